@@ -25,8 +25,6 @@ constexpr UINT kArcShiftKey = 4;
 constexpr int kArcSnapDegrees = 45;
 constexpr int kArcCaptureFocusPane = 1;
 constexpr int32_t kArcFullTurn = 23040;
-constexpr LPARAM kArcHostSuccess = 0;
-constexpr LPARAM kArcHostFailure = 1;
 // An arc's centre, and the kind of an arc record.
 constexpr int kArcCentreAt = 16;
 
@@ -56,7 +54,7 @@ class ArcAnglesCommand final : public CRecordEditCommand {
 }  // namespace
 
 CArcEndTracker::CArcEndTracker(CDravDoc* document, CMouseMode* owner, const HandleItem& handle)
-    : CModeTracker(document, owner), handle_(handle), dragged_(handle.index == 0 ? 0 : 1) {}
+    : CPointTracker(document, owner), handle_(handle), dragged_(handle.index == 0 ? 0 : 1) {}
 
 CArcEndTracker::~CArcEndTracker() { RemoveOverlay(); }
 
@@ -65,14 +63,6 @@ void CArcEndTracker::Start() { FireGuidancePair(kArcGuidance, kArcOperationGuida
 void CArcEndTracker::RemoveOverlay() {
   if (overlay_ && GetOverlayManager()) GetOverlayManager()->DestroyOverlay(&overlay_);
   overlay_ = nullptr;
-}
-
-int CArcEndTracker::GetState() {
-  if (state_ == kDragging) return kStateTracking;
-  CSelectionManager* selection = GetSelectionManager();
-  return selection && selection->GetSelectionCount(CSelectionManager::kCurrentSlot) > 0
-             ? kStateDraggingOther
-             : kStateIdle;
 }
 
 int CArcEndTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
@@ -109,8 +99,7 @@ int CArcEndTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
   pane->SetCursorShape(kDragCursor);
   document->SetMouseCapture(kArcCaptureFocusPane);
   SetTracking(true);
-  state_ = kDragging;
-  SetStateShown(true);
+  EnterDragging();
   Move(keys, x, y);
   return 1;
 }
@@ -157,51 +146,43 @@ int CArcEndTracker::Release(UINT keys, int32_t x, int32_t y) {
     }
   } catch (...) {
     RemoveOverlay();
-    selection->ShowSelectionOverlay();
-    state_ = kFinished;
-    Finish();
-    NotifyHostUnlessInternal(kArcHostFailure);
+    FinishDrag(true, kHostFailure);
     throw;
   }
-  selection->ShowSelectionOverlay();
-  state_ = kFinished;
-  Finish();
-  NotifyHostUnlessInternal(done ? kArcHostSuccess : kArcHostFailure);
+  FinishDrag(true, done ? kHostSuccess : kHostFailure);
   return 1;
 }
 
 int CArcEndTracker::Cancel(bool notify) {
   RemoveOverlay();
-  state_ = kFinished;
-  Finish();
-  if (notify) NotifyHostUnlessInternal(kArcHostFailure);
+  FinishDrag(false, notify ? kHostFailure : kNoHostNotice);
   return 1;
 }
 
 int CArcEndTracker::OnMouseMove(UINT keys, int page, int32_t x, int32_t y) {
-  if (state_ == kReady) return Begin(keys, page, x, y);
-  if (state_ != kDragging) return 0;
+  if (IsReady()) return Begin(keys, page, x, y);
+  if (!IsDragging()) return 0;
   Move(keys, x, y);
   return 1;
 }
 
 int CArcEndTracker::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
-  return state_ == kReady ? Begin(keys, page, x, y) : 0;
+  return IsReady() ? Begin(keys, page, x, y) : 0;
 }
 
 int CArcEndTracker::OnLButtonUp(UINT keys, int, int32_t x, int32_t y) {
-  return state_ == kDragging ? Release(keys, x, y) : 0;
+  return IsDragging() ? Release(keys, x, y) : 0;
 }
 
 int CArcEndTracker::OnRButtonDown(UINT, int, int32_t, int32_t) {
-  if (state_ != kDragging) return 0;
+  if (!IsDragging()) return 0;
   GetDocument()->EventState().swallowShortcutMenu = 1;
   return Cancel(true);
 }
 
 int CArcEndTracker::OnEnterKey(UINT keys, int page, int32_t x, int32_t y) {
-  if (state_ == kReady) return Begin(keys, page, x, y);
-  return state_ == kDragging ? Release(keys, x, y) : 0;
+  if (IsReady()) return Begin(keys, page, x, y);
+  return IsDragging() ? Release(keys, x, y) : 0;
 }
 
 int CArcEndTracker::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) {
@@ -209,7 +190,7 @@ int CArcEndTracker::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) {
 }
 
 int CArcEndTracker::OnEscapeKey(UINT, int, int32_t, int32_t) {
-  return state_ == kDragging ? Cancel(true) : 0;
+  return IsDragging() ? Cancel(true) : 0;
 }
 
 int CArcEndTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) {
@@ -217,17 +198,17 @@ int CArcEndTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) {
 }
 
 int CArcEndTracker::OnKeyDown(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
-  if (state_ != kDragging) return 1;
+  if (!IsDragging()) return 1;
   if (key == VK_SHIFT) OnMouseMove(kArcShiftKey, page, x, y);
   if (key == VK_CONTROL) OnMouseMove(8, page, x, y);
   return 1;
 }
 
 int CArcEndTracker::OnKeyUp(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
-  if (state_ == kDragging && (key == VK_SHIFT || key == VK_CONTROL)) OnMouseMove(0, page, x, y);
+  if (IsDragging() && (key == VK_SHIFT || key == VK_CONTROL)) OnMouseMove(0, page, x, y);
   return 1;
 }
 
 void CArcEndTracker::End() {
-  if (state_ == kDragging) Cancel(false);
+  if (IsDragging()) Cancel(false);
 }

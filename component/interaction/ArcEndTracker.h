@@ -13,17 +13,14 @@
 #include <vector>
 
 #include "HandleList.h"
-#include "ModeTracker.h"
+#include "PointTracker.h"
 #include "bwfdm/FdmTypes.h"
 
 class CFigureObject;
 class CModeOverlay;
 
-class CArcEndTracker : public CModeTracker {
+class CArcEndTracker : public CPointTracker {
  public:
-  static constexpr uint16_t kReady = 1;
-  static constexpr uint16_t kDragging = 2;
-  static constexpr uint16_t kFinished = 6;
   static constexpr int kDragCursor = 14;
   static constexpr uint16_t kFullEllipseEnd = 23040;
 
@@ -46,11 +43,8 @@ class CArcEndTracker : public CModeTracker {
   int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
   int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
   void End() override;
-  int AllowsPageChange() override { return 0; }
-  int GetState() override;
   int CursorForKeys(UINT) const override { return kDragCursor; }
 
-  uint16_t GetTrackState() const { return state_; }
   // The angles the drag gives now (start, end).
   uint16_t GetStartAngle() const { return angles_[0]; }
   uint16_t GetEndAngle() const { return angles_[1]; }
@@ -69,6 +63,5 @@ class CArcEndTracker : public CModeTracker {
   uint16_t angles_[2] = {0, 0};
   uint16_t fixed_ = 0;
   int dragged_ = 0;
-  uint16_t state_ = kReady;
   int16_t page_ = 0;
 };

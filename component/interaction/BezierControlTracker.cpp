@@ -13,6 +13,7 @@
 #include "FigureRecord.h"
 #include "FigureRecordTool.h"
 #include "ModeOverlayManager.h"
+#include "OverlayDrawing.h"
 #include "RecordEditCommand.h"
 #include "SelectionManager.h"
 #include "SelectionRecords.h"
@@ -29,9 +30,9 @@ constexpr UINT kControlCtrlKey = 8;
 constexpr int kControlSnapDegrees = 45;
 constexpr int kControlCaptureFocusPane = 1;
 constexpr int kControlPressTimer = 1;
-constexpr LPARAM kControlHostSuccess = 0;
-constexpr LPARAM kControlHostFailure = 1;
 constexpr uint8_t kNodeMarkBits = 0x0F;
+// The anchor overlay's 6 x 6 square.
+constexpr int kGuideAnchorSquare = 1;
 // A curve of n anchors ends its geometry at 24 n + 2: the head with the
 // count (18 bytes), n anchors and 2 (n - 1) controls of 8 bytes each.
 constexpr int kControlRecordHead = 2;
@@ -68,6 +69,38 @@ FDMPOINT ControlAt(uint8_t* record, int i) {
 
 bool IsZeroOffset(FDMPOINT p) { return p.x == 0 && p.y == 0; }
 
+// The curve record the handle names (the figure of the current selection,
+// or the child its path names) copied out; false when there is none or it
+// is too short for its anchors, controls and (when flagged) node bytes.
+bool ReadHandleCurve(CDravDoc* document, const HandleItem& handle, std::vector<uint8_t>* out) {
+  CSelectionManager* selection = document->GetSelectionManager();
+  const CSelection* current =
+      selection ? selection->GetSelection(CSelectionManager::kCurrentSlot) : nullptr;
+  if (!current) return false;
+  std::unique_ptr<CFigureObject> figure = document->LoadFigureObject(
+      &current->GetPageSet(), current->GetPage(), handle.path[0], FDM_PART_RECORD);
+  if (!figure) return false;
+  const uint8_t* curve = figure->GetRecord();
+  if (IsBezierRecord(curve)) {
+    // A simple figure's record never passes its buffer of 6500 bytes.
+    const uint16_t stored = RecordLengthOf(curve);
+    if (stored > kSimpleRecordCapacity) return false;
+    out->assign(curve, curve + stored);
+  } else if (handle.path[1] < 0 ||
+             !CopyContainerChild(document->GetStore(), curve, handle.path[1], out) ||
+             out->size() < static_cast<size_t>(figures::kListPointsAt) ||
+             !IsBezierRecord(out->data())) {
+    return false;
+  }
+  if (out->size() < static_cast<size_t>(figures::kListPointsAt)) return false;
+  const uint16_t length = RecordLengthOf(out->data());
+  const int n = AnchorCountOf(out->data());
+  const bool flagged =
+      (shared::ReadU16LE(out->data() + figures::kStyleAt) & figures::kStyleVertexArray) != 0;
+  const int needed = kControlRecordHead + kControlRecordBytesPerAnchor * n + (flagged ? n : 0);
+  return n >= 2 && length <= kSimpleRecordCapacity && length >= needed && length <= out->size();
+}
+
 // Writes the new curve over the record that still holds the curve the drag
 // began on; other selected records are left alone.
 class BezierRecordCommand final : public CRecordEditCommand {
@@ -90,9 +123,31 @@ class BezierRecordCommand final : public CRecordEditCommand {
 
 }  // namespace
 
+int CBezierControlTracker::ZeroControlAtAnchor(CDravDoc* document, const HandleItem& anchor) {
+  std::vector<uint8_t> read;
+  if (!ReadHandleCurve(document, anchor, &read)) return -1;
+  uint8_t* curve = read.data();
+  const int n = AnchorCountOf(curve);
+  const int k = anchor.index;
+  // A bare control's handle lies on its anchor: it is pulled out itself.
+  if (k >= n && k - n <= 2 * n - 3) return IsZeroOffset(ControlAt(curve, k - n)) ? k : -1;
+  if (k < 0 || k >= n) return -1;
+  const bool closed = IsClosedCurve(curve);
+  const int last = 2 * n - 3;
+  // Anchor k leaves with control 2k and enters with 2k - 1; across the
+  // seam the last anchor leaves with control 0 and the first enters with
+  // the last control.
+  const int outgoing = k < n - 1 ? 2 * k : (closed ? 0 : -1);
+  const int incoming = k > 0 ? 2 * k - 1 : (closed ? last : -1);
+  for (int control : {outgoing, incoming}) {
+    if (control >= 0 && IsZeroOffset(ControlAt(curve, control))) return n + control;
+  }
+  return -1;
+}
+
 CBezierControlTracker::CBezierControlTracker(CDravDoc* document, CMouseMode* owner,
                                              const HandleItem& handle)
-    : CModeTracker(document, owner), handle_(handle) {}
+    : CPointTracker(document, owner), handle_(handle) {}
 
 CBezierControlTracker::~CBezierControlTracker() { RemoveGuide(); }
 
@@ -102,50 +157,30 @@ void CBezierControlTracker::Start() {
 
 void CBezierControlTracker::RemoveGuide() {
   CModeOverlayManager* overlays = GetOverlayManager();
-  if (overlays) {
-    if (figureOverlay_) overlays->DestroyOverlay(&figureOverlay_);
-    if (controlOverlay_) overlays->DestroyOverlay(&controlOverlay_);
+  const auto remove = [overlays](CModeOverlay** overlay) {
+    if (*overlay && overlays) overlays->DestroyOverlay(overlay);
+    *overlay = nullptr;
+  };
+  remove(&figureOverlay_);
+  remove(&anchorOverlay_);
+  for (GuideLine& line : lines_) {
+    remove(&line.overlay);
+    line.figure.reset();
   }
-  figureOverlay_ = nullptr;
-  controlOverlay_ = nullptr;
-}
-
-int CBezierControlTracker::GetState() {
-  if (state_ == kDragging) return kStateTracking;
-  CSelectionManager* selection = GetSelectionManager();
-  return selection && selection->GetSelectionCount(CSelectionManager::kCurrentSlot) > 0
-             ? kStateDraggingOther
-             : kStateIdle;
 }
 
 int CBezierControlTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
   CDravDoc* document = GetDocument();
   CSelectionManager* selection = GetSelectionManager();
   CEditPane* pane = document->GetActiveViewPane();
-  const CSelection* current = selection->GetSelection(CSelectionManager::kCurrentSlot);
-  if (!pane || !current) return Cancel(true);
-  std::unique_ptr<CFigureObject> figure = document->LoadFigureObject(
-      &current->GetPageSet(), current->GetPage(), handle_.path[0], FDM_PART_RECORD);
-  if (!figure) return Cancel(true);
-  // The curve is the figure, or the child the handle's path names.
-  std::vector<uint8_t> child;
-  const uint8_t* curve = figure->GetRecord();
-  if (!IsBezierRecord(curve) && handle_.path[1] >= 0 &&
-      CopyContainerChild(document->GetStore(), curve, handle_.path[1], &child)) {
-    curve = child.data();
-  }
-  if (!IsBezierRecord(curve)) return Cancel(true);
+  if (!pane) return Cancel(true);
+  std::vector<uint8_t> read;
+  if (!ReadHandleCurve(document, handle_, &read)) return Cancel(true);
+  const uint8_t* curve = read.data();
   const uint16_t length = RecordLengthOf(curve);
   const int n = AnchorCountOf(curve);
   control_ = handle_.index - n;
-  // The record must hold its anchors, controls and (when flagged) node bytes.
-  const bool flagged =
-      (shared::ReadU16LE(curve + figures::kStyleAt) & figures::kStyleVertexArray) != 0;
-  const int needed = kControlRecordHead + kControlRecordBytesPerAnchor * n + (flagged ? n : 0);
-  if (n < 2 || control_ < 0 || control_ > 2 * n - 3 || length > kSimpleRecordCapacity ||
-      length < needed) {
-    return Cancel(true);
-  }
+  if (control_ < 0 || control_ > 2 * n - 3) return Cancel(true);
   original_ = std::make_unique<uint8_t[]>(length);
   std::memcpy(original_.get(), curve, length);
   work_ = CreateFigureObjectFromRecord(document, curve);
@@ -162,7 +197,6 @@ int CBezierControlTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
   } else {
     opposite_ = control_ % 2 ? control_ + 1 : control_ - 1;
   }
-  oppositeAnchor_ = opposite_ < 0 ? -1 : (opposite_ + 1) / 2;
   uint8_t* record = work_->GetRecord();
   // The work figure is drawn on no plane and without the display flags.
   shared::PutU16LE(record, 0);
@@ -175,11 +209,11 @@ int CBezierControlTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
     throw;
   }
   figureOverlay_ = GetOverlayManager()->CreateFigureOverlay(page_, work_.get(), 1);
+  CreateGuide();
   pane->SetCursorShape(kDragCursor);
   document->SetMouseCapture(kControlCaptureFocusPane);
   SetTracking(true);
-  state_ = kDragging;
-  SetStateShown(true);
+  EnterDragging();
   RebuildGuide();
   return 1;
 }
@@ -247,24 +281,63 @@ void CBezierControlTracker::Move(UINT keys, int32_t x, int32_t y) {
   RebuildGuide();
 }
 
+int CBezierControlTracker::GuideControl(int line) const {
+  switch (line) {
+    case kDraggedLine:
+      return control_;
+    case kOppositeLine:
+      return opposite_;
+    default:
+      // The control at the other end of the dragged control's segment.
+      return control_ % 2 ? control_ - 1 : control_ + 1;
+  }
+}
+
+std::pair<FDMPOINT, FDMPOINT> CBezierControlTracker::ControlLine(int control) const {
+  uint8_t* record = work_->GetRecord();
+  const FDMPOINT anchor = AnchorAt(record, (control + 1) / 2);
+  const FDMPOINT offset = ControlAt(record, control);
+  return {anchor, FDMPOINT{anchor.x + offset.x, anchor.y + offset.y}};
+}
+
+void CBezierControlTracker::CreateGuide() {
+  CModeOverlayManager* overlays = GetOverlayManager();
+  anchorOverlay_ = overlays->CreateAnchorOverlay(page_, AnchorAt(work_->GetRecord(), anchor_),
+                                                 kGuideAnchorSquare, 1);
+  for (int k = 0; k < kGuideLines; ++k) {
+    const int control = GuideControl(k);
+    if (control < 0) continue;
+    const auto [from, to] = ControlLine(control);
+    const std::vector<uint8_t> record = overlay::MakeWorkLine(from, to);
+    lines_[k].figure = CreateFigureObjectFromRecord(GetDocument(), record.data());
+    if (lines_[k].figure) {
+      lines_[k].overlay = overlays->CreateFigureOverlay(page_, lines_[k].figure.get(), 1);
+    }
+  }
+}
+
 void CBezierControlTracker::RebuildGuide() {
   CModeOverlayManager* overlays = GetOverlayManager();
   if (!overlays || !work_) return;
-  uint8_t* record = work_->GetRecord();
-  const int n = AnchorCountOf(record);
-  const FDMPOINT anchor = AnchorAt(record, anchor_);
-  const auto absolute = [&](int i) {
-    if (i < 0 || i > 2 * n - 3) return anchor;
-    const FDMPOINT offset = ControlAt(record, i);
-    return FDMPOINT{anchor.x + offset.x, anchor.y + offset.y};
-  };
-  const int incoming = control_ % 2 ? control_ : opposite_;
-  const int outgoing = control_ % 2 ? opposite_ : control_;
-  if (controlOverlay_) overlays->DestroyOverlay(&controlOverlay_);
-  controlOverlay_ =
-      overlays->CreateHandleOverlay(page_, anchor, absolute(incoming), absolute(outgoing),
-                                    incoming >= 0 ? 1 : 0, outgoing >= 0 ? 1 : 0, 1);
+  for (int k = 0; k < kGuideLines; ++k) {
+    if (!lines_[k].figure) continue;
+    const auto [from, to] = ControlLine(GuideControl(k));
+    const std::vector<uint8_t> record = overlay::MakeWorkLine(from, to);
+    lines_[k].figure->SetRecord(record.data());
+    if (lines_[k].overlay) overlays->RefreshOverlay(lines_[k].overlay);
+  }
   if (figureOverlay_) overlays->RefreshOverlay(figureOverlay_);
+}
+
+std::vector<std::pair<FDMPOINT, FDMPOINT>> CBezierControlTracker::GetGuideLines() const {
+  std::vector<std::pair<FDMPOINT, FDMPOINT>> lines;
+  for (const GuideLine& line : lines_) {
+    if (!line.figure) continue;
+    const uint8_t* record = line.figure->GetRecord();
+    lines.emplace_back(figures::ReadRecordPoint(record + figures::kLineFirstAt),
+                       figures::ReadRecordPoint(record + figures::kLineSecondAt));
+  }
+  return lines;
 }
 
 int CBezierControlTracker::Release(UINT keys, int32_t x, int32_t y) {
@@ -287,30 +360,22 @@ int CBezierControlTracker::Release(UINT keys, int32_t x, int32_t y) {
     }
   } catch (...) {
     RemoveGuide();
-    selection->ShowSelectionOverlay();
-    state_ = kFinished;
-    Finish();
-    NotifyHostUnlessInternal(kControlHostFailure);
+    FinishDrag(true, kHostFailure);
     throw;
   }
-  selection->ShowSelectionOverlay();
-  state_ = kFinished;
-  Finish();
-  NotifyHostUnlessInternal(done ? kControlHostSuccess : kControlHostFailure);
+  FinishDrag(true, done ? kHostSuccess : kHostFailure);
   return 1;
 }
 
 int CBezierControlTracker::Cancel(bool notify) {
   RemoveGuide();
-  state_ = kFinished;
-  Finish();
-  if (notify) NotifyHostUnlessInternal(kControlHostFailure);
+  FinishDrag(false, notify ? kHostFailure : kNoHostNotice);
   return 1;
 }
 
 int CBezierControlTracker::OnMouseMove(UINT keys, int page, int32_t x, int32_t y) {
-  if (state_ == kReady) return Begin(keys, page, x, y);
-  if (state_ != kDragging) return 0;
+  if (IsReady()) return Begin(keys, page, x, y);
+  if (!IsDragging()) return 0;
   pointer_ = FDMPOINT{x, y};
   keys_ = keys;
   Move(keys, x, y);
@@ -318,22 +383,22 @@ int CBezierControlTracker::OnMouseMove(UINT keys, int page, int32_t x, int32_t y
 }
 
 int CBezierControlTracker::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
-  return state_ == kReady ? Begin(keys, page, x, y) : 0;
+  return IsReady() ? Begin(keys, page, x, y) : 0;
 }
 
 int CBezierControlTracker::OnLButtonUp(UINT keys, int, int32_t x, int32_t y) {
-  return state_ == kDragging ? Release(keys, x, y) : 0;
+  return IsDragging() ? Release(keys, x, y) : 0;
 }
 
 int CBezierControlTracker::OnRButtonDown(UINT, int, int32_t, int32_t) {
-  if (state_ != kDragging) return 0;
+  if (!IsDragging()) return 0;
   GetDocument()->EventState().swallowShortcutMenu = 1;
   return Cancel(true);
 }
 
 int CBezierControlTracker::OnEnterKey(UINT keys, int page, int32_t x, int32_t y) {
-  if (state_ == kReady) return Begin(keys, page, x, y);
-  return state_ == kDragging ? Release(keys, x, y) : 0;
+  if (IsReady()) return Begin(keys, page, x, y);
+  return IsDragging() ? Release(keys, x, y) : 0;
 }
 
 int CBezierControlTracker::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) {
@@ -341,7 +406,7 @@ int CBezierControlTracker::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y)
 }
 
 int CBezierControlTracker::OnEscapeKey(UINT, int, int32_t, int32_t) {
-  return state_ == kDragging ? Cancel(true) : 0;
+  return IsDragging() ? Cancel(true) : 0;
 }
 
 int CBezierControlTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) {
@@ -351,7 +416,7 @@ int CBezierControlTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_
 // Ctrl changes the node type at the pointer (a held key's repeats do not);
 // its release redraws the guide there.
 int CBezierControlTracker::OnKeyDown(UINT key, UINT, UINT flags, int page, int32_t x, int32_t y) {
-  if (state_ != kDragging) return 1;
+  if (!IsDragging()) return 1;
   if (key == VK_SHIFT) OnMouseMove(kControlShiftKey, page, x, y);
   if (key == VK_CONTROL && !(flags & kControlKeyRepeatBit)) {
     try {
@@ -366,7 +431,7 @@ int CBezierControlTracker::OnKeyDown(UINT key, UINT, UINT flags, int page, int32
 }
 
 int CBezierControlTracker::OnKeyUp(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
-  if (state_ != kDragging) return 1;
+  if (!IsDragging()) return 1;
   if (key == VK_SHIFT) OnMouseMove(0, page, x, y);
   if (key == VK_CONTROL) RebuildGuide();
   return 1;
@@ -380,5 +445,5 @@ void CBezierControlTracker::OnTimer(int id) {
 }
 
 void CBezierControlTracker::End() {
-  if (state_ == kDragging) Cancel(false);
+  if (IsDragging()) Cancel(false);
 }

@@ -16,20 +16,20 @@
 // 0x2020BB0 and the figure stays as it was.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "HandleList.h"
-#include "ModeTracker.h"
+#include "PointTracker.h"
 #include "bwfdm/FdmTypes.h"
 
 class CFigureObject;
 class CModeOverlay;
 
-class CBezierControlTracker : public CModeTracker {
+class CBezierControlTracker : public CPointTracker {
  public:
-  static constexpr uint16_t kReady = 1;
-  static constexpr uint16_t kDragging = 2;
-  static constexpr uint16_t kFinished = 6;
   static constexpr int kDragCursor = 14;
   // Node types (the high nibble of a node byte).
   static constexpr uint8_t kFollowingNode = 0x00;
@@ -39,6 +39,12 @@ class CBezierControlTracker : public CModeTracker {
   // handle.index is the edit point index: the anchors, then the controls in
   // stored order.
   CBezierControlTracker(CDravDoc* document, CMouseMode* owner, const HandleItem& handle);
+  // The control a drag from the bare anchor the handle names pulls out:
+  // the edit point index of its outgoing control while that is still zero
+  // length, else of its incoming one (across the seam of a closed curve);
+  // -1 when the handle names no curve anchor or both its arms are drawn.
+  // The handle of a zero-length control names that control.
+  static int ZeroControlAtAnchor(CDravDoc* document, const HandleItem& anchor);
   ~CBezierControlTracker() override;
 
   // Guidance 3, operation guidance 37.
@@ -58,11 +64,10 @@ class CBezierControlTracker : public CModeTracker {
   int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
   void OnTimer(int id) override;
   void End() override;
-  int AllowsPageChange() override { return 0; }
-  int GetState() override;
   int CursorForKeys(UINT) const override { return kDragCursor; }
 
-  uint16_t GetTrackState() const { return state_; }
+  // The control lines the guide draws now (from anchor to control).
+  std::vector<std::pair<FDMPOINT, FDMPOINT>> GetGuideLines() const;
 
  private:
   int Begin(UINT keys, int page, int32_t x, int32_t y);
@@ -71,20 +76,36 @@ class CBezierControlTracker : public CModeTracker {
   int Cancel(bool notify);
   // Turns the dragged anchor to its next node type in the work copy.
   void ChangeNodeType();
+  // The guide: a line overlay per control line (the dragged control, the
+  // opposite one when there is one, the control at the other end of the
+  // dragged control's segment) and an overlay marking the anchor.
+  void CreateGuide();
+  // The control lines follow the work copy.
   void RebuildGuide();
   void RemoveGuide();
+  // The control guide line k shows (-1 none).
+  int GuideControl(int line) const;
+  // From the control's anchor to the control, in document coordinates.
+  std::pair<FDMPOINT, FDMPOINT> ControlLine(int control) const;
+
+  struct GuideLine {
+    std::unique_ptr<CFigureObject> figure;
+    CModeOverlay* overlay = nullptr;
+  };
+  static constexpr int kDraggedLine = 0;
+  static constexpr int kOppositeLine = 1;
+  static constexpr int kGuideLines = 3;
 
   HandleItem handle_;
   std::unique_ptr<CFigureObject> work_;
   std::unique_ptr<uint8_t[]> original_;
   CModeOverlay* figureOverlay_ = nullptr;
-  CModeOverlay* controlOverlay_ = nullptr;
+  CModeOverlay* anchorOverlay_ = nullptr;
+  std::array<GuideLine, kGuideLines> lines_;
   int control_ = -1;
   int anchor_ = -1;
   int opposite_ = -1;
-  int oppositeAnchor_ = -1;
   FDMPOINT pointer_{};
   UINT keys_ = 0;
-  uint16_t state_ = kReady;
   int16_t page_ = 0;
 };

@@ -17,22 +17,13 @@ constexpr int kCentreCaptureFocusPane = 1;
 
 void CCentreMarkTracker::Start() { FireGuidancePair(kCentreGuidance, kCentreOperationGuidance); }
 
-int CCentreMarkTracker::GetState() {
-  if (state_ == kDragging) return kStateTracking;
-  CSelectionManager* selection = GetSelectionManager();
-  return selection && selection->GetSelectionCount(CSelectionManager::kCurrentSlot) > 0
-             ? kStateDraggingOther
-             : kStateIdle;
-}
-
 int CCentreMarkTracker::Begin(int32_t x, int32_t y) {
   CDravDoc* document = GetDocument();
   press_ = FDMPOINT{x, y};
   if (CEditPane* pane = document->GetActiveViewPane()) pane->SetCursorShape(kCursor);
   document->SetMouseCapture(kCentreCaptureFocusPane);
   SetTracking(true);
-  state_ = kDragging;
-  SetStateShown(true);
+  EnterDragging();
   return 1;
 }
 
@@ -46,8 +37,7 @@ void CCentreMarkTracker::Move(UINT keys, int32_t x, int32_t y) {
 
 int CCentreMarkTracker::Release(UINT keys, int32_t x, int32_t y) {
   Move(keys, x, y);
-  state_ = kFinished;
-  Finish();
+  FinishDrag(false, kNoHostNotice);
   return 1;
 }
 
@@ -55,37 +45,36 @@ int CCentreMarkTracker::Cancel() {
   CSelectionManager* selection = GetSelectionManager();
   selection->SetSavedCentre(press_);
   selection->RedrawCentreOverlay();
-  state_ = kFinished;
-  Finish();
+  FinishDrag(false, kNoHostNotice);
   return 1;
 }
 
 int CCentreMarkTracker::OnMouseMove(UINT keys, int, int32_t x, int32_t y) {
-  if (state_ == kReady) return Begin(x, y);
-  if (state_ != kDragging) return 0;
+  if (IsReady()) return Begin(x, y);
+  if (!IsDragging()) return 0;
   Move(keys, x, y);
   return 1;
 }
 
 int CCentreMarkTracker::OnLButtonDown(UINT, int, int32_t x, int32_t y) {
-  if (state_ == kReady) return Begin(x, y);
-  return state_ == kDragging ? Cancel() : 0;
+  if (IsReady()) return Begin(x, y);
+  return IsDragging() ? Cancel() : 0;
 }
 
 int CCentreMarkTracker::OnLButtonUp(UINT keys, int, int32_t x, int32_t y) {
-  return state_ == kDragging ? Release(keys, x, y) : 0;
+  return IsDragging() ? Release(keys, x, y) : 0;
 }
 
 int CCentreMarkTracker::OnRButtonDown(UINT, int, int32_t x, int32_t y) {
-  if (state_ == kReady) return Begin(x, y);
-  if (state_ != kDragging) return 0;
+  if (IsReady()) return Begin(x, y);
+  if (!IsDragging()) return 0;
   GetDocument()->EventState().swallowShortcutMenu = 1;
   return Cancel();
 }
 
 int CCentreMarkTracker::OnEnterKey(UINT keys, int, int32_t x, int32_t y) {
-  if (state_ == kReady) return Begin(x, y);
-  return state_ == kDragging ? Release(keys, x, y) : 0;
+  if (IsReady()) return Begin(x, y);
+  return IsDragging() ? Release(keys, x, y) : 0;
 }
 
 int CCentreMarkTracker::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) {
@@ -93,7 +82,7 @@ int CCentreMarkTracker::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) {
 }
 
 int CCentreMarkTracker::OnEscapeKey(UINT, int, int32_t, int32_t) {
-  return state_ == kDragging ? Cancel() : 0;
+  return IsDragging() ? Cancel() : 0;
 }
 
 int CCentreMarkTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) {
@@ -101,17 +90,16 @@ int CCentreMarkTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y
 }
 
 int CCentreMarkTracker::OnKeyDown(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
-  if (state_ == kDragging && key == VK_SHIFT) OnMouseMove(kCentreShiftKey, page, x, y);
+  if (IsDragging() && key == VK_SHIFT) OnMouseMove(kCentreShiftKey, page, x, y);
   return 1;
 }
 
 int CCentreMarkTracker::OnKeyUp(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
-  if (state_ == kDragging && key == VK_SHIFT) OnMouseMove(0, page, x, y);
+  if (IsDragging() && key == VK_SHIFT) OnMouseMove(0, page, x, y);
   return 1;
 }
 
 void CCentreMarkTracker::End() {
-  if (state_ != kDragging) return;
-  state_ = kFinished;
-  Finish();
+  if (!IsDragging()) return;
+  FinishDrag(false, kNoHostNotice);
 }

@@ -5,17 +5,14 @@
 // point.
 #pragma once
 
-#include "ModeTracker.h"
+#include "PointTracker.h"
 #include "bwfdm/FdmTypes.h"
 
-class CCentreMarkTracker : public CModeTracker {
+class CCentreMarkTracker : public CPointTracker {
  public:
-  static constexpr uint16_t kReady = 1;
-  static constexpr uint16_t kDragging = 2;
-  static constexpr uint16_t kFinished = 6;
   static constexpr int kCursor = 17;
 
-  CCentreMarkTracker(CDravDoc* document, CMouseMode* owner) : CModeTracker(document, owner) {}
+  CCentreMarkTracker(CDravDoc* document, CMouseMode* owner) : CPointTracker(document, owner) {}
 
   // Guidance 3, operation guidance 21.
   void Start() override;
@@ -33,11 +30,7 @@ class CCentreMarkTracker : public CModeTracker {
   int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
   int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
   void End() override;
-  int AllowsPageChange() override { return 0; }
-  int GetState() override;
   int CursorForKeys(UINT) const override { return kCursor; }
-
-  uint16_t GetTrackState() const { return state_; }
 
  private:
   int Begin(int32_t x, int32_t y);
@@ -45,6 +38,5 @@ class CCentreMarkTracker : public CModeTracker {
   int Release(UINT keys, int32_t x, int32_t y);
   int Cancel();
 
-  uint16_t state_ = kReady;
   FDMPOINT press_{};
 };

@@ -24,6 +24,7 @@ void CCornerTracker::RemovePreview() {
 int CCornerTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
   CDravDoc* document = GetDocument();
   CSelectionManager* selection = GetSelectionManager();
+  HoldAutoBackup(true);
   CornerParameters parameters;
   CSelection* working = selection->GetSelection(CSelectionManager::kWorkingSlot);
   if (!working || !source_ || !source_->GetCornerParameters(&parameters)) return Cancel();
@@ -33,7 +34,7 @@ int CCornerTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
   selection->HideFeedbackOverlays();
   preview_ = GetOverlayManager()->CreateCommandOverlay(command_.get(), static_cast<int16_t>(page),
                                                        nullptr, keys, kCornerPreviewRules);
-  if (CEditPane* pane = document->GetActiveViewPane()) pane->SetCursorShape(kCursor);
+  if (CEditPane* pane = document->GetActiveViewPane()) pane->SetCursorShape(kDragCursor);
   document->SetMouseCapture(kCornerCaptureFocusPane);
   SetTracking(true);
   state_ = kDragging;
@@ -60,6 +61,7 @@ int CCornerTracker::Release(UINT keys, int32_t x, int32_t y) {
   } catch (...) {
     command_.reset();
     state_ = kReady;
+    HoldAutoBackup(false);
     selection->UpdateSelectionDisplay();
     throw;
   }
@@ -68,12 +70,14 @@ int CCornerTracker::Release(UINT keys, int32_t x, int32_t y) {
   state_ = kReady;
   SetStateShown(false);
   command_.reset();
+  HoldAutoBackup(false);
   NotifyHostUnlessInternal(kCornerHostSuccess);
   document->GetApp()->PostNextOperation();
   return 1;
 }
 
 int CCornerTracker::Cancel() {
+  HoldAutoBackup(false);
   command_.reset();
   RemovePreview();
   state_ = kReady;

@@ -4,7 +4,8 @@
 // while the pointer moves. A release at the press point keeps the drag
 // going; a release elsewhere runs the corner command as one undoable
 // change, tells the host and asks the view to return to the select mode.
-// The tracker is then ready for the next corner: its owner reuses it.
+// The tracker is then ready for the next corner: its owner reuses it, and
+// it holds the automatic backup off only while a drag runs.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,8 @@ class CCornerTracker : public CModeTracker {
  public:
   static constexpr uint16_t kReady = 1;
   static constexpr uint16_t kDragging = 2;
+  // The cursor set when the drag begins, and the one for key states.
+  static constexpr int kDragCursor = 14;
   static constexpr int kCursor = 2;
   static constexpr uint16_t kReturnToSelectMode = 32781;
 

@@ -13,6 +13,7 @@
 #include "MoveTracker.h"
 #include "RubberBandTracker.h"
 #include "SelectEditMode.h"
+#include "SelectionItem.h"
 #include "SelectionManager.h"
 #include "SelectionModeState.h"
 #include "VertexTracker.h"
@@ -185,6 +186,7 @@ int CFigurePressHandler::Press(UINT keys, int page, int32_t x, int32_t y, bool l
   if (mouse) SetCursor(DefaultCursor());
   StopHoldTimer();
   flags_ = static_cast<uint16_t>((flags_ & kKeptFlags) | (left ? kLeftPress : 0));
+  pressedHandle_ = false;
   pressPage_ = static_cast<int16_t>(page);
   pressPoint_ = FDMPOINT{x, y};
   int result = 0;
@@ -201,7 +203,8 @@ int CFigurePressHandler::Press(UINT keys, int page, int32_t x, int32_t y, bool l
 int CFigurePressHandler::PressFigure(UINT keys, CEditPane* pane) {
   CSelectionManager* selection = GetSelectionManager();
   if ((keys & AddKey()) != 0) flags_ |= kAddModifierHeld;
-  if (HitPointHandle(pane, pressPoint_)) {
+  pressedHandle_ = HitPointHandle(pane, pressPoint_);
+  if (pressedHandle_) {
     switch (hit_.type) {
       case kHandleMove:
         if (!Allows(kMaskMove)) return 0;
@@ -294,7 +297,36 @@ int CFigurePressHandler::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) {
   return Press(keys, page, x, y, true, false, &CMouseMode::OnSpaceKey);
 }
 
+bool CFigurePressHandler::PressedPoint(HandleItem* point) const {
+  if (pressedHandle_) {
+    *point = hit_;
+    return true;
+  }
+  // A point picked in the working selection: one point of a figure.
+  const CSelection* working = GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
+  const CSelectionItem* item =
+      working && working->GetCount() == 1 ? working->GetItemAt(0) : nullptr;
+  if (!item || item->GetChildCount() != 0) return false;
+  const PointRangeList ranges = item->GetRanges();
+  if (ranges.size() != 1 || !ranges[0] || ranges[0]->count != 1) return false;
+  *point = HandleItem{};
+  point->path = {item->GetNumber(), -1, -1};
+  point->index = ranges[0]->first;
+  return true;
+}
+
 void CFigurePressHandler::StartBezierOrVertex() {
+  HandleItem point;
+  if ((flags_ & kAddModifierHeld) && Allows(kMaskBezierControl) && PressedPoint(&point)) {
+    const int control = CBezierControlTracker::ZeroControlAtAnchor(GetDocument(), point);
+    if (control >= 0) {
+      HandleItem pulled = point;
+      pulled.index = static_cast<int16_t>(control);
+      pulled.type = kHandleBezierControl;
+      StartTracker(std::make_unique<CBezierControlTracker>(GetDocument(), this, pulled));
+      return;
+    }
+  }
   if (Allows(kMaskVertex)) StartTracker(std::make_unique<CVertexTracker>(GetDocument(), this));
 }
 

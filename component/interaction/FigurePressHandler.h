@@ -10,9 +10,9 @@
 // hold, 2 and 4 a point selection by click (cursor 15); 5 a Bezier control
 // drag and 6 an arc-end drag at once (cursor 16).
 //
-// Least form: the Bezier control tracker is not built yet, so a press on a
-// control handle (type 5) starts nothing and a held anchor with the add
-// key drags the vertex.
+// A held press on a Bezier anchor with the add-to-selection key pulls out
+// the anchor's control that is still zero length (the outgoing one first)
+// instead of moving the anchor.
 //
 // A press that waits (a pending click, or in point editing a deferred
 // rubber band) captures the mode's input and starts the view's timer 1 for
@@ -98,7 +98,13 @@ class CFigurePressHandler : public CSelectEditHandler {
   int PickAt(CEditPane* pane, uint32_t code, bool clearFirst);
   bool SelectionsAgree() const;
   bool IsInHoldArea(CEditPane* pane, int32_t x, int32_t y) const;
+  // After the hold on a point: with the add key on a Bezier anchor whose
+  // arm is still zero length that control is pulled out, else the vertex
+  // moves (each as far as the operation mask allows).
   void StartBezierOrVertex();
+  // The point the press was on: the point handle hit, else the single
+  // point the press picked into the working selection.
+  bool PressedPoint(HandleItem* point) const;
   void SetCursor(int id) const;
   int DefaultCursor() const;
   int ArrowCursor() const;
@@ -110,4 +116,6 @@ class CFigurePressHandler : public CSelectEditHandler {
   FDMPOINT pressPoint_{};
   HWND timerWindow_ = nullptr;
   HandleItem hit_{};
+  // The press was on a point handle (hit_ is that handle).
+  bool pressedHandle_ = false;
 };

@@ -18,7 +18,17 @@ CModeTracker::~CModeTracker() {
   stateShown_ = false;
   ReleaseHeldCapture();
   SetTracking(false);
-  ReleaseAutoBackup();
+  HoldAutoBackup(false);
+}
+
+void CModeTracker::HoldAutoBackup(bool hold) {
+  if (hold == backupHeld_) return;
+  backupHeld_ = hold;
+  if (hold) {
+    ProhibitAutoBackup();
+  } else {
+    ReleaseAutoBackup();
+  }
 }
 
 void CModeTracker::SetTracking(bool on) {

@@ -26,7 +26,7 @@ class CModeTracker : public CMouseMode {
 
   CModeTracker(CDravDoc* document, CMouseMode* owner);
   // Clears the state shown flag, releases a held capture, stops tracking
-  // and lets the automatic backup run again.
+  // and lets the automatic backup run again when the tracker holds it off.
   ~CModeTracker() override;
 
   // A cursor answer that leaves the pane's cursor alone.
@@ -64,9 +64,13 @@ class CModeTracker : public CMouseMode {
   // figure number: a drag on one figure's handle changes that figure
   // alone. False when there is nothing to copy.
   bool TakeWorkingSelectionOf(int number);
+  // Holds the automatic backup off (true) or lets it run again (false); a
+  // tracker that stays alive between drags lets it run while it is idle.
+  void HoldAutoBackup(bool hold);
 
  private:
   CMouseMode* owner_;
   bool tracking_ = false;
   bool stateShown_ = false;
+  bool backupHeld_ = true;
 };

@@ -24,8 +24,6 @@ constexpr LONG kVertexGuidance = 3;
 constexpr LONG kVertexOperationGuidance = 21;
 constexpr uint32_t kVertexTogglePointPick = 201;
 constexpr UINT kVertexShiftKey = 4;
-constexpr LPARAM kVertexHostSuccess = 0;
-constexpr LPARAM kVertexHostFailure = 1;
 constexpr int kVertexCaptureFocusPane = 1;
 constexpr int kVertexPreviewRules = 0;
 
@@ -81,7 +79,7 @@ bool SnapToSegmentDirections(FDMPOINT v, double d1, double d2, FDMPOINT* point) 
 }
 
 CVertexTracker::CVertexTracker(CDravDoc* document, CMouseMode* owner)
-    : CModeTracker(document, owner) {}
+    : CPointTracker(document, owner) {}
 
 CVertexTracker::~CVertexTracker() { RemovePreview(); }
 
@@ -90,14 +88,6 @@ void CVertexTracker::Start() { FireGuidancePair(kVertexGuidance, kVertexOperatio
 void CVertexTracker::RemovePreview() {
   if (preview_ && GetOverlayManager()) GetOverlayManager()->DestroyOverlay(&preview_);
   preview_ = nullptr;
-}
-
-int CVertexTracker::GetState() {
-  if (state_ == kDragging) return kStateTracking;
-  CSelectionManager* selection = GetSelectionManager();
-  return selection && selection->GetSelectionCount(CSelectionManager::kCurrentSlot) > 0
-             ? kStateDraggingOther
-             : kStateIdle;
 }
 
 FDMPOINT CVertexTracker::Snapped(UINT keys, int32_t x, int32_t y) const {
@@ -148,8 +138,7 @@ int CVertexTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
     pane->SetCursorShape(kDragCursor);
     document->SetMouseCapture(kVertexCaptureFocusPane);
     SetTracking(true);
-    state_ = kDragging;
-    SetStateShown(true);
+    EnterDragging();
     selection->HideSelectionOverlay();
     Move(keys, x, y);
     return 1;
@@ -180,33 +169,24 @@ int CVertexTracker::Release(UINT keys, int32_t x, int32_t y) {
     if (done) selection->CommitWorkingSelection(0, 1);
   } catch (...) {
     command_.reset();
-    selection->ShowSelectionOverlay();
-    state_ = kFinished;
-    Finish();
-    NotifyHostUnlessInternal(kVertexHostFailure);
+    FinishDrag(true, kHostFailure);
     throw;
   }
-  selection->ShowSelectionOverlay();
-  state_ = kFinished;
-  Finish();
   command_.reset();
-  NotifyHostUnlessInternal(done ? kVertexHostSuccess : kVertexHostFailure);
+  FinishDrag(true, done ? kHostSuccess : kHostFailure);
   return 1;
 }
 
 int CVertexTracker::Cancel(bool notify) {
   command_.reset();
   RemovePreview();
-  state_ = kFinished;
-  if (CSelectionManager* selection = GetSelectionManager()) selection->ShowSelectionOverlay();
-  Finish();
-  if (notify) NotifyHostUnlessInternal(kVertexHostFailure);
+  FinishDrag(true, notify ? kHostFailure : kNoHostNotice);
   return 1;
 }
 
 int CVertexTracker::OnMouseMove(UINT keys, int page, int32_t x, int32_t y) {
-  if (state_ == kReady) return Begin(keys, page, x, y);
-  if (state_ != kDragging) return 0;
+  if (IsReady()) return Begin(keys, page, x, y);
+  if (!IsDragging()) return 0;
   try {
     Move(keys, x, y);
   } catch (...) {
@@ -217,22 +197,22 @@ int CVertexTracker::OnMouseMove(UINT keys, int page, int32_t x, int32_t y) {
 }
 
 int CVertexTracker::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
-  return state_ == kReady ? Begin(keys, page, x, y) : 0;
+  return IsReady() ? Begin(keys, page, x, y) : 0;
 }
 
 int CVertexTracker::OnLButtonUp(UINT keys, int, int32_t x, int32_t y) {
-  return state_ == kDragging ? Release(keys, x, y) : 0;
+  return IsDragging() ? Release(keys, x, y) : 0;
 }
 
 int CVertexTracker::OnRButtonDown(UINT, int, int32_t, int32_t) {
-  if (state_ != kDragging) return 0;
+  if (!IsDragging()) return 0;
   GetDocument()->EventState().swallowShortcutMenu = 1;
   return Cancel(true);
 }
 
 int CVertexTracker::OnEnterKey(UINT keys, int page, int32_t x, int32_t y) {
-  if (state_ == kReady) return Begin(keys, page, x, y);
-  return state_ == kDragging ? Release(keys, x, y) : 0;
+  if (IsReady()) return Begin(keys, page, x, y);
+  return IsDragging() ? Release(keys, x, y) : 0;
 }
 
 int CVertexTracker::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) {
@@ -240,7 +220,7 @@ int CVertexTracker::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) {
 }
 
 int CVertexTracker::OnEscapeKey(UINT, int, int32_t, int32_t) {
-  return state_ == kDragging ? Cancel(true) : 0;
+  return IsDragging() ? Cancel(true) : 0;
 }
 
 int CVertexTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) {
@@ -248,17 +228,17 @@ int CVertexTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) {
 }
 
 int CVertexTracker::OnKeyDown(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
-  if (state_ == kDragging && key == VK_SHIFT) OnMouseMove(kVertexShiftKey, page, x, y);
+  if (IsDragging() && key == VK_SHIFT) OnMouseMove(kVertexShiftKey, page, x, y);
   return 1;
 }
 
 int CVertexTracker::OnKeyUp(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
-  if (state_ == kDragging && key == VK_SHIFT) OnMouseMove(0, page, x, y);
+  if (IsDragging() && key == VK_SHIFT) OnMouseMove(0, page, x, y);
   return 1;
 }
 
 void CVertexTracker::End() {
-  if (state_ == kDragging) Cancel(false);
+  if (IsDragging()) Cancel(false);
 }
 
 void CVertexTracker::OnTimer(int id) {

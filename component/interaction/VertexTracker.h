@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "ModeTracker.h"
 #include "MoveVertexCommand.h"
+#include "PointTracker.h"
 #include "bwfdm/FdmTypes.h"
 
 class CModeOverlay;
@@ -23,11 +23,8 @@ class CModeOverlay;
 // 45-degree steps).
 bool SnapToSegmentDirections(FDMPOINT v, double d1, double d2, FDMPOINT* point);
 
-class CVertexTracker : public CModeTracker {
+class CVertexTracker : public CPointTracker {
  public:
-  static constexpr uint16_t kReady = 1;
-  static constexpr uint16_t kDragging = 2;
-  static constexpr uint16_t kFinished = 6;
   static constexpr int kDragCursor = 14;
   static constexpr int kSnapDegrees = 45;
 
@@ -51,14 +48,10 @@ class CVertexTracker : public CModeTracker {
   int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
   // While dragging: the drag ends without a change and without a notice.
   void End() override;
-  int AllowsPageChange() override { return 0; }
-  // 3 while dragging, else 4 with a current selection, else 1.
-  int GetState() override;
   // Timer 1: a move to the cursor with no keys.
   void OnTimer(int id) override;
   int CursorForKeys(UINT) const override { return kDragCursor; }
 
-  uint16_t GetTrackState() const { return state_; }
   FDMPOINT GetAnchor() const { return anchor_; }
   FDMPOINT GetVertex() const { return vertex_; }
 
@@ -75,6 +68,5 @@ class CVertexTracker : public CModeTracker {
   FDMPOINT anchor_{};
   FDMPOINT vertex_{};
   double directions_[2] = {-1.0, -1.0};
-  uint16_t state_ = kReady;
   int16_t page_ = 0;
 };

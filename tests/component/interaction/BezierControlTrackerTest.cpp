@@ -175,4 +175,47 @@ TEST_F(BezierControlTrackerTest, NodeBytesThatWouldPass6500BytesRaiseAndLeaveThe
   EXPECT_EQ(owner->detaches, std::vector<int>{0});
 }
 
+TEST_F(BezierControlTrackerTest, TheGuideDrawsTheControlLinesAndMarksTheAnchor) {
+  using Line = std::pair<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>;
+  struct Case {
+    const char* what;
+    int control;
+    FDMPOINT to;              // where the control is dragged
+    std::vector<Line> lines;  // dragged, opposite (when there is one), the segment's far end
+  };
+  // Controls: 0 (100, 0) leaves anchor 0; 1 (-300, 0) enters and 2 (0, 400)
+  // leaves anchor 1; 3 (-200, 0) enters anchor 2.
+  const Case cases[] = {
+      {"an anchor with both neighbours: three lines",
+       2,
+       {1300, 400},
+       {{{1000, 0}, {1300, 400}}, {{1000, 0}, {820, -240}}, {{2000, 0}, {1800, 0}}}},
+      {"the first anchor of an open curve: two lines",
+       0,
+       {100, 100},
+       {{{0, 0}, {100, 100}}, {{1000, 0}, {700, 0}}}},
+  };
+  CModeOverlayManager* overlays = doc->GetOverlayManager();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    figure =
+        Append(Curve({{0, 0}, {1000, 0}, {2000, 0}}, {{100, 0}, {-300, 0}, {0, 400}, {-200, 0}}));
+    SelectCurrent({figure});
+    const size_t before = overlays->GetCount();
+    CBezierControlTracker tracker(doc, owner.get(), Handle(3 + c.control));
+    tracker.Start();
+    const FDMPOINT offset = ControlOf(Current(), c.control);
+    const FDMPOINT from{1000 * ((c.control + 1) / 2) + offset.x, offset.y};
+    ASSERT_EQ(tracker.OnLButtonDown(kLeft, page, from.x, from.y), 1);
+    tracker.OnMouseMove(kLeft, page, c.to.x, c.to.y);
+    // The work figure, the anchor mark and one overlay per control line.
+    EXPECT_EQ(overlays->GetCount(), before + 2 + c.lines.size());
+    std::vector<Line> drawn;
+    for (const auto& [a, b] : tracker.GetGuideLines()) drawn.emplace_back(XY(a), XY(b));
+    EXPECT_EQ(drawn, c.lines);
+    tracker.OnLButtonUp(0, page, c.to.x, c.to.y);
+    EXPECT_EQ(overlays->GetCount(), before);
+  }
+}
+
 }  // namespace

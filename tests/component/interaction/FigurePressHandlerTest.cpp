@@ -4,6 +4,7 @@
 // the host's modal flag.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "BezierControlTracker.h"
@@ -14,6 +15,7 @@
 #include "SelectEditMode.h"
 #include "SelectionModeState.h"
 #include "UndoFixture.h"
+#include "VertexTracker.h"
 #include "win/Timer.h"
 
 namespace {
@@ -26,6 +28,8 @@ constexpr uint16_t kNoOperations = 0;
 constexpr uint16_t kMoveOperation = 8;
 constexpr UINT kPressHold = 200;
 constexpr WPARAM kToggleEditMode = 32782;
+
+std::pair<int32_t, int32_t> XYOf(FDMPOINT p) { return {p.x, p.y}; }
 
 class FigurePressHandlerTest : public undotest::UndoViewTest {
  protected:
@@ -376,6 +380,88 @@ TEST_F(ArcEndDragTest, APressOnAControlRingStartsTheBezierControlDrag) {
   EXPECT_EQ(figures::ReadRecordPoint(control(changed, 2)).y, 0);
   EXPECT_EQ(figures::ReadRecordPoint(control(changed, 1)).x, -down);
   EXPECT_EQ(figures::ReadRecordPoint(control(changed, 1)).y, 0);
+}
+
+// A held press on anchor 1 of a selected three-anchor curve in point
+// editing, the add key as given; the pointer then moves by (step, -step).
+// Answers the control that followed the pointer, or -1 when the anchor
+// moved instead.
+class BareAnchorTest : public FigurePressHandlerTest {
+ protected:
+  int HoldAndDrag(bool addKey, FDMPOINT outgoing, FDMPOINT incoming = {}) {
+    constexpr uint16_t kPointEdits = 1 | 2;
+    step = activePane->ClientToDocX(40) - activePane->ClientToDocX(0);
+    const int32_t y = activePane->ClientToDocY(100);
+    const FDMPOINT anchors[] = {{activePane->ClientToDocX(60), y},
+                                {activePane->ClientToDocX(120), y},
+                                {activePane->ClientToDocX(180), y}};
+    Bytes curve = seltest::BezierOf(3);
+    for (int i = 0; i < 3; ++i) {
+      figures::PutRecordPoint(curve.data() + figures::kListPointsAt + 8 * i, anchors[i]);
+    }
+    figures::PutRecordPoint(ControlAt(curve, 1), incoming);
+    figures::PutRecordPoint(ControlAt(curve, 2), outgoing);
+    const int figure = Append(curve);
+    SetSelectionModeState(kPointEdits);
+    EXPECT_EQ(doc->SetInputMode(3), 1);
+    if (incoming.x == 0 && incoming.y == 0) {
+      SelectCurrent({figure});
+    } else {
+      // Both arms drawn: the anchor is selected as a point, so that its
+      // move has a point to move.
+      constexpr uint32_t kPointPick = 137;
+      UpdateWindow(view->m_hWnd);
+      InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
+      UpdateWindow(activePane->m_hWnd);
+      selection->ClearSlot(CSelectionManager::kWorkingSlot);
+      EXPECT_EQ(PickAt(anchors[1].x, anchors[1].y, kPointPick, 1), 1);
+      selection->CommitWorkingSelection(0, 0);
+    }
+    selection->UpdateSelectionDisplay();
+    auto* mode = dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode());
+    const FDMPOINT from = anchors[1];
+    RestCursorAt(from);
+    const UINT add = static_cast<UINT>(TheDravApp().Settings().continueSelectionKey);
+    mode->OnLButtonDown(kPressLeft | (addKey ? add : 0), page, from.x, from.y);
+    Hold();
+    CModeTracker* tracker = FigureHandler(mode)->GetTracker();
+    const bool pulling = dynamic_cast<CBezierControlTracker*>(tracker) != nullptr;
+    EXPECT_TRUE(pulling || dynamic_cast<CVertexTracker*>(tracker) != nullptr);
+    const FDMPOINT to{from.x + step, from.y - step};
+    mode->OnMouseMove(kPressLeft, page, to.x, to.y);
+    mode->OnLButtonUp(0, page, to.x, to.y);
+    Bytes changed = PageRecords(page)[static_cast<size_t>(figure)];
+    const FDMPOINT at = figures::ReadRecordPoint(changed.data() + figures::kListPointsAt + 8);
+    if (!pulling) {
+      EXPECT_EQ(XYOf(at), XYOf(to));
+      return -1;
+    }
+    EXPECT_EQ(XYOf(at), XYOf(from));
+    for (int i = 0; i < 4; ++i) {
+      if (XYOf(figures::ReadRecordPoint(ControlAt(changed, i))) == XYOf({step, -step})) return i;
+    }
+    ADD_FAILURE() << "no control followed the pointer";
+    return -2;
+  }
+  static uint8_t* ControlAt(Bytes& r, int i) {
+    return r.data() + figures::kListPointsAt + 8 * (3 + i);
+  }
+
+  int32_t step = 0;
+};
+
+TEST_F(BareAnchorTest, TheAddKeyHeldOnABareAnchorPullsOutItsOutgoingControl) {
+  EXPECT_EQ(HoldAndDrag(true, FDMPOINT{0, 0}), 2);
+}
+
+TEST_F(BareAnchorTest, WithTheOutgoingArmDrawnTheIncomingOneIsPulledOut) {
+  const int32_t drawn = activePane->ClientToDocX(40) - activePane->ClientToDocX(0);
+  EXPECT_EQ(HoldAndDrag(true, FDMPOINT{0, drawn}), 1);
+}
+
+TEST_F(BareAnchorTest, WithBothArmsDrawnTheHeldAnchorMoves) {
+  const int32_t drawn = activePane->ClientToDocX(40) - activePane->ClientToDocX(0);
+  EXPECT_EQ(HoldAndDrag(true, FDMPOINT{0, drawn}, FDMPOINT{0, -drawn}), -1);
 }
 
 }  // namespace

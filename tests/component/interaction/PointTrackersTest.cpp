@@ -262,10 +262,13 @@ TEST_F(CornerTrackerTest, AReleaseAtThePressPointGoesOnAndOneElsewhereCutsTheCor
   StandInCornerSource source;
   source.parameters.corner = corner;
   source.parameters.vertex = 1;
+  const LONG idleBusy = GetAutoBackupBusyCount();
   CCornerTracker tracker(doc, owner.get(), &source);
   const FDMPOINT press{corner.x - 50, corner.y + 50};
   ASSERT_EQ(tracker.OnLButtonDown(kLeft, page, press.x, press.y), 1);
   EXPECT_EQ(tracker.GetTrackState(), CCornerTracker::kDragging);
+  EXPECT_EQ(activePane->GetCursorShape(), 14);
+  EXPECT_EQ(GetAutoBackupBusyCount(), idleBusy + 1);
   // Released where it began: the drag goes on and nothing changes.
   EXPECT_EQ(tracker.OnLButtonUp(0, page, press.x, press.y), 1);
   EXPECT_EQ(tracker.GetTrackState(), CCornerTracker::kDragging);
@@ -275,6 +278,8 @@ TEST_F(CornerTrackerTest, AReleaseAtThePressPointGoesOnAndOneElsewhereCutsTheCor
   tracker.OnMouseMove(kLeft, page, corner.x, corner.y + 300);
   EXPECT_EQ(tracker.OnLButtonUp(0, page, corner.x, corner.y + 300), 1);
   EXPECT_EQ(tracker.GetTrackState(), CCornerTracker::kReady);
+  // Ready for the next corner, the tracker lets the automatic backup run.
+  EXPECT_EQ(GetAutoBackupBusyCount(), idleBusy);
   const Bytes cut = PageRecords(page)[static_cast<size_t>(figure)];
   ASSERT_EQ(shared::ReadU16LE(cut.data() + figures::kCountAt), 4);
   EXPECT_EQ(XY(PointOf(cut, 1)), XY((FDMPOINT{corner.x - 300, corner.y})));
