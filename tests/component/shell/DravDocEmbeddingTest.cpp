@@ -12,6 +12,7 @@
 #include "FigureRecordTool.h"
 #include "PlaneMasks.h"
 #include "UnitConversions.h"
+#include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
 #include "com/ComApi.h"
 #include "win/GlobalMemory.h"
@@ -226,6 +227,30 @@ TEST_F(EmbeddingTest, TheNativeDataOfAnotherClassPutsItsFiguresOnPageOne) {
   EXPECT_FALSE(extents.fixed);
   secondPersist->Release();
   second.reset();
+  foreign->Release();
+}
+
+TEST_F(EmbeddingTest, AnAppendTheStoreRefusesTakesBackTheFiguresOfThatLoad) {
+  IStorage* foreign = ForeignStorage();
+  PutStream(foreign, u"BWNative000", NativeData(SIZE{5080, 2540}, SIZE{2032, 1016}));
+  auto second = NewDocument();
+  IPersistStorage* secondPersist = PersistenceOf(second->get());
+  IStorage* empty = ForeignStorage();
+  ASSERT_EQ(secondPersist->Load(empty), S_OK);
+  ASSERT_EQ(AllFigures(second->get()), 0);
+  const DocumentExtents before = (*second)->GetExtents();
+  // The two figures are read into a scratch page set first (two appends),
+  // then appended to the document: the document's second append fails.
+  BwFdmProbe().PlanFailure("FdmAppendFigure", FDM_ERROR_BLOCK_MEMORY, 3);
+  EXPECT_EQ((*second)->LoadNativeData(foreign), 0x2020BC2);
+  BwFdmProbe().Reset();
+  EXPECT_EQ(AllFigures(second->get()), 0) << "one load is all or nothing";
+  EXPECT_EQ((*second)->GetExtents().display.cx, before.display.cx);
+  EXPECT_EQ((*second)->LoadNativeData(foreign), 0) << "the same data loads when the store takes it";
+  EXPECT_EQ(FiguresOnFirstPage(second->get()), 2);
+  secondPersist->Release();
+  second.reset();
+  empty->Release();
   foreign->Release();
 }
 
