@@ -9,6 +9,7 @@
 #include "ComponentIds.h"
 #include "ContainerFixture.h"
 #include "DravServerItem.h"
+#include "OleItemFixture.h"
 #include "FigureRecordTool.h"
 #include "PlaneMasks.h"
 #include "UnitConversions.h"
@@ -577,3 +578,26 @@ TEST_F(EmbeddingTest, ALinkItemKeepsItsOwnExtentAndIsShownInANewView) {
 }
 
 }  // namespace
+
+TEST_F(ServerItemTest, HidingTheItemClosesTheObjectsOfTheViewsItems) {
+  CDravServerItem* item = Item();
+  ASSERT_NE(item, nullptr);
+  // The document shown in its own window, not in place: its linked and
+  // embedded items are closed with it.
+  IOleInPlaceObject* inPlace = nullptr;
+  ASSERT_EQ(doc->get()->ExternalQueryInterface(&IID_IOleInPlaceObject,
+                                                 reinterpret_cast<void**>(&inPlace)),
+            S_OK);
+  ASSERT_EQ(inPlace->InPlaceDeactivate(), S_OK);
+  inPlace->Release();
+  ASSERT_EQ((*doc)->GetActiveView(), view);
+  ole_item_test::CloseLog log;
+  COleUtlItem* held = (*doc)->GetItemContainer()->NewEmbedItem();
+  ole_item_test::GiveObject(held, log);
+  ASSERT_EQ(item->DoVerb(CDravServerItem::kVerbShow), S_OK);
+  ASSERT_TRUE(item->IsShown());
+  EXPECT_TRUE(log.updating.empty()) << "showing closes nothing";
+  ASSERT_EQ(item->DoVerb(CDravServerItem::kVerbHide), S_OK);
+  EXPECT_FALSE(item->IsShown());
+  EXPECT_EQ(log.updating.size(), 1u);
+}
