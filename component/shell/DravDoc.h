@@ -985,10 +985,12 @@ class CDravDoc : public COleUtlDoc,
   int CreateTempStorage(IStorage** storage);
   // The document's part of a data source of figures: CF_DIB,
   // CF_METAFILEPICT and the OLE control base's embed-source and
-  // embedded-object formats are offered for delayed rendering, and with
-  // link set its link-source format. Least form: the descriptors made from
-  // the page and region item names and the link name come with the
-  // document's link sources. Answers 1 (0 without a data source).
+  // embedded-object formats are offered for delayed rendering, and the
+  // object descriptor of the region's page item is cached. With link set
+  // and outside the figure-edit execution, the link-source format is
+  // offered too, the region's item name becomes the link name and its
+  // link-source descriptor is cached. Answers whether the last descriptor
+  // was cached (0 without a data source).
   int OfferSelectionData(COleDataSource* source, const FDMRECT& region, int link);
 
   // Pane services (PaneServices.cpp): the document's requests to redraw,

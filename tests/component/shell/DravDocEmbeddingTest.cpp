@@ -9,8 +9,8 @@
 #include "ComponentIds.h"
 #include "ContainerFixture.h"
 #include "DravServerItem.h"
-#include "OleItemFixture.h"
 #include "FigureRecordTool.h"
+#include "OleItemFixture.h"
 #include "PlaneMasks.h"
 #include "UnitConversions.h"
 #include "bwfdm/FdmError.h"
@@ -586,7 +586,7 @@ TEST_F(ServerItemTest, HidingTheItemClosesTheObjectsOfTheViewsItems) {
   // embedded items are closed with it.
   IOleInPlaceObject* inPlace = nullptr;
   ASSERT_EQ(doc->get()->ExternalQueryInterface(&IID_IOleInPlaceObject,
-                                                 reinterpret_cast<void**>(&inPlace)),
+                                               reinterpret_cast<void**>(&inPlace)),
             S_OK);
   ASSERT_EQ(inPlace->InPlaceDeactivate(), S_OK);
   inPlace->Release();
