@@ -701,6 +701,10 @@ class CDravDoc : public COleUtlDoc,
   // rulers and the scroll bars. The full-editing variant restores the focus
   // pane's geometry saved at the load instead.
   HRESULT OnPositionRects(LPCRECT position, LPCRECT clip) override;
+  // The container closes the control: the server items are let go (a
+  // connected one disconnected first) and the active view forgotten before
+  // the base's close lets the views and the site go.
+  HRESULT CloseControl() override;
   // The base keeps the storage, then LoadFromContainer; nothing loaded is no
   // failure (the document stays empty but usable), a failed data creation
   // is.

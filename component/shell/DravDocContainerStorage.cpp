@@ -302,6 +302,12 @@ void CDravDoc::OnAmbientChanged(DISPID id) {
   }
 }
 
+HRESULT CDravDoc::CloseControl() {
+  RemoveServerItems();
+  SetActiveView(nullptr);
+  return COleUtlDoc::CloseControl();
+}
+
 void CDravDoc::BeginFigureDrag(POINT point) {
   figureDrag_ = true;
   app_->SetRememberedPoint(point);

@@ -601,3 +601,19 @@ TEST_F(ServerItemTest, HidingTheItemClosesTheObjectsOfTheViewsItems) {
   EXPECT_FALSE(item->IsShown());
   EXPECT_EQ(log.updating.size(), 1u);
 }
+
+TEST_F(ServerItemTest, ClosingTheControlLetsItsServerItemsAndActiveViewGo) {
+  CDravServerItem* item = Item();
+  ASSERT_NE(item, nullptr);
+  item->SetConnected(TRUE);
+  ASSERT_EQ((*doc)->GetServerItemCount(), 1);
+  IOleObject* object = nullptr;
+  ASSERT_EQ(doc->get()->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object)),
+            S_OK);
+  EXPECT_EQ(object->Close(OLECLOSE_NOSAVE), S_OK);
+  object->Release();
+  EXPECT_EQ((*doc)->GetServerItemCount(), 0);
+  EXPECT_EQ((*doc)->GetActiveView(), nullptr);
+  EXPECT_EQ((*doc)->GetViewCount(), 0);
+  EXPECT_EQ((*doc)->GetClientSite(), nullptr);
+}

@@ -58,12 +58,7 @@ HGLOBAL COleUtlDoc::MakeItemDescriptor(LPCOLESTR itemName) {
 }
 
 COleUtlDoc::~COleUtlDoc() {
-  while (!m_serverItems.IsEmpty()) {
-    auto* item = static_cast<COleUtlServerItem*>(m_serverItems.RemoveHead());
-    item->m_pDocument = nullptr;
-    item->InternalRelease();
-  }
-  m_pEmbeddedItem = nullptr;
+  RemoveServerItems();
   OnClose();
   KeepStorage(nullptr);
   AfxOleUnlockApp();
@@ -101,6 +96,21 @@ void COleUtlDoc::ReleaseSite() {
 
 // Deactivates, deletes the views and lets the site go: the object no
 // longer holds anything of its container.
+void COleUtlDoc::RemoveServerItems() {
+  while (!m_serverItems.IsEmpty()) {
+    auto* item = static_cast<COleUtlServerItem*>(m_serverItems.RemoveHead());
+    item->SetConnected(FALSE);
+    item->m_pDocument = nullptr;
+    item->InternalRelease();
+  }
+  m_pEmbeddedItem = nullptr;
+}
+
+HRESULT COleUtlDoc::CloseControl() {
+  OnClose();
+  return S_OK;
+}
+
 void COleUtlDoc::OnClose() {
   DoInPlaceDeactivate();
   while (!m_viewList.IsEmpty()) {
@@ -360,9 +370,9 @@ HRESULT COleUtlDoc::XOleObject::Close(DWORD) {
   METHOD_PROLOGUE(COleUtlDoc, OleObject)
   AFX_MANAGE_STATE(pThis->m_pModuleState);
   pThis->InternalAddRef();  // the site's release may be the container's last hold
-  pThis->OnClose();
+  const HRESULT hr = pThis->CloseControl();
   pThis->InternalRelease();
-  return S_OK;
+  return hr;
 }
 
 HRESULT COleUtlDoc::XOleObject::DoVerb(LONG verb, MSG*, IOleClientSite*, LONG, HWND, LPCRECT) {

@@ -226,6 +226,12 @@ class COleUtlDoc : public CCmdTarget {
   HRESULT DoInPlaceActivate(LONG verb);
   void DoInPlaceDeactivate();
   void OnClose();
+  // The object's close (IOleObject::Close): the default is OnClose; S_OK.
+  // A document that overrides it runs the base's close last.
+  virtual HRESULT CloseControl();
+  // Lets every server item go, disconnecting a connected one first; the
+  // document then has no embedded item until one is asked for again.
+  void RemoveServerItems();
 
   IOleClientSite* m_pClientSite = nullptr;
   IBwCustomAmbient* m_pCustomAmbient = nullptr;
