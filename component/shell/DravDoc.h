@@ -705,6 +705,13 @@ class CDravDoc : public COleUtlDoc,
   // connected one disconnected first) and the active view forgotten before
   // the base's close lets the views and the site go.
   HRESULT CloseControl() override;
+  // The drawing view the document renders its pages through for its
+  // container, opened once on its page set and kept until the document's
+  // data is released; a text frame being edited is ended first (edit
+  // command 5005) and page 1 is selected for reading. 1 when the view
+  // exists.
+  int OpenRenderingView();
+  int GetRenderingView() const { return renderingView_; }
   // The base keeps the storage, then LoadFromContainer; nothing loaded is no
   // failure (the document stays empty but usable), a failed data creation
   // is.
@@ -1201,6 +1208,7 @@ class CDravDoc : public COleUtlDoc,
   int storageKind_ = kStorageUndecided;
   CLSID foreignClass_{};
   std::string linkItemName_;
+  int renderingView_ = 0;
   bool containerUIDead_ = false;
   // A drag of figures from a pane is under way.
   bool figureDrag_ = false;

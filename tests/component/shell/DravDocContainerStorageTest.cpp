@@ -177,6 +177,16 @@ TEST_F(ContainerStorageTest, TextIsOfferedForRenderingWhenAsked) {
   source->InternalRelease();
 }
 
+TEST_F(ContainerStorageTest, TheRenderingViewIsOpenedOnceOnTheDocumentsPageSet) {
+  CDravDoc* d = doc->get();
+  EXPECT_EQ(d->GetRenderingView(), 0);
+  ASSERT_EQ(d->OpenRenderingView(), 1);
+  const int opened = d->GetRenderingView();
+  EXPECT_NE(opened, 0);
+  ASSERT_EQ(d->OpenRenderingView(), 1);
+  EXPECT_EQ(d->GetRenderingView(), opened) << "the same view, not a second one";
+}
+
 // Item names of the current page of the active pane.
 class ItemNameTest : public HostedDocumentTest {
  protected:
