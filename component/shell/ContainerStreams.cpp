@@ -9,6 +9,8 @@ namespace {
 
 constexpr char16_t kItemDelimiter[] = u"!";
 
+}  // namespace
+
 std::u16string WideOfAnsi(const char* text) {
   const int units = MultiByteToWideChar(CP_SHIFT_JIS, 0, text, -1, nullptr, 0);
   std::u16string wide(static_cast<size_t>(units > 0 ? units : 1), u'\0');
@@ -16,8 +18,6 @@ std::u16string WideOfAnsi(const char* text) {
   wide.resize(wide.size() - 1);
   return wide;
 }
-
-}  // namespace
 
 HGLOBAL ReadStreamToGlobal(IStream* stream) {
   if (!stream) return nullptr;

@@ -2,6 +2,8 @@
 // monikers named in ANSI text.
 #pragma once
 
+#include <string>
+
 #include "com/Moniker.h"
 #include "com/Storage.h"
 
@@ -14,3 +16,5 @@ HGLOBAL ReadStorageStreamToGlobal(IStorage* storage, const char* name);
 // An item moniker with the delimiter "!" for an ANSI item name (converted to
 // UTF-16); a null name is E_INVALIDARG.
 HRESULT CreateItemMonikerFromAnsi(const char* itemName, IMoniker** moniker);
+// ANSI text (code page 932) as UTF-16.
+std::u16string WideOfAnsi(const char* text);

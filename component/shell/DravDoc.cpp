@@ -27,6 +27,7 @@
 #include "UnitConversions.h"
 #include "bwfdm/FdmOptions.h"
 #include "bwfdm/FdmStore.h"
+#include "bwfdm/FdmView.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/AutomationObject.h"
 #include "bwpre/Errors.h"
@@ -268,6 +269,8 @@ void CDravDoc::ReleaseData() {
     *table = 0;
   }
   ReleaseSubObjects();
+  if (renderingView_ && store_) FdmCloseView(store_, renderingView_);
+  renderingView_ = 0;
   if (store_) FdmDestroyStore(store_);
   store_ = nullptr;
   fileTool_.reset();

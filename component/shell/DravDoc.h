@@ -709,6 +709,17 @@ class CDravDoc : public COleUtlDoc,
   // rulers and the scroll bars. The full-editing variant restores the focus
   // pane's geometry saved at the load instead.
   HRESULT OnPositionRects(LPCRECT position, LPCRECT clip) override;
+  // The container closes the control: the server items are let go (a
+  // connected one disconnected first) and the active view forgotten before
+  // the base's close lets the views and the site go.
+  HRESULT CloseControl() override;
+  // The drawing view the document renders its pages through for its
+  // container, opened once on its page set and kept until the document's
+  // data is released; a text frame being edited is ended first (edit
+  // command 5005) and page 1 is selected for reading. 1 when the view
+  // exists.
+  int OpenRenderingView();
+  int GetRenderingView() const { return renderingView_; }
   // The base keeps the storage, then LoadFromContainer; nothing loaded is no
   // failure (the document stays empty but usable), a failed data creation
   // is.
@@ -995,10 +1006,12 @@ class CDravDoc : public COleUtlDoc,
   int CreateTempStorage(IStorage** storage);
   // The document's part of a data source of figures: CF_DIB,
   // CF_METAFILEPICT and the OLE control base's embed-source and
-  // embedded-object formats are offered for delayed rendering, and with
-  // link set its link-source format. Least form: the descriptors made from
-  // the page and region item names and the link name come with the
-  // document's link sources. Answers 1 (0 without a data source).
+  // embedded-object formats are offered for delayed rendering, and the
+  // object descriptor of the region's page item is cached. With link set
+  // and outside the figure-edit execution, the link-source format is
+  // offered too, the region's item name becomes the link name and its
+  // link-source descriptor is cached. Answers whether the last descriptor
+  // was cached (0 without a data source).
   int OfferSelectionData(COleDataSource* source, const FDMRECT& region, int link);
 
   // Pane services (PaneServices.cpp): the document's requests to redraw,
@@ -1205,6 +1218,7 @@ class CDravDoc : public COleUtlDoc,
   int storageKind_ = kStorageUndecided;
   CLSID foreignClass_{};
   std::string linkItemName_;
+  int renderingView_ = 0;
   bool containerUIDead_ = false;
   // A drag of figures from a pane is under way.
   bool figureDrag_ = false;

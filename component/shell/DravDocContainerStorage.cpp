@@ -11,7 +11,10 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
+#include "PlaneMasks.h"
 #include "UnitConversions.h"
+#include "bwfdm/FdmStore.h"
+#include "bwfdm/FdmView.h"
 #include "bwoleutl/OleUtlServerItem.h"
 #include "bwoleutl/OleUtlView.h"
 #include "com/Moniker.h"
@@ -21,6 +24,8 @@
 namespace {
 
 constexpr int kTextEditMode = 50;
+constexpr int kEndTextEditCommand = 5005;
+constexpr int kRenderingViewPage = 1;
 // Write flags of the native document: everything, or (an embedded copy or
 // an in-place server inside another container) what such a copy keeps.
 constexpr uint32_t kWriteAll = 0xFFFFFFFF;
@@ -300,6 +305,21 @@ void CDravDoc::OnAmbientChanged(DISPID id) {
     default:
       break;
   }
+}
+
+int CDravDoc::OpenRenderingView() {
+  if (!store_) return 0;
+  if (inputMode_ == kTextEditMode) ExecuteEditCommandNumber(kEndTextEditCommand);
+  const FDMPAGESET set = ToStorePageSet(pageSet_);
+  if (!FdmSelectPage(store_, &set, kRenderingViewPage)) return 0;
+  if (!renderingView_) renderingView_ = FdmOpenView(store_, &set);
+  return renderingView_ ? 1 : 0;
+}
+
+HRESULT CDravDoc::CloseControl() {
+  RemoveServerItems();
+  SetActiveView(nullptr);
+  return COleUtlDoc::CloseControl();
 }
 
 void CDravDoc::BeginFigureDrag(POINT point) {

@@ -335,6 +335,13 @@ shared::DocumentErrorCode CDravDoc::LoadNativeData(IStorage* storage) {
   int slots = 0;
   FdmGetPageCount(store_, &set, &slots, nullptr);
   std::vector<std::unique_ptr<CFigureObject>> loaded;
+  const int figuresBefore = GetFigureCount(firstPage);
+  // One load is all or nothing: figures appended before the store refused
+  // one are taken back, so the page holds what it held before.
+  auto takeBack = [&] {
+    for (int n = GetFigureCount(firstPage) - 1; n >= figuresBefore; --n) DeleteFigure(firstPage, n);
+    return kErrFigureNotPlaced;
+  };
   try {
     for (int slot = 1; slot <= slots; ++slot) {
       const int count = FdmGetFigureCount(store_, &set, slot);
@@ -345,14 +352,14 @@ shared::DocumentErrorCode CDravDoc::LoadNativeData(IStorage* storage) {
       }
     }
     for (const auto& figure : loaded) {
-      if (!AppendFigure(firstPage, figure->GetRecord())) return kErrFigureNotPlaced;
+      if (!AppendFigure(firstPage, figure->GetRecord())) return takeBack();
     }
   } catch (const CSprException&) {
     SprClearErrorState();
-    return kErrFigureNotPlaced;
+    return takeBack();
   } catch (CException* e) {
     e->Delete();
-    return kErrFigureNotPlaced;
+    return takeBack();
   }
   extents_.display = display;
   extents_.baseZoom = display;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "DravDoc.h"
+#include "DravItemContainer.h"
 #include "DravView.h"
 #include "PasteFrameDrawing.h"
 #include "PlaneMasks.h"
@@ -197,6 +198,7 @@ void CDravServerItem::Hide() {
   shown_ = false;
   const bool fullEditing = document_->GetContainerFlag26();
   if (CDravView* view = document_->GetActiveView()) {
+    if (CDravItemContainer* items = document_->GetItemContainer()) items->CloseItemsOfView(view);
     view->AllowOperation(kShownCode);
     view->AllowOperation(kShownFullEditingCode);
   }

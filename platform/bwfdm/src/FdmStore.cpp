@@ -260,6 +260,7 @@ int FdmInsertFigure(HFDM store, int n, const void* record) {
 
 int FdmAppendFigure(HFDM store, const void* record) {
   return Guarded(store, 0, [&] {
+    if (auto planned = BwFdmProbe().TakeFailure("FdmAppendFigure")) fdm::Fail(*planned);
     const FdmStore::Selection& edit = store->edit;
     PageSet set(fdm::Selected(edit));
     int count = set.FigureCount(edit.page);
@@ -341,4 +342,9 @@ int FdmSetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page, int value, 
 
 int FdmGetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page) {
   return Guarded(store, -1, [&] { return static_cast<int>(PageSet(pageSet).Slot(page).flags); });
+}
+
+win::StandInProbe& BwFdmProbe() {
+  static auto* probe = new win::StandInProbe;
+  return *probe;
 }

@@ -3,6 +3,7 @@
 // regions and the link source data.
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "ComponentIds.h"
@@ -176,6 +177,16 @@ TEST_F(ContainerStorageTest, TextIsOfferedForRenderingWhenAsked) {
   source->InternalRelease();
 }
 
+TEST_F(ContainerStorageTest, TheRenderingViewIsOpenedOnceOnTheDocumentsPageSet) {
+  CDravDoc* d = doc->get();
+  EXPECT_EQ(d->GetRenderingView(), 0);
+  ASSERT_EQ(d->OpenRenderingView(), 1);
+  const int opened = d->GetRenderingView();
+  EXPECT_NE(opened, 0);
+  ASSERT_EQ(d->OpenRenderingView(), 1);
+  EXPECT_EQ(d->GetRenderingView(), opened) << "the same view, not a second one";
+}
+
 // Item names of the current page of the active pane.
 class ItemNameTest : public HostedDocumentTest {
  protected:
@@ -215,6 +226,66 @@ TEST_F(ItemNameTest, PageAndRegionNamesOfPagesAndRegions) {
     EXPECT_EQ((*doc)->FormatPageItemName(c.region), c.pageName);
     EXPECT_EQ((*doc)->FormatRegionItemName(c.region), c.regionName);
   }
+}
+
+// The formats a data source offers, in order, and the source-of-copy text
+// of a cached descriptor ("" when not cached).
+std::vector<CLIPFORMAT> OfferedFormats(IDataObject* data) {
+  std::vector<CLIPFORMAT> formats;
+  IEnumFORMATETC* offers = nullptr;
+  if (FAILED(data->EnumFormatEtc(DATADIR_GET, &offers))) return formats;
+  FORMATETC format{};
+  while (offers->Next(1, &format, nullptr) == S_OK) formats.push_back(format.cfFormat);
+  offers->Release();
+  return formats;
+}
+std::u16string DescriptorSource(IDataObject* data, CLIPFORMAT format) {
+  FORMATETC request{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  if (data->GetData(&request, &medium) != S_OK) return u"";
+  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(medium.hGlobal));
+  OBJECTDESCRIPTOR descriptor{};
+  std::memcpy(&descriptor, bytes, sizeof descriptor);
+  std::u16string text;
+  if (descriptor.dwSrcOfCopy) {
+    for (const uint8_t* at = bytes + descriptor.dwSrcOfCopy; at[0] || at[1]; at += 2) {
+      text.push_back(static_cast<char16_t>(at[0] | at[1] << 8));
+    }
+  }
+  GlobalUnlock(medium.hGlobal);
+  ReleaseStgMedium(&medium);
+  return text;
+}
+
+TEST_F(ItemNameTest, SelectionDataOffersPicturesObjectFormatsAndTheItemDescriptors) {
+  ASSERT_EQ(activePane->SetCurrentPage(2), 1);
+  const FDMRECT region{-16384, -16384, -15384, -15884};
+  CDravDoc* d = doc->get();
+  for (int link : {0, 1}) {
+    SCOPED_TRACE(link);
+    auto* source = new COleDataSource;
+    EXPECT_EQ(d->OfferSelectionData(source, region, link), 1);
+    IDataObject* data = nullptr;
+    source->ExternalQueryInterface(&IID_IDataObject, reinterpret_cast<void**>(&data));
+    ASSERT_NE(data, nullptr);
+    std::vector<CLIPFORMAT> expected{CF_DIB, CF_METAFILEPICT, d->m_cfEmbedSource,
+                                     d->m_cfEmbeddedObject, d->m_cfObjectDescriptor};
+    if (link) expected.insert(expected.end(), {d->m_cfLinkSource, d->m_cfLinkSourceDescriptor});
+    EXPECT_EQ(OfferedFormats(data), expected);
+    EXPECT_EQ(DescriptorSource(data, d->m_cfObjectDescriptor), u"B002!00000 00000 003E8 001F4");
+    if (link) {
+      EXPECT_EQ(DescriptorSource(data, d->m_cfLinkSourceDescriptor),
+                u"B002!00000 00000 003E8 001F4");
+      EXPECT_EQ(d->GetLinkItemName(), "B002!00000 00000 003E8 001F4");
+    }
+    data->Release();
+    source->InternalRelease();
+  }
+  // The link name is the region's, not the page's.
+  auto* source = new COleDataSource;
+  d->OfferSelectionData(source, FDMRECT{0, 0, 1, 2}, 1);
+  EXPECT_EQ(d->GetLinkItemName(), "B002!04000 04000 04001 04002");
+  source->InternalRelease();
 }
 
 TEST_F(ItemNameTest, SlotFourAfterThreeBackgroundPagesIsNormalPageOne) {

@@ -10,8 +10,10 @@
 #include "ContainerFixture.h"
 #include "DravServerItem.h"
 #include "FigureRecordTool.h"
+#include "OleItemFixture.h"
 #include "PlaneMasks.h"
 #include "UnitConversions.h"
+#include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
 #include "com/ComApi.h"
 #include "win/GlobalMemory.h"
@@ -226,6 +228,30 @@ TEST_F(EmbeddingTest, TheNativeDataOfAnotherClassPutsItsFiguresOnPageOne) {
   EXPECT_FALSE(extents.fixed);
   secondPersist->Release();
   second.reset();
+  foreign->Release();
+}
+
+TEST_F(EmbeddingTest, AnAppendTheStoreRefusesTakesBackTheFiguresOfThatLoad) {
+  IStorage* foreign = ForeignStorage();
+  PutStream(foreign, u"BWNative000", NativeData(SIZE{5080, 2540}, SIZE{2032, 1016}));
+  auto second = NewDocument();
+  IPersistStorage* secondPersist = PersistenceOf(second->get());
+  IStorage* empty = ForeignStorage();
+  ASSERT_EQ(secondPersist->Load(empty), S_OK);
+  ASSERT_EQ(AllFigures(second->get()), 0);
+  const DocumentExtents before = (*second)->GetExtents();
+  // The two figures are read into a scratch page set first (two appends),
+  // then appended to the document: the document's second append fails.
+  BwFdmProbe().PlanFailure("FdmAppendFigure", FDM_ERROR_BLOCK_MEMORY, 3);
+  EXPECT_EQ((*second)->LoadNativeData(foreign), 0x2020BC2);
+  BwFdmProbe().Reset();
+  EXPECT_EQ(AllFigures(second->get()), 0) << "one load is all or nothing";
+  EXPECT_EQ((*second)->GetExtents().display.cx, before.display.cx);
+  EXPECT_EQ((*second)->LoadNativeData(foreign), 0) << "the same data loads when the store takes it";
+  EXPECT_EQ(FiguresOnFirstPage(second->get()), 2);
+  secondPersist->Release();
+  second.reset();
+  empty->Release();
   foreign->Release();
 }
 
@@ -552,3 +578,42 @@ TEST_F(EmbeddingTest, ALinkItemKeepsItsOwnExtentAndIsShownInANewView) {
 }
 
 }  // namespace
+
+TEST_F(ServerItemTest, HidingTheItemClosesTheObjectsOfTheViewsItems) {
+  CDravServerItem* item = Item();
+  ASSERT_NE(item, nullptr);
+  // The document shown in its own window, not in place: its linked and
+  // embedded items are closed with it.
+  IOleInPlaceObject* inPlace = nullptr;
+  ASSERT_EQ(doc->get()->ExternalQueryInterface(&IID_IOleInPlaceObject,
+                                               reinterpret_cast<void**>(&inPlace)),
+            S_OK);
+  ASSERT_EQ(inPlace->InPlaceDeactivate(), S_OK);
+  inPlace->Release();
+  ASSERT_EQ((*doc)->GetActiveView(), view);
+  ole_item_test::CloseLog log;
+  COleUtlItem* held = (*doc)->GetItemContainer()->NewEmbedItem();
+  ole_item_test::GiveObject(held, log);
+  ASSERT_EQ(item->DoVerb(CDravServerItem::kVerbShow), S_OK);
+  ASSERT_TRUE(item->IsShown());
+  EXPECT_TRUE(log.updating.empty()) << "showing closes nothing";
+  ASSERT_EQ(item->DoVerb(CDravServerItem::kVerbHide), S_OK);
+  EXPECT_FALSE(item->IsShown());
+  EXPECT_EQ(log.updating.size(), 1u);
+}
+
+TEST_F(ServerItemTest, ClosingTheControlLetsItsServerItemsAndActiveViewGo) {
+  CDravServerItem* item = Item();
+  ASSERT_NE(item, nullptr);
+  item->SetConnected(TRUE);
+  ASSERT_EQ((*doc)->GetServerItemCount(), 1);
+  IOleObject* object = nullptr;
+  ASSERT_EQ(doc->get()->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object)),
+            S_OK);
+  EXPECT_EQ(object->Close(OLECLOSE_NOSAVE), S_OK);
+  object->Release();
+  EXPECT_EQ((*doc)->GetServerItemCount(), 0);
+  EXPECT_EQ((*doc)->GetActiveView(), nullptr);
+  EXPECT_EQ((*doc)->GetViewCount(), 0);
+  EXPECT_EQ((*doc)->GetClientSite(), nullptr);
+}

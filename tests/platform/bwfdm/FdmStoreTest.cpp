@@ -174,6 +174,18 @@ TEST_F(FdmStoreTest, RefusalsRecordTheirCodes) {
   EXPECT_LT(FdmGetLastError(store_), 0);  // the memory library's bad-handle code
 }
 
+TEST_F(FdmStoreTest, APlannedAppendFailureStoresNothingAndRecordsItsReason) {
+  SelectBoth(1);
+  BwFdmProbe().PlanFailure("FdmAppendFigure", FDM_ERROR_BLOCK_MEMORY, 1);
+  Rec point = fdmtest::Point(0, 0);
+  EXPECT_EQ(FdmAppendFigure(store_, point.data()), 1);
+  EXPECT_EQ(FdmAppendFigure(store_, point.data()), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BLOCK_MEMORY);
+  EXPECT_EQ(FdmGetFigureCount(store_, &set_, 1), 1);
+  EXPECT_EQ(FdmAppendFigure(store_, point.data()), 1) << "the plan is used up";
+  EXPECT_EQ(FdmGetFigureCount(store_, &set_, 1), 2);
+}
+
 TEST_F(FdmStoreTest, RecordWhosePointsRunPastItsLengthIsNotStored) {
   SelectBoth(1);
   Rec poly = fdmtest::Polyline({{0, 0}, {5, 5}});

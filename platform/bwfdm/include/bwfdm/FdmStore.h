@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "bwfdm/FdmTypes.h"
+#include "win/StandInProbe.h"
 
 inline constexpr int32_t FDM_HEAD_BYTES = 92;  // FdmReadFigure with FDM_PART_HEAD
 inline constexpr int32_t FDM_FIGURE_INFO_BYTES = 24;
@@ -126,3 +127,9 @@ int FdmGetPageFlags(HFDM store, const FDMPAGESET* pageSet, int page);
 // an unknown form).
 int FdmHitPagePoint(HFDM store, int x, int y, int tolerance, int32_t* numbers, int capacity);
 int FdmHitPageRect(HFDM store, const FDMRECT* rect, int form, int32_t* numbers, int capacity);
+
+// Test facility: failures planned for the store's entries. A planned
+// failure of "FdmAppendFigure" makes that call store nothing and fail with
+// the planned result as its reason (a full store answers
+// FDM_ERROR_BLOCK_MEMORY).
+win::StandInProbe& BwFdmProbe();

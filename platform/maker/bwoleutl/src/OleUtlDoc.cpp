@@ -1,11 +1,15 @@
 #include "bwoleutl/OleUtlDoc.h"
 
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "bwoleutl/OleUtlServerItem.h"
 #include "bwoleutl/OleUtlView.h"
 #include "com/AutomationErrors.h"
 #include "com/Bstr.h"
+#include "com/DataObject.h"
+#include "win/GlobalMemory.h"
 #include "win/Windows.h"
 
 IMPLEMENT_DYNAMIC(COleUtlDoc, CCmdTarget)
@@ -27,15 +31,34 @@ COleUtlDoc::COleUtlDoc() {
   m_cfEmbedSource = static_cast<WORD>(RegisterClipboardFormatW(u"Embed Source"));
   m_cfEmbeddedObject = static_cast<WORD>(RegisterClipboardFormatW(u"Embedded Object"));
   m_cfLinkSource = static_cast<WORD>(RegisterClipboardFormatW(u"Link Source"));
+  m_cfObjectDescriptor = static_cast<WORD>(RegisterClipboardFormatW(u"Object Descriptor"));
+  m_cfLinkSourceDescriptor = static_cast<WORD>(RegisterClipboardFormatW(u"Link Source Descriptor"));
+}
+
+HGLOBAL COleUtlDoc::MakeItemDescriptor(LPCOLESTR itemName) {
+  if (!itemName) return nullptr;
+  const std::u16string_view name(itemName);
+  const size_t nameBytes = (name.size() + 1) * sizeof(char16_t);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(OBJECTDESCRIPTOR) + nameBytes);
+  auto* bytes = block ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr;
+  if (!bytes) {
+    if (block) GlobalFree(block);
+    return nullptr;
+  }
+  OBJECTDESCRIPTOR descriptor{};
+  descriptor.cbSize = static_cast<ULONG>(sizeof descriptor + nameBytes);
+  GetClassID(&descriptor.clsid);
+  descriptor.dwDrawAspect = DVASPECT_CONTENT;
+  descriptor.sizel = SIZEL{m_sizeExtent.cx, m_sizeExtent.cy};
+  descriptor.dwSrcOfCopy = sizeof descriptor;
+  std::memcpy(bytes, &descriptor, sizeof descriptor);
+  std::memcpy(bytes + sizeof descriptor, name.data(), nameBytes - sizeof(char16_t));
+  GlobalUnlock(block);
+  return block;
 }
 
 COleUtlDoc::~COleUtlDoc() {
-  while (!m_serverItems.IsEmpty()) {
-    auto* item = static_cast<COleUtlServerItem*>(m_serverItems.RemoveHead());
-    item->m_pDocument = nullptr;
-    item->InternalRelease();
-  }
-  m_pEmbeddedItem = nullptr;
+  RemoveServerItems();
   OnClose();
   KeepStorage(nullptr);
   AfxOleUnlockApp();
@@ -73,6 +96,21 @@ void COleUtlDoc::ReleaseSite() {
 
 // Deactivates, deletes the views and lets the site go: the object no
 // longer holds anything of its container.
+void COleUtlDoc::RemoveServerItems() {
+  while (!m_serverItems.IsEmpty()) {
+    auto* item = static_cast<COleUtlServerItem*>(m_serverItems.RemoveHead());
+    item->SetConnected(FALSE);
+    item->m_pDocument = nullptr;
+    item->InternalRelease();
+  }
+  m_pEmbeddedItem = nullptr;
+}
+
+HRESULT COleUtlDoc::CloseControl() {
+  OnClose();
+  return S_OK;
+}
+
 void COleUtlDoc::OnClose() {
   DoInPlaceDeactivate();
   while (!m_viewList.IsEmpty()) {
@@ -332,9 +370,9 @@ HRESULT COleUtlDoc::XOleObject::Close(DWORD) {
   METHOD_PROLOGUE(COleUtlDoc, OleObject)
   AFX_MANAGE_STATE(pThis->m_pModuleState);
   pThis->InternalAddRef();  // the site's release may be the container's last hold
-  pThis->OnClose();
+  const HRESULT hr = pThis->CloseControl();
   pThis->InternalRelease();
-  return S_OK;
+  return hr;
 }
 
 HRESULT COleUtlDoc::XOleObject::DoVerb(LONG verb, MSG*, IOleClientSite*, LONG, HWND, LPCRECT) {

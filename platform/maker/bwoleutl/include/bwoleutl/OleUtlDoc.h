@@ -160,6 +160,16 @@ class COleUtlDoc : public CCmdTarget {
   WORD m_cfEmbedSource = 0;
   WORD m_cfEmbeddedObject = 0;
   WORD m_cfLinkSource = 0;
+  // The formats of the descriptors offered beside them.
+  WORD m_cfObjectDescriptor = 0;
+  WORD m_cfLinkSourceDescriptor = 0;
+
+  // The object descriptor of the part of the document an item names: a new
+  // global block holding OBJECTDESCRIPTOR (the class a storage of the
+  // document carries, the content aspect, the content extent in HIMETRIC,
+  // no status, no user type name) followed by the item name as the source
+  // of copy; null for a null name or when no block can be made.
+  HGLOBAL MakeItemDescriptor(LPCOLESTR itemName);
 
  protected:
   // Hooks of the derived control.
@@ -216,6 +226,12 @@ class COleUtlDoc : public CCmdTarget {
   HRESULT DoInPlaceActivate(LONG verb);
   void DoInPlaceDeactivate();
   void OnClose();
+  // The object's close (IOleObject::Close): the default is OnClose; S_OK.
+  // A document that overrides it runs the base's close last.
+  virtual HRESULT CloseControl();
+  // Lets every server item go, disconnecting a connected one first; the
+  // document then has no embedded item until one is asked for again.
+  void RemoveServerItems();
 
   IOleClientSite* m_pClientSite = nullptr;
   IBwCustomAmbient* m_pCustomAmbient = nullptr;
