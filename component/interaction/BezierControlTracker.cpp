@@ -171,7 +171,6 @@ void CBezierControlTracker::RemoveGuide() {
 
 int CBezierControlTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
   CDravDoc* document = GetDocument();
-  CSelectionManager* selection = GetSelectionManager();
   CEditPane* pane = document->GetActiveViewPane();
   if (!pane) return Cancel(true);
   std::vector<uint8_t> read;
