@@ -802,9 +802,8 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void CreateEllipseFigure(bool circle);
   void DrawNewFigureInPanes(const uint8_t* record, int page, const uint8_t* bounds);
 
-  // Edit operations and reference figures: the selection manager and the
-  // edit setup a command needs (0x2020BC2 without).
-  CSelectionManager* EditSelectionManager() const;
+  // Edit operations and reference figures: the edit setup a command needs
+  // (0x2020BC2 without).
   CEditSetup* RequireEditSetup() const;
   // Optional 16-bit argument i in min..max (0x2020BE9 outside); fallback
   // when omitted.

@@ -217,12 +217,6 @@ bool CheckAlignment(CAlignFiguresCommand::Parameters& p) {
 
 }  // namespace
 
-CSelectionManager* CMacroCommandSet::EditSelectionManager() const {
-  CSelectionManager* manager = document_->GetSelectionManager();
-  if (!manager) Raise(kErrNoTarget);
-  return manager;
-}
-
 CEditSetup* CMacroCommandSet::RequireEditSetup() const {
   CEditSetup* setup = document_->GetEditSetup();
   if (!setup) Raise(kErrNoTarget);
@@ -243,7 +237,7 @@ int CMacroCommandSet::PageArgumentOrPanes(int16_t i) const {
 }
 
 void CMacroCommandSet::RunOnSelection(CEditCommand& command) const {
-  EditSelectionManager()->ExecuteCommand(command, nullptr);
+  RequireSelectionManager()->ExecuteCommand(command, nullptr);
 }
 
 template <int32_t kNumber>
@@ -412,7 +406,7 @@ void CMacroCommandSet::PasteClipboard() {
   PageArgumentOrPanes(1);
   const FDMPOINT point = ReadOptionalPoint(2);
   CPasteCommand command(document_, 0, CPasteCommand::kNoPlacement, POINT{point.x, point.y}, 0);
-  EditSelectionManager()->ExecuteCreateCommand(command, 1, 0);
+  RequireSelectionManager()->ExecuteCreateCommand(command, 1, 0);
 }
 
 // 180: argument 0 the type: 1 cut at the point of argument 1, 2 divide
@@ -477,7 +471,7 @@ void CMacroCommandSet::DivideFigures() {
 // 13: arguments 0 to 5 the alignment (the edit setup's values for omitted
 // ones), 6 and 7 the reference rectangle's corners.
 void CMacroCommandSet::AlignFigures() {
-  CSelectionManager* manager = EditSelectionManager();
+  CSelectionManager* manager = RequireSelectionManager();
   CEditSetup* setup = RequireEditSetup();
   CAlignFiguresCommand::Parameters p;
   p.mode = OptionalShortInRange(0, 1, 3, setup->m_adjustMode);
@@ -540,7 +534,7 @@ void CMacroCommandSet::SetSelectionRestriction() {
 // point, 4 the mode, 5 the count and 6 the flag; omitted ones come from
 // the repeated-copy dialog's values, which a run writes back.
 void CMacroCommandSet::RepeatCopy() {
-  CSelectionManager* manager = EditSelectionManager();
+  CSelectionManager* manager = RequireSelectionManager();
   RequireEditSetup();
   shared::OwnedScriptValue values;
   values.InitRecord();
@@ -613,7 +607,7 @@ CMacroCommandSet::RectangleMove CMacroCommandSet::ReadRectangleMove() const {
 // 693: the figures of the rectangle A-B on page argument 0 move by C - A;
 // argument 4 keeps a copy in place.
 void CMacroCommandSet::MoveRectangleFigures() {
-  CSelectionManager* manager = EditSelectionManager();
+  CSelectionManager* manager = RequireSelectionManager();
   const RectangleMove move = ReadRectangleMove();
   SavedSelectionState saved(manager);
   manager->SetFeedbackState(kRegionState);
@@ -629,7 +623,7 @@ void CMacroCommandSet::MoveRectangleFigures() {
 // 94: the figures of the rectangle A-B are torn off along it and move by
 // C - A; argument 4 becomes TearRemain.
 void CMacroCommandSet::TearAndMoveRectangle() {
-  CSelectionManager* manager = EditSelectionManager();
+  CSelectionManager* manager = RequireSelectionManager();
   const RectangleMove move = ReadRectangleMove();
   RequireTargetPane();
   CEditSetup* setup = RequireEditSetup();

@@ -185,7 +185,7 @@ void CMacroCommandSet::PlaceReferenceFigure() {
   if (!(zoom > 0 && zoom <= kMaxZoom)) Raise(kErrBadArgument);
   CPlaceReferenceCommand command(document_, page, point.x, point.y, number - 1, zoom, zoom,
                                  static_cast<int16_t>(angle));
-  EditSelectionManager()->ExecuteCreateCommand(command, 1, 0);
+  RequireSelectionManager()->ExecuteCreateCommand(command, 1, 0);
   document_->SetLastPoint(point);
   shared::OwnedScriptValue placed;
   placed.InitRecord();
@@ -317,7 +317,7 @@ void CMacroCommandSet::RegisterSelectionAsReference() {
   RefuseWhileReferenceEditing();
   const RegisterArgs read = ReadRegisterArgs();
   if (!read.named) Raise(kErrMissingArgument);
-  CSelectionManager* manager = EditSelectionManager();
+  CSelectionManager* manager = RequireSelectionManager();
   CSelection* selection = manager->GetSelection(CSelectionManager::kCurrentSlot);
   if (!selection || selection->GetCount() == 0) Raise(kErrNoSelection);
   CFigureListEditor list(document_);
