@@ -26,8 +26,8 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -488,6 +488,7 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void CreateParallelLines();
   void CreateRailLine();
   void DoOleVerb();
+  void InsertOleObject();
   void SetPasteFitOptions();
   void PasteToFit();
   void PasteToFitPlain();

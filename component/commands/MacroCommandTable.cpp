@@ -302,7 +302,7 @@ constexpr std::array kCommands = {
     Entry{535, &CMacroCommandSet::ShowFigurePosition},         // ShowFigurePosition
     Entry{539, &CMacroCommandSet::ShowNextPage},               // next page
     Entry{540, &CMacroCommandSet::MoveToNextTextFrame},        // MoveToTextFrame
-    Entry{541, &CMacroCommandSet::Pending<541>},               // InsertOleObject
+    Entry{541, &CMacroCommandSet::InsertOleObject},            // InsertOleObject
     Entry{543, &CMacroCommandSet::PasteToFit},                 // PasteToFit
     Entry{546, &CMacroCommandSet::SetPasteFitOptions},         // SetPasteFitOptions
     Entry{550, &CMacroCommandSet::OpenTextFrameByNumber},      // open text frame by number

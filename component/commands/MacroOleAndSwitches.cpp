@@ -9,10 +9,13 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravEvents.h"
+#include "EditPane.h"
 #include "EditSetup.h"
 #include "MacroCommandSet.h"
 #include "OleItemActivation.h"
 #include "OleItems.h"
+#include "OleObject.h"
+#include "OleObjects.h"
 #include "ScaleCommand.h"
 #include "Selection.h"
 #include "SelectionManager.h"
@@ -121,6 +124,22 @@ void CMacroCommandSet::DoOleVerb() {
   const int32_t verb = number == 0 ? 1 : number;
   if (verb < 0 || verb > static_cast<int32_t>(verbs.size())) Raise(kErrBadArgument);
   if (const int32_t code = OleVerbCode(ActivateOleItem(item, verbs[verb - 1], 0))) Raise(code);
+}
+
+// 541: an object of the named class on the active pane's page, shown.
+void CMacroCommandSet::InsertOleObject() {
+  if (args_->IsMissing(0)) Raise(kErrMissingArgument);
+  const char16_t* text = args_->GetString(0);
+  const std::u16string progId = text ? text : u"";
+  CEditPane* pane = document_->GetActiveViewPane();
+  COLEObjects* objects = document_->GetOLEObjects();
+  if (!pane || !objects) Raise(kErrOutOfMemory);
+  shared::DocumentErrorCode code = 0;
+  COLEObject* added = objects->AddObject(progId.c_str(), pane->GetCurrentPage(), &code);
+  if (code != 0) Raise(static_cast<int32_t>(code));
+  if (!added) Raise(kErrOutOfMemory);
+  COLEObjects::ShowOleObject(added);
+  added->ExternalRelease();
 }
 
 double CMacroCommandSet::PasteFitFactor(int32_t targetExtent, int32_t figureExtent) {

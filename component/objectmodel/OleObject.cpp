@@ -5,6 +5,8 @@
 #include "ChangeOrderCommand.h"
 #include "DravDoc.h"
 #include "DravItemContainer.h"
+#include "DravOleItems.h"
+#include "FrameOleItems.h"
 #include "ObjectDocument.h"
 #include "OleItemActivation.h"
 #include "OleItemFrames.h"
@@ -13,8 +15,10 @@
 #include "OleItems.h"
 #include "RecordCollection.h"
 #include "SelectionManager.h"
+#include "UndoGroupScope.h"
 #include "bwoleutl/OleUtlItemCalls.h"
 #include "com/ComApi.h"
+#include "com/Storage.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 #include "shared/DocumentError.h"
@@ -58,6 +62,8 @@ constexpr int kOleObjectCompanionCopy = 1;
 constexpr int32_t kOleObjectLinkExtentMode = 1;
 // The component method that deletes the selection.
 constexpr int kOleObjectDeleteSelection = 2011;
+// SetDefaultRatio's undo group.
+constexpr int kOleObjectRatioUndoCategory = 49;
 
 // The document of an object: none raises 0x20209B9.
 CDravDoc& DocumentOf(COLEObject& object) {
@@ -73,9 +79,9 @@ COleUtlItem& ItemOr(COLEObject& object, DocumentErrorCode code) {
   return *item;
 }
 
-COleUtlLinkItem& LinkOf(COLEObject& object) {
+CDravLinkItem& LinkOf(COLEObject& object) {
   DocumentOf(object);
-  auto* link = dynamic_cast<COleUtlLinkItem*>(object.GetItem());
+  auto* link = dynamic_cast<CDravLinkItem*>(object.GetItem());
   if (!link) ThrowDocumentError(kOleObjectNotLinked);
   return *link;
 }
@@ -237,21 +243,25 @@ void PutDisplayAsIcon(COLEObject& object, ArgFrame* frame, ScriptValue*) {
   InvalidateOleItemArea(&item, 0);
 }
 
+// The link keeps the switch also while it is locked; the lock decides
+// whether the link follows its source.
 void GetAutoUpdate(COLEObject& object, ArgFrame*, ScriptValue* result) {
-  result->SetBoolean(LinkOf(object).GetUpdateOption() == kOleUtlUpdateAlways);
+  result->SetBoolean(LinkOf(object).GetAutoUpdate() != 0);
 }
 
 void PutAutoUpdate(COLEObject& object, ArgFrame* frame, ScriptValue*) {
-  COleUtlLinkItem& link = LinkOf(object);
-  link.SetUpdateOption(frame->GetBooleanArg(0) ? kOleUtlUpdateAlways : kOleUtlUpdateOnCall);
+  CDravLinkItem& link = LinkOf(object);
+  link.SetAutoUpdate(frame->GetBooleanArg(0) ? 1 : 0);
 }
 
 void GetLinkLock(COLEObject& object, ArgFrame*, ScriptValue* result) {
-  LinkOf(object);
-  result->SetBoolean(false);
+  result->SetBoolean(LinkOf(object).GetLinkLock() != 0);
 }
 
-void PutLinkLock(COLEObject& object, ArgFrame*, ScriptValue*) { LinkOf(object); }
+void PutLinkLock(COLEObject& object, ArgFrame* frame, ScriptValue*) {
+  CDravLinkItem& link = LinkOf(object);
+  link.SetLinkLock(frame->GetBooleanArg(0) ? 1 : 0);
+}
 
 void GetLinkFileName(COLEObject& object, ArgFrame*, ScriptValue* result) {
   ReturnText(result, LinkOf(object).GetLinkFile());
@@ -260,7 +270,7 @@ void GetLinkFileName(COLEObject& object, ArgFrame*, ScriptValue* result) {
 // Relinks to the file; a file that cannot be reached raises the verb's
 // file error and keeps the link.
 void PutLinkFileName(COLEObject& object, ArgFrame* frame, ScriptValue*) {
-  COleUtlLinkItem& link = LinkOf(object);
+  CDravLinkItem& link = LinkOf(object);
   const std::u16string file = recordcollection::TextOf(frame->GetArg(0));
   if (FAILED(OleUtlRebindLink(&link, file.c_str()))) ThrowDocumentError(kOleObjectNoVerbTarget);
   InvalidateOleItemArea(&link, 0);
@@ -300,9 +310,14 @@ void GetProgID(COLEObject& object, ArgFrame*, ScriptValue* result) {
   ReturnText(result, item ? GetOleItemProgID(item) : std::u16string());
 }
 
+// The clipboard format the item's storage records; 0 when it records none.
 void GetDocFormat(COLEObject& object, ArgFrame*, ScriptValue* result) {
   DocumentOf(object);
-  result->SetLong(0);
+  const auto* client = dynamic_cast<COleUtlClientItem*>(object.GetItem());
+  IStorage* storage = client ? client->GetStorage() : nullptr;
+  CLIPFORMAT format = 0;
+  if (!storage || FAILED(ReadFmtUserTypeStg(storage, &format, nullptr))) format = 0;
+  result->SetLong(format);
 }
 
 void Convert(COLEObject& object, ArgFrame*, ScriptValue* result) {
@@ -386,7 +401,7 @@ void XbwDoVerb(COLEObject& object, ArgFrame* frame, ScriptValue* result) {
 }
 
 void BreakLink(COLEObject& object, ArgFrame*, ScriptValue*) {
-  COleUtlLinkItem& link = LinkOf(object);
+  CDravLinkItem& link = LinkOf(object);
   if (FAILED(OleUtlMakeStaticCopy(&link))) ThrowDocumentError(kOleObjectCommandFailed);
 }
 
@@ -490,9 +505,34 @@ void Release(COLEObject& object, ArgFrame*, ScriptValue*) {
   }
 }
 
+// The object's own size (HIMETRIC): a picture control's picture, any other
+// item's extent; false when it has none.
+bool NaturalExtentOf(COleUtlItem* item, int32_t* width, int32_t* height) {
+  const int found = GetOleItemFrameKind(item) == kFrameOlePicture
+                        ? GetPictureControlImageSize(item, width, height)
+                        : GetOleItemExtent(item, width, height);
+  return found != 0 && *width > 0 && *height > 0;
+}
+
+// The frame takes the object's own size from its top left corner, as one
+// undoable step.
 void SetDefaultRatio(COLEObject& object, ArgFrame*, ScriptValue*) {
-  DocumentOf(object);
-  ThrowDocumentError(kOleObjectNoFrame);
+  CDravDoc& document = DocumentOf(object);
+  COleUtlItem* item = object.GetItem();
+  int32_t width = 0;
+  int32_t height = 0;
+  if (!item || !GetItemActivePane(item) || !NaturalExtentOf(item, &width, &height) ||
+      !document.GetUndoManager()) {
+    ThrowDocumentError(kOleObjectNoFrame);
+  }
+  InvalidateOleItemArea(item, 0);
+  UndoGroupScope group(document.GetUndoManager(), kOleObjectRatioUndoCategory);
+  if (!ResizeFrameToExtent(item, width, height)) {
+    group.Abort();
+    ThrowDocumentError(kOleObjectNoFrame);
+  }
+  group.End();
+  InvalidateOleItemArea(item, 0);
 }
 
 void UIDeactivate(COLEObject& object, ArgFrame*, ScriptValue*) {
@@ -500,9 +540,18 @@ void UIDeactivate(COLEObject& object, ArgFrame*, ScriptValue*) {
   if (COleUtlItem* item = object.GetItem()) UIDeactivateOleItem(item);
 }
 
+// Operations 1 (the picture as figures), 2 and 3 (an image frame of 24 or
+// 8 bits per pixel) need the picture conversion, which is not available
+// yet: they fail instead of answering a conversion that did not happen.
+// Any other operation does nothing.
 void ConvertToFigure(COLEObject& object, ArgFrame* frame, ScriptValue* result) {
   DocumentOf(object);
-  frame->GetLongArg(0);
+  constexpr int32_t kFirstConversion = 1;
+  constexpr int32_t kLastConversion = 3;
+  const int32_t operation = frame->GetLongArg(0);
+  if (operation >= kFirstConversion && operation <= kLastConversion) {
+    ThrowDocumentError(kOleObjectCommandFailed);
+  }
   result->SetBoolean(true);
 }
 

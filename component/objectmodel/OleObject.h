@@ -8,12 +8,10 @@
 // gone every member raises 0x20209B9, and once the item has left the
 // document's container the object acts as one without item.
 //
-// Least forms: Convert, ActivateAs, ConvertToFigure, SetDefaultRatio and
-// the link lock wait for the item conversions, the natural extents and the
-// picture conversion of the document's OLE support; until then Convert and
-// ActivateAs answer 6 with their failure codes, ConvertToFigure converts
-// nothing, SetDefaultRatio raises 0x20209BD and LinkLock reads false.
-// DocFormat reads 0 until the items' storages record their formats.
+// Least forms: Convert, ActivateAs and ConvertToFigure wait for the item
+// conversions and the picture conversion of the document's OLE support;
+// until then Convert and ActivateAs answer 6 with their failure codes and
+// ConvertToFigure's three conversions raise 0x2020BC2.
 #pragma once
 
 #include <cstdint>

@@ -166,15 +166,8 @@ void IsOLEObjectFormat(COLEObjects& objects, ArgFrame* frame, ScriptValue* resul
   result->SetBoolean(known);
 }
 
-// The placement arguments shared by the insert members (page, then left,
-// top, Width and Height when given), in internal units.
-struct Placement {
-  int slot = 0;
-  std::optional<int32_t> left;
-  std::optional<int32_t> top;
-  std::optional<int32_t> width;
-  std::optional<int32_t> height;
-};
+using Placement = COLEObjects::ItemPlacement;
+using Insertion = COLEObjects::ItemInsertion;
 
 Placement ReadPlacement(CDravDoc& document, ArgFrame* frame) {
   Placement p;
@@ -254,15 +247,6 @@ void PutControlText(COleUtlItem* item, const char16_t* name, const std::u16strin
   PutControlProperty(item, name, value.get());
 }
 
-// What an insert member does around the placing: the item's creation,
-// what it hands the control before and after placing, and how it is shown.
-struct Insertion {
-  std::function<COleUtlItem*(CDravItemContainer&)> create;
-  std::function<void(COleUtlItem*)> beforePlacing;
-  std::function<HRESULT(COleUtlItem*)> afterPlacing;
-  bool postsPictureCommand = false;
-};
-
 // The placement point in the pane's client coordinates: the centre of the
 // pane, or the frame's centre at the position given.
 POINT PlacementPoint(CEditPane& pane, const Placement& p, COleUtlItem* item) {
@@ -285,11 +269,17 @@ POINT PlacementPoint(CEditPane& pane, const Placement& p, COleUtlItem* item) {
   return centre;
 }
 
-// Inserts an item: the selection is emptied, text editing ends, the item is
-// made, sized, placed on the page and handed its properties. The new
-// object as the result; the recorded failure code raised otherwise.
-void Insert(COLEObjects& objects, ArgFrame* frame, ScriptValue* result, const Insertion& how) {
-  CDravDoc& document = DocumentOf(objects);
+}  // namespace oleobjects_members
+
+// The one insertion routine of the insert members and of AddObject: the
+// selection is emptied, text editing ends, the item is made, sized, placed
+// on the page and handed its properties. The new object (one reference), or
+// null with the failure code in *code.
+COLEObject* COLEObjects::InsertItem(const std::function<ItemPlacement(CDravDoc&)>& place,
+                                    const ItemInsertion& how, shared::DocumentErrorCode* code) {
+  using namespace oleobjects_members;
+  *code = 0;
+  CDravDoc& document = DocumentOf(*this);
   if (CSelectionManager* selection = document.GetSelectionManager()) {
     selection->HideSelection();
     selection->ClearSlot(CSelectionManager::kCurrentSlot);
@@ -303,16 +293,18 @@ void Insert(COLEObjects& objects, ArgFrame* frame, ScriptValue* result, const In
   }
   CEditPane* pane = document.GetActiveViewPane();
   CDravItemContainer* items = ContainerOf(document);
-  if (!pane || !items) ThrowDocumentError(kOleObjectsNoPane);
+  if (!pane || !items) {
+    *code = kOleObjectsNoPane;
+    return nullptr;
+  }
 
-  const Placement placement = ReadPlacement(document, frame);
-  DocumentErrorCode code = 0;
+  const ItemPlacement placement = place(document);
   COLEObject* made = nullptr;
   {
     const WaitGuidance wait(document);
     COleUtlItem* item = how.create(*items);
     if (!item) {
-      code = kOleObjectsNotMade;
+      *code = kOleObjectsNotMade;
     } else {
       OleItemSetUpdateFlags(item, kOleObjectsDisplayUpdate);
       if (how.beforePlacing) how.beforePlacing(item);
@@ -328,19 +320,48 @@ void Insert(COLEObjects& objects, ArgFrame* frame, ScriptValue* result, const In
       const POINT point = PlacementPoint(*pane, placement, item);
       if (PlaceOleItemOnPage(item, placement.slot, &point) != 0) {
         OleUtlDeleteItem(item, 1);
-        code = kOleObjectsNotMade;
+        *code = kOleObjectsNotMade;
       } else {
-        made = objects.NewObject(item);
-        if (how.afterPlacing && FAILED(how.afterPlacing(item))) code = kOleObjectsActivationFailed;
+        made = NewObject(item);
+        if (how.afterPlacing && FAILED(how.afterPlacing(item))) *code = kOleObjectsActivationFailed;
         InvalidateOleItemArea(item, 0);
       }
     }
   }
   if (view) PostMessageW(view->GetSafeHwnd(), WM_COMMAND, kOleObjectsAfterInsert, 0);
-  if (code != 0 || !made) {
+  if (*code != 0 || !made) {
     if (made) made->ExternalRelease();
-    ThrowDocumentError(code != 0 ? code : kOleObjectsNoPane);
+    if (*code == 0) *code = kOleObjectsNoPane;
+    return nullptr;
   }
+  return made;
+}
+
+COLEObject* COLEObjects::AddObject(const char16_t* progId, int slot,
+                                   shared::DocumentErrorCode* code) {
+  const std::u16string classType = progId ? progId : u"";
+  ItemInsertion how;
+  how.create = [&](CDravItemContainer& items) {
+    return items.InsertNewObject(classType.c_str(), 0, u"", 1, u"", 0);
+  };
+  return InsertItem([slot](CDravDoc&) { return ItemPlacement{slot}; }, how, code);
+}
+
+HRESULT COLEObjects::ShowOleObject(COLEObject* object) {
+  constexpr LONG kShowVerb = -1;
+  COleUtlItem* item = object ? object->GetItem() : nullptr;
+  return item ? ActivateOleItem(item, kShowVerb, 0) : E_FAIL;
+}
+
+namespace oleobjects_members {
+
+// An insert member: the new object as the result, the recorded failure
+// code raised otherwise.
+void Insert(COLEObjects& objects, ArgFrame* frame, ScriptValue* result, const Insertion& how) {
+  DocumentErrorCode code = 0;
+  COLEObject* made = objects.InsertItem(
+      [frame](CDravDoc& document) { return ReadPlacement(document, frame); }, how, &code);
+  if (!made) ThrowDocumentError(code);
   ReturnNewObject(result, made);
 }
 

@@ -10,6 +10,9 @@
 // of it, and the OLE objects and enumerators it handed out raise 0x20209B9
 // from then on.
 //
+// Every insertion, by name or by the numbered macro command that inserts
+// an object of a class, goes through InsertItem.
+//
 // Least forms: the picture frame's control interface is not asked for its
 // own properties (the picture file, clip file, stretch flag and style go
 // to the control by name), and the document's running items are not
@@ -17,12 +20,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "com/Guid.h"
+#include "com/HResult.h"
+#include "shared/DocumentError.h"
 #include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
+class CDravItemContainer;
 class COLEObject;
 class COleUtlItem;
 
@@ -43,6 +51,40 @@ class COLEObjects : public CCmdTarget {
 
   // A new object of the item (one reference); null without a document.
   COLEObject* NewObject(COleUtlItem* item);
+
+  // Where a new item goes: the page slot (B + macro page number) and, when
+  // given, its left and top edge and size in internal units; without an
+  // edge the frame is centred on the active pane.
+  struct ItemPlacement {
+    int slot = 0;
+    std::optional<int32_t> left;
+    std::optional<int32_t> top;
+    std::optional<int32_t> width;
+    std::optional<int32_t> height;
+  };
+  // What one kind of insertion does around the placing: the item's
+  // creation, what it hands the control before and after placing (the
+  // latter's failure is 0x2020B1A), and whether the view is told first
+  // that a picture frame comes.
+  struct ItemInsertion {
+    std::function<COleUtlItem*(CDravItemContainer&)> create;
+    std::function<void(COleUtlItem*)> beforePlacing;
+    std::function<HRESULT(COleUtlItem*)> afterPlacing;
+    bool postsPictureCommand = false;
+  };
+  // The insertion: the selection emptied, text editing ended, the item
+  // made on the active pane of the active view, sized and placed where
+  // place (called once the pane is known) says. The new object with one
+  // reference; null with *code 0x20209BD (no active pane, or nothing made
+  // without another code), 0x2020B18 (not created or not placed) or
+  // 0x2020B1A (afterPlacing failed; the item stays placed).
+  COLEObject* InsertItem(const std::function<ItemPlacement(CDravDoc&)>& place,
+                         const ItemInsertion& how, shared::DocumentErrorCode* code);
+  // A new object of the class progId names, centred on the active pane in
+  // the page slot given, not yet shown; as InsertItem.
+  COLEObject* AddObject(const char16_t* progId, int slot, shared::DocumentErrorCode* code);
+  // Shows a newly added object (the show verb); the activation's result.
+  static HRESULT ShowOleObject(COLEObject* object);
 
   shared::DeziInterfacePart m_xScript;
 

@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "DravItemContainer.h"
+#include "DravOleItems.h"
+#include "EditPane.h"
+#include "MacroCommandSet.h"
+#include "OleItemFixture.h"
 #include "OleItems.h"
 #include "OleObject.h"
 #include "OleObjects.h"
 #include "PageCollectionsFixture.h"
+#include "bwpre/MacroCommandObjects.h"
+#include "com/Storage.h"
 #include "outside/StandInControls.h"
 #include "win/Input.h"
 
@@ -18,6 +24,13 @@ constexpr int32_t kNoVerbTarget = 0x2020B19;
 constexpr int32_t kVerbFailed = 0x2020B1A;
 constexpr int32_t kNotLinked = 0x2020B1B;
 constexpr int32_t kCommandFailed = 0x2020BC2;
+constexpr int32_t kNoFrame = 0x20209BD;
+constexpr int32_t kNotMade = 0x2020B18;
+constexpr int32_t kArgumentMissing = 0x2020BEC;
+// The numbered macro command that inserts an object of a class.
+constexpr int32_t kInsertOleObjectCommand = 541;
+// The verb that shows an object.
+constexpr LONG kShowVerb = -1;
 
 class OleObjectsTest : public PageCollectionsTest {
  protected:
@@ -41,7 +54,43 @@ class OleObjectsTest : public PageCollectionsTest {
         IID_IStandInControl, reinterpret_cast<void**>(&control));
     return control;
   }
+  // Whether the stand-in control of one of the document's items was last
+  // given the verb.
+  bool SomeControlGotVerb(LONG verb) {
+    for (COleUtlItem* item : doc->GetItemContainer()->GetItemList()) {
+      auto* client = dynamic_cast<COleUtlClientItem*>(item);
+      IStandInControl* control = nullptr;
+      if (!client || !client->GetObject() ||
+          FAILED(client->GetObject()->QueryInterface(IID_IStandInControl,
+                                                     reinterpret_cast<void**>(&control)))) {
+        continue;
+      }
+      const LONG last = control->LastVerb();
+      control->Release();
+      if (last == verb) return true;
+    }
+    return false;
+  }
+  // Runs a numbered macro command through the document's command set: the
+  // code it raised, 0 when none.
+  uint32_t RunCommand(int32_t number, std::vector<MacroArgValue> values) {
+    auto* commands = dynamic_cast<CMacroCommandSet*>(doc->GetMacroCommandSet());
+    if (!commands) return kOleObjectsTestNoCommands;
+    auto* args = new MacroCommandArgs(std::move(values));
+    auto* result = new MacroCommandResult;
+    uint32_t code = 0;
+    try {
+      commands->Execute(number, args, result);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      code = static_cast<uint32_t>(e.Number());
+    }
+    args->Release();
+    result->Release();
+    return code;
+  }
 
+  static constexpr uint32_t kOleObjectsTestNoCommands = 1;
   StandInControls controls_;
   ObjectRef objects;
 };
@@ -70,6 +119,43 @@ TEST_F(OleObjectsTest, OwnProgIDsAndOleFormats) {
     const bool expected = format == 0 || format == 2 || format == 3 || format == 8 || format == 14;
     EXPECT_EQ(CallForBool(objects.get(), u"xbwIsOLEObject", {Long(format)}), expected) << format;
   }
+}
+
+// Showing a new object runs the show verb on it (on the edit copy its
+// activation makes, which the container holds beside it).
+TEST_F(OleObjectsTest, AddMakesAnObjectOfTheNamedClassAndShowsIt) {
+  const int before = Figures(page);
+  const ObjectRef chart =
+      AddFrame(u"Add", {Long(1), Missing(), Missing(), Missing(), Missing(), Text(u"BW.Chart.1")});
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(GetText(chart.get(), u"ProgID"), u"BW.Chart.1");
+  EXPECT_TRUE(SomeControlGotVerb(kShowVerb));
+  EXPECT_EQ(Figures(page), before + 1);
+  const int32_t count = GetLong(objects.get(), u"Count");
+  EXPECT_EQ(
+      ErrorOf(objects.get(), u"Add", kSprInvokeMethod,
+              {Long(1), Missing(), Missing(), Missing(), Missing(), Text(u"BW.NoSuchClass.1")}),
+      kNotMade);
+  EXPECT_EQ(GetLong(objects.get(), u"Count"), count);
+  EXPECT_EQ(Figures(page), before + 1);
+}
+
+// The numbered command inserts through the collection's insertion, on the
+// active pane's page, and shows the new object.
+TEST_F(OleObjectsTest, CommandInsertOleObjectAddsThroughTheCollection) {
+  EXPECT_EQ(RunCommand(kInsertOleObjectCommand, {}), static_cast<uint32_t>(kArgumentMissing));
+  EXPECT_EQ(RunCommand(kInsertOleObjectCommand, {u"BW.NoSuchClass.1"}),
+            static_cast<uint32_t>(kNotMade));
+  EXPECT_EQ(GetLong(objects.get(), u"Count"), 0);
+  const int shown = pane->GetCurrentPage();
+  const int before = Figures(shown);
+  ASSERT_EQ(RunCommand(kInsertOleObjectCommand, {u"BW.Chart.1"}), 0u);
+  EXPECT_GE(GetLong(objects.get(), u"Count"), 1);
+  EXPECT_EQ(Figures(shown), before + 1);
+  const ObjectRef added = CallForObject(objects.get(), u"Item", {Long(1)});
+  ASSERT_TRUE(added);
+  EXPECT_EQ(GetText(added.get(), u"ProgID"), u"BW.Chart.1");
+  EXPECT_TRUE(SomeControlGotVerb(kShowVerb));
 }
 
 TEST_F(OleObjectsTest, AddFromFileInReplaceEditingOnlyBeeps) {
@@ -149,6 +235,9 @@ TEST_F(OleObjectsTest, ConvertToFigureWithAnUnknownOperationDoesNothing) {
   EXPECT_TRUE(CallForBool(chart.get(), u"ConvertToFigure", {Long(4)}));
   EXPECT_EQ(Figures(page), before);
   EXPECT_EQ(GetLong(objects.get(), u"Count"), 1);
+  // The picture conversions are not available: they fail, not answer true.
+  EXPECT_EQ(ErrorOf(chart.get(), u"ConvertToFigure", kSprInvokeMethod, {Long(1)}), kCommandFailed);
+  EXPECT_EQ(Figures(page), before);
 }
 
 TEST_F(OleObjectsTest, LinkMembersOfAnItemThatIsNotLinkedRaise) {
@@ -160,6 +249,46 @@ TEST_F(OleObjectsTest, LinkMembersOfAnItemThatIsNotLinkedRaise) {
   }
   EXPECT_EQ(ErrorOf(chart.get(), u"AutoUpdate", kSprInvokePut, {Bool(true)}), kNotLinked);
   EXPECT_EQ(ErrorOf(chart.get(), u"BreakLink", kSprInvokeMethod, {}), kNotLinked);
+}
+
+// The picture control's picture is 80 x 40 mm; the frame takes that size
+// from its top left corner.
+TEST_F(OleObjectsTest, SetDefaultRatioGivesAPictureFrameItsPicturesSize) {
+  const ObjectRef picture =
+      AddFrame(u"AddPictureFrame",
+               {Long(1), Real(10.0), Real(10.0), Real(20.0), Real(20.0), Text(u"photo.bmp")});
+  ASSERT_TRUE(picture);
+  const double left = GetReal(picture.get(), u"left");
+  const double top = GetReal(picture.get(), u"top");
+  OwnedScriptValue none;
+  ASSERT_EQ(Method(picture.get(), u"SetDefaultRatio", {}, &none), 0);
+  EXPECT_NEAR(GetReal(picture.get(), u"Width"), 80.0, 0.05);
+  EXPECT_NEAR(GetReal(picture.get(), u"Height"), 40.0, 0.05);
+  EXPECT_DOUBLE_EQ(GetReal(picture.get(), u"left"), left);
+  EXPECT_DOUBLE_EQ(GetReal(picture.get(), u"top"), top);
+}
+
+// The OLE library keeps an item's storage; the server records its format
+// there.
+TEST_F(OleObjectsTest, DocFormatReadsTheFormatTheItemsStorageRecords) {
+  const ObjectRef chart = AddFrame(u"AddChartFrame");
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(GetLong(chart.get(), u"DocFormat"), 0);
+  auto* client = dynamic_cast<COleUtlClientItem*>(chart.Owner<COLEObject>()->GetItem());
+  ASSERT_NE(client, nullptr);
+  ILockBytes* bytes = nullptr;
+  ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+  IStorage* storage = nullptr;
+  ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                         0, &storage),
+            S_OK);
+  bytes->Release();
+  client->SetStorage(storage);
+  EXPECT_EQ(GetLong(chart.get(), u"DocFormat"), 0);
+  constexpr CLIPFORMAT kServerFormat = 0xC123;
+  ASSERT_EQ(WriteFmtUserTypeStg(storage, kServerFormat, u"Chart"), S_OK);
+  storage->Release();
+  EXPECT_EQ(GetLong(chart.get(), u"DocFormat"), kServerFormat);
 }
 
 TEST_F(OleObjectsTest, TheFrameRectangleInTheUserUnit) {
@@ -174,6 +303,46 @@ TEST_F(OleObjectsTest, TheFrameRectangleInTheUserUnit) {
   EXPECT_NEAR(GetReal(chart.get(), u"Width"), 40.0, 0.05);
 }
 
+// Objects from files of the stand-in server, embedded or linked.
+class OleObjectsFromFileTest : public OleObjectsTest {
+ protected:
+  void SetUp() override {
+    OleObjectsTest::SetUp();
+    ASSERT_EQ(RegisterStandInEmbedServer(&cookie_), S_OK);
+  }
+  void TearDown() override {
+    OleObjectsTest::TearDown();
+    CoRevokeClassObject(cookie_);
+  }
+  DWORD cookie_ = 0;
+};
+
+// The lock keeps the automatic-update switch but stops the link from
+// following its source until it is unlocked.
+TEST_F(OleObjectsFromFileTest, LinkLockAndAutoUpdateOfALinkedObject) {
+  const std::u16string file = ole_item_test::WriteObjectFile("ole-objects-link.bin", "linked");
+  const ObjectRef linked = AddFrame(u"AddFromFile", {Long(1), Missing(), Missing(), Missing(),
+                                                     Missing(), Text(file.c_str()), Bool(true)});
+  ASSERT_TRUE(linked);
+  auto* link = dynamic_cast<CDravLinkItem*>(linked.Owner<COLEObject>()->GetItem());
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(GetText(linked.get(), u"LinkFileName"), file);
+  EXPECT_FALSE(GetLong(linked.get(), u"LinkLock"));
+  EXPECT_TRUE(GetLong(linked.get(), u"AutoUpdate"));
+
+  Put(linked.get(), u"LinkLock", Bool(true));
+  EXPECT_TRUE(GetLong(linked.get(), u"LinkLock"));
+  EXPECT_EQ(link->GetUpdateOption(), kOleUtlUpdateOnCall);
+  EXPECT_TRUE(GetLong(linked.get(), u"AutoUpdate"));
+
+  Put(linked.get(), u"LinkLock", Bool(false));
+  EXPECT_FALSE(GetLong(linked.get(), u"LinkLock"));
+  EXPECT_EQ(link->GetUpdateOption(), kOleUtlUpdateAlways);
+  Put(linked.get(), u"AutoUpdate", Bool(false));
+  EXPECT_FALSE(GetLong(linked.get(), u"AutoUpdate"));
+  EXPECT_EQ(link->GetUpdateOption(), kOleUtlUpdateOnCall);
+}
+
 TEST_F(OleObjectsTest, AnObjectWhoseItemWasRemovedActsAsOneWithoutItem) {
   const ObjectRef chart = AddFrame(u"AddChartFrame");
   ASSERT_TRUE(chart);
@@ -186,6 +355,7 @@ TEST_F(OleObjectsTest, AnObjectWhoseItemWasRemovedActsAsOneWithoutItem) {
   OwnedScriptValue status;
   ASSERT_EQ(Method(chart.get(), u"xbwDoVerb", {}, &status), 0);
   EXPECT_EQ(status.ToLong(), 2);
+  EXPECT_EQ(ErrorOf(chart.get(), u"SetDefaultRatio", kSprInvokeMethod, {}), kNoFrame);
   // A new item made afterwards is not taken for the removed one.
   ASSERT_TRUE(AddFrame(u"AddChartFrame"));
   EXPECT_EQ(chart.Owner<COLEObject>()->GetItem(), nullptr);

@@ -58,11 +58,18 @@ TEST_F(PagesTest, DesignationsNameNormalAndBackgroundPages) {
     int16_t index;
   };
   const Case cases[] = {
-      {"P5", Text(u"P5"), true, 5},   {"P6", Text(u"P6"), false, 0},
-      {"B1", Text(u"B1"), true, -1},  {"B2", Text(u"B2"), true, 0},
-      {"B3", Text(u"B3"), false, 0},  {"12", Text(u"12"), true, 12},
-      {"3.0", Real(3.0), false, 0},   {"short 4", Short(4), true, 4},
-      {"empty", Text(u""), false, 0}, {"p lower case", Text(u"p1"), false, 0},
+      {"P5", Text(u"P5"), true, 5},
+      {"P6", Text(u"P6"), false, 0},
+      {"B1", Text(u"B1"), true, -1},
+      {"B2", Text(u"B2"), true, 0},
+      {"B3", Text(u"B3"), false, 0},
+      {"12", Text(u"12"), true, 12},
+      {"3.0", Real(3.0), false, 0},
+      {"short 4", Short(4), true, 4},
+      {"empty", Text(u""), false, 0},
+      {"p lower case", Text(u"p1"), false, 0},
+      // Read as "P123": page 123 of five does not exist.
+      {"P12345", Text(u"P12345"), false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
