@@ -15,6 +15,7 @@
 #include "RecordCollection.h"
 #include "Selection.h"
 #include "SelectionManager.h"
+#include "UndoManager.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/Binding.h"
 #include "shared/ByteOrder.h"
@@ -322,6 +323,8 @@ COLEObject* COLEObjects::InsertItem(const std::function<ItemPlacement(CDravDoc&)
         OleUtlDeleteItem(item, 1);
         *code = kOleObjectsNotMade;
       } else {
+        // A later insertion must not continue this one's undo group.
+        if (CUndoManager* undo = document.GetUndoManager()) undo->SealAppendGroup();
         made = NewObject(item);
         if (how.afterPlacing && FAILED(how.afterPlacing(item))) *code = kOleObjectsActivationFailed;
         InvalidateOleItemArea(item, 0);

@@ -344,7 +344,7 @@ class Control final : public IOleObject,
   IOleClientSite* site_ = nullptr;
   SIZE extent_{kStandInControlExtent, kStandInControlExtent};
   std::u16string hostApplication_;
-  LONG lastVerb_ = 0;
+  LONG lastVerb_ = kStandInNoVerb;
   ULONG prepared_ = 0;
   bool dirty_ = false;
   std::vector<Property> properties_;

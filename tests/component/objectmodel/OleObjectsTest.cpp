@@ -12,6 +12,9 @@
 #include "OleObject.h"
 #include "OleObjects.h"
 #include "PageCollectionsFixture.h"
+#include "UndoList.h"
+#include "UndoManager.h"
+#include "UndoRecord.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "com/Storage.h"
 #include "outside/StandInControls.h"
@@ -196,6 +199,18 @@ TEST_F(OleObjectsTest, TheTelopFrameHandsTheControlItsPropertiesAfterPlacing) {
   VariantClear(&value);
   EXPECT_EQ(control->LastVerb(), 0);
   control->Release();
+}
+
+// The frame's appended-figures group is sealed, so that the next
+// insertion makes an undo step of its own.
+TEST_F(OleObjectsTest, AnInsertionSealsItsUndoGroup) {
+  ASSERT_TRUE(AddFrame(u"AddChartFrame"));
+  CUndoList* list = doc->GetUndoManager()->GetActiveList();
+  ASSERT_NE(list, nullptr);
+  CUndoRecord* newest = list->GetUndoHead();
+  ASSERT_NE(newest, nullptr);
+  EXPECT_EQ(newest->GetCategory(), 3);
+  EXPECT_TRUE(newest->HasFlags(CUndoRecord::kReopened));
 }
 
 TEST_F(OleObjectsTest, ItemCountsFromOneAndLeavesOtherIndexesUnset) {

@@ -38,6 +38,8 @@ inline constexpr DISPID kStandInErrorEvent = -608;
 inline constexpr LONG kStandInPictureWidth = 8000;
 inline constexpr LONG kStandInPictureHeight = 4000;
 inline constexpr LONG kStandInControlExtent = 5000;
+// LastVerb's answer before the container gave any verb.
+inline constexpr LONG kStandInNoVerb = -32768;
 
 struct IStandInControl : IUnknown {
   // Fires the event to the connected sinks with the arguments (in the
@@ -45,8 +47,9 @@ struct IStandInControl : IUnknown {
   virtual HRESULT Fire(DISPID id, VARIANT* args, UINT count) = 0;
   // How many sinks are connected to the event interface.
   virtual ULONG EventSinkCount() = 0;
-  // The host names and the last verb the container gave; the number of
-  // times the picture control was readied for a save (place 25 with 1).
+  // The host names and the last verb the container gave (kStandInNoVerb
+  // while it gave none); the number of times the picture control was
+  // readied for a save (place 25 with 1).
   virtual std::u16string HostApplication() = 0;
   virtual LONG LastVerb() = 0;
   virtual ULONG PreparedCount() = 0;
