@@ -9,7 +9,7 @@
 
 #include "EditSetup.h"
 #include "FigureRecord.h"
-#include "MacroEditTestFixture.h"
+#include "MacroPaneFixture.h"
 #include "TextFrameEditor.h"
 #include "UndoManager.h"
 

@@ -9,7 +9,7 @@
 #include "DravView.h"
 #include "EditSetup.h"
 #include "FigureListEditor.h"
-#include "MacroEditTestFixture.h"
+#include "MacroPaneFixture.h"
 #include "UndoList.h"
 #include "UndoManager.h"
 #include "UndoRecord.h"
