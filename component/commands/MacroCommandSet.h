@@ -802,6 +802,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   int16_t ReadFillArgument(int16_t i) const;
   void CreateEllipseFigure(bool circle);
   void DrawNewFigureInPanes(const uint8_t* record, int page, const uint8_t* bounds);
+  // Whether a figure's bounding rectangle (the store's bounds block) is not
+  // entirely outside the document's work area.
+  bool TouchesWorkArea(const uint8_t* bounds) const;
 
   // Edit operations and reference figures: the edit setup a command needs
   // (0x2020BC2 without).

@@ -26,6 +26,7 @@
 #include "SelectionManager.h"
 #include "SpacingMode.h"
 #include "TearMoveCommand.h"
+#include "TextFrameEditor.h"
 #include "UndoManager.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByNameCalls.h"
@@ -306,8 +307,12 @@ void CMacroCommandSet::DeleteSelection() {
   const int16_t flag = OptionalShortInRange(0, 0, 1, 0);
   CSelectionManager* manager = document_->GetSelectionManager();
   if (!manager) Raise(kErrBadArgument);
-  // The text frame being edited takes the deletion itself.
-  if (document_->IsTextEditing()) return;
+  // The text frame being edited takes the deletion itself, as the Delete
+  // key: the character at the caret.
+  if (document_->IsTextEditing()) {
+    document_->GetTextEditor()->DeleteForward(1);
+    return;
+  }
   if (manager->GetFeedbackState() == kRegionState) {
     CDeleteRegionCommand command(document_);
     manager->ExecuteCommand(command, nullptr);

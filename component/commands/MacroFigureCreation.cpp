@@ -69,11 +69,6 @@ void PutPoint(uint8_t* record, size_t at, FDMPOINT p) {
   shared::PutI32LE(record + at + 4, p.y);
 }
 
-bool Outside(const FDMRECT& box, const FDMRECT& area) {
-  return box.right < area.left || box.left > area.right || box.bottom < area.top ||
-         box.top > area.bottom;
-}
-
 }  // namespace
 
 int CMacroCommandSet::ReadPointArgument(int16_t i, FDMPOINT* out) const {
@@ -125,6 +120,16 @@ void CMacroCommandSet::SetInputPlane(CFigureObject* figure, CEditPane* pane) con
   figure->GetRecord()[0] = static_cast<uint8_t>(PlaneNumberFromMask(pane->GetInputPlaneMask()));
 }
 
+bool CMacroCommandSet::TouchesWorkArea(const uint8_t* bounds) const {
+  const FDMRECT box{
+      shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT), shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
+      shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT), shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
+  FDMRECT area{};
+  document_->GetWorkArea(&area);
+  return !(box.right < area.left || box.left > area.right || box.bottom < area.top ||
+           box.top > area.bottom);
+}
+
 int32_t CMacroCommandSet::StoreNewFigure(CFigureObject* figure, CEditPane* pane) {
   uint8_t* record = figure->GetRecord();
   const int page = pane->GetCurrentPage();
@@ -140,12 +145,7 @@ int32_t CMacroCommandSet::StoreNewFigure(CFigureObject* figure, CEditPane* pane)
     return 0;
   }
   if (!FdmGetFigureBounds(document_->GetStore(), record, bounds, 0)) return FigureStoreErrorCode();
-  const FDMRECT box{
-      shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT), shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
-      shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT), shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
-  FDMRECT area{};
-  document_->GetWorkArea(&area);
-  if (Outside(box, area)) return kErrOutsideWorkArea;
+  if (!TouchesWorkArea(bounds)) return kErrOutsideWorkArea;
 
   undoManager_->BeginGroup(kNewFigureUndoCategory, nullptr);
   int32_t code = 0;

@@ -99,13 +99,7 @@ void CMacroCommandSet::InsertFigureOnPage() {
   if (!FdmGetFigureBounds(document_->GetStore(), record.data(), bounds, 0)) {
     RaiseFigureStoreError();
   }
-  FDMRECT area{};
-  document_->GetWorkArea(&area);
-  const FDMRECT box = BoundsRect(bounds);
-  if (box.right < area.left || box.left > area.right || box.bottom < area.top ||
-      box.top > area.bottom) {
-    Raise(kErrOutsideWorkArea);
-  }
+  if (!TouchesWorkArea(bounds)) Raise(kErrOutsideWorkArea);
   const std::unique_ptr<OwnOleItem> item = GiveOwnOleItem(record.data());
   if (!document_->InsertFigure(slot, index, record.data())) RaiseFigureStoreError();
   item->Keep();
@@ -120,7 +114,7 @@ void CMacroCommandSet::InsertFigureOnPage() {
   }
   if (index < count) {
     if (AutoRedrawOn()) {
-      document_->InvalidateAllPanes(box);
+      document_->InvalidateAllPanes(BoundsRect(bounds));
       UpdateAllPaneWindowsIfAuto();
     }
     return;

@@ -156,6 +156,7 @@ void CMacroCommandSet::SelectBySelectionMethod(bool extended) {
         Raise(kErrBadArgument);
       }
     }
+    if (extended) selection->SetFeedbackState(CSelectionManager::kPointEditingState);
     selection->SelectPageByPlanes(static_cast<int16_t>(page), mask);
   } else {
     const bool region = IsOneOf(method, std::begin(kRegionMethods), std::end(kRegionMethods));
@@ -180,6 +181,8 @@ void CMacroCommandSet::SelectBySelectionMethod(bool extended) {
       }
     }
     document_->EndTextEditing(true);
+    // The extended selection picks for point editing.
+    if (extended) selection->SetFeedbackState(CSelectionManager::kPointEditingState);
     selection->SelectInRect(1, static_cast<int16_t>(page), first, second,
                             static_cast<uint32_t>(method));
   }

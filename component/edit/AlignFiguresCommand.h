@@ -3,18 +3,32 @@
 // selection's own extent, a rectangle, a line or a point. Values a setting
 // does not use are -1.
 //
-// Least form: the command keeps its parameters; the alignment itself comes
-// with the alignment mode's edit commands, so a run fails with 0x2020BC2
-// and the figures stay where they are.
+// Least form: aligning and distributing against the selection's extent
+// (mode 1) or a rectangle or point (mode 2, shapes 1 and 3) are built; a
+// reference line (shape 2), the grid (mode 3) and the question before
+// figures are moved off the page come with the alignment mode's command: a
+// run that needs them fails with 0x2020BC2 and nothing moves.
 #pragma once
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "EditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
-class CAlignFiguresCommand : public CLeastEditCommand {
+class CAlignFiguresCommand : public CEditCommand {
  public:
+  // Alignment modes, reference shapes, direction modes and positions.
+  static constexpr int16_t kAlignToSelection = 1;
+  static constexpr int16_t kAlignToReference = 2;
+  static constexpr int16_t kRegionRectangle = 1;
+  static constexpr int16_t kRegionPoint = 3;
+  static constexpr int16_t kAlign = 1;
+  static constexpr int16_t kDistribute = 2;
+  static constexpr int16_t kPositionNear = 1;  // left or top edges
+  static constexpr int16_t kPositionCentre = 2;
+  static constexpr int16_t kPositionFar = 3;  // right or bottom edges
+  static constexpr int16_t kPositionSideBySide = 4;
+
   struct Parameters {
     int16_t mode = -1;
     int16_t region = -1;
@@ -25,10 +39,17 @@ class CAlignFiguresCommand : public CLeastEditCommand {
     FDMRECT rectangle{};
   };
 
-  explicit CAlignFiguresCommand(CDravDoc* document) : CLeastEditCommand(document) {}
+  explicit CAlignFiguresCommand(CDravDoc* document) : CEditCommand(document) {}
   void SetParameters(const Parameters& parameters) { parameters_ = parameters; }
   const Parameters& GetParameters() const { return parameters_; }
 
+  // Moves the selected figures; 0 (refused) for the forms not built or
+  // when a figure would leave the work area.
+  int Execute(void* argument) override;
+  int GetRedrawMode() override { return kRedrawBoth; }
+
  private:
+  bool IsBuilt() const;
+
   Parameters parameters_;
 };

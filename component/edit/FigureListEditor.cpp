@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "CompositeRecord.h"
 #include "DravDoc.h"
@@ -23,16 +24,92 @@ constexpr int kListInfoKindAt = 4;
 constexpr size_t kListInfoBytes = 24;
 constexpr uint8_t kListEntryPlane = 1;
 
-// The head of a list change's undo group.
+// The list's figures and the references of the pages at one moment: what
+// undo and redo put back. A list change rewrites the list page and only
+// renumbers or deletes references, so the other figures of the pages keep
+// their order and the references go back at their former numbers.
+struct FigureListState {
+  struct Reference {
+    int16_t page;
+    int16_t index;
+    FigureCopy record;
+  };
+  std::vector<FigureCopy> entries;
+  std::vector<Reference> references;  // by page, then ascending index
+};
+
+bool ListReferenceAt(CDravDoc* document, int page, int index) {
+  uint8_t info[kListInfoBytes] = {};
+  return document->ReadFigureHeader(page, index, info) &&
+         info[kListInfoKindAt] == static_cast<uint8_t>(shared::FigureKind::Reference);
+}
+
+// The head of a list change's undo group: it keeps the list and the
+// references as they were when the group opened and when it closed.
 class CFigureListUndo : public CUndoRecord {
  public:
   explicit CFigureListUndo(int category) : category_(category) {}
   int GetCategory() override { return category_; }
-  int Undo(CDravDoc*, short*, FDMRECT*, short*, FDMRECT*) override { return 0; }
-  int Redo(CDravDoc*, short*, FDMRECT*, short*, FDMRECT*) override { return 0; }
+  int Attach(CDravDoc* document) override { return Capture(document, &before_); }
+  int Close(CDravDoc* document) override { return Capture(document, &after_); }
+  int Undo(CDravDoc* document, short*, FDMRECT*, short*, FDMRECT*) override {
+    return Restore(document, before_);
+  }
+  int Redo(CDravDoc* document, short*, FDMRECT*, short*, FDMRECT*) override {
+    return Restore(document, after_);
+  }
 
  private:
+  int Capture(CDravDoc* document, FigureListState* state) {
+    state->entries.clear();
+    state->references.clear();
+    const int count = document->GetFigureCount(CFigureListEditor::kListPage);
+    for (int i = 0; i < count; ++i) {
+      state->entries.push_back(
+          ReadFigureCopy(document, CFigureListEditor::kListPage, static_cast<int16_t>(i), 0));
+      if (state->entries.back().empty()) return 0;
+    }
+    for (int page = CFigureListEditor::kListPage + 1; page < document->GetPageSlotCount(); ++page) {
+      const int figures = document->GetFigureCount(page);
+      for (int i = 0; i < figures; ++i) {
+        if (!ListReferenceAt(document, page, i)) continue;
+        FigureCopy record =
+            ReadFigureCopy(document, static_cast<int16_t>(page), static_cast<int16_t>(i), 0);
+        if (record.empty()) return 0;
+        state->references.push_back(
+            {static_cast<int16_t>(page), static_cast<int16_t>(i), std::move(record)});
+      }
+    }
+    return 1;
+  }
+
+  // Puts the state back: the list page's figures are replaced as a whole,
+  // and on every page the references now there give way to the kept ones.
+  static int Restore(CDravDoc* document, const FigureListState& state) {
+    for (int i = document->GetFigureCount(CFigureListEditor::kListPage) - 1; i >= 0; --i) {
+      if (!document->DeleteFigure(CFigureListEditor::kListPage, i)) return 0;
+    }
+    for (const FigureCopy& entry : state.entries) {
+      FigureCopy copy = entry;
+      if (!document->AppendFigure(CFigureListEditor::kListPage, copy.data())) return 0;
+    }
+    for (int page = CFigureListEditor::kListPage + 1; page < document->GetPageSlotCount(); ++page) {
+      for (int i = document->GetFigureCount(page) - 1; i >= 0; --i) {
+        if (ListReferenceAt(document, page, i) && !document->DeleteFigure(page, i)) return 0;
+      }
+    }
+    for (const FigureListState::Reference& reference : state.references) {
+      FigureCopy copy = reference.record;
+      if (!document->InsertFigure(reference.page, reference.index, copy.data())) return 0;
+    }
+    document->RedrawAllPanes();
+    document->FireRedisplayRefFigPalette();
+    return 1;
+  }
+
   int category_;
+  FigureListState before_;
+  FigureListState after_;
 };
 
 std::string ListNameOf(const char* name, int length) {

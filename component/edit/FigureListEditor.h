@@ -12,9 +12,9 @@
 // kept in the entry's group-name block; a given length may count the
 // terminating NUL.
 //
-// Least form: the groups' head records (categories 62, 63, 65 and 67) keep
-// no copies yet, so undoing and redoing a list change come with the undo
-// records of the list.
+// The groups' head records (categories 62, 63, 65 and 67) keep copies of
+// the list and of the references on the pages as they were before and
+// after the change; undo and redo put one or the other back whole.
 #pragma once
 
 #include <cstdint>

@@ -90,6 +90,8 @@ class CFigureTransformCommand : public CEditCommand {
  protected:
   CFigureTransformCommand(CDravDoc* document, int32_t copy, int16_t page)
       : CEditCommand(document), copy_(copy), page_(page) {}
+  // For commands whose copy choice is given after they are built.
+  void SetCopyFlag(int32_t copy) { copy_ = copy; }
   // The plane byte every written record takes (0 keeps each figure's).
   virtual uint8_t GetPlaneByte() const { return 0; }
 

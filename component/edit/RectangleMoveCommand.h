@@ -1,27 +1,32 @@
 // CRectangleMoveCommand: moves the figures that lie in a rectangle by an
-// offset; the keep flag leaves a copy in place.
-//
-// Least form: the command keeps its values; the move comes with the
-// rectangle modes' edit commands, so a run fails with 0x2020BC2 and the
-// figures stay where they are.
+// offset; the keep flag leaves the figures in place and moves copies. The
+// caller selects the figures of the rectangle and runs the command on that
+// selection; the move is the drag transform's, with its undo record.
 #pragma once
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "DragTransformCommand.h"
 #include "bwfdm/FdmTypes.h"
 
-class CRectangleMoveCommand : public CLeastEditCommand {
+class CRectangleMoveCommand : public CDragTransformCommand {
  public:
   CRectangleMoveCommand(CDravDoc* document, const FDMRECT& rectangle, FDMPOINT offset)
-      : CLeastEditCommand(document), rectangle_(rectangle), offset_(offset) {}
-  void SetKeep(int32_t keep) { keep_ = keep; }
+      : CDragTransformCommand(document, MoveBy(offset)), rectangle_(rectangle) {}
+  void SetKeep(int32_t keep) {
+    keep_ = keep;
+    SetCopyFlag(keep);
+  }
   const FDMRECT& GetRectangle() const { return rectangle_; }
-  FDMPOINT GetOffset() const { return offset_; }
   int32_t GetKeep() const { return keep_; }
 
  private:
+  static DragTransformParams MoveBy(FDMPOINT offset) {
+    DragTransformParams params;
+    params.offset = offset;
+    return params;
+  }
+
   FDMRECT rectangle_;
-  FDMPOINT offset_;
   int32_t keep_ = 0;
 };

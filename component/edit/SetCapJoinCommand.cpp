@@ -17,6 +17,9 @@ using shared::FigureKind;
 // The only target figure takes no caps and joins.
 constexpr shared::DocumentErrorCode kErrNoCapsAndJoins = 0x2020CEF;
 constexpr uint16_t kTwoBits = 0x3;
+constexpr uint16_t kWholeFigure = 0;
+constexpr uint16_t kLineFirstPoint = 1;
+constexpr uint16_t kLineLastPoint = 2;
 
 bool TakesCapsAndJoins(FigureKind kind) {
   return kind == FigureKind::Line || kind == FigureKind::Polyline || kind == FigureKind::Bezier ||
@@ -34,9 +37,15 @@ bool CSetCapJoinCommand::Apply(uint8_t* record) const {
   const FigureKind kind = figures::RecordKindOf(record);
   uint16_t style = shared::ReadU16LE(record + figures::kStyleAt);
   if (kind == FigureKind::Line) {
-    style = WithField(style, figures::kFirstTypeShift, cap_);
-    style = WithField(style, figures::kLastTypeShift, cap_);
-  } else if (kind == FigureKind::Bezier && !(style & figures::kStyleVertexArray)) {
+    // A line's point 1 carries the first cap, point 2 the last.
+    if (point_ == kWholeFigure || point_ == kLineFirstPoint) {
+      style = WithField(style, figures::kFirstTypeShift, cap_);
+    }
+    if (point_ == kWholeFigure || point_ == kLineLastPoint) {
+      style = WithField(style, figures::kLastTypeShift, cap_);
+    }
+  } else if (kind == FigureKind::Bezier && point_ == kWholeFigure &&
+             !(style & figures::kStyleVertexArray)) {
     style = WithField(style, figures::kFirstTypeShift, cap_);
     style = WithField(style, figures::kLastTypeShift, cap_);
     style = WithField(style, figures::kInteriorTypeShift, join_);
@@ -50,6 +59,7 @@ bool CSetCapJoinCommand::Apply(uint8_t* record) const {
 int CSetCapJoinCommand::Execute(void* argument) {
   if (argument) {
     const auto* params = static_cast<const CapJoinParams*>(argument);
+    point_ = params->point;
     cap_ = params->cap;
     join_ = params->join;
   }

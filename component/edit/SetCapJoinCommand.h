@@ -6,14 +6,15 @@
 // points, n the n-th point), i16 cap, i16 join; with cap and join both -1
 // nothing changes and the run succeeds.
 //
-// Least form: lines (both caps in bits 8-9 and 10-11 of the style word) and
+// Least form: lines (the first cap in bits 8-9, the last in bits 10-11 of
+// the style word; a point number of 1 or 2 changes only that end's cap) and
 // Bezier curves kept without a point attribute array (caps in bits 8-9 and
-// 10-11, the join in bits 12-13 of the style word) are changed as whole
-// figures. Polylines, Bezier curves with a point attribute array, the
-// outlines of fills and the children of composites, the run without a
-// record (the edit setup's ChangeCap and ChangeJoin) and the narrowing to
-// one point come with the line cap and join command itself: such figures
-// are left as they are. A single target figure of a kind that takes no caps
+// 10-11, the join in bits 12-13 of the style word; whole figures only) are
+// changed. Polylines, Bezier curves with a point attribute array or with a
+// point number, the outlines of fills and the children of composites, and
+// the run without a record (the edit setup's ChangeCap and ChangeJoin) come
+// with the line cap and join command itself: such figures are left as they
+// are. A single target figure of a kind that takes no caps
 // and joins raises 0x2020CEF.
 #pragma once
 
@@ -45,6 +46,7 @@ class CSetCapJoinCommand : public CEditCommand {
   // is.
   bool Apply(uint8_t* record) const;
 
+  uint16_t point_ = 0;
   int16_t cap_ = kKeep;
   int16_t join_ = kKeep;
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "MacroAssistLineRecords.h"
-#include "MacroPaneCommandFixture.h"
+#include "MacroPaneFixture.h"
 
 namespace {
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "EditSetup.h"
 #include "FigureRecord.h"
-#include "MacroEditTestFixture.h"
+#include "MacroPaneFixture.h"
+#include "TextFrameEditor.h"
 #include "UndoManager.h"
 
 namespace {
@@ -96,6 +98,23 @@ TEST_F(MacroEditOperationsTest, Command146DeletesTheSelection) {
   EXPECT_EQ(shared::ReadI32LE(Figure(Page(), 0).data() + 20), middle.y + 200);
 }
 
+TEST_F(MacroEditOperationsTest, Command146WhileATextFrameIsEditedDeletesAtTheCaret) {
+  Doc()->SetTextEditor(std::make_unique<CTextFrameEditor>(Doc()));
+  CTextFrameEditor* editor = Doc()->GetTextEditor();
+  std::vector<uint8_t> frame =
+      editor->CreateFrameRecord({middle.x, middle.y, middle.x + 4000, middle.y + 2000}, 0);
+  ASSERT_NE(Doc()->AppendFigure(Page(), frame.data()), 0);
+  const int figures = FiguresOnPage();
+  ASSERT_EQ(Run(550, {int32_t{figures}}), 0u);
+  ASSERT_TRUE(editor->IsEditing());
+  ASSERT_EQ(Run(433, {u"abc"}), 0u);
+  ASSERT_EQ(Run(454, {int32_t{1}, int32_t{1}}), 0u);
+  ASSERT_EQ(Run(146, {}), 0u);
+  EXPECT_EQ(editor->EditedText(), u"bc");
+  EXPECT_EQ(FiguresOnPage(), figures) << "the frame stays";
+  Doc()->EndTextEditing(true);
+}
+
 TEST_F(MacroEditOperationsTest, Command618WithoutAWayAfterAFreshStartChamfersByCutLength) {
   setup->m_chamferWay = 1;  // as the program starts: chosen by the mouse
   const FDMPOINT a{middle.x, middle.y};
@@ -167,6 +186,59 @@ TEST_F(MacroEditOperationsTest, Command13ChecksTheAlignmentBeforeItRuns) {
   }
 }
 
+TEST_F(MacroEditOperationsTest, Command13AlignsAndDistributesTheSelection) {
+  using Array = MacroArgValue::Array;
+  const MacroArgValue none;
+  // The reference rectangle runs from x0 to x0 + 1000.
+  const int32_t x0 = middle.x - 600;
+  const FDMPOINT p{x0, middle.y - 600};
+  const FDMPOINT q{x0 + 1000, middle.y + 600};
+  // The extent of a line reaches beyond its ends by the same margin.
+  DrawLine(middle, 100);
+  RECT probe{};
+  ASSERT_EQ(Doc()->GetRecordBounds(Figure(Page(), 0).data(), &probe, 1), 1);
+  const int32_t margin = probe.right - probe.left - 100;
+  struct Case {
+    const char* name;
+    int32_t mode;
+    int32_t hmode;
+    int32_t hpos;
+    int32_t lefts[3];   // extents' left edges from x0, in drawing order
+    int32_t widths[3];  // extents' widths
+    int32_t after[3];   // left edges from x0 after the command
+  };
+  const Case cases[] = {
+      {"left edges on the rectangle's", 2, 1, 1, {100, 50, 300}, {40, 40, 40}, {0, 0, 0}},
+      {"left edges spread evenly", 2, 2, 1, {600, 0, 200}, {100, 100, 100}, {900, 0, 450}},
+      {"side by side from the left", 2, 1, 4, {0, 100, 200}, {20, 30, 40}, {0, 20, 50}},
+      {"right edges on the selection's", 1, 1, 3, {0, 100, 200}, {20, 30, 40}, {220, 210, 200}},
+  };
+  const auto leftEdge = [&](int index) {
+    RECT box{};
+    EXPECT_EQ(Doc()->GetRecordBounds(Figure(Page(), index).data(), &box, 1), 1);
+    return box.left;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (FiguresOnPage() > 0) Doc()->DeleteFigure(Page(), 0);
+    for (int i = 0; i < 3; ++i) {
+      DrawLine({x0 + c.lefts[i] + margin / 2, middle.y + 50 * i}, c.widths[i] - margin);
+      ASSERT_EQ(leftEdge(i), x0 + c.lefts[i]);
+    }
+    ASSERT_EQ(Run(587, {none, MacroArgValue(Array{int32_t{1}, int32_t{2}, int32_t{3}})}), 0u);
+    ASSERT_EQ(Run(13, {c.mode, c.hmode, c.hpos, int32_t{0}, none, int32_t{1}, At(p), At(q)}), 0u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(leftEdge(i), x0 + c.after[i]) << i;
+  }
+  // A reference line and the grid are not aligned on yet: refused, nothing
+  // moves.
+  const std::vector<uint8_t> first = Figure(Page(), 0);
+  EXPECT_EQ(
+      Run(13, {int32_t{2}, int32_t{0}, none, int32_t{1}, int32_t{1}, int32_t{2}, At(p), At(q)}),
+      0x2020BC2u);
+  EXPECT_EQ(Run(13, {int32_t{3}, int32_t{1}, int32_t{1}, int32_t{0}}), 0x2020BC2u);
+  EXPECT_EQ(Figure(Page(), 0), first);
+}
+
 TEST_F(MacroEditOperationsTest, Command665RestrictsTheSelectionToTheNamedKinds) {
   using Array = MacroArgValue::Array;
   const struct {
@@ -208,24 +280,63 @@ TEST_F(MacroEditOperationsTest, Command669WithAStepModeAndNoFlagDoesNothingAndRe
   for (int32_t code : Requests()) EXPECT_NE(code, 67);
 }
 
-TEST_F(MacroEditOperationsTest, RectangleMovesRestoreTheSelectionStateAlsoWhenTheyFail) {
+TEST_F(MacroEditOperationsTest, Command693MovesTheFiguresOfTheRectangleAndUndoPutsThemBack) {
   DrawLine(middle, 400);
   const FDMPOINT a{middle.x - 100, middle.y - 100};
   const FDMPOINT b{middle.x + 500, middle.y + 100};
   const FDMPOINT c{middle.x + 100, middle.y + 300};
   const MacroArgValue none;
+  const std::vector<uint8_t> line = Figure(Page(), 0);
+  struct Case {
+    const char* name;
+    int32_t keep;
+    int figures;  // after the move; the moved one is the last
+  };
+  for (const Case& k : {Case{"moved", 0, 1}, Case{"a moved copy", 1, 2}}) {
+    SCOPED_TRACE(k.name);
+    // The rectangle's corners come in either order; the offset is from the
+    // first point to the third.
+    ASSERT_EQ(Run(693, {none, At(b), At(a), At(c), k.keep}), 0u);
+    ASSERT_EQ(FiguresOnPage(), k.figures);
+    const std::vector<uint8_t> moved = Figure(Page(), k.figures - 1);
+    EXPECT_EQ(LineStartX(k.figures - 1), middle.x + (c.x - b.x));
+    EXPECT_EQ(shared::ReadI32LE(moved.data() + 20), middle.y + (c.y - b.y));
+    if (k.keep) EXPECT_EQ(Figure(Page(), 0), line) << "the original stays";
+    EXPECT_EQ(Manager()->GetSelectionCount(CSelectionManager::kCurrentSlot), 0);
+    ASSERT_EQ(Run(713, {int32_t{1}}), 0u);
+    ASSERT_EQ(FiguresOnPage(), 1);
+    EXPECT_EQ(Figure(Page(), 0), line);
+  }
+}
+
+TEST_F(MacroEditOperationsTest, RectangleMovesRestoreTheSelectionStateAlsoWhenTheyFail) {
+  DrawLine(middle, 400);
+  const FDMPOINT a{middle.x - 100, middle.y - 100};
+  const FDMPOINT b{middle.x + 500, middle.y + 100};
+  const FDMPOINT c{middle.x + 100, middle.y + 300};
+  // A rectangle away from the line: nothing to move.
+  const FDMPOINT d{middle.x - 100, middle.y + 1000};
+  const FDMPOINT e{middle.x + 500, middle.y + 1200};
+  const MacroArgValue none;
   ASSERT_EQ(Manager()->GetFeedbackState(), 0);
-  for (int32_t number : {693, 94}) {
-    SCOPED_TRACE(number);
-    // The move itself is refused (0x2020BC2) after the state was switched.
-    EXPECT_EQ(Run(number, {none, At(a), At(b), At(c)}), 0x2020BC2u);
+  const struct {
+    int32_t number;
+    FDMPOINT first;
+    FDMPOINT second;
+    uint32_t code;
+  } cases[] = {
+      {693, d, e, 0x2020B21u},
+      // The tear itself is refused (0x2020BC2) after the state was switched.
+      {94, a, b, 0x2020BC2u},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.number);
+    EXPECT_EQ(Run(k.number, {none, At(k.first), At(k.second), At(c)}), k.code);
     EXPECT_EQ(Manager()->GetFeedbackState(), 0);
-    if (number == 94) {
-      EXPECT_EQ(Manager()->GetSelectionCount(CSelectionManager::kWorkingSlot), 0)
-          << "the working selection is emptied in any case";
-    }
-    EXPECT_EQ(Run(number, {none, At(a), At(b)}), 0x2020BECu);
-    EXPECT_EQ(Run(number, {none, At(a), At(b), At(c), int32_t{2}}), 0x2020BE9u);
+    EXPECT_EQ(Manager()->GetSelectionCount(CSelectionManager::kWorkingSlot), 0)
+        << "the working selection is emptied in any case";
+    EXPECT_EQ(Run(k.number, {none, At(a), At(b)}), 0x2020BECu);
+    EXPECT_EQ(Run(k.number, {none, At(a), At(b), At(c), int32_t{2}}), 0x2020BE9u);
     EXPECT_EQ(Manager()->GetFeedbackState(), 0);
   }
   EXPECT_EQ(FiguresOnPage(), 1);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "DravView.h"
-#include "MacroPaneCommandFixture.h"
+#include "MacroPaneFixture.h"
 #include "PaneSplitter.h"
 
 namespace {

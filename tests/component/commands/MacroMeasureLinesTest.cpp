@@ -7,7 +7,7 @@
 
 #include "CompositeRecord.h"
 #include "MLineSetup.h"
-#include "MacroDrawingTestFixture.h"
+#include "MacroPaneFixture.h"
 #include "MeasureLineFigure.h"
 #include "UndoManager.h"
 #include "shared/ByteOrder.h"

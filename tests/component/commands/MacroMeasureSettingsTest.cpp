@@ -7,7 +7,7 @@
 
 #include "DravControlApp.h"
 #include "MLineSetup.h"
-#include "MacroDrawingTestFixture.h"
+#include "MacroPaneFixture.h"
 #include "MeasureLineFigure.h"
 #include "RecordingScriptObject.h"
 

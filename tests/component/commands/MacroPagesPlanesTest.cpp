@@ -7,7 +7,7 @@
 
 #include "DravView.h"
 #include "EditSetup.h"
-#include "MacroPaneCommandFixture.h"
+#include "MacroPaneFixture.h"
 #include "PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
 

@@ -9,7 +9,7 @@
 #include "DravView.h"
 #include "EditSetup.h"
 #include "FigureListEditor.h"
-#include "MacroEditTestFixture.h"
+#include "MacroPaneFixture.h"
 #include "UndoList.h"
 #include "UndoManager.h"
 #include "UndoRecord.h"
@@ -225,6 +225,49 @@ TEST_F(MacroReferenceFiguresTest, UnusedAndAllEntriesAreDeletedEachInAnUndoGroup
   EXPECT_EQ(FiguresOnPage(), reference) << "the reference went with its entry";
   EXPECT_EQ(Run(150, {}), 0x2020C12u);
   EXPECT_EQ(Run(164, {}), 0x2020C12u);
+}
+
+TEST_F(MacroReferenceFiguresTest, ListChangesAreUndoneAndRedoneWithTheirReferences) {
+  Register(4);
+  ASSERT_EQ(Run(45, {u"R4", none, none, At(middle)}), 0u);
+  ASSERT_EQ(Run(45, {u"R2", none, none, At(middle)}), 0u);
+  const int lines = FiguresOnPage() - 2;
+  const std::vector<std::string> names{"R1", "R2", "R3", "R4"};
+  const struct {
+    const char* what;
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    std::vector<std::string> names;
+    std::vector<int> referred;  // by the references on the page
+  } cases[] = {
+      {"delete 3 and 4", 162, {none, int32_t{3}, int32_t{2}}, {"R1", "R2"}, {1}},
+      {"move 2 to 4 to the end",
+       533,
+       {int32_t{2}, int32_t{4}, int32_t{1}},
+       {"R2", "R3", "R4", "R1"},
+       {2, 0}},
+      {"rename", 1901, {u"R2", none, u"Q"}, {"R1", "Q", "R3", "R4"}, {3, 1}},
+      {"delete the unused", 164, {}, {"R2", "R4"}, {1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Run(c.number, c.args), 0u);
+    ASSERT_EQ(Names(), c.names);
+    ASSERT_EQ(FiguresOnPage(), lines + static_cast<int>(c.referred.size()));
+    ASSERT_EQ(Run(713, {int32_t{1}}), 0u);
+    EXPECT_EQ(Names(), names);
+    ASSERT_EQ(FiguresOnPage(), lines + 2);
+    EXPECT_EQ(ReferredBy(lines), 3);
+    EXPECT_EQ(ReferredBy(lines + 1), 1);
+    ASSERT_EQ(Run(713, {int32_t{2}}), 0u);
+    EXPECT_EQ(Names(), c.names);
+    ASSERT_EQ(FiguresOnPage(), lines + static_cast<int>(c.referred.size()));
+    for (size_t i = 0; i < c.referred.size(); ++i) {
+      EXPECT_EQ(ReferredBy(lines + static_cast<int>(i)), c.referred[i]) << i;
+    }
+    ASSERT_EQ(Run(713, {int32_t{1}}), 0u);
+    ASSERT_EQ(Names(), names);
+  }
 }
 
 }  // namespace

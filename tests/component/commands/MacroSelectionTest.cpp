@@ -128,8 +128,12 @@ TEST_F(MacroSelectionTest, TheExtendedSelectionKeepsTheMethodForTwoEqualPoints) 
   // Beside the line, within the pick aperture but not on it.
   const FDMPOINT near{OnLine(first).x, OnLine(first).y + 30};
   EXPECT_EQ(ReturnedShort(653, {MacroArgValue(), At(near), At(near)}), 1) << "a pick";
+  CSelectionManager* selection = Doc()->GetSelectionManager();
+  EXPECT_EQ(selection->GetFeedbackState(), CSelectionManager::kWholeFigureState);
   EXPECT_EQ(ReturnedShort(1540, {MacroArgValue(), At(near), At(near)}), 0)
       << "a rectangle of no size touches nothing";
+  EXPECT_EQ(selection->GetFeedbackState(), CSelectionManager::kPointEditingState)
+      << "the extended selection picks for point editing";
 }
 
 TEST_F(MacroSelectionTest, OnePointNeedsOneObjectSelection) {
@@ -159,7 +163,10 @@ TEST_F(MacroSelectionTest, PlaneMethodNeedsAPlaneFromAToN) {
   EXPECT_EQ(Run(653, {none, none, none, MacroArgValue(u"S")}), 0x2020BE9u);
   EXPECT_EQ(SelectedCount(), 0);
   EXPECT_EQ(ReturnedShort(653, {none, none, none, MacroArgValue(u"B")}), 0) << "plane B is empty";
+  CSelectionManager* selection = Doc()->GetSelectionManager();
+  EXPECT_EQ(selection->GetFeedbackState(), CSelectionManager::kWholeFigureState);
   EXPECT_EQ(ReturnedShort(1540, {none, none, none, MacroArgValue(u"AS")}), 2);
+  EXPECT_EQ(selection->GetFeedbackState(), CSelectionManager::kPointEditingState);
 }
 
 TEST_F(MacroSelectionTest, AddingByNumberChecksEveryNumberBeforeTheSelectionChanges) {

@@ -210,6 +210,14 @@ TEST_F(MacroTransformsTest, CapsAndJoinsWithNeitherGivenChangeNothing) {
   EXPECT_EQ((style >> figures::kFirstTypeShift) & 3, 2);
   EXPECT_EQ((style >> figures::kLastTypeShift) & 3, 2);
   EXPECT_EQ(History(), history + 1);
+  // A point number changes only the cap at that end of the line.
+  ASSERT_EQ(Run(60, {int32_t{2}, int32_t{1}}), 0u);
+  const uint16_t narrowed = shared::ReadU16LE(Figure(0).data() + figures::kStyleAt);
+  EXPECT_EQ((narrowed >> figures::kFirstTypeShift) & 3, 2);
+  EXPECT_EQ((narrowed >> figures::kLastTypeShift) & 3, 0);
+  const std::vector<uint8_t> before = Figure(0);
+  ASSERT_EQ(Run(60, {int32_t{3}, int32_t{2}}), 0u);
+  EXPECT_EQ(Figure(0), before) << "a line has no point 3";
 
   std::vector<uint8_t> point(24, 0);
   point[0] = 1;

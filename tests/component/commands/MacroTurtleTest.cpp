@@ -8,7 +8,7 @@
 
 #include "DravView.h"
 #include "FigureObject.h"
-#include "MacroDrawingTestFixture.h"
+#include "MacroPaneFixture.h"
 #include "ModeOverlays.h"
 #include "UnitConversions.h"
 #include "shared/ByteOrder.h"

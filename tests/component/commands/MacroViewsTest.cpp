@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DravView.h"
-#include "MacroPaneCommandFixture.h"
+#include "MacroPaneFixture.h"
 #include "PaneLayout.h"
 #include "bwpre/Record.h"
 #include "win/Image.h"

@@ -1,0 +1,188 @@
+#include "AlignFiguresCommand.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "DravDoc.h"
+#include "Selection.h"
+#include "SelectionItem.h"
+#include "bwfdm/FdmGeometry.h"
+
+namespace {
+
+// One selected figure: its number, its extent and the offset it gets.
+struct AlignEntry {
+  int number = 0;
+  int64_t left = 0;
+  int64_t top = 0;
+  int64_t right = 0;
+  int64_t bottom = 0;
+  int64_t dx = 0;
+  int64_t dy = 0;
+};
+
+// The two directions share their arithmetic: an axis picks the entry's
+// near and far edge and its offset.
+struct AlignAxis {
+  int64_t AlignEntry::*nearEdge;
+  int64_t AlignEntry::*farEdge;
+  int64_t AlignEntry::*offset;
+};
+constexpr AlignAxis kAlignHorizontal{&AlignEntry::left, &AlignEntry::right, &AlignEntry::dx};
+constexpr AlignAxis kAlignVertical{&AlignEntry::top, &AlignEntry::bottom, &AlignEntry::dy};
+
+int64_t AlignReferenceValue(const AlignEntry& e, const AlignAxis& axis, int16_t position) {
+  switch (position) {
+    case CAlignFiguresCommand::kPositionCentre:
+      return (e.*axis.nearEdge + e.*axis.farEdge) / 2;
+    case CAlignFiguresCommand::kPositionFar:
+      return e.*axis.farEdge;
+    default:
+      return e.*axis.nearEdge;
+  }
+}
+
+int64_t AlignWidth(const AlignEntry& e, const AlignAxis& axis) {
+  return e.*axis.farEdge - e.*axis.nearEdge;
+}
+
+// Figures lined up on the reference from low to high.
+void AlignOnAxis(std::vector<AlignEntry*>& sorted, const AlignAxis& axis, int16_t position,
+                 int64_t low, int64_t high) {
+  int64_t before = 0;
+  for (AlignEntry* e : sorted) {
+    const int64_t nearEdge = e->*axis.nearEdge;
+    const int64_t farEdge = e->*axis.farEdge;
+    switch (position) {
+      case CAlignFiguresCommand::kPositionNear:
+        e->*axis.offset = low - nearEdge;
+        break;
+      case CAlignFiguresCommand::kPositionCentre:
+        e->*axis.offset = (high + low + nearEdge - farEdge) / 2 - nearEdge;
+        break;
+      case CAlignFiguresCommand::kPositionFar:
+        e->*axis.offset = high - farEdge;
+        break;
+      default:
+        e->*axis.offset = low + before - nearEdge;
+        before += farEdge - nearEdge;
+        break;
+    }
+  }
+}
+
+// Figures spread evenly between low and high; one figure stays put.
+void DistributeOnAxis(std::vector<AlignEntry*>& sorted, const AlignAxis& axis, int16_t position,
+                      int64_t low, int64_t high) {
+  const int64_t n = static_cast<int64_t>(sorted.size());
+  if (n < 2) return;
+  const int64_t span = high - low;
+  const int64_t firstWidth = AlignWidth(*sorted.front(), axis);
+  const int64_t lastWidth = AlignWidth(*sorted.back(), axis);
+  int64_t widths = 0;
+  for (const AlignEntry* e : sorted) widths += AlignWidth(*e, axis);
+  int64_t before = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    AlignEntry* e = sorted[static_cast<size_t>(i)];
+    const int64_t width = AlignWidth(*e, axis);
+    int64_t nearEdge = 0;
+    switch (position) {
+      case CAlignFiguresCommand::kPositionNear:
+        nearEdge = ((n - 1) * low + i * (span - lastWidth)) / (n - 1);
+        break;
+      case CAlignFiguresCommand::kPositionCentre:
+        nearEdge =
+            ((n - 1) * (2 * low + firstWidth - width) + i * (2 * span - firstWidth - lastWidth)) /
+            (2 * (n - 1));
+        break;
+      case CAlignFiguresCommand::kPositionFar:
+        nearEdge = ((n - 1) * (low + firstWidth - width) + i * (span - firstWidth)) / (n - 1);
+        break;
+      default:
+        nearEdge = ((n - 1) * (low + before) + i * (span - widths)) / (n - 1);
+        break;
+    }
+    before += width;
+    e->*axis.offset = nearEdge - e->*axis.nearEdge;
+  }
+  if (position == CAlignFiguresCommand::kPositionSideBySide) return;
+  sorted.front()->*axis.offset = low - sorted.front()->*axis.nearEdge;
+  sorted.back()->*axis.offset = high - sorted.back()->*axis.farEdge;
+}
+
+bool OverlapsArea(const RECT& figure, const FDMRECT& area) {
+  return area.left < figure.right && area.top < figure.bottom && figure.left < area.right &&
+         figure.top < area.bottom;
+}
+
+}  // namespace
+
+bool CAlignFiguresCommand::IsBuilt() const {
+  const Parameters& p = parameters_;
+  if (p.mode == kAlignToSelection) return true;
+  return p.mode == kAlignToReference && (p.region == kRegionRectangle || p.region == kRegionPoint);
+}
+
+int CAlignFiguresCommand::Execute(void*) {
+  CDravDoc* document = GetDocument();
+  CSelection* target = GetTarget();
+  if (!document || !target || !IsBuilt()) return 0;
+  const Parameters& p = parameters_;
+  std::vector<AlignEntry> entries;
+  std::vector<uint8_t> record;
+  for (const auto& item : target->Items()) {
+    RECT box{};
+    if (!target->ReadRecord(item->GetNumber(), &record) ||
+        !document->GetRecordBounds(record.data(), &box, 1)) {
+      return 0;
+    }
+    entries.push_back({item->GetNumber(), box.left, box.top, box.right, box.bottom, 0, 0});
+  }
+  const struct {
+    const AlignAxis& axis;
+    int16_t mode;
+    int16_t position;
+    int64_t low;
+    int64_t high;
+  } directions[] = {
+      {kAlignHorizontal, p.hmode, p.hpos, p.rectangle.left, p.rectangle.right},
+      {kAlignVertical, p.vmode, p.vpos, p.rectangle.top, p.rectangle.bottom},
+  };
+  for (const auto& d : directions) {
+    if (d.mode != kAlign && d.mode != kDistribute) continue;
+    std::vector<AlignEntry*> sorted;
+    for (AlignEntry& e : entries) sorted.push_back(&e);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const AlignEntry* a, const AlignEntry* b) {
+      return AlignReferenceValue(*a, d.axis, d.position) <
+             AlignReferenceValue(*b, d.axis, d.position);
+    });
+    if (d.mode == kAlign) {
+      AlignOnAxis(sorted, d.axis, d.position, d.low, d.high);
+    } else {
+      DistributeOnAxis(sorted, d.axis, d.position, d.low, d.high);
+    }
+  }
+  // A trial pass first: nothing is written when a figure would leave the
+  // work area.
+  FDMRECT area{};
+  document->GetWorkArea(&area);
+  std::vector<std::vector<uint8_t>> moved;
+  for (const AlignEntry& e : entries) {
+    RECT box{};
+    if (!target->ReadRecord(e.number, &record) ||
+        !FdmMoveFigure(document->GetStore(), record.data(), static_cast<int32_t>(e.dx),
+                       static_cast<int32_t>(e.dy)) ||
+        !document->GetRecordBounds(record.data(), &box, 1) || !OverlapsArea(box, area)) {
+      return 0;
+    }
+    moved.push_back(record);
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].dx == 0 && entries[i].dy == 0) continue;
+    if (!document->ReplaceFigureIn(&target->GetPageSet(), target->GetPage(), entries[i].number,
+                                   moved[i].data())) {
+      return 0;
+    }
+  }
+  return 1;
+}
