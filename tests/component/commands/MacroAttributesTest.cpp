@@ -14,6 +14,7 @@
 #include "Border.h"
 #include "DotAppearance.h"
 #include "DravEvents.h"
+#include "FillFigure.h"
 #include "InputSetup.h"
 #include "Interior.h"
 #include "MacroViewFixture.h"
@@ -730,6 +731,80 @@ TEST_F(MacroAttributesTest, FillAttributesOfPatternsGradationsAndUserPatterns) {
   Outcome hiddenReport;
   Run(&hiddenReport, 336, {Data(hidden.Figure())});
   EXPECT_EQ(hiddenReport.Number(3), 0) << "an outline with the no-line item";
+}
+
+TEST_F(MacroAttributesTest, AUserGradationGivesItsFourValuesAndATypeOutside1To5IsRefused) {
+  ASSERT_EQ(Run(38, {At(middle), At({middle.x + 400, middle.y + 400}), int32_t{1}}), 0u);
+  const std::vector<uint8_t> fill = Figure(FiguresOnPage() - 1);
+  CGradation& current = Doc()->GetInterior()->Gradation();
+  current.m_gradationType = 1;
+  current.m_centerX = 50;
+  current.m_centerY = 50;
+  current.m_slantAngle = 0;
+  const MacroArgValue none;
+  auto gradation = [](int32_t type) {
+    return UserObject({{u"GradationType", type},
+                       {u"CenterX", int32_t{20}},
+                       {u"CenterY", int32_t{70}},
+                       {u"SlantAngle", int32_t{45}}});
+  };
+  // 142: the record's gradation is built from the four values; the current
+  // gradation lends its colours and keeps its own shape.
+  Outcome graded;
+  Run(&graded, 142, {Data(fill), none, none, none, none, int32_t{1}, int32_t{2}},
+      WithUser(Kind::kGradation, 2, gradation(3)));
+  ASSERT_EQ(graded.code, 0u);
+  const std::vector<uint8_t> r = graded.Figure();
+  const auto shape = CFillFigure::GetGradationParameters(r.data());
+  ASSERT_TRUE(shape.has_value());
+  EXPECT_EQ(shape->type, 3);
+  EXPECT_EQ(shape->centerX, 20);
+  EXPECT_EQ(shape->centerY, 70);
+  EXPECT_EQ(shape->slantAngle, 45);
+  EXPECT_EQ(current.m_gradationType, 1) << "the current gradation is put back";
+  EXPECT_EQ(current.m_centerX, 50);
+
+  // 406 copies the values into the current gradation.
+  ASSERT_EQ(Run(406, {none, none, none, none, none, int32_t{1}},
+                WithUser(Kind::kGradation, 1, gradation(4))),
+            0u);
+  EXPECT_EQ(current.m_gradationType, 4);
+  EXPECT_EQ(current.m_centerX, 20);
+  EXPECT_EQ(current.m_centerY, 70);
+  EXPECT_EQ(current.m_slantAngle, 45);
+
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> values;
+    int32_t type;  // 0: no user gradation of that number
+    uint32_t code;
+  } refusals[] = {
+      {142, {Data(fill), none, none, none, none, int32_t{1}, int32_t{1}}, 6, 0x2020BC2},
+      {142, {Data(fill), none, none, none, none, int32_t{1}, int32_t{1}}, 0, kBadArgument},
+      {142, {Data(fill), none, none, none, none, int32_t{1}, int32_t{-1}}, 3, kBadArgument},
+      {406, {none, none, none, none, none, int32_t{1}}, 0, kBadArgument},
+      {406, {none, none, none, none, none, int32_t{1}}, 6, 0x2020BC2},
+      {56, {int32_t{1}, none, none, none, none, none, int32_t{1}}, 0, kBadArgument},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(testing::Message() << c.number << " type " << c.type);
+    IScriptObject* object = c.type ? gradation(c.type) : nullptr;
+    EXPECT_EQ(Run(c.number, c.values,
+                  object ? WithUser(Kind::kGradation, 1, object)
+                         : std::function<void(MacroCommandArgs*, MacroCommandResult*)>{}),
+              c.code);
+  }
+  EXPECT_EQ(current.m_gradationType, 4) << "a refused type is not copied";
+
+  // 56 takes them into the change interior.
+  CGradation& change = Doc()->GetChangeInterior()->Gradation();
+  change.m_gradationType = 1;
+  EXPECT_EQ(Run(56, {int32_t{1}, none, none, none, none, none, int32_t{1}},
+                WithUser(Kind::kGradation, 1, gradation(5))),
+            kNoSelection)
+      << "written, then refused by the fill command for the empty selection";
+  EXPECT_EQ(change.m_gradationType, 5);
+  EXPECT_EQ(change.m_centerY, 70);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "MacroViewFixture.h"
 #include "OleItemFixture.h"
 #include "OleItemFrames.h"
+#include "PaneProbe.h"
 #include "RecordingScriptObject.h"
 #include "SelectionManager.h"
 #include "SpecialFigure.h"
@@ -356,6 +357,23 @@ TEST_F(MacroSpecialFiguresTest, TheSwitchesGoToTheApplicationAndTheCore) {
   EXPECT_EQ(Run(683, {MacroArgValue(), 90.5}), kRefusedValue);
   EXPECT_EQ(Run(683, {int32_t{2}}), kRefusedValue);
   EXPECT_EQ(TheDravApp().GetSnapAngleDegree(), 45);
+}
+
+TEST_F(MacroSpecialFiguresTest, RedrawRepaintsThePanesOnlyWhileUpdatingIsOn) {
+  constexpr COLORREF kBlack = 0x000000;
+  const FDMPOINT end{middle.x + 160, middle.y};
+  ASSERT_EQ(Run(461, {At(middle), At(end)}), 0u);
+  for (int32_t number : {148, 149}) {
+    SCOPED_TRACE(number);
+    TheDravApp().MutableSettings().updating = 1;
+    panetest::ClearPane(pane);
+    ASSERT_EQ(Run(number, {}), 0u);
+    EXPECT_GT(panetest::CountPanePixels(pane, kBlack, middle.x + 80, middle.y), 0);
+    TheDravApp().MutableSettings().updating = 0;
+    panetest::ClearPane(pane);
+    ASSERT_EQ(Run(number, {}), 0u);
+    EXPECT_EQ(panetest::CountPanePixels(pane, kBlack, middle.x + 80, middle.y), 0);
+  }
 }
 
 }  // namespace
