@@ -325,6 +325,24 @@ TEST_F(MacroSpecialFiguresTest, PasteToFitNeedsATargetAndItsOptions) {
   setup->m_editRegion = region;
 }
 
+TEST_F(MacroSpecialFiguresTest, APasteThatAddsNoFigureLeavesTheFiguresOfTheTargetPageAlone) {
+  CEditSetup* setup = Doc()->GetEditSetup();
+  const int16_t page = setup->m_editPage;
+  const RECT region = setup->m_editRegion;
+  ASSERT_EQ(Run(461, {At(middle), At({middle.x + 400, middle.y})}), 0u);
+  const std::vector<uint8_t> line = Figure(0);
+  const int history = Doc()->GetUndoManager()->GetHistoryCount();
+  setup->m_editPage = static_cast<int16_t>(pane->GetCurrentPage());
+  setup->m_editRegion = {middle.x, middle.y, middle.x + 800, middle.y + 400};
+  // Nothing on the clipboard: the paste adds no figure.
+  EXPECT_EQ(Run(205, {}), 0x20209BDu);
+  EXPECT_EQ(FiguresOnPage(), 1);
+  EXPECT_EQ(Figure(0), line) << "the figure that was there is not fitted";
+  EXPECT_EQ(Doc()->GetUndoManager()->GetHistoryCount(), history) << "the group is aborted";
+  setup->m_editPage = page;
+  setup->m_editRegion = region;
+}
+
 TEST_F(MacroSpecialFiguresTest, TheFitScalesEachAxisByTheTargetOverTheFigureAndKeepsAFlatAxis) {
   EXPECT_DOUBLE_EQ(CMacroCommandSet::PasteFitFactor(800, 400), 200.0) << "twice as wide";
   EXPECT_DOUBLE_EQ(CMacroCommandSet::PasteFitFactor(100, 400), 25.0);
