@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "bwfdm/FdmTypes.h"
 #include "com/Guid.h"
 #include "shared/DocumentErrorCode.h"
+#include "shared/FigureKind.h"
 #include "shared/ScriptValue.h"
 #include "win/Geometry.h"
 
@@ -366,6 +368,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // bytes: no selection manager or a failed read 0x2020BC2, no selection
   // 0x2020E94, more than one figure 0x2020B35.
   std::vector<uint8_t> ReadSelectedFigure(uint32_t bytes) const;
+  // ReadSelectedFigure's figure, whose kind must be one of kinds
+  // (0x2020CF9 otherwise).
+  void RequireSelectedFigureOfKind(std::initializer_list<shared::FigureKind> kinds) const;
   void CreateAngleMeasureLine();
   void CreateDistanceMeasureLine();
   void CreateDiameterMeasureLine();
@@ -464,6 +469,9 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   void GetInputGradation();
   void SetInputDotAppearance();
   void GetInputDotAppearance();
+  void TakeLineAttributesFromChange();
+  void TakeInteriorFromChange();
+  void TakeDotAppearanceFromChange();
   void SetPointAttributes();
   void GetPointAttributes();
   void SetLineAttributes();

@@ -134,9 +134,9 @@ constexpr std::array kCommands = {
     Entry{292, &CMacroCommandSet::RunFixedDocumentCommand<292>},  // document command 6073
     Entry{297, &CMacroCommandSet::CopyMeasureLineToChangeSetup},  // copy selected measure line
                                                                   // settings to ChangeMLineSetup
-    Entry{298, &CMacroCommandSet::Pending<298>},                  // TakeDotAppearanceFromChange
+    Entry{298, &CMacroCommandSet::TakeDotAppearanceFromChange},   // TakeDotAppearanceFromChange
     Entry{299, &CMacroCommandSet::NoTextOperation<299>},          // no operation
-    Entry{300, &CMacroCommandSet::Pending<300>},                  // TakeLineAttributesFromChange
+    Entry{300, &CMacroCommandSet::TakeLineAttributesFromChange},  // TakeLineAttributesFromChange
     Entry{301, &CMacroCommandSet::NoTextOperation<301>},          // no operation
     Entry{302, &CMacroCommandSet::CopyMeasureLineToSetup},  // copy selected measure line settings
                                                             // to MLineSetup
@@ -417,14 +417,14 @@ constexpr std::array kCommands = {
     Entry{1104, &CMacroCommandSet::SetPageNumberPosition},  // set page number position
     Entry{1105, &CMacroCommandSet::SetDocumentPaper},       // set document paper
     Entry{1319,
-          &CMacroCommandSet::ChoosePrintPaper},     // choose paper and reduction for paper printing
-    Entry{1336, &CMacroCommandSet::Pending<1336>},  // TakeInteriorFromChange
-    Entry{1387, &CMacroCommandSet::GetCaretPosition},     // get caret position
-    Entry{1393, &CMacroCommandSet::GetCharSpacing},       // get character spacing
-    Entry{1422, &CMacroCommandSet::GetBottomOrnament},    // get bottom ornament
-    Entry{1423, &CMacroCommandSet::GetTopOrnament},       // get top ornament
-    Entry{1425, &CMacroCommandSet::GetPrintMargins},      // get margins
-    Entry{1426, &CMacroCommandSet::GetDocumentFileName},  // GetDocumentFileName
+          &CMacroCommandSet::ChoosePrintPaper},  // choose paper and reduction for paper printing
+    Entry{1336, &CMacroCommandSet::TakeInteriorFromChange},  // TakeInteriorFromChange
+    Entry{1387, &CMacroCommandSet::GetCaretPosition},        // get caret position
+    Entry{1393, &CMacroCommandSet::GetCharSpacing},          // get character spacing
+    Entry{1422, &CMacroCommandSet::GetBottomOrnament},       // get bottom ornament
+    Entry{1423, &CMacroCommandSet::GetTopOrnament},          // get top ornament
+    Entry{1425, &CMacroCommandSet::GetPrintMargins},         // get margins
+    Entry{1426, &CMacroCommandSet::GetDocumentFileName},     // GetDocumentFileName
     Entry{1427, &CMacroCommandSet::GetPageNumbering},  // get page numbering start and print options
     Entry{1428, &CMacroCommandSet::GetPageNumberPosition},  // get page number position
     Entry{1429, &CMacroCommandSet::GetDocumentPaper},       // get document paper

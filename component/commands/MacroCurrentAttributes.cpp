@@ -5,17 +5,20 @@
 // attribute-change word, and some tell the core's copy of the settings.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 #include "ArrowStyle.h"
-#include "AttributeDocument.h"
 #include "Border.h"
 #include "DotAppearance.h"
 #include "DravDoc.h"
+#include "FigureRecord.h"
 #include "Interior.h"
 #include "MacroCommandSet.h"
 #include "MacroObjectRefs.h"
 #include "UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
+#include "shared/FigureKind.h"
 
 namespace {
 
@@ -58,14 +61,27 @@ constexpr int32_t kDegreesPerTurnInternal = 23040;
 constexpr int32_t kInternalPerDegree = 64;
 constexpr int16_t kMostPosition = 99;
 
-constexpr uint32_t kPendingLine = kPendingLineColor | kPendingLineStyle | kPendingLineWeight;
-constexpr uint32_t kPendingDot = kPendingDotColor | kPendingDotStyle | kPendingDotWeight;
+// The selected figure's record as far as its kind word.
+constexpr uint32_t kTakenFigureBytes = 6500;
+constexpr int32_t kErrKindCannotTake = 0x2020CF9;
+// The event's type for a fill taken from the change set.
+constexpr LONG kAppliedInterior = 4;
 
 // The no-line item {1, 0}.
 constexpr uint8_t kNoLineItem[CUserLineStyle::kStyleBytes] = {1, 0, 0, 0, 0, 0};
 
 bool IsNoLineItem(const uint8_t* item) {
   return std::equal(item, item + CUserLineStyle::kStyleBytes, kNoLineItem);
+}
+
+// The commands mark what they changed in the document's attribute notices,
+// which the next selection summary reports as changed groups.
+void MarkCurrentAttributeNotices(CDravDoc* document, uint16_t groups) {
+  document->SetAttributeNotices(static_cast<uint16_t>(document->GetAttributeNotices() | groups));
+}
+
+bool TakesKind(std::initializer_list<shared::FigureKind> kinds, shared::FigureKind kind) {
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
 }  // namespace
@@ -124,21 +140,21 @@ void CMacroCommandSet::SetBorderWeightFromArg(int16_t i, int16_t j) {
 void CMacroCommandSet::SetInputLineStyle() {
   if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   SetBorderStyleFromArg(0);
-  document_->AddPendingAttributeChanges(kPendingLine);
+  MarkCurrentAttributeNotices(document_, CDravDoc::kNoticeLines);
 }
 
 // 467.
 void CMacroCommandSet::SetInputLineWeight() {
   if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   SetBorderWeightFromArg(0, 1);
-  document_->AddPendingAttributeChanges(kPendingLine);
+  MarkCurrentAttributeNotices(document_, CDravDoc::kNoticeLines);
 }
 
 // 568.
 void CMacroCommandSet::SetInputLineColor() {
   if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   document_->GetBorder(1)->m_color = static_cast<uint32_t>(args_->GetColor(0));
-  document_->AddPendingAttributeChanges(kPendingLine);
+  MarkCurrentAttributeNotices(document_, CDravDoc::kNoticeLines);
 }
 
 // 462: the current border and arrow style, each value only when given.
@@ -187,7 +203,7 @@ void CMacroCommandSet::SetInputLineAttributes() {
     if (!fits) Raise(kErrBadArgument);
     arrow->m_headAngle2 = value;
   }
-  document_->AddPendingAttributeChanges(kPendingLine | kPendingArrowSide);
+  MarkCurrentAttributeNotices(document_, CDravDoc::kNoticeLines | CDravDoc::kNoticeArrowheads);
 }
 
 // 367.
@@ -248,7 +264,7 @@ void CMacroCommandSet::SetInputInterior() {
     const int16_t number = args_->GetShort(0);
     if (number == 0) {
       interior->m_interiorType = 0;
-      document_->AddPendingAttributeChanges(kPendingFill);
+      MarkCurrentAttributeNotices(document_, CDravDoc::kNoticeFills);
       return;
     }
     if (number >= 1 && number <= kLastPattern) {
@@ -305,7 +321,7 @@ void CMacroCommandSet::SetInputInterior() {
   }
   if (!args_->IsMissing(6)) pattern.m_backgroundColor = static_cast<uint32_t>(args_->GetColor(6));
   if (!args_->IsMissing(7)) args_->GetLong(7);
-  document_->AddPendingAttributeChanges(kPendingFill);
+  MarkCurrentAttributeNotices(document_, CDravDoc::kNoticeFills);
 }
 
 // 361.
@@ -395,7 +411,7 @@ void CMacroCommandSet::SetInputGradation() {
   }
   shared::OwnedScriptValue none;
   CallOldMacroInterface(kCoreGradationChanged, &none);
-  document_->AddPendingAttributeChanges(kPendingFill);
+  MarkCurrentAttributeNotices(document_, CDravDoc::kNoticeFills);
 }
 
 // 358.
@@ -441,7 +457,7 @@ void CMacroCommandSet::SetInputDotAppearance() {
     dot->m_weight = value;
   }
   if (!args_->IsMissing(2)) dot->m_color = static_cast<uint32_t>(args_->GetColor(2));
-  document_->AddPendingAttributeChanges(kPendingDot);
+  MarkCurrentAttributeNotices(document_, CDravDoc::kNoticeDots);
 }
 
 // 344.
@@ -452,4 +468,44 @@ void CMacroCommandSet::GetInputDotAppearance() {
   result_->SetArgShort(dot->m_dotStyle, 0, at(0));
   result_->SetArgShort(dot->m_weight, 1, at(1));
   result_->SetArgColor(static_cast<int32_t>(dot->m_color), 2, at(2));
+}
+
+void CMacroCommandSet::RequireSelectedFigureOfKind(
+    std::initializer_list<shared::FigureKind> kinds) const {
+  const std::vector<uint8_t> record = ReadSelectedFigure(kTakenFigureBytes);
+  if (!TakesKind(kinds, figures::RecordKindOf(record.data()))) Raise(kErrKindCannotTake);
+}
+
+// 300: the current line attributes become those of the change set, for a
+// selected figure that has a line.
+void CMacroCommandSet::TakeLineAttributesFromChange() {
+  using shared::FigureKind;
+  RequireSelectedFigureOfKind({FigureKind::Line, FigureKind::Circle, FigureKind::Polyline,
+                               FigureKind::FreeCurve, FigureKind::Bezier});
+  CBorder* current = document_->GetBorder(1);
+  const CBorder* change = document_->GetChangeBorder();
+  if (!current || !change) Raise(kErrNoTarget);
+  current->CopyFrom(*change);
+  MarkCurrentAttributeNotices(document_, CDravDoc::kNoticeLines);
+}
+
+// 1336: the same for the fill of a selected fill figure.
+void CMacroCommandSet::TakeInteriorFromChange() {
+  RequireSelectedFigureOfKind({shared::FigureKind::Fill});
+  CInterior* current = document_->GetInterior();
+  const CInterior* change = document_->GetChangeInterior();
+  if (!current || !change) Raise(kErrNoTarget);
+  current->CopyFrom(*change);
+  MarkCurrentAttributeNotices(document_, CDravDoc::kNoticeFills);
+  document_->FireApplyFigProp(kAppliedInterior);
+}
+
+// 298: the same for the dot appearance of a selected point or point set.
+void CMacroCommandSet::TakeDotAppearanceFromChange() {
+  RequireSelectedFigureOfKind({shared::FigureKind::Point, shared::FigureKind::PointSet});
+  CDotAppearance* current = document_->GetDotAppearance();
+  const CDotAppearance* change = document_->GetChangeDotAppearance();
+  if (!current || !change) Raise(kErrNoTarget);
+  current->CopyFrom(*change);
+  MarkCurrentAttributeNotices(document_, CDravDoc::kNoticeDots);
 }

@@ -213,12 +213,15 @@ int32_t CMacroCommandSet::RunPasteToFit() {
   undoManager_->BeginGroup(kPasteFitUndoCategory, nullptr);
   int32_t code = 0;
   try {
+    const int countBefore = document_->GetFigureCount(page);
     CPasteCommand paste(document_, flags, CPasteCommand::kNoPlacement, std::nullopt, 0);
     selection->ExecuteCreateCommand(paste, 0, 1);
     std::vector<uint8_t> pasted(kPastedFigureBytes);
     const int count = document_->GetFigureCount(page);
     uint8_t bounds[FDM_BOUNDS_BYTES] = {};
-    if (count < 1 ||
+    // A paste that added nothing leaves the page's last figure one that was
+    // there before: it is not the one to fit.
+    if (count <= countBefore ||
         !document_->ReadFigure(page, count - 1, pasted.data(), kPastedFigureBytes,
                                FDM_PART_WHOLE) ||
         !FdmGetFigureBounds(document_->GetStore(), pasted.data(), bounds, 0)) {

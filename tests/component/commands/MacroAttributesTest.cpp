@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
@@ -12,12 +13,16 @@
 #include "AttributeDocument.h"
 #include "Border.h"
 #include "DotAppearance.h"
+#include "DravEvents.h"
+#include "FillFigure.h"
 #include "InputSetup.h"
 #include "Interior.h"
 #include "MacroViewFixture.h"
 #include "RecordingScriptObject.h"
+#include "RouteEventSink.h"
 #include "SelectionManager.h"
 #include "UserPattern.h"
+#include "bwoleutl/OleUtlSinks.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -346,12 +351,9 @@ TEST_F(MacroAttributesTest, TheSecondHeadAngleDependsOnTheHeadStyleAndTheFirstAn
 }
 
 TEST_F(MacroAttributesTest, InputLineAttributesAreReportedWithTheArgumentsThatSetThem) {
-  Doc()->TakePendingAttributeChanges();
   ASSERT_EQ(Run(462, {int32_t{3}, int32_t{4}, MacroArgValue(), int32_t{0x0000FF}, int32_t{2},
                       int32_t{2}, 5.5, 2.25, 40.0, 60.0}),
             0u);
-  EXPECT_NE(Doc()->GetPendingAttributeChanges() & kPendingLineStyle, 0u);
-  EXPECT_NE(Doc()->GetPendingAttributeChanges() & kPendingArrowSide, 0u);
   EXPECT_EQ(Doc()->GetArrowStyle()->m_dotSize, 22) << "tenths, truncated";
   Outcome out;
   Run(&out, 367, {});
@@ -451,6 +453,130 @@ TEST_F(MacroAttributesTest, DotAppearanceRoundTripsThroughItsQuery) {
   EXPECT_EQ(out.Number(0), 9);
   EXPECT_EQ(out.Number(1), 4);
   EXPECT_EQ(out.Number(2), 0x10);
+}
+
+TEST_F(MacroAttributesTest, EachCurrentAttributeCommandMarksItsGroupInTheAttributeNotices) {
+  using Array = MacroArgValue::Array;
+  HostWithDefaultWeight(0.5);
+  const MacroArgValue none;
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> values;
+    uint16_t notices;
+  } cases[] = {
+      {466, {int32_t{2}}, 0x1},
+      {467, {int32_t{5}}, 0x1},
+      {568, {int32_t{0xFF}}, 0x1},
+      {462, {none, none, none, none, int32_t{1}}, 0x1 | 0x8},
+      {406, {int32_t{4}}, 0x2},
+      {406, {int32_t{0}}, 0x2},
+      {397,
+       {int32_t{1}, int32_t{50}, int32_t{50}, 0.0, int32_t{0}, int32_t{0xFFFFFF}, Array{int32_t{5}},
+        Array{int32_t{7}}},
+       0x2},
+      {187, {int32_t{2}}, 0x4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    Doc()->SetAttributeNotices(0);
+    Doc()->TakePendingAttributeChanges();
+    ASSERT_EQ(Run(c.number, c.values), 0u);
+    EXPECT_EQ(Doc()->GetAttributeNotices(), c.notices);
+    EXPECT_EQ(Doc()->GetPendingAttributeChanges(), 0u) << "not the object puts' word";
+  }
+  // A command that fails at its last argument marks nothing.
+  Doc()->SetAttributeNotices(0);
+  EXPECT_EQ(Run(462, {int32_t{1}, none, none, none, int32_t{3}}), kBadArgument);
+  EXPECT_EQ(Doc()->GetAttributeNotices(), 0);
+}
+
+TEST_F(MacroAttributesTest, TakingFromTheChangeSetNeedsOneSelectedFigureOfTheCommandsKind) {
+  CSelectionManager* selection = Doc()->GetSelectionManager();
+  const int16_t page = static_cast<int16_t>(pane->GetCurrentPage());
+  auto selectOnly = [&](int figure) {
+    ASSERT_EQ(selection->ToggleFigureAndCommit(1, page, figure, 0), 1);
+  };
+  EXPECT_EQ(Run(300, {}), 0x2020E94u) << "nothing selected";
+  ASSERT_EQ(Run(184, {At(middle)}), 0u);
+  const int point = FiguresOnPage() - 1;
+  NewLineRecord();
+  const int line = FiguresOnPage() - 1;
+  ASSERT_EQ(
+      Run(38, {At({middle.x, middle.y + 800}), At({middle.x + 400, middle.y + 1200}), int32_t{1}}),
+      0u);
+  const int fill = FiguresOnPage() - 1;
+  ASSERT_GT(selection->SelectAll(), 1);
+  for (int32_t number : {300, 1336, 298}) {
+    EXPECT_EQ(Run(number, {}), 0x2020B35u) << number << ": more than one figure";
+  }
+
+  // The change set as the selection summary leaves it for each selected
+  // figure is replaced by values of the test's own before each command.
+  const auto setLine = [](CDravDoc* d) {
+    CBorder* change = d->GetChangeBorder();
+    change->m_lineStyle = 4;
+    change->m_weight = 0.6;
+    change->m_color = 0x123456;
+  };
+  const auto lineTaken = [](CDravDoc* d) {
+    const CBorder* current = d->GetBorder(1);
+    EXPECT_EQ(current->m_lineStyle, 4);
+    EXPECT_EQ(current->m_weight, 0.6);
+    EXPECT_EQ(current->m_color, 0x123456u);
+  };
+  const auto setFill = [](CDravDoc* d) {
+    CInterior* change = d->GetChangeInterior();
+    change->m_interiorType = CInterior::kGradationInterior;
+    change->Pattern().m_patternStyle = 17;
+    change->Gradation().m_centerX = 33;
+  };
+  const auto fillTaken = [](CDravDoc* d) {
+    const CInterior* current = d->GetInterior();
+    EXPECT_EQ(current->m_interiorType, CInterior::kGradationInterior);
+    EXPECT_EQ(current->Pattern().m_patternStyle, 17);
+    EXPECT_EQ(current->Gradation().m_centerX, 33);
+  };
+  const auto setDot = [](CDravDoc* d) {
+    CDotAppearance* change = d->GetChangeDotAppearance();
+    change->m_dotStyle = 8;
+    change->m_color = 0x654321;
+  };
+  const auto dotTaken = [](CDravDoc* d) {
+    const CDotAppearance* current = d->GetDotAppearance();
+    EXPECT_EQ(current->m_dotStyle, 8);
+    EXPECT_EQ(current->m_color, 0x654321u);
+  };
+  const struct {
+    int figure;
+    int32_t taking;
+    std::vector<int32_t> refusing;
+    uint16_t notices;
+    std::function<void(CDravDoc*)> set;
+    std::function<void(CDravDoc*)> taken;
+  } cases[] = {{line, 300, {1336, 298}, 0x1, setLine, lineTaken},
+               {fill, 1336, {300, 298}, 0x2, setFill, fillTaken},
+               {point, 298, {300, 1336}, 0x4, setDot, dotTaken}};
+  RouteEventSink* sink = new RouteEventSink;
+  IOleObject* object = nullptr;
+  Doc()->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.taking);
+    selectOnly(c.figure);
+    for (int32_t number : c.refusing) EXPECT_EQ(Run(number, {}), 0x2020CF9u) << number;
+    c.set(Doc());
+    Doc()->SetAttributeNotices(0);
+    sink->Clear();
+    ASSERT_EQ(Run(c.taking, {}), 0u);
+    c.taken(Doc());
+    EXPECT_EQ(Doc()->GetAttributeNotices(), c.notices);
+    ASSERT_EQ(sink->CountOf(kEventXbwApplyFigProp), c.taking == 1336 ? 1u : 0u);
+    if (c.taking == 1336) EXPECT_EQ(sink->events.back().args[0].lVal, 4);
+  }
+  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+  object->Release();
+  sink->Release();
 }
 
 // -- Figure data values ------------------------------------------------------
@@ -605,6 +731,80 @@ TEST_F(MacroAttributesTest, FillAttributesOfPatternsGradationsAndUserPatterns) {
   Outcome hiddenReport;
   Run(&hiddenReport, 336, {Data(hidden.Figure())});
   EXPECT_EQ(hiddenReport.Number(3), 0) << "an outline with the no-line item";
+}
+
+TEST_F(MacroAttributesTest, AUserGradationGivesItsFourValuesAndATypeOutside1To5IsRefused) {
+  ASSERT_EQ(Run(38, {At(middle), At({middle.x + 400, middle.y + 400}), int32_t{1}}), 0u);
+  const std::vector<uint8_t> fill = Figure(FiguresOnPage() - 1);
+  CGradation& current = Doc()->GetInterior()->Gradation();
+  current.m_gradationType = 1;
+  current.m_centerX = 50;
+  current.m_centerY = 50;
+  current.m_slantAngle = 0;
+  const MacroArgValue none;
+  auto gradation = [](int32_t type) {
+    return UserObject({{u"GradationType", type},
+                       {u"CenterX", int32_t{20}},
+                       {u"CenterY", int32_t{70}},
+                       {u"SlantAngle", int32_t{45}}});
+  };
+  // 142: the record's gradation is built from the four values; the current
+  // gradation lends its colours and keeps its own shape.
+  Outcome graded;
+  Run(&graded, 142, {Data(fill), none, none, none, none, int32_t{1}, int32_t{2}},
+      WithUser(Kind::kGradation, 2, gradation(3)));
+  ASSERT_EQ(graded.code, 0u);
+  const std::vector<uint8_t> r = graded.Figure();
+  const auto shape = CFillFigure::GetGradationParameters(r.data());
+  ASSERT_TRUE(shape.has_value());
+  EXPECT_EQ(shape->type, 3);
+  EXPECT_EQ(shape->centerX, 20);
+  EXPECT_EQ(shape->centerY, 70);
+  EXPECT_EQ(shape->slantAngle, 45);
+  EXPECT_EQ(current.m_gradationType, 1) << "the current gradation is put back";
+  EXPECT_EQ(current.m_centerX, 50);
+
+  // 406 copies the values into the current gradation.
+  ASSERT_EQ(Run(406, {none, none, none, none, none, int32_t{1}},
+                WithUser(Kind::kGradation, 1, gradation(4))),
+            0u);
+  EXPECT_EQ(current.m_gradationType, 4);
+  EXPECT_EQ(current.m_centerX, 20);
+  EXPECT_EQ(current.m_centerY, 70);
+  EXPECT_EQ(current.m_slantAngle, 45);
+
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> values;
+    int32_t type;  // 0: no user gradation of that number
+    uint32_t code;
+  } refusals[] = {
+      {142, {Data(fill), none, none, none, none, int32_t{1}, int32_t{1}}, 6, 0x2020BC2},
+      {142, {Data(fill), none, none, none, none, int32_t{1}, int32_t{1}}, 0, kBadArgument},
+      {142, {Data(fill), none, none, none, none, int32_t{1}, int32_t{-1}}, 3, kBadArgument},
+      {406, {none, none, none, none, none, int32_t{1}}, 0, kBadArgument},
+      {406, {none, none, none, none, none, int32_t{1}}, 6, 0x2020BC2},
+      {56, {int32_t{1}, none, none, none, none, none, int32_t{1}}, 0, kBadArgument},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(testing::Message() << c.number << " type " << c.type);
+    IScriptObject* object = c.type ? gradation(c.type) : nullptr;
+    EXPECT_EQ(Run(c.number, c.values,
+                  object ? WithUser(Kind::kGradation, 1, object)
+                         : std::function<void(MacroCommandArgs*, MacroCommandResult*)>{}),
+              c.code);
+  }
+  EXPECT_EQ(current.m_gradationType, 4) << "a refused type is not copied";
+
+  // 56 takes them into the change interior.
+  CGradation& change = Doc()->GetChangeInterior()->Gradation();
+  change.m_gradationType = 1;
+  EXPECT_EQ(Run(56, {int32_t{1}, none, none, none, none, none, int32_t{1}},
+                WithUser(Kind::kGradation, 1, gradation(5))),
+            kNoSelection)
+      << "written, then refused by the fill command for the empty selection";
+  EXPECT_EQ(change.m_gradationType, 5);
+  EXPECT_EQ(change.m_centerY, 70);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "MacroViewFixture.h"
 #include "OleItemFixture.h"
 #include "OleItemFrames.h"
+#include "PaneProbe.h"
 #include "RecordingScriptObject.h"
 #include "SelectionManager.h"
 #include "SpecialFigure.h"
@@ -324,6 +325,24 @@ TEST_F(MacroSpecialFiguresTest, PasteToFitNeedsATargetAndItsOptions) {
   setup->m_editRegion = region;
 }
 
+TEST_F(MacroSpecialFiguresTest, APasteThatAddsNoFigureLeavesTheFiguresOfTheTargetPageAlone) {
+  CEditSetup* setup = Doc()->GetEditSetup();
+  const int16_t page = setup->m_editPage;
+  const RECT region = setup->m_editRegion;
+  ASSERT_EQ(Run(461, {At(middle), At({middle.x + 400, middle.y})}), 0u);
+  const std::vector<uint8_t> line = Figure(0);
+  const int history = Doc()->GetUndoManager()->GetHistoryCount();
+  setup->m_editPage = static_cast<int16_t>(pane->GetCurrentPage());
+  setup->m_editRegion = {middle.x, middle.y, middle.x + 800, middle.y + 400};
+  // Nothing on the clipboard: the paste adds no figure.
+  EXPECT_EQ(Run(205, {}), 0x20209BDu);
+  EXPECT_EQ(FiguresOnPage(), 1);
+  EXPECT_EQ(Figure(0), line) << "the figure that was there is not fitted";
+  EXPECT_EQ(Doc()->GetUndoManager()->GetHistoryCount(), history) << "the group is aborted";
+  setup->m_editPage = page;
+  setup->m_editRegion = region;
+}
+
 TEST_F(MacroSpecialFiguresTest, TheFitScalesEachAxisByTheTargetOverTheFigureAndKeepsAFlatAxis) {
   EXPECT_DOUBLE_EQ(CMacroCommandSet::PasteFitFactor(800, 400), 200.0) << "twice as wide";
   EXPECT_DOUBLE_EQ(CMacroCommandSet::PasteFitFactor(100, 400), 25.0);
@@ -356,6 +375,23 @@ TEST_F(MacroSpecialFiguresTest, TheSwitchesGoToTheApplicationAndTheCore) {
   EXPECT_EQ(Run(683, {MacroArgValue(), 90.5}), kRefusedValue);
   EXPECT_EQ(Run(683, {int32_t{2}}), kRefusedValue);
   EXPECT_EQ(TheDravApp().GetSnapAngleDegree(), 45);
+}
+
+TEST_F(MacroSpecialFiguresTest, RedrawRepaintsThePanesOnlyWhileUpdatingIsOn) {
+  constexpr COLORREF kBlack = 0x000000;
+  const FDMPOINT end{middle.x + 160, middle.y};
+  ASSERT_EQ(Run(461, {At(middle), At(end)}), 0u);
+  for (int32_t number : {148, 149}) {
+    SCOPED_TRACE(number);
+    TheDravApp().MutableSettings().updating = 1;
+    panetest::ClearPane(pane);
+    ASSERT_EQ(Run(number, {}), 0u);
+    EXPECT_GT(panetest::CountPanePixels(pane, kBlack, middle.x + 80, middle.y), 0);
+    TheDravApp().MutableSettings().updating = 0;
+    panetest::ClearPane(pane);
+    ASSERT_EQ(Run(number, {}), 0u);
+    EXPECT_EQ(panetest::CountPanePixels(pane, kBlack, middle.x + 80, middle.y), 0);
+  }
 }
 
 }  // namespace
