@@ -24,6 +24,7 @@ struct ListItem {
 struct ListState {
   std::vector<ListItem> items;
   int selection = -1;
+  HFONT font = nullptr;
 };
 
 ListState* StateOf(HWND hwnd) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(hwnd, 0)); }
@@ -124,6 +125,12 @@ LRESULT ListMessage(HWND hwnd, ListState& s, UINT message, WPARAM wParam, LPARAM
       return Valid(s, index) ? index : LB_ERR;
     case LB_GETCURSEL:
       return s.selection;
+    case WM_SETFONT:
+      s.font = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s.font);
     default:
       *handled = false;
       return 0;
@@ -159,7 +166,7 @@ LRESULT ListControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, b
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
   if (!state) return DefWindowProcW(hwnd, message, wParam, lParam);
-  UINT listMessage = combo ? 0 : message;
+  UINT listMessage = combo && message != WM_SETFONT && message != WM_GETFONT ? 0 : message;
   if (combo) {
     for (const auto& [cb, lb] : kComboToList) {
       if (cb == message) listMessage = lb;

@@ -26,6 +26,7 @@ struct ViewItem {
 struct ViewState {
   std::vector<ViewItem> items;
   DWORD extendedStyle = 0;
+  HFONT font = nullptr;
 };
 
 ViewState* StateOf(HWND hwnd) { return reinterpret_cast<ViewState*>(GetWindowLongPtrW(hwnd, 0)); }
@@ -91,6 +92,12 @@ LRESULT ViewMessage(HWND hwnd, ViewState& s, UINT message, WPARAM wParam, LPARAM
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
       return ExtendedStylesSupported() ? s.extendedStyle : 0;
+    case WM_SETFONT:
+      s.font = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s.font);
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }

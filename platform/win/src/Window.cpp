@@ -859,6 +859,8 @@ ULONG_PTR GetClassLongPtrW(HWND hwnd, int index) {
       return reinterpret_cast<ULONG_PTR>(w->cls->background);
     case GCL_STYLE:
       return w->cls->style;
+    case GCW_ATOM:
+      return w->cls->atom;
     default:
       return 0;
   }

@@ -36,6 +36,29 @@ TEST_F(ListControlsTest, StandardClassesExistUnderAnyCase) {
   EXPECT_FALSE(GetClassInfoExW(nullptr, u"NoSuchControl", &none));
 }
 
+TEST_F(ListControlsTest, AClassAtomCreatesWindowsOfItsClass) {
+  HWND list = Make(WC_LISTBOXW);
+  const auto atom = static_cast<ATOM>(GetClassLongPtrW(list, GCW_ATOM));
+  ASSERT_NE(atom, 0);
+  HWND again = CreateWindowExW(0, MAKEINTATOM(atom), u"", WS_CHILD, 0, 0, 10, 10, parent_, nullptr,
+                               nullptr, nullptr);
+  char16_t name[16] = {};
+  GetClassNameW(again, name, 16);
+  EXPECT_EQ(std::u16string(name), u"LISTBOX");
+}
+
+TEST_F(ListControlsTest, ControlsKeepTheirFont) {
+  HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"");
+  for (LPCWSTR cls : {WC_LISTBOXW, WC_COMBOBOXW, WC_LISTVIEWW}) {
+    HWND control = Make(cls);
+    EXPECT_EQ(Send(control, WM_GETFONT, 0), 0);
+    Send(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    EXPECT_EQ(Send(control, WM_GETFONT, 0), reinterpret_cast<LRESULT>(font));
+    DestroyWindow(parent_);
+  }
+  DeleteObject(font);
+}
+
 // The list box's messages and their combo box twins answer alike.
 struct ItemMessages {
   const char16_t* cls;
