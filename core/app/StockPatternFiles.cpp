@@ -1,7 +1,6 @@
 #include "StockPatternFiles.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
