@@ -17,18 +17,12 @@
 #include "RulerCornerBox.h"
 #include "SelectionManager.h"
 #include "bwpre/Errors.h"
+#include "shared/WheelScrollLines.h"
 #include "win/Input.h"
 #include "win/SystemInfo.h"
-#include "win/Version.h"
 #include "zemalib/Zema.h"
 
 namespace {
-
-constexpr int kDefaultWheelLines = 3;
-constexpr DWORD kFirstWheelSettingVersion = 4;
-constexpr char16_t kLegacyWheelClass[] = u"MouseZ";
-constexpr char16_t kLegacyWheelTitle[] = u"Magellan MSWHEEL";
-constexpr char16_t kLegacyWheelLinesMessage[] = u"MSH_SCROLL_LINES_MSG";
 
 // The ranges of cursor ids that name one of the component's cursors, laid
 // end to end over the component's cursor table.
@@ -135,22 +129,7 @@ int CEditPane::HitPageEdge(int32_t x, int32_t y) const {
   return 0;
 }
 
-int CEditPane::GetWheelScrollLines() {
-  OSVERSIONINFOW version{};
-  version.dwOSVersionInfoSize = sizeof version;
-  if (!GetVersionExW(&version)) return kDefaultWheelLines;
-  const bool nt = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
-  if (nt && version.dwMajorVersion >= kFirstWheelSettingVersion) {
-    UINT lines = kDefaultWheelLines;
-    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-    return static_cast<int>(lines);
-  }
-  if (!nt && version.dwPlatformId != VER_PLATFORM_WIN32_WINDOWS) return kDefaultWheelLines;
-  const HWND wheel = FindWindowW(kLegacyWheelClass, kLegacyWheelTitle);
-  const UINT message = RegisterWindowMessageW(kLegacyWheelLinesMessage);
-  if (!wheel || !message) return kDefaultWheelLines;
-  return static_cast<int>(SendMessageW(wheel, message, 0, 0));
-}
+int CEditPane::GetWheelScrollLines() { return shared::WheelScrollLines(); }
 
 // The hover palette.
 

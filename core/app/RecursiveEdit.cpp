@@ -4,6 +4,7 @@
 
 #include "../commands/CommandLayer.h"
 #include "../maclib/SystemServices.h"
+#include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "CoreErrors.h"
 #include "DialogManager.h"
@@ -24,14 +25,14 @@ constexpr uint32_t kPartsInputPalette = 172;
 constexpr uint32_t kGuidePostCommand = 2748;
 constexpr uint32_t kGuidePostPalette = 209;
 
-struct CommandRange {
+struct DimensionCommandRange {
   uint32_t first;
   uint32_t last;
 };
 // The dimension commands, whose wait leaves the dimension modes usable.
-constexpr CommandRange kDimensionCommands[] = {{180, 185},   {188, 188},   {192, 192},
-                                               {197, 197},   {260, 260},   {273, 273},
-                                               {1717, 1728}, {1731, 1731}, {2368, 2371}};
+constexpr DimensionCommandRange kDimensionCommands[] = {{180, 185},   {188, 188},   {192, 192},
+                                                        {197, 197},   {260, 260},   {273, 273},
+                                                        {1717, 1728}, {1731, 1731}, {2368, 2371}};
 
 // The dialog's window, or null when it is not open.
 HWND OpenDialogWindow(uint32_t id) {
@@ -134,7 +135,7 @@ void RestoreFloatingDialogs(const FloatingDialogStates& states) {
 }
 
 uint32_t RecursiveGreyoutSecondFor(uint32_t command) {
-  for (const CommandRange& range : kDimensionCommands) {
+  for (const DimensionCommandRange& range : kDimensionCommands) {
     if (command >= range.first && command <= range.last) return kDimensionGreyoutSecond;
   }
   return kRecursiveGreyoutSecond;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Atoms.h"
+#include "StandardControls.h"
 #include "WindowManager.h"
 #include "win/Image.h"
 #include "win/Text.h"
@@ -27,6 +28,24 @@ ClassTable& Classes() {
   return table;
 }
 
+std::shared_ptr<WindowClass> AddClass(const WNDCLASSEXW& wc) {
+  auto c = std::make_shared<WindowClass>();
+  c->name = reinterpret_cast<ULONG_PTR>(wc.lpszClassName) < 0x10000 ? u"" : wc.lpszClassName;
+  c->atom = Classes().nextAtom++;
+  c->style = wc.style;
+  c->proc = wc.lpfnWndProc;
+  c->windowExtra = wc.cbWndExtra;
+  c->instance = wc.hInstance;
+  c->icon = wc.hIcon;
+  c->cursor = wc.hCursor;
+  c->background = wc.hbrBackground;
+  c->smallIcon = wc.hIconSm;
+  Classes().classes.push_back(c);
+  return c;
+}
+
+// A class by name or atom; a standard control's class is registered when
+// its name is first asked for, as if the system had registered it at start.
 std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
   if (!name) return nullptr;
   auto& classes = Classes().classes;
@@ -41,6 +60,8 @@ std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
   for (auto& c : classes) {
     if (FoldAtomName(c->name) == key) return c;
   }
+  WNDCLASSEXW standard{};
+  if (StandardClassNamed(key, &standard)) return AddClass(standard);
   return nullptr;
 }
 
@@ -250,19 +271,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
-  auto c = std::make_shared<WindowClass>();
-  c->name = reinterpret_cast<ULONG_PTR>(wc->lpszClassName) < 0x10000 ? u"" : wc->lpszClassName;
-  c->atom = Classes().nextAtom++;
-  c->style = wc->style;
-  c->proc = wc->lpfnWndProc;
-  c->windowExtra = wc->cbWndExtra;
-  c->instance = wc->hInstance;
-  c->icon = wc->hIcon;
-  c->cursor = wc->hCursor;
-  c->background = wc->hbrBackground;
-  c->smallIcon = wc->hIconSm;
-  Classes().classes.push_back(c);
-  return c->atom;
+  return AddClass(*wc)->atom;
 }
 
 ATOM RegisterClassW(const WNDCLASSW* wc) {
@@ -850,6 +859,8 @@ ULONG_PTR GetClassLongPtrW(HWND hwnd, int index) {
       return reinterpret_cast<ULONG_PTR>(w->cls->background);
     case GCL_STYLE:
       return w->cls->style;
+    case GCW_ATOM:
+      return w->cls->atom;
     default:
       return 0;
   }

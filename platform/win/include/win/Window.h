@@ -38,6 +38,10 @@ inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_MOUSEACTIVATE = 0x0021;
 inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
+// wParam: the font a control draws its text with (HFONT); the standard
+// controls keep it and answer it to WM_GETFONT.
+inline constexpr UINT WM_SETFONT = 0x0030;
+inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 inline constexpr UINT WM_DISPLAYCHANGE = 0x007E;
@@ -128,6 +132,8 @@ inline constexpr int GWLP_USERDATA = -21;
 inline constexpr int GCLP_HCURSOR = -12;
 inline constexpr int GCLP_HBRBACKGROUND = -10;
 inline constexpr int GCL_STYLE = -26;
+// The class's atom (read only).
+inline constexpr int GCW_ATOM = -32;
 
 // ShowWindow commands.
 inline constexpr int SW_HIDE = 0;

@@ -14,6 +14,7 @@
 #include "win/Image.h"
 #include "win/ImageList.h"
 #include "win/Input.h"
+#include "win/ListControls.h"
 #include "win/Metafile.h"
 #include "win/Monitor.h"
 #include "win/Paint.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "UserLineStyleLibrary.h"
+#include "LinePatternList.h"
 #include "win/Text.h"
 
 namespace {

@@ -1,0 +1,105 @@
+// The standard list box, combo box and list-view controls, headless.
+//
+// The classes "LISTBOX", "COMBOBOX" and "SysListView32" exist in every
+// process (registered on their first use by name). Each keeps its items in
+// memory: a text and a data word per item. Nothing is drawn; changes
+// invalidate the control so that its owner sees a repaint.
+//
+// List and combo boxes answer the same item messages with LB_ERR (-1) for
+// an index outside the list and LB_ERRSPACE (-2) when the item cannot be
+// stored. The find messages compare a prefix (LB_FINDSTRING) or the whole
+// text (LB_FINDSTRINGEXACT) without regard to case, starting after the
+// index in wParam (-1: from the first item) and wrapping round the list.
+#pragma once
+
+#include "win/Window.h"
+
+inline constexpr char16_t WC_LISTBOXW[] = u"LISTBOX";
+inline constexpr char16_t WC_COMBOBOXW[] = u"COMBOBOX";
+inline constexpr char16_t WC_LISTVIEWW[] = u"SysListView32";
+
+inline constexpr LRESULT LB_OKAY = 0;
+inline constexpr LRESULT LB_ERR = -1;
+inline constexpr LRESULT LB_ERRSPACE = -2;
+inline constexpr LRESULT CB_OKAY = 0;
+inline constexpr LRESULT CB_ERR = -1;
+inline constexpr LRESULT CB_ERRSPACE = -2;
+
+// List box messages: lParam of the text messages is a UTF-16 text.
+inline constexpr UINT LB_ADDSTRING = 0x0180;
+// wParam: the index the text takes (-1: at the end).
+inline constexpr UINT LB_INSERTSTRING = 0x0181;
+inline constexpr UINT LB_DELETESTRING = 0x0182;
+inline constexpr UINT LB_RESETCONTENT = 0x0184;
+inline constexpr UINT LB_SETCURSEL = 0x0186;
+inline constexpr UINT LB_GETCURSEL = 0x0188;
+// lParam: a buffer large enough for LB_GETTEXTLEN characters and a 0.
+inline constexpr UINT LB_GETTEXT = 0x0189;
+inline constexpr UINT LB_GETTEXTLEN = 0x018A;
+inline constexpr UINT LB_GETCOUNT = 0x018B;
+inline constexpr UINT LB_FINDSTRING = 0x018F;
+inline constexpr UINT LB_GETITEMDATA = 0x0199;
+inline constexpr UINT LB_SETITEMDATA = 0x019A;
+inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+
+// Combo box messages, the list box's twins on the combo box's list.
+inline constexpr UINT CB_ADDSTRING = 0x0143;
+inline constexpr UINT CB_DELETESTRING = 0x0144;
+inline constexpr UINT CB_GETCOUNT = 0x0146;
+inline constexpr UINT CB_GETCURSEL = 0x0147;
+inline constexpr UINT CB_GETLBTEXT = 0x0148;
+inline constexpr UINT CB_GETLBTEXTLEN = 0x0149;
+inline constexpr UINT CB_INSERTSTRING = 0x014A;
+inline constexpr UINT CB_RESETCONTENT = 0x014B;
+inline constexpr UINT CB_FINDSTRING = 0x014C;
+inline constexpr UINT CB_SETCURSEL = 0x014E;
+inline constexpr UINT CB_GETITEMDATA = 0x0150;
+inline constexpr UINT CB_SETITEMDATA = 0x0151;
+inline constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
+
+// List-view window styles.
+inline constexpr DWORD LVS_REPORT = 0x0001;
+inline constexpr DWORD LVS_TYPEMASK = 0x0003;
+inline constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
+inline constexpr DWORD LVS_OWNERDRAWFIXED = 0x0400;
+// Extended list-view styles (LVM_SETEXTENDEDLISTVIEWSTYLE).
+inline constexpr DWORD LVS_EX_GRIDLINES = 0x0001;
+inline constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;
+inline constexpr DWORD LVS_EX_HEADERDRAGDROP = 0x0010;
+inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
+
+inline constexpr UINT LVM_FIRST = 0x1000;
+inline constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;
+inline constexpr UINT LVM_DELETEITEM = LVM_FIRST + 8;
+inline constexpr UINT LVM_DELETEALLITEMS = LVM_FIRST + 9;
+// wParam: the styles to change (0: all); lParam: their new values. Answers
+// the styles held before.
+inline constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54;
+inline constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
+// lParam: an LVITEMW; answers the new item's index, -1 on failure.
+inline constexpr UINT LVM_INSERTITEMW = LVM_FIRST + 77;
+// wParam: the item; lParam: an LVITEMW whose pszText and cchTextMax give the
+// buffer. Answers the characters copied.
+inline constexpr UINT LVM_GETITEMTEXTW = LVM_FIRST + 115;
+// wParam: the item; lParam: an LVITEMW whose pszText is the text.
+inline constexpr UINT LVM_SETITEMTEXTW = LVM_FIRST + 116;
+
+inline constexpr UINT LVIF_TEXT = 0x0001;
+inline constexpr UINT LVIF_PARAM = 0x0004;
+
+struct LVITEMW {
+  UINT mask;
+  int iItem;
+  int iSubItem;
+  UINT state;
+  UINT stateMask;
+  LPWSTR pszText;
+  int cchTextMax;
+  int iImage;
+  LPARAM lParam;
+};
+
+// Test support: whether list-view controls keep extended styles, as common
+// controls from version 4.70 on do (TRUE, the default). Controls of an
+// older version answer LVM_GETEXTENDEDLISTVIEWSTYLE with 0 whatever was set.
+void BwSetListViewExtendedStyles(BOOL supported);

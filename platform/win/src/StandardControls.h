@@ -1,0 +1,19 @@
+// The window classes every process has without registering them: the
+// standard list box, combo box and list-view controls.
+#pragma once
+
+#include <string_view>
+
+#include "win/Window.h"
+
+namespace win::detail {
+
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The standard class of the folded name (FoldAtomName); false for other
+// names.
+bool StandardClassNamed(std::u16string_view foldedName, WNDCLASSEXW* out);
+
+}  // namespace win::detail

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WindowTestSupport.h"
+#include "win/Windows.h"
+
+namespace {
+
+class ListControlsTest : public wintest::WindowTest {
+ protected:
+  HWND Make(LPCWSTR cls, DWORD style = 0) {
+    parent_ = wintest::MakeTopLevel(0, 0, 200, 200);
+    HWND control = CreateWindowExW(0, cls, u"", WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 80,
+                                   parent_, nullptr, nullptr, nullptr);
+    EXPECT_NE(control, nullptr);
+    return control;
+  }
+  static LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam = 0) {
+    return SendMessageW(hwnd, message, wParam, lParam);
+  }
+  static LPARAM Text(const char16_t* text) { return reinterpret_cast<LPARAM>(text); }
+  static WPARAM Index(int index) { return static_cast<WPARAM>(index); }
+
+  HWND parent_ = nullptr;
+};
+
+TEST_F(ListControlsTest, StandardClassesExistUnderAnyCase) {
+  for (LPCWSTR name : {u"listbox", u"ComboBox", u"SYSLISTVIEW32"}) {
+    SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
+    WNDCLASSEXW info{};
+    EXPECT_TRUE(GetClassInfoExW(nullptr, name, &info));
+    EXPECT_NE(info.lpfnWndProc, nullptr);
+  }
+  WNDCLASSEXW none{};
+  EXPECT_FALSE(GetClassInfoExW(nullptr, u"NoSuchControl", &none));
+}
+
+TEST_F(ListControlsTest, AClassAtomCreatesWindowsOfItsClass) {
+  HWND list = Make(WC_LISTBOXW);
+  const auto atom = static_cast<ATOM>(GetClassLongPtrW(list, GCW_ATOM));
+  ASSERT_NE(atom, 0);
+  HWND again = CreateWindowExW(0, MAKEINTATOM(atom), u"", WS_CHILD, 0, 0, 10, 10, parent_, nullptr,
+                               nullptr, nullptr);
+  char16_t name[16] = {};
+  GetClassNameW(again, name, 16);
+  EXPECT_EQ(std::u16string(name), u"LISTBOX");
+}
+
+TEST_F(ListControlsTest, ControlsKeepTheirFont) {
+  HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"");
+  for (LPCWSTR cls : {WC_LISTBOXW, WC_COMBOBOXW, WC_LISTVIEWW}) {
+    HWND control = Make(cls);
+    EXPECT_EQ(Send(control, WM_GETFONT, 0), 0);
+    Send(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    EXPECT_EQ(Send(control, WM_GETFONT, 0), reinterpret_cast<LRESULT>(font));
+    DestroyWindow(parent_);
+  }
+  DeleteObject(font);
+}
+
+// The list box's messages and their combo box twins answer alike.
+struct ItemMessages {
+  const char16_t* cls;
+  UINT add, insert, count, getData, setData, find, findExact, getText, reset, del;
+};
+constexpr ItemMessages kItemMessages[] = {
+    {WC_LISTBOXW, LB_ADDSTRING, LB_INSERTSTRING, LB_GETCOUNT, LB_GETITEMDATA, LB_SETITEMDATA,
+     LB_FINDSTRING, LB_FINDSTRINGEXACT, LB_GETTEXT, LB_RESETCONTENT, LB_DELETESTRING},
+    {WC_COMBOBOXW, CB_ADDSTRING, CB_INSERTSTRING, CB_GETCOUNT, CB_GETITEMDATA, CB_SETITEMDATA,
+     CB_FINDSTRING, CB_FINDSTRINGEXACT, CB_GETLBTEXT, CB_RESETCONTENT, CB_DELETESTRING},
+};
+
+TEST_F(ListControlsTest, ItemsInsertFindCarryDataAndReset) {
+  for (const ItemMessages& m : kItemMessages) {
+    SCOPED_TRACE(m.cls[0] == u'L' ? "list box" : "combo box");
+    HWND control = Make(m.cls);
+    EXPECT_EQ(Send(control, m.add, 0, Text(u"Beta")), 0);
+    EXPECT_EQ(Send(control, m.insert, Index(-1), Text(u"alpha two")), 1);
+    EXPECT_EQ(Send(control, m.insert, 0, Text(u"Alpha")), 0);
+    EXPECT_EQ(Send(control, m.insert, 4, Text(u"past the end")), LB_ERR);
+    EXPECT_EQ(Send(control, m.count, 0), 3);
+
+    char16_t buffer[32] = {};
+    EXPECT_EQ(Send(control, m.getText, 2, reinterpret_cast<LPARAM>(buffer)), 9);
+    EXPECT_EQ(std::u16string(buffer), u"alpha two");
+
+    // Prefix search without regard to case, after the start index, wrapping.
+    EXPECT_EQ(Send(control, m.find, Index(-1), Text(u"ALPHA")), 0);
+    EXPECT_EQ(Send(control, m.find, 0, Text(u"alpha")), 2);
+    EXPECT_EQ(Send(control, m.find, 2, Text(u"alpha")), 0);
+    EXPECT_EQ(Send(control, m.find, Index(-1), Text(u"gamma")), LB_ERR);
+    EXPECT_EQ(Send(control, m.findExact, Index(-1), Text(u"ALPHA TWO")), 2);
+    EXPECT_EQ(Send(control, m.findExact, Index(-1), Text(u"alp")), LB_ERR);
+
+    EXPECT_EQ(Send(control, m.getData, 1), 0);
+    EXPECT_EQ(Send(control, m.setData, 1, 0x1234), LB_OKAY);
+    EXPECT_EQ(Send(control, m.getData, 1), 0x1234);
+    EXPECT_EQ(Send(control, m.setData, 3, 1), LB_ERR);
+    EXPECT_EQ(Send(control, m.getData, 3), LB_ERR);
+
+    EXPECT_EQ(Send(control, m.del, 0), 2);
+    EXPECT_EQ(Send(control, m.getData, 0), 0x1234);
+    EXPECT_EQ(Send(control, m.reset, 0), LB_OKAY);
+    EXPECT_EQ(Send(control, m.count, 0), 0);
+    EXPECT_EQ(Send(control, m.find, Index(-1), Text(u"")), LB_ERR);
+    DestroyWindow(parent_);
+  }
+}
+
+TEST_F(ListControlsTest, FullListAnswersErrSpace) {
+  HWND list = Make(WC_LISTBOXW);
+  LRESULT last = 0;
+  for (int i = 0; i < 32767; ++i) last = Send(list, LB_ADDSTRING, 0, Text(u"x"));
+  EXPECT_EQ(last, 32766);
+  EXPECT_EQ(Send(list, LB_INSERTSTRING, Index(-1), Text(u"one more")), LB_ERRSPACE);
+}
+
+TEST_F(ListControlsTest, ComboSelectionShowsItsText) {
+  HWND combo = Make(WC_COMBOBOXW);
+  Send(combo, CB_ADDSTRING, 0, Text(u"first"));
+  Send(combo, CB_ADDSTRING, 0, Text(u"second"));
+  EXPECT_EQ(Send(combo, CB_SETCURSEL, 1), 1);
+  EXPECT_EQ(Send(combo, CB_GETCURSEL, 0), 1);
+  char16_t text[16] = {};
+  GetWindowTextW(combo, text, 16);
+  EXPECT_EQ(std::u16string(text), u"second");
+  EXPECT_EQ(Send(combo, CB_SETCURSEL, 5), CB_ERR);
+  EXPECT_EQ(Send(combo, CB_GETCURSEL, 0), -1);
+}
+
+TEST_F(ListControlsTest, ListViewExtendedStylesChangeByMask) {
+  HWND view = Make(WC_LISTVIEWW, LVS_REPORT);
+  EXPECT_EQ(
+      Send(view, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT), 0);
+  // Only the bits of the mask change; the answer is the style before.
+  EXPECT_EQ(Send(view, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_GRIDLINES),
+            static_cast<LRESULT>(LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT));
+  EXPECT_EQ(Send(view, LVM_GETEXTENDEDLISTVIEWSTYLE, 0), LVS_EX_HEADERDRAGDROP);
+}
+
+TEST_F(ListControlsTest, OldListViewKeepsNoExtendedStyles) {
+  BwSetListViewExtendedStyles(FALSE);
+  HWND view = Make(WC_LISTVIEWW);
+  EXPECT_EQ(Send(view, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_HEADERDRAGDROP), 0);
+  EXPECT_EQ(Send(view, LVM_GETEXTENDEDLISTVIEWSTYLE, 0), 0);
+  BwSetListViewExtendedStyles(TRUE);
+  EXPECT_EQ(Send(view, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_HEADERDRAGDROP), 0);
+  EXPECT_EQ(Send(view, LVM_GETEXTENDEDLISTVIEWSTYLE, 0), LVS_EX_HEADERDRAGDROP);
+}
+
+TEST_F(ListControlsTest, ListViewItemsKeepTextAndData) {
+  HWND view = Make(WC_LISTVIEWW);
+  char16_t first[] = u"first";
+  char16_t second[] = u"second";
+  LVITEMW item{LVIF_TEXT | LVIF_PARAM, 0, 0, 0, 0, first, 0, 0, 7};
+  EXPECT_EQ(Send(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)), 0);
+  item.iItem = 99;  // past the end: appended
+  item.pszText = second;
+  EXPECT_EQ(Send(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)), 1);
+  EXPECT_EQ(Send(view, LVM_GETITEMCOUNT, 0), 2);
+
+  char16_t renamed[] = u"renamed";
+  LVITEMW set{0, 0, 0, 0, 0, renamed, 0, 0, 0};
+  EXPECT_TRUE(Send(view, LVM_SETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&set)));
+  EXPECT_FALSE(Send(view, LVM_SETITEMTEXTW, 2, reinterpret_cast<LPARAM>(&set)));
+
+  char16_t buffer[5] = {};
+  LVITEMW get{0, 0, 0, 0, 0, buffer, 5, 0, 0};
+  EXPECT_EQ(Send(view, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&get)), 4);
+  EXPECT_EQ(std::u16string(buffer), u"rena");
+  EXPECT_TRUE(Send(view, LVM_DELETEALLITEMS, 0));
+  EXPECT_EQ(Send(view, LVM_GETITEMCOUNT, 0), 0);
+}
+
+}  // namespace
