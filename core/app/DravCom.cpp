@@ -17,6 +17,7 @@
 #include "MainLibrary.h"
 #include "RunTimeCollections.h"
 #include "TimedMacros.h"
+#include "TwainScanner.h"
 #include "bwvda/VdaLibrary.h"
 #include "com/Dispatch.h"
 #include "zidu/OleFactory.h"
@@ -63,6 +64,7 @@ CDravCom::CDravCom() : m_xScript(this, &core::MainLibraryDescriptor()) {
   core::AddCommandTableEntries(core::MacroCommandEntries());
   core::AddCommandTableEntries(core::CommandLineEntries());
   core::AddCommandTableEntries(core::ToolboxChoiceEntries());
+  core::AddCommandTableEntries(core::TwainCommandEntries());
   VdaInitialize();
 }
 

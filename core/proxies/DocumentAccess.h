@@ -15,6 +15,8 @@ IDocumentAccess*& DocumentAccessReference();
 // there is none.
 HRESULT DocumentAccessSetByCode(LONG code, void* value);
 HRESULT DocumentAccessGetByCode(LONG code, void* out);
+// ExecuteByCode (code, first, second) of the object; 0 when there is none.
+HRESULT DocumentAccessExecuteByCode(LONG code, void* first, void* second);
 
 // The replacements of the selected figures through the object; E_FAIL
 // when there is none. The image's file name crosses as a pointer handle

@@ -1,6 +1,8 @@
 #include "win/Events.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +17,10 @@
 #include <thread>
 
 #include "HandleTable.h"
+#include "SharedObjects.h"
 #include "StartedProcesses.h"
 #include "win/Handles.h"
+#include "win/Window.h"
 
 namespace {
 
@@ -86,45 +90,27 @@ NamedEvents& Named() {
 }
 
 // The event folder this program shares with the programs it starts; the
-// program that made it removes it when it ends.
+// program that made it removes it, with what is left in it, when it ends.
 struct EventFolderState {
   std::once_flag made;
   std::string folder;
   bool own = false;
   ~EventFolderState() {
-    if (own) ::rmdir(folder.c_str());
+    if (!own) return;
+    // Objects of started programs that ended without closing them.
+    if (DIR* dir = ::opendir(folder.c_str())) {
+      while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") ::unlink((folder + "/" + name).c_str());
+      }
+      ::closedir(dir);
+    }
+    ::rmdir(folder.c_str());
   }
 };
 
-std::string EventFolder() {
-  static EventFolderState state;
-  std::call_once(state.made, [] {
-    if (const char* inherited = std::getenv(kEventFolderVariable); inherited && *inherited) {
-      state.folder = inherited;
-      return;
-    }
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + kEventFolderPattern;
-    if (!mkdtemp(pattern.data())) return;
-    state.folder = pattern;
-    state.own = true;
-    setenv(kEventFolderVariable, state.folder.c_str(), 1);
-  });
-  return state.folder;
-}
-
-// The rendezvous of a name: the name's bytes in hexadecimal, so no name
-// can leave the folder.
 std::string RendezvousPath(const std::string& name) {
-  const std::string folder = EventFolder();
-  if (folder.empty()) return {};
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string path = folder + "/";
-  for (unsigned char c : name) {
-    path += kHex[c >> 4];
-    path += kHex[c & 0xF];
-  }
-  return path;
+  return win::detail::SharedObjectPath("", name);
 }
 
 void MakeRendezvous(EventObject& event) {
@@ -186,6 +172,35 @@ DWORD WaitForEvent(EventObject& event, DWORD milliseconds) {
 }
 
 }  // namespace
+
+std::string win::detail::SharedObjectFolder() {
+  static EventFolderState state;
+  std::call_once(state.made, [] {
+    if (const char* inherited = std::getenv(kEventFolderVariable); inherited && *inherited) {
+      state.folder = inherited;
+      return;
+    }
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + kEventFolderPattern;
+    if (!mkdtemp(pattern.data())) return;
+    state.folder = pattern;
+    state.own = true;
+    setenv(kEventFolderVariable, state.folder.c_str(), 1);
+  });
+  return state.folder;
+}
+
+std::string win::detail::SharedObjectPath(std::string_view prefix, std::string_view name) {
+  const std::string folder = SharedObjectFolder();
+  if (folder.empty()) return {};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string path = folder + "/" + std::string(prefix);
+  for (unsigned char c : name) {
+    path += kHex[c >> 4];
+    path += kHex[c & 0xF];
+  }
+  return path;
+}
 
 HANDLE CreateEventA(void*, BOOL manualReset, BOOL initialState, LPCSTR name) {
   NamedEvents& named = Named();
@@ -279,11 +294,14 @@ BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode) {
 BOOL CloseHandle(HANDLE handle) {
   win::detail::HandleKind kind{};
   if (!HandleTable::Instance().KindOf(BwHandleValue(handle), &kind) ||
-      (kind != HandleKind::kEvent && kind != HandleKind::kProcess)) {
+      (kind != HandleKind::kEvent && kind != HandleKind::kProcess &&
+       kind != HandleKind::kFileMapping)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   std::shared_ptr<void> removed = HandleTable::Instance().Remove(BwHandleValue(handle));
+  // A mapping goes with its last handle (FileMapping.cpp).
+  if (kind == HandleKind::kFileMapping) return TRUE;
   if (kind == HandleKind::kProcess) {
     // A process nobody waits for any more is still reaped when it ends.
     auto process = std::static_pointer_cast<ProcessObject>(removed);
@@ -315,4 +333,48 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
   }
   SetLastError(ERROR_INVALID_HANDLE);
   return WAIT_FAILED;
+}
+
+BOOL TerminateProcess(HANDLE handle, UINT exitCode) {
+  std::shared_ptr<ProcessObject> process = ProcessOf(handle);
+  if (!process) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(process->mutex);
+  process->Poll();
+  if (process->ended) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  ::kill(process->pid, SIGKILL);
+  int status = 0;
+  ::waitpid(process->pid, &status, 0);
+  process->ended = true;
+  process->exitCode = exitCode;
+  return TRUE;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
+                                DWORD milliseconds, DWORD) {
+  if (waitAll || (count > 0 && !handles)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  DWORD answer = WAIT_TIMEOUT;
+  const DWORD waited = WaitUntil(milliseconds, [&] {
+    for (DWORD i = 0; i < count; ++i) {
+      if (WaitForSingleObject(handles[i], 0) == WAIT_OBJECT_0) {
+        answer = WAIT_OBJECT_0 + i;
+        return true;
+      }
+    }
+    MSG message;
+    if (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+      answer = WAIT_OBJECT_0 + count;
+      return true;
+    }
+    return false;
+  });
+  return waited == WAIT_OBJECT_0 ? answer : WAIT_TIMEOUT;
 }

@@ -38,6 +38,7 @@ enum class HandleKind : uint8_t {
   kMonitor,
   kEvent,
   kProcess,
+  kFileMapping,
 };
 
 class HandleTable {

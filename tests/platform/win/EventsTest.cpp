@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "win/Events.h"
+#include "win/Window.h"
 
 namespace {
 
@@ -34,6 +35,25 @@ TEST(Events, AnAutoResetEventIsResetByTheWaitAndASecondCreateFindsTheFirst) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
   EXPECT_EQ(WaitForSingleObject(second, 0), WAIT_OBJECT_0);
   EXPECT_EQ(WaitForSingleObject(first, 0), WAIT_TIMEOUT);
+  CloseHandle(first);
+  CloseHandle(second);
+}
+
+TEST(Events, AMessageWaitEndsOnTheFirstReadyHandleOrAQueuedMessage) {
+  HANDLE first = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE second = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  const HANDLE handles[] = {first, second};
+  EXPECT_EQ(MsgWaitForMultipleObjects(2, handles, FALSE, 20, QS_ALLINPUT), WAIT_TIMEOUT);
+  SetEvent(second);
+  EXPECT_EQ(MsgWaitForMultipleObjects(2, handles, FALSE, 0, QS_ALLINPUT), WAIT_OBJECT_0 + 1);
+  ResetEvent(second);
+  ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), WM_NULL + 0x400, 1, 2));
+  EXPECT_EQ(MsgWaitForMultipleObjects(2, handles, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0 + 2);
+  // The message stays queued for the caller to take.
+  MSG message;
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, WM_NULL + 0x400u);
+  EXPECT_EQ(MsgWaitForMultipleObjects(2, handles, TRUE, 0, QS_ALLINPUT), WAIT_FAILED);
   CloseHandle(first);
   CloseHandle(second);
 }

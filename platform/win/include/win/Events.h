@@ -29,7 +29,8 @@ HANDLE CreateEventA(void* attributes, BOOL manualReset, BOOL initialState, LPCST
 HANDLE OpenEventA(DWORD access, BOOL inherit, LPCSTR name);
 BOOL SetEvent(HANDLE event);
 BOOL ResetEvent(HANDLE event);
-// Closes an event or process handle; an event goes with its last handle.
+// Closes an event, process or file-mapping handle; an event or a mapping
+// goes with its last handle.
 // Closing wakes no waiter: a wait on a closed handle ends at its
 // time-out.
 BOOL CloseHandle(HANDLE handle);
@@ -38,3 +39,16 @@ BOOL CloseHandle(HANDLE handle);
 // process to end: WAIT_OBJECT_0, WAIT_TIMEOUT, or WAIT_FAILED for a handle
 // that is none of these.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+
+// Ends a started process at once; its exit code becomes exitCode. FALSE
+// (ERROR_ACCESS_DENIED) when it has already ended.
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
+
+// Waits up to milliseconds for one of the handles (events or processes, as
+// WaitForSingleObject) or for a message in the calling thread's queue:
+// WAIT_OBJECT_0 + i for handle i (the lowest ready one), WAIT_OBJECT_0 +
+// count for a message (left in the queue), WAIT_TIMEOUT. Waiting for all
+// handles is not offered (WAIT_FAILED); every kind of message wakes it.
+inline constexpr DWORD QS_ALLINPUT = 0x04FF;
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
+                                DWORD milliseconds, DWORD wakeMask);
