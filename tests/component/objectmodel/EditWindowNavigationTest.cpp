@@ -16,9 +16,12 @@ class EditWindowNavigationTest : public EditWindowsTest {
     window = Current();
     ASSERT_TRUE(window);
     ASSERT_EQ(doc->GetZoomBase(), 1000);
-    // A new pane fits its paper; the tests start from the user's 100 %.
+    // A new pane fits its paper and places it at its first paint; the
+    // tests start after that paint, from the user's 100 %.
+    ::UpdateWindow(activePane->m_hWnd);
     activePane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
     activePane->ZoomAboutClientCentre(kHundredPercent);
+    ::UpdateWindow(activePane->m_hWnd);
     ASSERT_EQ(activePane->GetZoom(), kHundredPercent);
   }
   void ReleaseObjects() override {
@@ -102,18 +105,22 @@ TEST_F(EditWindowNavigationTest, SplitRefusesRatiosOutside10To90AndMode0KeepsOnl
   EXPECT_EQ(Get(other.get(), u"Zoom", &result), kNotConnected);
 }
 
-// XMax and YMax are a width and a height: 20 and 10 redraw from 20 to 30.
+// XMax and YMax are a width and a height: 20 and 10 past the left edge
+// redraw from 20 to 30.
 TEST_F(EditWindowNavigationTest, PartRedrawTakesItsLastTwoValuesAsTheSize) {
+  const RECT visible = activePane->GetVisibleRect();
+  const double left = doc->ToUserXReal(visible.left) + 20;
+  const double top = doc->ToUserYReal((visible.top + visible.bottom) / 2);
+  const int slot = activePane->GetCurrentPage() - doc->GetBackPageCount();
   Validate(activePane);
   ASSERT_FALSE(NeedsRepaint(activePane));
-  const int slot = activePane->GetCurrentPage() - doc->GetBackPageCount();
   ASSERT_EQ(Run(u"PartRedraw",
-                {Short(static_cast<int16_t>(slot)), Real(20), Real(5), Real(10), Real(10)}),
+                {Short(static_cast<int16_t>(slot)), Real(left), Real(top), Real(10), Real(10)}),
             0);
   ASSERT_TRUE(NeedsRepaint(activePane));
   const RECT r = UpdateRect(activePane);
-  EXPECT_EQ(r.left, activePane->DocToClientX(doc->FromUserX(20)) - 1);
-  EXPECT_EQ(r.right, activePane->DocToClientX(doc->FromUserX(30)) + 2);
+  EXPECT_EQ(r.left, activePane->DocToClientX(doc->FromUserX(left)) - 1);
+  EXPECT_EQ(r.right, activePane->DocToClientX(doc->FromUserX(left + 10)) + 2);
 }
 
 TEST_F(EditWindowNavigationTest, RenewDisplayRegionUsesOnlyItsCorner) {
@@ -123,8 +130,10 @@ TEST_F(EditWindowNavigationTest, RenewDisplayRegionUsesOnlyItsCorner) {
   const RECT first = activePane->GetVisibleRect();
   ASSERT_EQ(Run(u"RenewDisplayRegion", {Long(left), Long(top), Long(left + 9000), Long(-5)}), 0);
   const RECT second = activePane->GetVisibleRect();
-  EXPECT_EQ(first.left, left);
-  EXPECT_EQ(first.top, top);
+  // The pane keeps its origin on its scroll unit.
+  const int32_t unit = activePane->GetScrollUnit();
+  EXPECT_NEAR(first.left, left, unit);
+  EXPECT_NEAR(first.top, top, unit);
   EXPECT_EQ(second.left, first.left);
   EXPECT_EQ(second.top, first.top);
   EXPECT_EQ(second.right, first.right);
@@ -139,8 +148,9 @@ TEST_F(EditWindowNavigationTest, ViewPositionXActsOnlyUnderTheDisplayLock) {
   EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
   SetDisplayLock(true);
   Put(window.get(), u"ViewPositionX", Short(10));
-  EXPECT_EQ(activePane->GetVisibleRect().left,
-            CDravDoc::kPageOrigin - activePane->ClientToDocLengthX(10));
+  EXPECT_NEAR(activePane->GetVisibleRect().left,
+              CDravDoc::kPageOrigin - activePane->ClientToDocLengthX(10),
+              activePane->GetScrollUnit());
   EXPECT_EQ(activePane->GetVisibleRect().top, before.top);
 }
 
