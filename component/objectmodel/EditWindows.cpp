@@ -13,11 +13,11 @@ namespace editwindows_members {
 
 using namespace shared;
 
-CDravView& ViewOf(CEditWindows& windows) {
+// The view while it is its document's; null once it has gone (the members
+// then give nothing, as a collection without a view does).
+CDravView* ViewOf(CEditWindows& windows) {
   DeziHandlerPrologue(windows.m_pDocument);
-  CDravView* view = windows.LiveView();
-  DeziHandlerPrologue(view);
-  return *view;
+  return windows.LiveView();
 }
 
 void NewEnum(CEditWindows& windows, ArgFrame*, ScriptValue* result) {
@@ -27,10 +27,14 @@ void NewEnum(CEditWindows& windows, ArgFrame*, ScriptValue* result) {
 
 // An index outside 1 to the pane count leaves the result as it is.
 void Item(CEditWindows& windows, ArgFrame* frame, ScriptValue* result) {
-  CDravView& view = ViewOf(windows);
+  CDravView* view = ViewOf(windows);
   const int16_t index = frame->GetShortArg(0);
-  if (index <= 0 || index > view.GetPaneCount()) return;
-  ReturnNewObject(result, CreateEditWindow(&windows, view.GetPaneAtIndex(index - 1), true));
+  if (!view) {
+    result->SetEmpty();
+    return;
+  }
+  if (index <= 0 || index > view->GetPaneCount()) return;
+  ReturnNewObject(result, CreateEditWindow(&windows, view->GetPaneAtIndex(index - 1), true));
 }
 
 void GetApplication(CEditWindows& windows, ArgFrame*, ScriptValue* result) {
@@ -43,8 +47,8 @@ void GetApplication(CEditWindows& windows, ArgFrame*, ScriptValue* result) {
 void GetParent(CEditWindows& windows, ArgFrame*, ScriptValue*) { ViewOf(windows); }
 
 void Current(CEditWindows& windows, ArgFrame*, ScriptValue* result) {
-  CDravView& view = ViewOf(windows);
-  CEditPane* pane = view.GetActivePane();
+  CDravView* view = ViewOf(windows);
+  CEditPane* pane = view ? view->GetActivePane() : nullptr;
   if (!pane || !windows.IsLivePane(pane)) {
     result->SetEmpty();
     return;
@@ -138,7 +142,7 @@ BOOL CEnumEditWnd::SkipItems(ULONG n) {
 BOOL CEnumEditWnd::NextItem(SprValue* item) {
   shared::DeziHandlerPrologue(windows_->m_pDocument);
   CDravView* view = windows_->LiveView();
-  if (!view || position_ < 0 || view->GetPaneCount() < position_) return FALSE;
+  if (!view || position_ < 1 || view->GetPaneCount() < position_) return FALSE;
   CEditWindow* window =
       CreateEditWindow(windows_.get(), view->GetPaneAtIndex(position_ - 1), false);
   ++position_;

@@ -497,10 +497,12 @@ class CEditPane : public CWnd {
   void SetPendingZoom(int16_t zoom) { pendingZoom_ = zoom; }
   // The interactive zoom-in: the document's zoom-in mode (input mode 77)
   // takes over with the target zoom pending and the interactive-zoom flag
-  // set until the mode completes it; 0 when the mode does not start.
+  // set; 0 when the mode does not start. The zoom-in runs while the flag is
+  // set and the mode is still the document's: a mode that ends without
+  // completing it leaves no pane deaf to zoom requests.
   static constexpr int kZoomInModeType = 77;
   int BeginInteractiveZoomIn(int zoom);
-  bool IsInteractiveZoom() const { return pendingZoomFlag_ != 0; }
+  bool IsInteractiveZoom() const;
 
   // Conversions through the store view (EditPaneConversions.cpp). Each
   // gives the store a device context unless one is bound already: the

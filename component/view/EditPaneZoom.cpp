@@ -270,6 +270,10 @@ int CEditPane::BeginInteractiveZoomIn(int zoom) {
   return 1;
 }
 
+bool CEditPane::IsInteractiveZoom() const {
+  return pendingZoomFlag_ != 0 && document_ && document_->GetInputModeType() == kZoomInModeType;
+}
+
 void CEditPane::ComputePageOrigin(int32_t* x, int32_t* y, int toBottomRight, int recompute) {
   UpdateScrollUnit();
   if (!recompute) {

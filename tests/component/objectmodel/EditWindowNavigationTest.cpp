@@ -8,6 +8,7 @@ namespace {
 
 constexpr int16_t kHundredPercent = 1000;
 constexpr int kZoomInModeType = 77;
+constexpr int kSelectModeType = 1;
 
 class EditWindowNavigationTest : public EditWindowsTest {
  protected:
@@ -63,6 +64,11 @@ TEST_F(EditWindowNavigationTest, ZoomingInStartsTheInteractiveZoomWhichHoldsOffF
   Put(window.get(), u"Zoom", Real(50));
   ASSERT_EQ(Run(u"ChangeZoom", {Short(4)}), 0);
   EXPECT_EQ(activePane->GetZoom(), kHundredPercent);
+  // Once another mode has replaced the zoom-in, requests act again.
+  ASSERT_EQ(doc->SetInputMode(kSelectModeType), 1);
+  EXPECT_FALSE(activePane->IsInteractiveZoom());
+  Put(window.get(), u"Zoom", Real(50));
+  EXPECT_EQ(activePane->GetZoom(), 500);
 }
 
 TEST_F(EditWindowNavigationTest, ChangeZoomToTheSelectionWithoutOneOnlyPostsTheLayoutUpdates) {
