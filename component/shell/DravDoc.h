@@ -614,6 +614,9 @@ class CDravDoc : public COleUtlDoc,
   void SetAssistLine(const uint8_t* record, int32_t index) override;
   void SetPaneScaleGuideColor(CEditPane* pane, int32_t color) override;
   void SetPaneScaleGuideStyle(CEditPane* pane, int16_t style) override;
+  // pane while it is one of the panes of this document's views; raises
+  // 0x20209B9 otherwise.
+  CEditPane* LiveScaleGuidePane(CEditPane* pane) const;
   DocumentCoordinateState& CoordinateSettings() override { return coordinates_; }
   bool CalcScaleDigits(double scale, int* digits, int* places) const override;
   void RefreshCoordinateWindowTitle() override;

@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "Border.h"
+#include "DocumentError.h"
 #include "DocumentUnits.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
+#include "DravView.h"
 #include "EditPane.h"
 #include "FigureRecordTests.h"
 #include "MLineSetup.h"
@@ -76,14 +78,27 @@ void CDravDoc::SetAssistLine(const uint8_t* record, int32_t index) {
   WriteAssistLine(record, static_cast<uint32_t>(index));
 }
 
+// A scale-guide border may outlive its pane (a split closed it, its view
+// went): the pane is looked for among the panes of this document's views by
+// address before it is touched, and a pane that has gone raises 0x20209B9.
+CEditPane* CDravDoc::LiveScaleGuidePane(CEditPane* pane) const {
+  for (POSITION v = GetFirstViewPosition(); v;) {
+    const auto* view = dynamic_cast<const CDravView*>(GetNextView(v));
+    if (view && view->GetPaneListIndex(pane) >= 0) return pane;
+  }
+  ThrowDocumentError(kErrNotConnected);
+}
+
 void CDravDoc::SetPaneScaleGuideColor(CEditPane* pane, int32_t color) {
-  pane->SetScaleGuideBorder(kScaleGuideColor, color);
-  pane->InvalidateAll();
+  CEditPane* live = LiveScaleGuidePane(pane);
+  live->SetScaleGuideBorder(kScaleGuideColor, color);
+  live->InvalidateAll();
 }
 
 void CDravDoc::SetPaneScaleGuideStyle(CEditPane* pane, int16_t style) {
-  pane->SetScaleGuideBorder(kScaleGuideStyle, style);
-  pane->InvalidateAll();
+  CEditPane* live = LiveScaleGuidePane(pane);
+  live->SetScaleGuideBorder(kScaleGuideStyle, style);
+  live->InvalidateAll();
 }
 
 // Reads each selected guide post's settings into the attribute setup; the

@@ -409,6 +409,11 @@ class CEditPane : public CWnd {
     state_.snapDivide[1] = y;
   }
   COLORREF GetGridColor() const { return state_.gridColour; }
+  void SetGridColor(COLORREF colour) { state_.gridColour = colour; }
+  COLORREF GetGridDivideColor() const { return state_.gridDivideColour; }
+  void SetGridDivideColor(COLORREF colour) { state_.gridDivideColour = colour; }
+  int32_t GetGridAutoColor() const { return state_.gridAutoColour; }
+  void SetGridAutoColor(int32_t on) { state_.gridAutoColour = on; }
   int32_t GetScaleGuideBorder(int which) const;
   void SetScaleGuideBorder(int which, int32_t value);
   // BorderScaleGuide sets both values.
@@ -490,6 +495,14 @@ class CEditPane : public CWnd {
   void SetPendingZoomFlag(int32_t flag) { pendingZoomFlag_ = flag; }
   int16_t GetPendingZoom() const { return pendingZoom_; }
   void SetPendingZoom(int16_t zoom) { pendingZoom_ = zoom; }
+  // The interactive zoom-in: the document's zoom-in mode (input mode 77)
+  // takes over with the target zoom pending and the interactive-zoom flag
+  // set; 0 when the mode does not start. The zoom-in runs while the flag is
+  // set and the mode is still the document's: a mode that ends without
+  // completing it leaves no pane deaf to zoom requests.
+  static constexpr int kZoomInModeType = 77;
+  int BeginInteractiveZoomIn(int zoom);
+  bool IsInteractiveZoom() const;
 
   // Conversions through the store view (EditPaneConversions.cpp). Each
   // gives the store a device context unless one is bound already: the

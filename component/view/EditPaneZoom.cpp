@@ -263,6 +263,17 @@ void CEditPane::ZoomAboutClientCentre(int zoom) {
   ShowPoint(state_.currentPage, v.left, v.top, 0, state_.zoom);
 }
 
+int CEditPane::BeginInteractiveZoomIn(int zoom) {
+  if (!document_ || !document_->SetInputMode(kZoomInModeType)) return 0;
+  pendingZoom_ = static_cast<int16_t>(std::clamp(zoom, 0, static_cast<int>(INT16_MAX)));
+  pendingZoomFlag_ = 1;
+  return 1;
+}
+
+bool CEditPane::IsInteractiveZoom() const {
+  return pendingZoomFlag_ != 0 && document_ && document_->GetInputModeType() == kZoomInModeType;
+}
+
 void CEditPane::ComputePageOrigin(int32_t* x, int32_t* y, int toBottomRight, int recompute) {
   UpdateScrollUnit();
   if (!recompute) {

@@ -1,0 +1,164 @@
+// The edit window's zoom, scroll, split and redraw members by name.
+#include <gtest/gtest.h>
+
+#include "EditWindowsFixture.h"
+
+namespace panecalls {
+namespace {
+
+constexpr int16_t kHundredPercent = 1000;
+constexpr int kZoomInModeType = 77;
+constexpr int kSelectModeType = 1;
+
+class EditWindowNavigationTest : public EditWindowsTest {
+ protected:
+  void SetUp() override {
+    EditWindowsTest::SetUp();
+    window = Current();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(doc->GetZoomBase(), 1000);
+    // A new pane fits its paper and places it at its first paint; the
+    // tests start after that paint, from the user's 100 %.
+    ::UpdateWindow(activePane->m_hWnd);
+    activePane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+    activePane->ZoomAboutClientCentre(kHundredPercent);
+    ::UpdateWindow(activePane->m_hWnd);
+    ASSERT_EQ(activePane->GetZoom(), kHundredPercent);
+  }
+  void ReleaseObjects() override {
+    window = ObjectRef();
+    EditWindowsTest::ReleaseObjects();
+  }
+  int32_t Run(const char16_t* name, std::vector<ScriptValue> args) {
+    OwnedScriptValue result;
+    return Method(window.get(), name, std::move(args), &result);
+  }
+  bool RunForBool(const char16_t* name, std::vector<ScriptValue> args) {
+    return CallForBool(window.get(), name, std::move(args));
+  }
+  static POINT Centre(const RECT& r) {
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+
+  ObjectRef window;
+};
+
+TEST_F(EditWindowNavigationTest, ZoomingOutHappensAtOnceAboutTheCentre) {
+  const POINT before = Centre(activePane->GetVisibleRect());
+  Put(window.get(), u"Zoom", Real(50));
+  EXPECT_EQ(activePane->GetZoom(), 500);
+  EXPECT_DOUBLE_EQ(GetReal(window.get(), u"Zoom"), 50.0);
+  const POINT after = Centre(activePane->GetVisibleRect());
+  const int32_t tolerance = activePane->ClientToDocLengthX(2);
+  EXPECT_NEAR(after.x, before.x, tolerance);
+  EXPECT_NEAR(after.y, before.y, tolerance);
+  EXPECT_EQ(GetLong(window.get(), u"ZoomSpecial"), 1);
+}
+
+TEST_F(EditWindowNavigationTest, ZoomingInStartsTheInteractiveZoomWhichHoldsOffFurtherRequests) {
+  Put(window.get(), u"Zoom", Real(200));
+  EXPECT_EQ(doc->GetInputModeType(), kZoomInModeType);
+  EXPECT_TRUE(activePane->IsInteractiveZoom());
+  EXPECT_EQ(activePane->GetPendingZoom(), 2000);
+  EXPECT_EQ(activePane->GetZoom(), kHundredPercent);
+  Put(window.get(), u"Zoom", Real(50));
+  ASSERT_EQ(Run(u"ChangeZoom", {Short(4)}), 0);
+  EXPECT_EQ(activePane->GetZoom(), kHundredPercent);
+  // Once another mode has replaced the zoom-in, requests act again.
+  ASSERT_EQ(doc->SetInputMode(kSelectModeType), 1);
+  EXPECT_FALSE(activePane->IsInteractiveZoom());
+  Put(window.get(), u"Zoom", Real(50));
+  EXPECT_EQ(activePane->GetZoom(), 500);
+}
+
+TEST_F(EditWindowNavigationTest, ChangeZoomToTheSelectionWithoutOneOnlyPostsTheLayoutUpdates) {
+  view->AllowOperation(CDravView::kJointBothOffCode);
+  const RECT before = activePane->GetVisibleRect();
+  const int special = activePane->GetZoomSpecial();
+  ASSERT_EQ(Run(u"ChangeZoom", {Short(2)}), 0);
+  EXPECT_EQ(view->IsCommandProhibited(CDravView::kJointBothOffCode), 1);
+  EXPECT_EQ(activePane->GetZoom(), kHundredPercent);
+  EXPECT_EQ(activePane->GetZoomSpecial(), special);
+  EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
+  EXPECT_EQ(activePane->GetVisibleRect().top, before.top);
+}
+
+TEST_F(EditWindowNavigationTest, UnknownKeysAndPositionsDoNothing) {
+  const RECT before = activePane->GetVisibleRect();
+  ASSERT_EQ(Run(u"KeyScroll", {Short(9)}), 0);
+  ASSERT_EQ(Run(u"MoveScreen", {Short(0), Short(10)}), 0);
+  EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
+  EXPECT_EQ(activePane->GetVisibleRect().top, before.top);
+  ASSERT_EQ(Run(u"KeyScroll", {Short(2)}), 0);
+  EXPECT_GT(activePane->GetVisibleRect().top, before.top);
+  EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
+}
+
+TEST_F(EditWindowNavigationTest, SplitRefusesRatiosOutside10To90AndMode0KeepsOnlyThisPane) {
+  CEditPane* second = SplitActivePane();
+  const ObjectRef other = Item(2);
+  for (int16_t ratio : {int16_t{9}, int16_t{91}}) {
+    SCOPED_TRACE(ratio);
+    EXPECT_FALSE(RunForBool(u"Split", {Short(1), Short(ratio)}));
+    EXPECT_EQ(view->GetPaneCount(), 2);
+  }
+  EXPECT_FALSE(RunForBool(u"Split", {Short(3), Short(50)}));
+  EXPECT_TRUE(RunForBool(u"Split", {Short(0), Short(50)}));
+  EXPECT_EQ(view->GetPaneCount(), 1);
+  EXPECT_EQ(view->GetPaneAtIndex(0), activePane);
+  EXPECT_LT(view->GetPaneListIndex(second), 0);
+  OwnedScriptValue result;
+  EXPECT_EQ(Get(other.get(), u"Zoom", &result), kNotConnected);
+}
+
+// XMax and YMax are a width and a height: 20 and 10 past the left edge
+// redraw from 20 to 30.
+TEST_F(EditWindowNavigationTest, PartRedrawTakesItsLastTwoValuesAsTheSize) {
+  const RECT visible = activePane->GetVisibleRect();
+  const double left = doc->ToUserXReal(visible.left) + 20;
+  const double top = doc->ToUserYReal((visible.top + visible.bottom) / 2);
+  const int slot = activePane->GetCurrentPage() - doc->GetBackPageCount();
+  Validate(activePane);
+  ASSERT_FALSE(NeedsRepaint(activePane));
+  ASSERT_EQ(Run(u"PartRedraw",
+                {Short(static_cast<int16_t>(slot)), Real(left), Real(top), Real(10), Real(10)}),
+            0);
+  ASSERT_TRUE(NeedsRepaint(activePane));
+  const RECT r = UpdateRect(activePane);
+  EXPECT_EQ(r.left, activePane->DocToClientX(doc->FromUserX(left)) - 1);
+  EXPECT_EQ(r.right, activePane->DocToClientX(doc->FromUserX(left + 10)) + 2);
+}
+
+TEST_F(EditWindowNavigationTest, RenewDisplayRegionUsesOnlyItsCorner) {
+  const int32_t left = CDravDoc::kPageOrigin + 800;
+  const int32_t top = CDravDoc::kPageOrigin + 1200;
+  ASSERT_EQ(Run(u"RenewDisplayRegion", {Long(left), Long(top), Long(0), Long(0)}), 0);
+  const RECT first = activePane->GetVisibleRect();
+  ASSERT_EQ(Run(u"RenewDisplayRegion", {Long(left), Long(top), Long(left + 9000), Long(-5)}), 0);
+  const RECT second = activePane->GetVisibleRect();
+  // The pane keeps its origin on its scroll unit.
+  const int32_t unit = activePane->GetScrollUnit();
+  EXPECT_NEAR(first.left, left, unit);
+  EXPECT_NEAR(first.top, top, unit);
+  EXPECT_EQ(second.left, first.left);
+  EXPECT_EQ(second.top, first.top);
+  EXPECT_EQ(second.right, first.right);
+  EXPECT_EQ(second.bottom, first.bottom);
+}
+
+// The position counts pixels from the page corner, and only while the
+// display is locked.
+TEST_F(EditWindowNavigationTest, ViewPositionXActsOnlyUnderTheDisplayLock) {
+  const RECT before = activePane->GetVisibleRect();
+  Put(window.get(), u"ViewPositionX", Short(10));
+  EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
+  SetDisplayLock(true);
+  Put(window.get(), u"ViewPositionX", Short(10));
+  EXPECT_NEAR(activePane->GetVisibleRect().left,
+              CDravDoc::kPageOrigin - activePane->ClientToDocLengthX(10),
+              activePane->GetScrollUnit());
+  EXPECT_EQ(activePane->GetVisibleRect().top, before.top);
+}
+
+}  // namespace
+}  // namespace panecalls

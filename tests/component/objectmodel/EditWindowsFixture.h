@@ -1,0 +1,63 @@
+// A view's panes reached as macros reach them: the view's edit-window
+// collection, made for the active view of a document with five normal and
+// two background pages, its edit windows and their grid setups, all called
+// by name.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "DravControlApp.h"
+#include "EditWindows.h"
+#include "GridSetup.h"
+#include "PageCollectionsFixture.h"
+#include "win/Paint.h"
+
+namespace panecalls {
+
+using namespace pagecalls;
+
+class EditWindowsTest : public PageCollectionsTest {
+ protected:
+  void SetUp() override {
+    PageCollectionsTest::SetUp();
+    windows = CEditWindows::CreateForView(doc, view);
+  }
+  // The view's window going takes the collection with it.
+  void ReleaseObjects() override {
+    if (windows) windows->ReleaseForView();
+    windows = nullptr;
+  }
+
+  IScriptObject* Windows() { return &windows->m_xScript; }
+  ObjectRef Item(int16_t index) { return CallForObject(Windows(), u"Item", {Short(index)}); }
+  ObjectRef Current() { return CallForObject(Windows(), u"Current", {}); }
+  ObjectRef GridOf(const ObjectRef& window) {
+    return CallForObject(window.get(), u"GridSetup", {}, kSprInvokeGet);
+  }
+  // Splits the active pane side by side; the new pane.
+  CEditPane* SplitActivePane() {
+    EXPECT_NE(view->SplitPaneAt(activePane, 0, 50), nullptr);
+    EXPECT_EQ(view->GetPaneCount(), 2);
+    return view->GetPaneAtIndex(1);
+  }
+  int32_t PutValue(IScriptObject* object, const char16_t* name, ScriptValue value) {
+    OwnedScriptValue none;
+    return Call(object, name, kSprInvokePut, {value}, &none);
+  }
+  void SetDisplayLock(bool on) { doc->GetApp()->MutableSettings().displayLock = on ? 1 : 0; }
+  // Whether the pane's window has something to repaint; Validate clears it.
+  void Validate(CEditPane* p) { ValidateRect(p->m_hWnd, nullptr); }
+  bool NeedsRepaint(CEditPane* p) {
+    RECT r{};
+    return GetUpdateRect(p->m_hWnd, &r, FALSE) != 0;
+  }
+  RECT UpdateRect(CEditPane* p) {
+    RECT r{};
+    GetUpdateRect(p->m_hWnd, &r, FALSE);
+    return r;
+  }
+
+  CEditWindows* windows = nullptr;
+};
+
+}  // namespace panecalls
