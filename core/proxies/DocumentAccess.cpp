@@ -21,6 +21,11 @@ HRESULT DocumentAccessGetByCode(LONG code, void* out) {
   return access ? access->GetByCode(code, out) : S_OK;
 }
 
+HRESULT DocumentAccessExecuteByCode(LONG code, void* first, void* second) {
+  IDocumentAccess* access = DocumentAccessReference();
+  return access ? access->ExecuteByCode(code, first, second) : S_OK;
+}
+
 HRESULT DocumentAccessReplaceWithImage(const char16_t* fileName, LONG option) {
   IDocumentAccess* access = DocumentAccessReference();
   if (!access) return E_FAIL;

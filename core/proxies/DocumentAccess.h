@@ -15,6 +15,15 @@ IDocumentAccess*& DocumentAccessReference();
 // there is none.
 HRESULT DocumentAccessSetByCode(LONG code, void* value);
 HRESULT DocumentAccessGetByCode(LONG code, void* out);
+// ExecuteByCode (code, first, second) of the object; 0 when there is none.
+HRESULT DocumentAccessExecuteByCode(LONG code, void* first, void* second);
+
+// The code that hands a scanned image's data, unchanged, to the component,
+// which parses it and inserts the picture.
+inline constexpr LONG kInsertScannedImageCode = 46;
+inline HRESULT DocumentAccessInsertScannedImage(const void* data) {
+  return DocumentAccessExecuteByCode(kInsertScannedImageCode, const_cast<void*>(data), nullptr);
+}
 
 // The replacements of the selected figures through the object; E_FAIL
 // when there is none. The image's file name crosses as a pointer handle
