@@ -91,8 +91,8 @@ struct OpenDialogState {
   int32_t kind;
   uint32_t dialog;
 };
-constexpr OpenDialogState kOpenDialogStates[] = {{1, 227}, {2, 224}, {3, 172}, {4, 209}, {5, 172},
-                                                 {6, 350}, {8, 354}, {9, 360}};
+constexpr OpenDialogState kOpenDialogStates[] = {{1, 227}, {2, 224}, {3, 172}, {4, 209},
+                                                 {5, 172}, {6, 350}, {8, 354}, {9, 360}};
 
 bool ApplicationModeIsThree() { return TheCoreApp().m_nAppMode == kApplicationModeThree; }
 
@@ -160,9 +160,9 @@ void DravCbExecuteMenuMacro(shared::ArgFrame* frame, shared::ScriptValue*) {
   EnsureMacroExecLibrary();
   if (GetCommandGrayoutStatus(kRunMacroCommand) == 0) return;
   if (OpenDocumentCount() > 0) ExecuteCommandNumber(kEndInputModeMethod);
-  RunLibraryFunctionUnguarded(u"MACLIB_RunSystemMacro",
-                              {shared::ScriptArg::InitWideString(name.c_str()),
-                               shared::ScriptArg::InitLong(1)});
+  RunLibraryFunctionUnguarded(
+      u"MACLIB_RunSystemMacro",
+      {shared::ScriptArg::InitWideString(name.c_str()), shared::ScriptArg::InitLong(1)});
 }
 
 void DravCbConvertProjectName(shared::ArgFrame* frame, shared::ScriptValue* result) {

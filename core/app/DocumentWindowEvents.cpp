@@ -199,7 +199,6 @@ bool KnowsWindowHandle(IScriptObject* window) {
   return window && window->GetMemberId(u"xbwWindowHandle") != kSprUnknownMember;
 }
 
-
 // The first window of the application's run: "FirstOpen" 1 lays the
 // palettes out and is cleared; else the palettes of the last quit come
 // back.

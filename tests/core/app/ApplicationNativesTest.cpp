@@ -10,6 +10,7 @@
 #include "ApplicationNatives.h"
 #include "ApplicationRecords.h"
 #include "ApplicationSettings.h"
+#include "BxDialog.h"
 #include "CommandEvents.h"
 #include "CommandLayer.h"
 #include "CommonDialogFonts.h"
@@ -22,7 +23,6 @@
 #include "StatusBar.h"
 #include "StatusElements.h"
 #include "SystemServices.h"
-#include "BxDialog.h"
 
 namespace appnativestest {
 
@@ -73,7 +73,8 @@ class ApplicationNatives : public macrotest::MacroHostingTest {
     FakeScriptObject& list = Object();
     list.Property(u"Count", LongValue(static_cast<int32_t>(files.size())));
     list.On(u"Item", [files](const auto& args, SprValue* result) {
-      *static_cast<shared::ScriptValue*>(result) = TextValue(files.at(SprToInteger(args.at(0)) - 1).c_str());
+      *static_cast<shared::ScriptValue*>(result) =
+          TextValue(files.at(SprToInteger(args.at(0)) - 1).c_str());
     });
     return list;
   }
@@ -81,9 +82,8 @@ class ApplicationNatives : public macrotest::MacroHostingTest {
   FakeScriptObject& DocumentsOpening(int32_t count) {
     FakeScriptObject& documents = Global(u"Documents");
     documents.Property(u"Count", LongValue(count));
-    documents.On(u"Open", [this](const auto& args, SprValue*) {
-      opened.push_back(TextOf(*args.at(0)));
-    });
+    documents.On(u"Open",
+                 [this](const auto& args, SprValue*) { opened.push_back(TextOf(*args.at(0))); });
     return documents;
   }
 
@@ -201,12 +201,9 @@ TEST_F(ApplicationNatives, DroppedFilesOpenOnlyOutsideTheBlockingModesAndModalWi
     bool opens;
   };
   const Case cases[] = {
-      {"no document", false, 1008, 1, true},
-      {"edit mode 1008", true, 1008, 0, false},
-      {"edit mode 1000", true, 1000, 0, false},
-      {"modal window", true, 5, 1, false},
-      {"modeless window", true, 5, 0, true},
-      {"window modal 2", true, 1001, 2, true},
+      {"no document", false, 1008, 1, true},    {"edit mode 1008", true, 1008, 0, false},
+      {"edit mode 1000", true, 1000, 0, false}, {"modal window", true, 5, 1, false},
+      {"modeless window", true, 5, 0, true},    {"window modal 2", true, 1001, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -216,8 +213,7 @@ TEST_F(ApplicationNatives, DroppedFilesOpenOnlyOutsideTheBlockingModesAndModalWi
     document.On(u"GetEditMode", [c](const auto&, SprValue* r) { AnswerLong(r, c.editMode); });
     Global(u"Window").Property(u"Modal", LongValue(c.modal));
     FakeScriptObject& files = FileList({u"C:\\a.drw", u"C:\\b.drw"});
-    EXPECT_EQ(Run(u"DRAV_ONDROPFILES", {ScriptArg::InitLong(0), ScriptArg::InitObject(&files)}),
-              0);
+    EXPECT_EQ(Run(u"DRAV_ONDROPFILES", {ScriptArg::InitLong(0), ScriptArg::InitObject(&files)}), 0);
     const std::vector<std::u16string> both = {u"C:\\a.drw", u"C:\\b.drw"};
     EXPECT_EQ(opened, c.opens ? both : std::vector<std::u16string>());
   }
@@ -252,10 +248,10 @@ TEST_F(ApplicationNatives, AClickOnAStatusElementRunsOnlyItsOwnAction) {
     int command;
     const char16_t* key;
   };
-  const Case cases[] = {{u"DispFuncKey", 72, u""},     {u"dispfunckey", 0, u""},
-                        {u"InputMode", 0, u""},        {u"Func1_1", 0, u"Func1_1"},
-                        {u"Func1_5", 0, u"Func1_5"},   {u"Func1_6", 0, u""},
-                        {u"func1_2", 0, u""},          {u"", 0, u""}};
+  const Case cases[] = {{u"DispFuncKey", 72, u""},   {u"dispfunckey", 0, u""},
+                        {u"InputMode", 0, u""},      {u"Func1_1", 0, u"Func1_1"},
+                        {u"Func1_5", 0, u"Func1_5"}, {u"Func1_6", 0, u""},
+                        {u"func1_2", 0, u""},        {u"", 0, u""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.element, c.element + std::char_traits<char16_t>::length(c.element)));
     ranCommand = 0;
@@ -388,8 +384,8 @@ TEST_F(ApplicationNatives, ASubMenuIsLoadedByItsName) {
 
 TEST_F(ApplicationNatives, ModesAndGuidanceGoToTheirStatusElements) {
   MakeStatusBar({u"InputMode", u"Guidance"});
-  Call(u"DRAV_DISPLAYMODE", {ScriptArg::InitWideString(u"InputMode"),
-                             ScriptArg::InitWideString(u"カナ")});
+  Call(u"DRAV_DISPLAYMODE",
+       {ScriptArg::InitWideString(u"InputMode"), ScriptArg::InitWideString(u"カナ")});
   EXPECT_EQ(Caption(u"InputMode"), u"カナ");
   EXPECT_TRUE(Visible(u"InputMode"));
   Call(u"DRAV_HIDEMODE", {ScriptArg::InitWideString(u"InputMode")});
