@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AppLibraryState.h"
 #include "ApplicationNatives.h"
 #include "ApplicationRecords.h"
 #include "ApplicationSettings.h"
@@ -15,6 +16,7 @@
 #include "CommandLayer.h"
 #include "CommonDialogFonts.h"
 #include "DialogManager.h"
+#include "FrameServices.h"
 #include "HelpContext.h"
 #include "MacroHostingTestSupport.h"
 #include "MenuService.h"
@@ -441,6 +443,59 @@ TEST_F(ApplicationNatives, TheCommandHistoryShowsTheCommandsName) {
   Call(u"DRAV_DISPLAYCOMHISTORY", {ScriptArg::InitLong(1444)});
   EXPECT_NE(Caption(u"ComHistory").find(u"Grid"), std::u16string::npos);
   core::SetCommandNameTable({});
+}
+
+}  // namespace appnativestest
+
+namespace appnativestest {
+
+TEST_F(ApplicationNatives, ARecentFileGoesToTheListAndToTheDocumentUtility) {
+  FakeScriptObject& utility = Outside(u"BW.DocumentUtility.1");
+  made[u"BW.DocumentUtility.1"] = &utility;
+  std::vector<std::u16string> told;
+  utility.On(u"RecentFile",
+             [&](const auto& args, SprValue*) { told.push_back(TextOf(*args.at(0))); });
+  const size_t before = core::RecentFileRecords().size();
+  core::AddRecentFile(nullptr, shared::CScriptString(u"C:\\plan.drw"), true, false, 7);
+  ASSERT_EQ(core::RecentFileRecords().size(), before + 1);
+  const shared::ScriptValue& record = *core::RecentFileRecords().front();
+  shared::OwnedScriptValue member;
+  struct Field {
+    int32_t key;
+    uint32_t tag;
+    int32_t number;
+  };
+  const Field fields[] = {{2, kSprBooleanTag, 1}, {3, kSprBooleanTag, 0}, {4, kSprLongTag, 7}};
+  for (const Field& f : fields) {
+    SCOPED_TRACE(f.key);
+    const ScriptArg key = ScriptArg::InitLong(f.key);
+    const ScriptArg* keys[] = {&key};
+    ASSERT_EQ(core::TryGetRecordMember(record, &member, 1, keys), 0);
+    EXPECT_EQ(member.tag & 0xFFFFu, f.tag & 0xFFFFu);
+    EXPECT_EQ(member.ToLong() != 0 ? 1 : 0, f.number != 0 ? 1 : 0);
+    if (f.tag == kSprLongTag) EXPECT_EQ(member.ToLong(), f.number);
+  }
+  const ScriptArg first = ScriptArg::InitLong(1);
+  const ScriptArg* firstKey[] = {&first};
+  ASSERT_EQ(core::TryGetRecordMember(record, &member, 1, firstKey), 0);
+  EXPECT_EQ(TextOf(member), u"C:\\plan.drw");
+  EXPECT_EQ(told, std::vector<std::u16string>{u"C:\\plan.drw"});
+}
+
+TEST_F(ApplicationNatives, TheMouseIsCapturedBetweenSetCaptureAndReleaseCapture) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"BwCaptureTarget";
+  RegisterClassW(&wc);
+  HWND window = CreateWindowExW(0, u"BwCaptureTarget", u"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(core::IsMouseCaptured());
+  SetCapture(window);
+  EXPECT_TRUE(core::IsMouseCaptured());
+  ReleaseCapture();
+  EXPECT_FALSE(core::IsMouseCaptured());
+  DestroyWindow(window);
 }
 
 }  // namespace appnativestest
