@@ -199,20 +199,6 @@ bool KnowsWindowHandle(IScriptObject* window) {
   return window && window->GetMemberId(u"xbwWindowHandle") != kSprUnknownMember;
 }
 
-// The macros of the system package's element of that name read into the
-// object's "Macros".
-void BindMacros(IScriptObject* object, const char16_t* element) {
-  CScriptObjectProxy projects(TryGetGlobalObject(u"Projects"));
-  CScriptObjectProxy system(TryReadObject(projects.Object(), u"SystemCurrent"));
-  CScriptObjectProxy elements(TryReadObject(system.Object(), u"Elements"));
-  CScriptObjectProxy item(
-      TryCallForObject(elements.Object(), u"Item", ScriptArg::InitWideString(element)));
-  shared::OwnedScriptValue content;
-  if (TryCallWith(item.Object(), u"Get", {}, &content) != kCallDone) return;
-  CScriptObjectProxy macros(TryReadObject(object, u"Macros"));
-  TryCallWith(macros.Object(), u"ReadFrom", {ScriptArg::InitByRef(&content)});
-}
-
 // The first window of the application's run: "FirstOpen" 1 lays the
 // palettes out and is cleared; else the palettes of the last quit come
 // back.
@@ -301,6 +287,18 @@ void LoadEmbeddedOrLinked(IScriptObject* window, IScriptObject* document, int32_
 
 }  // namespace
 
+void ReadPackageMacros(IScriptObject* object, const char16_t* element) {
+  CScriptObjectProxy projects(TryGetGlobalObject(u"Projects"));
+  CScriptObjectProxy system(TryReadObject(projects.Object(), u"SystemCurrent"));
+  CScriptObjectProxy elements(TryReadObject(system.Object(), u"Elements"));
+  CScriptObjectProxy item(
+      TryCallForObject(elements.Object(), u"Item", ScriptArg::InitWideString(element)));
+  shared::OwnedScriptValue content;
+  if (TryCallWith(item.Object(), u"Get", {}, &content) != kCallDone) return;
+  CScriptObjectProxy macros(TryReadObject(object, u"Macros"));
+  TryCallWith(macros.Object(), u"ReadFrom", {ScriptArg::InitByRef(&content)});
+}
+
 void OnDocumentLoad(IScriptObject* window) {
   if (!HostApplicationExists()) return;
   try {
@@ -314,10 +312,10 @@ void OnDocumentLoad(IScriptObject* window) {
         !embedded && !linked) {
       OpenFirstWindow(window);
     }
-    BindMacros(window, u"Window");
+    ReadPackageMacros(window, u"Window");
     if (count == 1) {
-      BindMacros(document.Object(), u"Document");
-      BindMacros(windows.Object(), u"Windows");
+      ReadPackageMacros(document.Object(), u"Document");
+      ReadPackageMacros(windows.Object(), u"Windows");
       TryPutBoolean(document.Object(), u"xbwDravik", true);
     }
     const int32_t counted = TryReadLong(document.Object(), u"xbwWindowCount").value_or(0);

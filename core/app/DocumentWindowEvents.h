@@ -24,6 +24,10 @@ inline constexpr char16_t kWindowStateKey[] = u"Dravik\\11.0\\USER\\System\\Stat
 inline constexpr char16_t kFirstOpenValue[] = u"FirstOpen";
 
 void OnDocumentLoad(IScriptObject* window);
+// The system package's element of that name ("Elements" of "SystemCurrent"
+// of "Projects", its "Get") read into the object's "Macros" ("ReadFrom");
+// nothing when any step cannot be had.
+void ReadPackageMacros(IScriptObject* object, const char16_t* element);
 void OnDocumentUnload(IScriptObject* window);
 // answer (1 by default) goes to the save confirmation.
 void OnDocumentQueryUnload(IScriptObject* window, int32_t answer);

@@ -14,7 +14,9 @@
 #include "InplaceServer.h"
 #include "MacroCalls.h"
 #include "ObjectAccessors.h"
+#include "ObjectCreation.h"
 #include "bwpre/Record.h"
+#include "win/Input.h"
 #include "win/Paint.h"
 #include "win/Window.h"
 
@@ -90,7 +92,13 @@ void AddRecentFile(IScriptObject*, const shared::CScriptString& name, bool a, bo
   kind.SetLong(c);
   shared::AssignRuntimeSlot(record, 4, kind);
   AddRecentFileRecord(record);
+  CScriptObjectProxy utility(CreateDocumentUtility());
+  const shared::ScriptArg told = shared::ScriptArg::InitWideString(name.Text());
+  const shared::ScriptArg* args[] = {&told};
+  TryCallMethodByName(utility.Object(), u"RecentFile", nullptr, 1, args);
 }
+
+bool IsMouseCaptured() { return GetCapture() != nullptr; }
 
 void SetQueueMode(bool busy) {
   CScriptObjectProxy root(TryGetRootObject());

@@ -30,9 +30,15 @@ void SetFullScreenDisplay(int32_t on);
 // True when the root's "SystemMacros" has a macro of that name.
 bool HasSystemMacro(const shared::CScriptString& name);
 
-// Adds a file to the recent files: the record {1 name, 2 a, 3 b, 4 c}.
+// Adds a file to the recent files: the record {1 name, 2 a, 3 b, 4 c} goes
+// to the application library's list, then the document utility is told
+// ("RecentFile"(name)); a utility that cannot be made or called changes
+// nothing further.
 void AddRecentFile(IScriptObject* document, const shared::CScriptString& name, bool a, bool b,
                    int32_t c);
+
+// True while some window has the mouse capture.
+bool IsMouseCaptured();
 
 // The root object's "WorkPlace" "QueueMode": while it is set, the macro
 // queue holds its commands.

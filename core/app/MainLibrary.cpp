@@ -1,6 +1,7 @@
 #include "MainLibrary.h"
 
 #include "../commands/CommandLayer.h"
+#include "ApplicationNatives.h"
 #include "ApplicationQuit.h"
 #include "ApplicationStartup.h"
 #include "AutoMacros.h"
@@ -50,7 +51,6 @@ using shared::OptionalArg;
 [[noreturn]] void RaiseNativeNotAvailable(shared::ArgFrame*, shared::ScriptValue*) {
   RaiseNotAvailable();
 }
-[[noreturn]] void RaiseNotAvailableForFrame(shared::ArgFrame*) { RaiseNotAvailable(); }
 [[noreturn]] void RaiseNotAvailableForConstant(int) { RaiseNotAvailable(); }
 
 template <EntryForm Form, typename Method>
@@ -67,10 +67,6 @@ template <DeziName Name>
 using PendingNothing =
     MainEntry<EntryForm::PassNothing,
               DeziMethod<Name, shared::kDeziAny, &shared::DeziPassNothing<&RaiseNotAvailable>>>;
-template <DeziName Name>
-using PendingFrame =
-    MainEntry<EntryForm::PassFrame, DeziMethod<Name, shared::kDeziAny,
-                                               &shared::DeziPassFrame<&RaiseNotAvailableForFrame>>>;
 template <DeziName Name>
 using PendingConstant =
     MainEntry<EntryForm::PassConstant,
@@ -143,14 +139,16 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_CB_OPENDIALOGEND", kDeziNone, &DravOpenDialogEnd>>,
     PassBoth<DeziMethod<u"DRAV_CB_CONVERTDIALOGNAME", shared::kDeziString, &DravConvertDialogName,
                         OptionalArg(kDeziLong)>>,
-    Pending<u"DRAV_CB_CONVERTPROJECTNAME">,
+    PassBoth<DeziMethod<u"DRAV_CB_CONVERTPROJECTNAME", shared::kDeziString,
+                        &DravCbConvertProjectName, OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_CB_COMMUNICATEDIALOG", kDeziLong, &DravCommunicateDialog,
                         OptionalArg(kDeziLong), OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>,
     NoOperation<u"DRAV_CB_SETREGDIALOGPOS">, NoOperation<u"DRAV_CB_GETREGDIALOGPOS">,
     PassBoth<DeziMethod<u"DRAV_CB_DISPLAYINFORMATION", kDeziNone, &DravCbDisplayInformation>>,
     PassBoth<DeziMethod<u"DRAV_CB_HELPCONVERTFILEIDTOFILENAME", shared::kDeziString,
                         &DravCbHelpConvertFileIdToFileName, OptionalArg(kDeziLong)>>,
-    Pending<u"DRAV_CB_ONCLICKGADGET">,
+    PassBoth<DeziMethod<u"DRAV_CB_ONCLICKGADGET", kDeziNone, &DravCbOnClickGadget,
+                        OptionalArg(shared::kDeziString)>>,
     PassBoth<DeziMethod<u"DRAV_CB_BEFORERUNMACRO", kDeziNone, &DravCbBeforeRunMacro,
                         OptionalArg(kDeziAny), OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_CB_AFTERRUNMACRO", kDeziNone, &DravCbAfterRunMacro,
@@ -210,7 +208,8 @@ using MainLibrary = MainLibraryTables<
                         OptionalArg(shared::kDeziString)>>,
     PassBoth<DeziMethod<u"ME_GETAPPINFORMATION", kDeziAny, &MeGetAppInformation>>,
     Pending<u"DRAV_CB_OLEISOWNFILE">, AssignedActionEntry<u"DRAV_CB_KEYASSIGNEXECUTE">,
-    Pending<u"DRAV_CB_EXECUTEMENUMACRO">,
+    PassBoth<DeziMethod<u"DRAV_CB_EXECUTEMENUMACRO", kDeziNone, &DravCbExecuteMenuMacro,
+                        OptionalArg(shared::kDeziString)>>,
     PassBoth<DeziMethod<u"DRAV_STDFUNCTION", kDeziLong, &DravStdFunction, OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_INITIALIZEAPPLICATION", kDeziLong, &DravInitializeApplication,
                         OptionalArg(kDeziAny)>>,
@@ -269,10 +268,12 @@ using MainLibrary = MainLibraryTables<
         DeziMethod<u"DRAV_BOOTOPTIONEXECUTE", kDeziNone, &DravBootOptionExecute, kContextParam>>,
     NothingEntry<u"DRAV_STARTPROHIBITAUTOBACKUP", &DravStartProhibitAutoBackup>,
     NothingEntry<u"DRAV_ENDPROHIBITAUTOBACKUP", &DravEndProhibitAutoBackup>,
-    Pending<u"DRAV_DISPLAYCOMHISTORY">, Pending<u"DRAV_SETHELPID">,
+    PassBoth<DeziMethod<u"DRAV_DISPLAYCOMHISTORY", kDeziNone, &DravDisplayComHistory,
+                        OptionalArg(kDeziLong)>>,
+    PassBoth<DeziMethod<u"DRAV_SETHELPID", kDeziNone, &DravSetHelpId, OptionalArg(kDeziLong)>>,
     MainEntry<EntryForm::PassNothing, DeziMethod<u"DRAV_HIDECOMHISTORY", kDeziAny,
                                                  &shared::DeziPassNothing<&DravHideComHistory>>>,
-    PendingNothing<u"DRAV_CLEARREPEATCID">,
+    NothingEntry<u"DRAV_CLEARREPEATCID", &DravClearRepeatCid>,
     PassBoth<DeziMethod<u"DRAV_GETSYSTEMMACROSOBJECT", kDeziAny, &DravGetSystemMacrosObject,
                         OptionalArg(kDeziAny)>>,
     Pending<u"TW_GETTHEINDEX">, Pending<u"TW_SETTHEINDEX">, Pending<u"TW_GETINDEXCOUNT">,
@@ -389,7 +390,11 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_OLDMACIF", kDeziNone, &DravOldMacIf, Arg(kDeziLong), Arg(kDeziAny)>>,
     MainEntry<EntryForm::PassNothing,
               DeziMethod<u"DRAV_ONEXECUTED", kDeziAny, &shared::DeziPassNothing<&DravOnExecuted>>>,
-    PendingFrame<u"DRAV_ONDROPFILES">, Pending<u"DRAV_STATIF">,
+    MainEntry<EntryForm::PassFrame,
+              DeziMethod<u"DRAV_ONDROPFILES", kDeziNone, &shared::DeziPassFrame<&DravOnDropFiles>,
+                         OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>,
+    PassBoth<DeziMethod<u"DRAV_STATIF", kDeziNone, &DravStatIf, OptionalArg(kDeziLong),
+                        OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_GETDOCUMENTSITEM", kDeziAny, &DravGetDocumentsItem,
                         OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_GETSAVEOPTIONONCLOSE", kDeziLong, &DravGetSaveOptionOnClose,
@@ -423,25 +428,36 @@ using MainLibrary = MainLibraryTables<
                         OptionalArg(kDeziLong)>>,
     PassBoth<
         DeziMethod<u"DRAV_ONQUERYLOGOFF", kDeziAny, &DravOnQueryLogoff, OptionalArg(kDeziAny)>>,
-    Pending<u"DRAV_ONFONTCHANGED">, Pending<u"DRAV_ONWININICHANGED">,
-    Pending<u"DRAV_ONDEVICEMODECHANGED">,
+    PassBoth<DeziMethod<u"DRAV_ONFONTCHANGED", kDeziNone, &DravOnFontChanged>>,
+    PassBoth<DeziMethod<u"DRAV_ONWININICHANGED", kDeziNone, &DravOnWinIniChanged>>,
+    PassBoth<DeziMethod<u"DRAV_ONDEVICEMODECHANGED", kDeziNone, &DravOnDeviceModeChanged,
+                        OptionalArg(shared::kDeziString)>>,
     DelegateEntry<u"DRAV_ONMENUBARSDELEGATE", &DravOnMenuBarsDelegate>,
-    Pending<u"DRAV_LOADSUBMENU">, PendingNothing<u"DRAV_CREATESERVERMENU">,
-    PendingNothing<u"DRAV_CREATESERVERTOOLBARS">, PendingNothing<u"DRAV_DESTROYSERVERTOOLBARS">,
-    AssignedActionEntry<u"DRAV_EXECUTEMACRO">, Pending<u"DRAV_GETINITIALKEYMODE">,
-    Pending<u"DRAV_GETINITIALKEYASSIGN">,
+    PassBoth<DeziMethod<u"DRAV_LOADSUBMENU", kDeziNone, &DravLoadSubMenu, OptionalArg(kDeziAny),
+                        OptionalArg(kDeziAny)>>,
+    NothingEntry<u"DRAV_CREATESERVERMENU", &DravCreateServerMenu>,
+    NothingEntry<u"DRAV_CREATESERVERTOOLBARS", &DravCreateServerToolbars>,
+    MainEntry<EntryForm::PassNothing,
+              DeziMethod<u"DRAV_DESTROYSERVERTOOLBARS", kDeziAny,
+                         &shared::DeziPassNothing<&DravDestroyServerToolbars>>>,
+    AssignedActionEntry<u"DRAV_EXECUTEMACRO">,
+    PassBoth<DeziMethod<u"DRAV_GETINITIALKEYMODE", kDeziLong, &DravGetInitialKeyMode>>,
+    PassBoth<DeziMethod<u"DRAV_GETINITIALKEYASSIGN", kDeziLong, &DravGetInitialKeyAssign>>,
     PassBoth<DeziMethod<u"DRAV_ONTIMER", kDeziAny, &DravOnTimer, OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_ONENTERMENULOOP", kDeziNone, &DravOnEnterMenuLoop>>,
     PassBoth<DeziMethod<u"DRAV_ONEXITMENULOOP", kDeziNone, &DravOnExitMenuLoop>>,
-    Pending<u"DRAV_ONACTIVATEAPP">, Pending<u"DRAV_ONDEACTIVATEAPP">,
-    Pending<u"DRAV_CONVERTDLGNAMETODLGID">, Pending<u"DRAV_GETAPLDEFAULTFILEPATH">,
-    Pending<u"DRAV_SETAPLDEFAULTFILEPATH">, Pending<u"XBWADD">, Pending<u"XBWOPEN">,
-    Pending<u"XBWLOAD">, Pending<u"XBWLOADCOPY">, Pending<u"XBWLOADFORMAT">,
-    Pending<u"XBWINSERTDOCUMENTOVERLAP">, Pending<u"XBWINSERTDOCUMENTPAGE">,
-    Pending<u"XBWINSERTREFERFIG">, Pending<u"XBWINSERTDOCUMENTTEXT">, Pending<u"XBWSAVE">,
-    Pending<u"XBWSAVEAS">, Pending<u"XBWSAVECOPYAS">, Pending<u"XBWSAVEBACKUP">,
-    Pending<u"XBWSAVEAREA">, Pending<u"XBWSAVEPAGE">, Pending<u"XBWSAVETEXT">,
-    Pending<u"XBWSAVEREFERFIG">, Pending<u"XBWCLOSE">, Pending<u"CLOSEWINDOWSOFDOC">,
+    PassBoth<DeziMethod<u"DRAV_ONACTIVATEAPP", kDeziNone, &DravOnActivateApp>>,
+    PassBoth<DeziMethod<u"DRAV_ONDEACTIVATEAPP", kDeziNone, &DravOnDeactivateApp>>,
+    PassBoth<DeziMethod<u"DRAV_CONVERTDLGNAMETODLGID", kDeziLong, &DravConvertDlgNameToDlgId,
+                        OptionalArg(kDeziAny)>>,
+    Pending<u"DRAV_GETAPLDEFAULTFILEPATH">, Pending<u"DRAV_SETAPLDEFAULTFILEPATH">,
+    Pending<u"XBWADD">, Pending<u"XBWOPEN">, Pending<u"XBWLOAD">, Pending<u"XBWLOADCOPY">,
+    Pending<u"XBWLOADFORMAT">, Pending<u"XBWINSERTDOCUMENTOVERLAP">,
+    Pending<u"XBWINSERTDOCUMENTPAGE">, Pending<u"XBWINSERTREFERFIG">,
+    Pending<u"XBWINSERTDOCUMENTTEXT">, Pending<u"XBWSAVE">, Pending<u"XBWSAVEAS">,
+    Pending<u"XBWSAVECOPYAS">, Pending<u"XBWSAVEBACKUP">, Pending<u"XBWSAVEAREA">,
+    Pending<u"XBWSAVEPAGE">, Pending<u"XBWSAVETEXT">, Pending<u"XBWSAVEREFERFIG">,
+    Pending<u"XBWCLOSE">, Pending<u"CLOSEWINDOWSOFDOC">,
     PassBoth<DeziMethod<u"DRAV_CMDLINEKEYDOWN", kDeziNone, &DravCmdLineKeyDown,
                         OptionalArg(kDeziLong), OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_ENTERRECURSIVEEDIT", kDeziLong, &DravEnterRecursiveEdit,
@@ -456,8 +472,14 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_GETDRAVLIBRARY", kDeziAny, &DravGetDravLibrary>>,
     PassBoth<DeziMethod<u"DRAV_GETAPPCLOSERESULT", kDeziLong, &DravGetAppCloseResult>>,
     PassBoth<DeziMethod<u"DRAV_ISINPLACESERVER", shared::kDeziBoolean, &DravIsInplaceServer>>,
-    Pending<u"DRAV_DISPLAYMODE">, Pending<u"DRAV_HIDEMODE">, Pending<u"DRAV_DISPLAYGUIDANCE">,
-    Pending<u"DRAV_HIDEGUIDANCE">, TimedMacroEntry<u"DRAV_SETONTIMEMACRO", &DravSetOnTimeMacro>,
+    PassBoth<DeziMethod<u"DRAV_DISPLAYMODE", kDeziNone, &DravDisplayMode,
+                        OptionalArg(shared::kDeziString), OptionalArg(shared::kDeziString)>>,
+    PassBoth<
+        DeziMethod<u"DRAV_HIDEMODE", kDeziNone, &DravHideMode, OptionalArg(shared::kDeziString)>>,
+    PassBoth<DeziMethod<u"DRAV_DISPLAYGUIDANCE", kDeziNone, &DravDisplayGuidance,
+                        OptionalArg(shared::kDeziString)>>,
+    PassBoth<DeziMethod<u"DRAV_HIDEGUIDANCE", kDeziNone, &DravHideGuidance>>,
+    TimedMacroEntry<u"DRAV_SETONTIMEMACRO", &DravSetOnTimeMacro>,
     TimedMacroEntry<u"DRAV_SETONINTERVALMACRO", &DravSetOnIntervalMacro>,
     Pending<u"DRAV_FILECANUSESAVETYPE">,
     // The command and any further arguments pass on to the component.

@@ -56,7 +56,7 @@ class ScanBlock {
 
 void InsertScannedImage(const uint8_t* data, size_t size) {
   DWORD bytes = static_cast<DWORD>(size);
-  DocumentAccessExecuteByCode(kInsertScannedImageCode, const_cast<uint8_t*>(data), &bytes);
+  DocumentAccessInsertScannedImage(data, &bytes);
 }
 
 // What one run of the helper holds: the event, the process and the

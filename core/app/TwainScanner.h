@@ -33,8 +33,6 @@ inline constexpr char kScanReadyEventName[] = "ScanEvReadyData1";
 inline constexpr char kScanBlockNamePattern[] = "DuriRoZaziVu%d";
 inline constexpr size_t kScanBlockHeadBytes = 4;
 inline constexpr uint16_t kMostScannedImages = 500;
-// The document access code that inserts one scanned image.
-inline constexpr LONG kInsertScannedImageCode = 46;
 
 inline constexpr uint32_t kScanCommand = 3388;
 inline constexpr uint32_t kSelectTwainSourceCommand = 3389;

@@ -18,6 +18,7 @@ int32_t lastCommand = 0;
 
 void RememberLastCommand(int32_t command, int32_t) { lastCommand = command; }
 int32_t LastRememberedCommand() { return lastCommand; }
+void ClearRememberedCommand() { lastCommand = 0; }
 void LeaveMode1001(int32_t, int32_t) {}
 void SetMode1003(int32_t) {}
 void SwitchToolboxesForMode(int32_t, int32_t) {}

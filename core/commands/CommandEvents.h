@@ -35,6 +35,8 @@ void SetFunctionKeyLayout(int32_t layout);
 // The command the repeat command runs again (0 none yet).
 void RememberLastCommand(int32_t command, int32_t flag);
 int32_t LastRememberedCommand();
+// Forgets the remembered command (the repeat then has none).
+void ClearRememberedCommand();
 void LeaveMode1001(int32_t value, int32_t command);
 void SetMode1003(int32_t on);
 void SwitchToolboxesForMode(int32_t newMode, int32_t oldMode);

@@ -1,5 +1,7 @@
 #include "HelpContext.h"
 
+#include "../maclib/SystemServices.h"
+
 namespace core {
 
 namespace {
@@ -14,5 +16,14 @@ int32_t& CurrentHelpId() {
 int32_t SetCurrentHelpId(int32_t id) { return CurrentHelpId() = id; }
 
 int32_t GetCurrentHelpId() { return CurrentHelpId(); }
+
+void NoteCommandHelpId(int32_t command) {
+  if (command > 0 && CommandNameOf(static_cast<uint32_t>(command))) SetCurrentHelpId(command);
+}
+
+int32_t ShowCurrentHelpContext() {
+  const int32_t id = GetCurrentHelpId();
+  return id != 0 ? ShowHelpTopic(id) : 0;
+}
 
 }  // namespace core

@@ -1,10 +1,12 @@
 #include "FileFrontEnd.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "../app/ApplicationSettings.h"
 #include "../app/CoreErrors.h"
+#include "../app/GuardedMembers.h"
 #include "../app/ObjectAccessors.h"
 #include "../app/RegistryKeys.h"
 #include "../app/StartContext.h"
@@ -49,6 +51,24 @@ int32_t OpenDocumentFile(const shared::CScriptString& path, const OpenRequest& r
        ScriptArg::InitLong(request.sixth), ScriptArg::InitLong(request.seventh),
        ScriptArg::InitLong(request.eighth)}));
   return opened.IsNull() ? 1 : 0;
+}
+
+void OpenDroppedFiles(IScriptObject* files) {
+  const int32_t count = TryReadLong(files, u"Count").value_or(0);
+  for (int32_t i = 1; i <= count; ++i) {
+    shared::OwnedScriptValue item;
+    const shared::ScriptArg index = shared::ScriptArg::InitLong(i);
+    const shared::ScriptArg* args[] = {&index};
+    if (TryCallMethodByName(files, u"Item", &item, 1, args) != kCallDone) continue;
+    if (item.Type() != shared::ScriptType::String) continue;
+    shared::CScriptString path;
+    item.ToScriptString(path);
+    try {
+      OpenDocumentFile(path, OpenRequest{});
+    } catch (...) {
+      ErrorCodeFromException(std::current_exception());
+    }
+  }
 }
 
 bool IsSpecialStart() {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "bwpre/ScriptObject.h"
 #include "shared/ScriptString.h"
 
 namespace core {
@@ -34,6 +35,12 @@ struct OpenRequest {
 // 0 when the document was opened, non-zero when not; run-time errors pass
 // to the caller.
 int32_t OpenDocumentFile(const shared::CScriptString& path, const OpenRequest& request);
+
+// Opens each file of a dropped-file list in turn, as a normal open: the
+// list's "Count" and its "Item"(1 to Count) texts. A file that cannot be
+// opened (or an item that is no text) is skipped and the next one tried;
+// nothing is reported.
+void OpenDroppedFiles(IScriptObject* files);
 
 // True when the current document is an outside tool's ("xbwBAM") or the
 // application runs embedded, or transparency editing is on: the start-up

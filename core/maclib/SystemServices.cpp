@@ -6,6 +6,8 @@
 #include "../app/FrameServices.h"
 #include "../app/RegistryKeys.h"
 #include "../app/SettingsByPath.h"
+#include "../commands/CommandLayer.h"
+#include "../framework/FontCache.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "bwpre/Errors.h"
@@ -14,6 +16,11 @@
 namespace core {
 
 namespace {
+
+CFontCache& ApplicationFontCache() {
+  static CFontCache cache;
+  return cache;
+}
 
 constexpr char16_t kAutoExec[] = u"AutoExec";
 constexpr char16_t kAutoNew[] = u"AutoNew";
@@ -111,6 +118,15 @@ void SetNamedOneShotTimer(const char16_t* name, int32_t interval) {
 void RealizeToolboxes() {
   CScriptObjectProxy timer(TimerOfName(kToolboxRealizeTimer, false));
   PutTimerMember(timer.Object(), u"Enable", shared::ScriptArg::InitBool(false));
+}
+
+HFONT ApplicationLibraryFont() { return ApplicationFontCache().Get(); }
+
+void DropApplicationFontCache() { ApplicationFontCache().Drop(); }
+
+int32_t ShowHelpTopic(int32_t command) {
+  ShowCommandHelp(static_cast<uint32_t>(command));
+  return 0;
 }
 
 void SetCommandNameTable(std::span<const CommandNameEntry> table) { commandNames = table; }

@@ -17,6 +17,7 @@
 
 #include "shared/ScriptString.h"
 #include "shared/ScriptValue.h"
+#include "win/Gdi.h"
 
 namespace core {
 
@@ -58,6 +59,16 @@ void RefreshMacroCommandSet(int32_t reload, int32_t flags);
 
 // Disables the toolbox timer "TBXRealizeTimer".
 void RealizeToolboxes();
+
+// The font of the library's controls (made on first use, null when it
+// cannot be made), and the drop of that cache when the system's fonts
+// change: the next use makes the font anew.
+HFONT ApplicationLibraryFont();
+void DropApplicationFontCache();
+
+// Shows the help topic of a command through the command layer's help and
+// answers the viewer's result: 0, since no help viewer exists yet.
+int32_t ShowHelpTopic(int32_t command);
 
 // A command of the command-name table.
 struct CommandNameEntry {

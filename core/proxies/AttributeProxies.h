@@ -66,11 +66,11 @@ class CChangeBorderProxy : public CBorderProxy {
 
 // A fill: its type and style, how arcs are filled, and its "Pattern" and
 // "Gradation" objects (CPatternProxy, CGradationProxy).
-#define BW_INTERIOR_MEMBERS(X) \
-  X(Pattern, Get, kObject)     \
-  X(InteriorType, Put, kShort) \
-  X(Gradation, Get, kObject)   \
-  X(FillStyle, GetPut, kShort) \
+#define BW_INTERIOR_MEMBERS(X)    \
+  X(Pattern, Get, kObject)        \
+  X(InteriorType, GetPut, kShort) \
+  X(Gradation, Get, kObject)      \
+  X(FillStyle, GetPut, kShort)    \
   X(ArcFillMode, GetPut, kShort)
 class CInteriorProxy : public CAttributeSetProxy {
  public:
@@ -85,9 +85,9 @@ class CChangeInteriorProxy : public CInteriorProxy {
 
 // A dot's appearance; its weight is a 16-bit value, unlike a line's.
 #define BW_DOT_APPEARANCE_MEMBERS(X) \
-  X(DotStyle, Put, kShort)           \
-  X(Weight, Put, kShort)             \
-  X(Color, Put, kLong)
+  X(DotStyle, GetPut, kShort)        \
+  X(Weight, GetPut, kShort)          \
+  X(Color, GetPut, kLong)
 class CDotAppearanceProxy : public CAttributeSetProxy {
  public:
   explicit CDotAppearanceProxy(int kind = kCurrentAttributeSet)
@@ -103,7 +103,7 @@ class CChangeDotAppearanceProxy : public CDotAppearanceProxy {
 // The arrows of a line: the sides that carry them, the head's length,
 // side, style and angles, the end dot's size and the insertion way.
 #define BW_ARROW_STYLE_MEMBERS(X) \
-  X(ArrowSide, Put, kShort)       \
+  X(ArrowSide, GetPut, kShort)    \
   X(HeadLength, GetPut, kDouble)  \
   X(HeadSide, GetPut, kShort)     \
   X(HeadStyle, GetPut, kShort)    \
@@ -127,6 +127,7 @@ class CChangeArrowStyleProxy : public CArrowStyleProxy {
 // font face, typesetting and the text range. "TextEvenSpaceColumn" is read
 // as a signed 8-bit value and written as a 16-bit one.
 #define BW_TEXT_FRAME_STYLE_MEMBERS(X)     \
+  X(CharSize, Get, kDouble)                \
   X(TextEvenSpaceColumn, Get, kByte)       \
   X(TextEvenSpaceColumn, Put, kShort)      \
   X(TextEvenSpaceString, GetPut, kText)    \
@@ -135,8 +136,8 @@ class CChangeArrowStyleProxy : public CArrowStyleProxy {
   X(SuperScriptString, GetPutValue)        \
   X(GetTextFrameAttr, Method, kBool, kAny) \
   X(SetTextFrameAttr, Method, kBool, kAny) \
-  X(FontFaceName, Put, kText)              \
-  X(TextFrameKumi, Put, kLong)             \
+  X(FontFaceName, GetPut, kText)           \
+  X(TextFrameKumi, GetPut, kLong)          \
   X(xbwLnSpcIndntCheckStatus, GetPutValue) \
   X(TextRange, Get, kText)
 class CTextFrameStyleProxy : public CAttributeSetProxy {
@@ -151,7 +152,7 @@ class CTextFrameStyleProxy : public CAttributeSetProxy {
   X(Color, GetPut, kLong)           \
   X(BackgroundColor, GetPut, kLong) \
   X(PatternStyle, GetPut, kShort)   \
-  X(Transparent, Put, kShort)       \
+  X(Transparent, GetPut, kShort)    \
   X(UserPattern, Get, kObject)
 class CPatternProxy : public CScriptObjectProxy {
  public:
@@ -163,10 +164,10 @@ class CPatternProxy : public CScriptObjectProxy {
 // A user fill pattern (a pattern's "UserPattern"): its bitmaps of 8 to 32
 // pixels square, as texts.
 #define BW_USER_PATTERN_MEMBERS(X) \
-  X(Pattern8, Put, kText)          \
-  X(Pattern16, Put, kText)         \
-  X(Pattern24, Put, kText)         \
-  X(Pattern32, Put, kText)
+  X(Pattern8, GetPut, kText)       \
+  X(Pattern16, GetPut, kText)      \
+  X(Pattern24, GetPut, kText)      \
+  X(Pattern32, GetPut, kText)
 class CUserPatternProxy : public CScriptObjectProxy {
  public:
   // Takes over one reference of userPattern (which may be null).
@@ -177,7 +178,7 @@ class CUserPatternProxy : public CScriptObjectProxy {
 // A user line style (a border's "UserLineStyle"): its dash pattern as a
 // text and the pattern's length.
 #define BW_USER_LINE_STYLE_MEMBERS(X) \
-  X(Length, Put, kShort)              \
+  X(Length, GetPut, kShort)           \
   X(Pattern, GetPut, kText)
 class CUserLineStyleProxy : public CScriptObjectProxy {
  public:

@@ -18,6 +18,14 @@ HRESULT DocumentAccessGetByCode(LONG code, void* out);
 // ExecuteByCode (code, first, second) of the object; 0 when there is none.
 HRESULT DocumentAccessExecuteByCode(LONG code, void* first, void* second);
 
+// The code that hands a scanned image's data, unchanged, to the component,
+// which parses it and inserts the picture; `bytes` points at the data's
+// byte count, so the component never reads past it.
+inline constexpr LONG kInsertScannedImageCode = 46;
+inline HRESULT DocumentAccessInsertScannedImage(const void* data, DWORD* bytes) {
+  return DocumentAccessExecuteByCode(kInsertScannedImageCode, const_cast<void*>(data), bytes);
+}
+
 // The replacements of the selected figures through the object; E_FAIL
 // when there is none. The image's file name crosses as a pointer handle
 // (win/PointerHandles.h) to its UTF-16 text, valid for the call.

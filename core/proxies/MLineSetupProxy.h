@@ -80,7 +80,7 @@ inline constexpr AttributeSetMembers kMLineSetupSets{u"GetAtrMLineSetup", u"MLin
   X(SymbolChamferingChar, GetPutValue)      \
   X(KanjiFont, GetPutValue)                 \
   X(AlphabetFont, GetPutValue)              \
-  X(ValueAutoChange, Put, kShort)           \
+  X(ValueAutoChange, GetPut, kShort)        \
   X(AutoValue2, Put, kShort)                \
   X(AutoValueChar2, Put, kText)             \
   X(ReturnChgMValue, Put, kBool)            \

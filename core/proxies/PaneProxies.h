@@ -31,28 +31,28 @@ class CPanesProxy : public CScriptObjectProxy {
 // letters; "ViewPage" as any value), its scrolling, splitting and
 // registered views, and its grid setup.
 #define BW_PANE_MEMBERS(X)                                         \
-  X(DisplayAssistLine, Put, kBool)                                 \
-  X(DisplayGrid, Put, kBool)                                       \
-  X(DisplayMargin, Put, kBool)                                     \
-  X(DisplayScaleGuide, Put, kBool)                                 \
+  X(DisplayAssistLine, GetPut, kBool)                              \
+  X(DisplayGrid, GetPut, kBool)                                    \
+  X(DisplayMargin, GetPut, kBool)                                  \
+  X(DisplayScaleGuide, GetPut, kBool)                              \
   X(UseBackColor, GetPut, kShort)                                  \
   X(Zoom, GetPut, kDouble)                                         \
   X(ZoomSpecial, GetPut, kLong)                                    \
-  X(DisplayView, Put, kBool)                                       \
-  X(DisplayScale, Put, kBool)                                      \
+  X(DisplayView, GetPut, kBool)                                    \
+  X(DisplayScale, GetPut, kBool)                                   \
   X(BackColor, GetPut, kLong)                                      \
   X(ViewPage, GetPutValue)                                         \
   X(InputPlane, GetPut, kText)                                     \
   X(ViewPlane, GetPut, kText)                                      \
   X(SelectPlane, GetPut, kText)                                    \
   X(ViewBackPages, GetPut, kText)                                  \
-  X(DisplayDeskTop, Put, kBool)                                    \
-  X(DraftMode, Put, kShort)                                        \
+  X(DisplayDeskTop, GetPut, kBool)                                 \
+  X(DraftMode, GetPut, kShort)                                     \
   X(EditPageMode, Get, kShort)                                     \
   X(BorderScaleGuide, Get, kObject)                                \
-  X(SnapAssistLine, Put, kBool)                                    \
-  X(SnapScale, Put, kBool)                                         \
-  X(SnapScaleGuide, Put, kBool)                                    \
+  X(SnapAssistLine, GetPut, kBool)                                 \
+  X(SnapScale, GetPut, kBool)                                      \
+  X(SnapScaleGuide, GetPut, kBool)                                 \
   X(BackPageOverlap, GetPut, kBool)                                \
   X(BackPageOverlapPage, GetPut, kShort)                           \
   X(Split, Method, kNone, kShort, kShort)                          \
@@ -80,7 +80,7 @@ class CPaneProxy : public CScriptObjectProxy {
 #define BW_GRID_SETUP_MEMBERS(X)  \
   X(Color, GetPut, kLong)         \
   X(Pattern, GetPut, kShort)      \
-  X(SnapMode, Put, kBool)         \
+  X(SnapMode, GetPut, kBool)      \
   X(OriginalPointX, Get, kDouble) \
   X(OriginalPointY, Get, kDouble) \
   X(IntervalX, GetPut, kDouble)   \

@@ -1,6 +1,13 @@
 #include "ProxyMembers.h"
 
+#include <exception>
+
 namespace core {
+
+void ClearProxyFailure() {
+  shared::ScriptErrorCodeFromException(std::current_exception());
+  SprClearErrorState();
+}
 
 void InvokeProxyMember(IScriptObject* object, const char16_t* name, ProxyAccess access,
                        shared::ScriptValue* result, uint32_t count,

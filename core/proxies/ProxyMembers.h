@@ -24,6 +24,14 @@
 //   byte block (a byte-block holder), and any (a ScriptArg passed exactly
 //   as the caller built it; GetMissingArg() omits an optional argument).
 //
+// Each get, put and method also has a guarded form, named with the prefix
+// Try (TryGet + name, TrySet + name, Try + the member's name), for the
+// frame code, which never raises to its caller: a run-time or class-library
+// exception of the call or of the answer's conversion is caught (the run
+// time's error state cleared) and the answer is the conversion of the empty
+// value (0, "", false, null); a failed put or call changes nothing. On a
+// proxy without an object the guarded forms answer the same.
+//
 // A table is an X-macro list: X(Name, Access, Kind, ArgumentKinds...) with
 // Access one of Get, Put, GetPut, Method, MethodOmitted (a method sent its
 // optional argument omitted), GetValue (a get into the caller's value),
@@ -37,6 +45,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "bwpre/ScriptObject.h"
 #include "shared/ByNameCalls.h"
@@ -62,6 +71,10 @@ inline constexpr ProxyKind kObject = ProxyKind::Object;
 inline constexpr ProxyKind kAny = ProxyKind::Any;
 inline constexpr ProxyKind kBytes = ProxyKind::Bytes;
 }  // namespace proxykind
+
+// Inside a catch handler: the caught exception is disposed of (a
+// class-library exception deleted) and the run time's error state cleared.
+void ClearProxyFailure();
 
 // One call of a member: by name (a get with arguments is called as a
 // method) or by dispatch id.
@@ -165,12 +178,39 @@ struct ProxyMember {
     return ProxyAnswer<Answer>::From(value);
   }
 
+  // Invoke, guarded: any exception gives the empty value's conversion.
+  template <typename Address, typename... A>
+  static auto TryInvoke(IScriptObject* object, Address address, ProxyAccess access,
+                        const A&... given) {
+    using Result = decltype(Invoke(object, address, access, given...));
+    try {
+      return Invoke(object, address, access, given...);
+    } catch (...) {
+      ClearProxyFailure();
+      // The empty value converted: false, 0, an empty text or null.
+      if constexpr (!std::is_void_v<Result>) return Result{};
+    }
+  }
+
   // The answer left in the caller's value.
   template <typename Address, typename... A>
   static void InvokeInto(shared::ScriptValue& out, IScriptObject* object, Address address,
                          ProxyAccess access, const A&... given) {
     static_assert(Answer == ProxyKind::Any, "only a value of kind any is left as it is");
     Send(&out, object, address, access, given...);
+  }
+
+  // InvokeInto, guarded: any exception leaves the caller's value empty.
+  template <typename Address, typename... A>
+  static void TryInvokeInto(shared::ScriptValue& out, IScriptObject* object, Address address,
+                            ProxyAccess access, const A&... given) {
+    try {
+      InvokeInto(out, object, address, access, given...);
+    } catch (...) {
+      ClearProxyFailure();
+      out.Clear();
+      out.SetEmpty();
+    }
   }
 
   // The answer's bytes handed to the caller's holder (its previous bytes
@@ -209,28 +249,46 @@ struct ProxyMember {
 #define BW_PROXY_ID_MEMBER(Name, Id, Access, ...) \
   BW_PROXY_##Access(Name, static_cast<LONG>(Id), __VA_ARGS__)
 
-#define BW_PROXY_Get(Name, Address, Kind, ...)                           \
-  template <typename... A>                                               \
-  auto Get##Name(const A&... a) const {                                  \
-    using namespace ::core::proxykind;                                   \
-    return ::core::ProxyMember<Kind __VA_OPT__(, ) __VA_ARGS__>::Invoke( \
-        ProxyTarget(), Address, ::core::ProxyAccess::Get, a...);         \
+#define BW_PROXY_Get(Name, Address, Kind, ...)                              \
+  template <typename... A>                                                  \
+  auto Get##Name(const A&... a) const {                                     \
+    using namespace ::core::proxykind;                                      \
+    return ::core::ProxyMember<Kind __VA_OPT__(, ) __VA_ARGS__>::Invoke(    \
+        ProxyTarget(), Address, ::core::ProxyAccess::Get, a...);            \
+  }                                                                         \
+  template <typename... A>                                                  \
+  auto TryGet##Name(const A&... a) const {                                  \
+    using namespace ::core::proxykind;                                      \
+    return ::core::ProxyMember<Kind __VA_OPT__(, ) __VA_ARGS__>::TryInvoke( \
+        ProxyTarget(), Address, ::core::ProxyAccess::Get, a...);            \
   }
-#define BW_PROXY_Put(Name, Address, Kind, ...)                           \
-  template <typename... A>                                               \
-  void Set##Name(const A&... a) const {                                  \
-    using namespace ::core::proxykind;                                   \
-    ::core::ProxyMember<kNone __VA_OPT__(, ) __VA_ARGS__, Kind>::Invoke( \
-        ProxyTarget(), Address, ::core::ProxyAccess::Put, a...);         \
+#define BW_PROXY_Put(Name, Address, Kind, ...)                              \
+  template <typename... A>                                                  \
+  void Set##Name(const A&... a) const {                                     \
+    using namespace ::core::proxykind;                                      \
+    ::core::ProxyMember<kNone __VA_OPT__(, ) __VA_ARGS__, Kind>::Invoke(    \
+        ProxyTarget(), Address, ::core::ProxyAccess::Put, a...);            \
+  }                                                                         \
+  template <typename... A>                                                  \
+  void TrySet##Name(const A&... a) const {                                  \
+    using namespace ::core::proxykind;                                      \
+    ::core::ProxyMember<kNone __VA_OPT__(, ) __VA_ARGS__, Kind>::TryInvoke( \
+        ProxyTarget(), Address, ::core::ProxyAccess::Put, a...);            \
   }
 #define BW_PROXY_GetPut(Name, Address, Kind, ...) \
   BW_PROXY_Get(Name, Address, Kind, __VA_ARGS__) BW_PROXY_Put(Name, Address, Kind, __VA_ARGS__)
-#define BW_PROXY_Method(Name, Address, Kind, ...)                        \
-  template <typename... A>                                               \
-  auto Name(const A&... a) const {                                       \
-    using namespace ::core::proxykind;                                   \
-    return ::core::ProxyMember<Kind __VA_OPT__(, ) __VA_ARGS__>::Invoke( \
-        ProxyTarget(), Address, ::core::ProxyAccess::Method, a...);      \
+#define BW_PROXY_Method(Name, Address, Kind, ...)                           \
+  template <typename... A>                                                  \
+  auto Name(const A&... a) const {                                          \
+    using namespace ::core::proxykind;                                      \
+    return ::core::ProxyMember<Kind __VA_OPT__(, ) __VA_ARGS__>::Invoke(    \
+        ProxyTarget(), Address, ::core::ProxyAccess::Method, a...);         \
+  }                                                                         \
+  template <typename... A>                                                  \
+  auto Try##Name(const A&... a) const {                                     \
+    using namespace ::core::proxykind;                                      \
+    return ::core::ProxyMember<Kind __VA_OPT__(, ) __VA_ARGS__>::TryInvoke( \
+        ProxyTarget(), Address, ::core::ProxyAccess::Method, a...);         \
   }
 #define BW_PROXY_MethodOmitted(Name, Address, Kind)                                    \
   auto Name() const {                                                                  \
@@ -238,12 +296,18 @@ struct ProxyMember {
     return ::core::ProxyMember<Kind, kAny>::Invoke(                                    \
         ProxyTarget(), Address, ::core::ProxyAccess::Method, shared::GetMissingArg()); \
   }
-#define BW_PROXY_GetValue(Name, Address, ...)                         \
-  template <typename... A>                                            \
-  void Get##Name(shared::ScriptValue& out, const A&... a) const {     \
-    using namespace ::core::proxykind;                                \
-    ::core::ProxyMember<kAny __VA_OPT__(, ) __VA_ARGS__>::InvokeInto( \
-        out, ProxyTarget(), Address, ::core::ProxyAccess::Get, a...); \
+#define BW_PROXY_GetValue(Name, Address, ...)                            \
+  template <typename... A>                                               \
+  void Get##Name(shared::ScriptValue& out, const A&... a) const {        \
+    using namespace ::core::proxykind;                                   \
+    ::core::ProxyMember<kAny __VA_OPT__(, ) __VA_ARGS__>::InvokeInto(    \
+        out, ProxyTarget(), Address, ::core::ProxyAccess::Get, a...);    \
+  }                                                                      \
+  template <typename... A>                                               \
+  void TryGet##Name(shared::ScriptValue& out, const A&... a) const {     \
+    using namespace ::core::proxykind;                                   \
+    ::core::ProxyMember<kAny __VA_OPT__(, ) __VA_ARGS__>::TryInvokeInto( \
+        out, ProxyTarget(), Address, ::core::ProxyAccess::Get, a...);    \
   }
 #define BW_PROXY_GetPutValue(Name, Address, ...) \
   BW_PROXY_GetValue(Name, Address) BW_PROXY_Put(Name, Address, kAny)

@@ -138,6 +138,8 @@ class CDocumentProxy : public COwnedReferenceProxy {
 // setup; the joining of its panes, its animation, popup menu and the page
 // catalog it may show ("ChangeVariationView": arrangement, page, 99).
 #define BW_WINDOW_MEMBERS(X, XN)                                 \
+  X(Caption, GetPut, kText)                                      \
+  X(CanUnload, Put, kBool)                                       \
   X(WindowMode, Get, kShort)                                     \
   XN(XbwPageDisplayView, u"xbwPageDisplayView", Get, kBool)      \
   XN(XbwWindowHandle, u"xbwWindowHandle", GetValue)              \
@@ -145,7 +147,7 @@ class CDocumentProxy : public COwnedReferenceProxy {
   X(Panes, MethodOmitted, kObject)                               \
   X(Parent, Get, kObject)                                        \
   X(LayoutSetup, Get, kObject)                                   \
-  X(xbwRunAnimation, Put, kBool)                                 \
+  X(xbwRunAnimation, GetPut, kBool)                              \
   X(JointH, Put, kBool)                                          \
   X(JointV, Put, kBool)                                          \
   X(xbwTrackPopupMenu, Method, kBool)                            \

@@ -15,6 +15,8 @@ namespace core {
 // "Count" is the number of selected figures; the effects send a double
 // first and answer 32 bits.
 #define BW_RANGE_MEMBERS(X)                                             \
+  X(IsSelectedElement, Method, kShort, kShort)                          \
+  X(IsSelectedTextFrame, Method, kLong)                                 \
   X(Count, Get, kLong)                                                  \
   X(RegionCenterX, Get, kDouble)                                        \
   X(RegionCenterY, Get, kDouble)                                        \
@@ -49,6 +51,7 @@ class CRangeProxy : public CScriptObjectProxy {
 // The four "Add" methods send a 32-bit value and four values of kind any
 // first, and answer the new embedded object (the caller's reference).
 #define BW_OLE_OBJECTS_MEMBERS(X)                                                               \
+  X(UIActiveObject, Get, kObject)                                                               \
   X(SelectedOLEObject, Get, kObject)                                                            \
   X(Add, Method, kObject, kLong, kAny, kAny, kAny, kAny, kText, kBool, kText, kLong, kAny)      \
   X(AddFromFile, Method, kObject, kLong, kAny, kAny, kAny, kAny, kText, kBool, kBool, kText,    \

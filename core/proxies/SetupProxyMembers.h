@@ -9,6 +9,7 @@
 // snapping switches "SmartMouseSnap", "SnapAngle", "SnapRegionCorner" and
 // "SnapRulerGuideToRuler" can only be put.
 #define BW_INPUT_SETUP_MEMBERS(X)            \
+  X(TextInput, Get, kLong)                   \
   X(LineMode, GetPut, kShort)                \
   X(BoxMode, GetPut, kShort)                 \
   X(CircleMode, GetPut, kShort)              \
@@ -20,10 +21,10 @@
   X(TraceDrawingPrecise, GetPut, kShort)     \
   X(TraceDrawingSmooth, GetPut, kShort)      \
   X(TraceDrawingLength, GetPut, kShort)      \
-  X(SmartMouseSnap, Put, kLong)              \
+  X(SmartMouseSnap, GetPut, kLong)           \
   X(PolygonSide, GetPut, kShort)             \
   X(HatchWidth, GetPut, kDouble)             \
-  X(SnapAngle, Put, kShort)                  \
+  X(SnapAngle, GetPut, kShort)               \
   X(SnapAngleDegree, GetPut, kLong)          \
   X(RoundCornerLength, GetPut, kDouble)      \
   X(RoundRectangleData, GetPut, kShort)      \
@@ -53,8 +54,8 @@
   X(SimpleDrag, GetPut, kBool)               \
   X(FuncMouseSnap, Method, kNone, kLong)     \
   X(LineHVMode, GetPut, kShort)              \
-  X(SnapRegionCorner, Put, kBool)            \
-  X(SnapRulerGuideToRuler, Put, kBool)       \
+  X(SnapRegionCorner, GetPut, kBool)         \
+  X(SnapRulerGuideToRuler, GetPut, kBool)    \
   X(PrivateRailWidth, GetPut, kDouble)       \
   X(PrivateRailInterval, GetPut, kDouble)    \
   X(SelFigSnap, Method, kNone)               \
@@ -115,13 +116,13 @@
   X(DivideMarkSize, GetPut, kShort)                                                                \
   X(DivideMarkColor, GetPut, kLong)                                                                \
   X(TracePlane, Put, kShort)                                                                       \
-  X(SelectMode, Put, kShort)                                                                       \
-  X(SelectOneObject, Put, kBool)                                                                   \
+  X(SelectMode, GetPut, kShort)                                                                    \
+  X(SelectOneObject, GetPut, kBool)                                                                \
   X(SelectAperture, GetPut, kShort)                                                                \
-  X(SelectPriority, Put, kShort)                                                                   \
-  X(SelectRestriction, Put, kBool)                                                                 \
+  X(SelectPriority, GetPut, kShort)                                                                \
+  X(SelectRestriction, GetPut, kBool)                                                              \
   X(SelectRestrictionFigure, GetPut, kLong)                                                        \
-  X(SelectMovePlane, Put, kShort)                                                                  \
+  X(SelectMovePlane, GetPut, kShort)                                                               \
   X(AffineAngle, Put, kDouble)                                                                     \
   X(AffineRatioX, Put, kDouble)                                                                    \
   X(AffineRatioY, Put, kDouble)                                                                    \
@@ -167,7 +168,7 @@
   X(SetRotate, Method, kNone, kBool, kShort, kShort, kBool, kBool, kAny, kAny, kAny)               \
   X(SetSkew, Method, kNone, kShort, kBool, kShort, kShort, kBool, kBool, kAny, kAny, kAny, kAny)   \
   X(SetMirror, Method, kNone, kShort, kBool, kBool, kAny, kAny, kAny, kAny)                        \
-  X(TearContinue, Put, kBool)                                                                      \
+  X(TearContinue, GetPut, kBool)                                                                   \
   X(GetSelectImageFig, Method, kLong, kBool)                                                       \
   X(PutFigOnSelectFig, Method, kNone, kLong)                                                       \
   X(AllPointsChamfer, Method, kNone, kLong)

@@ -18,18 +18,20 @@ inline constexpr AttributeSetMembers kCharStyleSets{u"CharStyle", u"CharStyle", 
 // puts send a 32-bit value before the font. "IsCaretOnInfoChar" answers a
 // signed 8-bit value.
 #define BW_CHAR_STYLE_MEMBERS(X)            \
-  X(UnderLine, Put, kAny)                   \
-  X(UpperLine, Put, kAny)                   \
-  X(StrikeThrough, Put, kAny)               \
-  X(CharBorder, Put, kAny)                  \
-  X(Pattern, Put, kAny)                     \
-  X(RotateAngle, Put, kAny)                 \
-  X(OpenFace, Put, kAny)                    \
-  X(Reverse, Put, kAny)                     \
-  X(CharColor, Put, kAny)                   \
+  X(CharSize, Get, kDouble)                 \
+  X(FontFaceName, Get, kText)               \
+  X(UnderLine, GetPutValue)                 \
+  X(UpperLine, GetPutValue)                 \
+  X(StrikeThrough, GetPutValue)             \
+  X(CharBorder, GetPutValue)                \
+  X(Pattern, GetPutValue)                   \
+  X(RotateAngle, GetPutValue)               \
+  X(OpenFace, GetPutValue)                  \
+  X(Reverse, GetPutValue)                   \
+  X(CharColor, GetPutValue)                 \
   X(DecoColor, Put, kAny)                   \
-  X(Bold, Put, kAny)                        \
-  X(Italic, Put, kAny)                      \
+  X(Bold, GetPutValue)                      \
+  X(Italic, GetPutValue)                    \
   X(KanjiFont, Put, kAny, kLong)            \
   X(AlphabetFont, Put, kAny, kLong)         \
   X(GetCharAttr, Method, kBool, kAny, kAny) \

@@ -19,6 +19,10 @@ namespace core {
 // before it asks the root object to quit; start-up registers the window
 // message of transparency editing through "RegisterMessage".
 #define BW_APPLICATION_MEMBERS(X, XN) \
+  X(ClientWidth, Get, kLong)          \
+  X(ClientHeight, Get, kLong)         \
+  X(RunEmbedded, Get, kLong)          \
+  X(CanUnload, Put, kBool)            \
   XN(HWnd, u"hWnd", Get, kLong)       \
   X(Active, Put, kBool)               \
   X(Path, Get, kText)                 \
@@ -42,7 +46,7 @@ bool GetRunEmbedded();
 
 // The cached "Windows" collection of the run time; "Current" is the
 // current window.
-#define BW_WINDOWS_MEMBERS(X) X(Current, Get, kObject)
+#define BW_WINDOWS_MEMBERS(X) X(Current, GetPut, kObject)
 class CWindowsProxy : public CScriptCollectionProxy {
  public:
   CWindowsProxy();
@@ -50,7 +54,9 @@ class CWindowsProxy : public CScriptCollectionProxy {
 };
 
 // The cached "Documents" collection.
-#define BW_DOCUMENTS_MEMBERS(X) X(Count, Get, kLong)
+#define BW_DOCUMENTS_MEMBERS(X) \
+  X(Count, Get, kLong)          \
+  X(Current, GetPut, kObject)
 class CDocumentsProxy : public CScriptCollectionProxy {
  public:
   CDocumentsProxy();

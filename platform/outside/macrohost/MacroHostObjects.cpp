@@ -23,11 +23,12 @@ namespace {
 std::atomic<LONG> liveObjects{0};
 std::atomic<LONG> serverLocks{0};
 
-// The members each class answers.
+// The members each class answers, with dispatch ids from firstId on.
 struct ObjectClass {
   const char16_t* progId;
   CLSID clsid;
   std::vector<const char16_t*> members;
+  DISPID firstId = 1;
 };
 
 const std::vector<ObjectClass>& Classes() {
@@ -59,6 +60,10 @@ const std::vector<ObjectClass>& Classes() {
       {outside::kDocumentUtilityProgId,
        com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B0C"),
        {u"CheckPathType", u"RecentFile", u"ExistFile"}},
+      {outside::kPrinterSetupProgId,
+       com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B0D"),
+       {u"SystemSettingsChanged", u"DeviceModeChanged"},
+       outside::kPrinterSetupFirstId},
   };
   return classes;
 }
@@ -143,7 +148,7 @@ class RecordingObject final : public IDispatch, public outside::IMacroOpenDialog
     const std::u16string wanted = Upper(names[0]);
     for (size_t i = 0; i < class_.members.size(); ++i) {
       if (Upper(class_.members[i]) == wanted) {
-        ids[0] = static_cast<DISPID>(i + 1);
+        ids[0] = class_.firstId + static_cast<DISPID>(i);
         return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
       }
     }
@@ -152,8 +157,11 @@ class RecordingObject final : public IDispatch, public outside::IMacroOpenDialog
   }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO*, UINT*) override {
-    if (id < 1 || static_cast<size_t>(id) > class_.members.size()) return DISP_E_MEMBERNOTFOUND;
-    const char16_t* member = class_.members[static_cast<size_t>(id - 1)];
+    const DISPID index = id - class_.firstId;
+    if (index < 0 || static_cast<size_t>(index) >= class_.members.size()) {
+      return DISP_E_MEMBERNOTFOUND;
+    }
+    const char16_t* member = class_.members[static_cast<size_t>(index)];
     const bool put = flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
     // The arguments come last first.
     std::u16string line = std::u16string(class_.progId) + u"." + member;

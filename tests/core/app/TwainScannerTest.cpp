@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../commands/CommandLayer.h"
+#include "DocumentAccess.h"
 #include "StartupTestSupport.h"
 #include "TestSupport.h"
 #include "TwainScanner.h"

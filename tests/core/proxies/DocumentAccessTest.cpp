@@ -24,3 +24,22 @@ TEST(DocumentAccess, ExchangesGoToTheObjectAndAreNoOpsWithoutIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocumentAccess, AScannedImageIsHandedOverUnchangedWithCode46) {
+  const unsigned char image[] = {0x42, 0x4D, 0x00, 0x01};
+  DWORD bytes = sizeof image;
+  EXPECT_EQ(core::DocumentAccessInsertScannedImage(image, &bytes), 0);
+  coretest::RecordingDocumentAccess access;
+  core::DocumentAccessReference() = &access;
+  EXPECT_EQ(core::DocumentAccessInsertScannedImage(image, &bytes), 1);
+  EXPECT_EQ(core::DocumentAccessInsertScannedImage(image + 2, &bytes), 1);
+  core::DocumentAccessReference() = nullptr;
+  const std::vector<std::pair<LONG, void*>> expected = {
+      {46, const_cast<unsigned char*>(image)}, {46, const_cast<unsigned char*>(image + 2)}};
+  EXPECT_EQ(access.executes, expected);
+  EXPECT_TRUE(access.sets.empty());
+}
+
+}  // namespace

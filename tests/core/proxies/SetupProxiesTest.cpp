@@ -225,12 +225,12 @@ TEST_F(SetupProxies, InputValuesGoOutInTheKindsOfTheirMembers) {
   EXPECT_EQ(proxy.GetStarPointNum(), 70000);
 }
 
-TEST_F(SetupProxies, TheSnapSwitchesCanOnlyBePut) {
+TEST_F(SetupProxies, TheSnapSwitchesAreReadAndPut) {
   using P = core::CInputSetupProxy;
-  EXPECT_FALSE(HAS_GET(P, SmartMouseSnap));
-  EXPECT_FALSE(HAS_GET(P, SnapAngle));
-  EXPECT_FALSE(HAS_GET(P, SnapRegionCorner));
-  EXPECT_FALSE(HAS_GET(P, SnapRulerGuideToRuler));
+  EXPECT_TRUE(HAS_GET(P, SmartMouseSnap));
+  EXPECT_TRUE(HAS_GET(P, SnapAngle));
+  EXPECT_TRUE(HAS_GET(P, SnapRegionCorner));
+  EXPECT_TRUE(HAS_GET(P, SnapRulerGuideToRuler));
   EXPECT_TRUE(HAS_PUT(P, SnapRegionCorner, true));
   EXPECT_TRUE(HAS_GET(P, LineHVMode));
 }

@@ -1,5 +1,5 @@
 // The drawing component's document access object as the core's tests see
-// it: every code exchange is kept.
+// it: every code exchange and execution is kept.
 #pragma once
 
 #include <utility>
@@ -25,7 +25,10 @@ class RecordingDocumentAccess final : public IDocumentAccess {
     sets.emplace_back(code, in);
     return 0;
   }
-  HRESULT ExecuteByCode(LONG, void*, void*) override { return 1; }
+  HRESULT ExecuteByCode(LONG code, void* first, void*) override {
+    executes.emplace_back(code, first);
+    return 1;
+  }
   HRESULT ReplaceWithImage(LONG, LONG) override { return 0; }
   HRESULT ReplaceWithReference(LONG, LONG) override { return 0; }
   HRESULT ReplaceWithText(void*) override { return 0; }
@@ -40,6 +43,8 @@ class RecordingDocumentAccess final : public IDocumentAccess {
 
   std::vector<std::pair<LONG, void*>> sets;
   std::vector<LONG> gets;
+  // The code and first argument of each ExecuteByCode.
+  std::vector<std::pair<LONG, void*>> executes;
 };
 
 }  // namespace coretest

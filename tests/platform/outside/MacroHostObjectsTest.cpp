@@ -124,3 +124,28 @@ TEST_F(MacroHostObjectsTest, AScriptedAnswerComesBackUntilTakenBack) {
 }
 
 }  // namespace
+
+// The printer setup is reached by dispatch id: 9 and 10 are recorded under
+// their member names, every other id is unknown.
+TEST_F(MacroHostObjectsTest, ThePrinterSetupAnswersDispatchIdsNineAndTen) {
+  IDispatch* printer = MakeByProgId(outside::kPrinterSetupProgId);
+  ASSERT_NE(printer, nullptr);
+  auto invoke = [printer](DISPID id, std::vector<VARIANT> args) {
+    DISPPARAMS params{args.data(), nullptr, static_cast<UINT>(args.size()), 0};
+    const HRESULT hr =
+        printer->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    for (VARIANT& v : args) VariantClear(&v);
+    return hr;
+  };
+  EXPECT_EQ(invoke(9, {}), S_OK);
+  EXPECT_EQ(invoke(10, {Text(u"Printer A")}), S_OK);
+  for (DISPID other : {1, 8, 11}) EXPECT_EQ(invoke(other, {}), DISP_E_MEMBERNOTFOUND) << other;
+  EXPECT_EQ(recorder.Log(),
+            u"BW.PrinterSetup.1.SystemSettingsChanged()\n"
+            u"BW.PrinterSetup.1.DeviceModeChanged(\"Printer A\")\n");
+  DISPID id = 0;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(u"devicemodechanged")};
+  ASSERT_EQ(printer->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+  EXPECT_EQ(id, 10);
+  printer->Release();
+}

@@ -14,6 +14,11 @@
 //   "BW.Document.1"            a macro file document ("Open", "Close")
 //   "BW.DocumentUtility.1"     the document utility ("CheckPathType",
 //                              "RecentFile", "ExistFile")
+//   "BW.PrinterSetup.1"        the printer setup, of which the stand-in
+//                              answers only the notifications of changed
+//                              system settings (dispatch id 9,
+//                              "SystemSettingsChanged") and of a changed
+//                              device mode (10, "DeviceModeChanged")
 //
 // Each class answers the members its callers use (any case) and nothing
 // else. The objects take no action of their own: every call is recorded in
@@ -48,6 +53,8 @@ inline constexpr const char16_t* kDravMacroProgId = u"BW.DravMacro.3";
 inline constexpr const char16_t* kDravMacroHookProgId = u"BW.DravMacroHook.3";
 inline constexpr const char16_t* kMacroDocumentProgId = u"BW.Document.1";
 inline constexpr const char16_t* kDocumentUtilityProgId = u"BW.DocumentUtility.1";
+inline constexpr const char16_t* kPrinterSetupProgId = u"BW.PrinterSetup.1";
+inline constexpr LONG kPrinterSetupFirstId = 9;
 
 // The functions the execution library answers by name.
 inline constexpr const char16_t* kMacroExecLibraryFunctions[] = {
