@@ -486,6 +486,17 @@ LRESULT CDravView::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
+    case WM_MOUSEWHEEL:
+      // The layout display scrolls its rows; otherwise the pane under the
+      // pointer takes the wheel as it came.
+      if (GetWindowMode() == kWindowModeLayout && layoutDisplay_) {
+        layoutDisplay_->OnWheel(static_cast<int16_t>(HIWORD(wParam)));
+      } else if (CEditPane* pane = FindPaneAtScreenXY(static_cast<int16_t>(LOWORD(lParam)),
+                                                      static_cast<int16_t>(HIWORD(lParam)));
+                 pane && pane->m_hWnd) {
+        SendMessageW(pane->m_hWnd, message, wParam, lParam);
+      }
+      return 1;
     case kHostNotifyMessage:
       if (document) document->FireEndDrawing(static_cast<BOOL>(lParam));
       return 0;

@@ -8,6 +8,7 @@
 #include "ComponentIds.h"
 #include "DocumentMemberCalls.h"
 #include "DravViewMembers.h"
+#include "LayoutDisplay.h"
 #include "LayoutSetup.h"
 #include "ViewFixture.h"
 #include "bwpre/NameTables.h"
@@ -222,6 +223,21 @@ TEST_F(ViewMembersTest, RunAnimationIsTheViewsFlag) {
     ASSERT_EQ(Get(u"xbwRunAnimation", &read), 0);
     EXPECT_EQ(read.ToBoolean(), on);
   }
+}
+
+// In the layout display the wheel scrolls the thumbnails' rows: one notch
+// down shows later pages, one up the earlier ones again.
+TEST_F(ViewMembersTest, TheWheelScrollsTheLayoutDisplayInWindowModeOne) {
+  view->SetLayoutMode(1);
+  view->SetXItem(3);
+  CLayoutDisplay* display = view->GetLayoutDisplay();
+  ASSERT_NE(display, nullptr);
+  const int first = display->GetFirst(CLayoutDisplay::kNormalPages);
+  constexpr int kNotch = 120;
+  EXPECT_EQ(SendMessageW(view->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -kNotch), 0), 1);
+  EXPECT_GT(display->GetFirst(CLayoutDisplay::kNormalPages), first);
+  SendMessageW(view->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, kNotch), 0);
+  EXPECT_EQ(display->GetFirst(CLayoutDisplay::kNormalPages), first);
 }
 
 // The joint codes after activation, for one pane and for two panes by the
