@@ -690,9 +690,6 @@ void CDravView::OnDestroy() {
   }
   ReleaseLibraryInterfaces();
   if (dropTarget_) dropTarget_->Revoke();
-  if (CDravDoc* document = AttachedDocument(); document && document->GetActiveView() == this) {
-    document->SetActiveView(nullptr);
-  }
   Default();
 }
 
