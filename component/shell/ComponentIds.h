@@ -20,6 +20,8 @@ inline constexpr CLSID CLSID_DravViewReported =
 // The document control's primary dispatch interface and its event interface.
 inline constexpr IID IID_DDravDoc = com::MakeGuid("205228B1-F42D-11D3-BBF9-00E0290F0CA4");
 inline constexpr IID IID_DDravDocEvents = com::MakeGuid("205228B2-F42D-11D3-BBF9-00E0290F0CA4");
+// The view control as a macro object.
+inline constexpr IID IID_IDravView = com::MakeGuid("205228B4-F42D-11D3-BBF9-00E0290F0CA4");
 // The view control's event interface (it declares no events).
 inline constexpr IID IID_DDravViewEvents = com::MakeGuid("205228B5-F42D-11D3-BBF9-00E0290F0CA4");
 

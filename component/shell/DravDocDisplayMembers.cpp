@@ -453,9 +453,15 @@ void Redraw(CDravDoc& doc, ArgFrame*, ScriptValue*) {
   doc.RedrawAllPanes();
 }
 
-// Least form: the empty value until the view control gives its view an
-// object of its own (the edit windows); hosted by the application itself
-// or without an active view it stays empty then too.
-void GetXbwWindow(CDravDoc&, ArgFrame*, ScriptValue* result) { result->SetEmpty(); }
+// The active view's macro object; empty while the application itself is
+// the container or no view is active.
+void GetXbwWindow(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  CDravView* view = doc.GetActiveView();
+  if (doc.IsHostedByApplication() || !view) {
+    result->SetEmpty();
+    return;
+  }
+  ReturnObject(result, view);
+}
 
 }  // namespace dravdoc_members

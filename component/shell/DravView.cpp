@@ -9,6 +9,7 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravServerItem.h"
+#include "DravViewMembers.h"
 #include "EditSetup.h"
 #include "LayoutDisplay.h"
 #include "MLineSetup.h"
@@ -53,8 +54,6 @@ ViewSharedLibraryInterface<shared::ICommandRelay> ViewSharedCommandRelay;
 constexpr LONG kViewKeyConsumedStatuses[] = {0x41101, 0x41201, 0x41202, 0x41203};
 constexpr UINT kViewVirtualKeyF4 = 0x73;
 constexpr UINT kViewLastMouseMessage = 0x0209;  // WM_MBUTTONDBLCLK
-// The view command that fires the current mode's pending notice.
-constexpr UINT kViewFirePendingNoticeCommand = 32789;
 // Button presses a child window reports to the view (WM_PARENTNOTIFY).
 constexpr UINT kViewChildPresses[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
 // The auto-scroll kind of a cursor anywhere outside the active pane.
@@ -144,6 +143,7 @@ END_MESSAGE_MAP()
 BEGIN_INTERFACE_MAP(CDravView, COleUtlView)
 INTERFACE_PART(CDravView, shared::IID_IViewStateQuery, ViewStateQuery)
 INTERFACE_PART(CDravView, IID_IPersist, Persist)
+INTERFACE_PART(CDravView, IID_IScriptObject, Script)
 END_INTERFACE_MAP()
 
 IMPLEMENT_INTERFACE_PART_UNKNOWN(CDravView, ViewStateQuery)
@@ -161,7 +161,7 @@ LONG CDravView::XViewStateQuery::QueryState(LONG code, LONG argument, VARIANT* a
   return pThis->QueryViewState(code, argument, answer);
 }
 
-CDravView::CDravView() {
+CDravView::CDravView() : m_xScript(this, &DravViewDescriptor()) {
   AfxOleLockApp();
   hostRecord_.bitmap = operations_.data();
   hostRecord_.wordCount = kOperationWords;
@@ -486,14 +486,22 @@ LRESULT CDravView::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
+    case WM_MOUSEWHEEL:
+      // The layout display scrolls its rows; otherwise the pane under the
+      // pointer takes the wheel as it came.
+      if (GetWindowMode() == kWindowModeLayout && layoutDisplay_) {
+        layoutDisplay_->OnWheel(static_cast<int16_t>(HIWORD(wParam)));
+      } else if (CEditPane* pane = FindPaneAtScreenXY(static_cast<int16_t>(LOWORD(lParam)),
+                                                      static_cast<int16_t>(HIWORD(lParam)));
+                 pane && pane->m_hWnd) {
+        SendMessageW(pane->m_hWnd, message, wParam, lParam);
+      }
+      return 1;
     case kHostNotifyMessage:
       if (document) document->FireEndDrawing(static_cast<BOOL>(lParam));
       return 0;
     case WM_COMMAND:
-      if (document && LOWORD(wParam) == kViewFirePendingNoticeCommand) {
-        document->FirePendingModeNotice();
-        return 0;
-      }
+      if (document && OnViewCommand(LOWORD(wParam))) return 0;
       break;
     case WM_RBUTTONUP:
       // Only the layout display passes the release on.

@@ -60,6 +60,7 @@
 #include "PaneLayout.h"
 #include "bwoleutl/OleUtlView.h"
 #include "com/Persist.h"
+#include "shared/InterfacePart.h"
 #include "shared/ViewLibraryInterfaces.h"
 #include "win/Accelerators.h"
 #include "win/DragDrop.h"
@@ -290,9 +291,10 @@ class CDravView : public COleUtlView {
   // while the editor edits in input mode 50, else the active pane. A pane
   // that is busy tracking the mouse leaves the key alone.
   CEditPane* GetKeyPane() const;
-  // xbwPageDisplayView: while on, the panes open no hover palette.
-  int32_t GetPageDisplayView() const { return pageDisplayView_; }
-  void SetPageDisplayView(int32_t on) { pageDisplayView_ = on; }
+  // xbwPageDisplayView, the variation flag: while on, the panes open no
+  // hover palette.
+  int32_t GetPageDisplayView() const { return variationView_ ? 1 : 0; }
+  void SetPageDisplayView(int32_t on) { variationView_ = on != 0; }
   // Follows a thumbnail of the layout display that shows another page than
   // the display's current one: the selection is hidden, the display makes
   // the thumbnail its chosen and active pane and, except for the planes of
@@ -510,6 +512,54 @@ class CDravView : public COleUtlView {
   EmbeddedControlBitmaps& GetEmbeddedControlBitmaps() { return embeddedBitmaps_; }
   void ReleaseEmbeddedControlBitmaps() { embeddedBitmaps_.Release(); }
 
+  // The view as a macro object (DravViewMembers.cpp): 14 members by name.
+  // Every member but a few tests the view's document first (0x20209B9
+  // once the view has left its document).
+  shared::DeziInterfacePart m_xScript;
+  // The document while the view is in its list, else null.
+  CDravDoc* GetLiveDocument() const { return AttachedDocument(); }
+  // The window mode: 0 the panes, 1 the layout display, 3 the page display
+  // (the reference-figure editing view).
+  static constexpr int16_t kWindowModeNormal = 0;
+  static constexpr int16_t kWindowModeLayout = 1;
+  static constexpr int16_t kWindowModePageDisplay = 3;
+  int16_t GetWindowMode() const;
+  // The split count: the panes of the normal layout.
+  int16_t GetSplitNumber() const {
+    return static_cast<int16_t>(paneLists_[kLayoutNormal].GetCount());
+  }
+  // Whether the view runs the animations of its figures. Turning it on
+  // while the selection holds a figure of an animated kind only shows the
+  // selection again.
+  bool GetRunAnimation() const { return runAnimation_; }
+  void SetRunAnimation(bool on);
+  // The edit-window collection the view makes with its window, not
+  // AddRef'd; null while there is none (DravViewPanesCollection.cpp).
+  IScriptObject* PanesCollection();
+  // Style 1 or 2 sets both view-style switches of the focus pane (on for
+  // 1); the layout command code is allowed again either way.
+  void SetViewStyle(int16_t style);
+  // The variation view: type 1 (eight pages across) or 2 (one across)
+  // turns it on, any other type off; an active page of 0 or less selects
+  // the background pages, else the normal pages. The layout's active page
+  // and last page follow (macro page numbers).
+  void ChangeVariationView(int16_t type, int16_t activePage, int16_t lastPage);
+  // The page the layout display shows for the current layout mode as a
+  // macro page number; -1 without a layout display.
+  int GetLayoutViewPage() const;
+  // Shows the page slot in the layout display for the layout mode given
+  // (made on first use): mode 3 the page whose planes are shown, else the
+  // background or normal page the slot names.
+  void SetLayoutViewPage(int16_t mode, int slot);
+  // The activation step: active, the view takes over the document, the
+  // application and the command codes of its layout; inactive, it hides
+  // the selection and suspends the layout display.
+  void OnActivateView(BOOL activate);
+  bool IsViewActive() const { return viewActive_; }
+  // The view window's own commands (menu and accelerator ids); true when
+  // the id is one of them.
+  bool OnViewCommand(UINT id);
+
   // The view-state query handed to the host.
   BEGIN_INTERFACE_PART(ViewStateQuery, shared::IViewStateQuery)
   LONG QueryState(LONG code, LONG argument, VARIANT* answer) override;
@@ -658,7 +708,6 @@ class CDravView : public COleUtlView {
   int rearranges_ = 0;
   bool firstPaintPlaced_ = false;
   EmbeddedControlBitmaps embeddedBitmaps_;
-  int32_t pageDisplayView_ = 0;
   int32_t displayState_ = kDisplayPanes;
   int16_t layoutMode_ = 0;
   bool referenceView_ = false;
@@ -671,4 +720,6 @@ class CDravView : public COleUtlView {
     HCURSOR cursor = nullptr;
   } pageDrag_;
   std::unique_ptr<CViewDropTarget> dropTarget_;
+  bool runAnimation_ = false;
+  bool viewActive_ = false;
 };

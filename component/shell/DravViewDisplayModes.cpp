@@ -69,6 +69,30 @@ void CDravView::SetLayoutActivePage(int page) {
   display->PaintLabels();
 }
 
+int CDravView::GetLayoutViewPage() const {
+  CDravDoc* document = AttachedDocument();
+  const CLayoutDisplay* display = layoutDisplay_.get();
+  if (!document || !display) return -1;
+  const int slot = layoutMode_ == CLayoutDisplay::kBackPages ? display->GetCurrentBackPage()
+                   : layoutMode_ == CLayoutDisplay::kPlanes  ? display->GetPlanesPage()
+                                                             : display->GetCurrentNormalPage();
+  return slot - document->GetBackPageCount();
+}
+
+void CDravView::SetLayoutViewPage(int16_t mode, int slot) {
+  CDravDoc* document = AttachedDocument();
+  CLayoutDisplay* display = document ? CreateLayoutDisplay() : nullptr;
+  if (!display) return;
+  if (mode == CLayoutDisplay::kBackPages ||
+      (mode == CLayoutDisplay::kPlanes && slot < kPlanesFirstNormalSlot)) {
+    display->SetCurrentBackPage(slot);
+  } else {
+    display->SetCurrentNormalPage(slot);
+  }
+  if (mode == CLayoutDisplay::kPlanes) display->Refresh();
+  display->PaintLabels();
+}
+
 int CDravView::GetXItem() const { return layoutDisplay_ ? layoutDisplay_->GetColumns() : -1; }
 
 void CDravView::SetXItem(int columns) {

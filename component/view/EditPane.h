@@ -835,6 +835,10 @@ class CEditPane : public CWnd {
   // Activation notices (the view's pane activation).
   void NotifyActivated();
   void NotifyDeactivated();
+  // The pane's two view-style switches, which the view's style member sets
+  // together.
+  void SetViewStyleSwitches(bool on) { viewStyleSwitches_ = {on, on}; }
+  const std::array<bool, 2>& GetViewStyleSwitches() const { return viewStyleSwitches_; }
 
   // Point snapping (EditPaneSnapping.cpp). The snap finder's own snap
   // kinds (bit 0 figure snapping on, bits 1 to 8 the kinds 1 to 8, bit
@@ -1223,4 +1227,5 @@ class CEditPane : public CWnd {
   // The saved open status and the five settings of the input method.
   std::array<int32_t, 6> imeState_{};
   UINT_PTR hoverTimer_ = 0;
+  std::array<bool, 2> viewStyleSwitches_{};
 };

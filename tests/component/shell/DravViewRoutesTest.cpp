@@ -239,6 +239,37 @@ TEST_F(ViewRoutesTest, EndOfDrawingNoticeAndPendingModeNoticeFireFromTheView) {
   EXPECT_EQ(sink->events.size(), 1u);
 }
 
+// The view's edit-mode commands report the mode each stands for (32780 the
+// previous one); the ignored commands fire nothing.
+TEST_F(ViewRoutesTest, EditModeCommandsFireRenewEditModeWithTheirModes) {
+  Start();
+  Pump();
+  struct Case {
+    UINT command;
+    int mode;
+  };
+  const Case cases[] = {{32781, 1}, {32783, 3}, {32785, 50}, {32786, 97}, {32790, 99}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    sink->Clear();
+    EXPECT_EQ(SendMessageW(view->m_hWnd, WM_COMMAND, c.command, 0), 0);
+    ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwRenewEditMode});
+    EXPECT_EQ(sink->events[0].args[0].iVal, static_cast<SHORT>(doc->GetEditModeOf(c.mode)));
+  }
+  InstallMode(3);
+  InstallMode(1);
+  ASSERT_EQ(doc->GetPreviousInputModeType(), 3);
+  sink->Clear();
+  SendMessageW(view->m_hWnd, WM_COMMAND, 32780, 0);
+  ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwRenewEditMode});
+  EXPECT_EQ(sink->events[0].args[0].iVal, static_cast<SHORT>(doc->GetEditModeOf(3)));
+  sink->Clear();
+  for (UINT ignored : {32768u, 32769u, 32770u, 58114u}) {
+    SendMessageW(view->m_hWnd, WM_COMMAND, ignored, 0);
+  }
+  EXPECT_TRUE(sink->events.empty());
+}
+
 TEST_F(ViewRoutesTest, DroppedFilesReachTheContainerUnlessLockedOrAFrameIsActive) {
   Start();
   ASSERT_TRUE(GetWindowLongW(view->m_hWnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);

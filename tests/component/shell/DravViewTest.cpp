@@ -164,6 +164,31 @@ TEST_F(ViewTest, Ambient8BindsOneLibraryObjectPerInterfaceForTheWholeProcess) {
   EXPECT_EQ(unregistered, 2);
 }
 
+// Releasing the first of two bound views leaves the shared objects with
+// the second, which still translates keys through them.
+TEST_F(ViewTest, ReleasingOneOfTwoViewsLeavesTheOtherBound) {
+  container->SetCustomAmbient(kBwAmbientHostedByApplication, ViewTestLong(1));
+  ViewTestDocument second(*container);
+  {
+    ViewTestDocument first(*container);
+    ASSERT_NE(first.Activate(), nullptr);
+    ASSERT_NE(second.Activate(), nullptr);
+    EXPECT_EQ(probe->created, 2);
+  }
+  EXPECT_EQ(probe->destroyed, 0);
+  POSITION p = second->GetFirstViewPosition();
+  auto* view = dynamic_cast<CDravView*>(second->GetNextView(p));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetLibraryBindingFlags(),
+            CDravView::kBoundKeyAssignment | CDravView::kBoundCommandRelay);
+  probe->keyStatus = 0x41202;
+  MSG msg{view->m_hWnd, WM_KEYDOWN, 'B', 0};
+  EXPECT_TRUE(view->PreTranslateMessage(&msg));
+  EXPECT_EQ(probe->lastKey, 'B');
+  probe->keyStatus = 0x41102;
+  EXPECT_FALSE(view->PreTranslateMessage(&msg));
+}
+
 // The queries the view only passes on go to the host while the view is
 // registered and answer what it puts out; unregistered they send nothing
 // and answer 0, the palette command 1.

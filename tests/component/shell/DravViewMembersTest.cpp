@@ -1,0 +1,305 @@
+// The view control's 14 members by name, and its activation step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../objectmodel/SetupObjectCalls.h"
+#include "ComponentIds.h"
+#include "DocumentMemberCalls.h"
+#include "DravViewMembers.h"
+#include "LayoutDisplay.h"
+#include "LayoutSetup.h"
+#include "ViewFixture.h"
+#include "bwpre/NameTables.h"
+#include "com/Guid.h"
+#include "shared/NameTable.h"
+#include "win/Handles.h"
+
+namespace {
+
+using membercalls::B;
+using membercalls::S;
+using membercalls::Value;
+using setupcalls::CallObject;
+using shared::OwnedScriptValue;
+
+constexpr int32_t kViewNotConnected = 0x20209B9;
+
+std::u16string ViewMemberName(const SprMemberEntry& entry) {
+  const auto* units = reinterpret_cast<const char16_t*>(entry.name + 1);
+  return std::u16string(units, entry.name->count - 1);
+}
+
+TEST(DravViewDescriptorTest, FourteenMembersIndexedBySignedHash) {
+  const shared::DeziClassDescriptor& d = DravViewDescriptor();
+  EXPECT_TRUE(IsEqualGUID(*d.iid, com::MakeGuid("205228B4-F42D-11D3-BBF9-00E0290F0CA4")));
+  ASSERT_EQ(d.memberCount, 14u);
+  ASSERT_EQ(d.indexCount, 14u);
+  EXPECT_EQ(d.firstId, 1);
+  std::vector<uint32_t> hashes;
+  for (uint32_t i = 0; i < d.indexCount; ++i) hashes.push_back(d.index[i].name->hash);
+  auto at = [&](uint32_t hash) { return std::ranges::find(hashes, hash) - hashes.begin(); };
+  // WINDOWMODE's hash is negative as a signed number, PANES's positive.
+  EXPECT_LT(at(0x939BE5F4), at(0x454E41A8));
+  EXPECT_EQ(at(0x4E4997A4), 12);
+  EXPECT_EQ(at(0x4E49A5A4), 13);
+  const int32_t id = SprFindMemberId(&d, u"xbwchangeactivewindow");
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(ViewMemberName(d.members[id - 1]), u"XBWCHANGEACTIVEWINDOW");
+}
+
+// The object a result holds, without keeping a reference to it.
+IScriptObject* ViewObjectOf(const shared::ScriptValue& value) {
+  IScriptObject* object = value.GetObject();
+  if (object) object->Release();
+  return object;
+}
+
+class ViewMembersTest : public ActiveViewTest {
+ protected:
+  int32_t Get(const char16_t* name, OwnedScriptValue* result, std::vector<Value> args = {}) {
+    return CallObject(&view->m_xScript, name, kSprInvokeGet, args, result);
+  }
+  int32_t Put(const char16_t* name, Value value) {
+    OwnedScriptValue result;
+    return CallObject(&view->m_xScript, name, kSprInvokePut, {value}, &result);
+  }
+  int32_t Call(const char16_t* name, std::vector<Value> args, OwnedScriptValue* result) {
+    return CallObject(&view->m_xScript, name, kSprInvokeMethod, args, result);
+  }
+  CDravDoc* Doc() const { return doc_->get(); }
+};
+
+// A view that never joined a document answers its window handle, animation
+// and variation flags; the other members raise "not connected".
+TEST_F(ViewTest, AViewWithoutADocumentAnswersOnlyItsUntestedMembers) {
+  auto* bare = static_cast<CDravView*>(RUNTIME_CLASS(CDravView)->CreateObject());
+  ASSERT_NE(bare, nullptr);
+  struct Case {
+    const char16_t* name;
+    int32_t error;
+  };
+  const Case cases[] = {{u"xbwWindowHandle", 0},
+                        {u"xbwRunAnimation", 0},
+                        {u"xbwPageDisplayView", 0},
+                        {u"WindowHandle", kViewNotConnected},
+                        {u"JointH", kViewNotConnected},
+                        {u"WindowMode", kViewNotConnected},
+                        {u"xbwViewStyle", kViewNotConnected},
+                        {u"LayoutSetup", kViewNotConnected}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(membercalls::Narrow(c.name));
+    OwnedScriptValue result;
+    EXPECT_EQ(CallObject(&bare->m_xScript, c.name, kSprInvokeGet, {}, &result), c.error);
+  }
+  OwnedScriptValue handle;
+  ASSERT_EQ(CallObject(&bare->m_xScript, u"xbwWindowHandle", kSprInvokeGet, {}, &handle), 0);
+  EXPECT_EQ(handle.Type(), shared::ScriptType::Long);
+  EXPECT_EQ(handle.ToLong(), 0);
+  bare->InternalRelease();
+}
+
+TEST_F(ViewMembersTest, BothHandleMembersAnswerTheViewWindow) {
+  ASSERT_NE(view->m_hWnd, nullptr);
+  for (const char16_t* name : {u"xbwWindowHandle", u"WindowHandle"}) {
+    OwnedScriptValue result;
+    ASSERT_EQ(Get(name, &result), 0);
+    EXPECT_EQ(static_cast<DWORD>(result.ToLong()), BwHandleValue(view->m_hWnd));
+  }
+}
+
+// The document's xbwWindow hands out the active view's object.
+TEST_F(ViewMembersTest, TheDocumentsWindowMemberIsTheActiveView) {
+  Doc()->SetActiveView(view);
+  OwnedScriptValue result;
+  ASSERT_EQ(membercalls::Call(Doc(), u"xbwWindow", kSprInvokeGet, {}, &result), 0);
+  EXPECT_EQ(ViewObjectOf(result), &view->m_xScript);
+  Doc()->SetActiveView(nullptr);
+  OwnedScriptValue none;
+  ASSERT_EQ(membercalls::Call(Doc(), u"xbwWindow", kSprInvokeGet, {}, &none), 0);
+  EXPECT_EQ(none.Type(), shared::ScriptType::Empty);
+}
+
+TEST_F(ViewMembersTest, ViewStyleReadsEmptyAndItsPutSetsBothSwitchesOfTheFocusPane) {
+  OwnedScriptValue read;
+  ASSERT_EQ(Get(u"xbwViewStyle", &read), 0);
+  EXPECT_EQ(read.Type(), shared::ScriptType::Empty);
+  struct Case {
+    int16_t style;
+    std::array<bool, 2> switches;
+  };
+  // 3 is neither style: the switches keep what 1 set.
+  const Case cases[] = {
+      {1, {true, true}}, {2, {false, false}}, {1, {true, true}}, {3, {true, true}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    view->ProhibitOperation(CDravView::kLayoutModeCode);
+    ASSERT_EQ(Put(u"xbwViewStyle", S(c.style)), 0);
+    EXPECT_EQ(focusPane->GetViewStyleSwitches(), c.switches);
+    EXPECT_EQ(view->IsCommandProhibited(CDravView::kLayoutModeCode), 0);
+  }
+}
+
+TEST_F(ViewMembersTest, ChangeActiveWindowWithoutANumberMovesToTheNextPane) {
+  ASSERT_NE(view->SplitPaneAt(focusPane, 0, 50), nullptr);
+  ASSERT_EQ(view->GetPaneCount(), 2);
+  OwnedScriptValue splits;
+  ASSERT_EQ(Get(u"xbwSplitNumber", &splits), 0);
+  EXPECT_EQ(splits.ToLong(), 2);
+  ASSERT_EQ(view->GetPaneIndex(view->GetFocusPane()), 0);
+  OwnedScriptValue moved;
+  ASSERT_EQ(Call(u"xbwChangeActiveWindow", {}, &moved), 0);
+  EXPECT_TRUE(moved.ToBoolean());
+  EXPECT_EQ(view->GetPaneIndex(view->GetFocusPane()), 1);
+  // Past the last pane there is no next one; 0 means the next one too.
+  OwnedScriptValue past;
+  ASSERT_EQ(Call(u"xbwChangeActiveWindow", {S(0)}, &past), 0);
+  EXPECT_FALSE(past.ToBoolean());
+  OwnedScriptValue first;
+  ASSERT_EQ(Call(u"xbwChangeActiveWindow", {S(1)}, &first), 0);
+  EXPECT_TRUE(first.ToBoolean());
+  EXPECT_EQ(view->GetPaneIndex(view->GetFocusPane()), 0);
+}
+
+TEST_F(ViewMembersTest, ChangeVariationViewDefaultsToActivePageOneAndLastPageEight) {
+  view->ProhibitOperation(CDravView::kLayoutModeCode);
+  OwnedScriptValue result;
+  ASSERT_EQ(Call(u"ChangeVariationView", {S(1)}, &result), 0);
+  EXPECT_EQ(result.Type(), shared::ScriptType::Empty);
+  EXPECT_EQ(view->GetLayoutMode(), 1);
+  EXPECT_EQ(view->GetXItem(), 8);
+  EXPECT_EQ(view->GetLayoutActivePage(), 1);
+  EXPECT_EQ(view->GetViewLastPage(), 8);
+  EXPECT_EQ(view->IsCommandProhibited(CDravView::kLayoutModeCode), 0);
+  OwnedScriptValue flag;
+  ASSERT_EQ(Get(u"xbwPageDisplayView", &flag), 0);
+  EXPECT_TRUE(flag.ToBoolean());
+  OwnedScriptValue mode;
+  ASSERT_EQ(Get(u"WindowMode", &mode), 0);
+  EXPECT_EQ(mode.ToLong(), CDravView::kWindowModeLayout);
+
+  // Type 2 shows one page across; another type clears the flag, and an
+  // active page of 0 turns to the background pages.
+  ASSERT_EQ(Call(u"ChangeVariationView", {S(2), S(3), S(5)}, &result), 0);
+  EXPECT_EQ(view->GetXItem(), 1);
+  EXPECT_EQ(view->GetLayoutActivePage(), 3);
+  EXPECT_EQ(view->GetViewLastPage(), 5);
+  ASSERT_EQ(Call(u"ChangeVariationView", {S(0), S(0)}, &result), 0);
+  EXPECT_EQ(view->GetPageDisplayView(), 0);
+  EXPECT_EQ(view->GetLayoutMode(), 2);
+}
+
+TEST_F(ViewMembersTest, JointsAndWindowModeFollowTheView) {
+  for (const char16_t* name : {u"JointH", u"JointV"}) {
+    SCOPED_TRACE(membercalls::Narrow(name));
+    for (bool on : {true, false}) {
+      ASSERT_EQ(Put(name, B(on)), 0);
+      OwnedScriptValue read;
+      ASSERT_EQ(Get(name, &read), 0);
+      EXPECT_EQ(read.ToBoolean(), on);
+    }
+  }
+  ASSERT_EQ(Put(u"JointV", B(true)), 0);
+  EXPECT_TRUE(view->GetJointV());
+  EXPECT_FALSE(view->GetJointH());
+
+  OwnedScriptValue mode;
+  ASSERT_EQ(Get(u"WindowMode", &mode), 0);
+  EXPECT_EQ(mode.ToLong(), CDravView::kWindowModeNormal);
+  ASSERT_EQ(view->SwitchReferenceView(true, 0), 1);
+  OwnedScriptValue pageDisplay;
+  ASSERT_EQ(Get(u"WindowMode", &pageDisplay), 0);
+  EXPECT_EQ(pageDisplay.ToLong(), CDravView::kWindowModePageDisplay);
+  // The view's command 32784 leaves the page display.
+  SendMessageW(view->m_hWnd, WM_COMMAND, 32784, 0);
+  EXPECT_EQ(view->GetWindowMode(), CDravView::kWindowModeNormal);
+}
+
+TEST_F(ViewMembersTest, RunAnimationIsTheViewsFlag) {
+  for (bool on : {true, false}) {
+    ASSERT_EQ(Put(u"xbwRunAnimation", B(on)), 0);
+    OwnedScriptValue read;
+    ASSERT_EQ(Get(u"xbwRunAnimation", &read), 0);
+    EXPECT_EQ(read.ToBoolean(), on);
+  }
+}
+
+// In the layout display the wheel scrolls the thumbnails' rows: one notch
+// down shows later pages, one up the earlier ones again.
+TEST_F(ViewMembersTest, TheWheelScrollsTheLayoutDisplayInWindowModeOne) {
+  view->SetLayoutMode(1);
+  view->SetXItem(3);
+  CLayoutDisplay* display = view->GetLayoutDisplay();
+  ASSERT_NE(display, nullptr);
+  const int first = display->GetFirst(CLayoutDisplay::kNormalPages);
+  constexpr int kNotch = 120;
+  EXPECT_EQ(SendMessageW(view->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -kNotch), 0), 1);
+  EXPECT_GT(display->GetFirst(CLayoutDisplay::kNormalPages), first);
+  SendMessageW(view->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, kNotch), 0);
+  EXPECT_EQ(display->GetFirst(CLayoutDisplay::kNormalPages), first);
+}
+
+// The joint codes after activation, for one pane and for two panes by the
+// joints; a code is "posted" when the view prohibits it.
+TEST_F(ViewMembersTest, ActivationPostsTheJointCodesOfItsPanes) {
+  const uint32_t codes[] = {0x2020034, 0x2020035, 0x2020036, 0x2020037, 0x2020038, 0x2020039};
+  for (uint32_t code : codes) view->AllowOperation(code);
+  view->OnActivateView(TRUE);
+  EXPECT_TRUE(view->IsViewActive());
+  EXPECT_EQ(Doc()->GetActiveView(), view);
+  for (uint32_t code : codes) EXPECT_EQ(view->IsCommandProhibited(code), 1) << std::hex << code;
+
+  ASSERT_NE(view->SplitPaneAt(focusPane, 0, 50), nullptr);
+  struct Case {
+    bool jointV;
+    bool jointH;
+    int posted[6];  // 34 to 39
+  };
+  const Case cases[] = {{true, false, {1, 0, 0, 0, 1, 0}},
+                        {true, true, {1, 1, 1, 0, 0, 0}},
+                        {false, true, {0, 1, 0, 1, 0, 0}},
+                        {false, false, {0, 0, 0, 1, 1, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.jointV << c.jointH);
+    view->SetJointV(c.jointV);
+    view->SetJointH(c.jointH);
+    view->OnActivateView(TRUE);
+    for (size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(view->IsCommandProhibited(codes[i]), c.posted[i]) << std::hex << codes[i];
+    }
+  }
+  view->OnActivateView(FALSE);
+  EXPECT_FALSE(view->IsViewActive());
+}
+
+TEST_F(ViewMembersTest, ActivationSetsTheDisplayCodesOfTheWindowMode) {
+  constexpr uint32_t kPageDisplayCode = 0x202003B;
+  constexpr uint32_t kLeaveCode = 0x2020065;
+  constexpr uint32_t kLayoutCode = 0x202003C;
+  ASSERT_EQ(view->SwitchReferenceView(true, 0), 1);
+  view->AllowOperation(kPageDisplayCode);
+  view->ProhibitOperation(kLeaveCode);
+  view->ProhibitOperation(kLayoutCode);
+  view->OnActivateView(TRUE);
+  EXPECT_EQ(view->IsCommandProhibited(kPageDisplayCode), 1);
+  EXPECT_EQ(view->IsCommandProhibited(kLeaveCode), 0);
+  EXPECT_EQ(view->IsCommandProhibited(kLayoutCode), 0);
+
+  ASSERT_EQ(view->SwitchReferenceView(false, 0), 1);
+  view->SetLayoutMode(1);
+  view->ProhibitOperation(kPageDisplayCode);
+  view->AllowOperation(kLayoutCode);
+  view->OnActivateView(TRUE);
+  EXPECT_EQ(view->IsCommandProhibited(kPageDisplayCode), 0);
+  EXPECT_EQ(view->IsCommandProhibited(kLayoutCode), 1);
+
+  view->SetLayoutMode(0);
+  view->ProhibitOperation(kPageDisplayCode);
+  view->ProhibitOperation(kLayoutCode);
+  view->OnActivateView(TRUE);
+  EXPECT_EQ(view->IsCommandProhibited(kPageDisplayCode), 0);
+  EXPECT_EQ(view->IsCommandProhibited(kLayoutCode), 0);
+}
+
+}  // namespace
