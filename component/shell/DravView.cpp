@@ -176,6 +176,7 @@ CDravView::~CDravView() {
     if (view->lastClickedView_ == this) view->lastClickedView_ = nullptr;
   }
   ReleaseLibraryInterfaces();
+  ReleasePanesCollection();
   if (TheDravApp().GetActiveView() == this) TheDravApp().SetActiveView(nullptr);
   for (POSITION p = splitters_.GetHeadPosition(); p;) {
     delete static_cast<CPaneSplitter*>(splitters_.GetNext(p));
@@ -648,6 +649,7 @@ int CDravView::OnCreate(CREATESTRUCTW*) {
   GetClientRect(&client);
   AttachedDocument()->SetNaturalExtentFromPixels(SIZE{client.right, client.bottom});
   CreatePaneWindows();
+  MakePanesCollection();
   firstPane_ = GetDefaultPane();
   activePane_ = firstPane_;
   if (!focusPane_) focusPane_ = firstPane_;
@@ -689,6 +691,7 @@ void CDravView::OnDestroy() {
     document->LeaveInPlaceActivation();
   }
   ReleaseLibraryInterfaces();
+  ReleasePanesCollection();
   if (dropTarget_) dropTarget_->Revoke();
   Default();
 }

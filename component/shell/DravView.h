@@ -72,6 +72,7 @@ class CDravControlApp;
 class CLayoutDisplay;
 class CSlideShowPlayer;
 class CViewDropTarget;
+class CEditWindows;
 
 // Modifier flags of the keys' current state: 1 Shift, 2 Ctrl, 4 Alt.
 uint16_t GetModifierKeyFlags();
@@ -536,6 +537,11 @@ class CDravView : public COleUtlView {
   // The edit-window collection the view makes with its window, not
   // AddRef'd; null while there is none (DravViewPanesCollection.cpp).
   IScriptObject* PanesCollection();
+  // Makes the collection (window creation) and lets it go (window
+  // destruction, or the view going without its window): everything it
+  // handed out raises 0x20209B9 from then on.
+  void MakePanesCollection();
+  void ReleasePanesCollection();
   // Style 1 or 2 sets both view-style switches of the focus pane (on for
   // 1); the layout command code is allowed again either way.
   void SetViewStyle(int16_t style);
@@ -720,6 +726,7 @@ class CDravView : public COleUtlView {
     HCURSOR cursor = nullptr;
   } pageDrag_;
   std::unique_ptr<CViewDropTarget> dropTarget_;
+  CEditWindows* panes_ = nullptr;  // holds the collection's one reference
   bool runAnimation_ = false;
   bool viewActive_ = false;
 };

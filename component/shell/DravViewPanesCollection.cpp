@@ -1,7 +1,17 @@
 // The view's edit-window collection, which the view's Panes member hands
 // out.
 #include "DravView.h"
+#include "EditWindows.h"
 
-// The edit-window collection completes this: until the view makes one with
-// its window, Panes answers empty.
-IScriptObject* CDravView::PanesCollection() { return nullptr; }
+IScriptObject* CDravView::PanesCollection() { return panes_ ? &panes_->m_xScript : nullptr; }
+
+void CDravView::MakePanesCollection() {
+  if (!panes_) panes_ = CEditWindows::CreateForView(AttachedDocument(), this);
+}
+
+void CDravView::ReleasePanesCollection() {
+  if (!panes_) return;
+  CEditWindows* panes = panes_;
+  panes_ = nullptr;
+  panes->ReleaseForView();
+}

@@ -162,6 +162,33 @@ TEST_F(ViewMembersTest, ChangeActiveWindowWithoutANumberMovesToTheNextPane) {
   EXPECT_EQ(view->GetPaneIndex(view->GetFocusPane()), 0);
 }
 
+// Panes without an argument is the view's edit-window collection, made
+// with its window; Panes(n) is what the collection's Item(n) gives.
+TEST_F(ViewMembersTest, PanesWithANumberIsTheCollectionsItem) {
+  ASSERT_NE(view->SplitPaneAt(focusPane, 0, 50), nullptr);
+  OwnedScriptValue panes;
+  ASSERT_EQ(Call(u"Panes", {}, &panes), 0);
+  IScriptObject* collection = ViewObjectOf(panes);
+  ASSERT_EQ(collection, view->PanesCollection());
+  OwnedScriptValue count;
+  ASSERT_EQ(CallObject(collection, u"Count", kSprInvokeGet, {}, &count), 0);
+  EXPECT_EQ(count.ToLong(), 2);
+  // A grid shown through Panes(2) is the second pane's, as Item(2) and
+  // Item(1) read it.
+  OwnedScriptValue second;
+  ASSERT_EQ(Call(u"Panes", {S(2)}, &second), 0);
+  OwnedScriptValue put;
+  ASSERT_EQ(CallObject(ViewObjectOf(second), u"DisplayGrid", kSprInvokePut, {B(true)}, &put), 0);
+  for (int16_t n : {1, 2}) {
+    SCOPED_TRACE(n);
+    OwnedScriptValue item;
+    ASSERT_EQ(CallObject(collection, u"Item", kSprInvokeMethod, {S(n)}, &item), 0);
+    OwnedScriptValue grid;
+    ASSERT_EQ(CallObject(ViewObjectOf(item), u"DisplayGrid", kSprInvokeGet, {}, &grid), 0);
+    EXPECT_EQ(grid.ToBoolean(), n == 2);
+  }
+}
+
 TEST_F(ViewMembersTest, ChangeVariationViewDefaultsToActivePageOneAndLastPageEight) {
   view->ProhibitOperation(CDravView::kLayoutModeCode);
   OwnedScriptValue result;
