@@ -204,6 +204,7 @@ int RenderServerItemData(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIUM 
     return item->RenderData(request, medium) == S_OK ? 1 : 0;
   }
   if (!IsPresentationFormat(request->cfFormat)) return 0;
+  if (OleUtlMustReleaseItem(item)) OleUtlReleaseItem(item);
   return RenderItemPresentation(transfer, request, medium, item);
 }
 

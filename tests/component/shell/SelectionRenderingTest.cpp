@@ -191,6 +191,23 @@ TEST_F(SelectionRenderingTest, TheDocumentGetsItsOwnPageSetBackAfterTheServerIte
   ReleaseStgMedium(&empty);
 }
 
+// A container connected to the server item would take the borrowed page set
+// as the item's contents: the item is released before it renders, and only
+// for a presentation format.
+TEST_F(SelectionRenderingTest, AConnectedServerItemIsReleasedBeforeItRendersAPresentation) {
+  auto* item = dynamic_cast<CDravServerItem*>((*doc)->GetEmbeddedItem());
+  ASSERT_NE(item, nullptr);
+  item->SetConnected(TRUE);
+  STGMEDIUM medium{TYMED_NULL, {}, nullptr};
+  FORMATETC text = Request(CF_TEXT, TYMED_HGLOBAL);
+  EXPECT_EQ(RenderServerItemData(&transfer, &text, &medium), 0);
+  EXPECT_TRUE(item->IsConnected()) << "a refused format releases nothing";
+  FORMATETC dib = Request(CF_DIB, TYMED_HGLOBAL);
+  ASSERT_EQ(RenderServerItemData(&transfer, &dib, &medium), 1);
+  EXPECT_FALSE(item->IsConnected());
+  ReleaseStgMedium(&medium);
+}
+
 TEST_F(SelectionRenderingTest, TheStorageFormatHoldsTheSelectionAndTheDocumentsClass) {
   FORMATETC request = Request((*doc)->m_cfEmbedSource, TYMED_ISTORAGE);
   STGMEDIUM medium{TYMED_NULL, {}, nullptr};

@@ -19,3 +19,9 @@ HRESULT COleUtlServerItem::RenderData(const FORMATETC*, STGMEDIUM*) { return DV_
 HRESULT COleUtlServerItem::SetExtent(DWORD, SIZE*) { return E_NOTIMPL; }
 HRESULT COleUtlServerItem::GetExtent(DWORD, SIZE*) { return E_NOTIMPL; }
 HRESULT COleUtlServerItem::DoVerb(LONG) { return OLEOBJ_S_INVALIDVERB; }
+
+BOOL OleUtlMustReleaseItem(const COleUtlServerItem* item) { return item && item->IsConnected(); }
+
+void OleUtlReleaseItem(COleUtlServerItem* item) {
+  if (item) item->SetConnected(FALSE);
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bwoleutl/OleUtlDoc.h"
+#include "bwoleutl/OleUtlServerItem.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwoleutl/OleUtlView.h"
 #include "com/AutomationErrors.h"
@@ -429,3 +430,17 @@ TEST_F(OleUtlDocTest, SinksConnectToTheEventInterfaceOfTheClass) {
 }
 
 }  // namespace
+
+// A connected server item must be released before it renders borrowed
+// contents; releasing drops the connection.
+TEST(OleUtlServerItemTest, OnlyAConnectedItemMustBeReleasedAndReleasingDisconnectsIt) {
+  COleUtlServerItem item(nullptr);
+  EXPECT_FALSE(OleUtlMustReleaseItem(&item));
+  item.SetConnected(TRUE);
+  EXPECT_TRUE(OleUtlMustReleaseItem(&item));
+  OleUtlReleaseItem(&item);
+  EXPECT_FALSE(item.IsConnected());
+  EXPECT_FALSE(OleUtlMustReleaseItem(&item));
+  EXPECT_FALSE(OleUtlMustReleaseItem(nullptr));
+  OleUtlReleaseItem(nullptr);
+}

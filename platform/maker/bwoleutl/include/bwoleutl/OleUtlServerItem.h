@@ -43,3 +43,12 @@ class COleUtlServerItem : public CCmdTarget {
   COleUtlDoc* m_pDocument;
   BOOL m_bConnected = FALSE;
 };
+
+// The library's state test of a server item: whether its object has to be
+// released before the item renders contents other than its document's own.
+// It has while a container is connected to it, since the container would
+// otherwise take the borrowed contents as the item's. Null answers FALSE.
+BOOL OleUtlMustReleaseItem(const COleUtlServerItem* item);
+// Releases the item's object: the container's connection to it is dropped.
+// Null does nothing.
+void OleUtlReleaseItem(COleUtlServerItem* item);
