@@ -89,9 +89,39 @@ TEST_F(EditWindowNavigationTest, UnknownKeysAndPositionsDoNothing) {
   ASSERT_EQ(Run(u"MoveScreen", {Short(0), Short(10)}), 0);
   EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
   EXPECT_EQ(activePane->GetVisibleRect().top, before.top);
-  ASSERT_EQ(Run(u"KeyScroll", {Short(2)}), 0);
-  EXPECT_GT(activePane->GetVisibleRect().top, before.top);
-  EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
+}
+
+// Keys 1 to 8 act as the pane's own up, down, left, right, page up, page
+// down, home and end keys: the arrows scroll, the page keys turn the page.
+TEST_F(EditWindowNavigationTest, KeyScrollMovesAsThePanesKeys) {
+  const struct {
+    int16_t key;
+    int vertical;  // sign of the move of the top edge
+    int horizontal;
+    int pages;  // pages turned
+  } cases[] = {{2, 1, 0, 0},  {1, -1, 0, 0}, {4, 0, 1, 0},
+               {3, 0, -1, 0}, {6, 0, 0, 1},  {5, 0, 0, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const RECT before = activePane->GetVisibleRect();
+    const int page = activePane->GetCurrentPage();
+    ASSERT_EQ(Run(u"KeyScroll", {Short(c.key)}), 0);
+    EXPECT_EQ(activePane->GetCurrentPage(), page + c.pages);
+    if (c.pages != 0) continue;
+    const RECT after = activePane->GetVisibleRect();
+    EXPECT_EQ((after.top > before.top) - (after.top < before.top), c.vertical);
+    EXPECT_EQ((after.left > before.left) - (after.left < before.left), c.horizontal);
+  }
+}
+
+// A pane alone in its view splits as the split command splits it; mode 0
+// has no neighbour to close then.
+TEST_F(EditWindowNavigationTest, SplitDividesAPaneAloneInItsView) {
+  ASSERT_EQ(view->GetPaneCount(), 1);
+  EXPECT_FALSE(RunForBool(u"Split", {Short(0), Short(50)}));
+  EXPECT_TRUE(RunForBool(u"Split", {Short(1), Short(50)}));
+  EXPECT_EQ(view->GetPaneCount(), 2);
+  EXPECT_EQ(view->GetPaneAtIndex(0), activePane);
 }
 
 TEST_F(EditWindowNavigationTest, SplitRefusesRatiosOutside10To90AndMode0KeepsOnlyThisPane) {
