@@ -190,5 +190,96 @@ TEST_F(EditWindowNavigationTest, ViewPositionXActsOnlyUnderTheDisplayLock) {
   EXPECT_EQ(activePane->GetVisibleRect().top, before.top);
 }
 
+// PreZoom swaps back to the previous special-zoom code; from the explicit
+// code 1 it also takes the previous zoom again.
+TEST_F(EditWindowNavigationTest, PreZoomReturnsToThePreviousZoom) {
+  Put(window.get(), u"ZoomSpecial", Long(CEditPane::kSpecialZoomWholePaper));
+  ASSERT_EQ(GetLong(window.get(), u"ZoomSpecial"), CEditPane::kSpecialZoomWholePaper);
+  const int wholePaper = activePane->GetZoom();
+  ASSERT_NE(wholePaper, kHundredPercent);
+  ASSERT_EQ(Run(u"PreZoom", {}), 0);
+  EXPECT_EQ(GetLong(window.get(), u"ZoomSpecial"), CEditPane::kSpecialZoomNone);
+  EXPECT_EQ(activePane->GetZoom(), kHundredPercent);
+  ASSERT_EQ(Run(u"PreZoom", {}), 0);
+  EXPECT_EQ(GetLong(window.get(), u"ZoomSpecial"), CEditPane::kSpecialZoomWholePaper);
+  EXPECT_EQ(activePane->GetZoom(), wholePaper);
+}
+
+// In the layout display a zoom-in happens at once, and the panes' scroll
+// link is switched off.
+TEST_F(EditWindowNavigationTest, ZoomingInWithinTheLayoutDisplayHappensAtOnce) {
+  view->SetJointV(true);
+  const ObjectRef layout = CallForObject(&view->m_xScript, u"LayoutSetup", {}, kSprInvokeGet);
+  ASSERT_TRUE(layout);
+  Put(layout.get(), u"Mode", Short(1));
+  const ObjectRef thumbnail = Item(1);
+  ASSERT_TRUE(thumbnail);
+  CEditPane* pane = view->GetPaneAtIndex(0);
+  ASSERT_LT(GetReal(thumbnail.get(), u"Zoom"), 20.0);
+  Put(thumbnail.get(), u"Zoom", Real(20));
+  EXPECT_FALSE(pane->IsInteractiveZoom());
+  EXPECT_NE(doc->GetInputModeType(), kZoomInModeType);
+  EXPECT_EQ(pane->GetZoom(), 200);
+  EXPECT_DOUBLE_EQ(GetReal(thumbnail.get(), u"Zoom"), 20.0);
+  EXPECT_FALSE(view->GetJointV());
+  EXPECT_FALSE(view->GetJointH());
+}
+
+// ViewPointX and ViewPointY put the pane's left and top edges at a point in
+// user units, keeping the other edge.
+TEST_F(EditWindowNavigationTest, ViewPointXAndYPlaceTheVisibleEdges) {
+  const RECT before = activePane->GetVisibleRect();
+  const double x = doc->ToUserXReal(before.left) + 30;
+  Put(window.get(), u"ViewPointX", Real(x));
+  const int32_t unit = activePane->GetScrollUnit();
+  EXPECT_NEAR(activePane->GetVisibleRect().left, doc->FromUserX(x), unit);
+  EXPECT_EQ(activePane->GetVisibleRect().top, before.top);
+  EXPECT_NEAR(GetReal(window.get(), u"ViewPointX"),
+              doc->ToUserXReal(activePane->GetVisibleRect().left), 1e-9);
+  const double y = doc->ToUserYReal(before.top) + 20;
+  Put(window.get(), u"ViewPointY", Real(y));
+  EXPECT_NEAR(activePane->GetVisibleRect().top, doc->FromUserY(y), unit);
+  // The view point reads the paper's top edge in client pixels.
+  EXPECT_DOUBLE_EQ(GetReal(window.get(), u"ViewPoint"), activePane->GetPageClientRect().top);
+}
+
+// Scroll moves by pixels, except under the display lock.
+TEST_F(EditWindowNavigationTest, ScrollMovesByPixelsUnlessTheDisplayIsLocked) {
+  const RECT before = activePane->GetVisibleRect();
+  SetDisplayLock(true);
+  ASSERT_EQ(Run(u"Scroll", {Long(32), Long(48)}), 0);
+  EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
+  EXPECT_EQ(activePane->GetVisibleRect().top, before.top);
+  SetDisplayLock(false);
+  ASSERT_EQ(Run(u"Scroll", {Long(32), Long(48)}), 0);
+  const int32_t unit = activePane->GetScrollUnit();
+  EXPECT_NEAR(activePane->GetVisibleRect().left, before.left + activePane->ClientToDocLengthX(32),
+              unit);
+  EXPECT_NEAR(activePane->GetVisibleRect().top, before.top + activePane->ClientToDocLengthY(48),
+              unit);
+}
+
+// A view name that is neither a number nor a text empties the result and
+// moves nothing.
+TEST_F(EditWindowNavigationTest, ViewJumpIgnoresNamesOfOtherTypes) {
+  const RECT before = activePane->GetVisibleRect();
+  for (const ScriptValue& name : {Bool(true), Real(1.5)}) {
+    OwnedScriptValue result;
+    result.SetLong(7);
+    ASSERT_EQ(Method(window.get(), u"ViewJump",
+                     {name, Bool(true), Bool(true), Bool(true), Bool(false)}, &result),
+              0);
+    EXPECT_EQ(result.Type(), shared::ScriptType::Empty);
+  }
+  EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
+  EXPECT_EQ(activePane->GetVisibleRect().top, before.top);
+}
+
+TEST_F(EditWindowNavigationTest, RedrawInvalidatesThePane) {
+  Validate(activePane);
+  ASSERT_EQ(Run(u"Redraw", {}), 0);
+  EXPECT_TRUE(NeedsRepaint(activePane));
+}
+
 }  // namespace
 }  // namespace panecalls
