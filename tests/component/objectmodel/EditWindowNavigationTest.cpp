@@ -281,5 +281,16 @@ TEST_F(EditWindowNavigationTest, RedrawInvalidatesThePane) {
   EXPECT_TRUE(NeedsRepaint(activePane));
 }
 
+// Position 5 is the middle of the extent of the page's figures.
+TEST_F(EditWindowNavigationTest, MoveScreenPosition5CentresOnTheFigures) {
+  const int32_t corner = CDravDoc::kPageOrigin;
+  Add(LineRecord(corner + 4000, corner + 6000, corner + 6000, corner + 8000));
+  ASSERT_EQ(Run(u"MoveScreen", {Short(0), Short(5)}), 0);
+  const POINT centre = Centre(activePane->GetVisibleRect());
+  const int32_t unit = activePane->GetScrollUnit();
+  EXPECT_NEAR(centre.x, corner + 5000, unit);
+  EXPECT_NEAR(centre.y, corner + 7000, unit);
+}
+
 }  // namespace
 }  // namespace panecalls

@@ -485,5 +485,42 @@ TEST_F(EditWindowsTest, BorderScaleGuideTakesAnAssistLinesColourAndStyle) {
   EXPECT_EQ(GetLong(border.get(), u"LineStyle"), 3);
 }
 
+// The edit page must be a normal page; the pane shows it at once while it
+// edits pages, and goes there when it returns to page editing.
+TEST_F(EditWindowsTest, EditPageTakesNormalPagesOnly) {
+  const ObjectRef window = Current();
+  const int back = doc->GetBackPageCount();
+  const auto pages = static_cast<int16_t>(doc->GetNormalPageCount());
+  const struct {
+    int16_t page;
+    int16_t reads;
+  } cases[] = {{2, 2}, {0, 2}, {-1, 2}, {static_cast<int16_t>(pages + 2), 2}, {pages, pages}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    Put(window.get(), u"EditPage", Short(c.page));
+    EXPECT_EQ(GetLong(window.get(), u"EditPage"), c.reads);
+    EXPECT_EQ(activePane->GetCurrentPage(), c.reads + back);
+  }
+  Put(window.get(), u"EditPageMode", Short(2));
+  ASSERT_TRUE(activePane->IsBackgroundEditing());
+  const int backPage = activePane->GetCurrentPage();
+  Put(window.get(), u"EditPage", Short(3));
+  EXPECT_EQ(activePane->GetCurrentPage(), backPage);
+  Put(window.get(), u"EditPageMode", Short(1));
+  EXPECT_EQ(activePane->GetCurrentPage(), 3 + back);
+}
+
+// The background pages shown read as digits; a change repaints the pane
+// with its rulers.
+TEST_F(EditWindowsTest, ViewBackPagesReadAndTakeDigits) {
+  const ObjectRef window = Current();
+  Put(window.get(), u"ViewBackPages", Text(u"1"));
+  Validate(activePane);
+  Put(window.get(), u"ViewBackPages", Text(u"12"));
+  EXPECT_EQ(activePane->GetViewBackPages(), 3);
+  EXPECT_EQ(GetText(window.get(), u"ViewBackPages"), u"12");
+  EXPECT_TRUE(NeedsRepaint(activePane));
+}
+
 }  // namespace
 }  // namespace panecalls
