@@ -292,5 +292,38 @@ TEST_F(EditWindowNavigationTest, MoveScreenPosition5CentresOnTheFigures) {
   EXPECT_NEAR(centre.y, corner + 7000, unit);
 }
 
+// The pane's preset zooms: ChangeZoom zooms out at once to a preset below
+// the current zoom (taking its code), starts the interactive zoom-in for
+// one above it and leaves an equal one alone.
+TEST_F(EditWindowNavigationTest, ChangeZoomToAPresetZoomsOutOrStartsTheZoomIn) {
+  int zoomedOut = 0;
+  int zoomedIn = 0;
+  for (int16_t code = 100; code <= 112; ++code) {
+    SCOPED_TRACE(code);
+    ASSERT_EQ(doc->SetInputMode(kSelectModeType), 1);
+    activePane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+    activePane->ZoomAboutClientCentre(kHundredPercent);
+    const int target = activePane->ChooseZoom(kHundredPercent, code, 0);
+    ASSERT_EQ(Run(u"ChangeZoom", {Short(code)}), 0);
+    if (target < kHundredPercent) {
+      ++zoomedOut;
+      EXPECT_EQ(activePane->GetZoom(), target);
+      EXPECT_EQ(GetLong(window.get(), u"ZoomSpecial"), code);
+      EXPECT_FALSE(activePane->IsInteractiveZoom());
+    } else if (target > kHundredPercent) {
+      ++zoomedIn;
+      EXPECT_EQ(activePane->GetZoom(), kHundredPercent);
+      EXPECT_TRUE(activePane->IsInteractiveZoom());
+      EXPECT_EQ(activePane->GetPendingZoom(), target);
+    } else {
+      EXPECT_EQ(activePane->GetZoom(), kHundredPercent);
+      EXPECT_EQ(GetLong(window.get(), u"ZoomSpecial"), CEditPane::kSpecialZoomNone);
+    }
+  }
+  // The presets lie on both sides of 100 %.
+  EXPECT_GT(zoomedOut, 0);
+  EXPECT_GT(zoomedIn, 0);
+}
+
 }  // namespace
 }  // namespace panecalls

@@ -193,6 +193,16 @@ TEST_F(EditWindowsTest, TheDisplayLockKeepsTheLayoutSwitches) {
   SetDisplayLock(false);
   Put(window.get(), u"DisplayScale", Bool(true));
   EXPECT_EQ(activePane->GetDisplayScale(), 1);
+  // Without the lock every switch follows.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member, c.member + std::char_traits<char16_t>::length(c.member)));
+    OwnedScriptValue before;
+    ASSERT_EQ(Get(window.get(), c.member, &before), 0);
+    Validate(activePane);
+    Put(window.get(), c.member, Bool(!before.ToBoolean()));
+    EXPECT_EQ(GetBool(window.get(), c.member), !before.ToBoolean());
+    EXPECT_TRUE(NeedsRepaint(activePane));
+  }
 }
 
 TEST_F(EditWindowsTest, BorderScaleGuideTakesOnlyAnAssistLinesBorder) {
@@ -520,6 +530,21 @@ TEST_F(EditWindowsTest, ViewBackPagesReadAndTakeDigits) {
   EXPECT_EQ(activePane->GetViewBackPages(), 3);
   EXPECT_EQ(GetText(window.get(), u"ViewBackPages"), u"12");
   EXPECT_TRUE(NeedsRepaint(activePane));
+}
+
+// The overlap page is a normal page's designation; the pane keeps only a
+// normal page other than the one it has.
+TEST_F(EditWindowsTest, BackPageOverlapPageTakesANormalPage) {
+  const ObjectRef window = Current();
+  Put(window.get(), u"BackPageOverlap", Bool(true));
+  EXPECT_TRUE(GetBool(window.get(), u"BackPageOverlap"));
+  Put(window.get(), u"BackPageOverlapPage", Text(u"P3"));
+  EXPECT_EQ(GetLong(window.get(), u"BackPageOverlapPage"), 3);
+  EXPECT_EQ(activePane->GetBackPageOverlapPage(), 3 + doc->GetBackPageCount());
+  for (const ScriptValue& page : {Text(u"B1"), Text(u"P9"), Text(u"X")}) {
+    Put(window.get(), u"BackPageOverlapPage", page);
+    EXPECT_EQ(GetLong(window.get(), u"BackPageOverlapPage"), 3);
+  }
 }
 
 }  // namespace
