@@ -547,5 +547,23 @@ TEST_F(EditWindowsTest, BackPageOverlapPageTakesANormalPage) {
   }
 }
 
+// While the document keeps plane settings per page the plane members act
+// on the page object of the pane's page.
+TEST_F(EditWindowsTest, PerPagePlaneSettingsGoToThePageObject) {
+  const ObjectRef window = Current();
+  Put(Document(), u"PageRegist", Bool(true));
+  ASSERT_TRUE(doc->HasPerPagePlaneSettings());
+  const PagePlaneSettings* settings = doc->GetPageObject(activePane->GetCurrentPage());
+  ASSERT_NE(settings, nullptr);
+  Put(window.get(), u"InputPlane", Text(u"C"));
+  Put(window.get(), u"ViewPlane", Text(u"AD"));
+  Put(window.get(), u"SelectPlane", Text(u"D"));
+  Put(window.get(), u"ViewBackPages", Text(u"2"));
+  EXPECT_EQ(settings->inputPlanes, kPlaneC);
+  EXPECT_EQ(settings->viewPlanes & kPlanesAToN, kPlaneA | kPlaneD);
+  EXPECT_EQ(settings->selectPlanes & kPlanesAToN, kPlaneD);
+  EXPECT_EQ(settings->backPages, 2);
+}
+
 }  // namespace
 }  // namespace panecalls
