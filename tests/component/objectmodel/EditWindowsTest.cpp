@@ -565,5 +565,27 @@ TEST_F(EditWindowsTest, PerPagePlaneSettingsGoToThePageObject) {
   EXPECT_EQ(settings->backPages, 2);
 }
 
+// The assist-line group of the pane's page: a mask of the lines shown, set
+// whole or one line (counted from 1) at a time.
+TEST_F(EditWindowsTest, AssistLineGroupShowsLinesOfThePanesPage) {
+  const ObjectRef lines = DocumentObject(u"AssistLines");
+  ASSERT_TRUE(lines);
+  for (const char16_t* name : {u"first", u"second"}) {
+    ASSERT_TRUE(CallForBool(lines.get(), u"Add", {Text(name)}));
+  }
+  const ObjectRef window = Current();
+  ASSERT_NE(doc->GetPageObject(activePane->GetCurrentPage()), nullptr);
+  Put(window.get(), u"DrawAssistLineGroup", Long(0));
+  OwnedScriptValue none;
+  ASSERT_EQ(Method(window.get(), u"DrawAssistLineGroupNumber", {Bool(true), Short(2)}, &none), 0);
+  EXPECT_EQ(GetLong(window.get(), u"DrawAssistLineGroup"), 2);
+  ASSERT_EQ(Method(window.get(), u"DrawAssistLineGroupNumber", {Bool(true), Short(1)}, &none), 0);
+  EXPECT_EQ(GetLong(window.get(), u"DrawAssistLineGroup"), 3);
+  ASSERT_EQ(Method(window.get(), u"DrawAssistLineGroupNumber", {Bool(false), Short(2)}, &none), 0);
+  EXPECT_EQ(GetLong(window.get(), u"DrawAssistLineGroup"), 1);
+  Put(window.get(), u"DrawAssistLineGroup", Long(2));
+  EXPECT_EQ(activePane->GetAssistLineGroup(), 2u);
+}
+
 }  // namespace
 }  // namespace panecalls
