@@ -99,9 +99,12 @@ TEST_F(EditWindowsTest, ObjectsOfAClosedPaneOrAGoneViewRaiseNotConnected) {
   EXPECT_EQ(Call(border.get(), u"Color", kSprInvokePut, {Long(255)}, &none), kNotConnected);
   EXPECT_EQ(Get(first.get(), u"DisplayGrid", &result), 0);
 
+  const ObjectRef firstGrid = GridOf(first);
+  ASSERT_TRUE(firstGrid);
   // The view's window going lets the collection go with it.
   ASSERT_TRUE(::DestroyWindow(view->m_hWnd));
   EXPECT_EQ(Get(first.get(), u"DisplayGrid", &result), kNotConnected);
+  EXPECT_EQ(Get(firstGrid.get(), u"Color", &result), kNotConnected);
   EXPECT_EQ(Method(Windows(), u"Item", {Short(1)}, &result), kNotConnected);
 }
 
