@@ -590,5 +590,24 @@ TEST_F(EditWindowsTest, AssistLineGroupShowsLinesOfThePanesPage) {
   EXPECT_EQ(activePane->GetAssistLineGroup(), 2u);
 }
 
+// The scroll-bar switch lays the pane's children out again: the bars go
+// and come back with it.
+TEST_F(EditWindowsTest, DisplayScrollBarShowsAndHidesTheBars) {
+  const ObjectRef window = Current();
+  HWND vertical = activePane->GetVerticalScrollBar();
+  HWND horizontal = activePane->GetHorizontalScrollBar();
+  ASSERT_NE(vertical, nullptr);
+  ASSERT_NE(horizontal, nullptr);
+  Put(window.get(), u"DisplayScrollBar", Bool(true));
+  ASSERT_TRUE(::IsWindowVisible(vertical));
+  Put(window.get(), u"DisplayScrollBar", Bool(false));
+  EXPECT_FALSE(GetBool(window.get(), u"DisplayScrollBar"));
+  EXPECT_FALSE(::IsWindowVisible(vertical));
+  EXPECT_FALSE(::IsWindowVisible(horizontal));
+  Put(window.get(), u"DisplayScrollBar", Bool(true));
+  EXPECT_TRUE(::IsWindowVisible(vertical));
+  EXPECT_TRUE(::IsWindowVisible(horizontal));
+}
+
 }  // namespace
 }  // namespace panecalls
