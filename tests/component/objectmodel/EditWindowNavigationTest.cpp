@@ -325,5 +325,19 @@ TEST_F(EditWindowNavigationTest, ChangeZoomToAPresetZoomsOutOrStartsTheZoomIn) {
   EXPECT_GT(zoomedIn, 0);
 }
 
+// Close gives the space to the neighbour, whichever side the pane is on;
+// a pane alone in its view stays.
+TEST_F(EditWindowNavigationTest, CloseLeavesTheNeighbourOrNothingToALonePane) {
+  ASSERT_EQ(Run(u"Close", {}), 0);
+  EXPECT_EQ(view->GetPaneCount(), 1);
+  EXPECT_EQ(GetLong(window.get(), u"Zoom"), 100);
+  CEditPane* second = SplitActivePane();
+  ASSERT_EQ(Run(u"Close", {}), 0);
+  ASSERT_EQ(view->GetPaneCount(), 1);
+  EXPECT_EQ(view->GetPaneAtIndex(0), second);
+  OwnedScriptValue result;
+  EXPECT_EQ(Get(window.get(), u"Zoom", &result), kNotConnected);
+}
+
 }  // namespace
 }  // namespace panecalls
