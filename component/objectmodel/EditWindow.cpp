@@ -11,6 +11,7 @@
 #include "EditWindowMembers.h"
 #include "EditWindows.h"
 #include "GridSetup.h"
+#include "LayoutDisplay.h"
 #include "ObjectDocument.h"
 #include "PagePlaneSettings.h"
 #include "PaneStatusBox.h"
@@ -83,6 +84,16 @@ PagePlaneSettings* PerPageSettings(CEditWindow& window, const CEditPane& pane) {
   return document.GetPageObject(pane.GetCurrentPage());
 }
 
+// In the layout display's page kinds every thumbnail shares the planes of
+// the layout's companion pane: plane changes go to the companion, and the
+// thumbnails then take them from it. Null outside those kinds.
+CEditPane* CompanionPane(CEditWindow& window) {
+  const CLayoutDisplay* display = window.View().GetLayoutDisplay();
+  return display ? display->GetCompanionPane() : nullptr;
+}
+
+void RefreshCompanion(CEditWindow& window) { window.View().GetLayoutDisplay()->Refresh(); }
+
 }  // namespace
 
 void GetApplication(CEditWindow& window, ArgFrame*, ScriptValue* result) {
@@ -90,9 +101,10 @@ void GetApplication(CEditWindow& window, ArgFrame*, ScriptValue* result) {
   ObjectDocumentOf(&window.Document()).ReturnApplicationObject(result);
 }
 
-// Least form: the view control is not a macro object of its own yet, so
-// Parent leaves the result as the run time prepared it.
-void GetParent(CEditWindow& window, ArgFrame*, ScriptValue*) { window.ConnectedPane(); }
+void GetParent(CEditWindow& window, ArgFrame*, ScriptValue* result) {
+  window.ConnectedPane();
+  ReturnObject(result, &window.View());
+}
 
 template <LONG RECT::*Side>
 void GetDisplaySide(CEditWindow& window, ArgFrame*, ScriptValue* result) {
@@ -370,6 +382,10 @@ void PutInputPlane(CEditWindow& window, ArgFrame* frame, ScriptValue*) {
     settings->SetInputPlane(mask);
   } else {
     pane.SetInputPlaneMask(mask);
+    if (CEditPane* companion = CompanionPane(window)) {
+      companion->SetInputPlaneMask(mask);
+      RefreshCompanion(window);
+    }
   }
   if (CPaneStatusBox* box = pane.GetStatusBox(); box && box->m_hWnd) {
     ::InvalidateRect(box->m_hWnd, nullptr, TRUE);
@@ -381,7 +397,9 @@ void GetViewPlane(CEditWindow& window, ArgFrame*, ScriptValue* result) {
   ReturnLetters(result, window.ConnectedPane().GetViewPlaneMask() & kEditWindowPlanesAToN);
 }
 
-// A layout thumbnail keeps the planes its layout display gives it.
+// A page thumbnail of the layout display shows the planes of its
+// companion; any other layout thumbnail keeps the planes its display gives
+// it.
 void PutViewPlane(CEditWindow& window, ArgFrame* frame, ScriptValue*) {
   CEditPane& pane = window.ConnectedPane();
   const uint16_t mask = LettersMask(TextArg(frame));
@@ -389,10 +407,14 @@ void PutViewPlane(CEditWindow& window, ArgFrame* frame, ScriptValue*) {
     settings->SetViewPlanes(mask);
     return;
   }
-  if (pane.IsLayoutPane()) return;
   const uint16_t old = pane.GetViewPlaneMask();
-  pane.SetViewPlanes(mask);
-  if (pane.GetViewPlaneMask() == old) return;
+  if (CEditPane* companion = CompanionPane(window)) {
+    companion->SetViewPlanes(mask);
+    RefreshCompanion(window);
+  } else if (!pane.IsLayoutPane()) {
+    pane.SetViewPlanes(mask);
+  }
+  if (mask == old) return;
   pane.Invalidate(nullptr);
   window.Document().FireRedrawScrollPallet(&pane, true);
 }
@@ -411,6 +433,10 @@ void PutSelectPlane(CEditWindow& window, ArgFrame* frame, ScriptValue*) {
   }
   const uint16_t old = pane.GetSelectPlanes();
   pane.SetSelectPlanes(mask);
+  if (CEditPane* companion = CompanionPane(window)) {
+    companion->SetSelectPlanes(mask);
+    RefreshCompanion(window);
+  }
   if ((mask & old) >= old) return;
   CSelectionManager* selection = window.Document().GetSelectionManager();
   if (!selection) return;
@@ -436,6 +462,10 @@ void PutViewBackPages(CEditWindow& window, ArgFrame* frame, ScriptValue*) {
   const uint16_t old = pane.GetViewBackPages();
   pane.SetViewBackPages(mask);
   if (pane.GetViewBackPages() != old) pane.InvalidateAll();
+  if (CEditPane* companion = CompanionPane(window)) {
+    companion->SetViewBackPages(mask);
+    RefreshCompanion(window);
+  }
 }
 
 void GetEditPage(CEditWindow& window, ArgFrame*, ScriptValue* result) {

@@ -353,15 +353,17 @@ void Close(CEditWindow& window, ArgFrame*, ScriptValue*) {
   splitter->SetSplitPercent(splitter->GetFirstPane() == &pane ? kNavPaneGone : kNavPaneAlone);
 }
 
+// A pane alone in its view sits in no splitter: it is split as the split
+// command splits it, through the view.
 void Split(CEditWindow& window, ArgFrame* frame, ScriptValue* result) {
   CEditPane& pane = window.ConnectedPane();
   const int16_t mode = frame->GetShortArg(0);
   const int16_t ratio = frame->GetShortArg(1);
   CDravView& view = ViewOf(window);
   result->SetBoolean(false);
-  CPaneSplitter* splitter = view.FindSplitterOfPane(&pane);
-  if (!splitter) return;
   if (mode == kNavSplitKeep) {
+    CPaneSplitter* splitter = view.FindSplitterOfPane(&pane);
+    if (!splitter) return;
     splitter->SetSplitPercent(splitter->GetFirstPane() == &pane ? kNavPaneAlone : kNavPaneGone);
     result->SetBoolean(true);
     return;

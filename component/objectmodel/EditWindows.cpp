@@ -42,9 +42,10 @@ void GetApplication(CEditWindows& windows, ArgFrame*, ScriptValue* result) {
   ObjectDocumentOf(windows.m_pDocument).ReturnApplicationObject(result);
 }
 
-// Least form: the view control is not a macro object of its own yet, so
-// Parent leaves the result as the run time prepared it.
-void GetParent(CEditWindows& windows, ArgFrame*, ScriptValue*) { ViewOf(windows); }
+// The view object; Nothing once the view has gone.
+void GetParent(CEditWindows& windows, ArgFrame*, ScriptValue* result) {
+  ReturnObject(result, ViewOf(windows));
+}
 
 void Current(CEditWindows& windows, ArgFrame*, ScriptValue* result) {
   CDravView* view = ViewOf(windows);

@@ -345,6 +345,12 @@ void CLayoutDisplay::Refresh() {
   PaintLabels();
 }
 
+CEditPane* CLayoutDisplay::GetCompanionPane() const {
+  if (kind_ != kNormalPages && kind_ != kBackPages) return nullptr;
+  if (!previousPane_ || view_->GetPaneIndex(previousPane_) < 0) return nullptr;
+  return previousPane_;
+}
+
 // Column commands.
 
 void CLayoutDisplay::UpdateColumnCommands() {

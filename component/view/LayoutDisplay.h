@@ -87,6 +87,11 @@ class CLayoutDisplay {
   void RemoveGhosts(CEditPane* pane);
   // The document's pages changed: the thumbnails take their pages again.
   void Refresh();
+  // The companion of the page kinds (1 and 2): the normal pane that was
+  // current before the display came up, whose planes and background pages
+  // every page thumbnail takes (Refresh hands them out again). Null in the
+  // other kinds and once that pane has gone.
+  CEditPane* GetCompanionPane() const;
 
   // 1 to 14 for bits 0 to 13, 0 for any other.
   static int PlaneIndexOfBit(uint16_t bit);

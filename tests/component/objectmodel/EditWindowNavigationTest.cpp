@@ -89,9 +89,39 @@ TEST_F(EditWindowNavigationTest, UnknownKeysAndPositionsDoNothing) {
   ASSERT_EQ(Run(u"MoveScreen", {Short(0), Short(10)}), 0);
   EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
   EXPECT_EQ(activePane->GetVisibleRect().top, before.top);
-  ASSERT_EQ(Run(u"KeyScroll", {Short(2)}), 0);
-  EXPECT_GT(activePane->GetVisibleRect().top, before.top);
-  EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
+}
+
+// Keys 1 to 8 act as the pane's own up, down, left, right, page up, page
+// down, home and end keys: the arrows scroll, the page keys turn the page.
+TEST_F(EditWindowNavigationTest, KeyScrollMovesAsThePanesKeys) {
+  const struct {
+    int16_t key;
+    int vertical;  // sign of the move of the top edge
+    int horizontal;
+    int pages;  // pages turned
+  } cases[] = {{2, 1, 0, 0},  {1, -1, 0, 0}, {4, 0, 1, 0},
+               {3, 0, -1, 0}, {6, 0, 0, 1},  {5, 0, 0, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const RECT before = activePane->GetVisibleRect();
+    const int page = activePane->GetCurrentPage();
+    ASSERT_EQ(Run(u"KeyScroll", {Short(c.key)}), 0);
+    EXPECT_EQ(activePane->GetCurrentPage(), page + c.pages);
+    if (c.pages != 0) continue;
+    const RECT after = activePane->GetVisibleRect();
+    EXPECT_EQ((after.top > before.top) - (after.top < before.top), c.vertical);
+    EXPECT_EQ((after.left > before.left) - (after.left < before.left), c.horizontal);
+  }
+}
+
+// A pane alone in its view splits as the split command splits it; mode 0
+// has no neighbour to close then.
+TEST_F(EditWindowNavigationTest, SplitDividesAPaneAloneInItsView) {
+  ASSERT_EQ(view->GetPaneCount(), 1);
+  EXPECT_FALSE(RunForBool(u"Split", {Short(0), Short(50)}));
+  EXPECT_TRUE(RunForBool(u"Split", {Short(1), Short(50)}));
+  EXPECT_EQ(view->GetPaneCount(), 2);
+  EXPECT_EQ(view->GetPaneAtIndex(0), activePane);
 }
 
 TEST_F(EditWindowNavigationTest, SplitRefusesRatiosOutside10To90AndMode0KeepsOnlyThisPane) {
@@ -158,6 +188,155 @@ TEST_F(EditWindowNavigationTest, ViewPositionXActsOnlyUnderTheDisplayLock) {
               CDravDoc::kPageOrigin - activePane->ClientToDocLengthX(10),
               activePane->GetScrollUnit());
   EXPECT_EQ(activePane->GetVisibleRect().top, before.top);
+}
+
+// PreZoom swaps back to the previous special-zoom code; from the explicit
+// code 1 it also takes the previous zoom again.
+TEST_F(EditWindowNavigationTest, PreZoomReturnsToThePreviousZoom) {
+  Put(window.get(), u"ZoomSpecial", Long(CEditPane::kSpecialZoomWholePaper));
+  ASSERT_EQ(GetLong(window.get(), u"ZoomSpecial"), CEditPane::kSpecialZoomWholePaper);
+  const int wholePaper = activePane->GetZoom();
+  ASSERT_NE(wholePaper, kHundredPercent);
+  ASSERT_EQ(Run(u"PreZoom", {}), 0);
+  EXPECT_EQ(GetLong(window.get(), u"ZoomSpecial"), CEditPane::kSpecialZoomNone);
+  EXPECT_EQ(activePane->GetZoom(), kHundredPercent);
+  ASSERT_EQ(Run(u"PreZoom", {}), 0);
+  EXPECT_EQ(GetLong(window.get(), u"ZoomSpecial"), CEditPane::kSpecialZoomWholePaper);
+  EXPECT_EQ(activePane->GetZoom(), wholePaper);
+}
+
+// In the layout display a zoom-in happens at once, and the panes' scroll
+// link is switched off.
+TEST_F(EditWindowNavigationTest, ZoomingInWithinTheLayoutDisplayHappensAtOnce) {
+  view->SetJointV(true);
+  const ObjectRef layout = CallForObject(&view->m_xScript, u"LayoutSetup", {}, kSprInvokeGet);
+  ASSERT_TRUE(layout);
+  Put(layout.get(), u"Mode", Short(1));
+  const ObjectRef thumbnail = Item(1);
+  ASSERT_TRUE(thumbnail);
+  CEditPane* pane = view->GetPaneAtIndex(0);
+  ASSERT_LT(GetReal(thumbnail.get(), u"Zoom"), 20.0);
+  Put(thumbnail.get(), u"Zoom", Real(20));
+  EXPECT_FALSE(pane->IsInteractiveZoom());
+  EXPECT_NE(doc->GetInputModeType(), kZoomInModeType);
+  EXPECT_EQ(pane->GetZoom(), 200);
+  EXPECT_DOUBLE_EQ(GetReal(thumbnail.get(), u"Zoom"), 20.0);
+  EXPECT_FALSE(view->GetJointV());
+  EXPECT_FALSE(view->GetJointH());
+}
+
+// ViewPointX and ViewPointY put the pane's left and top edges at a point in
+// user units, keeping the other edge.
+TEST_F(EditWindowNavigationTest, ViewPointXAndYPlaceTheVisibleEdges) {
+  const RECT before = activePane->GetVisibleRect();
+  const double x = doc->ToUserXReal(before.left) + 30;
+  Put(window.get(), u"ViewPointX", Real(x));
+  const int32_t unit = activePane->GetScrollUnit();
+  EXPECT_NEAR(activePane->GetVisibleRect().left, doc->FromUserX(x), unit);
+  EXPECT_EQ(activePane->GetVisibleRect().top, before.top);
+  EXPECT_NEAR(GetReal(window.get(), u"ViewPointX"),
+              doc->ToUserXReal(activePane->GetVisibleRect().left), 1e-9);
+  const double y = doc->ToUserYReal(before.top) + 20;
+  Put(window.get(), u"ViewPointY", Real(y));
+  EXPECT_NEAR(activePane->GetVisibleRect().top, doc->FromUserY(y), unit);
+  // The view point reads the paper's top edge in client pixels.
+  EXPECT_DOUBLE_EQ(GetReal(window.get(), u"ViewPoint"), activePane->GetPageClientRect().top);
+}
+
+// Scroll moves by pixels, except under the display lock.
+TEST_F(EditWindowNavigationTest, ScrollMovesByPixelsUnlessTheDisplayIsLocked) {
+  const RECT before = activePane->GetVisibleRect();
+  SetDisplayLock(true);
+  ASSERT_EQ(Run(u"Scroll", {Long(32), Long(48)}), 0);
+  EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
+  EXPECT_EQ(activePane->GetVisibleRect().top, before.top);
+  SetDisplayLock(false);
+  ASSERT_EQ(Run(u"Scroll", {Long(32), Long(48)}), 0);
+  const int32_t unit = activePane->GetScrollUnit();
+  EXPECT_NEAR(activePane->GetVisibleRect().left, before.left + activePane->ClientToDocLengthX(32),
+              unit);
+  EXPECT_NEAR(activePane->GetVisibleRect().top, before.top + activePane->ClientToDocLengthY(48),
+              unit);
+}
+
+// A view name that is neither a number nor a text empties the result and
+// moves nothing.
+TEST_F(EditWindowNavigationTest, ViewJumpIgnoresNamesOfOtherTypes) {
+  const RECT before = activePane->GetVisibleRect();
+  for (const ScriptValue& name : {Bool(true), Real(1.5)}) {
+    OwnedScriptValue result;
+    result.SetLong(7);
+    ASSERT_EQ(Method(window.get(), u"ViewJump",
+                     {name, Bool(true), Bool(true), Bool(true), Bool(false)}, &result),
+              0);
+    EXPECT_EQ(result.Type(), shared::ScriptType::Empty);
+  }
+  EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
+  EXPECT_EQ(activePane->GetVisibleRect().top, before.top);
+}
+
+TEST_F(EditWindowNavigationTest, RedrawInvalidatesThePane) {
+  Validate(activePane);
+  ASSERT_EQ(Run(u"Redraw", {}), 0);
+  EXPECT_TRUE(NeedsRepaint(activePane));
+}
+
+// Position 5 is the middle of the extent of the page's figures.
+TEST_F(EditWindowNavigationTest, MoveScreenPosition5CentresOnTheFigures) {
+  const int32_t corner = CDravDoc::kPageOrigin;
+  Add(LineRecord(corner + 4000, corner + 6000, corner + 6000, corner + 8000));
+  ASSERT_EQ(Run(u"MoveScreen", {Short(0), Short(5)}), 0);
+  const POINT centre = Centre(activePane->GetVisibleRect());
+  const int32_t unit = activePane->GetScrollUnit();
+  EXPECT_NEAR(centre.x, corner + 5000, unit);
+  EXPECT_NEAR(centre.y, corner + 7000, unit);
+}
+
+// The pane's preset zooms: ChangeZoom zooms out at once to a preset below
+// the current zoom (taking its code), starts the interactive zoom-in for
+// one above it and leaves an equal one alone.
+TEST_F(EditWindowNavigationTest, ChangeZoomToAPresetZoomsOutOrStartsTheZoomIn) {
+  int zoomedOut = 0;
+  int zoomedIn = 0;
+  for (int16_t code = 100; code <= 112; ++code) {
+    SCOPED_TRACE(code);
+    ASSERT_EQ(doc->SetInputMode(kSelectModeType), 1);
+    activePane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+    activePane->ZoomAboutClientCentre(kHundredPercent);
+    const int target = activePane->ChooseZoom(kHundredPercent, code, 0);
+    ASSERT_EQ(Run(u"ChangeZoom", {Short(code)}), 0);
+    if (target < kHundredPercent) {
+      ++zoomedOut;
+      EXPECT_EQ(activePane->GetZoom(), target);
+      EXPECT_EQ(GetLong(window.get(), u"ZoomSpecial"), code);
+      EXPECT_FALSE(activePane->IsInteractiveZoom());
+    } else if (target > kHundredPercent) {
+      ++zoomedIn;
+      EXPECT_EQ(activePane->GetZoom(), kHundredPercent);
+      EXPECT_TRUE(activePane->IsInteractiveZoom());
+      EXPECT_EQ(activePane->GetPendingZoom(), target);
+    } else {
+      EXPECT_EQ(activePane->GetZoom(), kHundredPercent);
+      EXPECT_EQ(GetLong(window.get(), u"ZoomSpecial"), CEditPane::kSpecialZoomNone);
+    }
+  }
+  // The presets lie on both sides of 100 %.
+  EXPECT_GT(zoomedOut, 0);
+  EXPECT_GT(zoomedIn, 0);
+}
+
+// Close gives the space to the neighbour, whichever side the pane is on;
+// a pane alone in its view stays.
+TEST_F(EditWindowNavigationTest, CloseLeavesTheNeighbourOrNothingToALonePane) {
+  ASSERT_EQ(Run(u"Close", {}), 0);
+  EXPECT_EQ(view->GetPaneCount(), 1);
+  EXPECT_EQ(GetLong(window.get(), u"Zoom"), 100);
+  CEditPane* second = SplitActivePane();
+  ASSERT_EQ(Run(u"Close", {}), 0);
+  ASSERT_EQ(view->GetPaneCount(), 1);
+  EXPECT_EQ(view->GetPaneAtIndex(0), second);
+  OwnedScriptValue result;
+  EXPECT_EQ(Get(window.get(), u"Zoom", &result), kNotConnected);
 }
 
 }  // namespace

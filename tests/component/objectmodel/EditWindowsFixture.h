@@ -1,7 +1,7 @@
-// A view's panes reached as macros reach them: the view's edit-window
-// collection, made for the active view of a document with five normal and
-// two background pages, its edit windows and their grid setups, all called
-// by name.
+// A view's panes reached as macros reach them: the edit-window collection
+// that the active view of a document with five normal and two background
+// pages hands out by its Panes member, its edit windows and their grid
+// setups, all called by name.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,15 +20,13 @@ class EditWindowsTest : public PageCollectionsTest {
  protected:
   void SetUp() override {
     PageCollectionsTest::SetUp();
-    windows = CEditWindows::CreateForView(doc, view);
+    panes = CallForObject(&view->m_xScript, u"Panes", {}, kSprInvokeGet);
+    ASSERT_TRUE(panes);
+    windows = panes.Owner<CEditWindows>();
   }
-  // The view's window going takes the collection with it.
-  void ReleaseObjects() override {
-    if (windows) windows->ReleaseForView();
-    windows = nullptr;
-  }
+  void ReleaseObjects() override { panes = ObjectRef(); }
 
-  IScriptObject* Windows() { return &windows->m_xScript; }
+  IScriptObject* Windows() { return panes.get(); }
   ObjectRef Item(int16_t index) { return CallForObject(Windows(), u"Item", {Short(index)}); }
   ObjectRef Current() { return CallForObject(Windows(), u"Current", {}); }
   ObjectRef GridOf(const ObjectRef& window) {
@@ -44,6 +42,12 @@ class EditWindowsTest : public PageCollectionsTest {
     OwnedScriptValue none;
     return Call(object, name, kSprInvokePut, {value}, &none);
   }
+  bool GetBool(IScriptObject* object, const char16_t* name) {
+    OwnedScriptValue result;
+    EXPECT_EQ(Get(object, name, &result), 0) << "get failed";
+    EXPECT_EQ(result.Type(), shared::ScriptType::Boolean);
+    return result.ToBoolean();
+  }
   void SetDisplayLock(bool on) { doc->GetApp()->MutableSettings().displayLock = on ? 1 : 0; }
   // Whether the pane's window has something to repaint; Validate clears it.
   void Validate(CEditPane* p) { ValidateRect(p->m_hWnd, nullptr); }
@@ -57,6 +61,8 @@ class EditWindowsTest : public PageCollectionsTest {
     return r;
   }
 
+  // The view's collection, held as a macro holds it.
+  ObjectRef panes;
   CEditWindows* windows = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include "Border.h"
 #include "EditWindowsFixture.h"
+#include "LayoutDisplay.h"
 
 namespace panecalls {
 namespace {
@@ -12,6 +13,11 @@ namespace {
 constexpr uint16_t kPlaneA = 1;
 constexpr uint16_t kPlaneB = 2;
 constexpr uint16_t kPlaneC = 4;
+constexpr uint16_t kPlaneD = 8;
+constexpr uint16_t kPlanesAToN = 0x3FFF;
+// Colours given as 0x00BBGGRR and the first value beyond them.
+constexpr int32_t kSomeColour = 0x00123456;
+constexpr int32_t kBeyondColours = 16777216;
 
 TEST_F(EditWindowsTest, TheClassesHaveTheirIdentifiersAndMembers) {
   const SprClassDescriptor& collection = *windows->m_xScript.descriptor;
@@ -93,9 +99,23 @@ TEST_F(EditWindowsTest, ObjectsOfAClosedPaneOrAGoneViewRaiseNotConnected) {
   EXPECT_EQ(Call(border.get(), u"Color", kSprInvokePut, {Long(255)}, &none), kNotConnected);
   EXPECT_EQ(Get(first.get(), u"DisplayGrid", &result), 0);
 
-  windows->ReleaseForView();
-  windows = nullptr;
+  const ObjectRef firstGrid = GridOf(first);
+  ASSERT_TRUE(firstGrid);
+  // The view's window going lets the collection go with it.
+  ASSERT_TRUE(::DestroyWindow(view->m_hWnd));
   EXPECT_EQ(Get(first.get(), u"DisplayGrid", &result), kNotConnected);
+  EXPECT_EQ(Get(firstGrid.get(), u"Color", &result), kNotConnected);
+  EXPECT_EQ(Method(Windows(), u"Item", {Short(1)}, &result), kNotConnected);
+}
+
+TEST_F(EditWindowsTest, ParentIsTheViewObject) {
+  const ObjectRef fromCollection = CallForObject(Windows(), u"Parent", {}, kSprInvokeGet);
+  ASSERT_TRUE(fromCollection);
+  EXPECT_EQ(fromCollection.Owner<CDravView>(), view);
+  const ObjectRef window = Item(1);
+  const ObjectRef fromWindow = CallForObject(window.get(), u"Parent", {}, kSprInvokeGet);
+  ASSERT_TRUE(fromWindow);
+  EXPECT_EQ(fromWindow.Owner<CDravView>(), view);
 }
 
 TEST_F(EditWindowsTest, ViewPageCountsBackgroundPagesBelowOne) {
@@ -176,6 +196,16 @@ TEST_F(EditWindowsTest, TheDisplayLockKeepsTheLayoutSwitches) {
   SetDisplayLock(false);
   Put(window.get(), u"DisplayScale", Bool(true));
   EXPECT_EQ(activePane->GetDisplayScale(), 1);
+  // Without the lock every switch follows.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member, c.member + std::char_traits<char16_t>::length(c.member)));
+    OwnedScriptValue before;
+    ASSERT_EQ(Get(window.get(), c.member, &before), 0);
+    Validate(activePane);
+    Put(window.get(), c.member, Bool(!before.ToBoolean()));
+    EXPECT_EQ(GetBool(window.get(), c.member), !before.ToBoolean());
+    EXPECT_TRUE(NeedsRepaint(activePane));
+  }
 }
 
 TEST_F(EditWindowsTest, BorderScaleGuideTakesOnlyAnAssistLinesBorder) {
@@ -209,6 +239,374 @@ TEST_F(EditWindowsTest, ThePlaceMembersChangeNothing) {
   EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
   EXPECT_EQ(activePane->GetVisibleRect().right, before.right);
   EXPECT_EQ(activePane->GetType(), kind);
+}
+
+// Page-edit mode 1 edits the edit page, mode 2 the background-edit page;
+// switching goes to that page and repaints the pane with its rulers.
+TEST_F(EditWindowsTest, EditPageModeSwitchesToTheEditOrBackgroundEditPage) {
+  const ObjectRef window = Current();
+  ASSERT_EQ(GetLong(window.get(), u"EditPageMode"), 1);
+  Put(window.get(), u"EditPage", Short(3));
+  EXPECT_EQ(GetLong(window.get(), u"EditPage"), 3);
+  EXPECT_EQ(activePane->GetCurrentPage(), 3 + doc->GetBackPageCount());
+  // The background page to edit is its number among the background pages;
+  // outside them it is refused.
+  Put(window.get(), u"EditBackPage", Short(2));
+  Put(window.get(), u"EditBackPage", Short(3));
+  EXPECT_EQ(GetLong(window.get(), u"EditBackPage"), 2);
+  EXPECT_EQ(activePane->GetCurrentPage(), 3 + doc->GetBackPageCount());
+
+  Validate(activePane);
+  Put(window.get(), u"EditPageMode", Short(2));
+  EXPECT_EQ(GetLong(window.get(), u"EditPageMode"), 2);
+  EXPECT_TRUE(activePane->IsBackgroundEditing());
+  EXPECT_EQ(activePane->GetCurrentPage(), 2);
+  EXPECT_TRUE(NeedsRepaint(activePane));
+
+  Validate(activePane);
+  Put(window.get(), u"EditPageMode", Short(2));
+  EXPECT_FALSE(NeedsRepaint(activePane));
+
+  Put(window.get(), u"EditPageMode", Short(1));
+  EXPECT_EQ(GetLong(window.get(), u"EditPageMode"), 1);
+  EXPECT_FALSE(activePane->IsBackgroundEditing());
+  EXPECT_EQ(activePane->GetCurrentPage(), 3 + doc->GetBackPageCount());
+}
+
+// UseBackColor 1 paints with the pane's own BackColor, 3 with the
+// document's colour; an unchanged value does not repaint.
+TEST_F(EditWindowsTest, BackColorAndUseBackColorChooseTheBackground) {
+  const ObjectRef window = Current();
+  Put(window.get(), u"UseBackColor", Short(1));
+  EXPECT_EQ(GetLong(window.get(), u"UseBackColor"), 1);
+  Validate(activePane);
+  Put(window.get(), u"BackColor", Long(kSomeColour));
+  EXPECT_TRUE(NeedsRepaint(activePane));
+  EXPECT_EQ(GetLong(window.get(), u"BackColor"), kSomeColour);
+  EXPECT_EQ(activePane->GetBackgroundColor(), static_cast<COLORREF>(kSomeColour));
+
+  Validate(activePane);
+  Put(window.get(), u"BackColor", Long(kSomeColour));
+  Put(window.get(), u"UseBackColor", Short(1));
+  EXPECT_FALSE(NeedsRepaint(activePane));
+
+  Put(window.get(), u"UseBackColor", Short(3));
+  EXPECT_EQ(GetLong(window.get(), u"UseBackColor"), 3);
+  EXPECT_EQ(activePane->GetBackgroundColor(), doc->GetApp()->GetPaperColour());
+  EXPECT_TRUE(NeedsRepaint(activePane));
+  EXPECT_EQ(GetLong(window.get(), u"BackColor"), kSomeColour);
+
+  // Values outside the members' ranges are refused before they reach the
+  // pane.
+  EXPECT_NE(PutValue(window.get(), u"UseBackColor", Short(4)), 0);
+  EXPECT_NE(PutValue(window.get(), u"BackColor", Long(kBeyondColours)), 0);
+  EXPECT_EQ(GetLong(window.get(), u"UseBackColor"), 3);
+  EXPECT_EQ(GetLong(window.get(), u"BackColor"), kSomeColour);
+}
+
+// In the layout display's page modes the thumbnails share the planes of
+// the layout's companion, the normal pane that was active: plane changes
+// on a thumbnail go to the companion and every thumbnail takes them. In
+// the planes mode a thumbnail keeps the plane it shows.
+TEST_F(EditWindowsTest, PlaneChangesInThePageLayoutGoToItsCompanion) {
+  CEditPane* companion = activePane;
+  const ObjectRef layout = CallForObject(&view->m_xScript, u"LayoutSetup", {}, kSprInvokeGet);
+  ASSERT_TRUE(layout);
+  Put(layout.get(), u"Mode", Short(CLayoutDisplay::kNormalPages));
+  ASSERT_GE(view->GetPaneCount(), 2);
+  CEditPane* thumbnail = view->GetPaneAtIndex(0);
+  CEditPane* other = view->GetPaneAtIndex(1);
+  ASSERT_NE(thumbnail, companion);
+  const ObjectRef window = Item(1);
+  ASSERT_TRUE(window);
+
+  Put(window.get(), u"ViewPlane", Text(u"CD"));
+  Put(window.get(), u"InputPlane", Text(u"D"));
+  Put(window.get(), u"SelectPlane", Text(u"C"));
+  Put(window.get(), u"ViewBackPages", Text(u"2"));
+  for (CEditPane* shown : {companion, thumbnail, other}) {
+    EXPECT_EQ(shown->GetViewPlaneMask() & kPlanesAToN, kPlaneC | kPlaneD);
+    EXPECT_EQ(shown->GetInputPlaneMask(), kPlaneD);
+    EXPECT_EQ(shown->GetSelectPlanes() & kPlanesAToN, kPlaneC);
+    EXPECT_EQ(shown->GetViewBackPages(), 2);
+  }
+  EXPECT_EQ(GetText(window.get(), u"ViewPlane"), u"CD");
+
+  Put(layout.get(), u"Mode", Short(CLayoutDisplay::kPlanes));
+  const ObjectRef plane = Item(1);
+  ASSERT_TRUE(plane);
+  const uint16_t shownBefore = view->GetPaneAtIndex(0)->GetViewPlaneMask();
+  Put(plane.get(), u"ViewPlane", Text(u"A"));
+  EXPECT_EQ(view->GetPaneAtIndex(0)->GetViewPlaneMask(), shownBefore);
+  EXPECT_EQ(companion->GetViewPlaneMask() & kPlanesAToN, kPlaneC | kPlaneD);
+}
+
+TEST_F(EditWindowsTest, ItemIndexesBeyondSixteenBitsRaiseTheRunTimesError) {
+  OwnedScriptValue result;
+  EXPECT_NE(Method(Windows(), u"Item", {Long(65537)}, &result), 0);
+  EXPECT_EQ(result.Type(), shared::ScriptType::Empty);
+}
+
+// Skip moves only while the whole skip stays within the panes and always
+// answers success; Reset goes back to the first pane; Clone keeps the
+// position.
+TEST_F(EditWindowsTest, TheEnumeratorSkipsResetsAndClones) {
+  CEditPane* second = SplitActivePane();
+  CEditPane* first = view->GetPaneAtIndex(0);
+  OwnedScriptValue made;
+  ASSERT_EQ(Method(Windows(), u"_NewEnum", {}, &made), 0);
+  auto* walk = static_cast<IEnumVARIANT*>(made.payload.unknown);
+  ASSERT_NE(walk, nullptr);
+  const auto next = [](IEnumVARIANT* e) -> CEditPane* {
+    VARIANT item;
+    VariantInit(&item);
+    ULONG fetched = 0;
+    if (e->Next(1, &item, &fetched) != S_OK || fetched != 1) return nullptr;
+    const ObjectRef window(static_cast<IScriptObject*>(item.punkVal));
+    return &window.Owner<CEditWindow>()->ConnectedPane();
+  };
+  // From pane 1, three panes on would leave the two panes; from pane 2 one
+  // pane on would too.
+  EXPECT_EQ(walk->Skip(3), S_OK);
+  EXPECT_EQ(next(walk), first);
+  EXPECT_EQ(walk->Skip(1), S_OK);
+  EXPECT_EQ(next(walk), second);
+  EXPECT_EQ(next(walk), nullptr);
+  EXPECT_EQ(walk->Reset(), S_OK);
+  EXPECT_EQ(walk->Skip(1), S_OK);
+  IEnumVARIANT* copy = nullptr;
+  ASSERT_EQ(walk->Clone(&copy), S_OK);
+  EXPECT_EQ(next(copy), second);
+  EXPECT_EQ(next(copy), nullptr);
+  copy->Release();
+  EXPECT_EQ(next(walk), second);
+}
+
+TEST_F(EditWindowsTest, TheDisplaySidesAreThePanesVisibleRectangle) {
+  const ObjectRef window = Current();
+  const RECT visible = activePane->GetVisibleRect();
+  const struct {
+    const char16_t* member;
+    LONG side;
+  } cases[] = {{u"DisplayLeft", visible.left},
+               {u"DisplayTop", visible.top},
+               {u"DisplayRight", visible.right},
+               {u"DisplayBottom", visible.bottom}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.member, c.member + std::char_traits<char16_t>::length(c.member)));
+    EXPECT_EQ(GetLong(window.get(), c.member), c.side);
+  }
+}
+
+// The grid and the margin read off while the document is only shown.
+TEST_F(EditWindowsTest, ViewerModeReadsTheGridAndMarginOff) {
+  const ObjectRef window = Current();
+  Put(window.get(), u"DisplayGrid", Bool(true));
+  activePane->SetDisplayMargin(1);
+  ASSERT_EQ(activePane->GetDisplayMargin(), 1);
+  EXPECT_TRUE(GetBool(window.get(), u"DisplayGrid"));
+  EXPECT_TRUE(GetBool(window.get(), u"DisplayMargin"));
+  Put(Document(), u"xbwViewerMode", Bool(true));
+  EXPECT_FALSE(GetBool(window.get(), u"DisplayGrid"));
+  EXPECT_FALSE(GetBool(window.get(), u"DisplayMargin"));
+  EXPECT_EQ(activePane->GetDisplayGrid(), 1);
+}
+
+// Both switches become the program's last value; the view-mark switch
+// also sets plane V of the view planes.
+TEST_F(EditWindowsTest, AssistLineAndViewSwitchesBecomeTheProgramsLastValue) {
+  const ObjectRef window = Current();
+  const ProgramSettings& settings = doc->GetApp()->Settings();
+  Put(window.get(), u"DisplayAssistLine", Bool(false));
+  EXPECT_EQ(activePane->GetDisplayAssistLine(), 0);
+  EXPECT_EQ(settings.lastPaneDisplayAssistLine, 0);
+  Put(window.get(), u"DisplayAssistLine", Bool(true));
+  EXPECT_EQ(settings.lastPaneDisplayAssistLine, 1);
+  Put(window.get(), u"DisplayView", Bool(true));
+  EXPECT_TRUE(GetBool(window.get(), u"DisplayView"));
+  EXPECT_EQ(settings.lastPaneDisplayView, 1);
+  Put(window.get(), u"DisplayView", Bool(false));
+  EXPECT_EQ(settings.lastPaneDisplayView, 0);
+  EXPECT_FALSE(GetBool(window.get(), u"DisplayView"));
+}
+
+TEST_F(EditWindowsTest, VisibleShowsAndHidesThePaneWindow) {
+  const ObjectRef window = Current();
+  ASSERT_TRUE(GetBool(window.get(), u"Visible"));
+  Put(window.get(), u"Visible", Bool(false));
+  EXPECT_FALSE(::IsWindowVisible(activePane->m_hWnd));
+  EXPECT_FALSE(GetBool(window.get(), u"Visible"));
+  Put(window.get(), u"Visible", Bool(true));
+  EXPECT_TRUE(::IsWindowVisible(activePane->m_hWnd));
+}
+
+TEST_F(EditWindowsTest, SnapSwitchesReachThePane) {
+  const ObjectRef window = Current();
+  const struct {
+    const char16_t* member;
+    int (*read)(const CEditPane&);
+  } cases[] = {
+      {u"SnapAssistLine",
+       [](const CEditPane& p) { return static_cast<int>(p.GetSnapAssistLine()); }},
+      {u"SnapScale", [](const CEditPane& p) { return static_cast<int>(p.GetSnapScale()); }},
+      {u"SnapScaleGuide",
+       [](const CEditPane& p) { return static_cast<int>(p.GetSnapScaleGuide()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.member, c.member + std::char_traits<char16_t>::length(c.member)));
+    for (bool on : {true, false}) {
+      Put(window.get(), c.member, Bool(on));
+      EXPECT_EQ(c.read(*activePane), on ? 1 : 0);
+      EXPECT_EQ(GetBool(window.get(), c.member), on);
+    }
+  }
+}
+
+// The draft mode is the document's: putting it on one pane sets every
+// pane.
+TEST_F(EditWindowsTest, DraftModeGoesToEveryPane) {
+  CEditPane* second = SplitActivePane();
+  const ObjectRef window = Item(1);
+  Put(window.get(), u"DraftMode", Short(1));
+  EXPECT_EQ(GetLong(window.get(), u"DraftMode"), 1);
+  EXPECT_EQ(second->GetDraftMode(), 1);
+  Put(window.get(), u"DraftMode", Short(0));
+  EXPECT_EQ(second->GetDraftMode(), 0);
+}
+
+// An assist line's border gives the scale guides its colour and its line
+// style.
+TEST_F(EditWindowsTest, BorderScaleGuideTakesAnAssistLinesColourAndStyle) {
+  const ObjectRef lines = DocumentObject(u"AssistLines");
+  ASSERT_TRUE(lines);
+  ASSERT_TRUE(CallForBool(lines.get(), u"Add",
+                          {Text(u"guide"), Short(3), Bool(true), Short(2), Short(0), Short(90),
+                           Long(255), Long(65280), Short(3), Short(4)}));
+  const ObjectRef line = CallForObject(lines.get(), u"Item", {Short(1)});
+  const ObjectRef lineBorder = CallForObject(line.get(), u"BorderX", {}, kSprInvokeGet);
+  ASSERT_TRUE(lineBorder);
+  const ObjectRef window = Current();
+  ScriptValue value;
+  shared::MakeObjectValue(value, lineBorder.get(), 1);
+  Validate(activePane);
+  ASSERT_EQ(PutValue(window.get(), u"BorderScaleGuide", value), 0);
+  EXPECT_TRUE(NeedsRepaint(activePane));
+  EXPECT_EQ(activePane->GetScaleGuideBorder(1), 255);
+  EXPECT_EQ(activePane->GetScaleGuideBorder(0), 2);
+  const ObjectRef border = CallForObject(window.get(), u"BorderScaleGuide", {}, kSprInvokeGet);
+  EXPECT_EQ(GetLong(border.get(), u"Color"), 255);
+  EXPECT_EQ(GetLong(border.get(), u"LineStyle"), 3);
+}
+
+// The edit page must be a normal page; the pane shows it at once while it
+// edits pages, and goes there when it returns to page editing.
+TEST_F(EditWindowsTest, EditPageTakesNormalPagesOnly) {
+  const ObjectRef window = Current();
+  const int back = doc->GetBackPageCount();
+  const auto pages = static_cast<int16_t>(doc->GetNormalPageCount());
+  const struct {
+    int16_t page;
+    int16_t reads;
+  } cases[] = {{2, 2}, {0, 2}, {-1, 2}, {static_cast<int16_t>(pages + 2), 2}, {pages, pages}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    Put(window.get(), u"EditPage", Short(c.page));
+    EXPECT_EQ(GetLong(window.get(), u"EditPage"), c.reads);
+    EXPECT_EQ(activePane->GetCurrentPage(), c.reads + back);
+  }
+  Put(window.get(), u"EditPageMode", Short(2));
+  ASSERT_TRUE(activePane->IsBackgroundEditing());
+  const int backPage = activePane->GetCurrentPage();
+  Put(window.get(), u"EditPage", Short(3));
+  EXPECT_EQ(activePane->GetCurrentPage(), backPage);
+  Put(window.get(), u"EditPageMode", Short(1));
+  EXPECT_EQ(activePane->GetCurrentPage(), 3 + back);
+}
+
+// The background pages shown read as digits; a change repaints the pane
+// with its rulers.
+TEST_F(EditWindowsTest, ViewBackPagesReadAndTakeDigits) {
+  const ObjectRef window = Current();
+  Put(window.get(), u"ViewBackPages", Text(u"1"));
+  Validate(activePane);
+  Put(window.get(), u"ViewBackPages", Text(u"12"));
+  EXPECT_EQ(activePane->GetViewBackPages(), 3);
+  EXPECT_EQ(GetText(window.get(), u"ViewBackPages"), u"12");
+  EXPECT_TRUE(NeedsRepaint(activePane));
+}
+
+// The overlap page is a normal page's designation; the pane keeps only a
+// normal page other than the one it has.
+TEST_F(EditWindowsTest, BackPageOverlapPageTakesANormalPage) {
+  const ObjectRef window = Current();
+  Put(window.get(), u"BackPageOverlap", Bool(true));
+  EXPECT_TRUE(GetBool(window.get(), u"BackPageOverlap"));
+  Put(window.get(), u"BackPageOverlapPage", Text(u"P3"));
+  EXPECT_EQ(GetLong(window.get(), u"BackPageOverlapPage"), 3);
+  EXPECT_EQ(activePane->GetBackPageOverlapPage(), 3 + doc->GetBackPageCount());
+  for (const ScriptValue& page : {Text(u"B1"), Text(u"P9"), Text(u"X")}) {
+    Put(window.get(), u"BackPageOverlapPage", page);
+    EXPECT_EQ(GetLong(window.get(), u"BackPageOverlapPage"), 3);
+  }
+}
+
+// While the document keeps plane settings per page the plane members act
+// on the page object of the pane's page.
+TEST_F(EditWindowsTest, PerPagePlaneSettingsGoToThePageObject) {
+  const ObjectRef window = Current();
+  Put(Document(), u"PageRegist", Bool(true));
+  ASSERT_TRUE(doc->HasPerPagePlaneSettings());
+  const PagePlaneSettings* settings = doc->GetPageObject(activePane->GetCurrentPage());
+  ASSERT_NE(settings, nullptr);
+  Put(window.get(), u"InputPlane", Text(u"C"));
+  Put(window.get(), u"ViewPlane", Text(u"AD"));
+  Put(window.get(), u"SelectPlane", Text(u"D"));
+  Put(window.get(), u"ViewBackPages", Text(u"2"));
+  EXPECT_EQ(settings->inputPlanes, kPlaneC);
+  EXPECT_EQ(settings->viewPlanes & kPlanesAToN, kPlaneA | kPlaneD);
+  EXPECT_EQ(settings->selectPlanes & kPlanesAToN, kPlaneD);
+  EXPECT_EQ(settings->backPages, 2);
+}
+
+// The assist-line group of the pane's page: a mask of the lines shown, set
+// whole or one line (counted from 1) at a time.
+TEST_F(EditWindowsTest, AssistLineGroupShowsLinesOfThePanesPage) {
+  const ObjectRef lines = DocumentObject(u"AssistLines");
+  ASSERT_TRUE(lines);
+  for (const char16_t* name : {u"first", u"second"}) {
+    ASSERT_TRUE(CallForBool(lines.get(), u"Add", {Text(name)}));
+  }
+  const ObjectRef window = Current();
+  ASSERT_NE(doc->GetPageObject(activePane->GetCurrentPage()), nullptr);
+  Put(window.get(), u"DrawAssistLineGroup", Long(0));
+  OwnedScriptValue none;
+  ASSERT_EQ(Method(window.get(), u"DrawAssistLineGroupNumber", {Bool(true), Short(2)}, &none), 0);
+  EXPECT_EQ(GetLong(window.get(), u"DrawAssistLineGroup"), 2);
+  ASSERT_EQ(Method(window.get(), u"DrawAssistLineGroupNumber", {Bool(true), Short(1)}, &none), 0);
+  EXPECT_EQ(GetLong(window.get(), u"DrawAssistLineGroup"), 3);
+  ASSERT_EQ(Method(window.get(), u"DrawAssistLineGroupNumber", {Bool(false), Short(2)}, &none), 0);
+  EXPECT_EQ(GetLong(window.get(), u"DrawAssistLineGroup"), 1);
+  Put(window.get(), u"DrawAssistLineGroup", Long(2));
+  EXPECT_EQ(activePane->GetAssistLineGroup(), 2u);
+}
+
+// The scroll-bar switch lays the pane's children out again: the bars go
+// and come back with it.
+TEST_F(EditWindowsTest, DisplayScrollBarShowsAndHidesTheBars) {
+  const ObjectRef window = Current();
+  HWND vertical = activePane->GetVerticalScrollBar();
+  HWND horizontal = activePane->GetHorizontalScrollBar();
+  ASSERT_NE(vertical, nullptr);
+  ASSERT_NE(horizontal, nullptr);
+  Put(window.get(), u"DisplayScrollBar", Bool(true));
+  ASSERT_TRUE(::IsWindowVisible(vertical));
+  Put(window.get(), u"DisplayScrollBar", Bool(false));
+  EXPECT_FALSE(GetBool(window.get(), u"DisplayScrollBar"));
+  EXPECT_FALSE(::IsWindowVisible(vertical));
+  EXPECT_FALSE(::IsWindowVisible(horizontal));
+  Put(window.get(), u"DisplayScrollBar", Bool(true));
+  EXPECT_TRUE(::IsWindowVisible(vertical));
+  EXPECT_TRUE(::IsWindowVisible(horizontal));
 }
 
 }  // namespace

@@ -67,6 +67,51 @@ TEST_F(GridSetupTest, AnUnchangedColourDoesNotRedrawButAnOriginAlwaysDoes) {
   EXPECT_TRUE(NeedsRepaint(activePane));
 }
 
+// Every setter but the origin's compares first: a new value repaints the
+// pane, the value the member reads put back leaves it unpainted.
+TEST_F(GridSetupTest, EachSetterRepaintsOnlyOnAChange) {
+  const struct {
+    const char16_t* member;
+    ScriptValue other;
+    bool repaintsUnchanged;
+  } cases[] = {
+      {u"DivideColor", Long(0x00FF00), false}, {u"AutoColor", Bool(true), false},
+      {u"Pattern", Short(2), false},           {u"SnapMode", Bool(true), false},
+      {u"IntervalX", Real(7), false},          {u"IntervalY", Real(7), false},
+      {u"SnapDivideX", Short(4), false},       {u"SnapDivideY", Short(4), false},
+      {u"OriginalPointY", Real(2), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.member, c.member + std::char_traits<char16_t>::length(c.member)));
+    Validate(activePane);
+    ASSERT_EQ(PutValue(grid.get(), c.member, c.other), 0);
+    EXPECT_TRUE(NeedsRepaint(activePane));
+    OwnedScriptValue current;
+    ASSERT_EQ(Get(grid.get(), c.member, &current), 0);
+    EXPECT_DOUBLE_EQ(current.ToReal(), c.other.ToReal());
+    Validate(activePane);
+    ASSERT_EQ(PutValue(grid.get(), c.member, current), 0);
+    EXPECT_EQ(NeedsRepaint(activePane), c.repaintsUnchanged);
+  }
+}
+
+// Values outside the members' ranges are refused before they reach the
+// pane.
+TEST_F(GridSetupTest, ValuesOutsideTheRangesAreRefused) {
+  const struct {
+    const char16_t* member;
+    ScriptValue value;
+  } cases[] = {{u"Color", Long(16777216)}, {u"DivideColor", Long(-1)},  {u"Pattern", Short(4)},
+               {u"Pattern", Short(0)},     {u"SnapDivideX", Short(11)}, {u"SnapDivideY", Short(0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.member, c.member + std::char_traits<char16_t>::length(c.member)));
+    OwnedScriptValue before;
+    ASSERT_EQ(Get(grid.get(), c.member, &before), 0);
+    EXPECT_NE(PutValue(grid.get(), c.member, c.value), 0);
+    EXPECT_EQ(GetLong(grid.get(), c.member), before.ToLong());
+  }
+}
+
 TEST_F(GridSetupTest, OriginalPointTakesOnlyAPointValue) {
   testsupport::HostCallsObject point;
   point.members = {{u"IsRelative", 1}, {u"X", 2}, {u"Y", 3}};

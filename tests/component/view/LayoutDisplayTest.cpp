@@ -171,4 +171,29 @@ TEST_F(LayoutDisplayTest, EveryThumbnailTakesTheDisplayFlag) {
   display->SetKind(CLayoutDisplay::kNone);
 }
 
+// The page kinds keep the pane that was active as their companion, whose
+// planes every page thumbnail takes; the planes kind and the normal
+// display have none.
+TEST_F(LayoutDisplayTest, ThePageKindsKeepTheActivePaneAsTheirCompanion) {
+  CEditPane* active = view->GetActivePane();
+  EXPECT_EQ(display->GetCompanionPane(), nullptr);
+  const struct {
+    int16_t kind;
+    bool hasCompanion;
+  } cases[] = {{CLayoutDisplay::kNormalPages, true},
+               {CLayoutDisplay::kBackPages, true},
+               {CLayoutDisplay::kPlanes, false},
+               {CLayoutDisplay::kNone, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    display->SetKind(c.kind);
+    EXPECT_EQ(display->GetCompanionPane(), c.hasCompanion ? active : nullptr);
+  }
+  display->SetKind(CLayoutDisplay::kNormalPages);
+  active->SetViewPlanes(0x0005);
+  display->Refresh();
+  EXPECT_EQ(display->GetPane(0)->GetViewPlaneMask() & 0x3FFF, 0x0005);
+  display->SetKind(CLayoutDisplay::kNone);
+}
+
 }  // namespace layout_display_test
