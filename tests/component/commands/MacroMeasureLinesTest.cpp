@@ -280,4 +280,96 @@ TEST_F(MacroMeasureLinesTest, ARecordWithoutKnownSettingsIsMarkedAndRefused) {
   EXPECT_FALSE(CMeasureLineFigure::IsMeasureLineRecord(record.data())) << "a plain group";
 }
 
+TEST_F(MacroMeasureLinesTest, AGivenTextIsKeptAndAnOmittedOneIsMeasured) {
+  // The setup asks for labels written by hand: a measure line made without
+  // a text shows its value all the same, and one made with a text keeps it
+  // when it is measured again.
+  ASSERT_EQ(Run(496, {MacroArgValue(), MacroArgValue(), int32_t{2}}), 0u);
+  ASSERT_EQ(Doc()->GetMLineSetup()->m_autoValue, 1);
+  const struct {
+    const char* what;
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    std::string label;
+    uint8_t autoValue;
+  } cases[] = {
+      {"an arc without text", 511, {At(P(0, 0)), At(P(800, 0))}, "20", 0},
+      {"an arc with text", 511, {At(P(0, 0)), At(P(800, 0)), MacroArgValue(), u"R"}, "R", 1},
+      {"a radius without text", 510, {At(P(0, 0)), 10.0}, "10", 0},
+      {"a radius with text", 510, {At(P(0, 0)), 10.0, MacroArgValue(), u"r"}, "r", 1},
+      {"a chain without texts", 504, {Points({P(0, 0), P(400, 0)})}, "10", 0},
+      {"a chain with one text per segment",
+       504,
+       {Points({P(0, 0), P(400, 0)}), MacroArgValue(), MacroArgValue(MacroArgValue::Array{u"L"})},
+       "L",
+       1},
+  };
+  int stored = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Run(c.number, c.args), 0u);
+    ASSERT_EQ(FiguresOnPage(), ++stored);
+    const figures::MeasureLineData d = Stored(stored - 1);
+    EXPECT_EQ(Label(d, 0), c.label);
+    EXPECT_EQ(d.autoValue, c.autoValue);
+  }
+}
+
+TEST_F(MacroMeasureLinesTest, CrossingLinesMeasureTheAngleOnTheSideOfTheirMiddles) {
+  // Line A runs along x and has its middle right of the crossing; line B
+  // crosses at 60 degrees and has its middle up the page. The angle runs
+  // from A's right end round to B's upper end: 240 degrees.
+  const FDMPOINT aFrom = P(-400, 0), aTo = P(1200, 0);
+  const FDMPOINT bFrom = P(200, 346), bTo = P(-600, -1039);
+  ASSERT_EQ(Run(500, {At(bFrom), At(bTo), At(aFrom), At(aTo)}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  const figures::MeasureLineData d = Stored(0);
+  EXPECT_EQ(d.kind, figures::kMeasureAngle);
+  EXPECT_EQ(Label(d, 0).substr(0, 3), "240");
+}
+
+TEST_F(MacroMeasureLinesTest, TheOptionsGiveTheExtensionAndDragLinesAndALeaderHasNoValue) {
+  const struct {
+    const char* what;
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    uint8_t figures::MeasureLineData::*presence;
+    uint8_t value;
+  } cases[] = {
+      {"a chain without extension lines",
+       505,
+       {Points({P(0, 0), P(400, 0)}), MacroArgValue(), MacroArgValue(), int32_t{0}},
+       &figures::MeasureLineData::additionalLinePresence,
+       1},
+      {"a chain with them",
+       505,
+       {Points({P(0, 0), P(400, 0)}), MacroArgValue(), MacroArgValue(), int32_t{1}},
+       &figures::MeasureLineData::additionalLinePresence,
+       0},
+      {"a leader led out",
+       506,
+       {At(P(0, 0)), At(P(400, -400)), u"L", int32_t{1}},
+       &figures::MeasureLineData::dragLinePresence,
+       1},
+      {"a leader ending at its label",
+       506,
+       {At(P(0, 0)), At(P(400, -400)), u"L", int32_t{0}},
+       &figures::MeasureLineData::dragLinePresence,
+       0},
+  };
+  int stored = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Run(c.number, c.args), 0u);
+    ASSERT_EQ(FiguresOnPage(), ++stored);
+    EXPECT_EQ(Stored(stored - 1).*c.presence, c.value);
+  }
+  // A leader made from one point measures no length: without a text its
+  // label stays empty.
+  ASSERT_EQ(Run(506, {At(P(0, 0)), At(P(400, -400))}), 0u);
+  const figures::MeasureLineData leader = Stored(stored);
+  EXPECT_EQ(leader.style, 2);
+  EXPECT_EQ(Label(leader, 0), "");
+}
+
 }  // namespace

@@ -134,6 +134,9 @@ TEST_F(MacroMeasureSettingsTest, ATextPastItsLimitWritesNothing) {
   ASSERT_EQ(Run(513, {MacroArgValue(), MacroArgValue(), MacroArgValue(), MacroArgValue(), u"度度"}),
             0u);
   EXPECT_EQ(std::memcmp(setup->m_symbolLengthChar.data(), "\x93\x78\x93\x78", 5), 0);
+  // A number where a text belongs is no text at all.
+  EXPECT_EQ(Run(513, {int32_t{0}, int32_t{5}}), 0x2020BE9u);
+  EXPECT_EQ(setup->m_unit, 1) << "nothing written";
 }
 
 TEST_F(MacroMeasureSettingsTest, OmittedTolerancesOfTheTwinKeepTheirTexts) {
@@ -182,6 +185,11 @@ TEST_F(MacroMeasureSettingsTest, TheKindTellsTheHostItsInputCommand) {
   EXPECT_EQ(setup->m_additionalLinePresence, 0) << "stored inverted";
   EXPECT_EQ(setup->m_dragLinePresence, 0);
   EXPECT_EQ(Run(496, {int32_t{17}}), 0x2020BE9u);
+  // Every argument is checked before the kind is written or the host told.
+  host.calls.clear();
+  EXPECT_EQ(Run(496, {int32_t{2}, int32_t{4}}), 0x2020BE9u);
+  EXPECT_EQ(setup->m_measureLineType, 3);
+  EXPECT_TRUE(host.calls.empty());
   TheDravApp().SetHostScriptObject(nullptr);
 }
 

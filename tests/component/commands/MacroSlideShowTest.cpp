@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "DravControlApp.h"
 #include "EditPane.h"
 #include "EffectLibrary.h"
 #include "Gradation.h"
+#include "Interior.h"
 #include "MacroCommandTestSupport.h"
 #include "PaneLayout.h"
+#include "RecordingScriptObject.h"
 #include "SlideSetup.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
@@ -193,6 +196,38 @@ TEST_F(MacroSlideShowTest, TheMarkerSwitchesTheShowsInputAndTakesItsSize) {
   ASSERT_EQ(Run(681, {int32_t{0}, int32_t{2}}), 0u);
   EXPECT_EQ(slides->m_values.inputMode, 2);
   EXPECT_EQ(slides->GetMarker().GetPenSizeIndex(), 1);
+}
+
+TEST_F(MacroSlideShowTest, TheHostRecordsTheSlideGradationInPlaceOfTheInteriorOne) {
+  CInterior* interior = doc_->get()->GetInterior();
+  ASSERT_NE(interior, nullptr);
+  CGradation& current = interior->Gradation();
+  const int16_t ownType = current.m_gradationType;
+  const uint32_t ownCentre = current.m_centerColor;
+  struct Seen {
+    int32_t code;
+    int16_t type;
+    int16_t centreX;
+    uint32_t centreColour;
+  };
+  std::vector<Seen> seen;
+  bindingtest::RecordingScriptObject host;
+  host.handlers[u"Drav_OldMacIF"] = [&](const bindingtest::RecordedCall& call, SprValue*) {
+    seen.push_back(
+        {call.args[0].ToLong(), current.m_gradationType, current.m_centerX, current.m_centerColor});
+  };
+  TheDravApp().SetHostScriptObject(&host);
+  const uint32_t code = Run(677, {int32_t{ownType == 4 ? 5 : 4}, int32_t{25}, int32_t{50}, 0.0,
+                                  int32_t{0x123456}, int32_t{0}});
+  TheDravApp().SetHostScriptObject(nullptr);
+  ASSERT_EQ(code, 0u);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].code, 80);
+  EXPECT_EQ(seen[0].type, ownType == 4 ? 5 : 4) << "the slide gradation while the host records";
+  EXPECT_EQ(seen[0].centreX, 25);
+  EXPECT_EQ(seen[0].centreColour, 0x123456u);
+  EXPECT_EQ(current.m_gradationType, ownType) << "the interior's own afterwards";
+  EXPECT_EQ(current.m_centerColor, ownCentre);
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ArrowStyle.h"
+#include "DocumentMemberCalls.h"
 #include "DravView.h"
 #include "FigureObject.h"
 #include "MacroPaneFixture.h"
 #include "ModeOverlays.h"
 #include "UnitConversions.h"
+#include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -76,9 +79,16 @@ TEST_F(MacroTurtleTest, TurnsBeyondAFullTurnAreRefused) {
 }
 
 TEST_F(MacroTurtleTest, PenDownDrawsEvenAZeroMoveAndPenUpOnlyMoves) {
-  ASSERT_EQ(Run(312, {0.0}), 0u);
+  // The pen draws plain lines whatever heads the arrow style asks for.
+  CArrowStyle* style = Doc()->GetArrowStyle();
+  const int16_t keptSide = style->m_arrowSide;
+  style->m_arrowSide = 4;  // heads at both ends
+  const uint32_t drawn = Run(312, {0.0});
+  style->m_arrowSide = keptSide;
+  ASSERT_EQ(drawn, 0u);
   ASSERT_EQ(FiguresOnPage(), 1);
   const std::vector<uint8_t> line = Figure(0);
+  EXPECT_EQ(line[2] & 0x1F, 1) << "a line, not an arrow composite";
   EXPECT_EQ(shared::ReadI32LE(line.data() + 16), shared::ReadI32LE(line.data() + 24));
   EXPECT_EQ(shared::ReadI32LE(line.data() + 20), shared::ReadI32LE(line.data() + 28));
   ASSERT_EQ(Run(571, {}), 0u);
@@ -138,7 +148,8 @@ TEST_F(MacroTurtleTest, TheMarkerIsATriangleSizedByThePagesSmallerSide) {
 TEST_F(MacroTurtleTest, TheEndOfAMacroRunHidesTheMarkerAndShowBringsItBack) {
   view->SetFeedbackSwitch(true);
   ASSERT_EQ(Run(671, {}), 0u);
-  Doc()->FinishMacroExecution();
+  shared::OwnedScriptValue none;
+  ASSERT_EQ(membercalls::Call(Doc(), u"xbwFinishExecMacro", kSprInvokeMethod, {}, &none), 0);
   CFigureOverlay* marker = commands->GetTurtleMarker();
   ASSERT_NE(marker, nullptr);
   EXPECT_FALSE(marker->IsShown());
