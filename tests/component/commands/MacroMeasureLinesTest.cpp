@@ -211,6 +211,12 @@ TEST_F(MacroMeasureLinesTest, AreaIsInSquareUserUnitsAndRefusedForPointSets) {
   SelectAllOnPage();
   RunForReal(492, &code);
   EXPECT_EQ(code, 0x2020BC2u);
+  // A measure line is a composite: it has no area either.
+  Doc()->DeleteFigure(pane->GetCurrentPage(), 0);
+  ASSERT_EQ(Run(511, {At(P(0, 0)), At(P(800, 0))}), 0u);
+  SelectAllOnPage();
+  RunForReal(492, &code);
+  EXPECT_EQ(code, 0x2020BC2u);
 }
 
 TEST_F(MacroMeasureLinesTest, ASelectedMeasureLinesSettingsGoIntoEitherSetup) {
@@ -230,6 +236,17 @@ TEST_F(MacroMeasureLinesTest, ASelectedMeasureLinesSettingsGoIntoEitherSetup) {
   ASSERT_EQ(change->m_lineKind, 4);
   ASSERT_EQ(Run(297, {}), 0u);
   EXPECT_EQ(change->m_lineKind, 2);
+
+  // A measure line whose display flags keep its settings to itself gives
+  // none.
+  std::vector<uint8_t> record = Figure(0);
+  record[1] |= 0x02;
+  Doc()->DeleteFigure(pane->GetCurrentPage(), 0);
+  ASSERT_EQ(Doc()->AppendFigure(pane->GetCurrentPage(), record.data()), 1);
+  SelectAllOnPage();
+  ASSERT_EQ(Run(507, {int32_t{1}}), 0u);
+  ASSERT_EQ(Run(302, {}), 0u);
+  EXPECT_EQ(setup->m_lineKind, 0) << "the setup's own stays";
 }
 
 TEST_F(MacroMeasureLinesTest, ChangingWithoutASelectionDoesNothing) {

@@ -64,6 +64,13 @@ TEST_F(MacroSlideShowTest, EnteringRefusesPanesTheViewDoesNotHaveAndLeavesARunni
   EXPECT_EQ(Run(682, {int32_t{3}}), 0x2020C05u);
   EXPECT_EQ(Run(682, {int32_t{5}}), kSlideBadArgument);
   EXPECT_FALSE(slides->m_inSlideMode);
+  // A pane stepping through figures shows no slides.
+  CEditPane* second = view->GetPaneAtIndex(1);
+  const int16_t kind = second->GetType();
+  second->SetType(CEditPane::kKindFigureStepping);
+  EXPECT_EQ(Run(682, {int32_t{2}}), 0x2020C06u);
+  second->SetType(kind);
+  EXPECT_FALSE(slides->m_inSlideMode);
 
   view->GetPaneAtIndex(1)->SetCurrentPage(
       static_cast<int16_t>(doc_->get()->GetBackPageCount() + 4));
@@ -157,6 +164,8 @@ TEST_F(MacroSlideShowTest, BackgroundColourStepsScaleBy17) {
   ASSERT_EQ(Run(676, {u"Z:\\pictures\\wall.bmp"}), 0u);
   EXPECT_EQ(slides->GetBackground().GetPath(), u"Z:\\pictures\\wall.bmp");
   EXPECT_EQ(Run(676, {}), kSlideMissingArgument);
+  ASSERT_EQ(Run(676, {u""}), 0u);
+  EXPECT_EQ(slides->GetBackground().GetPath(), u"") << "an empty path clears the wallpaper";
 }
 
 TEST_F(MacroSlideShowTest, GradationTakesAFullTurnAsZeroAndRefusesUnevenTransitions) {
@@ -193,6 +202,8 @@ TEST_F(MacroSlideShowTest, TheMarkerSwitchesTheShowsInputAndTakesItsSize) {
   EXPECT_EQ(slides->GetMarker().GetPenWidth(), 9);
   EXPECT_EQ(slides->GetMarker().GetPenSizeIndex(), 3);
   EXPECT_EQ(Run(681, {MacroArgValue{}, int32_t{11}}), kSlideBadArgument);
+  EXPECT_EQ(Run(681, {int32_t{2}}), kSlideBadArgument);
+  EXPECT_EQ(slides->m_values.inputMode, 1);
   ASSERT_EQ(Run(681, {int32_t{0}, int32_t{2}}), 0u);
   EXPECT_EQ(slides->m_values.inputMode, 2);
   EXPECT_EQ(slides->GetMarker().GetPenSizeIndex(), 1);

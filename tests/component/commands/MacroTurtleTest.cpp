@@ -72,8 +72,11 @@ TEST_F(MacroTurtleTest, TurnsBeyondAFullTurnAreRefused) {
     EXPECT_EQ(Run(c.number, {c.angle}), c.code);
     EXPECT_EQ(commands->GetTurtleHeading(), c.heading);
   }
-  EXPECT_EQ(Run(615, {}), 0x2020BECu);
-  EXPECT_EQ(Run(312, {}), 0x2020BECu);
+  for (int32_t number : {615, 460, 667, 312, 34, 668}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(Run(number, {}), 0x2020BECu);
+  }
+  EXPECT_EQ(commands->GetTurtleHeading(), 23040 - 10 * 64);
   EXPECT_EQ(Run(312, {-1.0}), 0x2020BE9u);
   EXPECT_EQ(Run(34, {std::nan("")}), 0x2020BE9u) << "no distance at all";
 }
