@@ -389,4 +389,45 @@ TEST_F(MacroMeasureLinesTest, TheOptionsGiveTheExtensionAndDragLinesAndALeaderHa
   EXPECT_EQ(Label(leader, 0), "");
 }
 
+TEST_F(MacroMeasureLinesTest, TheChangeCommandMarksTheGroupsItLeavesAlone) {
+  CMLineSetup* change = Doc()->GetChangeMLineSetup();
+  ASSERT_EQ(Run(511, {At(P(0, 0)), At(P(800, 0))}), 0u);
+  SelectAllOnPage();
+  // Given geometry, tolerance and units, applied (arguments 4 to 6 at 1).
+  ASSERT_EQ(Run(66, {MacroArgValue(), int32_t{5}}), 0u);
+  ASSERT_EQ(Run(69, {int32_t{2}}), 0u);
+  ASSERT_EQ(Run(67, {int32_t{1}}), 0u);
+  ASSERT_EQ(Run(62, {int32_t{2}, MacroArgValue(), int32_t{1}, int32_t{0}, int32_t{1}, int32_t{1},
+                     int32_t{1}}),
+            0u);
+  EXPECT_EQ(change->m_autoValue, 1);
+  EXPECT_EQ(change->m_additionalLinePresence, 0) << "stored inverted";
+  EXPECT_EQ(change->m_dragLinePresence, 0);
+  EXPECT_EQ(change->m_measureLineHeight, 200);
+  EXPECT_EQ(change->m_permissible, 2);
+  EXPECT_EQ(change->m_unit, 1);
+  // Omitted: every group is kept on the measure lines.
+  ASSERT_EQ(Run(62, {}), 0u);
+  for (uint8_t kept :
+       {change->m_autoValue, change->m_additionalLinePresence, change->m_dragLinePresence,
+        change->m_charPosition, change->m_charDirection, change->m_valid, change->m_permissible,
+        change->m_unit, change->m_angleUnit, change->m_symbolLength, change->m_symbolDiameter,
+        change->m_symbolRadius, change->m_symbolChamfering}) {
+    EXPECT_EQ(kept, 255);
+  }
+  for (int32_t kept :
+       {change->m_additionalLineSpace, change->m_measureLineHeight, change->m_measureLineSpace,
+        change->m_charSpace, change->m_extendAdditionalLine, change->m_outerLine,
+        change->m_dragLine, change->m_charLinesSpace, change->m_permissibleCharSize}) {
+    EXPECT_EQ(kept, -1);
+  }
+  for (auto text : {CMLineSetup::kUnsetPermissibleChar, CMLineSetup::kUnsetPermissibleChar2,
+                    CMLineSetup::kUnsetUnitChar, CMLineSetup::kUnsetSymbolChamferingChar}) {
+    EXPECT_TRUE(change->IsTextUnset(text));
+  }
+  EXPECT_EQ(
+      Run(62, {MacroArgValue(), MacroArgValue(), MacroArgValue(), MacroArgValue(), int32_t{2}}),
+      0x2020BE9u);
+}
+
 }  // namespace
