@@ -141,6 +141,18 @@ FDMPOINT DefaultChainLabel(uint8_t type, FDMPOINT from, FDMPOINT to) {
   return MoveMeasureAlong(mid, kLabelDistance, (base + kMeasureThreeQuarters) % kMeasureFullTurn);
 }
 
+// A chain's newest label placed without a label point. The oblique kinds
+// offset every dimension line of a serial chain the way the first one is,
+// so only the first segment (and each line of a stack) places its line;
+// the label is centred on it. The others place the line through the point.
+void PlaceChainLabel(CMeasureLineFigure* figure, uint8_t type, int pointCount, FDMPOINT at) {
+  const bool oblique = type == kMeasureSerialOblique || type == kMeasureParallelOblique;
+  if (!oblique || pointCount == 2 || type == kMeasureParallelOblique) {
+    figure->SetInputPoint(kLabelPart1, kLabelModeFree, at.x, at.y);
+  }
+  if (oblique) figure->SetInputPoint(kLabelPart2, kLabelModeAlong, at.x, at.y);
+}
+
 }  // namespace
 
 std::unique_ptr<CMeasureLineFigure> CMacroCommandSet::NewMeasureLine(uint8_t type) const {
@@ -312,7 +324,7 @@ void CMacroCommandSet::CreateChainMeasureLine(uint8_t type) {
     if (labels.empty()) {
       const FDMPOINT at = s == 0 ? DefaultChainLabel(type, points[0], points[1])
                                  : FDMPOINT{figure->Data().labelX[0], figure->Data().labelY[0]};
-      figure->SetInputPoint(kLabelPart1, kLabelModeFree, at.x, at.y);
+      PlaceChainLabel(figure.get(), type, s + 2, at);
     } else if (s == 0 || IsFromCommonBase(type)) {
       figure->SetInputPoint(kLabelPart1, kLabelModeOffset, labels[s].x, labels[s].y);
       figure->SetInputPoint(kLabelPart2, kLabelModeFree, labels[s].x, labels[s].y);

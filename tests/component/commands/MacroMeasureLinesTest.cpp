@@ -430,4 +430,26 @@ TEST_F(MacroMeasureLinesTest, TheChangeCommandMarksTheGroupsItLeavesAlone) {
       0x2020BE9u);
 }
 
+TEST_F(MacroMeasureLinesTest, AnObliqueChainKeepsTheOffsetDirectionOfItsFirstSegment) {
+  // The chain's dimension lines are all offset the way the first segment's
+  // is; a second segment turned 45 degrees does not turn them.
+  for (int32_t number : {508, 509}) {
+    SCOPED_TRACE(number);
+    const int first = FiguresOnPage();
+    ASSERT_EQ(Run(number, {Points({P(0, 0), P(800, 0)})}), 0u);
+    ASSERT_EQ(Run(number, {Points({P(0, 0), P(800, 0), P(1200, 400)})}), 0u);
+    const figures::MeasureLineData one = Stored(first);
+    const figures::MeasureLineData two = Stored(first + 1);
+    ASSERT_EQ(two.pointCount, 3);
+    EXPECT_EQ(two.firstAngle, one.firstAngle);
+  }
+  // The serial chain's second label sits on its line, as far out from the
+  // middle of the second segment as the first label is from the first.
+  const figures::MeasureLineData serial = Stored(1);
+  const FDMPOINT mid0 = P(400, 0), mid1 = P(1000, 200);
+  EXPECT_NEAR(serial.labelX[1] - mid1.x, serial.labelX[0] - mid0.x, 1);
+  EXPECT_NEAR(serial.labelY[1] - mid1.y, serial.labelY[0] - mid0.y, 1);
+  EXPECT_NE(serial.labelY[0], mid0.y) << "offset from the measured points";
+}
+
 }  // namespace
