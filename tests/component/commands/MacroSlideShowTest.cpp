@@ -16,6 +16,7 @@
 #include "PaneLayout.h"
 #include "RecordingScriptObject.h"
 #include "SlideSetup.h"
+#include "SlideShowPlayer.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "bwpre/MacroCommandObjects.h"
@@ -78,6 +79,11 @@ TEST_F(MacroSlideShowTest, EnteringRefusesPanesTheViewDoesNotHaveAndLeavesARunni
   ASSERT_TRUE(slides->m_inSlideMode);
   EXPECT_EQ(doc_->get()->GetInputModeType(), 45);
   CDravView* showing = slides->GetSlideView();
+  ASSERT_NE(showing->GetSlideShowPlayer(), nullptr);
+  ASSERT_NE(showing->GetSlideShowPlayer()->GetSlidePane(), nullptr);
+  EXPECT_EQ(showing->GetSlideShowPlayer()->GetSlidePane()->GetCurrentPage(),
+            doc_->get()->GetBackPageCount() + 4)
+      << "the show starts on the page the second pane shows";
   EXPECT_EQ(Run(682, {int32_t{9}}), 0u);
   EXPECT_EQ(Run(682, {}), 0u);
   EXPECT_EQ(slides->GetSlideView(), showing);
