@@ -66,6 +66,12 @@ TEST_F(MacroMeasureLinesTest, DegenerateInputIsRefused) {
        0x2020BE9u},
       {"an angle needs four points", 500, {At(P(0, 0)), At(P(400, 0)), At(P(0, 0))}, 0x2020BECu},
       {"a chain needs two points", 504, {Points({P(0, 0)})}, 0x2020BE9u},
+      {"a chain point that is no point",
+       516,
+       {MacroArgValue(MacroArgValue::Array{At(P(0, 0)), int32_t{3}})},
+       0x2020BE9u},
+      {"an arc end that is no point: no figure, no error", 511, {At(P(0, 0)), int32_t{3}}, 0u},
+      {"a centre that is no point: no figure, no error", 510, {int32_t{3}, 10.0}, 0u},
       {"a chain's option is 0 or 1",
        504,
        {Points({P(0, 0), P(400, 0)}), MacroArgValue(), MacroArgValue(), int32_t{3}},
@@ -119,6 +125,12 @@ TEST_F(MacroMeasureLinesTest, AChainTakesOneTextPerSegmentOrMeasuresEach) {
   d = Stored(1);
   EXPECT_EQ(Label(d, 0), "10");
   EXPECT_EQ(Label(d, 1), "20");
+  // Ten points at most are used.
+  std::vector<FDMPOINT> twelve;
+  for (int32_t k = 0; k < 12; ++k) twelve.push_back(P(k * 80, 0));
+  ASSERT_EQ(Run(504, {Points(twelve)}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 3);
+  EXPECT_EQ(Stored(2).pointCount, 10);
 }
 
 TEST_F(MacroMeasureLinesTest, EveryKindIsStoredWithTheGivenText) {
