@@ -146,6 +146,12 @@ TEST_F(MacroTurtleTest, TheMarkerIsATriangleSizedByThePagesSmallerSide) {
     EXPECT_EQ(PointOf(r, k).x, up[k].x) << k;
     EXPECT_EQ(PointOf(r, k).y, up[k].y) << k;
   }
+  // A shown marker follows every move, drawn or not.
+  ASSERT_EQ(Run(312, {5.0}), 0u);
+  EXPECT_EQ(PointOf(marker->GetFigure()->GetRecord(), 0).y, p.y - 200);
+  ASSERT_EQ(Run(668, {At({p.x + 400, p.y})}), 0u);
+  EXPECT_EQ(PointOf(marker->GetFigure()->GetRecord(), 0).x, p.x + 400);
+  EXPECT_EQ(PointOf(marker->GetFigure()->GetRecord(), 1).y, p.y + l);
 }
 
 TEST_F(MacroTurtleTest, TheEndOfAMacroRunHidesTheMarkerAndShowBringsItBack) {
