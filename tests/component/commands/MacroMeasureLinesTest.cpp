@@ -40,6 +40,9 @@ class MacroMeasureLinesTest : public MacroDrawingTest {
 };
 
 TEST_F(MacroMeasureLinesTest, DegenerateInputIsRefused) {
+  FDMRECT area{};
+  Doc()->GetWorkArea(&area);
+  const FDMPOINT outside{area.right + 4000, middle.y};
   const struct {
     const char* what;
     int32_t number;
@@ -72,6 +75,10 @@ TEST_F(MacroMeasureLinesTest, DegenerateInputIsRefused) {
        0x2020BE9u},
       {"an arc end that is no point: no figure, no error", 511, {At(P(0, 0)), int32_t{3}}, 0u},
       {"a centre that is no point: no figure, no error", 510, {int32_t{3}, 10.0}, 0u},
+      {"an arc beyond the work area",
+       511,
+       {At(outside), At({outside.x + 800, outside.y})},
+       0x2020BAEu},
       {"a chain's option is 0 or 1",
        504,
        {Points({P(0, 0), P(400, 0)}), MacroArgValue(), MacroArgValue(), int32_t{3}},
@@ -179,6 +186,8 @@ TEST_F(MacroMeasureLinesTest, ADiameterMeasuresAHalfOrAWholeCircle) {
     EXPECT_EQ(figure.Data().x[1], 400) << "the radius of a 20 mm circle";
     EXPECT_EQ(figure.Data().segmentAngle[7], 0);
     EXPECT_EQ(figure.Data().segmentAngle[8], whole ? 23040 : 11520);
+    EXPECT_EQ(figure.Data().firstAngle, whole ? 0 : 17280)
+        << "a half circle turned a quarter back from the label's direction (0)";
     EXPECT_EQ(std::string(figure.Data().labelText[0].data()), "20");
   }
 }
