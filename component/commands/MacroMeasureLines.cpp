@@ -86,6 +86,21 @@ constexpr int kLabelModeOffset = 8;
 // Sizes of measured circles in document units stay below 16 bits.
 constexpr double kMeasureSizeLimit = 32768;
 constexpr int kMaxChainPoints = kMeasureMaxPoints;
+// The angle and distance commands: the label text argument, and the
+// definition points that hold where each line was picked.
+constexpr int16_t kFourPointTextArg = 5;
+constexpr int kLineAPickedAt = 6;
+constexpr int kLineBPickedAt = 7;
+// The circle, leader and arc commands' label text arguments.
+constexpr int16_t kCircleTextArg = 3;
+constexpr int16_t kLeaderTextArg = 2;
+constexpr int16_t kArcTextArg = 3;
+// The option argument of the chains and the leader: a chain's 0 drops the
+// extension lines, a leader's 1 leads its label out with a drag line.
+constexpr int16_t kMeasureOptionArg = 3;
+// A leader made from one point has no length to measure: its label is
+// the given text alone (Style 2).
+constexpr uint8_t kLeaderWithoutValue = 2;
 
 // Argument 62's keep markers.
 constexpr uint8_t kMeasureKeepByte = 255;
@@ -124,6 +139,18 @@ FDMPOINT DefaultChainLabel(uint8_t type, FDMPOINT from, FDMPOINT to) {
   if (IsSerialOrParallelHorizontal(type)) return {mid.x, mid.y - kLabelDistance};
   const int32_t base = (FdmVectorAngle(&from, &to) + kMeasureThreeQuarters) % kMeasureFullTurn;
   return MoveMeasureAlong(mid, kLabelDistance, (base + kMeasureThreeQuarters) % kMeasureFullTurn);
+}
+
+// A chain's newest label placed without a label point. The oblique kinds
+// offset every dimension line of a serial chain the way the first one is,
+// so only the first segment (and each line of a stack) places its line;
+// the label is centred on it. The others place the line through the point.
+void PlaceChainLabel(CMeasureLineFigure* figure, uint8_t type, int pointCount, FDMPOINT at) {
+  const bool oblique = type == kMeasureSerialOblique || type == kMeasureParallelOblique;
+  if (!oblique || pointCount == 2 || type == kMeasureParallelOblique) {
+    figure->SetInputPoint(kLabelPart1, kLabelModeFree, at.x, at.y);
+  }
+  if (oblique) figure->SetInputPoint(kLabelPart2, kLabelModeAlong, at.x, at.y);
 }
 
 }  // namespace
@@ -183,7 +210,12 @@ void CMacroCommandSet::CreateFourPointMeasureLine(uint8_t type) {
   std::unique_ptr<CMeasureLineFigure> figure = NewMeasureLine(type);
   const FDMPOINT defining[] = {a0, a1, b0, b1};
   for (int k = 0; k < 4; ++k) figure->SetPoint(k, defining[k]);
+  // Each line counts as picked at its middle: measuring takes the end of
+  // each line on that side of where they meet.
+  figure->SetPoint(kLineAPickedAt, MeasureMidpoint(a0, a1));
+  figure->SetPoint(kLineBPickedAt, MeasureMidpoint(b0, b1));
   figure->SetPointCount(4);
+  figure->SetCustomText(!args_->IsMissing(kFourPointTextArg));
   figure->ComputeValue(b1);
   if (labelGiven) {
     PlaceLabelParts(figure.get(), label, kLabelModeFree);
@@ -194,7 +226,7 @@ void CMacroCommandSet::CreateFourPointMeasureLine(uint8_t type) {
                             (a0.y / 4 + a1.y / 4 + b0.y / 4 + b1.y / 4)};
     PlaceLabelParts(figure.get(), centroid, kLabelModeFree);
   }
-  ReadMeasureLabelText(5, figure.get(), 0);
+  ReadMeasureLabelText(kFourPointTextArg, figure.get(), 0);
   StoreMeasureLine(figure.get());
 }
 
@@ -226,6 +258,7 @@ void CMacroCommandSet::CreateCircleMeasureLine(uint8_t type) {
   figure->SetPoint(0, centre);
   figure->SetPoint(1, {value, value});
   figure->SetPointCount(1);
+  figure->SetCustomText(!args_->IsMissing(kCircleTextArg));
   figure->ComputeValue(centre);
   PlaceLabelParts(figure.get(), label, kLabelModeFree);
   if (whole == 0) {
@@ -237,7 +270,7 @@ void CMacroCommandSet::CreateCircleMeasureLine(uint8_t type) {
   } else {
     figure->SetMeasuredArc(0, kMeasureFullTurn, 0);
   }
-  ReadMeasureLabelText(3, figure.get(), 0);
+  ReadMeasureLabelText(kCircleTextArg, figure.get(), 0);
   StoreMeasureLine(figure.get());
 }
 
@@ -250,7 +283,7 @@ void CMacroCommandSet::CreateRadiusMeasureLine() { CreateCircleMeasureLine(kMeas
 // 1.
 void CMacroCommandSet::CreateChainMeasureLine(uint8_t type) {
   std::vector<FDMPOINT> points = ReadPointArray(0, 2, INT16_MAX);
-  const int16_t option = args_->GetShort(3);
+  const int16_t option = args_->GetShort(kMeasureOptionArg);
   if (option != 0 && option != 1) Raise(kErrBadArgument);
   if (points.size() > kMaxChainPoints) points.resize(kMaxChainPoints);
   const int count = static_cast<int>(points.size());
@@ -279,6 +312,10 @@ void CMacroCommandSet::CreateChainMeasureLine(uint8_t type) {
   std::unique_ptr<CMeasureLineFigure> figure = NewMeasureLine(type);
   for (int k = 0; k < count; ++k) figure->SetPoint(k, points[k]);
   figure->SetPointCount(2);
+  figure->SetCustomText(!texts.empty());
+  if (!args_->IsMissing(kMeasureOptionArg)) {
+    figure->SetAdditionalLinePresence(option == 0 ? 1 : 0);
+  }
   figure->ComputeValue(points.back());
   // The labels go one segment after the other: the point count grows by
   // one for each, and the newest segment's label is placed.
@@ -287,7 +324,7 @@ void CMacroCommandSet::CreateChainMeasureLine(uint8_t type) {
     if (labels.empty()) {
       const FDMPOINT at = s == 0 ? DefaultChainLabel(type, points[0], points[1])
                                  : FDMPOINT{figure->Data().labelX[0], figure->Data().labelY[0]};
-      figure->SetInputPoint(kLabelPart1, kLabelModeFree, at.x, at.y);
+      PlaceChainLabel(figure.get(), type, s + 2, at);
     } else if (s == 0 || IsFromCommonBase(type)) {
       figure->SetInputPoint(kLabelPart1, kLabelModeOffset, labels[s].x, labels[s].y);
       figure->SetInputPoint(kLabelPart2, kLabelModeFree, labels[s].x, labels[s].y);
@@ -341,14 +378,17 @@ void CMacroCommandSet::CreateLeaderMeasureLine() {
   FDMPOINT point{};
   FDMPOINT label{};
   if (!ReadPointArgument(0, &point) || !ReadPointArgument(1, &label)) return;
-  const int16_t option = args_->GetShort(3);
+  const int16_t option = args_->GetShort(kMeasureOptionArg);
   if (option != 0 && option != 1) Raise(kErrBadArgument);
   std::unique_ptr<CMeasureLineFigure> figure = NewMeasureLine(kMeasureLeader);
   for (int k = 0; k < 3; ++k) figure->SetPoint(k, point);
   figure->SetPointCount(3);
+  figure->SetStyle(kLeaderWithoutValue);
+  if (!args_->IsMissing(kMeasureOptionArg)) figure->SetDragLinePresence(option != 0 ? 1 : 0);
+  figure->SetCustomText(!args_->IsMissing(kLeaderTextArg));
   figure->ComputeValue(label);
   figure->SetInputPoint(kLabelPart1, kLabelModeFree, label.x, label.y);
-  ReadMeasureLabelText(2, figure.get(), 0);
+  ReadMeasureLabelText(kLeaderTextArg, figure.get(), 0);
   StoreMeasureLine(figure.get());
 }
 
@@ -366,6 +406,7 @@ void CMacroCommandSet::CreateArcMeasureLine() {
   figure->SetPoint(0, first);
   figure->SetPoint(1, second);
   figure->SetPointCount(2);
+  figure->SetCustomText(!args_->IsMissing(kArcTextArg));
   figure->ComputeValue(second);
   if (labelGiven) {
     PlaceLabelParts(figure.get(), label, kLabelModeFree);
@@ -377,7 +418,7 @@ void CMacroCommandSet::CreateArcMeasureLine() {
     const FDMPOINT at = MoveMeasureAlong(MeasureMidpoint(first, second), quarter, angle);
     figure->SetInputPoint(kLabelPart1, kLabelModeFree, at.x, at.y);
   }
-  ReadMeasureLabelText(3, figure.get(), 0);
+  ReadMeasureLabelText(kArcTextArg, figure.get(), 0);
   StoreMeasureLine(figure.get());
 }
 

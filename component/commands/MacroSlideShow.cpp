@@ -5,11 +5,13 @@
 // what it sets and then apply the settings to a running show.
 #include <array>
 #include <string>
+#include <utility>
 
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditPane.h"
 #include "Gradation.h"
+#include "Interior.h"
 #include "MacroCommandSet.h"
 #include "SlideSetup.h"
 #include "bwpre/MacroCommandObjects.h"
@@ -51,6 +53,41 @@ constexpr SlideBackgroundKeyword kSlideBackgroundKeywords[] = {
     {u"BGCOLOR", CSlideBackground::kColour},
     {u"BGGRAD", CSlideBackground::kGradation},
     {u"BGWP", CSlideBackground::kBitmap},
+};
+
+// The values of a gradation, exchanged whole between two of them.
+void SwapGradationValues(CGradation& a, CGradation& b) {
+  std::swap(a.m_borderColor, b.m_borderColor);
+  std::swap(a.m_centerColor, b.m_centerColor);
+  std::swap(a.m_centerX, b.m_centerX);
+  std::swap(a.m_centerY, b.m_centerY);
+  std::swap(a.m_gradationType, b.m_gradationType);
+  std::swap(a.m_slantAngle, b.m_slantAngle);
+  std::swap(a.m_colorList, b.m_colorList);
+}
+
+// The host records the application's current interior gradation: the
+// slide gradation stands in for it while the host is told, and the
+// interior gets its own values back, untouched, on every way out.
+class LentInteriorGradation {
+ public:
+  LentInteriorGradation(CGradation& current, const CGradation& lent) : current_(current) {
+    held_.m_borderColor = lent.m_borderColor;
+    held_.m_centerColor = lent.m_centerColor;
+    held_.m_centerX = lent.m_centerX;
+    held_.m_centerY = lent.m_centerY;
+    held_.m_gradationType = lent.m_gradationType;
+    held_.m_slantAngle = lent.m_slantAngle;
+    held_.m_colorList = lent.m_colorList;
+    SwapGradationValues(current_, held_);
+  }
+  ~LentInteriorGradation() { SwapGradationValues(current_, held_); }
+  LentInteriorGradation(const LentInteriorGradation&) = delete;
+  LentInteriorGradation& operator=(const LentInteriorGradation&) = delete;
+
+ private:
+  CGradation& current_;
+  CGradation held_;
 };
 
 }  // namespace
@@ -233,8 +270,13 @@ void CMacroCommandSet::SetSlideGradation() {
   gradation->m_borderColor = static_cast<uint32_t>(borderColour);
   gradation->m_colorList = std::move(transitions);
   document_->SetModifiedAndClearUndo();
-  shared::ScriptValue none;
-  CallOldMacroInterface(kOldMacroGradationCode, &none);
+  CInterior* interior = document_->GetInterior();
+  if (!interior) Raise(kErrNoTarget);
+  {
+    const LentInteriorGradation lent(interior->Gradation(), *gradation);
+    shared::ScriptValue none;
+    CallOldMacroInterface(kOldMacroGradationCode, &none);
+  }
   slides->ApplyNow();
 }
 

@@ -164,6 +164,14 @@ class CMeasureLineFigure : public CCompositeFigure {
 
   // The kind (MeasureLineKind) a caller builds, over the setup's.
   void SetKind(uint8_t kind) { data_.kind = kind; }
+  // Whether the label texts are the caller's (AutoValue 1: measuring
+  // writes no value into them, and they are kept when the figure is
+  // measured again) or the measured values (AutoValue 0).
+  void SetCustomText(bool custom) { data_.autoValue = custom ? 1 : 0; }
+  // Settings a caller gives over the setup's.
+  void SetStyle(uint8_t style) { data_.style = style; }
+  void SetAdditionalLinePresence(uint8_t presence) { data_.additionalLinePresence = presence; }
+  void SetDragLinePresence(uint8_t presence) { data_.dragLinePresence = presence; }
   // The part of a measured circle that is drawn, from start to end (equal
   // ends, or 0 and a full turn, the whole circle), about the base angle.
   void SetMeasuredArc(uint16_t start, uint16_t end, uint16_t baseAngle);

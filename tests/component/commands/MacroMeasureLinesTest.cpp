@@ -40,6 +40,9 @@ class MacroMeasureLinesTest : public MacroDrawingTest {
 };
 
 TEST_F(MacroMeasureLinesTest, DegenerateInputIsRefused) {
+  FDMRECT area{};
+  Doc()->GetWorkArea(&area);
+  const FDMPOINT outside{area.right + 4000, middle.y};
   const struct {
     const char* what;
     int32_t number;
@@ -66,6 +69,16 @@ TEST_F(MacroMeasureLinesTest, DegenerateInputIsRefused) {
        0x2020BE9u},
       {"an angle needs four points", 500, {At(P(0, 0)), At(P(400, 0)), At(P(0, 0))}, 0x2020BECu},
       {"a chain needs two points", 504, {Points({P(0, 0)})}, 0x2020BE9u},
+      {"a chain point that is no point",
+       516,
+       {MacroArgValue(MacroArgValue::Array{At(P(0, 0)), int32_t{3}})},
+       0x2020BE9u},
+      {"an arc end that is no point: no figure, no error", 511, {At(P(0, 0)), int32_t{3}}, 0u},
+      {"a centre that is no point: no figure, no error", 510, {int32_t{3}, 10.0}, 0u},
+      {"an arc beyond the work area",
+       511,
+       {At(outside), At({outside.x + 800, outside.y})},
+       0x2020BAEu},
       {"a chain's option is 0 or 1",
        504,
        {Points({P(0, 0), P(400, 0)}), MacroArgValue(), MacroArgValue(), int32_t{3}},
@@ -119,6 +132,12 @@ TEST_F(MacroMeasureLinesTest, AChainTakesOneTextPerSegmentOrMeasuresEach) {
   d = Stored(1);
   EXPECT_EQ(Label(d, 0), "10");
   EXPECT_EQ(Label(d, 1), "20");
+  // Ten points at most are used.
+  std::vector<FDMPOINT> twelve;
+  for (int32_t k = 0; k < 12; ++k) twelve.push_back(P(k * 80, 0));
+  ASSERT_EQ(Run(504, {Points(twelve)}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 3);
+  EXPECT_EQ(Stored(2).pointCount, 10);
 }
 
 TEST_F(MacroMeasureLinesTest, EveryKindIsStoredWithTheGivenText) {
@@ -167,6 +186,8 @@ TEST_F(MacroMeasureLinesTest, ADiameterMeasuresAHalfOrAWholeCircle) {
     EXPECT_EQ(figure.Data().x[1], 400) << "the radius of a 20 mm circle";
     EXPECT_EQ(figure.Data().segmentAngle[7], 0);
     EXPECT_EQ(figure.Data().segmentAngle[8], whole ? 23040 : 11520);
+    EXPECT_EQ(figure.Data().firstAngle, whole ? 0 : 17280)
+        << "a half circle turned a quarter back from the label's direction (0)";
     EXPECT_EQ(std::string(figure.Data().labelText[0].data()), "20");
   }
 }
@@ -211,6 +232,12 @@ TEST_F(MacroMeasureLinesTest, AreaIsInSquareUserUnitsAndRefusedForPointSets) {
   SelectAllOnPage();
   RunForReal(492, &code);
   EXPECT_EQ(code, 0x2020BC2u);
+  // A measure line is a composite: it has no area either.
+  Doc()->DeleteFigure(pane->GetCurrentPage(), 0);
+  ASSERT_EQ(Run(511, {At(P(0, 0)), At(P(800, 0))}), 0u);
+  SelectAllOnPage();
+  RunForReal(492, &code);
+  EXPECT_EQ(code, 0x2020BC2u);
 }
 
 TEST_F(MacroMeasureLinesTest, ASelectedMeasureLinesSettingsGoIntoEitherSetup) {
@@ -230,6 +257,17 @@ TEST_F(MacroMeasureLinesTest, ASelectedMeasureLinesSettingsGoIntoEitherSetup) {
   ASSERT_EQ(change->m_lineKind, 4);
   ASSERT_EQ(Run(297, {}), 0u);
   EXPECT_EQ(change->m_lineKind, 2);
+
+  // A measure line whose display flags keep its settings to itself gives
+  // none.
+  std::vector<uint8_t> record = Figure(0);
+  record[1] |= 0x02;
+  Doc()->DeleteFigure(pane->GetCurrentPage(), 0);
+  ASSERT_EQ(Doc()->AppendFigure(pane->GetCurrentPage(), record.data()), 1);
+  SelectAllOnPage();
+  ASSERT_EQ(Run(507, {int32_t{1}}), 0u);
+  ASSERT_EQ(Run(302, {}), 0u);
+  EXPECT_EQ(setup->m_lineKind, 0) << "the setup's own stays";
 }
 
 TEST_F(MacroMeasureLinesTest, ChangingWithoutASelectionDoesNothing) {
@@ -278,6 +316,161 @@ TEST_F(MacroMeasureLinesTest, ARecordWithoutKnownSettingsIsMarkedAndRefused) {
   EXPECT_TRUE(CMeasureLineFigure::IsMeasureLineRecord(record.data())) << "marked known now";
   record[figures::kCompositeSubtypeAt] = 0;
   EXPECT_FALSE(CMeasureLineFigure::IsMeasureLineRecord(record.data())) << "a plain group";
+}
+
+TEST_F(MacroMeasureLinesTest, AGivenTextIsKeptAndAnOmittedOneIsMeasured) {
+  // The setup asks for labels written by hand: a measure line made without
+  // a text shows its value all the same, and one made with a text keeps it
+  // when it is measured again.
+  ASSERT_EQ(Run(496, {MacroArgValue(), MacroArgValue(), int32_t{2}}), 0u);
+  ASSERT_EQ(Doc()->GetMLineSetup()->m_autoValue, 1);
+  const struct {
+    const char* what;
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    std::string label;
+    uint8_t autoValue;
+  } cases[] = {
+      {"an arc without text", 511, {At(P(0, 0)), At(P(800, 0))}, "20", 0},
+      {"an arc with text", 511, {At(P(0, 0)), At(P(800, 0)), MacroArgValue(), u"R"}, "R", 1},
+      {"a radius without text", 510, {At(P(0, 0)), 10.0}, "10", 0},
+      {"a radius with text", 510, {At(P(0, 0)), 10.0, MacroArgValue(), u"r"}, "r", 1},
+      {"a chain without texts", 504, {Points({P(0, 0), P(400, 0)})}, "10", 0},
+      {"a chain with one text per segment",
+       504,
+       {Points({P(0, 0), P(400, 0)}), MacroArgValue(), MacroArgValue(MacroArgValue::Array{u"L"})},
+       "L",
+       1},
+  };
+  int stored = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Run(c.number, c.args), 0u);
+    ASSERT_EQ(FiguresOnPage(), ++stored);
+    const figures::MeasureLineData d = Stored(stored - 1);
+    EXPECT_EQ(Label(d, 0), c.label);
+    EXPECT_EQ(d.autoValue, c.autoValue);
+  }
+}
+
+TEST_F(MacroMeasureLinesTest, CrossingLinesMeasureTheAngleOnTheSideOfTheirMiddles) {
+  // Line A runs along x and has its middle right of the crossing; line B
+  // crosses at 60 degrees and has its middle up the page. The angle runs
+  // from A's right end round to B's upper end: 240 degrees.
+  const FDMPOINT aFrom = P(-400, 0), aTo = P(1200, 0);
+  const FDMPOINT bFrom = P(200, 346), bTo = P(-600, -1039);
+  ASSERT_EQ(Run(500, {At(bFrom), At(bTo), At(aFrom), At(aTo)}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  const figures::MeasureLineData d = Stored(0);
+  EXPECT_EQ(d.kind, figures::kMeasureAngle);
+  EXPECT_EQ(Label(d, 0).substr(0, 3), "240");
+}
+
+TEST_F(MacroMeasureLinesTest, TheOptionsGiveTheExtensionAndDragLinesAndALeaderHasNoValue) {
+  const struct {
+    const char* what;
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    uint8_t figures::MeasureLineData::*presence;
+    uint8_t value;
+  } cases[] = {
+      {"a chain without extension lines",
+       505,
+       {Points({P(0, 0), P(400, 0)}), MacroArgValue(), MacroArgValue(), int32_t{0}},
+       &figures::MeasureLineData::additionalLinePresence,
+       1},
+      {"a chain with them",
+       505,
+       {Points({P(0, 0), P(400, 0)}), MacroArgValue(), MacroArgValue(), int32_t{1}},
+       &figures::MeasureLineData::additionalLinePresence,
+       0},
+      {"a leader led out",
+       506,
+       {At(P(0, 0)), At(P(400, -400)), u"L", int32_t{1}},
+       &figures::MeasureLineData::dragLinePresence,
+       1},
+      {"a leader ending at its label",
+       506,
+       {At(P(0, 0)), At(P(400, -400)), u"L", int32_t{0}},
+       &figures::MeasureLineData::dragLinePresence,
+       0},
+  };
+  int stored = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Run(c.number, c.args), 0u);
+    ASSERT_EQ(FiguresOnPage(), ++stored);
+    EXPECT_EQ(Stored(stored - 1).*c.presence, c.value);
+  }
+  // A leader made from one point measures no length: without a text its
+  // label stays empty.
+  ASSERT_EQ(Run(506, {At(P(0, 0)), At(P(400, -400))}), 0u);
+  const figures::MeasureLineData leader = Stored(stored);
+  EXPECT_EQ(leader.style, 2);
+  EXPECT_EQ(Label(leader, 0), "");
+}
+
+TEST_F(MacroMeasureLinesTest, TheChangeCommandMarksTheGroupsItLeavesAlone) {
+  CMLineSetup* change = Doc()->GetChangeMLineSetup();
+  ASSERT_EQ(Run(511, {At(P(0, 0)), At(P(800, 0))}), 0u);
+  SelectAllOnPage();
+  // Given geometry, tolerance and units, applied (arguments 4 to 6 at 1).
+  ASSERT_EQ(Run(66, {MacroArgValue(), int32_t{5}}), 0u);
+  ASSERT_EQ(Run(69, {int32_t{2}}), 0u);
+  ASSERT_EQ(Run(67, {int32_t{1}}), 0u);
+  ASSERT_EQ(Run(62, {int32_t{2}, MacroArgValue(), int32_t{1}, int32_t{0}, int32_t{1}, int32_t{1},
+                     int32_t{1}}),
+            0u);
+  EXPECT_EQ(change->m_autoValue, 1);
+  EXPECT_EQ(change->m_additionalLinePresence, 0) << "stored inverted";
+  EXPECT_EQ(change->m_dragLinePresence, 0);
+  EXPECT_EQ(change->m_measureLineHeight, 200);
+  EXPECT_EQ(change->m_permissible, 2);
+  EXPECT_EQ(change->m_unit, 1);
+  // Omitted: every group is kept on the measure lines.
+  ASSERT_EQ(Run(62, {}), 0u);
+  for (uint8_t kept :
+       {change->m_autoValue, change->m_additionalLinePresence, change->m_dragLinePresence,
+        change->m_charPosition, change->m_charDirection, change->m_valid, change->m_permissible,
+        change->m_unit, change->m_angleUnit, change->m_symbolLength, change->m_symbolDiameter,
+        change->m_symbolRadius, change->m_symbolChamfering}) {
+    EXPECT_EQ(kept, 255);
+  }
+  for (int32_t kept :
+       {change->m_additionalLineSpace, change->m_measureLineHeight, change->m_measureLineSpace,
+        change->m_charSpace, change->m_extendAdditionalLine, change->m_outerLine,
+        change->m_dragLine, change->m_charLinesSpace, change->m_permissibleCharSize}) {
+    EXPECT_EQ(kept, -1);
+  }
+  for (auto text : {CMLineSetup::kUnsetPermissibleChar, CMLineSetup::kUnsetPermissibleChar2,
+                    CMLineSetup::kUnsetUnitChar, CMLineSetup::kUnsetSymbolChamferingChar}) {
+    EXPECT_TRUE(change->IsTextUnset(text));
+  }
+  EXPECT_EQ(
+      Run(62, {MacroArgValue(), MacroArgValue(), MacroArgValue(), MacroArgValue(), int32_t{2}}),
+      0x2020BE9u);
+}
+
+TEST_F(MacroMeasureLinesTest, AnObliqueChainKeepsTheOffsetDirectionOfItsFirstSegment) {
+  // The chain's dimension lines are all offset the way the first segment's
+  // is; a second segment turned 45 degrees does not turn them.
+  for (int32_t number : {508, 509}) {
+    SCOPED_TRACE(number);
+    const int first = FiguresOnPage();
+    ASSERT_EQ(Run(number, {Points({P(0, 0), P(800, 0)})}), 0u);
+    ASSERT_EQ(Run(number, {Points({P(0, 0), P(800, 0), P(1200, 400)})}), 0u);
+    const figures::MeasureLineData one = Stored(first);
+    const figures::MeasureLineData two = Stored(first + 1);
+    ASSERT_EQ(two.pointCount, 3);
+    EXPECT_EQ(two.firstAngle, one.firstAngle);
+  }
+  // The serial chain's second label sits on its line, as far out from the
+  // middle of the second segment as the first label is from the first.
+  const figures::MeasureLineData serial = Stored(1);
+  const FDMPOINT mid0 = P(400, 0), mid1 = P(1000, 200);
+  EXPECT_NEAR(serial.labelX[1] - mid1.x, serial.labelX[0] - mid0.x, 1);
+  EXPECT_NEAR(serial.labelY[1] - mid1.y, serial.labelY[0] - mid0.y, 1);
+  EXPECT_NE(serial.labelY[0], mid0.y) << "offset from the measured points";
 }
 
 }  // namespace

@@ -134,6 +134,9 @@ TEST_F(MacroMeasureSettingsTest, ATextPastItsLimitWritesNothing) {
   ASSERT_EQ(Run(513, {MacroArgValue(), MacroArgValue(), MacroArgValue(), MacroArgValue(), u"度度"}),
             0u);
   EXPECT_EQ(std::memcmp(setup->m_symbolLengthChar.data(), "\x93\x78\x93\x78", 5), 0);
+  // A number where a text belongs is no text at all.
+  EXPECT_EQ(Run(513, {int32_t{0}, int32_t{5}}), 0x2020BE9u);
+  EXPECT_EQ(setup->m_unit, 1) << "nothing written";
 }
 
 TEST_F(MacroMeasureSettingsTest, OmittedTolerancesOfTheTwinKeepTheirTexts) {
@@ -182,6 +185,11 @@ TEST_F(MacroMeasureSettingsTest, TheKindTellsTheHostItsInputCommand) {
   EXPECT_EQ(setup->m_additionalLinePresence, 0) << "stored inverted";
   EXPECT_EQ(setup->m_dragLinePresence, 0);
   EXPECT_EQ(Run(496, {int32_t{17}}), 0x2020BE9u);
+  // Every argument is checked before the kind is written or the host told.
+  host.calls.clear();
+  EXPECT_EQ(Run(496, {int32_t{2}, int32_t{4}}), 0x2020BE9u);
+  EXPECT_EQ(setup->m_measureLineType, 3);
+  EXPECT_TRUE(host.calls.empty());
   TheDravApp().SetHostScriptObject(nullptr);
 }
 
@@ -193,6 +201,98 @@ TEST_F(MacroMeasureSettingsTest, ValueAutoChangeNeedsItsArgument) {
   EXPECT_EQ(setup->m_valueAutoChange, 0);
   ASSERT_EQ(Run(25, {int32_t{1}}), 0u);
   EXPECT_EQ(setup->m_valueAutoChange, 1);
+}
+
+TEST_F(MacroMeasureSettingsTest, EachGroupStoresItsConvertedValues) {
+  CMLineSetup* setup = Doc()->GetMLineSetup();
+  ASSERT_EQ(Run(507, {int32_t{3}, int32_t{2}, 0.55, int32_t{0x123456}}), 0u);
+  EXPECT_EQ(setup->m_lineKind, 2);
+  EXPECT_EQ(setup->m_lineSize, 1);
+  EXPECT_EQ(setup->m_lineSizeValue, 5) << "tenths, truncated";
+  EXPECT_EQ(setup->m_lineColor, 0x123456);
+
+  ASSERT_EQ(Run(514, {10.5, int32_t{0xFF}, int32_t{0xFF00}, int32_t{0}, int32_t{1}, int32_t{1},
+                      int32_t{1}, int32_t{1}, int32_t{1}, int32_t{1}, int32_t{1}}),
+            0u);
+  EXPECT_EQ(setup->m_charSize, 105);
+  EXPECT_EQ(setup->m_charColor, 0xFF);
+  EXPECT_EQ(setup->m_charDecoColor, 0xFF00);
+  EXPECT_EQ(setup->m_charPermeate, 0);
+  for (uint8_t flag :
+       {setup->m_charHDouble, setup->m_charVDouble, setup->m_charItalic, setup->m_charBold,
+        setup->m_charUnderLine, setup->m_charStrikeThrough, setup->m_charBorder}) {
+    EXPECT_EQ(flag, 1);
+  }
+
+  // Millimetres times 40, tenths of a point times 10, choices one lower.
+  ASSERT_EQ(Run(512, {2.5, int32_t{3}, int32_t{2}, 0.5, 1.0, 1.5, 0.25, 9.9, 12.5, int32_t{6},
+                      int32_t{3}, int32_t{2}}),
+            0u);
+  EXPECT_EQ(setup->m_additionalLineSpace, 100);
+  EXPECT_EQ(setup->m_measureLineHeight, 120);
+  EXPECT_EQ(setup->m_measureLineSpace, 80);
+  EXPECT_EQ(setup->m_charSpace, 20);
+  EXPECT_EQ(setup->m_extendAdditionalLine, 40);
+  EXPECT_EQ(setup->m_outerLine, 60);
+  EXPECT_EQ(setup->m_dragLine, 10);
+  EXPECT_EQ(setup->m_charLinesSpace, 396);
+  EXPECT_EQ(setup->m_permissibleCharSize, 125);
+  EXPECT_EQ(setup->m_valid, 6);
+  EXPECT_EQ(setup->m_charPosition, 2);
+  EXPECT_EQ(setup->m_charDirection, 1);
+
+  ASSERT_EQ(Run(513, {int32_t{1}, u"cm", int32_t{5}, int32_t{2}, u"L", int32_t{1}, u"R", int32_t{0},
+                      u"D", int32_t{2}, u"C"}),
+            0u);
+  EXPECT_EQ(setup->m_unit, 1);
+  EXPECT_EQ(std::memcmp(setup->m_unitChar.data(), "cm", 3), 0);
+  EXPECT_EQ(setup->m_angleUnit, 5);
+  EXPECT_EQ(setup->m_symbolLength, 2);
+  EXPECT_EQ(setup->m_symbolRadius, 1);
+  EXPECT_EQ(setup->m_symbolDiameter, 0);
+  EXPECT_EQ(setup->m_symbolChamfering, 2);
+  EXPECT_EQ(std::memcmp(setup->m_symbolRadiusChar.data(), "R", 2), 0);
+  EXPECT_EQ(std::memcmp(setup->m_symbolChamferingChar.data(), "C", 2), 0);
+
+  ASSERT_EQ(Run(515, {int32_t{3}, u"+0.1", u"-0.2", u"0.3"}), 0u);
+  EXPECT_EQ(setup->m_permissible, 3);
+  EXPECT_EQ(std::memcmp(setup->m_permissibleChar.data(), "+0.1", 5), 0);
+  EXPECT_EQ(std::memcmp(setup->m_permissibleChar2.data(), "0.3", 4), 0);
+}
+
+TEST_F(MacroMeasureSettingsTest, ValuesPastTheirRangesAreRefused) {
+  const MacroArgValue none;
+  const struct {
+    const char* what;
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    uint32_t code;
+  } cases[] = {
+      {"LineKind 6", 507, {int32_t{6}}, 0x2020BE9u},
+      {"LineSizeValue 10.5", 507, {none, none, 10.5}, 0x2020BE9u},
+      {"CharSize 100", 514, {100.0}, 0x2020BE9u},
+      {"CharBorder 2",
+       68,
+       {none, none, none, none, none, none, none, none, none, none, int32_t{2}},
+       0x2020BE9u},
+      {"OuterLine 0.5", 512, {none, none, none, none, none, 0.5}, 0x2020BE9u},
+      {"MeasureLineSpace 201", 66, {none, none, int32_t{201}}, 0x2020BE9u},
+      {"AngleUnit 6", 513, {none, none, int32_t{6}}, 0x2020BE9u},
+      {"a symbol of 5 bytes", 67, {none, none, none, none, u"ABCDE"}, 0x2020D41u},
+      {"Permissible 4", 515, {int32_t{4}}, 0x2020BE9u},
+      {"a tolerance of 11 bytes", 69, {none, none, u"12345678901"}, 0x2020D41u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Run(c.number, c.args), c.code);
+  }
+  // The twins write their keep markers only after every check passed.
+  CMLineSetup* change = Doc()->GetChangeMLineSetup();
+  ASSERT_EQ(Run(68, {10.0}), 0u);
+  ASSERT_EQ(change->m_charSize, 100);
+  EXPECT_EQ(Run(68, {none, none, none, none, none, none, none, none, none, none, int32_t{2}}),
+            0x2020BE9u);
+  EXPECT_EQ(change->m_charSize, 100) << "not the keep marker";
 }
 
 }  // namespace

@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "DravControlApp.h"
 #include "EditPane.h"
 #include "EffectLibrary.h"
 #include "Gradation.h"
+#include "Interior.h"
 #include "MacroCommandTestSupport.h"
 #include "PaneLayout.h"
+#include "RecordingScriptObject.h"
 #include "SlideSetup.h"
+#include "SlideShowPlayer.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "bwpre/MacroCommandObjects.h"
@@ -61,6 +65,13 @@ TEST_F(MacroSlideShowTest, EnteringRefusesPanesTheViewDoesNotHaveAndLeavesARunni
   EXPECT_EQ(Run(682, {int32_t{3}}), 0x2020C05u);
   EXPECT_EQ(Run(682, {int32_t{5}}), kSlideBadArgument);
   EXPECT_FALSE(slides->m_inSlideMode);
+  // A pane stepping through figures shows no slides.
+  CEditPane* second = view->GetPaneAtIndex(1);
+  const int16_t kind = second->GetType();
+  second->SetType(CEditPane::kKindFigureStepping);
+  EXPECT_EQ(Run(682, {int32_t{2}}), 0x2020C06u);
+  second->SetType(kind);
+  EXPECT_FALSE(slides->m_inSlideMode);
 
   view->GetPaneAtIndex(1)->SetCurrentPage(
       static_cast<int16_t>(doc_->get()->GetBackPageCount() + 4));
@@ -68,6 +79,11 @@ TEST_F(MacroSlideShowTest, EnteringRefusesPanesTheViewDoesNotHaveAndLeavesARunni
   ASSERT_TRUE(slides->m_inSlideMode);
   EXPECT_EQ(doc_->get()->GetInputModeType(), 45);
   CDravView* showing = slides->GetSlideView();
+  ASSERT_NE(showing->GetSlideShowPlayer(), nullptr);
+  ASSERT_NE(showing->GetSlideShowPlayer()->GetSlidePane(), nullptr);
+  EXPECT_EQ(showing->GetSlideShowPlayer()->GetSlidePane()->GetCurrentPage(),
+            doc_->get()->GetBackPageCount() + 4)
+      << "the show starts on the page the second pane shows";
   EXPECT_EQ(Run(682, {int32_t{9}}), 0u);
   EXPECT_EQ(Run(682, {}), 0u);
   EXPECT_EQ(slides->GetSlideView(), showing);
@@ -154,6 +170,8 @@ TEST_F(MacroSlideShowTest, BackgroundColourStepsScaleBy17) {
   ASSERT_EQ(Run(676, {u"Z:\\pictures\\wall.bmp"}), 0u);
   EXPECT_EQ(slides->GetBackground().GetPath(), u"Z:\\pictures\\wall.bmp");
   EXPECT_EQ(Run(676, {}), kSlideMissingArgument);
+  ASSERT_EQ(Run(676, {u""}), 0u);
+  EXPECT_EQ(slides->GetBackground().GetPath(), u"") << "an empty path clears the wallpaper";
 }
 
 TEST_F(MacroSlideShowTest, GradationTakesAFullTurnAsZeroAndRefusesUnevenTransitions) {
@@ -190,9 +208,43 @@ TEST_F(MacroSlideShowTest, TheMarkerSwitchesTheShowsInputAndTakesItsSize) {
   EXPECT_EQ(slides->GetMarker().GetPenWidth(), 9);
   EXPECT_EQ(slides->GetMarker().GetPenSizeIndex(), 3);
   EXPECT_EQ(Run(681, {MacroArgValue{}, int32_t{11}}), kSlideBadArgument);
+  EXPECT_EQ(Run(681, {int32_t{2}}), kSlideBadArgument);
+  EXPECT_EQ(slides->m_values.inputMode, 1);
   ASSERT_EQ(Run(681, {int32_t{0}, int32_t{2}}), 0u);
   EXPECT_EQ(slides->m_values.inputMode, 2);
   EXPECT_EQ(slides->GetMarker().GetPenSizeIndex(), 1);
+}
+
+TEST_F(MacroSlideShowTest, TheHostRecordsTheSlideGradationInPlaceOfTheInteriorOne) {
+  CInterior* interior = doc_->get()->GetInterior();
+  ASSERT_NE(interior, nullptr);
+  CGradation& current = interior->Gradation();
+  const int16_t ownType = current.m_gradationType;
+  const uint32_t ownCentre = current.m_centerColor;
+  struct Seen {
+    int32_t code;
+    int16_t type;
+    int16_t centreX;
+    uint32_t centreColour;
+  };
+  std::vector<Seen> seen;
+  bindingtest::RecordingScriptObject host;
+  host.handlers[u"Drav_OldMacIF"] = [&](const bindingtest::RecordedCall& call, SprValue*) {
+    seen.push_back(
+        {call.args[0].ToLong(), current.m_gradationType, current.m_centerX, current.m_centerColor});
+  };
+  TheDravApp().SetHostScriptObject(&host);
+  const uint32_t code = Run(677, {int32_t{ownType == 4 ? 5 : 4}, int32_t{25}, int32_t{50}, 0.0,
+                                  int32_t{0x123456}, int32_t{0}});
+  TheDravApp().SetHostScriptObject(nullptr);
+  ASSERT_EQ(code, 0u);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].code, 80);
+  EXPECT_EQ(seen[0].type, ownType == 4 ? 5 : 4) << "the slide gradation while the host records";
+  EXPECT_EQ(seen[0].centreX, 25);
+  EXPECT_EQ(seen[0].centreColour, 0x123456u);
+  EXPECT_EQ(current.m_gradationType, ownType) << "the interior's own afterwards";
+  EXPECT_EQ(current.m_centerColor, ownCentre);
 }
 
 }  // namespace

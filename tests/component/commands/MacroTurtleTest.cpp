@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ArrowStyle.h"
+#include "DocumentMemberCalls.h"
 #include "DravView.h"
 #include "FigureObject.h"
 #include "MacroPaneFixture.h"
 #include "ModeOverlays.h"
 #include "UnitConversions.h"
+#include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -69,16 +72,26 @@ TEST_F(MacroTurtleTest, TurnsBeyondAFullTurnAreRefused) {
     EXPECT_EQ(Run(c.number, {c.angle}), c.code);
     EXPECT_EQ(commands->GetTurtleHeading(), c.heading);
   }
-  EXPECT_EQ(Run(615, {}), 0x2020BECu);
-  EXPECT_EQ(Run(312, {}), 0x2020BECu);
+  for (int32_t number : {615, 460, 667, 312, 34, 668}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(Run(number, {}), 0x2020BECu);
+  }
+  EXPECT_EQ(commands->GetTurtleHeading(), 23040 - 10 * 64);
   EXPECT_EQ(Run(312, {-1.0}), 0x2020BE9u);
   EXPECT_EQ(Run(34, {std::nan("")}), 0x2020BE9u) << "no distance at all";
 }
 
 TEST_F(MacroTurtleTest, PenDownDrawsEvenAZeroMoveAndPenUpOnlyMoves) {
-  ASSERT_EQ(Run(312, {0.0}), 0u);
+  // The pen draws plain lines whatever heads the arrow style asks for.
+  CArrowStyle* style = Doc()->GetArrowStyle();
+  const int16_t keptSide = style->m_arrowSide;
+  style->m_arrowSide = 4;  // heads at both ends
+  const uint32_t drawn = Run(312, {0.0});
+  style->m_arrowSide = keptSide;
+  ASSERT_EQ(drawn, 0u);
   ASSERT_EQ(FiguresOnPage(), 1);
   const std::vector<uint8_t> line = Figure(0);
+  EXPECT_EQ(line[2] & 0x1F, 1) << "a line, not an arrow composite";
   EXPECT_EQ(shared::ReadI32LE(line.data() + 16), shared::ReadI32LE(line.data() + 24));
   EXPECT_EQ(shared::ReadI32LE(line.data() + 20), shared::ReadI32LE(line.data() + 28));
   ASSERT_EQ(Run(571, {}), 0u);
@@ -133,12 +146,19 @@ TEST_F(MacroTurtleTest, TheMarkerIsATriangleSizedByThePagesSmallerSide) {
     EXPECT_EQ(PointOf(r, k).x, up[k].x) << k;
     EXPECT_EQ(PointOf(r, k).y, up[k].y) << k;
   }
+  // A shown marker follows every move, drawn or not.
+  ASSERT_EQ(Run(312, {5.0}), 0u);
+  EXPECT_EQ(PointOf(marker->GetFigure()->GetRecord(), 0).y, p.y - 200);
+  ASSERT_EQ(Run(668, {At({p.x + 400, p.y})}), 0u);
+  EXPECT_EQ(PointOf(marker->GetFigure()->GetRecord(), 0).x, p.x + 400);
+  EXPECT_EQ(PointOf(marker->GetFigure()->GetRecord(), 1).y, p.y + l);
 }
 
 TEST_F(MacroTurtleTest, TheEndOfAMacroRunHidesTheMarkerAndShowBringsItBack) {
   view->SetFeedbackSwitch(true);
   ASSERT_EQ(Run(671, {}), 0u);
-  Doc()->FinishMacroExecution();
+  shared::OwnedScriptValue none;
+  ASSERT_EQ(membercalls::Call(Doc(), u"xbwFinishExecMacro", kSprInvokeMethod, {}, &none), 0);
   CFigureOverlay* marker = commands->GetTurtleMarker();
   ASSERT_NE(marker, nullptr);
   EXPECT_FALSE(marker->IsShown());
