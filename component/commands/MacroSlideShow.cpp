@@ -254,7 +254,7 @@ void CMacroCommandSet::SetSlideGradation() {
       int16_t position = 0;
       if ((positionType != kMacroArgShort && positionType != kMacroArgLong) ||
           !args_->GetShortElementInRange(kPositions, j, &position, 1, kLargestTransitionPosition) ||
-          args_->GetElementType(kColours, j) != kMacroArgObject) {
+          args_->GetElementType(kColours, j) != kMacroArgColor) {
         Raise(kErrBadArgument);
       }
       transitions.push_back({position, static_cast<uint32_t>(args_->GetColorElement(kColours, j))});

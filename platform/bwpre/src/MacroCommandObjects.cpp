@@ -40,6 +40,8 @@ int16_t TypeOf(const MacroArgValue* value) {
       return kMacroArgObject;
     case 5:
       return kMacroArgArray;
+    case 6:
+      return kMacroArgColor;
     default:
       return kMacroArgMissing;
   }
@@ -153,12 +155,19 @@ int32_t MacroCommandArgs::GetLong(int16_t i) {
 
 double MacroCommandArgs::GetDouble(int16_t i) { return NumberOf(At(i)); }
 
-int32_t MacroCommandArgs::GetColorElement(int16_t i, int16_t j) {
-  int32_t sub = j;
-  return static_cast<int32_t>(NumberOf(ElementAt(i, 1, &sub)));
+int32_t MacroCommandArgs::ColorOf(const MacroArgValue* value) {
+  if (const auto* colour = value ? std::get_if<MacroColor>(&value->value) : nullptr) {
+    return static_cast<int32_t>(colour->value);
+  }
+  return static_cast<int32_t>(NumberOf(value));
 }
 
-int32_t MacroCommandArgs::GetColor(int16_t i) { return static_cast<int32_t>(NumberOf(At(i))); }
+int32_t MacroCommandArgs::GetColorElement(int16_t i, int16_t j) {
+  int32_t sub = j;
+  return ColorOf(ElementAt(i, 1, &sub));
+}
+
+int32_t MacroCommandArgs::GetColor(int16_t i) { return ColorOf(At(i)); }
 
 int16_t MacroCommandArgs::GetStringElementLength(int16_t i, int16_t j) {
   int32_t sub = j;

@@ -201,6 +201,26 @@ TEST_F(MacroSlideShowTest, GradationTakesAFullTurnAsZeroAndRefusesUnevenTransiti
   EXPECT_EQ(gradation->m_gradationType, 1);
 }
 
+// Transition colours are colour values; a plain number in their place is
+// refused and leaves the gradation as it was.
+TEST_F(MacroSlideShowTest, GradationTakesTransitionColoursAsColourValues) {
+  CGradation* gradation = slides->GetBackground().GetGradation();
+  ASSERT_NE(gradation, nullptr);
+  std::vector<MacroArgValue> args = {int32_t{3}, int32_t{0}, int32_t{0},
+                                     90.0,       int32_t{0}, int32_t{0}};
+  args.push_back(Array{int32_t{10}, int32_t{60}});
+  args.push_back(Array{MacroArgValue(MacroColor{0x0000FF}), MacroArgValue(MacroColor{0x00FF00})});
+  ASSERT_EQ(Run(677, args), 0u);
+  ASSERT_EQ(gradation->GetTransitionCount(), 2);
+  EXPECT_EQ(gradation->m_colorList[0].color, 0x0000FFu);
+  EXPECT_EQ(gradation->m_colorList[1].color, 0x00FF00u);
+  args[7] = Array{int32_t{0x0000FF}, int32_t{0x00FF00}};
+  args[0] = int32_t{4};
+  EXPECT_EQ(Run(677, args), kSlideBadArgument);
+  EXPECT_EQ(gradation->m_gradationType, 3);
+  EXPECT_EQ(gradation->GetTransitionCount(), 2);
+}
+
 TEST_F(MacroSlideShowTest, TheMarkerSwitchesTheShowsInputAndTakesItsSize) {
   ASSERT_EQ(Run(681, {int32_t{1}, int32_t{9}, int32_t{0x0000FF}}), 0u);
   EXPECT_EQ(slides->m_values.inputMode, 1);

@@ -52,6 +52,23 @@ TEST(MacroCommandArgs, RangeGettersMissingArgumentsAndElements) {
   EXPECT_EQ(std::u16string(buffer), u"te") << "at most capacity units with the terminator";
 }
 
+// Colours are values of their own type (96), read unchanged by the colour
+// getters, which also take a plain number as a colour.
+TEST(MacroCommandArgs, ColoursHaveTheirOwnTypeAndAreReadUnchanged) {
+  using Array = MacroArgValue::Array;
+  ComHeld<MacroCommandArgs> args(new MacroCommandArgs(
+      {MacroArgValue(MacroColor{0x8000FF}), int32_t{0x123456},
+       MacroArgValue(Array{MacroArgValue(MacroColor{0xFF0000}), int32_t{7}})}));
+  EXPECT_EQ(args->GetType(0), 96);
+  EXPECT_EQ(args->GetColor(0), 0x8000FF);
+  EXPECT_EQ(args->GetType(1), kMacroArgLong);
+  EXPECT_EQ(args->GetColor(1), 0x123456);
+  EXPECT_EQ(args->GetElementType(2, 0), 96);
+  EXPECT_EQ(args->GetColorElement(2, 0), 0xFF0000);
+  EXPECT_EQ(args->GetElementType(2, 1), kMacroArgLong);
+  EXPECT_EQ(args->GetColorElement(2, 1), 7);
+}
+
 TEST(MacroCommandResult, ResetEmptiesTheReturnValueAndTheArray) {
   ComHeld<MacroCommandResult> result(new MacroCommandResult);
   result->SetLong(4);

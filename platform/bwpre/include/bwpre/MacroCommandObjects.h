@@ -39,7 +39,8 @@ inline constexpr CLSID CLSID_FigureData = com::MakeGuid("CAC84841-CCF4-11D1-B0AE
 inline constexpr int16_t kMacroArgShort = 1;
 inline constexpr int16_t kMacroArgLong = 5;
 inline constexpr int16_t kMacroArgString = 7;
-inline constexpr int16_t kMacroArgObject = 96;
+inline constexpr int16_t kMacroArgObject = 9;
+inline constexpr int16_t kMacroArgColor = 96;
 inline constexpr int16_t kMacroArgArray = 99;
 inline constexpr int16_t kMacroArgDouble = 4;
 inline constexpr int16_t kMacroArgMissing = 0;
@@ -130,11 +131,16 @@ struct IMacroCommandResult : IUnknown {
 // ---------------------------------------------------------------------------
 // The run time's objects behind the interfaces.
 
+// A colour value of the macro language: low byte red, then green, then blue.
+struct MacroColor {
+  uint32_t value;
+};
+
 // One argument value. An array holds its elements in order; a missing
 // argument is std::monostate.
 struct MacroArgValue {
   using Array = std::vector<MacroArgValue>;
-  std::variant<std::monostate, int32_t, double, std::u16string, IUnknown*, Array> value;
+  std::variant<std::monostate, int32_t, double, std::u16string, IUnknown*, Array, MacroColor> value;
 
   MacroArgValue() = default;
   MacroArgValue(int32_t v) : value(v) {}
@@ -143,6 +149,7 @@ struct MacroArgValue {
   MacroArgValue(const char16_t* v) : value(std::u16string(v)) {}
   MacroArgValue(IUnknown* v) : value(v) {}
   MacroArgValue(Array v) : value(std::move(v)) {}
+  MacroArgValue(MacroColor v) : value(v) {}
 };
 
 // A parameter descriptor: parameter index of the parameter list of
@@ -213,6 +220,8 @@ class MacroCommandArgs : public com::SimpleUnknown<IMacroCommandArgs, IID_IMacro
   const MacroArgValue* At(int16_t i) const;
   const MacroArgValue* ElementAt(int16_t i, int count, const int32_t* subscripts) const;
   static double NumberOf(const MacroArgValue* value);
+  // A colour value as stored, or a number taken as one.
+  static int32_t ColorOf(const MacroArgValue* value);
   static IScriptObject* ObjectOf(const MacroArgValue* value);
 
   friend class MacroCommandParameters;
