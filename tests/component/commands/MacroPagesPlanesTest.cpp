@@ -8,6 +8,7 @@
 #include "DravView.h"
 #include "EditSetup.h"
 #include "MacroPaneFixture.h"
+#include "PagePlaneSettings.h"
 #include "PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
 
@@ -23,6 +24,8 @@ TEST_F(MacroPagesTest, CopyingOntoItselfOrIntoItsOwnRunIsRefused) {
   EXPECT_EQ(Run(118, {u"P1", int16_t{1}, u"P1", int16_t{3}}), kPaneCmdBadArgument) << "mode 3";
   EXPECT_EQ(Run(118, {u"P98", int16_t{3}, u"P97", int16_t{1}}), kPaneCmdBadArgument)
       << "past the end";
+  EXPECT_EQ(Run(118, {u"B1", int16_t{1}, u"B8", int16_t{1}, int16_t{2}}), kPaneCmdBadArgument)
+      << "past the last background page";
   EXPECT_EQ(TagsOf(PageSlot(1)), std::vector<int32_t>{1});
   EXPECT_EQ(TagsOf(PageSlot(2)), std::vector<int32_t>{2});
   EXPECT_TRUE(TagsOf(PageSlot(3)).empty());
@@ -39,6 +42,7 @@ TEST_F(MacroPagesTest, CopyWithoutARepeatCountRepeatsTheLastOneGiven) {
   ASSERT_EQ(Run(118, {u"P1", int16_t{1}, u"P20", int16_t{1}, int16_t{3}}), 0u);
   for (int n = 20; n <= 22; ++n) EXPECT_EQ(TagsOf(PageSlot(n)), std::vector<int32_t>{1}) << n;
   EXPECT_TRUE(TagsOf(PageSlot(23)).empty());
+  EXPECT_EQ(pane->GetCurrentPage(), PageSlot(22)) << "the last copy is shown";
 
   ASSERT_EQ(Run(118, {u"P1", int16_t{1}, u"P30", int16_t{1}}), 0u);
   for (int n = 30; n <= 32; ++n) EXPECT_EQ(TagsOf(PageSlot(n)), std::vector<int32_t>{1}) << n;
@@ -86,7 +90,7 @@ TEST_F(MacroPagesTest, ClearPagesDeclinedKeepsEveryFigure) {
   Tag(PageSlot(2), 3, 1);
   AnswerQuestions(7);
   EXPECT_EQ(Run(158, {u"P1", int16_t{2}}), 0u);
-  EXPECT_EQ(sink->questions.size(), 1u);
+  EXPECT_EQ(sink->questions, std::vector<LONG>{0x2020F22}) << "the document's own question";
   EXPECT_EQ(TagsOf(PageSlot(1)), (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(TagsOf(PageSlot(2)), std::vector<int32_t>{3});
 
@@ -103,6 +107,20 @@ TEST_F(MacroPagesTest, ClearPagesDeclinedKeepsEveryFigure) {
                  {{u"P1", int16_t{1}, u"S"}},
                  {{u"P1", int16_t{1}, u"A", int16_t{2}}}};
   for (const auto& c : refused) EXPECT_EQ(Run(158, c.args), kPaneCmdBadArgument);
+}
+
+// With argument 3 = 1 a page left empty goes and the pages behind it
+// close up.
+TEST_F(MacroPagesTest, ClearPagesClosesUpThePagesLeftEmpty) {
+  Tag(PageSlot(1), 1, 1);
+  Tag(PageSlot(2), 2, 1);
+  Tag(PageSlot(2), 3, 2);
+  Tag(PageSlot(3), 4, 1);
+  AnswerQuestions(5);
+  ASSERT_EQ(Run(158, {u"P1", int16_t{2}, u"A", int16_t{1}}), 0u);
+  EXPECT_EQ(TagsOf(PageSlot(1)), std::vector<int32_t>{3}) << "the emptied first page went";
+  EXPECT_EQ(TagsOf(PageSlot(2)), std::vector<int32_t>{4});
+  EXPECT_TRUE(TagsOf(PageSlot(3)).empty());
 }
 
 TEST_F(MacroPagesTest, ChangingPlanesSwapsEachFigureOnce) {
@@ -204,6 +222,58 @@ TEST_F(MacroPagesTest, ViewAndSelectPlanes) {
   EXPECT_EQ(Run(417, {u"S"}), kPaneCmdBadArgument);
   ASSERT_EQ(Run(363), 0u);
   EXPECT_EQ(ReturnedString(), u"A");
+
+  // The letters before one the parser refuses still count.
+  ASSERT_EQ(Run(417, {u"BC?D"}), 0u);
+  ASSERT_EQ(Run(363), 0u);
+  EXPECT_EQ(ReturnedString(), u"BC");
+  ASSERT_EQ(Run(390), 0u);
+  EXPECT_EQ(ReturnedString().substr(0, 3), u"ABC") << "the input planes become selectable";
+  EXPECT_EQ(Run(417), kPaneCmdMissing);
+}
+
+// While the document keeps plane settings per page, the planes and
+// background pages set go with the page the pane shows.
+TEST_F(MacroPagesTest, PerPagePlaneSettingsStayWithTheirPage) {
+  ASSERT_EQ(Run(576, {int16_t{1}}), 0u);
+  ASSERT_TRUE(Doc()->HasPerPagePlaneSettings());
+  ASSERT_EQ(Run(557, {u"P2"}), 0u);
+  ASSERT_EQ(Run(174, {u"13"}), 0u);
+  ASSERT_EQ(Run(663, {u"A"}), 0u);
+  const PagePlaneSettings* second = Doc()->GetPageObject(PageSlot(2));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->backPages, 0x5);
+  EXPECT_EQ(second->selectPlanes, 0x1);
+  EXPECT_EQ(Doc()->GetPageObject(PageSlot(3))->backPages, PagePlaneSettings::kAllBackPages);
+
+  ASSERT_EQ(Run(557, {u"P3"}), 0u);
+  ASSERT_EQ(Run(338), 0u);
+  EXPECT_EQ(ReturnedString(), u"12345678");
+  ASSERT_EQ(Run(557, {u"P2"}), 0u);
+  ASSERT_EQ(Run(338), 0u);
+  EXPECT_EQ(ReturnedString(), u"13");
+  ASSERT_EQ(Run(390), 0u);
+  EXPECT_EQ(ReturnedString(), u"A");
+  ASSERT_EQ(Run(576, {int16_t{0}}), 0u);
+}
+
+TEST_F(MacroPagesTest, APageBehindIsShownByItsNumber) {
+  ASSERT_EQ(Run(30, {int32_t{1}, int32_t{3}}), 0u);
+  EXPECT_EQ(pane->GetBackPageOverlap(), 1);
+  EXPECT_EQ(pane->GetBackPageOverlapPage(), PageSlot(3));
+  ASSERT_EQ(Run(30, {int32_t{0}}), 0u);
+  EXPECT_EQ(pane->GetBackPageOverlap(), 0);
+  EXPECT_EQ(pane->GetBackPageOverlapPage(), PageSlot(3)) << "kept without a number";
+  const struct {
+    std::vector<MacroArgValue> args;
+    uint32_t code;
+  } refused[] = {{{}, kPaneCmdMissing},
+                 {{int32_t{2}}, kPaneCmdBadArgument},
+                 {{int32_t{1}, int32_t{0}}, kPaneCmdBadArgument},
+                 {{int32_t{1}, int32_t{100}}, kPaneCmdBadArgument}};
+  for (const auto& c : refused) EXPECT_EQ(Run(30, c.args), c.code);
+  EXPECT_EQ(pane->GetBackPageOverlap(), 0);
+  EXPECT_EQ(pane->GetBackPageOverlapPage(), PageSlot(3));
 }
 
 TEST_F(MacroPagesTest, PerPagePlaneSettingsToggleAndReachTheHost) {
@@ -231,6 +301,21 @@ TEST_F(MacroPagesTest, TheEditRegionIsKeptAndReadBack) {
   const auto& params = Result().ParamValues();
   ASSERT_EQ(params.size(), 3u);
   EXPECT_EQ(std::get<std::u16string>(params[0].value), u"P2");
+  const FDMPOINT first = PointOf(params[1]);
+  const FDMPOINT last = PointOf(params[2]);
+  EXPECT_NEAR(first.x, Doc()->FromUserX(10), 1);
+  EXPECT_NEAR(first.y, Doc()->FromUserY(20), 1);
+  EXPECT_NEAR(last.x, Doc()->FromUserX(30), 1);
+  EXPECT_NEAR(last.y, Doc()->FromUserY(40), 1);
+
+  FDMRECT area{};
+  Doc()->GetWorkArea(&area);
+  auto* outside = commands->NewPointObject(POINT{area.right + 100, area.bottom});
+  EXPECT_EQ(Run(605, {u"P3", point, outside}), 0x2020C04u);
+  EXPECT_EQ(Run(605, {u"P3", point}), kPaneCmdMissing);
+  ASSERT_EQ(Run(383), 0u);
+  EXPECT_EQ(std::get<std::u16string>(Result().ParamValues()[0].value), u"P2") << "kept";
+  outside->Release();
   point->Release();
   second->Release();
 }

@@ -350,6 +350,23 @@ class MacroPaneCommandTest : public MacroActiveViewTest {
     if (const auto* i = std::get_if<int32_t>(&result_->ReturnValue().value)) return *i;
     return -99999;
   }
+  // The document point of a point object a command answered.
+  FDMPOINT PointOf(const MacroResultValue& answer) const {
+    IUnknown* const* object = std::get_if<IUnknown*>(&answer.value);
+    if (!object || !*object) {
+      ADD_FAILURE() << "no point object";
+      return {};
+    }
+    void* found = nullptr;
+    EXPECT_EQ((*object)->QueryInterface(IID_IScriptObject, &found), S_OK);
+    auto* point = static_cast<IScriptObject*>(found);
+    shared::ScriptValue x;
+    shared::ScriptValue y;
+    EXPECT_TRUE(shared::GetPropertyByName(point, u"X", &x));
+    EXPECT_TRUE(shared::GetPropertyByName(point, u"Y", &y));
+    point->Release();
+    return {Doc()->FromUserX(SprToReal(&x)), Doc()->FromUserY(SprToReal(&y))};
+  }
 
   // A line on plane plane whose x coordinate is tag.
   void Tag(int slot, int32_t tag, uint8_t plane = 1) {
