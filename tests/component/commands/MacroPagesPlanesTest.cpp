@@ -7,6 +7,7 @@
 
 #include "DravView.h"
 #include "EditSetup.h"
+#include "LayoutDisplay.h"
 #include "MacroPaneFixture.h"
 #include "PagePlaneSettings.h"
 #include "PlaneMasks.h"
@@ -152,6 +153,31 @@ TEST_F(MacroPagesTest, TheSpecialPageReadsAsR) {
   ASSERT_EQ(Run(377), 0u);
   EXPECT_EQ(ReturnedString(), u"R");
   view->SetReferenceEditFlag(0);
+}
+
+// While the view shows its page layout, the current page is the layout's:
+// a background page switches the layout to the background pages and a
+// page back to the pages.
+TEST_F(MacroPagesTest, InThePageLayoutTheCurrentPageIsTheLayouts) {
+  view->SetLayoutMode(CLayoutDisplay::kNormalPages);
+  const int shown = pane->GetCurrentPage();
+  const struct {
+    const char16_t* page;
+    int16_t layout;
+    int activePage;
+  } cases[] = {{u"P5", CLayoutDisplay::kNormalPages, 5},
+               {u"B2", CLayoutDisplay::kBackPages, 2 - 8},
+               {u"P7", CLayoutDisplay::kNormalPages, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.page, c.page + 2));
+    ASSERT_EQ(Run(557, {c.page}), 0u);
+    EXPECT_EQ(view->GetLayoutMode(), c.layout);
+    EXPECT_EQ(view->GetLayoutActivePage(), c.activePage);
+    ASSERT_EQ(Run(377), 0u);
+    EXPECT_EQ(ReturnedString(), c.page);
+  }
+  EXPECT_EQ(pane->GetCurrentPage(), shown) << "the edit pane stays where it was";
+  view->SetLayoutMode(0);
 }
 
 // A name fills the 17 units of its slot; the rest is cut.
