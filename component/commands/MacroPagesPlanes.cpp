@@ -127,20 +127,23 @@ void CMacroCommandSet::MovePages() {
   const int end = d + count - 1;
   bool valid = count >= 1 && !(s <= d && d <= s + count);
   bool ask = false;
+  // A run that changes its kind pushes as many pages out of the end of the
+  // destination's kind: the question comes when one of them holds figures.
+  const bool crossing = source.kind != destination.kind;
   if (valid && destination.kind == kDesignatorBackPage) {
     const int lastFilled = std::max(document_->FindLastNonEmptyPage(kPagesRangeBack), 0);
-    if (!IsBack(s, backPages) && end > backPages) {
+    if (crossing && end > backPages) {
       valid = false;
-    } else if (backPages < lastFilled + count - 1) {
+    } else if (backPages < lastFilled + (crossing ? count : count - 1)) {
       ask = true;
     } else {
       valid = end <= backPages;
     }
-  } else if (valid && source.kind == kDesignatorBackPage) {
+  } else if (valid && crossing) {
     int lastFilled = document_->FindLastNonEmptyPage(kPagesRangeNormal);
     if (lastFilled < 0) lastFilled = backPages;
     valid = end <= lastPage;
-    ask = valid && lastFilled + count - 1 > lastPage;
+    ask = valid && lastFilled + count > lastPage;
   }
   if (!valid) Raise(kErrNoTarget);
   if (ask && !AskGoOn(kPushOutOnMoveQuestion)) Raise(kPagesErrDeclined);

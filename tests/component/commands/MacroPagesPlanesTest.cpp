@@ -85,6 +85,35 @@ TEST_F(MacroPagesTest, MovingIntoItsRunOrRightBehindItIsRefused) {
   EXPECT_EQ(pane->GetCurrentPage(), PageSlot(3)) << "the moved page is shown";
 }
 
+// A run moved into the other kind pushes as many pages out of the end of
+// that kind; when one of them holds figures the document asks first, even
+// for a single page.
+TEST_F(MacroPagesTest, MovingIntoTheOtherKindAsksBeforePushingFiguresOut) {
+  const struct {
+    const char* name;
+    int filledSlot;
+    std::vector<MacroArgValue> args;
+    int movedTo;
+  } cases[] = {{"into the pages", PageSlot(99), {u"B1", int16_t{1}, u"P5"}, PageSlot(5)},
+               {"into the background pages", 8, {u"P1", int16_t{1}, u"B5"}, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int source = c.filledSlot == 8 ? PageSlot(1) : 1;
+    Tag(source, 1);
+    Tag(c.filledSlot, 2);
+    AnswerQuestions(2);
+    sink->questions.clear();
+    EXPECT_EQ(Run(527, c.args), 0x2020CE9u);
+    EXPECT_EQ(sink->questions, std::vector<LONG>{0x2021128});
+    EXPECT_EQ(TagsOf(c.filledSlot), std::vector<int32_t>{2}) << "declined: nothing moved";
+    EXPECT_EQ(TagsOf(source), std::vector<int32_t>{1});
+    AnswerQuestions(5);
+    ASSERT_EQ(Run(527, c.args), 0u);
+    EXPECT_EQ(TagsOf(c.movedTo), std::vector<int32_t>{1});
+  }
+  EXPECT_EQ(Run(527, {u"P1", int16_t{2}, u"B8"}), kPaneCmdNoTarget) << "past the background pages";
+}
+
 TEST_F(MacroPagesTest, ClearPagesDeclinedKeepsEveryFigure) {
   Tag(PageSlot(1), 1, 1);
   Tag(PageSlot(1), 2, 2);
