@@ -225,6 +225,8 @@ TEST_F(MacroPagesTest, APlaneNameOfTwentyCharactersReadsBackAsItsFirstSeventeen)
   EXPECT_EQ(std::get<int32_t>(Result().ParamValues()[0].value), 2);
   EXPECT_EQ(std::get<std::u16string>(Result().ParamValues()[1].value), name.substr(0, 17));
   EXPECT_EQ(Run(29, {int16_t{9}, name}), kPaneCmdBadArgument);
+  EXPECT_EQ(Run(29), kPaneCmdMissing);
+  EXPECT_EQ(Run(319, {int16_t{0}}), kPaneCmdBadArgument);
 }
 
 TEST_F(MacroPagesTest, APlaneNameNeedsExactlyOneLetterOfAToN) {
@@ -264,6 +266,23 @@ TEST_F(MacroPagesTest, ViewAndSelectPlanes) {
   EXPECT_EQ(ReturnedString(), all) << "every plane with S and V";
   ASSERT_EQ(Run(390), 0u);
   EXPECT_EQ(ReturnedString(), u"AB") << "the select planes kept";
+  EXPECT_EQ(pane->GetDisplayView(), 1);
+
+  // V switches the view objects for this pane and for panes to come; S the
+  // background pages.
+  ASSERT_EQ(Run(177, {u"AB"}), 0u);
+  EXPECT_EQ(pane->GetDisplayView(), 0);
+  EXPECT_EQ(TheDravApp().Settings().lastPaneDisplayView, 0);
+  ASSERT_EQ(Run(339), 0u);
+  EXPECT_EQ(ReturnedString(), u"AB");
+  ASSERT_EQ(Run(177, {u"ASV"}), 0u);
+  EXPECT_EQ(pane->GetDisplayView(), 1);
+  EXPECT_EQ(TheDravApp().Settings().lastPaneDisplayView, 1);
+  ASSERT_EQ(Run(339), 0u);
+  EXPECT_EQ(ReturnedString(), u"ASV");
+  ASSERT_EQ(Run(390), 0u);
+  EXPECT_EQ(ReturnedString(), u"A") << "select planes shown only";
+  ASSERT_EQ(Run(663, {u"AB"}), 0u);
 
   EXPECT_EQ(Run(663, {u"AS"}), kPaneCmdBadArgument);
   EXPECT_EQ(Run(663, {u"BC"}), kPaneCmdBadArgument) << "no input plane among them";

@@ -146,6 +146,10 @@ TEST_F(MacroViewsTest, APaneNumberAboveThePaneCountIsRefused) {
   ASSERT_EQ(Run(3, {int16_t{2}}), 0u);
   ASSERT_EQ(Run(315), 0u);
   EXPECT_EQ(ReturnedNumber(), 2);
+  CEditPane* second = commands->GetTargetPane();
+  second->SetType(CEditPane::kKindFigureStepping);
+  EXPECT_EQ(Run(315), 0x2020C06u);
+  second->SetType(CEditPane::kKindEdit);
 }
 
 TEST_F(MacroViewsTest, MouseButtonsReadTheSystemState) {
