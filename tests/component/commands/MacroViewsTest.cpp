@@ -233,8 +233,12 @@ TEST_F(MacroViewsTest, PaneBackgroundChoices) {
 }
 
 TEST_F(MacroViewsTest, DraftAngleAndJumpSettings) {
+  CPaneSplitter* splitter = view->SplitPane(pane);
+  ASSERT_NE(splitter, nullptr);
   ASSERT_EQ(Run(640, {int16_t{2}}), 0u);
   EXPECT_EQ(Doc()->GetDraftMode(), 1);
+  EXPECT_EQ(pane->GetDraftMode(), 1);
+  EXPECT_EQ(splitter->GetSecondPane()->GetDraftMode(), 1) << "every pane";
   ASSERT_EQ(Run(385), 0u);
   EXPECT_EQ(ReturnedNumber(), 2);
   EXPECT_EQ(Run(640, {int16_t{0}}), kPaneCmdBadArgument);
@@ -350,6 +354,13 @@ TEST_F(MacroViewsTest, TheMousePositionIsTheDocumentPointUnderTheMouse) {
   const FDMPOINT at = PointOf(Result().ReturnValue());
   EXPECT_NEAR(at.x, expected.x, TwoPixels());
   EXPECT_NEAR(at.y, expected.y, TwoPixels());
+
+  POINT snapped{at.x, at.y};
+  pane->SnapToGrid(&snapped, 0);
+  ASSERT_EQ(Run(375, {int16_t{1}}), 0u);
+  const FDMPOINT onGrid = PointOf(Result().ReturnValue());
+  EXPECT_NEAR(onGrid.x, snapped.x, 1);
+  EXPECT_NEAR(onGrid.y, snapped.y, 1);
   EXPECT_EQ(Run(375, {int16_t{2}}), kPaneCmdBadArgument);
 }
 
