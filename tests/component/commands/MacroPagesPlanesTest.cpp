@@ -244,6 +244,22 @@ TEST_F(MacroPagesTest, BackgroundPagesShownComeFromTheirDigits) {
   ASSERT_EQ(Run(174, {u""}), 0u);
   EXPECT_EQ(pane->GetViewBackPages(), 0xFF) << "all eight";
 
+  // A pane stepping through figures shows no planes of its own.
+  pane->SetType(CEditPane::kKindFigureStepping);
+  const struct {
+    int32_t number;
+    uint32_t code;
+  } stepping[] = {{174, 0x2020C06}, {338, 0x20209B9}, {363, 0x2020C06}, {339, 0x2020C06},
+                  {390, 0x2020C06}, {377, 0x2020C06}, {30, 0x2020BC2}};
+  for (const auto& c : stepping) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(Run(c.number, c.number == 30 ? std::vector<MacroArgValue>{int32_t{1}}
+                                           : std::vector<MacroArgValue>{}),
+              c.code);
+  }
+  pane->SetType(CEditPane::kKindEdit);
+  EXPECT_EQ(pane->GetViewBackPages(), 0xFF);
+
   // The document takes a page set of 5 pages and 2 background pages.
   FDMPAGESET other{};
   ASSERT_TRUE(FdmCreatePageSet(Doc()->GetStore(), &other, 5 + 2 + 2, 1));
