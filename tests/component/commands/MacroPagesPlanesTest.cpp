@@ -209,6 +209,33 @@ TEST_F(MacroPagesTest, InThePageLayoutTheCurrentPageIsTheLayouts) {
   view->SetLayoutMode(0);
 }
 
+// A document without a view has no pane for the page and plane commands.
+TEST_F(MacroPagesTest, WithoutAPaneThePageCommandsRaiseNoTarget) {
+  ViewTestDocument unviewed(*container);
+  CMacroCommandSet* alone = MacroCommandsOf(unviewed.get());
+  ASSERT_NE(alone, nullptr);
+  ASSERT_EQ(alone->GetTargetPane(), nullptr);
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> args;
+  } cases[] = {{118, {u"P1", int16_t{1}, u"P2", int16_t{1}}},
+               {527, {u"P1", int16_t{1}, u"P5"}},
+               {158, {u"P1", int16_t{1}}},
+               {531, {u"P1", u"A", u"B"}},
+               {30, {int32_t{1}}},
+               {174, {}},
+               {338, {}},
+               {417, {u"A"}},
+               {177, {}},
+               {663, {}},
+               {363, {}},
+               {377, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(RunOn(alone, c.number, c.args), kPaneCmdNoTarget);
+  }
+}
+
 // A name fills the 17 units of its slot; the rest is cut.
 TEST_F(MacroPagesTest, APlaneNameOfTwentyCharactersReadsBackAsItsFirstSeventeen) {
   const std::u16string name = u"ABCDEFGHIJKLMNOPQRST";

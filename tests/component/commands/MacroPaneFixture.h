@@ -340,6 +340,15 @@ class MacroPaneCommandTest : public MacroActiveViewTest {
     args->Release();
     return code;
   }
+  // Runs one command on another document's command set; the code raised.
+  static uint32_t RunOn(CMacroCommandSet* set, int32_t number, std::vector<MacroArgValue> values) {
+    auto* args = new MacroCommandArgs(std::move(values));
+    auto* result = new MacroCommandResult;
+    const uint32_t code = MacroRaised([&] { set->Execute(number, args, result); });
+    args->Release();
+    result->Release();
+    return code;
+  }
   const MacroCommandResult& Result() const { return *result_; }
   std::u16string ReturnedString() const {
     const auto* text = std::get_if<std::u16string>(&result_->ReturnValue().value);

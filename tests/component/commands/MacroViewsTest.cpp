@@ -463,4 +463,24 @@ TEST_F(MacroViewsTest, RedrawingARegionTakesPointsInsideTheDocument) {
   EXPECT_EQ(Run(602, {u"P100"}), kPaneCmdBadArgument);
 }
 
+// A document without a view has no pane for the view commands.
+TEST_F(MacroViewsTest, WithoutAPaneTheViewCommandsRaiseNoTarget) {
+  ViewTestDocument unviewed(*container);
+  CMacroCommandSet* alone = MacroCommandsOf(unviewed.get());
+  ASSERT_NE(alone, nullptr);
+  ASSERT_EQ(alone->GetTargetPane(), nullptr);
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> args;
+  } cases[] = {{374, {}}, {375, {}},        {28, {int32_t{1}}}, {318, {}}, {340, {}},
+               {179, {}}, {600, {}},        {601, {}},          {602, {}}, {641, {}},
+               {642, {}}, {643, {}},        {644, {}},          {645, {}}, {450, {}},
+               {452, {}}, {539, {}},        {582, {}},          {341, {}}, {178, {int32_t{1}}},
+               {315, {}}, {3, {int16_t{1}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(RunOn(alone, c.number, c.args), kPaneCmdNoTarget);
+  }
+}
+
 }  // namespace
