@@ -45,6 +45,7 @@
 #include "win/Geometry.h"
 
 class CDravDoc;
+class CDravView;
 class CTextFrameEditor;
 class COleUtlItem;
 class CCompositeFigure;
@@ -993,6 +994,8 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   // (0x2020BE9); omitted, the mask given.
   uint16_t ReadPlaneMaskArgument(uint16_t omitted) const;
   void ReturnPlaneLetters(uint16_t mask) const;
+  // The document's view while it shows its page layout, else null.
+  CDravView* PageLayoutView() const;
   // Views: the number (1 to 4) of the active pane when the view's last
   // mouse position lies in it, else -1; a view without a window raises
   // 0x2020BC2.

@@ -127,20 +127,23 @@ void CMacroCommandSet::MovePages() {
   const int end = d + count - 1;
   bool valid = count >= 1 && !(s <= d && d <= s + count);
   bool ask = false;
+  // A run that changes its kind pushes as many pages out of the end of the
+  // destination's kind: the question comes when one of them holds figures.
+  const bool crossing = source.kind != destination.kind;
   if (valid && destination.kind == kDesignatorBackPage) {
     const int lastFilled = std::max(document_->FindLastNonEmptyPage(kPagesRangeBack), 0);
-    if (!IsBack(s, backPages) && end > backPages) {
+    if (crossing && end > backPages) {
       valid = false;
-    } else if (backPages < lastFilled + count - 1) {
+    } else if (backPages < lastFilled + (crossing ? count : count - 1)) {
       ask = true;
     } else {
       valid = end <= backPages;
     }
-  } else if (valid && source.kind == kDesignatorBackPage) {
+  } else if (valid && crossing) {
     int lastFilled = document_->FindLastNonEmptyPage(kPagesRangeNormal);
     if (lastFilled < 0) lastFilled = backPages;
     valid = end <= lastPage;
-    ask = valid && lastFilled + count - 1 > lastPage;
+    ask = valid && lastFilled + count > lastPage;
   }
   if (!valid) Raise(kErrNoTarget);
   if (ask && !AskGoOn(kPushOutOnMoveQuestion)) Raise(kPagesErrDeclined);
@@ -449,35 +452,35 @@ void CMacroCommandSet::GetEditRegion() {
   parameters->Release();
 }
 
-// 557: the current page; in a page layout the layout's page.
+CDravView* CMacroCommandSet::PageLayoutView() const {
+  CDravView* view = document_->GetAnyView();
+  return view && view->GetLayoutMode() != 0 ? view : nullptr;
+}
+
+// 557: the current page; while the view shows its page layout, the
+// layout's page, the layout turning to the pages or the background pages
+// as the page asks.
 void CMacroCommandSet::SetCurrentPage() {
   if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   const int slot = ParsePageArgument(args_->GetString(0));
-  CEditPane* pane = GetTargetPane();
-  CDravView* view = pane ? pane->GetBoundView() : nullptr;
-  CLayoutDisplay* layout = view ? view->GetLayoutDisplay() : nullptr;
-  if (layout && view->GetLayoutSubMode() != 0) {
-    const bool back = slot <= document_->GetLastBackPageIndex();
-    view->SetLayoutSubMode(back ? CLayoutDisplay::kBackPages : CLayoutDisplay::kNormalPages);
-    if (back) {
-      layout->SetCurrentBackPage(slot);
-    } else {
-      layout->SetCurrentNormalPage(slot);
-    }
+  if (CDravView* view = PageLayoutView()) {
+    // The layout numbers its pages from the first page; the background
+    // pages come out as 0 and below.
+    const int page = slot - document_->GetLastBackPageIndex();
+    view->SetLayoutMode(page < 1 ? CLayoutDisplay::kBackPages : CLayoutDisplay::kNormalPages);
+    view->SetLayoutActivePage(page);
     return;
   }
   ShowPageAndPoint(slot, 0, 0, 0, 0, kShowKeepCorner);
 }
 
-// 377: the current page as "P" n, "B" n or "R".
+// 377: the current page as "P" n, "B" n or "R"; in the page layout the
+// layout's page.
 void CMacroCommandSet::GetCurrentPage() {
   CEditPane* pane = RequireEditingPane();
-  CDravView* view = pane->GetBoundView();
-  const CLayoutDisplay* layout = view ? view->GetLayoutDisplay() : nullptr;
   int slot = pane->GetCurrentPage();
-  if (layout && view->GetLayoutSubMode() != 0) {
-    slot = view->GetLayoutSubMode() == CLayoutDisplay::kBackPages ? layout->GetCurrentBackPage()
-                                                                  : layout->GetCurrentNormalPage();
+  if (const CDravView* view = PageLayoutView()) {
+    slot = view->GetLayoutActivePage() + document_->GetLastBackPageIndex();
   }
   result_->SetString(FormatPageString(PageNumberFromSlot(slot)));
 }

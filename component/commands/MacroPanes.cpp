@@ -94,8 +94,8 @@ void CMacroCommandSet::ShowPreviousPage() {
 }
 
 // 449: argument 0 the page (the pane's own when omitted), 1 the point (the
-// page's default position when omitted), 2 the placement (centre when
-// omitted).
+// page's default position when omitted), 2 the placement (the point at the
+// top-left corner when omitted).
 void CMacroCommandSet::ShowPageAtPoint() {
   int mode = kShowPageOrigin;
   FDMPOINT point{};
@@ -103,7 +103,7 @@ void CMacroCommandSet::ShowPageAtPoint() {
     if (!ReadPointArgument(1, &point)) Raise(kErrBadArgument);
     mode = kShowGivenPoint;
   }
-  int16_t placement = kLastPlacementArgument;
+  int16_t placement = kFirstPlacementArgument;
   if (!args_->IsMissing(2) &&
       !args_->GetShortInRange(2, &placement, kFirstPlacementArgument, kLastPlacementArgument)) {
     Raise(kErrBadArgument);

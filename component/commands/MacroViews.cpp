@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int32_t kViewsErrOutsidePane = 0x2020C04;
+constexpr int32_t kViewsErrPointOutside = 0x2020C04;
 constexpr int32_t kViewsErrNoColourKind = 0x20209B9;
 constexpr int kNoPaneNumber = -1;
 constexpr int kMostPanes = 4;
@@ -43,6 +43,8 @@ constexpr int16_t kAutoScrollSteps[] = {20, 10, 5};
 // turn.
 constexpr int32_t kAngleUnits[] = {1, 2, 4};
 constexpr int16_t kPageJumpOn = 2;
+// The crosshair's hide reason that CursorShape 1 (no crosshair) sets.
+constexpr uint16_t kCursorShapeHidesCrosshair = 2;
 // Background choices 1 to 4: white with the pane's own colour, twice the
 // application's colour, black with the pane's own colour.
 constexpr COLORREF kWhiteBackground = 0xFFFFFF;
@@ -175,7 +177,7 @@ void CMacroCommandSet::MoveMouseCursor() {
   CEditPane* pane = RequireTargetPane();
   POINT client{at.x, at.y};
   pane->DocToClientPoint(&client);
-  if (!pane->m_hWnd || !IsInPaneClient(client.x, client.y, pane)) Raise(kViewsErrOutsidePane);
+  if (!pane->m_hWnd || !IsInPaneClient(client.x, client.y, pane)) Raise(kViewsErrPointOutside);
   POINT screen = client;
   ClientToScreen(pane->m_hWnd, &screen);
   SetCursorPos(screen.x, screen.y);
@@ -184,6 +186,7 @@ void CMacroCommandSet::MoveMouseCursor() {
     ScreenToClient(view->m_hWnd, &inView);
     view->SetLastMousePoint(inView);
   }
+  document_->SetMousePane(pane);
 }
 
 // 26: AutoScroll on (omitted: 1) or off.
@@ -213,6 +216,9 @@ void CMacroCommandSet::SetCursorShapeSetting() {
   if (shape != 1 && shape != 2) Raise(kErrBadArgument);
   const uint16_t value = shape == 2 ? 1 : 0;
   document_->GetApp()->MutableSettings().cursorShape = value;
+  if (CEditPane* pane = GetTargetPane()) {
+    pane->SetCrosshairHidden(kCursorShapeHidesCrosshair, value == 0, 1);
+  }
   TellHost(kHostCursorShape, value, false);
   RedrawIfAuto();
   UpdateAllPaneWindowsIfAuto();
@@ -379,7 +385,7 @@ FDMPOINT CMacroCommandSet::ReadRegionCorner(int16_t i, int32_t omitted) const {
   if (args_->IsMissing(i)) return FDMPOINT{omitted, omitted};
   FDMPOINT point{};
   if (!ReadPointArgument(i, &point)) Raise(kErrBadArgument);
-  if (!document_->IsPointInWorkArea(point)) Raise(kViewsErrOutsidePane);
+  if (!document_->IsInsideDocumentArea(point)) Raise(kViewsErrPointOutside);
   return point;
 }
 

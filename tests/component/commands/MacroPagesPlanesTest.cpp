@@ -7,7 +7,9 @@
 
 #include "DravView.h"
 #include "EditSetup.h"
+#include "LayoutDisplay.h"
 #include "MacroPaneFixture.h"
+#include "PagePlaneSettings.h"
 #include "PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
 
@@ -23,6 +25,8 @@ TEST_F(MacroPagesTest, CopyingOntoItselfOrIntoItsOwnRunIsRefused) {
   EXPECT_EQ(Run(118, {u"P1", int16_t{1}, u"P1", int16_t{3}}), kPaneCmdBadArgument) << "mode 3";
   EXPECT_EQ(Run(118, {u"P98", int16_t{3}, u"P97", int16_t{1}}), kPaneCmdBadArgument)
       << "past the end";
+  EXPECT_EQ(Run(118, {u"B1", int16_t{1}, u"B8", int16_t{1}, int16_t{2}}), kPaneCmdBadArgument)
+      << "past the last background page";
   EXPECT_EQ(TagsOf(PageSlot(1)), std::vector<int32_t>{1});
   EXPECT_EQ(TagsOf(PageSlot(2)), std::vector<int32_t>{2});
   EXPECT_TRUE(TagsOf(PageSlot(3)).empty());
@@ -39,6 +43,7 @@ TEST_F(MacroPagesTest, CopyWithoutARepeatCountRepeatsTheLastOneGiven) {
   ASSERT_EQ(Run(118, {u"P1", int16_t{1}, u"P20", int16_t{1}, int16_t{3}}), 0u);
   for (int n = 20; n <= 22; ++n) EXPECT_EQ(TagsOf(PageSlot(n)), std::vector<int32_t>{1}) << n;
   EXPECT_TRUE(TagsOf(PageSlot(23)).empty());
+  EXPECT_EQ(pane->GetCurrentPage(), PageSlot(22)) << "the last copy is shown";
 
   ASSERT_EQ(Run(118, {u"P1", int16_t{1}, u"P30", int16_t{1}}), 0u);
   for (int n = 30; n <= 32; ++n) EXPECT_EQ(TagsOf(PageSlot(n)), std::vector<int32_t>{1}) << n;
@@ -80,13 +85,42 @@ TEST_F(MacroPagesTest, MovingIntoItsRunOrRightBehindItIsRefused) {
   EXPECT_EQ(pane->GetCurrentPage(), PageSlot(3)) << "the moved page is shown";
 }
 
+// A run moved into the other kind pushes as many pages out of the end of
+// that kind; when one of them holds figures the document asks first, even
+// for a single page.
+TEST_F(MacroPagesTest, MovingIntoTheOtherKindAsksBeforePushingFiguresOut) {
+  const struct {
+    const char* name;
+    int filledSlot;
+    std::vector<MacroArgValue> args;
+    int movedTo;
+  } cases[] = {{"into the pages", PageSlot(99), {u"B1", int16_t{1}, u"P5"}, PageSlot(5)},
+               {"into the background pages", 8, {u"P1", int16_t{1}, u"B5"}, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int source = c.filledSlot == 8 ? PageSlot(1) : 1;
+    Tag(source, 1);
+    Tag(c.filledSlot, 2);
+    AnswerQuestions(2);
+    sink->questions.clear();
+    EXPECT_EQ(Run(527, c.args), 0x2020CE9u);
+    EXPECT_EQ(sink->questions, std::vector<LONG>{0x2021128});
+    EXPECT_EQ(TagsOf(c.filledSlot), std::vector<int32_t>{2}) << "declined: nothing moved";
+    EXPECT_EQ(TagsOf(source), std::vector<int32_t>{1});
+    AnswerQuestions(5);
+    ASSERT_EQ(Run(527, c.args), 0u);
+    EXPECT_EQ(TagsOf(c.movedTo), std::vector<int32_t>{1});
+  }
+  EXPECT_EQ(Run(527, {u"P1", int16_t{2}, u"B8"}), kPaneCmdNoTarget) << "past the background pages";
+}
+
 TEST_F(MacroPagesTest, ClearPagesDeclinedKeepsEveryFigure) {
   Tag(PageSlot(1), 1, 1);
   Tag(PageSlot(1), 2, 2);
   Tag(PageSlot(2), 3, 1);
   AnswerQuestions(7);
   EXPECT_EQ(Run(158, {u"P1", int16_t{2}}), 0u);
-  EXPECT_EQ(sink->questions.size(), 1u);
+  EXPECT_EQ(sink->questions, std::vector<LONG>{0x2020F22}) << "the document's own question";
   EXPECT_EQ(TagsOf(PageSlot(1)), (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(TagsOf(PageSlot(2)), std::vector<int32_t>{3});
 
@@ -103,6 +137,20 @@ TEST_F(MacroPagesTest, ClearPagesDeclinedKeepsEveryFigure) {
                  {{u"P1", int16_t{1}, u"S"}},
                  {{u"P1", int16_t{1}, u"A", int16_t{2}}}};
   for (const auto& c : refused) EXPECT_EQ(Run(158, c.args), kPaneCmdBadArgument);
+}
+
+// With argument 3 = 1 a page left empty goes and the pages behind it
+// close up.
+TEST_F(MacroPagesTest, ClearPagesClosesUpThePagesLeftEmpty) {
+  Tag(PageSlot(1), 1, 1);
+  Tag(PageSlot(2), 2, 1);
+  Tag(PageSlot(2), 3, 2);
+  Tag(PageSlot(3), 4, 1);
+  AnswerQuestions(5);
+  ASSERT_EQ(Run(158, {u"P1", int16_t{2}, u"A", int16_t{1}}), 0u);
+  EXPECT_EQ(TagsOf(PageSlot(1)), std::vector<int32_t>{3}) << "the emptied first page went";
+  EXPECT_EQ(TagsOf(PageSlot(2)), std::vector<int32_t>{4});
+  EXPECT_TRUE(TagsOf(PageSlot(3)).empty());
 }
 
 TEST_F(MacroPagesTest, ChangingPlanesSwapsEachFigureOnce) {
@@ -136,6 +184,58 @@ TEST_F(MacroPagesTest, TheSpecialPageReadsAsR) {
   view->SetReferenceEditFlag(0);
 }
 
+// While the view shows its page layout, the current page is the layout's:
+// a background page switches the layout to the background pages and a
+// page back to the pages.
+TEST_F(MacroPagesTest, InThePageLayoutTheCurrentPageIsTheLayouts) {
+  view->SetLayoutMode(CLayoutDisplay::kNormalPages);
+  const int shown = pane->GetCurrentPage();
+  const struct {
+    const char16_t* page;
+    int16_t layout;
+    int activePage;
+  } cases[] = {{u"P5", CLayoutDisplay::kNormalPages, 5},
+               {u"B2", CLayoutDisplay::kBackPages, 2 - 8},
+               {u"P7", CLayoutDisplay::kNormalPages, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.page, c.page + 2));
+    ASSERT_EQ(Run(557, {c.page}), 0u);
+    EXPECT_EQ(view->GetLayoutMode(), c.layout);
+    EXPECT_EQ(view->GetLayoutActivePage(), c.activePage);
+    ASSERT_EQ(Run(377), 0u);
+    EXPECT_EQ(ReturnedString(), c.page);
+  }
+  EXPECT_EQ(pane->GetCurrentPage(), shown) << "the edit pane stays where it was";
+  view->SetLayoutMode(0);
+}
+
+// A document without a view has no pane for the page and plane commands.
+TEST_F(MacroPagesTest, WithoutAPaneThePageCommandsRaiseNoTarget) {
+  ViewTestDocument unviewed(*container);
+  CMacroCommandSet* alone = MacroCommandsOf(unviewed.get());
+  ASSERT_NE(alone, nullptr);
+  ASSERT_EQ(alone->GetTargetPane(), nullptr);
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> args;
+  } cases[] = {{118, {u"P1", int16_t{1}, u"P2", int16_t{1}}},
+               {527, {u"P1", int16_t{1}, u"P5"}},
+               {158, {u"P1", int16_t{1}}},
+               {531, {u"P1", u"A", u"B"}},
+               {30, {int32_t{1}}},
+               {174, {}},
+               {338, {}},
+               {417, {u"A"}},
+               {177, {}},
+               {663, {}},
+               {363, {}},
+               {377, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(RunOn(alone, c.number, c.args), kPaneCmdNoTarget);
+  }
+}
+
 // A name fills the 17 units of its slot; the rest is cut.
 TEST_F(MacroPagesTest, APlaneNameOfTwentyCharactersReadsBackAsItsFirstSeventeen) {
   const std::u16string name = u"ABCDEFGHIJKLMNOPQRST";
@@ -152,6 +252,8 @@ TEST_F(MacroPagesTest, APlaneNameOfTwentyCharactersReadsBackAsItsFirstSeventeen)
   EXPECT_EQ(std::get<int32_t>(Result().ParamValues()[0].value), 2);
   EXPECT_EQ(std::get<std::u16string>(Result().ParamValues()[1].value), name.substr(0, 17));
   EXPECT_EQ(Run(29, {int16_t{9}, name}), kPaneCmdBadArgument);
+  EXPECT_EQ(Run(29), kPaneCmdMissing);
+  EXPECT_EQ(Run(319, {int16_t{0}}), kPaneCmdBadArgument);
 }
 
 TEST_F(MacroPagesTest, APlaneNameNeedsExactlyOneLetterOfAToN) {
@@ -168,6 +270,22 @@ TEST_F(MacroPagesTest, BackgroundPagesShownComeFromTheirDigits) {
   EXPECT_EQ(ReturnedString(), u"12");
   ASSERT_EQ(Run(174, {u""}), 0u);
   EXPECT_EQ(pane->GetViewBackPages(), 0xFF) << "all eight";
+
+  // A pane stepping through figures shows no planes of its own.
+  pane->SetType(CEditPane::kKindFigureStepping);
+  const struct {
+    int32_t number;
+    uint32_t code;
+  } stepping[] = {{174, 0x2020C06}, {338, 0x20209B9}, {363, 0x2020C06}, {339, 0x2020C06},
+                  {390, 0x2020C06}, {377, 0x2020C06}, {30, 0x2020BC2}};
+  for (const auto& c : stepping) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(Run(c.number, c.number == 30 ? std::vector<MacroArgValue>{int32_t{1}}
+                                           : std::vector<MacroArgValue>{}),
+              c.code);
+  }
+  pane->SetType(CEditPane::kKindEdit);
+  EXPECT_EQ(pane->GetViewBackPages(), 0xFF);
 
   // The document takes a page set of 5 pages and 2 background pages.
   FDMPAGESET other{};
@@ -191,6 +309,23 @@ TEST_F(MacroPagesTest, ViewAndSelectPlanes) {
   EXPECT_EQ(ReturnedString(), all) << "every plane with S and V";
   ASSERT_EQ(Run(390), 0u);
   EXPECT_EQ(ReturnedString(), u"AB") << "the select planes kept";
+  EXPECT_EQ(pane->GetDisplayView(), 1);
+
+  // V switches the view objects for this pane and for panes to come; S the
+  // background pages.
+  ASSERT_EQ(Run(177, {u"AB"}), 0u);
+  EXPECT_EQ(pane->GetDisplayView(), 0);
+  EXPECT_EQ(TheDravApp().Settings().lastPaneDisplayView, 0);
+  ASSERT_EQ(Run(339), 0u);
+  EXPECT_EQ(ReturnedString(), u"AB");
+  ASSERT_EQ(Run(177, {u"ASV"}), 0u);
+  EXPECT_EQ(pane->GetDisplayView(), 1);
+  EXPECT_EQ(TheDravApp().Settings().lastPaneDisplayView, 1);
+  ASSERT_EQ(Run(339), 0u);
+  EXPECT_EQ(ReturnedString(), u"ASV");
+  ASSERT_EQ(Run(390), 0u);
+  EXPECT_EQ(ReturnedString(), u"A") << "select planes shown only";
+  ASSERT_EQ(Run(663, {u"AB"}), 0u);
 
   EXPECT_EQ(Run(663, {u"AS"}), kPaneCmdBadArgument);
   EXPECT_EQ(Run(663, {u"BC"}), kPaneCmdBadArgument) << "no input plane among them";
@@ -204,6 +339,58 @@ TEST_F(MacroPagesTest, ViewAndSelectPlanes) {
   EXPECT_EQ(Run(417, {u"S"}), kPaneCmdBadArgument);
   ASSERT_EQ(Run(363), 0u);
   EXPECT_EQ(ReturnedString(), u"A");
+
+  // The letters before one the parser refuses still count.
+  ASSERT_EQ(Run(417, {u"BC?D"}), 0u);
+  ASSERT_EQ(Run(363), 0u);
+  EXPECT_EQ(ReturnedString(), u"BC");
+  ASSERT_EQ(Run(390), 0u);
+  EXPECT_EQ(ReturnedString().substr(0, 3), u"ABC") << "the input planes become selectable";
+  EXPECT_EQ(Run(417), kPaneCmdMissing);
+}
+
+// While the document keeps plane settings per page, the planes and
+// background pages set go with the page the pane shows.
+TEST_F(MacroPagesTest, PerPagePlaneSettingsStayWithTheirPage) {
+  ASSERT_EQ(Run(576, {int16_t{1}}), 0u);
+  ASSERT_TRUE(Doc()->HasPerPagePlaneSettings());
+  ASSERT_EQ(Run(557, {u"P2"}), 0u);
+  ASSERT_EQ(Run(174, {u"13"}), 0u);
+  ASSERT_EQ(Run(663, {u"A"}), 0u);
+  const PagePlaneSettings* second = Doc()->GetPageObject(PageSlot(2));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->backPages, 0x5);
+  EXPECT_EQ(second->selectPlanes, 0x1);
+  EXPECT_EQ(Doc()->GetPageObject(PageSlot(3))->backPages, PagePlaneSettings::kAllBackPages);
+
+  ASSERT_EQ(Run(557, {u"P3"}), 0u);
+  ASSERT_EQ(Run(338), 0u);
+  EXPECT_EQ(ReturnedString(), u"12345678");
+  ASSERT_EQ(Run(557, {u"P2"}), 0u);
+  ASSERT_EQ(Run(338), 0u);
+  EXPECT_EQ(ReturnedString(), u"13");
+  ASSERT_EQ(Run(390), 0u);
+  EXPECT_EQ(ReturnedString(), u"A");
+  ASSERT_EQ(Run(576, {int16_t{0}}), 0u);
+}
+
+TEST_F(MacroPagesTest, APageBehindIsShownByItsNumber) {
+  ASSERT_EQ(Run(30, {int32_t{1}, int32_t{3}}), 0u);
+  EXPECT_EQ(pane->GetBackPageOverlap(), 1);
+  EXPECT_EQ(pane->GetBackPageOverlapPage(), PageSlot(3));
+  ASSERT_EQ(Run(30, {int32_t{0}}), 0u);
+  EXPECT_EQ(pane->GetBackPageOverlap(), 0);
+  EXPECT_EQ(pane->GetBackPageOverlapPage(), PageSlot(3)) << "kept without a number";
+  const struct {
+    std::vector<MacroArgValue> args;
+    uint32_t code;
+  } refused[] = {{{}, kPaneCmdMissing},
+                 {{int32_t{2}}, kPaneCmdBadArgument},
+                 {{int32_t{1}, int32_t{0}}, kPaneCmdBadArgument},
+                 {{int32_t{1}, int32_t{100}}, kPaneCmdBadArgument}};
+  for (const auto& c : refused) EXPECT_EQ(Run(30, c.args), c.code);
+  EXPECT_EQ(pane->GetBackPageOverlap(), 0);
+  EXPECT_EQ(pane->GetBackPageOverlapPage(), PageSlot(3));
 }
 
 TEST_F(MacroPagesTest, PerPagePlaneSettingsToggleAndReachTheHost) {
@@ -231,6 +418,21 @@ TEST_F(MacroPagesTest, TheEditRegionIsKeptAndReadBack) {
   const auto& params = Result().ParamValues();
   ASSERT_EQ(params.size(), 3u);
   EXPECT_EQ(std::get<std::u16string>(params[0].value), u"P2");
+  const FDMPOINT first = PointOf(params[1]);
+  const FDMPOINT last = PointOf(params[2]);
+  EXPECT_NEAR(first.x, Doc()->FromUserX(10), 1);
+  EXPECT_NEAR(first.y, Doc()->FromUserY(20), 1);
+  EXPECT_NEAR(last.x, Doc()->FromUserX(30), 1);
+  EXPECT_NEAR(last.y, Doc()->FromUserY(40), 1);
+
+  FDMRECT area{};
+  Doc()->GetWorkArea(&area);
+  auto* outside = commands->NewPointObject(POINT{area.right + 100, area.bottom});
+  EXPECT_EQ(Run(605, {u"P3", point, outside}), 0x2020C04u);
+  EXPECT_EQ(Run(605, {u"P3", point}), kPaneCmdMissing);
+  ASSERT_EQ(Run(383), 0u);
+  EXPECT_EQ(std::get<std::u16string>(Result().ParamValues()[0].value), u"P2") << "kept";
+  outside->Release();
   point->Release();
   second->Release();
 }

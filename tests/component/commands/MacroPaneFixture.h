@@ -340,6 +340,15 @@ class MacroPaneCommandTest : public MacroActiveViewTest {
     args->Release();
     return code;
   }
+  // Runs one command on another document's command set; the code raised.
+  static uint32_t RunOn(CMacroCommandSet* set, int32_t number, std::vector<MacroArgValue> values) {
+    auto* args = new MacroCommandArgs(std::move(values));
+    auto* result = new MacroCommandResult;
+    const uint32_t code = MacroRaised([&] { set->Execute(number, args, result); });
+    args->Release();
+    result->Release();
+    return code;
+  }
   const MacroCommandResult& Result() const { return *result_; }
   std::u16string ReturnedString() const {
     const auto* text = std::get_if<std::u16string>(&result_->ReturnValue().value);
@@ -349,6 +358,23 @@ class MacroPaneCommandTest : public MacroActiveViewTest {
     if (const auto* d = std::get_if<double>(&result_->ReturnValue().value)) return *d;
     if (const auto* i = std::get_if<int32_t>(&result_->ReturnValue().value)) return *i;
     return -99999;
+  }
+  // The document point of a point object a command answered.
+  FDMPOINT PointOf(const MacroResultValue& answer) const {
+    IUnknown* const* object = std::get_if<IUnknown*>(&answer.value);
+    if (!object || !*object) {
+      ADD_FAILURE() << "no point object";
+      return {};
+    }
+    void* found = nullptr;
+    EXPECT_EQ((*object)->QueryInterface(IID_IScriptObject, &found), S_OK);
+    auto* point = static_cast<IScriptObject*>(found);
+    shared::ScriptValue x;
+    shared::ScriptValue y;
+    EXPECT_TRUE(shared::GetPropertyByName(point, u"X", &x));
+    EXPECT_TRUE(shared::GetPropertyByName(point, u"Y", &y));
+    point->Release();
+    return {Doc()->FromUserX(SprToReal(&x)), Doc()->FromUserY(SprToReal(&y))};
   }
 
   // A line on plane plane whose x coordinate is tag.
