@@ -164,7 +164,13 @@ struct ProxyAnswer<ProxyKind::Text> {
 };
 template <>
 struct ProxyAnswer<ProxyKind::Object> {
-  static IScriptObject* From(const shared::ScriptValue& value) { return value.GetObject(); }
+  // Nothing, or an object no longer live, is no object to the caller: null,
+  // as for an empty answer.
+  static IScriptObject* From(const shared::ScriptValue& value) {
+    const bool object = SprTypeOf(SprValueResolve(&value)->tag) == kSprTypeObject;
+    if (object && !SprValueIsValidRef(&value)) return nullptr;
+    return value.GetObject();
+  }
 };
 
 // A member with an answer of kind Answer and arguments of kinds Params.

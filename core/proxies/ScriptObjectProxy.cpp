@@ -74,6 +74,10 @@ IScriptObject* CScriptCollectionProxy::Next() {
   return item.GetObject();
 }
 
+void CScriptCollectionProxy::Reset() {
+  if (enumerator_) SprEnumReset(enumerator_);
+}
+
 void COwnedReferenceProxy::InitFromObject(IScriptObject* object, BOOL ownsReference) {
   ReleaseObject();
   CScriptObjectProxy::InitFromObject(UsableObjectOrRelease(object, ownsReference), FALSE);
