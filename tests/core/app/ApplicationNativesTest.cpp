@@ -495,6 +495,18 @@ TEST_F(ApplicationNatives, AMenuMacroRunsAsASystemMacroUnlessMacrosAreGreyed) {
   EXPECT_EQ(runs.size(), 1u);
 }
 
+TEST_F(ApplicationNatives, AMenuMacroEndsTheDocumentsInputFirst) {
+  // The document's methods run, then 0 for the macro.
+  std::vector<int32_t> order;
+  onLibrary[u"MACLIB_RunSystemMacro"] = [&](const auto&, SprValue*) { order.push_back(0); };
+  DocumentsOpening(1);
+  Global(u"Document").On(u"EC", [&](const auto& args, SprValue*) {
+    order.push_back(SprToInteger(args.at(0)));
+  });
+  Call(u"DRAV_CB_EXECUTEMENUMACRO", {ScriptArg::InitWideString(u"MyMacro")});
+  EXPECT_EQ(order, (std::vector<int32_t>{5005, 0}));
+}
+
 TEST_F(ApplicationNatives, TheCommandHistoryShowsTheCommandsName) {
   core::SetCommandNameTable(kHelpNames);
   MakeStatusBar({u"ComHistory", u"BW_MENU_HELP"});
