@@ -94,8 +94,9 @@ class CScriptCollectionProxy : public CScriptObjectProxy {
   void InitFromObject(IScriptObject* object, BOOL autoRelease);
   // The collection's "_NewEnum" as an interface, AddRef'd.
   IUnknown* GetNewEnum() const;
-  // The next element, AddRef'd; null at the end. The enumerator is taken on
-  // the first call. Without a collection it raises E_UNEXPECTED.
+  // The next element, AddRef'd; null at the end and for a member of null,
+  // which ends the walk. The enumerator is taken on the first call. Without
+  // a collection it raises E_UNEXPECTED.
   IScriptObject* Next();
   // Starts the walk again: the enumerator taken is reset.
   void Reset();

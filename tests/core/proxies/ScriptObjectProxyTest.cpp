@@ -162,4 +162,20 @@ TEST(ScriptObjectProxy, AResetCollectionWalkStartsAgainWithTheSameEnumerator) {
   EXPECT_EQ(first.refs, 1);
 }
 
+TEST(ScriptObjectProxy, ANullMemberEndsTheCollectionWalk) {
+  RecordingScriptObject collection, first, second;
+  ObjectEnumerator enumerator({&first, nullptr, &second});
+  enumerator.ServeFrom(collection);
+  {
+    collection.AddRef();
+    core::CScriptCollectionProxy proxy(&collection);
+    IScriptObject* item = proxy.Next();
+    EXPECT_EQ(item, &first);
+    if (item) item->Release();
+    EXPECT_EQ(proxy.Next(), nullptr);
+  }
+  EXPECT_EQ(second.refs, 1);
+  EXPECT_EQ(enumerator.refs, 1u);
+}
+
 }  // namespace

@@ -30,7 +30,8 @@ class ObjectEnumerator final : public IEnumVARIANT {
     ++fetches;
     ULONG n = 0;
     for (; n < count && next_ < items_.size(); ++n, ++next_) {
-      items_[next_]->AddRef();
+      // A null item is handed out as an object reference to nothing.
+      if (items_[next_]) items_[next_]->AddRef();
       values[n].vt = VT_UNKNOWN;
       values[n].punkVal = items_[next_];
     }
