@@ -15,7 +15,8 @@
 // - the answer is read into a local value and converted by its kind: bool
 //   and double through the run time's tables, short and byte (signed
 //   8-bit) with the overflow check, long through the to-integer table, text into a CScriptString,
-//   an object AddRef'd (the caller releases it); a value of kind any is
+//   an object AddRef'd (the caller releases it; null for Nothing and for
+//   an object no longer live); a value of kind any is
 //   left in the caller's ScriptValue, and kind none drops the answer.
 //   A name the object does not know leaves the local value empty, and the
 //   conversion of the empty value is the answer (0, "", false);
