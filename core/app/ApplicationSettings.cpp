@@ -310,6 +310,13 @@ void ExchangeStockFilePath(int index, shared::CScriptString& path, int direction
   }
 }
 
+void GetFileOptionSettings(int32_t& first, int32_t& second, shared::CScriptString& text) {
+  const FileOptionsRecord& record = Loaded(FileOptionsGlobal());
+  first = record.first;
+  second = record.second;
+  text.Assign(record.text);
+}
+
 void SetFileOptionSettings(int32_t first, int32_t second, const shared::CScriptString& text) {
   FileOptionsRecord& record = FileOptionsGlobal();
   record.SetLoaded();

@@ -61,7 +61,9 @@ void GetStockFilePaths(shared::CScriptString& palette, shared::CScriptString& pa
 void SetStockFilePaths(const shared::CScriptString& palette, const shared::CScriptString& parts);
 void ExchangeStockFilePath(int index, shared::CScriptString& path, int direction);
 
-// Record 5004: two flags and a text.
+// Record 5004, the file options: save in the format the file was read in,
+// keep the folder of drawing files fixed, and that folder.
+void GetFileOptionSettings(int32_t& first, int32_t& second, shared::CScriptString& text);
 void SetFileOptionSettings(int32_t first, int32_t second, const shared::CScriptString& text);
 
 // Record 5006: two numbers.

@@ -185,7 +185,7 @@ void AddFirstDocument() {
   shared::OwnedScriptValue added;
   if (TryCallMethodByName(documents.Object(), u"Add", &added) == kCallDone &&
       SprTypeOf(added.tag) == kSprTypeObject && SprValueIsValidRef(&added)) {
-    TryCallMethodByName(added.payload.object, u"xbwStockPrinterInformation", nullptr);
+    CDocumentProxy(added.payload.object, FALSE).TryxbwStockPrinterInformation();
   }
   PutLong(windows.Object(), u"WindowState", 0);
 }

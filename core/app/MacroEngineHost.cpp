@@ -16,6 +16,7 @@
 #include "../maclib/Toolboxes.h"
 #include "../proxies/DocumentAccess.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "../proxies/WellKnownProxies.h"
 #include "ApplicationStartup.h"
 #include "AutoMacros.h"
 #include "CoreErrors.h"
@@ -66,6 +67,9 @@ enum DebuggerCode : int32_t {
   kDebuggerOpenVisor = 2,
   kDebuggerTypeLibrary = 3,
 };
+
+// The argument of "TemporaryChangeCurrent" that makes the project current.
+constexpr int32_t kTemporaryCurrentMode = 0;
 
 ScriptArg ObjectArg(IScriptObject* object) {
   return ScriptArg::InitObject(object ? object : SprNothingObject);
@@ -243,10 +247,8 @@ MacroEngineHost& GetMacroEngineHost() {
 }
 
 TemporaryCurrentProject::TemporaryCurrentProject() {
-  CScriptObjectProxy project(ApplicationProject());
-  shared::OwnedScriptValue answer;
-  TryCallWith(project.Object(), u"TemporaryChangeCurrent", {ScriptArg::InitLong(0)}, &answer);
-  holder_ = LiveObjectOf(answer);
+  const CMacroProjectProxy project(ApplicationProject());
+  holder_ = project.TryTemporaryChangeCurrent(kTemporaryCurrentMode);
 }
 
 TemporaryCurrentProject::~TemporaryCurrentProject() { shared::ReleaseHeldInterface(holder_); }
@@ -257,9 +259,8 @@ int EnsureMacroExecLibrary() {
   shared::ReleaseHeldInterface(host.execLibrary);
   host.execLibrary = CreateObjectByProgID(shared::CScriptString(kMacroExecLibraryProgId));
   {
-    CScriptObjectProxy project(ApplicationProject());
-    TryCallWith(project.Object(), u"LoadObject",
-                {ScriptArg::InitWideString(kMacroLibraryLoadName), ObjectArg(host.execLibrary)});
+    const CMacroProjectProxy project(ApplicationProject());
+    project.TryLoadObject(kMacroLibraryLoadName, host.execLibrary);
   }
   const TemporaryCurrentProject current;
   if (!current.Made()) return 0;

@@ -92,8 +92,8 @@ void PutValueMember(IScriptObject* object, const char16_t* name,
   PutPropertyByName(Required(object), name, list.Count(), list.Pointers());
 }
 
-BOOL CallMember(IScriptObject* object, const char16_t* name,
-                std::initializer_list<shared::ScriptArg> args, shared::ScriptValue* result) {
+BOOL CallMethodVarArgs(IScriptObject* object, const char16_t* name,
+                       std::initializer_list<shared::ScriptArg> args, shared::ScriptValue* result) {
   const ArgList list(args);
   return CallMethodByName(Required(object), name, result, list.Count(), list.Pointers());
 }
@@ -101,7 +101,7 @@ BOOL CallMember(IScriptObject* object, const char16_t* name,
 IScriptObject* CallObjectMember(IScriptObject* object, const char16_t* name,
                                 std::initializer_list<shared::ScriptArg> args) {
   shared::OwnedScriptValue answer;
-  CallMember(object, name, args, &answer);
+  CallMethodVarArgs(object, name, args, &answer);
   return ObjectOf(answer);
 }
 

@@ -41,10 +41,12 @@ void PutTextMember(IScriptObject* object, const char16_t* name, const char16_t* 
 void PutValueMember(IScriptObject* object, const char16_t* name,
                     std::initializer_list<shared::ScriptArg> args);
 
-// TRUE when the member exists; its answer (when wanted) in result.
-BOOL CallMember(IScriptObject* object, const char16_t* name,
-                std::initializer_list<shared::ScriptArg> args,
-                shared::ScriptValue* result = nullptr);
+// The by-name call with its arguments written out as a list: TRUE when the
+// member exists; its answer (when wanted) in result. Errors pass to the
+// caller.
+BOOL CallMethodVarArgs(IScriptObject* object, const char16_t* name,
+                       std::initializer_list<shared::ScriptArg> args,
+                       shared::ScriptValue* result = nullptr);
 // A method whose answer is an object (AddRef'd, null when none).
 IScriptObject* CallObjectMember(IScriptObject* object, const char16_t* name,
                                 std::initializer_list<shared::ScriptArg> args);
@@ -81,15 +83,15 @@ inline IScriptObject* GetDebugDialogs(IScriptObject* o) {
   return GetObjectMember(o, u"DebugDialogs");
 }
 inline BOOL CallQuit(IScriptObject* root, int32_t how) {
-  return CallMember(root, u"Quit", {shared::ScriptArg::InitLong(how)});
+  return CallMethodVarArgs(root, u"Quit", {shared::ScriptArg::InitLong(how)});
 }
 inline void CallClose(IScriptObject* o, int32_t how) {
-  CallMember(o, u"Close", {shared::ScriptArg::InitLong(how)});
+  CallMethodVarArgs(o, u"Close", {shared::ScriptArg::InitLong(how)});
 }
 inline void CallTrackPopup(IScriptObject* o, int32_t a, int32_t b, int32_t x, int32_t y) {
-  CallMember(o, u"TrackPopup",
-             {shared::ScriptArg::InitLong(a), shared::ScriptArg::InitLong(b),
-              shared::ScriptArg::InitLong(x), shared::ScriptArg::InitLong(y)});
+  CallMethodVarArgs(o, u"TrackPopup",
+                    {shared::ScriptArg::InitLong(a), shared::ScriptArg::InitLong(b),
+                     shared::ScriptArg::InitLong(x), shared::ScriptArg::InitLong(y)});
 }
 inline IScriptObject* GetElements(IScriptObject* o) { return GetObjectMember(o, u"Elements"); }
 inline IScriptObject* GetDebugProject(IScriptObject* o) {
@@ -119,11 +121,11 @@ inline void PutSaved(IScriptObject* document, bool saved) {
   PutBooleanMember(document, u"Saved", saved);
 }
 inline void CallArrange(IScriptObject* o, int32_t how) {
-  CallMember(o, u"Arrange", {shared::ScriptArg::InitLong(how)});
+  CallMethodVarArgs(o, u"Arrange", {shared::ScriptArg::InitLong(how)});
 }
-inline void CallQuerySelect(IScriptObject* o) { CallMember(o, u"QuerySelect", {}); }
+inline void CallQuerySelect(IScriptObject* o) { CallMethodVarArgs(o, u"QuerySelect", {}); }
 inline void CallDispel(IScriptObject* o, int32_t how) {
-  CallMember(o, u"Dispel", {shared::ScriptArg::InitLong(how)});
+  CallMethodVarArgs(o, u"Dispel", {shared::ScriptArg::InitLong(how)});
 }
 inline void PutDialogIME(IScriptObject* o, int32_t mode) { PutLongMember(o, u"DialogIME", mode); }
 inline void GetRevolve(IScriptObject* o, shared::ScriptValue& value) {

@@ -150,11 +150,13 @@
   X(Range, Method, kObject)
 
 // Methods. Each file member exists under its plain name and with the
-// prefix xbw, with the same arguments; the print methods answer nothing.
+// prefix xbw, with the same arguments; the print methods answer nothing, and
+// neither does the printer's own set-up dialog (xbwStockPrinterInformation).
 #define BW_DOCUMENT_METHODS(X)                                                                    \
   X(SetUndoHistory, Method, kNone, kLong)                                                         \
   X(Activate, Method, kNone)                                                                      \
   X(RegisterMonikerRot, Method, kNone, kText)                                                     \
+  X(xbwStockPrinterInformation, Method, kNone)                                                    \
   X(xbwLoad, Method, kLong, kLong, kAny, kAny, kText, kBool, kBool, kLong)                        \
   X(Load, Method, kLong, kLong, kAny, kAny, kText, kBool, kBool, kLong)                           \
   X(InitWorkWMM, Method, kNone)                                                                   \

@@ -15,7 +15,8 @@
 // - the answer is read into a local value and converted by its kind: bool
 //   and double through the run time's tables, short and byte (signed
 //   8-bit) with the overflow check, long through the to-integer table, text into a CScriptString,
-//   an object AddRef'd (the caller releases it); a value of kind any is
+//   an object AddRef'd (the caller releases it; null for Nothing and for
+//   an object no longer live); a value of kind any is
 //   left in the caller's ScriptValue, and kind none drops the answer.
 //   A name the object does not know leaves the local value empty, and the
 //   conversion of the empty value is the answer (0, "", false);
@@ -164,7 +165,13 @@ struct ProxyAnswer<ProxyKind::Text> {
 };
 template <>
 struct ProxyAnswer<ProxyKind::Object> {
-  static IScriptObject* From(const shared::ScriptValue& value) { return value.GetObject(); }
+  // Nothing, or an object no longer live, is no object to the caller: null,
+  // as for an empty answer.
+  static IScriptObject* From(const shared::ScriptValue& value) {
+    const bool object = SprTypeOf(SprValueResolve(&value)->tag) == kSprTypeObject;
+    if (object && !SprValueIsValidRef(&value)) return nullptr;
+    return value.GetObject();
+  }
 };
 
 // A member with an answer of kind Answer and arguments of kinds Params.

@@ -71,7 +71,16 @@ IScriptObject* CScriptCollectionProxy::Next() {
   if (!enumerator_) enumerator_ = SprEnumerate(Object());
   shared::OwnedScriptValue item;
   if (SprEnumFetch(enumerator_, &item) == -1) return nullptr;
+  // A member of null (no object, or Nothing) ends the walk as its end does.
+  const uint32_t type = SprTypeOf(item.tag);
+  if (type == kSprTypeEmpty || (type == kSprTypeObject && !SprValueIsValidRef(&item))) {
+    return nullptr;
+  }
   return item.GetObject();
+}
+
+void CScriptCollectionProxy::Reset() {
+  if (enumerator_) SprEnumReset(enumerator_);
 }
 
 void COwnedReferenceProxy::InitFromObject(IScriptObject* object, BOOL ownsReference) {

@@ -72,9 +72,18 @@ class CScriptObjectProxy {
   BOOL autoRelease_ = TRUE;
 };
 
+// The members every collection of the run time has: its default member
+// (dispatch id 0) with an index or a key gives one element, "Remove" takes
+// one out by index or key.
+#define BW_COLLECTION_MEMBERS(X, XI)                        \
+  XI(DefaultItem, kSprDefaultMember, Method, kObject, kAny) \
+  X(Remove, Method, kNone, kAny)
+
 // A collection of the run time, walked through its enumerator.
 class CScriptCollectionProxy : public CScriptObjectProxy {
  public:
+  BW_COLLECTION_MEMBERS(BW_PROXY_MEMBER, BW_PROXY_ID_MEMBER)
+
   CScriptCollectionProxy() = default;
   // Takes over one reference of object (which may be null).
   explicit CScriptCollectionProxy(IScriptObject* object) { InitFromObject(object, TRUE); }
@@ -85,9 +94,12 @@ class CScriptCollectionProxy : public CScriptObjectProxy {
   void InitFromObject(IScriptObject* object, BOOL autoRelease);
   // The collection's "_NewEnum" as an interface, AddRef'd.
   IUnknown* GetNewEnum() const;
-  // The next element, AddRef'd; null at the end. The enumerator is taken on
-  // the first call. Without a collection it raises E_UNEXPECTED.
+  // The next element, AddRef'd; null at the end and for a member of null,
+  // which ends the walk. The enumerator is taken on the first call. Without
+  // a collection it raises E_UNEXPECTED.
   IScriptObject* Next();
+  // Starts the walk again: the enumerator taken is reset.
+  void Reset();
 
  private:
   SprEnumerator* enumerator_ = nullptr;

@@ -16,26 +16,30 @@ inline constexpr AttributeSetMembers kCharStyleSets{u"CharStyle", u"CharStyle", 
 
 // The puts take values of kind any as the caller built them; the two font
 // puts send a 32-bit value before the font. "IsCaretOnInfoChar" answers a
-// signed 8-bit value.
-#define BW_CHAR_STYLE_MEMBERS(X)            \
-  X(CharSize, Get, kDouble)                 \
-  X(FontFaceName, Get, kText)               \
-  X(UnderLine, GetPutValue)                 \
-  X(UpperLine, GetPutValue)                 \
-  X(StrikeThrough, GetPutValue)             \
-  X(CharBorder, GetPutValue)                \
-  X(Pattern, GetPutValue)                   \
-  X(RotateAngle, GetPutValue)               \
-  X(OpenFace, GetPutValue)                  \
-  X(Reverse, GetPutValue)                   \
-  X(CharColor, GetPutValue)                 \
-  X(DecoColor, Put, kAny)                   \
-  X(Bold, GetPutValue)                      \
-  X(Italic, GetPutValue)                    \
-  X(KanjiFont, Put, kAny, kLong)            \
-  X(AlphabetFont, Put, kAny, kLong)         \
-  X(GetCharAttr, Method, kBool, kAny, kAny) \
-  X(SetCharAttr, Method, kBool, kAny, kAny) \
+// signed 8-bit value. "CharSize" is also read with its mode argument into
+// the caller's value (CharSizeValue): mode 1 gives the size as the style
+// holds it, the empty value while it is unset (which the real read turns
+// into 0).
+#define BW_CHAR_STYLE_MEMBERS(X, XN)              \
+  X(CharSize, Get, kDouble)                       \
+  XN(CharSizeValue, u"CharSize", GetValue, kLong) \
+  X(FontFaceName, Get, kText)                     \
+  X(UnderLine, GetPutValue)                       \
+  X(UpperLine, GetPutValue)                       \
+  X(StrikeThrough, GetPutValue)                   \
+  X(CharBorder, GetPutValue)                      \
+  X(Pattern, GetPutValue)                         \
+  X(RotateAngle, GetPutValue)                     \
+  X(OpenFace, GetPutValue)                        \
+  X(Reverse, GetPutValue)                         \
+  X(CharColor, GetPutValue)                       \
+  X(DecoColor, Put, kAny)                         \
+  X(Bold, GetPutValue)                            \
+  X(Italic, GetPutValue)                          \
+  X(KanjiFont, Put, kAny, kLong)                  \
+  X(AlphabetFont, Put, kAny, kLong)               \
+  X(GetCharAttr, Method, kBool, kAny, kAny)       \
+  X(SetCharAttr, Method, kBool, kAny, kAny)       \
   X(IsCaretOnInfoChar, Method, kByte)
 
 class CCharStyleProxy : public CAttributeSetProxy {
@@ -48,7 +52,7 @@ class CCharStyleProxy : public CAttributeSetProxy {
   // Takes over one reference of style (which may be null), such as the
   // object the document's "CharStyle" answered.
   explicit CCharStyleProxy(IScriptObject* style) { InitFromObject(style, TRUE); }
-  BW_CHAR_STYLE_MEMBERS(BW_PROXY_MEMBER)
+  BW_CHAR_STYLE_MEMBERS(BW_PROXY_MEMBER, BW_PROXY_NAMED_MEMBER)
 };
 
 // The match and ignore switches and "ReplaceCheck" can only be written.

@@ -73,9 +73,24 @@ class CProjectsProxy : public CScriptCollectionProxy {
   BW_PROJECTS_MEMBERS(BW_PROXY_MEMBER)
 };
 
+// A macro project of the run time: "LoadObject" makes an object known to
+// the project's macros under a name; "TemporaryChangeCurrent"(0) makes the
+// project the current one and answers an object that puts the previous
+// current project back when it is let go.
+#define BW_MACRO_PROJECT_MEMBERS(X)            \
+  X(LoadObject, Method, kNone, kText, kObject) \
+  X(TemporaryChangeCurrent, Method, kObject, kLong)
+class CMacroProjectProxy : public CScriptObjectProxy {
+ public:
+  CMacroProjectProxy() = default;
+  // Takes over one reference of project (which may be null).
+  explicit CMacroProjectProxy(IScriptObject* project) : CScriptObjectProxy(project) {}
+  BW_MACRO_PROJECT_MEMBERS(BW_PROXY_MEMBER)
+};
+
 // The system's current project (Projects.SystemCurrent); empty when the
 // collection or its project cannot be reached.
-class CSystemProjectProxy : public CScriptObjectProxy {
+class CSystemProjectProxy : public CMacroProjectProxy {
  public:
   CSystemProjectProxy();
 };

@@ -309,7 +309,7 @@ TEST_F(Binding, AnEnumeratorTakenFromACollectionAndReleasedFreesItself) {
   EXPECT_EQ(CTestShape::liveCount, 1);
 }
 
-TEST_F(Binding, TheRunTimeWalksACollection) {
+TEST_F(Binding, TheRunTimeWalksACollectionAndStartsAgainWhenReset) {
   shared::OwnedScriptValue shapes;
   ASSERT_EQ(Invoke(Part(), u"Shapes", kSprInvokeGet, {}, &shapes), 0);
   SprEnumerator* walk = SprEnumerate(shapes.payload.object);
@@ -321,8 +321,14 @@ TEST_F(Binding, TheRunTimeWalksACollection) {
     ASSERT_EQ(Invoke(item.payload.object, u"NumberShort", kSprInvokeGet, {}, &number), 0);
     numbers.push_back(number.payload.i16);
   }
-  SprEnumRelease(walk);
   EXPECT_EQ(numbers, (std::vector<int16_t>{1, 2, 3}));
+  // A reset walk starts again with the first shape.
+  SprEnumReset(walk);
+  ASSERT_EQ(SprEnumFetch(walk, &item), 0);
+  shared::OwnedScriptValue first;
+  ASSERT_EQ(Invoke(item.payload.object, u"NumberShort", kSprInvokeGet, {}, &first), 0);
+  EXPECT_EQ(first.payload.i16, 1);
+  SprEnumRelease(walk);
 }
 
 TEST_F(Binding, AMemberOfAnUnconnectedObjectRaisesNotConnected) {

@@ -176,4 +176,6 @@ int SprEnumFetch(SprEnumerator* enumerator, SprValue* value) {
   return 0;
 }
 
+void SprEnumReset(SprEnumerator* enumerator) { enumerator->Get()->Reset(); }
+
 void SprEnumRelease(SprEnumerator* enumerator) { delete enumerator; }

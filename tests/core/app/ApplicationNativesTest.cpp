@@ -4,6 +4,7 @@
 // states.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "CommandEvents.h"
 #include "CommandLayer.h"
 #include "CommonDialogFonts.h"
+#include "D11ComApp.h"
 #include "DialogManager.h"
 #include "FrameServices.h"
 #include "HelpContext.h"
@@ -25,6 +27,9 @@
 #include "StatusBar.h"
 #include "StatusElements.h"
 #include "SystemServices.h"
+#include "bwmisc32/MiscSystemInfo.h"
+#include "win/Input.h"
+#include "win/Window.h"
 
 namespace appnativestest {
 
@@ -141,6 +146,17 @@ TEST_F(ApplicationNatives, StatIfReadsTheSettingsRecordsOfItsKinds) {
   core::SetFlagRecord(5058, 0);
   EXPECT_FALSE(StatIf(12).ToBoolean());
   EXPECT_FALSE(StatIf(13).ToBoolean());
+  core::SetFlagRecord(5058, 1);
+  EXPECT_FALSE(StatIf(12).ToBoolean());
+  EXPECT_FALSE(StatIf(13).ToBoolean());
+  const LONG mode = TheCoreApp().m_nAppMode;
+  TheCoreApp().m_nAppMode = 3;
+  EXPECT_FALSE(StatIf(12).ToBoolean());
+  EXPECT_TRUE(StatIf(13).ToBoolean());
+  core::SetFlagRecord(5058, 0);
+  EXPECT_TRUE(StatIf(12).ToBoolean());
+  EXPECT_FALSE(StatIf(13).ToBoolean());
+  TheCoreApp().m_nAppMode = mode;
   core::ReleaseLibraryRecords();
 }
 
@@ -278,6 +294,38 @@ TEST_F(ApplicationNatives, ActivationIsStoredAndAnnouncedToTheStatusObject) {
   EXPECT_TRUE(result.IsMissing());
 }
 
+TEST_F(ApplicationNatives, ActivationReturnsTheFocusExceptInTheModesThatKeepIt) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"BwNativesActivation";
+  RegisterClassW(&wc);
+  HWND view = CreateWindowExW(0, u"BwNativesActivation", u"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                              nullptr, nullptr, nullptr);
+  // The environment that needs the focus given back.
+  MiscSetEnvQueryAnswer(4, 8);
+  DocumentsOpening(1);
+  FakeScriptObject& document = Global(u"Document");
+  document.On(u"Redraw", [](const auto&, SprValue*) {});
+  Global(u"Window").Property(u"xbwWindowHandle",
+                             LongValue(static_cast<int32_t>(BwHandleValue(view))));
+  struct Case {
+    int32_t editMode;
+    size_t redraws;
+  };
+  for (const Case& c :
+       {Case{0, 1}, Case{2000, 0}, Case{2001, 0}, Case{2002, 1}, Case{2004, 0}, Case{1008, 1}}) {
+    SCOPED_TRACE(c.editMode);
+    document.On(u"GetEditMode", [c](const auto&, SprValue* r) { AnswerLong(r, c.editMode); });
+    const size_t before = document.CallsOf(u"Redraw").size();
+    SetFocus(nullptr);
+    Call(u"DRAV_ONACTIVATEAPP", {});
+    EXPECT_EQ(document.CallsOf(u"Redraw").size() - before, c.redraws);
+    EXPECT_EQ(GetFocus(), c.redraws ? view : nullptr);
+  }
+  MiscSetEnvQueryAnswer(4, std::nullopt);
+  DestroyWindow(view);
+}
+
 TEST_F(ApplicationNatives, SettingsChangesTellThePrinterSetupAndDropTheFontCaches) {
   UseClassRegistry();
   const HFONT library = core::ApplicationLibraryFont();
@@ -304,6 +352,16 @@ TEST_F(ApplicationNatives, WithoutThePrinterSetupTheFontCachesStay) {
   // A font change drops them whatever the printer.
   Call(u"DRAV_ONFONTCHANGED", {});
   EXPECT_EQ(GetObjectType(library), 0u);
+}
+
+TEST_F(ApplicationNatives, WithoutTheMacroEngineSettingsChangesLeaveThePrinterAndTheFonts) {
+  SprRevokeGlobalObject(u"MacroEngine");
+  const HFONT library = core::ApplicationLibraryFont();
+  Call(u"DRAV_ONWININICHANGED", {});
+  Call(u"DRAV_ONDEVICEMODECHANGED", {ScriptArg::InitWideString(u"Printer A")});
+  EXPECT_EQ(GetObjectType(library), OBJ_FONT);
+  EXPECT_EQ(core::ApplicationLibraryFont(), library);
+  EXPECT_TRUE(created.empty());
 }
 
 TEST_F(ApplicationNatives, TheServerMenuSuspendsTheStatusBarAndActivatesTheMenuOfTheModeFlag) {
@@ -435,6 +493,18 @@ TEST_F(ApplicationNatives, AMenuMacroRunsAsASystemMacroUnlessMacrosAreGreyed) {
   });
   Call(u"DRAV_CB_EXECUTEMENUMACRO", {ScriptArg::InitWideString(u"Other")});
   EXPECT_EQ(runs.size(), 1u);
+}
+
+TEST_F(ApplicationNatives, AMenuMacroEndsTheDocumentsInputFirst) {
+  // The document's methods run, then 0 for the macro.
+  std::vector<int32_t> order;
+  onLibrary[u"MACLIB_RunSystemMacro"] = [&](const auto&, SprValue*) { order.push_back(0); };
+  DocumentsOpening(1);
+  Global(u"Document").On(u"EC", [&](const auto& args, SprValue*) {
+    order.push_back(SprToInteger(args.at(0)));
+  });
+  Call(u"DRAV_CB_EXECUTEMENUMACRO", {ScriptArg::InitWideString(u"MyMacro")});
+  EXPECT_EQ(order, (std::vector<int32_t>{5005, 0}));
 }
 
 TEST_F(ApplicationNatives, TheCommandHistoryShowsTheCommandsName) {

@@ -74,6 +74,59 @@ TEST_F(ApplicationSettingsTest, RecordsLoadTheirDefaultsAndTheLineWidthIsSavedAt
   EXPECT_EQ(StoredLong(5002, 1), std::nullopt);
 }
 
+TEST_F(ApplicationSettingsTest, FileOptionsAreReadFromTheirRecordWithItsDefaults) {
+  core::ReleaseApplicationRecords();
+  int32_t formatRead = -1;
+  int32_t folderFixed = -1;
+  shared::CScriptString folder(u"left over");
+  core::GetFileOptionSettings(formatRead, folderFixed, folder);
+  EXPECT_EQ(formatRead, 0);
+  EXPECT_EQ(folderFixed, 0);
+  EXPECT_EQ(folder.View(), u"");
+
+  coretest::StoreLong(5004, 1, 1);
+  coretest::StoreLong(5004, 2, 1);
+  coretest::StoreWideText(5004, 3, u"D:\\Drawings");
+  core::ReleaseApplicationRecords();
+  core::GetFileOptionSettings(formatRead, folderFixed, folder);
+  EXPECT_EQ(formatRead, 1);
+  EXPECT_EQ(folderFixed, 1);
+  EXPECT_EQ(folder.View(), u"D:\\Drawings");
+
+  // What the setter gave is read back and saved with the record.
+  core::SetFileOptionSettings(0, 1, shared::CScriptString(u"E:\\Plans"));
+  core::GetFileOptionSettings(formatRead, folderFixed, folder);
+  EXPECT_EQ(formatRead, 0);
+  EXPECT_EQ(folder.View(), u"E:\\Plans");
+  core::FindApplicationRecord(5004)->Save();
+  EXPECT_EQ(StoredLong(5004, 1), 0);
+  EXPECT_EQ(StoredLong(5004, 2), 1);
+}
+
+TEST_F(ApplicationSettingsTest, PatternSettingsAndThePartsPaletteFlagReadTheirRecords) {
+  core::ReleaseApplicationRecords();
+  core::ReleaseLibraryRecords();
+  int32_t style = -1;
+  int32_t colour = -1;
+  int32_t background = -1;
+  core::GetPatternSettings(style, colour, background);
+  EXPECT_EQ(style, 4);
+  EXPECT_EQ(colour, 0);
+  EXPECT_EQ(background, 0);
+  EXPECT_EQ(core::GetPartsPaletteShown(), 0);
+
+  coretest::StoreLong(5042, 2, 0x123456);
+  coretest::StoreLong(5042, 3, 0xFFFFFF);
+  coretest::StoreLong(5057, 1, 1);
+  core::ReleaseApplicationRecords();
+  core::ReleaseLibraryRecords();
+  core::GetPatternSettings(style, colour, background);
+  EXPECT_EQ(colour, 0x123456);
+  EXPECT_EQ(background, 0xFFFFFF);
+  EXPECT_EQ(core::GetPartsPaletteShown(), 1);
+  core::ReleaseLibraryRecords();
+}
+
 TEST_F(ApplicationSettingsTest, ChartSettingsAreWrittenAndReadByPath) {
   core::ChartAttributeSettings attributes;
   attributes.displayBlanksAs = 2;

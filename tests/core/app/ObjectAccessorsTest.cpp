@@ -57,6 +57,30 @@ TEST(ObjectAccessors, PutsAndMethodsReachTheMembers) {
   EXPECT_EQ(core::GetTop(&other), 0);
 }
 
+TEST(ObjectAccessors, AVarArgsCallPassesItsListInOrderAndAnswersTheResult) {
+  FakeScriptObject object;
+  object.On(u"Sum", [](const std::vector<const SprValue*>& args, SprValue* result) {
+    int32_t sum = 0;
+    for (const SprValue* arg : args)
+      sum = sum * 10 + static_cast<const shared::ScriptValue*>(arg)->ToLong();
+    result->tag = kSprLongTag;
+    result->payload.i32 = sum;
+  });
+  shared::OwnedScriptValue answer;
+  EXPECT_EQ(
+      core::CallMethodVarArgs(&object, u"Sum",
+                              {shared::ScriptArg::InitLong(1), shared::ScriptArg::InitShort(2),
+                               shared::ScriptArg::InitLong(3)},
+                              &answer),
+      TRUE);
+  EXPECT_EQ(answer.ToLong(), 123);
+  ASSERT_EQ(object.CallsOf(u"Sum").size(), 1u);
+  EXPECT_EQ(object.CallsOf(u"Sum")[0]->args.size(), 3u);
+  EXPECT_EQ(core::CallMethodVarArgs(&object, u"Missing", {}), FALSE);
+  EXPECT_EQ(ErrorNumberOf([] { core::CallMethodVarArgs(nullptr, u"Sum", {}); }),
+            SprErrObjectRequired);
+}
+
 TEST(ObjectAccessors, CollectionsAnswerTheirMembers) {
   FakeScriptObject timers;
   FakeScriptObject timer;

@@ -9,7 +9,12 @@
 
 #include "AttributeProxies.h"
 #include "CurrentDocumentScope.h"
+#include "FakeScriptObject.h"
+#include "MLineSetupProxy.h"
+#include "ObjectEnumerator.h"
+#include "PaneProxies.h"
 #include "ProxyMemberTable.h"
+#include "RunTimeCollections.h"
 #include "ScriptCalls.h"
 #include "ScriptObjectProxy.h"
 #include "SelectionProxies.h"
@@ -33,11 +38,12 @@ class FrameProxyMembers : public ::testing::Test {
   void TearDown() override { SprClearErrorState(); }
 
   RecordingScriptObject document, window, input, edit, dots, arrows, interior, frameStyle,
-      charStyle, range, oleObjects;
+      charStyle, range, oleObjects, measureLines;
   const std::vector<std::pair<const char16_t*, RecordingScriptObject*>> children = {
-      {u"InputSetup", &input},    {u"EditSetup", &edit},    {u"DotAppearance", &dots},
-      {u"ArrowStyle", &arrows},   {u"Interior", &interior}, {u"TextFrameStyle", &frameStyle},
-      {u"CharStyle", &charStyle}, {u"Range", &range},       {u"OLEObjects", &oleObjects}};
+      {u"InputSetup", &input},       {u"EditSetup", &edit},    {u"DotAppearance", &dots},
+      {u"ArrowStyle", &arrows},      {u"Interior", &interior}, {u"TextFrameStyle", &frameStyle},
+      {u"CharStyle", &charStyle},    {u"Range", &range},       {u"OLEObjects", &oleObjects},
+      {u"MLineSetup", &measureLines}};
   CurrentDocumentScope current{&document};
 };
 
@@ -91,6 +97,7 @@ TEST_F(FrameProxyMembers, EachMemberHasItsNameAccessAndConversion) {
          METHOD(P, SetUndoHistory, kNone, kLong),
          METHOD(P, Activate, kNone),
          METHOD(P, RegisterMonikerRot, kNone, kText),
+         METHOD(P, xbwStockPrinterInformation, kNone),
          METHOD(P, xbwLoad, kLong, kLong, kAny, kAny, kText, kBool, kBool, kLong),
          METHOD(P, Load, kLong, kLong, kAny, kAny, kText, kBool, kBool, kLong)});
   }
@@ -102,6 +109,114 @@ TEST_F(FrameProxyMembers, EachMemberHasItsNameAccessAndConversion) {
         proxy, window,
         {GET(P, Caption, kText), PUT(P, Caption, kText), GET(P, xbwRunAnimation, kBool),
          PUT(P, CanUnload, kBool), GET(P, Parent, kObject), GET(P, LayoutSetup, kObject)});
+  }
+  {
+    SCOPED_TRACE("application");
+    RecordingScriptObject root;
+    SprSetGlobalObject(&root);
+    {
+      using P = core::CApplicationProxy;
+      const P proxy;
+      ASSERT_EQ(proxy.Object(), &root);
+      coretest::CheckMemberTable<P>(
+          proxy, root,
+          {GET(P, ClientWidth, kLong), GET(P, ClientHeight, kLong), GET(P, RunEmbedded, kLong)});
+    }
+    SprSetGlobalObject(nullptr);
+  }
+  {
+    SCOPED_TRACE("collections");
+    RecordingScriptObject windows, documents, projects, bare;
+    coretest::RegisteredGlobal w(u"Windows", &windows), d(u"Documents", &documents),
+        p(u"Projects", &projects);
+    core::CacheRunTimeCollections();
+    {
+      using W = core::CWindowsProxy;
+      const W windowsProxy;
+      ASSERT_EQ(windowsProxy.Object(), &windows);
+      coretest::CheckMemberTable<W>(windowsProxy, windows,
+                                    {GET(W, Current, kObject), PUT(W, Current, kObject)});
+      using D = core::CDocumentsProxy;
+      const D documentsProxy;
+      ASSERT_EQ(documentsProxy.Object(), &documents);
+      coretest::CheckMemberTable<D>(
+          documentsProxy, documents,
+          {GET(D, Count, kLong), GET(D, Current, kObject), PUT(D, Current, kObject)});
+      // Every collection: its default member by id 0 with one argument,
+      // "Remove" with one.
+      using C = core::CScriptCollectionProxy;
+      bare.AddRef();
+      const C collection(&bare);
+      coretest::CheckMemberTable<C>(collection, bare,
+                                    {METHOD_ID(C, DefaultItem, kSprDefaultMember, kObject, kAny),
+                                     METHOD(C, Remove, kNone, kAny)});
+      // "_NewEnum" called without arguments gives the enumerator.
+      coretest::ObjectEnumerator enumerator({});
+      enumerator.ServeFrom(bare);
+      bare.ForgetCalls();
+      IUnknown* walk = collection.GetNewEnum();
+      EXPECT_EQ(walk, &enumerator);
+      if (walk) walk->Release();
+      ASSERT_EQ(bare.calls.size(), 1u);
+      EXPECT_EQ(bare.calls[0].name, u"_NewEnum");
+      EXPECT_EQ(bare.calls[0].flags, kSprInvokeMethod);
+      EXPECT_TRUE(bare.calls[0].args.empty());
+    }
+    core::ReleaseRunTimeCollections();
+  }
+  {
+    SCOPED_TRACE("macro project");
+    RecordingScriptObject project;
+    using P = core::CMacroProjectProxy;
+    project.AddRef();
+    const P proxy(&project);
+    coretest::CheckMemberTable<P>(proxy, project,
+                                  {METHOD(P, LoadObject, kNone, kText, kObject),
+                                   METHOD(P, TemporaryChangeCurrent, kObject, kLong)});
+  }
+  {
+    SCOPED_TRACE("pane and grid");
+    RecordingScriptObject panes, pane, grid;
+    AnswerObject(window, u"Panes", panes);
+    AnswerObject(panes, u"Current", pane);
+    coretest::RegisteredGlobal w(u"Window", &window);
+    {
+      using P = core::CPaneProxy;
+      const P proxy;
+      ASSERT_EQ(proxy.Object(), &pane);
+      coretest::CheckMemberTable<P>(
+          proxy, pane,
+          {GET(P, DisplayAssistLine, kBool), GET(P, DisplayGrid, kBool),
+           GET(P, DisplayMargin, kBool), GET(P, DisplayScaleGuide, kBool),
+           GET(P, DisplayView, kBool), GET(P, DisplayScale, kBool), GET(P, DisplayDeskTop, kBool),
+           GET(P, DraftMode, kShort), GET(P, SnapAssistLine, kBool), GET(P, SnapScale, kBool),
+           GET(P, SnapScaleGuide, kBool), GET(P, GridSetup, kObject)});
+      AnswerObject(pane, u"GridSetup", grid);
+      using G = core::CGridSetupProxy;
+      const G gridProxy;
+      ASSERT_EQ(gridProxy.Object(), &grid);
+      coretest::CheckMemberTable<G>(gridProxy, grid, {GET(G, SnapMode, kBool)});
+    }
+    window.handlers.clear();
+  }
+  {
+    SCOPED_TRACE("measure lines, line styles and patterns");
+    using M = core::CMLineSetupProxy;
+    const M measure;
+    ASSERT_EQ(measure.Object(), &measureLines);
+    coretest::CheckMemberTable<M>(measure, measureLines, {GET(M, ValueAutoChange, kShort)});
+    RecordingScriptObject lineStyle, pattern, userPattern;
+    using L = core::CUserLineStyleProxy;
+    lineStyle.AddRef();
+    coretest::CheckMemberTable<L>(L(&lineStyle), lineStyle, {GET(L, Length, kShort)});
+    using T = core::CPatternProxy;
+    pattern.AddRef();
+    coretest::CheckMemberTable<T>(T(&pattern), pattern, {GET(T, Transparent, kShort)});
+    using U = core::CUserPatternProxy;
+    userPattern.AddRef();
+    coretest::CheckMemberTable<U>(U(&userPattern), userPattern,
+                                  {GET(U, Pattern8, kText), GET(U, Pattern16, kText),
+                                   GET(U, Pattern24, kText), GET(U, Pattern32, kText)});
   }
   {
     SCOPED_TRACE("dot appearance");
@@ -144,7 +259,13 @@ TEST_F(FrameProxyMembers, EachMemberHasItsNameAccessAndConversion) {
          GETVALUE(P, CharBorder, u"CharBorder"), GETVALUE(P, StrikeThrough, u"StrikeThrough"),
          GETVALUE(P, UpperLine, u"UpperLine"), GETVALUE(P, Pattern, u"Pattern"),
          GETVALUE(P, UnderLine, u"UnderLine"), GETVALUE(P, Italic, u"Italic"),
-         GETVALUE(P, Bold, u"Bold")});
+         GETVALUE(P, Bold, u"Bold"),
+         // The raw read of the size: with its mode argument, left in the
+         // caller's value.
+         coretest::MakeValueArgsRow<P, kLong>(
+             u"CharSize", [](const P& p, shared::ScriptValue& v, const auto&... a) {
+               p.GetCharSizeValue(v, a...);
+             })});
   }
   {
     SCOPED_TRACE("setups");
@@ -214,6 +335,20 @@ TEST_F(FrameProxyMembers, AFailedGuardedReadGivesTheEmptyValueConverted) {
   bold.SetLong(9);
   styleProxy.TryGetBold(bold);
   EXPECT_TRUE(bold.IsMissing());
+}
+
+TEST_F(FrameProxyMembers, AnObjectMemberAnsweringNothingOrADeadObjectGivesNull) {
+  const core::CDocumentProxy proxy(&document, FALSE);
+  document.handlers[u"Information"] = [](const RecordedCall&, SprValue* result) {
+    shared::MakeObjectValueOrNothing(*static_cast<shared::ScriptValue*>(result), nullptr);
+  };
+  EXPECT_EQ(proxy.GetInformation(), nullptr);
+  EXPECT_EQ(proxy.TryGetInformation(), nullptr);
+  RecordingScriptObject dead;
+  dead.alive = false;
+  AnswerObject(document, u"Information", dead);
+  EXPECT_EQ(proxy.TryGetInformation(), nullptr);
+  EXPECT_EQ(dead.refs, 1);
 }
 
 TEST_F(FrameProxyMembers, AProxyWithoutAnObjectAnswersEmptyThroughItsGuardedForms) {

@@ -139,4 +139,43 @@ TEST(ScriptObjectProxy, ACollectionIsWalkedThroughItsEnumeratorTakenOnTheFirstFe
   EXPECT_EQ(second.refs, 1);
 }
 
+TEST(ScriptObjectProxy, AResetCollectionWalkStartsAgainWithTheSameEnumerator) {
+  RecordingScriptObject collection, first, second;
+  ObjectEnumerator enumerator({&first, &second});
+  enumerator.ServeFrom(collection);
+  {
+    collection.AddRef();
+    core::CScriptCollectionProxy proxy(&collection);
+    // Before the walk there is nothing to reset.
+    proxy.Reset();
+    EXPECT_EQ(enumerator.resets, 0);
+    for (IScriptObject* expected : {&first, &second, &first}) {
+      IScriptObject* item = proxy.Next();
+      EXPECT_EQ(item, expected);
+      if (item) item->Release();
+      if (expected == &second) proxy.Reset();
+    }
+    EXPECT_EQ(enumerator.resets, 1);
+    EXPECT_EQ(enumerator.asked, 1);  // the one enumerator kept
+  }
+  EXPECT_EQ(enumerator.refs, 1u);
+  EXPECT_EQ(first.refs, 1);
+}
+
+TEST(ScriptObjectProxy, ANullMemberEndsTheCollectionWalk) {
+  RecordingScriptObject collection, first, second;
+  ObjectEnumerator enumerator({&first, nullptr, &second});
+  enumerator.ServeFrom(collection);
+  {
+    collection.AddRef();
+    core::CScriptCollectionProxy proxy(&collection);
+    IScriptObject* item = proxy.Next();
+    EXPECT_EQ(item, &first);
+    if (item) item->Release();
+    EXPECT_EQ(proxy.Next(), nullptr);
+  }
+  EXPECT_EQ(second.refs, 1);
+  EXPECT_EQ(enumerator.refs, 1u);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // An enumerator of a collection for the core's tests: it hands out the
-// given objects, one per fetch, counts the fetches asked of it, and can
+// given objects, one per fetch, starts again when reset, counts the
+// fetches and resets asked of it, and can
 // answer itself as a collection's enumerator member.
 #pragma once
 
@@ -29,7 +30,8 @@ class ObjectEnumerator final : public IEnumVARIANT {
     ++fetches;
     ULONG n = 0;
     for (; n < count && next_ < items_.size(); ++n, ++next_) {
-      items_[next_]->AddRef();
+      // A null item is handed out as an object reference to nothing.
+      if (items_[next_]) items_[next_]->AddRef();
       values[n].vt = VT_UNKNOWN;
       values[n].punkVal = items_[next_];
     }
@@ -37,7 +39,11 @@ class ObjectEnumerator final : public IEnumVARIANT {
     return n == count ? S_OK : S_FALSE;
   }
   HRESULT Skip(ULONG) override { return E_NOTIMPL; }
-  HRESULT Reset() override { return E_NOTIMPL; }
+  HRESULT Reset() override {
+    ++resets;
+    next_ = 0;
+    return S_OK;
+  }
   HRESULT Clone(IEnumVARIANT**) override { return E_NOTIMPL; }
 
   // Makes collection answer this enumerator for its enumerator member (by
@@ -56,6 +62,7 @@ class ObjectEnumerator final : public IEnumVARIANT {
   ULONG refs = 1;
   int fetches = 0;
   int asked = 0;
+  int resets = 0;
 
  private:
   std::vector<IScriptObject*> items_;

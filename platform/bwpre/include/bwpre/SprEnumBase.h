@@ -11,9 +11,9 @@
 // -1 at the end.
 #pragma once
 
-#include "com/EnumVariant.h"
 #include "bwpre/ScriptObject.h"
 #include "bwpre/Value.h"
+#include "com/EnumVariant.h"
 #include "zidu/CmdTarget.h"
 
 class CSprEnumBase : public CCmdTarget {
@@ -50,4 +50,6 @@ class SprEnumerator;
 SprEnumerator* SprEnumerate(IScriptObject* collection);
 // 0 with the next item in value (released first), -1 at the end.
 int SprEnumFetch(SprEnumerator* enumerator, SprValue* value);
+// Moves the enumerator back before its first item.
+void SprEnumReset(SprEnumerator* enumerator);
 void SprEnumRelease(SprEnumerator* enumerator);
