@@ -471,8 +471,9 @@ void CMacroCommandSet::SaveDxf() {
                       BoolArgument(args_, 1), ScriptArg::InitObject(container.get())});
 }
 
+// 1426: selector 1 the file name, 2 the display name; an omitted selector
+// is no selector either.
 void CMacroCommandSet::GetDocumentFileName() {
-  if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   int16_t selector = 0;
   if (!args_->GetShortInRange(0, &selector, 1, 2)) Raise(kErrBadArgument);
   const CDravDocFile* file = document_->GetFile();

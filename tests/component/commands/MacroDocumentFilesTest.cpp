@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "MacroCommandTestSupport.h"
 #include "RecordingScriptObject.h"
 #include "RouteEventSink.h"
+#include "TextFrameEditor.h"
 #include "bwdoc/DocProp.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwpre/MacroCommandObjects.h"
+#include "bwpre/MacroValueObjects.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ScriptString.h"
 
@@ -97,6 +100,55 @@ class DocumentFilesTest : public testing::Test {
   static bool IsMissing(const shared::ScriptValue& value) {
     return shared::TypeOfTag(value.tag) == shared::ScriptType::Empty;
   }
+  // An argument of a call as the core receives it: a text as itself, "-"
+  // for a missing one, and the other kinds by kind and value.
+  static std::u16string Describe(const shared::ScriptValue& value) {
+    std::string text;
+    switch (shared::TypeOfTag(value.tag)) {
+      case shared::ScriptType::String:
+        return Text(value);
+      case shared::ScriptType::Empty:
+        return u"-";
+      case shared::ScriptType::Boolean:
+        text = value.ToBoolean() ? "true" : "false";
+        break;
+      case shared::ScriptType::Long:
+        text = "long " + std::to_string(value.ToLong());
+        break;
+      case shared::ScriptType::Double: {
+        std::ostringstream out;
+        out << "double " << value.ToReal();
+        text = out.str();
+        break;
+      }
+      case shared::ScriptType::Object:
+        text = "<object>";
+        break;
+      default:
+        text = "<kind " + std::to_string(value.tag & shared::kScriptTypeMask) + ">";
+        break;
+    }
+    return std::u16string(text.begin(), text.end());
+  }
+  std::vector<std::u16string> ArgumentsOf(const std::u16string& function) const {
+    std::vector<std::u16string> described;
+    if (const RecordedCall* call = Call(function)) {
+      for (const shared::ScriptValue& arg : call->args) described.push_back(Describe(arg));
+    }
+    return described;
+  }
+  // A macro's coordinate object at (x, y).
+  static IScriptObject* NewCoordinate(double x, double y) {
+    IScriptObject* object = NewScriptRecordObject({u"IsRelative", u"IsPolar", u"Is3D", u"X", u"Y"});
+    const std::pair<const char16_t*, double> members[] = {
+        {u"IsRelative", 0}, {u"IsPolar", 0}, {u"Is3D", 0}, {u"X", x}, {u"Y", y}};
+    for (const auto& [name, value] : members) {
+      const shared::ScriptArg arg = shared::ScriptArg::InitDouble(value);
+      const shared::ScriptArg* args[] = {&arg};
+      EXPECT_TRUE(shared::PutPropertyByName(object, name, 1, args));
+    }
+    return object;
+  }
 
   HostObjectStandIn container_{nullptr};
   ExtendedControlSite site_{&container_};
@@ -146,6 +198,104 @@ TEST_F(DocumentFilesTest, SaveAsCompletesTheNameAndTheFormat) {
     EXPECT_TRUE(IsMissing(call->args[3]));
     EXPECT_EQ(shared::TypeOfTag(call->args[7].tag), shared::ScriptType::Object);
   }
+}
+
+// Each forwarded command's call by name: the function and its arguments in
+// order, with the defaults of the omitted ones and the container's object
+// last.
+TEST_F(DocumentFilesTest, ForwardedCommandsPassTheirArgumentsInOrder) {
+  const MacroArgValue missing;
+  IScriptObject* point = NewCoordinate(12.5, -3);
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    const char16_t* function;
+    std::vector<std::u16string> expected;
+  } cases[] = {
+      {472,
+       {u"plan", u"s1", missing, u"s3", int32_t{1}, int32_t{0}},
+       u"xbwLoad",
+       {u"plan.BDD", u"s1", u"-", u"s3", u"false", u"true", u"long 4", u"<object>"}},
+      {474,
+       {u"x.bdd", u"s1", int32_t{0}, u"not read", int32_t{1}},
+       u"xbwLoadFormat",
+       {u"x.bdd", u"s1", u"false", u"true", u"false", u"<object>"}},
+      {474, {u"x"}, u"xbwLoadFormat", {u"x.BDD", u"-", u"true", u"false", u"false", u"<object>"}},
+      {422,
+       {u"d", u"s1", point, missing, u"P3", missing, u"s6"},
+       u"xbwInsertDocumentOverlap",
+       {u"d.BDD", u"s1", u"double 12.5", u"double -3", u"P1", u"P3", u"P1", u"s6", u"-",
+        u"<object>"}},
+      {422,
+       {u"d"},
+       u"xbwInsertDocumentOverlap",
+       {u"d.BDD", u"-", u"-", u"-", u"P1", u"P99", u"P1", u"-", u"-", u"<object>"}},
+      {420,
+       {u"e.txt"},
+       u"xbwInsertDocumentOverlap",
+       {u"e.txt", u"-", u"-", u"-", u"-", u"-", u"1", u"-", u"A", u"<object>"}},
+      {420,
+       {u"e", u"P2", missing, missing, missing, int32_t{1}},
+       u"xbwInsertDocumentOverlap",
+       {u"e", u"-", u"-", u"-", u"-", u"-", u"P2", u"-", u"", u"<object>"}},
+      {424,
+       {u"f", u"s1", missing, u"P5"},
+       u"xbwInsertDocumentPage",
+       {u"f.BDD", u"s1", u"P1", u"P5", u"P1", u"-", u"-", u"<object>"}},
+      {426, {u"g"}, u"xbwInsertDocumentText", {u"g.TXT", u"-", u"<object>"}},
+      {430, {u"h"}, u"xbwInsertReferFig", {u"h.BDD", u"", u"<object>"}},
+      {430, {u"h.BDD", u"s1"}, u"xbwInsertReferFig", {u"h.BDD", u"s1", u"<object>"}},
+      {631,
+       {u"n", u"s1", u"s2", int32_t{3}, missing, int32_t{0}},
+       u"xbwSaveAs",
+       {u"n.BDD", u"s1", u"s2", u"-", u"long 3", u"DravikV9.0", u"false", u"<object>"}},
+      {627,
+       {u"i", u"s1", u"s2", int32_t{7}, int32_t{1}},
+       u"xbwSaveArea",
+       {u"i.BDT", u"s1", u"s2", u"", u"long 7", u"DravikV9.0Template", u"-", u"<object>"}},
+      {633,
+       {u"j.BBD", missing, missing, missing, u"P4", int32_t{2}},
+       u"xbwSavePage",
+       {u"j.BBD", u"-", u"-", u"", u"P1", u"P4", u"long 2", u"DravikV3.1", u"-", u"<object>"}},
+      {633,
+       {u"j.BBD", missing, missing, missing, missing, missing, int32_t{5}},
+       u"xbwSavePage",
+       {u"j.BDDC", u"-", u"-", u"", u"P1", u"P99", u"-", u"DravikV9.0Compress", u"-", u"<object>"}},
+      {637,
+       {u"m", int32_t{0}},
+       u"xbwSaveText",
+       {u"m.TXT", u"-", u"-", u"Text", u"false", u"<object>"}},
+      {629, {u"k"}, u"xbwSaveArea", {u"k.DXF", u"", u"", u"", u"-", u"DXF", u"-", u"<object>"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    host_.ForgetCalls();
+    log_.clear();
+    ASSERT_EQ(Run(c.number, c.args), 0u);
+    EXPECT_EQ(ArgumentsOf(c.function), c.expected);
+    EXPECT_EQ(log_.front(), u"1") << "inside the wait guidance";
+    EXPECT_EQ(log_.back(), u"0");
+  }
+  point->Release();
+  // The file name is required by all but 631 and 1426.
+  for (int32_t number : {472, 474, 422, 420, 424, 426, 430, 627, 633, 637, 635, 629}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(Run(number, {}), number == 635 ? 0x2020C12u : 0x2020BECu);
+  }
+}
+
+// 635 saves the reference figures: without one in page slot 0 nothing is
+// saved; with one the name takes the document format by its extension.
+TEST_F(DocumentFilesTest, SavingReferenceFiguresNeedsOneInTheFirstPageSlot) {
+  EXPECT_EQ(Run(635, {u"r"}), 0x2020C12u);
+  EXPECT_TRUE(host_.calls.empty());
+  CTextFrameEditor maker(doc_);
+  std::vector<uint8_t> record = maker.CreateFrameRecord({1000, 1000, 5000, 3000}, 0);
+  ASSERT_NE(doc_->AppendFigure(0, record.data()), 0);
+  ASSERT_EQ(Run(635, {u"r", u"s1"}), 0u);
+  EXPECT_EQ(
+      ArgumentsOf(u"xbwSaveReferFig"),
+      (std::vector<std::u16string>{u"r.BDD", u"s1", u"-", u"", u"DravikV9.0", u"-", u"<object>"}));
 }
 
 TEST_F(DocumentFilesTest, SaveTextWritesTheTextExtension) {
@@ -224,6 +374,41 @@ TEST_F(DocumentFilesTest, APresentTargetIsOverwrittenOnlyWhenTheUserSaysSo) {
   EXPECT_EQ(Text(call->args[5]), u"DXF");
 }
 
+// A present target: 631 asks 0x2020ECC (default yes) for the document's own
+// file and 0x2020E69 (default no) for another; 627 and 633 ask only for
+// another file; 637 always asks. The default no ends the save quietly.
+TEST_F(DocumentFilesTest, OverwriteQuestionsDependOnTheCommandAndTheName) {
+  const std::string own = "p79_own.TXT";
+  const std::string other = "p79_other.TXT";
+  for (const std::string& path : {own, other}) std::ofstream(path) << "x";
+  doc_->GetFile()->SetFullName(u"p79_own.TXT");
+  doc_->GetFile()->State().Set(CDocumentFileState::kIsNew, false);
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    const char16_t* function;
+    std::vector<LONG> asked;
+    bool saved;
+  } cases[] = {
+      {631, {}, u"xbwSaveAs", {0x2020ECC}, true},
+      {631, {u"p79_other.TXT"}, u"xbwSaveAs", {0x2020E69}, false},
+      {627, {u"p79_own.TXT"}, u"xbwSaveArea", {}, true},
+      {627, {u"p79_other.TXT"}, u"xbwSaveArea", {0x2020E69}, false},
+      {633, {u"p79_own.TXT"}, u"xbwSavePage", {}, true},
+      {633, {u"p79_other.TXT"}, u"xbwSavePage", {0x2020E69}, false},
+      {637, {u"p79_own.TXT"}, u"xbwSaveText", {0x2020E69}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.number << " " << c.args.size());
+    host_.ForgetCalls();
+    sink_->Clear();
+    EXPECT_EQ(Run(c.number, c.args), 0u);
+    EXPECT_EQ(Inquiries(), c.asked);
+    EXPECT_EQ(Call(c.function) != nullptr, c.saved);
+  }
+  for (const std::string& path : {own, other}) std::remove(path.c_str());
+}
+
 TEST_F(DocumentFilesTest, BackupOptionsAreCheckedBeforeAnythingIsSent) {
   EXPECT_EQ(Run(32, {int32_t{1}, int32_t{0}, int32_t{1}, int32_t{200}}), 0x2020BE9u);
   EXPECT_TRUE(host_.calls.empty());
@@ -268,8 +453,18 @@ TEST_F(DocumentFilesTest, BackupOptionsKeepWhatIsOmittedAndReadByName) {
 }
 
 TEST_F(DocumentFilesTest, DocumentFileNameSelectors) {
-  EXPECT_EQ(Run(1426, {int32_t{3}}), 0x2020BE9u);
-  EXPECT_EQ(Run(1426, {int32_t{1}}), 0u);
+  for (const MacroArgValue& selector :
+       {MacroArgValue(int32_t{3}), MacroArgValue(int32_t{0}), MacroArgValue()}) {
+    EXPECT_EQ(Run(1426, {selector}), 0x2020BE9u) << "no selector 1 or 2";
+  }
+  doc_->GetFile()->SetFullName(u"C:\\work\\plan.BDD");
+  for (int32_t selector : {1, 2}) {
+    MacroCommandResult* result = nullptr;
+    ASSERT_EQ(Run(1426, {selector}, &result), 0u);
+    EXPECT_EQ(std::get<std::u16string>(result->ReturnValue().value),
+              selector == 1 ? u"C:\\work\\plan.BDD" : u"plan.BDD");
+    result->Release();
+  }
   EXPECT_EQ(Run(631, {}), 0x2020CC5u) << "a new document has no file to save to";
 }
 
@@ -320,6 +515,33 @@ TEST_F(DocumentFilesTest, InformationOfAProtectedFileIsLeftAlone) {
   BwDocProbe().Reset();
   BwDocProbe().PlanFailure("DocPropOpen", -11);
   EXPECT_EQ(Run(182, {u"other.BDD", MacroArgValue(MacroArgValue::Array{})}), 0x2020CC8u);
+  BwDocProbe().Reset();
+}
+
+// The information of another file: written by 182 into the file's own
+// properties, read back by 342; a file that cannot be opened for reading
+// and a refused write raise 0x2020BC2.
+TEST_F(DocumentFilesTest, InformationOfAnotherFileIsWrittenAndReadBack) {
+  BwDocProbe().Reset();
+  const auto pairs = [](const char16_t* name, const char16_t* value) {
+    return MacroArgValue(MacroArgValue::Array{MacroArgValue(MacroArgValue::Array{name, value})});
+  };
+  ASSERT_EQ(Run(182, {u"p79_info.BDD", pairs(u"キーワード", u"森")}), 0u);
+  ASSERT_EQ(Run(182, {u"p79_info.BDD", pairs(u"未知", u"x")}), 0u) << "other names are ignored";
+  MacroCommandResult* result = nullptr;
+  ASSERT_EQ(Run(342, {u"p79_info.BDD"}, &result), 0u);
+  const std::vector<MacroSubscript> keywords{int32_t{7}, int32_t{2}};
+  EXPECT_EQ(std::get<std::u16string>(result->ArrayElements().at(keywords).value), u"森");
+  result->Release();
+  result = nullptr;
+  ASSERT_EQ(Run(342, {}, &result), 0u);
+  EXPECT_EQ(std::get<std::u16string>(result->ArrayElements().at(keywords).value), u"")
+      << "the document's own properties hold no keywords";
+  result->Release();
+  BwDocProbe().PlanFailure("DocPropOpen", -5);
+  EXPECT_EQ(Run(342, {u"p79_info.BDD"}), 0x2020BC2u);
+  BwDocProbe().PlanFailure("DocPropSetText", -3);
+  EXPECT_EQ(Run(182, {u"p79_info.BDD", pairs(u"見出し", u"x")}), 0x2020BC2u);
   BwDocProbe().Reset();
 }
 

@@ -149,6 +149,36 @@ TEST_F(TextSearchTest, TheEditorsAnswersBecomeErrors) {
   EXPECT_EQ(editor_->GetCaret(), 4u) << "backward from the end";
 }
 
+// The switches of a search go into the search-state word: bit 6 for
+// direction 1, bit 5 for scope 2, bit 4 for fuzzy 0, bits 1, 2 and 3 for
+// match case, width and kana at 0; bit 8 while the text was found. A
+// search that finds nothing still sends the options to the core.
+TEST_F(TextSearchTest, SearchSwitchesGoToTheSearchStateWord) {
+  EditText(u"abc abc");
+  const struct {
+    std::vector<int32_t> switches;  // direction, case, width, continue, kana, fuzzy, scope
+    uint16_t word;
+  } cases[] = {
+      {{1, 0, 0, 0, 0, 0, 2}, 0x17E}, {{1, 0, 0, 1, 0, 0, 1}, 0x15E},
+      {{2, 1, 1, 0, 1, 1, 2}, 0x120}, {{1, 1, 0, 0, 1, 1, 1}, 0x144},
+      {{2, 0, 1, 0, 1, 0, 2}, 0x132},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.word);
+    std::vector<MacroArgValue> args{u"abc"};
+    for (int32_t value : c.switches) args.push_back(value);
+    Code(453, {});
+    ASSERT_EQ(Code(647, args), 0u);
+    EXPECT_EQ(editor_->GetSearchStateWord(), c.word);
+  }
+  sent_.clear();
+  EXPECT_EQ(Code(647, {u"xyz"}), 0x2020E30u);
+  EXPECT_EQ(sent_.size(), 1u) << "the options still go to the core";
+  EXPECT_EQ(Code(647, {}), 0x2020BECu);
+  EXPECT_EQ(Code(612, {}), 0x2020BECu);
+  EXPECT_EQ(Code(109, {}), 0x2020BE9u) << "a missing direction is out of range";
+}
+
 TEST_F(TextSearchTest, ReplaceAndReplaceAgain) {
   EditText(u"a-b-c");
   EXPECT_EQ(Code(108, {}), 0x2020E2Fu);
