@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DocFileLayer.h"
 #include "DravControlApp.h"
 #include "DravDocFile.h"
 #include "DravEvents.h"
@@ -516,6 +517,50 @@ TEST_F(DocumentFilesTest, InformationOfAProtectedFileIsLeftAlone) {
   BwDocProbe().PlanFailure("DocPropOpen", -11);
   EXPECT_EQ(Run(182, {u"other.BDD", MacroArgValue(MacroArgValue::Array{})}), 0x2020CC8u);
   BwDocProbe().Reset();
+}
+
+// 182 on a file with a password: a refused password asks 0x2020EE8 (when
+// one was given) and then the container for the password, and fails with
+// 0x2020CC8 unless the container's answer was accepted; the right password
+// writes.
+TEST_F(DocumentFilesTest, InformationOfAFileWithAPasswordNeedsThePassword) {
+  BwDocProbe().Reset();
+  IScriptObject* host = nullptr;
+  HDOCPROP locked = nullptr;
+  CreateSummaryObject(&host, &locked);
+  ASSERT_NE(locked, nullptr);
+  ASSERT_EQ(DocPropOpen(locked, u"p79_locked.BDD", 2, 1), 0);
+  ASSERT_EQ(DocPropSetPassword(locked, u"pw"), 0);
+  ASSERT_EQ(DocPropCommit(locked), 0);
+  ReleaseDocProperties(&host, &locked);
+  const MacroArgValue missing;
+  const MacroArgValue title(
+      MacroArgValue::Array{MacroArgValue(MacroArgValue::Array{u"見出し", u"鍵"})});
+  const struct {
+    MacroArgValue password;
+    int32_t accepted;  // the file state's password result
+    uint32_t code;
+    std::vector<LONG> asked;
+    size_t passwordAsked;
+  } cases[] = {
+      {u"wrong", 0, 0x2020CC8u, {0x2020EE8}, 1},
+      {missing, 0, 0x2020CC8u, {}, 1},
+      {u"wrong", 1, 0u, {0x2020EE8}, 1},
+      {u"pw", 0, 0u, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.password.value.index() << " " << c.accepted);
+    sink_->Clear();
+    doc_->GetFile()->State().xbwCheckPasswordResult = c.accepted;
+    EXPECT_EQ(Run(182, {u"p79_locked.BDD", title, c.password}), c.code);
+    EXPECT_EQ(Inquiries(), c.asked);
+    EXPECT_EQ(sink_->CountOf(kEventXbwInquirePassword), c.passwordAsked);
+  }
+  MacroCommandResult* result = nullptr;
+  ASSERT_EQ(Run(342, {u"p79_locked.BDD"}, &result), 0u);
+  const std::vector<MacroSubscript> titleAt{int32_t{6}, int32_t{2}};
+  EXPECT_EQ(std::get<std::u16string>(result->ArrayElements().at(titleAt).value), u"鍵");
+  result->Release();
 }
 
 // The information of another file: written by 182 into the file's own

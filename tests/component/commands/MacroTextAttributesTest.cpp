@@ -68,6 +68,14 @@ TEST_F(TextAttributesTest, ShapeValuesAreStoredAsCodesAndReportedAsTheirValues) 
     args[static_cast<size_t>(bad.first)] = bad.second;
     EXPECT_EQ(Code(77, args), 0x2020BE9u) << bad.first;
   }
+  // A refused value leaves the style as it was, the valid values before it
+  // included.
+  ASSERT_EQ(Code(77, {int32_t{74}}), 0u);
+  EXPECT_EQ(Code(77, {int32_t{200}, int32_t{200}, missing, missing, missing, int32_t{-2}}),
+            0x2020BE9u);
+  EXPECT_EQ(Style()->m_hScaling, 1);
+  EXPECT_FALSE(Style()->IsUnset(CCharStyle::kHScaling));
+  EXPECT_TRUE(Style()->IsUnset(CCharStyle::kVScaling));
 }
 
 TEST_F(TextAttributesTest, CharacterSizeIsKeptInTenthsWithin1To250Points) {

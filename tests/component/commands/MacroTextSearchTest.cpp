@@ -247,4 +247,36 @@ TEST_F(TextSearchTest, TextFramesOfThePageAreCountedAndWalked) {
   EXPECT_EQ(Code(540, {int32_t{3}}), 0x2020BE9u);
 }
 
+// Scope 1 takes only frames that overlap the area shown in the editing
+// pane (none here: the empty area at the origin), 2 any frame.
+TEST_F(TextSearchTest, ScopeOneWalksOnlyToFramesInTheShownArea) {
+  const int far = AddFrame();
+  const int between = AddFrame();
+  CTextFrameEditor maker(doc_.get());
+  std::vector<uint8_t> record = maker.CreateFrameRecord({-100, -100, 100, 100}, 0);
+  ASSERT_NE(doc_->AppendFigureTo(doc_->EditablePageSet(), doc_->GetCurrentPage(), record.data()),
+            0);
+  const int shown = between + 1;
+  ASSERT_EQ(Code(550, {int32_t{far + 1}}), 0u);
+  ASSERT_EQ(Code(540, {int32_t{1}}), 0u);
+  EXPECT_EQ(editor_->GetOpenFrame().index, shown) << "past the frame outside";
+  ASSERT_EQ(Code(583, {int32_t{1}}), 0u);
+  EXPECT_EQ(editor_->GetOpenFrame().index, shown) << "no other frame is shown";
+  ASSERT_EQ(Code(583, {int32_t{2}}), 0u);
+  EXPECT_EQ(editor_->GetOpenFrame().index, between);
+}
+
+TEST_F(TextSearchTest, RepeatedSearchesSwitchToTheEditorAndBack) {
+  EditText(u"a-b-c-d");
+  ASSERT_EQ(Code(647, {u"b"}), 0u);
+  ASSERT_EQ(Code(612, {u"-", u"+"}), 0u);
+  ASSERT_TRUE(doc_->SetInputMode(kSelectMode));
+  EXPECT_EQ(Code(108, {}), 0u);
+  EXPECT_EQ(doc_->GetInputModeType(), kSelectMode);
+  EXPECT_EQ(editor_->EditedText(), u"a-b+c+d");
+  EXPECT_EQ(Code(109, {int32_t{2}}), 0u);
+  EXPECT_EQ(doc_->GetInputModeType(), kSelectMode);
+  EXPECT_EQ(editor_->GetCaret(), 1u) << "backward to the first dash";
+}
+
 }  // namespace
