@@ -285,6 +285,26 @@ TEST_F(DocumentFilesTest, ForwardedCommandsPassTheirArgumentsInOrder) {
   }
 }
 
+// 420 with per-page planes: the input planes of the page named by
+// argument 1 as letters; a page argument that names no page (a number
+// among them, which is no page text) is refused before anything is
+// called.
+TEST_F(DocumentFilesTest, InsertHereTakesThePlanesOfTheNamedPage) {
+  doc_->MemberState().pageRegist = 1;
+  const int secondPage = doc_->GetLastBackPageIndex() + 2;
+  ASSERT_NE(doc_->GetPageObject(secondPage), nullptr);
+  doc_->GetPageObject(secondPage)->inputPlanes = 0x6;
+  ASSERT_EQ(Run(420, {u"e", u"P2"}), 0u);
+  EXPECT_EQ(ArgumentsOf(u"xbwInsertDocumentOverlap"),
+            (std::vector<std::u16string>{u"e", u"-", u"-", u"-", u"-", u"-", u"P2", u"-", u"BC",
+                                         u"<object>"}));
+  host_.ForgetCalls();
+  for (const MacroArgValue& page : {MacroArgValue(int32_t{2}), MacroArgValue(u"Z9")}) {
+    EXPECT_EQ(Run(420, {u"e", page}), 0x2020BE9u);
+  }
+  EXPECT_TRUE(host_.calls.empty());
+}
+
 // 635 saves the reference figures: without one in page slot 0 nothing is
 // saved; with one the name takes the document format by its extension.
 TEST_F(DocumentFilesTest, SavingReferenceFiguresNeedsOneInTheFirstPageSlot) {
