@@ -306,8 +306,9 @@ TEST_F(TextFramesTest, FrameStyleValuesAreCheckedAgainstTheirRanges) {
     spacing[4] = value;
     EXPECT_EQ(Code(704, spacing), code);
   }
-  // Fonts 12 (Japanese) and 14 (not Japanese): a number from 3, or a face
-  // of the right character set; a name has at most 37 units.
+  // Fonts 12 (Japanese) and 14 (not Japanese): a face of the right
+  // character set by name or number (3 for 14 unchecked); a name has at
+  // most 37 units.
   const struct {
     int16_t index;
     MacroArgValue font;
@@ -321,6 +322,13 @@ TEST_F(TextFramesTest, FrameStyleValuesAreCheckedAgainstTheirRanges) {
       {14, u"ＭＳ 明朝", 0x2020BC2u},
       {12, u"no such face", 0x2020BC2u},
       {12, std::u16string(38, u'f'), 0x2020BE9u},
+      // By number: 4 the frame's Latin font, 5 the face named above, 99
+      // no font at all.
+      {12, int32_t{4}, 0x2020BC2u},
+      {14, int32_t{4}, 0u},
+      {12, int32_t{5}, 0u},
+      {14, int32_t{5}, 0x2020BC2u},
+      {12, int32_t{99}, 0x2020BC2u},
   };
   for (const auto& f : fonts) {
     SCOPED_TRACE(testing::Message() << f.index << " " << f.font.value.index());
