@@ -23,12 +23,34 @@
 #include "bwpre/Errors.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/MacroValueObjects.h"
+#include "com/SimpleUnknown.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ScriptString.h"
 
 namespace {
 
 using bindingtest::RecordedCall;
+
+// The container's answer to the document's questions: it writes answer
+// into the result argument of each inquiry.
+class AnsweringSink final
+    : public com::SimpleUnknown<IDispatch, IID_IDispatch, IID_DDravDocEvents> {
+ public:
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                 UINT*) override {
+    if (id == kEventXbwInquire && params->cArgs > 0 && params->rgvarg[0].vt == (VT_I4 | VT_BYREF)) {
+      *params->rgvarg[0].plVal = answer;
+    }
+    return S_OK;
+  }
+  LONG answer = 0;
+};
 
 class DocumentFilesTest : public testing::Test {
  protected:
@@ -430,6 +452,39 @@ TEST_F(DocumentFilesTest, OverwriteQuestionsDependOnTheCommandAndTheName) {
   for (const std::string& path : {own, other}) std::remove(path.c_str());
 }
 
+// The user's answers: the read-only question goes on only on 5 (else
+// 0x2020CE9), the overwrite question stops quietly on 6 and -1.
+TEST_F(DocumentFilesTest, AnswersToTheSaveQuestions) {
+  const std::string present = "p79_answer.BDD";
+  std::ofstream(present) << "x";
+  auto* answering = new AnsweringSink;
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, answering, &cookie), S_OK);
+  const MacroArgValue missing;
+  const struct {
+    const char16_t* file;
+    int32_t readOnly;
+    LONG answer;
+    uint32_t code;
+    bool saved;
+  } cases[] = {
+      {u"p79_absent.BDD", 1, 6, 0x2020CE9u, false}, {u"p79_absent.BDD", 1, -1, 0x2020CE9u, false},
+      {u"p79_absent.BDD", 1, 5, 0u, true},          {u"p79_answer.BDD", 0, 6, 0u, false},
+      {u"p79_answer.BDD", 0, -1, 0u, false},        {u"p79_answer.BDD", 0, 5, 0u, true},
+      {u"p79_answer.BDD", 0, 7, 0u, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.readOnly << " " << c.answer);
+    host_.ForgetCalls();
+    answering->answer = c.answer;
+    EXPECT_EQ(Run(631, {c.file, missing, missing, missing, missing, c.readOnly}), c.code);
+    EXPECT_EQ(Call(u"xbwSaveAs") != nullptr, c.saved);
+  }
+  OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie);
+  answering->Release();
+  std::remove(present.c_str());
+}
+
 TEST_F(DocumentFilesTest, BackupOptionsAreCheckedBeforeAnythingIsSent) {
   EXPECT_EQ(Run(32, {int32_t{1}, int32_t{0}, int32_t{1}, int32_t{200}}), 0x2020BE9u);
   EXPECT_TRUE(host_.calls.empty());
@@ -471,6 +526,33 @@ TEST_F(DocumentFilesTest, BackupOptionsKeepWhatIsOmittedAndReadByName) {
     EXPECT_EQ(std::get<int32_t>(result->ArrayElements().at(at).value), reported[i]) << i;
   }
   result->Release();
+}
+
+// A core whose settings hold no delay (key 5): an omitted delay takes the
+// interval, the given one or the one read.
+TEST_F(DocumentFilesTest, AnUnreadableDelayTakesTheInterval) {
+  std::vector<int32_t> written;
+  host_.handlers[u"Drav_OldMacIF"] = [&](const RecordedCall& call, SprValue*) {
+    auto* record =
+        static_cast<shared::ScriptValue*>(const_cast<SprValue*>(SprValueResolve(&call.args[1])));
+    for (int32_t key = 1; key <= 5; ++key) {
+      const shared::ScriptArg keyArg = shared::ScriptArg::InitLong(key);
+      const shared::ScriptArg* keys[] = {&keyArg};
+      if (call.args[0].ToLong() == 50) {
+        if (key < 5)
+          shared::SetRecordMember(record, shared::ScriptArg::InitLong(10 * key), 1, keys);
+      } else {
+        shared::OwnedScriptValue value;
+        written.push_back(shared::GetRecordMember(*record, &value, 1, keys) ? value.ToLong() : -1);
+      }
+    }
+  };
+  const MacroArgValue missing;
+  ASSERT_EQ(Run(32, {missing, missing, missing, int32_t{45}}), 0u);
+  EXPECT_EQ(written, (std::vector<int32_t>{10, 20, 30, 45, 45}));
+  written.clear();
+  ASSERT_EQ(Run(32, {}), 0u);
+  EXPECT_EQ(written, (std::vector<int32_t>{10, 20, 30, 40, 40}));
 }
 
 TEST_F(DocumentFilesTest, DocumentFileNameSelectors) {
