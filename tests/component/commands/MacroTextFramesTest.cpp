@@ -194,6 +194,38 @@ TEST_F(TextFramesTest, CaretPlaceLineAndColumn) {
   EXPECT_EQ(Code(1387, {}), 0x2020BC2u) << "no character behind the text";
 }
 
+// The caret commands through the dispatcher: 136, 131, 133 and 134 move
+// in the logical directions 0-3 (in a horizontal frame up, down, back and
+// forward; in a vertical one back, forward, back, forward), 130 and 132
+// by codes 7 and 8, 690, 206, 453 and 451 one step to the line's start or
+// end or the text's.
+TEST_F(TextFramesTest, CaretCommandsMoveByDirectionAndCode) {
+  EditNewFrame();
+  ASSERT_EQ(Code(433, {u"abc", int32_t{1}}), 0u);
+  ASSERT_EQ(Code(433, {u"def"}), 0u);
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    size_t caret;
+  } steps[] = {
+      {130, {int32_t{2}}, 5}, {136, {int32_t{1}}, 1}, {131, {int32_t{1}}, 5},
+      {133, {int32_t{1}}, 4}, {134, {int32_t{1}}, 5}, {132, {int32_t{1}}, 6},
+      {690, {}, 4},           {206, {}, 7},           {453, {}, 0},
+      {451, {}, 7},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.number);
+    ASSERT_EQ(Code(step.number, step.args), 0u);
+    EXPECT_EQ(editor_->GetCaret(), step.caret);
+  }
+  ASSERT_EQ(Code(434, {int32_t{2}}), 0u);
+  Code(453, {});
+  ASSERT_EQ(Run(131, {int32_t{2}}).Number(), 2) << "forward in a vertical frame";
+  EXPECT_EQ(editor_->GetCaret(), 2u);
+  ASSERT_EQ(Run(136, {int32_t{1}}).Number(), 1);
+  EXPECT_EQ(editor_->GetCaret(), 1u);
+}
+
 TEST_F(TextFramesTest, MovementCodesFollowTheWritingDirection) {
   const int expected[][4] = {{7, 8, 10, 9}, {9, 10, 7, 8}, {7, 8, 7, 8}, {8, 7, 8, 7},
                              {7, 8, 7, 8},  {8, 7, 8, 7},  {7, 8, 7, 8}};
