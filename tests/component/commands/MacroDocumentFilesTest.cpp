@@ -599,6 +599,8 @@ TEST_F(DocumentFilesTest, InformationNamesItsSeventeenItemsInOrder) {
   for (int32_t k = 1; k <= 17; ++k) EXPECT_EQ(at(k, 1), names[k - 1]) << k;
   EXPECT_EQ(at(1, 2), u"plan.BDD");
   EXPECT_EQ(at(2, 2), u"") << "an item not present";
+  EXPECT_EQ(at(13, 2), u"") << "a date not present: its date";
+  EXPECT_EQ(at(14, 2), u"") << "and its time";
   EXPECT_EQ(at(4, 2), u"2026/12/04");
   EXPECT_EQ(at(5, 2), u"9:05:07");
   EXPECT_EQ(at(6, 2), u"計画") << "the title 182 wrote";
@@ -666,8 +668,9 @@ TEST_F(DocumentFilesTest, InformationOfAFileWithAPasswordNeedsThePassword) {
 }
 
 // The information of another file: written by 182 into the file's own
-// properties, read back by 342; a file that cannot be opened for reading
-// and a refused write raise 0x2020BC2.
+// properties, read back by 342; a file that cannot be opened for reading,
+// a refused write and a getter's failure other than "not present" raise
+// 0x2020BC2.
 TEST_F(DocumentFilesTest, InformationOfAnotherFileIsWrittenAndReadBack) {
   BwDocProbe().Reset();
   const auto pairs = [](const char16_t* name, const char16_t* value) {
@@ -689,6 +692,8 @@ TEST_F(DocumentFilesTest, InformationOfAnotherFileIsWrittenAndReadBack) {
   EXPECT_EQ(Run(342, {u"p79_info.BDD"}), 0x2020BC2u);
   BwDocProbe().PlanFailure("DocPropSetText", -3);
   EXPECT_EQ(Run(182, {u"p79_info.BDD", pairs(u"見出し", u"x")}), 0x2020BC2u);
+  BwDocProbe().PlanFailure("DocPropGetNumber", -3);
+  EXPECT_EQ(Run(342, {u"p79_info.BDD"}), 0x2020BC2u) << "a getter's failure";
   BwDocProbe().Reset();
 }
 
