@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../figures/RecordBuilders.h"
 #include "DravControlApp.h"
 #include "MacroTextTestSupport.h"
 #include "RecordingScriptObject.h"
@@ -235,7 +236,11 @@ TEST_F(TextSearchTest, TextFramesOfThePageAreCountedAndWalked) {
   EXPECT_EQ(Run(126, {}).Number(), 0);
   EXPECT_EQ(doc_->GetInputModeType(), kTextMode) << "126 stays in mode 50";
   const int first = AddFrame();
+  // A line between the frames: no text frame to count or walk to.
+  figtest::Bytes line = figtest::Line(1000, 1000, 2000, 2000);
+  ASSERT_NE(doc_->AppendFigureTo(doc_->EditablePageSet(), doc_->GetCurrentPage(), line.data()), 0);
   const int second = AddFrame();
+  EXPECT_EQ(second, first + 2);
   EXPECT_EQ(Run(126, {}).Number(), 2);
   ASSERT_EQ(Code(550, {int32_t{first + 1}}), 0u);
   EXPECT_EQ(Code(540, {int32_t{2}}), 0u);
