@@ -128,8 +128,18 @@ TEST_F(TextAttributesTest, DecorationWithOnlyTheColourChangesOnlyTheColour) {
   ASSERT_EQ(read.code, 0u);
   const double expected[] = {3, 2, 5, 7, 9, 0x123456};
   for (int16_t i = 0; i < 6; ++i) EXPECT_EQ(read.Arg(i), expected[i]) << i;
-  EXPECT_EQ(Code(83, {int32_t{16}}), 0x2020BE9u);
-  EXPECT_EQ(Code(83, {missing, int32_t{4}}), 0x2020BE9u);
+  // The largest value of each argument is taken, one more refused.
+  const int32_t maxima[] = {15, 3, 15, 7, 15};
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    std::vector<MacroArgValue> args(i + 1, missing);
+    args[i] = maxima[i];
+    EXPECT_EQ(Code(83, args), 0u);
+    args[i] = maxima[i] + 1;
+    EXPECT_EQ(Code(83, args), 0x2020BE9u);
+    args[i] = int32_t{-1};
+    EXPECT_EQ(Code(83, args), 0x2020BE9u);
+  }
 }
 
 TEST_F(TextAttributesTest, ARefusedTextCommandShowsItsMessageAndRaisesNothing) {

@@ -110,6 +110,14 @@ TEST_F(TextFramesTest, SelectFromStartMarkActsOnlyWithAMarkAndNoSelection) {
   EXPECT_EQ(Code(614, {}), 0u);
   EXPECT_TRUE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected);
   EXPECT_EQ(editor_->SelectedText(), u"hel");
+  // 160 selects nothing with the caret behind the text or beyond 100 lines.
+  Code(49, {});
+  Code(451, {});
+  ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
+  EXPECT_FALSE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected);
+  Code(453, {});
+  ASSERT_EQ(Code(160, {int32_t{101}}), 0u);
+  EXPECT_FALSE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected);
 }
 
 // 490 makes a frame of width and height given in points (0 to 200), on
@@ -244,7 +252,13 @@ TEST_F(TextFramesTest, RangeStepsRunInOrder) {
   EXPECT_EQ(Code(593, {}), 0x2020E07u) << "593 before 592";
   EXPECT_EQ(Code(591, {}), 0x2020E07u);
   EXPECT_EQ(Code(592, {int32_t{4}}), 0x2020BE9u);
+  EXPECT_EQ(Code(592, {int32_t{3}}), 0u);
+  EXPECT_EQ(editor_->GetSelectionUnit(), 2) << "the unit of kind 3";
+  EXPECT_EQ(Code(593, {}), 0u);
+  EXPECT_EQ(Code(591, {}), 0u);
+  Code(49, {});
   EXPECT_EQ(Code(592, {int32_t{1}}), 0u);
+  EXPECT_EQ(editor_->GetSelectionUnit(), 0);
   EXPECT_EQ(Code(592, {int32_t{1}}), 0x2020E07u);
   EXPECT_EQ(Code(593, {}), 0u);
   EXPECT_FALSE(editor_->IsCaretShown());
@@ -449,6 +463,10 @@ TEST_F(TextFramesTest, NameQueriesSwitchTheModeBackAlsoWhenRefused) {
   EXPECT_FALSE(editor_->IsEditing());
   EXPECT_EQ(Code(551, {u"memo"}), 0u);
   EXPECT_EQ(editor_->GetOpenFrame().index, index);
+  // 121 by name when no number is given.
+  EXPECT_EQ(Code(121, {MacroArgValue(), u"memo"}), 0u);
+  EXPECT_EQ(editor_->GetOpenFrame().index, index) << "reopened after";
+  EXPECT_EQ(Code(121, {MacroArgValue(), u"nameless"}), 0x2020BC2u);
 }
 
 TEST_F(TextFramesTest, WritingDirectionGoesToTheStyleAndTheCore) {

@@ -124,6 +124,11 @@ TEST_F(TextSearchTest, FindSwitchesToTheEditorAndBack) {
   EXPECT_EQ(Run(1463, {}).Text(), u"two");
   EXPECT_EQ(Run(649, {}).Number(), 1);
   EXPECT_EQ(sent_.size(), 1u) << "the refused search sent nothing";
+  // Scope 2 needs an open frame.
+  ASSERT_EQ(Code(100, {}), 0u);
+  EXPECT_EQ(Code(647, {u"one", int32_t{1}, int32_t{0}, int32_t{0}, int32_t{0}, int32_t{0},
+                       int32_t{0}, int32_t{2}}),
+            0x2020D81u);
 }
 
 TEST_F(TextSearchTest, TheEditorsAnswersBecomeErrors) {
