@@ -15,9 +15,11 @@
 #include "DravEvents.h"
 #include "HostObjectSite.h"
 #include "MacroCommandTestSupport.h"
+#include "MacroObjectRefs.h"
 #include "RecordingScriptObject.h"
 #include "RouteEventSink.h"
 #include "TextFrameEditor.h"
+#include "ViewFixture.h"
 #include "bwdoc/DocProp.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
@@ -695,6 +697,95 @@ TEST_F(DocumentFilesTest, InformationOfAnotherFileIsWrittenAndReadBack) {
   BwDocProbe().PlanFailure("DocPropGetNumber", -3);
   EXPECT_EQ(Run(342, {u"p79_info.BDD"}), 0x2020BC2u) << "a getter's failure";
   BwDocProbe().Reset();
+}
+
+// The file commands of a document activated in the host's container with
+// a view: the container offers its automation object, and says whether it
+// runs the document embedded.
+class DocumentFilesInViewTest : public ViewTest {
+ protected:
+  void Start(bool embedded) {
+    VARIANT object;
+    object.vt = VT_DISPATCH;
+    object.pdispVal = &hostObject_;
+    container->SetCustomAmbient(kBwAmbientHostObject, object);
+    VARIANT flag;
+    flag.vt = VT_BOOL;
+    flag.boolVal = embedded ? VARIANT_TRUE : VARIANT_FALSE;
+    container->SetCustomAmbient(kBwAmbientEmbedded, flag);
+    doc_ = std::make_unique<ViewTestDocument>(*container);
+    view_ = doc_->Activate();
+    ASSERT_NE(view_, nullptr);
+    doc_->get()->SetActiveView(view_);
+    commands_ = MacroCommandsOf(doc_->get());
+    ASSERT_NE(commands_, nullptr);
+    TheDravApp().SetHostScriptObject(&host_);
+  }
+  void TearDown() override {
+    TheDravApp().SetHostScriptObject(nullptr);
+    doc_.reset();
+    ViewTest::TearDown();
+  }
+  uint32_t Run(int32_t number, std::vector<MacroArgValue> values) {
+    auto* args = new MacroCommandArgs(std::move(values));
+    auto* result = new MacroCommandResult;
+    const uint32_t code = MacroRaised([&] { commands_->Execute(number, args, result); });
+    args->Release();
+    result->Release();
+    return code;
+  }
+  // The document has a file of its own.
+  void GiveFile(const char16_t* name) {
+    doc_->get()->GetFile()->SetFullName(name);
+    doc_->get()->GetFile()->State().Set(CDocumentFileState::kIsNew, false);
+  }
+
+  HostObjectStandIn hostObject_{nullptr};
+  std::unique_ptr<ViewTestDocument> doc_;
+  CDravView* view_ = nullptr;
+  CMacroCommandSet* commands_ = nullptr;
+  bindingtest::RecordingScriptObject host_;
+};
+
+// 631 without a name saves the document's own file: refused while the view
+// forbids the command, for a document without a file, and for a document
+// run embedded, which saves a copy under a name given.
+TEST_F(DocumentFilesInViewTest, SaveAsWithoutANameNeedsTheCommandAFileAndAWindowOfItsOwn) {
+  Start(false);
+  ScriptObjectRef containerObject(GetHostDispatchObject(doc_->get()));
+  ASSERT_TRUE(containerObject);
+  view_->ProhibitOperation(0x202006C);
+  EXPECT_EQ(Run(631, {}), 0x2021233u);
+  view_->AllowOperation(0x202006C);
+  EXPECT_EQ(Run(631, {}), 0x2020CC5u);
+  EXPECT_TRUE(host_.calls.empty());
+  GiveFile(u"p79_own.BDD");
+  EXPECT_EQ(Run(631, {}), 0u);
+  ASSERT_EQ(host_.calls.size(), 1u);
+  EXPECT_EQ(host_.calls[0].name, u"xbwSaveAs");
+}
+
+TEST_F(DocumentFilesInViewTest, AnEmbeddedDocumentSavesACopyUnderAGivenName) {
+  Start(true);
+  GiveFile(u"p79_own.BDD");
+  EXPECT_EQ(Run(631, {}), 0x20211FBu);
+  EXPECT_TRUE(host_.calls.empty());
+  EXPECT_EQ(Run(631, {u"p79_copy"}), 0u);
+  ASSERT_EQ(host_.calls.size(), 1u);
+  EXPECT_EQ(host_.calls[0].name, u"xbwSaveCopyAs");
+}
+
+// 420 without per-page planes takes the active pane's input planes.
+TEST_F(DocumentFilesInViewTest, InsertHereTakesThePanesInputPlanes) {
+  Start(false);
+  CEditPane* pane = commands_->GetTargetPane();
+  ASSERT_NE(pane, nullptr);
+  pane->SetInputPlaneMask(0x5);
+  ASSERT_EQ(Run(420, {u"e"}), 0u);
+  ASSERT_EQ(host_.calls.size(), 1u);
+  shared::CScriptString text;
+  host_.calls[0].args[8].ToScriptString(text);
+  EXPECT_EQ(std::u16string(text.Text()), u"AC");
 }
 
 }  // namespace
