@@ -778,6 +778,7 @@ TEST_F(DocumentFilesInViewTest, AnEmbeddedDocumentSavesACopyUnderAGivenName) {
 // 420 without per-page planes takes the active pane's input planes.
 TEST_F(DocumentFilesInViewTest, InsertHereTakesThePanesInputPlanes) {
   Start(false);
+  doc_->get()->MemberState().pageRegist = 0;
   CEditPane* pane = commands_->GetTargetPane();
   ASSERT_NE(pane, nullptr);
   pane->SetInputPlaneMask(0x5);
