@@ -275,7 +275,8 @@ void CMacroCommandSet::InsertDocumentOverlap() {
 }
 
 // 420: the file as given; the plane letters of the input planes of the
-// page named (per-page planes) or of the active pane, "A" without either.
+// page named (per-page planes; a page text that names no page raises
+// 0x2020BE9) or of the active pane, "A" without either.
 void CMacroCommandSet::InsertDocumentOverlapHere() {
   ScriptObjectRef container(GetHostDispatchObject(document_));
   if (!container) return;
@@ -286,14 +287,10 @@ void CMacroCommandSet::InsertDocumentOverlapHere() {
   if (args_->IsMissing(5) || args_->GetBool(5) == 0) {
     std::optional<uint16_t> mask;
     if (document_->MemberState().pageRegist != 0) {
-      int number = 0;
-      int kind = 0;
-      if (ParseDesignatorText(keep.back().c_str(), &number, &kind) &&
-          IsValidDesignator(number, kind)) {
-        if (const PagePlaneSettings* settings =
-                document_->GetPageObject(PageSlotFromNumber(number, kind))) {
-          mask = settings->inputPlanes;
-        }
+      const char16_t* pageText = args_->IsMissing(1) ? u"1" : args_->GetString(1);
+      if (const PagePlaneSettings* settings =
+              document_->GetPageObject(ParsePageArgument(pageText))) {
+        mask = settings->inputPlanes;
       }
     } else if (CEditPane* pane = GetTargetPane()) {
       mask = pane->GetInputPlaneMask();
@@ -471,8 +468,9 @@ void CMacroCommandSet::SaveDxf() {
                       BoolArgument(args_, 1), ScriptArg::InitObject(container.get())});
 }
 
+// 1426: selector 1 the file name, 2 the display name; an omitted selector
+// is no selector either.
 void CMacroCommandSet::GetDocumentFileName() {
-  if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   int16_t selector = 0;
   if (!args_->GetShortInRange(0, &selector, 1, 2)) Raise(kErrBadArgument);
   const CDravDocFile* file = document_->GetFile();

@@ -103,8 +103,9 @@ void CMacroCommandSet::FindText() { RunSearchCommand(false); }
 
 void CMacroCommandSet::ReplaceText() { RunSearchCommand(true); }
 
+// 109: the direction is 1 or 2; an omitted one is out of range like any
+// other value.
 void CMacroCommandSet::FindAgain() {
-  if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   int16_t direction = 0;
   if (!args_->GetShortInRange(0, &direction, 1, 2)) Raise(kErrBadArgument);
   MacroTextModeSwitch mode(document_, MacroTextModeSwitch::kBackOnSuccess);

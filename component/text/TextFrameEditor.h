@@ -404,6 +404,14 @@ class CTextFrameEditor {
   std::vector<int16_t> GetFontList() const;
   // The number a face name has in the font list (added when new).
   int16_t FontNumberOf(std::u16string_view name);
+  // A face: known to the text library, and of the Japanese character set.
+  struct FaceAnswer {
+    bool known = false;
+    bool japanese = false;
+  };
+  // The face of a font number: 3 and 4 the frame's default Japanese and
+  // Latin fonts, from 5 the faces of the font list; unknown otherwise.
+  FaceAnswer FaceOfNumber(int32_t number) const;
 
   // Search and replace over the text of the open frame, from the caret.
   static constexpr int16_t kSearchNotFound = 226;

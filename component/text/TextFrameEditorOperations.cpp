@@ -77,12 +77,9 @@ bool IsHalfWidthUnit(char16_t c) {
          (c & kMarkRangeMask) == kFirstMarkRange;
 }
 
-// The face of font text analysed by the text library: known, and of the
-// Japanese character set.
-struct FaceAnswer {
-  bool known = false;
-  bool japanese = false;
-};
+using FaceAnswer = CTextFrameEditor::FaceAnswer;
+
+// The face of font text analysed by the text library.
 FaceAnswer AnalyseFace(const std::u16string& name) {
   uint8_t description[kTexFontDescriptionBytes] = {};
   if (name.empty() || !TexAnalyzeText(0, reinterpret_cast<LPCWSTR>(name.c_str()), description)) {
@@ -517,15 +514,15 @@ bool CTextFrameEditor::SetFrameStyle(const StyleValues& values, uint32_t given,
     if (has(r.index) && (values[r.index] < r.min || values[r.index] > r.max)) return false;
   }
   if (target == 2 && has(20) && (values[20] < 1 || values[20] > 3)) return false;
-  // Fonts: a face of the right character set, or a number of at least 3
-  // (3 for the Latin font stands for the Japanese one without a check).
-  auto fontOk = [](const std::u16string& name, int32_t number, bool japanese) {
-    if (name.empty()) return number >= kFrameJapaneseFont;
-    const FaceAnswer face = AnalyseFace(name);
+  // Fonts: a face by name or by number, of the right character set (3 for
+  // the Latin font stands for the Japanese one and passes unchecked).
+  auto fontOk = [this](const std::u16string& name, int32_t number, bool japanese) {
+    const FaceAnswer face = name.empty() ? FaceOfNumber(number) : AnalyseFace(name);
     return face.known && face.japanese == japanese;
   };
   if (has(12) && !fontOk(fonts.japanese, values[12], true)) return false;
-  if (has(14) && !fontOk(fonts.latin, values[14], false)) return false;
+  const bool latinStandsForJapanese = fonts.latin.empty() && values[14] == kFrameJapaneseFont;
+  if (has(14) && !latinStandsForJapanese && !fontOk(fonts.latin, values[14], false)) return false;
   for (int i = 1; i < kStyleValueCount; ++i) {
     if (has(i)) next[i] = values[i];
   }
@@ -652,6 +649,14 @@ int16_t CTextFrameEditor::FontNumberOf(std::u16string_view name) {
   auto found = std::find(fontList_.begin(), fontList_.end(), name);
   if (found == fontList_.end()) found = fontList_.insert(fontList_.end(), std::u16string(name));
   return static_cast<int16_t>(kFirstListedFont + (found - fontList_.begin()));
+}
+
+CTextFrameEditor::FaceAnswer CTextFrameEditor::FaceOfNumber(int32_t number) const {
+  if (number == kFrameJapaneseFont) return {true, true};
+  if (number == kFrameLatinFont) return {true, false};
+  const int32_t listed = number - kFirstListedFont;
+  if (listed < 0 || static_cast<size_t>(listed) >= fontList_.size()) return {};
+  return AnalyseFace(fontList_[static_cast<size_t>(listed)]);
 }
 
 bool CTextFrameEditor::CheckFonts(const std::array<FontChoice, 4>& fonts) const {

@@ -5,26 +5,54 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "DocFileLayer.h"
 #include "DravControlApp.h"
 #include "DravDocFile.h"
 #include "DravEvents.h"
 #include "HostObjectSite.h"
 #include "MacroCommandTestSupport.h"
+#include "MacroObjectRefs.h"
 #include "RecordingScriptObject.h"
 #include "RouteEventSink.h"
+#include "TextFrameEditor.h"
+#include "ViewFixture.h"
 #include "bwdoc/DocProp.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwpre/MacroCommandObjects.h"
+#include "bwpre/MacroValueObjects.h"
+#include "com/SimpleUnknown.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ScriptString.h"
 
 namespace {
 
 using bindingtest::RecordedCall;
+
+// The container's answer to the document's questions: it writes answer
+// into the result argument of each inquiry.
+class AnsweringSink final
+    : public com::SimpleUnknown<IDispatch, IID_IDispatch, IID_DDravDocEvents> {
+ public:
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                 UINT*) override {
+    if (id == kEventXbwInquire && params->cArgs > 0 && params->rgvarg[0].vt == (VT_I4 | VT_BYREF)) {
+      *params->rgvarg[0].plVal = answer;
+    }
+    return S_OK;
+  }
+  LONG answer = 0;
+};
 
 class DocumentFilesTest : public testing::Test {
  protected:
@@ -97,6 +125,55 @@ class DocumentFilesTest : public testing::Test {
   static bool IsMissing(const shared::ScriptValue& value) {
     return shared::TypeOfTag(value.tag) == shared::ScriptType::Empty;
   }
+  // An argument of a call as the core receives it: a text as itself, "-"
+  // for a missing one, and the other kinds by kind and value.
+  static std::u16string Describe(const shared::ScriptValue& value) {
+    std::string text;
+    switch (shared::TypeOfTag(value.tag)) {
+      case shared::ScriptType::String:
+        return Text(value);
+      case shared::ScriptType::Empty:
+        return u"-";
+      case shared::ScriptType::Boolean:
+        text = value.ToBoolean() ? "true" : "false";
+        break;
+      case shared::ScriptType::Long:
+        text = "long " + std::to_string(value.ToLong());
+        break;
+      case shared::ScriptType::Double: {
+        std::ostringstream out;
+        out << "double " << value.ToReal();
+        text = out.str();
+        break;
+      }
+      case shared::ScriptType::Object:
+        text = "<object>";
+        break;
+      default:
+        text = "<kind " + std::to_string(value.tag & shared::kScriptTypeMask) + ">";
+        break;
+    }
+    return std::u16string(text.begin(), text.end());
+  }
+  std::vector<std::u16string> ArgumentsOf(const std::u16string& function) const {
+    std::vector<std::u16string> described;
+    if (const RecordedCall* call = Call(function)) {
+      for (const shared::ScriptValue& arg : call->args) described.push_back(Describe(arg));
+    }
+    return described;
+  }
+  // A macro's coordinate object at (x, y).
+  static IScriptObject* NewCoordinate(double x, double y) {
+    IScriptObject* object = NewScriptRecordObject({u"IsRelative", u"IsPolar", u"Is3D", u"X", u"Y"});
+    const std::pair<const char16_t*, double> members[] = {
+        {u"IsRelative", 0}, {u"IsPolar", 0}, {u"Is3D", 0}, {u"X", x}, {u"Y", y}};
+    for (const auto& [name, value] : members) {
+      const shared::ScriptArg arg = shared::ScriptArg::InitDouble(value);
+      const shared::ScriptArg* args[] = {&arg};
+      EXPECT_TRUE(shared::PutPropertyByName(object, name, 1, args));
+    }
+    return object;
+  }
 
   HostObjectStandIn container_{nullptr};
   ExtendedControlSite site_{&container_};
@@ -146,6 +223,124 @@ TEST_F(DocumentFilesTest, SaveAsCompletesTheNameAndTheFormat) {
     EXPECT_TRUE(IsMissing(call->args[3]));
     EXPECT_EQ(shared::TypeOfTag(call->args[7].tag), shared::ScriptType::Object);
   }
+}
+
+// Each forwarded command's call by name: the function and its arguments in
+// order, with the defaults of the omitted ones and the container's object
+// last.
+TEST_F(DocumentFilesTest, ForwardedCommandsPassTheirArgumentsInOrder) {
+  const MacroArgValue missing;
+  IScriptObject* point = NewCoordinate(12.5, -3);
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    const char16_t* function;
+    std::vector<std::u16string> expected;
+  } cases[] = {
+      {472,
+       {u"plan", u"s1", missing, u"s3", int32_t{1}, int32_t{0}},
+       u"xbwLoad",
+       {u"plan.BDD", u"s1", u"-", u"s3", u"false", u"true", u"long 4", u"<object>"}},
+      {474,
+       {u"x.bdd", u"s1", int32_t{0}, u"not read", int32_t{1}},
+       u"xbwLoadFormat",
+       {u"x.bdd", u"s1", u"false", u"true", u"false", u"<object>"}},
+      {474, {u"x"}, u"xbwLoadFormat", {u"x.BDD", u"-", u"true", u"false", u"false", u"<object>"}},
+      {422,
+       {u"d", u"s1", point, missing, u"P3", missing, u"s6"},
+       u"xbwInsertDocumentOverlap",
+       {u"d.BDD", u"s1", u"double 12.5", u"double -3", u"P1", u"P3", u"P1", u"s6", u"-",
+        u"<object>"}},
+      {422,
+       {u"d"},
+       u"xbwInsertDocumentOverlap",
+       {u"d.BDD", u"-", u"-", u"-", u"P1", u"P99", u"P1", u"-", u"-", u"<object>"}},
+      {420,
+       {u"e.txt"},
+       u"xbwInsertDocumentOverlap",
+       {u"e.txt", u"-", u"-", u"-", u"-", u"-", u"1", u"-", u"A", u"<object>"}},
+      {420,
+       {u"e", u"P2", missing, missing, missing, int32_t{1}},
+       u"xbwInsertDocumentOverlap",
+       {u"e", u"-", u"-", u"-", u"-", u"-", u"P2", u"-", u"", u"<object>"}},
+      {424,
+       {u"f", u"s1", missing, u"P5"},
+       u"xbwInsertDocumentPage",
+       {u"f.BDD", u"s1", u"P1", u"P5", u"P1", u"-", u"-", u"<object>"}},
+      {426, {u"g"}, u"xbwInsertDocumentText", {u"g.TXT", u"-", u"<object>"}},
+      {430, {u"h"}, u"xbwInsertReferFig", {u"h.BDD", u"", u"<object>"}},
+      {430, {u"h.BDD", u"s1"}, u"xbwInsertReferFig", {u"h.BDD", u"s1", u"<object>"}},
+      {631,
+       {u"n", u"s1", u"s2", int32_t{3}, missing, int32_t{0}},
+       u"xbwSaveAs",
+       {u"n.BDD", u"s1", u"s2", u"-", u"long 3", u"DravikV9.0", u"false", u"<object>"}},
+      {627,
+       {u"i", u"s1", u"s2", int32_t{7}, int32_t{1}},
+       u"xbwSaveArea",
+       {u"i.BDT", u"s1", u"s2", u"", u"long 7", u"DravikV9.0Template", u"-", u"<object>"}},
+      {633,
+       {u"j.BBD", missing, missing, missing, u"P4", int32_t{2}},
+       u"xbwSavePage",
+       {u"j.BBD", u"-", u"-", u"", u"P1", u"P4", u"long 2", u"DravikV3.1", u"-", u"<object>"}},
+      {633,
+       {u"j.BBD", missing, missing, missing, missing, missing, int32_t{5}},
+       u"xbwSavePage",
+       {u"j.BDDC", u"-", u"-", u"", u"P1", u"P99", u"-", u"DravikV9.0Compress", u"-", u"<object>"}},
+      {637,
+       {u"m", int32_t{0}},
+       u"xbwSaveText",
+       {u"m.TXT", u"-", u"-", u"Text", u"false", u"<object>"}},
+      {629, {u"k"}, u"xbwSaveArea", {u"k.DXF", u"", u"", u"", u"-", u"DXF", u"-", u"<object>"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    host_.ForgetCalls();
+    log_.clear();
+    ASSERT_EQ(Run(c.number, c.args), 0u);
+    EXPECT_EQ(ArgumentsOf(c.function), c.expected);
+    EXPECT_EQ(log_.front(), u"1") << "inside the wait guidance";
+    EXPECT_EQ(log_.back(), u"0");
+  }
+  point->Release();
+  // The file name is required by all but 631 and 1426.
+  for (int32_t number : {472, 474, 422, 420, 424, 426, 430, 627, 633, 637, 635, 629}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(Run(number, {}), number == 635 ? 0x2020C12u : 0x2020BECu);
+  }
+}
+
+// 420 with per-page planes: the input planes of the page named by
+// argument 1 as letters; a page argument that names no page (a number
+// among them, which is no page text) is refused before anything is
+// called.
+TEST_F(DocumentFilesTest, InsertHereTakesThePlanesOfTheNamedPage) {
+  doc_->MemberState().pageRegist = 1;
+  const int secondPage = doc_->GetLastBackPageIndex() + 2;
+  ASSERT_NE(doc_->GetPageObject(secondPage), nullptr);
+  doc_->GetPageObject(secondPage)->inputPlanes = 0x6;
+  ASSERT_EQ(Run(420, {u"e", u"P2"}), 0u);
+  EXPECT_EQ(ArgumentsOf(u"xbwInsertDocumentOverlap"),
+            (std::vector<std::u16string>{u"e", u"-", u"-", u"-", u"-", u"-", u"P2", u"-", u"BC",
+                                         u"<object>"}));
+  host_.ForgetCalls();
+  for (const MacroArgValue& page : {MacroArgValue(int32_t{2}), MacroArgValue(u"Z9")}) {
+    EXPECT_EQ(Run(420, {u"e", page}), 0x2020BE9u);
+  }
+  EXPECT_TRUE(host_.calls.empty());
+}
+
+// 635 saves the reference figures: without one in page slot 0 nothing is
+// saved; with one the name takes the document format by its extension.
+TEST_F(DocumentFilesTest, SavingReferenceFiguresNeedsOneInTheFirstPageSlot) {
+  EXPECT_EQ(Run(635, {u"r"}), 0x2020C12u);
+  EXPECT_TRUE(host_.calls.empty());
+  CTextFrameEditor maker(doc_);
+  std::vector<uint8_t> record = maker.CreateFrameRecord({1000, 1000, 5000, 3000}, 0);
+  ASSERT_NE(doc_->AppendFigure(0, record.data()), 0);
+  ASSERT_EQ(Run(635, {u"r", u"s1"}), 0u);
+  EXPECT_EQ(
+      ArgumentsOf(u"xbwSaveReferFig"),
+      (std::vector<std::u16string>{u"r.BDD", u"s1", u"-", u"", u"DravikV9.0", u"-", u"<object>"}));
 }
 
 TEST_F(DocumentFilesTest, SaveTextWritesTheTextExtension) {
@@ -224,6 +419,74 @@ TEST_F(DocumentFilesTest, APresentTargetIsOverwrittenOnlyWhenTheUserSaysSo) {
   EXPECT_EQ(Text(call->args[5]), u"DXF");
 }
 
+// A present target: 631 asks 0x2020ECC (default yes) for the document's own
+// file and 0x2020E69 (default no) for another; 627 and 633 ask only for
+// another file; 637 always asks. The default no ends the save quietly.
+TEST_F(DocumentFilesTest, OverwriteQuestionsDependOnTheCommandAndTheName) {
+  const std::string own = "p79_own.TXT";
+  const std::string other = "p79_other.TXT";
+  for (const std::string& path : {own, other}) std::ofstream(path) << "x";
+  doc_->GetFile()->SetFullName(u"p79_own.TXT");
+  doc_->GetFile()->State().Set(CDocumentFileState::kIsNew, false);
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    const char16_t* function;
+    std::vector<LONG> asked;
+    bool saved;
+  } cases[] = {
+      {631, {}, u"xbwSaveAs", {0x2020ECC}, true},
+      {631, {u"p79_other.TXT"}, u"xbwSaveAs", {0x2020E69}, false},
+      {627, {u"p79_own.TXT"}, u"xbwSaveArea", {}, true},
+      {627, {u"p79_other.TXT"}, u"xbwSaveArea", {0x2020E69}, false},
+      {633, {u"p79_own.TXT"}, u"xbwSavePage", {}, true},
+      {633, {u"p79_other.TXT"}, u"xbwSavePage", {0x2020E69}, false},
+      {637, {u"p79_own.TXT"}, u"xbwSaveText", {0x2020E69}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.number << " " << c.args.size());
+    host_.ForgetCalls();
+    sink_->Clear();
+    EXPECT_EQ(Run(c.number, c.args), 0u);
+    EXPECT_EQ(Inquiries(), c.asked);
+    EXPECT_EQ(Call(c.function) != nullptr, c.saved);
+  }
+  for (const std::string& path : {own, other}) std::remove(path.c_str());
+}
+
+// The user's answers: the read-only question goes on only on 5 (else
+// 0x2020CE9), the overwrite question stops quietly on 6 and -1.
+TEST_F(DocumentFilesTest, AnswersToTheSaveQuestions) {
+  const std::string present = "p79_answer.BDD";
+  std::ofstream(present) << "x";
+  auto* answering = new AnsweringSink;
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, answering, &cookie), S_OK);
+  const MacroArgValue missing;
+  const struct {
+    const char16_t* file;
+    int32_t readOnly;
+    LONG answer;
+    uint32_t code;
+    bool saved;
+  } cases[] = {
+      {u"p79_absent.BDD", 1, 6, 0x2020CE9u, false}, {u"p79_absent.BDD", 1, -1, 0x2020CE9u, false},
+      {u"p79_absent.BDD", 1, 5, 0u, true},          {u"p79_answer.BDD", 0, 6, 0u, false},
+      {u"p79_answer.BDD", 0, -1, 0u, false},        {u"p79_answer.BDD", 0, 5, 0u, true},
+      {u"p79_answer.BDD", 0, 7, 0u, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.readOnly << " " << c.answer);
+    host_.ForgetCalls();
+    answering->answer = c.answer;
+    EXPECT_EQ(Run(631, {c.file, missing, missing, missing, missing, c.readOnly}), c.code);
+    EXPECT_EQ(Call(u"xbwSaveAs") != nullptr, c.saved);
+  }
+  OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie);
+  answering->Release();
+  std::remove(present.c_str());
+}
+
 TEST_F(DocumentFilesTest, BackupOptionsAreCheckedBeforeAnythingIsSent) {
   EXPECT_EQ(Run(32, {int32_t{1}, int32_t{0}, int32_t{1}, int32_t{200}}), 0x2020BE9u);
   EXPECT_TRUE(host_.calls.empty());
@@ -267,9 +530,46 @@ TEST_F(DocumentFilesTest, BackupOptionsKeepWhatIsOmittedAndReadByName) {
   result->Release();
 }
 
+// A core whose settings hold no delay (key 5): an omitted delay takes the
+// interval, the given one or the one read.
+TEST_F(DocumentFilesTest, AnUnreadableDelayTakesTheInterval) {
+  std::vector<int32_t> written;
+  host_.handlers[u"Drav_OldMacIF"] = [&](const RecordedCall& call, SprValue*) {
+    auto* record =
+        static_cast<shared::ScriptValue*>(const_cast<SprValue*>(SprValueResolve(&call.args[1])));
+    for (int32_t key = 1; key <= 5; ++key) {
+      const shared::ScriptArg keyArg = shared::ScriptArg::InitLong(key);
+      const shared::ScriptArg* keys[] = {&keyArg};
+      if (call.args[0].ToLong() == 50) {
+        if (key < 5)
+          shared::SetRecordMember(record, shared::ScriptArg::InitLong(10 * key), 1, keys);
+      } else {
+        shared::OwnedScriptValue value;
+        written.push_back(shared::GetRecordMember(*record, &value, 1, keys) ? value.ToLong() : -1);
+      }
+    }
+  };
+  const MacroArgValue missing;
+  ASSERT_EQ(Run(32, {missing, missing, missing, int32_t{45}}), 0u);
+  EXPECT_EQ(written, (std::vector<int32_t>{10, 20, 30, 45, 45}));
+  written.clear();
+  ASSERT_EQ(Run(32, {}), 0u);
+  EXPECT_EQ(written, (std::vector<int32_t>{10, 20, 30, 40, 40}));
+}
+
 TEST_F(DocumentFilesTest, DocumentFileNameSelectors) {
-  EXPECT_EQ(Run(1426, {int32_t{3}}), 0x2020BE9u);
-  EXPECT_EQ(Run(1426, {int32_t{1}}), 0u);
+  for (const MacroArgValue& selector :
+       {MacroArgValue(int32_t{3}), MacroArgValue(int32_t{0}), MacroArgValue()}) {
+    EXPECT_EQ(Run(1426, {selector}), 0x2020BE9u) << "no selector 1 or 2";
+  }
+  doc_->GetFile()->SetFullName(u"C:\\work\\plan.BDD");
+  for (int32_t selector : {1, 2}) {
+    MacroCommandResult* result = nullptr;
+    ASSERT_EQ(Run(1426, {selector}, &result), 0u);
+    EXPECT_EQ(std::get<std::u16string>(result->ReturnValue().value),
+              selector == 1 ? u"C:\\work\\plan.BDD" : u"plan.BDD");
+    result->Release();
+  }
   EXPECT_EQ(Run(631, {}), 0x2020CC5u) << "a new document has no file to save to";
 }
 
@@ -301,6 +601,8 @@ TEST_F(DocumentFilesTest, InformationNamesItsSeventeenItemsInOrder) {
   for (int32_t k = 1; k <= 17; ++k) EXPECT_EQ(at(k, 1), names[k - 1]) << k;
   EXPECT_EQ(at(1, 2), u"plan.BDD");
   EXPECT_EQ(at(2, 2), u"") << "an item not present";
+  EXPECT_EQ(at(13, 2), u"") << "a date not present: its date";
+  EXPECT_EQ(at(14, 2), u"") << "and its time";
   EXPECT_EQ(at(4, 2), u"2026/12/04");
   EXPECT_EQ(at(5, 2), u"9:05:07");
   EXPECT_EQ(at(6, 2), u"計画") << "the title 182 wrote";
@@ -321,6 +623,170 @@ TEST_F(DocumentFilesTest, InformationOfAProtectedFileIsLeftAlone) {
   BwDocProbe().PlanFailure("DocPropOpen", -11);
   EXPECT_EQ(Run(182, {u"other.BDD", MacroArgValue(MacroArgValue::Array{})}), 0x2020CC8u);
   BwDocProbe().Reset();
+}
+
+// 182 on a file with a password: a refused password asks 0x2020EE8 (when
+// one was given) and then the container for the password, and fails with
+// 0x2020CC8 unless the container's answer was accepted; the right password
+// writes.
+TEST_F(DocumentFilesTest, InformationOfAFileWithAPasswordNeedsThePassword) {
+  BwDocProbe().Reset();
+  IScriptObject* host = nullptr;
+  HDOCPROP locked = nullptr;
+  CreateSummaryObject(&host, &locked);
+  ASSERT_NE(locked, nullptr);
+  ASSERT_EQ(DocPropOpen(locked, u"p79_locked.BDD", 2, 1), 0);
+  ASSERT_EQ(DocPropSetPassword(locked, u"pw"), 0);
+  ASSERT_EQ(DocPropCommit(locked), 0);
+  ReleaseDocProperties(&host, &locked);
+  const MacroArgValue missing;
+  const MacroArgValue title(
+      MacroArgValue::Array{MacroArgValue(MacroArgValue::Array{u"見出し", u"鍵"})});
+  const struct {
+    MacroArgValue password;
+    int32_t accepted;  // the file state's password result
+    uint32_t code;
+    std::vector<LONG> asked;
+    size_t passwordAsked;
+  } cases[] = {
+      {u"wrong", 0, 0x2020CC8u, {0x2020EE8}, 1},
+      {missing, 0, 0x2020CC8u, {}, 1},
+      {u"wrong", 1, 0u, {0x2020EE8}, 1},
+      {u"pw", 0, 0u, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.password.value.index() << " " << c.accepted);
+    sink_->Clear();
+    doc_->GetFile()->State().xbwCheckPasswordResult = c.accepted;
+    EXPECT_EQ(Run(182, {u"p79_locked.BDD", title, c.password}), c.code);
+    EXPECT_EQ(Inquiries(), c.asked);
+    EXPECT_EQ(sink_->CountOf(kEventXbwInquirePassword), c.passwordAsked);
+  }
+  MacroCommandResult* result = nullptr;
+  ASSERT_EQ(Run(342, {u"p79_locked.BDD"}, &result), 0u);
+  const std::vector<MacroSubscript> titleAt{int32_t{6}, int32_t{2}};
+  EXPECT_EQ(std::get<std::u16string>(result->ArrayElements().at(titleAt).value), u"鍵");
+  result->Release();
+}
+
+// The information of another file: written by 182 into the file's own
+// properties, read back by 342; a file that cannot be opened for reading,
+// a refused write and a getter's failure other than "not present" raise
+// 0x2020BC2.
+TEST_F(DocumentFilesTest, InformationOfAnotherFileIsWrittenAndReadBack) {
+  BwDocProbe().Reset();
+  const auto pairs = [](const char16_t* name, const char16_t* value) {
+    return MacroArgValue(MacroArgValue::Array{MacroArgValue(MacroArgValue::Array{name, value})});
+  };
+  ASSERT_EQ(Run(182, {u"p79_info.BDD", pairs(u"キーワード", u"森")}), 0u);
+  ASSERT_EQ(Run(182, {u"p79_info.BDD", pairs(u"未知", u"x")}), 0u) << "other names are ignored";
+  MacroCommandResult* result = nullptr;
+  ASSERT_EQ(Run(342, {u"p79_info.BDD"}, &result), 0u);
+  const std::vector<MacroSubscript> keywords{int32_t{7}, int32_t{2}};
+  EXPECT_EQ(std::get<std::u16string>(result->ArrayElements().at(keywords).value), u"森");
+  result->Release();
+  result = nullptr;
+  ASSERT_EQ(Run(342, {}, &result), 0u);
+  EXPECT_EQ(std::get<std::u16string>(result->ArrayElements().at(keywords).value), u"")
+      << "the document's own properties hold no keywords";
+  result->Release();
+  BwDocProbe().PlanFailure("DocPropOpen", -5);
+  EXPECT_EQ(Run(342, {u"p79_info.BDD"}), 0x2020BC2u);
+  BwDocProbe().PlanFailure("DocPropSetText", -3);
+  EXPECT_EQ(Run(182, {u"p79_info.BDD", pairs(u"見出し", u"x")}), 0x2020BC2u);
+  BwDocProbe().PlanFailure("DocPropGetNumber", -3);
+  EXPECT_EQ(Run(342, {u"p79_info.BDD"}), 0x2020BC2u) << "a getter's failure";
+  BwDocProbe().Reset();
+}
+
+// The file commands of a document activated in the host's container with
+// a view: the container offers its automation object, and says whether it
+// runs the document embedded.
+class DocumentFilesInViewTest : public ViewTest {
+ protected:
+  void Start(bool embedded) {
+    VARIANT object;
+    object.vt = VT_DISPATCH;
+    object.pdispVal = &hostObject_;
+    container->SetCustomAmbient(kBwAmbientHostObject, object);
+    VARIANT flag;
+    flag.vt = VT_BOOL;
+    flag.boolVal = embedded ? VARIANT_TRUE : VARIANT_FALSE;
+    container->SetCustomAmbient(kBwAmbientEmbedded, flag);
+    doc_ = std::make_unique<ViewTestDocument>(*container);
+    view_ = doc_->Activate();
+    ASSERT_NE(view_, nullptr);
+    doc_->get()->SetActiveView(view_);
+    commands_ = MacroCommandsOf(doc_->get());
+    ASSERT_NE(commands_, nullptr);
+    TheDravApp().SetHostScriptObject(&host_);
+  }
+  void TearDown() override {
+    TheDravApp().SetHostScriptObject(nullptr);
+    doc_.reset();
+    ViewTest::TearDown();
+  }
+  uint32_t Run(int32_t number, std::vector<MacroArgValue> values) {
+    auto* args = new MacroCommandArgs(std::move(values));
+    auto* result = new MacroCommandResult;
+    const uint32_t code = MacroRaised([&] { commands_->Execute(number, args, result); });
+    args->Release();
+    result->Release();
+    return code;
+  }
+  // The document has a file of its own.
+  void GiveFile(const char16_t* name) {
+    doc_->get()->GetFile()->SetFullName(name);
+    doc_->get()->GetFile()->State().Set(CDocumentFileState::kIsNew, false);
+  }
+
+  HostObjectStandIn hostObject_{nullptr};
+  std::unique_ptr<ViewTestDocument> doc_;
+  CDravView* view_ = nullptr;
+  CMacroCommandSet* commands_ = nullptr;
+  bindingtest::RecordingScriptObject host_;
+};
+
+// 631 without a name saves the document's own file: refused while the view
+// forbids the command, for a document without a file, and for a document
+// run embedded, which saves a copy under a name given.
+TEST_F(DocumentFilesInViewTest, SaveAsWithoutANameNeedsTheCommandAFileAndAWindowOfItsOwn) {
+  Start(false);
+  ScriptObjectRef containerObject(GetHostDispatchObject(doc_->get()));
+  ASSERT_TRUE(containerObject);
+  view_->ProhibitOperation(0x202006C);
+  EXPECT_EQ(Run(631, {}), 0x2021233u);
+  view_->AllowOperation(0x202006C);
+  EXPECT_EQ(Run(631, {}), 0x2020CC5u);
+  EXPECT_TRUE(host_.calls.empty());
+  GiveFile(u"p79_own.BDD");
+  EXPECT_EQ(Run(631, {}), 0u);
+  ASSERT_EQ(host_.calls.size(), 1u);
+  EXPECT_EQ(host_.calls[0].name, u"xbwSaveAs");
+}
+
+TEST_F(DocumentFilesInViewTest, AnEmbeddedDocumentSavesACopyUnderAGivenName) {
+  Start(true);
+  GiveFile(u"p79_own.BDD");
+  EXPECT_EQ(Run(631, {}), 0x20211FBu);
+  EXPECT_TRUE(host_.calls.empty());
+  EXPECT_EQ(Run(631, {u"p79_copy"}), 0u);
+  ASSERT_EQ(host_.calls.size(), 1u);
+  EXPECT_EQ(host_.calls[0].name, u"xbwSaveCopyAs");
+}
+
+// 420 without per-page planes takes the active pane's input planes.
+TEST_F(DocumentFilesInViewTest, InsertHereTakesThePanesInputPlanes) {
+  Start(false);
+  doc_->get()->MemberState().pageRegist = 0;
+  CEditPane* pane = commands_->GetTargetPane();
+  ASSERT_NE(pane, nullptr);
+  pane->SetInputPlaneMask(0x5);
+  ASSERT_EQ(Run(420, {u"e"}), 0u);
+  ASSERT_EQ(host_.calls.size(), 1u);
+  shared::CScriptString text;
+  host_.calls[0].args[8].ToScriptString(text);
+  EXPECT_EQ(std::u16string(text.Text()), u"AC");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ class TextAttributesTest : public MacroTextTest {
     ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
   }
   CCharStyle* Style() { return doc_->GetChangeCharStyle(); }
+  const MacroArgValue missing_;
 };
 
 TEST_F(TextAttributesTest, CharacterSettersNeedASelectedRangeThatIsNotBeingMarked) {
@@ -67,6 +68,14 @@ TEST_F(TextAttributesTest, ShapeValuesAreStoredAsCodesAndReportedAsTheirValues) 
     args[static_cast<size_t>(bad.first)] = bad.second;
     EXPECT_EQ(Code(77, args), 0x2020BE9u) << bad.first;
   }
+  // A refused value leaves the style as it was, the valid values before it
+  // included.
+  ASSERT_EQ(Code(77, {int32_t{74}}), 0u);
+  EXPECT_EQ(Code(77, {int32_t{200}, int32_t{200}, missing, missing, missing, int32_t{-2}}),
+            0x2020BE9u);
+  EXPECT_EQ(Style()->m_hScaling, 1);
+  EXPECT_FALSE(Style()->IsUnset(CCharStyle::kHScaling));
+  EXPECT_TRUE(Style()->IsUnset(CCharStyle::kVScaling));
 }
 
 TEST_F(TextAttributesTest, CharacterSizeIsKeptInTenthsWithin1To250Points) {
@@ -119,8 +128,18 @@ TEST_F(TextAttributesTest, DecorationWithOnlyTheColourChangesOnlyTheColour) {
   ASSERT_EQ(read.code, 0u);
   const double expected[] = {3, 2, 5, 7, 9, 0x123456};
   for (int16_t i = 0; i < 6; ++i) EXPECT_EQ(read.Arg(i), expected[i]) << i;
-  EXPECT_EQ(Code(83, {int32_t{16}}), 0x2020BE9u);
-  EXPECT_EQ(Code(83, {missing, int32_t{4}}), 0x2020BE9u);
+  // The largest value of each argument is taken, one more refused.
+  const int32_t maxima[] = {15, 3, 15, 7, 15};
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    std::vector<MacroArgValue> args(i + 1, missing);
+    args[i] = maxima[i];
+    EXPECT_EQ(Code(83, args), 0u);
+    args[i] = maxima[i] + 1;
+    EXPECT_EQ(Code(83, args), 0x2020BE9u);
+    args[i] = int32_t{-1};
+    EXPECT_EQ(Code(83, args), 0x2020BE9u);
+  }
 }
 
 TEST_F(TextAttributesTest, ARefusedTextCommandShowsItsMessageAndRaisesNothing) {
@@ -161,6 +180,83 @@ TEST_F(TextAttributesTest, SpacingIndentsAndEvenSpacingRoundTrip) {
   EXPECT_EQ(Code(464, {int32_t{1}, 300.1}), 0x2020BE9u);
 }
 
+// The setters that store an editor value: the value stored for the
+// command and the text command applied; values out of range change
+// nothing.
+TEST_F(TextAttributesTest, EditorValuesOfWidthAlignmentAndSuperscript) {
+  EditWithSelection();
+  const MacroArgValue missing;
+  const struct {
+    int32_t number;
+    MacroArgValue value;
+    int command;
+    int32_t stored;  // -1: the command stores no value
+  } cases[] = {
+      {47, missing, 5021, -1},    {75, int32_t{1}, 5025, 0},  {75, int32_t{2}, 5025, 1},
+      {72, missing, 5026, 3},     {72, int32_t{0}, 5026, 3},  {72, int32_t{3}, 5026, 2},
+      {695, int32_t{0}, 5028, 7}, {695, int32_t{1}, 5028, 0}, {695, int32_t{7}, 5028, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.number << " " << c.value.value.index());
+    ASSERT_EQ(Code(c.number, {c.value}), 0u);
+    EXPECT_EQ(editor_->GetLastCommand(), c.command);
+    if (c.stored >= 0) EXPECT_EQ(editor_->GetTextCommandValue(c.command), c.stored);
+  }
+  const struct {
+    int32_t number;
+    int32_t value;
+  } refused[] = {{75, 0}, {75, 3}, {72, 4}, {72, -1}, {695, 8}, {695, -1}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(testing::Message() << r.number << " " << r.value);
+    EXPECT_EQ(Code(r.number, {r.value}), 0x2020BE9u);
+    EXPECT_EQ(editor_->GetLastCommand(), 5028) << "nothing applied";
+  }
+}
+
+// Queries at the caret behind the text raise 0x2020BC2; 347 also runs
+// while no frame is open in mode 50, where the others need an open frame.
+TEST_F(TextAttributesTest, QueriesWithoutACharacterAtTheCaret) {
+  EditNewFrame();
+  for (int32_t number : {327, 324, 326, 328, 330, 1393, 347, 362, 368, 355}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(Code(number, {}), 0x2020BC2u);
+  }
+  const MacroTextOutcome superscript = Run(443, {});
+  EXPECT_EQ(superscript.code, 0u);
+  EXPECT_EQ(superscript.Number(), 0) << "false behind the text";
+  ASSERT_EQ(Code(100, {}), 0u);
+  EXPECT_EQ(Code(1393, {}), 0x2020D81u);
+  EXPECT_EQ(Code(347, {}), 0x2020BC2u) << "past the precondition";
+}
+
+// Mode 0 of 81 sets spacing 0, relative; mode 0 of 285, 411 and 464 sets
+// the editor's switch (3 for the indents) and leaves the stored values.
+TEST_F(TextAttributesTest, ModeZeroSwitchesTheStoredValuesOff) {
+  EditWithSelection();
+  ASSERT_EQ(Code(81, {int32_t{1}, int32_t{-50}, int32_t{0}}), 0u);
+  ASSERT_EQ(Code(81, {}), 0u);
+  EXPECT_EQ(Style()->m_charSpacing, 0);
+  EXPECT_EQ(Style()->m_relCharSpacing, 1);
+  CTextFrameStyle* frameStyle = doc_->GetChangeTextFrameStyle();
+  ASSERT_EQ(Code(285, {int32_t{1}, int32_t{40}}), 0u);
+  EXPECT_EQ(editor_->GetTextCommandSwitch(5032), 0);
+  EXPECT_EQ(Code(285, {int32_t{1}, int32_t{41}}), 0x2020BE9u);
+  ASSERT_EQ(Code(285, {int32_t{0}, int32_t{5}}), 0u);
+  EXPECT_EQ(editor_->GetTextCommandSwitch(5032), 1);
+  EXPECT_EQ(frameStyle->m_textEvenSpaceColumn, 40);
+  ASSERT_EQ(Code(411, {int32_t{0}}), 0u);
+  EXPECT_EQ(editor_->GetTextCommandSwitch(5029), 3);
+  ASSERT_EQ(Code(464, {int32_t{1}, -300.0}), 0u);
+  EXPECT_EQ(editor_->GetTextCommandValue(5031), -3000);
+  ASSERT_EQ(Code(464, {int32_t{0}, 5.0}), 0u);
+  EXPECT_EQ(editor_->GetTextCommandSwitch(5031), 1);
+  EXPECT_EQ(editor_->GetTextCommandValue(5031), -3000);
+  ASSERT_EQ(Code(79, {int32_t{0}, missing_, int32_t{0}}), 0u);
+  EXPECT_TRUE(Style()->IsUnset(CCharStyle::kCharSize));
+  EXPECT_FALSE(Style()->IsUnset(CCharStyle::kCharAdjustment));
+  EXPECT_EQ(Style()->m_charAdjustment, 0);
+}
+
 TEST_F(TextAttributesTest, FontsBySlotAndTheSuperscriptMark) {
   EditWithSelection();
   const MacroArgValue missing;
@@ -176,7 +272,15 @@ TEST_F(TextAttributesTest, FontsBySlotAndTheSuperscriptMark) {
   ASSERT_EQ(Code(433, {std::u16string{char16_t{28}, char16_t{39}}}), 0u);
   Code(130, {int32_t{2}});
   EXPECT_EQ(Run(443, {}).Number(), 1);
-  EXPECT_EQ(Code(356, {}), 0u);
+  // A face by name joins the editor's font list, which 356 reports.
+  ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
+  ASSERT_EQ(Code(310, {u"ＭＳ 明朝"}), 0u);
+  ASSERT_TRUE(doc_->SetInputMode(1));
+  const MacroTextOutcome list = Run(356, {});
+  EXPECT_EQ(list.code, 0u);
+  ASSERT_EQ(list.paramValues.size(), 1u);
+  EXPECT_EQ(std::get<int32_t>(list.paramValues[0].value), 5);
+  EXPECT_EQ(doc_->GetInputModeType(), 1) << "back to the mode before";
 }
 
 }  // namespace

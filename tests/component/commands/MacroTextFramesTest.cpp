@@ -7,6 +7,8 @@
 #include "MacroTextTestSupport.h"
 #include "RecordingScriptObject.h"
 #include "TextFrameStyle.h"
+#include "UnitConversions.h"
+#include "shared/DocumentUnit.h"
 
 namespace {
 
@@ -56,6 +58,122 @@ TEST_F(TextFramesTest, InsertTextTakesAtMost200UnitsAndBreaksOnlyWhenAsked) {
   EXPECT_EQ(Code(432, {int32_t{0}}), 0x2020BE9u) << "a count below 1";
 }
 
+// Tabs, deletions before and from the caret, line breaks and clearing,
+// step by step on one text; counts beyond 100 insert nothing.
+TEST_F(TextFramesTest, TabsDeletionsLineBreaksAndClearingWorkAtTheCaret) {
+  EditNewFrame();
+  ASSERT_EQ(Code(433, {u"abcdef"}), 0u);
+  Code(453, {});
+  ASSERT_EQ(Run(134, {int32_t{3}}).Number(), 3);
+  const struct {
+    int32_t number;
+    int32_t count;
+    const char16_t* text;
+  } steps[] = {
+      {699, 2, u"abc\t\tdef"}, {699, 101, u"abc\t\tdef"}, {31, 3, u"abdef"}, {154, 2, u"abf"},
+      {432, 2, u"ab\r\rf"},    {432, 101, u"ab\r\rf"},    {151, 0, u""},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.number << " " << step.count);
+    ASSERT_EQ(Code(step.number, step.number == 151 ? std::vector<MacroArgValue>{}
+                                                   : std::vector<MacroArgValue>{step.count}),
+              0u);
+    EXPECT_EQ(editor_->EditedText(), step.text);
+  }
+  EXPECT_EQ(editor_->GetCaret(), 0u);
+  for (int32_t number : {699, 31, 154}) EXPECT_EQ(Code(number, {int32_t{0}}), 0x2020BE9u);
+}
+
+// 325: 1 for a space and a half-width character, 2 for a full-width one,
+// and 2 where the editor answers 0 (a tab, a return).
+TEST_F(TextFramesTest, CaretCharacterKindReadsTheEditorsZeroAsTwo) {
+  EditNewFrame();
+  ASSERT_EQ(Code(433, {u"a あ\t", int32_t{1}}), 0u);
+  Code(453, {});
+  for (int16_t kind : {1, 1, 2, 2, 2}) {
+    SCOPED_TRACE(editor_->GetCaret());
+    EXPECT_EQ(Run(325, {}).Number(), kind);
+    Code(134, {int32_t{1}});
+  }
+}
+
+TEST_F(TextFramesTest, SelectFromStartMarkActsOnlyWithAMarkAndNoSelection) {
+  EditNewFrame();
+  ASSERT_EQ(Code(433, {u"hello"}), 0u);
+  EXPECT_EQ(Code(614, {}), 0u);
+  EXPECT_FALSE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected) << "no mark";
+  Code(453, {});
+  ASSERT_EQ(Code(592, {int32_t{1}}), 0u);
+  ASSERT_EQ(Code(593, {}), 0u);
+  Code(134, {int32_t{3}});
+  ASSERT_FALSE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected);
+  EXPECT_EQ(Code(614, {}), 0u);
+  EXPECT_TRUE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected);
+  EXPECT_EQ(editor_->SelectedText(), u"hel");
+  // 160 selects nothing with the caret behind the text or beyond 100 lines.
+  Code(49, {});
+  Code(451, {});
+  ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
+  EXPECT_FALSE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected);
+  Code(453, {});
+  ASSERT_EQ(Code(160, {int32_t{101}}), 0u);
+  EXPECT_FALSE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected);
+}
+
+// 490 makes a frame of width and height given in points (0 to 200), on
+// the page only, and opens it under its name.
+TEST_F(TextFramesTest, NewFrameAtAPointOnThePage) {
+  IScriptObject* inside =
+      commands_->NewPointObject({shared::kPageCorner + 400, shared::kPageCorner + 400});
+  IScriptObject* outside =
+      commands_->NewPointObject({shared::kPageCorner + 40000, shared::kPageCorner});
+  const MacroArgValue missing;
+  EXPECT_EQ(Code(490, {inside, int32_t{201}}), 0x2020BE9u);
+  EXPECT_EQ(Code(490, {inside, int32_t{20}, int32_t{-1}}), 0x2020BE9u);
+  EXPECT_EQ(Code(490, {inside, missing, missing, std::u16string(32, u'n')}), 0x2020BE9u);
+  EXPECT_EQ(Code(490, {inside, missing, missing, missing, int32_t{2}}), 0x2020BE9u);
+  EXPECT_EQ(Code(490, {outside, int32_t{20}, int32_t{10}}), 0x2020C04u);
+  EXPECT_EQ(doc_->GetInputModeType(), kTextMode) << "490 stays in mode 50";
+  EXPECT_EQ(Run(126, {}).Number(), 0);
+  ASSERT_EQ(Code(490, {inside, int32_t{20}, int32_t{10}, u"box"}), 0u);
+  EXPECT_EQ(Run(126, {}).Number(), 1);
+  ASSERT_TRUE(editor_->IsEditing());
+  EXPECT_EQ(Run(391, {}).Text(), u"box");
+  const FDMRECT rect = editor_->GetFrameRect();
+  EXPECT_EQ(rect.left, shared::kPageCorner + 400);
+  EXPECT_EQ(rect.right - rect.left, TenthPointToInternal(200));
+  EXPECT_EQ(rect.bottom - rect.top, TenthPointToInternal(100));
+  inside->Release();
+  outside->Release();
+}
+
+TEST_F(TextFramesTest, OpeningByNumberOrNameChecksItsArgument) {
+  const int index = AddFrame();
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    uint32_t code;
+  } cases[] = {
+      {550, {}, 0x2020BECu},
+      {550, {int32_t{0}}, 0x2020BE9u},
+      {550, {int32_t{index + 2}}, 0x2020BC2u},
+      {551, {}, 0x2020BECu},
+      {551, {std::u16string(32, u'n')}, 0x2020BE9u},
+      {551, {u"nameless"}, 0x2020BC2u},
+      {444, {}, 0x2020BECu},
+      {550, {int32_t{index + 1}}, 0u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.number << " " << c.args.size());
+    EXPECT_EQ(Code(c.number, c.args), c.code);
+  }
+  EXPECT_EQ(editor_->GetOpenFrame().index, index);
+  ASSERT_EQ(Code(701, {u"memo"}), 0u);
+  ASSERT_EQ(Code(701, {}), 0u);
+  EXPECT_EQ(Run(391, {}).Text(), u"") << "a missing name clears it";
+  EXPECT_EQ(Run(444, {u"memo"}).Number(), 0);
+}
+
 TEST_F(TextFramesTest, CaretPlaceLineAndColumn) {
   EditNewFrame();
   EXPECT_EQ(Run(384, {}).Number(), 1) << "an empty frame";
@@ -84,6 +202,38 @@ TEST_F(TextFramesTest, CaretPlaceLineAndColumn) {
   EXPECT_EQ(Code(1387, {}), 0x2020BC2u) << "no character behind the text";
 }
 
+// The caret commands through the dispatcher: 136, 131, 133 and 134 move
+// in the logical directions 0-3 (in a horizontal frame up, down, back and
+// forward; in a vertical one back, forward, back, forward), 130 and 132
+// by codes 7 and 8, 690, 206, 453 and 451 one step to the line's start or
+// end or the text's.
+TEST_F(TextFramesTest, CaretCommandsMoveByDirectionAndCode) {
+  EditNewFrame();
+  ASSERT_EQ(Code(433, {u"abc", int32_t{1}}), 0u);
+  ASSERT_EQ(Code(433, {u"def"}), 0u);
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    size_t caret;
+  } steps[] = {
+      {130, {int32_t{2}}, 5}, {136, {int32_t{1}}, 1}, {131, {int32_t{1}}, 5},
+      {133, {int32_t{1}}, 4}, {134, {int32_t{1}}, 5}, {132, {int32_t{1}}, 6},
+      {690, {}, 4},           {206, {}, 7},           {453, {}, 0},
+      {451, {}, 7},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.number);
+    ASSERT_EQ(Code(step.number, step.args), 0u);
+    EXPECT_EQ(editor_->GetCaret(), step.caret);
+  }
+  ASSERT_EQ(Code(434, {int32_t{2}}), 0u);
+  Code(453, {});
+  ASSERT_EQ(Run(131, {int32_t{2}}).Number(), 2) << "forward in a vertical frame";
+  EXPECT_EQ(editor_->GetCaret(), 2u);
+  ASSERT_EQ(Run(136, {int32_t{1}}).Number(), 1);
+  EXPECT_EQ(editor_->GetCaret(), 1u);
+}
+
 TEST_F(TextFramesTest, MovementCodesFollowTheWritingDirection) {
   const int expected[][4] = {{7, 8, 10, 9}, {9, 10, 7, 8}, {7, 8, 7, 8}, {8, 7, 8, 7},
                              {7, 8, 7, 8},  {8, 7, 8, 7},  {7, 8, 7, 8}};
@@ -102,7 +252,13 @@ TEST_F(TextFramesTest, RangeStepsRunInOrder) {
   EXPECT_EQ(Code(593, {}), 0x2020E07u) << "593 before 592";
   EXPECT_EQ(Code(591, {}), 0x2020E07u);
   EXPECT_EQ(Code(592, {int32_t{4}}), 0x2020BE9u);
+  EXPECT_EQ(Code(592, {int32_t{3}}), 0u);
+  EXPECT_EQ(editor_->GetSelectionUnit(), 2) << "the unit of kind 3";
+  EXPECT_EQ(Code(593, {}), 0u);
+  EXPECT_EQ(Code(591, {}), 0u);
+  Code(49, {});
   EXPECT_EQ(Code(592, {int32_t{1}}), 0u);
+  EXPECT_EQ(editor_->GetSelectionUnit(), 0);
   EXPECT_EQ(Code(592, {int32_t{1}}), 0x2020E07u);
   EXPECT_EQ(Code(593, {}), 0u);
   EXPECT_FALSE(editor_->IsCaretShown());
@@ -142,6 +298,119 @@ TEST_F(TextFramesTest, FrameStyleValue20IsCheckedForTheOpenFrameOnly) {
   size[0] = int32_t{1};
   size[2] = 0.9;
   EXPECT_EQ(Code(704, size), 0x2020BC2u) << "size 9 tenths";
+}
+
+// 704 checks each given value: the rows give the smallest and largest
+// value taken and the values just outside; a taken value reads back
+// through 392.
+TEST_F(TextFramesTest, FrameStyleValuesAreCheckedAgainstTheirRanges) {
+  const struct {
+    int16_t index;
+    double below, least, most, above;
+  } ranges[] = {
+      {1, 0, 1, 7, 8},
+      {2, 0.9, 1.0, 250.0, 250.1},
+      {3, -51, -50, 200, 201},
+      {5, 0, 1, 2, 3},
+      {6, 0, 1, 2, 3},
+      {7, 0, 1, 3, 4},
+      {8, -1, 0, 1, 2},
+      {9, -1, 0, 1, 2},
+      {10, -1, 0, 1, 2},
+      {11, 0, 1, 4, 5},
+      {15, 2, 3, 4, 5},
+      {16, 0, 1, 16, 17},
+      {17, -0.1, 0.0, 99.9, 100.0},
+      {18, -1, 0, 7, 8},
+      {19, 9, 10, 150, 151},
+      {21, 0, 1, 2, 3},
+      {22, -1, 0, 359, 360},
+  };
+  const MacroArgValue missing;
+  for (const auto& r : ranges) {
+    for (const auto& [value, taken] : {std::pair{r.below, false}, std::pair{r.least, true},
+                                       std::pair{r.most, true}, std::pair{r.above, false}}) {
+      SCOPED_TRACE(testing::Message() << r.index << " = " << value);
+      std::vector<MacroArgValue> args(static_cast<size_t>(r.index) + 1, missing);
+      args[0] = int32_t{1};
+      const bool tenths = r.index == 2 || r.index == 17;
+      args[static_cast<size_t>(r.index)] =
+          tenths ? MacroArgValue(value) : MacroArgValue(static_cast<int32_t>(value));
+      ASSERT_EQ(Code(704, args), taken ? 0u : 0x2020BC2u);
+      if (!taken) continue;
+      const MacroTextOutcome read = Run(392, {int32_t{1}});
+      EXPECT_NEAR(read.Arg(r.index), value, 1e-9);
+    }
+  }
+  // Value 4 lies within -(size / 2) to 3000 tenths, with the size given.
+  std::vector<MacroArgValue> spacing(5, missing);
+  spacing[0] = int32_t{1};
+  spacing[2] = 10.0;
+  for (const auto& [value, code] : {std::pair{-5.0, 0u}, std::pair{-5.1, 0x2020BC2u},
+                                    std::pair{300.0, 0u}, std::pair{300.1, 0x2020BC2u}}) {
+    SCOPED_TRACE(value);
+    spacing[4] = value;
+    EXPECT_EQ(Code(704, spacing), code);
+  }
+  // Fonts 12 (Japanese) and 14 (not Japanese): a face of the right
+  // character set by name or number (3 for 14 unchecked); a name has at
+  // most 37 units.
+  const struct {
+    int16_t index;
+    MacroArgValue font;
+    uint32_t code;
+  } fonts[] = {
+      {12, int32_t{2}, 0x2020BC2u},
+      {12, int32_t{3}, 0u},
+      {14, int32_t{2}, 0x2020BC2u},
+      {14, int32_t{3}, 0u},
+      {12, u"ＭＳ 明朝", 0u},
+      {14, u"ＭＳ 明朝", 0x2020BC2u},
+      {12, u"no such face", 0x2020BC2u},
+      {12, std::u16string(38, u'f'), 0x2020BE9u},
+      // By number: 4 the frame's Latin font, 5 the face named above, 99
+      // no font at all.
+      {12, int32_t{4}, 0x2020BC2u},
+      {14, int32_t{4}, 0u},
+      {12, int32_t{5}, 0u},
+      {14, int32_t{5}, 0x2020BC2u},
+      {12, int32_t{99}, 0x2020BC2u},
+  };
+  for (const auto& f : fonts) {
+    SCOPED_TRACE(testing::Message() << f.index << " " << f.font.value.index());
+    std::vector<MacroArgValue> args(static_cast<size_t>(f.index) + 1, missing);
+    args[0] = int32_t{1};
+    args[static_cast<size_t>(f.index)] = f.font;
+    EXPECT_EQ(Code(704, args), f.code);
+  }
+  EXPECT_EQ(Code(704, {int32_t{3}}), 0x2020BE9u) << "target 1 or 2";
+}
+
+// 702: kinds 1 and 3 with unit 1 take 0 < tenths <= 200, kind 2 -500 to
+// 2000, kind 4 -(half the style's character size) to 3000; kind 5 resets.
+TEST_F(TextFramesTest, ParagraphSpacingRangesByKind) {
+  EditNewFrame();
+  doc_->GetChangeTextFrameStyle()->m_values.charSize = 100;
+  const MacroArgValue missing;
+  const struct {
+    int32_t kind;
+    double amount;
+    int32_t unit;
+    uint32_t code;
+  } cases[] = {
+      {1, 0.0, 1, 0x2020BC2u},  {1, 0.1, 1, 0u},           {1, 20.1, 1, 0x2020BC2u},
+      {1, 50.0, 2, 0u},         {3, 20.0, 1, 0u},          {3, 20.1, 1, 0x2020BC2u},
+      {2, 200.0, 1, 0u},        {2, 200.1, 1, 0x2020BC2u}, {4, -5.0, 1, 0u},
+      {4, -5.1, 1, 0x2020BC2u}, {4, 300.0, 1, 0u},         {4, 300.1, 1, 0x2020BC2u},
+      {1, 1.0, 3, 0x2020BE9u},  {0, 1.0, 1, 0x2020BE9u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.amount << " " << c.unit);
+    EXPECT_EQ(Code(702, {c.kind, c.amount, c.unit}), c.code);
+  }
+  EXPECT_EQ(editor_->GetParagraphSpacing(4), 3000);
+  ASSERT_EQ(Code(702, {int32_t{5}}), 0u) << "kind 5 takes no amount";
+  for (int kind = 1; kind <= 4; ++kind) EXPECT_EQ(editor_->GetParagraphSpacing(kind), 0) << kind;
 }
 
 TEST_F(TextFramesTest, FrameStyleReadsBackTenthsAsRealsAndTheRestAsShorts) {
@@ -194,6 +463,10 @@ TEST_F(TextFramesTest, NameQueriesSwitchTheModeBackAlsoWhenRefused) {
   EXPECT_FALSE(editor_->IsEditing());
   EXPECT_EQ(Code(551, {u"memo"}), 0u);
   EXPECT_EQ(editor_->GetOpenFrame().index, index);
+  // 121 by name when no number is given.
+  EXPECT_EQ(Code(121, {MacroArgValue(), u"memo"}), 0u);
+  EXPECT_EQ(editor_->GetOpenFrame().index, index) << "reopened after";
+  EXPECT_EQ(Code(121, {MacroArgValue(), u"nameless"}), 0x2020BC2u);
 }
 
 TEST_F(TextFramesTest, WritingDirectionGoesToTheStyleAndTheCore) {

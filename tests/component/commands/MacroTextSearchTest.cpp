@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../figures/RecordBuilders.h"
 #include "DravControlApp.h"
 #include "MacroTextTestSupport.h"
 #include "RecordingScriptObject.h"
@@ -123,6 +124,11 @@ TEST_F(TextSearchTest, FindSwitchesToTheEditorAndBack) {
   EXPECT_EQ(Run(1463, {}).Text(), u"two");
   EXPECT_EQ(Run(649, {}).Number(), 1);
   EXPECT_EQ(sent_.size(), 1u) << "the refused search sent nothing";
+  // Scope 2 needs an open frame.
+  ASSERT_EQ(Code(100, {}), 0u);
+  EXPECT_EQ(Code(647, {u"one", int32_t{1}, int32_t{0}, int32_t{0}, int32_t{0}, int32_t{0},
+                       int32_t{0}, int32_t{2}}),
+            0x2020D81u);
 }
 
 TEST_F(TextSearchTest, TheEditorsAnswersBecomeErrors) {
@@ -147,6 +153,36 @@ TEST_F(TextSearchTest, TheEditorsAnswersBecomeErrors) {
   EXPECT_EQ(setup->m_useQira, 1);
   EXPECT_EQ(editor_->GetSearchStateWord() & 0xFE, CTextFrameEditor::kSearchMatchWidthBit);
   EXPECT_EQ(editor_->GetCaret(), 4u) << "backward from the end";
+}
+
+// The switches of a search go into the search-state word: bit 6 for
+// direction 1, bit 5 for scope 2, bit 4 for fuzzy 0, bits 1, 2 and 3 for
+// match case, width and kana at 0; bit 8 while the text was found. A
+// search that finds nothing still sends the options to the core.
+TEST_F(TextSearchTest, SearchSwitchesGoToTheSearchStateWord) {
+  EditText(u"abc abc");
+  const struct {
+    std::vector<int32_t> switches;  // direction, case, width, continue, kana, fuzzy, scope
+    uint16_t word;
+  } cases[] = {
+      {{1, 0, 0, 0, 0, 0, 2}, 0x17E}, {{1, 0, 0, 1, 0, 0, 1}, 0x15E},
+      {{2, 1, 1, 0, 1, 1, 2}, 0x120}, {{1, 1, 0, 0, 1, 1, 1}, 0x144},
+      {{2, 0, 1, 0, 1, 0, 2}, 0x132},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.word);
+    std::vector<MacroArgValue> args{u"abc"};
+    for (int32_t value : c.switches) args.push_back(value);
+    Code(453, {});
+    ASSERT_EQ(Code(647, args), 0u);
+    EXPECT_EQ(editor_->GetSearchStateWord(), c.word);
+  }
+  sent_.clear();
+  EXPECT_EQ(Code(647, {u"xyz"}), 0x2020E30u);
+  EXPECT_EQ(sent_.size(), 1u) << "the options still go to the core";
+  EXPECT_EQ(Code(647, {}), 0x2020BECu);
+  EXPECT_EQ(Code(612, {}), 0x2020BECu);
+  EXPECT_EQ(Code(109, {}), 0x2020BE9u) << "a missing direction is out of range";
 }
 
 TEST_F(TextSearchTest, ReplaceAndReplaceAgain) {
@@ -205,7 +241,11 @@ TEST_F(TextSearchTest, TextFramesOfThePageAreCountedAndWalked) {
   EXPECT_EQ(Run(126, {}).Number(), 0);
   EXPECT_EQ(doc_->GetInputModeType(), kTextMode) << "126 stays in mode 50";
   const int first = AddFrame();
+  // A line between the frames: no text frame to count or walk to.
+  figtest::Bytes line = figtest::Line(1000, 1000, 2000, 2000);
+  ASSERT_NE(doc_->AppendFigureTo(doc_->EditablePageSet(), doc_->GetCurrentPage(), line.data()), 0);
   const int second = AddFrame();
+  EXPECT_EQ(second, first + 2);
   EXPECT_EQ(Run(126, {}).Number(), 2);
   ASSERT_EQ(Code(550, {int32_t{first + 1}}), 0u);
   EXPECT_EQ(Code(540, {int32_t{2}}), 0u);
@@ -215,6 +255,38 @@ TEST_F(TextSearchTest, TextFramesOfThePageAreCountedAndWalked) {
   EXPECT_EQ(Code(583, {int32_t{2}}), 0u);
   EXPECT_EQ(editor_->GetOpenFrame().index, second);
   EXPECT_EQ(Code(540, {int32_t{3}}), 0x2020BE9u);
+}
+
+// Scope 1 takes only frames that overlap the area shown in the editing
+// pane (none here: the empty area at the origin), 2 any frame.
+TEST_F(TextSearchTest, ScopeOneWalksOnlyToFramesInTheShownArea) {
+  const int far = AddFrame();
+  const int between = AddFrame();
+  CTextFrameEditor maker(doc_.get());
+  std::vector<uint8_t> record = maker.CreateFrameRecord({-100, -100, 100, 100}, 0);
+  ASSERT_NE(doc_->AppendFigureTo(doc_->EditablePageSet(), doc_->GetCurrentPage(), record.data()),
+            0);
+  const int shown = between + 1;
+  ASSERT_EQ(Code(550, {int32_t{far + 1}}), 0u);
+  ASSERT_EQ(Code(540, {int32_t{1}}), 0u);
+  EXPECT_EQ(editor_->GetOpenFrame().index, shown) << "past the frame outside";
+  ASSERT_EQ(Code(583, {int32_t{1}}), 0u);
+  EXPECT_EQ(editor_->GetOpenFrame().index, shown) << "no other frame is shown";
+  ASSERT_EQ(Code(583, {int32_t{2}}), 0u);
+  EXPECT_EQ(editor_->GetOpenFrame().index, between);
+}
+
+TEST_F(TextSearchTest, RepeatedSearchesSwitchToTheEditorAndBack) {
+  EditText(u"a-b-c-d");
+  ASSERT_EQ(Code(647, {u"b"}), 0u);
+  ASSERT_EQ(Code(612, {u"-", u"+"}), 0u);
+  ASSERT_TRUE(doc_->SetInputMode(kSelectMode));
+  EXPECT_EQ(Code(108, {}), 0u);
+  EXPECT_EQ(doc_->GetInputModeType(), kSelectMode);
+  EXPECT_EQ(editor_->EditedText(), u"a-b+c+d");
+  EXPECT_EQ(Code(109, {int32_t{2}}), 0u);
+  EXPECT_EQ(doc_->GetInputModeType(), kSelectMode);
+  EXPECT_EQ(editor_->GetCaret(), 1u) << "backward to the first dash";
 }
 
 }  // namespace

@@ -166,6 +166,7 @@ int DocPropSetPassword(HDOCPROP properties, const char16_t* password) {
 }
 
 int DocPropGetText(HDOCPROP properties, int item, std::u16string* text) {
+  if (auto failed = Enter("DocPropGetText", {item})) return *failed;
   return GetItem(properties, &DocPropItems::texts, item, text);
 }
 int DocPropSetText(HDOCPROP properties, int item, const char16_t* text) {
@@ -173,18 +174,21 @@ int DocPropSetText(HDOCPROP properties, int item, const char16_t* text) {
   return SetItem(properties, &DocPropItems::texts, item, std::u16string(text ? text : u""));
 }
 int DocPropGetDate(HDOCPROP properties, int item, DocPropDate* date) {
+  if (auto failed = Enter("DocPropGetDate", {item})) return *failed;
   return GetItem(properties, &DocPropItems::dates, item, date);
 }
 int DocPropSetDate(HDOCPROP properties, int item, const DocPropDate& date) {
   return SetItem(properties, &DocPropItems::dates, item, date);
 }
 int DocPropGetNumber(HDOCPROP properties, int item, int64_t* number) {
+  if (auto failed = Enter("DocPropGetNumber", {item})) return *failed;
   return GetItem(properties, &DocPropItems::numbers, item, number);
 }
 int DocPropSetNumber(HDOCPROP properties, int item, int64_t number) {
   return SetItem(properties, &DocPropItems::numbers, item, number);
 }
 int DocPropGetDuration(HDOCPROP properties, int item, DocPropDuration* duration) {
+  if (auto failed = Enter("DocPropGetDuration", {item})) return *failed;
   return GetItem(properties, &DocPropItems::durations, item, duration);
 }
 int DocPropSetDuration(HDOCPROP properties, int item, const DocPropDuration& duration) {

@@ -87,6 +87,24 @@ TEST_F(DocPropTest, PlannedFailuresOfTheHostAndTheEntries) {
   BwDocProbe().PlanFailure("DocPropAttach", -5);
   EXPECT_EQ(DocPropAttach(properties, 3), -5);
   EXPECT_EQ(BwDocPropStateOf(properties).element, kVdaNoHandle) << "nothing attached";
+  // The item getters answer a planned failure and leave their output.
+  ASSERT_EQ(DocPropOpen(properties, u"g.BDD", 2, 1), 0);
+  ASSERT_EQ(DocPropSetText(properties, 9, u"title"), 0);
+  std::u16string text = u"kept";
+  BwDocProbe().PlanFailure("DocPropGetText", -3);
+  EXPECT_EQ(DocPropGetText(properties, 9, &text), -3);
+  EXPECT_EQ(text, u"kept");
+  EXPECT_EQ(DocPropGetText(properties, 9, &text), 0) << "the plan is used up";
+  EXPECT_EQ(text, u"title");
+  DocPropDate date;
+  int64_t number = 0;
+  DocPropDuration duration;
+  BwDocProbe().PlanFailure("DocPropGetDate", -4);
+  BwDocProbe().PlanFailure("DocPropGetNumber", -6);
+  BwDocProbe().PlanFailure("DocPropGetDuration", -7);
+  EXPECT_EQ(DocPropGetDate(properties, 10, &date), -4);
+  EXPECT_EQ(DocPropGetNumber(properties, 33, &number), -6);
+  EXPECT_EQ(DocPropGetDuration(properties, 12, &duration), -7);
   EXPECT_EQ(DocPropFree(properties), 0);
 }
 
