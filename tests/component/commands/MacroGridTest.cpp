@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "DravEvents.h"
 #include "DravView.h"
 #include "MacroPaneFixture.h"
 #include "PaneSplitter.h"
+#include "RouteEventSink.h"
 
 namespace {
 
@@ -145,6 +147,118 @@ TEST_F(MacroGridTest, GridAndSnapSettingsGoToThePaneAndTheCore) {
   EXPECT_EQ(std::get<int32_t>(params[1].value), 4);
   EXPECT_EQ(std::get<int32_t>(params[2].value), 5);
   EXPECT_EQ(Run(578, {int16_t{1}, int16_t{11}}), kPaneCmdBadArgument);
+}
+
+// Link switch 1 joins the panes vertically, switch 2 horizontally; without
+// a value the links go on while none is on and off while one is.
+TEST_F(MacroGridTest, PaneLinksFollowTheirValueAndTheChosenPaneMustExist) {
+  ASSERT_NE(view->SplitPane(pane), nullptr);
+  ASSERT_EQ(view->GetPaneCount(), 2);
+  const struct {
+    std::vector<MacroArgValue> args;
+    bool vertical, horizontal;
+  } cases[] = {
+      {{int16_t{1}}, true, false},
+      {{int16_t{2}, int16_t{2}}, false, true},
+      {{int16_t{3}, int16_t{1}}, true, true},
+      {{}, false, false},
+      {{}, true, false},
+      {{int16_t{0}}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << view->GetJointV() << view->GetJointH() << " -> " << c.vertical << c.horizontal);
+    ASSERT_EQ(Run(471, c.args), 0u);
+    EXPECT_EQ(view->GetJointV(), c.vertical);
+    EXPECT_EQ(view->GetJointH(), c.horizontal);
+    EXPECT_EQ(commands->GetTargetPane(), pane) << "the active pane is restored";
+  }
+  EXPECT_EQ(Run(471, {int16_t{4}}), kPaneCmdBadArgument);
+  EXPECT_EQ(Run(471, {int16_t{1}, int16_t{3}}), kPaneCmdBadArgument) << "two panes only";
+  EXPECT_EQ(Run(471, {int16_t{1}, int16_t{0}}), kPaneCmdBadArgument);
+  EXPECT_FALSE(view->GetJointV());
+}
+
+TEST_F(MacroGridTest, TheCoordinateWindowSwitchTogglesWithoutAValue) {
+  const bool shown = TheDravApp().IsCoordinateWindowShown();
+  ASSERT_EQ(Run(115), 0u);
+  EXPECT_EQ(TheDravApp().IsCoordinateWindowShown(), !shown);
+  ASSERT_EQ(Run(435), 0u);
+  EXPECT_EQ(ReturnedNumber(), shown ? 0 : 1);
+  ASSERT_EQ(Run(115, {int16_t{1}}), 0u);
+  EXPECT_TRUE(TheDravApp().IsCoordinateWindowShown());
+  ASSERT_EQ(Run(115, {int16_t{0}}), 0u);
+  EXPECT_FALSE(TheDravApp().IsCoordinateWindowShown());
+  EXPECT_EQ(Run(115, {int16_t{2}}), kPaneCmdBadArgument);
+}
+
+// The layout sub-mode is the host's to change: 459 asks for it with the
+// standard function 3368 (on) or 3512 (off).
+TEST_F(MacroGridTest, TheLayoutSubModeIsAskedOfTheHostByItsStandardFunction) {
+  IOleObject* object = nullptr;
+  Doc()->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  ASSERT_NE(object, nullptr);
+  auto* events = new RouteEventSink;
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, events, &cookie), S_OK);
+  ASSERT_EQ(Run(437), 0u);
+  ASSERT_EQ(ReturnedNumber(), 0);
+  ASSERT_EQ(Run(459), 0u) << "off: asks for on";
+  ASSERT_EQ(Run(459, {int16_t{0}}), 0u);
+  ASSERT_EQ(Run(459, {int16_t{1}}), 0u);
+  EXPECT_EQ(Run(459, {int16_t{2}}), kPaneCmdBadArgument);
+  std::vector<LONG> functions;
+  for (const RouteEvent& e : events->events) {
+    if (e.id == kEventXbwStdFunction) functions.push_back(e.args[0].lVal);
+  }
+  EXPECT_EQ(functions, (std::vector<LONG>{3368, 3512, 3368}));
+  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+  object->Release();
+  events->Release();
+}
+
+TEST_F(MacroGridTest, GridSettingsReadBackAsUserLengthsAndAnAbsolutePoint) {
+  const FDMPOINT origin{CDravDoc::kPageOrigin + 800, CDravDoc::kPageOrigin + 1200};
+  const std::vector<MacroArgValue> points = {
+      At(origin), At({CDravDoc::kPageOrigin + Doc()->GetPageWidth(), origin.y})};
+  ASSERT_EQ(Run(398, {int16_t{1}, int16_t{3}, points[0], 5.0, 10.0}), 0u);
+  EXPECT_EQ(pane->GetGridOrigin().x, origin.x);
+  EXPECT_EQ(pane->GetGridOrigin().y, origin.y);
+  ASSERT_EQ(Run(359), 0u);
+  const auto& params = Result().ParamValues();
+  ASSERT_EQ(params.size(), 5u);
+  EXPECT_EQ(std::get<int32_t>(params[0].value), 1);
+  EXPECT_EQ(std::get<int32_t>(params[1].value), 3);
+  EXPECT_DOUBLE_EQ(std::get<double>(params[3].value), 5.0);
+  EXPECT_DOUBLE_EQ(std::get<double>(params[4].value), 10.0);
+  auto* const* point = std::get_if<IUnknown*>(&params[2].value);
+  ASSERT_TRUE(point && *point);
+  auto* object = static_cast<IScriptObject*>(*point);
+  shared::OwnedScriptValue member;
+  ASSERT_TRUE(shared::GetPropertyByName(object, u"X", &member));
+  EXPECT_DOUBLE_EQ(member.ToReal(), Doc()->ToUserXReal(origin.x));
+  ASSERT_TRUE(shared::GetPropertyByName(object, u"Y", &member));
+  EXPECT_DOUBLE_EQ(member.ToReal(), Doc()->ToUserYReal(origin.y));
+  ASSERT_TRUE(shared::GetPropertyByName(object, u"IsRelative", &member));
+  EXPECT_FALSE(member.ToBoolean());
+  // An origin more than half a page from the coordinate origin is refused.
+  EXPECT_EQ(Run(398, {MacroArgValue(), MacroArgValue(), points[1]}), 0x2020C04u);
+  ReleaseMade(points);
+}
+
+TEST_F(MacroGridTest, TheDesktopReportsItsFourExtentsByName) {
+  ASSERT_EQ(Run(1441, {int16_t{1}, 10.0, 20.0, 30.0, 40.0}), 0u);
+  ASSERT_EQ(Run(746), 0u);
+  const auto& members = Result().ArrayElements();
+  const struct {
+    const char16_t* member;
+    double mm;
+  } extents[] = {{u"上方向", 10}, {u"下方向", 20}, {u"左方向", 30}, {u"右方向", 40}};
+  for (const auto& e : extents) {
+    const auto found = members.find({MacroSubscript(std::u16string(e.member))});
+    ASSERT_NE(found, members.end());
+    EXPECT_DOUBLE_EQ(std::get<double>(found->second.value), e.mm);
+  }
 }
 
 }  // namespace
