@@ -264,4 +264,79 @@ TEST_F(MacroAssistLinesTest, RecallingAViewChecksItsSwitchesAndName) {
   EXPECT_EQ(Run(152, {u""}), kPaneCmdBadArgument);
 }
 
+// Each optional argument of 18 is checked against its range; the limits
+// themselves are taken and stored as the record lays them out.
+TEST_F(MacroAssistLinesTest, AssistLineArgumentsKeepToTheirRanges) {
+  const double pageWidth = Doc()->LengthToUser(Doc()->GetPageWidth());
+  const double pageHeight = Doc()->LengthToUser(Doc()->GetPageHeight());
+  const FDMPOINT first{CDravDoc::kPageOrigin + 400, CDravDoc::kPageOrigin + 800};
+  const FDMPOINT second{CDravDoc::kPageOrigin + 4000, CDravDoc::kPageOrigin + 6000};
+  const FDMPOINT outside{CDravDoc::kPageOrigin - 100000, CDravDoc::kPageOrigin};
+  const std::vector<MacroArgValue> corners = {At(first), At(second), At(outside)};
+  const MacroArgValue none;
+  const struct {
+    const char* what;
+    std::vector<MacroArgValue> args;
+    uint32_t code;
+  } refused[] = {
+      {"RegionValid 2", {u"a", none, int16_t{2}}, kPaneCmdBadArgument},
+      {"Mode 0", {u"a", none, none, int16_t{0}}, kPaneCmdBadArgument},
+      {"Mode 3", {u"a", none, none, int16_t{3}}, kPaneCmdBadArgument},
+      {"corner outside", {u"a", none, none, none, corners[2]}, 0x2020C04},
+      {"IntervalX below 0", {u"a", none, none, none, none, none, -1.0}, kPaneCmdBadArgument},
+      {"IntervalX past the page",
+       {u"a", none, none, none, none, none, pageWidth + 1},
+       kPaneCmdBadArgument},
+      {"IntervalY past the page",
+       {u"a", none, none, none, none, none, 1.0, pageHeight + 1},
+       kPaneCmdBadArgument},
+      {"DivideNumberX 101",
+       {u"a", none, none, none, none, none, none, none, int32_t{101}},
+       kPaneCmdBadArgument},
+      {"DivideNumberY -1",
+       {u"a", none, none, none, none, none, none, none, none, int32_t{-1}},
+       kPaneCmdBadArgument},
+      {"AngleX 46",
+       {u"a", none, none, none, none, none, none, none, none, none, int16_t{46}},
+       kPaneCmdBadArgument},
+      {"AngleX -46",
+       {u"a", none, none, none, none, none, none, none, none, none, int16_t{-46}},
+       kPaneCmdBadArgument},
+      {"AngleY 44",
+       {u"a", none, none, none, none, none, none, none, none, none, none, int16_t{44}},
+       kPaneCmdBadArgument},
+      {"AngleY 136",
+       {u"a", none, none, none, none, none, none, none, none, none, none, int16_t{136}},
+       kPaneCmdBadArgument},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Run(18, c.args), c.code);
+  }
+  EXPECT_EQ(Doc()->GetAssistLineCount(), 0u);
+
+  ASSERT_EQ(Run(18, {u"edge", int16_t{2}, int16_t{1}, int16_t{2}, corners[0], corners[1], pageWidth,
+                     pageHeight, int32_t{100}, int32_t{0}, int16_t{-45}, int16_t{135}}),
+            0u);
+  const auto record = AssistLineAt(Doc(), 0);
+  const uint8_t* r = record.data();
+  EXPECT_EQ(shared::ReadU16LE(r + 36), 0) << "TargetAxis X";
+  EXPECT_EQ(shared::ReadU16LE(r + 38), 1) << "TargetAxis Y";
+  EXPECT_EQ(shared::ReadU16LE(r + 52), 1) << "RegionValid";
+  EXPECT_EQ(shared::ReadU16LE(r + 92), 1) << "Mode 2 minus 1";
+  // Corners in page coordinates: the page's top-left corner at 0, 0.
+  EXPECT_EQ(shared::ReadI32LE(r + 56), 400);
+  EXPECT_EQ(shared::ReadI32LE(r + 60), 800);
+  EXPECT_EQ(shared::ReadI32LE(r + 64), 4000);
+  EXPECT_EQ(shared::ReadI32LE(r + 68), 6000);
+  EXPECT_EQ(shared::ReadI16LE(r + 72), -45);
+  EXPECT_EQ(shared::ReadI16LE(r + 74), 135);
+  EXPECT_EQ(shared::ReadI32LE(r + 76), Doc()->GetPageWidth());
+  EXPECT_EQ(shared::ReadI32LE(r + 80), Doc()->GetPageHeight());
+  EXPECT_EQ(shared::ReadI32LE(r + 84), 100);
+  EXPECT_EQ(shared::ReadI32LE(r + 88), 0);
+  EXPECT_EQ(shared::ReadU16LE(r + 98), 1) << "Visible";
+  ReleaseMade(corners);
+}
+
 }  // namespace

@@ -261,4 +261,74 @@ TEST_F(MacroGridTest, TheDesktopReportsItsFourExtentsByName) {
   }
 }
 
+// A refused argument of 113 leaves the document's coordinate settings as
+// they were; the limits themselves are taken and read back by 332.
+TEST_F(MacroGridTest, CoordinateUnitArgumentsKeepToTheirRanges) {
+  const MacroArgValue none;
+  const struct {
+    const char* what;
+    std::vector<MacroArgValue> args;
+  } refused[] = {
+      {"Mode 0", {int16_t{0}}},
+      {"Mode 4", {int16_t{4}}},
+      {"DirectionX 0", {int16_t{1}, none, none, int16_t{0}}},
+      {"DirectionY 3", {int16_t{1}, none, none, none, int16_t{3}}},
+      {"Mantissa below 0.025", {int16_t{3}, none, none, none, none, u"u", 0.02}},
+      {"Mantissa past 100", {int16_t{3}, none, none, none, none, u"u", 100.5}},
+      {"Exponent 100", {int16_t{1}, none, none, none, none, none, none, int16_t{100}}},
+      {"Exponent -100", {int16_t{1}, none, none, none, none, none, none, int16_t{-100}}},
+      {"millimetre origin past 9999.9", {int16_t{1}, none, -10000.0}},
+  };
+  const DocumentCoordinateState before = Doc()->Coordinates();
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Run(113, c.args), kPaneCmdBadArgument);
+    const DocumentCoordinateState& now = Doc()->Coordinates();
+    EXPECT_EQ(now.unit, before.unit);
+    EXPECT_EQ(now.originX, before.originX);
+    EXPECT_EQ(now.originY, before.originY);
+    EXPECT_EQ(now.xReversed, before.xReversed);
+    EXPECT_EQ(now.unitSubMode, before.unitSubMode);
+  }
+
+  ASSERT_EQ(Run(113, {int16_t{3}, 0.0, 0.0, int16_t{2}, int16_t{2}, u"ft", 0.025, int16_t{-99}}),
+            0u);
+  ASSERT_EQ(Run(332), 0u);
+  const auto& params = Result().ParamValues();
+  ASSERT_EQ(params.size(), 8u);
+  EXPECT_EQ(std::get<int32_t>(params[0].value), 3);
+  EXPECT_DOUBLE_EQ(std::get<double>(params[1].value), 0.0);
+  EXPECT_EQ(std::get<int32_t>(params[3].value), 2);
+  EXPECT_EQ(std::get<int32_t>(params[4].value), 2);
+  EXPECT_EQ(std::get<std::u16string>(params[5].value), u"ft");
+  EXPECT_DOUBLE_EQ(std::get<double>(params[6].value), 0.025);
+  EXPECT_EQ(std::get<int32_t>(params[7].value), -99);
+}
+
+TEST_F(MacroGridTest, GridArgumentsKeepToTheirRanges) {
+  const double pageWidth = Doc()->LengthToUser(Doc()->GetPageWidth());
+  const MacroArgValue none;
+  const std::vector<MacroArgValue> outside = {At({CDravDoc::kPageOrigin - 100000, 0})};
+  const struct {
+    const char* what;
+    std::vector<MacroArgValue> args;
+    uint32_t code;
+  } refused[] = {
+      {"DisplayGrid 2", {int16_t{2}}, kPaneCmdBadArgument},
+      {"pattern 0", {none, int16_t{0}}, kPaneCmdBadArgument},
+      {"origin outside the document", {none, none, outside[0]}, 0x2020C04},
+      {"IntervalX below 0", {none, none, none, -1.0}, kPaneCmdBadArgument},
+      {"IntervalX past the page", {none, none, none, pageWidth + 1}, kPaneCmdBadArgument},
+  };
+  const SIZE interval = pane->GetGridInterval();
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Run(398, c.args), c.code);
+    EXPECT_EQ(pane->GetGridInterval().cx, interval.cx);
+  }
+  ASSERT_EQ(Run(398, {none, none, none, pageWidth}), 0u);
+  EXPECT_EQ(pane->GetGridInterval().cx, Doc()->GetPageWidth());
+  ReleaseMade(outside);
+}
+
 }  // namespace
