@@ -10,6 +10,7 @@
 #include "MacroPaneFixture.h"
 #include "PaneSplitter.h"
 #include "RouteEventSink.h"
+#include "bwpre/Record.h"
 
 namespace {
 
@@ -329,6 +330,33 @@ TEST_F(MacroGridTest, GridArgumentsKeepToTheirRanges) {
   ASSERT_EQ(Run(398, {none, none, none, pageWidth}), 0u);
   EXPECT_EQ(pane->GetGridInterval().cx, Doc()->GetPageWidth());
   ReleaseMade(outside);
+}
+
+// Key key of a record of number keys the host's settings function sees.
+shared::ScriptValue* CoreRecordKey(SprValue* record, int32_t key) {
+  return static_cast<shared::ScriptValue*>(SprArraySlotAt(record, key));
+}
+
+// What the core keeps for new windows fills the arguments left out, and the
+// settings go back to it with the values given.
+TEST_F(MacroGridTest, MissingGridAndSnapArgumentsComeFromTheCoresRecord) {
+  answerHost = [](int32_t code, SprValue* value) {
+    if (code != 64) return;
+    CoreRecordKey(value, 1)->SetLong(3);
+    CoreRecordKey(value, 8)->SetLong(7);
+    CoreRecordKey(value, 9)->SetLong(2);
+  };
+  ASSERT_EQ(Run(398, {int16_t{1}}), 0u);
+  EXPECT_EQ(pane->GetGridPattern(), 3);
+  ASSERT_EQ(Run(578, {int16_t{1}, MacroArgValue(), int16_t{9}}), 0u);
+  EXPECT_EQ(pane->GetSnapDivideX(), 7);
+  EXPECT_EQ(pane->GetSnapDivideY(), 9);
+  ASSERT_EQ(hostSettings.size(), 4u);
+  ASSERT_EQ(hostSettings[3].code, 63);
+  SprValue* written = &hostSettings[3].value;
+  EXPECT_EQ(CoreRecordKey(written, 3)->ToLong(), 1) << "SnapMode";
+  EXPECT_EQ(CoreRecordKey(written, 8)->ToLong(), 7);
+  EXPECT_EQ(CoreRecordKey(written, 9)->ToLong(), 9);
 }
 
 }  // namespace

@@ -447,6 +447,62 @@ TEST_F(MacroPrintTest, ARegionWithoutPageIsOnThePageShown) {
   for (IScriptObject* object : {a, b}) object->Release();
 }
 
+// A later text at a position already taken is left out, an empty text
+// clears its slot, and the query gives the slots with text first.
+TEST_F(MacroPrintTest, OrnamentTextsTakeFreePositionsOnly) {
+  ASSERT_EQ(
+      Run(1097, {MacroArgValue{}, u"Left", int32_t{1}, u"Right", int32_t{3}, u"Again", int32_t{1}}),
+      0u);
+  EXPECT_EQ(setup->m_values.bottomOrnament, 1);
+  EXPECT_EQ(setup->GetOrnamentText(3), u"Left");
+  EXPECT_EQ(setup->GetOrnamentText(4), u"");
+  EXPECT_EQ(setup->GetOrnamentText(5), u"Right");
+  ASSERT_EQ(Run(1097, {MacroArgValue{}, u"", int32_t{1}}), 0u);
+  EXPECT_EQ(setup->GetOrnamentText(3), u"");
+  std::vector<MacroResultValue> params;
+  ASSERT_EQ(Run(1422, {}, &params), 0u);
+  ASSERT_EQ(params.size(), 7u);
+  EXPECT_EQ(Text(params[1]), u"Right");
+  EXPECT_EQ(Number(params[2]), 3);
+  EXPECT_EQ(Text(params[3]), u"");
+  EXPECT_EQ(Number(params[4]), 1);
+  EXPECT_EQ(Text(params[5]), u"");
+  EXPECT_EQ(Number(params[6]), 2);
+  EXPECT_EQ(Run(1097, {MacroArgValue{}, u"x", int32_t{4}}), kPrintBadArgument);
+}
+
+// The numbering command reads only arguments 5 to 7; printing checks the
+// copies, the first page number and the page-number switch, not argument 4.
+TEST_F(MacroPrintTest, NumberingAndPrintingReadOnlyTheirOwnArguments) {
+  ASSERT_EQ(Run(1103, {int32_t{-5000}, u"any", 1e9, int32_t{7}, int32_t{7}, int32_t{12},
+                       MacroArgValue{}, int32_t{1}, int32_t{99}}),
+            0u);
+  EXPECT_EQ(setup->m_values.initialPageNumber, 12);
+  EXPECT_EQ(setup->m_values.paintPattern, 1);
+  const struct {
+    const char* what;
+    std::vector<MacroArgValue> args;
+    uint32_t code;
+  } prints[] = {
+      {"1000 copies", {int32_t{1000}}, kPrintBadArgument},
+      {"no copies", {int32_t{0}}, kPrintBadArgument},
+      {"first number -10",
+       {int32_t{1}, MacroArgValue{}, MacroArgValue{}, int32_t{-10}},
+       kPrintBadArgument},
+      {"switch 2",
+       {int32_t{1}, MacroArgValue{}, MacroArgValue{}, MacroArgValue{}, MacroArgValue{}, int32_t{2}},
+       kPrintBadArgument},
+      {"argument 4 unread",
+       {int32_t{999}, u"P99", u"P99", int32_t{10000}, u"anything", int32_t{0}},
+       0},
+  };
+  for (const auto& c : prints) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Run(1841, c.args), c.code);
+    EXPECT_EQ(Run(1844, c.args), c.code);
+  }
+}
+
 // 1871 hands request 15 to the host's old-macro interface.
 using MacroPrintHostTest = MacroPaneCommandTest;
 
