@@ -359,4 +359,29 @@ TEST_F(MacroGridTest, MissingGridAndSnapArgumentsComeFromTheCoresRecord) {
   EXPECT_EQ(CoreRecordKey(written, 9)->ToLong(), 9);
 }
 
+// The display argument changes only what differs from the current state:
+// turning the margin off keeps the desktop switch for the next time.
+TEST_F(MacroGridTest, DesktopDisplayStepsBetweenItsThreeStates) {
+  Doc()->SetContainerFlag26(true);
+  // Screen updating off: the panes' reset does not put their display back.
+  TheDravApp().SetAutoRedraw(0);
+  const struct {
+    int16_t display;
+    int32_t margin, desktop;
+  } steps[] = {{0, 0, -1}, {2, 1, 1}, {1, 1, 0}, {2, 1, 1}, {0, 0, 1}, {1, 1, 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.display);
+    ASSERT_EQ(Run(1441, {step.display}), 0u);
+    EXPECT_EQ(pane->GetDisplayMargin(), step.margin);
+    if (step.desktop >= 0) EXPECT_EQ(pane->GetDisplayDeskTop(), step.desktop);
+    ASSERT_EQ(Run(746), 0u);
+    const auto& members = Result().ArrayElements();
+    const auto shown = members.find({MacroSubscript(std::u16string(u"表示"))});
+    ASSERT_NE(shown, members.end());
+    EXPECT_EQ(std::get<int32_t>(shown->second.value), step.display);
+  }
+  EXPECT_EQ(Run(1441, {int16_t{3}}), kPaneCmdBadArgument);
+  TheDravApp().SetAutoRedraw(1);
+}
+
 }  // namespace
