@@ -339,4 +339,36 @@ TEST_F(MacroAssistLinesTest, AssistLineArgumentsKeepToTheirRanges) {
   ReleaseMade(corners);
 }
 
+// Without corners an assist line takes the core's; its second corner is
+// the page's far corner unless both the core and the command keep a region.
+TEST_F(MacroAssistLinesTest, DefaultCornersComeFromTheCoreOrThePage) {
+  answerHost = [](int32_t code, SprValue* value) {
+    if (code != 48) return;
+    KeyOf(value, 13)->SetLong(1);
+    KeyOf(value, 14)->SetDouble(100.7);
+    KeyOf(value, 16)->SetDouble(200.2);
+    KeyOf(value, 15)->SetDouble(1000.9);
+    KeyOf(value, 17)->SetDouble(2000.5);
+  };
+  const struct {
+    const char16_t* name;
+    MacroArgValue regionValid;
+    int32_t secondX, secondY;
+  } cases[] = {
+      {u"kept", MacroArgValue(), 1000, 2000},
+      {u"region", int16_t{1}, 1000, 2000},
+      {u"page", int16_t{0}, Doc()->GetPageWidth(), Doc()->GetPageHeight()},
+  };
+  uint32_t index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << index);
+    ASSERT_EQ(Run(18, {c.name, MacroArgValue(), c.regionValid}), 0u);
+    const auto record = AssistLineAt(Doc(), index++);
+    EXPECT_EQ(shared::ReadI32LE(record.data() + 56), 100) << "truncated";
+    EXPECT_EQ(shared::ReadI32LE(record.data() + 60), 200);
+    EXPECT_EQ(shared::ReadI32LE(record.data() + 64), c.secondX);
+    EXPECT_EQ(shared::ReadI32LE(record.data() + 68), c.secondY);
+  }
+}
+
 }  // namespace
