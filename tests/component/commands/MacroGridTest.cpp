@@ -384,4 +384,48 @@ TEST_F(MacroGridTest, DesktopDisplayStepsBetweenItsThreeStates) {
   TheDravApp().SetAutoRedraw(1);
 }
 
+// 535 goes to the first or the last page holding figures and shows the
+// chosen point of their extent: position 1 its top-left, 9 its bottom-right.
+TEST_F(MacroGridTest, FigurePositionFindsTheFirstAndLastPagesWithFigures) {
+  // A line on plane 1 from (x, y) to (x + 4000, y + 4000), more than the
+  // pane shows at 400 %.
+  ASSERT_EQ(Run(179, {4.0}), 0u);
+  auto line = [this](int slot, int32_t x, int32_t y) {
+    std::array<uint8_t, 32> r{};
+    r[0] = 1;
+    shared::PutU16LE(r.data() + 2, 0x6001);
+    shared::PutU16LE(r.data() + 4, 32);
+    shared::PutI32LE(r.data() + 16, x);
+    shared::PutI32LE(r.data() + 20, y);
+    shared::PutI32LE(r.data() + 24, x + 4000);
+    shared::PutI32LE(r.data() + 28, y + 4000);
+    ASSERT_EQ(Doc()->AppendFigure(slot, r.data()), 1);
+  };
+  const int32_t left = CDravDoc::kPageOrigin + 2000;
+  const int32_t top = CDravDoc::kPageOrigin + 3000;
+  line(PageSlot(3), left, top);
+  line(PageSlot(5), left + 400, top + 400);
+  ASSERT_EQ(pane->SetCurrentPage(PageSlot(1)), 1);
+  const struct {
+    int16_t page, position;
+    int slot;
+    int32_t x, y;
+  } cases[] = {
+      {1, 1, PageSlot(3), left, top},
+      {2, 9, PageSlot(5), left + 4400, top + 4400},
+      {0, 5, PageSlot(5), left + 2400, top + 2400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.page << ", " << c.position);
+    ASSERT_EQ(Run(535, {c.page, c.position}), 0u);
+    EXPECT_EQ(pane->GetCurrentPage(), c.slot);
+    const RECT visible = pane->GetVisibleRect();
+    EXPECT_LE(visible.left, c.x);
+    EXPECT_GE(visible.right, c.x);
+    EXPECT_LE(visible.top, c.y);
+    EXPECT_GE(visible.bottom, c.y);
+    EXPECT_LT(visible.right - visible.left, 4000);
+  }
+}
+
 }  // namespace
