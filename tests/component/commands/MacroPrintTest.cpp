@@ -503,6 +503,22 @@ TEST_F(MacroPrintTest, NumberingAndPrintingReadOnlyTheirOwnArguments) {
   }
 }
 
+// The largest reduction is 120000 over the new paper's longer side in
+// whole millimetres: 404 % for A4 (297 mm), 285 % for A3 (420 mm).
+TEST_F(MacroPrintTest, TheReductionIsBoundedByTheNewPapersLongerSide) {
+  const MacroArgValue none;
+  const struct {
+    int16_t paper, percent;
+    int expected;
+  } cases[] = {{14, 404, 404}, {14, 405, -1}, {13, 285, 285}, {13, 286, -1}, {13, 5, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.paper << " at " << c.percent);
+    const uint32_t code = Run(1319, {c.paper, none, none, none, none, c.percent, int16_t{0}});
+    EXPECT_EQ(code, c.expected < 0 ? kPrintBadArgument : 0u);
+    EXPECT_EQ(commands->PaperReduction(), c.expected);
+  }
+}
+
 // 1871 hands request 15 to the host's old-macro interface.
 using MacroPrintHostTest = MacroPaneCommandTest;
 
