@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "MacroAssistLineRecords.h"
@@ -369,6 +370,35 @@ TEST_F(MacroAssistLinesTest, DefaultCornersComeFromTheCoreOrThePage) {
     EXPECT_EQ(shared::ReadI32LE(record.data() + 64), c.secondX);
     EXPECT_EQ(shared::ReadI32LE(record.data() + 68), c.secondY);
   }
+}
+
+// A view object keeps the page given (the pane's own without one) and the
+// pane's zoom and plane and background-page masks.
+TEST_F(MacroAssistLinesTest, AViewObjectKeepsItsPageAndThePanesPlanes) {
+  const MacroArgValue none;
+  // Four different masks, so that no field can stand for another.
+  pane->ApplyPagePlaneSettings(0x0002, 0x0007, 0x0003, 0x0005);
+  const std::array<uint16_t, 4> masks = {pane->GetInputPlaneMask(), pane->GetViewPlaneMask(),
+                                         pane->GetSelectPlanes(), pane->GetViewBackPages()};
+  ASSERT_EQ(std::set<uint16_t>(masks.begin(), masks.end()).size(), masks.size());
+  ASSERT_EQ(Run(598, {u"third", none, none, none, u"P3"}), 0u);
+  ASSERT_EQ(Run(598, {u"own"}), 0u);
+  EXPECT_EQ(Run(598, {u"bad", none, none, none, u"P100"}), kPaneCmdBadArgument);
+  const struct {
+    uint32_t index;
+    int page;
+  } expected[] = {{0, PageSlot(3)}, {1, pane->GetCurrentPage()}};
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.index);
+    std::array<uint8_t, 96> record{};
+    ASSERT_TRUE(Doc()->ReadViewObject(record.data(), e.index));
+    EXPECT_EQ(shared::ReadI16LE(record.data() + 34), e.page);
+    EXPECT_EQ(shared::ReadI16LE(record.data() + 32), pane->GetZoom());
+    for (size_t i = 0; i < masks.size(); ++i) {
+      EXPECT_EQ(shared::ReadU16LE(record.data() + 36 + 2 * i), masks[i]) << i;
+    }
+  }
+  EXPECT_EQ(Doc()->GetViewObjectCount(), 2u);
 }
 
 }  // namespace
