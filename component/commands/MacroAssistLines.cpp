@@ -137,7 +137,7 @@ void CMacroCommandSet::AddAssistLine() {
     if (args_->IsMissing(i)) return omitted;
     FDMPOINT at{};
     if (!ReadPointArgument(i, &at)) Raise(kErrBadArgument);
-    if (!document_->IsPointInWorkArea(at)) Raise(kAssistErrOutside);
+    if (!document_->IsInsideDocumentArea(at)) Raise(kAssistErrOutside);
     return FDMPOINT{at.x + kToPageCoordinates, at.y + kToPageCoordinates};
   };
   const FDMPOINT first =
@@ -298,7 +298,7 @@ void CMacroCommandSet::AddViewObject() {
     if (args_->IsMissing(i)) return omitted;
     FDMPOINT at{};
     if (!ReadPointArgument(i, &at)) Raise(kErrBadArgument);
-    if (!document_->IsPointInWorkArea(at)) Raise(kAssistErrOutside);
+    if (!document_->IsInsideDocumentArea(at)) Raise(kAssistErrOutside);
     return at;
   };
   const FDMPOINT first = corner(5, {visible.left, visible.top});
@@ -316,10 +316,15 @@ void CMacroCommandSet::AddViewObject() {
   shared::PutI16LE(r + ViewObjectRecord::kRecallBackPage, recallBackPage);
   shared::PutI16LE(r + ViewObjectRecord::kIsInputRegion, isInputRegion);
   shared::PutI16LE(r + ViewObjectRecord::kPage, static_cast<int16_t>(page));
+  // An input region keeps the two corners; a view keeps what the pane
+  // shows, whatever corners were given.
   const uint32_t area =
       isInputRegion ? ViewObjectRecord::kInputRegion : ViewObjectRecord::kViewArea;
-  const int32_t sides[] = {first.x, first.y, second.x, second.y};
-  for (size_t i = 0; i < 4; ++i) shared::PutI32LE(r + area + 4 * i, sides[i]);
+  const std::array<int32_t, 4> sides =
+      isInputRegion
+          ? std::array<int32_t, 4>{first.x, first.y, second.x, second.y}
+          : std::array<int32_t, 4>{visible.left, visible.top, visible.right, visible.bottom};
+  for (size_t i = 0; i < sides.size(); ++i) shared::PutI32LE(r + area + 4 * i, sides[i]);
   shared::PutI16LE(r + ViewObjectRecord::kZoom, pane->GetZoom());
   shared::PutU16LE(r + ViewObjectRecord::kInputPlanes, pane->GetInputPlaneMask());
   shared::PutU16LE(r + ViewObjectRecord::kViewPlanes, pane->GetViewPlaneMask());

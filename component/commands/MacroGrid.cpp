@@ -270,6 +270,7 @@ void CMacroCommandSet::SetCoordinateUnit() {
   c.unitSubMode = static_cast<uint16_t>(exponent);
   document_->UpdateUnitDigits();
   document_->RefreshCoordinateWindowTitle();
+  RedrawIfAuto();
   UpdateAllPanesIfAuto();
 }
 
@@ -311,7 +312,7 @@ void CMacroCommandSet::SetGridSettings() {
   if (!args_->IsMissing(2)) {
     FDMPOINT at{};
     if (!ReadPointArgument(2, &at)) Raise(kErrBadArgument);
-    if (!document_->IsPointInWorkArea(at)) Raise(kGridErrOutside);
+    if (!document_->IsInsideDocumentArea(at)) Raise(kGridErrOutside);
     // Measured from the coordinate origin, the grid's origin stays within
     // half a page of it.
     const double fromOriginX = document_->LengthFromUser(document_->ToUserXReal(at.x));
@@ -374,6 +375,7 @@ void CMacroCommandSet::SetSnapSettings() {
   values.divideY = divide(2, values.divideY);
   pane->SetSnapMode(values.snapMode);
   pane->SetSnapDivide(values.divideX, values.divideY);
+  RedrawIfAuto();
   UpdateAllPanesIfAuto();
   WriteCoreGrid(values);
 }
@@ -394,6 +396,7 @@ void CMacroCommandSet::SetDisplayScale() {
   CEditPane* pane = RequireTargetPane();
   const int32_t on = ReadSwitchArgument(0, pane->GetDisplayScale());
   if (on != pane->GetDisplayScale()) pane->SetDisplayScale(on);
+  RedrawIfAuto();
   UpdateAllPanesIfAuto();
 }
 
@@ -458,6 +461,7 @@ void CMacroCommandSet::GetDesktop() {
 void CMacroCommandSet::ShowCoordinateWindow() {
   CDravControlApp* app = document_->GetApp();
   app->ShowCoordinateWindow(ReadSwitchArgument(0, app->IsCoordinateWindowShown() ? 1 : 0));
+  RedrawIfAuto();
   UpdateAllPanesIfAuto();
 }
 
@@ -501,8 +505,10 @@ void CMacroCommandSet::SetPaneLink() {
   CEditPane* reference = view->GetPaneAtIndex(number - 1);
   if (!reference) Raise(kErrBadArgument);
   view->SetActivePane(reference);
-  view->SetJointH((link & 1) != 0);
-  view->SetJointV((link & 2) != 0);
+  // Link switch 1 is the view's vertical joint, switch 2 its horizontal
+  // one, in the order of the view's joint flags.
+  view->SetJointV((link & 1) != 0);
+  view->SetJointH((link & 2) != 0);
   view->SetActivePane(active);
   UpdateAllPanesIfAuto();
 }

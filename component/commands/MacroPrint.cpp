@@ -4,11 +4,13 @@
 // before it changes a field, so a refused argument changes nothing.
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "DravDoc.h"
-#include "EditPane.h"
 #include "MacroCommandSet.h"
 #include "MacroObjectRefs.h"
 #include "PageSetup.h"
@@ -141,8 +143,12 @@ bool CMacroCommandSet::ReadHundredthsArg(int16_t i, int32_t* out) const {
     *out = kPrintArgMissing;
     return true;
   }
-  *out = static_cast<int32_t>(args_->GetDouble(i) * kHundredthsPerMm);
-  return *out >= 0;
+  // Checked as a real first: a length that is no number or lies past 32
+  // bits never becomes an integer.
+  const double hundredths = std::trunc(args_->GetDouble(i) * kHundredthsPerMm);
+  if (!(hundredths >= 0 && hundredths <= std::numeric_limits<int32_t>::max())) return false;
+  *out = static_cast<int32_t>(hundredths);
+  return true;
 }
 
 bool CMacroCommandSet::ReadPageReference(int16_t i, int* number, int* kind) const {
@@ -160,7 +166,7 @@ bool CMacroCommandSet::ReadPageReference(int16_t i, int* number, int* kind) cons
 bool CMacroCommandSet::ReadPaperLength(int16_t i, uint16_t* out) const {
   if (args_->IsMissing(i)) return true;
   const double mm = args_->GetDouble(i);
-  if (mm < kSmallestPaperMm || mm > kLargestPaperMm) return false;
+  if (!(mm >= kSmallestPaperMm && mm <= kLargestPaperMm)) return false;
   *out = static_cast<uint16_t>(mm * kPaperUnitsPerMm);
   return true;
 }
@@ -186,7 +192,9 @@ bool CMacroCommandSet::ReadPaperArgs(PaperRecord* record) const {
   int16_t orientation = 0;
   if (!ReadShortArg(1, &orientation, 1, 2)) return false;
   if (orientation != kPrintArgMissing) record->orientation = static_cast<uint16_t>(orientation - 1);
-  if (record->code == kCustomPaperCode) {
+  // The printer library marks landscape paper in the code's bit 7; the
+  // paper is custom whichever way it lies.
+  if ((record->code & ~kPrnLandscapeCodeBit) == kCustomPaperCode) {
     if (!ReadPaperLength(2, &record->width) || !ReadPaperLength(3, &record->height)) return false;
     int16_t paperClass = 0;
     if (!ReadShortArg(4, &paperClass, 1, 2)) return false;
@@ -461,7 +469,10 @@ void CMacroCommandSet::OldMacroPrintRequest() {
 // 1319: the paper text and the reduction stay for 1844; a failure frees
 // them before it is raised.
 void CMacroCommandSet::ChoosePrintPaper() {
-  if (!paperBuffer_) paperBuffer_ = std::make_unique<uint8_t[]>(kPaperBufferBytes);
+  if (!paperBuffer_) {
+    paperBuffer_.reset(new (std::nothrow) uint8_t[kPaperBufferBytes]);
+    if (!paperBuffer_) Raise(kErrOutOfMemory);
+  }
   try {
     PaperRecord record = CurrentPaperRecord();
     const int32_t oldWidth = record.width;
@@ -525,24 +536,33 @@ int CMacroCommandSet::PaperReduction() const {
 // A point argument as page coordinates in 1/100 mm from the page origin.
 // A relative point is an offset from the last input point, which is kept
 // in document units (1/40 mm) from the page corner at -16384: it is turned
-// into 1/100 mm before the offset is added.
+// into 1/100 mm before the offset is added. An inch is 25.4 mm, as
+// everywhere else in the document's units. A coordinate that is no number
+// is refused; one whose position lies past 32 bits ends at the nearest
+// end, outside every work area.
 FDMPOINT CMacroCommandSet::PointArgToHundredths(const CoordinateInput& point) const {
-  constexpr double kHundredthsPerInch = 2650.0;
+  constexpr double kHundredthsPerInch = 2540.0;
   constexpr double kHundredthsPerDocumentUnit = 2.5;
   const DocumentCoordinateState& c = document_->CoordinateSettings();
   double scale = kHundredthsPerMm;
   if (c.unit == DocumentUserUnit::kInch) scale = kHundredthsPerInch;
   if (c.unit == DocumentUserUnit::kCustom) scale = c.customScale * kHundredthsPerDocumentUnit;
+  const bool relative = (point.flags & CoordinateInput::kRelative) != 0;
+  auto inHundredths = [](int32_t documentUnits) {
+    return std::trunc(documentUnits * kHundredthsPerDocumentUnit);
+  };
   auto axis = [&](double value, bool reversed, int32_t origin, int32_t extent, int32_t last) {
-    auto hundredths = static_cast<int32_t>(value * scale);
+    if (!std::isfinite(value)) Raise(kErrBadArgument);
+    double hundredths = std::trunc(value * scale);
     if (reversed) hundredths = -hundredths;
-    if ((point.flags & CoordinateInput::kRelative) != 0) {
-      return hundredths +
-             static_cast<int32_t>((last - shared::kPageCorner) * kHundredthsPerDocumentUnit);
+    if (relative) {
+      hundredths += inHundredths(last - shared::kPageCorner);
+    } else {
+      hundredths += reversed ? inHundredths(extent) - inHundredths(origin) : inHundredths(origin);
     }
-    const auto originHundredths = static_cast<int32_t>(origin * kHundredthsPerDocumentUnit);
-    const auto extentHundredths = static_cast<int32_t>(extent * kHundredthsPerDocumentUnit);
-    return hundredths + (reversed ? extentHundredths - originHundredths : originHundredths);
+    return static_cast<int32_t>(
+        std::clamp(hundredths, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                   static_cast<double>(std::numeric_limits<int32_t>::max())));
   };
   FDMPOINT last{};
   document_->GetLastPoint(&last);
@@ -564,8 +584,8 @@ void CMacroCommandSet::PrintRegion() {
     Raise(kErrBadArgument);
   }
   if (kind == kPrintArgMissing) {
-    CEditPane* pane = RequireTargetPane();
-    const PageNumber page = PageNumberFromSlot(pane->GetCurrentPage());
+    // The page the active view shows; the first page without one.
+    const PageNumber page = PageNumberFromSlot(document_->GetCurrentPageNumber());
     number = page.number;
     kind = page.kind;
   }
@@ -586,7 +606,9 @@ void CMacroCommandSet::PrintRegion() {
   };
   FDMPOINT a = readInside(2);
   FDMPOINT b = readInside(3);
-  const FDMPOINT c = args_->IsMissing(4) ? FDMPOINT{0, 0} : readInside(4);
+  // Without a position the region goes to the user origin: the point
+  // (0, 0) as a macro would give it, not relative.
+  const FDMPOINT c = args_->IsMissing(4) ? PointArgToHundredths(CoordinateInput{}) : readInside(4);
   if (a.x > b.x) std::swap(a.x, b.x);
   if (a.y > b.y) std::swap(a.y, b.y);
   if (c.x + b.x - a.x < 0 || c.y + b.y - a.y < 0) Raise(kErrBadArgument);

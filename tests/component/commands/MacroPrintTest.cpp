@@ -5,21 +5,38 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "DocumentState.h"
 #include "MacroCommandTestSupport.h"
+#include "MacroPaneFixture.h"
 #include "PageSetup.h"
 #include "ViewFixture.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "ruzare/Paper.h"
+#include "shared/ByNameCalls.h"
 #include "shared/DocumentUnit.h"
 
 namespace {
 
 constexpr uint32_t kPrintBadArgument = 0x2020BE9;
+
+// A coordinate object as a macro makes one, in the user's unit; the caller
+// owns it.
+IScriptObject* PointObject(double x, double y, bool relative = false) {
+  IScriptObject* object = NewScriptRecordObject();
+  const shared::ScriptArg isRelative = shared::ScriptArg::InitBool(relative);
+  const shared::ScriptArg xs = shared::ScriptArg::InitDouble(x);
+  const shared::ScriptArg ys = shared::ScriptArg::InitDouble(y);
+  const shared::ScriptArg* members[][1] = {{&isRelative}, {&xs}, {&ys}};
+  shared::PutPropertyByName(object, u"IsRelative", 1, members[0]);
+  shared::PutPropertyByName(object, u"X", 1, members[1]);
+  shared::PutPropertyByName(object, u"Y", 1, members[2]);
+  return object;
+}
 
 class MacroPrintTest : public ActiveViewTest {
  protected:
@@ -56,6 +73,13 @@ class MacroPrintTest : public ActiveViewTest {
     return std::holds_alternative<std::u16string>(value.value)
                ? std::get<std::u16string>(value.value)
                : u"<none>";
+  }
+
+  // The right edge of the work area in 1/100 mm from the page corner.
+  double WorkAreaRightInHundredths() const {
+    FDMRECT work{};
+    doc_->get()->GetWorkArea(&work);
+    return (work.right - shared::kPageCorner) * 2.5;
   }
 
   CMacroCommandSet* commands = nullptr;
@@ -252,6 +276,256 @@ TEST_F(MacroPrintTest, ARegionNeedsBothCornersInsideTheWorkArea) {
   EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", other, inside}), 0u);
   EXPECT_EQ(Run(1850, {MacroArgValue{}, MacroArgValue{}, inside, other, other}), 0u);
   for (IScriptObject* object : {inside, other, outside}) object->Release();
+}
+
+// Every paper number of the macro language reaches the page setup with its
+// code, class and size, and reads back as the same number in whole
+// millimetres; the postcard's class reads as the first.
+TEST_F(MacroPrintTest, EveryMacroPaperNumberReadsBackWithItsSizeInMillimetres) {
+  const struct {
+    int16_t number;
+    uint16_t code;
+    uint16_t paperClass;
+    uint16_t width;
+    uint16_t height;
+    int32_t reportedClass;
+  } papers[] = {
+      {11, 17, 0, 23760, 33600, 1},    {12, 18, 0, 16800, 23760, 1},
+      {13, 19, 0, 11880, 16800, 1},    {14, 20, 0, 8400, 11880, 1},
+      {22, 34, 0, 20560, 28960, 1},    {23, 35, 0, 14560, 20560, 1},
+      {24, 36, 0, 10280, 14560, 1},    {25, 37, 0, 7280, 10280, 1},
+      {110, 2571, 1, 10160, 11176, 2}, {115, 3851, 1, 15240, 11176, 2},
+      {800, 49, 2, 4000, 5920, 1},
+  };
+  for (const auto& p : papers) {
+    SCOPED_TRACE(p.number);
+    ASSERT_EQ(Run(1105, {p.number, int16_t{1}}), 0u);
+    const PaperRecord paper = Paper();
+    EXPECT_EQ(paper.code, p.code);
+    EXPECT_EQ(paper.paperClass, p.paperClass);
+    EXPECT_EQ(paper.orientation, 0);
+    EXPECT_EQ(paper.width, p.width);
+    EXPECT_EQ(paper.height, p.height);
+    std::vector<MacroResultValue> params;
+    ASSERT_EQ(Run(1429, {}, &params), 0u);
+    ASSERT_EQ(params.size(), 5u);
+    EXPECT_EQ(Number(params[0]), p.number);
+    EXPECT_EQ(Number(params[1]), 1);
+    EXPECT_EQ(Number(params[2]), (p.width + 20) / 40);
+    EXPECT_EQ(Number(params[3]), (p.height + 20) / 40);
+    EXPECT_EQ(Number(params[4]), p.reportedClass);
+  }
+}
+
+// A custom paper takes a new size also while it lies landscape, when the
+// printer library marks its code with the landscape bit.
+TEST_F(MacroPrintTest, ALandscapeCustomPaperTakesANewSize) {
+  ASSERT_EQ(Run(1105, {int32_t{999}, int32_t{2}, 200.0, 300.0}), 0u);
+  ASSERT_EQ(Paper().code, kPrnLandscapeCodeBit);
+  EXPECT_EQ(Paper().width, 12000);
+  EXPECT_EQ(Paper().height, 8000);
+  ASSERT_EQ(Run(1105, {MacroArgValue{}, MacroArgValue{}, 250.0, 350.0}), 0u);
+  EXPECT_EQ(Paper().width, 14000);
+  EXPECT_EQ(Paper().height, 10000);
+  std::vector<MacroResultValue> params;
+  ASSERT_EQ(Run(1429, {}, &params), 0u);
+  EXPECT_EQ(Number(params[0]), 999);
+  EXPECT_EQ(Number(params[2]), 350);
+  EXPECT_EQ(Number(params[3]), 250);
+}
+
+// Lengths are checked as reals before they become integers: one that is no
+// number or lies past 32 bits is refused and changes nothing.
+TEST_F(MacroPrintTest, LengthsThatAreNoNumberOrPast32BitsAreRefused) {
+  const double nan = std::nan("");
+  const struct {
+    const char* what;
+    int32_t number;
+    std::vector<MacroArgValue> args;
+  } cases[] = {
+      {"margin past 32 bits", 1102, {1e12}},
+      {"margin no number", 1102, {nan}},
+      {"ornament margin no number", 1098, {nan}},
+      {"page number margin past 32 bits",
+       1104,
+       {int32_t{1}, MacroArgValue{}, MacroArgValue{}, MacroArgValue{}, 1e30}},
+      {"custom paper width no number", 1105, {int32_t{999}, int32_t{1}, nan, 200.0}},
+      {"custom paper height no number", 1105, {int32_t{999}, int32_t{1}, 200.0, nan}},
+  };
+  const CPageSetup::Values& v = setup->m_values;
+  const std::array<int32_t, 4> before = {v.topMargin, v.topOrnamentMargin, v.pageNumberMargin,
+                                         v.pageNumberPosition};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Run(c.number, c.args), kPrintBadArgument);
+  }
+  const std::array<int32_t, 4> after = {v.topMargin, v.topOrnamentMargin, v.pageNumberMargin,
+                                        v.pageNumberPosition};
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(Paper().code, 20) << "A4 stays";
+}
+
+TEST_F(MacroPrintTest, WithoutPageNumbersThePlaceReadsAsTopCentreAndTheDecorationIsCut) {
+  std::vector<MacroResultValue> params;
+  ASSERT_EQ(Run(1428, {}, &params), 0u);
+  ASSERT_EQ(params.size(), 5u);
+  EXPECT_EQ(Number(params[0]), 0);
+  EXPECT_EQ(Number(params[2]), 1);
+  EXPECT_EQ(Number(params[3]), 2);
+  // The decoration field holds 16 characters and its terminator.
+  ASSERT_EQ(Run(1104, {MacroArgValue{}, std::u16string(u"0123456789abcdefXYZ")}), 0u);
+  EXPECT_EQ(setup->Decoration(), u"0123456789abcdef");
+  EXPECT_EQ(setup->m_values.pageNumberPosition, 0) << "a decoration alone places nothing";
+}
+
+// A relative region corner is an offset from the last input point, which
+// counts in 1/100 mm like the offset: 0.5 mm right of a point 1 mm inside
+// the work area's right edge lies inside it, 1.5 mm does not.
+TEST_F(MacroPrintTest, ARelativeRegionCornerCountsFromTheLastPointInHundredths) {
+  CDravDoc* doc = doc_->get();
+  FDMRECT work{};
+  doc->GetWorkArea(&work);
+  doc->SetLastPoint({work.right - 40, (work.top + work.bottom) / 2});
+  IScriptObject* corner = PointObject(10.0, 10.0);
+  IScriptObject* nearby = PointObject(0.5, 0.0, true);
+  IScriptObject* past = PointObject(1.5, 0.0, true);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, nearby}), 0u);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, past}), 0x2020C04u);
+  for (IScriptObject* object : {corner, nearby, past}) object->Release();
+}
+
+// An inch is 25.4 mm: a corner a tenth of a millimetre inside the work
+// area's right edge, given in inches, is inside it.
+TEST_F(MacroPrintTest, RegionCornersInInchesCount25Point4MillimetresAnInch) {
+  ASSERT_EQ(Run(113, {int16_t{2}, 0.0, 0.0, int16_t{1}, int16_t{1}}), 0u);
+  const double right = WorkAreaRightInHundredths();
+  IScriptObject* corner = PointObject(0.5, 0.5);
+  IScriptObject* inside = PointObject((right - 10) / 2540, 1.0);
+  IScriptObject* outside = PointObject((right + 10) / 2540, 1.0);
+  IScriptObject* noNumber = PointObject(std::nan(""), 1.0);
+  IScriptObject* distant = PointObject(1e300, 1.0);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, inside}), 0u);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, outside}), 0x2020C04u);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, noNumber}), kPrintBadArgument);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, distant}), 0x2020C04u);
+  for (IScriptObject* object : {corner, inside, outside, noNumber, distant}) object->Release();
+}
+
+// Without a position the region goes to the user origin, the point (0, 0)
+// of the macro's coordinates: 500 mm left of the page it cannot be printed.
+TEST_F(MacroPrintTest, ARegionWithoutPositionGoesToTheUserOrigin) {
+  ASSERT_EQ(Run(113, {int16_t{1}, -500.0, 0.0, int16_t{1}, int16_t{1}}), 0u);
+  IScriptObject* a = PointObject(510.0, 10.0);
+  IScriptObject* b = PointObject(520.0, 20.0);
+  IScriptObject* pageCorner = PointObject(500.0, 0.0);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", a, b}), kPrintBadArgument);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", a, b, pageCorner}), 0u);
+  for (IScriptObject* object : {a, b, pageCorner}) object->Release();
+}
+
+// Without a page a region is printed from the page the active view shows;
+// the special page cannot be, and a document without a view prints its
+// first page.
+TEST_F(MacroPrintTest, ARegionWithoutPageIsOnThePageShown) {
+  IScriptObject* a = PointObject(10.0, 10.0);
+  IScriptObject* b = PointObject(20.0, 20.0);
+  CEditPane* pane = commands->GetTargetPane();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_EQ(pane->SetCurrentPage(doc_->get()->GetSpecialPageIndex()), 1);
+  EXPECT_EQ(Run(1850, {MacroArgValue{}, MacroArgValue{}, a, b}), 0x2020C06u);
+  ASSERT_EQ(pane->SetCurrentPage(doc_->get()->GetFirstPageIndex()), 1);
+  EXPECT_EQ(Run(1850, {MacroArgValue{}, MacroArgValue{}, a, b}), 0u);
+
+  MacroTestDocument unseen = NewMacroTestDocument();
+  CMacroCommandSet* unseenCommands = MacroCommandsOf(unseen.get());
+  ASSERT_NE(unseenCommands, nullptr);
+  auto* args = new MacroCommandArgs({MacroArgValue{}, MacroArgValue{}, a, b});
+  auto* result = new MacroCommandResult;
+  EXPECT_EQ(MacroRaised([&] { unseenCommands->Execute(1850, args, result); }), 0u);
+  args->Release();
+  result->Release();
+  for (IScriptObject* object : {a, b}) object->Release();
+}
+
+// A later text at a position already taken is left out, an empty text
+// clears its slot, and the query gives the slots with text first.
+TEST_F(MacroPrintTest, OrnamentTextsTakeFreePositionsOnly) {
+  ASSERT_EQ(
+      Run(1097, {MacroArgValue{}, u"Left", int32_t{1}, u"Right", int32_t{3}, u"Again", int32_t{1}}),
+      0u);
+  EXPECT_EQ(setup->m_values.bottomOrnament, 1);
+  EXPECT_EQ(setup->GetOrnamentText(3), u"Left");
+  EXPECT_EQ(setup->GetOrnamentText(4), u"");
+  EXPECT_EQ(setup->GetOrnamentText(5), u"Right");
+  ASSERT_EQ(Run(1097, {MacroArgValue{}, u"", int32_t{1}}), 0u);
+  EXPECT_EQ(setup->GetOrnamentText(3), u"");
+  std::vector<MacroResultValue> params;
+  ASSERT_EQ(Run(1422, {}, &params), 0u);
+  ASSERT_EQ(params.size(), 7u);
+  EXPECT_EQ(Text(params[1]), u"Right");
+  EXPECT_EQ(Number(params[2]), 3);
+  EXPECT_EQ(Text(params[3]), u"");
+  EXPECT_EQ(Number(params[4]), 1);
+  EXPECT_EQ(Text(params[5]), u"");
+  EXPECT_EQ(Number(params[6]), 2);
+  EXPECT_EQ(Run(1097, {MacroArgValue{}, u"x", int32_t{4}}), kPrintBadArgument);
+}
+
+// The numbering command reads only arguments 5 to 7; printing checks the
+// copies, the first page number and the page-number switch, not argument 4.
+TEST_F(MacroPrintTest, NumberingAndPrintingReadOnlyTheirOwnArguments) {
+  ASSERT_EQ(Run(1103, {int32_t{-5000}, u"any", 1e9, int32_t{7}, int32_t{7}, int32_t{12},
+                       MacroArgValue{}, int32_t{1}, int32_t{99}}),
+            0u);
+  EXPECT_EQ(setup->m_values.initialPageNumber, 12);
+  EXPECT_EQ(setup->m_values.paintPattern, 1);
+  const struct {
+    const char* what;
+    std::vector<MacroArgValue> args;
+    uint32_t code;
+  } prints[] = {
+      {"1000 copies", {int32_t{1000}}, kPrintBadArgument},
+      {"no copies", {int32_t{0}}, kPrintBadArgument},
+      {"first number -10",
+       {int32_t{1}, MacroArgValue{}, MacroArgValue{}, int32_t{-10}},
+       kPrintBadArgument},
+      {"switch 2",
+       {int32_t{1}, MacroArgValue{}, MacroArgValue{}, MacroArgValue{}, MacroArgValue{}, int32_t{2}},
+       kPrintBadArgument},
+      {"argument 4 unread",
+       {int32_t{999}, u"P99", u"P99", int32_t{10000}, u"anything", int32_t{0}},
+       0},
+  };
+  for (const auto& c : prints) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Run(1841, c.args), c.code);
+    EXPECT_EQ(Run(1844, c.args), c.code);
+  }
+}
+
+// The largest reduction is 120000 over the new paper's longer side in
+// whole millimetres: 404 % for A4 (297 mm), 285 % for A3 (420 mm).
+TEST_F(MacroPrintTest, TheReductionIsBoundedByTheNewPapersLongerSide) {
+  const MacroArgValue none;
+  const struct {
+    int16_t paper, percent;
+    int expected;
+  } cases[] = {{14, 404, 404}, {14, 405, -1}, {13, 285, 285}, {13, 286, -1}, {13, 5, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.paper << " at " << c.percent);
+    const uint32_t code = Run(1319, {c.paper, none, none, none, none, c.percent, int16_t{0}});
+    EXPECT_EQ(code, c.expected < 0 ? kPrintBadArgument : 0u);
+    EXPECT_EQ(commands->PaperReduction(), c.expected);
+  }
+}
+
+// 1871 hands request 15 to the host's old-macro interface.
+using MacroPrintHostTest = MacroPaneCommandTest;
+
+TEST_F(MacroPrintHostTest, OldMacroRequest15GoesToTheHost) {
+  ASSERT_EQ(Run(1871), 0u);
+  ASSERT_EQ(hostSettings.size(), 1u);
+  EXPECT_EQ(hostSettings[0].code, 15);
 }
 
 }  // namespace
