@@ -1,10 +1,24 @@
 #include "WindowHelpers.h"
 
+#include "../framework/ResourceModules.h"
+#include "win/Image.h"
+
 namespace core {
 
 namespace {
 
 constexpr DWORD kFirstModernNtVersion = 4;
+// RT_BITMAP as the number the resource search takes.
+constexpr WORD kBitmapResourceType = 2;
+
+// The bitmap of resource id from the module that holds it; null for id 0
+// or when there is none.
+HBITMAP LoadBitmapResource(UINT id) {
+  if (id == 0) return nullptr;
+  const auto resourceId = static_cast<WORD>(id);
+  HMODULE module = FindResourceModule(kBitmapResourceType, resourceId);
+  return module ? LoadBitmapW(module, MAKEINTRESOURCEW(resourceId)) : nullptr;
+}
 
 }  // namespace
 
@@ -13,6 +27,21 @@ int PagedWindow::SetCurrentPage(int page, bool repaint) {
   currentPage_ = page;
   if (!repaint) return page;
   return InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+bool BitmapImageWindow::SetBitmapImages(UINT normal, UINT pressed, UINT disabled, UINT focused,
+                                        bool repaint) {
+  HBITMAP image = LoadBitmapResource(normal);
+  if (normal != 0 && !image) return false;
+  const std::array<HBITMAP, kStateImages + 1> loaded = {image, LoadBitmapResource(pressed),
+                                                        LoadBitmapResource(disabled),
+                                                        LoadBitmapResource(focused)};
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    images_[i].DeleteObject();
+    images_[i].Attach(loaded[i]);
+  }
+  if (repaint) InvalidateRect(Handle(), nullptr, TRUE);
+  return true;
 }
 
 bool IsOldWindowsVersion(const OSVERSIONINFOW& version) {

@@ -1,11 +1,15 @@
 // Window helpers that the framework's window and dialog classes share: the
 // enabling of a wrapped window, the current page of a paged window, the
-// Windows version test and the atom of a window class. The wheel's line
+// bitmaps of an image control, the Windows version test and the atom of a
+// window class. The wheel's line
 // count is shared::WheelScrollLines (shared/WheelScrollLines.h).
 #pragma once
 
+#include <array>
+
 #include "win/Version.h"
 #include "win/Windows.h"
+#include "zidu/Gdi.h"
 
 namespace core {
 
@@ -36,6 +40,28 @@ class PagedWindow : public WrappedWindow {
  private:
   int pageCount_;
   int currentPage_;
+};
+
+// A control that shows a bitmap, with images of its own for its pressed,
+// disabled and focused states (state images 1 to 3).
+class BitmapImageWindow : public WrappedWindow {
+ public:
+  static constexpr int kStateImages = 3;
+
+  using WrappedWindow::WrappedWindow;
+
+  // The bitmap of resource normal (from the module that holds bitmap
+  // resources) becomes the image, or none for id 0; pressed, disabled and
+  // focused likewise become state images 1 to 3. With repaint the whole
+  // control is repainted. False, with nothing changed, only when a
+  // non-zero normal id cannot be loaded.
+  bool SetBitmapImages(UINT normal, UINT pressed, UINT disabled, UINT focused, bool repaint);
+  HBITMAP Image() const { return images_[0]; }
+  // State 1 to kStateImages.
+  HBITMAP StateImage(int state) const { return images_[state]; }
+
+ private:
+  std::array<CBitmap, kStateImages + 1> images_;
 };
 
 // Win32s or Windows NT before 4.
