@@ -2,6 +2,8 @@
 
 #include "../framework/ResourceModules.h"
 #include "win/Image.h"
+#include "win/Input.h"
+#include "zidu/Wnd.h"
 
 namespace core {
 
@@ -10,6 +12,8 @@ namespace {
 constexpr DWORD kFirstModernNtVersion = 4;
 // RT_BITMAP as the number the resource search takes.
 constexpr WORD kBitmapResourceType = 2;
+// EM_SETSEL from 0 to -1 selects the whole text.
+constexpr LPARAM kSelectionToEnd = -1;
 
 // The bitmap of resource id from the module that holds it; null for id 0
 // or when there is none.
@@ -42,6 +46,26 @@ bool BitmapImageWindow::SetBitmapImages(UINT normal, UINT pressed, UINT disabled
   }
   if (repaint) InvalidateRect(Handle(), nullptr, TRUE);
   return true;
+}
+
+int MoveFocusToNextTabItem(const FocusOwner& owner, HWND window, bool backward, bool inner) {
+  const auto* composite = dynamic_cast<const CompositeControl*>(CWnd::FromHandlePermanent(window));
+  if (!composite) {
+    HWND item = GetNextDlgTabItem(window, nullptr, backward);
+    if (!item || item == owner.window || IsChild(owner.window, item)) return 0;
+    if (SendMessageW(item, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+      SendMessageW(item, EM_SETSEL, 0, kSelectionToEnd);
+    }
+    SetFocus(item);
+    return 1;
+  }
+  HWND item = composite->NextInnerItem(inner ? nullptr : owner.currentItem, backward);
+  if (!item) return 0;
+  const bool controlParent =
+      (static_cast<DWORD>(GetWindowLongW(item, GWL_EXSTYLE)) & WS_EX_CONTROLPARENT) != 0;
+  if (controlParent && MoveFocusToNextTabItem(owner, item, backward, true)) return 1;
+  SetFocus(item);
+  return 1;
 }
 
 bool IsOldWindowsVersion(const OSVERSIONINFOW& version) {

@@ -64,6 +64,32 @@ class BitmapImageWindow : public WrappedWindow {
   std::array<CBitmap, kStateImages + 1> images_;
 };
 
+// A composite control of the framework: a window whose inner items the
+// focus steps through one by one.
+class CompositeControl {
+ public:
+  virtual ~CompositeControl() = default;
+  // The inner item after (backward: before) item; from null the first
+  // (backward: the last); null past the end.
+  virtual HWND NextInnerItem(HWND item, bool backward) const = 0;
+};
+
+// The window the focus moves on from: its own window and its current item.
+struct FocusOwner {
+  HWND window = nullptr;
+  HWND currentItem = nullptr;
+};
+
+// Moves the focus one step into window. A window that is no composite
+// control (a CWnd that is no CompositeControl, or no CWnd) gives its first
+// (backward: last) tab item the focus, with its whole text selected when
+// it takes a selection; 0 when it has none or the item lies inside the
+// owner's window. A composite control gives the focus to its inner item
+// after (backward: before) the owner's current item, or from none when
+// inner is set; an item with WS_EX_CONTROLPARENT is first stepped into the
+// same way. 1 when the focus moved, 0 when the control has no such item.
+int MoveFocusToNextTabItem(const FocusOwner& owner, HWND window, bool backward, bool inner);
+
 // Win32s or Windows NT before 4.
 bool IsOldWindowsVersion(const OSVERSIONINFOW& version);
 // The same for the version the program runs on, asked once.

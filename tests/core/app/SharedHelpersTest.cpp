@@ -2,6 +2,7 @@
 // share, driven through the standard controls and windows they serve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "ListControlHelpers.h"
 #include "WindowHelpers.h"
 #include "shared/WheelScrollLines.h"
+#include "zidu/Wnd.h"
 
 namespace {
 
@@ -323,6 +325,118 @@ TEST_F(SharedHelpersTest, ClassAtomOfAClassAndZeroForAnUnknownOne) {
   HWND list = Control(u"LISTBOX");
   EXPECT_EQ(core::GetWindowClassAtom(u"listbox"), GetClassLongPtrW(list, GCW_ATOM));
   EXPECT_EQ(core::GetWindowClassAtom(u"NoSuchClass"), 0);
+}
+
+// Tab items of the focus tests: one that takes a text selection (and logs
+// EM_SETSEL), one that does not.
+std::vector<std::pair<WPARAM, LPARAM>>& Selections() {
+  static std::vector<std::pair<WPARAM, LPARAM>> selections;
+  return selections;
+}
+
+LRESULT TabEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETDLGCODE) return DLGC_HASSETSEL;
+  if (message == EM_SETSEL) Selections().emplace_back(wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class FocusSteps : public SharedHelpersTest {
+ protected:
+  void SetUp() override {
+    SharedHelpersTest::SetUp();
+    Selections().clear();
+    for (auto [name, proc] :
+         {std::pair{u"BwTabEdit", &TabEditProc}, std::pair{u"BwTabPlain", &DefWindowProcW}}) {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = proc;
+      wc.lpszClassName = name;
+      RegisterClassW(&wc);
+    }
+    owner_ = Window(u"BwTabPlain", nullptr, WS_VISIBLE);
+  }
+  void TearDown() override {
+    SharedHelpersTest::TearDown();
+    UnregisterClassW(u"BwTabEdit", nullptr);
+    UnregisterClassW(u"BwTabPlain", nullptr);
+  }
+  static HWND Window(LPCWSTR cls, HWND parent, DWORD style, DWORD exStyle = 0) {
+    return CreateWindowExW(exStyle, cls, u"", (parent ? WS_CHILD : 0) | style, 0, 0, 40, 40, parent,
+                           nullptr, nullptr, nullptr);
+  }
+
+  HWND owner_ = nullptr;
+};
+
+TEST_F(FocusSteps, APlainWindowFocusesItsFirstOrLastTabItem) {
+  // A new child comes first in child order: the last item is made first.
+  HWND window = Window(u"BwTabPlain", nullptr, WS_VISIBLE);
+  HWND plain = Window(u"BwTabPlain", window, WS_VISIBLE | WS_TABSTOP);
+  HWND edit = Window(u"BwTabEdit", window, WS_VISIBLE | WS_TABSTOP);
+  HWND empty = Window(u"BwTabPlain", nullptr, WS_VISIBLE);
+  const core::FocusOwner owner{owner_, nullptr};
+
+  EXPECT_EQ(core::MoveFocusToNextTabItem(owner, window, false, false), 1);
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_EQ(Selections(), (std::vector<std::pair<WPARAM, LPARAM>>{{0, -1}}));
+
+  EXPECT_EQ(core::MoveFocusToNextTabItem(owner, window, true, false), 1);
+  EXPECT_EQ(GetFocus(), plain);
+  EXPECT_EQ(Selections().size(), 1u);  // the plain item takes no selection
+
+  // No tab item, or one inside the owner's window: nothing moves.
+  EXPECT_EQ(core::MoveFocusToNextTabItem(owner, empty, false, false), 0);
+  EXPECT_EQ(core::MoveFocusToNextTabItem({window, nullptr}, window, false, false), 0);
+  EXPECT_EQ(GetFocus(), plain);
+}
+
+// A composite control whose inner items are its children in the given
+// order.
+class InnerItemsControl : public CWnd, public core::CompositeControl {
+ public:
+  std::vector<HWND> items;
+  HWND NextInnerItem(HWND item, bool backward) const override {
+    auto at = std::find(items.begin(), items.end(), item);
+    if (!item) return items.empty() ? nullptr : backward ? items.back() : items.front();
+    if (at == items.end()) return nullptr;
+    if (backward) return at == items.begin() ? nullptr : *(at - 1);
+    return at + 1 == items.end() ? nullptr : *(at + 1);
+  }
+};
+
+TEST_F(FocusSteps, ACompositeControlStepsThroughItsInnerItems) {
+  InnerItemsControl control;
+  ASSERT_TRUE(control.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, 0));
+  HWND a = Window(u"BwTabPlain", control.GetSafeHwnd(), WS_VISIBLE);
+  HWND group = Window(u"BwTabPlain", control.GetSafeHwnd(), WS_VISIBLE, WS_EX_CONTROLPARENT);
+  HWND inGroup = Window(u"BwTabEdit", group, WS_VISIBLE | WS_TABSTOP);
+  HWND c = Window(u"BwTabPlain", control.GetSafeHwnd(), WS_VISIBLE);
+  HWND emptyGroup = Window(u"BwTabPlain", control.GetSafeHwnd(), WS_VISIBLE, WS_EX_CONTROLPARENT);
+  control.items = {a, group, c, emptyGroup};
+
+  struct Case {
+    HWND current;
+    bool backward;
+    bool inner;
+    int answer;
+    HWND focus;
+  };
+  const Case cases[] = {
+      {a, false, false, 1, inGroup},           // stepped into the control parent
+      {group, false, false, 1, c},             // after the owner's current item
+      {c, false, true, 1, a},                  // inner: from none
+      {c, true, true, 1, emptyGroup},          // nothing to step into: the item itself
+      {c, true, false, 1, inGroup},            // backward
+      {emptyGroup, false, false, 0, nullptr},  // past the last item
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.current << " " << c.backward << " " << c.inner);
+    SetFocus(owner_);
+    EXPECT_EQ(core::MoveFocusToNextTabItem({owner_, c.current}, control.GetSafeHwnd(), c.backward,
+                                           c.inner),
+              c.answer);
+    EXPECT_EQ(GetFocus(), c.focus ? c.focus : owner_);
+  }
+  control.DestroyWindow();
 }
 
 TEST(SharedDataHelpers, RecordsAreEqualByNameAndValues) {
