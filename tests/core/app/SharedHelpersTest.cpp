@@ -475,6 +475,41 @@ TEST(SharedDataHelpers, PaletteBytesFromColoursUsedOrBitCount) {
   }
 }
 
+// A picker that keeps the items it is given; its current value is the
+// last item's.
+class RecordingPicker : public core::AttributeItemOwner {
+ public:
+  std::vector<core::AttributeItem> items;
+  void SetAttribute(const core::AttributeItem& item) override { items.push_back(item); }
+  int32_t CurrentValue() const override { return items.empty() ? 42 : items.back().value; }
+};
+
+TEST(SharedDataHelpers, AttributeItemsInTheirRangesReachThePicker) {
+  struct Case {
+    int32_t kind;
+    int32_t number;
+    bool handed;
+  };
+  const Case cases[] = {
+      {3, 1, true},  {3, 7, true},   {3, 8, false}, {3, 0, false},
+      {1, 15, true}, {1, 16, false}, {1, 1, true},  {2, 1, false},  // no numbered kind 2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.number);
+    RecordingPicker picker;
+    EXPECT_EQ(core::SetAttributeItem(picker, c.kind, c.number), c.handed ? c.number : 42);
+    const std::vector<core::AttributeItem> handed =
+        c.handed ? std::vector<core::AttributeItem>{{c.kind, c.number, u""}}
+                 : std::vector<core::AttributeItem>{};
+    EXPECT_EQ(picker.items, handed);
+  }
+  RecordingPicker picker;
+  EXPECT_EQ(core::SetAttributeItem(picker, u"破線"), -1);
+  EXPECT_EQ(picker.items, (std::vector<core::AttributeItem>{{0, -1, u"破線"}}));
+  EXPECT_EQ(core::SetAttributeItem(picker, nullptr), -1);
+  EXPECT_EQ(picker.items.size(), 1u);
+}
+
 TEST(SharedDataHelpers, MultiByteTextBecomesABstr) {
   BSTR text = core::MultiByteToBstr("A\x82\xa0");  // "A" and hiragana a in code page 932
   ASSERT_NE(text, nullptr);
