@@ -227,6 +227,79 @@ TEST_F(SharedHelpersTest, ChildrenAreFoundByKindWithCComparedOutsideKindsTwoFour
   EXPECT_EQ(toDefault, (std::vector<std::pair<int32_t, int32_t>>{{40, 5}}));
 }
 
+// The owner of the item-view tests: keeps the WM_COMMAND it is sent.
+std::vector<std::pair<WPARAM, LPARAM>>& OwnerCommands() {
+  static std::vector<std::pair<WPARAM, LPARAM>> commands;
+  return commands;
+}
+
+LRESULT ItemViewOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) OwnerCommands().emplace_back(wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST_F(SharedHelpersTest, ItemTextGoesThroughTheDisplayOrderRepaintsAndTellsTheOwner) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = ItemViewOwnerProc;
+  wc.lpszClassName = u"BwItemViewOwner";
+  RegisterClassW(&wc);
+  HWND owner = CreateWindowExW(0, u"BwItemViewOwner", u"", WS_VISIBLE, 0, 0, 300, 300, nullptr,
+                               nullptr, nullptr, nullptr);
+  constexpr int kControlId = 77;
+  HWND control =
+      CreateWindowExW(0, u"LISTBOX", u"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 90, owner,
+                      reinterpret_cast<HMENU>(static_cast<intptr_t>(kControlId)), nullptr, nullptr);
+  const RECT rows[] = {{0, 0, 100, 30}, {0, 30, 100, 60}, {0, 60, 100, 90}};
+  const RECT whole = {0, 0, 100, 90};
+  struct Case {
+    DWORD style;
+    std::vector<int> order;
+    int item;
+    const char16_t* text;
+    int changedIndex;  // -1: nothing happens
+    RECT repainted;
+  };
+  const Case cases[] = {
+      {0, {}, 2, u"two", 1, rows[1]},
+      {core::ItemView::kRepaintAllStyle, {}, 2, u"two", 1, whole},
+      {core::ItemView::kRepaintAllStyle, {}, 2, u"b", 1, rows[1]},  // no visible change
+      {0, {2, 0, 1}, 1, u"first shown", 2, rows[2]},
+      {0, {}, 2, nullptr, -1, {}},
+      {0, {}, 0, u"x", -1, {}},
+      {0, {}, 4, u"x", -1, {}},
+      {0, {2, 0, 1}, 4, u"x", -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.style << " item " << c.item);
+    core::ItemView view(control, c.style);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+      view.AddItem(std::u16string(1, static_cast<char16_t>(u'a' + i)), rows[i]);
+    }
+    view.SetDisplayOrder(c.order);
+    ValidateRect(control, nullptr);
+    OwnerCommands().clear();
+    view.SetItemText(c.item, c.text);
+    RECT update{};
+    const bool repainted = GetUpdateRect(control, &update, FALSE);
+    if (c.changedIndex < 0) {
+      EXPECT_FALSE(repainted);
+      EXPECT_TRUE(OwnerCommands().empty());
+      for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(view.ItemText(i), std::u16string(1, static_cast<char16_t>(u'a' + i)));
+      }
+      continue;
+    }
+    EXPECT_EQ(view.ItemText(static_cast<size_t>(c.changedIndex)), c.text);
+    ASSERT_TRUE(repainted);
+    EXPECT_TRUE(EqualRect(&update, &c.repainted));
+    EXPECT_EQ(OwnerCommands(),
+              (std::vector<std::pair<WPARAM, LPARAM>>{
+                  {MAKEWPARAM(kControlId, 32780), reinterpret_cast<LPARAM>(control)}}));
+  }
+  DestroyWindow(owner);
+  UnregisterClassW(u"BwItemViewOwner", nullptr);
+}
+
 TEST_F(SharedHelpersTest, IndexedItemsOutsideTheListAreNullAndNotRemoved) {
   core::IndexedItemList<std::string> items;
   items.Add(std::make_unique<std::string>("first"));
