@@ -1,5 +1,7 @@
 #include "WindowHelpers.h"
 
+#include <cstdlib>
+
 #include "../framework/ResourceModules.h"
 #include "win/Image.h"
 #include "win/Input.h"
@@ -46,6 +48,14 @@ bool BitmapImageWindow::SetBitmapImages(UINT normal, UINT pressed, UINT disabled
   }
   if (repaint) InvalidateRect(Handle(), nullptr, TRUE);
   return true;
+}
+
+void ResourceImageControl::SetSizeFromResource(bool repaint) {
+  if (!image_) return;
+  const LONG width = (style_ & kTwoPicturesStyle) ? image_->biWidth / 2 : image_->biWidth;
+  SetWindowPos(Handle(), nullptr, 0, 0, width, std::abs(image_->biHeight),
+               SWP_NOMOVE | SWP_NOZORDER);
+  if (repaint) InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 int MoveFocusToNextTabItem(const FocusOwner& owner, HWND window, bool backward, bool inner) {

@@ -64,6 +64,26 @@ class BitmapImageWindow : public WrappedWindow {
   std::array<CBitmap, kStateImages + 1> images_;
 };
 
+// A control that shows an image from a locked bitmap resource (a packed
+// device-independent bitmap); with style flag 2 the image holds two
+// pictures side by side, as CreateMaskedBitmap takes them.
+class ResourceImageControl : public WrappedWindow {
+ public:
+  static constexpr DWORD kTwoPicturesStyle = 2;
+
+  ResourceImageControl(HWND hwnd, DWORD style, const BITMAPINFOHEADER* image)
+      : WrappedWindow(hwnd), style_(style), image_(image) {}
+
+  // Sizes the control, without moving it, to the image's width (half of it
+  // for two pictures) and height; with repaint the whole control is
+  // repainted. Nothing without an image.
+  void SetSizeFromResource(bool repaint);
+
+ private:
+  DWORD style_;
+  const BITMAPINFOHEADER* image_;
+};
+
 // A composite control of the framework: a window whose inner items the
 // focus steps through one by one.
 class CompositeControl {

@@ -333,6 +333,44 @@ TEST_F(SharedHelpersTest, SetCurrentPageKeepsPagesOutOfRangeAndAnswersTheArgumen
   EXPECT_TRUE(GetUpdateRect(parent_, &update, FALSE));
 }
 
+TEST_F(SharedHelpersTest, SizeFromResourceIsTheImagesOrHalfItsWidth) {
+  BITMAPINFOHEADER image{};
+  image.biSize = sizeof image;
+  image.biWidth = 64;
+  image.biHeight = -20;  // top-down
+  struct Case {
+    DWORD style;
+    bool repaint;
+    int width;
+  };
+  const Case cases[] = {
+      {0, false, 64}, {0, true, 64}, {core::ResourceImageControl::kTwoPicturesStyle, true, 32}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    HWND hwnd = Control(u"LISTBOX");
+    SetWindowPos(hwnd, nullptr, 5, 6, 10, 10, SWP_NOZORDER);
+    core::ResourceImageControl control(hwnd, c.style, &image);
+    control.SetSizeFromResource(false);
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    RECT parentRect{};
+    GetWindowRect(parent_, &parentRect);
+    EXPECT_EQ(rect.left - parentRect.left, 5);  // not moved
+    EXPECT_EQ(rect.right - rect.left, c.width);
+    EXPECT_EQ(rect.bottom - rect.top, 20);
+    // Once sized, only the repaint asked for leaves anything to paint.
+    ValidateRect(hwnd, nullptr);
+    control.SetSizeFromResource(c.repaint);
+    RECT update{};
+    EXPECT_EQ(GetUpdateRect(hwnd, &update, FALSE) != 0, c.repaint);
+  }
+  HWND hwnd = Control(u"LISTBOX");
+  core::ResourceImageControl(hwnd, 0, nullptr).SetSizeFromResource(true);
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  EXPECT_EQ(rect.right - rect.left, 120);  // as made
+}
+
 TEST_F(SharedHelpersTest, EnableAndDisableTheWrappedWindow) {
   core::WrappedWindow window(parent_);
   window.DisableWindow();
