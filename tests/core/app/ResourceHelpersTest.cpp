@@ -18,6 +18,7 @@ namespace {
 constexpr WORD kDataBlockType = 0x150;
 constexpr WORD kEnglishOnlyType = 0x151;
 constexpr WORD kMissingType = 0x152;
+constexpr WORD kEmptyType = 0x153;
 
 class ResourceHelpers : public ::testing::Test {
  protected:
@@ -45,6 +46,7 @@ TEST_F(ResourceHelpers, ResourceDataIsTheJapaneseBlockNamedOne) {
       {kDataBlockType, "japanese"},  // stored after the English one
       {kEnglishOnlyType, nullptr},
       {kMissingType, nullptr},
+      {kEmptyType, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
