@@ -11,6 +11,16 @@ namespace {
 constexpr uint32_t kPaletteEntryBytes = 4;
 constexpr WORD kMostIndexedBits = 8;
 
+struct NumberedAttributeKind {
+  int32_t kind;
+  int32_t highest;
+};
+constexpr NumberedAttributeKind kNumberedAttributeKinds[] = {
+    {kAttributeKindUpTo15, 15},
+    {kAttributeKindUpTo7, 7},
+};
+constexpr int32_t kLowestAttributeNumber = 1;
+
 }  // namespace
 
 BSTR MultiByteToBstr(const char* text) {
@@ -36,6 +46,22 @@ uint16_t PaletteBytes(const BITMAPINFOHEADER& header) {
   if (used != 0) return static_cast<uint16_t>(used * kPaletteEntryBytes);
   if (header.biBitCount > kMostIndexedBits) return 0;
   return static_cast<uint16_t>((1u << header.biBitCount) * kPaletteEntryBytes);
+}
+
+int32_t SetAttributeItem(AttributeItemOwner& owner, int32_t kind, int32_t number) {
+  for (const NumberedAttributeKind& numbered : kNumberedAttributeKinds) {
+    if (numbered.kind != kind) continue;
+    if (number >= kLowestAttributeNumber && number <= numbered.highest) {
+      owner.SetAttribute({kind, number, {}});
+    }
+    break;
+  }
+  return owner.CurrentValue();
+}
+
+int32_t SetAttributeItem(AttributeItemOwner& owner, const char16_t* text) {
+  if (text) owner.SetAttribute({kAttributeTextKind, kAttributeTextValue, text});
+  return owner.CurrentValue();
 }
 
 }  // namespace core

@@ -169,6 +169,26 @@ void ListViewHelper::SetListViewExtendedStylesOff(int value) {
   InvalidateRect(view_, nullptr, TRUE);
 }
 
+void ItemView::SetItemText(int item, const char16_t* text) {
+  if (!text || item < 1) return;
+  size_t index = static_cast<size_t>(item - 1);
+  if (!displayOrder_.empty()) {
+    if (index >= displayOrder_.size() || displayOrder_[index] < 0) return;
+    index = static_cast<size_t>(displayOrder_[index]);
+  }
+  if (index >= items_.size()) return;
+  Item& target = items_[index];
+  const bool changed = target.text != text;
+  target.text = text;
+  if ((style_ & kRepaintAllStyle) && changed)
+    InvalidateRect(control_, nullptr, TRUE);
+  else
+    InvalidateRect(control_, &target.rect, TRUE);
+  const auto id = static_cast<WORD>(GetDlgCtrlID(control_));
+  SendMessageW(GetParent(control_), WM_COMMAND, MAKEWPARAM(id, kItemTextChanged),
+               reinterpret_cast<LPARAM>(control_));
+}
+
 const ContainerChild* ChildContainer::AddChild(const ContainerChild& child) {
   children_.push_back(std::make_unique<ContainerChild>(child));
   return children_.back().get();

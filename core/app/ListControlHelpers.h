@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "win/Windows.h"
@@ -108,6 +109,39 @@ class ListViewHelper {
   int extendedOff_ = 0;
   bool extendedSupported_ = false;
   DWORD extendedStyle_ = 0;
+};
+
+// The items a control shows: their texts and rectangles, and the order it
+// shows them in when it keeps one of its own.
+class ItemView {
+ public:
+  // The style flag of a view that repaints the whole control on a change.
+  static constexpr DWORD kRepaintAllStyle = 0x80;
+  // The notification (WM_COMMAND to the owner) of a changed item text.
+  static constexpr WORD kItemTextChanged = 32780;
+
+  ItemView(HWND control, DWORD style) : control_(control), style_(style) {}
+
+  void AddItem(std::u16string text, const RECT& rect) { items_.push_back({std::move(text), rect}); }
+  // Item n is shown at position n of the order; an empty order shows the
+  // items as they are.
+  void SetDisplayOrder(std::vector<int> order) { displayOrder_ = std::move(order); }
+  // Sets the text of item n (from 1, through the display order) and
+  // repaints: the whole control when the view repaints all and the text
+  // changed, else the item's rectangle; then tells the owner. Nothing for a
+  // null text or an item out of range.
+  void SetItemText(int item, const char16_t* text);
+  const std::u16string& ItemText(size_t index) const { return items_[index].text; }
+
+ private:
+  struct Item {
+    std::u16string text;
+    RECT rect;
+  };
+  HWND control_;
+  DWORD style_;
+  std::vector<Item> items_;
+  std::vector<int> displayOrder_;
 };
 
 // A child of a container: its id, its kind and three values the container

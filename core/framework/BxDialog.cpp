@@ -31,6 +31,10 @@ BOOL CBxDialog::CreateFromTemplate(UINT templateId, HWND parent) {
   return TRUE;
 }
 
+BOOL CBxDialog::CreateModelessDialog() {
+  return CreateFromTemplate(GetTemplateId(), m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr);
+}
+
 void CBxDialog::EndDialog(INT_PTR result) {
   if (ended_) return;
   ended_ = true;

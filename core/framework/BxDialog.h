@@ -31,6 +31,8 @@ class CBxDialog : public CDialog {
   // Creates the dialog window modeless, hidden, from the template of that
   // id with the given parent; TRUE when the window exists.
   BOOL CreateFromTemplate(UINT templateId, HWND parent);
+  // The same from the kept template id, with the kept parent window.
+  BOOL CreateModelessDialog();
   // Ends a modal run with result.
   void EndDialog(INT_PTR result);
 

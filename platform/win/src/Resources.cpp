@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,8 @@ std::vector<Entry> Parse(const BYTE* data, size_t size) {
   while (end - p >= 8) {
     DWORD dataSize = ReadU32LE(p);
     DWORD headerSize = ReadU32LE(p + 4);
-    if (headerSize < 8 || static_cast<size_t>(end - p) < static_cast<size_t>(headerSize) + dataSize) break;
+    if (headerSize < 8 || static_cast<size_t>(end - p) < static_cast<size_t>(headerSize) + dataSize)
+      break;
     const BYTE* h = p + 8;
     const BYTE* headerEnd = p + headerSize;
     Entry e{};
@@ -149,7 +151,11 @@ void BwUnregisterModuleResources(const void* anchor) {
   }
 }
 
-HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
+namespace {
+
+// The first resource of the type and name, and when language is given only
+// one stored in that language.
+HRSRC FindEntry(HMODULE module, LPCWSTR name, LPCWSTR type, std::optional<WORD> language) {
   if (!name || !type) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -164,13 +170,28 @@ HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
     return nullptr;
   }
   bool typeSeen = false;
+  bool nameSeen = false;
   for (auto& e : it->second.entries) {
     if (!Matches(typeKey, e.typeIsId, e.typeId, e.typeName)) continue;
     typeSeen = true;
-    if (Matches(nameKey, e.nameIsId, e.nameId, e.name)) return &e;
+    if (!Matches(nameKey, e.nameIsId, e.nameId, e.name)) continue;
+    nameSeen = true;
+    if (!language || e.language == *language) return &e;
   }
-  SetLastError(typeSeen ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
+  SetLastError(nameSeen   ? ERROR_RESOURCE_LANG_NOT_FOUND
+               : typeSeen ? ERROR_RESOURCE_NAME_NOT_FOUND
+                          : ERROR_RESOURCE_TYPE_NOT_FOUND);
   return nullptr;
+}
+
+}  // namespace
+
+HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
+  return FindEntry(module, name, type, std::nullopt);
+}
+
+HRSRC FindResourceExW(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) {
+  return FindEntry(module, name, type, language);
 }
 
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
@@ -200,7 +221,8 @@ namespace {
 // A string table block holds strings (id & ~15) to (id | 15), each as a u16
 // length and that many UTF-16 units; it is stored as block (id >> 4) + 1.
 bool FindString(HINSTANCE module, UINT id, const char16_t** text, int* length) {
-  HRSRC block = FindResourceW(module, MAKEINTRESOURCEW(static_cast<WORD>((id >> 4) + 1)), RT_STRING);
+  HRSRC block =
+      FindResourceW(module, MAKEINTRESOURCEW(static_cast<WORD>((id >> 4) + 1)), RT_STRING);
   if (!block) return false;
   const BYTE* p = block->data;
   const BYTE* end = p + block->size;

@@ -2,6 +2,7 @@
 // share, driven through the standard controls and windows they serve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "ListControlHelpers.h"
 #include "WindowHelpers.h"
 #include "shared/WheelScrollLines.h"
+#include "zidu/Wnd.h"
 
 namespace {
 
@@ -225,6 +227,79 @@ TEST_F(SharedHelpersTest, ChildrenAreFoundByKindWithCComparedOutsideKindsTwoFour
   EXPECT_EQ(toDefault, (std::vector<std::pair<int32_t, int32_t>>{{40, 5}}));
 }
 
+// The owner of the item-view tests: keeps the WM_COMMAND it is sent.
+std::vector<std::pair<WPARAM, LPARAM>>& OwnerCommands() {
+  static std::vector<std::pair<WPARAM, LPARAM>> commands;
+  return commands;
+}
+
+LRESULT ItemViewOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) OwnerCommands().emplace_back(wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST_F(SharedHelpersTest, ItemTextGoesThroughTheDisplayOrderRepaintsAndTellsTheOwner) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = ItemViewOwnerProc;
+  wc.lpszClassName = u"BwItemViewOwner";
+  RegisterClassW(&wc);
+  HWND owner = CreateWindowExW(0, u"BwItemViewOwner", u"", WS_VISIBLE, 0, 0, 300, 300, nullptr,
+                               nullptr, nullptr, nullptr);
+  constexpr int kControlId = 77;
+  HWND control =
+      CreateWindowExW(0, u"LISTBOX", u"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 90, owner,
+                      reinterpret_cast<HMENU>(static_cast<intptr_t>(kControlId)), nullptr, nullptr);
+  const RECT rows[] = {{0, 0, 100, 30}, {0, 30, 100, 60}, {0, 60, 100, 90}};
+  const RECT whole = {0, 0, 100, 90};
+  struct Case {
+    DWORD style;
+    std::vector<int> order;
+    int item;
+    const char16_t* text;
+    int changedIndex;  // -1: nothing happens
+    RECT repainted;
+  };
+  const Case cases[] = {
+      {0, {}, 2, u"two", 1, rows[1]},
+      {core::ItemView::kRepaintAllStyle, {}, 2, u"two", 1, whole},
+      {core::ItemView::kRepaintAllStyle, {}, 2, u"b", 1, rows[1]},  // no visible change
+      {0, {2, 0, 1}, 1, u"first shown", 2, rows[2]},
+      {0, {}, 2, nullptr, -1, {}},
+      {0, {}, 0, u"x", -1, {}},
+      {0, {}, 4, u"x", -1, {}},
+      {0, {2, 0, 1}, 4, u"x", -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.style << " item " << c.item);
+    core::ItemView view(control, c.style);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+      view.AddItem(std::u16string(1, static_cast<char16_t>(u'a' + i)), rows[i]);
+    }
+    view.SetDisplayOrder(c.order);
+    ValidateRect(control, nullptr);
+    OwnerCommands().clear();
+    view.SetItemText(c.item, c.text);
+    RECT update{};
+    const bool repainted = GetUpdateRect(control, &update, FALSE);
+    if (c.changedIndex < 0) {
+      EXPECT_FALSE(repainted);
+      EXPECT_TRUE(OwnerCommands().empty());
+      for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(view.ItemText(i), std::u16string(1, static_cast<char16_t>(u'a' + i)));
+      }
+      continue;
+    }
+    EXPECT_EQ(view.ItemText(static_cast<size_t>(c.changedIndex)), c.text);
+    ASSERT_TRUE(repainted);
+    EXPECT_TRUE(EqualRect(&update, &c.repainted));
+    EXPECT_EQ(OwnerCommands(),
+              (std::vector<std::pair<WPARAM, LPARAM>>{
+                  {MAKEWPARAM(kControlId, 32780), reinterpret_cast<LPARAM>(control)}}));
+  }
+  DestroyWindow(owner);
+  UnregisterClassW(u"BwItemViewOwner", nullptr);
+}
+
 TEST_F(SharedHelpersTest, IndexedItemsOutsideTheListAreNullAndNotRemoved) {
   core::IndexedItemList<std::string> items;
   items.Add(std::make_unique<std::string>("first"));
@@ -256,6 +331,44 @@ TEST_F(SharedHelpersTest, SetCurrentPageKeepsPagesOutOfRangeAndAnswersTheArgumen
   }
   RECT update{};
   EXPECT_TRUE(GetUpdateRect(parent_, &update, FALSE));
+}
+
+TEST_F(SharedHelpersTest, SizeFromResourceIsTheImagesOrHalfItsWidth) {
+  BITMAPINFOHEADER image{};
+  image.biSize = sizeof image;
+  image.biWidth = 64;
+  image.biHeight = -20;  // top-down
+  struct Case {
+    DWORD style;
+    bool repaint;
+    int width;
+  };
+  const Case cases[] = {
+      {0, false, 64}, {0, true, 64}, {core::ResourceImageControl::kTwoPicturesStyle, true, 32}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    HWND hwnd = Control(u"LISTBOX");
+    SetWindowPos(hwnd, nullptr, 5, 6, 10, 10, SWP_NOZORDER);
+    core::ResourceImageControl control(hwnd, c.style, &image);
+    control.SetSizeFromResource(false);
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    RECT parentRect{};
+    GetWindowRect(parent_, &parentRect);
+    EXPECT_EQ(rect.left - parentRect.left, 5);  // not moved
+    EXPECT_EQ(rect.right - rect.left, c.width);
+    EXPECT_EQ(rect.bottom - rect.top, 20);
+    // Once sized, only the repaint asked for leaves anything to paint.
+    ValidateRect(hwnd, nullptr);
+    control.SetSizeFromResource(c.repaint);
+    RECT update{};
+    EXPECT_EQ(GetUpdateRect(hwnd, &update, FALSE) != 0, c.repaint);
+  }
+  HWND hwnd = Control(u"LISTBOX");
+  core::ResourceImageControl(hwnd, 0, nullptr).SetSizeFromResource(true);
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  EXPECT_EQ(rect.right - rect.left, 120);  // as made
 }
 
 TEST_F(SharedHelpersTest, EnableAndDisableTheWrappedWindow) {
@@ -325,6 +438,118 @@ TEST_F(SharedHelpersTest, ClassAtomOfAClassAndZeroForAnUnknownOne) {
   EXPECT_EQ(core::GetWindowClassAtom(u"NoSuchClass"), 0);
 }
 
+// Tab items of the focus tests: one that takes a text selection (and logs
+// EM_SETSEL), one that does not.
+std::vector<std::pair<WPARAM, LPARAM>>& Selections() {
+  static std::vector<std::pair<WPARAM, LPARAM>> selections;
+  return selections;
+}
+
+LRESULT TabEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETDLGCODE) return DLGC_HASSETSEL;
+  if (message == EM_SETSEL) Selections().emplace_back(wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class FocusSteps : public SharedHelpersTest {
+ protected:
+  void SetUp() override {
+    SharedHelpersTest::SetUp();
+    Selections().clear();
+    for (auto [name, proc] :
+         {std::pair{u"BwTabEdit", &TabEditProc}, std::pair{u"BwTabPlain", &DefWindowProcW}}) {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = proc;
+      wc.lpszClassName = name;
+      RegisterClassW(&wc);
+    }
+    owner_ = Window(u"BwTabPlain", nullptr, WS_VISIBLE);
+  }
+  void TearDown() override {
+    SharedHelpersTest::TearDown();
+    UnregisterClassW(u"BwTabEdit", nullptr);
+    UnregisterClassW(u"BwTabPlain", nullptr);
+  }
+  static HWND Window(LPCWSTR cls, HWND parent, DWORD style, DWORD exStyle = 0) {
+    return CreateWindowExW(exStyle, cls, u"", (parent ? WS_CHILD : 0) | style, 0, 0, 40, 40, parent,
+                           nullptr, nullptr, nullptr);
+  }
+
+  HWND owner_ = nullptr;
+};
+
+TEST_F(FocusSteps, APlainWindowFocusesItsFirstOrLastTabItem) {
+  // A new child comes first in child order: the last item is made first.
+  HWND window = Window(u"BwTabPlain", nullptr, WS_VISIBLE);
+  HWND plain = Window(u"BwTabPlain", window, WS_VISIBLE | WS_TABSTOP);
+  HWND edit = Window(u"BwTabEdit", window, WS_VISIBLE | WS_TABSTOP);
+  HWND empty = Window(u"BwTabPlain", nullptr, WS_VISIBLE);
+  const core::FocusOwner owner{owner_, nullptr};
+
+  EXPECT_EQ(core::MoveFocusToNextTabItem(owner, window, false, false), 1);
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_EQ(Selections(), (std::vector<std::pair<WPARAM, LPARAM>>{{0, -1}}));
+
+  EXPECT_EQ(core::MoveFocusToNextTabItem(owner, window, true, false), 1);
+  EXPECT_EQ(GetFocus(), plain);
+  EXPECT_EQ(Selections().size(), 1u);  // the plain item takes no selection
+
+  // No tab item, or one inside the owner's window: nothing moves.
+  EXPECT_EQ(core::MoveFocusToNextTabItem(owner, empty, false, false), 0);
+  EXPECT_EQ(core::MoveFocusToNextTabItem({window, nullptr}, window, false, false), 0);
+  EXPECT_EQ(GetFocus(), plain);
+}
+
+// A composite control whose inner items are its children in the given
+// order.
+class InnerItemsControl : public CWnd, public core::CompositeControl {
+ public:
+  std::vector<HWND> items;
+  HWND NextInnerItem(HWND item, bool backward) const override {
+    auto at = std::find(items.begin(), items.end(), item);
+    if (!item) return items.empty() ? nullptr : backward ? items.back() : items.front();
+    if (at == items.end()) return nullptr;
+    if (backward) return at == items.begin() ? nullptr : *(at - 1);
+    return at + 1 == items.end() ? nullptr : *(at + 1);
+  }
+};
+
+TEST_F(FocusSteps, ACompositeControlStepsThroughItsInnerItems) {
+  InnerItemsControl control;
+  ASSERT_TRUE(control.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, 0));
+  HWND a = Window(u"BwTabPlain", control.GetSafeHwnd(), WS_VISIBLE);
+  HWND group = Window(u"BwTabPlain", control.GetSafeHwnd(), WS_VISIBLE, WS_EX_CONTROLPARENT);
+  HWND inGroup = Window(u"BwTabEdit", group, WS_VISIBLE | WS_TABSTOP);
+  HWND c = Window(u"BwTabPlain", control.GetSafeHwnd(), WS_VISIBLE);
+  HWND emptyGroup = Window(u"BwTabPlain", control.GetSafeHwnd(), WS_VISIBLE, WS_EX_CONTROLPARENT);
+  control.items = {a, group, c, emptyGroup};
+
+  struct Case {
+    HWND current;
+    bool backward;
+    bool inner;
+    int answer;
+    HWND focus;
+  };
+  const Case cases[] = {
+      {a, false, false, 1, inGroup},           // stepped into the control parent
+      {group, false, false, 1, c},             // after the owner's current item
+      {c, false, true, 1, a},                  // inner: from none
+      {c, true, true, 1, emptyGroup},          // nothing to step into: the item itself
+      {c, true, false, 1, inGroup},            // backward
+      {emptyGroup, false, false, 0, nullptr},  // past the last item
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.current << " " << c.backward << " " << c.inner);
+    SetFocus(owner_);
+    EXPECT_EQ(core::MoveFocusToNextTabItem({owner_, c.current}, control.GetSafeHwnd(), c.backward,
+                                           c.inner),
+              c.answer);
+    EXPECT_EQ(GetFocus(), c.focus ? c.focus : owner_);
+  }
+  control.DestroyWindow();
+}
+
 TEST(SharedDataHelpers, RecordsAreEqualByNameAndValues) {
   using core::NamedValueRecord;
   struct Case {
@@ -359,6 +584,41 @@ TEST(SharedDataHelpers, PaletteBytesFromColoursUsedOrBitCount) {
     header.biClrUsed = c.used;
     EXPECT_EQ(core::PaletteBytes(header), c.bytes) << c.bits << " " << c.used;
   }
+}
+
+// A picker that keeps the items it is given; its current value is the
+// last item's.
+class RecordingPicker : public core::AttributeItemOwner {
+ public:
+  std::vector<core::AttributeItem> items;
+  void SetAttribute(const core::AttributeItem& item) override { items.push_back(item); }
+  int32_t CurrentValue() const override { return items.empty() ? 42 : items.back().value; }
+};
+
+TEST(SharedDataHelpers, AttributeItemsInTheirRangesReachThePicker) {
+  struct Case {
+    int32_t kind;
+    int32_t number;
+    bool handed;
+  };
+  const Case cases[] = {
+      {3, 1, true},  {3, 7, true},   {3, 8, false}, {3, 0, false},
+      {1, 15, true}, {1, 16, false}, {1, 1, true},  {2, 1, false},  // no numbered kind 2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.number);
+    RecordingPicker picker;
+    EXPECT_EQ(core::SetAttributeItem(picker, c.kind, c.number), c.handed ? c.number : 42);
+    const std::vector<core::AttributeItem> handed =
+        c.handed ? std::vector<core::AttributeItem>{{c.kind, c.number, u""}}
+                 : std::vector<core::AttributeItem>{};
+    EXPECT_EQ(picker.items, handed);
+  }
+  RecordingPicker picker;
+  EXPECT_EQ(core::SetAttributeItem(picker, u"破線"), -1);
+  EXPECT_EQ(picker.items, (std::vector<core::AttributeItem>{{0, -1, u"破線"}}));
+  EXPECT_EQ(core::SetAttributeItem(picker, nullptr), -1);
+  EXPECT_EQ(picker.items.size(), 1u);
 }
 
 TEST(SharedDataHelpers, MultiByteTextBecomesABstr) {

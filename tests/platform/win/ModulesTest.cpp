@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "TestSupport.h"
@@ -140,6 +141,31 @@ TEST(Modules, ResourcesOfALoadedModule) {
             "raw");
   EXPECT_EQ(FindResourceW(module, u"other", RT_RCDATA), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+
+  // Without a language the first stored one is found; with one, only that.
+  struct Case {
+    std::optional<WORD> language;
+    const char* text;
+  };
+  const Case cases[] = {
+      {std::nullopt, "en"},
+      {MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), "ja"},
+      {MAKELANGID(0x09, SUBLANG_DEFAULT), "en"},
+      {MAKELANGID(0x07, SUBLANG_DEFAULT), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language.value_or(0));
+    HRSRC found = c.language ? FindResourceExW(module, RT_RCDATA, MAKEINTRESOURCEW(5), *c.language)
+                             : FindResourceW(module, MAKEINTRESOURCEW(5), RT_RCDATA);
+    if (!c.text) {
+      EXPECT_EQ(found, nullptr);
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_LANG_NOT_FOUND));
+      continue;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(LockResource(LoadResource(module, found))), c.text);
+  }
+  EXPECT_EQ(MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), 1041);
   FreeLibrary(module);
   // Unloading takes the module's resources away with it.
   EXPECT_EQ(LoadStringW(module, 7, text, 64), 0);

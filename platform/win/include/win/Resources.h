@@ -32,6 +32,14 @@ inline const LPCWSTR RT_GROUP_ICON = MAKEINTRESOURCEW(14);
 // stored one is found.
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
+// As FindResourceW, but only the resource stored in that language
+// (MAKELANGID) is found.
+HRSRC FindResourceExW(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language);
+inline constexpr WORD MAKELANGID(WORD primary, WORD sub) {
+  return static_cast<WORD>((sub << 10) | primary);
+}
+inline constexpr WORD LANG_JAPANESE = 0x11;
+inline constexpr WORD SUBLANG_DEFAULT = 0x01;
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC resource);

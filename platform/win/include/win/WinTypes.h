@@ -100,6 +100,7 @@ inline constexpr LONG ERROR_KEY_DELETED = 1018;
 inline constexpr LONG ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
 inline constexpr LONG ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 inline constexpr LONG ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
+inline constexpr LONG ERROR_RESOURCE_LANG_NOT_FOUND = 1815;
 inline constexpr LONG ERROR_NO_UNICODE_TRANSLATION = 1113;
 
 // The calling thread's last error.

@@ -106,6 +106,7 @@ inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+inline constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
 
 // Class styles.
 inline constexpr UINT CS_VREDRAW = 0x0001;
@@ -306,6 +307,19 @@ HWND SetParent(HWND hwnd, HWND parent);
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetTopWindow(HWND hwnd);
+// Dialog navigation. The tab items of a dialog are its visible, enabled
+// descendants with WS_TABSTOP, in child order (GW_CHILD, then
+// GW_HWNDNEXT), where a visible, enabled child with WS_EX_CONTROLPARENT
+// stands for its own tab items. The item after (previous: before) control,
+// wrapping round; from a null control or one that is no tab item, the
+// first (previous: the last). Null when the dialog has no tab item.
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// WM_GETDLGCODE: what a control wants of dialog navigation; an edit
+// control answers DLGC_HASSETSEL and takes EM_SETSEL (start, end; 0 and
+// -1 select the whole text).
+inline constexpr UINT WM_GETDLGCODE = 0x0087;
+inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+inline constexpr UINT EM_SETSEL = 0x00B1;
 HWND GetDesktopWindow();
 // The first top-level window of the class and title (either null: any);
 // null when none.
