@@ -337,11 +337,17 @@ void CLayoutDisplay::AssignPlanes(bool recentre) {
 }
 
 void CLayoutDisplay::Refresh() {
+  suspended_ = false;
   if (kind_ == kPlanes) {
     AssignPlanes(false);
   } else if (kind_ != kNone) {
     AssignPages(kind_, 0);
   }
+  PaintLabels();
+}
+
+void CLayoutDisplay::Suspend() {
+  suspended_ = true;
   PaintLabels();
 }
 
