@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../objectmodel/SetupObjectCalls.h"
 #include "ComponentIds.h"
 #include "CompositeRecord.h"
 #include "DravEvents.h"
@@ -427,6 +428,29 @@ TEST_F(ViewRoutesTest, TheVariationViewAsksForItsOwnMenu) {
   EXPECT_EQ(SendMessageW(view->m_hWnd, WM_CONTEXTMENU, paneWindow, paneScreen), 1);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].what, "menu");
+}
+
+// xbwTrackPopupMenu shows the focus pane's menu at the cursor, through the
+// mode as a right click would, and writes no result.
+TEST_F(ViewRoutesTest, TrackPopupMenuShowsTheFocusPanesMenuAtTheCursor) {
+  Start();
+  InstallMode(3);
+  CEditPane* pane = view->GetFocusPane();
+  RECT client{};
+  GetClientRect(pane->m_hWnd, &client);
+  POINT cursor{client.right / 4, client.bottom / 4};
+  ClientToScreen(pane->m_hWnd, &cursor);
+  ASSERT_TRUE(SetCursorPos(cursor.x, cursor.y));
+  shared::OwnedScriptValue result;
+  ASSERT_EQ(
+      setupcalls::CallObject(&view->m_xScript, u"xbwTrackPopupMenu", kSprInvokeMethod, {}, &result),
+      0);
+  EXPECT_EQ(result.Type(), shared::ScriptType::Empty);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].what, "menu");
+  EXPECT_EQ(calls[0].page, pane->GetCurrentPage());
+  EXPECT_EQ(calls[0].x, cursor.x);
+  EXPECT_EQ(calls[0].y, cursor.y);
 }
 
 // A group whose figure macro (part 3) and edit macro (part 4) hold the
