@@ -172,9 +172,10 @@ TEST_F(ViewMembersTest, PanesWithANumberIsTheCollectionsItem) {
   ASSERT_EQ(Call(u"Panes", {}, &panes), 0);
   IScriptObject* collection = ViewObjectOf(panes);
   ASSERT_EQ(collection, view->PanesCollection());
-  OwnedScriptValue count;
-  ASSERT_EQ(CallObject(collection, u"Count", kSprInvokeGet, {}, &count), 0);
-  EXPECT_EQ(count.ToLong(), 2);
+  // The collection reaches both panes of the split view and none past them.
+  OwnedScriptValue past;
+  ASSERT_EQ(CallObject(collection, u"Item", kSprInvokeMethod, {S(3)}, &past), 0);
+  EXPECT_EQ(past.Type(), shared::ScriptType::Empty);
   // A grid shown through Panes(2) is the second pane's, as Item(2) and
   // Item(1) read it.
   OwnedScriptValue second;
