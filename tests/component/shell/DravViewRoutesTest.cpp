@@ -501,6 +501,24 @@ TEST_F(ViewRoutesTest, TheViewAsksForTheSelectedFiguresMacros) {
   EXPECT_EQ(com::BstrView(sink->events[0].args[1].bstrVal), u"Edit");
 }
 
+// Deactivated in the page display the view empties the current
+// selection; in the normal window it keeps it.
+TEST_F(ViewRoutesTest, UIDeactivationEmptiesTheSelectionOnlyInThePageDisplay) {
+  Start();
+  SelectGroupWithMacros(doc, doc->GetFirstPageIndex(), 0, "a", "b");
+  CSelectionManager* selection = doc->GetSelectionManager();
+  constexpr int kCurrent = CSelectionManager::kCurrentSlot;
+  ASSERT_EQ(selection->GetSelectionCount(kCurrent), 1);
+  ASSERT_TRUE(doc_->UIActivate());
+  doc_->UIDeactivate();
+  EXPECT_EQ(selection->GetSelectionCount(kCurrent), 1);
+  ASSERT_EQ(view->SwitchReferenceView(true, 0), 1);
+  ASSERT_TRUE(doc_->UIActivate());
+  ASSERT_EQ(selection->GetSelectionCount(kCurrent), 1);
+  doc_->UIDeactivate();
+  EXPECT_EQ(selection->GetSelectionCount(kCurrent), 0);
+}
+
 // Command 32782 switches between the two basic select modes (1 and 2) by
 // asking the host for the other one; from any other mode it asks nothing.
 TEST_F(ViewRoutesTest, CommandTogglesBetweenTheTwoBasicModes) {
