@@ -48,7 +48,7 @@ int CDravView::GetLayoutActivePage() const {
   if (!document || !display || layoutSubMode_ == 0) return -1;
   const int slot = layoutSubMode_ == CLayoutDisplay::kNormalPages ? display->GetCurrentNormalPage()
                    : layoutSubMode_ == CLayoutDisplay::kBackPages ? display->GetCurrentBackPage()
-                                                               : display->GetPlanesPage();
+                                                                  : display->GetPlanesPage();
   return slot - document->GetBackPageCount();
 }
 
@@ -57,8 +57,9 @@ void CDravView::SetLayoutActivePage(int page) {
   CLayoutDisplay* display = layoutDisplay_.get();
   if (!document || !display || layoutSubMode_ == 0) return;
   const int slot = page + document->GetBackPageCount();
-  const bool backPage = layoutSubMode_ == CLayoutDisplay::kBackPages ||
-                        (layoutSubMode_ == CLayoutDisplay::kPlanes && slot < kPlanesFirstNormalSlot);
+  const bool backPage =
+      layoutSubMode_ == CLayoutDisplay::kBackPages ||
+      (layoutSubMode_ == CLayoutDisplay::kPlanes && slot < kPlanesFirstNormalSlot);
   if (backPage) {
     display->SetCurrentBackPage(slot);
   } else {
@@ -75,7 +76,7 @@ int CDravView::GetLayoutViewPage() const {
   if (!document || !display) return -1;
   const int slot = layoutSubMode_ == CLayoutDisplay::kBackPages ? display->GetCurrentBackPage()
                    : layoutSubMode_ == CLayoutDisplay::kPlanes  ? display->GetPlanesPage()
-                                                             : display->GetCurrentNormalPage();
+                                                                : display->GetCurrentNormalPage();
   return slot - document->GetBackPageCount();
 }
 
