@@ -454,7 +454,7 @@ void CMacroCommandSet::GetEditRegion() {
 
 CDravView* CMacroCommandSet::PageLayoutView() const {
   CDravView* view = document_->GetAnyView();
-  return view && view->GetLayoutMode() != 0 ? view : nullptr;
+  return view && view->GetLayoutSubMode() != 0 ? view : nullptr;
 }
 
 // 557: the current page; while the view shows its page layout, the
@@ -467,7 +467,7 @@ void CMacroCommandSet::SetCurrentPage() {
     // The layout numbers its pages from the first page; the background
     // pages come out as 0 and below.
     const int page = slot - document_->GetLastBackPageIndex();
-    view->SetLayoutMode(page < 1 ? CLayoutDisplay::kBackPages : CLayoutDisplay::kNormalPages);
+    view->SetLayoutSubMode(page < 1 ? CLayoutDisplay::kBackPages : CLayoutDisplay::kNormalPages);
     view->SetLayoutActivePage(page);
     return;
   }

@@ -173,7 +173,7 @@ void PutZoom(CEditWindow& window, ArgFrame* frame, ScriptValue*) {
   CDravView& view = ViewOf(window);
   view.SetJointV(false);
   view.SetJointH(false);
-  if (view.GetLayoutMode() == 0) {
+  if (view.GetLayoutSubMode() == 0) {
     pane.BeginInteractiveZoomIn(zoom);
     return;
   }

@@ -37,11 +37,11 @@ void GetParent(CLayoutSetup& setup, ArgFrame*, ScriptValue* result) {
 void AddSelectFigToPage(CLayoutSetup& setup, ArgFrame*, ScriptValue*) { ViewOf(setup); }
 
 void GetMode(CLayoutSetup& setup, ArgFrame*, ScriptValue* result) {
-  result->SetShort(ViewOf(setup).GetLayoutMode());
+  result->SetShort(ViewOf(setup).GetLayoutSubMode());
 }
 
 void PutMode(CLayoutSetup& setup, ArgFrame* frame, ScriptValue*) {
-  ViewOf(setup).SetLayoutMode(frame->GetShortArg(0));
+  ViewOf(setup).SetLayoutSubMode(frame->GetShortArg(0));
 }
 
 void GetXItem(CLayoutSetup& setup, ArgFrame*, ScriptValue* result) {
@@ -69,7 +69,7 @@ void PutViewPage(CLayoutSetup& setup, ArgFrame* frame, ScriptValue*) {
   CDravDoc& document = *setup.m_pDocument;
   int16_t page = 0;
   if (!document.ParsePageDesignation(frame->GetArg(0), &page)) return;
-  int16_t mode = view.GetLayoutMode();
+  int16_t mode = view.GetLayoutSubMode();
   if (mode == 0) {
     const CEditPane* focus = view.GetFocusPane();
     mode = focus && focus->GetCurrentPage() <= document.GetLastBackPageIndex()

@@ -11,6 +11,7 @@
 #include "DravServerItem.h"
 #include "DravViewMembers.h"
 #include "EditSetup.h"
+#include "FigureRecordTool.h"
 #include "LayoutDisplay.h"
 #include "MLineSetup.h"
 #include "MouseMode.h"
@@ -19,8 +20,8 @@
 #include "SlideShowPlayer.h"
 #include "TextFrameEditor.h"
 #include "ViewDropTarget.h"
-#include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"
+#include "bwtex/TexInputLanguage.h"
 #include "com/ComApi.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
@@ -71,13 +72,15 @@ constexpr uint32_t kViewInputMacroRegion = 91;
 constexpr uint32_t kViewInputMacroBoxPoint = 92;
 constexpr uint32_t kViewInputMacroRegionOnly = 93;
 constexpr uint32_t kViewInputMacroWaitButton = 94;
+// The message that asks the host to run the edit macros of the selected
+// figures.
+constexpr UINT kViewEditMacroRequestMessage = 0x500;
 // The mode type of the zoom mode, in which the panes keep their focus.
 constexpr int kViewZoomModeType = 77;
 // The text-frame editor's input mode.
 constexpr int kViewTextEditModeType = 50;
 
 // Codes the view sets when its window is made.
-constexpr uint32_t kViewViewObjectsCode = 0x202003E;
 constexpr uint32_t kViewEmbeddedFullEditingCode = 0x202006C;
 constexpr uint32_t kViewEmbeddedCode = 0x2020052;
 constexpr uint32_t kViewAllowedAtCreation[] = {0x202003B, 0x202003C};
@@ -500,6 +503,16 @@ LRESULT CDravView::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kHostNotifyMessage:
       if (document) document->FireEndDrawing(static_cast<BOOL>(lParam));
+      return 1;
+    case kViewEditMacroRequestMessage:
+      if (document) {
+        FigureRecordTool tool(nullptr);
+        tool.Bind(document);
+        tool.RunSelectedGroupMacros(FigureRecordTool::kEditMacroPart);
+      }
+      return 1;
+    case WM_INPUTLANGCHANGE:
+      TexInputLanguageChanged(wParam, lParam);
       return 0;
     case WM_COMMAND:
       if (document && OnViewCommand(LOWORD(wParam))) return 0;
@@ -535,13 +548,15 @@ LRESULT CDravView::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // Ignored while the application is busy. A menu asked for on the view's
-// own window (the keyboard) goes to the active pane at the cursor; one from
+// own window (the keyboard) goes to the focus pane at the cursor; one from
 // a pane's right click to the pane under the message's screen point. The
-// pane hands it to the mode (EditPane::ModeContextMenu), which honours a
-// mode that already used the right press.
+// variation view has a menu of its own; while animations run, a click on a
+// playing control belongs to the control. Otherwise the pane hands the
+// request to the mode (EditPane::ModeContextMenu), which honours a mode
+// that already used the right press.
 LRESULT CDravView::OnContextMenuMessage(WPARAM wParam, LPARAM lParam) {
   CDravDoc* document = AttachedDocument();
-  if (!document || document->GetApp()->IsBusy()) return 0;
+  if (!document || document->GetApp()->IsBusy()) return 1;
   const HWND window = reinterpret_cast<HWND>(wParam);
   POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
   CEditPane* pane = nullptr;
@@ -551,9 +566,18 @@ LRESULT CDravView::OnContextMenuMessage(WPARAM wParam, LPARAM lParam) {
   } else {
     pane = FindPaneAtScreenXY(at.x, at.y);
   }
-  if (!pane || !pane->m_hWnd) return 0;
+  if (variationView_) {
+    document->FireShortcutMenuRequired(kVariationViewMenu, at.x, at.y, kVariationViewMenuAlign);
+    return 1;
+  }
+  if (!pane || !pane->m_hWnd) return 1;
+  CSelectionManager* selection = document->GetSelectionManager();
+  if (GetRunAnimation() && selection &&
+      selection->IsControlFrameAt(static_cast<int16_t>(pane->GetCurrentPage()), at)) {
+    return 1;
+  }
   pane->ModeContextMenu(window, at.x, at.y);
-  return 0;
+  return 1;
 }
 
 int CDravView::OnReturnInputMacro(HGLOBAL block) {
@@ -668,12 +692,7 @@ int CDravView::OnCreate(CREATESTRUCTW*) {
 }
 
 void CDravView::TakeCreationCodes() {
-  uint8_t header[4]{};
-  const bool hasViewObjects = AttachedDocument()->GetViewObjectTable() != 0 &&
-                              MiscBlockRead(AttachedDocument()->GetViewObjectTable(), 0,
-                                            sizeof header, header) == sizeof header &&
-                              shared::ReadU32LE(header) != 0;
-  hasViewObjects ? ProhibitOperation(kViewViewObjectsCode) : AllowOperation(kViewViewObjectsCode);
+  TakeViewObjectsCode();
   if (AttachedDocument()->IsRunEmbedded()) {
     ProhibitOperation(AttachedDocument()->GetContainerFlag26() ? kViewEmbeddedFullEditingCode
                                                                : kViewEmbeddedCode);

@@ -34,7 +34,7 @@
 //   current mouse mode (CMouseMode::OnKeyDown / OnKeyUp) with the pane's
 //   page and the view's last mouse point in document units.
 // - The view's context-menu handler passes the menu request to a pane
-//   (EditPane::ModeContextMenu): the active pane when the message names the
+//   (EditPane::ModeContextMenu): the focus pane when the message names the
 //   view's own window, else the pane under the message's screen point.
 // - The text-frame editor counts as active while it edits a frame; its
 //   state 1 is "no frame open".
@@ -96,6 +96,9 @@ class CDravView : public COleUtlView {
   // The view's timer of automatic scrolling and its period.
   static constexpr UINT_PTR kAutoScrollTimer = 2;
   static constexpr UINT kAutoScrollPeriod = 80;
+  // The shortcut menu of the variation view and its alignment.
+  static constexpr LONG kVariationViewMenu = 351;
+  static constexpr LONG kVariationViewMenuAlign = 1;
   // Layout operation codes: JointV on/off, JointH on/off, both on/off.
   static constexpr uint32_t kJointVOnCode = 0x2020034;
   static constexpr uint32_t kJointHOnCode = 0x2020035;
@@ -225,8 +228,6 @@ class CDravView : public COleUtlView {
   // Switches the pane list in use (the layout display and the slide show
   // set it when they start and end).
   void SetLayout(int16_t layout);
-  int16_t GetLayoutSubMode() const { return layoutSubMode_; }
-  void SetLayoutSubMode(int16_t mode) { layoutSubMode_ = mode; }
   int GetPaneCountOfLayout0() const { return paneCount_; }
   // The border flag: a lone pane keeps an inset of 3 pixels from the
   // view's edges while it is set.
@@ -347,7 +348,9 @@ class CDravView : public COleUtlView {
   void SetSplitOrientation(int orientation) { splitOrientation_ = orientation; }
   // With the embedded-control setting 1, the focus pane repaints at once.
   void RedrawFocusPaneNow();
-  // The argument the view last gave the embedded controls' update.
+  // The animation flag as the embedded controls' update takes it: the
+  // controls of paste frames play while it is non-zero. Modes that hide the
+  // controls for a while save and restore it.
   int32_t GetEmbeddedControlsWord() const { return embeddedControls_; }
   void SetEmbeddedControlsWord(int32_t word) { embeddedControls_ = word; }
   // Non-zero while the view lets embedded items be activated in place.
@@ -426,12 +429,13 @@ class CDravView : public COleUtlView {
   static constexpr uint32_t kReferenceViewCode = 0x202003B;
   static constexpr uint32_t kReferenceLeaveCode = 0x2020065;
   int32_t GetDisplayState() const { return displayState_; }
-  // Layout mode 0 (off), 1 (pages), 2 (background pages) or 3 (planes):
-  // the current value changes nothing; another starts the layout display
-  // (state 1, 0x202003C prohibited) or, 0, ends it (state 0, the panes laid
-  // out again, 0x202003C allowed).
-  int16_t GetLayoutMode() const { return layoutMode_; }
-  void SetLayoutMode(int16_t mode);
+  // The layout sub-mode 0 (off), 1 (pages), 2 (background pages) or 3
+  // (planes), the one switch of the layout display: the current value
+  // changes nothing; another starts the layout display (state 1, 0x202003C
+  // prohibited) or, 0, ends it (state 0, the panes laid out again,
+  // 0x202003C allowed).
+  int16_t GetLayoutSubMode() const { return layoutSubMode_; }
+  void SetLayoutSubMode(int16_t mode);
   // The layout display's settings the layout setup reads and writes; page
   // numbers are relative to the background pages. The active page is the
   // chosen page of layout mode 1 or 2, in mode 3 the page whose planes are
@@ -529,10 +533,11 @@ class CDravView : public COleUtlView {
   int16_t GetSplitNumber() const {
     return static_cast<int16_t>(paneLists_[kLayoutNormal].GetCount());
   }
-  // Whether the view runs the animations of its figures. Turning it on
-  // while the selection holds a figure of an animated kind only shows the
-  // selection again.
-  bool GetRunAnimation() const { return runAnimation_; }
+  // Whether the view runs the animations of its figures (the embedded
+  // controls' word). Turning it on while the selection holds a figure of an
+  // animated kind only shows the selection again; otherwise the controls
+  // are shown or hidden by the flag at once.
+  bool GetRunAnimation() const { return embeddedControls_ != 0; }
   void SetRunAnimation(bool on);
   // The edit-window collection the view makes with its window, not
   // AddRef'd; null while there is none (DravViewPanesCollection.cpp).
@@ -557,10 +562,12 @@ class CDravView : public COleUtlView {
   // (made on first use): mode 3 the page whose planes are shown, else the
   // background or normal page the slot names.
   void SetLayoutViewPage(int16_t mode, int slot);
-  // The activation step: active, the view takes over the document, the
-  // application and the command codes of its layout; inactive, it hides
-  // the selection and suspends the layout display.
-  void OnActivateView(BOOL activate);
+  // The activation step, taken when the document becomes UI-active and
+  // when it stops being so: active, the view takes over the document, the
+  // application and the command codes of its layout and plays its
+  // animations; inactive, it stops them, hides the selection and suspends
+  // the layout display.
+  void OnActivateView(BOOL activate) override;
   bool IsViewActive() const { return viewActive_; }
   // The view window's own commands (menu and accelerator ids); true when
   // the id is one of them.
@@ -636,6 +643,9 @@ class CDravView : public COleUtlView {
   void PaintSeparators(HDC dc);
   void SetJoint(uint8_t bit, bool on, uint32_t onCode, uint32_t offCode, bool otherSet);
   void TakeCreationCodes();
+  // The view-object code is prohibited while the document has view
+  // objects, as the document's own view-object operations keep it.
+  void TakeViewObjectsCode();
   // The focus pane's key handler (see the rules above); false without a
   // focus pane or mode.
   bool PassKeyToFocusPane(UINT message, WPARAM key, LPARAM flags);
@@ -715,7 +725,6 @@ class CDravView : public COleUtlView {
   bool firstPaintPlaced_ = false;
   EmbeddedControlBitmaps embeddedBitmaps_;
   int32_t displayState_ = kDisplayPanes;
-  int16_t layoutMode_ = 0;
   bool referenceView_ = false;
   CEditPane* paneBeforeReference_ = nullptr;
   int32_t embeddedBeforeReference_ = 0;
@@ -727,6 +736,5 @@ class CDravView : public COleUtlView {
   } pageDrag_;
   std::unique_ptr<CViewDropTarget> dropTarget_;
   CEditWindows* panes_ = nullptr;  // holds the collection's one reference
-  bool runAnimation_ = false;
   bool viewActive_ = false;
 };

@@ -8,6 +8,7 @@
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditPane.h"
+#include "EmbeddedControls.h"
 #include "LayoutDisplay.h"
 #include "ModeOverlayManager.h"
 #include "MouseMode.h"
@@ -27,15 +28,12 @@ struct DravViewRenewCommand {
 constexpr DravViewRenewCommand kDravViewRenewCommands[] = {
     {32781, 1}, {32783, 3}, {32785, 50}, {32786, 97}, {32790, 99}};
 constexpr UINT kDravViewRenewPreviousCommand = 32780;
-constexpr UINT kDravViewRefreshSelectionCommand = 32782;
+constexpr UINT kDravViewToggleEditModeCommand = 32782;
 constexpr UINT kDravViewLeavePageDisplayCommand = 32784;
 constexpr UINT kDravViewEndZoomPanCommand = 32787;
 constexpr UINT kDravViewPasteMacrosCommand = 32788;
 constexpr UINT kDravViewPendingNoticeCommand = 32789;
 constexpr UINT kDravViewScrollPaletteCommand = 32791;
-
-// The code of the view-object commands: set while the document has none.
-constexpr uint32_t kDravViewNoViewObjectsCode = 0x202003E;
 
 // Selection counters of the figures that animate themselves.
 constexpr int kDravViewAnimatedKinds[] = {selection_counter::kPictureControls,
@@ -56,7 +54,7 @@ constexpr int16_t kDravViewStyleOff = 2;
 
 int16_t CDravView::GetWindowMode() const {
   if (referenceView_) return kWindowModePageDisplay;
-  return layoutMode_ != 0 ? kWindowModeLayout : kWindowModeNormal;
+  return layoutSubMode_ != 0 ? kWindowModeLayout : kWindowModeNormal;
 }
 
 bool CDravView::OnViewCommand(UINT id) {
@@ -74,10 +72,8 @@ bool CDravView::OnViewCommand(UINT id) {
     case kDravViewRenewPreviousCommand:
       document->FireRenewEditMode(document->GetPreviousInputModeType());
       return true;
-    case kDravViewRefreshSelectionCommand:
-      if (CSelectionManager* selection = document->GetSelectionManager()) {
-        selection->UpdateSelectionDisplay();
-      }
+    case kDravViewToggleEditModeCommand:
+      document->ToggleBasicEditMode();
       return true;
     case kDravViewLeavePageDisplayCommand:
       if (GetWindowMode() == kWindowModePageDisplay) SwitchReferenceView(false, 0);
@@ -89,7 +85,7 @@ bool CDravView::OnViewCommand(UINT id) {
       if (CSelectionManager* manager = document->GetSelectionManager()) {
         CSelection* selection = manager->GetSelection(0);
         if (selection && selection->GetCount() > 0 && GetActivePane()) {
-          document->FireMacroByPastePartsOf(selection->GetPage(), selection->GetNthFigureNumber(0));
+          document->FireMacroByPastePartsOf(selection->GetPage(), selection->GetNthFigureNumber(1));
         }
       }
       return true;
@@ -114,6 +110,7 @@ void CDravView::OnActivateView(BOOL activate) {
   CMouseMode* mode = document->GetCurrentMode();
   CModeOverlayManager* overlays = mode ? mode->GetOverlayManager() : nullptr;
   if (!activate) {
+    UpdateEmbeddedControls(this, 0);
     viewActive_ = false;
     if (focusPane_) focusPane_->NotifyDeactivated();
     if (selection) {
@@ -121,11 +118,13 @@ void CDravView::OnActivateView(BOOL activate) {
       if (GetWindowMode() == kWindowModePageDisplay) selection->ClearSlot(0);
     }
     if (overlays) overlays->HideAll(1);
+    if (GetWindowMode() == kWindowModeLayout && layoutDisplay_) layoutDisplay_->Suspend();
     return;
   }
   viewActive_ = true;
   if (focusPane_) focusPane_->NotifyActivated();
   document->GetApp()->SetActiveDocument(document);
+  UpdateEmbeddedControls(this, embeddedControls_);
   auto post = [this](uint32_t code, bool on) {
     on ? ProhibitOperation(code) : AllowOperation(code);
   };
@@ -141,7 +140,7 @@ void CDravView::OnActivateView(BOOL activate) {
   } else {
     for (uint32_t code = kJointVOnCode; code <= kJointBothOffCode; ++code) post(code, true);
   }
-  post(kDravViewNoViewObjectsCode, document->GetViewObjectCount() == 0);
+  TakeViewObjectsCode();
   const bool documentInPageDisplay = document->GetReferenceEditMode() != 0;
   switch (GetWindowMode()) {
     case kWindowModeNormal:
@@ -163,23 +162,38 @@ void CDravView::OnActivateView(BOOL activate) {
   }
   document->SetActiveView(this);
   if (selection) selection->UpdateSelectionDisplay();
-  if (overlays && layoutMode_ == 0) overlays->ShowAll(1);
+  if (overlays && layoutSubMode_ == 0) overlays->ShowAll(1);
   if (focusPane_) document->FireRedrawScrollPallet(focusPane_, true);
   document->FireRedisplayRefFigPalette();
   document->RefreshAllCommandStates();
 }
 
+void CDravView::TakeViewObjectsCode() {
+  if (AttachedDocument()->GetViewObjectCount() != 0) {
+    ProhibitOperation(CDravDoc::kViewObjectsCode);
+  } else {
+    AllowOperation(CDravDoc::kViewObjectsCode);
+  }
+}
+
+// A selected animated figure keeps its selection frame over the control:
+// turning the animations on then only shows the selection again, and the
+// playback follows the flag on the next activation.
 void CDravView::SetRunAnimation(bool on) {
-  runAnimation_ = on;
+  embeddedControls_ = on ? 1 : 0;
   CDravDoc* document = AttachedDocument();
   CSelectionManager* manager = document ? document->GetSelectionManager() : nullptr;
   CSelection* selection = manager ? manager->GetSelection(0) : nullptr;
-  if (!on || !selection) return;
-  const bool animated = std::ranges::any_of(
-      kDravViewAnimatedKinds, [&](int kind) { return selection->ContainsKind(kind) != 0; });
-  if (!animated) return;
-  manager->HideSelection();
-  manager->UpdateSelectionDisplay();
+  const bool animated =
+      on && selection && std::ranges::any_of(kDravViewAnimatedKinds, [&](int kind) {
+        return selection->ContainsKind(kind) != 0;
+      });
+  if (animated) {
+    manager->HideSelection();
+    manager->UpdateSelectionDisplay();
+    return;
+  }
+  UpdateEmbeddedControls(this, embeddedControls_);
 }
 
 void CDravView::SetViewStyle(int16_t style) {
@@ -191,7 +205,7 @@ void CDravView::SetViewStyle(int16_t style) {
 
 void CDravView::ChangeVariationView(int16_t type, int16_t activePage, int16_t lastPage) {
   variationView_ = type == kDravViewVariationEight || type == kDravViewVariationOne;
-  SetLayoutMode(activePage <= 0 ? CLayoutDisplay::kBackPages : CLayoutDisplay::kNormalPages);
+  SetLayoutSubMode(activePage <= 0 ? CLayoutDisplay::kBackPages : CLayoutDisplay::kNormalPages);
   if (type == kDravViewVariationEight) SetXItem(kDravViewEightAcross);
   if (type == kDravViewVariationOne) SetXItem(kDravViewOneAcross);
   SetLayoutActivePage(activePage);

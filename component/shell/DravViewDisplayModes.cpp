@@ -26,10 +26,10 @@ constexpr int kOrdinaryPagesRange = 1;
 
 }  // namespace
 
-void CDravView::SetLayoutMode(int16_t mode) {
-  if (mode == layoutMode_) return;
+void CDravView::SetLayoutSubMode(int16_t mode) {
+  if (mode == layoutSubMode_) return;
   CreateLayoutDisplay()->SetKind(mode);
-  layoutMode_ = mode;
+  layoutSubMode_ = mode;
   if (mode != 0) {
     displayState_ = kDisplayLayout;
     ProhibitOperation(kLayoutModeCode);
@@ -45,26 +45,27 @@ void CDravView::SetLayoutMode(int16_t mode) {
 int CDravView::GetLayoutActivePage() const {
   CDravDoc* document = AttachedDocument();
   const CLayoutDisplay* display = layoutDisplay_.get();
-  if (!document || !display || layoutMode_ == 0) return -1;
-  const int slot = layoutMode_ == CLayoutDisplay::kNormalPages ? display->GetCurrentNormalPage()
-                   : layoutMode_ == CLayoutDisplay::kBackPages ? display->GetCurrentBackPage()
-                                                               : display->GetPlanesPage();
+  if (!document || !display || layoutSubMode_ == 0) return -1;
+  const int slot = layoutSubMode_ == CLayoutDisplay::kNormalPages ? display->GetCurrentNormalPage()
+                   : layoutSubMode_ == CLayoutDisplay::kBackPages ? display->GetCurrentBackPage()
+                                                                  : display->GetPlanesPage();
   return slot - document->GetBackPageCount();
 }
 
 void CDravView::SetLayoutActivePage(int page) {
   CDravDoc* document = AttachedDocument();
   CLayoutDisplay* display = layoutDisplay_.get();
-  if (!document || !display || layoutMode_ == 0) return;
+  if (!document || !display || layoutSubMode_ == 0) return;
   const int slot = page + document->GetBackPageCount();
-  const bool backPage = layoutMode_ == CLayoutDisplay::kBackPages ||
-                        (layoutMode_ == CLayoutDisplay::kPlanes && slot < kPlanesFirstNormalSlot);
+  const bool backPage =
+      layoutSubMode_ == CLayoutDisplay::kBackPages ||
+      (layoutSubMode_ == CLayoutDisplay::kPlanes && slot < kPlanesFirstNormalSlot);
   if (backPage) {
     display->SetCurrentBackPage(slot);
   } else {
     display->SetCurrentNormalPage(slot);
   }
-  if (layoutMode_ == CLayoutDisplay::kPlanes) display->Refresh();
+  if (layoutSubMode_ == CLayoutDisplay::kPlanes) display->Refresh();
   document->FireChangePage(slot);
   display->PaintLabels();
 }
@@ -73,9 +74,9 @@ int CDravView::GetLayoutViewPage() const {
   CDravDoc* document = AttachedDocument();
   const CLayoutDisplay* display = layoutDisplay_.get();
   if (!document || !display) return -1;
-  const int slot = layoutMode_ == CLayoutDisplay::kBackPages ? display->GetCurrentBackPage()
-                   : layoutMode_ == CLayoutDisplay::kPlanes  ? display->GetPlanesPage()
-                                                             : display->GetCurrentNormalPage();
+  const int slot = layoutSubMode_ == CLayoutDisplay::kBackPages ? display->GetCurrentBackPage()
+                   : layoutSubMode_ == CLayoutDisplay::kPlanes  ? display->GetPlanesPage()
+                                                                : display->GetCurrentNormalPage();
   return slot - document->GetBackPageCount();
 }
 
@@ -96,20 +97,20 @@ void CDravView::SetLayoutViewPage(int16_t mode, int slot) {
 int CDravView::GetXItem() const { return layoutDisplay_ ? layoutDisplay_->GetColumns() : -1; }
 
 void CDravView::SetXItem(int columns) {
-  if (!layoutDisplay_ || layoutMode_ == 0) return;
+  if (!layoutDisplay_ || layoutSubMode_ == 0) return;
   layoutDisplay_->SetColumns(columns);
   layoutDisplay_->Refresh();
 }
 
 int CDravView::GetViewLastPage() const {
   CDravDoc* document = AttachedDocument();
-  if (!document || !layoutDisplay_ || layoutMode_ != CLayoutDisplay::kNormalPages) return -1;
+  if (!document || !layoutDisplay_ || layoutSubMode_ != CLayoutDisplay::kNormalPages) return -1;
   return layoutDisplay_->GetLastPage() - document->GetBackPageCount();
 }
 
 void CDravView::SetViewLastPage(int page) {
   CDravDoc* document = AttachedDocument();
-  if (!document || !layoutDisplay_ || layoutMode_ != CLayoutDisplay::kNormalPages) return;
+  if (!document || !layoutDisplay_ || layoutSubMode_ != CLayoutDisplay::kNormalPages) return;
   layoutDisplay_->SetLastPage(page + document->GetBackPageCount());
 }
 
@@ -124,7 +125,7 @@ void CDravView::SetDisplayPaperBorder(bool on) {
 bool CDravView::SelectOverviewPane(CEditPane* pane) {
   CDravDoc* document = AttachedDocument();
   CLayoutDisplay* display = layoutDisplay_.get();
-  if (!document || !display || layoutMode_ == 0 || !pane || !pane->m_hWnd ||
+  if (!document || !display || layoutSubMode_ == 0 || !pane || !pane->m_hWnd ||
       !::IsWindowVisible(pane->m_hWnd)) {
     return false;
   }
@@ -132,7 +133,7 @@ bool CDravView::SelectOverviewPane(CEditPane* pane) {
   if (page == GetLayoutActivePage() + document->GetBackPageCount()) return false;
   if (CSelectionManager* selection = document->GetSelectionManager()) selection->HideSelection();
   display->Highlight(pane, CLayoutDisplay::kActiveHighlight);
-  if (layoutMode_ != CLayoutDisplay::kPlanes) {
+  if (layoutSubMode_ != CLayoutDisplay::kPlanes) {
     document->FireChangePage(page);
   }
   return true;
@@ -175,8 +176,8 @@ int CDravView::SwitchReferenceView(bool on, int figure) {
   if (CSelectionManager* selection = document->GetSelectionManager()) selection->HideSelection();
   for (POSITION p = GetFirstPanePosition(); p;) GetNextPane(p)->ShowWindow(SW_HIDE);
   referenceView_ = false;
-  displayState_ = layoutMode_ != 0 ? kDisplayLayout : kDisplayPanes;
-  SetLayout(layoutMode_ != 0 ? kLayoutDisplay : kLayoutNormal);
+  displayState_ = layoutSubMode_ != 0 ? kDisplayLayout : kDisplayPanes;
+  SetLayout(layoutSubMode_ != 0 ? kLayoutDisplay : kLayoutNormal);
   for (POSITION p = GetFirstPanePosition(); p;) GetNextPane(p)->ShowWindow(SW_SHOW);
   RearrangePanes();
   if (paneBeforeReference_ && GetPaneIndex(paneBeforeReference_) >= 0) {

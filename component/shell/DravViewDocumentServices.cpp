@@ -51,7 +51,7 @@ int CDravView::SetDisplayMode(int mode, int startPage) {
     return CreateSlideShowPlayer()->Start(startPage);
   }
   slidePlayer_->Stop();
-  displayState_ = layoutMode_ != 0 ? kDisplayLayout : kDisplayPanes;
+  displayState_ = layoutSubMode_ != 0 ? kDisplayLayout : kDisplayPanes;
   SetLayout(layoutBeforeShow_);
   return 0;
 }

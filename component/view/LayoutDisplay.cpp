@@ -337,6 +337,7 @@ void CLayoutDisplay::AssignPlanes(bool recentre) {
 }
 
 void CLayoutDisplay::Refresh() {
+  suspended_ = false;
   if (kind_ == kPlanes) {
     AssignPlanes(false);
   } else if (kind_ != kNone) {
@@ -349,6 +350,11 @@ CEditPane* CLayoutDisplay::GetCompanionPane() const {
   if (kind_ != kNormalPages && kind_ != kBackPages) return nullptr;
   if (!previousPane_ || view_->GetPaneIndex(previousPane_) < 0) return nullptr;
   return previousPane_;
+}
+
+void CLayoutDisplay::Suspend() {
+  suspended_ = true;
+  PaintLabels();
 }
 
 // Column commands.

@@ -85,13 +85,19 @@ class CLayoutDisplay {
   void UpdateColumnCommands();
   void AddGhosts(CEditPane* pane);
   void RemoveGhosts(CEditPane* pane);
-  // The document's pages changed: the thumbnails take their pages again.
+  // The document's pages changed, or the view became active again: the
+  // thumbnails take their pages again and the display resumes.
   void Refresh();
   // The companion of the page kinds (1 and 2): the normal pane that was
   // current before the display came up, whose planes and background pages
   // every page thumbnail takes (Refresh hands them out again). Null in the
   // other kinds and once that pane has gone.
   CEditPane* GetCompanionPane() const;
+  // The view became inactive: until the next Refresh the labels and the
+  // chosen thumbnail's frame are drawn in the inactive colours, whichever
+  // view the application takes for its active one meanwhile.
+  void Suspend();
+  bool IsSuspended() const { return suspended_; }
 
   // 1 to 14 for bits 0 to 13, 0 for any other.
   static int PlaneIndexOfBit(uint16_t bit);
@@ -138,6 +144,9 @@ class CLayoutDisplay {
   void SetChosen(int kind, int item);
   void UpdateScrollControl(int row);
   void ChangeChosenPage(int oldPage, int newPage);
+  // Whether labels and frame take the active colours: the view is the
+  // application's active view and the display is not suspended.
+  bool ShowsActive() const;
 
   CDravView* view_;
   int firstNormal_ = 0;
@@ -159,4 +168,5 @@ class CLayoutDisplay {
   CEditPane* previousPane_ = nullptr;
   bool previousOnBackPage_ = false;
   int highlight_ = 0;
+  bool suspended_ = false;
 };

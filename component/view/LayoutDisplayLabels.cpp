@@ -64,6 +64,10 @@ std::u16string CLayoutDisplay::LabelText(int kind, int item) const {
   return FullWidthDigits(n) + kPageWord;
 }
 
+bool CLayoutDisplay::ShowsActive() const {
+  return !suspended_ && view_->GetApp()->GetActiveView() == view_;
+}
+
 void CLayoutDisplay::PaintLabels() {
   if (!view_->m_hWnd || kind_ == kNone) return;
   HDC dc = GetDC(view_->m_hWnd);
@@ -75,9 +79,8 @@ void CLayoutDisplay::PaintLabels() {
   DeleteObject(white);
   const int label = LabelHeight();
   const int textHeight = label - kStripInset;
-  const bool active = view_->GetApp()->GetActiveView() == view_;
   const COLORREF pageColour =
-      active ? RGB(0, 0, 0) : view_->GetApp()->GetSystemColour(COLOR_INACTIVECAPTION);
+      ShowsActive() ? RGB(0, 0, 0) : view_->GetApp()->GetSystemColour(COLOR_INACTIVECAPTION);
   SetBkMode(dc, TRANSPARENT);
   const int first = FirstShown(kind_);
   for (int i = 0; i < GetPaneCount(); ++i) {
@@ -112,11 +115,10 @@ void CLayoutDisplay::Highlight(CEditPane* pane, int code) {
   const int shown = GetChosen() - FirstShown(kind_);
   CEditPane* chosen = GetPane(shown);
   if (!chosen || !chosen->m_hWnd || !view_->m_hWnd) return;
-  const bool activeView = view_->GetApp()->GetActiveView() == view_;
   const COLORREF colour = code != kActiveHighlight
                               ? RGB(255, 255, 255)
                               : view_->GetApp()->GetSystemColour(
-                                    activeView ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+                                    ShowsActive() ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
   RECT cell{};
   chosen->GetWindowRect(&cell);
   POINT corners[2] = {{cell.left, cell.top}, {cell.right, cell.bottom}};

@@ -188,7 +188,7 @@ TEST_F(MacroPagesTest, TheSpecialPageReadsAsR) {
 // a background page switches the layout to the background pages and a
 // page back to the pages.
 TEST_F(MacroPagesTest, InThePageLayoutTheCurrentPageIsTheLayouts) {
-  view->SetLayoutMode(CLayoutDisplay::kNormalPages);
+  view->SetLayoutSubMode(CLayoutDisplay::kNormalPages);
   const int shown = pane->GetCurrentPage();
   const struct {
     const char16_t* page;
@@ -200,13 +200,13 @@ TEST_F(MacroPagesTest, InThePageLayoutTheCurrentPageIsTheLayouts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.page, c.page + 2));
     ASSERT_EQ(Run(557, {c.page}), 0u);
-    EXPECT_EQ(view->GetLayoutMode(), c.layout);
+    EXPECT_EQ(view->GetLayoutSubMode(), c.layout);
     EXPECT_EQ(view->GetLayoutActivePage(), c.activePage);
     ASSERT_EQ(Run(377), 0u);
     EXPECT_EQ(ReturnedString(), c.page);
   }
   EXPECT_EQ(pane->GetCurrentPage(), shown) << "the edit pane stays where it was";
-  view->SetLayoutMode(0);
+  view->SetLayoutSubMode(0);
 }
 
 // A document without a view has no pane for the page and plane commands.

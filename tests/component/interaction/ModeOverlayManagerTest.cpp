@@ -181,9 +181,18 @@ TEST_F(ModeOverlayManagerTest, InLayoutSubMode3OnlyTheFocusPaneShowsTheOverlay) 
   EXPECT_NE(TakePicture(second), secondPage);
   overlays->Hide(marker);
 
+  // The planes display (sub-mode 3) shows one thumbnail per plane of the
+  // page; the overlay goes into the focus thumbnail only.
   view->SetLayoutSubMode(3);
-  CEditPane* focus = view->GetFocusPane();
-  CEditPane* other = focus == pane ? second : pane;
+  ASSERT_GE(view->GetPaneCount(), 2);
+  CEditPane* focus = view->GetPaneAtIndex(0);
+  CEditPane* other = view->GetPaneAtIndex(1);
+  view->SetFocusPane(focus);
+  ASSERT_EQ(view->GetFocusPane(), focus);
+  for (CEditPane* each : {focus, other}) {
+    ASSERT_EQ(each->GetCurrentPage(), page);
+    UpdateWindow(each->m_hWnd);
+  }
   const PanePicture otherPage = TakePicture(other);
   const PanePicture focusPage = TakePicture(focus);
   overlays->Show(marker);

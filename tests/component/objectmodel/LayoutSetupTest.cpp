@@ -8,6 +8,7 @@
 #include "LayoutSetup.h"
 #include "SetupObjectCalls.h"
 #include "ViewFixture.h"
+#include "shared/PageSetRecord.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(LayoutSetupTest, YItemReadsEmptyAndItsPutChangesNothing) {
   EXPECT_EQ(rows.Type(), shared::ScriptType::Empty);
   ASSERT_EQ(Put(setup, u"YItem", S(3)), 0);
   EXPECT_EQ(view->GetXItem(), columns);
-  EXPECT_EQ(view->GetLayoutMode(), 1);
+  EXPECT_EQ(view->GetLayoutSubMode(), 1);
   setup->Release();
 }
 
@@ -114,6 +115,37 @@ TEST_F(LayoutSetupTest, ViewPageDesignationsShowInternalPages) {
     const int expected = c.internal < 0 ? 2 + back : c.internal;
     EXPECT_EQ(display->GetCurrentNormalPage(), expected);
     EXPECT_EQ(ReadShort(setup, u"ViewPage"), expected - back);
+  }
+  setup->Release();
+}
+
+// With one background page "B1" names internal page 1 and "P1" internal
+// page 2 (the background page plus 1); "B2" lies beyond the background
+// pages and changes nothing.
+TEST_F(LayoutSetupTest, WithOneBackgroundPageB1IsPageOneAndP1PageTwo) {
+  CDravDoc* document = doc_->get();
+  constexpr int kPages = 5;
+  constexpr int kBackPages = 1;
+  shared::PageSetRecord set{};
+  ASSERT_EQ(document->CreatePageSet(&set, kPages, kBackPages), 1);
+  document->ChangePageSet(
+      {static_cast<int32_t>(set.blocks[0]), static_cast<int32_t>(set.blocks[1]),
+       static_cast<int32_t>(set.blocks[2]), static_cast<int32_t>(set.blocks[3])},
+      kPages, kBackPages);
+  ASSERT_EQ(document->GetBackPageCount(), kBackPages);
+  IScriptObject* setup = NewSetup();
+  ASSERT_NE(setup, nullptr);
+  struct Case {
+    const char16_t* designation;
+    int internal;
+  };
+  const Case cases[] = {{u"B1", 1}, {u"P1", 2}, {u"B2", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(membercalls::Narrow(c.designation));
+    ASSERT_EQ(Put(setup, u"ViewPage", T(c.designation)), 0);
+    const CLayoutDisplay* display = view->GetLayoutDisplay();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->GetCurrentNormalPage(), c.internal);
   }
   setup->Release();
 }

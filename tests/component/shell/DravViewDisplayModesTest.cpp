@@ -122,11 +122,11 @@ class DisplayModesTest : public HostedDocumentTest {
 };
 
 TEST_F(DisplayModesTest, LayoutModeSwitchesTheDisplayStateAndTheOperationCode) {
-  view->SetLayoutMode(0);  // the current value
+  view->SetLayoutSubMode(0);  // the current value
   EXPECT_EQ(view->GetDisplayState(), CDravView::kDisplayPanes);
   EXPECT_EQ(view->GetLayoutDisplay(), nullptr);
 
-  view->SetLayoutMode(1);
+  view->SetLayoutSubMode(1);
   EXPECT_EQ(view->GetDisplayState(), CDravView::kDisplayLayout);
   EXPECT_TRUE(view->IsCommandProhibited(0x202003C));
   ASSERT_NE(view->GetLayoutDisplay(), nullptr);
@@ -134,11 +134,11 @@ TEST_F(DisplayModesTest, LayoutModeSwitchesTheDisplayStateAndTheOperationCode) {
   // The same mode again changes nothing: an operation code the host
   // allowed meanwhile stays allowed.
   view->AllowOperation(0x202003C);
-  view->SetLayoutMode(1);
+  view->SetLayoutSubMode(1);
   EXPECT_FALSE(view->IsCommandProhibited(0x202003C));
 
   view->ProhibitOperation(0x202003C);
-  view->SetLayoutMode(0);
+  view->SetLayoutSubMode(0);
   EXPECT_EQ(view->GetDisplayState(), CDravView::kDisplayPanes);
   EXPECT_FALSE(view->IsCommandProhibited(0x202003C));
   EXPECT_EQ(view->GetLayout(), CDravView::kLayoutNormal);
@@ -146,11 +146,11 @@ TEST_F(DisplayModesTest, LayoutModeSwitchesTheDisplayStateAndTheOperationCode) {
 
 TEST_F(DisplayModesTest, ReferenceViewStartsOnlyFromThePanesAndHasItsOwnUndoList) {
   EXPECT_EQ(view->GetReferenceFigure(), -1);
-  view->SetLayoutMode(1);
+  view->SetLayoutSubMode(1);
   EXPECT_EQ(view->SwitchReferenceView(true, 5), 0);
   EXPECT_EQ(view->GetDisplayState(), CDravView::kDisplayLayout);
   EXPECT_EQ(view->GetReferenceFigure(), -1);
-  view->SetLayoutMode(0);
+  view->SetLayoutSubMode(0);
 
   CEditPane* before = view->GetActivePane();
   ASSERT_EQ(view->SwitchReferenceView(true, 5), 1);
@@ -196,7 +196,7 @@ TEST_F(DisplayModesTest, FullScreenSlideShowTakesTheScreenAndOnePixelMore) {
 
 TEST_F(DisplayModesTest, ADraggedPageMovesBehindALaterTargetAndBeforeAnEarlierOne) {
   for (int n = 1; n <= 3; ++n) MarkPage(n);
-  view->SetLayoutMode(1);
+  view->SetLayoutSubMode(1);
   // Page 1 onto page 2: it comes from an earlier page, so it goes behind.
   ASSERT_EQ(DragPage(1, 2, false), 1);
   EXPECT_EQ((std::vector<int>{MarkOf(1), MarkOf(2), MarkOf(3)}), (std::vector<int>{2, 1, 3}));
@@ -220,7 +220,7 @@ TEST_F(DisplayModesTest, CtrlCopiesAndAsksFirstWhileThePageNinetyNineHoldsFigure
   Connect(sink);
   MarkPage(1);
   MarkPage(2);
-  view->SetLayoutMode(1);
+  view->SetLayoutSubMode(1);
   ASSERT_EQ(DragPage(1, 2, true), 1);
   EXPECT_TRUE(sink->inquiries.empty());
   EXPECT_EQ((std::vector<int>{MarkOf(1), MarkOf(2), MarkOf(3)}), (std::vector<int>{1, 1, 2}));
@@ -245,14 +245,14 @@ TEST_F(DisplayModesTest, CtrlCopyWithoutAnAnsweringHostKeepsTheInitialAnswerAndC
   MarkPage(1);
   MarkPage(2);
   MarkPage(99);
-  view->SetLayoutMode(1);
+  view->SetLayoutSubMode(1);
   EXPECT_EQ(DragPage(1, 2, true), 0);
   EXPECT_EQ((std::vector<int>{MarkOf(1), MarkOf(2), MarkOf(3)}), (std::vector<int>{1, 2, 0}));
 }
 
 TEST_F(DisplayModesTest, ThePageDragShowsTheDragCursorAndGivesTheOldOneBack) {
   MarkPage(1);
-  view->SetLayoutMode(1);
+  view->SetLayoutSubMode(1);
   HCURSOR before = LoadCursorW(nullptr, IDC_ARROW);
   ASSERT_NE(before, TheDravApp().GetCursorAt(CDravView::kPageDragCursor));
   SetCursor(before);
@@ -272,7 +272,7 @@ TEST_F(DisplayModesTest, TheLayoutSettingsReadAndWriteTheDisplay) {
   view->SetXItem(3);  // ignored while the display is off
   EXPECT_EQ(view->GetLayoutDisplay(), nullptr);
 
-  view->SetLayoutMode(1);
+  view->SetLayoutSubMode(1);
   EXPECT_EQ(view->GetXItem(), 2);
   view->SetXItem(3);
   EXPECT_EQ(view->GetXItem(), 3);
@@ -291,7 +291,7 @@ TEST_F(DisplayModesTest, TheLayoutSettingsReadAndWriteTheDisplay) {
   for (int i = 0; i < display->GetPaneCount(); ++i)
     EXPECT_EQ(display->GetPane(i)->GetDisplayFlag(), 0);
 
-  view->SetLayoutMode(2);
+  view->SetLayoutSubMode(2);
   EXPECT_EQ(view->GetViewLastPage(), -1);
   // Mode 2 starts its range over; only layout mode 1 takes a last page.
   view->SetViewLastPage(7);
@@ -301,7 +301,7 @@ TEST_F(DisplayModesTest, TheLayoutSettingsReadAndWriteTheDisplay) {
 TEST_F(DisplayModesTest, SettingTheActivePageShowsItAndReportsIt) {
   auto* sink = new InquirySink;
   Connect(sink);
-  view->SetLayoutMode(1);
+  view->SetLayoutSubMode(1);
   EXPECT_EQ(view->GetLayoutActivePage(), 1);
   sink->pages.clear();
   view->SetLayoutActivePage(2);
@@ -312,7 +312,7 @@ TEST_F(DisplayModesTest, SettingTheActivePageShowsItAndReportsIt) {
   EXPECT_EQ(view->GetActivePane()->GetCurrentPage(), Slot(2));
 
   // The background pages count below the first ordinary page.
-  view->SetLayoutMode(2);
+  view->SetLayoutSubMode(2);
   sink->pages.clear();
   view->SetLayoutActivePage(1 - (*doc)->GetBackPageCount());
   EXPECT_EQ(view->GetLayoutDisplay()->GetCurrentBackPage(), 1);
@@ -320,7 +320,7 @@ TEST_F(DisplayModesTest, SettingTheActivePageShowsItAndReportsIt) {
   EXPECT_EQ(sink->pages, std::vector<short>{static_cast<short>(1 - (*doc)->GetBackPageCount())});
 
   // In mode 3 slots below 9 are background pages, the others normal pages.
-  view->SetLayoutMode(3);
+  view->SetLayoutSubMode(3);
   const int normalSlot = std::max(CDravView::kPlanesFirstNormalSlot, Slot(3));
   view->SetLayoutActivePage(normalSlot - (*doc)->GetBackPageCount());
   EXPECT_EQ(view->GetLayoutDisplay()->GetCurrentNormalPage(), normalSlot);
@@ -361,7 +361,7 @@ TEST_F(DisplayModesTest, APaneShowingOrJumpingToAPageReportsItFromTheFirstOrdina
 TEST_F(DisplayModesTest, TheDisplayFollowsAThumbnailOfAnotherPage) {
   auto* sink = new InquirySink;
   Connect(sink);
-  view->SetLayoutMode(1);
+  view->SetLayoutSubMode(1);
   sink->pages.clear();
   CEditPane* second = ThumbnailOf(2);
   ASSERT_NE(second, nullptr);
@@ -381,13 +381,13 @@ TEST_F(DisplayModesTest, TheDisplayFollowsAThumbnailOfAnotherPage) {
 }
 
 TEST_F(DisplayModesTest, VerticalScrollingGoesToTheLayoutDisplay) {
-  view->SetLayoutMode(1);
+  view->SetLayoutSubMode(1);
   CLayoutDisplay* display = view->GetLayoutDisplay();
   const int first = display->GetFirst(CLayoutDisplay::kNormalPages);
   SendMessageW(view->m_hWnd, WM_VSCROLL, SB_LINEDOWN,
                reinterpret_cast<LPARAM>(display->GetScrollControl()));
   EXPECT_EQ(display->GetFirst(CLayoutDisplay::kNormalPages), first + display->GetColumns());
-  view->SetLayoutMode(0);
+  view->SetLayoutSubMode(0);
   // Back in the panes the display is left alone.
   SendMessageW(view->m_hWnd, WM_VSCROLL, SB_LINEUP,
                reinterpret_cast<LPARAM>(display->GetScrollControl()));

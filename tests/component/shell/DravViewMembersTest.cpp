@@ -1,6 +1,7 @@
 // The view control's 14 members by name, and its activation step.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "ViewFixture.h"
 #include "bwpre/NameTables.h"
 #include "com/Guid.h"
+#include "shared/ByteOrder.h"
 #include "shared/NameTable.h"
 #include "win/Handles.h"
 
@@ -195,7 +197,7 @@ TEST_F(ViewMembersTest, ChangeVariationViewDefaultsToActivePageOneAndLastPageEig
   OwnedScriptValue result;
   ASSERT_EQ(Call(u"ChangeVariationView", {S(1)}, &result), 0);
   EXPECT_EQ(result.Type(), shared::ScriptType::Empty);
-  EXPECT_EQ(view->GetLayoutMode(), 1);
+  EXPECT_EQ(view->GetLayoutSubMode(), 1);
   EXPECT_EQ(view->GetXItem(), 8);
   EXPECT_EQ(view->GetLayoutActivePage(), 1);
   EXPECT_EQ(view->GetViewLastPage(), 8);
@@ -215,7 +217,7 @@ TEST_F(ViewMembersTest, ChangeVariationViewDefaultsToActivePageOneAndLastPageEig
   EXPECT_EQ(view->GetViewLastPage(), 5);
   ASSERT_EQ(Call(u"ChangeVariationView", {S(0), S(0)}, &result), 0);
   EXPECT_EQ(view->GetPageDisplayView(), 0);
-  EXPECT_EQ(view->GetLayoutMode(), 2);
+  EXPECT_EQ(view->GetLayoutSubMode(), 2);
 }
 
 TEST_F(ViewMembersTest, JointsAndWindowModeFollowTheView) {
@@ -244,19 +246,27 @@ TEST_F(ViewMembersTest, JointsAndWindowModeFollowTheView) {
   EXPECT_EQ(view->GetWindowMode(), CDravView::kWindowModeNormal);
 }
 
+// The member and the embedded controls' word are one flag: what the
+// member sets the controls' update takes, and a mode that clears the word
+// (as the image editor does while it runs) reads back through the member.
 TEST_F(ViewMembersTest, RunAnimationIsTheViewsFlag) {
   for (bool on : {true, false}) {
     ASSERT_EQ(Put(u"xbwRunAnimation", B(on)), 0);
     OwnedScriptValue read;
     ASSERT_EQ(Get(u"xbwRunAnimation", &read), 0);
     EXPECT_EQ(read.ToBoolean(), on);
+    EXPECT_EQ(view->GetEmbeddedControlsWord(), on ? 1 : 0);
   }
+  view->SetEmbeddedControlsWord(1);
+  OwnedScriptValue read;
+  ASSERT_EQ(Get(u"xbwRunAnimation", &read), 0);
+  EXPECT_TRUE(read.ToBoolean());
 }
 
 // In the layout display the wheel scrolls the thumbnails' rows: one notch
 // down shows later pages, one up the earlier ones again.
 TEST_F(ViewMembersTest, TheWheelScrollsTheLayoutDisplayInWindowModeOne) {
-  view->SetLayoutMode(1);
+  view->SetLayoutSubMode(1);
   view->SetXItem(3);
   CLayoutDisplay* display = view->GetLayoutDisplay();
   ASSERT_NE(display, nullptr);
@@ -268,15 +278,20 @@ TEST_F(ViewMembersTest, TheWheelScrollsTheLayoutDisplayInWindowModeOne) {
   EXPECT_EQ(display->GetFirst(CLayoutDisplay::kNormalPages), first);
 }
 
-// The joint codes after activation, for one pane and for two panes by the
-// joints; a code is "posted" when the view prohibits it.
-TEST_F(ViewMembersTest, ActivationPostsTheJointCodesOfItsPanes) {
-  const uint32_t codes[] = {0x2020034, 0x2020035, 0x2020036, 0x2020037, 0x2020038, 0x2020039};
-  for (uint32_t code : codes) view->AllowOperation(code);
-  view->OnActivateView(TRUE);
+// The joint codes: a code is "posted" when the view prohibits it. Each
+// step first sets every code against what it expects, so the container's
+// UI activation (the view's activation step) must set them all.
+constexpr uint32_t kViewJointCodes[] = {0x2020034, 0x2020035, 0x2020036,
+                                        0x2020037, 0x2020038, 0x2020039};
+
+TEST_F(ViewMembersTest, UIActivationPostsTheJointCodesOfItsPanes) {
+  for (uint32_t code : kViewJointCodes) view->AllowOperation(code);
+  ASSERT_TRUE(doc_->UIActivate());
   EXPECT_TRUE(view->IsViewActive());
   EXPECT_EQ(Doc()->GetActiveView(), view);
-  for (uint32_t code : codes) EXPECT_EQ(view->IsCommandProhibited(code), 1) << std::hex << code;
+  for (uint32_t code : kViewJointCodes) {
+    EXPECT_EQ(view->IsCommandProhibited(code), 1) << std::hex << code;
+  }
 
   ASSERT_NE(view->SplitPaneAt(focusPane, 0, 50), nullptr);
   struct Case {
@@ -290,44 +305,96 @@ TEST_F(ViewMembersTest, ActivationPostsTheJointCodesOfItsPanes) {
                         {false, false, {0, 0, 0, 1, 1, 1}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.jointV << c.jointH);
-    view->SetJointV(c.jointV);
-    view->SetJointH(c.jointH);
-    view->OnActivateView(TRUE);
+    doc_->UIDeactivate();
+    EXPECT_FALSE(view->IsViewActive());
+    ASSERT_EQ(Put(u"JointV", B(c.jointV)), 0);
+    ASSERT_EQ(Put(u"JointH", B(c.jointH)), 0);
     for (size_t i = 0; i < 6; ++i) {
-      EXPECT_EQ(view->IsCommandProhibited(codes[i]), c.posted[i]) << std::hex << codes[i];
+      c.posted[i] ? view->AllowOperation(kViewJointCodes[i])
+                  : view->ProhibitOperation(kViewJointCodes[i]);
+    }
+    ASSERT_TRUE(doc_->UIActivate());
+    EXPECT_TRUE(view->IsViewActive());
+    for (size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(view->IsCommandProhibited(kViewJointCodes[i]), c.posted[i])
+          << std::hex << kViewJointCodes[i];
     }
   }
-  view->OnActivateView(FALSE);
-  EXPECT_FALSE(view->IsViewActive());
 }
 
-TEST_F(ViewMembersTest, ActivationSetsTheDisplayCodesOfTheWindowMode) {
+// By the window mode: 3 posts the page-display code and withdraws the
+// leave and layout codes; 1 posts the layout code and withdraws the page
+// display; 0 withdraws both.
+TEST_F(ViewMembersTest, UIActivationSetsTheDisplayCodesOfTheWindowMode) {
   constexpr uint32_t kPageDisplayCode = 0x202003B;
   constexpr uint32_t kLeaveCode = 0x2020065;
   constexpr uint32_t kLayoutCode = 0x202003C;
-  ASSERT_EQ(view->SwitchReferenceView(true, 0), 1);
-  view->AllowOperation(kPageDisplayCode);
-  view->ProhibitOperation(kLeaveCode);
-  view->ProhibitOperation(kLayoutCode);
-  view->OnActivateView(TRUE);
-  EXPECT_EQ(view->IsCommandProhibited(kPageDisplayCode), 1);
-  EXPECT_EQ(view->IsCommandProhibited(kLeaveCode), 0);
-  EXPECT_EQ(view->IsCommandProhibited(kLayoutCode), 0);
+  struct Case {
+    int16_t windowMode;
+    int pageDisplay;
+    int leave;  // -1: not set by the step
+    int layout;
+  };
+  const Case cases[] = {{CDravView::kWindowModePageDisplay, 1, 0, 0},
+                        {CDravView::kWindowModeLayout, 0, -1, 1},
+                        {CDravView::kWindowModeNormal, 0, -1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.windowMode);
+    doc_->UIDeactivate();
+    if (c.windowMode == CDravView::kWindowModePageDisplay) {
+      ASSERT_EQ(view->SwitchReferenceView(true, 0), 1);
+    } else {
+      view->SwitchReferenceView(false, 0);
+      view->SetLayoutSubMode(c.windowMode == CDravView::kWindowModeLayout ? 1 : 0);
+    }
+    ASSERT_EQ(view->GetWindowMode(), c.windowMode);
+    c.pageDisplay ? view->AllowOperation(kPageDisplayCode)
+                  : view->ProhibitOperation(kPageDisplayCode);
+    c.leave == 0 ? view->ProhibitOperation(kLeaveCode) : view->AllowOperation(kLeaveCode);
+    c.layout ? view->AllowOperation(kLayoutCode) : view->ProhibitOperation(kLayoutCode);
+    ASSERT_TRUE(doc_->UIActivate());
+    EXPECT_EQ(view->IsCommandProhibited(kPageDisplayCode), c.pageDisplay);
+    if (c.leave >= 0) EXPECT_EQ(view->IsCommandProhibited(kLeaveCode), c.leave);
+    EXPECT_EQ(view->IsCommandProhibited(kLayoutCode), c.layout);
+  }
+}
 
-  ASSERT_EQ(view->SwitchReferenceView(false, 0), 1);
-  view->SetLayoutMode(1);
-  view->ProhibitOperation(kPageDisplayCode);
-  view->AllowOperation(kLayoutCode);
-  view->OnActivateView(TRUE);
-  EXPECT_EQ(view->IsCommandProhibited(kPageDisplayCode), 0);
-  EXPECT_EQ(view->IsCommandProhibited(kLayoutCode), 1);
+// The view-object code is posted while the document has view objects, as
+// the window's creation and the document's view-object operations keep it.
+TEST_F(ViewMembersTest, UIActivationPostsTheViewObjectCodeWhileTheDocumentHasViewObjects) {
+  constexpr uint32_t kViewObjectsCode = 0x202003E;
+  view->ProhibitOperation(kViewObjectsCode);
+  ASSERT_TRUE(doc_->UIActivate());
+  EXPECT_EQ(view->IsCommandProhibited(kViewObjectsCode), 0);
 
-  view->SetLayoutMode(0);
-  view->ProhibitOperation(kPageDisplayCode);
-  view->ProhibitOperation(kLayoutCode);
-  view->OnActivateView(TRUE);
-  EXPECT_EQ(view->IsCommandProhibited(kPageDisplayCode), 0);
-  EXPECT_EQ(view->IsCommandProhibited(kLayoutCode), 0);
+  std::array<uint8_t, 96> record{};
+  shared::PutI32LE(record.data() + 24, 10);
+  shared::PutI32LE(record.data() + 28, 10);
+  shared::PutI16LE(record.data() + 34, static_cast<int16_t>(Doc()->GetFirstPageIndex()));
+  shared::PutU16LE(record.data() + 52, u'v');
+  ASSERT_EQ(Doc()->AddViewObject(record.data()), 1);
+  doc_->UIDeactivate();
+  view->AllowOperation(kViewObjectsCode);
+  ASSERT_TRUE(doc_->UIActivate());
+  EXPECT_EQ(view->IsCommandProhibited(kViewObjectsCode), 1);
+}
+
+// Deactivated in the layout display, the display is suspended until the
+// next activation refreshes it.
+TEST_F(ViewMembersTest, UIDeactivationSuspendsTheLayoutDisplayInWindowModeOne) {
+  view->SetLayoutSubMode(1);
+  CLayoutDisplay* display = view->GetLayoutDisplay();
+  ASSERT_NE(display, nullptr);
+  ASSERT_TRUE(doc_->UIActivate());
+  EXPECT_FALSE(display->IsSuspended());
+  doc_->UIDeactivate();
+  EXPECT_TRUE(display->IsSuspended());
+  ASSERT_TRUE(doc_->UIActivate());
+  EXPECT_FALSE(display->IsSuspended());
+  // Outside the layout display it stays as it is.
+  view->SetLayoutSubMode(0);
+  doc_->UIDeactivate();
+  EXPECT_FALSE(display->IsSuspended());
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "../objectmodel/SetupObjectCalls.h"
 #include "ComponentIds.h"
+#include "CompositeRecord.h"
 #include "DravEvents.h"
 #include "EditSetup.h"
 #include "MLineSetup.h"
@@ -19,13 +21,18 @@
 #include "PaneProbe.h"
 #include "PaneRuler.h"
 #include "RouteEventSink.h"
+#include "SelectionManager.h"
 #include "TextFrameEditor.h"
 #include "ViewFixture.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
+#include "bwtex/TexInputLanguage.h"
+#include "com/Bstr.h"
 #include "com/SimpleUnknown.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "shared/FigureKind.h"
+#include "win/Font.h"
 #include "win/GlobalMemory.h"
 #include "win/Timer.h"
 
@@ -391,6 +398,178 @@ TEST_F(ViewRoutesTest, ContextMenusGoThroughAPaneToTheModeUnlessTheApplicationIs
   EXPECT_EQ(doc->EventState().swallowShortcutMenu, 0);
   SendMessageW(view->m_hWnd, WM_CONTEXTMENU, paneWindow, paneScreen);
   EXPECT_EQ(calls.size(), 1u);
+}
+
+// With the variation view on, the view's own menu (351) is asked for at
+// the point and the mode hears nothing; with the animations running and no
+// playing control under the point, the mode still gets the menu.
+TEST_F(ViewRoutesTest, TheVariationViewAsksForItsOwnMenu) {
+  Start();
+  InstallMode(3);
+  CEditPane* pane = view->GetFocusPane();
+  RECT client{};
+  GetClientRect(pane->m_hWnd, &client);
+  POINT inPane{client.right / 2, client.bottom / 2};
+  ClientToScreen(pane->m_hWnd, &inPane);
+  const WPARAM paneWindow = reinterpret_cast<WPARAM>(pane->m_hWnd);
+  const LPARAM paneScreen = MAKELPARAM(inPane.x, inPane.y);
+
+  view->SetPageDisplayView(1);
+  EXPECT_EQ(SendMessageW(view->m_hWnd, WM_CONTEXTMENU, paneWindow, paneScreen), 1);
+  EXPECT_TRUE(calls.empty());
+  ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventShortcutMenuRequired});
+  const auto& args = sink->events[0].args;
+  EXPECT_EQ(args[0].lVal, 351);
+  EXPECT_EQ(args[1].lVal, inPane.x);
+  EXPECT_EQ(args[2].lVal, inPane.y);
+
+  view->SetPageDisplayView(0);
+  view->SetRunAnimation(true);
+  EXPECT_EQ(SendMessageW(view->m_hWnd, WM_CONTEXTMENU, paneWindow, paneScreen), 1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].what, "menu");
+}
+
+// xbwTrackPopupMenu shows the focus pane's menu at the cursor, through the
+// mode as a right click would, and writes no result.
+TEST_F(ViewRoutesTest, TrackPopupMenuShowsTheFocusPanesMenuAtTheCursor) {
+  Start();
+  InstallMode(3);
+  CEditPane* pane = view->GetFocusPane();
+  RECT client{};
+  GetClientRect(pane->m_hWnd, &client);
+  POINT cursor{client.right / 4, client.bottom / 4};
+  ClientToScreen(pane->m_hWnd, &cursor);
+  ASSERT_TRUE(SetCursorPos(cursor.x, cursor.y));
+  shared::OwnedScriptValue result;
+  ASSERT_EQ(
+      setupcalls::CallObject(&view->m_xScript, u"xbwTrackPopupMenu", kSprInvokeMethod, {}, &result),
+      0);
+  EXPECT_EQ(result.Type(), shared::ScriptType::Empty);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].what, "menu");
+  EXPECT_EQ(calls[0].page, pane->GetCurrentPage());
+  EXPECT_EQ(calls[0].x, cursor.x);
+  EXPECT_EQ(calls[0].y, cursor.y);
+}
+
+// A group whose figure macro (part 3) and edit macro (part 4) hold the
+// bytes given, appended to the page as figure number figure and selected
+// alone.
+void SelectGroupWithMacros(CDravDoc* doc, int page, int figure, const std::string& figureMacro,
+                           const std::string& editMacro) {
+  std::vector<uint8_t> group(shared::kMaxCompositeBytes);
+  figures::InitCompositeRecord(group.data());
+  group[0] = 1;
+  std::vector<uint8_t> line(32, 0);
+  shared::PutU16LE(line.data() + 2, 0x6001);
+  shared::PutU16LE(line.data() + 4, 32);
+  ASSERT_TRUE(figures::AppendCompositeChild(doc->GetStore(), group.data(), line.data()));
+  const std::pair<int, std::string> macros[] = {{3, figureMacro}, {4, editMacro}};
+  for (const auto& [key, bytes] : macros) {
+    ASSERT_TRUE(
+        figures::SetAttachedBlock(doc->GetStore(), group.data(), key,
+                                  {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
+  }
+  ASSERT_EQ(doc->AppendFigure(page, group.data()), 1);
+  CSelectionManager* selection = doc->GetSelectionManager();
+  selection->ClearSlot(CSelectionManager::kCurrentSlot);
+  selection->AddToWorkingSelection(static_cast<int16_t>(page), figure);
+  selection->CommitWorkingSelection(0, 0);
+}
+
+// Message 0x500 asks the host for the edit macros of the selected figures
+// (kind 2, the names kept as multibyte text); command 32788 hands it both
+// macros of the first selected figure, kept as UTF-16 text.
+TEST_F(ViewRoutesTest, TheViewAsksForTheSelectedFiguresMacros) {
+  Start();
+  const int page = doc->GetFirstPageIndex();
+  SelectGroupWithMacros(doc, page, 0, "Open", "Edit");
+  sink->Clear();
+  EXPECT_EQ(SendMessageW(view->m_hWnd, 0x500, 0, 0), 1);
+  ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwRequireFigMacro});
+  EXPECT_EQ(sink->events[0].args[0].lVal, 2);
+  EXPECT_EQ(com::BstrView(sink->events[0].args[1].bstrVal), u"Edit");
+
+  const std::string open("O\0p\0e\0n\0", 8);
+  const std::string edit("E\0d\0i\0t\0", 8);
+  SelectGroupWithMacros(doc, page, 1, open, edit);
+  sink->Clear();
+  EXPECT_EQ(SendMessageW(view->m_hWnd, WM_COMMAND, 32788, 0), 0);
+  ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwMacroByPasteParts});
+  EXPECT_EQ(com::BstrView(sink->events[0].args[0].bstrVal), u"Open");
+  EXPECT_EQ(com::BstrView(sink->events[0].args[1].bstrVal), u"Edit");
+}
+
+// Deactivated in the page display the view empties the current
+// selection; in the normal window it keeps it.
+TEST_F(ViewRoutesTest, UIDeactivationEmptiesTheSelectionOnlyInThePageDisplay) {
+  Start();
+  SelectGroupWithMacros(doc, doc->GetFirstPageIndex(), 0, "a", "b");
+  CSelectionManager* selection = doc->GetSelectionManager();
+  constexpr int kCurrent = CSelectionManager::kCurrentSlot;
+  ASSERT_EQ(selection->GetSelectionCount(kCurrent), 1);
+  ASSERT_TRUE(doc_->UIActivate());
+  doc_->UIDeactivate();
+  EXPECT_EQ(selection->GetSelectionCount(kCurrent), 1);
+  ASSERT_EQ(view->SwitchReferenceView(true, 0), 1);
+  ASSERT_TRUE(doc_->UIActivate());
+  ASSERT_EQ(selection->GetSelectionCount(kCurrent), 1);
+  doc_->UIDeactivate();
+  EXPECT_EQ(selection->GetSelectionCount(kCurrent), 0);
+}
+
+// Command 32782 switches between the two basic select modes (1 and 2) by
+// asking the host for the other one; from any other mode it asks nothing.
+TEST_F(ViewRoutesTest, CommandTogglesBetweenTheTwoBasicModes) {
+  Start();
+  struct Case {
+    int mode;
+    int other;  // 0: nothing fired
+  };
+  const Case cases[] = {{1, 2}, {2, 1}, {3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    InstallMode(c.mode);
+    SendMessageW(view->m_hWnd, WM_COMMAND, 32782, 0);
+    if (c.other == 0) {
+      EXPECT_TRUE(sink->events.empty());
+      continue;
+    }
+    ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwRenewEditMode});
+    EXPECT_EQ(sink->events[0].args[0].iVal, static_cast<SHORT>(doc->GetEditModeOf(c.other)));
+  }
+}
+
+// Command 32787 ends the focus pane's own zoom-and-pan mode; command 32791
+// redraws the focus pane's scroll palette.
+TEST_F(ViewRoutesTest, CommandsOfTheFocusPane) {
+  Start();
+  doc->SetActiveView(view);
+  TheDravApp().SetActiveDocument(doc);
+  CEditPane* pane = view->GetFocusPane();
+  ASSERT_EQ(pane->StartPrivateZoomPan(1, 0), 1);
+  ASSERT_NE(pane->GetPrivateMode(), nullptr);
+  SendMessageW(view->m_hWnd, WM_COMMAND, 32787, 0);
+  EXPECT_EQ(pane->GetPrivateMode(), nullptr);
+
+  Pump();
+  sink->Clear();
+  SendMessageW(view->m_hWnd, WM_COMMAND, 32791, 0);
+  EXPECT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwRedrawScrollPallet});
+}
+
+// The end-of-drawing notice answers 1; the input language goes on to the
+// text library and answers 0.
+TEST_F(ViewRoutesTest, PrivateMessagesAnswerAndTheInputLanguageReachesTheTextLibrary) {
+  Start();
+  sink->Clear();
+  EXPECT_EQ(SendMessageW(view->m_hWnd, kHostNotifyMessage, 0, 1), 1);
+  ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwEndDrawing});
+  constexpr LPARAM kJapaneseLayout = 0x04110411;
+  EXPECT_EQ(SendMessageW(view->m_hWnd, WM_INPUTLANGCHANGE, SHIFTJIS_CHARSET, kJapaneseLayout), 0);
+  EXPECT_EQ(TexGetInputCharset(), SHIFTJIS_CHARSET);
+  EXPECT_EQ(TexGetInputLayout(), kJapaneseLayout);
 }
 
 TEST_F(ViewRoutesTest, AHandlersErrorReachesTheContainerAsXbwError) {

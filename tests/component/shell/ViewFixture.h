@@ -54,6 +54,18 @@ class ViewTestDocument {
     POSITION p = doc_->GetFirstViewPosition();
     return p ? dynamic_cast<CDravView*>(doc_->GetNextView(p)) : nullptr;
   }
+  // The container makes the document UI-active (its view takes its
+  // activation step) and takes the UI activation back.
+  bool UIActivate() {
+    return object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_, 0, nullptr, &kViewSiteRect) == S_OK;
+  }
+  void UIDeactivate() {
+    IOleInPlaceObject* inPlace = nullptr;
+    if (FAILED(object_->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))))
+      return;
+    inPlace->UIDeactivate();
+    inPlace->Release();
+  }
 
  private:
   CDravDoc* doc_;

@@ -147,18 +147,30 @@ HRESULT COleUtlDoc::DoInPlaceActivate(LONG verb) {
   }
   if (verb != OLEIVERB_INPLACEACTIVATE && m_nOleState < kOleStateUIActive) {
     m_pInPlaceSite->OnUIActivate();
+    // The container may deactivate or close the object while it hears of
+    // the activation; the views are then not active.
+    if (m_nOleState < kOleStateInPlaceActive) return E_UNEXPECTED;
     m_nOleState = kOleStateUIActive;
+    for (POSITION p = GetFirstViewPosition(); p;) GetNextView(p)->OnActivateView(TRUE);
   }
   return S_OK;
+}
+
+// The state changes first: told, the site may deactivate or close the
+// object itself.
+void COleUtlDoc::DoUIDeactivate() {
+  if (m_nOleState != kOleStateUIActive) return;
+  m_nOleState = kOleStateInPlaceActive;
+  for (POSITION p = GetFirstViewPosition(); p;) GetNextView(p)->OnActivateView(FALSE);
+  if (m_pInPlaceSite) m_pInPlaceSite->OnUIDeactivate(FALSE);
 }
 
 void COleUtlDoc::DoInPlaceDeactivate() {
   if (m_nOleState < kOleStateInPlaceActive) return;
   if (m_nOleState == kOleStateUIActive) {
-    // The state changes first: told, the site may deactivate or close the
-    // object itself, and then nothing is left to do here.
-    m_nOleState = kOleStateInPlaceActive;
-    m_pInPlaceSite->OnUIDeactivate(FALSE);
+    DoUIDeactivate();
+    // The site may have deactivated or closed the object: nothing is left
+    // to do then.
     if (m_nOleState < kOleStateInPlaceActive) return;
   }
   for (POSITION p = GetFirstViewPosition(); p;) GetNextView(p)->DestroyWindow();
@@ -474,10 +486,7 @@ HRESULT COleUtlDoc::XOleInPlaceObject::InPlaceDeactivate() {
 HRESULT COleUtlDoc::XOleInPlaceObject::UIDeactivate() {
   METHOD_PROLOGUE(COleUtlDoc, OleInPlaceObject)
   AFX_MANAGE_STATE(pThis->m_pModuleState);
-  if (pThis->m_nOleState == kOleStateUIActive) {
-    pThis->m_nOleState = kOleStateInPlaceActive;
-    pThis->m_pInPlaceSite->OnUIDeactivate(FALSE);
-  }
+  pThis->DoUIDeactivate();
   return S_OK;
 }
 

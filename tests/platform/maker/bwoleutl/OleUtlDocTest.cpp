@@ -32,17 +32,27 @@ constexpr com::TypeLibDescription kDocLib{kLibId,      1,       0,       0,     
                                           u"PlainLib", nullptr, nullptr, kDocTypes};
 const com::ModuleTypeLib docLib(kDocLib);
 
-class CPlainView : public COleUtlView {};
+// A view that writes its activation steps into a log (the site's, so that
+// their order against the site's calls shows).
+class CPlainView : public COleUtlView {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void OnActivateView(BOOL activate) override {
+    if (log) log->push_back(activate ? "view" : "-view");
+  }
+};
 
 class CPlainDoc : public COleUtlDoc {
  public:
   int viewsMade = 0;
+  std::vector<std::string>* viewLog = nullptr;
   void Fire(DISPID id, const char* types, auto... args) { FireEvent(id, types, args...); }
 
  protected:
   COleUtlView* CreateEditView() override {
     ++viewsMade;
     auto* view = new CPlainView;
+    view->log = viewLog;
     view->AttachToDocument(this);
     return view;
   }
@@ -60,6 +70,7 @@ class FakeSite : public IOleClientSite, public IOleInPlaceSite, public IDispatch
   std::vector<std::pair<DISPID, VARIANT>> ambients;
   ULONG refs = 1;
   std::function<void()> whenInPlaceActivated;  // runs inside OnInPlaceActivate
+  std::function<void()> whenUIActivated;       // runs inside OnUIActivate
   std::function<void()> whenUIDeactivated;     // runs inside OnUIDeactivate
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
@@ -90,7 +101,11 @@ class FakeSite : public IOleClientSite, public IOleInPlaceSite, public IDispatch
     if (whenInPlaceActivated) whenInPlaceActivated();
     return Log("inplace");
   }
-  HRESULT OnUIActivate() override { return Log("ui"); }
+  HRESULT OnUIActivate() override {
+    Log("ui");
+    if (whenUIActivated) whenUIActivated();
+    return S_OK;
+  }
   HRESULT GetWindowContext(RECT* p, RECT* clip) override {
     *p = pos;
     *clip = pos;
@@ -263,6 +278,40 @@ TEST_F(OleUtlDocTest, AContainerThatClosesTheObjectWhenItLosesTheUIEndsTheDeacti
   EXPECT_EQ(doc->GetOleState(), COleUtlDoc::kOleStateNone);
   EXPECT_EQ(site.log, (std::vector<std::string>{"inplace", "ui", "-ui", "-inplace"}));
   EXPECT_EQ(GetWindow(site.window, GW_CHILD), nullptr);
+}
+
+// The views take their activation step after the site heard of the UI
+// activation and before it hears of its end, once each way.
+TEST_F(OleUtlDocTest, ViewsAreActiveWhileTheObjectIsUIActive) {
+  doc->viewLog = &site.log;
+  ASSERT_EQ(object->SetClientSite(&site), S_OK);
+  ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &site, 0, site.window, nullptr),
+            S_OK);
+  EXPECT_EQ(site.log, (std::vector<std::string>{"inplace"}));
+  for (int twice = 0; twice < 2; ++twice) {
+    ASSERT_EQ(object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, &site, 0, site.window, nullptr), S_OK);
+  }
+  IOleInPlaceObject* inPlace = nullptr;
+  ASSERT_EQ(object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace)),
+            S_OK);
+  for (int twice = 0; twice < 2; ++twice) EXPECT_EQ(inPlace->UIDeactivate(), S_OK);
+  inPlace->Release();
+  ASSERT_EQ(object->DoVerb(OLEIVERB_SHOW, nullptr, &site, 0, site.window, nullptr), S_OK);
+  ASSERT_EQ(object->DoVerb(OLEIVERB_HIDE, nullptr, &site, 0, site.window, nullptr), S_OK);
+  EXPECT_EQ(site.log, (std::vector<std::string>{"inplace", "ui", "view", "-view", "-ui", "ui",
+                                                "view", "-view", "-ui", "-inplace"}));
+}
+
+// A container that closes the object while it hears of the UI activation
+// ends the verb; the views never become active.
+TEST_F(OleUtlDocTest, AContainerThatClosesTheObjectOnUIActivationEndsTheVerb) {
+  doc->viewLog = &site.log;
+  ASSERT_EQ(object->SetClientSite(&site), S_OK);
+  site.whenUIActivated = [this] { object->Close(OLECLOSE_NOSAVE); };
+  EXPECT_EQ(object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, &site, 0, site.window, nullptr),
+            E_UNEXPECTED);
+  EXPECT_EQ(doc->GetOleState(), COleUtlDoc::kOleStateNone);
+  EXPECT_EQ(site.log, (std::vector<std::string>{"inplace", "ui", "-inplace"}));
 }
 
 TEST_F(OleUtlDocTest, ObjectRectsMoveTheViews) {

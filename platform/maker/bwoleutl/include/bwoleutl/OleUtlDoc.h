@@ -12,7 +12,10 @@
 //   OLEIVERB_PRIMARY asks the site (CanInPlaceActivate), tells it
 //   (OnInPlaceActivate), makes the edit view (CreateEditView) when there is
 //   none and creates each view's window as a child of the site's window at
-//   the site's position rectangle; OLEIVERB_HIDE deactivates. The object
+//   the site's position rectangle; OLEIVERB_HIDE deactivates. Each view is
+//   told when the object becomes UI-active (COleUtlView::OnActivateView
+//   with TRUE) and when it stops being UI-active (FALSE, while its window
+//   still exists and before the site hears of it). The object
 //   holds itself during a verb; a container that closes it when told of
 //   the activation ends the verb with E_UNEXPECTED. Activation
 //   states: kOleStateNone (no site), kOleStateLoaded (a site),
@@ -226,6 +229,8 @@ class COleUtlDoc : public CCmdTarget {
   HRESULT DoInPlaceActivate(LONG verb);
   void DoInPlaceDeactivate();
   void OnClose();
+  // Leaves UI activation: the views are told first, then the site.
+  void DoUIDeactivate();
   // The object's close (IOleObject::Close): the default is OnClose; S_OK.
   // A document that overrides it runs the base's close last.
   virtual HRESULT CloseControl();

@@ -23,6 +23,10 @@ class COleUtlView : public CWnd {
   // Creates the view's window as a child of parent; the default makes a
   // visible child that clips its children.
   virtual BOOL CreateViewWindow(HWND parent, const RECT& rect);
+  // The view's activation step: TRUE once its document has become
+  // UI-active, FALSE when it stops being UI-active. The default does
+  // nothing.
+  virtual void OnActivateView(BOOL activate) {}
 
  private:
   friend class COleUtlDoc;
