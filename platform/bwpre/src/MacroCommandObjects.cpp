@@ -227,12 +227,14 @@ int32_t MacroCommandArgs::IsMissingAt(int16_t i, int count, const int32_t* subsc
   return ElementAt(i, count, subscripts) ? 0 : 1;
 }
 
+// The range getters take a value only when it lies between the bounds; a
+// value that is no number (NaN) lies in none and is refused.
 int32_t MacroCommandArgs::GetShortElementInRange(int16_t i, int16_t j, int16_t* out, int16_t min,
                                                  int16_t max) {
   int32_t sub = j;
   const MacroArgValue* value = ElementAt(i, 1, &sub);
   double number = NumberOf(value);
-  if (!value || number < min || number > max) return 0;
+  if (!value || !(number >= min && number <= max)) return 0;
   *out = static_cast<int16_t>(std::lround(number));
   return 1;
 }
@@ -240,7 +242,9 @@ int32_t MacroCommandArgs::GetShortElementInRange(int16_t i, int16_t j, int16_t* 
 int32_t MacroCommandArgs::GetShortInRange(int16_t i, int16_t* out, int16_t min, int16_t max) {
   const MacroArgValue* value = At(i);
   double number = NumberOf(value);
-  if (!value || TypeOf(value) == kMacroArgString || number < min || number > max) return 0;
+  if (!value || TypeOf(value) == kMacroArgString || !(number >= min && number <= max)) {
+    return 0;
+  }
   *out = static_cast<int16_t>(std::lround(number));
   return 1;
 }
@@ -248,7 +252,9 @@ int32_t MacroCommandArgs::GetShortInRange(int16_t i, int16_t* out, int16_t min, 
 int32_t MacroCommandArgs::GetLongInRange(int16_t i, int32_t* out, int32_t min, int32_t max) {
   const MacroArgValue* value = At(i);
   double number = NumberOf(value);
-  if (!value || TypeOf(value) == kMacroArgString || number < min || number > max) return 0;
+  if (!value || TypeOf(value) == kMacroArgString || !(number >= min && number <= max)) {
+    return 0;
+  }
   *out = static_cast<int32_t>(std::lround(number));
   return 1;
 }
@@ -256,7 +262,9 @@ int32_t MacroCommandArgs::GetLongInRange(int16_t i, int32_t* out, int32_t min, i
 int32_t MacroCommandArgs::GetDoubleInRange(int16_t i, double* out, double min, double max) {
   const MacroArgValue* value = At(i);
   double number = NumberOf(value);
-  if (!value || TypeOf(value) == kMacroArgString || number < min || number > max) return 0;
+  if (!value || TypeOf(value) == kMacroArgString || !(number >= min && number <= max)) {
+    return 0;
+  }
   *out = number;
   return 1;
 }

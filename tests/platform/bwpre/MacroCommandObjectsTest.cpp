@@ -3,6 +3,8 @@
 // their classes in the class registry.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "bwpre/MacroCommandObjects.h"
@@ -67,6 +69,26 @@ TEST(MacroCommandArgs, ColoursHaveTheirOwnTypeAndAreReadUnchanged) {
   EXPECT_EQ(args->GetColorElement(2, 0), 0xFF0000);
   EXPECT_EQ(args->GetElementType(2, 1), kMacroArgLong);
   EXPECT_EQ(args->GetColorElement(2, 1), 7);
+}
+
+// A value that is no number lies in no range: every range getter refuses
+// it and leaves the caller's value alone.
+TEST(MacroCommandArgs, RangeGettersRefuseANumberThatIsNoNumber) {
+  using Array = MacroArgValue::Array;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  ComHeld<MacroCommandArgs> args(
+      new MacroCommandArgs({nan, MacroArgValue(Array{MacroArgValue(nan)})}));
+  int16_t s = 7;
+  EXPECT_FALSE(args->GetShortInRange(0, &s, -100, 100));
+  EXPECT_EQ(s, 7);
+  EXPECT_FALSE(args->GetShortElementInRange(1, 0, &s, -100, 100));
+  EXPECT_EQ(s, 7);
+  int32_t l = 7;
+  EXPECT_FALSE(args->GetLongInRange(0, &l, INT32_MIN, INT32_MAX));
+  EXPECT_EQ(l, 7);
+  double d = 7;
+  EXPECT_FALSE(args->GetDoubleInRange(0, &d, -1e300, 1e300));
+  EXPECT_EQ(d, 7);
 }
 
 TEST(MacroCommandResult, ResetEmptiesTheReturnValueAndTheArray) {
