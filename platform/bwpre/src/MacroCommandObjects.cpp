@@ -159,7 +159,14 @@ int32_t MacroCommandArgs::ColorOf(const MacroArgValue* value) {
   if (const auto* colour = value ? std::get_if<MacroColor>(&value->value) : nullptr) {
     return static_cast<int32_t>(colour->value);
   }
-  return static_cast<int32_t>(NumberOf(value));
+  // A number is taken as the 32 bits of a colour value: a whole number past
+  // 32 bits keeps its low 32 bits, one that is no number is no colour (0).
+  // Converted through 64 bits, no value reaches an out-of-range cast.
+  const double number = std::trunc(NumberOf(value));
+  if (!std::isfinite(number)) return 0;
+  constexpr double kColourValues = 4294967296.0;
+  const double low = std::fmod(number, kColourValues);
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(low)));
 }
 
 int32_t MacroCommandArgs::GetColorElement(int16_t i, int16_t j) {

@@ -252,6 +252,13 @@ TEST_F(MacroSlideShowTest, ANumberThatIsNoNumberIsOutOfRange) {
   EXPECT_EQ(slides->GetMarker().GetPenWidth(), 9);
 }
 
+// A colour given as a number past the 32-bit signed range is stored with
+// its 32 bits unchanged.
+TEST_F(MacroSlideShowTest, AMarkerColourGivenAsALargeNumberKeepsItsBits) {
+  ASSERT_EQ(Run(681, {MacroArgValue{}, MacroArgValue{}, 4278190335.0}), 0u);
+  EXPECT_EQ(slides->GetMarker().GetColour(), 0xFF0000FFu);
+}
+
 TEST_F(MacroSlideShowTest, TheHostRecordsTheSlideGradationInPlaceOfTheInteriorOne) {
   CInterior* interior = doc_->get()->GetInterior();
   ASSERT_NE(interior, nullptr);

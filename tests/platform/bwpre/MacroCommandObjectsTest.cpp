@@ -91,6 +91,23 @@ TEST(MacroCommandArgs, RangeGettersRefuseANumberThatIsNoNumber) {
   EXPECT_EQ(d, 7);
 }
 
+// A number given as a colour is read as the 32 bits of a colour value,
+// whatever its size: one past the 32-bit signed range keeps its bits, one
+// that is no number is no colour.
+TEST(MacroCommandArgs, ColoursGivenAsLargeNumbersKeepTheir32Bits) {
+  using Array = MacroArgValue::Array;
+  ComHeld<MacroCommandArgs> args(
+      new MacroCommandArgs({2147483649.0, 4294967295.0, -1.0, 4294967296.0 + 0x123456,
+                            std::numeric_limits<double>::infinity(),
+                            MacroArgValue(Array{MacroArgValue(4278190335.0)})}));
+  EXPECT_EQ(static_cast<uint32_t>(args->GetColor(0)), 0x80000001u);
+  EXPECT_EQ(static_cast<uint32_t>(args->GetColor(1)), 0xFFFFFFFFu);
+  EXPECT_EQ(static_cast<uint32_t>(args->GetColor(2)), 0xFFFFFFFFu);
+  EXPECT_EQ(args->GetColor(3), 0x123456);
+  EXPECT_EQ(args->GetColor(4), 0);
+  EXPECT_EQ(static_cast<uint32_t>(args->GetColorElement(5, 0)), 0xFF0000FFu);
+}
+
 TEST(MacroCommandResult, ResetEmptiesTheReturnValueAndTheArray) {
   ComHeld<MacroCommandResult> result(new MacroCommandResult);
   result->SetLong(4);
