@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -45,6 +46,13 @@ int16_t TypeOf(const MacroArgValue* value) {
     default:
       return kMacroArgMissing;
   }
+}
+
+// Text lengths are handed out in 16 bits: one past them is the largest
+// 16-bit value rather than a wrapped small or negative one, so a caller's
+// "too long" check still refuses it.
+int16_t Saturated16(size_t n) {
+  return static_cast<int16_t>(std::min<size_t>(n, std::numeric_limits<int16_t>::max()));
 }
 
 const std::u16string* TextOf(const MacroArgValue* value) {
@@ -179,12 +187,12 @@ int32_t MacroCommandArgs::GetColor(int16_t i) { return ColorOf(At(i)); }
 int16_t MacroCommandArgs::GetStringElementLength(int16_t i, int16_t j) {
   int32_t sub = j;
   const std::u16string* text = TextOf(ElementAt(i, 1, &sub));
-  return text ? static_cast<int16_t>(text->size()) : 0;
+  return text ? Saturated16(text->size()) : 0;
 }
 
 int16_t MacroCommandArgs::GetStringLength(int16_t i) {
   const std::u16string* text = TextOf(At(i));
-  return text ? static_cast<int16_t>(text->size()) : 0;
+  return text ? Saturated16(text->size()) : 0;
 }
 
 void MacroCommandArgs::CopyStringElement(int16_t i, int16_t j, char16_t* buffer, int16_t length) {

@@ -108,6 +108,19 @@ TEST(MacroCommandArgs, ColoursGivenAsLargeNumbersKeepTheir32Bits) {
   EXPECT_EQ(static_cast<uint32_t>(args->GetColorElement(5, 0)), 0xFF0000FFu);
 }
 
+// Text lengths are 16-bit: one past 16 bits reads as the largest 16-bit
+// value, never as a wrapped small or negative one.
+TEST(MacroCommandArgs, TextLengthsPast16BitsStayLarge) {
+  using Array = MacroArgValue::Array;
+  const std::u16string huge(65538, u'x');
+  const std::u16string large(40000, u'x');
+  ComHeld<MacroCommandArgs> args(new MacroCommandArgs(
+      {MacroArgValue(huge), MacroArgValue(large), MacroArgValue(Array{MacroArgValue(huge)})}));
+  EXPECT_EQ(args->GetStringLength(0), INT16_MAX);
+  EXPECT_EQ(args->GetStringLength(1), INT16_MAX);
+  EXPECT_EQ(args->GetStringElementLength(2, 0), INT16_MAX);
+}
+
 TEST(MacroCommandResult, ResetEmptiesTheReturnValueAndTheArray) {
   ComHeld<MacroCommandResult> result(new MacroCommandResult);
   result->SetLong(4);
