@@ -548,7 +548,9 @@ FDMPOINT CMacroCommandSet::PointArgToHundredths(const CoordinateInput& point) co
   if (c.unit == DocumentUserUnit::kInch) scale = kHundredthsPerInch;
   if (c.unit == DocumentUserUnit::kCustom) scale = c.customScale * kHundredthsPerDocumentUnit;
   const bool relative = (point.flags & CoordinateInput::kRelative) != 0;
-  auto inHundredths = [](int32_t documentUnits) {
+  // Counted in doubles: a last point near the end of 32 bits, measured
+  // from the page corner, passes them.
+  auto inHundredths = [](double documentUnits) {
     return std::trunc(documentUnits * kHundredthsPerDocumentUnit);
   };
   auto axis = [&](double value, bool reversed, int32_t origin, int32_t extent, int32_t last) {
@@ -556,7 +558,7 @@ FDMPOINT CMacroCommandSet::PointArgToHundredths(const CoordinateInput& point) co
     double hundredths = std::trunc(value * scale);
     if (reversed) hundredths = -hundredths;
     if (relative) {
-      hundredths += inHundredths(last - shared::kPageCorner);
+      hundredths += inHundredths(static_cast<double>(last) - shared::kPageCorner);
     } else {
       hundredths += reversed ? inHundredths(extent) - inHundredths(origin) : inHundredths(origin);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -45,6 +46,13 @@ int16_t TypeOf(const MacroArgValue* value) {
     default:
       return kMacroArgMissing;
   }
+}
+
+// Text lengths are handed out in 16 bits: one past them is the largest
+// 16-bit value rather than a wrapped small or negative one, so a caller's
+// "too long" check still refuses it.
+int16_t Saturated16(size_t n) {
+  return static_cast<int16_t>(std::min<size_t>(n, std::numeric_limits<int16_t>::max()));
 }
 
 const std::u16string* TextOf(const MacroArgValue* value) {
@@ -159,7 +167,14 @@ int32_t MacroCommandArgs::ColorOf(const MacroArgValue* value) {
   if (const auto* colour = value ? std::get_if<MacroColor>(&value->value) : nullptr) {
     return static_cast<int32_t>(colour->value);
   }
-  return static_cast<int32_t>(NumberOf(value));
+  // A number is taken as the 32 bits of a colour value: a whole number past
+  // 32 bits keeps its low 32 bits, one that is no number is no colour (0).
+  // Converted through 64 bits, no value reaches an out-of-range cast.
+  const double number = std::trunc(NumberOf(value));
+  if (!std::isfinite(number)) return 0;
+  constexpr double kColourValues = 4294967296.0;
+  const double low = std::fmod(number, kColourValues);
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(low)));
 }
 
 int32_t MacroCommandArgs::GetColorElement(int16_t i, int16_t j) {
@@ -172,12 +187,12 @@ int32_t MacroCommandArgs::GetColor(int16_t i) { return ColorOf(At(i)); }
 int16_t MacroCommandArgs::GetStringElementLength(int16_t i, int16_t j) {
   int32_t sub = j;
   const std::u16string* text = TextOf(ElementAt(i, 1, &sub));
-  return text ? static_cast<int16_t>(text->size()) : 0;
+  return text ? Saturated16(text->size()) : 0;
 }
 
 int16_t MacroCommandArgs::GetStringLength(int16_t i) {
   const std::u16string* text = TextOf(At(i));
-  return text ? static_cast<int16_t>(text->size()) : 0;
+  return text ? Saturated16(text->size()) : 0;
 }
 
 void MacroCommandArgs::CopyStringElement(int16_t i, int16_t j, char16_t* buffer, int16_t length) {
@@ -227,12 +242,14 @@ int32_t MacroCommandArgs::IsMissingAt(int16_t i, int count, const int32_t* subsc
   return ElementAt(i, count, subscripts) ? 0 : 1;
 }
 
+// The range getters take a value only when it lies between the bounds; a
+// value that is no number (NaN) lies in none and is refused.
 int32_t MacroCommandArgs::GetShortElementInRange(int16_t i, int16_t j, int16_t* out, int16_t min,
                                                  int16_t max) {
   int32_t sub = j;
   const MacroArgValue* value = ElementAt(i, 1, &sub);
   double number = NumberOf(value);
-  if (!value || number < min || number > max) return 0;
+  if (!value || !(number >= min && number <= max)) return 0;
   *out = static_cast<int16_t>(std::lround(number));
   return 1;
 }
@@ -240,7 +257,9 @@ int32_t MacroCommandArgs::GetShortElementInRange(int16_t i, int16_t j, int16_t* 
 int32_t MacroCommandArgs::GetShortInRange(int16_t i, int16_t* out, int16_t min, int16_t max) {
   const MacroArgValue* value = At(i);
   double number = NumberOf(value);
-  if (!value || TypeOf(value) == kMacroArgString || number < min || number > max) return 0;
+  if (!value || TypeOf(value) == kMacroArgString || !(number >= min && number <= max)) {
+    return 0;
+  }
   *out = static_cast<int16_t>(std::lround(number));
   return 1;
 }
@@ -248,7 +267,9 @@ int32_t MacroCommandArgs::GetShortInRange(int16_t i, int16_t* out, int16_t min, 
 int32_t MacroCommandArgs::GetLongInRange(int16_t i, int32_t* out, int32_t min, int32_t max) {
   const MacroArgValue* value = At(i);
   double number = NumberOf(value);
-  if (!value || TypeOf(value) == kMacroArgString || number < min || number > max) return 0;
+  if (!value || TypeOf(value) == kMacroArgString || !(number >= min && number <= max)) {
+    return 0;
+  }
   *out = static_cast<int32_t>(std::lround(number));
   return 1;
 }
@@ -256,7 +277,9 @@ int32_t MacroCommandArgs::GetLongInRange(int16_t i, int32_t* out, int32_t min, i
 int32_t MacroCommandArgs::GetDoubleInRange(int16_t i, double* out, double min, double max) {
   const MacroArgValue* value = At(i);
   double number = NumberOf(value);
-  if (!value || TypeOf(value) == kMacroArgString || number < min || number > max) return 0;
+  if (!value || TypeOf(value) == kMacroArgString || !(number >= min && number <= max)) {
+    return 0;
+  }
   *out = number;
   return 1;
 }

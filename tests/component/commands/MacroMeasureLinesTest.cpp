@@ -113,6 +113,17 @@ TEST_F(MacroMeasureLinesTest, NearlyParallelLinesGiveADistance) {
   EXPECT_EQ(FiguresOnPage(), 0);
 }
 
+// A label text too long for a label is refused however long it is: a
+// length past 16 bits does not wrap round into a short one.
+TEST_F(MacroMeasureLinesTest, AChainLabelPast16BitsIsTooLong) {
+  const std::vector<FDMPOINT> three = {P(0, 0), P(400, 0), P(1200, 0)};
+  const std::u16string huge(65538, u'x');
+  EXPECT_EQ(Run(504, {Points(three), MacroArgValue(),
+                      MacroArgValue(MacroArgValue::Array{MacroArgValue(huge), u"B"}), int32_t{0}}),
+            0x2020D41u);
+  EXPECT_EQ(FiguresOnPage(), 0);
+}
+
 TEST_F(MacroMeasureLinesTest, AChainTakesOneTextPerSegmentOrMeasuresEach) {
   const std::vector<FDMPOINT> three = {P(0, 0), P(400, 0), P(1200, 0)};
   ASSERT_EQ(Run(504, {Points(three), MacroArgValue(),

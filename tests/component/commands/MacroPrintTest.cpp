@@ -394,6 +394,24 @@ TEST_F(MacroPrintTest, ARelativeRegionCornerCountsFromTheLastPointInHundredths) 
   for (IScriptObject* object : {corner, nearby, past}) object->Release();
 }
 
+// A point made far outside the work area still becomes the last input
+// point; a relative region corner counted from it lies outside the work
+// area and is refused, whatever the size of the sum.
+TEST_F(MacroPrintTest, ARelativeRegionCornerFromAFarLastPointIsOutside) {
+  CDravDoc* doc = doc_->get();
+  constexpr int32_t kFar = 2147480000;
+  IScriptObject* far = PointObject(doc->ToUserXReal(kFar), doc->ToUserYReal(kFar));
+  Run(184, {far});
+  FDMPOINT last{};
+  doc->GetLastPoint(&last);
+  ASSERT_EQ(last.x, kFar);
+  ASSERT_EQ(last.y, kFar);
+  IScriptObject* corner = PointObject(10.0, 10.0);
+  IScriptObject* here = PointObject(0.0, 0.0, true);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, here}), 0x2020C04u);
+  for (IScriptObject* object : {far, corner, here}) object->Release();
+}
+
 // An inch is 25.4 mm: a corner a tenth of a millimetre inside the work
 // area's right edge, given in inches, is inside it.
 TEST_F(MacroPrintTest, RegionCornersInInchesCount25Point4MillimetresAnInch) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,29 @@ TEST_F(MacroSlideShowTest, TheMarkerSwitchesTheShowsInputAndTakesItsSize) {
   ASSERT_EQ(Run(681, {int32_t{0}, int32_t{2}}), 0u);
   EXPECT_EQ(slides->m_values.inputMode, 2);
   EXPECT_EQ(slides->GetMarker().GetPenSizeIndex(), 1);
+}
+
+// A slant or a marker size that is no number is out of range like any
+// other, and the setting stays as it was.
+TEST_F(MacroSlideShowTest, ANumberThatIsNoNumberIsOutOfRange) {
+  CGradation* gradation = slides->GetBackground().GetGradation();
+  ASSERT_NE(gradation, nullptr);
+  ASSERT_EQ(Run(677, {int32_t{2}, int32_t{30}, int32_t{70}, 45.0, int32_t{0}, int32_t{0}}), 0u);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(Run(677, {int32_t{3}, int32_t{30}, int32_t{70}, nan, int32_t{0}, int32_t{0}}),
+            kSlideBadArgument);
+  EXPECT_EQ(gradation->m_gradationType, 2);
+  EXPECT_EQ(gradation->m_slantAngle, 45);
+  ASSERT_EQ(Run(681, {MacroArgValue{}, int32_t{9}}), 0u);
+  EXPECT_EQ(Run(681, {MacroArgValue{}, nan}), kSlideBadArgument);
+  EXPECT_EQ(slides->GetMarker().GetPenWidth(), 9);
+}
+
+// A colour given as a number past the 32-bit signed range is stored with
+// its 32 bits unchanged.
+TEST_F(MacroSlideShowTest, AMarkerColourGivenAsALargeNumberKeepsItsBits) {
+  ASSERT_EQ(Run(681, {MacroArgValue{}, MacroArgValue{}, 4278190335.0}), 0u);
+  EXPECT_EQ(slides->GetMarker().GetColour(), 0xFF0000FFu);
 }
 
 TEST_F(MacroSlideShowTest, TheHostRecordsTheSlideGradationInPlaceOfTheInteriorOne) {

@@ -3,6 +3,8 @@
 // their classes in the class registry.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "bwpre/MacroCommandObjects.h"
@@ -67,6 +69,56 @@ TEST(MacroCommandArgs, ColoursHaveTheirOwnTypeAndAreReadUnchanged) {
   EXPECT_EQ(args->GetColorElement(2, 0), 0xFF0000);
   EXPECT_EQ(args->GetElementType(2, 1), kMacroArgLong);
   EXPECT_EQ(args->GetColorElement(2, 1), 7);
+}
+
+// A value that is no number lies in no range: every range getter refuses
+// it and leaves the caller's value alone.
+TEST(MacroCommandArgs, RangeGettersRefuseANumberThatIsNoNumber) {
+  using Array = MacroArgValue::Array;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  ComHeld<MacroCommandArgs> args(
+      new MacroCommandArgs({nan, MacroArgValue(Array{MacroArgValue(nan)})}));
+  int16_t s = 7;
+  EXPECT_FALSE(args->GetShortInRange(0, &s, -100, 100));
+  EXPECT_EQ(s, 7);
+  EXPECT_FALSE(args->GetShortElementInRange(1, 0, &s, -100, 100));
+  EXPECT_EQ(s, 7);
+  int32_t l = 7;
+  EXPECT_FALSE(args->GetLongInRange(0, &l, INT32_MIN, INT32_MAX));
+  EXPECT_EQ(l, 7);
+  double d = 7;
+  EXPECT_FALSE(args->GetDoubleInRange(0, &d, -1e300, 1e300));
+  EXPECT_EQ(d, 7);
+}
+
+// A number given as a colour is read as the 32 bits of a colour value,
+// whatever its size: one past the 32-bit signed range keeps its bits, one
+// that is no number is no colour.
+TEST(MacroCommandArgs, ColoursGivenAsLargeNumbersKeepTheir32Bits) {
+  using Array = MacroArgValue::Array;
+  ComHeld<MacroCommandArgs> args(
+      new MacroCommandArgs({2147483649.0, 4294967295.0, -1.0, 4294967296.0 + 0x123456,
+                            std::numeric_limits<double>::infinity(),
+                            MacroArgValue(Array{MacroArgValue(4278190335.0)})}));
+  EXPECT_EQ(static_cast<uint32_t>(args->GetColor(0)), 0x80000001u);
+  EXPECT_EQ(static_cast<uint32_t>(args->GetColor(1)), 0xFFFFFFFFu);
+  EXPECT_EQ(static_cast<uint32_t>(args->GetColor(2)), 0xFFFFFFFFu);
+  EXPECT_EQ(args->GetColor(3), 0x123456);
+  EXPECT_EQ(args->GetColor(4), 0);
+  EXPECT_EQ(static_cast<uint32_t>(args->GetColorElement(5, 0)), 0xFF0000FFu);
+}
+
+// Text lengths are 16-bit: one past 16 bits reads as the largest 16-bit
+// value, never as a wrapped small or negative one.
+TEST(MacroCommandArgs, TextLengthsPast16BitsStayLarge) {
+  using Array = MacroArgValue::Array;
+  const std::u16string huge(65538, u'x');
+  const std::u16string large(40000, u'x');
+  ComHeld<MacroCommandArgs> args(new MacroCommandArgs(
+      {MacroArgValue(huge), MacroArgValue(large), MacroArgValue(Array{MacroArgValue(huge)})}));
+  EXPECT_EQ(args->GetStringLength(0), INT16_MAX);
+  EXPECT_EQ(args->GetStringLength(1), INT16_MAX);
+  EXPECT_EQ(args->GetStringElementLength(2, 0), INT16_MAX);
 }
 
 TEST(MacroCommandResult, ResetEmptiesTheReturnValueAndTheArray) {
