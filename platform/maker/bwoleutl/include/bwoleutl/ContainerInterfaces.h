@@ -12,6 +12,7 @@
 #pragma once
 
 #include "com/Dispatch.h"
+#include "win/Geometry.h"
 
 inline constexpr IID IID_IBwCustomAmbient = com::MakeGuid("7E002B91-517D-11D0-803F-0020AFF60A06");
 inline constexpr IID IID_IBwContainerNotify = com::MakeGuid("7E002B92-517D-11D0-803F-0020AFF60A06");
