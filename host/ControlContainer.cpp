@@ -207,6 +207,8 @@ HRESULT ControlSite::QueryInterface(REFIID iid, void** object) {
     *object = static_cast<IDispatch*>(this);
   } else if (iid == IID_IBwCustomAmbient) {
     *object = static_cast<IBwCustomAmbient*>(this);
+  } else if (iid == IID_IBwInPlaceSiteRect) {
+    *object = static_cast<IBwInPlaceSiteRect*>(this);
   } else {
     return E_NOINTERFACE;
   }
@@ -296,6 +298,12 @@ HRESULT ControlSite::OnInPlaceDeactivate() {
 HRESULT ControlSite::OnPosRectChange(LPCRECT posRect) {
   if (!posRect) return E_POINTER;
   rect_ = *posRect;
+  return S_OK;
+}
+
+HRESULT ControlSite::GetControlRect(RECT* rect) {
+  if (!rect) return E_POINTER;
+  *rect = rect_;
   return S_OK;
 }
 

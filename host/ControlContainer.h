@@ -84,7 +84,8 @@ class ControlSite final : public IOleClientSite,
                           public IOleInPlaceSite,
                           public IOleControlSite,
                           public IDispatch,
-                          public IBwCustomAmbient {
+                          public IBwCustomAmbient,
+                          public IBwInPlaceSiteRect {
  public:
   ControlSite(ControlContainer& container, const RECT& rect);
 
@@ -131,6 +132,12 @@ class ControlSite final : public IOleClientSite,
                            VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) override;
   HRESULT QuerySite(LONG kind, LONG argument, LONG* answer) override;
   HRESULT NotifySite(LONG) override { return S_OK; }
+
+  // IBwInPlaceSiteRect: the control's rectangle in the container window,
+  // the one activation places it at; a rectangle given back is kept as a
+  // moved position is (OnPosRectChange).
+  HRESULT GetControlRect(RECT* rect) override;
+  HRESULT SetControlRect(const RECT* rect) override { return OnPosRectChange(rect); }
 
  private:
   friend class ControlContainer;

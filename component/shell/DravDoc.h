@@ -761,6 +761,14 @@ class CDravDoc : public COleUtlDoc,
   // storage: S_OK (nothing written) when not hosted by the application or
   // without an active pane; E_FAIL when a write fails.
   HRESULT SaveToContainerStorage() override;
+  // The base's two-argument step run by a temporary step object of the
+  // base's factory in place of the current one (E_FAIL when there is no
+  // current one, E_OUTOFMEMORY when the factory makes none). A successful
+  // step of a document hosted by the application is saved into the
+  // container's storage (the save's result is answered, else S_OK); an
+  // error of the step is answered unchanged. The current object comes back
+  // and the temporary one is deleted in every case.
+  HRESULT RunBaseStepAndSave(WPARAM first, LPARAM second) override;
   // The drawing as a storage for data transfer; 1 in every case.
   int SaveToStorage(IStorage* storage, bool writeContent);
   // Fills the medium with a storage holding the drawing (a new temporary
@@ -1227,6 +1235,10 @@ class CDravDoc : public COleUtlDoc,
   bool figureDrag_ = false;
   // Lets every view of the control be drawn again.
   void RefreshControl();
+  // An embedded control's view brought up to date: in place, its site's
+  // rectangle takes the displayed size; then the base's modified flag is
+  // set and the control redrawn.
+  void UpdateEmbeddedView();
   // The focus pane's geometry before a load from the container set it; the
   // full-editing variant's first position change puts it back.
   struct SavedPaneGeometry {

@@ -142,6 +142,44 @@ HRESULT CDravDoc::SaveToContainerStorage() {
   return S_OK;
 }
 
+namespace {
+
+// The temporary step object's time in the slot: the module stays locked
+// and the slot holds it until the step ends, also when an exception ends
+// it.
+class TemporaryStepScope {
+ public:
+  TemporaryStepScope(COleUtlDoc& doc, COleUtlStepObject* temporary) : doc_(doc) {
+    AfxOleLockApp();
+    previous_ = doc_.SetCurrentStepObject(temporary);
+  }
+  ~TemporaryStepScope() {
+    AfxOleUnlockApp();
+    doc_.SetCurrentStepObject(previous_);
+  }
+  TemporaryStepScope(const TemporaryStepScope&) = delete;
+  TemporaryStepScope& operator=(const TemporaryStepScope&) = delete;
+
+ private:
+  COleUtlDoc& doc_;
+  COleUtlStepObject* previous_ = nullptr;
+};
+
+}  // namespace
+
+HRESULT CDravDoc::RunBaseStepAndSave(WPARAM first, LPARAM second) {
+  if (!GetCurrentStepObject()) return E_FAIL;
+  const std::unique_ptr<COleUtlStepObject> temporary = CreateStepObject();
+  if (!temporary) return E_OUTOFMEMORY;
+  TemporaryStepScope scope(*this, temporary.get());
+  const HRESULT stepped = temporary->HandleStep(first, second);
+  if (FAILED(stepped)) return stepped;
+  if (!IsHostedByApplication()) return S_OK;
+  const HRESULT saved = SaveToContainerStorage();
+  UpdateContainerView(0);
+  return saved;
+}
+
 int CDravDoc::SaveToStorage(IStorage* storage, bool writeContent) {
   if (!storage) return 1;
   if (writeContent && fileTool_->WriteNativeDocument(storage, pageSet_, CDocFileTool::kVersionTag,
@@ -282,11 +320,31 @@ void CDravDoc::RefreshControl() {
   }
 }
 
+void CDravDoc::UpdateEmbeddedView() {
+  // The rectangle is given back only while nothing waits for the container:
+  // between a save and its completion (or while the storage is let go) the
+  // object's state stays as the container saved it.
+  const int storageState = GetStorageState();
+  const bool pending = storageState != kStorageNone && storageState != kStorageNormal;
+  if (GetOleState() >= kOleStateInPlaceActive && !pending) {
+    IBwInPlaceSiteRect* site = nullptr;
+    if (FAILED(QueryInPlaceSite(IID_IBwInPlaceSiteRect, reinterpret_cast<void**>(&site)))) return;
+    RECT rect{};
+    if (SUCCEEDED(site->GetControlRect(&rect))) {
+      rect.right = rect.left + extents_.display.cx;
+      rect.bottom = rect.top + extents_.display.cy;
+      site->SetControlRect(&rect);
+    }
+    site->Release();
+  }
+  SetModifiedFlag(true);
+  RefreshControl();
+}
+
 void CDravDoc::UpdateContainerView(int) {
   if (GetContainerFlag26()) return;
   if (IsRunEmbedded()) {
-    SetModifiedFlag(true);
-    RefreshControl();
+    UpdateEmbeddedView();
     return;
   }
   if (IsInplaceServer() || IsHostedByApplication() || IsRunLinked()) RefreshControl();

@@ -112,6 +112,29 @@ TEST_F(ControlSiteTest, ControlGetsItsSiteFirstReadsAmbientsAndLivesInTheContain
   ReleaseDC(probe_->viewWindow, hdc);
 }
 
+TEST_F(ControlSiteTest, TheControlReadsItsRectangleAndGivesANewOneBack) {
+  host::ControlContainer container(400, 300);
+  host::ControlSite* site = Create(container);
+  ASSERT_NE(site, nullptr);
+  IBwInPlaceSiteRect* rects = nullptr;
+  ASSERT_EQ(site->QueryInterface(IID_IBwInPlaceSiteRect, reinterpret_cast<void**>(&rects)), S_OK);
+  RECT r{};
+  ASSERT_EQ(rects->GetControlRect(&r), S_OK);
+  EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
+            (std::vector<LONG>{kControlRect.left, kControlRect.top, kControlRect.right,
+                               kControlRect.bottom}));
+  const RECT wider{10, 20, 250, 170};
+  ASSERT_EQ(rects->SetControlRect(&wider), S_OK);
+  RECT posRect{}, clip{};
+  ASSERT_EQ(site->GetWindowContext(&posRect, &clip), S_OK);  // where activation places it now
+  EXPECT_EQ((std::vector<LONG>{posRect.left, posRect.top, posRect.right, posRect.bottom}),
+            (std::vector<LONG>{10, 20, 250, 170}));
+  ASSERT_EQ(rects->GetControlRect(&r), S_OK);
+  EXPECT_EQ(r.right, 250);
+  EXPECT_EQ(rects->GetControlRect(nullptr), E_POINTER);
+  rects->Release();
+}
+
 TEST_F(ControlSiteTest, UnansweredCustomAmbientsReadAsAbsent) {
   host::ControlContainer container(200, 200);
   ASSERT_NE(Create(container), nullptr);

@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ComponentIds.h"
 #include "ContainerFixture.h"
@@ -406,6 +409,163 @@ TEST_F(LinkSourceTest, ASiteThatNamesNoMonikerGivesNoLinkSource) {
   CLSID clsid{};
   EXPECT_EQ(LinkSource(&site, "P001!00000 00000 00001 00001", &saved, &clsid), 0);
   EXPECT_EQ(saved, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// What a step object saw while it handled the step.
+struct StepSeen {
+  COleUtlStepObject* inSlot;
+  int locks;
+  WPARAM first;
+  LPARAM second;
+};
+
+// A step object that answers (or throws) a given result, records what it
+// saw and tells when it is deleted.
+class ScriptedStep : public COleUtlStepObject {
+ public:
+  ScriptedStep(COleUtlDoc& doc, HRESULT answer, bool throws, std::vector<StepSeen>& seen,
+               int& deletions)
+      : doc_(doc), answer_(answer), throws_(throws), seen_(seen), deletions_(deletions) {}
+  ~ScriptedStep() override { ++deletions_; }
+  HRESULT HandleStep(WPARAM first, LPARAM second) override {
+    seen_.push_back(
+        {doc_.GetCurrentStepObject(), AfxGetModuleState()->m_nObjectCount, first, second});
+    if (throws_) AfxThrowOleException(answer_);
+    return answer_;
+  }
+
+ private:
+  COleUtlDoc& doc_;
+  HRESULT answer_;
+  bool throws_;
+  std::vector<StepSeen>& seen_;
+  int& deletions_;
+};
+
+// A document whose base factory makes the test's step objects (none when
+// the test gives no factory).
+class StepDocument : public CDravDoc {
+ public:
+  std::function<std::unique_ptr<COleUtlStepObject>()> factory;
+  int made = 0;
+
+ protected:
+  std::unique_ptr<COleUtlStepObject> CreateStepObject() override {
+    ++made;
+    return factory ? factory() : nullptr;
+  }
+};
+
+class BaseStepTest : public ViewTest {
+ protected:
+  // A document of a container that hosts it as the application's or not,
+  // its storage started new, its view activated.
+  void MakeDocument(bool hosted) {
+    container->SetCustomAmbient(kBwAmbientHostedByApplication, ViewTestLong(hosted ? 1 : 0));
+    stepDoc = new StepDocument;
+    doc = std::make_unique<ViewTestDocument>(*container, stepDoc);
+    persist = PersistenceOf(stepDoc);
+    storage = NewMemoryStorage();
+    ASSERT_EQ(persist->InitNew(storage), S_OK);
+    CDravView* view = doc->Activate();
+    ASSERT_NE(view, nullptr);
+    view->SetFocus();
+    PumpMessages();
+  }
+  void DropDocument() {
+    if (persist) persist->Release();
+    doc.reset();
+    if (storage) storage->Release();
+    persist = nullptr;
+    storage = nullptr;
+  }
+  void TearDown() override {
+    DropDocument();
+    ViewTest::TearDown();
+  }
+
+  StepDocument* stepDoc = nullptr;
+  std::unique_ptr<ViewTestDocument> doc;
+  IPersistStorage* persist = nullptr;
+  IStorage* storage = nullptr;
+};
+
+TEST_F(BaseStepTest, WithoutACurrentObjectOrATemporaryOneTheStepIsNotRun) {
+  MakeDocument(true);
+  EXPECT_EQ(stepDoc->RunBaseStepAndSave(1, 2), E_FAIL);
+  EXPECT_EQ(stepDoc->made, 0) << "no temporary object is asked for";
+  std::vector<StepSeen> seen;
+  int deletions = 0;
+  ScriptedStep current(*stepDoc, S_OK, false, seen, deletions);
+  stepDoc->SetCurrentStepObject(&current);
+  EXPECT_EQ(stepDoc->RunBaseStepAndSave(1, 2), E_OUTOFMEMORY);
+  EXPECT_EQ(stepDoc->made, 1);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(stepDoc->GetCurrentStepObject(), &current);
+  EXPECT_FALSE(StorageHasStream(storage, CDravDoc::kWindowExtentStream));
+  stepDoc->SetCurrentStepObject(nullptr);
+}
+
+// The temporary object handles the step in the slot, inside the module
+// lock; a successful step of a hosted document is saved, and the save's
+// result is the answer.
+TEST_F(BaseStepTest, TheTemporaryObjectRunsTheStepAndASuccessIsSaved) {
+  struct Case {
+    const char* name;
+    bool hosted;
+    bool serverItem;
+    HRESULT stepAnswer;
+    bool stepThrows;
+    HRESULT result;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"hosted, saved", true, true, S_OK, false, S_OK, true},
+      {"hosted, the save fails", true, false, S_OK, false, E_FAIL, false},
+      {"the step's error", true, true, E_ABORT, false, E_ABORT, false},
+      {"not hosted", false, true, S_FALSE, false, S_OK, false},
+      {"the step throws", true, true, E_ACCESSDENIED, true, E_ACCESSDENIED, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeDocument(c.hosted);
+    if (c.serverItem) ASSERT_NE(stepDoc->GetEmbeddedItem(), nullptr);
+    std::vector<StepSeen> seen;
+    int deletions = 0;
+    ScriptedStep current(*stepDoc, S_OK, false, seen, deletions);
+    COleUtlStepObject* temporary = nullptr;
+    stepDoc->factory = [&]() -> std::unique_ptr<COleUtlStepObject> {
+      auto made =
+          std::make_unique<ScriptedStep>(*stepDoc, c.stepAnswer, c.stepThrows, seen, deletions);
+      temporary = made.get();
+      return made;
+    };
+    stepDoc->SetCurrentStepObject(&current);
+    const int locksBefore = AfxGetModuleState()->m_nObjectCount;
+    HRESULT result = S_OK;
+    try {
+      result = stepDoc->RunBaseStepAndSave(7, 9);
+    } catch (COleException* e) {
+      result = e->m_sc;
+      e->Delete();
+    }
+    EXPECT_EQ(result, c.result);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].inSlot, temporary);
+    EXPECT_EQ(seen[0].locks, locksBefore + 1);
+    EXPECT_EQ(seen[0].first, 7u);
+    EXPECT_EQ(seen[0].second, 9);
+    EXPECT_EQ(deletions, 1) << "the temporary object is deleted, the current one kept";
+    EXPECT_EQ(stepDoc->GetCurrentStepObject(), &current);
+    EXPECT_EQ(AfxGetModuleState()->m_nObjectCount, locksBefore);
+    EXPECT_EQ(StorageHasStream(storage, CDravDoc::kWindowExtentStream), c.saved);
+    stepDoc->SetCurrentStepObject(nullptr);
+    DropDocument();
+  }
 }
 
 }  // namespace

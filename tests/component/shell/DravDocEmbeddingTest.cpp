@@ -510,6 +510,43 @@ TEST_F(EmbeddingTest, TheContainerViewOfAnEmbeddedDocumentIsMarkedForSaving) {
 
 namespace {
 
+// The site's rectangle as the document's container keeps it.
+RECT SiteRect(CDravDoc* d) {
+  IBwInPlaceSiteRect* rects = nullptr;
+  RECT rect{};
+  if (SUCCEEDED(d->GetClientSite()->QueryInterface(IID_IBwInPlaceSiteRect,
+                                                   reinterpret_cast<void**>(&rects)))) {
+    rects->GetControlRect(&rect);
+    rects->Release();
+  }
+  return rect;
+}
+
+// In place, an embedded document gives its site a rectangle of its
+// displayed size at the same top-left corner; not in place the site keeps
+// its rectangle. Either way the change is marked for saving.
+TEST_F(EmbeddingTest, AnEmbeddedDocumentInPlaceGivesItsSiteItsDisplayedSize) {
+  container->SetCustomAmbient(kBwAmbientEmbedded, ViewTestLong(1));
+  for (bool inPlace : {true, false}) {
+    SCOPED_TRACE(inPlace);
+    auto other = NewDocument();
+    if (inPlace) ASSERT_NE(other->Activate(), nullptr);
+    const RECT before = SiteRect(other->get());
+    ASSERT_EQ(before.right - before.left, kViewSiteRect.right - kViewSiteRect.left);
+    (*other)->SetModifiedFlag(false);
+    (*other)->UpdateContainerView(0);
+    const SIZE shown = (*other)->GetExtents().display;
+    ASSERT_NE(shown.cx, kViewSiteRect.right - kViewSiteRect.left);  // a change to see
+    const RECT after = SiteRect(other->get());
+    const RECT expected =
+        inPlace ? RECT{before.left, before.top, before.left + shown.cx, before.top + shown.cy}
+                : before;
+    EXPECT_EQ((std::vector<LONG>{after.left, after.top, after.right, after.bottom}),
+              (std::vector<LONG>{expected.left, expected.top, expected.right, expected.bottom}));
+    EXPECT_TRUE((*other)->GetModifiedFlag());
+  }
+}
+
 // A load while the document is shown sets the focus pane to the stored
 // rectangle; the full-editing variant's first position change puts back
 // what the pane showed before.

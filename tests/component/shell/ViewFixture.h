@@ -29,8 +29,9 @@ inline VARIANT ViewTestLong(LONG n) {
 
 class ViewTestDocument {
  public:
-  explicit ViewTestDocument(host::ControlContainer& container)
-      : doc_(new CDravDoc), site_(new host::ControlSite(container, kViewSiteRect)) {
+  // Takes doc (a CDravDoc of the test's own class when given).
+  explicit ViewTestDocument(host::ControlContainer& container, CDravDoc* doc = new CDravDoc)
+      : doc_(doc), site_(new host::ControlSite(container, kViewSiteRect)) {
     doc_->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
     object_->SetClientSite(site_);
   }

@@ -78,6 +78,22 @@ IMoniker* COleUtlDoc::GetFullMoniker() {
   return moniker;
 }
 
+COleUtlStepObject* COleUtlDoc::SetCurrentStepObject(COleUtlStepObject* object) {
+  COleUtlStepObject* previous = m_pStepObject;
+  m_pStepObject = object;
+  return previous;
+}
+
+HRESULT COleUtlDoc::RunBaseStepAndSave(WPARAM first, LPARAM second) {
+  return m_pStepObject ? m_pStepObject->HandleStep(first, second) : E_FAIL;
+}
+
+HRESULT COleUtlDoc::QueryInPlaceSite(REFIID iid, void** object) {
+  *object = nullptr;
+  if (!m_pInPlaceSite) return E_FAIL;
+  return m_pInPlaceSite->QueryInterface(iid, object);
+}
+
 com::ConnectionPoint& COleUtlDoc::EventPoint() {
   if (!m_eventPoint) {
     m_eventPoint = std::make_unique<com::ConnectionPoint>(GetEventIID(), &m_xConnPtContainer);

@@ -493,3 +493,43 @@ TEST(OleUtlServerItemTest, OnlyAConnectedItemMustBeReleasedAndReleasingDisconnec
   EXPECT_FALSE(OleUtlMustReleaseItem(nullptr));
   OleUtlReleaseItem(nullptr);
 }
+
+TEST_F(OleUtlDocTest, TheInPlaceSiteIsAskedOnlyOnceTheObjectWasActivated) {
+  void* answer = &site;
+  EXPECT_EQ(doc->QueryInPlaceSite(IID_IOleInPlaceSite, &answer), E_FAIL);
+  EXPECT_EQ(answer, nullptr);
+  ASSERT_EQ(object->SetClientSite(&site), S_OK);
+  EXPECT_EQ(doc->QueryInPlaceSite(IID_IOleInPlaceSite, &answer), E_FAIL);  // not yet activated
+  ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, &site, 0, site.window, nullptr),
+            S_OK);
+  ASSERT_EQ(doc->QueryInPlaceSite(IID_IOleInPlaceSite, &answer), S_OK);
+  EXPECT_EQ(answer, static_cast<IOleInPlaceSite*>(&site));
+  static_cast<IOleInPlaceSite*>(answer)->Release();
+  EXPECT_EQ(doc->QueryInPlaceSite(IID_IBwInPlaceSiteRect, &answer), E_NOINTERFACE);
+  object->Close(OLECLOSE_NOSAVE);
+  EXPECT_EQ(doc->QueryInPlaceSite(IID_IOleInPlaceSite, &answer), E_FAIL);  // the site is gone
+}
+
+// Answers the step with a result of its own and records its arguments.
+class RecordingStep : public COleUtlStepObject {
+ public:
+  explicit RecordingStep(HRESULT answer) : answer_(answer) {}
+  HRESULT HandleStep(WPARAM first, LPARAM second) override {
+    args.emplace_back(first, second);
+    return answer_;
+  }
+  std::vector<std::pair<WPARAM, LPARAM>> args;
+
+ private:
+  HRESULT answer_;
+};
+
+TEST_F(OleUtlDocTest, TheStepGoesToTheCurrentStepObject) {
+  EXPECT_EQ(doc->GetCurrentStepObject(), nullptr);
+  EXPECT_EQ(doc->RunBaseStepAndSave(1, 2), E_FAIL);  // empty slot
+  RecordingStep step(S_FALSE);
+  EXPECT_EQ(doc->SetCurrentStepObject(&step), nullptr);
+  EXPECT_EQ(doc->RunBaseStepAndSave(7, 9), S_FALSE);
+  EXPECT_EQ(step.args, (std::vector<std::pair<WPARAM, LPARAM>>{{7, 9}}));
+  EXPECT_EQ(doc->SetCurrentStepObject(nullptr), &step);
+}

@@ -6,12 +6,17 @@
 //   not answer leave the result untouched and answer DISP_E_MEMBERNOTFOUND.
 // - IBwContainerNotify, answered by the control: the container tells it of
 //   changes around it (system colours, metrics) by a notification kind.
+// - IBwInPlaceSiteRect, answered by the container's in-place site: the
+//   rectangle the control takes in the container's window (client pixels),
+//   read and given back, so that an embedded control can resize itself.
 #pragma once
 
 #include "com/Dispatch.h"
+#include "win/Geometry.h"
 
 inline constexpr IID IID_IBwCustomAmbient = com::MakeGuid("7E002B91-517D-11D0-803F-0020AFF60A06");
 inline constexpr IID IID_IBwContainerNotify = com::MakeGuid("7E002B92-517D-11D0-803F-0020AFF60A06");
+inline constexpr IID IID_IBwInPlaceSiteRect = com::MakeGuid("5801381C-E7A2-11D0-A721-00C04FB608FB");
 
 // Custom ambient properties the controls read.
 inline constexpr DISPID kBwAmbientApplicationObject = 1;
@@ -44,4 +49,14 @@ struct IBwContainerNotify : IUnknown {
 
  protected:
   ~IBwContainerNotify() = default;
+};
+
+struct IBwInPlaceSiteRect : IUnknown {
+  // The control's rectangle in the container's window.
+  virtual HRESULT GetControlRect(RECT* rect) = 0;
+  // The container moves and sizes the control to rect.
+  virtual HRESULT SetControlRect(const RECT* rect) = 0;
+
+ protected:
+  ~IBwInPlaceSiteRect() = default;
 };

@@ -73,6 +73,16 @@ inline constexpr BYTE kVtsByRef = 0x40;
 #define VTS_PBSTR "\x48"  // BSTR*
 #define VTS_PBOOL "\x4B"  // VARIANT_BOOL*
 
+// The object that handles the document's two-argument step
+// (COleUtlDoc::RunBaseStepAndSave). The document keeps the current one in a
+// slot; a derived document may hand a step to a temporary one of the
+// document's factory (CreateStepObject) in its place.
+class COleUtlStepObject {
+ public:
+  virtual ~COleUtlStepObject() = default;
+  virtual HRESULT HandleStep(WPARAM first, LPARAM second) = 0;
+};
+
 class COleUtlDoc : public CCmdTarget {
   DECLARE_DYNAMIC(COleUtlDoc)
 
@@ -131,6 +141,19 @@ class COleUtlDoc : public CCmdTarget {
   INT_PTR GetServerItemCount() const { return m_serverItems.GetCount(); }
   COleUtlServerItem* GetEmbeddedItem();
 
+  // Asks the in-place site (kept from the first in-place activation until
+  // the site goes) for interface iid: E_FAIL without an in-place site, else
+  // the site's answer.
+  HRESULT QueryInPlaceSite(REFIID iid, void** object);
+
+  // The current step object (not owned; null when none is set) and its
+  // replacement, which answers the one it replaced.
+  COleUtlStepObject* GetCurrentStepObject() const { return m_pStepObject; }
+  COleUtlStepObject* SetCurrentStepObject(COleUtlStepObject* object);
+  // The two-argument step: the current step object handles it; E_FAIL when
+  // the slot is empty.
+  virtual HRESULT RunBaseStepAndSave(WPARAM first, LPARAM second);
+
   // The moniker that names the whole object (its site's full moniker), with
   // a reference for the caller; null when the site names none.
   IMoniker* GetFullMoniker();
@@ -188,6 +211,9 @@ class COleUtlDoc : public CCmdTarget {
   virtual std::unique_ptr<COleUtlItemContainer> CreateItemContainer() {
     return std::make_unique<COleUtlItemContainer>(this);
   }
+  // The step-object factory: a new temporary step object for one step,
+  // null when none can be made (the default).
+  virtual std::unique_ptr<COleUtlStepObject> CreateStepObject() { return nullptr; }
   virtual void OnAmbientPropertyChange(DISPID id) {}
   virtual void OnContainerNotify(LONG kind) {}
   virtual void OnSetExtent(const SIZE& himetric) {}
@@ -316,6 +342,7 @@ class COleUtlDoc : public CCmdTarget {
   CPtrList m_viewList;
   CPtrList m_serverItems;
   COleUtlServerItem* m_pEmbeddedItem = nullptr;
+  COleUtlStepObject* m_pStepObject = nullptr;
   std::unique_ptr<com::ConnectionPoint> m_eventPoint;
 };
 
