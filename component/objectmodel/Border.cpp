@@ -67,6 +67,7 @@ END_INTERFACE_MAP()
 
 void CBorder::Prologue() {
   if (m_ownerKind == kAssistLineOwner && m_assistLineDocument) m_pDocument = *m_assistLineDocument;
+  if (m_ownerKind == kScaleGuideOwner && m_scaleGuideDocument) SetDocument(*m_scaleGuideDocument);
   DeziHandlerPrologue(m_pDocument);
 }
 

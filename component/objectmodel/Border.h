@@ -69,6 +69,12 @@ class CBorder : public CCmdTarget {
   CDravDoc* const* m_assistLineDocument = nullptr;
   // Owner kind 40: the pane whose scale guide the border shows.
   CEditPane* m_pPane = nullptr;
+  // Owner kind 40: the edit-window collection of the pane's view, kept
+  // alive, and where it keeps its document. The view's window going clears
+  // that document, and the border then raises 0x20209B9 instead of
+  // reaching a document that may have gone.
+  HeldObject<CCmdTarget> m_scaleGuideOwner;
+  CDravDoc* const* m_scaleGuideDocument = nullptr;
   // Owner kind 0: 1-5 for the program-wide line-attribute sets, 0 for any
   // other border; owner kind 2: 1 the X border, 0 the Y border.
   int16_t m_setNumber = 0;
@@ -121,7 +127,7 @@ class CBorder : public CCmdTarget {
   void PutOwnedLineStyle(int16_t style);
   bool UpdateAssistLine(uint32_t at, int32_t value, int bytes);
   // The handler prologue on the border's document (an assist line's border:
-  // the line's).
+  // the line's; a scale guide's border: its edit windows').
   void Prologue();
 
   HeldObject<CUserLineStyle> userLineStyle_;

@@ -118,6 +118,40 @@ TEST_F(EditWindowsTest, ParentIsTheViewObject) {
   EXPECT_EQ(fromWindow.Owner<CDravView>(), view);
 }
 
+// A macro may keep the view object Parent gave after the document has
+// closed: the view, its edit windows and their grid setups raise
+// 0x20209B9, and letting the view go last touches nothing freed.
+TEST_F(EditWindowsTest, AParentHeldPastItsDocumentRaisesNotConnected) {
+  const ObjectRef window = Item(1);
+  const ObjectRef grid = GridOf(window);
+  ObjectRef parent = CallForObject(window.get(), u"Parent", {}, kSprInvokeGet);
+  ASSERT_TRUE(parent);
+  ReleaseObjects();
+  doc_.reset();
+  OwnedScriptValue result;
+  EXPECT_EQ(Get(parent.get(), u"JointH", &result), kNotConnected);
+  EXPECT_EQ(Get(window.get(), u"DisplayGrid", &result), kNotConnected);
+  EXPECT_EQ(Get(grid.get(), u"IntervalX", &result), kNotConnected);
+  parent = ObjectRef();
+}
+
+// The scale guide's border a macro keeps after the document has closed
+// writes to no pane: it raises 0x20209B9 instead of reaching the freed
+// document.
+TEST_F(EditWindowsTest, AScaleGuideBorderHeldPastItsDocumentRaisesNotConnected) {
+  ObjectRef border;
+  {
+    const ObjectRef window = Item(1);
+    border = CallForObject(window.get(), u"BorderScaleGuide", {}, kSprInvokeGet);
+  }
+  ASSERT_TRUE(border);
+  ReleaseObjects();
+  doc_.reset();
+  OwnedScriptValue none;
+  EXPECT_EQ(Call(border.get(), u"Color", kSprInvokePut, {Long(255)}, &none), kNotConnected);
+  EXPECT_EQ(Call(border.get(), u"LineStyle", kSprInvokePut, {Short(2)}, &none), kNotConnected);
+}
+
 TEST_F(EditWindowsTest, ViewPageCountsBackgroundPagesBelowOne) {
   const ObjectRef window = Current();
   struct Case {
