@@ -104,6 +104,11 @@ class CBorder : public CCmdTarget {
   // style.
   bool HasDefaultUserLineStyle() const;
 
+  // The document the border works on now: an assist line's or a scale
+  // guide's border takes its owner's (null once that has let it go); its
+  // user line style works on the same.
+  CDravDoc* CurrentDocument();
+
   void GetParent(shared::ArgFrame* frame, shared::ScriptValue* result);
   void GetColor(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetColor(shared::ArgFrame* frame, shared::ScriptValue* result);

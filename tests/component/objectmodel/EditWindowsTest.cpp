@@ -152,6 +152,26 @@ TEST_F(EditWindowsTest, AScaleGuideBorderHeldPastItsDocumentRaisesNotConnected) 
   EXPECT_EQ(Call(border.get(), u"LineStyle", kSprInvokePut, {Short(2)}, &none), kNotConnected);
 }
 
+// The user line style of that border, kept with it past the document,
+// raises 0x20209B9 as the border does.
+TEST_F(EditWindowsTest, TheScaleGuideBordersLineStyleHeldPastItsDocumentRaisesNotConnected) {
+  ObjectRef border;
+  {
+    const ObjectRef window = Item(1);
+    border = CallForObject(window.get(), u"BorderScaleGuide", {}, kSprInvokeGet);
+  }
+  ASSERT_TRUE(border);
+  const ObjectRef style = CallForObject(border.get(), u"UserLineStyle", {}, kSprInvokeGet);
+  ASSERT_TRUE(style);
+  ReleaseObjects();
+  doc_.reset();
+  OwnedScriptValue result;
+  EXPECT_EQ(Call(style.get(), u"Length", kSprInvokePut, {Short(4)}, &result), kNotConnected);
+  EXPECT_EQ(Call(style.get(), u"Pattern", kSprInvokePut, {Text(u"1010")}, &result), kNotConnected);
+  EXPECT_EQ(Get(style.get(), u"Parent", &result), kNotConnected);
+  EXPECT_EQ(Get(style.get(), u"Application", &result), kNotConnected);
+}
+
 TEST_F(EditWindowsTest, ViewPageCountsBackgroundPagesBelowOne) {
   const ObjectRef window = Current();
   struct Case {
