@@ -67,7 +67,9 @@ END_INTERFACE_MAP()
 
 CDravDoc* CBorder::CurrentDocument() {
   if (m_ownerKind == kAssistLineOwner && m_assistLineDocument) m_pDocument = *m_assistLineDocument;
-  if (m_ownerKind == kScaleGuideOwner && m_scaleGuideDocument) SetDocument(*m_scaleGuideDocument);
+  if ((m_ownerKind == kScaleGuideOwner || m_ownerKind == kRangeOwner) && m_ownerDocument) {
+    SetDocument(*m_ownerDocument);
+  }
   return m_pDocument;
 }
 
