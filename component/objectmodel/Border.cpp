@@ -65,10 +65,15 @@ INTERFACE_PART(CBorder, IID_IScriptObject, Script)
 INTERFACE_PART(CBorder, IID_IBorder, Script)
 END_INTERFACE_MAP()
 
-void CBorder::Prologue() {
+CDravDoc* CBorder::CurrentDocument() {
   if (m_ownerKind == kAssistLineOwner && m_assistLineDocument) m_pDocument = *m_assistLineDocument;
-  DeziHandlerPrologue(m_pDocument);
+  if ((m_ownerKind == kScaleGuideOwner || m_ownerKind == kRangeOwner) && m_ownerDocument) {
+    SetDocument(*m_ownerDocument);
+  }
+  return m_pDocument;
 }
+
+void CBorder::Prologue() { DeziHandlerPrologue(CurrentDocument()); }
 
 CBorder::CBorder() : m_xScript(this, &BorderTables::descriptor) {}
 // A macro may still hold the user line style: it lets go of the border and

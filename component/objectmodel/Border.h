@@ -69,6 +69,13 @@ class CBorder : public CCmdTarget {
   CDravDoc* const* m_assistLineDocument = nullptr;
   // Owner kind 40: the pane whose scale guide the border shows.
   CEditPane* m_pPane = nullptr;
+  // Owner kinds 11 and 40: the object the border belongs to (the range;
+  // the edit-window collection of the pane's view), kept alive, and where
+  // it keeps its document. The owner clears that document when the
+  // document goes, and the border then raises 0x20209B9 instead of
+  // reaching a document that may have gone.
+  HeldObject<CCmdTarget> m_documentOwner;
+  CDravDoc* const* m_ownerDocument = nullptr;
   // Owner kind 0: 1-5 for the program-wide line-attribute sets, 0 for any
   // other border; owner kind 2: 1 the X border, 0 the Y border.
   int16_t m_setNumber = 0;
@@ -98,6 +105,11 @@ class CBorder : public CCmdTarget {
   // style.
   bool HasDefaultUserLineStyle() const;
 
+  // The document the border works on now: the border of an assist line, a
+  // scale guide or a range takes its owner's (null once that has let it
+  // go); its user line style works on the same.
+  CDravDoc* CurrentDocument();
+
   void GetParent(shared::ArgFrame* frame, shared::ScriptValue* result);
   void GetColor(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetColor(shared::ArgFrame* frame, shared::ScriptValue* result);
@@ -121,7 +133,7 @@ class CBorder : public CCmdTarget {
   void PutOwnedLineStyle(int16_t style);
   bool UpdateAssistLine(uint32_t at, int32_t value, int bytes);
   // The handler prologue on the border's document (an assist line's border:
-  // the line's).
+  // the line's; a scale guide's or a range's border: its owner's).
   void Prologue();
 
   HeldObject<CUserLineStyle> userLineStyle_;

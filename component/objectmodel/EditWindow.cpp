@@ -292,6 +292,12 @@ void GetBorderScaleGuide(CEditWindow& window, ArgFrame*, ScriptValue* result) {
   }
   border->m_ownerKind = CBorder::kScaleGuideOwner;
   border->m_pPane = &pane;
+  // A macro may keep the border after the document has closed: it finds
+  // the document through the edit windows, which let it go with the view.
+  CEditWindows& windows = window.Collection();
+  windows.ExternalAddRef();
+  border->m_documentOwner.reset(&windows);
+  border->m_ownerDocument = &windows.m_pDocument;
   border->m_color = static_cast<uint32_t>(pane.GetScaleGuideBorder(kScaleGuideColorValue));
   border->m_lineStyle = static_cast<int16_t>(pane.GetScaleGuideBorder(kScaleGuideStyleValue) + 1);
   border->m_weight = kScaleGuideBorderWeight;

@@ -523,6 +523,11 @@ void GetBorder(CRange& range, ArgFrame*, ScriptValue* result) {
   }
   border->m_ownerKind = CBorder::kRangeOwner;
   border->SetDocument(&document);
+  // A macro may keep the border after the document has closed: it finds
+  // the document through the range, which lets it go with the document.
+  range.ExternalAddRef();
+  border->m_documentOwner.reset(&range);
+  border->m_ownerDocument = &range.m_pDocument;
   ReturnNewObject(result, border.release());
 }
 

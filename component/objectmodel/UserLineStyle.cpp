@@ -21,14 +21,24 @@ std::span<uint8_t, 4> PatternBytesOf(CBorder& border) {
   return std::span<uint8_t, 4>(border.m_userLineStyle + kUserLinePatternAt, 4);
 }
 
-using UserLineStyleTables = DeziObjectClass<
-    IID_IUserLineStyle,
-    DeziProperty<u"Application", Arg(kDeziObject), &GetBoundApplication<CUserLineStyle>>,
-    DeziProperty<u"Parent", Arg(kDeziObject), &GetBoundDocument<CUserLineStyle>>,
-    DeziProperty<u"Length", Arg(kDeziShort).InRange(1, 32), &CUserLineStyle::GetLength,
-                 &CUserLineStyle::SetLength>,
-    DeziProperty<u"Pattern", Arg(kDeziString), &CUserLineStyle::GetPattern,
-                 &CUserLineStyle::SetPattern>>;
+void GetStyleApplication(CUserLineStyle& style, ArgFrame* frame, ScriptValue* result) {
+  style.CurrentDocument();
+  GetBoundApplication(style, frame, result);
+}
+
+void GetStyleDocument(CUserLineStyle& style, ArgFrame* frame, ScriptValue* result) {
+  style.CurrentDocument();
+  GetBoundDocument(style, frame, result);
+}
+
+using UserLineStyleTables =
+    DeziObjectClass<IID_IUserLineStyle,
+                    DeziProperty<u"Application", Arg(kDeziObject), &GetStyleApplication>,
+                    DeziProperty<u"Parent", Arg(kDeziObject), &GetStyleDocument>,
+                    DeziProperty<u"Length", Arg(kDeziShort).InRange(1, 32),
+                                 &CUserLineStyle::GetLength, &CUserLineStyle::SetLength>,
+                    DeziProperty<u"Pattern", Arg(kDeziString), &CUserLineStyle::GetPattern,
+                                 &CUserLineStyle::SetPattern>>;
 
 }  // namespace
 
@@ -40,26 +50,31 @@ END_INTERFACE_MAP()
 CUserLineStyle::CUserLineStyle() : m_xScript(this, &UserLineStyleTables::descriptor) {}
 CUserLineStyle::~CUserLineStyle() = default;
 
+CDravDoc* CUserLineStyle::CurrentDocument() {
+  if (m_pOwner) m_pDocument = m_pOwner->CurrentDocument();
+  return m_pDocument;
+}
+
 void CUserLineStyle::GetLength(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
+  DeziHandlerPrologue(CurrentDocument());
   result->SetShort(static_cast<int16_t>(ReadU16LE(m_pOwner->m_userLineStyle)));
 }
 
 void CUserLineStyle::SetLength(ArgFrame* frame, ScriptValue*) {
-  DeziHandlerPrologue(m_pDocument);
+  DeziHandlerPrologue(CurrentDocument());
   PutU16LE(m_pOwner->m_userLineStyle, static_cast<uint16_t>(frame->GetShortArg(0)));
   AttributeDocumentOf(m_pDocument).AddPendingAttributeChanges(kPendingLineStyle);
 }
 
 void CUserLineStyle::GetPattern(ArgFrame*, ScriptValue* result) {
-  DeziHandlerPrologue(m_pDocument);
+  DeziHandlerPrologue(CurrentDocument());
   const std::u16string text = BitPatternToText(
       PatternBytesOf(*m_pOwner), static_cast<int16_t>(ReadU16LE(m_pOwner->m_userLineStyle)));
   result->InitFromScriptString(CScriptString(text.c_str()));
 }
 
 void CUserLineStyle::SetPattern(ArgFrame* frame, ScriptValue*) {
-  DeziHandlerPrologue(m_pDocument);
+  DeziHandlerPrologue(CurrentDocument());
   CScriptString text;
   frame->GetStringArg(0, text);
   TextToBitPattern(text.View(), PatternBytesOf(*m_pOwner));

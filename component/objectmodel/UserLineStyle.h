@@ -31,6 +31,11 @@ class CUserLineStyle : public CCmdTarget {
   CDravDoc* m_pDocument = nullptr;
   CBorder* m_pOwner = nullptr;
 
+  // The document the members work on: while a border owns the style, the
+  // border's as it is now (an owner that has lost its document leaves the
+  // style unbound), else the one the style was given.
+  CDravDoc* CurrentDocument();
+
   void GetLength(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SetLength(shared::ArgFrame* frame, shared::ScriptValue* result);
   void GetPattern(shared::ArgFrame* frame, shared::ScriptValue* result);

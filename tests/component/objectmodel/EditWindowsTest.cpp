@@ -118,6 +118,60 @@ TEST_F(EditWindowsTest, ParentIsTheViewObject) {
   EXPECT_EQ(fromWindow.Owner<CDravView>(), view);
 }
 
+// A macro may keep the view object Parent gave after the document has
+// closed: the view, its edit windows and their grid setups raise
+// 0x20209B9, and letting the view go last touches nothing freed.
+TEST_F(EditWindowsTest, AParentHeldPastItsDocumentRaisesNotConnected) {
+  const ObjectRef window = Item(1);
+  const ObjectRef grid = GridOf(window);
+  ObjectRef parent = CallForObject(window.get(), u"Parent", {}, kSprInvokeGet);
+  ASSERT_TRUE(parent);
+  ReleaseObjects();
+  doc_.reset();
+  OwnedScriptValue result;
+  EXPECT_EQ(Get(parent.get(), u"JointH", &result), kNotConnected);
+  EXPECT_EQ(Get(window.get(), u"DisplayGrid", &result), kNotConnected);
+  EXPECT_EQ(Get(grid.get(), u"IntervalX", &result), kNotConnected);
+  parent = ObjectRef();
+}
+
+// The scale guide's border a macro keeps after the document has closed
+// writes to no pane: it raises 0x20209B9 instead of reaching the freed
+// document.
+TEST_F(EditWindowsTest, AScaleGuideBorderHeldPastItsDocumentRaisesNotConnected) {
+  ObjectRef border;
+  {
+    const ObjectRef window = Item(1);
+    border = CallForObject(window.get(), u"BorderScaleGuide", {}, kSprInvokeGet);
+  }
+  ASSERT_TRUE(border);
+  ReleaseObjects();
+  doc_.reset();
+  OwnedScriptValue none;
+  EXPECT_EQ(Call(border.get(), u"Color", kSprInvokePut, {Long(255)}, &none), kNotConnected);
+  EXPECT_EQ(Call(border.get(), u"LineStyle", kSprInvokePut, {Short(2)}, &none), kNotConnected);
+}
+
+// The user line style of that border, kept with it past the document,
+// raises 0x20209B9 as the border does.
+TEST_F(EditWindowsTest, TheScaleGuideBordersLineStyleHeldPastItsDocumentRaisesNotConnected) {
+  ObjectRef border;
+  {
+    const ObjectRef window = Item(1);
+    border = CallForObject(window.get(), u"BorderScaleGuide", {}, kSprInvokeGet);
+  }
+  ASSERT_TRUE(border);
+  const ObjectRef style = CallForObject(border.get(), u"UserLineStyle", {}, kSprInvokeGet);
+  ASSERT_TRUE(style);
+  ReleaseObjects();
+  doc_.reset();
+  OwnedScriptValue result;
+  EXPECT_EQ(Call(style.get(), u"Length", kSprInvokePut, {Short(4)}, &result), kNotConnected);
+  EXPECT_EQ(Call(style.get(), u"Pattern", kSprInvokePut, {Text(u"1010")}, &result), kNotConnected);
+  EXPECT_EQ(Get(style.get(), u"Parent", &result), kNotConnected);
+  EXPECT_EQ(Get(style.get(), u"Application", &result), kNotConnected);
+}
+
 TEST_F(EditWindowsTest, ViewPageCountsBackgroundPagesBelowOne) {
   const ObjectRef window = Current();
   struct Case {

@@ -296,5 +296,19 @@ TEST_F(RangeTest, EffectRailTakesTieRatiosOneToFive) {
   }
 }
 
+// The border Range.Border gives, kept by a macro after the document has
+// closed, raises 0x20209B9 instead of reaching the freed document.
+TEST_F(RangeTest, ItsBorderHeldPastTheDocumentRaisesNotConnected) {
+  OwnedScriptValue got;
+  ASSERT_EQ(Get(range.get(), u"Border", &got), 0);
+  ASSERT_EQ(got.Type(), shared::ScriptType::Object);
+  ObjectRef border(got.GetObject());
+  range = ObjectRef();
+  doc_.reset();
+  OwnedScriptValue none;
+  EXPECT_EQ(Call(border.get(), u"Color", kSprInvokePut, {Long(255)}, &none), 0x20209B9);
+  EXPECT_EQ(Call(border.get(), u"Weight", kSprInvokePut, {Real(1.0)}, &none), 0x20209B9);
+}
+
 }  // namespace
 }  // namespace selectioncalls
