@@ -4,10 +4,12 @@
 
 #include <atomic>
 
+#include "OleLinkStorage.h"
 #include "com/AdviseSink.h"
 #include "com/ComApi.h"
 #include "com/OleContainer.h"
 #include "storage/ComPtr.h"
+#include "win/ByteOrder.h"
 
 using com::storage::ComPtr;
 
@@ -16,6 +18,37 @@ namespace {
 constexpr HRESULT MK_E_NOOBJECT = MakeHResult(0x800401E5u);
 constexpr DWORD kReadSource = STGM_READ | STGM_SHARE_DENY_WRITE;
 constexpr DWORD kMemoryCopy = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+
+// The link's own stream in the storage it is saved into, beside what the
+// bound source saves there: five u32 (version, flags with the link bit,
+// update option, two reserved 0), then the source moniker as
+// OleSaveToStream writes it.
+constexpr char16_t kLinkStream[] = u"\1Ole";
+constexpr uint32_t kLinkStreamVersion = 0x02000001;
+constexpr uint32_t kLinkFlag = 1;
+constexpr size_t kLinkHeadWords = 5;
+constexpr size_t kVersionAt = 0;
+constexpr size_t kFlagsAt = 4;
+constexpr size_t kOptionAt = 8;
+constexpr DWORD kStreamWrite = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kStreamRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
+
+using LinkHead = uint8_t[kLinkHeadWords * sizeof(uint32_t)];
+
+// Reads the head of the storage's link stream; false without one or when
+// it is short or names no link.
+bool ReadLinkHead(IStorage* storage, IStream** stream, LinkHead head) {
+  if (FAILED(storage->OpenStream(kLinkStream, nullptr, kStreamRead, 0, stream))) return false;
+  ULONG read = 0;
+  if (FAILED((*stream)->Read(head, sizeof(LinkHead), &read)) || read != sizeof(LinkHead) ||
+      win::ReadU32LE(head + kVersionAt) != kLinkStreamVersion ||
+      (win::ReadU32LE(head + kFlagsAt) & kLinkFlag) == 0) {
+    (*stream)->Release();
+    *stream = nullptr;
+    return false;
+  }
+  return true;
+}
 
 // The file a source moniker names: the moniker itself when it is a file
 // moniker, else the first part of a composite when that is one.
@@ -195,14 +228,54 @@ class LinkObject final : public IOleObject, public IOleLink, public IPersistStor
   HRESULT IsDirty() override {
     return ForwardPersist([](IPersistStorage* p) { return p->IsDirty(); });
   }
-  HRESULT InitNew(IStorage* storage) override {
-    return ForwardPersist([&](IPersistStorage* p) { return p->InitNew(storage); });
-  }
+  // A link is made for its source, never new in a storage.
+  HRESULT InitNew(IStorage*) override { return E_UNEXPECTED; }
+  // The source moniker and update option from the link stream, and the
+  // object the link showed when saved, which it shows again until it is
+  // updated; the source file is not read.
   HRESULT Load(IStorage* storage) override {
-    return ForwardPersist([&](IPersistStorage* p) { return p->Load(storage); });
+    if (!storage) return E_INVALIDARG;
+    ComPtr<IStream> stream;
+    LinkHead head{};
+    if (!ReadLinkHead(storage, stream.Receive(), head)) return STG_E_READFAULT;
+    const DWORD option = win::ReadU32LE(head + kOptionAt);
+    if (option != OLEUPDATE_ALWAYS && option != OLEUPDATE_ONCALL) return STG_E_READFAULT;
+    ComPtr<IMoniker> source;
+    HRESULT hr =
+        OleLoadFromStream(stream.get(), IID_IMoniker, reinterpret_cast<void**>(source.Receive()));
+    if (FAILED(hr)) return hr;
+    CLSID clsid{};
+    hr = ReadClassStg(storage, &clsid);
+    if (FAILED(hr)) return hr;
+    ComPtr<IPersistStorage> shown;
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPersistStorage,
+                          reinterpret_cast<void**>(shown.Receive()));
+    if (SUCCEEDED(hr)) hr = shown->Load(storage);
+    if (FAILED(hr)) return hr;
+    SetSourceMoniker(source.get(), clsid);
+    option_ = option;
+    TakeBound(ComPtr<IUnknown>::Share(shown.get()));
+    return S_OK;
   }
   HRESULT Save(IStorage* storage, BOOL sameAsLoad) override {
-    return ForwardPersist([&](IPersistStorage* p) { return p->Save(storage, sameAsLoad); });
+    if (!storage) return E_INVALIDARG;
+    if (!source_) return OLE_E_BLANK;
+    HRESULT hr = ForwardPersist([&](IPersistStorage* p) { return p->Save(storage, sameAsLoad); });
+    if (FAILED(hr)) return hr;
+    ComPtr<IStream> stream;
+    hr = storage->CreateStream(kLinkStream, kStreamWrite, 0, 0, stream.Receive());
+    if (FAILED(hr)) return hr;
+    LinkHead head{};
+    win::PutU32LE(head + kVersionAt, kLinkStreamVersion);
+    win::PutU32LE(head + kFlagsAt, kLinkFlag);
+    win::PutU32LE(head + kOptionAt, option_);
+    hr = stream->Write(head, sizeof head, nullptr);
+    ComPtr<IPersistStream> moniker;
+    if (SUCCEEDED(hr)) {
+      hr = source_->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(moniker.Receive()));
+    }
+    if (SUCCEEDED(hr)) hr = OleSaveToStream(moniker.get(), stream.get());
+    return hr;
   }
   HRESULT SaveCompleted(IStorage* storage) override {
     return ForwardPersist([&](IPersistStorage* p) { return p->SaveCompleted(storage); });
@@ -252,12 +325,17 @@ class LinkObject final : public IOleObject, public IOleLink, public IPersistStor
     ComPtr<IUnknown> object;
     hr = LoadFileObject(path, object.Receive());
     if (FAILED(hr)) return hr;
+    TakeBound(object);
+    return S_OK;
+  }
+  // Shows the object in place of the one bound before and hears its
+  // notifications.
+  void TakeBound(ComPtr<IUnknown> object) {
     UnbindSource();
-    bound_ = object;
+    bound_ = std::move(object);
     if (ComPtr<IOleObject> ole = BoundOle(); ole && FAILED(ole->Advise(&relay_, &boundCookie_))) {
       boundCookie_ = 0;
     }
-    return S_OK;
   }
   ComPtr<IOleObject> BoundOle() const {
     ComPtr<IOleObject> ole;
@@ -290,6 +368,20 @@ class LinkObject final : public IOleObject, public IOleLink, public IPersistStor
 };
 
 }  // namespace
+
+bool IsLinkStorage(IStorage* storage) {
+  ComPtr<IStream> stream;
+  LinkHead head{};
+  return storage && ReadLinkHead(storage, stream.Receive(), head);
+}
+
+HRESULT LoadLinkFromStorage(IStorage* storage, REFIID iid, IOleClientSite* site, void** object) {
+  auto link = ComPtr<LinkObject>::Adopt(new LinkObject);
+  HRESULT hr = link->Load(storage);
+  if (SUCCEEDED(hr) && site) hr = link->SetClientSite(site);
+  if (FAILED(hr)) return hr;
+  return link->QueryInterface(iid, object);
+}
 
 HRESULT OleCreateLink(IMoniker* source, REFIID iid, DWORD, FORMATETC*, IOleClientSite* site,
                       IStorage*, void** object) {

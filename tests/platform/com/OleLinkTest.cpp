@@ -188,6 +188,44 @@ TEST_F(OleLinkTest, AFailedUpdateKeepsWhatTheLinkShowedAndANewSourceUnbindsIt) {
   EXPECT_EQ(NativeOf(link.get()), "(none)");
 }
 
+TEST_F(OleLinkTest, ALinkSavedIntoAStorageLoadsBackAsTheLinkItWasShowingWhatItShowed) {
+  WriteSource("saved");
+  Ref<IPersistStorage> link;
+  ASSERT_EQ(S_OK, OleCreateLinkToFile(path_.c_str(), IID_IPersistStorage, OLERENDER_DRAW, nullptr,
+                                      nullptr, nullptr, reinterpret_cast<void**>(link.Out())));
+  Ref<IOleLink> options;
+  ASSERT_EQ(S_OK, link->QueryInterface(IID_IOleLink, reinterpret_cast<void**>(options.Out())));
+  ASSERT_EQ(S_OK, options->SetUpdateOptions(OLEUPDATE_ONCALL));
+  Ref<ILockBytes> bytes;
+  ASSERT_EQ(S_OK, CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Out()));
+  Ref<IStorage> storage;
+  ASSERT_EQ(S_OK, StgCreateDocfileOnILockBytes(bytes.get(),
+                                               STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                               0, storage.Out()));
+  ASSERT_EQ(S_OK, OleSave(link.get(), storage.get(), FALSE));
+
+  Bytes head;
+  ASSERT_EQ(S_OK, ReadStream(storage.get(), u"\1Ole", &head));
+  ASSERT_GE(head.size(), 20u);
+  const Bytes expected = {0x01, 0, 0, 0x02, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(Bytes(head.begin(), head.begin() + 20), expected);
+
+  WriteSource("later");
+  Ref<IOleLink> loaded;
+  ASSERT_EQ(S_OK,
+            OleLoad(storage.get(), IID_IOleLink, nullptr, reinterpret_cast<void**>(loaded.Out())));
+  EXPECT_EQ(NativeOf(loaded.get()), "saved");
+  DWORD option = 0;
+  ASSERT_EQ(S_OK, loaded->GetUpdateOptions(&option));
+  EXPECT_EQ(option, OLEUPDATE_ONCALL);
+  LPOLESTR name = nullptr;
+  ASSERT_EQ(S_OK, loaded->GetSourceDisplayName(&name));
+  EXPECT_EQ(std::u16string(name), path_);
+  CoTaskMemFree(name);
+  ASSERT_EQ(S_OK, loaded->Update(nullptr));
+  EXPECT_EQ(NativeOf(loaded.get()), "later");
+}
+
 TEST(MonikerPartsTest, ACompositeEnumeratesItsPartsInEitherOrderAndSimpleOnesHaveNone) {
   Ref<IMoniker> file, item, composite;
   ASSERT_EQ(S_OK, CreateFileMoniker(u"C:\\a.bin", file.Out()));

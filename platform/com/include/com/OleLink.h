@@ -3,8 +3,8 @@
 // moniker (a file moniker, or a composite of a file moniker and the item
 // monikers of a part inside the file), binds to it by reading the object
 // of the source file as it is now, and answers the container's requests
-// (IOleObject, IPersistStorage and the source object's own interfaces)
-// with the bound source's. It keeps the link's update option: a link that
+// (IOleObject and the source object's own interfaces) with the bound
+// source's. It keeps the link's update option: a link that
 // updates always (OLEUPDATE_ALWAYS) follows its source, one that updates
 // on call (OLEUPDATE_ONCALL) only when the container asks (Update).
 //
@@ -60,7 +60,12 @@ struct IOleLink : IUnknown {
 // A link to the source the moniker names, bound at once (the bind's error
 // leaves no link), with update option OLEUPDATE_ALWAYS; the site is handed
 // to it when given, and the interface iid answered. The render options and
-// the storage are not read: the link keeps nothing of its own in storage.
+// the storage are not read.
+//
+// Saved (IPersistStorage::Save, OleSave), a link writes what its source
+// shows, as the source saves it, and its own stream "\1Ole" with its source
+// moniker and update option; OleLoad of that storage gives the link again,
+// showing what it showed when saved until it is updated.
 HRESULT OleCreateLink(IMoniker* source, REFIID iid, DWORD render, FORMATETC* format,
                       IOleClientSite* site, IStorage* storage, void** object);
 // The same for a link to a whole file (a file moniker of the path).
