@@ -264,7 +264,9 @@ void PutLinkLock(COLEObject& object, ArgFrame* frame, ScriptValue*) {
 }
 
 void GetLinkFileName(COLEObject& object, ArgFrame*, ScriptValue* result) {
-  ReturnText(result, LinkOf(object).GetLinkFile());
+  std::u16string file;
+  LinkOf(object).GetLinkSourceName(CDravLinkItem::kLinkSourceFile, &file);
+  ReturnText(result, file);
 }
 
 // Relinks to the file; a file that cannot be reached raises the verb's
@@ -277,7 +279,9 @@ void PutLinkFileName(COLEObject& object, ArgFrame* frame, ScriptValue*) {
 }
 
 void GetLinkItemName(COLEObject& object, ArgFrame*, ScriptValue* result) {
-  ReturnText(result, LinkOf(object).GetLinkItem());
+  std::u16string item;
+  LinkOf(object).GetLinkSourceName(CDravLinkItem::kLinkSourceItem, &item);
+  ReturnText(result, item);
 }
 
 void GetMainUserTypeName(COLEObject& object, ArgFrame*, ScriptValue* result) {

@@ -195,9 +195,7 @@ class CDravLinkItem final : public CDravItemOf<COleUtlLinkItem> {
   // The link's source: form 1 the file part, 2 the item part (the item
   // names joined), 3 both, file first. With a class the item's class is
   // read into it first, and a zero class answers 0. 1, or 0 without the
-  // item's object or a result.
-  // Least form: the source is the one the library recorded when the link
-  // was made, not read from the object's link moniker.
+  // item's object, its link (IOleLink), its source moniker or a result.
   int GetLinkSourceName(int form, std::u16string* result, CLSID* clsid = nullptr) const;
   static constexpr int kLinkSourceFile = 1;
   static constexpr int kLinkSourceItem = 2;
