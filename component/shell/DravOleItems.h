@@ -161,10 +161,21 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
   int events_ = 0;
 };
 
-// The stock error event of a control (-608) whose first argument is a
+// The stock error event of a control (-608) whose first argument in the
+// argument array (its cancel-display argument, declared last) is a
 // by-reference boolean: the boolean becomes -1, so that the control does
 // not show its own message. Other events are left alone.
 void CancelControlErrorDisplay(DISPID id, DISPPARAMS* params);
+
+// The stock error event's arguments, in the order of an argument array
+// (last declared first), filled from the macro run time's pending error
+// (SprGetLastError): the cancel-display value -1 (VT_I2), the help context
+// (VT_I4), the help file (VT_BSTR), the error's source word (VT_I4; left
+// empty when the error has none), the error number (VT_I4), the
+// description (VT_BSTR) and the number's low 16 bits (VT_I2). The caller
+// clears the variants.
+inline constexpr int kControlErrorArgCount = 7;
+void FillControlErrorArgs(VARIANT (&args)[kControlErrorArgCount]);
 
 class CDravStaticItem final : public CDravItemOf<COleUtlStaticItem> {
  public:
