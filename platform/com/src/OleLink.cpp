@@ -183,10 +183,14 @@ class LinkObject final : public IOleObject, public IOleLink, public IPersistStor
     if (site_) site_->AddRef();
     return S_OK;
   }
+  // Names and closing concern a running source only: an unbound link has
+  // nothing to tell or close.
   HRESULT SetHostNames(LPCOLESTR app, LPCOLESTR name) override {
+    if (!bound_) return S_OK;
     return Forward([&](IOleObject* ole) { return ole->SetHostNames(app, name); });
   }
   HRESULT Close(DWORD saveOption) override {
+    if (!bound_) return S_OK;
     return Forward([&](IOleObject* ole) { return ole->Close(saveOption); });
   }
   HRESULT DoVerb(LONG verb, MSG* msg, IOleClientSite*, LONG index, HWND parent,

@@ -186,6 +186,11 @@ TEST_F(OleLinkTest, AFailedUpdateKeepsWhatTheLinkShowedAndANewSourceUnbindsIt) {
   Ref<IUnknown> bound;
   EXPECT_EQ(E_FAIL, link->GetBoundSource(bound.Out()));
   EXPECT_EQ(NativeOf(link.get()), "(none)");
+  // Closing an unbound link does not read its source.
+  Ref<IOleObject> object;
+  ASSERT_EQ(S_OK, link->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(object.Out())));
+  EXPECT_EQ(S_OK, object->Close(OLECLOSE_SAVEIFDIRTY));
+  EXPECT_EQ(E_FAIL, link->GetBoundSource(bound.Out()));
 }
 
 TEST_F(OleLinkTest, ALinkSavedIntoAStorageLoadsBackAsTheLinkItWasShowingWhatItShowed) {
