@@ -9,6 +9,7 @@
 #include "FrameOleItems.h"
 #include "ObjectDocument.h"
 #include "OleItemActivation.h"
+#include "OleItemConversion.h"
 #include "OleItemFrames.h"
 #include "OleItemIcons.h"
 #include "OleItemNames.h"
@@ -264,7 +265,9 @@ void PutLinkLock(COLEObject& object, ArgFrame* frame, ScriptValue*) {
 }
 
 void GetLinkFileName(COLEObject& object, ArgFrame*, ScriptValue* result) {
-  ReturnText(result, LinkOf(object).GetLinkFile());
+  std::u16string file;
+  LinkOf(object).GetLinkSourceName(CDravLinkItem::kLinkSourceFile, &file);
+  ReturnText(result, file);
 }
 
 // Relinks to the file; a file that cannot be reached raises the verb's
@@ -277,7 +280,9 @@ void PutLinkFileName(COLEObject& object, ArgFrame* frame, ScriptValue*) {
 }
 
 void GetLinkItemName(COLEObject& object, ArgFrame*, ScriptValue* result) {
-  ReturnText(result, LinkOf(object).GetLinkItem());
+  std::u16string item;
+  LinkOf(object).GetLinkSourceName(CDravLinkItem::kLinkSourceItem, &item);
+  ReturnText(result, item);
 }
 
 void GetMainUserTypeName(COLEObject& object, ArgFrame*, ScriptValue* result) {
@@ -320,16 +325,60 @@ void GetDocFormat(COLEObject& object, ArgFrame*, ScriptValue* result) {
   result->SetLong(format);
 }
 
-void Convert(COLEObject& object, ArgFrame*, ScriptValue* result) {
-  ItemOr(object, kOleObjectNoFrame);
-  result->SetLong(kOleObjectConversionFailed);
-  ThrowDocumentError(kOleObjectCommandFailed);
+// Selects the item's frame figure (alone, or added to the selection);
+// false when the item has no frame.
+bool SelectFrame(CDravDoc& document, COleUtlItem* item, bool append) {
+  CSelectionManager* selection = document.GetSelectionManager();
+  uint8_t* record = nullptr;
+  int32_t page = 0;
+  int32_t index = 0;
+  if (!selection || !item || !ReadOleItemFrameRecord(item, &record, &page, &index)) return false;
+  if (append) {
+    if (!selection->IsFigureSelected(CSelectionManager::kCurrentSlot, static_cast<int16_t>(page),
+                                     index)) {
+      selection->ToggleFigureAndCommit(0, static_cast<int16_t>(page), index, 1);
+    }
+    return true;
+  }
+  selection->ToggleFigureAndCommit(kOleObjectFreshSelection, static_cast<int16_t>(page), index, 1);
+  return true;
 }
 
-void ActivateAs(COLEObject& object, ArgFrame*, ScriptValue* result) {
-  ItemOr(object, kOleObjectVerbFailed);
-  result->SetLong(kOleObjectConversionFailed);
-  ThrowDocumentError(kOleObjectVerbFailed);
+// The frame leaves the selection while its item takes the new class, and
+// is the one selected figure afterwards.
+void Convert(COLEObject& object, ArgFrame* frame, ScriptValue* result) {
+  CDravDoc& document = DocumentOf(object);
+  COleUtlItem& item = ItemOr(object, kOleObjectNoFrame);
+  uint8_t* record = nullptr;
+  int32_t page = 0;
+  int32_t index = 0;
+  if (!GetItemActivePane(&item) || !ReadOleItemFrameRecord(&item, &record, &page, &index)) {
+    ThrowDocumentError(kOleObjectNoFrame);
+  }
+  const std::u16string progId = recordcollection::TextOf(frame->GetArg(0));
+  if (CSelectionManager* selection = document.GetSelectionManager();
+      selection && selection->IsFigureSelected(CSelectionManager::kCurrentSlot,
+                                               static_cast<int16_t>(page), index)) {
+    selection->ToggleFigureAndCommit(0, static_cast<int16_t>(page), index, 1);
+  }
+  if (!ConvertOleItem(&item, progId.c_str())) {
+    result->SetLong(kOleObjectConversionFailed);
+    ThrowDocumentError(kOleObjectCommandFailed);
+  }
+  InvalidateOleItemArea(&item, 0);
+  OleItemLibraryRefresh(&item);
+  SelectFrame(document, &item, false);
+  result->SetLong(0);
+}
+
+void ActivateAs(COLEObject& object, ArgFrame* frame, ScriptValue* result) {
+  COleUtlItem& item = ItemOr(object, kOleObjectVerbFailed);
+  const std::u16string progId = recordcollection::TextOf(frame->GetArg(0));
+  if (!ActivateOleItemAs(&item, progId.c_str())) {
+    result->SetLong(kOleObjectConversionFailed);
+    ThrowDocumentError(kOleObjectVerbFailed);
+  }
+  result->SetLong(0);
 }
 
 // The verb an argument names: omitted, the ActiveX frames' show verb or
@@ -445,25 +494,6 @@ void UpdateFromServer(COLEObject& object, ArgFrame* frame, ScriptValue*) {
   if (CSelectionManager* selection = document.GetSelectionManager()) {
     selection->UpdateSelectionDisplay();
   }
-}
-
-// Selects the item's frame figure (alone, or added to the selection);
-// false when the item has no frame.
-bool SelectFrame(CDravDoc& document, COleUtlItem* item, bool append) {
-  CSelectionManager* selection = document.GetSelectionManager();
-  uint8_t* record = nullptr;
-  int32_t page = 0;
-  int32_t index = 0;
-  if (!selection || !item || !ReadOleItemFrameRecord(item, &record, &page, &index)) return false;
-  if (append) {
-    if (!selection->IsFigureSelected(CSelectionManager::kCurrentSlot, static_cast<int16_t>(page),
-                                     index)) {
-      selection->ToggleFigureAndCommit(0, static_cast<int16_t>(page), index, 1);
-    }
-    return true;
-  }
-  selection->ToggleFigureAndCommit(kOleObjectFreshSelection, static_cast<int16_t>(page), index, 1);
-  return true;
 }
 
 template <int Mode>

@@ -8,10 +8,9 @@
 // gone every member raises 0x20209B9, and once the item has left the
 // document's container the object acts as one without item.
 //
-// Least forms: Convert, ActivateAs and ConvertToFigure wait for the item
-// conversions and the picture conversion of the document's OLE support;
-// until then Convert and ActivateAs answer 6 with their failure codes and
-// ConvertToFigure's three conversions raise 0x2020BC2.
+// Least form: ConvertToFigure waits for the picture conversion of the
+// document's OLE support; until then its three conversions raise
+// 0x2020BC2.
 #pragma once
 
 #include <cstdint>

@@ -236,7 +236,6 @@ HRESULT CDravItemContainer::CopyItem(COleUtlItem* item, int) {
       if (const auto* source = dynamic_cast<const CDravLinkItem*>(item); link && source) {
         link->autoUpdate_ = source->autoUpdate_;
         link->linkLock_ = source->linkLock_;
-        link->SetUpdateOption(source->GetUpdateOption());
       }
       break;
     }
@@ -302,9 +301,7 @@ HRESULT CDravItemContainer::ReadItem(IStorage* storage, IStream* list, COleUtlIt
   hr = LoadOleItemFrameInfo(made, list);
   if (SUCCEEDED(hr)) {
     NoteItemNumber(made->GetItemNumber());
-    if (OleUtlIsClientItem(made) && made->GetOleType() == kOleUtlTypeEmbed) {
-      hr = LoadOleItemFromStorage(made, storage);
-    }
+    if (KeepsObjectInSubStorage(made)) hr = LoadOleItemFromStorage(made, storage);
   }
   if (FAILED(hr)) {
     OleUtlDeleteItem(made, 1);

@@ -1,5 +1,5 @@
-// The operations of linked items that go to their source: updating from
-// it, changing it and breaking the link.
+// The operations of linked items that go to their source: naming it,
+// updating from it, changing it and breaking the link.
 #include "DravDoc.h"
 #include "DravItemContainer.h"
 #include "DravOleItems.h"
@@ -9,6 +9,8 @@
 #include "UndoManager.h"
 #include "bwoleutl/OleUtlItemCalls.h"
 #include "bwoleutl/OleUtlItemContainer.h"
+#include "com/ComApi.h"
+#include "com/OleLink.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -40,7 +42,69 @@ bool ReplaceFrameInGroup(CDravDoc& document, CUndoManager& undo, int32_t page, i
   return true;
 }
 
+// The display name of a moniker; empty when it has none.
+std::u16string DisplayNameOf(IMoniker* moniker) {
+  LPOLESTR name = nullptr;
+  if (FAILED(moniker->GetDisplayName(nullptr, nullptr, &name)) || !name) return {};
+  std::u16string text = name;
+  CoTaskMemFree(name);
+  return text;
+}
+
+// Splits a link's source: the file monikers of a composite give the file
+// part and its item monikers, joined, the item part; a simple moniker is
+// the file part.
+void SplitLinkSource(IMoniker* source, std::u16string* file, std::u16string* item) {
+  IEnumMoniker* parts = nullptr;
+  if (FAILED(source->Enum(TRUE, &parts)) || !parts) {
+    *file = DisplayNameOf(source);
+    return;
+  }
+  IMoniker* part = nullptr;
+  while (parts->Next(1, &part, nullptr) == S_OK) {
+    DWORD kind = MKSYS_NONE;
+    part->IsSystemMoniker(&kind);
+    if (kind == MKSYS_FILEMONIKER) {
+      *file = DisplayNameOf(part);
+    } else if (kind == MKSYS_ITEMMONIKER) {
+      *item += DisplayNameOf(part);
+    }
+    part->Release();
+  }
+  parts->Release();
+}
+
 }  // namespace
+
+int CDravLinkItem::GetLinkSourceName(int form, std::u16string* result, CLSID* clsid) const {
+  if (!GetObject() || !result) return 0;
+  if (clsid) {
+    *clsid = OleUtlGetItemClsid(this);
+    if (*clsid == CLSID{}) return 0;
+  }
+  IOleLink* link = nullptr;
+  if (FAILED(GetObject()->QueryInterface(IID_IOleLink, reinterpret_cast<void**>(&link)))) return 0;
+  IMoniker* source = nullptr;
+  const HRESULT hr = link->GetSourceMoniker(&source);
+  link->Release();
+  if (FAILED(hr) || !source) return 0;
+  std::u16string file;
+  std::u16string item;
+  SplitLinkSource(source, &file, &item);
+  source->Release();
+  switch (form) {
+    case kLinkSourceFile:
+      *result = std::move(file);
+      break;
+    case kLinkSourceItem:
+      *result = std::move(item);
+      break;
+    default:
+      *result = file + item;
+      break;
+  }
+  return 1;
+}
 
 HRESULT RunUpdateAndCloseOleItem(COleUtlItem* item) {
   HRESULT hr = OleUtlActivateItem(item, 1);

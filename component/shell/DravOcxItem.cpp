@@ -7,6 +7,8 @@
 #include "OleItemActivation.h"
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "bwoleutl/OleUtlSinks.h"
+#include "bwpre/Errors.h"
+#include "com/Bstr.h"
 #include "com/ComApi.h"
 #include "com/OleContainer.h"
 
@@ -14,6 +16,31 @@ namespace {
 
 constexpr DISPID kStockErrorEvent = -608;
 constexpr VARIANT_BOOL kCancelDisplay = -1;
+
+// The places of the stock error event's arguments in its argument array.
+enum ControlErrorArg {
+  kErrorArgCancelDisplay,
+  kErrorArgHelpContext,
+  kErrorArgHelpFile,
+  kErrorArgSource,
+  kErrorArgScode,
+  kErrorArgDescription,
+  kErrorArgNumber,
+};
+constexpr SHORT kErrorCancelDisplay = -1;
+
+void PutShort(VARIANT& v, SHORT value) {
+  v.vt = VT_I2;
+  v.iVal = value;
+}
+void PutLong(VARIANT& v, LONG value) {
+  v.vt = VT_I4;
+  v.lVal = value;
+}
+void PutText(VARIANT& v, const std::u16string& text) {
+  v.vt = VT_BSTR;
+  v.bstrVal = SysAllocString(text.c_str());
+}
 
 // Frame kinds of the controls that may always be activated (unless shown
 // as an icon).
@@ -26,9 +53,22 @@ bool IsKnownControl(int32_t frameKind) {
 
 void CancelControlErrorDisplay(DISPID id, DISPPARAMS* params) {
   if (id != kStockErrorEvent || !params || params->cArgs == 0 || !params->rgvarg) return;
-  // The first argument is the last one of the array.
-  VARIANT& first = params->rgvarg[params->cArgs - 1];
-  if (first.vt == (VT_BOOL | VT_BYREF) && first.pboolVal) *first.pboolVal = kCancelDisplay;
+  // The cancel-display argument is declared last, so it leads the array.
+  VARIANT& cancel = params->rgvarg[kErrorArgCancelDisplay];
+  if (cancel.vt == (VT_BOOL | VT_BYREF) && cancel.pboolVal) *cancel.pboolVal = kCancelDisplay;
+}
+
+void FillControlErrorArgs(VARIANT (&args)[kControlErrorArgCount]) {
+  const SprErrorRecord empty;
+  const SprErrorRecord* error = SprGetLastError();
+  if (!error) error = &empty;
+  PutShort(args[kErrorArgCancelDisplay], kErrorCancelDisplay);
+  PutLong(args[kErrorArgHelpContext], static_cast<LONG>(error->helpContext));
+  PutText(args[kErrorArgHelpFile], error->helpFile);
+  if (error->source != 0) PutLong(args[kErrorArgSource], static_cast<LONG>(error->source));
+  PutLong(args[kErrorArgScode], error->number);
+  PutText(args[kErrorArgDescription], error->description);
+  PutShort(args[kErrorArgNumber], static_cast<SHORT>(static_cast<uint16_t>(error->number)));
 }
 
 CDravOcxItem::~CDravOcxItem() {

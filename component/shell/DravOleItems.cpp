@@ -190,26 +190,6 @@ int CDravLinkItem::SetLinkLock(int32_t lock) {
   return 1;
 }
 
-int CDravLinkItem::GetLinkSourceName(int form, std::u16string* result, CLSID* clsid) const {
-  if (!GetObject() || !result) return 0;
-  if (clsid) {
-    *clsid = OleUtlGetItemClsid(this);
-    if (*clsid == CLSID{}) return 0;
-  }
-  switch (form) {
-    case kLinkSourceFile:
-      *result = GetLinkFile();
-      break;
-    case kLinkSourceItem:
-      *result = GetLinkItem();
-      break;
-    default:
-      *result = GetLinkFile() + GetLinkItem();
-      break;
-  }
-  return 1;
-}
-
 HRESULT SaveOleItemFrameInfo(COleUtlItem* item, IStream* stream) {
   OleItemFrameInfo* info = GetOleItemFrameInfo(item);
   if (!info || !stream) return E_INVALIDARG;

@@ -161,10 +161,21 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
   int events_ = 0;
 };
 
-// The stock error event of a control (-608) whose first argument is a
+// The stock error event of a control (-608) whose first argument in the
+// argument array (its cancel-display argument, declared last) is a
 // by-reference boolean: the boolean becomes -1, so that the control does
 // not show its own message. Other events are left alone.
 void CancelControlErrorDisplay(DISPID id, DISPPARAMS* params);
+
+// The stock error event's arguments, in the order of an argument array
+// (last declared first), filled from the macro run time's pending error
+// (SprGetLastError): the cancel-display value -1 (VT_I2), the help context
+// (VT_I4), the help file (VT_BSTR), the error's source word (VT_I4; left
+// empty when the error has none), the error number (VT_I4), the
+// description (VT_BSTR) and the number's low 16 bits (VT_I2). The caller
+// clears the variants.
+inline constexpr int kControlErrorArgCount = 7;
+void FillControlErrorArgs(VARIANT (&args)[kControlErrorArgCount]);
 
 class CDravStaticItem final : public CDravItemOf<COleUtlStaticItem> {
  public:
@@ -195,9 +206,7 @@ class CDravLinkItem final : public CDravItemOf<COleUtlLinkItem> {
   // The link's source: form 1 the file part, 2 the item part (the item
   // names joined), 3 both, file first. With a class the item's class is
   // read into it first, and a zero class answers 0. 1, or 0 without the
-  // item's object or a result.
-  // Least form: the source is the one the library recorded when the link
-  // was made, not read from the object's link moniker.
+  // item's object, its link (IOleLink), its source moniker or a result.
   int GetLinkSourceName(int form, std::u16string* result, CLSID* clsid = nullptr) const;
   static constexpr int kLinkSourceFile = 1;
   static constexpr int kLinkSourceItem = 2;

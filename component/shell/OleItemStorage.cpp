@@ -35,13 +35,9 @@ class HeldInterface {
   Interface* p_ = nullptr;
 };
 
-// Whether an item has an object kept in a sub-storage: embedded and
-// control items.
-bool KeepsObjectInSubStorage(const COleUtlItem* item) {
-  return OleUtlIsClientItem(item) && item->GetOleType() == kOleUtlTypeEmbed;
-}
-
 }  // namespace
+
+bool KeepsObjectInSubStorage(const COleUtlItem* item) { return OleUtlIsClientItem(item); }
 
 void GetOleItemSubStorageName(const COleUtlItem* item, char16_t* buffer) {
   if (!item || !buffer) return;

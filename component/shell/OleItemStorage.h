@@ -3,9 +3,11 @@
 // list of the container's items with their frame information in one
 // stream beside them.
 //
+// A linked item's object is its link, which saves its source and update
+// option with what it shows.
+//
 // Least form: items keep no storage of their own, so an object always
-// saves straight into its sub-storage; linked items, whose objects are not
-// made yet, keep their list entry but no sub-storage.
+// saves straight into its sub-storage.
 #pragma once
 
 #include "bwoleutl/OleUtlItem.h"
@@ -15,6 +17,10 @@ class CDravItemContainer;
 
 // The stream of the document's storage that lists the items.
 inline constexpr char16_t kOleItemListStream[] = u"BWOleItems";
+
+// Whether the item keeps its object in a sub-storage: linked, embedded and
+// control items.
+bool KeepsObjectInSubStorage(const COleUtlItem* item);
 
 // The item's sub-storage name: its number and the fields 12, 1 and 0.
 void GetOleItemSubStorageName(const COleUtlItem* item, char16_t* buffer);

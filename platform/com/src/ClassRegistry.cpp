@@ -65,6 +65,8 @@ bool ReadClassesString(const std::u16string& path, std::u16string* out) {
 
 std::u16string ClassKey(REFCLSID clsid) { return u"CLSID\\" + com::GuidToString(clsid); }
 
+constexpr char16_t kTreatAsKey[] = u"\\TreatAs";
+
 HMODULE LoadServer(const std::u16string& path) {
   auto& libs = Libraries();
   std::lock_guard lock(libs.mutex);
@@ -127,9 +129,35 @@ HRESULT IIDFromString(LPCOLESTR text, IID* iid) {
   return S_OK;
 }
 
-HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID iid, LPVOID* object) {
+HRESULT CoGetTreatAsClass(REFCLSID clsid, LPCLSID treatAs) {
+  if (!treatAs) return E_POINTER;
+  *treatAs = clsid;
+  std::u16string text;
+  CLSID other{};
+  if (!ReadClassesString(ClassKey(clsid) + kTreatAsKey, &text) ||
+      FAILED(CLSIDFromString(text.c_str(), &other)) || other == clsid) {
+    return S_FALSE;
+  }
+  *treatAs = other;
+  return S_OK;
+}
+
+HRESULT CoTreatAsClass(REFCLSID clsid, REFCLSID treatAs) {
+  const std::u16string key = ClassKey(clsid) + kTreatAsKey;
+  if (treatAs == CLSID{} || treatAs == clsid) {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
+    return S_OK;
+  }
+  return win::RegWriteString(HKEY_CLASSES_ROOT, key, nullptr, com::GuidToString(treatAs))
+             ? S_OK
+             : REGDB_E_WRITEREGDB;
+}
+
+HRESULT CoGetClassObject(REFCLSID requested, DWORD context, LPVOID, REFIID iid, LPVOID* object) {
   if (!object) return E_POINTER;
   *object = nullptr;
+  CLSID clsid{};
+  CoGetTreatAsClass(requested, &clsid);
   if (IUnknown* registered = FindRegisteredClass(clsid)) {
     const HRESULT hr = registered->QueryInterface(iid, object);
     registered->Release();

@@ -168,8 +168,56 @@ class Moniker
     return equal ? S_OK : S_FALSE;
   }
 
+  HRESULT Enum(BOOL, IEnumMoniker** parts) override {
+    if (!parts) return E_POINTER;
+    *parts = nullptr;
+    return S_OK;
+  }
+  HRESULT IsSystemMoniker(DWORD* kind) override {
+    if (!kind) return E_POINTER;
+    *kind = SystemKind();
+    return S_OK;
+  }
+
   virtual std::u16string DisplayName() const = 0;
   virtual uint64_t SizeMax() const = 0;
+  virtual DWORD SystemKind() const = 0;
+};
+
+// Walks a copy of a composite's parts.
+class PartEnumerator final : public com::SimpleUnknown<IEnumMoniker, IID_IEnumMoniker> {
+ public:
+  PartEnumerator(std::vector<ComPtr<IMoniker>> parts, size_t next)
+      : parts_(std::move(parts)), next_(next) {}
+
+  HRESULT Next(ULONG count, IMoniker** parts, ULONG* fetched) override {
+    if (!parts || (count > 1 && !fetched)) return E_POINTER;
+    ULONG given = 0;
+    for (; given < count && next_ < parts_.size(); ++given, ++next_) {
+      parts[given] = parts_[next_].get();
+      parts[given]->AddRef();
+    }
+    if (fetched) *fetched = given;
+    return given == count ? S_OK : S_FALSE;
+  }
+  HRESULT Skip(ULONG count) override {
+    const size_t left = parts_.size() - next_;
+    next_ += std::min<size_t>(count, left);
+    return count <= left ? S_OK : S_FALSE;
+  }
+  HRESULT Reset() override {
+    next_ = 0;
+    return S_OK;
+  }
+  HRESULT Clone(IEnumMoniker** copy) override {
+    if (!copy) return E_POINTER;
+    *copy = new PartEnumerator(parts_, next_);
+    return S_OK;
+  }
+
+ private:
+  std::vector<ComPtr<IMoniker>> parts_;
+  size_t next_;
 };
 
 class ItemMoniker final : public Moniker {
@@ -197,6 +245,7 @@ class ItemMoniker final : public Moniker {
     return WriteCountedText(stream, item_);
   }
   std::u16string DisplayName() const override { return delimiter_ + item_; }
+  DWORD SystemKind() const override { return MKSYS_ITEMMONIKER; }
   uint64_t SizeMax() const override {
     return 2 * kLengthBytes + EncodeText(delimiter_).size() + EncodeText(item_).size();
   }
@@ -267,6 +316,7 @@ class FileMoniker final : public Moniker {
     return hr;
   }
   std::u16string DisplayName() const override { return path_; }
+  DWORD SystemKind() const override { return MKSYS_FILEMONIKER; }
   uint64_t SizeMax() const override {
     bool exact = false;
     const size_t ansi = AnsiBytesOf(path_, &exact).size();
@@ -291,6 +341,14 @@ class CompositeMoniker final : public Moniker {
     return S_OK;
   }
   HRESULT Load(IStream* stream) override;
+  HRESULT Enum(BOOL forward, IEnumMoniker** parts) override {
+    if (!parts) return E_POINTER;
+    std::vector<ComPtr<IMoniker>> order = parts_;
+    if (!forward) std::reverse(order.begin(), order.end());
+    *parts = new PartEnumerator(std::move(order), 0);
+    return S_OK;
+  }
+  DWORD SystemKind() const override { return MKSYS_GENERICCOMPOSITE; }
   HRESULT Save(IStream* stream, BOOL) override {
     if (!stream) return E_POINTER;
     if (HRESULT hr = WriteU32(stream, static_cast<uint32_t>(parts_.size())); FAILED(hr)) return hr;

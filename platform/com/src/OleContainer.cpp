@@ -1,5 +1,6 @@
 #include "com/OleContainer.h"
 
+#include "OleLinkStorage.h"
 #include "com/ComApi.h"
 #include "storage/ComPtr.h"
 
@@ -51,6 +52,7 @@ HRESULT OleLoad(IStorage* storage, REFIID iid, IOleClientSite* site, void** obje
   HRESULT hr = ReadClassStg(storage, &clsid);
   if (FAILED(hr)) return hr;
   if (clsid == GUID_NULL) return REGDB_E_CLASSNOTREG;
+  if (IsLinkStorage(storage)) return LoadLinkFromStorage(storage, iid, site, object);
   return MakeObjectOnStorage(clsid, iid, site, object,
                              [storage](IPersistStorage* p) { return p->Load(storage); });
 }

@@ -18,6 +18,7 @@ constexpr LONG kDefaultExtent = 5000;
 
 class EmbedObject final : public IOleObject, public IPersistStorage, public IStandInEmbed {
  public:
+  explicit EmbedObject(REFCLSID clsid) : clsid_(clsid) {}
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (!object) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IOleObject) {
@@ -86,7 +87,7 @@ class EmbedObject final : public IOleObject, public IPersistStorage, public ISta
 
   HRESULT GetClassID(CLSID* clsid) override {
     if (!clsid) return E_POINTER;
-    *clsid = CLSID_StandInEmbed;
+    *clsid = clsid_;
     return S_OK;
   }
   HRESULT IsDirty() override { return dirty_ ? S_OK : S_FALSE; }
@@ -170,6 +171,7 @@ class EmbedObject final : public IOleObject, public IPersistStorage, public ISta
     if (site_) site_->Release();
   }
 
+  const CLSID clsid_;
   std::atomic<ULONG> refs_{1};
   com::OleAdviseHolder advise_;
   IOleClientSite* site_ = nullptr;
@@ -180,24 +182,32 @@ class EmbedObject final : public IOleObject, public IPersistStorage, public ISta
 
 class EmbedFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
  public:
+  explicit EmbedFactory(REFCLSID clsid) : clsid_(clsid) {}
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    auto* made = new EmbedObject;
+    auto* made = new EmbedObject(clsid_);
     const HRESULT hr = made->QueryInterface(iid, object);
     made->Release();
     return hr;
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
+
+ private:
+  const CLSID clsid_;
 };
 
 }  // namespace
 
 HRESULT RegisterStandInEmbedServer(DWORD* cookie) {
-  auto* factory = new EmbedFactory;
-  const HRESULT hr = CoRegisterClassObject(CLSID_StandInEmbed, factory, CLSCTX_INPROC_SERVER,
-                                           REGCLS_MULTIPLEUSE, cookie);
+  return RegisterStandInEmbedServerAs(CLSID_StandInEmbed, cookie);
+}
+
+HRESULT RegisterStandInEmbedServerAs(REFCLSID clsid, DWORD* cookie) {
+  auto* factory = new EmbedFactory(clsid);
+  const HRESULT hr =
+      CoRegisterClassObject(clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, cookie);
   factory->Release();
   return hr;
 }

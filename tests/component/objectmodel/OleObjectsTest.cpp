@@ -19,6 +19,7 @@
 #include "com/Storage.h"
 #include "outside/StandInControls.h"
 #include "win/Input.h"
+#include "win/Registry.h"
 
 namespace pagecalls {
 namespace {
@@ -356,6 +357,68 @@ TEST_F(OleObjectsFromFileTest, LinkLockAndAutoUpdateOfALinkedObject) {
   Put(linked.get(), u"AutoUpdate", Bool(false));
   EXPECT_FALSE(GetLong(linked.get(), u"AutoUpdate"));
   EXPECT_EQ(link->GetUpdateOption(), kOleUtlUpdateOnCall);
+}
+
+// A second server that reads the stand-in server's data, under its own
+// ProgID.
+class OleObjectsConversionTest : public OleObjectsFromFileTest {
+ protected:
+  static constexpr CLSID kNextClass = com::MakeGuid("5B1E4C20-7A3D-4E11-9C51-2F0A6B7D8E78");
+  void SetUp() override {
+    OleObjectsFromFileTest::SetUp();
+    ASSERT_EQ(RegisterStandInEmbedServerAs(kNextClass, &next_), S_OK);
+    const std::u16string guid = com::GuidToString(kNextClass);
+    ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, u"BW.StandInLater.1\\CLSID", nullptr, guid));
+    const std::u16string file = ole_item_test::WriteObjectFile("ole-objects-convert.bin", "data");
+    embedded = AddFrame(u"AddFromFile", {Long(1), Missing(), Missing(), Missing(), Missing(),
+                                         Text(file.c_str()), Bool(false)});
+    ASSERT_TRUE(embedded);
+  }
+  void TearDown() override {
+    CoTreatAsClass(CLSID_StandInEmbed, CLSID{});
+    CoRevokeClassObject(next_);
+    OleObjectsFromFileTest::TearDown();
+  }
+  void ReleaseObjects() override {
+    embedded = ObjectRef();
+    OleObjectsFromFileTest::ReleaseObjects();
+  }
+  COleUtlItem* Item() { return embedded.Owner<COLEObject>()->GetItem(); }
+  CLSID ClassOf() { return OleUtlGetItemClsid(static_cast<COleUtlClientItem*>(Item())); }
+
+  ObjectRef embedded;
+  DWORD next_ = 0;
+};
+
+TEST_F(OleObjectsConversionTest, ConvertGivesTheItemTheClassAndSelectsItsFrame) {
+  OwnedScriptValue result;
+  ASSERT_EQ(Method(embedded.get(), u"Convert", {Text(u"BW.StandInLater.1")}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 0);
+  EXPECT_EQ(ClassOf(), kNextClass);
+  EXPECT_EQ(ole_item_test::NativeOf(Item()), "data");
+  int32_t page = 0;
+  int32_t index = 0;
+  GetOleItemFrameLocation(Item(), &page, &index);
+  EXPECT_TRUE(doc->GetSelectionManager()->IsFigureSelected(CSelectionManager::kCurrentSlot,
+                                                           static_cast<int16_t>(page), index));
+
+  EXPECT_EQ(ErrorOf(embedded.get(), u"Convert", kSprInvokeMethod, {Text(u"BW.NoSuchClass.1")}),
+            kCommandFailed);
+  EXPECT_EQ(ClassOf(), kNextClass);
+}
+
+TEST_F(OleObjectsConversionTest, ActivateAsTreatsTheItemsClassAsTheOther) {
+  EXPECT_EQ(ErrorOf(embedded.get(), u"ActivateAs", kSprInvokeMethod, {Text(u"BW.NoSuchClass.1")}),
+            kVerbFailed);
+  EXPECT_EQ(ClassOf(), CLSID_StandInEmbed);
+  OwnedScriptValue result;
+  ASSERT_EQ(Method(embedded.get(), u"ActivateAs", {Text(u"BW.StandInLater.1")}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 0);
+  CLSID treatAs{};
+  EXPECT_EQ(CoGetTreatAsClass(CLSID_StandInEmbed, &treatAs), S_OK);
+  EXPECT_EQ(treatAs, kNextClass);
+  EXPECT_EQ(ClassOf(), kNextClass);
+  EXPECT_EQ(ole_item_test::NativeOf(Item()), "data");
 }
 
 TEST_F(OleObjectsTest, AnObjectWhoseItemWasRemovedActsAsOneWithoutItem) {

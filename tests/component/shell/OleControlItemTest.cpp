@@ -11,6 +11,7 @@
 #include "SelectionSlot.h"
 #include "ViewFixture.h"
 #include "bwoleutl/OleUtlItemContainer.h"
+#include "bwpre/Errors.h"
 #include "outside/StandInControls.h"
 
 namespace {
@@ -82,16 +83,20 @@ TEST_F(OleControlItem, TheControlsErrorEventIsKeptFromShowingItsMessage) {
   CDravOcxItem* item = Insert(u"BW.PictureCtrl.1");
   ASSERT_NE(item, nullptr);
   IStandInControl* control = ControlOf(item);
+  // The stock error event's seven arguments, its cancel-display boolean
+  // (declared last) first in the array.
+  SprSetErrorInfo(0, u"failed", E_FAIL, 0, 1004, u"", 0, 0);
   for (DISPID id : {kStandInClickEvent, kStandInErrorEvent}) {
     VARIANT_BOOL cancel = VARIANT_FALSE;
-    VARIANT args[2] = {};
-    args[0].vt = VT_I4;  // the last argument
-    args[0].lVal = 7;
-    args[1].vt = VT_BOOL | VT_BYREF;  // the first argument
-    args[1].pboolVal = &cancel;
-    EXPECT_EQ(control->Fire(id, args, 2), S_OK);
+    VARIANT args[kControlErrorArgCount] = {};
+    FillControlErrorArgs(args);
+    args[0].vt = VT_BOOL | VT_BYREF;
+    args[0].pboolVal = &cancel;
+    EXPECT_EQ(control->Fire(id, args, kControlErrorArgCount), S_OK);
     EXPECT_EQ(cancel, id == kStandInErrorEvent ? -1 : VARIANT_FALSE);
+    for (VARIANT& arg : args) VariantClear(&arg);
   }
+  SprClearErrorState();
   EXPECT_EQ(item->GetEventCount(), 2);
   control->Release();
 }
@@ -242,6 +247,48 @@ TEST_F(OleControlItem, EndingAUIActivationSelectsTheFrameAndKeepsTheControlsWord
   EXPECT_EQ(
       selection->GetSlot(CSelectionManager::kCurrentSlot)->GetSelection()->GetNthFigureNumber(1),
       index);
+}
+
+}  // namespace
+
+namespace {
+
+// The stock error event's seven arguments come from the run time's pending
+// error, last declared first; a source word is given only when the error
+// has one.
+TEST(ControlErrorArgs, TheErrorEventsArgumentsComeFromThePendingError) {
+  const struct {
+    uint32_t source;
+    int32_t number;
+    SHORT lowBits;
+  } cases[] = {{0, 1004, 1004}, {9, 0x12345, 0x2345}, {3, 0x1FFFF, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    SprSetErrorInfo(c.source, u"壊れた", MakeHResult(0x800A0000u | 5), 0, c.number, u"help.hlp", 77,
+                    0);
+    VARIANT args[kControlErrorArgCount] = {};
+    FillControlErrorArgs(args);
+    EXPECT_EQ(args[0].vt, VT_I2);
+    EXPECT_EQ(args[0].iVal, -1);
+    EXPECT_EQ(args[1].vt, VT_I4);
+    EXPECT_EQ(args[1].lVal, 77);
+    ASSERT_EQ(args[2].vt, VT_BSTR);
+    EXPECT_EQ(std::u16string(args[2].bstrVal), u"help.hlp");
+    if (c.source) {
+      EXPECT_EQ(args[3].vt, VT_I4);
+      EXPECT_EQ(args[3].lVal, static_cast<LONG>(c.source));
+    } else {
+      EXPECT_EQ(args[3].vt, VT_EMPTY);
+    }
+    EXPECT_EQ(args[4].vt, VT_I4);
+    EXPECT_EQ(args[4].lVal, c.number);
+    ASSERT_EQ(args[5].vt, VT_BSTR);
+    EXPECT_EQ(std::u16string(args[5].bstrVal), u"壊れた");
+    EXPECT_EQ(args[6].vt, VT_I2);
+    EXPECT_EQ(args[6].iVal, c.lowBits);
+    for (VARIANT& arg : args) VariantClear(&arg);
+  }
+  SprClearErrorState();
 }
 
 }  // namespace

@@ -162,7 +162,10 @@ TEST_F(OleItemFromData, FileBecomesAnEmbeddedCopyOrALinkToIt) {
   COleUtlItem* linked = items.InsertObjectFromFile(file.c_str(), 1, 0, nullptr, 0, nullptr);
   ASSERT_NE(nullptr, linked);
   EXPECT_EQ(OleItemKindLink, GetOleItemKind(linked));
-  EXPECT_EQ(file, static_cast<COleUtlLinkItem*>(linked)->GetLinkFile());
+  std::u16string source;
+  ASSERT_EQ(1, static_cast<CDravLinkItem*>(linked)->GetLinkSourceName(
+                   CDravLinkItem::kLinkSourceFile, &source));
+  EXPECT_EQ(file, source);
   EXPECT_EQ("from file", NativeOf(linked));
   EXPECT_EQ(1, items.GetChangedMark());
 
@@ -183,9 +186,6 @@ TEST_F(OleItemFromData, LinkingDataMakesALinkToTheSourceItNames) {
   COleUtlItem* linked = items.InsertObjectFromDataAs(0, 1, 0, nullptr, 0, nullptr, Data());
   ASSERT_NE(nullptr, linked);
   EXPECT_EQ(OleItemKindLink, GetOleItemKind(linked));
-  auto* link = static_cast<COleUtlLinkItem*>(linked);
-  EXPECT_EQ(file, link->GetLinkFile());
-  EXPECT_EQ(u"!Sheet1", link->GetLinkItem());
   EXPECT_EQ("linked", NativeOf(linked));
   auto* drav = static_cast<CDravLinkItem*>(linked);
   const std::pair<int, std::u16string> forms[] = {

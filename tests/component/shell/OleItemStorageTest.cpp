@@ -1,6 +1,6 @@
 // OLE items saved with the document's storage and read back into another
 // document: the list of items with their frame information, and each
-// embedded object in its "BWSG_" sub-storage.
+// embedded object and link in its "BWSG_" sub-storage.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "DravOleItems.h"
 #include "OleItemFixture.h"
+#include "OleItemFrames.h"
 #include "OleItemStorage.h"
 #include "OleItemTransfer.h"
 #include "TestSupport.h"
@@ -135,6 +136,46 @@ TEST_F(OleItemStorage, AnEmbeddedItemSavedToAFileLoadsIntoANewContainer) {
   EXPECT_EQ(native, NativeOf(loaded));
   // A later item takes no number an item read back carries.
   EXPECT_GT(items.NewEmbedItem()->GetItemNumber(), number);
+}
+
+TEST_F(OleItemStorage, ALinkSavedToAFileLoadsBackNamingItsSourceWithItsOptionAndWhatItShowed) {
+  const std::u16string path = FilePath("links.bwd");
+  const std::u16string source = WriteObjectFile("links-source.stg", "before");
+  int32_t number = 0;
+  {
+    DocPtr doc = NewDocument();
+    CDravItemContainer& items = *doc->GetItemContainer();
+    ASSERT_EQ(S_OK, OleUtlCreateLinkFromFile(&items, source.c_str()));
+    auto* link = dynamic_cast<CDravLinkItem*>(items.GetMostRecentItem());
+    ASSERT_NE(nullptr, link);
+    ApplyServerExtentToItem(link);
+    link->SetAutoUpdate(0);
+    number = link->GetItemNumber();
+    items.SetSaveMarks(1);
+    StorageTestRef<IStorage> root;
+    ASSERT_EQ(S_OK,
+              StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                               root.Out()));
+    ASSERT_EQ(S_OK, SaveOleItems(&items, root.p));
+    ASSERT_EQ(S_OK, root->Commit(0));
+  }
+  WriteObjectFile("links-source.stg", "after");
+
+  StorageTestRef<IStorage> root;
+  ASSERT_EQ(S_OK, StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr,
+                                 0, root.Out()));
+  DocPtr doc = NewDocument();
+  CDravItemContainer& items = *doc->GetItemContainer();
+  ASSERT_EQ(S_OK, items.LoadItems(root.p));
+  auto* loaded = dynamic_cast<CDravLinkItem*>(items.FindItemByIndex(number));
+  ASSERT_NE(nullptr, loaded);
+  std::u16string name;
+  ASSERT_EQ(1, loaded->GetLinkSourceName(CDravLinkItem::kLinkSourceWhole, &name));
+  EXPECT_EQ(source, name);
+  EXPECT_EQ(kOleUtlUpdateOnCall, loaded->GetUpdateOption());
+  EXPECT_EQ(std::vector<uint8_t>({'b', 'e', 'f', 'o', 'r', 'e'}), NativeOf(loaded));
+  EXPECT_EQ(0, loaded->UpdateLink());
+  EXPECT_EQ(std::vector<uint8_t>({'a', 'f', 't', 'e', 'r'}), NativeOf(loaded));
 }
 
 TEST_F(OleItemStorage, AMissingObjectLeavesNoItem) {

@@ -235,22 +235,4 @@ TEST(OleItems, FrameRectangleComesBackIntoBothRectanglesOfTheRecord) {
   }
 }
 
-TEST(OleItems, LinkLockKeepsAutoUpdateAndRestoresItsOption) {
-  DocPtr doc = NewDocument();
-  auto* link = dynamic_cast<CDravLinkItem*>(doc->GetItemContainer()->NewLinkItem());
-  ASSERT_NE(link, nullptr);
-  link->SetAutoUpdate(1);
-  EXPECT_EQ(link->GetUpdateOption(), 1);
-  link->SetLinkLock(1);
-  EXPECT_EQ(link->GetUpdateOption(), 3);
-  EXPECT_EQ(link->GetAutoUpdate(), 1);
-  // Locked: a new AutoUpdate is kept but leaves the option alone.
-  link->SetAutoUpdate(1);
-  EXPECT_EQ(link->GetUpdateOption(), 3);
-  link->SetLinkLock(0);
-  EXPECT_EQ(link->GetUpdateOption(), 1);
-  link->SetAutoUpdate(0);
-  EXPECT_EQ(link->GetUpdateOption(), 3);
-}
-
 }  // namespace

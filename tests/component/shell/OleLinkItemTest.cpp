@@ -1,5 +1,7 @@
-// Linked items and their source files: bringing a link up to date, moving
-// it to another file and breaking it, each an undoable step on its frame.
+// Linked items and their source files: the update option the lock and
+// AutoUpdate give the link object, the source's name, bringing a link up to
+// date, moving it to another file and breaking it, each an undoable step on
+// its frame; a link saved with the document names its source again.
 #include <gtest/gtest.h>
 
 #include "DravOleItems.h"
@@ -8,6 +10,7 @@
 #include "UndoManager.h"
 #include "ViewFixture.h"
 #include "bwoleutl/OleUtlItemContainer.h"
+#include "com/OleLink.h"
 
 namespace {
 
@@ -54,6 +57,50 @@ class OleLinkItem : public ActiveViewTest {
 
   DWORD cookie_ = 0;
 };
+
+// The update option as the link object itself keeps it.
+DWORD LinkObjectOption(CDravLinkItem* link) {
+  IOleLink* ole = nullptr;
+  if (FAILED(link->GetObject()->QueryInterface(IID_IOleLink, reinterpret_cast<void**>(&ole)))) {
+    return 0;
+  }
+  DWORD option = 0;
+  ole->GetUpdateOptions(&option);
+  ole->Release();
+  return option;
+}
+
+TEST_F(OleLinkItem, LockingALinkSetsOnCallAndUnlockingRestoresTheOptionOfAutoUpdate) {
+  const std::u16string file = WriteObjectFile("link-lock.bin", "x");
+  CDravLinkItem* link = PlacedLink(file);
+  link->SetAutoUpdate(1);
+  EXPECT_EQ(LinkObjectOption(link), 1u);
+  link->SetLinkLock(1);
+  EXPECT_EQ(LinkObjectOption(link), 3u);
+  EXPECT_EQ(link->GetAutoUpdate(), 1);
+  // Locked: a new AutoUpdate is kept but leaves the option alone.
+  link->SetAutoUpdate(1);
+  EXPECT_EQ(LinkObjectOption(link), 3u);
+  link->SetLinkLock(0);
+  EXPECT_EQ(LinkObjectOption(link), 1u);
+  EXPECT_EQ(link->GetUpdateOption(), 1);
+  link->SetAutoUpdate(0);
+  EXPECT_EQ(LinkObjectOption(link), 3u);
+}
+
+TEST_F(OleLinkItem, AnEditCopyOfALinkNamesTheSameSourceWithTheSameOption) {
+  const std::u16string file = WriteObjectFile("link-copy.bin", "shown");
+  CDravLinkItem* link = PlacedLink(file);
+  link->SetAutoUpdate(0);
+  auto* copy = dynamic_cast<CDravLinkItem*>(CreateOleItemEditCopy(link, 0));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, link);
+  EXPECT_EQ(LinkObjectOption(copy), 3u);
+  std::u16string source;
+  ASSERT_EQ(copy->GetLinkSourceName(CDravLinkItem::kLinkSourceWhole, &source), 1);
+  EXPECT_EQ(source, file);
+  EXPECT_EQ(NativeOf(copy), "shown");
+}
 
 TEST_F(OleLinkItem, UpdateReadsTheSourceAgainUnlessLockedOrShownAsAnIcon) {
   const std::u16string file = WriteObjectFile("link-update.bin", "old");

@@ -92,4 +92,36 @@ TEST(ClassRegistryRegistered, AClassObjectOfTheProcessIsFoundOnAnyThreadUntilRev
   factory->Release();
 }
 
+TEST_F(ClassRegistryTest, AClassTreatedAsAnotherIsMadeByTheOtherUntilTheTreatmentEnds) {
+  constexpr CLSID kOld = com::MakeGuid("11111111-2222-3333-4444-777777777777");
+  constexpr CLSID kNew = com::MakeGuid("11111111-2222-3333-4444-888888888888");
+  auto* factory = new CountingFactory;
+  DWORD cookie = 0;
+  ASSERT_EQ(S_OK, CoRegisterClassObject(kNew, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                        &cookie));
+  CLSID treatAs{};
+  EXPECT_EQ(S_FALSE, CoGetTreatAsClass(kOld, &treatAs));
+  EXPECT_EQ(treatAs, kOld);
+  void* object = nullptr;
+  EXPECT_EQ(REGDB_E_CLASSNOTREG,
+            CoCreateInstance(kOld, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object));
+
+  ASSERT_EQ(S_OK, CoTreatAsClass(kOld, kNew));
+  EXPECT_EQ(win::RegReadString(HKEY_CLASSES_ROOT,
+                               u"CLSID\\{11111111-2222-3333-4444-777777777777}\\TreatAs"),
+            u"{11111111-2222-3333-4444-888888888888}");
+  EXPECT_EQ(S_OK, CoGetTreatAsClass(kOld, &treatAs));
+  EXPECT_EQ(treatAs, kNew);
+  ASSERT_EQ(S_OK, CoCreateInstance(kOld, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object));
+  static_cast<IUnknown*>(object)->Release();
+  EXPECT_EQ(factory->made, 1);
+
+  ASSERT_EQ(S_OK, CoTreatAsClass(kOld, CLSID{}));
+  EXPECT_EQ(S_FALSE, CoGetTreatAsClass(kOld, &treatAs));
+  EXPECT_EQ(REGDB_E_CLASSNOTREG,
+            CoCreateInstance(kOld, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object));
+  ASSERT_EQ(S_OK, CoRevokeClassObject(cookie));
+  factory->Release();
+}
+
 }  // namespace

@@ -33,12 +33,23 @@ HRESULT IIDFromString(LPCOLESTR text, IID* iid);
 
 // A class object a module of this process registered (CoRegisterClassObject)
 // is answered first, on any thread: the module is loaded already, so no
-// COM initialisation is needed to reach it. Registry classes need it.
+// COM initialisation is needed to reach it. Registry classes need it. A
+// class the registry treats as another (CoTreatAsClass) is answered by the
+// other class.
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID serverInfo, REFIID iid,
                          LPVOID* object);
 HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid,
                          LPVOID* object);
 void CoFreeUnusedLibraries();
+
+// The class the registry treats the class as (the key "TreatAs" of its
+// class key): S_OK and that class; S_FALSE and the class itself when it is
+// treated as no other.
+HRESULT CoGetTreatAsClass(REFCLSID clsid, LPCLSID treatAs);
+// From now on the class is treated as the other one; the class itself or
+// CLSID_NULL as the other ends the treatment. REGDB_E_WRITEREGDB when the
+// registry refuses.
+HRESULT CoTreatAsClass(REFCLSID clsid, REFCLSID treatAs);
 
 inline constexpr DWORD REGCLS_SINGLEUSE = 0;
 inline constexpr DWORD REGCLS_MULTIPLEUSE = 1;

@@ -42,6 +42,28 @@ struct IPersistStream : IPersist {
 
 // Binding contexts are not built: every bindContext argument is null.
 struct IBindCtx;
+struct IMoniker;
+
+inline constexpr IID IID_IEnumMoniker = com::MakeGuid("00000102-0000-0000-C000-000000000046");
+
+// The parts of a moniker, one after the other.
+struct IEnumMoniker : IUnknown {
+  // Up to count parts, each with a reference for the caller; S_FALSE when
+  // fewer were left.
+  virtual HRESULT Next(ULONG count, IMoniker** parts, ULONG* fetched) = 0;
+  virtual HRESULT Skip(ULONG count) = 0;
+  virtual HRESULT Reset() = 0;
+  virtual HRESULT Clone(IEnumMoniker** copy) = 0;
+
+ protected:
+  ~IEnumMoniker() = default;
+};
+
+// The kinds of the system's monikers (IMoniker::IsSystemMoniker).
+inline constexpr DWORD MKSYS_NONE = 0;
+inline constexpr DWORD MKSYS_GENERICCOMPOSITE = 1;
+inline constexpr DWORD MKSYS_FILEMONIKER = 2;
+inline constexpr DWORD MKSYS_ITEMMONIKER = 4;
 
 struct IMoniker : IPersistStream {
   // The display name in task memory (CoTaskMemFree); left is ignored.
@@ -49,6 +71,11 @@ struct IMoniker : IPersistStream {
   // S_OK when other is a moniker of the same class naming the same thing
   // (names compared without regard to case), else S_FALSE.
   virtual HRESULT IsEqual(IMoniker* other) = 0;
+  // The parts of a composite (forward from the left, else from the right);
+  // a simple moniker has no parts: S_OK and a null enumerator.
+  virtual HRESULT Enum(BOOL forward, IEnumMoniker** parts) = 0;
+  // S_OK and its MKSYS_ kind for a moniker of the system.
+  virtual HRESULT IsSystemMoniker(DWORD* kind) = 0;
 
  protected:
   ~IMoniker() = default;

@@ -29,7 +29,8 @@ inline constexpr DWORD OLERENDER_FORMAT = 2;
 HRESULT OleCreate(REFCLSID clsid, REFIID iid, DWORD render, FORMATETC* format, IOleClientSite* site,
                   IStorage* storage, void** object);
 // The object a storage holds: its class (ReadClassStg) is made and loads
-// from the storage, then gets the site. A storage without a class answers
+// from the storage, then gets the site; a storage a link was saved into
+// gives the link again (com/OleLink.h). A storage without a class answers
 // REGDB_E_CLASSNOTREG.
 HRESULT OleLoad(IStorage* storage, REFIID iid, IOleClientSite* site, void** object);
 // Writes the object's class into the storage, then has the object save

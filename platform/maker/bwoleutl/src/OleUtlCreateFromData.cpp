@@ -12,6 +12,7 @@
 #include "com/DataObject.h"
 #include "com/Moniker.h"
 #include "com/OleContainer.h"
+#include "com/OleLink.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
 
@@ -62,6 +63,25 @@ void ApplyIcon(COleUtlItem* item, HGLOBAL iconPicture) {
   if (iconPicture) OleUtlSetIconicPresentation(item, iconPicture);
 }
 
+// A new linked item of the container holding the link object (the caller's
+// reference is taken over), the ProgID text of its source's class and the
+// extent the source reports; it becomes the most recent item.
+HRESULT LinkItemFor(COleUtlItemContainer* container, IUnknown* object, HGLOBAL iconPicture) {
+  CLSID clsid{};
+  IPersist* persist = nullptr;
+  if (SUCCEEDED(object->QueryInterface(IID_IPersist, reinterpret_cast<void**>(&persist)))) {
+    persist->GetClassID(&clsid);
+    persist->Release();
+  }
+  auto* item = dynamic_cast<COleUtlClientItem*>(container->NewLinkItem());
+  if (item) OleUtlTakeItemObject(item, object, clsid);
+  object->Release();
+  if (!item) return E_OUTOFMEMORY;
+  container->SetMostRecentItem(item);
+  ApplyIcon(item, iconPicture);
+  return S_OK;
+}
+
 // The storage the data object offers in the format, copied onto global
 // memory so that the item's object keeps it after the medium is released.
 HRESULT CopyOfferedStorage(IDataObject* data, CLIPFORMAT format, IStorage** copy) {
@@ -89,18 +109,6 @@ CLIPFORMAT EmbeddableFormat(IDataObject* data) {
 }
 
 }  // namespace
-
-HRESULT OleUtlLoadFileObject(LPCOLESTR fileName, IUnknown** object, CLSID* clsid) {
-  if (!object || !clsid) return E_POINTER;
-  *object = nullptr;
-  IStorage* storage = nullptr;
-  HRESULT hr = CopyFileStorage(fileName, &storage);
-  if (FAILED(hr)) return hr;
-  hr = OleLoad(storage, IID_IUnknown, nullptr, reinterpret_cast<void**>(object));
-  if (SUCCEEDED(hr)) ReadClassStg(storage, clsid);
-  storage->Release();
-  return hr;
-}
 
 int OleUtlCanCreateFromData(IDataObject* data) { return data && EmbeddableFormat(data) ? 1 : 0; }
 
@@ -155,17 +163,11 @@ HRESULT OleUtlCreateFromFile(COleUtlItemContainer* container, LPCOLESTR fileName
 HRESULT OleUtlCreateLinkFromFile(COleUtlItemContainer* container, LPCOLESTR fileName,
                                  HGLOBAL iconPicture) {
   if (!container || !fileName) return E_INVALIDARG;
-  IStorage* storage = nullptr;
-  HRESULT hr = CopyFileStorage(fileName, &storage);
+  IUnknown* object = nullptr;
+  const HRESULT hr = OleCreateLinkToFile(fileName, IID_IUnknown, OLERENDER_DRAW, nullptr, nullptr,
+                                         nullptr, reinterpret_cast<void**>(&object));
   if (FAILED(hr)) return hr;
-  COleUtlClientItem* item = nullptr;
-  hr = ItemFromStorage(
-      container, storage, [container] { return container->NewLinkItem(); }, &item);
-  storage->Release();
-  if (FAILED(hr)) return hr;
-  if (auto* link = dynamic_cast<COleUtlLinkItem*>(item)) link->SetLinkSource(fileName, u"");
-  ApplyIcon(item, iconPicture);
-  return S_OK;
+  return LinkItemFor(container, object, iconPicture);
 }
 
 HRESULT OleUtlCreateStaticFromData(COleUtlItemContainer* container, IDataObject* data,
@@ -194,8 +196,8 @@ HRESULT OleUtlCreateStaticFromData(COleUtlItemContainer* container, IDataObject*
 
 namespace {
 
-// The display name of the moniker the data offers as "Link Source".
-HRESULT LinkSourceName(IDataObject* data, std::u16string* name) {
+// The moniker the data offers as "Link Source".
+HRESULT LinkSourceMoniker(IDataObject* data, IMoniker** moniker) {
   const auto format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"Link Source"));
   FORMATETC etc{format, nullptr, kOleUtlAspectContent, -1, TYMED_ISTREAM};
   STGMEDIUM medium{};
@@ -207,17 +209,9 @@ HRESULT LinkSourceName(IDataObject* data, std::u16string* name) {
   }
   const LARGE_INTEGER start{};
   medium.pstm->Seek(start, STREAM_SEEK_SET, nullptr);
-  IMoniker* moniker = nullptr;
-  hr = OleLoadFromStream(medium.pstm, IID_IMoniker, reinterpret_cast<void**>(&moniker));
+  hr = OleLoadFromStream(medium.pstm, IID_IMoniker, reinterpret_cast<void**>(moniker));
   ReleaseStgMedium(&medium);
-  if (FAILED(hr)) return hr;
-  LPOLESTR text = nullptr;
-  hr = moniker->GetDisplayName(nullptr, nullptr, &text);
-  moniker->Release();
-  if (FAILED(hr) || !text) return FAILED(hr) ? hr : E_FAIL;
-  *name = text;
-  CoTaskMemFree(text);
-  return S_OK;
+  return hr;
 }
 
 }  // namespace
@@ -225,33 +219,15 @@ HRESULT LinkSourceName(IDataObject* data, std::u16string* name) {
 HRESULT OleUtlCreateLinkFromData(COleUtlItemContainer* container, IDataObject* data,
                                  HGLOBAL iconPicture) {
   if (!container || !data) return E_INVALIDARG;
-  std::u16string name;
-  HRESULT hr = LinkSourceName(data, &name);
+  IMoniker* source = nullptr;
+  HRESULT hr = LinkSourceMoniker(data, &source);
   if (FAILED(hr)) return hr;
-  // The whole name when it names a file; else the file before the item
-  // part, which begins at the last "!".
-  std::u16string file = name;
-  std::u16string itemPart;
-  CLSID clsid{};
-  if (FAILED(GetClassFile(file.c_str(), &clsid))) {
-    const size_t mark = name.rfind(u'!');
-    if (mark == std::u16string::npos) return MK_E_CANTOPENFILE;
-    file = name.substr(0, mark);
-    itemPart = name.substr(mark);
-  }
-  IStorage* storage = nullptr;
-  hr = CopyFileStorage(file.c_str(), &storage);
+  IUnknown* object = nullptr;
+  hr = OleCreateLink(source, IID_IUnknown, OLERENDER_DRAW, nullptr, nullptr, nullptr,
+                     reinterpret_cast<void**>(&object));
+  source->Release();
   if (FAILED(hr)) return hr;
-  COleUtlClientItem* item = nullptr;
-  hr = ItemFromStorage(
-      container, storage, [container] { return container->NewLinkItem(); }, &item);
-  storage->Release();
-  if (FAILED(hr)) return hr;
-  if (auto* link = dynamic_cast<COleUtlLinkItem*>(item)) {
-    link->SetLinkSource(std::move(file), std::move(itemPart));
-  }
-  ApplyIcon(item, iconPicture);
-  return S_OK;
+  return LinkItemFor(container, object, iconPicture);
 }
 
 HRESULT OleUtlGetClassIdOfData(IDataObject* data, CLSID* clsid) {

@@ -3,6 +3,7 @@
 #include "com/ComApi.h"
 #include "com/OleContainer.h"
 #include "com/OleControl.h"
+#include "com/OleLink.h"
 #include "com/Persist.h"
 
 void COleUtlItem::GetServerExtent(int32_t* width, int32_t* height) const {
@@ -149,12 +150,27 @@ void COleUtlClientItem::CopyLibraryWordsTo(COleUtlItem& copy) const {
   }
 }
 
-void COleUtlLinkItem::CopyLibraryWordsTo(COleUtlItem& copy) const {
-  COleUtlClientItem::CopyLibraryWordsTo(copy);
-  if (auto* link = dynamic_cast<COleUtlLinkItem*>(&copy)) {
-    link->linkFile_ = linkFile_;
-    link->linkItem_ = linkItem_;
+int COleUtlLinkItem::GetUpdateOption() const {
+  IOleLink* link = nullptr;
+  if (!GetObject() ||
+      FAILED(GetObject()->QueryInterface(IID_IOleLink, reinterpret_cast<void**>(&link)))) {
+    return 0;
   }
+  DWORD option = 0;
+  if (FAILED(link->GetUpdateOptions(&option))) option = 0;
+  link->Release();
+  return static_cast<int>(option);
+}
+
+HRESULT COleUtlLinkItem::SetUpdateOption(int option) {
+  IOleLink* link = nullptr;
+  if (!GetObject() ||
+      FAILED(GetObject()->QueryInterface(IID_IOleLink, reinterpret_cast<void**>(&link)))) {
+    return E_FAIL;
+  }
+  const HRESULT hr = link->SetUpdateOptions(static_cast<DWORD>(option));
+  link->Release();
+  return hr;
 }
 
 CLSID OleUtlGetItemClsid(const COleUtlClientItem* item) {

@@ -5,6 +5,7 @@
 #include "com/ComApi.h"
 #include "com/OleContainer.h"
 #include "com/OleControl.h"
+#include "com/OleLink.h"
 
 namespace {
 
@@ -41,14 +42,6 @@ HRESULT OleUtlActivateItem(COleUtlItem* item, int) {
 HRESULT OleUtlContainerItemCall(COleUtlItem* item, int, int) {
   auto* client = dynamic_cast<COleUtlClientItem*>(item);
   if (!client || !client->GetObject()) return E_FAIL;
-  if (auto* link = dynamic_cast<COleUtlLinkItem*>(item)) {
-    IUnknown* object = nullptr;
-    CLSID clsid{};
-    const HRESULT hr = OleUtlLoadFileObject(link->GetLinkFile().c_str(), &object, &clsid);
-    if (FAILED(hr)) return hr;
-    link->SetObject(object);
-    object->Release();
-  }
   IOleObject* ole = ObjectInterface<IOleObject>(item, IID_IOleObject);
   if (!ole) return E_FAIL;
   const HRESULT hr = ole->Update();
@@ -122,13 +115,76 @@ HRESULT OleUtlDeactivateUI(COleUtlItem* item) {
 HRESULT OleUtlRebindLink(COleUtlLinkItem* link, LPCOLESTR fileName) {
   if (!link || !fileName) return E_INVALIDARG;
   IUnknown* object = nullptr;
-  CLSID clsid{};
-  const HRESULT hr = OleUtlLoadFileObject(fileName, &object, &clsid);
+  const HRESULT hr = OleCreateLinkToFile(fileName, IID_IUnknown, OLERENDER_DRAW, nullptr, nullptr,
+                                         nullptr, reinterpret_cast<void**>(&object));
   if (FAILED(hr)) return hr;
+  const int option = link->GetUpdateOption();
+  CLSID clsid{};
+  GetClassFile(fileName, &clsid);
   OleUtlTakeItemObject(link, object, clsid);
   object->Release();
-  link->SetLinkSource(fileName, u"");
+  if (option) link->SetUpdateOption(option);
   return S_OK;
+}
+
+namespace {
+
+// Saves the object into a new compound file on memory, writes the class
+// over the one saved (unless it is null) and loads an object from there.
+HRESULT ReloadObject(COleUtlClientItem* item, REFCLSID clsid, IUnknown** reloaded) {
+  IPersistStorage* persist = ObjectInterface<IPersistStorage>(item, IID_IPersistStorage);
+  if (!persist) return E_FAIL;
+  ILockBytes* bytes = nullptr;
+  IStorage* storage = nullptr;
+  HRESULT hr = CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes);
+  if (SUCCEEDED(hr)) {
+    hr = StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                      &storage);
+    bytes->Release();
+  }
+  if (SUCCEEDED(hr)) hr = OleSave(persist, storage, FALSE);
+  persist->SaveCompleted(nullptr);
+  persist->Release();
+  if (SUCCEEDED(hr) && clsid != CLSID{}) hr = WriteClassStg(storage, clsid);
+  if (SUCCEEDED(hr))
+    hr = OleLoad(storage, IID_IUnknown, nullptr, reinterpret_cast<void**>(reloaded));
+  if (storage) storage->Release();
+  return hr;
+}
+
+// The item takes the object the reload gives, with the class the object
+// reports; the old object goes without being closed, as nothing of it is
+// lost.
+HRESULT TakeReloaded(COleUtlItem* item, REFCLSID clsid) {
+  auto* client = dynamic_cast<COleUtlClientItem*>(item);
+  if (!client || !client->GetObject()) return E_FAIL;
+  IUnknown* reloaded = nullptr;
+  const HRESULT hr = ReloadObject(client, clsid, &reloaded);
+  if (FAILED(hr)) return hr;
+  CLSID made{};
+  IPersist* persist = nullptr;
+  if (SUCCEEDED(reloaded->QueryInterface(IID_IPersist, reinterpret_cast<void**>(&persist)))) {
+    persist->GetClassID(&made);
+    persist->Release();
+  }
+  OleUtlTakeItemObject(client, reloaded, made);
+  reloaded->Release();
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT OleUtlConvertTo(COleUtlItem* item, REFCLSID clsid) {
+  if (clsid == CLSID{}) return E_INVALIDARG;
+  return TakeReloaded(item, clsid);
+}
+
+HRESULT OleUtlTreatAs(int prepare, REFCLSID current, REFCLSID target) {
+  return prepare ? CoTreatAsClass(current, target) : S_OK;
+}
+
+HRESULT OleUtlActivateAs(COleUtlItem* item, HRESULT prepared) {
+  return FAILED(prepared) ? prepared : TakeReloaded(item, CLSID{});
 }
 
 HRESULT OleUtlMakeStaticCopy(COleUtlItem* item) {

@@ -36,3 +36,7 @@ struct IStandInEmbed : IUnknown {
 // Registers the class object in this process (CoRegisterClassObject); the
 // cookie revokes it.
 HRESULT RegisterStandInEmbedServer(DWORD* cookie);
+// The same server under another class, as a second server (or a later
+// version of it) that reads the data of the first: its objects report and
+// save that class.
+HRESULT RegisterStandInEmbedServerAs(REFCLSID clsid, DWORD* cookie);

@@ -219,29 +219,20 @@ class COleUtlEmbedItem : public COleUtlClientItem {
   COleUtlEmbedItem(uint32_t typeWord, int oleType) : COleUtlClientItem(typeWord, oleType) {}
 };
 
-// Link update options.
+// Link update options (IOleLink's OLEUPDATE_ALWAYS and OLEUPDATE_ONCALL).
 inline constexpr int kOleUtlUpdateAlways = 1;
 inline constexpr int kOleUtlUpdateOnCall = 3;
 
+// A linked item: its object is the system's link object (com/OleLink.h),
+// which names the source, keeps the update option and is saved, loaded and
+// copied with both.
 class COleUtlLinkItem : public COleUtlClientItem {
  public:
   COleUtlLinkItem() : COleUtlClientItem(kOleUtlTypeWordObject, kOleUtlTypeLink) {}
-  int GetUpdateOption() const { return updateOption_; }
-  void SetUpdateOption(int option) { updateOption_ = option; }
-  // The link's source: the file and the item part inside it (empty for
-  // the whole file).
-  const std::u16string& GetLinkFile() const { return linkFile_; }
-  const std::u16string& GetLinkItem() const { return linkItem_; }
-  void SetLinkSource(std::u16string file, std::u16string item) {
-    linkFile_ = std::move(file);
-    linkItem_ = std::move(item);
-  }
-  void CopyLibraryWordsTo(COleUtlItem& copy) const override;
-
- private:
-  int updateOption_ = kOleUtlUpdateAlways;
-  std::u16string linkFile_;
-  std::u16string linkItem_;
+  // The link object's update option; 0 without a link object.
+  int GetUpdateOption() const;
+  // Hands the option to the link object: its answer; E_FAIL without one.
+  HRESULT SetUpdateOption(int option);
 };
 
 class COleUtlOcxItem : public COleUtlEmbedItem {

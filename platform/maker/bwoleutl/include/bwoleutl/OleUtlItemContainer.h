@@ -115,8 +115,9 @@ HRESULT OleUtlCreateFromFile(COleUtlItemContainer* container, LPCOLESTR fileName
 HRESULT OleUtlCreateLinkFromFile(COleUtlItemContainer* container, LPCOLESTR fileName,
                                  HGLOBAL iconPicture = nullptr);
 // A new linked item whose source is the moniker the data offers as "Link
-// Source" (a file, or an item part inside one after its last "!"), showing
-// the file's object as it is now. The data's or the file's error.
+// Source" (a file moniker, or a composite of a file moniker and the item
+// monikers of a part inside the file), showing the file's object as it is
+// now. The data's or the file's error.
 HRESULT OleUtlCreateLinkFromData(COleUtlItemContainer* container, IDataObject* data,
                                  HGLOBAL iconPicture = nullptr);
 // The class of the object the data offers to embed.
