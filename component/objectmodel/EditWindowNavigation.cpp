@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 #include "DravControlApp.h"
@@ -379,7 +380,14 @@ void Redraw(CEditWindow& window, ArgFrame*, ScriptValue*) {
   window.ConnectedPane().Invalidate(nullptr);
 }
 
-// XMax and YMax are the width and height of the area, not its far corner.
+// Whether a macro's length, in document units, is a number an int32_t holds.
+static bool FitsInt32(double value) {
+  return value >= std::numeric_limits<int32_t>::min() &&
+         value <= std::numeric_limits<int32_t>::max();
+}
+
+// XMax and YMax are the width and height of the area, not its far corner; an
+// area reaching past the 32-bit range is ignored.
 void PartRedraw(CEditWindow& window, ArgFrame* frame, ScriptValue*) {
   CEditPane& pane = window.ConnectedPane();
   CDravDoc& document = window.Document();
@@ -388,12 +396,12 @@ void PartRedraw(CEditWindow& window, ArgFrame* frame, ScriptValue*) {
   if (!slot || *slot <= 0 || *slot > document.GetNormalPageCount() + back + 1) return;
   const int32_t left = document.FromUserX(frame->GetRealArg(1));
   const int32_t top = document.FromUserY(frame->GetRealArg(2));
-  const auto width =
-      static_cast<int32_t>(frame->GetRealArg(3) * std::abs(document.GetUnitScaleX()));
-  const auto height =
-      static_cast<int32_t>(frame->GetRealArg(4) * std::abs(document.GetUnitScaleY()));
+  const double widthUnits = frame->GetRealArg(3) * std::abs(document.GetUnitScaleX());
+  const double heightUnits = frame->GetRealArg(4) * std::abs(document.GetUnitScaleY());
+  if (!FitsInt32(left + widthUnits) || !FitsInt32(top + heightUnits)) return;
   pane.GoToPage(*slot);
-  pane.InvalidateDocRect(left, top, left + width, top + height);
+  pane.InvalidateDocRect(left, top, static_cast<int32_t>(left + widthUnits),
+                         static_cast<int32_t>(top + heightUnits));
 }
 
 void DrawAssistLineGroupNumber(CEditWindow& window, ArgFrame* frame, ScriptValue*) {

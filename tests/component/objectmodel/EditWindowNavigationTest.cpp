@@ -159,6 +159,18 @@ TEST_F(EditWindowNavigationTest, PartRedrawTakesItsLastTwoValuesAsTheSize) {
   EXPECT_EQ(r.right, activePane->DocToClientX(doc->FromUserX(left + 10)) + 2);
 }
 
+TEST_F(EditWindowNavigationTest, PartRedrawOfASizePastTheIntRangeRedrawsNothing) {
+  const RECT visible = activePane->GetVisibleRect();
+  const double left = doc->ToUserXReal(visible.left) + 20;
+  const double top = doc->ToUserYReal((visible.top + visible.bottom) / 2);
+  const int slot = activePane->GetCurrentPage() - doc->GetBackPageCount();
+  Validate(activePane);
+  ASSERT_EQ(Run(u"PartRedraw",
+                {Short(static_cast<int16_t>(slot)), Real(left), Real(top), Real(1e30), Real(10)}),
+            0);
+  EXPECT_FALSE(NeedsRepaint(activePane));
+}
+
 TEST_F(EditWindowNavigationTest, RenewDisplayRegionUsesOnlyItsCorner) {
   const int32_t left = CDravDoc::kPageOrigin + 800;
   const int32_t top = CDravDoc::kPageOrigin + 1200;
