@@ -373,7 +373,11 @@ void Split(CEditWindow& window, ArgFrame* frame, ScriptValue* result) {
                        (mode == kNavSplitStacked && pane.GetSplitBesideVertical());
   if (!allowed || ratio < kNavLowestRatio || ratio > kNavHighestRatio) return;
   const int orientation = mode == kNavSplitStacked ? 1 : 0;
-  result->SetBoolean(view.SplitPaneAt(&pane, orientation, ratio) != nullptr);
+  // The pane keeps its side of the node that holds it: side 2 when it is
+  // that node's second pane, else side 1.
+  const CPaneSplitter* holder = view.FindSplitterOfPane(&pane);
+  const bool keepOnSide2 = holder && holder->GetSecondPane() == &pane;
+  result->SetBoolean(view.SplitPaneAt(&pane, orientation, ratio, keepOnSide2) != nullptr);
 }
 
 void Redraw(CEditWindow& window, ArgFrame*, ScriptValue*) {

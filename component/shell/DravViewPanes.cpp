@@ -412,23 +412,23 @@ CEditPane* CDravView::FindPaneOfScrollBar(HWND bar) const {
 
 // Splitters.
 
-CPaneSplitter* CDravView::SplitPane(CEditPane* pane) {
+CPaneSplitter* CDravView::SplitPane(CEditPane* pane, bool keepOnSide2) {
   if (!pane || layout_ != kLayoutNormal) return nullptr;
-  CEditPane* second = CreatePane(CEditPane::kKindEdit);
-  if (!second) return nullptr;
+  CEditPane* added = CreatePane(CEditPane::kKindEdit);
+  if (!added) return nullptr;
   CPaneSplitter* holder = FindSplitterOfPane(pane);
-  CPaneSplitter* splitter = NewSplitter(pane, second);
+  CPaneSplitter* splitter = keepOnSide2 ? NewSplitter(added, pane) : NewSplitter(pane, added);
   // A pane that a node holds already is split by a new node in its place.
   if (holder) holder->ReplacePaneWithNode(pane, splitter);
   return splitter;
 }
 
-CPaneSplitter* CDravView::SplitPaneAt(CEditPane* pane, int orientation, int percent) {
+CPaneSplitter* CDravView::SplitPaneAt(CEditPane* pane, int orientation, int percent,
+                                      bool keepOnSide2) {
   if (!pane || (orientation != 0 && orientation != 1)) return nullptr;
-  CPaneSplitter* splitter = SplitPane(pane);
+  CPaneSplitter* splitter = SplitPane(pane, keepOnSide2);
   if (!splitter) return nullptr;
-  CEditPane* second = splitter->GetSecondPane();
-  CopyPaneState(second, pane);
+  CopyPaneState(keepOnSide2 ? splitter->GetFirstPane() : splitter->GetSecondPane(), pane);
   if (m_hWnd) CreatePaneWindows();
   splitter->PrepareSplit(static_cast<int16_t>(orientation), pane->GetAreaRect());
   // The node may go again at once when the pane has no room for two.

@@ -124,6 +124,24 @@ TEST_F(EditWindowNavigationTest, SplitDividesAPaneAloneInItsView) {
   EXPECT_EQ(view->GetPaneAtIndex(0), activePane);
 }
 
+// A pane that is its node's second pane stays on side 2 of the node that
+// splits it; the new pane takes side 1.
+TEST_F(EditWindowNavigationTest, SplitKeepsASecondPaneOnSide2) {
+  // One above the other, the second pane with most of the room.
+  ASSERT_NE(view->SplitPaneAt(activePane, 1, 10), nullptr);
+  CEditPane* second = view->GetPaneAtIndex(1);
+  const ObjectRef other = Item(2);
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(second->GetSplitBesideHorizontal());
+  EXPECT_TRUE(CallForBool(other.get(), u"Split", {Short(1), Short(50)}));
+  ASSERT_EQ(view->GetPaneCount(), 3);
+  CPaneSplitter* node = view->FindSplitterOfPane(second);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->GetSecondPane(), second);
+  EXPECT_NE(node->GetFirstPane(), activePane);
+  EXPECT_EQ(view->FindSplitterOfPane(activePane)->GetFirstPane(), activePane);
+}
+
 TEST_F(EditWindowNavigationTest, SplitRefusesRatiosOutside10To90AndMode0KeepsOnlyThisPane) {
   CEditPane* second = SplitActivePane();
   const ObjectRef other = Item(2);
