@@ -361,12 +361,14 @@ class CDravView : public COleUtlView {
 
   // Splitters.
   // Splits off a new pane beside pane: a layout-0 pane and the splitter
-  // between them, pane on side 1 or, with keepOnSide2, on side 2; null when
-  // the pane cannot be made.
-  CPaneSplitter* SplitPane(CEditPane* pane, bool keepOnSide2 = false);
+  // between them; null when the pane cannot be made.
+  CPaneSplitter* SplitPane(CEditPane* pane);
   // Splits pane in orientation (0 side by side, 1 one above the other) at
   // percent of its area: the new pane copies its settings and gets its
-  // windows; null for another orientation or when no pane can be made.
+  // windows; null for another orientation, when no pane can be made or when
+  // the pane has no room for two. Pane stays on side 1, or with keepOnSide2
+  // on side 2 once the split stands (a split without room never costs pane
+  // its place).
   CPaneSplitter* SplitPaneAt(CEditPane* pane, int orientation, int percent,
                              bool keepOnSide2 = false);
   // The node of the splitter tree without a parent; null while unsplit.

@@ -412,12 +412,12 @@ CEditPane* CDravView::FindPaneOfScrollBar(HWND bar) const {
 
 // Splitters.
 
-CPaneSplitter* CDravView::SplitPane(CEditPane* pane, bool keepOnSide2) {
+CPaneSplitter* CDravView::SplitPane(CEditPane* pane) {
   if (!pane || layout_ != kLayoutNormal) return nullptr;
-  CEditPane* added = CreatePane(CEditPane::kKindEdit);
-  if (!added) return nullptr;
+  CEditPane* second = CreatePane(CEditPane::kKindEdit);
+  if (!second) return nullptr;
   CPaneSplitter* holder = FindSplitterOfPane(pane);
-  CPaneSplitter* splitter = keepOnSide2 ? NewSplitter(added, pane) : NewSplitter(pane, added);
+  CPaneSplitter* splitter = NewSplitter(pane, second);
   // A pane that a node holds already is split by a new node in its place.
   if (holder) holder->ReplacePaneWithNode(pane, splitter);
   return splitter;
@@ -426,14 +426,17 @@ CPaneSplitter* CDravView::SplitPane(CEditPane* pane, bool keepOnSide2) {
 CPaneSplitter* CDravView::SplitPaneAt(CEditPane* pane, int orientation, int percent,
                                       bool keepOnSide2) {
   if (!pane || (orientation != 0 && orientation != 1)) return nullptr;
-  CPaneSplitter* splitter = SplitPane(pane, keepOnSide2);
+  CPaneSplitter* splitter = SplitPane(pane);
   if (!splitter) return nullptr;
-  CopyPaneState(keepOnSide2 ? splitter->GetFirstPane() : splitter->GetSecondPane(), pane);
+  CEditPane* second = splitter->GetSecondPane();
+  CopyPaneState(second, pane);
   if (m_hWnd) CreatePaneWindows();
   splitter->PrepareSplit(static_cast<int16_t>(orientation), pane->GetAreaRect());
   // The node may go again at once when the pane has no room for two.
   splitter->SetSplitPercent(percent);
-  return GetSplitterIndex(splitter) >= 0 ? splitter : nullptr;
+  if (GetSplitterIndex(splitter) < 0) return nullptr;
+  if (keepOnSide2) splitter->SwapSides();
+  return splitter;
 }
 
 void CDravView::KeepLayoutObjectFor(CEditPane* pane) {

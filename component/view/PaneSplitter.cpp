@@ -1,5 +1,7 @@
 #include "PaneSplitter.h"
 
+#include <utility>
+
 #include "DravView.h"
 #include "EditPane.h"
 #include "RecordBuffer.h"
@@ -156,6 +158,11 @@ bool CPaneSplitter::ReplacePaneWithNode(CEditPane* pane, CPaneSplitter* node) {
   child->node = node;
   node->parent_ = this;
   return true;
+}
+
+void CPaneSplitter::SwapSides() {
+  std::swap(first_, second_);
+  Layout(rect_);
 }
 
 void CPaneSplitter::Forget(const CPaneSplitter* node) {

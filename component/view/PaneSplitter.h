@@ -92,6 +92,8 @@ class CPaneSplitter {
   // The view nests a new node where this node held pane (the node's
   // parent becomes this node); false when this node does not hold pane.
   bool ReplacePaneWithNode(CEditPane* pane, CPaneSplitter* node);
+  // The two children change sides; the split stays where it is.
+  void SwapSides();
   // The view lets go of node: links to it are cleared.
   void Forget(const CPaneSplitter* node);
   // Where this node held merged as a child, it now holds merged's first

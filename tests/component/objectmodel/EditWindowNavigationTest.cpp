@@ -142,6 +142,19 @@ TEST_F(EditWindowNavigationTest, SplitKeepsASecondPaneOnSide2) {
   EXPECT_EQ(view->FindSplitterOfPane(activePane)->GetFirstPane(), activePane);
 }
 
+// Without room for two panes the split does not stand, and the second pane
+// keeps its place and its edit window.
+TEST_F(EditWindowNavigationTest, ASecondPaneWithoutRoomForTwoStaysAsItIs) {
+  CEditPane* second = SplitActivePane();
+  const ObjectRef other = Item(2);
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(CallForBool(other.get(), u"Split", {Short(1), Short(50)}));
+  ASSERT_EQ(view->GetPaneCount(), 2);
+  EXPECT_EQ(view->GetPaneAtIndex(1), second);
+  OwnedScriptValue zoom;
+  EXPECT_EQ(Get(other.get(), u"Zoom", &zoom), 0);
+}
+
 TEST_F(EditWindowNavigationTest, SplitRefusesRatiosOutside10To90AndMode0KeepsOnlyThisPane) {
   CEditPane* second = SplitActivePane();
   const ObjectRef other = Item(2);
