@@ -22,6 +22,7 @@
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shared/Int32Range.h"
 
 namespace {
 
@@ -64,8 +65,6 @@ class ImmediateUpdateOn {
   int32_t kept_;
 };
 
-bool FitsTurtleCoordinate(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
-
 void PutTurtlePoint(uint8_t* record, int index, int64_t x, int64_t y) {
   shared::PutI32LE(record + kPointsAt + index * kPointBytes, static_cast<int32_t>(x));
   shared::PutI32LE(record + kPointsAt + index * kPointBytes + 4, static_cast<int32_t>(y));
@@ -95,7 +94,7 @@ void CMacroCommandSet::TurtleMove(bool forward) {
   const int64_t sign = forward ? 1 : -1;
   const int64_t x = from.x + sign * dx;
   const int64_t y = from.y + sign * dy;
-  if (!FitsTurtleCoordinate(x) || !FitsTurtleCoordinate(y)) Raise(kErrOutsideWorkArea);
+  if (!shared::FitsInt32(x) || !shared::FitsInt32(y)) Raise(kErrOutsideWorkArea);
   const FDMPOINT to{static_cast<int32_t>(x), static_cast<int32_t>(y)};
   MoveTurtleTo(to);
   if (turtlePenDown_ == 1) {

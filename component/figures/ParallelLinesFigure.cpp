@@ -13,6 +13,7 @@
 #include "SpecialFigurePieces.h"
 #include "UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
+#include "shared/Int32Range.h"
 
 using figures::SpecialFigureParameterBlock;
 
@@ -34,11 +35,10 @@ struct Offset {
   int64_t y;
 };
 Offset Sum(Offset a, Offset b) { return {a.x + b.x, a.y + b.y}; }
-bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 bool Shifted(FDMPOINT p, Offset by, FDMPOINT* out) {
   const int64_t x = p.x + by.x;
   const int64_t y = p.y + by.y;
-  if (!FitsInt32(x) || !FitsInt32(y)) return false;
+  if (!shared::FitsInt32(x) || !shared::FitsInt32(y)) return false;
   *out = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
   return true;
 }

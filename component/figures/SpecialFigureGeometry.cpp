@@ -2,19 +2,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "FigureRecordTool.h"
 #include "GeometryTypes.h"
 #include "SpecialFigure.h"
+#include "shared/Int32Range.h"
 
 namespace {
 
 constexpr double kParallelDeterminant = 0.0001;
-
-bool FitsInt32(double v) {
-  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
 
 // Quadrants numbered 1 (x >= 0, y >= 0), 2 (x >= 0, y < 0), 3 (x < 0,
 // y < 0), 4 (x < 0, y >= 0).
@@ -86,7 +82,7 @@ bool CSpecialFigure::IntersectLineEquations(const double first[3], const double 
   if (std::abs(determinant) <= kParallelDeterminant) return false;
   const double x = (first[1] * second[2] - second[1] * first[2]) / determinant;
   const double y = (second[0] * first[2] - first[0] * second[2]) / determinant;
-  if (!FitsInt32(x) || !FitsInt32(y)) return false;
+  if (!shared::FitsInt32(x) || !shared::FitsInt32(y)) return false;
   *out = {static_cast<int32_t>(std::trunc(x)), static_cast<int32_t>(std::trunc(y))};
   return true;
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
-#include <limits>
 #include <utility>
 
 #include "DravControlApp.h"
@@ -19,6 +18,7 @@
 #include "PaneSplitter.h"
 #include "SelectionManager.h"
 #include "bwpre/Value.h"
+#include "shared/Int32Range.h"
 #include "shared/ScriptString.h"
 
 namespace editwindow_members {
@@ -384,12 +384,6 @@ void Redraw(CEditWindow& window, ArgFrame*, ScriptValue*) {
   window.ConnectedPane().Invalidate(nullptr);
 }
 
-// Whether a macro's length, in document units, is a number an int32_t holds.
-static bool FitsInt32(double value) {
-  return value >= std::numeric_limits<int32_t>::min() &&
-         value <= std::numeric_limits<int32_t>::max();
-}
-
 // XMax and YMax are the width and height of the area, not its far corner; an
 // area reaching past the 32-bit range is ignored.
 void PartRedraw(CEditWindow& window, ArgFrame* frame, ScriptValue*) {
@@ -402,7 +396,7 @@ void PartRedraw(CEditWindow& window, ArgFrame* frame, ScriptValue*) {
   const int32_t top = document.FromUserY(frame->GetRealArg(2));
   const double widthUnits = frame->GetRealArg(3) * std::abs(document.GetUnitScaleX());
   const double heightUnits = frame->GetRealArg(4) * std::abs(document.GetUnitScaleY());
-  if (!FitsInt32(left + widthUnits) || !FitsInt32(top + heightUnits)) return;
+  if (!shared::FitsInt32(left + widthUnits) || !shared::FitsInt32(top + heightUnits)) return;
   pane.GoToPage(*slot);
   pane.InvalidateDocRect(left, top, static_cast<int32_t>(left + widthUnits),
                          static_cast<int32_t>(top + heightUnits));

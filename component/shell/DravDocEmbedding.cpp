@@ -20,6 +20,7 @@
 #include "bwpre/Errors.h"
 #include "com/ComApi.h"
 #include "com/Storage.h"
+#include "shared/Int32Range.h"
 #include "win/ByteOrder.h"
 #include "win/GlobalMemory.h"
 #include "zidu/Exceptions.h"
@@ -52,8 +53,6 @@ constexpr int kNativeScratchBackPages = 0;
 constexpr int kStoredExtentFields = 4;
 constexpr size_t kStoredRectBytes = 16;
 constexpr size_t kStoredWordBytes = 4;
-
-bool FitsInLong(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
 
 // Holds a global block's lock and frees the block.
 class OwnedGlobal {
@@ -218,8 +217,8 @@ bool CDravDoc::ReadWindowExtent(IStorage* storage, LONG extent[4], RECT* rect, L
                     win::ReadI32LE(r + 12)};
   // The document's size is the rectangle's: one too wide or too high for
   // 32 bits is damage, and the stream counts as unread.
-  whole = whole && FitsInLong(int64_t{stored.right} - stored.left) &&
-          FitsInLong(int64_t{stored.bottom} - stored.top);
+  whole = whole && shared::FitsInt32(int64_t{stored.right} - stored.left) &&
+          shared::FitsInt32(int64_t{stored.bottom} - stored.top);
   if (whole) {
     for (int i = 0; i < kStoredExtentFields; ++i) extent[i] = win::ReadI32LE(bytes + 4 * i);
     *rect = stored;
