@@ -299,8 +299,10 @@ class CDravView : public COleUtlView {
   void SetPageDisplayView(int32_t on) { variationView_ = on != 0; }
   // Follows a thumbnail of the layout display that shows another page than
   // the display's current one: the selection is hidden, the display makes
-  // the thumbnail its chosen and active pane and, except for the planes of
-  // layout mode 3, xbwChangePage is fired. True when the page changed.
+  // the thumbnail its chosen and active pane, reference-figure editing left
+  // on from before the display ends as SwitchReferenceView(false) ends it
+  // and, except for the planes of layout mode 3, xbwChangePage is fired.
+  // True when the page changed.
   bool SelectOverviewPane(CEditPane* pane);
   // Reports the exception a window procedure is handling (call it inside
   // the catch block) as a message handler's error and answers the
@@ -464,8 +466,9 @@ class CDravView : public COleUtlView {
   // 0 and not twice; it shows the special pane (kind 6) over the client
   // area with the embedded controls hidden, prohibits 0x202003B and gives
   // changes their own undo history. Ending it brings the panes, the active
-  // pane and the controls back and allows 0x202003B and 0x2020065. 1 when
-  // the view switched.
+  // pane and the controls back and allows 0x202003B and 0x2020065; when a
+  // layout mode was set meanwhile, the layout display stays with the pane
+  // active before the view as its companion. 1 when the view switched.
   int SwitchReferenceView(bool on, int figure);
   bool IsReferenceView() const { return referenceView_; }
   // The special pane's figure number; -1 outside the view.

@@ -133,6 +133,12 @@ bool CDravView::SelectOverviewPane(CEditPane* pane) {
   if (page == GetLayoutActivePage() + document->GetBackPageCount()) return false;
   if (CSelectionManager* selection = document->GetSelectionManager()) selection->HideSelection();
   display->Highlight(pane, CLayoutDisplay::kActiveHighlight);
+  // Reference-figure editing still on from before the layout display came
+  // up ends once the user turns to an ordinary page: the document would
+  // otherwise stay in reference-figure editing with its special pane gone
+  // from sight. It ends after the display has taken the thumbnail, so that
+  // the display keeps the page the user chose.
+  if (referenceView_) SwitchReferenceView(false, 0);
   if (layoutSubMode_ != CLayoutDisplay::kPlanes) {
     document->FireChangePage(page);
   }
@@ -174,16 +180,30 @@ int CDravView::SwitchReferenceView(bool on, int figure) {
   }
   if (!referenceView_) return 0;
   if (CSelectionManager* selection = document->GetSelectionManager()) selection->HideSelection();
-  for (POSITION p = GetFirstPanePosition(); p;) GetNextPane(p)->ShowWindow(SW_HIDE);
-  referenceView_ = false;
-  displayState_ = layoutSubMode_ != 0 ? kDisplayLayout : kDisplayPanes;
-  SetLayout(layoutSubMode_ != 0 ? kLayoutDisplay : kLayoutNormal);
-  for (POSITION p = GetFirstPanePosition(); p;) GetNextPane(p)->ShowWindow(SW_SHOW);
-  RearrangePanes();
-  if (paneBeforeReference_ && GetPaneIndex(paneBeforeReference_) >= 0) {
-    SetActivePane(paneBeforeReference_);
+  // The special pane is hidden whichever layout is shown: a layout mode set
+  // during the reference-figure view has put the thumbnails in its place.
+  for (POSITION p = paneLists_[kLayoutFigureStepping].GetHeadPosition(); p;) {
+    static_cast<CEditPane*>(paneLists_[kLayoutFigureStepping].GetNext(p))->ShowWindow(SW_HIDE);
   }
-  paneBeforeReference_ = nullptr;
+  referenceView_ = false;
+  CEditPane* before = std::exchange(paneBeforeReference_, nullptr);
+  if (before && GetPaneIndex(before) < 0) before = nullptr;
+  if (layoutSubMode_ != 0) {
+    // The layout display stays; its companion becomes the pane that was
+    // active before the reference-figure view, and it shows its
+    // thumbnails and makes its chosen one the active pane again.
+    displayState_ = kDisplayLayout;
+    SetLayout(kLayoutDisplay);
+    layoutDisplay_->ReplaceCompanionPane(before);
+    layoutDisplay_->Refresh();
+    RearrangePanes();
+  } else {
+    displayState_ = kDisplayPanes;
+    SetLayout(kLayoutNormal);
+    for (POSITION p = GetFirstPanePosition(); p;) GetNextPane(p)->ShowWindow(SW_SHOW);
+    RearrangePanes();
+    if (before) SetActivePane(before);
+  }
   SetReferenceEditFlag(0);
   document->SetReferenceEditMode(0);
   AllowOperation(kReferenceViewCode);

@@ -352,6 +352,16 @@ CEditPane* CLayoutDisplay::GetCompanionPane() const {
   return previousPane_;
 }
 
+void CLayoutDisplay::ReplaceCompanionPane(CEditPane* pane) {
+  previousPane_ = pane;
+  const CDravDoc* document = Document();
+  if (currentNormal_ != document->GetSpecialPageIndex()) return;
+  const int page = pane ? pane->GetCurrentPage() : 0;
+  const bool onNormalPage =
+      page >= document->GetFirstPageIndex() && page <= document->GetLastPageIndex();
+  SetCurrentNormalPage(onNormalPage ? page : document->GetFirstPageIndex());
+}
+
 void CLayoutDisplay::Suspend() {
   suspended_ = true;
   PaintLabels();

@@ -93,6 +93,11 @@ class CLayoutDisplay {
   // every page thumbnail takes (Refresh hands them out again). Null in the
   // other kinds and once that pane has gone.
   CEditPane* GetCompanionPane() const;
+  // Reference-figure editing ended while the display was up: the special
+  // pane it took for its companion gives way to pane (the pane that was
+  // active before that editing; may be null), and a chosen special page,
+  // which no thumbnail shows, to pane's normal page or else the first page.
+  void ReplaceCompanionPane(CEditPane* pane);
   // The view became inactive: until the next Refresh the labels and the
   // chosen thumbnail's frame are drawn in the inactive colours, whichever
   // view the application takes for its active one meanwhile.

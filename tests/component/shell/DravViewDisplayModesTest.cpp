@@ -380,6 +380,88 @@ TEST_F(DisplayModesTest, TheDisplayFollowsAThumbnailOfAnotherPage) {
   sink->Release();
 }
 
+// The first thumbnail shown of a page other than slot.
+CEditPane* ShownThumbnailNotOf(CLayoutDisplay* display, int slot) {
+  for (int i = 0; i < display->GetPaneCount(); ++i) {
+    CEditPane* thumbnail = display->GetPane(i);
+    if (IsWindowVisible(thumbnail->m_hWnd) && thumbnail->GetCurrentPage() != slot) return thumbnail;
+  }
+  return nullptr;
+}
+
+// Reference-figure editing started before the layout display: following a
+// thumbnail ends it as switching the view off does, and the layout display
+// stays with the pane of before the editing as its companion.
+TEST_F(DisplayModesTest, FollowingAThumbnailEndsReferenceEditingLeftFromBeforeTheDisplay) {
+  auto* sink = new InquirySink;
+  Connect(sink);
+  CEditPane* before = view->GetActivePane();
+  ASSERT_EQ(view->SwitchReferenceView(true, 2), 1);
+  CEditPane* special = view->GetActivePane();
+  ASSERT_EQ(special->GetType(), CEditPane::kKindFigureStepping);
+  view->SetLayoutSubMode(1);
+  ASSERT_EQ(view->GetDisplayState(), CDravView::kDisplayLayout);
+  ASSERT_TRUE(view->IsReferenceView());
+
+  CEditPane* thumbnail =
+      ShownThumbnailNotOf(view->GetLayoutDisplay(), view->GetLayoutActivePage() + Slot(0));
+  ASSERT_NE(thumbnail, nullptr);
+  const int page = thumbnail->GetCurrentPage() - Slot(0);
+  sink->pages.clear();
+  EXPECT_TRUE(view->SelectOverviewPane(thumbnail));
+
+  EXPECT_FALSE(view->IsReferenceView());
+  EXPECT_EQ(view->GetReferenceFigure(), -1);
+  EXPECT_EQ((*doc)->GetReferenceEditMode(), 0);
+  EXPECT_EQ((*doc)->GetSpecialPageView(), nullptr);
+  EXPECT_FALSE(view->IsCommandProhibited(0x202003B));
+  EXPECT_FALSE(IsWindowVisible(special->m_hWnd));
+  CUndoManager* undo = (*doc)->GetUndoManager();
+  EXPECT_EQ(undo->GetActiveList(), undo->GetMainList());
+  // The display keeps the page chosen.
+  EXPECT_EQ(view->GetDisplayState(), CDravView::kDisplayLayout);
+  EXPECT_EQ(view->GetLayout(), CDravView::kLayoutDisplay);
+  EXPECT_EQ(view->GetLayoutActivePage(), page);
+  EXPECT_EQ(view->GetActivePane(), thumbnail);
+  EXPECT_EQ(thumbnail->GetCurrentPage(), Slot(page));
+  EXPECT_EQ(sink->pages, std::vector<short>{static_cast<short>(page)});
+
+  // Back in the panes, the pane of before the editing shows that page.
+  view->SetLayoutSubMode(0);
+  EXPECT_EQ(view->GetActivePane(), before);
+  EXPECT_EQ(before->GetCurrentPage(), Slot(page));
+  EXPECT_TRUE(IsWindowVisible(before->m_hWnd));
+  EXPECT_FALSE(IsWindowVisible(special->m_hWnd));
+  sink->Release();
+}
+
+// Switching the reference-figure view off under the layout display hides
+// the special pane, keeps the display and chooses the page of the pane of
+// before the editing.
+TEST_F(DisplayModesTest, EndingReferenceEditingUnderTheLayoutDisplayKeepsTheDisplay) {
+  CEditPane* before = view->GetActivePane();
+  const int startSlot = before->GetCurrentPage();
+  ASSERT_EQ(view->SwitchReferenceView(true, 0), 1);
+  CEditPane* special = view->GetActivePane();
+  view->SetLayoutSubMode(1);
+  CLayoutDisplay* display = view->GetLayoutDisplay();
+  ASSERT_EQ(view->SwitchReferenceView(false, 0), 1);
+
+  EXPECT_EQ(view->GetDisplayState(), CDravView::kDisplayLayout);
+  EXPECT_EQ(view->GetLayout(), CDravView::kLayoutDisplay);
+  EXPECT_FALSE(IsWindowVisible(special->m_hWnd));
+  EXPECT_FALSE(IsWindowVisible(before->m_hWnd));
+  EXPECT_EQ(display->GetCurrentNormalPage(), startSlot);
+  EXPECT_EQ(view->GetLayoutActivePage(), startSlot - Slot(0));
+  ASSERT_NE(view->GetActivePane(), nullptr);
+  EXPECT_EQ(view->GetActivePane()->GetCurrentPage(), startSlot);
+  EXPECT_TRUE(IsWindowVisible(view->GetActivePane()->m_hWnd));
+
+  view->SetLayoutSubMode(0);
+  EXPECT_EQ(view->GetActivePane(), before);
+  EXPECT_EQ(before->GetCurrentPage(), startSlot);
+}
+
 TEST_F(DisplayModesTest, VerticalScrollingGoesToTheLayoutDisplay) {
   view->SetLayoutSubMode(1);
   CLayoutDisplay* display = view->GetLayoutDisplay();
