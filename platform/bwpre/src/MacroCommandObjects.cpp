@@ -48,9 +48,9 @@ int16_t TypeOf(const MacroArgValue* value) {
   }
 }
 
-// Text lengths are handed out in 16 bits: one past them is the largest
-// 16-bit value rather than a wrapped small or negative one, so a caller's
-// "too long" check still refuses it.
+// Text lengths and array counts are handed out in 16 bits: one past them
+// is the largest 16-bit value rather than a wrapped small or negative one,
+// so a caller's "too long" or "too many" check still refuses it.
 int16_t Saturated16(size_t n) {
   return static_cast<int16_t>(std::min<size_t>(n, std::numeric_limits<int16_t>::max()));
 }
@@ -233,7 +233,7 @@ IUnknown* MacroCommandArgs::GetInterface(int16_t i) {
 int16_t MacroCommandArgs::GetCount(int16_t i) {
   const MacroArgValue* value = At(i);
   const auto* array = value ? std::get_if<MacroArgValue::Array>(&value->value) : nullptr;
-  return array ? static_cast<int16_t>(array->size()) : 0;
+  return array ? Saturated16(array->size()) : 0;
 }
 
 int32_t MacroCommandArgs::IsMissing(int16_t i) { return At(i) ? 0 : 1; }

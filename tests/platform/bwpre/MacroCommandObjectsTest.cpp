@@ -121,6 +121,23 @@ TEST(MacroCommandArgs, TextLengthsPast16BitsStayLarge) {
   EXPECT_EQ(args->GetStringElementLength(2, 0), INT16_MAX);
 }
 
+// Array counts are 16-bit as well: an array past 16 bits counts as the
+// largest 16-bit value, so a caller's "too many elements" check refuses it
+// instead of taking a wrapped small or negative count.
+TEST(MacroCommandArgs, ArrayCountsPast16BitsStayLarge) {
+  using Array = MacroArgValue::Array;
+  const struct {
+    size_t elements;
+    int16_t count;
+  } cases[] = {{0, 0}, {3, 3}, {32767, INT16_MAX}, {32768, INT16_MAX}, {65537, INT16_MAX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.elements);
+    ComHeld<MacroCommandArgs> args(
+        new MacroCommandArgs({MacroArgValue(Array(c.elements, MacroArgValue(int32_t{1})))}));
+    EXPECT_EQ(args->GetCount(0), c.count);
+  }
+}
+
 TEST(MacroCommandResult, ResetEmptiesTheReturnValueAndTheArray) {
   ComHeld<MacroCommandResult> result(new MacroCommandResult);
   result->SetLong(4);
