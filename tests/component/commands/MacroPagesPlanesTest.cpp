@@ -406,7 +406,29 @@ TEST_F(MacroPagesTest, PerPagePlaneSettingsToggleAndReachTheHost) {
   EXPECT_EQ(hostSettings.size(), 1u);
 }
 
+// The edit region belongs to the program's one edit setup, which every
+// document and test shares: the test starts without one and gives back
+// what it found, whichever tests ran before and run after.
+class NoEditRegionWhileAlive {
+ public:
+  explicit NoEditRegionWhileAlive(CEditSetup* setup)
+      : setup_(setup), page_(setup->m_editPage), region_(setup->m_editRegion) {
+    constexpr int32_t kNone = CEditSetup::kUnplaced;
+    setup_->SetEditArea(page_, RECT{kNone, kNone, kNone, kNone});
+  }
+  ~NoEditRegionWhileAlive() { setup_->SetEditArea(page_, region_); }
+  NoEditRegionWhileAlive(const NoEditRegionWhileAlive&) = delete;
+  NoEditRegionWhileAlive& operator=(const NoEditRegionWhileAlive&) = delete;
+
+ private:
+  CEditSetup* setup_;
+  int16_t page_;
+  RECT region_;
+};
+
 TEST_F(MacroPagesTest, TheEditRegionIsKeptAndReadBack) {
+  ASSERT_NE(Doc()->GetEditSetup(), nullptr);
+  const NoEditRegionWhileAlive noRegion(Doc()->GetEditSetup());
   EXPECT_EQ(Run(383), 0x2020C14u) << "none set";
   auto* point = [&](double x, double y) {
     return commands->NewPointObject(POINT{Doc()->FromUserX(x), Doc()->FromUserY(y)});
