@@ -332,7 +332,9 @@ class MacroPaneCommandTest : public MacroActiveViewTest {
   }
 
   // Runs one command; the error code it raised, 0 for none. The result
-  // object stays readable until the next run.
+  // object stays readable until the next run. Objects At made stay the
+  // test's, which may pass them to several runs: it lets them go with
+  // ReleaseMade.
   uint32_t Run(int32_t number, std::vector<MacroArgValue> values = {}) {
     auto* args = new MacroCommandArgs(std::move(values));
     result_.reset(new MacroCommandResult);
