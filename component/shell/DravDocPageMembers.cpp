@@ -5,6 +5,7 @@
 // k - B; inside, background pages take slots 1 to B and the normal pages
 // slots B + 1 to B + N.
 #include <optional>
+#include <string>
 
 #include "AsLines.h"
 #include "DravDoc.h"
@@ -12,6 +13,7 @@
 #include "DravDocMemberSupport.h"
 #include "DravView.h"
 #include "EditPane.h"
+#include "FigureListEditor.h"
 #include "OleObjects.h"
 #include "Pages.h"
 #include "PlaneMasks.h"
@@ -19,6 +21,7 @@
 #include "ViewObjs.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
+#include "bwmisc32/MiscString.h"
 #include "shared/Binding.h"
 #include "shared/DocumentError.h"
 #include "shared/ScriptString.h"
@@ -28,6 +31,8 @@ namespace dravdoc_members {
 namespace {
 
 constexpr shared::DocumentErrorCode kErrInvalidArgument = 0x2020BE9;
+// A character of the system code page takes at most two bytes.
+constexpr size_t kMultiByteUnitBytes = 2;
 // The work-space lengths a document keeps: 0 to 48000 document units.
 constexpr double kMaxWorkSpaceLength = 48000;
 // FindFirstNonEmptyPage ranges.
@@ -398,28 +403,40 @@ void ChangeHWMM(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   doc.ChangePageSet(handles, pages, backPages);
 }
 
-// Least form: the view in reference-figure editing keeps no edited figure
-// number yet; without one the answer is -1 and a put changes nothing.
-void GetReferEditFigNumber(CDravDoc&, ArgFrame*, ScriptValue* result) {
+// The edited figure of the view that edits reference figures, counted from
+// 1 toward macros; -1 while no view edits them.
+void GetReferEditFigNumber(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
-  result->SetShort(-1);
+  const CDravView* view = doc.GetSpecialPageView();
+  result->SetShort(static_cast<int16_t>(view ? view->GetReferenceFigure() + 1 : -1));
 }
-void PutReferEditFigNumber(CDravDoc&, ArgFrame*, ScriptValue*) { ClearErrorState(); }
+void PutReferEditFigNumber(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  ClearErrorState();
+  const int16_t value = frame->GetShortArg(0);
+  if (CDravView* view = doc.GetSpecialPageView()) view->SetReferenceFigure(value - 1);
+}
 
 void GetEditedReferFig(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
   result->SetBoolean(doc.IsReferenceEditChanged());
 }
 
-// Least form: the reference-figure window and the name search of the
-// reference figures come with their editors; until then neither exists.
+// Least form: no reference-figure window is ever made, so none is open.
 void GetIsOpenReferWnd(CDravDoc&, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
   result->SetBoolean(false);
 }
-void IsExistSameNameRefer(CDravDoc&, ArgFrame*, ScriptValue* result) {
+// The list keeps its names as multibyte text, so the name is compared in
+// that code page.
+void IsExistSameNameRefer(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   ClearErrorState();
-  result->SetBoolean(false);
+  const std::u16string name = TextArg(frame, 0);
+  const int units = static_cast<int>(name.size());
+  std::string bytes(name.size() * kMultiByteUnitBytes + 1, '\0');
+  const int length = units == 0 ? 0
+                                : MiscWideToMultiByte(name.c_str(), units, bytes.data(),
+                                                      static_cast<int>(bytes.size()));
+  result->SetBoolean(CFigureListEditor(&doc).FindReferenceByName(bytes.data(), length) >= 0);
 }
 
 void Pages(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentMemberCalls.h"
 #include "DravView.h"
 #include "EditSetup.h"
 #include "FigureListEditor.h"
@@ -186,6 +187,37 @@ TEST_F(MacroReferenceFiguresTest, Command604NamesANewEntryByItsNumberWhenTheSetu
   ASSERT_EQ(Run(99, {}), 0u);
   EXPECT_EQ(Doc()->GetReferenceEditMode(), 0);
   EXPECT_EQ(Run(99, {}), 0x2020C11u);
+}
+
+TEST_F(MacroReferenceFiguresTest, TheDocumentMembersReadTheEditedFigureAndFindNames) {
+  using membercalls::Call;
+  Register(2);
+  shared::OwnedScriptValue value;
+  ASSERT_EQ(Call(Doc(), u"ReferEditFigNumber", kSprInvokeGet, {}, &value), 0);
+  EXPECT_EQ(value.ToLong(), -1) << "no view edits reference figures";
+  shared::OwnedScriptValue none;
+  EXPECT_EQ(Call(Doc(), u"ReferEditFigNumber", kSprInvokePut, {membercalls::S(2)}, &none), 0)
+      << "a put without an editing view changes nothing";
+
+  ASSERT_EQ(view->SwitchReferenceView(true, 1), 1);
+  ASSERT_EQ(Call(Doc(), u"ReferEditFigNumber", kSprInvokeGet, {}, &value), 0);
+  EXPECT_EQ(value.ToLong(), 2) << "figure 1 counted from 1";
+  ASSERT_EQ(Call(Doc(), u"ReferEditFigNumber", kSprInvokePut, {membercalls::S(1)}, &none), 0);
+  EXPECT_EQ(view->GetReferenceFigure(), 0);
+  ASSERT_EQ(Call(Doc(), u"ReferEditFigNumber", kSprInvokeGet, {}, &value), 0);
+  EXPECT_EQ(value.ToLong(), 1);
+  ASSERT_EQ(view->SwitchReferenceView(false, 0), 1);
+
+  const struct {
+    const char16_t* name;
+    bool found;
+  } cases[] = {{u"R2", true}, {u"R1", true}, {u"R3", false}, {u"r1", false}, {u"", false}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(
+        Call(Doc(), u"IsExistSameNameRefer", kSprInvokeMethod, {membercalls::T(c.name)}, &value),
+        0);
+    EXPECT_EQ(value.ToLong() != 0, c.found) << std::u16string(c.name).size();
+  }
 }
 
 TEST_F(MacroReferenceFiguresTest, RenamingAndDeletingNotifyTheCoreButMovingOneEntryDoesNot) {
