@@ -5,12 +5,12 @@
 #include <string>
 
 #include "DocFileLayer.h"
+#include "DocumentInformation.h"
 #include "DravDoc.h"
 #include "DravDocFile.h"
 #include "MacroCommandSet.h"
 #include "bwdoc/DocProp.h"
 #include "bwpre/MacroCommandObjects.h"
-#include "bwpre/TimeAndText.h"
 #include "shared/DocumentError.h"
 
 namespace {
@@ -21,28 +21,7 @@ constexpr int kPropertiesForWriting = 2;
 constexpr int kPropertiesForReading = 0;
 constexpr int kOpenFlag = 1;
 constexpr int kLastWritableResult = 2;
-constexpr int kSecondsPerMinute = 60;
-constexpr int kSecondsPerHour = 3600;
-constexpr int kSecondsPerDay = 86400;
 
-// The items of the information, in order, and the library item each reads.
-enum class InfoKind { kText, kDate, kTime, kNumber, kDuration };
-struct InfoItem {
-  const char16_t* name;
-  InfoKind kind;
-  int item;
-};
-constexpr InfoItem kInformationItems[] = {
-    {u"ファイル名", InfoKind::kText, 29},   {u"ディレクトリ名", InfoKind::kText, 32},
-    {u"作成者", InfoKind::kText, 8},        {u"作成日付", InfoKind::kDate, 10},
-    {u"作成時刻", InfoKind::kTime, 10},     {u"見出し", InfoKind::kText, 9},
-    {u"キーワード", InfoKind::kText, 24},   {u"前回更新者", InfoKind::kText, 27},
-    {u"前回更新日付", InfoKind::kDate, 28}, {u"前回更新時刻", InfoKind::kTime, 28},
-    {u"更新回数", InfoKind::kNumber, 33},   {u"総編集時間", InfoKind::kDuration, 12},
-    {u"前回印刷日付", InfoKind::kDate, 26}, {u"前回印刷時刻", InfoKind::kTime, 26},
-    {u"用紙サイズ", InfoKind::kText, 31},   {u"総ページ数", InfoKind::kNumber, 30},
-    {u"現在編集者", InfoKind::kText, 11},
-};
 // The items 182 writes: title, keywords and current editor (each the
 // item 342 reads back).
 struct WritableItem {
@@ -51,16 +30,6 @@ struct WritableItem {
 };
 constexpr WritableItem kWritableItems[] = {
     {u"見出し", 9}, {u"キーワード", 24}, {u"現在編集者", 11}};
-
-std::u16string Utf16Decimal(int64_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
-
-std::u16string DateText(const DocPropDate& date) {
-  auto two = [](int v) { return std::u16string(v < 10 ? u"0" : u"") + Utf16Decimal(v); };
-  return Utf16Decimal(date.year) + u"/" + two(date.month) + u"/" + two(date.day);
-}
 
 // A property object opened on a file for one command, closed and freed
 // when the command ends.
@@ -156,42 +125,9 @@ void CMacroCommandSet::GetDocumentInformation() {
     properties = opened->Get();
   }
   int32_t k = 1;
-  for (const InfoItem& item : kInformationItems) {
+  for (const DocumentInformationItem& item : kDocumentInformationItems) {
     std::u16string value;
-    int answer = 0;
-    switch (item.kind) {
-      case InfoKind::kText:
-        answer = DocPropGetText(properties, item.item, &value);
-        break;
-      case InfoKind::kDate:
-      case InfoKind::kTime: {
-        DocPropDate date;
-        answer = DocPropGetDate(properties, item.item, &date);
-        if (answer == 0) {
-          value = item.kind == InfoKind::kDate
-                      ? DateText(date)
-                      : SprTimeText(date.hour * kSecondsPerHour + date.minute * kSecondsPerMinute +
-                                    date.second);
-        }
-        break;
-      }
-      case InfoKind::kNumber: {
-        int64_t number = 0;
-        answer = DocPropGetNumber(properties, item.item, &number);
-        if (answer == 0) value = Utf16Decimal(number);
-        break;
-      }
-      case InfoKind::kDuration: {
-        DocPropDuration d;
-        answer = DocPropGetDuration(properties, item.item, &d);
-        if (answer == 0) {
-          value = Utf16Decimal(
-              static_cast<int64_t>(d.seconds) + int64_t{kSecondsPerMinute} * d.minutes +
-              int64_t{kSecondsPerHour} * d.hours + int64_t{kSecondsPerDay} * d.days);
-        }
-        break;
-      }
-    }
+    const int answer = ReadDocumentInformationItem(properties, item, &value);
     if (answer != 0 && answer != kDocPropNotPresent) Raise(kErrNoTarget);
     const MacroSubscript nameAt[] = {k, 1};
     const MacroSubscript valueAt[] = {k, 2};

@@ -25,6 +25,7 @@
 #include "ClipDocument.h"
 #include "CommandMethodContext.h"
 #include "CuttingDocument.h"
+#include "DocFileInfo.h"
 #include "DocFileTool.h"
 #include "DocumentMacroCommands.h"
 #include "DocumentState.h"
@@ -625,6 +626,9 @@ class CDravDoc : public COleUtlDoc,
   // when one exists) and prohibits leaving the mode's operation; any other
   // value frees it and prohibits entering.
   void SetFigureEditExecution(int32_t value);
+  // The execution mode in which the document edits a figure for another
+  // program's document and is named after that document.
+  static constexpr int32_t kFigureEditForClient = 1;
   int32_t GetFigureEditExecution() const { return figureEditExecution_; }
   const FigureEditRecord* GetFigureEditRecord() const { return figureEdit_.get(); }
   FigureEditRecord* GetFigureEditRecord() { return figureEdit_.get(); }
@@ -1019,11 +1023,24 @@ class CDravDoc : public COleUtlDoc,
   // CF_METAFILEPICT and the OLE control base's embed-source and
   // embedded-object formats are offered for delayed rendering, and the
   // object descriptor of the region's page item is cached. With link set
-  // and outside the figure-edit execution, the link-source format is
-  // offered too, the region's item name becomes the link name and its
-  // link-source descriptor is cached. Answers whether the last descriptor
-  // was cached (0 without a data source).
+  // and outside the figure-edit execution, when the document-file
+  // information does not forbid links, the link-source format is offered,
+  // the region's item name becomes the link name and its link-source
+  // descriptor is cached. Answers whether the last descriptor was cached
+  // (0 without a data source).
   int OfferSelectionData(COleDataSource* source, const FDMRECT& region, int link);
+
+  // The texts the document shows of its file (DravDocFileInfo.cpp), read
+  // through its document-file information.
+  CDocFileInfo GetFileInfo();
+  // The title the OLE control base shows: the information's title.
+  void GetTitleForContainer(CString& title) override;
+  // The title of the server items: in figure-edit execution mode 1 the
+  // client document's drawing ("name" + "の" + "図面"), as an in-place server
+  // "図面", otherwise the information's first item (empty when unread).
+  void GetItemTitleText(CString& title);
+  // The information's sixth item, the heading; empty when unread.
+  void GetInfoItem6Text(CString& text);
 
   // Pane services (PaneServices.cpp): the document's requests to redraw,
   // invalidate and update the panes of its views (every view in the order

@@ -32,7 +32,7 @@ int CDravDoc::OfferSelectionData(COleDataSource* source, const FDMRECT& region, 
     if (descriptor) source->CacheGlobalData(format, descriptor);
   };
   cacheDescriptor(m_cfObjectDescriptor, FormatPageItemName(rect));
-  if (link && figureEditExecution_ == 0) {
+  if (link && figureEditExecution_ == 0 && !GetFileInfo().AreLinksForbidden()) {
     source->DelayRenderData(m_cfLinkSource);
     linkItemName_ = FormatRegionItemName(rect);
     cacheDescriptor(m_cfLinkSourceDescriptor, linkItemName_);

@@ -325,10 +325,7 @@ void GetInformation(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
 
 void GetPath(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
-  CDravDocFile* file = doc.GetFile();
-  std::u16string path = file ? file->FullName() : std::u16string();
-  const size_t slash = path.find_last_of(u'\\');
-  ReturnText(result, slash == std::u16string::npos ? std::u16string() : path.substr(0, slash));
+  ReturnText(result, doc.GetFileInfo().GetPath());
 }
 
 void GetTitle(CDravDoc&, ArgFrame*, ScriptValue* result) {

@@ -417,7 +417,7 @@ void CDravDoc::GetFullNameMember(ArgFrame*, ScriptValue* result) {
 void CDravDoc::GetNameMember(ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(this);
   if (figureEditExecution_ == 1 && figureEdit_) {
-    ReturnText(result, FigureEditClientName(*figureEdit_) + u"の図面");
+    ReturnText(result, FigureEditDrawingTitle(FigureEditClientName(*figureEdit_)));
     return;
   }
   ReturnText(result, file_ ? file_->Name() : std::u16string());

@@ -28,6 +28,7 @@
 #include "SlideSetup.h"
 #include "UndoManager.h"
 #include "bwfdm/FdmStore.h"
+#include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 

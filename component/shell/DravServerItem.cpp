@@ -155,6 +155,14 @@ HRESULT CDravServerItem::RenderData(const FORMATETC* format, STGMEDIUM* medium) 
   return COleUtlServerItem::RenderData(format, medium);
 }
 
+void CDravServerItem::GetItemTitle(CString& title) {
+  if (document_) {
+    document_->GetItemTitleText(title);
+  } else {
+    title.Empty();
+  }
+}
+
 HRESULT CDravServerItem::DoVerb(LONG verb) {
   // Every verb but hide starts from a hidden item; hide must still see that
   // the item is shown, or it would never take the item out of view.

@@ -48,6 +48,8 @@ class CDravServerItem : public COleUtlServerItem {
   // RenderPicture; other formats go to the base. E_FAIL otherwise.
   HRESULT RenderData(const FORMATETC* format, STGMEDIUM* medium) override;
   HRESULT DoVerb(LONG verb) override;
+  // The document's title for its server items (CDravDoc::GetItemTitleText).
+  void GetItemTitle(CString& title) override;
   void Show();
   void Hide();
 

@@ -32,9 +32,8 @@ constexpr int kFreshSelection = 1;
 constexpr int kInputModeKeepsSelection = 99;
 // Posted to the view after an activation (selection feedback renewed).
 constexpr WPARAM kCommandAfterActivation = 32781;
-// The container's name and the title of a document-less item.
+// The container's name.
 constexpr char16_t kContainerApplication[] = u"Dravik１１";
-constexpr char16_t kUntitledDocument[] = u"図面";
 
 // The view's embedded-controls word while an item's UI activation ended.
 int32_t savedControlsWord = 0;
@@ -127,12 +126,15 @@ void AspectChanged(COleUtlItem* item, CDravDoc& document) {
   document.SetModified();
 }
 
-// The title the document shows to the objects it holds.
-// Least form: the document file's name, until the document files give the
-// summary title.
+// The title the document shows to the objects it holds: the client
+// document's drawing while it edits a figure for that document, else the
+// title its document information keeps (empty when unread).
 std::u16string GetDocumentTitle(CDravDoc& document) {
-  const CDravDocFile* file = document.GetFile();
-  return file ? file->Name() : std::u16string();
+  const FigureEditRecord* figureEdit = document.GetFigureEditRecord();
+  if (document.GetFigureEditExecution() == CDravDoc::kFigureEditForClient && figureEdit) {
+    return FigureEditDrawingTitle(FigureEditClientName(*figureEdit));
+  }
+  return document.GetFileInfo().GetTextItem(CDocFileInfo::kTitleItem);
 }
 
 }  // namespace
@@ -282,7 +284,7 @@ void SetOleItemHostNames(COleUtlItem* item) {
     return;
   }
   CDravDoc* document = OleUtlGetDocument(item);
-  const std::u16string title = document ? GetDocumentTitle(*document) : kUntitledDocument;
+  const std::u16string title = document ? GetDocumentTitle(*document) : CDocFileInfo::kDrawingTitle;
   ole->SetHostNames(kContainerApplication, title.c_str());
   ole->Release();
 }

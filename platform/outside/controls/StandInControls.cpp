@@ -132,8 +132,9 @@ class Control final : public IOleObject,
     if (site_) site_->AddRef();
     return S_OK;
   }
-  HRESULT SetHostNames(LPCOLESTR app, LPCOLESTR) override {
+  HRESULT SetHostNames(LPCOLESTR app, LPCOLESTR object) override {
     hostApplication_ = app ? app : u"";
+    hostObject_ = object ? object : u"";
     return S_OK;
   }
   HRESULT Close(DWORD) override {
@@ -306,6 +307,7 @@ class Control final : public IOleObject,
   }
   ULONG EventSinkCount() override { return static_cast<ULONG>(events_.ConnectionCount()); }
   std::u16string HostApplication() override { return hostApplication_; }
+  std::u16string HostObject() override { return hostObject_; }
   LONG LastVerb() override { return lastVerb_; }
   ULONG PreparedCount() override { return prepared_; }
   HRESULT GetProperty(LPCOLESTR name, VARIANT* value) override {
@@ -344,6 +346,7 @@ class Control final : public IOleObject,
   IOleClientSite* site_ = nullptr;
   SIZE extent_{kStandInControlExtent, kStandInControlExtent};
   std::u16string hostApplication_;
+  std::u16string hostObject_;
   LONG lastVerb_ = kStandInNoVerb;
   ULONG prepared_ = 0;
   bool dirty_ = false;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "PassThroughStorage.h"
 #include "ViewFixture.h"
+#include "com/DataObject.h"
 #include "com/Persist.h"
 #include "com/Storage.h"
 #include "shared/ByteOrder.h"
@@ -61,6 +63,22 @@ inline void PutStream(IStorage* storage, const char16_t* name, const std::vector
   ULONG written = 0;
   ASSERT_EQ(stream->Write(bytes.data(), ULONG(bytes.size()), &written), S_OK);
   stream->Release();
+}
+
+// The source of copy that follows an object descriptor in its block.
+inline std::u16string ObjectDescriptorSource(HGLOBAL block) {
+  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+  if (!bytes) return {};
+  OBJECTDESCRIPTOR descriptor{};
+  std::memcpy(&descriptor, bytes, sizeof descriptor);
+  std::u16string text;
+  if (descriptor.dwSrcOfCopy) {
+    for (const uint8_t* at = bytes + descriptor.dwSrcOfCopy; at[0] || at[1]; at += 2) {
+      text.push_back(static_cast<char16_t>(at[0] | at[1] << 8));
+    }
+  }
+  GlobalUnlock(block);
+  return text;
 }
 
 // A 32-byte line record of plane A from (x1, y1) to (x2, y2) in colour

@@ -246,16 +246,7 @@ std::u16string DescriptorSource(IDataObject* data, CLIPFORMAT format) {
   FORMATETC request{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
   STGMEDIUM medium{};
   if (data->GetData(&request, &medium) != S_OK) return u"";
-  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(medium.hGlobal));
-  OBJECTDESCRIPTOR descriptor{};
-  std::memcpy(&descriptor, bytes, sizeof descriptor);
-  std::u16string text;
-  if (descriptor.dwSrcOfCopy) {
-    for (const uint8_t* at = bytes + descriptor.dwSrcOfCopy; at[0] || at[1]; at += 2) {
-      text.push_back(static_cast<char16_t>(at[0] | at[1] << 8));
-    }
-  }
-  GlobalUnlock(medium.hGlobal);
+  const std::u16string text = ObjectDescriptorSource(medium.hGlobal);
   ReleaseStgMedium(&medium);
   return text;
 }
@@ -264,22 +255,35 @@ TEST_F(ItemNameTest, SelectionDataOffersPicturesObjectFormatsAndTheItemDescripto
   ASSERT_EQ(activePane->SetCurrentPage(2), 1);
   const FDMRECT region{-16384, -16384, -15384, -15884};
   CDravDoc* d = doc->get();
-  for (int link : {0, 1}) {
-    SCOPED_TRACE(link);
+  // Links are offered when asked for, and only for a document with a file:
+  // a new one cannot be named by a link.
+  struct Case {
+    int link;
+    bool isNew;
+    bool linkOffered;
+  };
+  const Case cases[] = {{1, true, false}, {0, false, false}, {1, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "link " << c.link << ", new " << c.isNew);
+    d->GetFile()->State().Set(CDocumentFileState::kIsNew, c.isNew);
     auto* source = new COleDataSource;
-    EXPECT_EQ(d->OfferSelectionData(source, region, link), 1);
+    EXPECT_EQ(d->OfferSelectionData(source, region, c.link), 1);
     IDataObject* data = nullptr;
     source->ExternalQueryInterface(&IID_IDataObject, reinterpret_cast<void**>(&data));
     ASSERT_NE(data, nullptr);
     std::vector<CLIPFORMAT> expected{CF_DIB, CF_METAFILEPICT, d->m_cfEmbedSource,
                                      d->m_cfEmbeddedObject, d->m_cfObjectDescriptor};
-    if (link) expected.insert(expected.end(), {d->m_cfLinkSource, d->m_cfLinkSourceDescriptor});
+    if (c.linkOffered) {
+      expected.insert(expected.end(), {d->m_cfLinkSource, d->m_cfLinkSourceDescriptor});
+    }
     EXPECT_EQ(OfferedFormats(data), expected);
     EXPECT_EQ(DescriptorSource(data, d->m_cfObjectDescriptor), u"B002!00000 00000 003E8 001F4");
-    if (link) {
+    if (c.linkOffered) {
       EXPECT_EQ(DescriptorSource(data, d->m_cfLinkSourceDescriptor),
                 u"B002!00000 00000 003E8 001F4");
       EXPECT_EQ(d->GetLinkItemName(), "B002!00000 00000 003E8 001F4");
+    } else {
+      EXPECT_EQ(d->GetLinkItemName(), "") << "no link name offered yet";
     }
     data->Release();
     source->InternalRelease();

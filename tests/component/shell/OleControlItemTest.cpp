@@ -66,6 +66,31 @@ TEST_F(OleControlItem, InsertedControlsAreSetUpConnectedAndKnowTheirFrameKinds) 
   }
 }
 
+// A control learns the document's title as its container object: the
+// title the document-property library keeps, or the client document's
+// drawing while the document edits a figure for it.
+TEST_F(OleControlItem, TheControlIsToldTheDocumentsTitle) {
+  constexpr int kLibraryTitle = 29;
+  ASSERT_EQ(DocPropSetText(doc().GetFile()->GetDocumentProperties(), kLibraryTitle, u"plan.BDD"),
+            0);
+  struct Case {
+    bool figureEdit;
+    const char16_t* title;
+  };
+  const Case cases[] = {{false, u"plan.BDD"}, {true, u"Hollen文書１の図面"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.figureEdit);
+    doc().SetFigureEditExecution(c.figureEdit ? CDravDoc::kFigureEditForClient : 0);
+    CDravOcxItem* item = Insert(u"BW.Chart.1");
+    ASSERT_NE(item, nullptr);
+    IStandInControl* control = ControlOf(item);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->HostApplication(), u"Dravik１１");
+    EXPECT_EQ(control->HostObject(), c.title);
+    control->Release();
+  }
+}
+
 // The item's sinks go with it: the control fires into no freed item.
 TEST_F(OleControlItem, ADeletedItemLeavesTheControlWithoutSinks) {
   CDravOcxItem* item = Insert(u"BW.Chart.1");

@@ -4,6 +4,12 @@
 
 IMPLEMENT_DYNAMIC(COleUtlServerItem, CCmdTarget)
 
+namespace {
+
+constexpr LONG kWholeObject = -1;
+
+}  // namespace
+
 COleUtlServerItem::COleUtlServerItem(COleUtlDoc* document) : m_pDocument(document) {
   if (m_pDocument) m_pDocument->m_serverItems.AddTail(this);
 }
@@ -15,7 +21,30 @@ COleUtlServerItem::~COleUtlServerItem() {
 }
 
 HRESULT COleUtlServerItem::QueryGetData(const FORMATETC*) { return DV_E_FORMATETC; }
-HRESULT COleUtlServerItem::RenderData(const FORMATETC*, STGMEDIUM*) { return DV_E_FORMATETC; }
+HRESULT COleUtlServerItem::RenderData(const FORMATETC* format, STGMEDIUM* medium) {
+  if (!format || !medium || !m_pDocument || format->lindex != kWholeObject ||
+      !(format->tymed & TYMED_HGLOBAL) ||
+      (format->cfFormat != m_pDocument->m_cfObjectDescriptor &&
+       format->cfFormat != m_pDocument->m_cfLinkSourceDescriptor)) {
+    return DV_E_FORMATETC;
+  }
+  CString title;
+  GetItemTitle(title);
+  HGLOBAL descriptor = m_pDocument->MakeItemDescriptor(title);
+  if (!descriptor) return E_OUTOFMEMORY;
+  medium->tymed = TYMED_HGLOBAL;
+  medium->hGlobal = descriptor;
+  medium->pUnkForRelease = nullptr;
+  return S_OK;
+}
+
+void COleUtlServerItem::GetItemTitle(CString& title) {
+  if (m_pDocument) {
+    m_pDocument->GetTitleForContainer(title);
+  } else {
+    title.Empty();
+  }
+}
 HRESULT COleUtlServerItem::SetExtent(DWORD, SIZE*) { return E_NOTIMPL; }
 HRESULT COleUtlServerItem::GetExtent(DWORD, SIZE*) { return E_NOTIMPL; }
 HRESULT COleUtlServerItem::DoVerb(LONG) { return OLEOBJ_S_INVALIDVERB; }

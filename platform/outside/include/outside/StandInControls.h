@@ -51,6 +51,7 @@ struct IStandInControl : IUnknown {
   // while it gave none); the number of times the picture control was
   // readied for a save (place 25 with 1).
   virtual std::u16string HostApplication() = 0;
+  virtual std::u16string HostObject() = 0;
   virtual LONG LastVerb() = 0;
   virtual ULONG PreparedCount() = 0;
   // A property the container stored by name (any name a control is given

@@ -3,6 +3,7 @@
 // ambient reads and conversions, clipboard formats, the automation error.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,7 +47,9 @@ class CPlainDoc : public COleUtlDoc {
  public:
   int viewsMade = 0;
   std::vector<std::string>* viewLog = nullptr;
+  std::u16string title;
   void Fire(DISPID id, const char* types, auto... args) { FireEvent(id, types, args...); }
+  void GetTitleForContainer(CString& out) override { out = CString(title); }
 
  protected:
   COleUtlView* CreateEditView() override {
@@ -532,4 +535,68 @@ TEST_F(OleUtlDocTest, TheStepGoesToTheCurrentStepObject) {
   EXPECT_EQ(doc->RunBaseStepAndSave(7, 9), S_FALSE);
   EXPECT_EQ(step.args, (std::vector<std::pair<WPARAM, LPARAM>>{{7, 9}}));
   EXPECT_EQ(doc->SetCurrentStepObject(nullptr), &step);
+}
+
+// A server item with a title of its own.
+class CTitledItem : public COleUtlServerItem {
+ public:
+  using COleUtlServerItem::COleUtlServerItem;
+  void GetItemTitle(CString& title) override { title = CString(u"項目"); }
+};
+
+// The source of copy that follows an object descriptor in its block.
+std::u16string DescriptorSourceOfCopy(HGLOBAL block) {
+  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+  OBJECTDESCRIPTOR descriptor{};
+  std::memcpy(&descriptor, bytes, sizeof descriptor);
+  std::u16string text;
+  for (const uint8_t* at = bytes + descriptor.dwSrcOfCopy; at[0] || at[1]; at += 2) {
+    text.push_back(static_cast<char16_t>(at[0] | at[1] << 8));
+  }
+  GlobalUnlock(block);
+  return text;
+}
+
+// A container asking an item for its descriptors learns the item's title:
+// by default the one its document shows.
+TEST_F(OleUtlDocTest, AServerItemsDescriptorsCarryItsTitle) {
+  doc->title = u"計画図";
+  COleUtlServerItem* plain = new COleUtlServerItem(doc);
+  COleUtlServerItem* titled = new CTitledItem(doc);
+  const std::pair<COleUtlServerItem*, std::u16string> items[] = {{plain, u"計画図"},
+                                                                 {titled, u"項目"}};
+  for (const auto& [item, title] : items) {
+    for (WORD format : {doc->m_cfObjectDescriptor, doc->m_cfLinkSourceDescriptor}) {
+      SCOPED_TRACE(testing::Message() << format);
+      FORMATETC request{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+      STGMEDIUM medium{};
+      ASSERT_EQ(item->RenderData(&request, &medium), S_OK);
+      EXPECT_EQ(medium.tymed, static_cast<DWORD>(TYMED_HGLOBAL));
+      EXPECT_EQ(medium.pUnkForRelease, nullptr);
+      EXPECT_EQ(DescriptorSourceOfCopy(medium.hGlobal), title);
+      ReleaseStgMedium(&medium);
+    }
+  }
+  // Only the whole object, in global memory, and only the descriptors.
+  const FORMATETC refused[] = {
+      {doc->m_cfObjectDescriptor, nullptr, DVASPECT_CONTENT, 0, TYMED_HGLOBAL},
+      {doc->m_cfObjectDescriptor, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTREAM},
+      {doc->m_cfEmbedSource, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL},
+  };
+  for (const FORMATETC& request : refused) {
+    STGMEDIUM medium{};
+    EXPECT_EQ(plain->RenderData(&request, &medium), DV_E_FORMATETC);
+    EXPECT_EQ(medium.hGlobal, nullptr);
+  }
+}
+
+// An item its document let go has no title.
+TEST(OleUtlServerItemTest, AnItemWithoutADocumentHasNoTitleAndRendersNothing) {
+  COleUtlServerItem item(nullptr);
+  CString title(u"old");
+  item.GetItemTitle(title);
+  EXPECT_TRUE(title.IsEmpty());
+  FORMATETC request{1, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  EXPECT_EQ(item.RenderData(&request, &medium), DV_E_FORMATETC);
 }

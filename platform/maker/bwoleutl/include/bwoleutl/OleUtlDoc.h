@@ -48,6 +48,7 @@
 #include "zidu/CmdTarget.h"
 #include "zidu/Collections.h"
 #include "zidu/Exceptions.h"
+#include "zidu/ZString.h"
 
 class COleUtlServerItem;
 class COleUtlView;
@@ -153,6 +154,9 @@ class COleUtlDoc : public CCmdTarget {
   // The two-argument step: the current step object handles it; E_FAIL when
   // the slot is empty.
   virtual HRESULT RunBaseStepAndSave(WPARAM first, LPARAM second);
+
+  // The title the document shows to its container; empty by default.
+  virtual void GetTitleForContainer(CString& title) { title.Empty(); }
 
   // The moniker that names the whole object (its site's full moniker), with
   // a reference for the caller; null when the site names none.

@@ -6,12 +6,14 @@
 // This is the least form the documents built on COleUtlDoc need: an item
 // joins its document's list of server items when it is made and leaves it
 // when destroyed; data requests, extents and verbs go to the virtual
-// operations below, whose defaults refuse. The document makes its items
-// through its item-creation hook (COleUtlDoc::CreateServerItem).
+// operations below, whose defaults refuse all but the descriptors. The
+// document makes its items through its item-creation hook
+// (COleUtlDoc::CreateServerItem).
 #pragma once
 
 #include "com/DataObject.h"
 #include "zidu/CmdTarget.h"
+#include "zidu/ZString.h"
 
 class COleUtlDoc;
 
@@ -30,8 +32,16 @@ class COleUtlServerItem : public CCmdTarget {
 
   // S_OK when the item renders the format; DV_E_FORMATETC by default.
   virtual HRESULT QueryGetData(const FORMATETC* format);
-  // Fills the medium; DV_E_FORMATETC by default.
+  // Fills the medium. By default only the object and link source
+  // descriptors of the whole object (index -1) in global memory: the
+  // document's descriptor (COleUtlDoc::MakeItemDescriptor) with the item's
+  // title as its source of copy, which is how a container learns the
+  // item's name; E_OUTOFMEMORY when no block can be made; DV_E_FORMATETC
+  // for anything else.
   virtual HRESULT RenderData(const FORMATETC* format, STGMEDIUM* medium);
+  // The item's title; by default the title its document shows
+  // (COleUtlDoc::GetTitleForContainer).
+  virtual void GetItemTitle(CString& title);
   // Extents in HIMETRIC; E_NOTIMPL by default.
   virtual HRESULT SetExtent(DWORD aspect, SIZE* size);
   virtual HRESULT GetExtent(DWORD aspect, SIZE* size);
