@@ -17,6 +17,7 @@
 
 #include "HeldObject.h"
 #include "OleObjects.h"
+#include "com/Dispatch.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"
@@ -38,6 +39,14 @@ class COLEObject : public CCmdTarget {
   COLEObjects* GetCollection() const { return parent_.get(); }
   // The item while the document's container still holds it; else null.
   COleUtlItem* GetItem() const;
+
+  // Passes an event of the item's running object on to macros: the
+  // document's Delegate event with this object, the event's name, its
+  // argument count and a collection of its arguments in declaration order
+  // (by-reference ones as their values). Nothing without a document. What a
+  // macro raises meanwhile passes on to the caller; std::bad_alloc when the
+  // collection cannot be made.
+  void FireEvent(const char16_t* name, const DISPPARAMS& params);
 
   // A value the component may set.
   int32_t m_value = 0;

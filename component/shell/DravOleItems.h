@@ -65,12 +65,14 @@ class CDravEmbedItem final : public CDravItemOf<COleUtlEmbedItem> {
 // custom ambient interface, and connects its sinks to the control's events
 // and property notifications.
 //
-// Least form: the control's events are not yet passed on to macros (which
-// reach them through the item's automation object, whose members are not
-// built yet); the control's stock error event is kept from showing its own
-// message all the same. Custom ambient 2 is the item's automation object
-// itself, not yet run through the OLE run library. The library gives items
-// no client site yet.
+// Each event the control fires reaches macros by its name through the
+// item's automation object (the document's Delegate event); an error a
+// macro raises meanwhile is fired as the control's "Error" event instead of
+// reaching the control.
+//
+// Least form: custom ambient 2 is the item's automation object itself, not
+// yet run through the OLE run library. The library gives items no client
+// site yet.
 class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
  public:
   CDravOcxItem();
@@ -97,8 +99,6 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
   // activation, the document is not itself in place, no icon). 0 without a
   // document or view.
   int CanActivate();
-  // The event sink's number of events taken so far.
-  int GetEventCount() const { return events_; }
 
   // 1 when answered (the result set), else 0 and the result untouched.
   int GetStandardAmbient(DISPID id, VARIANT* result);
@@ -148,6 +148,8 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
     HRESULT OnChanged(DISPID) override { return S_OK; }
     HRESULT OnRequestEdit(DISPID) override { return S_OK; }
   };
+  // Passes the event on to macros (see the class); nothing without
+  // arguments, a document with a view, or a name for the event.
   void OnControlEvent(DISPID id, DISPPARAMS* params);
   void DisconnectSinks();
 
@@ -158,7 +160,6 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
   DWORD eventCookie_ = 0;
   DWORD propertyCookie_ = 0;
   IDataObject* dataObject_ = nullptr;
-  int events_ = 0;
 };
 
 // The stock error event of a control (-608) whose first argument in the

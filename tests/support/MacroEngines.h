@@ -41,6 +41,16 @@ class InstalledMacroEngines {
 // last. Puts pass their value as the last argument.
 inline HRESULT CallMember(IUnknown* object, const char16_t* name, WORD flags,
                           std::vector<VARIANT> args, VARIANT* result) {
+  // The object's interface and the arguments are let go also when the
+  // member raises.
+  struct CallHold {
+    std::vector<VARIANT>& args;
+    IUnknown* held = nullptr;
+    ~CallHold() {
+      if (held) held->Release();
+      for (VARIANT& v : args) VariantClear(&v);
+    }
+  } hold{args};
   LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
   std::vector<VARIANT> reversed(args.rbegin(), args.rend());
   DISPID put = DISPID_PROPERTYPUT;
@@ -55,20 +65,19 @@ inline HRESULT CallMember(IUnknown* object, const char16_t* name, WORD flags,
   IScriptObject* script = nullptr;
   IDispatch* dispatch = nullptr;
   if (SUCCEEDED(object->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&script)))) {
+    hold.held = script;
     hr = script->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
     if (SUCCEEDED(hr)) {
       hr = script->Invoke(id, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
     }
-    script->Release();
   } else if (SUCCEEDED(
                  object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)))) {
+    hold.held = dispatch;
     hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
     if (SUCCEEDED(hr)) {
       hr = dispatch->Invoke(id, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
     }
-    dispatch->Release();
   }
-  for (VARIANT& v : args) VariantClear(&v);
   return hr;
 }
 

@@ -1,12 +1,14 @@
 // The macro engine object and its macro objects.
 #include "outside/MacroEngine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "MacroEngineObjects.h"
+#include "MacroRun.h"
 #include "bwpre/Errors.h"
 #include "bwpre/ScriptObject.h"
 #include "com/AutomationErrors.h"
@@ -29,6 +31,8 @@ enum MemberId : DISPID {
   kCount = 4,
   kAdd = 5,
   kHandsOff = 6,
+  kRun = 7,
+  kRuns = 8,
   kName = 10,
   kScript = 11,
   kComments = 12,
@@ -39,8 +43,9 @@ struct Member {
   DISPID id;
 };
 constexpr Member kEngineMembers[] = {
-    {u"Item", kItem},   {u"Parent", kParent}, {u"ReadOnly", kReadOnly}, {u"Saved", kSaved},
-    {u"Count", kCount}, {u"Add", kAdd},       {u"HandsOff", kHandsOff}};
+    {u"Item", kItem},         {u"Parent", kParent}, {u"ReadOnly", kReadOnly},
+    {u"Saved", kSaved},       {u"Count", kCount},   {u"Add", kAdd},
+    {u"HandsOff", kHandsOff}, {u"Run", kRun},       {u"Runs", kRuns}};
 constexpr Member kMacroMembers[] = {
     {u"Name", kName}, {u"Script", kScript}, {u"Comments", kComments}};
 
@@ -282,6 +287,7 @@ class MacroEngine final : public IScriptObject, public IPersistStorage {
     return S_OK;
   }
   HRESULT FindMacro(VARIANT* which, std::shared_ptr<MacroEntry>* entry) const;
+  HRESULT Run(DISPPARAMS* params);
   static HRESULT ReadMacros(IStorage* storage, std::vector<std::shared_ptr<MacroEntry>>* macros);
   HRESULT WriteMacros(IStorage* storage) const;
 
@@ -293,6 +299,7 @@ class MacroEngine final : public IScriptObject, public IPersistStorage {
   bool readOnly_ = false;
   bool dirty_ = false;
   State state_ = State::kNone;
+  std::u16string runs_;
 };
 
 MacroObject::MacroObject(MacroEngine* engine, std::shared_ptr<MacroEntry> entry)
@@ -373,6 +380,19 @@ HRESULT MacroEngine::FindMacro(VARIANT* which, std::shared_ptr<MacroEntry>* entr
   return S_OK;
 }
 
+HRESULT MacroEngine::Run(DISPPARAMS* params) {
+  std::shared_ptr<MacroEntry> entry;
+  const HRESULT hr = FindMacro(Argument(params), &entry);
+  if (hr == DISP_E_BADINDEX) SprRaiseError(SprErrFunctionNotDefined);
+  if (FAILED(hr)) return hr;
+  // The macro's arguments follow its name, first to last.
+  std::vector<VARIANT> args(params->rgvarg, params->rgvarg + params->cArgs - 1);
+  std::reverse(args.begin(), args.end());
+  runs_ += DescribeMacroRun(entry->name, args.data(), static_cast<UINT>(args.size())) + u"\n";
+  RunMacroScript(entry->script);
+  return S_OK;
+}
+
 HRESULT MacroEngine::Invoke(LONG id, REFIID, DWORD, WORD flags, void* rawParams, void* rawResult,
                             void*, UINT*) {
   auto* params = static_cast<DISPPARAMS*>(rawParams);
@@ -418,6 +438,16 @@ HRESULT MacroEngine::Invoke(LONG id, REFIID, DWORD, WORD flags, void* rawParams,
     case kHandsOff:
       if (put) return DISP_E_MEMBERNOTFOUND;
       SetBool(result, state_ == State::kHandsOff);
+      return S_OK;
+    case kRun:
+      return put ? DISP_E_MEMBERNOTFOUND : Run(params);
+    case kRuns:
+      if (put) return DISP_E_MEMBERNOTFOUND;
+      if (result) {
+        VariantInit(result);
+        result->vt = VT_BSTR;
+        result->bstrVal = com::AllocBstr(runs_);
+      }
       return S_OK;
     default:
       return DISP_E_MEMBERNOTFOUND;

@@ -1,16 +1,23 @@
 // Control items made from the stand-in controls: their objects, sinks,
-// events and whether they may be activated.
+// events (passed on to the document's macros) and whether they may be
+// activated.
 #include <gtest/gtest.h>
 
+#include "DravDocMacrosSite.h"
+#include "DravEvents.h"
 #include "DravOleItems.h"
+#include "MacroEngines.h"
+#include "MacrosSite.h"
 #include "OleItemActivation.h"
 #include "OleItemFixture.h"
 #include "OleItemFrames.h"
 #include "OleObject.h"
+#include "RouteEventSink.h"
 #include "SelectionManager.h"
 #include "SelectionSlot.h"
 #include "ViewFixture.h"
 #include "bwoleutl/OleUtlItemContainer.h"
+#include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "outside/StandInControls.h"
 
@@ -37,6 +44,184 @@ class OleControlItem : public ActiveViewTest {
 
   StandInControls controls_;
 };
+
+// The host's side of the document's events: every event is recorded, and
+// the document's Delegate event runs the document's macro "Delegate" with
+// the event's four arguments, as the host does for a document's macros.
+class ControlEventsToMacros : public OleControlItem {
+ protected:
+  void SetUp() override {
+    OleControlItem::SetUp();
+    doc().SetMacroHolder(std::make_unique<CDravDocMacrosSite>(&doc(), true));
+    engine = doc().GetMacroHolder()->GetSite()->GetEngine();
+    ASSERT_NE(engine, nullptr);
+    doc().ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&docObject_));
+    ASSERT_NE(docObject_, nullptr);
+    host = new RouteEventSink;
+    host->onEvent = [this](DISPID id) {
+      if (id != kEventDelegate) return;
+      std::vector<VARIANT> args{testsupport::VariantOfText(u"Delegate")};
+      for (const VARIANT& arg : host->events.back().args) {
+        VARIANT copy;
+        VariantInit(&copy);
+        VariantCopy(&copy, &arg);
+        args.push_back(copy);
+      }
+      testsupport::CallMember(engine, u"Run", DISPATCH_METHOD, std::move(args), nullptr);
+    };
+    ASSERT_EQ(OleUtlConnectSink(docObject_, IID_DDravDocEvents, host, &cookie_), S_OK);
+  }
+  void TearDown() override {
+    OleUtlDisconnectSink(docObject_, IID_DDravDocEvents, cookie_);
+    host->Release();
+    docObject_->Release();
+    SprClearErrorState();
+    OleControlItem::TearDown();
+  }
+
+  // The Delegate events the host received.
+  std::vector<const RouteEvent*> Delegates() const {
+    std::vector<const RouteEvent*> delegates;
+    for (const RouteEvent& event : host->events) {
+      if (event.id == kEventDelegate) delegates.push_back(&event);
+    }
+    return delegates;
+  }
+  // Element index (from 1) of a Delegate event's argument collection.
+  static VARIANT Argument(const RouteEvent& event, LONG index) {
+    VARIANT value;
+    VariantInit(&value);
+    VARIANT at;
+    VariantInit(&at);
+    at.vt = VT_I4;
+    at.lVal = index;
+    DISPPARAMS params{&at, nullptr, 1, 0};
+    event.args[3].pdispVal->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_PROPERTYGET, &params, &value,
+                                   nullptr, nullptr);
+    return value;
+  }
+  std::u16string Runs() const {
+    VARIANT runs;
+    EXPECT_EQ(testsupport::CallMember(engine, u"Runs", DISPATCH_PROPERTYGET, {}, &runs), S_OK);
+    std::u16string text(com::BstrView(runs.bstrVal));
+    VariantClear(&runs);
+    return text;
+  }
+
+  testsupport::InstalledMacroEngines engines_;
+  IScriptObject* engine = nullptr;
+  RouteEventSink* host = nullptr;
+
+ private:
+  IOleObject* docObject_ = nullptr;
+  DWORD cookie_ = 0;
+};
+
+// A control's event reaches the document's macros by its name, with the
+// item's automation object, the argument count and the arguments in
+// declaration order (a by-reference one as its value).
+TEST_F(ControlEventsToMacros, AControlsEventReachesTheMacrosByItsName) {
+  testsupport::AddMacro(engine, u"Delegate", u"");
+  CDravOcxItem* item = Insert(u"BW.Chart.1");
+  ASSERT_NE(item, nullptr);
+  IStandInControl* control = ControlOf(item);
+  SHORT button = 2;
+  VARIANT args[2];
+  VariantInit(&args[0]);
+  args[0].vt = VT_I2 | VT_BYREF;
+  args[0].piVal = &button;
+  args[1] = testsupport::VariantOfText(u"bar 3");
+  host->Clear();
+  EXPECT_EQ(control->Fire(kStandInClickEvent, args, 2), S_OK);
+  VariantClear(&args[1]);
+  control->Release();
+
+  const auto delegates = Delegates();
+  ASSERT_EQ(delegates.size(), 1u);
+  const RouteEvent& event = *delegates[0];
+  ASSERT_EQ(event.args[0].vt, VT_DISPATCH);
+  IScriptObject* object = nullptr;
+  ASSERT_EQ(
+      event.args[0].pdispVal->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&object)),
+      S_OK);
+  auto* oleObject = static_cast<COLEObject*>(static_cast<CCmdTarget*>(object->GetOwnerObject()));
+  object->Release();
+  EXPECT_EQ(oleObject->GetItem(), item);
+  EXPECT_EQ(com::BstrView(event.args[1].bstrVal), u"Click");
+  EXPECT_EQ(event.args[2].lVal, 2);
+  ASSERT_EQ(event.args[3].vt, VT_DISPATCH);
+  VARIANT first = Argument(event, 1);
+  EXPECT_EQ(com::BstrView(first.bstrVal), u"bar 3");
+  VariantClear(&first);
+  const VARIANT second = Argument(event, 2);
+  EXPECT_EQ(second.vt, VT_I2);
+  EXPECT_EQ(second.iVal, 2);
+  EXPECT_EQ(Runs(), u"Delegate(object, \"Click\", 2, object)\n");
+}
+
+// A macro that fails while it handles a control's event: the failure does
+// not reach the control; the run time's error goes out as the control's
+// "Error" event with the seven arguments of the stock error event, and the
+// error state is cleared. The Error event's own failing macro ends it.
+TEST_F(ControlEventsToMacros, AFailingMacroBecomesTheErrorEventWithTheRunTimesError) {
+  testsupport::AddMacro(engine, u"Delegate",
+                        u"Raise 1004, \"Chart failed, try again\", \"chart.hlp\", 77, 3");
+  CDravOcxItem* item = Insert(u"BW.Chart.1");
+  ASSERT_NE(item, nullptr);
+  IStandInControl* control = ControlOf(item);
+  host->Clear();
+  EXPECT_EQ(control->Fire(kStandInClickEvent, nullptr, 0), S_OK);
+  control->Release();
+  EXPECT_FALSE(SprGetLastError()->pending);
+
+  const auto delegates = Delegates();
+  ASSERT_EQ(delegates.size(), 2u);
+  EXPECT_EQ(com::BstrView(delegates[0]->args[1].bstrVal), u"Click");
+  const RouteEvent& error = *delegates[1];
+  EXPECT_EQ(com::BstrView(error.args[1].bstrVal), u"Error");
+  EXPECT_EQ(error.args[2].lVal, kControlErrorArgCount);
+  // Number, Description, Scode, Source, HelpFile, HelpContext,
+  // CancelDisplay: the declaration order of the stock error event.
+  struct Expected {
+    VARTYPE vt;
+    LONG number;
+    const char16_t* text;
+  };
+  const Expected expected[] = {{VT_I2, 1004, nullptr},     {VT_BSTR, 0, u"Chart failed, try again"},
+                               {VT_I4, 1004, nullptr},     {VT_I4, 3, nullptr},
+                               {VT_BSTR, 0, u"chart.hlp"}, {VT_I4, 77, nullptr},
+                               {VT_I2, -1, nullptr}};
+  for (LONG i = 0; i < kControlErrorArgCount; ++i) {
+    SCOPED_TRACE(i + 1);
+    VARIANT value = Argument(error, i + 1);
+    EXPECT_EQ(value.vt, expected[i].vt);
+    if (value.vt == VT_BSTR) {
+      EXPECT_EQ(com::BstrView(value.bstrVal), expected[i].text);
+    } else if (value.vt == VT_I2) {
+      EXPECT_EQ(value.iVal, expected[i].number);
+    } else {
+      EXPECT_EQ(value.lVal, expected[i].number);
+    }
+    VariantClear(&value);
+  }
+  EXPECT_EQ(Runs(),
+            u"Delegate(object, \"Click\", 0, object)\n"
+            u"Delegate(object, \"Error\", 7, object)\n");
+}
+
+// An event the control's class does not name reaches no macro.
+TEST_F(ControlEventsToMacros, AnEventTheControlsClassDoesNotNameReachesNoMacro) {
+  testsupport::AddMacro(engine, u"Delegate", u"");
+  CDravOcxItem* item = Insert(u"BW.Chart.1");
+  ASSERT_NE(item, nullptr);
+  IStandInControl* control = ControlOf(item);
+  host->Clear();
+  constexpr DISPID kUnnamedEvent = 77;
+  EXPECT_EQ(control->Fire(kUnnamedEvent, nullptr, 0), S_OK);
+  EXPECT_TRUE(Delegates().empty());
+  control->Release();
+  EXPECT_EQ(Runs(), u"");
+}
 
 TEST_F(OleControlItem, InsertedControlsAreSetUpConnectedAndKnowTheirFrameKinds) {
   struct Case {
@@ -104,13 +289,15 @@ TEST_F(OleControlItem, ADeletedItemLeavesTheControlWithoutSinks) {
 
 // The stock error event's first argument tells the control not to show
 // its own message; other events pass untouched.
-TEST_F(OleControlItem, TheControlsErrorEventIsKeptFromShowingItsMessage) {
+TEST_F(ControlEventsToMacros, TheControlsErrorEventIsKeptFromShowingItsMessage) {
+  testsupport::AddMacro(engine, u"Delegate", u"");
   CDravOcxItem* item = Insert(u"BW.PictureCtrl.1");
   ASSERT_NE(item, nullptr);
   IStandInControl* control = ControlOf(item);
   // The stock error event's seven arguments, its cancel-display boolean
   // (declared last) first in the array.
   SprSetErrorInfo(0, u"failed", E_FAIL, 0, 1004, u"", 0, 0);
+  host->Clear();
   for (DISPID id : {kStandInClickEvent, kStandInErrorEvent}) {
     VARIANT_BOOL cancel = VARIANT_FALSE;
     VARIANT args[kControlErrorArgCount] = {};
@@ -122,8 +309,18 @@ TEST_F(OleControlItem, TheControlsErrorEventIsKeptFromShowingItsMessage) {
     for (VARIANT& arg : args) VariantClear(&arg);
   }
   SprClearErrorState();
-  EXPECT_EQ(item->GetEventCount(), 2);
   control->Release();
+  // Both events reached the macros; the error event already with its
+  // display cancelled (the last argument in declaration order).
+  const auto delegates = Delegates();
+  ASSERT_EQ(delegates.size(), 2u);
+  EXPECT_EQ(com::BstrView(delegates[0]->args[1].bstrVal), u"Click");
+  EXPECT_EQ(com::BstrView(delegates[1]->args[1].bstrVal), u"Error");
+  for (size_t i = 0; i < delegates.size(); ++i) {
+    const VARIANT cancel = Argument(*delegates[i], kControlErrorArgCount);
+    EXPECT_EQ(cancel.vt, VT_BOOL);
+    EXPECT_EQ(cancel.boolVal, i == 1 ? -1 : VARIANT_FALSE);
+  }
 }
 
 TEST_F(OleControlItem, KnownControlsActivateUnlessShownAsIconsOthersNeedTheView) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "VariantArgs.h"
+#include "bwpre/Errors.h"
 #include "bwpre/ScriptObject.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
@@ -24,6 +25,16 @@ using EntryFn = HRESULT (*)();
 // Invokes a member by name with the arguments (first argument first).
 HRESULT Call(IUnknown* object, const char16_t* name, WORD flags, std::vector<VARIANT> args,
              VARIANT* result) {
+  // The object's interface and the arguments are let go also when the
+  // member raises.
+  struct CallHold {
+    std::vector<VARIANT>& args;
+    IUnknown* held = nullptr;
+    ~CallHold() {
+      if (held) held->Release();
+      for (VARIANT& v : args) VariantClear(&v);
+    }
+  } hold{args};
   IScriptObject* script = nullptr;
   IDispatch* dispatch = nullptr;
   LONG id = 0;
@@ -38,18 +49,17 @@ HRESULT Call(IUnknown* object, const char16_t* name, WORD flags, std::vector<VAR
   }
   if (result) VariantInit(result);
   if (SUCCEEDED(object->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&script)))) {
+    hold.held = script;
     hr = script->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
     if (SUCCEEDED(hr))
       hr = script->Invoke(id, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
-    script->Release();
   } else if (SUCCEEDED(
                  object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)))) {
+    hold.held = dispatch;
     hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
     if (SUCCEEDED(hr))
       hr = dispatch->Invoke(id, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
-    dispatch->Release();
   }
-  for (VARIANT& v : args) VariantClear(&v);
   return hr;
 }
 
@@ -213,6 +223,59 @@ TEST_F(MacroEngineTest, ParentReadOnlyAndHandsOffAreWhatWasSet) {
   persist->Release();
   engine->Release();
   parent->Release();
+  storage->Release();
+}
+
+// A run is noted with its arguments; Raise leaves its error with the macro
+// run time and its exception leaves the run; an unknown macro raises 35.
+TEST_F(MacroEngineTest, ARunIsNotedAndARaiseLeavesItsErrorWithTheRunTime) {
+  IStorage* storage = NewStorage();
+  IUnknown* engine = NewEngine(storage);
+  AddMacro(engine, u"Quiet", u"Beep\nRaised = 1");
+  AddMacro(engine, u"Delegate",
+           u"' the handler fails\n  Raise 1004, \"Chart failed, try again\", \"chart.hlp\", 77, 3\n"
+           u"Raise 5");
+  SprClearErrorState();
+  EXPECT_EQ(Call(engine, u"Run", DISPATCH_METHOD, {Text(u"quiet"), Long(3), Bool(true), Text(u"x")},
+                 nullptr),
+            S_OK);
+  EXPECT_FALSE(SprGetLastError()->pending);
+
+  struct Case {
+    const char16_t* macro;
+    int32_t number;
+  };
+  for (const Case& c : {Case{u"Delegate", 1004}, Case{u"Missing", SprErrFunctionNotDefined}}) {
+    SCOPED_TRACE(testing::Message() << c.number);
+    int32_t raised = 0;
+    try {
+      Call(engine, u"Run", DISPATCH_METHOD, {Text(c.macro)}, nullptr);
+    } catch (const CSprException& e) {
+      raised = e.Number();
+    }
+    EXPECT_EQ(raised, c.number);
+    EXPECT_TRUE(SprGetLastError()->pending);
+    EXPECT_EQ(SprGetLastError()->number, c.number);
+  }
+  // The first Raise of the failing macro was the one recorded.
+  SprClearErrorState();
+  try {
+    Call(engine, u"Run", DISPATCH_METHOD, {Text(u"Delegate")}, nullptr);
+  } catch (const CSprException&) {
+  }
+  const SprErrorRecord* error = SprGetLastError();
+  EXPECT_EQ(error->result, static_cast<HRESULT>(0x800A03EC));
+  EXPECT_EQ(error->description, u"Chart failed, try again");
+  EXPECT_EQ(error->helpFile, u"chart.hlp");
+  EXPECT_EQ(error->helpContext, 77u);
+  EXPECT_EQ(error->source, 3u);
+  SprClearErrorState();
+
+  VARIANT runs;
+  ASSERT_EQ(Call(engine, u"Runs", DISPATCH_PROPERTYGET, {}, &runs), S_OK);
+  EXPECT_EQ(com::BstrView(runs.bstrVal), u"Quiet(3, True, \"x\")\nDelegate()\nDelegate()\n");
+  VariantClear(&runs);
+  engine->Release();
   storage->Release();
 }
 

@@ -17,7 +17,16 @@ constexpr std::u16string_view kItemName = u"Item";
 
 class StringCollection final : public com::SimpleUnknown<IDispatch, IID_IDispatch> {
  public:
-  void Add(std::u16string text) { texts_.push_back(std::move(text)); }
+  ~StringCollection() override {
+    for (VARIANT& value : values_) VariantClear(&value);
+  }
+  bool Add(const VARIANT& value) {
+    VARIANT copy;
+    VariantInit(&copy);
+    if (FAILED(VariantCopyInd(&copy, &value))) return false;
+    values_.push_back(copy);
+    return true;
+  }
 
   HRESULT GetTypeInfoCount(UINT* count) override {
     if (!count) return E_POINTER;
@@ -46,7 +55,7 @@ class StringCollection final : public com::SimpleUnknown<IDispatch, IID_IDispatc
     VariantInit(result);
     if (id == kCountId) {
       result->vt = VT_I4;
-      result->lVal = static_cast<LONG>(texts_.size());
+      result->lVal = static_cast<LONG>(values_.size());
       return S_OK;
     }
     if (id != DISPID_VALUE) return DISP_E_MEMBERNOTFOUND;
@@ -54,14 +63,12 @@ class StringCollection final : public com::SimpleUnknown<IDispatch, IID_IDispatc
     VARIANT index;
     VariantInit(&index);
     if (FAILED(VariantChangeType(&index, &params->rgvarg[0], 0, VT_I4))) return DISP_E_TYPEMISMATCH;
-    if (index.lVal < 1 || static_cast<size_t>(index.lVal) > texts_.size()) return DISP_E_BADINDEX;
-    result->vt = VT_BSTR;
-    result->bstrVal = SysAllocString(texts_[index.lVal - 1].c_str());
-    return result->bstrVal ? S_OK : E_OUTOFMEMORY;
+    if (index.lVal < 1 || static_cast<size_t>(index.lVal) > values_.size()) return DISP_E_BADINDEX;
+    return VariantCopy(result, &values_[static_cast<size_t>(index.lVal - 1)]);
   }
 
  private:
-  std::vector<std::u16string> texts_;
+  std::vector<VARIANT> values_;
 };
 
 }  // namespace
@@ -69,8 +76,18 @@ class StringCollection final : public com::SimpleUnknown<IDispatch, IID_IDispatc
 IDispatch* AprCreateStringCollection() { return new (std::nothrow) StringCollection; }
 
 BOOL AprStringCollectionAdd(IDispatch* collection, LPCWSTR text) {
-  auto* strings = dynamic_cast<StringCollection*>(collection);
-  if (!strings || !text) return FALSE;
-  strings->Add(text);
-  return TRUE;
+  if (!text) return FALSE;
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_BSTR;
+  value.bstrVal = SysAllocString(text);
+  if (!value.bstrVal) return FALSE;
+  const BOOL added = AprCollectionAddValue(collection, &value);
+  VariantClear(&value);
+  return added;
+}
+
+BOOL AprCollectionAddValue(IDispatch* collection, const VARIANT* value) {
+  auto* values = dynamic_cast<StringCollection*>(collection);
+  return values && value && values->Add(*value) ? TRUE : FALSE;
 }

@@ -68,6 +68,21 @@ HRESULT OleUtlGetEventIid(IUnknown* object, IID* iid) {
   return SUCCEEDED(hr) ? S_OK : E_FAIL;
 }
 
+HRESULT OleUtlGetEventName(IUnknown* object, DISPID id, BSTR* name) {
+  if (!name) return E_POINTER;
+  *name = nullptr;
+  ITypeInfo* info = nullptr;
+  HRESULT hr = OleUtlGetEventTypeInfo(object, &info);
+  if (FAILED(hr)) return hr;
+  UINT count = 0;
+  hr = info->GetNames(id, name, 1, &count);
+  info->Release();
+  if (SUCCEEDED(hr) && count == 1) return S_OK;
+  if (*name) SysFreeString(*name);
+  *name = nullptr;
+  return FAILED(hr) ? hr : TYPE_E_ELEMENTNOTFOUND;
+}
+
 HRESULT OleUtlConnectSink(IUnknown* object, REFIID iid, IUnknown* sink, DWORD* cookie) {
   IConnectionPoint* point = nullptr;
   HRESULT hr = FindPoint(object, iid, &point);

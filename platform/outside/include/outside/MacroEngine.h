@@ -17,7 +17,20 @@
 //   HandsOff  read-only boolean of this stand-in: true while the engine has
 //             handed off its storage (HandsOffStorage, until SaveCompleted
 //             gives one back)
+//   Run       method (macro name, then the macro's arguments): runs that
+//             macro; a name no macro has raises the run-time error 35
+//   Runs      read-only text of this stand-in: a note of each run so far,
+//             one a line, `Name(arg, arg)` (texts in double quotes, numbers
+//             in decimal, True or False, objects as "object")
 // Changing a macro or adding one makes the engine dirty.
+//
+// A run follows the macro's Script, one statement a line. The stand-in
+// knows one statement:
+//   Raise number[, "description"[, "help file"[, help context[, source]]]]
+// which raises that error through the macro run time, as an error a macro
+// does not handle: the run time's error record holds it (result code
+// 0x800A0000 | number) and its exception leaves the run. Other lines do
+// nothing.
 //
 // The engine keeps its macros in the storage it is given: a sub-storage
 // "BaseStorage" holding the stream "Macros" (u32 count, then per macro its

@@ -31,6 +31,18 @@ HRESULT Item(IDispatch* object, LONG index, std::u16string* text) {
   return hr;
 }
 
+// Reads Item(index) as a value (the caller clears it).
+HRESULT ItemValue(IDispatch* object, LONG index, VARIANT* value) {
+  VARIANT arg;
+  VariantInit(&arg);
+  arg.vt = VT_I4;
+  arg.lVal = index;
+  DISPPARAMS params{&arg, nullptr, 1, 0};
+  VariantInit(value);
+  return object->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_PROPERTYGET, &params, value, nullptr,
+                        nullptr);
+}
+
 LONG Count(IDispatch* object) {
   VARIANT value;
   VariantInit(&value);
@@ -80,6 +92,53 @@ TEST(StringCollectionTest, AddRefusesNullTextsAndOtherObjects) {
   other->Release();
   EXPECT_EQ(Count(collection), 0);
   collection->Release();
+}
+
+// Values of any kind are kept as copies; a by-reference value as the value
+// it refers to at the time it was added, and an object with a reference of
+// the collection's own.
+TEST(StringCollectionTest, HoldsCopiesOfValuesOfAnyKindAndByReferenceOnesAsTheirValues) {
+  IDispatch* collection = AprCreateStringCollection();
+  ASSERT_NE(collection, nullptr);
+  VARIANT number;
+  VariantInit(&number);
+  number.vt = VT_I2;
+  number.iVal = -1;
+  VARIANT_BOOL flag = VARIANT_TRUE;
+  VARIANT byRef;
+  VariantInit(&byRef);
+  byRef.vt = VT_BOOL | VT_BYREF;
+  byRef.pboolVal = &flag;
+  auto* other = new OtherObject;
+  VARIANT object;
+  VariantInit(&object);
+  object.vt = VT_DISPATCH;
+  object.pdispVal = other;
+  EXPECT_TRUE(AprCollectionAddValue(collection, &number));
+  EXPECT_TRUE(AprCollectionAddValue(collection, &byRef));
+  EXPECT_TRUE(AprCollectionAddValue(collection, &object));
+  EXPECT_TRUE(AprStringCollectionAdd(collection, u"Click"));
+  EXPECT_FALSE(AprCollectionAddValue(collection, nullptr));
+  flag = VARIANT_FALSE;
+  EXPECT_EQ(Count(collection), 4);
+
+  VARIANT value;
+  ASSERT_EQ(ItemValue(collection, 1, &value), S_OK);
+  EXPECT_EQ(value.vt, VT_I2);
+  EXPECT_EQ(value.iVal, -1);
+  ASSERT_EQ(ItemValue(collection, 2, &value), S_OK);
+  EXPECT_EQ(value.vt, VT_BOOL);
+  EXPECT_EQ(value.boolVal, VARIANT_TRUE);
+  ASSERT_EQ(ItemValue(collection, 3, &value), S_OK);
+  EXPECT_EQ(value.vt, VT_DISPATCH);
+  EXPECT_EQ(value.pdispVal, other);
+  VariantClear(&value);
+  std::u16string text;
+  EXPECT_EQ(Item(collection, 4, &text), S_OK);
+  EXPECT_EQ(text, u"Click");
+  // The collection's reference on the object goes with it.
+  EXPECT_EQ(collection->Release(), 0u);
+  EXPECT_EQ(other->Release(), 0u);
 }
 
 }  // namespace

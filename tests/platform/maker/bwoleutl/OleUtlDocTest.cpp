@@ -422,6 +422,18 @@ TEST_F(OleUtlDocTest, TheThreeOleClipboardFormatsAreRegisteredByName) {
   EXPECT_NE(doc->m_cfEmbedSource, doc->m_cfLinkSource);
 }
 
+// The name of an event comes from the class's event interface.
+TEST_F(OleUtlDocTest, EventsAreNamedByTheEventInterfaceOfTheClass) {
+  BSTR name = nullptr;
+  ASSERT_EQ(OleUtlGetEventName(object, 1, &name), S_OK);
+  EXPECT_EQ(com::BstrView(name), u"Ping");
+  SysFreeString(name);
+  EXPECT_EQ(OleUtlGetEventName(object, 99, &name), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(name, nullptr);
+  EXPECT_EQ(OleUtlGetEventName(nullptr, 1, &name), E_POINTER);
+  EXPECT_EQ(OleUtlGetEventName(object, 1, nullptr), E_POINTER);
+}
+
 TEST_F(OleUtlDocTest, TheAutomationErrorBecomesExcepInfo) {
   EXCEPINFO info{};
   try {

@@ -11,6 +11,10 @@ HRESULT OleUtlGetEventIid(IUnknown* object, IID* iid);
 // The type information of that interface (its members' names), with a
 // reference for the caller; the same answers when there is none.
 HRESULT OleUtlGetEventTypeInfo(IUnknown* object, ITypeInfo** info);
+// The name of event id of that interface, as a new string for the caller;
+// the answers above when there is no such interface, and the type
+// information's when it names no such event (*name then null).
+HRESULT OleUtlGetEventName(IUnknown* object, DISPID id, BSTR* name);
 // Advises sink at the object's connection point for iid; the cookie names
 // the connection for OleUtlDisconnectSink.
 HRESULT OleUtlConnectSink(IUnknown* object, REFIID iid, IUnknown* sink, DWORD* cookie);
