@@ -3,7 +3,6 @@
 // made from data makes its object through its own CreateFromData, a
 // static picture takes the bytes of a presentation format.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "OleUtlItemObject.h"
@@ -11,10 +10,8 @@
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "com/ComApi.h"
 #include "com/DataObject.h"
-#include "com/Moniker.h"
 #include "com/OleContainer.h"
 #include "com/OleLink.h"
-#include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
 
 namespace {

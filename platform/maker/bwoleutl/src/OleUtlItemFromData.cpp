@@ -147,6 +147,6 @@ HRESULT COleUtlClientItem::CreateFromData(IDataObject* data, const FORMATETC* fo
                                           DWORD kind) {
   OleUtlBeginItemUpdate(this, kind);
   if (format) record_.format = *format;
-  record_.refresh = GetDrawAspect() != kOleUtlAspectIcon ? 1 : 0;
+  record_.refresh = asIcon || GetDrawAspect() == kOleUtlAspectIcon ? 0 : 1;
   return asIcon ? OleUtlCreateIconItemFrom(this, data) : OleUtlCreateItemFrom(this, data);
 }
