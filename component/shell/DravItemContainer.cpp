@@ -17,6 +17,7 @@
 #include "OleItemUndo.h"
 #include "OleItems.h"
 #include "bwoleutl/OleUtlItemCalls.h"
+#include "bwoleutl/OleUtlItemFromData.h"
 #include "com/ComApi.h"
 #include "com/OleControl.h"
 #include "zidu/OleDataObject.h"
@@ -142,15 +143,25 @@ COleUtlItem* CDravItemContainer::InsertObjectFromDataAs(CLIPFORMAT format, int l
   const auto makeStatic = [&](CLIPFORMAT as) {
     return CreateStaticItem(data, as, kOleUtlAspectContent);
   };
+  // A link shows the data in the format asked for; for the object itself
+  // (0), as an embedded item does, in the data's preferred format when it
+  // names one.
+  FORMATETC preferred{};
+  const FORMATETC* record = PreferredFormatOf(data, &preferred);
+  FORMATETC asked{};
+  if (format != 0) {
+    BuildFormatEtc(&asked, format, nullptr, kOleUtlAspectContent);
+    record = &asked;
+  }
   if (link) {
     hr = ownDocument || frameData ? makeStatic(kMetafilePicture)
-                                  : OleUtlCreateLinkFromData(this, data, picture.get());
+                                  : OleUtlCreateLinkFromData(this, data, record, picture.get());
   } else if (format != 0) {
     hr = makeStatic(format);
   } else if (ownDocument) {
     hr = makeStatic(kMetafilePicture);
   } else if (OleUtlCanCreateFromData(data)) {
-    hr = OleUtlCreateFromData(this, data, picture.get());
+    hr = OleUtlCreateFromData(this, data, record, picture.get());
   }
   return FAILED(hr) ? nullptr : TakeInsertedItem();
 }

@@ -181,6 +181,9 @@ class CDravItemContainer : public COleUtlItemContainer {
   COleUtlItem* TakeInsertedItem();
   // The component's best format of the data (images preferred).
   static UINT BestPasteFormat(IDataObject* data);
+  // The record of the data's preferred picture format as content, filled
+  // in record; null when the data names none.
+  static const FORMATETC* PreferredFormatOf(IDataObject* data, FORMATETC* record);
   // A static picture of the data in the format and aspect.
   HRESULT CreateStaticItem(IDataObject* data, CLIPFORMAT format, DWORD aspect);
   // One entry of the list stream: the item, or the failing code with no

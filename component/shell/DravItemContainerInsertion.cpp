@@ -7,6 +7,7 @@
 #include "OleItemTransfer.h"
 #include "OleItems.h"
 #include "bwoleutl/ContainerInterfaces.h"
+#include "bwoleutl/OleUtlItemFromData.h"
 #include "com/OleContainer.h"
 #include "zidu/OleDataObject.h"
 
@@ -56,23 +57,32 @@ COleUtlItem* CDravItemContainer::InsertObjectFromData(IDataObject* data) {
   // The picture asked for: the icon when the data offers its object as
   // one, else the data's preferred format (a metafile picture when it names
   // none).
-  FORMATETC icon{};
-  BuildFormatEtc(&icon, kPictureFormat, nullptr, kOleUtlAspectIcon);
-  const bool asIcon = data->QueryGetData(&icon) == S_OK;
-  CLIPFORMAT format = asIcon ? kPictureFormat : OleUtlGetPreferredFormat(data);
-  if (!format) format = kPictureFormat;
-  const HRESULT hr =
-      OleUtlCanCreateFromData(data) && !IsOwnDocumentFormat(BestPasteFormat(data))
-          ? OleUtlCreateFromData(this, data)
-          : CreateStaticItem(data, format, asIcon ? kOleUtlAspectIcon : kOleUtlAspectContent);
+  FORMATETC record{};
+  BuildFormatEtc(&record, kPictureFormat, nullptr, kOleUtlAspectIcon);
+  if (data->QueryGetData(&record) != S_OK) {
+    const CLIPFORMAT preferred = OleUtlGetPreferredFormat(data);
+    BuildFormatEtc(&record, preferred ? preferred : kPictureFormat, nullptr, kOleUtlAspectContent);
+  }
+  const HRESULT hr = OleUtlCanCreateFromData(data) && !IsOwnDocumentFormat(BestPasteFormat(data))
+                         ? OleUtlCreateFromData(this, data, &record)
+                         : CreateStaticItem(data, record.cfFormat, record.dwAspect);
   return FAILED(hr) ? nullptr : TakeInsertedItem();
 }
 
 COleUtlItem* CDravItemContainer::PasteFromDataObject(IDataObject* data, const RECT*, int flags) {
   if (!data || !GetDocument()) return nullptr;
-  const HRESULT hr = (flags & kPasteAsLink) ? OleUtlCreateLinkFromData(this, data)
-                                            : OleUtlCreateFromData(this, data);
+  FORMATETC preferred{};
+  const FORMATETC* record = PreferredFormatOf(data, &preferred);
+  const HRESULT hr = (flags & kPasteAsLink) ? OleUtlCreateLinkFromData(this, data, record)
+                                            : OleUtlCreateFromData(this, data, record);
   return FAILED(hr) ? nullptr : TakeInsertedItem();
+}
+
+const FORMATETC* CDravItemContainer::PreferredFormatOf(IDataObject* data, FORMATETC* record) {
+  const CLIPFORMAT preferred = OleUtlGetPreferredFormat(data);
+  if (!preferred) return nullptr;
+  BuildFormatEtc(record, preferred, nullptr, kOleUtlAspectContent);
+  return record;
 }
 
 void CDravItemContainer::NotifyControlObjects(LONG value) {

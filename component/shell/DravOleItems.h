@@ -58,6 +58,9 @@ class CDravEmbedItem final : public CDravItemOf<COleUtlEmbedItem> {
   // Unless the item shows an icon (S_OK then, nothing done):
   // RunUpdateAndCloseOleItem.
   HRESULT UpdateFromServer();
+  // CreateOleItemFromData (OleItemFromData.h).
+  HRESULT CreateFromData(IDataObject* data, const FORMATETC* format, int asIcon,
+                         DWORD kind) override;
 };
 
 // The item of an inserted control, and the control's site: it answers the
@@ -194,6 +197,9 @@ class CDravLinkItem final : public CDravItemOf<COleUtlLinkItem> {
   void OnChange(int notification, int32_t value) override {
     ForwardOleItemChange(*this, notification, value);
   }
+  // CreateOleItemFromData (OleItemFromData.h).
+  HRESULT CreateFromData(IDataObject* data, const FORMATETC* format, int asIcon,
+                         DWORD kind) override;
 
   // While the link is not locked: update option 1 for a non-zero value, 3
   // for 0; the value is kept either way. 1.

@@ -1,8 +1,8 @@
-// Items made from a data object: an embedded object from the storage the
-// data offers as "Embed Source" (or "Embedded Object"), and a static
-// picture from a presentation format.
+// The container's creations of items from files and data objects: the
+// item comes from the container's factory; an embedded or linked item
+// made from data makes its object through its own CreateFromData, a
+// static picture takes the bytes of a presentation format.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "OleUtlItemObject.h"
@@ -10,10 +10,8 @@
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "com/ComApi.h"
 #include "com/DataObject.h"
-#include "com/Moniker.h"
 #include "com/OleContainer.h"
 #include "com/OleLink.h"
-#include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
 
 namespace {
@@ -82,35 +80,7 @@ HRESULT LinkItemFor(COleUtlItemContainer* container, IUnknown* object, HGLOBAL i
   return S_OK;
 }
 
-// The storage the data object offers in the format, copied onto global
-// memory so that the item's object keeps it after the medium is released.
-HRESULT CopyOfferedStorage(IDataObject* data, CLIPFORMAT format, IStorage** copy) {
-  *copy = nullptr;
-  FORMATETC etc{format, nullptr, kOleUtlAspectContent, -1, TYMED_ISTORAGE};
-  STGMEDIUM medium{};
-  HRESULT hr = data->GetData(&etc, &medium);
-  if (FAILED(hr)) return hr;
-  if (medium.tymed != TYMED_ISTORAGE || !medium.pstg) {
-    ReleaseStgMedium(&medium);
-    return DV_E_TYMED;
-  }
-  hr = OleUtlCopyToMemoryStorage(medium.pstg, copy);
-  ReleaseStgMedium(&medium);
-  return hr;
-}
-
-CLIPFORMAT EmbeddableFormat(IDataObject* data) {
-  for (const char16_t* name : {u"Embed Source", u"Embedded Object"}) {
-    const auto format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(name));
-    FORMATETC etc{format, nullptr, kOleUtlAspectContent, -1, TYMED_ISTORAGE};
-    if (data->QueryGetData(&etc) == S_OK) return format;
-  }
-  return 0;
-}
-
 }  // namespace
-
-int OleUtlCanCreateFromData(IDataObject* data) { return data && EmbeddableFormat(data) ? 1 : 0; }
 
 HRESULT OleUtlCopyToMemoryStorage(IStorage* source, IStorage** copy) {
   if (!copy) return E_POINTER;
@@ -130,20 +100,45 @@ HRESULT OleUtlCopyToMemoryStorage(IStorage* source, IStorage** copy) {
   return hr;
 }
 
+namespace {
+
+// A new item of the factory whose object is made from the data (the
+// item's CreateFromData, the format record asked for, shown as the icon
+// picture when one is given); it becomes the most recent item, or is
+// deleted again when its object cannot be made.
+template <typename Factory>
+HRESULT ItemFromData(COleUtlItemContainer* container, IDataObject* data, const FORMATETC* format,
+                     HGLOBAL iconPicture, Factory factory) {
+  if (!container) return E_INVALIDARG;
+  COleUtlItem* made = factory();
+  auto* item = dynamic_cast<COleUtlClientItem*>(made);
+  if (!item) {
+    container->DeleteItem(made);
+    return E_OUTOFMEMORY;
+  }
+  ApplyIcon(item, iconPicture);
+  const HRESULT hr =
+      item->CreateFromData(data, format, iconPicture ? 1 : 0, kOleUtlCreateFromDataKind);
+  if (FAILED(hr)) {
+    container->DeleteItem(item);
+    return hr;
+  }
+  container->SetMostRecentItem(item);
+  return S_OK;
+}
+
+}  // namespace
+
 HRESULT OleUtlCreateFromData(COleUtlItemContainer* container, IDataObject* data,
-                             HGLOBAL iconPicture) {
-  if (!container || !data) return E_INVALIDARG;
-  const CLIPFORMAT format = EmbeddableFormat(data);
-  if (!format) return DV_E_FORMATETC;
-  IStorage* storage = nullptr;
-  HRESULT hr = CopyOfferedStorage(data, format, &storage);
-  if (FAILED(hr)) return hr;
-  COleUtlClientItem* item = nullptr;
-  hr = ItemFromStorage(
-      container, storage, [container] { return container->NewEmbedItem(); }, &item);
-  storage->Release();
-  if (SUCCEEDED(hr)) ApplyIcon(item, iconPicture);
-  return hr;
+                             const FORMATETC* format, HGLOBAL iconPicture) {
+  return ItemFromData(container, data, format, iconPicture,
+                      [container] { return container->NewEmbedItem(); });
+}
+
+HRESULT OleUtlCreateLinkFromData(COleUtlItemContainer* container, IDataObject* data,
+                                 const FORMATETC* format, HGLOBAL iconPicture) {
+  return ItemFromData(container, data, format, iconPicture,
+                      [container] { return container->NewLinkItem(); });
 }
 
 HRESULT OleUtlCreateFromFile(COleUtlItemContainer* container, LPCOLESTR fileName,
@@ -192,58 +187,6 @@ HRESULT OleUtlCreateStaticFromData(COleUtlItemContainer* container, IDataObject*
   item->SetNativePresentation(std::move(bytes));
   container->SetMostRecentItem(item);
   return S_OK;
-}
-
-namespace {
-
-// The moniker the data offers as "Link Source".
-HRESULT LinkSourceMoniker(IDataObject* data, IMoniker** moniker) {
-  const auto format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"Link Source"));
-  FORMATETC etc{format, nullptr, kOleUtlAspectContent, -1, TYMED_ISTREAM};
-  STGMEDIUM medium{};
-  HRESULT hr = data->GetData(&etc, &medium);
-  if (FAILED(hr)) return hr;
-  if (medium.tymed != TYMED_ISTREAM || !medium.pstm) {
-    ReleaseStgMedium(&medium);
-    return DV_E_TYMED;
-  }
-  const LARGE_INTEGER start{};
-  medium.pstm->Seek(start, STREAM_SEEK_SET, nullptr);
-  hr = OleLoadFromStream(medium.pstm, IID_IMoniker, reinterpret_cast<void**>(moniker));
-  ReleaseStgMedium(&medium);
-  return hr;
-}
-
-}  // namespace
-
-HRESULT OleUtlCreateLinkFromData(COleUtlItemContainer* container, IDataObject* data,
-                                 HGLOBAL iconPicture) {
-  if (!container || !data) return E_INVALIDARG;
-  IMoniker* source = nullptr;
-  HRESULT hr = LinkSourceMoniker(data, &source);
-  if (FAILED(hr)) return hr;
-  IUnknown* object = nullptr;
-  hr = OleCreateLink(source, IID_IUnknown, OLERENDER_DRAW, nullptr, nullptr, nullptr,
-                     reinterpret_cast<void**>(&object));
-  source->Release();
-  if (FAILED(hr)) return hr;
-  return LinkItemFor(container, object, iconPicture);
-}
-
-HRESULT OleUtlGetClassIdOfData(IDataObject* data, CLSID* clsid) {
-  if (!clsid) return E_POINTER;
-  *clsid = CLSID{};
-  if (!data) return E_INVALIDARG;
-  const CLIPFORMAT format = EmbeddableFormat(data);
-  if (!format) return DV_E_FORMATETC;
-  FORMATETC etc{format, nullptr, kOleUtlAspectContent, -1, TYMED_ISTORAGE};
-  STGMEDIUM medium{};
-  HRESULT hr = data->GetData(&etc, &medium);
-  if (FAILED(hr)) return hr;
-  hr =
-      medium.tymed == TYMED_ISTORAGE && medium.pstg ? ReadClassStg(medium.pstg, clsid) : DV_E_TYMED;
-  ReleaseStgMedium(&medium);
-  return hr;
 }
 
 CLIPFORMAT OleUtlGetPreferredFormat(IDataObject* data) {

@@ -85,13 +85,15 @@ void OleUtlRemoveItem(COleUtlItem* item) {
   if (item && item->GetContainer()) item->GetContainer()->RemoveItem(item);
 }
 
-void OleUtlTakeItemObject(COleUtlClientItem* item, IUnknown* object, REFCLSID clsid) {
+void OleUtlTakeItemObject(COleUtlClientItem* item, IUnknown* object, REFCLSID clsid,
+                          bool takeExtent) {
   item->SetObject(object);
   LPOLESTR progId = nullptr;
   if (SUCCEEDED(ProgIDFromCLSID(clsid, &progId)) && progId) {
     item->SetProgIDText(progId);
     CoTaskMemFree(progId);
   }
+  if (!takeExtent) return;
   IOleObject* ole = nullptr;
   if (SUCCEEDED(object->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) && ole) {
     SIZE extent{};

@@ -4,5 +4,6 @@
 #include "bwoleutl/OleUtlItem.h"
 
 // The item holds the object (a reference of its own), takes the class's
-// ProgID text and the extent the object reports.
-void OleUtlTakeItemObject(COleUtlClientItem* item, IUnknown* object, REFCLSID clsid);
+// ProgID text and (unless told not to) the extent the object reports.
+void OleUtlTakeItemObject(COleUtlClientItem* item, IUnknown* object, REFCLSID clsid,
+                          bool takeExtent = true);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "com/AdviseSink.h"
+#include "com/DataObject.h"
 #include "com/Storage.h"
 #include "com/Unknown.h"
 #include "win/Geometry.h"
@@ -76,6 +77,18 @@ struct OleUtlIconInfo {
   std::u16string iconFile;
   int iconIndex = 0;
   std::u16string label;
+};
+
+// The library's record of how a client item's object is made from data:
+// the presentation format asked for, the render option (OLERENDER_...:
+// with OLERENDER_FORMAT the data must offer that presentation, with
+// OLERENDER_DRAW the object draws itself), and whether the item takes the
+// extent the object reports once it is made (not while it shows an icon,
+// whose size is not the content's).
+struct OleUtlItemRecord {
+  FORMATETC format{};
+  DWORD render = 0;
+  int refresh = 0;
 };
 
 class COleUtlItem {
@@ -177,6 +190,20 @@ class COleUtlClientItem : public COleUtlItem {
   int32_t GetClosedMark() const { return closed_; }
   void SetClosedMark(int32_t mark) { closed_ = mark; }
 
+  // The record the item's object is made from data by
+  // (bwoleutl/OleUtlItemFromData.h).
+  OleUtlItemRecord& Record() { return record_; }
+  const OleUtlItemRecord& Record() const { return record_; }
+  // Makes the item's object from the data object (the library's
+  // container calls make the item and call this): with the format record
+  // (or null), shown as an icon with the flag, the creation kind being the
+  // render option. The base takes the record as given and makes the object
+  // (OleUtlCreateItemFrom, or OleUtlCreateIconItemFrom with the flag); the
+  // owner's classes override it with their choice of format and their
+  // fallbacks. 0 or the failing code.
+  virtual HRESULT CreateFromData(IDataObject* data, const FORMATETC* format, int asIcon,
+                                 DWORD kind);
+
   void Close(int closeObject) override;
   void CopyLibraryWordsTo(COleUtlItem& copy) const override;
   // Adds the ProgID text (a u32 count of UTF-16 units and the units).
@@ -209,6 +236,7 @@ class COleUtlClientItem : public COleUtlItem {
   int32_t fresh_ = 0;
   int32_t closed_ = 0;
   IStorage* storage_ = nullptr;
+  OleUtlItemRecord record_;
 };
 
 class COleUtlEmbedItem : public COleUtlClientItem {

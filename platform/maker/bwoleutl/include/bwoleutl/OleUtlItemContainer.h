@@ -18,6 +18,7 @@
 
 #include "bwoleutl/OleUtlItem.h"
 #include "com/DataObject.h"
+#include "com/OleContainer.h"
 #include "win/GlobalMemory.h"
 
 class COleUtlDoc;
@@ -94,34 +95,29 @@ HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid,
 // error otherwise, leaving the item without an object.
 HRESULT OleUtlCreateItemObject(COleUtlClientItem* item, REFCLSID clsid);
 
-// Whether the data object offers an embeddable object: a storage as
-// "Embed Source" or "Embedded Object".
-int OleUtlCanCreateFromData(IDataObject* data);
-// A new embedded item of the container holding the object of the storage
-// the data offers (loaded from a copy of it), its ProgID text and the
-// extent its object reports; it becomes the most recent item. The load's
-// error, DV_E_FORMATETC when nothing embeddable is offered, or
-// E_OUTOFMEMORY without a factory; no item is left on failure. With an icon
-// picture (the caller's) the item is shown as that icon.
+// The creation kind the container's calls hand an item's CreateFromData:
+// the object's presentation in the format asked for.
+inline constexpr DWORD kOleUtlCreateFromDataKind = OLERENDER_FORMAT;
+// A new embedded item (linked item) of the container whose object the
+// item's own CreateFromData makes from the data object, in the format
+// record asked for (or null); with an icon picture (the caller's) the item
+// is shown as that icon. It becomes the most recent item. The item's
+// answer; on failure the item is deleted again. E_INVALIDARG without a
+// container, E_OUTOFMEMORY without a factory.
 HRESULT OleUtlCreateFromData(COleUtlItemContainer* container, IDataObject* data,
-                             HGLOBAL iconPicture = nullptr);
+                             const FORMATETC* format = nullptr, HGLOBAL iconPicture = nullptr);
+HRESULT OleUtlCreateLinkFromData(COleUtlItemContainer* container, IDataObject* data,
+                                 const FORMATETC* format = nullptr, HGLOBAL iconPicture = nullptr);
 // A new embedded item holding the object of the compound file (loaded from
 // a copy of its root storage, so that the file stays untouched), or a new
 // linked item whose source is the file and which shows the file's object
-// as it is now; otherwise as OleUtlCreateFromData. GetClassFile's error for
+// as it is now; it becomes the most recent item, and with an icon picture
+// it is shown as that icon. GetClassFile's error for
 // a file that does not exist or is no compound file of a class.
 HRESULT OleUtlCreateFromFile(COleUtlItemContainer* container, LPCOLESTR fileName,
                              HGLOBAL iconPicture = nullptr);
 HRESULT OleUtlCreateLinkFromFile(COleUtlItemContainer* container, LPCOLESTR fileName,
                                  HGLOBAL iconPicture = nullptr);
-// A new linked item whose source is the moniker the data offers as "Link
-// Source" (a file moniker, or a composite of a file moniker and the item
-// monikers of a part inside the file), showing the file's object as it is
-// now. The data's or the file's error.
-HRESULT OleUtlCreateLinkFromData(COleUtlItemContainer* container, IDataObject* data,
-                                 HGLOBAL iconPicture = nullptr);
-// The class of the object the data offers to embed.
-HRESULT OleUtlGetClassIdOfData(IDataObject* data, CLSID* clsid);
 // The first picture format (bitmap, metafile picture, device-independent
 // bitmap, enhanced metafile) the data offers; 0 when it offers none.
 CLIPFORMAT OleUtlGetPreferredFormat(IDataObject* data);
