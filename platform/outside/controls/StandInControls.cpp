@@ -199,6 +199,7 @@ class Control final : public IOleObject,
     const int32_t words[2] = {static_cast<int32_t>(extent_.cx), static_cast<int32_t>(extent_.cy)};
     hr = stream->Write(words, sizeof words, nullptr);
     stream->Release();
+    preparedAtSave_ = prepared_;
     return hr;
   }
   HRESULT SaveCompleted(IStorage*) override {
@@ -308,6 +309,7 @@ class Control final : public IOleObject,
   std::u16string HostApplication() override { return hostApplication_; }
   LONG LastVerb() override { return lastVerb_; }
   ULONG PreparedCount() override { return prepared_; }
+  ULONG PreparedCountAtSave() override { return preparedAtSave_; }
   HRESULT GetProperty(LPCOLESTR name, VARIANT* value) override {
     if (!name || !value) return E_POINTER;
     for (const Property& property : properties_) {
@@ -346,6 +348,7 @@ class Control final : public IOleObject,
   std::u16string hostApplication_;
   LONG lastVerb_ = kStandInNoVerb;
   ULONG prepared_ = 0;
+  ULONG preparedAtSave_ = 0;
   bool dirty_ = false;
   std::vector<Property> properties_;
 };
