@@ -76,7 +76,9 @@ void CDravOcxItem::SaveToStorage(IStorage* target, int onlyChanged) {
     persist.p->SaveCompleted(nullptr);
   }
   if (SUCCEEDED(hr)) hr = sub.p->Commit(0);
-  if (SUCCEEDED(hr) && IsRecordedControl(frameKind)) GetContainer()->RecordSubStorage(name);
+  if (SUCCEEDED(hr) && IsRecordedControl(frameKind) && GetContainer()) {
+    GetContainer()->RecordSubStorage(name);
+  }
   if (FAILED(hr)) AfxThrowOleException(hr);
   SetDirtyWord(0);
 }

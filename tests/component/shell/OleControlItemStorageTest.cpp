@@ -369,6 +369,19 @@ TEST_F(OleControlItemStorage, OnlyChangedOrLoadedControlsAreSavedWhenOnlyChanges
   EXPECT_TRUE(HasSubStorage(again.p, name));
 }
 
+// An item outside any container saves its control all the same; there is
+// no container to record the sub-storage.
+TEST_F(OleControlItemStorage, AControlOutsideAContainerIsSaved) {
+  CDravOcxItem loose;
+  ASSERT_EQ(S_OK, loose.CreateFromClsid(CLSID_StandInMovieCtrl));
+  loose.SetItemNumber(7);
+  ControlStorageRef<IStorage> root;
+  root.p = NewMemoryStorage();
+  loose.SaveToStorage(root.p, 0);
+  EXPECT_TRUE(HasSubStorage(root.p, SubStorageName(&loose)));
+  EXPECT_EQ(0, loose.GetDirtyWord());
+}
+
 // A picture control is readied and saved whether or not the document has
 // an active view to make the item's automation object with.
 TEST(OleControlItemStorageWithoutView, APictureControlIsReadiedAndSaved) {
