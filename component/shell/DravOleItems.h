@@ -103,6 +103,23 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
   // document or view.
   int CanActivate();
 
+  // The control in its sub-storage of a document's storage (named as every
+  // item's, GetOleItemSubStorageName). Saving writes the control's own
+  // data there (IPersistStorage::Save, without its class); a picture
+  // control is first readied for the save through its private interface
+  // and is not saved when it lacks it. Nothing is saved without a target,
+  // or with onlyChanged when the item was neither made from a storage nor
+  // changed. Loading with mode 0 takes the library's mode; mode 3 reads
+  // nothing and answers 3; mode 1 makes the control from a copy of the
+  // sub-storage in the item's own storage (its class read from the
+  // storage, else from the item's ProgID text) and connects the sinks.
+  // Loading answers InitControlObject's answer. Except for picture and
+  // chart controls the container records the sub-storage. Failures throw
+  // COleException: E_UNEXPECTED (load) without a container, 29 (save)
+  // without an object, else the storage's failing code.
+  void SaveToStorage(IStorage* target, int onlyChanged);
+  int LoadFromStorage(IStorage* source, int loadMode);
+
   // 1 when answered (the result set), else 0 and the result untouched.
   int GetStandardAmbient(DISPID id, VARIANT* result);
   int AnswerCustomAmbient(DISPID id, DISPPARAMS* params, VARIANT* result);

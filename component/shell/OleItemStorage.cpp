@@ -7,6 +7,7 @@
 #include "DravOleItems.h"
 #include "OleItemTransfer.h"
 #include "com/OleContainer.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -35,6 +36,22 @@ class HeldInterface {
   Interface* p_ = nullptr;
 };
 
+// Runs a storage step that throws the framework's exceptions, answering
+// the failure as a code. A code that does not read as a failure (the
+// framework's own numbers) becomes E_UNEXPECTED, so that a failed save or
+// load is never taken for success.
+template <typename Step>
+HRESULT CatchingOleException(Step step) {
+  try {
+    step();
+    return S_OK;
+  } catch (CException* e) {
+    const SCODE code = COleException::Process(e);
+    e->Delete();
+    return FAILED(code) ? code : E_UNEXPECTED;
+  }
+}
+
 }  // namespace
 
 bool KeepsObjectInSubStorage(const COleUtlItem* item) { return OleUtlIsClientItem(item); }
@@ -49,6 +66,9 @@ void GetOleItemSubStorageName(const COleUtlItem* item, char16_t* buffer) {
 
 HRESULT SaveOleItemToStorage(COleUtlItem* item, IStorage* target, int onlyChanged) {
   if (!target) return S_OK;
+  if (auto* control = dynamic_cast<CDravOcxItem*>(item)) {
+    return CatchingOleException([&] { control->SaveToStorage(target, onlyChanged); });
+  }
   auto* client = dynamic_cast<COleUtlClientItem*>(item);
   if (!client || !client->GetObject()) return E_UNEXPECTED;
   HeldInterface<IPersistStorage> persist;
@@ -66,10 +86,15 @@ HRESULT SaveOleItemToStorage(COleUtlItem* item, IStorage* target, int onlyChange
   const HRESULT completed = persist->SaveCompleted(nullptr);
   if (FAILED(hr)) return hr;
   if (FAILED(completed)) return completed;
-  return sub->Commit(0);
+  hr = sub->Commit(0);
+  if (SUCCEEDED(hr) && item->GetContainer()) item->GetContainer()->RecordSubStorage(name);
+  return hr;
 }
 
 HRESULT LoadOleItemFromStorage(COleUtlItem* item, IStorage* source) {
+  if (auto* control = dynamic_cast<CDravOcxItem*>(item)) {
+    return CatchingOleException([&] { control->LoadFromStorage(source, kOleUtlLoadAsLibrary); });
+  }
   auto* client = dynamic_cast<COleUtlClientItem*>(item);
   if (!client || !source) return E_INVALIDARG;
   char16_t name[kSubStorageNameCapacity + 1] = {};

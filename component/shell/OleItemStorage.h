@@ -6,8 +6,11 @@
 // A linked item's object is its link, which saves its source and update
 // option with what it shows.
 //
-// Least form: items keep no storage of their own, so an object always
-// saves straight into its sub-storage.
+// A control item saves and loads itself (CDravOcxItem::SaveToStorage,
+// LoadFromStorage); the functions below hand control items to it.
+//
+// Least form: embedded and linked items keep no storage of their own, so
+// their objects always save straight into their sub-storages.
 #pragma once
 
 #include "bwoleutl/OleUtlItem.h"
@@ -26,7 +29,8 @@ bool KeepsObjectInSubStorage(const COleUtlItem* item);
 void GetOleItemSubStorageName(const COleUtlItem* item, char16_t* buffer);
 
 // Saves the item's object into its sub-storage of target (opened, or
-// created), writing the object's class first, and commits it. Nothing (0)
+// created), writing the object's class first, commits it and has the
+// container record the sub-storage. Nothing (0)
 // without a target, or with onlyChanged when the object is not dirty.
 // E_UNEXPECTED for an item without an object; else the failing code.
 HRESULT SaveOleItemToStorage(COleUtlItem* item, IStorage* target, int onlyChanged);

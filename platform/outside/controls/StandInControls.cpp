@@ -200,6 +200,7 @@ class Control final : public IOleObject,
     const int32_t words[2] = {static_cast<int32_t>(extent_.cx), static_cast<int32_t>(extent_.cy)};
     hr = stream->Write(words, sizeof words, nullptr);
     stream->Release();
+    preparedAtSave_ = prepared_;
     return hr;
   }
   HRESULT SaveCompleted(IStorage*) override {
@@ -310,6 +311,7 @@ class Control final : public IOleObject,
   std::u16string HostObject() override { return hostObject_; }
   LONG LastVerb() override { return lastVerb_; }
   ULONG PreparedCount() override { return prepared_; }
+  ULONG PreparedCountAtSave() override { return preparedAtSave_; }
   HRESULT GetProperty(LPCOLESTR name, VARIANT* value) override {
     if (!name || !value) return E_POINTER;
     for (const Property& property : properties_) {
@@ -349,6 +351,7 @@ class Control final : public IOleObject,
   std::u16string hostObject_;
   LONG lastVerb_ = kStandInNoVerb;
   ULONG prepared_ = 0;
+  ULONG preparedAtSave_ = 0;
   bool dirty_ = false;
   std::vector<Property> properties_;
 };

@@ -94,8 +94,8 @@ TEST_F(OleItemStorage, AnEmbeddedItemSavedToAFileLoadsIntoANewContainer) {
     frameKind = GetOleItemFrameKind(item);
     // A second object whose server has not reported yet still needs its
     // frame fitted, so the save leaves it out.
-    NewEmbedded(items, {9});
-    SetOleItemFreshMark(items.GetMostRecentItem(), 1);
+    COleUtlItem* unfitted = NewEmbedded(items, {9});
+    SetOleItemFreshMark(unfitted, 1);
     items.SetSaveMarks(1);
 
     StorageTestRef<IStorage> root;
@@ -104,6 +104,12 @@ TEST_F(OleItemStorage, AnEmbeddedItemSavedToAFileLoadsIntoANewContainer) {
                                root.Out()));
     ASSERT_EQ(S_OK, SaveOleItems(&items, root.p));
     EXPECT_EQ(0, items.GetSavingWord());
+    // The container records the sub-storage of the item it saved.
+    char16_t name[kSubStorageNameCapacity + 1] = {};
+    GetOleItemSubStorageName(item, name);
+    EXPECT_TRUE(items.IsSubStorageRecorded(name));
+    GetOleItemSubStorageName(unfitted, name);
+    EXPECT_FALSE(items.IsSubStorageRecorded(name));
     ASSERT_EQ(S_OK, root->Commit(0));
   }
 

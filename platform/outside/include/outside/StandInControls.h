@@ -54,6 +54,9 @@ struct IStandInControl : IUnknown {
   virtual std::u16string HostObject() = 0;
   virtual LONG LastVerb() = 0;
   virtual ULONG PreparedCount() = 0;
+  // PreparedCount as it was when the control last saved itself (0 before
+  // any save).
+  virtual ULONG PreparedCountAtSave() = 0;
   // A property the container stored by name (any name a control is given
   // through IDispatch is kept): a copy of its value, DISP_E_MEMBERNOTFOUND
   // when it was never stored.

@@ -263,9 +263,26 @@ class COleUtlLinkItem : public COleUtlClientItem {
   HRESULT SetUpdateOption(int option);
 };
 
+// How a control item is read from a document's storage: 0 asks the
+// library (which reads the control's object), 1 reads the object, 3 leaves
+// the item without reading anything.
+inline constexpr int kOleUtlLoadAsLibrary = 0;
+inline constexpr int kOleUtlLoadObject = 1;
+inline constexpr int kOleUtlLoadNothing = 3;
+
 class COleUtlOcxItem : public COleUtlEmbedItem {
  public:
   COleUtlOcxItem() : COleUtlEmbedItem(kOleUtlTypeWordControl, kOleUtlTypeEmbed) {}
+  // The load mode the item was last read with (0 before it was read).
+  int GetLoadMode() const { return loadMode_; }
+  void SetLoadMode(int mode) { loadMode_ = mode; }
+  // 1 once the item's control was made from a document's storage.
+  int32_t GetCreatedWord() const { return created_; }
+  void SetCreatedWord(int32_t created) { created_ = created; }
+
+ private:
+  int loadMode_ = kOleUtlLoadAsLibrary;
+  int32_t created_ = 0;
 };
 
 class COleUtlStaticItem : public COleUtlItem {

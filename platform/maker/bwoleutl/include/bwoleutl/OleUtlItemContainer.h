@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "bwoleutl/OleUtlItem.h"
@@ -67,6 +69,13 @@ class COleUtlItemContainer {
   bool Contains(const COleUtlItem* item) const;
   size_t GetItemCount() const { return items_.size(); }
 
+  // The record of the sub-storages of a document's storage that hold the
+  // objects of the container's items, by name.
+  void RecordSubStorage(std::u16string name) { subStorages_.insert(std::move(name)); }
+  bool IsSubStorageRecorded(const std::u16string& name) const {
+    return subStorages_.contains(name);
+  }
+
  private:
   COleUtlDoc* document_;
   int changed_ = 0;
@@ -74,6 +83,7 @@ class COleUtlItemContainer {
   COleUtlItem* recent_ = nullptr;
   std::vector<std::unique_ptr<COleUtlItem>> items_;
   std::vector<std::unique_ptr<COleUtlItem>> removed_;
+  std::set<std::u16string> subStorages_;
 };
 
 // The library's calls on items and their container.

@@ -1,0 +1,91 @@
+// The stand-in controls users insert as frames: what they keep in their
+// storage and whether the picture control was readied before it saved.
+#include <gtest/gtest.h>
+
+#include "com/ComApi.h"
+#include "com/Persist.h"
+#include "com/Storage.h"
+#include "outside/PictureControl.h"
+#include "outside/StandInControls.h"
+
+namespace stand_in_controls_test {
+
+template <typename Interface>
+struct StandInRef {
+  Interface* p = nullptr;
+  StandInRef() = default;
+  StandInRef(const StandInRef&) = delete;
+  StandInRef& operator=(const StandInRef&) = delete;
+  ~StandInRef() {
+    if (p) p->Release();
+  }
+  void** Out() { return reinterpret_cast<void**>(&p); }
+};
+
+IStorage* NewMemoryStorage() {
+  IStorage* storage = nullptr;
+  EXPECT_EQ(S_OK,
+            StgCreateDocfile(
+                nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE,
+                0, &storage));
+  return storage;
+}
+
+TEST(StandInControls, APictureControlTellsHowOftenItWasReadiedWhenItLastSaved) {
+  StandInControls controls;
+  StandInRef<IBwPictureControl> picture;
+  ASSERT_EQ(S_OK, CoCreateInstance(CLSID_StandInPictureCtrl, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IBwPictureControl, picture.Out()));
+  StandInRef<IStandInControl> control;
+  ASSERT_EQ(S_OK, picture.p->QueryInterface(IID_IStandInControl, control.Out()));
+  StandInRef<IPersistStorage> persist;
+  ASSERT_EQ(S_OK, picture.p->QueryInterface(IID_IPersistStorage, persist.Out()));
+  StandInRef<IStorage> storage;
+  storage.p = NewMemoryStorage();
+
+  EXPECT_EQ(0u, control.p->PreparedCountAtSave());
+  // Only the flag 1 readies the control.
+  ASSERT_EQ(S_OK, picture.p->PrepareCopy(0));
+  ASSERT_EQ(S_OK, persist.p->Save(storage.p, FALSE));
+  EXPECT_EQ(0u, control.p->PreparedCountAtSave());
+  ASSERT_EQ(S_OK, picture.p->PrepareCopy(1));
+  EXPECT_EQ(0u, control.p->PreparedCountAtSave());
+  ASSERT_EQ(S_OK, persist.p->Save(storage.p, FALSE));
+  EXPECT_EQ(1u, control.p->PreparedCountAtSave());
+  ASSERT_EQ(S_OK, picture.p->PrepareCopy(1));
+  EXPECT_EQ(2u, control.p->PreparedCount());
+  EXPECT_EQ(1u, control.p->PreparedCountAtSave());
+}
+
+TEST(StandInControls, AControlKeepsItsExtentInItsStorageAndNoClass) {
+  StandInControls controls;
+  StandInRef<IOleObject> chart;
+  ASSERT_EQ(S_OK, CoCreateInstance(CLSID_StandInChart, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IOleObject, chart.Out()));
+  SIZE extent{1234, 567};
+  ASSERT_EQ(S_OK, chart.p->SetExtent(DVASPECT_CONTENT, &extent));
+  StandInRef<IPersistStorage> persist;
+  ASSERT_EQ(S_OK, chart.p->QueryInterface(IID_IPersistStorage, persist.Out()));
+  EXPECT_EQ(S_OK, persist.p->IsDirty());
+  StandInRef<IStorage> storage;
+  storage.p = NewMemoryStorage();
+  ASSERT_EQ(S_OK, persist.p->Save(storage.p, FALSE));
+  ASSERT_EQ(S_OK, persist.p->SaveCompleted(nullptr));
+  EXPECT_EQ(S_FALSE, persist.p->IsDirty());
+
+  CLSID clsid = CLSID_StandInChart;
+  ASSERT_EQ(S_OK, ReadClassStg(storage.p, &clsid));
+  EXPECT_EQ(CLSID{}, clsid);
+  StandInRef<IPersistStorage> again;
+  ASSERT_EQ(S_OK, CoCreateInstance(CLSID_StandInChart, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IPersistStorage, again.Out()));
+  ASSERT_EQ(S_OK, again.p->Load(storage.p));
+  StandInRef<IOleObject> loaded;
+  ASSERT_EQ(S_OK, again.p->QueryInterface(IID_IOleObject, loaded.Out()));
+  SIZE read{};
+  ASSERT_EQ(S_OK, loaded.p->GetExtent(DVASPECT_CONTENT, &read));
+  EXPECT_EQ(1234, read.cx);
+  EXPECT_EQ(567, read.cy);
+}
+
+}  // namespace stand_in_controls_test
