@@ -893,3 +893,45 @@ TEST_F(LinkItemTest, UpdatingTheContainerViewTellsTheItemsContainersOfTheChange)
 }
 
 }  // namespace
+
+namespace {
+
+// Loaded through a member, the document shows its container the bounds of
+// every figure of the current page, and its extents become theirs.
+TEST_F(ServerItemTest, ADocumentLoadedThroughAMemberShowsTheBoundsOfItsFigures) {
+  shared::OwnedScriptValue result;
+  membercalls::Call(doc->get(), u"Load", kSprInvokeMethod,
+                    {membercalls::T(u"Z:\\no\\such\\file.bdd")}, &result);
+  ASSERT_TRUE((*doc)->IsLoadedThroughMember());
+  pane->SetZoom(CDravDoc::kZoomBase);
+  const RECT visible = pane->GetVisibleRect();
+  const POINT corner{visible.left + 3000, visible.top + 2000};
+  AddLine(corner.x, corner.y, corner.x + 2000, corner.y);
+  AddLine(corner.x, corner.y, corner.x, corner.y + 1000);
+  RECT bounds{};
+  ASSERT_TRUE((*doc)->GetFiguresExtent(pane->GetCurrentPage(), 0xFFFF, &bounds, 0, true));
+  const SIZE size{bounds.right - bounds.left, bounds.bottom - bounds.top};
+  ASSERT_NEAR(size.cx, 2000, 100);
+  ASSERT_NEAR(size.cy, 1000, 100);
+
+  IDataObject* data = nullptr;
+  ASSERT_EQ(Item()->ExternalQueryInterface(&IID_IDataObject, reinterpret_cast<void**>(&data)),
+            S_OK);
+  FORMATETC format{8, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  ASSERT_EQ(data->GetData(&format, &medium), S_OK);
+  data->Release();
+  BITMAPINFOHEADER header{};
+  std::memcpy(&header, GlobalLock(medium.hGlobal), sizeof header);
+  GlobalUnlock(medium.hGlobal);
+  ReleaseStgMedium(&medium);
+  const SIZE pixels = DocToScreenPixels(size);
+  EXPECT_EQ(header.biWidth, pixels.cx);
+  EXPECT_EQ(header.biHeight, pixels.cy);
+  const DocumentExtents& extents = (*doc)->GetExtents();
+  EXPECT_EQ((std::vector<LONG>{extents.internal.cx, extents.internal.cy, extents.display.cx,
+                               extents.display.cy, extents.baseZoom.cx, extents.baseZoom.cy}),
+            (std::vector<LONG>{size.cx, size.cy, pixels.cx, pixels.cy, pixels.cx, pixels.cy}));
+}
+
+}  // namespace
