@@ -17,6 +17,7 @@
 #include "com/DataObject.h"
 #include "com/OleControl.h"
 #include "zidu/CmdTarget.h"
+#include "zidu/ZString.h"
 
 class COleUtlDoc;
 
