@@ -7,6 +7,7 @@
 #include "com/Bstr.h"
 #include "com/ComApi.h"
 #include "com/DispatchMap.h"
+#include "com/Moniker.h"
 #include "win/Windows.h"
 
 namespace host {
@@ -186,6 +187,22 @@ ControlSite::ControlSite(ControlContainer& container, const RECT& rect)
 
 ControlSite::~ControlSite() {
   if (extended_) extended_->Release();
+  if (moniker_) moniker_->Release();
+}
+
+void ControlSite::SetObjectMoniker(IMoniker* moniker) {
+  if (moniker) moniker->AddRef();
+  if (moniker_) moniker_->Release();
+  moniker_ = moniker;
+  if (object_ && moniker_) object_->SetMoniker(OLEWHICHMK_OBJFULL, moniker_);
+}
+
+HRESULT ControlSite::GetMoniker(DWORD, DWORD which, IMoniker** moniker) {
+  if (!moniker) return E_POINTER;
+  *moniker = which == OLEWHICHMK_OBJFULL ? moniker_ : nullptr;
+  if (!*moniker) return E_NOTIMPL;
+  (*moniker)->AddRef();
+  return S_OK;
 }
 
 ULONG ControlSite::Release() {

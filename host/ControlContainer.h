@@ -99,8 +99,15 @@ class ControlSite final : public IOleClientSite,
   ULONG AddRef() override { return ++refs_; }
   ULONG Release() override;
 
+  // Names the control by moniker (held; null: no name) and tells the
+  // control its full moniker, so that links can name it while it runs.
+  void SetObjectMoniker(IMoniker* moniker);
+
   // IOleClientSite.
   HRESULT SaveObject() override { return S_OK; }
+  // The full moniker given (OLEWHICHMK_OBJFULL) with a reference;
+  // E_NOTIMPL for other kinds and while the control has no name.
+  HRESULT GetMoniker(DWORD assign, DWORD which, IMoniker** moniker) override;
   HRESULT ShowObject() override { return S_OK; }
   HRESULT OnShowWindow(BOOL) override { return S_OK; }
 
@@ -177,6 +184,7 @@ class ControlSite final : public IOleClientSite,
   bool inPlaceActive_ = false;
   bool uiActive_ = false;
   IDispatch* extended_ = nullptr;
+  IMoniker* moniker_ = nullptr;  // held
 };
 
 }  // namespace host

@@ -651,9 +651,8 @@ bool CDravDoc::IsRunEmbedded() {
   return runEmbedded_ == 1;
 }
 
-// The document base keeps no link to a source, so a control is never a
-// linked object.
-bool CDravDoc::IsRunLinked() const { return false; }
+// Linked: a container bound a link item of the document.
+bool CDravDoc::IsRunLinked() const { return GetClientSite() && IsLinked(); }
 
 bool CDravDoc::IsInplaceServer() { return AmbientFlag(kBwAmbientInplaceServer); }
 

@@ -789,6 +789,10 @@ class CDravDoc : public COleUtlDoc,
   // item the region's edges plus 16384.
   std::string FormatPageItemName(const RECT& region) const;
   std::string FormatRegionItemName(const RECT& region) const;
+  // Reads a region item name back: the page slot it names and the region
+  // (each field taken as a signed 20-bit value less 16384). False for a name
+  // of another form, an empty region or a page the document does not have.
+  bool ParseRegionItemName(const std::string& name, int* page, RECT* region) const;
   // The link source of the document (itemName null) or of an item in it:
   // the moniker and the control's class into the medium's stream (a new one
   // on global memory when it brings none). 1, or 0 after releasing what was
@@ -1216,6 +1220,11 @@ class CDravDoc : public COleUtlDoc,
   // shown makes the document's view when it has none.
   friend class CDravServerItem;
   COleUtlServerItem* CreateServerItem() override;
+  // The link item of a region item name, which a container binds through
+  // the link moniker of the region: the item made for the name before, else
+  // a new link item of the page and region the name gives; null for a name
+  // that names no region of the document.
+  COleUtlServerItem* OnGetLinkedItem(const CString& itemName) override;
   void OnAmbientPropertyChange(DISPID id) override { OnAmbientChanged(id); }
   DWORD GetMiscStatus() const override;
   const CLSID& GetClassID() const override;
@@ -1252,6 +1261,10 @@ class CDravDoc : public COleUtlDoc,
   bool figureDrag_ = false;
   // Lets every view of the control be drawn again.
   void RefreshControl();
+  // The extents become those of an area of the given size: the size in
+  // internal units, and the pixels it shows at the zoom base as displayed
+  // and base-zoom size.
+  void TakeExtentOfArea(SIZE documentSize);
   // An embedded control's view brought up to date: in place, its site's
   // rectangle takes the displayed size; then the base's modified flag is
   // set and the control redrawn.

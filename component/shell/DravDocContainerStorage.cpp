@@ -4,6 +4,7 @@
 // document's answers when the container moves it or its view must be
 // brought up to date.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -109,11 +110,7 @@ HRESULT CDravDoc::SaveToContainerStorage() {
   RECT figures{};
   if (loadedThroughMember_ && GetFiguresExtent(pane->GetCurrentPage(), 0xFFFF, &figures, 0, true)) {
     documentSize = SIZE{figures.right + kPageOffset, figures.bottom + kPageOffset};
-    const SIZE pixels = HimetricToScreenPixels(
-        SIZE{DocToHimetric(documentSize.cx), DocToHimetric(documentSize.cy)});
-    extents_.internal = documentSize;
-    extents_.display = pixels;
-    extents_.baseZoom = pixels;
+    TakeExtentOfArea(documentSize);
     rect.left = kPageOrigin;
     rect.top = kPageOrigin;
   } else {
@@ -255,6 +252,61 @@ std::string CDravDoc::FormatRegionItemName(const RECT& region) const {
   return FormatItemName(background, background ? page : page - backPages_, fields);
 }
 
+namespace {
+
+constexpr char kNormalPageLetter = 'P';
+constexpr char kBackgroundPageLetter = 'B';
+constexpr char kPageDelimiter = '!';
+constexpr char kFieldSeparator = ' ';
+constexpr size_t kItemFieldDigits = 5;
+constexpr size_t kMaxPageDigits = 5;
+constexpr int32_t kItemFieldSignBit = 0x80000;
+constexpr int32_t kItemFieldRange = 0x100000;
+
+// The run of at most limit characters of text from at for which accepted
+// holds; at moves past it.
+template <typename Accepted>
+std::string ReadRun(const std::string& text, size_t* at, size_t limit, Accepted accepted) {
+  const size_t start = *at;
+  while (*at < text.size() && *at - start < limit &&
+         accepted(static_cast<unsigned char>(text[*at]))) {
+    ++*at;
+  }
+  return text.substr(start, *at - start);
+}
+
+}  // namespace
+
+bool CDravDoc::ParseRegionItemName(const std::string& name, int* page, RECT* region) const {
+  if (name.empty() || (name[0] != kNormalPageLetter && name[0] != kBackgroundPageLetter)) {
+    return false;
+  }
+  size_t at = 1;
+  const std::string number =
+      ReadRun(name, &at, kMaxPageDigits, [](unsigned char c) { return std::isdigit(c) != 0; });
+  if (number.empty()) return false;
+  const bool background = name[0] == kBackgroundPageLetter;
+  const int pageNumber = std::stoi(number);
+  if (pageNumber < 1 || pageNumber > (background ? backPages_ : pages_)) return false;
+  // The delimiter, then four fields of five hexadecimal digits with one
+  // blank between them.
+  int32_t fields[4] = {};
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    const char separator = i == 0 ? kPageDelimiter : kFieldSeparator;
+    if (at >= name.size() || name[at] != separator) return false;
+    ++at;
+    const std::string digits =
+        ReadRun(name, &at, kItemFieldDigits, [](unsigned char c) { return std::isxdigit(c) != 0; });
+    if (digits.size() != kItemFieldDigits) return false;
+    const auto value = static_cast<int32_t>(std::stoul(digits, nullptr, 16));
+    fields[i] = value - ((value & kItemFieldSignBit) ? kItemFieldRange : 0) - kPageOffset;
+  }
+  if (at != name.size() || fields[0] >= fields[2] || fields[1] >= fields[3]) return false;
+  *page = background ? pageNumber : pageNumber + backPages_;
+  *region = RECT{fields[0], fields[1], fields[2], fields[3]};
+  return true;
+}
+
 int CDravDoc::GetLinkSourceData(STGMEDIUM* medium, const char* itemName) {
   const CLSID& clsid = GetClassID();
   IMoniker* moniker = GetFullMoniker();
@@ -347,7 +399,23 @@ void CDravDoc::UpdateContainerView(int) {
     UpdateEmbeddedView();
     return;
   }
-  if (IsInplaceServer() || IsHostedByApplication() || IsRunLinked()) RefreshControl();
+  if (IsInplaceServer()) {
+    RefreshControl();
+    return;
+  }
+  // Shown in the container's document window or through links: the
+  // containers of the items learn of the change before the redraw.
+  if (IsHostedByApplication() || IsRunLinked()) {
+    UpdateAllItems();
+    RefreshControl();
+  }
+}
+
+void CDravDoc::TakeExtentOfArea(SIZE documentSize) {
+  const SIZE pixels = DocToScreenPixels(documentSize);
+  extents_.internal = documentSize;
+  extents_.display = pixels;
+  extents_.baseZoom = pixels;
 }
 
 void CDravDoc::OnAmbientChanged(DISPID id) {

@@ -367,3 +367,21 @@ shared::DocumentErrorCode CDravDoc::LoadNativeData(IStorage* storage) {
 }
 
 COleUtlServerItem* CDravDoc::CreateServerItem() { return new CDravServerItem(this, false); }
+
+COleUtlServerItem* CDravDoc::OnGetLinkedItem(const CString& itemName) {
+  if (COleUtlServerItem* made = COleUtlDoc::OnGetLinkedItem(itemName)) return made;
+  // Item names are ANSI text of digits and letters: anything wider names
+  // no region.
+  std::string name;
+  for (char16_t c : itemName.str()) {
+    if (c > 0x7F) return nullptr;
+    name.push_back(static_cast<char>(c));
+  }
+  int page = 0;
+  RECT region{};
+  if (!ParseRegionItemName(name, &page, &region)) return nullptr;
+  auto* item = new CDravServerItem(this, true);
+  item->SetItemName(itemName);
+  item->SetLinkArea(page, region);
+  return item;
+}

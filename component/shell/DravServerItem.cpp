@@ -26,6 +26,9 @@ constexpr LONG kWholeObject = -1;
 constexpr WORD kPictureBitsPerPixel = 24;
 constexpr LONG kPictureRowAlignment = 4;
 constexpr COLORREF kWhite = 0xFFFFFF;
+// Every plane of a page, whose figures' bounds a document loaded through a
+// member shows.
+constexpr uint16_t kAllPlanes = 0xFFFF;
 // The largest side of a picture for the container.
 constexpr double kMaxPicturePixels = 8192;
 
@@ -223,16 +226,24 @@ HGLOBAL CDravServerItem::RenderPicture() {
   const int zoom = pane->GetZoom();
   const int zoomBase = document_->GetZoomBase();
   if (zoom <= 0 || zoomBase <= 0) return nullptr;
-  const int page = pane->GetCurrentPage();
+  int page = pane->GetCurrentPage();
   POINT origin{pane->GetVisibleRect().left, pane->GetVisibleRect().top};
+  SIZE shown = document_->GetExtents().display;
   RECT figures{};
-  if (document_->IsLoadedThroughMember() &&
-      document_->GetFiguresExtent(page, 0xFFFF, &figures, 0, true)) {
+  if (link_) {
+    page = linkPage_;
+    origin = POINT{linkArea_.left, linkArea_.top};
+    extent_ =
+        DocToScreenPixels(SIZE{linkArea_.right - linkArea_.left, linkArea_.bottom - linkArea_.top});
+    shown = extent_;
+  } else if (document_->IsLoadedThroughMember() &&
+             document_->GetFiguresExtent(page, kAllPlanes, &figures, 0, true)) {
     origin = POINT{figures.left, figures.top};
+    document_->TakeExtentOfArea(SIZE{figures.right - figures.left, figures.bottom - figures.top});
+    shown = document_->GetExtents().display;
   }
-  const DocumentExtents& extents = document_->GetExtents();
-  const double width = std::round(double(extents.display.cx) * zoom / zoomBase);
-  const double height = std::round(double(extents.display.cy) * zoom / zoomBase);
+  const double width = std::round(double(shown.cx) * zoom / zoomBase);
+  const double height = std::round(double(shown.cy) * zoom / zoomBase);
   // The extents come from the container's storage: a size no picture can
   // have is a failure, not an allocation tried.
   if (width < 1 || height < 1 || width > kMaxPicturePixels || height > kMaxPicturePixels) {

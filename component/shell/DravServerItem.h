@@ -29,6 +29,14 @@ class CDravServerItem : public COleUtlServerItem {
 
   CDravDoc* GetDravDocument() const { return document_; }
   bool IsLinkItem() const { return link_; }
+  // The page slot and document rectangle a link item shows (its item
+  // name's); the picture of a link item is that area.
+  void SetLinkArea(int page, const RECT& area) {
+    linkPage_ = page;
+    linkArea_ = area;
+  }
+  int GetLinkPage() const { return linkPage_; }
+  const RECT& GetLinkArea() const { return linkArea_; }
   bool IsShown() const { return shown_; }
   // 1 while the selection's figures are rendered through the item in place
   // of the document's page set.
@@ -53,16 +61,24 @@ class CDravServerItem : public COleUtlServerItem {
   void Show();
   void Hide();
 
-  // The picture of the document's current page as the focus pane shows it,
-  // at the display extent scaled by the pane's zoom: a packed
-  // device-independent bitmap (24 bits per pixel, bottom-up) on white in a
-  // new movable global block; null on any failure.
+  // The picture for the container: a packed device-independent bitmap (24
+  // bits per pixel, bottom-up) on white in a new movable global block, the
+  // extent scaled by the focus pane's zoom; null on any failure. The area
+  // shown starts at the picture's top-left corner:
+  // - a link item: its page and document rectangle, its extent becoming the
+  //   rectangle's;
+  // - a document loaded through a member: the bounds of every figure of
+  //   the current page, the document's extents becoming theirs;
+  // - otherwise: the current page from the document point the focus pane
+  //   shows at its top-left, at the display extent.
   HGLOBAL RenderPicture();
 
  private:
   CDravDoc* document_;
   bool link_;
   SIZE extent_{kInitialExtentPixels, kInitialExtentPixels};
+  int linkPage_ = 0;
+  RECT linkArea_{};
   bool shown_ = false;
   int32_t rendering_ = 0;
 };

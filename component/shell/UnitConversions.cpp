@@ -125,6 +125,10 @@ SIZE HimetricToScreenPixels(SIZE himetric) {
   return SIZE{convert(himetric.cx, dpi.cx), convert(himetric.cy, dpi.cy)};
 }
 
+SIZE DocToScreenPixels(SIZE length) {
+  return HimetricToScreenPixels(SIZE{DocToHimetric(length.cx), DocToHimetric(length.cy)});
+}
+
 SIZE ScreenPixelsToHimetric(SIZE pixels) {
   const SIZE dpi = ScreenDpi();
   auto convert = [](LONG length, LONG perInch) {

@@ -51,3 +51,5 @@ int32_t HimetricToDoc(int32_t length);
 // cannot be asked), rounded to nearest.
 SIZE HimetricToScreenPixels(SIZE himetric);
 SIZE ScreenPixelsToHimetric(SIZE pixels);
+// A size in document units as screen pixels, through HIMETRIC.
+SIZE DocToScreenPixels(SIZE length);

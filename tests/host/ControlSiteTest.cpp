@@ -9,6 +9,7 @@
 
 #include "ControlContainer.h"
 #include "com/ComApi.h"
+#include "com/RunningObjectTable.h"
 #include "testcontrol/TestControlProbe.h"
 #include "win/Modules.h"
 #include "win/Windows.h"
@@ -263,6 +264,33 @@ TEST_F(ControlSiteTest, TheSiteAnswersTheStandardAmbientsAndTheHostApplication) 
     EXPECT_EQ(result.boolVal != VARIANT_FALSE, on);
   }
   VariantClear(&app);
+}
+
+// A control the site names runs under that name until it is closed, and
+// the site answers the name as the control's full moniker.
+TEST_F(ControlSiteTest, AControlTheSiteNamesRunsUnderThatNameUntilItCloses) {
+  IMoniker* name = nullptr;
+  ASSERT_EQ(CreateFileMoniker(u"/drawings/named.drw", &name), S_OK);
+  IRunningObjectTable* table = nullptr;
+  ASSERT_EQ(GetRunningObjectTable(0, &table), S_OK);
+  {
+    host::ControlContainer container(400, 300);
+    host::ControlSite* site = Create(container);
+    ASSERT_NE(site, nullptr);
+    IMoniker* answered = nullptr;
+    EXPECT_EQ(site->GetMoniker(OLEGETMONIKER_ONLYIFTHERE, OLEWHICHMK_OBJFULL, &answered),
+              E_NOTIMPL);
+    EXPECT_EQ(answered, nullptr);
+    site->SetObjectMoniker(name);
+    EXPECT_EQ(table->IsRunning(name), S_OK);
+    ASSERT_EQ(site->GetMoniker(OLEGETMONIKER_ONLYIFTHERE, OLEWHICHMK_OBJFULL, &answered), S_OK);
+    EXPECT_EQ(answered, name);
+    answered->Release();
+    EXPECT_EQ(site->GetMoniker(OLEGETMONIKER_ONLYIFTHERE, OLEWHICHMK_CONTAINER, &answered),
+              E_NOTIMPL);
+  }
+  EXPECT_EQ(table->IsRunning(name), S_FALSE) << "closed with the container";
+  name->Release();
 }
 
 }  // namespace

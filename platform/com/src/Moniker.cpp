@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "com/ComApi.h"
+#include "com/OleContainer.h"
+#include "com/OleItemContainer.h"
+#include "com/RunningObjectTable.h"
 #include "com/SimpleUnknown.h"
 #include "storage/ComPtr.h"
 #include "win/ByteOrder.h"
@@ -138,6 +141,36 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
                     [&](char16_t x, char16_t y) { return upper(x) == upper(y); });
 }
 
+// The object running under name; null when none runs.
+ComPtr<IUnknown> RunningObject(IMoniker* name) {
+  ComPtr<IUnknown> running;
+  IRunningObjectTable* table = nullptr;
+  if (SUCCEEDED(GetRunningObjectTable(0, &table))) table->GetObject(name, running.Receive());
+  return running;
+}
+
+constexpr DWORD kReadSource = STGM_READ | STGM_SHARE_DENY_WRITE;
+constexpr DWORD kMemoryCopy = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+
+// The object of the compound file as it is now, loaded from a copy of its
+// root storage on memory.
+HRESULT LoadFileObject(const std::u16string& path, IUnknown** object) {
+  CLSID clsid{};
+  HRESULT hr = GetClassFile(path.c_str(), &clsid);
+  if (FAILED(hr)) return hr;
+  ComPtr<IStorage> root;
+  hr = StgOpenStorage(path.c_str(), nullptr, kReadSource, nullptr, 0, root.Receive());
+  if (FAILED(hr)) return hr;
+  ComPtr<ILockBytes> bytes;
+  hr = CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Receive());
+  if (FAILED(hr)) return hr;
+  ComPtr<IStorage> copy;
+  hr = StgCreateDocfileOnILockBytes(bytes.get(), kMemoryCopy, 0, copy.Receive());
+  if (SUCCEEDED(hr)) hr = root->CopyTo(0, nullptr, nullptr, copy.get());
+  if (FAILED(hr)) return hr;
+  return OleLoad(copy.get(), IID_IUnknown, nullptr, reinterpret_cast<void**>(object));
+}
+
 class Moniker
     : public com::SimpleUnknown<IMoniker, IID_IPersist, IID_IPersistStream, IID_IMoniker> {
  public:
@@ -244,6 +277,22 @@ class ItemMoniker final : public Moniker {
     if (HRESULT hr = WriteCountedText(stream, delimiter_); FAILED(hr)) return hr;
     return WriteCountedText(stream, item_);
   }
+  HRESULT BindToObject(IBindCtx* context, IMoniker* left, REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (!left) return MK_E_NOOBJECT;
+    ComPtr<IUnknown> whole;
+    HRESULT hr = left->BindToObject(context, nullptr, IID_IUnknown,
+                                    reinterpret_cast<void**>(whole.Receive()));
+    if (FAILED(hr)) return hr;
+    ComPtr<IOleItemContainer> items;
+    if (FAILED(whole->QueryInterface(IID_IOleItemContainer,
+                                     reinterpret_cast<void**>(items.Receive())))) {
+      return whole->QueryInterface(iid, object);
+    }
+    std::u16string item = item_;
+    return items->GetObject(item.data(), BINDSPEED_INDEFINITE, context, iid, object);
+  }
   std::u16string DisplayName() const override { return delimiter_ + item_; }
   DWORD SystemKind() const override { return MKSYS_ITEMMONIKER; }
   uint64_t SizeMax() const override {
@@ -315,6 +364,16 @@ class FileMoniker final : public Moniker {
     for (size_t i = 0; SUCCEEDED(hr) && i < path_.size(); ++i) hr = WriteU16(stream, path_[i]);
     return hr;
   }
+  HRESULT BindToObject(IBindCtx*, IMoniker* left, REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (left) return E_INVALIDARG;
+    ComPtr<IUnknown> found = RunningObject(this);
+    if (!found) {
+      if (HRESULT hr = LoadFileObject(path_, found.Receive()); FAILED(hr)) return hr;
+    }
+    return found->QueryInterface(iid, object);
+  }
   std::u16string DisplayName() const override { return path_; }
   DWORD SystemKind() const override { return MKSYS_FILEMONIKER; }
   uint64_t SizeMax() const override {
@@ -349,6 +408,7 @@ class CompositeMoniker final : public Moniker {
     return S_OK;
   }
   DWORD SystemKind() const override { return MKSYS_GENERICCOMPOSITE; }
+  HRESULT BindToObject(IBindCtx* context, IMoniker* left, REFIID iid, void** object) override;
   HRESULT Save(IStream* stream, BOOL) override {
     if (!stream) return E_POINTER;
     if (HRESULT hr = WriteU32(stream, static_cast<uint32_t>(parts_.size())); FAILED(hr)) return hr;
@@ -400,6 +460,28 @@ void CompositeMoniker::Append(IMoniker* part) {
     return;
   }
   parts_.push_back(ComPtr<IMoniker>::Share(part));
+}
+
+HRESULT CompositeMoniker::BindToObject(IBindCtx* context, IMoniker* left, REFIID iid,
+                                       void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (left) {
+    ComPtr<IMoniker> whole;
+    if (HRESULT hr = CreateGenericComposite(left, this, whole.Receive()); FAILED(hr)) return hr;
+    return whole->BindToObject(context, nullptr, iid, object);
+  }
+  if (ComPtr<IUnknown> running = RunningObject(this)) return running->QueryInterface(iid, object);
+  if (parts_.empty()) return MK_E_NOOBJECT;
+  ComPtr<IMoniker> before;
+  if (parts_.size() == 2) {
+    before = parts_.front();
+  } else if (parts_.size() > 2) {
+    auto* prefix = new CompositeMoniker;
+    before = ComPtr<IMoniker>::Adopt(prefix);
+    for (size_t i = 0; i + 1 < parts_.size(); ++i) prefix->Append(parts_[i].get());
+  }
+  return parts_.back()->BindToObject(context, before.get(), iid, object);
 }
 
 HRESULT CompositeMoniker::Load(IStream* stream) {

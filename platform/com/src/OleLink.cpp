@@ -1,5 +1,5 @@
 // The system's link object: source moniker, update option, binding to the
-// source file's object, and the container's requests passed to it.
+// source's object, and the container's requests passed to it.
 #include "com/OleLink.h"
 
 #include <atomic>
@@ -14,10 +14,6 @@
 using com::storage::ComPtr;
 
 namespace {
-
-constexpr HRESULT MK_E_NOOBJECT = MakeHResult(0x800401E5u);
-constexpr DWORD kReadSource = STGM_READ | STGM_SHARE_DENY_WRITE;
-constexpr DWORD kMemoryCopy = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 
 // The link's own stream in the storage it is saved into, beside what the
 // bound source saves there: five u32 (version, flags with the link bit,
@@ -48,51 +44,6 @@ bool ReadLinkHead(IStorage* storage, IStream** stream, LinkHead head) {
     return false;
   }
   return true;
-}
-
-// The file a source moniker names: the moniker itself when it is a file
-// moniker, else the first part of a composite when that is one.
-HRESULT SourceFileOf(IMoniker* moniker, std::u16string* path) {
-  DWORD kind = MKSYS_NONE;
-  if (FAILED(moniker->IsSystemMoniker(&kind))) return MK_E_NOOBJECT;
-  ComPtr<IMoniker> file;
-  if (kind == MKSYS_FILEMONIKER) {
-    file = ComPtr<IMoniker>::Share(moniker);
-  } else if (kind == MKSYS_GENERICCOMPOSITE) {
-    ComPtr<IEnumMoniker> parts;
-    if (FAILED(moniker->Enum(TRUE, parts.Receive())) || !parts ||
-        parts->Next(1, file.Receive(), nullptr) != S_OK || FAILED(file->IsSystemMoniker(&kind)) ||
-        kind != MKSYS_FILEMONIKER) {
-      return MK_E_NOOBJECT;
-    }
-  } else {
-    return MK_E_NOOBJECT;
-  }
-  LPOLESTR name = nullptr;
-  const HRESULT hr = file->GetDisplayName(nullptr, nullptr, &name);
-  if (FAILED(hr)) return hr;
-  *path = name;
-  CoTaskMemFree(name);
-  return S_OK;
-}
-
-// The object of the compound file as it is now, loaded from a copy of its
-// root storage on memory.
-HRESULT LoadFileObject(const std::u16string& path, IUnknown** object) {
-  CLSID clsid{};
-  HRESULT hr = GetClassFile(path.c_str(), &clsid);
-  if (FAILED(hr)) return hr;
-  ComPtr<IStorage> root;
-  hr = StgOpenStorage(path.c_str(), nullptr, kReadSource, nullptr, 0, root.Receive());
-  if (FAILED(hr)) return hr;
-  ComPtr<ILockBytes> bytes;
-  hr = CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.Receive());
-  if (FAILED(hr)) return hr;
-  ComPtr<IStorage> copy;
-  hr = StgCreateDocfileOnILockBytes(bytes.get(), kMemoryCopy, 0, copy.Receive());
-  if (SUCCEEDED(hr)) hr = root->CopyTo(0, nullptr, nullptr, copy.get());
-  if (FAILED(hr)) return hr;
-  return OleLoad(copy.get(), IID_IUnknown, nullptr, reinterpret_cast<void**>(object));
 }
 
 class LinkObject final : public IOleObject, public IOleLink, public IPersistStorage {
@@ -319,15 +270,13 @@ class LinkObject final : public IOleObject, public IOleLink, public IPersistStor
 
   ~LinkObject() { UnbindSource(); }
 
-  // Reads the source's object and takes it in place of the one bound
-  // before; a failure keeps what was bound.
+  // Binds the source moniker and takes its object in place of the one
+  // bound before; a failure keeps what was bound.
   HRESULT Bind() {
     if (!source_) return OLE_E_BLANK;
-    std::u16string path;
-    HRESULT hr = SourceFileOf(source_.get(), &path);
-    if (FAILED(hr)) return hr;
     ComPtr<IUnknown> object;
-    hr = LoadFileObject(path, object.Receive());
+    HRESULT hr = source_->BindToObject(nullptr, nullptr, IID_IUnknown,
+                                       reinterpret_cast<void**>(object.Receive()));
     if (FAILED(hr)) return hr;
     TakeBound(object);
     return S_OK;

@@ -1,13 +1,16 @@
 // The document as an embedded object: the extents it accepts, its panes'
 // zoom when the container resizes it, saving into a compound file on disk
 // and loading back, storages of its own class without the window extent,
-// storages of another class with and without their native data, and the
-// server item's formats and picture.
+// storages of another class with and without their native data, the
+// server item's formats and picture, and the link items a container binds
+// through the link moniker of a region.
 #include <cmath>
 #include <cstring>
 
 #include "ComponentIds.h"
 #include "ContainerFixture.h"
+#include "ContainerStreams.h"
+#include "DocumentMemberCalls.h"
 #include "DravServerItem.h"
 #include "FigureRecordTool.h"
 #include "OleItemFixture.h"
@@ -16,6 +19,8 @@
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
 #include "com/ComApi.h"
+#include "com/OleContainer.h"
+#include "com/OleLink.h"
 #include "win/GlobalMemory.h"
 
 namespace {
@@ -654,3 +659,279 @@ TEST_F(ServerItemTest, ClosingTheControlLetsItsServerItemsAndActiveViewGo) {
   EXPECT_EQ((*doc)->GetViewCount(), 0);
   EXPECT_EQ((*doc)->GetClientSite(), nullptr);
 }
+
+namespace {
+
+// A container's sink: the changes its linked or embedded object tells it of.
+class ChangeSink final : public IAdviseSink {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    *object = iid == IID_IUnknown || iid == IID_IAdviseSink ? this : nullptr;
+    return *object ? S_OK : E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  void OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+  void OnViewChange(DWORD, LONG) override { ++viewChanges; }
+  void OnRename(IMoniker*) override {}
+  void OnSave() override {}
+  void OnClose() override {}
+  int viewChanges = 0;
+};
+
+constexpr char16_t kDocumentPath[] = u"/drawings/linked-plan.drv";
+
+// The document's container names it, and the container gives the document
+// the name it runs under.
+void NameDocument(CDravDoc* d, IMoniker* name) {
+  static_cast<host::ControlSite*>(d->GetClientSite())->SetObjectMoniker(name);
+  IOleObject* object = nullptr;
+  ASSERT_EQ(d->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object)), S_OK);
+  EXPECT_EQ(object->SetMoniker(OLEWHICHMK_OBJFULL, name), S_OK);
+  object->Release();
+}
+
+// Another container links to the region: the moniker of the document's
+// link source for the region, bound.
+IOleObject* LinkToRegion(CDravDoc* d, const RECT& region) {
+  STGMEDIUM medium{};
+  if (d->GetLinkSourceData(&medium, d->FormatRegionItemName(region).c_str()) != 1) return nullptr;
+  LARGE_INTEGER start{};
+  medium.pstm->Seek(start, STREAM_SEEK_SET, nullptr);
+  IMoniker* moniker = nullptr;
+  OleLoadFromStream(medium.pstm, IID_IMoniker, reinterpret_cast<void**>(&moniker));
+  medium.pstm->Release();
+  IOleObject* link = nullptr;
+  if (moniker) {
+    OleCreateLink(moniker, IID_IOleObject, OLERENDER_DRAW, nullptr, nullptr, nullptr,
+                  reinterpret_cast<void**>(&link));
+    moniker->Release();
+  }
+  return link;
+}
+
+class LinkItemTest : public ServerItemTest {
+ protected:
+  void SetUp() override {
+    ServerItemTest::SetUp();
+    ASSERT_EQ(CreateFileMoniker(kDocumentPath, &name), S_OK);
+  }
+  void TearDown() override {
+    ServerItemTest::TearDown();
+    if (name) name->Release();
+  }
+  IMoniker* name = nullptr;
+};
+
+TEST_F(LinkItemTest, AContainerBindingTheLinkMonikerOfARegionGetsThatRegionOnly) {
+  pane->SetZoom(CDravDoc::kZoomBase);
+  const RECT visible = pane->GetVisibleRect();
+  const RECT region{visible.left + 1000, visible.top + 1000, visible.left + 3000,
+                    visible.top + 2000};
+  constexpr int32_t kDown = 500;
+  constexpr uint32_t kRed = 0x0000FF;
+  constexpr uint32_t kBlue = 0xFF0000;
+  // Red inside the region; blue on the same row right of it and above it.
+  AddLine(region.left, region.top + kDown, region.left + 1000, region.top + kDown, kRed);
+  AddLine(region.right + 200, region.top + kDown, region.right + 1200, region.top + kDown, kBlue);
+  AddLine(region.left, region.top - 300, region.right, region.top - 300, kBlue);
+  const std::string itemName = (*doc)->FormatRegionItemName(region);
+
+  EXPECT_EQ(LinkToRegion(doc->get(), region), nullptr) << "unnamed, the document gives no link";
+  NameDocument(doc->get(), name);
+  EXPECT_FALSE((*doc)->IsRunLinked());
+  IOleObject* link = LinkToRegion(doc->get(), region);
+  ASSERT_NE(link, nullptr);
+  EXPECT_TRUE((*doc)->IsRunLinked());
+  shared::OwnedScriptValue linked;
+  ASSERT_EQ(membercalls::Call(doc->get(), u"xbwRunLinked", kSprInvokeGet, {}, &linked), 0);
+  EXPECT_TRUE(linked.ToBoolean());
+
+  // The item the document made for the name knows its page and region.
+  CDravServerItem* item = nullptr;
+  for (POSITION p = (*doc)->GetStartServerItemPosition(); p;) {
+    auto* made = dynamic_cast<CDravServerItem*>((*doc)->GetNextServerItem(p));
+    if (made && made->IsLinkItem()) item = made;
+  }
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(std::u16string(item->GetItemName().str()), WideOfAnsi(itemName.c_str()));
+  EXPECT_EQ(item->GetLinkPage(), pane->GetCurrentPage());
+  EXPECT_EQ((std::vector<LONG>{item->GetLinkArea().left, item->GetLinkArea().top,
+                               item->GetLinkArea().right, item->GetLinkArea().bottom}),
+            (std::vector<LONG>{region.left, region.top, region.right, region.bottom}));
+
+  IDataObject* data = nullptr;
+  ASSERT_EQ(link->QueryInterface(IID_IDataObject, reinterpret_cast<void**>(&data)), S_OK);
+  FORMATETC format{8, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  ASSERT_EQ(data->GetData(&format, &medium), S_OK);
+  data->Release();
+  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(medium.hGlobal));
+  BITMAPINFOHEADER header{};
+  std::memcpy(&header, bytes, sizeof header);
+  const SIZE regionPixels = DocToScreenPixels(SIZE{2000, 1000});
+  EXPECT_EQ(header.biWidth, regionPixels.cx);
+  EXPECT_EQ(header.biHeight, regionPixels.cy);
+  const size_t stride = (size_t(header.biWidth) * 3 + 3) / 4 * 4;
+  const LONG lineRow = DocToScreenPixels(SIZE{0, kDown}).cy;
+  const LONG lineEnd = DocToScreenPixels(SIZE{1000, 0}).cx;
+  int red = 0;
+  for (LONG y = 0; y < header.biHeight; ++y) {
+    for (LONG x = 0; x < header.biWidth; ++x) {
+      const uint8_t* p = bytes + sizeof header + stride * size_t(header.biHeight - 1 - y) + 3 * x;
+      const uint32_t colour = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+      const bool onLine = std::abs(y - lineRow) <= 1 && x <= lineEnd + 1;
+      if (colour == 0xFF0000) {
+        ++red;
+        EXPECT_TRUE(onLine) << x << ", " << y;
+      } else if (!onLine) {
+        ASSERT_EQ(colour, 0xFFFFFFu) << "nothing outside the region shows: " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_GE(red, lineEnd - 1);
+  GlobalUnlock(medium.hGlobal);
+  ReleaseStgMedium(&medium);
+
+  SIZE extent{};
+  ASSERT_EQ(link->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+  EXPECT_EQ(extent.cx, ScreenPixelsToHimetric(regionPixels).cx) << "the item's extent is the area";
+  EXPECT_EQ(extent.cy, ScreenPixelsToHimetric(regionPixels).cy);
+  link->Release();
+}
+
+TEST_F(LinkItemTest, ANameThatNamesNoRegionOfTheDocumentGivesNoItem) {
+  NameDocument(doc->get(), name);
+  struct Case {
+    const char16_t* item;
+  };
+  const Case cases[] = {
+      {u"P001!04000 04000 04001 04002"},   // the one that does name a region
+      {u"P000!04000 04000 04001 04002"},   // no page 0
+      {u"P999!04000 04000 04001 04002"},   // beyond the pages
+      {u"Q001!04000 04000 04001 04002"},   // neither page kind
+      {u"P001!04000 04000 0400 04002"},    // a field of four digits
+      {u"P001!04000  04000 04001 04002"},  // two blanks
+      {u"P001!04000 04000 04001 04002 "},  // something after
+      {u"P001!04001 04000 04000 04002"},   // right before left
+      {u"P001-04000 04000 04001 04002"},   // another delimiter
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item, c.item + std::char_traits<char16_t>::length(c.item)));
+    IMoniker* item = nullptr;
+    IMoniker* source = nullptr;
+    ASSERT_EQ(CreateItemMoniker(u"!", c.item, &item), S_OK);
+    ASSERT_EQ(CreateGenericComposite(name, item, &source), S_OK);
+    IOleObject* link = nullptr;
+    const HRESULT hr = OleCreateLink(source, IID_IOleObject, OLERENDER_DRAW, nullptr, nullptr,
+                                     nullptr, reinterpret_cast<void**>(&link));
+    EXPECT_EQ(hr, &c == cases ? S_OK : MK_E_NOOBJECT);
+    if (link) link->Release();
+    source->Release();
+    item->Release();
+  }
+}
+
+// A coordinate of -20000 is written FF1E0 and read back as -20000.
+TEST_F(LinkItemTest, ARegionItemNameReadsBackTheRegionItWasMadeOf) {
+  ASSERT_EQ(pane->SetCurrentPage((*doc)->GetFirstPageIndex()), 1);
+  const RECT regions[] = {{-20000, -16384, 20000, -15884}, {0, 0, 1, 2}};
+  for (const RECT& region : regions) {
+    const std::string itemName = (*doc)->FormatRegionItemName(region);
+    SCOPED_TRACE(itemName);
+    int page = 0;
+    RECT read{};
+    ASSERT_TRUE((*doc)->ParseRegionItemName(itemName, &page, &read));
+    EXPECT_EQ(page, (*doc)->GetFirstPageIndex());
+    EXPECT_EQ((std::vector<LONG>{read.left, read.top, read.right, read.bottom}),
+              (std::vector<LONG>{region.left, region.top, region.right, region.bottom}));
+  }
+  EXPECT_EQ((*doc)->FormatRegionItemName(regions[0]).substr(5, 5), "FF1E0");
+}
+
+// The container view is brought up to date: a document shown in the
+// container's document window or through a link tells its items'
+// containers of the change; an in-place server and a document that is
+// neither only redraw.
+TEST_F(LinkItemTest, UpdatingTheContainerViewTellsTheItemsContainersOfTheChange) {
+  struct Case {
+    const char* what;
+    LONG hosted;
+    LONG inplaceServer;
+    bool linked;
+    int told;
+  };
+  const Case cases[] = {
+      {"hosted", 1, 0, false, 1},
+      {"neither hosted nor linked", 0, 0, false, 0},
+      {"an in-place server", 1, 1, false, 0},
+      {"linked", 0, 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    container->SetCustomAmbient(kBwAmbientHostedByApplication, ViewTestLong(c.hosted));
+    container->SetCustomAmbient(kBwAmbientInplaceServer, ViewTestLong(c.inplaceServer));
+    ViewTestDocument other(*container);
+    IOleObject* object = nullptr;
+    if (c.linked) {
+      NameDocument(other.get(), name);
+      object = LinkToRegion(other.get(), RECT{0, 0, 100, 100});
+    } else {
+      other->GetEmbeddedItem()->ExternalQueryInterface(&IID_IOleObject,
+                                                       reinterpret_cast<void**>(&object));
+    }
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(other->IsRunLinked(), c.linked);
+    ChangeSink sink;
+    DWORD connection = 0;
+    ASSERT_EQ(object->Advise(&sink, &connection), S_OK);
+    other->UpdateContainerView(0);
+    EXPECT_EQ(sink.viewChanges, c.told);
+    object->Unadvise(connection);
+    object->Release();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Loaded through a member, the document shows its container the bounds of
+// every figure of the current page, and its extents become theirs.
+TEST_F(ServerItemTest, ADocumentLoadedThroughAMemberShowsTheBoundsOfItsFigures) {
+  shared::OwnedScriptValue result;
+  membercalls::Call(doc->get(), u"Load", kSprInvokeMethod,
+                    {membercalls::T(u"Z:\\no\\such\\file.bdd")}, &result);
+  ASSERT_TRUE((*doc)->IsLoadedThroughMember());
+  pane->SetZoom(CDravDoc::kZoomBase);
+  const RECT visible = pane->GetVisibleRect();
+  const POINT corner{visible.left + 3000, visible.top + 2000};
+  AddLine(corner.x, corner.y, corner.x + 2000, corner.y);
+  AddLine(corner.x, corner.y, corner.x, corner.y + 1000);
+  RECT bounds{};
+  ASSERT_TRUE((*doc)->GetFiguresExtent(pane->GetCurrentPage(), 0xFFFF, &bounds, 0, true));
+  const SIZE size{bounds.right - bounds.left, bounds.bottom - bounds.top};
+  ASSERT_NEAR(size.cx, 2000, 100);
+  ASSERT_NEAR(size.cy, 1000, 100);
+
+  IDataObject* data = nullptr;
+  ASSERT_EQ(Item()->ExternalQueryInterface(&IID_IDataObject, reinterpret_cast<void**>(&data)),
+            S_OK);
+  FORMATETC format{8, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  ASSERT_EQ(data->GetData(&format, &medium), S_OK);
+  data->Release();
+  BITMAPINFOHEADER header{};
+  std::memcpy(&header, GlobalLock(medium.hGlobal), sizeof header);
+  GlobalUnlock(medium.hGlobal);
+  ReleaseStgMedium(&medium);
+  const SIZE pixels = DocToScreenPixels(size);
+  EXPECT_EQ(header.biWidth, pixels.cx);
+  EXPECT_EQ(header.biHeight, pixels.cy);
+  const DocumentExtents& extents = (*doc)->GetExtents();
+  EXPECT_EQ((std::vector<LONG>{extents.internal.cx, extents.internal.cy, extents.display.cx,
+                               extents.display.cy, extents.baseZoom.cx, extents.baseZoom.cy}),
+            (std::vector<LONG>{size.cx, size.cy, pixels.cx, pixels.cy, pixels.cx, pixels.cy}));
+}
+
+}  // namespace

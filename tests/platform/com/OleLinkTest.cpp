@@ -13,7 +13,9 @@
 #include "TestSupport.h"
 #include "com/ComApi.h"
 #include "com/OleContainer.h"
+#include "com/OleItemContainer.h"
 #include "com/OleLink.h"
+#include "com/RunningObjectTable.h"
 #include "outside/EmbedServer.h"
 
 using namespace storagetest;
@@ -271,6 +273,89 @@ TEST(MonikerPartsTest, ACompositeEnumeratesItsPartsInEitherOrderAndSimpleOnesHav
     EXPECT_EQ(PartName(last.get()), forward ? u"!P1" : u"C:\\a.bin");
     EXPECT_EQ(S_FALSE, copy->Skip(1));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An object running under a moniker that names parts of itself: it knows
+// the one item "part".
+class RunningWhole final : public IOleItemContainer {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown || iid == IID_IOleItemContainer) {
+      *object = static_cast<IOleItemContainer*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT GetObject(LPOLESTR item, DWORD speed, IBindCtx*, REFIID iid, void** object) override {
+    asked.push_back(item);
+    EXPECT_EQ(speed, BINDSPEED_INDEFINITE);
+    *object = nullptr;
+    if (std::u16string(item) != u"part") return MK_E_NOOBJECT;
+    return part.QueryInterface(iid, object);
+  }
+
+  // The part: an object of its own.
+  class Part final : public IUnknown {
+   public:
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+      *object = iid == IID_IUnknown ? this : nullptr;
+      return *object ? S_OK : E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+  } part;
+  ULONG refs = 0;
+  std::vector<std::u16string> asked;
+};
+
+TEST_F(OleLinkTest, ALinkToAPartOfARunningObjectBindsThePartItsItemContainerGives) {
+  // The file does not exist: only the running object can answer.
+  const std::u16string path = path_ + u".running";
+  Ref<IMoniker> file;
+  ASSERT_EQ(S_OK, CreateFileMoniker(path.c_str(), file.Out()));
+  IRunningObjectTable* table = nullptr;
+  ASSERT_EQ(S_OK, GetRunningObjectTable(0, &table));
+  RunningWhole whole;
+  DWORD registration = 0;
+  ASSERT_EQ(S_OK, table->Register(0, &whole, file.get(), &registration));
+  EXPECT_EQ(whole.refs, 1u) << "the table holds the object";
+  EXPECT_EQ(S_OK, table->IsRunning(file.get()));
+
+  auto linkTo = [&](const char16_t* item, Ref<IOleLink>* link) {
+    Ref<IMoniker> part, source;
+    EXPECT_EQ(S_OK, CreateItemMoniker(u"!", item, part.Out()));
+    EXPECT_EQ(S_OK, CreateGenericComposite(file.get(), part.get(), source.Out()));
+    return OleCreateLink(source.get(), IID_IOleLink, OLERENDER_DRAW, nullptr, nullptr, nullptr,
+                         reinterpret_cast<void**>(link->Out()));
+  };
+  Ref<IOleLink> link;
+  ASSERT_EQ(S_OK, linkTo(u"part", &link));
+  Ref<IUnknown> bound;
+  ASSERT_EQ(S_OK, link->GetBoundSource(bound.Out()));
+  EXPECT_EQ(bound.get(), static_cast<IUnknown*>(&whole.part));
+  EXPECT_EQ(whole.asked, std::vector<std::u16string>{u"part"}) << "the item without its delimiter";
+
+  Ref<IOleLink> other;
+  EXPECT_EQ(MK_E_NOOBJECT, linkTo(u"elsewhere", &other));
+  EXPECT_EQ(other.get(), nullptr);
+
+  ASSERT_EQ(S_OK, table->Revoke(registration));
+  EXPECT_EQ(whole.refs, 0u);
+  EXPECT_EQ(E_INVALIDARG, table->Revoke(registration));
+  EXPECT_EQ(S_FALSE, table->IsRunning(file.get()));
+  IUnknown* gone = nullptr;
+  EXPECT_EQ(MK_E_UNAVAILABLE, table->GetObject(file.get(), &gone));
+  EXPECT_EQ(gone, nullptr);
+  Ref<IOleLink> unbound;
+  EXPECT_EQ(MK_E_CANTOPENFILE, linkTo(u"part", &unbound)) << "no longer running, no file";
 }
 
 }  // namespace

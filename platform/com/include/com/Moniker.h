@@ -76,6 +76,16 @@ struct IMoniker : IPersistStream {
   virtual HRESULT Enum(BOOL forward, IEnumMoniker** parts) = 0;
   // S_OK and its MKSYS_ kind for a moniker of the system.
   virtual HRESULT IsSystemMoniker(DWORD* kind) = 0;
+  // The object the moniker names, answering iid, with a reference; left is
+  // the moniker composed before this one (null for none). An object that
+  // runs under the moniker (com/RunningObjectTable.h) is answered as it is.
+  // Otherwise a file moniker reads the compound file's object from a copy
+  // on memory (the file stays untouched; left must be null); an item
+  // moniker binds left and asks its IOleItemContainer for the item, and
+  // an object without one stands for every item of its own (an item
+  // without left names nothing: MK_E_NOOBJECT); a composite binds its last
+  // part with the parts before it as left.
+  virtual HRESULT BindToObject(IBindCtx* context, IMoniker* left, REFIID iid, void** object) = 0;
 
  protected:
   ~IMoniker() = default;

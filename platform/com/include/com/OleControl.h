@@ -80,6 +80,11 @@ struct IOleObject : IUnknown {
   virtual HRESULT SetClientSite(IOleClientSite* site) = 0;
   virtual HRESULT GetClientSite(IOleClientSite** site) = 0;
   virtual HRESULT SetHostNames(LPCOLESTR containerApp, LPCOLESTR containerObject) = 0;
+  // The container tells the object the moniker (which: OLEWHICHMK_...)
+  // that names it now, so that the object can register itself as running
+  // under its full moniker; an object that is never bound through a
+  // moniker keeps this answer.
+  virtual HRESULT SetMoniker(DWORD which, IMoniker* moniker) { return E_NOTIMPL; }
   // Deactivates the object and releases its site.
   virtual HRESULT Close(DWORD saveOption) = 0;
   virtual HRESULT DoVerb(LONG verb, MSG* msg, IOleClientSite* site, LONG index, HWND parent,

@@ -1,22 +1,23 @@
 // Linked objects: the system's link object, which a container holds for an
 // object that lives in another file. The link names its source by a
 // moniker (a file moniker, or a composite of a file moniker and the item
-// monikers of a part inside the file), binds to it by reading the object
-// of the source file as it is now, and answers the container's requests
+// monikers of a part inside the file), binds to the source's object as it
+// is now, and answers the container's requests
 // (IOleObject and the source object's own interfaces) with the bound
 // source's. It keeps the link's update option: a link that
 // updates always (OLEUPDATE_ALWAYS) follows its source, one that updates
 // on call (OLEUPDATE_ONCALL) only when the container asks (Update).
 //
-// Only file sources exist here: the servers are in process, so binding
-// reads the file's compound storage into memory and loads its object from
-// there (the file stays untouched); the item part names a part of that
-// object, which the servers here do not tell apart, so the bound object is
-// the file's whole object.
+// Binding goes through the source moniker (IMoniker::BindToObject): a
+// source that runs in this process (com/RunningObjectTable.h) is bound as
+// it runs, a part of it through its item container; otherwise the servers
+// are in process, so binding reads the file's compound storage into memory
+// and loads its object from there (the file stays untouched).
 #pragma once
 
 #include "com/Moniker.h"
 #include "com/OleControl.h"
+#include "com/RunningObjectTable.h"
 
 inline constexpr IID IID_IOleLink = com::MakeGuid("0000011D-0000-0000-C000-000000000046");
 
@@ -26,8 +27,6 @@ inline constexpr DWORD OLEUPDATE_ONCALL = 3;
 
 // A link without a source moniker cannot bind.
 inline constexpr HRESULT OLE_E_BLANK = MakeHResult(0x80040007u);
-// A link asked for the source moniker it does not have.
-inline constexpr HRESULT MK_E_UNAVAILABLE = MakeHResult(0x800401E3u);
 
 struct IOleLink : IUnknown {
   // OLEUPDATE_ALWAYS or OLEUPDATE_ONCALL; any other option is refused

@@ -9,6 +9,7 @@
 #include "com/AutomationErrors.h"
 #include "com/Bstr.h"
 #include "com/DataObject.h"
+#include "com/RunningObjectTable.h"
 #include "win/GlobalMemory.h"
 #include "win/Windows.h"
 
@@ -24,6 +25,7 @@ INTERFACE_PART(COleUtlDoc, IID_IConnectionPointContainer, ConnPtContainer)
 INTERFACE_PART(COleUtlDoc, IID_IBwContainerNotify, ContainerNotify)
 INTERFACE_PART(COleUtlDoc, IID_IPersistStorage, PersistStorage)
 INTERFACE_PART(COleUtlDoc, IID_IPersist, PersistStorage)
+INTERFACE_PART(COleUtlDoc, IID_IOleItemContainer, ItemContainer)
 END_INTERFACE_MAP()
 
 COleUtlDoc::COleUtlDoc() {
@@ -69,6 +71,42 @@ COleUtlServerItem* COleUtlDoc::GetEmbeddedItem() {
   return m_pEmbeddedItem;
 }
 
+BOOL COleUtlDoc::IsLinked() const {
+  for (POSITION p = GetStartServerItemPosition(); p;) {
+    if (GetNextServerItem(p)->IsLinkedItem()) return TRUE;
+  }
+  return FALSE;
+}
+
+void COleUtlDoc::UpdateAllItems() {
+  for (POSITION p = GetStartServerItemPosition(); p;) GetNextServerItem(p)->OnUpdate();
+}
+
+COleUtlServerItem* COleUtlDoc::OnGetLinkedItem(const CString& itemName) {
+  for (POSITION p = GetStartServerItemPosition(); p;) {
+    COleUtlServerItem* item = GetNextServerItem(p);
+    if (item->IsLinkedItem() && item->GetItemName() == itemName) return item;
+  }
+  return nullptr;
+}
+
+void COleUtlDoc::RegisterRunning(IMoniker* fullMoniker) {
+  RevokeRunning();
+  IRunningObjectTable* table = nullptr;
+  if (!fullMoniker || FAILED(GetRunningObjectTable(0, &table))) return;
+  if (FAILED(table->Register(0, &m_xOleObject, fullMoniker, &m_dwRunningRegistration))) {
+    m_dwRunningRegistration = 0;
+  }
+}
+
+void COleUtlDoc::RevokeRunning() {
+  if (!m_dwRunningRegistration) return;
+  const DWORD registration = m_dwRunningRegistration;
+  m_dwRunningRegistration = 0;
+  IRunningObjectTable* table = nullptr;
+  if (SUCCEEDED(GetRunningObjectTable(0, &table))) table->Revoke(registration);
+}
+
 IMoniker* COleUtlDoc::GetFullMoniker() {
   IMoniker* moniker = nullptr;
   if (!m_pClientSite ||
@@ -102,6 +140,8 @@ com::ConnectionPoint& COleUtlDoc::EventPoint() {
 }
 
 void COleUtlDoc::ReleaseSite() {
+  // The name came from the site: without it the document runs unnamed.
+  RevokeRunning();
   if (m_pInPlaceSite) m_pInPlaceSite->Release();
   if (m_pCustomAmbient) m_pCustomAmbient->Release();
   if (m_pClientSite) m_pClientSite->Release();
@@ -394,6 +434,21 @@ HRESULT COleUtlDoc::XOleObject::GetClientSite(IOleClientSite** site) {
 
 HRESULT COleUtlDoc::XOleObject::SetHostNames(LPCOLESTR, LPCOLESTR) { return S_OK; }
 
+// The full moniker is the one given, or for another kind the one the site
+// names in full now.
+HRESULT COleUtlDoc::XOleObject::SetMoniker(DWORD which, IMoniker* moniker) {
+  METHOD_PROLOGUE(COleUtlDoc, OleObject)
+  if (!pThis->m_pClientSite) return E_UNEXPECTED;
+  if (which == OLEWHICHMK_OBJFULL) {
+    pThis->RegisterRunning(moniker);
+    return S_OK;
+  }
+  IMoniker* full = pThis->GetFullMoniker();
+  pThis->RegisterRunning(full);
+  if (full) full->Release();
+  return S_OK;
+}
+
 HRESULT COleUtlDoc::XOleObject::Close(DWORD) {
   METHOD_PROLOGUE(COleUtlDoc, OleObject)
   AFX_MANAGE_STATE(pThis->m_pModuleState);
@@ -610,4 +665,24 @@ POSITION OleUtlGetFirstViewPosition(const COleUtlDoc* document) {
 COleUtlView* OleUtlGetNextView(const COleUtlDoc* document, POSITION& position) {
   if (!document || !position) return nullptr;
   return document->GetNextView(position);
+}
+
+// IOleItemContainer: the link item of an item name.
+IMPLEMENT_INTERFACE_PART_UNKNOWN(COleUtlDoc, ItemContainer)
+
+HRESULT COleUtlDoc::XItemContainer::GetObject(LPOLESTR item, DWORD, IBindCtx*, REFIID iid,
+                                              void** object) {
+  METHOD_PROLOGUE(COleUtlDoc, ItemContainer)
+  AFX_MANAGE_STATE(pThis->m_pModuleState);
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (!item) return E_INVALIDARG;
+  COleUtlServerItem* found = nullptr;
+  try {
+    found = pThis->OnGetLinkedItem(CString(std::u16string_view(item)));
+  } catch (CException* e) {
+    return OleUtlExceptionToExcepInfo(e, nullptr);
+  }
+  if (!found) return MK_E_NOOBJECT;
+  return found->ExternalQueryInterface(&iid, object);
 }

@@ -1,9 +1,12 @@
 // COleUtlDoc: the OLE-control document base of the maker's OLE framework
 // library, over the class library. A control derives from it and gets:
 // - the object's side of embedding: IOleObject (client site, verbs,
-//   extents, status), IOleInPlaceObject, IOleControl, IProvideClassInfo and
-//   IConnectionPointContainer, each running under the control's own module
-//   state;
+//   extents, status), IOleInPlaceObject, IOleControl, IProvideClassInfo,
+//   IConnectionPointContainer and IOleItemContainer (the link items of its
+//   item names), each running under the control's own module state;
+// - its registration as running under the full moniker its container
+//   gives (IOleObject::SetMoniker) until the site goes, so that binding a
+//   link moniker that names it or an item of it reaches it;
 // - its client site (kept from SetClientSite until the site is replaced or
 //   the object closed) and OnSetClientSite, which runs before any
 //   activation;
@@ -44,6 +47,7 @@
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "com/ConnectionPoint.h"
 #include "com/OleControl.h"
+#include "com/OleItemContainer.h"
 #include "com/Persist.h"
 #include "zidu/CmdTarget.h"
 #include "zidu/Collections.h"
@@ -141,6 +145,11 @@ class COleUtlDoc : public CCmdTarget {
   }
   INT_PTR GetServerItemCount() const { return m_serverItems.GetCount(); }
   COleUtlServerItem* GetEmbeddedItem();
+  // Whether the document serves a link: some server item is a linked item.
+  BOOL IsLinked() const;
+  // Updates every server item (COleUtlServerItem::OnUpdate), so that the
+  // containers of the items learn of the change.
+  void UpdateAllItems();
 
   // Asks the in-place site (kept from the first in-place activation until
   // the site goes) for interface iid: E_FAIL without an in-place site, else
@@ -232,6 +241,10 @@ class COleUtlDoc : public CCmdTarget {
   // The item-creation hook: the document's embedded server item, null when
   // it has none.
   virtual COleUtlServerItem* CreateServerItem() { return nullptr; }
+  // The link item a container binds through the item moniker of itemName
+  // (IOleItemContainer::GetObject); null when the document names no such
+  // item. The default finds a server item of that name among those made.
+  virtual COleUtlServerItem* OnGetLinkedItem(const CString& itemName);
   virtual DWORD GetMiscStatus() const { return 0; }
   virtual const CLSID& GetClassID() const = 0;
   // The class a storage of the document carries: written into a saved
@@ -284,6 +297,7 @@ class COleUtlDoc : public CCmdTarget {
   HRESULT SetClientSite(IOleClientSite* site) override;
   HRESULT GetClientSite(IOleClientSite** site) override;
   HRESULT SetHostNames(LPCOLESTR app, LPCOLESTR object) override;
+  HRESULT SetMoniker(DWORD which, IMoniker* moniker) override;
   HRESULT Close(DWORD saveOption) override;
   HRESULT DoVerb(LONG verb, MSG* msg, IOleClientSite* site, LONG index, HWND parent,
                  LPCRECT posRect) override;
@@ -332,6 +346,11 @@ class COleUtlDoc : public CCmdTarget {
   HRESULT HandsOffStorage() override;
   END_INTERFACE_PART(PersistStorage)
 
+  BEGIN_INTERFACE_PART(ItemContainer, IOleItemContainer)
+  HRESULT GetObject(LPOLESTR item, DWORD speed, IBindCtx* context, REFIID iid,
+                    void** object) override;
+  END_INTERFACE_PART(ItemContainer)
+
   DECLARE_INTERFACE_MAP()
 
  private:
@@ -339,6 +358,10 @@ class COleUtlDoc : public CCmdTarget {
   friend class COleUtlServerItem;
   com::ConnectionPoint& EventPoint();
   void ReleaseSite();
+  // Registers the document as running under its full moniker in place of
+  // an earlier registration; RevokeRunning ends the registration.
+  void RegisterRunning(IMoniker* fullMoniker);
+  void RevokeRunning();
   // IPersistStorage InitNew and Load: storage becomes the document's first
   // one through hook (InitNewStorage or LoadStorage).
   HRESULT TakeFirstStorage(IStorage* storage, HRESULT (COleUtlDoc::*hook)(IStorage*));
@@ -347,6 +370,7 @@ class COleUtlDoc : public CCmdTarget {
   CPtrList m_serverItems;
   COleUtlServerItem* m_pEmbeddedItem = nullptr;
   COleUtlStepObject* m_pStepObject = nullptr;
+  DWORD m_dwRunningRegistration = 0;  // 0: not registered
   std::unique_ptr<com::ConnectionPoint> m_eventPoint;
 };
 
