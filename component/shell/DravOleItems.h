@@ -11,8 +11,8 @@
 // presentation state 4) so that the frame names no freed block.
 //
 // Least form: the items keep their frame record in their fields instead
-// of a paste-frame figure object, and the activation, storage and site
-// operations of the classes are not built yet.
+// of a paste-frame figure object, and the storage operations of the
+// classes are not built yet.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +58,15 @@ class CDravEmbedItem final : public CDravItemOf<COleUtlEmbedItem> {
   // Unless the item shows an icon (S_OK then, nothing done):
   // RunUpdateAndCloseOleItem.
   HRESULT UpdateFromServer();
+
+  // In-place activation (OleItemInPlace.cpp, where the rules are).
+  int CanActivate() override;
+  void OnActivated() override;
+  void OnUIActivated() override;
+  void OnUIDeactivated(int undoable) override;
+  void OnDeactivated() override;
+  int OnChangeItemPosition(const RECT& position) override;
+  int GetItemPosition(RECT* position) override;
 };
 
 // The item of an inserted control, and the control's site: it answers the
@@ -69,8 +78,8 @@ class CDravEmbedItem final : public CDravItemOf<COleUtlEmbedItem> {
 // reach them through the item's automation object, whose members are not
 // built yet); the control's stock error event is kept from showing its own
 // message all the same. Custom ambient 2 is the item's automation object
-// itself, not yet run through the OLE run library. The library gives items
-// no client site yet.
+// itself, not yet run through the OLE run library. The library's client site
+// does not yet answer the custom ambient interface.
 class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
  public:
   CDravOcxItem();
@@ -96,7 +105,16 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
   // icon; any other control like an embedded item (the view allows in-place
   // activation, the document is not itself in place, no icon). 0 without a
   // document or view.
-  int CanActivate();
+  int CanActivate() override;
+  // In-place activation as the embedded item's (OleItemInPlace.cpp), but
+  // the control's UI deactivation has its own rules and a position change
+  // does not rescale the extent.
+  void OnActivated() override;
+  void OnUIActivated() override;
+  void OnUIDeactivated(int undoable) override;
+  void OnDeactivated() override;
+  int OnChangeItemPosition(const RECT& position) override;
+  int GetItemPosition(RECT* position) override;
   // The event sink's number of events taken so far.
   int GetEventCount() const { return events_; }
 
