@@ -62,8 +62,8 @@ void AnnounceUIActive(COleUtlItem& item) {
     void operator()(COLEObject* o) const { o->InternalRelease(); }
   };
   const std::unique_ptr<COLEObject, Release> held(object);
-  OleUtlGetDocument(&item)->FireFrameUIActiveChanged(
-      true, OleObjectDispatch(object), GetOleItemFrameKind(&item) == kFrameOleChart);
+  OleUtlGetDocument(&item)->FireFrameUIActiveChanged(true, OleObjectDispatch(object),
+                                                     GetOleItemFrameKind(&item) == kFrameOleChart);
 }
 
 // Takes the in-place mark away; 1 when the item had it.
@@ -112,9 +112,8 @@ int ChangeInPlacePosition(COleUtlItem& item, const RECT& position, bool scaleExt
   const RECT moved{pane->ClientToDocX(position.left), pane->ClientToDocY(position.top),
                    pane->ClientToDocX(position.right), pane->ClientToDocY(position.bottom)};
   FDMRECT work{};
-  if (pane->GetWorkRect(&work) &&
-      (moved.right < work.left || moved.bottom < work.top || moved.left > work.right ||
-       moved.top > work.bottom)) {
+  if (pane->GetWorkRect(&work) && (moved.right < work.left || moved.bottom < work.top ||
+                                   moved.left > work.right || moved.top > work.bottom)) {
     MessageBeep(kRefusedPositionBeep);
     return 1;
   }
@@ -164,9 +163,8 @@ void CDravEmbedItem::OnDeactivated() {
 }
 
 int CDravEmbedItem::OnChangeItemPosition(const RECT& position) {
-  return ChangeInPlacePosition(*this, position, true, [&] {
-    return COleUtlEmbedItem::OnChangeItemPosition(position);
-  });
+  return ChangeInPlacePosition(*this, position, true,
+                               [&] { return COleUtlEmbedItem::OnChangeItemPosition(position); });
 }
 
 int CDravEmbedItem::GetItemPosition(RECT* position) {
@@ -209,9 +207,8 @@ void CDravOcxItem::OnDeactivated() {
 }
 
 int CDravOcxItem::OnChangeItemPosition(const RECT& position) {
-  return ChangeInPlacePosition(*this, position, false, [&] {
-    return COleUtlOcxItem::OnChangeItemPosition(position);
-  });
+  return ChangeInPlacePosition(*this, position, false,
+                               [&] { return COleUtlOcxItem::OnChangeItemPosition(position); });
 }
 
 int CDravOcxItem::GetItemPosition(RECT* position) {
