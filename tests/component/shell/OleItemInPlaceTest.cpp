@@ -9,6 +9,7 @@
 #include "OleItemFrames.h"
 #include "SelectionManager.h"
 #include "UndoManager.h"
+#include "UnitConversions.h"
 #include "ViewFixture.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "bwoleutl/OleUtlItemCalls.h"
@@ -321,6 +322,36 @@ TEST_F(OleItemInPlace, AControlTakesItsServersCallsLikeAnEmbeddedItemButKeepsIts
   EXPECT_FALSE(view->IsFrameUIActive());
   EXPECT_EQ(item->GetState(), kOleUtlStateInPlaceActive);
   CloseOleItemServer(item);
+}
+
+// A chart's UI deactivation ends its edit and hands the chart the size of
+// its position rectangle (taken as document lengths, in HIMETRIC); the
+// item's extent becomes what the chart then reports.
+TEST_F(OleItemInPlace, AChartsUIDeactivationHandsItsPositionSizeToTheChart) {
+  COleUtlItem* item = doc().GetItemContainer()->NewControlItem();
+  SetOleItemProgIDText(item, u"BW.Chart.1");
+  IUnknown* object = nullptr;
+  ASSERT_EQ(CoCreateInstance(CLSID_StandInEmbed, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                             reinterpret_cast<void**>(&object)),
+            S_OK);
+  static_cast<COleUtlClientItem*>(item)->SetObject(object);
+  object->Release();
+  ASSERT_EQ(GetOleItemFrameKind(item), kFrameOleChart);
+  ApplyServerExtentToItem(item);
+  ASSERT_EQ(PlaceOleItemOnPage(item, doc().GetFirstPageIndex(), nullptr), 0u);
+  ASSERT_EQ(OleUtlDoVerb(item, OLEIVERB_PRIMARY, focusPane->GetSafeHwnd()), S_OK);
+  ASSERT_EQ(item->GetState(), kOleUtlStateUIActive);
+  const RECT position = item->Position();
+  ASSERT_GT(position.right - position.left, 0);
+
+  DeactivateOleItemUI(item);
+  EXPECT_EQ(OleItemHasFlags(item, ItemInPlaceActive), 0);
+  EXPECT_FALSE(view->IsFrameUIActive());
+  int32_t width = 0;
+  int32_t height = 0;
+  GetOleItemExtent(item, &width, &height);
+  EXPECT_EQ(width, DocToHimetric(position.right - position.left));
+  EXPECT_EQ(height, DocToHimetric(position.bottom - position.top));
 }
 
 }  // namespace
