@@ -109,7 +109,9 @@ void StateChanged(COleUtlItem* item, CDravDoc& document, int32_t state, int32_t 
   if (previous == kOleUtlStateInPlaceActive && state == kOleUtlStateUIActive) {
     document.FireBeforeInplaceClient();
     if (!busyHolder) busyHolder = std::make_unique<BusyHolder>();
-  } else if (previous == kOleUtlStateUIActive && state == kOleUtlStateInPlaceActive) {
+  } else if (previous == kOleUtlStateUIActive && state != kOleUtlStateUIActive) {
+    // Usually back to in place active; an object closed while UI active
+    // goes straight to loaded, and the busy section must end all the same.
     document.FireLeaveInplaceClient();
     busyHolder.reset();
   }

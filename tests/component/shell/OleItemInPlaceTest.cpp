@@ -29,7 +29,12 @@ class OleItemInPlace : public ActiveViewTest {
     SetFocus(view->GetSafeHwnd());
     ASSERT_EQ(RegisterStandInEmbedServer(&cookie_), S_OK);
   }
+  // Objects still in place are closed, as the user would before the
+  // document goes: the busy section they hold ends with them.
   void TearDown() override {
+    for (COleUtlItem* item : doc().GetItemContainer()->GetItemList()) {
+      if (IsOleItemInPlaceActive(item)) CloseOleItemServer(item);
+    }
     CoRevokeClassObject(cookie_);
     ActiveViewTest::TearDown();
   }
@@ -118,6 +123,18 @@ TEST_F(OleItemInPlace, ActivationPutsTheObjectOnItsFrameAndAnnouncesIt) {
   GetWindowRect(window, &shown);
   EXPECT_EQ(shown.right - shown.left, client.right - client.left);
   EXPECT_EQ(shown.bottom - shown.top, client.bottom - client.top);
+  // The position the server asks the site for is the frame's, whatever the
+  // library's position rectangle says.
+  copy->Position() = RECT{0, 0, 1, 1};
+  IOleInPlaceSite* site = nullptr;
+  ASSERT_EQ(static_cast<COleUtlClientItem*>(copy)->GetClientSite()->QueryInterface(
+                IID_IOleInPlaceSite, reinterpret_cast<void**>(&site)),
+            S_OK);
+  RECT position{};
+  RECT clip{};
+  ASSERT_EQ(site->GetWindowContext(&position, &clip), S_OK);
+  EXPECT_TRUE(position == client);
+  site->Release();
 }
 
 // An embedded item activates in place only in a view that allows it, in a
@@ -294,6 +311,17 @@ TEST_F(OleItemInPlace, AControlTakesItsServersCallsLikeAnEmbeddedItemButKeepsIts
   object->Release();
   ApplyServerExtentToItem(item);
   ASSERT_EQ(PlaceOleItemOnPage(item, doc().GetFirstPageIndex(), nullptr), 0u);
+  // Not yet in place: a position change is refused and the frame stays.
+  const RECT placed = FrameRect(item);
+  IOleInPlaceSite* site = nullptr;
+  ASSERT_EQ(static_cast<COleUtlClientItem*>(item)->GetClientSite()->QueryInterface(
+                IID_IOleInPlaceSite, reinterpret_cast<void**>(&site)),
+            S_OK);
+  const RECT elsewhere{5, 5, 60, 60};
+  EXPECT_EQ(site->OnPosRectChange(&elsewhere), E_FAIL);
+  EXPECT_TRUE(FrameRect(item) == placed);
+  site->Release();
+
   ASSERT_EQ(OleUtlDoVerb(item, OLEIVERB_PRIMARY, focusPane->GetSafeHwnd()), S_OK);
   EXPECT_EQ(item->GetState(), kOleUtlStateUIActive);
   EXPECT_TRUE(item->Position() == ToClient(FrameRect(item)));
@@ -352,6 +380,9 @@ TEST_F(OleItemInPlace, AChartsUIDeactivationHandsItsPositionSizeToTheChart) {
   GetOleItemExtent(item, &width, &height);
   EXPECT_EQ(width, DocToHimetric(position.right - position.left));
   EXPECT_EQ(height, DocToHimetric(position.bottom - position.top));
+  // The chart's update closed it while it was still UI active: the busy
+  // section ended with it.
+  EXPECT_FALSE(HasOleItemBusyHolder());
 }
 
 }  // namespace
