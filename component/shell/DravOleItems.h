@@ -11,8 +11,7 @@
 // presentation state 4) so that the frame names no freed block.
 //
 // Least form: the items keep their frame record in their fields instead
-// of a paste-frame figure object, and the activation, storage and site
-// operations of the classes are not built yet.
+// of a paste-frame figure object.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +60,15 @@ class CDravEmbedItem final : public CDravItemOf<COleUtlEmbedItem> {
   // CreateOleItemFromData (OleItemFromData.h).
   HRESULT CreateFromData(IDataObject* data, const FORMATETC* format, int asIcon,
                          DWORD kind) override;
+
+  // In-place activation (OleItemInPlace.cpp, where the rules are).
+  int CanActivate() override;
+  void OnActivated() override;
+  void OnUIActivated() override;
+  void OnUIDeactivated(int undoable) override;
+  void OnDeactivated() override;
+  int OnChangeItemPosition(const RECT& position) override;
+  int GetItemPosition(RECT* position) override;
 };
 
 // The item of an inserted control, and the control's site: it answers the
@@ -74,8 +82,8 @@ class CDravEmbedItem final : public CDravItemOf<COleUtlEmbedItem> {
 // reaching the control.
 //
 // Least form: custom ambient 2 is the item's automation object itself, not
-// yet run through the OLE run library. The library gives items no client
-// site yet.
+// yet run through the OLE run library. The library's client site does not
+// yet answer the custom ambient interface.
 class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
  public:
   CDravOcxItem();
@@ -101,7 +109,6 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
   // icon; any other control like an embedded item (the view allows in-place
   // activation, the document is not itself in place, no icon). 0 without a
   // document or view.
-  int CanActivate();
 
   // The control in its sub-storage of a document's storage (named as every
   // item's, GetOleItemSubStorageName). Saving writes the control's own
@@ -119,6 +126,16 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
   // without an object, else the storage's failing code.
   void SaveToStorage(IStorage* target, int onlyChanged);
   int LoadFromStorage(IStorage* source, int loadMode);
+  int CanActivate() override;
+  // In-place activation as the embedded item's (OleItemInPlace.cpp), but
+  // the control's UI deactivation has its own rules and a position change
+  // does not rescale the extent.
+  void OnActivated() override;
+  void OnUIActivated() override;
+  void OnUIDeactivated(int undoable) override;
+  void OnDeactivated() override;
+  int OnChangeItemPosition(const RECT& position) override;
+  int GetItemPosition(RECT* position) override;
 
   // 1 when answered (the result set), else 0 and the result untouched.
   int GetStandardAmbient(DISPID id, VARIANT* result);

@@ -27,11 +27,6 @@ constexpr uint32_t kEditItselfFlags = ItemServerSaved | ItemEditCopy;
 
 // The frame of an activated item becomes the one selected figure.
 constexpr int kFreshSelection = 1;
-// The input mode in which activation and deactivation leave the selection
-// and the view's commands alone.
-constexpr int kInputModeKeepsSelection = 99;
-// Posted to the view after an activation (selection feedback renewed).
-constexpr WPARAM kCommandAfterActivation = 32781;
 // The container's name.
 constexpr char16_t kContainerApplication[] = u"Dravik１１";
 
@@ -113,7 +108,9 @@ void StateChanged(COleUtlItem* item, CDravDoc& document, int32_t state, int32_t 
   if (previous == kOleUtlStateInPlaceActive && state == kOleUtlStateUIActive) {
     document.FireBeforeInplaceClient();
     if (!busyHolder) busyHolder = std::make_unique<BusyHolder>();
-  } else if (previous == kOleUtlStateUIActive && state == kOleUtlStateInPlaceActive) {
+  } else if (previous == kOleUtlStateUIActive && state != kOleUtlStateUIActive) {
+    // Usually back to in place active; an object closed while UI active
+    // goes straight to loaded, and the busy section must end all the same.
     document.FireLeaveInplaceClient();
     busyHolder.reset();
   }
@@ -210,9 +207,21 @@ HRESULT ActivateOleItem(COleUtlItem* item, LONG verb, int mode) {
   return S_OK;
 }
 
+namespace {
+
+// An edit copy withdrawn as its UI activation ends is no longer kept when
+// the library reports that end; the busy section and the container's
+// in-place client event must end with it all the same.
+bool LeavesUIActivity(const COleUtlItem* item, int code) {
+  return code == kOleItemStateChanged && item->GetState() == kOleUtlStateUIActive;
+}
+
+}  // namespace
+
 void OnOleItemChange(COleUtlItem* item, int code, int32_t parameter) {
   CDravDoc* document = OleUtlGetDocument(item);
-  if (!item || !item->IsItemKept() || !document || !document->GetActiveView()) return;
+  if (!item || !document || !document->GetActiveView()) return;
+  if (!item->IsItemKept() && !LeavesUIActivity(item, code)) return;
   switch (code) {
     case kOleItemChanged:
       Changed(item, *document);

@@ -24,13 +24,22 @@ inline constexpr int kOleItemRenamed = kOleUtlRenamed;
 inline constexpr int kOleItemStateChanged = kOleUtlChangedState;
 inline constexpr int kOleItemAspectChanged = kOleUtlChangedAspect;
 
+// The input mode in which activation and deactivation leave the selection
+// and the view's commands alone.
+inline constexpr int kInputModeKeepsSelection = 99;
+// Posted to the view after an item's activation or in-place deactivation:
+// the view renews its edit mode (1, or 99 in that input mode).
+inline constexpr WPARAM kCommandAfterActivation = 32781;
+inline constexpr WPARAM kCommandAfterActivationKeepingSelection = 32790;
+
 // Mode 1 edits the item itself; otherwise its edit copy (made when it has
 // none; pictures, static and compound-document items are their own copy).
 // 0, the server's error, or E_FAIL when the item, its document, view, pane
 // or container is missing.
 HRESULT ActivateOleItem(COleUtlItem* item, LONG verb, int mode);
 // The reaction to a notification of the item's server; nothing for items
-// the item's class does not keep or a document without an active view.
+// the item's class does not keep (but an item leaving UI activity still
+// ends the busy section) or a document without an active view.
 void OnOleItemChange(COleUtlItem* item, int code, int32_t parameter);
 // 1 while an item is UI active (the automatic backup is held off).
 bool HasOleItemBusyHolder();

@@ -464,6 +464,10 @@ class CEditPane : public CWnd {
   // The page area in document units: the whole paper with the margin area
   // on, the printable area otherwise.
   FDMRECT GetPageArea() const;
+  // The work rectangle in document units: the document's work area (the
+  // paper widened by the work-space lengths). 1; 0 for a null output or a
+  // pane without a document.
+  int GetWorkRect(FDMRECT* rect) const;
   // The visible rectangle held to the page area.
   FDMRECT GetVisibleDocRect() const;
   POINT GetVisibleCentre() const;

@@ -208,6 +208,12 @@ FDMRECT CEditPane::GetPageArea() const {
   return area;
 }
 
+int CEditPane::GetWorkRect(FDMRECT* rect) const {
+  if (!rect || !document_) return 0;
+  document_->GetWorkArea(rect);
+  return 1;
+}
+
 FDMRECT CEditPane::GetVisibleDocRect() const {
   FDMRECT visible{state_.visible.left, state_.visible.top, state_.visible.right,
                   state_.visible.bottom};

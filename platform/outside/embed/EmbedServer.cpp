@@ -10,13 +10,34 @@
 #include "com/Persist.h"
 #include "com/SimpleUnknown.h"
 #include "com/Storage.h"
+#include "win/Window.h"
 
 namespace {
 
 constexpr char16_t kNativeStream[] = u"Native";
 constexpr LONG kDefaultExtent = 5000;
+constexpr char16_t kInPlaceWindowClass[] = u"BwStandInEmbedInPlace";
 
-class EmbedObject final : public IOleObject, public IPersistStorage, public IStandInEmbed {
+// The object's window while it is active in place: a child of the
+// container's window.
+HWND CreateInPlaceWindow(HWND parent, const RECT& position) {
+  static const ATOM registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = kInPlaceWindowClass;
+    return RegisterClassExW(&wc);
+  }();
+  if (!registered || !parent) return nullptr;
+  return CreateWindowExW(0, kInPlaceWindowClass, u"", WS_CHILD | WS_VISIBLE, position.left,
+                         position.top, position.right - position.left,
+                         position.bottom - position.top, parent, nullptr, nullptr, nullptr);
+}
+
+class EmbedObject final : public IOleObject,
+                          public IPersistStorage,
+                          public IStandInEmbed,
+                          public IOleInPlaceObject {
  public:
   explicit EmbedObject(REFCLSID clsid) : clsid_(clsid) {}
   HRESULT QueryInterface(REFIID iid, void** object) override {
@@ -27,6 +48,8 @@ class EmbedObject final : public IOleObject, public IPersistStorage, public ISta
       *object = static_cast<IPersistStorage*>(this);
     } else if (iid == IID_IStandInEmbed) {
       *object = static_cast<IStandInEmbed*>(this);
+    } else if (iid == IID_IOleInPlaceObject || iid == IID_IOleWindow) {
+      *object = static_cast<IOleInPlaceObject*>(this);
     } else {
       *object = nullptr;
       return E_NOINTERFACE;
@@ -56,9 +79,16 @@ class EmbedObject final : public IOleObject, public IPersistStorage, public ISta
   HRESULT SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
   // Closing with unsaved changes that are to be kept saves them first, as
   // the server's own close does: the containers hear of the save, then of
-  // the close.
+  // the close. An object in place leaves its container's window first.
   HRESULT Close(DWORD saveOption) override {
-    if (saveOption == OLECLOSE_SAVEIFDIRTY && dirty_) advise_.SendOnSave();
+    const bool save = saveOption == OLECLOSE_SAVEIFDIRTY;
+    if (inPlaceSite_) {
+      EndInPlace(save);
+    } else if (save && dirty_) {
+      advise_.SendOnSave();
+    }
+    if (open_ && site_) site_->OnShowWindow(FALSE);
+    open_ = false;
     advise_.SendOnClose();
     return SetClientSite(nullptr);
   }
@@ -66,7 +96,21 @@ class EmbedObject final : public IOleObject, public IPersistStorage, public ISta
     return advise_.Advise(sink, connection);
   }
   HRESULT Unadvise(DWORD connection) override { return advise_.Unadvise(connection); }
-  HRESULT DoVerb(LONG, MSG*, IOleClientSite*, LONG, HWND, LPCRECT) override { return S_OK; }
+  // Every verb but open and hide is the primary verb: in place where the
+  // site allows it, else in the server's own window.
+  HRESULT DoVerb(LONG verb, MSG*, IOleClientSite* active, LONG, HWND parent, LPCRECT) override {
+    IOleClientSite* site = active ? active : site_;
+    switch (verb) {
+      case OLEIVERB_OPEN:
+        return Open(site);
+      case OLEIVERB_HIDE:
+        if (open_ && site) site->OnShowWindow(FALSE);
+        open_ = false;
+        return S_OK;
+      default:
+        return ActivateInPlace(site, parent, verb != OLEIVERB_INPLACEACTIVATE) ? S_OK : Open(site);
+    }
+  }
   HRESULT GetUserClassID(CLSID* clsid) override { return GetClassID(clsid); }
   HRESULT SetExtent(DWORD, SIZE* size) override {
     if (!size) return E_INVALIDARG;
@@ -165,16 +209,108 @@ class EmbedObject final : public IOleObject, public IPersistStorage, public ISta
     advise_.SendOnViewChange(1);
     return S_OK;
   }
+  HRESULT MoveFromServer(const RECT* position) override {
+    if (!position) return E_POINTER;
+    return inPlaceSite_ ? inPlaceSite_->OnPosRectChange(position) : E_UNEXPECTED;
+  }
+
+  // IOleInPlaceObject.
+  HRESULT GetWindow(HWND* window) override {
+    if (!window) return E_POINTER;
+    *window = window_;
+    return window_ ? S_OK : E_FAIL;
+  }
+  HRESULT ContextSensitiveHelp(BOOL) override { return S_OK; }
+  HRESULT InPlaceDeactivate() override {
+    EndInPlace(true);
+    return S_OK;
+  }
+  HRESULT UIDeactivate() override {
+    EndUI(true);
+    return S_OK;
+  }
+  HRESULT SetObjectRects(LPCRECT position, LPCRECT) override {
+    if (!position) return E_POINTER;
+    if (!inPlaceSite_) return E_UNEXPECTED;
+    if (window_) {
+      MoveWindow(window_, position->left, position->top, position->right - position->left,
+                 position->bottom - position->top, TRUE);
+    }
+    return S_OK;
+  }
 
  private:
   ~EmbedObject() {
+    if (window_) DestroyWindow(window_);
+    if (inPlaceSite_) inPlaceSite_->Release();
     if (site_) site_->Release();
+  }
+
+  HRESULT Open(IOleClientSite* site) {
+    if (site) site->OnShowWindow(TRUE);
+    open_ = true;
+    return S_OK;
+  }
+  // In place (and, with ui, UI active) when the site lets the object;
+  // false when it does not.
+  bool ActivateInPlace(IOleClientSite* site, HWND parent, bool ui) {
+    if (!inPlaceSite_) {
+      IOleInPlaceSite* inPlace = nullptr;
+      if (!site ||
+          FAILED(site->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(&inPlace)))) {
+        return false;
+      }
+      if (inPlace->CanInPlaceActivate() != S_OK) {
+        inPlace->Release();
+        return false;
+      }
+      inPlaceSite_ = inPlace;
+      inPlace->OnInPlaceActivate();
+      RECT position{};
+      RECT clip{};
+      inPlace->GetWindowContext(&position, &clip);
+      if (!parent) inPlace->GetWindow(&parent);
+      window_ = CreateInPlaceWindow(parent, position);
+    }
+    if (ui && !uiActive_) {
+      uiActive_ = true;
+      inPlaceSite_->OnUIActivate();
+    }
+    return true;
+  }
+  // Unsaved changes are saved before the UI goes, so that the container
+  // keeps what was edited in place (unless the close discards them).
+  void EndUI(bool save) {
+    if (!uiActive_) return;
+    uiActive_ = false;
+    if (save && dirty_) {
+      if (site_) site_->SaveObject();
+      advise_.SendOnSave();
+    }
+    inPlaceSite_->OnUIDeactivate(FALSE);
+  }
+  void EndInPlace(bool save) {
+    if (!inPlaceSite_) return;
+    EndUI(save);
+    if (window_) DestroyWindow(window_);
+    window_ = nullptr;
+    IOleInPlaceSite* site = inPlaceSite_;
+    inPlaceSite_ = nullptr;
+    site->OnInPlaceDeactivate();
+    site->Release();
   }
 
   const CLSID clsid_;
   std::atomic<ULONG> refs_{1};
   com::OleAdviseHolder advise_;
   IOleClientSite* site_ = nullptr;
+  // The site of the in-place activation (with a reference) and the
+  // object's window in the container's window meanwhile.
+  IOleInPlaceSite* inPlaceSite_ = nullptr;
+  HWND window_ = nullptr;
+  bool uiActive_ = false;
+  // Shown in the server's own window.
+  bool open_ = false;
   SIZE extent_{kDefaultExtent, kDefaultExtent};
   std::vector<uint8_t> native_;
   bool dirty_ = false;

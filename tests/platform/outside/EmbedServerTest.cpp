@@ -3,6 +3,7 @@
 // disk by its class alone; and the class of a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "TestSupport.h"
 #include "com/ComApi.h"
 #include "com/OleContainer.h"
+#include "com/OleControl.h"
 #include "outside/EmbedServer.h"
+#include "win/Window.h"
 
 namespace {
 
@@ -126,6 +129,150 @@ TEST_F(EmbedServerTest, GetClassFileTellsMissingFilesFromFilesOfNoClass) {
   std::fclose(file);
   EXPECT_EQ(MK_E_INVALIDEXTENSION, GetClassFile(plain.c_str(), &clsid));
   EXPECT_EQ(GUID_NULL, clsid);
+}
+
+// A container's site that notes, in order, what the server asks of it and
+// whether it lets the object activate in place; its window is the
+// container's.
+class RecordingSite final : public IOleClientSite, public IOleInPlaceSite {
+ public:
+  RecordingSite(HWND window, bool allowInPlace) : window_(window), allow_(allowInPlace) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown || iid == IID_IOleClientSite) {
+      *object = static_cast<IOleClientSite*>(this);
+    } else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) {
+      *object = static_cast<IOleInPlaceSite*>(this);
+    } else {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    return S_OK;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT SaveObject() override { return Note("SaveObject"); }
+  HRESULT ShowObject() override { return S_OK; }
+  HRESULT OnShowWindow(BOOL show) override { return Note(show ? "Show" : "Hide"); }
+  HRESULT GetWindow(HWND* window) override {
+    *window = window_;
+    return S_OK;
+  }
+  HRESULT ContextSensitiveHelp(BOOL) override { return S_OK; }
+  HRESULT CanInPlaceActivate() override {
+    Note("CanInPlaceActivate");
+    return allow_ ? S_OK : S_FALSE;
+  }
+  HRESULT OnInPlaceActivate() override { return Note("OnInPlaceActivate"); }
+  HRESULT OnUIActivate() override { return Note("OnUIActivate"); }
+  HRESULT GetWindowContext(RECT* position, RECT* clip) override {
+    *position = kPosition;
+    *clip = RECT{0, 0, 400, 300};
+    return Note("GetWindowContext");
+  }
+  HRESULT OnUIDeactivate(BOOL) override { return Note("OnUIDeactivate"); }
+  HRESULT OnInPlaceDeactivate() override { return Note("OnInPlaceDeactivate"); }
+  HRESULT OnPosRectChange(LPCRECT position) override {
+    moved = *position;
+    return Note("OnPosRectChange");
+  }
+
+  static constexpr RECT kPosition{10, 20, 110, 70};
+  std::vector<std::string> calls;
+  RECT moved{};
+
+ private:
+  HRESULT Note(const char* call) {
+    calls.emplace_back(call);
+    return S_OK;
+  }
+  HWND window_;
+  bool allow_;
+};
+
+class InPlaceEmbedTest : public EmbedServerTest {
+ protected:
+  void SetUp() override {
+    EmbedServerTest::SetUp();
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = kContainerClass;
+    RegisterClassExW(&wc);
+    window_ = CreateWindowExW(0, kContainerClass, u"", 0, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                              nullptr);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_EQ(S_OK, StgCreateDocfile(
+                        nullptr,
+                        STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE,
+                        0, reinterpret_cast<IStorage**>(root_.Out())));
+    ASSERT_EQ(S_OK, OleCreate(CLSID_StandInEmbed, IID_IOleObject, OLERENDER_DRAW, nullptr, nullptr,
+                              root_.p, object_.Out()));
+  }
+  void TearDown() override {
+    DestroyWindow(window_);
+    EmbedServerTest::TearDown();
+  }
+  HRESULT Verb(RecordingSite& site, LONG verb) {
+    return object_->DoVerb(verb, nullptr, &site, 0, window_, nullptr);
+  }
+
+  static constexpr char16_t kContainerClass[] = u"EmbedServerTestContainer";
+  HWND window_ = nullptr;
+  Ref<IStorage> root_;
+  Ref<IOleObject> object_;
+};
+
+// The primary verb with a site that allows it: in place, then UI active,
+// with a child window of the container's at the site's position; a move in
+// the server asks the site; ending the UI first saves the edit.
+TEST_F(InPlaceEmbedTest, ThePrimaryVerbActivatesInPlaceThroughTheSite) {
+  RecordingSite site(window_, true);
+  ASSERT_EQ(S_OK, object_->SetClientSite(&site));
+  ASSERT_EQ(S_OK, Verb(site, OLEIVERB_PRIMARY));
+  EXPECT_EQ(site.calls, (std::vector<std::string>{"CanInPlaceActivate", "OnInPlaceActivate",
+                                                  "GetWindowContext", "OnUIActivate"}));
+  Ref<IOleInPlaceObject> inPlace;
+  ASSERT_EQ(S_OK, object_->QueryInterface(IID_IOleInPlaceObject, inPlace.Out()));
+  HWND window = nullptr;
+  ASSERT_EQ(S_OK, inPlace->GetWindow(&window));
+  EXPECT_EQ(GetParent(window), window_);
+  RECT placed{};
+  GetWindowRect(window, &placed);
+  EXPECT_EQ(placed.right - placed.left, 100);
+  EXPECT_EQ(placed.bottom - placed.top, 50);
+
+  Ref<IStandInEmbed> server;
+  ASSERT_EQ(S_OK, object_->QueryInterface(IID_IStandInEmbed, server.Out()));
+  const RECT moved{30, 40, 230, 140};
+  EXPECT_EQ(S_OK, server->MoveFromServer(&moved));
+  EXPECT_EQ(site.moved.right, 230);
+  EXPECT_EQ(site.moved.bottom, 140);
+
+  const uint8_t edited[] = {'e'};
+  server->SetNative(edited, sizeof edited);
+  site.calls.clear();
+  ASSERT_EQ(S_OK, inPlace->UIDeactivate());
+  EXPECT_EQ(site.calls, (std::vector<std::string>{"SaveObject", "OnUIDeactivate"}));
+  site.calls.clear();
+  ASSERT_EQ(S_OK, object_->Close(OLECLOSE_NOSAVE));
+  EXPECT_EQ(site.calls, (std::vector<std::string>{"OnInPlaceDeactivate"}));
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(E_UNEXPECTED, server->MoveFromServer(&moved));
+}
+
+// A site that refuses in-place activation gets the object opened in the
+// server's own window, as the open verb does; closing hides it again.
+TEST_F(InPlaceEmbedTest, ASiteThatRefusesInPlaceGetsTheObjectOpen) {
+  for (LONG verb : {OLEIVERB_PRIMARY, OLEIVERB_OPEN}) {
+    SCOPED_TRACE(verb);
+    RecordingSite site(window_, false);
+    ASSERT_EQ(S_OK, object_->SetClientSite(&site));
+    ASSERT_EQ(S_OK, Verb(site, verb));
+    EXPECT_EQ(site.calls.back(), "Show");
+    EXPECT_EQ(std::count(site.calls.begin(), site.calls.end(), "OnInPlaceActivate"), 0);
+    ASSERT_EQ(S_OK, object_->Close(OLECLOSE_NOSAVE));
+    EXPECT_EQ(site.calls.back(), "Hide");
+  }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void COleUtlItem::CopyLibraryWordsTo(COleUtlItem& copy) const {
 }
 
 COleUtlClientItem::COleUtlClientItem(uint32_t typeWord, int oleType)
-    : COleUtlItem(typeWord, oleType), sink_(*this) {}
+    : COleUtlItem(typeWord, oleType), sink_(*this), site_(*this) {}
 
 COleUtlClientItem::~COleUtlClientItem() {
   SetObject(nullptr);
@@ -57,8 +57,10 @@ void COleUtlClientItem::SetObject(IUnknown* object) {
   if (object == object_) return;
   if (object) object->AddRef();
   Unadvise();
+  DetachSite(object_);
   if (object_) object_->Release();
   object_ = object;
+  AttachSite(object_);
   IOleObject* ole = nullptr;
   if (object_ &&
       SUCCEEDED(object_->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) && ole) {

@@ -69,7 +69,11 @@ void OleUtlItemDataChanged(COleUtlItem* item) {
 HRESULT OleUtlDoVerb(COleUtlItem* item, LONG verb, HWND window) {
   IOleObject* ole = ObjectInterface<IOleObject>(item, IID_IOleObject);
   if (!ole) return E_FAIL;
-  const HRESULT hr = ole->DoVerb(verb, nullptr, nullptr, 0, window, nullptr);
+  // The object opens or activates in place through the item's site, in
+  // the window.
+  auto* client = static_cast<COleUtlClientItem*>(item);
+  client->SetActivationWindow(window);
+  const HRESULT hr = ole->DoVerb(verb, nullptr, client->GetClientSite(), 0, window, nullptr);
   ole->Release();
   return hr;
 }

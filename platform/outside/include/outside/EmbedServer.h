@@ -4,11 +4,23 @@
 // the sinks its containers advise of saves, closes and changes. Tests register
 // its class object in process and read or change the native data through
 // IStandInEmbed, as the server's own window would.
+//
+// The object activates in place (IOleInPlaceObject) as an in-place server
+// does: its primary, show and in-place verbs ask the active site whether it
+// may (IOleInPlaceSite::CanInPlaceActivate); when it may, the site hears
+// of the in-place and then the UI activation, and the object shows a child
+// window of the verb's window at the position the site gives. Otherwise,
+// and for the open verb, the object opens in a window of its own
+// (IOleClientSite::OnShowWindow). Ending the UI activation first saves
+// unsaved changes (the site's SaveObject and the sinks' save), so that the
+// container keeps the in-place edit; closing ends the in-place activation
+// before the close is reported.
 #pragma once
 
 #include <cstdint>
 
 #include "com/Unknown.h"
+#include "win/Geometry.h"
 
 inline constexpr CLSID CLSID_StandInEmbed = com::MakeGuid("5B1E4C20-7A3D-4E11-9C51-2F0A6B7D8E01");
 inline constexpr IID IID_IStandInEmbed = com::MakeGuid("5B1E4C21-7A3D-4E11-9C51-2F0A6B7D8E01");
@@ -28,6 +40,11 @@ struct IStandInEmbed : IUnknown {
   // The user changes the object's size in the server (HIMETRIC): the
   // containers' sinks hear of a changed view.
   virtual HRESULT ResizeFromServer(LONG width, LONG height) = 0;
+  // The user moves or sizes the object's in-place window (client
+  // coordinates of the container's window): the server asks its site for
+  // the position (IOleInPlaceSite::OnPosRectChange). The site's answer;
+  // E_UNEXPECTED while the object is not in place active.
+  virtual HRESULT MoveFromServer(const RECT* position) = 0;
 
  protected:
   ~IStandInEmbed() = default;

@@ -29,6 +29,7 @@
 
 #include "com/AdviseSink.h"
 #include "com/DataObject.h"
+#include "com/OleControl.h"
 #include "com/Storage.h"
 #include "com/Unknown.h"
 #include "win/Geometry.h"
@@ -167,6 +168,11 @@ class COleUtlItem {
 // item back to the loaded state and becomes OnChange(kOleUtlClosed), a
 // data or view change OnChange(kOleUtlChanged) and a rename
 // OnChange(kOleUtlRenamed).
+//
+// The item is also its object's site (IOleClientSite and IOleInPlaceSite,
+// handed to the object with it): what the server asks of the site while
+// it opens the object or activates it in place becomes the in-place
+// callbacks below, which the component's classes override.
 class COleUtlClientItem : public COleUtlItem {
  public:
   COleUtlClientItem(uint32_t typeWord, int oleType);
@@ -210,7 +216,76 @@ class COleUtlClientItem : public COleUtlItem {
   HRESULT SaveLibraryPart(IStream* stream) const override;
   HRESULT LoadLibraryPart(IStream* stream) override;
 
+  // The site the item's object gets (IOleClientSite; IOleInPlaceSite by
+  // QueryInterface). It lives as long as the item.
+  IOleClientSite* GetClientSite() { return &site_; }
+  // The window the item's object was last given a verb in (OleUtlDoVerb):
+  // the site's window, whose client coordinates the positions are in.
+  HWND GetActivationWindow() const { return activationWindow_; }
+  void SetActivationWindow(HWND window) { activationWindow_ = window; }
+
+  // In-place activation, as the server reports it to the item's site.
+  // The library's own steps move the item's state; each change is reported
+  // as OnChange(kOleUtlChangedState, new state) before the state is set, so
+  // that the owner still reads the state it leaves.
+  // Whether the object may activate in place: 1 unless it shows an icon.
+  virtual int CanActivate();
+  // The object is in place active (48).
+  virtual void OnActivated();
+  // The object is UI active (64).
+  virtual void OnUIActivated();
+  // The object gave up its UI and stays in place active (48).
+  virtual void OnUIDeactivated(int undoable);
+  // The object left the item's window: loaded (16).
+  virtual void OnDeactivated();
+  // The server asks to move or size the object (client coordinates of the
+  // activation window): the object takes the rectangle with the clip
+  // rectangle (OleUtlSetItemRects). 1 when it did, else 0.
+  virtual int OnChangeItemPosition(const RECT& position);
+  // The rectangle the object takes in the activation window: the position
+  // rectangle. 0 when no rectangle can be given.
+  virtual int GetItemPosition(RECT* position);
+  // What of the activation window the object may show: its client area
+  // (the position rectangle without a window).
+  virtual void GetClipRect(RECT* clip);
+
  private:
+  // The object's site. Lives as long as the item; the object's references
+  // do not own it.
+  class Site : public IOleClientSite, public IOleInPlaceSite {
+   public:
+    explicit Site(COleUtlClientItem& item) : item_(item) {}
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    // IOleClientSite: a save the server asks for marks the item's data
+    // changed (it is saved with its document); showing the object in the
+    // server's own window makes the item open (32), hiding it loaded.
+    HRESULT SaveObject() override;
+    HRESULT ShowObject() override { return S_OK; }
+    HRESULT OnShowWindow(BOOL show) override;
+    // IOleInPlaceSite: each call goes to the item's callback.
+    HRESULT GetWindow(HWND* window) override;
+    HRESULT ContextSensitiveHelp(BOOL) override { return S_OK; }
+    HRESULT CanInPlaceActivate() override;
+    HRESULT OnInPlaceActivate() override;
+    HRESULT OnUIActivate() override;
+    HRESULT GetWindowContext(RECT* position, RECT* clip) override;
+    HRESULT OnUIDeactivate(BOOL undoable) override;
+    HRESULT OnInPlaceDeactivate() override;
+    HRESULT OnPosRectChange(LPCRECT position) override;
+
+   private:
+    COleUtlClientItem& item_;
+  };
+  // Reports the change of state, then makes it; nothing for the same state.
+  void MoveToState(int state);
+  // Gives the object the item's site, or takes it back (only when the
+  // object still has it: an object shared with an edit copy keeps the
+  // copy's).
+  void AttachSite(IUnknown* object);
+  void DetachSite(IUnknown* object);
+
   // Lives as long as the item; the object's references do not own it.
   class Sink : public IAdviseSink {
    public:
@@ -230,6 +305,8 @@ class COleUtlClientItem : public COleUtlItem {
   void Unadvise();
 
   Sink sink_;
+  Site site_;
+  HWND activationWindow_ = nullptr;
   DWORD adviseCookie_ = 0;
   IUnknown* object_ = nullptr;
   std::u16string progId_;

@@ -25,7 +25,8 @@ HRESULT OleUtlContainerItemCall(COleUtlItem* item, int refresh, int reserved);
 HRESULT OleUtlCloseItem(COleUtlItem* item);
 // Notes that the item's data changed: its dirty word becomes 1.
 void OleUtlItemDataChanged(COleUtlItem* item);
-// Sends the verb to the item's object, in the window.
+// Sends the verb to the item's object, in the window, with the item's
+// site as the active site; the window becomes the item's activation window.
 HRESULT OleUtlDoVerb(COleUtlItem* item, LONG verb, HWND window);
 // Gives the item's object its position and clip rectangles (client
 // coordinates of the container's window): S_OK, or the object's answer;
