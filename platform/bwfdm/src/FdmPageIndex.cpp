@@ -28,22 +28,6 @@ BlockLock::BlockLock(uint32_t block, void* locked)
 
 BlockLock::~BlockLock() { MiscBlockUnlock(block_); }
 
-const IndexedSlot& IndexedPage(const PageIndex& index, int page) {
-  if (page < 0 || page > index.SlotCount()) Fail(FDM_ERROR_NO_FIGURE);
-  return index.slots[static_cast<size_t>(page)];
-}
-
-const IndexedSlot& IndexedFigureSlot(const PageIndex& index, int page, int n) {
-  const IndexedSlot& slot = IndexedPage(index, page);
-  if (n < 0 || static_cast<size_t>(n) >= slot.figures.size()) Fail(FDM_ERROR_NO_FIGURE);
-  return slot;
-}
-
-bool SameSet(const FDMPAGESET& a, const FDMPAGESET& b) {
-  return a.blocks[0] == b.blocks[0] && a.blocks[1] == b.blocks[1] && a.blocks[2] == b.blocks[2] &&
-         a.blocks[3] == b.blocks[3];
-}
-
 FDMRECT NoBounds(int32_t code) {
   return {std::numeric_limits<int32_t>::max(), code, std::numeric_limits<int32_t>::min(), 0};
 }
@@ -155,24 +139,32 @@ class IndexCache {
  public:
   // The index of the page set whose blocks have these stamps.
   PageIndex& Current(const FDMPAGESET& set, const Stamps& stamps) {
+    // Calls on one page set come in runs (a read of every figure): the page
+    // set of the last call is tried first.
+    if (last_ && SameSet(last_->set, set) && SameStamps(last_->stamps, stamps)) return *last_;
     auto found = Find(set);
-    if (found != indexes_.end() && SameStamps((*found)->stamps, stamps)) return **found;
+    if (found != indexes_.end() && SameStamps((*found)->stamps, stamps)) {
+      last_ = found->get();
+      return *last_;
+    }
     bool known = found != indexes_.end();
     std::unique_ptr<PageIndex> index = ReadIndex(set);
     index->stamps = stamps;
-    PageIndex& current = *index;
+    last_ = index.get();
     if (known) {
       *found = std::move(index);
     } else {
       indexes_.push_back(std::move(index));
-      ForgetFreed(current);
+      ForgetFreed(*last_);
     }
-    return current;
+    return *last_;
   }
 
   void Forget(const FDMPAGESET& set) {
     auto found = Find(set);
-    if (found != indexes_.end()) indexes_.erase(found);
+    if (found == indexes_.end()) return;
+    if (found->get() == last_) last_ = nullptr;
+    indexes_.erase(found);
   }
 
  private:
@@ -197,6 +189,7 @@ class IndexCache {
   }
 
   Indexes indexes_;
+  PageIndex* last_ = nullptr;  // one of indexes_, or none
 };
 
 IndexCache& Cache() {

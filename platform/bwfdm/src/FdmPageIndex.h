@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "FdmRecord.h"
+#include "bwfdm/FdmError.h"
 #include "bwfdm/FdmTypes.h"
 
 namespace fdm {
@@ -68,10 +70,18 @@ struct PageIndex {
   uint32_t EntryBlockBytes() const { return slots.back().start + slots.back().bytes; }
 };
 
-// A slot from 0 to the slot count; FDM_ERROR_NO_FIGURE for another.
-const IndexedSlot& IndexedPage(const PageIndex& index, int page);
+// A slot from 0 to the slot count; FDM_ERROR_NO_FIGURE for another. Inline:
+// every read by index passes here.
+inline const IndexedSlot& IndexedPage(const PageIndex& index, int page) {
+  if (page < 0 || page > index.SlotCount()) Fail(FDM_ERROR_NO_FIGURE);
+  return index.slots[static_cast<size_t>(page)];
+}
 // The slot of figure n; FDM_ERROR_NO_FIGURE unless the figure is in it.
-const IndexedSlot& IndexedFigureSlot(const PageIndex& index, int page, int n);
+inline const IndexedSlot& IndexedFigureSlot(const PageIndex& index, int page, int n) {
+  const IndexedSlot& slot = IndexedPage(index, page);
+  if (n < 0 || static_cast<size_t>(n) >= slot.figures.size()) Fail(FDM_ERROR_NO_FIGURE);
+  return slot;
+}
 
 // A block's content locked for reading and writing in place for the
 // lifetime of the object.
@@ -90,7 +100,10 @@ class BlockLock {
   uint8_t* data_;
 };
 
-bool SameSet(const FDMPAGESET& a, const FDMPAGESET& b);
+inline bool SameSet(const FDMPAGESET& a, const FDMPAGESET& b) {
+  return a.blocks[0] == b.blocks[0] && a.blocks[1] == b.blocks[1] && a.blocks[2] == b.blocks[2] &&
+         a.blocks[3] == b.blocks[3];
+}
 
 // Whether a record's own fields give exactly the length its entry holds, so
 // that walking it by them stays within the entry (bytes written through a

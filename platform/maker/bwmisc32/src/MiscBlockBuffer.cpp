@@ -8,6 +8,8 @@
 #include <new>
 #include <utility>
 
+#include "MiscKeptPages.h"
+
 namespace misc {
 namespace {
 
@@ -34,16 +36,24 @@ size_t RoomFor(size_t size) {
   return room;
 }
 
+// New pages are made present in one call rather than one fault at a time as
+// the content grows into them. A kernel without the call leaves them to
+// fault as before.
+void MakePresent(uint8_t* pages, size_t bytes) { madvise(pages, bytes, MADV_POPULATE_WRITE); }
+
 uint8_t* Allocate(size_t room) {
   if (!IsMapped(room)) return static_cast<uint8_t*>(std::malloc(room));
+  if (uint8_t* kept = TakeKeptPages(room)) return kept;
   void* pages = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return pages == MAP_FAILED ? nullptr : static_cast<uint8_t*>(pages);
+  if (pages == MAP_FAILED) return nullptr;
+  MakePresent(static_cast<uint8_t*>(pages), room);
+  return static_cast<uint8_t*>(pages);
 }
 
 void Deallocate(uint8_t* data, size_t room, bool mapped) {
   if (!data) return;
   if (mapped) {
-    munmap(data, room);
+    KeepPages(data, room);
   } else {
     std::free(data);
   }
@@ -91,32 +101,39 @@ void BlockBuffer::Clear() { Release(); }
 
 bool BlockBuffer::Reallocate(size_t room) {
   bool mapped = IsMapped(room);
+  if (data_ && mapped && mapped_ && Remap(room)) return true;
   uint8_t* moved = nullptr;
-  if (data_ && mapped && mapped_) {
-    void* pages = mremap(data_, capacity_, room, MREMAP_MAYMOVE);
-    if (pages == MAP_FAILED) return false;
-    moved = static_cast<uint8_t*>(pages);
-  } else if (data_ && !mapped && !mapped_) {
+  if (data_ && !mapped && !mapped_) {
     moved = static_cast<uint8_t*>(std::realloc(data_, room));
     if (!moved) return false;
   } else {
-    // Between the heap and pages of its own: one copy, of at most about
-    // kMappedBytes.
+    // Between the heap and pages of its own, one copy of at most about
+    // kMappedBytes; between pages that cannot be remapped, one of the
+    // content.
     moved = Allocate(room);
     if (!moved) return false;
     if (size_ != 0) std::memcpy(moved, data_, size_);
     Deallocate(data_, capacity_, mapped_);
   }
-  // New pages of a mapped content are made present in one call rather than
-  // one fault at a time as the content grows into them. A kernel without
-  // the call leaves them to fault as before.
-  if (mapped && room > capacity_) {
-    size_t present = mapped_ ? capacity_ : 0;
-    madvise(moved + present, room - present, MADV_POPULATE_WRITE);
-  }
   data_ = moved;
   capacity_ = room;
   mapped_ = mapped;
+  return true;
+}
+
+bool BlockBuffer::Remap(size_t room) {
+  if (room < capacity_) {
+    KeepPages(data_ + room, capacity_ - room);
+  } else if (!TakeKeptPagesAt(data_ + capacity_, room - capacity_)) {
+    // The kernel enlarges the pages in place or moves them, never copying;
+    // it refuses pages that came from several mappings (kept pages joined
+    // with their neighbours).
+    void* pages = mremap(data_, capacity_, room, MREMAP_MAYMOVE);
+    if (pages == MAP_FAILED) return false;
+    data_ = static_cast<uint8_t*>(pages);
+    MakePresent(data_ + capacity_, room - capacity_);
+  }
+  capacity_ = room;
   return true;
 }
 

@@ -3,8 +3,10 @@
 // A block may hold a page set of a hundred thousand figures, so growing it
 // must neither copy it nor keep much spare room: the room grows by an eighth
 // of the content, and from kMappedBytes on the content lives in pages of its
-// own that the kernel enlarges in place or moves by remapping, never by
-// copying, so no second copy of a large block exists while it grows.
+// own that grow into kept pages behind them (MiscKeptPages.h) or that the
+// kernel enlarges in place or moves by remapping, never by copying, so no
+// second copy of a large block exists while it grows. Pages a content no
+// longer needs are kept for the next.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +41,9 @@ class BlockBuffer {
  private:
   // Gives the buffer room for exactly `room` bytes, keeping the content.
   bool Reallocate(size_t room);
+  // The same between pages of its own without copying: through kept pages,
+  // or by the kernel; false when neither can.
+  bool Remap(size_t room);
   void Release();
 
   uint8_t* data_ = nullptr;
