@@ -23,6 +23,8 @@ bool IsKnownControl(int32_t frameKind) {
 
 CDravOcxItem::~CDravOcxItem() {
   DisconnectSinks();
+  eventSink_->Detach();
+  eventSink_->Release();
   if (dataObject_) dataObject_->Release();
 }
 
@@ -58,7 +60,7 @@ void CDravOcxItem::ConnectSinks() {
   if (!object) return;
   DisconnectSinks();
   if (SUCCEEDED(OleUtlGetEventIid(object, &eventIid_)) &&
-      FAILED(OleUtlConnectSink(object, eventIid_, &eventSink_, &eventCookie_))) {
+      FAILED(OleUtlConnectSink(object, eventIid_, eventSink_, &eventCookie_))) {
     eventCookie_ = 0;
   }
   if (FAILED(

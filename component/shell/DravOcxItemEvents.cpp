@@ -129,12 +129,19 @@ void CDravOcxItem::OnControlEvent(DISPID id, DISPPARAMS* params) {
 
 HRESULT CDravOcxItem::EventSink::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == item_.eventIid_) {
+  if (iid == IID_IUnknown || iid == IID_IDispatch || (item_ && iid == item_->eventIid_)) {
     *object = static_cast<IDispatch*>(this);
+    AddRef();
     return S_OK;
   }
   *object = nullptr;
   return E_NOINTERFACE;
+}
+
+ULONG CDravOcxItem::EventSink::Release() {
+  const ULONG left = --references_;
+  if (left == 0) delete this;
+  return left;
 }
 
 HRESULT CDravOcxItem::EventSink::GetTypeInfoCount(UINT* count) {
@@ -153,6 +160,6 @@ HRESULT CDravOcxItem::EventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DI
 
 HRESULT CDravOcxItem::EventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*,
                                         EXCEPINFO*, UINT*) {
-  item_.OnControlEvent(id, params);
+  if (item_) item_->OnControlEvent(id, params);
   return S_OK;
 }

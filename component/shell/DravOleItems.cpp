@@ -109,7 +109,7 @@ void PutLong(VARIANT* result, LONG value) {
 
 }  // namespace
 
-CDravOcxItem::CDravOcxItem() : site_(*this), eventSink_(*this) {}
+CDravOcxItem::CDravOcxItem() : site_(*this), eventSink_(new EventSink(this)) {}
 
 int CDravOcxItem::GetStandardAmbient(DISPID id, VARIANT* result) {
   if (!result) return 0;

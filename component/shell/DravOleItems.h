@@ -162,12 +162,18 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
 
   // The sink of the control's events (its event interface, reached as
   // IDispatch) and of its property notifications.
-  class EventSink : public IDispatch {
+  //
+  // The event sink counts its references: the control holds it while it
+  // fires an event, and the macros the event runs may delete the item
+  // meanwhile. The item lets go of it when it goes (Detach); a detached
+  // sink passes no event on.
+  class EventSink final : public IDispatch {
    public:
-    explicit EventSink(CDravOcxItem& item) : item_(item) {}
+    explicit EventSink(CDravOcxItem* item) : item_(item) {}
     HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override;
+    void Detach() { item_ = nullptr; }
     HRESULT GetTypeInfoCount(UINT* count) override;
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
     HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
@@ -175,7 +181,8 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
                    UINT*) override;
 
    private:
-    CDravOcxItem& item_;
+    CDravOcxItem* item_;
+    ULONG references_ = 1;
   };
   class PropertySink : public IPropertyNotifySink {
    public:
@@ -191,7 +198,8 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
   void DisconnectSinks();
 
   Site site_;
-  EventSink eventSink_;
+  // Owns one reference; never null.
+  EventSink* eventSink_;
   PropertySink propertySink_;
   IID eventIid_{};
   DWORD eventCookie_ = 0;

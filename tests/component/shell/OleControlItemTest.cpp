@@ -209,6 +209,31 @@ TEST_F(ControlEventsToMacros, AFailingMacroBecomesTheErrorEventWithTheRunTimesEr
             u"Delegate(object, \"Error\", 7, object)\n");
 }
 
+// The item may go while its own event is passed on (here the host deletes
+// it from its Delegate handler): the control, which holds its sinks for
+// the length of the event, is left with a sink it may still release.
+TEST_F(ControlEventsToMacros, AnItemDeletedByItsOwnEventLeavesTheControlASoundSink) {
+  testsupport::AddMacro(engine, u"Delegate", u"");
+  CDravOcxItem* item = Insert(u"BW.Chart.1");
+  ASSERT_NE(item, nullptr);
+  IStandInControl* control = ControlOf(item);
+  int deleted = 0;
+  host->onEvent = [&](DISPID id) {
+    if (id != kEventDelegate || !item) return;
+    OleUtlDeleteItem(item, 1);
+    item = nullptr;
+    ++deleted;
+  };
+  host->Clear();
+  EXPECT_EQ(control->Fire(kStandInClickEvent, nullptr, 0), S_OK);
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(control->EventSinkCount(), 0u);
+  // Later events reach no item.
+  EXPECT_EQ(control->Fire(kStandInClickEvent, nullptr, 0), S_OK);
+  EXPECT_EQ(Delegates().size(), 1u);
+  control->Release();
+}
+
 // An event the control's class does not name reaches no macro.
 TEST_F(ControlEventsToMacros, AnEventTheControlsClassDoesNotNameReachesNoMacro) {
   testsupport::AddMacro(engine, u"Delegate", u"");
