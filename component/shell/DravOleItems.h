@@ -29,12 +29,18 @@ void ReleaseOleItemDataBlock(COleUtlItem& item);
 // Unties a destroyed item from its edit copy and its edit base, so that
 // neither keeps a link to freed memory.
 void UntieOleItemEditLinks(COleUtlItem& item);
+// A UI-active item destroyed without leaving the pane (the document going,
+// an undo sweep) ends what its UI activation held: the automatic backup's
+// busy section and, while it still has its document, the container's
+// UI-active frame. The library then takes its object out of the pane.
+void EndDestroyedOleItemUIActivity(COleUtlItem& item);
 
 template <typename Base>
 class CDravItemOf : public Base, public CDravOleItemFields {
  public:
   CDravItemOf() { this->Position() = RECT{0, 0, kDefaultOleItemExtent, kDefaultOleItemExtent}; }
   ~CDravItemOf() override {
+    EndDestroyedOleItemUIActivity(*this);
     UntieOleItemEditLinks(*this);
     ReleaseOleItemDataBlock(*this);
   }

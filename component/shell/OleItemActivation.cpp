@@ -246,6 +246,18 @@ void OnOleItemChange(COleUtlItem* item, int code, int32_t parameter) {
   }
 }
 
+void EndDestroyedOleItemUIActivity(COleUtlItem& item) {
+  if (item.GetState() != kOleUtlStateUIActive) return;
+  if (CDravDoc* document = OleUtlGetDocument(&item)) {
+    if (OleItemHasFlags(&item, ItemInPlaceActive)) {
+      OleItemClearFlags(&item, ItemInPlaceActive);
+      FireOleItemUIDeactivated(&item);
+    }
+    document->FireLeaveInplaceClient();
+  }
+  busyHolder.reset();
+}
+
 bool HasOleItemBusyHolder() { return busyHolder != nullptr; }
 
 void DeactivateOleItemUI(COleUtlItem* item) {

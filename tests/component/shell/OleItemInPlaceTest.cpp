@@ -273,6 +273,27 @@ TEST_F(OleItemInPlace, UIDeactivationCommitsTheEditAndEndsTheUIActiveFrame) {
   }
 }
 
+// An item destroyed while its object is UI active (the document going,
+// an undo sweep) takes the object out of the pane first: the object keeps
+// no pointer to the destroyed site, and the busy section ends.
+TEST_F(OleItemInPlace, AnItemDestroyedWhileUIActiveTakesItsObjectOutOfThePane) {
+  COleUtlItem* copy = ActivatedCopy();
+  ASSERT_NE(copy, nullptr);
+  ASSERT_TRUE(HasOleItemBusyHolder());
+  // The server's own reference keeps the object beyond its item.
+  IStandInEmbed* server = ServerOf(copy);
+  ASSERT_NE(server, nullptr);
+  HWND window = OleUtlGetInPlaceWindow(copy);
+  ASSERT_TRUE(IsWindow(window));
+  OleUtlDeleteItem(copy, 1);
+  EXPECT_FALSE(HasOleItemBusyHolder());
+  EXPECT_FALSE(view->IsFrameUIActive());
+  EXPECT_FALSE(IsWindow(window));
+  // Closed from the server's side, the object calls no site any more.
+  EXPECT_EQ(server->CloseFromServer(), S_OK);
+  server->Release();
+}
+
 // When the object leaves the pane the view is asked to renew its edit
 // mode: command 32790 in input mode 99, else 32781.
 TEST_F(OleItemInPlace, LeavingThePanePostsTheViewsFollowUpCommand) {

@@ -29,7 +29,21 @@ void COleUtlClientItem::DetachSite(IUnknown* object) {
   if (!ole) return;
   IOleClientSite* current = nullptr;
   if (SUCCEEDED(ole->GetClientSite(&current)) && current) {
-    if (current == &site_) ole->SetClientSite(nullptr);
+    if (current == &site_) {
+      // An object still in the pane holds the site's in-place side as
+      // well: it leaves the pane first, so that an object outliving its
+      // item keeps no pointer to the site.
+      if (GetState() == kOleUtlStateInPlaceActive || GetState() == kOleUtlStateUIActive) {
+        IOleInPlaceObject* inPlace = nullptr;
+        if (SUCCEEDED(object->QueryInterface(IID_IOleInPlaceObject,
+                                             reinterpret_cast<void**>(&inPlace))) &&
+            inPlace) {
+          inPlace->InPlaceDeactivate();
+          inPlace->Release();
+        }
+      }
+      ole->SetClientSite(nullptr);
+    }
     current->Release();
   }
   ole->Release();
