@@ -154,6 +154,10 @@ int CDravOcxItem::AnswerCustomAmbient(DISPID id, DISPPARAMS*, VARIANT* result) {
   }
 }
 
+IUnknown* CDravOcxItem::QuerySiteInterface(REFIID iid) {
+  return iid == IID_IBwCustomAmbient ? static_cast<IBwCustomAmbient*>(&site_) : nullptr;
+}
+
 HRESULT CDravOcxItem::Site::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
   if (iid == IID_IUnknown || iid == IID_IBwCustomAmbient) {

@@ -88,8 +88,7 @@ class CDravEmbedItem final : public CDravItemOf<COleUtlEmbedItem> {
 // reaching the control.
 //
 // Least form: custom ambient 2 is the item's automation object itself, not
-// yet run through the OLE run library. The library's client site does not
-// yet answer the custom ambient interface.
+// yet run through the OLE run library.
 class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
  public:
   CDravOcxItem();
@@ -148,6 +147,9 @@ class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
   int AnswerCustomAmbient(DISPID id, DISPPARAMS* params, VARIANT* result);
   // The container's custom ambient interface as the control gets it.
   IBwCustomAmbient* GetSiteInterface() { return &site_; }
+  // The control reaches the custom ambient interface through its client
+  // site as well.
+  IUnknown* QuerySiteInterface(REFIID iid) override;
 
  private:
   class Site : public IBwCustomAmbient {

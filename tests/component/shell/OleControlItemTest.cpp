@@ -248,6 +248,31 @@ TEST_F(ControlEventsToMacros, AnEventTheControlsClassDoesNotNameReachesNoMacro) 
   EXPECT_EQ(Runs(), u"");
 }
 
+// The control asks its client site for the container's custom ambient
+// interface, as a control does when it starts.
+TEST_F(OleControlItem, TheControlsClientSiteGivesTheCustomAmbientInterface) {
+  CDravOcxItem* control = Insert(u"BW.Chart.1");
+  ASSERT_NE(control, nullptr);
+  ASSERT_NE(control->GetObject(), nullptr);
+  IOleObject* object = nullptr;
+  ASSERT_EQ(control->GetObject()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&object)),
+            S_OK);
+  IOleClientSite* site = nullptr;
+  ASSERT_EQ(object->GetClientSite(&site), S_OK);
+  ASSERT_NE(site, nullptr);
+  IBwCustomAmbient* ambient = nullptr;
+  ASSERT_EQ(site->QueryInterface(IID_IBwCustomAmbient, reinterpret_cast<void**>(&ambient)), S_OK);
+  VARIANT flag{};
+  EXPECT_EQ(ambient->GetCustomAmbient(8, IID_NULL, 0, 0, nullptr, &flag, nullptr, nullptr), S_OK);
+  EXPECT_EQ(flag.vt, VT_BOOL);
+  ambient->Release();
+  IUnknown* none = nullptr;
+  EXPECT_EQ(site->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&none)), E_NOINTERFACE);
+  EXPECT_EQ(none, nullptr);
+  site->Release();
+  object->Release();
+}
+
 TEST_F(OleControlItem, InsertedControlsAreSetUpConnectedAndKnowTheirFrameKinds) {
   struct Case {
     const char16_t* progId;

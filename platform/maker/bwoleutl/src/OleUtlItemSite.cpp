@@ -88,6 +88,9 @@ HRESULT COleUtlClientItem::Site::QueryInterface(REFIID iid, void** object) {
     *object = static_cast<IOleClientSite*>(this);
   } else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) {
     *object = static_cast<IOleInPlaceSite*>(this);
+  } else if (IUnknown* added = item_.QuerySiteInterface(iid)) {
+    added->AddRef();
+    *object = added;
   } else {
     *object = nullptr;
     return E_NOINTERFACE;

@@ -248,6 +248,9 @@ class COleUtlClientItem : public COleUtlItem {
   // What of the activation window the object may show: its client area
   // (the position rectangle without a window).
   virtual void GetClipRect(RECT* clip);
+  // An interface the owner adds to the object's site (a control's
+  // container interfaces), without a reference; null for none.
+  virtual IUnknown* QuerySiteInterface(REFIID) { return nullptr; }
 
  private:
   // The object's site. Lives as long as the item; the object's references
