@@ -43,17 +43,6 @@ class OleItemActivation : public ActiveViewTest {
     doc().GetUndoManager()->SealAppendGroup();
     return item;
   }
-
-  int32_t FrameItemNumber(COleUtlItem* item) {
-    int32_t page = 0;
-    int32_t index = 0;
-    GetOleItemFrameLocation(item, &page, &index);
-    paste_frame::Record record{};
-    EXPECT_EQ(doc().ReadFigure(page, index, record.data(), paste_frame::kRecordSize,
-                               paste_frame::kReadParts),
-              1);
-    return shared::ReadI32LE(record.data() + paste_frame::kItemNumberAt);
-  }
 };
 
 TEST_F(OleItemActivation, SavedAndClosedEditCopyTakesTheFrameInOneGroup) {
@@ -71,7 +60,7 @@ TEST_F(OleItemActivation, SavedAndClosedEditCopyTakesTheFrameInOneGroup) {
   EXPECT_EQ(OleItemHasFlags(copy, ItemServerSaved), 1);
   OnOleItemChange(copy, kOleItemClosed, 0);
 
-  EXPECT_EQ(FrameItemNumber(copy), copy->GetItemNumber());
+  EXPECT_EQ(FrameItemNumber(doc(), copy), copy->GetItemNumber());
   EXPECT_EQ(OleItemHasFlags(item, ItemPresent), 0);
   EXPECT_EQ(OleItemHasFlags(copy, ItemPresent), 1);
   EXPECT_EQ(OleItemHasFlags(copy, ItemEditCopy), 0);
@@ -113,7 +102,7 @@ TEST_F(OleItemActivation, EditSavedAndClosedInTheServerCommitsTheCopy) {
   server->CloseFromServer();
   server->Release();
 
-  EXPECT_EQ(FrameItemNumber(copy), copy->GetItemNumber());
+  EXPECT_EQ(FrameItemNumber(doc(), copy), copy->GetItemNumber());
   EXPECT_EQ(OleItemHasFlags(item, ItemPresent), 0);
   EXPECT_EQ(OleItemHasFlags(copy, ItemPresent), 1);
   EXPECT_EQ(doc().GetUndoManager()->GetHistoryCount(), groups + 1);
@@ -153,7 +142,8 @@ TEST_F(OleItemActivation, ClosingTheServerKeepsTheCopyOnlyWhenItChanged) {
     if (changed) server->SetNative(edited, sizeof edited);
     server->CloseFromServer();
     server->Release();
-    EXPECT_EQ(FrameItemNumber(item), changed ? copy->GetItemNumber() : item->GetItemNumber());
+    EXPECT_EQ(FrameItemNumber(doc(), item),
+              changed ? copy->GetItemNumber() : item->GetItemNumber());
   }
   CoRevokeClassObject(cookie);
 }

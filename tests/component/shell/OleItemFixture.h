@@ -35,6 +35,18 @@ inline DocPtr NewDocument() {
   return doc;
 }
 
+// The item number the frame of a placed item carries.
+inline int32_t FrameItemNumber(CDravDoc& doc, COleUtlItem* item) {
+  int32_t page = 0;
+  int32_t index = 0;
+  GetOleItemFrameLocation(item, &page, &index);
+  paste_frame::Record record{};
+  EXPECT_EQ(
+      doc.ReadFigure(page, index, record.data(), paste_frame::kRecordSize, paste_frame::kReadParts),
+      1);
+  return shared::ReadI32LE(record.data() + paste_frame::kItemNumberAt);
+}
+
 // A paste frame (kind 13) naming item `number`, its rectangles (l, t, r, b).
 inline paste_frame::Record FrameRecord(int32_t number, RECT rect = {0, 0, 100, 100}) {
   paste_frame::Record r{};

@@ -84,16 +84,6 @@ class OleItemInPlace : public ActiveViewTest {
     while (PeekMessageW(&stale, view->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
     }
   }
-  int32_t FrameItemNumber(COleUtlItem* item) {
-    int32_t page = 0;
-    int32_t index = 0;
-    GetOleItemFrameLocation(item, &page, &index);
-    paste_frame::Record record{};
-    EXPECT_EQ(doc().ReadFigure(page, index, record.data(), paste_frame::kRecordSize,
-                               paste_frame::kReadParts),
-              1);
-    return shared::ReadI32LE(record.data() + paste_frame::kItemNumberAt);
-  }
 
   DWORD cookie_ = 0;
   COleUtlItem* item_ = nullptr;
@@ -268,7 +258,8 @@ TEST_F(OleItemInPlace, UIDeactivationCommitsTheEditAndEndsTheUIActiveFrame) {
     EXPECT_EQ(OleItemHasFlags(copy, ItemInPlaceActive), 0);
     EXPECT_FALSE(view->IsFrameUIActive());
     EXPECT_FALSE(HasOleItemBusyHolder());
-    EXPECT_EQ(FrameItemNumber(item_), changed ? copy->GetItemNumber() : item_->GetItemNumber());
+    EXPECT_EQ(FrameItemNumber(doc(), item_),
+              changed ? copy->GetItemNumber() : item_->GetItemNumber());
     CloseOleItemServer(copy);
   }
 }
