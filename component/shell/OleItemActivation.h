@@ -2,10 +2,6 @@
 // server: activating an item with a verb (on an edit copy, so that undo
 // can take the edit back), and the reactions to what the server reports
 // (changed, saved, closed, state changed, aspect changed).
-//
-// Least form: after a successful verb the frame is not yet selected, the
-// object refreshed or the container's in-place items given their
-// rectangles; the verb goes straight to the item's object.
 #pragma once
 
 #include <cstdint>
