@@ -1,5 +1,8 @@
 #include "OleItemFrames.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "DravDoc.h"
 #include "DravView.h"
 #include "EditPane.h"
@@ -33,8 +36,16 @@ constexpr int32_t kFullZoom = 1000;
 // negative one is a fault of the server that no frame can follow.
 constexpr int32_t kMaxServerExtent = 1'000'000;
 
+// A side moved by the margin, held to document units: a frame may reach
+// their ends.
+int32_t Widened(int32_t side, int32_t margin) {
+  return static_cast<int32_t>(
+      std::clamp(int64_t{side} + margin, int64_t{INT32_MIN}, int64_t{INT32_MAX}));
+}
+
 FDMRECT ToFdmRect(const RECT& rect, int32_t margin) {
-  return FDMRECT{rect.left - margin, rect.top - margin, rect.right + margin, rect.bottom + margin};
+  return FDMRECT{Widened(rect.left, -margin), Widened(rect.top, -margin),
+                 Widened(rect.right, margin), Widened(rect.bottom, margin)};
 }
 
 }  // namespace

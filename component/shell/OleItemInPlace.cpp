@@ -92,8 +92,9 @@ void PostDeactivated(COleUtlItem& item) {
 }
 
 // A side scaled by the ratio of the frame's new to its old length; a side
-// the frame did not have keeps its length.
-int32_t ScaleSide(int32_t side, int32_t newLength, int32_t oldLength) {
+// the frame did not have keeps its length. The lengths are taken in 64 bits:
+// a frame held to the ends of document units is longer than 32 bits hold.
+int32_t ScaleSide(int32_t side, int64_t newLength, int64_t oldLength) {
   return oldLength ? RoundHalfUp(static_cast<double>(side) * newLength / oldLength) : side;
 }
 
@@ -129,8 +130,9 @@ int ChangeInPlacePosition(COleUtlItem& item, const RECT& position, bool scaleExt
     int32_t width = 0;
     int32_t height = 0;
     GetOleItemExtent(&item, &width, &height);
-    SetOleItemExtent(&item, ScaleSide(width, moved.right - moved.left, old.right - old.left),
-                     ScaleSide(height, moved.bottom - moved.top, old.bottom - old.top));
+    SetOleItemExtent(
+        &item, ScaleSide(width, int64_t{moved.right} - moved.left, int64_t{old.right} - old.left),
+        ScaleSide(height, int64_t{moved.bottom} - moved.top, int64_t{old.bottom} - old.top));
   }
   return 1;
 }

@@ -3,6 +3,9 @@
 // the same calls from its server through its site.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "DravOleItems.h"
 #include "OleItemActivation.h"
 #include "OleItemFixture.h"
@@ -203,6 +206,39 @@ TEST_F(OleItemInPlace, TheServerMovingItsWindowMovesTheFrameAndScalesTheExtent) 
   RECT shown{};
   GetWindowRect(OleUtlGetInPlaceWindow(copy), &shown);
   EXPECT_EQ(shown.right - shown.left, moved.right - moved.left);
+}
+
+// A server may size its window far past what document units hold: the
+// frame takes the rectangle held to document units, and the extent scales
+// by its whole width and height without the lengths overflowing.
+TEST_F(OleItemInPlace, AServerWindowBeyondDocumentUnitsScalesTheExtentByItsWholeSize) {
+  COleUtlItem* copy = ActivatedCopy();
+  ASSERT_NE(copy, nullptr);
+  const RECT old = FrameRect(copy);
+  int32_t width = 0;
+  int32_t height = 0;
+  GetOleItemExtent(copy, &width, &height);
+  constexpr int32_t kFar = 1 << 29;
+  const RECT moved{-kFar, -kFar, kFar, kFar};
+  const RECT expected = ToDoc(moved);
+  ASSERT_GT(int64_t{expected.right} - expected.left, int64_t{INT32_MAX});
+  IStandInEmbed* server = ServerOf(copy);
+  ASSERT_EQ(server->MoveFromServer(&moved), S_OK);
+  server->Release();
+
+  EXPECT_TRUE(FrameRect(copy) == expected);
+  auto scaled = [](int32_t side, int64_t newLength, int64_t oldLength) {
+    return static_cast<int32_t>(
+        std::min(static_cast<double>(side) * static_cast<double>(newLength) / oldLength + 0.5,
+                 double{INT32_MAX}));
+  };
+  int32_t newWidth = 0;
+  int32_t newHeight = 0;
+  GetOleItemExtent(copy, &newWidth, &newHeight);
+  EXPECT_EQ(newWidth, scaled(width, int64_t{expected.right} - expected.left, old.right - old.left));
+  EXPECT_EQ(newHeight,
+            scaled(height, int64_t{expected.bottom} - expected.top, old.bottom - old.top));
+  EXPECT_GT(newWidth, width);
 }
 
 // A position wholly outside the pane's work rectangle, on any side, is
