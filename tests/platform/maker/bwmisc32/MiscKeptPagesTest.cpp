@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -54,30 +56,41 @@ bool HoldsAppended(MISCBLOCK block, uint32_t from, uint32_t bytes, uint8_t seed)
 }
 
 // The blocks start past the size from which a content lives in pages of its
-// own, so that only those pages are counted, not the heap's.
-TEST(MiscKeptPagesTest, BlockBuiltAfterAnotherWasFreedGrowsIntoItsPages) {
+// own, so that only those pages are counted, not the heap's. Returns
+// whether both builds grew into kept pages (fresh pages would fault once
+// each) and kept their content; says why not on the error stream.
+bool GrowsIntoFreedPages() {
   constexpr uint32_t kStart = 2u << 20;
   constexpr uint32_t kAdded = kLargeBytes - kStart;
   MISCBLOCK first = MiscBlockCreate(kStart, 1);
   Append(first, kAdded, 1);
-  ASSERT_EQ(MiscBlockFree(first), 1);
+  if (MiscBlockFree(first) != 1) return false;
 
   long before = MinorFaults();
   MISCBLOCK second = MiscBlockCreate(kStart, 1);
   Append(second, kAdded, 7);
-  long faults = MinorFaults() - before;
-  // Fresh pages would fault once each.
-  EXPECT_LT(static_cast<size_t>(faults), Pages(kLargeBytes) / 4) << faults << " faults";
-  EXPECT_TRUE(HoldsAppended(second, kStart, kAdded, 7));
+  const long built = MinorFaults() - before;
+  bool ok = static_cast<size_t>(built) < Pages(kLargeBytes) / 4 &&
+            HoldsAppended(second, kStart, kAdded, 7);
 
   // Shrunk back and grown again: it grows into the pages it let go.
-  ASSERT_EQ(MiscBlockDelete(second, kStart, kAdded), kAdded);
+  if (MiscBlockDelete(second, kStart, kAdded) != kAdded) ok = false;
   before = MinorFaults();
   Append(second, kAdded, 40);
-  faults = MinorFaults() - before;
-  EXPECT_LT(static_cast<size_t>(faults), Pages(kAdded) / 4) << faults << " faults";
-  EXPECT_TRUE(HoldsAppended(second, kStart, kAdded, 40));
+  const long regrown = MinorFaults() - before;
+  ok = ok && static_cast<size_t>(regrown) < Pages(kAdded) / 4 &&
+       HoldsAppended(second, kStart, kAdded, 40);
   MiscBlockFree(second);
+  if (!ok) std::fprintf(stderr, "faults: %ld built, %ld regrown\n", built, regrown);
+  return ok;
+}
+
+// In a process of its own: the pages other tests of this program left kept
+// would otherwise fill the kept amount and decide the count.
+TEST(MiscKeptPagesTest, BlockBuiltAfterAnotherWasFreedGrowsIntoItsPages) {
+  // A child started afresh, not forked with this process's kept pages.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(GrowsIntoFreedPages() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 // Bytes a freed block held never appear in a block made or grown later.
