@@ -3,12 +3,6 @@
 #include "DocumentInformation.h"
 #include "DravDocFile.h"
 
-namespace {
-
-constexpr char16_t kPathSeparator = u'\\';
-
-}  // namespace
-
 bool CDocFileInfo::IsNew() const {
   return !file_ || file_->State().Has(CDocumentFileState::kIsNew);
 }
@@ -18,12 +12,7 @@ std::u16string CDocFileInfo::GetTitle() const {
   return GetTextItem(kTitleItem);
 }
 
-std::u16string CDocFileInfo::GetPath() const {
-  if (!file_) return {};
-  const std::u16string& path = file_->FullName();
-  const size_t separator = path.find_last_of(kPathSeparator);
-  return separator == std::u16string::npos ? std::u16string() : path.substr(0, separator);
-}
+std::u16string CDocFileInfo::GetPath() const { return file_ ? file_->Path() : std::u16string(); }
 
 std::u16string CDocFileInfo::GetName() const { return file_ ? file_->Name() : std::u16string(); }
 

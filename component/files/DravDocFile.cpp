@@ -100,6 +100,13 @@ void CDravDocFile::SetFullName(std::u16string fullName) {
   name_ = separator == std::u16string::npos ? fullName_ : fullName_.substr(separator + 1);
 }
 
+std::u16string CDravDocFile::Path() const {
+  const size_t nameAt = fullName_.size() - name_.size();
+  if (nameAt == 0) return {};
+  const size_t end = fullName_[nameAt - 1] == u':' ? nameAt : nameAt - 1;
+  return fullName_.substr(0, end);
+}
+
 void CDravDocFile::CheckReplace(bool embedded, bool figureEditExecution) const {
   if (openedForAnotherApplication_) ThrowDocumentError(kErrOpenedForAnotherApplication);
   if (embedded) ThrowDocumentError(kErrEmbeddedDocument);

@@ -76,6 +76,9 @@ class CDravDocFile {
 
   const std::u16string& FullName() const { return fullName_; }
   const std::u16string& Name() const { return name_; }
+  // The folder of the full name, without its closing separator (a drive's
+  // colon stays); empty for a bare name.
+  std::u16string Path() const;
   // Takes a Windows path; the name is the part after the last separator.
   void SetFullName(std::u16string fullName);
 

@@ -91,10 +91,19 @@ TEST_F(DocFileInfoTest, WithoutAFileObjectTheTextsAreEmptyAndLinksForbidden) {
 }
 
 TEST_F(DocFileInfoTest, PathAndNameComeFromTheFilesFullName) {
-  file.SetFullName(u"C:\\plans\\site\\plan.BDD");
-  const CDocFileInfo info(&file, false);
-  EXPECT_EQ(info.GetPath(), u"C:\\plans\\site");
-  EXPECT_EQ(info.GetName(), u"plan.BDD");
+  const struct {
+    const char16_t* fullName;
+    const char16_t* path;
+  } cases[] = {{u"C:\\plans\\site\\plan.BDD", u"C:\\plans\\site"},
+               {u"/home/plans/plan.BDD", u"/home/plans"},
+               {u"C:plan.BDD", u"C:"},
+               {u"plan.BDD", u""}};
+  for (const auto& c : cases) {
+    file.SetFullName(c.fullName);
+    const CDocFileInfo info(&file, false);
+    EXPECT_EQ(info.GetPath(), c.path) << std::u16string(c.fullName).size();
+    EXPECT_EQ(info.GetName(), u"plan.BDD");
+  }
 }
 
 TEST_F(DocFileInfoTest, LinksAreOfferedOnlyForADocumentWithAFile) {
