@@ -7,6 +7,7 @@
 #include "FrameOleItems.h"
 #include "FrameRecord.h"
 #include "LibraryErrors.h"
+#include "OleItemUndo.h"
 #include "OleItems.h"
 #include "PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
@@ -56,6 +57,10 @@ class NewBlockGuard {
 };
 
 }  // namespace
+
+CUndoRecord::~CUndoRecord() {
+  if (GetOleItemEditGroupHead() == this) SetOleItemEditGroupHead(nullptr);
+}
 
 int DuplicateImageBlock(FigureCopy& copy) {
   const MISCBLOCK source = ImageBlockOf(copy);

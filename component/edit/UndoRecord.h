@@ -62,7 +62,9 @@ class CUndoRecord {
   static constexpr int kAfterRedo = 1;
 
   CUndoRecord() = default;
-  virtual ~CUndoRecord() = default;
+  // A record that heads the OLE item edit group clears that head: a later
+  // record made at the same address is not taken for it.
+  virtual ~CUndoRecord();
   CUndoRecord(const CUndoRecord&) = delete;
   CUndoRecord& operator=(const CUndoRecord&) = delete;
 
