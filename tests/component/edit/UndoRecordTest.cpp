@@ -8,6 +8,7 @@
 #include "FrameRecord.h"
 #include "UndoFixture.h"
 #include "UndoRecord.h"
+#include "bwfdm/FdmError.h"
 
 namespace {
 
@@ -139,6 +140,26 @@ TEST_F(SavedCopyTest, RedoneImageFramesNeverShareABlockWithTheRecord) {
   const MISCBLOCK stored = StoredBlock(n);
   Manager()->ClearAll();
   EXPECT_TRUE(HoldsTheImage(stored));
+}
+
+// A redo that cannot append every copy is rolled back and its group
+// dropped: the image blocks made for the copies it had appended go too, as
+// do the record's own.
+TEST_F(SavedCopyTest, ARedoThatFailsPartWayLeavesNoImageBlockBehind) {
+  const uint32_t blocks = MiscBlockCount();
+  ASSERT_NE(Manager()->BeginGroup(1, nullptr), nullptr);
+  for (int frame = 0; frame < 3; ++frame) AppendImageFrame();
+  Manager()->EndGroup();
+  Manager()->Undo(0);
+  ASSERT_EQ(doc->GetFigureCount(page), 0);
+
+  // The first two copies go in, the third does not.
+  BwFdmProbe().PlanFailure("FdmAppendFigure", FDM_ERROR_BLOCK_MEMORY, 2);
+  Manager()->Redo();
+  BwFdmProbe().Reset();
+  EXPECT_EQ(doc->GetFigureCount(page), 0);
+  EXPECT_EQ(Manager()->CanRedo(), 0);
+  EXPECT_EQ(MiscBlockCount(), blocks);
 }
 
 }  // namespace
