@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DeleteFiguresCommand.h"
+#include "DragTransformCommand.h"
 #include "FrameRecord.h"
 #include "UndoFixture.h"
 #include "UndoRecord.h"
@@ -160,6 +161,28 @@ TEST_F(SavedCopyTest, ARedoThatFailsPartWayLeavesNoImageBlockBehind) {
   EXPECT_EQ(doc->GetFigureCount(page), 0);
   EXPECT_EQ(Manager()->CanRedo(), 0);
   EXPECT_EQ(MiscBlockCount(), blocks);
+}
+
+// Undoing a move writes back copies that only share the moved figures'
+// image blocks: when the write-back fails and the page is rolled back, the
+// frame still has the image it names.
+TEST_F(SavedCopyTest, AMoveWhoseUndoFailsLeavesTheStoredImageAlone) {
+  const int n = AppendImageFrame();
+  SelectWorking({n});
+  DragTransformParams params;
+  params.offset = {100, 0};
+  CDragTransformCommand command(doc, params);
+  ASSERT_TRUE(command.SetTarget(selection->GetSelection(CSelectionManager::kWorkingSlot)));
+  ASSERT_EQ(command.Run(nullptr, 1), 1);
+  const MISCBLOCK stored = StoredBlock(n);
+  ASSERT_TRUE(HoldsTheImage(stored));
+
+  BwFdmProbe().PlanFailure("FdmReplaceFigure", FDM_ERROR_BLOCK_MEMORY);
+  Manager()->Undo(0);
+  BwFdmProbe().Reset();
+  EXPECT_EQ(Manager()->CanUndo(), 0) << "the undo failed";
+  EXPECT_EQ(StoredBlock(n), stored);
+  EXPECT_TRUE(HoldsTheImage(stored));
 }
 
 }  // namespace
