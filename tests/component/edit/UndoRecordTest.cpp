@@ -6,7 +6,10 @@
 
 #include "DeleteFiguresCommand.h"
 #include "DragTransformCommand.h"
+#include "DravItemContainer.h"
 #include "FrameRecord.h"
+#include "OleItemUndo.h"
+#include "OleItems.h"
 #include "UndoFixture.h"
 #include "UndoRecord.h"
 #include "bwfdm/FdmError.h"
@@ -62,7 +65,7 @@ TEST_F(SavedCopyTest, AnImageFramesCopyOwnsItsOwnImageBlock) {
   const MISCBLOCK own = shared::ReadU32LE(copy.data() + figures::kImageBlockAt);
   EXPECT_NE(own, image_);
   EXPECT_TRUE(HoldsTheImage(own));
-  CUndoRecord::ReleaseFigureCopy(copy, 1);
+  record_.ReleaseFigureCopy(copy, 1);
   EXPECT_TRUE(copy.empty());
   EXPECT_EQ(MiscBlockElementSize(own), 0u) << "the copy's block is freed";
   EXPECT_TRUE(HoldsTheImage(image_));
@@ -161,6 +164,47 @@ TEST_F(SavedCopyTest, ARedoThatFailsPartWayLeavesNoImageBlockBehind) {
   EXPECT_EQ(doc->GetFigureCount(page), 0);
   EXPECT_EQ(Manager()->CanRedo(), 0);
   EXPECT_EQ(MiscBlockCount(), blocks);
+}
+
+// A kept copy of a paste frame holds its item while the record that keeps
+// it lives: the item outlives its deleted frame. The hold is given back
+// when the copy goes back into the store or the record goes; an item that
+// nothing shows then leaves the document.
+TEST_F(SavedCopyTest, AKeptPasteFrameHoldsItsItemOnlyWhileTheRecordNeedsIt) {
+  struct Case {
+    const char* name;
+    bool undone;
+  };
+  CDravItemContainer& items = *doc->GetItemContainer();
+  for (const Case& c : {Case{"deletion undone", true}, Case{"frame deleted", false}}) {
+    SCOPED_TRACE(c.name);
+    COleUtlItem* item = items.NewEmbedItem();
+    OleItemSetUpdateFlags(item, ItemPresent);
+    Bytes frame = seltest::FrameOf(13, 92, figures::kPasteFrameRectAt, FDMRECT{0, 0, 40, 40});
+    shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, item->GetItemNumber());
+    SelectWorking({Append(frame)});
+    // The frame is deleted and its item withdrawn, as a deletion of a paste
+    // frame does.
+    ASSERT_NE(Manager()->BeginGroup(49, nullptr), nullptr);
+    CDeleteFiguresCommand command(doc, 0);
+    command.SetTarget(selection->GetSelection(CSelectionManager::kWorkingSlot));
+    ASSERT_EQ(command.Execute(nullptr), 1);
+    RemoveFrameOleItem(doc, frame.data(), 0);
+    Manager()->EndGroup();
+    EXPECT_EQ(GetOleItemUseCount(item), 1);
+    ASSERT_TRUE(items.Contains(item));
+
+    if (c.undone) {
+      Manager()->Undo(0);
+      EXPECT_EQ(GetOleItemUseCount(item), 0) << "its frame is in the store again";
+    }
+    Manager()->ClearAll();
+    ASSERT_EQ(items.Contains(item), c.undone);
+    if (c.undone) {
+      EXPECT_EQ(GetOleItemUseCount(item), 0);
+      EXPECT_EQ(OleItemHasFlags(item, ItemPresent), 1) << "shown by its frame again";
+    }
+  }
 }
 
 // Undoing a move writes back copies that only share the moved figures'
