@@ -6,16 +6,29 @@
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "EditPane.h"
+#include "FrameRecord.h"
 #include "Selection.h"
 #include "SelectionManager.h"
+#include "UndoManager.h"
+#include "bwmisc32/MiscBlock.h"
+#include "shared/ByteOrder.h"
 
 namespace {
 
 // A copy a redo puts into the store: the saved copy with an image block of
-// its own, so that the store and the record never share one.
-FigureCopy PlacedCopyOf(const FigureCopy& saved) {
+// its own, so that the store and the record never share one. The block is
+// logged with the transaction the redo runs in: a redo that fails, also
+// part-way, is rolled back, and the blocks of the copies it made go with
+// their figures.
+FigureCopy PlacedCopyOf(CDravDoc* document, const FigureCopy& saved) {
   FigureCopy placed = saved;
-  DuplicateImageBlock(placed);
+  if (!DuplicateImageBlock(placed)) return placed;
+  try {
+    document->GetUndoManager()->RegisterImageBlock(CUndoList::kFreeOnRollback, placed.data());
+  } catch (...) {
+    MiscBlockFree(shared::ReadU32LE(placed.data() + figures::kImageBlockAt));
+    throw;
+  }
   return placed;
 }
 
@@ -102,11 +115,8 @@ int CAppendFiguresUndo::Redo(CDravDoc* document, short*, FDMRECT*, short* second
                                                PageContext(document, page_, kWholePageCode), 1);
   if (!working) return 0;
   for (size_t i = 0; i < copies_.size(); ++i) {
-    FigureCopy placed = PlacedCopyOf(copies_[i]);
-    if (!document->AppendFigure(page_, placed.data())) {
-      ReleaseFigureCopy(placed, 1);
-      return 0;
-    }
+    FigureCopy placed = PlacedCopyOf(document, copies_[i]);
+    if (!document->AppendFigure(page_, placed.data())) return 0;
     NoteCopyPutBack(copies_[i]);
     working->AddFigure(n + static_cast<int>(i), kItemAtTail, 1);
   }
@@ -152,11 +162,8 @@ int CInsertFigureUndo::Redo(CDravDoc* document, short*, FDMRECT*, short* secondP
                             FDMRECT* secondArea) {
   CSelectionManager* selection = document->GetSelectionManager();
   if (!selection || copies_.empty()) return 0;
-  FigureCopy placed = PlacedCopyOf(copies_.front());
-  if (!document->InsertFigure(page_, count_, placed.data())) {
-    ReleaseFigureCopy(placed, 1);
-    return 0;
-  }
+  FigureCopy placed = PlacedCopyOf(document, copies_.front());
+  if (!document->InsertFigure(page_, count_, placed.data())) return 0;
   NoteCopyPutBack(copies_.front());
   selection->AddToWorkingSelection(page_, count_);
   *secondPage = page_;

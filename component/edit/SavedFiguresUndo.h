@@ -38,7 +38,7 @@ class CSavedFiguresUndo : public CSelectionUndo {
   int SaveCopies(CDravDoc* document, int state, std::optional<std::vector<FigureCopy>>& copies);
   // Releases the copies, the last first, and drops the array; releaseItems
   // 0 after the copies went back into the store.
-  static void FreeCopies(std::optional<std::vector<FigureCopy>>& copies, int releaseItems);
+  void FreeCopies(std::optional<std::vector<FigureCopy>>& copies, int releaseItems);
   void FreeSavedCopies(int releaseItems) { FreeCopies(before_, releaseItems); }
 
   std::optional<std::vector<FigureCopy>> before_;

@@ -72,8 +72,7 @@ FigureCopy CDragTransformUndo::MovedBack(CDravDoc* document, int16_t page, int16
   FigureCopy copy = ReadFigureCopy(document, page, index, 0);
   if (copy.empty()) return copy;
   if (!FdmMoveFigure(document->GetStore(), copy.data(), -params_.offset.x, -params_.offset.y)) {
-    ReleaseFigureCopy(copy, 1);
-    return copy;
+    return {};
   }
   if (!planes_.empty()) copy[figures::kPlaneAt] = planes_[static_cast<size_t>(i)];
   return copy;
@@ -85,10 +84,8 @@ int CDragTransformUndo::MoveBackInPlace(CDravDoc* document) {
     const auto n = static_cast<int16_t>(GetFigureNumber(kBefore, i));
     FigureCopy copy = MovedBack(document, page, n, i);
     if (copy.empty()) return 0;
-    const bool written = document->ReplaceFigure(page, n, copy.data()) != 0;
-    if (written) UpdateFrameItemPosition(document, copy.data());
-    ReleaseFigureCopy(copy, written ? 0 : 1);
-    if (!written) return 0;
+    if (!document->ReplaceFigure(page, n, copy.data())) return 0;
+    UpdateFrameItemPosition(document, copy.data());
   }
   return 1;
 }
@@ -102,11 +99,11 @@ int CDragTransformUndo::MoveBackFromPage(CDravDoc* document) {
     const auto n = static_cast<int16_t>(GetFigureNumber(kAfter, i) - i);
     FigureCopy copy = MovedBack(document, from, n, i);
     if (copy.empty()) return 0;
-    const bool moved = document->DeleteFigure(from, n) &&
-                       document->InsertFigure(to, GetFigureNumber(kBefore, i), copy.data());
-    if (moved) UpdateFrameItemPosition(document, copy.data());
-    ReleaseFigureCopy(copy, moved ? 0 : 1);
-    if (!moved) return 0;
+    if (!document->DeleteFigure(from, n) ||
+        !document->InsertFigure(to, GetFigureNumber(kBefore, i), copy.data())) {
+      return 0;
+    }
+    UpdateFrameItemPosition(document, copy.data());
   }
   return 1;
 }

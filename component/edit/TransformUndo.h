@@ -46,7 +46,9 @@ class CDragTransformUndo : public CSelectionUndo {
 
  private:
   // A copy of figure index of page moved back, with its former plane byte
-  // when one was saved; empty when it cannot be read or moved.
+  // when one was saved; empty when it cannot be read or moved. It is taken
+  // without frame preparation: it names the figure's own image block and
+  // item, which stay the store's whether the copy is written back or not.
   FigureCopy MovedBack(CDravDoc* document, int16_t page, int16_t index, int i);
   int MoveBackInPlace(CDravDoc* document);
   int MoveBackFromPage(CDravDoc* document);

@@ -114,6 +114,7 @@ void CUndoList::Rollback() {
   try {
     ForEachPageSetBlock(MiscBlockOp489);
     ForEachLogEntry([](uint32_t kind, MISCBLOCK block) {
+      if (kind == kFreeOnRollback) MiscBlockFree(block);
       if (kind != kChangedBlock) return;
       MiscBlockOp489(block);
       MiscBlockOp487(block);
@@ -134,7 +135,7 @@ void CUndoList::Rollback() {
 }
 
 void CUndoList::RegisterImageBlock(int kind, const uint8_t* record) {
-  if ((kind != kFreeOnCommit && kind != kChangedBlock) || !record ||
+  if ((kind != kFreeOnCommit && kind != kChangedBlock && kind != kFreeOnRollback) || !record ||
       figures::RecordKindOf(record) != shared::FigureKind::ImageFrame) {
     return;
   }

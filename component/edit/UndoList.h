@@ -49,9 +49,12 @@ class CUndoList {
   static constexpr uint32_t kReplaying = 0x1;
   static constexpr uint32_t kGroupOpen = 0x2;
   // Kinds of the log's entries: a block to free when the transaction
-  // commits, and a block about to be changed under its own transaction.
+  // commits; a block about to be changed under its own transaction; and a
+  // block made for the change, which the store keeps once the transaction
+  // commits and which goes when a rollback takes its figure away again.
   static constexpr int kFreeOnCommit = 1;
   static constexpr int kChangedBlock = 2;
+  static constexpr int kFreeOnRollback = 3;
   // The update codes of the undo and redo commands and of the command that
   // needs figures in the document.
   static constexpr uint32_t kUndoCode = 0x2020045;
@@ -79,12 +82,13 @@ class CUndoList {
   void CommitTransaction();
   // The commit of the page data and the logged blocks alone.
   void CommitPageData();
-  // Rolls the page-set blocks and the changed logged blocks back and
-  // commits; an exception clears the history and passes on.
+  // Rolls the page-set blocks and the changed logged blocks back, frees the
+  // blocks made for the change, and commits; an exception clears the
+  // history and passes on.
   void Rollback();
-  // Logs the image block of an image-frame record (kind 15); kind 2 begins
-  // the block's own transaction at once. Other records and kinds do
-  // nothing.
+  // Logs the image block of an image-frame record (kind 15) with one of
+  // the three kinds; kind 2 begins the block's own transaction at once.
+  // Other records and kinds do nothing.
   void RegisterImageBlock(int kind, const uint8_t* record);
   // The same for figure index of page of the document's page set; a failed
   // read raises the store's error.

@@ -7,6 +7,7 @@
 #include "FrameOleItems.h"
 #include "FrameRecord.h"
 #include "LibraryErrors.h"
+#include "OleItemUndo.h"
 #include "OleItems.h"
 #include "PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
@@ -57,6 +58,10 @@ class NewBlockGuard {
 
 }  // namespace
 
+CUndoRecord::~CUndoRecord() {
+  if (GetOleItemEditGroupHead() == this) SetOleItemEditGroupHead(nullptr);
+}
+
 int DuplicateImageBlock(FigureCopy& copy) {
   const MISCBLOCK source = ImageBlockOf(copy);
   if (!source) return 0;
@@ -103,6 +108,7 @@ int CUndoRecord::HoldOleFrame(CDravDoc* document, FigureCopy& copy) {
   COleUtlItem* item = FindFrameRecordItem(document, copy.data());
   if (!item) return 0;
   AddOleItemUse(item);
+  itemDocument_ = document;
   return 1;
 }
 
@@ -110,6 +116,10 @@ int CUndoRecord::InsertFigureCopy(CDravDoc* document, int16_t page, int16_t inde
                                   FigureCopy& copy) {
   if (copy.empty() || !document->InsertFigure(page, index, copy.data())) return 0;
   if (IsPasteFrame(figures::RecordKindOf(copy.data()))) {
+    // The item withdrawn with its frame is shown again from the next
+    // commit on; the copy's use, given back once the copy goes, no longer
+    // has to keep it.
+    SetFrameRecordItemFlags(document, copy.data(), ItemAdded);
     UpdateFrameItemPosition(document, copy.data());
   }
   NoteCopyPutBack(copy);
@@ -131,8 +141,15 @@ SelectionContext CUndoRecord::PageContext(CDravDoc* document, int16_t page, uint
   return context;
 }
 
+// An item deleted while the copy held it (an edit copy the begin sweep
+// removed) is not found: there is no use left to give back.
 void CUndoRecord::ReleaseFigureCopy(FigureCopy& copy, int releaseItems) {
   if (copy.empty()) return;
+  if (itemDocument_ && IsPasteFrame(figures::RecordKindOf(copy.data()))) {
+    if (COleUtlItem* item = FindFrameRecordItem(itemDocument_, copy.data())) {
+      ReleaseOleItemUse(item);
+    }
+  }
   if (releaseItems == 1) {
     if (const MISCBLOCK block = ImageBlockOf(copy)) MiscBlockFree(block);
   }

@@ -8,12 +8,12 @@
 // block of its own, so that the store and the record never share one.
 //
 // A kept copy of a paste frame (kinds 13 and 14) holds a use of the frame's
-// OLE item; taking one fails for a frame whose item cannot be found.
+// OLE item, which releasing the copy gives back; taking one fails for a
+// frame whose item cannot be found. An item that no record uses and no
+// frame shows leaves its container at the next commit.
 //
-// Least form: releasing a copy does not yet give the item's use back (the
-// copy does not know its document), so an item once held by a record stays
-// in its container until the document goes; the frame links of replayed
-// commands and the item-window steps are not built yet.
+// Least form: the frame links of replayed commands and the item-window
+// steps are not built yet.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +62,9 @@ class CUndoRecord {
   static constexpr int kAfterRedo = 1;
 
   CUndoRecord() = default;
-  virtual ~CUndoRecord() = default;
+  // A record that heads the OLE item edit group clears that head: a later
+  // record made at the same address is not taken for it.
+  virtual ~CUndoRecord();
   CUndoRecord(const CUndoRecord&) = delete;
   CUndoRecord& operator=(const CUndoRecord&) = delete;
 
@@ -104,11 +106,14 @@ class CUndoRecord {
   // image block; 1 for every other kind.
   int PrepareFrameCopy(CDravDoc* document, FigureCopy& copy);
   // The paste frame's item is found by the index at byte 84; 0 without one.
+  // The record notes the document, where releasing the copy finds the item
+  // again.
   int HoldOleFrame(CDravDoc* document, FigureCopy& copy);
   // Inserts the copy as figure index of page; 0 when the document refuses.
-  // A paste frame's item then follows its rectangle and a text frame's copy
-  // gets -1 at byte 26. The copy's image block now belongs to the store, so
-  // the caller drops the copy with ReleaseFigureCopy (copy, 0).
+  // A paste frame's item then counts as added (present again from the next
+  // commit) and follows its rectangle; a text frame's copy gets -1 at byte
+  // 26. The copy's image block now belongs to the store, so the caller
+  // drops the copy with ReleaseFigureCopy (copy, 0).
   static int InsertFigureCopy(CDravDoc* document, int16_t page, int16_t index, FigureCopy& copy);
   // A text frame's copy that was put back into the store gets -1 at byte
   // 26; other copies are left alone.
@@ -116,11 +121,15 @@ class CUndoRecord {
   // The context of the selections records rebuild: the document's page set,
   // the active view's active pane, the page and the selection code.
   static SelectionContext PageContext(CDravDoc* document, int16_t page, uint32_t code);
-  // Lets go of what the copy holds and empties it. releaseItems 1: the copy
-  // owns its image block, which is freed; 0: the copy was put back into the
-  // store, which now owns the block.
-  static void ReleaseFigureCopy(FigureCopy& copy, int releaseItems);
+  // Lets go of what a copy taken with frame preparation holds and empties
+  // it: a paste frame's copy gives its item's use back. releaseItems 1: the
+  // copy owns its image block, which is freed; 0: the copy was put back
+  // into the store, which now owns the block. A copy taken without
+  // preparation holds nothing and is dropped as it is.
+  void ReleaseFigureCopy(FigureCopy& copy, int releaseItems);
 
  private:
   uint32_t flags_ = 0;
+  // The document whose OLE items the record's copies hold.
+  CDravDoc* itemDocument_ = nullptr;
 };

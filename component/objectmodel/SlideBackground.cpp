@@ -71,6 +71,11 @@ void CSlideBackground::Attach(CDravDoc* document) {
   }
 }
 
+void CSlideBackground::LetGoOfDocument() {
+  document_ = nullptr;
+  if (gradation_) gradation_->SetDocument(nullptr);
+}
+
 bool CSlideBackground::SetKind(int32_t kind) {
   if (kind < kNone || kind > kBitmap) return false;
   kind_ = kind;

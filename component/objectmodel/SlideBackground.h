@@ -51,6 +51,10 @@ class CSlideBackground : public CCmdTarget {
   // Releases everything held, takes the initial values, binds document and
   // makes the background's gradation (0x20209BD when it cannot be made).
   void Attach(CDravDoc* document);
+  // The document goes while a macro may still hold the background's
+  // gradation: both forget it, and the gradation refuses its members from
+  // then on.
+  void LetGoOfDocument();
   CDravDoc* GetDocument() const { return document_; }
 
   // False, nothing changed, outside 1..4.

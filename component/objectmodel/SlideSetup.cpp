@@ -30,6 +30,11 @@ void CSlideSetup::Bind(CDravDoc* document) {
   background_->Attach(document);
 }
 
+void CSlideSetup::LetGoOfDocument() {
+  m_pDocument = nullptr;
+  background_->LetGoOfDocument();
+}
+
 namespace {
 
 // The page given to EnterSlideMode is a 15-bit number.

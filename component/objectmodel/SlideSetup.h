@@ -46,6 +46,9 @@ class CSlideSetup : public CCmdTarget {
   // Every field back to its default, bound to document (the background
   // attached to it).
   void Bind(CDravDoc* document);
+  // The document goes while a macro may still hold the setup or its
+  // background's gradation: the setup and the gradation forget it.
+  void LetGoOfDocument();
   // Takes every setting of the template; the binding and the play state
   // stay.
   void CopySettingsFrom(const CSlideSetup& source);

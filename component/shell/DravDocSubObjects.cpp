@@ -65,6 +65,16 @@ void ReleaseSubObject(T*& slot) {
   slot = nullptr;
 }
 
+// The slide setup's gradation may be held on its own: it lets go of the
+// document with the setup.
+void ReleaseSubObject(CSlideSetup*& slot) {
+  if (slot) {
+    slot->LetGoOfDocument();
+    slot->ExternalRelease();
+  }
+  slot = nullptr;
+}
+
 }  // namespace
 
 CEditSetup* CDravDoc::GetEditSetup() { return BindTo(GetApp()->GetEditSetup(), this); }

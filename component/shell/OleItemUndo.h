@@ -16,8 +16,9 @@ class CDravItemContainer;
 class CUndoRecord;
 
 // The head of the undo group (category 51) that collects the frame writes
-// made while one item is edited: cleared before an item is activated, set
-// by the commit of an edit and by every frame write that continues it.
+// made while one item is edited: cleared before an item is activated and
+// when the head record goes, set by the commit of an edit and by every
+// frame write that continues it.
 CUndoRecord* GetOleItemEditGroupHead();
 void SetOleItemEditGroupHead(CUndoRecord* head);
 

@@ -242,6 +242,7 @@ int FdmSetFigureMark(HFDM store, int n, int mark) {
 
 int FdmReplaceFigure(HFDM store, int n, const void* record) {
   return Guarded(store, 0, [&] {
+    if (auto planned = BwFdmProbe().TakeFailure("FdmReplaceFigure")) fdm::Fail(*planned);
     uint32_t size = fdm::CheckedSize(record);
     const FdmStore::Selection& edit = store->edit;
     PageSet(fdm::Selected(edit)).Replace(edit.page, n, static_cast<const uint8_t*>(record), size);

@@ -53,19 +53,32 @@ class RunningObjectTable final : public IRunningObjectTable {
     object->Release();
     return S_OK;
   }
+  // The monikers are compared outside the lock: a moniker's comparison is
+  // outside code, which may ask the table again (from this thread or
+  // another) or revoke registrations. The entries taken hold references,
+  // so a registration revoked meanwhile stays alive until it is compared.
   HRESULT GetObject(IMoniker* name, IUnknown** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (!name) return E_INVALIDARG;
-    std::lock_guard<std::mutex> hold(lock_);
-    for (const Entry& e : entries_) {
-      if (e.name->IsEqual(name) == S_OK) {
+    std::vector<Entry> registered;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      registered = entries_;
+      for (const Entry& e : registered) {
         e.object->AddRef();
-        *object = e.object;
-        return S_OK;
+        e.name->AddRef();
       }
     }
-    return MK_E_UNAVAILABLE;
+    for (const Entry& e : registered) {
+      if (!*object && e.name->IsEqual(name) == S_OK) {
+        e.object->AddRef();
+        *object = e.object;
+      }
+      e.name->Release();
+      e.object->Release();
+    }
+    return *object ? S_OK : MK_E_UNAVAILABLE;
   }
 
  private:

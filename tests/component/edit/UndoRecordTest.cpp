@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "DeleteFiguresCommand.h"
+#include "DragTransformCommand.h"
+#include "DravItemContainer.h"
 #include "FrameRecord.h"
+#include "OleItemUndo.h"
+#include "OleItems.h"
 #include "UndoFixture.h"
 #include "UndoRecord.h"
+#include "bwfdm/FdmError.h"
 
 namespace {
 
@@ -60,7 +65,7 @@ TEST_F(SavedCopyTest, AnImageFramesCopyOwnsItsOwnImageBlock) {
   const MISCBLOCK own = shared::ReadU32LE(copy.data() + figures::kImageBlockAt);
   EXPECT_NE(own, image_);
   EXPECT_TRUE(HoldsTheImage(own));
-  CUndoRecord::ReleaseFigureCopy(copy, 1);
+  record_.ReleaseFigureCopy(copy, 1);
   EXPECT_TRUE(copy.empty());
   EXPECT_EQ(MiscBlockElementSize(own), 0u) << "the copy's block is freed";
   EXPECT_TRUE(HoldsTheImage(image_));
@@ -138,6 +143,89 @@ TEST_F(SavedCopyTest, RedoneImageFramesNeverShareABlockWithTheRecord) {
   }
   const MISCBLOCK stored = StoredBlock(n);
   Manager()->ClearAll();
+  EXPECT_TRUE(HoldsTheImage(stored));
+}
+
+// A redo that cannot append every copy is rolled back and its group
+// dropped: the image blocks made for the copies it had appended go too, as
+// do the record's own.
+TEST_F(SavedCopyTest, ARedoThatFailsPartWayLeavesNoImageBlockBehind) {
+  const uint32_t blocks = MiscBlockCount();
+  ASSERT_NE(Manager()->BeginGroup(1, nullptr), nullptr);
+  for (int frame = 0; frame < 3; ++frame) AppendImageFrame();
+  Manager()->EndGroup();
+  Manager()->Undo(0);
+  ASSERT_EQ(doc->GetFigureCount(page), 0);
+
+  // The first two copies go in, the third does not.
+  BwFdmProbe().PlanFailure("FdmAppendFigure", FDM_ERROR_BLOCK_MEMORY, 2);
+  Manager()->Redo();
+  BwFdmProbe().Reset();
+  EXPECT_EQ(doc->GetFigureCount(page), 0);
+  EXPECT_EQ(Manager()->CanRedo(), 0);
+  EXPECT_EQ(MiscBlockCount(), blocks);
+}
+
+// A kept copy of a paste frame holds its item while the record that keeps
+// it lives: the item outlives its deleted frame. The hold is given back
+// when the copy goes back into the store or the record goes; an item that
+// nothing shows then leaves the document.
+TEST_F(SavedCopyTest, AKeptPasteFrameHoldsItsItemOnlyWhileTheRecordNeedsIt) {
+  struct Case {
+    const char* name;
+    bool undone;
+  };
+  CDravItemContainer& items = *doc->GetItemContainer();
+  for (const Case& c : {Case{"deletion undone", true}, Case{"frame deleted", false}}) {
+    SCOPED_TRACE(c.name);
+    COleUtlItem* item = items.NewEmbedItem();
+    OleItemSetUpdateFlags(item, ItemPresent);
+    Bytes frame = seltest::FrameOf(13, 92, figures::kPasteFrameRectAt, FDMRECT{0, 0, 40, 40});
+    shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, item->GetItemNumber());
+    SelectWorking({Append(frame)});
+    // The frame is deleted and its item withdrawn, as a deletion of a paste
+    // frame does.
+    ASSERT_NE(Manager()->BeginGroup(49, nullptr), nullptr);
+    CDeleteFiguresCommand command(doc, 0);
+    command.SetTarget(selection->GetSelection(CSelectionManager::kWorkingSlot));
+    ASSERT_EQ(command.Execute(nullptr), 1);
+    RemoveFrameOleItem(doc, frame.data(), 0);
+    Manager()->EndGroup();
+    EXPECT_EQ(GetOleItemUseCount(item), 1);
+    ASSERT_TRUE(items.Contains(item));
+
+    if (c.undone) {
+      Manager()->Undo(0);
+      EXPECT_EQ(GetOleItemUseCount(item), 0) << "its frame is in the store again";
+    }
+    Manager()->ClearAll();
+    ASSERT_EQ(items.Contains(item), c.undone);
+    if (c.undone) {
+      EXPECT_EQ(GetOleItemUseCount(item), 0);
+      EXPECT_EQ(OleItemHasFlags(item, ItemPresent), 1) << "shown by its frame again";
+    }
+  }
+}
+
+// Undoing a move writes back copies that only share the moved figures'
+// image blocks: when the write-back fails and the page is rolled back, the
+// frame still has the image it names.
+TEST_F(SavedCopyTest, AMoveWhoseUndoFailsLeavesTheStoredImageAlone) {
+  const int n = AppendImageFrame();
+  SelectWorking({n});
+  DragTransformParams params;
+  params.offset = {100, 0};
+  CDragTransformCommand command(doc, params);
+  ASSERT_TRUE(command.SetTarget(selection->GetSelection(CSelectionManager::kWorkingSlot)));
+  ASSERT_EQ(command.Run(nullptr, 1), 1);
+  const MISCBLOCK stored = StoredBlock(n);
+  ASSERT_TRUE(HoldsTheImage(stored));
+
+  BwFdmProbe().PlanFailure("FdmReplaceFigure", FDM_ERROR_BLOCK_MEMORY);
+  Manager()->Undo(0);
+  BwFdmProbe().Reset();
+  EXPECT_EQ(Manager()->CanUndo(), 0) << "the undo failed";
+  EXPECT_EQ(StoredBlock(n), stored);
   EXPECT_TRUE(HoldsTheImage(stored));
 }
 

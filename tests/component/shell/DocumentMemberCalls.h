@@ -83,9 +83,10 @@ inline std::string Narrow(const char16_t* name) {
   return out;
 }
 
-// Calls a member of doc by name; the run-time error number, 0 when none.
-inline int32_t Call(CDravDoc* doc, const char16_t* name, uint32_t flags,
-                    const std::vector<Value>& args, SprValue* result) {
+// Calls a member of a macro object by name; the run-time error number, 0
+// when none.
+inline int32_t CallOn(IScriptObject* object, const char16_t* name, uint32_t flags,
+                      const std::vector<Value>& args, SprValue* result) {
   const uint32_t first =
       SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
   for (size_t i = 0; i < args.size(); ++i) {
@@ -96,7 +97,7 @@ inline int32_t Call(CDravDoc* doc, const char16_t* name, uint32_t flags,
   frame.count = static_cast<uint16_t>(args.size());
   int32_t error = 0;
   try {
-    doc->m_xScript.InvokeMember(-1, name, flags, &frame, result);
+    object->InvokeMember(-1, name, flags, &frame, result);
   } catch (const CSprException& e) {
     SprClearErrorState();
     error = e.Number();
@@ -105,6 +106,12 @@ inline int32_t Call(CDravDoc* doc, const char16_t* name, uint32_t flags,
   }
   SprStackUnwind(&SprValueStack, first);
   return error;
+}
+
+// A member of doc by name.
+inline int32_t Call(CDravDoc* doc, const char16_t* name, uint32_t flags,
+                    const std::vector<Value>& args, SprValue* result) {
+  return CallOn(&doc->m_xScript, name, flags, args, result);
 }
 
 struct MemberReleaseDoc {

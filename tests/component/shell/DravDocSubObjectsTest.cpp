@@ -12,6 +12,7 @@
 #include "Border.h"
 #include "CharStyle.h"
 #include "CoordinateUnit.h"
+#include "DocumentMemberCalls.h"
 #include "DotAppearance.h"
 #include "DravDoc.h"
 #include "DravItemContainer.h"
@@ -172,6 +173,35 @@ TEST_F(DravDocSubObjectsTest, SubObjectsAMacroStillHoldsLetGoOfTheDocumentThatWe
   pages->ExternalRelease();
   setup->ExternalRelease();
   slides->ExternalRelease();
+}
+
+// A macro that keeps the slide setup's gradation after it let go of the
+// setup and the document went: the gradation refuses its members, as the
+// setup does without a document, and never reaches the document that went.
+TEST_F(DravDocSubObjectsTest, TheSlideSetupsGradationLetsGoOfTheDocumentThatWent) {
+  constexpr int32_t kRefusedWithoutDocument = 0x20209B9;
+  SubObjectsDocPtr doc = NewSubObjectsDocument();
+  shared::OwnedScriptValue setupAnswer;
+  ASSERT_EQ(membercalls::Call(doc.get(), u"SlideSetup", kSprInvokeGet, {}, &setupAnswer), 0);
+  IScriptObject* slides = setupAnswer.GetObject();
+  ASSERT_NE(slides, nullptr);
+  setupAnswer.Clear();
+  shared::OwnedScriptValue gradationAnswer;
+  ASSERT_EQ(membercalls::CallOn(slides, u"Gradation", kSprInvokeGet, {}, &gradationAnswer), 0);
+  slides->Release();
+  IScriptObject* gradation = gradationAnswer.GetObject();
+  ASSERT_NE(gradation, nullptr);
+  gradationAnswer.Clear();
+  auto putBorderColour = [gradation](int32_t colour) {
+    shared::OwnedScriptValue none;
+    return membercalls::CallOn(gradation, u"BorderColor", kSprInvokePut, {membercalls::L(colour)},
+                               &none);
+  };
+  ASSERT_EQ(putBorderColour(0x123456), 0);
+
+  doc.reset();
+  EXPECT_EQ(putBorderColour(0x654321), kRefusedWithoutDocument);
+  gradation->Release();
 }
 
 TEST_F(DravDocSubObjectsTest, RangeAndDropHandlerWorkWithTheDocumentsSelectionManager) {

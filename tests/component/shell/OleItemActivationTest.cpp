@@ -2,6 +2,9 @@
 // document's reactions to their servers' notifications.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
+
 #include "AutoBackup.h"
 #include "OleItemActivation.h"
 #include "OleItemFixture.h"
@@ -19,6 +22,36 @@
 namespace {
 
 using namespace ole_item_test;
+
+// Undo records of this class are all made in one place in memory, as an
+// allocator that hands a freed block out again would make them: a record
+// made after another went has the address the other had.
+class SameAddressRecord final : public CUndoRecord {
+ public:
+  explicit SameAddressRecord(int category) : category_(category) {}
+  static void* operator new(size_t size) {
+    static_assert(sizeof(SameAddressRecord) <= sizeof(slot_));
+    EXPECT_LE(size, sizeof(slot_));
+    EXPECT_FALSE(taken_) << "one record at a time";
+    taken_ = true;
+    return slot_;
+  }
+  static void operator delete(void*) { taken_ = false; }
+
+  int GetCategory() override { return category_; }
+  int Undo(CDravDoc*, short*, FDMRECT*, short*, FDMRECT*) override {
+    ++undos;
+    return 1;
+  }
+  int Redo(CDravDoc*, short*, FDMRECT*, short*, FDMRECT*) override { return 1; }
+
+  static inline int undos = 0;
+
+ private:
+  alignas(std::max_align_t) static inline unsigned char slot_[128];
+  static inline bool taken_ = false;
+  int category_;
+};
 
 class OleItemActivation : public ActiveViewTest {
  protected:
@@ -218,6 +251,46 @@ TEST_F(OleItemActivation, UIActiveItemsHoldOneBusySection) {
   OnOleItemChange(first, kOleItemStateChanged, kOleUtlStateInPlaceActive);
   EXPECT_FALSE(HasOleItemBusyHolder());
   EXPECT_EQ(GetAutoBackupBusyCount(), before);
+}
+
+// The frame writes of an edited item continue the group its edit was
+// committed in only while that group's head lives: once the history that
+// held it is cleared, a later record that happens to be made at the same
+// address is not taken for it.
+TEST_F(OleItemActivation, AFrameWriteAfterTheEditGroupWentOpensAGroupOfItsOwn) {
+  CloseLog log;
+  COleUtlItem* item = PlacedItem(log);
+  CUndoManager& undo = *doc().GetUndoManager();
+  // A newest group that a category-51 request continues: the commit of the
+  // edit takes it as its group.
+  ASSERT_NE(undo.AddRecord(std::make_unique<SameAddressRecord>(undo_category::kAppendContinued)),
+            nullptr);
+  undo.EndGroup();
+  const int groups = undo.GetHistoryCount();
+  ASSERT_EQ(ActivateOleItem(item, 0, 0), S_OK);
+  COleUtlItem* copy = GetOleItemEditCopy(item, 0);
+  ASSERT_NE(copy, nullptr);
+  OnOleItemChange(copy, kOleItemSaved, 0);
+  OnOleItemChange(copy, kOleItemClosed, 0);
+  ASSERT_EQ(FrameItemNumber(doc(), copy), copy->GetItemNumber());
+  ASSERT_EQ(undo.GetHistoryCount(), groups) << "the commit continued the newest group";
+  ASSERT_EQ(copy->GetState(), kOleUtlStateLoaded);
+
+  undo.ClearAll();
+  constexpr int kUnrelatedCategory = 70;
+  SameAddressRecord::undos = 0;
+  CUndoRecord* unrelated = undo.AddRecord(std::make_unique<SameAddressRecord>(kUnrelatedCategory));
+  ASSERT_NE(unrelated, nullptr);
+  undo.EndGroup();
+
+  // The server reports a new extent: the frame follows it in a group of
+  // its own, which undo takes back alone.
+  copy->SetServerExtent(4000, 2000);
+  OnOleItemChange(copy, kOleItemSaved, 0);
+  EXPECT_EQ(undo.GetHistoryCount(), 2);
+  EXPECT_NE(undo.GetActiveList()->GetUndoHead(), unrelated);
+  undo.Undo(0);
+  EXPECT_EQ(SameAddressRecord::undos, 0);
 }
 
 }  // namespace
