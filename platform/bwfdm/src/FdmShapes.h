@@ -76,8 +76,3 @@ void ForEachRecordPoint(const uint8_t* r, Visit visit) {
 std::vector<DPoint> RecordPoints(const uint8_t* r);
 
 }  // namespace fdm
-
-namespace fdm {
-// Recomputes the bounds a fill or composite keeps, children first.
-void RefreshContainer(uint8_t* r);
-}  // namespace fdm
