@@ -8,7 +8,10 @@
 // figures) and stay within 20 times the vector's; a point hit test on
 // 10,000 figures should take under 1 ms and a transform of 100,000 figures
 // under 1 s; building 100,000 figures should peak under twice the records'
-// bytes. The summary after the table says which targets were met.
+// bytes. A composite nested 50 and 500 deep is moved, mirrored and scaled,
+// against a copy of its bytes: the time per level should stay about the same
+// (at most twice) from 50 to 500 levels. The summary after the table says
+// which targets were met.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +34,9 @@ using Clock = std::chrono::steady_clock;
 using Records = std::vector<std::vector<uint8_t>>;
 
 constexpr int kSizes[] = {1000, 10000, 100000};
+// Levels of the nested composite; 500 comes near the deepest that fits in a
+// composite's 28,000 bytes.
+constexpr int kNestedDepths[] = {50, 500};
 constexpr int kPageWidth = 21000;  // an A4 page in 0.01 mm
 constexpr int kPageHeight = 29700;
 constexpr int kFigureReach = 1000;
@@ -278,6 +284,41 @@ void BM_TransformPage(benchmark::State& state) {
   }
 }
 
+// A composite holding a composite ... depth levels deep, a line at the
+// bottom.
+std::vector<uint8_t> NestedComposite(int depth) {
+  fdmtest::Rec nested = fdmtest::Line(0, 0, 1000, 500, 20);
+  for (int level = 0; level < depth; ++level) nested = fdmtest::Composite({nested});
+  return nested.bytes;
+}
+
+// A move, a mirror and a scale of the nested composite, per level; against
+// copying its bytes as often.
+void BM_TransformNested(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  const std::vector<uint8_t> record = NestedComposite(depth);
+  HFDM store = FdmCreateStore();
+  std::vector<uint8_t> buffer = record;
+  constexpr int kOperations = 3;
+  Tally tally(state, "transform nested", double(depth));
+  for (auto _ : state) {
+    double timed = Timed([&] {
+      FdmMoveFigure(store, buffer.data(), 10, -10);
+      FdmMirrorFigure(store, buffer.data(), FDM_MIRROR_X);
+      FdmScaleFigure(store, buffer.data(), 0, 0, 150, 50);
+    });
+    double plain = Timed([&] {
+      for (int i = 0; i < kOperations; ++i) {
+        std::vector<uint8_t> copy = buffer;
+        benchmark::DoNotOptimize(copy.data());
+      }
+    });
+    tally.Add(timed, plain);
+    buffer = record;  // the scale would grow it past the coordinates' range
+  }
+  FdmDestroyStore(store);
+}
+
 std::vector<FDMPOINT> HitPoints() {
   std::mt19937 random(99);
   std::uniform_int_distribution<int> x(0, kPageWidth), y(0, kPageHeight);
@@ -389,6 +430,10 @@ void Summary(double memoryRatio) {
       {"point hit test on 10,000 figures (ms)", at("hit point", 10000).store / 1e6, 1});
   targets.push_back(
       {"transform of 100,000 figures (s)", at("transform", last).store * last / 1e9, 1});
+  targets.push_back({"transform per level, composite 500 deep against 50 deep (x)",
+                     at("transform nested", kNestedDepths[1]).store /
+                         at("transform nested", kNestedDepths[0]).store,
+                     2});
   targets.push_back({"peak memory of 100,000 figures against the records (x)", memoryRatio, 2});
   std::printf("\n%-64s %10s %8s\n", "target", "measured", "limit");
   for (const Target& t : targets) {
@@ -402,12 +447,18 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
 
+void NestedDepths(benchmark::internal::Benchmark* b) {
+  for (int depth : kNestedDepths) b->Arg(depth);
+  b->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
 BENCHMARK(BM_Append)->Apply(Sizes);
 BENCHMARK(BM_ReadByIndex)->Apply(Sizes);
 BENCHMARK(BM_ReplaceSameLength)->Apply(Sizes);
 BENCHMARK(BM_ReplaceOtherLength)->Apply(Sizes);
 BENCHMARK(BM_DeleteEverySecond)->Apply(Sizes);
 BENCHMARK(BM_TransformPage)->Apply(Sizes);
+BENCHMARK(BM_TransformNested)->Apply(NestedDepths);
 BENCHMARK(BM_HitPoint)->Apply(Sizes);
 BENCHMARK(BM_HitRect)->Apply(Sizes);
 

@@ -379,7 +379,9 @@ void HostCore::OnTimer(IScriptObject* timer) {
 
 std::optional<std::u16string> CommandLineOf(const std::vector<std::string>& arguments) {
   std::u16string line;
-  for (const std::string& argument : arguments) {
+  for (const std::string& given : arguments) {
+    const bool quotedItem = given.size() >= 2 && given.front() == '"' && given.back() == '"';
+    const std::string argument = quotedItem ? given.substr(1, given.size() - 2) : given;
     if (argument.find('"') != std::string::npos) return std::nullopt;
     if (!line.empty()) line += u' ';
     struct stat info {};
@@ -387,7 +389,8 @@ std::optional<std::u16string> CommandLineOf(const std::vector<std::string>& argu
         !argument.empty() && argument[0] == '/' && ::stat(argument.c_str(), &info) == 0
             ? win::WindowsPathFromLinux(argument)
             : win::Utf8ToWide(argument);
-    const bool quote = text.empty() || text.find_first_of(u" \t") != std::u16string::npos;
+    const bool quote =
+        quotedItem || text.empty() || text.find_first_of(u" \t") != std::u16string::npos;
     if (quote) line += u'"';
     line += text;
     if (quote) line += u'"';

@@ -99,9 +99,12 @@ class HostCore {
 // The command line of a start: the arguments joined with blanks, each
 // that holds a blank or is empty in double quotes; an argument that names
 // an existing file or folder by its absolute Linux path is given in its
-// Windows form. None when an argument holds a double quote: the command
-// line has no way to keep one inside an item, and the rest of such a name
-// would be read as further switches and items.
+// Windows form. An argument wholly in double quotes (none inside) is a
+// quoted item, its inside taken as above: a name even when it begins with
+// "/" (a further start hands such names on so). None when an argument
+// holds any other double quote: the command line has no way to keep one
+// inside an item, and the rest of such a name would be read as further
+// switches and items.
 std::optional<std::u16string> CommandLineOf(const std::vector<std::string>& arguments);
 
 }  // namespace host

@@ -31,6 +31,8 @@ constexpr int32_t kMinimisedWindow = 2;
 constexpr int32_t kEditExecModeToolStart = 3;
 constexpr int32_t kReplaceAsNewDocument = 2;
 constexpr char16_t kExistSwitch[] = u"/EXIST";
+constexpr char16_t kSwitchMark = u'/';
+constexpr char16_t kQuote = u'"';
 constexpr char16_t kDefaultHostName[] = u"TallWave";
 constexpr char16_t kStarterHostName[] = u"起動元";
 constexpr char16_t kTransparencyHostName[] = u"Hollen";
@@ -209,15 +211,21 @@ void RunMacroFunction(const char16_t* function, const shared::CScriptString& tex
 }
 
 // The arguments of a further start as the new process gets them: the
-// command line's items upper-cased, less the first "/EXIST".
+// command line's items upper-cased, less the first "/EXIST" switch. A name
+// that was quoted and begins with "/" keeps its quotes, which the program's
+// start reads as a quoted item: bare, it would be a switch there.
 std::vector<std::u16string> FurtherStartArguments(const shared::CScriptString& commandLine) {
   shared::CScriptString upper(commandLine);
   upper.MakeUpper();
-  std::vector<std::u16string> arguments = SprSplitCommandLine(upper.View());
-  for (auto it = arguments.begin(); it != arguments.end(); ++it) {
-    if (*it == kExistSwitch) {
-      arguments.erase(it);
-      break;
+  std::vector<std::u16string> arguments;
+  bool existDropped = false;
+  for (SprCommandLineItem& item : SprSplitCommandLine(upper.View())) {
+    if (item.switchMarked && item.text == kExistSwitch && !existDropped) {
+      existDropped = true;
+    } else if (!item.switchMarked && item.text.starts_with(kSwitchMark)) {
+      arguments.push_back(kQuote + item.text + kQuote);
+    } else {
+      arguments.push_back(std::move(item.text));
     }
   }
   return arguments;

@@ -41,7 +41,8 @@ void RunMacroByKind(const shared::CScriptString& text, int32_t kind);
 // application that runs for automation, or while a new document cannot be
 // made, the further start becomes a new process of the application: the
 // program is started with the further start's arguments, upper-cased, less
-// the first "/EXIST" (an argument vector, never a shell); a program that
+// the first "/EXIST" switch, a quoted name that begins with "/" still in
+// its quotes (an argument vector, never a shell); a program that
 // cannot be started is reported with the general message. Otherwise this
 // instance is activated and carries the start out itself.
 void OnApplicationExecuted();

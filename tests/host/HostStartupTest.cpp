@@ -354,9 +354,47 @@ TEST(HostStartup, ANameCannotAddSwitchesToTheCommandLine) {
     const std::optional<std::u16string> line = host::CommandLineOf(c.arguments);
     EXPECT_EQ(!line, c.refused) << c.arguments.back();
     if (!line) continue;
-    std::vector<std::u16string> expected;
+    std::vector<std::u16string> expected, items;
     for (const std::string& argument : c.arguments) expected.push_back(win::Utf8ToWide(argument));
-    EXPECT_EQ(SprSplitCommandLine(*line), expected) << c.arguments.back();
+    for (const SprCommandLineItem& item : SprSplitCommandLine(*line)) items.push_back(item.text);
+    EXPECT_EQ(items, expected) << c.arguments.back();
+  }
+}
+
+// An argument wholly in double quotes is a quoted item of the command line:
+// a name even when it begins with "/", as a further start hands on a name
+// that was quoted; any other double quote is refused as before.
+TEST(HostStartup, AnArgumentInDoubleQuotesIsANameEvenWithASlash) {
+  struct Item {
+    std::u16string text;
+    bool switchMarked;
+    bool operator==(const Item&) const = default;
+  };
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<std::vector<Item>> items;  // none: refused
+  };
+  const Case cases[] = {
+      {{"\"/NOTES/PLAN.BDD\"", "/P"},
+       std::vector<Item>{{u"/NOTES/PLAN.BDD", false}, {u"/P", true}}},
+      {{"\"/NOTES/MY PLAN.BDD\""}, std::vector<Item>{{u"/NOTES/MY PLAN.BDD", false}}},
+      {{"/HLINK", "\"/X\""}, std::vector<Item>{{u"/HLINK", true}, {u"/X", false}}},
+      {{"\"/\""}, std::vector<Item>{{u"Z:\\", false}}},  // an existing Linux path, converted
+      {{"\"\""}, std::vector<Item>{{u"", false}}},
+      {{"\""}, std::nullopt},
+      {{"\"a\" /M \"evil.mac\""}, std::nullopt},
+      {{"\"/X\"Y\""}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    const std::optional<std::u16string> line = host::CommandLineOf(c.arguments);
+    ASSERT_EQ(line.has_value(), c.items.has_value());
+    if (!line) continue;
+    std::vector<Item> items;
+    for (const SprCommandLineItem& item : SprSplitCommandLine(*line)) {
+      items.push_back({item.text, item.switchMarked});
+    }
+    EXPECT_EQ(items, *c.items);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "FdmHitGeometry.h"
@@ -187,14 +188,41 @@ FDMRECT GeometryBounds(const uint8_t* r) {
   return {b.left, b.top, b.right, b.bottom};
 }
 
-void RefreshContainer(uint8_t* r) {
-  if (KindOf(r) != kFill && KindOf(r) != kComposite) return;
-  for (int i = 0; i < ChildCount(r); ++i) RefreshContainer(ChildAt(r, i));
-  IntBox b = Outward(BoundsOf(r, 0));
+namespace {
+
+bool IsContainer(const uint8_t* r) { return KindOf(r) == kFill || KindOf(r) == kComposite; }
+
+// Changes the figures within a container, keeps its bounds and gives them
+// unrounded. A container's box is the union of its children's boxes, so
+// each child's box is made once and passed up: the same box BoundsOf walks
+// the whole tree for, in one walk however deep the containers nest.
+Box ChangedContainerBox(uint8_t* r, const std::function<void(uint8_t*)>& change) {
+  Box box;
+  for (int i = 0; i < ChildCount(r); ++i) {
+    uint8_t* child = ChildAt(r, i);
+    if (IsContainer(child)) {
+      box.Add(ChangedContainerBox(child, change));
+      continue;
+    }
+    change(child);
+    box.Add(BoundsOf(child, 0));
+  }
+  IntBox b = Outward(box);
   PutI32LE(r + kContainerBoundsAt, b.left);
   PutI32LE(r + kContainerBoundsAt + 4, b.top);
   PutI32LE(r + kContainerBoundsAt + 8, b.right);
   PutI32LE(r + kContainerBoundsAt + 12, b.bottom);
+  return box;
+}
+
+}  // namespace
+
+void ChangeAndRefresh(uint8_t* r, const std::function<void(uint8_t*)>& change) {
+  if (IsContainer(r)) {
+    ChangedContainerBox(r, change);
+  } else {
+    change(r);
+  }
 }
 
 namespace {
@@ -251,7 +279,7 @@ int FdmRefreshFigure(HFDM store, void* record, int flag) {
   return Guarded(store, 0, [&] {
     uint8_t* r = fdm::CheckedRecord(record);
     std::vector<uint8_t> copy(r, r + fdm::WholeSize(r));
-    fdm::RefreshContainer(copy.data());
+    fdm::ChangeAndRefresh(copy.data(), [](uint8_t*) {});
     std::memcpy(r, copy.data(), copy.size());
     return 1;
   });

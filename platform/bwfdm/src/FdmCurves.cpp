@@ -38,13 +38,13 @@ int FdmGetPolygonPoints(HFDM store, const void* record, int32_t* out, int pointC
     if (!out) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
     int count = std::min(pointCapacity, (byteCapacity - 4) / 8);
     if (count < 2) fdm::Fail(FDM_ERROR_TOO_MANY_POINTS);
-    double span = std::min(e.end - e.start, fdm::kFullTurn);
+    fdm::PolarArc arc = fdm::PolarArcOf(e);
     out[0] = count;
     for (int i = 0; i < count; ++i) {
-      double angle = e.start + span * i / (count - 1);
+      double angle = arc.first + arc.width * i / (count - 1);
       PutPoint(out + 1 + 2 * i, fdm::EllipsePointAt(e, angle));
     }
-    if (e.Whole()) {  // the same point, whatever the rounding of the last angle
+    if (arc.whole) {  // the same point, whatever the rounding of the last angle
       out[1 + 2 * (count - 1)] = out[1];
       out[2 + 2 * (count - 1)] = out[2];
     }

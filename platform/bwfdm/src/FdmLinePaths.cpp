@@ -58,7 +58,8 @@ void AppendCubic(std::vector<DPoint>& out, const Cubic& doc, const Affine& place
 // The arc of an ellipse record, by the ellipse's own parameter (even steps
 // along its outline) between the polar angles of its ends.
 std::vector<DPoint> EllipsePoints(const Ellipse& e, const Affine& place, bool* whole) {
-  *whole = e.Whole();
+  PolarArc arc = PolarArcOf(e);
+  *whole = arc.whole;
   double radius = std::max(std::abs(e.rx), std::abs(e.ry)) * place.Stretch();
   int fullSteps = kMinEllipseSteps;
   if (radius > kEllipseTolerance) {
@@ -72,9 +73,9 @@ std::vector<DPoint> EllipsePoints(const Ellipse& e, const Affine& place, bool* w
   };
   double from = 0, to = kTwoPi;
   if (!*whole) {
-    if (e.end == e.start) return {};
-    from = parameter(e.start);
-    to = parameter(e.end);
+    if (arc.width == 0) return {};
+    from = parameter(arc.first);
+    to = parameter(arc.first + arc.width);
     while (to <= from) to += kTwoPi;
   }
   int steps = std::max(2, static_cast<int>(std::ceil(fullSteps * (to - from) / kTwoPi)));

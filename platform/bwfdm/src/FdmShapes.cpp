@@ -1,6 +1,5 @@
 #include "FdmShapes.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace fdm {
@@ -31,15 +30,17 @@ DPoint EllipsePointAt(const Ellipse& e, double angle) {
 }
 
 PolarArc PolarArcOf(const Ellipse& e) {
-  int span = std::min(e.end - e.start, kFullTurn);
+  int span = e.end - e.start;
   if (span >= kFullTurn) return {double(e.start), double(kFullTurn), true};
-  if (span < 0) return {double(e.start + span), double(-span), false};
+  // An end below the start is reached across angle 0: the arc goes on from
+  // the start the way the angles grow, as it is drawn.
+  span %= kFullTurn;
+  if (span < 0) span += kFullTurn;
   return {double(e.start), double(span), false};
 }
 
 bool PolarArc::Holds(double angle) const {
-  // A backwards arc may sweep more than a turn.
-  if (whole || width >= kFullTurn) return true;
+  if (whole) return true;
   double past = std::fmod(angle - first, double(kFullTurn));
   if (past < 0) past += kFullTurn;
   return past <= width;

@@ -31,12 +31,14 @@ Ellipse ReadEllipse(const uint8_t* r);
 // the slant, fractional allowed).
 DPoint EllipsePointAt(const Ellipse& e, double angle);
 // The arc of an ellipse record as polar angles (store units, the slant
-// removed): from its start angle over the end angle less the start angle, a
-// whole turn at most; backwards from the start when that is negative. The
-// bounds, the hit tests and the flattened outline all follow it.
+// removed): from its start angle the way the angles grow (clockwise on the
+// page) over the end angle less the start angle, a whole turn at most; an
+// end below the start is reached across angle 0 (start 17280, end 5760 is
+// the arc of start 17280, end 28800). The drawing, the bounds, the hit
+// tests and the polygon points all follow it.
 struct PolarArc {
-  double first;  // the arc's lower end
-  double width;
+  double first;  // the start angle
+  double width;  // 0 to a whole turn
   bool whole;
   // Whether a polar angle lies on the arc.
   bool Holds(double angle) const;
@@ -75,9 +77,4 @@ void ForEachRecordPoint(const uint8_t* r, Visit visit) {
 // The same points in a list.
 std::vector<DPoint> RecordPoints(const uint8_t* r);
 
-}  // namespace fdm
-
-namespace fdm {
-// Recomputes the bounds a fill or composite keeps, children first.
-void RefreshContainer(uint8_t* r);
 }  // namespace fdm

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FdmBounds.h"
 #include "FdmShapes.h"
 #include "FdmStoreState.h"
 #include "bwfdm/FdmGeometry.h"
@@ -89,6 +90,8 @@ void MapRect(uint8_t* at, const Affine& a) {
   PutI32LE(at + 12, RoundCoordinate(maxY));
 }
 
+// A record that is no fill or composite: those are walked by
+// ChangeAndRefresh, which keeps their bounds.
 void MapRecord(uint8_t* r, const Affine& a) {
   int kind = KindOf(r);
   switch (kind) {
@@ -116,11 +119,6 @@ void MapRecord(uint8_t* r, const Affine& a) {
       }
       return;
     }
-    case kFill:
-    case kComposite:
-      for (int i = 0; i < ChildCount(r); ++i) MapRecord(ChildAt(r, i), a);
-      RefreshContainer(r);
-      return;
     case kReference:
       // A reference figure is placed from its source group; only a move is
       // the store's to make: the displacement and the kept bounds shift.
@@ -152,7 +150,7 @@ int Apply(HFDM store, void* record, const Affine& a) {
   return Guarded(store, 0, [&] {
     uint8_t* r = CheckedRecord(record);
     std::vector<uint8_t> copy(r, r + WholeSize(r));
-    MapRecord(copy.data(), a);
+    ChangeAndRefresh(copy.data(), [&](uint8_t* figure) { MapRecord(figure, a); });
     std::memcpy(r, copy.data(), copy.size());
     return 1;
   });

@@ -18,33 +18,7 @@ constexpr char16_t kSwitchMark = u'/';
 constexpr char16_t kQuote = u'"';
 constexpr int32_t kOptionWithValue = 1;
 
-struct Item {
-  std::u16string text;
-  bool switchMarked = false;  // begins with an unquoted "/"
-};
-
 bool IsItemBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-
-std::vector<Item> SplitItems(std::u16string_view line) {
-  std::vector<Item> items;
-  size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && IsItemBlank(line[at])) ++at;
-    if (at == line.size()) break;
-    Item item;
-    item.switchMarked = line[at] == kSwitchMark;
-    bool quoted = false;
-    for (; at < line.size() && (quoted || !IsItemBlank(line[at])); ++at) {
-      if (line[at] == kQuote) {
-        quoted = !quoted;
-      } else {
-        item.text.push_back(line[at]);
-      }
-    }
-    items.push_back(std::move(item));
-  }
-  return items;
-}
 
 // The table's switches: folded names and whether each takes a value.
 struct SwitchSpec {
@@ -96,16 +70,31 @@ void StoreItemText(SprValue* slot, const std::u16string& text) {
 
 }  // namespace
 
-std::vector<std::u16string> SprSplitCommandLine(std::u16string_view line) {
-  std::vector<std::u16string> texts;
-  for (Item& item : SplitItems(line)) texts.push_back(std::move(item.text));
-  return texts;
+std::vector<SprCommandLineItem> SprSplitCommandLine(std::u16string_view line) {
+  std::vector<SprCommandLineItem> items;
+  size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && IsItemBlank(line[at])) ++at;
+    if (at == line.size()) break;
+    SprCommandLineItem item;
+    item.switchMarked = line[at] == kSwitchMark;
+    bool quoted = false;
+    for (; at < line.size() && (quoted || !IsItemBlank(line[at])); ++at) {
+      if (line[at] == kQuote) {
+        quoted = !quoted;
+      } else {
+        item.text.push_back(line[at]);
+      }
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
 }
 
 void SprParseCommandLine(const SprValue* text, const SprValue* table, SprValue* result) {
   const std::u16string line = ValueText(text);
   const std::vector<SwitchSpec> specs = ReadSwitchTable(table);
-  const std::vector<Item> items = SplitItems(line);
+  const std::vector<SprCommandLineItem> items = SprSplitCommandLine(line);
 
   SprValue answer = SprEmptyValue;
   SprArrayInit(&answer.payload);
@@ -113,7 +102,7 @@ void SprParseCommandLine(const SprValue* text, const SprValue* table, SprValue* 
   try {
     int32_t plainCount = 0;
     for (size_t i = 0; i < items.size(); ++i) {
-      const Item& item = items[i];
+      const SprCommandLineItem& item = items[i];
       const size_t nameEnd = item.text.find_first_of(u":=", 1);
       const std::u16string name = item.switchMarked ? item.text.substr(1, nameEnd - 1) : u"";
       if (name.empty()) {

@@ -91,6 +91,44 @@ TEST_F(RoundRectangleFigureTest, CornerArcsRunFromThePreviousLineToTheNext) {
   }
 }
 
+// Each corner of the plain group is the quarter its angles name, the
+// top-right one across angle 0 included: the store meets the outline at the
+// corner and not half way round the part of the circle left out, which lies
+// inside the frame, and turns the corner into points from its start to its
+// end.
+TEST_F(RoundRectangleFigureTest, EachCornerOfTheGroupIsTheQuarterBetweenItsLines) {
+  document_.inputSetup.m_roundRectangleData = 2;
+  auto figure = DrawSpecialFigure(document_, figtest::kRoundedKind, {0, 0}, {1000, 600});
+  ASSERT_TRUE(figure);
+  struct Corner {
+    FDMPOINT start;
+    FDMPOINT middle;
+    FDMPOINT end;
+    FDMPOINT left;  // half way round the part of the circle left out
+  };
+  const Corner corners[] = {{{0, 200}, {59, 59}, {200, 0}, {341, 341}},
+                            {{800, 0}, {941, 59}, {1000, 200}, {659, 341}},
+                            {{1000, 400}, {941, 541}, {800, 600}, {659, 259}},
+                            {{200, 600}, {59, 541}, {0, 400}, {341, 259}}};
+  auto meets = [&](FDMPOINT p) {
+    const FDMRECT near{p.x - 5, p.y - 5, p.x + 5, p.y + 5};
+    return FdmHitRect(Store(), figure->GetRecord(), &near, FDM_HIT_OUTLINE);
+  };
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const Corner& c = corners[i];
+    EXPECT_EQ(meets(c.middle), 1);
+    EXPECT_EQ(meets(c.left), 0);
+    int32_t out[1 + 2 * 3] = {};
+    ASSERT_EQ(FdmGetPolygonPoints(Store(), figure->GetChild(static_cast<int16_t>(4 + i)), out, 3,
+                                  sizeof out),
+              3);
+    EXPECT_EQ(
+        (std::vector<int32_t>(out + 1, out + 7)),
+        (std::vector<int32_t>{c.start.x, c.start.y, c.middle.x, c.middle.y, c.end.x, c.end.y}));
+  }
+}
+
 TEST_F(RoundRectangleFigureTest, AJoinedFigureIsOneClosedBezierWithA48ByteBlock) {
   auto figure = DrawSpecialFigure(document_, figtest::kRoundedKind, {0, 0}, {1000, 600});
   ASSERT_TRUE(figure);

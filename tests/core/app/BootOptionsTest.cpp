@@ -205,6 +205,36 @@ TEST_F(BootOptionsTest, AFurtherStartForAutomationStartsANewProcessWithItsArgume
 
 namespace {
 
+// A name in double quotes that begins with "/" is a name on a further start,
+// not a switch: this instance opens it, and a new process of the
+// application gets it still in its quotes, which its start reads as a
+// quoted item (the program's own "/P" stays a switch).
+TEST_F(BootOptionsTest, AQuotedNameBeginningWithASlashStaysANameOnAFurtherStart) {
+  SetCommandLine(u"/EXIST \"/notes/plan.bdd\" \"/notes/my plan.bdd\"");
+  EXPECT_EQ(Run(u"DRAV_ONEXECUTED", {}), 0);
+  EXPECT_EQ(Log(),
+            (std::vector<std::u16string>{u"Open /notes/plan.bdd", u"Open /notes/my plan.bdd"}));
+
+  Log().clear();
+  const std::string record = testsupport::TempRoot() + "/further-start-names";
+  std::remove(record.c_str());
+  setenv("BW_ARGUMENT_RECORD", record.c_str(), 1);
+  const std::u16string key = std::u16string(kAppPathsKey) + u"DRAVIK11.EXE";
+  const std::u16string program =
+      win::WindowsPathFromLinux(testsupport::BinDir() + "/bw-argument-recorder");
+  RegSetValueW(HKEY_LOCAL_MACHINE, key.c_str(), REG_SZ, program.c_str(),
+               static_cast<DWORD>((program.size() + 1) * sizeof(char16_t)));
+  root.Property(u"RunAutomation", BooleanValue(true));
+  SetCommandLine(u"\"/notes/plan.bdd\" /EXIST /p \"/notes/my plan.bdd\" /HLINK \"/x\"");
+  EXPECT_EQ(Run(u"DRAV_ONEXECUTED", {}), 0);
+  EXPECT_EQ(RecordedArguments(record),
+            (std::vector<std::string>{"\"/NOTES/PLAN.BDD\"", "/P", "\"/NOTES/MY PLAN.BDD\"",
+                                      "/HLINK", "\"/X\""}));
+  EXPECT_TRUE(Log().empty());
+  unsetenv("BW_ARGUMENT_RECORD");
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
+}
+
 TEST_F(BootOptionsTest, AFurtherStartThatCannotStartTheProgramIsReported) {
   RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::u16string(kAppPathsKey) + u"DRAVIK11.EXE").c_str());
   root.Property(u"RunAutomation", BooleanValue(true));

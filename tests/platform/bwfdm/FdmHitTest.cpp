@@ -81,10 +81,10 @@ TEST_F(FdmHitTest, PointTestsByKind) {
        1},
       {"opposite quarter", fdmtest::Ellipse(0, 0, 1000, 1000, 0, 5760), -707, -707, 5, FDM_HIT_NONE,
        0},
-      {"arc given backwards", fdmtest::Ellipse(0, 0, 1000, 1000, 5760, 0), 707, 707, 5,
+      {"start above end: across zero", fdmtest::Ellipse(0, 0, 1000, 1000, 5760, 0), -707, 707, 5,
        FDM_HIT_SEGMENT, 1},
-      {"arc given backwards, other side", fdmtest::Ellipse(0, 0, 1000, 1000, 5760, 0), -707, 707, 5,
-       FDM_HIT_NONE, 0},
+      {"start above end: the quarter left out", fdmtest::Ellipse(0, 0, 1000, 1000, 5760, 0), 707,
+       707, 5, FDM_HIT_NONE, 0},
       {"arc across zero", fdmtest::Ellipse(0, 0, 1000, 1000, 17280, 28800), 1000, 0, 2,
        FDM_HIT_SEGMENT, 1},
       {"arc across zero, left", fdmtest::Ellipse(0, 0, 1000, 1000, 17280, 28800), -1000, 0, 50,
@@ -146,11 +146,11 @@ TEST_F(FdmHitTest, OutlineRectangleTestsOfEllipses) {
   }
 }
 
-// An arc whose end angle lies below its start runs backwards from the start,
-// and one of an ellipse with one radius negative lies across the centre from
-// its angles: the bounds hold all of either, so the page's tests, which look
-// at the figures whose bounds are near first, find it where the record's own
-// test does.
+// An arc whose end angle lies below its start runs on from the start across
+// angle 0, and one of an ellipse with one radius negative lies across the
+// centre from its angles: the bounds hold all of either, so the page's
+// tests, which look at the figures whose bounds are near first, find it
+// where the record's own test does.
 TEST_F(FdmHitTest, BoundsHoldTheWholeArc) {
   struct Case {
     const char* what;
@@ -159,22 +159,22 @@ TEST_F(FdmHitTest, BoundsHoldTheWholeArc) {
     int x, y;                       // a point on the arc outside the box of its two ends
   };
   const Case cases[] = {
-      {"left half",
+      {"right half",
        fdmtest::Ellipse(0, 0, 1000, 1000, 17280, 5760),
-       {-1000, -1000, 0, 1000},
-       -1000,
+       {0, -1000, 1000, 1000},
+       1000,
        0},
       {"three quarters",
-       fdmtest::Ellipse(5000, 0, 1000, 500, 17280, 0),
+       fdmtest::Ellipse(5000, 0, 1000, 500, 11520, 5760),
        {4000, -500, 6000, 500},
-       4000,
+       6000,
        0},
       {"one radius negative: the arc lies across the centre from its angles",
        fdmtest::Ellipse(10000, 0, 1000, -500, 5760, 17280),
        {10000, -500, 11000, 500},
        11000,
        0},
-      {"flat, more than a turn",
+      {"flat, start past a turn",
        fdmtest::Ellipse(0, 251, 0, 19456, 26112, 0),
        {0, 251 - 19456, 0, 251 + 19456},
        0,
@@ -200,7 +200,8 @@ TEST_F(FdmHitTest, BoundsHoldTheWholeArc) {
 
 // An ellipse's arc sampled densely in the test, from its polar definition:
 // the point in direction a from the centre (slant removed), the arc from the
-// start angle over end - start (backwards when negative, a turn at most).
+// start angle over end - start, a turn at most, taken round by a turn when
+// negative (an end below the start is reached across angle 0).
 struct SampledArc {
   std::vector<std::pair<double, double>> points;
 
@@ -210,10 +211,9 @@ struct SampledArc {
     int start = e.ReadU16LE(28), end = e.ReadU16LE(30);
     double slant = e.ReadU16LE(32) * 2 * kPi / kFullTurn;
     int span = std::min(end - start, kFullTurn);
-    double first = span < 0 ? start + span : start;
-    double width = std::abs(span);
+    if (span < 0) span += kFullTurn * ((kFullTurn - 1 - span) / kFullTurn);
     for (int i = 0; i <= kArcSamples; ++i) {
-      double a = (first + width * i / kArcSamples) * 2 * kPi / kFullTurn;
+      double a = (start + double(span) * i / kArcSamples) * 2 * kPi / kFullTurn;
       double radius = rx * ry / std::hypot(ry * std::cos(a), rx * std::sin(a));
       double x = radius * std::cos(a), y = radius * std::sin(a);
       points.push_back({cx + x * std::cos(slant) - y * std::sin(slant),
@@ -233,7 +233,7 @@ struct SampledArc {
   }
 };
 
-// Random ellipses and arcs, slanted, given forwards and backwards: a point
+// Random ellipses and arcs, slanted, with ends above and below their starts: a point
 // is hit with a tolerance a little above its distance from the sampled arc
 // and missed with one a little below; a rectangle that holds a sampled
 // point well inside meets the outline, one with none near it does not.

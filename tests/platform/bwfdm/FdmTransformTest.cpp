@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "RecordBuilder.h"
 #include "bwfdm/FdmError.h"
@@ -143,6 +147,108 @@ TEST_F(FdmTransformTest, ScaleAboutAPointAndMatrixComposition) {
   Rec half = fdmtest::Point(1, -1);
   ASSERT_EQ(FdmScaleFigure(store_, half.data(), 0, 0, 250, 250), 1);
   EXPECT_EQ(half.bytes, fdmtest::Point(3, -3).bytes);  // 2.5 rounds away from zero
+}
+
+// A fill of one outline (kind 10: its table at 44).
+Rec FillOf(const Rec& outline) {
+  Rec fill(46, 10);
+  fill.U16(6, 1).U16(44, 46);
+  fill.bytes.insert(fill.bytes.end(), outline.bytes.begin(), outline.bytes.end());
+  fill.bytes[46] = 0xFF;
+  fill.U16(4, uint16_t(fill.bytes.size()));
+  return fill;
+}
+
+// The figure level k (1 the innermost) of a nested group holds beside the
+// level below it, a different one for each level so that every level's
+// bounds differ: points, lines, slanted arcs and filled arcs.
+Rec OwnFigure(int k) {
+  switch (k % 4) {
+    case 0:
+      return fdmtest::Point(13 * k, -11 * k);
+    case 1:
+      return fdmtest::Line(-7 * k, 3 * k, 2 * k, -9 * k, uint16_t(k));
+    case 2:
+      return fdmtest::Ellipse(17 * k, 5 * k, int16_t(100 + k), int16_t(50 + 2 * k),
+                              uint16_t(700 * k % 23040), uint16_t(700 * k % 23040 + 9000),
+                              uint16_t(300 * k));
+    default:
+      return FillOf(fdmtest::Ellipse(-19 * k, 23 * k, int16_t(40 + k), int16_t(90 + k), 0, 23040,
+                                     uint16_t(450 * k)));
+  }
+}
+
+constexpr int kNestedDepth = 60;
+
+// Level k is a composite of level k - 1 (level 0 a line) and OwnFigure(k).
+Rec NestedGroup() {
+  Rec nested = fdmtest::Line(-3, -4, 5, 6);
+  for (int k = 1; k <= kNestedDepth; ++k) nested = fdmtest::Composite({nested, OwnFigure(k)});
+  return nested;
+}
+
+// The kept bounds of a fill or composite at 20, and the bounds the store
+// gives for it.
+std::array<int32_t, 4> KeptBounds(const uint8_t* container) {
+  Rec r(0, 0);
+  r.bytes.assign(container + 20, container + 36);
+  return {r.ReadI32LE(0), r.ReadI32LE(4), r.ReadI32LE(8), r.ReadI32LE(12)};
+}
+
+std::array<int32_t, 4> StoreBounds(HFDM store, const uint8_t* record) {
+  Rec out(FDM_BOUNDS_BYTES, 0);
+  EXPECT_EQ(FdmGetFigureBounds(store, record, out.data(), 0), 1);
+  return {out.ReadI32LE(FDM_BOUNDS_LEFT), out.ReadI32LE(FDM_BOUNDS_TOP),
+          out.ReadI32LE(FDM_BOUNDS_RIGHT), out.ReadI32LE(FDM_BOUNDS_BOTTOM)};
+}
+
+const uint8_t* ChildOf(const uint8_t* container, int i) {
+  int table = (container[2] & 0x1F) == 10 ? 44 : 52;
+  return container + (container[table + 2 * i] | container[table + 2 * i + 1] << 8);
+}
+
+// A nested group moved, mirrored, scaled or turned holds at every level its
+// own figure exactly as that figure transformed alone, and keeps at every
+// level (fills inside included) the bounds the store gives for that level.
+TEST_F(FdmTransformTest, NestedGroupIsTransformedAndBoundedLevelByLevel) {
+  FDMMATRIX turn;
+  FdmMatrixIdentity(&turn);
+  turn.m00 = 0.8, turn.m01 = -0.6, turn.m02 = 31, turn.m10 = 0.6, turn.m11 = 0.8, turn.m12 = -17;
+  struct Case {
+    const char* what;
+    std::function<int(HFDM, void*)> apply;
+  };
+  const Case cases[] = {
+      {"move", [](HFDM s, void* r) { return FdmMoveFigure(s, r, 1234, -567); }},
+      {"mirror x", [](HFDM s, void* r) { return FdmMirrorFigure(s, r, FDM_MIRROR_X); }},
+      {"mirror y", [](HFDM s, void* r) { return FdmMirrorFigure(s, r, FDM_MIRROR_Y); }},
+      {"scale", [](HFDM s, void* r) { return FdmScaleFigure(s, r, 40, -30, 150, 37.5); }},
+      {"turn", [&](HFDM s, void* r) { return FdmTransformFigure(s, r, &turn); }},
+      {"refresh only", [](HFDM s, void* r) { return FdmRefreshFigure(s, r, 0); }},
+  };
+  const Rec original = NestedGroup();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rec group = original;
+    ASSERT_EQ(c.apply(store_, group.data()), 1);
+    const uint8_t* level = group.data();
+    for (int k = kNestedDepth; k >= 1; --k) {
+      SCOPED_TRACE(k);
+      ASSERT_EQ(KeptBounds(level), StoreBounds(store_, level));
+      Rec own = OwnFigure(k);
+      if (std::string(c.what) != "refresh only") ASSERT_EQ(c.apply(store_, own.data()), 1);
+      const uint8_t* kept = ChildOf(level, 1);
+      if (k % 4 == 3) {
+        EXPECT_EQ(KeptBounds(kept), StoreBounds(store_, kept));
+        std::copy(kept + 20, kept + 36, own.bytes.begin() + 20);
+      }
+      EXPECT_EQ(std::vector<uint8_t>(kept, kept + own.bytes.size()), own.bytes);
+      level = ChildOf(level, 0);
+    }
+    Rec bottom = fdmtest::Line(-3, -4, 5, 6);
+    if (std::string(c.what) != "refresh only") ASSERT_EQ(c.apply(store_, bottom.data()), 1);
+    EXPECT_EQ(std::vector<uint8_t>(level, level + bottom.bytes.size()), bottom.bytes);
+  }
 }
 
 }  // namespace

@@ -8,7 +8,12 @@
 //   was.
 // - Arc angles are polar: the angle a of an ellipse record (after removing
 //   its slant) names the point of the ellipse in direction a from the
-//   centre, measured with y downward (5760 points to +y).
+//   centre, measured with y downward (5760 points to +y). An arc runs from
+//   its start angle the way the angles grow (clockwise on the page) over
+//   the end angle less the start angle, a whole turn at most; an end below
+//   the start is reached across angle 0 (start 17280, end 5760 is the right
+//   half, as start 17280, end 28800 is). Drawing, hit tests, bounds and
+//   polygon points take the same arc.
 // - Bounds are exact and rounded outward: the smallest integer rectangle
 //   holding the whole curve (Bezier curves by the extremes of each
 //   segment's cubic, arcs by their end points and the ellipse's extremes

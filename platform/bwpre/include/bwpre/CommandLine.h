@@ -34,6 +34,11 @@
 // The function itself: result (released first) receives the answer.
 void SprParseCommandLine(const SprValue* text, const SprValue* table, SprValue* result);
 
-// The items of a command line as the parser splits them (quotes removed,
-// switches with their "/").
-std::vector<std::u16string> SprSplitCommandLine(std::u16string_view line);
+// An item of a command line as the parser splits it: its text (quotes
+// removed, a switch with its "/") and whether it begins with an unquoted
+// "/" (the parser takes such an item as a switch when a name follows).
+struct SprCommandLineItem {
+  std::u16string text;
+  bool switchMarked = false;
+};
+std::vector<SprCommandLineItem> SprSplitCommandLine(std::u16string_view line);
