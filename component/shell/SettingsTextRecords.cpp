@@ -1,6 +1,7 @@
 #include "SettingsTextRecords.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 
@@ -63,6 +64,8 @@ std::u16string_view TextOfBlockHandle(DWORD handle) {
 }  // namespace
 
 SettingsTextRecords::SettingsTextRecords() {
+  static_assert(offsetof(TextBuffer, units) == offsetof(shared::ScriptTextBlock, units),
+                "a buffer is handed over as a text block");
   for (size_t i = 0; i < kBufferCount; ++i) {
     handles_[i] = BwRegisterTextBlock(&buffers_[i]);
   }

@@ -6,11 +6,12 @@
 // A record's string fields are 32-bit text-block handles (win/
 // PointerHandles.h) of run-time text blocks. Set copies the record and each
 // text: only a text-block handle is taken (any other value gives an empty
-// text), and at most the units the block counts before its NUL are read,
-// cut to 31 units and a NUL so that the text always fits its buffer. In the
-// copy each string field names the component's buffer instead, itself a
-// text block. The buffers' handles live as long as the object, so a copy
-// handed to the core stays valid until shutdown.
+// text), and no more units are read than the block counts, NUL excluded,
+// stopping at an earlier NUL; the text is cut to 31 units and a NUL so that
+// it always fits its buffer. In the copy each string field names the
+// component's buffer instead, itself a text block. The buffers' handles
+// live as long as the object, so a copy handed to the core stays valid
+// until shutdown.
 //
 // The text-frame style record holds the settings of the shared
 // CTextFrameStyle in the order of its attribute array, 16-bit words for its
