@@ -1,11 +1,13 @@
 #include "SettingsTextRecords.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 
 #include "SettingsRecordExchange.h"
 #include "shared/ByteOrder.h"
+#include "shared/ScriptString.h"
 #include "shared/SettingsBlocks.h"
 #include "win/PointerHandles.h"
 
@@ -51,10 +53,22 @@ void ExchangeTextFrameStyleWords(SettingsRecordExchange& x, CTextFrameStyle::Val
   x.Word(TextFrameStyleBlock::kElement22, v.element22);
 }
 
+// The units a text-block handle names, as many as its block counts before
+// the NUL; none for any other handle or a block without a count.
+std::u16string_view TextOfBlockHandle(DWORD handle) {
+  const auto* block = static_cast<const shared::ScriptTextBlock*>(BwTextBlockFromHandle(handle));
+  if (!block || block->count == 0) return {};
+  return {block->units, block->count - 1};
+}
+
 }  // namespace
 
 SettingsTextRecords::SettingsTextRecords() {
-  for (size_t i = 0; i < kBufferCount; ++i) handles_[i] = BwRegisterPointer(buffers_[i].data());
+  static_assert(offsetof(TextBuffer, units) == offsetof(shared::ScriptTextBlock, units),
+                "a buffer is handed over as a text block");
+  for (size_t i = 0; i < kBufferCount; ++i) {
+    handles_[i] = BwRegisterTextBlock(&buffers_[i]);
+  }
   PointAtBuffers(textFrameStyle_.data(), kTextFrameStyleStrings, kTextFrameStyleStringCount,
                  kTextFrameStyleFirstBuffer);
   PointAtBuffers(coreRecord_.data(), kCoreRecordStrings, kCoreRecordStringCount,
@@ -68,7 +82,7 @@ SettingsTextRecords::~SettingsTextRecords() {
 }
 
 BYTE* SettingsTextRecords::Buffer(size_t index) {
-  return index < kBufferCount ? reinterpret_cast<BYTE*>(buffers_[index].data()) : nullptr;
+  return index < kBufferCount ? reinterpret_cast<BYTE*>(buffers_[index].units.data()) : nullptr;
 }
 
 void SettingsTextRecords::SetTextFrameStyle(const uint8_t* record) {
@@ -85,9 +99,9 @@ CTextFrameStyle::Values SettingsTextRecords::TextFrameStyleDefaults() {
   CTextFrameStyle::Values values;
   SettingsRecordExchange x(textFrameStyle_.data(), SettingsRecordExchange::Direction::kSet);
   ExchangeTextFrameStyleWords(x, values);
-  values.kanjiFont = buffers_[kKanjiFontBuffer].data();
-  values.alphabetFont = buffers_[kAlphabetFontBuffer].data();
-  values.element21 = buffers_[kElement21Buffer].data();
+  values.kanjiFont = buffers_[kKanjiFontBuffer].units.data();
+  values.alphabetFont = buffers_[kAlphabetFontBuffer].units.data();
+  values.element21 = buffers_[kElement21Buffer].units.data();
   return values;
 }
 
@@ -95,18 +109,17 @@ void SettingsTextRecords::RefreshTextFrameStyle(const CTextFrameStyle::Values& v
   CTextFrameStyle::Values words = values;
   SettingsRecordExchange x(textFrameStyle_.data(), SettingsRecordExchange::Direction::kGet);
   ExchangeTextFrameStyleWords(x, words);
-  CopyText(values.kanjiFont.c_str(), buffers_[kKanjiFontBuffer]);
-  CopyText(values.alphabetFont.c_str(), buffers_[kAlphabetFontBuffer]);
-  CopyText(values.element21.c_str(), buffers_[kElement21Buffer]);
+  CopyText(values.kanjiFont, buffers_[kKanjiFontBuffer]);
+  CopyText(values.alphabetFont, buffers_[kAlphabetFontBuffer]);
+  CopyText(values.element21, buffers_[kElement21Buffer]);
 }
 
-void SettingsTextRecords::CopyText(const char16_t* text, TextBuffer& buffer) {
-  size_t n = 0;
-  while (text && n < kMaxTextUnits && text[n] != 0) {
-    buffer[n] = text[n];
-    ++n;
-  }
-  std::fill(buffer.begin() + n, buffer.end(), u'\0');
+void SettingsTextRecords::CopyText(std::u16string_view text, TextBuffer& buffer) {
+  text = text.substr(0, std::min(text.find(u'\0'), kMaxTextUnits));
+  std::copy(text.begin(), text.end(), buffer.units.begin());
+  std::fill(buffer.units.begin() + static_cast<std::ptrdiff_t>(text.size()), buffer.units.end(),
+            u'\0');
+  buffer.count = static_cast<uint32_t>(text.size() + 1);
 }
 
 void SettingsTextRecords::CopyRecord(const uint8_t* record, uint8_t* copy, size_t bytes,
@@ -114,9 +127,8 @@ void SettingsTextRecords::CopyRecord(const uint8_t* record, uint8_t* copy, size_
                                      size_t firstBuffer) {
   std::memcpy(copy, record, bytes);
   for (size_t i = 0; i < stringCount; ++i) {
-    const auto* text = static_cast<const char16_t*>(
-        BwPointerFromHandle(shared::ReadU32LE(record + stringOffsets[i])));
-    CopyText(text, buffers_[firstBuffer + i]);
+    CopyText(TextOfBlockHandle(shared::ReadU32LE(record + stringOffsets[i])),
+             buffers_[firstBuffer + i]);
   }
   PointAtBuffers(copy, stringOffsets, stringCount, firstBuffer);
 }

@@ -3,11 +3,15 @@
 // a record the component keeps for the core, 96 bytes), and the seven
 // 64-byte text buffers their strings are copied into.
 //
-// A record's string fields are 32-bit pointer handles of UTF-16 texts. Set
-// copies the record and each text, cut to 31 units and a NUL so that it
-// always fits its buffer; in the copy each string field names the
-// component's buffer instead. The buffers' handles live as long as the
-// object, so a copy handed to the core stays valid until shutdown.
+// A record's string fields are 32-bit text-block handles (win/
+// PointerHandles.h) of run-time text blocks. Set copies the record and each
+// text: only a text-block handle is taken (any other value gives an empty
+// text), and no more units are read than the block counts, NUL excluded,
+// stopping at an earlier NUL; the text is cut to 31 units and a NUL so that
+// it always fits its buffer. In the copy each string field names the
+// component's buffer instead, itself a text block. The buffers' handles
+// live as long as the object, so a copy handed to the core stays valid
+// until shutdown.
 //
 // The text-frame style record holds the settings of the shared
 // CTextFrameStyle in the order of its attribute array, 16-bit words for its
@@ -23,6 +27,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "TextFrameStyle.h"
 #include "shared/SettingsBlocks.h"
@@ -41,6 +46,7 @@ class SettingsTextRecords {
   SettingsTextRecords(const SettingsTextRecords&) = delete;
   SettingsTextRecords& operator=(const SettingsTextRecords&) = delete;
 
+  // The units of text buffer index.
   BYTE* Buffer(size_t index);
 
   void SetTextFrameStyle(const uint8_t* record);
@@ -56,11 +62,17 @@ class SettingsTextRecords {
 
  private:
   static constexpr size_t kUnitsPerBuffer = kBufferBytes / sizeof(char16_t);
-  using TextBuffer = std::array<char16_t, kUnitsPerBuffer>;
+  // A text block with room for kUnitsPerBuffer units: the count of units
+  // (the NUL included), then the units, as the run time lays its blocks out.
+  struct TextBuffer {
+    uint32_t count = 1;
+    std::array<char16_t, kUnitsPerBuffer> units{};
+  };
 
   void CopyRecord(const uint8_t* record, uint8_t* copy, size_t bytes, const size_t* stringOffsets,
                   size_t stringCount, size_t firstBuffer);
-  static void CopyText(const char16_t* text, TextBuffer& buffer);
+  // Copies text up to its first NUL, cut to kMaxTextUnits units.
+  static void CopyText(std::u16string_view text, TextBuffer& buffer);
   void PointAtBuffers(uint8_t* copy, const size_t* stringOffsets, size_t stringCount,
                       size_t firstBuffer);
 

@@ -189,6 +189,9 @@ void CLayoutDisplay::SetKind(int16_t kind) {
 
 void CLayoutDisplay::SetColumns(int columns) {
   if (columns < 1) return;
+  // The count comes from a macro as it was given: bounded here, it can
+  // neither overflow nor ask the view for a pane per pixel.
+  columns = std::min(columns, kMaxThumbnails);
   RECT client{};
   view_->GetClientRect(&client);
   int w = client.right - GetSystemMetrics(SM_CYHSCROLL);
@@ -203,7 +206,7 @@ void CLayoutDisplay::SetColumns(int columns) {
     cellHeight_ = std::max(1, h - label);
     cellWidth_ = std::max<int>(1, static_cast<int>(cellHeight_ * paperWidth / paperHeight));
   }
-  rows_ = std::max(1, h / (cellHeight_ + label));
+  rows_ = std::clamp(h / (cellHeight_ + label), 1, kMaxThumbnails / columns);
   columns_ = columns;
   SetPaneCount(columns_ * rows_);
   PlacePanes();

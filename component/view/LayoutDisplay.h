@@ -32,6 +32,9 @@ class CLayoutDisplay {
   static constexpr int16_t kBackPages = 2;
   static constexpr int16_t kPlanes = 3;
   static constexpr int16_t kLastShownPage = 107;
+  // The most thumbnails the grid holds: one per page slot kind 1 can show
+  // (0 to kLastShownPage); a thumbnail past them could never show a page.
+  static constexpr int kMaxThumbnails = kLastShownPage + 1;
   static constexpr int kPlaneCount = 14;
   // Update codes of the column commands: posted with one column, and with
   // eight or more.
@@ -59,8 +62,9 @@ class CLayoutDisplay {
 
   void SetKind(int16_t kind);
   int16_t GetKind() const { return kind_; }
-  // Recomputes the grid for columns (below 1 ignored) over the view's
-  // client area.
+  // Recomputes the grid for columns (below 1 ignored, above kMaxThumbnails
+  // taken as kMaxThumbnails) over the view's client area; the rows that fit
+  // are bounded so that the grid holds at most kMaxThumbnails thumbnails.
   void SetColumns(int columns);
   void SetPaneCount(int count);
   void PlacePanes();

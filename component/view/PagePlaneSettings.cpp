@@ -1,5 +1,7 @@
 #include "PagePlaneSettings.h"
 
+#include <utility>
+
 #include "DravDoc.h"
 #include "RecordBuffer.h"
 
@@ -72,21 +74,27 @@ uint32_t PagePlaneSettings::WriteRecord(StreamElement* stream) const {
 }
 
 uint32_t PagePlaneSettings::ReadRecord(StreamElement* stream, int fileVersion) {
+  // The record is read into a fresh object and taken over only once it and
+  // all its guides were read: a short or bad record leaves the page as it
+  // was.
   const uint32_t recordBytes = RecordBytesForVersion(fileVersion);
   RecordBuffer buffer;
   if (buffer.ReadFrom(stream, recordBytes) != recordBytes) return 0;
-  flagWord = static_cast<int16_t>(buffer.GetI32());
-  inputPlanes = buffer.GetU16();
-  viewPlanes = buffer.GetU16();
-  selectPlanes = buffer.GetU16();
-  backPages = BackPagesOrAll(buffer.GetU16());
+  PagePlaneSettings read;
+  read.flagWord = static_cast<int16_t>(buffer.GetI32());
+  read.inputPlanes = buffer.GetU16();
+  read.viewPlanes = buffer.GetU16();
+  read.selectPlanes = buffer.GetU16();
+  read.backPages = BackPagesOrAll(buffer.GetU16());
   if (fileVersion < kFirstCurrentVersion) {
     std::u16string units = buffer.GetUnits(kNameUnits);
     units.resize(units.find(u'\0') == std::u16string::npos ? units.size() : units.find(u'\0'));
-    if (!units.empty()) SetName(units);
+    if (!units.empty()) read.SetName(units);
   }
-  if (fileVersion >= kFirstVersionWithGroupMask) assistLineMask = buffer.GetU32();
+  const bool hasGroupMask = fileVersion >= kFirstVersionWithGroupMask;
+  if (hasGroupMask) read.assistLineMask = buffer.GetU32();
   const int32_t count = buffer.GetI32();
+  if (count < 0) return 0;
   uint32_t total = recordBytes;
   for (int32_t i = 0; i < count; ++i) {
     if (buffer.ReadFrom(stream, kScaleGuideBytes) != kScaleGuideBytes) return 0;
@@ -94,9 +102,18 @@ uint32_t PagePlaneSettings::ReadRecord(StreamElement* stream, int fileVersion) {
     guide.orientation = buffer.GetU16();
     buffer.GetU16();
     guide.position = buffer.GetI32();
-    scaleGuides.push_back(guide);
+    read.scaleGuides.push_back(guide);
     total += kScaleGuideBytes;
   }
+
+  flagWord = read.flagWord;
+  inputPlanes = read.inputPlanes;
+  viewPlanes = read.viewPlanes;
+  selectPlanes = read.selectPlanes;
+  backPages = read.backPages;
+  if (read.name) name = std::move(read.name);
+  if (hasGroupMask) assistLineMask = read.assistLineMask;
+  scaleGuides.insert(scaleGuides.end(), read.scaleGuides.begin(), read.scaleGuides.end());
   return total;
 }
 

@@ -98,7 +98,9 @@ struct PagePlaneSettings {
   uint32_t WriteRecord(StreamElement* stream) const;
   // Reads the layout of the file version being read (below 2: 52 bytes,
   // 2: 56, later: 20) and appends the guides that follow; the record size
-  // plus 8 per guide, 0 when the record or a guide is cut short.
+  // plus 8 per guide. 0, with every setting left as it was, when the record
+  // or a guide is cut short or the guide count is below zero. An empty name
+  // in an older record keeps the name the page has.
   uint32_t ReadRecord(StreamElement* stream, int fileVersion);
   // The 8-byte little-endian plane record of the older formats; reading
   // gives 8 (0 when cut short), writing sets view bits 14 and 15.

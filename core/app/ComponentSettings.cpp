@@ -209,6 +209,11 @@ void SettingsBlockRecord::PutHandle(size_t offset, void* address) {
   shared::PutU32LE(block_.data() + offset, handles_.back()->Get());
 }
 
+void SettingsBlockRecord::PutTextBlockHandle(size_t offset, const shared::ScriptTextBlock* block) {
+  handles_.push_back(std::make_unique<win::ScopedPointerHandle>(win::TextBlockAddress{block}));
+  shared::PutU32LE(block_.data() + offset, handles_.back()->Get());
+}
+
 void SettingsBlockRecord::ExchangeField(uint16_t index, uint16_t type, int direction) {
   if (ExchangeSpecialField(index, type, direction)) return;
   const BlockField* field = FieldOf(index);
@@ -253,7 +258,7 @@ void SettingsBlockRecord::ExchangeWideField(uint16_t index, const BlockField& fi
       PutHandle(field.offset, &text);
       shared::PutU32LE(block_.data() + field.offset + 4, 0);
     } else if (field.kind == BlockFieldKind::TextHandle) {
-      PutHandle(field.offset, const_cast<char16_t*>(text.Text()));
+      PutTextBlockHandle(field.offset, text.Block());
     }
     return;
   }
@@ -263,7 +268,7 @@ void SettingsBlockRecord::ExchangeWideField(uint16_t index, const BlockField& fi
       text.Assign(*holder);
     }
   } else if (field.kind == BlockFieldKind::TextHandle) {
-    text.SetText(static_cast<const char16_t*>(BwPointerFromHandle(handle)));
+    text.AssignBlock(static_cast<const shared::ScriptTextBlock*>(BwTextBlockFromHandle(handle)));
   }
   ExchangeWideText(index, &text, type, direction);
 }

@@ -86,6 +86,7 @@ class SettingsBlockRecord : public DialogValueRecord {
                          int direction);
   bool ExchangeSpecialField(uint16_t index, uint16_t type, int direction);
   void PutHandle(size_t offset, void* address);
+  void PutTextBlockHandle(size_t offset, const shared::ScriptTextBlock* block);
   void FinishSlideColours();
 
   LONG code_;

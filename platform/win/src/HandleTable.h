@@ -1,6 +1,6 @@
 // The process-wide table of 32-bit handles for windows, GDI objects, hooks,
 // cursors, image lists, accelerator tables and memory the caller owns
-// (pointer handles). Global memory blocks keep their own table
+// (pointer and text-block handles). Global memory blocks keep their own table
 // (GlobalMemory.cpp): a fixed block's handle is its address.
 //
 // A handle is (generation << 20) | slot. Slots start at 1 and generations at
@@ -34,6 +34,7 @@ enum class HandleKind : uint8_t {
   kMetaFile,
   kEnhMetaFile,
   kPointer,
+  kTextBlock,
   kAccelerator,
   kMonitor,
   kEvent,

@@ -1,7 +1,6 @@
 #include "win/Registry.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "RegistryFile.h"
@@ -38,45 +38,33 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-// The whole content of an open file, mapped with all its pages at once: the
-// system's cached copy is read in place, so a file of tens of megabytes costs
-// neither fresh memory nor a copy.
-class MappedFile {
- public:
-  explicit MappedFile(int fd) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0) return;
-    if (!S_ISREG(info.st_mode)) {
-      errno = EISDIR;
-      return;
-    }
-    size_ = static_cast<size_t>(info.st_size);
-    if (size_ == 0) {
-      readable_ = true;
-      return;
-    }
-    void* map = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (map == MAP_FAILED) return;
-    map_ = static_cast<const char*>(map);
-    readable_ = true;
-  }
-  ~MappedFile() {
-    if (map_) munmap(const_cast<char*>(map_), size_);
-  }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
+std::string Unreadable(int error) { return std::string("cannot be read: ") + std::strerror(error); }
 
-  // False (with errno set) when the file could not be mapped.
-  bool Readable() const { return readable_; }
-  std::string_view Text() const {
-    return map_ ? std::string_view(map_, size_) : std::string_view();
+// Reads the whole of an open file into content; the reason when it cannot.
+// The file is read rather than mapped: another program may cut it short
+// meanwhile, and touching a mapped page past its new end would stop this
+// process. A file whose size changes while it is read is refused, as its
+// content may end or begin in the middle of a line.
+std::optional<std::string> ReadWholeFile(int fd, std::string& content) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return Unreadable(errno);
+  if (!S_ISREG(info.st_mode)) return Unreadable(EISDIR);
+  const auto expected = static_cast<size_t>(info.st_size);
+  // Room for one byte more shows a file that grew.
+  content.resize(expected + 1);
+  size_t got = 0;
+  while (got < content.size()) {
+    ssize_t n = read(fd, content.data() + got, content.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Unreadable(errno);
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
   }
-
- private:
-  const char* map_ = nullptr;
-  size_t size_ = 0;
-  bool readable_ = false;
-};
+  content.resize(got);
+  if (got < expected) return std::string("was cut short while being read");
+  if (got > expected) return std::string("grew while being read");
+  return std::nullopt;
+}
 
 class Store {
  public:
@@ -226,13 +214,12 @@ class Store {
     int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       if (errno == ENOENT) return;  // no file yet: an empty registry
-      error = std::string("cannot be read: ") + std::strerror(errno);
+      error = Unreadable(errno);
     } else {
-      MappedFile file(fd);
-      int mapError = errno;
+      std::string content;
+      error = ReadWholeFile(fd, content);
       close(fd);
-      error = file.Readable() ? win::detail::ReadRegistryFile(file.Text(), roots_)
-                              : std::string("cannot be read: ") + std::strerror(mapError);
+      if (!error) error = win::detail::ReadRegistryFile(content, roots_);
     }
     if (!error) return;
     // Keep the file as it is: nothing is written back to it.

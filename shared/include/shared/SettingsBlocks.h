@@ -9,8 +9,9 @@
 // unless said, 32-bit words signed, doubles IEEE 754. Texts travel in three
 // forms: a fixed array of bytes in the system code page ending in a 0 byte
 // (Text), an 8-byte string-holder slot holding the 32-bit pointer handle of
-// a CScriptString and 4 zero bytes (Holder), and a 32-bit pointer handle of
-// a NUL-terminated UTF-16 text (TextHandle).
+// a CScriptString and 4 zero bytes (Holder), and a 32-bit text-block handle
+// (win/PointerHandles.h) of a run-time text block (TextHandle): its reader
+// takes no other handle and reads no further than the block's count.
 //
 // Each block also lists the members its persisted record holds, in the
 // order of the record's fields (Fields): field n of the record is the n-th
@@ -32,7 +33,7 @@ enum class BlockFieldKind : uint8_t {
   Real,
   Text,        // a fixed array of width bytes
   Holder,      // an 8-byte string-holder slot
-  TextHandle,  // a 4-byte handle of a UTF-16 text
+  TextHandle,  // a 4-byte handle of a run-time text block
 };
 
 struct BlockField {

@@ -13,6 +13,7 @@
 #include "DravCustomIF.h"
 #include "DravDoc.h"
 #include "PageSetup.h"
+#include "SettingsTextHandles.h"
 #include "SlideSetup.h"
 #include "TextFrameStyle.h"
 #include "bwpre/Value.h"
@@ -60,20 +61,22 @@ class SettingsLiveRecordsTest : public AppTest {
 };
 
 std::u16string LiveRecordText(const uint8_t* record, size_t offset) {
-  const auto* text = static_cast<const char16_t*>(BwPointerFromHandle(ReadU32LE(record + offset)));
-  return text ? std::u16string(text) : std::u16string(u"<none>");
+  return settingstest::TextOfHandle(ReadU32LE(record + offset));
+}
+
+// The units of the text block a record's field names.
+const BYTE* LiveRecordUnits(const uint8_t* record, size_t offset) {
+  const shared::ScriptTextBlock* block = settingstest::BlockOfHandle(ReadU32LE(record + offset));
+  return block ? reinterpret_cast<const BYTE*>(block->units) : nullptr;
 }
 
 // Record 8 with the core's defaults (its persisted record's first values):
 // every word in its place and the three texts.
 struct TextFrameStyleRecord {
   std::array<uint8_t, 72> bytes{};
-  std::u16string kanji = u"IPAGothic,標準";
-  std::u16string alphabet = u"和文フォント";
-  std::u16string element21 = u"-";
-  win::ScopedPointerHandle kanjiHandle{kanji.data()};
-  win::ScopedPointerHandle alphabetHandle{alphabet.data()};
-  win::ScopedPointerHandle element21Handle{element21.data()};
+  settingstest::HandledText kanjiHandle{u"IPAGothic,標準"};
+  settingstest::HandledText alphabetHandle{u"和文フォント"};
+  settingstest::HandledText element21Handle{u"-"};
 
   TextFrameStyleRecord() {
     PutU16LE(&bytes[0], 1);                            // composition direction
@@ -172,8 +175,8 @@ TEST_F(SettingsLiveRecordsTest, GetRefreshesRecord8FromTheLiveStyle) {
   EXPECT_EQ(LiveRecordText(copy, 52), u"IPAGothic,標準");
   EXPECT_EQ(LiveRecordText(copy, 64), u"");
   // The texts stay in the component's buffers.
-  EXPECT_EQ(BwPointerFromHandle(ReadU32LE(copy + 48)), app.GetSettingsTextBuffer(0));
-  EXPECT_EQ(BwPointerFromHandle(ReadU32LE(copy + 64)), app.GetSettingsTextBuffer(2));
+  EXPECT_EQ(LiveRecordUnits(copy, 48), app.GetSettingsTextBuffer(0));
+  EXPECT_EQ(LiveRecordUnits(copy, 64), app.GetSettingsTextBuffer(2));
 }
 
 // Code 10.

@@ -22,6 +22,7 @@
 #include "Interior.h"
 #include "MLineSetup.h"
 #include "SettingsRecords.h"
+#include "SettingsTextHandles.h"
 #include "bwpre/Value.h"
 #include "shared/ByteOrder.h"
 #include "win/PointerHandles.h"
@@ -688,18 +689,27 @@ TEST_F(SettingsRecordsTest, GradationGetWritesAtMostTheCallersCapacity) {
 }
 
 // The records with texts.
+using settingstest::BlockOfHandle;
+using settingstest::HandledText;
+using settingstest::TextOfHandle;
+
 std::u16string TextAt(const uint8_t* record, size_t offset) {
-  const auto* text = static_cast<const char16_t*>(BwPointerFromHandle(ReadU32LE(record + offset)));
-  return text ? std::u16string(text) : std::u16string(u"<none>");
+  return TextOfHandle(ReadU32LE(record + offset));
+}
+
+// The units of the text block a record's field names.
+const BYTE* UnitsAt(const uint8_t* record, size_t offset) {
+  const shared::ScriptTextBlock* block = BlockOfHandle(ReadU32LE(record + offset));
+  return block ? reinterpret_cast<const BYTE*>(block->units) : nullptr;
 }
 
 TEST_F(SettingsRecordsTest, TextFrameStyleStringsAreCutAt31Units) {
   const std::u16string longFace(40, u'字');
   const std::u16string face31(31, u'x');
   const std::u16string shortFace = u"IPAMincho";
-  win::ScopedPointerHandle h1(const_cast<char16_t*>(longFace.c_str()));
-  win::ScopedPointerHandle h2(const_cast<char16_t*>(face31.c_str()));
-  win::ScopedPointerHandle h3(const_cast<char16_t*>(shortFace.c_str()));
+  HandledText h1(longFace.c_str());
+  HandledText h2(face31.c_str());
+  HandledText h3(shortFace.c_str());
   std::array<uint8_t, 72> record{};
   PutI32LE(&record[0], 1234);
   PutU16LE(&record[70], 0xBEEF);
@@ -717,8 +727,8 @@ TEST_F(SettingsRecordsTest, TextFrameStyleStringsAreCutAt31Units) {
   EXPECT_EQ(TextAt(copy, 52), face31);
   EXPECT_EQ(TextAt(copy, 64), shortFace);
   // The copy's texts are the component's buffers, not the caller's.
-  EXPECT_EQ(BwPointerFromHandle(ReadU32LE(copy + 48)), app.GetSettingsTextBuffer(0));
-  EXPECT_EQ(BwPointerFromHandle(ReadU32LE(copy + 64)), app.GetSettingsTextBuffer(2));
+  EXPECT_EQ(UnitsAt(copy, 48), app.GetSettingsTextBuffer(0));
+  EXPECT_EQ(UnitsAt(copy, 64), app.GetSettingsTextBuffer(2));
   const BYTE* buffer = app.GetSettingsTextBuffer(0);
   EXPECT_EQ(buffer[62], 0);
   EXPECT_EQ(buffer[63], 0);
@@ -726,7 +736,7 @@ TEST_F(SettingsRecordsTest, TextFrameStyleStringsAreCutAt31Units) {
 
 TEST_F(SettingsRecordsTest, CoreRecordKeepsItsWordsAndFourCutStrings) {
   const std::u16string longText(64, u'a');
-  win::ScopedPointerHandle h(const_cast<char16_t*>(longText.c_str()));
+  HandledText h(longText.c_str());
   std::array<uint8_t, 96> record{};
   PutU32LE(&record[0], h.Get());
   PutU32LE(&record[12], h.Get());  // 4 and 8 name nothing: empty texts
@@ -744,13 +754,60 @@ TEST_F(SettingsRecordsTest, CoreRecordKeepsItsWordsAndFourCutStrings) {
   EXPECT_EQ(TextAt(copy, 4), u"");
   EXPECT_EQ(TextAt(copy, 8), u"");
   EXPECT_EQ(TextAt(copy, 12), longText.substr(0, 31));
-  EXPECT_EQ(BwPointerFromHandle(ReadU32LE(copy + 0)), app.GetSettingsTextBuffer(3));
-  EXPECT_EQ(BwPointerFromHandle(ReadU32LE(copy + 12)), app.GetSettingsTextBuffer(6));
+  EXPECT_EQ(UnitsAt(copy, 0), app.GetSettingsTextBuffer(3));
+  EXPECT_EQ(UnitsAt(copy, 12), app.GetSettingsTextBuffer(6));
   EXPECT_EQ(ReadI32LE(copy + 16), -1);
   EXPECT_EQ(ReadU16LE(copy + 28), 28);
   EXPECT_EQ(ReadI32LE(copy + 76), 76);
   EXPECT_EQ(ReadU16LE(copy + 90), 90);
   EXPECT_EQ(ReadI32LE(copy + 92), 92);
+}
+
+// A text block counting fewer units than it holds before its NUL, as a
+// caller may hand over.
+struct MiscountedBlock {
+  uint32_t count;
+  std::array<char16_t, 40> units;
+};
+
+// A string field takes only the handle of a text block and reads no further
+// than the block's count: the handle of other memory (here two units with
+// no NUL behind them) reads as an empty text, a block counting "zz" and its
+// NUL gives "zz" whatever follows, and a block without a count gives an
+// empty text.
+TEST_F(SettingsRecordsTest, TextFieldsTakeOnlyTextBlocksAndReadNoFurtherThanTheirCount) {
+  std::array<char16_t, 2> bare{u'x', u'y'};
+  win::ScopedPointerHandle bareHandle(bare.data());
+  MiscountedBlock counted{3, {}};
+  counted.units.fill(u'z');
+  win::ScopedPointerHandle countedHandle(win::TextBlockAddress{&counted});
+  MiscountedBlock uncounted{0, {}};
+  uncounted.units.fill(u'z');
+  win::ScopedPointerHandle uncountedHandle(win::TextBlockAddress{&uncounted});
+  struct Field {
+    DWORD handle;
+    std::u16string text;
+  };
+  const Field fields[] = {
+      {bareHandle.Get(), u""}, {countedHandle.Get(), u"zz"}, {uncountedHandle.Get(), u""}};
+  struct Record {
+    LONG code;
+    size_t bytes;
+    std::array<size_t, 3> textOffsets;
+  };
+  for (const Record& r : {Record{8, 72, {48, 52, 64}}, Record{9, 96, {0, 4, 8}}}) {
+    SCOPED_TRACE(r.code);
+    std::vector<uint8_t> record(r.bytes);
+    for (size_t i = 0; i < 3; ++i) PutU32LE(&record[r.textOffsets[i]], fields[i].handle);
+    ASSERT_EQ(access.SetByCode(r.code, record.data()), S_OK);
+    uint8_t* copy = nullptr;
+    ASSERT_EQ(access.GetByCode(r.code, &copy), S_OK);
+    ASSERT_NE(copy, nullptr);
+    for (size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(TextAt(copy, r.textOffsets[i]), fields[i].text);
+    }
+  }
 }
 
 TEST_F(SettingsRecordsTest, PageSetupBlockIsKeptAndHandedBackAsABinaryValue) {

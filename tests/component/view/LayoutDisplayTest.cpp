@@ -2,6 +2,8 @@
 // commands, key navigation and the ghost copies of the previous page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "DravDoc.h"
@@ -79,6 +81,26 @@ TEST_F(LayoutDisplayTest, LabelsFollowTheCellWidth) {
     EXPECT_EQ(display->LabelText(CLayoutDisplay::kNormalPages, first), g.page);
     EXPECT_EQ(display->LabelText(CLayoutDisplay::kPlanes, 2), g.plane);
   }
+  display->SetKind(CLayoutDisplay::kNone);
+}
+
+// A macro may ask for any number of columns: the grid never holds more
+// thumbnails than there are page slots to show (0 to 107), nor does the
+// count of columns times rows overflow.
+TEST_F(LayoutDisplayTest, HugeColumnCountsKeepTheGridToOneThumbnailPerPageSlot) {
+  constexpr int kPageSlots = CLayoutDisplay::kLastShownPage + 1;
+  display->SetKind(CLayoutDisplay::kNormalPages);
+  for (int columns : {40, kPageSlots, kPageSlots + 1, 100000, std::numeric_limits<int>::max()}) {
+    SCOPED_TRACE(columns);
+    display->SetColumns(columns);
+    EXPECT_EQ(display->GetColumns(), std::min(columns, kPageSlots));
+    EXPECT_GE(display->GetRows(), 1);
+    EXPECT_EQ(display->GetPaneCount(), display->GetColumns() * display->GetRows());
+    EXPECT_LE(display->GetPaneCount(), kPageSlots);
+  }
+  display->SetColumns(3);
+  EXPECT_EQ(display->GetColumns(), 3);
+  EXPECT_EQ(display->GetPaneCount(), 3 * display->GetRows());
   display->SetKind(CLayoutDisplay::kNone);
 }
 

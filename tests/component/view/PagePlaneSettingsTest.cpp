@@ -229,20 +229,56 @@ TEST_F(PagePlaneSettingsTest, OlderRecordsAreReadByTheirVersionsLayout) {
   }
 }
 
-TEST_F(PagePlaneSettingsTest, ACutShortRecordOrGuideReadsAsZeroAndAnEmptyNameKeepsTheOldOne) {
-  Element shortRecord;
-  std::vector<uint8_t> bytes = OlderRecord(2, 3, u"", 0);
-  bytes.resize(40);
-  shortRecord.Put(bytes);
-  PagePlaneSettings settings;
-  EXPECT_EQ(settings.ReadRecord(shortRecord.Reader(), 2), 0u);
+// A record that is cut short, or whose guides are cut short or counted
+// below zero, reads as 0 and leaves every setting of the page as it was.
+TEST_F(PagePlaneSettingsTest, ACutShortOrBadRecordReadsAsZeroAndChangesNothing) {
+  const std::vector<uint8_t> guide = {0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10};
+  std::vector<uint8_t> cutRecord = OlderRecord(2, 3, u"表紙", 0);
+  cutRecord.resize(40);
+  std::vector<uint8_t> missingGuide = OlderRecord(2, 3, u"表紙", 2);
+  missingGuide.insert(missingGuide.end(), guide.begin(), guide.end());
+  std::vector<uint8_t> negativeCount = OlderRecord(2, 3, u"表紙", -1);
+  struct Case {
+    const char* what;
+    const std::vector<uint8_t>& bytes;
+  };
+  for (const Case& c : {Case{"record cut short", cutRecord}, Case{"guide missing", missingGuide},
+                        Case{"guides below zero", negativeCount}}) {
+    SCOPED_TRACE(c.what);
+    Element element;
+    element.Put(c.bytes);
+    PagePlaneSettings settings;
+    settings.flagWord = 1;
+    settings.inputPlanes = 0x0010;
+    settings.viewPlanes = 0x0030;
+    settings.selectPlanes = 0x0070;
+    settings.backPages = 4;
+    settings.assistLineMask = 6;
+    settings.SetName(u"old");
+    settings.scaleGuides.push_back({nullptr, nullptr, ScaleGuide::kVertical, 99});
+    EXPECT_EQ(settings.ReadRecord(element.Reader(), 2), 0u);
+    EXPECT_EQ(settings.flagWord, 1);
+    EXPECT_EQ(settings.inputPlanes, 0x0010);
+    EXPECT_EQ(settings.viewPlanes, 0x0030);
+    EXPECT_EQ(settings.selectPlanes, 0x0070);
+    EXPECT_EQ(settings.backPages, 4);
+    EXPECT_EQ(settings.assistLineMask, 6u);
+    ASSERT_NE(settings.GetName(), nullptr);
+    EXPECT_EQ(*settings.GetName(), u"old");
+    ASSERT_EQ(settings.scaleGuides.size(), 1u);
+    EXPECT_EQ(settings.scaleGuides[0].position, 99);
+  }
+}
 
-  Element missingGuide;
-  missingGuide.Put(OlderRecord(2, 3, u"", 2));
-  missingGuide.Put({0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10});
+// An empty name in an older record keeps the name the page had.
+TEST_F(PagePlaneSettingsTest, AnEmptyNameInAnOlderRecordKeepsTheOldOne) {
+  Element element;
+  element.Put(OlderRecord(1, 3, u"", 0));
+  PagePlaneSettings settings;
   settings.SetName(u"old");
-  EXPECT_EQ(settings.ReadRecord(missingGuide.Reader(), 2), 0u);
+  EXPECT_EQ(settings.ReadRecord(element.Reader(), 1), 52u);
   EXPECT_EQ(settings.backPages, 3);
+  ASSERT_NE(settings.GetName(), nullptr);
   EXPECT_EQ(*settings.GetName(), u"old");
 }
 

@@ -118,6 +118,33 @@ TEST_F(ComponentSettingsTest, MeasureLineTextsTravelAsCodePageArraysAndHolders) 
   core::DocumentAccessReference() = &access;
 }
 
+// The texts of the text-frame style defaults travel as text-block handles
+// of the record's texts, which the component reads during the call.
+TEST_F(ComponentSettingsTest, TextFrameStyleTextsTravelAsTextBlockHandles) {
+  coretest::StoreWideText(5007, 18, u"明朝体");
+  struct Reading : coretest::CopyingDocumentAccess {
+    std::u16string kanjiFont;
+    uint32_t count = 0;
+    HRESULT SetByCode(LONG code, void* in) override {
+      if (code == blocks::TextFrameStyleBlock::kCode) {
+        const auto* block =
+            static_cast<const shared::ScriptTextBlock*>(BwTextBlockFromHandle(shared::ReadU32LE(
+                static_cast<uint8_t*>(in) + blocks::TextFrameStyleBlock::kKanjiFont)));
+        if (block) {
+          kanjiFont = block->units;
+          count = block->count;
+        }
+      }
+      return CopyingDocumentAccess::SetByCode(code, in);
+    }
+  } reading;
+  core::DocumentAccessReference() = &reading;
+  core::HandComponentSettingsBlock(blocks::TextFrameStyleBlock::kCode);
+  core::DocumentAccessReference() = &access;
+  EXPECT_EQ(reading.kanjiFont, u"明朝体");
+  EXPECT_EQ(reading.count, 4u);
+}
+
 TEST_F(ComponentSettingsTest, StoredValuesLongerThanTheirTargetsAreCut) {
   using m = blocks::MeasureLineBlock;
   std::vector<uint8_t> ids(25 * 4);
@@ -193,7 +220,7 @@ class AnsweringAccess final : public coretest::CopyingDocumentAccess {
 TEST_F(ComponentSettingsTest, UnloadSavesFlaggedRecordsAndReadsBackTheBlocksInOrder) {
   AnsweringAccess component;
   shared::CScriptString kanji(u"明朝");
-  win::ScopedPointerHandle kanjiHandle(const_cast<char16_t*>(kanji.Text()));
+  win::ScopedPointerHandle kanjiHandle(win::TextBlockAddress{kanji.Block()});
   shared::PutU32LE(&component.textFrameStyle[blocks::TextFrameStyleBlock::kKanjiFont],
                    kanjiHandle.Get());
   shared::PutI32LE(&component.textFrameStyle[blocks::TextFrameStyleBlock::kCharSize], 120);

@@ -46,4 +46,30 @@ TEST(PointerHandlesTest, TheScopedHandleEndsWithItsScope) {
   EXPECT_EQ(BwPointerFromHandle(handle), nullptr);
 }
 
+// A text-block handle answers only to the text-block lookup, and a plain
+// pointer handle only to the pointer lookup: a field that must name a text
+// block cannot be handed other memory. Both end the same way.
+TEST(PointerHandlesTest, TextBlockHandlesAndPointerHandlesAreKeptApart) {
+  uint32_t block[2] = {1, 0};  // a text block holding only its NUL
+  int other = 0;
+  const DWORD text = BwRegisterTextBlock(block);
+  const DWORD plain = BwRegisterPointer(&other);
+  ASSERT_NE(text, 0u);
+  EXPECT_EQ(BwRegisterTextBlock(nullptr), 0u);
+  EXPECT_EQ(BwTextBlockFromHandle(text), block);
+  EXPECT_EQ(BwPointerFromHandle(text), nullptr);
+  EXPECT_EQ(BwTextBlockFromHandle(plain), nullptr);
+  EXPECT_EQ(BwTextBlockFromHandle(0), nullptr);
+  EXPECT_TRUE(BwUnregisterPointer(text));
+  EXPECT_EQ(BwTextBlockFromHandle(text), nullptr);
+  EXPECT_FALSE(BwUnregisterPointer(text));
+  EXPECT_TRUE(BwUnregisterPointer(plain));
+  {
+    win::ScopedPointerHandle scoped(win::TextBlockAddress{block});
+    EXPECT_EQ(BwTextBlockFromHandle(scoped.Get()), block);
+    EXPECT_EQ(BwPointerFromHandle(scoped.Get()), nullptr);
+  }
+  EXPECT_EQ(BwTextBlockFromHandle(text), nullptr);
+}
+
 }  // namespace

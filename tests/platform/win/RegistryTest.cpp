@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -6,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RegistryTestSupport.h"
@@ -148,6 +151,39 @@ TEST_F(RegistryTest, OddSizedStringFromFileReadsWholeUnits) {
   LONG size = sizeof text;
   ASSERT_EQ(RegQueryValueA(HKEY_CURRENT_USER, "A", text, &size), ERROR_SUCCESS);
   EXPECT_EQ(std::string(text), "ABCDEFGHI");
+}
+
+// Another program (an editor saving in place) may cut the file short while
+// this one reads it. The file is cut as soon as the registry opens it, while
+// several megabytes of it are still to be read: the store reports the file
+// instead of crashing, and keeps it as it is. The cut is tried a few times,
+// as it may land before the registry has even looked at the file's size.
+TEST_F(RegistryTest, FileCutShortWhileBeingReadIsReportedNotACrash) {
+  constexpr size_t kValueBytes = 2 * 1024 * 1024;
+  constexpr int kAttempts = 3;
+  std::string content = "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"big\"=hex:";
+  for (size_t i = 0; i + 1 < kValueBytes; ++i) content += "5a,";
+  content += "5a\n";
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    SCOPED_TRACE(attempt);
+    { std::ofstream(path_, std::ios::binary) << content; }
+    BwRegistryReset();
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, path_.c_str(), IN_OPEN), 0);
+    std::thread cutter([&] {
+      pollfd opened{watch, POLLIN, 0};
+      if (poll(&opened, 1, 10000) == 1) truncate(path_.c_str(), 0);
+    });
+    const auto error = BwRegistryLoadError();
+    cutter.join();
+    close(watch);
+    if (error) {
+      EXPECT_NE(error->find(path_), std::string::npos) << *error;
+      EXPECT_NE(error->find("cut short"), std::string::npos) << *error;
+    }
+    EXPECT_EQ(ReadFile(path_), "") << "the file was not cut";
+  }
 }
 
 TEST_F(RegistryTest, FileWithoutHeaderIsRejected) {

@@ -20,11 +20,18 @@ class StringCollection final : public com::SimpleUnknown<IDispatch, IID_IDispatc
   ~StringCollection() override {
     for (VARIANT& value : values_) VariantClear(&value);
   }
+  // False when the value cannot be copied or the list cannot grow; the
+  // copy is let go then, so nothing it holds stays referenced.
   bool Add(const VARIANT& value) {
     VARIANT copy;
     VariantInit(&copy);
     if (FAILED(VariantCopyInd(&copy, &value))) return false;
-    values_.push_back(copy);
+    try {
+      values_.push_back(copy);
+    } catch (const std::bad_alloc&) {
+      VariantClear(&copy);
+      return false;
+    }
     return true;
   }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "MiscBlockBuffer.h"
@@ -157,7 +158,7 @@ uint32_t OverwriteBytes(Block& block, uint32_t offset, uint32_t count, const uin
 }
 
 // Copies the source elements out first, so a copy within one block sees
-// the content before the change.
+// the content before the change; records when memory for them runs out.
 template <typename Apply>
 uint32_t CopyBetween(MISCBLOCK target, MISCBLOCK source, uint32_t sourceOffset, uint32_t count,
                      Apply apply) {
@@ -178,7 +179,11 @@ uint32_t CopyBetween(MISCBLOCK target, MISCBLOCK source, uint32_t sourceOffset, 
     return 0;
   }
   const uint8_t* begin = from->data.data() + size_t{sourceOffset} * from->elementSize;
-  std::vector<uint8_t> bytes(begin, begin + size_t{count} * from->elementSize);
+  misc::BlockBuffer bytes;
+  if (!bytes.Replace(0, 0, begin, size_t{count} * from->elementSize)) {
+    MiscSetLastError(MISC_ERROR_NO_MEMORY);
+    return 0;
+  }
   return apply(*to, bytes.data());
 }
 
@@ -314,7 +319,14 @@ uint32_t MiscBlockInsertCopy(MISCBLOCK target, uint32_t targetOffset, MISCBLOCK 
 
 int MiscBlockOp490(MISCBLOCK block) {
   return WithBlock(block, 0, [](Block& b) {
-    b.remembered.emplace(b.data);
+    // The copy is made before the earlier state goes, which stays when the
+    // memory for the copy runs out.
+    misc::BlockBuffer copy;
+    if (!copy.CopyFrom(b.data)) {
+      MiscSetLastError(MISC_ERROR_NO_MEMORY);
+      return 0;
+    }
+    b.remembered = std::move(copy);
     return 1;
   });
 }

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "MiscKeptPages.h"
@@ -61,17 +60,6 @@ void Deallocate(uint8_t* data, size_t room, bool mapped) {
 
 }  // namespace
 
-BlockBuffer::BlockBuffer(const BlockBuffer& other) {
-  if (other.size_ == 0) return;
-  size_t room = IsMapped(other.size_) ? RoomFor(other.size_) : other.size_;
-  data_ = Allocate(room);
-  if (!data_) throw std::bad_alloc();
-  std::memcpy(data_, other.data_, other.size_);
-  size_ = other.size_;
-  capacity_ = room;
-  mapped_ = IsMapped(room);
-}
-
 BlockBuffer::BlockBuffer(BlockBuffer&& other) noexcept { swap(other); }
 
 BlockBuffer& BlockBuffer::operator=(BlockBuffer&& other) noexcept {
@@ -98,6 +86,19 @@ void BlockBuffer::Release() {
 }
 
 void BlockBuffer::Clear() { Release(); }
+
+bool BlockBuffer::CopyFrom(const BlockBuffer& other) {
+  if (other.size_ == 0) return true;
+  size_t room = IsMapped(other.size_) ? RoomFor(other.size_) : other.size_;
+  uint8_t* copy = Allocate(room);
+  if (!copy) return false;
+  std::memcpy(copy, other.data_, other.size_);
+  data_ = copy;
+  size_ = other.size_;
+  capacity_ = room;
+  mapped_ = IsMapped(room);
+  return true;
+}
 
 bool BlockBuffer::Reallocate(size_t room) {
   bool mapped = IsMapped(room);

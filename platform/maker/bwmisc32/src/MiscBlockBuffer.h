@@ -17,8 +17,7 @@ namespace misc {
 class BlockBuffer {
  public:
   BlockBuffer() = default;
-  // A copy holds the content only, in exactly the room it needs.
-  BlockBuffer(const BlockBuffer& other);
+  BlockBuffer(const BlockBuffer&) = delete;
   BlockBuffer& operator=(const BlockBuffer&) = delete;
   BlockBuffer(BlockBuffer&& other) noexcept;
   BlockBuffer& operator=(BlockBuffer&& other) noexcept;
@@ -35,6 +34,9 @@ class BlockBuffer {
   // is null), moving the bytes behind once. data must not point into this
   // buffer. False, with nothing changed, when memory runs out.
   bool Replace(size_t at, size_t removed, const uint8_t* data, size_t inserted);
+  // Makes an empty buffer a copy of other's content, in exactly the room it
+  // needs. False, with the buffer still empty, when memory runs out.
+  bool CopyFrom(const BlockBuffer& other);
   void Clear();
   void swap(BlockBuffer& other) noexcept;
 

@@ -7,6 +7,12 @@
 // unregisters the handle before the memory goes. A handle that comes back is
 // checked: an unknown, unregistered or foreign (window, GDI) handle answers
 // null.
+//
+// Text blocks of the macro run time ({u32 count of UTF-16 units, the NUL
+// included; the units}) get handles of their own kind. A record field that
+// names a text takes only these, so the handle of other memory cannot make
+// its reader run past that memory, and the block's count bounds what it
+// reads.
 #pragma once
 
 #include "win/WinTypes.h"
@@ -16,15 +22,26 @@
 DWORD BwRegisterPointer(void* address);
 // The address of a registered pointer handle; null for any other value.
 void* BwPointerFromHandle(DWORD handle);
-// Ends the handle; FALSE when it was not a registered pointer handle.
+// A new handle for a text block; 0 when block is null or the table is full.
+DWORD BwRegisterTextBlock(const void* block);
+// The block of a registered text-block handle; null for any other value,
+// a plain pointer handle among them.
+const void* BwTextBlockFromHandle(DWORD handle);
+// Ends a pointer or text-block handle; FALSE when it was neither.
 BOOL BwUnregisterPointer(DWORD handle);
 
 namespace win {
 
-// A pointer handle for the scope of the object.
+// The address of a text block, for a ScopedPointerHandle of that kind.
+struct TextBlockAddress {
+  const void* block;
+};
+
+// A pointer handle, or a text-block handle, for the scope of the object.
 class ScopedPointerHandle {
  public:
   explicit ScopedPointerHandle(void* address) : handle_(BwRegisterPointer(address)) {}
+  explicit ScopedPointerHandle(TextBlockAddress text) : handle_(BwRegisterTextBlock(text.block)) {}
   ~ScopedPointerHandle() {
     if (handle_) BwUnregisterPointer(handle_);
   }

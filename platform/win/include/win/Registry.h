@@ -27,7 +27,8 @@
 // Reading is strict: every line must be understood (a key line of a known
 // root, a value line, a blank line or a ";" comment; names, keys and text in
 // valid UTF-8; a hex list may go on over lines ending with "\" but may not end
-// with a comma or a "\"). A file that cannot be read whole is left untouched:
+// with a comma or a "\"). A file that cannot be read whole (also one another
+// program cuts short or extends while it is read) is left untouched:
 // the store starts empty, keeps its changes in memory only and never writes
 // the file, and BwRegistryLoadError() gives the line number and at most the
 // first 80 characters of the first line it did not understand.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../../../component/geometry/FailingAllocations.h"
 #include "bwaprun/StringCollection.h"
 #include "com/Bstr.h"
 #include "com/SimpleUnknown.h"
@@ -137,6 +138,29 @@ TEST(StringCollectionTest, HoldsCopiesOfValuesOfAnyKindAndByReferenceOnesAsTheir
   EXPECT_EQ(Item(collection, 4, &text), S_OK);
   EXPECT_EQ(text, u"Click");
   // The collection's reference on the object goes with it.
+  EXPECT_EQ(collection->Release(), 0u);
+  EXPECT_EQ(other->Release(), 0u);
+}
+
+// When the list cannot grow for want of memory, adding answers FALSE instead
+// of throwing through the C call, and lets go of the copy it made: no text
+// is lost and the object added keeps no reference from the collection.
+TEST(StringCollectionTest, AddFailsWithoutMemoryAndKeepsNoCopy) {
+  IDispatch* collection = AprCreateStringCollection();
+  ASSERT_NE(collection, nullptr);
+  auto* other = new OtherObject;
+  VARIANT object;
+  VariantInit(&object);
+  object.vt = VT_DISPATCH;
+  object.pdispVal = other;
+  {
+    FailingAllocations noMemory(1);
+    EXPECT_FALSE(AprStringCollectionAdd(collection, u"plan.bdd"));
+    EXPECT_FALSE(AprCollectionAddValue(collection, &object));
+  }
+  EXPECT_EQ(Count(collection), 0);
+  EXPECT_TRUE(AprStringCollectionAdd(collection, u"plan.bdd"));
+  EXPECT_EQ(Count(collection), 1);
   EXPECT_EQ(collection->Release(), 0u);
   EXPECT_EQ(other->Release(), 0u);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -148,6 +151,79 @@ TEST(MiscBlockTest, RollbackRestoresTheBlockByteForByte) {
   ASSERT_EQ(MiscBlockOp489(block), 1);  // a second exchange brings the change back
   EXPECT_EQ(Content(block), changed);
   MiscBlockFree(block);
+}
+
+// Caps the process's address space, for the object's lifetime, at what it
+// maps now and `room` bytes more, so that a larger allocation fails the way
+// it does when memory runs out.
+class AddressSpaceCap {
+ public:
+  explicit AddressSpaceCap(size_t room) {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    getrlimit(RLIMIT_AS, &saved_);
+    rlimit capped = saved_;
+    capped.rlim_cur = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + room;
+    applied_ =
+        pages != 0 && capped.rlim_cur < saved_.rlim_max && setrlimit(RLIMIT_AS, &capped) == 0;
+  }
+  ~AddressSpaceCap() {
+    if (applied_) setrlimit(RLIMIT_AS, &saved_);
+  }
+  AddressSpaceCap(const AddressSpaceCap&) = delete;
+  AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+  bool Applied() const { return applied_; }
+
+ private:
+  rlimit saved_{};
+  bool applied_ = false;
+};
+
+// Remembering needs a copy of the content; when memory for it runs out the
+// call fails with the library's out-of-memory code and the state remembered
+// before stays, so a roll back still restores it.
+TEST(MiscBlockTest, RememberingWithoutMemoryFailsAndKeepsTheEarlierState) {
+  // More than the library keeps of freed pages (32 MiB), so the copy needs
+  // pages the process does not have yet.
+  constexpr uint32_t kBytes = 48u << 20;
+  MISCBLOCK block = MiscBlockCreate(kBytes, 1);
+  ASSERT_NE(block, 0u);
+  ASSERT_EQ(MiscBlockOp490(block), 1);
+  ASSERT_EQ(MiscBlockOverwrite(block, 0, 1, "x"), 1u);
+  {
+    AddressSpaceCap cap(16u << 20);
+    ASSERT_TRUE(cap.Applied());
+    MiscSetLastError(MISC_ERROR_NONE);
+    EXPECT_EQ(MiscBlockOp490(block), 0);
+    EXPECT_EQ(MiscGetLastError(), MISC_ERROR_NO_MEMORY);
+  }
+  EXPECT_EQ(MiscBlockOp488(block), 1);
+  ASSERT_EQ(MiscBlockOp489(block), 1);
+  char first = 'x';
+  ASSERT_EQ(MiscBlockRead(block, 0, 1, &first), 1u);
+  EXPECT_EQ(first, '\0');
+  EXPECT_EQ(MiscBlockFree(block), 1);
+}
+
+// A copy between blocks takes the source elements out first; when memory
+// for them runs out the copy fails with the out-of-memory code and the
+// target is left as it was.
+TEST(MiscBlockTest, CopyWithoutMemoryFailsAndLeavesTheTarget) {
+  constexpr uint32_t kBytes = 48u << 20;  // as above: past the kept pages
+  MISCBLOCK source = MiscBlockCreate(kBytes, 1);
+  MISCBLOCK target = ByteBlockWith("target");
+  ASSERT_NE(source, 0u);
+  {
+    AddressSpaceCap cap(16u << 20);
+    ASSERT_TRUE(cap.Applied());
+    MiscSetLastError(MISC_ERROR_NONE);
+    EXPECT_EQ(MiscBlockInsertCopy(target, 0, source, 0, kBytes), 0u);
+    EXPECT_EQ(MiscGetLastError(), MISC_ERROR_NO_MEMORY);
+  }
+  EXPECT_EQ(Content(target), "target");
+  MiscBlockFree(source);
+  MiscBlockFree(target);
 }
 
 TEST(MiscBlockTest, CommitKeepsTheChangeAndDropsTheState) {

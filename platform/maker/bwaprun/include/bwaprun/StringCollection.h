@@ -14,11 +14,12 @@
 // A new empty collection with one reference for the caller; null when it
 // cannot be made.
 IDispatch* AprCreateStringCollection();
-// Appends a copy of text (NUL-terminated UTF-16); FALSE for a null text or
-// an object that is not a string collection of this library.
+// Appends a copy of text (NUL-terminated UTF-16); FALSE for a null text, an
+// object that is not a string collection of this library, or when memory
+// runs out.
 BOOL AprStringCollectionAdd(IDispatch* collection, LPCWSTR text);
 // Appends a copy of value; a by-reference value is copied as the value it
 // refers to, so the collection never points into the caller's memory. FALSE
-// for a null value, an object that is not a collection of this library, or
-// a value that cannot be copied.
+// for a null value, an object that is not a collection of this library, a
+// value that cannot be copied, or when memory runs out (nothing is added).
 BOOL AprCollectionAddValue(IDispatch* collection, const VARIANT* value);
