@@ -273,18 +273,22 @@ void CMacroCommandSet::SetSimpleDrag() {
   CallOldMacroInterface(kCoreSimpleDrag, &sent);
 }
 
-// 683.
+// 683: each argument is stored as soon as it is checked: a bad angle leaves the
+// switch given before it in place.
 void CMacroCommandSet::SetSnapAngle() {
-  int16_t on = 0;
-  double degrees = 0;
-  if ((!args_->IsMissing(0) && !args_->GetShortInRange(0, &on, 0, 1)) ||
-      (!args_->IsMissing(1) &&
-       !args_->GetDoubleInRange(1, &degrees, kLeastSnapDegree, kMostSnapDegree))) {
-    Raise(kErrBadArgument);
-  }
   CDravControlApp* app = document_->GetApp();
-  if (!args_->IsMissing(0)) app->SetSnapAngle(on);
-  if (!args_->IsMissing(1)) app->SetSnapAngleDegree(static_cast<int32_t>(degrees));
+  if (!args_->IsMissing(0)) {
+    int16_t on = 0;
+    if (!args_->GetShortInRange(0, &on, 0, 1)) Raise(kErrBadArgument);
+    app->SetSnapAngle(on);
+  }
+  if (!args_->IsMissing(1)) {
+    double degrees = 0;
+    if (!args_->GetDoubleInRange(1, &degrees, kLeastSnapDegree, kMostSnapDegree)) {
+      Raise(kErrBadArgument);
+    }
+    app->SetSnapAngleDegree(static_cast<int32_t>(degrees));
+  }
 }
 
 // 196.

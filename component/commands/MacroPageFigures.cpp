@@ -69,7 +69,9 @@ void CMacroCommandSet::GetFigureOnPage() {
   const int slot = ReadPageArgument(0);
   const int32_t n = args_->GetLong(1);
   if (n < 1 || n > document_->GetFigureCount(slot)) Raise(kErrBadArgument);
-  if (document_->GetContainerFlag26() &&
+  // A document run embedded keeps its container's figure hidden from
+  // macros, as the save command saves such a document only as a copy.
+  if (document_->IsRunEmbedded() &&
       n == document_->CountLeadingMarkedFigures(document_->GetPageSet(), slot) + 1) {
     Raise(kErrLeadingMarkedFigure);
   }

@@ -121,7 +121,10 @@ void CMacroCommandSet::SetCharSize() {
   if (adjustGiven && !args_->GetShortInRange(2, &adjust, 0, 1)) Raise(kErrBadArgument);
   CCharStyle* style = document_->GetChangeCharStyle();
   LeaveAllOut(style);
+  // The switch is the member's boolean form: set, each character keeps its
+  // own size; cleared, the size written applies.
   if (mode == 1) WriteMember(style, CCharStyle::kCharSize, style->m_charSize, tenths);
+  style->m_individualSize = mode == 1 ? 0 : 1;
   if (adjustGiven) WriteMember(style, CCharStyle::kCharAdjustment, style->m_charAdjustment, adjust);
   RunTextCommand(editor, kCmdCharSize);
 }

@@ -10,6 +10,7 @@
 #include "FrameRecord.h"
 #include "LibraryErrors.h"
 #include "OleItemUndo.h"
+#include "OleOperationStates.h"
 #include "PlaneMasks.h"
 #include "SelectionManager.h"
 #include "SelectionRecords.h"
@@ -337,6 +338,7 @@ void CUndoList::UpdateCommandStates() {
   allowWhen(kUndoCode, GetUndoHead() != nullptr);
   allowWhen(kRedoCode, GetRedoHead() != nullptr);
   allowWhen(kFiguresPresentCode, document_->HasFigures());
+  UpdateLinkOperationStates(document_);
 }
 
 void CUndoList::UndoGroup() { ReplayGroup(false); }
@@ -357,6 +359,13 @@ void CUndoList::ReplayGroup(bool redo) {
   CUndoRecord* head = redo ? GetRedoHead() : GetUndoHead();
   if (!head) return;
   const size_t index = redo ? done_ : done_ - 1;
+  // The control windows of paste frames stay off while the frames change
+  // under them; they come back as the view had them, whatever the replay
+  // did.
+  document_->UpdateEmbeddedControls(0);
+  auto restoreControls = [this] {
+    document_->UpdateEmbeddedControls(document_->GetEmbeddedControlsWord());
+  };
   selection->HideSelection();
   selection->ClearSlot(CSelectionManager::kWorkingSlot);
   BeginOperation();
@@ -381,6 +390,7 @@ void CUndoList::ReplayGroup(bool redo) {
   } catch (...) {
     discardFailedSide();
     UpdateCommandStates();
+    restoreControls();
     throw;
   }
   if (answer == 1) {
@@ -393,6 +403,7 @@ void CUndoList::ReplayGroup(bool redo) {
     } else {
       document_->SetModified();
     }
+    RefreshFrameItems(firstPage, secondPage);
     RedrawAreas(redo ? head->GetRedoRedrawMode() : head->GetUndoRedrawMode(), firstPage, firstArea,
                 secondPage, secondArea);
     if (selection->GetFeedbackState() == CSelectionManager::kPointEditingState) {
@@ -403,7 +414,7 @@ void CUndoList::ReplayGroup(bool redo) {
     selection->SwapSlots(CSelectionManager::kCurrentSlot, CSelectionManager::kWorkingSlot);
     if (head->RestoresPage() == 1) {
       if (CEditPane* pane = document_->GetActiveViewPane()) {
-        pane->SetCurrentPage(
+        pane->GoToPage(
             head->GetPageToShow(redo ? CUndoRecord::kAfterRedo : CUndoRecord::kAfterUndo));
       }
     }
@@ -414,6 +425,12 @@ void CUndoList::ReplayGroup(bool redo) {
   }
   selection->UpdateSelectionDisplay();
   UpdateCommandStates();
+  restoreControls();
+}
+
+void CUndoList::RefreshFrameItems(short firstPage, short secondPage) {
+  if (firstPage >= 0) RetieFrameItemsOfPage(document_, firstPage);
+  if (secondPage >= 0 && secondPage != firstPage) RetieFrameItemsOfPage(document_, secondPage);
 }
 
 void CUndoList::RedrawAreas(int mode, short firstPage, const FDMRECT& firstArea, short secondPage,

@@ -146,6 +146,9 @@ class CUndoList {
   void CloseGroup();
   void DeleteOldestGroup();
   void ReplayGroup(bool redo);
+  // Ties the items of the paste frames on the pages an undo or redo
+  // reports (-1 for none) to where their frames stand now.
+  void RefreshFrameItems(short firstPage, short secondPage);
   // Invalidates the marked areas of an undo or redo.
   void RedrawAreas(int mode, short firstPage, const FDMRECT& firstArea, short secondPage,
                    const FDMRECT& secondArea);

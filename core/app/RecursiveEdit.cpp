@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "../commands/CommandLayer.h"
+#include "../dialogs/FactoryDialogs.h"
 #include "../maclib/SystemServices.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
@@ -34,10 +35,22 @@ constexpr DimensionCommandRange kDimensionCommands[] = {{180, 185},   {188, 188}
                                                         {197, 197},   {260, 260},   {273, 273},
                                                         {1717, 1728}, {1731, 1731}, {2368, 2371}};
 
-// The dialog's window, or null when it is not open.
-HWND OpenDialogWindow(uint32_t id) {
-  CBxDialog* dialog = FindDialogWindow(id);
-  return dialog ? dialog->GetSafeHwnd() : nullptr;
+// The parts windows (172, 209, 369) are switched through their parts
+// control, so that their own window keeps taking the mouse for the command
+// that waits; the other palettes as whole windows.
+bool IsFloatingDialogEnabled(CBxDialog* dialog) {
+  if (auto* parts = dynamic_cast<CPartsWindow*>(dialog)) {
+    return parts->IsPartsControlEnabled() != FALSE;
+  }
+  return IsWindowEnabled(dialog->GetSafeHwnd()) != FALSE;
+}
+
+void EnableFloatingDialog(CBxDialog* dialog, bool enable) {
+  if (auto* parts = dynamic_cast<CPartsWindow*>(dialog)) {
+    parts->EnablePartsControl(enable ? TRUE : FALSE);
+    return;
+  }
+  EnableWindow(dialog->GetSafeHwnd(), enable ? TRUE : FALSE);
 }
 
 // Reads "Revolve" of "WorkPlace": the host's nested loop runs until the
@@ -117,11 +130,11 @@ FloatingDialogStates DisableFloatingDialogs(uint32_t command) {
     const uint32_t id = kFloatingDialogIds[i];
     if (id == kPartsInputPalette && command == kPartsInputCommand) continue;
     if (id == kGuidePostPalette && command == kGuidePostCommand) continue;
-    HWND window = OpenDialogWindow(id);
-    if (!window) continue;
+    CBxDialog* dialog = FindDialogWindow(id);
+    if (!dialog || !dialog->GetSafeHwnd()) continue;
     states.saved[i] = true;
-    states.enabled[i] = IsWindowEnabled(window) != FALSE;
-    EnableWindow(window, FALSE);
+    states.enabled[i] = IsFloatingDialogEnabled(dialog);
+    EnableFloatingDialog(dialog, false);
   }
   return states;
 }
@@ -129,8 +142,8 @@ FloatingDialogStates DisableFloatingDialogs(uint32_t command) {
 void RestoreFloatingDialogs(const FloatingDialogStates& states) {
   for (size_t i = 0; i < kFloatingDialogIds.size(); ++i) {
     if (!states.saved[i]) continue;
-    HWND window = OpenDialogWindow(kFloatingDialogIds[i]);
-    if (window) EnableWindow(window, states.enabled[i] ? TRUE : FALSE);
+    CBxDialog* dialog = FindDialogWindow(kFloatingDialogIds[i]);
+    if (dialog && dialog->GetSafeHwnd()) EnableFloatingDialog(dialog, states.enabled[i]);
   }
 }
 

@@ -45,6 +45,17 @@ BOOL CPartsWindow::EnablePartsControl(BOOL enable) {
   }
 }
 
+BOOL CPartsWindow::IsPartsControlEnabled() {
+  CBWparts* control = PartsControl();
+  if (!control) return FALSE;
+  try {
+    return control->GetEnabled();
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
 BOOL CPartsWindow::OnInitDialog() {
   CRect client;
   GetClientRect(&client);

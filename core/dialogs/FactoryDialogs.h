@@ -82,6 +82,9 @@ class CPartsWindow : public CFactoryDialog {
   // The control's stock "Enabled"; FALSE when there is no control or it
   // refused the call (the window then stays as it was).
   BOOL EnablePartsControl(BOOL enable);
+  // The control's stock "Enabled"; FALSE when there is no control or it
+  // refused the call.
+  BOOL IsPartsControlEnabled();
 
  protected:
   BOOL OnInitDialog() override;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../figures/RecordBuilders.h"
 #include "DocFileLayer.h"
 #include "DravControlApp.h"
 #include "DravDocFile.h"
@@ -787,6 +788,29 @@ TEST_F(DocumentFilesInViewTest, InsertHereTakesThePanesInputPlanes) {
   shared::CScriptString text;
   host_.calls[0].args[8].ToScriptString(text);
   EXPECT_EQ(std::u16string(text.Text()), u"AC");
+}
+
+// The page-figure command reads the same container state as 631: a
+// document run embedded hides the figure after the page's leading marked
+// figures (none here: the first figure) from macros; the container's
+// full-editing switch alone hides nothing.
+TEST_F(DocumentFilesInViewTest, OnlyAnEmbeddedDocumentHidesTheFigureAfterTheLeadingMarkedOnes) {
+  const uint32_t kHiddenFigure = 0x202123B;
+  for (bool embedded : {false, true}) {
+    SCOPED_TRACE(embedded);
+    Start(embedded);
+    VARIANT on;
+    on.vt = VT_BOOL;
+    on.boolVal = VARIANT_TRUE;
+    container->SetCustomAmbient(kBwAmbientFullEditing, on);
+    CDravDoc* doc = doc_->get();
+    const int page = doc->GetFirstPageIndex();
+    figtest::Bytes line = figtest::Line(0, 0, 400, 0);
+    ASSERT_EQ(doc->AppendFigure(page, line.data()), 1);
+    EXPECT_EQ(Run(348, {MacroArgValue(std::u16string(u"P1")), int32_t{1}}),
+              embedded ? kHiddenFigure : 0u);
+    doc_.reset();
+  }
 }
 
 }  // namespace

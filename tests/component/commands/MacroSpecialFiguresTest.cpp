@@ -375,6 +375,11 @@ TEST_F(MacroSpecialFiguresTest, TheSwitchesGoToTheApplicationAndTheCore) {
   EXPECT_EQ(Run(683, {MacroArgValue(), 90.5}), kRefusedValue);
   EXPECT_EQ(Run(683, {int32_t{2}}), kRefusedValue);
   EXPECT_EQ(TheDravApp().GetSnapAngleDegree(), 45);
+  // The switch is stored before the angle is checked: a bad angle leaves
+  // the new switch in place.
+  EXPECT_EQ(Run(683, {int32_t{0}, 91.0}), kRefusedValue);
+  EXPECT_EQ(TheDravApp().GetSnapAngle(), 0);
+  EXPECT_EQ(TheDravApp().GetSnapAngleDegree(), 45);
 }
 
 TEST_F(MacroSpecialFiguresTest, RedrawRepaintsThePanesOnlyWhileUpdatingIsOn) {

@@ -89,6 +89,19 @@ TEST_F(TextAttributesTest, CharacterSizeIsKeptInTenthsWithin1To250Points) {
   EXPECT_TRUE(Style()->IsUnset(CCharStyle::kCharSize)) << "mode 0 leaves the size";
 }
 
+// Mode 1 gives every character the size stored; mode 0 switches to the
+// individual sizes.
+TEST_F(TextAttributesTest, CharacterSizeModeSwitchesTheIndividualSize) {
+  EditWithSelection();
+  for (int32_t mode : {0, 1, 0}) {
+    SCOPED_TRACE(mode);
+    std::vector<MacroArgValue> args{mode};
+    if (mode == 1) args.emplace_back(12.0);
+    ASSERT_EQ(Code(79, args), 0u);
+    EXPECT_EQ(Style()->m_individualSize, mode == 0 ? 1 : 0);
+  }
+}
+
 // The size at the caret comes in document units: 141 x 4608 / 6502 =
 // 99.93 tenths, 10.0 points.
 TEST_F(TextAttributesTest, SizeAtTheCaretIsReportedInPoints) {

@@ -50,6 +50,10 @@ class ScriptedRecord final : public CUndoRecord {
     return closeAnswer;
   }
   int GetUndoRedrawMode() override { return undoRedrawMode; }
+  int RestoresPage() override { return pageToShow > 0 ? 1 : CUndoRecord::RestoresPage(); }
+  short GetPageToShow(int afterRedo) override {
+    return pageToShow > 0 ? pageToShow : CUndoRecord::GetPageToShow(afterRedo);
+  }
   int Undo(CDravDoc*, short* firstPage, FDMRECT* firstArea, short*, FDMRECT*) override {
     ++log_->undos;
     if (change) change();
@@ -72,6 +76,8 @@ class ScriptedRecord final : public CUndoRecord {
   int undoRedrawMode = kRedrawNothing;
   short areaPage = -1;
   FDMRECT area{};
+  // The page undo and redo show; 0 leaves the base's answers.
+  short pageToShow = 0;
 
  private:
   int category_;

@@ -4,7 +4,11 @@
 // roll-back of the page data and the saved state of the document.
 #include <gtest/gtest.h>
 
+#include "DravItemContainer.h"
+#include "OleItems.h"
 #include "UndoFixture.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
 
 namespace {
 
@@ -30,6 +34,8 @@ class UndoManagerTest : public undotest::UndoViewTest {
     Manager()->EndGroup();
     return offered;
   }
+  // The log of a group the history still holds when the document goes.
+  RecordLog kept;
 };
 
 TEST_F(UndoManagerTest, AFourthGroupPastALimitOfThreeDeletesTheOldest) {
@@ -400,6 +406,70 @@ TEST_F(UndoManagerTest, TheCallbackCloseKeepsTheCurrentList) {
   EXPECT_EQ(Manager()->GetMainList()->GetGroupCount(), 1);
   Manager()->EndGroup();
   EXPECT_EQ(Manager()->GetActiveList(), Manager()->GetSecondList());
+}
+
+// A group that shows its page after undo and redo turns the pane to it as
+// a page change does, so the pane is repainted with the new page.
+TEST_F(UndoManagerTest, UndoAndRedoTurnThePaneToTheGroupsPageAndRepaintIt) {
+  constexpr short kGroupPage = 9;
+  constexpr short kPanePage = 12;
+  ScriptedRecord* head = OfferGroup(&kept);
+  head->pageToShow = kGroupPage;
+  for (bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    ASSERT_EQ(activePane->SetCurrentPage(kPanePage), 1);
+    UpdateWindow(activePane->m_hWnd);
+    RECT update{};
+    ASSERT_FALSE(GetUpdateRect(activePane->m_hWnd, &update, FALSE));
+    if (redo) {
+      Manager()->Redo();
+    } else {
+      Manager()->Undo(0);
+    }
+    EXPECT_EQ(activePane->GetCurrentPage(), kGroupPage);
+    EXPECT_TRUE(GetUpdateRect(activePane->m_hWnd, &update, FALSE));
+  }
+}
+
+// After an undo the items of the paste frames on the page it reports are
+// tied to where their frames stand now.
+TEST_F(UndoManagerTest, AnUndoTiesTheFrameItemsOfItsPageAgain) {
+  COleUtlItem* item = doc->GetItemContainer()->NewLinkItem();
+  OleItemSetUpdateFlags(item, ItemPresent);
+  paste_frame::Record frame{};
+  frame[0] = 1;
+  shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
+  shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
+  for (int at : {paste_frame::kRectAt, paste_frame::kBoundsAt}) {
+    shared::PutI32LE(frame.data() + at + 8, 100);
+    shared::PutI32LE(frame.data() + at + 12, 100);
+  }
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, GetOleItemIndex(item));
+  ASSERT_EQ(doc->AppendFigure(page, frame.data()), 1);
+  ScriptedRecord* head = OfferGroup(&kept);
+  SetOleItemFrameLocation(item, page, 0);
+  head->areaPage = page;
+  // The undo puts a figure in front of the frame.
+  head->change = [&] {
+    const Bytes line = figtest::Line(0, 0, 500, 0);
+    ASSERT_EQ(doc->InsertFigure(page, 0, const_cast<uint8_t*>(line.data())), 1);
+  };
+  Manager()->Undo(0);
+  int32_t tiedPage = 0;
+  int32_t tiedIndex = 0;
+  GetOleItemFrameLocation(item, &tiedPage, &tiedIndex);
+  EXPECT_EQ(tiedPage, page);
+  EXPECT_EQ(tiedIndex, 1);
+}
+
+// The link commands follow the document's items whenever the undo states
+// are posted.
+TEST_F(UndoManagerTest, TheUndoStatesRefreshTheLinkCommands) {
+  constexpr uint32_t kUpdateLinksCode = 0x202000B;
+  OfferGroup(&kept);
+  view->AllowOperation(kUpdateLinksCode);
+  Manager()->Undo(0);
+  EXPECT_TRUE(Prohibited(kUpdateLinksCode)) << "the document holds no linked item";
 }
 
 }  // namespace

@@ -101,10 +101,12 @@ TEST_F(OleOperationStates, TheDocumentsCommandStateRefreshesRunTheRules) {
   EXPECT_FALSE(Prohibited(kCode12));
   for (uint32_t code : kTextFrameCodes) EXPECT_TRUE(Prohibited(code)) << code;
 
+  // The undo states posted with them refresh the link rules as well.
   doc()->GetItemContainer()->NewLinkItem();
   view->AllowOperation(kCode0B);
   doc()->UpdateCommandStates();
-  EXPECT_FALSE(Prohibited(kCode0B));
+  EXPECT_TRUE(Prohibited(kCode0B));
+  view->AllowOperation(kCode0B);
   doc()->RefreshAllCommandStates();
   EXPECT_TRUE(Prohibited(kCode0B));
 }

@@ -6,13 +6,16 @@
 
 #include <functional>
 
+#include "AxControlWrapper.h"
 #include "CommandLayer.h"
 #include "DialogManager.h"
+#include "FactoryDialogs.h"
 #include "FrameTestSupport.h"
 #include "MacroCommandLine.h"
 #include "RecursiveEdit.h"
 #include "StdFunctionWait.h"
 #include "SystemServices.h"
+#include "outside/RecordingControl.h"
 #include "win/Window.h"
 
 namespace recursiveedittest {
@@ -94,7 +97,21 @@ class RecursiveEdit : public frametest::FrameTest {
   }
 
   static HWND Window(uint32_t id) { return core::FindDialogWindow(id)->GetSafeHwnd(); }
-  static bool Enabled(uint32_t id) { return IsWindowEnabled(Window(id)) != FALSE; }
+  static constexpr uint32_t kPartsWindows[] = {172, 209, 369};
+  static bool IsPartsWindow(uint32_t id) { return id == 172 || id == 209 || id == 369; }
+  static CBWparts* PartsControl(uint32_t id) {
+    auto* window = dynamic_cast<core::CPartsWindow*>(core::FindDialogWindow(id));
+    return window ? window->PartsControl() : nullptr;
+  }
+  static void SetControlEnabled(uint32_t id, bool enabled) {
+    PartsControl(id)->SetEnabled(enabled ? TRUE : FALSE);
+  }
+  // A parts window is usable while its window and its control are enabled.
+  static bool Enabled(uint32_t id) {
+    const bool window = IsWindowEnabled(Window(id)) != FALSE;
+    if (!IsPartsWindow(id) || !PartsControl(id)) return window;
+    return window && PartsControl(id)->GetEnabled() != FALSE;
+  }
 
   static inline RecursiveEdit* current = nullptr;
   FakeScriptObject* status = nullptr;
@@ -148,11 +165,19 @@ TEST_F(RecursiveEdit, DimensionCommandsWaitUnderTheirOwnGreyOutPair) {
   }
 }
 
+// The parts windows (172, 209, 369) are switched through their parts
+// control's "Enabled", their windows staying enabled; the other palettes
+// as windows.
 TEST_F(RecursiveEdit, FloatingDialogsAreDisabledDuringTheWaitAndGetTheirOwnStatesBack) {
+  outside::RecordingControlClass partsControls(CBWparts::kClsid);
   for (uint32_t id : core::kFloatingDialogIds) core::RunDialogById(id, nullptr, nullptr);
+  for (uint32_t id : kPartsWindows) {
+    ASSERT_NE(PartsControl(id), nullptr) << id;
+    SetControlEnabled(id, true);
+  }
   // Two palettes the user had disabled before: they must stay so.
   EnableWindow(Window(350), FALSE);
-  EnableWindow(Window(172), FALSE);
+  SetControlEnabled(172, false);
   struct Case {
     uint32_t command;
     uint32_t leftAlone;  // 0: none
@@ -160,9 +185,13 @@ TEST_F(RecursiveEdit, FloatingDialogsAreDisabledDuringTheWaitAndGetTheirOwnState
   for (const Case& c : {Case{kCommand, 0}, Case{1812, 172}, Case{2748, 209}}) {
     SCOPED_TRACE(c.command);
     std::vector<uint32_t> enabledDuringWait;
+    std::vector<uint32_t> partsWindowsDisabledDuringWait;
     onWait = [&] {
       for (uint32_t id : core::kFloatingDialogIds) {
         if (Enabled(id)) enabledDuringWait.push_back(id);
+      }
+      for (uint32_t id : kPartsWindows) {
+        if (!IsWindowEnabled(Window(id))) partsWindowsDisabledDuringWait.push_back(id);
       }
     };
     EXPECT_EQ(EnterRecursiveEdit(c.command), 0);
@@ -170,12 +199,14 @@ TEST_F(RecursiveEdit, FloatingDialogsAreDisabledDuringTheWaitAndGetTheirOwnState
     const std::vector<uint32_t> expected =
         c.leftAlone == 209 ? std::vector<uint32_t>{209} : std::vector<uint32_t>{};
     EXPECT_EQ(enabledDuringWait, expected);
+    EXPECT_TRUE(partsWindowsDisabledDuringWait.empty()) << "only their controls are disabled";
     for (uint32_t id : core::kFloatingDialogIds) {
       SCOPED_TRACE(id);
       EXPECT_EQ(Enabled(id), id != 350 && id != 172);
     }
+    for (uint32_t id : kPartsWindows) EXPECT_TRUE(IsWindowEnabled(Window(id))) << id;
   }
-  EnableWindow(Window(172), TRUE);
+  SetControlEnabled(172, true);
   bool partsPaletteEnabled = false;
   onWait = [&] { partsPaletteEnabled = Enabled(172); };
   EnterRecursiveEdit(1812);
