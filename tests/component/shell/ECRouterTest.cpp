@@ -20,8 +20,11 @@
 #include "ECRouter.h"
 #include "EditPane.h"
 #include "EffectCommands.h"
+#include "FigureRecord.h"
 #include "Interior.h"
 #include "JoinEngine.h"
+#include "MLineSetup.h"
+#include "MeasureLineFigure.h"
 #include "MouseModeFactory.h"
 #include "SelectionManager.h"
 #include "TestSupport.h"
@@ -506,6 +509,64 @@ TEST_F(ECRouterTest, DeleteRemovesTheSelectedFiguresAndNeedsASelection) {
   Select({0, 2});
   ASSERT_EQ(EC(2011), 0);
   EXPECT_EQ(LineOrder(), (std::vector<int>{1}));
+}
+
+// A rotation (6003) of a stored measure line writes its settings block
+// anew; the other attached blocks of the record stay in the store in the
+// order they were stored in (3 and 2 before the settings block, 6 after
+// it), byte for byte.
+TEST_F(ECRouterTest, RotatingAMeasureLineKeepsItsOtherAttachedBlocksInTheirOrder) {
+  constexpr int kChainStartAt = 14;
+  constexpr int kChainSizeAt = 16;
+  constexpr uint16_t kSettingsBlock = 5;
+  CMLineSetup setup;
+  setup.m_measureLineType = figures::kMeasureHorizontal;
+  CMeasureLineFigure figure;
+  figure.SetDocument(doc());
+  figure.ApplySetup(setup, true);
+  figure.SetPoint(0, {0, 0});
+  figure.SetPoint(1, {4000, 0});
+  figure.ComputeValue({4000, 0});
+  figure.SetInputPoint(1, 0, 2000, -2000);
+  figure.SetInputPoint(2, 0, 2000, -2000);
+  ASSERT_EQ(figure.Build(), 1);
+  figure.StoreSettings();
+  // The record with blocks 3 and 2 before its settings block and 6 after.
+  const uint8_t* built = figure.GetRecord();
+  const uint16_t start = shared::ReadU16LE(built + kChainStartAt);
+  const uint16_t size = shared::ReadU16LE(built + kChainSizeAt);
+  const std::vector<uint8_t> third = {3, 0, 8, 0, 'c', 'c', 'c', 'c'};
+  const std::vector<uint8_t> second = {2, 0, 8, 0, 'b', 'b', 'b', 'b'};
+  const std::vector<uint8_t> sixth = {6, 0, 8, 0, 'f', 'f', 'f', 'f'};
+  std::vector<uint8_t> record(built, built + start);
+  for (const auto* block : {&third, &second})
+    record.insert(record.end(), block->begin(), block->end());
+  record.insert(record.end(), built + start, built + start + size);
+  record.insert(record.end(), sixth.begin(), sixth.end());
+  shared::PutU16LE(record.data() + kChainSizeAt, static_cast<uint16_t>(size + 24));
+  shared::PutU16LE(record.data() + figures::kLengthAt, static_cast<uint16_t>(record.size()));
+  ASSERT_EQ(doc()->AppendFigure(page, record.data()), 1);
+  Select({0});
+
+  ASSERT_EQ(EC(6003), 0);
+
+  std::vector<uint8_t> stored(CDravDoc::kFigureRecordBytes, 0);
+  ASSERT_TRUE(
+      doc()->ReadFigure(page, 0, stored.data(), static_cast<int>(stored.size()), FDM_PART_WHOLE));
+  const uint16_t storedStart = shared::ReadU16LE(stored.data() + kChainStartAt);
+  const uint16_t storedEnd = storedStart + shared::ReadU16LE(stored.data() + kChainSizeAt);
+  std::vector<std::vector<uint8_t>> chain;
+  for (uint16_t at = storedStart; at + 4 <= storedEnd;) {
+    const uint16_t length = shared::ReadU16LE(stored.data() + at + 2);
+    ASSERT_GE(length, 4);
+    chain.emplace_back(stored.begin() + at, stored.begin() + at + length);
+    at = static_cast<uint16_t>(at + length);
+  }
+  ASSERT_EQ(chain.size(), 4u);
+  EXPECT_EQ(chain[0], third);
+  EXPECT_EQ(chain[1], second);
+  EXPECT_EQ(shared::ReadU16LE(chain[2].data()), kSettingsBlock);
+  EXPECT_EQ(chain[3], sixth);
 }
 
 TEST_F(ECRouterTest, ImageFromFiguresWithoutASelectionRaises0x2020E94) {
