@@ -737,7 +737,7 @@ int CDravDoc::ClearAllPages(int undo, int redraw) {
     FirstPageFrame frame(*this, true);
     const FDMPAGESET set = ToStorePageSet(pageSet_);
     FdmSetPlaneFlags(store_, &set, -1, 1, kStateBitsMask);
-    for (COleUtlItem* item : FrameItems(*this)) OleItemSetUpdateFlags(item, ItemRemoved);
+    CloseAndRemoveAllOleItems(this);
     if (recorded) {
       for (int slot = GetLastPageIndex(); slot >= 1; --slot) {
         undo_->RegisterImageBlocksFrom(kImageFramesRemoved, 0, slot);

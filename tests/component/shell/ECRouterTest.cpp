@@ -26,6 +26,7 @@
 #include "MLineSetup.h"
 #include "MeasureLineFigure.h"
 #include "MouseModeFactory.h"
+#include "OleItemFixture.h"
 #include "SelectionManager.h"
 #include "TestSupport.h"
 #include "TraceSmoother.h"
@@ -567,6 +568,69 @@ TEST_F(ECRouterTest, RotatingAMeasureLineKeepsItsOtherAttachedBlocksInTheirOrder
   EXPECT_EQ(chain[1], second);
   EXPECT_EQ(shared::ReadU16LE(chain[2].data()), kSettingsBlock);
   EXPECT_EQ(chain[3], sixth);
+}
+
+// An embedded object shown in place in a window of the view: IOleObject
+// noting its closes, and IOleInPlaceObject answering that window.
+class InPlacePart : public com::SimpleUnknown<IOleInPlaceObject, IID_IOleInPlaceObject> {
+ public:
+  explicit InPlacePart(HWND window) : window_(window) {}
+  HRESULT GetWindow(HWND* window) override {
+    *window = window_;
+    return S_OK;
+  }
+  HRESULT ContextSensitiveHelp(BOOL) override { return S_OK; }
+  HRESULT InPlaceDeactivate() override { return S_OK; }
+  HRESULT UIDeactivate() override { return S_OK; }
+  HRESULT SetObjectRects(LPCRECT, LPCRECT) override { return S_OK; }
+
+ private:
+  HWND window_;
+};
+class InPlaceObject : public ole_item_test::StandInObject {
+ public:
+  InPlaceObject(std::function<void()> onClose, HWND window)
+      : StandInObject(std::move(onClose)), inPlace_(new InPlacePart(window)) {}
+  ~InPlaceObject() override { inPlace_->Release(); }
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IOleInPlaceObject || iid == IID_IOleWindow) {
+      inPlace_->AddRef();
+      *object = static_cast<IOleInPlaceObject*>(inPlace_);
+      return S_OK;
+    }
+    return StandInObject::QueryInterface(iid, object);
+  }
+
+ private:
+  InPlacePart* inPlace_;
+};
+
+// Clearing every page (2013) first closes the embedded objects shown in the
+// active view, as the view closes them (the item is not being updated at
+// the close), and only then marks the items removed; the commit then takes
+// the items away with the pages.
+TEST_F(ECRouterTest, ClearingAllPagesClosesTheItemsOfTheActiveView) {
+  CDravItemContainer* items = doc()->GetItemContainer();
+  COleUtlItem* item = items->NewEmbedItem();
+  OleItemSetUpdateFlags(item, ItemPresent);
+  // The object shows in the active pane, a window of the view.
+  HWND shown = activePane->m_hWnd;
+  std::vector<bool> updating;
+  auto* object =
+      new InPlaceObject([&] { updating.push_back(OleItemHasFlags(item, ItemUpdating)); }, shown);
+  static_cast<COleUtlClientItem*>(item)->SetObject(object);
+  object->Release();
+  AddLines(1);
+  paste_frame::Record frame = ole_item_test::FrameRecord(item->GetItemNumber());
+  ASSERT_EQ(doc()->AppendFigure(page, frame.data()), 1);
+  SetOleItemFrameLocation(item, page, 1);
+
+  ASSERT_EQ(EC(2013), 0);
+
+  ASSERT_FALSE(updating.empty());
+  EXPECT_FALSE(updating.front()) << "closed by the view's walk before the removal";
+  EXPECT_FALSE(items->Contains(item));
+  EXPECT_EQ(doc()->GetFigureCount(page), 0);
 }
 
 TEST_F(ECRouterTest, ImageFromFiguresWithoutASelectionRaises0x2020E94) {
