@@ -28,6 +28,7 @@
 #include "MouseModeFactory.h"
 #include "OleItemFixture.h"
 #include "SelectionManager.h"
+#include "SelectionModeState.h"
 #include "TestSupport.h"
 #include "TraceSmoother.h"
 #include "ViewFixture.h"
@@ -631,6 +632,37 @@ TEST_F(ECRouterTest, ClearingAllPagesClosesTheItemsOfTheActiveView) {
   EXPECT_FALSE(updating.front()) << "closed by the view's walk before the removal";
   EXPECT_FALSE(items->Contains(item));
   EXPECT_EQ(doc()->GetFigureCount(page), 0);
+}
+
+// The select-and-edit numbers set the edit operations that the figure
+// press handler allows (1 vertices, 2 Bezier control points, 4 arc ends, 8
+// moving figures, 16 the notice after each selection change) and start
+// their mode; 6011 outside macro modes 1 and 2 changes neither (it only
+// notifies the host of the failure, and outside the host's notify mode
+// there is no one to tell).
+TEST_F(ECRouterTest, SelectAndEditNumbersSetTheEditOperationsThePressHandlerReads) {
+  struct Case {
+    int16_t number;
+    int32_t macroMode;
+    uint16_t operations;
+    int mode;
+  };
+  const Case cases[] = {
+      {2091, 1, 16, 1}, {6011, 1, 1, 3}, {6011, 2, 15, 3},
+      {6012, 0, 2, 3},  {6013, 0, 4, 3}, {6011, 0, 0, 2},
+  };
+  const uint16_t kept = GetSelectionModeState();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.number << " in macro mode " << c.macroMode);
+    ASSERT_EQ(doc()->SetInputMode(2), 1);
+    SetSelectionModeState(0);
+    PutOn(u"EditSetup", u"MacroMode", L(c.macroMode));
+    ASSERT_EQ(EC(c.number), 0);
+    EXPECT_EQ(GetSelectionModeState(), c.operations);
+    EXPECT_EQ(doc()->GetInputModeType(), c.mode);
+  }
+  PutOn(u"EditSetup", u"MacroMode", L(0));
+  SetSelectionModeState(kept);
 }
 
 TEST_F(ECRouterTest, ImageFromFiguresWithoutASelectionRaises0x2020E94) {
