@@ -102,6 +102,28 @@ TEST_F(PageMovesTest, MovingMorePagesThanTheDestinationHoldsMovesWhatFitsAndLose
   EXPECT_EQ(BackPageName(2), u"");
 }
 
+// The other way round: eight background pages moved before page 27 of 30
+// meet room for four; background pages 1 to 4 become pages 27 to 30, 5 to
+// 8 close up with their names, and the last four background pages are
+// empty.
+TEST_F(PageMovesTest, MovingMoreBackgroundPagesThanThePagesHoldMovesWhatFits) {
+  for (int16_t k = 1; k <= kBackPages; ++k) {
+    PutBackPageName(k, std::u16string(1, static_cast<char16_t>(u'a' + k - 1)).c_str());
+  }
+  COleUtlItem* onBack6 = ItemOn(6);
+
+  ASSERT_TRUE(CallForBool(pages.get(), u"Move", {Short(27), Text(u"B1"), Text(u"B8")}));
+
+  for (int n = 1; n <= 26; ++n) EXPECT_EQ(TagAt(PageSlot(n)), Tag(PageSlot(n))) << n;
+  for (int n = 27; n <= kPages; ++n) EXPECT_EQ(TagAt(PageSlot(n)), Tag(n - 26)) << n;
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(TagAt(k), Tag(k + 4)) << "B" << k;
+  for (int k = 5; k <= kBackPages; ++k) EXPECT_EQ(TagAt(k), kEmpty) << "B" << k;
+  EXPECT_EQ(GetOleItemFramePage(onBack6), 2);
+  EXPECT_EQ(BackPageName(1), u"e");
+  EXPECT_EQ(BackPageName(4), u"h");
+  EXPECT_EQ(BackPageName(5), u"");
+}
+
 // Within a group and across the groups, the settings, the names of the
 // background pages and the OLE items go where their pages go.
 struct MoveCase {
