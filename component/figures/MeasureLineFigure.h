@@ -207,6 +207,11 @@ class CMeasureLineFigure : public CCompositeFigure {
   // record refused.
   static bool IsMeasureLineRecord(uint8_t* record);
   bool ReadSettingsBlock(const uint8_t* block, uint32_t blockBytes);
+  // After StoreSettings on a record that existed before: the chain becomes
+  // the earlier record's blocks below type 5 in their stored order, the new
+  // chain, then the earlier blocks above type 5 in their order (the earlier
+  // block 5 goes); the attached-block flags are ORed. 0, the record left as
+  // StoreSettings left it, when the merged record would be too long.
   int MergeAttachedBlocks(const uint8_t* before);
 
   // Label text.

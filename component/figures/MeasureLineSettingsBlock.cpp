@@ -520,15 +520,18 @@ int CMeasureLineFigure::MergeAttachedBlocks(const uint8_t* before) {
   uint8_t* record = GetRecord();
   const uint16_t start = shared::ReadU16LE(record + kCompositeAttachedOffsetAt);
   if (start == 0) return 0;
-  std::vector<AttachedBlock> merged = ChainBlocks(record);
-  for (AttachedBlock& block : ChainBlocks(before)) {
-    if (block.type == kSettingsBlockType) continue;
-    bool replaced = std::any_of(merged.begin(), merged.end(),
-                                [&](const AttachedBlock& b) { return b.type == block.type; });
-    if (!replaced) merged.push_back(std::move(block));
+  // The earlier blocks keep their stored order on either side of the new
+  // chain: a document file holds these bytes, which a merge must not
+  // reorder.
+  const std::vector<AttachedBlock> earlier = ChainBlocks(before);
+  std::vector<AttachedBlock> merged;
+  for (const AttachedBlock& block : earlier) {
+    if (block.type < kSettingsBlockType) merged.push_back(block);
   }
-  std::stable_sort(merged.begin(), merged.end(),
-                   [](const AttachedBlock& a, const AttachedBlock& b) { return a.type < b.type; });
+  for (AttachedBlock& block : ChainBlocks(record)) merged.push_back(std::move(block));
+  for (const AttachedBlock& block : earlier) {
+    if (block.type > kSettingsBlockType) merged.push_back(block);
+  }
   size_t total = 0;
   for (const AttachedBlock& block : merged) total += block.bytes.size();
   if (start + total > shared::kMaxCompositeBytes) return 0;

@@ -131,7 +131,11 @@ int CSelectionManager::MakeSlotCurrent(int slot, int recordCentre, int notify) {
       savedCentre_ = {MiddleOf(region.left, region.right), MiddleOf(region.top, region.bottom)};
     }
   }
-  if (notify != 1 || !document_) return 0;
+  if (!document_) return 0;
+  // A selected paste frame hides the controls shown in place, and a
+  // selection without one lets them show again.
+  document_->UpdateEmbeddedControls(document_->GetEmbeddedControlsWord());
+  if (notify != 1) return 0;
   document_->NotifySelectionChanged(GetSelectionCount(kCurrentSlot));
   return 1;
 }

@@ -114,8 +114,9 @@ class CSelectionManager {
   void ResetSlotToPage(int slot, int16_t page);
   // Rotates the slot objects: previous <- current, current <- slot, slot
   // <- old previous. With record centre 1 the saved centre becomes the new
-  // current Region's centre; with notify 1 the document's selection notice
-  // runs and 1 is answered, else 0.
+  // current Region's centre. The active view's embedded controls follow the
+  // new selection; with notify 1 the document's selection notice runs and 1
+  // is answered, else 0.
   int MakeSlotCurrent(int slot, int recordCentre, int notify);
   int CommitWorkingSelection(int recordCentre, int notify) {
     return MakeSlotCurrent(kWorkingSlot, recordCentre, notify);
@@ -239,6 +240,9 @@ class CSelectionManager {
   void ResetFeedbackState();
   void ExpandSelectionItems(int slot, int selectPoints);
   int ShowPopupPalette(FDMPOINT point, int kind);
+  // Where the palette goes beside the selection: the current Region's right
+  // and bottom, each plus 60 and the program's popup distance at the active
+  // pane's zoom.
   void GetPalettePoint(FDMPOINT* out);
   // Refreshes what the user may pick next: the popup palette of the kind
   // the current selection calls for, beside the selection (hidden when the

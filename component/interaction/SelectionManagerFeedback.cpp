@@ -354,7 +354,12 @@ void CSelectionManager::RefreshPickState() {
 void CSelectionManager::GetPalettePoint(FDMPOINT* out) {
   if (!out) return;
   const FDMRECT region = GetSelectionRegion(kCurrentSlot);
-  *out = {region.right + kPaletteOffset, region.bottom + kPaletteOffset};
+  // Beyond the fixed offset the palette keeps the program's popup distance,
+  // a screen length, from the selection.
+  CEditPane* pane = document_ ? document_->GetActiveViewPane() : nullptr;
+  const int32_t distance =
+      pane ? pane->ScreenMmToDocLength(document_->GetApp()->Settings().popupDistance) : 0;
+  *out = {region.right + kPaletteOffset + distance, region.bottom + kPaletteOffset + distance};
 }
 
 void CSelectionManager::PostToggleEditMode() {

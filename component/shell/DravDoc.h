@@ -989,13 +989,19 @@ class CDravDoc : public COleUtlDoc,
   // The slot map of moving the page slots first..last (in either order)
   // before slot destination: one entry per slot, 0 unchanged,
   // kPageMapRemoved removed, else the new slot. Moving into the other
-  // group (background or normal pages) shifts the destination group's
-  // pages from destination on down by the count, removing those pushed past
-  // its end, and closes the gap in the source group. Empty for a slot below
-  // 1 or past the last page, a range across both groups or a destination
-  // inside the range.
+  // group (background or normal pages) takes at most the pages that fit
+  // from destination to that group's end (CapPageMove), shifts the
+  // destination group's pages from destination on down by the count,
+  // removing those pushed past its end, and closes the gap in the source
+  // group. Empty for a slot below 1 or past the last page, a range across
+  // both groups or a destination inside the range.
   static constexpr int16_t kPageMapRemoved = -1;
   std::vector<int16_t> BuildPageMoveMap(int destination, int first, int last) const;
+  // The last slot that a move of the slots first..last (in order) before
+  // slot destination takes: last itself within one group; for a move into
+  // the other group, no more slots than fit from destination to that
+  // group's end, the rest staying where they are.
+  int CapPageMove(int destination, int first, int last) const;
   // The view objects follow a move of the page slots first..last before
   // destination; 0 for a move BuildPageMoveMap refuses.
   int ViewObjectsPagesRearranged(int destination, int first, int last);
@@ -1725,6 +1731,10 @@ class CDravDoc : public COleUtlDoc,
   // The four 16-bit values of a page's settings: input plane, view planes,
   // select planes, background pages; 0 for a slot without settings.
   int GetPageSettings(int page, uint16_t out[4]) const;
+  // What a copied page takes over from its source's settings: input plane,
+  // background pages, view planes, select planes, assist-line mask and the
+  // ruler guides (bound to the target). The rest of the target stays.
+  static void CopyPageSettings(PagePlaneSettings* target, const PagePlaneSettings& source);
 
   // Names of planes and background pages (16 characters at most, or up to
   // the limit given; longer texts are cut), numbered from 1; FALSE outside

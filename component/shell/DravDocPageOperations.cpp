@@ -264,6 +264,16 @@ int CDravDoc::GetPageSettings(int page, uint16_t out[4]) const {
   return 1;
 }
 
+void CDravDoc::CopyPageSettings(PagePlaneSettings* target, const PagePlaneSettings& source) {
+  target->inputPlanes = source.inputPlanes;
+  target->backPages = source.backPages;
+  target->viewPlanes = source.viewPlanes;
+  target->selectPlanes = source.selectPlanes;
+  target->assistLineMask = source.assistLineMask;
+  target->scaleGuides = source.scaleGuides;
+  for (ScaleGuide& guide : target->scaleGuides) guide.page = target;
+}
+
 // A settings object as the page operations make it: input plane 1, every
 // selectable plane shown and selectable, every background page behind a
 // page (none behind a background page) and every assist line shown (the
@@ -406,7 +416,11 @@ int CDravDoc::MovePages(int destinationGroup, int destination, int sourceGroup, 
       ResolvePageRange(*this, destinationGroup, destination, sourceGroup, first, last);
   if (!range) return 0;
   if (last < first) std::swap(first, last);
-  const std::vector<int16_t> map = BuildPageMoveMap(range->to, range->from, range->through);
+  // A move into the other group takes what fits there; the pages behind
+  // stay in their group instead of being pushed out of the destination.
+  const int through = CapPageMove(range->to, range->from, range->through);
+  last -= range->through - through;
+  const std::vector<int16_t> map = BuildPageMoveMap(range->to, range->from, through);
   if (map.empty()) return 0;
   auto record =
       std::make_unique<CMovePagesUndo>(sourceGroup, first, last, destinationGroup, destination);
@@ -515,11 +529,13 @@ int CDravDoc::CopyPages(int destinationGroup, int destination, int sourceGroup, 
     FirstPageFrame frame(*this, toFirstPage || from == GetFirstPageIndex());
     const FDMPAGESET set = ToStorePageSet(pageSet_);
     // The source pages are read from a copy taken before the insertion
-    // moves them.
+    // moves them (a page set the store cannot make raises 0x20209B9).
     ScratchPageSet saved(*this, n);
     const FDMPAGESET copy = saved.Store();
     for (int s = from; s <= through; ++s) {
-      if (!FdmCopyPage(store_, &set, s, &copy, s - from + 1)) RaiseLastStoreError();
+      if (!FdmCopyPage(store_, &set, s, &copy, s - from + 1)) {
+        ThrowDocumentError(kPageCopyFailedError);
+      }
     }
     // The source pages' settings and names as they were before the copy.
     const std::vector<PagePlaneSettings> sourceSettings(planeSettings_.begin() + (from - 1),
@@ -547,8 +563,8 @@ int CDravDoc::CopyPages(int destinationGroup, int destination, int sourceGroup, 
     for (int k = 0; k * n < total; ++k) {
       for (int s = 0; s < n; ++s) {
         const int target = to + k * n + s;
-        PagePlaneSettings copied = sourceSettings[static_cast<size_t>(s)];
-        copied.document = this;
+        PagePlaneSettings copied = NewPageSettings(this, background);
+        CopyPageSettings(&copied, sourceSettings[static_cast<size_t>(s)]);
         planeSettings_[static_cast<size_t>(target - 1)] = std::move(copied);
       }
       if (background && sourceGroup != kPageGroup) {
@@ -721,7 +737,7 @@ int CDravDoc::ClearAllPages(int undo, int redraw) {
     FirstPageFrame frame(*this, true);
     const FDMPAGESET set = ToStorePageSet(pageSet_);
     FdmSetPlaneFlags(store_, &set, -1, 1, kStateBitsMask);
-    for (COleUtlItem* item : FrameItems(*this)) OleItemSetUpdateFlags(item, ItemRemoved);
+    CloseAndRemoveAllOleItems(this);
     if (recorded) {
       for (int slot = GetLastPageIndex(); slot >= 1; --slot) {
         undo_->RegisterImageBlocksFrom(kImageFramesRemoved, 0, slot);

@@ -271,6 +271,7 @@ std::vector<int16_t> CDravDoc::BuildPageMoveMap(int destination, int first, int 
   auto groupOf = [&](int slot) { return slot <= backPages_ ? 0 : 1; };
   auto groupEnd = [&](int slot) { return slot <= backPages_ ? backPages_ : lastSlot; };
   if (groupOf(first) != groupOf(last)) return {};
+  last = CapPageMove(destination, first, last);
   std::vector<int16_t> map(static_cast<size_t>(slots), 0);
   auto to = [&](int slot, int target) {
     map[static_cast<size_t>(slot)] = static_cast<int16_t>(target == slot ? 0 : target);
@@ -294,6 +295,13 @@ std::vector<int16_t> CDravDoc::BuildPageMoveMap(int destination, int first, int 
     for (int s = first; s <= last; ++s) to(s, destination + s - first);
   }
   return map;
+}
+
+int CDravDoc::CapPageMove(int destination, int first, int last) const {
+  const bool toBackPages = destination <= backPages_;
+  if (toBackPages == (first <= backPages_)) return last;
+  const int room = (toBackPages ? backPages_ : GetLastPageIndex()) - destination + 1;
+  return std::min(last, first + room - 1);
 }
 
 int CDravDoc::ViewObjectsPagesRearranged(int destination, int first, int last) {

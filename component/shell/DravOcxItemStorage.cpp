@@ -2,20 +2,18 @@
 // control's data there and making the control again from it.
 #include "DravItemContainer.h"
 #include "DravOleItems.h"
+#include "OleItemFrames.h"
 #include "OleItemStorage.h"
 #include "bwoleutl/OleUtlItemStorage.h"
 #include "com/ComApi.h"
 #include "com/OleContainer.h"
 #include "com/Persist.h"
-#include "outside/PictureControl.h"
 #include "zidu/Exceptions.h"
 
 namespace {
 
 // The framework's code for an item that has no object to save.
 constexpr SCODE kNoObjectToSave = 29;
-// What the picture control's place 25 is given before a save.
-constexpr LONG kPictureReadyForSave = 1;
 
 constexpr DWORD kReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kWriteMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
@@ -38,27 +36,14 @@ bool IsRecordedControl(int32_t frameKind) {
   return frameKind != kFrameOlePicture && frameKind != kFrameOleChart;
 }
 
-// Readies a picture control for the save through its private interface:
-// false when the control does not answer it. The interface is asked of the
-// item's object itself, the object its automation object hands out, so
-// that a document without an active view saves its picture controls too.
-bool ReadyPictureForSave(IUnknown* object) {
-  Held<IBwPictureControl> picture;
-  if (!object || FAILED(object->QueryInterface(IID_IBwPictureControl, picture.OutVoid())) ||
-      !picture.p) {
-    return false;
-  }
-  picture.p->PrepareCopy(kPictureReadyForSave);
-  return true;
-}
-
 }  // namespace
 
 void CDravOcxItem::SaveToStorage(IStorage* target, int onlyChanged) {
   if (!target) return;
   if (onlyChanged && !GetCreatedWord() && !OleUtlItemNeedsSaving(this)) return;
   const int32_t frameKind = GetOleItemFrameKind(this);
-  if (frameKind == kFrameOlePicture && !ReadyPictureForSave(GetObject())) return;
+  // A picture control is readied for the save first.
+  if (frameKind == kFrameOlePicture && !ReadyPictureControl(this)) return;
   if (!GetObject()) AfxThrowOleException(kNoObjectToSave);
 
   char16_t name[kSubStorageNameCapacity + 1] = {};

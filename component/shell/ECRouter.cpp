@@ -17,7 +17,6 @@
 namespace {
 
 int16_t ecCycleValue = 0;
-int16_t ecLineModeStyle = 0;
 
 struct EcNumberRange {
   int first;
@@ -91,8 +90,6 @@ int16_t GetCycleValue() { return ecCycleValue; }
 void StepCycleValue() {
   ecCycleValue = ecCycleValue >= 0 && ecCycleValue < 2 ? ecCycleValue + 1 : 0;
 }
-int16_t GetLineModeStyle() { return ecLineModeStyle; }
-void SetLineModeStyle(int16_t style) { ecLineModeStyle = style; }
 
 int32_t LongArgument(shared::ArgFrame* frame, uint32_t index) {
   return frame ? frame->GetLongArg(index) : 0;

@@ -31,10 +31,6 @@ namespace ec_router {
 int16_t GetCycleValue();
 // 0 -> 1 -> 2 -> 0; any other value becomes 0.
 void StepCycleValue();
-// The line-mode style that some numbers set before they start the select
-// modes (types 1 and 3), which read it.
-int16_t GetLineModeStyle();
-void SetLineModeStyle(int16_t style);
 
 // Argument index (1 args1, 2 args2) of an EC call; a missing argument and a
 // null frame (a group called directly) read as 0.

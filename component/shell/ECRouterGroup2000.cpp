@@ -22,6 +22,7 @@
 #include "MouseMode.h"
 #include "PartsCommands.h"
 #include "SelectionManager.h"
+#include "SelectionModeState.h"
 #include "ShapeCommands.h"
 #include "SnapshotPasteCommand.h"
 #include "TextFrameEditor.h"
@@ -39,10 +40,11 @@ constexpr shared::DocumentErrorCode kG2TooManyFigures = 0x2020CAA;
 constexpr int kG2LowestSearchStart = 20000;
 // The planes 2098 selects on.
 constexpr uint16_t kG2AllPlanesMask = 0x3FFF;
-// The macro mode in which 2091 clears the selection first, and the
-// line-mode style it sets.
+// The macro mode in which 2091 clears the selection first, and the edit
+// operations the select-and-edit mode then allows: none but the notice to
+// the host after each selection change.
 constexpr int32_t kG2MacroModeSelect = 1;
-constexpr int16_t kG2SelectLineModeStyle = 16;
+constexpr uint16_t kG2NotifyOnlyOperations = 16;
 // The view command 2051 posts after inserting the parts.
 constexpr UINT kG2PartsInsertedCommand = 32788;
 
@@ -247,7 +249,7 @@ int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame*) {
       if (GetEditSetup()->m_macroMode == kG2MacroModeSelect) {
         G2Manager(*this).HideSelection();
         G2Manager(*this).ClearSlot(CSelectionManager::kCurrentSlot);
-        ec_router::SetLineModeStyle(kG2SelectLineModeStyle);
+        SetSelectionModeState(kG2NotifyOnlyOperations);
       }
       return SetInputMode(1);
     case 2098: {

@@ -27,6 +27,7 @@
 #include "RotateCommand.h"
 #include "ScaleCommand.h"
 #include "SelectionManager.h"
+#include "SelectionModeState.h"
 #include "ShapeCommands.h"
 #include "ShapeInfoTool.h"
 
@@ -65,11 +66,14 @@ constexpr G6ModeNumber kG6ModeNumbers[] = {
 constexpr int kG6FirstOrderNumber = 6039;
 constexpr int kG6OrderModes[] = {4, 5, 1, 3, 0, 2};
 
-// 6011: the line-mode style of the edit setup's macro mode.
-constexpr int16_t kG6LineStyleOfMacroMode1 = 1;
-constexpr int16_t kG6LineStyleOfMacroMode2 = 15;
-constexpr int16_t kG6LineStyle6012 = 2;
-constexpr int16_t kG6LineStyle6013 = 4;
+// 6011-6013: the edit operations the point-editing mode (type 3) then
+// allows. 6011 by the edit setup's macro mode: moving vertices (1), or
+// every point edit and moving figures (2); 6012 moving Bezier control
+// points; 6013 moving arc ends.
+constexpr uint16_t kG6VertexOperations = 1;
+constexpr uint16_t kG6AllEditOperations = 15;
+constexpr uint16_t kG6BezierControlOperations = 2;
+constexpr uint16_t kG6ArcEndOperations = 4;
 
 CSelectionManager& G6Manager(CDravDoc& doc) {
   CSelectionManager* manager = doc.GetSelectionManager();
@@ -152,23 +156,24 @@ int RunTransform(CDravDoc& doc, int number) {
   }
 }
 
-// 6011-6013: the select mode of lines with its line-mode style.
-int StartLineMode(CDravDoc& doc, int number) {
-  int16_t style = number == 6012 ? kG6LineStyle6012 : kG6LineStyle6013;
+// 6011-6013: the point-editing mode with the edit operations it allows,
+// which its press handler reads.
+int StartPointEditMode(CDravDoc& doc, int number) {
+  uint16_t operations = number == 6012 ? kG6BezierControlOperations : kG6ArcEndOperations;
   if (number == 6011) {
     switch (doc.GetEditSetup()->m_macroMode) {
       case 1:
-        style = kG6LineStyleOfMacroMode1;
+        operations = kG6VertexOperations;
         break;
       case 2:
-        style = kG6LineStyleOfMacroMode2;
+        operations = kG6AllEditOperations;
         break;
       default:
         doc.PostHostNotify(kG6NotifyFailed);
         return 0;
     }
   }
-  ec_router::SetLineModeStyle(style);
+  SetSelectionModeState(operations);
   return doc.SetInputMode(kG6SelectMode);
 }
 
@@ -195,7 +200,7 @@ int CDravDoc::RunCommandGroup6000(int number, shared::ArgFrame* frame) {
     if (m.number == number) return SetInputMode(m.mode);
   }
   if ((number >= 6001 && number <= 6005) || number == 6017) return RunTransform(*this, number);
-  if (number >= 6011 && number <= 6013) return StartLineMode(*this, number);
+  if (number >= 6011 && number <= 6013) return StartPointEditMode(*this, number);
   if (number >= kG6FirstOrderNumber && number < kG6FirstOrderNumber + 6) {
     CChangeOrderCommand command(this, kG6OrderModes[number - kG6FirstOrderNumber]);
     return G6Run(*this, command);

@@ -317,6 +317,21 @@ int GetPictureControlImageSize(COleUtlItem* item, int32_t* width, int32_t* heigh
   return 1;
 }
 
+int ReadyPictureControl(COleUtlItem* item) {
+  constexpr LONG kReadyForCopy = 1;
+  auto* client = dynamic_cast<COleUtlClientItem*>(item);
+  IUnknown* object = client ? client->GetObject() : nullptr;
+  IBwPictureControl* picture = nullptr;
+  if (!object ||
+      FAILED(object->QueryInterface(IID_IBwPictureControl, reinterpret_cast<void**>(&picture))) ||
+      !picture) {
+    return 0;
+  }
+  picture->PrepareCopy(kReadyForCopy);
+  picture->Release();
+  return 1;
+}
+
 void InvalidateOleItemArea(COleUtlItem* item, int) {
   RECT frame{};
   CDravDoc* document = OleUtlGetDocument(item);

@@ -78,6 +78,11 @@ int ResizeFrameToExtent(COleUtlItem* item, int32_t width, int32_t height);
 int FitFrameToPictureAspect(COleUtlItem* item);
 // The picture control's picture size (HIMETRIC); 1 / 0.
 int GetPictureControlImageSize(COleUtlItem* item, int32_t* width, int32_t* height);
+// Readies a picture control for a copy or a save (its private interface's
+// place 25 with 1); 0 when the item's object does not answer that
+// interface. The interface is asked of the item's object itself, the
+// object its automation object hands out, so that no active view is needed.
+int ReadyPictureControl(COleUtlItem* item);
 // Invalidates the frame's area in every pane, grown on every side by 1 cm
 // (least form: the handle size at the pane's zoom is not used yet).
 void InvalidateOleItemArea(COleUtlItem* item, int unused);

@@ -11,6 +11,7 @@
 #include "UndoList.h"
 #include "UndoManager.h"
 #include "bwfdm/FdmStore.h"
+#include "bwoleutl/OleUtlItemCalls.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -176,6 +177,10 @@ void RemoveOleItemFromContainer(CDravDoc* document, COleUtlItem* item) {
 
 COleUtlItem* DuplicateOleItem(COleUtlItem* item, CDravItemContainer* target, int mode) {
   if (!item) return nullptr;
+  const int32_t frameKind = GetOleItemFrameKind(item);
+  // A picture control is readied for the copy; one that does not answer
+  // its private interface is not copied.
+  if (frameKind == kFrameOlePicture && !ReadyPictureControl(item)) return nullptr;
   CDravItemContainer* container =
       target ? target : dynamic_cast<CDravItemContainer*>(item->GetContainer());
   if (!container || container->CopyItem(item, 1) != 0) return nullptr;
@@ -193,7 +198,19 @@ COleUtlItem* DuplicateOleItem(COleUtlItem* item, CDravItemContainer* target, int
   if (mode == 1) GetOleItemFrameLocation(item, &page, &index);
   SetOleItemFrameLocation(copy, page, index);
   if (read) SetOleItemFrameRect(copy, record);
+  // Charts and pictures draw what their own object shows: the copy's
+  // presentation is refreshed from its object.
+  if (frameKind == kFrameOleChart || frameKind == kFrameOlePicture) {
+    OleUtlContainerItemCall(copy, 1, 0);
+  }
   return copy;
+}
+
+void CloseAndRemoveAllOleItems(CDravDoc* document) {
+  CDravItemContainer* container = document ? document->GetItemContainer() : nullptr;
+  if (!container) return;
+  container->CloseItemsOfView(document->GetActiveView());
+  for (COleUtlItem* item : container->GetItemList()) OleItemSetUpdateFlags(item, ItemRemoved);
 }
 
 void RetieFrameItemsOfPage(CDravDoc* document, int page) {

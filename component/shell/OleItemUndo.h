@@ -53,8 +53,14 @@ void RemoveOleItemFromContainer(CDravDoc* document, COleUtlItem* item);
 // A copy of the item in the target container (null: the item's own), with
 // the item's position, extent and frame location (mode 1: the item's
 // stored location, else the location and rectangle of its frame record);
-// null when no copy was made or the item's extent cannot be read.
+// null when no copy was made or the item's extent cannot be read. A
+// picture control is readied for the copy first (null, nothing made, when
+// it does not answer its private interface); the copy of a chart or
+// picture control has its presentation refreshed from its object.
 COleUtlItem* DuplicateOleItem(COleUtlItem* item, CDravItemContainer* target, int mode);
+// Used when every page of the document is cleared: the items of the
+// document's active view are closed, then every item is marked removed.
+void CloseAndRemoveAllOleItems(CDravDoc* document);
 
 // Ties every item to the paste frame of its number on the page, walking
 // from the last figure down so that the lower of two frames wins. A failed

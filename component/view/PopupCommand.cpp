@@ -146,7 +146,7 @@ bool Contains(std::initializer_list<int> values, int value) {
 }
 
 void Line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
-  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HPEN pen = CreatePen(PS_SOLID, 1, CPopupCommand::DisplayColour(dc, colour));
   HGDIOBJ old = SelectObject(dc, pen);
   MoveToEx(dc, x1, y1, nullptr);
   LineTo(dc, x2, y2);
@@ -409,6 +409,11 @@ void CPopupCommand::Open() {
   document_->SetPaletteContext(context_);
 }
 
+COLORREF CPopupCommand::DisplayColour(HDC dc, COLORREF colour) {
+  if (GetNearestColor(dc, colour) != colour) return colour;
+  return PALETTERGB(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
 bool CPopupCommand::GetItemRect(int index, RECT* rect) const {
   if (items_.empty() || index < 0) return false;
   RECT client{};
@@ -446,7 +451,7 @@ int CPopupCommand::HitTest(int x, int y, bool* onArrow) const {
   }
   for (size_t i = 0; i < itemRects_.size(); ++i) {
     if (!PtInRect(&itemRects_[i], p)) continue;
-    *onArrow = items_[i].dropDownCommand != 0 && x > itemRects_[i].right - kArrowWidth;
+    *onArrow = items_[i].dropDownCommand != 0 && x >= itemRects_[i].right - kArrowWidth;
     return static_cast<int>(i);
   }
   return kNone;
@@ -466,7 +471,7 @@ bool CPopupCommand::OnPaneMouseMove(CEditPane* pane, int x, int y) {
 void CPopupCommand::Paint(HDC dc) {
   RECT client{};
   GetClientRect(hwnd_, &client);
-  HBRUSH ground = CreateSolidBrush(kPaletteLightGrey);
+  HBRUSH ground = CreateSolidBrush(DisplayColour(dc, kPaletteLightGrey));
   FillRect(dc, &client, ground);
   DeleteObject(ground);
   const int right = client.right - 1;

@@ -80,6 +80,10 @@ class CPopupCommand {
   // The time the reveal of a window of the size takes, 0 when it is shown
   // at once.
   static int RevealMilliseconds(int width, int height);
+  // A colour as the palette paints it: the palette-relative form when the
+  // display's nearest colour to it is the colour itself, else the plain
+  // value (on a palette display the grey then matches the system's).
+  static COLORREF DisplayColour(HDC dc, COLORREF colour);
 
   // Takes a new context: false when it is the current one or has no list.
   // Otherwise the window is made anew for it; contexts other than 22 anchor

@@ -155,29 +155,74 @@ TEST_F(MeasureLineSettingsBlockTest, VariablePartIsPaddedToEven) {
   }
 }
 
-TEST_F(MeasureLineSettingsBlockTest, MergeKeepsEarlierBlocksAroundTheNewOne) {
-  std::vector<uint8_t> before(200, 0);
-  figures::InitCompositeRecord(before.data());
-  const uint8_t chain[] = {2, 0, 8, 0, 'a', 'b', 'c', 'd', 5,   0,   8,   0,
-                           0, 0, 0, 0, 6,   0,   8,   0,   'w', 'x', 'y', 'z'};
-  std::copy(std::begin(chain), std::end(chain), before.begin() + 52);
-  shared::PutU16LE(before.data() + kChainStartAt, 52);
-  shared::PutU16LE(before.data() + kChainSizeAt, sizeof chain);
-  shared::PutU16LE(before.data() + kChainKeysAt, 0x0032);
-  shared::PutU16LE(before.data() + figures::kLengthAt, 52 + sizeof chain);
+// Merging writes the earlier record's blocks below type 5 in their stored
+// order, then the new block 5, then the earlier blocks above type 5 in
+// their order; the earlier block 5 goes. The chain's bytes are what a
+// document file keeps, so an earlier order must never be sorted.
+TEST_F(MeasureLineSettingsBlockTest, MergeKeepsTheEarlierBlocksInTheirStoredOrder) {
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> before;  // the earlier chain's block types
+    std::vector<uint16_t> after;   // the merged chain's
+  };
+  const Case cases[] = {
+      {"2, 5, 6", {2, 5, 6}, {2, 5, 6}}, {"3, 2, 5, 6", {3, 2, 5, 6}, {3, 2, 5, 6}},
+      {"7, 5, 1", {7, 5, 1}, {1, 5, 7}}, {"two of type 2", {2, 5, 2}, {2, 2, 5}},
+      {"no block 5", {6, 3}, {3, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each earlier block is 8 bytes: type, length and four bytes that tell
+    // it from the others.
+    std::vector<uint8_t> before(200, 0);
+    figures::InitCompositeRecord(before.data());
+    std::vector<uint8_t> chain;
+    std::vector<std::vector<uint8_t>> kept;
+    for (size_t i = 0; i < c.before.size(); ++i) {
+      const std::vector<uint8_t> block = {static_cast<uint8_t>(c.before[i]), 0,   8,   0,
+                                          static_cast<uint8_t>('a' + i),     'x', 'y', 'z'};
+      chain.insert(chain.end(), block.begin(), block.end());
+      if (c.before[i] != 5) kept.push_back(block);
+    }
+    std::copy(chain.begin(), chain.end(), before.begin() + 52);
+    shared::PutU16LE(before.data() + kChainStartAt, 52);
+    shared::PutU16LE(before.data() + kChainSizeAt, static_cast<uint16_t>(chain.size()));
+    shared::PutU16LE(before.data() + kChainKeysAt, 0x0022);
+    shared::PutU16LE(before.data() + figures::kLengthAt, static_cast<uint16_t>(52 + chain.size()));
 
-  Horizontal(figure, 4000);
-  const std::vector<uint8_t> stored = SettingsOf(figure.GetRecord());
-  ASSERT_EQ(figure.MergeAttachedBlocks(before.data()), 1);
-  const std::vector<Block> merged = Chain(figure.GetRecord());
-  ASSERT_EQ(merged.size(), 3u);
-  EXPECT_EQ(merged[0].type, 2);
-  EXPECT_EQ(std::string(merged[0].bytes.begin() + 4, merged[0].bytes.end()), "abcd");
-  EXPECT_EQ(merged[1].bytes, stored);
-  EXPECT_EQ(merged[2].type, 6);
-  EXPECT_EQ(ReadU16LE(figure.GetRecord() + kChainKeysAt), 0x0032);
-  EXPECT_EQ(ReadU16LE(figure.GetRecord() + figures::kLengthAt),
-            ReadU16LE(figure.GetRecord() + kChainStartAt) + 16 + stored.size());
+    CMeasureLineFigure f;
+    f.SetDocument(&document);
+    Horizontal(f, 4000);
+    const std::vector<uint8_t> stored = SettingsOf(f.GetRecord());
+    ASSERT_EQ(f.MergeAttachedBlocks(before.data()), 1);
+    const std::vector<Block> merged = Chain(f.GetRecord());
+    std::vector<uint16_t> types;
+    for (const Block& b : merged) types.push_back(b.type);
+    EXPECT_EQ(types, c.after);
+    // The earlier blocks come back byte for byte, in the order of the
+    // expected chain, and the new block 5 is the one just stored.
+    std::vector<std::vector<uint8_t>> expected;
+    for (uint16_t type : c.after) {
+      if (type == 5) {
+        expected.push_back(stored);
+        continue;
+      }
+      for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if ((*it)[0] == type) {
+          expected.push_back(*it);
+          kept.erase(it);
+          break;
+        }
+      }
+    }
+    std::vector<std::vector<uint8_t>> bytes;
+    for (const Block& b : merged) bytes.push_back(b.bytes);
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(ReadU16LE(f.GetRecord() + kChainKeysAt), 0x0032);
+    EXPECT_EQ(ReadU16LE(f.GetRecord() + kChainSizeAt), 8 * (c.after.size() - 1) + stored.size());
+    EXPECT_EQ(ReadU16LE(f.GetRecord() + figures::kLengthAt),
+              ReadU16LE(f.GetRecord() + kChainStartAt) + 8 * (c.after.size() - 1) + stored.size());
+  }
 }
 
 TEST_F(MeasureLineSettingsBlockTest, StoreLoadBuildGivesTheSameChildren) {

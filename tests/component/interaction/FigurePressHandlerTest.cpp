@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "../objectmodel/SetupObjectCalls.h"
 #include "BezierControlTracker.h"
 #include "FigurePressHandler.h"
 #include "HandleOverlays.h"
@@ -103,6 +104,22 @@ class FigurePressHandlerTest : public undotest::UndoViewTest {
   }
   CFigurePressHandler* FigureHandler(CSelectEditMode* mode) {
     return dynamic_cast<CFigurePressHandler*>(mode->GetHandlers()[5].get());
+  }
+  // The program-wide edit setup's MacroMode, put by name.
+  void PutMacroMode(int32_t macroMode) {
+    shared::OwnedScriptValue setup;
+    ASSERT_EQ(membercalls::Call(doc, u"EditSetup", kSprInvokeGet, {}, &setup), 0);
+    shared::OwnedScriptValue ignored;
+    EXPECT_EQ(setupcalls::CallObject(setup.GetObject(), u"MacroMode", kSprInvokePut,
+                                     {membercalls::L(macroMode)}, &ignored),
+              0);
+    setup.GetObject()->Release();
+  }
+  // EC(number) as a macro calls it.
+  void EC(int16_t number) {
+    shared::OwnedScriptValue ignored;
+    ASSERT_EQ(membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(number)}, &ignored),
+              0);
   }
 
   int line = 0;
@@ -239,8 +256,60 @@ namespace {
 
 class ArcEndDragTest : public FigurePressHandlerTest {};
 
+// A held press on the end of a selected line and a drag move that vertex
+// only after the numbers that allow vertex moves: 6011 in macro mode 1 or
+// 2; 6012 (Bezier control points) and 6013 (arc ends) do not.
+struct VertexDragCase {
+  int16_t number;
+  int32_t macroMode;
+  bool moves;
+};
+
+class VertexDragTest : public FigurePressHandlerTest,
+                       public ::testing::WithParamInterface<VertexDragCase> {
+ protected:
+  void TearDown() override {
+    PutMacroMode(0);
+    FigurePressHandlerTest::TearDown();
+  }
+};
+
+TEST_P(VertexDragTest, AVertexDragMovesTheVertexOnlyAfterTheNumbersThatAllowIt) {
+  const VertexDragCase& c = GetParam();
+  const int32_t y = activePane->ClientToDocY(100);
+  const int32_t step = activePane->ClientToDocX(30) - activePane->ClientToDocX(0);
+  const FDMPOINT start{activePane->ClientToDocX(60), y};
+  const FDMPOINT end{activePane->ClientToDocX(180), y};
+  const int figure = Append(figtest::Line(start.x, start.y, end.x, end.y));
+  PutMacroMode(c.macroMode);
+  EC(c.number);
+  ASSERT_EQ(doc->GetInputModeType(), 3);
+  UpdateWindow(view->m_hWnd);
+  InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
+  UpdateWindow(activePane->m_hWnd);
+  SelectCurrent({figure});
+  selection->UpdateSelectionDisplay();
+  auto* mode = dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode());
+  ASSERT_NE(mode, nullptr);
+  RestCursorAt(end);
+  mode->OnLButtonDown(kPressLeft, page, end.x, end.y);
+  Hold();
+  EXPECT_EQ(dynamic_cast<CVertexTracker*>(FigureHandler(mode)->GetTracker()) != nullptr, c.moves);
+  const FDMPOINT to{end.x + step, end.y + step};
+  mode->OnMouseMove(kPressLeft, page, to.x, to.y);
+  mode->OnLButtonUp(0, page, to.x, to.y);
+  const Bytes line = PageRecords(page)[static_cast<size_t>(figure)];
+  EXPECT_EQ(XYOf(figures::ReadRecordPoint(line.data() + 24)), XYOf(c.moves ? to : end));
+  EXPECT_EQ(XYOf(figures::ReadRecordPoint(line.data() + 16)), XYOf(start));
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, VertexDragTest,
+                         ::testing::Values(VertexDragCase{6011, 1, true},
+                                           VertexDragCase{6011, 2, true},
+                                           VertexDragCase{6012, 0, false},
+                                           VertexDragCase{6013, 0, false}));
+
 TEST_F(ArcEndDragTest, AnArcEndDraggedOntoTheOtherEndClosesTheEllipseAndUndoGivesTheArcBack) {
-  constexpr uint16_t kArcEnds = 4;
   constexpr uint16_t kQuarter = 5760;
   constexpr int kRing = 6;
   // An arc the pane shows, centred at client (120, 100).
@@ -252,8 +321,8 @@ TEST_F(ArcEndDragTest, AnArcEndDraggedOntoTheOtherEndClosesTheEllipseAndUndoGive
   shared::PutU16LE(arc.data() + figures::kArcEndAt, kQuarter);
   const int figure = Append(arc);
   const Bytes original = PageRecords(page)[static_cast<size_t>(figure)];
-  SetSelectionModeState(kArcEnds);
-  ASSERT_EQ(doc->SetInputMode(3), 1);
+  EC(6013);
+  ASSERT_EQ(doc->GetInputModeType(), 3);
   // The selection's handles go only into a pane that has been painted.
   UpdateWindow(view->m_hWnd);
   InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
@@ -286,7 +355,6 @@ TEST_F(ArcEndDragTest, AnArcEndDraggedOntoTheOtherEndClosesTheEllipseAndUndoGive
 }
 
 TEST_F(ArcEndDragTest, AnArcEndDragChangesOnlyTheArcItBelongsTo) {
-  constexpr uint16_t kArcEnds = 4;
   constexpr uint16_t kQuarter = 5760;
   constexpr int kRing = 6;
   // Two selected arcs; the end of the first is dragged.
@@ -299,8 +367,8 @@ TEST_F(ArcEndDragTest, AnArcEndDragChangesOnlyTheArcItBelongsTo) {
   shared::PutU16LE(other.data() + figures::kArcEndAt, kQuarter);
   const int second = Append(other);
   const Bytes secondBefore = PageRecords(page)[static_cast<size_t>(second)];
-  SetSelectionModeState(kArcEnds);
-  ASSERT_EQ(doc->SetInputMode(3), 1);
+  EC(6013);
+  ASSERT_EQ(doc->GetInputModeType(), 3);
   UpdateWindow(view->m_hWnd);
   InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
   UpdateWindow(activePane->m_hWnd);
@@ -328,7 +396,6 @@ TEST_F(ArcEndDragTest, AnArcEndDragChangesOnlyTheArcItBelongsTo) {
 }
 
 TEST_F(ArcEndDragTest, APressOnAControlRingStartsTheBezierControlDrag) {
-  constexpr uint16_t kBezierControls = 2;
   constexpr int kControlRing = 5;
   constexpr uint32_t kPointPick = 137;
   // A curve of three anchors across the pane; anchor 1 leaves with
@@ -348,8 +415,8 @@ TEST_F(ArcEndDragTest, APressOnAControlRingStartsTheBezierControlDrag) {
   figures::PutRecordPoint(control(curve, 1), FDMPOINT{0, -down});
   figures::PutRecordPoint(control(curve, 2), FDMPOINT{0, down});
   const int figure = Append(curve);
-  SetSelectionModeState(kBezierControls);
-  ASSERT_EQ(doc->SetInputMode(3), 1);
+  EC(6012);
+  ASSERT_EQ(doc->GetInputModeType(), 3);
   UpdateWindow(view->m_hWnd);
   InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
   UpdateWindow(activePane->m_hWnd);

@@ -72,6 +72,29 @@ TEST_F(SelectionManagerTest, CommitRecordsTheCentreAndNotifies) {
   EXPECT_EQ(sink->CountOf(CDravDoc::kEventSelect), 1u);
 }
 
+// The palette goes beside the selection: the current Region's right and
+// bottom, each plus 60 and the popup distance (3 mm of screen by default)
+// at the active pane's zoom.
+TEST_F(SelectionManagerTest, ThePalettePointLiesThePopupDistanceBeyondTheSelection) {
+  ASSERT_DOUBLE_EQ(TheDravApp().Settings().popupDistance, 3.0);
+  Append(figtest::Line(0, 0, 1000, 500));
+  SelectCurrent({0});
+  struct Case {
+    int zoom;  // tenths of a percent
+    FDMPOINT expected;
+  };
+  // 3 mm at 17 %: 3 x 40 x 1000 / 170 = 705 document units; at 100 %: 120.
+  for (const Case& c : {Case{170, {1765, 1265}}, Case{1000, {1180, 680}}}) {
+    SCOPED_TRACE(c.zoom);
+    activePane->SetZoom(c.zoom);
+    ASSERT_EQ(activePane->GetZoom(), c.zoom);
+    FDMPOINT point{};
+    selection->GetPalettePoint(&point);
+    EXPECT_EQ(point.x, c.expected.x);
+    EXPECT_EQ(point.y, c.expected.y);
+  }
+}
+
 // The shortcut menu by what the current selection holds.
 TEST_F(SelectionManagerTest, ShortcutMenusFollowTheSelection) {
   const int frameA = Append(seltest::TextFrame(0, 0, 200, 100));

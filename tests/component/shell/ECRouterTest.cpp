@@ -20,10 +20,15 @@
 #include "ECRouter.h"
 #include "EditPane.h"
 #include "EffectCommands.h"
+#include "FigureRecord.h"
 #include "Interior.h"
 #include "JoinEngine.h"
+#include "MLineSetup.h"
+#include "MeasureLineFigure.h"
 #include "MouseModeFactory.h"
+#include "OleItemFixture.h"
 #include "SelectionManager.h"
+#include "SelectionModeState.h"
 #include "TestSupport.h"
 #include "TraceSmoother.h"
 #include "ViewFixture.h"
@@ -506,6 +511,158 @@ TEST_F(ECRouterTest, DeleteRemovesTheSelectedFiguresAndNeedsASelection) {
   Select({0, 2});
   ASSERT_EQ(EC(2011), 0);
   EXPECT_EQ(LineOrder(), (std::vector<int>{1}));
+}
+
+// A rotation (6003) of a stored measure line writes its settings block
+// anew; the other attached blocks of the record stay in the store in the
+// order they were stored in (3 and 2 before the settings block, 6 after
+// it), byte for byte.
+TEST_F(ECRouterTest, RotatingAMeasureLineKeepsItsOtherAttachedBlocksInTheirOrder) {
+  constexpr int kChainStartAt = 14;
+  constexpr int kChainSizeAt = 16;
+  constexpr uint16_t kSettingsBlock = 5;
+  CMLineSetup setup;
+  setup.m_measureLineType = figures::kMeasureHorizontal;
+  CMeasureLineFigure figure;
+  figure.SetDocument(doc());
+  figure.ApplySetup(setup, true);
+  figure.SetPoint(0, {0, 0});
+  figure.SetPoint(1, {4000, 0});
+  figure.ComputeValue({4000, 0});
+  figure.SetInputPoint(1, 0, 2000, -2000);
+  figure.SetInputPoint(2, 0, 2000, -2000);
+  ASSERT_EQ(figure.Build(), 1);
+  figure.StoreSettings();
+  // The record with blocks 3 and 2 before its settings block and 6 after.
+  const uint8_t* built = figure.GetRecord();
+  const uint16_t start = shared::ReadU16LE(built + kChainStartAt);
+  const uint16_t size = shared::ReadU16LE(built + kChainSizeAt);
+  const std::vector<uint8_t> third = {3, 0, 8, 0, 'c', 'c', 'c', 'c'};
+  const std::vector<uint8_t> second = {2, 0, 8, 0, 'b', 'b', 'b', 'b'};
+  const std::vector<uint8_t> sixth = {6, 0, 8, 0, 'f', 'f', 'f', 'f'};
+  std::vector<uint8_t> record(built, built + start);
+  for (const auto* block : {&third, &second})
+    record.insert(record.end(), block->begin(), block->end());
+  record.insert(record.end(), built + start, built + start + size);
+  record.insert(record.end(), sixth.begin(), sixth.end());
+  shared::PutU16LE(record.data() + kChainSizeAt, static_cast<uint16_t>(size + 24));
+  shared::PutU16LE(record.data() + figures::kLengthAt, static_cast<uint16_t>(record.size()));
+  ASSERT_EQ(doc()->AppendFigure(page, record.data()), 1);
+  Select({0});
+
+  ASSERT_EQ(EC(6003), 0);
+
+  std::vector<uint8_t> stored(CDravDoc::kFigureRecordBytes, 0);
+  ASSERT_TRUE(
+      doc()->ReadFigure(page, 0, stored.data(), static_cast<int>(stored.size()), FDM_PART_WHOLE));
+  const uint16_t storedStart = shared::ReadU16LE(stored.data() + kChainStartAt);
+  const uint16_t storedEnd = storedStart + shared::ReadU16LE(stored.data() + kChainSizeAt);
+  std::vector<std::vector<uint8_t>> chain;
+  for (uint16_t at = storedStart; at + 4 <= storedEnd;) {
+    const uint16_t length = shared::ReadU16LE(stored.data() + at + 2);
+    ASSERT_GE(length, 4);
+    chain.emplace_back(stored.begin() + at, stored.begin() + at + length);
+    at = static_cast<uint16_t>(at + length);
+  }
+  ASSERT_EQ(chain.size(), 4u);
+  EXPECT_EQ(chain[0], third);
+  EXPECT_EQ(chain[1], second);
+  EXPECT_EQ(shared::ReadU16LE(chain[2].data()), kSettingsBlock);
+  EXPECT_EQ(chain[3], sixth);
+}
+
+// An embedded object shown in place in a window of the view: IOleObject
+// noting its closes, and IOleInPlaceObject answering that window.
+class InPlacePart : public com::SimpleUnknown<IOleInPlaceObject, IID_IOleInPlaceObject> {
+ public:
+  explicit InPlacePart(HWND window) : window_(window) {}
+  HRESULT GetWindow(HWND* window) override {
+    *window = window_;
+    return S_OK;
+  }
+  HRESULT ContextSensitiveHelp(BOOL) override { return S_OK; }
+  HRESULT InPlaceDeactivate() override { return S_OK; }
+  HRESULT UIDeactivate() override { return S_OK; }
+  HRESULT SetObjectRects(LPCRECT, LPCRECT) override { return S_OK; }
+
+ private:
+  HWND window_;
+};
+class InPlaceObject : public ole_item_test::StandInObject {
+ public:
+  InPlaceObject(std::function<void()> onClose, HWND window)
+      : StandInObject(std::move(onClose)), inPlace_(new InPlacePart(window)) {}
+  ~InPlaceObject() override { inPlace_->Release(); }
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IOleInPlaceObject || iid == IID_IOleWindow) {
+      inPlace_->AddRef();
+      *object = static_cast<IOleInPlaceObject*>(inPlace_);
+      return S_OK;
+    }
+    return StandInObject::QueryInterface(iid, object);
+  }
+
+ private:
+  InPlacePart* inPlace_;
+};
+
+// Clearing every page (2013) first closes the embedded objects shown in the
+// active view, as the view closes them (the item is not being updated at
+// the close), and only then marks the items removed; the commit then takes
+// the items away with the pages.
+TEST_F(ECRouterTest, ClearingAllPagesClosesTheItemsOfTheActiveView) {
+  CDravItemContainer* items = doc()->GetItemContainer();
+  COleUtlItem* item = items->NewEmbedItem();
+  OleItemSetUpdateFlags(item, ItemPresent);
+  // The object shows in the active pane, a window of the view.
+  HWND shown = activePane->m_hWnd;
+  std::vector<bool> updating;
+  auto* object =
+      new InPlaceObject([&] { updating.push_back(OleItemHasFlags(item, ItemUpdating)); }, shown);
+  static_cast<COleUtlClientItem*>(item)->SetObject(object);
+  object->Release();
+  AddLines(1);
+  paste_frame::Record frame = ole_item_test::FrameRecord(item->GetItemNumber());
+  ASSERT_EQ(doc()->AppendFigure(page, frame.data()), 1);
+  SetOleItemFrameLocation(item, page, 1);
+
+  ASSERT_EQ(EC(2013), 0);
+
+  ASSERT_FALSE(updating.empty());
+  EXPECT_FALSE(updating.front()) << "closed by the view's walk before the removal";
+  EXPECT_FALSE(items->Contains(item));
+  EXPECT_EQ(doc()->GetFigureCount(page), 0);
+}
+
+// The select-and-edit numbers set the edit operations that the figure
+// press handler allows (1 vertices, 2 Bezier control points, 4 arc ends, 8
+// moving figures, 16 the notice after each selection change) and start
+// their mode; 6011 outside macro modes 1 and 2 changes neither (it only
+// notifies the host of the failure, and outside the host's notify mode
+// there is no one to tell).
+TEST_F(ECRouterTest, SelectAndEditNumbersSetTheEditOperationsThePressHandlerReads) {
+  struct Case {
+    int16_t number;
+    int32_t macroMode;
+    uint16_t operations;
+    int mode;
+  };
+  const Case cases[] = {
+      {2091, 1, 16, 1}, {6011, 1, 1, 3}, {6011, 2, 15, 3},
+      {6012, 0, 2, 3},  {6013, 0, 4, 3}, {6011, 0, 0, 2},
+  };
+  const uint16_t kept = GetSelectionModeState();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.number << " in macro mode " << c.macroMode);
+    ASSERT_EQ(doc()->SetInputMode(2), 1);
+    SetSelectionModeState(0);
+    PutOn(u"EditSetup", u"MacroMode", L(c.macroMode));
+    ASSERT_EQ(EC(c.number), 0);
+    EXPECT_EQ(GetSelectionModeState(), c.operations);
+    EXPECT_EQ(doc()->GetInputModeType(), c.mode);
+  }
+  PutOn(u"EditSetup", u"MacroMode", L(0));
+  SetSelectionModeState(kept);
 }
 
 TEST_F(ECRouterTest, ImageFromFiguresWithoutASelectionRaises0x2020E94) {

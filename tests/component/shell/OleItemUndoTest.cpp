@@ -3,10 +3,14 @@
 // and the paste-frame draw callback's answers for items.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "OleItemFixture.h"
 #include "OleItemUndo.h"
 #include "PasteFrameDrawing.h"
 #include "UndoManager.h"
+#include "outside/PictureControl.h"
 
 namespace {
 
@@ -20,6 +24,114 @@ void CommitEmptyOperation(CDravDoc& doc) {
 void RollBackEmptyOperation(CDravDoc& doc) {
   doc.GetUndoManager()->BeginOperation();
   doc.GetUndoManager()->AbortGroup();
+}
+
+// A control's object: IOleObject, counting the updates the library asks
+// for, and, when it has one, the picture control's private interface,
+// noting what place 25 is given.
+struct ControlLog {
+  int updates = 0;
+  std::vector<LONG> prepared;
+};
+class PicturePart : public com::SimpleUnknown<IBwPictureControl, IID_IBwPictureControl> {
+ public:
+  explicit PicturePart(ControlLog* log) : log_(log) {}
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT GetImageWidth(LONG* width) override {
+    *width = 100;
+    return S_OK;
+  }
+  HRESULT GetImageHeight(LONG* height) override {
+    *height = 100;
+    return S_OK;
+  }
+  HRESULT PrepareCopy(LONG flag) override {
+    log_->prepared.push_back(flag);
+    return S_OK;
+  }
+
+ private:
+  ControlLog* log_;
+};
+class ControlObject : public StandInObject {
+ public:
+  ControlObject(ControlLog* log, bool picture)
+      : StandInObject([] {}), log_(log), picture_(picture ? new PicturePart(log) : nullptr) {}
+  ~ControlObject() override {
+    if (picture_) picture_->Release();
+  }
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IBwPictureControl && picture_) {
+      picture_->AddRef();
+      *object = static_cast<IBwPictureControl*>(picture_);
+      return S_OK;
+    }
+    return StandInObject::QueryInterface(iid, object);
+  }
+  HRESULT Update() override {
+    ++log_->updates;
+    return S_OK;
+  }
+
+ private:
+  ControlLog* log_;
+  PicturePart* picture_;
+};
+
+// Duplicating a control item: a picture control is readied for the copy
+// through its private interface (place 25 with 1) and is not copied at all
+// without it; the copies of pictures and charts have their presentation
+// refreshed from their objects, other controls' copies do not.
+TEST(OleItemUndo, DuplicatingAControlReadiesPicturesAndRefreshesPicturesAndCharts) {
+  struct Case {
+    const char16_t* progId;
+    bool pictureInterface;
+    bool copied;
+    std::vector<LONG> prepared;
+    int updates;
+  };
+  const Case cases[] = {
+      {u"BW.PictureCtrl.1", true, true, {1}, 1},
+      {u"BW.PictureCtrl.1", false, false, {}, 0},
+      {u"BW.Chart.1", true, true, {}, 1},
+      {u"BW.MovieCtrl.1", true, true, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.progId, c.progId + std::char_traits<char16_t>::length(c.progId)) +
+                 (c.pictureInterface ? " with" : " without") + " the picture interface");
+    DocPtr doc = NewDocument();
+    CDravItemContainer& items = *doc->GetItemContainer();
+    COleUtlItem* item = items.NewControlItem();
+    SetOleItemProgIDText(item, c.progId);
+    SetOleItemExtent(item, 2000, 1000);
+    SetOleItemFrameLocation(item, doc->GetFirstPageIndex(), 3);
+    ControlLog log;
+    auto* object = new ControlObject(&log, c.pictureInterface);
+    static_cast<COleUtlClientItem*>(item)->SetObject(object);
+    object->Release();
+    const size_t before = items.GetItemList().size();
+
+    COleUtlItem* copy = DuplicateOleItem(item, nullptr, 1);
+
+    EXPECT_EQ(copy != nullptr, c.copied);
+    EXPECT_EQ(items.GetItemList().size(), before + (c.copied ? 1 : 0));
+    EXPECT_EQ(log.prepared, c.prepared);
+    EXPECT_EQ(log.updates, c.updates);
+    if (!copy) continue;
+    EXPECT_EQ(GetOleItemFramePage(copy), doc->GetFirstPageIndex());
+    int32_t width = 0, height = 0;
+    ASSERT_EQ(GetOleItemExtent(copy, &width, &height), 1);
+    EXPECT_EQ(width, 2000);
+    EXPECT_EQ(height, 1000);
+  }
 }
 
 TEST(OleItemUndo, CommitMakesAddedItemsPresentAndReplacedOnesAbsent) {

@@ -133,6 +133,17 @@ TEST_F(EmbeddedControlsTest, ControlsOfThePanesPageShowAndASelectedPasteFrameHid
   EXPECT_EQ(GetSelectedClientItem(doc, view, pane), &video);
 }
 
+// Committing a selection updates the controls: selecting the video's paste
+// frame deactivates the shown video at once.
+TEST_F(EmbeddedControlsTest, CommittingASelectedPasteFrameDeactivatesAShownControl) {
+  TestItem& video = Add(1, '8', FirstPage());
+  UpdateEmbeddedControls(view, 1);
+  ASSERT_TRUE(video.IsShown());
+  SelectPasteFrame(1);
+  EXPECT_FALSE(video.IsShown());
+  EXPECT_EQ(video.deactivations, 1);
+}
+
 // The item edited in place follows its frame whenever the pane is resized,
 // scrolled or shows a point; other items are left to the controls' rule.
 TEST_F(EmbeddedControlsTest, TheItemActiveInPlaceFollowsThePane) {

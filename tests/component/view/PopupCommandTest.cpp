@@ -169,6 +169,53 @@ TEST_F(PopupCommandTest, OnlyAReleaseOnThePressedPartFires) {
   EXPECT_EQ(Fired(kEventXbwStdFunction), (std::vector<LONG>{1877, 2514}));
 }
 
+// The arrow of a drop-down button is its rightmost 12 pixels: a click there
+// fires the drop-down command, a click one pixel further left the button's
+// own.
+TEST_F(PopupCommandTest, TheArrowOfADropDownButtonIsItsRightmostTwelvePixels) {
+  ASSERT_TRUE(palette->SetContext(8));
+  const RECT colour = palette->GetItemRects()[4];  // 2514, arrow 1877
+  const int y = colour.top + 5;
+  struct Case {
+    int x;
+    LONG fired;
+  };
+  for (const Case& c : {Case{colour.right - 12, 1877}, Case{colour.right - 1, 1877},
+                        Case{colour.right - 13, 2514}, Case{colour.left, 2514}}) {
+    SCOPED_TRACE(c.x - colour.right);
+    sink->events.clear();
+    Click(c.x, y, c.x, y);
+    EXPECT_EQ(Fired(kEventXbwStdFunction), std::vector<LONG>{c.fired});
+  }
+}
+
+// The palette's colours take the display's palette-relative form when the
+// display shows them exactly (a true-colour display always does), and are
+// painted as those colours: the light grey ground, the white inner and the
+// dark grey outer frame edges.
+TEST_F(PopupCommandTest, ThePaletteIsPaintedInThePaletteRelativeFormOfItsColours) {
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(CPopupCommand::DisplayColour(screen, RGB(0xDD, 0xDD, 0xDD)),
+            PALETTERGB(0xDD, 0xDD, 0xDD));
+  EXPECT_EQ(CPopupCommand::DisplayColour(screen, RGB(0x55, 0x55, 0x55)), 0x02555555u);
+  ReleaseDC(nullptr, screen);
+  // Without a display to ask, the plain value.
+  EXPECT_EQ(CPopupCommand::DisplayColour(nullptr, RGB(0xDD, 0xDD, 0xDD)), 0xDDDDDDu);
+
+  ASSERT_TRUE(palette->SetContext(22));
+  palette->Request(nullptr);
+  ASSERT_TRUE(IsWindowVisible(palette->GetHwnd()));
+  RECT client{};
+  GetClientRect(palette->GetHwnd(), &client);
+  HDC dc = GetDC(palette->GetHwnd());
+  EXPECT_EQ(GetPixel(dc, 3, 3), RGB(0xDD, 0xDD, 0xDD));
+  EXPECT_EQ(GetPixel(dc, 0, 3), RGB(0xDD, 0xDD, 0xDD));
+  EXPECT_EQ(GetPixel(dc, 1, 3), RGB(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(GetPixel(dc, client.right - 1, 3), RGB(0x55, 0x55, 0x55));
+  EXPECT_EQ(GetPixel(dc, 3, client.bottom - 1), RGB(0x55, 0x55, 0x55));
+  ReleaseDC(palette->GetHwnd(), dc);
+}
+
 TEST_F(PopupCommandTest, TheIconOpensAfterAHundredMillisecondsAndCollapsesWhenLeft) {
   ASSERT_TRUE(palette->SetContext(1));
   palette->Request(nullptr);

@@ -42,6 +42,29 @@ TEST(GdiPixelRules, RectangleFillsInsideTheOutlineAndWithoutPenOnePixelLess) {
   DeleteObject(red);
 }
 
+// On the true-colour display every colour is its own nearest colour, and a
+// palette-relative colour (PALETTERGB) paints as that colour with brushes
+// and pens alike.
+TEST(GdiPixelRules, PaletteRelativeColoursPaintAsTheirColour) {
+  Canvas c(20, 20);
+  constexpr COLORREF kGrey = RGB(0xDD, 0xDD, 0xDD);
+  EXPECT_EQ(PALETTERGB(0xDD, 0xDD, 0xDD), 0x02DDDDDDu);
+  EXPECT_EQ(GetNearestColor(c.dc(), kGrey), kGrey);
+  HBRUSH brush = CreateSolidBrush(PALETTERGB(0xDD, 0xDD, 0xDD));
+  const RECT area{0, 0, 10, 10};
+  FillRect(c.dc(), &area, brush);
+  DeleteObject(brush);
+  HPEN pen = CreatePen(PS_SOLID, 1, PALETTERGB(0x55, 0x55, 0x55));
+  HGDIOBJ old = SelectObject(c.dc(), pen);
+  MoveToEx(c.dc(), 0, 15, nullptr);
+  LineTo(c.dc(), 10, 15);
+  SelectObject(c.dc(), old);
+  DeleteObject(pen);
+  EXPECT_EQ(c.At(5, 5), kGrey);
+  EXPECT_EQ(c.At(5, 15), RGB(0x55, 0x55, 0x55));
+  EXPECT_EQ(c.At(15, 5), kWhite);
+}
+
 TEST(GdiPixelRules, InsideFramePenStaysInsideTheRectangle) {
   for (int style : {PS_SOLID, PS_INSIDEFRAME}) {
     Canvas c(40, 40);
