@@ -66,6 +66,10 @@ void SyncFolder(const std::string& path) {
 }  // namespace
 
 FileReplacement::FileReplacement(const std::string& path) : target_(ReplacedFile(path)) {
+  if (target_.empty()) {
+    Fail(ENOENT);
+    return;
+  }
   fd_ = CreateSiblingFile(target_, &temporary_);
   if (fd_ < 0) Fail(errno);
 }

@@ -155,11 +155,14 @@ TEST_F(FileReplacementTest, TheCommittedDescriptorReadsTheNewFile) {
   EXPECT_EQ(new_, read);
 }
 
-TEST_F(FileReplacementTest, AFolderThatDoesNotExistIsAnError) {
-  win::FileReplacement file(folder_ + "/none/settings.dat");
-  EXPECT_EQ(ENOENT, file.Error());
-  EXPECT_FALSE(file.Write(new_));
-  EXPECT_FALSE(file.Commit());
+TEST_F(FileReplacementTest, AFolderThatDoesNotExistOrNoPathIsAnError) {
+  for (const std::string& path : {folder_ + "/none/settings.dat", std::string()}) {
+    SCOPED_TRACE(path);
+    win::FileReplacement file(path);
+    EXPECT_EQ(ENOENT, file.Error());
+    EXPECT_FALSE(file.Write(new_));
+    EXPECT_FALSE(file.Commit());
+  }
 }
 
 // A copy over an existing file that runs out of room keeps the old target
