@@ -145,7 +145,8 @@ HRESULT SaveOleItems(CDravItemContainer* container, IStorage* storage) {
     hr = OleUtlWriteU32(list.get(), item->GetClassTypeWord());
     if (SUCCEEDED(hr)) hr = OleUtlWriteU32(list.get(), static_cast<uint32_t>(item->GetOleType()));
     if (SUCCEEDED(hr)) hr = SaveOleItemFrameInfo(item, list.get());
-    if (SUCCEEDED(hr) && KeepsObjectInSubStorage(item)) hr = SaveOleItemToStorage(item, storage, 0);
+    if (FAILED(hr) || !KeepsObjectInSubStorage(item)) continue;
+    hr = SaveOleItemToStorage(item, storage, 0);
     // A control without its object (its class not registered, or read with
     // a load mode that makes none) has nothing to save: its list entry
     // stays, its error is reported and the items after it are saved.
