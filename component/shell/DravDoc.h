@@ -253,7 +253,10 @@ class CDravDoc : public COleUtlDoc,
   // figure of the page for a moment, is edited through the replace action
   // and goes back into the figure, as one undo group of category 49.
   // Raises 0x2020B21 without a current selection; nothing happens when the
-  // figure holds no text frame or the loose frame cannot be appended.
+  // figure holds no text frame or the loose frame cannot be appended. An
+  // edited frame the figure can no longer hold raises 0x2020B3D with the
+  // group rolled back: the figure keeps its text and its selection, and no
+  // undo step is left.
   void EditSpecialFigureText(CTextSpecialFigure* figure) override;
   // The default commands' border, the shared interior and dot appearance,
   // and their change objects, bound to this document.

@@ -2,9 +2,11 @@
 // put on the page as a figure of its own, edited there by the application
 // (the replace action fires the replace-text event, whose handler edits
 // the frame before it returns) and taken back into the figure, all as one
-// undo group.
+// undo group. An edited frame the figure can no longer hold is refused
+// with the composite's "too large" error, nothing changed.
 #include <vector>
 
+#include "CompositeRecord.h"
 #include "DravDoc.h"
 #include "EditPane.h"
 #include "FigureObject.h"
@@ -62,7 +64,17 @@ void CDravDoc::EditSpecialFigureText(CTextSpecialFigure* figure) {
   if (ReadFigure(page, d, edited.data(), kWholeRecordBytes, FDM_PART_WHOLE) <= 0) {
     RaiseLastStoreError();
   }
-  figure->ReplaceTextFrame(edited.data());
+  if (!figure->ReplaceTextFrame(edited.data())) {
+    // The edited frame no longer fits the figure: the edit is refused
+    // whole (the group rolled back, the figure selected as before) rather
+    // than dropped behind an undo step that changes nothing.
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    selection->AddToWorkingSelection(static_cast<int16_t>(page), c);
+    selection->SetSavedCentre(centre);
+    group.Abort();
+    selection->MakeSlotCurrent(CSelectionManager::kWorkingSlot, 0, 1);
+    ThrowDocumentError(figures::kCompositeTooLargeError);
+  }
   if (!InsertFigure(page, c, figure->GetRecord())) RaiseLastStoreError();
   DeleteFigure(page, c + 1);
   DeleteFigure(page, d);

@@ -287,7 +287,7 @@ void CDravItemContainer::PromoteLoadedItems() {
   }
 }
 
-HRESULT CDravItemContainer::ReadItem(IStorage* storage, IStream* list, COleUtlItem** item) {
+HRESULT CDravItemContainer::ReadItemEntry(IStream* list, COleUtlItem** item) {
   *item = nullptr;
   uint32_t typeWord = 0;
   uint32_t oleType = 0;
@@ -310,16 +310,20 @@ HRESULT CDravItemContainer::ReadItem(IStorage* storage, IStream* list, COleUtlIt
   }
   if (!made) return E_OUTOFMEMORY;
   hr = LoadOleItemFrameInfo(made, list);
-  if (SUCCEEDED(hr)) {
-    NoteItemNumber(made->GetItemNumber());
-    if (KeepsObjectInSubStorage(made)) hr = LoadOleItemFromStorage(made, storage);
-  }
   if (FAILED(hr)) {
     OleUtlDeleteItem(made, 1);
     return hr;
   }
+  NoteItemNumber(made->GetItemNumber());
   *item = made;
   return S_OK;
+}
+
+HRESULT CDravItemContainer::ReadItemObject(IStorage* storage, COleUtlItem* item) {
+  if (!KeepsObjectInSubStorage(item)) return S_OK;
+  const HRESULT hr = LoadOleItemFromStorage(item, storage);
+  if (FAILED(hr)) OleUtlDeleteItem(item, 1);
+  return hr;
 }
 
 HRESULT CDravItemContainer::LoadItems(IStorage* storage) {
@@ -332,7 +336,13 @@ HRESULT CDravItemContainer::LoadItems(IStorage* storage) {
   hr = OleUtlReadU32(list, &count);
   for (uint32_t i = 0; SUCCEEDED(hr) && i < count; ++i) {
     COleUtlItem* item = nullptr;
-    hr = ReadItem(storage, list, &item);
+    hr = ReadItemEntry(list, &item);
+    // The list reads on past an item whose object cannot be read.
+    if (SUCCEEDED(hr)) {
+      if (const HRESULT object = ReadItemObject(storage, item); FAILED(object)) {
+        ReportOleItemError(this, object);
+      }
+    }
   }
   list->Release();
   for (COleUtlItem* item : GetItemList()) OleItemSetUpdateFlags(item, ItemPresent);
@@ -342,7 +352,7 @@ HRESULT CDravItemContainer::LoadItems(IStorage* storage) {
 COleUtlItem* CDravItemContainer::AddItemFromArchive(IStorage* storage, IStream* list) {
   if (!storage || !list) return nullptr;
   COleUtlItem* item = nullptr;
-  if (FAILED(ReadItem(storage, list, &item))) return nullptr;
+  if (FAILED(ReadItemEntry(list, &item)) || FAILED(ReadItemObject(storage, item))) return nullptr;
   ApplyServerExtentToItem(item);
   OleItemSetUpdateFlags(item, ItemPresent);
   return item;

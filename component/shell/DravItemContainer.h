@@ -147,8 +147,10 @@ class CDravItemContainer : public COleUtlItemContainer {
 
   // Reads the items a document's storage lists (OleItemStorage.h), each
   // with its frame information and, for embedded and control items, its
-  // object; then every item requests ItemPresent. On a failure the item
-  // being read is deleted and the reading stops with the failing code.
+  // object; then every item requests ItemPresent. An item whose object
+  // cannot be read is deleted, its error reported (ReportOleItemError), and
+  // the items after it are read. A list that cannot be read ends the
+  // reading with the failing code (the item being read deleted).
   HRESULT LoadItems(IStorage* storage);
   // Reads the next item of the list stream, whose objects are in storage;
   // its extent becomes the server's and it requests ItemPresent. Null when
@@ -186,9 +188,12 @@ class CDravItemContainer : public COleUtlItemContainer {
   static const FORMATETC* PreferredFormatOf(IDataObject* data, FORMATETC* record);
   // A static picture of the data in the format and aspect.
   HRESULT CreateStaticItem(IDataObject* data, CLIPFORMAT format, DWORD aspect);
-  // One entry of the list stream: the item, or the failing code with no
-  // item left.
-  HRESULT ReadItem(IStorage* storage, IStream* list, COleUtlItem** item);
+  // One entry of the list stream, its frame information read: the item, or
+  // the failing code with no item left.
+  HRESULT ReadItemEntry(IStream* list, COleUtlItem** item);
+  // The object of an item read from the list, from its sub-storage of
+  // storage (items that keep one); the failing code deletes the item.
+  HRESULT ReadItemObject(IStorage* storage, COleUtlItem* item);
 
   int32_t savingWord_ = 0;
   std::vector<IDravItem*> viewItems_;

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "DravDoc.h"
 #include "DravItemContainer.h"
 #include "DravOleItems.h"
 #include "OleItemTransfer.h"
+#include "StorageErrors.h"
 #include "com/OleContainer.h"
 #include "zidu/Exceptions.h"
 
@@ -36,6 +38,11 @@ class HeldInterface {
   Interface* p_ = nullptr;
 };
 
+bool IsControlWithoutObject(COleUtlItem* item) {
+  auto* control = dynamic_cast<CDravOcxItem*>(item);
+  return control && !control->GetObject();
+}
+
 // Runs a storage step that throws the framework's exceptions, answering
 // the failure as a code. A code that does not read as a failure (the
 // framework's own numbers) becomes E_UNEXPECTED, so that a failed save or
@@ -53,6 +60,12 @@ HRESULT CatchingOleException(Step step) {
 }
 
 }  // namespace
+
+void ReportOleItemError(CDravItemContainer* container, HRESULT failure) {
+  if (auto* document = container ? dynamic_cast<CDravDoc*>(container->GetDocument()) : nullptr) {
+    document->FireXbwError(failure, MapStorageError(failure));
+  }
+}
 
 bool KeepsObjectInSubStorage(const COleUtlItem* item) { return OleUtlIsClientItem(item); }
 
@@ -132,7 +145,15 @@ HRESULT SaveOleItems(CDravItemContainer* container, IStorage* storage) {
     hr = OleUtlWriteU32(list.get(), item->GetClassTypeWord());
     if (SUCCEEDED(hr)) hr = OleUtlWriteU32(list.get(), static_cast<uint32_t>(item->GetOleType()));
     if (SUCCEEDED(hr)) hr = SaveOleItemFrameInfo(item, list.get());
-    if (SUCCEEDED(hr) && KeepsObjectInSubStorage(item)) hr = SaveOleItemToStorage(item, storage, 0);
+    if (FAILED(hr) || !KeepsObjectInSubStorage(item)) continue;
+    hr = SaveOleItemToStorage(item, storage, 0);
+    // A control without its object (its class not registered, or read with
+    // a load mode that makes none) has nothing to save: its list entry
+    // stays, its error is reported and the items after it are saved.
+    if (FAILED(hr) && IsControlWithoutObject(item)) {
+      ReportOleItemError(container, hr);
+      hr = S_OK;
+    }
   }
   container->SetSaveMarks(0);
   container->SetSavingWord(0);

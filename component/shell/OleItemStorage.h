@@ -40,5 +40,14 @@ HRESULT LoadOleItemFromStorage(COleUtlItem* item, IStorage* source);
 
 // Writes the list of the items the container keeps while saving (the
 // saving word is 1 meanwhile, and every save mark is cleared afterwards)
-// and their objects.
+// and their objects. A control item without an object (its class not
+// registered, or read with a load mode that makes none) keeps its list
+// entry but saves nothing: its error is reported (ReportOleItemError) and
+// the items after it are saved. Any other failure ends the save with its
+// code.
 HRESULT SaveOleItems(CDravItemContainer* container, IStorage* storage);
+
+// Reports an item's failure that does not end the document's save or load
+// through the document's XbwError event: the failing code and the
+// component's error for it (MapStorageError). Nothing without a document.
+void ReportOleItemError(CDravItemContainer* container, HRESULT failure);

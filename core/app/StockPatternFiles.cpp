@@ -10,6 +10,7 @@
 
 #include "../controls/HatchPatternStore.h"
 #include "shared/ByteOrder.h"
+#include "win/FileReplacement.h"
 #include "win/Paths.h"
 
 namespace core {
@@ -77,12 +78,8 @@ bool ReadHatchEntries(std::span<const uint8_t> file, HatchPatternStore& out) {
 bool SaveHatchPatternFile(const char16_t* fileName) {
   if (!HasName(fileName)) return false;
   const std::vector<uint8_t> bytes = HatchFileBytes(GetAttributePatternStore().hatches);
-  std::ofstream file(StockFilePath(fileName), std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return !file.fail();
+  // Written whole or not at all: a failed save leaves the old file.
+  return win::ReplaceFileContents(StockFilePath(fileName), bytes) == 0;
 }
 
 bool LoadHatchPatternFile(const char16_t* fileName) {

@@ -22,8 +22,9 @@ inline constexpr uint32_t kHatchFileHeaderBytes = 12;
 inline constexpr uint32_t kHatchFileIndexStart = 16;
 inline constexpr uint32_t kHatchFileIndexRowBytes = 16;
 
-// Writes the store's entries; false for a null or empty name or a file
-// that cannot be written.
+// Writes the store's entries whole in place of the file
+// (win/FileReplacement.h); false for a null or empty name or a file that
+// cannot be written, the old file kept as it was.
 bool SaveHatchPatternFile(const char16_t* fileName);
 // Replaces the store's entries with the file's; false, the store as it
 // was, for a null or empty name, a file that cannot be read, a wrong magic

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "shared/ByteOrder.h"
+#include "win/FileReplacement.h"
 #include "win/Paths.h"
 
 namespace core {
@@ -77,12 +78,8 @@ bool LinePatternList::Save(const std::u16string& path) const {
     shared::PutU32LE(at + 2, pattern.word);
     at += kRecordBytes;
   }
-  std::ofstream file(LinePatternFilePath(path), std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return !file.fail();
+  // Written whole or not at all: a failed save leaves the old file.
+  return win::ReplaceFileContents(LinePatternFilePath(path), bytes) == 0;
 }
 
 int LinePatternList::Find(const LinePattern& pattern) const {

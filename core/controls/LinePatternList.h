@@ -48,7 +48,8 @@ class LinePatternList {
   // header leaves the list as it was (false); a short record ends the load
   // with false, keeping the records read before it.
   bool Load(const std::u16string& path);
-  // Writes the list; false when the file cannot be written.
+  // Writes the list whole in place of the file (win/FileReplacement.h);
+  // false, the old file kept as it was, when it cannot be written.
   bool Save(const std::u16string& path) const;
   // The 1-based position of the first equal pattern, 0 when none, -1 for
   // a length outside 1 to 32.

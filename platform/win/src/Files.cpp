@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "win/FileReplacement.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 
@@ -26,25 +27,10 @@ constexpr UINT kTempNumbers = 0x10000;
 constexpr uint64_t kUnixEpochAsFileTime = 116444736000000000ull;
 constexpr uint64_t kFileTimeStepsPerSecond = 10000000ull;
 constexpr uint64_t kNanosecondsPerStep = 100;
-
-DWORD ErrorOfErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-      return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-      return ERROR_ACCESS_DENIED;
-    case EEXIST:
-      return static_cast<DWORD>(ERROR_FILE_EXISTS);
-    default:
-      return static_cast<DWORD>(ERROR_INVALID_PARAMETER);
-  }
-}
+constexpr size_t kCopyChunkBytes = 1 << 16;
 
 BOOL Fail(int error) {
-  SetLastError(ErrorOfErrno(error));
+  SetLastError(win::Win32ErrorOfErrno(error));
   return FALSE;
 }
 
@@ -160,18 +146,22 @@ BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
     SetLastError(static_cast<DWORD>(ERROR_FILE_EXISTS));
     return FALSE;
   }
-  const std::string partial = *target + ".partial";
-  if (!std::filesystem::copy_file(*source, partial,
-                                  std::filesystem::copy_options::overwrite_existing, error)) {
-    std::filesystem::remove(partial, error);
-    return Fail(ENOENT);
+  const int in = ::open(source->c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return Fail(errno);
+  win::FileReplacement copy(*target);
+  uint8_t chunk[kCopyChunkBytes];
+  ssize_t n = 0;
+  while ((n = ::read(in, chunk, sizeof chunk)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int readError = errno;
+      ::close(in);
+      return Fail(readError);
+    }
+    if (!copy.Write(chunk, static_cast<size_t>(n))) break;
   }
-  if (::rename(partial.c_str(), target->c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(partial.c_str());
-    return Fail(renameError);
-  }
-  return TRUE;
+  ::close(in);
+  return copy.Commit() ? TRUE : Fail(copy.Error());
 }
 
 BOOL BwCanOpenFileForReading(LPCWSTR path) {

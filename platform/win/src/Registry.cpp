@@ -16,6 +16,7 @@
 
 #include "RegistryFile.h"
 #include "RegistryKey.h"
+#include "win/FileReplacement.h"
 #include "win/Text.h"
 
 namespace {
@@ -26,17 +27,6 @@ using Key = RegKey;
 using Value = RegValue;
 using win::detail::FoldName;
 using win::detail::MarkDeleted;
-
-// Writes all of data to a file; false (with errno set) when it cannot.
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 std::string Unreadable(int error) { return std::string("cannot be read: ") + std::strerror(error); }
 
@@ -100,10 +90,15 @@ class Store {
     if (exiting_) Flush();
   }
 
-  // Writes the file when anything changed since the last write.
-  void Flush() {
-    if (!loaded_ || !changed_) return;
-    if (!persist_ || Save()) changed_ = false;
+  // Writes the file when anything changed since the last write: 0, or the
+  // errno of a failed write (the changes are still to be written then).
+  int Flush() {
+    if (!loaded_ || !changed_) return 0;
+    if (persist_) {
+      if (const int error = Save(); error != 0) return error;
+    }
+    changed_ = false;
+    return 0;
   }
 
   void Reset() {
@@ -177,36 +172,19 @@ class Store {
     return base + "/dravik/registry.reg";
   }
 
-  // A complete new file, synced and renamed over the old one: a crash leaves
-  // either.
-  bool Save() {
-    std::filesystem::path target(path_);
+  // A complete new file in place of the old one (win/FileReplacement.h): a
+  // failed write or a crash leaves the old file whole. 0, or the errno of
+  // the failure.
+  int Save() {
     std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    std::string temp = path_ + ".tmp" + std::to_string(getpid());
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    bool written = fd >= 0 &&
-                   win::detail::WriteRegistryFile(
-                       roots_, [fd](std::string_view piece) { return WriteAll(fd, piece); }) &&
-                   fsync(fd) == 0;
-    int error = errno;
-    if (fd >= 0 && close(fd) != 0 && written) {
-      written = false;
-      error = errno;
-    }
-    if (!written) {
-      std::fprintf(stderr, "registry: cannot write %s: %s\n", temp.c_str(), std::strerror(error));
-      std::remove(temp.c_str());
-      return false;
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-      std::fprintf(stderr, "registry: cannot replace %s: %s\n", path_.c_str(),
-                   ec.message().c_str());
-      std::remove(temp.c_str());
-      return false;
-    }
-    return true;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+    win::FileReplacement file(path_);
+    const bool written = win::detail::WriteRegistryFile(
+        roots_, [&file](std::string_view piece) { return file.Write(piece.data(), piece.size()); });
+    if (written && file.Commit()) return 0;
+    const int error = file.Error() != 0 ? file.Error() : EIO;
+    std::fprintf(stderr, "registry: cannot write %s: %s\n", path_.c_str(), std::strerror(error));
+    return error;
   }
 
   void Load() {
@@ -430,8 +408,8 @@ LONG RegFlushKey(HKEY key) {
   std::lock_guard lock(s.mutex);
   s.EnsureLoaded();
   if (!s.Resolve(key)) return ERROR_INVALID_HANDLE;
-  s.Flush();
-  return ERROR_SUCCESS;
+  const int error = s.Flush();
+  return error == 0 ? ERROR_SUCCESS : static_cast<LONG>(win::Win32ErrorOfErrno(error));
 }
 
 LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD, LPDWORD type, LPBYTE data,

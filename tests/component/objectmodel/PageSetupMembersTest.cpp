@@ -2,10 +2,13 @@
 // application core reach them: the document's PageSetup member, the
 // collection made by its ProgID, and their members by name.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "AttributeObjectCalls.h"
+#include "FileSizeLimit.h"
 #include "PageSetupFile.h"
 #include "PageSetupMembers.h"
 #include "PageSetups.h"
@@ -431,6 +434,36 @@ TEST_F(PageSetupsTest, ACollectionSavesThreeSetupsAndLoadsThemBackEqual) {
   }
   ObjectRef second = Call(loaded.get(), u"Item", u"Second");
   EXPECT_EQ(shared::ReadI32LE(&BinaryData(second.get())[256]), 3325);
+}
+
+// A save over an earlier file that runs out of room (a size limit standing
+// for a full disk) raises its error and leaves the earlier file byte for
+// byte, so it still loads.
+TEST_F(PageSetupsTest, ASaveThatRunsOutOfRoomRaisesItsErrorAndKeepsTheOldFile) {
+  ObjectRef collection = NewCollection();
+  ASSERT_TRUE(collection);
+  Call(collection.get(), u"Add", u"Old one");
+  OwnedScriptValue answer;
+  ASSERT_EQ(CallError(collection.get(), u"Save", Path().c_str(), &answer), 0);
+  const auto fileBytes = [this] {
+    std::ifstream in(std::filesystem::path(Path()), std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::vector<char> before = fileBytes();
+  ASSERT_FALSE(before.empty());
+
+  for (const char16_t* name : {u"First", u"Second", u"Third", u"Old two"})
+    Call(collection.get(), u"Add", name);
+  {
+    testsupport::FileSizeLimit limit(4096);
+    OwnedScriptValue none;
+    EXPECT_EQ(CallError(collection.get(), u"Save", Path().c_str(), &none),
+              kPageSetupFileHeadNotWritten);
+  }
+  EXPECT_EQ(fileBytes(), before);
+  ObjectRef loaded = NewCollection();
+  ASSERT_EQ(CallError(loaded.get(), u"Load", Path().c_str(), &answer), 0);
+  EXPECT_EQ(Names(loaded.get()), std::vector<std::u16string>{u"Old one"});
 }
 
 TEST_F(PageSetupsTest, AddOfAnExistingNameAnswersItAndDeleteOfAnUnknownOneIsFalse) {

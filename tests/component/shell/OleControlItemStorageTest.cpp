@@ -9,13 +9,17 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DravOleItems.h"
 #include "OleItemFixture.h"
 #include "OleItemStorage.h"
 #include "OleItemTransfer.h"
+#include "StorageErrors.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
+#include "XbwErrorEvents.h"
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "com/ComApi.h"
 #include "com/Persist.h"
@@ -215,6 +219,64 @@ TEST_F(OleControlItemStorage, ControlsSavedToAFileLoadIntoANewContainerWithTheir
     ASSERT_NE(nullptr, control.p);
     EXPECT_EQ(1u, control->EventSinkCount());
     EXPECT_EQ(u"Dravik１１", control->HostApplication());
+  }
+}
+
+// A control whose class is no longer registered loads without its object.
+// Saving that document again skips the control, reporting why, and saves
+// the controls after it; loading the result skips the control whose data
+// is missing, reporting why, and loads the controls after it.
+TEST_F(OleControlItemStorage, AControlWithoutItsObjectIsSkippedAndReportedNotTheOnesAfterIt) {
+  const SIZE extents[] = {{1100, 1200}, {2100, 2200}, {3100, 3200}};
+  int32_t numbers[3] = {};
+  ControlStorageRef<IStorage> first;
+  first.p = NewMemoryStorage();
+  for (size_t i = 0; i < std::size(extents); ++i) {
+    CDravOcxItem* item = Insert(items(), u"BW.MovieCtrl.1");
+    ASSERT_NE(nullptr, item);
+    SetControlExtent(item, extents[i]);
+    numbers[i] = item->GetItemNumber();
+  }
+  SetOleItemProgIDText(items().FindItemByIndex(numbers[1]), u"BW.NotRegistered.1");
+  items().SetSaveMarks(1);
+  ASSERT_EQ(S_OK, SaveOleItems(&items(), first.p));
+
+  DocPtr reopened = NewDocument();
+  XbwErrorEvents reopenedEvents(reopened.get());
+  CDravItemContainer& reopenedItems = *reopened->GetItemContainer();
+  ASSERT_EQ(S_OK, reopenedItems.LoadItems(first.p));
+  ASSERT_EQ(3u, reopenedItems.GetItemCount());
+  auto* orphan = dynamic_cast<CDravOcxItem*>(reopenedItems.FindItemByIndex(numbers[1]));
+  ASSERT_NE(nullptr, orphan);
+  ASSERT_EQ(nullptr, orphan->GetObject());
+  EXPECT_TRUE(reopenedEvents.Errors().empty());
+
+  ControlStorageRef<IStorage> second;
+  second.p = NewMemoryStorage();
+  reopenedItems.SetSaveMarks(1);
+  EXPECT_EQ(S_OK, SaveOleItems(&reopenedItems, second.p));
+  EXPECT_EQ((std::vector<std::pair<LONG, LONG>>{{E_UNEXPECTED, MapStorageError(E_UNEXPECTED)}}),
+            reopenedEvents.Errors());
+  EXPECT_FALSE(HasSubStorage(second.p, SubStorageName(orphan)));
+  EXPECT_TRUE(HasSubStorage(second.p, SubStorageName(reopenedItems.FindItemByIndex(numbers[2]))));
+
+  DocPtr last = NewDocument();
+  XbwErrorEvents lastEvents(last.get());
+  CDravItemContainer& lastItems = *last->GetItemContainer();
+  EXPECT_EQ(S_OK, lastItems.LoadItems(second.p));
+  EXPECT_EQ((std::vector<std::pair<LONG, LONG>>{
+                {STG_E_FILENOTFOUND, MapStorageError(STG_E_FILENOTFOUND)}}),
+            lastEvents.Errors());
+  ASSERT_EQ(2u, lastItems.GetItemCount());
+  EXPECT_EQ(nullptr, lastItems.FindItemByIndex(numbers[1]));
+  for (size_t i : {0u, 2u}) {
+    SCOPED_TRACE(i);
+    auto* loaded = dynamic_cast<CDravOcxItem*>(lastItems.FindItemByIndex(numbers[i]));
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_NE(nullptr, loaded->GetObject());
+    const SIZE extent = ControlExtent(loaded);
+    EXPECT_EQ(extents[i].cx, extent.cx);
+    EXPECT_EQ(extents[i].cy, extent.cy);
   }
 }
 

@@ -11,7 +11,9 @@
 #include "OleItemFrames.h"
 #include "OleItemStorage.h"
 #include "OleItemTransfer.h"
+#include "StorageErrors.h"
 #include "TestSupport.h"
+#include "XbwErrorEvents.h"
 #include "com/ComApi.h"
 #include "com/OleContainer.h"
 #include "outside/EmbedServer.h"
@@ -209,10 +211,15 @@ TEST_F(OleItemStorage, AMissingObjectLeavesNoItem) {
   ASSERT_EQ(0u, sub.rfind(u"BWSG_", 0));
   ASSERT_EQ(S_OK, root->DestroyElement(sub.c_str()));
 
+  // The item goes, with its error reported; the load itself goes through.
   DocPtr doc = NewDocument();
+  XbwErrorEvents events(doc.get());
   CDravItemContainer& items = *doc->GetItemContainer();
-  EXPECT_EQ(STG_E_FILENOTFOUND, items.LoadItems(root.p));
+  EXPECT_EQ(S_OK, items.LoadItems(root.p));
   EXPECT_EQ(0u, items.GetItemCount());
+  EXPECT_EQ((std::vector<std::pair<LONG, LONG>>{
+                {STG_E_FILENOTFOUND, MapStorageError(STG_E_FILENOTFOUND)}}),
+            events.Errors());
 }
 
 }  // namespace

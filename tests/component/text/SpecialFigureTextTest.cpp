@@ -391,6 +391,48 @@ TEST_F(SpecialFigureTextTest, ActivatingACalloutEditsItsFrameInOneUndoGroup) {
   EXPECT_EQ(selection->GetFirstItem(CSelectionManager::kCurrentSlot)->GetNumber(), c);
 }
 
+// The loose frame grown by units characters of text: a frame past the
+// size a composite takes beside other children.
+std::vector<uint8_t> WithMoreText(const std::vector<uint8_t>& frame, int units) {
+  const uint32_t size = shared::ReadU32LE(frame.data() + figures::kTextFrameLengthAt);
+  std::vector<uint8_t> grown(frame.begin(), frame.begin() + figures::kTextFrameHeadBytes);
+  for (int i = 0; i < units; ++i) grown.insert(grown.end(), {'A', 0});
+  grown.insert(grown.end(), frame.begin() + figures::kTextFrameHeadBytes, frame.begin() + size);
+  shared::PutU32LE(grown.data() + figures::kTextFrameLengthAt, static_cast<uint32_t>(grown.size()));
+  shared::PutU16LE(grown.data() + figures::kTextFrameCharCountAt,
+                   static_cast<uint16_t>(
+                       shared::ReadU16LE(frame.data() + figures::kTextFrameCharCountAt) + units));
+  return grown;
+}
+
+// A frame edited past what the figure can hold is refused with the
+// component's "too large" error: the figure keeps its text, no loose frame
+// is left, no undo step is recorded and the figure stays selected.
+TEST_F(SpecialFigureTextTest, AnEditedFrameTheFigureCannotHoldIsRefusedWithAnError) {
+  std::unique_ptr<CSpecialFigure> callout = Callout(1);
+  const int c = StoreAndSelect(*callout);
+  const int page = FirstNormalPage();
+  const std::vector<uint8_t> before = ReadBack(page, c);
+  const int count = doc->GetFigureCount(page);
+  sink_->edit = [&] {
+    const int d = doc->GetFigureCount(page) - 1;
+    std::vector<uint8_t> frame = WithMoreText(ReadBack(page, d), 4000);
+    ASSERT_GT(frame.size(), figures::kLoneFrameThreshold);
+    ASSERT_TRUE(doc->ReplaceFigureIn(&doc->GetPageSet(), page, d, frame.data()));
+  };
+  EXPECT_EQ(RaisedCode([&] { callout->Activate(); }),
+            static_cast<uint32_t>(figures::kCompositeTooLargeError));
+  EXPECT_EQ(sink_->replaceTextEvents, 1);
+  EXPECT_EQ(doc->GetFigureCount(page), count);
+  EXPECT_EQ(ReadBack(page, c), before);
+  CUndoManager* undo = doc->GetUndoManager();
+  EXPECT_EQ(undo->GetNesting(), 0);
+  EXPECT_EQ(undo->GetActiveList()->GetUndoHead(), nullptr);
+  CSelectionManager* selection = doc->GetSelectionManager();
+  ASSERT_EQ(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), 1);
+  EXPECT_EQ(selection->GetFirstItem(CSelectionManager::kCurrentSlot)->GetNumber(), c);
+}
+
 TEST_F(SpecialFigureTextTest, ActivatingACalloutWithoutTextChangesNothing) {
   std::unique_ptr<CSpecialFigure> callout = Callout(0);
   const int c = StoreAndSelect(*callout);

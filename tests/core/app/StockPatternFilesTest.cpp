@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../controls/HatchPatternStore.h"
+#include "FileSizeLimit.h"
 #include "StockPatternFiles.h"
 #include "win/Paths.h"
 
@@ -94,6 +95,26 @@ TEST_F(StockPatternFilesTest, SavedEntriesLoadBackInOrderWithTheirPatterns) {
 
   ASSERT_TRUE(core::SaveHatchPatternFile(name.c_str()));
   EXPECT_EQ(FileBytes(), saved);
+}
+
+// A save that runs out of room (a size limit standing for a full disk)
+// fails and leaves the file it was to replace byte for byte.
+TEST_F(StockPatternFilesTest, ASaveThatRunsOutOfRoomFailsAndKeepsTheOldFile) {
+  ASSERT_TRUE(Store().hatches.NewEntry().SetFromBytes(HatchPatternSize::B, Counting(32, 0x40)));
+  ASSERT_TRUE(core::SaveHatchPatternFile(name.c_str()));
+  const std::vector<uint8_t> before = FileBytes();
+
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(Store().hatches.NewEntry().SetFromBytes(HatchPatternSize::D,
+                                                        Counting(128, static_cast<uint8_t>(i))));
+  }
+  {
+    testsupport::FileSizeLimit limit(4096);
+    EXPECT_FALSE(core::SaveHatchPatternFile(name.c_str()));
+  }
+  EXPECT_EQ(FileBytes(), before);
+  ASSERT_TRUE(core::SaveHatchPatternFile(name.c_str()));
+  EXPECT_EQ(FileBytes().size(), 16u + 16u * 101u + 32u + 128u * 100u);
 }
 
 TEST_F(StockPatternFilesTest, LoadRefusesBadFilesAndKeepsTheStore) {

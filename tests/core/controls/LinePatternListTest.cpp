@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "LinePatternList.h"
 #include "win/Text.h"
 
@@ -124,6 +125,27 @@ TEST_F(LinePatternFileTest, AFullListRefusesMoreSoItsCountStillFitsTheFile) {
   LinePatternList loaded;
   ASSERT_TRUE(loaded.Load(path));
   EXPECT_EQ(loaded.Patterns().size(), 0xFFFFu);
+}
+
+// A save that runs out of room (a size limit standing for a full disk)
+// fails and leaves the file it was to replace byte for byte.
+TEST_F(LinePatternFileTest, ASaveThatRunsOutOfRoomFailsAndKeepsTheOldFile) {
+  LinePatternList saved;
+  ASSERT_TRUE(saved.Add({4, 0x000000C0}));
+  ASSERT_TRUE(saved.Save(path));
+  const std::vector<uint8_t> before = FileBytes();
+
+  LinePatternList larger;
+  for (uint32_t word = 1; word <= 2000; ++word) ASSERT_TRUE(larger.Add({32, word}));
+  {
+    testsupport::FileSizeLimit limit(4096);
+    EXPECT_FALSE(larger.Save(path));
+  }
+  EXPECT_EQ(FileBytes(), before);
+  ASSERT_TRUE(larger.Save(path));
+  LinePatternList loaded;
+  ASSERT_TRUE(loaded.Load(path));
+  EXPECT_EQ(loaded.Patterns().size(), 2000u);
 }
 
 TEST(LinePatternListRules, EqualPatternsIgnoreThePositionsPastTheirLength) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FileSizeLimit.h"
 #include "StorageTestSupport.h"
 #include "TestSupport.h"
 #include "com/Storage.h"
@@ -456,6 +457,37 @@ TEST(StorageTest, AFailedSaveLeavesTheOldFileReadable) {
   root.Reset();
   ASSERT_EQ(S_OK, Open(path, kOpenRead, root));
   EXPECT_EQ((std::vector<std::u16string>{u"New", u"Old"}), ElementNames(root.get()));
+}
+
+// A new root over an existing file leaves the file as it was until the
+// root is first written: a save given up before then (a transacted root
+// released uncommitted) or failing in its first commit loses nothing; a
+// direct root released unchanged still leaves an empty file, as created.
+TEST(StorageTest, CreatingOverAnExistingFileKeepsItUntilTheFirstWrite) {
+  const std::string path = TempFile("existing.cfb");
+  {
+    Ref<IStorage> root;
+    ASSERT_EQ(S_OK, Create(path, kCreateDirect, root));
+    WriteStream(root.get(), u"Old", MakeContent(3000, 24));
+  }
+  const Bytes before = FileBytes(path);
+  {
+    Ref<IStorage> root;
+    ASSERT_EQ(S_OK, Create(path, kCreateTransacted, root));
+    EXPECT_EQ(before, FileBytes(path));
+    WriteStream(root.get(), u"New", MakeContent(200000, 25));
+    testsupport::FileSizeLimit limit(64 * 1024);
+    EXPECT_EQ(STG_E_MEDIUMFULL, root->Commit(STGC_DEFAULT));
+  }
+  EXPECT_EQ(before, FileBytes(path));
+  {
+    Ref<IStorage> root;
+    ASSERT_EQ(S_OK, Create(path, kCreateDirect, root));
+    EXPECT_EQ(before, FileBytes(path));
+  }
+  Ref<IStorage> reader;
+  ASSERT_EQ(S_OK, Open(path, kOpenRead, reader));
+  EXPECT_TRUE(ElementNames(reader.get()).empty());
 }
 
 TEST(StorageTest, TemporaryFileIsDeletedOnRelease) {

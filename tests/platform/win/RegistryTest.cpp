@@ -11,8 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "RegistryTestSupport.h"
 #include "TestSupport.h"
+#include "win/FileReplacement.h"
 #include "win/Registry.h"
 #include "win/Text.h"
 
@@ -59,6 +61,32 @@ TEST_F(RegistryTest, EnumKeyGivesSubkeyNamesByIndex) {
     names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Beta"}));
   EXPECT_EQ(RegEnumKeyA(key, 0, name, 3), ERROR_MORE_DATA);
+  RegCloseKey(key);
+}
+
+// A write of the file that runs out of room leaves the file as it was and
+// says so; the changes are written once there is room.
+TEST_F(RegistryTest, AFlushThatRunsOutOfRoomKeepsTheFileAndTheChanges) {
+  WriteSample();
+  HKEY key = Create(HKEY_CURRENT_USER, kJapaneseKey);
+  ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+  const std::string before = ReadFile(path_);
+  ASSERT_FALSE(before.empty());
+  const std::vector<BYTE> large(16384, 0x5A);
+  ASSERT_EQ(
+      RegSetValueExW(key, u"Large", 0, REG_BINARY, large.data(), static_cast<DWORD>(large.size())),
+      ERROR_SUCCESS);
+  {
+    testsupport::FileSizeLimit limit(before.size() + 1024);
+    EXPECT_EQ(RegFlushKey(key), ERROR_DISK_FULL);
+  }
+  EXPECT_EQ(ReadFile(path_), before);
+  ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+  RegCloseKey(key);
+  BwRegistryReset();
+  key = Create(HKEY_CURRENT_USER, kJapaneseKey);
+  DWORD type = 0;
+  EXPECT_EQ(Query(key, u"Large", &type), large);
   RegCloseKey(key);
 }
 

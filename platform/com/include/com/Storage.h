@@ -229,7 +229,10 @@ using LPLOCKBYTES = ILockBytes*;
 
 // A null name creates a temporary file (in $TMPDIR, else /tmp), which is
 // normally used with STGM_DELETEONRELEASE. Without STGM_CREATE an existing
-// file fails with STG_E_FILEALREADYEXISTS. A direct-mode root must be opened
+// file fails with STG_E_FILEALREADYEXISTS; with it the existing file stays
+// as it was until the new root is first written (its first commit, or a
+// direct root's release), which replaces it whole, so a save that fails
+// before or during that write leaves the old file. A direct-mode root must be opened
 // exclusively (read-only: STGM_SHARE_DENY_WRITE suffices), else
 // STG_E_INVALIDFLAG.
 HRESULT StgCreateDocfile(LPCOLESTR name, DWORD mode, DWORD reserved, IStorage** storage);

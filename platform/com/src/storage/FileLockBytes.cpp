@@ -4,16 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <random>
 
 #include "com/ComApi.h"
+#include "win/FileReplacement.h"
 #include "win/Paths.h"
 
 namespace com::storage {
@@ -132,10 +131,12 @@ class FdByteSource : public ByteSource {
   uint64_t size_ = 0;
 };
 
-// Writes an image into a file descriptor through a buffer.
-class FdImageSink : public ImageSink {
+// Writes an image into a new file through a buffer.
+class ReplacementImageSink : public ImageSink {
  public:
-  explicit FdImageSink(int fd) : fd_(fd) { buffer_.reserve(kWriteBuffer); }
+  explicit ReplacementImageSink(win::FileReplacement& file) : file_(file) {
+    buffer_.reserve(kWriteBuffer);
+  }
   HRESULT Write(const void* bytes, size_t count) override {
     auto* p = static_cast<const uint8_t*>(bytes);
     while (count > 0) {
@@ -150,21 +151,15 @@ class FdImageSink : public ImageSink {
     return S_OK;
   }
   HRESULT Drain() {
-    const uint8_t* p = buffer_.data();
-    size_t left = buffer_.size();
-    while (left > 0) {
-      ssize_t n = write(fd_, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return ErrorFromErrno(errno, STG_E_WRITEFAULT);
-      p += n;
-      left -= static_cast<size_t>(n);
+    if (!file_.Write(buffer_.data(), buffer_.size())) {
+      return ErrorFromErrno(file_.Error(), STG_E_WRITEFAULT);
     }
     buffer_.clear();
     return S_OK;
   }
 
  private:
-  int fd_;
+  win::FileReplacement& file_;
   std::vector<uint8_t> buffer_;
 };
 
@@ -184,23 +179,6 @@ std::string CanonicalPath(const std::string& path) {
   if (!realpath(FolderOf(path).c_str(), resolved)) return path;
   std::string folder = resolved;
   return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-// A new file beside path, with a name nobody else uses.
-int CreateSiblingFile(const std::string& path, std::string* created) {
-  static std::atomic<unsigned> counter{0};
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = path + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
-                       "-" + std::to_string(random() % 100000);
-    int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) {
-      *created = name;
-      return fd;
-    }
-  }
-  errno = EEXIST;
-  return -1;
 }
 
 }  // namespace
@@ -338,30 +316,15 @@ HRESULT FileLockBytes::Snapshot(std::shared_ptr<const ByteSource>* source) {
 
 HRESULT FileLockBytes::ReplaceContents(const ImageWriter& write) {
   if (!Writes(mode_)) return STG_E_ACCESSDENIED;
-  std::string temporary;
-  int fd = CreateSiblingFile(path_, &temporary);
-  if (fd < 0) return ErrorFromErrno(errno, STG_E_CANTSAVE);
-  FdImageSink sink(fd);
+  win::FileReplacement file(path_);
+  if (file.Error() != 0) return ErrorFromErrno(file.Error(), STG_E_CANTSAVE);
+  ReplacementImageSink sink(file);
   HRESULT hr = write(sink);
   if (SUCCEEDED(hr)) hr = sink.Drain();
-  if (SUCCEEDED(hr) && fsync(fd) != 0) hr = ErrorFromErrno(errno, STG_E_WRITEFAULT);
-  struct stat old {};
-  if (SUCCEEDED(hr) && fd_ >= 0 && fstat(fd_, &old) == 0) fchmod(fd, old.st_mode & 07777);
-  if (SUCCEEDED(hr) && rename(temporary.c_str(), path_.c_str()) != 0) {
-    hr = ErrorFromErrno(errno, STG_E_CANTSAVE);
-  }
-  if (FAILED(hr)) {
-    close(fd);
-    unlink(temporary.c_str());
-    return hr;
-  }
-  int folder = open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
-  }
+  if (FAILED(hr)) return hr;
+  if (!file.Commit()) return ErrorFromErrno(file.Error(), STG_E_CANTSAVE);
   if (fd_ >= 0) close(fd_);
-  fd_ = fd;
+  fd_ = file.ReleaseDescriptor();
   return S_OK;
 }
 

@@ -62,15 +62,29 @@ HRESULT OpenRootOnMedium(ComPtr<ILockBytes> medium, std::u16string name, DWORD m
   return com::storage::StorageObject::OpenRoot(std::move(root), mode, exclude, storage);
 }
 
-// Writes an empty compound file to medium and opens it.
+// How a new root meets what its medium held before.
+enum class OldContent {
+  // Overwritten with an empty compound file at once.
+  Overwritten,
+  // Kept whole until the root is first written (its first commit, or a
+  // direct root's release), so that a save that fails before then loses
+  // nothing.
+  KeptUntilWritten,
+};
+
+// Opens an empty compound file on medium.
 HRESULT CreateRootOnMedium(ComPtr<ILockBytes> medium, std::u16string name, DWORD mode,
-                           IStorage** storage) {
+                           OldContent old, IStorage** storage) {
   auto root = std::make_shared<RootState>();
   root->medium = std::move(medium);
   root->committed = std::make_shared<com::storage::Element>();
   root->version = com::storage::kVersion3;
   root->name = std::move(name);
-  if (HRESULT hr = root->WriteToMedium(*root->committed); FAILED(hr)) return hr;
+  if (old == OldContent::KeptUntilWritten) {
+    root->dirty = true;
+  } else if (HRESULT hr = root->WriteToMedium(*root->committed); FAILED(hr)) {
+    return hr;
+  }
   return com::storage::StorageObject::OpenRoot(std::move(root), mode, nullptr, storage);
 }
 
@@ -97,7 +111,8 @@ HRESULT StgCreateDocfile(LPCOLESTR name, DWORD mode, DWORD, IStorage** storage) 
     return hr;
   }
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0) {
+  const bool exists = stat(path.c_str(), &st) == 0;
+  if (exists) {
     if (!(mode & STGM_CREATE)) return STG_E_FILEALREADYEXISTS;
     if (S_ISDIR(st.st_mode)) return STG_E_ACCESSDENIED;
   }
@@ -105,7 +120,11 @@ HRESULT StgCreateDocfile(LPCOLESTR name, DWORD mode, DWORD, IStorage** storage) 
   if (HRESULT hr = FileLockBytes::Create(path, mode, &file); FAILED(hr)) return hr;
   if (mode & STGM_DELETEONRELEASE) file->DeleteOnRelease();
   std::u16string windowsName = win::WindowsPathFromLinux(file->Path());
-  return CreateRootOnMedium(ComPtr<ILockBytes>::Share(file.get()), windowsName, mode, storage);
+  // A new file is there at once; an existing one is replaced only by the
+  // first write, whole (FileLockBytes::ReplaceContents).
+  return CreateRootOnMedium(ComPtr<ILockBytes>::Share(file.get()), windowsName, mode,
+                            exists ? OldContent::KeptUntilWritten : OldContent::Overwritten,
+                            storage);
 }
 
 HRESULT StgOpenStorage(LPCOLESTR name, IStorage*, DWORD mode, SNB exclude, DWORD,
@@ -132,7 +151,8 @@ HRESULT StgCreateDocfileOnILockBytes(ILockBytes* bytes, DWORD mode, DWORD, IStor
       (mode & (STGM_CONVERT | STGM_DELETEONRELEASE))) {
     return STG_E_INVALIDFLAG;
   }
-  return CreateRootOnMedium(ComPtr<ILockBytes>::Share(bytes), u"", mode, storage);
+  return CreateRootOnMedium(ComPtr<ILockBytes>::Share(bytes), u"", mode, OldContent::Overwritten,
+                            storage);
 }
 
 HRESULT StgOpenStorageOnILockBytes(ILockBytes* bytes, IStorage*, DWORD mode, SNB exclude, DWORD,

@@ -11,8 +11,11 @@
 // thread's message queue next runs out of messages (GetMessage about to wait,
 // PeekMessage finding nothing), on RegFlushKey or BwRegistryFlush, and when
 // the process ends (changes made after that are written at once). Each write
-// is a complete new file, synced and renamed over the old one, so a crash
-// loses at most the changes since the last write and never the file.
+// is a complete new file, synced and renamed over the old one
+// (win/FileReplacement.h), so a crash or a full disk loses at most the
+// changes since the last write and never the file; RegFlushKey answers a
+// failed write's error (ERROR_DISK_FULL for a full disk), and the changes
+// stay to be written.
 //
 // File form: the first line "REGEDIT4", then a "[ROOT\path]" line for every
 // key and one line per value below it, in UTF-8. REG_SZ values without
