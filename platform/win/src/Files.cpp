@@ -39,12 +39,15 @@ std::optional<std::string> LinuxPath(LPCWSTR path) {
   return win::LinuxPathFromWindows(path);
 }
 
+// Removed when the program that made it ends; a forked copy of that
+// program that ends leaves it to the program.
 struct PrivateTempFolder {
   std::once_flag made;
   std::string path;
+  pid_t owner = 0;
 
   ~PrivateTempFolder() {
-    if (path.empty()) return;
+    if (path.empty() || owner != ::getpid()) return;
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
   }
@@ -55,7 +58,9 @@ PrivateTempFolder& TempFolder() {
   std::call_once(folder.made, [] {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + kTempFolderPattern;
-    if (mkdtemp(pattern.data())) folder.path = pattern;
+    if (!mkdtemp(pattern.data())) return;
+    folder.path = pattern;
+    folder.owner = ::getpid();
   });
   return folder;
 }

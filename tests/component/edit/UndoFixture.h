@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "DravView.h"
@@ -25,7 +26,9 @@ namespace undotest {
 using seltest::Bytes;
 
 // What happened to a ScriptedRecord, kept outside it so that a test can
-// read it after the record was deleted.
+// read it after the record was deleted. The record shares it: the document
+// may delete the record after the test body has ended (when the fixture
+// releases it), and its last entry must land in a log that still exists.
 struct RecordLog {
   int attaches = 0;
   int closes = 0;
@@ -37,7 +40,8 @@ struct RecordLog {
 // A record whose answers and changes the test sets.
 class ScriptedRecord final : public CUndoRecord {
  public:
-  ScriptedRecord(int category, RecordLog* log) : category_(category), log_(log) {}
+  ScriptedRecord(int category, std::shared_ptr<RecordLog> log)
+      : category_(category), log_(std::move(log)) {}
   ~ScriptedRecord() override { log_->deleted = true; }
 
   int GetCategory() override { return category_; }
@@ -81,7 +85,7 @@ class ScriptedRecord final : public CUndoRecord {
 
  private:
   int category_;
-  RecordLog* log_;
+  std::shared_ptr<RecordLog> log_;
 };
 
 // The figure-list category, which always goes to the main list.

@@ -27,7 +27,8 @@ class UndoManagerTest : public undotest::UndoViewTest {
     for (int i = 0; i < n; ++i) Draw(figtest::Line(0, 100 * i, 500, 100 * i));
   }
   // Offers a scripted record as the head of a new group and closes it.
-  ScriptedRecord* OfferGroup(RecordLog* log, int category = kFigureListCategory) {
+  ScriptedRecord* OfferGroup(const std::shared_ptr<RecordLog>& log,
+                             int category = kFigureListCategory) {
     auto record = std::make_unique<ScriptedRecord>(category, log);
     ScriptedRecord* offered = record.get();
     EXPECT_EQ(Manager()->AddRecord(std::move(record)), offered);
@@ -111,14 +112,14 @@ TEST_F(UndoManagerTest, UndoAndRedoCommandStatesFollowThePositions) {
 
 TEST_F(UndoManagerTest, ARecordOfferedInsideAnOpenGroupIsDeletedUncalled) {
   ASSERT_NE(Manager()->BeginGroup(49, nullptr), nullptr);
-  RecordLog log;
-  EXPECT_EQ(Manager()->AddRecord(std::make_unique<ScriptedRecord>(kFigureListCategory, &log)),
+  auto log = std::make_shared<RecordLog>();
+  EXPECT_EQ(Manager()->AddRecord(std::make_unique<ScriptedRecord>(kFigureListCategory, log)),
             nullptr);
-  EXPECT_TRUE(log.deleted);
+  EXPECT_TRUE(log->deleted);
   EXPECT_EQ(Manager()->GetNesting(), 2);
   Manager()->EndGroup();
   Manager()->EndGroup();
-  EXPECT_EQ(log.attaches + log.closes + log.undos + log.redos, 0);
+  EXPECT_EQ(log->attaches + log->closes + log->undos + log->redos, 0);
   EXPECT_EQ(Manager()->GetHistoryCount(), 1);
 }
 
@@ -152,45 +153,67 @@ TEST_F(UndoManagerTest, AnUndoInsideAnOpenGroupClosesItFirst) {
 // A record offered while an undo replays is discarded; the replay shows as
 // all bits set.
 TEST_F(UndoManagerTest, RecordsOfferedDuringAnUndoAreDiscarded) {
-  RecordLog log;
-  ScriptedRecord* head = OfferGroup(&log);
-  RecordLog inner;
+  auto log = std::make_shared<RecordLog>();
+  ScriptedRecord* head = OfferGroup(log);
+  auto inner = std::make_shared<RecordLog>();
   int replaying = 0;
   head->change = [&] {
     replaying = Manager()->IsReplaying();
-    Manager()->AddRecord(std::make_unique<ScriptedRecord>(kFigureListCategory, &inner));
+    Manager()->AddRecord(std::make_unique<ScriptedRecord>(kFigureListCategory, inner));
     Manager()->EndGroup();
   };
   Manager()->Undo(0);
-  EXPECT_EQ(log.undos, 1);
+  EXPECT_EQ(log->undos, 1);
   EXPECT_EQ(replaying, -1);
   EXPECT_EQ(Manager()->IsReplaying(), 0);
-  EXPECT_TRUE(inner.deleted);
-  EXPECT_EQ(inner.attaches, 0);
+  EXPECT_TRUE(inner->deleted);
+  EXPECT_EQ(inner->attaches, 0);
   EXPECT_EQ(Manager()->GetHistoryCount(), 1);
   EXPECT_EQ(Manager()->CanRedo(), 1);
 }
 
+// A released document deletes the groups it still holds, done and redo
+// groups alike.
+TEST_F(UndoManagerTest, AReleasedDocumentDeletesTheGroupsItStillHolds) {
+  auto done = std::make_shared<RecordLog>();
+  auto undone = std::make_shared<RecordLog>();
+  {
+    ViewTestDocument other(*container);
+    CUndoManager* manager = other->GetUndoManager();
+    for (const auto& log : {done, undone}) {
+      manager->AddRecord(std::make_unique<ScriptedRecord>(kFigureListCategory, log));
+      manager->EndGroup();
+    }
+    manager->Undo(0);
+    ASSERT_EQ(manager->CanRedo(), 1);
+    EXPECT_FALSE(done->deleted);
+    EXPECT_FALSE(undone->deleted);
+  }
+  EXPECT_TRUE(done->deleted);
+  EXPECT_TRUE(undone->deleted);
+  EXPECT_EQ(undone->undos, 1);
+}
+
 TEST_F(UndoManagerTest, AHeadWhoseCloseRefusesEmptiesTheWholeList) {
   DrawLines(2);
-  RecordLog log;
-  auto record = std::make_unique<ScriptedRecord>(kFigureListCategory, &log);
+  auto log = std::make_shared<RecordLog>();
+  auto record = std::make_unique<ScriptedRecord>(kFigureListCategory, log);
   record->closeAnswer = 0;
   Manager()->AddRecord(std::move(record));
   Manager()->EndGroup();
-  EXPECT_EQ(log.closes, 1);
-  EXPECT_TRUE(log.deleted);
+  EXPECT_EQ(log->closes, 1);
+  EXPECT_TRUE(log->deleted);
   EXPECT_EQ(Manager()->GetHistoryCount(), 0);
   EXPECT_EQ(doc->GetFigureCount(page), 2) << "the figures stay; only their history goes";
 }
 
 TEST_F(UndoManagerTest, AHeadWhoseAttachRefusesIsFreedAndEmptiesTheList) {
   DrawLines(1);
-  RecordLog log;
-  auto record = std::make_unique<ScriptedRecord>(kFigureListCategory, &log);
+  auto log = std::make_shared<RecordLog>();
+  auto record = std::make_unique<ScriptedRecord>(kFigureListCategory, log);
   record->attachAnswer = 0;
   EXPECT_EQ(Manager()->AddRecord(std::move(record)), nullptr);
-  EXPECT_TRUE(log.deleted);
+  EXPECT_TRUE(log->deleted);
   EXPECT_EQ(Manager()->GetHistoryCount(), 0);
   EXPECT_EQ(Manager()->GetNesting(), 1);
   Manager()->EndGroup();
@@ -212,8 +235,8 @@ TEST_F(UndoManagerTest, AnUnknownCategoryGivesNoHead) {
 
 TEST_F(UndoManagerTest, AFigureListRecordInLayoutThreeLandsInTheMainList) {
   view->SetLayout(CDravView::kLayoutFigureStepping);
-  RecordLog log;
-  OfferGroup(&log);
+  auto log = std::make_shared<RecordLog>();
+  OfferGroup(log);
   EXPECT_EQ(Manager()->GetMainList()->GetGroupCount(), 1);
   EXPECT_EQ(Manager()->GetSecondList()->GetGroupCount(), 0);
   EXPECT_EQ(Manager()->CanUndo(), 0);
@@ -264,8 +287,8 @@ TEST_F(UndoManagerTest, OnlyTheAreasOfTheRedrawModeAreRedrawn) {
   const FDMRECT area{-16384 + 400, -16384 + 400, -16384 + 1600, -16384 + 1600};
   for (int mode : {CUndoRecord::kRedrawNothing, CUndoRecord::kRedrawFirst}) {
     SCOPED_TRACE(mode);
-    RecordLog log;
-    ScriptedRecord* head = OfferGroup(&log);
+    auto log = std::make_shared<RecordLog>();
+    ScriptedRecord* head = OfferGroup(log);
     head->undoRedrawMode = mode;
     head->areaPage = page;
     head->area = area;
@@ -289,8 +312,8 @@ TEST_F(UndoManagerTest, OnlyTheAreasOfTheRedrawModeAreRedrawn) {
 // page data are as before the attempt and the redo side stays.
 TEST_F(UndoManagerTest, AFailedUndoDiscardsThatGroupAndOlderOnesAndRollsBack) {
   DrawLines(2);
-  RecordLog log;
-  ScriptedRecord* failing = OfferGroup(&log);
+  auto log = std::make_shared<RecordLog>();
+  ScriptedRecord* failing = OfferGroup(log);
   failing->undoAnswer = 0;
   failing->change = [&] { Append(figtest::Line(1, 2, 3, 4)); };
   DrawLines(1);
@@ -298,8 +321,8 @@ TEST_F(UndoManagerTest, AFailedUndoDiscardsThatGroupAndOlderOnesAndRollsBack) {
   ASSERT_EQ(Manager()->CanRedo(), 1);
   const undotest::BlockContents before = BlocksOf(doc->GetPageSet());
   Manager()->Undo(0);
-  EXPECT_EQ(log.undos, 1);
-  EXPECT_TRUE(log.deleted);
+  EXPECT_EQ(log->undos, 1);
+  EXPECT_TRUE(log->deleted);
   EXPECT_EQ(BlocksOf(doc->GetPageSet()), before);
   EXPECT_EQ(Manager()->CanUndo(), 0);
   EXPECT_EQ(Manager()->CanRedo(), 1);
@@ -310,14 +333,14 @@ TEST_F(UndoManagerTest, AFailedUndoDiscardsThatGroupAndOlderOnesAndRollsBack) {
 }
 
 TEST_F(UndoManagerTest, AFailedRedoDiscardsThatGroupAndNewerOnes) {
-  RecordLog log;
-  ScriptedRecord* failing = OfferGroup(&log);
+  auto log = std::make_shared<RecordLog>();
+  ScriptedRecord* failing = OfferGroup(log);
   failing->redoAnswer = 0;
   DrawLines(1);
   Manager()->Undo(0);
   Manager()->Undo(0);
   Manager()->Redo();
-  EXPECT_EQ(log.redos, 1);
+  EXPECT_EQ(log->redos, 1);
   EXPECT_EQ(Manager()->GetHistoryCount(), 0);
   EXPECT_EQ(doc->GetFigureCount(page), 0);
 }

@@ -21,8 +21,7 @@ using undotest::RecordLog;
 using undotest::ScriptedRecord;
 
 TEST(UndoRecordTest, TheBaseAnswers) {
-  RecordLog log;
-  ScriptedRecord record(31, &log);
+  ScriptedRecord record(31, std::make_shared<RecordLog>());
   CUndoRecord& base = record;
   EXPECT_EQ(base.GetFlags(), 0u);
   EXPECT_EQ(base.GetUndoRedrawMode(), 4);
@@ -33,8 +32,7 @@ TEST(UndoRecordTest, TheBaseAnswers) {
 }
 
 TEST(UndoRecordTest, ClearingSavePointMarksKeepsTheOtherFlags) {
-  RecordLog log;
-  ScriptedRecord record(31, &log);
+  ScriptedRecord record(31, std::make_shared<RecordLog>());
   record.SetFlags(CUndoRecord::kUndoReachesSavePoint | CUndoRecord::kRedoReachesSavePoint |
                   CUndoRecord::kClosed | CUndoRecord::kReopened);
   record.ClearSavePointMarks();
@@ -53,8 +51,7 @@ class SavedCopyTest : public undotest::UndoViewTest {
     return MiscBlockElementSize(block) == 1 && ContentOf(block) == ImageContent();
   }
 
-  RecordLog log_;
-  ScriptedRecord record_{undotest::kFigureListCategory, &log_};
+  ScriptedRecord record_{undotest::kFigureListCategory, std::make_shared<RecordLog>()};
   MISCBLOCK image_ = 0;
 };
 

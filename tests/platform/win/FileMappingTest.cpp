@@ -2,7 +2,10 @@
 // in a started one, views bounded by the mapping, and a name that goes
 // with its creator.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -126,6 +129,33 @@ TEST(FileMapping, AStartedProgramsMappingIsOpenedAndGoesWhenItIsTerminated) {
   EXPECT_EQ(OpenFileMappingA(FILE_MAP_ALL_ACCESS, TRUE, "Theirs"), nullptr);
   CloseHandle(peer);
   CloseHandle(ready);
+}
+
+// A forked child shares this program's named objects; when it ends (its
+// exit handlers run), they and the folder they live in stay for this
+// program, which made them.
+TEST(FileMapping, AForkedChildThatEndsLeavesOurNamedObjectsInPlace) {
+  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, "Kept");
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "KeptReady");
+  ASSERT_NE(mapping, nullptr);
+  ASSERT_NE(ready, nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) std::exit(0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+
+  HANDLE peer = StartPeer({"write", "Kept", "KeptReady", "kept"});
+  ASSERT_NE(peer, nullptr);
+  ASSERT_EQ(WaitForSingleObject(ready, kPeerWaitMs), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(peer, kPeerWaitMs), WAIT_OBJECT_0);
+  void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+  EXPECT_EQ(ViewText(view, 4), "kept");
+  UnmapViewOfFile(view);
+  HANDLE again = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, "Fresh");
+  EXPECT_NE(again, nullptr) << "a new name after the child's end";
+  for (HANDLE handle : {again, mapping, ready, peer}) CloseHandle(handle);
 }
 
 }  // namespace

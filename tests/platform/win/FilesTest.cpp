@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -108,6 +111,21 @@ TEST(Files, WriteTimesFollowTheFile) {
   EXPECT_EQ(steps, 125911584000000000ull);
   DeleteFileW(path.c_str());
   EXPECT_FALSE(BwGetFileWriteTime(path.c_str(), &after));
+}
+
+// The temporary folder belongs to the program that made it: a forked child
+// that ends (its exit handlers run) leaves it and its files in place.
+TEST(Files, AForkedChildThatEndsLeavesTheTemporaryFolder) {
+  const std::u16string file = TempPath() + u"kept.txt";
+  WriteText(file, "kept");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) std::exit(0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(ReadText(file), "kept");
+  EXPECT_TRUE(DeleteFileW(file.c_str()));
 }
 
 }  // namespace
