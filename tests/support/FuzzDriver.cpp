@@ -6,10 +6,9 @@
 // -max_total_time, -timeout, -artifact_prefix; any other flag is ignored),
 // so both builds run a target with one command line.
 //
-// An input that ends the run (a sanitizer's report, a signal, an uncaught
-// exception, a timeout) is written to <artifact prefix>crash-<seed>-<n> or
-// timeout-<seed>-<n>, to be replayed by giving that file alone.
-#include <fcntl.h>
+// A mutated input that ends the run (a sanitizer's report, a signal, an
+// uncaught exception, a timeout) is left in <artifact prefix>crash-<seed>-<n>
+// or timeout-<seed>-<n>, to be replayed by giving that file alone.
 #include <signal.h>
 #include <unistd.h>
 
@@ -28,9 +27,9 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-#include <sanitizer/common_interface_defs.h>
-#define BW_FUZZ_SANITIZED 1
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define BW_FUZZ_LEAK_CHECK 1
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -53,52 +52,18 @@ struct Options {
   bool filesOnly = false;
 };
 
-// The input running now and the name it is written under if the run ends
-// in it; the handlers below only read them.
-const Input* current = nullptr;
-char currentName[512] = "";
+// The file the running mutated input is kept in while it runs, and the one
+// it becomes when it runs past the timeout. Kept before it runs and removed
+// after, it is left behind by every way a run can end in it: a sanitizer's
+// report, a signal, an uncaught exception, an exit from inside.
+char runningName[512] = "";
 char timeoutName[512] = "";
-
-void WriteInput(const char* name) {
-  if (!current || !*name) return;
-  const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return;
-  const ssize_t written = ::write(fd, current->data(), current->size());
-  (void)written;
-  ::close(fd);
-  static const char kWrote[] = "fuzz driver: the input is written to ";
-  (void)!::write(STDERR_FILENO, kWrote, sizeof(kWrote) - 1);
-  (void)!::write(STDERR_FILENO, name, std::strlen(name));
-  (void)!::write(STDERR_FILENO, "\n", 1);
-}
-
-#ifdef BW_FUZZ_SANITIZED
-void OnDeath() { WriteInput(currentName); }
-#endif
-
-void OnFatalSignal(int signal) {
-  WriteInput(currentName);
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
 
 void OnTimeout(int) {
   static const char kSlow[] = "fuzz driver: an input ran past the timeout\n";
   (void)!::write(STDERR_FILENO, kSlow, sizeof(kSlow) - 1);
-  WriteInput(timeoutName);
+  if (*runningName) ::rename(runningName, timeoutName);
   ::_exit(1);
-}
-
-void InstallHandlers() {
-#ifdef BW_FUZZ_SANITIZED
-  // The sanitizers keep their own handlers of faults and report first.
-  __sanitizer_set_death_callback(OnDeath);
-#else
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) ::signal(signal, OnFatalSignal);
-#endif
-  // An uncaught exception or a failed assertion aborts.
-  ::signal(SIGABRT, OnFatalSignal);
-  ::signal(SIGALRM, OnTimeout);
 }
 
 bool ReadNumber(std::string_view text, uint64_t* out) {
@@ -235,21 +200,30 @@ Input Mutate(const Input& base, const std::vector<Input>& corpus, size_t maxLeng
   return out;
 }
 
-void RunOne(const Input& input, const Options& options) {
-  current = &input;
+void Keep(const Input& input, const char* name) {
+  std::ofstream(name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(input.data()),
+             static_cast<std::streamsize>(input.size()));
+}
+
+// Runs one input; a mutated one (named) is kept in its file while it runs.
+// With the leak checker, blocks the input left unreachable end the run
+// after it, so that the leak is told with its input.
+void RunOne(const Input& input, const Options& options, const char* name) {
+  std::snprintf(runningName, sizeof runningName, "%s", name);
+  if (*name) Keep(input, name);
   if (options.timeout) ::alarm(options.timeout);
   LLVMFuzzerTestOneInput(input.data(), input.size());
   if (options.timeout) ::alarm(0);
-  current = nullptr;
-}
-
-void NameRun(const Options& options, const char* what, uint64_t n) {
-  std::snprintf(currentName, sizeof currentName, "%scrash-%s-%llu-%llu",
-                options.artifactPrefix.c_str(), what, static_cast<unsigned long long>(options.seed),
-                static_cast<unsigned long long>(n));
-  std::snprintf(timeoutName, sizeof timeoutName, "%stimeout-%s-%llu-%llu",
-                options.artifactPrefix.c_str(), what, static_cast<unsigned long long>(options.seed),
-                static_cast<unsigned long long>(n));
+#ifdef BW_FUZZ_LEAK_CHECK
+  if (__lsan_do_recoverable_leak_check()) {
+    std::fprintf(stderr, "fuzz driver: the input leaks%s%s\n", *name ? "; it is left in " : "",
+                 name);
+    std::exit(1);
+  }
+#endif
+  if (*name) std::remove(name);
+  runningName[0] = '\0';
 }
 
 }  // namespace
@@ -266,11 +240,13 @@ int main(int argc, char** argv) {
   if (options.artifactPrefix.empty() || options.artifactPrefix[0] != '/') {
     options.artifactPrefix = (std::filesystem::current_path() / options.artifactPrefix).string();
   }
-  std::printf("fuzz driver: seed %llu (repeat with -seed=%llu)\n",
-              static_cast<unsigned long long>(options.seed),
-              static_cast<unsigned long long>(options.seed));
+  std::printf(
+      "fuzz driver: seed %llu (repeat with -seed=%llu); a mutated input that ends the run is left "
+      "in %scrash-%llu-<n>\n",
+      static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(options.seed),
+      options.artifactPrefix.c_str(), static_cast<unsigned long long>(options.seed));
   std::fflush(stdout);
-  InstallHandlers();
+  ::signal(SIGALRM, OnTimeout);
   options.filesOnly = !options.corpora.empty();
   for (const std::string& corpus : options.corpora) {
     std::error_code ec;
@@ -283,10 +259,9 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < files.size(); ++i) {
     Input input = ReadFile(files[i]);
     if (input.size() > options.maxLength) input.resize(options.maxLength);
-    std::snprintf(currentName, sizeof currentName, "%s", "");
     std::printf("fuzz driver: replaying %s\n", files[i].c_str());
     std::fflush(stdout);
-    RunOne(input, options);
+    RunOne(input, options, "");
     corpus.push_back(std::move(input));
   }
 
@@ -303,8 +278,12 @@ int main(int argc, char** argv) {
                             ? previous
                             : corpus[random() % corpus.size()];
     Input input = Mutate(base, corpus, options.maxLength, random);
-    NameRun(options, "mutant", ran);
-    RunOne(input, options);
+    const std::string name = options.artifactPrefix + "crash-" + std::to_string(options.seed) +
+                             "-" + std::to_string(ran);
+    std::snprintf(timeoutName, sizeof timeoutName, "%stimeout-%llu-%llu",
+                  options.artifactPrefix.c_str(), static_cast<unsigned long long>(options.seed),
+                  static_cast<unsigned long long>(ran));
+    RunOne(input, options, name.c_str());
     previous = std::move(input);
   }
   const double seconds =
