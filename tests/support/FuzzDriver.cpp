@@ -8,7 +8,8 @@
 //
 // A mutated input that ends the run (a sanitizer's report, a signal, an
 // uncaught exception, a timeout) is left in <artifact prefix>crash-<seed>-<n>
-// or timeout-<seed>-<n>, to be replayed by giving that file alone.
+// or timeout-<seed>-<n>, to be replayed by giving that file alone; the
+// inputs among which the leak checker finds a leak in leak-<seed>-<n>.
 #include <signal.h>
 #include <unistd.h>
 
@@ -207,26 +208,54 @@ void Keep(const Input& input, const char* name) {
 }
 
 // Runs one input; a mutated one (named) is kept in its file while it runs.
-// With the leak checker, blocks the input left unreachable end the run
-// after it, so that the leak is told with its input.
 void RunOne(const Input& input, const Options& options, const char* name) {
   std::snprintf(runningName, sizeof runningName, "%s", name);
   if (*name) Keep(input, name);
   if (options.timeout) ::alarm(options.timeout);
   LLVMFuzzerTestOneInput(input.data(), input.size());
   if (options.timeout) ::alarm(0);
-#ifdef BW_FUZZ_LEAK_CHECK
-  if (__lsan_do_recoverable_leak_check()) {
-    std::fprintf(stderr, "fuzz driver: the input leaks%s%s\n", *name ? "; it is left in " : "",
-                 name);
-    std::exit(1);
-  }
-#endif
   if (*name) std::remove(name);
   runningName[0] = '\0';
 }
 
+// The leak checker looks for unreachable blocks after every few inputs (a
+// look at the whole heap after each one would double the run): the inputs
+// since the last look are the ones a leak it finds came from, and are
+// kept in leak-<seed>-<n> (replayed ones are named) before the run ends.
+constexpr size_t kInputsPerLeakCheck = 32;
+
+struct RanInput {
+  std::string corpusFile;  // empty for a mutated input
+  uint64_t number;
+  Input input;
+};
+
+void CheckLeaks(std::vector<RanInput>& unchecked, const Options& options) {
+#ifdef BW_FUZZ_LEAK_CHECK
+  if (__lsan_do_recoverable_leak_check()) {
+    std::fprintf(stderr, "fuzz driver: one of these inputs leaks:\n");
+    for (const RanInput& ran : unchecked) {
+      if (!ran.corpusFile.empty()) {
+        std::fprintf(stderr, "  %s\n", ran.corpusFile.c_str());
+        continue;
+      }
+      const std::string name = options.artifactPrefix + "leak-" + std::to_string(options.seed) +
+                               "-" + std::to_string(ran.number);
+      Keep(ran.input, name.c_str());
+      std::fprintf(stderr, "  %s\n", name.c_str());
+    }
+    std::exit(1);
+  }
+#endif
+  unchecked.clear();
+}
+
 }  // namespace
+
+#ifdef BW_FUZZ_LEAK_CHECK
+// The checks between inputs would each list the suppressions used.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
 
 int main(int argc, char** argv) {
   Options options;
@@ -238,7 +267,8 @@ int main(int argc, char** argv) {
   // The prefix is taken as given before the target may change the working
   // folder.
   if (options.artifactPrefix.empty() || options.artifactPrefix[0] != '/') {
-    options.artifactPrefix = (std::filesystem::current_path() / options.artifactPrefix).string();
+    options.artifactPrefix =
+        (std::filesystem::current_path() / options.artifactPrefix).lexically_normal().string();
   }
   std::printf(
       "fuzz driver: seed %llu (repeat with -seed=%llu); a mutated input that ends the run is left "
@@ -255,6 +285,7 @@ int main(int argc, char** argv) {
   if (options.filesOnly) options.runs = 0;
 
   std::vector<Input> corpus;
+  std::vector<RanInput> unchecked;
   const std::vector<std::filesystem::path> files = CorpusFiles(options.corpora);
   for (size_t i = 0; i < files.size(); ++i) {
     Input input = ReadFile(files[i]);
@@ -262,8 +293,10 @@ int main(int argc, char** argv) {
     std::printf("fuzz driver: replaying %s\n", files[i].c_str());
     std::fflush(stdout);
     RunOne(input, options, "");
+    unchecked.push_back({files[i].string(), i, {}});
     corpus.push_back(std::move(input));
   }
+  CheckLeaks(unchecked, options);
 
   const auto start = std::chrono::steady_clock::now();
   std::mt19937_64 random(options.seed);
@@ -284,8 +317,11 @@ int main(int argc, char** argv) {
                   options.artifactPrefix.c_str(), static_cast<unsigned long long>(options.seed),
                   static_cast<unsigned long long>(ran));
     RunOne(input, options, name.c_str());
+    unchecked.push_back({"", ran, input});
+    if (unchecked.size() == kInputsPerLeakCheck) CheckLeaks(unchecked, options);
     previous = std::move(input);
   }
+  CheckLeaks(unchecked, options);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("fuzz driver: %zu corpus inputs and %llu mutated inputs ran clean (%.1f s)\n",

@@ -40,7 +40,11 @@ constexpr int kMaxRecordEdits = 4;
 constexpr uint32_t kAccessFlags[] = {kSprInvokeGet, kSprInvokePut, kSprInvokeMethod,
                                      kSprInvokePutRef};
 
-// Members no run may call, by class (null: any class) and upper-case name.
+// No numbered command is left out: the file commands hand the file to the
+// host's functions, which this document has no host for; dialogs and
+// message boxes answer at once, as no user is there; and no command waits
+// for input. Members no run may call, by class (null: any class) and
+// upper-case name:
 struct SkippedMember {
   const IID* iid;
   std::u16string_view name;
