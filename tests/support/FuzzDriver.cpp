@@ -123,6 +123,10 @@ std::vector<std::filesystem::path> CorpusFiles(const std::vector<std::string>& c
   std::vector<std::filesystem::path> files;
   for (const std::string& corpus : corpora) {
     std::error_code ec;
+    if (!std::filesystem::exists(corpus, ec)) {
+      std::fprintf(stderr, "fuzz driver: no such file or folder: %s\n", corpus.c_str());
+      std::exit(2);
+    }
     if (std::filesystem::is_regular_file(corpus, ec)) {
       files.emplace_back(corpus);
       continue;

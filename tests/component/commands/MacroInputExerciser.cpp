@@ -160,6 +160,19 @@ void PutMember(IScriptObject* object, const char16_t* name, const ScriptArg& val
   }
 }
 
+// A count byte of kLongArrayChoice or more repeats one spelled element
+// 256 << (byte - kLongArrayChoice) times: arrays past what a record or a
+// command's buffer holds.
+constexpr uint8_t kLongArrayChoice = 0xF8;
+size_t LongArrayLength(uint8_t countByte) { return size_t{256} << (countByte - kLongArrayChoice); }
+
+void AddRefMade(const MacroArgValue& value) {
+  if (auto* object = std::get_if<IUnknown*>(&value.value); object && *object) (*object)->AddRef();
+  if (auto* array = std::get_if<MacroArgValue::Array>(&value.value)) {
+    for (const MacroArgValue& element : *array) AddRefMade(element);
+  }
+}
+
 void ReleaseMade(const std::vector<MacroArgValue>& values) {
   for (const MacroArgValue& v : values) {
     if (auto* object = std::get_if<IUnknown*>(&v.value); object && *object) (*object)->Release();
@@ -412,10 +425,19 @@ MacroArgValue MacroInputExerciser::CommandArgument(InputReader& in, int depth) {
     case ArgumentKind::kHeldObject:
       return MacroArgValue(static_cast<IUnknown*>(HeldObject(in.Byte())));
     case ArgumentKind::kArray: {
-      MacroArgValue::Array elements(in.Byte() % kMaxArrayElements);
-      for (MacroArgValue& element : elements) {
-        element = depth < kMaxDepth ? CommandArgument(in, depth + 1) : MacroArgValue(Integer(in));
+      const uint8_t countByte = in.Byte();
+      auto element = [&] {
+        return depth < kMaxDepth ? CommandArgument(in, depth + 1) : MacroArgValue(Integer(in));
+      };
+      if (countByte >= kLongArrayChoice) {
+        const MacroArgValue repeated = element();
+        MacroArgValue::Array elements(LongArrayLength(countByte), repeated);
+        // Each copy holds its own references.
+        for (size_t i = 1; i < elements.size(); ++i) AddRefMade(repeated);
+        return MacroArgValue(std::move(elements));
       }
+      MacroArgValue::Array elements(countByte % kMaxArrayElements);
+      for (MacroArgValue& e : elements) e = element();
       return MacroArgValue(std::move(elements));
     }
     default:
@@ -495,14 +517,27 @@ ScriptValue MacroInputExerciser::MemberArgument(InputReader& in, ArgumentKind ki
       return value;
     case ArgumentKind::kArray: {
       value.InitRecord();
-      const size_t count = in.Byte() % kMaxArrayElements;
-      int32_t key = SprArrayLowerBound();
-      for (size_t i = 0; i < count; ++i) {
+      const uint8_t countByte = in.Byte();
+      auto element = [&] {
         const auto elementKind = depth < kMaxDepth
                                      ? static_cast<ArgumentKind>(in.Byte() % kKindCount)
                                      : ArgumentKind::kLong;
-        ScriptValue element = MemberArgument(in, elementKind, depth + 1);
-        shared::AssignRuntimeSlot(value, key++, element);
+        return MemberArgument(in, elementKind, depth + 1);
+      };
+      int32_t key = SprArrayLowerBound();
+      if (countByte >= kLongArrayChoice) {
+        shared::OwnedScriptValue repeated;
+        static_cast<ScriptValue&>(repeated) = element();
+        for (size_t i = 0; i < LongArrayLength(countByte); ++i) {
+          ScriptValue copy;
+          SprValueCopy(&copy, &repeated);
+          shared::AssignRuntimeSlot(value, key++, copy);
+        }
+        return value;
+      }
+      for (size_t i = 0; i < countByte % kMaxArrayElements; ++i) {
+        ScriptValue e = element();
+        shared::AssignRuntimeSlot(value, key++, e);
       }
       return value;
     }

@@ -60,7 +60,8 @@ enum class ArgumentKind : uint8_t {
   kPoint,        // flags byte, real x, real y, real z
   kFigureData,   // record choice, edit count, edits {u16 place, byte}
   kHeldObject,   // object choice
-  kArray,        // count byte (modulo 5), elements (two levels deep)
+  kArray,        // count byte (modulo 5; 0xF8 up: one element repeated 256
+                 // to 32768 times), elements (two levels deep)
   kEmptyRecord,  // nothing
   kNothing,      // nothing: the object value without an object
   kCount
