@@ -1,11 +1,13 @@
 # libFuzzer targets. libFuzzer needs clang: a fuzz target is compiled with
 # clang++ (the build's compiler when that is clang, else one found on the
 # path) together with the sources it drives, and skipped when there is none.
-# CTest runs each briefly over its seed corpus; longer runs are made by hand:
-# bin/<target> -max_total_time=600 <corpus dirs>.
+# A target that drives a whole deliverable's libraries (bw_fuzz_program) is
+# built by the build's own compiler instead, so that no second copy of them
+# is compiled. CTest runs each briefly over its seed corpus; longer runs
+# are made by hand: bin/<target> -max_total_time=600 <corpus dirs>.
 include_guard(DIRECTORY)
 
-option(BW_FUZZ "Build the fuzz targets when clang is available" ON)
+option(BW_FUZZ "Build the fuzz targets (those compiled apart from the build need clang)" ON)
 if(BW_FUZZ)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(BW_FUZZ_CXX ${CMAKE_CXX_COMPILER})
@@ -51,4 +53,35 @@ function(bw_fuzz_target name)
             ${ARG_CORPUS})
   set_tests_properties(${ARG_LABEL}/fuzz PROPERTIES LABELS ${ARG_LABEL}
     ENVIRONMENT "${ARG_ENVIRONMENT}")
+endfunction()
+
+# bw_fuzz_program(<name> LABEL <ctest label> CORPUS <seed dir> RUNS <n> MAX_LEN <bytes>
+#                 MAX_TIME <seconds> SOURCES <files> LIBS <targets>)
+# A fuzz target linked like a test program against the build's own
+# libraries. Built by clang, it is a libFuzzer program; built by any other
+# compiler, the fuzz driver of tests/support runs it: the corpus, then RUNS
+# mutated inputs from a fixed seed, within MAX_TIME seconds. Both take the
+# same command line.
+function(bw_fuzz_program name)
+  cmake_parse_arguments(ARG "" "LABEL;CORPUS;RUNS;MAX_LEN;MAX_TIME" "SOURCES;LIBS" ${ARGN})
+  if(NOT BW_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    # Ahead of the test support library, whose gtest main would answer the
+    # program's main otherwise.
+    target_link_libraries(${name} PRIVATE bw_fuzz_driver)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} bw_test_support)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${output})
+  add_test(NAME ${ARG_LABEL}/fuzz
+    COMMAND ${name} -runs=${ARG_RUNS} -seed=1 -max_len=${ARG_MAX_LEN}
+            -max_total_time=${ARG_MAX_TIME} -timeout=60 -rss_limit_mb=2048
+            -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/ ${output} ${ARG_CORPUS})
+  set_tests_properties(${ARG_LABEL}/fuzz PROPERTIES LABELS ${ARG_LABEL})
 endfunction()

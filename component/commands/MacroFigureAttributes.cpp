@@ -60,6 +60,23 @@ bool HasNoLineItem(const uint8_t* item) {
   return item && std::equal(std::begin(kNoLine), std::end(kNoLine), item);
 }
 
+// Plane letters argument i as a mask; false for an argument given as
+// anything but a text, or a text holding other characters.
+bool ReadPlaneLettersArgument(IMacroCommandArgs* args, int16_t i, uint16_t* mask) {
+  return args->GetType(i) == kMacroArgString && ParsePlaneLetters(mask, args->GetString(i));
+}
+
+// The plane letters of a record's plane byte; a byte that names no bit of
+// a plane mask is refused (0x2020BE9).
+std::u16string RecordPlaneLetters(const uint8_t* record) {
+  const int plane = record[kPlaneAt];
+  std::u16string planes;
+  if (!shared::IsMaskPlane(plane) || !FormatPlaneLetters(PlaneMaskFromNumber(plane), &planes)) {
+    ThrowDocumentError(static_cast<shared::DocumentErrorCode>(CMacroCommandSet::kErrBadArgument));
+  }
+  return planes;
+}
+
 void PutStyleBits(uint8_t* record, uint16_t low) {
   const uint16_t style = shared::ReadU16LE(record + figures::kStyleAt);
   shared::PutU16LE(record + figures::kStyleAt,
@@ -93,7 +110,7 @@ void CMacroCommandSet::SetPointAttributes() {
     Raise(kErrBadArgument);
   }
   uint16_t mask = 0;
-  if (!args_->IsMissing(4) && !ParsePlaneLetters(&mask, args_->GetString(4))) {
+  if (!args_->IsMissing(4) && !ReadPlaneLettersArgument(args_, 4, &mask)) {
     Raise(kErrBadArgument);
   }
   uint8_t* r = record.data();
@@ -109,8 +126,7 @@ void CMacroCommandSet::SetPointAttributes() {
 void CMacroCommandSet::GetPointAttributes() {
   const std::vector<uint8_t> record = ReadAttributeFigure(*this, IsPointKind);
   const uint8_t* r = record.data();
-  std::u16string planes;
-  if (!FormatPlaneLetters(PlaneMaskFromNumber(r[kPlaneAt]), &planes)) Raise(kErrBadArgument);
+  const std::u16string planes = RecordPlaneLetters(r);
   ParametersRef parameters(args_->GetParameters(kSetPointAttributes));
   auto at = [&](int16_t i) { return ParameterOf(parameters.get(), i); };
   const uint16_t style = shared::ReadU16LE(r + figures::kStyleAt) & kLowStyleBits;
@@ -147,7 +163,7 @@ void CMacroCommandSet::SetLineAttributes() {
     Raise(kErrBadArgument);
   }
   uint16_t mask = 0;
-  if (!args_->IsMissing(5) && !ParsePlaneLetters(&mask, args_->GetString(5))) {
+  if (!args_->IsMissing(5) && !ReadPlaneLettersArgument(args_, 5, &mask)) {
     Raise(kErrBadArgument);
   }
 
@@ -192,8 +208,7 @@ void CMacroCommandSet::GetLineAttributes() {
   const auto preset =
       std::find(std::begin(kFigureWeightPresets), std::end(kFigureWeightPresets), weight);
   const bool isPreset = preset != std::end(kFigureWeightPresets);
-  std::u16string planes;
-  if (!FormatPlaneLetters(PlaneMaskFromNumber(r[kPlaneAt]), &planes)) Raise(kErrBadArgument);
+  const std::u16string planes = RecordPlaneLetters(r);
   ParametersRef parameters(args_->GetParameters(kSetLineAttributes));
   auto at = [&](int16_t i) { return ParameterOf(parameters.get(), i); };
   result_->SetArgShort(style, 0, at(1));
@@ -230,7 +245,7 @@ void CMacroCommandSet::SetFillAttributes() {
   }
   if (!args_->IsMissing(8)) args_->GetLong(8);
   uint16_t mask = 0;
-  if (!args_->IsMissing(9) && !ParsePlaneLetters(&mask, args_->GetString(9))) {
+  if (!args_->IsMissing(9) && !ReadPlaneLettersArgument(args_, 9, &mask)) {
     Raise(kErrBadArgument);
   }
 
@@ -350,6 +365,7 @@ void CMacroCommandSet::GetFillAttributes() {
   uint8_t* r = fill->GetRecord();
   const uint16_t flags = shared::ReadU16LE(r + figures::kFillFlagsAt);
   const bool gradation = flags & figures::kFillGradation;
+  const std::u16string planes = RecordPlaneLetters(r);
 
   ParametersRef parameters(args_->GetParameters(kSetFillAttributes));
   auto at = [&](int16_t i) { return ParameterOf(parameters.get(), i); };
@@ -392,7 +408,5 @@ void CMacroCommandSet::GetFillAttributes() {
   result_->SetArgEmpty(5, at(6));
   result_->SetArgColor(shared::ReadI32LE(r + figures::kFillSecondColourAt), 6, at(7));
   result_->SetArgEmpty(7, at(8));
-  std::u16string planes;
-  if (!FormatPlaneLetters(PlaneMaskFromNumber(r[kPlaneAt]), &planes)) Raise(kErrBadArgument);
   result_->SetArgString(planes, 8, at(9));
 }

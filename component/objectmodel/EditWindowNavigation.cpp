@@ -2,6 +2,7 @@
 // pane. The pane's own operations do the work (zooming about the centre,
 // special zooms, page jumps, splitting); these members decide what they
 // are given, in which units, and which requests are ignored.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -71,6 +72,17 @@ void ZoomOutKeepingCentre(CEditWindow& window, CEditPane& pane, int zoom, int co
 // count).
 int32_t OriginFromPixels(int32_t length, int32_t pixels) {
   return pixels >= 0 ? kNavPageCorner - length : kNavPageCorner + length;
+}
+
+// Where a scroll by distance moves one edge of the visible area, summed
+// wide. The pane shows no more than its own extent beyond the work area, so
+// a target further out (a distance converted from pixels is held at the
+// ends of the 32-bit range) is taken at that bound, where the pane stops
+// anyway; the pane's own differences then stay within 32 bits.
+int32_t ScrollTarget(int32_t edge, int32_t distance, int32_t workLow, int32_t workHigh,
+                     int32_t extent) {
+  return static_cast<int32_t>(
+      std::clamp(int64_t{edge} + distance, int64_t{workLow} - extent, int64_t{workHigh} + extent));
 }
 
 void ShowOriginAndRedraw(CEditPane& pane, int32_t x, int32_t y) {
@@ -281,8 +293,13 @@ void Scroll(CEditWindow& window, ArgFrame* frame, ScriptValue*) {
   const int32_t dy = frame->GetLongArg(1);
   if (NavDisplayLocked(window)) return;
   const RECT visible = pane.GetVisibleRect();
-  ShowAtTopLeft(pane, visible.left + pane.ClientToDocLengthX(dx),
-                visible.top + pane.ClientToDocLengthY(dy));
+  FDMRECT work{};
+  window.Document().GetWorkArea(&work);
+  ShowAtTopLeft(pane,
+                ScrollTarget(visible.left, pane.ClientToDocLengthX(dx), work.left, work.right,
+                             visible.right - visible.left),
+                ScrollTarget(visible.top, pane.ClientToDocLengthY(dy), work.top, work.bottom,
+                             visible.bottom - visible.top));
 }
 
 // The scroll the pane's own keys make, then a mouse move at the cursor so
@@ -315,7 +332,7 @@ void MoveScreen(CEditWindow& window, ArgFrame* frame, ScriptValue*) {
 // itself; any other value empties the result and does nothing.
 void ViewJump(CEditWindow& window, ArgFrame* frame, ScriptValue* result) {
   CEditPane& pane = window.ConnectedPane();
-  ScriptValue name;
+  shared::OwnedScriptValue name;
   frame->CopyArg(0, name);
   const int recallRegion = frame->GetBooleanArg(1) ? 1 : 0;
   const int recallPlanes = frame->GetBooleanArg(2) ? 1 : 0;

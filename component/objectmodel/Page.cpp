@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "DocumentError.h"
 #include "DravDoc.h"
 #include "ObjectDocument.h"
 #include "PagePlaneSettings.h"
@@ -22,6 +23,7 @@ constexpr uint16_t kPageAssistLinesShown = 0x4000;
 constexpr uint16_t kPageViewMarksShown = 0x8000;
 // InputPlane takes a string of at most one character.
 constexpr size_t kPageInputPlaneLetters = 1;
+constexpr DocumentErrorCode kPageInvalidArgument = 0x2020BE9;
 
 // Whether a macro page number names one of the document's pages.
 bool IsMacroPageOf(const CDravDoc& document, int number) {
@@ -134,15 +136,18 @@ void PutViewBit(CPage& page, ArgFrame* frame, ScriptValue*) {
   settings->SetViewPlanes(static_cast<uint16_t>(on ? word | Bit : word & ~Bit));
 }
 
-// The plane argument as a mask: a number p is plane p (0 none), a string
-// its plane letters; anything else, and no argument, none.
+// The plane argument as a mask: a number p is plane p (0 none; one that
+// names no bit of a mask is refused, 0x2020BE9), a string its plane
+// letters; anything else, and no argument, none.
 uint16_t PlaneArgumentMask(const ScriptValue& value) {
   switch (value.Type()) {
     case ScriptType::Byte:
     case ScriptType::Short:
     case ScriptType::Long: {
       const int32_t plane = value.ToLong();
-      return plane == 0 ? 0 : PlaneMaskFromNumber(plane);
+      if (plane == 0) return 0;
+      if (!IsMaskPlane(plane)) ThrowDocumentError(kPageInvalidArgument);
+      return PlaneMaskFromNumber(plane);
     }
     case ScriptType::String: {
       CScriptString holder;

@@ -1,5 +1,8 @@
 #include "ViewObjs.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "DravDoc.h"
 #include "EditPane.h"
 #include "ObjectDocument.h"
@@ -83,11 +86,14 @@ void PutRect(Record& record, size_t at, const int32_t (&sides)[4]) {
 
 // Stores the view of the active pane under the name: a view object of that
 // name is replaced, otherwise one is appended. False without an active
-// pane.
+// pane, and for a page whose slot (B + Page, summed wide) does not fit the
+// record's 16-bit field: nothing is stored then.
 void Add(CViewObjs& objects, ArgFrame* frame, ScriptValue* result) {
   CDravDoc& document = DocumentOf(objects);
   CEditPane* pane = document.GetActiveViewPane();
-  if (!pane) {
+  const int64_t page = int64_t{document.GetBackPageCount()} + frame->GetLongArg(5);
+  if (!pane || page < std::numeric_limits<int16_t>::min() ||
+      page > std::numeric_limits<int16_t>::max()) {
     result->SetBoolean(false);
     return;
   }
@@ -102,7 +108,6 @@ void Add(CViewObjs& objects, ArgFrame* frame, ScriptValue* result) {
   PutFlag(record, kRecallBackPageAt, frame->GetBooleanArg(3));
   const bool inputRegion = frame->GetBooleanArg(4);
   PutFlag(record, kInputRegionAt, inputRegion);
-  const int page = document.GetBackPageCount() + frame->GetLongArg(5);
   PutI16LE(record.data() + kPageAt, static_cast<int16_t>(page));
   if (inputRegion) {
     PutRect(record, kRegionAt,
@@ -122,7 +127,7 @@ void Add(CViewObjs& objects, ArgFrame* frame, ScriptValue* result) {
   PutU16LE(record.data() + kBackPagesAt, pane->GetViewBackPages());
   const int stored = found >= 0 ? document.WriteViewObject(record.data(), found)
                                 : document.AddViewObject(record.data());
-  document.RedrawPanesOfPage(page);
+  document.RedrawPanesOfPage(static_cast<int>(page));
   result->SetBoolean(stored != 0);
 }
 

@@ -27,7 +27,8 @@ ProgramResult RunProgram(const std::vector<std::string>& argv) {
   if (rc == 0) {
     char buf[4096];
     ssize_t n;
-    while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<size_t>(n));
+    while ((n = read(pipeFds[0], buf, sizeof buf)) > 0)
+      result.output.append(buf, static_cast<size_t>(n));
   }
   close(pipeFds[0]);
   if (rc != 0) return result;

@@ -1,56 +1,11 @@
 // The main of every test program: each run gets its own registry file and
-// drive C folder in a fresh temporary folder, so tests never touch the
-// user's settings and never see each other's.
+// drive C folder in a fresh temporary folder (TestRun.cpp).
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "TestSupport.h"
 
-namespace {
-
-std::string tempRoot;
-pid_t tempRootOwner = 0;
-
-// Runs after every exit handler registered later, the registry's among them,
-// so nothing is written into the folder once it is gone; a forked child that
-// ends leaves the folder to its parent.
-void RemoveTempRoot() {
-  if (getpid() != tempRootOwner) return;
-  std::error_code ec;
-  std::filesystem::remove_all(tempRoot, ec);
-}
-
-}  // namespace
-
-namespace testsupport {
-
-const std::string& TempRoot() { return tempRoot; }
-
-std::string BinDir() {
-  // The test programs are built beside the libraries they load.
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-}
-
-}  // namespace testsupport
-
-// Fontconfig's own start-up leaves blocks that LeakSanitizer finds
-// unreachable at exit (a program that only initialises fontconfig shows
-// them); they are not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 int main(int argc, char** argv) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "bwtest-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 2;
-  tempRoot = pattern;
-  tempRootOwner = getpid();
-  std::atexit(RemoveTempRoot);
-  setenv("BW_REGISTRY_FILE", (tempRoot + "/registry.reg").c_str(), 1);
-  std::filesystem::create_directories(tempRoot + "/drive_c");
-  setenv("BW_DRIVE_C", (tempRoot + "/drive_c").c_str(), 1);
+  if (!testsupport::MakeTempRoot()) return 2;
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -5,6 +5,10 @@
 
 namespace testsupport {
 
+// Makes this run's own temporary folder and points the registry file and
+// drive C into it (false when it cannot be made). Every test program's main
+// calls it first.
+bool MakeTempRoot();
 // This run's own temporary folder (removed at the end of the run).
 const std::string& TempRoot();
 // The folder that holds the built programs and libraries.
@@ -17,7 +21,7 @@ std::string BinDir();
 namespace testsupport {
 
 struct ProgramResult {
-  int exitCode = -1;  // -1 when the program could not be started
+  int exitCode = -1;   // -1 when the program could not be started
   std::string output;  // standard output and standard error
 };
 

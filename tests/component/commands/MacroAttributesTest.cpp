@@ -733,6 +733,45 @@ TEST_F(MacroAttributesTest, FillAttributesOfPatternsGradationsAndUserPatterns) {
   EXPECT_EQ(hiddenReport.Number(3), 0) << "an outline with the no-line item";
 }
 
+// The plane of a figure data value is a plane of the masks: a query refuses
+// a record whose plane byte names none (0, or above 16), and a setter a
+// plane given as a number where it takes plane letters.
+TEST_F(MacroAttributesTest, PlanesThatNameNoMaskBitAndPlanesGivenAsNumbersAreRefused) {
+  ASSERT_EQ(Run(184, {At(middle)}), 0u);
+  const std::vector<uint8_t> point = Figure(FiguresOnPage() - 1);
+  ASSERT_EQ(Run(38, {At(middle), At({middle.x + 400, middle.y + 400}), int32_t{1}}), 0u);
+  const std::vector<uint8_t> fill = Figure(FiguresOnPage() - 1);
+  const std::vector<uint8_t> line = NewLineRecord();
+  const struct {
+    const char* what;
+    int32_t query;
+    int32_t set;
+    size_t planeArg;
+    const std::vector<uint8_t>& record;
+  } cases[] = {
+      {"point", 335, 141, 4, point}, {"fill", 336, 142, 9, fill}, {"line", 337, 143, 5, line}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> r = c.record;
+    for (uint8_t plane : {0, 17, 32, 33, 255}) {
+      SCOPED_TRACE(int{plane});
+      r[0] = plane;
+      EXPECT_EQ(Run(c.query, {Data(r)}), kBadArgument);
+    }
+    for (uint8_t plane : {1, 14}) {
+      SCOPED_TRACE(int{plane});
+      r[0] = plane;
+      EXPECT_EQ(Run(c.query, {Data(r)}), 0u);
+    }
+    for (const MacroArgValue& number : {MacroArgValue(int32_t{3}), MacroArgValue(2.5)}) {
+      std::vector<MacroArgValue> args(c.planeArg + 1);
+      args[0] = Data(c.record);
+      args[c.planeArg] = number;
+      EXPECT_EQ(Run(c.set, args), kBadArgument);
+    }
+  }
+}
+
 TEST_F(MacroAttributesTest, AUserGradationGivesItsFourValuesAndATypeOutside1To5IsRefused) {
   ASSERT_EQ(Run(38, {At(middle), At({middle.x + 400, middle.y + 400}), int32_t{1}}), 0u);
   const std::vector<uint8_t> fill = Figure(FiguresOnPage() - 1);

@@ -302,6 +302,55 @@ TEST_F(EditWindowNavigationTest, ScrollMovesByPixelsUnlessTheDisplayIsLocked) {
               unit);
 }
 
+// A distance whose document length is held at an end of the 32-bit range
+// scrolls as far as a distance longer than the work area does: the pane
+// stops at the area's edge, on both axes.
+TEST_F(EditWindowNavigationTest, ScrollByTheEndsOfTheLongRangeStopsWhereAnyLongScrollStops) {
+  const RECT start = activePane->GetVisibleRect();
+  FDMRECT work{};
+  doc->GetWorkArea(&work);
+  // Pixels enough to cross the largest work area at this zoom.
+  const int32_t across = 4 * activePane->DocToClientLengthX(work.right - work.left + 2 * 48000);
+  struct Case {
+    const char* what;
+    int32_t extreme;
+    int32_t longer;
+  };
+  const Case cases[] = {{"back", INT32_MIN, -across}, {"forward", INT32_MAX, across}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    activePane->ShowPoint(activePane->GetCurrentPage(), start.left, start.top, 0, kHundredPercent);
+    ASSERT_EQ(Run(u"Scroll", {Long(c.longer), Long(c.longer)}), 0);
+    const RECT expected = activePane->GetVisibleRect();
+    ASSERT_NE(expected.left, start.left) << "the long scroll moves";
+    activePane->ShowPoint(activePane->GetCurrentPage(), start.left, start.top, 0, kHundredPercent);
+    ASSERT_EQ(Run(u"Scroll", {Long(c.extreme), Long(c.extreme)}), 0);
+    EXPECT_EQ(activePane->GetVisibleRect().left, expected.left);
+    EXPECT_EQ(activePane->GetVisibleRect().top, expected.top);
+  }
+}
+
+// ViewJump works on its own copy of the name and releases it whatever the
+// name is: an object, which names no view, keeps only the references its
+// holders have (a text's copy left behind is found by the leak checker of
+// the sanitizer build).
+TEST_F(EditWindowNavigationTest, ViewJumpReleasesItsCopyOfTheName) {
+  auto jump = [&](ScriptValue name, OwnedScriptValue* result) {
+    return Method(window.get(), u"ViewJump",
+                  {name, Bool(false), Bool(false), Bool(false), Bool(false)}, result);
+  };
+  OwnedScriptValue none;
+  ASSERT_EQ(jump(Text(u"no such view"), &none), 0);
+  testsupport::HostCallsObject name;
+  ScriptValue held;
+  held.InitObject(&name, shared::kInitObjectAddRef);
+  ASSERT_EQ(name.refs, 2u);
+  OwnedScriptValue result;
+  ASSERT_EQ(jump(held, &result), 0);
+  EXPECT_EQ(result.Type(), shared::ScriptType::Empty);
+  EXPECT_EQ(name.refs, 1u) << "the call's value and the copy are both released";
+}
+
 // A view name that is neither a number nor a text empties the result and
 // moves nothing.
 TEST_F(EditWindowNavigationTest, ViewJumpIgnoresNamesOfOtherTypes) {

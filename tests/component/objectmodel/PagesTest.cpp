@@ -222,6 +222,30 @@ TEST_F(PagesTest, NumberOfFiguresCountsByPlane) {
   }
 }
 
+// A plane number names one bit of a plane mask (1 to 16): any other number
+// is refused as an invalid argument, whatever its width.
+TEST_F(PagesTest, NumberOfFiguresRefusesPlaneNumbersOutsideTheMask) {
+  Add(LineRecord(0, 0, 100, 0), page);
+  const ObjectRef first = Item(Short(1));
+  for (const ScriptValue& plane :
+       {Short(-1), Short(17), Long(32), Long(33), Long(INT32_MIN), Long(INT32_MAX)}) {
+    SCOPED_TRACE(plane.ToLong());
+    OwnedScriptValue result;
+    EXPECT_EQ(Call(first.get(), u"NumberOfFigures", kSprInvokeGet, {plane}, &result),
+              kInvalidArgument);
+  }
+  const struct {
+    int32_t plane;
+    int32_t count;
+  } taken[] = {{1, 1}, {14, 0}, {16, 0}};
+  for (const auto& c : taken) {
+    SCOPED_TRACE(c.plane);
+    OwnedScriptValue result;
+    ASSERT_EQ(Call(first.get(), u"NumberOfFigures", kSprInvokeGet, {Long(c.plane)}, &result), 0);
+    EXPECT_EQ(result.ToLong(), c.count);
+  }
+}
+
 TEST_F(PagesTest, AssistLineGroupsKeepOnlyTheDocumentsLines) {
   const ObjectRef assistLines = DocumentObject(u"AssistLines");
   for (const char16_t* name : {u"one", u"two", u"three"}) {

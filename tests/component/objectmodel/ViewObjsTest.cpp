@@ -63,6 +63,21 @@ TEST_F(ViewObjsTest, AddStoresThePanesViewAndPageOmittedIsSlotB) {
   EXPECT_EQ(shared::ReadI16LE(Stored(1).data() + 34), 5);
 }
 
+// The page is kept as a 16-bit slot: a page whose slot (B + Page) does not
+// fit is no page to store, whatever its width; the largest that fits is
+// stored.
+TEST_F(ViewObjsTest, AddOfAPageBeyondTheSlotFieldAnswersFalseAndStoresNothing) {
+  for (int32_t page : {INT32_MAX, INT32_MIN, 32766, -32771}) {
+    SCOPED_TRACE(page);
+    EXPECT_FALSE(
+        AddView({Text(u"far"), Bool(true), Bool(true), Bool(true), Bool(false), Long(page)}));
+    EXPECT_EQ(Count(), 0);
+  }
+  ASSERT_TRUE(
+      AddView({Text(u"far"), Bool(true), Bool(true), Bool(true), Bool(false), Long(32765)}));
+  EXPECT_EQ(shared::ReadI16LE(Stored(0).data() + 34), 32767);
+}
+
 TEST_F(ViewObjsTest, AddOfAnExistingNameReplacesIt) {
   ASSERT_TRUE(AddView({Text(u"top")}));
   ASSERT_TRUE(AddView({Text(u"top"), Bool(false)}));
