@@ -91,12 +91,14 @@ NamedEvents& Named() {
 
 // The event folder this program shares with the programs it starts; the
 // program that made it removes it, with what is left in it, when it ends.
+// A forked copy that ends runs the same exit handlers but leaves the folder
+// to the program that made it, which still uses it.
 struct EventFolderState {
   std::once_flag made;
   std::string folder;
-  bool own = false;
+  pid_t owner = 0;
   ~EventFolderState() {
-    if (!own) return;
+    if (owner != ::getpid()) return;
     // Objects of started programs that ended without closing them.
     if (DIR* dir = ::opendir(folder.c_str())) {
       while (const dirent* entry = ::readdir(dir)) {
@@ -184,7 +186,7 @@ std::string win::detail::SharedObjectFolder() {
     std::string pattern = std::string(base && *base ? base : "/tmp") + kEventFolderPattern;
     if (!mkdtemp(pattern.data())) return;
     state.folder = pattern;
-    state.own = true;
+    state.owner = ::getpid();
     setenv(kEventFolderVariable, state.folder.c_str(), 1);
   });
   return state.folder;
