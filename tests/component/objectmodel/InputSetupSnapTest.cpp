@@ -98,7 +98,7 @@ TEST_F(InputSetupSnapTest, EvenKindsGetTheSnapBitAndTheFoundPointGoesToTheMode) 
     SCOPED_TRACE(c.kind);
     shared::OwnedScriptValue result;
     ASSERT_EQ(
-        CallObject(setup.GetObject(), u"FuncMouseSnap", kSprInvokeMethod, {L(c.kind)}, &result), 0);
+        CallObject(HeldObject(setup), u"FuncMouseSnap", kSprInvokeMethod, {L(c.kind)}, &result), 0);
     ASSERT_FALSE(finder.kindsAsked.empty());
     EXPECT_EQ(finder.kindsAsked.back(), c.searched);
     EXPECT_TRUE(finder.forcedAsked.back());
@@ -117,7 +117,7 @@ TEST_F(InputSetupSnapTest, ACursorOutsideThePaneSnapsNothing) {
   GetWindowRect(pane->GetSafeHwnd(), &window);
   SetCursorPos(window.right + 50, window.bottom + 50);
   shared::OwnedScriptValue result;
-  ASSERT_EQ(CallObject(setup.GetObject(), u"FuncMouseSnap", kSprInvokeMethod, {L(2)}, &result), 0);
+  ASSERT_EQ(CallObject(HeldObject(setup), u"FuncMouseSnap", kSprInvokeMethod, {L(2)}, &result), 0);
   EXPECT_TRUE(finder.kindsAsked.empty());
   EXPECT_TRUE(mode->points.empty());
 }

@@ -204,7 +204,7 @@ TEST_F(InputSetupTest, SnappingValuesAreTheApplicationsAndSeenByEveryDocument) {
   shared::OwnedScriptValue held;
   ASSERT_EQ(membercalls::Call(other.get(), u"InputSetup", kSprInvokeGet, {}, &held), 0);
   shared::OwnedScriptValue snap;
-  ASSERT_EQ(CallObject(held.GetObject(), u"SmartMouseSnap", kSprInvokeGet, {}, &snap), 0);
+  ASSERT_EQ(CallObject(HeldObject(held), u"SmartMouseSnap", kSprInvokeGet, {}, &snap), 0);
   EXPECT_EQ(snap.ToLong(), 0x15);
 }
 

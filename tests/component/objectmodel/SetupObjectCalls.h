@@ -99,6 +99,15 @@ inline std::u16string TextOf(const shared::ScriptValue& value) {
   return std::u16string(text.View());
 }
 
+// The object value holds, without a reference of its own: value keeps it
+// (a reference taken and never given back would keep a program-wide setup
+// object past the component's shutdown).
+inline IScriptObject* HeldObject(const shared::ScriptValue& value) {
+  IScriptObject* object = value.GetObject();
+  if (object) object->Release();
+  return object;
+}
+
 // A document whose setup objects are reached by their getters.
 class SetupObjectTest : public membercalls::MemberDocumentTest {
  protected:
@@ -106,7 +115,7 @@ class SetupObjectTest : public membercalls::MemberDocumentTest {
   IScriptObject* Object(const char16_t* getter) {
     auto held = std::make_unique<shared::OwnedScriptValue>();
     EXPECT_EQ(membercalls::Call(doc.get(), getter, kSprInvokeGet, {}, held.get()), 0);
-    IScriptObject* object = held->GetObject();
+    IScriptObject* object = HeldObject(*held);
     held_.push_back(std::move(held));
     return object;
   }

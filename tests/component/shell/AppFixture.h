@@ -5,21 +5,34 @@
 #include <gtest/gtest.h>
 
 #include "DravControlApp.h"
+#include "ProcessStateGuard.h"
+
+// Starts the component as a fresh load of its library does: what an
+// earlier start left (shared setup objects, registered formats, settings)
+// is let go first.
+inline void RestartComponent() {
+  CDravControlApp& app = TheDravApp();
+  app.ExitInstance();
+  ASSERT_TRUE(app.InitComponent(app.m_hInstance));
+}
+
+// Shuts the component down as its library's unloading does; safe to run
+// more than once.
+inline void ShutDownComponent() { TheDravApp().ExitInstance(); }
 
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     BwUseManualClock(true);
-    BwResetWindows();
-    BwResetInput();
-    ASSERT_TRUE(app.InitComponent(app.m_hInstance));
+    state_.AtEnd([] { BwUseManualClock(false); });
+    state_.Reset(BwResetWindows).Reset(BwResetInput);
+    RestartComponent();
+    state_.AtEnd(ShutDownComponent);
   }
-  void TearDown() override {
-    app.ExitInstance();
-    BwResetWindows();
-    BwResetInput();
-    BwUseManualClock(false);
-  }
+  void TearDown() override { state_.Release(); }
 
   CDravControlApp& app = TheDravApp();
+
+ private:
+  testsupport::ProcessStateGuard state_;
 };

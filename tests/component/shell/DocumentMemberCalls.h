@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AppFixture.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "bwpre/Errors.h"
@@ -119,25 +120,28 @@ struct MemberReleaseDoc {
 };
 using MemberDocPtr = std::unique_ptr<CDravDoc, MemberReleaseDoc>;
 
-// A new document with its data; the program-wide settings the members
-// change are put back afterwards.
+// A new document with its data in a component started afresh; the
+// program-wide settings and setup objects the members change go with the
+// component's shutdown afterwards.
 class MemberDocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = TheDravApp().Settings();
+    state_.Keep(TheDravApp().MutableSettings());
+    RestartComponent();
+    state_.AtEnd(ShutDownComponent);
     doc.reset(new CDravDoc);
     doc->InitializeData();
   }
   void TearDown() override {
     doc.reset();
-    TheDravApp().MutableSettings() = saved_;
+    state_.Release();
     SprClearErrorState();
   }
 
   MemberDocPtr doc;
 
  private:
-  ProgramSettings saved_{};
+  testsupport::ProcessStateGuard state_;
 };
 
 }  // namespace membercalls

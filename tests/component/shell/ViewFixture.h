@@ -7,10 +7,12 @@
 
 #include <memory>
 
+#include "AppFixture.h"
 #include "ControlContainer.h"
 #include "DravControlApp.h"
 #include "DravDoc.h"
 #include "DravView.h"
+#include "PaneCrosshair.h"
 #include "com/ComApi.h"
 #include "libif/LibraryInterfaceProbe.h"
 #include "win/Input.h"
@@ -80,8 +82,13 @@ class ViewTest : public ::testing::Test {
 
   void SetUp() override {
     BwUseManualClock(true);
-    BwResetWindows();
-    BwResetInput();
+    state_.AtEnd([] { BwUseManualClock(false); });
+    state_.Reset(BwResetWindows).Reset(BwResetInput);
+    // The panes' crosshair and cursor shape, kept by the component for all
+    // of its views.
+    state_.Reset([] { TheCrosshair() = PaneCrosshair{}; });
+    RestartComponent();
+    state_.AtEnd(ShutDownComponent);
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     standIn_ = LoadLibraryW(u"bwtestlibif.dll");
     ASSERT_NE(standIn_, nullptr);
@@ -96,9 +103,7 @@ class ViewTest : public ::testing::Test {
     container.reset();
     CoUninitialize();
     FreeLibrary(standIn_);
-    BwResetWindows();
-    BwResetInput();
-    BwUseManualClock(false);
+    state_.Release();
   }
 
   // Lets the key state follow what was fed.
@@ -111,6 +116,7 @@ class ViewTest : public ::testing::Test {
   LibraryInterfaceProbe* probe = nullptr;
 
  private:
+  testsupport::ProcessStateGuard state_;
   HMODULE standIn_ = nullptr;
 };
 

@@ -23,6 +23,7 @@
 #include "MacroHostingTestSupport.h"
 #include "MenuService.h"
 #include "ProcessHandles.h"
+#include "ProcessStateGuard.h"
 #include "ServerToolbars.h"
 #include "StatusBar.h"
 #include "StatusElements.h"
@@ -50,8 +51,16 @@ class ApplicationNatives : public macrotest::MacroHostingTest {
       for (const SprValue* arg : args) values.push_back(SprToInteger(arg));
       informed.push_back(values);
     });
+    // The application-active flag is the core's own: the application is
+    // inactive when a test starts and again when it ends.
+    state_.Reset([this] {
+      if (core::GetAppActivationState() == 0) return;
+      Call(u"DRAV_ONDEACTIVATEAPP", {});
+      informed.clear();
+    });
   }
   void TearDown() override {
+    state_.Release();
     core::ReleaseProcessHandles();
     core::RemoveServerToolbars(core::kRemoveWithoutSaving);
     core::SetStatusBarSuspended(false);
@@ -97,6 +106,7 @@ class ApplicationNatives : public macrotest::MacroHostingTest {
   std::vector<std::vector<int32_t>> informed;
   std::vector<std::u16string> opened;
   shared::OwnedScriptValue result;
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(ApplicationNatives, StatIfWritesWhetherTheKindsDialogIsOpen) {

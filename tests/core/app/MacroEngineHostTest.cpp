@@ -676,14 +676,19 @@ TEST_F(StoreDocumentMacro, WithoutTheConverterLibraryTheEmptyTextIsStored) {
 
 // Once the converter can be found, an old text is stored as it converts
 // it (its stand-in ends each line with a carriage return and line feed).
+// The converter, once loaded, stays for the process: the store runs in a
+// process of its own, so that the test above finds it missing in any order.
 TEST_F(StoreDocumentMacro, AnOldTextIsStoredAsTheConverterLibraryConvertsIt) {
   storeAsIs = false;
   shownText = u"a = 1\nb = 2";
-  ASSERT_EQ(setenv("BW_LIBRARY_PATH", BW_OUTSIDE_LIBRARY_DIR, 1), 0);
-  core::StoreDocumentMacro(&control, 1, u"Old", 1);
-  unsetenv("BW_LIBRARY_PATH");
-  ASSERT_EQ(added.size(), 1u);
-  EXPECT_EQ(ScriptOf(added[0]), u"a = 1\r\nb = 2");
+  const auto storeAndCheck = [this] {
+    EXPECT_EQ(setenv("BW_LIBRARY_PATH", BW_OUTSIDE_LIBRARY_DIR, 1), 0);
+    core::StoreDocumentMacro(&control, 1, u"Old", 1);
+    EXPECT_EQ(added.size(), 1u);
+    if (added.size() == 1) EXPECT_EQ(ScriptOf(added[0]), u"a = 1\r\nb = 2");
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  };
+  EXPECT_EXIT(storeAndCheck(), ::testing::ExitedWithCode(0), "");
 }
 
 // The script of the macro a selected figure names: the figure macro for

@@ -104,6 +104,35 @@ TEST(FileMapping, AStartedProgramWritesIntoOurMappingAndSignals) {
   for (HANDLE handle : {mapping, ready, peer}) CloseHandle(handle);
 }
 
+// A forked copy of this program (as the registry's tests make) runs the exit
+// handlers when it ends; the folder the started programs find our named
+// objects in stays this program's.
+TEST(FileMapping, AForkedCopyThatEndsLeavesOurNamedObjectsToStartedPrograms) {
+  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, "Kept");
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "KeptReady");
+  ASSERT_NE(mapping, nullptr);
+  const pid_t copy = fork();
+  ASSERT_GE(copy, 0);
+  if (copy == 0) std::exit(0);
+  int status = -1;
+  ASSERT_EQ(waitpid(copy, &status, 0), copy);
+  ASSERT_TRUE(WIFEXITED(status));
+
+  HANDLE peer = StartPeer({"write", "Kept", "KeptReady", "still"});
+  ASSERT_NE(peer, nullptr);
+  EXPECT_EQ(WaitForSingleObject(ready, kPeerWaitMs), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(peer, kPeerWaitMs), WAIT_OBJECT_0);
+  DWORD code = 99;
+  EXPECT_TRUE(GetExitCodeProcess(peer, &code));
+  EXPECT_EQ(code, 0u);
+  void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+  EXPECT_EQ(ViewText(view, 5), "still");
+  UnmapViewOfFile(view);
+  HANDLE another = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4, "Kept2");
+  EXPECT_NE(another, nullptr);
+  for (HANDLE handle : {another, mapping, ready, peer}) CloseHandle(handle);
+}
+
 TEST(FileMapping, AStartedProgramsMappingIsOpenedAndGoesWhenItIsTerminated) {
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "TheirsReady");
   HANDLE peer = StartPeer({"hold", "Theirs", "TheirsReady", "image"});
