@@ -36,7 +36,7 @@ class UndoManagerTest : public undotest::UndoViewTest {
     return offered;
   }
   // The log of a group the history still holds when the document goes.
-  RecordLog kept;
+  std::shared_ptr<RecordLog> kept = std::make_shared<RecordLog>();
 };
 
 TEST_F(UndoManagerTest, AFourthGroupPastALimitOfThreeDeletesTheOldest) {
@@ -436,7 +436,7 @@ TEST_F(UndoManagerTest, TheCallbackCloseKeepsTheCurrentList) {
 TEST_F(UndoManagerTest, UndoAndRedoTurnThePaneToTheGroupsPageAndRepaintIt) {
   constexpr short kGroupPage = 9;
   constexpr short kPanePage = 12;
-  ScriptedRecord* head = OfferGroup(&kept);
+  ScriptedRecord* head = OfferGroup(kept);
   head->pageToShow = kGroupPage;
   for (bool redo : {false, true}) {
     SCOPED_TRACE(redo ? "redo" : "undo");
@@ -469,7 +469,7 @@ TEST_F(UndoManagerTest, AnUndoTiesTheFrameItemsOfItsPageAgain) {
   }
   shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, GetOleItemIndex(item));
   ASSERT_EQ(doc->AppendFigure(page, frame.data()), 1);
-  ScriptedRecord* head = OfferGroup(&kept);
+  ScriptedRecord* head = OfferGroup(kept);
   SetOleItemFrameLocation(item, page, 0);
   head->areaPage = page;
   // The undo puts a figure in front of the frame.
@@ -489,7 +489,7 @@ TEST_F(UndoManagerTest, AnUndoTiesTheFrameItemsOfItsPageAgain) {
 // are posted.
 TEST_F(UndoManagerTest, TheUndoStatesRefreshTheLinkCommands) {
   constexpr uint32_t kUpdateLinksCode = 0x202000B;
-  OfferGroup(&kept);
+  OfferGroup(kept);
   view->AllowOperation(kUpdateLinksCode);
   Manager()->Undo(0);
   EXPECT_TRUE(Prohibited(kUpdateLinksCode)) << "the document holds no linked item";
