@@ -56,9 +56,12 @@ std::optional<std::string> LinuxPath(LPCWSTR path) {
 struct PrivateTempFolder {
   std::once_flag made;
   std::string path;
+  // The program that made the folder removes it when it ends; a forked copy
+  // that ends runs the same exit handlers but leaves the folder to it.
+  pid_t owner = 0;
 
   ~PrivateTempFolder() {
-    if (path.empty()) return;
+    if (path.empty() || owner != ::getpid()) return;
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
   }
@@ -69,7 +72,9 @@ PrivateTempFolder& TempFolder() {
   std::call_once(folder.made, [] {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + kTempFolderPattern;
-    if (mkdtemp(pattern.data())) folder.path = pattern;
+    if (!mkdtemp(pattern.data())) return;
+    folder.path = pattern;
+    folder.owner = ::getpid();
   });
   return folder;
 }

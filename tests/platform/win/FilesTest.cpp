@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -42,6 +45,22 @@ TEST(Files, TheTemporaryFolderIsPrivateToTheUser) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   WCHAR tiny[2] = {};
   EXPECT_EQ(GetTempPathW(2, tiny), folder.size() + 1) << "the length needed";
+}
+
+// A forked copy of this program (as the registry's tests make) runs the exit
+// handlers when it ends; the temporary folder stays this program's.
+TEST(Files, AForkedCopyThatEndsLeavesTheTemporaryFolder) {
+  const std::u16string folder = TempPath();
+  ASSERT_FALSE(folder.empty());
+  const pid_t copy = fork();
+  ASSERT_GE(copy, 0);
+  if (copy == 0) std::exit(0);
+  int status = -1;
+  ASSERT_EQ(waitpid(copy, &status, 0), copy);
+  ASSERT_TRUE(WIFEXITED(status));
+  WCHAR name[MAX_PATH] = {};
+  ASSERT_NE(GetTempFileNameW(folder.c_str(), u"Kept", 0, name), 0u);
+  EXPECT_TRUE(DeleteFileW(name));
 }
 
 TEST(Files, TemporaryNamesAreNewFilesWithThePrefix) {
