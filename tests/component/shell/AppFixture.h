@@ -9,10 +9,13 @@
 
 // Starts the component as a fresh load of its library does: what an
 // earlier start left (shared setup objects, registered formats, settings)
-// is let go first.
+// is let go first. The start leaves the records the core hands over later
+// as they were: they take a fresh load's values here.
 inline void RestartComponent() {
   CDravControlApp& app = TheDravApp();
   app.ExitInstance();
+  app.SetCoordinateDefaults(CoordinateDefaults{});
+  app.SetPageTurnOption(0);
   ASSERT_TRUE(app.InitComponent(app.m_hInstance));
 }
 

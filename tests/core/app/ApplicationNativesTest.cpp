@@ -4,6 +4,7 @@
 // states.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -441,15 +442,21 @@ TEST_F(ApplicationNatives, RemovingTheToolbarsWithAnotherFlagSavesTheirLayoutFir
   EXPECT_FALSE(core::HasToolbarTable());
 }
 
+// A loaded sub-menu stays loaded for the process: the loading runs in a
+// process of its own, so that the sub-menu is not loaded yet in any order.
 TEST_F(ApplicationNatives, ASubMenuIsLoadedByItsName) {
   FakeScriptObject& menu = Object();
   FakeScriptObject& subMenu = Object();
   subMenu.Property(u"Name", TextValue(u"FileHistory"));
-  EXPECT_FALSE(core::IsSubMenuLoaded(u"FileHistory"));
-  Call(u"DRAV_LOADSUBMENU", {ScriptArg::InitObject(&menu), ScriptArg::InitObject(nullptr)});
-  EXPECT_FALSE(core::IsSubMenuLoaded(u"FileHistory"));
-  Call(u"DRAV_LOADSUBMENU", {ScriptArg::InitObject(&menu), ScriptArg::InitObject(&subMenu)});
-  EXPECT_TRUE(core::IsSubMenuLoaded(u"FileHistory"));
+  const auto loadAndCheck = [&] {
+    EXPECT_FALSE(core::IsSubMenuLoaded(u"FileHistory"));
+    Call(u"DRAV_LOADSUBMENU", {ScriptArg::InitObject(&menu), ScriptArg::InitObject(nullptr)});
+    EXPECT_FALSE(core::IsSubMenuLoaded(u"FileHistory"));
+    Call(u"DRAV_LOADSUBMENU", {ScriptArg::InitObject(&menu), ScriptArg::InitObject(&subMenu)});
+    EXPECT_TRUE(core::IsSubMenuLoaded(u"FileHistory"));
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  };
+  EXPECT_EXIT(loadAndCheck(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ApplicationNatives, ModesAndGuidanceGoToTheirStatusElements) {
