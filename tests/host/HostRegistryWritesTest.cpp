@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FileReplacements.h"
+#include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "win/Registry.h"
 
@@ -17,16 +18,19 @@ constexpr int kMostWritesPerStart = 2;
 
 class HostRegistryWritesTest : public ::testing::Test {
  protected:
+  // A registry file of the test's own, made afresh (the first start finds
+  // no keys in it); the program's file is taken back afterwards.
   void SetUp() override {
+    state_.Reset([this] { std::filesystem::remove_all(folder_); });
     std::filesystem::create_directories(folder_);
-    saved_ = std::getenv("BW_REGISTRY_FILE");
+    state_.AtEnd([saved = std::string(std::getenv("BW_REGISTRY_FILE"))] {
+      setenv("BW_REGISTRY_FILE", saved.c_str(), 1);
+      BwRegistryReset();
+    });
     setenv("BW_REGISTRY_FILE", path_.c_str(), 1);
     BwRegistryReset();
   }
-  void TearDown() override {
-    setenv("BW_REGISTRY_FILE", saved_.c_str(), 1);
-    BwRegistryReset();
-  }
+  void TearDown() override { state_.Release(); }
 
   // Runs the host and gives the number of times it wrote the file.
   int StartHost(std::vector<std::string> options) {
@@ -39,7 +43,7 @@ class HostRegistryWritesTest : public ::testing::Test {
 
   const std::string folder_ = testsupport::TempRoot() + "/host-registry";
   const std::string path_ = folder_ + "/registry.reg";
-  std::string saved_;
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(HostRegistryWritesTest, EachStartWritesTheFileAtMostTwice) {

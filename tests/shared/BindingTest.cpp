@@ -448,6 +448,11 @@ TEST_F(Binding, NamedFunctionsRunThroughTheRegisteredLibraries) {
 }
 
 TEST_F(Binding, ForwardersPassWhatTheirImplementationTakes) {
+  // The test library's records of its calls are the program's: they start
+  // afresh here.
+  CTestLibrary::callsWithoutArguments = 0;
+  CTestLibrary::lastFrameCount = -1;
+  CTestLibrary::lastConstant = -1;
   auto* library = new CTestLibrary;
   IScriptObject* part = &library->m_xScript;
   shared::OwnedScriptValue result;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AppFixture.h"
 #include "DocumentMemberCalls.h"
 #include "Interior.h"
 #include "MacroCommandTestSupport.h"
@@ -59,7 +60,22 @@ struct ComRelease {
 using ArgsPtr = std::unique_ptr<MacroCommandArgs, ComRelease<MacroCommandArgs>>;
 using ResultPtr = std::unique_ptr<MacroCommandResult, ComRelease<MacroCommandResult>>;
 
-TEST(MacroCommandDispatchTest, TheTableHoldsEveryListedNumberOnceWithAMethodOfItsOwn) {
+// The commands reach the component's program-wide state (a run of every
+// number shows the coordinate window, for one): each test starts the
+// component afresh and shuts it down after.
+class MacroCommandDispatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RestartComponent();
+    state_.AtEnd(ShutDownComponent);
+  }
+  void TearDown() override { state_.Release(); }
+
+ private:
+  testsupport::ProcessStateGuard state_;
+};
+
+TEST_F(MacroCommandDispatchTest, TheTableHoldsEveryListedNumberOnceWithAMethodOfItsOwn) {
   std::set<int32_t> listed(std::begin(kListedNumbers), std::end(kListedNumbers));
   ASSERT_EQ(listed.size(), 416u) << "the list names 416 distinct numbers";
   ASSERT_EQ(CMacroCommandSet::kCommandCount, 416);
@@ -82,7 +98,7 @@ TEST(MacroCommandDispatchTest, TheTableHoldsEveryListedNumberOnceWithAMethodOfIt
   }
 }
 
-TEST(MacroCommandDispatchTest, EveryNumberReachesItsMethodAndLeavesNoInterfaceBehind) {
+TEST_F(MacroCommandDispatchTest, EveryNumberReachesItsMethodAndLeavesNoInterfaceBehind) {
   MacroTestDocument doc = NewMacroTestDocument();
   CMacroCommandSet* commands = MacroCommandsOf(doc.get());
   ASSERT_NE(commands, nullptr);
@@ -147,7 +163,7 @@ TEST(MacroCommandDispatchTest, EveryNumberReachesItsMethodAndLeavesNoInterfaceBe
   doc->GetInterior()->CopyFrom(*interior);
 }
 
-TEST(MacroCommandDispatchTest, UnknownNumbersAreRefusedAfterOnlyAReset) {
+TEST_F(MacroCommandDispatchTest, UnknownNumbersAreRefusedAfterOnlyAReset) {
   MacroTestDocument doc = NewMacroTestDocument();
   CMacroCommandSet* commands = MacroCommandsOf(doc.get());
   ASSERT_NE(commands, nullptr);
@@ -166,7 +182,7 @@ TEST(MacroCommandDispatchTest, UnknownNumbersAreRefusedAfterOnlyAReset) {
   }
 }
 
-TEST(MacroCommandDispatchTest, AMissingInterfaceOrDocumentIsRefusedBeforeAnyReset) {
+TEST_F(MacroCommandDispatchTest, AMissingInterfaceOrDocumentIsRefusedBeforeAnyReset) {
   MacroTestDocument doc = NewMacroTestDocument();
   CMacroCommandSet* commands = MacroCommandsOf(doc.get());
   ASSERT_NE(commands, nullptr);
@@ -179,7 +195,7 @@ TEST(MacroCommandDispatchTest, AMissingInterfaceOrDocumentIsRefusedBeforeAnyRese
   EXPECT_EQ(result->ResetCount(), 0);
 }
 
-TEST(MacroCommandDispatchTest, TheDocumentMakesItsCommandObjectOverItsUndoManager) {
+TEST_F(MacroCommandDispatchTest, TheDocumentMakesItsCommandObjectOverItsUndoManager) {
   MacroTestDocument doc = NewMacroTestDocument();
   CMacroCommandSet* commands = MacroCommandsOf(doc.get());
   ASSERT_NE(commands, nullptr);
@@ -196,7 +212,7 @@ TEST(MacroCommandDispatchTest, TheDocumentMakesItsCommandObjectOverItsUndoManage
   EXPECT_EQ(fresh.GetUndoManager(), doc->GetUndoManager());
 }
 
-TEST(MacroCommandDispatchTest, FigureStoreCodesBecomeDocumentErrors) {
+TEST_F(MacroCommandDispatchTest, FigureStoreCodesBecomeDocumentErrors) {
   struct Case {
     uint32_t store;
     int32_t utility;
@@ -225,7 +241,7 @@ TEST(MacroCommandDispatchTest, FigureStoreCodesBecomeDocumentErrors) {
   }
 }
 
-TEST(MacroCommandDispatchTest, TheStoresLastErrorIsRaisedAsItsDocumentError) {
+TEST_F(MacroCommandDispatchTest, TheStoresLastErrorIsRaisedAsItsDocumentError) {
   MacroTestDocument doc = NewMacroTestDocument();
   CMacroCommandSet* commands = MacroCommandsOf(doc.get());
   ASSERT_NE(commands, nullptr);
@@ -244,7 +260,7 @@ ULONG ExtraReferences(IUnknown* object) {
 
 // The document's member "MC" called by name, as a macro calls it, runs the
 // numbered command of its command set with the two objects.
-TEST(MacroCommandDispatchTest, TheMacroMemberRunsTheCommandAndReleasesBothInterfacesOnEveryPath) {
+TEST_F(MacroCommandDispatchTest, TheMacroMemberRunsTheCommandAndReleasesBothInterfacesOnEveryPath) {
   MacroTestDocument doc = NewMacroTestDocument();
   ASSERT_NE(doc->GetMacroCommandSet(), nullptr);
   ArgsPtr args(new MacroCommandArgs({int32_t{0}, int32_t{1}, int32_t{2}, int32_t{3}}));

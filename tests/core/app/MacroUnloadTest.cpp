@@ -1,8 +1,10 @@
-// The end of the application's macro side, in the order a process meets
-// it: the initialisation completes, then the application unloads. Both
-// leave process-wide state that never goes back, so these tests run in an
-// executable of their own, in this order.
+// The end of the application's macro side: the initialisation completes,
+// and the application unloads. Both leave process-wide state that never
+// goes back, so these tests run in an executable of their own, and the
+// unload in a process of its own: the tests pass in any order and repeated.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "../proxies/ProcessHandles.h"
 #include "MacroHostingTestSupport.h"
@@ -13,7 +15,10 @@ namespace {
 using macrotest::MacroHostingTest;
 using shared::ScriptArg;
 
-class MacroUnload : public MacroHostingTest {};
+class MacroUnload : public MacroHostingTest {
+ protected:
+  void UnloadAndCheck();
+};
 
 TEST_F(MacroUnload, AfterTheInitialisationAutoExecNeverRunsThroughKind1) {
   UseSystemMacroFile({u"AutoExec"});
@@ -35,7 +40,8 @@ TEST_F(MacroUnload, AfterTheInitialisationAutoExecNeverRunsThroughKind1) {
   EXPECT_FALSE(started.ToBoolean());
 }
 
-TEST_F(MacroUnload, TheUnloadRunsOnceEmptiesTheTimersAndResetsTheWorkPlace) {
+// Unloads the application and checks what the unload did.
+void MacroUnload::UnloadAndCheck() {
   for (const char16_t* name : {u"OnTimeMacro", u"INT_AutoBackUp", u"xbwMaxCheckTimer"}) {
     core::TryCallWith(runTimeTimers, u"Add", {ScriptArg::InitWideString(name)});
   }
@@ -91,6 +97,14 @@ TEST_F(MacroUnload, TheUnloadRunsOnceEmptiesTheTimersAndResetsTheWorkPlace) {
   EXPECT_EQ(workPlace->CallsOf(u"LoadSettings").size(), 1u);
   EXPECT_EQ(status->CallsOf(u"FreeStatus").size(), 1u);
   EXPECT_EQ(papers.CallsOf(u"Save").size(), 1u);
+}
+
+TEST_F(MacroUnload, TheUnloadRunsOnceEmptiesTheTimersAndResetsTheWorkPlace) {
+  const auto unloadAndCheck = [this] {
+    UnloadAndCheck();
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  };
+  EXPECT_EXIT(unloadAndCheck(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The settings library bound by ordinal from the maker's library folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,7 +16,8 @@ constexpr char16_t kFolderKey[] = u"SOFTWARE\\Brindlewax\\COMMON\\Setup\\Folder"
 
 class SettingsLibrary : public coretest::CoreTest {};
 
-TEST_F(SettingsLibrary, AMissingLibraryOrOrdinalGivesAFailureStatusAndIsRetried) {
+// A missing library answers a failure status and is looked for again.
+void CheckBindingAndRetry() {
   // The library folder names a folder without the library.
   const std::string empty = testsupport::TempRoot() + "/drive_c/nolib";
   std::filesystem::create_directories(empty);
@@ -42,6 +44,19 @@ TEST_F(SettingsLibrary, AMissingLibraryOrOrdinalGivesAFailureStatusAndIsRetried)
   EXPECT_EQ(value.tag, kSprEmptyTag);
   EXPECT_EQ(core::BwRegstDeleteKey::Call(u"Common\\Test"), ERROR_SUCCESS);
   EXPECT_EQ(core::BwRegstGetLong::Call(u"Common\\Test", u"Count", &read), ERROR_FILE_NOT_FOUND);
+}
+
+// An entry, once bound, stays bound for the process: the checks run in a
+// program started afresh, where no entry is bound yet whatever ran before.
+TEST_F(SettingsLibrary, AMissingLibraryOrOrdinalGivesAFailureStatusAndIsRetried) {
+  const auto bindAndCheck = [] {
+    CheckBindingAndRetry();
+    std::exit(::testing::Test::HasFailure() ? 1 : 0);
+  };
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(bindAndCheck(), ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // free, with the failures the test facilities plan.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "bwdoc/DocProp.h"
 #include "bwpre/ScriptObject.h"
 #include "com/ComApi.h"
@@ -117,14 +119,19 @@ TEST_F(DocPropTest, ItemsOfAFileOutliveTheObjectThatCommittedThem) {
   auto reader = static_cast<HDOCPROP>(second->GetOwnerObject());
   first->Release();
   second->Release();
+  // The library keeps a file's items for the process: each run of the test
+  // takes a file no earlier run wrote.
+  static int runs = 0;
+  const std::string name = "f" + std::to_string(++runs) + ".BDD";
+  const std::u16string file(name.begin(), name.end());
   std::u16string text;
-  ASSERT_EQ(DocPropOpen(writer, u"f.BDD", 2, 1), 0);
+  ASSERT_EQ(DocPropOpen(writer, file.c_str(), 2, 1), 0);
   EXPECT_EQ(DocPropGetText(writer, 9, &text), kDocPropNotPresent);
   ASSERT_EQ(DocPropSetText(writer, 9, u"title"), 0);
-  ASSERT_EQ(DocPropOpen(reader, u"f.BDD", 0, 1), 0);
+  ASSERT_EQ(DocPropOpen(reader, file.c_str(), 0, 1), 0);
   EXPECT_EQ(DocPropGetText(reader, 9, &text), kDocPropNotPresent) << "not committed yet";
   ASSERT_EQ(DocPropCommit(writer), 0);
-  ASSERT_EQ(DocPropOpen(reader, u"f.BDD", 0, 1), 0);
+  ASSERT_EQ(DocPropOpen(reader, file.c_str(), 0, 1), 0);
   ASSERT_EQ(DocPropGetText(reader, 9, &text), 0);
   EXPECT_EQ(text, u"title");
   // A password protects the file's properties.
