@@ -306,9 +306,16 @@ TEST_F(EditWindowNavigationTest, ScrollMovesByPixelsUnlessTheDisplayIsLocked) {
 // scrolls as far as a distance longer than the work area does: the pane
 // stops at the area's edge, on both axes.
 TEST_F(EditWindowNavigationTest, ScrollByTheEndsOfTheLongRangeStopsWhereAnyLongScrollStops) {
-  const RECT start = activePane->GetVisibleRect();
+  SetDisplayLock(false);
   FDMRECT work{};
   doc->GetWorkArea(&work);
+  // Each scroll starts from the middle of the work area, from where the
+  // pane can move both ways.
+  auto fromTheMiddle = [&] {
+    activePane->ShowPoint(activePane->GetCurrentPage(), (work.left + work.right) / 2,
+                          (work.top + work.bottom) / 2, 0, kHundredPercent);
+    return activePane->GetVisibleRect();
+  };
   // Pixels enough to cross the largest work area at this zoom.
   const int32_t across = 4 * activePane->DocToClientLengthX(work.right - work.left + 2 * 48000);
   struct Case {
@@ -319,11 +326,12 @@ TEST_F(EditWindowNavigationTest, ScrollByTheEndsOfTheLongRangeStopsWhereAnyLongS
   const Case cases[] = {{"back", INT32_MIN, -across}, {"forward", INT32_MAX, across}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    activePane->ShowPoint(activePane->GetCurrentPage(), start.left, start.top, 0, kHundredPercent);
+    const RECT start = fromTheMiddle();
     ASSERT_EQ(Run(u"Scroll", {Long(c.longer), Long(c.longer)}), 0);
     const RECT expected = activePane->GetVisibleRect();
     ASSERT_NE(expected.left, start.left) << "the long scroll moves";
-    activePane->ShowPoint(activePane->GetCurrentPage(), start.left, start.top, 0, kHundredPercent);
+    ASSERT_NE(expected.top, start.top) << "the long scroll moves";
+    fromTheMiddle();
     ASSERT_EQ(Run(u"Scroll", {Long(c.extreme), Long(c.extreme)}), 0);
     EXPECT_EQ(activePane->GetVisibleRect().left, expected.left);
     EXPECT_EQ(activePane->GetVisibleRect().top, expected.top);
