@@ -109,11 +109,14 @@ class FigurePressHandlerTest : public undotest::UndoViewTest {
   void PutMacroMode(int32_t macroMode) {
     shared::OwnedScriptValue setup;
     ASSERT_EQ(membercalls::Call(doc, u"EditSetup", kSprInvokeGet, {}, &setup), 0);
+    // GetObject hands out a reference of its own: one call, one release.
+    IScriptObject* object = setup.GetObject();
+    ASSERT_NE(object, nullptr);
     shared::OwnedScriptValue ignored;
-    EXPECT_EQ(setupcalls::CallObject(setup.GetObject(), u"MacroMode", kSprInvokePut,
+    EXPECT_EQ(setupcalls::CallObject(object, u"MacroMode", kSprInvokePut,
                                      {membercalls::L(macroMode)}, &ignored),
               0);
-    setup.GetObject()->Release();
+    object->Release();
   }
   // EC(number) as a macro calls it.
   void EC(int16_t number) {
