@@ -2,11 +2,29 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "TestSupport.h"
 
 extern char** environ;
 
 namespace testsupport {
+
+namespace {
+
+// Reads everything from fd until its writers are gone, then waits for pid.
+void CollectFrom(int fd, pid_t pid, ProgramResult& result) {
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) result.output.append(buf, static_cast<size_t>(n));
+  close(fd);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
 
 ProgramResult RunProgram(const std::vector<std::string>& argv) {
   ProgramResult result;
@@ -24,17 +42,35 @@ ProgramResult RunProgram(const std::vector<std::string>& argv) {
   int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
-  if (rc == 0) {
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buf, sizeof buf)) > 0)
-      result.output.append(buf, static_cast<size_t>(n));
+  if (rc != 0) {
+    close(pipeFds[0]);
+    return result;
   }
-  close(pipeFds[0]);
-  if (rc != 0) return result;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  CollectFrom(pipeFds[0], pid, result);
+  return result;
+}
+
+ProgramResult RunForked(const std::function<void()>& body) {
+  ProgramResult result;
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return result;
+  // What this program has buffered is written once, by this program.
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    dup2(pipeFds[1], STDOUT_FILENO);
+    dup2(pipeFds[1], STDERR_FILENO);
+    close(pipeFds[1]);
+    body();
+    std::exit(EXIT_SUCCESS);
+  }
+  close(pipeFds[1]);
+  if (pid < 0) {
+    close(pipeFds[0]);
+    return result;
+  }
+  CollectFrom(pipeFds[0], pid, result);
   return result;
 }
 

@@ -16,6 +16,7 @@ std::string BinDir();
 
 }  // namespace testsupport
 
+#include <functional>
 #include <vector>
 
 namespace testsupport {
@@ -27,5 +28,9 @@ struct ProgramResult {
 
 // Runs a program with an argument vector (no shell) and collects its output.
 ProgramResult RunProgram(const std::vector<std::string>& argv);
+// Runs body in a forked copy of this program, which then ends as returning
+// from main ends it (exit handlers and static destructors run; body may end
+// it sooner with a status of its own), and collects what the copy wrote.
+ProgramResult RunForked(const std::function<void()>& body);
 
 }  // namespace testsupport

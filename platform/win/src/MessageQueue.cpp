@@ -16,7 +16,10 @@ namespace {
 
 std::mutex queuesMutex;
 std::map<DWORD, std::shared_ptr<ThreadQueue>>& Queues() {
-  static std::map<DWORD, std::shared_ptr<ThreadQueue>> queues;
+  // Never destroyed: destroying a window drops the messages waiting for it,
+  // and objects of static lifetime destroy their windows while the program
+  // exits.
+  static auto& queues = *new std::map<DWORD, std::shared_ptr<ThreadQueue>>;
   return queues;
 }
 

@@ -25,7 +25,9 @@ struct TimerTable {
 };
 
 TimerTable& Timers() {
-  static TimerTable table;
+  // Never destroyed: destroying a window kills its timers, and objects of
+  // static lifetime destroy their windows while the program exits.
+  static TimerTable& table = *new TimerTable;
   return table;
 }
 

@@ -140,7 +140,9 @@ std::shared_ptr<Window> FindWindow(HWND hwnd) {
 HWND ToHwnd(uint32_t handle) { return BwHandleFromValue<HWND>(handle); }
 
 std::vector<HWND>& TopLevelWindows() {
-  static std::vector<HWND> windows;
+  // Never destroyed: a window that an object of static lifetime destroys
+  // while the program exits is unlinked from here.
+  static std::vector<HWND>& windows = *new std::vector<HWND>;
   return windows;
 }
 

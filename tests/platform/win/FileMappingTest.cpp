@@ -2,10 +2,7 @@
 // in a started one, views bounded by the mapping, and a name that goes
 // with its creator.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -104,35 +101,6 @@ TEST(FileMapping, AStartedProgramWritesIntoOurMappingAndSignals) {
   for (HANDLE handle : {mapping, ready, peer}) CloseHandle(handle);
 }
 
-// A forked copy of this program (as the registry's tests make) runs the exit
-// handlers when it ends; the folder the started programs find our named
-// objects in stays this program's.
-TEST(FileMapping, AForkedCopyThatEndsLeavesOurNamedObjectsToStartedPrograms) {
-  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, "Kept");
-  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "KeptReady");
-  ASSERT_NE(mapping, nullptr);
-  const pid_t copy = fork();
-  ASSERT_GE(copy, 0);
-  if (copy == 0) std::exit(0);
-  int status = -1;
-  ASSERT_EQ(waitpid(copy, &status, 0), copy);
-  ASSERT_TRUE(WIFEXITED(status));
-
-  HANDLE peer = StartPeer({"write", "Kept", "KeptReady", "still"});
-  ASSERT_NE(peer, nullptr);
-  EXPECT_EQ(WaitForSingleObject(ready, kPeerWaitMs), WAIT_OBJECT_0);
-  ASSERT_EQ(WaitForSingleObject(peer, kPeerWaitMs), WAIT_OBJECT_0);
-  DWORD code = 99;
-  EXPECT_TRUE(GetExitCodeProcess(peer, &code));
-  EXPECT_EQ(code, 0u);
-  void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
-  EXPECT_EQ(ViewText(view, 5), "still");
-  UnmapViewOfFile(view);
-  HANDLE another = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4, "Kept2");
-  EXPECT_NE(another, nullptr);
-  for (HANDLE handle : {another, mapping, ready, peer}) CloseHandle(handle);
-}
-
 TEST(FileMapping, AStartedProgramsMappingIsOpenedAndGoesWhenItIsTerminated) {
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "TheirsReady");
   HANDLE peer = StartPeer({"hold", "Theirs", "TheirsReady", "image"});
@@ -161,30 +129,30 @@ TEST(FileMapping, AStartedProgramsMappingIsOpenedAndGoesWhenItIsTerminated) {
 }
 
 // A forked child shares this program's named objects; when it ends (its
-// exit handlers run), they and the folder they live in stay for this
-// program, which made them.
-TEST(FileMapping, AForkedChildThatEndsLeavesOurNamedObjectsInPlace) {
+// exit handlers run), they and the folder started programs find them in
+// stay this program's: a started program still writes into our mapping and
+// signals our event, and new names are still made.
+TEST(FileMapping, AForkedChildThatEndsLeavesOurNamedObjectsToStartedPrograms) {
   HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, "Kept");
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "KeptReady");
   ASSERT_NE(mapping, nullptr);
   ASSERT_NE(ready, nullptr);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) std::exit(0);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
+  const testsupport::ProgramResult child = testsupport::RunForked([] {});
+  ASSERT_EQ(child.exitCode, 0) << child.output;
 
   HANDLE peer = StartPeer({"write", "Kept", "KeptReady", "kept"});
   ASSERT_NE(peer, nullptr);
   ASSERT_EQ(WaitForSingleObject(ready, kPeerWaitMs), WAIT_OBJECT_0);
   ASSERT_EQ(WaitForSingleObject(peer, kPeerWaitMs), WAIT_OBJECT_0);
+  DWORD code = 99;
+  EXPECT_TRUE(GetExitCodeProcess(peer, &code));
+  EXPECT_EQ(code, 0u);
   void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
   EXPECT_EQ(ViewText(view, 4), "kept");
   UnmapViewOfFile(view);
-  HANDLE again = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, "Fresh");
-  EXPECT_NE(again, nullptr) << "a new name after the child's end";
-  for (HANDLE handle : {again, mapping, ready, peer}) CloseHandle(handle);
+  HANDLE fresh = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, "Fresh");
+  EXPECT_NE(fresh, nullptr) << "a new name after the child's end";
+  for (HANDLE handle : {fresh, mapping, ready, peer}) CloseHandle(handle);
 }
 
 }  // namespace
