@@ -214,7 +214,8 @@ int32_t CMacroCommandSet::RunPasteToFit() {
   int32_t code = 0;
   try {
     const int countBefore = document_->GetFigureCount(page);
-    CPasteCommand paste(document_, flags, CPasteCommand::kNoPlacement, std::nullopt, 0);
+    CPasteCommand paste(document_, flags, CPasteCommand::kNoPlacement, std::nullopt, 0,
+                        static_cast<int16_t>(page));
     selection->ExecuteCreateCommand(paste, 0, 1);
     std::vector<uint8_t> pasted(kPastedFigureBytes);
     const int count = document_->GetFigureCount(page);
@@ -238,9 +239,14 @@ int32_t CMacroCommandSet::RunPasteToFit() {
       CScaleCommand scale(document_, 0, CScaleCommand::kBothSeparately,
                           PasteFitFactor(target.right - target.left, width),
                           PasteFitFactor(target.bottom - target.top, height), corner, 0, 0, 0, 0);
-      CSelectionSlot* working = selection->GetSlot(CSelectionManager::kWorkingSlot);
-      CSelection* figure = working ? working->GetSelection() : nullptr;
-      if (!figure) {
+      // The paste committed its figures as the current selection; the fit
+      // works on a copy of it in the working slot, committed in turn.
+      CSelection* figure = nullptr;
+      if (selection->GetSelectionPage(CSelectionManager::kCurrentSlot) == page &&
+          selection->CopySlot(CSelectionManager::kWorkingSlot, CSelectionManager::kCurrentSlot)) {
+        figure = selection->GetSelection(CSelectionManager::kWorkingSlot);
+      }
+      if (!figure || figure->IsEmpty()) {
         code = kErrNoTarget;
       } else {
         drag.SetTarget(figure);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "DravDoc.h"
 #include "Selection.h"
 
 namespace {
@@ -106,4 +107,48 @@ int CSavedFiguresContinuedUndo::Close(CDravDoc* document) {
   FreeCopies(after_, 1);
   if (HasFlags(kReopened)) return SaveAfter(document);
   return CSelectionUndo::Close(document);
+}
+
+int CMasterListFiguresUndo::Attach(CDravDoc* document) {
+  // A reopened head keeps the count it noted when it was first attached.
+  if (!HasFlags(kReopened)) mastersAppended_ = document->GetFigureCount(kMasterPage);
+  return CSavedFiguresBeforeAfterUndo::Attach(document);
+}
+
+int CMasterListFiguresUndo::Close(CDravDoc* document) {
+  mastersAppended_ = document->GetFigureCount(kMasterPage) - mastersAppended_;
+  return CSelectionUndo::Close(document);
+}
+
+int CMasterListFiguresUndo::UndoChange(CDravDoc* document, CSelection* selection) {
+  if (!CSavedFiguresBeforeAfterUndo::UndoChange(document, selection)) return 0;
+  if (mastersAppended_ == 0) return 1;
+  try {
+    if (!masters_) masters_.emplace(static_cast<size_t>(mastersAppended_));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  int n = document->GetFigureCount(kMasterPage);
+  for (int i = mastersAppended_ - 1; i >= 0; --i) {
+    (*masters_)[i] = ReadFigureCopy(document, kMasterPage, static_cast<int16_t>(n - 1), 1);
+    if ((*masters_)[i].empty() || !document->DeleteFigure(kMasterPage, n - 1)) return 0;
+    --n;
+  }
+  document->FireRedisplayRefFigPalette();
+  return 1;
+}
+
+int CMasterListFiguresUndo::RedoChange(CDravDoc* document, CSelection* selection) {
+  if (mastersAppended_ != 0) {
+    if (!masters_ || masters_->size() != static_cast<size_t>(mastersAppended_)) return 0;
+    const int n = document->GetFigureCount(kMasterPage);
+    for (int i = 0; i < mastersAppended_; ++i) {
+      if (!InsertFigureCopy(document, kMasterPage, static_cast<int16_t>(n + i), (*masters_)[i])) {
+        return 0;
+      }
+    }
+    FreeCopies(masters_, 0);
+    document->FireRedisplayRefFigPalette();
+  }
+  return CSavedFiguresBeforeAfterUndo::RedoChange(document, selection);
 }

@@ -76,3 +76,30 @@ class CSavedFiguresContinuedUndo : public CSavedFiguresBeforeAfterUndo {
  public:
   int Close(CDravDoc* document) override;
 };
+
+// Category 52 (a paste): masters that the change appended to the master
+// list (page 0), which reference figures refer to, are taken off by undo,
+// the last first, and appended again by redo, beside what the category 49
+// head does with the selection's figures.
+class CMasterListFiguresUndo : public CSavedFiguresBeforeAfterUndo {
+ public:
+  static constexpr int kCategory = 52;
+
+  ~CMasterListFiguresUndo() override { FreeCopies(masters_, 1); }
+
+  int GetCategory() override { return kCategory; }
+  // Notes how many figures the master list holds before the change.
+  int Attach(CDravDoc* document) override;
+  // The change appended the figures the master list holds beyond that.
+  int Close(CDravDoc* document) override;
+  int UndoChange(CDravDoc* document, CSelection* selection) override;
+  int RedoChange(CDravDoc* document, CSelection* selection) override;
+
+  int GetAppendedMasterCount() const { return mastersAppended_; }
+
+ private:
+  static constexpr int16_t kMasterPage = 0;
+
+  std::optional<std::vector<FigureCopy>> masters_;
+  int32_t mastersAppended_ = 0;
+};

@@ -22,6 +22,8 @@ std::unique_ptr<CUndoRecord> MakeGroupHead(CDravDoc* document, int category) {
       return std::make_unique<CAppendFiguresContinuedUndo>(document);
     case undo_category::kContinue:
       return std::make_unique<CSavedFiguresContinuedUndo>();
+    case undo_category::kPaste:
+      return std::make_unique<CMasterListFiguresUndo>();
     case undo_category::kClearPages:
       return std::make_unique<CClearPagesUndo>();
     default:

@@ -38,6 +38,9 @@ inline constexpr int kAppendContinued = 3;
 inline constexpr int kGenericRequest = 0;
 inline constexpr int kSavedBeforeAfter = 49;
 inline constexpr int kContinue = 51;
+// A paste: the generic head that also undoes the masters appended to the
+// master list.
+inline constexpr int kPaste = 52;
 // Figure-list edits, always kept on the main list.
 inline constexpr int kFigureList = 62;
 }  // namespace undo_category

@@ -117,18 +117,26 @@ void CHandleOverlay::Draw(CEditPane* pane) {
     transform_.reset();
     locked_ = 0;
   }};
-  PrepareTransform(pane);
-  ChooseBitmapColumn(pane->GetBackgroundIndex());
-  if (IsDrawn()) {
-    table->ResetHandleList(listIndex_);
-    SetHandleSize();
-    DrawSelectionHandles(selection);
-    SetPaneHandlesDrawn(pane, 1);
-    return;
+  // A draw that fails half way leaves exclusive-or handles on the pane that
+  // no later draw can take off: the pane, its rulers and bars are painted
+  // again, and the failure goes on to the paint's caller.
+  try {
+    PrepareTransform(pane);
+    ChooseBitmapColumn(pane->GetBackgroundIndex());
+    if (IsDrawn()) {
+      table->ResetHandleList(listIndex_);
+      SetHandleSize();
+      DrawSelectionHandles(selection);
+      SetPaneHandlesDrawn(pane, 1);
+      return;
+    }
+    EraseRecordedHandles();
+    SetPaneHandlesDrawn(pane, 0);
+    if (CHandleList* list = List()) list->RemoveAll();
+  } catch (...) {
+    pane->InvalidateAll();
+    throw;
   }
-  EraseRecordedHandles();
-  SetPaneHandlesDrawn(pane, 0);
-  if (CHandleList* list = List()) list->RemoveAll();
 }
 
 void CHandleOverlay::EraseRecordedHandles() {

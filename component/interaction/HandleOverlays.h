@@ -61,6 +61,8 @@ class CHandleOverlay : public CModeOverlay {
 
   // Only for the document's active pane and a nonzero flag.
   void OnPanePainted(CEditPane* pane, int flag) override;
+  // An exception invalidates the pane with its rulers and scroll bars and
+  // passes on; the pane's paint handler takes it.
   void Draw(CEditPane* pane) override;
   // Only for the program's current document, on the view's focus pane, and
   // only while ArePaneHandlesDrawn answers 0 for it.

@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "CompositeRecord.h"
+#include "DocFileTool.h"
+#include "DravControlApp.h"
 #include "DravItemContainer.h"
 #include "EditSetup.h"
+#include "FigureRecordTool.h"
 #include "MacroViewFixture.h"
 #include "OleItemFixture.h"
 #include "OleItemFrames.h"
 #include "PaneProbe.h"
+#include "PlaneMasks.h"
 #include "RecordingScriptObject.h"
 #include "SelectionManager.h"
 #include "SpecialFigure.h"
@@ -18,7 +22,10 @@
 #include "UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
 #include "com/OleRegistry.h"
+#include "com/Storage.h"
 #include "shared/ByteOrder.h"
+#include "win/Clipboard.h"
+#include "win/GlobalMemory.h"
 
 namespace {
 
@@ -341,6 +348,125 @@ TEST_F(MacroSpecialFiguresTest, APasteThatAddsNoFigureLeavesTheFiguresOfTheTarge
   EXPECT_EQ(Doc()->GetUndoManager()->GetHistoryCount(), history) << "the group is aborted";
   setup->m_editPage = page;
   setup->m_editRegion = region;
+}
+
+// How a native document comes onto the clipboard: in global memory
+// (document memory) or as a compound file (frame data).
+enum class NativeForm { kDocumentMemory, kFrameData };
+
+// A line record from (left, top) to (right, bottom).
+std::vector<uint8_t> NativeLine(const RECT& r) {
+  std::vector<uint8_t> line(32, 0);
+  line[0] = 1;
+  shared::PutU16LE(line.data() + 2, 0x6001);
+  shared::PutU16LE(line.data() + 4, 32);
+  const int32_t points[] = {r.left, r.top, r.right, r.bottom};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(line.data() + 16 + 4 * i, points[i]);
+  return line;
+}
+
+// The clipboard holding, as another document's copy leaves it, a native
+// document whose one figure, on its first page, is a line across box.
+void PutNativeLineOnClipboard(CDravDoc* doc, const RECT& box, NativeForm form) {
+  shared::PageSetRecord set{};
+  ASSERT_EQ(doc->CreatePageSet(&set, doc->GetPageCount(), doc->GetBackPageCount()), 1);
+  std::vector<uint8_t> line = NativeLine(box);
+  ASSERT_EQ(doc->AppendFigureTo(&set, doc->GetFirstPageIndex(), line.data()), 1);
+  HGLOBAL block = nullptr;
+  ASSERT_TRUE(TheDravApp().RegisterClipboardFormats());
+  UINT format = 0;
+  if (form == NativeForm::kDocumentMemory) {
+    ASSERT_EQ(FigureRecordTool(doc->GetStore()).WriteFiguresToGlobal(ToStorePageSet(set), &block),
+              1);
+    format = TheDravApp().GetClipboardFormat(DravClipboardFormat::NativeDocument);
+  } else {
+    ILockBytes* bytes = nullptr;
+    ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, FALSE, &bytes), S_OK);
+    IStorage* storage = nullptr;
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(
+                  bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+              S_OK);
+    EXPECT_EQ(doc->GetFileTool()->WriteNativeDocument(storage, set, CDocFileTool::kVersionTag, 0),
+              1);
+    EXPECT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+    storage->Release();
+    ASSERT_EQ(GetHGlobalFromILockBytes(bytes, &block), S_OK);
+    bytes->Release();
+    format = TheDravApp().GetClipboardFormat(DravClipboardFormat::FrameData);
+  }
+  doc->FreePageSet(&set);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(format, block);
+  CloseClipboard();
+}
+
+// Paste-to-fit pastes on the edit setup's target page, not on the page the
+// pane shows, and fits the pasted figure into the target rectangle: a line
+// 400 by 200 into a rectangle 800 by 200 is scaled 200 percent in x and kept
+// in y, its corner on the rectangle's. The paste and the fit are one undo
+// group: one Undo takes the figure off the target page again. The plain
+// command pastes the document memory; the one with options (format choice
+// 0, no format in particular) pastes frame data as figures.
+TEST_F(MacroSpecialFiguresTest, PasteToFitPastesOnTheTargetPageAndFitsInOneUndoGroup) {
+  struct Case {
+    const char* name;
+    NativeForm form;
+    int32_t number;
+  };
+  const Case cases[] = {
+      {"plain, document memory", NativeForm::kDocumentMemory, 205},
+      {"with options, frame data", NativeForm::kFrameData, 543},
+  };
+  CEditSetup* setup = Doc()->GetEditSetup();
+  const int16_t page = setup->m_editPage;
+  const RECT region = setup->m_editRegion;
+  const int panePage = pane->GetCurrentPage();
+  const int targetPage = panePage + 2;
+  ASSERT_EQ(Run(461, {At(middle), At({middle.x + 400, middle.y})}), 0u);
+  ASSERT_EQ(Run(546, {int32_t{1}, int32_t{0}}), 0u);
+  CUndoManager* undo = Doc()->GetUndoManager();
+  CSelectionManager* selection = Doc()->GetSelectionManager();
+  // The undo shows the page it changed: the pages are named, not taken
+  // from the pane.
+  auto figuresOf = [this](int onPage) {
+    std::vector<std::vector<uint8_t>> out;
+    for (int i = 0; i < Doc()->GetFigureCount(onPage); ++i) {
+      std::vector<uint8_t> record(32);
+      EXPECT_TRUE(Doc()->ReadFigure(onPage, i, record.data(), 32, FDM_PART_WHOLE));
+      out.push_back(record);
+    }
+    return out;
+  };
+  const auto paneFigures = figuresOf(panePage);
+  ASSERT_EQ(paneFigures.size(), 1u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(pane->SetCurrentPage(panePage), 1);
+    PutNativeLineOnClipboard(Doc(), {0, 0, 400, 200}, c.form);
+    setup->m_editPage = static_cast<int16_t>(targetPage);
+    setup->m_editRegion = {middle.x, middle.y, middle.x + 800, middle.y + 200};
+    undo->ClearAll();
+    ASSERT_EQ(Run(c.number, {}), 0u);
+    EXPECT_EQ(figuresOf(panePage), paneFigures) << "the pane's page is left alone";
+    const auto pasted = figuresOf(targetPage);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(Bounds(pasted[0].data()),
+              (std::vector<int32_t>{middle.x, middle.y, middle.x + 800, middle.y + 200}));
+    EXPECT_EQ(selection->GetSelectionPage(CSelectionManager::kCurrentSlot), targetPage);
+    EXPECT_EQ(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), 1);
+    EXPECT_EQ(undo->GetHistoryCount(), 1);
+
+    undo->Undo(0);
+    EXPECT_EQ(undo->CanUndo(), 0) << "the paste and the fit were one group";
+    EXPECT_TRUE(figuresOf(targetPage).empty());
+    EXPECT_EQ(figuresOf(panePage), paneFigures);
+  }
+  setup->m_editPage = page;
+  setup->m_editRegion = region;
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
 }
 
 TEST_F(MacroSpecialFiguresTest, TheFitScalesEachAxisByTheTargetOverTheFigureAndKeepsAFlatAxis) {

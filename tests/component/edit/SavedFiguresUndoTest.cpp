@@ -1,6 +1,7 @@
 // The generic group head of category 49: copies of the figures before the
 // change, and after the first undo of the figures after it; undo and redo
-// exchange the two states as often as asked.
+// exchange the two states as often as asked. The paste's head of category
+// 52 does the same and also undoes the masters appended to page 0.
 #include <gtest/gtest.h>
 
 #include "DeleteFiguresCommand.h"
@@ -209,6 +210,41 @@ TEST_F(SavedFiguresUndoTest, AnUndoWhoseFigureIsGoneFailsAndRollsBack) {
   Manager()->Undo(0);
   EXPECT_EQ(PageRecords(page), now);
   EXPECT_EQ(Manager()->GetHistoryCount(), 0);
+}
+
+// Category 52 (a paste): besides the figures of the selection, masters a
+// change appended to the master list (page 0) are undone on their own: undo
+// takes the last ones of page 0 off, redo appends them again at its end.
+TEST_F(SavedFiguresUndoTest, APasteGroupTakesTheMastersItAppendedOffAndPutsThemBack) {
+  constexpr int16_t kMasters = 0;
+  ASSERT_EQ(doc->AppendFigure(kMasters, figtest::Line(0, 0, 10, 0).data()), 1);
+  const std::vector<Bytes> mastersBefore = PageRecords(kMasters);
+  Append(figtest::Point(1, 1));
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  CUndoRecord* head = Manager()->BeginGroup(52, nullptr);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->GetCategory(), 52);
+  Bytes first = figtest::Line(0, 0, 20, 0);
+  Bytes second = figtest::Ellipse(50, 50, 10, 10);
+  ASSERT_EQ(doc->AppendFigure(kMasters, first.data()), 1);
+  ASSERT_EQ(doc->AppendFigure(kMasters, second.data()), 1);
+  Append(figtest::Line(0, 0, 100, 0));
+  ASSERT_EQ(selection->AddToWorkingSelection(page, 1), 1);
+  Manager()->EndGroup();
+  const std::vector<Bytes> mastersAfter = PageRecords(kMasters);
+  ASSERT_EQ(mastersAfter.size(), 3u);
+  const std::vector<Bytes> pageAfter = PageRecords(page);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(kMasters), mastersBefore);
+    EXPECT_EQ(doc->GetFigureCount(page), 1);
+    Manager()->Redo();
+    EXPECT_EQ(PageRecords(kMasters), mastersAfter);
+    EXPECT_EQ(PageRecords(page), pageAfter);
+    EXPECT_EQ(Current(), std::vector<int>{1});
+  }
 }
 
 }  // namespace

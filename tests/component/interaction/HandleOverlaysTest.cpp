@@ -6,10 +6,12 @@
 #include <limits>
 #include <vector>
 
+#include "FailingAllocations.h"
 #include "HandleList.h"
 #include "HandleOverlays.h"
 #include "OverlayDrawing.h"
 #include "OverlayFixture.h"
+#include "PaneRuler.h"
 #include "PaneSnapFinder.h"
 #include "SelectionManager.h"
 #include "SpecialFigure.h"
@@ -338,6 +340,46 @@ TEST_F(HandleOverlaysTest, TheParameterHandlesOfTheOneSelectedSpecialFigure) {
   SelectCurrent({special, line});
   ASSERT_EQ(selection->ShowFeedback(CSelectionManager::kHandleFeedback, 1), 1);
   EXPECT_TRUE(Handles(CHandleOverlay::kParameterList).empty());
+}
+
+// A handle overlay whose drawing fails inside a paint (memory runs out for
+// the selected figure's record) leaves the pane, its rulers and its scroll
+// bars to be painted again; the paint message handler takes the failure,
+// so the program goes on and the next paint draws the handles.
+TEST_F(HandleOverlaysTest, AFailedHandleDrawInAPaintLeavesPaneRulersAndBarsToPaintAgain) {
+  const std::vector<uint8_t> trapezoid = TrapezoidRecord(doc, DocAt(40, 40), DocAt(160, 120));
+  ASSERT_FALSE(trapezoid.empty());
+  SelectCurrent({Append(trapezoid)});
+  ASSERT_EQ(selection->ShowFeedback(CSelectionManager::kHandleFeedback, 1), 1);
+  const std::vector<PlacedHandle> handles = Handles(CHandleOverlay::kParameterList);
+  ASSERT_FALSE(handles.empty());
+  pane->SetDisplayScale(1);
+  RECT client{};
+  GetClientRect(view->m_hWnd, &client);
+  pane->LayoutChildren(client);
+  Repaint();
+  const HWND others[] = {pane->GetHorizontalRuler()->m_hWnd, pane->GetVerticalRuler()->m_hWnd,
+                         pane->GetHorizontalScrollBar(), pane->GetVerticalScrollBar()};
+  for (HWND window : others) {
+    ASSERT_TRUE(IsWindowVisible(window));
+    ValidateRect(window, nullptr);
+  }
+  // A small corner to paint keeps the paint's own off-screen picture below
+  // the failing size.
+  const RECT corner{0, 0, 40, 40};
+  InvalidateRect(pane->m_hWnd, &corner, TRUE);
+  {
+    const FailingAllocations noRoomForTheRecord(CDravDoc::kCompositeRecordBytes);
+    EXPECT_NO_THROW(UpdateWindow(pane->m_hWnd));
+  }
+  RECT pending{};
+  EXPECT_TRUE(GetUpdateRect(pane->m_hWnd, &pending, FALSE));
+  for (HWND window : others) EXPECT_TRUE(GetUpdateRect(window, &pending, FALSE)) << window;
+
+  UpdateWindow(pane->m_hWnd);
+  EXPECT_FALSE(GetUpdateRect(pane->m_hWnd, &pending, FALSE));
+  EXPECT_EQ(Handles(CHandleOverlay::kParameterList), handles);
+  pane->SetDisplayScale(0);
 }
 
 // A figure search that moves the point to a fixed place and counts its

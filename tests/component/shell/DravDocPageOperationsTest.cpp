@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "../geometry/FailingAllocations.h"
 #include "DravDoc.h"
 #include "DravItemContainer.h"
 #include "MouseModeFactory.h"
@@ -357,6 +358,31 @@ TEST_F(PageOperations, ARaiseInsideTheOperationRollsThePageSetBackAndPropagates)
   EXPECT_EQ(Blocks(), before);
   EXPECT_EQ(Groups(), groups);
   EXPECT_EQ(PageTagAt(10), PageTag(10));
+}
+
+// The source pages are first copied into a temporary page set. A copy the
+// store cannot make there (memory runs out for a page larger than any other
+// block the operation needs) raises 0x20209BD through the copy member, and
+// the pages stay as they were: no page is lost, none half copied.
+TEST_F(PageOperations, AFailedCopyIntoTheTemporaryPageSetRaises20209BDAndLosesNoPage) {
+  constexpr int kSource = 40;
+  constexpr int kExtraLines = 2000;
+  for (int i = 0; i < kExtraLines; ++i) Tag(kBackPages + kSource, 40000 + i);
+  constexpr size_t kSourceBytes = size_t{kExtraLines + 1} * 32;
+  const int groups = Groups();
+  const auto before = Blocks();
+  int32_t raised = 0;
+  {
+    const FailingAllocations noRoomForThePage(kSourceBytes);
+    raised = PageOpsRaisedCode([&] {
+      doc_->CopyPages(CDravDoc::kPageGroup, 10, CDravDoc::kPageGroup, kSource, kSource, 1, 1, 0);
+    });
+  }
+  EXPECT_EQ(raised, 0x20209BD);
+  EXPECT_EQ(Blocks(), before);
+  EXPECT_EQ(Groups(), groups) << "the undo group is rolled back";
+  EXPECT_EQ(doc_->GetFigureCount(kBackPages + kSource), kExtraLines + 1);
+  for (int n : {9, 10, 11, kSource, 99}) EXPECT_EQ(PageTagAt(n), PageTag(n)) << n;
 }
 
 // A page-set block held locked refuses to change its size, so the store

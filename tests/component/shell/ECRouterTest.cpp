@@ -21,16 +21,19 @@
 #include "EditPane.h"
 #include "EffectCommands.h"
 #include "FigureRecord.h"
+#include "FigureRecordTool.h"
 #include "Interior.h"
 #include "JoinEngine.h"
 #include "MLineSetup.h"
 #include "MeasureLineFigure.h"
 #include "MouseModeFactory.h"
 #include "OleItemFixture.h"
+#include "PlaneMasks.h"
 #include "SelectionManager.h"
 #include "SelectionModeState.h"
 #include "TestSupport.h"
 #include "TraceSmoother.h"
+#include "UndoManager.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "bwoleutl/OleUtlSinks.h"
@@ -470,10 +473,59 @@ TEST_F(ECRouterTest, PasteAsPictureChoosesItsCommandByTheClipboard) {
   beeps = BwMessageBeepCount();
   EXPECT_EQ(EC(2027), kEcCommandFailed);
   EXPECT_EQ(BwMessageBeepCount(), beeps);
-  // Frame data alone goes the plain way.
+  // Frame data alone goes the plain way, which reads it as a document:
+  // these four bytes are none, so the paste beeps and fails.
   PutOnClipboard({{frameData, {1, 2, 3, 4}}});
-  EXPECT_EQ(EC(2027), 0);
+  EXPECT_EQ(EC(2027), kEcCommandFailed);
   EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+}
+
+// A paste of the component's own figures (a native document in document
+// memory, its line on a page of its own) adds them at the centre of the
+// pane's visible area, selected, in one undo group of category 52; with
+// nothing it can paste on the clipboard it beeps and opens no group.
+TEST_F(ECRouterTest, PasteAddsTheClipboardsOwnFiguresAtTheVisibleCentre) {
+  AddLines(1);
+  CUndoManager* undo = doc()->GetUndoManager();
+  undo->ClearAll();
+  const unsigned beeps = BwMessageBeepCount();
+  EXPECT_EQ(EC(2023), 0);
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+  EXPECT_EQ(undo->GetHistoryCount(), 0);
+
+  shared::PageSetRecord source{};
+  ASSERT_EQ(doc()->CreatePageSet(&source, doc()->GetPageCount(), doc()->GetBackPageCount()), 1);
+  std::vector<uint8_t> line = EcLine(0);
+  shared::PutI32LE(line.data() + 24, 400);
+  shared::PutI32LE(line.data() + 28, 200);
+  ASSERT_EQ(doc()->AppendFigureTo(&source, doc()->GetFirstPageIndex() + 3, line.data()), 1);
+  HGLOBAL block = nullptr;
+  ASSERT_EQ(
+      FigureRecordTool(doc()->GetStore()).WriteFiguresToGlobal(ToStorePageSet(source), &block), 1);
+  doc()->FreePageSet(&source);
+  ASSERT_TRUE(TheDravApp().RegisterClipboardFormats());
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(TheDravApp().GetClipboardFormat(DravClipboardFormat::NativeDocument), block);
+  CloseClipboard();
+
+  ASSERT_EQ(EC(2023), 0);
+  ASSERT_EQ(doc()->GetFigureCount(page), 2);
+  const FDMRECT visible = doc()->GetActiveViewPane()->GetVisibleDocRect();
+  const int32_t x = (visible.left + visible.right) / 2;
+  const int32_t y = (visible.top + visible.bottom) / 2;
+  const std::vector<uint8_t> pasted = Figure(1);
+  EXPECT_EQ(shared::ReadI32LE(pasted.data() + 16), x - 200);
+  EXPECT_EQ(shared::ReadI32LE(pasted.data() + 20), y - 100);
+  EXPECT_EQ(shared::ReadI32LE(pasted.data() + 24), x + 200);
+  EXPECT_EQ(shared::ReadI32LE(pasted.data() + 28), y + 100);
+  EXPECT_EQ(manager()->GetSelectionCount(CSelectionManager::kCurrentSlot), 1);
+  EXPECT_NE(manager()->FindItem(CSelectionManager::kCurrentSlot, 1), nullptr);
+  EXPECT_EQ(undo->GetHistoryCount(), 1);
+  ASSERT_NE(undo->GetMainList()->GetUndoHead(), nullptr);
+  EXPECT_EQ(undo->GetMainList()->GetUndoHead()->GetCategory(), 52);
+  undo->Undo(0);
+  EXPECT_EQ(doc()->GetFigureCount(page), 1);
 }
 
 TEST_F(ECRouterTest, PasteAsPictureRaisesWhenTheClipboardCannotBeOpened) {

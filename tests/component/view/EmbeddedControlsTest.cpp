@@ -2,6 +2,8 @@
 // focus pane, and the item of a selected paste frame.
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "DravItem.h"
 #include "DravItemContainer.h"
@@ -13,7 +15,10 @@
 #include "PasteFrameFigure.h"
 #include "SelectionManager.h"
 #include "ShapeInfo.h"
+#include "UndoManager.h"
+#include "UndoRecord.h"
 #include "bwpre/Errors.h"
+#include "shared/DocumentError.h"
 
 namespace {
 
@@ -357,6 +362,86 @@ TEST_F(EmbeddedControlsTest, AJumpHidesTheControlsAndShowsThemAgainAlsoWhenItRai
   EXPECT_EQ(pane->ViewJump(u"in", -1, 0, 0, 1), 1);
   EXPECT_EQ(video.deactivations, 2);
   EXPECT_TRUE(video.IsShown());
+}
+
+// A record whose replay notes in a log of the test's whether a control is
+// shown while it runs (a failed replay deletes the record), and answers,
+// or throws, as the test says.
+class ControlWatchingRecord final : public CUndoRecord {
+ public:
+  ControlWatchingRecord(const TestItem& watched, std::vector<bool>* shownDuringReplay)
+      : watched_(watched), shownDuringReplay_(shownDuringReplay) {}
+  int GetCategory() override { return 49; }
+  int Undo(CDravDoc*, short*, FDMRECT*, short*, FDMRECT*) override { return Replay(); }
+  int Redo(CDravDoc*, short*, FDMRECT*, short*, FDMRECT*) override { return Replay(); }
+
+  int answer = 1;
+  bool throws = false;
+
+ private:
+  int Replay() {
+    shownDuringReplay_->push_back(watched_.IsShown());
+    if (throws) ThrowDocumentError(0x2020BC2);
+    return answer;
+  }
+  const TestItem& watched_;
+  std::vector<bool>* shownDuringReplay_;
+};
+
+// An undo or redo hides the view's controls around the replay and shows
+// them again afterwards as the view has them: after a replay that worked,
+// one that answered a failure and one that raised.
+TEST_F(EmbeddedControlsTest, UndoAndRedoHideTheControlsDuringTheReplayAndShowThemAfter) {
+  TestItem& video = Add(1, '8', FirstPage());
+  view->SetEmbeddedControlsWord(1);
+  CUndoManager* undo = doc->GetUndoManager();
+  struct Case {
+    const char* name;
+    bool redo;
+    int answer;
+    bool throws;
+  };
+  const Case cases[] = {
+      {"undo", false, 1, false},
+      {"redo", true, 1, false},
+      {"undo refused", false, 0, false},
+      {"undo raising", false, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    undo->ClearAll();
+    std::vector<bool> shownDuringReplay;
+    auto owned = std::make_unique<ControlWatchingRecord>(video, &shownDuringReplay);
+    ControlWatchingRecord* record = owned.get();
+    ASSERT_EQ(undo->AddRecord(std::move(owned)), record);
+    undo->EndGroup();
+    if (c.redo) {
+      undo->Undo(0);
+      ASSERT_EQ(undo->CanRedo(), 1);
+    }
+    UpdateEmbeddedControls(view, 1);
+    ASSERT_TRUE(video.IsShown());
+    record->answer = c.answer;
+    record->throws = c.throws;
+    shownDuringReplay.clear();
+    const int deactivations = video.deactivations;
+    int32_t raised = 0;
+    try {
+      if (c.redo) {
+        undo->Redo();
+      } else {
+        undo->Undo(0);
+      }
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      raised = e.Number();
+    }
+    EXPECT_EQ(raised, c.throws ? 0x2020BC2 : 0);
+    EXPECT_EQ(shownDuringReplay, std::vector<bool>{false});
+    EXPECT_GT(video.deactivations, deactivations);
+    EXPECT_TRUE(video.IsShown());
+  }
+  undo->ClearAll();
 }
 
 // The document answers the OLE item of the selected paste frame: a movie
