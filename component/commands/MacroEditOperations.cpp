@@ -408,9 +408,10 @@ void CMacroCommandSet::SpaceFigures() {
 // 566: argument 1 the page, 2 the point (the last input point when
 // omitted); argument 0 is not read.
 void CMacroCommandSet::PasteClipboard() {
-  PageArgumentOrPanes(1);
+  const int page = PageArgumentOrPanes(1);
   const FDMPOINT point = ReadOptionalPoint(2);
-  CPasteCommand command(document_, 0, CPasteCommand::kNoPlacement, POINT{point.x, point.y}, 0);
+  CPasteCommand command(document_, 0, CPasteCommand::kNoPlacement, POINT{point.x, point.y}, 0,
+                        static_cast<int16_t>(page));
   RequireSelectionManager()->ExecuteCreateCommand(command, 1, 0);
 }
 

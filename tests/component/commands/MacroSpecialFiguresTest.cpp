@@ -469,6 +469,25 @@ TEST_F(MacroSpecialFiguresTest, PasteToFitPastesOnTheTargetPageAndFitsInOneUndoG
   CloseClipboard();
 }
 
+// 566 pastes on the page its argument 1 names, at the point of argument 2,
+// whatever page the pane shows.
+TEST_F(MacroSpecialFiguresTest, PasteGoesToThePageItsArgumentNames) {
+  const int panePage = pane->GetCurrentPage();
+  const int targetPage = panePage + 2;
+  const std::u16string targetText =
+      u"P" + std::u16string(1, static_cast<char16_t>(u'0' + targetPage -
+                                                      Doc()->GetLastBackPageIndex()));
+  PutNativeLineOnClipboard(Doc(), {0, 0, 400, 200}, NativeForm::kDocumentMemory);
+  ASSERT_EQ(Run(566, {MacroArgValue(), targetText, At(middle)}), 0u);
+  EXPECT_EQ(Doc()->GetFigureCount(panePage), 0) << "the pane's page is left alone";
+  ASSERT_EQ(Doc()->GetFigureCount(targetPage), 1);
+  CSelectionManager* selection = Doc()->GetSelectionManager();
+  EXPECT_EQ(selection->GetSelectionPage(CSelectionManager::kCurrentSlot), targetPage);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+}
+
 TEST_F(MacroSpecialFiguresTest, TheFitScalesEachAxisByTheTargetOverTheFigureAndKeepsAFlatAxis) {
   EXPECT_DOUBLE_EQ(CMacroCommandSet::PasteFitFactor(800, 400), 200.0) << "twice as wide";
   EXPECT_DOUBLE_EQ(CMacroCommandSet::PasteFitFactor(100, 400), 25.0);
