@@ -15,7 +15,7 @@ endfunction()
 
 # A subsystem folder of a deliverable: an object library, so every object file
 # (with its static registrations) ends up in the deliverable.
-function(bw_part_library name)
+function(bw_deliverable_objects name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   add_library(${name} OBJECT ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/include)

@@ -9,10 +9,10 @@
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
-class CArrowCommand : public CLeastEditCommand {
+class CArrowCommand : public CNotAvailableEditCommand {
  public:
   // Modes: add, delete, by style.
   static constexpr int16_t kAddMode = 56;

@@ -1,7 +1,7 @@
 // The edit commands of the clipboard: copy the selected figures, paste the
 // clipboard's contents as new figures.
 //
-// Least forms: CCopyCommand is a CLeastEditCommand (putting figures on the
+// Least forms: CCopyCommand is a CNotAvailableEditCommand (putting figures on the
 // clipboard comes with the component's data source); CPasteCommand keeps
 // its flags, placement and point and finds nothing it can paste yet, which
 // it answers as a paste that produces nothing does: it beeps and the run
@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 #include "win/Geometry.h"
 
-class CCopyCommand : public CLeastEditCommand {
+class CCopyCommand : public CNotAvailableEditCommand {
  public:
-  using CLeastEditCommand::CLeastEditCommand;
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 class CPasteCommand : public CEditCommand {

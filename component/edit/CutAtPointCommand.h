@@ -6,12 +6,12 @@
 // whole.
 #pragma once
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
-class CCutAtPointCommand : public CLeastEditCommand {
+class CCutAtPointCommand : public CNotAvailableEditCommand {
  public:
-  explicit CCutAtPointCommand(CDravDoc* document) : CLeastEditCommand(document) {}
+  explicit CCutAtPointCommand(CDravDoc* document) : CNotAvailableEditCommand(document) {}
   void SetPoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     first_ = {x1, y1};
     second_ = {x2, y2};

@@ -6,9 +6,9 @@
 // run fails with 0x2020BC2 and the figures keep their points.
 #pragma once
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 
-class CDeleteRegionCommand : public CLeastEditCommand {
+class CDeleteRegionCommand : public CNotAvailableEditCommand {
  public:
-  explicit CDeleteRegionCommand(CDravDoc* document) : CLeastEditCommand(document) {}
+  explicit CDeleteRegionCommand(CDravDoc* document) : CNotAvailableEditCommand(document) {}
 };

@@ -10,12 +10,12 @@
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 
-class CDivideFigureCommand : public CLeastEditCommand {
+class CDivideFigureCommand : public CNotAvailableEditCommand {
  public:
   CDivideFigureCommand(CDravDoc* document, int partCount)
-      : CLeastEditCommand(document), partCount_(partCount) {}
+      : CNotAvailableEditCommand(document), partCount_(partCount) {}
   int GetPartCount() const { return partCount_; }
 
  private:

@@ -2,14 +2,14 @@
 // and an edit macro into every selected figure; a value not given is left
 // as the figure has it.
 //
-// Least form (CLeastEditCommand): the command keeps its values; the writing
+// Least form (CNotAvailableEditCommand): the command keeps its values; the writing
 // comes with the edit commands.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 
 struct GroupInfoValues {
   std::optional<std::string> groupName;
@@ -18,10 +18,10 @@ struct GroupInfoValues {
   std::optional<std::string> editMacro;
 };
 
-class CGroupInfoCommand : public CLeastEditCommand {
+class CGroupInfoCommand : public CNotAvailableEditCommand {
  public:
   CGroupInfoCommand(CDravDoc* document, GroupInfoValues values)
-      : CLeastEditCommand(document), values_(std::move(values)) {}
+      : CNotAvailableEditCommand(document), values_(std::move(values)) {}
   const GroupInfoValues& GetValues() const { return values_; }
 
  private:

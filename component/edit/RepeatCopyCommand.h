@@ -9,10 +9,10 @@
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
-class CRepeatCopyCommand : public CLeastEditCommand {
+class CRepeatCopyCommand : public CNotAvailableEditCommand {
  public:
   struct Parameters {
     int16_t kind = 1;
@@ -24,7 +24,7 @@ class CRepeatCopyCommand : public CLeastEditCommand {
     int16_t count = 1;
   };
   CRepeatCopyCommand(CDravDoc* document, const Parameters& parameters)
-      : CLeastEditCommand(document), parameters_(parameters) {}
+      : CNotAvailableEditCommand(document), parameters_(parameters) {}
   const Parameters& GetParameters() const { return parameters_; }
 
  private:

@@ -7,8 +7,8 @@
 
 #include "EditCommand.h"
 
-class CLeastEditCommand : public CEditCommand {
+class CNotAvailableEditCommand : public CEditCommand {
  public:
-  explicit CLeastEditCommand(CDravDoc* document) : CEditCommand(document) {}
+  explicit CNotAvailableEditCommand(CDravDoc* document) : CEditCommand(document) {}
   int Execute(void*) override { return 0; }
 };
