@@ -2,8 +2,9 @@
 // the change attribute objects applied, cap and join, transparency, and the
 // steps of line weight, line style and lightness.
 //
-// Least forms (CNotAvailableEditCommand): each keeps its values; the changes and
-// the deferred-update bits they set come with the edit commands.
+// Not built yet: waits for the attribute changes of the edit commands (with
+// the deferred-update bits they set). Until then each is a
+// CNotAvailableEditCommand that keeps its values.
 #pragma once
 
 #include <cstdint>

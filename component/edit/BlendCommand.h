@@ -1,8 +1,9 @@
 // CBlendCommand: replaces two or more selected outline figures by copies of
 // themselves with intermediate figures stepping from each to the next.
 //
-// Least form (CNotAvailableEditCommand): the command keeps its steps, option word
-// and target plane; the blending comes with the edit commands.
+// Not built yet: waits for the blending of the edit commands. Until then it
+// is a CNotAvailableEditCommand that keeps its steps, option word and
+// target plane.
 #pragma once
 
 #include <cstdint>

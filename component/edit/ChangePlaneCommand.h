@@ -1,7 +1,7 @@
 // CChangePlaneCommand: moves the selected figures onto another plane.
 //
-// Least form (CNotAvailableEditCommand): the command keeps its plane number; the
-// change comes with the edit commands.
+// Not built yet: waits for the plane change of the edit commands. Until
+// then it is a CNotAvailableEditCommand that keeps its plane number.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,12 @@
 // The edit commands of the clipboard: copy the selected figures, paste the
 // clipboard's contents as new figures.
 //
-// Least forms: CCopyCommand is a CNotAvailableEditCommand (putting figures on the
-// clipboard comes with the component's data source); CPasteCommand keeps
-// its flags, placement and point and finds nothing it can paste yet, which
-// it answers as a paste that produces nothing does: it beeps and the run
-// ends quietly, the document unchanged.
+// Not built yet: waits for the component's clipboard data source, which
+// puts figures on the clipboard and reads them back. Until then
+// CCopyCommand is a CNotAvailableEditCommand, and CPasteCommand keeps its
+// flags, placement and point and finds nothing it can paste, which it
+// answers as a paste that produces nothing does: it beeps and the run ends
+// quietly, the document unchanged.
 #pragma once
 
 #include <cstdint>

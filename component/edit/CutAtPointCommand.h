@@ -1,9 +1,9 @@
 // CCutAtPointCommand: cuts the one selected figure at a point on it (a
 // full circle between two points).
 //
-// Least form: the command keeps its two points; the cut comes with the cut
-// modes' edit commands, so a run fails with 0x2020BC2 and the figure stays
-// whole.
+// Not built yet: waits for the cut modes' edit commands. Until then the
+// command keeps its two points, a run fails with 0x2020BC2 and the figure
+// stays whole.
 #pragma once
 
 #include "NotAvailableEditCommand.h"

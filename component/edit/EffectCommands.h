@@ -1,7 +1,7 @@
 // The edit commands that draw a road or a rail along the selected figures.
 //
-// Least forms (CNotAvailableEditCommand): each keeps its values; the drawing comes
-// with the edit commands.
+// Not built yet: waits for the road and rail drawing of the edit commands.
+// Until then each is a CNotAvailableEditCommand that keeps its values.
 #pragma once
 
 #include <cstdint>

@@ -2,8 +2,9 @@
 // and an edit macro into every selected figure; a value not given is left
 // as the figure has it.
 //
-// Least form (CNotAvailableEditCommand): the command keeps its values; the writing
-// comes with the edit commands.
+// Not built yet: waits for the group-information writing of the edit
+// commands. Until then it is a CNotAvailableEditCommand that keeps its
+// values.
 #pragma once
 
 #include <optional>

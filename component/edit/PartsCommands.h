@@ -2,8 +2,9 @@
 // methods run: read the parts values, store the selection as parts, insert
 // the scratch page set's figures and place a reference figure.
 //
-// Least forms (CNotAvailableEditCommand): each keeps its values; the changes come
-// with the edit commands.
+// Not built yet: waits for the parts and reference-figure changes of the
+// edit commands. Until then each is a CNotAvailableEditCommand that keeps
+// its values.
 #pragma once
 
 #include <cstdint>

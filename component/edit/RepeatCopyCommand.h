@@ -2,9 +2,9 @@
 // 1), vertically (2) or both (3), offset by (dx, dy) millimetres from a
 // base point.
 //
-// Least form: the command keeps its values; the copying comes with the
-// repeated-copy dialog's edit command, so a run fails with 0x2020BC2 and
-// no copy is made.
+// Not built yet: waits for the repeated-copy dialog's edit command. Until
+// then the command keeps its values, a run fails with 0x2020BC2 and no copy
+// is made.
 #pragma once
 
 #include <cstdint>

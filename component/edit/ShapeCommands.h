@@ -3,8 +3,8 @@
 // fills, point deletion, the Bezier point commands, pictures made from
 // figures and expanded reference figures.
 //
-// Least forms (CNotAvailableEditCommand): each keeps its values; the changes come
-// with the edit commands.
+// Not built yet: waits for the shape changes of the edit commands. Until
+// then each is a CNotAvailableEditCommand that keeps its values.
 #pragma once
 
 #include <cstdint>

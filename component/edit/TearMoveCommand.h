@@ -1,8 +1,8 @@
 // CTearMoveCommand: tears the figures of a rectangle off along its edges
 // and moves the torn parts by an offset; remain keeps the original.
 //
-// Least form: the command keeps its values; the tear comes with the tear
-// mode's edit commands, so a run fails with 0x2020BC2 and the figures stay
+// Not built yet: waits for the tear mode's edit commands. Until then the
+// command keeps its values, a run fails with 0x2020BC2 and the figures stay
 // whole.
 #pragma once
 
