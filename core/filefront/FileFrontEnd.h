@@ -2,11 +2,11 @@
 // the documents named at start, the documents kept by automatic backup,
 // the automatic-backup timers, the start dialog and the start-up history.
 //
-// Least form of the file front end: OpenDocumentFile hands the request,
-// as it was given, to the run time's "Documents" collection ("Open"); no
-// store of documents kept by automatic backup exists yet, so nothing is
-// recovered; the start dialog (dialog 332) is not built yet, so it is
-// never shown.
+// OpenDocumentFile hands the request, as it was given, to the run time's
+// "Documents" collection ("Open").
+// Not built yet: waits for the store of documents kept by automatic backup
+// (nothing is recovered) and for the start dialog (dialog 332, never
+// shown).
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,8 @@
 // the library: the guidance text of a standard-function command (the
 // preparation of the toolbars for in-place activity is in Toolboxes.h).
 //
-// Least form: no command has a guidance text yet (the text is left empty).
+// Not built yet: waits for the commands' guidance texts (the text is left
+// empty).
 #pragma once
 
 #include <cstdint>
