@@ -102,9 +102,9 @@ class CTextFrameStyle : public CCmdTarget {
   // and each further frame marks as unset every value it does not share.
   // Records that are no text frames (kind 22) are skipped. The rotation,
   // character size, line spacing and character spacing are read (a simple
-  // frame through its own size and spacing fields). Not built yet: waits
-  // for the text engine to give the other elements' places in the record;
-  // they keep their values.
+  // frame through its own size and spacing fields).
+  // Not built yet: waits for the text engine to give the other elements'
+  // places in the record; they keep their values.
   void RefreshFromFrames(const std::vector<std::vector<uint8_t>>& records);
 
   ISetupDocument* m_pDocument = nullptr;

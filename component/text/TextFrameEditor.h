@@ -183,8 +183,8 @@ class CTextFrameEditor {
   // the command ran.
   int RunCommand(int command);
   int GetLastCommand() const { return lastCommand_; }
-  // The text being edited, which the search commands work on. Not built
-  // yet: waits for the text layout.
+  // The text being edited, which the search commands work on.
+  // Not built yet: waits for the text layout.
   std::u16string& EditedText() { return editedText_; }
   // The input-reference style (1-3): taken unless the current style bits
   // read 8, which forbid a change.

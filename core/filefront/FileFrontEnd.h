@@ -61,8 +61,9 @@ inline constexpr char16_t kIdleBackupTimer[] = u"IDL_AutoBackUp";
 void StartAutoBackupTimers();
 
 // The handlers of the automatic-backup timers: the backup of the open
-// documents at the interval and when idle. No store of automatic backups
-// exists yet, so nothing is written.
+// documents at the interval and when idle.
+// Not built yet: waits for the store of automatic backups; nothing is
+// written.
 void RunIntervalAutoBackup();
 void RunIdleAutoBackup();
 

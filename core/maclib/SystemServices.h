@@ -67,7 +67,8 @@ HFONT ApplicationLibraryFont();
 void DropApplicationFontCache();
 
 // Shows the help topic of a command through the command layer's help and
-// answers the viewer's result: 0, since no help viewer exists yet.
+// answers the viewer's result.
+// Not built yet: waits for the help viewer; the answer is 0.
 int32_t ShowHelpTopic(int32_t command);
 
 // A command of the command-name table.

@@ -459,13 +459,14 @@ TEST_F(ECRouterTest, PasteAsPictureChoosesItsCommandByTheClipboard) {
   shared::PutU16LE(dib.data() + 14, 24);
   const UINT frameData = RegisterClipboardFormatW(u"Dravik枠データ");
   // A bitmap alone is pasted the plain way, which finds nothing to paste
-  // yet and beeps.
+  // and beeps (not built yet: waits for the clipboard data source).
   PutOnClipboard({{CF_DIB, dib}});
   unsigned beeps = BwMessageBeepCount();
   EXPECT_EQ(EC(2027), 0);
   EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
   // With the frame data the bitmap goes to the snapshot paste, which does
-  // not convert a bitmap yet.
+  // not convert a bitmap (not built yet: waits for the graphics library's
+  // DIB conversion).
   PutOnClipboard({{frameData, {1, 2, 3, 4}}, {CF_DIB, dib}});
   beeps = BwMessageBeepCount();
   EXPECT_EQ(EC(2027), kEcCommandFailed);
