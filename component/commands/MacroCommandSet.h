@@ -1095,4 +1095,3 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   HeldObject<CGradation> gradation_;
   std::unique_ptr<CMacroOwnedObject> extension_;
 };
-

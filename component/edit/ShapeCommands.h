@@ -16,7 +16,8 @@
 // pane's input plane).
 class CGroupCommand : public CNotAvailableEditCommand {
  public:
-  CGroupCommand(CDravDoc* document, int16_t plane) : CNotAvailableEditCommand(document), plane_(plane) {}
+  CGroupCommand(CDravDoc* document, int16_t plane)
+      : CNotAvailableEditCommand(document), plane_(plane) {}
   int16_t GetPlane() const { return plane_; }
 
  private:

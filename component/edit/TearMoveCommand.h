@@ -15,7 +15,11 @@ class CTearMoveCommand : public CNotAvailableEditCommand {
  public:
   CTearMoveCommand(CDravDoc* document, const FDMRECT& rectangle, int32_t dx, int32_t dy,
                    int32_t remain)
-      : CNotAvailableEditCommand(document), rectangle_(rectangle), dx_(dx), dy_(dy), remain_(remain) {}
+      : CNotAvailableEditCommand(document),
+        rectangle_(rectangle),
+        dx_(dx),
+        dy_(dy),
+        remain_(remain) {}
   const FDMRECT& GetRectangle() const { return rectangle_; }
   int32_t GetDx() const { return dx_; }
   int32_t GetDy() const { return dy_; }
