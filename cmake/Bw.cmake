@@ -13,9 +13,10 @@ function(bw_platform_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
-# A subsystem folder of a deliverable: an object library, so every object file
-# (with its static registrations) ends up in the deliverable.
-function(bw_part_library name)
+# The objects of one subsystem folder of a deliverable (component/ or core/):
+# an object library rather than a static one, so that every object file,
+# with its static registrations, ends up in the deliverable's shared library.
+function(bw_deliverable_objects name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   add_library(${name} OBJECT ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/include)

@@ -1,12 +1,12 @@
 // The document's command-method context: the state of the numbered command
 // methods a macro runs on the document.
 //
-// This is the least form the document control relies on when a macro's
-// execution ends: the two running markers (a command method is running; a
-// macro drives it), the context's state (1 while a step waits to be ended),
+// It holds what the document control relies on when a macro's execution
+// ends: the two running markers (a command method is running; a macro
+// drives it), the context's state (1 while a step waits to be ended),
 // ending that pending step, and the program-wide selection-display flag
 // with the selection overlay it switches. The command methods themselves
-// come with their subsystem.
+// are the numbered macro commands (MacroCommandSet.h).
 #pragma once
 
 #include <cstdint>

@@ -6,10 +6,6 @@
 // the per-topic state the command methods remember from one command to the
 // next (turtle state, paper settings, draw mode, arrow side and the rest).
 //
-// Methods of topics not built yet are the Pending instances: each number
-// has its own, which raises 0x2020BC2 ("no target or failed document
-// operation") until the topic's commands are built.
-//
 // Rules kept here:
 // - Execute raises 0x2020BE9 when the record has no document or either
 //   interface is null; otherwise it stores both, resets the result, and an
@@ -287,8 +283,6 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   int ResetAllPanesIfAuto() const;
 
   // Command methods.
-  template <int32_t kNumber>
-  void Pending();
   void ActivatePaneByNumber();
   void ShowNextPage();
   void ShowPageAtPoint();
@@ -1101,8 +1095,3 @@ class CMacroCommandSet : public CDocumentMacroCommands {
   HeldObject<CGradation> gradation_;
   std::unique_ptr<CMacroOwnedObject> extension_;
 };
-
-template <int32_t kNumber>
-void CMacroCommandSet::Pending() {
-  Raise(kErrNoTarget);
-}

@@ -1,8 +1,5 @@
 // The numbered macro commands: every number a macro may give, bound to the
 // command method that carries it out, in ascending order of number.
-//
-// Methods not built yet are the Pending instances: each number has its own,
-// and each raises 0x2020BC2 until its command is built.
 #include <algorithm>
 #include <array>
 #include <iterator>

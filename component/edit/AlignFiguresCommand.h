@@ -3,11 +3,12 @@
 // selection's own extent, a rectangle, a line or a point. Values a setting
 // does not use are -1.
 //
-// Least form: aligning and distributing against the selection's extent
-// (mode 1) or a rectangle or point (mode 2, shapes 1 and 3) are built; a
+// Aligning and distributing against the selection's extent (mode 1) or a
+// rectangle or point (mode 2, shapes 1 and 3) work.
+// Not built yet: waits for the alignment mode's command, which brings the
 // reference line (shape 2), the grid (mode 3) and the question before
-// figures are moved off the page come with the alignment mode's command: a
-// run that needs them fails with 0x2020BC2 and nothing moves.
+// figures are moved off the page. A run that needs them fails with
+// 0x2020BC2 and nothing moves.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +44,8 @@ class CAlignFiguresCommand : public CEditCommand {
   void SetParameters(const Parameters& parameters) { parameters_ = parameters; }
   const Parameters& GetParameters() const { return parameters_; }
 
-  // Moves the selected figures; 0 (refused) for the forms not built or
-  // when a figure would leave the work area.
+  // Moves the selected figures; 0 (refused) for the forms that wait for the
+  // alignment mode (above) or when a figure would leave the work area.
   int Execute(void* argument) override;
   int GetRedrawMode() override { return kRedrawBoth; }
 

@@ -1,10 +1,11 @@
 // The all-points corner command: applies a corner operation to every
 // vertex of the selected figures, record by record, in one undo group.
 //
-// Least form: of the corner modes' operations (`CCornerMode`, types 1 cut,
-// 2 round, 3 remove a cut) only the cut exists, and it cuts the inner
-// vertices of open polylines; closed polylines, the other figure kinds and
-// the other two types come with the corner modes. A vertex is cut only
+// Of the corner modes' operations (`CCornerMode`, types 1 cut, 2 round,
+// 3 remove a cut) only the cut works, on the inner vertices of open
+// polylines.
+// Not built yet: waits for the corner modes, which bring closed polylines,
+// the other figure kinds and the other two types. A vertex is cut only
 // when both of its edges are at least twice the cut length, so that two
 // cuts on one edge never cross.
 #pragma once

@@ -4,9 +4,9 @@
 // deletes those figures, redo appends the copies again and selects them.
 // A fourth record keeps one figure a macro command inserted at an index.
 //
-// Least form: the steps for paste frames' OLE items (update requests, the
-// item a continued head's first copy shows) come with the OLE items; no
-// paste frame has an item yet.
+// Not built yet: waits for paste frames that carry their OLE items, which
+// bring the steps for those items (update requests, the item a continued
+// head's first copy shows).
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "SelectionManager.h"
 #include "shared/DocumentError.h"
 
-CArrowCommand::CArrowCommand(CDravDoc* document) : CLeastEditCommand(document) {
+CArrowCommand::CArrowCommand(CDravDoc* document) : CNotAvailableEditCommand(document) {
   if (const CArrowStyle* style = document ? document->GetChangeArrowStyle() : nullptr) {
     side_ = style->m_arrowSide;
   }

@@ -1,18 +1,18 @@
 // CArrowCommand: adds an arrowhead to the selected figure, deletes one, or
 // gives lines arrowheads by the change arrow style.
 //
-// Least form: the command is prepared from the single selected figure as
-// the macro commands prepare it, keeps what it was given, and its change
-// fails as every least edit command's does (the arrow composites are built
-// with the edit commands).
+// The command is prepared from the single selected figure as the macro
+// commands prepare it and keeps what it was given.
+// Not built yet: waits for the arrow composites of the edit commands. Until
+// then its change fails as every not-available edit command's does.
 #pragma once
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
-class CArrowCommand : public CLeastEditCommand {
+class CArrowCommand : public CNotAvailableEditCommand {
  public:
   // Modes: add, delete, by style.
   static constexpr int16_t kAddMode = 56;

@@ -2,25 +2,26 @@
 // the change attribute objects applied, cap and join, transparency, and the
 // steps of line weight, line style and lightness.
 //
-// Least forms (CLeastEditCommand): each keeps its values; the changes and
-// the deferred-update bits they set come with the edit commands.
+// Not built yet: waits for the attribute changes of the edit commands (with
+// the deferred-update bits they set). Until then each is a
+// CNotAvailableEditCommand that keeps its values.
 #pragma once
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 
 class CBorder;
 
 // Line attributes onto the selected figures: the document's ChangeBorder
 // when no border is given, else the given one (not owned; it outlives the
 // run). Values of -1 in the border are left unchanged on the figures.
-class CApplyAttributesCommand : public CLeastEditCommand {
+class CApplyAttributesCommand : public CNotAvailableEditCommand {
  public:
   static constexpr int32_t kDefaultValue = 1;
   explicit CApplyAttributesCommand(CDravDoc* document, const CBorder* border = nullptr,
                                    int32_t value = kDefaultValue)
-      : CLeastEditCommand(document), border_(border), value_(value) {}
+      : CNotAvailableEditCommand(document), border_(border), value_(value) {}
   const CBorder* GetBorder() const { return border_; }
   int32_t GetValue() const { return value_; }
 
@@ -30,29 +31,29 @@ class CApplyAttributesCommand : public CLeastEditCommand {
 };
 
 // ChangeDotAppearance onto the selected figures.
-class CApplyDotAppearanceCommand : public CLeastEditCommand {
+class CApplyDotAppearanceCommand : public CNotAvailableEditCommand {
  public:
-  using CLeastEditCommand::CLeastEditCommand;
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 // ChangeInterior onto the selected figures.
-class CApplyInteriorCommand : public CLeastEditCommand {
+class CApplyInteriorCommand : public CNotAvailableEditCommand {
  public:
-  using CLeastEditCommand::CLeastEditCommand;
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 // Dot appearance, line attributes and interior, figure by figure.
-class CApplyAllAttributesCommand : public CLeastEditCommand {
+class CApplyAllAttributesCommand : public CNotAvailableEditCommand {
  public:
-  using CLeastEditCommand::CLeastEditCommand;
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 // ChangeArrowStyle onto the selected figures; the router gives kind 58.
-class CApplyArrowStyleCommand : public CLeastEditCommand {
+class CApplyArrowStyleCommand : public CNotAvailableEditCommand {
  public:
   static constexpr int16_t kArrowStyleKind = 58;
   CApplyArrowStyleCommand(CDravDoc* document, int16_t kind)
-      : CLeastEditCommand(document), kind_(kind) {}
+      : CNotAvailableEditCommand(document), kind_(kind) {}
   int16_t GetKind() const { return kind_; }
 
  private:
@@ -60,23 +61,23 @@ class CApplyArrowStyleCommand : public CLeastEditCommand {
 };
 
 // The edit setup's ChangeCap and ChangeJoin (-1 leaves one unchanged).
-class CChangeCapJoinCommand : public CLeastEditCommand {
+class CChangeCapJoinCommand : public CNotAvailableEditCommand {
  public:
-  using CLeastEditCommand::CLeastEditCommand;
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 // The edit setup's Transparent: 2 sets, 1 clears the flag of fills and
 // frames.
-class CSetTransparencyCommand : public CLeastEditCommand {
+class CSetTransparencyCommand : public CNotAvailableEditCommand {
  public:
-  using CLeastEditCommand::CLeastEditCommand;
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 // Adds step millimetres to the line weight of each selected figure.
-class CLineWeightStepCommand : public CLeastEditCommand {
+class CLineWeightStepCommand : public CNotAvailableEditCommand {
  public:
   CLineWeightStepCommand(CDravDoc* document, double stepMillimetres)
-      : CLeastEditCommand(document), step_(stepMillimetres) {}
+      : CNotAvailableEditCommand(document), step_(stepMillimetres) {}
   double GetStep() const { return step_; }
 
  private:
@@ -84,10 +85,10 @@ class CLineWeightStepCommand : public CLeastEditCommand {
 };
 
 // Steps the line style to the next (0) or previous (1) style.
-class CLineStyleStepCommand : public CLeastEditCommand {
+class CLineStyleStepCommand : public CNotAvailableEditCommand {
  public:
   CLineStyleStepCommand(CDravDoc* document, int16_t direction)
-      : CLeastEditCommand(document), direction_(direction) {}
+      : CNotAvailableEditCommand(document), direction_(direction) {}
   int16_t GetDirection() const { return direction_; }
 
  private:
@@ -97,11 +98,11 @@ class CLineStyleStepCommand : public CLeastEditCommand {
 // Changes the lightness of the selected figures' colours: by step (of 255)
 // lighter (direction 0) or darker (1), or by a percentage (value x 128 /
 // 100).
-class CLightnessStepCommand : public CLeastEditCommand {
+class CLightnessStepCommand : public CNotAvailableEditCommand {
  public:
   // percentage true: value is a percentage and direction is not used.
   CLightnessStepCommand(CDravDoc* document, int32_t value, int16_t direction, bool percentage)
-      : CLeastEditCommand(document),
+      : CNotAvailableEditCommand(document),
         value_(value),
         direction_(direction),
         percentage_(percentage) {}

@@ -13,7 +13,7 @@ uint16_t BlendOption(int flag, uint16_t bit) { return (flag & 1) ? bit : 0; }
 
 CBlendCommand::CBlendCommand(CDravDoc* document, uint32_t steps, int group, int invert, int reverse,
                              int origin, int preview, int32_t plane)
-    : CLeastEditCommand(document),
+    : CNotAvailableEditCommand(document),
       steps_(steps),
       options_(static_cast<uint16_t>(
           BlendOption(group, kGroupBit) | BlendOption(invert, kInvertBit) |

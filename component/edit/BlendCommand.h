@@ -1,15 +1,16 @@
 // CBlendCommand: replaces two or more selected outline figures by copies of
 // themselves with intermediate figures stepping from each to the next.
 //
-// Least form (CLeastEditCommand): the command keeps its steps, option word
-// and target plane; the blending comes with the edit commands.
+// Not built yet: waits for the blending of the edit commands. Until then it
+// is a CNotAvailableEditCommand that keeps its steps, option word and
+// target plane.
 #pragma once
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 
-class CBlendCommand : public CLeastEditCommand {
+class CBlendCommand : public CNotAvailableEditCommand {
  public:
   // The option word's bits.
   static constexpr uint16_t kGroupBit = 1u << 0;

@@ -5,10 +5,10 @@
 // front or against another selected figure stays. Afterwards the target
 // holds the moved figures at their new numbers.
 //
-// Least form: modes 4 and 5, which move figures across the boundary
-// between the page's two layers of figures, come with the edit commands;
-// a run with them fails (0x2020BC2) and changes nothing. The OLE items of
-// reordered paste frames are not yet told their new figure numbers.
+// Not built yet: waits for the moves across the two layers of a page's
+// figures (modes 4 and 5), and for paste frames that carry their OLE items
+// (which would be told their new figure numbers). A run with mode 4 or 5
+// fails (0x2020BC2) and changes nothing.
 #pragma once
 
 #include <cstdint>

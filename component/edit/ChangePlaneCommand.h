@@ -1,17 +1,17 @@
 // CChangePlaneCommand: moves the selected figures onto another plane.
 //
-// Least form (CLeastEditCommand): the command keeps its plane number; the
-// change comes with the edit commands.
+// Not built yet: waits for the plane change of the edit commands. Until
+// then it is a CNotAvailableEditCommand that keeps its plane number.
 #pragma once
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 
-class CChangePlaneCommand : public CLeastEditCommand {
+class CChangePlaneCommand : public CNotAvailableEditCommand {
  public:
   CChangePlaneCommand(CDravDoc* document, int16_t plane)
-      : CLeastEditCommand(document), plane_(plane) {}
+      : CNotAvailableEditCommand(document), plane_(plane) {}
   int16_t GetPlane() const { return plane_; }
 
  private:

@@ -1,30 +1,32 @@
 // The edit commands of the clipboard: copy the selected figures, paste the
 // clipboard's contents as new figures.
 //
-// Least forms: CCopyCommand is a CLeastEditCommand (putting figures on the
-// clipboard comes with the component's data source). CPasteCommand pastes
-// the component's own figures: a native document in a storage (frame data
-// or document storage) or in global memory (document memory), appended to
-// the end of the page. Not built yet: pasting in front of or behind the
-// selection (the placements), text, pictures and OLE objects (they wait
-// for the text-frame editor's paste and the OLE-object service's paste
-// frames), and pasted reference figures and paste frames (they wait for the
-// referred-figure merge and the frame items' rebinding); a clipboard that
-// offers only those beeps and ends the run quietly, the document unchanged.
+// CCopyCommand is a CNotAvailableEditCommand. Not built yet: waits for the
+// component's clipboard data source, which puts figures on the clipboard.
+//
+// CPasteCommand pastes the component's own figures: a native document in a
+// storage (frame data or document storage) or in global memory (document
+// memory), appended to the end of the page. Not built yet: pasting in front
+// of or behind the selection (the placements), text, pictures and OLE
+// objects (waits for the text-frame editor's paste and the OLE-object
+// service's paste frames), and pasted reference figures and paste frames
+// (waits for the referred-figure merge and the frame items' rebinding). A
+// clipboard that offers only those beeps and ends the run quietly, the
+// document unchanged.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 #include "shared/PageSetRecord.h"
 #include "win/Geometry.h"
 
 class COleDataObject;
 
-class CCopyCommand : public CLeastEditCommand {
+class CCopyCommand : public CNotAvailableEditCommand {
  public:
-  using CLeastEditCommand::CLeastEditCommand;
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 class CPasteCommand : public CEditCommand {

@@ -1,11 +1,11 @@
-// The composite text edit command, in its least form: writes one attached
-// text block (blocks 1 to 4, chosen by the block flag 1, 2, 4 or 8) of a
-// composite record in place. The text is kept padded to an even length; an
-// empty text removes the block and with it the block's presence bit.
+// The composite text edit command: writes one attached text block (blocks
+// 1 to 4, chosen by the block flag 1, 2, 4 or 8) of a composite record in
+// place. The text is kept padded to an even length; an empty text removes
+// the block and with it the block's presence bit. It works on a record the
+// caller holds, which is all the macro commands need.
 //
-// The full command (its undo record and the document's redraw) comes with
-// the text commands of composites; this form works on a record the caller
-// holds, which is all the macro commands need.
+// Not built yet: waits for the text commands of composites, which bring
+// the command's undo record and the document's redraw.
 #pragma once
 
 #include <cstdint>

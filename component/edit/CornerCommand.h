@@ -8,13 +8,13 @@
 // (1-based) or at every vertex, the size as a cut length (way 0) or a
 // rounding radius (way 1).
 //
-// Least form: a chamfer of an inner vertex of a polyline without a
-// vertex-type array is built (the vertex is replaced by the two points the
-// setback gives along its two segments), from the corner mode's drag or
-// from a given vertex and cut length. Roundings, chamfer segments, radius
-// ways, all-vertex runs, removal and the corners of lines and Bezier
-// curves come with the corner mode's own work; for them the change stops
-// and the run fails.
+// A chamfer of an inner vertex of a polyline without a vertex-type array
+// works (the vertex is replaced by the two points the setback gives along
+// its two segments), from the corner mode's drag or from a given vertex
+// and cut length.
+// Not built yet: waits for the corner mode, which brings roundings,
+// chamfer segments, radius ways, all-vertex runs, removal and the corners
+// of lines and Bezier curves. For them the change stops and the run fails.
 #pragma once
 
 #include <cstdint>

@@ -1,17 +1,17 @@
 // CCutAtPointCommand: cuts the one selected figure at a point on it (a
 // full circle between two points).
 //
-// Least form: the command keeps its two points; the cut comes with the cut
-// modes' edit commands, so a run fails with 0x2020BC2 and the figure stays
-// whole.
+// Not built yet: waits for the cut modes' edit commands. Until then the
+// command keeps its two points, a run fails with 0x2020BC2 and the figure
+// stays whole.
 #pragma once
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
-class CCutAtPointCommand : public CLeastEditCommand {
+class CCutAtPointCommand : public CNotAvailableEditCommand {
  public:
-  explicit CCutAtPointCommand(CDravDoc* document) : CLeastEditCommand(document) {}
+  explicit CCutAtPointCommand(CDravDoc* document) : CNotAvailableEditCommand(document) {}
   void SetPoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     first_ = {x1, y1};
     second_ = {x2, y2};

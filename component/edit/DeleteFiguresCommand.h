@@ -2,10 +2,10 @@
 // leaves the target empty. Undo records run it to take away the figures a
 // change added.
 //
-// Least form: the command opens the base's generic undo group and offers no
-// record of its own, and it does not close up the space the figures leave
-// (a run asked to close up fails); both come with the delete commands. The
-// OLE items of deleted paste frames are not told (no frame has one yet).
+// Not built yet: waits for the delete commands, which bring a record of
+// its own (it opens the base's generic undo group) and closing up the
+// space the figures leave (a run asked to close up fails); and for paste
+// frames that carry their OLE items, which would be told of the deletion.
 #pragma once
 
 #include <cstdint>

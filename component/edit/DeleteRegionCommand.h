@@ -2,13 +2,13 @@
 // point-editing (region) state: deletes the selected points of the
 // selected figures.
 //
-// Least form: deleting points comes with the point-editing commands, so a
-// run fails with 0x2020BC2 and the figures keep their points.
+// Not built yet: waits for the point-editing commands. Until then a run
+// fails with 0x2020BC2 and the figures keep their points.
 #pragma once
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 
-class CDeleteRegionCommand : public CLeastEditCommand {
+class CDeleteRegionCommand : public CNotAvailableEditCommand {
  public:
-  explicit CDeleteRegionCommand(CDravDoc* document) : CLeastEditCommand(document) {}
+  explicit CDeleteRegionCommand(CDravDoc* document) : CNotAvailableEditCommand(document) {}
 };

@@ -3,19 +3,19 @@
 // division points instead; CDivisionCopiesCommand places copies of a figure
 // of the page along the selected one.
 //
-// Least form: the commands keep their values; the division itself comes
-// with the divide mode's edit commands, so a run fails with 0x2020BC2 and
-// the figures stay as they are.
+// Not built yet: waits for the divide mode's edit commands. Until then the
+// commands keep their values, a run fails with 0x2020BC2 and the figures
+// stay as they are.
 #pragma once
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 
-class CDivideFigureCommand : public CLeastEditCommand {
+class CDivideFigureCommand : public CNotAvailableEditCommand {
  public:
   CDivideFigureCommand(CDravDoc* document, int partCount)
-      : CLeastEditCommand(document), partCount_(partCount) {}
+      : CNotAvailableEditCommand(document), partCount_(partCount) {}
   int GetPartCount() const { return partCount_; }
 
  private:

@@ -13,9 +13,10 @@
 #include "FigureTransformCommand.h"
 
 // The parameters of a move as its undo record keeps them. The option words
-// a, b and c are carried unchanged (the several-copies modes and the region
-// service that read them come with the transform commands); a plane option
-// other than 0 is the plane byte every moved record takes.
+// a, b and c are carried unchanged; a plane option other than 0 is the
+// plane byte every moved record takes.
+// Not built yet: waits for the several-copies modes and the region service
+// of the transform commands, which read options a, b and c.
 struct DragTransformParams {
   FDMPOINT offset{};
   int32_t copy = 0;

@@ -1,12 +1,12 @@
 // The edit commands that draw a road or a rail along the selected figures.
 //
-// Least forms (CLeastEditCommand): each keeps its values; the drawing comes
-// with the edit commands.
+// Not built yet: waits for the road and rail drawing of the edit commands.
+// Until then each is a CNotAvailableEditCommand that keeps its values.
 #pragma once
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 
 // The user line pattern a road drawn with line style 0 takes: the 6-byte
 // value {u16 size, u32 pattern bits}.
@@ -16,11 +16,11 @@ struct RoadPattern {
 };
 
 // Width in millimetres, colour, line style (0 takes the user pattern).
-class CRoadEffectCommand : public CLeastEditCommand {
+class CRoadEffectCommand : public CNotAvailableEditCommand {
  public:
   CRoadEffectCommand(CDravDoc* document, double width, int32_t colour, int16_t lineStyle,
                      RoadPattern pattern = {})
-      : CLeastEditCommand(document),
+      : CNotAvailableEditCommand(document),
         width_(width),
         colour_(colour),
         lineStyle_(lineStyle),
@@ -37,10 +37,10 @@ class CRoadEffectCommand : public CLeastEditCommand {
   RoadPattern pattern_;
 };
 
-class CRailEffectCommand : public CLeastEditCommand {
+class CRailEffectCommand : public CNotAvailableEditCommand {
  public:
   CRailEffectCommand(CDravDoc* document, double width, int32_t colour, int16_t tieRatio)
-      : CLeastEditCommand(document), width_(width), colour_(colour), tieRatio_(tieRatio) {}
+      : CNotAvailableEditCommand(document), width_(width), colour_(colour), tieRatio_(tieRatio) {}
   double GetWidth() const { return width_; }
   int32_t GetColour() const { return colour_; }
   int16_t GetTieRatio() const { return tieRatio_; }
@@ -51,11 +51,11 @@ class CRailEffectCommand : public CLeastEditCommand {
   int16_t tieRatio_;
 };
 
-class CPrivateRailEffectCommand : public CLeastEditCommand {
+class CPrivateRailEffectCommand : public CNotAvailableEditCommand {
  public:
   CPrivateRailEffectCommand(CDravDoc* document, double width, double railWidth, int32_t colour,
                             double tieRatio)
-      : CLeastEditCommand(document),
+      : CNotAvailableEditCommand(document),
         width_(width),
         railWidth_(railWidth),
         colour_(colour),

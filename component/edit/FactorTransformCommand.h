@@ -12,8 +12,9 @@
 // the handle). A handle at no distance from the fixed point along the
 // measured axis shears nothing.
 //
-// The run offers a CFactorTransformUndo. Least form: options d and e are
-// carried into the record unchanged.
+// The run offers a CFactorTransformUndo; options d and e are carried into
+// the record unchanged.
+// Not built yet: waits for the transform commands' options d and e.
 #pragma once
 
 #include "FigureTransformCommand.h"

@@ -21,10 +21,11 @@
 // target then holds the figures the run left (the copies, or the moved
 // figures on their new page).
 //
-// Least form: one result per figure. The several-copies modes, the text
-// re-layout of text frames, the extent of chart frames, the dry run and the
-// plane filter come with the transform commands; their option words are
-// carried into the undo records unchanged.
+// One result per figure; the option words are carried into the undo
+// records unchanged.
+// Not built yet: waits for the transform commands' several-copies modes,
+// text re-layout of text frames, extent of chart frames, dry run and plane
+// filter.
 #pragma once
 
 #include <cstdint>

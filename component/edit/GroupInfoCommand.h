@@ -2,14 +2,15 @@
 // and an edit macro into every selected figure; a value not given is left
 // as the figure has it.
 //
-// Least form (CLeastEditCommand): the command keeps its values; the writing
-// comes with the edit commands.
+// Not built yet: waits for the group-information writing of the edit
+// commands. Until then it is a CNotAvailableEditCommand that keeps its
+// values.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 
 struct GroupInfoValues {
   std::optional<std::string> groupName;
@@ -18,10 +19,10 @@ struct GroupInfoValues {
   std::optional<std::string> editMacro;
 };
 
-class CGroupInfoCommand : public CLeastEditCommand {
+class CGroupInfoCommand : public CNotAvailableEditCommand {
  public:
   CGroupInfoCommand(CDravDoc* document, GroupInfoValues values)
-      : CLeastEditCommand(document), values_(std::move(values)) {}
+      : CNotAvailableEditCommand(document), values_(std::move(values)) {}
   const GroupInfoValues& GetValues() const { return values_; }
 
  private:

@@ -9,8 +9,8 @@
 // The document runs it for the drawn road and railway figures with the
 // settings (0, 4, 0, 4, 0), inside an undo group it owns itself.
 //
-// Least form: a joined figure that is a road or railway special figure is
-// not rebuilt through its special-figure class.
+// Not built yet: waits for the rebuild of a joined road or railway through
+// its special-figure class; until then the joined record is kept as joined.
 #pragma once
 
 #include <cstdint>

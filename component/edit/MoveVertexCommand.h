@@ -3,10 +3,10 @@
 // name them) by the offset from the anchor to the tracked point, as one
 // undoable change.
 //
-// Least form: the points move through the figure's own point moves; the
-// further forms of the point-editing commands (inserting and deleting
-// vertices, moving several ranges with their neighbours) come with the
-// point-editing commands' own work.
+// The points move through the figure's own point moves.
+// Not built yet: waits for the point-editing commands, which bring
+// inserting and deleting vertices and moving several ranges with their
+// neighbours.
 #pragma once
 
 #include "RecordEditCommand.h"

@@ -4,10 +4,10 @@
 // one undo group. Clearing all pages opens its group by category
 // (kClearPages) and gets its head from the undo list.
 //
-// Least form: the records keep the arguments and answer their categories;
-// saving the pages an operation pushes out, and undoing and redoing the
-// operations, are not built yet (Undo and Redo answer 0, so the list
-// reports the group as not replayed).
+// The records keep the arguments and answer their categories.
+// Not built yet: waits for undo of page operations (saving the pages an
+// operation pushes out, undoing and redoing it). Until then Undo and Redo
+// answer 0, so the list reports the group as not replayed.
 #pragma once
 
 #include <cstdint>

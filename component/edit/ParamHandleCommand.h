@@ -2,9 +2,10 @@
 // figure to a point (keys: Shift 4 proportional, Ctrl 8) and writes the
 // rebuilt figure back as one undoable change.
 //
-// Least form: the one selected special figure is changed through the
-// special-figure factory's handle move; the measure-line rebuild of the
-// same family of commands comes with its own work.
+// The one selected special figure is changed through the special-figure
+// factory's handle move.
+// Not built yet: waits for the measure-line rebuild of this family of
+// commands.
 #pragma once
 
 #include "EditCommand.h"

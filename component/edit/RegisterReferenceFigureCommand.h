@@ -3,10 +3,10 @@
 // written over reference figure c of the reference-figure page (page slot
 // 0) or appended as a new one when c is the page's figure count.
 //
-// Least form: the composite holds plain copies of the targets; the undo of
-// the registration is the base's generic group, and the reference figures
-// that refer to c are not redrawn; both come with the edit commands of
-// reference figures.
+// The composite holds plain copies of the targets.
+// Not built yet: waits for the edit commands of reference figures, which
+// bring the registration's own undo (the base's generic group serves until
+// then) and the redraw of the reference figures that refer to c.
 #pragma once
 
 #include <cstdint>

@@ -2,17 +2,17 @@
 // 1), vertically (2) or both (3), offset by (dx, dy) millimetres from a
 // base point.
 //
-// Least form: the command keeps its values; the copying comes with the
-// repeated-copy dialog's edit command, so a run fails with 0x2020BC2 and
-// no copy is made.
+// Not built yet: waits for the repeated-copy dialog's edit command. Until
+// then the command keeps its values, a run fails with 0x2020BC2 and no copy
+// is made.
 #pragma once
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
-class CRepeatCopyCommand : public CLeastEditCommand {
+class CRepeatCopyCommand : public CNotAvailableEditCommand {
  public:
   struct Parameters {
     int16_t kind = 1;
@@ -24,7 +24,7 @@ class CRepeatCopyCommand : public CLeastEditCommand {
     int16_t count = 1;
   };
   CRepeatCopyCommand(CDravDoc* document, const Parameters& parameters)
-      : CLeastEditCommand(document), parameters_(parameters) {}
+      : CNotAvailableEditCommand(document), parameters_(parameters) {}
   const Parameters& GetParameters() const { return parameters_; }
 
  private:

@@ -4,11 +4,12 @@
 // working selection (through the selection manager, or by its own run) and
 // is destroyed at the end of the call.
 //
-// This holds what the document access object relies on so far: which
-// command a request builds and with which arguments. The replacement of the
-// figures and its undo step come with the replace commands; until then
-// every command refuses its targets quietly (its result word stays 0), so
-// its caller reports the failure and the document stays unchanged.
+// This holds what the document access object relies on: which command a
+// request builds and with which arguments.
+// Not built yet: waits for the replace commands (the replacement of the
+// figures and its undo step). Until then every command refuses its targets
+// quietly (its result word stays 0), so its caller reports the failure and
+// the document stays unchanged.
 #pragma once
 
 #include <array>

@@ -8,9 +8,10 @@
 // held to -11520..11520. It also keeps the arc it swept for the guide: the
 // two directions in ascending order, the arc going the short way round.
 //
-// The run offers a CRotateUndo. Least form: options d and e are carried
-// into the record unchanged, and the program-wide angle snapping does not
-// apply to the drag.
+// The run offers a CRotateUndo; options d and e are carried into the
+// record unchanged.
+// Not built yet: waits for the transform commands' options d and e and for
+// the program-wide angle snapping, which does not apply to the drag yet.
 #pragma once
 
 #include "FigureTransformCommand.h"

@@ -10,9 +10,10 @@
 // handle lies on the fixed point's axis; a proportional factor follows the
 // axis in which the pointer moved relatively further.
 //
-// The run offers a CScaleUndo. Least form: the option word (the text
-// scaling option of the drag form) and options d and e are carried into the
-// record unchanged.
+// The run offers a CScaleUndo; the option word (the text scaling option of
+// the drag form) and options d and e are carried into the record unchanged.
+// Not built yet: waits for the transform commands' text scaling and
+// options d and e.
 #pragma once
 
 #include "FigureTransformCommand.h"

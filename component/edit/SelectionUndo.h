@@ -8,8 +8,8 @@
 // captured selection had selection code bit 0x80 (items with child items
 // and points).
 //
-// Least form: the OLE frame links that records of replayed commands keep
-// come with the OLE items.
+// Not built yet: waits for paste frames that carry their OLE items, which
+// bring the frame links that records of replayed commands keep.
 #pragma once
 
 #include <array>

@@ -6,16 +6,17 @@
 // points, n the n-th point), i16 cap, i16 join; with cap and join both -1
 // nothing changes and the run succeeds.
 //
-// Least form: lines (the first cap in bits 8-9, the last in bits 10-11 of
-// the style word; a point number of 1 or 2 changes only that end's cap) and
-// Bezier curves kept without a point attribute array (caps in bits 8-9 and
-// 10-11, the join in bits 12-13 of the style word; whole figures only) are
-// changed. Polylines, Bezier curves with a point attribute array or with a
-// point number, the outlines of fills and the children of composites, and
-// the run without a record (the edit setup's ChangeCap and ChangeJoin) come
-// with the line cap and join command itself: such figures are left as they
-// are. A single target figure of a kind that takes no caps
-// and joins raises 0x2020CEF.
+// Lines (the first cap in bits 8-9, the last in bits 10-11 of the style
+// word; a point number of 1 or 2 changes only that end's cap) and Bezier
+// curves kept without a point attribute array (caps in bits 8-9 and 10-11,
+// the join in bits 12-13 of the style word; whole figures only) are
+// changed. A single target figure of a kind that takes no caps and joins
+// raises 0x2020CEF.
+// Not built yet: waits for the line cap and join command itself, which
+// brings polylines, Bezier curves with a point attribute array or with a
+// point number, the outlines of fills, the children of composites and the
+// run without a record (the edit setup's ChangeCap and ChangeJoin). Such
+// figures are left as they are.
 #pragma once
 
 #include <cstdint>

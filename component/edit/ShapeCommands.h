@@ -3,20 +3,21 @@
 // fills, point deletion, the Bezier point commands, pictures made from
 // figures and expanded reference figures.
 //
-// Least forms (CLeastEditCommand): each keeps its values; the changes come
-// with the edit commands.
+// Not built yet: waits for the shape changes of the edit commands. Until
+// then each is a CNotAvailableEditCommand that keeps its values.
 #pragma once
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 #include "shared/DocumentErrorCode.h"
 
 // The selected figures become one composite on plane (0: the active
 // pane's input plane).
-class CGroupCommand : public CLeastEditCommand {
+class CGroupCommand : public CNotAvailableEditCommand {
  public:
-  CGroupCommand(CDravDoc* document, int16_t plane) : CLeastEditCommand(document), plane_(plane) {}
+  CGroupCommand(CDravDoc* document, int16_t plane)
+      : CNotAvailableEditCommand(document), plane_(plane) {}
   int16_t GetPlane() const { return plane_; }
 
  private:
@@ -24,49 +25,49 @@ class CGroupCommand : public CLeastEditCommand {
 };
 
 // Selected composites are replaced by their children.
-class CUngroupCommand : public CLeastEditCommand {
+class CUngroupCommand : public CNotAvailableEditCommand {
  public:
-  CUngroupCommand(CDravDoc* document, int flag) : CLeastEditCommand(document), flag_(flag) {}
+  CUngroupCommand(CDravDoc* document, int flag) : CNotAvailableEditCommand(document), flag_(flag) {}
   int GetFlag() const { return flag_; }
 
  private:
   int flag_;
 };
 
-class CBreakApartCommand : public CLeastEditCommand {
+class CBreakApartCommand : public CNotAvailableEditCommand {
  public:
-  using CLeastEditCommand::CLeastEditCommand;
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 // Fill figures from the selected outlines with the current Interior.
-class CMakeFillCommand : public CLeastEditCommand {
+class CMakeFillCommand : public CNotAvailableEditCommand {
  public:
-  using CLeastEditCommand::CLeastEditCommand;
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
-class CSplitFillCommand : public CLeastEditCommand {
+class CSplitFillCommand : public CNotAvailableEditCommand {
  public:
-  using CLeastEditCommand::CLeastEditCommand;
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 // Each selected outline becomes a fill around it at half the input
 // setup's HatchWidth.
-class COutlineFillCommand : public CLeastEditCommand {
+class COutlineFillCommand : public CNotAvailableEditCommand {
  public:
-  using CLeastEditCommand::CLeastEditCommand;
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 // Removes the chosen points (the second selection state).
-class CDeletePointsCommand : public CLeastEditCommand {
+class CDeletePointsCommand : public CNotAvailableEditCommand {
  public:
-  using CLeastEditCommand::CLeastEditCommand;
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 // The Bezier point command of its component method number (6030-6035).
-class CBezierPointCommand : public CLeastEditCommand {
+class CBezierPointCommand : public CNotAvailableEditCommand {
  public:
   CBezierPointCommand(CDravDoc* document, int number)
-      : CLeastEditCommand(document), number_(number) {}
+      : CNotAvailableEditCommand(document), number_(number) {}
   int GetNumber() const { return number_; }
 
  private:
@@ -74,15 +75,15 @@ class CBezierPointCommand : public CLeastEditCommand {
 };
 
 // The selected figures become one image frame that shows them.
-class CImageFromFiguresCommand : public CLeastEditCommand {
+class CImageFromFiguresCommand : public CNotAvailableEditCommand {
  public:
   // Raised before the run when nothing is selected.
   static constexpr shared::DocumentErrorCode kNoSelectionError = 0x2020E94;
-  using CLeastEditCommand::CLeastEditCommand;
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 // Each selected reference figure becomes a composite copy of its figure.
-class CExpandReferenceCommand : public CLeastEditCommand {
+class CExpandReferenceCommand : public CNotAvailableEditCommand {
  public:
-  using CLeastEditCommand::CLeastEditCommand;
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };

@@ -1,21 +1,25 @@
 // CTearMoveCommand: tears the figures of a rectangle off along its edges
 // and moves the torn parts by an offset; remain keeps the original.
 //
-// Least form: the command keeps its values; the tear comes with the tear
-// mode's edit commands, so a run fails with 0x2020BC2 and the figures stay
+// Not built yet: waits for the tear mode's edit commands. Until then the
+// command keeps its values, a run fails with 0x2020BC2 and the figures stay
 // whole.
 #pragma once
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "NotAvailableEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
-class CTearMoveCommand : public CLeastEditCommand {
+class CTearMoveCommand : public CNotAvailableEditCommand {
  public:
   CTearMoveCommand(CDravDoc* document, const FDMRECT& rectangle, int32_t dx, int32_t dy,
                    int32_t remain)
-      : CLeastEditCommand(document), rectangle_(rectangle), dx_(dx), dy_(dy), remain_(remain) {}
+      : CNotAvailableEditCommand(document),
+        rectangle_(rectangle),
+        dx_(dx),
+        dy_(dy),
+        remain_(remain) {}
   const FDMRECT& GetRectangle() const { return rectangle_; }
   int32_t GetDx() const { return dx_; }
   int32_t GetDy() const { return dy_; }

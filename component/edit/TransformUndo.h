@@ -16,8 +16,9 @@
 // figures before the change and put them back; a record of a copying
 // transform keeps no copies and undoes by deleting the copies it made.
 //
-// Least form: the OLE frame links of copied paste frames and their
-// re-binding after redo come with the OLE items.
+// Not built yet: waits for paste frames that carry their OLE items, which
+// bring the frame links of copied paste frames and their re-binding after
+// redo.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,6 @@
-// The heads the undo list makes for a group opened by category. Categories
-// whose heads come with their commands give none yet, as unknown ones do.
+// The heads the undo list makes for a group opened by category.
+// Not built yet: waits for the commands of the other categories, which
+// bring their heads; until then they give none, as unknown ones do.
 #include <new>
 
 #include "AppendFiguresUndo.h"

@@ -12,8 +12,8 @@
 // frame whose item cannot be found. An item that no record uses and no
 // frame shows leaves its container at the next commit.
 //
-// Least form: the frame links of replayed commands and the item-window
-// steps are not built yet.
+// Not built yet: waits for paste frames that carry their OLE items, which
+// bring the frame links of replayed commands and the item-window steps.
 #pragma once
 
 #include <cstdint>

@@ -516,8 +516,9 @@ bool CCompositeFigure::GetReferencePoint(FDMPOINT* out) {
   const bool selfPlaced =
       special >= kFirstSelfPlacedSpecialKind && special <= kLastSelfPlacedSpecialKind;
   for (int i = 0; i < ChildCount(); ++i) {
-    // The special figures that place themselves have no object yet: the
-    // search ends as for any object that cannot be built.
+    // Not built yet: waits for the figure objects of the special figures
+    // that place themselves; the search ends as for any object that cannot
+    // be made.
     if (selfPlaced) return false;
     std::unique_ptr<CFigureObject> figure =
         CreateFigureObjectFromRecord(Document(), CompositeChildAt(record, i));

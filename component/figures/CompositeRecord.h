@@ -204,8 +204,8 @@ int32_t ResolveChildPath(const uint8_t* record, const int path[3], const uint8_t
 
 // The line ends an arrow composite (sub-kind 3 whose first child is a line)
 // carries heads at: bit 0 its second point, bit 1 its first, so 0 to 3;
-// -1 for any other record. Least form of the recognition of heads: a
-// further child is a head at an end when its tip lies on that end point:
+// -1 for any other record. A further child is a head at an end when its
+// tip lies on that end point:
 // point 1 of a three-point polyline (an open head), point 0 of a five-point
 // one (a closed head), the same through the one outline of a fill, and the
 // centre of a fill's ellipse (a dot).

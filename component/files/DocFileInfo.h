@@ -3,7 +3,8 @@
 // path, its name, the items of its document information, and whether links
 // to the document may be offered.
 //
-// Least form, until the document file commands bind a document to a file:
+// Not built yet: waits for the document file commands that bind a document
+// to a file. Until then:
 // - the title is "図面" for a new document running embedded, else the
 //   document information's first item (the title the document-property
 //   library keeps);

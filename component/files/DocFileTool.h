@@ -3,19 +3,20 @@
 // nothing but its document.
 //
 // Its loads take the member's arguments (FileName, Password, FilePlane,
-// InputPlane, Form, Forced, mode) and its result. Reading the native
-// document format from files comes with the file code. Until then the tool
-// checks the request as the loader does and refuses what it cannot read: a
-// missing FileName raises 0x2020BEC, a file that does not exist 0x2020CC9
-// (the storage's "file not found"), and an existing file 0x2020CF1 (the
-// storage's "cannot be read").
+// InputPlane, Form, Forced, mode) and its result.
+// Not built yet: waits for reading the native document format from files.
+// Until then the tool checks the request as the loader does and refuses
+// what it cannot read: a missing FileName raises 0x2020BEC, a file that
+// does not exist 0x2020CC9 (the storage's "file not found"), and an
+// existing file 0x2020CF1 (the storage's "cannot be read").
 //
-// The native document in a storage is, until the file code's own format
-// comes, the page set's figures in the typed-data library's storage form
-// (bwvda/VdaFigures.h) under either version tag: every slot's figures with
+// The native document in a storage is the page set's figures in the
+// typed-data library's storage form (bwvda/VdaFigures.h) under either
+// version tag: every slot's figures with
 // their marks, the reference figures' sources of slot 0 included. The write
 // flags choose what the native format keeps beside the figures; figures
-// are always written whole.
+// are always written whole. Not built yet: waits for the document files'
+// own format, which takes this one's place.
 #pragma once
 
 #include <cstdint>

@@ -5,10 +5,11 @@
 // initial values; the permission check every checked file member runs
 // first, and the update code that the BAM flags select.
 //
-// Least form: the binding to the document library's property object and
-// the virtual-data library's open file (Attach, Detach, Reset with a new
-// untitled file, the password and the property callback) come with the
-// document file commands; until then a document is new and never bound.
+// Not built yet: waits for the document file commands, which bring the
+// binding to the document library's property object and the virtual-data
+// library's open file (Attach, Detach, Reset with a new untitled file, the
+// password and the property callback). Until then a document is new and
+// never bound.
 #pragma once
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 // The document's data creation makes it and resets it with a new data
 // container at once; its destruction releases the summary and, when the
 // object started the container's library use, frees the container and
-// ends that use. Reading and writing files come with the file code; a new
-// document has no path and an empty name.
+// ends that use. A new document has no path and an empty name.
+// Not built yet: waits for document files (reading and writing them).
 #pragma once
 
 #include <array>

@@ -2,8 +2,8 @@
 // PrintOut, 2 expanded, 3 layout, 4 tack seal, 5 part of a page) read their
 // positional arguments into the job's options and run the job.
 //
-// Least form: the sheet list, the printer through the printer library and
-// the drawing of each sheet come with the print job proper; until then the
+// Not built yet: waits for printing (the sheet list, the printer through
+// the printer library and the drawing of each sheet). Until then the
 // options are read and checked as the job reads them, nothing is printed
 // and the job answers that it did not print.
 #pragma once

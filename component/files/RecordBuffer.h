@@ -3,9 +3,9 @@
 // read from the element in one transfer and taken apart value by value.
 // Integers go most significant byte first unless the accessor says LE.
 //
-// This is the least form the page records need; the document files
-// complete it. The buffer never grows past its capacity when writing: a
-// value that would pass it throws std::bad_alloc.
+// It holds what the page records need. The buffer never grows past its
+// capacity when writing: a value that would pass it throws std::bad_alloc.
+// Not built yet: waits for document files, which complete it.
 #pragma once
 
 #include <cstdint>

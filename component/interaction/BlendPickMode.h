@@ -9,9 +9,8 @@
 // outline takes that outline's class (a full ellipse as its boundary), a
 // composite with one child that child's.
 //
-// Least form: the pane's handle lists are not consulted yet (they hold no
-// handles until the selection modes fill them), so a hover finds figures
-// by their outline only.
+// Not built yet: waits for the selection modes to fill the pane's handle
+// lists; until then a hover finds figures by their outline only.
 #pragma once
 
 #include <cstdint>

@@ -21,9 +21,9 @@
 // whose flag differs from the drawn flag, and a paint puts the preview on
 // again only where the flag says it was on.
 //
-// Rule of ours: the command's preview of a current state gets option 0;
-// the entries' selected points come with the transform commands that read
-// them.
+// Rule of ours: the command's preview of a current state gets option 0.
+// Not built yet: waits for the transform commands that read the entries'
+// selected points.
 #pragma once
 
 #include <cstdint>

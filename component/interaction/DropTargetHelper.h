@@ -6,12 +6,12 @@
 // It also holds the mark that the running drag started from the document's
 // own selection, which the drag of the selection sets around its drag loop.
 //
-// Least form until the figure drag feedback exists: data is acceptable when
-// it offers a format the component pastes (figures, images or text); over a
-// pane it stays acceptable while the point lies in the pane's visible
-// rectangle; a drop of another program's object becomes an OLE item of the
-// document, and a drop of the document's own figure data is refused until
-// the figure paste takes it.
+// Not built yet: waits for the figure drag feedback and the figure paste.
+// Until then data is acceptable when it offers a format the component
+// pastes (figures, images or text); over a pane it stays acceptable while
+// the point lies in the pane's visible rectangle; a drop of another
+// program's object becomes an OLE item of the document, and a drop of the
+// document's own figure data is refused.
 #pragma once
 
 #include "win/Geometry.h"

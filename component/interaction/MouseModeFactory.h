@@ -5,9 +5,10 @@
 // the replace-edit mode by 99, ...).
 //
 // The select (types 1-3), delete (4), blend pick (44) and replace (99)
-// modes are built as themselves. For the classes not built yet the factory
-// builds a stand-in mode (CStandInMouseMode): the base with the class and
-// arguments it was asked for, idle, consuming no input.
+// modes are built as themselves.
+// Not built yet: waits for the drawing modes and the other mode classes.
+// For them the factory builds a stand-in mode (CStandInMouseMode): the base
+// with the class and arguments it was asked for, idle, consuming no input.
 #pragma once
 
 #include <array>
@@ -55,10 +56,10 @@ MouseModeSpec DescribeMouseMode(int type, const EditSetupValues* editSetup,
 // A new mode for the description; null when it builds nothing.
 std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeSpec& spec);
 
-// The stand-in of a mode class not built yet (see above). It reports itself
-// idle, except the circle, ellipse and arrow-edit classes, which report a
-// drag as those modes do; it lets the pane change pages and wants no guide
-// snapping. Tests derive their recording modes from it.
+// The stand-in of a mode class that is not built yet (see above). It
+// reports itself idle, except the circle, ellipse and arrow-edit classes,
+// which report a drag as those modes do; it lets the pane change pages and
+// wants no guide snapping. Tests derive their recording modes from it.
 class CStandInMouseMode : public CMouseMode {
  public:
   CStandInMouseMode(CDravDoc* document, const MouseModeSpec& spec)

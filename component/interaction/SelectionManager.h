@@ -9,12 +9,11 @@
 // - When an overlay of a feedback type cannot be made, ShowFeedback
 //   destroys the overlays of the type that was asked for.
 // - A rectangle pick takes its two corners in either order.
-// - The palette point adds no popup distance until the program-wide popup
-//   distance setting exists (it comes with the popup command palette).
-// Least forms of the view's services: the update of the view's embedded
-// controls after a commit or a failed command, and the create path's switch
-// to the pane of layout position 1, come with the drawing view's embedded
-// controls and layouts.
+// Not built yet: waits for the popup command palette's program-wide popup
+// distance setting (the palette point adds no popup distance), and for the
+// drawing view's embedded controls and layouts (the update of the view's
+// embedded controls after a commit or a failed command, and the create
+// path's switch to the pane of layout position 1).
 #pragma once
 
 #include <array>

@@ -2,9 +2,9 @@
 // user drags a band, and the figures beyond it shift by the band's width
 // or height. Macros run the same operation with SpaceFigures.
 //
-// Least form: the mode's drag and its space editor (with the undo records
-// of a shift) come with the spacing mode itself; until then SpaceFigures
-// refuses (0) and the page stays as it is.
+// Not built yet: waits for the spacing mode's drag and its space editor
+// (with the undo records of a shift). Until then SpaceFigures refuses (0)
+// and the page stays as it is.
 #pragma once
 
 #include <cstdint>

@@ -96,9 +96,9 @@ CBorder& CBorder::Target() {
   return *this;
 }
 
-// The owner objects of an assist line, a range and an edit window are not
-// made by name yet: such a border's Parent answers empty, as when making
-// the owner fails.
+// Not built yet: waits for the owner objects by name of an assist line, a
+// range and an edit window; such a border's Parent answers empty, as when
+// making the owner fails.
 void CBorder::GetParent(ArgFrame*, ScriptValue* result) {
   Prologue();
   if (m_ownerKind != kNoOwner) {

@@ -31,9 +31,9 @@ void GetParent(CLayoutSetup& setup, ArgFrame*, ScriptValue* result) {
   ReturnObject(result, &ViewOf(setup));
 }
 
-// The edit commands that copy or distribute the selection onto pages are
-// not built yet: the member keeps its place and parameters and changes
-// nothing.
+// Not built yet: waits for the edit commands that copy or distribute the
+// selection onto pages. Until then the member keeps its place and
+// parameters and changes nothing.
 void AddSelectFigToPage(CLayoutSetup& setup, ArgFrame*, ScriptValue*) { ViewOf(setup); }
 
 void GetMode(CLayoutSetup& setup, ArgFrame*, ScriptValue* result) {

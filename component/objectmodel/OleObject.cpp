@@ -571,9 +571,10 @@ void UIDeactivate(COLEObject& object, ArgFrame*, ScriptValue*) {
 }
 
 // Operations 1 (the picture as figures), 2 and 3 (an image frame of 24 or
-// 8 bits per pixel) need the picture conversion, which is not available
-// yet: they fail instead of answering a conversion that did not happen.
-// Any other operation does nothing.
+// 8 bits per pixel) need the picture conversion.
+// Not built yet: waits for the picture conversion of the document's OLE
+// support; they fail instead of answering a conversion that did not
+// happen. Any other operation does nothing.
 void ConvertToFigure(COLEObject& object, ArgFrame* frame, ScriptValue* result) {
   DocumentOf(object);
   constexpr int32_t kFirstConversion = 1;

@@ -8,9 +8,8 @@
 // gone every member raises 0x20209B9, and once the item has left the
 // document's container the object acts as one without item.
 //
-// Least form: ConvertToFigure waits for the picture conversion of the
-// document's OLE support; until then its three conversions raise
-// 0x2020BC2.
+// Not built yet: waits for the picture conversion of the document's OLE
+// support. Until then ConvertToFigure's three conversions raise 0x2020BC2.
 #pragma once
 
 #include <cstdint>

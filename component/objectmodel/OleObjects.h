@@ -13,10 +13,9 @@
 // Every insertion, by name or by the numbered macro command that inserts
 // an object of a class, goes through InsertItem.
 //
-// Least forms: the picture frame's control interface is not asked for its
-// own properties (the picture file, clip file, stretch flag and style go
-// to the control by name), and the document's running items are not
-// closed after AddFromFile.
+// Not built yet: waits for the picture frame's control interface (the
+// picture file, clip file, stretch flag and style go to the control by
+// name) and for closing the document's running items after AddFromFile.
 #pragma once
 
 #include <cstdint>

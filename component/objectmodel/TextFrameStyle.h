@@ -100,11 +100,11 @@ class CTextFrameStyle : public CCmdTarget {
   // Refreshes the style from text-frame records (the selected frames, in
   // order): every unset flag is cleared, the first frame gives the values
   // and each further frame marks as unset every value it does not share.
-  // Records that are no text frames (kind 22) are skipped. Least form: the
-  // rotation, character size, line spacing and character spacing are read
-  // (a simple frame through its own size and spacing fields); the other
-  // elements keep their values until the text engine gives their places in
-  // the record.
+  // Records that are no text frames (kind 22) are skipped. The rotation,
+  // character size, line spacing and character spacing are read (a simple
+  // frame through its own size and spacing fields).
+  // Not built yet: waits for the text engine to give the other elements'
+  // places in the record; they keep their values.
   void RefreshFromFrames(const std::vector<std::vector<uint8_t>>& records);
 
   ISetupDocument* m_pDocument = nullptr;

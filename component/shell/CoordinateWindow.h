@@ -10,12 +10,13 @@
 // first cell and the mode's measures follow (tables in the source). Values
 // are drawn right-aligned in the document's displayed decimal places.
 //
-// Least forms: the window's colours are the plain black on white until the
-// application keeps colours for it; the measures of the line, ellipse-arc,
-// segment and special-figure modes show the values of their work records
-// that the record kinds give (start point, extent, length and direction
-// of a line; centre and radii of an ellipse); the arc angles by the
-// modes' phases come with those modes.
+// The measures of the line, ellipse-arc, segment and special-figure modes
+// show the values of their work records that the record kinds give (start
+// point, extent, length and direction of a line; centre and radii of an
+// ellipse).
+// Not built yet: waits for the application's colours for the window (it
+// is plain black on white) and for the drawing modes, which bring the arc
+// angles by their phases.
 #pragma once
 
 #include <array>

@@ -3,11 +3,12 @@
 //
 // It hands the text-capable special figures the editor's services (new
 // frame records, the rectangle buffer and the re-layout of their frames).
-// Least form for the composite's placement: it tells the text part of a
-// record (as the text frames' rectangle collection classes it); taking the
-// new top-left corner and the re-layout of a composite's text frames at a
-// size percentage come with the placement of composites: the corner is
-// accepted and that re-layout does nothing yet.
+// For the composite's placement it tells the text part of a record (as the
+// text frames' rectangle collection classes it).
+// Not built yet: waits for the placement of composites, which brings taking
+// the new top-left corner and the re-layout of a composite's text frames at
+// a size percentage. Until then the corner is accepted and that re-layout
+// does nothing.
 #pragma once
 
 #include <cstdint>

@@ -6,13 +6,12 @@
 // core's function of the twin's name instead of acting; otherwise both run
 // the checks below and then the document file command.
 //
-// Least form: the document file commands other than Load (loading a copy,
-// formats, inserting, every save), the document-file library's title,
-// template, type and forced-editing answers, the GIF animation writer and
-// the EC command groups come with their subsystems. Until then those
-// members make their checks and set their flags, and leave the result as
-// the run time prepared it (the library answers are the ones of a document
-// without a file handle).
+// Not built yet: waits for document files (the file commands other than
+// Load: loading a copy, formats, inserting, every save; the document-file
+// library's title, template, type and forced-editing answers). Until then
+// those members make their checks and set their flags, and leave the result
+// as the run time prepared it (the library answers are the ones of a
+// document without a file handle).
 #include <algorithm>
 
 #include "AutoBackup.h"

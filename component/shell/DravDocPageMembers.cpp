@@ -207,9 +207,9 @@ void PutUsedPlane(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   doc.MemberState().usedPlanes = mask;
 }
 
-// Least form: moving and deleting the figures of a plane as one undoable
-// step come with the page operations; until then nothing moves and the
-// answer is False.
+// Not built yet: waits for the page operations that move and delete the
+// figures of a plane as one undoable step. Until then nothing moves and
+// the answer is False.
 void MovePlane(CDravDoc&, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
   result->SetBoolean(false);
@@ -421,7 +421,8 @@ void GetEditedReferFig(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   result->SetBoolean(doc.IsReferenceEditChanged());
 }
 
-// Least form: no reference-figure window is ever made, so none is open.
+// Not built yet: waits for the reference-figure window. None is ever made,
+// so none is open.
 void GetIsOpenReferWnd(CDravDoc&, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
   result->SetBoolean(false);

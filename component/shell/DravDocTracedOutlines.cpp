@@ -52,9 +52,9 @@ bool CDravDoc::RunAllPointsChamfer(int16_t type) {
   return selection_->ExecuteCommand(command, nullptr) == 1 && command.GetResult() == 0;
 }
 
-// The bitmap library has no pictures yet: the selection's picture is
-// described by the size it has at one pixel per document unit, and no
-// picture handle is handed out.
+// Not built yet: waits for the bitmap library's pictures. Until then the
+// selection's picture is described by the size it has at one pixel per
+// document unit, and no picture handle is handed out.
 uint32_t CDravDoc::TakeSelectionPicture(int32_t* width, int32_t* height, int16_t* plane) {
   if (!selection_ || !selection_->GetSelection(CSelectionManager::kCurrentSlot)) return 0;
   if (selection_->GetSelectionCount(CSelectionManager::kCurrentSlot) == 0) {

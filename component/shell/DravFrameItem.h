@@ -2,9 +2,9 @@
 // kind and frame kind, its link state, its size and its activation, read
 // from the component's item classes.
 //
-// Least form: the item classes do not yet reach their server's user type,
-// a link's source name, a control's properties by name or the picture
-// control's own interface, so those answer empty or false.
+// Not built yet: waits for the item classes to reach their server's user
+// type, a link's source name, a control's properties by name and the
+// picture control's own interface. Until then those answer empty or false.
 #pragma once
 
 #include "FrameItem.h"

@@ -56,7 +56,8 @@ class CDravItemContainer : public COleUtlItemContainer {
   // item's active pane and the new one shown. Null without a document, for
   // a ProgID of the component's own documents, a class that is not
   // registered or cannot be created, or (show flag) without an active pane.
-  // Least form: the display-as-icon arguments are not used yet.
+  // Not built yet: waits for items shown as icons; the display-as-icon
+  // arguments are not used.
   COleUtlItem* InsertNewObject(const char16_t* progId, int asIcon, const char16_t* iconFile,
                                int iconIndex, const char16_t* iconLabel, int show);
 

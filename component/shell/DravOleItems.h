@@ -10,8 +10,8 @@
 // takes the block out of its frame record (marking the frame's
 // presentation state 4) so that the frame names no freed block.
 //
-// Least form: the items keep their frame record in their fields instead
-// of a paste-frame figure object.
+// Not built yet: waits for the paste-frame figure object; until then the
+// items keep their frame record in their fields.
 #pragma once
 
 #include <cstdint>
@@ -87,8 +87,8 @@ class CDravEmbedItem final : public CDravItemOf<COleUtlEmbedItem> {
 // macro raises meanwhile is fired as the control's "Error" event instead of
 // reaching the control.
 //
-// Least form: custom ambient 2 is the item's automation object itself, not
-// yet run through the OLE run library.
+// Not built yet: waits for the OLE run library; until then custom ambient
+// 2 is the item's automation object itself.
 class CDravOcxItem final : public CDravItemOf<COleUtlOcxItem> {
  public:
   CDravOcxItem();

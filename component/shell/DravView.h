@@ -29,7 +29,7 @@
 // counts as handled.
 //
 // Rules of the routes the view takes (ours where the drawing view and the
-// text frames are not built yet):
+// text frames leave them open):
 // - The focus pane's key handler passes a key down or up to the document's
 //   current mouse mode (CMouseMode::OnKeyDown / OnKeyUp) with the pane's
 //   page and the view's last mouse point in document units.
@@ -512,7 +512,8 @@ class CDravView : public COleUtlView {
   void RearrangePanes();
   int GetRearrangeCount() const { return rearranges_; }
   // Recomputes the scroll controls from the panes; the count tells how
-  // often (the scroll bars come with the drawing view).
+  // often. Not built yet: waits for the view's own scroll controls (each
+  // pane keeps its scroll bars).
   void RecalcScrollControls() { ++scrollRecalcs_; }
   int GetScrollRecalcCount() const { return scrollRecalcs_; }
   // Set once the first paint of an edit or figure-stepping pane has laid

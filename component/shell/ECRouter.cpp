@@ -164,8 +164,8 @@ int CDravDoc::RunCommandGroup1000(int number) {
   return number == kEcMode96Number ? SetInputMode(96) : 0;
 }
 
-// The page-display numbers 8002-8004 come with the view's page-display
-// switch.
+// Not built yet: waits for the view's page-display switch, which brings
+// the page-display numbers 8002-8004.
 int CDravDoc::RunCommandGroup3000(int number) {
   return number == kEcZoomPanNumber ? SetInputMode(77) : 0;
 }

@@ -10,10 +10,10 @@
 // does nothing. A command's error passes through EC and leaves the word
 // with the number.
 //
-// Least forms: the reference-figure list editor (2055, 2058-2063), the attribute
-// search-and-replace family (2080-2082), the figure measuring steps
-// (2037-2039) and the selection summary's report (2040) come with their
-// subsystems and do nothing here yet.
+// Not built yet: waits for the reference-figure list editor (2055,
+// 2058-2063), the attribute search-and-replace family (2080-2082), the
+// figure measuring steps (2037-2039) and the selection summary's report
+// (2040). Those numbers do nothing here.
 #pragma once
 
 #include <cstdint>

@@ -2,8 +2,9 @@
 // pending attribute notification (10100) and the figure-macro request
 // (10110).
 //
-// Least form: 10110 (the figure macros of the selected figures fired with
-// xbwRequireFigMacro) comes with the figure macros' event.
+// Not built yet: waits for the figure macros' event, which brings 10110
+// (the figure macros of the selected figures fired with
+// xbwRequireFigMacro).
 #include "ArrowStyle.h"
 #include "Border.h"
 #include "DotAppearance.h"

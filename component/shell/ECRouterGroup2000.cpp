@@ -1,12 +1,11 @@
 // Group 2000 of the EC router: deleting, the clipboard, undo, parts and
 // reference figures, and the modes of the edit menu.
 //
-// Least forms: while a text frame is edited, 2011 and 2021 (delete the
-// editor's selected text) and 2031 and 2032 (the editor's undo) do nothing
-// until the editor has those operations; 2012 does not re-initialise the
-// pages beyond emptying them and dropping the undo history; 2053 and 2057
-// start their modes without the mouse-capture switch, which comes with
-// those modes.
+// Not built yet: waits for the text-frame editor's delete and undo (while
+// a text frame is edited, 2011 and 2021, delete the selected text, and 2031
+// and 2032, undo, do nothing); for the pages' re-initialisation (2012 only
+// empties them and drops the undo history); and for the mouse-capture
+// switch of the modes 2053 and 2057 start.
 #include <algorithm>
 #include <limits>
 

@@ -2,8 +2,8 @@
 // the mode's editor runs them; outside it most run on every selected text
 // frame through a temporary editor each, in one undo group.
 //
-// Least forms: the batch flag and the finishing step of a run over several
-// frames come with the text-frame editor.
+// Not built yet: waits for the text-frame editor's batch flag and the
+// finishing step of a run over several frames.
 #include <memory>
 #include <vector>
 

@@ -2,8 +2,8 @@
 // presets, the attribute, order, grouping and effect commands, the shape
 // information's fill and write-back, and the edit modes.
 //
-// Least form: 6069 (the selected group's name and text read into the edit
-// setup) comes with the composite's information.
+// Not built yet: waits for the composite's group information, which brings
+// 6069 (the selected group's name and text read into the edit setup).
 #include <memory>
 
 #include "ApplyMeasureSetupCommand.h"

@@ -2,8 +2,8 @@
 // from it: the path must be a usable name and the file must open for
 // reading; failures become the component's error codes.
 //
-// Least form: the data-container library's path check and full-path
-// resolution are not built, so the path is checked here: a name that is
+// Not built yet: waits for the data-container library's path check and
+// full-path resolution. Until then the path is checked here: a name that is
 // empty or longer than a path may be is invalid, and the file must open
 // for reading.
 #pragma once

@@ -6,10 +6,10 @@
 //
 // Sizes of items are HIMETRIC, frames document units.
 //
-// Least form: the movie control's picture size (read by property name
-// through the macro run time) is not asked yet, so its frames are not
-// fitted; and the automation object of items is not built, so the picture
-// control's interface is taken from the item's object directly.
+// Not built yet: waits for the movie control's picture size (read by
+// property name through the macro run time), so its frames are not fitted;
+// and for the items' automation object, so the picture control's interface
+// is taken from the item's object directly.
 #pragma once
 
 #include <cstdint>
@@ -83,6 +83,6 @@ int GetPictureControlImageSize(COleUtlItem* item, int32_t* width, int32_t* heigh
 // interface. The interface is asked of the item's object itself, the
 // object its automation object hands out, so that no active view is needed.
 int ReadyPictureControl(COleUtlItem* item);
-// Invalidates the frame's area in every pane, grown on every side by 1 cm
-// (least form: the handle size at the pane's zoom is not used yet).
+// Invalidates the frame's area in every pane, grown on every side by 1 cm.
+// Not built yet: waits for the handle size at the pane's zoom.
 void InvalidateOleItemArea(COleUtlItem* item, int unused);

@@ -9,8 +9,8 @@
 // A control item saves and loads itself (CDravOcxItem::SaveToStorage,
 // LoadFromStorage); the functions below hand control items to it.
 //
-// Least form: embedded and linked items keep no storage of their own, so
-// their objects always save straight into their sub-storages.
+// Not built yet: waits for embedded and linked items' own storage. Until
+// then their objects always save straight into their sub-storages.
 #pragma once
 
 #include "bwoleutl/OleUtlItem.h"

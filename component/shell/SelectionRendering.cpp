@@ -188,7 +188,7 @@ int RenderSelectionText(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIUM m
       static_cast<CLIPFORMAT>(TheDravApp().GetClipboardFormat(DravClipboardFormat::RichText));
   const CLIPFORMAT format = request->cfFormat;
   if (format != richText && format != kRenderUnicodeText && format != kRenderText) return 0;
-  // The text-frame editor converts nothing yet.
+  // Not built yet: waits for the text-frame editor's text converter.
   return 0;
 }
 

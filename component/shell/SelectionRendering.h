@@ -10,11 +10,11 @@
 // the document's page set; the document gets its own page set back
 // whatever the rendering answered, also when an exception passes through.
 //
-// Least forms: the descriptor of the region's page item comes with the
-// document's link sources, as with the formats the document offers; the
-// text formats ("Rich Text Format", CF_UNICODETEXT,
-// CF_TEXT) are converted by the text-frame editor, which has no converter
-// yet: they are not rendered.
+// Not built yet: waits for the document as a link source, which brings the
+// descriptor of the region's page item (as with the formats the document
+// offers); and for the text-frame editor's converter, which brings the
+// text formats ("Rich Text Format", CF_UNICODETEXT, CF_TEXT): they are not
+// rendered.
 #pragma once
 
 #include "bwfdm/FdmTypes.h"

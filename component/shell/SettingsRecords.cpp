@@ -448,7 +448,8 @@ void ExchangeCoordinateDefaults(CDravControlApp& app, Exchange& x) {
 struct SettingsRecordKind {
   int code;
   bool setOnly;
-  void (*exchange)(CDravControlApp&, Exchange&);  // null: no object serves it yet
+  // Null: not built yet, waits for the object that keeps that record.
+  void (*exchange)(CDravControlApp&, Exchange&);
 };
 
 constexpr std::array<SettingsRecordKind, 20> kSettingsRecords = {{

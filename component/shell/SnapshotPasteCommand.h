@@ -8,11 +8,12 @@
 //
 // The clipboard's formats are tried in order: the snapshot format
 // "RIDureVode32" (when present, no other format is tried), an enhanced
-// metafile, a packed DIB. Least form: the graphics library does not yet
-// turn a DIB drawn into a context into snapshot data, so a clipboard with
-// only a DIB converts nothing (0x2020BC2 as for any unconvertible
-// clipboard), and the target plane is kept but not yet applied to the
-// target selection (selections carry no plane of their own yet).
+// metafile, a packed DIB.
+// Not built yet: waits for the graphics library's conversion of a DIB
+// drawn into a context into snapshot data, so a clipboard with only a DIB
+// converts nothing (0x2020BC2 as for any unconvertible clipboard); and for
+// selections that carry a plane of their own, so the target plane is kept
+// but not applied to the target selection.
 #pragma once
 
 #include <cstdint>

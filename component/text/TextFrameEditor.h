@@ -173,18 +173,18 @@ class CTextFrameEditor {
   int GetLastEndCode() const { return lastEndCode_; }
 
   // ---- Commands and queries of the setup and style objects ----
-  // The command entry (least form): the search and replace commands
+  // The command entry: the search and replace commands
   // 5068 (search), 5069 (search again), 5070 (replace) and 5071 (replace
   // again) run with the program's string setup and its search engine over
   // the edited text and write the results back into the setup (nothing
   // without an engine); every command is remembered as the last one run.
-  // The style commands (5251, 5252, 5255, 5256, 5301, 5303, 5611) are only
-  // remembered until the editor lays out its text. Answers 1 when the
-  // command ran.
+  // Not built yet: waits for the text layout; the style commands (5251,
+  // 5252, 5255, 5256, 5301, 5303, 5611) are only remembered. Answers 1 when
+  // the command ran.
   int RunCommand(int command);
   int GetLastCommand() const { return lastCommand_; }
-  // The text being edited (least form: the editor does not lay out text
-  // yet, so the search commands work on this text).
+  // The text being edited, which the search commands work on.
+  // Not built yet: waits for the text layout.
   std::u16string& EditedText() { return editedText_; }
   // The input-reference style (1-3): taken unless the current style bits
   // read 8, which forbid a change.
@@ -221,12 +221,12 @@ class CTextFrameEditor {
   uint32_t GetStateWordAtLastEnd() const { return stateAtLastEnd_; }
 
   // ---- Operations of the numbered macro commands (TextFrameEditorOperations.cpp) ----
-  // Least form until the text engine lays out text: the open frame's text
-  // is EditedText(), whose lines end with a paragraph end (13); the caret is
-  // an index into it (0 before the first unit, the size behind the text);
-  // the attributes at the caret are those the last text commands applied,
-  // the character size that of the loaded frame; frame names, frame
-  // styles and fonts are kept by the editor.
+  // Not built yet: waits for the text engine's layout. Until then the open
+  // frame's text is EditedText(), whose lines end with a paragraph end
+  // (13); the caret is an index into it (0 before the first unit, the size
+  // behind the text); the attributes at the caret are those the last text
+  // commands applied, the character size that of the loaded frame; frame
+  // names, frame styles and fonts are kept by the editor.
   static constexpr uint32_t kStateSelected = 0x1;
   // While set, the text commands of kLockableTextCommands are refused.
   static constexpr uint32_t kStateTextCommandsLocked = 0x8000;
@@ -530,11 +530,11 @@ class CTextFrameEditor {
 // character-attribute record is 20 bytes; its fourth and fifth 32-bit
 // fields are the character and the decoration colour.
 //
-// Least form: the text engine does not lay text out yet, so a frame's one
+// Not built yet: waits for the text engine's layout, which brings the
+// records of single runs of text. Until then a frame's one
 // character-attribute record is the character style of its head (bytes
 // 50-69), which the frame record itself holds, so the context needs no
-// page set yet; the records of single runs of text come with the text
-// engine.
+// page set.
 class TextFrameEditor {
  public:
   static constexpr int kAttributeBytes = PackedCharStyle::kBytes;

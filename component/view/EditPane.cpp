@@ -153,8 +153,6 @@ void CEditPane::OnShowWindow(BOOL show, UINT) {
   ShowChildren(show != 0);
 }
 
-// Least form of painting: the desk and the paper with its margin frame;
-// the figures, grid and guides come with the pane's painting.
 int CEditPane::UpdatePageRect(int page, const FDMRECT& rect) {
   if (page != trackedPage_) return 0;
   InvalidateDocRect(rect.left, rect.top, rect.right, rect.bottom);

@@ -634,8 +634,8 @@ class CEditPane : public CWnd {
   // answer); a conversion without an explicit area then asks the container
   // (message 0x2020DA1, button set 1). False for an unknown index or mode
   // or a failed line; lines that miss the area are no failure.
-  // Least form: drawing into the document's printing view comes with
-  // printing.
+  // Not built yet: waits for printing, which brings drawing into the
+  // document's printing view.
   bool MakeAssistLineFigure(int index, int mode, int page, int plane, int keep,
                             const FDMRECT* area);
   // Moves the point onto the nearest crossing of two lines of the assist
@@ -675,8 +675,8 @@ class CEditPane : public CWnd {
   int DrawCurrentViewObject();
   // Mode 2 draws in 0xFF0000, the others in 0x0000FF; modes other than 1
   // draw only a view object of the current page. 0 when the view object
-  // cannot be read. Least form: mode 1 (every page, for printing) draws
-  // through the pane's store view until the document has a print view.
+  // cannot be read. Not built yet: waits for printing; mode 1 (every page,
+  // for printing) draws through the pane's store view.
   int DrawViewObject(int index, int mode);
   void DrawScaleGuides(HDC dc);
   // The page's figures into dc within area (client pixels), as a paint of

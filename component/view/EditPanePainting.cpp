@@ -590,7 +590,7 @@ void CEditPane::DrawCrosshair(bool on) {
   } else if (!crosshair.drawn) {
     return;
   }
-  // Least form of the bars: one inverted line across the clip on each axis.
+  // The bars: one inverted line across the clip on each axis.
   HDC dc = GetDC(m_hWnd);
   const int saved = SetROP2(dc, R2_NOT);
   const RECT& c = crosshair.clip;

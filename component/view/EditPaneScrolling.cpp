@@ -223,8 +223,8 @@ void CEditPane::ScrollByCode(int code, int amount) {
     }
     case kPreviousPage:
     case kNextPage:
-      // The figure-stepping pane's previous and next figure come with its
-      // figure stepping.
+      // Not built yet: waits for the figure-stepping display's stepping,
+      // which brings that pane's previous and next figure.
       if (kind_ != kKindFigureStepping) TurnPage(code == kNextPage);
       return;
     case kScrollFirstPageWithFigures:

@@ -11,11 +11,11 @@
 // The button lists by context and input mode, and the item catalogue, are
 // tables in the source.
 //
-// Least forms: the buttons are drawn as their frames and states on the
-// light grey ground, without their pictures (the palette's bitmaps come
-// with the component's own images), and the see-through ground is drawn
-// plain; the host is not asked whether a command may run (every command
-// is available, as when the host filters none).
+// Not built yet: waits for the component's own images, which bring the
+// palette's button pictures and its see-through ground (the buttons are
+// drawn as their frames and states on a plain light grey ground), and for
+// asking the host whether a command may run (every command is available,
+// as when the host filters none).
 #pragma once
 
 #include <cstdint>

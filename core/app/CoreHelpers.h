@@ -4,9 +4,9 @@
 // the macro dialogs' messages, the layout's function keys and the catalog
 // view's form.
 //
-// Least forms: the catalog flag is 0 until the catalog view comes; the
-// parts palette (a least-form dialog) has no contents or layout of its own
-// to refresh, nor the two flags with which it suppresses its placing.
+// Not built yet: waits for the catalog view (the catalog flag is 0) and
+// the parts palette's own contents and layout (there is nothing of it to
+// refresh, nor the two flags with which it suppresses its placing).
 #pragma once
 
 #include <cstdint>

@@ -92,8 +92,8 @@ void RestoreHiddenDialogs(bool keepParts);
 std::array<int32_t, kHiddenDialogIdCount>& HiddenDialogIds();
 
 // True while the parts palette is open in its second state, in which the
-// parts-file accessors use record 5059 instead of 5000. Least form: the
-// parts palette's states come with the palette, so it never is.
+// parts-file accessors use record 5059 instead of 5000.
+// Not built yet: waits for the parts palette's states, so it never is.
 bool PartsPaletteUsesSecondList();
 
 }  // namespace core

@@ -226,7 +226,8 @@ void OpenFirstWindow(IScriptObject* window) {
 // embedded or linked document's own window: its status elements, hidden
 // palettes and the window-layout record. The palettes reopen with the
 // restoring flag cleared, so they open as the user left them.
-// (The toolbar table's restore comes with the toolbar machinery.)
+// Not built yet: waits for the toolbar machinery, which brings the toolbar
+// table's restore.
 void RestoreSavedLayout(IScriptObject* window) {
   TryPutLong(window, u"WindowState", kWindowStateNormal);
   CreateStandardStatusElements();

@@ -1,5 +1,7 @@
-// Services of the core's frame that the start sequence calls and whose
-// own parts are not built yet, each in its least form:
+// Services of the core's frame that the start sequence calls.
+// Not built yet: waits for the application library's function-key bar,
+// recent-file list and the core's full-screen display; each service below
+// only hands its value on:
 //
 // - the function-key bar setting (which goes to the application library)
 //   and full-screen display of the application window;

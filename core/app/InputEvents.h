@@ -9,9 +9,9 @@
 // time's array base, or true) and ends the wait ("Revolve" of "WorkPlace"
 // while its "RevolveDepth" is not 0).
 //
-// Least form: the command's name shown again in the command history
-// before a point-status dialog of kinds 5-8 and 10 comes with the
-// command-name table.
+// Not built yet: waits for the command-name table, which brings the
+// command's name shown again in the command history before a point-status
+// dialog of kinds 5-8 and 10.
 #pragma once
 
 #include <array>

@@ -10,8 +10,9 @@
 // hiding it undoes the three and runs the command of the edit mode left
 // when it was shown.
 //
-// Least form: the toolbar is the run time's "ToolBars" member of that name;
-// creating it when missing comes with the toolbar machinery.
+// The toolbar is the run time's "ToolBars" member of that name.
+// Not built yet: waits for the toolbar machinery, which creates the
+// toolbar when it is missing.
 #pragma once
 
 #include <cstdint>

@@ -37,8 +37,8 @@ BOOL IsMapToolbarVisible();
 // Map mode 3 shows the map-making toolbar (its palette 172 opened first),
 // any other mode hides it, only when its visibility changes; then every
 // toolbox item of command 3228 gets "Mode" = mode.
-// Least form: telling palette 172 the toolbar's new state comes with that
-// palette's own operations.
+// Not built yet: waits for the parts palette's (172) own operations, which
+// tell it the toolbar's new state.
 void SetMapMode(int32_t mode);
 
 // Calls the macro collection's default member with name: kind 1 the root's

@@ -5,8 +5,9 @@
 // nothing, the frame only, the constant 0, or an empty one that returns at
 // once.
 //
-// A native whose topic the core does not carry yet raises the run time's
-// "function not defined" error (35) when it is called.
+// A native whose owner is not built yet raises the run time's "function
+// not defined" error (35) when it is called (MainLibrary.cpp lists what
+// they wait for).
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // (209) palettes, each as a whole window, and the parts palette (369)
 // through the "Enabled" of its parts control.
 //
-// Least form: the fill and line palettes' controls come with those
-// palettes, so their windows are enabled or disabled as a whole.
+// Not built yet: waits for the fill and line palettes' controls, so those
+// palettes' windows are enabled or disabled as a whole.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The settings library "BwRegst.dll" of the maker's library folder (the
 // install folder "Bwlib32"): loaded on the first call of one of its
 // entries and kept loaded for the process. Each entry point is a
-// process-wide pointer that starts at a binding stub: the stub binds the
+// process-wide pointer that starts at BindAndCall, which binds the
 // entry by its ordinal, keeps the address and calls it with the same
 // arguments; later calls go to the entry directly.
 //
-// When the library cannot be loaded or lacks the ordinal, the stub answers
+// When the library cannot be loaded or lacks the ordinal, BindAndCall answers
 // a failure status (ERROR_MOD_NOT_FOUND or ERROR_PROC_NOT_FOUND) without
 // calling anything, and the next call tries again.
 #pragma once
@@ -32,14 +32,14 @@ struct BwRegstProc<Ordinal, LONG (*)(Args...)> {
   static LONG Call(Args... args) { return proc(args...); }
 
  private:
-  static LONG Stub(Args... args) {
+  static LONG BindAndCall(Args... args) {
     LONG status = ERROR_SUCCESS;
     FARPROC bound = BindSettingsOrdinal(Ordinal, &status);
     if (!bound) return status;
     proc = reinterpret_cast<Entry>(bound);
     return proc(args...);
   }
-  static inline Entry proc = &Stub;
+  static inline Entry proc = &BindAndCall;
 };
 
 using BwRegstDeleteKey = BwRegstProc<bwregst::kDeleteKey, bwregst::DeleteKeyEntry>;

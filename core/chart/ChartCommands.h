@@ -3,9 +3,8 @@
 // object, the chart's UI activation and the chart dialog groups "T" and
 // "U" of the macro dialogs.
 //
-// Least forms: the chart command library comes with its own issue; until
-// then these do nothing and the dialog groups answer 1 (the data is not
-// written back).
+// Not built yet: waits for the chart command library. Until then these do
+// nothing and the dialog groups answer 1 (the data is not written back).
 #pragma once
 
 #include <cstdint>
@@ -24,8 +23,8 @@ void OnEmbeddedObjectKeyDown(IScriptObject* object, int32_t key, int32_t shift);
 void OnChartUIActivate(bool active, IScriptObject* frame);
 // The inner object of the chart being edited: held (one reference) from
 // when the library takes a chart frame's "xbwObject" until it lets it go
-// (a null object). Least form: the chart editing that takes it comes with
-// the chart command library; only whether one is held is asked now.
+// (a null object). Not built yet: waits for the chart command library's
+// chart editing, which takes it; only whether one is held is asked now.
 IScriptObject* HeldChartObject();
 void HoldChartObject(IScriptObject* object);
 // 0 when the data is to be written back.

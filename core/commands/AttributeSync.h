@@ -3,9 +3,10 @@
 // (dialog 224) are brought in line with the selection (count: the number
 // of selected figures, 0 for the current attributes).
 //
-// Least forms of the synchronisers: the toolbox items they fill come with
-// the command layer, so they do nothing yet. The attribute palette's
-// refreshes are passed to the palette while it is open.
+// The attribute palette's refreshes are passed to the palette while it is
+// open.
+// Not built yet: waits for the command layer's toolbox items, which the
+// synchronisers fill; until then they do nothing.
 #pragma once
 
 #include <cstdint>

@@ -2,13 +2,13 @@
 // mode switches, as the frame's event dispatcher and edit-mode handling
 // call them.
 //
-// Least forms: the command layer's own parts behind these (part printing,
-// measure input, screen buttons, centre and reference decisions, the
-// reference-figure palette, the function-key layout box, the repeat of
-// the remembered command, the special modes 1001 and 1003, the toolboxes and palettes of
-// a mode, the selection palettes, the layout and catalog views) come with
-// the layer; until then each does nothing, part printing prints nothing
-// (answers 0) and no palette is hidden by the user.
+// Not built yet: waits for the command layer's own parts behind these
+// (part printing, measure input, screen buttons, centre and reference
+// decisions, the reference-figure palette, the function-key layout box,
+// the repeat of the remembered command, the special modes 1001 and 1003,
+// the toolboxes and palettes of a mode, the selection palettes, the layout
+// and catalog views). Until then each does nothing, part printing prints
+// nothing (answers 0) and no palette is hidden by the user.
 #pragma once
 
 #include <cstdint>

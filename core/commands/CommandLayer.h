@@ -3,11 +3,11 @@
 // run time's status object "DravStatus"), the help of a command and the
 // printing through a document's control.
 //
-// Least form of the command layer: the table holds the entries registered
-// with AddCommandTableEntries (the layer's own command handlers register
-// theirs when it lands); RunCommand runs an entry's handler; the macro
-// queue, the after-command refresh and the help viewer follow with the
-// layer.
+// The table holds the entries registered with AddCommandTableEntries;
+// RunCommand runs an entry's handler.
+// Not built yet: waits for the command layer's own command handlers (which
+// register theirs), the macro queue, the after-command refresh and the
+// help viewer.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +51,8 @@ int RunCommandQueued(uint32_t command);
 // "Checked" = on.
 void SetCommandCheckState(uint32_t command, bool on);
 
-// Shows the help topic of a command. Least form: no help viewer exists yet,
-// so nothing is shown.
+// Shows the help topic of a command. Not built yet: waits for the help
+// viewer, so nothing is shown.
 void ShowCommandHelp(uint32_t command);
 
 // The nine arguments of a document control's "PrintOut".

@@ -12,8 +12,9 @@ int32_t SetCurrentHelpId(int32_t id);
 int32_t GetCurrentHelpId();
 
 // Makes the command the current help id when it has a help topic of its
-// own: least form of the help topics, a command has one when the
-// command-name table names it. Other numbers leave the help id as it is.
+// own: a command has one when the command-name table names it. Other
+// numbers leave the help id as it is. Not built yet: waits for the help
+// topics themselves.
 void NoteCommandHelpId(int32_t command);
 // The help of the current help id: the application library's ShowHelpTopic
 // of that command and its result; 0 without showing anything while no help

@@ -4,11 +4,12 @@
 // them that are given) and the measure-line input code, the second word of
 // the last-input-modes record (75 reads it, 76 sets it).
 //
-// Least form until the command layer keeps the other settings of these
+// Not built yet: waits for the command layer's other settings of these
 // codes (the colour palette, dialog records 22 and 161-165, the gradation
-// table and the other codes of IsCommandLayerOldMacroCode): those codes
-// change nothing and leave the value as it was; setting the input code
-// does not yet switch a running measure-line input command.
+// table and the other codes of IsCommandLayerOldMacroCode), and for the
+// measure-line input command. Until then those codes change nothing and
+// leave the value as it was, and setting the input code does not switch a
+// running measure-line input command.
 #pragma once
 
 #include <cstdint>

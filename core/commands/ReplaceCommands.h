@@ -2,10 +2,10 @@
 // component's replace events; each answers the event's result: 1 done, 2
 // not done.
 //
-// Least forms: the picture and image replacements of the command layer
-// come with the picture frames' dialogs and answer 2 until then; the text
-// replacement hands the component no text record yet (dialog 337 has no
-// fields), so the component decides what a missing record means.
+// Not built yet: waits for the picture frames' dialogs (the picture and
+// image replacements answer 2) and for the fields of dialog 337 (the text
+// replacement hands the component no text record, so the component decides
+// what a missing record means).
 #pragma once
 
 #include <cstdint>

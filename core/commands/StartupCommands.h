@@ -3,8 +3,8 @@
 // menus and toolboxes; the other sources are set by the macro and key
 // paths that run commands).
 //
-// Least form of the start-up introduction: dialog 403 is not built yet, so
-// nothing is shown and the start dialog runs next.
+// Not built yet: waits for the start-up introduction's dialog 403. Until
+// then nothing is shown and the start dialog runs next.
 #pragma once
 
 #include <cstdint>

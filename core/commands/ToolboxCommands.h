@@ -10,9 +10,9 @@
 // without a selection it goes to the current set and the component's
 // method 10100 takes it over.
 //
-// Least forms: the free-width dialog of entry 9 and the arrow detail
-// dialog of entry 5 come with their dialogs; until then entry 9 applies
-// the last free width (record 5020) and entry 5 changes nothing.
+// Not built yet: waits for the free-width dialog of entry 9 and the arrow
+// detail dialog of entry 5. Until then entry 9 applies the last free width
+// (record 5020) and entry 5 changes nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The external-character converter as the dialog runner opens it (dialog
 // 31002): it needs the maker's machine key for writing.
 //
-// Least form of the converter: its dialog comes with the common dialogs'
-// own issue; here the framework's least-form dialog of id 31002 runs.
+// Not built yet: waits for the common dialogs, which bring the converter's
+// own dialog. Until then the framework's empty dialog of id 31002 runs.
 #pragma once
 
 #include <cstdint>

@@ -3,11 +3,11 @@
 // the attribute replace dialogs, the dimension line and guide-post setups,
 // the view registration and the macro dialogs.
 //
-// Least forms: their templates, controls and persisted values come with
-// the dialogs themselves. Each object keeps the values its caller gave it
-// (the preset a and b of the request); a modal run ends with what the user
-// answers (the class library's dialog responder), and the view
-// registration keeps the name and switches the user chose.
+// Not built yet: waits for the dialogs' templates, controls and persisted
+// values. Each object keeps the values its caller gave it (the preset a and b
+// of the request); a modal run ends with what the user answers (the class
+// library's dialog responder), and the view registration keeps the name and
+// switches the user chose.
 #pragma once
 
 #include <array>

@@ -3,9 +3,9 @@
 // range unit and range status the component reports, and the dialog
 // group "N" of the macro dialogs.
 //
-// Least forms: the range dialog and the figure dialogs come with their
-// own dialogs; until then the hooks do nothing and group "N" answers 1
-// (the data is not written back).
+// Not built yet: waits for the range dialog and the figure dialogs. Until
+// then the hooks do nothing and group "N" answers 1 (the data is not
+// written back).
 #pragma once
 
 #include <cstdint>

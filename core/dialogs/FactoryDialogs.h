@@ -2,13 +2,12 @@
 // the palettes and tool windows of ids 109, 117, 122, 172, 209, 219, 224,
 // 226, 227, 297, 350, 354, 355, 360 and 369.
 //
-// Least forms of these dialogs: each is an empty dialog of its id; the
-// attribute palette (224) and the scroll palette (354) keep the refresh
-// and redraw requests they were given, which they carry out once their
-// pages exist; the parts windows (172, 209, 369) hold their parts control
-// and nothing else yet. Every dialog object counts the live objects of its id, so
-// the owner of a dialog slot can be seen to free the old object before it
-// makes a new one.
+// Not built yet: waits for these dialogs' pages. Until then each is an empty
+// dialog of its id; the attribute palette (224) and the scroll palette (354)
+// keep the refresh and redraw requests they were given; the parts windows
+// (172, 209, 369) hold their parts control and nothing else. Every dialog
+// object counts the live objects of its id, so the owner of a dialog slot can
+// be seen to free the old object before it makes a new one.
 #pragma once
 
 #include <array>

@@ -3,8 +3,9 @@
 // entered ("入力文字列(&E)"). The caller sets both before the run and reads
 // them after OK. Built with no parent window.
 //
-// Least form: the value fields and the modal run; the template with its
-// controls follows with the figure editing dialogs.
+// It holds the value fields and the modal run.
+// Not built yet: waits for the figure editing dialogs, which bring the
+// template with its controls.
 #pragma once
 
 #include <cstdint>

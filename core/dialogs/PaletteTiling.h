@@ -4,8 +4,9 @@
 // tile with the stored settings; the settings dialog (template 380) tiles
 // with the ones the user chose.
 //
-// Least form: the settings dialog itself comes with the settings dialogs;
-// the record and the tiling are complete.
+// The record and the tiling are complete.
+// Not built yet: waits for the settings dialogs, which bring the settings
+// dialog itself.
 #pragma once
 
 #include <cstdint>

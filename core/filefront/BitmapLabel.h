@@ -1,9 +1,9 @@
 // The core's window class "BWDravBitmapLabel10": a label that shows a
 // bitmap resource, or the preview of an image-effect dialog.
 //
-// Least form: the window procedure passes every message to the default
-// procedure; the label's own window object (drawing, zoom, panning, the
-// effect preview) comes with the file front end.
+// Not built yet: waits for the file front end's label window object
+// (drawing, zoom, panning, the effect preview). Until then the window
+// procedure passes every message to the default procedure.
 #pragma once
 
 #include "win/Window.h"

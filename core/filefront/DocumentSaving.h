@@ -3,10 +3,10 @@
 // a window caption, the viewer window, and two save-state flags the file
 // commands set.
 //
-// Least forms until the file front end's own saving is built: both saves
-// call the document's own "Save" (the silent save answers the failed
-// call's error code); no viewer window is ever open; nothing sets the two
-// flags yet.
+// Not built yet: waits for the file front end's own saving and viewer
+// window. Until then both saves call the document's own "Save" (the silent
+// save answers the failed call's error code); no viewer window is ever
+// open; nothing sets the two flags.
 #pragma once
 
 #include <cstdint>

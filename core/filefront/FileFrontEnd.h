@@ -2,11 +2,11 @@
 // the documents named at start, the documents kept by automatic backup,
 // the automatic-backup timers, the start dialog and the start-up history.
 //
-// Least form of the file front end: OpenDocumentFile hands the request,
-// as it was given, to the run time's "Documents" collection ("Open"); no
-// store of documents kept by automatic backup exists yet, so nothing is
-// recovered; the start dialog (dialog 332) is not built yet, so it is
-// never shown.
+// OpenDocumentFile hands the request, as it was given, to the run time's
+// "Documents" collection ("Open").
+// Not built yet: waits for the store of documents kept by automatic backup
+// (nothing is recovered) and for the start dialog (dialog 332, never
+// shown).
 #pragma once
 
 #include <cstdint>
@@ -61,8 +61,9 @@ inline constexpr char16_t kIdleBackupTimer[] = u"IDL_AutoBackUp";
 void StartAutoBackupTimers();
 
 // The handlers of the automatic-backup timers: the backup of the open
-// documents at the interval and when idle. No store of automatic backups
-// exists yet, so nothing is written.
+// documents at the interval and when idle.
+// Not built yet: waits for the store of automatic backups; nothing is
+// written.
 void RunIntervalAutoBackup();
 void RunIdleAutoBackup();
 

@@ -3,10 +3,10 @@
 // the save question before a document closes, and the flag of the first
 // document being made.
 //
-// Least forms: the view registration, the password dialog and the dropped
-// files come with the file front end's own issue and do nothing yet. The
-// save question asks and closes or keeps the document, but does not save
-// yet: an answer to save keeps the document open.
+// Not built yet: waits for the file front end's view registration,
+// password dialog, dropped files and saving. Until then the first three do
+// nothing, and the save question asks and closes or keeps the document but
+// does not save: an answer to save keeps the document open.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,10 @@
 // A dialog item's window that wraps an outside control: the item reads and
 // sets the control's properties by dispatch id.
 //
-// Least form of the framework's control-wrapping window: it holds the
-// control's IDispatch (with a reference) and moves 16- and 32-bit integer
-// properties; the window side follows with the framework's dialogs.
+// It holds the control's IDispatch (with a reference) and moves 16- and
+// 32-bit integer properties.
+// Not built yet: waits for the framework's dialogs, which bring the window
+// side.
 #pragma once
 
 #include <cstdint>

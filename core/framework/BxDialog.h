@@ -2,12 +2,11 @@
 // template, run modally (DoModal) or created modeless (CreateFromTemplate)
 // and ended by EndDialog.
 //
-// Least form of the framework's dialogs: the templates and their controls
-// come with the dialogs themselves, so a dialog window is an empty popup
-// of the standard dialog size. A modal run ends with what OnInitDialog
-// passed to EndDialog; when OnInitDialog did not end it, the class
-// library's modal run stands for the user (its dialog responder; IDCANCEL
-// without one).
+// Not built yet: waits for the dialogs' templates and their controls, so a
+// dialog window is an empty popup of the standard dialog size. A modal run
+// ends with what OnInitDialog passed to EndDialog; when OnInitDialog did not
+// end it, the class library's modal run stands for the user (its dialog
+// responder; IDCANCEL without one).
 #pragma once
 
 #include "win/MessageBox.h"

@@ -1,9 +1,9 @@
 // The framework's resource search: the module that holds a resource of a
 // given type and numeric name.
 //
-// Least form: the current module's resource module, then its instance,
-// then the core's own module; the further resource modules of the
-// framework follow with it.
+// The current module's resource module, then its instance, then the core's
+// own module.
+// Not built yet: waits for the framework's further resource modules.
 #pragma once
 
 #include "win/Resources.h"

@@ -3,9 +3,9 @@
 // wait cursor, the line-pattern stock path, the stationary-manager answer,
 // the function-key bar setting and the recent-file list.
 //
-// Least form of these services of the application library: each keeps its
-// value; the toolbars, the function-key bar and the "File" menu that use
-// them follow with the library.
+// Each keeps its value.
+// Not built yet: waits for the application library's toolbars, function-key
+// bar and "File" menu, which use them.
 #pragma once
 
 #include <cstdint>

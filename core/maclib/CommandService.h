@@ -2,9 +2,9 @@
 // drawing component: the host registers its command sink with the service;
 // the component's requests for a client are relayed to that sink.
 //
-// Least form of the application library's command service: code 1
-// registers the sink and answers the command-table access, code 2 releases
-// the sink, any other code looks a command number up in the command table.
+// Code 1 registers the sink and answers the command-table access, code 2
+// releases the sink, any other code looks a command number up in the
+// command table.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // back by name (the command server object hands them over when it is
 // made), and the name of the core's find-information function.
 //
-// Least form of the library's side: it keeps the names in the order given.
+// The library keeps the names in the order given.
 #pragma once
 
 #include <span>

@@ -2,8 +2,8 @@
 // (modifiers << 8 | virtual key), to an entry the library runs. The
 // library's key-assignment data installs the sets; one set is current.
 //
-// Least form of the application library's key assignment: an entry runs
-// its command through the command layer and answers the entry's status.
+// An entry runs its command through the command layer and answers the
+// entry's status.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,8 @@ void RemoveKeyAssignmentSets();
 // installed.
 int32_t GetKeyAssignmentSetNumber();
 // Makes the set of that number current; refresh asks the key assignment to
-// be refreshed (least form: the current set is read at every key).
+// be refreshed, which changes nothing here: the current set is read at
+// every key.
 void SetKeyAssignmentSetNumber(int32_t number, int refresh);
 
 // Looks (modifiers << 8 | key) up in the current set. Found: command

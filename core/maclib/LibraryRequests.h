@@ -1,8 +1,9 @@
-// Requests of the frame to the application library whose parts come with
-// the library: the guidance text of a standard-function command (the
-// preparation of the toolbars for in-place activity is in Toolboxes.h).
+// Requests of the frame to the application library: the guidance text of a
+// standard-function command (the preparation of the toolbars for in-place
+// activity is in Toolboxes.h).
 //
-// Least form: no command has a guidance text yet (the text is left empty).
+// Not built yet: waits for the commands' guidance texts (the text is left
+// empty).
 #pragma once
 
 #include <cstdint>

@@ -3,10 +3,9 @@
 // record, their saved data arrays by dialog name, and the library's names
 // of its own dialogs by id.
 //
-// Least form of the library's macro-dialog engine: a dialog is opened by
-// the run time's "Dialogs" collection ("Open" with the same four
-// arguments), which answers 0 (OK), 1 (cancelled) or another value; the
-// saved data arrays are kept in memory by name for the process; the names
+// A dialog is opened by the run time's "Dialogs" collection ("Open" with the
+// same four arguments), which answers 0 (OK), 1 (cancelled) or another value;
+// the saved data arrays are kept in memory by name for the process; the names
 // of the library's dialogs are the rows the core asks for.
 #pragma once
 

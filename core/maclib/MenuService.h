@@ -2,12 +2,11 @@
 // menu bars and popup menus, which answer "TrackPopup"(alignment, 2, x,
 // y), "Activate" and "Name".
 //
-// Least form of the service: a menu is the member of the run time's
-// "MenuBars" collection that its default member "Item" answers for the
-// value (a menu bar kind, a popup menu id or a menu name); the height of a
-// popup menu is its "Height". The library loads a sub-menu from its menu
-// files, which do not exist here: a loaded sub-menu is kept by its "Name"
-// in the list of loaded sub-menus.
+// A menu is the member of the run time's "MenuBars" collection that its
+// default member "Item" answers for the value (a menu bar kind, a popup menu
+// id or a menu name); the height of a popup menu is its "Height". The library
+// loads a sub-menu from its menu files, which do not exist here: a loaded
+// sub-menu is kept by its "Name" in the list of loaded sub-menus.
 #pragma once
 
 #include <cstdint>

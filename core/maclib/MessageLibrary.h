@@ -3,10 +3,9 @@
 // maker's message modules, outside this system; the modules install their
 // records here and the library looks codes up among them.
 //
-// Least form of the application library's message service: one record per
-// code; a placeholder of a text is a member name of the information record
-// between percent signs ("%PLACE01%"), replaced by that member as text
-// (a name the record lacks stays as written).
+// One record per code; a placeholder of a text is a member name of the
+// information record between percent signs ("%PLACE01%"), replaced by that
+// member as text (a name the record lacks stays as written).
 #pragma once
 
 #include <cstdint>

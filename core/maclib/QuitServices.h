@@ -2,10 +2,9 @@
 // tells an outside tool that its document closed, and keeps the font
 // history and the toolbar layout for the next start.
 //
-// Least forms until the library's toolbar table and font history are
-// built: the toolbar layout is kept by the run time's "ToolBars"
-// collection itself ("SaveLayout"); no font history is kept yet, so none
-// is written.
+// Not built yet: waits for the library's toolbar table and font history.
+// Until then the toolbar layout is kept by the run time's "ToolBars"
+// collection itself ("SaveLayout"), and no font history is written.
 #pragma once
 
 #include "shared/ScriptString.h"

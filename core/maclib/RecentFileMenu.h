@@ -1,10 +1,9 @@
 // The recent-file entries of the "File" menu, filled by the application
 // library when the menu opens.
 //
-// Least form of the library's fill: every recent file it keeps (the latest
-// first) is added to the menu object ("Add" with the path and whether the
-// entry is enabled, which is when the gray-out status of the open command
-// is not 0).
+// Every recent file the library keeps (the latest first) is added to the menu
+// object ("Add" with the path and whether the entry is enabled, which is when
+// the gray-out status of the open command is not 0).
 #pragma once
 
 #include <cstdint>

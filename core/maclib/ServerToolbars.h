@@ -1,9 +1,9 @@
 // The application library's table of the server toolbars: prepared when
 // the host asks for its toolbars, removed when it takes them down.
 //
-// Least form of the table: the library builds its toolbars from its
-// toolbar files, which do not exist here; the table records that it was
-// prepared and with which values, and removing it leaves no table.
+// The library builds its toolbars from its toolbar files, which do not
+// exist here; the table records that it was prepared and with which
+// values, and removing it leaves no table.
 #pragma once
 
 #include <cstdint>

@@ -2,9 +2,8 @@
 // the "Controls" collection of the run time's "StatusBar", each with
 // "Caption", "Ambient", "ForeColor" and "Visible".
 //
-// Least form of the application library's status-bar service: the
-// element calls the core's frame makes; nothing happens while the updates
-// are suspended.
+// The service makes the element calls the core's frame asks for; nothing
+// happens while the updates are suspended.
 #pragma once
 
 #include <cstdint>

@@ -3,13 +3,13 @@
 // message boxes' automatic answer, the named one-shot timer, the pending
 // toolbox windows and the command-name table.
 //
-// Least forms until the library's own parts are built: the system macro
-// file is read only for whether it opens, and its auto macros are those of
-// the run time's "SystemMacros"; no toolbox window is ever pending, so
-// realising them only stops their timer; the command-name table is the
-// one the library is given (SetCommandNameTable), empty until then; the
-// library keeps no command set of its own yet, so refreshing it changes
-// nothing.
+// Not built yet: waits for the library's own system macro file reader,
+// pending toolbox windows, command-name table and command set. Until then
+// the system macro file is read only for whether it opens, and its auto
+// macros are those of the run time's "SystemMacros"; no toolbox window is
+// ever pending, so realising them only stops their timer; the command-name
+// table is the one the library is given (SetCommandNameTable), empty until
+// then; refreshing the command set changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -67,7 +67,8 @@ HFONT ApplicationLibraryFont();
 void DropApplicationFontCache();
 
 // Shows the help topic of a command through the command layer's help and
-// answers the viewer's result: 0, since no help viewer exists yet.
+// answers the viewer's result.
+// Not built yet: waits for the help viewer; the answer is 0.
 int32_t ShowHelpTopic(int32_t command);
 
 // A command of the command-name table.

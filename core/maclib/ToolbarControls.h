@@ -2,9 +2,9 @@
 // "Name" and its class name) is bound to which command number, and the
 // command-information flag of a command's control.
 //
-// Least form of the table: the library builds its toolbars from its
-// toolbar files, which do not exist here; the host (and the tests) add
-// the controls of the toolbars they build with AddToolbarControl.
+// The library builds its toolbars from its toolbar files, which do not
+// exist here; the host (and the tests) add the controls of the toolbars
+// they build with AddToolbarControl.
 #pragma once
 
 #include <cstdint>

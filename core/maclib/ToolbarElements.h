@@ -2,11 +2,10 @@
 // items bound to a command number, and the values and texts it puts into
 // them.
 //
-// Least form of the machinery: the elements of a command are the
-// collection that the run time's "ToolBars" answers to
-// "CommandElements"(command); an element's value is its "Value", its text
-// its "Text", its list its "List" (a run-time record of texts keyed 1, 2,
-// ...), a cascade button's icon its "CurrentIconIndex" and an icon
+// The elements of a command are the collection that the run time's "ToolBars"
+// answers to "CommandElements"(command); an element's value is its "Value",
+// its text its "Text", its list its "List" (a run-time record of texts keyed
+// 1, 2, ...), a cascade button's icon its "CurrentIconIndex" and an icon
 // selector's index its "FocusIndex". The colour table object is the run
 // time's global "ColorTable"; the standard item width is fixed.
 #pragma once
@@ -49,7 +48,8 @@ inline int32_t GetStandardItemWidth() { return kStandardItemWidth; }
 // item's face; errors of that call are swallowed.
 void ApplyFontChange(int32_t first, int32_t third, IScriptObject* item);
 // The colour palettes of the colour items are made ready
-// (APLIB_COLINITCOLORPALETTE); the least form keeps no palettes of its own.
+// (APLIB_COLINITCOLORPALETTE). Not built yet: waits for the library's own
+// colour palettes; none is kept here.
 void InitColorPalettes();
 // The colour table object, AddRef'd, or null.
 IScriptObject* GetColorTableObject();

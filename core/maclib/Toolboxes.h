@@ -1,14 +1,13 @@
 // The toolbars and toolboxes of the application library.
 //
-// Least form: a toolbar is shown or hidden by putting "Visible" on the
-// member of that name of the run time's "ToolBars" collection, and is
-// visible while that member's "Visible" reads true; the library's toolbar
-// table follows with the library. The toolbox popup is the run time's
-// "ToolBars" "ShowToolboxPopup" with the event's arguments; a control's
-// hint text is its "ToolTipText". The library's in-place preparation and
-// the layout stored before full-screen display are kept as the last flag
-// given and a count of the stores, which is all the library's toolbar
-// files would need of them.
+// A toolbar is shown or hidden by putting "Visible" on the member of that
+// name of the run time's "ToolBars" collection, and is visible while that
+// member's "Visible" reads true. Not built yet: waits for the library's
+// toolbar table. The toolbox popup is the run time's "ToolBars"
+// "ShowToolboxPopup" with the event's arguments; a control's hint text is its
+// "ToolTipText". The library's in-place preparation and the layout stored
+// before full-screen display are kept as the last flag given and a count of
+// the stores, which is all the library's toolbar files would need of them.
 #pragma once
 
 #include <cstdint>

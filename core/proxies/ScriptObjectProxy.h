@@ -139,8 +139,8 @@ class CDocumentProxy : public COwnedReferenceProxy {
   BW_DOCUMENT_METHODS(BW_PROXY_MEMBER)
 
   // The document's "Control" and "PageSetup" objects, AddRef'd, or null
-  // when they cannot be read (least forms for the print target; the page
-  // proxies follow with their own tables).
+  // when they cannot be read (the print target and the boot options read
+  // them).
   IScriptObject* GetControl() const { return GetObjectProperty(u"Control"); }
   IScriptObject* GetPageSetup() const { return GetObjectProperty(u"PageSetup"); }
 };

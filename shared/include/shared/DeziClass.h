@@ -350,7 +350,7 @@ inline constexpr std::array<int32_t, kDeziRoleCount> kDeziNoWellKnownMembers = {
 template <const IID& Iid, typename... Members>
 struct DeziObjectClass {
   static constexpr size_t kCount = sizeof...(Members);
-  // An object whose members are not built yet has none.
+  // An object class may have no members by name (kCount 0).
   static constexpr std::array<SprMemberEntry, kCount> members = {Members::entry...};
   static constexpr auto index = BuildDeziIndex<kCount>(members, kSprFirstIdObject);
   static constexpr SprClassDescriptor descriptor = {

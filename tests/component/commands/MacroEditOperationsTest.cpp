@@ -229,8 +229,8 @@ TEST_F(MacroEditOperationsTest, Command13AlignsAndDistributesTheSelection) {
     ASSERT_EQ(Run(13, {c.mode, c.hmode, c.hpos, int32_t{0}, none, int32_t{1}, At(p), At(q)}), 0u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(leftEdge(i), x0 + c.after[i]) << i;
   }
-  // A reference line and the grid are not aligned on yet: refused, nothing
-  // moves.
+  // Not built yet: waits for the alignment mode's command (a reference line
+  // and the grid); refused, nothing moves.
   const std::vector<uint8_t> first = Figure(Page(), 0);
   EXPECT_EQ(
       Run(13, {int32_t{2}, int32_t{0}, none, int32_t{1}, int32_t{1}, int32_t{2}, At(p), At(q)}),

@@ -1,5 +1,6 @@
-// The delete command in its least form, and the image blocks the undo
-// transaction frees or rolls back with the figures that name them.
+// The delete command (without closing up, in the base's generic undo
+// group), and the image blocks the undo transaction frees or rolls back
+// with the figures that name them.
 #include <gtest/gtest.h>
 
 #include "DeleteFiguresCommand.h"

@@ -88,8 +88,7 @@ TEST_F(SavedCopyTest, CopiesOfTextFramesLoseTheNameFlagAndArePutBackMarked) {
   EXPECT_EQ(shared::ReadI32LE(PageRecords(page)[0].data() + figures::kTextFramePlaceAt), 240);
 }
 
-// No paste frame has an item yet, and a frame whose item cannot be found
-// cannot be kept.
+// A paste frame whose item cannot be found cannot be kept.
 TEST_F(SavedCopyTest, APasteFrameWithoutItemGivesNoKeptCopy) {
   const int n = Append(seltest::FrameOf(13, 92, figures::kPasteFrameRectAt, FDMRECT{0, 0, 40, 40}));
   EXPECT_TRUE(record_.ReadFigureCopy(doc, page, static_cast<int16_t>(n), 1).empty());

@@ -244,9 +244,10 @@ TEST_F(RangeTest, MacroTextsComeFromTheSelectedCompositeInFigureOrder) {
   }
 }
 
-// The edit commands behind these members change no figure yet: their runs
-// fail with 0x2020BC2. Blend and SetLineWidth pass the run's errors on; the
-// effects and the plane change keep them and answer the result word.
+// The edit commands behind these members are not built yet (they wait for the
+// edit commands' changes): their runs fail with 0x2020BC2. Blend and
+// SetLineWidth pass the run's errors on; the effects and the plane change
+// keep them and answer the result word.
 TEST_F(RangeTest, TheCommandMembersRunTheirEditCommandsOnTheSelection) {
   constexpr int32_t kEmptySelection = 0x2020B21;
   constexpr int32_t kCommandFailed = 0x2020BC2;

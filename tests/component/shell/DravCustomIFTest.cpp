@@ -252,8 +252,8 @@ TEST_F(DravCustomIFTest, ReplaceWithFigureKind21RaisesWithoutChangingTheDocument
 }
 
 // The selection manager refuses a run without a selection; a selection the
-// replacement commands cannot replace yet is refused by the document access
-// object, with the document unchanged.
+// replacement commands cannot replace (they wait for the replace commands)
+// is refused by the document access object, with the document unchanged.
 TEST_F(DravCustomIFTest, ReplacingRaisesForAnEmptySelectionAndWhenNothingWasReplaced) {
   constexpr uint32_t kNoSelection = 0x2020B21;
   CDravDoc* document = ActivateNewDocument();

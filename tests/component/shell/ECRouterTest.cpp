@@ -363,8 +363,8 @@ TEST_F(ECRouterTest, RoadAndRailEffectsAreBuiltWithTheirFixedValues) {
   EXPECT_EQ(p->GetColour(), 0x808080);
   EXPECT_EQ(p->GetTieRatio(), 1);
   EXPECT_EQ(ec_router::MakeEffectCommand(doc(), 6103), nullptr);
-  // The drawing itself is not built yet: the run fails and the figures
-  // stay as they were.
+  // Not built yet: waits for the road and rail drawing of the edit
+  // commands; the run fails and the figures stay as they were.
   AddLines(1);
   ASSERT_EQ(EC(2098), 0);
   const std::vector<uint8_t> before = Figure(0);
@@ -406,7 +406,7 @@ TEST_F(ECRouterTest, OrderNumbersRunTheirDrawingOrderModes) {
                         {6042, 0, {1, 0, 3, 2, 4}},
                         {6043, 0, {0, 2, 4, 1, 3}},
                         {6044, 0, {1, 3, 0, 2, 4}},
-                        // Moves across the two layers are not built yet.
+                        // Not built yet: waits for moves across the two layers.
                         {6039, kEcCommandFailed, {0, 1, 2, 3, 4}},
                         {6040, kEcCommandFailed, {0, 1, 2, 3, 4}}};
   for (const Case& c : cases) {
@@ -462,13 +462,14 @@ TEST_F(ECRouterTest, PasteAsPictureChoosesItsCommandByTheClipboard) {
   shared::PutU16LE(dib.data() + 14, 24);
   const UINT frameData = RegisterClipboardFormatW(u"Dravik枠データ");
   // A bitmap alone is pasted the plain way, which finds nothing to paste
-  // yet and beeps.
+  // and beeps (not built yet: waits for the clipboard data source).
   PutOnClipboard({{CF_DIB, dib}});
   unsigned beeps = BwMessageBeepCount();
   EXPECT_EQ(EC(2027), 0);
   EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
   // With the frame data the bitmap goes to the snapshot paste, which does
-  // not convert a bitmap yet.
+  // not convert a bitmap (not built yet: waits for the graphics library's
+  // DIB conversion).
   PutOnClipboard({{frameData, {1, 2, 3, 4}}, {CF_DIB, dib}});
   beeps = BwMessageBeepCount();
   EXPECT_EQ(EC(2027), kEcCommandFailed);

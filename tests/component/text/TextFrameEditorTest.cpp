@@ -1,5 +1,6 @@
-// The text-frame editor's least form: new simple frames from the document's
-// text settings, and a frame loaded from a page, changed and written back.
+// The text-frame editor without text layout: new simple frames from the
+// document's text settings, and a frame loaded from a page, changed and
+// written back.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -24,9 +24,9 @@ namespace {
 
 using panetest::PaneTest;
 
-// An OLE control item as the OLE items will give it: the container's
-// items are outside objects (the controls) behind the item class, which
-// comes with the OLE items; this one records what it is asked to do.
+// An OLE control item as the pane sees one (IDravItem): the container's
+// items are outside objects (the controls) behind the item class; this one
+// records what it is asked to do.
 class TestItem final : public IDravItem {
  public:
   TestItem(int index, int type, int page, int plane)

@@ -40,7 +40,8 @@ struct IPersistStream : IPersist {
   ~IPersistStream() = default;
 };
 
-// Binding contexts are not built: every bindContext argument is null.
+// Not built yet: waits for a caller that needs binding contexts; every
+// bindContext argument is null.
 struct IBindCtx;
 struct IMoniker;
 

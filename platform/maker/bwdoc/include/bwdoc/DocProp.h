@@ -1,9 +1,9 @@
-// The maker's document-property library (BWDOC), in the least form the
-// document's file set-up needs: a property object, attached to the element
-// of a data container that carries a document's properties, switched into
-// and out of write mode, closed and freed; and the property host, the class
-// {E1647AB0-1357-11CF-96F1-0020AFD806F4}, whose objects answer the run
-// time's object interface and hand out a new property object from slot 21
+// The maker's document-property library (BWDOC), as far as the document's
+// file set-up needs it: a property object, attached to the element of a data
+// container that carries a document's properties, switched into and out of
+// write mode, closed and freed; and the property host, the class
+// {E1647AB0-1357-11CF-96F1-0020AFD806F4}, whose objects answer the run time's
+// object interface and hand out a new property object from slot 21
 // (GetOwnerObject).
 //
 // Results are 0 on success and the library's negative numbers on failure

@@ -4,9 +4,10 @@
 // icon picture the library makes of a record and gives an item as its
 // iconic presentation.
 //
-// Least form: the icon picture is a global memory block holding the record
-// (file, index, label) rather than a metafile that draws the icon above its
-// label; items keep the record and their draw aspect becomes the icon.
+// The icon picture is a global memory block holding the record (file,
+// index, label); items keep the record and their draw aspect becomes the
+// icon. Not built yet: waits for metafiles that are played back, which
+// would draw the icon above its label.
 #pragma once
 
 #include <string>

@@ -17,7 +17,7 @@
 // number, the draw aspect and the native presentation bytes the server
 // delivered.
 //
-// Least form: the items create no OLE object themselves; the object an
+// The items create no OLE object themselves; the object an
 // item shows is handed to it (SetObject) by whoever created it, and
 // closing an item closes that object (IOleObject::Close, saving when dirty)
 // and brings the item back to the loaded state.

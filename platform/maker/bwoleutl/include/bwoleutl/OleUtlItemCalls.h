@@ -3,7 +3,7 @@
 // activation; and the link operations: re-binding a link to another
 // source and making a static copy of a link.
 //
-// Least form: objects are in-process and run as soon as they exist; a
+// Objects are in-process and run as soon as they exist; a
 // link's object is the system's link object, which reads its source file
 // again when brought up to date.
 #pragma once

@@ -1,8 +1,7 @@
-// The typed-data library's data containers, in the least form the
-// document's file set-up needs: typed objects, in-memory containers made
-// from a version tag, named elements opened in a container below a path
-// opened by name, the enumeration of an element's values, and the
-// library's owner-window option.
+// The typed-data library's data containers, as far as the document's file
+// set-up needs them: typed objects, in-memory containers made from a version
+// tag, named elements opened in a container below a path opened by name, the
+// enumeration of an element's values, and the library's owner-window option.
 //
 // Results are VdaResult values, not negative on success. The library's own
 // failures are 0x800F0000 + n (the kVdaErr... codes below).

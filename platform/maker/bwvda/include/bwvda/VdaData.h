@@ -1,5 +1,5 @@
-// The maker's typed-data library (BWVDA), in the least form the drawing
-// component's native transfer needs: its version, data objects holding
+// The maker's typed-data library (BWVDA), as far as the drawing
+// component's native transfer needs it: its version, data objects holding
 // named elements, and an element's bytes.
 //
 // - VdaGetVersion answers 1.
