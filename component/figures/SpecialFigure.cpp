@@ -370,6 +370,28 @@ bool CSpecialFigure::AppendPolylineChild(int count, FDMPOINT point, bool closed,
   return AppendNewChild(child, simpleDragCounts);
 }
 
+bool CSpecialFigure::AppendCurvePieces(int16_t count, FDMPOINT point, bool (*isLine)(int16_t)) {
+  uint8_t* child = ChildScratch();
+  for (int16_t i = 0; i < count; ++i) {
+    if (isLine(i)) {
+      figures::InitLinePiece(child, point, point);
+    } else {
+      figures::InitArcPiece(child, point);
+    }
+    if (!AppendNewChild(child)) return false;
+  }
+  return true;
+}
+
+bool CSpecialFigure::HoldsCurvePieces(int16_t count, bool (*isLine)(int16_t)) {
+  if (ChildCount() != count) return false;
+  for (int16_t i = 0; i < count; ++i) {
+    const FigureKind expected = isLine(i) ? FigureKind::Line : FigureKind::Circle;
+    if (figures::RecordKindOf(GetChild(i)) != expected) return false;
+  }
+  return true;
+}
+
 uint8_t* CSpecialFigure::PolylineChild() {
   if (!IsComposite(GetRecord()) || ChildCount() < 1) return nullptr;
   uint8_t* child = GetChild(0);

@@ -243,6 +243,11 @@ class CSpecialFigure : public CCompositeFigure {
   // Builds a polyline of count points at point in the scratch record
   // (closed: style bits 10-11 = 1) and appends it.
   bool AppendPolylineChild(int count, FDMPOINT point, bool closed, bool simpleDragCounts = true);
+  // The pieces of a curved bracket: count children at point, child i a
+  // line where isLine(i), else an arc; and whether the children are just
+  // those pieces.
+  bool AppendCurvePieces(int16_t count, FDMPOINT point, bool (*isLine)(int16_t));
+  bool HoldsCurvePieces(int16_t count, bool (*isLine)(int16_t));
   // Child 0 when it is a polyline, else null; its points (none without it).
   uint8_t* PolylineChild();
   std::vector<FDMPOINT> PolylinePoints();

@@ -1,5 +1,6 @@
 #include "SpecialFigurePieces.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -66,6 +67,50 @@ void ArcAnglesBetween(FDMPOINT centre, FDMPOINT first, FDMPOINT second, int* sta
   if (FdmNormalizeAngle(static_cast<int16_t>(*end - *start)) > kPieceQuarterTurn) {
     std::swap(*start, *end);
   }
+}
+
+void SetArcPieceBetween(uint8_t* arc, FDMPOINT centre, FDMPOINT first, FDMPOINT second,
+                        int32_t radiusX, int32_t radiusY) {
+  int start = 0;
+  int end = 0;
+  ArcAnglesBetween(centre, first, second, &start, &end);
+  SetArcPiece(arc, centre, radiusX, radiusY, start, end);
+}
+
+int64_t ClampBracketRadius(int64_t value) {
+  return std::clamp<int64_t>(value, kMinBracketRadius, kMaxBracketRadius);
+}
+
+int64_t UnturnedFrame::Width() const { return std::abs(int64_t{p2.x} - p1.x); }
+
+int64_t UnturnedFrame::Height() const { return std::abs(int64_t{p2.y} - p1.y); }
+
+FDMPOINT UnturnedFrame::At(int64_t x, int64_t y) const {
+  return TurnAbout({static_cast<int32_t>(x), static_cast<int32_t>(y)}, centre, angle);
+}
+
+LayoutStart UnturnedFrame::StartFor(int64_t w, int64_t h, bool mirror) const {
+  LayoutStart start{p1.x, p1.y, 1, 1};
+  if (p2.x < p1.x) {
+    if (mirror) {
+      start.sx = -1;
+    } else {
+      start.x -= w;
+    }
+  }
+  if (p2.y < p1.y) {
+    if (mirror) {
+      start.sy = -1;
+    } else {
+      start.y -= h;
+    }
+  }
+  return start;
+}
+
+UnturnedFrame UnturnFrame(FDMPOINT corner1, FDMPOINT corner2, int32_t angle) {
+  const FDMPOINT centre = MidPoint(corner1, corner2);
+  return {centre, angle, TurnAbout(corner1, centre, -angle), TurnAbout(corner2, centre, -angle)};
 }
 
 int32_t BracketOrientation(int bracketType, bool closing) {
