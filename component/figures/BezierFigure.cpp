@@ -36,7 +36,6 @@ constexpr uint16_t kCurvePolylineShapeMask = 0x0C00;
 constexpr uint16_t kCurvePolylineClosed = 0x0800;
 constexpr uint16_t kFreeCurveShapeBits = 0x0C00;
 constexpr uint8_t kCurveChildPlane = 255;
-constexpr int kCurveHalfTurn = 11520;
 
 uint16_t CurveStyle(const uint8_t* r) { return shared::ReadU16LE(r + kStyleAt); }
 void PutCurveStyle(uint8_t* r, uint16_t s) { shared::PutU16LE(r + kStyleAt, s); }
@@ -601,7 +600,7 @@ uint8_t CBezierFigure::ClassifyNode(FDMPOINT anchor, FDMPOINT incoming, FDMPOINT
   const FDMPOINT in{anchor.x + incoming.x, anchor.y + incoming.y};
   const FDMPOINT out{anchor.x + outgoing.x, anchor.y + outgoing.y};
   const int difference = AngleDifference(VectorAngle(anchor, in), VectorAngle(anchor, out));
-  return difference == kCurveHalfTurn ? kPlainNode : kCornerNode;
+  return difference == shared::kHalfTurn ? kPlainNode : kCornerNode;
 }
 
 bool CBezierFigure::IsTangentJoin(const uint8_t* record, int i) {

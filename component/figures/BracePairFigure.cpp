@@ -52,7 +52,7 @@ bool CBracePairFigure::PairLayout(FDMPOINT corner1, FDMPOINT corner2, int32_t ar
                                   int32_t depth, bool mirror, int kind) {
   if (!HoldsCurvePieces(kBracePairPieces, IsBraceStem)) return false;
   const figures::UnturnedFrame frame =
-      figures::UnturnFrame(corner1, corner2, kind % 2 != 0 ? kThreeQuarterTurn : 0);
+      figures::UnturnFrame(corner1, corner2, kind % 2 != 0 ? shared::kThreeQuarterTurn : 0);
   int64_t h = frame.Height();
   int64_t w = frame.Width();
   int64_t r = figures::ClampBracketRadius(h * arc / kRatioOne);

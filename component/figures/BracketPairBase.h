@@ -21,6 +21,7 @@
 
 #include "Interior.h"
 #include "TextSpecialFigure.h"
+#include "shared/DocumentUnit.h"
 #include "shared/FigureKind.h"
 
 class CInputSetup;
@@ -102,7 +103,7 @@ class CBracketPairBase : public CTextSpecialFigure {
   }
   // The angle lies a quarter or three quarters round.
   static bool IsQuarterTurn(int32_t angle) {
-    return angle == kQuarterTurn || angle == kThreeQuarterTurn;
+    return angle == shared::kQuarterTurn || angle == shared::kThreeQuarterTurn;
   }
 
  protected:

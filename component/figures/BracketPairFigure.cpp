@@ -63,8 +63,8 @@ bool CBracketPairFigure::PairLayout(const FDMRECT& rect, int32_t slant, int32_t 
   const BracketPoints opening = {FDMPOINT{arm, 0}, FDMPOINT{0, slant},
                                  FDMPOINT{0, kRatioOne - slant}, FDMPOINT{arm, kRatioOne}};
   const FDMPOINT centre{kRatioOne / 2, kRatioOne / 2};
-  const int32_t firstTurn = IsTurned() ? kQuarterTurn : 0;
-  const int32_t secondTurn = IsTurned() ? kThreeQuarterTurn : kHalfTurn;
+  const int32_t firstTurn = IsTurned() ? shared::kQuarterTurn : 0;
+  const int32_t secondTurn = IsTurned() ? shared::kThreeQuarterTurn : shared::kHalfTurn;
   BracketPoints first{};
   BracketPoints second{};
   for (int i = 0; i < kBracketPoints; ++i) {

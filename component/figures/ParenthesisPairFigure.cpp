@@ -43,7 +43,7 @@ bool CParenthesisPairFigure::PairLayout(FDMPOINT corner1, FDMPOINT corner2, int3
                                         bool mirror, int kind) {
   if (!HoldsCurvePieces(kParenthesisPairPieces, IsParenthesisStem)) return false;
   const figures::UnturnedFrame frame =
-      figures::UnturnFrame(corner1, corner2, kind % 2 != 0 ? kQuarterTurn : 0);
+      figures::UnturnFrame(corner1, corner2, kind % 2 != 0 ? shared::kQuarterTurn : 0);
   int64_t h = frame.Height();
   int64_t w = frame.Width();
   int64_t r = figures::ClampBracketRadius(h * a / kRatioOne);

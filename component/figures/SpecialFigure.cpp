@@ -258,8 +258,8 @@ int32_t CSpecialFigure::GetRotation() const {
 
 bool CSpecialFigure::IsObliquelyRotated() const {
   const int32_t rotation = GetRotation();
-  return rotation != 0 && rotation != kQuarterTurn && rotation != kHalfTurn &&
-         rotation != kThreeQuarterTurn;
+  return rotation != 0 && rotation != shared::kQuarterTurn && rotation != shared::kHalfTurn &&
+         rotation != shared::kThreeQuarterTurn;
 }
 
 int CSpecialFigure::AddRotation(int32_t delta) {
@@ -269,8 +269,8 @@ int CSpecialFigure::AddRotation(int32_t delta) {
   // A delta of several turns (a macro's angle) or a damaged stored angle
   // still ends within one turn.
   int64_t rotation =
-      (block.Rotation() + int64_t{block.FlipX()} * block.FlipY() * delta) % kFullTurn;
-  if (rotation < 0) rotation += kFullTurn;
+      (block.Rotation() + int64_t{block.FlipX()} * block.FlipY() * delta) % shared::kFullTurn;
+  if (rotation < 0) rotation += shared::kFullTurn;
   block.SetRotation(static_cast<int32_t>(rotation));
   return WriteBlock(block) ? 1 : 0;
 }

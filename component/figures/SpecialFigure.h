@@ -33,6 +33,7 @@
 
 #include "CompositeFigure.h"
 #include "SpecialFigureParameterBlock.h"
+#include "shared/DocumentUnit.h"
 
 class CBorder;
 class CInputSetup;
@@ -45,10 +46,6 @@ class CSpecialFigure : public CCompositeFigure {
   static constexpr int kMaxShapeHandles = figures::SpecialFigureParameterBlock::kMaxHandles;
   static constexpr int32_t kRatioOne = figures::SpecialFigureParameterBlock::kRatioOne;
   static constexpr uint32_t kChildRecordBytes = 6500;
-  static constexpr int32_t kQuarterTurn = 5760;
-  static constexpr int32_t kHalfTurn = 11520;
-  static constexpr int32_t kThreeQuarterTurn = 17280;
-  static constexpr int32_t kFullTurn = 23040;
   static constexpr double kStoreUnitsPerDegree = 64.0;
   // Angles come from settings, macros and commands: one that is not a
   // number counts as 0, and one beyond kMostWholeDegrees is held there, so

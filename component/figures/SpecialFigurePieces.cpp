@@ -21,9 +21,6 @@ constexpr int kPieceLineSecondAt = 24;
 constexpr int kPieceArcCentreAt = 16;
 constexpr int kPieceArcRadiusXAt = 24;
 constexpr int kPieceArcRadiusYAt = 26;
-constexpr int kPieceQuarterTurn = 5760;
-constexpr int kPieceHalfTurn = 11520;
-constexpr int kPieceFullTurn = 23040;
 constexpr int kVerticalBracketType = 2;
 // Per segment two control vectors follow the anchors; the first anchor has
 // no segment before it.
@@ -52,7 +49,7 @@ void SetLinePiece(uint8_t* line, FDMPOINT a, FDMPOINT b) {
 
 void SetArcPiece(uint8_t* arc, FDMPOINT centre, int32_t radiusX, int32_t radiusY, int start,
                  int end) {
-  if (end < start) end += kPieceFullTurn;
+  if (end < start) end += shared::kFullTurn;
   PutRecordPoint(arc + kPieceArcCentreAt, centre);
   shared::PutI16LE(arc + kPieceArcRadiusXAt, static_cast<int16_t>(radiusX));
   shared::PutI16LE(arc + kPieceArcRadiusYAt, static_cast<int16_t>(radiusY));
@@ -64,7 +61,7 @@ void SetArcPiece(uint8_t* arc, FDMPOINT centre, int32_t radiusX, int32_t radiusY
 void ArcAnglesBetween(FDMPOINT centre, FDMPOINT first, FDMPOINT second, int* start, int* end) {
   *start = FdmVectorAngle(&centre, &first);
   *end = FdmVectorAngle(&centre, &second);
-  if (FdmNormalizeAngle(static_cast<int16_t>(*end - *start)) > kPieceQuarterTurn) {
+  if (FdmNormalizeAngle(static_cast<int16_t>(*end - *start)) > shared::kQuarterTurn) {
     std::swap(*start, *end);
   }
 }
@@ -114,8 +111,8 @@ UnturnedFrame UnturnFrame(FDMPOINT corner1, FDMPOINT corner2, int32_t angle) {
 }
 
 int32_t BracketOrientation(int bracketType, bool closing) {
-  return (bracketType == kVerticalBracketType ? kPieceQuarterTurn : 0) +
-         (closing ? kPieceHalfTurn : 0);
+  return (bracketType == kVerticalBracketType ? shared::kQuarterTurn : 0) +
+         (closing ? shared::kHalfTurn : 0);
 }
 
 bool JoinIntoOnePath(CCompositeFigure* figure) {

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kArcFullTurn = 23040;
 // An arc's centre, and the kind of an arc record.
 constexpr int kArcCentreAt = 16;
 
@@ -102,14 +101,14 @@ void CArcEndTracker::Move(UINT keys, int32_t x, int32_t y) {
   if (point.x >= fixedArea_.left && point.x <= fixedArea_.right && point.y >= fixedArea_.top &&
       point.y <= fixedArea_.bottom) {
     angles_[0] = 0;
-    angles_[1] = kFullEllipseEnd;
+    angles_[1] = figures::kFullArc;
   } else {
     int32_t a = FdmVectorAngle(&centre, &point) - shared::ReadU16LE(record + figures::kSlantAt);
-    if (a < 0) a += kArcFullTurn;
-    angles_[dragged_] = static_cast<uint16_t>(a % kArcFullTurn);
+    if (a < 0) a += shared::kFullTurn;
+    angles_[dragged_] = static_cast<uint16_t>(a % shared::kFullTurn);
     angles_[1 - dragged_] = fixed_;
     // An arc runs from its start to an end at most one turn further.
-    if (angles_[1] < angles_[0]) angles_[1] = static_cast<uint16_t>(angles_[1] + kArcFullTurn);
+    if (angles_[1] < angles_[0]) angles_[1] = static_cast<uint16_t>(angles_[1] + shared::kFullTurn);
   }
   shared::PutU16LE(record + figures::kArcStartAt, angles_[0]);
   shared::PutU16LE(record + figures::kArcEndAt, angles_[1]);

@@ -21,8 +21,6 @@ class CModeOverlay;
 
 class CArcEndTracker : public CPointTracker {
  public:
-  static constexpr uint16_t kFullEllipseEnd = 23040;
-
   CArcEndTracker(CDravDoc* document, CMouseMode* owner, const HandleItem& handle);
   ~CArcEndTracker() override;
 

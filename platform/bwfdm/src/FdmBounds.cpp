@@ -76,11 +76,12 @@ void AddEllipse(Box& box, const uint8_t* r) {
   // With one radius negative the point of an angle lies across the centre
   // from it (the polar formula's radius is negative): the angle of such a
   // point is half a turn from its direction.
-  double across = e.rx * e.ry < 0 ? kFullTurn / 2 : 0;
+  double across = e.rx * e.ry < 0 ? FDM_FULL_TURN / 2 : 0;
   for (double t : {tx, tx + kPi, ty, ty + kPi}) {
     double x = e.rx * std::cos(t), y = e.ry * std::sin(t);
     double polar = std::atan2(y, x) / kRadiansPerUnit + across;
-    int angle = static_cast<int>(std::lround(polar < 0 ? polar + kFullTurn : polar)) % kFullTurn;
+    int angle =
+        static_cast<int>(std::lround(polar < 0 ? polar + FDM_FULL_TURN : polar)) % FDM_FULL_TURN;
     if (!arc.Holds(angle)) continue;
     box.Add(DPoint{e.centre.x + x * c - y * s, e.centre.y + x * s + y * c});
   }

@@ -14,7 +14,7 @@ struct DPoint {
 };
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerUnit = kPi / (kFullTurn / 2);
+constexpr double kRadiansPerUnit = kPi / (FDM_FULL_TURN / 2);
 
 struct Ellipse {
   DPoint centre;
@@ -23,7 +23,7 @@ struct Ellipse {
   int slant;  // store angle
   int start;
   int end;
-  bool Whole() const { return end - start >= kFullTurn; }
+  bool Whole() const { return end - start >= FDM_FULL_TURN; }
 };
 
 Ellipse ReadEllipse(const uint8_t* r);
