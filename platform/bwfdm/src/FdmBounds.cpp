@@ -325,7 +325,7 @@ int FdmHitRect(HFDM store, const void* record, const FDMRECT* rect, int form) {
 int FdmHitPoint(HFDM store, const void* record, int x, int y, int tolerance, int* part) {
   return Guarded(store, 0, [&] {
     const uint8_t* r = fdm::CheckedRecord(record);
-    fdm::DPoint p{double(x), double(y)};
+    DPoint p{double(x), double(y)};
     int kind = fdm::KindOf(r);
     auto answer = [&](int result, int which) {
       if (part) *part = which;
@@ -336,7 +336,7 @@ int FdmHitPoint(HFDM store, const void* record, int x, int y, int tolerance, int
       return near ? answer(FDM_HIT_SEGMENT, 1) : answer(FDM_HIT_NONE, 0);
     }
     if (kind <= fdm::kBezier) {
-      std::vector<fdm::DPoint> points = fdm::RecordPoints(r);
+      std::vector<DPoint> points = fdm::RecordPoints(r);
       for (size_t i = 0; i < points.size(); ++i) {
         if (std::hypot(points[i].x - p.x, points[i].y - p.y) <= tolerance) {
           return answer(FDM_HIT_VERTEX, static_cast<int>(i));
@@ -344,7 +344,7 @@ int FdmHitPoint(HFDM store, const void* record, int x, int y, int tolerance, int
       }
     }
     if (kind <= fdm::kBezier && kind != fdm::kPoint && kind != fdm::kPointSet) {
-      std::vector<std::vector<fdm::DPoint>> runs = fdm::Outline(r);
+      std::vector<std::vector<DPoint>> runs = fdm::Outline(r);
       for (size_t s = 0; s < runs.size(); ++s) {
         const auto& run = runs[s];
         for (size_t i = 0; i + 1 < run.size(); ++i) {

@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "FdmRecord.h"
+#include "win/DoublePoint.h"
 
 namespace fdm {
-
-struct DPoint {
-  double x;
-  double y;
-};
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadiansPerUnit = kPi / (FDM_FULL_TURN / 2);
