@@ -53,10 +53,7 @@ bool CBraceFigure::Layout(FDMPOINT corner1, FDMPOINT corner2, int32_t arcRatio, 
   arcHandleY_ = static_cast<int32_t>(r * kRatioOne / h);
   tipHandleY_ = static_cast<int32_t>(o * kRatioOne / h);
   const figures::LayoutStart start = frame.StartFor(2 * m, h, mirror);
-  m *= start.sx;
-  h *= start.sy;
-  r *= start.sy;
-  o *= start.sy;
+  start.Orient({&m}, {&h, &r, &o});
   const int64_t x0 = start.x, xm = x0 + m, x2 = x0 + 2 * m;
   const int64_t y0 = start.y, yArc = y0 + r, yTip = y0 + o, yBottom = y0 + h;
   auto at = [&frame](int64_t x, int64_t y) { return frame.At(x, y); };

@@ -64,16 +64,9 @@ bool CBracePairFigure::PairLayout(FDMPOINT corner1, FDMPOINT corner2, int32_t ar
   breathHandle_ = static_cast<int32_t>(o * kRatioOne / h);
   depthHandle_ = static_cast<int32_t>(e * kDepthRatioOne / w);
   const figures::LayoutStart start = frame.StartFor(w, h, mirror);
-  const int64_t x0 = start.x;
-  const int64_t y0 = start.y;
-  e *= start.sx;
-  w *= start.sx;
-  h *= start.sy;
-  r *= start.sy;
-  o *= start.sy;
-  const int64_t xr = x0 + w;
-  const int64_t yb = y0 + h;
-  const int64_t tip = y0 + o;
+  start.Orient({&e, &w}, {&h, &r, &o});
+  const int64_t x0 = start.x, xr = x0 + w;
+  const int64_t y0 = start.y, yb = y0 + h, tip = y0 + o;
   auto at = [&frame](int64_t x, int64_t y) { return frame.At(x, y); };
   struct Stem {
     int16_t child;
@@ -86,30 +79,18 @@ bool CBracePairFigure::PairLayout(FDMPOINT corner1, FDMPOINT corner2, int32_t ar
       {7, at(xr - e, tip - r), at(xr - e, y0 + r)},
   };
   for (const Stem& stem : stems) figures::SetLinePiece(GetChild(stem.child), stem.from, stem.to);
-  struct Arc {
-    int16_t child;
-    FDMPOINT centre, first, second;
-  };
-  const Arc arcs[] = {
-      {2, at(x0 + 2 * e, y0 + r), at(x0 + e, y0 + r), at(x0 + 2 * e, y0)},
-      {3, at(x0, tip - r), at(x0 + e, tip - r), at(x0, tip)},
-      {4, at(x0, tip + r), at(x0 + e, tip + r), at(x0, tip)},
-      {5, at(x0 + 2 * e, yb - r), at(x0 + e, yb - r), at(x0 + 2 * e, yb)},
-      {8, at(xr - 2 * e, yb - r), at(xr - e, yb - r), at(xr - 2 * e, yb)},
-      {9, at(xr, tip + r), at(xr - e, tip + r), at(xr, tip)},
-      {10, at(xr, tip - r), at(xr - e, tip - r), at(xr, tip)},
-      {11, at(xr - 2 * e, y0 + r), at(xr - e, y0 + r), at(xr - 2 * e, y0)},
-  };
-  // The radii are measured on the turned points, so a turned pair has
-  // them exchanged.
-  const FDMPOINT hookEnd = at(x0 + 2 * e, y0);
-  const FDMPOINT stemEnd = at(x0 + e, y0 + r);
-  const int32_t rx = std::abs(hookEnd.x - stemEnd.x);
-  const int32_t ry = std::abs(hookEnd.y - stemEnd.y);
-  for (const Arc& a : arcs) {
-    figures::SetArcPieceBetween(GetChild(a.child), a.centre, a.first, a.second, rx, ry);
-  }
-  return figures::RefreshCompositeBounds(Store(), GetRecord());
+  return FinishCurvedLayout(
+      {
+          {2, at(x0 + 2 * e, y0 + r), at(x0 + e, y0 + r), at(x0 + 2 * e, y0)},
+          {3, at(x0, tip - r), at(x0 + e, tip - r), at(x0, tip)},
+          {4, at(x0, tip + r), at(x0 + e, tip + r), at(x0, tip)},
+          {5, at(x0 + 2 * e, yb - r), at(x0 + e, yb - r), at(x0 + 2 * e, yb)},
+          {8, at(xr - 2 * e, yb - r), at(xr - e, yb - r), at(xr - 2 * e, yb)},
+          {9, at(xr, tip + r), at(xr - e, tip + r), at(xr, tip)},
+          {10, at(xr, tip - r), at(xr - e, tip - r), at(xr, tip)},
+          {11, at(xr - 2 * e, y0 + r), at(xr - e, y0 + r), at(xr - 2 * e, y0)},
+      },
+      at(x0 + 2 * e, y0), at(x0 + e, y0 + r));
 }
 
 bool CBracePairFigure::TextRect(const FDMRECT& frame, int32_t a, int32_t b, int32_t margin,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "Border.h"
@@ -323,6 +324,16 @@ bool CBracketPairBase::ShareInsetTextRect(const FDMRECT& frame, int64_t k, int32
   const bool exchanged = turned != IsQuarterTurn(angle);
   return InsetTextRect(frame, (exchanged ? ky : kx) / kRatioOne, (exchanged ? kx : ky) / kRatioOne,
                        margin, angle, out);
+}
+
+bool CBracketPairBase::FinishCurvedLayout(std::initializer_list<PairArc> arcs, FDMPOINT hookEnd,
+                                          FDMPOINT stemEnd) {
+  const int32_t rx = std::abs(hookEnd.x - stemEnd.x);
+  const int32_t ry = std::abs(hookEnd.y - stemEnd.y);
+  for (const PairArc& arc : arcs) {
+    figures::SetArcPieceBetween(GetChild(arc.child), arc.centre, arc.first, arc.second, rx, ry);
+  }
+  return figures::RefreshCompositeBounds(Store(), GetRecord());
 }
 
 SpecialFigureParameterBlock CBracketPairBase::NewPairBlock() {

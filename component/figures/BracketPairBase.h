@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "Interior.h"
@@ -153,6 +154,16 @@ class CBracketPairBase : public CTextSpecialFigure {
                                                        FDMPOINT /*b*/) {
     return nullptr;
   }
+  // An arc of a curved pair: its child, its centre and the points it runs
+  // between.
+  struct PairArc {
+    int16_t child;
+    FDMPOINT centre, first, second;
+  };
+  // The end of a curved pair's layout: the arcs laid out with the radii
+  // from a hook's end to its stem's end (measured on the turned points, so
+  // a turned pair has them exchanged), then the bounds refreshed.
+  bool FinishCurvedLayout(std::initializer_list<PairArc> arcs, FDMPOINT hookEnd, FDMPOINT stemEnd);
   // The handle drag of the curved pairs: the handle held to its range sets
   // its ratio, the pieces are laid out again and joined, and take the place
   // of the brackets with their line attributes; a text frame is refitted

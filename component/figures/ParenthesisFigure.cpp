@@ -46,11 +46,9 @@ bool CParenthesisFigure::Layout(FDMPOINT corner1, FDMPOINT corner2, int32_t curv
   if (height < 2 * h) height = 2 * h;
   handleRatio_ = static_cast<int32_t>(h * kRatioOne / height);
   const figures::LayoutStart start = frame.StartFor(l, height, keepSigns);
+  start.Orient({&l}, {&h, &height});
   const int64_t x1 = start.x;
   const int64_t y1 = start.y;
-  l *= start.sx;
-  h *= start.sy;
-  height *= start.sy;
   auto at = [&frame](int64_t x, int64_t y) { return frame.At(x, y); };
   const FDMPOINT strokeTop = at(x1, y1 + h);
   const FDMPOINT strokeBottom = at(x1, y1 + height - h);

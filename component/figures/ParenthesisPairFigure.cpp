@@ -53,35 +53,20 @@ bool CParenthesisPairFigure::PairLayout(FDMPOINT corner1, FDMPOINT corner2, int3
   arcHandle_ = static_cast<int32_t>(r * kRatioOne / h);
   depthHandle_ = static_cast<int32_t>(d * kRatioOne / w);
   const figures::LayoutStart start = frame.StartFor(w, h, mirror);
-  const int64_t x0 = start.x;
-  const int64_t y0 = start.y;
-  d *= start.sx;
-  w *= start.sx;
-  h *= start.sy;
-  r *= start.sy;
-  const int64_t yb = y0 + h;
-  const int64_t xr = x0 + w;
+  start.Orient({&d, &w}, {&h, &r});
+  const int64_t x0 = start.x, xr = x0 + w;
+  const int64_t y0 = start.y, yb = y0 + h;
   auto at = [&frame](int64_t x, int64_t y) { return frame.At(x, y); };
   figures::SetLinePiece(GetChild(kLeftStem), at(x0, y0 + r), at(x0, yb - r));
   figures::SetLinePiece(GetChild(kRightStem), at(xr, yb - r), at(xr, y0 + r));
-  const FDMPOINT hookEnd = at(x0 + d, y0);
-  const FDMPOINT stemEnd = at(x0, y0 + r);
-  const int32_t rx = std::abs(hookEnd.x - stemEnd.x);
-  const int32_t ry = std::abs(hookEnd.y - stemEnd.y);
-  struct Arc {
-    int16_t child;
-    FDMPOINT centre, first, second;
-  };
-  const Arc arcs[] = {
-      {kUpperLeftArc, at(x0 + d, y0 + r), at(x0, y0 + r), at(x0 + d, y0)},
-      {kLowerLeftArc, at(x0 + d, yb - r), at(x0, yb - r), at(x0 + d, yb)},
-      {kLowerRightArc, at(xr - d, yb - r), at(xr, yb - r), at(xr - d, yb)},
-      {kUpperRightArc, at(xr - d, y0 + r), at(xr, y0 + r), at(xr - d, y0)},
-  };
-  for (const Arc& arc : arcs) {
-    figures::SetArcPieceBetween(GetChild(arc.child), arc.centre, arc.first, arc.second, rx, ry);
-  }
-  return figures::RefreshCompositeBounds(Store(), GetRecord());
+  return FinishCurvedLayout(
+      {
+          {kUpperLeftArc, at(x0 + d, y0 + r), at(x0, y0 + r), at(x0 + d, y0)},
+          {kLowerLeftArc, at(x0 + d, yb - r), at(x0, yb - r), at(x0 + d, yb)},
+          {kLowerRightArc, at(xr - d, yb - r), at(xr, yb - r), at(xr - d, yb)},
+          {kUpperRightArc, at(xr - d, y0 + r), at(xr, y0 + r), at(xr - d, y0)},
+      },
+      at(x0 + d, y0), at(x0, y0 + r));
 }
 
 bool CParenthesisPairFigure::TextRect(const FDMRECT& frame, int32_t a, int32_t b, int32_t margin,

@@ -86,6 +86,12 @@ FDMPOINT UnturnedFrame::At(int64_t x, int64_t y) const {
   return TurnAbout({static_cast<int32_t>(x), static_cast<int32_t>(y)}, centre, angle);
 }
 
+void LayoutStart::Orient(std::initializer_list<int64_t*> alongX,
+                         std::initializer_list<int64_t*> alongY) const {
+  for (int64_t* length : alongX) *length *= sx;
+  for (int64_t* length : alongY) *length *= sy;
+}
+
 LayoutStart UnturnedFrame::StartFor(int64_t w, int64_t h, bool mirror) const {
   LayoutStart start{p1.x, p1.y, 1, 1};
   if (p2.x < p1.x) {

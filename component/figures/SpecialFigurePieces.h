@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "bwfdm/FdmTypes.h"
 
@@ -50,6 +51,9 @@ struct LayoutStart {
   int64_t y;
   int sx;
   int sy;
+
+  // Turns lengths along each axis the way the layout runs.
+  void Orient(std::initializer_list<int64_t*> alongX, std::initializer_list<int64_t*> alongY) const;
 };
 
 // The frame of a curved bracket, laid out unturned: its corners turned
