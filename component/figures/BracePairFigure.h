@@ -19,6 +19,8 @@
 #pragma once
 
 #include "BracketPairBase.h"
+#include "FigureRecord.h"
+#include "FillRecord.h"
 
 class CBracePairFigure : public CBracketPairBase {
   DECLARE_DYNAMIC(CBracePairFigure)

@@ -16,6 +16,8 @@
 #pragma once
 
 #include "BracketPairBase.h"
+#include "FigureRecord.h"
+#include "FillRecord.h"
 
 class CParenthesisPairFigure : public CBracketPairBase {
   DECLARE_DYNAMIC(CParenthesisPairFigure)
