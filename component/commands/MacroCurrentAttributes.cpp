@@ -57,7 +57,6 @@ constexpr double kLeastHeadAngle = 10.0;
 constexpr double kMostHeadAngle = 180.0;
 constexpr double kMostSecondHeadAngle = 150.0;
 
-constexpr int32_t kDegreesPerTurnInternal = 23040;
 constexpr int32_t kInternalPerDegree = 64;
 constexpr int16_t kMostPosition = 99;
 
@@ -371,7 +370,7 @@ void CMacroCommandSet::SetInputGradation() {
     Raise(kErrBadArgument);
   }
   const int32_t slant = UserAngleToInternal(args_->GetDouble(3), document_->GetAngleUnit());
-  if (slant < 0 || slant >= kDegreesPerTurnInternal) Raise(kErrBadArgument);
+  if (slant < 0 || slant >= shared::kFullTurn) Raise(kErrBadArgument);
   const bool positionsGiven = !args_->IsMissing(6);
   const bool coloursGiven = !args_->IsMissing(7);
   if (positionsGiven != coloursGiven) Raise(kErrBadArgument);

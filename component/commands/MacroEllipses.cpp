@@ -19,6 +19,7 @@
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/ScriptObject.h"
 #include "shared/ByteOrder.h"
+#include "shared/DocumentUnit.h"
 #include "shared/FigureKind.h"
 
 namespace {
@@ -101,9 +102,9 @@ int32_t CMacroCommandSet::BuildEllipseRecord(const EllipseGeometry& g, CEditPane
       g.radiusY > kMaxRadius) {
     return kErrBadArgument;
   }
-  if (g.start < 0 || g.start >= kFullTurn) return kErrBadArgument;
-  if (g.end <= g.start || g.end > g.start + kFullTurn) return kErrBadArgument;
-  if (g.rotation < 0 || g.rotation >= kFullTurn) return kErrBadArgument;
+  if (g.start < 0 || g.start >= shared::kFullTurn) return kErrBadArgument;
+  if (g.end <= g.start || g.end > g.start + shared::kFullTurn) return kErrBadArgument;
+  if (g.rotation < 0 || g.rotation >= shared::kFullTurn) return kErrBadArgument;
   if (!pane) return kErrNoTarget;
   std::unique_ptr<CFigureObject> figure =
       NewFigureOfKind(static_cast<int>(shared::FigureKind::Circle), kEllipseLength);
@@ -114,13 +115,13 @@ int32_t CMacroCommandSet::BuildEllipseRecord(const EllipseGeometry& g, CEditPane
   shared::PutU16LE(record + kRadiusYAt, static_cast<uint16_t>(g.radiusY));
   // The store turns the other way: both arc angles are mirrored, and the
   // end is kept beyond the start.
-  const int32_t v = kFullTurn - FdmNormalizeAngle(g.start);
-  int32_t w = kFullTurn - FdmNormalizeAngle(g.end);
-  if (v >= w) w += kFullTurn;
+  const int32_t v = shared::kFullTurn - FdmNormalizeAngle(g.start);
+  int32_t w = shared::kFullTurn - FdmNormalizeAngle(g.end);
+  if (v >= w) w += shared::kFullTurn;
   shared::PutU16LE(record + kArcEndAt, static_cast<uint16_t>(w));
   shared::PutU16LE(record + kArcStartAt, static_cast<uint16_t>(v));
   shared::PutU16LE(record + kRotationAt,
-                   static_cast<uint16_t>(FdmNormalizeAngle(kFullTurn - g.rotation)));
+                   static_cast<uint16_t>(FdmNormalizeAngle(shared::kFullTurn - g.rotation)));
   figure->ApplyBorder(document_->GetBorder(1));
   SetInputPlane(figure.get(), pane);
   *out = std::move(figure);
@@ -139,7 +140,7 @@ void CMacroCommandSet::NewEllipseValue(bool circle) {
   g.radiusX = RadiusFromUser(args_->GetDouble(1), centre.x);
   g.radiusY = circle ? g.radiusX : RadiusFromUser(args_->GetDouble(2), centre.y);
   g.start = AngleArgument(last + 1, 0);
-  g.end = AngleArgument(last + 2, kFullTurn);
+  g.end = AngleArgument(last + 2, shared::kFullTurn);
   g.rotation = circle ? 0 : AngleArgument(last + 3, 0);
   std::unique_ptr<CFigureObject> figure;
   if (const int32_t code = BuildEllipseRecord(g, GetTargetPane(), &figure)) Raise(code);
@@ -155,12 +156,13 @@ void CMacroCommandSet::GetEllipseGeometry() {
       ReadFigureArgOfKind(static_cast<int>(shared::FigureKind::Circle));
   const uint8_t* r = record.data();
   const int32_t start =
-      FdmNormalizeAngle(kFullTurn - FdmNormalizeAngle(shared::ReadU16LE(r + kArcStartAt)));
+      FdmNormalizeAngle(shared::kFullTurn - FdmNormalizeAngle(shared::ReadU16LE(r + kArcStartAt)));
   const int32_t s = FdmNormalizeAngle(shared::ReadU16LE(r + kArcEndAt));
   const int32_t g = FdmNormalizeAngle(shared::ReadU16LE(r + kArcStartAt));
   const int32_t l = g + start - s;
-  const int32_t end = start < l ? l : l + kFullTurn;
-  const int32_t rotation = FdmNormalizeAngle(kFullTurn - shared::ReadU16LE(r + kRotationAt));
+  const int32_t end = start < l ? l : l + shared::kFullTurn;
+  const int32_t rotation =
+      FdmNormalizeAngle(shared::kFullTurn - shared::ReadU16LE(r + kRotationAt));
 
   ParametersRef parameters(args_->GetParameters(kNewEllipseCommand));
   auto descriptor = [&](int16_t i) { return parameters ? parameters->ParameterAt(i) : nullptr; };
@@ -191,7 +193,7 @@ void CMacroCommandSet::CreateEllipseFigure(bool circle) {
   const int16_t fillArg = circle ? 4 : 6;
   const int16_t curveArg = circle ? 5 : 7;
   g.start = UserAngleToInternal(args_->GetDouble(startArg), document_->GetAngleUnit());
-  g.end = AngleArgument(endArg, kFullTurn);
+  g.end = AngleArgument(endArg, shared::kFullTurn);
   if (!circle) g.rotation = UserAngleToInternal(args_->GetDouble(5), document_->GetAngleUnit());
   // Omitted, the fill mode is the interior's arc fill while it fills, and
   // the arc is curve data when the input setup keeps circles (ellipses) so.
@@ -209,7 +211,7 @@ void CMacroCommandSet::CreateEllipseFigure(bool circle) {
   CEditPane* pane = RequireTargetPane();
   std::unique_ptr<CFigureObject> figure;
   if (const int32_t code = BuildEllipseRecord(g, pane, &figure)) Raise(code);
-  const bool fullTurn = g.end - g.start == kFullTurn;
+  const bool fullTurn = g.end - g.start == shared::kFullTurn;
   if (curveData != 0) {
     std::vector<uint8_t> curve(kFigureBufferBytes);
     if (!figure->ToBezierInto(curve.data(), nullptr)) Raise(kErrNoTarget);

@@ -21,8 +21,6 @@ inline constexpr uint16_t kClosedOutlineBit = 0x0400;
 inline constexpr size_t BezierRecordBytes(size_t nodes) {
   return kPointsAt + nodes * kPointBytes + (nodes ? 2 * (nodes - 1) * kPointBytes : 0);
 }
-// A full turn in 1/64 degrees.
-inline constexpr int32_t kFullTurn = 23040;
 // A composite's child count.
 inline constexpr size_t kChildCountAt = 6;
 

@@ -65,10 +65,6 @@ constexpr uint8_t kNoSettingsCopyBit = 0x02;
 constexpr size_t kMeasureDisplayFlagsAt = 1;
 // Draw-mode bits of the kind word, cleared on a stored measure line.
 constexpr uint16_t kMeasureDrawModeBits = 0x0300;
-// Angles in 1/64 degree.
-constexpr int32_t kMeasureFullTurn = macro_record::kFullTurn;
-constexpr int32_t kMeasureHalfTurn = kMeasureFullTurn / 2;
-constexpr int32_t kMeasureThreeQuarters = kMeasureFullTurn * 3 / 4;
 // Two lines of a distance must be nearly parallel: a difference between
 // 45 and 135 degrees is refused.
 constexpr int32_t kNotParallelLow = 2880;
@@ -137,8 +133,9 @@ FDMPOINT DefaultChainLabel(uint8_t type, FDMPOINT from, FDMPOINT to) {
   const FDMPOINT mid = MeasureMidpoint(from, to);
   if (IsSerialOrParallelVertical(type)) return {from.x / 2 + to.x / 2 + kLabelDistance, mid.y};
   if (IsSerialOrParallelHorizontal(type)) return {mid.x, mid.y - kLabelDistance};
-  const int32_t base = (FdmVectorAngle(&from, &to) + kMeasureThreeQuarters) % kMeasureFullTurn;
-  return MoveMeasureAlong(mid, kLabelDistance, (base + kMeasureThreeQuarters) % kMeasureFullTurn);
+  const int32_t base = (FdmVectorAngle(&from, &to) + shared::kThreeQuarterTurn) % shared::kFullTurn;
+  return MoveMeasureAlong(mid, kLabelDistance,
+                          (base + shared::kThreeQuarterTurn) % shared::kFullTurn);
 }
 
 // A chain's newest label placed without a label point. The oblique kinds
@@ -201,7 +198,7 @@ void CMacroCommandSet::CreateFourPointMeasureLine(uint8_t type) {
     const int32_t u = FdmVectorAngle(&a0, &a1);
     const int32_t v = FdmVectorAngle(&b0, &b1);
     const int32_t d =
-        std::min(v - u + kMeasureFullTurn, u + kMeasureFullTurn - v) % kMeasureHalfTurn;
+        std::min(v - u + shared::kFullTurn, u + shared::kFullTurn - v) % shared::kHalfTurn;
     if (d > kNotParallelLow && d < kNotParallelHigh) Raise(kErrBadArgument);
   }
   FDMPOINT label{};
@@ -264,11 +261,11 @@ void CMacroCommandSet::CreateCircleMeasureLine(uint8_t type) {
   if (whole == 0) {
     // A half circle, turned a quarter back from where the label points.
     figure->SetMeasuredArc(
-        0, kMeasureHalfTurn,
-        static_cast<uint16_t>((figure->Data().segmentAngle[0] + kMeasureThreeQuarters) %
-                              kMeasureFullTurn));
+        0, shared::kHalfTurn,
+        static_cast<uint16_t>((figure->Data().segmentAngle[0] + shared::kThreeQuarterTurn) %
+                              shared::kFullTurn));
   } else {
-    figure->SetMeasuredArc(0, kMeasureFullTurn, 0);
+    figure->SetMeasuredArc(0, shared::kFullTurn, 0);
   }
   ReadMeasureLabelText(kCircleTextArg, figure.get(), 0);
   StoreMeasureLine(figure.get());
@@ -413,7 +410,7 @@ void CMacroCommandSet::CreateArcMeasureLine() {
   } else {
     // A quarter of the chord out from its middle, to the chord's right.
     const int32_t angle =
-        (FdmVectorAngle(&first, &second) + kMeasureThreeQuarters) % kMeasureFullTurn;
+        (FdmVectorAngle(&first, &second) + shared::kThreeQuarterTurn) % shared::kFullTurn;
     const int32_t quarter = FdmVectorLength(second.x - first.x, second.y - first.y) / 4;
     const FDMPOINT at = MoveMeasureAlong(MeasureMidpoint(first, second), quarter, angle);
     figure->SetInputPoint(kLabelPart1, kLabelModeFree, at.x, at.y);

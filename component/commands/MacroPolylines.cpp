@@ -13,6 +13,7 @@
 #include "UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
+#include "shared/DocumentUnit.h"
 #include "shared/FigureKind.h"
 
 namespace {
@@ -21,8 +22,8 @@ using namespace macro_record;
 
 constexpr int16_t kMinPolygonSides = 3;
 constexpr int16_t kMaxPolygonSides = 20;
-// 1/64 degrees per radian step: pi / 11520.
-constexpr double kRadiansPerUnit = std::numbers::pi / 11520.0;
+// Radians per 1/64 degree: pi per half turn.
+constexpr double kRadiansPerUnit = std::numbers::pi / shared::kHalfTurn;
 // The high byte of a regular polygon's flags word: closed.
 constexpr uint16_t kPolygonHighByte = 0x0400;
 constexpr int kMinPolylinePoints = 2;
@@ -98,10 +99,10 @@ void CMacroCommandSet::CreateRegularPolygon() {
   const FDMPOINT centre = ReadOptionalPoint(1);
   const int32_t radius = RadiusFromUser(args_->GetDouble(2), centre.x);
   const int32_t rotation = UserAngleToInternal(args_->GetDouble(3), document_->GetAngleUnit());
-  if (rotation < 0 || rotation >= kFullTurn) Raise(kErrBadArgument);
+  if (rotation < 0 || rotation >= shared::kFullTurn) Raise(kErrBadArgument);
   CEditPane* pane = RequireTargetPane();
   std::vector<FDMPOINT> points(static_cast<size_t>(sides) + 1);
-  const double turn = (kFullTurn - rotation) * kRadiansPerUnit;
+  const double turn = (shared::kFullTurn - rotation) * kRadiansPerUnit;
   for (int i = 0; i <= sides; ++i) {
     const double angle = i * 2 * std::numbers::pi / sides + turn;
     // Corners beyond 32 bits raise 0x2020BAE.

@@ -20,6 +20,7 @@
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
+#include "shared/DocumentUnit.h"
 
 namespace {
 
@@ -51,10 +52,9 @@ constexpr int32_t kListChangedRequest = 1;
 constexpr int32_t kPlacedRequest = 60;
 constexpr double kPlacedAngleFactor = 100;
 
-// 45: the zoom's default and limit; the angle a record takes.
+// 45: the zoom's default and limit.
 constexpr double kDefaultZoom = 100;
 constexpr double kMaxZoom = 3000;
-constexpr int32_t kRecordFullTurn = 23040;
 
 // The inquiries before deleting, the buttons they offer and the answer
 // that goes on.
@@ -180,8 +180,8 @@ void CMacroCommandSet::PlaceReferenceFigure() {
   // The record turns the other way: a full turn less the angle, which must
   // stay within one turn when read as an unsigned 16-bit value.
   const auto angle = static_cast<uint16_t>(
-      kRecordFullTurn - UserAngleToInternal(angleArgument, document_->GetAngleUnit()));
-  if (angle > kRecordFullTurn) Raise(kErrBadArgument);
+      shared::kFullTurn - UserAngleToInternal(angleArgument, document_->GetAngleUnit()));
+  if (angle > shared::kFullTurn) Raise(kErrBadArgument);
   if (!(zoom > 0 && zoom <= kMaxZoom)) Raise(kErrBadArgument);
   CPlaceReferenceCommand command(document_, page, point.x, point.y, number - 1, zoom, zoom,
                                  static_cast<int16_t>(angle));

@@ -69,8 +69,6 @@ constexpr int16_t kScaleYOnly = 3;
 constexpr int16_t kScaleXAndY = 4;
 constexpr double kLargestPercentage = 10000;
 constexpr double kUnchangedPercentage = 100;
-// The largest turn a rotation takes: 360 degrees in 1/64 degree.
-constexpr int32_t kLargestRotation = 23040;
 // The rotation follows up its run (the dialog's sense of the command).
 constexpr int32_t kRotateFollowUp = 1;
 constexpr int16_t kLastMirrorKind = 3;
@@ -277,7 +275,8 @@ void CMacroCommandSet::RotateSelection() {
   TransformDialogValues values(*this, kRotateValuesRead);
   if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   const int32_t angle = UserAngleToInternal(args_->GetDouble(0), document_->GetAngleUnit());
-  if (std::abs(angle) > kLargestRotation) Raise(kErrBadArgument);
+  // A rotation takes at most a full turn either way.
+  if (std::abs(angle) > shared::kFullTurn) Raise(kErrBadArgument);
   const FDMPOINT centre = ReadPointInDocument(1, SelectionDataOrigin(selection));
   const RepeatOptions options = ReadRepeatOptions(args_, 2, values);
   CRotateCommand command(document_, -angle, centre, options.keepSource, options.mode,

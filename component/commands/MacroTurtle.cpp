@@ -21,6 +21,7 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
+#include "shared/DocumentUnit.h"
 #include "shared/FigureKind.h"
 #include "shared/Int32Range.h"
 
@@ -30,7 +31,7 @@ using namespace macro_record;
 
 // 2.14 fixed point of the store's sine and cosine.
 constexpr int64_t kTurtleFixedOne = 16384;
-constexpr int32_t kTurtleLastHeading = kFullTurn - 1;
+constexpr int32_t kTurtleLastHeading = shared::kFullTurn - 1;
 // The marker's triangle: a closed polyline of four points, the header
 // longer by the user line style when its bit (bit 7 of the flags word) is
 // set. The flags word keeps its low byte and bits 12 to 14.
@@ -114,13 +115,15 @@ void CMacroCommandSet::TurtleSetHeading() { TurtleTurnBy(kTurnTo); }
 void CMacroCommandSet::TurtleTurnBy(int kind) {
   if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   const int32_t angle = UserAngleToInternal(args_->GetDouble(0), document_->GetAngleUnit());
-  if (std::abs(static_cast<int64_t>(angle)) > kFullTurn) Raise(kErrBadArgument);
+  if (std::abs(static_cast<int64_t>(angle)) > shared::kFullTurn) Raise(kErrBadArgument);
   int32_t turned = angle;
   if (kind == kTurnBy) turned = turtleHeading_ + angle;
   if (kind == kTurnAgainst) turned = turtleHeading_ - angle;
-  if (turned < 0) turned += ((-turned + kTurtleLastHeading) / kFullTurn) * kFullTurn;
-  turtleHeading_ = kind == kTurnTo ? FdmNormalizeAngle(kFullTurn - FdmNormalizeAngle(turned))
-                                   : FdmNormalizeAngle(turned);
+  if (turned < 0)
+    turned += ((-turned + kTurtleLastHeading) / shared::kFullTurn) * shared::kFullTurn;
+  turtleHeading_ = kind == kTurnTo
+                       ? FdmNormalizeAngle(shared::kFullTurn - FdmNormalizeAngle(turned))
+                       : FdmNormalizeAngle(turned);
   if (turtleShown_ == 1) RefreshTurtle();
 }
 

@@ -9,11 +9,10 @@
 #include "TransformUndo.h"
 #include "UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
+#include "shared/DocumentUnit.h"
 
 namespace {
 
-constexpr int32_t kFullTurn = FDM_FULL_TURN;
-constexpr int32_t kHalfTurn = kFullTurn / 2;
 constexpr int32_t kUnitsPerDegree = 64;
 // Shift turns in steps of 45 degrees.
 constexpr int32_t kShiftStep = 45 * kUnitsPerDegree;
@@ -29,10 +28,10 @@ int32_t SnapToStep(int32_t angle, int32_t step) {
 
 // Held to -11520..11520.
 int32_t Normalise(int32_t angle) {
-  if (angle < -kFullTurn) angle += kFullTurn;
-  if (angle > kFullTurn) angle -= kFullTurn;
-  if (angle > kHalfTurn) angle -= kFullTurn;
-  if (angle < -kHalfTurn) angle += kFullTurn;
+  if (angle < -shared::kFullTurn) angle += shared::kFullTurn;
+  if (angle > shared::kFullTurn) angle -= shared::kFullTurn;
+  if (angle > shared::kHalfTurn) angle -= shared::kFullTurn;
+  if (angle < -shared::kHalfTurn) angle += shared::kFullTurn;
   return angle;
 }
 
@@ -59,11 +58,11 @@ int CRotateCommand::Track(uint32_t keys, int32_t x, int32_t y, int) {
   if (keys & kShiftKey) angle = SnapToStep(angle, kShiftStep);
   angle = Normalise(angle);
   if (first > last) std::swap(first, last);
-  if (last - first > kHalfTurn - 1) {
+  if (last - first > shared::kHalfTurn - 1) {
     // The arc goes the short way round, through direction 0.
     const int32_t oldFirst = first;
     first = last;
-    last = oldFirst + kFullTurn;
+    last = oldFirst + shared::kFullTurn;
   }
   const bool changed = angle != angle_ || first != startAngle_ || last != endAngle_;
   angle_ = angle;
@@ -75,7 +74,7 @@ int CRotateCommand::Track(uint32_t keys, int32_t x, int32_t y, int) {
 bool CRotateCommand::TransformFigure(CFigureObject* figure) {
   if (!figure) return false;
   const FDMPOINT r = GetReferencePoint();
-  const double theta = angle_ * std::numbers::pi / kHalfTurn;
+  const double theta = angle_ * std::numbers::pi / shared::kHalfTurn;
   const double c = std::cos(theta);
   const double s = std::sin(theta);
   FDMMATRIX matrix;

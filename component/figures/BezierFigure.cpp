@@ -35,15 +35,7 @@ constexpr uint16_t kCurveTraceBit9 = 0x0200;
 constexpr uint16_t kCurvePolylineShapeMask = 0x0C00;
 constexpr uint16_t kCurvePolylineClosed = 0x0800;
 constexpr uint16_t kFreeCurveShapeBits = 0x0C00;
-constexpr uint16_t kCurveKindFlagsToComposite = 0xFCE0;  // bits 5-7 and 10-15
 constexpr uint8_t kCurveChildPlane = 255;
-// How the parts of an exploded figure go into the composite: forced past
-// the child limit, shown, with the composite's bounds following.
-constexpr int kCurveForcedChild = 1;
-constexpr int kCurveShownChild = 0;
-constexpr int kCurveRefreshBounds = 1;
-constexpr int kCurveHalfTurn = 11520;
-constexpr double kCurveFullTurnRadians = 2 * 3.14159265358979323846;
 
 uint16_t CurveStyle(const uint8_t* r) { return shared::ReadU16LE(r + kStyleAt); }
 void PutCurveStyle(uint8_t* r, uint16_t s) { shared::PutU16LE(r + kStyleAt, s); }
@@ -56,12 +48,6 @@ uint8_t CurveStyleField(const uint8_t* r, int shift) {
 }
 bool IsZero(FDMPOINT p) { return p.x == 0 && p.y == 0; }
 bool SameCurvePoint(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
-// The bytes a whole copy of the record takes: its length, but at least its
-// geometry (a new record has length 0).
-size_t CurveCopyBytes(const uint8_t* r) {
-  return std::max<size_t>(CurveLength(r), UserLineStyleOffset(r));
-}
-
 // The geometry of a curve taken apart: anchors, control offsets (two per
 // segment) and node bytes (empty without them).
 struct CurveData {
@@ -146,14 +132,6 @@ bool SegmentStraight(const CurveData& c, int s) {
   return IsZero(c.controls[2 * s]) && IsZero(c.controls[2 * s + 1]);
 }
 
-double CurveDirection(FDMPOINT from, FDMPOINT to) {
-  const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
-  const double length = std::hypot(dx, dy);
-  if (length == 0) return -1;
-  const double angle = std::acos(dx / length);
-  return dy < 0 ? kCurveFullTurnRadians - angle : angle;
-}
-
 FDMPOINT Offset(FDMPOINT p, FDMPOINT from) { return {p.x - from.x, p.y - from.y}; }
 
 // Splits segment s (0-based, anchors s and s + 1) of the curve at the point
@@ -178,41 +156,7 @@ IMPLEMENT_DYNAMIC(CBezierFigure, CFigureObject)
 
 CBezierFigure::CBezierFigure() { InitRecord(static_cast<int>(FigureKind::Bezier)); }
 
-int CBezierFigure::AnchorCount() const { return CurveCount(GetRecord()); }
-FDMPOINT CBezierFigure::AnchorAt(int index) const {
-  return ReadRecordPoint(GetRecord() + kListPointsAt + kRecordPointBytes * index);
-}
 bool CBezierFigure::IsClosed() const { return CurveClosed(GetRecord()); }
-HFDM CBezierFigure::StoreOrNull() const { return Document() ? Document()->FigureStore() : nullptr; }
-
-bool CBezierFigure::GetEditPoints(FDMPOINT** points, int16_t* count) {
-  if (!points || !count) return false;
-  anchors_ = ReadCurve(GetRecord()).anchors;
-  *points = anchors_.data();
-  *count = static_cast<int16_t>(anchors_.size());
-  return true;
-}
-
-bool CBezierFigure::GetHandlePoints(FDMPOINT** points, int16_t* count) {
-  if (!points || !count) return false;
-  const int n = AnchorCount();
-  if (n <= kMaxAllHandlePoints) return GetEditPoints(points, count);
-  endCache_[0] = AnchorAt(0);
-  endCache_[1] = AnchorAt(n - 1);
-  *points = endCache_;
-  *count = 2;
-  return true;
-}
-
-int CBezierFigure::GetEndPoints(FDMPOINT* first, FDMPOINT* last) {
-  const int n = AnchorCount();
-  if (n == 0 || !first) return 0;
-  *first = AnchorAt(0);
-  if (IsClosed()) return 1;
-  if (last) *last = AnchorAt(n - 1);
-  return 2;
-}
-
 void CBezierFigure::MovePoint(FDMPOINT delta, int16_t index) {
   const int n = AnchorCount();
   if (index < 0 || index >= n + 2 * std::max(n - 1, 0)) return;
@@ -345,14 +289,14 @@ void CBezierFigure::GetVertexDirections(const CSelectionItem* item, FDMPOINT* po
   if (position) *position = c.anchors[k];
   const bool closed = IsClosed();
   if (toPrevious && k > 0 && SegmentStraight(c, k - 1)) {
-    *toPrevious = CurveDirection(c.anchors[k], c.anchors[k - 1]);
+    *toPrevious = SegmentDirection(c.anchors[k], c.anchors[k - 1]);
   } else if (toPrevious && k == 0 && closed && n > 2 && SegmentStraight(c, n - 2)) {
-    *toPrevious = CurveDirection(c.anchors[0], c.anchors[n - 2]);
+    *toPrevious = SegmentDirection(c.anchors[0], c.anchors[n - 2]);
   }
   if (toNext && k < n - 1 && SegmentStraight(c, k)) {
-    *toNext = CurveDirection(c.anchors[k], c.anchors[k + 1]);
+    *toNext = SegmentDirection(c.anchors[k], c.anchors[k + 1]);
   } else if (toNext && k == n - 1 && closed && n > 1 && SegmentStraight(c, 0)) {
-    *toNext = CurveDirection(c.anchors[k], c.anchors[1]);
+    *toNext = SegmentDirection(c.anchors[k], c.anchors[1]);
   }
 }
 
@@ -472,10 +416,6 @@ bool CBezierFigure::GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) {
   return true;
 }
 
-bool CBezierFigure::JoinInto(const uint8_t* other, uint8_t* out) {
-  return JoinRecords(StoreOrNull(), GetRecord(), other, out);
-}
-
 bool CBezierFigure::JoinRecords(HFDM store, const uint8_t* r, const uint8_t* other, uint8_t* out) {
   if (!r || !other || !out || figures::RecordKindOf(r) != FigureKind::Bezier ||
       figures::RecordKindOf(other) != FigureKind::Bezier) {
@@ -514,19 +454,9 @@ bool CBezierFigure::JoinRecords(HFDM store, const uint8_t* r, const uint8_t* oth
   return WriteConvertedCurve(store, r, CurveStyle(r), joined, out);
 }
 
-std::unique_ptr<uint8_t[]> CBezierFigure::Join(const uint8_t* other) {
-  auto record = std::make_unique<uint8_t[]>(kSimpleRecordCapacity);
-  if (!JoinInto(other, record.get())) return nullptr;
-  return record;
-}
-
-bool CBezierFigure::CloseIfEndsMeetInto(int32_t tolerance, uint8_t* out) {
-  return CloseRecordIfEndsMeet(GetRecord(), tolerance, out);
-}
-
 bool CBezierFigure::CloseRecordIfEndsMeet(const uint8_t* record, int32_t tolerance, uint8_t* out) {
   if (!record || !out || figures::RecordKindOf(record) != FigureKind::Bezier) return false;
-  std::memmove(out, record, CurveCopyBytes(record));
+  std::memmove(out, record, RecordCopyBytes(record));
   const int n = CurveCount(out);
   if (n < 2) return true;
   CurveData c = ReadCurve(out);
@@ -541,13 +471,6 @@ bool CBezierFigure::CloseRecordIfEndsMeet(const uint8_t* record, int32_t toleran
   if (!hadNodes && !AddNodeBytesInPlace(out)) return false;
   FigureRecordTool::GetPointTypeBytes(out)[0] = kCornerNode;
   if (hadNodes) CompactNodeBytes(out);
-  return true;
-}
-
-bool CBezierFigure::CloseIfEndsMeet(int32_t tolerance) {
-  uint8_t copy[kSimpleRecordCapacity];
-  if (!CloseIfEndsMeetInto(tolerance, copy)) return false;
-  std::memcpy(GetRecord(), copy, CurveCopyBytes(copy));
   return true;
 }
 
@@ -579,7 +502,7 @@ bool CBezierFigure::AddNodeBytesInPlace(uint8_t* record) {
 
 bool CBezierFigure::AddNodeBytesInto(const uint8_t* source, uint8_t* out) {
   if (!source || !out) return false;
-  std::memmove(out, source, CurveCopyBytes(source));
+  std::memmove(out, source, RecordCopyBytes(source));
   return AddNodeBytesInPlace(out);
 }
 
@@ -609,13 +532,7 @@ bool CBezierFigure::Reverse(uint8_t* record) {
 bool CBezierFigure::ExplodeToComposite(CCompositeFigure* target) {
   const uint8_t* r = GetRecord();
   if (!target) return false;
-  target->ResetRecord();
-  uint8_t* composite = target->GetRecord();
-  shared::PutU16LE(composite, shared::ReadU16LE(r));
-  const uint16_t kindWord = shared::ReadU16LE(r + kKindWordAt);
-  shared::PutU16LE(composite + kKindWordAt,
-                   static_cast<uint16_t>((kindWord & kCurveKindFlagsToComposite) |
-                                         static_cast<uint16_t>(FigureKind::Composite)));
+  StartExplodedComposite(r, target);
   HFDM store = StoreOrNull();
   for (int s = 1; s < CurveCount(r); ++s) {
     uint8_t segment[kSimpleRecordCapacity] = {};
@@ -625,8 +542,7 @@ bool CBezierFigure::ExplodeToComposite(CCompositeFigure* target) {
         segment + kKindWordAt,
         static_cast<uint16_t>(shared::ReadU16LE(segment + kKindWordAt) & ~kContainerKindBits));
     if (!FigureRecordTool(store).FinishConvertedRecord(segment, r)) return false;
-    if (!target->AddChild(segment, kCurveForcedChild, kCurveShownChild, kCurveRefreshBounds))
-      return false;
+    if (!AppendExplodedPart(target, segment)) return false;
   }
   return true;
 }
@@ -684,7 +600,7 @@ uint8_t CBezierFigure::ClassifyNode(FDMPOINT anchor, FDMPOINT incoming, FDMPOINT
   const FDMPOINT in{anchor.x + incoming.x, anchor.y + incoming.y};
   const FDMPOINT out{anchor.x + outgoing.x, anchor.y + outgoing.y};
   const int difference = AngleDifference(VectorAngle(anchor, in), VectorAngle(anchor, out));
-  return difference == kCurveHalfTurn ? kPlainNode : kCornerNode;
+  return difference == shared::kHalfTurn ? kPlainNode : kCornerNode;
 }
 
 bool CBezierFigure::IsTangentJoin(const uint8_t* record, int i) {

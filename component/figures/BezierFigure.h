@@ -19,14 +19,13 @@
 #include <memory>
 #include <vector>
 
-#include "FigureClasses.h"
+#include "AnchorListFigure.h"
 #include "shared/DocumentErrorCode.h"
 
-class CBezierFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
+class CBezierFigure : public CAnchorListFigure {
   DECLARE_DYNAMIC(CBezierFigure)
 
  public:
-  static constexpr int kMaxAllHandlePoints = 21;
   // Edits that add an anchor refuse at this count; joins reach it.
   static constexpr int kMaxAnchors = 250;
   // Flattening gives at most this many polyline points.
@@ -45,9 +44,6 @@ class CBezierFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
 
   CBezierFigure();
 
-  bool GetHandlePoints(FDMPOINT** points, int16_t* count) override;
-  bool GetEditPoints(FDMPOINT** points, int16_t* count) override;
-  int GetEndPoints(FDMPOINT* first, FDMPOINT* last) override;
   // Index 0 .. n - 1 an anchor, from n on a control point in stored order.
   void MovePoint(FDMPOINT delta, int16_t index) override;
   // Moves the anchors of the ranges and keeps smooth nodes smooth: a handle
@@ -81,12 +77,8 @@ class CBezierFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // where they can be. 0 when a handle cannot be turned.
   bool ApplyInfo(const CShapeInfo& snapshot) override;
 
-  bool JoinInto(const uint8_t* other, uint8_t* out);
-  std::unique_ptr<uint8_t[]> Join(const uint8_t* other);
   // JoinInto on any Bezier record; store sizes the result.
   static bool JoinRecords(HFDM store, const uint8_t* record, const uint8_t* other, uint8_t* out);
-  bool CloseIfEndsMeetInto(int32_t tolerance, uint8_t* out);
-  bool CloseIfEndsMeet(int32_t tolerance);
   static bool CloseRecordIfEndsMeet(const uint8_t* record, int32_t tolerance, uint8_t* out);
   // Folds node bytes back into the style word when the bytes between the
   // ends are plain with one value; answers the bytes examined, or n / 2
@@ -117,17 +109,18 @@ class CBezierFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   bool AlignHandle(FDMPOINT anchor, FDMPOINT through, FDMPOINT* handle) const;
 
  private:
-  int AnchorCount() const;
-  FDMPOINT AnchorAt(int index) const;
-  bool IsClosed() const;
-  HFDM StoreOrNull() const;
+  bool IsClosed() const override;
+  bool JoinRecordInto(HFDM store, const uint8_t* record, const uint8_t* other,
+                      uint8_t* out) const override {
+    return JoinRecords(store, record, other, out);
+  }
+  bool CloseRecordInto(const uint8_t* record, int32_t tolerance, uint8_t* out) const override {
+    return CloseRecordIfEndsMeet(record, tolerance, out);
+  }
   bool Flatten(uint8_t* out, bool ordinaryWhenStraight) const;
   int ListedAnchorCount() const;
   // A user length in document units, rounded.
   int32_t LengthFromUser(double length) const;
   void UpdateNodesAfterHandleChange(uint8_t* record, int i, bool incoming, bool outgoing) const;
   bool KeepSmoothAfterMove(uint8_t* record, int i) const;
-
-  std::vector<FDMPOINT> anchors_;
-  FDMPOINT endCache_[2] = {};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "InputSetup.h"
+#include "shared/DocumentUnit.h"
 
 using figures::SpecialFigureParameterBlock;
 
@@ -20,8 +21,8 @@ struct KindDirection {
   int32_t direction;
 };
 constexpr KindDirection kDirections[] = {
-    {17, CSpecialFigure::kHalfTurn},         {18, 0}, {19, CSpecialFigure::kQuarterTurn},
-    {20, CSpecialFigure::kThreeQuarterTurn}, {21, 0}, {22, CSpecialFigure::kQuarterTurn},
+    {17, shared::kHalfTurn},         {18, 0}, {19, shared::kQuarterTurn},
+    {20, shared::kThreeQuarterTurn}, {21, 0}, {22, shared::kQuarterTurn},
 };
 
 }  // namespace

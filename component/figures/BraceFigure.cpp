@@ -10,7 +10,7 @@
 
 using figures::SpecialFigureParameterBlock;
 
-IMPLEMENT_DYNAMIC(CBraceFigure, CSpecialFigure)
+IMPLEMENT_DYNAMIC(CBraceFigure, CSingleBracketBase)
 
 namespace {
 
@@ -25,75 +25,38 @@ enum BraceChild : int16_t {
 // (tip ratio above this) or above it.
 constexpr int32_t kBraceLowerArmFrom = 9998;
 
-}  // namespace
+bool IsBraceStem(int16_t child) { return child < kBraceFirstArc; }
 
-int32_t CBraceFigure::Orientation() const {
-  return figures::BracketOrientation(bracketType_, kind_ == kClosingKind);
-}
+}  // namespace
 
 int CBraceFigure::BeginShape(FDMPOINT start) {
   const CInputSetup* setup = InputSetup();
   if (!setup) return 0;
   GetRecord()[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
-  uint8_t* child = ChildScratch();
-  for (int16_t i = 0; i < kBracePieces; ++i) {
-    if (i < kBraceFirstArc) {
-      figures::InitLinePiece(child, start, start);
-    } else {
-      figures::InitArcPiece(child, start);
-    }
-    if (!AppendNewChild(child)) return 0;
-  }
+  if (!AppendCurvePieces(kBracePieces, start, IsBraceStem)) return 0;
   arcRatio_ = PercentRatio(setup->m_braceRatio, kArcRatioPerUnit);
   tipRatio_ = PercentRatio(setup->m_braceBreath, kTipRatioPerUnit);
-  bracketType_ = static_cast<uint16_t>(setup->m_bracketType);
+  bracketType_ = setup->m_bracketType;
   return 1;
 }
 
 bool CBraceFigure::Layout(FDMPOINT corner1, FDMPOINT corner2, int32_t arcRatio, int32_t tipRatio,
                           bool mirror, bool orient) {
-  if (ChildCount() != kBracePieces) return false;
-  for (int16_t i = 0; i < kBracePieces; ++i) {
-    const shared::FigureKind expected =
-        i < kBraceFirstArc ? shared::FigureKind::Line : shared::FigureKind::Circle;
-    if (figures::RecordKindOf(GetChild(i)) != expected) return false;
-  }
-  const int32_t angle = orient ? Orientation() : 0;
-  const FDMPOINT centre = figures::MidPoint(corner1, corner2);
-  const FDMPOINT p1 = figures::TurnAbout(corner1, centre, -angle);
-  const FDMPOINT p2 = figures::TurnAbout(corner2, centre, -angle);
-  auto clampRadius = [](int64_t v) { return std::clamp<int64_t>(v, kMinRadius, kMaxRadius); };
-  int64_t h = std::abs(int64_t{p2.y} - p1.y);
-  const int64_t w = std::abs(int64_t{p2.x} - p1.x);
-  int64_t r = clampRadius(h * arcRatio / kRatioOne);
-  int64_t m = clampRadius(w / 2);
+  if (!HoldsCurvePieces(kBracePieces, IsBraceStem)) return false;
+  const figures::UnturnedFrame frame =
+      figures::UnturnFrame(corner1, corner2, orient ? Orientation() : 0);
+  int64_t h = frame.Height();
+  int64_t r = figures::ClampBracketRadius(h * arcRatio / kRatioOne);
+  int64_t m = figures::ClampBracketRadius(frame.Width() / 2);
   int64_t o = std::max(h * tipRatio / kRatioOne, 2 * r);
   if (h - o < 2 * r) h = 2 * r + o;
   arcHandleY_ = static_cast<int32_t>(r * kRatioOne / h);
   tipHandleY_ = static_cast<int32_t>(o * kRatioOne / h);
-  int64_t x1 = p1.x;
-  int64_t y1 = p1.y;
-  if (p2.x < p1.x) {
-    if (mirror) {
-      m = -m;
-    } else {
-      x1 -= 2 * m;
-    }
-  }
-  if (p2.y < p1.y) {
-    if (mirror) {
-      h = -h;
-      r = -r;
-      o = -o;
-    } else {
-      y1 -= h;
-    }
-  }
-  const int64_t x0 = x1, xm = x1 + m, x2 = x1 + 2 * m;
-  const int64_t y0 = y1, yArc = y0 + r, yTip = y0 + o, yBottom = y0 + h;
-  auto at = [&](int64_t x, int64_t y) {
-    return figures::TurnAbout({static_cast<int32_t>(x), static_cast<int32_t>(y)}, centre, angle);
-  };
+  const figures::LayoutStart start = frame.StartFor(2 * m, h, mirror);
+  start.Orient({&m}, {&h, &r, &o});
+  const int64_t x0 = start.x, xm = x0 + m, x2 = x0 + 2 * m;
+  const int64_t y0 = start.y, yArc = y0 + r, yTip = y0 + o, yBottom = y0 + h;
+  auto at = [&frame](int64_t x, int64_t y) { return frame.At(x, y); };
   const FDMPOINT p[] = {at(x2, yArc),        at(x2, y0),      at(xm, yArc),       at(xm, yTip - r),
                         at(x0, yTip - r),    at(x0, yTip),    at(x0, yTip + r),   at(xm, yTip + r),
                         at(xm, yBottom - r), at(x2, yBottom), at(x2, yBottom - r)};
@@ -104,11 +67,8 @@ bool CBraceFigure::Layout(FDMPOINT corner1, FDMPOINT corner2, int32_t arcRatio, 
   // Each arc: its centre, then the points it runs between.
   const int arcs[4][3] = {{0, 2, 1}, {4, 3, 5}, {6, 7, 5}, {10, 8, 9}};
   for (int i = 0; i < 4; ++i) {
-    int start = 0;
-    int end = 0;
-    figures::ArcAnglesBetween(p[arcs[i][0]], p[arcs[i][1]], p[arcs[i][2]], &start, &end);
-    figures::SetArcPiece(GetChild(static_cast<int16_t>(kBraceFirstArc + i)), p[arcs[i][0]], rx, ry,
-                         start, end);
+    figures::SetArcPieceBetween(GetChild(static_cast<int16_t>(kBraceFirstArc + i)), p[arcs[i][0]],
+                                p[arcs[i][1]], p[arcs[i][2]], rx, ry);
   }
   return figures::RefreshCompositeBounds(Store(), GetRecord());
 }
@@ -122,14 +82,10 @@ int CBraceFigure::FinishShape(FDMPOINT corner1, FDMPOINT corner2) {
   return figures::JoinIntoOnePath(this) ? 1 : 0;
 }
 
-int CBraceFigure::StoreParameters() {
-  SpecialFigureParameterBlock block(kBlockBytes);
-  block.SetKind(kStoredKind);
-  block.SetRotation(Orientation());
-  block.SetHandleCount(2);
-  block.SetHandle(kTipHandle, {0, tipHandleY_});
-  block.SetHandle(kArcHandle, {kRatioOne / 2, arcHandleY_});
-  return WriteBlock(block) ? 1 : 0;
+void CBraceFigure::SetBlockHandles(SpecialFigureParameterBlock* block) const {
+  block->SetHandleCount(2);
+  block->SetHandle(kTipHandle, {0, tipHandleY_});
+  block->SetHandle(kArcHandle, {kRatioOne / 2, arcHandleY_});
 }
 
 int CBraceFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) {

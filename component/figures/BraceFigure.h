@@ -15,30 +15,27 @@
 // 1/10000 of the height.
 #pragma once
 
-#include "SpecialFigure.h"
+#include "SingleBracketBase.h"
 
-class CBraceFigure : public CSpecialFigure {
+class CBraceFigure : public CSingleBracketBase {
   DECLARE_DYNAMIC(CBraceFigure)
 
  public:
   static constexpr uint16_t kStoredKind = 36;
   static constexpr int kClosingKind = 37;
   static constexpr int kBlockBytes = 56;
-  static constexpr int32_t kMinRadius = 20;
-  static constexpr int32_t kMaxRadius = 4000;
   static constexpr int kTipHandle = 0;
   static constexpr int kArcHandle = 1;
   // BraceRatio and BraceBreath in 1/10000 of the height.
   static constexpr int32_t kArcRatioPerUnit = 25;
   static constexpr int32_t kTipRatioPerUnit = 100;
 
-  explicit CBraceFigure(int kind) : kind_(kind) {}
+  explicit CBraceFigure(int kind) : CSingleBracketBase(kind, kStoredKind, kBlockBytes) {}
 
   int BeginShape(FDMPOINT start) override;
   int FitToRect(FDMPOINT corner1, FDMPOINT corner2) override;
   // Fitted and joined; non-zero only when one curve is left.
   int FinishShape(FDMPOINT corner1, FDMPOINT corner2) override;
-  int StoreParameters() override;
   // Both handles set off by half a handle mark towards the tip's side.
   int GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) override;
   // Handle 0 moves the tip (it stops two arc heights from the top and the
@@ -48,10 +45,8 @@ class CBraceFigure : public CSpecialFigure {
   // has another point count.
   void MoveShapeHandle(FDMPOINT point, int index) override;
 
-  int GetKind() const { return kind_; }
-  int32_t Orientation() const;
-
  private:
+  void SetBlockHandles(figures::SpecialFigureParameterBlock* block) const override;
   // Lays stems and arcs out in children 0-5 for the frame from corner1 to
   // corner2: mirror keeps the frame's direction (a frame drawn right to
   // left opens the other way) instead of moving the frame to the other
@@ -59,10 +54,8 @@ class CBraceFigure : public CSpecialFigure {
   bool Layout(FDMPOINT corner1, FDMPOINT corner2, int32_t arcRatio, int32_t tipRatio, bool mirror,
               bool orient);
 
-  int kind_;
   int32_t tipRatio_ = 0;
   int32_t arcRatio_ = 0;
   int32_t tipHandleY_ = 0;
   int32_t arcHandleY_ = 0;
-  uint16_t bracketType_ = 1;
 };

@@ -11,7 +11,6 @@
 #include "SpecialFigurePieces.h"
 
 using figures::SpecialFigureParameterBlock;
-using shared::FigureKind;
 
 IMPLEMENT_DYNAMIC(CBracePairFigure, CBracketPairBase)
 IMPLEMENT_DYNAMIC(CPlainBracePairFigure, CBracePairFigure)
@@ -38,82 +37,37 @@ void CBracePairFigure::ReadPairSetup(const CInputSetup& setup) {
   arcRatio_ = PercentRatio(setup.m_braceRatio, kBraceArcRatioPerUnit);
   depthRatio_ = PercentRatio(setup.m_bracketWidth, kRatioPerHalfPercent);
   breathRatio_ = PercentRatio(setup.m_braceBreath, kRatioPerPercent);
-  kind_ = setup.m_bracketType == kTurnedBracketType ? kTurnedKind : kKind;
-  textMargin_ = setup.m_spFigTextMargin;
-  textFlag_ = setup.m_spFigIsText;
 }
 
 void CPlainBracePairFigure::ReadPairSetup(const CInputSetup& setup) {
-  arcRatio_ = PercentRatio(setup.m_braceRatio, kBraceArcRatioPerUnit);
-  depthRatio_ = PercentRatio(setup.m_bracketWidth, kRatioPerHalfPercent);
+  CBracePairFigure::ReadPairSetup(setup);
   breathRatio_ = std::clamp(setup.m_braceBreath, -kMostPlainBreath, kMostPlainBreath);
-  kind_ = setup.m_bracketType == kTurnedBracketType ? kPlainKind + 1 : kPlainKind;
 }
 
-int CBracePairFigure::BeginShape(FDMPOINT start) {
-  const CInputSetup* setup = InputSetup();
-  if (!setup) return 0;
-  GetRecord()[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
-  uint8_t* child = ChildScratch();
-  for (int16_t i = 0; i < kBracePairPieces; ++i) {
-    if (IsBraceStem(i)) {
-      figures::InitLinePiece(child, start, start);
-    } else {
-      figures::InitArcPiece(child, start);
-    }
-    if (!AppendNewChild(child)) return 0;
-  }
-  ReadPairSetup(*setup);
-  return 1;
+bool CBracePairFigure::AppendPairPieces(FDMPOINT start) {
+  return AppendCurvePieces(kBracePairPieces, start, IsBraceStem);
 }
 
 bool CBracePairFigure::PairLayout(FDMPOINT corner1, FDMPOINT corner2, int32_t arc, int32_t breath,
                                   int32_t depth, bool mirror, int kind) {
-  if (ChildCount() != kBracePairPieces) return false;
-  for (int16_t i = 0; i < kBracePairPieces; ++i) {
-    const FigureKind expected = IsBraceStem(i) ? FigureKind::Line : FigureKind::Circle;
-    if (figures::RecordKindOf(GetChild(i)) != expected) return false;
-  }
-  const int32_t angle = kind % 2 != 0 ? kThreeQuarterTurn : 0;
-  const FDMPOINT c = figures::MidPoint(corner1, corner2);
-  const FDMPOINT p1 = figures::TurnAbout(corner1, c, -angle);
-  const FDMPOINT p2 = figures::TurnAbout(corner2, c, -angle);
-  auto clampRadius = [](int64_t v) { return std::clamp<int64_t>(v, kMinRadius, kMaxRadius); };
-  int64_t h = std::abs(int64_t{p2.y} - p1.y);
-  int64_t w = std::abs(int64_t{p2.x} - p1.x);
-  int64_t r = clampRadius(h * arc / kRatioOne);
-  int64_t e = clampRadius(w * depth / kDepthRatioOne);
+  if (!HoldsCurvePieces(kBracePairPieces, IsBraceStem)) return false;
+  const figures::UnturnedFrame frame =
+      figures::UnturnFrame(corner1, corner2, kind % 2 != 0 ? shared::kThreeQuarterTurn : 0);
+  int64_t h = frame.Height();
+  int64_t w = frame.Width();
+  int64_t r = figures::ClampBracketRadius(h * arc / kRatioOne);
+  int64_t e = figures::ClampBracketRadius(w * depth / kDepthRatioOne);
   int64_t o = std::max(h * breath / kRatioOne, 2 * r);
   h = std::max(h, 2 * r + o);
   w = std::max(w, 4 * e);
   arcHandle_ = static_cast<int32_t>(r * kRatioOne / h);
   breathHandle_ = static_cast<int32_t>(o * kRatioOne / h);
   depthHandle_ = static_cast<int32_t>(e * kDepthRatioOne / w);
-  int64_t x0 = p1.x;
-  int64_t y0 = p1.y;
-  if (p2.x < p1.x) {
-    if (mirror) {
-      e = -e;
-      w = -w;
-    } else {
-      x0 -= w;
-    }
-  }
-  if (p2.y < p1.y) {
-    if (mirror) {
-      h = -h;
-      r = -r;
-      o = -o;
-    } else {
-      y0 -= h;
-    }
-  }
-  const int64_t xr = x0 + w;
-  const int64_t yb = y0 + h;
-  const int64_t tip = y0 + o;
-  auto at = [&](int64_t x, int64_t y) {
-    return figures::TurnAbout({static_cast<int32_t>(x), static_cast<int32_t>(y)}, c, angle);
-  };
+  const figures::LayoutStart start = frame.StartFor(w, h, mirror);
+  start.Orient({&e, &w}, {&h, &r, &o});
+  const int64_t x0 = start.x, xr = x0 + w;
+  const int64_t y0 = start.y, yb = y0 + h, tip = y0 + o;
+  auto at = [&frame](int64_t x, int64_t y) { return frame.At(x, y); };
   struct Stem {
     int16_t child;
     FDMPOINT from, to;
@@ -125,33 +79,18 @@ bool CBracePairFigure::PairLayout(FDMPOINT corner1, FDMPOINT corner2, int32_t ar
       {7, at(xr - e, tip - r), at(xr - e, y0 + r)},
   };
   for (const Stem& stem : stems) figures::SetLinePiece(GetChild(stem.child), stem.from, stem.to);
-  struct Arc {
-    int16_t child;
-    FDMPOINT centre, first, second;
-  };
-  const Arc arcs[] = {
-      {2, at(x0 + 2 * e, y0 + r), at(x0 + e, y0 + r), at(x0 + 2 * e, y0)},
-      {3, at(x0, tip - r), at(x0 + e, tip - r), at(x0, tip)},
-      {4, at(x0, tip + r), at(x0 + e, tip + r), at(x0, tip)},
-      {5, at(x0 + 2 * e, yb - r), at(x0 + e, yb - r), at(x0 + 2 * e, yb)},
-      {8, at(xr - 2 * e, yb - r), at(xr - e, yb - r), at(xr - 2 * e, yb)},
-      {9, at(xr, tip + r), at(xr - e, tip + r), at(xr, tip)},
-      {10, at(xr, tip - r), at(xr - e, tip - r), at(xr, tip)},
-      {11, at(xr - 2 * e, y0 + r), at(xr - e, y0 + r), at(xr - 2 * e, y0)},
-  };
-  // The radii are measured on the turned points, so a turned pair has
-  // them exchanged.
-  const FDMPOINT hookEnd = at(x0 + 2 * e, y0);
-  const FDMPOINT stemEnd = at(x0 + e, y0 + r);
-  const int32_t rx = std::abs(hookEnd.x - stemEnd.x);
-  const int32_t ry = std::abs(hookEnd.y - stemEnd.y);
-  for (const Arc& a : arcs) {
-    int start = 0;
-    int end = 0;
-    figures::ArcAnglesBetween(a.centre, a.first, a.second, &start, &end);
-    figures::SetArcPiece(GetChild(a.child), a.centre, rx, ry, start, end);
-  }
-  return figures::RefreshCompositeBounds(Store(), GetRecord());
+  return FinishCurvedLayout(
+      {
+          {2, at(x0 + 2 * e, y0 + r), at(x0 + e, y0 + r), at(x0 + 2 * e, y0)},
+          {3, at(x0, tip - r), at(x0 + e, tip - r), at(x0, tip)},
+          {4, at(x0, tip + r), at(x0 + e, tip + r), at(x0, tip)},
+          {5, at(x0 + 2 * e, yb - r), at(x0 + e, yb - r), at(x0 + 2 * e, yb)},
+          {8, at(xr - 2 * e, yb - r), at(xr - e, yb - r), at(xr - 2 * e, yb)},
+          {9, at(xr, tip + r), at(xr - e, tip + r), at(xr, tip)},
+          {10, at(xr, tip - r), at(xr - e, tip - r), at(xr, tip)},
+          {11, at(xr - 2 * e, y0 + r), at(xr - e, y0 + r), at(xr - 2 * e, y0)},
+      },
+      at(x0 + 2 * e, y0), at(x0 + e, y0 + r));
 }
 
 bool CBracePairFigure::TextRect(const FDMRECT& frame, int32_t a, int32_t b, int32_t margin,
@@ -218,10 +157,7 @@ int CBracePairFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t of
   return 1;
 }
 
-void CBracePairFigure::FillPairBlock(SpecialFigureParameterBlock* block) {
-  block->SetKind(static_cast<uint16_t>(kind_));
-  block->SetFirstParameter(textMargin_);
-  block->SetHandleCount(kHandles);
+void CBracePairFigure::FillPairHandles(SpecialFigureParameterBlock* block) {
   auto handle = [this](int32_t across, int32_t along) {
     return IsTurned() ? FDMPOINT{along, across} : FDMPOINT{across, along};
   };
@@ -230,9 +166,7 @@ void CBracePairFigure::FillPairBlock(SpecialFigureParameterBlock* block) {
   block->SetHandle(kBreathHandle, handle(0, breathHandle_));
 }
 
-void CBracePairFigure::LoadPairBlock(const SpecialFigureParameterBlock& block) {
-  kind_ = block.Kind();
-  textMargin_ = block.FirstParameter();
+void CBracePairFigure::LoadPairHandles(const SpecialFigureParameterBlock& block) {
   auto across = [this](FDMPOINT p) { return IsTurned() ? p.y : p.x; };
   auto along = [this](FDMPOINT p) { return IsTurned() ? p.x : p.y; };
   depthHandle_ = depthRatio_ = across(block.Handle(kReachHandle));

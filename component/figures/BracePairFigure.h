@@ -22,8 +22,6 @@
 #include "FigureRecord.h"
 #include "FillRecord.h"
 
-class CInputSetup;
-
 class CBracePairFigure : public CBracketPairBase {
   DECLARE_DYNAMIC(CBracePairFigure)
 
@@ -35,16 +33,14 @@ class CBracePairFigure : public CBracketPairBase {
   static constexpr int32_t kDepthRatioOne = 2 * kRatioOne;
   enum Handle { kReachHandle = 0, kArcHandle = 1, kBreathHandle = 2 };
 
-  explicit CBracePairFigure(int kind = kKind) : CBracketPairBase(kind) {}
+  explicit CBracePairFigure(int kind = kKind) : CBracketPairBase(kind, kKind, kHandles) {}
 
-  int BeginShape(FDMPOINT start) override;
   int FitToRect(FDMPOINT corner1, FDMPOINT corner2) override;
   // Fitted; with text the frame must hold a text rectangle; joined into
   // fewer than three curves.
   int FinishShape(FDMPOINT corner1, FDMPOINT corner2) override;
   // The reach handle set off above the hook, the others beside the brace.
   int GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) override;
-  void MoveShapeHandle(FDMPOINT point, int index) override { MovePairHandle(point, index); }
 
   // Lays the twelve pieces out for the frame of two corners with the
   // ratios; mirror keeps the signs of a frame drawn right to left or
@@ -61,16 +57,15 @@ class CBracePairFigure : public CBracketPairBase {
   int32_t DepthHandleValue() const { return depthHandle_; }
 
  protected:
-  virtual void ReadPairSetup(const CInputSetup& setup);
-  int PairHandleCount() const override { return kHandles; }
+  bool AppendPairPieces(FDMPOINT start) override;
+  void ReadPairSetup(const CInputSetup& setup) override;
   void ClampPairHandle(FDMPOINT a, FDMPOINT b, const FDMRECT& frame, FDMPOINT* point,
                        int index) override;
-  void FillPairBlock(figures::SpecialFigureParameterBlock* block) override;
-  void LoadPairBlock(const figures::SpecialFigureParameterBlock& block) override;
+  void FillPairHandles(figures::SpecialFigureParameterBlock* block) override;
+  void LoadPairHandles(const figures::SpecialFigureParameterBlock& block) override;
   bool PairTextRect(const FDMRECT& frame, int32_t angle, FDMRECT* out) override {
     return TextRect(frame, arcHandle_, depthHandle_, textMargin_, angle, IsTurned(), out);
   }
-  uint16_t PairFillFlags() const override { return figures::kFillStyle2; }
   void TakeHandleRatio(int index, FDMPOINT ratio) override;
   std::unique_ptr<CBracketPairBase> LayOutTwin(FDMPOINT start, FDMPOINT a, FDMPOINT b) override;
 
@@ -82,8 +77,8 @@ class CBracePairFigure : public CBracketPairBase {
   int32_t depthHandle_ = 0;
 };
 
-// Kinds 52 and 53: the brace pair stored without text. It never has a
-// text frame, its fill is not marked, and a drawn pair must join into
+// Kinds 52 and 53: the brace pair stored without text. It takes
+// BraceBreath as a ratio as it stands, and a drawn pair must join into
 // exactly two curves; everything else is its twin's.
 class CPlainBracePairFigure : public CBracePairFigure {
   DECLARE_DYNAMIC(CPlainBracePairFigure)
@@ -93,12 +88,9 @@ class CPlainBracePairFigure : public CBracePairFigure {
 
   explicit CPlainBracePairFigure(int kind = kPlainKind) : CBracePairFigure(kind) {}
 
-  int TransformParametric(const FDMMATRIX* matrix) override {
-    return CSpecialFigure::TransformParametric(matrix);
-  }
   int FinishShape(FDMPOINT corner1, FDMPOINT corner2) override;
 
  protected:
+  bool StoredWithoutText() const override { return true; }
   void ReadPairSetup(const CInputSetup& setup) override;
-  uint16_t PairFillFlags() const override { return 0; }
 };

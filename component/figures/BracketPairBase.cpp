@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "Border.h"
@@ -12,6 +13,7 @@
 #include "FillFigure.h"
 #include "FillRecord.h"
 #include "GeometryTypes.h"
+#include "InputSetup.h"
 #include "SpecialFigurePieces.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
@@ -83,6 +85,38 @@ std::vector<uint8_t> PairChildCopy(HFDM store, const uint8_t* record) {
 }
 
 }  // namespace
+
+int CBracketPairBase::BeginShape(FDMPOINT start) {
+  const CInputSetup* setup = InputSetup();
+  if (!setup) return 0;
+  GetRecord()[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
+  if (!AppendPairPieces(start)) return 0;
+  ReadPairSetup(*setup);
+  const int kind = StoredWithoutText() ? textKind_ + kPlainKindOffset : textKind_;
+  kind_ = setup->m_bracketType == kTurnedBracketType ? kind + 1 : kind;
+  if (!StoredWithoutText()) {
+    textMargin_ = setup->m_spFigTextMargin;
+    textFlag_ = setup->m_spFigIsText;
+  }
+  return 1;
+}
+
+uint16_t CBracketPairBase::PairFillFlags() const {
+  return BracketKind() == FigureKind::Bezier && !StoredWithoutText() ? figures::kFillStyle2 : 0;
+}
+
+void CBracketPairBase::FillPairBlock(SpecialFigureParameterBlock* block) {
+  block->SetKind(static_cast<uint16_t>(kind_));
+  block->SetFirstParameter(textMargin_);
+  block->SetHandleCount(handles_);
+  FillPairHandles(block);
+}
+
+void CBracketPairBase::LoadPairBlock(const SpecialFigureParameterBlock& block) {
+  kind_ = block.Kind();
+  textMargin_ = block.FirstParameter();
+  LoadPairHandles(block);
+}
 
 bool CBracketPairBase::IsFilled() {
   return ChildCount() > 0 && figures::RecordKindOf(GetChild(0)) == FigureKind::Fill;
@@ -243,7 +277,8 @@ int CBracketPairBase::StoreParameters() {
 }
 
 int CBracketPairBase::TransformParametric(const FDMMATRIX* matrix) {
-  if (!CSpecialFigure::TransformParametric(matrix)) return 0;
+  const int done = CSpecialFigure::TransformParametric(matrix);
+  if (!done || StoredWithoutText()) return done;
   if (matrix->rotation != 0 || IsObliquelyRotated()) return 1;
   SpecialFigureParameterBlock block;
   if (!ReadPairBlock(&block)) return 0;
@@ -280,6 +315,25 @@ bool CBracketPairBase::InsetTextRect(const FDMRECT& frame, int64_t ix, int64_t i
   axis(u, v, ix, frame.left, frame.right, &out->left, &out->right);
   axis(w, z, iy, frame.top, frame.bottom, &out->top, &out->bottom);
   return v >= u + kMinTextSide && z >= w + kMinTextSide;
+}
+
+bool CBracketPairBase::ShareInsetTextRect(const FDMRECT& frame, int64_t k, int32_t margin,
+                                          int32_t angle, bool turned, FDMRECT* out) {
+  const int64_t kx = k * (int64_t{frame.right} - frame.left);
+  const int64_t ky = k * (int64_t{frame.bottom} - frame.top);
+  const bool exchanged = turned != IsQuarterTurn(angle);
+  return InsetTextRect(frame, (exchanged ? ky : kx) / kRatioOne, (exchanged ? kx : ky) / kRatioOne,
+                       margin, angle, out);
+}
+
+bool CBracketPairBase::FinishCurvedLayout(std::initializer_list<PairArc> arcs, FDMPOINT hookEnd,
+                                          FDMPOINT stemEnd) {
+  const int32_t rx = std::abs(hookEnd.x - stemEnd.x);
+  const int32_t ry = std::abs(hookEnd.y - stemEnd.y);
+  for (const PairArc& arc : arcs) {
+    figures::SetArcPieceBetween(GetChild(arc.child), arc.centre, arc.first, arc.second, rx, ry);
+  }
+  return figures::RefreshCompositeBounds(Store(), GetRecord());
 }
 
 SpecialFigureParameterBlock CBracketPairBase::NewPairBlock() {

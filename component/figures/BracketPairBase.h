@@ -17,11 +17,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "Interior.h"
 #include "TextSpecialFigure.h"
+#include "shared/DocumentUnit.h"
 #include "shared/FigureKind.h"
+
+class CInputSetup;
 
 class CBracketPairBase : public CTextSpecialFigure {
   DECLARE_DYNAMIC(CBracketPairBase)
@@ -36,9 +40,16 @@ class CBracketPairBase : public CTextSpecialFigure {
   static constexpr int kFirstPlainKind = 50;
   // The smallest side of a text rectangle.
   static constexpr int32_t kMinTextSide = 160;
-  // The arc and reach limits of the curved pairs.
-  static constexpr int32_t kMinRadius = 20;
-  static constexpr int32_t kMaxRadius = 4000;
+
+  // Children made at start, the kind, ratios and text settings read from
+  // the input setup.
+  int BeginShape(FDMPOINT start) override;
+  // The curved pairs set their handles off the brackets (OffsetPairHandles).
+  int GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) override {
+    return OffsetPairHandles(out, count, offset);
+  }
+  // The curved pairs are laid out again (MovePairHandle).
+  void MoveShapeHandle(FDMPOINT point, int index) override { MovePairHandle(point, index); }
 
   int GetKind() const { return kind_; }
   // The pair turned a quarter turn (brackets above and below).
@@ -64,7 +75,8 @@ class CBracketPairBase : public CTextSpecialFigure {
   // kNoTextFrameError when it cannot be). The block is written; 1.
   int StoreParameters() override;
   // A transform without a rotation places a last text frame in the text
-  // rectangle of the new frame, unless the pair is turned obliquely.
+  // rectangle of the new frame, unless the pair is turned obliquely or is
+  // stored without text.
   int TransformParametric(const FDMMATRIX* matrix) override;
 
   // Replaces a fill child 0 by its outlines (a fill of three outlines by
@@ -79,6 +91,11 @@ class CBracketPairBase : public CTextSpecialFigure {
   // way.
   static bool InsetTextRect(const FDMRECT& frame, int64_t ix, int64_t iy, int32_t margin,
                             int32_t angle, FDMRECT* out);
+  // InsetTextRect with the same share k (1/10000) of the frame's width and
+  // height as insets, the axes exchanged when a turned pair is not turned
+  // a quarter more (or an unturned one is).
+  static bool ShareInsetTextRect(const FDMRECT& frame, int64_t k, int32_t margin, int32_t angle,
+                                 bool turned, FDMRECT* out);
   // Ratios read from a document are held to what the input setup can give
   // (ten frames either way) before a text rectangle or a handle's limit
   // is worked out from them.
@@ -87,31 +104,46 @@ class CBracketPairBase : public CTextSpecialFigure {
   }
   // The angle lies a quarter or three quarters round.
   static bool IsQuarterTurn(int32_t angle) {
-    return angle == kQuarterTurn || angle == kThreeQuarterTurn;
+    return angle == shared::kQuarterTurn || angle == shared::kThreeQuarterTurn;
   }
 
  protected:
-  explicit CBracketPairBase(int kind) : kind_(kind) {}
+  // kind as drawn or read; textKind the unturned kind with text; handles
+  // the count the block keeps.
+  CBracketPairBase(int kind, int textKind, int handles)
+      : kind_(kind), textKind_(textKind), handles_(handles) {}
 
   // The kind of child 0 in the outline form.
   virtual shared::FigureKind BracketKind() const { return shared::FigureKind::Bezier; }
+  // The pairs stored without text (kinds 50-55): they never have a text
+  // frame, their fill is not marked and a transform leaves the block alone.
+  virtual bool StoredWithoutText() const { return false; }
   // The flags the pair's fill takes (the curved pairs with text mark it
   // with the second fill style).
-  virtual uint16_t PairFillFlags() const { return 0; }
+  uint16_t PairFillFlags() const;
+  // The new children of BeginShape, and the pair's ratios from the input
+  // setup.
+  virtual bool AppendPairPieces(FDMPOINT start) = 0;
+  virtual void ReadPairSetup(const CInputSetup& setup) = 0;
   // The text rectangle of frame with the block's values at angle; false
   // when it is unusable. The kinds without text have none.
   virtual bool PairTextRect(const FDMRECT& /*frame*/, int32_t /*angle*/, FDMRECT* /*out*/) {
     return false;
   }
   // The pair's own operations. ClampPairHandle keeps a dragged handle
-  // within its range of frame (corners a and b absolute); FillPairBlock
-  // writes kind, margin and handles into a block, LoadPairBlock takes them
-  // back.
-  virtual int PairHandleCount() const = 0;
+  // within its range of frame (corners a and b absolute; by default
+  // ClampToStartHalf); FillPairHandles writes the handles into a block,
+  // LoadPairHandles takes them back.
+  int PairHandleCount() const { return handles_; }
   virtual void ClampPairHandle(FDMPOINT a, FDMPOINT b, const FDMRECT& frame, FDMPOINT* point,
-                               int index) = 0;
-  virtual void FillPairBlock(figures::SpecialFigureParameterBlock* block) = 0;
-  virtual void LoadPairBlock(const figures::SpecialFigureParameterBlock& block) = 0;
+                               int index) {
+    ClampToStartHalf(a, b, frame, point, index);
+  }
+  virtual void FillPairHandles(figures::SpecialFigureParameterBlock* block) = 0;
+  virtual void LoadPairHandles(const figures::SpecialFigureParameterBlock& block) = 0;
+  // Kind, margin, handle count and handles into a block, and back.
+  void FillPairBlock(figures::SpecialFigureParameterBlock* block);
+  void LoadPairBlock(const figures::SpecialFigureParameterBlock& block);
   // The curved pairs' rebuild for a handle drag: the ratio a handle at
   // ratio (1/10000 of the frame from corner A, with the flip signs) gives,
   // and a new pair of pieces begun at start, laid out from a to b with the
@@ -122,6 +154,16 @@ class CBracketPairBase : public CTextSpecialFigure {
                                                        FDMPOINT /*b*/) {
     return nullptr;
   }
+  // An arc of a curved pair: its child, its centre and the points it runs
+  // between.
+  struct PairArc {
+    int16_t child;
+    FDMPOINT centre, first, second;
+  };
+  // The end of a curved pair's layout: the arcs laid out with the radii
+  // from a hook's end to its stem's end (measured on the turned points, so
+  // a turned pair has them exchanged), then the bounds refreshed.
+  bool FinishCurvedLayout(std::initializer_list<PairArc> arcs, FDMPOINT hookEnd, FDMPOINT stemEnd);
   // The handle drag of the curved pairs: the handle held to its range sets
   // its ratio, the pieces are laid out again and joined, and take the place
   // of the brackets with their line attributes; a text frame is refitted
@@ -170,4 +212,8 @@ class CBracketPairBase : public CTextSpecialFigure {
   void CreatePairTextFrame();
 
   int kind_;
+
+ private:
+  int textKind_;
+  int handles_;
 };

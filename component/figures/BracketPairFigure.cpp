@@ -48,26 +48,13 @@ void WritePairBracket(uint8_t* child, const BracketPoints& points) {
 void CBracketPairFigure::ReadPairSetup(const CInputSetup& setup) {
   slantRatio_ = PercentRatio(setup.m_bracketRatio, kRatioPerHalfPercent);
   armRatio_ = PercentRatio(setup.m_bracketWidth, kRatioPerHalfPercent);
-  kind_ = setup.m_bracketType == kTurnedBracketType ? kTurnedKind : kKind;
-  textMargin_ = setup.m_spFigTextMargin;
-  textFlag_ = setup.m_spFigIsText;
 }
 
-void CPlainBracketPairFigure::ReadPairSetup(const CInputSetup& setup) {
-  slantRatio_ = PercentRatio(setup.m_bracketRatio, kRatioPerHalfPercent);
-  armRatio_ = PercentRatio(setup.m_bracketWidth, kRatioPerHalfPercent);
-  kind_ = setup.m_bracketType == kTurnedBracketType ? kPlainKind + 1 : kPlainKind;
-}
-
-int CBracketPairFigure::BeginShape(FDMPOINT start) {
-  const CInputSetup* setup = InputSetup();
-  if (!setup) return 0;
-  GetRecord()[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
+bool CBracketPairFigure::AppendPairPieces(FDMPOINT start) {
   for (int16_t i = 0; i < kPairBrackets; ++i) {
-    if (!AppendPolylineChild(kBracketPoints, start, false)) return 0;
+    if (!AppendPolylineChild(kBracketPoints, start, false)) return false;
   }
-  ReadPairSetup(*setup);
-  return 1;
+  return true;
 }
 
 bool CBracketPairFigure::PairLayout(const FDMRECT& rect, int32_t slant, int32_t arm) {
@@ -76,8 +63,8 @@ bool CBracketPairFigure::PairLayout(const FDMRECT& rect, int32_t slant, int32_t 
   const BracketPoints opening = {FDMPOINT{arm, 0}, FDMPOINT{0, slant},
                                  FDMPOINT{0, kRatioOne - slant}, FDMPOINT{arm, kRatioOne}};
   const FDMPOINT centre{kRatioOne / 2, kRatioOne / 2};
-  const int32_t firstTurn = IsTurned() ? kQuarterTurn : 0;
-  const int32_t secondTurn = IsTurned() ? kThreeQuarterTurn : kHalfTurn;
+  const int32_t firstTurn = IsTurned() ? shared::kQuarterTurn : 0;
+  const int32_t secondTurn = IsTurned() ? shared::kThreeQuarterTurn : shared::kHalfTurn;
   BracketPoints first{};
   BracketPoints second{};
   for (int i = 0; i < kBracketPoints; ++i) {
@@ -97,11 +84,7 @@ bool CBracketPairFigure::TextRect(const FDMRECT& frame, int32_t e, int32_t f, in
   const int64_t product = int64_t{e} * f;
   const int64_t sum = int64_t{e} + f;
   const int64_t k = product == 0 || sum == 0 ? 0 : product / sum;
-  const int64_t kx = k * (int64_t{frame.right} - frame.left);
-  const int64_t ky = k * (int64_t{frame.bottom} - frame.top);
-  const bool exchanged = turned != IsQuarterTurn(angle);
-  return InsetTextRect(frame, (exchanged ? ky : kx) / kRatioOne, (exchanged ? kx : ky) / kRatioOne,
-                       margin, angle, out);
+  return ShareInsetTextRect(frame, k, margin, angle, turned, out);
 }
 
 int CBracketPairFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
@@ -114,17 +97,12 @@ int CBracketPairFigure::FinishShape(FDMPOINT corner1, FDMPOINT corner2) {
   return textFlag_ != kWithText || PairTextRect(NormalizeRect(corner1, corner2), 0, &rect) ? 1 : 0;
 }
 
-void CBracketPairFigure::FillPairBlock(SpecialFigureParameterBlock* block) {
-  block->SetKind(static_cast<uint16_t>(kind_));
-  block->SetFirstParameter(textMargin_);
-  block->SetHandleCount(kHandles);
+void CBracketPairFigure::FillPairHandles(SpecialFigureParameterBlock* block) {
   block->SetHandle(kSlantHandle, IsTurned() ? FDMPOINT{slantRatio_, 0} : FDMPOINT{0, slantRatio_});
   block->SetHandle(kArmHandle, IsTurned() ? FDMPOINT{0, armRatio_} : FDMPOINT{armRatio_, 0});
 }
 
-void CBracketPairFigure::LoadPairBlock(const SpecialFigureParameterBlock& block) {
-  kind_ = block.Kind();
-  textMargin_ = block.FirstParameter();
+void CBracketPairFigure::LoadPairHandles(const SpecialFigureParameterBlock& block) {
   slantRatio_ = IsTurned() ? block.Handle(kSlantHandle).x : block.Handle(kSlantHandle).y;
   armRatio_ = IsTurned() ? block.Handle(kArmHandle).y : block.Handle(kArmHandle).x;
 }

@@ -19,8 +19,6 @@
 
 #include "BracketPairBase.h"
 
-class CInputSetup;
-
 class CBracketPairFigure : public CBracketPairBase {
   DECLARE_DYNAMIC(CBracketPairFigure)
 
@@ -31,15 +29,11 @@ class CBracketPairFigure : public CBracketPairBase {
   static constexpr int kBracketPoints = 4;
   enum Handle { kSlantHandle = 0, kArmHandle = 1 };
 
-  explicit CBracketPairFigure(int kind = kKind) : CBracketPairBase(kind) {}
+  explicit CBracketPairFigure(int kind = kKind) : CBracketPairBase(kind, kKind, kHandles) {}
 
-  int BeginShape(FDMPOINT start) override;
   int FitToRect(FDMPOINT corner1, FDMPOINT corner2) override;
   // Fitted; with text the frame must hold a text rectangle.
   int FinishShape(FDMPOINT corner1, FDMPOINT corner2) override;
-  int GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) override {
-    return OffsetPairHandles(out, count, offset);
-  }
   // The dragged handle, held to its half of the frame, moves the arms'
   // ends or the corners of both brackets in place; a text frame is
   // refitted. Nothing changes unless both brackets are four-point
@@ -54,15 +48,11 @@ class CBracketPairFigure : public CBracketPairBase {
                        bool turned, FDMRECT* out);
 
  protected:
-  virtual void ReadPairSetup(const CInputSetup& setup);
   shared::FigureKind BracketKind() const override { return shared::FigureKind::Polyline; }
-  int PairHandleCount() const override { return kHandles; }
-  void ClampPairHandle(FDMPOINT a, FDMPOINT b, const FDMRECT& frame, FDMPOINT* point,
-                       int index) override {
-    ClampToStartHalf(a, b, frame, point, index);
-  }
-  void FillPairBlock(figures::SpecialFigureParameterBlock* block) override;
-  void LoadPairBlock(const figures::SpecialFigureParameterBlock& block) override;
+  bool AppendPairPieces(FDMPOINT start) override;
+  void ReadPairSetup(const CInputSetup& setup) override;
+  void FillPairHandles(figures::SpecialFigureParameterBlock* block) override;
+  void LoadPairHandles(const figures::SpecialFigureParameterBlock& block) override;
   bool PairTextRect(const FDMRECT& frame, int32_t angle, FDMRECT* out) override {
     return TextRect(frame, slantRatio_, armRatio_, textMargin_, angle, IsTurned(), out);
   }
@@ -81,10 +71,6 @@ class CPlainBracketPairFigure : public CBracketPairFigure {
 
   explicit CPlainBracketPairFigure(int kind = kPlainKind) : CBracketPairFigure(kind) {}
 
-  int TransformParametric(const FDMMATRIX* matrix) override {
-    return CSpecialFigure::TransformParametric(matrix);
-  }
-
  protected:
-  void ReadPairSetup(const CInputSetup& setup) override;
+  bool StoredWithoutText() const override { return true; }
 };

@@ -69,7 +69,8 @@ struct KindRange {
   uint16_t last;
 };
 constexpr KindRange kSpecialKindsSetA[] = {{1, 4}, {6, 7}, {17, 22}, {30, 43}};
-constexpr uint16_t kAxisAngles[] = {0, 5760, 11520, 17280};
+constexpr uint16_t kAxisAngles[] = {0, shared::kQuarterTurn, shared::kHalfTurn,
+                                    shared::kThreeQuarterTurn};
 
 int CompositeChildKind(const uint8_t* record) {
   return record[kKindWordAt] & shared::kFigureKindMask;

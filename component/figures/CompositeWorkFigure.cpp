@@ -39,10 +39,6 @@ constexpr int kForceAppend = 1;
 // The part of a line record heads are built from: head, attributes, points.
 constexpr int kLineHeadBytes = 32;
 
-constexpr int32_t kFullTurn = 23040;
-constexpr int32_t kHalfTurn = 11520;
-constexpr int32_t kQuarterTurn = 5760;
-constexpr int32_t kThreeQuarterTurn = 17280;
 constexpr int kFixedShift = 14;
 constexpr double kUnitsPerMm = 40.0;
 constexpr double kHalfAngleUnitsPerDegree = 32.0;
@@ -91,20 +87,22 @@ int32_t AngleOf(FDMPOINT from, FDMPOINT to) { return FdmVectorAngle(&from, &to);
 // The smaller way round between two directions.
 int32_t AngleDifference(int32_t a, int32_t b) {
   int32_t d = FdmNormalizeAngle(a - b);
-  return std::min(d, kFullTurn - d);
+  return std::min(d, shared::kFullTurn - d);
 }
 
 int32_t BisectAngles(int32_t h, int32_t k) {
   if (h == k) return h;
   int32_t lo = std::min(h, k), hi = std::max(h, k);
-  if (lo >= kQuarterTurn && lo < kHalfTurn && (hi < kQuarterTurn || hi > kThreeQuarterTurn - 1) &&
-      lo + hi > kFullTurn - 1) {
-    return (lo + hi - kFullTurn) / 2;
+  if (lo >= shared::kQuarterTurn && lo < shared::kHalfTurn &&
+      (hi < shared::kQuarterTurn || hi > shared::kThreeQuarterTurn - 1) &&
+      lo + hi > shared::kFullTurn - 1) {
+    return (lo + hi - shared::kFullTurn) / 2;
   }
-  if (lo < kQuarterTurn && hi >= kHalfTurn) {
-    int32_t mean = (lo + hi + kFullTurn) / 2;
-    bool far = hi >= kThreeQuarterTurn && hi < kFullTurn;
-    if (mean >= kFullTurn && (far || lo + hi > kThreeQuarterTurn)) mean -= kFullTurn;
+  if (lo < shared::kQuarterTurn && hi >= shared::kHalfTurn) {
+    int32_t mean = (lo + hi + shared::kFullTurn) / 2;
+    bool far = hi >= shared::kThreeQuarterTurn && hi < shared::kFullTurn;
+    if (mean >= shared::kFullTurn && (far || lo + hi > shared::kThreeQuarterTurn))
+      mean -= shared::kFullTurn;
     return mean;
   }
   return (lo + hi) / 2;
@@ -144,7 +142,7 @@ bool IsDotAt(const uint8_t* ellipse, FDMPOINT at) {
   int16_t rx = shared::ReadI16LE(ellipse + kRadiusXAt),
           ry = shared::ReadI16LE(ellipse + kRadiusYAt);
   return shared::ReadU16LE(ellipse + kArcStartAt) == 0 &&
-         shared::ReadU16LE(ellipse + kArcEndAt) == kFullTurn &&
+         shared::ReadU16LE(ellipse + kArcEndAt) == shared::kFullTurn &&
          shared::ReadU16LE(ellipse + kSlantAt) == 0 && rx == ry && rx <= kMaxDotRadius &&
          SamePoint(ReadRecordPoint(ellipse + kPointXAt), at);
 }
@@ -173,7 +171,7 @@ bool IsPolylineHeadAt(const uint8_t* polyline, const CCompositeWorkFigure::HeadD
     FDMPOINT notch = PointAt(polyline, 2);
     auto along = [&](int32_t a) {
       return AngleDifference(d, a) <= kDirectionTolerance ||
-             AngleDifference(d, a + kHalfTurn) <= kDirectionTolerance;
+             AngleDifference(d, a + shared::kHalfTurn) <= kDirectionTolerance;
     };
     if ((SamePoint(arm1, notch) && along(h)) || (SamePoint(notch, arm2) && along(k))) return true;
   }
@@ -209,7 +207,7 @@ int32_t CCompositeWorkFigure::ArcTangentDirection(const uint8_t* ellipse, FDMPOI
   // The point in the ellipse's own axes (the slant turned back).
   DPoint u{};
   RotateVectorFixed(DPoint{double(q.x) - centre.x, double(q.y) - centre.y},
-                    FdmNormalizeAngle(kFullTurn - slant), &u);
+                    FdmNormalizeAngle(shared::kFullTurn - slant), &u);
   u = {std::trunc(u.x), std::trunc(u.y)};
   // The tangent of x = rx cos t, y = ry sin t is (-rx² y, ry² x).
   const double f = rx * rx * u.y, g = ry * ry * u.x;
@@ -246,7 +244,7 @@ CCompositeWorkFigure::HeadData CCompositeWorkFigure::HeadAtSecondPoint(const uin
 
 CCompositeWorkFigure::HeadData CCompositeWorkFigure::HeadAtFirstPoint(const uint8_t* line) {
   HeadData second = HeadAtSecondPoint(line);
-  return {static_cast<uint16_t>((second.direction + kHalfTurn) % kFullTurn),
+  return {static_cast<uint16_t>((second.direction + shared::kHalfTurn) % shared::kFullTurn),
           ReadRecordPoint(line + kLineFirstAt)};
 }
 
@@ -259,11 +257,11 @@ bool CCompositeWorkFigure::BuildOpenHead(const uint8_t* line, const HeadData& he
   int32_t d = head.direction;
   FDMPOINT arm1, arm2;
   if (b == kMaxHalfAngle) {
-    if (d < c) d += kFullTurn;
+    if (d < c) d += shared::kFullTurn;
     arm1 = ArmEnd(tip, s, d - c);
-    arm2 = ArmEnd(tip, s, d - c + kHalfTurn);
+    arm2 = ArmEnd(tip, s, d - c + shared::kHalfTurn);
   } else {
-    if (d < b) d += kFullTurn;
+    if (d < b) d += shared::kFullTurn;
     arm1 = ArmEnd(tip, s, d - b);
     arm2 = ArmEnd(tip, s, d + b);
   }
@@ -292,12 +290,14 @@ bool CCompositeWorkFigure::BuildClosedHead(const uint8_t* line, const HeadData& 
   FDMPOINT tip = head.point;
   int32_t d = head.direction;
   const int32_t axis = d;
-  if (d < b) d += kFullTurn;
+  if (d < b) d += shared::kFullTurn;
   FDMPOINT arm1 = ArmEnd(tip, s, d - b), arm2 = ArmEnd(tip, s, d + b);
   FDMPOINT notch;
-  if (c == kQuarterTurn && (axis == 0 || axis == kHalfTurn || axis == kFullTurn)) {
+  if (c == shared::kQuarterTurn &&
+      (axis == 0 || axis == shared::kHalfTurn || axis == shared::kFullTurn)) {
     notch = {tip.x + Scale(s, Cos(d + b)), tip.y};
-  } else if (c == kQuarterTurn && (axis == kQuarterTurn || axis == kThreeQuarterTurn)) {
+  } else if (c == shared::kQuarterTurn &&
+             (axis == shared::kQuarterTurn || axis == shared::kThreeQuarterTurn)) {
     notch = {tip.x, tip.y + Scale(s, Sin(d + b))};
   } else {
     double a = headAngle1_ * std::numbers::pi / 180.0 / 2.0;
@@ -382,7 +382,7 @@ int CCompositeWorkFigure::AddHeadAtPoint(FDMPOINT point, FDMPOINT from, FDMPOINT
   if (direction < 0) return 0;
   if (otherEnd) {
     endType_ = kHeadAtFirst;
-    first_ = {static_cast<uint16_t>((direction + kHalfTurn) % kFullTurn), point};
+    first_ = {static_cast<uint16_t>((direction + shared::kHalfTurn) % shared::kFullTurn), point};
   } else {
     endType_ = kHeadAtSecond;
     second_ = {static_cast<uint16_t>(direction), point};
@@ -423,7 +423,7 @@ int CCompositeWorkFigure::BuildHeads(const uint8_t* source) {
       int16_t radius = static_cast<int16_t>(kDotRadiusPerSize * dotSize_);
       shared::PutI16LE(dot + kRadiusXAt, radius);
       shared::PutI16LE(dot + kRadiusYAt, radius);
-      shared::PutU16LE(dot + kArcEndAt, kFullTurn);
+      shared::PutU16LE(dot + kArcEndAt, shared::kFullTurn);
       if (atSecond) {
         PutRecordPoint(dot + kPointXAt, second_.point);
         ok = AppendFilled(source, dot, false);

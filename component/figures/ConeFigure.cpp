@@ -148,7 +148,7 @@ int CConeFigure::ToFilledForm() {
     const int high = std::max(a1, a2);
     // The arc between the tangent points on the handle's side.
     base.start = near ? low : high;
-    base.end = near ? high : low + kFullTurn;
+    base.end = near ? high : low + shared::kFullTurn;
     PutEllipse(0, base);
   } else {
     near = false;

@@ -81,7 +81,7 @@ int CViewBoxFigure::BeginShape(FDMPOINT start) {
   centreFlag_ = setup->m_boxMode - 1;
   theta_ = DirectionOfDegrees(azimuth_);
   delta_ = WholeDegrees(depression_) * static_cast<int32_t>(kStoreUnitsPerDegree);
-  if (delta_ == kFullTurn) delta_ = 0;
+  if (delta_ == shared::kFullTurn) delta_ = 0;
   ComputeEdgeDirections();
   return 0;
 }
@@ -115,7 +115,7 @@ int CViewBoxFigure::FitToRect(FDMPOINT p, FDMPOINT q) {
     // edges would meet it.
     const int64_t c = centreFlag_ != 0 ? 2 * int64_t{p.x} - q.x : p.x;
     const int64_t d = std::llabs(q.x - c);
-    const double t = FigureRecordTool::AngleToRadians(kFullTurn - theta_);
+    const double t = FigureRecordTool::AngleToRadians(shared::kFullTurn - theta_);
     const double sum = std::abs(std::cos(t)) + std::abs(std::sin(t));
     const int64_t split = sum == 0 ? 0 : static_cast<int64_t>(std::abs(std::sin(t)) * d / sum);
     face = {{Saturated(c), p.y},
@@ -245,7 +245,7 @@ int CViewBoxFigure::BuildFromValues(FDMPOINT centre, FDMPOINT, int,
   // the 16-bit store angle it makes.
   uint16_t turned =
       static_cast<uint16_t>((WholeDegrees(depression_) + kHalfTurnDegrees) * kStoreUnitsPerDegree);
-  if (turned > kFullTurn - 1) turned -= kFullTurn;
+  if (turned > shared::kFullTurn - 1) turned -= shared::kFullTurn;
   delta_ = depression_ == 0 ? 0 : turned;
   centreFlag_ = 1;
   if (!CreateWireframeChildren(centre)) return 0;
@@ -381,8 +381,8 @@ int CObliqueBoxFigure::BuildFromValues(FDMPOINT p1, FDMPOINT p2, int,
   inclination_ = reals[0];
   direction_ = DirectionOfDegrees(inclination_);
   // The depth's own direction keeps the fraction of a degree.
-  int32_t gamma = StoreUnitsOf(kFullTurn - inclination_ * kStoreUnitsPerDegree);
-  if (gamma == kFullTurn) gamma = 0;
+  int32_t gamma = StoreUnitsOf(shared::kFullTurn - inclination_ * kStoreUnitsPerDegree);
+  if (gamma == shared::kFullTurn) gamma = 0;
   const int64_t depth = integers[1];
   const FDMPOINT m{Saturated(p2.x + depth * FdmCos(gamma) / kTrigOne),
                    Saturated(p2.y + depth * FdmSin(gamma) / kTrigOne)};

@@ -121,8 +121,8 @@ int CCylinderFigure::ToFilledForm() {
   for (const int16_t end : {kUpper, kLower}) {
     Ellipse e;
     ReadEllipse(end, &e);
-    e.start = lowerHalves ? 0 : kHalfTurn;
-    e.end = lowerHalves ? kHalfTurn : kFullTurn;
+    e.start = lowerHalves ? 0 : shared::kHalfTurn;
+    e.end = lowerHalves ? shared::kHalfTurn : shared::kFullTurn;
     PutEllipse(end, e);
   }
   if (converted) AddChild(whole.data(), 0, 0, 1);

@@ -84,7 +84,7 @@ bool CEllipseCalloutFigure::AppendEllipse(FDMPOINT at) {
   uint8_t* ellipse = ChildScratch();
   InitChildRecord(ellipse, static_cast<int>(FigureKind::Circle));
   shared::PutU16LE(ellipse + figures::kLengthAt, kCalloutEllipseBytes);
-  PutEllipse(ellipse, at, 0, 0, 0, kFullTurn);
+  PutEllipse(ellipse, at, 0, 0, 0, shared::kFullTurn);
   return AppendNewChild(ellipse);
 }
 
@@ -146,7 +146,7 @@ int CEllipseCalloutFigure::FitToRect(FDMPOINT start, FDMPOINT current) {
     centre.x = current.x > start.x ? start.x + rx : start.x - rx;
     centre.y = current.y > start.y ? start.y + ry : start.y - ry;
   }
-  PutEllipse(GetChild(0), centre, rx, ry, 0, kFullTurn);
+  PutEllipse(GetChild(0), centre, rx, ry, 0, shared::kFullTurn);
   figures::RefreshCompositeBounds(Store(), GetRecord());
   return 1;
 }
@@ -158,11 +158,11 @@ bool CEllipseCalloutFigure::PutJet(FDMPOINT centre, int32_t rx, int32_t ry, FDMP
   int32_t a1 = t + halfWidth_;
   int32_t a2 = t - halfWidth_;
   if (halfWidth_ >= t) {
-    a1 += kFullTurn;
-    a2 += kFullTurn;
+    a1 += shared::kFullTurn;
+    a2 += shared::kFullTurn;
   }
   uint8_t* ellipse = GetChild(0);
-  PutEllipse(ellipse, centre, rx, ry, 0, kFullTurn);
+  PutEllipse(ellipse, centre, rx, ry, 0, shared::kFullTurn);
   FDMPOINT p1{};
   FDMPOINT p2{};
   FdmArcPointAt(Store(), &p1, ellipse, a1);
@@ -170,7 +170,7 @@ bool CEllipseCalloutFigure::PutJet(FDMPOINT centre, int32_t rx, int32_t ry, FDMP
   // The arc runs from the gap's one end round to its other: the store reads
   // an end below the start as an arc run backwards, so the end is written
   // one turn on.
-  PutEllipse(ellipse, centre, rx, ry, a1, a2 + kFullTurn);
+  PutEllipse(ellipse, centre, rx, ry, a1, a2 + shared::kFullTurn);
   const FDMPOINT jet[kEllipseJetPoints] = {p1, tip, p2};
   for (int i = 0; i < kEllipseJetPoints; ++i) {
     figures::PutRecordPoint(GetChild(1) + figures::kListPointsAt + figures::kRecordPointBytes * i,

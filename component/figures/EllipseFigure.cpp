@@ -33,10 +33,6 @@ constexpr int kCentreXAt = 16;
 constexpr int kCentreYAt = 20;
 constexpr int kRadiusXAt = 24;
 constexpr int kRadiusYAt = 26;
-constexpr int kQuarter = 5760;
-constexpr int kHalfTurn = 11520;
-constexpr int kThreeQuarters = 17280;
-constexpr int kFullTurn = kFullArc;
 constexpr int kAxisHandles = 4;
 constexpr int kStartHandle = 4;
 constexpr int kEndHandle = 5;
@@ -52,12 +48,14 @@ constexpr uint16_t kCarriedEllipseBits = 0x7000;
 constexpr uint16_t kTraceBits = 0x0E00;
 constexpr uint16_t kEllipseLowStyleByte = 0x00FF;
 
-int WrapAngle(int angle) { return ((angle % kFullTurn) + kFullTurn) % kFullTurn; }
+int WrapAngle(int angle) {
+  return ((angle % shared::kFullTurn) + shared::kFullTurn) % shared::kFullTurn;
+}
 
 // A user angle as a record angle that fits the record's 16-bit field.
 uint16_t RecordAngleOf(double degrees) {
   int32_t angle = CFigureObject::DegreesToAngle(degrees);
-  if (angle < 0 || angle > kFullTurn) angle = WrapAngle(angle);
+  if (angle < 0 || angle > shared::kFullTurn) angle = WrapAngle(angle);
   return static_cast<uint16_t>(angle);
 }
 
@@ -84,7 +82,7 @@ uint16_t CEllipseFigure::GetEndAngle() const { return shared::ReadU16LE(GetRecor
 uint16_t CEllipseFigure::GetSlant() const { return shared::ReadU16LE(GetRecord() + kSlantAt); }
 
 bool CEllipseFigure::IsWholeForHandles() const {
-  return GetStartAngle() == 0 && GetEndAngle() == kFullTurn;
+  return GetStartAngle() == 0 && GetEndAngle() == shared::kFullTurn;
 }
 
 bool CEllipseFigure::IsFullCircle() const {
@@ -100,14 +98,14 @@ bool CEllipseFigure::ExactPointAt(int angle, FDMPOINT* out) const {
   if (GetSlant() != 0) return true;
   const FDMPOINT centre = GetCentre();
   const int a = WrapAngle(angle);
-  if (a == 0 || a == kHalfTurn) out->y = centre.y;
-  if (a == kQuarter || a == kThreeQuarters) out->x = centre.x;
+  if (a == 0 || a == shared::kHalfTurn) out->y = centre.y;
+  if (a == shared::kQuarterTurn || a == shared::kThreeQuarterTurn) out->x = centre.x;
   return true;
 }
 
 bool CEllipseFigure::AxisPoints(FDMPOINT* out) const {
   for (int i = 0; i < kAxisHandles; ++i) {
-    if (!PointAt(i * kQuarter, &out[i])) return false;
+    if (!PointAt(i * shared::kQuarterTurn, &out[i])) return false;
   }
   return true;
 }
@@ -175,13 +173,16 @@ int CEllipseFigure::DecidingAxisHandle(const std::vector<int>& handles) const {
   if (handles.size() >= 3) {
     const bool startEndAtZero = handles[0] == 0 && handles[1] == kStartHandle &&
                                 handles[2] == kEndHandle &&
-                                GetEndAngle() - GetStartAngle() == kFullTurn;
+                                GetEndAngle() - GetStartAngle() == shared::kFullTurn;
     if (!startEndAtZero) return -1;
   } else if (handles.size() == 2 && first < kAxisHandles) {
     const int second = handles[1];
     if (second >= 1 && second < kAxisHandles) return -1;
-    if (second == kStartHandle && GetStartAngle() % kFullTurn != first * kQuarter) return -1;
-    if (second == kEndHandle && GetEndAngle() % kFullTurn != first * kQuarter) return -1;
+    if (second == kStartHandle &&
+        GetStartAngle() % shared::kFullTurn != first * shared::kQuarterTurn)
+      return -1;
+    if (second == kEndHandle && GetEndAngle() % shared::kFullTurn != first * shared::kQuarterTurn)
+      return -1;
   }
   return first < kAxisHandles ? first : -1;
 }
@@ -202,7 +203,7 @@ void CEllipseFigure::MoveAxisHandle(int handle, FDMPOINT delta) {
   const int32_t radius = std::min(kMaxRadius, FdmVectorLength(high.x - low.x, high.y - low.y) / 2);
   shared::PutU16LE(r + (xAxis ? kRadiusXAt : kRadiusYAt), static_cast<uint16_t>(radius));
   const int direction = FdmVectorAngle(&low, &high);
-  const int slant = xAxis ? direction : (direction + kThreeQuarters) % kFullTurn;
+  const int slant = xAxis ? direction : (direction + shared::kThreeQuarterTurn) % shared::kFullTurn;
   shared::PutU16LE(r + kSlantAt, static_cast<uint16_t>(slant));
 }
 
@@ -280,16 +281,16 @@ bool CEllipseFigure::ToBezierInto(uint8_t* out, int*) {
 
 bool CEllipseFigure::GetNearestEndPoint(FDMPOINT* out, FDMPOINT near) {
   if (!out) return false;
-  if (GetEndAngle() - GetStartAngle() == kFullTurn) {
+  if (GetEndAngle() - GetStartAngle() == shared::kFullTurn) {
     const FDMPOINT centre = GetCentre();
     const int e = WrapAngle(FdmVectorAngle(&centre, &near) - GetSlant());
     int quadrant = 0;
-    if (e >= kEighth && e < kQuarter + kEighth) {
-      quadrant = kQuarter;
-    } else if (e >= kQuarter + kEighth && e < kHalfTurn + kEighth) {
-      quadrant = kHalfTurn;
-    } else if (e >= kHalfTurn + kEighth && e < kThreeQuarters + kEighth) {
-      quadrant = kThreeQuarters;
+    if (e >= kEighth && e < shared::kQuarterTurn + kEighth) {
+      quadrant = shared::kQuarterTurn;
+    } else if (e >= shared::kQuarterTurn + kEighth && e < shared::kHalfTurn + kEighth) {
+      quadrant = shared::kHalfTurn;
+    } else if (e >= shared::kHalfTurn + kEighth && e < shared::kThreeQuarterTurn + kEighth) {
+      quadrant = shared::kThreeQuarterTurn;
     }
     return ExactPointAt(quadrant, out);
   }
@@ -307,7 +308,7 @@ bool CEllipseFigure::GetMidPoint(FDMPOINT* out, FDMPOINT) {
     return false;
   }
   int angle = GetStartAngle() / 2 + GetEndAngle() / 2;
-  if (angle >= kFullTurn) angle -= kFullTurn;
+  if (angle >= shared::kFullTurn) angle -= shared::kFullTurn;
   return ExactPointAt(angle, out);
 }
 
@@ -386,9 +387,9 @@ bool CEllipseFigure::CopyAsFullFromPoint(uint8_t* out, FDMPOINT point) const {
   const uint8_t* r = GetRecord();
   std::memcpy(out, r, RecordByteSize(Store(), r));
   int a = FigureRecordTool::GetAngle(GetCentre(), point) - GetSlant();
-  if (a < 0) a += kFullTurn;
+  if (a < 0) a += shared::kFullTurn;
   shared::PutU16LE(out + kArcStartAt, static_cast<uint16_t>(a));
-  shared::PutU16LE(out + kArcEndAt, static_cast<uint16_t>(a + kFullTurn));
+  shared::PutU16LE(out + kArcEndAt, static_cast<uint16_t>(a + shared::kFullTurn));
   return true;
 }
 
@@ -445,7 +446,7 @@ bool CEllipseFigure::ApplyInfo(const CShapeInfo& snapshot) {
   if (startChanged) shared::PutU16LE(r + kArcEndAt, RecordAngleOf(current.m_startAngle));
   if (endChanged) shared::PutU16LE(r + kArcStartAt, RecordAngleOf(current.m_endAngle));
   if ((startChanged || endChanged) && GetEndAngle() < GetStartAngle()) {
-    shared::PutU16LE(r + kArcEndAt, static_cast<uint16_t>(GetEndAngle() + kFullTurn));
+    shared::PutU16LE(r + kArcEndAt, static_cast<uint16_t>(GetEndAngle() + shared::kFullTurn));
   }
   if (current.m_slantAngle != snapshot.m_slantAngle) {
     shared::PutU16LE(r + kSlantAt,

@@ -10,6 +10,7 @@
 
 #include "bwfdm/FdmTypes.h"
 #include "shared/DocumentErrorCode.h"
+#include "shared/DocumentUnit.h"
 #include "shared/FigureKind.h"
 
 namespace figures {
@@ -56,7 +57,10 @@ inline constexpr int kInteriorTypeShift = 12;  // bits 12-13 (Bezier)
 inline constexpr int kClosureShift = 10;       // bits 10-11 (polyline)
 inline constexpr uint16_t kUserLineStyleBytes = 6;
 
-inline constexpr uint16_t kFullArc = 23040;
+// The end angle of a full ellipse; the store counts angles as the document
+// does.
+inline constexpr uint16_t kFullArc = shared::kFullTurn;
+static_assert(shared::kFullTurn == FDM_FULL_TURN);
 inline constexpr int kMaxPolylinePoints = 250;
 inline constexpr int kMaxPolylineRecordBytes = 6492;
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kRadiansPerStoreUnit = 3.14159265358979323846 / 11520;
+constexpr double kRadiansPerStoreUnit = 3.14159265358979323846 / shared::kHalfTurn;
 constexpr int kPolylinePointsAt = 18;
 constexpr int kSegmentBytes = 50;
 constexpr int kSizesBytes = 2 * figures::kLastAttachedKey;

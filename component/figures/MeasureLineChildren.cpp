@@ -296,8 +296,8 @@ void MeasureLineBuilder::AddArrowHeads(int ends, FDMPOINT centre, int32_t radius
                                        int end, bool inward) {
   // Outward heads point back along the arc past its ends, inward heads
   // towards its inside.
-  int startDirection = start + (inward ? kQuarterTurn : kThreeQuarterTurn);
-  int endDirection = end + (inward ? kThreeQuarterTurn : kQuarterTurn);
+  int startDirection = start + (inward ? shared::kQuarterTurn : shared::kThreeQuarterTurn);
+  int endDirection = end + (inward ? shared::kThreeQuarterTurn : shared::kQuarterTurn);
   if (radius < kSmallArcRadius) {
     const int turn = (radius / kUnitsPerMillimetre - kSmallArcDegrees) * kAngleUnitsPerDegree;
     startDirection += turn;
@@ -319,7 +319,7 @@ void MeasureLineBuilder::AddLabelCentred(FDMPOINT centre, int segment, int32_t w
                              : static_cast<int>(d_.textAngle);
   // Back along the text by half the box, up by half the value's height.
   FDMPOINT topLeft = Along(centre, -width / 2, angle);
-  topLeft = Along(topLeft, valueHeight / 2, angle + kThreeQuarterTurn);
+  topLeft = Along(topLeft, valueHeight / 2, angle + shared::kThreeQuarterTurn);
   f_.AddLabel(topLeft, segment);
 }
 
@@ -387,9 +387,9 @@ FDMPOINT MeasureLineBuilder::LabelBeside(FDMPOINT onLine, int lineAngle, int tex
   int side = d_.charPosition == 0 ? 1 : d_.charPosition == 2 ? -1 : 0;
   if (mirrored) side = -side;
   if (d_.charDirection != 1) {
-    return Along(onLine, side * (height / 2 + d_.charSpace), textAngle + kThreeQuarterTurn);
+    return Along(onLine, side * (height / 2 + d_.charSpace), textAngle + shared::kThreeQuarterTurn);
   }
-  const int normal = Normalize(lineAngle + kThreeQuarterTurn);
+  const int normal = Normalize(lineAngle + shared::kThreeQuarterTurn);
   const double c = std::abs(FdmCos(normal)) / double(kUnitFixed);
   const double s = std::abs(FdmSin(normal)) / double(kUnitFixed);
   const double projected = width / 2.0 * c + height / 2.0 * s;
@@ -498,7 +498,7 @@ int MeasureLineBuilder::BuildLinear() {
     // outward heads at the ends of the drawn line pointing out.
     const FDMPOINT gp = fr.World(g, v), hp = fr.World(h, v);
     const int towardsH = FdmVectorAngle(&gp, &hp);
-    const int towardsG = Normalize(towardsH + kHalfTurn);
+    const int towardsG = Normalize(towardsH + shared::kHalfTurn);
     bool headAtG = plan.headAtG, headAtH = plan.headAtH;
     int typeG = d_.arrowType, typeH = d_.arrowType;
     if (IsSerial(k) && segments > 1) {
@@ -582,20 +582,20 @@ int MeasureLineBuilder::BuildDiameterOrRadius() {
   fr.Local(label, &m, &across);
   if (!diameter && m < 0) {
     // A radius is drawn on the label's side of the centre.
-    angle = Normalize(angle + kHalfTurn);
+    angle = Normalize(angle + shared::kHalfTurn);
     frameAt(angle);
     fr.Local(label, &m, &across);
   }
   double ua = diameter ? -radius : 0, ub = radius;
   bool headNear = diameter, headFar = true;
   const bool wholeCircle = d_.segmentAngle[7] == d_.segmentAngle[8] ||
-                           (d_.segmentAngle[7] == 0 && d_.segmentAngle[8] == kFullTurn);
+                           (d_.segmentAngle[7] == 0 && d_.segmentAngle[8] == shared::kFullTurn);
   if (diameter && !wholeCircle) {
     // A measured arc: an end off the arc stops at a fifth of the radius
     // and has no head; with neither end on the arc both are drawn.
     const int start = d_.segmentAngle[7] + d_.firstAngle, end = d_.segmentAngle[8] + d_.firstAngle;
     const bool farOn = CMeasureLineFigure::IsAngleBetween(start, end, angle);
-    const bool nearOn = CMeasureLineFigure::IsAngleBetween(start, end, angle + kHalfTurn);
+    const bool nearOn = CMeasureLineFigure::IsAngleBetween(start, end, angle + shared::kHalfTurn);
     if (farOn && !nearOn) {
       ua = -radius / kDiameterStubDivisor;
       headNear = false;
@@ -614,10 +614,10 @@ int MeasureLineBuilder::BuildDiameterOrRadius() {
   const FDMPOINT near = fr.World(ua, 0), far = fr.World(ub, 0);
   if (plan.pieces > 0) {
     if (headFar && plan.headAtH) {
-      AddHead(far, plan.inward ? Normalize(angle + kHalfTurn) : angle, d_.arrowType);
+      AddHead(far, plan.inward ? Normalize(angle + shared::kHalfTurn) : angle, d_.arrowType);
     }
     if (headNear && plan.headAtG) {
-      AddHead(near, plan.inward ? angle : Normalize(angle + kHalfTurn), d_.arrowType);
+      AddHead(near, plan.inward ? angle : Normalize(angle + shared::kHalfTurn), d_.arrowType);
     }
   }
   AddLabelCentred(plan.placed ? plan.labelCentre
@@ -637,7 +637,7 @@ int MeasureLineBuilder::BuildAngle() {
                                                     : vertex;
   const int first = d_.firstAngle, second = d_.secondAngle;
   int label = d_.segmentAngle[0];
-  if (label < first) label += kFullTurn;
+  if (label < first) label += shared::kFullTurn;
   // OuterLine as an angle at this radius.
   const int outer = Normalize(
       static_cast<int>(d_.outerLine / (radius * std::numbers::pi / 180.0) * kAngleUnitsPerDegree));
@@ -652,7 +652,7 @@ int MeasureLineBuilder::BuildAngle() {
   const bool within = CMeasureLineFigure::IsAngleBetween(first, second, label);
   bool inward = false;
   int ends = kHeadsAtBothEnds;
-  if (!within && second - first < kHalfTurn) {
+  if (!within && second - first < shared::kHalfTurn) {
     // The label beyond one end: the whole arc, an outer piece beyond the
     // other end and a piece on to the label; heads point in.
     AddArc(centre, radius, first, second);
@@ -717,7 +717,7 @@ int MeasureLineBuilder::BuildDistance() {
   const bool dragOut = d_.dragLinePresence && d_.charDirection == 1;
   const LinePlan plan = DrawDimensionLine(fr, 0, 0, length, m, w, hgt, w, d_.spacing == 1, dragOut);
   if (plan.pieces > 0) {
-    const int back = Normalize(direction + kHalfTurn);
+    const int back = Normalize(direction + shared::kHalfTurn);
     if (plan.headAtG) AddHead(a, plan.inward ? direction : back, d_.arrowType);
     if (plan.headAtH) AddHead(b, plan.inward ? back : direction, d_.arrowType);
   }
@@ -741,8 +741,8 @@ int MeasureLineBuilder::BuildLeader() {
   // down the page from its anchor (directions below 11520): CharPosition 0
   // puts it below such a leader and above one that runs up, on the side the
   // leader heads to; its text stays upright.
-  const bool mirrored =
-      d_.kind != kMeasureGuidePost && Normalize(static_cast<int>(d_.firstAngle)) < kHalfTurn;
+  const bool mirrored = d_.kind != kMeasureGuidePost &&
+                        Normalize(static_cast<int>(d_.firstAngle)) < shared::kHalfTurn;
   FDMPOINT labelCentre =
       LabelBeside(end, d_.firstAngle, static_cast<int>(d_.textAngle), w, hgt, mirrored);
   if (dragOut) {
@@ -756,7 +756,7 @@ int MeasureLineBuilder::BuildLeader() {
   } else {
     AddLine(anchor, Along(end, w / 2, d_.firstAngle));
   }
-  AddHead(anchor, Normalize(d_.firstAngle + kHalfTurn), d_.arrowType);
+  AddHead(anchor, Normalize(d_.firstAngle + shared::kHalfTurn), d_.arrowType);
   AddLabelCentred(labelCentre, 0, w);
   return 1;
 }
@@ -777,7 +777,7 @@ int MeasureLineBuilder::BuildArc() {
     f_.LabelGapAngles(centre, w + 2 * d_.charSpace, hgt + 2 * d_.charSpace, &before, &after);
     d_.offset = offset;
     int labelAt = d_.segmentAngle[0];
-    if (labelAt < d_.firstAngle) labelAt += kFullTurn;
+    if (labelAt < d_.firstAngle) labelAt += shared::kFullTurn;
     if (labelAt - before > d_.firstAngle) AddArc(centre, radius, d_.firstAngle, labelAt - before);
     if (labelAt + after < d_.secondAngle) AddArc(centre, radius, labelAt + after, d_.secondAngle);
   } else {
@@ -829,20 +829,21 @@ int32_t CMeasureLineFigure::LabelSideOffset() {
   const int32_t h = MeasureLabel(&w, 0);
   double extent;
   if (data_.charDirection == 1) {
-    const double a = (data_.segmentAngle[0] + kThreeQuarterTurn) * std::numbers::pi / kHalfTurn;
+    const double a =
+        (data_.segmentAngle[0] + shared::kThreeQuarterTurn) * std::numbers::pi / shared::kHalfTurn;
     extent = (std::abs(w * std::cos(a)) + std::abs(h * std::sin(a))) / 2;
   } else {
     extent = h / 2.0;
   }
   const auto length = static_cast<int32_t>(std::lround(extent + data_.charSpace));
-  const bool within = Normalize(data_.firstAngle - data_.segmentAngle[0]) < kHalfTurn;
+  const bool within = Normalize(data_.firstAngle - data_.segmentAngle[0]) < shared::kHalfTurn;
   const bool negate = data_.charPosition == 2 ? within : !within;
   return negate ? -length : length;
 }
 
 int32_t CMeasureLineFigure::FitLabelToRotation(int32_t width, int32_t height, int angle) {
   if (width <= 0 || height <= 0) return width;
-  const double a = Normalize(angle) * std::numbers::pi / kHalfTurn;
+  const double a = Normalize(angle) * std::numbers::pi / shared::kHalfTurn;
   const double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
   const double alongWidth = c > 0 ? width / c : INFINITY;
   const double alongHeight = s > 0 ? height / s : INFINITY;
@@ -857,19 +858,20 @@ void CMeasureLineFigure::LabelGapAngles(FDMPOINT centre, int32_t width, int32_t 
   const FDMPOINT label{data_.labelX[0], data_.labelY[0]};
   const int labelDirection = FdmVectorAngle(&centre, &label);
   // The box in the frame of the text, its centre at the label position.
-  const double t = static_cast<int>(data_.textAngle % kFullTurn) * std::numbers::pi / kHalfTurn;
+  const double t =
+      static_cast<int>(data_.textAngle % shared::kFullTurn) * std::numbers::pi / shared::kHalfTurn;
   const double tx = std::cos(t), ty = std::sin(t);
   const double lx = label.x - centre.x, ly = label.y - centre.y;
   const double cu = lx * tx + ly * ty, cv = -lx * ty + ly * tx;
   const double hu = width / 2.0, hv = height / 2.0;
-  int before = kQuarterTurn, after = kQuarterTurn;
+  int before = shared::kQuarterTurn, after = shared::kQuarterTurn;
   auto take = [&](double u, double v) {
     const double x = u * tx - v * ty, y = u * ty + v * tx;
     const FDMPOINT p{centre.x + static_cast<int32_t>(std::lround(x)),
                      centre.y + static_cast<int32_t>(std::lround(y))};
     int d = Normalize(FdmVectorAngle(&centre, &p) - labelDirection);
-    if (d > kHalfTurn) {
-      before = std::min(before, kFullTurn - d);
+    if (d > shared::kHalfTurn) {
+      before = std::min(before, shared::kFullTurn - d);
     } else {
       after = std::min(after, d);
     }

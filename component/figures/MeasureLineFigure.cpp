@@ -20,10 +20,10 @@
 using namespace figures;
 using figures::measure::kArcRadiusXAt;
 using figures::measure::kArcRadiusYAt;
-using figures::measure::kFullTurn;
-using figures::measure::kHalfTurn;
-using figures::measure::kQuarterTurn;
-using figures::measure::kThreeQuarterTurn;
+using shared::kFullTurn;
+using shared::kHalfTurn;
+using shared::kQuarterTurn;
+using shared::kThreeQuarterTurn;
 
 IMPLEMENT_DYNAMIC(CMeasureLineFigure, CCompositeFigure)
 
@@ -571,7 +571,7 @@ int CMeasureLineFigure::Remeasure(bool reloadSettings, bool keepValues) {
         d.spacing =
             static_cast<int16_t>(std::clamp(labels[1] - labels[0], -kMaxSpacing, kMaxSpacing));
       }
-      if (vertical) d.textAngle = d.charDirection == 1 ? 0 : kThreeQuarterTurn;
+      if (vertical) d.textAngle = d.charDirection == 1 ? 0 : shared::kThreeQuarterTurn;
       for (int i = 0; i + 1 < d.pointCount; ++i) {
         const int from = parallel ? 0 : i;
         const int32_t value =
@@ -584,18 +584,19 @@ int CMeasureLineFigure::Remeasure(bool reloadSettings, bool keepValues) {
       }
     } else if (IsLinear()) {
       const uint16_t oldSegment = d.segmentAngle[0];
-      const bool leftBefore =
-          ((static_cast<int>(d.firstAngle) - oldSegment + kFullTurn) % kFullTurn) < kHalfTurn;
+      const bool leftBefore = ((static_cast<int>(d.firstAngle) - oldSegment + shared::kFullTurn) %
+                               shared::kFullTurn) < shared::kHalfTurn;
       ComputeValue({d.labelX[0], d.labelY[0]});
       const int turn = d.segmentAngle[0] - oldSegment;
-      d.firstAngle =
-          static_cast<uint16_t>(((d.firstAngle + turn) % kFullTurn + kFullTurn) % kFullTurn);
+      d.firstAngle = static_cast<uint16_t>(
+          ((d.firstAngle + turn) % shared::kFullTurn + shared::kFullTurn) % shared::kFullTurn);
       const FDMPOINT p0{d.x[0], d.y[0]}, p1{d.x[1], d.y[1]};
       const int64_t cross = static_cast<int64_t>(p1.x - p0.x) * (d.labelY[0] - p0.y) -
                             static_cast<int64_t>(p1.y - p0.y) * (d.labelX[0] - p0.x);
       const bool leftNow = cross > 0;
       if (leftNow != leftBefore && cross != 0) {
-        d.firstAngle = static_cast<uint16_t>((d.firstAngle + kHalfTurn) % kFullTurn);
+        d.firstAngle =
+            static_cast<uint16_t>((d.firstAngle + shared::kHalfTurn) % shared::kFullTurn);
       }
       const uint8_t count = d.pointCount;
       for (int b = 0; b + 1 < count; ++b) {
@@ -667,7 +668,7 @@ bool CMeasureLineFigure::GetEditPoints(FDMPOINT** points, int16_t* count) {
     const uint8_t* label = CompositeChildAt(record, 0);
     editPoints_[n++] = {shared::ReadI32LE(label + kPointXAt), shared::ReadI32LE(label + kPointYAt)};
     const uint8_t* arc = CompositeChildAt(record, 1);
-    for (int angle : {0, kQuarterTurn, kHalfTurn, kThreeQuarterTurn}) {
+    for (int angle : {0, shared::kQuarterTurn, shared::kHalfTurn, shared::kThreeQuarterTurn}) {
       FdmArcPointAt(Document() ? Document()->FigureStore() : nullptr, &editPoints_[n++], arc,
                     angle);
     }
@@ -728,7 +729,7 @@ bool CMeasureLineFigure::MovePointRanges(FDMPOINT delta, const PointRangeList* r
       FDMPOINT handles[4];
       for (int h = 0; h < 4; ++h) {
         FdmArcPointAt(Document() ? Document()->FigureStore() : nullptr, &handles[h], arc,
-                      h * kQuarterTurn);
+                      h * shared::kQuarterTurn);
       }
       FDMPOINT moved = handles[first - 1];
       moved.x += delta.x;
@@ -743,7 +744,8 @@ bool CMeasureLineFigure::MovePointRanges(FDMPOINT delta, const PointRangeList* r
       const FDMPOINT to =
           firstAxis ? (first == 1 ? moved : opposite) : (first == 2 ? moved : opposite);
       int direction = FdmVectorAngle(&from, &to);
-      if (!firstAxis) direction = (direction - kQuarterTurn + kFullTurn) % kFullTurn;
+      if (!firstAxis)
+        direction = (direction - shared::kQuarterTurn + shared::kFullTurn) % shared::kFullTurn;
       shared::PutI32LE(arc + kPointXAt, centre.x);
       shared::PutI32LE(arc + kPointYAt, centre.y);
       shared::PutU16LE(arc + (firstAxis ? kArcRadiusXAt : kArcRadiusYAt),

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "bwfdm/FdmGeometry.h"
+#include "shared/DocumentUnit.h"
 
 namespace figures::measure {
 
@@ -20,22 +21,25 @@ double UnitY(int angle) { return FdmSin(Normalize(angle)) / double(kUnitFixed); 
 
 }  // namespace
 
-int Normalize(int angle) { return ((angle % kFullTurn) + kFullTurn) % kFullTurn; }
+int Normalize(int angle) {
+  return ((angle % shared::kFullTurn) + shared::kFullTurn) % shared::kFullTurn;
+}
 
 int Fold(int angle) {
   angle = Normalize(angle);
-  return (angle > kQuarterTurn && angle <= kThreeQuarterTurn) ? Normalize(angle + kHalfTurn)
-                                                              : angle;
+  return (angle > shared::kQuarterTurn && angle <= shared::kThreeQuarterTurn)
+             ? Normalize(angle + shared::kHalfTurn)
+             : angle;
 }
 
 int AngleDistance(int a, int b) {
   const int d = Normalize(a - b);
-  return d > kHalfTurn ? kFullTurn - d : d;
+  return d > shared::kHalfTurn ? shared::kFullTurn - d : d;
 }
 
 bool IsNearerVertical(int angle) {
-  const int folded = Normalize(angle) % kHalfTurn;
-  return folded > kOctant && folded < kHalfTurn - kOctant;
+  const int folded = Normalize(angle) % shared::kHalfTurn;
+  return folded > kOctant && folded < shared::kHalfTurn - kOctant;
 }
 
 FDMPOINT Along(FDMPOINT p, int32_t d, int angle) {
@@ -84,9 +88,9 @@ int LineDirection(FDMPOINT a, FDMPOINT b) {
     base = FdmAcos(static_cast<int>(static_cast<int64_t>(std::abs(dx)) * kUnitFixed / length));
   }
   if (dx >= 0 && dy >= 0) return Normalize(base);
-  if (dx < 0 && dy >= 0) return Normalize(kHalfTurn - base);
-  if (dx < 0) return Normalize(kHalfTurn + base);
-  return Normalize(kFullTurn - base);
+  if (dx < 0 && dy >= 0) return Normalize(shared::kHalfTurn - base);
+  if (dx < 0) return Normalize(shared::kHalfTurn + base);
+  return Normalize(shared::kFullTurn - base);
 }
 
 FDMPOINT ConstrainToAxis(FDMPOINT reference, FDMPOINT p) {

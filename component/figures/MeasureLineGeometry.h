@@ -9,10 +9,6 @@
 
 namespace figures::measure {
 
-inline constexpr int kQuarterTurn = 5760;
-inline constexpr int kHalfTurn = 11520;
-inline constexpr int kThreeQuarterTurn = 17280;
-inline constexpr int kFullTurn = 23040;
 // The radii of an arc record (its centre, angles and slant are the
 // record layer's).
 inline constexpr int kArcRadiusXAt = 24;

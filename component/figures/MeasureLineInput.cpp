@@ -10,6 +10,7 @@
 #include "MeasureLineFigure.h"
 #include "MeasureLineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
+#include "shared/DocumentUnit.h"
 
 using namespace figures;
 using namespace figures::measure;
@@ -57,7 +58,7 @@ bool IsParallel(uint8_t k) {
 // is the y difference (in the direction of increasing x) over the length;
 // 17280 for a vertical segment.
 int ObliqueDirection(FDMPOINT a, FDMPOINT b) {
-  if (a.x == b.x) return kThreeQuarterTurn;
+  if (a.x == b.x) return shared::kThreeQuarterTurn;
   if (b.x < a.x) std::swap(a, b);
   const int32_t length = std::max(FdmVectorLength(b.x - a.x, b.y - a.y), 1);
   const int angle =
@@ -206,7 +207,7 @@ void CMeasureLineFigure::PlaceOblique(int phase, int flags, FDMPOINT p) {
         const FDMPOINT q = ConstrainToAxis(mid, p);
         d.firstAngle = static_cast<uint16_t>(FdmVectorAngle(&mid, &q));
       } else {
-        d.firstAngle = static_cast<uint16_t>(Normalize(d.segmentAngle[b] + kQuarterTurn));
+        d.firstAngle = static_cast<uint16_t>(Normalize(d.segmentAngle[b] + shared::kQuarterTurn));
         const FDMPOINT foot = Foot(p, mid, d.firstAngle);
         if ((foot.x >> kFootCompareShift) != (mid.x >> kFootCompareShift) ||
             (foot.y >> kFootCompareShift) != (mid.y >> kFootCompareShift)) {
@@ -258,17 +259,17 @@ void CMeasureLineFigure::PlaceCircle(int phase, int flags, FDMPOINT p) {
     d.labelX[0] = p.x;
     d.labelY[0] = p.y;
     int angle = (p.x == centre.x && p.y == centre.y) ? 0 : Fold(FdmVectorAngle(&centre, &p));
-    if (angle == kQuarterTurn) angle = kThreeQuarterTurn;
+    if (angle == shared::kQuarterTurn) angle = shared::kThreeQuarterTurn;
     d.segmentAngle[0] = static_cast<uint16_t>(angle);
     d.textAngle = d.charDirection == 1 ? 0 : static_cast<uint32_t>(angle);
     const int relative = Normalize(angle - d.firstAngle);
     double radius = 0;
-    if (d.x[1] == d.y[1] || relative % kHalfTurn == 0) {
+    if (d.x[1] == d.y[1] || relative % shared::kHalfTurn == 0) {
       radius = d.x[1];
-    } else if (relative % kQuarterTurn == 0) {
+    } else if (relative % shared::kQuarterTurn == 0) {
       radius = d.y[1];
     } else {
-      const double t = relative * std::numbers::pi / kHalfTurn;
+      const double t = relative * std::numbers::pi / shared::kHalfTurn;
       const double a = d.x[1], bb = d.y[1];
       radius = a * bb / std::hypot(bb * std::cos(t), a * std::sin(t));
     }
@@ -291,7 +292,7 @@ void CMeasureLineFigure::PlaceCircle(int phase, int flags, FDMPOINT p) {
       int angle = d.segmentAngle[0];
       const int64_t along = static_cast<int64_t>(p.x - centre.x) * FdmCos(angle) +
                             static_cast<int64_t>(p.y - centre.y) * FdmSin(angle);
-      if (along < 0) angle = Normalize(angle + kHalfTurn);
+      if (along < 0) angle = Normalize(angle + shared::kHalfTurn);
       label = Along(centre, radius / 2, angle);
     }
   } else {
@@ -325,15 +326,15 @@ void CMeasureLineFigure::PlaceAngle(int phase, int flags, FDMPOINT p) {
   d.labelX[0] = label.x;
   d.labelY[0] = label.y;
   d.segmentAngle[0] = static_cast<uint16_t>(labelDirection);
-  if (AngleDistance(labelDirection, bisector) >= kQuarterTurn) {
-    int first = Normalize(d.firstAngle + kHalfTurn);
-    int second = Normalize(d.secondAngle + kHalfTurn);
-    if (second < first) second += kFullTurn;
+  if (AngleDistance(labelDirection, bisector) >= shared::kQuarterTurn) {
+    int first = Normalize(d.firstAngle + shared::kHalfTurn);
+    int second = Normalize(d.secondAngle + shared::kHalfTurn);
+    if (second < first) second += shared::kFullTurn;
     d.firstAngle = static_cast<uint16_t>(first);
     d.secondAngle = static_cast<uint16_t>(second);
   }
-  const int turned = labelDirection < kHalfTurn ? labelDirection + kThreeQuarterTurn
-                                                : labelDirection + kQuarterTurn;
+  const int turned = labelDirection < shared::kHalfTurn ? labelDirection + shared::kThreeQuarterTurn
+                                                        : labelDirection + shared::kQuarterTurn;
   d.textAngle = d.charDirection == 1 ? 0 : static_cast<uint32_t>(Normalize(turned));
 }
 
@@ -349,7 +350,7 @@ void CMeasureLineFigure::PlaceLeader(int phase, int flags, FDMPOINT p) {
       const FDMPOINT e0{d.x[0], d.y[0]}, e1{d.x[1], d.y[1]};
       if (d.kind == kMeasureChamfer && !(flags & kExplicitFlag) && d.style != 2 && !snapping &&
           FdmVectorLength(e1.x - e0.x, e1.y - e0.y) <= kMaxChamferEdge) {
-        end = Foot(p, anchor, Normalize(FdmVectorAngle(&e0, &e1) + kQuarterTurn));
+        end = Foot(p, anchor, Normalize(FdmVectorAngle(&e0, &e1) + shared::kQuarterTurn));
       } else {
         SnapToAngleStep(anchor, &end);
       }
@@ -364,11 +365,12 @@ void CMeasureLineFigure::PlaceLeader(int phase, int flags, FDMPOINT p) {
     const int direction = FdmVectorAngle(&anchor, &end);
     d.firstAngle = static_cast<uint16_t>(direction);
     d.segmentAngle[0] = static_cast<uint16_t>(direction);
-    const bool leftward = direction >= kQuarterTurn && direction < kThreeQuarterTurn;
-    d.textAngle =
-        d.charDirection == 1
-            ? 0
-            : static_cast<uint32_t>(leftward ? Normalize(direction + kHalfTurn) : direction);
+    const bool leftward =
+        direction >= shared::kQuarterTurn && direction < shared::kThreeQuarterTurn;
+    d.textAngle = d.charDirection == 1
+                      ? 0
+                      : static_cast<uint32_t>(leftward ? Normalize(direction + shared::kHalfTurn)
+                                                       : direction);
   }
   d.labelX[0] = end.x;
   d.labelY[0] = end.y;
@@ -381,11 +383,11 @@ void CMeasureLineFigure::PlaceArc(int phase, int flags, FDMPOINT p) {
   if (phase == 1) {
     const int32_t chord = FdmVectorLength(p1.x - p0.x, p1.y - p0.y);
     const int32_t h = chord / 2;
-    const int bisector = Normalize(FdmVectorAngle(&p0, &p1) + kQuarterTurn);
+    const int bisector = Normalize(FdmVectorAngle(&p0, &p1) + shared::kQuarterTurn);
     // The bisector direction that points away from the pointer.
     const int64_t side = static_cast<int64_t>(p.x - m.x) * FdmCos(bisector) +
                          static_cast<int64_t>(p.y - m.y) * FdmSin(bisector);
-    const int away = side > 0 ? Normalize(bisector + kHalfTurn) : bisector;
+    const int away = side > 0 ? Normalize(bisector + shared::kHalfTurn) : bisector;
     FDMPOINT centre;
     int32_t radius;
     if (FdmVectorLength(p.x - m.x, p.y - m.y) >= h) {
@@ -409,8 +411,8 @@ void CMeasureLineFigure::PlaceArc(int phase, int flags, FDMPOINT p) {
     d.x[4] = centre.x;
     d.y[4] = centre.y;
     int first = FdmVectorAngle(&centre, &p0), second = FdmVectorAngle(&centre, &p1);
-    if (Normalize(second - first) > kHalfTurn) std::swap(first, second);
-    if (second < first) second += kFullTurn;
+    if (Normalize(second - first) > shared::kHalfTurn) std::swap(first, second);
+    if (second < first) second += shared::kFullTurn;
     d.firstAngle = static_cast<uint16_t>(first);
     d.secondAngle = static_cast<uint16_t>(second);
     d.segmentAngle[0] = static_cast<uint16_t>(Normalize((first + second) / 2));
@@ -434,7 +436,7 @@ void CMeasureLineFigure::PlaceArc(int phase, int flags, FDMPOINT p) {
   d.segmentAngle[0] = static_cast<uint16_t>(direction);
   d.textAngle = d.charDirection == 1
                     ? 0
-                    : static_cast<uint32_t>(Fold(Normalize(direction + kThreeQuarterTurn)));
+                    : static_cast<uint32_t>(Fold(Normalize(direction + shared::kThreeQuarterTurn)));
 }
 
 void CMeasureLineFigure::PlaceDistance(int phase, int flags, FDMPOINT p) {
@@ -517,8 +519,8 @@ void CMeasureLineFigure::ComputeValue(FDMPOINT pointer) {
     if (k == kMeasureVertical) d.pointCount = 2;
     d.firstAngle = 0;
     d.secondAngle = 0;
-    d.segmentAngle[0] = kQuarterTurn;
-    d.textAngle = d.charDirection == 1 ? 0 : kThreeQuarterTurn;
+    d.segmentAngle[0] = shared::kQuarterTurn;
+    d.textAngle = d.charDirection == 1 ? 0 : shared::kThreeQuarterTurn;
     write(std::abs(p1.y - p0.y));
   } else if (IsObliqueGroup(k)) {
     if (k == kMeasureOblique) d.pointCount = 2;
@@ -541,21 +543,21 @@ void CMeasureLineFigure::ComputeValue(FDMPOINT pointer) {
       const FDMPOINT vertex = *meet, e1{d.x[6], d.y[6]}, e2{d.x[7], d.y[7]};
       int first = (e1.x == vertex.x && e1.y == vertex.y) ? a1 : FdmVectorAngle(&vertex, &e1);
       int second = (e2.x == vertex.x && e2.y == vertex.y) ? a2 : FdmVectorAngle(&vertex, &e2);
-      if (second < first) second += kFullTurn;
+      if (second < first) second += shared::kFullTurn;
       d.firstAngle = static_cast<uint16_t>(first);
       d.secondAngle = static_cast<uint16_t>(second);
-      value = (second - first) * std::numbers::pi / kHalfTurn;
+      value = (second - first) * std::numbers::pi / shared::kHalfTurn;
       if (value > 2 * std::numbers::pi) value -= 2 * std::numbers::pi;
     } else if (!SameLine(p0, p1, p2, p3)) {
       d.firstAngle = d.secondAngle = static_cast<uint16_t>(a1);
-      value = std::abs(a2 - a1) * std::numbers::pi / kHalfTurn;
+      value = std::abs(a2 - a1) * std::numbers::pi / shared::kHalfTurn;
       value = std::fmod(value, std::numbers::pi);
       if (value > std::numbers::pi / 2) value = std::numbers::pi - value;
     } else {
       d.x[4] = (p0.x + p1.x) / 2;
       d.y[4] = (p0.y + p1.y) / 2;
       d.firstAngle = static_cast<uint16_t>(a1);
-      d.secondAngle = static_cast<uint16_t>(a1 + kHalfTurn);
+      d.secondAngle = static_cast<uint16_t>(a1 + shared::kHalfTurn);
       value = std::numbers::pi;
     }
     d.offset = -1;
@@ -595,11 +597,11 @@ void CMeasureLineFigure::ComputeValue(FDMPOINT pointer) {
     const FDMPOINT p2{d.x[2], d.y[2]}, p3{d.x[3], d.y[3]};
     d.firstAngle = static_cast<uint16_t>(Fold(FdmVectorAngle(&p2, &p3)));
     d.secondAngle = static_cast<uint16_t>(Fold(FdmVectorAngle(&p0, &p1)));
-    d.segmentAngle[0] = static_cast<uint16_t>(Normalize(d.firstAngle + kQuarterTurn));
+    d.segmentAngle[0] = static_cast<uint16_t>(Normalize(d.firstAngle + shared::kQuarterTurn));
     d.offset =
         static_cast<int16_t>(std::min(FdmVectorLength(p1.x - p0.x, p1.y - p0.y), INT16_MAX + 0));
-    const int turned =
-        (d.firstAngle < kHalfTurn) ? d.firstAngle + kThreeQuarterTurn : d.firstAngle + kQuarterTurn;
+    const int turned = (d.firstAngle < shared::kHalfTurn) ? d.firstAngle + shared::kThreeQuarterTurn
+                                                          : d.firstAngle + shared::kQuarterTurn;
     d.textAngle = d.charDirection == 1 ? 0 : static_cast<uint32_t>(Normalize(turned));
   }
 }
@@ -630,11 +632,11 @@ int CMeasureLineFigure::AddSegmentPoint(bool defaultPosition) {
   } else if (IsObliqueGroup(k)) {
     FDMPOINT p;
     if (defaultPosition) {
-      p = Along({d.x[0], d.y[0]}, kDefaultStep, d.segmentAngle[b] + kThreeQuarterTurn);
+      p = Along({d.x[0], d.y[0]}, kDefaultStep, d.segmentAngle[b] + shared::kThreeQuarterTurn);
     } else {
-      const bool left = Normalize(d.firstAngle - d.segmentAngle[b]) < kHalfTurn;
+      const bool left = Normalize(d.firstAngle - d.segmentAngle[b]) < shared::kHalfTurn;
       p = Along({d.labelX[b], d.labelY[b]}, kDefaultStep,
-                d.segmentAngle[b] + (left ? kQuarterTurn : kThreeQuarterTurn));
+                d.segmentAngle[b] + (left ? shared::kQuarterTurn : shared::kThreeQuarterTurn));
     }
     const uint16_t first = d.firstAngle, mask = d.secondAngle;
     if (!skipPhase1) SetInputPoint(1, 0, p.x, p.y);
@@ -657,7 +659,7 @@ int CMeasureLineFigure::AddSegmentPoint(bool defaultPosition) {
     const FDMPOINT p0{d.x[0], d.y[0]}, p1{d.x[1], d.y[1]};
     const FDMPOINT m{(p0.x + p1.x) / 2, (p0.y + p1.y) / 2};
     const int32_t quarter = FdmVectorLength(p1.x - p0.x, p1.y - p0.y) / 4;
-    const FDMPOINT p = Along(m, quarter, FdmVectorAngle(&p0, &p1) + kQuarterTurn);
+    const FDMPOINT p = Along(m, quarter, FdmVectorAngle(&p0, &p1) + shared::kQuarterTurn);
     SetInputPoint(1, 0, p.x, p.y);
   }
   return 1;

@@ -78,7 +78,7 @@ int CParallelLinesFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
   const int a = FdmVectorAngle(&corner1, &corner2);
   // The offset by distance k to side +1 or -1 of the dragged line.
   auto offset = [a](int64_t k, int side) {
-    const double angle = FigureRecordTool::AngleToRadians(a + side * kQuarterTurn);
+    const double angle = FigureRecordTool::AngleToRadians(a + side * shared::kQuarterTurn);
     return Offset{static_cast<int64_t>(std::trunc(std::cos(angle) * k)),
                   static_cast<int64_t>(std::trunc(std::sin(angle) * k))};
   };

@@ -10,7 +10,7 @@
 
 using figures::SpecialFigureParameterBlock;
 
-IMPLEMENT_DYNAMIC(CParenthesisFigure, CSpecialFigure)
+IMPLEMENT_DYNAMIC(CParenthesisFigure, CSingleBracketBase)
 
 namespace {
 
@@ -21,23 +21,15 @@ enum ParenthesisChild : int16_t {
   kParenthesisPieces
 };
 
-}  // namespace
+bool IsParenthesisStroke(int16_t child) { return child == kParenthesisStroke; }
 
-int32_t CParenthesisFigure::Orientation() const {
-  return figures::BracketOrientation(bracketType_, kind_ == kClosingKind);
-}
+}  // namespace
 
 int CParenthesisFigure::BeginShape(FDMPOINT start) {
   const CInputSetup* setup = InputSetup();
   if (!setup) return 0;
   GetRecord()[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
-  uint8_t* child = ChildScratch();
-  figures::InitLinePiece(child, start, start);
-  if (!AppendNewChild(child)) return 0;
-  for (int arc = kParenthesisUpperArc; arc <= kParenthesisLowerArc; ++arc) {
-    figures::InitArcPiece(child, start);
-    if (!AppendNewChild(child)) return 0;
-  }
+  if (!AppendCurvePieces(kParenthesisPieces, start, IsParenthesisStroke)) return 0;
   curveRatio_ = PercentRatio(setup->m_parenthesisRatio, kRatioPerHalfPercent);
   bracketType_ = setup->m_bracketType;
   return 1;
@@ -45,43 +37,19 @@ int CParenthesisFigure::BeginShape(FDMPOINT start) {
 
 bool CParenthesisFigure::Layout(FDMPOINT corner1, FDMPOINT corner2, int32_t curveRatio,
                                 bool keepSigns, bool turn) {
-  if (ChildCount() != kParenthesisPieces ||
-      figures::RecordKindOf(GetChild(kParenthesisStroke)) != shared::FigureKind::Line ||
-      figures::RecordKindOf(GetChild(kParenthesisUpperArc)) != shared::FigureKind::Circle ||
-      figures::RecordKindOf(GetChild(kParenthesisLowerArc)) != shared::FigureKind::Circle) {
-    return false;
-  }
-  const int32_t angle = turn ? Orientation() : 0;
-  const FDMPOINT centre = figures::MidPoint(corner1, corner2);
-  const FDMPOINT p1 = figures::TurnAbout(corner1, centre, -angle);
-  const FDMPOINT p2 = figures::TurnAbout(corner2, centre, -angle);
-  auto clampRadius = [](int64_t v) { return std::clamp<int64_t>(v, kMinRadius, kMaxRadius); };
-  int64_t height = std::abs(int64_t{p2.y} - p1.y);
-  const int64_t width = std::abs(int64_t{p2.x} - p1.x);
-  int64_t h = clampRadius(height * curveRatio / kRatioOne);
-  int64_t l = clampRadius(width);
+  if (!HoldsCurvePieces(kParenthesisPieces, IsParenthesisStroke)) return false;
+  const figures::UnturnedFrame frame =
+      figures::UnturnFrame(corner1, corner2, turn ? Orientation() : 0);
+  int64_t height = frame.Height();
+  int64_t h = figures::ClampBracketRadius(height * curveRatio / kRatioOne);
+  int64_t l = figures::ClampBracketRadius(frame.Width());
   if (height < 2 * h) height = 2 * h;
   handleRatio_ = static_cast<int32_t>(h * kRatioOne / height);
-  int64_t x1 = p1.x;
-  int64_t y1 = p1.y;
-  if (p2.x < p1.x) {
-    if (keepSigns) {
-      l = -l;
-    } else {
-      x1 -= l;
-    }
-  }
-  if (p2.y < p1.y) {
-    if (keepSigns) {
-      h = -h;
-      height = -height;
-    } else {
-      y1 -= height;
-    }
-  }
-  auto at = [&](int64_t x, int64_t y) {
-    return figures::TurnAbout({static_cast<int32_t>(x), static_cast<int32_t>(y)}, centre, angle);
-  };
+  const figures::LayoutStart start = frame.StartFor(l, height, keepSigns);
+  start.Orient({&l}, {&h, &height});
+  const int64_t x1 = start.x;
+  const int64_t y1 = start.y;
+  auto at = [&frame](int64_t x, int64_t y) { return frame.At(x, y); };
   const FDMPOINT strokeTop = at(x1, y1 + h);
   const FDMPOINT strokeBottom = at(x1, y1 + height - h);
   const FDMPOINT top = at(x1 + l, y1);
@@ -92,12 +60,9 @@ bool CParenthesisFigure::Layout(FDMPOINT corner1, FDMPOINT corner2, int32_t curv
   const int32_t ry = std::abs(top.y - strokeTop.y);
 
   figures::SetLinePiece(GetChild(kParenthesisStroke), strokeTop, strokeBottom);
-  int start = 0;
-  int end = 0;
-  figures::ArcAnglesBetween(upperCentre, strokeTop, top, &start, &end);
-  figures::SetArcPiece(GetChild(kParenthesisUpperArc), upperCentre, rx, ry, start, end);
-  figures::ArcAnglesBetween(lowerCentre, strokeBottom, bottom, &start, &end);
-  figures::SetArcPiece(GetChild(kParenthesisLowerArc), lowerCentre, rx, ry, start, end);
+  figures::SetArcPieceBetween(GetChild(kParenthesisUpperArc), upperCentre, strokeTop, top, rx, ry);
+  figures::SetArcPieceBetween(GetChild(kParenthesisLowerArc), lowerCentre, strokeBottom, bottom, rx,
+                              ry);
   return figures::RefreshCompositeBounds(Store(), GetRecord());
 }
 
@@ -110,19 +75,9 @@ int CParenthesisFigure::FinishShape(FDMPOINT corner1, FDMPOINT corner2) {
   return figures::JoinIntoOnePath(this) ? 1 : 0;
 }
 
-int CParenthesisFigure::StoreParameters() {
-  SpecialFigureParameterBlock block(kBlockBytes);
-  block.SetKind(kStoredKind);
-  block.SetRotation(Orientation());
-  block.SetHandleCount(1);
-  block.SetHandle(0, {0, handleRatio_});
-  return WriteBlock(block) ? 1 : 0;
-}
-
-int CParenthesisFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) {
-  if (!CSpecialFigure::GetShapeHandles(out, count, offset)) return 0;
-  if (*count > 0) (*out)[0].x -= offset * GetFlipX();
-  return 1;
+void CParenthesisFigure::SetBlockHandles(SpecialFigureParameterBlock* block) const {
+  block->SetHandleCount(1);
+  block->SetHandle(0, {0, handleRatio_});
 }
 
 void CParenthesisFigure::MoveShapeHandle(FDMPOINT point, int) {

@@ -13,46 +13,36 @@
 // the height) that sets the arcs' height.
 #pragma once
 
-#include "SpecialFigure.h"
+#include "SingleBracketBase.h"
 
-class CParenthesisFigure : public CSpecialFigure {
+class CParenthesisFigure : public CSingleBracketBase {
   DECLARE_DYNAMIC(CParenthesisFigure)
 
  public:
   static constexpr uint16_t kStoredKind = 32;
   static constexpr int kClosingKind = 33;
   static constexpr int kBlockBytes = 48;
-  static constexpr int32_t kMinRadius = 20;
-  static constexpr int32_t kMaxRadius = 4000;
 
-  explicit CParenthesisFigure(int kind) : kind_(kind) {}
+  explicit CParenthesisFigure(int kind) : CSingleBracketBase(kind, kStoredKind, kBlockBytes) {}
 
   int BeginShape(FDMPOINT start) override;
   int FitToRect(FDMPOINT corner1, FDMPOINT corner2) override;
   // Fitted and joined; non-zero only when one path is left.
   int FinishShape(FDMPOINT corner1, FDMPOINT corner2) override;
-  int StoreParameters() override;
-  // The handle set off the stroke by half a handle mark.
-  int GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) override;
   // The handle stays in the half of the frame at the figure's start; the
   // path is laid out again and its geometry copied over the child, which
   // keeps its attributes. Nothing changes when the new path has another
   // point count.
   void MoveShapeHandle(FDMPOINT point, int index) override;
 
-  int GetKind() const { return kind_; }
-  // 0, 5760, 11520 or 17280.
-  int32_t Orientation() const;
-
  private:
+  void SetBlockHandles(figures::SpecialFigureParameterBlock* block) const override;
   // Lays the stroke and the arcs out in children 0-2 for the frame from
   // corner1 to corner2. keepSigns mirrors the shape for a frame drawn
   // right to left or bottom to top (instead of moving the frame to the
   // other side of corner1); turn turns it to its orientation.
   bool Layout(FDMPOINT corner1, FDMPOINT corner2, int32_t curveRatio, bool keepSigns, bool turn);
 
-  int kind_;
   int32_t curveRatio_ = 0;
   int32_t handleRatio_ = 0;
-  int16_t bracketType_ = 1;
 };

@@ -19,8 +19,6 @@
 #include "FigureRecord.h"
 #include "FillRecord.h"
 
-class CInputSetup;
-
 class CParenthesisPairFigure : public CBracketPairBase {
   DECLARE_DYNAMIC(CParenthesisPairFigure)
 
@@ -29,17 +27,12 @@ class CParenthesisPairFigure : public CBracketPairBase {
   static constexpr int kTurnedKind = 45;
   static constexpr int kHandles = 2;
 
-  explicit CParenthesisPairFigure(int kind = kKind) : CBracketPairBase(kind) {}
+  explicit CParenthesisPairFigure(int kind = kKind) : CBracketPairBase(kind, kKind, kHandles) {}
 
-  int BeginShape(FDMPOINT start) override;
   int FitToRect(FDMPOINT corner1, FDMPOINT corner2) override;
   // Fitted; with text the frame must hold a text rectangle; joined into
   // two curves.
   int FinishShape(FDMPOINT corner1, FDMPOINT corner2) override;
-  int GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) override {
-    return OffsetPairHandles(out, count, offset);
-  }
-  void MoveShapeHandle(FDMPOINT point, int index) override { MovePairHandle(point, index); }
 
   // Lays the six pieces out for the frame of two corners with ratios a and
   // b; mirror keeps the signs of a frame drawn right to left or upwards
@@ -54,18 +47,13 @@ class CParenthesisPairFigure : public CBracketPairBase {
   int32_t DepthHandleValue() const { return depthHandle_; }
 
  protected:
-  virtual void ReadPairSetup(const CInputSetup& setup);
-  int PairHandleCount() const override { return kHandles; }
-  void ClampPairHandle(FDMPOINT a, FDMPOINT b, const FDMRECT& frame, FDMPOINT* point,
-                       int index) override {
-    ClampToStartHalf(a, b, frame, point, index);
-  }
-  void FillPairBlock(figures::SpecialFigureParameterBlock* block) override;
-  void LoadPairBlock(const figures::SpecialFigureParameterBlock& block) override;
+  bool AppendPairPieces(FDMPOINT start) override;
+  void ReadPairSetup(const CInputSetup& setup) override;
+  void FillPairHandles(figures::SpecialFigureParameterBlock* block) override;
+  void LoadPairHandles(const figures::SpecialFigureParameterBlock& block) override;
   bool PairTextRect(const FDMRECT& frame, int32_t angle, FDMRECT* out) override {
     return TextRect(frame, arcRatio_, depthRatio_, textMargin_, angle, IsTurned(), out);
   }
-  uint16_t PairFillFlags() const override { return figures::kFillStyle2; }
   void TakeHandleRatio(int index, FDMPOINT ratio) override;
   std::unique_ptr<CBracketPairBase> LayOutTwin(FDMPOINT start, FDMPOINT a, FDMPOINT b) override;
 
@@ -75,8 +63,8 @@ class CParenthesisPairFigure : public CBracketPairBase {
   int32_t depthHandle_ = 0;
 };
 
-// Kinds 50 and 51: the parenthesis pair stored without text. It never has
-// a text frame and its fill is not marked; everything else is its twin's.
+// Kinds 50 and 51: the parenthesis pair stored without text; everything
+// else is its twin's.
 class CPlainParenthesisPairFigure : public CParenthesisPairFigure {
   DECLARE_DYNAMIC(CPlainParenthesisPairFigure)
 
@@ -85,11 +73,6 @@ class CPlainParenthesisPairFigure : public CParenthesisPairFigure {
 
   explicit CPlainParenthesisPairFigure(int kind = kPlainKind) : CParenthesisPairFigure(kind) {}
 
-  int TransformParametric(const FDMMATRIX* matrix) override {
-    return CSpecialFigure::TransformParametric(matrix);
-  }
-
  protected:
-  void ReadPairSetup(const CInputSetup& setup) override;
-  uint16_t PairFillFlags() const override { return 0; }
+  bool StoredWithoutText() const override { return true; }
 };

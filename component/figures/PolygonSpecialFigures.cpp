@@ -11,6 +11,7 @@
 #include "InputSetup.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
+#include "shared/DocumentUnit.h"
 
 using figures::SpecialFigureParameterBlock;
 
@@ -34,7 +35,7 @@ Extent ExtentOf(const FDMRECT& f) { return {int64_t{f.right} - f.left, int64_t{f
 // A store angle of an edge direction given in degrees (settings and
 // macros: held to a safe range first).
 int32_t EdgeAngle(double degrees) {
-  return CSpecialFigure::kFullTurn -
+  return shared::kFullTurn -
          CSpecialFigure::StoreUnitsOf(degrees * CSpecialFigure::kStoreUnitsPerDegree);
 }
 
@@ -217,13 +218,14 @@ int CParallelogramFigure::StoreParameters() {
   SpecialFigureParameterBlock block(kBlockBytes);
   block.SetKind(kKind);
   int32_t rotation = std::max(edgeAngle1_, edgeAngle2_);
-  if (rotation >= kFullTurn) rotation -= kFullTurn;
+  if (rotation >= shared::kFullTurn) rotation -= shared::kFullTurn;
   block.SetRotation(rotation);
   block.SetHandleCount(1);
   block.SetHandle(0, {0, 0});
   // Edge directions at most a quarter turn apart put corner A on the
   // left, wider ones on the right.
-  const bool fromRight = FigureRecordTool::AngleSpan(edgeAngle1_, edgeAngle2_) > kQuarterTurn;
+  const bool fromRight =
+      FigureRecordTool::AngleSpan(edgeAngle1_, edgeAngle2_) > shared::kQuarterTurn;
   block.SetCornerA({fromRight ? kRatioOne : 0, 0});
   block.SetCornerB({fromRight ? 0 : kRatioOne, kRatioOne});
   if (!WriteBlock(block)) return 0;
@@ -273,8 +275,8 @@ int CParallelogramFigure::BuildFromValues(FDMPOINT p1, FDMPOINT p2, int,
                                           const std::array<double, 3>& reals,
                                           const std::array<int32_t, 4>&) {
   if (!AppendPolylineChild(kPoints, p1, true, false)) return 0;
-  edgeAngle1_ = EdgeAngle(reals[0]) % kFullTurn;
-  edgeAngle2_ = EdgeAngle(reals[1]) % kFullTurn;
+  edgeAngle1_ = EdgeAngle(reals[0]) % shared::kFullTurn;
+  edgeAngle2_ = EdgeAngle(reals[1]) % shared::kFullTurn;
   FDMPOINT u{}, v{};
   if (!Corners(p1, p2, &u, &v)) return 0;
   auto tooFar = [&p1](FDMPOINT c) {

@@ -30,17 +30,10 @@ constexpr uint16_t kPolylineShapeClosed = 0x0400;
 constexpr uint16_t kPolylineShapeClosedToo = 0x0800;
 constexpr uint16_t kPolylineShapeTrace = 0x0C00;
 constexpr uint16_t kPolylineMarkMask = 0x0300;
-constexpr uint16_t kPolylineKindFlagsToComposite = 0xFCE0;  // bits 5-7 and 10-15
 constexpr uint16_t kPolylineLineStyleBits = kStyleLineMask | kStyleUserLine;
 constexpr uint8_t kPolylineInsertedMark = 2;
-// How the parts of an exploded figure go into the composite: forced past
-// the child limit, shown, with the composite's bounds following.
-constexpr int kPolylineForcedChild = 1;
-constexpr int kPolylineShownChild = 0;
-constexpr int kPolylineRefreshBounds = 1;
 constexpr int kBezierControlPairBytes = 16;
 constexpr int32_t kPolylineSameSpotTolerance = 0;
-constexpr double kPolylineFullTurnRadians = 2 * 3.14159265358979323846;
 
 uint16_t PolylineStyle(const uint8_t* r) { return shared::ReadU16LE(r + kStyleAt); }
 void PutPolylineStyle(uint8_t* r, uint16_t s) { shared::PutU16LE(r + kStyleAt, s); }
@@ -66,12 +59,6 @@ void PutPolylinePoint(uint8_t* r, int i, FDMPOINT p) {
   PutRecordPoint(r + kListPointsAt + kRecordPointBytes * i, p);
 }
 bool SamePolylinePoint(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
-// The bytes a whole copy of the record takes: its length, but at least its
-// points (a new record has length 0).
-size_t PolylineCopyBytes(const uint8_t* r) {
-  return std::max<size_t>(PolylineLength(r), UserLineStyleOffset(r));
-}
-
 std::vector<FDMPOINT> ReadPolylinePoints(const uint8_t* r) {
   std::vector<FDMPOINT> points(static_cast<size_t>(PolylineCount(r)));
   for (size_t i = 0; i < points.size(); ++i) points[i] = ReadPolylinePoint(r, static_cast<int>(i));
@@ -113,14 +100,6 @@ bool WritePolylineRecord(HFDM store, const uint8_t* headSource, uint16_t style,
     if (n & 1) out[geometry + n] = 0;
   }
   return FigureRecordTool(store).FinishConvertedRecord(out, finishSource);
-}
-
-double PolylineDirection(FDMPOINT from, FDMPOINT to) {
-  const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
-  const double length = std::hypot(dx, dy);
-  if (length == 0) return -1;
-  const double angle = std::acos(dx / length);
-  return dy < 0 ? kPolylineFullTurnRadians - angle : angle;
 }
 
 // Inserts point as vertex k (byte 2 where the record has bytes), moving the
@@ -174,57 +153,23 @@ IMPLEMENT_DYNAMIC(CPolylineFigure, CFigureObject)
 
 CPolylineFigure::CPolylineFigure() { InitRecord(static_cast<int>(FigureKind::Polyline)); }
 
-int CPolylineFigure::PointCount() const { return PolylineCount(GetRecord()); }
-FDMPOINT CPolylineFigure::PointAt(int index) const { return ReadPolylinePoint(GetRecord(), index); }
 bool CPolylineFigure::IsClosed() const { return PolylineShapeClosed(GetRecord()); }
 bool CPolylineFigure::IsTrace() const { return PolylineShapeTrace(GetRecord()); }
-HFDM CPolylineFigure::StoreOrNull() const {
-  return Document() ? Document()->FigureStore() : nullptr;
-}
-
-bool CPolylineFigure::GetEditPoints(FDMPOINT** points, int16_t* count) {
-  if (!points || !count) return false;
-  points_ = ReadPolylinePoints(GetRecord());
-  *points = points_.data();
-  *count = static_cast<int16_t>(points_.size());
-  return true;
-}
-
-bool CPolylineFigure::GetHandlePoints(FDMPOINT** points, int16_t* count) {
-  if (!points || !count) return false;
-  const int n = PointCount();
-  if (n == 0 || (n <= kMaxAllHandlePoints && !IsTrace())) return GetEditPoints(points, count);
-  endCache_[0] = PointAt(0);
-  endCache_[1] = PointAt(n - 1);
-  *points = endCache_;
-  *count = 2;
-  return true;
-}
-
-int CPolylineFigure::GetEndPoints(FDMPOINT* first, FDMPOINT* last) {
-  const int n = PointCount();
-  if (n == 0 || !first) return 0;
-  *first = PointAt(0);
-  if (IsClosed()) return 1;
-  if (last) *last = PointAt(n - 1);
-  return 2;
-}
-
 void CPolylineFigure::MovePoint(FDMPOINT delta, int16_t index) {
-  if (index < 0 || index >= PointCount()) return;
-  const FDMPOINT p = PointAt(index);
+  if (index < 0 || index >= AnchorCount()) return;
+  const FDMPOINT p = AnchorAt(index);
   PutPolylinePoint(GetRecord(), index, FDMPOINT{p.x + delta.x, p.y + delta.y});
 }
 
 bool CPolylineFigure::ExtractPointRange(const PointRange& range, uint8_t* out,
                                         PointRangeList* list) {
-  const int n = PointCount();
+  const int n = AnchorCount();
   if (!out || !list || range.first < 0 || range.count < 1 || range.first + range.count > n) {
     return false;
   }
   const int from = range.first >= 1 ? range.first - 1 : 0;
   const int to = std::min(n - 1, range.first + range.count);
-  for (int i = from; i <= to; ++i) PutPolylinePoint(out, i - from, PointAt(i));
+  for (int i = from; i <= to; ++i) PutPolylinePoint(out, i - from, AnchorAt(i));
   shared::PutU16LE(out + kCountAt, static_cast<uint16_t>(to - from + 1));
   auto place = std::make_unique<PointRange>();
   place->first = static_cast<int16_t>(range.first >= 1 ? 1 : 0);
@@ -236,30 +181,30 @@ bool CPolylineFigure::ExtractPointRange(const PointRange& range, uint8_t* out,
 void CPolylineFigure::GetVertexDirections(const CSelectionItem* item, FDMPOINT* position,
                                           double* toPrevious, double* toNext) {
   CFigureObject::GetVertexDirections(item, position, toPrevious, toNext);
-  const int n = PointCount();
+  const int n = AnchorCount();
   const int k = item ? item->GetCurrentVertex() : -1;
   if (k < 0 || k >= n) return;
-  const FDMPOINT vertex = PointAt(k);
+  const FDMPOINT vertex = AnchorAt(k);
   if (position) *position = vertex;
   int previous = k - 1;
   int next = k + 1;
   if (IsClosed() && k == 0) previous = n - 2;
   if (IsClosed() && k == n - 1) next = 1;
   if (toPrevious && previous >= 0 && previous < n) {
-    *toPrevious = PolylineDirection(vertex, PointAt(previous));
+    *toPrevious = SegmentDirection(vertex, AnchorAt(previous));
   }
-  if (toNext && next >= 0 && next < n) *toNext = PolylineDirection(vertex, PointAt(next));
+  if (toNext && next >= 0 && next < n) *toNext = SegmentDirection(vertex, AnchorAt(next));
 }
 
 bool CPolylineFigure::InsertVertex(FDMPOINT at, CSelectionItem* item) {
   uint8_t* r = GetRecord();
   const int growth = PolylineInsertGrowth(r);
-  if (PointCount() >= kMaxEditedPoints ||
+  if (AnchorCount() >= kMaxEditedPoints ||
       PolylineLength(r) + growth >= static_cast<int>(kSimpleRecordCapacity)) {
     ThrowDocumentError(kPolylineFullError);
   }
   const int k = item ? item->GetCurrentVertex() : 0;
-  if (k <= 0 || k > PointCount()) return false;
+  if (k <= 0 || k > AnchorCount()) return false;
   FDMPOINT point;
   if (!GetNearestPoint(&point, at)) return false;
   if (!item->TakeInsertedVertex(static_cast<int16_t>(k))) return false;
@@ -311,10 +256,6 @@ bool CPolylineFigure::GetPerpendicularFoot(FDMPOINT* out, FDMPOINT near, FDMPOIN
   return true;
 }
 
-bool CPolylineFigure::JoinInto(const uint8_t* other, uint8_t* out) {
-  return JoinRecords(StoreOrNull(), GetRecord(), other, out);
-}
-
 bool CPolylineFigure::JoinRecords(HFDM store, const uint8_t* r, const uint8_t* other,
                                   uint8_t* out) {
   if (!r || !other || !out || !IsPolylineRecord(r) || !IsPolylineRecord(other)) return false;
@@ -337,20 +278,10 @@ bool CPolylineFigure::JoinRecords(HFDM store, const uint8_t* r, const uint8_t* o
   return WritePolylineRecord(store, r, PolylineStyle(r), points, &marks, r, out);
 }
 
-std::unique_ptr<uint8_t[]> CPolylineFigure::Join(const uint8_t* other) {
-  auto record = std::make_unique<uint8_t[]>(kSimpleRecordCapacity);
-  if (!JoinInto(other, record.get())) return nullptr;
-  return record;
-}
-
-bool CPolylineFigure::CloseIfEndsMeetInto(int32_t tolerance, uint8_t* out) {
-  return CloseRecordIfEndsMeet(GetRecord(), tolerance, out);
-}
-
 bool CPolylineFigure::CloseRecordIfEndsMeet(const uint8_t* record, int32_t tolerance,
                                             uint8_t* out) {
   if (!record || !out || !IsPolylineRecord(record)) return false;
-  std::memmove(out, record, PolylineCopyBytes(record));
+  std::memmove(out, record, RecordCopyBytes(record));
   const int n = PolylineCount(out);
   if (n < 2 || PolylineShapeTrace(out)) return true;
   const FDMPOINT first = ReadPolylinePoint(out, 0);
@@ -368,13 +299,6 @@ bool CPolylineFigure::CloseRecordIfEndsMeet(const uint8_t* record, int32_t toler
   }
   FigureRecordTool::GetPointTypeBytes(out)[0] = 0;
   CompactVertexBytes(out);
-  return true;
-}
-
-bool CPolylineFigure::CloseIfEndsMeet(int32_t tolerance) {
-  uint8_t copy[kSimpleRecordCapacity];
-  if (!CloseIfEndsMeetInto(tolerance, copy)) return false;
-  std::memcpy(GetRecord(), copy, PolylineCopyBytes(copy));
   return true;
 }
 
@@ -397,7 +321,7 @@ bool CPolylineFigure::AddVertexBytesInPlace(uint8_t* record) {
 bool CPolylineFigure::AddVertexBytesInto(const uint8_t* source, uint8_t* out) {
   if (!source || !out) return false;
   if (PolylineHasBytes(source)) {
-    std::memmove(out, source, PolylineCopyBytes(source));
+    std::memmove(out, source, RecordCopyBytes(source));
     return true;
   }
   std::vector<uint8_t> marks = PolylineMarks(source);
@@ -486,7 +410,7 @@ bool CPolylineFigure::ToBezierInto(uint8_t* out, int* error) {
     if (!PolylineTraceLimits(Document(), &limits)) return false;
     return TraceSmoother(Document()->FigureStore(), limits).SmoothInto(GetRecord(), out, error);
   }
-  if (PointCount() > kMaxEditedPoints) {
+  if (AnchorCount() > kMaxEditedPoints) {
     if (error) *error = static_cast<int>(kTooManyPointsForBezier);
     return false;
   }
@@ -500,7 +424,7 @@ std::unique_ptr<uint8_t[]> CPolylineFigure::ToBezier(IFigureDocument* document) 
     if (!PolylineTraceLimits(document, &limits)) return nullptr;
     return TraceSmoother(document->FigureStore(), limits).Smooth(GetRecord());
   }
-  if (PointCount() >= kMaxEditedPoints) return nullptr;
+  if (AnchorCount() >= kMaxEditedPoints) return nullptr;
   auto record = std::make_unique<uint8_t[]>(kSimpleRecordCapacity);
   if (!WriteBezier(record.get(), document->FigureStore(), false)) return nullptr;
   return record;
@@ -511,14 +435,14 @@ int CPolylineFigure::RotateClosedToPoint(uint8_t* out, FDMPOINT point, int16_t v
   const uint8_t* r = GetRecord();
   const int n = PolylineCount(r);
   if (!out || n < 2) return 0;
-  if (vertex >= 0 && vertex < n && SamePolylinePoint(PointAt(vertex), point)) {
+  if (vertex >= 0 && vertex < n && SamePolylinePoint(AnchorAt(vertex), point)) {
     segment = 0;
   } else {
     vertex = -1;
   }
   if (vertex < 0 && segment <= 0) {
     for (int i = 0; i < n && vertex < 0; ++i) {
-      if (SamePolylinePoint(PointAt(i), point)) vertex = static_cast<int16_t>(i);
+      if (SamePolylinePoint(AnchorAt(i), point)) vertex = static_cast<int16_t>(i);
     }
     int part = 0;
     if (vertex < 0 && FdmHitPoint(StoreOrNull(), r, point.x, point.y, kPolylineSameSpotTolerance,
@@ -560,16 +484,11 @@ int CPolylineFigure::RotateClosedToPoint(uint8_t* out, FDMPOINT point, int16_t v
 bool CPolylineFigure::ExplodeToComposite(CCompositeFigure* target) {
   const uint8_t* r = GetRecord();
   if (!target) return false;
-  target->ResetRecord();
-  uint8_t* composite = target->GetRecord();
-  shared::PutU16LE(composite, shared::ReadU16LE(r));
-  const uint16_t kindWord = shared::ReadU16LE(r + kKindWordAt);
-  shared::PutU16LE(composite + kKindWordAt,
-                   static_cast<uint16_t>((kindWord & kPolylineKindFlagsToComposite) |
-                                         static_cast<uint16_t>(FigureKind::Composite)));
+  StartExplodedComposite(r, target);
   const int n = PolylineCount(r);
   if (n < 2) return true;
   HFDM store = StoreOrNull();
+  const uint16_t kindWord = shared::ReadU16LE(r + kKindWordAt);
   const uint16_t lineStyle = PolylineStyle(r) & kPolylineLineStyleBits;
   for (int i = 0; i + 1 < n; ++i) {
     uint8_t line[kSimpleRecordCapacity] = {};
@@ -584,15 +503,14 @@ bool CPolylineFigure::ExplodeToComposite(CCompositeFigure* target) {
     shared::PutI32LE(line + kPointYAt + 4, b.x);
     shared::PutI32LE(line + kPointYAt + 8, b.y);
     if (!FigureRecordTool(store).FinishConvertedRecord(line, r)) return false;
-    if (!target->AddChild(line, kPolylineForcedChild, kPolylineShownChild, kPolylineRefreshBounds))
-      return false;
+    if (!AppendExplodedPart(target, line)) return false;
   }
   return true;
 }
 
 bool CPolylineFigure::RepeatsFirstPoint() const {
-  const int n = PointCount();
-  return IsClosed() && n > 1 && SamePolylinePoint(PointAt(0), PointAt(n - 1));
+  const int n = AnchorCount();
+  return IsClosed() && n > 1 && SamePolylinePoint(AnchorAt(0), AnchorAt(n - 1));
 }
 
 bool CPolylineFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outside,
@@ -605,7 +523,7 @@ bool CPolylineFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outs
 }
 
 int CPolylineFigure::ListedVertexCount() const {
-  const int n = PointCount();
+  const int n = AnchorCount();
   return std::min(RepeatsFirstPoint() ? n - 1 : n, CShapeInfo::kMaxVertices);
 }
 
@@ -615,7 +533,7 @@ int CPolylineFigure::FillInfo(CShapeInfo* info, int16_t part) {
   const int count = ListedVertexCount();
   info->m_vertexCount = count;
   for (int i = 0; i < count; ++i) {
-    const FDMPOINT p = PointAt(i);
+    const FDMPOINT p = AnchorAt(i);
     info->m_vertices[i] = {Document()->ToUserXReal(p.x), Document()->ToUserYReal(p.y)};
   }
   return answer;
@@ -625,12 +543,12 @@ bool CPolylineFigure::ApplyInfo(const CShapeInfo& snapshot) {
   if (!CFigureObject::ApplyInfo(snapshot)) return false;
   const CShapeInfo& current = *Document()->GetShapeInfo();
   if (HasGeometryChanged(snapshot, current)) return ApplyGeometry(snapshot, current);
-  const int n = PointCount();
+  const int n = AnchorCount();
   const int count = ListedVertexCount();
   const bool repeatsFirst = RepeatsFirstPoint();
   uint8_t* r = GetRecord();
   for (int i = 0; i < count; ++i) {
-    FDMPOINT p = PointAt(i);
+    FDMPOINT p = AnchorAt(i);
     if (current.m_vertices[i].x != snapshot.m_vertices[i].x) {
       p.x = Document()->FromUserX(current.m_vertices[i].x);
     }

@@ -21,14 +21,12 @@
 #include <memory>
 #include <vector>
 
-#include "FigureClasses.h"
+#include "AnchorListFigure.h"
 
-class CPolylineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
+class CPolylineFigure : public CAnchorListFigure {
   DECLARE_DYNAMIC(CPolylineFigure)
 
  public:
-  // Above this count (or for a trace) the handles are the two ends.
-  static constexpr int kMaxAllHandlePoints = 21;
   // Edits that add a vertex, and the Bezier conversion.
   static constexpr int kMaxEditedPoints = 250;
   // Joins and the approximations that produce polylines.
@@ -38,11 +36,6 @@ class CPolylineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
 
   CPolylineFigure();
 
-  bool GetHandlePoints(FDMPOINT** points, int16_t* count) override;
-  bool GetEditPoints(FDMPOINT** points, int16_t* count) override;
-  // The first point; a closed polyline answers 1, an open one or a trace
-  // also the last point and 2; 0 for an empty record.
-  int GetEndPoints(FDMPOINT* first, FDMPOINT* last) override;
   void MovePoint(FDMPOINT delta, int16_t index) override;
   // out receives the points of the range with one neighbour on each side
   // where there is one (count at 16); the range's place within them is
@@ -84,16 +77,11 @@ class CPolylineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
 
   // Appends polyline other, whose first point is taken to be this one's
   // last; 0 (or null) for another kind or more than 700 joined points.
-  bool JoinInto(const uint8_t* other, uint8_t* out);
-  std::unique_ptr<uint8_t[]> Join(const uint8_t* other);
   // JoinInto on any polyline record; store sizes the result.
   static bool JoinRecords(HFDM store, const uint8_t* record, const uint8_t* other, uint8_t* out);
   // Closes a polyline whose ends lie within tolerance on both axes (a trace
   // is never closed): the last point becomes the first, shape 1, the first
-  // vertex's byte 0 and the bytes compacted where they can be. Into works
-  // on a copy in out; the other form on the object's own record.
-  bool CloseIfEndsMeetInto(int32_t tolerance, uint8_t* out);
-  bool CloseIfEndsMeet(int32_t tolerance);
+  // vertex's byte 0 and the bytes compacted where they can be.
   static bool CloseRecordIfEndsMeet(const uint8_t* record, int32_t tolerance, uint8_t* out);
 
   // Folds the per-vertex bytes into the common mark when the bytes follow
@@ -124,20 +112,22 @@ class CPolylineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   bool ExplodeToComposite(CCompositeFigure* target);
 
  private:
-  int PointCount() const;
-  FDMPOINT PointAt(int index) const;
-  bool IsClosed() const;
+  bool IsClosed() const override;
   bool IsTrace() const;
+  bool HandlesAtEndsOnly() const override { return IsTrace(); }
   // A closed polyline whose last point repeats its first.
   bool RepeatsFirstPoint() const;
   // The vertices the figure information lists (at most the 700 it holds).
   int ListedVertexCount() const;
-  HFDM StoreOrNull() const;
+  bool JoinRecordInto(HFDM store, const uint8_t* record, const uint8_t* other,
+                      uint8_t* out) const override {
+    return JoinRecords(store, record, other, out);
+  }
+  bool CloseRecordInto(const uint8_t* record, int32_t tolerance, uint8_t* out) const override {
+    return CloseRecordIfEndsMeet(record, tolerance, out);
+  }
   // The index of the first point of the segment nearest to near, its ends
   // written out; -1 without points.
   int NearestSegment(FDMPOINT near, FDMPOINT* a, FDMPOINT* b) const;
   bool WriteBezier(uint8_t* out, HFDM store, bool intoForm) const;
-
-  std::vector<FDMPOINT> points_;
-  FDMPOINT endCache_[2] = {};
 };

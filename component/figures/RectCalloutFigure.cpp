@@ -148,7 +148,7 @@ bool CRectCalloutFigure::BuildCalloutOutline(const FDMRECT& rect, FDMPOINT tip) 
   const FDMPOINT unitTip = PointToRatio(rect, tip);
   const FDMPOINT centre{kUnitCentre, kUnitCentre};
   const int32_t c = FdmNormalizeAngle(FdmVectorAngle(&centre, &unitTip) + kJetTurnOffset);
-  const bool mirrored = c % kQuarterTurn <= kEighthTurn;
+  const bool mirrored = c % shared::kQuarterTurn <= kEighthTurn;
   const int32_t d = mirrored ? kRatioOne - jetEnd_ : jetStart_;
   const int32_t e = mirrored ? kRatioOne - jetStart_ : jetEnd_;
   const FDMPOINT unit[kOutlinePoints] = {{d, kRatioOne}, {e, kRatioOne}, {kRatioOne, kRatioOne},
@@ -156,7 +156,7 @@ bool CRectCalloutFigure::BuildCalloutOutline(const FDMRECT& rect, FDMPOINT tip) 
                                          {d, kRatioOne}, {d, kRatioOne}};
   // The jet turns to the edge that faces the tip: a whole number of
   // quarter turns, the smallest not below c.
-  const int32_t turn = (c + kQuarterTurn - 1) / kQuarterTurn * kQuarterTurn;
+  const int32_t turn = (c + shared::kQuarterTurn - 1) / shared::kQuarterTurn * shared::kQuarterTurn;
   const double radians = FigureRecordTool::AngleToRadians(turn);
   for (int i = 0; i < kOutlinePoints; ++i) {
     const FDMPOINT turned =

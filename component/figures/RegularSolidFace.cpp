@@ -9,6 +9,7 @@
 #include "InputSetup.h"
 #include "SolidFigure.h"
 #include "bwfdm/FdmGeometry.h"
+#include "shared/DocumentUnit.h"
 
 namespace figures {
 
@@ -21,8 +22,6 @@ constexpr double kUnitsPerDegree = 64.0;
 constexpr int32_t kTrigOne = 16384;
 // The plan ellipse's radii are at least this.
 constexpr int32_t kLeastPlanRadius = 10;
-// Directions of the lower half of the plan ellipse, below the half turn.
-constexpr int kHalfTurnUnits = 11520;
 
 int32_t Rounded(double v) { return geometry::SaturatedInt32(geometry::RoundHalfAway(v)); }
 
@@ -87,7 +86,8 @@ FDMPOINT PlanProjection(FDMPOINT centre, FDMPOINT p, double a, double b) {
   const double e = distance * FdmCos(k) / kTrigOne;
   const double squared = a * a - e * e;
   const double rise = squared > 0 ? std::sqrt(squared) : 0;
-  return {p.x, Rounded(k > kHalfTurnUnits - 1 ? centre.y - rise : centre.y + rise)};
+  // Directions below the half turn lie on the lower half of the plan ellipse.
+  return {p.x, Rounded(k > shared::kHalfTurn - 1 ? centre.y - rise : centre.y + rise)};
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ double FaceAzimuthOf(double azimuthalAngle) {
 }
 
 double FaceStepDegrees(int sides) {
-  return sides > 0 ? (CSpecialFigure::kFullTurn / sides) / kUnitsPerDegree : 0;
+  return sides > 0 ? (shared::kFullTurn / sides) / kUnitsPerDegree : 0;
 }
 
 FacePoints UnitPolygon(const FDMRECT& rect, int sides, double azimuthDegrees) {

@@ -120,7 +120,7 @@ bool CRoundRectCalloutFigure::AppendArc(FDMPOINT at) {
   uint8_t* arc = ChildScratch();
   InitChildRecord(arc, static_cast<int>(FigureKind::Circle));
   shared::PutU16LE(arc + figures::kLengthAt, kArcBytes);
-  PutArc(arc, at, 0, 0, kFullTurn);
+  PutArc(arc, at, 0, 0, shared::kFullTurn);
   return AppendNewChild(arc);
 }
 
@@ -182,8 +182,9 @@ CRoundRectCalloutFigure::Body CRoundRectCalloutFigure::MakeBody(const FDMRECT& b
   for (int i = 0; i < kArcs; ++i) {
     const int32_t u = FdmVectorAngle(&b.arcCentres[i], &tangents[i][0]);
     const int32_t v = FdmVectorAngle(&b.arcCentres[i], &tangents[i][1]);
-    b.arcAngles[i] = FdmNormalizeAngle(v - u) <= kQuarterTurn ? std::array<int32_t, 2>{u, v}
-                                                              : std::array<int32_t, 2>{v, u};
+    b.arcAngles[i] = FdmNormalizeAngle(v - u) <= shared::kQuarterTurn
+                         ? std::array<int32_t, 2>{u, v}
+                         : std::array<int32_t, 2>{v, u};
   }
   b.edges = {std::array<FDMPOINT, 2>{FDMPOINT{L, T + r}, {L, B - r}},
              {FDMPOINT{L + r, B}, {R - r, B}},
@@ -243,17 +244,17 @@ bool CRoundRectCalloutFigure::PutJet(const Body& body, FDMPOINT tip) {
   const int32_t q = FdmVectorAngle(&centre, &corner);
   Side side = kTop;
   bool mirrored = false;
-  if (t < q || t >= kFullTurn - q) {
+  if (t < q || t >= shared::kFullTurn - q) {
     side = kRight;
-    mirrored = t >= kFullTurn - q;
-  } else if (t < kHalfTurn - q) {
+    mirrored = t >= shared::kFullTurn - q;
+  } else if (t < shared::kHalfTurn - q) {
     side = kBottom;
-    mirrored = t < kQuarterTurn;
-  } else if (t < kHalfTurn + q) {
+    mirrored = t < shared::kQuarterTurn;
+  } else if (t < shared::kHalfTurn + q) {
     side = kLeft;
-    mirrored = t < kHalfTurn;
+    mirrored = t < shared::kHalfTurn;
   } else {
-    mirrored = t < kThreeQuarterTurn;
+    mirrored = t < shared::kThreeQuarterTurn;
   }
   const std::array<std::array<FDMPOINT, 2>, 4> sides = {
       std::array<FDMPOINT, 2>{FDMPOINT{L, T}, {L, B}},

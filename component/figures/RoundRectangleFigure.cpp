@@ -124,7 +124,7 @@ int CRoundRectangleFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
                     horizontal ? previous.second.y : line.first.y};
     int start = FdmVectorAngle(&centre, &previous.second);
     int end = FdmVectorAngle(&centre, &line.first);
-    if (FdmNormalizeAngle(end - start) > kQuarterTurn) std::swap(start, end);
+    if (FdmNormalizeAngle(end - start) > shared::kQuarterTurn) std::swap(start, end);
     uint8_t* arc = GetChild(static_cast<int16_t>(kFirstArcChild + i));
     figures::PutRecordPoint(arc + kArcCentreAt, centre);
     shared::PutI16LE(arc + kArcRadiusXAt, static_cast<int16_t>(a));

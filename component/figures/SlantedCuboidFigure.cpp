@@ -36,7 +36,7 @@ bool Within(FDMPOINT a, FDMPOINT b, int64_t limit) {
 // A store direction of degrees with their fraction, 0 for a full turn.
 int32_t ExactDirection(double units) {
   const int32_t direction = CSolidFigure::StoreUnitsOf(units);
-  return direction == CSpecialFigure::kFullTurn ? 0 : direction;
+  return direction == shared::kFullTurn ? 0 : direction;
 }
 
 FDMPOINT Along(FDMPOINT origin, int64_t length, int angle) {
@@ -55,7 +55,7 @@ void CCuboid2Figure::SetDirections(double rightAngle, double leftAngle) {
   right_ = DirectionOfDegrees(rightAngle);
   left_ = (WholeDegrees(leftAngle) + kCuboidHalfTurnDegrees) *
           static_cast<int32_t>(kStoreUnitsPerDegree);
-  if (left_ == kFullTurn) left_ = 0;
+  if (left_ == shared::kFullTurn) left_ = 0;
 }
 
 bool CCuboid2Figure::CreateWireframeChildren(FDMPOINT at) {
@@ -170,8 +170,8 @@ int CCuboid2Figure::BuildFromValues(FDMPOINT p, FDMPOINT, int, const std::array<
   SetDirections(reals[0], reals[1]);
   centreFlag_ = 1;
   if (!CreateWireframeChildren(p)) return 0;
-  const int32_t toRight = ExactDirection(kFullTurn - reals[0] * kStoreUnitsPerDegree);
-  const int32_t toLeft = ExactDirection(kHalfTurn + reals[1] * kStoreUnitsPerDegree);
+  const int32_t toRight = ExactDirection(shared::kFullTurn - reals[0] * kStoreUnitsPerDegree);
+  const int32_t toLeft = ExactDirection(shared::kHalfTurn + reals[1] * kStoreUnitsPerDegree);
   const FDMPOINT p1 = Along(p, integers[1], toRight);
   const FDMPOINT p3 = Along(p, integers[2], toLeft);
   Points face = {p, p1, FarCorner(p, p1, p3), p3, p};

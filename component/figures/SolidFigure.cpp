@@ -201,8 +201,8 @@ int CSolidFigure::SinOfWholeDegrees(double degrees) {
 
 int32_t CSolidFigure::DirectionOfDegrees(double degrees) {
   const int32_t direction =
-      kFullTurn - WholeDegrees(degrees) * static_cast<int32_t>(kStoreUnitsPerDegree);
-  return direction == kFullTurn ? 0 : direction;
+      shared::kFullTurn - WholeDegrees(degrees) * static_cast<int32_t>(kStoreUnitsPerDegree);
+  return direction == shared::kFullTurn ? 0 : direction;
 }
 
 bool CSolidFigure::IsViewFromBelow(double degrees) {

@@ -258,8 +258,8 @@ int32_t CSpecialFigure::GetRotation() const {
 
 bool CSpecialFigure::IsObliquelyRotated() const {
   const int32_t rotation = GetRotation();
-  return rotation != 0 && rotation != kQuarterTurn && rotation != kHalfTurn &&
-         rotation != kThreeQuarterTurn;
+  return rotation != 0 && rotation != shared::kQuarterTurn && rotation != shared::kHalfTurn &&
+         rotation != shared::kThreeQuarterTurn;
 }
 
 int CSpecialFigure::AddRotation(int32_t delta) {
@@ -269,8 +269,8 @@ int CSpecialFigure::AddRotation(int32_t delta) {
   // A delta of several turns (a macro's angle) or a damaged stored angle
   // still ends within one turn.
   int64_t rotation =
-      (block.Rotation() + int64_t{block.FlipX()} * block.FlipY() * delta) % kFullTurn;
-  if (rotation < 0) rotation += kFullTurn;
+      (block.Rotation() + int64_t{block.FlipX()} * block.FlipY() * delta) % shared::kFullTurn;
+  if (rotation < 0) rotation += shared::kFullTurn;
   block.SetRotation(static_cast<int32_t>(rotation));
   return WriteBlock(block) ? 1 : 0;
 }
@@ -368,6 +368,28 @@ bool CSpecialFigure::AppendPolylineChild(int count, FDMPOINT point, bool closed,
       child + figures::kLengthAt,
       static_cast<uint16_t>(figures::kListPointsAt + figures::kRecordPointBytes * count));
   return AppendNewChild(child, simpleDragCounts);
+}
+
+bool CSpecialFigure::AppendCurvePieces(int16_t count, FDMPOINT point, bool (*isLine)(int16_t)) {
+  uint8_t* child = ChildScratch();
+  for (int16_t i = 0; i < count; ++i) {
+    if (isLine(i)) {
+      figures::InitLinePiece(child, point, point);
+    } else {
+      figures::InitArcPiece(child, point);
+    }
+    if (!AppendNewChild(child)) return false;
+  }
+  return true;
+}
+
+bool CSpecialFigure::HoldsCurvePieces(int16_t count, bool (*isLine)(int16_t)) {
+  if (ChildCount() != count) return false;
+  for (int16_t i = 0; i < count; ++i) {
+    const FigureKind expected = isLine(i) ? FigureKind::Line : FigureKind::Circle;
+    if (figures::RecordKindOf(GetChild(i)) != expected) return false;
+  }
+  return true;
 }
 
 uint8_t* CSpecialFigure::PolylineChild() {

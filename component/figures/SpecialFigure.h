@@ -33,6 +33,7 @@
 
 #include "CompositeFigure.h"
 #include "SpecialFigureParameterBlock.h"
+#include "shared/DocumentUnit.h"
 
 class CBorder;
 class CInputSetup;
@@ -45,10 +46,6 @@ class CSpecialFigure : public CCompositeFigure {
   static constexpr int kMaxShapeHandles = figures::SpecialFigureParameterBlock::kMaxHandles;
   static constexpr int32_t kRatioOne = figures::SpecialFigureParameterBlock::kRatioOne;
   static constexpr uint32_t kChildRecordBytes = 6500;
-  static constexpr int32_t kQuarterTurn = 5760;
-  static constexpr int32_t kHalfTurn = 11520;
-  static constexpr int32_t kThreeQuarterTurn = 17280;
-  static constexpr int32_t kFullTurn = 23040;
   static constexpr double kStoreUnitsPerDegree = 64.0;
   // Angles come from settings, macros and commands: one that is not a
   // number counts as 0, and one beyond kMostWholeDegrees is held there, so
@@ -243,6 +240,11 @@ class CSpecialFigure : public CCompositeFigure {
   // Builds a polyline of count points at point in the scratch record
   // (closed: style bits 10-11 = 1) and appends it.
   bool AppendPolylineChild(int count, FDMPOINT point, bool closed, bool simpleDragCounts = true);
+  // The pieces of a curved bracket: count children at point, child i a
+  // line where isLine(i), else an arc; and whether the children are just
+  // those pieces.
+  bool AppendCurvePieces(int16_t count, FDMPOINT point, bool (*isLine)(int16_t));
+  bool HoldsCurvePieces(int16_t count, bool (*isLine)(int16_t));
   // Child 0 when it is a polyline, else null; its points (none without it).
   uint8_t* PolylineChild();
   std::vector<FDMPOINT> PolylinePoints();

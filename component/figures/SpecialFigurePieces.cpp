@@ -1,5 +1,6 @@
 #include "SpecialFigurePieces.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -20,9 +21,6 @@ constexpr int kPieceLineSecondAt = 24;
 constexpr int kPieceArcCentreAt = 16;
 constexpr int kPieceArcRadiusXAt = 24;
 constexpr int kPieceArcRadiusYAt = 26;
-constexpr int kPieceQuarterTurn = 5760;
-constexpr int kPieceHalfTurn = 11520;
-constexpr int kPieceFullTurn = 23040;
 constexpr int kVerticalBracketType = 2;
 // Per segment two control vectors follow the anchors; the first anchor has
 // no segment before it.
@@ -51,7 +49,7 @@ void SetLinePiece(uint8_t* line, FDMPOINT a, FDMPOINT b) {
 
 void SetArcPiece(uint8_t* arc, FDMPOINT centre, int32_t radiusX, int32_t radiusY, int start,
                  int end) {
-  if (end < start) end += kPieceFullTurn;
+  if (end < start) end += shared::kFullTurn;
   PutRecordPoint(arc + kPieceArcCentreAt, centre);
   shared::PutI16LE(arc + kPieceArcRadiusXAt, static_cast<int16_t>(radiusX));
   shared::PutI16LE(arc + kPieceArcRadiusYAt, static_cast<int16_t>(radiusY));
@@ -63,14 +61,64 @@ void SetArcPiece(uint8_t* arc, FDMPOINT centre, int32_t radiusX, int32_t radiusY
 void ArcAnglesBetween(FDMPOINT centre, FDMPOINT first, FDMPOINT second, int* start, int* end) {
   *start = FdmVectorAngle(&centre, &first);
   *end = FdmVectorAngle(&centre, &second);
-  if (FdmNormalizeAngle(static_cast<int16_t>(*end - *start)) > kPieceQuarterTurn) {
+  if (FdmNormalizeAngle(static_cast<int16_t>(*end - *start)) > shared::kQuarterTurn) {
     std::swap(*start, *end);
   }
 }
 
+void SetArcPieceBetween(uint8_t* arc, FDMPOINT centre, FDMPOINT first, FDMPOINT second,
+                        int32_t radiusX, int32_t radiusY) {
+  int start = 0;
+  int end = 0;
+  ArcAnglesBetween(centre, first, second, &start, &end);
+  SetArcPiece(arc, centre, radiusX, radiusY, start, end);
+}
+
+int64_t ClampBracketRadius(int64_t value) {
+  return std::clamp<int64_t>(value, kMinBracketRadius, kMaxBracketRadius);
+}
+
+int64_t UnturnedFrame::Width() const { return std::abs(int64_t{p2.x} - p1.x); }
+
+int64_t UnturnedFrame::Height() const { return std::abs(int64_t{p2.y} - p1.y); }
+
+FDMPOINT UnturnedFrame::At(int64_t x, int64_t y) const {
+  return TurnAbout({static_cast<int32_t>(x), static_cast<int32_t>(y)}, centre, angle);
+}
+
+void LayoutStart::Orient(std::initializer_list<int64_t*> alongX,
+                         std::initializer_list<int64_t*> alongY) const {
+  for (int64_t* length : alongX) *length *= sx;
+  for (int64_t* length : alongY) *length *= sy;
+}
+
+LayoutStart UnturnedFrame::StartFor(int64_t w, int64_t h, bool mirror) const {
+  LayoutStart start{p1.x, p1.y, 1, 1};
+  if (p2.x < p1.x) {
+    if (mirror) {
+      start.sx = -1;
+    } else {
+      start.x -= w;
+    }
+  }
+  if (p2.y < p1.y) {
+    if (mirror) {
+      start.sy = -1;
+    } else {
+      start.y -= h;
+    }
+  }
+  return start;
+}
+
+UnturnedFrame UnturnFrame(FDMPOINT corner1, FDMPOINT corner2, int32_t angle) {
+  const FDMPOINT centre = MidPoint(corner1, corner2);
+  return {centre, angle, TurnAbout(corner1, centre, -angle), TurnAbout(corner2, centre, -angle)};
+}
+
 int32_t BracketOrientation(int bracketType, bool closing) {
-  return (bracketType == kVerticalBracketType ? kPieceQuarterTurn : 0) +
-         (closing ? kPieceHalfTurn : 0);
+  return (bracketType == kVerticalBracketType ? shared::kQuarterTurn : 0) +
+         (closing ? shared::kHalfTurn : 0);
 }
 
 bool JoinIntoOnePath(CCompositeFigure* figure) {

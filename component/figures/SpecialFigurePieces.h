@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 
 #include "bwfdm/FdmTypes.h"
 
@@ -32,6 +34,46 @@ void SetArcPiece(uint8_t* arc, FDMPOINT centre, int32_t radiusX, int32_t radiusY
 // towards first, end towards second, exchanged when the turn from start to
 // end exceeds a quarter turn, so that the arc is the short way round.
 void ArcAnglesBetween(FDMPOINT centre, FDMPOINT first, FDMPOINT second, int* start, int* end);
+
+// The same arc laid out from its centre, radii and the two points it runs
+// between.
+void SetArcPieceBetween(uint8_t* arc, FDMPOINT centre, FDMPOINT first, FDMPOINT second,
+                        int32_t radiusX, int32_t radiusY);
+
+// The arc radii and reaches of the curved brackets are held to this range.
+inline constexpr int32_t kMinBracketRadius = 20;
+inline constexpr int32_t kMaxBracketRadius = 4000;
+int64_t ClampBracketRadius(int64_t value);
+
+// Where an unturned layout starts and which way it runs (sx, sy: 1 or -1).
+struct LayoutStart {
+  int64_t x;
+  int64_t y;
+  int sx;
+  int sy;
+
+  // Turns lengths along each axis the way the layout runs.
+  void Orient(std::initializer_list<int64_t*> alongX, std::initializer_list<int64_t*> alongY) const;
+};
+
+// The frame of a curved bracket, laid out unturned: its corners turned
+// back by angle about their middle. At turns a point of the unturned
+// layout into place.
+struct UnturnedFrame {
+  FDMPOINT centre;
+  int32_t angle;
+  FDMPOINT p1;
+  FDMPOINT p2;
+
+  int64_t Width() const;
+  int64_t Height() const;
+  FDMPOINT At(int64_t x, int64_t y) const;
+  // A layout w wide and h high starts at p1 and runs right and down. A
+  // frame drawn right to left (bottom to top) runs the other way from p1
+  // when mirror is set, else starts w (h) further left (up).
+  LayoutStart StartFor(int64_t w, int64_t h, bool mirror) const;
+};
+UnturnedFrame UnturnFrame(FDMPOINT corner1, FDMPOINT corner2, int32_t angle);
 
 // The turn of a bracket-like figure: a quarter turn for bracket type 2
 // (set for vertical text), a half turn more for the closing kind.

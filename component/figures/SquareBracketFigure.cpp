@@ -4,15 +4,10 @@
 #include <vector>
 
 #include "InputSetup.h"
-#include "SpecialFigurePieces.h"
 
 using figures::SpecialFigureParameterBlock;
 
-IMPLEMENT_DYNAMIC(CSquareBracketFigure, CSpecialFigure)
-
-int32_t CSquareBracketFigure::Orientation() const {
-  return figures::BracketOrientation(bracketType_, kind_ == kClosingKind);
-}
+IMPLEMENT_DYNAMIC(CSquareBracketFigure, CSingleBracketBase)
 
 int CSquareBracketFigure::BeginShape(FDMPOINT start) {
   const CInputSetup* setup = InputSetup();
@@ -28,19 +23,9 @@ int CSquareBracketFigure::FitToRect(FDMPOINT corner1, FDMPOINT corner2) {
   return FitUnitPolyline(unit, kPoints, Orientation(), corner1, corner2);
 }
 
-int CSquareBracketFigure::StoreParameters() {
-  SpecialFigureParameterBlock block(kBlockBytes);
-  block.SetKind(kStoredKind);
-  block.SetRotation(Orientation());
-  block.SetHandleCount(1);
-  block.SetHandle(0, {0, cornerRatio_});
-  return WriteBlock(block) ? 1 : 0;
-}
-
-int CSquareBracketFigure::GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) {
-  if (!CSpecialFigure::GetShapeHandles(out, count, offset)) return 0;
-  if (*count > 0) (*out)[0].x -= offset * GetFlipX();
-  return 1;
+void CSquareBracketFigure::SetBlockHandles(SpecialFigureParameterBlock* block) const {
+  block->SetHandleCount(1);
+  block->SetHandle(0, {0, cornerRatio_});
 }
 
 void CSquareBracketFigure::MoveShapeHandle(FDMPOINT point, int) {

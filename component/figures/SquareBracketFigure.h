@@ -9,9 +9,9 @@
 // the orientation, 48 bytes, one handle (0, R) outside the bracket's back.
 #pragma once
 
-#include "SpecialFigure.h"
+#include "SingleBracketBase.h"
 
-class CSquareBracketFigure : public CSpecialFigure {
+class CSquareBracketFigure : public CSingleBracketBase {
   DECLARE_DYNAMIC(CSquareBracketFigure)
 
  public:
@@ -20,21 +20,16 @@ class CSquareBracketFigure : public CSpecialFigure {
   static constexpr int kBlockBytes = 48;
   static constexpr int kPoints = 4;
 
-  explicit CSquareBracketFigure(int kind) : kind_(kind) {}
+  explicit CSquareBracketFigure(int kind) : CSingleBracketBase(kind, kStoredKind, kBlockBytes) {}
 
   int BeginShape(FDMPOINT start) override;
   int FitToRect(FDMPOINT corner1, FDMPOINT corner2) override;
-  int StoreParameters() override;
-  int GetShapeHandles(FDMPOINT** out, int16_t* count, int32_t offset) override;
   // The handle stays between corner A's side and the middle; its offset
   // becomes R.
   void MoveShapeHandle(FDMPOINT point, int index) override;
 
-  int GetKind() const { return kind_; }
-  int32_t Orientation() const;
-
  private:
-  int kind_;
+  void SetBlockHandles(figures::SpecialFigureParameterBlock* block) const override;
+
   int32_t cornerRatio_ = 0;
-  int16_t bracketType_ = 1;
 };

@@ -41,7 +41,7 @@ bool PutStarPolylinePoints(uint8_t* polyline, const FDMPOINT* points, int count)
 }  // namespace
 
 FDMPOINT CStarFigure::OuterPoint(int k) const {
-  const int32_t step = kFullTurn / n_;
+  const int32_t step = shared::kFullTurn / n_;
   const FDMPOINT p = RotatePointRounded({0, -kHalf}, FigureRecordTool::AngleToRadians(k * step));
   return {p.x + kCentre.x, p.y + kCentre.y};
 }

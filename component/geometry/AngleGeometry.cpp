@@ -8,14 +8,13 @@
 #include "EllipseRecord.h"
 #include "LineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
+#include "shared/DocumentUnit.h"
 
 using geometry::RoundHalfAway;
 using geometry::SaturatedInt32;
 
 namespace {
 
-constexpr int kFullTurn = 23040;
-constexpr int kHalfTurn = 11520;
 // t = 108 / (the circumference in mm, (rx + ry) x 0.025 x pi) degrees is the
 // angle that 0.3 mm of arc spans (360 x 0.3 = 108).
 constexpr double kArcTolerance = 108;
@@ -27,7 +26,7 @@ double BiasAwayFromZero(double v) { return v < 0 ? v - 0.5 : v + 0.5; }
 
 int AngleDifference(int a, int b) {
   int d = FdmNormalizeAngle(std::max(a, b) - std::min(a, b));
-  return d <= kHalfTurn ? d : kFullTurn - d;
+  return d <= shared::kHalfTurn ? d : shared::kFullTurn - d;
 }
 
 int VectorAngle(GeoPoint p, GeoPoint q) { return FdmVectorAngle(&p, &q); }
@@ -35,11 +34,13 @@ int VectorAngle(GeoPoint p, GeoPoint q) { return FdmVectorAngle(&p, &q); }
 int AngleInArc(int angle, const uint8_t* ellipse) {
   geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
   if (e.slant != 0) {
-    if (angle < e.slant) angle += kFullTurn;
+    if (angle < e.slant) angle += shared::kFullTurn;
     angle -= e.slant;
   }
-  if (e.end <= kFullTurn - 1) return (e.start <= angle && angle <= e.end) ? 1 : 0;
-  return (angle <= e.end - kFullTurn || (e.start <= angle && angle <= kFullTurn)) ? 1 : 0;
+  if (e.end <= shared::kFullTurn - 1) return (e.start <= angle && angle <= e.end) ? 1 : 0;
+  return (angle <= e.end - shared::kFullTurn || (e.start <= angle && angle <= shared::kFullTurn))
+             ? 1
+             : 0;
 }
 
 int PointOnArc(double x, double y, const uint8_t* ellipse) {
@@ -93,7 +94,7 @@ int IntersectSegmentWithArc(double a, double b, DPoint p, DPoint q, double start
 
 void RotateVectorFixed(DPoint v, int angle, DPoint* out) {
   double x = std::trunc(v.x), y = std::trunc(v.y);
-  if (angle < 0) angle += kFullTurn;
+  if (angle < 0) angle += shared::kFullTurn;
   double s = FdmSin(angle), c = FdmCos(angle);
   out->x = BiasAwayFromZero((x * c - y * s) / FDM_TRIG_ONE);
   out->y = BiasAwayFromZero((x * s + y * c) / FDM_TRIG_ONE);
@@ -111,7 +112,7 @@ void RotateDegrees(double* x, double* y, double degrees) {
 void ScaleRotatePointAbout(GeoPoint* pt, GeoPoint centre, double sx, double sy, int angle) {
   if (sx == 100 && sy == 100 && angle == 0) return;
   double vx = double(pt->x) - centre.x, vy = double(pt->y) - centre.y;
-  angle %= kFullTurn;
+  angle %= shared::kFullTurn;
   double s = FdmSin(angle) * geometry::kInverseTrigOne;
   double c = FdmCos(angle) * geometry::kInverseTrigOne;
   pt->x = SaturatedInt32(centre.x + std::trunc(sx / 100 * (vx * c - vy * s)));

@@ -15,10 +15,8 @@
 
 namespace {
 
-constexpr int kQuarterTurn = 5760;
-constexpr int kTurn = 23040;
 constexpr double kFullQuarterHandle = 0.55228474983079339840;  // 4/3 (sqrt 2 - 1)
-constexpr double kRadiansPerStoreAngle = geometry::kPi / 11520;
+constexpr double kRadiansPerStoreAngle = geometry::kPi / shared::kHalfTurn;
 // Below this quarter of the extent (1/64 degree) a part keeps zero handles.
 constexpr double kSmallestQuarterExtent = kRadiansPerStoreAngle;
 constexpr uint16_t kKeptStyleBits = 0x007F;
@@ -34,8 +32,8 @@ struct Segment {
   DPoint entering;  // offset from `to`
 };
 
-int StartQuadrant(int s) { return s / kQuarterTurn + 1; }
-int EndQuadrant(int e) { return (e - 1) / kQuarterTurn + 1; }
+int StartQuadrant(int s) { return s / shared::kQuarterTurn + 1; }
+int EndQuadrant(int e) { return (e - 1) / shared::kQuarterTurn + 1; }
 
 DPoint Turned(DPoint v, double radians) {
   const double c = std::cos(radians), s = std::sin(radians);
@@ -54,8 +52,8 @@ class EllipseBezierBuilder {
     if (!(last > first || (last == first && s < e))) last += 4;
     for (int k = first; k <= last; ++k) {
       const int q = (k - 1) % 4 + 1;
-      const int low = (q - 1) * kQuarterTurn;
-      const int high = q * kQuarterTurn;
+      const int low = (q - 1) * shared::kQuarterTurn;
+      const int high = q * shared::kQuarterTurn;
       const bool isFirst = k == first, isLast = k == last;
       const int from = isFirst ? s : low;
       const int to = isLast ? e : high;
@@ -132,7 +130,7 @@ bool EllipseToBezierConverter::ConvertInto(const uint8_t* ellipse, uint8_t* out)
   const geometry::EllipseFields fields = geometry::ReadEllipseFields(ellipse);
   const int s = FdmNormalizeAngle(fields.start);
   int e = FdmNormalizeAngle(fields.end);
-  if (e == 0) e = kTurn;
+  if (e == 0) e = shared::kFullTurn;
   std::vector<Segment> segments;
   if (!EllipseBezierBuilder(store_, ellipse).Build(s, e, &segments) || segments.empty()) {
     return false;
@@ -146,7 +144,7 @@ bool EllipseToBezierConverter::ConvertInto(const uint8_t* ellipse, uint8_t* out)
                                          static_cast<uint16_t>(shared::FigureKind::Bezier)));
   uint16_t style =
       (shared::ReadU16LE(ellipse + figures::kStyleAt) & kKeptStyleBits) | kNewBezierBit;
-  if (s % kTurn == e % kTurn) style |= kClosedBit;
+  if (s % shared::kFullTurn == e % shared::kFullTurn) style |= kClosedBit;
   shared::PutU16LE(out + figures::kStyleAt, style);
   shared::PutU16LE(out + figures::kCountAt, static_cast<uint16_t>(n));
   uint8_t* anchors = out + figures::kListPointsAt;

@@ -121,8 +121,6 @@ class CFigureMeasure {
  private:
   static constexpr uint16_t kLineRecordBytes = 32;
   static constexpr uint16_t kEllipseRecordBytes = 34;
-  static constexpr int kFullTurn = FDM_FULL_TURN;
-  static constexpr int kHalfTurn = FDM_FULL_TURN / 2;
   // Anchors and two control vectors per point of a Bezier record.
   static constexpr int kBezierPointBytes = 24;
   static constexpr int kBezierFixedBytes = 2;

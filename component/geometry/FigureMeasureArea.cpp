@@ -17,9 +17,9 @@ namespace {
 using shared::FigureKind;
 
 constexpr long double kPi = std::numbers::pi_v<long double>;
-constexpr int kMeasureFullTurn = FDM_FULL_TURN;
-constexpr int kMeasureQuarterTurn = FDM_FULL_TURN / 4;
-constexpr int kMeasureHalfTurn = FDM_FULL_TURN / 2;
+constexpr int kMeasureFullTurn = shared::kFullTurn;
+constexpr int kMeasureQuarterTurn = shared::kFullTurn / 4;
+constexpr int kMeasureHalfTurn = shared::kFullTurn / 2;
 
 // A Bezier curve is flattened to 64 points a segment; a Bezier outline of
 // a fill to 35 points a segment, at most 700 points in all.
@@ -88,7 +88,7 @@ bool CFigureMeasure::PointListFits(const uint8_t* record, int bytesPerPoint, int
 
 bool CFigureMeasure::IsFullEllipse(const uint8_t* record) {
   const geometry::EllipseFields e = geometry::ReadEllipseFields(record);
-  return e.start % kFullTurn == e.end % kFullTurn;
+  return e.start % shared::kFullTurn == e.end % shared::kFullTurn;
 }
 
 long double CFigureMeasure::GetFigureArea(const uint8_t* record) const {
@@ -98,9 +98,9 @@ long double CFigureMeasure::GetFigureArea(const uint8_t* record) const {
         if (RecordLength(record) < kEllipseRecordBytes) return kAreaError;
         const geometry::EllipseFields e = geometry::ReadEllipseFields(record);
         if (e.rx != e.ry) return GetEllipseArcArea(record);
-        const int end = e.end < e.start ? e.end + kFullTurn : e.end;
+        const int end = e.end < e.start ? e.end + shared::kFullTurn : e.end;
         const long double r = e.rx;
-        if (end - e.start == kFullTurn) return kPi * r * r;
+        if (end - e.start == shared::kFullTurn) return kPi * r * r;
         return AngleToRadians(static_cast<uint16_t>(end - e.start)) * r * r / 2;
       }
       case FigureKind::Polyline:
@@ -126,8 +126,8 @@ long double CFigureMeasure::GetEllipseArcArea(const uint8_t* record) const {
   if (e.rx <= 0 || e.ry <= 0) return 0;
   const long double a = e.rx;
   const long double b = e.ry;
-  if (e.start == 0 && e.end == kFullTurn) return kPi * a * b;
-  if (e.end - e.start == kHalfTurn) return kPi * a * b / 2;
+  if (e.start == 0 && e.end == shared::kFullTurn) return kPi * a * b;
+  if (e.end - e.start == shared::kHalfTurn) return kPi * a * b / 2;
   // The end points are taken on the upright ellipse.
   std::vector<uint8_t> upright(record, record + kEllipseRecordBytes);
   shared::PutU16LE(upright.data() + figures::kSlantAt, 0);

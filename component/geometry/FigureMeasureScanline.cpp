@@ -13,15 +13,16 @@
 #include <vector>
 
 #include "FigureMeasure.h"
+#include "shared/DocumentUnit.h"
 
 namespace {
 
 constexpr size_t kMaxScanlineCrossings = 700;
 constexpr int kOrdinaryWeight = 2;
 constexpr int kTypedWeight = 1;
-constexpr int kScanFullTurn = FDM_FULL_TURN;
-constexpr int kScanQuarterTurn = FDM_FULL_TURN / 4;
-constexpr int kScanThreeQuarterTurns = 3 * FDM_FULL_TURN / 4;
+constexpr int kScanFullTurn = shared::kFullTurn;
+constexpr int kScanQuarterTurn = shared::kFullTurn / 4;
+constexpr int kScanThreeQuarterTurns = 3 * shared::kFullTurn / 4;
 constexpr int kAngleUnitsPerDegree = 64;
 // Arc angles are compared in whole degrees.
 constexpr int kWholeDegreeMask = ~(kAngleUnitsPerDegree - 1);
@@ -186,11 +187,11 @@ bool CFigureMeasure::AddEllipseCrossings(const EllipseTableEntry& e, int32_t y,
       return AddCrossing(list, left, ScanlineCrossing::kUpward) && AddCrossing(list, right, 0);
     }
     const auto onArc = [&](double x) {
-      const int start = ((e.start + e.rotation) % kFullTurn) & kWholeDegreeMask;
-      int end = ((e.end + e.rotation) % kFullTurn) & kWholeDegreeMask;
+      const int start = ((e.start + e.rotation) % shared::kFullTurn) & kWholeDegreeMask;
+      int end = ((e.end + e.rotation) % shared::kFullTurn) & kWholeDegreeMask;
       int angle = RootAngle(x, dy) & kWholeDegreeMask;
-      if (end < start) end += kFullTurn;
-      if (angle < start) angle += kFullTurn;
+      if (end < start) end += shared::kFullTurn;
+      if (angle < start) angle += shared::kFullTurn;
       return angle <= end;
     };
     const bool keep1 = onArc(x1);

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kToolFullTurn = 23040;
 
 }  // namespace
 
@@ -69,7 +68,7 @@ int FigureRecordTool::AngleSpan(int a, int b) { return AngleDifference(a, b); }
 void FigureRecordTool::RotatePoint(FDMPOINT point, int angle, FDMPOINT* out) {
   if (!out) return;
   int a = static_cast<int16_t>(angle);
-  if (a < 0) a += kToolFullTurn;
+  if (a < 0) a += shared::kFullTurn;
   double s = FdmSin(a) * geometry::kInverseTrigOne;
   double c = FdmCos(a) * geometry::kInverseTrigOne;
   double x = point.x, y = point.y;
@@ -84,7 +83,7 @@ int FigureRecordTool::IsPointOnArc(FDMPOINT point, const uint8_t* arc) {
   if (AngleSpan(e.end, e.start) != 0) {
     int start = FdmNormalizeAngle(e.start);
     int end = FdmNormalizeAngle(e.end);
-    if (end == 0) end = kToolFullTurn;
+    if (end == 0) end = shared::kFullTurn;
     int direction = FdmVectorAngle(&centre, &point);
     if (IsAngleBetween(static_cast<uint16_t>(start), static_cast<uint16_t>(end),
                        static_cast<uint16_t>(direction)) == 0) {
@@ -97,7 +96,6 @@ int FigureRecordTool::IsPointOnArc(FDMPOINT point, const uint8_t* arc) {
 
 namespace {
 
-constexpr int kToolQuarterTurn = 5760;
 constexpr double kSameLineTolerance = 0.0001;
 
 LineCoeffs UnitNormal(const LineCoeffs& l) {
@@ -121,7 +119,7 @@ int FigureRecordTool::FootOnLine(FDMPOINT point, FDMPOINT start, int direction, 
   if (!out) return 0;
   IntersectionResult crossing{};
   if (!SolveLineIntersection(::LineThroughPointAtAngle(start, direction),
-                             ::LineThroughPointAtAngle(point, direction + kToolQuarterTurn),
+                             ::LineThroughPointAtAngle(point, direction + shared::kQuarterTurn),
                              &crossing)) {
     return 0;
   }
@@ -148,7 +146,7 @@ constexpr double kEighthTurn = geometry::kPi / 8;
 constexpr double kBisectionStop = 0.0001;
 
 DPoint TurnFixed(DPoint v, int angle) {
-  int a = ((angle % kToolFullTurn) + kToolFullTurn) % kToolFullTurn;
+  int a = ((angle % shared::kFullTurn) + shared::kFullTurn) % shared::kFullTurn;
   double s = FdmSin(a) * geometry::kInverseTrigOne;
   double c = FdmCos(a) * geometry::kInverseTrigOne;
   return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -224,7 +222,7 @@ void FigureRecordTool::NearestPointOnEllipse(const uint8_t* ellipse, FDMPOINT po
   if (!ellipse) return;
   geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
   DPoint local =
-      TurnFixed({double(point.x) - e.cx, double(point.y) - e.cy}, kToolFullTurn - e.slant);
+      TurnFixed({double(point.x) - e.cx, double(point.y) - e.cy}, shared::kFullTurn - e.slant);
   DPoint nearest{};
   if (!NearestOnAlignedEllipse(e.rx, e.ry, local.x, local.y, &nearest)) return;
   DPoint back = TurnFixed(nearest, e.slant);
@@ -265,7 +263,7 @@ void FigureRecordTool::GetPageFiguresBounds(const FDMPAGESET& pageSet, int page,
 
 namespace {
 
-constexpr int kToolOpposedDirections = 5760;
+constexpr int kToolOpposedDirections = shared::kQuarterTurn;
 constexpr int kToolEllipseScanSteps = 1440;
 constexpr double kToolEllipseRootStop = 1e-9;
 constexpr int kToolBezierSamples = 16;
@@ -277,7 +275,7 @@ constexpr int kToolBezierParameterOne = 256;
 struct ToolEllipseFrame {
   geometry::EllipseFields e;
   DPoint ToLocal(DPoint p) const {
-    return TurnFixed({p.x - e.cx, p.y - e.cy}, kToolFullTurn - e.slant);
+    return TurnFixed({p.x - e.cx, p.y - e.cy}, shared::kFullTurn - e.slant);
   }
   DPoint ToPage(DPoint p) const {
     DPoint back = TurnFixed(p, e.slant);
@@ -401,7 +399,7 @@ void FigureRecordTool::IntersectEllipses(const uint8_t* first, const uint8_t* se
   ToolEllipseFrame a{geometry::ReadEllipseFields(first)};
   ToolEllipseFrame b{geometry::ReadEllipseFields(second)};
   a.e.start = b.e.start = 0;
-  a.e.end = b.e.end = kToolFullTurn;
+  a.e.end = b.e.end = shared::kFullTurn;
   if (a.e.rx <= 0 || a.e.ry <= 0 || b.e.rx <= 0 || b.e.ry <= 0) return;
   const double step = 2 * geometry::kPi / kToolEllipseScanSteps;
   auto value = [&](double t) { return b.Implicit(a.At(t)); };

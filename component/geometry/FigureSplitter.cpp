@@ -148,15 +148,16 @@ std::vector<uint8_t> LinePiece(const uint8_t* line, uint32_t size, FDMPOINT p, F
   return piece;
 }
 
-constexpr int kArcTurn = 23040;
 constexpr int32_t kSplitMinRadius = 10;
 constexpr int32_t kSplitMaxRadius = 25400;
 constexpr int kRadiusXAt = 24;
 constexpr int kRadiusYAt = 26;
-constexpr double kStoreAnglesPerRadian = 11520 / geometry::kPi;
+constexpr double kStoreAnglesPerRadian = shared::kHalfTurn / geometry::kPi;
 constexpr double kOnEdgeSlack = 1e-6;
 
-int WrapArcAngle(int angle) { return ((angle % kArcTurn) + kArcTurn) % kArcTurn; }
+int WrapArcAngle(int angle) {
+  return ((angle % shared::kFullTurn) + shared::kFullTurn) % shared::kFullTurn;
+}
 
 // The polar angles (slant removed) at which the ellipse crosses the
 // rectangle's border, ascending and without repeats.
@@ -511,7 +512,7 @@ int FigureSplitter::ArcSideAt(const uint8_t* ellipse, int angle, const FDMRECT& 
 int FigureSplitter::SideAfterFirstCrossing(const uint8_t* ellipse,
                                            const std::vector<int>& crossings,
                                            const FDMRECT& area) const {
-  const int next = crossings.size() > 1 ? crossings[1] : crossings[0] + kArcTurn;
+  const int next = crossings.size() > 1 ? crossings[1] : crossings[0] + shared::kFullTurn;
   return ArcSideAt(ellipse, (crossings[0] + next) / 2, area);
 }
 
@@ -528,13 +529,13 @@ bool FigureSplitter::ComputeArcPieces(const uint8_t* ellipse, const FDMRECT& are
     return true;
   }
   // Crossing j closes the turn at index n.
-  auto crossing = [&](int j) { return crossings[j % n] + (j / n) * kArcTurn; };
+  auto crossing = [&](int j) { return crossings[j % n] + (j / n) * shared::kFullTurn; };
   const int first = SideAfterFirstCrossing(ellipse, crossings, area);
   if (first < 0) return false;
   const int s = FdmNormalizeAngle(e.start);
   int end = FdmNormalizeAngle(e.end);
-  if (end <= s) end += kArcTurn;
-  if (end - s == kArcTurn) {
+  if (end <= s) end += shared::kFullTurn;
+  if (end - s == shared::kFullTurn) {
     for (int j = 0; j < n; ++j) pieces->push_back({crossing(j), crossing(j + 1), (first + j) % 2});
     return true;
   }
@@ -546,7 +547,7 @@ bool FigureSplitter::ComputeArcPieces(const uint8_t* ellipse, const FDMRECT& are
   int from = s;
   for (int k = 1; k <= n; ++k) {
     int c = crossings[(j + k) % n];
-    if (c <= s) c += kArcTurn;
+    if (c <= s) c += shared::kFullTurn;
     if (!(s < c && c < end)) break;
     pieces->push_back({from, c, side});
     from = c;
@@ -568,11 +569,11 @@ bool FigureSplitter::ComputeArcPieces(const uint8_t* ellipse, ArcCrossings* out,
   const geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
   const int s = FdmNormalizeAngle(e.start);
   int end = FdmNormalizeAngle(e.end);
-  if (end <= s) end += kArcTurn;
-  const bool whole = end - s == kArcTurn;
+  if (end <= s) end += shared::kFullTurn;
+  const bool whole = end - s == shared::kFullTurn;
   int kept = 0;
   for (int c : crossings) {
-    const int along = c < s ? c + kArcTurn : c;
+    const int along = c < s ? c + shared::kFullTurn : c;
     if (!whole && along > end) continue;
     if (kept == kMaxArcCrossings) break;
     if (!FdmArcPointAt(store_, &out->points[1 + kept], ellipse, c)) return false;
@@ -613,10 +614,10 @@ void FigureSplitter::NormalizeArcRecord(uint8_t* r) {
   int start = shared::ReadU16LE(r + figures::kArcStartAt);
   int end = shared::ReadU16LE(r + figures::kArcEndAt);
   int slant = shared::ReadU16LE(r + figures::kSlantAt);
-  if (slant == kArcTurn) slant = 0;
-  if (start >= kArcTurn && end >= kArcTurn) {
-    start -= kArcTurn;
-    end -= kArcTurn;
+  if (slant == shared::kFullTurn) slant = 0;
+  if (start >= shared::kFullTurn && end >= shared::kFullTurn) {
+    start -= shared::kFullTurn;
+    end -= shared::kFullTurn;
   }
   int rx = shared::ReadI16LE(r + kRadiusXAt);
   int ry = shared::ReadI16LE(r + kRadiusYAt);
@@ -628,7 +629,7 @@ void FigureSplitter::NormalizeArcRecord(uint8_t* r) {
   } else {
     slant = FdmNormalizeAngle(slant);
   }
-  if (end < start) end += kArcTurn;
+  if (end < start) end += shared::kFullTurn;
   rx = std::clamp(rx, kSplitMinRadius, kSplitMaxRadius);
   ry = std::clamp(ry, kSplitMinRadius, kSplitMaxRadius);
   shared::PutU16LE(r + figures::kArcStartAt, static_cast<uint16_t>(start));

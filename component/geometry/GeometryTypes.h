@@ -9,14 +9,10 @@
 #include <cstdint>
 
 #include "bwfdm/FdmTypes.h"
+#include "win/DoublePoint.h"
 
 // Points in DocumentUnit are the store's points.
 using GeoPoint = FDMPOINT;
-
-struct DPoint {
-  double x;
-  double y;
-};
 
 // The line a x + b y + c = 0.
 struct LineCoeffs {

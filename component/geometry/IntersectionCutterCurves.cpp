@@ -15,13 +15,11 @@ namespace {
 
 using CurveBytes = std::vector<uint8_t>;
 
-constexpr int kArcCutTurn = 23040;
-
 // Whether c lies on the way forward from a to b, each taken modulo a turn.
 bool ArcCutBetween(int a, int b, int c) {
-  a %= kArcCutTurn;
-  b %= kArcCutTurn;
-  c %= kArcCutTurn;
+  a %= shared::kFullTurn;
+  b %= shared::kFullTurn;
+  c %= shared::kFullTurn;
   return a < b ? (a <= c && c <= b) : (c >= a || c <= b);
 }
 
@@ -54,14 +52,14 @@ bool IntersectionCutter::CutArc(const uint8_t* record, FDMPOINT point,
   const CurveBytes ellipse(record, record + size);
   const geometry::EllipseFields e = geometry::ReadEllipseFields(record);
   const FDMPOINT centre{e.cx, e.cy};
-  const bool whole = e.end - e.start == kArcCutTurn;
+  const bool whole = e.end - e.start == shared::kFullTurn;
   // The angle from the centre with the slant removed, raised to the arc's
   // start.
   auto onArc = [&](FDMPOINT p) {
     const int angle = VectorAngle(centre, p);
     int a = angle - e.slant;
-    if (angle < e.slant) a += kArcCutTurn;
-    while (a < e.start) a += kArcCutTurn;
+    if (angle < e.slant) a += shared::kFullTurn;
+    while (a < e.start) a += shared::kFullTurn;
     return a;
   };
   const int clicked = onArc(point);
@@ -78,8 +76,8 @@ bool IntersectionCutter::CutArc(const uint8_t* record, FDMPOINT point,
       if (whole) {
         // Round a whole ellipse the nearest crossings behind and ahead of the
         // click are found going round.
-        if (f % kArcCutTurn == clicked % kArcCutTurn) continue;
-        const int wrapped = f % kArcCutTurn;
+        if (f % shared::kFullTurn == clicked % shared::kFullTurn) continue;
+        const int wrapped = f % shared::kFullTurn;
         if (!before.set || ArcCutBetween(before.parameter, clicked, wrapped)) {
           before = {wrapped, x, true};
         }
@@ -100,11 +98,11 @@ bool IntersectionCutter::CutArc(const uint8_t* record, FDMPOINT point,
     if (!before.set || !after.set || before.parameter == after.parameter) return true;
     const int c = std::min(before.parameter, after.parameter);
     const int d = std::max(before.parameter, after.parameter);
-    const int t = clicked % kArcCutTurn;
+    const int t = clicked % shared::kFullTurn;
     const bool inside = c <= t && t <= d;
     pieces->clicked =
-        inside ? ArcCutPiece(ellipse, c, d) : ArcCutPiece(ellipse, d, c + kArcCutTurn);
-    pieces->rest.push_back(inside ? ArcCutPiece(ellipse, d, c + kArcCutTurn)
+        inside ? ArcCutPiece(ellipse, c, d) : ArcCutPiece(ellipse, d, c + shared::kFullTurn);
+    pieces->rest.push_back(inside ? ArcCutPiece(ellipse, d, c + shared::kFullTurn)
                                   : ArcCutPiece(ellipse, c, d));
     return true;
   }

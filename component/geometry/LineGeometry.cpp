@@ -6,6 +6,7 @@
 
 #include "AngleSnap.h"
 #include "bwfdm/FdmGeometry.h"
+#include "shared/DocumentUnit.h"
 
 using geometry::RoundHalfAway;
 using geometry::SaturatedInt32;
@@ -186,11 +187,11 @@ bool PointNearSegment(GeoPoint pt, GeoPoint a, GeoPoint b) {
 
 void ProjectOntoDirection(GeoPoint p, GeoPoint q, GeoPoint* r) {
   int direction = FdmVectorAngle(&p, &q);
-  if (direction == 0 || direction == 11520) {
+  if (direction == 0 || direction == shared::kHalfTurn) {
     r->y = p.y;
     return;
   }
-  if (direction == 5760 || direction == 17280) {
+  if (direction == shared::kQuarterTurn || direction == shared::kThreeQuarterTurn) {
     r->x = p.x;
     return;
   }

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "bwfdm/FdmTypes.h"
+#include "shared/DocumentUnit.h"
 
 // The document's trace settings, each stored as the setting less 1.
 struct TraceSettingsRecord {
@@ -84,7 +85,7 @@ class TraceSmoother {
       return false;
     }
     out->tolerance = tolerance / 2;
-    out->cornerLimit = kHalfTurn - kSmoothnessStep * settings.smoothness;
+    out->cornerLimit = shared::kHalfTurn - kSmoothnessStep * settings.smoothness;
     out->axisRunLength = run;
     return true;
   }
@@ -110,7 +111,6 @@ class TraceSmoother {
 
  private:
   static constexpr double kUnitsPerMm = 40.0;
-  static constexpr int kHalfTurn = 11520;
   static constexpr int kSmoothnessStep = 960;
 
   struct Handles {

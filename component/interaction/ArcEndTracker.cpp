@@ -19,12 +19,6 @@
 
 namespace {
 
-constexpr LONG kArcGuidance = 3;
-constexpr LONG kArcOperationGuidance = 21;
-constexpr UINT kArcShiftKey = 4;
-constexpr int kArcSnapDegrees = 45;
-constexpr int kArcCaptureFocusPane = 1;
-constexpr int32_t kArcFullTurn = 23040;
 // An arc's centre, and the kind of an arc record.
 constexpr int kArcCentreAt = 16;
 
@@ -56,11 +50,9 @@ class ArcAnglesCommand final : public CRecordEditCommand {
 CArcEndTracker::CArcEndTracker(CDravDoc* document, CMouseMode* owner, const HandleItem& handle)
     : CPointTracker(document, owner), handle_(handle), dragged_(handle.index == 0 ? 0 : 1) {}
 
-CArcEndTracker::~CArcEndTracker() { RemoveOverlay(); }
+CArcEndTracker::~CArcEndTracker() { RemoveOverlays(); }
 
-void CArcEndTracker::Start() { FireGuidancePair(kArcGuidance, kArcOperationGuidance); }
-
-void CArcEndTracker::RemoveOverlay() {
+void CArcEndTracker::RemoveOverlays() {
   if (overlay_ && GetOverlayManager()) GetOverlayManager()->DestroyOverlay(&overlay_);
   overlay_ = nullptr;
 }
@@ -96,9 +88,6 @@ int CArcEndTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
   selection->MakePickRect(pane, 0, &fixedArea_);
   page_ = static_cast<int16_t>(page);
   overlay_ = GetOverlayManager()->CreateFigureOverlay(page_, work_.get(), 1);
-  pane->SetCursorShape(kDragCursor);
-  document->SetMouseCapture(kArcCaptureFocusPane);
-  SetTracking(true);
   EnterDragging();
   Move(keys, x, y);
   return 1;
@@ -108,18 +97,18 @@ void CArcEndTracker::Move(UINT keys, int32_t x, int32_t y) {
   uint8_t* record = work_->GetRecord();
   const FDMPOINT centre = figures::ReadRecordPoint(record + kArcCentreAt);
   FDMPOINT point{x, y};
-  if (keys & kArcShiftKey) SnapPointToAngle(centre, &point, kArcSnapDegrees, 0);
+  if (keys & kShiftKey) SnapPointToAngle(centre, &point, kSnapDegrees, 0);
   if (point.x >= fixedArea_.left && point.x <= fixedArea_.right && point.y >= fixedArea_.top &&
       point.y <= fixedArea_.bottom) {
     angles_[0] = 0;
-    angles_[1] = kFullEllipseEnd;
+    angles_[1] = figures::kFullArc;
   } else {
     int32_t a = FdmVectorAngle(&centre, &point) - shared::ReadU16LE(record + figures::kSlantAt);
-    if (a < 0) a += kArcFullTurn;
-    angles_[dragged_] = static_cast<uint16_t>(a % kArcFullTurn);
+    if (a < 0) a += shared::kFullTurn;
+    angles_[dragged_] = static_cast<uint16_t>(a % shared::kFullTurn);
     angles_[1 - dragged_] = fixed_;
     // An arc runs from its start to an end at most one turn further.
-    if (angles_[1] < angles_[0]) angles_[1] = static_cast<uint16_t>(angles_[1] + kArcFullTurn);
+    if (angles_[1] < angles_[0]) angles_[1] = static_cast<uint16_t>(angles_[1] + shared::kFullTurn);
   }
   shared::PutU16LE(record + figures::kArcStartAt, angles_[0]);
   shared::PutU16LE(record + figures::kArcEndAt, angles_[1]);
@@ -127,88 +116,21 @@ void CArcEndTracker::Move(UINT keys, int32_t x, int32_t y) {
 }
 
 int CArcEndTracker::Release(UINT keys, int32_t x, int32_t y) {
-  CDravDoc* document = GetDocument();
-  CSelectionManager* selection = GetSelectionManager();
-  int done = 0;
-  try {
-    ReleaseHeldCapture();
-    SetTracking(false);
-    Move(keys, x, y);
-    RemoveOverlay();
-    if (TakeWorkingSelectionOf(handle_.path[0])) {
-      ArcAnglesCommand command(document, angles_[0], angles_[1]);
-      command.SetTarget(selection->GetSelection(CSelectionManager::kWorkingSlot));
-      done = command.Run(nullptr, 1);
-    }
-    if (done) {
-      document->SetLastPoint(FDMPOINT{x, y});
-      selection->InvalidateRegions(CSelectionManager::kCurrentSlot);
-    }
-  } catch (...) {
-    RemoveOverlay();
-    FinishDrag(true, kHostFailure);
-    throw;
-  }
-  FinishDrag(true, done ? kHostSuccess : kHostFailure);
+  return ReleaseFigureEdit(keys, x, y, handle_.path[0], [this](CSelection* target) {
+    ArcAnglesCommand command(GetDocument(), angles_[0], angles_[1]);
+    command.SetTarget(target);
+    return command.Run(nullptr, 1);
+  });
+}
+
+int CArcEndTracker::OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) {
+  CPointTracker::OnKeyDown(key, repeat, flags, page, x, y);
+  if (IsDragging() && key == VK_CONTROL) OnMouseMove(kCtrlKey, page, x, y);
   return 1;
 }
 
-int CArcEndTracker::Cancel(bool notify) {
-  RemoveOverlay();
-  FinishDrag(false, notify ? kHostFailure : kNoHostNotice);
+int CArcEndTracker::OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) {
+  CPointTracker::OnKeyUp(key, repeat, flags, page, x, y);
+  if (IsDragging() && key == VK_CONTROL) OnMouseMove(0, page, x, y);
   return 1;
-}
-
-int CArcEndTracker::OnMouseMove(UINT keys, int page, int32_t x, int32_t y) {
-  if (IsReady()) return Begin(keys, page, x, y);
-  if (!IsDragging()) return 0;
-  Move(keys, x, y);
-  return 1;
-}
-
-int CArcEndTracker::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
-  return IsReady() ? Begin(keys, page, x, y) : 0;
-}
-
-int CArcEndTracker::OnLButtonUp(UINT keys, int, int32_t x, int32_t y) {
-  return IsDragging() ? Release(keys, x, y) : 0;
-}
-
-int CArcEndTracker::OnRButtonDown(UINT, int, int32_t, int32_t) {
-  if (!IsDragging()) return 0;
-  GetDocument()->EventState().swallowShortcutMenu = 1;
-  return Cancel(true);
-}
-
-int CArcEndTracker::OnEnterKey(UINT keys, int page, int32_t x, int32_t y) {
-  if (IsReady()) return Begin(keys, page, x, y);
-  return IsDragging() ? Release(keys, x, y) : 0;
-}
-
-int CArcEndTracker::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) {
-  return OnEnterKey(keys, page, x, y);
-}
-
-int CArcEndTracker::OnEscapeKey(UINT, int, int32_t, int32_t) {
-  return IsDragging() ? Cancel(true) : 0;
-}
-
-int CArcEndTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) {
-  return OnEscapeKey(keys, page, x, y);
-}
-
-int CArcEndTracker::OnKeyDown(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
-  if (!IsDragging()) return 1;
-  if (key == VK_SHIFT) OnMouseMove(kArcShiftKey, page, x, y);
-  if (key == VK_CONTROL) OnMouseMove(8, page, x, y);
-  return 1;
-}
-
-int CArcEndTracker::OnKeyUp(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
-  if (IsDragging() && (key == VK_SHIFT || key == VK_CONTROL)) OnMouseMove(0, page, x, y);
-  return 1;
-}
-
-void CArcEndTracker::End() {
-  if (IsDragging()) Cancel(false);
 }

@@ -21,40 +21,22 @@ class CModeOverlay;
 
 class CArcEndTracker : public CPointTracker {
  public:
-  static constexpr int kDragCursor = 14;
-  static constexpr uint16_t kFullEllipseEnd = 23040;
-
   CArcEndTracker(CDravDoc* document, CMouseMode* owner, const HandleItem& handle);
   ~CArcEndTracker() override;
 
-  // Guidance 3, operation guidance 21.
-  void Start() override;
-
-  int OnMouseMove(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnRButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnEnterKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnEscapeKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) override;
+  // Ctrl going down or up moves again at once, as Shift does.
   int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
   int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
-  void End() override;
-  int CursorForKeys(UINT) const override { return kDragCursor; }
 
   // The angles the drag gives now (start, end).
   uint16_t GetStartAngle() const { return angles_[0]; }
   uint16_t GetEndAngle() const { return angles_[1]; }
 
  private:
-  int Begin(UINT keys, int page, int32_t x, int32_t y);
-  void Move(UINT keys, int32_t x, int32_t y);
-  int Release(UINT keys, int32_t x, int32_t y);
-  int Cancel(bool notify);
-  void RemoveOverlay();
+  int Begin(UINT keys, int page, int32_t x, int32_t y) override;
+  void Move(UINT keys, int32_t x, int32_t y) override;
+  int Release(UINT keys, int32_t x, int32_t y) override;
+  void RemoveOverlays() override;
 
   HandleItem handle_;
   std::unique_ptr<CFigureObject> work_;

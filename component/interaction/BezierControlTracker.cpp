@@ -23,12 +23,7 @@
 
 namespace {
 
-constexpr LONG kControlGuidance = 3;
 constexpr LONG kControlOperationGuidance = 37;
-constexpr UINT kControlShiftKey = 4;
-constexpr UINT kControlCtrlKey = 8;
-constexpr int kControlSnapDegrees = 45;
-constexpr int kControlCaptureFocusPane = 1;
 constexpr int kControlPressTimer = 1;
 constexpr uint8_t kNodeMarkBits = 0x0F;
 // The anchor overlay's 6 x 6 square.
@@ -151,9 +146,7 @@ CBezierControlTracker::CBezierControlTracker(CDravDoc* document, CMouseMode* own
 
 CBezierControlTracker::~CBezierControlTracker() { RemoveGuide(); }
 
-void CBezierControlTracker::Start() {
-  FireGuidancePair(kControlGuidance, kControlOperationGuidance);
-}
+void CBezierControlTracker::Start() { FireGuidancePair(kPointGuidance, kControlOperationGuidance); }
 
 void CBezierControlTracker::RemoveGuide() {
   CModeOverlayManager* overlays = GetOverlayManager();
@@ -202,16 +195,13 @@ int CBezierControlTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
   page_ = static_cast<int16_t>(page);
   pointer_ = FDMPOINT{x, y};
   try {
-    if (keys & kControlCtrlKey) ChangeNodeType();
+    if (keys & kCtrlKey) ChangeNodeType();
   } catch (...) {
     Cancel(true);
     throw;
   }
   figureOverlay_ = GetOverlayManager()->CreateFigureOverlay(page_, work_.get(), 1);
   CreateGuide();
-  pane->SetCursorShape(kDragCursor);
-  document->SetMouseCapture(kControlCaptureFocusPane);
-  SetTracking(true);
   EnterDragging();
   RebuildGuide();
   return 1;
@@ -242,11 +232,13 @@ void CBezierControlTracker::ChangeNodeType() {
 }
 
 void CBezierControlTracker::Move(UINT keys, int32_t x, int32_t y) {
+  pointer_ = FDMPOINT{x, y};
+  keys_ = keys;
   uint8_t* record = work_->GetRecord();
   const int n = AnchorCountOf(record);
   const FDMPOINT anchor = AnchorAt(record, anchor_);
   FDMPOINT point{x, y};
-  if (keys & kControlShiftKey) SnapPointToAngle(anchor, &point, kControlSnapDegrees, 0);
+  if (keys & kShiftKey) SnapPointToAngle(anchor, &point, kSnapDegrees, 0);
   const uint8_t* nodes = FigureRecordTool::GetPointTypeBytes(record);
   const uint8_t type = nodes ? nodes[anchor_] & CBezierFigure::kNodeTypeMask : kFollowingNode;
   FDMPOINT offset{point.x - anchor.x, point.y - anchor.y};
@@ -340,99 +332,31 @@ std::vector<std::pair<FDMPOINT, FDMPOINT>> CBezierControlTracker::GetGuideLines(
 }
 
 int CBezierControlTracker::Release(UINT keys, int32_t x, int32_t y) {
-  CDravDoc* document = GetDocument();
-  CSelectionManager* selection = GetSelectionManager();
-  int done = 0;
+  return ReleaseFigureEdit(keys, x, y, handle_.path[0], [this](CSelection* target) {
+    BezierRecordCommand command(GetDocument(), original_.get(), work_->GetRecord());
+    command.SetTarget(target);
+    return command.Run(nullptr, 1);
+  });
+}
+
+int CBezierControlTracker::OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x,
+                                     int32_t y) {
+  CPointTracker::OnKeyDown(key, repeat, flags, page, x, y);
+  if (!IsDragging() || key != VK_CONTROL || (flags & kControlKeyRepeatBit)) return 1;
   try {
-    ReleaseHeldCapture();
-    SetTracking(false);
-    Move(keys, x, y);
-    RemoveGuide();
-    if (TakeWorkingSelectionOf(handle_.path[0])) {
-      BezierRecordCommand command(document, original_.get(), work_->GetRecord());
-      command.SetTarget(selection->GetSelection(CSelectionManager::kWorkingSlot));
-      done = command.Run(nullptr, 1);
-    }
-    if (done) {
-      document->SetLastPoint(FDMPOINT{x, y});
-      selection->InvalidateRegions(CSelectionManager::kCurrentSlot);
-    }
+    ChangeNodeType();
   } catch (...) {
-    RemoveGuide();
-    FinishDrag(true, kHostFailure);
+    Cancel(true);
     throw;
   }
-  FinishDrag(true, done ? kHostSuccess : kHostFailure);
+  Move(keys_, pointer_.x, pointer_.y);
   return 1;
 }
 
-int CBezierControlTracker::Cancel(bool notify) {
-  RemoveGuide();
-  FinishDrag(false, notify ? kHostFailure : kNoHostNotice);
-  return 1;
-}
-
-int CBezierControlTracker::OnMouseMove(UINT keys, int page, int32_t x, int32_t y) {
-  if (IsReady()) return Begin(keys, page, x, y);
-  if (!IsDragging()) return 0;
-  pointer_ = FDMPOINT{x, y};
-  keys_ = keys;
-  Move(keys, x, y);
-  return 1;
-}
-
-int CBezierControlTracker::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
-  return IsReady() ? Begin(keys, page, x, y) : 0;
-}
-
-int CBezierControlTracker::OnLButtonUp(UINT keys, int, int32_t x, int32_t y) {
-  return IsDragging() ? Release(keys, x, y) : 0;
-}
-
-int CBezierControlTracker::OnRButtonDown(UINT, int, int32_t, int32_t) {
-  if (!IsDragging()) return 0;
-  GetDocument()->EventState().swallowShortcutMenu = 1;
-  return Cancel(true);
-}
-
-int CBezierControlTracker::OnEnterKey(UINT keys, int page, int32_t x, int32_t y) {
-  if (IsReady()) return Begin(keys, page, x, y);
-  return IsDragging() ? Release(keys, x, y) : 0;
-}
-
-int CBezierControlTracker::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) {
-  return OnEnterKey(keys, page, x, y);
-}
-
-int CBezierControlTracker::OnEscapeKey(UINT, int, int32_t, int32_t) {
-  return IsDragging() ? Cancel(true) : 0;
-}
-
-int CBezierControlTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) {
-  return OnEscapeKey(keys, page, x, y);
-}
-
-// Ctrl changes the node type at the pointer (a held key's repeats do not);
-// its release redraws the guide there.
-int CBezierControlTracker::OnKeyDown(UINT key, UINT, UINT flags, int page, int32_t x, int32_t y) {
-  if (!IsDragging()) return 1;
-  if (key == VK_SHIFT) OnMouseMove(kControlShiftKey, page, x, y);
-  if (key == VK_CONTROL && !(flags & kControlKeyRepeatBit)) {
-    try {
-      ChangeNodeType();
-    } catch (...) {
-      Cancel(true);
-      throw;
-    }
-    Move(keys_, pointer_.x, pointer_.y);
-  }
-  return 1;
-}
-
-int CBezierControlTracker::OnKeyUp(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
-  if (!IsDragging()) return 1;
-  if (key == VK_SHIFT) OnMouseMove(0, page, x, y);
-  if (key == VK_CONTROL) RebuildGuide();
+int CBezierControlTracker::OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x,
+                                   int32_t y) {
+  CPointTracker::OnKeyUp(key, repeat, flags, page, x, y);
+  if (IsDragging() && key == VK_CONTROL) RebuildGuide();
   return 1;
 }
 
@@ -441,8 +365,4 @@ void CBezierControlTracker::OnTimer(int id) {
   FDMPOINT cursor{};
   if (id != kControlPressTimer || !CursorDocumentPoint(&page, &cursor)) return;
   OnLButtonDown(0, page, cursor.x, cursor.y);
-}
-
-void CBezierControlTracker::End() {
-  if (IsDragging()) Cancel(false);
 }

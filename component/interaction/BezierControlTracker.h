@@ -30,7 +30,6 @@ class CModeOverlay;
 
 class CBezierControlTracker : public CPointTracker {
  public:
-  static constexpr int kDragCursor = 14;
   // Node types (the high nibble of a node byte).
   static constexpr uint8_t kFollowingNode = 0x00;
   static constexpr uint8_t kIndependentNode = 0x30;
@@ -50,30 +49,22 @@ class CBezierControlTracker : public CPointTracker {
   // Guidance 3, operation guidance 37.
   void Start() override;
 
-  int OnMouseMove(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnRButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnEnterKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnEscapeKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) override;
+  // Ctrl going down changes the node type at the pointer (a held key's
+  // repeats do not); its release redraws the guide there.
   int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
   int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
+  // Timer 1: a press at the cursor.
   void OnTimer(int id) override;
-  void End() override;
-  int CursorForKeys(UINT) const override { return kDragCursor; }
 
   // The control lines the guide draws now (from anchor to control).
   std::vector<std::pair<FDMPOINT, FDMPOINT>> GetGuideLines() const;
 
  private:
-  int Begin(UINT keys, int page, int32_t x, int32_t y);
-  void Move(UINT keys, int32_t x, int32_t y);
-  int Release(UINT keys, int32_t x, int32_t y);
-  int Cancel(bool notify);
+  int Begin(UINT keys, int page, int32_t x, int32_t y) override;
+  // Remembers the pointer and keys for a node type change by Ctrl.
+  void Move(UINT keys, int32_t x, int32_t y) override;
+  int Release(UINT keys, int32_t x, int32_t y) override;
+  void RemoveOverlays() override { RemoveGuide(); }
   // Turns the dragged anchor to its next node type in the work copy.
   void ChangeNodeType();
   // The guide: a line overlay per control line (the dragged control, the

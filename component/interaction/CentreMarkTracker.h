@@ -14,29 +14,19 @@ class CCentreMarkTracker : public CPointTracker {
 
   CCentreMarkTracker(CDravDoc* document, CMouseMode* owner) : CPointTracker(document, owner) {}
 
-  // Guidance 3, operation guidance 21.
-  void Start() override;
-
-  int OnMouseMove(UINT keys, int page, int32_t x, int32_t y) override;
+  // Either button begins the drag; a second press of the left one cancels.
   int OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) override;
   int OnRButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnEnterKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnEscapeKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
-  int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
+  // While dragging: the drag ends where the centre is, without a notice.
   void End() override;
   int CursorForKeys(UINT) const override { return kCursor; }
 
  private:
-  int Begin(int32_t x, int32_t y);
-  void Move(UINT keys, int32_t x, int32_t y);
-  int Release(UINT keys, int32_t x, int32_t y);
-  int Cancel();
+  int Begin(UINT keys, int page, int32_t x, int32_t y) override;
+  void Move(UINT keys, int32_t x, int32_t y) override;
+  int Release(UINT keys, int32_t x, int32_t y) override;
+  // The centre goes back to the press point; the host hears nothing.
+  int Cancel(bool notify) override;
 
   FDMPOINT press_{};
 };

@@ -192,14 +192,15 @@ void CHandleOverlay::CopyCellAt(FDMPOINT point, int cellX, int cellY, int width,
 }
 
 void CPlainHandleOverlay::ChooseBitmapColumn(int backgroundIndex) {
-  SetColumn(backgroundIndex ? DarkColumnOffset() : 0);
+  SetColumn(backgroundIndex ? look_.darkColumn : 0);
 }
 
-void CPlainHandleOverlay::SetHandleSize() { SetListSizeInPixels(HandlePixelsX(), HandlePixelsY()); }
+void CPlainHandleOverlay::SetHandleSize() { SetListSizeInPixels(look_.pixelsX, look_.pixelsY); }
 
-int CResizeHandleOverlay::HandlePixelsX() const { return kResizeCell; }
-int CResizeHandleOverlay::HandlePixelsY() const { return kResizeCell; }
-int CResizeHandleOverlay::DarkColumnOffset() const { return kPlainDarkColumn; }
+CResizeHandleOverlay::CResizeHandleOverlay(CDravDoc* document, int16_t page, int slot)
+    : CPlainHandleOverlay(
+          document, page, slot, kResizeList,
+          {overlay::kResizeHandleBitmap, kResizeCell, kResizeCell, kPlainDarkColumn}) {}
 
 void CResizeHandleOverlay::DrawHandle(const HandleItem& item) {
   CopyCellAt({item.x, item.y}, Column(), 0, kResizeCell, kResizeCell, kResizePlacement,
@@ -221,9 +222,10 @@ void CResizeHandleOverlay::DrawSelectionHandles(CSelection* selection) {
   }
 }
 
-int CRotationHandleOverlay::HandlePixelsX() const { return kRotationCell; }
-int CRotationHandleOverlay::HandlePixelsY() const { return kRotationCell; }
-int CRotationHandleOverlay::DarkColumnOffset() const { return kRotationDarkColumn; }
+CRotationHandleOverlay::CRotationHandleOverlay(CDravDoc* document, int16_t page, int slot)
+    : CPlainHandleOverlay(
+          document, page, slot, kRotationList,
+          {overlay::kRotationHandleBitmap, kRotationCell, kRotationCell, kRotationDarkColumn}) {}
 
 void CRotationHandleOverlay::DrawHandle(const HandleItem& item) {
   // The arc cell of the handle's corner of the Region.
@@ -261,10 +263,11 @@ void CRotationHandleOverlay::DrawSelectionHandles(CSelection* selection) {
   }
 }
 
-int CShearHandleOverlay::HandlePixelsX() const { return kShearListWidth; }
-int CShearHandleOverlay::HandlePixelsY() const { return kShearListHeight; }
 // Dark panes take the second bar of each direction, one bar width further.
-int CShearHandleOverlay::DarkColumnOffset() const { return kShearBarShort; }
+CShearHandleOverlay::CShearHandleOverlay(CDravDoc* document, int16_t page, int slot)
+    : CPlainHandleOverlay(
+          document, page, slot, kShearList,
+          {overlay::kShearHandleBitmap, kShearListWidth, kShearListHeight, kShearBarShort}) {}
 
 void CShearHandleOverlay::DrawHandle(const HandleItem& item) {
   const int dark = Column();
@@ -292,9 +295,10 @@ void CShearHandleOverlay::DrawSelectionHandles(CSelection* selection) {
   }
 }
 
-int CParameterHandleOverlay::HandlePixelsX() const { return kParameterCell; }
-int CParameterHandleOverlay::HandlePixelsY() const { return kParameterCell; }
-int CParameterHandleOverlay::DarkColumnOffset() const { return kPlainDarkColumn; }
+CParameterHandleOverlay::CParameterHandleOverlay(CDravDoc* document, int16_t page, int slot)
+    : CPlainHandleOverlay(
+          document, page, slot, kParameterList,
+          {overlay::kParameterHandleBitmap, kParameterCell, kParameterCell, kPlainDarkColumn}) {}
 
 void CParameterHandleOverlay::DrawHandle(const HandleItem& item) {
   CopyCellAt({item.x, item.y}, Column(), 0, kParameterCell, kParameterCell, kParameterPlacement,
@@ -319,9 +323,11 @@ void CParameterHandleOverlay::DrawSelectionHandles(CSelection* selection) {
   }
 }
 
-int CCentreMarkerOverlay::HandlePixelsX() const { return kCentreCell; }
-int CCentreMarkerOverlay::HandlePixelsY() const { return kCentreCell; }
-int CCentreMarkerOverlay::DarkColumnOffset() const { return kCentreDarkColumn; }
+CCentreMarkerOverlay::CCentreMarkerOverlay(CDravDoc* document, int16_t page, FDMPOINT point)
+    : CPlainHandleOverlay(
+          document, page, 0, kCentreList,
+          {overlay::kCentreMarkBitmap, kCentreCell, kCentreCell, kCentreDarkColumn}),
+      point_(point) {}
 
 bool CCentreMarkerOverlay::CanDrawFor(CEditPane*, CSelection*) { return true; }
 

@@ -130,81 +130,59 @@ class CHandleOverlay : public CModeOverlay {
 // share: one cell per handle, chosen by the handle's direction.
 class CPlainHandleOverlay : public CHandleOverlay {
  public:
-  using CHandleOverlay::CHandleOverlay;
+  // A kind of plain handle: its bitmap, the handle size in pixels and the
+  // column offset of dark panes.
+  struct Look {
+    unsigned bitmap;
+    int pixelsX;
+    int pixelsY;
+    int darkColumn;
+  };
+
+  CPlainHandleOverlay(CDravDoc* document, int16_t page, int slot, int listIndex, const Look& look)
+      : CHandleOverlay(document, page, slot, listIndex), look_(look) {}
+  unsigned LoadBitmap() override { return look_.bitmap; }
   void ChooseBitmapColumn(int backgroundIndex) override;
   void SetHandleSize() override;
 
- protected:
-  // The handle size in pixels, and the column offset of dark panes.
-  virtual int HandlePixelsX() const = 0;
-  virtual int HandlePixelsY() const = 0;
-  virtual int DarkColumnOffset() const = 0;
+ private:
+  Look look_;
 };
 
 class CResizeHandleOverlay : public CPlainHandleOverlay {
  public:
-  CResizeHandleOverlay(CDravDoc* document, int16_t page, int slot)
-      : CPlainHandleOverlay(document, page, slot, kResizeList) {}
-  unsigned LoadBitmap() override { return overlay::kResizeHandleBitmap; }
+  CResizeHandleOverlay(CDravDoc* document, int16_t page, int slot);
   void DrawHandle(const HandleItem& item) override;
   void DrawSelectionHandles(CSelection* selection) override;
-
- protected:
-  int HandlePixelsX() const override;
-  int HandlePixelsY() const override;
-  int DarkColumnOffset() const override;
 };
 
 class CRotationHandleOverlay : public CPlainHandleOverlay {
  public:
-  CRotationHandleOverlay(CDravDoc* document, int16_t page, int slot)
-      : CPlainHandleOverlay(document, page, slot, kRotationList) {}
-  unsigned LoadBitmap() override { return overlay::kRotationHandleBitmap; }
+  CRotationHandleOverlay(CDravDoc* document, int16_t page, int slot);
   void DrawHandle(const HandleItem& item) override;
   void DrawSelectionHandles(CSelection* selection) override;
-
- protected:
-  int HandlePixelsX() const override;
-  int HandlePixelsY() const override;
-  int DarkColumnOffset() const override;
 };
 
 class CShearHandleOverlay : public CPlainHandleOverlay {
  public:
-  CShearHandleOverlay(CDravDoc* document, int16_t page, int slot)
-      : CPlainHandleOverlay(document, page, slot, kShearList) {}
-  unsigned LoadBitmap() override { return overlay::kShearHandleBitmap; }
+  CShearHandleOverlay(CDravDoc* document, int16_t page, int slot);
   void DrawHandle(const HandleItem& item) override;
   void DrawSelectionHandles(CSelection* selection) override;
-
- protected:
-  int HandlePixelsX() const override;
-  int HandlePixelsY() const override;
-  int DarkColumnOffset() const override;
 };
 
 class CParameterHandleOverlay : public CPlainHandleOverlay {
  public:
-  CParameterHandleOverlay(CDravDoc* document, int16_t page, int slot)
-      : CPlainHandleOverlay(document, page, slot, kParameterList) {}
-  unsigned LoadBitmap() override { return overlay::kParameterHandleBitmap; }
+  CParameterHandleOverlay(CDravDoc* document, int16_t page, int slot);
   void DrawHandle(const HandleItem& item) override;
   // Only for exactly one selected figure: its special-figure parameter
   // points at half the document length of the parameter-handle distance.
   void DrawSelectionHandles(CSelection* selection) override;
-
- protected:
-  int HandlePixelsX() const override;
-  int HandlePixelsY() const override;
-  int DarkColumnOffset() const override;
 };
 
 // The marker of the selection's saved centre.
 class CCentreMarkerOverlay : public CPlainHandleOverlay {
  public:
-  CCentreMarkerOverlay(CDravDoc* document, int16_t page, FDMPOINT point)
-      : CPlainHandleOverlay(document, page, 0, kCentreList), point_(point) {}
-  unsigned LoadBitmap() override { return overlay::kCentreMarkBitmap; }
+  CCentreMarkerOverlay(CDravDoc* document, int16_t page, FDMPOINT point);
   void DrawHandle(const HandleItem& item) override;
   void DrawSelectionHandles(CSelection* selection) override;
   void SetPoint(FDMPOINT point) override { point_ = point; }
@@ -212,9 +190,6 @@ class CCentreMarkerOverlay : public CPlainHandleOverlay {
  protected:
   // The marker needs no selection.
   bool CanDrawFor(CEditPane* pane, CSelection* selection) override;
-  int HandlePixelsX() const override;
-  int HandlePixelsY() const override;
-  int DarkColumnOffset() const override;
 
  private:
   FDMPOINT point_;

@@ -20,11 +20,7 @@ constexpr double kVertexPi = std::numbers::pi;
 // A pointer within this angle of a segment's line lands on it.
 constexpr double kSegmentSnapTolerance = kVertexPi / 8;
 constexpr double kNoDirection = -1.0;
-constexpr LONG kVertexGuidance = 3;
-constexpr LONG kVertexOperationGuidance = 21;
 constexpr uint32_t kVertexTogglePointPick = 201;
-constexpr UINT kVertexShiftKey = 4;
-constexpr int kVertexCaptureFocusPane = 1;
 constexpr int kVertexPreviewRules = 0;
 
 // The projection of point onto the line through v with direction d, when
@@ -81,18 +77,16 @@ bool SnapToSegmentDirections(FDMPOINT v, double d1, double d2, FDMPOINT* point) 
 CVertexTracker::CVertexTracker(CDravDoc* document, CMouseMode* owner)
     : CPointTracker(document, owner) {}
 
-CVertexTracker::~CVertexTracker() { RemovePreview(); }
+CVertexTracker::~CVertexTracker() { RemoveOverlays(); }
 
-void CVertexTracker::Start() { FireGuidancePair(kVertexGuidance, kVertexOperationGuidance); }
-
-void CVertexTracker::RemovePreview() {
+void CVertexTracker::RemoveOverlays() {
   if (preview_ && GetOverlayManager()) GetOverlayManager()->DestroyOverlay(&preview_);
   preview_ = nullptr;
 }
 
 FDMPOINT CVertexTracker::Snapped(UINT keys, int32_t x, int32_t y) const {
   FDMPOINT point{x, y};
-  if (!(keys & kVertexShiftKey)) return point;
+  if (!(keys & kShiftKey)) return point;
   if (!SnapToSegmentDirections(vertex_, directions_[0], directions_[1], &point)) {
     SnapPointToAngle(anchor_, &point, kSnapDegrees, 0);
   }
@@ -135,24 +129,26 @@ int CVertexTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
     command_->SetTarget(selection->GetSelection(CSelectionManager::kWorkingSlot));
     preview_ = GetOverlayManager()->CreateCommandOverlay(command_.get(), page_, nullptr, keys,
                                                          kVertexPreviewRules);
-    pane->SetCursorShape(kDragCursor);
-    document->SetMouseCapture(kVertexCaptureFocusPane);
-    SetTracking(true);
     EnterDragging();
     selection->HideSelectionOverlay();
-    Move(keys, x, y);
-    return 1;
   } catch (...) {
     Cancel(true);
     throw;
   }
+  Move(keys, x, y);
+  return 1;
 }
 
 void CVertexTracker::Move(UINT keys, int32_t x, int32_t y) {
-  const FDMPOINT point = Snapped(keys, x, y);
-  if (command_->Track(keys, point.x, point.y, 0) && preview_ &&
-      GetOverlayManager()->UpdateOverlayPreview(preview_)) {
-    GetOverlayManager()->RefreshOverlay(preview_);
+  try {
+    const FDMPOINT point = Snapped(keys, x, y);
+    if (command_->Track(keys, point.x, point.y, 0) && preview_ &&
+        GetOverlayManager()->UpdateOverlayPreview(preview_)) {
+      GetOverlayManager()->RefreshOverlay(preview_);
+    }
+  } catch (...) {
+    Cancel(true);
+    throw;
   }
 }
 
@@ -160,7 +156,7 @@ int CVertexTracker::Release(UINT keys, int32_t x, int32_t y) {
   CSelectionManager* selection = GetSelectionManager();
   int done = 0;
   try {
-    RemovePreview();
+    RemoveOverlays();
     ReleaseHeldCapture();
     SetTracking(false);
     const FDMPOINT point = Snapped(keys, x, y);
@@ -179,66 +175,9 @@ int CVertexTracker::Release(UINT keys, int32_t x, int32_t y) {
 
 int CVertexTracker::Cancel(bool notify) {
   command_.reset();
-  RemovePreview();
+  RemoveOverlays();
   FinishDrag(true, notify ? kHostFailure : kNoHostNotice);
   return 1;
-}
-
-int CVertexTracker::OnMouseMove(UINT keys, int page, int32_t x, int32_t y) {
-  if (IsReady()) return Begin(keys, page, x, y);
-  if (!IsDragging()) return 0;
-  try {
-    Move(keys, x, y);
-  } catch (...) {
-    Cancel(true);
-    throw;
-  }
-  return 1;
-}
-
-int CVertexTracker::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
-  return IsReady() ? Begin(keys, page, x, y) : 0;
-}
-
-int CVertexTracker::OnLButtonUp(UINT keys, int, int32_t x, int32_t y) {
-  return IsDragging() ? Release(keys, x, y) : 0;
-}
-
-int CVertexTracker::OnRButtonDown(UINT, int, int32_t, int32_t) {
-  if (!IsDragging()) return 0;
-  GetDocument()->EventState().swallowShortcutMenu = 1;
-  return Cancel(true);
-}
-
-int CVertexTracker::OnEnterKey(UINT keys, int page, int32_t x, int32_t y) {
-  if (IsReady()) return Begin(keys, page, x, y);
-  return IsDragging() ? Release(keys, x, y) : 0;
-}
-
-int CVertexTracker::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) {
-  return OnEnterKey(keys, page, x, y);
-}
-
-int CVertexTracker::OnEscapeKey(UINT, int, int32_t, int32_t) {
-  return IsDragging() ? Cancel(true) : 0;
-}
-
-int CVertexTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) {
-  return OnEscapeKey(keys, page, x, y);
-}
-
-int CVertexTracker::OnKeyDown(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
-  if (IsDragging() && key == VK_SHIFT) OnMouseMove(kVertexShiftKey, page, x, y);
-  return 1;
-}
-
-int CVertexTracker::OnKeyUp(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
-  if (IsDragging() && key == VK_SHIFT) OnMouseMove(0, page, x, y);
-  return 1;
-}
-
-void CVertexTracker::End() {
-  if (IsDragging()) Cancel(false);
 }
 
 void CVertexTracker::OnTimer(int id) {

@@ -25,43 +25,24 @@ bool SnapToSegmentDirections(FDMPOINT v, double d1, double d2, FDMPOINT* point);
 
 class CVertexTracker : public CPointTracker {
  public:
-  static constexpr int kDragCursor = 14;
-  static constexpr int kSnapDegrees = 45;
-
   CVertexTracker(CDravDoc* document, CMouseMode* owner);
   ~CVertexTracker() override;
 
-  // Guidance 3, operation guidance 21.
-  void Start() override;
-
-  int OnMouseMove(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnRButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnEnterKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnEscapeKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
-  int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
-  // While dragging: the drag ends without a change and without a notice.
-  void End() override;
   // Timer 1: a move to the cursor with no keys.
   void OnTimer(int id) override;
-  int CursorForKeys(UINT) const override { return kDragCursor; }
 
   FDMPOINT GetAnchor() const { return anchor_; }
   FDMPOINT GetVertex() const { return vertex_; }
 
  private:
-  int Begin(UINT keys, int page, int32_t x, int32_t y);
-  void Move(UINT keys, int32_t x, int32_t y);
-  int Release(UINT keys, int32_t x, int32_t y);
-  int Cancel(bool notify);
+  int Begin(UINT keys, int page, int32_t x, int32_t y) override;
+  // A failing move cancels the drag.
+  void Move(UINT keys, int32_t x, int32_t y) override;
+  int Release(UINT keys, int32_t x, int32_t y) override;
+  // The drag ends without a change, the selection overlay shown again.
+  int Cancel(bool notify) override;
+  void RemoveOverlays() override;
   FDMPOINT Snapped(UINT keys, int32_t x, int32_t y) const;
-  void RemovePreview();
 
   std::unique_ptr<CMoveVertexCommand> command_;
   CModeOverlay* preview_ = nullptr;

@@ -12,6 +12,7 @@
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 #include "shared/DocumentError.h"
+#include "shared/DocumentUnit.h"
 #include "shared/ScriptString.h"
 #include "win/GlobalMemory.h"
 #include "win/PointerHandles.h"
@@ -344,11 +345,11 @@ void CEditSetup::GetMacroMode(ArgFrame*, ScriptValue* result) {
 void CEditSetup::GetAffineAngle(ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(m_pDocument);
   const int32_t stored = m_transAngle;
-  if (stored == 0 || stored == kFullTurn) {
+  if (stored == 0 || stored == shared::kFullTurn) {
     result->SetDouble(0.0);
     return;
   }
-  const int32_t hundredths = ((kFullTurn - stored) * 100) >> 6;
+  const int32_t hundredths = ((shared::kFullTurn - stored) * 100) >> 6;
   result->SetDouble(hundredths * 0.01);
 }
 
@@ -366,7 +367,8 @@ void CEditSetup::PutAffineAngle(ArgFrame* frame, ScriptValue*) {
   if (angle >= kDegreesPerTurn || angle <= -kDegreesPerTurn) {
     angle = std::fmod(angle, kDegreesPerTurn);
   }
-  m_transAngle = static_cast<uint16_t>(static_cast<int32_t>(kFullTurn - angle * kDegreeSteps));
+  m_transAngle =
+      static_cast<uint16_t>(static_cast<int32_t>(shared::kFullTurn - angle * kDegreeSteps));
 }
 
 void CEditSetup::GetLineSpace(ArgFrame*, ScriptValue* result) {
@@ -549,7 +551,7 @@ void CEditSetup::SetRotate(ArgFrame* frame, ScriptValue*) {
   // Whole turns are taken off first, so that no angle overflows.
   const auto degrees = static_cast<int32_t>(std::lround(std::fmod(angle, 360.0))) % 360;
   const bool noTurn = std::fabs(angle) < 0.5;  // rounds to 0
-  m_transAngle = noTurn ? 0 : static_cast<uint16_t>(kFullTurn - degrees * kDegreeSteps);
+  m_transAngle = noTurn ? 0 : static_cast<uint16_t>(shared::kFullTurn - degrees * kDegreeSteps);
 }
 
 void CEditSetup::SetSkew(ArgFrame* frame, ScriptValue*) {

@@ -42,8 +42,6 @@ class CEditSetup : public CCmdTarget {
 
   // The longest reference-figure name, in bytes of the multibyte code page.
   static constexpr size_t kRefFigNameBytes = 17;
-  // A full turn in the records' 1/64 degree.
-  static constexpr int32_t kFullTurn = 23040;
   static constexpr int kDegreeSteps = 64;
   static constexpr double kDegreesPerTurn = 360.0;
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "bwfdm/FdmGeometry.h"
+#include "shared/DocumentUnit.h"
 #include "win/Input.h"
 
 namespace {
@@ -22,11 +23,11 @@ void SnapPointToAngle(const FDMPOINT& start, FDMPOINT* end, int step, int mode) 
   const int32_t dy = end->y - start.y;
   const int angle = FdmVectorAngle(&start, end);
   // Store angles turn the other way round from the degrees the user snaps to.
-  const int degrees = static_cast<uint16_t>(FDM_FULL_TURN - angle) >> kSnapDegreeShift;
+  const int degrees = static_cast<uint16_t>(shared::kFullTurn - angle) >> kSnapDegreeShift;
   uint16_t snapped =
       static_cast<uint16_t>((degrees + step / 2) / step * step * kSnapStoreUnitsPerDegree);
-  if (snapped >= FDM_FULL_TURN) snapped = static_cast<uint16_t>(snapped - FDM_FULL_TURN);
-  const int direction = FDM_FULL_TURN - snapped;
+  if (snapped >= shared::kFullTurn) snapped = static_cast<uint16_t>(snapped - shared::kFullTurn);
+  const int direction = shared::kFullTurn - snapped;
   const int64_t s = FdmSin(direction);
   const int64_t c = FdmCos(direction);
   if (std::abs(dx) >= std::abs(dy)) {

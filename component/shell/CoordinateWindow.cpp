@@ -53,7 +53,6 @@ constexpr int kCellWidth = 13;
 constexpr int kCellPitch = 14;
 constexpr int kSignificantDigits = 6;
 constexpr double kAngleUnits = 64.0;
-constexpr int kFullTurn = 23040;
 // The bytes of the longest record the measures read (an ellipse).
 constexpr size_t kMeasuredBytes = 34;
 
@@ -405,9 +404,10 @@ void CCoordinateWindow::ComputeMeasures(const uint8_t* record) {
   const int32_t start = ellipse ? shared::ReadU16LE(record + figures::kArcStartAt) : 0;
   const int32_t end = ellipse ? shared::ReadU16LE(record + figures::kArcEndAt) : 0;
   double direction = std::atan2(static_cast<double>(y2) - y1, static_cast<double>(x2) - x1) *
-                     kFullTurn / (2 * M_PI);
-  int32_t angle = (kFullTurn - static_cast<int32_t>(std::lround(direction))) % kFullTurn;
-  if (angle < 0) angle += kFullTurn;
+                     shared::kFullTurn / (2 * M_PI);
+  int32_t angle =
+      (shared::kFullTurn - static_cast<int32_t>(std::lround(direction))) % shared::kFullTurn;
+  if (angle < 0) angle += shared::kFullTurn;
   for (Item& item : items_) {
     switch (item.code) {
       case 2:

@@ -7,12 +7,6 @@ namespace core {
 
 namespace {
 
-struct EditModeEntry {
-  int32_t mode;
-  int32_t command;
-  int32_t method;
-};
-
 // Searched in this order (it is not sorted); the end row has mode 0.
 constexpr EditModeEntry kEditModeTable[] = {
     {100, 177, 2091},  {101, 178, 2092},   {102, 179, 2093},   {110, 210, 3001},
@@ -71,6 +65,10 @@ constexpr int kTenths = 10;
 constexpr double kLargestSize = 1e12;
 
 }  // namespace
+
+std::span<const EditModeEntry> EditModeRows() {
+  return std::span<const EditModeEntry>(kEditModeTable).first(std::size(kEditModeTable) - 1);
+}
 
 int32_t CommandForEditMode(int32_t mode) {
   const EditModeEntry* entry = FindEditMode(mode);

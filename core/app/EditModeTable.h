@@ -5,10 +5,22 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "shared/ScriptString.h"
 
 namespace core {
+
+// A row of the edit-mode table.
+struct EditModeEntry {
+  int32_t mode;
+  int32_t command;
+  int32_t method;
+};
+
+// The table's rows in the order they are searched (they are not sorted),
+// without the end row.
+std::span<const EditModeEntry> EditModeRows();
 
 // The first row's command or method of the mode; 0 when the mode has no
 // row or the row has 0 there.

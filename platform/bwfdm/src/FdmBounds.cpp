@@ -76,11 +76,12 @@ void AddEllipse(Box& box, const uint8_t* r) {
   // With one radius negative the point of an angle lies across the centre
   // from it (the polar formula's radius is negative): the angle of such a
   // point is half a turn from its direction.
-  double across = e.rx * e.ry < 0 ? kFullTurn / 2 : 0;
+  double across = e.rx * e.ry < 0 ? FDM_FULL_TURN / 2 : 0;
   for (double t : {tx, tx + kPi, ty, ty + kPi}) {
     double x = e.rx * std::cos(t), y = e.ry * std::sin(t);
     double polar = std::atan2(y, x) / kRadiansPerUnit + across;
-    int angle = static_cast<int>(std::lround(polar < 0 ? polar + kFullTurn : polar)) % kFullTurn;
+    int angle =
+        static_cast<int>(std::lround(polar < 0 ? polar + FDM_FULL_TURN : polar)) % FDM_FULL_TURN;
     if (!arc.Holds(angle)) continue;
     box.Add(DPoint{e.centre.x + x * c - y * s, e.centre.y + x * s + y * c});
   }
@@ -324,7 +325,7 @@ int FdmHitRect(HFDM store, const void* record, const FDMRECT* rect, int form) {
 int FdmHitPoint(HFDM store, const void* record, int x, int y, int tolerance, int* part) {
   return Guarded(store, 0, [&] {
     const uint8_t* r = fdm::CheckedRecord(record);
-    fdm::DPoint p{double(x), double(y)};
+    DPoint p{double(x), double(y)};
     int kind = fdm::KindOf(r);
     auto answer = [&](int result, int which) {
       if (part) *part = which;
@@ -335,7 +336,7 @@ int FdmHitPoint(HFDM store, const void* record, int x, int y, int tolerance, int
       return near ? answer(FDM_HIT_SEGMENT, 1) : answer(FDM_HIT_NONE, 0);
     }
     if (kind <= fdm::kBezier) {
-      std::vector<fdm::DPoint> points = fdm::RecordPoints(r);
+      std::vector<DPoint> points = fdm::RecordPoints(r);
       for (size_t i = 0; i < points.size(); ++i) {
         if (std::hypot(points[i].x - p.x, points[i].y - p.y) <= tolerance) {
           return answer(FDM_HIT_VERTEX, static_cast<int>(i));
@@ -343,7 +344,7 @@ int FdmHitPoint(HFDM store, const void* record, int x, int y, int tolerance, int
       }
     }
     if (kind <= fdm::kBezier && kind != fdm::kPoint && kind != fdm::kPointSet) {
-      std::vector<std::vector<fdm::DPoint>> runs = fdm::Outline(r);
+      std::vector<std::vector<DPoint>> runs = fdm::Outline(r);
       for (size_t s = 0; s < runs.size(); ++s) {
         const auto& run = runs[s];
         for (size_t i = 0; i + 1 < run.size(); ++i) {

@@ -14,7 +14,7 @@ const uint8_t* RecordOfKind(const void* record, int kind) {
   return r;
 }
 
-void PutPoint(int32_t* out, fdm::DPoint p) {
+void PutPoint(int32_t* out, DPoint p) {
   out[0] = fdm::RoundCoordinate(p.x);
   out[1] = fdm::RoundCoordinate(p.y);
 }
@@ -25,7 +25,7 @@ int FdmArcPointAt(HFDM store, FDMPOINT* point, const void* record, int angle) {
   return Guarded(store, 0, [&] {
     if (!point) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
     fdm::Ellipse e = fdm::ReadEllipse(RecordOfKind(record, fdm::kEllipse));
-    fdm::DPoint p = fdm::EllipsePointAt(e, angle);
+    DPoint p = fdm::EllipsePointAt(e, angle);
     *point = {fdm::RoundCoordinate(p.x), fdm::RoundCoordinate(p.y)};
     return 1;
   });

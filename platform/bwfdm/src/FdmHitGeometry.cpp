@@ -213,13 +213,14 @@ std::vector<DPoint> FlatArcRun(const Ellipse& e, const PolarArc& arc) {
   };
   std::vector<End> ends;
   if (e.rx != 0) {
-    ends = {{0, {std::fabs(e.rx), 0}}, {kFullTurn / 2, {-std::fabs(e.rx), 0}}};
+    ends = {{0, {std::fabs(e.rx), 0}}, {FDM_FULL_TURN / 2, {-std::fabs(e.rx), 0}}};
   } else if (e.ry != 0) {
-    ends = {{kFullTurn / 4, {0, std::fabs(e.ry)}}, {3 * kFullTurn / 4, {0, -std::fabs(e.ry)}}};
+    ends = {{FDM_FULL_TURN / 4, {0, std::fabs(e.ry)}},
+            {3 * FDM_FULL_TURN / 4, {0, -std::fabs(e.ry)}}};
   }
   auto pointAt = [&](double angle) {
-    double turn = std::fmod(angle, double(kFullTurn));
-    if (turn < 0) turn += kFullTurn;
+    double turn = std::fmod(angle, double(FDM_FULL_TURN));
+    if (turn < 0) turn += FDM_FULL_TURN;
     for (const End& end : ends) {
       if (turn == end.angle) return f.FromFrame(end.at);
     }
@@ -230,7 +231,7 @@ std::vector<DPoint> FlatArcRun(const Ellipse& e, const PolarArc& arc) {
   double last = arc.first + arc.width;
   std::vector<std::pair<double, DPoint>> passed;
   for (const End& end : ends) {
-    for (double angle = end.angle; angle < last; angle += kFullTurn) {
+    for (double angle = end.angle; angle < last; angle += FDM_FULL_TURN) {
       if (angle > arc.first) passed.push_back({angle, f.FromFrame(end.at)});
     }
   }

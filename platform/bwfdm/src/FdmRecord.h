@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "FdmBytes.h"
+#include "bwfdm/FdmTypes.h"
 
 namespace fdm {
 
@@ -92,7 +93,6 @@ constexpr uint32_t kAttachedEntryHead = 4;
 // Limits.
 constexpr uint32_t kMaxSimpleBytes = 6500;
 constexpr uint32_t kMaxCompositeBytes = 28000;
-constexpr int kFullTurn = 23040;
 
 inline int KindOf(const uint8_t* r) { return ReadU16LE(r + kKindWordAt) & 0x1F; }
 inline bool IsPointList(int kind) {

@@ -28,7 +28,6 @@ constexpr uint16_t kBezierNew = 0x2000;
 constexpr uint16_t kWeight = 40;  // 1 mm
 constexpr uint32_t kNavy = 0x803000, kCrimson = 0x3C14DC, kGold = 0x00D7FF, kForest = 0x228B22,
                    kPurple = 0x800080, kBlack = 0x000000;
-constexpr uint16_t kFullTurn = 23040;
 
 struct Record {
   std::vector<uint8_t> bytes;
@@ -58,7 +57,7 @@ Record Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
 Record Ellipse(int32_t cx, int32_t cy, uint16_t rx, uint16_t ry, uint32_t colour) {
   Record r(34, kEllipseKind);
   r.Attributes(0, kWeight, colour).I32(16, cx).I32(20, cy).U16(24, rx).U16(26, ry);
-  r.U16(28, 0).U16(30, kFullTurn).U16(32, 0);
+  r.U16(28, 0).U16(30, FDM_FULL_TURN).U16(32, 0);
   return r;
 }
 

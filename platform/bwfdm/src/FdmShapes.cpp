@@ -31,18 +31,18 @@ DPoint EllipsePointAt(const Ellipse& e, double angle) {
 
 PolarArc PolarArcOf(const Ellipse& e) {
   int span = e.end - e.start;
-  if (span >= kFullTurn) return {double(e.start), double(kFullTurn), true};
+  if (span >= FDM_FULL_TURN) return {double(e.start), double(FDM_FULL_TURN), true};
   // An end below the start is reached across angle 0: the arc goes on from
   // the start the way the angles grow, as it is drawn.
-  span %= kFullTurn;
-  if (span < 0) span += kFullTurn;
+  span %= FDM_FULL_TURN;
+  if (span < 0) span += FDM_FULL_TURN;
   return {double(e.start), double(span), false};
 }
 
 bool PolarArc::Holds(double angle) const {
   if (whole) return true;
-  double past = std::fmod(angle - first, double(kFullTurn));
-  if (past < 0) past += kFullTurn;
+  double past = std::fmod(angle - first, double(FDM_FULL_TURN));
+  if (past < 0) past += FDM_FULL_TURN;
   return past <= width;
 }
 
@@ -53,7 +53,7 @@ double PolarAngleInFrame(const Ellipse& e, DPoint p) {
   double x = dx * std::cos(t) + dy * std::sin(t);
   double y = -dx * std::sin(t) + dy * std::cos(t);
   double a = std::atan2(y, x) / kRadiansPerUnit;
-  return a < 0 ? a + kFullTurn : a;
+  return a < 0 ? a + FDM_FULL_TURN : a;
 }
 
 DPoint Cubic::At(double t) const {

@@ -5,16 +5,12 @@
 #include <vector>
 
 #include "FdmRecord.h"
+#include "win/DoublePoint.h"
 
 namespace fdm {
 
-struct DPoint {
-  double x;
-  double y;
-};
-
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerUnit = kPi / (kFullTurn / 2);
+constexpr double kRadiansPerUnit = kPi / (FDM_FULL_TURN / 2);
 
 struct Ellipse {
   DPoint centre;
@@ -23,7 +19,7 @@ struct Ellipse {
   int slant;  // store angle
   int start;
   int end;
-  bool Whole() const { return end - start >= kFullTurn; }
+  bool Whole() const { return end - start >= FDM_FULL_TURN; }
 };
 
 Ellipse ReadEllipse(const uint8_t* r);

@@ -56,7 +56,7 @@ void MapEllipse(uint8_t* r, const Affine& a) {
   mapped.rx = std::sqrt(std::max(l1, 0.0));
   mapped.ry = std::sqrt(std::max(l2, 0.0));
   mapped.slant = RoundAngle(axis / kRadiansPerUnit);
-  int start = 0, end = kFullTurn;
+  int start = 0, end = FDM_FULL_TURN;
   if (!e.Whole()) {
     DPoint from = a.Map(EllipsePointAt(e, e.start));
     DPoint to = a.Map(EllipsePointAt(e, e.end));

@@ -12,15 +12,11 @@
 #include <vector>
 
 #include "GdiObjects.h"
+#include "win/DoublePoint.h"
 
 namespace win::detail {
 
 namespace {
-
-struct DPoint {
-  double x;
-  double y;
-};
 
 // On/off run lengths of the one-pixel pen styles of CreatePen.
 const std::vector<int>& StyleRuns(int style) {

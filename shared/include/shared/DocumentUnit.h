@@ -14,6 +14,9 @@ inline constexpr int32_t kEmptyCoordinate = -16384;
 // Angles are in 1/64 degree.
 inline constexpr int32_t kAngleUnitsPerDegree = 64;
 inline constexpr int32_t kFullTurn = 23040;
+inline constexpr int32_t kHalfTurn = kFullTurn / 2;
+inline constexpr int32_t kQuarterTurn = kFullTurn / 4;
+inline constexpr int32_t kThreeQuarterTurn = 3 * kFullTurn / 4;
 // Fixed-point sines and cosines are scaled by this.
 inline constexpr int32_t kTrigScale = 16384;
 
