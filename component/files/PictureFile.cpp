@@ -10,6 +10,7 @@
 #include "FrameRecord.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
+#include "win/FileReplacement.h"
 #include "win/Paths.h"
 
 namespace picture_file {
@@ -215,11 +216,12 @@ bool WriteBitmapFile(const char16_t* path, std::span<const uint8_t> dib) {
   shared::PutU16LE(header, kBitmapFileMark);
   shared::PutU32LE(header + kFileSizeAt, static_cast<uint32_t>(kFileHeaderBytes + dibBytes));
   shared::PutU32LE(header + kFileRowsAt, static_cast<uint32_t>(kFileHeaderBytes + shape->rowsAt));
-  File file = OpenFile(path, "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(header, 1, kFileHeaderBytes, file.get()) == kFileHeaderBytes &&
-                       std::fwrite(dib.data(), 1, dibBytes, file.get()) == dibBytes;
-  return std::fclose(file.release()) == 0 && written;
+  const std::optional<std::string> linux = path ? win::LinuxPathFromWindows(path) : std::nullopt;
+  if (!linux) return false;
+  // A picture written over an older one (the image editor's hand-off file)
+  // replaces it whole or not at all.
+  win::FileReplacement file(*linux);
+  return file.Write(header, kFileHeaderBytes) && file.Write(dib.data(), dibBytes) && file.Commit();
 }
 
 bool ReadBitmapFile(const char16_t* path, std::vector<uint8_t>* dib) {

@@ -3,6 +3,7 @@
 // and gives back everything it made when COM unloads the library.
 #include <gtest/gtest.h>
 
+#include "ProcessStateGuard.h"
 #include "bwgci/GciContext.h"
 #include "com/ComApi.h"
 #include "win/Modules.h"
@@ -43,14 +44,22 @@ bool HookTellsNewWindow() {
   return EnteredCount() == 1;
 }
 
-TEST(ComponentStartUp, LoadingThroughComStartsTheComponentAndUnloadingReleasesIt) {
+class ComponentStartUp : public ::testing::Test {
+ protected:
+  void TearDown() override { state_.Release(); }
+  testsupport::ProcessStateGuard state_;
+};
+
+TEST_F(ComponentStartUp, LoadingThroughComStartsTheComponentAndUnloadingReleasesIt) {
   HMODULE lib = LoadLibraryW(u"BWDRAV11.dll");
   ASSERT_NE(lib, nullptr);
   auto registerServer = reinterpret_cast<EntryFn>(GetProcAddress(lib, "DllRegisterServer"));
   ASSERT_EQ(registerServer(), S_OK);
   FreeLibrary(lib);
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  state_.AtEnd(CoUninitialize);
   BwUseManualClock(true);
+  state_.AtEnd([] { BwUseManualClock(false); });
   const size_t contextsBefore = BwGciLiveContextCount();
 
   CLSID clsid{};
@@ -73,8 +82,6 @@ TEST(ComponentStartUp, LoadingThroughComStartsTheComponentAndUnloadingReleasesIt
   EXPECT_EQ(GetModuleHandleW(u"BWDRAV11.dll"), nullptr);
   EXPECT_EQ(BwGciLiveContextCount(), contextsBefore);
   EXPECT_FALSE(HookTellsNewWindow());
-  BwUseManualClock(false);
-  CoUninitialize();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ControlContainer.h"
+#include "ProcessStateGuard.h"
 #include "com/ComApi.h"
 #include "com/RunningObjectTable.h"
 #include "testcontrol/TestControlProbe.h"
@@ -45,7 +46,11 @@ void Pump() {
 class ControlSiteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BwResetWindows();
+    // The library goes after the windows of its controls.
+    state_.AtEnd([this] {
+      if (library_) FreeLibrary(library_);
+    });
+    state_.Reset(BwResetWindows);
     library_ = LoadLibraryW(u"bwtestcontrol.dll");
     ASSERT_NE(library_, nullptr);
     auto reg = reinterpret_cast<EntryFn>(GetProcAddress(library_, "DllRegisterServer"));
@@ -54,12 +59,9 @@ class ControlSiteTest : public ::testing::Test {
     *probe_ = TestControlProbe{};
     canUnload_ = reinterpret_cast<EntryFn>(GetProcAddress(library_, "DllCanUnloadNow"));
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    state_.AtEnd(CoUninitialize);
   }
-  void TearDown() override {
-    CoUninitialize();
-    BwResetWindows();
-    if (library_) FreeLibrary(library_);
-  }
+  void TearDown() override { state_.Release(); }
 
   host::ControlSite* Create(host::ControlContainer& container) {
     HRESULT hr = E_FAIL;
@@ -69,6 +71,7 @@ class ControlSiteTest : public ::testing::Test {
   }
 
   HMODULE library_ = nullptr;
+  testsupport::ProcessStateGuard state_;
   TestControlProbe* probe_ = nullptr;
   EntryFn canUnload_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "HostCore.h"
+#include "ProcessStateGuard.h"
 #include "bwmisc32/MiscSystemInfo.h"
 #include "bwpre/CommandLine.h"
 #include "com/ComApi.h"
@@ -50,17 +51,36 @@ void StoreField(uint16_t record, const char16_t* field, DWORD type, std::vector<
   RegCloseKey(handle);
 }
 
+// The host's tests run the registered deliverables as a start of the
+// program does; what a test changes of the process is undone after it.
+class HostStartup : public ::testing::Test {
+ protected:
+  void TearDown() override { state_.Release(); }
+
+  // Registers both deliverables and starts COM on the thread; the user's
+  // stored settings start and end empty, as on a first start.
+  void StartDeliverables() {
+    ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
+    ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    state_.AtEnd([] {
+      CoFreeUnusedLibraries();
+      CoUninitialize();
+    });
+    state_.Reset([] { RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax"); });
+  }
+
+  testsupport::ProcessStateGuard state_;
+};
+
 std::vector<uint8_t> LongBytes(int32_t v) {
   std::vector<uint8_t> bytes(4);
   shared::PutI32LE(bytes.data(), v);
   return bytes;
 }
 
-TEST(HostStartup, TheHostStartsTheCoreAndTheComponentHoldsTheStoredRecord) {
-  ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
-  ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
-  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+TEST_F(HostStartup, TheHostStartsTheCoreAndTheComponentHoldsTheStoredRecord) {
+  ASSERT_NO_FATAL_FAILURE(StartDeliverables());
 
   // The input line attributes (record 5025): colour, line style, weight
   // with one decimal, the user line style's length and its four bytes.
@@ -96,24 +116,22 @@ TEST(HostStartup, TheHostStartsTheCoreAndTheComponentHoldsTheStoredRecord) {
     expected[InputLineBlock::kUserStylePattern + 3] = 0x0F;
     EXPECT_EQ(block, expected);
   }
-  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
-  CoFreeUnusedLibraries();
-  CoUninitialize();
 }
 
 // The host offers the run time's timers as the root's "Timers" and hands a
 // fired one to the core; its unload empties them.
-TEST(HostStartup, AFiredTimerReachesTheCoreAndTheUnloadEmptiesTheTimers) {
-  ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
-  ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
-  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+TEST_F(HostStartup, AFiredTimerReachesTheCoreAndTheUnloadEmptiesTheTimers) {
+  ASSERT_NO_FATAL_FAILURE(StartDeliverables());
   std::vector<std::u16string> shown;
   BwSetMessageBoxResponder([&](HWND, std::u16string_view text, std::u16string_view, UINT) {
     shown.emplace_back(text);
     return IDOK;
   });
+  state_.AtEnd([] { BwSetMessageBoxResponder(nullptr); });
   MiscSetFreeResources(3);
+  state_.AtEnd([] { MiscSetFreeResources(std::nullopt); });
   BwUseManualClock(true);
+  state_.AtEnd([] { BwUseManualClock(false); });
   {
     host::HostCore core(u"/NOLOGO");
     ASSERT_TRUE(core.Start());
@@ -139,23 +157,14 @@ TEST(HostStartup, AFiredTimerReachesTheCoreAndTheUnloadEmptiesTheTimers) {
     ASSERT_TRUE(shared::GetPropertyByName(timers, u"Count", &count));
     EXPECT_EQ(count.ToLong(), 0);
   }
-  BwUseManualClock(false);
-  MiscSetFreeResources(std::nullopt);
-  BwSetMessageBoxResponder(nullptr);
-  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
-  CoFreeUnusedLibraries();
-  CoUninitialize();
 }
 
 // The host passes its document window's own events to the core by name:
 // the run's first window lays the palettes out and clears "FirstOpen", the
 // window's caption is made from the document's name, and its size and
 // activation reach the core.
-TEST(HostStartup, TheDocumentWindowsEventsReachTheCore) {
-  ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
-  ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
-  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+TEST_F(HostStartup, TheDocumentWindowsEventsReachTheCore) {
+  ASSERT_NO_FATAL_FAILURE(StartDeliverables());
   {
     host::HostCore core(u"/NOLOGO");
     // The core tells the status object of each window's size and
@@ -220,20 +229,14 @@ TEST(HostStartup, TheDocumentWindowsEventsReachTheCore) {
             ERROR_SUCCESS);
   RegCloseKey(key);
   EXPECT_EQ(firstOpen, 0u);
-  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
-  CoFreeUnusedLibraries();
-  CoUninitialize();
 }
 
 // A handler the unload reaches may open a further document window (here
 // the host's "Quit", which the core calls when an outside tool's last
 // document goes): the unload goes on over the windows it holds then and
 // unloads the new one as well.
-TEST(HostStartup, AWindowOpenedWhileUnloadingIsUnloadedToo) {
-  ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
-  ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
-  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+TEST_F(HostStartup, AWindowOpenedWhileUnloadingIsUnloadedToo) {
+  ASSERT_NO_FATAL_FAILURE(StartDeliverables());
   {
     host::HostCore core(u"/NOLOGO");
     ASSERT_TRUE(core.Start());
@@ -262,9 +265,6 @@ TEST(HostStartup, AWindowOpenedWhileUnloadingIsUnloadedToo) {
     ASSERT_TRUE(shared::GetPropertyByName(opened, u"CanUnload", &canUnload));
     EXPECT_NE(canUnload.ToLong(), 0);
   }
-  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
-  CoFreeUnusedLibraries();
-  CoUninitialize();
 }
 
 bool RegistryFileHolds(const std::string& text) {
@@ -279,16 +279,14 @@ bool RegistryFileHolds(const std::string& text) {
 // reference figure the application goes on (nothing unloads); once the
 // core lets it end, it unloads and the registry file holds the component
 // records the unload saved.
-TEST(HostStartup, TheApplicationEndsOnlyWhenTheCoreLetsItUnload) {
-  ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
-  ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
-  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+TEST_F(HostStartup, TheApplicationEndsOnlyWhenTheCoreLetsItUnload) {
+  ASSERT_NO_FATAL_FAILURE(StartDeliverables());
   std::vector<std::u16string> shown;
   BwSetMessageBoxResponder([&](HWND, std::u16string_view text, std::u16string_view, UINT) {
     shown.emplace_back(text);
     return IDOK;
   });
+  state_.AtEnd([] { BwSetMessageBoxResponder(nullptr); });
   const std::string savedRecord = "Dravik\\11.0\\USER\\Dialog2\\5025]";
   {
     host::HostCore core(u"/NOLOGO");
@@ -306,31 +304,21 @@ TEST(HostStartup, TheApplicationEndsOnlyWhenTheCoreLetsItUnload) {
     EXPECT_TRUE(core.Close());
     EXPECT_TRUE(RegistryFileHolds(savedRecord));
   }
-  BwSetMessageBoxResponder(nullptr);
-  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
-  CoFreeUnusedLibraries();
-  CoUninitialize();
 }
 
 // Started with /P alone the application asks to quit (Quit 3) and the
 // host closes its window at once.
-TEST(HostStartup, APrintStartAloneQuitsByItself) {
-  ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
-  ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
-  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
+TEST_F(HostStartup, APrintStartAloneQuitsByItself) {
+  ASSERT_NO_FATAL_FAILURE(StartDeliverables());
   {
     host::HostCore core(u"/P");
     ASSERT_TRUE(core.Start());
     EXPECT_EQ(core.QuitRequests(), std::vector<int32_t>{3});
     EXPECT_TRUE(core.Close());
   }
-  RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
-  CoFreeUnusedLibraries();
-  CoUninitialize();
 }
 
-TEST(HostStartup, TheCommandLineKeepsItemsWhole) {
+TEST_F(HostStartup, TheCommandLineKeepsItemsWhole) {
   EXPECT_EQ(host::CommandLineOf({"/P", "two words.bdd", "", "/HLINK", "a/b"}),
             u"/P \"two words.bdd\" \"\" /HLINK a/b");
   EXPECT_EQ(host::CommandLineOf({"/"}), u"Z:\\");
@@ -339,7 +327,7 @@ TEST(HostStartup, TheCommandLineKeepsItemsWhole) {
 // A name cannot bring switches of its own into the start: the items the
 // run time's parser finds are the arguments given, and an argument whose
 // double quote would end its quoted stretch is refused.
-TEST(HostStartup, ANameCannotAddSwitchesToTheCommandLine) {
+TEST_F(HostStartup, ANameCannotAddSwitchesToTheCommandLine) {
   struct Case {
     std::vector<std::string> arguments;
     bool refused;
@@ -364,7 +352,7 @@ TEST(HostStartup, ANameCannotAddSwitchesToTheCommandLine) {
 // An argument wholly in double quotes is a quoted item of the command line:
 // a name even when it begins with "/", as a further start hands on a name
 // that was quoted; any other double quote is refused as before.
-TEST(HostStartup, AnArgumentInDoubleQuotesIsANameEvenWithASlash) {
+TEST_F(HostStartup, AnArgumentInDoubleQuotesIsANameEvenWithASlash) {
   struct Item {
     std::u16string text;
     bool switchMarked;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../figures/RecordBuilders.h"
-#include "../geometry/FailingAllocations.h"
+#include "FailingAllocations.h"
 #include "ClipTestDocument.h"
 #include "ClipTransformer.h"
 #include "CompositeFigure.h"

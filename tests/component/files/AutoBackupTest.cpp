@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AutoBackup.h"
+#include "ProcessStateGuard.h"
 #include "win/Timer.h"
 
 namespace {
@@ -9,12 +10,16 @@ class AutoBackupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     BwUseManualClock(true);
-    ASSERT_EQ(GetAutoBackupBusyCount(), 0);
+    state_.AtEnd([] { BwUseManualClock(false); });
+    // No work holds the backup off in a fresh program.
+    state_.Reset([] {
+      while (GetAutoBackupBusyCount() > 0) ReleaseAutoBackup();
+    });
   }
-  void TearDown() override {
-    while (GetAutoBackupBusyCount() > 0) ReleaseAutoBackup();
-    BwUseManualClock(false);
-  }
+  void TearDown() override { state_.Release(); }
+
+ private:
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(AutoBackupTest, OnlyTheOutermostReleaseRecordsTheActivityTimeInTenthsOfASecond) {

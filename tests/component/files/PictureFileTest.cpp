@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "PictureFile.h"
 #include "shared/ByteOrder.h"
 #include "win/Paths.h"
@@ -194,6 +195,28 @@ TEST_F(PictureFileTest, BrokenPicturesAndFilesAreRefused) {
   std::ofstream(folder_ + "/x.bmp") << "BMnot a bitmap";
   EXPECT_FALSE(picture_file::ReadBitmapFile(Path("x.bmp").c_str(), &dib));
   EXPECT_FALSE(picture_file::ReadBitmapFile(Path("none.bmp").c_str(), &dib));
+}
+
+// A picture written over an older one replaces it whole or not at all: a
+// write the disk has no room for fails and leaves the old picture as it was.
+TEST_F(PictureFileTest, AFailedWriteLeavesTheOldPictureWhole) {
+  constexpr rlim_t kRoomBytes = 4096;
+  std::vector<uint8_t> small;
+  ASSERT_TRUE(picture_file::StoredPictureToDib(StoredPicture(5, 3, 24), &small));
+  ASSERT_TRUE(picture_file::WriteBitmapFile(Path("p.bmp").c_str(), small));
+  const std::vector<uint8_t> before = Bytes("p.bmp");
+  std::vector<uint8_t> large;
+  ASSERT_TRUE(picture_file::StoredPictureToDib(StoredPicture(200, 100, 24), &large));
+  ASSERT_GT(large.size(), kRoomBytes);
+  {
+    testsupport::FileSizeLimit limit(kRoomBytes);
+    EXPECT_FALSE(picture_file::WriteBitmapFile(Path("p.bmp").c_str(), large));
+  }
+  EXPECT_EQ(Bytes("p.bmp"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "the unfinished picture was left beside the old one";
 }
 
 }  // namespace

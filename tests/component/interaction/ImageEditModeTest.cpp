@@ -14,6 +14,7 @@
 #include "ImageEditMode.h"
 #include "ModeFixture.h"
 #include "PictureFile.h"
+#include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "UndoList.h"
 #include "UndoManager.h"
@@ -84,30 +85,35 @@ class ImageEditModeTest : public ModeTest {
     char folder[] = "/tmp/bweditmodeXXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     folder_ = folder;
-    const char* saved = std::getenv("BW_REGISTRY_FILE");
-    savedRegistry_ = saved ? saved : "";
+    state_.AtEnd([this] { std::filesystem::remove_all(folder_); });
+    // A registry file of the test's own; the program's is taken back after.
+    state_.AtEnd([saved = std::string(std::getenv("BW_REGISTRY_FILE"))] {
+      setenv("BW_REGISTRY_FILE", saved.c_str(), 1);
+      BwRegistryReset();
+    });
     setenv("BW_REGISTRY_FILE", (folder_ + "/test.reg").c_str(), 1);
     BwRegistryReset();
     // The stand-in waits a little, inverts the picture's pixels and ends.
+    state_.AtEnd([] {
+      unsetenv("BW_KRX_ACTION");
+      unsetenv("BW_KRX_LINGER_MS");
+    });
     setenv("BW_KRX_ACTION", "linger", 1);
     setenv("BW_KRX_LINGER_MS", "200", 1);
     AssociateBmg();
-    doc->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
     answers = new AnsweringSink;
+    state_.AtEnd([this] { answers->Release(); });
+    doc->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
+    state_.AtEnd([this] { object_->Release(); });
     ASSERT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, answers, &cookie_), S_OK);
+    state_.AtEnd([this] { OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_); });
     BwUseManualClock(true);
+    state_.AtEnd([] { BwUseManualClock(false); });
+    // A test that leaves the document in a mode of its own ends it.
+    state_.AtEnd([this] { doc->SetInputMode(1); });
   }
   void TearDown() override {
-    doc->SetInputMode(1);
-    BwUseManualClock(false);
-    OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_);
-    object_->Release();
-    answers->Release();
-    unsetenv("BW_KRX_ACTION");
-    unsetenv("BW_KRX_LINGER_MS");
-    setenv("BW_REGISTRY_FILE", savedRegistry_.c_str(), 1);
-    BwRegistryReset();
-    std::filesystem::remove_all(folder_);
+    state_.Release();
     ModeTest::TearDown();
   }
   // The ".bmg" file type opens pictures with the stand-in.
@@ -197,9 +203,9 @@ class ImageEditModeTest : public ModeTest {
   std::string folder_;
 
  private:
-  std::string savedRegistry_;
   IOleObject* object_ = nullptr;
   DWORD cookie_ = 0;
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(ImageEditModeTest, TheFactoryMakesTheImageEditModeForItsFourTypes) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ProcessStateGuard.h"
 #include "SlideTestSupport.h"
 #include "shared/ByteOrder.h"
 #include "win/Input.h"
@@ -17,6 +18,13 @@ using slidetest::MakeSlides;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kSide = 80;
+
+// The markers' tests; one that runs the clock by hand gives it back.
+class SlideMarker : public ::testing::Test {
+ protected:
+  void TearDown() override { state_.Release(); }
+  testsupport::ProcessStateGuard state_;
+};
 
 // A top-level window standing for the slide pane, white all over.
 class PaneWindow {
@@ -60,7 +68,7 @@ class PaneWindow {
   HWND hwnd_ = nullptr;
 };
 
-TEST(SlideMarker, ANewMarkerIsAMediumRedPen) {
+TEST_F(SlideMarker, ANewMarkerIsAMediumRedPen) {
   auto slides = MakeSlides();
   const CSlideMarker& marker = slides->GetMarker();
   EXPECT_EQ(marker.GetType(), CSlideMarker::kPen);
@@ -71,7 +79,7 @@ TEST(SlideMarker, ANewMarkerIsAMediumRedPen) {
   EXPECT_EQ(marker.GetColour(), 0x0000FFu);
 }
 
-TEST(SlideMarker, SizesFollowTheirIndexes) {
+TEST_F(SlideMarker, SizesFollowTheirIndexes) {
   CSlideMarker marker;
   struct Width {
     int32_t width;
@@ -105,7 +113,7 @@ TEST(SlideMarker, SizesFollowTheirIndexes) {
   EXPECT_EQ(odd.GetColour(), 0x123456u);
 }
 
-TEST(SlideMarker, TheRecordIsTwentyEightBytes) {
+TEST_F(SlideMarker, TheRecordIsTwentyEightBytes) {
   CSlideMarker marker(CSlideMarker::kSpray, 2, 0x00ABCDEF);
   const std::vector<uint8_t> record = marker.Write();
   const std::vector<uint8_t> expected = {0, 0, 0, 28, 0, 0, 0, 2, 0, 0,  0, 2,    0,    0,
@@ -122,7 +130,7 @@ TEST(SlideMarker, TheRecordIsTwentyEightBytes) {
   EXPECT_EQ(read.GetColour(), 0x00ABCDEFu);
 }
 
-TEST(SlideMarker, APenStrokeDrawsAndShiftKeepsItToTheStartRow) {
+TEST_F(SlideMarker, APenStrokeDrawsAndShiftKeepsItToTheStartRow) {
   PaneWindow pane;
   CSlideMarker marker(CSlideMarker::kPen, 1, RGB(255, 0, 0));
   marker.BeginStroke(pane.Handle(), MK_LBUTTON, 10, 10);
@@ -146,8 +154,9 @@ TEST(SlideMarker, APenStrokeDrawsAndShiftKeepsItToTheStartRow) {
   EXPECT_LE(pane.Painted(POINT{0, 0}, &farthest), before + 1);
 }
 
-TEST(SlideMarker, EachSprayTickTriesThirtyOrFiftyDotsWithinTheRadius) {
+TEST_F(SlideMarker, EachSprayTickTriesThirtyOrFiftyDotsWithinTheRadius) {
   BwUseManualClock(true);
+  state_.AtEnd([] { BwUseManualClock(false); });
   struct Case {
     int32_t size;
     int dots;
@@ -183,10 +192,9 @@ TEST(SlideMarker, EachSprayTickTriesThirtyOrFiftyDotsWithinTheRadius) {
     EXPECT_EQ(marker.GetSprayTimer(), 0u);
     EXPECT_EQ(SlideMarkerTimers().count(static_cast<uint16_t>(timer)), 0u);
   }
-  BwUseManualClock(false);
 }
 
-TEST(SlideMarker, ARecordWithAnOutlandishRadiusOrWidthStillSpraysAndDrawsSafely) {
+TEST_F(SlideMarker, ARecordWithAnOutlandishRadiusOrWidthStillSpraysAndDrawsSafely) {
   std::vector<uint8_t> record = CSlideMarker(CSlideMarker::kSpray, 1, RGB(0, 0, 255)).Write();
   constexpr size_t kWidthAt = 12;
   constexpr size_t kRadiusAt = 20;
@@ -208,7 +216,7 @@ TEST(SlideMarker, ARecordWithAnOutlandishRadiusOrWidthStillSpraysAndDrawsSafely)
   ReleaseDC(pane.Handle(), dc);
 }
 
-TEST(SlideMarker, ATickWithoutAnEntryDrawsNothingAndAGoneMarkerStopsItsTimer) {
+TEST_F(SlideMarker, ATickWithoutAnEntryDrawsNothingAndAGoneMarkerStopsItsTimer) {
   PaneWindow pane;
   int farthest = 0;
   SlideMarkerTimerProc(nullptr, WM_TIMER, 0xBEEF, 0);
@@ -230,7 +238,7 @@ namespace {
 
 // A tick still queued when its spray stroke ended finds no entry and draws
 // nothing, while the live timer's ticks spray.
-TEST(SlideMarker, AStaleTickOfAnEndedSprayStrokeDrawsNothing) {
+TEST_F(SlideMarker, AStaleTickOfAnEndedSprayStrokeDrawsNothing) {
   PaneWindow pane;
   CSlideMarker marker(CSlideMarker::kSpray, 1, RGB(0, 0, 255));
   marker.BeginStroke(pane.Handle(), MK_LBUTTON, 40, 40);

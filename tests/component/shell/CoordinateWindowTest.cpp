@@ -10,6 +10,7 @@
 
 #include "CoordinateWindow.h"
 #include "DravEvents.h"
+#include "ProcessStateGuard.h"
 #include "RouteEventSink.h"
 #include "SettingsRecords.h"
 #include "ViewFixture.h"
@@ -29,15 +30,16 @@ class CoordinateDisplayTest : public ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     ASSERT_TRUE(app.InitComponent(app.m_hInstance));
+    state_.AtEnd([this] { app.ExitInstance(); });
     document = std::make_unique<ViewTestDocument>(*container);
+    state_.AtEnd([this] { document.reset(); });
+    state_.AtEnd([this] { app.ShowCoordinateWindow(0); });
     view = document->Activate();
     ASSERT_NE(view, nullptr);
     SetFocus(view->m_hWnd);
   }
   void TearDown() override {
-    app.ShowCoordinateWindow(0);
-    document.reset();
-    app.ExitInstance();
+    state_.Release();
     ViewTest::TearDown();
   }
   // The coordinate settings record with the font size and the full-display
@@ -86,6 +88,9 @@ class CoordinateDisplayTest : public ViewTest {
   CDravControlApp& app = TheDravApp();
   std::unique_ptr<ViewTestDocument> document;
   CDravView* view = nullptr;
+
+ private:
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(CoordinateDisplayTest, TheFontHeightFollowsTheSizeSettingOfASixteenPixelSystemFont) {

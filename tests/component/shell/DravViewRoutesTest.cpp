@@ -20,6 +20,7 @@
 #include "PaneCrosshair.h"
 #include "PaneProbe.h"
 #include "PaneRuler.h"
+#include "ProcessStateGuard.h"
 #include "RouteEventSink.h"
 #include "SelectionManager.h"
 #include "TextFrameEditor.h"
@@ -89,24 +90,29 @@ class ViewRoutesTest : public ViewTest {
   // connects the event sink and activates the view.
   void Start() {
     doc_ = std::make_unique<ViewTestDocument>(*container);
+    state_.AtEnd([this] { doc_.reset(); });
     doc_->get()->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
     sink = new RouteEventSink;
+    state_.AtEnd([this] { sink->Release(); });
+    state_.AtEnd([this] { object_->Release(); });
     ASSERT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, sink, &cookie_), S_OK);
+    state_.AtEnd([this] { OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_); });
     view = doc_->Activate();
     ASSERT_NE(view, nullptr);
     doc = doc_->get();
     sink->Clear();
   }
+  void SetUp() override {
+    ViewTest::SetUp();
+    // The host's notice mode and the command line's hiding are the
+    // component's, kept for all of its documents.
+    state_.Reset([] {
+      SetHostNotifyMode(false);
+      SetHideCommandLine(0);
+    });
+  }
   void TearDown() override {
-    if (object_) {
-      OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_);
-      object_->Release();
-    }
-    if (sink) sink->Release();
-    doc_.reset();
-    if (appStarted_) TheDravApp().ExitInstance();
-    SetHostNotifyMode(false);
-    SetHideCommandLine(0);
+    state_.Release();
     ViewTest::TearDown();
   }
   // Installs the recording mode as the document's mode of type.
@@ -127,7 +133,7 @@ class ViewRoutesTest : public ViewTest {
   std::unique_ptr<ViewTestDocument> doc_;
   IOleObject* object_ = nullptr;
   DWORD cookie_ = 0;
-  bool appStarted_ = false;
+  testsupport::ProcessStateGuard state_;
   RouteEventSink* sink = nullptr;
   CDravView* view = nullptr;
   CDravDoc* doc = nullptr;
@@ -182,7 +188,7 @@ HGLOBAL InputMacroBlock(uint32_t type, uint32_t result, std::array<int32_t, 4> p
 TEST_F(ViewRoutesTest, InputMacroResultsFireByModeTypeInUserUnitsAndTheBlockIsFreed) {
   // The application registers the message when it starts.
   ASSERT_TRUE(TheDravApp().InitComponent(TheDravApp().m_hInstance));
-  appStarted_ = true;
+  state_.AtEnd([] { TheDravApp().ExitInstance(); });
   Start();
   const std::array<int32_t, 4> points{-16384 + 400, -16384 + 800, -16384 + 1200, -16384 + 40};
   struct Case {

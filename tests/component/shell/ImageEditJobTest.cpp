@@ -16,6 +16,7 @@
 
 #include "ImageEditJob.h"
 #include "PictureFile.h"
+#include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "win/Files.h"
 #include "win/Paths.h"
@@ -35,25 +36,28 @@ class ImageEditJobTest : public ::testing::Test {
     char folder[] = "/tmp/bweditjobXXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     folder_ = folder;
-    const char* saved = std::getenv("BW_REGISTRY_FILE");
-    savedRegistry_ = saved ? saved : "";
+    state_.AtEnd([this] { std::filesystem::remove_all(folder_); });
+    // A registry file of the test's own; the program's is taken back after.
+    state_.AtEnd([saved = std::string(std::getenv("BW_REGISTRY_FILE"))] {
+      setenv("BW_REGISTRY_FILE", saved.c_str(), 1);
+      BwRegistryReset();
+    });
     setenv("BW_REGISTRY_FILE", (folder_ + "/test.reg").c_str(), 1);
     BwRegistryReset();
     krx_ = testsupport::BinDir() + "/../outside-bin/KRX";
     argsFile_ = folder_ + "/args.txt";
+    // The stand-in's settings; a test may add its waiting time.
+    state_.AtEnd([] {
+      unsetenv("BW_KRX_ARGS_FILE");
+      unsetenv("BW_KRX_ACTION");
+      unsetenv("BW_KRX_LINGER_MS");
+    });
     setenv("BW_KRX_ARGS_FILE", argsFile_.c_str(), 1);
     setenv("BW_KRX_ACTION", "handoff", 1);
     BwUseManualClock(true);
+    state_.AtEnd([] { BwUseManualClock(false); });
   }
-  void TearDown() override {
-    BwUseManualClock(false);
-    unsetenv("BW_KRX_ARGS_FILE");
-    unsetenv("BW_KRX_ACTION");
-    unsetenv("BW_KRX_LINGER_MS");
-    setenv("BW_REGISTRY_FILE", savedRegistry_.c_str(), 1);
-    BwRegistryReset();
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { state_.Release(); }
   static void SetValue(HKEY root, const std::u16string& key, const char16_t* name,
                        const std::u16string& value) {
     HKEY opened = nullptr;
@@ -114,7 +118,7 @@ class ImageEditJobTest : public ::testing::Test {
   std::string argsFile_;
 
  private:
-  std::string savedRegistry_;
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(ImageEditJobTest, TheMakersEditorGetsTheSwitchThePictureAndTheTitle) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ImageEditorLauncher.h"
+#include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
@@ -25,26 +26,28 @@ class ImageEditorLauncherTest : public ::testing::Test {
     char folder[] = "/tmp/bwlauncherXXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     folder_ = folder;
+    state_.AtEnd([this] { std::filesystem::remove_all(folder_); });
     registry_ = folder_ + "/test.reg";
-    const char* saved = std::getenv("BW_REGISTRY_FILE");
-    savedRegistry_ = saved ? saved : "";
+    // A registry file of the test's own; the program's is taken back after.
+    state_.AtEnd([saved = std::string(std::getenv("BW_REGISTRY_FILE"))] {
+      setenv("BW_REGISTRY_FILE", saved.c_str(), 1);
+      BwRegistryReset();
+    });
     setenv("BW_REGISTRY_FILE", registry_.c_str(), 1);
     BwRegistryReset();
     krx_ = win::WindowsPathFromLinux(testsupport::BinDir() + "/../outside-bin/KRX");
     argsFile_ = folder_ + "/args.txt";
+    state_.AtEnd([] {
+      unsetenv("BW_KRX_ARGS_FILE");
+      unsetenv("BW_KRX_ACTION");
+      unsetenv("BW_KRX_LINGER_MS");
+    });
     setenv("BW_KRX_ARGS_FILE", argsFile_.c_str(), 1);
     setenv("BW_KRX_ACTION", "linger", 1);
     setenv("BW_KRX_LINGER_MS", "300", 1);
+    state_.AtEnd([this] { launcher.Close(); });
   }
-  void TearDown() override {
-    launcher.Close();
-    unsetenv("BW_KRX_ARGS_FILE");
-    unsetenv("BW_KRX_ACTION");
-    unsetenv("BW_KRX_LINGER_MS");
-    setenv("BW_REGISTRY_FILE", savedRegistry_.c_str(), 1);
-    BwRegistryReset();
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { state_.Release(); }
   void SetClassValue(const std::u16string& key, const std::u16string& value) {
     HKEY opened = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
@@ -91,7 +94,7 @@ class ImageEditorLauncherTest : public ::testing::Test {
 
  private:
   std::string registry_;
-  std::string savedRegistry_;
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(ImageEditorLauncherTest, APlainOpenCommandGetsTheFileAsOneArgumentAndRunsToItsEnd) {

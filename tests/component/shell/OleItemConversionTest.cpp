@@ -8,6 +8,7 @@
 #include "DravOleItems.h"
 #include "OleItemConversion.h"
 #include "OleItemFixture.h"
+#include "ProcessStateGuard.h"
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "win/Registry.h"
 
@@ -23,18 +24,22 @@ class OleItemConversion : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(S_OK, RegisterStandInEmbedServer(&first_));
+    state_.AtEnd([this] { CoRevokeClassObject(first_); });
     ASSERT_EQ(S_OK, RegisterStandInEmbedServerAs(kNextClass, &next_));
+    state_.AtEnd([this] { CoRevokeClassObject(next_); });
     const std::u16string guid = com::GuidToString(kNextClass);
+    state_.AtEnd([guid] {
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, kNextProgId);
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, (u"CLSID\\" + guid).c_str());
+    });
     ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, std::u16string(kNextProgId) + u"\\CLSID",
                                     nullptr, guid));
     ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, u"CLSID\\" + guid + u"\\ProgID", nullptr,
                                     kNextProgId));
+    // A conversion the test made treats the first class as the next one.
+    state_.AtEnd([] { CoTreatAsClass(CLSID_StandInEmbed, CLSID{}); });
   }
-  void TearDown() override {
-    CoTreatAsClass(CLSID_StandInEmbed, CLSID{});
-    CoRevokeClassObject(next_);
-    CoRevokeClassObject(first_);
-  }
+  void TearDown() override { state_.Release(); }
 
   // A new embedded object of the first server holding the text.
   COleUtlItem* NewEmbedded(const char* native) {
@@ -55,6 +60,7 @@ class OleItemConversion : public ::testing::Test {
   DocPtr doc_ = NewDocument();
   DWORD first_ = 0;
   DWORD next_ = 0;
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(OleItemConversion, ConvertingToAProgIdGivesTheItemAnObjectOfThatClassWithItsData) {

@@ -11,6 +11,7 @@
 #include "DravOleItems.h"
 #include "IconFile.h"
 #include "OleItemFixture.h"
+#include "ProcessStateGuard.h"
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "com/ComApi.h"
 #include "com/Moniker.h"
@@ -29,12 +30,15 @@ class OleItemFromData : public AppTest {
     AppTest::SetUp();
     ASSERT_TRUE(app.RegisterClipboardFormats());
     ASSERT_EQ(S_OK, RegisterStandInEmbedServer(&cookie_));
+    state_.AtEnd([this] { CoRevokeClassObject(cookie_); });
     source_ = new COleDataSource;
+    state_.AtEnd([this] {
+      if (data_) data_->Release();
+      source_->InternalRelease();
+    });
   }
   void TearDown() override {
-    if (data_) data_->Release();
-    source_->InternalRelease();
-    CoRevokeClassObject(cookie_);
+    state_.Release();
     AppTest::TearDown();
   }
 
@@ -121,6 +125,7 @@ class OleItemFromData : public AppTest {
   DWORD cookie_ = 0;
   COleDataSource* source_ = nullptr;
   IDataObject* data_ = nullptr;
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(OleItemFromData, FrameDataBecomesStaticWhenLinkedAndEmbeddedOtherwise) {

@@ -10,6 +10,7 @@
 #include "OleItemActivation.h"
 #include "OleItemFixture.h"
 #include "OleItemFrames.h"
+#include "ProcessStateGuard.h"
 #include "SelectionManager.h"
 #include "UndoManager.h"
 #include "UnitConversions.h"
@@ -31,14 +32,17 @@ class OleItemInPlace : public ActiveViewTest {
     ActiveViewTest::SetUp();
     SetFocus(view->GetSafeHwnd());
     ASSERT_EQ(RegisterStandInEmbedServer(&cookie_), S_OK);
+    state_.AtEnd([this] { CoRevokeClassObject(cookie_); });
+    // Objects still in place are closed, as the user would before the
+    // document goes: the busy section they hold ends with them.
+    state_.AtEnd([this] {
+      for (COleUtlItem* item : doc().GetItemContainer()->GetItemList()) {
+        if (IsOleItemInPlaceActive(item)) CloseOleItemServer(item);
+      }
+    });
   }
-  // Objects still in place are closed, as the user would before the
-  // document goes: the busy section they hold ends with them.
   void TearDown() override {
-    for (COleUtlItem* item : doc().GetItemContainer()->GetItemList()) {
-      if (IsOleItemInPlaceActive(item)) CloseOleItemServer(item);
-    }
-    CoRevokeClassObject(cookie_);
+    state_.Release();
     ActiveViewTest::TearDown();
   }
   CDravDoc& doc() { return *doc_->get(); }
@@ -89,6 +93,7 @@ class OleItemInPlace : public ActiveViewTest {
   }
 
   DWORD cookie_ = 0;
+  testsupport::ProcessStateGuard state_;
   COleUtlItem* item_ = nullptr;
 };
 

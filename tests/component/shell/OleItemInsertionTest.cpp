@@ -10,6 +10,7 @@
 #include "OleItemFilePath.h"
 #include "OleItemFixture.h"
 #include "OleItemIcons.h"
+#include "ProcessStateGuard.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "com/ComApi.h"
 #include "win/Registry.h"
@@ -51,26 +52,28 @@ class OleItemInsertion : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    state_.AtEnd(CoUninitialize);
+    // The test server, and a class claiming a later version of the
+    // component's own document.
+    state_.AtEnd([] {
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, u"BW.TestServer.1");
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, u"DRAVIK.Document.10");
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, u"CLSID\\{5A1B2C3D-0000-4000-8000-00000000A057}");
+    });
     factory = new ServerFactory;
+    state_.AtEnd([this] { factory->Release(); });
     ASSERT_EQ(CoRegisterClassObject(kServerClass, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                                     &cookie),
               S_OK);
-    // The test server, and a class claiming a later version of the
-    // component's own document.
+    state_.AtEnd([this] { CoRevokeClassObject(cookie); });
     SetDefault(u"BW.TestServer.1\\CLSID", u"{5A1B2C3D-0000-4000-8000-00000000A057}");
     SetDefault(u"CLSID\\{5A1B2C3D-0000-4000-8000-00000000A057}\\ProgID", u"BW.TestServer.1");
     SetDefault(u"DRAVIK.Document.10\\CLSID", u"{5A1B2C3D-0000-4000-8000-00000000A057}");
   }
-  void TearDown() override {
-    CoRevokeClassObject(cookie);
-    factory->Release();
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, u"BW.TestServer.1");
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, u"DRAVIK.Document.10");
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, u"CLSID\\{5A1B2C3D-0000-4000-8000-00000000A057}");
-    CoUninitialize();
-  }
+  void TearDown() override { state_.Release(); }
   ServerFactory* factory = nullptr;
   DWORD cookie = 0;
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(OleItemInsertion, NewObjectOfAClassBecomesAFreshEmbeddedItemWithTheServersExtent) {

@@ -7,6 +7,7 @@
 
 #include "OleItemFixture.h"
 #include "OleItemNames.h"
+#include "ProcessStateGuard.h"
 #include "bwpre/Record.h"
 #include "com/Guid.h"
 #include "com/Persist.h"
@@ -81,18 +82,21 @@ class NamedObject : public StandInObject {
 class OleItemNames : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The classes and the conversion settings the tests write.
+    state_.AtEnd([] {
+      for (const CLSID& clsid : {kItemClass, kReaderClass, kEditorClass}) {
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, ClassKey(clsid).c_str());
+      }
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, u"SoftWare\\Microsoft\\OLE2");
+    });
     doc_ = NewDocument();
     item_ = doc_->GetItemContainer()->NewEmbedItem();
     object_ = new NamedObject;
     static_cast<COleUtlClientItem*>(item_)->SetObject(object_);
     object_->Release();
   }
-  void TearDown() override {
-    for (const CLSID& clsid : {kItemClass, kReaderClass, kEditorClass}) {
-      RegDeleteTreeW(HKEY_CLASSES_ROOT, ClassKey(clsid).c_str());
-    }
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, u"SoftWare\\Microsoft\\OLE2");
-  }
+  void TearDown() override { state_.Release(); }
+  testsupport::ProcessStateGuard state_;
   // A storage recording the clipboard format and user type of the item.
   void GiveStorage(const char16_t* format, const char16_t* userType) {
     IStorage* storage = nullptr;

@@ -11,6 +11,7 @@
 #include "OleItemFrames.h"
 #include "OleItemStorage.h"
 #include "OleItemTransfer.h"
+#include "ProcessStateGuard.h"
 #include "StorageErrors.h"
 #include "TestSupport.h"
 #include "XbwErrorEvents.h"
@@ -38,8 +39,11 @@ struct StorageTestRef {
 
 class OleItemStorage : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(S_OK, RegisterStandInEmbedServer(&cookie_)); }
-  void TearDown() override { CoRevokeClassObject(cookie_); }
+  void SetUp() override {
+    ASSERT_EQ(S_OK, RegisterStandInEmbedServer(&cookie_));
+    state_.AtEnd([this] { CoRevokeClassObject(cookie_); });
+  }
+  void TearDown() override { state_.Release(); }
 
   // A new embedded object of the stand-in server whose server has
   // reported, with its native data.
@@ -71,6 +75,7 @@ class OleItemStorage : public ::testing::Test {
   }
 
   DWORD cookie_ = 0;
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(OleItemStorage, SubStorageNamesCarryTheItemNumber) {

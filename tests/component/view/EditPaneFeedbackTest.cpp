@@ -22,16 +22,15 @@ class EditPaneFeedbackTest : public PaneTest {
  protected:
   void SetUp() override {
     PaneTest::SetUp();
+    state_.Reset(BwResetInput);
+    state_.AtEnd([this] { view->SetPageDisplayView(0); });
+    state_.AtEnd([this] {
+      for (COleDataSource* source : sources_) source->InternalRelease();
+    });
     SizePane(pane, 300, 240);
     panetest::FirstPaint(pane);
     ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
     ASSERT_TRUE(TheDravApp().RegisterClipboardFormats());
-  }
-  void TearDown() override {
-    for (COleDataSource* source : sources_) source->InternalRelease();
-    view->SetPageDisplayView(0);
-    BwResetInput();
-    PaneTest::TearDown();
   }
 
   // A data object offering each format, in a small memory block or a

@@ -85,15 +85,12 @@ class EditPaneInputTest : public PaneTest {
  protected:
   void SetUp() override {
     PaneTest::SetUp();
+    // What the input reset queues is taken before the view goes.
+    state_.AtEnd(PumpMessages).Reset(BwResetInput);
     SizePane(pane, 300, 240);
     panetest::FirstPaint(pane);
     ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
     DrainViewMouseMessages();
-  }
-  void TearDown() override {
-    BwResetInput();
-    PumpMessages();
-    PaneTest::TearDown();
   }
   InputMode* Install() {
     InputMode* made = nullptr;

@@ -9,6 +9,7 @@
 #include "DravDoc.h"
 #include "FigureRecord.h"
 #include "LayoutDisplay.h"
+#include "ProcessStateGuard.h"
 #include "RecordBuilders.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
@@ -23,12 +24,13 @@ class LayoutDisplayTest : public ActiveViewTest {
  protected:
   void SetUp() override {
     ActiveViewTest::SetUp();
+    state_.Reset(BwResetSystemMetrics);
     BwSetSystemMetric(SM_CYMENU, kMenuHeight);
     view->GetClientRect(&client);
     display = view->CreateLayoutDisplay();
   }
   void TearDown() override {
-    BwResetSystemMetrics();
+    state_.Release();
     ActiveViewTest::TearDown();
   }
   // The thumbnails get width pixels of the client area beside the scroll
@@ -49,6 +51,9 @@ class LayoutDisplayTest : public ActiveViewTest {
 
   RECT client{};
   CLayoutDisplay* display = nullptr;
+
+ private:
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(LayoutDisplayTest, LabelsFollowTheCellWidth) {

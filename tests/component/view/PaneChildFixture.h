@@ -19,18 +19,37 @@ class PaneChildTest : public PaneTest {
     PaneTest::SetUp();
     // The colours and height the container would hand the component.
     TheDravApp().RefreshSystemColours();
-    TheDravApp().RefreshScrollBarHeight();
+    state_.Reset([] {
+      BwResetSystemMetrics();
+      TheDravApp().RefreshScrollBarHeight();
+    });
     doc->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
     sink = new RouteEventSink;
+    state_.AtEnd([this] {
+      object_->Release();
+      sink->Release();
+    });
     ASSERT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, sink, &cookie_), S_OK);
+    state_.AtEnd([this] { OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_); });
   }
-  void TearDown() override {
-    OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_);
-    object_->Release();
-    sink->Release();
-    BwResetSystemMetrics();
-    TheDravApp().RefreshScrollBarHeight();
-    PaneTest::TearDown();
+  // Gives the view room: the container's top window 1100 x 600, the view
+  // 1000 x 600. Those windows outlive the test and get their size back.
+  void WidenContainer() {
+    HWND top = view->m_hWnd;
+    while (GetParent(top)) top = GetParent(top);
+    RECT topRect{};
+    GetWindowRect(top, &topRect);
+    RECT viewRect{};
+    GetWindowRect(view->m_hWnd, &viewRect);
+    MapWindowPoints(nullptr, GetParent(view->m_hWnd), reinterpret_cast<POINT*>(&viewRect), 2);
+    state_.AtEnd([this, top, topRect, viewRect] {
+      MoveWindow(top, topRect.left, topRect.top, topRect.right - topRect.left,
+                 topRect.bottom - topRect.top, TRUE);
+      MoveWindow(view->m_hWnd, viewRect.left, viewRect.top, viewRect.right - viewRect.left,
+                 viewRect.bottom - viewRect.top, TRUE);
+    });
+    MoveWindow(top, 0, 0, 1100, 700, TRUE);
+    MoveWindow(view->m_hWnd, 0, 0, 1000, 600, TRUE);
   }
   // Sets the scroll-bar height and lays the view out again.
   void UseScrollBarHeight(int height) {

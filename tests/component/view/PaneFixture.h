@@ -10,6 +10,7 @@
 #include "EditPane.h"
 #include "MouseModeFactory.h"
 #include "PaneProbe.h"
+#include "ProcessStateGuard.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmView.h"
 
@@ -59,11 +60,11 @@ class PaneTest : public ActiveViewTest {
     SetFocus(view->m_hWnd);
     ASSERT_EQ(TheDravApp().GetActiveView(), view);
     pane = focusPane;
-    savedSettings_ = TheDravApp().Settings();
+    state_.AtEnd([] { TheDravApp().SetPageTurnOption(0); });
+    state_.Keep(TheDravApp().MutableSettings());
   }
   void TearDown() override {
-    TheDravApp().MutableSettings() = savedSettings_;
-    TheDravApp().SetPageTurnOption(0);
+    state_.Release();
     ActiveViewTest::TearDown();
   }
 
@@ -93,9 +94,9 @@ class PaneTest : public ActiveViewTest {
 
   CDravDoc* doc = nullptr;
   CEditPane* pane = nullptr;
-
- private:
-  ProgramSettings savedSettings_{};
+  // What the pane fixtures and their tests change, put back before the
+  // view goes (the view's own pieces are the view fixture's).
+  testsupport::ProcessStateGuard state_;
 };
 
 }  // namespace panetest

@@ -18,18 +18,14 @@ class PaneRulerMouseTest : public PaneChildTest {
  protected:
   void SetUp() override {
     PaneChildTest::SetUp();
-    saved_ = doc->Coordinates();
-    savedSnap_ = doc->GetAppValue(SetupAppValue::kSnapRulerGuideToRuler);
+    state_.Keep(doc->Coordinates());
+    state_.AtEnd([this, snap = doc->GetAppValue(SetupAppValue::kSnapRulerGuideToRuler)] {
+      doc->SetAppValue(SetupAppValue::kSnapRulerGuideToRuler, snap);
+    });
     // Guides land where they are dropped unless a test asks for snapping.
     doc->SetAppValue(SetupAppValue::kSnapRulerGuideToRuler, 0);
-    HWND top = view->m_hWnd;
-    while (GetParent(top)) top = GetParent(top);
-    top_ = top;
-    GetWindowRect(top, &topRect_);
-    GetWindowRect(view->m_hWnd, &viewRect_);
-    MapWindowPoints(nullptr, GetParent(view->m_hWnd), reinterpret_cast<POINT*>(&viewRect_), 2);
-    MoveWindow(top, 0, 0, 1100, 700, TRUE);
-    MoveWindow(view->m_hWnd, 0, 0, 1000, 600, TRUE);
+    WidenContainer();
+    state_.Reset(BwResetInput);
     pane->SetDisplayScale(1);
     pane->SetScrollBarWords(1, 1);
     pane->SetSplitBoxes(1, 1);
@@ -38,17 +34,6 @@ class PaneRulerMouseTest : public PaneChildTest {
     horizontal = pane->GetHorizontalRuler();
     vertical = pane->GetVerticalRuler();
     ASSERT_TRUE(IsWindowVisible(horizontal->m_hWnd));
-  }
-  void TearDown() override {
-    BwResetInput();
-    // The container's windows outlive the test: they get their size back.
-    MoveWindow(top_, topRect_.left, topRect_.top, topRect_.right - topRect_.left,
-               topRect_.bottom - topRect_.top, TRUE);
-    MoveWindow(view->m_hWnd, viewRect_.left, viewRect_.top, viewRect_.right - viewRect_.left,
-               viewRect_.bottom - viewRect_.top, TRUE);
-    doc->Coordinates() = saved_;
-    doc->SetAppValue(SetupAppValue::kSnapRulerGuideToRuler, savedSnap_);
-    PaneChildTest::TearDown();
   }
   static void Feed(const std::function<void()>& input) {
     input();
@@ -106,11 +91,6 @@ class PaneRulerMouseTest : public PaneChildTest {
   CPaneRuler* vertical = nullptr;
 
  private:
-  DocumentCoordinateState saved_;
-  int32_t savedSnap_ = 0;
-  HWND top_ = nullptr;
-  RECT topRect_{};
-  RECT viewRect_{};
 };
 
 TEST_F(PaneRulerMouseTest, TheUnitCellCyclesThroughTheUnitsOnOffer) {

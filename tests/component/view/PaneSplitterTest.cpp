@@ -27,28 +27,14 @@ class PaneSplitterTest : public PaneChildTest {
     PaneChildTest::SetUp();
     UseScrollBarHeight(16);
     // Room for two panes of at least 132 pixels side by side.
-    HWND top = view->m_hWnd;
-    while (GetParent(top)) top = GetParent(top);
-    top_ = top;
-    GetWindowRect(top, &topRect_);
-    GetWindowRect(view->m_hWnd, &viewRect_);
-    MapWindowPoints(nullptr, GetParent(view->m_hWnd), reinterpret_cast<POINT*>(&viewRect_), 2);
-    MoveWindow(top, 0, 0, 1100, 700, TRUE);
-    MoveWindow(view->m_hWnd, 0, 0, 1000, 600, TRUE);
+    WidenContainer();
+    // A drag the test left half way ends before the input goes.
+    state_.Reset(BwResetInput);
+    state_.AtEnd([] { BwFeedMouseButton(VK_LBUTTON, false); });
     pane->SetDisplayScale(0);
     pane->SetScrollBarWords(1, 1);
     pane->SetSplitBoxes(1, 1);
     view->RearrangePanes();
-  }
-  void TearDown() override {
-    BwFeedMouseButton(VK_LBUTTON, false);
-    BwResetInput();
-    // The container's windows outlive the test: they get their size back.
-    MoveWindow(top_, topRect_.left, topRect_.top, topRect_.right - topRect_.left,
-               topRect_.bottom - topRect_.top, TRUE);
-    MoveWindow(view->m_hWnd, viewRect_.left, viewRect_.top, viewRect_.right - viewRect_.left,
-               viewRect_.bottom - viewRect_.top, TRUE);
-    PaneChildTest::TearDown();
   }
   // A node over a node rectangle of width x 600 at 50 percent.
   CPaneSplitter* SplitSideBySide(int width) {
@@ -77,9 +63,6 @@ class PaneSplitterTest : public PaneChildTest {
   bool DragCodePosted() { return view->IsCommandProhibited(kSplitDragCode) != 0; }
 
  private:
-  HWND top_ = nullptr;
-  RECT topRect_{};
-  RECT viewRect_{};
 };
 
 // With a scroll-bar height of 16 the smallest pane is 132 pixels.

@@ -11,6 +11,7 @@
 #include "FactoryDialogs.h"
 #include "FrameTestSupport.h"
 #include "KeyAssignment.h"
+#include "ProcessStateGuard.h"
 #include "StdFunctionWait.h"
 #include "win/Version.h"
 #include "win/Window.h"
@@ -43,6 +44,7 @@ class DocumentEvents : public frametest::FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
+    state_.AtEnd(core::CommandLayerCleanup);
     workPlace = &Object();
     workPlace->Property(u"Revolve", shared::ScriptValue());
     workPlace->Property(u"QueueMode", shared::ScriptValue());
@@ -50,7 +52,7 @@ class DocumentEvents : public frametest::FrameTest {
     root.ObjectProperty(u"WorkPlace", workPlace);
   }
   void TearDown() override {
-    core::CommandLayerCleanup();
+    state_.Release();
     FrameTest::TearDown();
   }
 
@@ -64,6 +66,8 @@ class DocumentEvents : public frametest::FrameTest {
   }
 
   FakeScriptObject* workPlace = nullptr;
+  // The document events' pieces; a derived fixture may name more.
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(DocumentEvents, LoadInAnyCaseReachesTheLoadHandler) {
@@ -175,13 +179,10 @@ class StandardFunctionWait : public DocumentEvents {
  protected:
   void SetUp() override {
     DocumentEvents::SetUp();
+    state_.Keep(runningTest);
     runningTest = this;
     const shared::CommandTableEntry entries[] = {{kEventCommand, &RunEventCommand}};
     core::AddCommandTableEntries(entries);
-  }
-  void TearDown() override {
-    runningTest = nullptr;
-    DocumentEvents::TearDown();
   }
   // Runs the command as a macro's standard function; its answer.
   int32_t RunStandardFunction() {
@@ -524,10 +525,7 @@ class ContextMenu : public DocumentEvents {
       asked.push_back(SprToInteger(args.at(0)));
       AnswerObject(result, menu);
     });
-  }
-  void TearDown() override {
-    BwResetWindowsVersion();
-    DocumentEvents::TearDown();
+    state_.Reset(BwResetWindowsVersion);
   }
   std::vector<int32_t> Track(int32_t how) {
     menu->calls.clear();

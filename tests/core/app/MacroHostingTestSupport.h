@@ -20,6 +20,7 @@
 #include "MacroCalls.h"
 #include "MacroEngineHost.h"
 #include "MacroTimerList.h"
+#include "ProcessStateGuard.h"
 #include "SystemMacroStore.h"
 #include "TestSupport.h"
 #include "TimedMacros.h"
@@ -51,6 +52,30 @@ class MacroHostingTest : public frametest::FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
+    // Named in the reverse of the order they are undone in: the engine's
+    // objects go first, the recording library last.
+    state_.AtEnd([this] { SprRevokeLibrary(library); });
+    state_.AtEnd([] { SprSetTimeOfDay(std::nullopt); });
+    state_.AtEnd(core::ResetMacroTimerList).AtEnd(core::SaveMacroAssignments);
+    state_.AtEnd([this] {
+      if (!runTimeTimers) return;
+      SprClearTimers();
+      SprSetTimerHandler(nullptr);
+      BwUseManualClock(false);
+      runTimeTimers->Release();
+      runTimeTimers = nullptr;
+      firing = nullptr;
+    });
+    state_.AtEnd([this] {
+      if (comInitialized) CoUninitialize();
+    });
+    state_.AtEnd([this] {
+      if (!loadedLibrary) return;
+      SprRevokeLibrary(loadedLibrary);
+      loadedLibrary->Release();
+      loadedLibrary = nullptr;
+    });
+    state_.AtEnd(core::ReleaseMacroHook).AtEnd(core::ReleaseMacroEngineObjects);
     MakeEngine();
     MakeProjects();
     MakeLibrary();
@@ -72,26 +97,7 @@ class MacroHostingTest : public frametest::FrameTest {
     UseRunTimeTimers();
   }
   void TearDown() override {
-    core::ReleaseMacroEngineObjects();
-    core::ReleaseMacroHook();
-    if (loadedLibrary) {
-      SprRevokeLibrary(loadedLibrary);
-      loadedLibrary->Release();
-      loadedLibrary = nullptr;
-    }
-    if (comInitialized) CoUninitialize();
-    if (runTimeTimers) {
-      SprClearTimers();
-      SprSetTimerHandler(nullptr);
-      BwUseManualClock(false);
-      runTimeTimers->Release();
-      runTimeTimers = nullptr;
-      firing = nullptr;
-    }
-    core::SaveMacroAssignments();
-    core::ResetMacroTimerList();
-    SprSetTimeOfDay(std::nullopt);
-    SprRevokeLibrary(library);
+    state_.Release();
     FrameTest::TearDown();
   }
 
@@ -276,6 +282,8 @@ class MacroHostingTest : public frametest::FrameTest {
   IScriptObject* loadedLibrary = nullptr;
   IScriptObject* runTimeTimers = nullptr;
   bool comInitialized = false;
+  // The macro hosting's pieces; a derived fixture may name more.
+  testsupport::ProcessStateGuard state_;
   FakeScriptObject* engine = nullptr;
   FakeScriptObject* projects = nullptr;
   FakeScriptObject* project = nullptr;

@@ -5,6 +5,7 @@
 
 #include "CoreAppTestSupport.h"
 #include "FakeScriptObject.h"
+#include "ProcessStateGuard.h"
 #include "SettingsValues.h"
 #include "bwpre/Archive.h"
 #include "win/Version.h"
@@ -39,10 +40,17 @@ bool HasValue(HKEY hive, const char16_t* name) {
 
 class SettingsValues : public coretest::CoreTest {
  protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    state_.Reset(BwResetWindowsVersion);
+  }
   void TearDown() override {
-    BwResetWindowsVersion();
+    state_.Release();
     CoreTest::TearDown();
   }
+
+ private:
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(SettingsValues, ARecordComesBackFromItsScope) {

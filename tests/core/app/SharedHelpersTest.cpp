@@ -8,6 +8,7 @@
 
 #include "DataHelpers.h"
 #include "ListControlHelpers.h"
+#include "ProcessStateGuard.h"
 #include "WindowHelpers.h"
 #include "shared/WheelScrollLines.h"
 #include "zidu/Wnd.h"
@@ -17,15 +18,15 @@ namespace {
 class SharedHelpersTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A fresh program's wheel setting, list view styles, version and windows.
+    state_.Reset([] { SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0); });
+    state_.Reset([] { BwSetListViewExtendedStyles(TRUE); });
+    state_.Reset(BwResetWindowsVersion).Reset(BwResetWindows);
     parent_ = CreateWindowExW(0, u"LISTBOX", u"", WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr,
                               nullptr, nullptr);
   }
-  void TearDown() override {
-    BwResetWindows();
-    BwResetWindowsVersion();
-    BwSetListViewExtendedStyles(TRUE);
-    SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0);
-  }
+  void TearDown() override { state_.Release(); }
+  testsupport::ProcessStateGuard state_;
   HWND Control(LPCWSTR cls, DWORD style = 0) {
     return CreateWindowExW(0, cls, u"", WS_CHILD | WS_VISIBLE | style, 0, 0, 120, 40, parent_,
                            nullptr, nullptr, nullptr);
@@ -456,6 +457,12 @@ class FocusSteps : public SharedHelpersTest {
   void SetUp() override {
     SharedHelpersTest::SetUp();
     Selections().clear();
+    // A class goes only after its windows.
+    state_.AtEnd([] {
+      BwResetWindows();
+      UnregisterClassW(u"BwTabEdit", nullptr);
+      UnregisterClassW(u"BwTabPlain", nullptr);
+    });
     for (auto [name, proc] :
          {std::pair{u"BwTabEdit", &TabEditProc}, std::pair{u"BwTabPlain", &DefWindowProcW}}) {
       WNDCLASSW wc{};
@@ -464,11 +471,6 @@ class FocusSteps : public SharedHelpersTest {
       RegisterClassW(&wc);
     }
     owner_ = Window(u"BwTabPlain", nullptr, WS_VISIBLE);
-  }
-  void TearDown() override {
-    SharedHelpersTest::TearDown();
-    UnregisterClassW(u"BwTabEdit", nullptr);
-    UnregisterClassW(u"BwTabPlain", nullptr);
   }
   static HWND Window(LPCWSTR cls, HWND parent, DWORD style, DWORD exStyle = 0) {
     return CreateWindowExW(exStyle, cls, u"", (parent ? WS_CHILD : 0) | style, 0, 0, 40, 40, parent,

@@ -13,6 +13,7 @@
 #include "CommandLayer.h"
 #include "FrameTestSupport.h"
 #include "ModeToolboxes.h"
+#include "ProcessStateGuard.h"
 #include "ToolbarControls.h"
 #include "bwpre/AutomationObject.h"
 #include "com/ComApi.h"
@@ -122,16 +123,14 @@ class ToolboxTest : public frametest::FrameTest {
   void SetUp() override {
     FrameTest::SetUp();
     RanCommands().clear();
-    BwResetInput();
-    core::ResetModeToolboxes();
+    state_.Reset(BwResetInput).Reset(core::ResetModeToolboxes);
+    state_.AtEnd(core::CommandLayerCleanup).AtEnd(core::ClearToolbarControls);
   }
   void TearDown() override {
-    core::ClearToolbarControls();
-    core::CommandLayerCleanup();
-    core::ResetModeToolboxes();
-    BwResetInput();
+    state_.Release();
     FrameTest::TearDown();
   }
+  testsupport::ProcessStateGuard state_;
 
   // Commands that run and record themselves.
   void Commands(std::vector<uint32_t> numbers) {

@@ -5,6 +5,7 @@
 #include "BitmapLabel.h"
 #include "CoreAppTestSupport.h"
 #include "D11ComApp.h"
+#include "ProcessStateGuard.h"
 #include "win/Windows.h"
 #include "zidu/Exceptions.h"
 #include "zidu/Wnd.h"
@@ -39,18 +40,19 @@ class WndProcException : public coretest::CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    BwResetWindows();
+    state_.Reset(BwResetWindows);
   }
   void TearDown() override {
-    BwResetWindows();
+    state_.Release();
     CoreTest::TearDown();
   }
+  testsupport::ProcessStateGuard state_;
   bool Create(CThrowingWnd& wnd) {
     return wnd.CreateEx(0, nullptr, u"core", WS_OVERLAPPED, 0, 0, 80, 60, nullptr, 0) != FALSE;
   }
 
   // The windows belong to the core's module.
-  AFX_MAINTAIN_STATE2 state_{AfxGetStaticModuleState()};
+  AFX_MAINTAIN_STATE2 moduleState_{AfxGetStaticModuleState()};
 };
 
 TEST_F(WndProcException, TheModulesInitialisationRegistersTheBitmapLabelClass) {

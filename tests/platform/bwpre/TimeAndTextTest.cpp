@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessStateGuard.h"
 #include "RuntimeTestValues.h"
 #include "bwpre/Errors.h"
 #include "bwpre/ScriptObject.h"
@@ -41,12 +42,16 @@ std::u16string CallByName(const char16_t* function, std::vector<SprValue> args) 
 
 class TimeAndText : public ::testing::Test {
  protected:
-  void SetUp() override { BwUseManualClock(true); }
-  void TearDown() override {
-    SprSetTimeOfDay(std::nullopt);
-    BwUseManualClock(false);
-    SprClearErrorState();
+  void SetUp() override {
+    state_.Reset(SprClearErrorState);
+    BwUseManualClock(true);
+    state_.AtEnd([] { BwUseManualClock(false); });
+    state_.Reset([] { SprSetTimeOfDay(std::nullopt); });
   }
+  void TearDown() override { state_.Release(); }
+
+ private:
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(TimeAndText, ThisTimeAnswersHoursMinutesAndSecondsAndRunsWithTheClock) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessStateGuard.h"
 #include "RuntimeTestValues.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
@@ -47,15 +48,13 @@ class Timers : public testing::Test {
   void SetUp() override {
     fired.clear();
     BwUseManualClock(true);
+    state_.AtEnd([] { BwUseManualClock(false); });
+    state_.Reset([] { SprSetTimerHandler(nullptr); }).Reset(SprClearTimers);
     SprSetTimerHandler([](IScriptObject* timer) { fired.push_back(NameOf(timer)); });
     timers = SprTimers();
+    state_.AtEnd([this] { timers->Release(); });
   }
-  void TearDown() override {
-    timers->Release();
-    SprClearTimers();
-    SprSetTimerHandler(nullptr);
-    BwUseManualClock(false);
-  }
+  void TearDown() override { state_.Release(); }
   int32_t Count() {
     SprValue count = Call(timers, u"count", kSprInvokeGet, {});
     return SprToInteger(&count);
@@ -68,6 +67,7 @@ class Timers : public testing::Test {
     SprValueRelease(&timer);
   }
   IScriptObject* timers = nullptr;
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(Timers, TimersAreAddedFoundByNameOrIndexAndRemoved) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ProcessStateGuard.h"
+#include "TestSupport.h"
 #include "com/ComApi.h"
 #include "com/SimpleUnknown.h"
 #include "win/Registry.h"
@@ -13,11 +15,44 @@ void SetDefault(const char16_t* path, const char16_t* value) {
   ASSERT_EQ(RegSetValueW(HKEY_CLASSES_ROOT, path, REG_SZ, value, 0), ERROR_SUCCESS);
 }
 
-class ClassRegistryTest : public ::testing::Test {
+// Class objects of the process registered for a test's length: a test that
+// stops half way leaves none behind. The test may revoke them sooner.
+class ClassObjectsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
-  void TearDown() override { CoUninitialize(); }
+  void TearDown() override { state_.Release(); }
+
+  DWORD RegisterForTheTest(REFCLSID clsid, IUnknown* classObject) {
+    DWORD cookie = 0;
+    EXPECT_EQ(CoRegisterClassObject(clsid, classObject, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                    &cookie),
+              S_OK);
+    state_.AtEnd([cookie] { CoRevokeClassObject(cookie); });
+    return cookie;
+  }
+
+  testsupport::ProcessStateGuard state_;
 };
+
+// Besides, a registry file of the test's own, empty as a fresh machine's
+// (the keys a test writes stay with it), and COM started on the thread.
+class ClassRegistryTest : public ClassObjectsTest {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string path = testsupport::TempRoot() + "/" + info->name() + ".reg";
+    state_.Reset([path] { std::remove(path.c_str()); });
+    state_.AtEnd([saved = std::string(std::getenv("BW_REGISTRY_FILE"))] {
+      setenv("BW_REGISTRY_FILE", saved.c_str(), 1);
+      BwRegistryReset();
+    });
+    setenv("BW_REGISTRY_FILE", path.c_str(), 1);
+    BwRegistryReset();
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    state_.AtEnd(CoUninitialize);
+  }
+};
+
+using ClassRegistryRegistered = ClassObjectsTest;
 
 TEST_F(ClassRegistryTest, UnknownProgIdAndClassGiveComErrors) {
   CLSID clsid{};
@@ -69,12 +104,9 @@ class CountingFactory final : public com::SimpleUnknown<IClassFactory, IID_IClas
   int made = 0;
 };
 
-TEST(ClassRegistryRegistered, AClassObjectOfTheProcessIsFoundOnAnyThreadUntilRevoked) {
+TEST_F(ClassRegistryRegistered, AClassObjectOfTheProcessIsFoundOnAnyThreadUntilRevoked) {
   auto* factory = new CountingFactory;
-  DWORD cookie = 0;
-  ASSERT_EQ(CoRegisterClassObject(kUnregistered, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                                  &cookie),
-            S_OK);
+  const DWORD cookie = RegisterForTheTest(kUnregistered, factory);
   DWORD second = 0;
   EXPECT_EQ(CoRegisterClassObject(kUnregistered, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                                   &second),
@@ -96,9 +128,7 @@ TEST_F(ClassRegistryTest, AClassTreatedAsAnotherIsMadeByTheOtherUntilTheTreatmen
   constexpr CLSID kOld = com::MakeGuid("11111111-2222-3333-4444-777777777777");
   constexpr CLSID kNew = com::MakeGuid("11111111-2222-3333-4444-888888888888");
   auto* factory = new CountingFactory;
-  DWORD cookie = 0;
-  ASSERT_EQ(S_OK, CoRegisterClassObject(kNew, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                                        &cookie));
+  const DWORD cookie = RegisterForTheTest(kNew, factory);
   CLSID treatAs{};
   EXPECT_EQ(S_FALSE, CoGetTreatAsClass(kOld, &treatAs));
   EXPECT_EQ(treatAs, kOld);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DataObjectTestSupport.h"
+#include "ProcessStateGuard.h"
 #include "com/DragDrop.h"
 #include "win/Windows.h"
 
@@ -83,6 +84,7 @@ LRESULT PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 class DragDrop : public ::testing::Test {
  protected:
   void SetUp() override {
+    state_.Reset(BwResetWindows).Reset(BwResetInput);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = PlainWindowProc;
@@ -90,13 +92,12 @@ class DragDrop : public ::testing::Test {
     RegisterClassExW(&wc);
     first = MakeWindow(100);
     second = MakeWindow(300);
+    state_.AtEnd([this] {
+      RevokeDragDrop(first);
+      RevokeDragDrop(second);
+    });
   }
-  void TearDown() override {
-    RevokeDragDrop(first);
-    RevokeDragDrop(second);
-    BwResetWindows();
-    BwResetInput();
-  }
+  void TearDown() override { state_.Release(); }
 
   static HWND MakeWindow(int left) {
     return CreateWindowExW(0, u"BwDragDropTestWindow", u"", WS_POPUP | WS_VISIBLE, left, 100, 100,
@@ -114,6 +115,7 @@ class DragDrop : public ::testing::Test {
 
   HWND first = nullptr;
   HWND second = nullptr;
+  testsupport::ProcessStateGuard state_;
   Log log;
   // Members, so that they outlive their registrations.
   RecordingTarget a{"A", &log};

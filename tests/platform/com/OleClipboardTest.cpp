@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DataObjectTestSupport.h"
+#include "ProcessStateGuard.h"
 #include "com/OleClipboard.h"
 #include "win/Windows.h"
 
@@ -16,10 +17,13 @@ using comtest::TestDataObject;
 
 class OleClipboard : public ::testing::Test {
  protected:
-  void TearDown() override {
-    OleSetClipboard(nullptr);
-    BwResetWindows();
+  void SetUp() override {
+    state_.Reset(BwResetWindows);
+    state_.AtEnd([] { OleSetClipboard(nullptr); });
   }
+  void TearDown() override { state_.Release(); }
+
+  testsupport::ProcessStateGuard state_;
 
   // Members, so that they outlive the clipboard's hold on them.
   TestDataObject source;

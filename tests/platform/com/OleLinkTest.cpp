@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "ProcessStateGuard.h"
 #include "StorageTestSupport.h"
 #include "TestSupport.h"
 #include "com/ComApi.h"
@@ -57,14 +58,13 @@ class OleLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    state_.AtEnd(CoUninitialize);
     ASSERT_EQ(S_OK, RegisterStandInEmbedServer(&cookie_));
+    state_.AtEnd([this] { CoRevokeClassObject(cookie_); });
     linuxPath_ = testsupport::TempRoot() + "/linked-source.bin";
     path_ = WindowsPath(linuxPath_);
   }
-  void TearDown() override {
-    CoRevokeClassObject(cookie_);
-    CoUninitialize();
-  }
+  void TearDown() override { state_.Release(); }
 
   // The source file: a stand-in object whose native data is the text.
   void WriteSource(const char* native) {
@@ -96,6 +96,7 @@ class OleLinkTest : public ::testing::Test {
   }
 
   DWORD cookie_ = 0;
+  testsupport::ProcessStateGuard state_;
   std::string linuxPath_;
   std::u16string path_;
 };

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ProcessStateGuard.h"
 #include "com/ComApi.h"
 #include "com/Guid.h"
 #include "com/OleRegistry.h"
@@ -16,7 +17,12 @@ std::u16string ClassKey() { return u"CLSID\\" + com::GuidToString(kRegisteredCla
 
 class OleRegistryTest : public ::testing::Test {
  protected:
-  void TearDown() override { RegDeleteTreeW(HKEY_CLASSES_ROOT, ClassKey().c_str()); }
+  // The class key the tests write, gone before and after each.
+  void SetUp() override {
+    state_.Reset([] { RegDeleteTreeW(HKEY_CLASSES_ROOT, ClassKey().c_str()); });
+  }
+  void TearDown() override { state_.Release(); }
+  testsupport::ProcessStateGuard state_;
   static void Put(const std::u16string& sub, const std::u16string& value) {
     ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, ClassKey() + sub, nullptr, value));
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ProcessStateGuard.h"
 #include "com/DispatchMap.h"
 #include "com/TypeLib.h"
 #include "win/Modules.h"
@@ -69,11 +70,16 @@ bool KeyExists(const std::u16string& key) {
 
 class TypeLibTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(com::CreateTypeLib(kLibrary, &lib), S_OK); }
-  void TearDown() override {
-    if (lib) lib->Release();
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, kLibKey);
+  void SetUp() override {
+    // The library's registration a test writes.
+    state_.AtEnd([] { RegDeleteTreeW(HKEY_CLASSES_ROOT, kLibKey); });
+    state_.AtEnd([this] {
+      if (lib) lib->Release();
+    });
+    ASSERT_EQ(com::CreateTypeLib(kLibrary, &lib), S_OK);
   }
+  void TearDown() override { state_.Release(); }
+  testsupport::ProcessStateGuard state_;
   ITypeInfo* InfoOf(REFGUID guid) {
     ITypeInfo* info = nullptr;
     EXPECT_EQ(lib->GetTypeInfoOfGuid(guid, &info), S_OK);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "com/ComApi.h"
 #include "com/OleContainer.h"
@@ -34,12 +35,11 @@ class EmbedServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    state_.AtEnd(CoUninitialize);
     ASSERT_EQ(S_OK, RegisterStandInEmbedServer(&cookie_));
+    state_.AtEnd([this] { CoRevokeClassObject(cookie_); });
   }
-  void TearDown() override {
-    CoRevokeClassObject(cookie_);
-    CoUninitialize();
-  }
+  void TearDown() override { state_.Release(); }
 
   static std::u16string FilePath(const char* name) {
     const std::string path = testsupport::TempRoot() + "/" + name;
@@ -47,6 +47,8 @@ class EmbedServerTest : public ::testing::Test {
   }
 
   DWORD cookie_ = 0;
+  // A derived fixture names its own pieces here too.
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(EmbedServerTest, AnObjectSavedIntoAFileLoadsBackWithItsClassExtentAndData) {
@@ -201,16 +203,13 @@ class InPlaceEmbedTest : public EmbedServerTest {
     window_ = CreateWindowExW(0, kContainerClass, u"", 0, 0, 0, 400, 300, nullptr, nullptr, nullptr,
                               nullptr);
     ASSERT_NE(window_, nullptr);
+    state_.AtEnd([this] { DestroyWindow(window_); });
     ASSERT_EQ(S_OK, StgCreateDocfile(
                         nullptr,
                         STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE,
                         0, reinterpret_cast<IStorage**>(root_.Out())));
     ASSERT_EQ(S_OK, OleCreate(CLSID_StandInEmbed, IID_IOleObject, OLERENDER_DRAW, nullptr, nullptr,
                               root_.p, object_.Out()));
-  }
-  void TearDown() override {
-    DestroyWindow(window_);
-    EmbedServerTest::TearDown();
   }
   HRESULT Verb(RecordingSite& site, LONG verb) {
     return object_->DoVerb(verb, nullptr, &site, 0, window_, nullptr);

@@ -21,10 +21,7 @@ class Accelerators : public wintest::WindowTest {
     SetFocus(window);
     table = LoadAcceleratorsW(AcceleratorTestModule(), MAKEINTRESOURCEW(kTestTable));
     ASSERT_NE(table, nullptr);
-  }
-  void TearDown() override {
-    DestroyAcceleratorTable(table);
-    WindowTest::TearDown();
+    state_.AtEnd([this] { DestroyAcceleratorTable(table); });
   }
 
   // Presses keys in order and releases them in reverse, runs the loop that

@@ -18,12 +18,14 @@ HGLOBAL Block(const void* data, size_t size) {
 
 class Clipboard : public wintest::WindowTest {
  protected:
-  void TearDown() override {
-    if (OpenClipboard(nullptr)) {
-      EmptyClipboard();
-      CloseClipboard();
-    }
-    WindowTest::TearDown();
+  void SetUp() override {
+    WindowTest::SetUp();
+    state_.Reset([] {
+      if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+      }
+    });
   }
 };
 

@@ -35,10 +35,9 @@ class Input : public wintest::WindowTest {
     hookCalls.clear();
     refuseNext = false;
     installedHook = nullptr;
-  }
-  void TearDown() override {
-    if (installedHook) UnhookWindowsHookEx(installedHook);
-    WindowTest::TearDown();
+    state_.AtEnd([] {
+      if (installedHook) UnhookWindowsHookEx(installedHook);
+    });
   }
 };
 

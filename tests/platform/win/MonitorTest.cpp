@@ -12,9 +12,9 @@ constexpr RECT kSecond{1280, 0, 2304, 768};
 
 class Monitors : public wintest::WindowTest {
  protected:
-  void TearDown() override {
-    BwSetSecondaryMonitors(nullptr, 0);
-    wintest::WindowTest::TearDown();
+  void SetUp() override {
+    wintest::WindowTest::SetUp();
+    state_.Reset([] { BwSetSecondaryMonitors(nullptr, 0); });
   }
 
   static MONITORINFO InfoOf(HMONITOR monitor) {

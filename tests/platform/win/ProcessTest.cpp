@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "win/Paths.h"
 #include "win/Process.h"
@@ -30,18 +31,21 @@ std::vector<std::string> RecordedArguments(const std::string& path) {
 class ProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The program's path a test registers.
+    state_.AtEnd([] {
+      RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::u16string(kAppPathsKey) + u"BWRECORD.EXE").c_str());
+    });
     record_ = testsupport::TempRoot() + "/process-arguments";
     std::remove(record_.c_str());
+    state_.AtEnd([] { unsetenv("BW_ARGUMENT_RECORD"); });
     setenv("BW_ARGUMENT_RECORD", record_.c_str(), 1);
   }
-  void TearDown() override {
-    unsetenv("BW_ARGUMENT_RECORD");
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::u16string(kAppPathsKey) + u"BWRECORD.EXE").c_str());
-  }
+  void TearDown() override { state_.Release(); }
   std::u16string Recorder() const {
     return win::WindowsPathFromLinux(testsupport::BinDir() + "/bw-argument-recorder");
   }
   std::string record_;
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(ProcessTest, ArgumentsWithShellCharactersArriveUnchanged) {

@@ -1,14 +1,14 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "FileSizeLimit.h"
@@ -17,6 +17,42 @@
 #include "win/FileReplacement.h"
 #include "win/Registry.h"
 #include "win/Text.h"
+
+// Another program cutting a file short between the moment this one takes
+// its size and the moment it reads it. The test program's fstat stands in
+// for the C library's (the platform library calls it by name); once armed
+// for a file, it cuts that file to half its size right after taking the
+// size, and disarms. Every other call is the C library's own.
+namespace {
+
+struct ArmedCut {
+  bool armed;
+  dev_t device;
+  ino_t inode;
+  const char* path;
+};
+constinit ArmedCut armedCut{};
+
+void ArmCutAfterSizeIsTaken(const std::string& path) {
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  armedCut = {true, info.st_dev, info.st_ino, path.c_str()};
+}
+
+}  // namespace
+
+extern "C" int fstat(int fd, struct stat* info) noexcept {
+  using Fstat = int (*)(int, struct stat*);
+  static const auto real = reinterpret_cast<Fstat>(dlsym(RTLD_NEXT, "fstat"));
+  const int result = real(fd, info);
+  if (result == 0 && armedCut.armed && info->st_dev == armedCut.device &&
+      info->st_ino == armedCut.inode) {
+    armedCut.armed = false;
+    // A failed cut shows in the test: the file keeps its whole content.
+    if (truncate(armedCut.path, info->st_size / 2) != 0) std::perror(armedCut.path);
+  }
+  return result;
+}
 
 namespace {
 
@@ -182,36 +218,27 @@ TEST_F(RegistryTest, OddSizedStringFromFileReadsWholeUnits) {
 }
 
 // Another program (an editor saving in place) may cut the file short while
-// this one reads it. The file is cut as soon as the registry opens it, while
-// several megabytes of it are still to be read: the store reports the file
-// instead of crashing, and keeps it as it is. The cut is tried a few times,
-// as it may land before the registry has even looked at the file's size.
-TEST_F(RegistryTest, FileCutShortWhileBeingReadIsReportedNotACrash) {
-  constexpr size_t kValueBytes = 2 * 1024 * 1024;
-  constexpr int kAttempts = 3;
+// this one reads it; here it does so at the worst moment, after the store
+// has taken the file's size and before it reads the content. The store
+// reports the file instead of taking half of it, and keeps it as it is.
+TEST_F(RegistryTest, FileCutShortWhileBeingReadIsReportedAndKept) {
   std::string content = "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"big\"=hex:";
-  for (size_t i = 0; i + 1 < kValueBytes; ++i) content += "5a,";
+  for (int i = 0; i < 4096; ++i) content += "5a,";
   content += "5a\n";
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    SCOPED_TRACE(attempt);
-    { std::ofstream(path_, std::ios::binary) << content; }
-    BwRegistryReset();
-    const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, path_.c_str(), IN_OPEN), 0);
-    std::thread cutter([&] {
-      pollfd opened{watch, POLLIN, 0};
-      if (poll(&opened, 1, 10000) == 1) truncate(path_.c_str(), 0);
-    });
-    const auto error = BwRegistryLoadError();
-    cutter.join();
-    close(watch);
-    if (error) {
-      EXPECT_NE(error->find(path_), std::string::npos) << *error;
-      EXPECT_NE(error->find("cut short"), std::string::npos) << *error;
-    }
-    EXPECT_EQ(ReadFile(path_), "") << "the file was not cut";
-  }
+  { std::ofstream(path_, std::ios::binary) << content; }
+  const std::string cut = content.substr(0, content.size() / 2);
+  BwRegistryReset();
+  ArmCutAfterSizeIsTaken(path_);
+  const auto error = BwRegistryLoadError();
+  EXPECT_FALSE(armedCut.armed) << "the store read the file without taking its size";
+  armedCut.armed = false;
+  ASSERT_TRUE(error.has_value()) << "half a file was taken as the registry";
+  EXPECT_NE(error->find(path_), std::string::npos) << *error;
+  EXPECT_NE(error->find("was cut short while being read"), std::string::npos) << *error;
+  // A change is kept in memory only: nothing is written over the file.
+  RegCloseKey(Create(HKEY_CURRENT_USER, u"B"));
+  BwRegistryReset();
+  EXPECT_EQ(ReadFile(path_), cut);
 }
 
 TEST_F(RegistryTest, FileWithoutHeaderIsRejected) {

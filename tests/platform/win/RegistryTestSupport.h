@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "win/Registry.h"
 
@@ -29,14 +30,14 @@ class RegistryTest : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ = testsupport::TempRoot() + "/" + info->name() + ".reg";
     std::remove(path_.c_str());
-    saved_ = std::getenv("BW_REGISTRY_FILE");
+    state_.AtEnd([saved = std::string(std::getenv("BW_REGISTRY_FILE"))] {
+      setenv("BW_REGISTRY_FILE", saved.c_str(), 1);
+      BwRegistryReset();
+    });
     setenv("BW_REGISTRY_FILE", path_.c_str(), 1);
     BwRegistryReset();
   }
-  void TearDown() override {
-    setenv("BW_REGISTRY_FILE", saved_.c_str(), 1);
-    BwRegistryReset();
-  }
+  void TearDown() override { state_.Release(); }
 
   HKEY Create(HKEY root, const char16_t* path) {
     HKEY key = nullptr;
@@ -46,7 +47,9 @@ class RegistryTest : public ::testing::Test {
   }
 
   std::string path_;
-  std::string saved_;
+
+ private:
+  testsupport::ProcessStateGuard state_;
 };
 
 inline std::vector<BYTE> Query(HKEY key, const char16_t* name, DWORD* type) {

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "ProcessStateGuard.h"
 #include "win/Version.h"
 
 namespace {
 
 class Version : public ::testing::Test {
  protected:
-  void TearDown() override { BwResetWindowsVersion(); }
+  void SetUp() override { state_.Reset(BwResetWindowsVersion); }
+  void TearDown() override { state_.Release(); }
+
+ private:
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(Version, AnswersNt4UntilSetOtherwise) {

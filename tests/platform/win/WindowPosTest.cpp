@@ -16,9 +16,9 @@ using wintest::MakeTopLevel;
 
 class WindowPosTest : public wintest::WindowTest {
  protected:
-  void TearDown() override {
-    BwResetSystemMetrics();
-    wintest::WindowTest::TearDown();
+  void SetUp() override {
+    wintest::WindowTest::SetUp();
+    state_.Reset(BwResetSystemMetrics);
   }
   static std::vector<UINT> MessagesOf(HWND hwnd) {
     std::vector<UINT> order;

@@ -68,17 +68,12 @@ void Pump() {
 
 void WindowTest::SetUp() {
   BwUseManualClock(true);
-  BwResetWindows();
-  BwResetInput();
-  SetHandler(nullptr);
-  Log().clear();
+  state_.AtEnd([] { BwUseManualClock(false); });
+  // Undone last named first: the handler goes before the windows do.
+  state_.Reset([] { Log().clear(); }).Reset(BwResetInput).Reset(BwResetWindows);
+  state_.Reset([] { SetHandler(nullptr); });
 }
 
-void WindowTest::TearDown() {
-  SetHandler(nullptr);
-  BwResetWindows();
-  BwResetInput();
-  Log().clear();
-}
+void WindowTest::TearDown() { state_.Release(); }
 
 }  // namespace wintest

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "ProcessStateGuard.h"
 #include "win/Windows.h"
 
 namespace wintest {
@@ -34,11 +35,14 @@ HWND MakeChild(HWND parent, int x, int y, int width, int height, DWORD style = W
 // Dispatches everything queued (and due) without waiting.
 void Pump();
 
-// Resets windows, input, the clock and the log around each test.
+// Resets windows, input, the clock and the log around each test. A derived
+// fixture names the further pieces it touches on state_.
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  testsupport::ProcessStateGuard state_;
 };
 
 }  // namespace wintest

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "ProcessStateGuard.h"
 #include "com/OleClipboard.h"
 #include "win/Windows.h"
 #include "zidu/OleDataObject.h"
@@ -43,11 +44,13 @@ class CountingSource : public COleDataSource {
 
 class OleDataSourceTest : public ::testing::Test {
  protected:
-  void SetUp() override { sourceDestroyed = false; }
-  void TearDown() override {
-    OleSetClipboard(nullptr);
-    BwResetWindows();
+  void SetUp() override {
+    sourceDestroyed = false;
+    state_.Reset(BwResetWindows);
+    state_.AtEnd([] { OleSetClipboard(nullptr); });
   }
+  void TearDown() override { state_.Release(); }
+  testsupport::ProcessStateGuard state_;
   const CLIPFORMAT figures =
       static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"Dravik９ドキュメント"));
 };

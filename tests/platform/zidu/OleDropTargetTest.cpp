@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessStateGuard.h"
 #include "win/Windows.h"
 #include "zidu/OleDataSource.h"
 #include "zidu/OleDropSource.h"
@@ -54,6 +55,8 @@ LRESULT DropWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 class OleDropTargetTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    state_.Reset(BwResetWindows).Reset(BwResetInput);
+    state_.AtEnd([this] { source->InternalRelease(); });
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = DropWindowProc;
@@ -62,18 +65,15 @@ class OleDropTargetTest : public ::testing::Test {
     window = CreateWindowExW(0, u"BwOleDropTargetTestWindow", u"", WS_POPUP | WS_VISIBLE, 100, 100,
                              100, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(target.Register(window));
+    state_.AtEnd([this] { target.Revoke(); });
     const char text[] = "DragDrop Test!";
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, sizeof text);
     std::memcpy(GlobalLock(block), text, sizeof text);
     GlobalUnlock(block);
     source->CacheGlobalData(CF_TEXT, block);
   }
-  void TearDown() override {
-    source->InternalRelease();
-    target.Revoke();
-    BwResetWindows();
-    BwResetInput();
-  }
+  void TearDown() override { state_.Release(); }
+  testsupport::ProcessStateGuard state_;
 
   static void PressAt(int x, int y) {
     BwFeedMouseMove(x, y);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessStateGuard.h"
 #include "win/Windows.h"
 #include "zidu/WinApp.h"
 #include "zidu/Wnd.h"
@@ -103,8 +104,9 @@ void RegisterWndTestForeignClass(LPCWSTR name) {
 
 class WndTest : public ::testing::Test {
  protected:
-  void SetUp() override { BwResetWindows(); }
-  void TearDown() override { BwResetWindows(); }
+  void SetUp() override { state_.Reset(BwResetWindows); }
+  void TearDown() override { state_.Release(); }
+  testsupport::ProcessStateGuard state_;
   bool Create(CTestWnd& wnd) {
     return wnd.CreateEx(0, nullptr, u"test", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 80, nullptr,
                         0) != FALSE;

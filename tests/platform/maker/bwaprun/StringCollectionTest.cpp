@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../../../component/geometry/FailingAllocations.h"
+#include "FailingAllocations.h"
 #include "bwaprun/StringCollection.h"
 #include "com/Bstr.h"
 #include "com/SimpleUnknown.h"

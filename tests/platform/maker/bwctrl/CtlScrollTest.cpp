@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ProcessStateGuard.h"
 #include "bwctrl/CtlScroll.h"
 #include "win/Input.h"
 #include "win/ScrollBar.h"
@@ -45,8 +46,7 @@ class CtlScrollTest : public ::testing::Test {
   static constexpr int kLength = 200;
 
   void SetUp() override {
-    BwResetWindows();
-    BwResetInput();
+    state_.Reset(BwResetInput).Reset(BwResetWindows);
     Notices().clear();
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
@@ -61,10 +61,8 @@ class CtlScrollTest : public ::testing::Test {
                              nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(parent, nullptr);
   }
-  void TearDown() override {
-    BwResetWindows();
-    BwResetInput();
-  }
+  void TearDown() override { state_.Release(); }
+  testsupport::ProcessStateGuard state_;
 
   HWND MakeVertical(int min, int max, UINT page, int pos) {
     HWND control = CtlCreate(CTLS_VERT | WS_VISIBLE, 0, 0, kThickness, kLength, parent, 7);

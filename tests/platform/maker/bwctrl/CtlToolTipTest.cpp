@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ProcessStateGuard.h"
 #include "bwctrl/CtlToolTip.h"
 #include "win/Windows.h"
 
@@ -12,7 +13,7 @@ namespace {
 class CtlToolTipTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BwResetWindows();
+    state_.Reset(BwResetWindows);
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
     if (!GetClassInfoExW(nullptr, u"CtlToolTipTestOwner", &existing)) {
@@ -28,7 +29,8 @@ class CtlToolTipTest : public ::testing::Test {
     tip = CtlCreateToolTip(owner);
     ASSERT_NE(tip, nullptr);
   }
-  void TearDown() override { BwResetWindows(); }
+  void TearDown() override { state_.Release(); }
+  testsupport::ProcessStateGuard state_;
 
   TOOLINFOW ToolFor(HWND window, const char16_t* text) {
     TOOLINFOW info{};

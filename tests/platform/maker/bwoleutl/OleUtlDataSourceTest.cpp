@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ProcessStateGuard.h"
 #include "win/Windows.h"
 #include "zidu/OleDataObject.h"
 
@@ -47,7 +48,9 @@ class ChainingSource : public COleUtlDataSource {
 
 class OleUtlDataSourceTest : public ::testing::Test {
  protected:
-  void TearDown() override { BwResetWindows(); }
+  void SetUp() override { state_.Reset(BwResetWindows); }
+  void TearDown() override { state_.Release(); }
+  testsupport::ProcessStateGuard state_;
   const CLIPFORMAT own = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"BwOleUtlTestFormat"));
 };
 

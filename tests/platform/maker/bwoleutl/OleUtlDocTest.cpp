@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessStateGuard.h"
 #include "bwoleutl/OleUtlDoc.h"
 #include "bwoleutl/OleUtlServerItem.h"
 #include "bwoleutl/OleUtlSinks.h"
@@ -187,7 +188,7 @@ class FakeSink : public IDispatch {
 class OleUtlDocTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BwResetWindows();
+    state_.Reset(BwResetWindows);
     site.window = CreateWindowExW(0, AfxRegisterWndClass(0), u"site", WS_VISIBLE, 0, 0, 300, 200,
                                   nullptr, nullptr, nullptr, nullptr);
     {
@@ -205,8 +206,9 @@ class OleUtlDocTest : public ::testing::Test {
       doc->InternalRelease();
     }
     EXPECT_EQ(site.refs, 1u);  // the document let its site go
-    BwResetWindows();
+    state_.Release();
   }
+  testsupport::ProcessStateGuard state_;
   HWND FirstViewWindow() {
     POSITION p = doc->GetFirstViewPosition();
     return p ? doc->GetNextView(p)->m_hWnd : nullptr;

@@ -1,8 +1,9 @@
-// Memory running out, for the tests of what a search leaves behind when an
-// allocation fails: while a FailingAllocations object lives, every
+// Memory running out, for the tests of what an operation leaves behind when
+// an allocation fails: while a FailingAllocations object lives, every
 // allocation through operator new of at least the given size throws
 // std::bad_alloc. The test executable's operator new and delete are
-// replaced for this (FailingAllocations.cpp); they allocate with malloc.
+// replaced for this (FailingAllocations.cpp, the bw_failing_allocations
+// library); they allocate with malloc.
 #pragma once
 
 #include <cstddef>
