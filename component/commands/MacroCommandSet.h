@@ -33,10 +33,10 @@
 #include <string>
 #include <vector>
 
-#include "DocumentMacroCommands.h"
-#include "DocumentState.h"
-#include "Gradation.h"
-#include "HeldObject.h"
+#include "shell/DocumentMacroCommands.h"
+#include "shell/DocumentState.h"
+#include "objectmodel/Gradation.h"
+#include "objectmodel/HeldObject.h"
 #include "bwfdm/FdmTypes.h"
 #include "com/Guid.h"
 #include "shared/DocumentErrorCode.h"

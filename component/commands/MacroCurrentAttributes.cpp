@@ -8,15 +8,15 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ArrowStyle.h"
-#include "Border.h"
-#include "DotAppearance.h"
-#include "DravDoc.h"
-#include "FigureRecord.h"
-#include "Interior.h"
-#include "MacroCommandSet.h"
-#include "MacroObjectRefs.h"
-#include "UnitConversions.h"
+#include "objectmodel/ArrowStyle.h"
+#include "objectmodel/Border.h"
+#include "objectmodel/DotAppearance.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/Interior.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroObjectRefs.h"
+#include "shell/UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/FigureKind.h"
 

@@ -5,12 +5,12 @@
 #include <numbers>
 #include <vector>
 
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "MacroCommandSet.h"
-#include "MacroFigureRecordFields.h"
-#include "MacroObjectRefs.h"
-#include "UnitConversions.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroFigureRecordFields.h"
+#include "commands/MacroObjectRefs.h"
+#include "shell/UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

@@ -6,14 +6,14 @@
 #include <array>
 #include <string>
 
-#include "CharStyle.h"
-#include "DravDoc.h"
-#include "MacroCommandSet.h"
-#include "MacroObjectRefs.h"
-#include "MacroTextMode.h"
-#include "TextFrameEditor.h"
-#include "TextFrameStyle.h"
-#include "UnitConversions.h"
+#include "objectmodel/CharStyle.h"
+#include "shell/DravDoc.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroObjectRefs.h"
+#include "commands/MacroTextMode.h"
+#include "text/TextFrameEditor.h"
+#include "objectmodel/TextFrameStyle.h"
+#include "shell/UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 
 namespace {

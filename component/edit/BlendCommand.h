@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "edit/LeastEditCommand.h"
 
 class CBlendCommand : public CLeastEditCommand {
  public:

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "edit/LeastEditCommand.h"
 
 class CChangePlaneCommand : public CLeastEditCommand {
  public:

@@ -1,4 +1,4 @@
-#include "ClipboardCommands.h"
+#include "edit/ClipboardCommands.h"
 
 #include "win/Input.h"
 

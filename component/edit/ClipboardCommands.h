@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "LeastEditCommand.h"
+#include "edit/LeastEditCommand.h"
 #include "win/Geometry.h"
 
 class CCopyCommand : public CLeastEditCommand {

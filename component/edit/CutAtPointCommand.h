@@ -6,7 +6,7 @@
 // whole.
 #pragma once
 
-#include "LeastEditCommand.h"
+#include "edit/LeastEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 class CCutAtPointCommand : public CLeastEditCommand {

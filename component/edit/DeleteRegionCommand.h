@@ -6,7 +6,7 @@
 // run fails with 0x2020BC2 and the figures keep their points.
 #pragma once
 
-#include "LeastEditCommand.h"
+#include "edit/LeastEditCommand.h"
 
 class CDeleteRegionCommand : public CLeastEditCommand {
  public:

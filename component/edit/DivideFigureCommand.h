@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "edit/LeastEditCommand.h"
 
 class CDivideFigureCommand : public CLeastEditCommand {
  public:

@@ -10,7 +10,7 @@
 // option words and the plane option.
 #pragma once
 
-#include "FigureTransformCommand.h"
+#include "edit/FigureTransformCommand.h"
 
 // The parameters of a move as its undo record keeps them. The option words
 // a, b and c are carried unchanged (the several-copies modes and the region

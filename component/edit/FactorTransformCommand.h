@@ -16,7 +16,7 @@
 // carried into the record unchanged.
 #pragma once
 
-#include "FigureTransformCommand.h"
+#include "edit/FigureTransformCommand.h"
 
 class CFactorTransformCommand : public CFigureTransformCommand {
  public:

@@ -1,9 +1,9 @@
 // The record tool's joining of polyline and Bezier records, over the
 // point arithmetic of the two figure classes.
-#include "BezierFigure.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "PolylineFigure.h"
+#include "figures/BezierFigure.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/PolylineFigure.h"
 
 using shared::FigureKind;
 

@@ -1,11 +1,11 @@
-#include "FlattenCompositeChildren.h"
+#include "edit/FlattenCompositeChildren.h"
 
 #include <cstring>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FigureObject.h"
-#include "FigureRecord.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"

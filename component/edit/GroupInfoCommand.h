@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "LeastEditCommand.h"
+#include "edit/LeastEditCommand.h"
 
 struct GroupInfoValues {
   std::optional<std::string> groupName;

@@ -1,12 +1,12 @@
-#include "GroupNameWriter.h"
+#include "edit/GroupNameWriter.h"
 
 #include <algorithm>
 #include <span>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "DocumentError.h"
-#include "FigureRecord.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DocumentError.h"
+#include "figures/FigureRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

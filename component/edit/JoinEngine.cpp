@@ -1,18 +1,18 @@
-#include "JoinEngine.h"
+#include "edit/JoinEngine.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 
-#include "CompositeFigure.h"
-#include "FigureAttributes.h"
-#include "FigureClasses.h"
-#include "FigureObjectFactory.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "FillFigure.h"
-#include "RecordCopyTool.h"
-#include "TraceSmoother.h"
+#include "figures/CompositeFigure.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureClasses.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/FillFigure.h"
+#include "edit/RecordCopyTool.h"
+#include "geometry/TraceSmoother.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 

@@ -5,7 +5,7 @@
 // figures. The subsystem of the edit commands completes each one.
 #pragma once
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 
 class CLeastEditCommand : public CEditCommand {
  public:

@@ -9,7 +9,7 @@
 // point-editing commands' own work.
 #pragma once
 
-#include "RecordEditCommand.h"
+#include "edit/RecordEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 class CMoveVertexCommand : public CRecordEditCommand {

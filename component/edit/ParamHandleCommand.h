@@ -7,7 +7,7 @@
 // same family of commands comes with its own work.
 #pragma once
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 class CParamHandleCommand : public CEditCommand {

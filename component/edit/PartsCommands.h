@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "LeastEditCommand.h"
+#include "edit/LeastEditCommand.h"
 #include "shared/PageSetRecord.h"
 #include "win/Geometry.h"
 

@@ -1,8 +1,8 @@
-#include "RecordCopyTool.h"
+#include "edit/RecordCopyTool.h"
 
-#include "BezierFigure.h"
-#include "FigureRecord.h"
-#include "PolylineFigure.h"
+#include "figures/BezierFigure.h"
+#include "figures/FigureRecord.h"
+#include "figures/PolylineFigure.h"
 
 int RecordCopyTool::Reverse(uint8_t* record) {
   if (!record) return 0;

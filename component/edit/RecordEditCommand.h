@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
-#include "EditCommand.h"
-#include "SelectionItem.h"
+#include "edit/EditCommand.h"
+#include "interaction/SelectionItem.h"
 
 class CFillFigure;
 

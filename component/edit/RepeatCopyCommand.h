@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "edit/LeastEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 class CRepeatCopyCommand : public CLeastEditCommand {

@@ -13,7 +13,7 @@
 // apply to the drag.
 #pragma once
 
-#include "FigureTransformCommand.h"
+#include "edit/FigureTransformCommand.h"
 
 class CRotateCommand : public CFigureTransformCommand {
  public:

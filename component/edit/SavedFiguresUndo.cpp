@@ -1,8 +1,8 @@
-#include "SavedFiguresUndo.h"
+#include "edit/SavedFiguresUndo.h"
 
 #include <new>
 
-#include "Selection.h"
+#include "interaction/Selection.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 // record unchanged.
 #pragma once
 
-#include "FigureTransformCommand.h"
+#include "edit/FigureTransformCommand.h"
 
 class CScaleCommand : public CFigureTransformCommand {
  public:

@@ -1,12 +1,12 @@
-#include "SetCapJoinCommand.h"
+#include "edit/SetCapJoinCommand.h"
 
 #include <vector>
 
-#include "DocumentError.h"
-#include "DravDoc.h"
-#include "FigureRecord.h"
-#include "Selection.h"
-#include "SelectionItem.h"
+#include "shell/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureRecord.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionItem.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 

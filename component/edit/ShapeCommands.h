@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "edit/LeastEditCommand.h"
 #include "shared/DocumentErrorCode.h"
 
 // The selected figures become one composite on plane (0: the active

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "LeastEditCommand.h"
+#include "edit/LeastEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 class CTearMoveCommand : public CLeastEditCommand {

@@ -2,10 +2,10 @@
 // whose heads come with their commands give none yet, as unknown ones do.
 #include <new>
 
-#include "AppendFiguresUndo.h"
-#include "PageOperationUndo.h"
-#include "SavedFiguresUndo.h"
-#include "UndoList.h"
+#include "edit/AppendFiguresUndo.h"
+#include "edit/PageOperationUndo.h"
+#include "edit/SavedFiguresUndo.h"
+#include "edit/UndoList.h"
 
 namespace {
 

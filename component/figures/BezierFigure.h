@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "FigureClasses.h"
+#include "figures/FigureClasses.h"
 #include "shared/DocumentErrorCode.h"
 
 class CBezierFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {

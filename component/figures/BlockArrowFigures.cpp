@@ -1,8 +1,8 @@
-#include "BlockArrowFigures.h"
+#include "figures/BlockArrowFigures.h"
 
 #include <algorithm>
 
-#include "InputSetup.h"
+#include "objectmodel/InputSetup.h"
 
 using figures::SpecialFigureParameterBlock;
 

@@ -15,7 +15,7 @@
 // 1/10000 of the height.
 #pragma once
 
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 
 class CBraceFigure : public CSpecialFigure {
   DECLARE_DYNAMIC(CBraceFigure)

@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "Interior.h"
-#include "TextSpecialFigure.h"
+#include "objectmodel/Interior.h"
+#include "figures/TextSpecialFigure.h"
 #include "shared/FigureKind.h"
 
 class CBracketPairBase : public CTextSpecialFigure {

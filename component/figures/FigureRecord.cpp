@@ -1,15 +1,15 @@
-#include "FigureRecord.h"
+#include "figures/FigureRecord.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "DocumentError.h"
-#include "FillRecord.h"
-#include "FrameRecord.h"
-#include "UnitConversions.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DocumentError.h"
+#include "figures/FillRecord.h"
+#include "figures/FrameRecord.h"
+#include "shell/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "FrameOleItems.h"
+#include "shell/FrameOleItems.h"
 
 class IFrameItem {
  public:

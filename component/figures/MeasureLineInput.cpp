@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <numbers>
 
-#include "MLineSetup.h"
-#include "MeasureLineFigure.h"
-#include "MeasureLineGeometry.h"
+#include "objectmodel/MLineSetup.h"
+#include "figures/MeasureLineFigure.h"
+#include "figures/MeasureLineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
 
 using namespace figures;

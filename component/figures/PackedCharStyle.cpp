@@ -1,7 +1,7 @@
-#include "PackedCharStyle.h"
+#include "figures/PackedCharStyle.h"
 
-#include "CharStyle.h"
-#include "UnitConversions.h"
+#include "objectmodel/CharStyle.h"
+#include "shell/UnitConversions.h"
 #include "shared/ByteOrder.h"
 
 namespace {

@@ -13,7 +13,7 @@
 // the height) that sets the arcs' height.
 #pragma once
 
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 
 class CParenthesisFigure : public CSpecialFigure {
   DECLARE_DYNAMIC(CParenthesisFigure)

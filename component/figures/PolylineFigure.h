@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-#include "FigureClasses.h"
+#include "figures/FigureClasses.h"
 
 class CPolylineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   DECLARE_DYNAMIC(CPolylineFigure)

@@ -1,10 +1,10 @@
-#include "SquareBracketFigure.h"
+#include "figures/SquareBracketFigure.h"
 
 #include <cstdlib>
 #include <vector>
 
-#include "InputSetup.h"
-#include "SpecialFigurePieces.h"
+#include "objectmodel/InputSetup.h"
+#include "figures/SpecialFigurePieces.h"
 
 using figures::SpecialFigureParameterBlock;
 

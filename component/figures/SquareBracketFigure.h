@@ -9,7 +9,7 @@
 // the orientation, 48 bytes, one handle (0, R) outside the bracket's back.
 #pragma once
 
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 
 class CSquareBracketFigure : public CSpecialFigure {
   DECLARE_DYNAMIC(CSquareBracketFigure)

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "MouseMode.h"
+#include "interaction/MouseMode.h"
 
 class CDravDoc;
 

@@ -1,9 +1,9 @@
-#include "CentreMarkTracker.h"
+#include "interaction/CentreMarkTracker.h"
 
-#include "AngleSnap.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "SelectionManager.h"
+#include "shell/AngleSnap.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "interaction/SelectionManager.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "PointTracker.h"
+#include "interaction/PointTracker.h"
 
-#include "SelectionManager.h"
+#include "interaction/SelectionManager.h"
 
 int CPointTracker::GetState() {
   if (state_ == kDragging) return kStateTracking;

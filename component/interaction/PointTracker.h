@@ -5,7 +5,7 @@
 // or interrupted by an exception.
 #pragma once
 
-#include "ModeTracker.h"
+#include "interaction/ModeTracker.h"
 
 class CPointTracker : public CModeTracker {
  public:

@@ -1,4 +1,4 @@
-#include "SelectionItem.h"
+#include "interaction/SelectionItem.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
-#include "ArrowStyle.h"
+#include "objectmodel/ArrowStyle.h"
 
-#include "AttributeDocument.h"
-#include "AttributeMembers.h"
+#include "objectmodel/AttributeDocument.h"
+#include "objectmodel/AttributeMembers.h"
 #include "shared/DeziClass.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "AttributeDocument.h"
+#include "objectmodel/AttributeDocument.h"
 
-#include "DravDoc.h"
+#include "shell/DravDoc.h"
 
 // A plain conversion to a base class. The sanitizer's dynamic type check of
 // the reference would need the document control's type information, which

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "ObjectDocument.h"
+#include "objectmodel/ObjectDocument.h"
 #include "shared/ScriptValue.h"
 
 class CBorder;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "AttributeDocument.h"
+#include "objectmodel/AttributeDocument.h"
 #include "shared/Binding.h"
 #include "shared/ScriptValue.h"
 

@@ -1,10 +1,10 @@
-#include "Border.h"
+#include "objectmodel/Border.h"
 
 #include <algorithm>
 
-#include "AttributeDocument.h"
-#include "AttributeMembers.h"
-#include "DravDoc.h"
+#include "objectmodel/AttributeDocument.h"
+#include "objectmodel/AttributeMembers.h"
+#include "shell/DravDoc.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
 

@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "HeldObject.h"
-#include "UserLineStyle.h"
+#include "objectmodel/HeldObject.h"
+#include "objectmodel/UserLineStyle.h"
 #include "com/Guid.h"
 #include "shared/Binding.h"
 #include "shared/InterfacePart.h"

@@ -1,12 +1,12 @@
-#include "CharStyle.h"
+#include "objectmodel/CharStyle.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "FontText.h"
-#include "SetupMemberHandlers.h"
-#include "SetupRecords.h"
-#include "TextFrameStyle.h"
+#include "shell/FontText.h"
+#include "objectmodel/SetupMemberHandlers.h"
+#include "objectmodel/SetupRecords.h"
+#include "objectmodel/TextFrameStyle.h"
 #include "bwpre/Errors.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"

@@ -1,11 +1,11 @@
-#include "CoordinateUnit.h"
+#include "objectmodel/CoordinateUnit.h"
 
 #include <cmath>
 #include <string>
 
-#include "AttributeDocument.h"
-#include "AttributeMembers.h"
-#include "DravDoc.h"
+#include "objectmodel/AttributeDocument.h"
+#include "objectmodel/AttributeMembers.h"
+#include "shell/DravDoc.h"
 #include "bwpre/Record.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"

@@ -1,7 +1,7 @@
-#include "Gradation.h"
+#include "objectmodel/Gradation.h"
 
-#include "AttributeMembers.h"
-#include "Interior.h"
+#include "objectmodel/AttributeMembers.h"
+#include "objectmodel/Interior.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 

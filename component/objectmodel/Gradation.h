@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "HeldObject.h"
-#include "TransitionColors.h"
+#include "objectmodel/HeldObject.h"
+#include "objectmodel/TransitionColors.h"
 #include "com/Guid.h"
 #include "shared/Binding.h"
 #include "shared/InterfacePart.h"

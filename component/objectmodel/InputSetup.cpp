@@ -1,6 +1,6 @@
-#include "InputSetup.h"
+#include "objectmodel/InputSetup.h"
 
-#include "SetupMemberHandlers.h"
+#include "objectmodel/SetupMemberHandlers.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "SetupDocument.h"
+#include "objectmodel/SetupDocument.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
 #include "shared/ScriptValue.h"

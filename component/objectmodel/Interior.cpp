@@ -1,6 +1,6 @@
-#include "Interior.h"
+#include "objectmodel/Interior.h"
 
-#include "AttributeMembers.h"
+#include "objectmodel/AttributeMembers.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 

@@ -15,9 +15,9 @@
 
 #include <cstdint>
 
-#include "Gradation.h"
-#include "HeldObject.h"
-#include "Pattern.h"
+#include "objectmodel/Gradation.h"
+#include "objectmodel/HeldObject.h"
+#include "objectmodel/Pattern.h"
 #include "com/Guid.h"
 #include "shared/Binding.h"
 #include "shared/InterfacePart.h"

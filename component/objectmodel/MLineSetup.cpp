@@ -1,6 +1,6 @@
-#include "MLineSetup.h"
+#include "objectmodel/MLineSetup.h"
 
-#include "MLineSetupMembers.h"
+#include "objectmodel/MLineSetupMembers.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 

@@ -2,16 +2,16 @@
 // the macro's value and the stored field (lengths in 1/40 mm, sizes in
 // tenths, whole degrees, 0-based choices, measure-line type codes, texts in
 // code page 932 with their unset flags).
-#include "MLineSetupMembers.h"
+#include "objectmodel/MLineSetupMembers.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "AttributeDocument.h"
-#include "AttributeMembers.h"
-#include "MLineSetup.h"
-#include "MacroText.h"
+#include "objectmodel/AttributeDocument.h"
+#include "objectmodel/AttributeMembers.h"
+#include "objectmodel/MLineSetup.h"
+#include "geometry/MacroText.h"
 #include "bwpre/Errors.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"

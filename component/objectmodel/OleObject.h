@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "HeldObject.h"
-#include "OleObjects.h"
+#include "objectmodel/HeldObject.h"
+#include "objectmodel/OleObjects.h"
 #include "com/Dispatch.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"

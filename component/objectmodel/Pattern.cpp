@@ -1,7 +1,7 @@
-#include "Pattern.h"
+#include "objectmodel/Pattern.h"
 
-#include "AttributeMembers.h"
-#include "Interior.h"
+#include "objectmodel/AttributeMembers.h"
+#include "objectmodel/Interior.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "HeldObject.h"
-#include "UserPattern.h"
+#include "objectmodel/HeldObject.h"
+#include "objectmodel/UserPattern.h"
 #include "com/Guid.h"
 #include "shared/Binding.h"
 #include "shared/InterfacePart.h"

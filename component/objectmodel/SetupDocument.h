@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ObjectDocument.h"
+#include "objectmodel/ObjectDocument.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/ScriptValue.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "SetupDocument.h"
+#include "objectmodel/SetupDocument.h"
 #include "shared/Binding.h"
 #include "shared/ScriptValue.h"
 

@@ -1,4 +1,4 @@
-#include "SetupRecords.h"
+#include "objectmodel/SetupRecords.h"
 
 #include "bwpre/Record.h"
 #include "shared/ScriptString.h"

@@ -1,9 +1,9 @@
-#include "ShapeInfo.h"
+#include "objectmodel/ShapeInfo.h"
 
 #include <algorithm>
 
-#include "ObjectDocument.h"
-#include "SetupRecords.h"
+#include "objectmodel/ObjectDocument.h"
+#include "objectmodel/SetupRecords.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"

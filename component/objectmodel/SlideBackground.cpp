@@ -1,10 +1,10 @@
-#include "SlideBackground.h"
+#include "objectmodel/SlideBackground.h"
 
 #include <algorithm>
 #include <new>
 
-#include "EffectLibrary.h"
-#include "Gradation.h"
+#include "objectmodel/EffectLibrary.h"
+#include "objectmodel/Gradation.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 

@@ -1,6 +1,6 @@
-#include "SlideDocument.h"
+#include "objectmodel/SlideDocument.h"
 
-#include "DravDoc.h"
+#include "shell/DravDoc.h"
 
 // Plain conversions to base classes; the sanitizer's dynamic type check
 // would need the document control's type information, which lives with

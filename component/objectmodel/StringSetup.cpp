@@ -1,8 +1,8 @@
-#include "StringSetup.h"
+#include "objectmodel/StringSetup.h"
 
 #include <algorithm>
 
-#include "SetupMemberHandlers.h"
+#include "objectmodel/SetupMemberHandlers.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "SetupDocument.h"
+#include "objectmodel/SetupDocument.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
 #include "shared/ScriptValue.h"

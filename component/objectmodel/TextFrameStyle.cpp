@@ -1,14 +1,14 @@
-#include "TextFrameStyle.h"
+#include "objectmodel/TextFrameStyle.h"
 
 #include <cstdlib>
 
-#include "CharStyle.h"
-#include "FigureRecord.h"
-#include "FontText.h"
-#include "FrameRecord.h"
-#include "SetupMemberHandlers.h"
-#include "SetupRecords.h"
-#include "UnitConversions.h"
+#include "objectmodel/CharStyle.h"
+#include "figures/FigureRecord.h"
+#include "shell/FontText.h"
+#include "figures/FrameRecord.h"
+#include "objectmodel/SetupMemberHandlers.h"
+#include "objectmodel/SetupRecords.h"
+#include "shell/UnitConversions.h"
 #include "bwpre/Errors.h"
 #include "shared/Binding.h"
 #include "shared/ByteOrder.h"

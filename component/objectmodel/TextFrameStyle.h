@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "SetupDocument.h"
+#include "objectmodel/SetupDocument.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
 #include "shared/ScriptValue.h"

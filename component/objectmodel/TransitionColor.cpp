@@ -1,9 +1,9 @@
-#include "TransitionColor.h"
+#include "objectmodel/TransitionColor.h"
 
 #include <functional>
 
-#include "AttributeMembers.h"
-#include "Gradation.h"
+#include "objectmodel/AttributeMembers.h"
+#include "objectmodel/Gradation.h"
 #include "shared/DeziClass.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "TransitionColors.h"
+#include "objectmodel/TransitionColors.h"
 #include "com/Guid.h"
 #include "shared/Binding.h"
 #include "shared/InterfacePart.h"

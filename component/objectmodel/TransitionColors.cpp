@@ -1,10 +1,10 @@
-#include "TransitionColors.h"
+#include "objectmodel/TransitionColors.h"
 
 #include <algorithm>
 
-#include "AttributeMembers.h"
-#include "Gradation.h"
-#include "TransitionColor.h"
+#include "objectmodel/AttributeMembers.h"
+#include "objectmodel/Gradation.h"
+#include "objectmodel/TransitionColor.h"
 #include "bwpre/SprEnumBase.h"
 #include "shared/DeziClass.h"
 

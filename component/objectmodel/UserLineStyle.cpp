@@ -1,11 +1,11 @@
-#include "UserLineStyle.h"
+#include "objectmodel/UserLineStyle.h"
 
 #include <span>
 
-#include "AttributeDocument.h"
-#include "AttributeMembers.h"
-#include "Border.h"
-#include "PatternText.h"
+#include "objectmodel/AttributeDocument.h"
+#include "objectmodel/AttributeMembers.h"
+#include "objectmodel/Border.h"
+#include "geometry/PatternText.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"

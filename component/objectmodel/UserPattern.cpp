@@ -1,9 +1,9 @@
-#include "UserPattern.h"
+#include "objectmodel/UserPattern.h"
 
 #include <algorithm>
 
-#include "AttributeMembers.h"
-#include "PatternText.h"
+#include "objectmodel/AttributeMembers.h"
+#include "geometry/PatternText.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
 

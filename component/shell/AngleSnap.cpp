@@ -1,4 +1,4 @@
-#include "AngleSnap.h"
+#include "shell/AngleSnap.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "ColourModels.h"
+#include "shell/ColourModels.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "DocumentError.h"
+#include "shell/DocumentError.h"
 
 #include "zidu/Exceptions.h"
 

@@ -1,17 +1,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "DocumentError.h"
-#include "DocumentMacroCommands.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "HostCalls.h"
-#include "LibraryErrors.h"
-#include "MouseMode.h"
-#include "SelectionSummary.h"
-#include "TextFrameEditor.h"
-#include "UnitConversions.h"
+#include "shell/DocumentError.h"
+#include "shell/DocumentMacroCommands.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "shell/HostCalls.h"
+#include "view/LibraryErrors.h"
+#include "interaction/MouseMode.h"
+#include "interaction/SelectionSummary.h"
+#include "text/TextFrameEditor.h"
+#include "shell/UnitConversions.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
 

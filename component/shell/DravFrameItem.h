@@ -7,7 +7,7 @@
 // control's own interface, so those answer empty or false.
 #pragma once
 
-#include "FrameItem.h"
+#include "figures/FrameItem.h"
 #include "bwoleutl/OleUtlItem.h"
 
 class CDravFrameItem final : public IFrameItem {

@@ -4,14 +4,14 @@
 //
 // Least form: 10110 (the figure macros of the selected figures fired with
 // xbwRequireFigMacro) comes with the figure macros' event.
-#include "ArrowStyle.h"
-#include "Border.h"
-#include "DotAppearance.h"
-#include "DravDoc.h"
-#include "ECRouter.h"
-#include "Interior.h"
-#include "MouseMode.h"
-#include "SelectionManager.h"
+#include "objectmodel/ArrowStyle.h"
+#include "objectmodel/Border.h"
+#include "objectmodel/DotAppearance.h"
+#include "shell/DravDoc.h"
+#include "shell/ECRouter.h"
+#include "objectmodel/Interior.h"
+#include "interaction/MouseMode.h"
+#include "interaction/SelectionManager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FontText.h"
+#include "shell/FontText.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "HostCalls.h"
+#include "shell/HostCalls.h"
 
-#include "DocumentError.h"
+#include "shell/DocumentError.h"
 #include "bwpre/Errors.h"
 #include "com/Dispatch.h"
 #include "shared/ScriptArgFrame.h"

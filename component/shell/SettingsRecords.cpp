@@ -1,20 +1,20 @@
-#include "SettingsRecords.h"
+#include "shell/SettingsRecords.h"
 
 #include <algorithm>
 #include <array>
 #include <tuple>
 #include <type_traits>
 
-#include "ArrowStyle.h"
-#include "Border.h"
-#include "DotAppearance.h"
-#include "DravControlApp.h"
-#include "EditSetup.h"
-#include "Gradation.h"
-#include "InputSetup.h"
-#include "Interior.h"
-#include "MLineSetup.h"
-#include "SlideSetupTemplateRecord.h"
+#include "objectmodel/ArrowStyle.h"
+#include "objectmodel/Border.h"
+#include "objectmodel/DotAppearance.h"
+#include "shell/DravControlApp.h"
+#include "objectmodel/EditSetup.h"
+#include "objectmodel/Gradation.h"
+#include "objectmodel/InputSetup.h"
+#include "objectmodel/Interior.h"
+#include "objectmodel/MLineSetup.h"
+#include "shell/SlideSetupTemplateRecord.h"
 #include "shared/SettingsBlocks.h"
 
 namespace {

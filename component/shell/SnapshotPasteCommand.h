@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 #include "shared/PageSetRecord.h"
 #include "win/WinTypes.h"
 

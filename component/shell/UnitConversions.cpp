@@ -1,9 +1,9 @@
-#include "UnitConversions.h"
+#include "shell/UnitConversions.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "DocumentError.h"
+#include "shell/DocumentError.h"
 #include "win/Gdi.h"
 #include "win/Paint.h"
 

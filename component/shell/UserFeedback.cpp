@@ -1,4 +1,4 @@
-#include "UserFeedback.h"
+#include "shell/UserFeedback.h"
 
 #include <vector>
 

@@ -1,16 +1,16 @@
-#include "TextFrameEditor.h"
+#include "text/TextFrameEditor.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "CharStyle.h"
-#include "FigureObject.h"
-#include "FigureRecord.h"
-#include "FrameRecord.h"
-#include "StringSetup.h"
-#include "TextFrameStyle.h"
-#include "TextSearchEngine.h"
-#include "UnitConversions.h"
+#include "objectmodel/CharStyle.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "objectmodel/StringSetup.h"
+#include "objectmodel/TextFrameStyle.h"
+#include "text/TextSearchEngine.h"
+#include "shell/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwtex/TexAttributes.h"
 #include "shared/ByteOrder.h"

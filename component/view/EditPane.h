@@ -37,8 +37,8 @@
 #include <functional>
 #include <memory>
 
-#include "HandleList.h"
-#include "PopupCommand.h"
+#include "view/HandleList.h"
+#include "view/PopupCommand.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/PageSetRecord.h"
 #include "zidu/Wnd.h"

@@ -1,6 +1,6 @@
-#include "LibraryErrors.h"
+#include "view/LibraryErrors.h"
 
-#include "DocumentError.h"
+#include "shell/DocumentError.h"
 #include "bwfdm/FdmError.h"
 #include "bwmisc32/MiscError.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "CharStyle.h"
+#include "objectmodel/CharStyle.h"
 #include "MacroTextTestSupport.h"
-#include "TextFrameStyle.h"
+#include "objectmodel/TextFrameStyle.h"
 
 namespace {
 

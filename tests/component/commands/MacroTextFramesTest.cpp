@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "DravControlApp.h"
+#include "shell/DravControlApp.h"
 #include "MacroTextTestSupport.h"
 #include "RecordingScriptObject.h"
-#include "TextFrameStyle.h"
-#include "UnitConversions.h"
+#include "objectmodel/TextFrameStyle.h"
+#include "shell/UnitConversions.h"
 #include "shared/DocumentUnit.h"
 
 namespace {

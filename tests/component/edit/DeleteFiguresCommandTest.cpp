@@ -2,8 +2,8 @@
 // transaction frees or rolls back with the figures that name them.
 #include <gtest/gtest.h>
 
-#include "DeleteFiguresCommand.h"
-#include "FrameRecord.h"
+#include "edit/DeleteFiguresCommand.h"
+#include "figures/FrameRecord.h"
 #include "UndoFixture.h"
 
 namespace {

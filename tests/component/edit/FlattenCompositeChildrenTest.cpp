@@ -6,9 +6,9 @@
 
 #include "../figures/RecordBuilders.h"
 #include "ClipTestDocument.h"
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "FlattenCompositeChildren.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "edit/FlattenCompositeChildren.h"
 #include "bwpre/Errors.h"
 
 namespace {

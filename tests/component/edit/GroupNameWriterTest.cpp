@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "GroupNameWriter.h"
+#include "figures/CompositeRecord.h"
+#include "edit/GroupNameWriter.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"

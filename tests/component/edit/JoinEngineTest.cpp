@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "FigureRecordTool.h"
-#include "JoinEngine.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "edit/JoinEngine.h"
 #include "RecordBuilders.h"
-#include "RecordCopyTool.h"
+#include "edit/RecordCopyTool.h"
 #include "TestFigureDocument.h"
 
 using figtest::Bytes;

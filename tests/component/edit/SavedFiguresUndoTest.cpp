@@ -3,8 +3,8 @@
 // exchange the two states as often as asked.
 #include <gtest/gtest.h>
 
-#include "DeleteFiguresCommand.h"
-#include "SavedFiguresUndo.h"
+#include "edit/DeleteFiguresCommand.h"
+#include "edit/SavedFiguresUndo.h"
 #include "UndoFixture.h"
 
 namespace {

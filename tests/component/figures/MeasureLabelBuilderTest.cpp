@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "CharStyle.h"
-#include "MLineSetup.h"
-#include "MeasureLabelBuilder.h"
+#include "objectmodel/CharStyle.h"
+#include "objectmodel/MLineSetup.h"
+#include "figures/MeasureLabelBuilder.h"
 #include "TestFigureDocument.h"
-#include "TextFrameStyle.h"
-#include "UnitConversions.h"
+#include "objectmodel/TextFrameStyle.h"
+#include "shell/UnitConversions.h"
 #include "bwtex/TexAttributes.h"
 #include "shared/ByteOrder.h"
 

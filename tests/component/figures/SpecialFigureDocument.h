@@ -9,13 +9,13 @@
 #include <memory>
 #include <vector>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "InputSetup.h"
-#include "Interior.h"
-#include "JoinEngine.h"
-#include "SpecialFigureFactory.h"
+#include "objectmodel/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/InputSetup.h"
+#include "objectmodel/Interior.h"
+#include "edit/JoinEngine.h"
+#include "figures/SpecialFigureFactory.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "PictureFile.h"
+#include "files/PictureFile.h"
 #include "shared/ByteOrder.h"
 #include "win/Paths.h"
 

@@ -6,14 +6,14 @@
 #include <limits>
 #include <vector>
 
-#include "HandleList.h"
-#include "HandleOverlays.h"
-#include "OverlayDrawing.h"
+#include "view/HandleList.h"
+#include "interaction/HandleOverlays.h"
+#include "interaction/OverlayDrawing.h"
 #include "OverlayFixture.h"
-#include "PaneSnapFinder.h"
-#include "SelectionManager.h"
-#include "SpecialFigure.h"
-#include "SpecialFigureFactory.h"
+#include "view/PaneSnapFinder.h"
+#include "interaction/SelectionManager.h"
+#include "figures/SpecialFigure.h"
+#include "figures/SpecialFigureFactory.h"
 #include "bwfdm/FdmGeometry.h"
 #include "win/Image.h"
 #include "win/Resources.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "SelectionItem.h"
+#include "interaction/SelectionItem.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <string>
 
-#include "ArrowStyle.h"
-#include "Border.h"
-#include "CharStyle.h"
-#include "DotAppearance.h"
-#include "DravEvents.h"
-#include "DravView.h"
-#include "FrameRecord.h"
-#include "Interior.h"
+#include "objectmodel/ArrowStyle.h"
+#include "objectmodel/Border.h"
+#include "objectmodel/CharStyle.h"
+#include "objectmodel/DotAppearance.h"
+#include "shell/DravEvents.h"
+#include "shell/DravView.h"
+#include "figures/FrameRecord.h"
+#include "objectmodel/Interior.h"
 #include "SelectionFixture.h"
-#include "SelectionSummary.h"
-#include "TextFrameStyle.h"
+#include "interaction/SelectionSummary.h"
+#include "objectmodel/TextFrameStyle.h"
 #include "bwtex/TexFont.h"
 
 namespace seltest {

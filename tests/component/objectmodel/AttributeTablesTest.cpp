@@ -5,14 +5,14 @@
 
 #include <functional>
 
-#include "ArrowStyle.h"
+#include "objectmodel/ArrowStyle.h"
 #include "AttributeObjectCalls.h"
-#include "Border.h"
-#include "CoordinateUnit.h"
-#include "DotAppearance.h"
-#include "Interior.h"
-#include "MLineSetup.h"
-#include "TransitionColor.h"
+#include "objectmodel/Border.h"
+#include "objectmodel/CoordinateUnit.h"
+#include "objectmodel/DotAppearance.h"
+#include "objectmodel/Interior.h"
+#include "objectmodel/MLineSetup.h"
+#include "objectmodel/TransitionColor.h"
 #include "com/Guid.h"
 
 namespace attributecalls {

@@ -7,10 +7,10 @@
 #include <array>
 
 #include "AttributeObjectCalls.h"
-#include "Border.h"
-#include "DravControlApp.h"
-#include "DravEvents.h"
-#include "resources/resource.h"
+#include "objectmodel/Border.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravEvents.h"
+#include "shell/resources/resource.h"
 #include "shared/ByteOrder.h"
 
 namespace attributecalls {

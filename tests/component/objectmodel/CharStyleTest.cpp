@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CharStyle.h"
+#include "objectmodel/CharStyle.h"
 #include "SetupObjectCalls.h"
-#include "TextFrameStyle.h"
+#include "objectmodel/TextFrameStyle.h"
 
 namespace {
 

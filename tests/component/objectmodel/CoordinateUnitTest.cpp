@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "AttributeObjectCalls.h"
-#include "CoordinateUnit.h"
+#include "objectmodel/CoordinateUnit.h"
 #include "bwpre/Record.h"
 
 namespace attributecalls {

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "AttributeObjectCalls.h"
-#include "Interior.h"
-#include "TransitionColor.h"
+#include "objectmodel/Interior.h"
+#include "objectmodel/TransitionColor.h"
 
 namespace attributecalls {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "InputSetup.h"
-#include "MouseModeFactory.h"
+#include "objectmodel/InputSetup.h"
+#include "interaction/MouseModeFactory.h"
 #include "SetupObjectCalls.h"
 #include "bwpre/NameTables.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Interior.h"
+#include "objectmodel/Interior.h"
 
 namespace {
 

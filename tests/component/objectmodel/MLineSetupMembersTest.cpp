@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "AttributeObjectCalls.h"
-#include "MLineSetup.h"
-#include "MeasureLineFigure.h"
-#include "SelectionManager.h"
+#include "objectmodel/MLineSetup.h"
+#include "figures/MeasureLineFigure.h"
+#include "interaction/SelectionManager.h"
 #include "shared/ByteOrder.h"
 
 namespace attributecalls {

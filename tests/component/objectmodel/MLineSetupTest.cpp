@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "MLineSetup.h"
+#include "objectmodel/MLineSetup.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // undoable edit command.
 #include <gtest/gtest.h>
 
-#include "CompositeRecord.h"
+#include "figures/CompositeRecord.h"
 #include "SelectionObjectsFixture.h"
-#include "ShapeInfo.h"
-#include "ShapeInfoTool.h"
-#include "UndoManager.h"
+#include "objectmodel/ShapeInfo.h"
+#include "edit/ShapeInfoTool.h"
+#include "edit/UndoManager.h"
 
 namespace selectioncalls {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "SetupObjectCalls.h"
-#include "StringSetup.h"
-#include "TextFrameEditor.h"
-#include "TextSearchEngine.h"
+#include "objectmodel/StringSetup.h"
+#include "text/TextFrameEditor.h"
+#include "text/TextSearchEngine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "TextFrameStyle.h"
+#include "objectmodel/TextFrameStyle.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "Gradation.h"
-#include "TransitionColors.h"
+#include "objectmodel/Gradation.h"
+#include "objectmodel/TransitionColors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AngleSnap.h"
+#include "shell/AngleSnap.h"
 #include "win/Input.h"
 #include "win/Window.h"
 

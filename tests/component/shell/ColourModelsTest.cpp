@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ColourModels.h"
+#include "shell/ColourModels.h"
 
 namespace {
 

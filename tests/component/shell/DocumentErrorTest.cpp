@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DocumentError.h"
+#include "shell/DocumentError.h"
 #include "bwpre/Errors.h"
 #include "zidu/Exceptions.h"
 

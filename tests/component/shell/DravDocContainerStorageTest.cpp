@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ComponentIds.h"
+#include "shell/ComponentIds.h"
 #include "ContainerFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"

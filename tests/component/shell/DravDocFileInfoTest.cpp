@@ -4,9 +4,9 @@
 // and one editing a figure for another program's document.
 #include <string>
 
-#include "ComponentIds.h"
+#include "shell/ComponentIds.h"
 #include "ContainerFixture.h"
-#include "DravServerItem.h"
+#include "shell/DravServerItem.h"
 
 namespace {
 

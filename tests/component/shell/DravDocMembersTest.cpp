@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Border.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
+#include "objectmodel/Border.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
 #include "MacroEngines.h"
-#include "MacrosSite.h"
+#include "shell/MacrosSite.h"
 #include "TestSupport.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"

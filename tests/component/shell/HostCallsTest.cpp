@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FakeScriptObject.h"
-#include "HostCalls.h"
+#include "shell/HostCalls.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Record.h"
 #include "bwpre/Stack.h"

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "DravOleItems.h"
-#include "OleItemActivation.h"
+#include "shell/DravOleItems.h"
+#include "shell/OleItemActivation.h"
 #include "OleItemFixture.h"
-#include "OleItemFrames.h"
-#include "SelectionManager.h"
-#include "UndoManager.h"
-#include "UnitConversions.h"
+#include "shell/OleItemFrames.h"
+#include "interaction/SelectionManager.h"
+#include "edit/UndoManager.h"
+#include "shell/UnitConversions.h"
 #include "ViewFixture.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "bwoleutl/OleUtlItemCalls.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DocumentError.h"
-#include "UnitConversions.h"
+#include "shell/DocumentError.h"
+#include "shell/UnitConversions.h"
 #include "bwpre/Errors.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "UserFeedback.h"
+#include "shell/UserFeedback.h"
 #include "win/Image.h"
 #include "win/Input.h"
 #include "win/SystemInfo.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "FrameRecord.h"
+#include "figures/FrameRecord.h"
 #include "TextDocumentFixture.h"
-#include "UnitConversions.h"
+#include "shell/UnitConversions.h"
 #include "bwfdm/FdmTextFrame.h"
 #include "bwtex/TexAttributes.h"
 #include "shared/ByteOrder.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "DravDoc.h"
-#include "PagePlaneSettings.h"
+#include "shell/DravDoc.h"
+#include "view/PagePlaneSettings.h"
 #include "PaneFixture.h"
 
 namespace grid_test {

@@ -3,16 +3,16 @@
 #include <array>
 #include <functional>
 
-#include "DravItem.h"
-#include "DravItemContainer.h"
-#include "EmbeddedControls.h"
-#include "FrameRecord.h"
-#include "OleItems.h"
+#include "shell/DravItem.h"
+#include "shell/DravItemContainer.h"
+#include "view/EmbeddedControls.h"
+#include "figures/FrameRecord.h"
+#include "shell/OleItems.h"
 #include "PaneFixture.h"
-#include "PasteFrameDrawing.h"
-#include "PasteFrameFigure.h"
-#include "SelectionManager.h"
-#include "ShapeInfo.h"
+#include "shell/PasteFrameDrawing.h"
+#include "figures/PasteFrameFigure.h"
+#include "interaction/SelectionManager.h"
+#include "objectmodel/ShapeInfo.h"
 #include "bwpre/Errors.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "DocumentError.h"
-#include "LibraryErrors.h"
+#include "shell/DocumentError.h"
+#include "view/LibraryErrors.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwmisc32/MiscError.h"
