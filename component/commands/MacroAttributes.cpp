@@ -6,13 +6,13 @@
 #include <algorithm>
 
 #include "edit/ArrowCommand.h"
-#include "objectmodel/ArrowStyle.h"
+#include "objectmodel/attributes/ArrowStyle.h"
 #include "edit/AttributeCommands.h"
-#include "objectmodel/Border.h"
-#include "objectmodel/DotAppearance.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/DotAppearance.h"
 #include "shell/DravDoc.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
 #include "commands/MacroCommandSet.h"
 #include "commands/MacroObjectRefs.h"
 #include "interaction/SelectionManager.h"

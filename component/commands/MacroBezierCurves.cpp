@@ -10,7 +10,7 @@
 #include "commands/MacroCommandSet.h"
 #include "commands/MacroFigureRecordFields.h"
 #include "commands/MacroObjectRefs.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

@@ -35,8 +35,8 @@
 
 #include "shell/DocumentMacroCommands.h"
 #include "shell/DocumentState.h"
-#include "objectmodel/Gradation.h"
-#include "objectmodel/HeldObject.h"
+#include "objectmodel/attributes/Gradation.h"
+#include "objectmodel/attributes/HeldObject.h"
 #include "bwfdm/FdmTypes.h"
 #include "com/Guid.h"
 #include "shared/DocumentErrorCode.h"

@@ -8,15 +8,15 @@
 #include <initializer_list>
 #include <vector>
 
-#include "objectmodel/ArrowStyle.h"
-#include "objectmodel/Border.h"
-#include "objectmodel/DotAppearance.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/DotAppearance.h"
 #include "shell/DravDoc.h"
 #include "figures/FigureRecord.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/Interior.h"
 #include "commands/MacroCommandSet.h"
 #include "commands/MacroObjectRefs.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/FigureKind.h"
 

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "shell/DravDoc.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
 #include "figures/FillFigure.h"
 #include "figures/FillRecord.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/Interior.h"
 #include "commands/MacroCommandSet.h"
 #include "commands/MacroObjectRefs.h"
 #include "geometry/PlaneMasks.h"
-#include "objectmodel/UserPattern.h"
+#include "objectmodel/attributes/UserPattern.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "objectmodel/ArrowStyle.h"
+#include "objectmodel/attributes/ArrowStyle.h"
 #include "figures/CompositeWorkFigure.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
@@ -12,9 +12,9 @@
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FillFigure.h"
-#include "objectmodel/HeldObject.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/HeldObject.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
 #include "commands/MacroCommandSet.h"
 #include "commands/MacroFigureRecordFields.h"
 #include "geometry/PlaneMasks.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "shell/DravDoc.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "commands/MacroCommandSet.h"
 #include "commands/MacroMeasureText.h"
 #include "bwpre/MacroCommandObjects.h"

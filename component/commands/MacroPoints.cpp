@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "objectmodel/DotAppearance.h"
+#include "objectmodel/attributes/DotAppearance.h"
 #include "shell/DravDoc.h"
 #include "figures/FigureAttributes.h"
 #include "figures/FigureObject.h"

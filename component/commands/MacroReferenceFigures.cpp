@@ -14,7 +14,7 @@
 #include "commands/MacroCommandSet.h"
 #include "edit/PlaceReferenceCommand.h"
 #include "interaction/SelectionManager.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscString.h"
 #include "bwpre/MacroCommandObjects.h"

@@ -5,7 +5,7 @@
 #include "shell/DravDoc.h"
 #include "commands/MacroCommandSet.h"
 #include "interaction/Selection.h"
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "interaction/SelectionManager.h"
 #include "bwfdm/FdmStore.h"
 

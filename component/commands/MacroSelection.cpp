@@ -13,7 +13,7 @@
 #include "view/EditPane.h"
 #include "commands/MacroCommandSet.h"
 #include "geometry/PlaneMasks.h"
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "interaction/SelectionManager.h"
 
 namespace {

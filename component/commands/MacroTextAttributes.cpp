@@ -6,14 +6,14 @@
 #include <array>
 #include <string>
 
-#include "objectmodel/CharStyle.h"
+#include "objectmodel/attributes/CharStyle.h"
 #include "shell/DravDoc.h"
 #include "commands/MacroCommandSet.h"
 #include "commands/MacroObjectRefs.h"
 #include "commands/MacroTextMode.h"
 #include "text/TextFrameEditor.h"
-#include "objectmodel/TextFrameStyle.h"
-#include "shell/UnitConversions.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "commands/MacroObjectRefs.h"
 #include "commands/MacroTextMode.h"
 #include "text/TextFrameEditor.h"
-#include "objectmodel/TextFrameStyle.h"
-#include "shell/UnitConversions.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "view/EditPane.h"
 #include "commands/MacroCommandSet.h"
 #include "commands/MacroTextMode.h"
-#include "objectmodel/StringSetup.h"
+#include "objectmodel/attributes/StringSetup.h"
 #include "text/TextFrameEditor.h"
 #include "bwmisc32/MiscString.h"
 #include "bwpre/MacroCommandObjects.h"

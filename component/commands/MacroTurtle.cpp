@@ -17,7 +17,7 @@
 #include "commands/MacroFigureRecordFields.h"
 #include "interaction/ModeOverlayManager.h"
 #include "interaction/ModeOverlays.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "interaction/Selection.h"
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmStore.h"
 
 namespace {

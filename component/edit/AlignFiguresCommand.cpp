@@ -5,7 +5,7 @@
 
 #include "shell/DravDoc.h"
 #include "interaction/Selection.h"
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmGeometry.h"
 
 namespace {

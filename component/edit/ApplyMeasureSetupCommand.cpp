@@ -7,9 +7,9 @@
 #include "shell/DravDoc.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "figures/MeasureLineFigure.h"
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "figures/FigureObject.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "edit/ShapeInfoTool.h"
 
 int CApplyShapeInfoCommand::Execute(void*) {

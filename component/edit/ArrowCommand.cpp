@@ -1,6 +1,6 @@
 #include "edit/ArrowCommand.h"
 
-#include "objectmodel/ArrowStyle.h"
+#include "objectmodel/attributes/ArrowStyle.h"
 #include "shell/DravDoc.h"
 #include "interaction/SelectionManager.h"
 #include "shared/DocumentError.h"

@@ -6,7 +6,7 @@
 
 #include "shell/DravDoc.h"
 #include "figures/FigureObject.h"
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmStore.h"
 
 std::vector<int> CChangeOrderCommand::NewOrder(int mode, const std::vector<bool>& selected) {

@@ -12,7 +12,7 @@
 #include "figures/FigureDocument.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
-#include "edit/FlattenCompositeChildren.h"
+#include "edit/engines/FlattenCompositeChildren.h"
 #include "figures/LineFigure.h"
 #include "interaction/Selection.h"
 #include "bwfdm/FdmGeometry.h"

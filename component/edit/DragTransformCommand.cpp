@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/AngleSnap.h"
+#include "shell/services/AngleSnap.h"
 #include "figures/FigureObject.h"
 #include "edit/TransformUndo.h"
 #include "edit/UndoManager.h"

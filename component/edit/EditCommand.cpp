@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "files/AutoBackup.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
@@ -15,7 +15,7 @@
 #include "edit/PageDrawingPass.h"
 #include "geometry/PlaneMasks.h"
 #include "edit/UndoManager.h"
-#include "shell/UserFeedback.h"
+#include "shell/services/UserFeedback.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/FigureKind.h"
 #include "win/Gdi.h"

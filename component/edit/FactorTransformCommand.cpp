@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "shell/AngleSnap.h"
+#include "shell/services/AngleSnap.h"
 #include "figures/FigureObject.h"
 #include "edit/TransformUndo.h"
 #include "edit/UndoManager.h"

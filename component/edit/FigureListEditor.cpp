@@ -8,7 +8,7 @@
 
 #include "figures/CompositeRecord.h"
 #include "shell/DravDoc.h"
-#include "edit/GroupNameWriter.h"
+#include "edit/engines/GroupNameWriter.h"
 #include "figures/ReferenceRecord.h"
 #include "edit/UndoManager.h"
 #include "edit/UndoRecord.h"

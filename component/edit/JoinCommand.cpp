@@ -6,7 +6,7 @@
 
 #include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "objectmodel/EditSetup.h"
 #include "figures/FigureRecord.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "edit/JoinEngine.h"
+#include "edit/engines/JoinEngine.h"
 #include "edit/SavedFiguresUndo.h"
 
 class CJoinUndo : public CSavedFiguresUndo {

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "edit/EditCommand.h"
-#include "edit/JoinEngine.h"
+#include "edit/engines/JoinEngine.h"
 
 class CJoinWithFigureCommand : public CEditCommand {
  public:

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"

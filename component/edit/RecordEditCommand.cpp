@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "figures/CompositeRecord.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"

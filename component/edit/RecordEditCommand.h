@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "edit/EditCommand.h"
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 
 class CFillFigure;
 

@@ -4,7 +4,7 @@
 
 #include "figures/CompositeRecord.h"
 #include "shell/DravDoc.h"
-#include "edit/GroupNameWriter.h"
+#include "edit/engines/GroupNameWriter.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/FigureKind.h"
 

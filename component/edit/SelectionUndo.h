@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "edit/UndoRecord.h"
 
 class CSelection;

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "figures/FigureRecord.h"
 #include "interaction/Selection.h"
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"
@@ -10,7 +10,7 @@
 #include "figures/ImageFrameFigure.h"
 #include "figures/PasteFrameFigure.h"
 #include "interaction/SelectionManager.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/FigureKind.h"
 

@@ -8,7 +8,7 @@
 #include "view/EditPane.h"
 #include "figures/FigureRecord.h"
 #include "figures/FrameRecord.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "shell/OleItemUndo.h"
 #include "shell/OleOperationStates.h"
 #include "geometry/PlaneMasks.h"

@@ -6,7 +6,7 @@
 #include "figures/FigureRecord.h"
 #include "shell/FrameOleItems.h"
 #include "figures/FrameRecord.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "shell/OleItemUndo.h"
 #include "shell/OleItems.h"
 #include "geometry/PlaneMasks.h"

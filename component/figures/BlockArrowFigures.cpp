@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "objectmodel/InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 
 using figures::SpecialFigureParameterBlock;
 

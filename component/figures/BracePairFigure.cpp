@@ -7,7 +7,7 @@
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "geometry/GeometryTypes.h"
-#include "objectmodel/InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "figures/SpecialFigurePieces.h"
 
 using figures::SpecialFigureParameterBlock;

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureAttributes.h"
 #include "figures/FigureDocument.h"

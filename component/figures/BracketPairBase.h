@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/Interior.h"
 #include "figures/TextSpecialFigure.h"
 #include "shared/FigureKind.h"
 

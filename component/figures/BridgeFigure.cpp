@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureAttributes.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
 #include "geometry/GeometryTypes.h"
-#include "objectmodel/InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "geometry/LineGeometry.h"
 #include "figures/SpecialFigurePieces.h"
 #include "bwfdm/FdmGeometry.h"

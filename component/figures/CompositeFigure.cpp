@@ -4,17 +4,17 @@
 #include <cmath>
 #include <numbers>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "figures/FigureAttributes.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
 #include "figures/FillRecord.h"
-#include "objectmodel/Interior.h"
-#include "interaction/SelectionItem.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/Interior.h"
+#include "interaction/items/SelectionItem.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "figures/SpecialFigureTextRelayout.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <new>
 
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
 #include "figures/FillRecord.h"
 #include "figures/FrameRecord.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geometry/AngleGeometry.h"
-#include "objectmodel/ArrowStyle.h"
+#include "objectmodel/attributes/ArrowStyle.h"
 #include "figures/CompositeRecord.h"
 #include "geometry/EllipseGeometry.h"
 #include "figures/FigureRecord.h"

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <vector>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "geometry/EllipseGeometry.h"
 #include "geometry/EllipseToBezier.h"
 #include "figures/FigureDocument.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -7,7 +7,7 @@
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
-#include "objectmodel/InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "geometry/LineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
 

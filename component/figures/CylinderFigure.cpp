@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "geometry/EllipseRecord.h"
 #include "geometry/EllipseToBezier.h"
 #include "figures/FigureDocument.h"
 #include "figures/FigureRecord.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
 #include "bwfdm/FdmGeometry.h"
 
 using figures::SpecialFigureParameterBlock;

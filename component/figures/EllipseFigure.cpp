@@ -17,8 +17,8 @@
 #include "geometry/FigureSplitter.h"
 #include "figures/FillRecord.h"
 #include "figures/LineFigure.h"
-#include "objectmodel/ShapeInfo.h"
-#include "shell/UnitConversions.h"
+#include "objectmodel/attributes/ShapeInfo.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/Interior.h"
 
 using figures::SpecialFigureParameterBlock;
 using shared::FigureKind;

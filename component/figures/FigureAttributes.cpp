@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"

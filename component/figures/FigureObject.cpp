@@ -4,14 +4,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeCut.h"
-#include "objectmodel/DotAppearance.h"
+#include "objectmodel/attributes/DotAppearance.h"
 #include "figures/FigureClasses.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
-#include "objectmodel/Interior.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

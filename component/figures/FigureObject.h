@@ -12,7 +12,7 @@
 
 #include "figures/FigureAttributes.h"
 #include "figures/FigureDocument.h"
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/DocumentErrorCode.h"
 #include "zidu/Object.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "figures/CompositeRecord.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "figures/FillRecord.h"
 #include "figures/FrameRecord.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -7,17 +7,17 @@
 #include <cstring>
 #include <vector>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "figures/FigureAttributes.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
 #include "geometry/FigureSplitter.h"
-#include "objectmodel/Interior.h"
-#include "interaction/SelectionItem.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/Interior.h"
+#include "interaction/items/SelectionItem.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "figures/UserPatternBlocks.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "objectmodel/CharStyle.h"
+#include "objectmodel/attributes/CharStyle.h"
 #include "figures/FigureDocument.h"
 #include "figures/FigureRecord.h"
 #include "figures/FrameRecord.h"
-#include "objectmodel/MLineSetup.h"
-#include "objectmodel/TextFrameStyle.h"
-#include "shell/UnitConversions.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "bwmisc32/MiscString.h"
 #include "bwtex/TexAttributes.h"
 #include "shared/ByteOrder.h"

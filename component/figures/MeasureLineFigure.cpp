@@ -9,10 +9,10 @@
 
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "figures/MeasureLabelBuilder.h"
 #include "figures/MeasureLineGeometry.h"
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "win/Input.h"

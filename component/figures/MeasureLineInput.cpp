@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "figures/MeasureLineFigure.h"
 #include "figures/MeasureLineGeometry.h"
 #include "bwfdm/FdmGeometry.h"

@@ -12,7 +12,7 @@
 #include "figures/FrameRecord.h"
 #include "figures/MeasureLabelBuilder.h"
 #include "figures/MeasureLineFigure.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwmisc32/MiscString.h"
 #include "shared/ByteOrder.h"

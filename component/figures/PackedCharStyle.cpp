@@ -1,7 +1,7 @@
 #include "figures/PackedCharStyle.h"
 
-#include "objectmodel/CharStyle.h"
-#include "shell/UnitConversions.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByteOrder.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <utility>
 #include <vector>
 
-#include "shell/AngleSnap.h"
+#include "shell/services/AngleSnap.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
-#include "objectmodel/InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "geometry/LineGeometry.h"
 #include "figures/SpecialFigurePieces.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/Int32Range.h"
 

@@ -1,8 +1,8 @@
 #include "figures/PasteFrameFigure.h"
 
 #include "figures/FrameItem.h"
-#include "objectmodel/ShapeInfo.h"
-#include "shell/UnitConversions.h"
+#include "objectmodel/attributes/ShapeInfo.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"

@@ -8,7 +8,7 @@
 #include "figures/CompositeRecord.h"
 #include "geometry/FigureRecordBuilders.h"
 #include "figures/FigureRecordTool.h"
-#include "objectmodel/InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "geometry/FigureRecordBuilders.h"
-#include "objectmodel/InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "figures/SpecialFigurePieces.h"
 #include "bwfdm/FdmGeometry.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "geometry/BezierSegments.h"
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureAttributes.h"
 #include "figures/FigureObjectFactory.h"

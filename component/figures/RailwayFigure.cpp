@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/AngleSnap.h"
-#include "objectmodel/Border.h"
+#include "shell/services/AngleSnap.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureAttributes.h"
 #include "figures/FigureRecord.h"
-#include "objectmodel/InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "geometry/LineGeometry.h"
 #include "figures/SpecialFigurePieces.h"
 #include "shared/ByteOrder.h"

@@ -6,7 +6,7 @@
 
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByteOrder.h"
 
 using shared::PutI16LE;

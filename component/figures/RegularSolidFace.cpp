@@ -6,7 +6,7 @@
 
 #include "figures/FigureRecordTool.h"
 #include "geometry/GeometryTypes.h"
-#include "objectmodel/InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "figures/SolidFigure.h"
 #include "bwfdm/FdmGeometry.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureAttributes.h"
 #include "figures/FigureRecord.h"

@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureDocument.h"
 #include "figures/FigureRecord.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"

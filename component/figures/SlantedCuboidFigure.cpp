@@ -6,7 +6,7 @@
 
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
-#include "objectmodel/InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "geometry/LineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "geometry/EllipseRecord.h"
 #include "figures/FigureAttributes.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
 #include "geometry/GeometryTypes.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/Interior.h"
 #include "figures/SpecialFigurePieces.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/Interior.h"
 #include "figures/SpecialFigure.h"
 
 class CSolidFigure : public CSpecialFigure {

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureAttributes.h"
 #include "figures/FigureObjectFactory.h"
@@ -15,8 +15,8 @@
 #include "figures/FillFigure.h"
 #include "figures/FillRecord.h"
 #include "geometry/GeometryTypes.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
 #include "figures/SpecialFigurePieces.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "objectmodel/InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "figures/SpecialFigurePieces.h"
 
 using figures::SpecialFigureParameterBlock;

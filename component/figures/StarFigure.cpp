@@ -11,10 +11,10 @@
 #include "figures/FigureRecordTool.h"
 #include "figures/FillFigure.h"
 #include "figures/FillRecord.h"
-#include "objectmodel/InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "geometry/LineGeometry.h"
 #include "figures/SpecialFigurePieces.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureDocument.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
 #include "figures/FrameRecord.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/Interior.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"

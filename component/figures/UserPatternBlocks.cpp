@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "figures/FillRecord.h"
-#include "objectmodel/UserPattern.h"
+#include "objectmodel/attributes/UserPattern.h"
 
 namespace figures {
 

@@ -8,7 +8,7 @@
 #include "geometry/FigureMeasure.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillRecord.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

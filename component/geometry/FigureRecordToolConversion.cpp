@@ -10,7 +10,7 @@
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
 #include "figures/FillRecord.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"

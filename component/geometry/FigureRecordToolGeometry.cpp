@@ -14,7 +14,7 @@
 #include "figures/FigureRecordTool.h"
 #include "figures/FillRecord.h"
 #include "geometry/GeometryTypes.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "geometry/LineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"

@@ -1,6 +1,6 @@
 #include "geometry/GeometryDrawing.h"
 
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/AngleSnap.h"
+#include "shell/services/AngleSnap.h"
 #include "bwfdm/FdmGeometry.h"
 
 using geometry::RoundHalfAway;

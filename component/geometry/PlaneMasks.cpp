@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscString.h"
 #include "shared/ScriptString.h"

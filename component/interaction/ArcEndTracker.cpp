@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/AngleSnap.h"
+#include "shell/services/AngleSnap.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
 #include "figures/FigureObject.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/AngleSnap.h"
+#include "shell/services/AngleSnap.h"
 #include "figures/BezierFigure.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"

@@ -9,7 +9,7 @@
 #include "figures/FillRecord.h"
 #include "interaction/SelectionManager.h"
 #include "interaction/SelectionRecords.h"
-#include "shell/UserFeedback.h"
+#include "shell/services/UserFeedback.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 

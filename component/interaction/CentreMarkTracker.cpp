@@ -1,6 +1,6 @@
 #include "interaction/CentreMarkTracker.h"
 
-#include "shell/AngleSnap.h"
+#include "shell/services/AngleSnap.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
 #include "interaction/SelectionManager.h"

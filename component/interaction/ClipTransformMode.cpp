@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shell/AngleSnap.h"
+#include "shell/services/AngleSnap.h"
 #include "edit/ClipTransformCommand.h"
 #include "edit/ClipTransformer.h"
 #include "figures/CompositeCut.h"

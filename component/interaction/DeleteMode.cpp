@@ -8,7 +8,7 @@
 #include "view/EditPane.h"
 #include "interaction/ModeOverlayManager.h"
 #include "interaction/SelectionManager.h"
-#include "shell/UserFeedback.h"
+#include "shell/services/UserFeedback.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "interaction/MoveTracker.h"
 #include "interaction/RubberBandTracker.h"
 #include "interaction/SelectEditMode.h"
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "interaction/SelectionManager.h"
 #include "interaction/SelectionModeState.h"
 #include "interaction/VertexTracker.h"

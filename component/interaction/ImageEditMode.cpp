@@ -15,7 +15,7 @@
 #include "shell/PagePictureServices.h"
 #include "files/PictureFile.h"
 #include "interaction/Selection.h"
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "interaction/SelectionManager.h"
 #include "edit/UndoManager.h"
 #include "bwmisc32/MiscBlock.h"

@@ -8,7 +8,7 @@
 #include "view/EditPane.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillRecord.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/SelectionRecords.h"
 #include "bwfdm/FdmGeometry.h"

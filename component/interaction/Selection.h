@@ -23,7 +23,7 @@
 #include <iterator>
 #include <vector>
 
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "interaction/SelectionRecords.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/PageSetRecord.h"

@@ -1,5 +1,5 @@
 // The runs of edit commands on the working slot, committed as a whole.
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "edit/EditCommand.h"

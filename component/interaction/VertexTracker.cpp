@@ -4,7 +4,7 @@
 #include <numbers>
 #include <optional>
 
-#include "shell/AngleSnap.h"
+#include "shell/services/AngleSnap.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"

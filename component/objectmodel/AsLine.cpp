@@ -1,9 +1,9 @@
 #include "objectmodel/AsLine.h"
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
-#include "objectmodel/ObjectDocument.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "objectmodel/RecordCollection.h"
 #include "shared/Binding.h"
 #include "shared/ByteOrder.h"
@@ -191,7 +191,7 @@ void GetBorder(CAsLine& line, ArgFrame*, ScriptValue* result) {
   border->m_weight = kAsLineBorderWeight;
   line.ExternalAddRef();
   border->m_assistLineOwner.reset(&line);
-  border->m_assistLineDocument = line.DocumentSlot();
+  border->m_assistLineDocument = [slot = line.DocumentSlot()]() -> IAttributeDocument* { return *slot; };
   border->m_pAssistLine = line.Record().data();
   ReturnNewObject(result, border);
 }

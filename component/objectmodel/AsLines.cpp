@@ -2,7 +2,7 @@
 
 #include "objectmodel/AsLine.h"
 #include "shell/DravDoc.h"
-#include "objectmodel/ObjectDocument.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "objectmodel/RecordCollection.h"
 #include "shared/Binding.h"
 #include "shared/ByteOrder.h"

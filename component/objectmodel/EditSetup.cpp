@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "geometry/MacroText.h"
-#include "objectmodel/SetupMemberHandlers.h"
-#include "objectmodel/SetupRecords.h"
+#include "objectmodel/attributes/SetupMemberHandlers.h"
+#include "objectmodel/attributes/SetupRecords.h"
 #include "objectmodel/TracedOutlines.h"
 #include "bwpre/Errors.h"
 #include "shared/Binding.h"

@@ -3,7 +3,7 @@
 // view's panes (CEditWindow::ConnectedPane).
 #include <string>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
@@ -12,7 +12,7 @@
 #include "objectmodel/EditWindows.h"
 #include "objectmodel/GridSetup.h"
 #include "view/LayoutDisplay.h"
-#include "objectmodel/ObjectDocument.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "view/PagePlaneSettings.h"
 #include "view/PaneStatusBox.h"
 #include "geometry/PlaneMasks.h"
@@ -297,7 +297,7 @@ void GetBorderScaleGuide(CEditWindow& window, ArgFrame*, ScriptValue* result) {
   CEditWindows& windows = window.Collection();
   windows.ExternalAddRef();
   border->m_documentOwner.reset(&windows);
-  border->m_ownerDocument = &windows.m_pDocument;
+  border->m_ownerDocument = [&windows]() -> IAttributeDocument* { return windows.m_pDocument; };
   border->m_color = static_cast<uint32_t>(pane.GetScaleGuideBorder(kScaleGuideColorValue));
   border->m_lineStyle = static_cast<int16_t>(pane.GetScaleGuideBorder(kScaleGuideStyleValue) + 1);
   border->m_weight = kScaleGuideBorderWeight;

@@ -15,7 +15,7 @@
 #include "view/EditPane.h"
 #include "objectmodel/EditWindowMembers.h"
 #include "objectmodel/EditWindows.h"
-#include "shell/HostCalls.h"
+#include "shell/services/HostCalls.h"
 #include "view/PaneSplitter.h"
 #include "interaction/SelectionManager.h"
 #include "bwpre/Value.h"

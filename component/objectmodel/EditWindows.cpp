@@ -5,7 +5,7 @@
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
 #include "view/EditPane.h"
-#include "objectmodel/ObjectDocument.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 

@@ -4,8 +4,8 @@
 
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
-#include "shell/HostCalls.h"
-#include "objectmodel/ObjectDocument.h"
+#include "shell/services/HostCalls.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "bwpre/Value.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "objectmodel/EditWindows.h"
-#include "objectmodel/HeldObject.h"
+#include "objectmodel/attributes/HeldObject.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"

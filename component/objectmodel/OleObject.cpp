@@ -7,7 +7,7 @@
 #include "shell/DravItemContainer.h"
 #include "shell/DravOleItems.h"
 #include "shell/FrameOleItems.h"
-#include "objectmodel/ObjectDocument.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "shell/OleItemActivation.h"
 #include "shell/OleItemConversion.h"
 #include "shell/OleItemFrames.h"

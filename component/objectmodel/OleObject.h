@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "objectmodel/HeldObject.h"
+#include "objectmodel/attributes/HeldObject.h"
 #include "objectmodel/OleObjects.h"
 #include "com/Dispatch.h"
 #include "com/Guid.h"

@@ -7,7 +7,7 @@
 #include "shell/DravItemContainer.h"
 #include "shell/DravView.h"
 #include "view/EditPane.h"
-#include "objectmodel/ObjectDocument.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "shell/OleItemActivation.h"
 #include "shell/OleItemFrames.h"
 #include "shell/OleItems.h"

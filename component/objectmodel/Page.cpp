@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
-#include "objectmodel/ObjectDocument.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "view/PagePlaneSettings.h"
 #include "geometry/PlaneMasks.h"
 #include "bwfdm/FdmStore.h"

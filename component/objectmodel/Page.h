@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "objectmodel/HeldObject.h"
+#include "objectmodel/attributes/HeldObject.h"
 #include "objectmodel/Pages.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "objectmodel/ObjectDocument.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "objectmodel/PageSetup.h"
 #include "objectmodel/PageSetups.h"
 #include "bwpre/Value.h"

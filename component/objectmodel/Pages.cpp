@@ -2,7 +2,7 @@
 
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
-#include "objectmodel/ObjectDocument.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "objectmodel/Page.h"
 #include "objectmodel/RecordCollection.h"
 #include "interaction/SelectionManager.h"

@@ -8,10 +8,10 @@
 
 #include "edit/AttributeCommands.h"
 #include "edit/BlendCommand.h"
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "edit/ChangePlaneCommand.h"
 #include "figures/CompositeRecord.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "edit/EffectCommands.h"
@@ -19,11 +19,11 @@
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTests.h"
 #include "figures/FigureRecordTool.h"
-#include "objectmodel/Interior.h"
-#include "objectmodel/ObjectDocument.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
-#include "objectmodel/SetupRecords.h"
+#include "objectmodel/attributes/SetupRecords.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
@@ -527,7 +527,7 @@ void GetBorder(CRange& range, ArgFrame*, ScriptValue* result) {
   // the document through the range, which lets it go with the document.
   range.ExternalAddRef();
   border->m_documentOwner.reset(&range);
-  border->m_ownerDocument = &range.m_pDocument;
+  border->m_ownerDocument = [&range]() -> IAttributeDocument* { return range.m_pDocument; };
   ReturnNewObject(result, border.release());
 }
 

@@ -4,7 +4,8 @@
 #include <new>
 
 #include "objectmodel/EffectLibrary.h"
-#include "objectmodel/Gradation.h"
+#include "objectmodel/attributes/Gradation.h"
+#include "objectmodel/SlideDocument.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 
@@ -65,7 +66,7 @@ void CSlideBackground::Attach(CDravDoc* document) {
   context_ = nullptr;
   document_ = document;
   try {
-    gradation_.reset(CreateGradationObject(document));
+    gradation_.reset(CreateGradationObject(&AttributeDocumentOf(document)));
   } catch (const std::bad_alloc&) {
     ThrowDocumentError(kErrSlideOutOfMemory);
   }

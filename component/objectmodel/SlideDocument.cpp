@@ -12,3 +12,9 @@ __attribute__((no_sanitize("vptr"))) ISlideDocument& SlideDocumentOf(CDravDoc* d
 __attribute__((no_sanitize("vptr"))) IPageSetupDocument& PageSetupDocumentOf(CDravDoc* document) {
   return *document;
 }
+
+__attribute__((no_sanitize("vptr"))) IAttributeDocument& AttributeDocumentOf(CDravDoc* document) {
+  return *document;
+}
+
+IObjectDocument& ObjectDocumentOf(CDravDoc* document) { return AttributeDocumentOf(document); }

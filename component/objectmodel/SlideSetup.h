@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "objectmodel/HeldObject.h"
+#include "objectmodel/attributes/HeldObject.h"
 #include "objectmodel/SlideBackground.h"
 #include "objectmodel/SlideEffect.h"
 #include "objectmodel/SlideMarker.h"

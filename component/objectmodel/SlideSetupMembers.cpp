@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "objectmodel/Gradation.h"
-#include "objectmodel/ObjectDocument.h"
+#include "objectmodel/attributes/Gradation.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "objectmodel/SlideDocument.h"
 #include "objectmodel/SlideSetup.h"
 #include "shared/DeziClass.h"

@@ -1,7 +1,7 @@
 #include "objectmodel/ViewObj.h"
 
 #include "shell/DravDoc.h"
-#include "objectmodel/ObjectDocument.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "objectmodel/RecordCollection.h"
 #include "shared/Binding.h"
 #include "shared/ByteOrder.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "objectmodel/HeldObject.h"
+#include "objectmodel/attributes/HeldObject.h"
 #include "objectmodel/ViewObjs.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"

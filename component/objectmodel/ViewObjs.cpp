@@ -5,7 +5,7 @@
 
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
-#include "objectmodel/ObjectDocument.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "objectmodel/RecordCollection.h"
 #include "objectmodel/ViewObj.h"
 #include "shared/Binding.h"

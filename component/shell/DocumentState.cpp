@@ -1,17 +1,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DocumentMacroCommands.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
-#include "shell/HostCalls.h"
-#include "view/LibraryErrors.h"
+#include "shell/services/HostCalls.h"
+#include "view/errors/LibraryErrors.h"
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionSummary.h"
 #include "text/TextFrameEditor.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
-#include "shell/HostCalls.h"
+#include "shell/services/HostCalls.h"
 #include "geometry/NumberText.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwmisc32/MiscRound.h"
 

@@ -7,7 +7,7 @@
 
 #include "files/AutoBackup.h"
 #include "shell/ComponentIds.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravEvents.h"
@@ -18,7 +18,7 @@
 #include "edit/ReplaceSelectionCommands.h"
 #include "interaction/SelectionManager.h"
 #include "shell/SettingsRecords.h"
-#include "objectmodel/TextFrameStyle.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "bwpre/Value.h"
 #include "shared/ByteOrder.h"
 #include "win/Timer.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "shell/ComponentIds.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DocumentUnits.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDocMembers.h"
@@ -24,7 +24,7 @@
 #include "objectmodel/SlideSetup.h"
 #include "text/TextFrameEditor.h"
 #include "edit/UndoManager.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmOptions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwfdm/FdmView.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "objectmodel/AttributeDocument.h"
+#include "objectmodel/attributes/AttributeDocument.h"
 #include "edit/ClipDocument.h"
 #include "commands/CommandMethodContext.h"
 #include "geometry/CuttingDocument.h"
@@ -40,10 +40,11 @@
 #include "files/FigureEditRecord.h"
 #include "interaction/MouseModeFactory.h"
 #include "shell/OperationCodeQueue.h"
+#include "shell/services/DocumentCoordinateState.h"
 #include "view/PagePlaneSettings.h"
 #include "files/PrintStyle.h"
-#include "objectmodel/SetupDocument.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/SetupDocument.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "objectmodel/SlideDocument.h"
 #include "text/TextFrameDocument.h"
 #include "bwfdm/FdmTypes.h"
@@ -73,25 +74,6 @@ class CSelectionManager;
 class CUndoManager;
 class CTextFrameEditor;
 class EditStateBlock;
-
-// The user unit of a document.
-enum class DocumentUserUnit : uint16_t { kMillimetre = 0, kInch = 1, kCustom = 2 };
-
-struct DocumentCoordinateState {
-  int32_t originX = 0;
-  int32_t originY = 0;
-  bool xReversed = false;
-  bool yReversed = false;
-  DocumentUserUnit unit = DocumentUserUnit::kMillimetre;
-  double customScale = 1200.0;  // internal units per custom unit
-  // Set while the custom unit is offered: the rulers' unit cell then steps
-  // from inches on to it.
-  int32_t customUnit = 0;
-  uint16_t unitSubMode = 0;
-  uint16_t secondScale = 1200;
-  std::u16string unitName;  // at most 9 units
-  uint16_t digits[3] = {3, 3, 1};
-};
 
 // The sizes of the control in its container. Until the data exists the
 // control is 200 x 200 pixels; the data creation makes the natural extent
@@ -572,14 +554,8 @@ class CDravDoc : public COleUtlDoc,
   // UpdateCommandStates with the item commands that follow the document's
   // items as well (the link rules and the active view's item rule).
   void RefreshAllCommandStates();
-  // The word of pending attribute notices that the attribute commands
-  // leave after a run (kNoticeLines, kNoticeFills, kNoticeDots,
-  // kNoticeArrowheads): the next selection summary reports those groups as
-  // changed and clears the word.
-  static constexpr uint16_t kNoticeLines = 0x1;
-  static constexpr uint16_t kNoticeFills = 0x2;
-  static constexpr uint16_t kNoticeDots = 0x4;
-  static constexpr uint16_t kNoticeArrowheads = 0x8;
+  // The word of pending attribute notices (IAttributeDocument::kNoticeLines
+  // ...).
   uint16_t GetAttributeNotices() const { return attributeNotices_; }
   // The context of the popup palette window that is open, -1 while none is.
   int32_t GetPaletteContext() const { return paletteContext_; }

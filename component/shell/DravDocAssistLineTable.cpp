@@ -5,7 +5,7 @@
 
 #include "shell/DocumentState.h"
 #include "shell/DravDoc.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/DocumentError.h"
 #include "shared/ByteOrder.h"

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <string_view>
 
-#include "objectmodel/Border.h"
-#include "shell/DocumentError.h"
+#include "objectmodel/attributes/Border.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DocumentUnits.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
 #include "view/EditPane.h"
 #include "figures/FigureRecordTests.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "geometry/MacroText.h"
 #include "figures/MeasureLineFigure.h"
 #include "interaction/Selection.h"

@@ -13,7 +13,7 @@
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
 #include "geometry/PlaneMasks.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwfdm/FdmView.h"
 #include "bwoleutl/OleUtlServerItem.h"

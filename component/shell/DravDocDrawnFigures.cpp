@@ -4,14 +4,14 @@
 // special kinds, is first offered to the picked targets.
 #include <array>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
 #include "figures/DrawnSpecialFigureBuilder.h"
 #include "view/EditPane.h"
 #include "figures/FigureObject.h"
-#include "objectmodel/InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "edit/JoinWithFigureCommand.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/SelectionManager.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/ContainerStreams.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravServerItem.h"
@@ -15,7 +15,7 @@
 #include "figures/FigureObject.h"
 #include "figures/FigureRecordTool.h"
 #include "geometry/PlaneMasks.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
 #include "com/ComApi.h"

@@ -10,7 +10,7 @@
 #include "shell/DravDoc.h"
 #include "figures/FigureRecord.h"
 #include "figures/FrameRecord.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "geometry/PlaneMasks.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <iterator>
 
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
 #include "shell/EditModeNumbers.h"
 #include "objectmodel/EditSetup.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "interaction/MouseModeFactory.h"
 #include "interaction/SelectionManager.h"
 #include "text/TextFrameEditor.h"

@@ -4,7 +4,7 @@
 
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
-#include "shell/HostCalls.h"
+#include "shell/services/HostCalls.h"
 #include "bwpre/Errors.h"
 #include "shared/ScriptString.h"
 

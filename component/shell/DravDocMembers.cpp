@@ -3,14 +3,14 @@
 // itself. The other handlers live in DravDocMemberHandlers.h's files.
 #include "shell/DravDocMembers.h"
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "shell/ComponentIds.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravDocMemberHandlers.h"
 #include "shell/DravDocMemberSupport.h"
 #include "view/EditPane.h"
-#include "shell/HostCalls.h"
+#include "shell/services/HostCalls.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"

@@ -1,22 +1,22 @@
 // The objects the document hands out: its own (made on first request and
 // kept), the application's shared ones bound to the asking document, and
 // a fresh shadow object on every request.
-#include "objectmodel/ArrowStyle.h"
-#include "objectmodel/CharStyle.h"
-#include "objectmodel/CoordinateUnit.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "objectmodel/attributes/CoordinateUnit.h"
 #include "objectmodel/CreateShadow.h"
-#include "objectmodel/DotAppearance.h"
+#include "objectmodel/attributes/DotAppearance.h"
 #include "shell/DravDoc.h"
 #include "shell/DravDocMemberHandlers.h"
 #include "shell/DravDocMemberSupport.h"
 #include "objectmodel/EditSetup.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/Interior.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "objectmodel/PageSetup.h"
 #include "objectmodel/SlideSetup.h"
-#include "objectmodel/StringSetup.h"
-#include "objectmodel/TextFrameStyle.h"
+#include "objectmodel/attributes/StringSetup.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "shared/Binding.h"
 
 namespace dravdoc_members {

@@ -10,13 +10,13 @@
 #include <optional>
 
 #include "files/AutoBackup.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravItemContainer.h"
 #include "shell/DravView.h"
 #include "figures/FigureRecord.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "interaction/MouseMode.h"
 #include "shell/OleItemUndo.h"
 #include "shell/OleItems.h"

@@ -11,7 +11,7 @@
 #include "shell/DravView.h"
 #include "view/EditPane.h"
 #include "files/GifAnimationWriter.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "shell/PagePictureServices.h"
 #include "view/PagePlaneSettings.h"
 #include "geometry/PlaneMasks.h"

@@ -4,18 +4,18 @@
 // reference figures, and the text-frame editor.
 #include <cstring>
 
-#include "objectmodel/CharStyle.h"
+#include "objectmodel/attributes/CharStyle.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
 #include "figures/FigureObject.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "interaction/MouseMode.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/SelectionManager.h"
 #include "text/TextFrameEditor.h"
-#include "objectmodel/TextFrameStyle.h"
-#include "shell/UnitConversions.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/Binding.h"
 

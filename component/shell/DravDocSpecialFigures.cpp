@@ -1,10 +1,10 @@
-#include "shell/AngleSnap.h"
-#include "objectmodel/Border.h"
+#include "shell/services/AngleSnap.h"
+#include "objectmodel/attributes/Border.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
 #include "figures/FigureObject.h"
-#include "edit/JoinEngine.h"
+#include "edit/engines/JoinEngine.h"
 #include "interaction/SelectionManager.h"
 
 bool CDravDoc::IsSimpleDragOn() { return GetApp()->IsSimpleDragOn(); }

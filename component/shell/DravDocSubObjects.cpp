@@ -3,27 +3,27 @@
 // sub-objects, made on first request and released with the document.
 #include <new>
 
-#include "objectmodel/ArrowStyle.h"
+#include "objectmodel/attributes/ArrowStyle.h"
 #include "objectmodel/AsLines.h"
-#include "objectmodel/Border.h"
-#include "objectmodel/CharStyle.h"
-#include "objectmodel/CoordinateUnit.h"
-#include "objectmodel/DotAppearance.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "objectmodel/attributes/CoordinateUnit.h"
+#include "objectmodel/attributes/DotAppearance.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravItemContainer.h"
 #include "interaction/DropTargetHelper.h"
 #include "objectmodel/EditSetup.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/Interior.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "objectmodel/OleObjects.h"
 #include "objectmodel/PageSetup.h"
 #include "objectmodel/Pages.h"
 #include "objectmodel/Range.h"
 #include "objectmodel/SlideSetup.h"
-#include "objectmodel/StringSetup.h"
-#include "objectmodel/TextFrameStyle.h"
+#include "objectmodel/attributes/StringSetup.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "objectmodel/ViewObjs.h"
 #include "shared/Binding.h"
 #include "zidu/Exceptions.h"
@@ -48,8 +48,8 @@ CInterior* BindTo(CInterior* interior, CDravDoc* document) {
   return interior;
 }
 
-template <typename T>
-T* OwnSubObject(T*& slot, CDravDoc* document, T* (*create)(CDravDoc*)) {
+template <typename T, typename Document>
+T* OwnSubObject(T*& slot, CDravDoc* document, T* (*create)(Document*)) {
   if (!slot) slot = create(document);
   return slot;
 }

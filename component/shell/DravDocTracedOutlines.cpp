@@ -8,11 +8,11 @@
 #include "shell/DravDoc.h"
 #include "objectmodel/EditSetup.h"
 #include "figures/FigureRecord.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "interaction/SelectionManager.h"
 #include "objectmodel/TracedOutlines.h"
 #include "edit/UndoManager.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 

@@ -3,7 +3,7 @@
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 
 namespace {
 

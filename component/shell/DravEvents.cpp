@@ -11,7 +11,7 @@
 
 #include "shell/AppSettings.h"
 #include "shell/ComponentIds.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DocumentUnits.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"

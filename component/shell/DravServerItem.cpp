@@ -8,7 +8,7 @@
 #include "shell/DravView.h"
 #include "shell/PasteFrameDrawing.h"
 #include "geometry/PlaneMasks.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwfdm/FdmView.h"
 #include "com/OleControl.h"

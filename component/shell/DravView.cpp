@@ -13,7 +13,7 @@
 #include "objectmodel/EditSetup.h"
 #include "figures/FigureRecordTool.h"
 #include "view/LayoutDisplay.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
 #include "objectmodel/SlideSetup.h"

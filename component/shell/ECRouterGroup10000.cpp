@@ -4,12 +4,12 @@
 //
 // Least form: 10110 (the figure macros of the selected figures fired with
 // xbwRequireFigMacro) comes with the figure macros' event.
-#include "objectmodel/ArrowStyle.h"
-#include "objectmodel/Border.h"
-#include "objectmodel/DotAppearance.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/DotAppearance.h"
 #include "shell/DravDoc.h"
 #include "shell/ECRouter.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/Interior.h"
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
 

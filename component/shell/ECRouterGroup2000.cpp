@@ -12,7 +12,7 @@
 
 #include "edit/ClipboardCommands.h"
 #include "edit/DeleteFiguresCommand.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"

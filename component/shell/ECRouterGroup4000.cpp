@@ -1,6 +1,6 @@
 // Group 4000 of the EC router: the figure-input numbers start their input
 // modes; 4019 turns the selected figures into one image frame.
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "interaction/SelectionManager.h"
 #include "edit/ShapeCommands.h"

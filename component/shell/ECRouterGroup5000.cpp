@@ -14,7 +14,7 @@
 #include "figures/FigureRecord.h"
 #include "interaction/SelectionManager.h"
 #include "text/TextFrameEditor.h"
-#include "objectmodel/TextFrameStyle.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "edit/UndoManager.h"
 #include "bwfdm/FdmStore.h"
 

@@ -11,7 +11,7 @@
 #include "edit/AttributeCommands.h"
 #include "edit/AxisTransformCommand.h"
 #include "edit/ChangeOrderCommand.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "shell/ECRouter.h"
 #include "view/EditPane.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "objectmodel/EditSetup.h"

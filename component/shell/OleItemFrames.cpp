@@ -12,7 +12,7 @@
 #include "interaction/SelectionManager.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwoleutl/OleUtlItemCalls.h"
 #include "outside/PictureControl.h"
 #include "shared/ByteOrder.h"

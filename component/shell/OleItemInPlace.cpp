@@ -15,7 +15,7 @@
 #include "shell/OleItemUndo.h"
 #include "shell/OleItems.h"
 #include "objectmodel/OleObject.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravItemContainer.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "shell/OleItemFrames.h"
 #include "shell/OleItems.h"
 #include "geometry/PlaneMasks.h"

@@ -7,7 +7,7 @@
 #include "shell/DravItemContainer.h"
 #include "figures/FigureRecord.h"
 #include "figures/FrameRecord.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "shell/OleItemUndo.h"
 #include "geometry/PlaneMasks.h"
 #include "bwfdm/FdmStore.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "files/DocFileTool.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravServerItem.h"

@@ -5,15 +5,15 @@
 #include <tuple>
 #include <type_traits>
 
-#include "objectmodel/ArrowStyle.h"
-#include "objectmodel/Border.h"
-#include "objectmodel/DotAppearance.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/DotAppearance.h"
 #include "shell/DravControlApp.h"
 #include "objectmodel/EditSetup.h"
-#include "objectmodel/Gradation.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/Interior.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/Gradation.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "shell/SlideSetupTemplateRecord.h"
 #include "shared/SettingsBlocks.h"
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "objectmodel/CharStyle.h"
+#include "objectmodel/attributes/CharStyle.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
 #include "figures/FrameRecord.h"
-#include "objectmodel/StringSetup.h"
-#include "objectmodel/TextFrameStyle.h"
+#include "objectmodel/attributes/StringSetup.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "text/TextSearchEngine.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwtex/TexAttributes.h"
 #include "shared/ByteOrder.h"

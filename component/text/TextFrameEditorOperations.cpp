@@ -4,13 +4,13 @@
 // form they take until the text engine lays out text.
 #include <algorithm>
 
-#include "objectmodel/CharStyle.h"
+#include "objectmodel/attributes/CharStyle.h"
 #include "figures/FigureObject.h"
 #include "figures/FrameRecord.h"
-#include "objectmodel/StringSetup.h"
+#include "objectmodel/attributes/StringSetup.h"
 #include "text/TextFrameEditor.h"
-#include "objectmodel/TextFrameStyle.h"
-#include "shell/UnitConversions.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"

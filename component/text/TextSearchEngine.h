@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "objectmodel/StringSetup.h"
+#include "objectmodel/attributes/StringSetup.h"
 #include "text/TextSearchRequest.h"
 
 // The ambiguous-search library: the first match of the request's search

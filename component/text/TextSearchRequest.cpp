@@ -1,6 +1,6 @@
 #include "text/TextSearchRequest.h"
 
-#include "objectmodel/StringSetup.h"
+#include "objectmodel/attributes/StringSetup.h"
 #include "shared/ByteOrder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
 #include "objectmodel/EditSetup.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "interaction/ModeOverlayManager.h"
 #include "interaction/MouseMode.h"
 #include "edit/RegisterReferenceFigureCommand.h"

@@ -10,7 +10,7 @@
 #include "view/EditPane.h"
 #include "view/EmbeddedControls.h"
 #include "figures/FigureObject.h"
-#include "view/LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "interaction/MouseMode.h"
 #include "interaction/MouseModeFactory.h"
 #include "view/PaneTargets.h"

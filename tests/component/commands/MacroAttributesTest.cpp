@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "objectmodel/ArrowStyle.h"
-#include "objectmodel/AttributeDocument.h"
-#include "objectmodel/Border.h"
-#include "objectmodel/DotAppearance.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "objectmodel/attributes/AttributeDocument.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/DotAppearance.h"
 #include "shell/DravEvents.h"
 #include "figures/FillFigure.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
 #include "MacroViewFixture.h"
 #include "RecordingScriptObject.h"
 #include "RouteEventSink.h"
 #include "interaction/SelectionManager.h"
-#include "objectmodel/UserPattern.h"
+#include "objectmodel/attributes/UserPattern.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "shared/ByteOrder.h"
 

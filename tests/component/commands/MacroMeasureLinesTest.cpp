@@ -6,7 +6,7 @@
 #include <string>
 
 #include "figures/CompositeRecord.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "MacroPaneFixture.h"
 #include "figures/MeasureLineFigure.h"
 #include "edit/UndoManager.h"

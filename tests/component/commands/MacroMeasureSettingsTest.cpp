@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "shell/DravControlApp.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "MacroPaneFixture.h"
 #include "figures/MeasureLineFigure.h"
 #include "RecordingScriptObject.h"

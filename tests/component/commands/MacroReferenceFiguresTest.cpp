@@ -14,7 +14,7 @@
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
 #include "edit/UndoRecord.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "objectmodel/CharStyle.h"
+#include "objectmodel/attributes/CharStyle.h"
 #include "MacroTextTestSupport.h"
-#include "objectmodel/TextFrameStyle.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "shell/DravControlApp.h"
 #include "MacroTextTestSupport.h"
 #include "RecordingScriptObject.h"
-#include "objectmodel/StringSetup.h"
+#include "objectmodel/attributes/StringSetup.h"
 #include "shared/ByNameCalls.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "edit/TransformUndo.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/Record.h"
 
 namespace {

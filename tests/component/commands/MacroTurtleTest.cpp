@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "objectmodel/ArrowStyle.h"
+#include "objectmodel/attributes/ArrowStyle.h"
 #include "DocumentMemberCalls.h"
 #include "shell/DravView.h"
 #include "figures/FigureObject.h"
 #include "MacroPaneFixture.h"
 #include "interaction/ModeOverlays.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "objectmodel/ArrowStyle.h"
+#include "objectmodel/attributes/ArrowStyle.h"
 #include "figures/CompositeRecord.h"
 #include "figures/CompositeWorkFigure.h"
 #include "figures/FillRecord.h"

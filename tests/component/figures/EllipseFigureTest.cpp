@@ -10,7 +10,7 @@
 #include "figures/EllipseFigure.h"
 #include "figures/FigureRecord.h"
 #include "RecordBuilders.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

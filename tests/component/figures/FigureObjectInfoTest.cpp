@@ -10,7 +10,7 @@
 #include "figures/LineFigure.h"
 #include "figures/PointFigures.h"
 #include "RecordBuilders.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
 
 namespace {

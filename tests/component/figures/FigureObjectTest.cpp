@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureAttributes.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "figures/FigureRecord.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"

@@ -6,7 +6,7 @@
 #include "figures/FigureObjectFactory.h"
 #include "figures/ImageFrameFigure.h"
 #include "RecordBuilders.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwmisc32/MiscBlock.h"
 #include "win/Input.h"

@@ -10,7 +10,7 @@
 #include "figures/FillRecord.h"
 #include "figures/MeasureLineGeometry.h"
 #include "MeasureLineTestSupport.h"
-#include "interaction/SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmGeometry.h"
 
 namespace mlchildren {

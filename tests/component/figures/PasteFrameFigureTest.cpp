@@ -9,9 +9,9 @@
 #include "figures/FrameItem.h"
 #include "figures/PasteFrameFigure.h"
 #include "RecordBuilders.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 

@@ -11,7 +11,7 @@
 #include "figures/FigureObjectFactory.h"
 #include "RecordBuilders.h"
 #include "figures/ReferenceFigure.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmStore.h"
 

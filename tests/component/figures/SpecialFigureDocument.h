@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/Interior.h"
-#include "edit/JoinEngine.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
+#include "edit/engines/JoinEngine.h"
 #include "figures/SpecialFigureFactory.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "objectmodel/Border.h"
-#include "objectmodel/DotAppearance.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/DotAppearance.h"
 #include "figures/FigureDocument.h"
-#include "objectmodel/Interior.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "geometry/TraceSmoother.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"

@@ -10,10 +10,10 @@
 
 #include "figures/FigureObjectFactory.h"
 #include "figures/MeasureLabelBuilder.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "figures/TextFrameFigure.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByteOrder.h"
 
 namespace {

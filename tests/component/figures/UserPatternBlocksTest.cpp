@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "objectmodel/UserPattern.h"
+#include "objectmodel/attributes/UserPattern.h"
 #include "figures/UserPatternBlocks.h"
 
 namespace {

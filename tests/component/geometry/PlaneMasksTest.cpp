@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "bwpre/Errors.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "geometry/PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "figures/CompositeRecord.h"
-#include "shell/DocumentError.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravEvents.h"

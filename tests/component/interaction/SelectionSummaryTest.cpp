@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <string>
 
-#include "objectmodel/ArrowStyle.h"
-#include "objectmodel/Border.h"
-#include "objectmodel/CharStyle.h"
-#include "objectmodel/DotAppearance.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "objectmodel/attributes/DotAppearance.h"
 #include "shell/DravEvents.h"
 #include "shell/DravView.h"
 #include "figures/FrameRecord.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/Interior.h"
 #include "SelectionFixture.h"
 #include "interaction/SelectionSummary.h"
-#include "objectmodel/TextFrameStyle.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "bwtex/TexFont.h"
 
 namespace seltest {

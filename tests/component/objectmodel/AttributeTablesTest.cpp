@@ -5,14 +5,14 @@
 
 #include <functional>
 
-#include "objectmodel/ArrowStyle.h"
+#include "objectmodel/attributes/ArrowStyle.h"
 #include "AttributeObjectCalls.h"
-#include "objectmodel/Border.h"
-#include "objectmodel/CoordinateUnit.h"
-#include "objectmodel/DotAppearance.h"
-#include "objectmodel/Interior.h"
-#include "objectmodel/MLineSetup.h"
-#include "objectmodel/TransitionColor.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/CoordinateUnit.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "objectmodel/attributes/TransitionColor.h"
 #include "com/Guid.h"
 
 namespace attributecalls {

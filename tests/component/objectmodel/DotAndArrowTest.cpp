@@ -3,9 +3,9 @@
 // operations the selection uses.
 #include <gtest/gtest.h>
 
-#include "objectmodel/ArrowStyle.h"
+#include "objectmodel/attributes/ArrowStyle.h"
 #include "AttributeObjectCalls.h"
-#include "objectmodel/DotAppearance.h"
+#include "objectmodel/attributes/DotAppearance.h"
 #include "shell/DravEvents.h"
 
 namespace attributecalls {

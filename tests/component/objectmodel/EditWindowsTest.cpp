@@ -3,7 +3,7 @@
 // is gone.
 #include <gtest/gtest.h>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "EditWindowsFixture.h"
 #include "view/LayoutDisplay.h"
 

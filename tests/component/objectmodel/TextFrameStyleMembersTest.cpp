@@ -4,8 +4,8 @@
 #include "interaction/SelectionManager.h"
 #include "SetupObjectCalls.h"
 #include "text/TextFrameEditor.h"
-#include "objectmodel/TextFrameStyle.h"
-#include "shell/UnitConversions.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByteOrder.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "shell/CoordinateWindow.h"
-#include "objectmodel/DotAppearance.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "objectmodel/attributes/Interior.h"
 #include "interaction/SelectionManager.h"
 #include "ViewFixture.h"
 #include "shared/ByteOrder.h"

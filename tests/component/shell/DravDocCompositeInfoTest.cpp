@@ -15,7 +15,7 @@
 #include "shell/DravDoc.h"
 #include "objectmodel/EditSetup.h"
 #include "interaction/SelectionManager.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"

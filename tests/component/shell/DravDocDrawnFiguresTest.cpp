@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeFigure.h"
 #include "shell/DravDoc.h"
 #include "figures/FigureObjectFactory.h"
-#include "objectmodel/InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "interaction/SelectionManager.h"
 #include "edit/UndoManager.h"
 #include "bwfdm/FdmGeometry.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/BridgeFigure.h"
 #include "shell/DravControlApp.h"
 #include "view/EditPane.h"

@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "AppFixture.h"
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "shell/DravCustomIF.h"
 #include "shell/DravDoc.h"
 #include "objectmodel/EditSetup.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "interaction/MouseModeFactory.h"
 #include "shared/ByteOrder.h"
 

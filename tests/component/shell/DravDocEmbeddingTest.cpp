@@ -15,7 +15,7 @@
 #include "figures/FigureRecordTool.h"
 #include "OleItemFixture.h"
 #include "geometry/PlaneMasks.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
 #include "com/ComApi.h"

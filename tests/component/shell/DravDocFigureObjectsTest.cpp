@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "shell/DravDoc.h"
@@ -13,8 +13,8 @@
 #include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
 #include "figures/FillRecord.h"
-#include "objectmodel/Interior.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

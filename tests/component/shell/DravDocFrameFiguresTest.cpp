@@ -11,7 +11,7 @@
 #include "figures/FigureRecord.h"
 #include "figures/PasteFrameFigure.h"
 #include "figures/ReferenceFigure.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 

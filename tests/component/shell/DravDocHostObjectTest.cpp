@@ -3,7 +3,7 @@
 // site's extended control.
 #include <gtest/gtest.h>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "shell/ComponentIds.h"
 #include "ControlContainer.h"
 #include "shell/DravDoc.h"

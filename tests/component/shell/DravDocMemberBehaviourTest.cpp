@@ -8,13 +8,13 @@
 #include <string>
 
 #include "files/AutoBackup.h"
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "ContainerFixture.h"
 #include "objectmodel/CreateShadow.h"
 #include "DocumentMemberCalls.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/Interior.h"
 #include "objectmodel/PageSetup.h"
 #include "edit/UndoManager.h"
 #include "bwoleutl/ContainerInterfaces.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "MacroEngines.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shell/DravDoc.h"
-#include "shell/FontText.h"
+#include "shell/services/FontText.h"
 #include "shell/PlaneValues.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"

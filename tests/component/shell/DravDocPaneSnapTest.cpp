@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "objectmodel/Border.h"
-#include "objectmodel/DotAppearance.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/DotAppearance.h"
 #include "view/EditPane.h"
 #include "figures/EllipseFigure.h"
 #include "figures/FigureObjectFactory.h"
-#include "objectmodel/Interior.h"
+#include "objectmodel/attributes/Interior.h"
 #include "interaction/MouseModeFactory.h"
 #include "view/PaneSnapFinder.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "ViewFixture.h"
 #include "shared/ByteOrder.h"
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "objectmodel/Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "figures/CompositeRecord.h"
 #include "shell/DravDoc.h"
 #include "figures/FigureRecord.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "figures/MeasureLineFigure.h"
 #include "figures/SpecialFigureFactory.h"
 #include "bwfdm/FdmGeometry.h"

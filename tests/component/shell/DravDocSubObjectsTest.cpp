@@ -7,27 +7,27 @@
 #include <set>
 
 #include "AppFixture.h"
-#include "objectmodel/ArrowStyle.h"
+#include "objectmodel/attributes/ArrowStyle.h"
 #include "objectmodel/AsLines.h"
-#include "objectmodel/Border.h"
-#include "objectmodel/CharStyle.h"
-#include "objectmodel/CoordinateUnit.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "objectmodel/attributes/CoordinateUnit.h"
 #include "DocumentMemberCalls.h"
-#include "objectmodel/DotAppearance.h"
+#include "objectmodel/attributes/DotAppearance.h"
 #include "shell/DravDoc.h"
 #include "shell/DravItemContainer.h"
 #include "interaction/DropTargetHelper.h"
 #include "objectmodel/EditSetup.h"
-#include "objectmodel/InputSetup.h"
-#include "objectmodel/Interior.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "objectmodel/OleObjects.h"
 #include "objectmodel/PageSetup.h"
 #include "objectmodel/Pages.h"
 #include "objectmodel/Range.h"
 #include "objectmodel/SlideSetup.h"
-#include "objectmodel/StringSetup.h"
-#include "objectmodel/TextFrameStyle.h"
+#include "objectmodel/attributes/StringSetup.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "objectmodel/ViewObjs.h"
 #include "zidu/Exceptions.h"
 
@@ -51,10 +51,11 @@ struct SubObjectGetter {
   std::function<CDravDoc*(void*)> boundTo;
 };
 
-// The setup and style objects keep their document as the services they ask
-// of it.
+// The setup, style and attribute objects keep their document as the
+// services they ask of it.
 CDravDoc* BoundDocument(CDravDoc* document) { return document; }
 CDravDoc* BoundDocument(ISetupDocument* document) { return static_cast<CDravDoc*>(document); }
+CDravDoc* BoundDocument(IAttributeDocument* document) { return static_cast<CDravDoc*>(document); }
 
 template <typename T>
 SubObjectGetter MakeSubObjectGetter(const char* name, T* (CDravDoc::*getter)()) {
@@ -88,7 +89,7 @@ const std::vector<SubObjectGetter>& SharedGetters() {
       MakeSubObjectGetter("ChangeTextFrameStyle", &CDravDoc::GetChangeTextFrameStyle),
       MakeSubObjectGetter("StringSetup", &CDravDoc::GetStringSetup),
       {"Border", [](CDravDoc* doc) -> void* { return doc->GetBorder(1); },
-       [](void* object) { return static_cast<CBorder*>(object)->m_pDocument; }},
+       [](void* object) { return BoundDocument(static_cast<CBorder*>(object)->m_pDocument); }},
   };
   return getters;
 }

@@ -15,7 +15,7 @@
 #include "figures/CompositeRecord.h"
 #include "shell/DravEvents.h"
 #include "objectmodel/EditSetup.h"
-#include "objectmodel/MLineSetup.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "interaction/MouseModeFactory.h"
 #include "view/PaneCrosshair.h"
 #include "PaneProbe.h"

@@ -6,7 +6,7 @@
 #include "OleItemFixture.h"
 #include "shell/OleItemFrames.h"
 #include "edit/UndoManager.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "ViewFixture.h"
 #include "outside/PictureControl.h"
 

@@ -12,7 +12,7 @@
 #include "shell/OleItemFrames.h"
 #include "interaction/SelectionManager.h"
 #include "edit/UndoManager.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "ViewFixture.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "bwoleutl/OleUtlItemCalls.h"

@@ -4,7 +4,7 @@
 
 #include "shell/DravOleItems.h"
 #include "OleItemFixture.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "objectmodel/PageSetup.h"
 #include "SettingsTextHandles.h"
 #include "objectmodel/SlideSetup.h"
-#include "objectmodel/TextFrameStyle.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "bwpre/Value.h"
 #include "shared/ByteOrder.h"
 #include "win/PointerHandles.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "objectmodel/CharStyle.h"
+#include "objectmodel/attributes/CharStyle.h"
 #include "shell/DravDoc.h"
 #include "figures/FrameRecord.h"
 #include "text/TextFrameEditor.h"
-#include "objectmodel/TextFrameStyle.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 

@@ -6,7 +6,7 @@
 
 #include "figures/FrameRecord.h"
 #include "TextDocumentFixture.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmTextFrame.h"
 #include "bwtex/TexAttributes.h"
 #include "shared/ByteOrder.h"

@@ -12,7 +12,7 @@
 #include "RecordBuilders.h"
 #include "TextDocumentFixture.h"
 #include "text/TextFrameRecords.h"
-#include "shell/UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"

@@ -12,7 +12,7 @@
 #include "shell/PasteFrameDrawing.h"
 #include "figures/PasteFrameFigure.h"
 #include "interaction/SelectionManager.h"
-#include "objectmodel/ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "bwpre/Errors.h"
 
 namespace {

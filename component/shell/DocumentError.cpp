@@ -1,5 +1,0 @@
-#include "shell/DocumentError.h"
-
-#include "zidu/Exceptions.h"
-
-void ThrowMemoryException() { AfxThrowMemoryException(); }
