@@ -66,7 +66,7 @@ void CSlideBackground::Attach(CDravDoc* document) {
   context_ = nullptr;
   document_ = document;
   try {
-    gradation_.reset(CreateGradationObject(&AttributeDocumentOf(document)));
+    gradation_.reset(CreateGradationObject(AttributeInterfaceOf(document)));
   } catch (const std::bad_alloc&) {
     ThrowDocumentError(kErrSlideOutOfMemory);
   }

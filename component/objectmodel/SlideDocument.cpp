@@ -13,8 +13,8 @@ __attribute__((no_sanitize("vptr"))) IPageSetupDocument& PageSetupDocumentOf(CDr
   return *document;
 }
 
-__attribute__((no_sanitize("vptr"))) IAttributeDocument& AttributeDocumentOf(CDravDoc* document) {
-  return *document;
+__attribute__((no_sanitize("vptr"))) IAttributeDocument* AttributeInterfaceOf(CDravDoc* document) {
+  return document;
 }
 
-IObjectDocument& ObjectDocumentOf(CDravDoc* document) { return AttributeDocumentOf(document); }
+IObjectDocument& ObjectDocumentOf(CDravDoc* document) { return *AttributeInterfaceOf(document); }

@@ -60,4 +60,5 @@ class IPageSetupDocument {
 // that keep the control (the attribute objects keep the interface itself).
 ISlideDocument& SlideDocumentOf(CDravDoc* document);
 IPageSetupDocument& PageSetupDocumentOf(CDravDoc* document);
-IAttributeDocument& AttributeDocumentOf(CDravDoc* document);
+// Null for no document.
+IAttributeDocument* AttributeInterfaceOf(CDravDoc* document);
