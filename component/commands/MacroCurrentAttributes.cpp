@@ -19,6 +19,7 @@
 #include "shell/services/UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/FigureKind.h"
+#include "win/Gdi.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "bwpre/ScriptObject.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "view/EditPane.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "win/Gdi.h"
 
 namespace {
 

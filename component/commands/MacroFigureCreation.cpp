@@ -25,6 +25,7 @@
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "figures/CompositeRecord.h"
 
 namespace {
 

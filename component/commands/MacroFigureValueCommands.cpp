@@ -14,6 +14,7 @@
 #include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "win/Gdi.h"
 
 namespace {
 

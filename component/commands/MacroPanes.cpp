@@ -5,6 +5,7 @@
 #include "shell/DravView.h"
 #include "view/EditPane.h"
 #include "commands/MacroCommandSet.h"
+#include "bwpre/MacroCommandObjects.h"
 
 namespace {
 

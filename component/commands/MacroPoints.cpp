@@ -14,6 +14,7 @@
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "view/EditPane.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "edit/UndoManager.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/FigureKind.h"
+#include "win/Gdi.h"
 
 using shared::FigureKind;
 

@@ -9,6 +9,7 @@
 #include "interaction/items/SelectionItem.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "win/Gdi.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "bwfdm/FdmStore.h"
 
 namespace {
 

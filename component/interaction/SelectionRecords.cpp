@@ -13,6 +13,7 @@
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "win/Gdi.h"
 
 using shared::FigureKind;
 namespace counter = selection_counter;

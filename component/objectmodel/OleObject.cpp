@@ -25,6 +25,7 @@
 #include "shared/DocumentError.h"
 #include "shared/ScriptArgFrame.h"
 #include "shared/ScriptString.h"
+#include "win/Image.h"
 
 namespace oleobject_members {
 

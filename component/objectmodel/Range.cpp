@@ -33,6 +33,7 @@
 #include "shared/FigureKind.h"
 #include "shared/ScriptString.h"
 #include "win/Text.h"
+#include "view/EditPane.h"
 
 namespace range_members {
 

@@ -14,6 +14,7 @@
 #include "shell/services/UnitConversions.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
+#include "commands/CommandMethodContext.h"
 
 using shared::PutI32LE;
 using shared::PutU16LE;

@@ -34,6 +34,13 @@
 #include "shell/resources/resource.h"
 #include "ruzare/PrinterDialog.h"
 #include "zidu/OleFactory.h"
+#include "view/EditPane.h"
+#include "shell/DocumentMacroCommands.h"
+#include "files/DravDocMacrosSite.h"
+#include "commands/CommandMethodContext.h"
+#include "files/DocFileTool.h"
+#include "files/DravDocFile.h"
+#include "files/FigureEditRecord.h"
 
 IMPLEMENT_DYNCREATE(CDravDoc, COleUtlDoc)
 
@@ -143,6 +150,12 @@ HRESULT CDravDoc::InitNewStorage(IStorage* storage) {
   }
   return S_OK;
 }
+
+void CDravDoc::SetMacroHolder(std::unique_ptr<CDravDocMacrosSite> holder) {
+  macros_ = std::move(holder);
+}
+
+bool CDravDoc::AreMacrosDirty() const { return macros_ && macros_->IsDirty(); }
 
 int CDravDoc::InitializeData() {
   if (dataInitialised_) return 0;

@@ -23,38 +23,27 @@
 
 #include "objectmodel/attributes/AttributeDocument.h"
 #include "edit/ClipDocument.h"
-#include "commands/CommandMethodContext.h"
 #include "geometry/CuttingDocument.h"
-#include "files/DocFileInfo.h"
-#include "files/DocFileTool.h"
-#include "shell/DocumentMacroCommands.h"
 #include "shell/DocumentState.h"
-#include "files/DravDocFile.h"
-#include "files/DravDocMacrosSite.h"
 #include "shell/DravDocMemberState.h"
 #include "shell/DravEvents.h"
 #include "shell/DravFrameItem.h"
 #include "edit/EditDocument.h"
-#include "view/EditPane.h"
 #include "figures/FigureDocument.h"
-#include "files/FigureEditRecord.h"
-#include "interaction/MouseModeFactory.h"
 #include "shell/OperationCodeQueue.h"
 #include "shell/services/DocumentCoordinateState.h"
 #include "view/PagePlaneSettings.h"
+#include "view/PaneDisplayState.h"
 #include "files/PrintStyle.h"
 #include "objectmodel/attributes/SetupDocument.h"
-#include "objectmodel/attributes/ShapeInfo.h"
 #include "objectmodel/SlideDocument.h"
 #include "text/TextFrameDocument.h"
 #include "bwfdm/FdmTypes.h"
 #include "bwoleutl/OleUtlDoc.h"
 #include "com/DataObject.h"
-#include "ruzare/PrinterDialog.h"
 #include "shared/InterfacePart.h"
 #include "shared/PageSetRecord.h"
 #include "shared/ScriptValue.h"
-#include "zidu/OleDataSource.h"
 
 class CBorder;
 class CFigureObject;
@@ -73,6 +62,14 @@ class CMouseMode;
 class CSelectionManager;
 class CUndoManager;
 class CTextFrameEditor;
+class CDocFileInfo;
+class CDocFileTool;
+class CDocumentMacroCommands;
+class CDravDocFile;
+class CDravDocMacrosSite;
+class CShapeInfo;
+class CommandMethodContext;
+struct FigureEditRecord;
 class EditStateBlock;
 
 // The sizes of the control in its container. Until the data exists the
@@ -812,9 +809,9 @@ class CDravDoc : public COleUtlDoc,
   // The document's macro holder, which the file code gives it; null while
   // the document has no macros.
   CDravDocMacrosSite* GetMacroHolder() const { return macros_.get(); }
-  void SetMacroHolder(std::unique_ptr<CDravDocMacrosSite> holder) { macros_ = std::move(holder); }
+  void SetMacroHolder(std::unique_ptr<CDravDocMacrosSite> holder);
   // Whether the document's macros are changed and not saved.
-  bool AreMacrosDirty() const { return macros_ && macros_->IsDirty(); }
+  bool AreMacrosDirty() const;
 
   // Object-model members of the control (bound by name).
   void GetBorderMember(shared::ArgFrame* frame, shared::ScriptValue* result);

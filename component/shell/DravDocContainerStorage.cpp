@@ -21,6 +21,8 @@
 #include "com/Moniker.h"
 #include "win/ByteOrder.h"
 #include "zidu/Exceptions.h"
+#include "files/DocFileTool.h"
+#include "zidu/OleDataSource.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "shell/DravDoc.h"
 #include "com/Storage.h"
 #include "zidu/OleDataSource.h"
+#include "files/DocFileInfo.h"
 
 namespace {
 

@@ -24,6 +24,8 @@
 #include "win/ByteOrder.h"
 #include "win/GlobalMemory.h"
 #include "zidu/Exceptions.h"
+#include "files/DocFileTool.h"
+#include "shell/ComponentIds.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "bwfdm/FdmStore.h"
 #include "shared/Binding.h"
 #include "shared/FigureKind.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 
 namespace {
 

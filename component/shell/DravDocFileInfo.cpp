@@ -2,6 +2,8 @@
 // items and the objects it holds, all read through its document-file
 // information.
 #include "shell/DravDoc.h"
+#include "files/DocFileInfo.h"
+#include "files/FigureEditRecord.h"
 
 CDocFileInfo CDravDoc::GetFileInfo() { return CDocFileInfo(file_.get(), IsRunEmbedded()); }
 

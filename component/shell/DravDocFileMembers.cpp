@@ -29,6 +29,10 @@
 #include "shared/DocumentError.h"
 #include "win/Timer.h"
 #include "zidu/Exceptions.h"
+#include "files/DravDocFile.h"
+#include "files/DravDocMacrosSite.h"
+#include "files/FigureEditRecord.h"
+#include "files/DocFileInfo.h"
 
 namespace dravdoc_members {
 

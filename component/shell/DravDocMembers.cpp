@@ -14,6 +14,11 @@
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
+#include "files/DocFileInfo.h"
+#include "files/DocumentFileState.h"
+#include "files/FigureEditRecord.h"
+#include "files/DocFileTool.h"
+#include "files/DravDocFile.h"
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include "objectmodel/attributes/StringSetup.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
 #include "shared/Binding.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 
 namespace dravdoc_members {
 

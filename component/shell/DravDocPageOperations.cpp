@@ -31,6 +31,7 @@
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "files/DravDocMacrosSite.h"
 
 namespace {
 

@@ -27,6 +27,8 @@
 #include "objectmodel/ViewObjs.h"
 #include "shared/Binding.h"
 #include "zidu/Exceptions.h"
+#include "files/DravDocMacrosSite.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 
 namespace {
 

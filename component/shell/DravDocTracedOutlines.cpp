@@ -15,6 +15,7 @@
 #include "shell/services/UnitConversions.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "bwfdm/FdmStore.h"
 
 namespace {
 

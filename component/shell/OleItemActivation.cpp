@@ -17,6 +17,8 @@
 #include "interaction/SelectionManager.h"
 #include "bwoleutl/OleUtlItemCalls.h"
 #include "com/OleControl.h"
+#include "files/DocFileInfo.h"
+#include "files/FigureEditRecord.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "bwgif/BwGif.h"
 #include "shared/ByteOrder.h"
 #include "win/Modules.h"
+#include "win/Gdi.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 
 #include "edit/EditCommand.h"
 #include "shared/PageSetRecord.h"
+#include "win/Geometry.h"
 #include "win/WinTypes.h"
 
 struct BITMAPINFOHEADER;

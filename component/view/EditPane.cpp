@@ -16,6 +16,8 @@
 #include "shared/DocumentError.h"
 #include "win/Input.h"
 #include "win/Paint.h"
+#include "interaction/FigureSnapper.h"
+#include "interaction/MouseMode.h"
 
 CEditPane::CEditPane() = default;
 

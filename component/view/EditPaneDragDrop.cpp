@@ -7,6 +7,7 @@
 #include "view/EditPane.h"
 #include "com/DragDrop.h"
 #include "win/Input.h"
+#include "interaction/MouseMode.h"
 
 POINT CEditPane::DropPoint(POINT screen, int* inside) {
   POINT p = screen;

@@ -18,6 +18,7 @@
 #include "win/Image.h"
 #include "win/Resources.h"
 #include "zidu/ModuleState.h"
+#include "interaction/MouseMode.h"
 
 namespace overlaytest {
 namespace {

@@ -15,6 +15,7 @@
 #include "text/TextFrameEditor.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
+#include "commands/CommandMethodContext.h"
 
 namespace {
 

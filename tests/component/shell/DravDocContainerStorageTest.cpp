@@ -18,6 +18,8 @@
 #include "com/Moniker.h"
 #include "win/Clipboard.h"
 #include "zidu/OleDataSource.h"
+#include "files/DocumentFileState.h"
+#include "files/DravDocFile.h"
 
 namespace {
 

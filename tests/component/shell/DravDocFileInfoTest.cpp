@@ -7,6 +7,8 @@
 #include "shell/ComponentIds.h"
 #include "ContainerFixture.h"
 #include "shell/DravServerItem.h"
+#include "bwdoc/DocProp.h"
+#include "files/DravDocFile.h"
 
 namespace {
 

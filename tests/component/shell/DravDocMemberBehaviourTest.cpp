@@ -21,6 +21,8 @@
 #include "shared/ByNameCalls.h"
 #include "shared/DeziClass.h"
 #include "win/Timer.h"
+#include "files/DocumentFileState.h"
+#include "files/FigureEditRecord.h"
 
 namespace membercalls {
 namespace {

@@ -18,6 +18,8 @@
 #include "bwpre/Stack.h"
 #include "shared/ScriptString.h"
 #include "win/Paths.h"
+#include "files/DravDocFile.h"
+#include "files/DravDocMacrosSite.h"
 
 namespace {
 

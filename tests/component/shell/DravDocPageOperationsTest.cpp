@@ -21,6 +21,7 @@
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "files/DravDocMacrosSite.h"
 
 namespace {
 

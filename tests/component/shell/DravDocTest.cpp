@@ -22,6 +22,8 @@
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"
 #include "com/ConnectionPoint.h"
+#include "files/FigureEditRecord.h"
+#include "ruzare/PrinterDialog.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "OleItemFixture.h"
 #include "figures/PasteFrameFigure.h"
 #include "bwpre/Errors.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 
 namespace {
 

@@ -20,6 +20,8 @@
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "outside/StandInControls.h"
+#include "bwdoc/DocProp.h"
+#include "files/DravDocFile.h"
 
 namespace {
 

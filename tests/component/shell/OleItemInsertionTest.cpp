@@ -13,6 +13,7 @@
 #include "bwoleutl/ContainerInterfaces.h"
 #include "com/ComApi.h"
 #include "win/Registry.h"
+#include "win/Image.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 
 namespace {
 

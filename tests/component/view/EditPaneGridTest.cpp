@@ -6,6 +6,7 @@
 #include "shell/DravDoc.h"
 #include "view/PagePlaneSettings.h"
 #include "PaneFixture.h"
+#include "files/FigureEditRecord.h"
 
 namespace grid_test {
 
