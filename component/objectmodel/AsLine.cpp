@@ -191,7 +191,9 @@ void GetBorder(CAsLine& line, ArgFrame*, ScriptValue* result) {
   border->m_weight = kAsLineBorderWeight;
   line.ExternalAddRef();
   border->m_assistLineOwner.reset(&line);
-  border->m_assistLineDocument = [slot = line.DocumentSlot()]() -> IAttributeDocument* { return *slot; };
+  border->m_assistLineDocument = [slot = line.DocumentSlot()]() -> IAttributeDocument* {
+    return *slot;
+  };
   border->m_pAssistLine = line.Record().data();
   ReturnNewObject(result, border);
 }

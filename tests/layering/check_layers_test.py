@@ -3,6 +3,7 @@
 in a small component tree, and passes the includes the layers allow."""
 import io
 import os
+import re
 import sys
 import tempfile
 import unittest
@@ -75,6 +76,15 @@ class CheckLayersTest(unittest.TestCase):
             os.remove(os.path.join(self.folder.name, path))
         with redirect_stdout(io.StringIO()):
             self.assertEqual(check_layers.main(["check_layers.py", self.folder.name]), 0)
+
+
+class ArchitecturePageTest(unittest.TestCase):
+    def test_page_shows_the_table_the_check_uses(self):
+        page = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../docs/architecture.md")
+        with open(page, encoding="utf-8") as text:
+            section = text.read().split("## Which path is on which side")[1].split("\n## ")[0]
+        shown = tuple(re.findall(r"^\| `([^`]+/)` \|", section, re.M))
+        self.assertEqual(shown, check_layers.MODEL_PATHS)
 
 
 if __name__ == "__main__":

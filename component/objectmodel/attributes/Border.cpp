@@ -232,7 +232,8 @@ void CBorder::SetWeight(ArgFrame* frame, ScriptValue*) {
       InSharedWeightModes(document.GetCurrentEditModeNumber())) {
     const double shared = std::max(weight, kSharedMinimumWeight);
     for (int editMode : kSharedWeightEditModes) store(*document.GetBorderSet(editMode), shared);
-    if (weight < kSharedMinimumWeight) document.RefreshSelectionAttributes(IAttributeDocument::kNoticeLines);
+    if (weight < kSharedMinimumWeight)
+      document.RefreshSelectionAttributes(IAttributeDocument::kNoticeLines);
     return;
   }
   store(Target(), weight);
