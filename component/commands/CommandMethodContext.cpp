@@ -1,6 +1,6 @@
-#include "CommandMethodContext.h"
+#include "commands/CommandMethodContext.h"
 
-#include "SelectionManager.h"
+#include "interaction/SelectionManager.h"
 
 namespace {
 

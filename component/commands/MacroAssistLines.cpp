@@ -9,12 +9,12 @@
 #include <cmath>
 #include <string>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "MacroAssistLineRecords.h"
-#include "MacroCommandSet.h"
-#include "PlaneMasks.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "commands/MacroAssistLineRecords.h"
+#include "commands/MacroCommandSet.h"
+#include "geometry/PlaneMasks.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/Record.h"
 #include "shared/ByteOrder.h"

@@ -5,17 +5,17 @@
 // set's own gradation, which a later fill change may take.
 #include <algorithm>
 
-#include "ArrowCommand.h"
-#include "ArrowStyle.h"
-#include "AttributeCommands.h"
-#include "Border.h"
-#include "DotAppearance.h"
-#include "DravDoc.h"
-#include "InputSetup.h"
-#include "Interior.h"
-#include "MacroCommandSet.h"
-#include "MacroObjectRefs.h"
-#include "SelectionManager.h"
+#include "edit/ArrowCommand.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "edit/AttributeCommands.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "shell/DravDoc.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroObjectRefs.h"
+#include "interaction/SelectionManager.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/DocumentUnit.h"
 

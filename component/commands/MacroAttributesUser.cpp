@@ -5,11 +5,11 @@
 #include <span>
 #include <string>
 
-#include "MacroCommandSet.h"
-#include "MacroObjectRefs.h"
-#include "PatternText.h"
-#include "UserLineStyle.h"
-#include "UserPattern.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroObjectRefs.h"
+#include "geometry/PatternText.h"
+#include "objectmodel/attributes/UserLineStyle.h"
+#include "objectmodel/attributes/UserPattern.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 #include "shared/ScriptString.h"

@@ -4,16 +4,17 @@
 #include <memory>
 #include <vector>
 
-#include "DocumentUnits.h"
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "MacroCommandSet.h"
-#include "MacroFigureRecordFields.h"
-#include "MacroObjectRefs.h"
-#include "UnitConversions.h"
+#include "shell/DocumentUnits.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroFigureRecordFields.h"
+#include "commands/MacroObjectRefs.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "view/EditPane.h"
 
 namespace {
 

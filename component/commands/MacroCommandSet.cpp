@@ -1,14 +1,14 @@
-#include "MacroCommandSet.h"
+#include "commands/MacroCommandSet.h"
 
 #include <algorithm>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "FigureObject.h"
-#include "ModeOverlays.h"
-#include "PlaneMasks.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "figures/FigureObject.h"
+#include "interaction/ModeOverlays.h"
+#include "geometry/PlaneMasks.h"
 #include "bwfdm/FdmError.h"
 #include "bwmisc32/MiscError.h"
 #include "bwpre/Errors.h"

@@ -29,10 +29,10 @@
 #include <string>
 #include <vector>
 
-#include "DocumentMacroCommands.h"
-#include "DocumentState.h"
-#include "Gradation.h"
-#include "HeldObject.h"
+#include "shell/DocumentMacroCommands.h"
+#include "shell/DocumentState.h"
+#include "objectmodel/attributes/Gradation.h"
+#include "objectmodel/attributes/HeldObject.h"
 #include "bwfdm/FdmTypes.h"
 #include "com/Guid.h"
 #include "shared/DocumentErrorCode.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <iterator>
 
-#include "MacroCommandSet.h"
+#include "commands/MacroCommandSet.h"
 
 namespace {
 

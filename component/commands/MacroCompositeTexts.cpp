@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "CompositeTextCommand.h"
-#include "DravDoc.h"
-#include "MacroCommandSet.h"
-#include "MacroObjectRefs.h"
+#include "edit/CompositeTextCommand.h"
+#include "shell/DravDoc.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroObjectRefs.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/FigureKind.h"

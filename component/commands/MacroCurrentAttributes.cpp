@@ -8,17 +8,18 @@
 #include <initializer_list>
 #include <vector>
 
-#include "ArrowStyle.h"
-#include "Border.h"
-#include "DotAppearance.h"
-#include "DravDoc.h"
-#include "FigureRecord.h"
-#include "Interior.h"
-#include "MacroCommandSet.h"
-#include "MacroObjectRefs.h"
-#include "UnitConversions.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/Interior.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroObjectRefs.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/FigureKind.h"
+#include "win/Gdi.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravDocFile.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "MacroCommandSet.h"
-#include "MacroObjectRefs.h"
-#include "PlaneMasks.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "files/DravDocFile.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroObjectRefs.h"
+#include "geometry/PlaneMasks.h"
 #include "bwmisc32/MiscString.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByNameCalls.h"

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "DocFileLayer.h"
-#include "DocumentInformation.h"
-#include "DravDoc.h"
-#include "DravDocFile.h"
-#include "MacroCommandSet.h"
+#include "files/DocFileLayer.h"
+#include "files/DocumentInformation.h"
+#include "shell/DravDoc.h"
+#include "files/DravDocFile.h"
+#include "commands/MacroCommandSet.h"
 #include "bwdoc/DocProp.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/DocumentError.h"

@@ -4,23 +4,24 @@
 #include <cmath>
 #include <memory>
 
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "FigureObjectFactory.h"
-#include "InputSetup.h"
-#include "Interior.h"
-#include "MacroCommandSet.h"
-#include "MacroFigureRecordFields.h"
-#include "MacroObjectRefs.h"
-#include "UnitConversions.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureObjectFactory.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroFigureRecordFields.h"
+#include "commands/MacroObjectRefs.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/ScriptObject.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentUnit.h"
 #include "shared/FigureKind.h"
+#include "view/EditPane.h"
 
 namespace {
 

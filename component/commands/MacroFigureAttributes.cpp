@@ -8,21 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "Border.h"
-#include "DravDoc.h"
-#include "FigureObjectFactory.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "FillFigure.h"
-#include "FillRecord.h"
-#include "Interior.h"
-#include "MacroCommandSet.h"
-#include "MacroObjectRefs.h"
-#include "PlaneMasks.h"
-#include "UserPattern.h"
+#include "objectmodel/attributes/Border.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/FillFigure.h"
+#include "figures/FillRecord.h"
+#include "objectmodel/attributes/Interior.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroObjectRefs.h"
+#include "geometry/PlaneMasks.h"
+#include "objectmodel/attributes/UserPattern.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "win/Gdi.h"
 
 namespace {
 

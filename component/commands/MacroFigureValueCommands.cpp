@@ -2,18 +2,19 @@
 #include <memory>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "MacroCommandSet.h"
-#include "MacroFigureRecordFields.h"
-#include "MacroObjectRefs.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroFigureRecordFields.h"
+#include "commands/MacroObjectRefs.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/ScriptObject.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "win/Gdi.h"
 
 namespace {
 

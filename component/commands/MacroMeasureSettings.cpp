@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "DravDoc.h"
-#include "MLineSetup.h"
-#include "MacroCommandSet.h"
-#include "MacroMeasureText.h"
+#include "shell/DravDoc.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroMeasureText.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/DocumentError.h"
 #include "shared/ScriptValue.h"

@@ -1,6 +1,6 @@
-#include "MacroMeasureText.h"
+#include "commands/MacroMeasureText.h"
 
-#include "MacroCommandSet.h"
+#include "commands/MacroCommandSet.h"
 #include "shared/DocumentError.h"
 #include "win/Text.h"
 

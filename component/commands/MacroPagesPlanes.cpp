@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravDocMemberState.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "EditSetup.h"
-#include "LayoutDisplay.h"
-#include "MacroCommandSet.h"
-#include "PagePlaneSettings.h"
-#include "PlaneMasks.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravDocMemberState.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "objectmodel/EditSetup.h"
+#include "view/LayoutDisplay.h"
+#include "commands/MacroCommandSet.h"
+#include "view/PagePlaneSettings.h"
+#include "geometry/PlaneMasks.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ScriptValue.h"
 

@@ -1,10 +1,11 @@
 // The pane helpers of the numbered macro commands: choosing a pane by its
 // number and showing a page at a point in the target pane.
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "MacroCommandSet.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "commands/MacroCommandSet.h"
+#include "bwpre/MacroCommandObjects.h"
 
 namespace {
 

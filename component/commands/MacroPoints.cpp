@@ -4,16 +4,17 @@
 #include <memory>
 #include <vector>
 
-#include "DotAppearance.h"
-#include "DravDoc.h"
-#include "FigureAttributes.h"
-#include "FigureObject.h"
-#include "MacroCommandSet.h"
-#include "MacroFigureRecordFields.h"
-#include "MacroObjectRefs.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureObject.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroFigureRecordFields.h"
+#include "commands/MacroObjectRefs.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "view/EditPane.h"
 
 namespace {
 

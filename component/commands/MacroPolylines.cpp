@@ -5,16 +5,17 @@
 #include <numbers>
 #include <vector>
 
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "MacroCommandSet.h"
-#include "MacroFigureRecordFields.h"
-#include "MacroObjectRefs.h"
-#include "UnitConversions.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroFigureRecordFields.h"
+#include "commands/MacroObjectRefs.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentUnit.h"
 #include "shared/FigureKind.h"
+#include "view/EditPane.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "DravDoc.h"
-#include "MacroCommandSet.h"
-#include "MacroObjectRefs.h"
-#include "PageSetup.h"
-#include "PlaneMasks.h"
-#include "PrintJob.h"
+#include "shell/DravDoc.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroObjectRefs.h"
+#include "objectmodel/PageSetup.h"
+#include "geometry/PlaneMasks.h"
+#include "files/PrintJob.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/Stack.h"
 #include "ruzare/Paper.h"

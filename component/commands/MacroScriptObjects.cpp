@@ -4,13 +4,13 @@
 #include <cstring>
 #include <vector>
 
-#include "DocumentUnits.h"
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "MacroCommandSet.h"
-#include "MacroObjectRefs.h"
-#include "OleItemUndo.h"
-#include "OleItems.h"
+#include "shell/DocumentUnits.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroObjectRefs.h"
+#include "shell/OleItemUndo.h"
+#include "shell/OleItems.h"
 #include "bwpre/Errors.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/MacroValueObjects.h"

@@ -2,11 +2,11 @@
 // commands that measure a figure or take attributes from it read it.
 #include <vector>
 
-#include "DravDoc.h"
-#include "MacroCommandSet.h"
-#include "Selection.h"
-#include "SelectionItem.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "commands/MacroCommandSet.h"
+#include "interaction/Selection.h"
+#include "interaction/items/SelectionItem.h"
+#include "interaction/SelectionManager.h"
 #include "bwfdm/FdmStore.h"
 
 namespace {

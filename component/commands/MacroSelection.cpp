@@ -8,13 +8,13 @@
 // current selection as it was.
 #include <vector>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "MacroCommandSet.h"
-#include "PlaneMasks.h"
-#include "SelectionItem.h"
-#include "SelectionManager.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "commands/MacroCommandSet.h"
+#include "geometry/PlaneMasks.h"
+#include "interaction/items/SelectionItem.h"
+#include "interaction/SelectionManager.h"
 
 namespace {
 

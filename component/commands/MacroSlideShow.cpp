@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "Gradation.h"
-#include "Interior.h"
-#include "MacroCommandSet.h"
-#include "SlideSetup.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "objectmodel/attributes/Gradation.h"
+#include "objectmodel/attributes/Interior.h"
+#include "commands/MacroCommandSet.h"
+#include "objectmodel/SlideSetup.h"
 #include "bwpre/MacroCommandObjects.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <array>
 #include <string>
 
-#include "CharStyle.h"
-#include "DravDoc.h"
-#include "MacroCommandSet.h"
-#include "MacroObjectRefs.h"
-#include "MacroTextMode.h"
-#include "TextFrameEditor.h"
-#include "TextFrameStyle.h"
-#include "UnitConversions.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "shell/DravDoc.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroObjectRefs.h"
+#include "commands/MacroTextMode.h"
+#include "text/TextFrameEditor.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 
 namespace {

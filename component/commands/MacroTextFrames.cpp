@@ -5,14 +5,14 @@
 #include <array>
 #include <string>
 
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "MacroCommandSet.h"
-#include "MacroObjectRefs.h"
-#include "MacroTextMode.h"
-#include "TextFrameEditor.h"
-#include "TextFrameStyle.h"
-#include "UnitConversions.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroObjectRefs.h"
+#include "commands/MacroTextMode.h"
+#include "text/TextFrameEditor.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/MacroCommandObjects.h"
 
 namespace {

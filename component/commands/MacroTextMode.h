@@ -3,7 +3,7 @@
 // one command, back to the mode before when the command ends.
 #pragma once
 
-#include "DravDoc.h"
+#include "shell/DravDoc.h"
 #include "shared/DocumentError.h"
 
 inline constexpr int kMacroTextEditMode = 50;

@@ -5,12 +5,12 @@
 #include <array>
 #include <string>
 
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "MacroCommandSet.h"
-#include "MacroTextMode.h"
-#include "StringSetup.h"
-#include "TextFrameEditor.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "commands/MacroCommandSet.h"
+#include "commands/MacroTextMode.h"
+#include "objectmodel/attributes/StringSetup.h"
+#include "text/TextFrameEditor.h"
 #include "bwmisc32/MiscString.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByNameCalls.h"

@@ -2,8 +2,8 @@
 // other commands take.
 #include <string>
 
-#include "MacroCommandSet.h"
-#include "PlaneMasks.h"
+#include "commands/MacroCommandSet.h"
+#include "geometry/PlaneMasks.h"
 #include "bwpre/MacroCommandObjects.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "MacroCommandSet.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "commands/MacroCommandSet.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/Record.h"
 #include "shared/ScriptValue.h"

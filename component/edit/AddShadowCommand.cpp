@@ -1,13 +1,13 @@
-#include "AddShadowCommand.h"
+#include "edit/AddShadowCommand.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "DocumentError.h"
-#include "DravDoc.h"
-#include "Selection.h"
-#include "SelectionItem.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "interaction/Selection.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmStore.h"
 
 namespace {

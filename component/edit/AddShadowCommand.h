@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 #include "shared/PageSetRecord.h"
 
 class CAddShadowCommand : public CEditCommand {

@@ -1,11 +1,11 @@
-#include "AlignFiguresCommand.h"
+#include "edit/AlignFiguresCommand.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "DravDoc.h"
-#include "Selection.h"
-#include "SelectionItem.h"
+#include "shell/DravDoc.h"
+#include "interaction/Selection.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmGeometry.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 class CAlignFiguresCommand : public CEditCommand {

@@ -1,10 +1,10 @@
-#include "AllPointsChamferCommand.h"
+#include "edit/AllPointsChamferCommand.h"
 
 #include <cmath>
 #include <vector>
 
-#include "FigureRecord.h"
-#include "SelectionRecords.h"
+#include "figures/FigureRecord.h"
+#include "interaction/SelectionRecords.h"
 #include "shared/ByteOrder.h"
 
 namespace {

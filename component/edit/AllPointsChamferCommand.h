@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "RecordEditCommand.h"
+#include "edit/RecordEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 // The corner operation the command applies: the corner modes' type and

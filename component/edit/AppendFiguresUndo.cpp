@@ -1,15 +1,15 @@
-#include "AppendFiguresUndo.h"
+#include "edit/AppendFiguresUndo.h"
 
 #include <new>
 
-#include "DeleteFiguresCommand.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "FrameRecord.h"
-#include "Selection.h"
-#include "SelectionManager.h"
-#include "UndoManager.h"
+#include "edit/DeleteFiguresCommand.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "figures/FrameRecord.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionManager.h"
+#include "edit/UndoManager.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "UndoRecord.h"
+#include "edit/UndoRecord.h"
 
 class CSelection;
 

@@ -1,15 +1,15 @@
-#include "ApplyMeasureSetupCommand.h"
+#include "edit/ApplyMeasureSetupCommand.h"
 
 #include <memory>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "FigureRecord.h"
-#include "MLineSetup.h"
-#include "MeasureLineFigure.h"
-#include "SelectionItem.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "figures/MeasureLineFigure.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 

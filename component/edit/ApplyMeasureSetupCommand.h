@@ -11,7 +11,7 @@
 
 #include <array>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 
 class CApplyMeasureSetupCommand : public CEditCommand {
  public:

@@ -1,12 +1,12 @@
-#include "ApplyShapeInfoCommand.h"
+#include "edit/ApplyShapeInfoCommand.h"
 
 #include <memory>
 
-#include "DocumentError.h"
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "ShapeInfo.h"
-#include "ShapeInfoTool.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "objectmodel/attributes/ShapeInfo.h"
+#include "edit/ShapeInfoTool.h"
 
 int CApplyShapeInfoCommand::Execute(void*) {
   CDravDoc* document = GetDocument();

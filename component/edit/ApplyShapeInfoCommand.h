@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 
 class CApplyShapeInfoCommand : public CEditCommand {
  public:

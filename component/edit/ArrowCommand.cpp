@@ -1,8 +1,8 @@
-#include "ArrowCommand.h"
+#include "edit/ArrowCommand.h"
 
-#include "ArrowStyle.h"
-#include "DravDoc.h"
-#include "SelectionManager.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "shell/DravDoc.h"
+#include "interaction/SelectionManager.h"
 #include "shared/DocumentError.h"
 
 CArrowCommand::CArrowCommand(CDravDoc* document) : CNotAvailableEditCommand(document) {

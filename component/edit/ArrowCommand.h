@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "NotAvailableEditCommand.h"
+#include "edit/NotAvailableEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 class CArrowCommand : public CNotAvailableEditCommand {

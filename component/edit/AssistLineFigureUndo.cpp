@@ -1,6 +1,6 @@
-#include "AssistLineFigureUndo.h"
+#include "edit/AssistLineFigureUndo.h"
 
-#include "DravDoc.h"
+#include "shell/DravDoc.h"
 
 CAssistLineFigureUndo::CAssistLineFigureUndo(int16_t page) : CAppendFiguresUndo(kCategory) {
   page_ = page;

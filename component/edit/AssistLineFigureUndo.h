@@ -6,7 +6,7 @@
 // nothing either way.
 #pragma once
 
-#include "AppendFiguresUndo.h"
+#include "edit/AppendFiguresUndo.h"
 
 class CAssistLineFigureUndo : public CAppendFiguresUndo {
  public:

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "NotAvailableEditCommand.h"
+#include "edit/NotAvailableEditCommand.h"
 
 class CBorder;
 

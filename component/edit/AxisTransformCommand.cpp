@@ -1,11 +1,11 @@
-#include "AxisTransformCommand.h"
+#include "edit/AxisTransformCommand.h"
 
 #include <memory>
 
-#include "AngleSnap.h"
-#include "FigureObject.h"
-#include "TransformUndo.h"
-#include "UndoManager.h"
+#include "shell/services/AngleSnap.h"
+#include "figures/FigureObject.h"
+#include "edit/TransformUndo.h"
+#include "edit/UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
 
 namespace {

@@ -12,7 +12,7 @@
 // The run offers a CAxisTransformUndo.
 #pragma once
 
-#include "FigureTransformCommand.h"
+#include "edit/FigureTransformCommand.h"
 
 class CAxisTransformCommand : public CFigureTransformCommand {
  public:

@@ -1,7 +1,7 @@
-#include "BlendCommand.h"
+#include "edit/BlendCommand.h"
 
-#include "DravDoc.h"
-#include "EditPane.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "NotAvailableEditCommand.h"
+#include "edit/NotAvailableEditCommand.h"
 
 class CBlendCommand : public CNotAvailableEditCommand {
  public:

@@ -1,12 +1,12 @@
-#include "ChangeOrderCommand.h"
+#include "edit/ChangeOrderCommand.h"
 
 #include <memory>
 #include <numeric>
 #include <utility>
 
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "SelectionItem.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmStore.h"
 
 std::vector<int> CChangeOrderCommand::NewOrder(int mode, const std::vector<bool>& selected) {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 
 class CChangeOrderCommand : public CEditCommand {
  public:

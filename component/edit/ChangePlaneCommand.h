@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "NotAvailableEditCommand.h"
+#include "edit/NotAvailableEditCommand.h"
 
 class CChangePlaneCommand : public CNotAvailableEditCommand {
  public:

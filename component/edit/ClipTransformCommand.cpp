@@ -1,7 +1,7 @@
-#include "ClipTransformCommand.h"
+#include "edit/ClipTransformCommand.h"
 
-#include "ClipTransformer.h"
-#include "DravDoc.h"
+#include "edit/ClipTransformer.h"
+#include "shell/DravDoc.h"
 
 int CClipTransformCommand::Execute(void*) {
   CDravDoc* document = GetDocument();

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 
 class CClipTransformCommand : public CEditCommand {
  public:

@@ -1,20 +1,20 @@
-#include "ClipTransformer.h"
+#include "edit/ClipTransformer.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
 
-#include "ClipDocument.h"
-#include "CompositeCut.h"
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "FigureDocument.h"
-#include "FigureRecord.h"
-#include "FillFigure.h"
-#include "FlattenCompositeChildren.h"
-#include "LineFigure.h"
-#include "Selection.h"
+#include "edit/ClipDocument.h"
+#include "figures/CompositeCut.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureDocument.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillFigure.h"
+#include "edit/engines/FlattenCompositeChildren.h"
+#include "figures/LineFigure.h"
+#include "interaction/Selection.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"

@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "FigureSplitter.h"
+#include "geometry/FigureSplitter.h"
 #include "bwfdm/FdmTypes.h"
 
 class CCompositeFigure;

@@ -2,13 +2,13 @@
 // and the plain form of a fill's outlines.
 #include <cstring>
 
-#include "BezierSegments.h"
-#include "ClipTransformer.h"
-#include "EllipseGeometry.h"
-#include "EllipseRecord.h"
-#include "FigureIntersector.h"
-#include "FigureRecord.h"
-#include "FillRecord.h"
+#include "geometry/BezierSegments.h"
+#include "edit/ClipTransformer.h"
+#include "geometry/EllipseGeometry.h"
+#include "geometry/EllipseRecord.h"
+#include "geometry/FigureIntersector.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

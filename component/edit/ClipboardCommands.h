@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "NotAvailableEditCommand.h"
+#include "edit/NotAvailableEditCommand.h"
 #include "shared/PageSetRecord.h"
 #include "win/Geometry.h"
 

@@ -1,11 +1,11 @@
-#include "CompositeTextCommand.h"
+#include "edit/CompositeTextCommand.h"
 
 #include <algorithm>
 #include <span>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

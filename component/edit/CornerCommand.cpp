@@ -1,9 +1,9 @@
-#include "CornerCommand.h"
+#include "edit/CornerCommand.h"
 
 #include <cmath>
 #include <vector>
 
-#include "FigureRecord.h"
+#include "figures/FigureRecord.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 

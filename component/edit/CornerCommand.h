@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "RecordEditCommand.h"
+#include "edit/RecordEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 // The corner the corner mode picked: working type 1 chamfer or 2 round,

@@ -6,7 +6,7 @@
 // stays whole.
 #pragma once
 
-#include "NotAvailableEditCommand.h"
+#include "edit/NotAvailableEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 class CCutAtPointCommand : public CNotAvailableEditCommand {

@@ -1,12 +1,12 @@
-#include "DeleteFiguresCommand.h"
+#include "edit/DeleteFiguresCommand.h"
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
-#include "DravDoc.h"
-#include "UndoList.h"
-#include "UndoManager.h"
+#include "shell/DravDoc.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
 
 int CDeleteFiguresCommand::Execute(void*) {
   CSelection* target = GetTarget();

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 
 class CDeleteFiguresCommand : public CEditCommand {
  public:

@@ -6,7 +6,7 @@
 // fails with 0x2020BC2 and the figures keep their points.
 #pragma once
 
-#include "NotAvailableEditCommand.h"
+#include "edit/NotAvailableEditCommand.h"
 
 class CDeleteRegionCommand : public CNotAvailableEditCommand {
  public:

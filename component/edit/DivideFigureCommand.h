@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "NotAvailableEditCommand.h"
+#include "edit/NotAvailableEditCommand.h"
 
 class CDivideFigureCommand : public CNotAvailableEditCommand {
  public:

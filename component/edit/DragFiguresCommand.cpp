@@ -1,15 +1,15 @@
-#include "DragFiguresCommand.h"
+#include "edit/DragFiguresCommand.h"
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
-#include "DocFileTool.h"
-#include "DravDoc.h"
-#include "DropTargetHelper.h"
-#include "EditPane.h"
-#include "FigureDataSource.h"
-#include "SelectionRendering.h"
+#include "files/DocFileTool.h"
+#include "shell/DravDoc.h"
+#include "interaction/DropTargetHelper.h"
+#include "view/EditPane.h"
+#include "interaction/FigureDataSource.h"
+#include "shell/SelectionRendering.h"
 #include "bwfdm/FdmGeometry.h"
 #include "com/Storage.h"
 #include "shared/DocumentError.h"

@@ -16,7 +16,7 @@
 // written raises 0x20209BD.
 #pragma once
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 
 class CFigureDataSource;
 

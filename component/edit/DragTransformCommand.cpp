@@ -1,11 +1,11 @@
-#include "DragTransformCommand.h"
+#include "edit/DragTransformCommand.h"
 
 #include <memory>
 
-#include "AngleSnap.h"
-#include "FigureObject.h"
-#include "TransformUndo.h"
-#include "UndoManager.h"
+#include "shell/services/AngleSnap.h"
+#include "figures/FigureObject.h"
+#include "edit/TransformUndo.h"
+#include "edit/UndoManager.h"
 
 namespace {
 

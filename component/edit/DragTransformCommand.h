@@ -10,7 +10,7 @@
 // option words and the plane option.
 #pragma once
 
-#include "FigureTransformCommand.h"
+#include "edit/FigureTransformCommand.h"
 
 // The parameters of a move as its undo record keeps them. The option words
 // a, b and c are carried unchanged; a plane option other than 0 is the

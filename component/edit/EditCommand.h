@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "Selection.h"
+#include "interaction/Selection.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/DocumentErrorCode.h"
 #include "shared/PageSetRecord.h"

@@ -1,4 +1,4 @@
-#include "EditStateBlock.h"
+#include "edit/EditStateBlock.h"
 
 bool EditStateBlock::Init(CDravDoc* document, CUndoManager* undo, bool reset) {
   if (!document || !undo) return false;

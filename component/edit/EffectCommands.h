@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "NotAvailableEditCommand.h"
+#include "edit/NotAvailableEditCommand.h"
 
 // The user line pattern a road drawn with line style 0 takes: the 6-byte
 // value {u16 size, u32 pattern bits}.

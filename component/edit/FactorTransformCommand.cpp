@@ -1,12 +1,12 @@
-#include "FactorTransformCommand.h"
+#include "edit/FactorTransformCommand.h"
 
 #include <cstdint>
 #include <memory>
 
-#include "AngleSnap.h"
-#include "FigureObject.h"
-#include "TransformUndo.h"
-#include "UndoManager.h"
+#include "shell/services/AngleSnap.h"
+#include "figures/FigureObject.h"
+#include "edit/TransformUndo.h"
+#include "edit/UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
 
 namespace {

@@ -17,7 +17,7 @@
 // Not built yet: waits for the transform commands' options d and e.
 #pragma once
 
-#include "FigureTransformCommand.h"
+#include "edit/FigureTransformCommand.h"
 
 class CFactorTransformCommand : public CFigureTransformCommand {
  public:

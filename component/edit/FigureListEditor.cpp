@@ -1,4 +1,4 @@
-#include "FigureListEditor.h"
+#include "edit/FigureListEditor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,12 +6,12 @@
 #include <set>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "DravDoc.h"
-#include "GroupNameWriter.h"
-#include "ReferenceRecord.h"
-#include "UndoManager.h"
-#include "UndoRecord.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravDoc.h"
+#include "edit/engines/GroupNameWriter.h"
+#include "figures/ReferenceRecord.h"
+#include "edit/UndoManager.h"
+#include "edit/UndoRecord.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

@@ -1,13 +1,13 @@
-#include "FigureTransformCommand.h"
+#include "edit/FigureTransformCommand.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "FigureObjectFactory.h"
-#include "FigureRecord.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
 
 int CFigureTransformCommand::PrepareReference() {
   CSelection* target = GetTarget();

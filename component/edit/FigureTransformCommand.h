@@ -30,7 +30,7 @@
 
 #include <cstdint>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/PageSetRecord.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "NotAvailableEditCommand.h"
+#include "edit/NotAvailableEditCommand.h"
 
 struct GroupInfoValues {
   std::optional<std::string> groupName;

@@ -1,20 +1,21 @@
-#include "JoinCommand.h"
+#include "edit/JoinCommand.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "DocumentError.h"
-#include "DravDoc.h"
-#include "EditSetup.h"
-#include "FigureRecord.h"
-#include "JoinUndo.h"
-#include "Selection.h"
-#include "UndoManager.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "objectmodel/EditSetup.h"
+#include "figures/FigureRecord.h"
+#include "edit/JoinUndo.h"
+#include "interaction/Selection.h"
+#include "edit/UndoManager.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/FigureKind.h"
+#include "win/Gdi.h"
 
 using shared::FigureKind;
 

@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "EditCommand.h"
-#include "JoinEngine.h"
+#include "edit/EditCommand.h"
+#include "edit/engines/JoinEngine.h"
 
 class CCompositeFigure;
 class CEditSetup;

@@ -1,8 +1,8 @@
-#include "JoinUndo.h"
+#include "edit/JoinUndo.h"
 
 #include <array>
 
-#include "JoinCommand.h"
+#include "edit/JoinCommand.h"
 
 namespace {
 

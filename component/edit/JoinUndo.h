@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "JoinEngine.h"
-#include "SavedFiguresUndo.h"
+#include "edit/engines/JoinEngine.h"
+#include "edit/SavedFiguresUndo.h"
 
 class CJoinUndo : public CSavedFiguresUndo {
  public:

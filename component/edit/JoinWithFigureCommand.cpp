@@ -1,14 +1,14 @@
-#include "JoinWithFigureCommand.h"
+#include "edit/JoinWithFigureCommand.h"
 
 #include <memory>
 #include <vector>
 
-#include "CompositeFigure.h"
-#include "DeleteFiguresCommand.h"
-#include "DravDoc.h"
-#include "FigureRecord.h"
-#include "JoinCommand.h"
-#include "Selection.h"
+#include "figures/CompositeFigure.h"
+#include "edit/DeleteFiguresCommand.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureRecord.h"
+#include "edit/JoinCommand.h"
+#include "interaction/Selection.h"
 #include "bwfdm/FdmStore.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "LockFiguresCommand.h"
+#include "edit/LockFiguresCommand.h"
 
 #include <memory>
 
-#include "DocumentError.h"
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "FigureRecord.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 
 class CFigureLockCommand : public CEditCommand {
  public:

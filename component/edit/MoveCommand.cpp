@@ -1,4 +1,4 @@
-#include "MoveCommand.h"
+#include "edit/MoveCommand.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "DragTransformCommand.h"
+#include "edit/DragTransformCommand.h"
 
 struct MoveCommandValues {
   FDMPOINT from{};

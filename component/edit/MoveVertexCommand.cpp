@@ -1,13 +1,13 @@
-#include "MoveVertexCommand.h"
+#include "edit/MoveVertexCommand.h"
 
 #include <cstring>
 #include <memory>
 
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "FigureObjectFactory.h"
-#include "FigureRecord.h"
-#include "Selection.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "interaction/Selection.h"
 #include "shared/ByteOrder.h"
 
 int CMoveVertexCommand::Track(UINT, int32_t x, int32_t y, int) {

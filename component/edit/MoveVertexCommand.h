@@ -9,7 +9,7 @@
 // neighbours.
 #pragma once
 
-#include "RecordEditCommand.h"
+#include "edit/RecordEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 class CMoveVertexCommand : public CRecordEditCommand {

@@ -5,7 +5,7 @@
 // its figures. Each derived command says what its change waits for.
 #pragma once
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 
 class CNotAvailableEditCommand : public CEditCommand {
  public:

@@ -1,8 +1,8 @@
-#include "PageDrawingPass.h"
+#include "edit/PageDrawingPass.h"
 
-#include "DravDoc.h"
-#include "PasteFrameDrawing.h"
-#include "PlaneMasks.h"
+#include "shell/DravDoc.h"
+#include "shell/PasteFrameDrawing.h"
+#include "geometry/PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
 #include "bwfdm/FdmView.h"
 

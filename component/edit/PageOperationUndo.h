@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "UndoRecord.h"
+#include "edit/UndoRecord.h"
 
 namespace undo_category {
 inline constexpr int kPages = 53;

@@ -1,15 +1,15 @@
-#include "ParamHandleCommand.h"
+#include "edit/ParamHandleCommand.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "FigureRecord.h"
-#include "Selection.h"
-#include "SpecialFigureFactory.h"
-#include "SpecialFigureParameterBlock.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
+#include "interaction/Selection.h"
+#include "figures/SpecialFigureFactory.h"
+#include "figures/SpecialFigureParameterBlock.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/FigureKind.h"
 

@@ -8,7 +8,7 @@
 // commands.
 #pragma once
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 class CParamHandleCommand : public CEditCommand {

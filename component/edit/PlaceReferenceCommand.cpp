@@ -1,14 +1,14 @@
-#include "PlaceReferenceCommand.h"
+#include "edit/PlaceReferenceCommand.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "DocumentState.h"
-#include "DravDoc.h"
-#include "FigureRecord.h"
-#include "ReferenceRecord.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DocumentState.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureRecord.h"
+#include "figures/ReferenceRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"

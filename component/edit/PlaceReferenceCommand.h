@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 class CPlaceReferenceCommand : public CEditCommand {

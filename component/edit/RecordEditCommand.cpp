@@ -1,16 +1,16 @@
-#include "RecordEditCommand.h"
+#include "edit/RecordEditCommand.h"
 
 #include <cstring>
 #include <memory>
 
-#include "CompositeRecord.h"
-#include "DocumentError.h"
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "FigureObjectFactory.h"
-#include "FigureRecord.h"
-#include "FillFigure.h"
-#include "Selection.h"
+#include "figures/CompositeRecord.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillFigure.h"
+#include "interaction/Selection.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
-#include "EditCommand.h"
-#include "SelectionItem.h"
+#include "edit/EditCommand.h"
+#include "interaction/items/SelectionItem.h"
 
 class CFillFigure;
 

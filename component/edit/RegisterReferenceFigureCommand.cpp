@@ -1,10 +1,10 @@
-#include "RegisterReferenceFigureCommand.h"
+#include "edit/RegisterReferenceFigureCommand.h"
 
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "DravDoc.h"
-#include "GroupNameWriter.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravDoc.h"
+#include "edit/engines/GroupNameWriter.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/FigureKind.h"
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 
 class CRegisterReferenceFigureCommand : public CEditCommand {
  public:

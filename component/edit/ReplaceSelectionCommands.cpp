@@ -1,4 +1,4 @@
-#include "ReplaceSelectionCommands.h"
+#include "edit/ReplaceSelectionCommands.h"
 
 namespace {
 

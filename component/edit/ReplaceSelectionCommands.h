@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 
 enum class ReplaceCommandKind {
   kImage,

@@ -1,13 +1,13 @@
-#include "RotateCommand.h"
+#include "edit/RotateCommand.h"
 
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <utility>
 
-#include "FigureObject.h"
-#include "TransformUndo.h"
-#include "UndoManager.h"
+#include "figures/FigureObject.h"
+#include "edit/TransformUndo.h"
+#include "edit/UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/DocumentUnit.h"
 

@@ -14,7 +14,7 @@
 // the program-wide angle snapping, which does not apply to the drag yet.
 #pragma once
 
-#include "FigureTransformCommand.h"
+#include "edit/FigureTransformCommand.h"
 
 class CRotateCommand : public CFigureTransformCommand {
  public:

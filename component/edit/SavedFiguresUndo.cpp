@@ -1,9 +1,9 @@
-#include "SavedFiguresUndo.h"
+#include "edit/SavedFiguresUndo.h"
 
 #include <new>
 
-#include "DravDoc.h"
-#include "Selection.h"
+#include "shell/DravDoc.h"
+#include "interaction/Selection.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "SelectionUndo.h"
+#include "edit/SelectionUndo.h"
 
 class CSavedFiguresUndo : public CSelectionUndo {
  public:

@@ -1,12 +1,12 @@
-#include "ScaleCommand.h"
+#include "edit/ScaleCommand.h"
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
 
-#include "FigureObject.h"
-#include "TransformUndo.h"
-#include "UndoManager.h"
+#include "figures/FigureObject.h"
+#include "edit/TransformUndo.h"
+#include "edit/UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
 
 namespace {

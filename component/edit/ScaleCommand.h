@@ -16,7 +16,7 @@
 // options d and e.
 #pragma once
 
-#include "FigureTransformCommand.h"
+#include "edit/FigureTransformCommand.h"
 
 class CScaleCommand : public CFigureTransformCommand {
  public:

@@ -1,11 +1,11 @@
-#include "SelectionUndo.h"
+#include "edit/SelectionUndo.h"
 
 #include <new>
 
-#include "DeleteFiguresCommand.h"
-#include "DravDoc.h"
-#include "Selection.h"
-#include "SelectionManager.h"
+#include "edit/DeleteFiguresCommand.h"
+#include "shell/DravDoc.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionManager.h"
 
 int CSelectionUndo::CaptureSelection(CDravDoc* document, int state) {
   if (!document || !document->GetSelectionManager()) return 0;

@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "SelectionItem.h"
-#include "UndoRecord.h"
+#include "interaction/items/SelectionItem.h"
+#include "edit/UndoRecord.h"
 
 class CSelection;
 

@@ -1,14 +1,15 @@
-#include "SetCapJoinCommand.h"
+#include "edit/SetCapJoinCommand.h"
 
 #include <vector>
 
-#include "DocumentError.h"
-#include "DravDoc.h"
-#include "FigureRecord.h"
-#include "Selection.h"
-#include "SelectionItem.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureRecord.h"
+#include "interaction/Selection.h"
+#include "interaction/items/SelectionItem.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "win/Gdi.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 
 struct CapJoinParams {
   uint16_t point = 0;

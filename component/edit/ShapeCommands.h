@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "NotAvailableEditCommand.h"
+#include "edit/NotAvailableEditCommand.h"
 #include "shared/DocumentErrorCode.h"
 
 // The selected figures become one composite on plane (0: the active

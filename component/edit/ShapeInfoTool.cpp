@@ -1,16 +1,16 @@
-#include "ShapeInfoTool.h"
+#include "edit/ShapeInfoTool.h"
 
 #include <vector>
 
-#include "DocumentError.h"
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "FigureObjectFactory.h"
-#include "FigureRecord.h"
-#include "ImageFrameFigure.h"
-#include "PasteFrameFigure.h"
-#include "SelectionManager.h"
-#include "ShapeInfo.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "figures/ImageFrameFigure.h"
+#include "figures/PasteFrameFigure.h"
+#include "interaction/SelectionManager.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/FigureKind.h"
 

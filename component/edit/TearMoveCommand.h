@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "NotAvailableEditCommand.h"
+#include "edit/NotAvailableEditCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 class CTearMoveCommand : public CNotAvailableEditCommand {

@@ -1,15 +1,15 @@
-#include "TransformUndo.h"
+#include "edit/TransformUndo.h"
 
 #include <new>
 
-#include "AxisTransformCommand.h"
-#include "DravDoc.h"
-#include "FactorTransformCommand.h"
-#include "FigureRecord.h"
-#include "FrameOleItems.h"
-#include "PlaneMasks.h"
-#include "RotateCommand.h"
-#include "ScaleCommand.h"
+#include "edit/AxisTransformCommand.h"
+#include "shell/DravDoc.h"
+#include "edit/FactorTransformCommand.h"
+#include "figures/FigureRecord.h"
+#include "shell/FrameOleItems.h"
+#include "geometry/PlaneMasks.h"
+#include "edit/RotateCommand.h"
+#include "edit/ScaleCommand.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 

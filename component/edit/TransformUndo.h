@@ -24,9 +24,9 @@
 #include <memory>
 #include <vector>
 
-#include "DragTransformCommand.h"
-#include "SavedFiguresUndo.h"
-#include "SelectionUndo.h"
+#include "edit/DragTransformCommand.h"
+#include "edit/SavedFiguresUndo.h"
+#include "edit/SelectionUndo.h"
 
 class CDragTransformUndo : public CSelectionUndo {
  public:

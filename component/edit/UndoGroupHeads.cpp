@@ -3,10 +3,10 @@
 // bring their heads; until then they give none, as unknown ones do.
 #include <new>
 
-#include "AppendFiguresUndo.h"
-#include "PageOperationUndo.h"
-#include "SavedFiguresUndo.h"
-#include "UndoList.h"
+#include "edit/AppendFiguresUndo.h"
+#include "edit/PageOperationUndo.h"
+#include "edit/SavedFiguresUndo.h"
+#include "edit/UndoList.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "UndoRecord.h"
+#include "edit/UndoRecord.h"
 #include "bwmisc32/MiscBlock.h"
 
 class CDravDoc;

@@ -1,9 +1,9 @@
-#include "UndoManager.h"
+#include "edit/UndoManager.h"
 
 #include <algorithm>
 
-#include "DravDoc.h"
-#include "DravView.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
 
 class CUndoManager::CurrentListScope {
  public:

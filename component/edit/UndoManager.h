@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "UndoList.h"
-#include "UndoRecord.h"
+#include "edit/UndoList.h"
+#include "edit/UndoRecord.h"
 
 class CDravDoc;
 

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Selection.h"
+#include "interaction/Selection.h"
 #include "bwfdm/FdmTypes.h"
 
 class CDravDoc;

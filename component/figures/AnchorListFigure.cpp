@@ -1,13 +1,13 @@
-#include "AnchorListFigure.h"
+#include "figures/AnchorListFigure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
-#include "CompositeFigure.h"
-#include "FigureDocument.h"
-#include "FigureRecord.h"
+#include "figures/CompositeFigure.h"
+#include "figures/FigureDocument.h"
+#include "figures/FigureRecord.h"
 #include "shared/ByteOrder.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "FigureClasses.h"
+#include "figures/FigureClasses.h"
 
 class CCompositeFigure;
 

@@ -1,23 +1,23 @@
-#include "BezierFigure.h"
+#include "figures/BezierFigure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
 
-#include "AngleGeometry.h"
-#include "BezierSegments.h"
-#include "ClosedRotation.h"
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "DocumentError.h"
-#include "FigureIntersector.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "FigureSplitter.h"
-#include "SelectionItem.h"
-#include "ShapeInfo.h"
-#include "UnitConversions.h"
+#include "geometry/AngleGeometry.h"
+#include "geometry/BezierSegments.h"
+#include "figures/ClosedRotation.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "shell/services/DocumentError.h"
+#include "geometry/FigureIntersector.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "geometry/FigureSplitter.h"
+#include "interaction/items/SelectionItem.h"
+#include "objectmodel/attributes/ShapeInfo.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

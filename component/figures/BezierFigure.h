@@ -19,7 +19,8 @@
 #include <memory>
 #include <vector>
 
-#include "AnchorListFigure.h"
+#include "figures/AnchorListFigure.h"
+#include "figures/FigureClasses.h"
 #include "shared/DocumentErrorCode.h"
 
 class CBezierFigure : public CAnchorListFigure {

@@ -1,8 +1,8 @@
-#include "BlockArrowFigures.h"
+#include "figures/BlockArrowFigures.h"
 
 #include <algorithm>
 
-#include "InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "shared/DocumentUnit.h"
 
 using figures::SpecialFigureParameterBlock;

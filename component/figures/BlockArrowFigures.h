@@ -14,7 +14,7 @@
 
 #include <vector>
 
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 
 class CBlockArrowShape : public CSpecialFigure {
   DECLARE_DYNAMIC(CBlockArrowShape)

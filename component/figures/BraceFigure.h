@@ -15,7 +15,8 @@
 // 1/10000 of the height.
 #pragma once
 
-#include "SingleBracketBase.h"
+#include "figures/SingleBracketBase.h"
+#include "figures/SpecialFigure.h"
 
 class CBraceFigure : public CSingleBracketBase {
   DECLARE_DYNAMIC(CBraceFigure)

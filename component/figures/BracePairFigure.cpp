@@ -1,14 +1,14 @@
-#include "BracePairFigure.h"
+#include "figures/BracePairFigure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "GeometryTypes.h"
-#include "InputSetup.h"
-#include "SpecialFigurePieces.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "geometry/GeometryTypes.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "figures/SpecialFigurePieces.h"
 
 using figures::SpecialFigureParameterBlock;
 

@@ -18,9 +18,9 @@
 // the axes.
 #pragma once
 
-#include "BracketPairBase.h"
-#include "FigureRecord.h"
-#include "FillRecord.h"
+#include "figures/BracketPairBase.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
 
 class CBracePairFigure : public CBracketPairBase {
   DECLARE_DYNAMIC(CBracePairFigure)

@@ -1,20 +1,20 @@
-#include "BracketPairBase.h"
+#include "figures/BracketPairBase.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <vector>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureAttributes.h"
-#include "FigureDocument.h"
-#include "FigureRecord.h"
-#include "FillFigure.h"
-#include "FillRecord.h"
-#include "GeometryTypes.h"
-#include "InputSetup.h"
-#include "SpecialFigurePieces.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureDocument.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillFigure.h"
+#include "figures/FillRecord.h"
+#include "geometry/GeometryTypes.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "figures/SpecialFigurePieces.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 

@@ -20,8 +20,8 @@
 #include <initializer_list>
 #include <memory>
 
-#include "Interior.h"
-#include "TextSpecialFigure.h"
+#include "objectmodel/attributes/Interior.h"
+#include "figures/TextSpecialFigure.h"
 #include "shared/DocumentUnit.h"
 #include "shared/FigureKind.h"
 

@@ -1,13 +1,13 @@
-#include "BracketPairFigure.h"
+#include "figures/BracketPairFigure.h"
 
 #include <array>
 #include <cstdlib>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "GeometryTypes.h"
-#include "InputSetup.h"
-#include "SpecialFigurePieces.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "geometry/GeometryTypes.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "figures/SpecialFigurePieces.h"
 #include "shared/ByteOrder.h"
 
 using figures::SpecialFigureParameterBlock;

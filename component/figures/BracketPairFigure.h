@@ -17,7 +17,7 @@
 // by CPlainBracketPairFigure from then on.
 #pragma once
 
-#include "BracketPairBase.h"
+#include "figures/BracketPairBase.h"
 
 class CBracketPairFigure : public CBracketPairBase {
   DECLARE_DYNAMIC(CBracketPairFigure)

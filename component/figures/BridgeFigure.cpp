@@ -1,17 +1,17 @@
-#include "BridgeFigure.h"
+#include "figures/BridgeFigure.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureAttributes.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "GeometryTypes.h"
-#include "InputSetup.h"
-#include "LineGeometry.h"
-#include "SpecialFigurePieces.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "geometry/GeometryTypes.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "geometry/LineGeometry.h"
+#include "figures/SpecialFigurePieces.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -9,7 +9,7 @@
 // width handle (beside the middle of child 0), the start and the end.
 #pragma once
 
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 
 class CBridgeFigure : public CSpecialFigure {
   DECLARE_DYNAMIC(CBridgeFigure)

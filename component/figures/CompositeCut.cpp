@@ -1,13 +1,13 @@
-#include "CompositeCut.h"
+#include "figures/CompositeCut.h"
 
 #include <cstring>
 #include <memory>
 #include <utility>
 
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "FigureObjectFactory.h"
-#include "FigureRecord.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "FigureClasses.h"
+#include "figures/FigureClasses.h"
 
 class CCompositeFigure : public CInlineRecordFigure<kCompositeRecordCapacity> {
   DECLARE_DYNAMIC(CCompositeFigure)

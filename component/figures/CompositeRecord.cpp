@@ -1,16 +1,16 @@
-#include "CompositeRecord.h"
+#include "figures/CompositeRecord.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
-#include "DocumentError.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "FillRecord.h"
-#include "FrameRecord.h"
-#include "LibraryErrors.h"
+#include "shell/services/DocumentError.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/FillRecord.h"
+#include "figures/FrameRecord.h"
+#include "view/errors/LibraryErrors.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

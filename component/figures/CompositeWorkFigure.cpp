@@ -1,17 +1,17 @@
-#include "CompositeWorkFigure.h"
+#include "figures/CompositeWorkFigure.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 #include <vector>
 
-#include "AngleGeometry.h"
-#include "ArrowStyle.h"
-#include "CompositeRecord.h"
-#include "EllipseGeometry.h"
-#include "FigureRecord.h"
-#include "FillFigure.h"
-#include "FillRecord.h"
+#include "geometry/AngleGeometry.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "figures/CompositeRecord.h"
+#include "geometry/EllipseGeometry.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillFigure.h"
+#include "figures/FillRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

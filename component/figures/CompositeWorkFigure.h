@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "CompositeFigure.h"
+#include "figures/CompositeFigure.h"
 #include "bwfdm/FdmTypes.h"
 
 class CArrowStyle;

@@ -1,19 +1,19 @@
-#include "ConeFigure.h"
+#include "figures/ConeFigure.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "EllipseGeometry.h"
-#include "EllipseToBezier.h"
-#include "FigureDocument.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "InputSetup.h"
-#include "Interior.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "geometry/EllipseGeometry.h"
+#include "geometry/EllipseToBezier.h"
+#include "figures/FigureDocument.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -21,7 +21,7 @@
 #include <array>
 #include <cstdint>
 
-#include "SolidFigure.h"
+#include "figures/SolidFigure.h"
 
 class CConeFigure : public CSolidFigure {
   DECLARE_DYNAMIC(CConeFigure)

@@ -1,14 +1,14 @@
-#include "CuboidFigures.h"
+#include "figures/CuboidFigures.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "InputSetup.h"
-#include "LineGeometry.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "geometry/LineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
 
 using figures::SpecialFigureParameterBlock;

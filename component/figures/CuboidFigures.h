@@ -25,7 +25,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ExtrudedSolidFigure.h"
+#include "figures/ExtrudedSolidFigure.h"
 
 class CViewBoxFigure : public CExtrudedSolidFigure {
   DECLARE_DYNAMIC(CViewBoxFigure)

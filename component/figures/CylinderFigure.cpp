@@ -1,17 +1,17 @@
-#include "CylinderFigure.h"
+#include "figures/CylinderFigure.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "EllipseRecord.h"
-#include "EllipseToBezier.h"
-#include "FigureDocument.h"
-#include "FigureRecord.h"
-#include "InputSetup.h"
-#include "Interior.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "geometry/EllipseRecord.h"
+#include "geometry/EllipseToBezier.h"
+#include "figures/FigureDocument.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
 #include "bwfdm/FdmGeometry.h"
 
 using figures::SpecialFigureParameterBlock;

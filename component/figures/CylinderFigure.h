@@ -20,7 +20,7 @@
 #include <array>
 #include <cstdint>
 
-#include "SolidFigure.h"
+#include "figures/SolidFigure.h"
 
 class CCylinderFigure : public CSolidFigure {
   DECLARE_DYNAMIC(CCylinderFigure)

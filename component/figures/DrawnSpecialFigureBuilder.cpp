@@ -1,10 +1,10 @@
-#include "DrawnSpecialFigureBuilder.h"
+#include "figures/DrawnSpecialFigureBuilder.h"
 
 #include <cmath>
 
-#include "PrivateRailwayFigure.h"
-#include "RailwayFigure.h"
-#include "RoadLineFigure.h"
+#include "figures/PrivateRailwayFigure.h"
+#include "figures/RailwayFigure.h"
+#include "figures/RoadLineFigure.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "FigureObject.h"
+#include "figures/FigureObject.h"
 #include "shared/DocumentErrorCode.h"
 
 class DrawnSpecialFigureBuilder {

@@ -1,15 +1,15 @@
-#include "EllipseCalloutFigure.h"
+#include "figures/EllipseCalloutFigure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureDocument.h"
-#include "FigureRecord.h"
-#include "InputSetup.h"
-#include "Interior.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureDocument.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

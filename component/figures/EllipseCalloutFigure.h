@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "TextSpecialFigure.h"
+#include "figures/TextSpecialFigure.h"
 
 class CEllipseCalloutFigure : public CTextSpecialFigure {
   DECLARE_DYNAMIC(CEllipseCalloutFigure)

@@ -1,4 +1,4 @@
-#include "EllipseFigure.h"
+#include "figures/EllipseFigure.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,18 +7,18 @@
 #include <utility>
 #include <vector>
 
-#include "AngleGeometry.h"
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "EllipseGeometry.h"
-#include "EllipseToBezier.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "FigureSplitter.h"
-#include "FillRecord.h"
-#include "LineFigure.h"
-#include "ShapeInfo.h"
-#include "UnitConversions.h"
+#include "geometry/AngleGeometry.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "geometry/EllipseGeometry.h"
+#include "geometry/EllipseToBezier.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "geometry/FigureSplitter.h"
+#include "figures/FillRecord.h"
+#include "figures/LineFigure.h"
+#include "objectmodel/attributes/ShapeInfo.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "FigureClasses.h"
+#include "figures/FigureClasses.h"
 
 class CEllipseFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   DECLARE_DYNAMIC(CEllipseFigure)

@@ -1,11 +1,11 @@
-#include "ExtrudedSolidFigure.h"
+#include "figures/ExtrudedSolidFigure.h"
 
 #include <algorithm>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "Interior.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/Interior.h"
 
 using figures::SpecialFigureParameterBlock;
 using shared::FigureKind;

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "SolidFigure.h"
+#include "figures/SolidFigure.h"
 
 class CExtrudedSolidFigure : public CSolidFigure {
   DECLARE_DYNAMIC(CExtrudedSolidFigure)

@@ -1,13 +1,13 @@
-#include "FigureAttributes.h"
+#include "figures/FigureAttributes.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "FillRecord.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/FillRecord.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 

@@ -1,4 +1,4 @@
-#include "FigureClasses.h"
+#include "figures/FigureClasses.h"
 
 IMPLEMENT_DYNAMIC(CFigureObject, CObject)
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "FigureObject.h"
+#include "figures/FigureObject.h"
 
 // A record held inside the object.
 template <uint32_t Capacity>

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "SpecialFigureTextRelayout.h"
+#include "figures/SpecialFigureTextRelayout.h"
 #include "bwfdm/FdmTypes.h"
 
 class CBorder;

@@ -1,17 +1,17 @@
-#include "FigureObject.h"
+#include "figures/FigureObject.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "Border.h"
-#include "CompositeCut.h"
-#include "DotAppearance.h"
-#include "FigureClasses.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "Interior.h"
-#include "ShapeInfo.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeCut.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "figures/FigureClasses.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "FigureAttributes.h"
-#include "FigureDocument.h"
-#include "SelectionItem.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureDocument.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/DocumentErrorCode.h"
 #include "zidu/Object.h"

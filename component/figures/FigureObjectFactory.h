@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "FigureObject.h"
+#include "figures/FigureObject.h"
 
 // The special-figure type of a composite: the u16 at the start of attached
 // block 5 of a kind-11 record of subtype 20 whose attached keys have bit

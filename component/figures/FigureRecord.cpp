@@ -1,15 +1,15 @@
-#include "FigureRecord.h"
+#include "figures/FigureRecord.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "DocumentError.h"
-#include "FillRecord.h"
-#include "FrameRecord.h"
-#include "UnitConversions.h"
+#include "figures/CompositeRecord.h"
+#include "shell/services/DocumentError.h"
+#include "figures/FillRecord.h"
+#include "figures/FrameRecord.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -1,13 +1,13 @@
-#include "FigureRecordTests.h"
+#include "figures/FigureRecordTests.h"
 
 #include <array>
 #include <cstring>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "FillRecord.h"
-#include "FrameRecord.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
+#include "figures/FrameRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

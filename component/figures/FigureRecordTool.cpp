@@ -1,4 +1,4 @@
-#include "FigureRecordTool.h"
+#include "figures/FigureRecordTool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

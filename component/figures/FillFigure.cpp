@@ -1,4 +1,4 @@
-#include "FillFigure.h"
+#include "figures/FillFigure.h"
 
 #include <algorithm>
 #include <array>
@@ -7,18 +7,18 @@
 #include <cstring>
 #include <vector>
 
-#include "Border.h"
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "DocumentError.h"
-#include "FigureAttributes.h"
-#include "FigureObjectFactory.h"
-#include "FigureRecord.h"
-#include "FigureSplitter.h"
-#include "Interior.h"
-#include "SelectionItem.h"
-#include "ShapeInfo.h"
-#include "UserPatternBlocks.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "shell/services/DocumentError.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "geometry/FigureSplitter.h"
+#include "objectmodel/attributes/Interior.h"
+#include "interaction/items/SelectionItem.h"
+#include "objectmodel/attributes/ShapeInfo.h"
+#include "figures/UserPatternBlocks.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

@@ -39,8 +39,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "FigureClasses.h"
-#include "FillRecord.h"
+#include "figures/FigureClasses.h"
+#include "figures/FillRecord.h"
 #include "shared/DocumentErrorCode.h"
 
 class CGradation;

@@ -1,4 +1,4 @@
-#include "FillRecord.h"
+#include "figures/FillRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <numbers>
 
-#include "FigureRecord.h"
+#include "figures/FigureRecord.h"
 #include "bwfdm/FdmGradation.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FigureRecord.h"
+#include "figures/FigureRecord.h"
 
 namespace figures {
 

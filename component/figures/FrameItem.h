@@ -8,7 +8,19 @@
 #include <string>
 #include <string_view>
 
-#include "FrameOleItems.h"
+// The OLE object type of a paste frame's item, by the codes the counters
+// and menus use.
+inline constexpr int kFrameOleOther = '0';
+inline constexpr int kFrameOlePicture = '2';
+inline constexpr int kFrameOleItemType1Or2 = '4';
+inline constexpr int kFrameOleItemType16 = '.';
+inline constexpr int kFrameOleChart = '6';
+inline constexpr int kFrameOleMovie = '8';
+inline constexpr int kFrameOleMarquee = ':';
+// Frame kinds no item has, kept through the stored frame codes.
+inline constexpr int kFrameOleComma = ',';
+inline constexpr int kFrameOleAngle = '<';
+inline constexpr int kFrameWithoutItem = -1;
 
 class IFrameItem {
  public:

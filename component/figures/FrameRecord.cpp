@@ -1,8 +1,8 @@
-#include "FrameRecord.h"
+#include "figures/FrameRecord.h"
 
 #include <algorithm>
 
-#include "FigureRecord.h"
+#include "figures/FigureRecord.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

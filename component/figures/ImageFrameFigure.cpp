@@ -1,10 +1,10 @@
-#include "ImageFrameFigure.h"
+#include "figures/ImageFrameFigure.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "FrameRecord.h"
-#include "ShapeInfo.h"
+#include "figures/FrameRecord.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

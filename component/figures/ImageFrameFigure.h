@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "FigureClasses.h"
-#include "FrameRecord.h"
-#include "RectangleFigure.h"
+#include "figures/FigureClasses.h"
+#include "figures/FrameRecord.h"
+#include "figures/RectangleFigure.h"
 
 // The operations the two frame classes share, over the record storage of
 // Base: a rectangle's, and opening the picture.

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "FigureClasses.h"
+#include "figures/FigureClasses.h"
 
 class CLineFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   DECLARE_DYNAMIC(CLineFigure)

@@ -1,12 +1,12 @@
-#include "LineSpecialFigure.h"
+#include "figures/LineSpecialFigure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "CompositeRecord.h"
-#include "FigureAttributes.h"
-#include "FigureRecord.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureRecord.h"
 #include "shared/ByteOrder.h"
 
 IMPLEMENT_DYNAMIC(CLineSpecialFigure, CSpecialFigure)

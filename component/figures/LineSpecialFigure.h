@@ -5,7 +5,7 @@
 // either transform, and take no fill.
 #pragma once
 
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 
 class CLineSpecialFigure : public CSpecialFigure {
   DECLARE_DYNAMIC(CLineSpecialFigure)

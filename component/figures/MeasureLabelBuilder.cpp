@@ -1,16 +1,16 @@
-#include "MeasureLabelBuilder.h"
+#include "figures/MeasureLabelBuilder.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "CharStyle.h"
-#include "FigureDocument.h"
-#include "FigureRecord.h"
-#include "FrameRecord.h"
-#include "MLineSetup.h"
-#include "TextFrameStyle.h"
-#include "UnitConversions.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "figures/FigureDocument.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "bwmisc32/MiscString.h"
 #include "bwtex/TexAttributes.h"
 #include "shared/ByteOrder.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "PackedCharStyle.h"
+#include "figures/PackedCharStyle.h"
 #include "bwtex/TexFont.h"
 #include "win/Windows.h"
 

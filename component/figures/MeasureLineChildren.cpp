@@ -7,12 +7,12 @@
 #include <numbers>
 #include <vector>
 
-#include "ArrowStyle.h"
-#include "CompositeRecord.h"
-#include "CompositeWorkFigure.h"
-#include "FigureRecord.h"
-#include "MeasureLineFigure.h"
-#include "MeasureLineGeometry.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "figures/CompositeRecord.h"
+#include "figures/CompositeWorkFigure.h"
+#include "figures/FigureRecord.h"
+#include "figures/MeasureLineFigure.h"
+#include "figures/MeasureLineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

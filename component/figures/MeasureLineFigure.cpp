@@ -1,4 +1,4 @@
-#include "MeasureLineFigure.h"
+#include "figures/MeasureLineFigure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "MLineSetup.h"
-#include "MeasureLabelBuilder.h"
-#include "MeasureLineGeometry.h"
-#include "SelectionItem.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "figures/MeasureLabelBuilder.h"
+#include "figures/MeasureLineGeometry.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "win/Input.h"

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "CompositeFigure.h"
+#include "figures/CompositeFigure.h"
 
 class CMLineSetup;
 class CMeasureLabelBuilder;

@@ -1,4 +1,4 @@
-#include "MeasureLineGeometry.h"
+#include "figures/MeasureLineGeometry.h"
 
 #include <algorithm>
 #include <cmath>

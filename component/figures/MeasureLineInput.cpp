@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <numbers>
 
-#include "MLineSetup.h"
-#include "MeasureLineFigure.h"
-#include "MeasureLineGeometry.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "figures/MeasureLineFigure.h"
+#include "figures/MeasureLineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/DocumentUnit.h"
 

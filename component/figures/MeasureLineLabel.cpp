@@ -7,12 +7,12 @@
 #include <cstring>
 #include <numbers>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "FrameRecord.h"
-#include "MeasureLabelBuilder.h"
-#include "MeasureLineFigure.h"
-#include "UnitConversions.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "figures/MeasureLabelBuilder.h"
+#include "figures/MeasureLineFigure.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwmisc32/MiscString.h"
 #include "shared/ByteOrder.h"

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "MeasureLabelBuilder.h"
-#include "MeasureLineFigure.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/MeasureLabelBuilder.h"
+#include "figures/MeasureLineFigure.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

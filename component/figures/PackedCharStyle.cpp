@@ -1,7 +1,7 @@
-#include "PackedCharStyle.h"
+#include "figures/PackedCharStyle.h"
 
-#include "CharStyle.h"
-#include "UnitConversions.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByteOrder.h"
 
 namespace {

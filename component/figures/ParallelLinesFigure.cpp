@@ -1,17 +1,17 @@
-#include "ParallelLinesFigure.h"
+#include "figures/ParallelLinesFigure.h"
 
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "AngleSnap.h"
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "InputSetup.h"
-#include "LineGeometry.h"
-#include "SpecialFigurePieces.h"
-#include "UnitConversions.h"
+#include "shell/services/AngleSnap.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "geometry/LineGeometry.h"
+#include "figures/SpecialFigurePieces.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/Int32Range.h"
 

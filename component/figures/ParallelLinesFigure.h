@@ -9,7 +9,7 @@
 // ends, which the block takes from the children again.
 #pragma once
 
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 
 class CParallelLinesFigure : public CSpecialFigure {
   DECLARE_DYNAMIC(CParallelLinesFigure)

@@ -1,12 +1,12 @@
-#include "ParenthesisFigure.h"
+#include "figures/ParenthesisFigure.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "InputSetup.h"
-#include "SpecialFigurePieces.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "figures/SpecialFigurePieces.h"
 
 using figures::SpecialFigureParameterBlock;
 

@@ -13,7 +13,8 @@
 // the height) that sets the arcs' height.
 #pragma once
 
-#include "SingleBracketBase.h"
+#include "figures/SingleBracketBase.h"
+#include "figures/SpecialFigure.h"
 
 class CParenthesisFigure : public CSingleBracketBase {
   DECLARE_DYNAMIC(CParenthesisFigure)

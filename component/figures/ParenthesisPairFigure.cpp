@@ -1,13 +1,13 @@
-#include "ParenthesisPairFigure.h"
+#include "figures/ParenthesisPairFigure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "InputSetup.h"
-#include "SpecialFigurePieces.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "figures/SpecialFigurePieces.h"
 
 using figures::SpecialFigureParameterBlock;
 

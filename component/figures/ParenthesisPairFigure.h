@@ -15,9 +15,9 @@
 // edited by CPlainParenthesisPairFigure from then on.
 #pragma once
 
-#include "BracketPairBase.h"
-#include "FigureRecord.h"
-#include "FillRecord.h"
+#include "figures/BracketPairBase.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
 
 class CParenthesisPairFigure : public CBracketPairBase {
   DECLARE_DYNAMIC(CParenthesisPairFigure)

@@ -1,8 +1,8 @@
-#include "PasteFrameFigure.h"
+#include "figures/PasteFrameFigure.h"
 
-#include "FrameItem.h"
-#include "ShapeInfo.h"
-#include "UnitConversions.h"
+#include "figures/FrameItem.h"
+#include "objectmodel/attributes/ShapeInfo.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "FigureClasses.h"
-#include "FrameRecord.h"
-#include "RectangleFigure.h"
+#include "figures/FigureClasses.h"
+#include "figures/FrameRecord.h"
+#include "figures/RectangleFigure.h"
 
 class IFrameItem;
 

@@ -1,16 +1,16 @@
-#include "PointFigures.h"
+#include "figures/PointFigures.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "EllipseGeometry.h"
-#include "FigureRecord.h"
-#include "FigureSplitter.h"
-#include "SelectionItem.h"
-#include "ShapeInfo.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "geometry/EllipseGeometry.h"
+#include "figures/FigureRecord.h"
+#include "geometry/FigureSplitter.h"
+#include "interaction/items/SelectionItem.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"

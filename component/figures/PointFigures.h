@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "FigureClasses.h"
+#include "figures/FigureClasses.h"
 
 class CPointFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   DECLARE_DYNAMIC(CPointFigure)

@@ -1,14 +1,14 @@
-#include "PolygonSpecialFigures.h"
+#include "figures/PolygonSpecialFigures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FigureRecordBuilders.h"
-#include "FigureRecordTool.h"
-#include "InputSetup.h"
+#include "figures/CompositeRecord.h"
+#include "geometry/FigureRecordBuilders.h"
+#include "figures/FigureRecordTool.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentUnit.h"

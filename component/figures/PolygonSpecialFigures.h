@@ -9,7 +9,7 @@
 // is stored as 0.
 #pragma once
 
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 
 // Nine points: each corner cut along both edges by the chamfer length,
 // held to half the shorter side. Block: kind 2, 48 bytes, the requested

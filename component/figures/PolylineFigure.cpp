@@ -1,22 +1,22 @@
-#include "PolylineFigure.h"
+#include "figures/PolylineFigure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "BezierFigure.h"
-#include "ClosedRotation.h"
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "DocumentError.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "FigureSplitter.h"
-#include "LineGeometry.h"
-#include "PolylineGeometry.h"
-#include "SelectionItem.h"
-#include "ShapeInfo.h"
-#include "TraceSmoother.h"
+#include "figures/BezierFigure.h"
+#include "figures/ClosedRotation.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "shell/services/DocumentError.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "geometry/FigureSplitter.h"
+#include "geometry/LineGeometry.h"
+#include "geometry/PolylineGeometry.h"
+#include "interaction/items/SelectionItem.h"
+#include "objectmodel/attributes/ShapeInfo.h"
+#include "geometry/TraceSmoother.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -21,7 +21,8 @@
 #include <memory>
 #include <vector>
 
-#include "AnchorListFigure.h"
+#include "figures/AnchorListFigure.h"
+#include "figures/FigureClasses.h"
 
 class CPolylineFigure : public CAnchorListFigure {
   DECLARE_DYNAMIC(CPolylineFigure)

@@ -1,13 +1,13 @@
-#include "PrismFigures.h"
+#include "figures/PrismFigures.h"
 
 #include <algorithm>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "FigureRecordBuilders.h"
-#include "InputSetup.h"
-#include "SpecialFigurePieces.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "geometry/FigureRecordBuilders.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "figures/SpecialFigurePieces.h"
 #include "bwfdm/FdmGeometry.h"
 
 using figures::FaceMove;

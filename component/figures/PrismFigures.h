@@ -31,8 +31,8 @@
 #include <array>
 #include <cstdint>
 
-#include "ExtrudedSolidFigure.h"
-#include "RegularSolidFace.h"
+#include "figures/ExtrudedSolidFigure.h"
+#include "figures/RegularSolidFace.h"
 
 class CPrismFigure : public CExtrudedSolidFigure {
   DECLARE_DYNAMIC(CPrismFigure)

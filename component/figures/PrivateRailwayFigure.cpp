@@ -1,15 +1,15 @@
-#include "PrivateRailwayFigure.h"
+#include "figures/PrivateRailwayFigure.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "BezierSegments.h"
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureAttributes.h"
-#include "FigureObjectFactory.h"
-#include "FigureRecord.h"
-#include "SpecialFigurePieces.h"
+#include "geometry/BezierSegments.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "figures/SpecialFigurePieces.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"

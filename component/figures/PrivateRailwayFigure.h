@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "LineSpecialFigure.h"
+#include "figures/LineSpecialFigure.h"
 
 class CPrivateRailwayFigure : public CLineSpecialFigure {
   DECLARE_DYNAMIC(CPrivateRailwayFigure)

@@ -1,16 +1,16 @@
-#include "RailwayFigure.h"
+#include "figures/RailwayFigure.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "AngleSnap.h"
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureAttributes.h"
-#include "FigureRecord.h"
-#include "InputSetup.h"
-#include "LineGeometry.h"
-#include "SpecialFigurePieces.h"
+#include "shell/services/AngleSnap.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "geometry/LineGeometry.h"
+#include "figures/SpecialFigurePieces.h"
 #include "shared/ByteOrder.h"
 
 using figures::SpecialFigureParameterBlock;

@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "LineSpecialFigure.h"
+#include "figures/LineSpecialFigure.h"
 
 class CRailwayFigure : public CLineSpecialFigure {
   DECLARE_DYNAMIC(CRailwayFigure)

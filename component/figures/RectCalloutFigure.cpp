@@ -1,12 +1,12 @@
-#include "RectCalloutFigure.h"
+#include "figures/RectCalloutFigure.h"
 
 #include <cstdlib>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "InputSetup.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

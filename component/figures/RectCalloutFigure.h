@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "TextSpecialFigure.h"
+#include "figures/TextSpecialFigure.h"
 
 class CRectCalloutFigure : public CTextSpecialFigure {
   DECLARE_DYNAMIC(CRectCalloutFigure)

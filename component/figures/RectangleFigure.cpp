@@ -1,4 +1,4 @@
-#include "RectangleFigure.h"
+#include "figures/RectangleFigure.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "FigureObject.h"
+#include "figures/FigureObject.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmTypes.h"
 

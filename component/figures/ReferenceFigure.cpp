@@ -1,12 +1,12 @@
-#include "ReferenceFigure.h"
+#include "figures/ReferenceFigure.h"
 
 #include <vector>
 
-#include "AngleGeometry.h"
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "ShapeInfo.h"
+#include "geometry/AngleGeometry.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"

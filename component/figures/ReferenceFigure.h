@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-#include "FigureClasses.h"
-#include "RectangleFigure.h"
-#include "ReferenceRecord.h"
+#include "figures/FigureClasses.h"
+#include "figures/RectangleFigure.h"
+#include "figures/ReferenceRecord.h"
 
 class CReferenceFigure
     : public CRectangleFigureOperations<CInlineRecordFigure<kSimpleRecordCapacity>,

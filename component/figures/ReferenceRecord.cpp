@@ -1,12 +1,12 @@
-#include "ReferenceRecord.h"
+#include "figures/ReferenceRecord.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "UnitConversions.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByteOrder.h"
 
 using shared::PutI16LE;

@@ -1,13 +1,13 @@
-#include "RegularSolidFace.h"
+#include "figures/RegularSolidFace.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "FigureRecordTool.h"
-#include "GeometryTypes.h"
-#include "InputSetup.h"
-#include "SolidFigure.h"
+#include "figures/FigureRecordTool.h"
+#include "geometry/GeometryTypes.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "figures/SolidFigure.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/DocumentUnit.h"
 

@@ -1,12 +1,12 @@
-#include "RoadLineFigure.h"
+#include "figures/RoadLineFigure.h"
 
 #include <algorithm>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureAttributes.h"
-#include "FigureRecord.h"
-#include "SpecialFigurePieces.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureRecord.h"
+#include "figures/SpecialFigurePieces.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 

@@ -5,7 +5,7 @@
 // road has its two ends as handles.
 #pragma once
 
-#include "LineSpecialFigure.h"
+#include "figures/LineSpecialFigure.h"
 
 class CRoadLineFigure : public CLineSpecialFigure {
   DECLARE_DYNAMIC(CRoadLineFigure)

@@ -1,4 +1,4 @@
-#include "RoundRectCalloutFigure.h"
+#include "figures/RoundRectCalloutFigure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureDocument.h"
-#include "FigureRecord.h"
-#include "InputSetup.h"
-#include "Interior.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureDocument.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"

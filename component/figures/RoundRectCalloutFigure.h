@@ -20,7 +20,7 @@
 #include <array>
 #include <cstdint>
 
-#include "TextSpecialFigure.h"
+#include "figures/TextSpecialFigure.h"
 
 class CRoundRectCalloutFigure : public CTextSpecialFigure {
   DECLARE_DYNAMIC(CRoundRectCalloutFigure)

@@ -1,4 +1,4 @@
-#include "RoundRectangleFigure.h"
+#include "figures/RoundRectangleFigure.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,11 +6,11 @@
 #include <memory>
 #include <utility>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureAttributes.h"
-#include "FigureRecord.h"
-#include "InputSetup.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/InputSetup.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

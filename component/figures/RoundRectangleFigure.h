@@ -12,7 +12,7 @@
 // 1/10000 of the frame width, 0) on the top edge.
 #pragma once
 
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 
 class CRoundRectangleFigure : public CSpecialFigure {
   DECLARE_DYNAMIC(CRoundRectangleFigure)

@@ -1,6 +1,6 @@
-#include "SingleBracketBase.h"
+#include "figures/SingleBracketBase.h"
 
-#include "SpecialFigurePieces.h"
+#include "figures/SpecialFigurePieces.h"
 
 IMPLEMENT_DYNAMIC(CSingleBracketBase, CSpecialFigure)
 

@@ -6,7 +6,7 @@
 // keeps the opening kind, with the orientation as its rotation.
 #pragma once
 
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 
 class CSingleBracketBase : public CSpecialFigure {
   DECLARE_DYNAMIC(CSingleBracketBase)

@@ -1,13 +1,13 @@
-#include "SlantedCuboidFigure.h"
+#include "figures/SlantedCuboidFigure.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "InputSetup.h"
-#include "LineGeometry.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "geometry/LineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
 
 using figures::SpecialFigureParameterBlock;

@@ -18,7 +18,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ExtrudedSolidFigure.h"
+#include "figures/ExtrudedSolidFigure.h"
 
 class CCuboid2Figure : public CExtrudedSolidFigure {
   DECLARE_DYNAMIC(CCuboid2Figure)

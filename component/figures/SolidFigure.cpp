@@ -1,17 +1,17 @@
-#include "SolidFigure.h"
+#include "figures/SolidFigure.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "EllipseRecord.h"
-#include "FigureAttributes.h"
-#include "FigureRecord.h"
-#include "FillFigure.h"
-#include "GeometryTypes.h"
-#include "Interior.h"
-#include "SpecialFigurePieces.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "geometry/EllipseRecord.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillFigure.h"
+#include "geometry/GeometryTypes.h"
+#include "objectmodel/attributes/Interior.h"
+#include "figures/SpecialFigurePieces.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

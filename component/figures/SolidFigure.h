@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Interior.h"
-#include "SpecialFigure.h"
+#include "objectmodel/attributes/Interior.h"
+#include "figures/SpecialFigure.h"
 
 class CSolidFigure : public CSpecialFigure {
   DECLARE_DYNAMIC(CSolidFigure)

@@ -1,4 +1,4 @@
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,18 +6,18 @@
 #include <numbers>
 #include <vector>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureAttributes.h"
-#include "FigureObjectFactory.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "FillFigure.h"
-#include "FillRecord.h"
-#include "GeometryTypes.h"
-#include "InputSetup.h"
-#include "Interior.h"
-#include "SpecialFigurePieces.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/FillFigure.h"
+#include "figures/FillRecord.h"
+#include "geometry/GeometryTypes.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
+#include "figures/SpecialFigurePieces.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

@@ -31,8 +31,8 @@
 #include <memory>
 #include <vector>
 
-#include "CompositeFigure.h"
-#include "SpecialFigureParameterBlock.h"
+#include "figures/CompositeFigure.h"
+#include "figures/SpecialFigureParameterBlock.h"
 #include "shared/DocumentUnit.h"
 
 class CBorder;

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 
 namespace shared {
 struct PageSetRecord;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "FigureRecordTool.h"
-#include "GeometryTypes.h"
-#include "SpecialFigure.h"
+#include "figures/FigureRecordTool.h"
+#include "geometry/GeometryTypes.h"
+#include "figures/SpecialFigure.h"
 #include "shared/Int32Range.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "SpecialFigureParameterBlock.h"
+#include "figures/SpecialFigureParameterBlock.h"
 
 #include <algorithm>
 
-#include "CompositeRecord.h"
+#include "figures/CompositeRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

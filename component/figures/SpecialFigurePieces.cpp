@@ -1,14 +1,14 @@
-#include "SpecialFigurePieces.h"
+#include "figures/SpecialFigurePieces.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "SpecialFigure.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/SpecialFigure.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -1,13 +1,13 @@
-#include "SpiralFigure.h"
+#include "figures/SpiralFigure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "InputSetup.h"
-#include "SpecialFigurePieces.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "figures/SpecialFigurePieces.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

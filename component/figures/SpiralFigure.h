@@ -9,7 +9,7 @@
 // radius stays within the 25400 an ellipse record holds.
 #pragma once
 
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 
 class CSpiralFigure : public CSpecialFigure {
   DECLARE_DYNAMIC(CSpiralFigure)

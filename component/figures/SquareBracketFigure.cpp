@@ -1,9 +1,10 @@
-#include "SquareBracketFigure.h"
+#include "figures/SquareBracketFigure.h"
 
 #include <cstdlib>
 #include <vector>
 
-#include "InputSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "figures/SpecialFigurePieces.h"
 
 using figures::SpecialFigureParameterBlock;
 

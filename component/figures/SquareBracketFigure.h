@@ -9,7 +9,8 @@
 // the orientation, 48 bytes, one handle (0, R) outside the bracket's back.
 #pragma once
 
-#include "SingleBracketBase.h"
+#include "figures/SingleBracketBase.h"
+#include "figures/SpecialFigure.h"
 
 class CSquareBracketFigure : public CSingleBracketBase {
   DECLARE_DYNAMIC(CSquareBracketFigure)

@@ -1,20 +1,20 @@
-#include "StarFigure.h"
+#include "figures/StarFigure.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "CompositeRecord.h"
-#include "EllipseGeometry.h"
-#include "FigureRecord.h"
-#include "FigureRecordBuilders.h"
-#include "FigureRecordTool.h"
-#include "FillFigure.h"
-#include "FillRecord.h"
-#include "InputSetup.h"
-#include "LineGeometry.h"
-#include "SpecialFigurePieces.h"
-#include "UnitConversions.h"
+#include "figures/CompositeRecord.h"
+#include "geometry/EllipseGeometry.h"
+#include "figures/FigureRecord.h"
+#include "geometry/FigureRecordBuilders.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/FillFigure.h"
+#include "figures/FillRecord.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "geometry/LineGeometry.h"
+#include "figures/SpecialFigurePieces.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -20,7 +20,7 @@
 
 #include <vector>
 
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 
 class CStarFigure : public CSpecialFigure {
   DECLARE_DYNAMIC(CStarFigure)

@@ -1,17 +1,17 @@
-#include "TextFrameFigure.h"
+#include "figures/TextFrameFigure.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "EllipseGeometry.h"
-#include "FigureRecord.h"
-#include "FrameRecord.h"
-#include "LineGeometry.h"
-#include "PolylineGeometry.h"
-#include "ShapeInfo.h"
-#include "TextFrameCorners.h"
-#include "UnitConversions.h"
+#include "geometry/EllipseGeometry.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "geometry/LineGeometry.h"
+#include "geometry/PolylineGeometry.h"
+#include "objectmodel/attributes/ShapeInfo.h"
+#include "geometry/TextFrameCorners.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmTextFrame.h"
 #include "bwmisc32/MiscBlock.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "FigureObject.h"
+#include "figures/FigureObject.h"
 
 class CTextFrameFigure : public CFigureObject {
   DECLARE_DYNAMIC(CTextFrameFigure)

@@ -1,4 +1,4 @@
-#include "TextSpecialFigure.h"
+#include "figures/TextSpecialFigure.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureDocument.h"
-#include "FigureObject.h"
-#include "FigureRecord.h"
-#include "FrameRecord.h"
-#include "Interior.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureDocument.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "objectmodel/attributes/Interior.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"

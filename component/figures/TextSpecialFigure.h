@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "SpecialFigure.h"
+#include "figures/SpecialFigure.h"
 #include "shared/DocumentErrorCode.h"
 
 class CTextSpecialFigure : public CSpecialFigure {

@@ -1,9 +1,9 @@
-#include "UserPatternBlocks.h"
+#include "figures/UserPatternBlocks.h"
 
 #include <algorithm>
 
-#include "FillRecord.h"
-#include "UserPattern.h"
+#include "figures/FillRecord.h"
+#include "objectmodel/attributes/UserPattern.h"
 
 namespace figures {
 

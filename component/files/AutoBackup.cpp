@@ -1,4 +1,4 @@
-#include "AutoBackup.h"
+#include "files/AutoBackup.h"
 
 #include "win/Timer.h"
 

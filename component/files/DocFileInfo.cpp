@@ -1,7 +1,7 @@
-#include "DocFileInfo.h"
+#include "files/DocFileInfo.h"
 
-#include "DocumentInformation.h"
-#include "DravDocFile.h"
+#include "files/DocumentInformation.h"
+#include "files/DravDocFile.h"
 
 bool CDocFileInfo::IsNew() const {
   return !file_ || file_->State().Has(CDocumentFileState::kIsNew);

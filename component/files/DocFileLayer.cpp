@@ -1,4 +1,4 @@
-#include "DocFileLayer.h"
+#include "files/DocFileLayer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "DocFileTool.h"
+#include "files/DocFileTool.h"
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "FigureDocument.h"
-#include "PlaneMasks.h"
+#include "figures/FigureDocument.h"
+#include "geometry/PlaneMasks.h"
 #include "bwvda/VdaFigures.h"
 #include "shared/DocumentError.h"
 #include "shared/ScriptString.h"

@@ -1,4 +1,4 @@
-#include "DocumentFileState.h"
+#include "files/DocumentFileState.h"
 
 #include "shared/DocumentError.h"
 

@@ -1,4 +1,4 @@
-#include "DocumentInformation.h"
+#include "files/DocumentInformation.h"
 
 #include "bwpre/TimeAndText.h"
 

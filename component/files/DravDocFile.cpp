@@ -1,6 +1,6 @@
-#include "DravDocFile.h"
+#include "files/DravDocFile.h"
 
-#include "DocFileLayer.h"
+#include "files/DocFileLayer.h"
 #include "shared/DocumentError.h"
 
 namespace {

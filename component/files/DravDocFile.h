@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "DocumentFileState.h"
+#include "files/DocumentFileState.h"
 #include "bwdoc/DocProp.h"
 #include "bwvda/VdaContainer.h"
 #include "shared/DocumentErrorCode.h"

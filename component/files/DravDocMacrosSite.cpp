@@ -1,6 +1,6 @@
-#include "DravDocMacrosSite.h"
+#include "files/DravDocMacrosSite.h"
 
-#include "MacrosSite.h"
+#include "shell/MacrosSite.h"
 #include "bwpre/ScriptObject.h"
 
 CDravDocMacrosSite::CDravDocMacrosSite(CDravDoc* document, bool createSite) : document_(document) {

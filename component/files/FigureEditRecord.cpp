@@ -1,4 +1,4 @@
-#include "FigureEditRecord.h"
+#include "files/FigureEditRecord.h"
 
 #include <algorithm>
 

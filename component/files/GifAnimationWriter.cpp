@@ -1,4 +1,4 @@
-#include "GifAnimationWriter.h"
+#include "files/GifAnimationWriter.h"
 
 #include <cstring>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "PictureFile.h"
+#include "files/PictureFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "FrameRecord.h"
+#include "figures/FrameRecord.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
 #include "win/FileReplacement.h"

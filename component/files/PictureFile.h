@@ -16,7 +16,7 @@
 #include <span>
 #include <vector>
 
-#include "FrameRecord.h"
+#include "figures/FrameRecord.h"
 
 namespace picture_file {
 

@@ -1,4 +1,4 @@
-#include "PrintJob.h"
+#include "files/PrintJob.h"
 
 #include "shared/ScriptString.h"
 

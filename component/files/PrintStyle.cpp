@@ -1,4 +1,4 @@
-#include "PrintStyle.h"
+#include "files/PrintStyle.h"
 
 PrintStyleBlock NewDocumentPrintStyle(bool fullMargins) {
   PrintStyleBlock block;

@@ -1,4 +1,4 @@
-#include "RecordBuffer.h"
+#include "files/RecordBuffer.h"
 
 #include <cstring>
 #include <new>

@@ -1,4 +1,4 @@
-#include "StorageErrors.h"
+#include "files/StorageErrors.h"
 
 #include "com/Storage.h"
 

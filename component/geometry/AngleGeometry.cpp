@@ -1,12 +1,12 @@
-#include "AngleGeometry.h"
+#include "geometry/AngleGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "EllipseGeometry.h"
-#include "EllipseRecord.h"
-#include "LineGeometry.h"
+#include "geometry/EllipseGeometry.h"
+#include "geometry/EllipseRecord.h"
+#include "geometry/LineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/DocumentUnit.h"
 

@@ -1,7 +1,7 @@
 // Angle arithmetic in store angles (1/64 degree) and degrees, and rotations.
 #pragma once
 
-#include "GeometryTypes.h"
+#include "geometry/GeometryTypes.h"
 
 int AngleDifference(int a, int b);
 int VectorAngle(GeoPoint p, GeoPoint q);

@@ -1,10 +1,10 @@
-#include "BezierSegments.h"
+#include "geometry/BezierSegments.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "FigureRecord.h"
+#include "figures/FigureRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "GeometryTypes.h"
+#include "geometry/GeometryTypes.h"
 
 inline constexpr int kBezierSegmentRecordBytes = 50;
 

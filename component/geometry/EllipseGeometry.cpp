@@ -1,12 +1,12 @@
-#include "EllipseGeometry.h"
+#include "geometry/EllipseGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "AngleGeometry.h"
-#include "EllipseRecord.h"
-#include "LineGeometry.h"
+#include "geometry/AngleGeometry.h"
+#include "geometry/EllipseRecord.h"
+#include "geometry/LineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

@@ -1,7 +1,7 @@
 // Distances, nearest points, and the ellipse routines.
 #pragma once
 
-#include "GeometryTypes.h"
+#include "geometry/GeometryTypes.h"
 
 // The store's rounded distance, and the sum of them along a point list
 // record (u16 count at 16, points at 18); both stop at INT32_MAX.

@@ -1,14 +1,14 @@
-#include "EllipseToBezier.h"
+#include "geometry/EllipseToBezier.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "EllipseRecord.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "GeometryTypes.h"
+#include "geometry/EllipseRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "geometry/GeometryTypes.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

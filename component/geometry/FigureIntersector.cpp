@@ -2,20 +2,20 @@
 // searches, the search over a container's children and the nearest
 // crossing. The Bezier searches and operations are in
 // FigureIntersectorBezier.cpp.
-#include "FigureIntersector.h"
+#include "geometry/FigureIntersector.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "AngleGeometry.h"
-#include "CompositeRecord.h"
-#include "EllipseGeometry.h"
-#include "EllipseRecord.h"
-#include "FigureRecord.h"
-#include "FillRecord.h"
-#include "LineGeometry.h"
-#include "NumberText.h"
+#include "geometry/AngleGeometry.h"
+#include "figures/CompositeRecord.h"
+#include "geometry/EllipseGeometry.h"
+#include "geometry/EllipseRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
+#include "geometry/LineGeometry.h"
+#include "geometry/NumberText.h"
 #include "shared/ByteOrder.h"
 
 using shared::FigureKind;

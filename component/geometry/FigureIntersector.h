@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "BezierSegments.h"
-#include "FigureSplitter.h"
+#include "geometry/BezierSegments.h"
+#include "geometry/FigureSplitter.h"
 #include "bwfdm/FdmTypes.h"
 
 // The result and working list of the searches: points in DocumentUnit.

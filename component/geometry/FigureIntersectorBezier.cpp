@@ -6,10 +6,10 @@
 #include <cstring>
 #include <limits>
 
-#include "EllipseGeometry.h"
-#include "FigureIntersector.h"
-#include "FigureRecord.h"
-#include "LineGeometry.h"
+#include "geometry/EllipseGeometry.h"
+#include "geometry/FigureIntersector.h"
+#include "figures/FigureRecord.h"
+#include "geometry/LineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

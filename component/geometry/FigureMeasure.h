@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "GeometryTypes.h"
+#include "geometry/GeometryTypes.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/DocumentErrorCode.h"
 

@@ -4,11 +4,11 @@
 #include <numbers>
 #include <vector>
 
-#include "EllipseRecord.h"
-#include "FigureMeasure.h"
-#include "FigureRecord.h"
-#include "FillRecord.h"
-#include "UnitConversions.h"
+#include "geometry/EllipseRecord.h"
+#include "geometry/FigureMeasure.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

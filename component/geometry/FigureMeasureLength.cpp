@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "EllipseGeometry.h"
-#include "EllipseRecord.h"
-#include "FigureMeasure.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "UnitConversions.h"
+#include "geometry/EllipseGeometry.h"
+#include "geometry/EllipseRecord.h"
+#include "geometry/FigureMeasure.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

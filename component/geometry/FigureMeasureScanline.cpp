@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "FigureMeasure.h"
+#include "geometry/FigureMeasure.h"
 #include "shared/DocumentUnit.h"
 
 namespace {

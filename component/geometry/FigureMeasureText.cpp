@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "FigureMeasure.h"
-#include "NumberText.h"
+#include "geometry/FigureMeasure.h"
+#include "geometry/NumberText.h"
 #include "bwmisc32/MiscFormat.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "FigureRecordBuilders.h"
+#include "geometry/FigureRecordBuilders.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "AngleGeometry.h"
-#include "FigureRecord.h"
+#include "geometry/AngleGeometry.h"
+#include "figures/FigureRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"

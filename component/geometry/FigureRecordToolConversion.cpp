@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "FillRecord.h"
-#include "LibraryErrors.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/FillRecord.h"
+#include "view/errors/LibraryErrors.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "FigureRecordTool.h"
+#include "figures/FigureRecordTool.h"
 #include "bwvda/VdaFigures.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"

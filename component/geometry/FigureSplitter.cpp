@@ -1,14 +1,14 @@
-#include "FigureSplitter.h"
+#include "geometry/FigureSplitter.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "CompositeRecord.h"
-#include "EllipseGeometry.h"
-#include "EllipseRecord.h"
-#include "FigureRecord.h"
-#include "GeometryTypes.h"
-#include "LineGeometry.h"
+#include "figures/CompositeRecord.h"
+#include "geometry/EllipseGeometry.h"
+#include "geometry/EllipseRecord.h"
+#include "figures/FigureRecord.h"
+#include "geometry/GeometryTypes.h"
+#include "geometry/LineGeometry.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "BezierSegments.h"
-#include "FigureIntersector.h"
-#include "FigureRecord.h"
-#include "FigureSplitter.h"
+#include "geometry/BezierSegments.h"
+#include "geometry/FigureIntersector.h"
+#include "figures/FigureRecord.h"
+#include "geometry/FigureSplitter.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "BezierSegments.h"
-#include "EllipseRecord.h"
-#include "EllipseToBezier.h"
-#include "FigureRecord.h"
-#include "FigureSplitter.h"
-#include "FillRecord.h"
+#include "geometry/BezierSegments.h"
+#include "geometry/EllipseRecord.h"
+#include "geometry/EllipseToBezier.h"
+#include "figures/FigureRecord.h"
+#include "geometry/FigureSplitter.h"
+#include "figures/FillRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

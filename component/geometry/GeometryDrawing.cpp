@@ -1,6 +1,6 @@
-#include "GeometryDrawing.h"
+#include "geometry/GeometryDrawing.h"
 
-#include "LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "GeometryTypes.h"
+#include "geometry/GeometryTypes.h"
 #include "bwgci/GciDraw.h"
 
 // A square marker centred at point, from (x - size / 2, y - size / 2) to

@@ -1,18 +1,18 @@
 // The cut at intersections: finding the cutting figures, cutting a
 // composite's child, and the cuts of lines and polylines. Arcs and Bezier
 // curves are cut in IntersectionCutterCurves.cpp.
-#include "IntersectionCutter.h"
+#include "geometry/IntersectionCutter.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
-#include "AngleGeometry.h"
-#include "CompositeRecord.h"
-#include "EllipseGeometry.h"
-#include "EllipseRecord.h"
-#include "FigureRecord.h"
+#include "geometry/AngleGeometry.h"
+#include "figures/CompositeRecord.h"
+#include "geometry/EllipseGeometry.h"
+#include "geometry/EllipseRecord.h"
+#include "figures/FigureRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"

@@ -25,8 +25,8 @@
 #include <functional>
 #include <vector>
 
-#include "CuttingDocument.h"
-#include "FigureIntersector.h"
+#include "geometry/CuttingDocument.h"
+#include "geometry/FigureIntersector.h"
 
 class IntersectionCutter {
  public:

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "AngleGeometry.h"
-#include "EllipseRecord.h"
-#include "FigureRecord.h"
-#include "IntersectionCutter.h"
+#include "geometry/AngleGeometry.h"
+#include "geometry/EllipseRecord.h"
+#include "figures/FigureRecord.h"
+#include "geometry/IntersectionCutter.h"
 #include "shared/ByteOrder.h"
 
 using shared::FigureKind;

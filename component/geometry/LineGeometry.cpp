@@ -1,10 +1,10 @@
-#include "LineGeometry.h"
+#include "geometry/LineGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "AngleSnap.h"
+#include "shell/services/AngleSnap.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/DocumentUnit.h"
 

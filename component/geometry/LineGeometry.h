@@ -1,7 +1,7 @@
 // Lines, intersections and box tests on DocumentUnit points.
 #pragma once
 
-#include "GeometryTypes.h"
+#include "geometry/GeometryTypes.h"
 
 LineCoeffs LineThroughPoints(GeoPoint p, GeoPoint q);
 LineCoeffs LineThroughPointAtAngle(GeoPoint p, int angle);

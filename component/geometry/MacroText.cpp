@@ -1,4 +1,4 @@
-#include "MacroText.h"
+#include "geometry/MacroText.h"
 
 #include <vector>
 

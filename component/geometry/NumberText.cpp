@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "geometry/NumberText.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "GeometryTypes.h"
+#include "geometry/GeometryTypes.h"
 
 // list = u16 count, then count points (i32 x, y). Each distinct point stays at
 // its last occurrence; returns the final count - 1 (0 for an empty list).

@@ -1,4 +1,4 @@
-#include "PatternText.h"
+#include "geometry/PatternText.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "PlaneMasks.h"
+#include "geometry/PlaneMasks.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "LibraryErrors.h"
+#include "view/errors/LibraryErrors.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscString.h"
 #include "shared/ScriptString.h"

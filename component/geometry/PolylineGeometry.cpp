@@ -1,8 +1,8 @@
-#include "PolylineGeometry.h"
+#include "geometry/PolylineGeometry.h"
 
 #include <cmath>
 
-#include "LineGeometry.h"
+#include "geometry/LineGeometry.h"
 
 namespace {
 

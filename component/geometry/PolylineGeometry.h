@@ -1,7 +1,7 @@
 // Nearest points and sides of a chain of points (a polyline's vertices).
 #pragma once
 
-#include "GeometryTypes.h"
+#include "geometry/GeometryTypes.h"
 
 // The hit tolerance of a side: a perpendicular foot counts when it lies
 // within this distance of the side's box.

@@ -1,4 +1,4 @@
-#include "RectGeometry.h"
+#include "geometry/RectGeometry.h"
 
 #include <algorithm>
 #include <cmath>

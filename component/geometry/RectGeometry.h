@@ -5,7 +5,7 @@
 // do not test for emptiness: callers normalise first and read the result.
 #pragma once
 
-#include "GeometryTypes.h"
+#include "geometry/GeometryTypes.h"
 
 using GeoRect = FDMRECT;
 

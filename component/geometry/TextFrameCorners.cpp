@@ -1,8 +1,8 @@
-#include "TextFrameCorners.h"
+#include "geometry/TextFrameCorners.h"
 
-#include "AngleGeometry.h"
-#include "FigureRecord.h"
-#include "FrameRecord.h"
+#include "geometry/AngleGeometry.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "GeometryTypes.h"
+#include "geometry/GeometryTypes.h"
 
 // The four corners of a text frame record (kinds 20 and 22): its rectangle's
 // corners (left, top), (right, top), (right, bottom), (left, bottom) turned

@@ -1,14 +1,14 @@
-#include "TraceSmoother.h"
+#include "geometry/TraceSmoother.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "AngleGeometry.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "GeometryTypes.h"
+#include "geometry/AngleGeometry.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "geometry/GeometryTypes.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

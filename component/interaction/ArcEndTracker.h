@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "HandleList.h"
-#include "PointTracker.h"
+#include "view/HandleList.h"
+#include "interaction/PointTracker.h"
 #include "bwfdm/FdmTypes.h"
 
 class CFigureObject;

@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "HandleList.h"
-#include "PointTracker.h"
+#include "view/HandleList.h"
+#include "interaction/PointTracker.h"
 #include "bwfdm/FdmTypes.h"
 
 class CFigureObject;

@@ -1,15 +1,15 @@
-#include "BlendPickMode.h"
+#include "interaction/BlendPickMode.h"
 
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "FigureRecord.h"
-#include "FillRecord.h"
-#include "SelectionManager.h"
-#include "SelectionRecords.h"
-#include "UserFeedback.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/SelectionRecords.h"
+#include "shell/services/UserFeedback.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "MouseMode.h"
+#include "interaction/MouseMode.h"
 
 class CDravDoc;
 

@@ -1,8 +1,9 @@
-#include "CentreMarkTracker.h"
+#include "interaction/CentreMarkTracker.h"
 
-#include "AngleSnap.h"
-#include "DravDoc.h"
-#include "SelectionManager.h"
+#include "shell/services/AngleSnap.h"
+#include "shell/DravDoc.h"
+#include "interaction/SelectionManager.h"
+#include "view/EditPane.h"
 
 int CCentreMarkTracker::Begin(UINT, int, int32_t x, int32_t y) {
   press_ = FDMPOINT{x, y};

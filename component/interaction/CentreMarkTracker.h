@@ -5,7 +5,7 @@
 // point.
 #pragma once
 
-#include "PointTracker.h"
+#include "interaction/PointTracker.h"
 #include "bwfdm/FdmTypes.h"
 
 class CCentreMarkTracker : public CPointTracker {

@@ -1,19 +1,19 @@
-#include "ClipTransformMode.h"
+#include "interaction/ClipTransformMode.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "AngleSnap.h"
-#include "ClipTransformCommand.h"
-#include "ClipTransformer.h"
-#include "CompositeCut.h"
-#include "CompositeFigure.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "EditSetup.h"
-#include "ModeOverlayManager.h"
-#include "SelectionManager.h"
+#include "shell/services/AngleSnap.h"
+#include "edit/ClipTransformCommand.h"
+#include "edit/ClipTransformer.h"
+#include "figures/CompositeCut.h"
+#include "figures/CompositeFigure.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "objectmodel/EditSetup.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/SelectionManager.h"
 #include "shared/DocumentError.h"
 #include "win/Input.h"
 

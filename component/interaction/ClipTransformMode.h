@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "MouseMode.h"
+#include "interaction/MouseMode.h"
 #include "bwfdm/FdmTypes.h"
 
 class CCompositeFigure;

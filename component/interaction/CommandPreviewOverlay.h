@@ -30,7 +30,7 @@
 #include <memory>
 #include <vector>
 
-#include "ModeOverlayManager.h"
+#include "interaction/ModeOverlayManager.h"
 
 class CSelection;
 class CSelectionItem;

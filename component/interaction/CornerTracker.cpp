@@ -1,10 +1,10 @@
-#include "CornerTracker.h"
+#include "interaction/CornerTracker.h"
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "ModeOverlayManager.h"
-#include "SelectionManager.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/SelectionManager.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "CornerCommand.h"
-#include "ModeTracker.h"
+#include "edit/CornerCommand.h"
+#include "interaction/ModeTracker.h"
 #include "bwfdm/FdmTypes.h"
 
 class CModeOverlay;

@@ -1,14 +1,14 @@
-#include "DeleteMode.h"
+#include "interaction/DeleteMode.h"
 
 #include <algorithm>
 
-#include "DeleteFiguresCommand.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "ModeOverlayManager.h"
-#include "SelectionManager.h"
-#include "UserFeedback.h"
+#include "edit/DeleteFiguresCommand.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/SelectionManager.h"
+#include "shell/services/UserFeedback.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "MouseMode.h"
+#include "interaction/MouseMode.h"
 #include "bwfdm/FdmTypes.h"
 
 class CModeOverlay;

@@ -1,8 +1,8 @@
-#include "DropTargetHelper.h"
+#include "interaction/DropTargetHelper.h"
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravItemContainer.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
 #include "zidu/OleDataObject.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "FigureDataSource.h"
+#include "interaction/FigureDataSource.h"
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
 #include "shared/DocumentError.h"
 
 IMPLEMENT_DYNAMIC(CFigureDataSource, COleUtlDataSource)

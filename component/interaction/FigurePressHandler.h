@@ -24,8 +24,8 @@
 
 #include <cstdint>
 
-#include "HandleList.h"
-#include "SelectEditHandler.h"
+#include "view/HandleList.h"
+#include "interaction/SelectEditHandler.h"
 
 class CFigurePressHandler : public CSelectEditHandler {
  public:

@@ -43,7 +43,7 @@
 #include <memory>
 #include <vector>
 
-#include "PaneSnapFinder.h"
+#include "view/PaneSnapFinder.h"
 #include "bwfdm/FdmTypes.h"
 
 class CDravDoc;

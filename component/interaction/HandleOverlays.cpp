@@ -1,16 +1,16 @@
-#include "HandleOverlays.h"
+#include "interaction/HandleOverlays.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "SelectionManager.h"
-#include "SelectionRecords.h"
-#include "SpecialFigureFactory.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/SelectionRecords.h"
+#include "figures/SpecialFigureFactory.h"
 
 namespace {
 

@@ -40,9 +40,9 @@
 #include <memory>
 #include <optional>
 
-#include "HandleList.h"
-#include "ModeOverlayManager.h"
-#include "OverlayDrawing.h"
+#include "view/HandleList.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/OverlayDrawing.h"
 
 class CSelection;
 class CSelectionItem;

@@ -1,27 +1,28 @@
-#include "ImageEditMode.h"
+#include "interaction/ImageEditMode.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
-#include "AutoBackup.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "FrameRecord.h"
-#include "ModeOverlayManager.h"
-#include "PagePictureServices.h"
-#include "PictureFile.h"
-#include "Selection.h"
-#include "SelectionItem.h"
-#include "SelectionManager.h"
-#include "UndoManager.h"
+#include "files/AutoBackup.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/FrameRecord.h"
+#include "interaction/ModeOverlayManager.h"
+#include "shell/PagePictureServices.h"
+#include "files/PictureFile.h"
+#include "interaction/Selection.h"
+#include "interaction/items/SelectionItem.h"
+#include "interaction/SelectionManager.h"
+#include "edit/UndoManager.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "bwfdm/FdmStore.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <optional>
 #include <vector>
 
-#include "ImageEditJob.h"
-#include "MouseMode.h"
+#include "shell/ImageEditJob.h"
+#include "interaction/MouseMode.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/DocumentErrorCode.h"
 

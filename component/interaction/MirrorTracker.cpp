@@ -1,15 +1,15 @@
-#include "MirrorTracker.h"
+#include "interaction/MirrorTracker.h"
 
 #include <vector>
 
-#include "AxisTransformCommand.h"
-#include "DravDoc.h"
-#include "FigureObject.h"
-#include "FigureObjectFactory.h"
-#include "ModeOverlayManager.h"
-#include "OverlayDrawing.h"
-#include "RectGeometry.h"
-#include "SelectionManager.h"
+#include "edit/AxisTransformCommand.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureObjectFactory.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/OverlayDrawing.h"
+#include "geometry/RectGeometry.h"
+#include "interaction/SelectionManager.h"
 
 CMirrorTracker::~CMirrorTracker() { RemoveOverlay(&guideOverlay_); }
 

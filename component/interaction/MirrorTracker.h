@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "MoveTracker.h"
-#include "TransformTracker.h"
+#include "interaction/MoveTracker.h"
+#include "interaction/TransformTracker.h"
 
 class CFigureObject;
 

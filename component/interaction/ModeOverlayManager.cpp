@@ -1,14 +1,14 @@
-#include "ModeOverlayManager.h"
+#include "interaction/ModeOverlayManager.h"
 
 #include <algorithm>
 
-#include "CommandPreviewOverlay.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "HandleOverlays.h"
-#include "ModeOverlays.h"
-#include "SelectionHandleOverlay.h"
+#include "interaction/CommandPreviewOverlay.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "interaction/HandleOverlays.h"
+#include "interaction/ModeOverlays.h"
+#include "interaction/SelectionHandleOverlay.h"
 
 IMPLEMENT_DYNAMIC(CModeOverlay, CObject)
 

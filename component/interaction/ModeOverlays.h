@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "ModeOverlayManager.h"
+#include "interaction/ModeOverlayManager.h"
 
 // The live figure of a mode: drawn as the live record (drawn 1) or as the
 // work copy of it last committed (drawn 0).

@@ -1,12 +1,12 @@
-#include "ModeTracker.h"
+#include "interaction/ModeTracker.h"
 
 #include <vector>
 
-#include "AutoBackup.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "SelectionManager.h"
+#include "files/AutoBackup.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "interaction/SelectionManager.h"
 #include "win/Input.h"
 
 CModeTracker::CModeTracker(CDravDoc* document, CMouseMode* owner)

@@ -15,7 +15,7 @@
 // alone (its guide-snap wishes are 1 and 0).
 #pragma once
 
-#include "MouseMode.h"
+#include "interaction/MouseMode.h"
 #include "bwfdm/FdmTypes.h"
 
 class CModeTracker : public CMouseMode {

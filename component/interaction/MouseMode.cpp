@@ -1,4 +1,4 @@
-#include "MouseMode.h"
+#include "interaction/MouseMode.h"
 
 CMouseMode::CMouseMode(CDravDoc* document) : document_(document) {
   if (!document) return;

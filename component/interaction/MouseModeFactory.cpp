@@ -1,14 +1,14 @@
-#include "MouseModeFactory.h"
+#include "interaction/MouseModeFactory.h"
 
 #include <algorithm>
 #include <initializer_list>
 
-#include "BlendPickMode.h"
-#include "ClipTransformMode.h"
-#include "DeleteMode.h"
-#include "ImageEditMode.h"
-#include "ReplaceEditMode.h"
-#include "SelectEditMode.h"
+#include "interaction/BlendPickMode.h"
+#include "interaction/ClipTransformMode.h"
+#include "interaction/DeleteMode.h"
+#include "interaction/ImageEditMode.h"
+#include "interaction/ReplaceEditMode.h"
+#include "interaction/SelectEditMode.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "MouseMode.h"
+#include "interaction/MouseMode.h"
 
 // The constructor of a mode type: its class and the arguments after the
 // document. Type 88 passes the addresses of two points of the edit setup.

@@ -1,11 +1,11 @@
-#include "MoveTracker.h"
+#include "interaction/MoveTracker.h"
 
-#include "DragFiguresCommand.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "ModeOverlayManager.h"
-#include "SelectionManager.h"
+#include "edit/DragFiguresCommand.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/SelectionManager.h"
 #include "win/Windows.h"
 
 namespace {

@@ -17,8 +17,8 @@
 
 #include <memory>
 
-#include "DragTransformCommand.h"
-#include "TransformTracker.h"
+#include "edit/DragTransformCommand.h"
+#include "interaction/TransformTracker.h"
 
 // The transform options the reference-point transform mode hands its
 // trackers: keep the figures and transform copies, and the two option words

@@ -1,11 +1,11 @@
-#include "OverlayDrawing.h"
+#include "interaction/OverlayDrawing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "EditPane.h"
-#include "FigureRecord.h"
+#include "view/EditPane.h"
+#include "figures/FigureRecord.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 #include "win/Image.h"

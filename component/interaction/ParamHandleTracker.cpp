@@ -1,9 +1,9 @@
-#include "ParamHandleTracker.h"
+#include "interaction/ParamHandleTracker.h"
 
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "ModeOverlayManager.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/SelectionManager.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "ModeTracker.h"
-#include "ParamHandleCommand.h"
+#include "interaction/ModeTracker.h"
+#include "edit/ParamHandleCommand.h"
 #include "bwfdm/FdmTypes.h"
 
 class CModeOverlay;

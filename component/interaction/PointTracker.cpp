@@ -1,8 +1,8 @@
-#include "PointTracker.h"
+#include "interaction/PointTracker.h"
 
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "interaction/SelectionManager.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "ModeTracker.h"
+#include "interaction/ModeTracker.h"
 
 class CSelection;
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "MouseMode.h"
+#include "interaction/MouseMode.h"
 #include "shared/DocumentErrorCode.h"
 
 class CDravDoc;

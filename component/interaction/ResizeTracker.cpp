@@ -1,9 +1,9 @@
-#include "ResizeTracker.h"
+#include "interaction/ResizeTracker.h"
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "RectGeometry.h"
-#include "ScaleCommand.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "geometry/RectGeometry.h"
+#include "edit/ScaleCommand.h"
 
 namespace {
 

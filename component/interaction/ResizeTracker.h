@@ -22,8 +22,8 @@
 // saved centre is the new Region's centre.
 #pragma once
 
-#include "MoveTracker.h"
-#include "TransformTracker.h"
+#include "interaction/MoveTracker.h"
+#include "interaction/TransformTracker.h"
 
 class CResizeTracker : public CTransformTracker {
  public:

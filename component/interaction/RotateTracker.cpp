@@ -1,18 +1,18 @@
-#include "RotateTracker.h"
+#include "interaction/RotateTracker.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "DravDoc.h"
-#include "EllipseFigure.h"
-#include "FigureObject.h"
-#include "FigureObjectFactory.h"
-#include "FigureRecord.h"
-#include "FigureRecordBuilders.h"
-#include "ModeOverlayManager.h"
-#include "OverlayDrawing.h"
-#include "RotateCommand.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "figures/EllipseFigure.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "geometry/FigureRecordBuilders.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/OverlayDrawing.h"
+#include "edit/RotateCommand.h"
+#include "interaction/SelectionManager.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

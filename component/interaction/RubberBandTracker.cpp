@@ -1,13 +1,13 @@
-#include "RubberBandTracker.h"
+#include "interaction/RubberBandTracker.h"
 
 #include <algorithm>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "ModeOverlayManager.h"
-#include "SelectionManager.h"
-#include "SelectionModeState.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/SelectionModeState.h"
 #include "win/Input.h"
 
 namespace {

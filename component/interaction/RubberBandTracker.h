@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "ModeTracker.h"
+#include "interaction/ModeTracker.h"
 #include "bwfdm/FdmTypes.h"
 
 class CEditPane;

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ModeTracker.h"
+#include "interaction/ModeTracker.h"
 
 class CEditPane;
 class CSelectEditMode;

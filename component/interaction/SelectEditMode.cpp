@@ -1,15 +1,15 @@
-#include "SelectEditMode.h"
+#include "interaction/SelectEditMode.h"
 
 #include <exception>
 #include <new>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravEvents.h"
-#include "EditPane.h"
-#include "FigurePressHandler.h"
-#include "SelectEditHandler.h"
-#include "SelectionManager.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravEvents.h"
+#include "view/EditPane.h"
+#include "interaction/FigurePressHandler.h"
+#include "interaction/SelectEditHandler.h"
+#include "interaction/SelectionManager.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "MouseMode.h"
+#include "interaction/MouseMode.h"
 
 class CSelectEditHandler;
 

@@ -1,16 +1,16 @@
-#include "Selection.h"
+#include "interaction/Selection.h"
 
 #include <algorithm>
 #include <new>
 
-#include "CompositeRecord.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "FigureRecord.h"
-#include "FillRecord.h"
-#include "LibraryErrors.h"
-#include "PlaneMasks.h"
-#include "SelectionRecords.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
+#include "view/errors/LibraryErrors.h"
+#include "geometry/PlaneMasks.h"
+#include "interaction/SelectionRecords.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"

@@ -23,8 +23,8 @@
 #include <iterator>
 #include <vector>
 
-#include "SelectionItem.h"
-#include "SelectionRecords.h"
+#include "interaction/items/SelectionItem.h"
+#include "interaction/SelectionRecords.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/PageSetRecord.h"
 

@@ -1,17 +1,17 @@
-#include "SelectionHandleOverlay.h"
+#include "interaction/SelectionHandleOverlay.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "FigureObject.h"
-#include "FigureObjectFactory.h"
-#include "FigureRecord.h"
-#include "PaneFigureView.h"
-#include "SelectionManager.h"
-#include "SelectionRecords.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "view/PaneFigureView.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/SelectionRecords.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 

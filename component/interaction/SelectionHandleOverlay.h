@@ -32,7 +32,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "HandleOverlays.h"
+#include "interaction/HandleOverlays.h"
 
 class CFigureObject;
 

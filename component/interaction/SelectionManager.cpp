@@ -1,16 +1,16 @@
-#include "SelectionManager.h"
+#include "interaction/SelectionManager.h"
 
 #include <exception>
 #include <utility>
 
-#include "DocumentError.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditCommand.h"
-#include "ModeOverlayManager.h"
-#include "RectGeometry.h"
-#include "SelectionRecords.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "edit/EditCommand.h"
+#include "interaction/ModeOverlayManager.h"
+#include "geometry/RectGeometry.h"
+#include "interaction/SelectionRecords.h"
 
 namespace {
 

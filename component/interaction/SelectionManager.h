@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "Selection.h"
-#include "SelectionSlot.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionSlot.h"
 #include "win/Geometry.h"
 
 class CDravDoc;

@@ -1,12 +1,12 @@
 // The runs of edit commands on the working slot, committed as a whole.
-#include "DocumentError.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "DropTargetHelper.h"
-#include "EditCommand.h"
-#include "EditPane.h"
-#include "SelectionManager.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "interaction/DropTargetHelper.h"
+#include "edit/EditCommand.h"
+#include "view/EditPane.h"
+#include "interaction/SelectionManager.h"
 #include "win/Window.h"
 
 namespace {

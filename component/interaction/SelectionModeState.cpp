@@ -1,4 +1,4 @@
-#include "SelectionModeState.h"
+#include "interaction/SelectionModeState.h"
 
 namespace {
 

@@ -1,18 +1,19 @@
-#include "SelectionRecords.h"
+#include "interaction/SelectionRecords.h"
 
 #include <algorithm>
 
-#include "CompositeRecord.h"
-#include "DravDoc.h"
-#include "FigureObjectFactory.h"
-#include "FigureRecord.h"
-#include "FigureRecordTests.h"
-#include "FillRecord.h"
-#include "FrameOleItems.h"
-#include "Selection.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTests.h"
+#include "figures/FillRecord.h"
+#include "shell/FrameOleItems.h"
+#include "interaction/Selection.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "win/Gdi.h"
 
 using shared::FigureKind;
 namespace counter = selection_counter;

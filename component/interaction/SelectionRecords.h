@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/FigureKind.h"
 

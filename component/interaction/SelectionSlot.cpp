@@ -1,6 +1,6 @@
-#include "SelectionSlot.h"
+#include "interaction/SelectionSlot.h"
 
-#include "DravDoc.h"
+#include "shell/DravDoc.h"
 
 CSelectionSlot::CSelectionSlot(CDravDoc* document, CSelectionManager* manager)
     : document_(document), manager_(manager) {}

@@ -36,7 +36,7 @@
 #include <memory>
 #include <vector>
 
-#include "Selection.h"
+#include "interaction/Selection.h"
 
 class CDravDoc;
 class CFigureObject;

@@ -1,12 +1,12 @@
-#include "ShearTracker.h"
+#include "interaction/ShearTracker.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "DravDoc.h"
-#include "FactorTransformCommand.h"
-#include "GeometryTypes.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "edit/FactorTransformCommand.h"
+#include "geometry/GeometryTypes.h"
+#include "interaction/SelectionManager.h"
 
 namespace {
 

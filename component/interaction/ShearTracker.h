@@ -18,8 +18,8 @@
 // centre then stays where it was.
 #pragma once
 
-#include "MoveTracker.h"
-#include "TransformTracker.h"
+#include "interaction/MoveTracker.h"
+#include "interaction/TransformTracker.h"
 
 class CShearTracker : public CTransformTracker {
  public:

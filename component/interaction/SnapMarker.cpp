@@ -1,7 +1,7 @@
-#include "SnapMarker.h"
+#include "interaction/SnapMarker.h"
 
-#include "EditPane.h"
-#include "GeometryDrawing.h"
+#include "view/EditPane.h"
+#include "geometry/GeometryDrawing.h"
 #include "bwgci/GciDraw.h"
 #include "win/Windows.h"
 

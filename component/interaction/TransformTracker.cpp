@@ -1,11 +1,11 @@
-#include "TransformTracker.h"
+#include "interaction/TransformTracker.h"
 
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "ModeOverlayManager.h"
-#include "ModeOverlays.h"
-#include "RectGeometry.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/ModeOverlays.h"
+#include "geometry/RectGeometry.h"
+#include "interaction/SelectionManager.h"
 #include "win/Windows.h"
 
 namespace {

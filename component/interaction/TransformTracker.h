@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "FigureTransformCommand.h"
-#include "ModeTracker.h"
+#include "edit/FigureTransformCommand.h"
+#include "interaction/ModeTracker.h"
 #include "bwfdm/FdmTypes.h"
 
 class CEditPane;

@@ -1,17 +1,17 @@
-#include "VertexTracker.h"
+#include "interaction/VertexTracker.h"
 
 #include <cmath>
 #include <numbers>
 #include <optional>
 
-#include "AngleSnap.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "FigureObject.h"
-#include "ModeOverlayManager.h"
-#include "SelectionManager.h"
-#include "SelectionSlot.h"
+#include "shell/services/AngleSnap.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "figures/FigureObject.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/SelectionSlot.h"
 #include "bwfdm/FdmStore.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "MoveVertexCommand.h"
-#include "PointTracker.h"
+#include "edit/MoveVertexCommand.h"
+#include "interaction/PointTracker.h"
 #include "bwfdm/FdmTypes.h"
 
 class CModeOverlay;

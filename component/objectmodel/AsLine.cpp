@@ -1,10 +1,10 @@
-#include "AsLine.h"
+#include "objectmodel/AsLine.h"
 
-#include "Border.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "ObjectDocument.h"
-#include "RecordCollection.h"
+#include "objectmodel/attributes/Border.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "objectmodel/attributes/ObjectDocument.h"
+#include "objectmodel/RecordCollection.h"
 #include "shared/Binding.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
@@ -191,7 +191,9 @@ void GetBorder(CAsLine& line, ArgFrame*, ScriptValue* result) {
   border->m_weight = kAsLineBorderWeight;
   line.ExternalAddRef();
   border->m_assistLineOwner.reset(&line);
-  border->m_assistLineDocument = line.DocumentSlot();
+  border->m_assistLineDocument = [slot = line.DocumentSlot()]() -> IAttributeDocument* {
+    return *slot;
+  };
   border->m_pAssistLine = line.Record().data();
   ReturnNewObject(result, border);
 }

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "AsLines.h"
-#include "HeldObject.h"
+#include "objectmodel/AsLines.h"
+#include "objectmodel/attributes/HeldObject.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"

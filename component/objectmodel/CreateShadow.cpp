@@ -1,22 +1,22 @@
-#include "CreateShadow.h"
+#include "objectmodel/CreateShadow.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <vector>
 
-#include "AddShadowCommand.h"
-#include "CompositeRecord.h"
-#include "DocumentError.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "FigureRecord.h"
-#include "FigureRecordTests.h"
-#include "FillRecord.h"
-#include "FrameRecord.h"
-#include "ObjectDocument.h"
-#include "SelectionManager.h"
-#include "TextFrameEditor.h"
+#include "edit/AddShadowCommand.h"
+#include "figures/CompositeRecord.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTests.h"
+#include "figures/FillRecord.h"
+#include "figures/FrameRecord.h"
+#include "objectmodel/attributes/ObjectDocument.h"
+#include "interaction/SelectionManager.h"
+#include "text/TextFrameEditor.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"

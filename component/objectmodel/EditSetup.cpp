@@ -1,13 +1,13 @@
-#include "EditSetup.h"
+#include "objectmodel/EditSetup.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "MacroText.h"
-#include "SetupMemberHandlers.h"
-#include "SetupRecords.h"
-#include "TracedOutlines.h"
+#include "geometry/MacroText.h"
+#include "objectmodel/attributes/SetupMemberHandlers.h"
+#include "objectmodel/attributes/SetupRecords.h"
+#include "objectmodel/TracedOutlines.h"
 #include "bwpre/Errors.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"

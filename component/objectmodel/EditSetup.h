@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "SetupDocument.h"
+#include "objectmodel/attributes/SetupDocument.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
 #include "shared/ScriptValue.h"

@@ -3,20 +3,20 @@
 // view's panes (CEditWindow::ConnectedPane).
 #include <string>
 
-#include "Border.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "EditWindowMembers.h"
-#include "EditWindows.h"
-#include "GridSetup.h"
-#include "LayoutDisplay.h"
-#include "ObjectDocument.h"
-#include "PagePlaneSettings.h"
-#include "PaneStatusBox.h"
-#include "PlaneMasks.h"
-#include "SelectionManager.h"
+#include "objectmodel/attributes/Border.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "objectmodel/EditWindowMembers.h"
+#include "objectmodel/EditWindows.h"
+#include "objectmodel/GridSetup.h"
+#include "view/LayoutDisplay.h"
+#include "objectmodel/attributes/ObjectDocument.h"
+#include "view/PagePlaneSettings.h"
+#include "view/PaneStatusBox.h"
+#include "geometry/PlaneMasks.h"
+#include "interaction/SelectionManager.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
@@ -297,7 +297,7 @@ void GetBorderScaleGuide(CEditWindow& window, ArgFrame*, ScriptValue* result) {
   CEditWindows& windows = window.Collection();
   windows.ExternalAddRef();
   border->m_documentOwner.reset(&windows);
-  border->m_ownerDocument = &windows.m_pDocument;
+  border->m_ownerDocument = [&windows]() -> IAttributeDocument* { return windows.m_pDocument; };
   border->m_color = static_cast<uint32_t>(pane.GetScaleGuideBorder(kScaleGuideColorValue));
   border->m_lineStyle = static_cast<int16_t>(pane.GetScaleGuideBorder(kScaleGuideStyleValue) + 1);
   border->m_weight = kScaleGuideBorderWeight;

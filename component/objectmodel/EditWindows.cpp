@@ -1,11 +1,11 @@
-#include "EditWindows.h"
+#include "objectmodel/EditWindows.h"
 
 #include <new>
 
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "ObjectDocument.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 

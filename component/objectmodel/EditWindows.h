@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "HeldObject.h"
+#include "objectmodel/attributes/HeldObject.h"
 #include "bwpre/SprEnumBase.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"

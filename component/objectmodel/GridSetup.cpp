@@ -1,11 +1,11 @@
-#include "GridSetup.h"
+#include "objectmodel/GridSetup.h"
 
 #include <cstdlib>
 
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "HostCalls.h"
-#include "ObjectDocument.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "shell/services/HostCalls.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "bwpre/Value.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"

@@ -11,8 +11,8 @@
 // left its view, or the view its document, each member raises 0x20209B9.
 #pragma once
 
-#include "EditWindows.h"
-#include "HeldObject.h"
+#include "objectmodel/EditWindows.h"
+#include "objectmodel/attributes/HeldObject.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"

@@ -1,9 +1,9 @@
-#include "LayoutSetup.h"
+#include "objectmodel/LayoutSetup.h"
 
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "ObjectDocument.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "objectmodel/attributes/ObjectDocument.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 

@@ -14,8 +14,8 @@
 
 #include <cstdint>
 
-#include "HeldObject.h"
-#include "OleObjects.h"
+#include "objectmodel/attributes/HeldObject.h"
+#include "objectmodel/OleObjects.h"
 #include "com/Dispatch.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"

@@ -3,9 +3,9 @@
 #include <new>
 #include <string>
 
-#include "DravDoc.h"
-#include "OleItemActivation.h"
-#include "OleObject.h"
+#include "shell/DravDoc.h"
+#include "shell/OleItemActivation.h"
+#include "objectmodel/OleObject.h"
 #include "bwaprun/StringCollection.h"
 
 namespace {

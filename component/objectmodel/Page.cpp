@@ -1,12 +1,12 @@
-#include "Page.h"
+#include "objectmodel/Page.h"
 
 #include <string>
 
-#include "DocumentError.h"
-#include "DravDoc.h"
-#include "ObjectDocument.h"
-#include "PagePlaneSettings.h"
-#include "PlaneMasks.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "objectmodel/attributes/ObjectDocument.h"
+#include "view/PagePlaneSettings.h"
+#include "geometry/PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"

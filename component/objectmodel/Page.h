@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "HeldObject.h"
-#include "Pages.h"
+#include "objectmodel/attributes/HeldObject.h"
+#include "objectmodel/Pages.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"

@@ -1,9 +1,9 @@
-#include "PageSetup.h"
+#include "objectmodel/PageSetup.h"
 
 #include <algorithm>
 
-#include "PageSetupMembers.h"
-#include "SlideDocument.h"
+#include "objectmodel/PageSetupMembers.h"
+#include "objectmodel/SlideDocument.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"
 #include "ruzare/Paper.h"

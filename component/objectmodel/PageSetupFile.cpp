@@ -1,11 +1,11 @@
-#include "PageSetupFile.h"
+#include "objectmodel/PageSetupFile.h"
 
 #include <array>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "PageSetups.h"
+#include "objectmodel/PageSetups.h"
 #include "com/Storage.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"

@@ -1,10 +1,10 @@
-#include "PageSetupMembers.h"
+#include "objectmodel/PageSetupMembers.h"
 
 #include <string>
 
-#include "ObjectDocument.h"
-#include "PageSetup.h"
-#include "PageSetups.h"
+#include "objectmodel/attributes/ObjectDocument.h"
+#include "objectmodel/PageSetup.h"
+#include "objectmodel/PageSetups.h"
 #include "bwpre/Value.h"
 #include "shared/DeziClass.h"
 #include "shared/DocumentError.h"

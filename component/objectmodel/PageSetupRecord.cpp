@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "PageSetup.h"
+#include "objectmodel/PageSetup.h"
 #include "bwpre/Record.h"
 #include "bwtex/TexAttributes.h"
 #include "ruzare/Paper.h"

@@ -1,9 +1,9 @@
-#include "PageSetups.h"
+#include "objectmodel/PageSetups.h"
 
 #include <algorithm>
 
-#include "PageSetupFile.h"
-#include "PageSetupMembers.h"
+#include "objectmodel/PageSetupFile.h"
+#include "objectmodel/PageSetupMembers.h"
 #include "bwpre/SprEnumBase.h"
 #include "shared/Binding.h"
 #include "shared/ScriptString.h"

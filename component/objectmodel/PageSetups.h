@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PageSetup.h"
+#include "objectmodel/PageSetup.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"

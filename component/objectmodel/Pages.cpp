@@ -1,11 +1,11 @@
-#include "Pages.h"
+#include "objectmodel/Pages.h"
 
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "ObjectDocument.h"
-#include "Page.h"
-#include "RecordCollection.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "objectmodel/attributes/ObjectDocument.h"
+#include "objectmodel/Page.h"
+#include "objectmodel/RecordCollection.h"
+#include "interaction/SelectionManager.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 

@@ -1,4 +1,4 @@
-#include "Range.h"
+#include "objectmodel/Range.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,24 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "AttributeCommands.h"
-#include "BlendCommand.h"
-#include "Border.h"
-#include "ChangePlaneCommand.h"
-#include "CompositeRecord.h"
-#include "DocumentError.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EffectCommands.h"
-#include "FigureObject.h"
-#include "FigureRecord.h"
-#include "FigureRecordTests.h"
-#include "FigureRecordTool.h"
-#include "Interior.h"
-#include "ObjectDocument.h"
-#include "Selection.h"
-#include "SelectionManager.h"
-#include "SetupRecords.h"
+#include "edit/AttributeCommands.h"
+#include "edit/BlendCommand.h"
+#include "objectmodel/attributes/Border.h"
+#include "edit/ChangePlaneCommand.h"
+#include "figures/CompositeRecord.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "edit/EffectCommands.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTests.h"
+#include "figures/FigureRecordTool.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/ObjectDocument.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionManager.h"
+#include "objectmodel/attributes/SetupRecords.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
@@ -33,6 +33,7 @@
 #include "shared/FigureKind.h"
 #include "shared/ScriptString.h"
 #include "win/Text.h"
+#include "view/EditPane.h"
 
 namespace range_members {
 
@@ -527,7 +528,7 @@ void GetBorder(CRange& range, ArgFrame*, ScriptValue* result) {
   // the document through the range, which lets it go with the document.
   range.ExternalAddRef();
   border->m_documentOwner.reset(&range);
-  border->m_ownerDocument = &range.m_pDocument;
+  border->m_ownerDocument = [&range]() -> IAttributeDocument* { return range.m_pDocument; };
   ReturnNewObject(result, border.release());
 }
 

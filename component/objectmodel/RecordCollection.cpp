@@ -1,4 +1,4 @@
-#include "RecordCollection.h"
+#include "objectmodel/RecordCollection.h"
 
 #include "com/AutomationErrors.h"
 #include "shared/ByteOrder.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "HeldObject.h"
+#include "objectmodel/attributes/HeldObject.h"
 #include "bwpre/SprEnumBase.h"
 #include "shared/Binding.h"
 #include "shared/ScriptValue.h"

@@ -1,10 +1,11 @@
-#include "SlideBackground.h"
+#include "objectmodel/SlideBackground.h"
 
 #include <algorithm>
 #include <new>
 
-#include "EffectLibrary.h"
-#include "Gradation.h"
+#include "objectmodel/EffectLibrary.h"
+#include "objectmodel/attributes/Gradation.h"
+#include "objectmodel/SlideDocument.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 
@@ -65,7 +66,7 @@ void CSlideBackground::Attach(CDravDoc* document) {
   context_ = nullptr;
   document_ = document;
   try {
-    gradation_.reset(CreateGradationObject(document));
+    gradation_.reset(CreateGradationObject(AttributeInterfaceOf(document)));
   } catch (const std::bad_alloc&) {
     ThrowDocumentError(kErrSlideOutOfMemory);
   }

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "HeldObject.h"
+#include "objectmodel/attributes/HeldObject.h"
 #include "shared/DocumentErrorCode.h"
 #include "win/Gdi.h"
 #include "win/Geometry.h"

@@ -1,6 +1,6 @@
-#include "SlideDocument.h"
+#include "objectmodel/SlideDocument.h"
 
-#include "DravDoc.h"
+#include "shell/DravDoc.h"
 
 // Plain conversions to base classes; the sanitizer's dynamic type check
 // would need the document control's type information, which lives with
@@ -12,3 +12,9 @@ __attribute__((no_sanitize("vptr"))) ISlideDocument& SlideDocumentOf(CDravDoc* d
 __attribute__((no_sanitize("vptr"))) IPageSetupDocument& PageSetupDocumentOf(CDravDoc* document) {
   return *document;
 }
+
+__attribute__((no_sanitize("vptr"))) IAttributeDocument* AttributeInterfaceOf(CDravDoc* document) {
+  return document;
+}
+
+IObjectDocument& ObjectDocumentOf(CDravDoc* document) { return *AttributeInterfaceOf(document); }

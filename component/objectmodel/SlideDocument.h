@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CDravDoc;
+class IAttributeDocument;
 class CDravView;
 
 class ISlideDocument {
@@ -55,5 +56,9 @@ class IPageSetupDocument {
   ~IPageSetupDocument() = default;
 };
 
+// The interfaces of the document control, for the document-level objects
+// that keep the control (the attribute objects keep the interface itself).
 ISlideDocument& SlideDocumentOf(CDravDoc* document);
 IPageSetupDocument& PageSetupDocumentOf(CDravDoc* document);
+// Null for no document.
+IAttributeDocument* AttributeInterfaceOf(CDravDoc* document);

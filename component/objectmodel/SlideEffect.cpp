@@ -1,8 +1,8 @@
-#include "SlideEffect.h"
+#include "objectmodel/SlideEffect.h"
 
 #include <algorithm>
 
-#include "EffectLibrary.h"
+#include "objectmodel/EffectLibrary.h"
 #include "shared/ByteOrder.h"
 
 IMPLEMENT_DYNCREATE(CSlideEffect, CCmdTarget)

@@ -1,4 +1,4 @@
-#include "SlideMarker.h"
+#include "objectmodel/SlideMarker.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "SlideSetup.h"
+#include "objectmodel/SlideSetup.h"
 
-#include "SlideDocument.h"
-#include "SlideSetupMembers.h"
+#include "objectmodel/SlideDocument.h"
+#include "objectmodel/SlideSetupMembers.h"
 #include "shared/Binding.h"
 #include "shared/ByteOrder.h"
 

@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "HeldObject.h"
-#include "SlideBackground.h"
-#include "SlideEffect.h"
-#include "SlideMarker.h"
+#include "objectmodel/attributes/HeldObject.h"
+#include "objectmodel/SlideBackground.h"
+#include "objectmodel/SlideEffect.h"
+#include "objectmodel/SlideMarker.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"

@@ -1,11 +1,11 @@
-#include "SlideSetupMembers.h"
+#include "objectmodel/SlideSetupMembers.h"
 
 #include <string>
 
-#include "Gradation.h"
-#include "ObjectDocument.h"
-#include "SlideDocument.h"
-#include "SlideSetup.h"
+#include "objectmodel/attributes/Gradation.h"
+#include "objectmodel/attributes/ObjectDocument.h"
+#include "objectmodel/SlideDocument.h"
+#include "objectmodel/SlideSetup.h"
 #include "shared/DeziClass.h"
 #include "shared/DocumentError.h"
 #include "shared/ScriptString.h"

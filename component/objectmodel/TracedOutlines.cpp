@@ -1,4 +1,4 @@
-#include "TracedOutlines.h"
+#include "objectmodel/TracedOutlines.h"
 
 #include "shared/ByteOrder.h"
 #include "win/GlobalMemory.h"

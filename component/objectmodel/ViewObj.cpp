@@ -1,8 +1,8 @@
-#include "ViewObj.h"
+#include "objectmodel/ViewObj.h"
 
-#include "DravDoc.h"
-#include "ObjectDocument.h"
-#include "RecordCollection.h"
+#include "shell/DravDoc.h"
+#include "objectmodel/attributes/ObjectDocument.h"
+#include "objectmodel/RecordCollection.h"
 #include "shared/Binding.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "HeldObject.h"
-#include "ViewObjs.h"
+#include "objectmodel/attributes/HeldObject.h"
+#include "objectmodel/ViewObjs.h"
 #include "com/Guid.h"
 #include "shared/InterfacePart.h"
 #include "zidu/CmdTarget.h"

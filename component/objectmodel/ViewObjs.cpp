@@ -1,13 +1,13 @@
-#include "ViewObjs.h"
+#include "objectmodel/ViewObjs.h"
 
 #include <cstdint>
 #include <limits>
 
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "ObjectDocument.h"
-#include "RecordCollection.h"
-#include "ViewObj.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "objectmodel/attributes/ObjectDocument.h"
+#include "objectmodel/RecordCollection.h"
+#include "objectmodel/ViewObj.h"
 #include "shared/Binding.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"

@@ -2,7 +2,7 @@
 // thread when the mouse enters it and when it leaves it. A timer catches the
 // mouse leaving for a place where the thread sees no mouse events (another
 // thread's window, or no window at all).
-#include "DravControlApp.h"
+#include "shell/DravControlApp.h"
 
 namespace {
 

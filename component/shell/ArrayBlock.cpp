@@ -1,8 +1,8 @@
-#include "ArrayBlock.h"
+#include "shell/ArrayBlock.h"
 
 #include <algorithm>
 
-#include "StorageErrors.h"
+#include "files/StorageErrors.h"
 #include "win/ByteOrder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ContainerStreams.h"
+#include "shell/ContainerStreams.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "CoordinateWindow.h"
+#include "shell/CoordinateWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "FigureRecord.h"
-#include "resources/resource.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureRecord.h"
+#include "shell/resources/resource.h"
 #include "shared/ByteOrder.h"
 #include "win/Font.h"
 #include "win/Gdi.h"

@@ -2,9 +2,9 @@
 // document's coordinates.
 #include <string>
 
-#include "CoordinateWindow.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
+#include "shell/CoordinateWindow.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
 
 namespace {
 

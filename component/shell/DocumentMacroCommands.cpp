@@ -1,6 +1,6 @@
-#include "DocumentMacroCommands.h"
+#include "shell/DocumentMacroCommands.h"
 
-#include "DravDoc.h"
+#include "shell/DravDoc.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/DocumentError.h"
 

@@ -1,19 +1,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "DocumentError.h"
-#include "DocumentMacroCommands.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "HostCalls.h"
-#include "LibraryErrors.h"
-#include "MouseMode.h"
-#include "SelectionSummary.h"
-#include "TextFrameEditor.h"
-#include "UnitConversions.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DocumentMacroCommands.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "shell/services/HostCalls.h"
+#include "view/errors/LibraryErrors.h"
+#include "interaction/MouseMode.h"
+#include "interaction/SelectionSummary.h"
+#include "text/TextFrameEditor.h"
+#include "shell/services/UnitConversions.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
+#include "commands/CommandMethodContext.h"
 
 using shared::PutI32LE;
 using shared::PutU16LE;

@@ -1,8 +1,8 @@
-#include "DocumentTextRelayout.h"
+#include "shell/DocumentTextRelayout.h"
 
-#include "CompositeRecord.h"
-#include "DravDoc.h"
-#include "FigureRecord.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureRecord.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
 

@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "SpecialFigureTextRelayout.h"
-#include "TextFrameEditor.h"
+#include "figures/SpecialFigureTextRelayout.h"
+#include "text/TextFrameEditor.h"
 
 class CDravDoc;
 

@@ -1,12 +1,12 @@
-#include "DocumentUnits.h"
+#include "shell/DocumentUnits.h"
 
 #include <cmath>
 
-#include "DocumentError.h"
-#include "DravDoc.h"
-#include "HostCalls.h"
-#include "NumberText.h"
-#include "UnitConversions.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "shell/services/HostCalls.h"
+#include "geometry/NumberText.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwmisc32/MiscRound.h"
 

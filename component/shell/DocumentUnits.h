@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "DocumentState.h"
+#include "shell/DocumentState.h"
 
 struct IScriptObject;
 

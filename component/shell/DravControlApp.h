@@ -9,9 +9,9 @@
 #include <memory>
 #include <utility>
 
-#include "AppSettings.h"
-#include "HandleImages.h"
-#include "SettingsTextRecords.h"
+#include "shell/AppSettings.h"
+#include "shell/HandleImages.h"
+#include "shell/SettingsTextRecords.h"
 #include "bwgci/GciContext.h"
 #include "bwpre/ScriptObject.h"
 #include "shared/SettingsBlocks.h"

@@ -1,39 +1,46 @@
-#include "DravDoc.h"
+#include "shell/DravDoc.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Border.h"
-#include "ComponentIds.h"
-#include "DocumentError.h"
-#include "DocumentUnits.h"
-#include "DravControlApp.h"
-#include "DravDocMembers.h"
-#include "DravItemContainer.h"
-#include "DravView.h"
-#include "DropTargetHelper.h"
-#include "EditStateBlock.h"
-#include "FigureMeasure.h"
-#include "ModeOverlayManager.h"
-#include "MouseMode.h"
-#include "OleOperationStates.h"
-#include "PageSetup.h"
-#include "Range.h"
-#include "SelectionManager.h"
-#include "SelectionSummary.h"
-#include "SlideSetup.h"
-#include "TextFrameEditor.h"
-#include "UndoManager.h"
-#include "UnitConversions.h"
+#include "objectmodel/attributes/Border.h"
+#include "shell/ComponentIds.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DocumentUnits.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDocMembers.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravView.h"
+#include "interaction/DropTargetHelper.h"
+#include "edit/EditStateBlock.h"
+#include "geometry/FigureMeasure.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/MouseMode.h"
+#include "shell/OleOperationStates.h"
+#include "objectmodel/PageSetup.h"
+#include "objectmodel/Range.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/SelectionSummary.h"
+#include "objectmodel/SlideSetup.h"
+#include "text/TextFrameEditor.h"
+#include "edit/UndoManager.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmOptions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwfdm/FdmView.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/AutomationObject.h"
 #include "bwpre/Errors.h"
-#include "resources/resource.h"
+#include "shell/resources/resource.h"
 #include "ruzare/PrinterDialog.h"
 #include "zidu/OleFactory.h"
+#include "view/EditPane.h"
+#include "shell/DocumentMacroCommands.h"
+#include "files/DravDocMacrosSite.h"
+#include "commands/CommandMethodContext.h"
+#include "files/DocFileTool.h"
+#include "files/DravDocFile.h"
+#include "files/FigureEditRecord.h"
 
 IMPLEMENT_DYNCREATE(CDravDoc, COleUtlDoc)
 
@@ -143,6 +150,12 @@ HRESULT CDravDoc::InitNewStorage(IStorage* storage) {
   }
   return S_OK;
 }
+
+void CDravDoc::SetMacroHolder(std::unique_ptr<CDravDocMacrosSite> holder) {
+  macros_ = std::move(holder);
+}
+
+bool CDravDoc::AreMacrosDirty() const { return macros_ && macros_->IsDirty(); }
 
 int CDravDoc::InitializeData() {
   if (dataInitialised_) return 0;

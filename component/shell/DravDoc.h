@@ -21,39 +21,29 @@
 #include <string>
 #include <vector>
 
-#include "AttributeDocument.h"
-#include "ClipDocument.h"
-#include "CommandMethodContext.h"
-#include "CuttingDocument.h"
-#include "DocFileInfo.h"
-#include "DocFileTool.h"
-#include "DocumentMacroCommands.h"
-#include "DocumentState.h"
-#include "DravDocFile.h"
-#include "DravDocMacrosSite.h"
-#include "DravDocMemberState.h"
-#include "DravEvents.h"
-#include "DravFrameItem.h"
-#include "EditDocument.h"
-#include "EditPane.h"
-#include "FigureDocument.h"
-#include "FigureEditRecord.h"
-#include "MouseModeFactory.h"
-#include "OperationCodeQueue.h"
-#include "PagePlaneSettings.h"
-#include "PrintStyle.h"
-#include "SetupDocument.h"
-#include "ShapeInfo.h"
-#include "SlideDocument.h"
-#include "TextFrameDocument.h"
+#include "objectmodel/attributes/AttributeDocument.h"
+#include "edit/ClipDocument.h"
+#include "geometry/CuttingDocument.h"
+#include "shell/DocumentState.h"
+#include "shell/DravDocMemberState.h"
+#include "shell/DravEvents.h"
+#include "shell/DravFrameItem.h"
+#include "edit/EditDocument.h"
+#include "figures/FigureDocument.h"
+#include "shell/OperationCodeQueue.h"
+#include "shell/services/DocumentCoordinateState.h"
+#include "view/PagePlaneSettings.h"
+#include "view/PaneDisplayState.h"
+#include "files/PrintStyle.h"
+#include "objectmodel/attributes/SetupDocument.h"
+#include "objectmodel/SlideDocument.h"
+#include "text/TextFrameDocument.h"
 #include "bwfdm/FdmTypes.h"
 #include "bwoleutl/OleUtlDoc.h"
 #include "com/DataObject.h"
-#include "ruzare/PrinterDialog.h"
 #include "shared/InterfacePart.h"
 #include "shared/PageSetRecord.h"
 #include "shared/ScriptValue.h"
-#include "zidu/OleDataSource.h"
 
 class CBorder;
 class CFigureObject;
@@ -72,26 +62,15 @@ class CMouseMode;
 class CSelectionManager;
 class CUndoManager;
 class CTextFrameEditor;
+class CDocFileInfo;
+class CDocFileTool;
+class CDocumentMacroCommands;
+class CDravDocFile;
+class CDravDocMacrosSite;
+class CShapeInfo;
+class CommandMethodContext;
+struct FigureEditRecord;
 class EditStateBlock;
-
-// The user unit of a document.
-enum class DocumentUserUnit : uint16_t { kMillimetre = 0, kInch = 1, kCustom = 2 };
-
-struct DocumentCoordinateState {
-  int32_t originX = 0;
-  int32_t originY = 0;
-  bool xReversed = false;
-  bool yReversed = false;
-  DocumentUserUnit unit = DocumentUserUnit::kMillimetre;
-  double customScale = 1200.0;  // internal units per custom unit
-  // Set while the custom unit is offered: the rulers' unit cell then steps
-  // from inches on to it.
-  int32_t customUnit = 0;
-  uint16_t unitSubMode = 0;
-  uint16_t secondScale = 1200;
-  std::u16string unitName;  // at most 9 units
-  uint16_t digits[3] = {3, 3, 1};
-};
 
 // The sizes of the control in its container. Until the data exists the
 // control is 200 x 200 pixels; the data creation makes the natural extent
@@ -572,14 +551,8 @@ class CDravDoc : public COleUtlDoc,
   // UpdateCommandStates with the item commands that follow the document's
   // items as well (the link rules and the active view's item rule).
   void RefreshAllCommandStates();
-  // The word of pending attribute notices that the attribute commands
-  // leave after a run (kNoticeLines, kNoticeFills, kNoticeDots,
-  // kNoticeArrowheads): the next selection summary reports those groups as
-  // changed and clears the word.
-  static constexpr uint16_t kNoticeLines = 0x1;
-  static constexpr uint16_t kNoticeFills = 0x2;
-  static constexpr uint16_t kNoticeDots = 0x4;
-  static constexpr uint16_t kNoticeArrowheads = 0x8;
+  // The word of pending attribute notices (IAttributeDocument::kNoticeLines
+  // ...).
   uint16_t GetAttributeNotices() const { return attributeNotices_; }
   // The context of the popup palette window that is open, -1 while none is.
   int32_t GetPaletteContext() const { return paletteContext_; }
@@ -836,9 +809,9 @@ class CDravDoc : public COleUtlDoc,
   // The document's macro holder, which the file code gives it; null while
   // the document has no macros.
   CDravDocMacrosSite* GetMacroHolder() const { return macros_.get(); }
-  void SetMacroHolder(std::unique_ptr<CDravDocMacrosSite> holder) { macros_ = std::move(holder); }
+  void SetMacroHolder(std::unique_ptr<CDravDocMacrosSite> holder);
   // Whether the document's macros are changed and not saved.
-  bool AreMacrosDirty() const { return macros_ && macros_->IsDirty(); }
+  bool AreMacrosDirty() const;
 
   // Object-model members of the control (bound by name).
   void GetBorderMember(shared::ArgFrame* frame, shared::ScriptValue* result);

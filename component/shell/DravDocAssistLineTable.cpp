@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "DocumentState.h"
-#include "DravDoc.h"
-#include "LibraryErrors.h"
+#include "shell/DocumentState.h"
+#include "shell/DravDoc.h"
+#include "view/errors/LibraryErrors.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/DocumentError.h"
 #include "shared/ByteOrder.h"

@@ -8,12 +8,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ContainerStreams.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "PlaneMasks.h"
-#include "UnitConversions.h"
+#include "shell/ContainerStreams.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "geometry/PlaneMasks.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwfdm/FdmView.h"
 #include "bwoleutl/OleUtlServerItem.h"
@@ -21,6 +21,8 @@
 #include "com/Moniker.h"
 #include "win/ByteOrder.h"
 #include "zidu/Exceptions.h"
+#include "files/DocFileTool.h"
+#include "zidu/OleDataSource.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The document's part of data transfer: temporary storages and the formats
 // it offers for the figures of a data source.
-#include "ContainerStreams.h"
-#include "DravDoc.h"
+#include "shell/ContainerStreams.h"
+#include "shell/DravDoc.h"
 #include "com/Storage.h"
 #include "zidu/OleDataSource.h"
+#include "files/DocFileInfo.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The document's display members: the program-wide display values the
 // application keeps, the per-document display flags, and the pane switches
 // (read from the current pane, written into every pane of every view).
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravDocMemberHandlers.h"
-#include "DravDocMemberSupport.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "PaneLayout.h"
-#include "SelectionManager.h"
-#include "SettingsRecords.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravDocMemberHandlers.h"
+#include "shell/DravDocMemberSupport.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/PaneLayout.h"
+#include "interaction/SelectionManager.h"
+#include "shell/SettingsRecords.h"
 #include "shared/Binding.h"
 
 namespace dravdoc_members {

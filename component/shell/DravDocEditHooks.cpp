@@ -2,9 +2,9 @@
 // They tell the container nothing: the before hooks only check that a range
 // object over the document can be had, and the after hooks have no effect.
 
-#include "DravDoc.h"
-#include "Range.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "objectmodel/Range.h"
+#include "interaction/SelectionManager.h"
 
 int CDravDoc::ProbeRangeObject() {
   CObject* made = CRange::CreateObject();

@@ -6,16 +6,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ContainerStreams.h"
-#include "DocumentError.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravServerItem.h"
-#include "DravView.h"
-#include "FigureObject.h"
-#include "FigureRecordTool.h"
-#include "PlaneMasks.h"
-#include "UnitConversions.h"
+#include "shell/ContainerStreams.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravServerItem.h"
+#include "shell/DravView.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecordTool.h"
+#include "geometry/PlaneMasks.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
 #include "com/ComApi.h"
@@ -24,6 +24,8 @@
 #include "win/ByteOrder.h"
 #include "win/GlobalMemory.h"
 #include "zidu/Exceptions.h"
+#include "files/DocFileTool.h"
+#include "shell/ComponentIds.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "DravDoc.h"
-#include "FigureRecord.h"
-#include "FrameRecord.h"
-#include "LibraryErrors.h"
-#include "PlaneMasks.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "view/errors/LibraryErrors.h"
+#include "geometry/PlaneMasks.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"

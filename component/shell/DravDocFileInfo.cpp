@@ -1,7 +1,9 @@
 // The texts the document shows of its file to its container, its server
 // items and the objects it holds, all read through its document-file
 // information.
-#include "DravDoc.h"
+#include "shell/DravDoc.h"
+#include "files/DocFileInfo.h"
+#include "files/FigureEditRecord.h"
 
 CDocFileInfo CDravDoc::GetFileInfo() { return CDocFileInfo(file_.get(), IsRunEmbedded()); }
 

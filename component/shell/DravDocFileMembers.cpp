@@ -14,20 +14,24 @@
 // document without a file handle).
 #include <algorithm>
 
-#include "AutoBackup.h"
-#include "DocumentMacroCommands.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravDocMemberHandlers.h"
-#include "DravDocMemberSupport.h"
-#include "MacrosSite.h"
-#include "PrintJob.h"
-#include "SelectionManager.h"
-#include "UndoManager.h"
+#include "files/AutoBackup.h"
+#include "shell/DocumentMacroCommands.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravDocMemberHandlers.h"
+#include "shell/DravDocMemberSupport.h"
+#include "shell/MacrosSite.h"
+#include "files/PrintJob.h"
+#include "interaction/SelectionManager.h"
+#include "edit/UndoManager.h"
 #include "bwpre/ScriptObject.h"
 #include "shared/DocumentError.h"
 #include "win/Timer.h"
 #include "zidu/Exceptions.h"
+#include "files/DravDocFile.h"
+#include "files/DravDocMacrosSite.h"
+#include "files/FigureEditRecord.h"
+#include "files/DocFileInfo.h"
 
 namespace dravdoc_members {
 

@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <iterator>
 
-#include "DocumentError.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditModeNumbers.h"
-#include "EditSetup.h"
-#include "InputSetup.h"
-#include "MLineSetup.h"
-#include "MouseModeFactory.h"
-#include "SelectionManager.h"
-#include "TextFrameEditor.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "shell/EditModeNumbers.h"
+#include "objectmodel/EditSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "interaction/MouseModeFactory.h"
+#include "interaction/SelectionManager.h"
+#include "text/TextFrameEditor.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "DravDocMemberSupport.h"
+#include "shell/DravDocMemberSupport.h"
 
 #include <vector>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "HostCalls.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/services/HostCalls.h"
 #include "bwpre/Errors.h"
 #include "shared/ScriptString.h"
 

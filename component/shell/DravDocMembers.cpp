@@ -1,19 +1,24 @@
 // The document control's members by name: the class descriptor of the
 // document (245 members) and the handlers that belong to the control
 // itself. The other handlers live in DravDocMemberHandlers.h's files.
-#include "DravDocMembers.h"
+#include "shell/DravDocMembers.h"
 
-#include "Border.h"
-#include "ComponentIds.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravDocMemberHandlers.h"
-#include "DravDocMemberSupport.h"
-#include "EditPane.h"
-#include "HostCalls.h"
+#include "objectmodel/attributes/Border.h"
+#include "shell/ComponentIds.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravDocMemberHandlers.h"
+#include "shell/DravDocMemberSupport.h"
+#include "view/EditPane.h"
+#include "shell/services/HostCalls.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
+#include "files/DocFileInfo.h"
+#include "files/DocumentFileState.h"
+#include "files/FigureEditRecord.h"
+#include "files/DocFileTool.h"
+#include "files/DravDocFile.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <optional>
 
-#include "DravDoc.h"
-#include "PlaneMasks.h"
-#include "PlaneValues.h"
+#include "shell/DravDoc.h"
+#include "geometry/PlaneMasks.h"
+#include "shell/PlaneValues.h"
 #include "shared/ScriptString.h"
 
 namespace {

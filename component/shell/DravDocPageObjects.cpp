@@ -1,8 +1,8 @@
 // The document's page objects: which slot an object belongs to and how a
 // change of its plane state reaches the panes that show the page.
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The active view's state that activating a paste frame reads and changes.
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "DravView.h"
-#include "EmbeddedControls.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravView.h"
+#include "view/EmbeddedControls.h"
+#include "interaction/SelectionManager.h"
 
 bool CDravDoc::HasActiveView() { return GetActiveView() != nullptr; }
 

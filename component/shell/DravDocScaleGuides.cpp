@@ -1,7 +1,7 @@
 // The document's services on the scale guides of its pages.
-#include "DravDoc.h"
-#include "UndoList.h"
-#include "UndoManager.h"
+#include "shell/DravDoc.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
 
 void CDravDoc::SetModifiedAndClearUndo() {
   if (undo_) {

@@ -1,12 +1,12 @@
 // What the slide setup and the page setup ask of their document: the view
 // the slide show runs on with the events and input modes around it, and
 // the paper a changed page setup gives the document.
-#include "DravDoc.h"
-#include "DravEvents.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "PageSetup.h"
-#include "SlideShowPlayer.h"
+#include "shell/DravDoc.h"
+#include "shell/DravEvents.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "objectmodel/PageSetup.h"
+#include "view/SlideShowPlayer.h"
 #include "shared/DocumentUnit.h"
 
 namespace {

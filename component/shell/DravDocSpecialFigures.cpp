@@ -1,11 +1,11 @@
-#include "AngleSnap.h"
-#include "Border.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "FigureObject.h"
-#include "JoinEngine.h"
-#include "SelectionManager.h"
+#include "shell/services/AngleSnap.h"
+#include "objectmodel/attributes/Border.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "figures/FigureObject.h"
+#include "edit/engines/JoinEngine.h"
+#include "interaction/SelectionManager.h"
 
 bool CDravDoc::IsSimpleDragOn() { return GetApp()->IsSimpleDragOn(); }
 

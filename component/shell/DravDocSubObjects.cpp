@@ -3,30 +3,32 @@
 // sub-objects, made on first request and released with the document.
 #include <new>
 
-#include "ArrowStyle.h"
-#include "AsLines.h"
-#include "Border.h"
-#include "CharStyle.h"
-#include "CoordinateUnit.h"
-#include "DotAppearance.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "DropTargetHelper.h"
-#include "EditSetup.h"
-#include "InputSetup.h"
-#include "Interior.h"
-#include "MLineSetup.h"
-#include "OleObjects.h"
-#include "PageSetup.h"
-#include "Pages.h"
-#include "Range.h"
-#include "SlideSetup.h"
-#include "StringSetup.h"
-#include "TextFrameStyle.h"
-#include "ViewObjs.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "objectmodel/AsLines.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "objectmodel/attributes/CoordinateUnit.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "interaction/DropTargetHelper.h"
+#include "objectmodel/EditSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "objectmodel/OleObjects.h"
+#include "objectmodel/PageSetup.h"
+#include "objectmodel/Pages.h"
+#include "objectmodel/Range.h"
+#include "objectmodel/SlideSetup.h"
+#include "objectmodel/attributes/StringSetup.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "objectmodel/ViewObjs.h"
 #include "shared/Binding.h"
 #include "zidu/Exceptions.h"
+#include "files/DravDocMacrosSite.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 
 namespace {
 
@@ -48,8 +50,8 @@ CInterior* BindTo(CInterior* interior, CDravDoc* document) {
   return interior;
 }
 
-template <typename T>
-T* OwnSubObject(T*& slot, CDravDoc* document, T* (*create)(CDravDoc*)) {
+template <typename T, typename Document>
+T* OwnSubObject(T*& slot, CDravDoc* document, T* (*create)(Document*)) {
   if (!slot) slot = create(document);
   return slot;
 }

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AllPointsChamferCommand.h"
-#include "CompositeRecord.h"
-#include "DravDoc.h"
-#include "EditSetup.h"
-#include "FigureRecord.h"
-#include "LibraryErrors.h"
-#include "SelectionManager.h"
-#include "TracedOutlines.h"
-#include "UndoManager.h"
-#include "UnitConversions.h"
+#include "edit/AllPointsChamferCommand.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravDoc.h"
+#include "objectmodel/EditSetup.h"
+#include "figures/FigureRecord.h"
+#include "view/errors/LibraryErrors.h"
+#include "interaction/SelectionManager.h"
+#include "objectmodel/TracedOutlines.h"
+#include "edit/UndoManager.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "bwfdm/FdmStore.h"
 
 namespace {
 

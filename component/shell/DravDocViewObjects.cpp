@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "DocumentState.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "GeometryTypes.h"
+#include "shell/DocumentState.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "geometry/GeometryTypes.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"
 

@@ -1,9 +1,9 @@
 // The document's services around its windows: the container's
 // notifications and interface-valued ambients.
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "UnitConversions.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "shell/services/UnitConversions.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DravEvents.h"
+#include "shell/DravEvents.h"
 
 #include <algorithm>
 #include <array>
@@ -9,16 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "AppSettings.h"
-#include "ComponentIds.h"
-#include "DocumentError.h"
-#include "DocumentUnits.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditSetup.h"
-#include "MouseMode.h"
-#include "SelectionModeState.h"
+#include "shell/AppSettings.h"
+#include "shell/ComponentIds.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DocumentUnits.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "objectmodel/EditSetup.h"
+#include "interaction/MouseMode.h"
+#include "interaction/SelectionModeState.h"
 #include "bwaprun/StringCollection.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"

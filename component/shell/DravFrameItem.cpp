@@ -1,10 +1,10 @@
-#include "DravFrameItem.h"
+#include "shell/DravFrameItem.h"
 
-#include "DravOleItems.h"
-#include "EditPane.h"
-#include "OleItemActivation.h"
-#include "OleItemFrames.h"
-#include "OleItems.h"
+#include "shell/DravOleItems.h"
+#include "view/EditPane.h"
+#include "shell/OleItemActivation.h"
+#include "shell/OleItemFrames.h"
+#include "shell/OleItems.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // picture control's own interface. Until then those answer empty or false.
 #pragma once
 
-#include "FrameItem.h"
+#include "figures/FrameItem.h"
 #include "bwoleutl/OleUtlItem.h"
 
 class CDravFrameItem final : public IFrameItem {

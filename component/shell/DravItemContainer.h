@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "DravItem.h"
+#include "shell/DravItem.h"
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "com/DataObject.h"
 #include "com/HResult.h"

@@ -1,11 +1,11 @@
 // Insertion of objects from files and data, pasting, and the notification
 // of the controls a document holds.
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "OleItemIcons.h"
-#include "OleItemTransfer.h"
-#include "OleItems.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItemIcons.h"
+#include "shell/OleItemTransfer.h"
+#include "shell/OleItems.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "bwoleutl/OleUtlItemFromData.h"
 #include "com/OleContainer.h"

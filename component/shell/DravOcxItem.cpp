@@ -1,10 +1,10 @@
 // The control item's object: making it for a class, setting it up as the
 // item's control, connecting the item's sinks to it, and whether it may be
 // activated.
-#include "DravDoc.h"
-#include "DravOleItems.h"
-#include "DravView.h"
-#include "OleItemActivation.h"
+#include "shell/DravDoc.h"
+#include "shell/DravOleItems.h"
+#include "shell/DravView.h"
+#include "shell/OleItemActivation.h"
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "com/ComApi.h"

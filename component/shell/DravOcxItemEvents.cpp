@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "DravDoc.h"
-#include "DravOleItems.h"
-#include "OleItemActivation.h"
-#include "OleObject.h"
+#include "shell/DravDoc.h"
+#include "shell/DravOleItems.h"
+#include "shell/OleItemActivation.h"
+#include "objectmodel/OleObject.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "com/Bstr.h"

@@ -1,9 +1,9 @@
 // The control item in its sub-storage of a document's storage: saving the
 // control's data there and making the control again from it.
-#include "DravItemContainer.h"
-#include "DravOleItems.h"
-#include "OleItemFrames.h"
-#include "OleItemStorage.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravOleItems.h"
+#include "shell/OleItemFrames.h"
+#include "shell/OleItemStorage.h"
 #include "bwoleutl/OleUtlItemStorage.h"
 #include "com/ComApi.h"
 #include "com/OleContainer.h"

@@ -1,8 +1,8 @@
-#include "DravOleItems.h"
+#include "shell/DravOleItems.h"
 
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "OleItemActivation.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItemActivation.h"
 #include "com/AutomationErrors.h"
 #include "shared/ByteOrder.h"
 

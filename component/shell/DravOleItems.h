@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "OleItems.h"
+#include "shell/OleItems.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "bwoleutl/OleUtlItem.h"
 #include "com/ConnectionPoint.h"

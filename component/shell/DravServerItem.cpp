@@ -1,14 +1,14 @@
-#include "DravServerItem.h"
+#include "shell/DravServerItem.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "DravView.h"
-#include "PasteFrameDrawing.h"
-#include "PlaneMasks.h"
-#include "UnitConversions.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravView.h"
+#include "shell/PasteFrameDrawing.h"
+#include "geometry/PlaneMasks.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwfdm/FdmView.h"
 #include "com/OleControl.h"

@@ -55,9 +55,9 @@
 #include <memory>
 #include <vector>
 
-#include "EditPane.h"
-#include "EmbeddedControlBitmaps.h"
-#include "PaneLayout.h"
+#include "view/EditPane.h"
+#include "view/EmbeddedControlBitmaps.h"
+#include "view/PaneLayout.h"
 #include "bwoleutl/OleUtlView.h"
 #include "com/Persist.h"
 #include "shared/InterfacePart.h"

@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <iterator>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "EmbeddedControls.h"
-#include "LayoutDisplay.h"
-#include "ModeOverlayManager.h"
-#include "MouseMode.h"
-#include "Selection.h"
-#include "SelectionManager.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/EmbeddedControls.h"
+#include "view/LayoutDisplay.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/MouseMode.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionManager.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // layout steps and re-arranging the panes.
 #include <algorithm>
 
-#include "DravView.h"
-#include "EditPane.h"
-#include "LayoutDisplay.h"
-#include "SlideShowPlayer.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/LayoutDisplay.h"
+#include "view/SlideShowPlayer.h"
 #include "zidu/ModuleState.h"
 
 HACCEL CDravView::LoadAccelerators(UINT id) {

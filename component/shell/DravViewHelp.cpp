@@ -1,7 +1,7 @@
 // The view's context-help hit test: the help topic of the pane window
 // under a point. Only shown windows count.
-#include "DravView.h"
-#include "PaneChildWindows.h"
+#include "shell/DravView.h"
+#include "view/PaneChildWindows.h"
 
 namespace {
 

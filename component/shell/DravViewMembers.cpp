@@ -2,13 +2,13 @@
 // flag and the variation flag answer without a document (the core asks for
 // them while a view is being set up or taken down); every other member
 // raises 0x20209B9 once the view has left its document.
-#include "DravViewMembers.h"
+#include "shell/DravViewMembers.h"
 
-#include "ComponentIds.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "LayoutSetup.h"
+#include "shell/ComponentIds.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "objectmodel/LayoutSetup.h"
 #include "bwpre/Errors.h"
 #include "shared/Binding.h"
 #include "shared/DeziClass.h"

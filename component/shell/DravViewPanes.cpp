@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "MouseMode.h"
-#include "PaneSplitter.h"
-#include "RecordBuffer.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "interaction/MouseMode.h"
+#include "view/PaneSplitter.h"
+#include "files/RecordBuffer.h"
 #include "win/Input.h"
 #include "win/SystemInfo.h"
 

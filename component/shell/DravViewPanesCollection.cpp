@@ -1,7 +1,7 @@
 // The view's edit-window collection, which the view's Panes member hands
 // out.
-#include "DravView.h"
-#include "EditWindows.h"
+#include "shell/DravView.h"
+#include "objectmodel/EditWindows.h"
 
 IScriptObject* CDravView::PanesCollection() { return panes_ ? &panes_->m_xScript : nullptr; }
 

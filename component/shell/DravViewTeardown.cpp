@@ -1,7 +1,7 @@
 // Taking panes out of the view control's lists and destroying them.
-#include "DravControlApp.h"
-#include "DravView.h"
-#include "EditPane.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
 
 void CDravView::DestroyPane(CEditPane* pane) { DestroyPaneOfList(layout_, pane); }
 

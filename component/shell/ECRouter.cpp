@@ -1,16 +1,16 @@
 // The document's EC member: the pre-command step, the current-command word
 // and the routing by range, with the small groups 700, 1000 and 3000.
-#include "ECRouter.h"
+#include "shell/ECRouter.h"
 
 #include <array>
 
-#include "DravDoc.h"
-#include "DravDocMemberHandlers.h"
-#include "DravDocMemberSupport.h"
-#include "EditSetup.h"
-#include "GroupInfoCommand.h"
-#include "MouseMode.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "shell/DravDocMemberHandlers.h"
+#include "shell/DravDocMemberSupport.h"
+#include "objectmodel/EditSetup.h"
+#include "edit/GroupInfoCommand.h"
+#include "interaction/MouseMode.h"
+#include "interaction/SelectionManager.h"
 #include "byname/HelperLibraryTable.h"
 #include "win/Modules.h"
 

@@ -5,14 +5,14 @@
 // Not built yet: waits for the figure macros' event, which brings 10110
 // (the figure macros of the selected figures fired with
 // xbwRequireFigMacro).
-#include "ArrowStyle.h"
-#include "Border.h"
-#include "DotAppearance.h"
-#include "DravDoc.h"
-#include "ECRouter.h"
-#include "Interior.h"
-#include "MouseMode.h"
-#include "SelectionManager.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "shell/DravDoc.h"
+#include "shell/ECRouter.h"
+#include "objectmodel/attributes/Interior.h"
+#include "interaction/MouseMode.h"
+#include "interaction/SelectionManager.h"
 
 namespace {
 

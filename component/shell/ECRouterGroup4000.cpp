@@ -1,9 +1,9 @@
 // Group 4000 of the EC router: the figure-input numbers start their input
 // modes; 4019 turns the selected figures into one image frame.
-#include "DocumentError.h"
-#include "DravDoc.h"
-#include "SelectionManager.h"
-#include "ShapeCommands.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "interaction/SelectionManager.h"
+#include "edit/ShapeCommands.h"
 
 namespace {
 

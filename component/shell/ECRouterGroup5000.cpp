@@ -7,15 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "ECRouter.h"
-#include "FigureObject.h"
-#include "FigureRecord.h"
-#include "SelectionManager.h"
-#include "TextFrameEditor.h"
-#include "TextFrameStyle.h"
-#include "UndoManager.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/ECRouter.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
+#include "interaction/SelectionManager.h"
+#include "text/TextFrameEditor.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "edit/UndoManager.h"
 #include "bwfdm/FdmStore.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "EditModeNumbers.h"
+#include "shell/EditModeNumbers.h"
 
 #include <algorithm>
 #include <array>

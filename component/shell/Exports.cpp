@@ -1,6 +1,6 @@
 // The component library's COM entry points.
-#include "ComponentIds.h"
-#include "HelperLibraries.h"
+#include "shell/ComponentIds.h"
+#include "shell/HelperLibraries.h"
 #include "win/OrdinalTable.h"
 #include "zidu/OleFactory.h"
 

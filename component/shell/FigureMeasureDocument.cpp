@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "DocumentError.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditSetup.h"
-#include "FigureMeasure.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "objectmodel/EditSetup.h"
+#include "geometry/FigureMeasure.h"
 
 namespace {
 

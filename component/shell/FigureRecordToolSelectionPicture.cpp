@@ -2,12 +2,12 @@
 // access object.
 #include <vector>
 
-#include "DravDoc.h"
-#include "FigureRecordTool.h"
-#include "PagePictureServices.h"
-#include "PictureFile.h"
-#include "Selection.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureRecordTool.h"
+#include "shell/PagePictureServices.h"
+#include "files/PictureFile.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionManager.h"
 #include "bwfdm/FdmStore.h"
 #include "bwfdm/FdmView.h"
 #include "shared/DocumentError.h"

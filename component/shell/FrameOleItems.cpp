@@ -1,6 +1,6 @@
-#include "FrameOleItems.h"
+#include "shell/FrameOleItems.h"
 
-#include "OleItems.h"
+#include "shell/OleItems.h"
 
 int GetFrameOleType(CDravDoc* document, const uint8_t* record) {
   if (!document || !record) return kFrameWithoutItem;

@@ -5,21 +5,9 @@
 
 #include <cstdint>
 
-class CDravDoc;
+#include "figures/FrameItem.h"
 
-// The OLE object type of a paste frame's item, by the codes the counters
-// and menus use.
-inline constexpr int kFrameOleOther = '0';
-inline constexpr int kFrameOlePicture = '2';
-inline constexpr int kFrameOleItemType1Or2 = '4';
-inline constexpr int kFrameOleItemType16 = '.';
-inline constexpr int kFrameOleChart = '6';
-inline constexpr int kFrameOleMovie = '8';
-inline constexpr int kFrameOleMarquee = ':';
-// Frame kinds no item has, kept through the stored frame codes.
-inline constexpr int kFrameOleComma = ',';
-inline constexpr int kFrameOleAngle = '<';
-inline constexpr int kFrameWithoutItem = -1;
+class CDravDoc;
 
 // The type of the item a paste-frame record shows; kFrameWithoutItem
 // without an item (and for records that are no paste frames).

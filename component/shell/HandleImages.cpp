@@ -1,4 +1,4 @@
-#include "HandleImages.h"
+#include "shell/HandleImages.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "HelperLibraries.h"
+#include "shell/HelperLibraries.h"
 
 namespace {
 

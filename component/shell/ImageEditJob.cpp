@@ -1,9 +1,9 @@
-#include "ImageEditJob.h"
+#include "shell/ImageEditJob.h"
 
 #include <cstdio>
 #include <optional>
 
-#include "PictureFile.h"
+#include "files/PictureFile.h"
 #include "bwmisc32/MiscRegistry.h"
 #include "win/Files.h"
 #include "win/Paths.h"

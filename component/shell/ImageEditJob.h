@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "ImageEditorLauncher.h"
+#include "shell/ImageEditorLauncher.h"
 #include "win/Registry.h"
 #include "win/Timer.h"
 

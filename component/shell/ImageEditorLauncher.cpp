@@ -1,4 +1,4 @@
-#include "ImageEditorLauncher.h"
+#include "shell/ImageEditorLauncher.h"
 
 #include <algorithm>
 #include <cctype>

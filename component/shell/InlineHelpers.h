@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "AutoBackup.h"
+#include "files/AutoBackup.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 #include "zidu/Exceptions.h"

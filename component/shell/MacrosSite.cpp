@@ -1,4 +1,4 @@
-#include "MacrosSite.h"
+#include "shell/MacrosSite.h"
 
 #include <string>
 #include <string_view>

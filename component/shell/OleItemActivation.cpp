@@ -1,22 +1,24 @@
-#include "OleItemActivation.h"
+#include "shell/OleItemActivation.h"
 
 #include <memory>
 
-#include "AutoBackup.h"
-#include "DravDoc.h"
-#include "DravDocFile.h"
-#include "DravItemContainer.h"
-#include "DravOleItems.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "EmbeddedControls.h"
-#include "OleItemFrames.h"
-#include "OleItemUndo.h"
-#include "OleItems.h"
-#include "OleObject.h"
-#include "SelectionManager.h"
+#include "files/AutoBackup.h"
+#include "shell/DravDoc.h"
+#include "files/DravDocFile.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravOleItems.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/EmbeddedControls.h"
+#include "shell/OleItemFrames.h"
+#include "shell/OleItemUndo.h"
+#include "shell/OleItems.h"
+#include "objectmodel/OleObject.h"
+#include "interaction/SelectionManager.h"
 #include "bwoleutl/OleUtlItemCalls.h"
 #include "com/OleControl.h"
+#include "files/DocFileInfo.h"
+#include "files/FigureEditRecord.h"
 
 namespace {
 

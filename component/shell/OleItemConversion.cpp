@@ -1,8 +1,8 @@
-#include "OleItemConversion.h"
+#include "shell/OleItemConversion.h"
 
 #include <string_view>
 
-#include "DravOleItems.h"
+#include "shell/DravOleItems.h"
 #include "bwoleutl/OleUtlItemCalls.h"
 #include "com/ComApi.h"
 

@@ -1,4 +1,4 @@
-#include "OleItemFilePath.h"
+#include "shell/OleItemFilePath.h"
 
 #include <cerrno>
 #include <cstdio>

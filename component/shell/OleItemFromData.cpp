@@ -1,8 +1,8 @@
-#include "OleItemFromData.h"
+#include "shell/OleItemFromData.h"
 
-#include "DravOleItems.h"
-#include "OleItemTransfer.h"
-#include "OleItems.h"
+#include "shell/DravOleItems.h"
+#include "shell/OleItemTransfer.h"
+#include "shell/OleItems.h"
 #include "bwoleutl/OleUtlItemCalls.h"
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "bwoleutl/OleUtlItemFromData.h"

@@ -1,8 +1,8 @@
-#include "OleItemIcons.h"
+#include "shell/OleItemIcons.h"
 
 #include <string>
 
-#include "OleItems.h"
+#include "shell/OleItems.h"
 #include "bwoleutl/OleUtlIcon.h"
 #include "com/ComApi.h"
 #include "win/Image.h"

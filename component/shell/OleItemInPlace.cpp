@@ -6,16 +6,16 @@
 // noted.
 #include <memory>
 
-#include "DravDoc.h"
-#include "DravOleItems.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "OleItemActivation.h"
-#include "OleItemFrames.h"
-#include "OleItemUndo.h"
-#include "OleItems.h"
-#include "OleObject.h"
-#include "UnitConversions.h"
+#include "shell/DravDoc.h"
+#include "shell/DravOleItems.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "shell/OleItemActivation.h"
+#include "shell/OleItemFrames.h"
+#include "shell/OleItemUndo.h"
+#include "shell/OleItems.h"
+#include "objectmodel/OleObject.h"
+#include "shell/services/UnitConversions.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "OleItemNames.h"
+#include "shell/OleItemNames.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "OleItems.h"
+#include "shell/OleItems.h"
 #include "bwmisc32/MiscString.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Record.h"

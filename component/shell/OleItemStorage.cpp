@@ -1,13 +1,13 @@
-#include "OleItemStorage.h"
+#include "shell/OleItemStorage.h"
 
 #include <string>
 #include <vector>
 
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "DravOleItems.h"
-#include "OleItemTransfer.h"
-#include "StorageErrors.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravOleItems.h"
+#include "shell/OleItemTransfer.h"
+#include "files/StorageErrors.h"
 #include "com/OleContainer.h"
 #include "zidu/Exceptions.h"
 

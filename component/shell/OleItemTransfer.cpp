@@ -1,4 +1,4 @@
-#include "OleItemTransfer.h"
+#include "shell/OleItemTransfer.h"
 
 #include <cstdio>
 

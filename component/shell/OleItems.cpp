@@ -1,15 +1,15 @@
-#include "OleItems.h"
+#include "shell/OleItems.h"
 
 #include <algorithm>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "FigureRecord.h"
-#include "FrameRecord.h"
-#include "LibraryErrors.h"
-#include "OleItemUndo.h"
-#include "PlaneMasks.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "view/errors/LibraryErrors.h"
+#include "shell/OleItemUndo.h"
+#include "geometry/PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 

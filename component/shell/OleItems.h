@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FrameOleItems.h"
+#include "shell/FrameOleItems.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwoleutl/OleUtlItem.h"
 #include "com/OleControl.h"

@@ -1,13 +1,13 @@
-#include "OleOperationStates.h"
+#include "shell/OleOperationStates.h"
 
 #include <array>
 
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "DravView.h"
-#include "OleItems.h"
-#include "Selection.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravView.h"
+#include "shell/OleItems.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionManager.h"
 
 namespace {
 

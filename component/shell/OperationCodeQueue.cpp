@@ -1,4 +1,4 @@
-#include "OperationCodeQueue.h"
+#include "shell/OperationCodeQueue.h"
 
 #include <algorithm>
 #include <new>

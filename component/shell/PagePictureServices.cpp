@@ -1,10 +1,11 @@
-#include "PagePictureServices.h"
+#include "shell/PagePictureServices.h"
 
-#include "DravDoc.h"
-#include "OleItems.h"
+#include "shell/DravDoc.h"
+#include "shell/OleItems.h"
 #include "bwgif/BwGif.h"
 #include "shared/ByteOrder.h"
 #include "win/Modules.h"
+#include "win/Gdi.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bwgci/GciDraw.h"
+#include "win/Geometry.h"
 #include "win/WinTypes.h"
 
 class CDravDoc;

@@ -1,9 +1,9 @@
 // The formats the component chooses when it pastes.
 #include <initializer_list>
 
-#include "ComponentIds.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
+#include "shell/ComponentIds.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
 #include "com/Storage.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "PasteFrameDrawing.h"
+#include "shell/PasteFrameDrawing.h"
 
-#include "DravDoc.h"
-#include "OleItems.h"
+#include "shell/DravDoc.h"
+#include "shell/OleItems.h"
 #include "bwfdm/FdmView.h"
 #include "shared/ByteOrder.h"
 

@@ -1,6 +1,6 @@
-#include "QiraSearchLibrary.h"
+#include "shell/QiraSearchLibrary.h"
 
-#include "HelperLibraries.h"
+#include "shell/HelperLibraries.h"
 #include "byname/QiraMatch.h"
 
 int QiraSearchLibrary::Find(const TextSearchRequest& request, std::u16string_view window,

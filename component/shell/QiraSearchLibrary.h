@@ -4,7 +4,7 @@
 // the rules; a library that cannot be loaded raises 0x2020BC1.
 #pragma once
 
-#include "TextSearchEngine.h"
+#include "text/TextSearchEngine.h"
 
 class QiraSearchLibrary final : public ITextSearchLibrary {
  public:

@@ -1,17 +1,17 @@
-#include "SelectionRendering.h"
+#include "shell/SelectionRendering.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "DocFileTool.h"
-#include "DocumentError.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravServerItem.h"
-#include "FigureRecordTool.h"
-#include "OleItemTransfer.h"
-#include "PlaneMasks.h"
+#include "files/DocFileTool.h"
+#include "shell/services/DocumentError.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravServerItem.h"
+#include "figures/FigureRecordTool.h"
+#include "shell/OleItemTransfer.h"
+#include "geometry/PlaneMasks.h"
 #include "com/Storage.h"
 #include "win/Clipboard.h"
 #include "win/Gdi.h"

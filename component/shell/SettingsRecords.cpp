@@ -1,20 +1,20 @@
-#include "SettingsRecords.h"
+#include "shell/SettingsRecords.h"
 
 #include <algorithm>
 #include <array>
 #include <tuple>
 #include <type_traits>
 
-#include "ArrowStyle.h"
-#include "Border.h"
-#include "DotAppearance.h"
-#include "DravControlApp.h"
-#include "EditSetup.h"
-#include "Gradation.h"
-#include "InputSetup.h"
-#include "Interior.h"
-#include "MLineSetup.h"
-#include "SlideSetupTemplateRecord.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "shell/DravControlApp.h"
+#include "objectmodel/EditSetup.h"
+#include "objectmodel/attributes/Gradation.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "shell/SlideSetupTemplateRecord.h"
 #include "shared/SettingsBlocks.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "SettingsRecordExchange.h"
+#include "shell/SettingsRecordExchange.h"
 #include "shared/SettingsBlocks.h"
 
 class CDravControlApp;

@@ -1,11 +1,11 @@
-#include "SettingsTextRecords.h"
+#include "shell/SettingsTextRecords.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
 
-#include "SettingsRecordExchange.h"
+#include "shell/SettingsRecordExchange.h"
 #include "shared/ByteOrder.h"
 #include "shared/ScriptString.h"
 #include "shared/SettingsBlocks.h"

@@ -29,7 +29,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "TextFrameStyle.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "shared/SettingsBlocks.h"
 #include "win/WinTypes.h"
 

@@ -1,8 +1,8 @@
-#include "SlideSetupTemplateRecord.h"
+#include "shell/SlideSetupTemplateRecord.h"
 
-#include "DravControlApp.h"
-#include "SettingsRecordExchange.h"
-#include "SlideSetup.h"
+#include "shell/DravControlApp.h"
+#include "shell/SettingsRecordExchange.h"
+#include "objectmodel/SlideSetup.h"
 #include "shared/SettingsBlocks.h"
 
 using shared::settings::SlideTemplateBlock;

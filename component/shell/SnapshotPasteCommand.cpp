@@ -1,17 +1,17 @@
-#include "SnapshotPasteCommand.h"
+#include "shell/SnapshotPasteCommand.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "EditPane.h"
-#include "FigureObject.h"
-#include "OleItemUndo.h"
-#include "OleItems.h"
-#include "PlaneMasks.h"
-#include "RectGeometry.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "view/EditPane.h"
+#include "figures/FigureObject.h"
+#include "shell/OleItemUndo.h"
+#include "shell/OleItems.h"
+#include "geometry/PlaneMasks.h"
+#include "geometry/RectGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "byname/HelperEntries.h"
 #include "shared/ByteOrder.h"

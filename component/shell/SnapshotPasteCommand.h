@@ -19,8 +19,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "EditCommand.h"
+#include "edit/EditCommand.h"
 #include "shared/PageSetRecord.h"
+#include "win/Geometry.h"
 #include "win/WinTypes.h"
 
 struct BITMAPINFOHEADER;

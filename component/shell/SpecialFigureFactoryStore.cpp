@@ -1,8 +1,8 @@
 // The special-figure factory's way to stored figures, through the
 // document's figure access.
-#include "CompositeFigure.h"
-#include "DravDoc.h"
-#include "SpecialFigureFactory.h"
+#include "figures/CompositeFigure.h"
+#include "shell/DravDoc.h"
+#include "figures/SpecialFigureFactory.h"
 #include "bwfdm/FdmStore.h"
 
 std::unique_ptr<CSpecialFigure> CSpecialFigureFactory::CreateFromStore(

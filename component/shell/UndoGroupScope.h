@@ -2,7 +2,7 @@
 // End, aborted by Abort or when an exception leaves the step first.
 #pragma once
 
-#include "UndoManager.h"
+#include "edit/UndoManager.h"
 
 class UndoGroupScope {
  public:

@@ -1,8 +1,8 @@
-#include "ViewDropTarget.h"
+#include "shell/ViewDropTarget.h"
 
-#include "DravControlApp.h"
-#include "DravView.h"
-#include "EditPane.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
 #include "zidu/OleDataObject.h"
 
 CEditPane* CViewDropTarget::PaneAt(POINT client, POINT* screen) const {

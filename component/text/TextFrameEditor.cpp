@@ -1,16 +1,16 @@
-#include "TextFrameEditor.h"
+#include "text/TextFrameEditor.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "CharStyle.h"
-#include "FigureObject.h"
-#include "FigureRecord.h"
-#include "FrameRecord.h"
-#include "StringSetup.h"
-#include "TextFrameStyle.h"
-#include "TextSearchEngine.h"
-#include "UnitConversions.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "objectmodel/attributes/StringSetup.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "text/TextSearchEngine.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwtex/TexAttributes.h"
 #include "shared/ByteOrder.h"

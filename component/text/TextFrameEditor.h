@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "PackedCharStyle.h"
-#include "TextFrameDocument.h"
+#include "figures/PackedCharStyle.h"
+#include "text/TextFrameDocument.h"
 #include "bwfdm/FdmTypes.h"
 #include "bwmisc32/MiscBlock.h"
 #include "win/Handles.h"

@@ -4,13 +4,13 @@
 // form they take until the text engine lays out text.
 #include <algorithm>
 
-#include "CharStyle.h"
-#include "FigureObject.h"
-#include "FrameRecord.h"
-#include "StringSetup.h"
-#include "TextFrameEditor.h"
-#include "TextFrameStyle.h"
-#include "UnitConversions.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "figures/FigureObject.h"
+#include "figures/FrameRecord.h"
+#include "objectmodel/attributes/StringSetup.h"
+#include "text/TextFrameEditor.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"

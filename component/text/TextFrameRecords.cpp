@@ -1,10 +1,10 @@
-#include "TextFrameRecords.h"
+#include "text/TextFrameRecords.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"

@@ -1,4 +1,4 @@
-#include "TextSearchEngine.h"
+#include "text/TextSearchEngine.h"
 
 #include <algorithm>
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "StringSetup.h"
-#include "TextSearchRequest.h"
+#include "objectmodel/attributes/StringSetup.h"
+#include "text/TextSearchRequest.h"
 
 // The ambiguous-search library: the first match of the request's search
 // text in window (at and length in units of the window); the flag byte of

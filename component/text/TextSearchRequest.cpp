@@ -1,6 +1,6 @@
-#include "TextSearchRequest.h"
+#include "text/TextSearchRequest.h"
 
-#include "StringSetup.h"
+#include "objectmodel/attributes/StringSetup.h"
 #include "shared/ByteOrder.h"
 
 namespace {

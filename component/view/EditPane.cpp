@@ -1,21 +1,23 @@
 // The pane's binding, window creation and messages, and its plain
 // accessors.
-#include "EditPane.h"
+#include "view/EditPane.h"
 
 #include <algorithm>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EmbeddedControls.h"
-#include "PaneChildWindows.h"
-#include "PaneCrosshair.h"
-#include "PaneSnapFinder.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EmbeddedControls.h"
+#include "view/PaneChildWindows.h"
+#include "view/PaneCrosshair.h"
+#include "view/PaneSnapFinder.h"
 #include "bwfdm/FdmView.h"
 #include "bwpre/Errors.h"
 #include "shared/DocumentError.h"
 #include "win/Input.h"
 #include "win/Paint.h"
+#include "interaction/FigureSnapper.h"
+#include "interaction/MouseMode.h"
 
 CEditPane::CEditPane() = default;
 

@@ -17,14 +17,14 @@
 #include <optional>
 #include <vector>
 
-#include "AssistLineFigureUndo.h"
-#include "DocumentState.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "LineGeometry.h"
-#include "PagePlaneSettings.h"
-#include "PasteFrameDrawing.h"
-#include "UndoManager.h"
+#include "edit/AssistLineFigureUndo.h"
+#include "shell/DocumentState.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "geometry/LineGeometry.h"
+#include "view/PagePlaneSettings.h"
+#include "shell/PasteFrameDrawing.h"
+#include "edit/UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmView.h"
 #include "shared/ByteOrder.h"

@@ -2,11 +2,11 @@
 // drawing area.
 #include <algorithm>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "PaneChildWindows.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/PaneChildWindows.h"
 #include "bwctrl/CtlScroll.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <numeric>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditPane.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
 #include "bwfdm/FdmView.h"
 
 namespace {

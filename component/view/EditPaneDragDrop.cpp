@@ -1,12 +1,13 @@
 // The pane as a drop target: the view's drop target hands the pane the
 // data, key state and screen point; the document's drop handler judges and
 // performs the drop, the pane converts the point and chooses the effect.
-#include "DravDoc.h"
-#include "DravView.h"
-#include "DropTargetHelper.h"
-#include "EditPane.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "interaction/DropTargetHelper.h"
+#include "view/EditPane.h"
 #include "com/DragDrop.h"
 #include "win/Input.h"
+#include "interaction/MouseMode.h"
 
 POINT CEditPane::DropPoint(POINT screen, int* inside) {
   POINT p = screen;

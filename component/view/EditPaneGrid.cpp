@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "FigureEditRecord.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "files/FigureEditRecord.h"
 
 namespace {
 

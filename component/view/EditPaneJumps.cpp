@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "EmbeddedControls.h"
-#include "GeometryTypes.h"
-#include "PagePlaneSettings.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/EmbeddedControls.h"
+#include "geometry/GeometryTypes.h"
+#include "view/PagePlaneSettings.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 

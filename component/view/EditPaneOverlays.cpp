@@ -2,10 +2,10 @@
 // the scale guides a point snaps to.
 #include <cstdlib>
 
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "PagePlaneSettings.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "view/PagePlaneSettings.h"
+#include "interaction/SelectionManager.h"
 #include "win/SystemInfo.h"
 
 namespace {

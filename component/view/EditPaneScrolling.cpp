@@ -2,12 +2,12 @@
 // scrolling of the view's panes and the scroll-bar notifications.
 #include <algorithm>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "EmbeddedControls.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/EmbeddedControls.h"
 #include "bwctrl/CtlScroll.h"
 #include "win/Input.h"
 #include "win/ScrollBar.h"

@@ -1,11 +1,11 @@
 // The slide pane: the player's bitmap of its page on black.
 #include <cstdlib>
 
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "SlideSetup.h"
-#include "SlideShowPlayer.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "objectmodel/SlideSetup.h"
+#include "view/SlideShowPlayer.h"
 #include "win/Paint.h"
 
 namespace {

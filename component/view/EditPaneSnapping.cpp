@@ -5,16 +5,16 @@
 #include <optional>
 #include <vector>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "DropTargetHelper.h"
-#include "EditPane.h"
-#include "FigureSnapper.h"
-#include "MouseMode.h"
-#include "PaneRuler.h"
-#include "SelectionManager.h"
-#include "SnapMarker.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "interaction/DropTargetHelper.h"
+#include "view/EditPane.h"
+#include "interaction/FigureSnapper.h"
+#include "interaction/MouseMode.h"
+#include "view/PaneRuler.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/SnapMarker.h"
 #include "win/Input.h"
 #include "win/Timer.h"
 

@@ -1,13 +1,13 @@
 // What a pane releases when its window goes and when the view control takes
 // it out of its lists. Each step clears what it released, so that it may
 // run again (the destructor repeats them).
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "MouseMode.h"
-#include "PaneChildWindows.h"
-#include "PaneCrosshair.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "interaction/MouseMode.h"
+#include "view/PaneChildWindows.h"
+#include "view/PaneCrosshair.h"
 #include "bwfdm/FdmView.h"
 
 namespace {

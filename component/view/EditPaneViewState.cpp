@@ -2,15 +2,15 @@
 // Every reader takes a record apart completely before it changes the pane,
 // so that a short or damaged element leaves the pane as it was, and holds
 // the page slots it reads to the document's slots.
-#include "EditPaneViewState.h"
+#include "view/EditPaneViewState.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "RecordBuffer.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "files/RecordBuffer.h"
 #include "bwvda/VdaData.h"
 #include "shared/ByteOrder.h"
 

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "EmbeddedControls.h"
-#include "MouseMode.h"
-#include "SelectionManager.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/EmbeddedControls.h"
+#include "interaction/MouseMode.h"
+#include "interaction/SelectionManager.h"
 #include "bwctrl/CtlScroll.h"
 #include "bwfdm/FdmView.h"
 #include "win/Paint.h"

@@ -1,17 +1,17 @@
-#include "EmbeddedControls.h"
+#include "view/EmbeddedControls.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravItem.h"
-#include "DravItemContainer.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "Selection.h"
-#include "SelectionManager.h"
-#include "UndoManager.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItem.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionManager.h"
+#include "edit/UndoManager.h"
 #include "shared/ByteOrder.h"
 
 namespace {

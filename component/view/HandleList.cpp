@@ -1,4 +1,4 @@
-#include "HandleList.h"
+#include "view/HandleList.h"
 
 IMPLEMENT_DYNAMIC(CHandleList, CObject)
 

@@ -1,12 +1,12 @@
-#include "LayoutDisplay.h"
+#include "view/LayoutDisplay.h"
 
 #include <algorithm>
 
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "MouseMode.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "interaction/MouseMode.h"
+#include "interaction/SelectionManager.h"
 #include "bwctrl/CtlScroll.h"
 #include "win/SystemInfo.h"
 

@@ -4,11 +4,11 @@
 // off again when the choice moves on or the display ends.
 #include <vector>
 
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "FigureRecord.h"
-#include "FillRecord.h"
-#include "LayoutDisplay.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
+#include "view/LayoutDisplay.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 

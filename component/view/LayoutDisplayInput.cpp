@@ -1,12 +1,12 @@
 // The layout display's scrolling and key navigation.
 #include <algorithm>
 
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "LayoutDisplay.h"
-#include "MouseMode.h"
-#include "SelectionManager.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/LayoutDisplay.h"
+#include "interaction/MouseMode.h"
+#include "interaction/SelectionManager.h"
 #include "bwctrl/CtlScroll.h"
 #include "win/Input.h"
 #include "win/ScrollBar.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "LayoutDisplay.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/LayoutDisplay.h"
 #include "win/Font.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"

@@ -1,9 +1,9 @@
-#include "PagePlaneSettings.h"
+#include "view/PagePlaneSettings.h"
 
 #include <utility>
 
-#include "DravDoc.h"
-#include "RecordBuffer.h"
+#include "shell/DravDoc.h"
+#include "files/RecordBuffer.h"
 
 namespace {
 

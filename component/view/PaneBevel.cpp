@@ -1,4 +1,4 @@
-#include "PaneBevel.h"
+#include "view/PaneBevel.h"
 
 void FillPaneRect(HDC dc, const RECT& rect, COLORREF colour) {
   HBRUSH brush = CreateSolidBrush(colour);

@@ -1,4 +1,4 @@
-#include "PaneCellText.h"
+#include "view/PaneCellText.h"
 
 #include "win/Text.h"
 

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "PaneRuler.h"
-#include "PaneStatusBox.h"
-#include "PaneToolTip.h"
-#include "RulerCornerBox.h"
-#include "SplitterBox.h"
+#include "view/PaneRuler.h"
+#include "view/PaneStatusBox.h"
+#include "view/PaneToolTip.h"
+#include "view/RulerCornerBox.h"
+#include "view/SplitterBox.h"
 
 struct PaneChildWindows {
   std::unique_ptr<CPaneRuler> verticalRuler;

@@ -1,6 +1,6 @@
-#include "PaneFigureView.h"
+#include "view/PaneFigureView.h"
 
-#include "EditPane.h"
+#include "view/EditPane.h"
 #include "bwfdm/FdmView.h"
 
 PaneFigureView::PaneFigureView(CEditPane* pane) : pane_(pane) {

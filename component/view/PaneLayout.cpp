@@ -1,4 +1,4 @@
-#include "PaneLayout.h"
+#include "view/PaneLayout.h"
 
 void CPaneLayout::Place(int cx, int cy) {
   if (!pane_ || !pane_->m_hWnd) return;

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "EditPane.h"
-#include "PaneSplitter.h"
+#include "view/EditPane.h"
+#include "view/PaneSplitter.h"
 
 // Places one pane in the view's client area. The mode is the value the
 // view gives it when it attaches the pane.

@@ -1,15 +1,15 @@
-#include "PaneRuler.h"
+#include "view/PaneRuler.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "PaneBevel.h"
-#include "PaneCellText.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "view/PaneBevel.h"
+#include "view/PaneCellText.h"
 #include "win/Text.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include <string>
 #include <string_view>
 
-#include "PagePlaneSettings.h"
-#include "PaneToolTip.h"
+#include "view/PagePlaneSettings.h"
+#include "view/PaneToolTip.h"
 #include "zidu/Wnd.h"
 
 class CDravControlApp;

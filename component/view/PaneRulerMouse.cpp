@@ -4,13 +4,13 @@
 // ruler's unit cell, and the ruler shortcut menu.
 #include <cstdlib>
 
-#include "AutoBackup.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "PaneBevel.h"
-#include "PaneRuler.h"
+#include "files/AutoBackup.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/PaneBevel.h"
+#include "view/PaneRuler.h"
 #include "win/Image.h"
 #include "win/Input.h"
 

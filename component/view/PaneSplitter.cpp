@@ -1,11 +1,11 @@
-#include "PaneSplitter.h"
+#include "view/PaneSplitter.h"
 
 #include <utility>
 
-#include "DravView.h"
-#include "EditPane.h"
-#include "RecordBuffer.h"
-#include "SplitterBar.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "files/RecordBuffer.h"
+#include "view/SplitterBar.h"
 #include "shared/ByteOrder.h"
 #include "win/SystemInfo.h"
 

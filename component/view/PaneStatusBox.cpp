@@ -1,15 +1,15 @@
-#include "PaneStatusBox.h"
+#include "view/PaneStatusBox.h"
 
 #include <bit>
 #include <cstdio>
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "PaneCellText.h"
-#include "PlaneMasks.h"
-#include "resources/resource.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/PaneCellText.h"
+#include "geometry/PlaneMasks.h"
+#include "shell/resources/resource.h"
 #include "win/Text.h"
 
 namespace {

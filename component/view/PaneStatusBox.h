@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <string>
 
-#include "PaneToolTip.h"
+#include "view/PaneToolTip.h"
 #include "zidu/Wnd.h"
 
 class CDravDoc;

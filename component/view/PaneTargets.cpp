@@ -1,4 +1,4 @@
-#include "PaneTargets.h"
+#include "view/PaneTargets.h"
 
 namespace {
 

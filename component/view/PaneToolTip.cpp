@@ -1,6 +1,6 @@
-#include "PaneToolTip.h"
+#include "view/PaneToolTip.h"
 
-#include "DravControlApp.h"
+#include "shell/DravControlApp.h"
 #include "bwctrl/CtlToolTip.h"
 
 namespace {

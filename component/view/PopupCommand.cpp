@@ -1,12 +1,12 @@
-#include "PopupCommand.h"
+#include "view/PopupCommand.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <sstream>
 
-#include "DravDoc.h"
-#include "EditPane.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
 #include "win/Gdi.h"
 #include "win/Input.h"
 #include "win/Paint.h"

@@ -1,12 +1,12 @@
-#include "RulerCornerBox.h"
+#include "view/RulerCornerBox.h"
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "PaneBevel.h"
-#include "PaneRuler.h"
-#include "resources/resource.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/PaneBevel.h"
+#include "view/PaneRuler.h"
+#include "shell/resources/resource.h"
 #include "win/Image.h"
 
 namespace {

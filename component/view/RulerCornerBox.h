@@ -3,7 +3,7 @@
 // drop it) and asks for the ruler shortcut menu.
 #pragma once
 
-#include "PaneToolTip.h"
+#include "view/PaneToolTip.h"
 #include "zidu/Wnd.h"
 
 class CEditPane;

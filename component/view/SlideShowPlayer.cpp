@@ -1,14 +1,14 @@
-#include "SlideShowPlayer.h"
+#include "view/SlideShowPlayer.h"
 
 #include <algorithm>
 
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "EmbeddedControls.h"
-#include "ModeOverlayManager.h"
-#include "SelectionManager.h"
-#include "SlideSetup.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/EmbeddedControls.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/SelectionManager.h"
+#include "objectmodel/SlideSetup.h"
 #include "win/GlobalMemory.h"
 #include "win/Monitor.h"
 #include "win/Paint.h"

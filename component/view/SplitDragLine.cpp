@@ -1,8 +1,8 @@
-#include "SplitDragLine.h"
+#include "view/SplitDragLine.h"
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
 #include "win/Input.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"

@@ -1,11 +1,11 @@
-#include "SplitterBar.h"
+#include "view/SplitterBar.h"
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "PaneBevel.h"
-#include "PaneSplitter.h"
-#include "resources/resource.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/PaneBevel.h"
+#include "view/PaneSplitter.h"
+#include "shell/resources/resource.h"
 #include "win/SystemInfo.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "PaneToolTip.h"
-#include "SplitDragLine.h"
+#include "view/PaneToolTip.h"
+#include "view/SplitDragLine.h"
 #include "zidu/Wnd.h"
 
 class CDravView;

@@ -1,12 +1,12 @@
-#include "SplitterBox.h"
+#include "view/SplitterBox.h"
 
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditPane.h"
-#include "PaneBevel.h"
-#include "PaneSplitter.h"
-#include "resources/resource.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/PaneBevel.h"
+#include "view/PaneSplitter.h"
+#include "shell/resources/resource.h"
 #include "win/SystemInfo.h"
 
 namespace {

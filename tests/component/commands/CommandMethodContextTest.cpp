@@ -2,8 +2,8 @@
 // only in state 1, and the program-wide selection display it switches.
 #include <gtest/gtest.h>
 
-#include "CommandMethodContext.h"
-#include "SelectionManager.h"
+#include "commands/CommandMethodContext.h"
+#include "interaction/SelectionManager.h"
 
 namespace {
 

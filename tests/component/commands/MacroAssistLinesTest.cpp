@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "MacroAssistLineRecords.h"
+#include "commands/MacroAssistLineRecords.h"
 #include "MacroPaneFixture.h"
 #include "bwpre/Record.h"
 

@@ -12,7 +12,7 @@
 
 #include "AppFixture.h"
 #include "DocumentMemberCalls.h"
-#include "Interior.h"
+#include "objectmodel/attributes/Interior.h"
 #include "MacroCommandTestSupport.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"

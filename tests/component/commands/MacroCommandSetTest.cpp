@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "EditPane.h"
-#include "MacroCommandSet.h"
-#include "PaneLayout.h"
+#include "view/EditPane.h"
+#include "commands/MacroCommandSet.h"
+#include "view/PaneLayout.h"
 #include "PaneProbe.h"
 #include "ViewFixture.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "DravDoc.h"
-#include "MacroCommandSet.h"
+#include "shell/DravDoc.h"
+#include "commands/MacroCommandSet.h"
 #include "bwpre/Errors.h"
 #include "bwpre/MacroValueObjects.h"
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "EditSetup.h"
-#include "FigureRecord.h"
+#include "objectmodel/EditSetup.h"
+#include "figures/FigureRecord.h"
 #include "MacroPaneFixture.h"
-#include "TextFrameEditor.h"
-#include "UndoManager.h"
+#include "text/TextFrameEditor.h"
+#include "edit/UndoManager.h"
 
 namespace {
 

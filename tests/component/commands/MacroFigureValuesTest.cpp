@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "DravItemContainer.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravItemContainer.h"
 #include "MacroCommandTestSupport.h"
-#include "OleItems.h"
+#include "shell/OleItems.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByNameCalls.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "DravEvents.h"
-#include "DravView.h"
+#include "shell/DravEvents.h"
+#include "shell/DravView.h"
 #include "MacroPaneFixture.h"
-#include "PaneSplitter.h"
+#include "view/PaneSplitter.h"
 #include "RouteEventSink.h"
 #include "bwpre/Record.h"
 

@@ -8,10 +8,10 @@
 #include <new>
 #include <string_view>
 
-#include "DravDoc.h"
-#include "DravView.h"
-#include "MacroCommandSet.h"
-#include "PageSetups.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "commands/MacroCommandSet.h"
+#include "objectmodel/PageSetups.h"
 #include "bwpre/Errors.h"
 #include "bwpre/MacroValueObjects.h"
 #include "bwpre/Record.h"

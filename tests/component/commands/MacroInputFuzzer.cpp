@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "DravControlApp.h"
+#include "shell/DravControlApp.h"
 #include "MacroInputExerciser.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"

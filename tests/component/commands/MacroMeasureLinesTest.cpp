@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "CompositeRecord.h"
-#include "MLineSetup.h"
+#include "figures/CompositeRecord.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "MacroPaneFixture.h"
-#include "MeasureLineFigure.h"
-#include "UndoManager.h"
+#include "figures/MeasureLineFigure.h"
+#include "edit/UndoManager.h"
 #include "shared/ByteOrder.h"
 
 namespace {

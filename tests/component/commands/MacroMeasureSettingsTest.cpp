@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "DravControlApp.h"
-#include "MLineSetup.h"
+#include "shell/DravControlApp.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "MacroPaneFixture.h"
-#include "MeasureLineFigure.h"
+#include "figures/MeasureLineFigure.h"
 #include "RecordingScriptObject.h"
 
 namespace {

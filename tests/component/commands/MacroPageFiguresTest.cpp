@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "DravView.h"
-#include "FigureRecord.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravView.h"
+#include "figures/FigureRecord.h"
 #include "MacroPaneFixture.h"
 #include "PaneProbe.h"
-#include "UndoManager.h"
+#include "edit/UndoManager.h"
 
 namespace {
 

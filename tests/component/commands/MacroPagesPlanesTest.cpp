@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "DravView.h"
-#include "EditSetup.h"
-#include "LayoutDisplay.h"
+#include "shell/DravView.h"
+#include "objectmodel/EditSetup.h"
+#include "view/LayoutDisplay.h"
 #include "MacroPaneFixture.h"
-#include "PagePlaneSettings.h"
-#include "PlaneMasks.h"
+#include "view/PagePlaneSettings.h"
+#include "geometry/PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
 
 namespace {

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "ComponentIds.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditPane.h"
+#include "shell/ComponentIds.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
 #include "MacroCommandTestSupport.h"
 #include "RecordingScriptObject.h"
-#include "SelectionManager.h"
+#include "interaction/SelectionManager.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "bwoleutl/OleUtlSinks.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "EditPane.h"
+#include "view/EditPane.h"
 #include "MacroCommandTestSupport.h"
-#include "PaneLayout.h"
+#include "view/PaneLayout.h"
 #include "ViewFixture.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "shared/ByNameCalls.h"

@@ -10,10 +10,10 @@
 #include <variant>
 #include <vector>
 
-#include "DocumentState.h"
+#include "shell/DocumentState.h"
 #include "MacroCommandTestSupport.h"
 #include "MacroPaneFixture.h"
-#include "PageSetup.h"
+#include "objectmodel/PageSetup.h"
 #include "ViewFixture.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "ruzare/Paper.h"

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "DocumentMemberCalls.h"
-#include "DravView.h"
-#include "EditSetup.h"
-#include "FigureListEditor.h"
+#include "shell/DravView.h"
+#include "objectmodel/EditSetup.h"
+#include "edit/FigureListEditor.h"
 #include "MacroPaneFixture.h"
-#include "UndoList.h"
-#include "UndoManager.h"
-#include "UndoRecord.h"
-#include "UnitConversions.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
+#include "edit/UndoRecord.h"
+#include "shell/services/UnitConversions.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DravControlApp.h"
+#include "shell/DravControlApp.h"
 #include "MacroPaneFixture.h"
 #include "PaneProbe.h"
 

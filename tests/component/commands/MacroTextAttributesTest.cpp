@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "CharStyle.h"
+#include "objectmodel/attributes/CharStyle.h"
 #include "MacroTextTestSupport.h"
-#include "TextFrameStyle.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 
 namespace {
 

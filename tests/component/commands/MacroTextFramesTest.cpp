@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "DravControlApp.h"
+#include "shell/DravControlApp.h"
 #include "MacroTextTestSupport.h"
 #include "RecordingScriptObject.h"
-#include "TextFrameStyle.h"
-#include "UnitConversions.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/DocumentUnit.h"
 
 namespace {

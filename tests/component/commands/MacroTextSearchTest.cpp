@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "../figures/RecordBuilders.h"
-#include "DravControlApp.h"
+#include "shell/DravControlApp.h"
 #include "MacroTextTestSupport.h"
 #include "RecordingScriptObject.h"
-#include "StringSetup.h"
+#include "objectmodel/attributes/StringSetup.h"
 #include "shared/ByNameCalls.h"
 
 namespace {

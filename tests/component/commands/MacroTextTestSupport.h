@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "DravEvents.h"
+#include "shell/DravEvents.h"
 #include "MacroCommandTestSupport.h"
 #include "RouteEventSink.h"
-#include "TextFrameEditor.h"
+#include "text/TextFrameEditor.h"
 #include "bwfdm/FdmStore.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/MacroCommandObjects.h"

@@ -6,15 +6,15 @@
 #include <map>
 #include <vector>
 
-#include "DragTransformCommand.h"
-#include "DravControlApp.h"
-#include "FigureRecord.h"
+#include "edit/DragTransformCommand.h"
+#include "shell/DravControlApp.h"
+#include "figures/FigureRecord.h"
 #include "MacroPaneFixture.h"
 #include "RecordingScriptObject.h"
-#include "TransformUndo.h"
-#include "UndoList.h"
-#include "UndoManager.h"
-#include "UnitConversions.h"
+#include "edit/TransformUndo.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/Record.h"
 
 namespace {

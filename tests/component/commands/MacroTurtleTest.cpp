@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ArrowStyle.h"
+#include "objectmodel/attributes/ArrowStyle.h"
 #include "DocumentMemberCalls.h"
-#include "DravView.h"
-#include "FigureObject.h"
+#include "shell/DravView.h"
+#include "figures/FigureObject.h"
 #include "MacroPaneFixture.h"
-#include "ModeOverlays.h"
-#include "UnitConversions.h"
+#include "interaction/ModeOverlays.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 

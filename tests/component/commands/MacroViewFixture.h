@@ -9,9 +9,9 @@
 #include <functional>
 #include <vector>
 
-#include "DravControlApp.h"
-#include "EditPane.h"
-#include "FigureRecord.h"
+#include "shell/DravControlApp.h"
+#include "view/EditPane.h"
+#include "figures/FigureRecord.h"
 #include "MacroCommandTestSupport.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "DravView.h"
+#include "shell/DravView.h"
 #include "MacroPaneFixture.h"
-#include "PaneCrosshair.h"
-#include "PaneLayout.h"
+#include "view/PaneCrosshair.h"
+#include "view/PaneLayout.h"
 #include "bwpre/Record.h"
 #include "win/Image.h"
 #include "win/Input.h"

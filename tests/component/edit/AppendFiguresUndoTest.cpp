@@ -4,7 +4,7 @@
 // figure.
 #include <gtest/gtest.h>
 
-#include "AppendFiguresUndo.h"
+#include "edit/AppendFiguresUndo.h"
 #include "UndoFixture.h"
 
 namespace {

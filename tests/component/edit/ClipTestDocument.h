@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../figures/TestFigureDocument.h"
-#include "ClipDocument.h"
-#include "CompositeFigure.h"
+#include "edit/ClipDocument.h"
+#include "figures/CompositeFigure.h"
 #include "shared/ByteOrder.h"
 
 namespace edittest {

@@ -11,12 +11,12 @@
 #include "../figures/RecordBuilders.h"
 #include "FailingAllocations.h"
 #include "ClipTestDocument.h"
-#include "ClipTransformer.h"
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "FillRecord.h"
-#include "Selection.h"
+#include "edit/ClipTransformer.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
+#include "interaction/Selection.h"
 #include "bwfdm/FdmGeometry.h"
 
 namespace {

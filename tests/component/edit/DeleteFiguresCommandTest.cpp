@@ -3,8 +3,8 @@
 // with the figures that name them.
 #include <gtest/gtest.h>
 
-#include "DeleteFiguresCommand.h"
-#include "FrameRecord.h"
+#include "edit/DeleteFiguresCommand.h"
+#include "figures/FrameRecord.h"
 #include "UndoFixture.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <functional>
 #include <vector>
 
-#include "AutoBackup.h"
-#include "EditCommand.h"
-#include "EditPane.h"
+#include "files/AutoBackup.h"
+#include "edit/EditCommand.h"
+#include "view/EditPane.h"
 #include "PaneProbe.h"
-#include "PaneTargets.h"
+#include "view/PaneTargets.h"
 #include "SelectionFixture.h"
-#include "UndoManager.h"
+#include "edit/UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "win/Input.h"

@@ -9,17 +9,17 @@
 #include <numeric>
 #include <vector>
 
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "DravEvents.h"
-#include "EditSetup.h"
-#include "FigureObjectFactory.h"
-#include "FillRecord.h"
-#include "JoinCommand.h"
-#include "JoinUndo.h"
-#include "JoinWithFigureCommand.h"
-#include "PolylineFigure.h"
-#include "TraceSmoother.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravEvents.h"
+#include "objectmodel/EditSetup.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FillRecord.h"
+#include "edit/JoinCommand.h"
+#include "edit/JoinUndo.h"
+#include "edit/JoinWithFigureCommand.h"
+#include "figures/PolylineFigure.h"
+#include "geometry/TraceSmoother.h"
 #include "UndoFixture.h"
 #include "bwmisc32/MiscBlock.h"
 

@@ -3,8 +3,8 @@
 // callback installed for it, and the store's output left as it was.
 #include <gtest/gtest.h>
 
-#include "PageDrawingPass.h"
-#include "PasteFrameDrawing.h"
+#include "edit/PageDrawingPass.h"
+#include "shell/PasteFrameDrawing.h"
 #include "SelectionFixture.h"
 #include "bwfdm/FdmView.h"
 #include "win/Gdi.h"

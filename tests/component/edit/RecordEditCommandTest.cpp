@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FillRecord.h"
-#include "RecordEditCommand.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FillRecord.h"
+#include "edit/RecordEditCommand.h"
 #include "UndoFixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // 52 does the same and also undoes the masters appended to page 0.
 #include <gtest/gtest.h>
 
-#include "DeleteFiguresCommand.h"
-#include "SavedFiguresUndo.h"
+#include "edit/DeleteFiguresCommand.h"
+#include "edit/SavedFiguresUndo.h"
 #include "UndoFixture.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "DravView.h"
-#include "FigureObjectFactory.h"
-#include "FrameRecord.h"
-#include "PlaneMasks.h"
+#include "shell/DravView.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FrameRecord.h"
+#include "geometry/PlaneMasks.h"
 #include "SelectionFixture.h"
-#include "UndoManager.h"
+#include "edit/UndoManager.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 

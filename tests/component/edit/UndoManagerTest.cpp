@@ -4,8 +4,8 @@
 // roll-back of the page data and the saved state of the document.
 #include <gtest/gtest.h>
 
-#include "DravItemContainer.h"
-#include "OleItems.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
 #include "UndoFixture.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

@@ -4,14 +4,14 @@
 // item cannot be kept), also through the groups that keep them.
 #include <gtest/gtest.h>
 
-#include "DeleteFiguresCommand.h"
-#include "DragTransformCommand.h"
-#include "DravItemContainer.h"
-#include "FrameRecord.h"
-#include "OleItemUndo.h"
-#include "OleItems.h"
+#include "edit/DeleteFiguresCommand.h"
+#include "edit/DragTransformCommand.h"
+#include "shell/DravItemContainer.h"
+#include "figures/FrameRecord.h"
+#include "shell/OleItemUndo.h"
+#include "shell/OleItems.h"
 #include "UndoFixture.h"
-#include "UndoRecord.h"
+#include "edit/UndoRecord.h"
 #include "bwfdm/FdmError.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "BezierFigure.h"
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "FigureClasses.h"
+#include "figures/BezierFigure.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureClasses.h"
 #include "RecordBuilders.h"
-#include "SelectionItem.h"
-#include "ShapeInfo.h"
+#include "interaction/items/SelectionItem.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwpre/Errors.h"

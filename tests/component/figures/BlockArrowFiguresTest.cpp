@@ -2,7 +2,7 @@
 // the block, and the handle moves on the unrotated figure.
 #include <gtest/gtest.h>
 
-#include "BlockArrowFigures.h"
+#include "figures/BlockArrowFigures.h"
 #include "SpecialFigureDocument.h"
 
 using figtest::DrawSpecialFigure;

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "BraceFigure.h"
+#include "figures/BraceFigure.h"
 #include "SpecialFigureDocument.h"
 
 using figtest::DrawSpecialFigure;

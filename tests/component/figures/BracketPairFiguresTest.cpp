@@ -11,10 +11,10 @@
 #include <tuple>
 #include <vector>
 
-#include "BracePairFigure.h"
-#include "BracketPairFigure.h"
-#include "FillFigure.h"
-#include "ParenthesisPairFigure.h"
+#include "figures/BracePairFigure.h"
+#include "figures/BracketPairFigure.h"
+#include "figures/FillFigure.h"
+#include "figures/ParenthesisPairFigure.h"
 #include "SpecialFigureDocument.h"
 #include "bwpre/Errors.h"
 

@@ -2,7 +2,7 @@
 // lines, the block with its three handles and the width handle.
 #include <gtest/gtest.h>
 
-#include "BridgeFigure.h"
+#include "figures/BridgeFigure.h"
 #include "SpecialFigureDocument.h"
 
 using figtest::DrawSpecialFigure;

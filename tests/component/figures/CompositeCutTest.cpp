@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "CompositeCut.h"
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
+#include "figures/CompositeCut.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
 #include "RecordBuilders.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"

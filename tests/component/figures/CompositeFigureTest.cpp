@@ -8,14 +8,14 @@
 #include <numbers>
 #include <vector>
 
-#include "Border.h"
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "FillFigure.h"
-#include "Interior.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FillFigure.h"
+#include "objectmodel/attributes/Interior.h"
 #include "RecordBuilders.h"
-#include "SelectionItem.h"
-#include "ShapeInfo.h"
+#include "interaction/items/SelectionItem.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwpre/Errors.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FillRecord.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FillRecord.h"
 #include "RecordBuilders.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"

@@ -6,10 +6,10 @@
 #include <numbers>
 #include <vector>
 
-#include "ArrowStyle.h"
-#include "CompositeRecord.h"
-#include "CompositeWorkFigure.h"
-#include "FillRecord.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "figures/CompositeRecord.h"
+#include "figures/CompositeWorkFigure.h"
+#include "figures/FillRecord.h"
 #include "RecordBuilders.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"

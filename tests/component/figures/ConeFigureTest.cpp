@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ConeFigure.h"
-#include "EllipseRecord.h"
-#include "FillRecord.h"
+#include "figures/ConeFigure.h"
+#include "geometry/EllipseRecord.h"
+#include "figures/FillRecord.h"
 #include "SolidFigureChecks.h"
 
 using figtest::CompositeFrame;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "CuboidFigures.h"
+#include "figures/CuboidFigures.h"
 #include "SolidFigureChecks.h"
 
 using figtest::CompositeFrame;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "EllipseCalloutFigure.h"
-#include "RoundRectCalloutFigure.h"
+#include "figures/EllipseCalloutFigure.h"
+#include "figures/RoundRectCalloutFigure.h"
 #include "SpecialFigureDocument.h"
 #include "shared/ByteOrder.h"
 

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "CylinderFigure.h"
-#include "EllipseRecord.h"
-#include "FillRecord.h"
+#include "figures/CylinderFigure.h"
+#include "geometry/EllipseRecord.h"
+#include "figures/FillRecord.h"
 #include "SolidFigureChecks.h"
 
 using figtest::CompositeFrame;

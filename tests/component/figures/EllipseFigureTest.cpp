@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "CompositeFigure.h"
-#include "EllipseFigure.h"
-#include "FigureRecord.h"
+#include "figures/CompositeFigure.h"
+#include "figures/EllipseFigure.h"
+#include "figures/FigureRecord.h"
 #include "RecordBuilders.h"
-#include "ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

@@ -1,8 +1,8 @@
 // The line-weight change of records and the merge of dot attributes.
 #include <gtest/gtest.h>
 
-#include "CompositeRecord.h"
-#include "FigureAttributes.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureAttributes.h"
 #include "RecordBuilders.h"
 #include "bwfdm/FdmStore.h"
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <vector>
 
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "EllipseFigure.h"
-#include "FigureClasses.h"
-#include "FigureObjectFactory.h"
-#include "LineFigure.h"
-#include "PointFigures.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "figures/EllipseFigure.h"
+#include "figures/FigureClasses.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/LineFigure.h"
+#include "figures/PointFigures.h"
 #include "RecordBuilders.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"

@@ -3,14 +3,14 @@
 // line-weight change.
 #include <gtest/gtest.h>
 
-#include "EllipseFigure.h"
-#include "FigureClasses.h"
-#include "FigureObjectFactory.h"
-#include "FillFigure.h"
-#include "LineFigure.h"
-#include "PointFigures.h"
+#include "figures/EllipseFigure.h"
+#include "figures/FigureClasses.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FillFigure.h"
+#include "figures/LineFigure.h"
+#include "figures/PointFigures.h"
 #include "RecordBuilders.h"
-#include "ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "Border.h"
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "FigureAttributes.h"
-#include "FigureClasses.h"
-#include "FigureObject.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureClasses.h"
+#include "figures/FigureObject.h"
 #include "RecordBuilders.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"

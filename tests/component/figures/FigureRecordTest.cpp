@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "DocumentError.h"
-#include "FigureRecord.h"
+#include "shell/services/DocumentError.h"
+#include "figures/FigureRecord.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 

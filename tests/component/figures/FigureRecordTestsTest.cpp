@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "FigureRecordTests.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTests.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 

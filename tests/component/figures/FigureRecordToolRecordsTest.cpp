@@ -7,8 +7,8 @@
 #include <numeric>
 #include <vector>
 
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 

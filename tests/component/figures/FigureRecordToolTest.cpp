@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "FigureRecord.h"
-#include "FigureRecordTool.h"
-#include "GeometryTypes.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "geometry/GeometryTypes.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"

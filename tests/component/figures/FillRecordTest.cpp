@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "FillRecord.h"
+#include "figures/FillRecord.h"
 #include "RecordBuilders.h"
 #include "shared/ByteOrder.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "FigureRecord.h"
-#include "FrameRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
 #include "RecordBuilders.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "FigureObjectFactory.h"
-#include "ImageFrameFigure.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/ImageFrameFigure.h"
 #include "RecordBuilders.h"
-#include "ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwmisc32/MiscBlock.h"
 #include "win/Input.h"

@@ -6,11 +6,11 @@
 #include <memory>
 #include <numbers>
 
-#include "CompositeFigure.h"
-#include "LineFigure.h"
+#include "figures/CompositeFigure.h"
+#include "figures/LineFigure.h"
 #include "RecordBuilders.h"
-#include "SelectionItem.h"
-#include "ShapeInfo.h"
+#include "interaction/items/SelectionItem.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

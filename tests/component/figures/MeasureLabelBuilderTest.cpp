@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "CharStyle.h"
-#include "MLineSetup.h"
-#include "MeasureLabelBuilder.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "figures/MeasureLabelBuilder.h"
 #include "TestFigureDocument.h"
-#include "TextFrameStyle.h"
-#include "UnitConversions.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "bwtex/TexAttributes.h"
 #include "shared/ByteOrder.h"
 

@@ -6,11 +6,11 @@
 #include <numbers>
 #include <vector>
 
-#include "FigureRecord.h"
-#include "FillRecord.h"
-#include "MeasureLineGeometry.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
+#include "figures/MeasureLineGeometry.h"
 #include "MeasureLineTestSupport.h"
-#include "SelectionItem.h"
+#include "interaction/items/SelectionItem.h"
 #include "bwfdm/FdmGeometry.h"
 
 namespace mlchildren {

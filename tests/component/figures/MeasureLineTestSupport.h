@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "CharStyle.h"
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "MLineSetup.h"
-#include "MeasureLineFigure.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "figures/MeasureLineFigure.h"
 #include "TestFigureDocument.h"
-#include "TextFrameStyle.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "shared/ByteOrder.h"
 
 namespace mltest {

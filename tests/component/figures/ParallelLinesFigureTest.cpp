@@ -2,7 +2,7 @@
 // centre line's ends, the handles and the macro builder.
 #include <gtest/gtest.h>
 
-#include "ParallelLinesFigure.h"
+#include "figures/ParallelLinesFigure.h"
 #include "SpecialFigureDocument.h"
 
 using figtest::DrawSpecialFigure;

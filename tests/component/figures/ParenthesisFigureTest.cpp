@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "ParenthesisFigure.h"
+#include "figures/ParenthesisFigure.h"
 #include "SpecialFigureDocument.h"
 
 using figtest::DrawSpecialFigure;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "FigureObjectFactory.h"
-#include "FrameItem.h"
-#include "PasteFrameFigure.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FrameItem.h"
+#include "figures/PasteFrameFigure.h"
 #include "RecordBuilders.h"
-#include "ShapeInfo.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
-#include "UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 

@@ -6,12 +6,12 @@
 #include <iterator>
 #include <memory>
 
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "PointFigures.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "figures/PointFigures.h"
 #include "RecordBuilders.h"
-#include "SelectionItem.h"
-#include "ShapeInfo.h"
+#include "interaction/items/SelectionItem.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwpre/Errors.h"

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "PolygonSpecialFigures.h"
+#include "figures/PolygonSpecialFigures.h"
 #include "SpecialFigureDocument.h"
 
 using figtest::CopyOf;

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "GeometryTypes.h"
-#include "PrismFigures.h"
+#include "geometry/GeometryTypes.h"
+#include "figures/PrismFigures.h"
 #include "SolidFigureChecks.h"
 
 using figtest::CompositeFrame;

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <limits>
 
-#include "FigureObjectFactory.h"
-#include "FigureRecordTool.h"
-#include "PrivateRailwayFigure.h"
-#include "RailwayFigure.h"
-#include "RoadLineFigure.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/PrivateRailwayFigure.h"
+#include "figures/RailwayFigure.h"
+#include "figures/RoadLineFigure.h"
 #include "SpecialFigureDocument.h"
 
 using figtest::DrawSpecialFigure;

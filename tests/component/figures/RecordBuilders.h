@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "FigureRecord.h"
-#include "FillRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
 #include "shared/ByteOrder.h"
 
 namespace figtest {

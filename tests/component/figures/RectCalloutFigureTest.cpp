@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "RectCalloutFigure.h"
+#include "figures/RectCalloutFigure.h"
 #include "SpecialFigureDocument.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"

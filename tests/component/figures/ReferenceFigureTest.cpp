@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "FigureObjectFactory.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureObjectFactory.h"
 #include "RecordBuilders.h"
-#include "ReferenceFigure.h"
-#include "ShapeInfo.h"
+#include "figures/ReferenceFigure.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmStore.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
 #include "RecordBuilders.h"
-#include "ReferenceRecord.h"
+#include "figures/ReferenceRecord.h"
 #include "shared/ByteOrder.h"
 
 namespace {

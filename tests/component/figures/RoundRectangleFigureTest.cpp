@@ -2,8 +2,8 @@
 // with its block, the plain-group form, rebuilds on scaling and the handle.
 #include <gtest/gtest.h>
 
-#include "FigureObjectFactory.h"
-#include "RoundRectangleFigure.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/RoundRectangleFigure.h"
 #include "SpecialFigureDocument.h"
 
 using figtest::DrawSpecialFigure;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "SlantedCuboidFigure.h"
+#include "figures/SlantedCuboidFigure.h"
 #include "SolidFigureChecks.h"
 
 using figtest::CompositeFrame;

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "FillRecord.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
 #include "SpecialFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

@@ -2,7 +2,7 @@
 // to the wireframe, keeping the figure's plane and its parameter block.
 #include <gtest/gtest.h>
 
-#include "Interior.h"
+#include "objectmodel/attributes/Interior.h"
 #include "SolidFigureChecks.h"
 
 namespace {

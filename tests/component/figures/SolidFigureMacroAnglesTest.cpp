@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "SolidFigureChecks.h"
-#include "SpecialFigureFactory.h"
+#include "figures/SpecialFigureFactory.h"
 
 namespace {
 

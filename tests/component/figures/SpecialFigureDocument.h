@@ -9,13 +9,13 @@
 #include <memory>
 #include <vector>
 
-#include "Border.h"
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "InputSetup.h"
-#include "Interior.h"
-#include "JoinEngine.h"
-#include "SpecialFigureFactory.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
+#include "edit/engines/JoinEngine.h"
+#include "figures/SpecialFigureFactory.h"
 #include "TestFigureDocument.h"
 #include "bwfdm/FdmGeometry.h"
 #include "shared/ByteOrder.h"

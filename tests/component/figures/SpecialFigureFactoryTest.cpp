@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "CompositeFigure.h"
-#include "FigureObjectFactory.h"
+#include "figures/CompositeFigure.h"
+#include "figures/FigureObjectFactory.h"
 #include "RecordBuilders.h"
 #include "SpecialFigureDocument.h"
 

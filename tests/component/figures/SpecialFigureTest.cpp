@@ -8,11 +8,11 @@
 #include <limits>
 #include <numbers>
 
-#include "FigureRecordTool.h"
-#include "PolygonSpecialFigures.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/PolygonSpecialFigures.h"
 #include "RecordBuilders.h"
 #include "SpecialFigureDocument.h"
-#include "SpecialFigureParameterBlock.h"
+#include "figures/SpecialFigureParameterBlock.h"
 
 using figtest::CopyOf;
 using figtest::DrawSpecialFigure;

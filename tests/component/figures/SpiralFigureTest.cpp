@@ -2,9 +2,9 @@
 // the drag from its centre, the two windings and the counts it refuses.
 #include <gtest/gtest.h>
 
-#include "FigureObjectFactory.h"
+#include "figures/FigureObjectFactory.h"
 #include "SpecialFigureDocument.h"
-#include "SpiralFigure.h"
+#include "figures/SpiralFigure.h"
 
 using figtest::DrawSpecialFigure;
 

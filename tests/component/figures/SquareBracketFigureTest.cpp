@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SpecialFigureDocument.h"
-#include "SquareBracketFigure.h"
+#include "figures/SquareBracketFigure.h"
 
 using figtest::DrawSpecialFigure;
 using figtest::ParameterBlockOf;

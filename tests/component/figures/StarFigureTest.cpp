@@ -5,10 +5,10 @@
 #include <array>
 #include <cmath>
 
-#include "FigureRecord.h"
-#include "FillRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
 #include "SpecialFigureDocument.h"
-#include "StarFigure.h"
+#include "figures/StarFigure.h"
 
 using figtest::DrawSpecialFigure;
 using figtest::ParameterBlockOf;

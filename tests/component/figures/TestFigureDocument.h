@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "Border.h"
-#include "DotAppearance.h"
-#include "FigureDocument.h"
-#include "Interior.h"
-#include "ShapeInfo.h"
-#include "TraceSmoother.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "figures/FigureDocument.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/ShapeInfo.h"
+#include "geometry/TraceSmoother.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 

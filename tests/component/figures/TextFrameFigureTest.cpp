@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "FigureObjectFactory.h"
-#include "MeasureLabelBuilder.h"
-#include "ShapeInfo.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/MeasureLabelBuilder.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "TestFigureDocument.h"
-#include "TextFrameFigure.h"
-#include "UnitConversions.h"
+#include "figures/TextFrameFigure.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByteOrder.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "UserPattern.h"
-#include "UserPatternBlocks.h"
+#include "objectmodel/attributes/UserPattern.h"
+#include "figures/UserPatternBlocks.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AutoBackup.h"
+#include "files/AutoBackup.h"
 #include "ProcessStateGuard.h"
 #include "win/Timer.h"
 

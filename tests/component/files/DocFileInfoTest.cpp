@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "DocFileInfo.h"
-#include "DravDocFile.h"
+#include "files/DocFileInfo.h"
+#include "files/DravDocFile.h"
 
 namespace {
 

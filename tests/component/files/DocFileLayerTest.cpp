@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "DocFileLayer.h"
-#include "StorageErrors.h"
+#include "files/DocFileLayer.h"
+#include "files/StorageErrors.h"
 #include "bwpre/Errors.h"
 #include "com/Storage.h"
 

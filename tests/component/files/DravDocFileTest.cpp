@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "DravDocFile.h"
+#include "files/DravDocFile.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaLibrary.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "FigureEditRecord.h"
-#include "PrintStyle.h"
+#include "files/FigureEditRecord.h"
+#include "files/PrintStyle.h"
 
 namespace {
 

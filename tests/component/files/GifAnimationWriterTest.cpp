@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "GifAnimationWriter.h"
+#include "files/GifAnimationWriter.h"
 #include "win/Paths.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FileSizeLimit.h"
-#include "PictureFile.h"
+#include "files/PictureFile.h"
 #include "shared/ByteOrder.h"
 #include "win/Paths.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "AngleGeometry.h"
+#include "geometry/AngleGeometry.h"
 #include "shared/ByteOrder.h"
 
 namespace {

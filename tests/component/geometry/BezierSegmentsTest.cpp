@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "BezierSegments.h"
-#include "FigureRecord.h"
+#include "geometry/BezierSegments.h"
+#include "figures/FigureRecord.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 

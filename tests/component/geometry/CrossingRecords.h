@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FigureIntersector.h"
-#include "FigureRecord.h"
+#include "figures/CompositeRecord.h"
+#include "geometry/FigureIntersector.h"
+#include "figures/FigureRecord.h"
 #include "shared/ByteOrder.h"
 
 namespace crossing {

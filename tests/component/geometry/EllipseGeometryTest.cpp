@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "EllipseGeometry.h"
+#include "geometry/EllipseGeometry.h"
 #include "shared/ByteOrder.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "EllipseToBezier.h"
-#include "FigureRecord.h"
+#include "geometry/EllipseToBezier.h"
+#include "figures/FigureRecord.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"

@@ -7,7 +7,7 @@
 
 #include "CrossingRecords.h"
 #include "FailingAllocations.h"
-#include "FigureIntersector.h"
+#include "geometry/FigureIntersector.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 

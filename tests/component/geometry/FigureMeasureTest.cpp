@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "FigureMeasure.h"
+#include "geometry/FigureMeasure.h"
 #include "MeasureRecords.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"

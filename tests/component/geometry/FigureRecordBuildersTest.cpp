@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "FigureRecord.h"
-#include "FigureRecordBuilders.h"
+#include "figures/FigureRecord.h"
+#include "geometry/FigureRecordBuilders.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"

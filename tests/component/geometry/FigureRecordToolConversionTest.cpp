@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FigureRecordTool.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecordTool.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "FigureRecordTool.h"
-#include "GeometryTypes.h"
+#include "figures/FigureRecordTool.h"
+#include "geometry/GeometryTypes.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "FigureRecordTool.h"
-#include "GeometryTypes.h"
+#include "figures/FigureRecordTool.h"
+#include "geometry/GeometryTypes.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ByteOrder.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "FigureRecordTool.h"
+#include "figures/FigureRecordTool.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"

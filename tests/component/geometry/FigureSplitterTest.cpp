@@ -3,11 +3,11 @@
 #include <cstring>
 #include <vector>
 
-#include "BezierSegments.h"
-#include "CompositeRecord.h"
-#include "FigureRecord.h"
-#include "FigureSplitter.h"
-#include "FillRecord.h"
+#include "geometry/BezierSegments.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "geometry/FigureSplitter.h"
+#include "figures/FillRecord.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 

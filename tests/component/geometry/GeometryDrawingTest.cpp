@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "GeometryDrawing.h"
+#include "geometry/GeometryDrawing.h"
 #include "bwpre/Errors.h"
 #include "win/Gdi.h"
 #include "zidu/Exceptions.h"

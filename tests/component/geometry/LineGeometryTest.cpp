@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "LineGeometry.h"
+#include "geometry/LineGeometry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "MacroText.h"
+#include "geometry/MacroText.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "FigureRecord.h"
-#include "FigureRecordBuilders.h"
-#include "FillRecord.h"
+#include "figures/FigureRecord.h"
+#include "geometry/FigureRecordBuilders.h"
+#include "figures/FillRecord.h"
 #include "shared/ByteOrder.h"
 
 using MeasureBytes = std::vector<uint8_t>;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "NumberText.h"
+#include "geometry/NumberText.h"
 #include "shared/ByteOrder.h"
 
 namespace {

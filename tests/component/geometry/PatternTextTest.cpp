@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "PatternText.h"
+#include "geometry/PatternText.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "bwpre/Errors.h"
-#include "DocumentError.h"
-#include "PlaneMasks.h"
+#include "shell/services/DocumentError.h"
+#include "geometry/PlaneMasks.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "shared/ScriptString.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PolylineGeometry.h"
+#include "geometry/PolylineGeometry.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "RectGeometry.h"
+#include "geometry/RectGeometry.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "TextFrameCorners.h"
+#include "geometry/TextFrameCorners.h"
 #include "shared/ByteOrder.h"
 
 namespace {

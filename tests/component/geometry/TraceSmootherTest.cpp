@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "FigureRecord.h"
-#include "TraceSmoother.h"
+#include "figures/FigureRecord.h"
+#include "geometry/TraceSmoother.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "BezierControlTracker.h"
+#include "interaction/BezierControlTracker.h"
 #include "TrackerFixture.h"
 #include "bwpre/Errors.h"
 

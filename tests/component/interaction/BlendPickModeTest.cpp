@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "BlendPickMode.h"
+#include "interaction/BlendPickMode.h"
 #include "ModeFixture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // the edit that follows.
 #include <gtest/gtest.h>
 
-#include "ClipTransformMode.h"
-#include "CompositeFigure.h"
-#include "DravView.h"
+#include "interaction/ClipTransformMode.h"
+#include "figures/CompositeFigure.h"
+#include "shell/DravView.h"
 #include "ModeFixture.h"
 #include "shared/ByteOrder.h"
 

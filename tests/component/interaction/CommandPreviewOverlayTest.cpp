@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "CommandPreviewOverlay.h"
-#include "EditCommand.h"
-#include "FigureObject.h"
-#include "FigureRecord.h"
+#include "interaction/CommandPreviewOverlay.h"
+#include "edit/EditCommand.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
 #include "OverlayFixture.h"
-#include "SettingsRecords.h"
+#include "shell/SettingsRecords.h"
 #include "bwfdm/FdmView.h"
 #include "shared/ByteOrder.h"
 

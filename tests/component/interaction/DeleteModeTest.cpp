@@ -2,7 +2,7 @@
 // rectangle whose figures a second click deletes.
 #include <gtest/gtest.h>
 
-#include "DeleteMode.h"
+#include "interaction/DeleteMode.h"
 #include "ModeFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "FigureDataSource.h"
+#include "interaction/FigureDataSource.h"
 #include "SelectionFixture.h"
 #include "com/Storage.h"
 #include "zidu/OleDataObject.h"

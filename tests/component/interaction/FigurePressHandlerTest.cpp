@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "../objectmodel/SetupObjectCalls.h"
-#include "BezierControlTracker.h"
-#include "FigurePressHandler.h"
-#include "HandleOverlays.h"
+#include "interaction/BezierControlTracker.h"
+#include "interaction/FigurePressHandler.h"
+#include "interaction/HandleOverlays.h"
 #include "ModeFixture.h"
-#include "MoveTracker.h"
-#include "SelectEditMode.h"
-#include "SelectionModeState.h"
+#include "interaction/MoveTracker.h"
+#include "interaction/SelectEditMode.h"
+#include "interaction/SelectionModeState.h"
 #include "UndoFixture.h"
-#include "VertexTracker.h"
+#include "interaction/VertexTracker.h"
 #include "win/Timer.h"
 
 namespace {

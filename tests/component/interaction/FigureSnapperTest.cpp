@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "DravControlApp.h"
-#include "EditPane.h"
-#include "FigureSnapper.h"
-#include "MoveTracker.h"
+#include "shell/DravControlApp.h"
+#include "view/EditPane.h"
+#include "interaction/FigureSnapper.h"
+#include "interaction/MoveTracker.h"
 #include "OverlayFixture.h"
-#include "SnapMarker.h"
+#include "interaction/SnapMarker.h"
 #include "TrackerFixture.h"
 #include "win/Input.h"
 

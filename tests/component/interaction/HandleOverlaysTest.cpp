@@ -7,19 +7,20 @@
 #include <vector>
 
 #include "FailingAllocations.h"
-#include "HandleList.h"
-#include "HandleOverlays.h"
-#include "OverlayDrawing.h"
+#include "view/HandleList.h"
+#include "interaction/HandleOverlays.h"
+#include "interaction/OverlayDrawing.h"
 #include "OverlayFixture.h"
-#include "PaneRuler.h"
-#include "PaneSnapFinder.h"
-#include "SelectionManager.h"
-#include "SpecialFigure.h"
-#include "SpecialFigureFactory.h"
+#include "view/PaneRuler.h"
+#include "view/PaneSnapFinder.h"
+#include "interaction/SelectionManager.h"
+#include "figures/SpecialFigure.h"
+#include "figures/SpecialFigureFactory.h"
 #include "bwfdm/FdmGeometry.h"
 #include "win/Image.h"
 #include "win/Resources.h"
 #include "zidu/ModuleState.h"
+#include "interaction/MouseMode.h"
 
 namespace overlaytest {
 namespace {

@@ -9,15 +9,15 @@
 #include <string>
 #include <thread>
 
-#include "DravItem.h"
-#include "DravItemContainer.h"
-#include "ImageEditMode.h"
+#include "shell/DravItem.h"
+#include "shell/DravItemContainer.h"
+#include "interaction/ImageEditMode.h"
 #include "ModeFixture.h"
-#include "PictureFile.h"
+#include "files/PictureFile.h"
 #include "ProcessStateGuard.h"
 #include "TestSupport.h"
-#include "UndoList.h"
-#include "UndoManager.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
 #include "bwmisc32/MiscBlock.h"
 #include "com/SimpleUnknown.h"
 #include "win/Input.h"

@@ -8,10 +8,10 @@
 #include <array>
 #include <vector>
 
-#include "EditPane.h"
-#include "MouseMode.h"
+#include "view/EditPane.h"
+#include "interaction/MouseMode.h"
 #include "SelectionFixture.h"
-#include "SettingsRecords.h"
+#include "shell/SettingsRecords.h"
 #include "win/Input.h"
 
 namespace modetest {

@@ -1,10 +1,10 @@
 // The show and hide protocol of the overlays, seen on the pixels of a pane.
 #include <gtest/gtest.h>
 
-#include "DravView.h"
+#include "shell/DravView.h"
 #include "FailingAllocations.h"
-#include "ModeOverlayManager.h"
-#include "ModeOverlays.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/ModeOverlays.h"
 #include "OverlayFixture.h"
 
 namespace overlaytest {

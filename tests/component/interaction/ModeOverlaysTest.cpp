@@ -3,11 +3,11 @@
 // window that shows the rubber band's record.
 #include <gtest/gtest.h>
 
-#include "CoordinateWindow.h"
-#include "DravView.h"
-#include "FigureObjectFactory.h"
-#include "FigureRecord.h"
-#include "ModeOverlays.h"
+#include "shell/CoordinateWindow.h"
+#include "shell/DravView.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "interaction/ModeOverlays.h"
 #include "OverlayFixture.h"
 #include "shared/ByteOrder.h"
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "MouseModeFactory.h"
+#include "interaction/MouseModeFactory.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <vector>
 
-#include "EditPane.h"
-#include "ModeOverlayManager.h"
+#include "view/EditPane.h"
+#include "interaction/ModeOverlayManager.h"
 #include "PaneProbe.h"
 #include "SelectionFixture.h"
 #include "win/Gdi.h"

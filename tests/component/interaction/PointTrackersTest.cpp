@@ -8,16 +8,16 @@
 #include <numbers>
 #include <vector>
 
-#include "CentreMarkTracker.h"
-#include "CornerCommand.h"
-#include "CornerTracker.h"
-#include "DravEvents.h"
-#include "ParamHandleTracker.h"
-#include "SpecialFigure.h"
-#include "SpecialFigureFactory.h"
-#include "SpecialFigureParameterBlock.h"
+#include "interaction/CentreMarkTracker.h"
+#include "edit/CornerCommand.h"
+#include "interaction/CornerTracker.h"
+#include "shell/DravEvents.h"
+#include "interaction/ParamHandleTracker.h"
+#include "figures/SpecialFigure.h"
+#include "figures/SpecialFigureFactory.h"
+#include "figures/SpecialFigureParameterBlock.h"
 #include "TrackerFixture.h"
-#include "VertexTracker.h"
+#include "interaction/VertexTracker.h"
 #include "bwfdm/FdmStore.h"
 
 namespace {

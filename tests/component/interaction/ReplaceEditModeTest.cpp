@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ModeFixture.h"
-#include "ReplaceEditMode.h"
+#include "interaction/ReplaceEditMode.h"
 #include "shared/ByteOrder.h"
 
 namespace {

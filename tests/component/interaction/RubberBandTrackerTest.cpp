@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "AutoBackup.h"
-#include "EditPane.h"
+#include "files/AutoBackup.h"
+#include "view/EditPane.h"
 #include "OverlayFixture.h"
-#include "RubberBandTracker.h"
+#include "interaction/RubberBandTracker.h"
 #include "TrackerFixture.h"
 #include "win/Input.h"
 

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "DravEvents.h"
+#include "shell/DravEvents.h"
 #include "FailingAllocations.h"
-#include "FigurePressHandler.h"
-#include "HandleOverlays.h"
+#include "interaction/FigurePressHandler.h"
+#include "interaction/HandleOverlays.h"
 #include "ModeFixture.h"
-#include "RubberBandTracker.h"
-#include "SelectEditHandler.h"
-#include "SelectEditMode.h"
+#include "interaction/RubberBandTracker.h"
+#include "interaction/SelectEditHandler.h"
+#include "interaction/SelectEditMode.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "EditPane.h"
-#include "HandleOverlays.h"
+#include "view/EditPane.h"
+#include "interaction/HandleOverlays.h"
 #include "ModeFixture.h"
 #include "OverlayFixture.h"
-#include "SelectEditMode.h"
-#include "SelectionModeState.h"
+#include "interaction/SelectEditMode.h"
+#include "interaction/SelectionModeState.h"
 #include "UndoFixture.h"
-#include "UndoManager.h"
+#include "edit/UndoManager.h"
 #include "win/Input.h"
 #include "win/Timer.h"
 

@@ -4,8 +4,8 @@
 // painted.
 #include <array>
 
-#include "DravDoc.h"
-#include "ModeOverlayManager.h"
+#include "shell/DravDoc.h"
+#include "interaction/ModeOverlayManager.h"
 #include "OverlayFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"

@@ -7,11 +7,11 @@
 #include <new>
 #include <vector>
 
-#include "DravDoc.h"
+#include "shell/DravDoc.h"
 #include "FailingAllocations.h"
-#include "ModeOverlayManager.h"
-#include "SelectionManager.h"
-#include "SelectionSlot.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/SelectionSlot.h"
 #include "bwpre/Errors.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "EditCommand.h"
-#include "EditPane.h"
-#include "FigureObject.h"
+#include "edit/EditCommand.h"
+#include "view/EditPane.h"
+#include "figures/FigureObject.h"
 #include "SelectionFixture.h"
 #include "bwfdm/FdmGeometry.h"
 

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "CommandMethodContext.h"
-#include "DravEvents.h"
-#include "EditCommand.h"
-#include "EditPane.h"
-#include "ModeOverlayManager.h"
+#include "commands/CommandMethodContext.h"
+#include "shell/DravEvents.h"
+#include "edit/EditCommand.h"
+#include "view/EditPane.h"
+#include "interaction/ModeOverlayManager.h"
 #include "SelectionFixture.h"
-#include "UndoManager.h"
+#include "edit/UndoManager.h"
 #include "bwpre/Errors.h"
 
 namespace {

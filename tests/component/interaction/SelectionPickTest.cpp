@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "EditPane.h"
+#include "view/EditPane.h"
 #include "SelectionFixture.h"
 
 namespace {

@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <string>
 
-#include "ArrowStyle.h"
-#include "Border.h"
-#include "CharStyle.h"
-#include "DotAppearance.h"
-#include "DravEvents.h"
-#include "DravView.h"
-#include "FrameRecord.h"
-#include "Interior.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "shell/DravEvents.h"
+#include "shell/DravView.h"
+#include "figures/FrameRecord.h"
+#include "objectmodel/attributes/Interior.h"
 #include "SelectionFixture.h"
-#include "SelectionSummary.h"
-#include "TextFrameStyle.h"
+#include "interaction/SelectionSummary.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "bwtex/TexFont.h"
 
 namespace seltest {

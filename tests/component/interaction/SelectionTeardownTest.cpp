@@ -2,7 +2,7 @@
 // document's close runs it.
 #include <new>
 
-#include "DravDoc.h"
+#include "shell/DravDoc.h"
 #include "FailingAllocations.h"
 #include "OverlayFixture.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "EditPane.h"
+#include "view/EditPane.h"
 #include "SelectionFixture.h"
-#include "SelectionSlot.h"
+#include "interaction/SelectionSlot.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "AutoBackup.h"
-#include "DravView.h"
-#include "ModeTracker.h"
-#include "MouseModeFactory.h"
+#include "files/AutoBackup.h"
+#include "shell/DravView.h"
+#include "interaction/ModeTracker.h"
+#include "interaction/MouseModeFactory.h"
 #include "UndoFixture.h"
 
 namespace trackertest {

@@ -3,8 +3,8 @@
 // borders, reversed axes, stale objects and the document going away.
 #include <gtest/gtest.h>
 
-#include "AsLine.h"
-#include "AsLines.h"
+#include "objectmodel/AsLine.h"
+#include "objectmodel/AsLines.h"
 #include "PageCollectionsFixture.h"
 #include "shared/ByteOrder.h"
 

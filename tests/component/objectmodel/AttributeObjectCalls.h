@@ -13,7 +13,7 @@
 #include "AppFixture.h"
 #include "DocumentEventSink.h"
 #include "DocumentMemberCalls.h"
-#include "DravDoc.h"
+#include "shell/DravDoc.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"

@@ -5,14 +5,14 @@
 
 #include <functional>
 
-#include "ArrowStyle.h"
+#include "objectmodel/attributes/ArrowStyle.h"
 #include "AttributeObjectCalls.h"
-#include "Border.h"
-#include "CoordinateUnit.h"
-#include "DotAppearance.h"
-#include "Interior.h"
-#include "MLineSetup.h"
-#include "TransitionColor.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/CoordinateUnit.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "objectmodel/attributes/TransitionColor.h"
 #include "com/Guid.h"
 
 namespace attributecalls {

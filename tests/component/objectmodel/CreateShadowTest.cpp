@@ -5,9 +5,9 @@
 
 #include <array>
 
-#include "CreateShadow.h"
-#include "FigureRecord.h"
-#include "FillRecord.h"
+#include "objectmodel/CreateShadow.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
 #include "SelectionObjectsFixture.h"
 #include "win/PointerHandles.h"
 

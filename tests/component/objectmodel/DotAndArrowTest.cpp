@@ -3,10 +3,10 @@
 // operations the selection uses.
 #include <gtest/gtest.h>
 
-#include "ArrowStyle.h"
+#include "objectmodel/attributes/ArrowStyle.h"
 #include "AttributeObjectCalls.h"
-#include "DotAppearance.h"
-#include "DravEvents.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "shell/DravEvents.h"
 
 namespace attributecalls {
 namespace {

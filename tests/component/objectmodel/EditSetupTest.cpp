@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "../shell/DocumentEventSink.h"
-#include "EditSetup.h"
-#include "FigureRecord.h"
-#include "MouseModeFactory.h"
-#include "SelectionManager.h"
+#include "objectmodel/EditSetup.h"
+#include "figures/FigureRecord.h"
+#include "interaction/MouseModeFactory.h"
+#include "interaction/SelectionManager.h"
 #include "SetupObjectCalls.h"
-#include "UndoManager.h"
+#include "edit/UndoManager.h"
 #include "bwfdm/FdmStore.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Record.h"

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "DravControlApp.h"
-#include "EditWindows.h"
-#include "GridSetup.h"
+#include "shell/DravControlApp.h"
+#include "objectmodel/EditWindows.h"
+#include "objectmodel/GridSetup.h"
 #include "PageCollectionsFixture.h"
 #include "win/Paint.h"
 

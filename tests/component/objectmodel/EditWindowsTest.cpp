@@ -3,9 +3,9 @@
 // is gone.
 #include <gtest/gtest.h>
 
-#include "Border.h"
+#include "objectmodel/attributes/Border.h"
 #include "EditWindowsFixture.h"
-#include "LayoutDisplay.h"
+#include "view/LayoutDisplay.h"
 
 namespace panecalls {
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "AttributeObjectCalls.h"
-#include "Interior.h"
-#include "TransitionColor.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/TransitionColor.h"
 
 namespace attributecalls {
 namespace {

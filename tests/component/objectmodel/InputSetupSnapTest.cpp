@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "../shell/ViewFixture.h"
-#include "EditPane.h"
-#include "MouseModeFactory.h"
-#include "PaneSnapFinder.h"
+#include "view/EditPane.h"
+#include "interaction/MouseModeFactory.h"
+#include "view/PaneSnapFinder.h"
 #include "SetupObjectCalls.h"
 #include "win/Input.h"
 

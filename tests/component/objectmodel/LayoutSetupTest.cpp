@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "LayoutDisplay.h"
-#include "LayoutSetup.h"
+#include "view/LayoutDisplay.h"
+#include "objectmodel/LayoutSetup.h"
 #include "SetupObjectCalls.h"
 #include "ViewFixture.h"
 #include "shared/PageSetRecord.h"

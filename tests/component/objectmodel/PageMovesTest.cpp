@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "DravItemContainer.h"
-#include "OleItems.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
 #include "PageCollectionsFixture.h"
-#include "PagePlaneSettings.h"
+#include "view/PagePlaneSettings.h"
 
 namespace pagecalls {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "AttributeObjectCalls.h"
 #include "FileSizeLimit.h"
-#include "PageSetupFile.h"
-#include "PageSetupMembers.h"
-#include "PageSetups.h"
+#include "objectmodel/PageSetupFile.h"
+#include "objectmodel/PageSetupMembers.h"
+#include "objectmodel/PageSetups.h"
 #include "bwpre/Record.h"
 #include "com/ComApi.h"
 #include "com/Storage.h"

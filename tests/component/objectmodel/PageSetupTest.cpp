@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PageSetup.h"
+#include "objectmodel/PageSetup.h"
 #include "ruzare/Paper.h"
 #include "shared/ByteOrder.h"
 

@@ -2,10 +2,10 @@
 // operations, plane settings, assist-line groups and the enumerator.
 #include <gtest/gtest.h>
 
-#include "Page.h"
+#include "objectmodel/Page.h"
 #include "PageCollectionsFixture.h"
-#include "PagePlaneSettings.h"
-#include "Pages.h"
+#include "view/PagePlaneSettings.h"
+#include "objectmodel/Pages.h"
 #include "bwpre/Errors.h"
 
 namespace pagecalls {

@@ -6,8 +6,8 @@
 #include <array>
 #include <climits>
 
-#include "CompositeRecord.h"
-#include "Range.h"
+#include "figures/CompositeRecord.h"
+#include "objectmodel/Range.h"
 #include "SelectionObjectsFixture.h"
 
 namespace selectioncalls {

@@ -14,9 +14,9 @@
 
 #include "../shell/ViewFixture.h"
 #include "AttributeObjectCalls.h"
-#include "EditPane.h"
+#include "view/EditPane.h"
 #include "FakeScriptObject.h"
-#include "SelectionManager.h"
+#include "interaction/SelectionManager.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Record.h"
 #include "bwpre/Stack.h"

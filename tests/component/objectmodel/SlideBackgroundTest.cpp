@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Gradation.h"
+#include "objectmodel/attributes/Gradation.h"
 #include "SlideTestSupport.h"
 #include "bweffect/BwEffect.h"
 #include "shared/ByteOrder.h"

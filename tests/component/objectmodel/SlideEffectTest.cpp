@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "EffectLibrary.h"
+#include "objectmodel/EffectLibrary.h"
 #include "SlideTestSupport.h"
 #include "TestSupport.h"
 #include "shared/ByteOrder.h"

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "ComponentIds.h"
+#include "shell/ComponentIds.h"
 #include "ContainerFixture.h"
 #include "DocumentMemberCalls.h"
-#include "DravEvents.h"
-#include "EditPane.h"
-#include "SlideSetup.h"
-#include "SlideSetupMembers.h"
-#include "SlideShowPlayer.h"
+#include "shell/DravEvents.h"
+#include "view/EditPane.h"
+#include "objectmodel/SlideSetup.h"
+#include "objectmodel/SlideSetupMembers.h"
+#include "view/SlideShowPlayer.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SlideSetup.h"
+#include "objectmodel/SlideSetup.h"
 
 namespace {
 

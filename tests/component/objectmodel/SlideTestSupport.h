@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "SlideSetup.h"
+#include "objectmodel/SlideSetup.h"
 #include "bwpre/Errors.h"
 #include "win/Gdi.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "FrameRecord.h"
-#include "SelectionManager.h"
+#include "figures/FrameRecord.h"
+#include "interaction/SelectionManager.h"
 #include "SetupObjectCalls.h"
-#include "TextFrameEditor.h"
-#include "TextFrameStyle.h"
-#include "UnitConversions.h"
+#include "text/TextFrameEditor.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByteOrder.h"
 
 namespace {

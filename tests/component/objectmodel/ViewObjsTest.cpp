@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "PageCollectionsFixture.h"
-#include "ViewObj.h"
-#include "ViewObjs.h"
+#include "objectmodel/ViewObj.h"
+#include "objectmodel/ViewObjs.h"
 #include "shared/ByteOrder.h"
 
 namespace pagecalls {

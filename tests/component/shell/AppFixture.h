@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DravControlApp.h"
+#include "shell/DravControlApp.h"
 #include "ProcessStateGuard.h"
 
 // Starts the component as a fresh load of its library does: what an

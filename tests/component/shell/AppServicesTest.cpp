@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "Border.h"
-#include "CoordinateWindow.h"
-#include "DotAppearance.h"
-#include "Interior.h"
-#include "SelectionManager.h"
+#include "objectmodel/attributes/Border.h"
+#include "shell/CoordinateWindow.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "objectmodel/attributes/Interior.h"
+#include "interaction/SelectionManager.h"
 #include "ViewFixture.h"
 #include "shared/ByteOrder.h"
 #include "win/Window.h"

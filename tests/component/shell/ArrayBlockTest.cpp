@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ArrayBlock.h"
+#include "shell/ArrayBlock.h"
 #include "win/ByteOrder.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "CoordinateWindow.h"
-#include "DravEvents.h"
+#include "shell/CoordinateWindow.h"
+#include "shell/DravEvents.h"
 #include "ProcessStateGuard.h"
 #include "RouteEventSink.h"
-#include "SettingsRecords.h"
+#include "shell/SettingsRecords.h"
 #include "ViewFixture.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "shared/ByteOrder.h"

@@ -3,8 +3,8 @@
 // information and no names. A test's sink adds Invoke.
 #pragma once
 
-#include "ComponentIds.h"
-#include "DravEvents.h"
+#include "shell/ComponentIds.h"
+#include "shell/DravEvents.h"
 #include "com/SimpleUnknown.h"
 
 class DocumentEventSink : public com::SimpleUnknown<IDispatch, IID_IDispatch, IID_DDravDocEvents> {

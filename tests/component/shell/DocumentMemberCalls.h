@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 #include "shared/ScriptArgFrame.h"

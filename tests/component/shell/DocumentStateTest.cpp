@@ -6,15 +6,16 @@
 #include <functional>
 #include <memory>
 
-#include "DocumentUnits.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
+#include "shell/DocumentUnits.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
 #include "FakeScriptObject.h"
-#include "ModeOverlayManager.h"
-#include "SelectionManager.h"
-#include "TextFrameEditor.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/SelectionManager.h"
+#include "text/TextFrameEditor.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
+#include "commands/CommandMethodContext.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "AppFixture.h"
-#include "AutoBackup.h"
-#include "DravDoc.h"
+#include "files/AutoBackup.h"
+#include "shell/DravDoc.h"
 #include "win/Modules.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "ControlContainer.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "SlideSetup.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "objectmodel/SlideSetup.h"
 #include "bwpre/Stack.h"
 #include "com/ComApi.h"
 #include "com/Persist.h"

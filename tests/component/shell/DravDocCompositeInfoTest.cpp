@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "CompositeFigure.h"
-#include "CompositeRecord.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "EditSetup.h"
-#include "SelectionManager.h"
-#include "ShapeInfo.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "objectmodel/EditSetup.h"
+#include "interaction/SelectionManager.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ComponentIds.h"
+#include "shell/ComponentIds.h"
 #include "ContainerFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
@@ -18,6 +18,8 @@
 #include "com/Moniker.h"
 #include "win/Clipboard.h"
 #include "zidu/OleDataSource.h"
+#include "files/DocumentFileState.h"
+#include "files/DravDocFile.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "DravDoc.h"
-#include "EditStateBlock.h"
-#include "SelectionManager.h"
-#include "UndoManager.h"
+#include "shell/DravDoc.h"
+#include "edit/EditStateBlock.h"
+#include "interaction/SelectionManager.h"
+#include "edit/UndoManager.h"
 #include "bwfdm/FdmOptions.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"

@@ -4,14 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "Border.h"
-#include "BridgeFigure.h"
-#include "DravControlApp.h"
-#include "EditPane.h"
-#include "FigureObjectFactory.h"
-#include "PaneLayout.h"
+#include "objectmodel/attributes/Border.h"
+#include "figures/BridgeFigure.h"
+#include "shell/DravControlApp.h"
+#include "view/EditPane.h"
+#include "figures/FigureObjectFactory.h"
+#include "view/PaneLayout.h"
 #include "PaneProbe.h"
-#include "SpecialFigureFactory.h"
+#include "figures/SpecialFigureFactory.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"

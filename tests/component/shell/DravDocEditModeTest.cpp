@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "AppFixture.h"
-#include "Border.h"
-#include "DravCustomIF.h"
-#include "DravDoc.h"
-#include "EditSetup.h"
-#include "InputSetup.h"
-#include "MLineSetup.h"
-#include "MouseModeFactory.h"
+#include "objectmodel/attributes/Border.h"
+#include "shell/DravCustomIF.h"
+#include "shell/DravDoc.h"
+#include "objectmodel/EditSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "interaction/MouseModeFactory.h"
 #include "shared/ByteOrder.h"
 
 namespace {

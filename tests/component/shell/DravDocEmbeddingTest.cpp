@@ -7,15 +7,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "ComponentIds.h"
+#include "shell/ComponentIds.h"
 #include "ContainerFixture.h"
-#include "ContainerStreams.h"
+#include "shell/ContainerStreams.h"
 #include "DocumentMemberCalls.h"
-#include "DravServerItem.h"
-#include "FigureRecordTool.h"
+#include "shell/DravServerItem.h"
+#include "figures/FigureRecordTool.h"
 #include "OleItemFixture.h"
-#include "PlaneMasks.h"
-#include "UnitConversions.h"
+#include "geometry/PlaneMasks.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
 #include "com/ComApi.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "DravDoc.h"
+#include "shell/DravDoc.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 

@@ -4,9 +4,11 @@
 // and one editing a figure for another program's document.
 #include <string>
 
-#include "ComponentIds.h"
+#include "shell/ComponentIds.h"
 #include "ContainerFixture.h"
-#include "DravServerItem.h"
+#include "shell/DravServerItem.h"
+#include "bwdoc/DocProp.h"
+#include "files/DravDocFile.h"
 
 namespace {
 

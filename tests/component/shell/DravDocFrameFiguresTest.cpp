@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "CompositeFigure.h"
-#include "DravDoc.h"
-#include "FigureRecord.h"
-#include "PasteFrameFigure.h"
-#include "ReferenceFigure.h"
-#include "ShapeInfo.h"
+#include "figures/CompositeFigure.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureRecord.h"
+#include "figures/PasteFrameFigure.h"
+#include "figures/ReferenceFigure.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 

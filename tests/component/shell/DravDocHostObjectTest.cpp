@@ -3,10 +3,10 @@
 // site's extended control.
 #include <gtest/gtest.h>
 
-#include "Border.h"
-#include "ComponentIds.h"
+#include "objectmodel/attributes/Border.h"
+#include "shell/ComponentIds.h"
 #include "ControlContainer.h"
-#include "DravDoc.h"
+#include "shell/DravDoc.h"
 #include "HostObjectSite.h"
 #include "com/ComApi.h"
 #include "com/OleControl.h"

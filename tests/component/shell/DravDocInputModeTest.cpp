@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "CoordinateWindow.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "MouseModeFactory.h"
-#include "OperationCodeQueue.h"
-#include "SelectEditMode.h"
-#include "SelectionManager.h"
+#include "shell/CoordinateWindow.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "interaction/MouseModeFactory.h"
+#include "shell/OperationCodeQueue.h"
+#include "interaction/SelectEditMode.h"
+#include "interaction/SelectionManager.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 

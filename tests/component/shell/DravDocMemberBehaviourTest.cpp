@@ -7,20 +7,22 @@
 #include <array>
 #include <string>
 
-#include "AutoBackup.h"
-#include "Border.h"
+#include "files/AutoBackup.h"
+#include "objectmodel/attributes/Border.h"
 #include "ContainerFixture.h"
-#include "CreateShadow.h"
+#include "objectmodel/CreateShadow.h"
 #include "DocumentMemberCalls.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "Interior.h"
-#include "PageSetup.h"
-#include "UndoManager.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/PageSetup.h"
+#include "edit/UndoManager.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "shared/ByNameCalls.h"
 #include "shared/DeziClass.h"
 #include "win/Timer.h"
+#include "files/DocumentFileState.h"
+#include "files/FigureEditRecord.h"
 
 namespace membercalls {
 namespace {

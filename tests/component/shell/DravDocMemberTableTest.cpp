@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ComponentIds.h"
+#include "shell/ComponentIds.h"
 #include "DocumentMemberCalls.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravDocMembers.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravDocMembers.h"
 #include "bwpre/Errors.h"
 #include "bwpre/NameTables.h"
 #include "bwpre/Stack.h"

@@ -8,16 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "Border.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
+#include "objectmodel/attributes/Border.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
 #include "MacroEngines.h"
-#include "MacrosSite.h"
+#include "shell/MacrosSite.h"
 #include "TestSupport.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 #include "shared/ScriptString.h"
 #include "win/Paths.h"
+#include "files/DravDocFile.h"
+#include "files/DravDocMacrosSite.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "DravDoc.h"
-#include "FontText.h"
-#include "PlaneValues.h"
+#include "shell/DravDoc.h"
+#include "shell/services/FontText.h"
+#include "shell/PlaneValues.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"
 #include "shared/ScriptString.h"

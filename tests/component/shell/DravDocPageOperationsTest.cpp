@@ -8,20 +8,21 @@
 #include <memory>
 #include <vector>
 
-#include "../geometry/FailingAllocations.h"
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "MouseModeFactory.h"
-#include "OleItems.h"
-#include "PageOperationUndo.h"
-#include "Selection.h"
-#include "SelectionManager.h"
-#include "UndoManager.h"
+#include "FailingAllocations.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "interaction/MouseModeFactory.h"
+#include "shell/OleItems.h"
+#include "edit/PageOperationUndo.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionManager.h"
+#include "edit/UndoManager.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "files/DravDocMacrosSite.h"
 
 namespace {
 

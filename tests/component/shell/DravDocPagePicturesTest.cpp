@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "DocumentMemberCalls.h"
-#include "EditPane.h"
-#include "PagePictureServices.h"
+#include "view/EditPane.h"
+#include "shell/PagePictureServices.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "bwgci/GciContext.h"

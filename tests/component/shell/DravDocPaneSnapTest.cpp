@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "Border.h"
-#include "DotAppearance.h"
-#include "EditPane.h"
-#include "EllipseFigure.h"
-#include "FigureObjectFactory.h"
-#include "Interior.h"
-#include "MouseModeFactory.h"
-#include "PaneSnapFinder.h"
-#include "ShapeInfo.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "view/EditPane.h"
+#include "figures/EllipseFigure.h"
+#include "figures/FigureObjectFactory.h"
+#include "objectmodel/attributes/Interior.h"
+#include "interaction/MouseModeFactory.h"
+#include "view/PaneSnapFinder.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 #include "ViewFixture.h"
 #include "shared/ByteOrder.h"
 

@@ -2,7 +2,7 @@
 // the class of a storage of another class it was loaded from (reported and
 // saved again), its own class again for a storage marked for conversion,
 // and nothing changed when the class cannot be read.
-#include "ComponentIds.h"
+#include "shell/ComponentIds.h"
 #include "ContainerFixture.h"
 #include "com/ComApi.h"
 

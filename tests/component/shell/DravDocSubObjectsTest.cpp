@@ -7,28 +7,28 @@
 #include <set>
 
 #include "AppFixture.h"
-#include "ArrowStyle.h"
-#include "AsLines.h"
-#include "Border.h"
-#include "CharStyle.h"
-#include "CoordinateUnit.h"
+#include "objectmodel/attributes/ArrowStyle.h"
+#include "objectmodel/AsLines.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "objectmodel/attributes/CoordinateUnit.h"
 #include "DocumentMemberCalls.h"
-#include "DotAppearance.h"
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "DropTargetHelper.h"
-#include "EditSetup.h"
-#include "InputSetup.h"
-#include "Interior.h"
-#include "MLineSetup.h"
-#include "OleObjects.h"
-#include "PageSetup.h"
-#include "Pages.h"
-#include "Range.h"
-#include "SlideSetup.h"
-#include "StringSetup.h"
-#include "TextFrameStyle.h"
-#include "ViewObjs.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "interaction/DropTargetHelper.h"
+#include "objectmodel/EditSetup.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "objectmodel/OleObjects.h"
+#include "objectmodel/PageSetup.h"
+#include "objectmodel/Pages.h"
+#include "objectmodel/Range.h"
+#include "objectmodel/SlideSetup.h"
+#include "objectmodel/attributes/StringSetup.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
+#include "objectmodel/ViewObjs.h"
 #include "zidu/Exceptions.h"
 
 namespace {
@@ -51,10 +51,11 @@ struct SubObjectGetter {
   std::function<CDravDoc*(void*)> boundTo;
 };
 
-// The setup and style objects keep their document as the services they ask
-// of it.
+// The setup, style and attribute objects keep their document as the
+// services they ask of it.
 CDravDoc* BoundDocument(CDravDoc* document) { return document; }
 CDravDoc* BoundDocument(ISetupDocument* document) { return static_cast<CDravDoc*>(document); }
+CDravDoc* BoundDocument(IAttributeDocument* document) { return static_cast<CDravDoc*>(document); }
 
 template <typename T>
 SubObjectGetter MakeSubObjectGetter(const char* name, T* (CDravDoc::*getter)()) {
@@ -88,7 +89,7 @@ const std::vector<SubObjectGetter>& SharedGetters() {
       MakeSubObjectGetter("ChangeTextFrameStyle", &CDravDoc::GetChangeTextFrameStyle),
       MakeSubObjectGetter("StringSetup", &CDravDoc::GetStringSetup),
       {"Border", [](CDravDoc* doc) -> void* { return doc->GetBorder(1); },
-       [](void* object) { return static_cast<CBorder*>(object)->m_pDocument; }},
+       [](void* object) { return BoundDocument(static_cast<CBorder*>(object)->m_pDocument); }},
   };
   return getters;
 }

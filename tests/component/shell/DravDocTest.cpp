@@ -7,21 +7,23 @@
 #include <memory>
 #include <vector>
 
-#include "ComponentIds.h"
-#include "DravControlApp.h"
-#include "DravDoc.h"
-#include "DravView.h"
-#include "EditModeNumbers.h"
-#include "EditStateBlock.h"
-#include "ModeOverlayManager.h"
-#include "OperationCodeQueue.h"
-#include "SelectionManager.h"
-#include "TextFrameEditor.h"
-#include "UndoManager.h"
+#include "shell/ComponentIds.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "shell/EditModeNumbers.h"
+#include "edit/EditStateBlock.h"
+#include "interaction/ModeOverlayManager.h"
+#include "shell/OperationCodeQueue.h"
+#include "interaction/SelectionManager.h"
+#include "text/TextFrameEditor.h"
+#include "edit/UndoManager.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"
 #include "com/ConnectionPoint.h"
+#include "files/FigureEditRecord.h"
+#include "ruzare/PrinterDialog.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 // the frame's natural size.
 #include <gtest/gtest.h>
 
-#include "DravOleItems.h"
+#include "shell/DravOleItems.h"
 #include "OleItemFixture.h"
-#include "PasteFrameFigure.h"
+#include "figures/PasteFrameFigure.h"
 #include "bwpre/Errors.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "ComponentIds.h"
-#include "SlideSetup.h"
+#include "shell/ComponentIds.h"
+#include "objectmodel/SlideSetup.h"
 #include "ViewFixture.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "com/Persist.h"

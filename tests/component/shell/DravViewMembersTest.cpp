@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "../objectmodel/SetupObjectCalls.h"
-#include "ComponentIds.h"
+#include "shell/ComponentIds.h"
 #include "DocumentMemberCalls.h"
-#include "DravViewMembers.h"
-#include "LayoutDisplay.h"
-#include "LayoutSetup.h"
+#include "shell/DravViewMembers.h"
+#include "view/LayoutDisplay.h"
+#include "objectmodel/LayoutSetup.h"
 #include "ViewFixture.h"
 #include "bwpre/NameTables.h"
 #include "com/Guid.h"

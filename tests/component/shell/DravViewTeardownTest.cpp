@@ -1,7 +1,7 @@
 // Taking panes out of the view control's lists: which list a destroy
 // reaches, the pointers that let a destroyed pane go, the normal count and
 // its layout updates, and the slide-show panes kept without windows.
-#include "PaneCrosshair.h"
+#include "view/PaneCrosshair.h"
 #include "ViewFixture.h"
 
 namespace view_teardown_test {

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "DravDoc.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravDoc.h"
 #include "FakeScriptObject.h"
-#include "FigureRecordTool.h"
-#include "SelectionManager.h"
+#include "figures/FigureRecordTool.h"
+#include "interaction/SelectionManager.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 #include "shared/ByteOrder.h"

@@ -1,5 +1,5 @@
 #include "AppFixture.h"
-#include "HandleImages.h"
+#include "shell/HandleImages.h"
 
 namespace {
 

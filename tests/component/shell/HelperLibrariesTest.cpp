@@ -6,8 +6,8 @@
 #include <string>
 
 #include "AppFixture.h"
-#include "EffectLibrary.h"
-#include "HelperLibraries.h"
+#include "objectmodel/EffectLibrary.h"
+#include "shell/HelperLibraries.h"
 #include "TestSupport.h"
 #include "bwpre/Errors.h"
 #include "win/Modules.h"

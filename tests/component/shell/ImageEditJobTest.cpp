@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "ImageEditJob.h"
-#include "PictureFile.h"
+#include "shell/ImageEditJob.h"
+#include "files/PictureFile.h"
 #include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "win/Files.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "ImageEditorLauncher.h"
+#include "shell/ImageEditorLauncher.h"
 #include "ProcessStateGuard.h"
 #include "TestSupport.h"
 #include "win/Paths.h"

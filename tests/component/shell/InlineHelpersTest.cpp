@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "InlineHelpers.h"
+#include "shell/InlineHelpers.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "../geometry/CrossingRecords.h"
-#include "EditPane.h"
-#include "IntersectionCutter.h"
+#include "view/EditPane.h"
+#include "geometry/IntersectionCutter.h"
 #include "ViewFixture.h"
 #include "shared/ByteOrder.h"
 

@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "DravDocMacrosSite.h"
+#include "files/DravDocMacrosSite.h"
 #include "MacroEngines.h"
-#include "MacrosSite.h"
+#include "shell/MacrosSite.h"
 #include "PassThroughStorage.h"
 #include "TestSupport.h"
 #include "bwpre/ScriptObject.h"

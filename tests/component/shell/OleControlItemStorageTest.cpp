@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "DravOleItems.h"
+#include "shell/DravOleItems.h"
 #include "OleItemFixture.h"
-#include "OleItemStorage.h"
-#include "OleItemTransfer.h"
-#include "StorageErrors.h"
+#include "shell/OleItemStorage.h"
+#include "shell/OleItemTransfer.h"
+#include "files/StorageErrors.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "XbwErrorEvents.h"

@@ -3,23 +3,25 @@
 // activated.
 #include <gtest/gtest.h>
 
-#include "DravDocMacrosSite.h"
-#include "DravEvents.h"
-#include "DravOleItems.h"
+#include "files/DravDocMacrosSite.h"
+#include "shell/DravEvents.h"
+#include "shell/DravOleItems.h"
 #include "MacroEngines.h"
-#include "MacrosSite.h"
-#include "OleItemActivation.h"
+#include "shell/MacrosSite.h"
+#include "shell/OleItemActivation.h"
 #include "OleItemFixture.h"
-#include "OleItemFrames.h"
-#include "OleObject.h"
+#include "shell/OleItemFrames.h"
+#include "objectmodel/OleObject.h"
 #include "RouteEventSink.h"
-#include "SelectionManager.h"
-#include "SelectionSlot.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/SelectionSlot.h"
 #include "ViewFixture.h"
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "outside/StandInControls.h"
+#include "bwdoc/DocProp.h"
+#include "files/DravDocFile.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <cstddef>
 #include <memory>
 
-#include "AutoBackup.h"
-#include "OleItemActivation.h"
+#include "files/AutoBackup.h"
+#include "shell/OleItemActivation.h"
 #include "OleItemFixture.h"
-#include "OleItemFrames.h"
-#include "SavedFiguresUndo.h"
-#include "SelectionManager.h"
-#include "SelectionSlot.h"
-#include "UndoList.h"
-#include "UndoManager.h"
+#include "shell/OleItemFrames.h"
+#include "edit/SavedFiguresUndo.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/SelectionSlot.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
 #include "ViewFixture.h"
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "com/ComApi.h"

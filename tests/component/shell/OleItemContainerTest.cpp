@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "DravOleItems.h"
+#include "shell/DravOleItems.h"
 #include "OleItemFixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "DravOleItems.h"
-#include "OleItemConversion.h"
+#include "shell/DravOleItems.h"
+#include "shell/OleItemConversion.h"
 #include "OleItemFixture.h"
 #include "ProcessStateGuard.h"
 #include "bwoleutl/OleUtlItemContainer.h"

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "DravDoc.h"
-#include "DravItemContainer.h"
-#include "OleItems.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
 #include "com/ComApi.h"
 #include "com/OleContainer.h"
 #include "com/OleControl.h"

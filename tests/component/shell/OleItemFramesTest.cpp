@@ -2,11 +2,11 @@
 // picture control's frame to its picture, and placing a new item's frame.
 #include <gtest/gtest.h>
 
-#include "EditPane.h"
+#include "view/EditPane.h"
 #include "OleItemFixture.h"
-#include "OleItemFrames.h"
-#include "UndoManager.h"
-#include "UnitConversions.h"
+#include "shell/OleItemFrames.h"
+#include "edit/UndoManager.h"
+#include "shell/services/UnitConversions.h"
 #include "ViewFixture.h"
 #include "outside/PictureControl.h"
 

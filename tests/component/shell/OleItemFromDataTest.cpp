@@ -8,7 +8,7 @@
 #include <string>
 
 #include "AppFixture.h"
-#include "DravOleItems.h"
+#include "shell/DravOleItems.h"
 #include "IconFile.h"
 #include "OleItemFixture.h"
 #include "ProcessStateGuard.h"

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "DravOleItems.h"
-#include "OleItemActivation.h"
+#include "shell/DravOleItems.h"
+#include "shell/OleItemActivation.h"
 #include "OleItemFixture.h"
-#include "OleItemFrames.h"
+#include "shell/OleItemFrames.h"
 #include "ProcessStateGuard.h"
-#include "SelectionManager.h"
-#include "UndoManager.h"
-#include "UnitConversions.h"
+#include "interaction/SelectionManager.h"
+#include "edit/UndoManager.h"
+#include "shell/services/UnitConversions.h"
 #include "ViewFixture.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "bwoleutl/OleUtlItemCalls.h"

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "IconFile.h"
-#include "OleItemFilePath.h"
+#include "shell/OleItemFilePath.h"
 #include "OleItemFixture.h"
-#include "OleItemIcons.h"
+#include "shell/OleItemIcons.h"
 #include "ProcessStateGuard.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "com/ComApi.h"
 #include "win/Registry.h"
+#include "win/Image.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "OleItemFixture.h"
-#include "OleItemNames.h"
+#include "shell/OleItemNames.h"
 #include "ProcessStateGuard.h"
 #include "bwpre/Record.h"
 #include "com/Guid.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "DravOleItems.h"
+#include "shell/DravOleItems.h"
 #include "OleItemFixture.h"
-#include "OleItemFrames.h"
-#include "OleItemStorage.h"
-#include "OleItemTransfer.h"
+#include "shell/OleItemFrames.h"
+#include "shell/OleItemStorage.h"
+#include "shell/OleItemTransfer.h"
 #include "ProcessStateGuard.h"
-#include "StorageErrors.h"
+#include "files/StorageErrors.h"
 #include "TestSupport.h"
 #include "XbwErrorEvents.h"
 #include "com/ComApi.h"

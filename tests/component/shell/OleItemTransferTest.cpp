@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "OleItemTransfer.h"
+#include "shell/OleItemTransfer.h"
 #include "win/Clipboard.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "OleItemFixture.h"
-#include "OleItemUndo.h"
-#include "PasteFrameDrawing.h"
-#include "UndoManager.h"
+#include "shell/OleItemUndo.h"
+#include "shell/PasteFrameDrawing.h"
+#include "edit/UndoManager.h"
 #include "outside/PictureControl.h"
 
 namespace {

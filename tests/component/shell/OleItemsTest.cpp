@@ -2,9 +2,9 @@
 // OLE items, reached through the document's item container.
 #include <gtest/gtest.h>
 
-#include "DravOleItems.h"
+#include "shell/DravOleItems.h"
 #include "OleItemFixture.h"
-#include "UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 
 namespace {
 

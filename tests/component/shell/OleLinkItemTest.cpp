@@ -4,10 +4,10 @@
 // its frame; a link saved with the document names its source again.
 #include <gtest/gtest.h>
 
-#include "DravOleItems.h"
+#include "shell/DravOleItems.h"
 #include "OleItemFixture.h"
-#include "OleItemFrames.h"
-#include "UndoManager.h"
+#include "shell/OleItemFrames.h"
+#include "edit/UndoManager.h"
 #include "ViewFixture.h"
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "com/OleLink.h"

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "DravItemContainer.h"
-#include "OleItems.h"
-#include "OleOperationStates.h"
-#include "Selection.h"
-#include "SelectionManager.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
+#include "shell/OleOperationStates.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionManager.h"
 #include "ViewFixture.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"

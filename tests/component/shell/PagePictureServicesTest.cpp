@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "DravDoc.h"
-#include "PagePictureServices.h"
+#include "shell/DravDoc.h"
+#include "shell/PagePictureServices.h"
 #include "TestSupport.h"
 #include "shared/ByteOrder.h"
 

@@ -2,9 +2,9 @@
 // that show the page while the document keeps settings per page.
 #include <gtest/gtest.h>
 
-#include "DravControlApp.h"
-#include "EditPane.h"
-#include "PagePlaneSettings.h"
+#include "shell/DravControlApp.h"
+#include "view/EditPane.h"
+#include "view/PagePlaneSettings.h"
 #include "ViewFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "EditPane.h"
+#include "view/EditPane.h"
 #include "shared/ByteOrder.h"
 #include "win/Gdi.h"
 #include "win/Paint.h"

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "DravCustomIF.h"
+#include "shell/DravCustomIF.h"
 #include "FakeScriptObject.h"
-#include "FigureObject.h"
-#include "LayoutDisplay.h"
-#include "MouseModeFactory.h"
+#include "figures/FigureObject.h"
+#include "view/LayoutDisplay.h"
+#include "interaction/MouseModeFactory.h"
 #include "PaneProbe.h"
-#include "PaneRuler.h"
-#include "TextFrameEditor.h"
+#include "view/PaneRuler.h"
+#include "text/TextFrameEditor.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByNameCalls.h"

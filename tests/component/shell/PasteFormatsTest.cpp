@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "AppFixture.h"
-#include "ComponentIds.h"
-#include "DravDoc.h"
+#include "shell/ComponentIds.h"
+#include "shell/DravDoc.h"
 #include "com/OleClipboard.h"
 #include "com/Storage.h"
 #include "win/Modules.h"

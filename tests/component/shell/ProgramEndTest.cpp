@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "CoordinateWindow.h"
+#include "shell/CoordinateWindow.h"
 #include "DocumentMemberCalls.h"
 #include "TestSupport.h"
 #include "win/Window.h"

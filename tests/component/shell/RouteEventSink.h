@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "ComponentIds.h"
+#include "shell/ComponentIds.h"
 #include "com/SimpleUnknown.h"
 #include "com/Variant.h"
 

@@ -1,8 +1,8 @@
 // The picture of the current selection for the document access object.
 #include <vector>
 
-#include "FigureRecordTool.h"
-#include "SelectionManager.h"
+#include "figures/FigureRecordTool.h"
+#include "interaction/SelectionManager.h"
 #include "ViewFixture.h"
 #include "bwgci/GciContext.h"
 #include "bwmisc32/MiscBlock.h"

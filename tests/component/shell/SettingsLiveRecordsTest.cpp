@@ -10,12 +10,12 @@
 #include <string>
 
 #include "AppFixture.h"
-#include "DravCustomIF.h"
-#include "DravDoc.h"
-#include "PageSetup.h"
+#include "shell/DravCustomIF.h"
+#include "shell/DravDoc.h"
+#include "objectmodel/PageSetup.h"
 #include "SettingsTextHandles.h"
-#include "SlideSetup.h"
-#include "TextFrameStyle.h"
+#include "objectmodel/SlideSetup.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "bwpre/Value.h"
 #include "shared/ByteOrder.h"
 #include "win/PointerHandles.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "DravDoc.h"
-#include "SelectionManager.h"
-#include "SnapshotPasteCommand.h"
+#include "shell/DravDoc.h"
+#include "interaction/SelectionManager.h"
+#include "shell/SnapshotPasteCommand.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"

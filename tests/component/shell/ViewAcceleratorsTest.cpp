@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "resources/resource.h"
+#include "shell/resources/resource.h"
 #include "win/Resources.h"
 
 namespace {

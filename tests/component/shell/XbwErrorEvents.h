@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "DravDoc.h"
-#include "DravEvents.h"
+#include "shell/DravDoc.h"
+#include "shell/DravEvents.h"
 #include "RouteEventSink.h"
 #include "bwoleutl/OleUtlSinks.h"
 

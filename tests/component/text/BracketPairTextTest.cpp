@@ -8,24 +8,25 @@
 #include <memory>
 #include <vector>
 
-#include "BracePairFigure.h"
-#include "BracketPairFigure.h"
-#include "CompositeRecord.h"
+#include "figures/BracePairFigure.h"
+#include "figures/BracketPairFigure.h"
+#include "figures/CompositeRecord.h"
 #include "DocumentEventSink.h"
-#include "DravEvents.h"
-#include "FigureRecordTool.h"
-#include "FrameRecord.h"
-#include "InputSetup.h"
-#include "Interior.h"
-#include "ParenthesisPairFigure.h"
-#include "SelectionManager.h"
-#include "SpecialFigureFactory.h"
+#include "shell/DravEvents.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/FrameRecord.h"
+#include "objectmodel/attributes/InputSetup.h"
+#include "objectmodel/attributes/Interior.h"
+#include "figures/ParenthesisPairFigure.h"
+#include "interaction/SelectionManager.h"
+#include "figures/SpecialFigureFactory.h"
 #include "TextDocumentFixture.h"
-#include "UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 
 namespace {
 

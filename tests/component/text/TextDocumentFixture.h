@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "CharStyle.h"
-#include "DravDoc.h"
-#include "FrameRecord.h"
-#include "TextFrameEditor.h"
-#include "TextFrameStyle.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "shell/DravDoc.h"
+#include "figures/FrameRecord.h"
+#include "text/TextFrameEditor.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "FrameRecord.h"
+#include "figures/FrameRecord.h"
 #include "TextDocumentFixture.h"
-#include "UnitConversions.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmTextFrame.h"
 #include "bwtex/TexAttributes.h"
 #include "shared/ByteOrder.h"

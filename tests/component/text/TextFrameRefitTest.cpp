@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "FrameRecord.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FrameRecord.h"
 #include "RecordBuilders.h"
 #include "TextDocumentFixture.h"
-#include "TextFrameRecords.h"
-#include "UnitConversions.h"
+#include "text/TextFrameRecords.h"
+#include "shell/services/UnitConversions.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"

@@ -4,12 +4,12 @@
 #include <set>
 #include <vector>
 
-#include "DravControlApp.h"
-#include "DravEvents.h"
-#include "PagePlaneSettings.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravEvents.h"
+#include "view/PagePlaneSettings.h"
 #include "PaneChildFixture.h"
 #include "PaneFixture.h"
-#include "UndoManager.h"
+#include "edit/UndoManager.h"
 #include "shared/ByteOrder.h"
 
 namespace {

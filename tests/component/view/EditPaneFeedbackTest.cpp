@@ -2,11 +2,11 @@
 // method's state across the view's focus, and the hover palette.
 #include <gtest/gtest.h>
 
-#include "DravView.h"
-#include "DropTargetHelper.h"
+#include "shell/DravView.h"
+#include "interaction/DropTargetHelper.h"
 #include "PaneFixture.h"
 #include "RecordBuilders.h"
-#include "SelectionManager.h"
+#include "interaction/SelectionManager.h"
 #include "com/DragDrop.h"
 #include "com/Storage.h"
 #include "win/Input.h"

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "DravDoc.h"
-#include "PagePlaneSettings.h"
+#include "shell/DravDoc.h"
+#include "view/PagePlaneSettings.h"
 #include "PaneFixture.h"
+#include "files/FigureEditRecord.h"
 
 namespace grid_test {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "DravView.h"
-#include "ModeOverlayManager.h"
+#include "shell/DravView.h"
+#include "interaction/ModeOverlayManager.h"
 #include "PaneFixture.h"
 #include "bwctrl/CtlScroll.h"
 #include "bwpre/Errors.h"

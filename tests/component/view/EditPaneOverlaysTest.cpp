@@ -1,8 +1,8 @@
 // The pane's grid colours, its snapping to scale guides and the zoom that
 // fits a rectangle into it.
-#include "PagePlaneSettings.h"
+#include "view/PagePlaneSettings.h"
 #include "PaneFixture.h"
-#include "SelectionManager.h"
+#include "interaction/SelectionManager.h"
 #include "win/SystemInfo.h"
 
 namespace {

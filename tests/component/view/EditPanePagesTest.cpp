@@ -1,7 +1,7 @@
 // A pane's page switching, planes, activation notices, display switches,
 // background colour and the defaults it starts from.
 #include "PaneFixture.h"
-#include "SelectionManager.h"
+#include "interaction/SelectionManager.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"

@@ -4,11 +4,11 @@
 #include <limits>
 #include <string>
 
-#include "DravDoc.h"
-#include "PagePlaneSettings.h"
-#include "PaneCrosshair.h"
+#include "shell/DravDoc.h"
+#include "view/PagePlaneSettings.h"
+#include "view/PaneCrosshair.h"
 #include "PaneFixture.h"
-#include "PaneRuler.h"
+#include "view/PaneRuler.h"
 #include "win/Input.h"
 #include "win/Paint.h"
 #include "win/SystemInfo.h"

@@ -5,16 +5,16 @@
 
 #include <vector>
 
-#include "CompositeRecord.h"
-#include "DravEvents.h"
-#include "EditPane.h"
-#include "EditSetup.h"
-#include "FigureRecord.h"
-#include "ModeOverlayManager.h"
+#include "figures/CompositeRecord.h"
+#include "shell/DravEvents.h"
+#include "view/EditPane.h"
+#include "objectmodel/EditSetup.h"
+#include "figures/FigureRecord.h"
+#include "interaction/ModeOverlayManager.h"
 #include "PaneFixture.h"
 #include "RecordBuilders.h"
 #include "RouteEventSink.h"
-#include "SelectionManager.h"
+#include "interaction/SelectionManager.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"

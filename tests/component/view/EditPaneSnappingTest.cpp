@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "DropTargetHelper.h"
-#include "PagePlaneSettings.h"
+#include "interaction/DropTargetHelper.h"
+#include "view/PagePlaneSettings.h"
 #include "PaneFixture.h"
-#include "PaneRuler.h"
-#include "PaneSnapFinder.h"
+#include "view/PaneRuler.h"
+#include "view/PaneSnapFinder.h"
 #include "win/Input.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // older 96-, 92- and 42-byte records read back into a pane.
 #include <cstring>
 
-#include "DravDoc.h"
-#include "EditPaneViewState.h"
+#include "shell/DravDoc.h"
+#include "view/EditPaneViewState.h"
 #include "PaneFixture.h"
 #include "VdaElementFixture.h"
 #include "bwpre/Errors.h"

@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "PaneFixture.h"
-#include "SelectionManager.h"
+#include "interaction/SelectionManager.h"
 
 namespace {
 

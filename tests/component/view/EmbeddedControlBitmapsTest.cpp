@@ -2,7 +2,7 @@
 // cleared) when present, replaced one at a time.
 #include <gtest/gtest.h>
 
-#include "EmbeddedControlBitmaps.h"
+#include "view/EmbeddedControlBitmaps.h"
 #include "win/Gdi.h"
 
 namespace {

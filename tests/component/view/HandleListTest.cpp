@@ -3,7 +3,7 @@
 #include <limits>
 #include <memory>
 
-#include "HandleList.h"
+#include "view/HandleList.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "DravDoc.h"
-#include "FigureRecord.h"
-#include "LayoutDisplay.h"
+#include "shell/DravDoc.h"
+#include "figures/FigureRecord.h"
+#include "view/LayoutDisplay.h"
 #include "ProcessStateGuard.h"
 #include "RecordBuilders.h"
 #include "ViewFixture.h"

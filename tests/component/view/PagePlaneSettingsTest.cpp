@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
-#include "PagePlaneSettings.h"
+#include "view/PagePlaneSettings.h"
 #include "PaneFixture.h"
-#include "RecordBuffer.h"
+#include "files/RecordBuffer.h"
 #include "VdaElementFixture.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaData.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PaneChildWindows.h"
+#include "view/PaneChildWindows.h"
 #include "PaneFixture.h"
 #include "RouteEventSink.h"
 #include "bwoleutl/OleUtlSinks.h"

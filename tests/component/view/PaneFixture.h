@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "DravControlApp.h"
-#include "EditPane.h"
-#include "MouseModeFactory.h"
+#include "shell/DravControlApp.h"
+#include "view/EditPane.h"
+#include "interaction/MouseModeFactory.h"
 #include "PaneProbe.h"
 #include "ProcessStateGuard.h"
 #include "ViewFixture.h"

@@ -1,6 +1,6 @@
 // The pane's child windows and their places around the drawing area.
 #include "PaneChildFixture.h"
-#include "PaneLayout.h"
+#include "view/PaneLayout.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
-#include "DravView.h"
+#include "shell/DravView.h"
 #include "PaneChildFixture.h"
-#include "RulerCornerBox.h"
+#include "view/RulerCornerBox.h"
 #include "win/Input.h"
 #include "zidu/HelpHitTest.h"
 

@@ -3,13 +3,13 @@
 // splitter bar driven with the mouse.
 #include <functional>
 
-#include "DravControlApp.h"
-#include "DravView.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravView.h"
 #include "PaneChildFixture.h"
-#include "PaneSplitter.h"
-#include "SplitDragLine.h"
-#include "SplitterBar.h"
-#include "SplitterBox.h"
+#include "view/PaneSplitter.h"
+#include "view/SplitDragLine.h"
+#include "view/SplitterBar.h"
+#include "view/SplitterBox.h"
 #include "VdaElementFixture.h"
 #include "shared/ByteOrder.h"
 #include "win/Input.h"

@@ -1,6 +1,6 @@
 // The pane's status box: its cells and widths, the labels of page, zoom and
 // plane, clicks and tips, greyed cells and slide mode.
-#include "DravEvents.h"
+#include "shell/DravEvents.h"
 #include "PaneChildFixture.h"
 #include "zidu/HelpHitTest.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PaneTargets.h"
+#include "view/PaneTargets.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <functional>
 #include <vector>
 
-#include "DravEvents.h"
-#include "EditPane.h"
-#include "PopupCommand.h"
+#include "shell/DravEvents.h"
+#include "view/EditPane.h"
+#include "view/PopupCommand.h"
 #include "RouteEventSink.h"
-#include "SettingsRecords.h"
+#include "shell/SettingsRecords.h"
 #include "ViewFixture.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "shared/ByteOrder.h"

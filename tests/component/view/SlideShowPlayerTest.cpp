@@ -3,12 +3,12 @@
 // memory pressure.
 #include <gtest/gtest.h>
 
-#include "DravDoc.h"
-#include "EditPane.h"
-#include "ModeOverlayManager.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
+#include "interaction/ModeOverlayManager.h"
 #include "PaneProbe.h"
-#include "SlideSetup.h"
-#include "SlideShowPlayer.h"
+#include "objectmodel/SlideSetup.h"
+#include "view/SlideShowPlayer.h"
 #include "ViewFixture.h"
 #include "win/GlobalMemory.h"
 #include "win/Monitor.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "RecordBuffer.h"
+#include "files/RecordBuffer.h"
 #include "bwvda/VdaData.h"
 
 namespace panetest {

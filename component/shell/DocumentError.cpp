@@ -1,5 +1,0 @@
-#include "DocumentError.h"
-
-#include "zidu/Exceptions.h"
-
-void ThrowMemoryException() { AfxThrowMemoryException(); }

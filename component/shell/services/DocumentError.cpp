@@ -1,0 +1,5 @@
+#include "shell/services/DocumentError.h"
+
+#include "zidu/Exceptions.h"
+
+void ThrowMemoryException() { AfxThrowMemoryException(); }
