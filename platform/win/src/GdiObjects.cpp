@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 #include "WindowManager.h"
@@ -37,6 +38,28 @@ std::shared_ptr<GdiObject> AnyObject(HGDIOBJ object, HandleKind* kind) {
 template <typename H, typename T>
 H Register(std::shared_ptr<T> object, HandleKind kind) {
   return BwHandleFromValue<H>(HandleTable::Instance().Add(kind, std::move(object)));
+}
+
+struct NewObjectWatch {
+  std::mutex mutex;
+  BwGdiObjectWatcher watcher;
+};
+NewObjectWatch& Watch() {
+  static NewObjectWatch watch;
+  return watch;
+}
+
+// Tells the watcher, if any, of a pen or brush just made; answers it. The
+// watcher is called outside the lock, so that it may make objects itself.
+template <typename H>
+H Announce(H made) {
+  BwGdiObjectWatcher watcher;
+  {
+    std::lock_guard lock(Watch().mutex);
+    watcher = Watch().watcher;
+  }
+  if (watcher && made) watcher(made);
+  return made;
 }
 
 constexpr int kStockCount = 18;
@@ -168,7 +191,7 @@ HBITMAP NewBitmap(std::shared_ptr<BitmapObject> bitmap) {
 }
 
 HBRUSH NewBrush(std::shared_ptr<BrushObject> brush) {
-  return Register<HBRUSH>(std::move(brush), HandleKind::kBrush);
+  return Announce(Register<HBRUSH>(std::move(brush), HandleKind::kBrush));
 }
 
 uint32_t ToMonoPixel(uint32_t p) {
@@ -535,7 +558,7 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCo
   p->endCap = static_cast<int>(style & PS_ENDCAP_MASK);
   p->join = static_cast<int>(style & PS_JOIN_MASK);
   if (brush->lbStyle == BS_NULL) p->style = PS_NULL;
-  return Register<HPEN>(p, HandleKind::kPen);
+  return Announce(Register<HPEN>(p, HandleKind::kPen));
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
@@ -545,7 +568,12 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   p->color = color;
   // Wide pens are solid, as the system draws them.
   if (p->width > 1 && p->style >= PS_DASH && p->style <= PS_DASHDOTDOT) p->style = PS_SOLID;
-  return Register<HPEN>(p, HandleKind::kPen);
+  return Announce(Register<HPEN>(p, HandleKind::kPen));
+}
+
+void BwWatchNewGdiObjects(BwGdiObjectWatcher watcher) {
+  std::lock_guard lock(Watch().mutex);
+  Watch().watcher = std::move(watcher);
 }
 
 HPEN CreatePenIndirect(const LOGPEN* pen) {

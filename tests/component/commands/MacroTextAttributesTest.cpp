@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "objectmodel/attributes/CharStyle.h"
+#include "DocumentMemberCalls.h"
 #include "MacroTextTestSupport.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
 
@@ -90,15 +91,27 @@ TEST_F(TextAttributesTest, CharacterSizeIsKeptInTenthsWithin1To250Points) {
 }
 
 // Mode 1 gives every character the size stored; mode 0 switches to the
-// individual sizes.
+// individual sizes. A macro reads the switch as the change style's CharSize
+// in its flag mode (2).
 TEST_F(TextAttributesTest, CharacterSizeModeSwitchesTheIndividualSize) {
   EditWithSelection();
+  shared::OwnedScriptValue held;
+  ASSERT_EQ(membercalls::Call(doc_.get(), u"ChangeCharStyle", kSprInvokeGet, {}, &held), 0);
+  // held keeps the object; the reference GetObject adds goes back at once.
+  IScriptObject* changeStyle = held.GetObject();
+  ASSERT_NE(changeStyle, nullptr);
+  changeStyle->Release();
   for (int32_t mode : {0, 1, 0}) {
     SCOPED_TRACE(mode);
     std::vector<MacroArgValue> args{mode};
     if (mode == 1) args.emplace_back(12.0);
     ASSERT_EQ(Code(79, args), 0u);
-    EXPECT_EQ(Style()->m_individualSize, mode == 0 ? 1 : 0);
+    shared::OwnedScriptValue individual;
+    ASSERT_EQ(membercalls::CallOn(changeStyle, u"CharSize", kSprInvokeGet, {membercalls::L(2)},
+                                  &individual),
+              0);
+    EXPECT_EQ(individual.tag, kSprBooleanTag);
+    EXPECT_EQ(individual.ToBoolean(), mode == 0);
   }
 }
 

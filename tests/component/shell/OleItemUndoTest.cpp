@@ -10,6 +10,7 @@
 #include "shell/OleItemUndo.h"
 #include "shell/PasteFrameDrawing.h"
 #include "edit/UndoManager.h"
+#include "com/Persist.h"
 #include "outside/PictureControl.h"
 
 namespace {
@@ -28,7 +29,10 @@ void RollBackEmptyOperation(CDravDoc& doc) {
 
 // A control's object: IOleObject, counting the updates the library asks
 // for, and, when it has one, the picture control's private interface,
-// noting what place 25 is given.
+// noting what place 25 is given. It keeps itself in a storage under a class
+// of its own, so that the copy of its item gets an object of its own (made
+// by the class object below) with its own counts.
+constexpr CLSID kControlClass = com::MakeGuid("3F6A2B10-5C4D-4E8F-9A1B-2C3D4E5F6071");
 struct ControlLog {
   int updates = 0;
   std::vector<LONG> prepared;
@@ -61,10 +65,10 @@ class PicturePart : public com::SimpleUnknown<IBwPictureControl, IID_IBwPictureC
  private:
   ControlLog* log_;
 };
-class ControlObject : public StandInObject {
+class ControlObject : public StandInObject, public IPersistStorage {
  public:
-  ControlObject(ControlLog* log, bool picture)
-      : StandInObject([] {}), log_(log), picture_(picture ? new PicturePart(log) : nullptr) {}
+  explicit ControlObject(bool picture)
+      : StandInObject([] {}), picture_(picture ? new PicturePart(&log) : nullptr) {}
   ~ControlObject() override {
     if (picture_) picture_->Release();
   }
@@ -74,29 +78,84 @@ class ControlObject : public StandInObject {
       *object = static_cast<IBwPictureControl*>(picture_);
       return S_OK;
     }
+    if (iid == IID_IPersistStorage || iid == IID_IPersist) {
+      AddRef();
+      *object = static_cast<IPersistStorage*>(this);
+      return S_OK;
+    }
     return StandInObject::QueryInterface(iid, object);
   }
+  ULONG AddRef() override { return StandInObject::AddRef(); }
+  ULONG Release() override { return StandInObject::Release(); }
   HRESULT Update() override {
-    ++log_->updates;
+    ++log.updates;
     return S_OK;
   }
+  HRESULT GetClassID(CLSID* clsid) override {
+    *clsid = kControlClass;
+    return S_OK;
+  }
+  HRESULT IsDirty() override { return S_FALSE; }
+  HRESULT InitNew(IStorage*) override { return S_OK; }
+  HRESULT Load(IStorage*) override { return S_OK; }
+  HRESULT Save(IStorage*, BOOL) override { return S_OK; }
+  HRESULT SaveCompleted(IStorage*) override { return S_OK; }
+  HRESULT HandsOffStorage() override { return S_OK; }
+
+  ControlLog log;
 
  private:
-  ControlLog* log_;
   PicturePart* picture_;
+};
+// The control's object behind an item, null when it has another.
+ControlObject* ControlObjectOf(COleUtlItem* item) {
+  return dynamic_cast<ControlObject*>(static_cast<COleUtlClientItem*>(item)->GetObject());
+}
+class ControlFactory : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
+ public:
+  HRESULT CreateInstance(IUnknown*, REFIID iid, void** object) override {
+    auto* made = new ControlObject(false);
+    const HRESULT hr = made->QueryInterface(iid, object);
+    made->Release();
+    return hr;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+};
+// The control's class, registered in this process while the object lives.
+class ControlClass {
+ public:
+  ControlClass() {
+    CoInitialize(nullptr);
+    auto* factory = new ControlFactory;
+    EXPECT_EQ(CoRegisterClassObject(kControlClass, factory, CLSCTX_INPROC_SERVER,
+                                    REGCLS_MULTIPLEUSE, &cookie_),
+              S_OK);
+    factory->Release();
+  }
+  ~ControlClass() {
+    CoRevokeClassObject(cookie_);
+    CoUninitialize();
+  }
+  ControlClass(const ControlClass&) = delete;
+  ControlClass& operator=(const ControlClass&) = delete;
+
+ private:
+  DWORD cookie_ = 0;
 };
 
 // Duplicating a control item: a picture control is readied for the copy
 // through its private interface (place 25 with 1) and is not copied at all
 // without it; the copies of pictures and charts have their presentation
-// refreshed from their objects, other controls' copies do not.
+// refreshed from their own objects, other controls' copies do not, and the
+// original's object is never asked.
 TEST(OleItemUndo, DuplicatingAControlReadiesPicturesAndRefreshesPicturesAndCharts) {
+  const ControlClass controlClass;
   struct Case {
     const char16_t* progId;
     bool pictureInterface;
     bool copied;
     std::vector<LONG> prepared;
-    int updates;
+    int copyUpdates;
   };
   const Case cases[] = {
       {u"BW.PictureCtrl.1", true, true, {1}, 1},
@@ -113,9 +172,8 @@ TEST(OleItemUndo, DuplicatingAControlReadiesPicturesAndRefreshesPicturesAndChart
     SetOleItemProgIDText(item, c.progId);
     SetOleItemExtent(item, 2000, 1000);
     SetOleItemFrameLocation(item, doc->GetFirstPageIndex(), 3);
-    ControlLog log;
-    auto* object = new ControlObject(&log, c.pictureInterface);
-    static_cast<COleUtlClientItem*>(item)->SetObject(object);
+    auto* object = new ControlObject(c.pictureInterface);
+    static_cast<COleUtlClientItem*>(item)->SetObject(static_cast<IOleObject*>(object));
     object->Release();
     const size_t before = items.GetItemList().size();
 
@@ -123,9 +181,13 @@ TEST(OleItemUndo, DuplicatingAControlReadiesPicturesAndRefreshesPicturesAndChart
 
     EXPECT_EQ(copy != nullptr, c.copied);
     EXPECT_EQ(items.GetItemList().size(), before + (c.copied ? 1 : 0));
-    EXPECT_EQ(log.prepared, c.prepared);
-    EXPECT_EQ(log.updates, c.updates);
+    EXPECT_EQ(object->log.prepared, c.prepared);
+    EXPECT_EQ(object->log.updates, 0);
     if (!copy) continue;
+    ControlObject* copied = ControlObjectOf(copy);
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied, object);
+    EXPECT_EQ(copied->log.updates, c.copyUpdates);
     EXPECT_EQ(GetOleItemFramePage(copy), doc->GetFirstPageIndex());
     int32_t width = 0, height = 0;
     ASSERT_EQ(GetOleItemExtent(copy, &width, &height), 1);

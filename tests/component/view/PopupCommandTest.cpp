@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "shell/DravEvents.h"
@@ -14,6 +15,7 @@
 #include "bwoleutl/OleUtlSinks.h"
 #include "shared/ByteOrder.h"
 #include "shared/SettingsBlocks.h"
+#include "win/Gdi.h"
 #include "win/SystemInfo.h"
 #include "win/Timer.h"
 
@@ -192,7 +194,9 @@ TEST_F(PopupCommandTest, TheArrowOfADropDownButtonIsItsRightmostTwelvePixels) {
 // The palette's colours take the display's palette-relative form when the
 // display shows them exactly (a true-colour display always does), and are
 // painted as those colours: the light grey ground, the white inner and the
-// dark grey outer frame edges.
+// dark grey outer frame edges. A true-colour display paints a plain colour
+// with the same pixels, so the pens and brushes the palette makes while it
+// paints tell which form it hands to the drawing calls.
 TEST_F(PopupCommandTest, ThePaletteIsPaintedInThePaletteRelativeFormOfItsColours) {
   HDC screen = GetDC(nullptr);
   EXPECT_EQ(CPopupCommand::DisplayColour(screen, RGB(0xDD, 0xDD, 0xDD)),
@@ -203,8 +207,35 @@ TEST_F(PopupCommandTest, ThePaletteIsPaintedInThePaletteRelativeFormOfItsColours
   EXPECT_EQ(CPopupCommand::DisplayColour(nullptr, RGB(0xDD, 0xDD, 0xDD)), 0xDDDDDDu);
 
   ASSERT_TRUE(palette->SetContext(22));
-  palette->Request(nullptr);
+  std::set<COLORREF> penColours;
+  std::set<COLORREF> brushColours;
+  {
+    struct EndWatch {
+      ~EndWatch() { BwWatchNewGdiObjects(nullptr); }
+    } endWatch;
+    BwWatchNewGdiObjects([&](HGDIOBJ object) {
+      if (LOGPEN pen{}; GetObjectType(object) == OBJ_PEN && GetObjectW(object, sizeof pen, &pen)) {
+        penColours.insert(pen.lopnColor);
+      } else if (LOGBRUSH brush{};
+                 GetObjectType(object) == OBJ_BRUSH && GetObjectW(object, sizeof brush, &brush)) {
+        brushColours.insert(brush.lbColor);
+      }
+    });
+    // Opening paints into memory; the window's own paint follows.
+    palette->Request(nullptr);
+    InvalidateRect(palette->GetHwnd(), nullptr, TRUE);
+    UpdateWindow(palette->GetHwnd());
+  }
   ASSERT_TRUE(IsWindowVisible(palette->GetHwnd()));
+  EXPECT_TRUE(brushColours.count(PALETTERGB(0xDD, 0xDD, 0xDD))) << "the ground";
+  for (const COLORREF edge :
+       {PALETTERGB(0xDD, 0xDD, 0xDD), PALETTERGB(0xFF, 0xFF, 0xFF), PALETTERGB(0x55, 0x55, 0x55)}) {
+    EXPECT_TRUE(penColours.count(edge)) << std::hex << edge;
+  }
+  for (const COLORREF plain :
+       {RGB(0xDD, 0xDD, 0xDD), RGB(0xFF, 0xFF, 0xFF), RGB(0x55, 0x55, 0x55)}) {
+    EXPECT_FALSE(penColours.count(plain) || brushColours.count(plain)) << std::hex << plain;
+  }
   RECT client{};
   GetClientRect(palette->GetHwnd(), &client);
   HDC dc = GetDC(palette->GetHwnd());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "GdiTestSupport.h"
 
@@ -490,6 +492,38 @@ TEST(GdiObjects, AStaleHandleStaysDeadThroughManyReusesOfItsSlot) {
     DeleteObject(pen);
   }
   EXPECT_EQ(revived, 0);
+}
+
+// The watcher hears of every pen and brush made, with the colour its maker
+// gave (a palette-relative one kept as it is), and of nothing once the
+// watch ends; stock objects are not made.
+TEST(GdiObjects, TheWatcherHearsOfEachPenAndBrushMadeWithItsColour) {
+  std::vector<std::pair<DWORD, COLORREF>> heard;
+  BwWatchNewGdiObjects([&heard](HGDIOBJ object) {
+    const DWORD kind = GetObjectType(object);
+    COLORREF colour = CLR_INVALID;
+    if (LOGPEN pen{}; kind == OBJ_PEN && GetObjectW(object, sizeof pen, &pen)) {
+      colour = pen.lopnColor;
+    } else if (LOGBRUSH brush{}; kind == OBJ_BRUSH && GetObjectW(object, sizeof brush, &brush)) {
+      colour = brush.lbColor;
+    }
+    heard.emplace_back(kind, colour);
+  });
+  const LOGBRUSH geometric{BS_SOLID, RGB(1, 2, 3), 0};
+  const HGDIOBJ made[] = {
+      CreatePen(PS_SOLID, 1, PALETTERGB(0xDD, 0xDD, 0xDD)),
+      ExtCreatePen(PS_GEOMETRIC | PS_SOLID, 2, &geometric, 0, nullptr),
+      CreateSolidBrush(kRed),
+      CreateHatchBrush(HS_CROSS, kBlack),
+  };
+  GetStockObject(WHITE_BRUSH);
+  BwWatchNewGdiObjects(nullptr);
+  HBRUSH unheard = CreateSolidBrush(kWhite);
+  const std::vector<std::pair<DWORD, COLORREF>> expected{
+      {OBJ_PEN, 0x02DDDDDDu}, {OBJ_PEN, RGB(1, 2, 3)}, {OBJ_BRUSH, kRed}, {OBJ_BRUSH, kBlack}};
+  EXPECT_EQ(heard, expected);
+  for (HGDIOBJ object : made) DeleteObject(object);
+  DeleteObject(unheard);
 }
 
 TEST(GdiObjects, SaveAndRestoreDc) {

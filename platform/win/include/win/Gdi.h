@@ -28,6 +28,8 @@
 // in OPAQUE mode and are left alone in TRANSPARENT mode.
 #pragma once
 
+#include <functional>
+
 #include "win/Geometry.h"
 #include "win/Handles.h"
 #include "win/SystemInfo.h"
@@ -216,6 +218,11 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 // text colour and its white pixels in the background colour.
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
+// For tests: the watcher hears of each pen and brush as it is made, while
+// its handle is live (GetObjectW tells what the maker gave it); an empty
+// watcher ends the watch.
+using BwGdiObjectWatcher = std::function<void(HGDIOBJ object)>;
+void BwWatchNewGdiObjects(BwGdiObjectWatcher watcher);
 
 // Device contexts.
 // A device context of a driver: "DISPLAY" (in any case) gives a context of
