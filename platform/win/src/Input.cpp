@@ -39,7 +39,9 @@ struct HookEntry {
 };
 
 std::vector<HookEntry>& Hooks() {
-  static std::vector<HookEntry> hooks;
+  // Never destroyed: a module unloaded while the program exits removes its
+  // hooks after a function-local list would already be gone.
+  static std::vector<HookEntry>& hooks = *new std::vector<HookEntry>;
   return hooks;
 }
 

@@ -24,7 +24,9 @@ struct ClassTable {
 };
 
 ClassTable& Classes() {
-  static ClassTable table;
+  // Never destroyed: a module unloaded while the program exits unregisters
+  // its window classes after a function-local table would already be gone.
+  static ClassTable& table = *new ClassTable;
   return table;
 }
 

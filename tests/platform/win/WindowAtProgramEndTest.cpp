@@ -1,6 +1,8 @@
 // A window that an object of static lifetime destroys while the program
-// ends: the window layer's tables made during the run (the top-level
-// windows, the timers, the message queues) must still be there for it.
+// ends, unregistering its class and removing its hook as an unloading
+// module does: the window layer's tables made during the run (the top-level
+// windows, the timers, the message queues, the classes, the hooks) must
+// still be there for it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,26 +10,35 @@
 
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
+#include "win/Input.h"
 #include "win/Timer.h"
 
 namespace {
 
 // Made before main, so destroyed after everything the run makes.
+constexpr char16_t kClassName[] = u"BwWindowAtProgramEnd";
+
 struct WindowDestroyedAtEnd {
   HWND hwnd = nullptr;
+  HHOOK hook = nullptr;
   ~WindowDestroyedAtEnd() {
-    if (hwnd && !DestroyWindow(hwnd)) std::fputs("the window was not destroyed\n", stderr);
+    if (!hwnd) return;
+    if (!DestroyWindow(hwnd)) std::fputs("the window was not destroyed\n", stderr);
+    if (!UnregisterClassW(kClassName, nullptr)) std::fputs("the class was not unregistered\n", stderr);
+    if (!UnhookWindowsHookEx(hook)) std::fputs("the hook was not removed\n", stderr);
   }
 };
 WindowDestroyedAtEnd windowDestroyedAtEnd;
 
-constexpr char16_t kClassName[] = u"BwWindowAtProgramEnd";
+LRESULT PassOn(int code, WPARAM wParam, LPARAM lParam) {
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 constexpr UINT_PTR kTimerId = 7;
 constexpr UINT kTimerMs = 1000;
 
 class WindowAtProgramEnd : public wintest::WindowTest {};
 
-TEST_F(WindowAtProgramEnd, AStaticObjectDestroysItsActiveWindowWithATimerAndAMessageCleanly) {
+TEST_F(WindowAtProgramEnd, AStaticObjectDestroysItsWindowAndRemovesItsClassAndHookCleanly) {
   const testsupport::ProgramResult child = testsupport::RunForked([] {
     // A class of its own: the recording class's log is itself a static.
     WNDCLASSW wc{};
@@ -42,11 +53,13 @@ TEST_F(WindowAtProgramEnd, AStaticObjectDestroysItsActiveWindowWithATimerAndAMes
         !PostMessageW(hwnd, WM_USER, 0, 0)) {
       std::exit(4);
     }
+    windowDestroyedAtEnd.hook = SetWindowsHookExW(WH_MOUSE, PassOn, nullptr, GetCurrentThreadId());
+    if (!windowDestroyedAtEnd.hook) std::exit(5);
     windowDestroyedAtEnd.hwnd = hwnd;
   });
   EXPECT_EQ(child.exitCode, 0) << child.output;
   EXPECT_EQ(child.output.find("Sanitizer"), std::string::npos) << child.output;
-  EXPECT_EQ(child.output.find("not destroyed"), std::string::npos) << child.output;
+  EXPECT_EQ(child.output.find("was not"), std::string::npos) << child.output;
 }
 
 }  // namespace
