@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "TestSupport.h"
 
@@ -62,7 +63,17 @@ ProgramResult RunForked(const std::function<void()>& body) {
     dup2(pipeFds[1], STDOUT_FILENO);
     dup2(pipeFds[1], STDERR_FILENO);
     close(pipeFds[1]);
-    body();
+    // An exception must not leave body: the copy would go back into the
+    // test that forked it and run the rest of the suite as a second program.
+    try {
+      body();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "the forked copy ended with an exception: %s\n", e.what());
+      std::_Exit(kForkedCopyThrew);
+    } catch (...) {
+      std::fprintf(stderr, "the forked copy ended with an exception\n");
+      std::_Exit(kForkedCopyThrew);
+    }
     std::exit(EXIT_SUCCESS);
   }
   close(pipeFds[1]);

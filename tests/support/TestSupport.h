@@ -31,6 +31,8 @@ ProgramResult RunProgram(const std::vector<std::string>& argv);
 // Runs body in a forked copy of this program, which then ends as returning
 // from main ends it (exit handlers and static destructors run; body may end
 // it sooner with a status of its own), and collects what the copy wrote.
+// A copy whose body throws ends at once with kForkedCopyThrew.
+inline constexpr int kForkedCopyThrew = 70;
 ProgramResult RunForked(const std::function<void()>& body);
 
 }  // namespace testsupport
