@@ -60,7 +60,6 @@ inline constexpr uint16_t kUserLineStyleBytes = 6;
 // The end angle of a full ellipse; the store counts angles as the document
 // does.
 inline constexpr uint16_t kFullArc = shared::kFullTurn;
-static_assert(shared::kFullTurn == FDM_FULL_TURN);
 inline constexpr int kMaxPolylinePoints = 250;
 inline constexpr int kMaxPolylineRecordBytes = 6492;
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "bwfdm/FdmTypes.h"
+
 namespace shared {
 
 // Coordinates are integers in 1/40 mm.
@@ -11,9 +13,9 @@ inline constexpr int32_t kUnitsPerMillimetre = 40;
 // in every field of a rectangle marks an empty rectangle.
 inline constexpr int32_t kPageCorner = -16384;
 inline constexpr int32_t kEmptyCoordinate = -16384;
-// Angles are in 1/64 degree.
+// Angles are in 1/64 degree, the figure store's unit.
 inline constexpr int32_t kAngleUnitsPerDegree = 64;
-inline constexpr int32_t kFullTurn = 23040;
+inline constexpr int32_t kFullTurn = FDM_FULL_TURN;
 inline constexpr int32_t kHalfTurn = kFullTurn / 2;
 inline constexpr int32_t kQuarterTurn = kFullTurn / 4;
 inline constexpr int32_t kThreeQuarterTurn = 3 * kFullTurn / 4;
