@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "ProcessStateGuard.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 #include "zidu/Exceptions.h"
@@ -13,9 +14,15 @@ constexpr int32_t kNotConnected = 0x20209B9;
 constexpr uint32_t kNotConnectedContext = 0x20509B9;
 constexpr uint32_t kComponentFlags = 0x60000;
 
+// The run time's error record is process-wide: each test starts and ends
+// with none pending, whatever ran before it.
 class Errors : public ::testing::Test {
  protected:
-  void TearDown() override { SprClearErrorState(); }
+  void SetUp() override { state_.Reset(SprClearErrorState); }
+  void TearDown() override { state_.Release(); }
+
+ private:
+  testsupport::ProcessStateGuard state_;
 };
 
 // What a raise of a component error does: record, then throw.

@@ -7,11 +7,24 @@
 #include <limits>
 #include <vector>
 
+#include "ProcessStateGuard.h"
+#include "bwpre/Errors.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/MacroValueObjects.h"
 #include "com/ComApi.h"
 
 namespace {
+
+// Reading an argument of the wrong kind leaves the run time's error
+// pending: each test starts and ends without one.
+class MacroCommandArgsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { state_.Reset(SprClearErrorState); }
+  void TearDown() override { state_.Release(); }
+
+ private:
+  testsupport::ProcessStateGuard state_;
+};
 
 template <class T>
 struct ComHeld {
@@ -23,7 +36,7 @@ struct ComHeld {
   T* object;
 };
 
-TEST(MacroCommandArgs, RangeGettersMissingArgumentsAndElements) {
+TEST_F(MacroCommandArgsTest, RangeGettersMissingArgumentsAndElements) {
   using Array = MacroArgValue::Array;
   ComHeld<MacroCommandArgs> args(new MacroCommandArgs(
       {int32_t{5}, 2.5, MacroArgValue(u"text"), MacroArgValue(),
@@ -56,7 +69,7 @@ TEST(MacroCommandArgs, RangeGettersMissingArgumentsAndElements) {
 
 // Colours are values of their own type (96), read unchanged by the colour
 // getters, which also take a plain number as a colour.
-TEST(MacroCommandArgs, ColoursHaveTheirOwnTypeAndAreReadUnchanged) {
+TEST_F(MacroCommandArgsTest, ColoursHaveTheirOwnTypeAndAreReadUnchanged) {
   using Array = MacroArgValue::Array;
   ComHeld<MacroCommandArgs> args(new MacroCommandArgs(
       {MacroArgValue(MacroColor{0x8000FF}), int32_t{0x123456},
@@ -73,7 +86,7 @@ TEST(MacroCommandArgs, ColoursHaveTheirOwnTypeAndAreReadUnchanged) {
 
 // A value that is no number lies in no range: every range getter refuses
 // it and leaves the caller's value alone.
-TEST(MacroCommandArgs, RangeGettersRefuseANumberThatIsNoNumber) {
+TEST_F(MacroCommandArgsTest, RangeGettersRefuseANumberThatIsNoNumber) {
   using Array = MacroArgValue::Array;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   ComHeld<MacroCommandArgs> args(
@@ -94,7 +107,7 @@ TEST(MacroCommandArgs, RangeGettersRefuseANumberThatIsNoNumber) {
 // A number given as a colour is read as the 32 bits of a colour value,
 // whatever its size: one past the 32-bit signed range keeps its bits, one
 // that is no number is no colour.
-TEST(MacroCommandArgs, ColoursGivenAsLargeNumbersKeepTheir32Bits) {
+TEST_F(MacroCommandArgsTest, ColoursGivenAsLargeNumbersKeepTheir32Bits) {
   using Array = MacroArgValue::Array;
   ComHeld<MacroCommandArgs> args(
       new MacroCommandArgs({2147483649.0, 4294967295.0, -1.0, 4294967296.0 + 0x123456,
@@ -110,7 +123,7 @@ TEST(MacroCommandArgs, ColoursGivenAsLargeNumbersKeepTheir32Bits) {
 
 // Text lengths are 16-bit: one past 16 bits reads as the largest 16-bit
 // value, never as a wrapped small or negative one.
-TEST(MacroCommandArgs, TextLengthsPast16BitsStayLarge) {
+TEST_F(MacroCommandArgsTest, TextLengthsPast16BitsStayLarge) {
   using Array = MacroArgValue::Array;
   const std::u16string huge(65538, u'x');
   const std::u16string large(40000, u'x');
@@ -124,7 +137,7 @@ TEST(MacroCommandArgs, TextLengthsPast16BitsStayLarge) {
 // Array counts are 16-bit as well: an array past 16 bits counts as the
 // largest 16-bit value, so a caller's "too many elements" check refuses it
 // instead of taking a wrapped small or negative count.
-TEST(MacroCommandArgs, ArrayCountsPast16BitsStayLarge) {
+TEST_F(MacroCommandArgsTest, ArrayCountsPast16BitsStayLarge) {
   using Array = MacroArgValue::Array;
   const struct {
     size_t elements;
@@ -235,7 +248,7 @@ TEST(MacroValueObjects, BothClassesAreMadeThroughTheClassRegistry) {
 
 namespace {
 
-TEST(MacroCommandArgs, UserObjectsAreHandedOutByKindAndNumberWithTheirOwnReference) {
+TEST_F(MacroCommandArgsTest, UserObjectsAreHandedOutByKindAndNumberWithTheirOwnReference) {
   using Kind = MacroCommandArgs::UserObjectKind;
   ComHeld<MacroCommandArgs> args(new MacroCommandArgs({}));
   IScriptObject* pattern = NewScriptRecordObject();
