@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -41,6 +42,9 @@ H Register(std::shared_ptr<T> object, HandleKind kind) {
 }
 
 struct NewObjectWatch {
+  // Set while a watcher is in place, so that painting without one takes no
+  // lock for each pen and brush it makes.
+  std::atomic<bool> active{false};
   std::mutex mutex;
   BwGdiObjectWatcher watcher;
 };
@@ -53,6 +57,7 @@ NewObjectWatch& Watch() {
 // watcher is called outside the lock, so that it may make objects itself.
 template <typename H>
 H Announce(H made) {
+  if (!made || !Watch().active.load(std::memory_order_acquire)) return made;
   BwGdiObjectWatcher watcher;
   {
     std::lock_guard lock(Watch().mutex);
@@ -573,6 +578,7 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 
 void BwWatchNewGdiObjects(BwGdiObjectWatcher watcher) {
   std::lock_guard lock(Watch().mutex);
+  Watch().active.store(static_cast<bool>(watcher), std::memory_order_release);
   Watch().watcher = std::move(watcher);
 }
 
