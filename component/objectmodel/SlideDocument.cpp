@@ -2,18 +2,18 @@
 
 #include "shell/DravDoc.h"
 
-// Plain conversions to base classes; the sanitizer's dynamic type check
-// would need the document control's type information, which lives with
-// the control's code.
-__attribute__((no_sanitize("vptr"))) ISlideDocument& SlideDocumentOf(CDravDoc* document) {
+// Conversions to the document's interfaces, kept here so that the object
+// classes reach the document through its interfaces without including the
+// document control.
+ISlideDocument& SlideDocumentOf(CDravDoc* document) {
   return *document;
 }
 
-__attribute__((no_sanitize("vptr"))) IPageSetupDocument& PageSetupDocumentOf(CDravDoc* document) {
+IPageSetupDocument& PageSetupDocumentOf(CDravDoc* document) {
   return *document;
 }
 
-__attribute__((no_sanitize("vptr"))) IAttributeDocument* AttributeInterfaceOf(CDravDoc* document) {
+IAttributeDocument* AttributeInterfaceOf(CDravDoc* document) {
   return document;
 }
 
