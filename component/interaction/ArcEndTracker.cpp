@@ -89,11 +89,11 @@ int CArcEndTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
   page_ = static_cast<int16_t>(page);
   overlay_ = GetOverlayManager()->CreateFigureOverlay(page_, work_.get(), 1);
   EnterDragging();
-  Move(keys, x, y);
+  Move(keys, page, x, y);
   return 1;
 }
 
-void CArcEndTracker::Move(UINT keys, int32_t x, int32_t y) {
+void CArcEndTracker::Move(UINT keys, int page, int32_t x, int32_t y) {
   uint8_t* record = work_->GetRecord();
   const FDMPOINT centre = figures::ReadRecordPoint(record + kArcCentreAt);
   FDMPOINT point{x, y};
@@ -115,8 +115,8 @@ void CArcEndTracker::Move(UINT keys, int32_t x, int32_t y) {
   if (overlay_) GetOverlayManager()->RefreshOverlay(overlay_);
 }
 
-int CArcEndTracker::Release(UINT keys, int32_t x, int32_t y) {
-  return ReleaseFigureEdit(keys, x, y, handle_.path[0], [this](CSelection* target) {
+int CArcEndTracker::Release(UINT keys, int page, int32_t x, int32_t y) {
+  return ReleaseFigureEdit(keys, page, x, y, handle_.path[0], [this](CSelection* target) {
     ArcAnglesCommand command(GetDocument(), angles_[0], angles_[1]);
     command.SetTarget(target);
     return command.Run(nullptr, 1);

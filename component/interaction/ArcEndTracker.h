@@ -34,8 +34,8 @@ class CArcEndTracker : public CPointTracker {
 
  private:
   int Begin(UINT keys, int page, int32_t x, int32_t y) override;
-  void Move(UINT keys, int32_t x, int32_t y) override;
-  int Release(UINT keys, int32_t x, int32_t y) override;
+  void Move(UINT keys, int page, int32_t x, int32_t y) override;
+  int Release(UINT keys, int page, int32_t x, int32_t y) override;
   void RemoveOverlays() override;
 
   HandleItem handle_;

@@ -231,7 +231,7 @@ void CBezierControlTracker::ChangeNodeType() {
   if (IsClosedCurve(record) && (anchor_ == 0 || anchor_ == n - 1)) put(anchor_ == 0 ? n - 1 : 0);
 }
 
-void CBezierControlTracker::Move(UINT keys, int32_t x, int32_t y) {
+void CBezierControlTracker::Move(UINT keys, int page, int32_t x, int32_t y) {
   pointer_ = FDMPOINT{x, y};
   keys_ = keys;
   uint8_t* record = work_->GetRecord();
@@ -331,8 +331,8 @@ std::vector<std::pair<FDMPOINT, FDMPOINT>> CBezierControlTracker::GetGuideLines(
   return lines;
 }
 
-int CBezierControlTracker::Release(UINT keys, int32_t x, int32_t y) {
-  return ReleaseFigureEdit(keys, x, y, handle_.path[0], [this](CSelection* target) {
+int CBezierControlTracker::Release(UINT keys, int page, int32_t x, int32_t y) {
+  return ReleaseFigureEdit(keys, page, x, y, handle_.path[0], [this](CSelection* target) {
     BezierRecordCommand command(GetDocument(), original_.get(), work_->GetRecord());
     command.SetTarget(target);
     return command.Run(nullptr, 1);
@@ -349,7 +349,7 @@ int CBezierControlTracker::OnKeyDown(UINT key, UINT repeat, UINT flags, int page
     Cancel(true);
     throw;
   }
-  Move(keys_, pointer_.x, pointer_.y);
+  Move(keys_, page, pointer_.x, pointer_.y);
   return 1;
 }
 

@@ -62,8 +62,8 @@ class CBezierControlTracker : public CPointTracker {
  private:
   int Begin(UINT keys, int page, int32_t x, int32_t y) override;
   // Remembers the pointer and keys for a node type change by Ctrl.
-  void Move(UINT keys, int32_t x, int32_t y) override;
-  int Release(UINT keys, int32_t x, int32_t y) override;
+  void Move(UINT keys, int page, int32_t x, int32_t y) override;
+  int Release(UINT keys, int page, int32_t x, int32_t y) override;
   void RemoveOverlays() override { RemoveGuide(); }
   // Turns the dragged anchor to its next node type in the work copy.
   void ChangeNodeType();

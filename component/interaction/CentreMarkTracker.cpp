@@ -11,7 +11,7 @@ int CCentreMarkTracker::Begin(UINT, int, int32_t x, int32_t y) {
   return 1;
 }
 
-void CCentreMarkTracker::Move(UINT keys, int32_t x, int32_t y) {
+void CCentreMarkTracker::Move(UINT keys, int page, int32_t x, int32_t y) {
   FDMPOINT point{x, y};
   if (keys & kShiftKey) SnapPointToAngle(press_, &point, kSnapDegrees, 0);
   CSelectionManager* selection = GetSelectionManager();
@@ -19,8 +19,8 @@ void CCentreMarkTracker::Move(UINT keys, int32_t x, int32_t y) {
   selection->RedrawCentreOverlay();
 }
 
-int CCentreMarkTracker::Release(UINT keys, int32_t x, int32_t y) {
-  Move(keys, x, y);
+int CCentreMarkTracker::Release(UINT keys, int page, int32_t x, int32_t y) {
+  Move(keys, page, x, y);
   FinishDrag(false, kNoHostNotice);
   return 1;
 }

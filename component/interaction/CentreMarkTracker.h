@@ -23,8 +23,8 @@ class CCentreMarkTracker : public CPointTracker {
 
  private:
   int Begin(UINT keys, int page, int32_t x, int32_t y) override;
-  void Move(UINT keys, int32_t x, int32_t y) override;
-  int Release(UINT keys, int32_t x, int32_t y) override;
+  void Move(UINT keys, int page, int32_t x, int32_t y) override;
+  int Release(UINT keys, int page, int32_t x, int32_t y) override;
   // The centre goes back to the press point; the host hears nothing.
   int Cancel(bool notify) override;
 

@@ -7,54 +7,38 @@
 
 #include <memory>
 
-#include "interaction/ModeTracker.h"
-#include "edit/ParamHandleCommand.h"
 #include "bwfdm/FdmTypes.h"
+#include "edit/ParamHandleCommand.h"
+#include "interaction/DragTracker.h"
 
 class CModeOverlay;
 
-class CParamHandleTracker : public CModeTracker {
+class CParamHandleTracker : public CDragTracker {
  public:
-  static constexpr uint16_t kReady = 1;
-  static constexpr uint16_t kDragging = 2;
-  static constexpr uint16_t kFinished = 6;
   static constexpr int kCursor = 2;
   static constexpr LONG kEndOperationGuidance = 23;
 
   CParamHandleTracker(CDravDoc* document, CMouseMode* owner, int index)
-      : CModeTracker(document, owner), index_(index) {}
+      : CDragTracker(document, owner), index_(index) {}
   ~CParamHandleTracker() override;
 
-  int OnMouseMove(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnRButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnEnterKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnEscapeKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
-  int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
-  void End() override;
   int AllowsPageChange() override { return 0; }
   // 3 while dragging, else 1.
-  int GetState() override { return state_ == kDragging ? kStateTracking : kStateIdle; }
+  int GetState() override { return IsDragging() ? kStateTracking : kStateIdle; }
   int CursorForKeys(UINT) const override { return kCursor; }
 
-  uint16_t GetTrackState() const { return state_; }
-
  private:
-  int Begin(UINT keys, int page, int32_t x, int32_t y);
-  void Move(UINT keys, int32_t x, int32_t y);
-  int Release(UINT keys, int32_t x, int32_t y);
-  int Cancel();
+  int Begin(UINT keys, int page, int32_t x, int32_t y) override;
+  // A failing move cancels the drag.
+  void Move(UINT keys, int page, int32_t x, int32_t y) override;
+  int Release(UINT keys, int page, int32_t x, int32_t y) override;
+  int Cancel(bool notify) override;
+  // Shift and Ctrl move again at once (a repeating Ctrl does not).
+  void OnModifierKey(UINT key, UINT flags, bool down, int page, int32_t x, int32_t y) override;
   void RemovePreview();
 
   std::unique_ptr<CParamHandleCommand> command_;
   CModeOverlay* preview_ = nullptr;
-  uint16_t state_ = kReady;
   int index_;
   int32_t displayCurrent_ = 1;
 };

@@ -19,7 +19,7 @@ constexpr LONG kNoGuidance = 0;
 }  // namespace
 
 CTransformTracker::CTransformTracker(CDravDoc* document, CMouseMode* owner, FDMPOINT reference)
-    : CModeTracker(document, owner), reference_(reference) {}
+    : CDragTracker(document, owner), reference_(reference) {}
 
 CTransformTracker::~CTransformTracker() {
   RemoveOverlay(&preview_);
@@ -117,115 +117,53 @@ bool CTransformTracker::PrepareCommand(std::unique_ptr<CFigureTransformCommand> 
   return preview_ != nullptr;
 }
 
-int CTransformTracker::OnMouseMove(UINT keys, int page, int32_t x, int32_t y) {
-  if (state_ == kArmed) return Begin(keys, page, FDMPOINT{x, y});
-  if (state_ != kDragging) return 0;
+void CTransformTracker::Move(UINT keys, int page, int32_t x, int32_t y) {
   try {
     if (AcceptPoint(keys, page, FDMPOINT{x, y})) {
       Update(keys, page, FDMPOINT{x, y});
     } else {
-      Cancel();
+      Cancel(false);
     }
   } catch (...) {
-    if (state_ == kDragging) Cancel();
+    if (IsDragging()) Cancel(false);
     throw;
   }
-  return 1;
 }
 
-int CTransformTracker::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
-  return state_ == kArmed ? Begin(keys, page, FDMPOINT{x, y}) : 0;
-}
-
-int CTransformTracker::OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) {
-  return state_ == kDragging ? FinishDrag(keys, page, FDMPOINT{x, y}) : 0;
-}
-
-int CTransformTracker::OnRButtonDown(UINT, int, int32_t, int32_t) {
-  if (state_ != kDragging) return 0;
-  GetDocument()->EventState().swallowShortcutMenu = 1;
-  Cancel();
-  return 1;
-}
-
-int CTransformTracker::OnEnterKey(UINT keys, int page, int32_t x, int32_t y) {
-  if (state_ == kArmed) return Begin(keys, page, FDMPOINT{x, y});
-  return state_ == kDragging ? FinishDrag(keys, page, FDMPOINT{x, y}) : 0;
-}
-
-int CTransformTracker::OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) {
-  return OnEnterKey(keys, page, x, y);
-}
-
-int CTransformTracker::OnEscapeKey(UINT, int, int32_t, int32_t) {
-  if (state_ != kDragging) return 0;
-  Cancel();
-  return 1;
-}
-
-int CTransformTracker::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) {
-  return OnEscapeKey(keys, page, x, y);
-}
-
-void CTransformTracker::OnModifierChanged(UINT keys, int page, int32_t x, int32_t y) {
-  OnMouseMove(keys, page, x, y);
-}
-
-int CTransformTracker::OnKeyDown(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
-  if (state_ != kDragging) return 1;
+void CTransformTracker::OnModifierKey(UINT key, UINT, bool down, int page, int32_t x, int32_t y) {
   switch (key) {
     case VK_SHIFT:
-      OnModifierChanged(kShiftKey, page, x, y);
+      OnMouseMove(down ? kShiftKey : 0, page, x, y);
       break;
     case VK_CONTROL:
-      OnModifierChanged(kCtrlKey, page, x, y);
+      OnMouseMove(down ? kCtrlKey : 0, page, x, y);
       break;
     case VK_MENU:
-      OnAlt(true);
+      OnAlt(down);
       break;
     default:
       break;
   }
-  return 1;
 }
 
-int CTransformTracker::OnKeyUp(UINT key, UINT, UINT, int page, int32_t x, int32_t y) {
-  if (state_ != kDragging) return 1;
-  switch (key) {
-    case VK_SHIFT:
-    case VK_CONTROL:
-      OnModifierChanged(0, page, x, y);
-      break;
-    case VK_MENU:
-      OnAlt(false);
-      break;
-    default:
-      break;
-  }
-  return 1;
-}
-
-void CTransformTracker::End() {
-  if (state_ == kDragging) Cancel();
-}
-
-int CTransformTracker::Begin(UINT keys, int page, FDMPOINT point) {
+int CTransformTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
   CDravDoc* document = GetDocument();
+  const FDMPOINT point{x, y};
   last_ = point;
   try {
     if (!document || !Prepare(keys, page, point)) {
-      Cancel();
+      Cancel(false);
       return 0;
     }
     beginPane_ = document->GetActiveViewPane();
     if (beginPane_) beginPane_->SetCursorShape(CursorForKeys(keys));
     document->SetMouseCapture(kCaptureFocusPane);
     SetTracking(true);
-    state_ = kDragging;
+    SetTrackState(kDragging);
     SetStateShown(true);
     return 1;
   } catch (...) {
-    Cancel();
+    Cancel(false);
     throw;
   }
 }
@@ -245,8 +183,9 @@ int CTransformTracker::Apply(UINT keys, int, FDMPOINT point, TransformRunContext
   return command_->Run(&context, 1);
 }
 
-int CTransformTracker::FinishDrag(UINT keys, int page, FDMPOINT point) {
+int CTransformTracker::Release(UINT keys, int page, int32_t x, int32_t y) {
   CDravDoc* document = GetDocument();
+  const FDMPOINT point{x, y};
   CSelectionManager* selection = GetSelectionManager();
   try {
     EraseExtra();
@@ -266,22 +205,23 @@ int CTransformTracker::FinishDrag(UINT keys, int page, FDMPOINT point) {
       selection->UpdateSelectionDisplay();
       displayCurrent_ = 1;
     }
-    state_ = kFinished;
+    SetTrackState(kFinished);
     SetStateShown(false);
     DetachFromOwner(0);
     command_.reset();
     return 1;
   } catch (...) {
-    if (state_ != kFinished) Cancel();
+    if (GetTrackState() != kFinished) Cancel(false);
     throw;
   }
 }
 
-int CTransformTracker::Cancel() {
+// A cancelled transform tells the host nothing: its owner hears OnDetach.
+int CTransformTracker::Cancel(bool) {
   EraseExtra();
   RemoveOverlay(&preview_);
   RemoveOverlay(&marker_);
-  state_ = kFinished;
+  SetTrackState(kFinished);
   CSelectionManager* selection = GetSelectionManager();
   if (selection) {
     CEditPane* active = GetDocument() ? GetDocument()->GetActiveViewPane() : nullptr;

@@ -22,27 +22,20 @@
 #include <cstdint>
 #include <memory>
 
-#include "edit/FigureTransformCommand.h"
-#include "interaction/ModeTracker.h"
 #include "bwfdm/FdmTypes.h"
+#include "edit/FigureTransformCommand.h"
+#include "interaction/DragTracker.h"
 
 class CEditPane;
 class CModeOverlay;
 
-class CTransformTracker : public CModeTracker {
+class CTransformTracker : public CDragTracker {
  public:
-  // States.
-  static constexpr uint16_t kArmed = 1;
-  static constexpr uint16_t kDragging = 2;
-  static constexpr uint16_t kFinished = 6;
   // The constraint before the drag.
   static constexpr int16_t kNoConstraint = -1;
   // The pane cursors of a drag: Ctrl (a copy) and plain; the warp cursor.
   static constexpr int kCopyCursor = 13;
   static constexpr int kMoveCursor = 14;
-  // The key flags the trackers read.
-  static constexpr UINT kShiftKey = 4;
-  static constexpr UINT kCtrlKey = 8;
   // The sign bit of the keys: a point the object model input.
   static constexpr UINT kObjectModelPoint = 0x80000000;
   // A reference point that is not given.
@@ -56,20 +49,6 @@ class CTransformTracker : public CModeTracker {
   // The member's start guidance.
   void Start() override;
 
-  int OnMouseMove(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnRButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 0; }
-  int OnEnterKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnEscapeKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnSpaceKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) override;
-  int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
-  int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
-  // While dragging: cancels.
-  void End() override;
   int ReservedQuery() override { return 1; }
   int ReportsRawPoint() override { return 1; }
 
@@ -78,7 +57,6 @@ class CTransformTracker : public CModeTracker {
     return (keys & kCtrlKey) ? kCopyCursor : kMoveCursor;
   }
 
-  uint16_t GetTrackState() const { return state_; }
   int16_t GetConstraint() const { return constraint_; }
   FDMPOINT GetLastPoint() const { return last_; }
   CFigureTransformCommand* GetCommand() const { return command_.get(); }
@@ -134,18 +112,20 @@ class CTransformTracker : public CModeTracker {
   // The reference point given at construction, else the current
   // selection's reference point.
   FDMPOINT ReferencePoint() const;
-  bool IsDragging() const { return state_ == kDragging; }
 
  private:
-  int Begin(UINT keys, int page, FDMPOINT point);
-  int FinishDrag(UINT keys, int page, FDMPOINT point);
-  int Cancel();
-  void OnModifierChanged(UINT keys, int page, int32_t x, int32_t y);
+  // Begin prepares the command and its preview; Move lets the command
+  // track an accepted point (a refused one cancels); Release runs the
+  // command; Shift, Ctrl and Alt re-evaluate the preview.
+  int Begin(UINT keys, int page, int32_t x, int32_t y) override;
+  void Move(UINT keys, int page, int32_t x, int32_t y) override;
+  int Release(UINT keys, int page, int32_t x, int32_t y) override;
+  int Cancel(bool notify) override;
+  void OnModifierKey(UINT key, UINT flags, bool down, int page, int32_t x, int32_t y) override;
 
   std::unique_ptr<CFigureTransformCommand> command_;
   CModeOverlay* preview_ = nullptr;
   CModeOverlay* marker_ = nullptr;
-  uint16_t state_ = kArmed;
   int16_t constraint_ = kNoConstraint;
   int32_t displayCurrent_ = 1;
   FDMPOINT last_{};

@@ -135,11 +135,11 @@ int CVertexTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
     Cancel(true);
     throw;
   }
-  Move(keys, x, y);
+  Move(keys, page, x, y);
   return 1;
 }
 
-void CVertexTracker::Move(UINT keys, int32_t x, int32_t y) {
+void CVertexTracker::Move(UINT keys, int page, int32_t x, int32_t y) {
   try {
     const FDMPOINT point = Snapped(keys, x, y);
     if (command_->Track(keys, point.x, point.y, 0) && preview_ &&
@@ -152,7 +152,7 @@ void CVertexTracker::Move(UINT keys, int32_t x, int32_t y) {
   }
 }
 
-int CVertexTracker::Release(UINT keys, int32_t x, int32_t y) {
+int CVertexTracker::Release(UINT keys, int page, int32_t x, int32_t y) {
   CSelectionManager* selection = GetSelectionManager();
   int done = 0;
   try {

@@ -37,8 +37,8 @@ class CVertexTracker : public CPointTracker {
  private:
   int Begin(UINT keys, int page, int32_t x, int32_t y) override;
   // A failing move cancels the drag.
-  void Move(UINT keys, int32_t x, int32_t y) override;
-  int Release(UINT keys, int32_t x, int32_t y) override;
+  void Move(UINT keys, int page, int32_t x, int32_t y) override;
+  int Release(UINT keys, int page, int32_t x, int32_t y) override;
   // The drag ends without a change, the selection overlay shown again.
   int Cancel(bool notify) override;
   void RemoveOverlays() override;
