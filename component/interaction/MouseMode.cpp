@@ -53,3 +53,4 @@ bool CMouseMode::TakeCarriedState(PendingPointNotice* notice) {
   carried_ = PendingPointNotice{};
   return true;
 }
+
