@@ -55,7 +55,7 @@ CFigureInputMode::~CFigureInputMode() {
 
 BOOL CFigureInputMode::BeginMode() {
   if (GetSelectionManager()) GetSelectionManager()->ResetFeedbackState();
-  return TRUE;
+  return CMouseMode::BeginMode();
 }
 
 void CFigureInputMode::ShowGuidance() { ShowIdleGuidance(); }

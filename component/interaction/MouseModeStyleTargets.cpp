@@ -6,15 +6,15 @@
 
 namespace {
 
-// The pick codes of the styles: the special target kinds over a point pick.
+// The pick codes of the styles: the points of that style's figures.
 uint32_t StylePickCode(int32_t style) {
   switch (style) {
     case 27:
-      return 0x9001099;
+      return selection_code::kRailwayPoints;
     case 57:
-      return 0x8001099;
+      return selection_code::kRoadPoints;
     case 58:
-      return 0xA001099;
+      return selection_code::kPrivateRailwayPoints;
     default:
       return static_cast<uint32_t>(style);
   }
