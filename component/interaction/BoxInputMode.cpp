@@ -43,8 +43,8 @@ BOOL CBoxInputMode::BeginMode() {
 
 int32_t CBoxInputMode::MinimumSize() const {
   const double weight = GetDocument()->GetBorder(0)->m_weight;
-  const auto size = static_cast<int16_t>(static_cast<int32_t>(std::trunc(weight)) *
-                                         kBoxUnitsPerMillimetre);
+  const auto size =
+      static_cast<int16_t>(static_cast<int32_t>(std::trunc(weight)) * kBoxUnitsPerMillimetre);
   return size == 0 ? 1 : size;
 }
 
@@ -112,7 +112,8 @@ int CBoxInputMode::StartGesture(UINT keys, int page, FDMPOINT point) {
   uint8_t* record = box_->GetRecord();
   shared::PutU16LE(record + figures::kCountAt, kPointCount);
   for (int i = 0; i < kPointCount; ++i) {
-    figures::PutRecordPoint(record + figures::kListPointsAt + figures::kRecordPointBytes * i, start);
+    figures::PutRecordPoint(record + figures::kListPointsAt + figures::kRecordPointBytes * i,
+                            start);
   }
   shared::PutU16LE(record + figures::kLengthAt,
                    figures::kListPointsAt + figures::kRecordPointBytes * kPointCount);
@@ -174,10 +175,10 @@ int CBoxInputMode::FinishFigure(UINT keys, int page, FDMPOINT point) {
   ApplyInputBorder(box_.get());
   ClearDrawingFlags(record);
   const bool pattern = shared::ReadU16LE(record + figures::kStyleAt) & figures::kStyleUserLine;
-  shared::PutU16LE(record + figures::kLengthAt,
-                   static_cast<uint16_t>(figures::kListPointsAt +
-                                         figures::kRecordPointBytes * kPointCount +
-                                         (pattern ? figures::kUserLineStyleBytes : 0)));
+  shared::PutU16LE(
+      record + figures::kLengthAt,
+      static_cast<uint16_t>(figures::kListPointsAt + figures::kRecordPointBytes * kPointCount +
+                            (pattern ? figures::kUserLineStyleBytes : 0)));
   GetDocument()->SetLastPoint(point);
   if (IsFillOn()) {
     std::unique_ptr<CFigureObject> fill = MakeFill(record);

@@ -85,8 +85,8 @@ void CCircleInputMode::ShowOperationGuidance() {
     }
   } else if (s == kArc) {
     g = state_ == kSizingFirst ? (m == kSquareDrag ? kNoGuidance : kGuidance41)
-        : state_ == kSizing   ? kGuidance42
-                              : kNoGuidance;
+        : state_ == kSizing    ? kGuidance42
+                               : kNoGuidance;
   } else if (s == kFull) {
     g = state_ == kSizing && m != kSquareDrag ? kGuidance41 : kNoGuidance;
   } else {

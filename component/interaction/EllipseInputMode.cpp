@@ -29,7 +29,8 @@ int32_t BoxAxis(int32_t press, int32_t point, int32_t limit) {
 
 // The point itself on one axis, or 25400 from the press towards it.
 int32_t LimitedAxis(int32_t press, int32_t point, int32_t limit) {
-  if (std::llabs(int64_t{point} - press) >= limit) return point > press ? press + limit : press - limit;
+  if (std::llabs(int64_t{point} - press) >= limit)
+    return point > press ? press + limit : press - limit;
   return point;
 }
 
@@ -187,9 +188,9 @@ int CEllipseInputMode::OnBackspaceKey(UINT, int page, int32_t x, int32_t y) {
         state_ = kChoosingArcStart;
         --arcPhase_;
         SetAngles(0, shared::kFullTurn);
-        document->FireOperationGuidance(rotate                           ? kGuidance41
+        document->FireOperationGuidance(rotate                        ? kGuidance41
                                         : Construction() == kAxisEnds ? kGuidance40
-                                                                         : kNoGuidance);
+                                                                      : kNoGuidance);
         return 1;
       }
       CancelGesture();
@@ -200,9 +201,9 @@ int CEllipseInputMode::OnBackspaceKey(UINT, int page, int32_t x, int32_t y) {
     case kChoosingArcStart:
       SetGuide(press_, press_);
       state_ = rotate ? kChoosingRotation : kSizingFirst;
-      document->FireOperationGuidance(rotate                           ? kGuidance41
+      document->FireOperationGuidance(rotate                        ? kGuidance41
                                       : Construction() == kAxisEnds ? kGuidance40
-                                                                       : kNoGuidance);
+                                                                    : kNoGuidance);
       OnMouseMove(keys_, page, x, y);
       return 1;
     case kChoosingRotation:
@@ -254,9 +255,10 @@ void CEllipseInputMode::UpdateEllipse(UINT keys, FDMPOINT p) {
     };
     const bool xRule = ((shape == kFull || shape == kQuarter || shape == kArc) && !ctrl) ||
                        shape == kHalfHorizontal;
-    const bool yRule = ((shape == kFull || shape == kHalfVertical || shape == kQuarter ||
-                         shape == kArc) && ctrl) ||
-                       (shape == kHalfVertical && !ctrl);
+    const bool yRule =
+        ((shape == kFull || shape == kHalfVertical || shape == kQuarter || shape == kArc) &&
+         ctrl) ||
+        (shape == kHalfVertical && !ctrl);
     if (xRule && RadiusX() == least) c.x = towards(c.x, P.x, RadiusX());
     if (yRule && RadiusY() == least) c.y = towards(c.y, P.y, RadiusY());
     SetCentre(c);

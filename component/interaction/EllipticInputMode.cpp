@@ -91,8 +91,8 @@ void CEllipticInputMode::SetGuide(FDMPOINT start, FDMPOINT end) {
 
 int32_t CEllipticInputMode::MinimumRadius() const {
   const double weight = GetDocument()->GetBorder(0)->m_weight;
-  const auto w = static_cast<int16_t>(static_cast<int32_t>(std::trunc(weight)) *
-                                      kEllipseUnitsPerMillimetre);
+  const auto w =
+      static_cast<int16_t>(static_cast<int32_t>(std::trunc(weight)) * kEllipseUnitsPerMillimetre);
   return w == 0 ? kLeastRadius : w / 2 + kLeastRadius;
 }
 
@@ -218,8 +218,9 @@ int CEllipticInputMode::FinishCommon(UINT keys, int page) {
   ApplyInputBorder(ellipse_.get());
   ClearDrawingFlags(Work());
   const bool pattern = shared::ReadU16LE(Work() + figures::kStyleAt) & figures::kStyleUserLine;
-  shared::PutU16LE(Work() + figures::kLengthAt,
-                   static_cast<uint16_t>(kEllipseBytes + (pattern ? figures::kUserLineStyleBytes : 0)));
+  shared::PutU16LE(
+      Work() + figures::kLengthAt,
+      static_cast<uint16_t>(kEllipseBytes + (pattern ? figures::kUserLineStyleBytes : 0)));
   if (EndAngle() - StartAngle() == shared::kFullTurn) SetAngles(0, shared::kFullTurn);
   StoreEndPoint(keys);
   const bool plain = OutputForm() != kBezierOutput && (style_ != 0 || !IsFillOn());

@@ -25,8 +25,8 @@ constexpr int kCurrentBorder = 0;
 // A user line pattern of one element whose four values are 0 draws as
 // solid: the pattern is dropped instead of stored.
 bool IsEmptyUserLineStyle(const uint8_t* pattern) {
-  return shared::ReadU16LE(pattern) == 1 && pattern[2] == 0 && pattern[3] == 0 &&
-         pattern[4] == 0 && pattern[5] == 0;
+  return shared::ReadU16LE(pattern) == 1 && pattern[2] == 0 && pattern[3] == 0 && pattern[4] == 0 &&
+         pattern[5] == 0;
 }
 
 }  // namespace

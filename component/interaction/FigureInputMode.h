@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "interaction/MouseMode.h"
 #include "bwfdm/FdmTypes.h"
+#include "interaction/MouseMode.h"
 
 class CFigureObject;
 class CModeOverlay;

@@ -271,11 +271,13 @@ int CLineInputMode::FinishLine(UINT keys, int page, FDMPOINT point) {
   ApplyInputBorder(line_.get());
   ClearDrawingFlags(Line());
   const bool pattern = shared::ReadU16LE(Line() + figures::kStyleAt) & figures::kStyleUserLine;
-  shared::PutU16LE(Line() + figures::kLengthAt,
-                   static_cast<uint16_t>(kLineBytes + (pattern ? figures::kUserLineStyleBytes : 0)));
+  shared::PutU16LE(
+      Line() + figures::kLengthAt,
+      static_cast<uint16_t>(kLineBytes + (pattern ? figures::kUserLineStyleBytes : 0)));
   SetLastInputPoint(LineEnd());
   if (CEditPane* pane = GetDocument()->GetActiveViewPane()) {
-    Line()[figures::kPlaneAt] = static_cast<uint8_t>(PlaneNumberFromMask(pane->GetInputPlaneMask()));
+    Line()[figures::kPlaneAt] =
+        static_cast<uint8_t>(PlaneNumberFromMask(pane->GetInputPlaneMask()));
   }
   const CArrowStyle* arrows = GetDocument()->GetArrowStyle();
   if (style_ != 0 || !arrows || arrows->m_arrowSide == kNoArrowheads) {
@@ -329,9 +331,9 @@ void CLineInputMode::TrackThroughPoint(UINT keys, FDMPOINT point) {
 // midpoint of point 1 and point 2.
 void CLineInputMode::TrackFixedLine(UINT keys, FDMPOINT point) {
   const FDMPOINT end = ProjectOntoLine(equation_, point1_, point);
-  const FDMPOINT start = (keys & kShiftKey) ? FDMPOINT{point1_.x + point2_.x - end.x,
-                                                       point1_.y + point2_.y - end.y}
-                                            : point1_;
+  const FDMPOINT start =
+      (keys & kShiftKey) ? FDMPOINT{point1_.x + point2_.x - end.x, point1_.y + point2_.y - end.y}
+                         : point1_;
   SetLine(start, end);
   RefreshLine(keys);
 }

@@ -146,8 +146,8 @@ int16_t CLineInputMode::ComputeCommonTangent(HFDM store, const uint8_t* circle1,
   size_t best = 0;
   int64_t bestCost = 0;
   for (size_t i = 0; i < count; ++i) {
-    const int64_t cost = int64_t{PointDistance(q1, candidates[i].first)} +
-                         PointDistance(q2, candidates[i].second);
+    const int64_t cost =
+        int64_t{PointDistance(q1, candidates[i].first)} + PointDistance(q2, candidates[i].second);
     if (i == 0 || cost < bestCost) {
       best = i;
       bestCost = cost;

@@ -53,4 +53,3 @@ bool CMouseMode::TakeCarriedState(PendingPointNotice* notice) {
   carried_ = PendingPointNotice{};
   return true;
 }
-

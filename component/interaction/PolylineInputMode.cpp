@@ -54,7 +54,8 @@ FDMPOINT CPolylineInputMode::Vertex(int index) {
 void CPolylineInputMode::SetVertexCount(int count) {
   uint8_t* record = polyline_->GetRecord();
   shared::PutU16LE(record + kCountAt, static_cast<uint16_t>(count));
-  shared::PutU16LE(record + kLengthAt, static_cast<uint16_t>(kListPointsAt + kRecordPointBytes * count));
+  shared::PutU16LE(record + kLengthAt,
+                   static_cast<uint16_t>(kListPointsAt + kRecordPointBytes * count));
 }
 
 FDMPOINT CPolylineInputMode::SegmentStart() {
@@ -222,7 +223,8 @@ int CPolylineInputMode::AddVertex(UINT keys, int page, FDMPOINT point) {
   }
   SetSegment(point, point);
   Redraw(Overlay(kSegmentOverlay));
-  figures::PutRecordPoint(polyline_->GetRecord() + kListPointsAt + kRecordPointBytes * count_, point);
+  figures::PutRecordPoint(polyline_->GetRecord() + kListPointsAt + kRecordPointBytes * count_,
+                          point);
   ++count_;
   SetVertexCount(count_);
   Redraw(Overlay(kPolylineOverlay));

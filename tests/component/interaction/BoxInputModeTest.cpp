@@ -86,8 +86,10 @@ TEST_F(BoxInputModeTest, AHeavyLineRefusesSmallBoxes) {
     FDMPOINT to;
     bool added;
   };
-  const Case cases[] = {{2.5, At(79, 500), false}, {2.5, At(500, 79), false},
-                        {2.5, At(80, 80), true},   {0.9, At(1, 1), true},
+  const Case cases[] = {{2.5, At(79, 500), false},
+                        {2.5, At(500, 79), false},
+                        {2.5, At(80, 80), true},
+                        {0.9, At(1, 1), true},
                         {0.9, At(0, 5), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.weight << " " << c.to.x << "," << c.to.y);

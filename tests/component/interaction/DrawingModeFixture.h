@@ -36,9 +36,9 @@ class DrawingModeTest : public undotest::UndoViewTest {
   void SetUp() override {
     UndoViewTest::SetUp();
     CInputSetup* setup = doc->GetInputSetup();
-    savedSetup_ = {setup->m_lineMode,   setup->m_lineHVMode,    setup->m_lineRoadMode,
-                   setup->m_boxMode,    setup->m_circleMode,    setup->m_circleShape,
-                   setup->m_circleData, setup->m_ellipseMode,   setup->m_ellipseShape,
+    savedSetup_ = {setup->m_lineMode,    setup->m_lineHVMode,    setup->m_lineRoadMode,
+                   setup->m_boxMode,     setup->m_circleMode,    setup->m_circleShape,
+                   setup->m_circleData,  setup->m_ellipseMode,   setup->m_ellipseShape,
                    setup->m_ellipseData, setup->m_ellipseRotate, setup->m_circleRoadData};
     CBorder* border = doc->GetBorder(0);
     savedWeight_ = border->m_weight;
@@ -54,9 +54,9 @@ class DrawingModeTest : public undotest::UndoViewTest {
     SetHostNotifyMode(false);
     BwFeedKey(VK_TAB, false);
     CInputSetup* setup = doc->GetInputSetup();
-    int16_t* fields[] = {&setup->m_lineMode,   &setup->m_lineHVMode,    &setup->m_lineRoadMode,
-                         &setup->m_boxMode,    &setup->m_circleMode,    &setup->m_circleShape,
-                         &setup->m_circleData, &setup->m_ellipseMode,   &setup->m_ellipseShape,
+    int16_t* fields[] = {&setup->m_lineMode,    &setup->m_lineHVMode,    &setup->m_lineRoadMode,
+                         &setup->m_boxMode,     &setup->m_circleMode,    &setup->m_circleShape,
+                         &setup->m_circleData,  &setup->m_ellipseMode,   &setup->m_ellipseShape,
                          &setup->m_ellipseData, &setup->m_ellipseRotate, &setup->m_circleRoadData};
     for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = savedSetup_[i];
     CBorder* border = doc->GetBorder(0);

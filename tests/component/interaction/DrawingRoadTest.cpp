@@ -81,7 +81,9 @@ class DrawingRoadTest : public drawtest::DrawingModeTest {
   }
   int X(int32_t units) const { return pane->DocToClientX(kPageCorner) + units * kPixels / kUnits; }
   int Y(int32_t units) const { return pane->DocToClientY(kPageCorner) + units * kPixels / kUnits; }
-  FDMPOINT Doc(int x, int y) const { return FDMPOINT{pane->ClientToDocX(x), pane->ClientToDocY(y)}; }
+  FDMPOINT Doc(int x, int y) const {
+    return FDMPOINT{pane->ClientToDocX(x), pane->ClientToDocY(y)};
+  }
 
   testsupport::Picture Screen(const char* name) {
     UpdateWindow(pane->m_hWnd);

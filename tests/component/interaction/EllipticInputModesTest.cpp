@@ -183,6 +183,17 @@ TEST_F(EllipticInputModesTest, OutputForm2HandsOverABezierCurve) {
   ASSERT_EQ(Count(), 2);
   const Bytes fill = LastRecord();
   ASSERT_EQ(figures::RecordKindOf(fill.data()), shared::FigureKind::Fill);
+  ASSERT_EQ(shared::ReadU16LE(fill.data() + 6), 1);
+  // The arc closed through the centre: its last anchors are the centre and
+  // the first anchor again.
+  const uint8_t* outline = fill.data() + shared::ReadU16LE(fill.data() + 44);
+  ASSERT_EQ(figures::RecordKindOf(outline), shared::FigureKind::Bezier);
+  EXPECT_NE(shared::ReadU16LE(outline + 6) & figures::kBezierClosed, 0);
+  const int n = shared::ReadU16LE(outline + 16);
+  ASSERT_GE(n, 4);
+  const auto anchor = [&](int i) { return figures::ReadRecordPoint(outline + 18 + 8 * i); };
+  EXPECT_TRUE(anchor(n - 2) == At(0, 3000));
+  EXPECT_TRUE(anchor(n - 1) == anchor(0));
 }
 
 TEST_F(EllipticInputModesTest, APressWithoutAMoveAddsNothingAndKeepsSizing) {

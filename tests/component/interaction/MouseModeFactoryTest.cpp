@@ -114,8 +114,10 @@ TEST(MouseModeFactoryTest, StandInsReportTheSelectionStateOfTheirClass) {
     int type;
     int state;
   };
-  const Case cases[] = {{57, CMouseMode::kStateDragging}, {1, CMouseMode::kStateIdle},
-                        {99, CMouseMode::kStateIdle},     {17, CMouseMode::kStateIdle}};
+  const Case cases[] = {{57, CMouseMode::kStateDragging},
+                        {1, CMouseMode::kStateIdle},
+                        {99, CMouseMode::kStateIdle},
+                        {17, CMouseMode::kStateIdle}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     auto mode = CreateMouseMode(nullptr, DescribeMouseMode(c.type, nullptr, 0));
