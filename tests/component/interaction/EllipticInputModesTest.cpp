@@ -196,6 +196,50 @@ TEST_F(EllipticInputModesTest, OutputForm2HandsOverABezierCurve) {
   EXPECT_TRUE(anchor(n - 1) == anchor(0));
 }
 
+TEST_F(EllipticInputModesTest, TheRotationStepTurnsTheEllipseToThePoint) {
+  Input()->m_ellipseMode = CEllipseInputMode::kCentreRadii;
+  Input()->m_ellipseShape = 1;
+  Input()->m_ellipseRotate = 1;
+  auto* mode = Start<CEllipseInputMode>(kEllipseType);
+  Drag(mode, At(0, 0), At(1000, 500));
+  EXPECT_EQ(mode->GetGestureState(), CEllipseInputMode::kChoosingRotation);
+  EXPECT_EQ(Count(), 0);
+  mode->OnMouseMove(kNoKeys, page, 0, 800);
+  mode->OnLButtonUp(kNoKeys, page, 0, 800);
+  ASSERT_EQ(Count(), 1);
+  const Ellipse e = Read(LastRecord().data());
+  EXPECT_EQ(e.rotation, 5760);
+  EXPECT_TRUE(e.centre == At(0, 0)) << "centre and radii turn about the centre";
+  EXPECT_EQ(e.rx, 1000);
+  EXPECT_EQ(e.ry, 500);
+}
+
+TEST_F(EllipticInputModesTest, HalfAndQuarterCirclesTakeTheirSideAndTurnToThePoint) {
+  Input()->m_circleMode = CCircleInputMode::kCentreRadius;
+  auto* mode = Start<CCircleInputMode>(kCircleType);
+  struct Case {
+    int16_t shape;
+    UINT keys;
+    uint16_t start, end;
+  };
+  const Case cases[] = {{2, kNoKeys, 11520, 23040},
+                        {2, kCtrl, 0, 11520},
+                        {3, kNoKeys, 17280, 23040},
+                        {3, kCtrl, 0, 5760}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.shape << " " << c.keys);
+    Input()->m_circleShape = c.shape;
+    mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+    mode->OnMouseMove(c.keys, page, 0, 1000);
+    mode->OnLButtonUp(c.keys, page, 0, 1000);
+    const Ellipse e = Read(LastRecord().data());
+    EXPECT_EQ(e.start, c.start);
+    EXPECT_EQ(e.end, c.end);
+    EXPECT_EQ(e.rotation, 5760);
+    EXPECT_EQ(e.rx, 1000);
+  }
+}
+
 TEST_F(EllipticInputModesTest, APressWithoutAMoveAddsNothingAndKeepsSizing) {
   auto* mode = Start<CEllipseInputMode>(kEllipseType);
   Click(mode, At(0, 0));
