@@ -154,6 +154,30 @@ TEST_F(LineInputModeTest, AClickWithoutMovementWaitsAndTheNextClickAddsTheLine) 
   EXPECT_EQ(shared::ReadU16LE(line.data() + 6) & 0x80, 0);
 }
 
+TEST_F(LineInputModeTest, TheCentreSubModeMirrorsTheLineThroughThePress) {
+  doc->GetInputSetup()->m_lineMode = CLineInputMode::kCentre;
+  auto* mode = Start<CLineInputMode>(kLineType);
+  Drag(mode, At(100, 100), At(600, 300));
+  ASSERT_EQ(Count(), 1);
+  const Bytes line = LastRecord();
+  EXPECT_TRUE(PointAt(line, kFirst) == At(-400, -100));
+  EXPECT_TRUE(PointAt(line, kSecond) == At(600, 300));
+}
+
+TEST_F(LineInputModeTest, TheDrawingMenuIsAskedForOnlyWhileIdle) {
+  auto* mode = Start<CLineInputMode>(kLineType);
+  EXPECT_EQ(mode->OnContextMenu(page, 40, 50), 1);
+  EXPECT_EQ(Args(kEventShortcutMenuRequired), std::vector<LONG>{307});
+  sink->Clear();
+  mode->OnLButtonDown(kNoKeys, page, 0, 0);
+  EXPECT_EQ(mode->OnContextMenu(page, 40, 50), 0);
+  EXPECT_TRUE(Args(kEventShortcutMenuRequired).empty());
+  // The right button steps back and keeps the menu away.
+  EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON, page, 0, 0), 1);
+  EXPECT_TRUE(mode->IsIdle());
+  EXPECT_EQ(doc->EventState().swallowShortcutMenu, 1);
+}
+
 TEST_F(LineInputModeTest, Type11DrawsOnlyAtMultiplesOf45Degrees) {
   auto* mode = Start<CLineInputMode>(kLine45Type);
   struct Case {
