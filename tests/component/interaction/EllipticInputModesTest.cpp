@@ -240,6 +240,17 @@ TEST_F(EllipticInputModesTest, HalfAndQuarterCirclesTakeTheirSideAndTurnToThePoi
   }
 }
 
+TEST_F(EllipticInputModesTest, TheSquareDragTakesTheLongerSideAsTheDiameter) {
+  Input()->m_circleMode = CCircleInputMode::kSquareDrag;
+  Input()->m_circleShape = 1;
+  auto* mode = Start<CCircleInputMode>(kCircleType);
+  Drag(mode, At(0, 0), At(300, -100));
+  ASSERT_EQ(Count(), 1);
+  const Ellipse e = Read(LastRecord().data());
+  EXPECT_EQ(e.rx, 150);
+  EXPECT_TRUE(e.centre == At(150, -150)) << e.centre.x << "," << e.centre.y;
+}
+
 TEST_F(EllipticInputModesTest, APressWithoutAMoveAddsNothingAndKeepsSizing) {
   auto* mode = Start<CEllipseInputMode>(kEllipseType);
   Click(mode, At(0, 0));

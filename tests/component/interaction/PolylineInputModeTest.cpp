@@ -91,6 +91,20 @@ TEST_F(PolylineInputModeTest, CtrlNearTheFirstVertexClosesThePolyline) {
   }
 }
 
+TEST_F(PolylineInputModeTest, CtrlShowsTheVertexSnapCursorAfterTwoVertices) {
+  auto* mode = Start<CPolylineInputMode>(kPolylineType);
+  Draw(mode, {At(0, 0), At(1000, 0)});
+  activePane->SetCursorShape(CPolylineInputMode::kDrawingCursor);
+  mode->OnKeyDown(VK_CONTROL, 1, 0, page, 500, 500);
+  EXPECT_EQ(activePane->GetCursorShape(), CPolylineInputMode::kDrawingCursor) << "two vertices";
+  mode->OnKeyUp(VK_CONTROL, 1, 0, page, 500, 500);
+  Click(mode, At(1000, 1000));
+  mode->OnKeyDown(VK_CONTROL, 1, 0, page, 500, 500);
+  EXPECT_EQ(activePane->GetCursorShape(), CPolylineInputMode::kVertexSnapCursor);
+  mode->OnKeyUp(VK_CONTROL, 1, 0, page, 500, 500);
+  EXPECT_EQ(activePane->GetCursorShape(), CPolylineInputMode::kDrawingCursor);
+}
+
 TEST_F(PolylineInputModeTest, TheRightButtonStepsBackAndCancelsAtTheFirstVertex) {
   auto* mode = Start<CPolylineInputMode>(kPolylineType);
   Draw(mode, {At(0, 0), At(1000, 0), At(1000, 1000)});
