@@ -4,11 +4,14 @@
 // figures and expanded reference figures.
 //
 // Not built yet: waits for the shape changes of the edit commands. Until
-// then each is a CNotAvailableEditCommand that keeps its values.
+// then each command that says so is a CNotAvailableEditCommand that keeps
+// its values.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "edit/EditCommand.h"
 #include "edit/NotAvailableEditCommand.h"
 #include "shared/DocumentErrorCode.h"
 
@@ -57,10 +60,52 @@ class COutlineFillCommand : public CNotAvailableEditCommand {
   using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
-// Removes the chosen points (the second selection state).
-class CDeletePointsCommand : public CNotAvailableEditCommand {
+// The delete of the point-editing state: removes the selected edit points
+// of the target's figures. A figure left with too few points, and one whose
+// kind has no points to lose (a point, a line, a frame), is deleted whole;
+// the items of deleted figures leave the target, the others stay without
+// point selection.
+//
+// Not built yet: waits for the undo records of the remaining edits, which
+// bring the group head of category 32 (the run records the change in the
+// base's generic group).
+class CDeletePointsCommand : public CEditCommand {
  public:
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
+  // What a figure's rule answers: changed, converted to another kind,
+  // delete the whole figure, no point selected, give the command up.
+  static constexpr int kChanged = 0;
+  static constexpr int kConverted = 1;
+  static constexpr int kDeleteWhole = 2;
+  static constexpr int kNothingSelected = 3;
+  static constexpr int kGiveUp = 4;
+  // The plane flags set on the page while a figure leaves it.
+  static constexpr int kDeletingPlaneFlags = 7;
+
+  explicit CDeletePointsCommand(CDravDoc* document) : CEditCommand(document) {}
+
+  // 0 when a figure cannot be read or its selected points lie outside it
+  // (the target is then emptied); a store failure raises its error.
+  int Execute(void* argument) override;
+  // Both extents while figures remain, else the one before.
+  int GetRedrawMode() override;
+
+  // The record rules, also used by the cut at a point. The marked points
+  // go; the closing point of a closed figure is written again from the
+  // first kept one. A polyline left with two points becomes a line whose
+  // end styles are the kept points' type bytes (kConverted); a closed one
+  // whose first point stayed is deleted whole.
+  static int RemoveMarkedPolylinePoints(std::vector<uint8_t>& record,
+                                        const std::vector<bool>& marked);
+  // The segment between two kept anchors keeps the outgoing control point
+  // of the first and the incoming one of the second.
+  static int RemoveMarkedBezierPoints(std::vector<uint8_t>& record,
+                                      const std::vector<bool>& marked);
+
+ private:
+  // The rule of the record's kind with the item's point runs.
+  int DeleteFromRecord(std::vector<uint8_t>& record, const CSelectionItem& item);
+  // Fills and composites: the outlines or children with a child item.
+  int DeleteFromChildren(std::vector<uint8_t>& record, const CSelectionItem& item);
 };
 
 // The Bezier point command of its component method number (6030-6035).
