@@ -15,26 +15,80 @@
 #include "edit/NotAvailableEditCommand.h"
 #include "shared/DocumentErrorCode.h"
 
-// The selected figures become one composite on plane (0: the active
-// pane's input plane).
-class CGroupCommand : public CNotAvailableEditCommand {
+// The selected figures become one composite placed after the last of them
+// (component method 6071): nested composites give their children, a
+// reference figure a copy of the figure it refers to.
+//
+// Not built yet: waits for the undo records of the remaining edits, which
+// bring the group head of category 42 (the run records the change in the
+// base's generic group), and for the document's last input point, which
+// would move to the composite's corner.
+class CGroupCommand : public CEditCommand {
  public:
-  CGroupCommand(CDravDoc* document, int16_t plane)
-      : CNotAvailableEditCommand(document), plane_(plane) {}
-  int16_t GetPlane() const { return plane_; }
+  static constexpr shared::DocumentErrorCode kTooFewError = 0x2020CA8;
+  static constexpr shared::DocumentErrorCode kTooManyError = 0x2020B3C;
+  // A paste frame, embedded-frame link or image frame is selected.
+  static constexpr shared::DocumentErrorCode kFrameError = 0x2020CA7;
+  static constexpr shared::DocumentErrorCode kFigureTooLargeError = 0x2020CA9;
+  // Asks whether a reference figure may be expanded, or a composite's group
+  // information dropped; answer 5 goes on.
+  static constexpr int32_t kAskDropInformation = 0x2020C28;
+  static constexpr int32_t kAnswerGoOn = 5;
+  // The result word when the user declined.
+  static constexpr int kDeclined = 1;
+  // Flags: do not ask (constructor); set when a reference figure was
+  // expanded or group information dropped.
+  static constexpr uint32_t kDoNotAsk = 0x1;
+  static constexpr uint32_t kExpandedOrDropped = 0x2;
+
+  CGroupCommand(CDravDoc* document, int doNotAsk)
+      : CEditCommand(document), flags_(doNotAsk ? kDoNotAsk : 0) {}
+
+  // Fewer than 2 targets raise 0x2020CA8, more than 200 0x2020B3C.
+  int CheckTargetsExist() override;
+  int GetRedrawMode() override { return kRedrawAfterToo; }
+  // A declined question rolls the group back: nothing changes.
+  int CancelsAfterExecute() override { return GetResult() == kDeclined ? 1 : 0; }
+  // The headers are checked first (frames 0x2020CA7, a plain figure past
+  // 6500 bytes 0x2020CA9, the composite past 28000 bytes 0x2020B3D); the
+  // target then holds the new composite.
+  int Execute(void* argument) override;
+  uint32_t GetFlags() const { return flags_; }
 
  private:
-  int16_t plane_;
+  // Asks once (unless told not to); false when the user declined.
+  bool Confirm();
+  // Ends the run with the declined result word.
+  int Cancel();
+
+  uint32_t flags_;
+  bool confirmed_ = false;
 };
 
-// Selected composites are replaced by their children.
-class CUngroupCommand : public CNotAvailableEditCommand {
+// Selected composites are replaced by their children at their place
+// (component method 6072); the target then holds every figure that came
+// out, with the figures that were no composite.
+//
+// Not built yet: waits for the undo records of the remaining edits, which
+// bring the group head of category 43, and for the document's last input
+// point.
+class CUngroupCommand : public CEditCommand {
  public:
-  CUngroupCommand(CDravDoc* document, int flag) : CNotAvailableEditCommand(document), flag_(flag) {}
-  int GetFlag() const { return flag_; }
+  // The page would pass 30000 figures.
+  static constexpr shared::DocumentErrorCode kPageFullError = 0x2020CAA;
+  static constexpr size_t kMaxNewFigures = 30000;
+
+  CUngroupCommand(CDravDoc* document, int doNotAsk)
+      : CEditCommand(document), doNotAsk_(doNotAsk) {}
+  // Nothing to redraw: the children stand where the composite stood.
+  static constexpr int kRedrawNothing = 4;
+  int GetRedrawMode() override { return kRedrawNothing; }
+  // A composite with group information asks first; a declined question
+  // ends the run with what was done so far.
+  int Execute(void* argument) override;
 
  private:
-  int flag_;
+  int doNotAsk_;
 };
 
 class CBreakApartCommand : public CNotAvailableEditCommand {
