@@ -14,6 +14,15 @@ namespace edittest {
 
 using undotest::Bytes;
 
+// The message numbers of the inquiries the sink heard, in order.
+inline std::vector<LONG> InquiryMessages(const RouteEventSink& sink) {
+  std::vector<LONG> messages;
+  for (const RouteEvent& event : sink.events) {
+    if (event.id == kEventXbwInquire) messages.push_back(event.args.at(0).lVal);
+  }
+  return messages;
+}
+
 class EditCommandTest : public undotest::UndoViewTest {
  protected:
   // EC(number) as a macro calls it: the run-time error number, 0 when the

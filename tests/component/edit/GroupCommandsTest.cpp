@@ -105,8 +105,7 @@ TEST_F(GroupCommandsTest, AReferenceFigureIsExpandedOnlyWhenTheUserGoesOn) {
     ASSERT_EQ(selection->ExecuteCommand(command, nullptr), 1);
     EXPECT_EQ(command.GetResult(), 1);
     EXPECT_EQ(PageRecords(page), before);
-    ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
-    EXPECT_EQ(sink->events.back().args.at(0).lVal, 0x2020C28);
+    EXPECT_EQ(edittest::InquiryMessages(*sink), std::vector<LONG>{0x2020C28});
   }
   sink->answer = 5;
   CGroupCommand command(doc, 0);
