@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "edit/CommandRecords.h"
 #include "edit/ShapeCommands.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
@@ -22,39 +23,18 @@ using Record = std::vector<uint8_t>;
 
 namespace {
 
-// The page slot that holds the figures reference figures refer to.
-constexpr int kReferencePage = 0;
+using namespace command_records;
+
 // The head, and the offset entry of each child, of the running size.
 constexpr int64_t kCompositeHeadBytes = 52;
 constexpr int64_t kOffsetEntryBytes = 2;
-// The attached-block flag bit that group information does not count.
-constexpr uint16_t kKeptBlockBit = 0x10;
 // A child moved out of a nested composite keeps these first-word bits.
 constexpr uint16_t kMovedChildBits = 0xEC00;
 constexpr uint16_t kChildPlane = 0x00FF;
 constexpr int kUngroupPageLimit = 30001;
 
-bool IsFrameKind(int kind) {
-  return kind == KindCode(FigureKind::PasteFrame) || kind == KindCode(FigureKind::OleFrame) ||
-         kind == KindCode(FigureKind::ImageFrame);
-}
 
-// Group information: attached blocks other than the one the commands keep.
-bool CarriesGroupInfo(const uint8_t* composite) {
-  return (shared::ReadU16LE(composite + figures::kCompositeAttachedKeysAt) & ~kKeptBlockBit) != 0;
-}
 
-// Reads figure n of the page whole; 0 when the store refuses.
-bool ReadWhole(CDravDoc* document, const shared::PageSetRecord& pageSet, int page, int n,
-               Record* out) {
-  out->assign(shared::kMaxCompositeBytes, 0);
-  if (document->ReadFigureFrom(&pageSet, page, n, out->data(), static_cast<int>(out->size()),
-                               FDM_PART_WHOLE) != 1) {
-    return false;
-  }
-  out->resize(figures::RecordByteSize(document->GetStore(), out->data()));
-  return true;
-}
 
 // Removes every attached block of a composite and lays it out again.
 bool DropAttachedBlocks(HFDM store, Record& composite) {
@@ -112,10 +92,10 @@ int CGroupCommand::Execute(void*) {
     if (IsFrameKind(kind)) ThrowDocumentError(kFrameError);
     if (kind == KindCode(FigureKind::Reference)) {
       Record reference;
-      if (!ReadWhole(document, pageSet, page, n, &reference)) return 0;
+      if (!ReadWholeFigure(document, pageSet, page, n, &reference)) return 0;
       const int source = shared::ReadU16LE(reference.data() + figures::kReferenceSourceAt);
       const FDMPAGESET own = ToStorePageSet(document->GetPageSet());
-      if (!FdmGetFigureInfo(store, &own, kReferencePage, source, &kind, &size)) return 0;
+      if (!FdmGetFigureInfo(store, &own, kReferredPage, source, &kind, &size)) return 0;
     } else if (kind != KindCode(FigureKind::Composite) &&
                size > static_cast<int>(shared::kMaxSimpleFigureBytes)) {
       ThrowDocumentError(kFigureTooLargeError);
@@ -131,12 +111,12 @@ int CGroupCommand::Execute(void*) {
   uint16_t lastMark = 0;
   for (int n : numbers) {
     Record record;
-    if (!ReadWhole(document, pageSet, page, n, &record)) return 0;
+    if (!ReadWholeFigure(document, pageSet, page, n, &record)) return 0;
     lastMark = shared::ReadU16LE(record.data()) & figures::kFlagStoreMark;
     if (RecordKind(record.data()) == KindCode(FigureKind::Reference)) {
       if (!Confirm()) return Cancel();
       const int source = shared::ReadU16LE(record.data() + figures::kReferenceSourceAt);
-      if (!ReadWhole(document, document->GetPageSet(), kReferencePage, source, &record)) return 0;
+      if (!ReadWholeFigure(document, document->GetPageSet(), kReferredPage, source, &record)) return 0;
       flags_ |= kExpandedOrDropped;
     }
     if (RecordKind(record.data()) != KindCode(FigureKind::Composite)) {
@@ -213,7 +193,7 @@ int CUngroupCommand::Execute(void*) {
     if (original < 0) return 0;
     const int n = original + shift;
     Record record;
-    if (!ReadWhole(document, pageSet, page, n, &record)) return 0;
+    if (!ReadWholeFigure(document, pageSet, page, n, &record)) return 0;
     if (RecordKind(record.data()) != KindCode(FigureKind::Composite)) {
       result.push_back(n);
       continue;

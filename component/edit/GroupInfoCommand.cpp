@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "edit/CommandRecords.h"
 #include "edit/CompositeTextCommand.h"
 #include "edit/FigureListEditor.h"
 #include "figures/CompositeRecord.h"
@@ -22,8 +23,8 @@ using Record = std::vector<uint8_t>;
 
 namespace {
 
-// The page slot that holds the figures reference figures refer to.
-constexpr int kReferencePage = 0;
+using namespace command_records;
+
 // What a plain figure adds when it is wrapped: the composite's head and
 // one table entry.
 constexpr int64_t kWrapBytes = 54;
@@ -31,15 +32,9 @@ constexpr int64_t kWrapBytes = 54;
 constexpr int64_t kNewNameBytes = 20;
 constexpr int64_t kNewMacroBytes = 67;
 constexpr int64_t kTextBlockHeadBytes = 4;
-// The attached-block flag bit that group information does not count.
-constexpr uint16_t kKeptBlockBit = 0x10;
 // Frames larger than a simple figure may carry the blocks up to this size.
 constexpr int kLargeFrameLimit = 28000;
 
-bool IsFrameKind(int kind) {
-  return kind == KindCode(FigureKind::PasteFrame) || kind == KindCode(FigureKind::OleFrame) ||
-         kind == KindCode(FigureKind::ImageFrame);
-}
 
 bool HasKey(const Record& composite, int key) {
   return (shared::ReadU16LE(composite.data() + figures::kCompositeAttachedKeysAt) &
@@ -48,16 +43,6 @@ bool HasKey(const Record& composite, int key) {
 
 int64_t Even(size_t n) { return static_cast<int64_t>(n + (n & 1)); }
 
-bool ReadWhole(CDravDoc* document, const shared::PageSetRecord& pageSet, int page, int n,
-               Record* out) {
-  out->assign(shared::kMaxCompositeBytes, 0);
-  if (document->ReadFigureFrom(&pageSet, page, n, out->data(), static_cast<int>(out->size()),
-                               FDM_PART_WHOLE) != 1) {
-    return false;
-  }
-  out->resize(figures::RecordByteSize(document->GetStore(), out->data()));
-  return true;
-}
 
 // The composite's group name without its zero fill; empty without one.
 std::string NameOf(HFDM store, const Record& composite) {
@@ -180,16 +165,16 @@ int CGroupInfoCommand::Execute(void* argument) {
       continue;
     }
     Record record;
-    if (!ReadWhole(document, pageSet, page, n, &record)) return 0;
+    if (!ReadWholeFigure(document, pageSet, page, n, &record)) return 0;
     if (reference) {
       // The referred figure carries the values; the reference stays.
       const int source = shared::ReadU16LE(record.data() + figures::kReferenceSourceAt);
       Record referred;
-      if (!ReadWhole(document, document->GetPageSet(), kReferencePage, source, &referred)) return 0;
+      if (!ReadWholeFigure(document, document->GetPageSet(), kReferredPage, source, &referred)) return 0;
       if (RecordKind(referred.data()) != KindCode(FigureKind::Composite)) return 0;
       CheckReferenceName(referred);
       WriteValues(referred);
-      if (!document->ReplaceFigure(kReferencePage, source, referred.data())) {
+      if (!document->ReplaceFigure(kReferredPage, source, referred.data())) {
         document->RaiseLastStoreError();
       }
       continue;
@@ -215,7 +200,7 @@ int CGroupInfoCommand::Execute(void* argument) {
     }
     WriteValues(record);
     const uint16_t keys = shared::ReadU16LE(record.data() + figures::kCompositeAttachedKeysAt);
-    if ((keys & ~kKeptBlockBit) == 0 &&
+    if ((keys & ~command_records::kKeptBlockBit) == 0 &&
         shared::ReadU16LE(record.data() + figures::kCompositeCountAt) == 1) {
       record.resize(shared::kMaxCompositeBytes);
       figures::UnwrapSingleChild(store, record.data());

@@ -1,5 +1,7 @@
 #include "edit/SelectionGrayout.h"
 
+#include "edit/CommandRecords.h"
+
 #include <vector>
 
 #include "figures/CompositeRecord.h"
@@ -20,8 +22,8 @@ namespace code = selection_grayout;
 
 namespace {
 
-// The page slot that holds the figures reference figures refer to.
-constexpr int kReferencePage = 0;
+using namespace command_records;
+
 
 bool IsKind(const uint8_t* record, FigureKind kind) { return RecordKind(record) == KindCode(kind); }
 
@@ -76,7 +78,7 @@ bool AnyFigureMacro(CDravDoc* document, const CSelection& selection) {
     if (CarriesFigureMacro(store, record.data())) return true;
     if (!IsKind(record.data(), FigureKind::Reference)) continue;
     const int source = shared::ReadU16LE(record.data() + figures::kReferenceSourceAt);
-    if (document->ReadFigure(kReferencePage, source, referred.data(),
+    if (document->ReadFigure(kReferredPage, source, referred.data(),
                              static_cast<int>(referred.size()), FDM_PART_WHOLE) != 1) {
       return false;
     }

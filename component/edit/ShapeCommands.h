@@ -13,6 +13,7 @@
 
 #include "edit/EditCommand.h"
 #include "edit/NotAvailableEditCommand.h"
+#include "bwfdm/FdmTypes.h"
 #include "shared/DocumentErrorCode.h"
 
 // The selected figures become one composite placed after the last of them
@@ -91,16 +92,72 @@ class CUngroupCommand : public CEditCommand {
   int doNotAsk_;
 };
 
-class CBreakApartCommand : public CNotAvailableEditCommand {
+// Point sets, polylines and Bezier curves (alone or as a fill's only
+// outline) are split into one figure per point or per segment at their
+// number (component method 6073); the target then holds every figure that
+// came out.
+//
+// Not built yet: waits for the undo records of the remaining edits, which
+// bring the group head of category 44.
+class CBreakApartCommand : public CEditCommand {
  public:
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
+  static constexpr shared::DocumentErrorCode kNothingToSplitError = 0x2020CAE;
+  static constexpr shared::DocumentErrorCode kPageFullError = 0x2020CAA;
+
+  using CEditCommand::CEditCommand;
+
+  // The base check; then a point set, polyline, Bezier curve or fill must
+  // be selected, else 0x2020CAE.
+  int CheckTargetsExist() override;
+  int GetRedrawMode() override { return kRedrawBoth; }
+  // Keeps only what can be split.
+  int PrepareTargets() override;
+  // A page that would pass 30000 figures raises 0x2020CAA.
+  int Execute(void* argument) override;
+
+  // The pieces of a record: a point figure per point of a point set of two
+  // or more, a two-point polyline per segment, a one-segment Bezier curve
+  // per segment of a curve of three or more anchors, a one-outline fill's
+  // outline split so; none for anything else (it stays as it is).
+  static std::vector<std::vector<uint8_t>> Split(HFDM store, const std::vector<uint8_t>& record);
 };
 
-// Fill figures from the selected outlines with the current Interior.
-class CMakeFillCommand : public CNotAvailableEditCommand {
+class CInterior;
+
+// The selected closed outlines become one fill with the document's
+// current interior (without one: fill style 2, colour 0xFFFFFF, background
+// 0), and composites of outlines get one fill of their outline children
+// (component method 6056). The target then holds the new fills.
+//
+// Not built yet: waits for the figure model's conversion of special
+// figures that render as a fill (such a composite is combined from its
+// outline children instead).
+class CMakeFillCommand : public CEditCommand {
  public:
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
+  static constexpr shared::DocumentErrorCode kNoDocumentError = 0x20209B9;
+  // Nothing could be combined (a single outline, no composite of two).
+  static constexpr shared::DocumentErrorCode kNothingMadeError = 0x2020CAC;
+
+  using CEditCommand::CEditCommand;
+  int GetRedrawMode() override { return kRedrawBoth; }
+  int Execute(void* argument) override;
+
+ private:
+  // A fill of the outlines in order with the interior; false when one
+  // does not fit.
+  bool BuildFill(const std::vector<std::vector<uint8_t>>& outlines, const CInterior& interior,
+                 std::vector<uint8_t>* out) const;
 };
+
+// Outline states of GetOutlineState.
+inline constexpr int kNotAnOutline = 0;
+inline constexpr int kOpenOutline = 1;
+inline constexpr int kClosedOutline = 0x11;
+// Whether a record is a closed outline, an open one or neither (also every
+// locked record): a line is open; an ellipse closed inside a fill or as a
+// full turn; a polyline by its closure bits, a Bezier curve by its closed
+// flag; a fill or composite of exactly one outline or child as that one.
+int GetOutlineState(HFDM store, const uint8_t* record, int insideFill);
 
 class CSplitFillCommand : public CNotAvailableEditCommand {
  public:
