@@ -2,16 +2,16 @@
 // point or per segment.
 #include <vector>
 
+#include "bwfdm/FdmStore.h"
 #include "edit/ShapeCommands.h"
 #include "figures/FigureRecord.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionRecords.h"
-#include "shell/DravDoc.h"
-#include "shell/services/DocumentError.h"
-#include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "shell/services/DocumentError.h"
 
 using shared::FigureKind;
 using Record = std::vector<uint8_t>;
@@ -41,7 +41,8 @@ Record Piece(const Record& source, FigureKind kind, uint16_t dropped, const Reco
   const uint16_t word = shared::ReadU16LE(piece.data() + figures::kKindWordAt);
   shared::PutU16LE(piece.data() + figures::kKindWordAt,
                    static_cast<uint16_t>((word & ~shared::kFigureKindMask) | KindCode(kind)));
-  shared::PutU16LE(piece.data() + figures::kStyleAt, static_cast<uint16_t>(StyleWord(source) & ~dropped));
+  shared::PutU16LE(piece.data() + figures::kStyleAt,
+                   static_cast<uint16_t>(StyleWord(source) & ~dropped));
   piece.insert(piece.end(), body.begin(), body.end());
   const Record user = UserStyleOf(source);
   piece.insert(piece.end(), user.begin(), user.end());
@@ -59,13 +60,14 @@ Record PointBytes(const Record& r, int i) {
 
 std::vector<Record> CBreakApartCommand::Split(HFDM store, const Record& record) {
   std::vector<Record> pieces;
-  const int count = RecordKind(record.data()) == KindCode(FigureKind::Fill) ? 0 : PointCount(record);
+  const int count =
+      RecordKind(record.data()) == KindCode(FigureKind::Fill) ? 0 : PointCount(record);
   switch (static_cast<FigureKind>(RecordKind(record.data()))) {
     case FigureKind::PointSet:
       if (count < 2) break;
       for (int i = 0; i < count; ++i) {
-        pieces.push_back(Piece(record, FigureKind::Point, figures::kStyleUserLine,
-                               PointBytes(record, i)));
+        pieces.push_back(
+            Piece(record, FigureKind::Point, figures::kStyleUserLine, PointBytes(record, i)));
         // A point carries no user line style.
         pieces.back().resize(figures::kPointXAt + figures::kRecordPointBytes);
         shared::PutU16LE(pieces.back().data() + figures::kLengthAt,

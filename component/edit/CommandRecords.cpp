@@ -1,11 +1,11 @@
 #include "edit/CommandRecords.h"
 
+#include "bwfdm/FdmStore.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
-#include "shell/DravDoc.h"
-#include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
 
 namespace command_records {
 

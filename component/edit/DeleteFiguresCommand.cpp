@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "bwfdm/FdmStore.h"
 #include "edit/RegionService.h"
-#include "geometry/PlaneMasks.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
+#include "geometry/PlaneMasks.h"
 #include "shell/DravDoc.h"
 #include "shell/OleOperationStates.h"
 #include "view/EditPane.h"
-#include "bwfdm/FdmStore.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
 #include "edit/ShapeCommands.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
@@ -15,11 +17,9 @@
 #include "figures/FillFigure.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/SelectionRecords.h"
-#include "shell/DravDoc.h"
-#include "bwfdm/FdmGeometry.h"
-#include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
 
 using shared::FigureKind;
 using Record = std::vector<uint8_t>;
@@ -166,8 +166,8 @@ int CDeletePointsCommand::RemoveMarkedBezierPoints(std::vector<uint8_t>& r,
   constexpr int kControlBytes = 16;
   const int count = Count(r);
   const int anchorsEnd = figures::kListPointsAt + figures::kRecordPointBytes * count;
-  const Tail tail = ReadTail(r, count, figures::kRecordPointBytes * count +
-                                           kControlBytes * std::max(count - 1, 0));
+  const Tail tail = ReadTail(
+      r, count, figures::kRecordPointBytes * count + kControlBytes * std::max(count - 1, 0));
   const bool closed = (Style(r) & figures::kBezierClosed) != 0;
   std::vector<int> kept;
   for (int i = 0; i < count; ++i) {
@@ -179,7 +179,9 @@ int CDeletePointsCommand::RemoveMarkedBezierPoints(std::vector<uint8_t>& r,
   auto anchor = [&](int i) { return r.begin() + figures::kListPointsAt + 8 * i; };
   // Segment s runs from anchor s to anchor s + 1: its outgoing control
   // point first, its incoming one second.
-  auto control = [&](int s, int which) { return r.begin() + anchorsEnd + kControlBytes * s + 8 * which; };
+  auto control = [&](int s, int which) {
+    return r.begin() + anchorsEnd + kControlBytes * s + 8 * which;
+  };
   Record out(r.begin(), r.begin() + figures::kListPointsAt);
   std::vector<uint8_t> types;
   for (int i : kept) {
@@ -286,10 +288,10 @@ int CDeletePointsCommand::DeleteFromChildren(std::vector<uint8_t>& r, const CSel
     const int type = figures::GetCompositeFigureType(store, out.data());
     const bool special = std::find(std::begin(kSpecialRoadTypes), std::end(kSpecialRoadTypes),
                                    type) != std::end(kSpecialRoadTypes);
-    const bool loses = std::find(std::begin(kSubtypesLosingParameters),
-                                 std::end(kSubtypesLosingParameters),
-                                 subtype) != std::end(kSubtypesLosingParameters) ||
-                       (subtype == figures::kUnitGroup && firstDropped);
+    const bool loses =
+        std::find(std::begin(kSubtypesLosingParameters), std::end(kSubtypesLosingParameters),
+                  subtype) != std::end(kSubtypesLosingParameters) ||
+        (subtype == figures::kUnitGroup && firstDropped);
     if (loses && !special) {
       out.resize(shared::kMaxCompositeBytes);
       if (!figures::SetAttachedBlock(store, out.data(), figures::kParametersKey, {})) {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
 #include "edit/CommandRecords.h"
 #include "edit/ShapeCommands.h"
 #include "figures/CompositeRecord.h"
@@ -14,12 +16,10 @@
 #include "geometry/PlaneMasks.h"
 #include "interaction/SelectionRecords.h"
 #include "objectmodel/attributes/Interior.h"
-#include "shell/DravDoc.h"
-#include "shell/services/DocumentError.h"
-#include "bwfdm/FdmGeometry.h"
-#include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "shell/services/DocumentError.h"
 
 using shared::FigureKind;
 using Record = std::vector<uint8_t>;
@@ -40,7 +40,6 @@ bool IsOutlineKind(int kind) {
   return kind == KindCode(FigureKind::Circle) || kind == KindCode(FigureKind::Polyline) ||
          kind == KindCode(FigureKind::Bezier);
 }
-
 
 // The outlines a record gives a fill: itself, or a fill's outlines.
 std::vector<Record> OutlinesOf(HFDM store, const Record& record) {
@@ -133,9 +132,8 @@ int CMakeFillCommand::Execute(void*) {
     const int kind = RecordKind(record.data());
     if (kind == KindCode(FigureKind::Composite)) {
       // A special figure drawn as one plain outline counts as that outline.
-      const uint8_t* first = ContainerChildCount(record.data()) > 0
-                                 ? CompositeChildAt(record.data(), 0)
-                                 : nullptr;
+      const uint8_t* first =
+          ContainerChildCount(record.data()) > 0 ? CompositeChildAt(record.data(), 0) : nullptr;
       if (figures::GetCompositeFigureType(store, record.data()) != 0 && first &&
           RecordKind(first) <= KindCode(FigureKind::Fill)) {
         Record child;

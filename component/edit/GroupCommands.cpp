@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <vector>
 
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
 #include "edit/CommandRecords.h"
 #include "edit/ShapeCommands.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/ReferenceRecord.h"
+#include "geometry/PlaneMasks.h"
 #include "interaction/SelectionRecords.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
 #include "shell/DravDoc.h"
 #include "shell/services/DocumentError.h"
 #include "view/EditPane.h"
-#include "bwfdm/FdmGeometry.h"
-#include "bwfdm/FdmStore.h"
-#include "geometry/PlaneMasks.h"
-#include "shared/ByteOrder.h"
-#include "shared/FigureKind.h"
 
 using shared::FigureKind;
 using Record = std::vector<uint8_t>;
@@ -32,9 +32,6 @@ constexpr int64_t kOffsetEntryBytes = 2;
 constexpr uint16_t kMovedChildBits = 0xEC00;
 constexpr uint16_t kChildPlane = 0x00FF;
 constexpr int kUngroupPageLimit = 30001;
-
-
-
 
 // Removes every attached block of a composite and lays it out again.
 bool DropAttachedBlocks(HFDM store, Record& composite) {
@@ -116,7 +113,8 @@ int CGroupCommand::Execute(void*) {
     if (RecordKind(record.data()) == KindCode(FigureKind::Reference)) {
       if (!Confirm()) return Cancel();
       const int source = shared::ReadU16LE(record.data() + figures::kReferenceSourceAt);
-      if (!ReadWholeFigure(document, document->GetPageSet(), kReferredPage, source, &record)) return 0;
+      if (!ReadWholeFigure(document, document->GetPageSet(), kReferredPage, source, &record))
+        return 0;
       flags_ |= kExpandedOrDropped;
     }
     if (RecordKind(record.data()) != KindCode(FigureKind::Composite)) {

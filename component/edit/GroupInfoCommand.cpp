@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
 #include "edit/CommandRecords.h"
 #include "edit/CompositeTextCommand.h"
 #include "edit/FigureListEditor.h"
@@ -11,12 +13,10 @@
 #include "figures/ReferenceRecord.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/SelectionRecords.h"
-#include "shell/DravDoc.h"
-#include "shell/services/DocumentError.h"
-#include "bwfdm/FdmGeometry.h"
-#include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "shell/services/DocumentError.h"
 
 using shared::FigureKind;
 using Record = std::vector<uint8_t>;
@@ -35,14 +35,12 @@ constexpr int64_t kTextBlockHeadBytes = 4;
 // Frames larger than a simple figure may carry the blocks up to this size.
 constexpr int kLargeFrameLimit = 28000;
 
-
 bool HasKey(const Record& composite, int key) {
   return (shared::ReadU16LE(composite.data() + figures::kCompositeAttachedKeysAt) &
           figures::AttachedKeyBit(key)) != 0;
 }
 
 int64_t Even(size_t n) { return static_cast<int64_t>(n + (n & 1)); }
-
 
 // The composite's group name without its zero fill; empty without one.
 std::string NameOf(HFDM store, const Record& composite) {
@@ -156,9 +154,10 @@ int CGroupInfoCommand::Execute(void* argument) {
     }
     const bool composite = kind == KindCode(FigureKind::Composite);
     const bool reference = kind == KindCode(FigureKind::Reference);
-    const bool largeFrame = kind >= KindCode(FigureKind::TextFrame) &&
-                            kind <= KindCode(FigureKind::LargeTextFrame);
-    const int limit = largeFrame ? kLargeFrameLimit : static_cast<int>(shared::kMaxSimpleFigureBytes);
+    const bool largeFrame =
+        kind >= KindCode(FigureKind::TextFrame) && kind <= KindCode(FigureKind::LargeTextFrame);
+    const int limit =
+        largeFrame ? kLargeFrameLimit : static_cast<int>(shared::kMaxSimpleFigureBytes);
     if (!composite && !reference && size > limit) {
       if (!argument) ThrowDocumentError(kFigureTooLargeError);
       skippedForSize = true;
@@ -170,7 +169,8 @@ int CGroupInfoCommand::Execute(void* argument) {
       // The referred figure carries the values; the reference stays.
       const int source = shared::ReadU16LE(record.data() + figures::kReferenceSourceAt);
       Record referred;
-      if (!ReadWholeFigure(document, document->GetPageSet(), kReferredPage, source, &referred)) return 0;
+      if (!ReadWholeFigure(document, document->GetPageSet(), kReferredPage, source, &referred))
+        return 0;
       if (RecordKind(referred.data()) != KindCode(FigureKind::Composite)) return 0;
       CheckReferenceName(referred);
       WriteValues(referred);

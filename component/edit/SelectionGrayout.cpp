@@ -1,20 +1,19 @@
 #include "edit/SelectionGrayout.h"
 
-#include "edit/CommandRecords.h"
-
 #include <vector>
 
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
+#include "edit/CommandRecords.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/ReferenceRecord.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
 #include "interaction/SelectionRecords.h"
-#include "shell/DravDoc.h"
-#include "bwfdm/FdmGeometry.h"
-#include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
 
 using shared::FigureKind;
 namespace counter = selection_counter;
@@ -23,7 +22,6 @@ namespace code = selection_grayout;
 namespace {
 
 using namespace command_records;
-
 
 bool IsKind(const uint8_t* record, FigureKind kind) { return RecordKind(record) == KindCode(kind); }
 

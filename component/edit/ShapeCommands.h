@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "bwfdm/FdmTypes.h"
 #include "edit/EditCommand.h"
 #include "edit/NotAvailableEditCommand.h"
-#include "bwfdm/FdmTypes.h"
 #include "shared/DocumentErrorCode.h"
 
 // The selected figures become one composite placed after the last of them
@@ -79,8 +79,7 @@ class CUngroupCommand : public CEditCommand {
   static constexpr shared::DocumentErrorCode kPageFullError = 0x2020CAA;
   static constexpr size_t kMaxNewFigures = 30000;
 
-  CUngroupCommand(CDravDoc* document, int doNotAsk)
-      : CEditCommand(document), doNotAsk_(doNotAsk) {}
+  CUngroupCommand(CDravDoc* document, int doNotAsk) : CEditCommand(document), doNotAsk_(doNotAsk) {}
   // Nothing to redraw: the children stand where the composite stood.
   static constexpr int kRedrawNothing = 4;
   int GetRedrawMode() override { return kRedrawNothing; }

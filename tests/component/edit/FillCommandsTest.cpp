@@ -18,9 +18,7 @@ using edittest::Bytes;
 constexpr int16_t kMakeFill = 6056;
 constexpr int16_t kBreakApart = 6073;
 
-Bytes Rectangle() {
-  return seltest::Polyline({{0, 0}, {800, 0}, {800, 600}, {0, 600}}, 1);
-}
+Bytes RectanglePolyline() { return seltest::Polyline({{0, 0}, {800, 0}, {800, 600}, {0, 600}}, 1); }
 
 class FillCommandsTest : public edittest::EditCommandTest {
  protected:
@@ -44,7 +42,7 @@ TEST_F(FillCommandsTest, TwoCirclesAndARectangleBecomeOneFillWithoutTheirOutline
   Append(figtest::Line(0, 0, 100, 100));
   Append(figtest::Ellipse(200, 200, 100, 100));
   Append(figtest::Ellipse(500, 200, 50, 80));
-  Append(Rectangle());
+  Append(RectanglePolyline());
   const std::vector<Bytes> before = PageRecords(page);
   ASSERT_EQ(doc->GetInterior()->m_interiorType, 0) << "no current interior set";
   SelectCurrent({1, 2, 3});
@@ -69,7 +67,7 @@ TEST_F(FillCommandsTest, TheFillTakesTheCurrentInterior) {
   current->Pattern().m_color = 0x0000FF;
   current->Pattern().m_backgroundColor = 0x00FF00;
   Append(figtest::Ellipse(200, 200, 100, 100));
-  Append(Rectangle());
+  Append(RectanglePolyline());
   SelectCurrent({0, 1});
   ASSERT_EQ(EC(kMakeFill), 0);
   ASSERT_EQ(Count(), 1);
@@ -135,7 +133,7 @@ TEST(OutlineStateTest, EachRecordAnswersItsState) {
   const std::vector<Case> cases{
       {"HalfEllipseArc", halfArc, 0, kOpenOutline},
       {"HalfEllipseArcInsideAFill", halfArc, 1, kClosedOutline},
-      {"ClosedPolyline", Rectangle(), 0, kClosedOutline},
+      {"ClosedPolyline", RectanglePolyline(), 0, kClosedOutline},
       {"OpenPolyline", figtest::PolylineOf(3), 0, kOpenOutline},
       {"LockedCircle", seltest::Locked(figtest::Ellipse(0, 0, 100, 100)), 0, kNotAnOutline},
       {"Circle", figtest::Ellipse(0, 0, 100, 100), 0, kClosedOutline},

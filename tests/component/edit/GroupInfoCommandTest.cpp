@@ -31,11 +31,11 @@ class GroupInfoCommandTest : public edittest::EditCommandTest {
   }
   // A named composite on the page slot of referred figures; its number.
   int AppendReferred(const char* name) {
-    Bytes group = seltest::Composite(doc->GetStore(), figures::kPlainGroup,
-                                     {figtest::Line(0, 0, 500, 300)});
-    EXPECT_TRUE(figures::SetAttachedBlock(
-        doc->GetStore(), group.data(), figures::kGroupNameKey,
-        {reinterpret_cast<const uint8_t*>(name), std::strlen(name)}));
+    Bytes group =
+        seltest::Composite(doc->GetStore(), figures::kPlainGroup, {figtest::Line(0, 0, 500, 300)});
+    EXPECT_TRUE(
+        figures::SetAttachedBlock(doc->GetStore(), group.data(), figures::kGroupNameKey,
+                                  {reinterpret_cast<const uint8_t*>(name), std::strlen(name)}));
     EXPECT_EQ(doc->AppendFigure(0, group.data()), 1);
     return doc->GetFigureCount(0) - 1;
   }
@@ -58,9 +58,9 @@ TEST_F(GroupInfoCommandTest, AOneLetterNameWrapsAPlainLineAndClearingItGivesTheL
   EXPECT_EQ(figtest::U16(group, figures::kCompositeCountAt), 1);
   EXPECT_EQ(group[figures::kPlaneAt], 2) << "the line's plane";
   char name[figures::kGroupNameBytes] = {};
-  EXPECT_EQ(FdmGetFigureData(doc->GetStore(), group.data(), figures::kGroupNameKey, name,
-                             sizeof name),
-            figures::kGroupNameBytes);
+  EXPECT_EQ(
+      FdmGetFigureData(doc->GetStore(), group.data(), figures::kGroupNameKey, name, sizeof name),
+      figures::kGroupNameBytes);
   EXPECT_EQ(std::string(name), "a");
 
   SelectCurrent({0});
@@ -89,9 +89,9 @@ TEST_F(GroupInfoCommandTest, AReferredFiguresNameMayNeitherBeEmptyNorAnothersNam
   EXPECT_EQ(Run(Name("second")), 0x2020C29u);
   ASSERT_EQ(Run(Name("third")), 0u);
   Bytes referred(shared::kMaxCompositeBytes);
-  ASSERT_EQ(doc->ReadFigure(0, first, referred.data(), static_cast<int>(referred.size()),
-                            FDM_PART_WHOLE),
-            1);
+  ASSERT_EQ(
+      doc->ReadFigure(0, first, referred.data(), static_cast<int>(referred.size()), FDM_PART_WHOLE),
+      1);
   char name[figures::kGroupNameBytes] = {};
   FdmGetFigureData(doc->GetStore(), referred.data(), figures::kGroupNameKey, name, sizeof name);
   EXPECT_EQ(std::string(name), "third");

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "edit/SelectionGrayout.h"
 #include "EditCommandFixture.h"
+#include "edit/SelectionGrayout.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ const std::vector<GrayoutCase>& Cases() {
          g.Select({g.Append(figtest::Line(0, 0, 500, 300))});
          g.ClearCurrent();
        },
-       {0x2020020, 0x2020024, 0x2020025, 0x2020026, 0x2020027, 0x2020028, 0x202002A, 0x202002B,
-        0x202002C, 0x202002D, 0x202002E, 0x2020043, 0x2020044, 0x2020046, 0x2020061, 0x2020063,
-        0x2020064, 0x202006E, 0x202006F, 0x2020029},
+       {0x2020020, 0x2020024, 0x2020025, 0x2020026, 0x2020027, 0x2020028, 0x202002A,
+        0x202002B, 0x202002C, 0x202002D, 0x202002E, 0x2020043, 0x2020044, 0x2020046,
+        0x2020061, 0x2020063, 0x2020064, 0x202006E, 0x202006F, 0x2020029},
        {0x2020021, 0x2020022, 0x2020023, 0x2020069, 0x2020019, 0x202004D, 0x2020068, 0x202006A,
         0x202006B}},
       {"OneProtectedOneUnprotected",

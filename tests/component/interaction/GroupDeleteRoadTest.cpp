@@ -48,8 +48,8 @@ class GroupDeleteRoadTest : public undotest::UndoViewTest {
     pane->SetSnapMode(0);
     modetest::UseAddKey(true);
     SetSelectionModeState(kRoadSelectOperations);
-    line = Append(figtest::Line(kRoadPageCorner + 1270, kRoadPageCorner + 1270, kRoadPageCorner + 2540,
-                                kRoadPageCorner + 1905));
+    line = Append(figtest::Line(kRoadPageCorner + 1270, kRoadPageCorner + 1270,
+                                kRoadPageCorner + 2540, kRoadPageCorner + 1905));
     circle = Append(figtest::Ellipse(kRoadPageCorner + 3810, kRoadPageCorner + 1905, 635, 635));
     ASSERT_EQ(doc->SetInputMode(1), 1);
     ASSERT_NE(dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode()), nullptr);
@@ -83,8 +83,12 @@ class GroupDeleteRoadTest : public undotest::UndoViewTest {
     BwAdvanceClock(kRoadGesturePause);
     PumpMessages();
   }
-  int X(int32_t units) const { return pane->DocToClientX(kRoadPageCorner) + units * kRoadPixels / kRoadUnits; }
-  int Y(int32_t units) const { return pane->DocToClientY(kRoadPageCorner) + units * kRoadPixels / kRoadUnits; }
+  int X(int32_t units) const {
+    return pane->DocToClientX(kRoadPageCorner) + units * kRoadPixels / kRoadUnits;
+  }
+  int Y(int32_t units) const {
+    return pane->DocToClientY(kRoadPageCorner) + units * kRoadPixels / kRoadUnits;
+  }
 
   // The pane's window written as a PNG and decoded again.
   testsupport::Picture Written(const std::string& name) {
