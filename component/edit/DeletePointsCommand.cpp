@@ -348,6 +348,13 @@ int CDeletePointsCommand::Execute(void*) {
       it = items.erase(it);
       continue;
     }
+    if (RecordKind(record.data()) == KindCode(FigureKind::Composite)) {
+      // A composite left with one child and no attached blocks is that
+      // child again.
+      record.resize(shared::kMaxCompositeBytes);
+      figures::UnwrapSingleChild(store, record.data());
+      record.resize(figures::RecordByteSize(store, record.data()));
+    }
     if (!document->ReplaceFigureIn(&pageSet, page, number, record.data())) {
       document->RaiseLastStoreError();
     }

@@ -150,6 +150,14 @@ TEST_F(DeleteCommandsTest, SelectedPointsGoByTheRulesOfTheFiguresKind) {
          EXPECT_EQ(shared::ReadI32LE(child + figures::kListPointsAt + 16), 30);
          EXPECT_EQ(figures::RecordKindOf(CompositeChildAt(r.data(), 1)), shared::FigureKind::Line);
        }},
+      {"AllButOnePointOfOneOfTwoChildren",
+       seltest::Composite(doc->GetStore(), figures::kPlainGroup,
+                          {figtest::PolylineOf(3), figtest::Line(0, 0, 10, 10)}),
+       {0, 1}, 0,
+       [](const Bytes& r) {
+         EXPECT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Line)
+             << "the composite's last child stands alone";
+       }},
       {"TheOnlyOutlineOfAFillBecomingALine",
        PlaneOf(figtest::FillOf(PlaneOf(typed3, 255)), 1),
        {1},
