@@ -153,7 +153,8 @@ TEST_F(DeleteCommandsTest, SelectedPointsGoByTheRulesOfTheFiguresKind) {
       {"AllButOnePointOfOneOfTwoChildren",
        seltest::Composite(doc->GetStore(), figures::kPlainGroup,
                           {figtest::PolylineOf(3), figtest::Line(0, 0, 10, 10)}),
-       {0, 1}, 0,
+       {0, 1},
+       0,
        [](const Bytes& r) {
          EXPECT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Line)
              << "the composite's last child stands alone";

@@ -9,6 +9,7 @@
 
 #include "EditCommandFixture.h"
 #include "edit/SelectionGrayout.h"
+#include "interaction/SelectionRecords.h"
 
 namespace {
 
@@ -145,6 +146,37 @@ TEST_F(SelectionGrayoutTest, ReplaceEditingIsPostedOnlyInItsModeAndNeverCancelle
   doc->PostUpdateCode(kReplaceEditing);
   RestoreReplaceEditGrayout(doc);
   EXPECT_TRUE(Prohibited(kReplaceEditing));
+}
+
+// The guide-figure test of row 28 and of the commands that build along a
+// figure: the commands take a composite only with fewer than two children.
+TEST_F(SelectionGrayoutTest, TheGuideFigureTestTellsTheCommandsVariantApart) {
+  HFDM store = doc->GetStore();
+  const Bytes line = figtest::Line(0, 0, 500, 300);
+  const Bytes freeCurve = figtest::Raw(8, 18);
+  struct Case {
+    std::string name;
+    Bytes record;
+    bool anyChildren;
+    bool singleChild;
+  };
+  const std::vector<Case> cases{
+      {"Line", line, true, true},
+      {"LockedLine", seltest::Locked(line), false, false},
+      {"FreeCurve", freeCurve, false, false},
+      {"FillOfOneOutline", figtest::FillOf(figtest::Ellipse(0, 0, 100, 100)), true, true},
+      {"FillOfTwoOutlines",
+       seltest::FillOfOutlines({figtest::Ellipse(0, 0, 100, 100), figtest::Ellipse(0, 0, 50, 50)}),
+       false, false},
+      {"CompositeOfOneLine", seltest::Composite(store, 0, {line}), true, true},
+      {"CompositeOfTwoLines", seltest::Composite(store, 0, {line, line}), true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HasEditableOutline(store, c.record.data()), c.anyChildren) << c.name;
+    EXPECT_EQ(HasEditableOutline(store, c.record.data(), GuideComposites::kSingleChild),
+              c.singleChild)
+        << c.name;
+  }
 }
 
 }  // namespace
