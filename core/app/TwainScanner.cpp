@@ -131,10 +131,6 @@ int ScanWithTwain(uint32_t) {
   return shared::kCommandDone;
 }
 
-constexpr shared::CommandTableEntry kTwainCommands[] = {
-    {kScanCommand, &ScanWithTwain},
-    {kSelectTwainSourceCommand, &SelectTwainSource},
-};
 
 }  // namespace
 
@@ -219,6 +215,8 @@ void InsertScannedImages() {
   }
 }
 
-std::span<const shared::CommandTableEntry> TwainCommandEntries() { return kTwainCommands; }
+int RunTwainCommand(uint32_t command) {
+  return command == kScanCommand ? ScanWithTwain(command) : SelectTwainSource(command);
+}
 
 }  // namespace core

@@ -32,8 +32,12 @@ void OnRedisplayReferencePalette(IScriptObject* document);
 void OnChangeReferEditFigureNumber(int32_t number);
 // 1 normal pages, 2 background pages.
 void SetFunctionKeyLayout(int32_t layout);
+// Makes command the one the repeat command (16) runs again, unless it runs
+// for a key assignment, a macro or the component's standard-function event
+// (command sources 2 and 4), it is 16 itself, or (with testRepeatable) its
+// repeat kind is not 1.
+void RememberLastCommand(int32_t command, int32_t testRepeatable);
 // The command the repeat command runs again (0 none yet).
-void RememberLastCommand(int32_t command, int32_t flag);
 int32_t LastRememberedCommand();
 // Forgets the remembered command (the repeat then has none).
 void ClearRememberedCommand();

@@ -14,6 +14,11 @@ namespace core {
 // 1 when the start dialog is to run next.
 int32_t ShowStartupIntroduction(int32_t flag);
 
+// The command sources: 0 the user's menus and toolboxes, 1 the repeat
+// command, 2 a key assignment or a macro's request, 4 the component's
+// standard-function event.
+inline constexpr int32_t kKeyOrMacroSource = 2;
+
 int32_t GetCommandSource();
 void SetCommandSource(int32_t source);
 // 1 for command 0; else RunCommand's result. The command source is 0

@@ -109,8 +109,6 @@ int32_t SetLineWidthFromValue(const shared::CScriptString& text) {
   return 0;
 }
 
-namespace {
-
 int ChooseToolWindow(uint32_t command) {
   const bool toolbar = command == kChooseFigureEditToolbarCommand;
   ShowFigureEditToolbox(toolbar ? 1 : 0);
@@ -119,12 +117,5 @@ int ChooseToolWindow(uint32_t command) {
   return shared::kCommandDone;
 }
 
-constexpr shared::CommandTableEntry kToolboxChoiceEntries[] = {
-    {kChooseFigureEditToolbarCommand, &ChooseToolWindow},
-    {kChooseModeToolboxCommand, &ChooseToolWindow}};
-
-}  // namespace
-
-std::span<const shared::CommandTableEntry> ToolboxChoiceEntries() { return kToolboxChoiceEntries; }
 
 }  // namespace core

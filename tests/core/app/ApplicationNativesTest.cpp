@@ -270,7 +270,7 @@ void RecordFunctionKey(const char16_t* element) { clickedKey = element; }
 
 TEST_F(ApplicationNatives, AClickOnAStatusElementRunsOnlyItsOwnAction) {
   const shared::CommandTableEntry entries[] = {{72, &RecordCommand}};
-  core::AddCommandTableEntries(entries);
+  core::AddStandInCommandHandlers(entries);
   core::SetFunctionKeyHandler(&RecordFunctionKey);
   struct Case {
     const char16_t* element;

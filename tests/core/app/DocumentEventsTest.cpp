@@ -182,7 +182,7 @@ class StandardFunctionWait : public DocumentEvents {
     state_.Keep(runningTest);
     runningTest = this;
     const shared::CommandTableEntry entries[] = {{kEventCommand, &RunEventCommand}};
-    core::AddCommandTableEntries(entries);
+    core::AddStandInCommandHandlers(entries);
   }
   // Runs the command as a macro's standard function; its answer.
   int32_t RunStandardFunction() {
@@ -383,7 +383,7 @@ TEST_F(DocumentEvents, ARenewedEditModeRunsItsCommandOutsideTheRecursiveGreyOut)
                                                   modesAtCommand = seen->size();
                                                   return shared::kCommandDone;
                                                 }}};
-  core::AddCommandTableEntries(entries);
+  core::AddStandInCommandHandlers(entries);
   core::EnterRecursiveGreyout();
   modes.clear();
   // Edit mode 120 renews through command 111.

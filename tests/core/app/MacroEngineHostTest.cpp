@@ -36,7 +36,7 @@ class MacroEngineHost : public MacroHostingTest {
     MacroHostingTest::SetUp();
     commandsRun.clear();
     // The command layer's table goes with the command server of each test.
-    core::AddCommandTableEntries(kRecordedCommands);
+    core::AddStandInCommandHandlers(kRecordedCommands);
     status->On(u"GetGrayoutStatus", [this](const auto& args, SprValue* result) {
       frametest::AnswerLong(result, greyed.count(SprToInteger(args.at(0))) ? 0 : 1);
     });

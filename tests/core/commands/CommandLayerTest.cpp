@@ -27,7 +27,7 @@ class CommandLayer : public ::testing::Test {
   void SetUp() override {
     ran.clear();
     const shared::CommandTableEntry entries[] = {{10, &RecordDone}, {12, &RecordCancelled}};
-    core::AddCommandTableEntries(entries);
+    core::AddStandInCommandHandlers(entries);
   }
   void TearDown() override { core::CommandLayerCleanup(); }
 };
@@ -95,7 +95,7 @@ TEST_F(CommandLayer, TheHandlerRunsWithTheArgumentItsCallerGave) {
   argumentsSeen.clear();
   const shared::CommandTableEntry entries[] = {
       {20, &RecordArgumentAroundInnerCommand}, {21, &RecordArgument}, {22, &ThrowOut}};
-  core::AddCommandTableEntries(entries);
+  core::AddStandInCommandHandlers(entries);
   EXPECT_EQ(core::RunCommand(21), shared::kCommandDone);
   EXPECT_EQ(core::RunCommand(20, 2), shared::kCommandDone);
   EXPECT_EQ(argumentsSeen, (std::vector<int32_t>{1, 2, 7, 2, 2}));

@@ -62,7 +62,7 @@ int RecordRun(uint32_t command) {
 
 TEST(StartupCommands, RunningACommandResetsTheSource) {
   const shared::CommandTableEntry entry{2, &RecordRun};
-  core::AddCommandTableEntries({&entry, 1});
+  core::AddStandInCommandHandlers({&entry, 1});
   core::SetCommandSource(4);
   EXPECT_EQ(core::RunCommandAndResetSource(2), shared::kCommandDone);
   EXPECT_EQ(lastRun, 2);
