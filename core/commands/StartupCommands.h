@@ -21,7 +21,8 @@ inline constexpr int32_t kKeyOrMacroSource = 2;
 
 int32_t GetCommandSource();
 void SetCommandSource(int32_t source);
-// 1 for command 0; else RunCommand's result. The command source is 0
+// 1 for command 0, which runs nothing and leaves the command source as the
+// caller set it; else RunCommand's result, and the command source is 0
 // afterwards.
 int RunCommandAndResetSource(uint32_t command);
 // Runs a command as a standard function: source 4, then

@@ -67,9 +67,11 @@ TEST(StartupCommands, RunningACommandResetsTheSource) {
   EXPECT_EQ(core::RunCommandAndResetSource(2), shared::kCommandDone);
   EXPECT_EQ(lastRun, 2);
   EXPECT_EQ(core::GetCommandSource(), 0);
+  // Command 0 runs nothing and leaves the source as its caller set it.
   core::SetCommandSource(3);
   EXPECT_EQ(core::RunCommandAndResetSource(0), 1);
-  EXPECT_EQ(core::GetCommandSource(), 0);
+  EXPECT_EQ(core::GetCommandSource(), 3);
+  core::SetCommandSource(0);
   core::CommandLayerCleanup();
 }
 
