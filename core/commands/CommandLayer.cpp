@@ -73,13 +73,6 @@ void LeaveInputModeBefore(uint32_t command) {
   }
 }
 
-shared::CommandHandler FindHandler(uint32_t command) {
-  const auto standIn = StandInHandlers().find(command);
-  if (standIn != StandInHandlers().end()) return standIn->second;
-  const shared::CommandTableEntry* entry = FindCommandTableEntry(command);
-  return entry ? entry->handler : nullptr;
-}
-
 void DropCaughtException() { ErrorCodeFromException(std::current_exception()); }
 
 // The handler's run with its bookkeeping before and its error report.
@@ -138,6 +131,13 @@ void AddStandInCommandHandlers(std::span<const shared::CommandTableEntry> entrie
   }
 }
 
+shared::CommandHandler FindCommandHandler(uint32_t command) {
+  const auto standIn = StandInHandlers().find(command);
+  if (standIn != StandInHandlers().end()) return standIn->second;
+  const shared::CommandTableEntry* entry = FindCommandTableEntry(command);
+  return entry ? entry->handler : nullptr;
+}
+
 int GetCommandGrayoutStatus(uint32_t command) {
   CScriptObjectProxy status(u"DravStatus");
   shared::OwnedScriptValue answer;
@@ -153,7 +153,7 @@ int RunCommand(uint32_t command, int32_t argument) {
   const QueueBusyScope queue;
   if (GetCommandGrayoutStatus(command) == 0) return shared::kCommandCancelled;
   LeaveInputModeBefore(command);
-  const shared::CommandHandler handler = FindHandler(command);
+  const shared::CommandHandler handler = FindCommandHandler(command);
   if (!handler) return RunUserCommand(command);
   const int answer = RunHandler(command, handler, argument);
   RefreshAfterCommand();

@@ -21,6 +21,9 @@ namespace core {
 // table's (a later stand-in for a number replaces an earlier one);
 // CommandLayerCleanup removes them.
 void AddStandInCommandHandlers(std::span<const shared::CommandTableEntry> entries);
+// The handler a command runs: its stand-in, else its table entry's; null
+// for a number without either.
+shared::CommandHandler FindCommandHandler(uint32_t command);
 
 // 0 when the command is greyed out, else non-zero: "GetGrayoutStatus"
 // (command) of "DravStatus"; 2 when there is no status object or it cannot

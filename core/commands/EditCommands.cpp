@@ -72,7 +72,7 @@ bool UserCancelsEmptying() {
   return answer == kAnswerCancels || answer == kAnswerClosed;
 }
 
-void ReportCaught() { ReportError(ErrorCodeFromException(std::current_exception()), 1, nullptr); }
+void ReportCaughtError() { ReportError(ErrorCodeFromException(std::current_exception()), 1, nullptr); }
 
 // Opens the figure-edit file again and empties the drawing; false when
 // the file could not be opened.
@@ -176,7 +176,7 @@ int ClearDrawingCommand(uint32_t) {
     }
     ExecuteCommandNumber(kEmptyDrawingMethod);
   } catch (...) {
-    ReportCaught();
+    ReportCaughtError();
   }
   return shared::kCommandDone;
 }
@@ -207,7 +207,7 @@ int ResetDrawingCommand(uint32_t) {
       RunAutoMacro(kAutoNewKind, 0);
     }
   } catch (...) {
-    ReportCaught();
+    ReportCaughtError();
   }
   return shared::kCommandDone;
 }

@@ -101,7 +101,7 @@ int32_t SetLineWidthFromValue(const shared::CScriptString& text) {
   const bool isNumber = ascii && !narrow.empty() && end && *end == '\0';
   const double width = RoundToTenth(value);
   if (!isNumber || !(width >= kSmallestLineWidth - 1e-9 && width <= kLargestLineWidth)) {
-    SyncLineWidth(SelectedCount());
+    SyncLineWeightCommand(SelectedCount());
     return -1;
   }
   ApplyLineWidth(width);

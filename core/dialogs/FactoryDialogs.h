@@ -3,8 +3,9 @@
 // 226, 227, 297, 350, 354, 355, 360 and 369.
 //
 // Not built yet: waits for these dialogs' pages. Until then each is an empty
-// dialog of its id; the attribute palette (224) and the scroll palette (354)
-// keep the refresh and redraw requests they were given; the parts windows
+// dialog of its id; the attribute palette (224), the scroll palette (354)
+// and the fill palette (227) keep the refresh and redraw requests they were
+// given; the parts windows
 // (172, 209, 369) hold their parts control and nothing else. Every dialog
 // object counts the live objects of its id, so the owner of a dialog slot can
 // be seen to free the old object before it makes a new one.
@@ -21,6 +22,7 @@
 namespace core {
 
 inline constexpr uint32_t kAttributePaletteId = 224;
+inline constexpr uint32_t kFillPaletteId = 227;
 inline constexpr uint32_t kScrollPaletteId = 354;
 
 class CFactoryDialog : public CBxDialog {
@@ -54,6 +56,17 @@ class CAttributePalette : public CFactoryDialog {
 
  private:
   std::vector<int> refreshes_;
+};
+
+// The fill palette: its refreshes are kept.
+class CFillPalette : public CFactoryDialog {
+ public:
+  CFillPalette() : CFactoryDialog(kFillPaletteId) {}
+  void Refresh() { ++refreshes_; }
+  int Refreshes() const { return refreshes_; }
+
+ private:
+  int refreshes_ = 0;
 };
 
 // The scroll palette: four groups of four values each redraw.

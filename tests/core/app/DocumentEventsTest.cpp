@@ -468,6 +468,9 @@ TEST_F(AttributeRefresh, RunsInAModalIntervalWithTheQueueHeldAndTheEventDocument
   core::RunDialogById(core::kAttributePaletteId, nullptr, nullptr);
   auto* palette = dynamic_cast<core::CAttributePalette*>(core::FindDialogWindow(224));
   ASSERT_NE(palette, nullptr);
+  core::RunDialogById(core::kFillPaletteId, nullptr, nullptr);
+  auto* fillPalette = dynamic_cast<core::CFillPalette*>(core::FindDialogWindow(227));
+  ASSERT_NE(fillPalette, nullptr);
   access.sets.clear();
   Dispatch(document, u"xbwAttributeChanged", 10, &Flags({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 3}));
@@ -477,8 +480,9 @@ TEST_F(AttributeRefresh, RunsInAModalIntervalWithTheQueueHeldAndTheEventDocument
   EXPECT_EQ(steps, (std::vector<std::pair<std::u16string, size_t>>{
                        {u"queue 1", 1}, {u"range", 1}, {u"queue 0", 2}}));
   EXPECT_EQ(rangeCalls, 1);
-  // Borders (2), lines (1), widths (4), arrows (8), then the interior page.
-  EXPECT_EQ(palette->RefreshRequests(), (std::vector<int>{2, 1, 4, 8, 0}));
+  // Borders (2), lines (1), widths (4), arrows (8), then the fill palette.
+  EXPECT_EQ(palette->RefreshRequests(), (std::vector<int>{2, 1, 4, 8}));
+  EXPECT_EQ(fillPalette->Refreshes(), 1);
   EXPECT_EQ(TextOf(fontBox->Get(u"Text")), u"ＭＳ 明朝");
   EXPECT_EQ(TextOf(sizeBox->Get(u"Value")), u"11.0");
   EXPECT_EQ(core::CurrentEventDocument(), nullptr);
