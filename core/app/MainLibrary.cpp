@@ -251,8 +251,8 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_CHECKGRAYOUTMODE", shared::kDeziBoolean, &DravCheckGrayoutMode,
                         OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_SETFOCUS", kDeziLong, &DravSetFocus, OptionalArg(kDeziLong)>>,
-    PassBoth<DeziMethod<u"DRAV_COMMANDSETRUN", kDeziLong, &DravCommandSetRun,
-                        OptionalArg(kDeziAny)>>,
+    PassBoth<
+        DeziMethod<u"DRAV_COMMANDSETRUN", kDeziLong, &DravCommandSetRun, OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_GETDIALOGDATA", kDeziNone, &DravGetDialogData,
                         OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_SETDIALOGDATA", kDeziLong, &DravSetDialogData,

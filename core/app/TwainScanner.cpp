@@ -131,7 +131,6 @@ int ScanWithTwain(uint32_t) {
   return shared::kCommandDone;
 }
 
-
 }  // namespace
 
 std::vector<std::string> TwainHelperArguments(const char* helperSwitch, DWORD mainWindow) {

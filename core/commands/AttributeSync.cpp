@@ -47,8 +47,7 @@ int AttributeKind(int32_t selection) {
 }
 
 void ReportSetError() {
-  ReportError(static_cast<uint32_t>(ErrorCodeFromException(std::current_exception())), 1,
-              nullptr);
+  ReportError(static_cast<uint32_t>(ErrorCodeFromException(std::current_exception())), 1, nullptr);
 }
 
 // Binds the set inside one handler and reads it inside a second; an error
@@ -154,8 +153,12 @@ void SelectLineWeightCommand(double weight) { RefreshToggleItem(LineWeightGroupC
 
 void SyncLineControl(int32_t selection) {
   WithAttributeSet<CBorderProxy>(AttributeKind(selection), [](const CBorderProxy& border) {
-    LineItemRecord line{kLineControlCommand, LineWeightIndex(border.GetWeight()),
-                        border.GetColor(), border.GetLineStyle(), {}, 0};
+    LineItemRecord line{kLineControlCommand,
+                        LineWeightIndex(border.GetWeight()),
+                        border.GetColor(),
+                        border.GetLineStyle(),
+                        {},
+                        0};
     const CUserLineStyleProxy user(border.GetUserLineStyle());
     line.bitLength = user.GetLength();
     if (line.lineStyle == kUserLineStyle) {
@@ -254,25 +257,25 @@ int32_t SyncFillPaletteStores(int32_t) {
 }
 
 void SyncDotControl(int32_t selection) {
-  WithAttributeSet<CDotAppearanceProxy>(
-      AttributeKind(selection), [](const CDotAppearanceProxy& dot) {
-        const int16_t style = dot.GetDotStyle();
-        SetDotItems({kDotControlCommand, dot.GetColor(), style});
-      });
+  WithAttributeSet<CDotAppearanceProxy>(AttributeKind(selection),
+                                        [](const CDotAppearanceProxy& dot) {
+                                          const int16_t style = dot.GetDotStyle();
+                                          SetDotItems({kDotControlCommand, dot.GetColor(), style});
+                                        });
 }
 
 void SyncDotStyleCommand(int32_t selection) {
   bool readWeight = false;
-  WithAttributeSet<CDotAppearanceProxy>(
-      AttributeKind(selection), [&readWeight](const CDotAppearanceProxy& dot) {
-        const int16_t style = dot.GetDotStyle();
-        SetItemsLong(kDotStyleCommand, style == -1 ? 0 : style);
-        if (style == kOneDotDotStyle) {
-          SetItemsLong(kDotWeightCommand, 0);
-        } else {
-          readWeight = true;
-        }
-      });
+  WithAttributeSet<CDotAppearanceProxy>(AttributeKind(selection),
+                                        [&readWeight](const CDotAppearanceProxy& dot) {
+                                          const int16_t style = dot.GetDotStyle();
+                                          SetItemsLong(kDotStyleCommand, style == -1 ? 0 : style);
+                                          if (style == kOneDotDotStyle) {
+                                            SetItemsLong(kDotWeightCommand, 0);
+                                          } else {
+                                            readWeight = true;
+                                          }
+                                        });
   if (readWeight) SyncDotWeightCommand(selection);
 }
 
@@ -292,10 +295,10 @@ void BroadcastBorderFocusColor(int32_t selection) {
 }
 
 void BroadcastDotFocusColor(int32_t selection) {
-  WithAttributeSet<CDotAppearanceProxy>(
-      AttributeKind(selection), [](const CDotAppearanceProxy& dot) {
-        BroadcastFocusColor(kDotColourCommand, dot.GetColor());
-      });
+  WithAttributeSet<CDotAppearanceProxy>(AttributeKind(selection),
+                                        [](const CDotAppearanceProxy& dot) {
+                                          BroadcastFocusColor(kDotColourCommand, dot.GetColor());
+                                        });
 }
 
 void RefreshLinePalette(int mask) {

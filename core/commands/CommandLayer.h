@@ -11,8 +11,8 @@
 #include <optional>
 #include <span>
 
-#include "bwpre/ScriptObject.h"
 #include "CommandTable.h"
+#include "bwpre/ScriptObject.h"
 #include "shared/CommandTableEntry.h"
 
 namespace core {

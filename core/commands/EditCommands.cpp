@@ -16,8 +16,8 @@
 #include "../proxies/ScriptObjectProxy.h"
 #include "../proxies/SelectionProxies.h"
 #include "../proxies/WellKnownProxies.h"
-#include "CommandLayer.h"
 #include "CommandEvents.h"
+#include "CommandLayer.h"
 #include "DocumentCommands.h"
 #include "PageNumbering.h"
 #include "StartupCommands.h"
@@ -42,8 +42,15 @@ struct EditMethod {
 };
 
 constexpr EditMethod kEditMethods[] = {
-    {15, kUndoMethod}, {3304, 2032},          {17, 2021},   {18, 2022},   {19, kDeleteSelectionMethod},
-    {208, kDeleteSelectionMethod}, {20, kPasteMethod}, {3305, 2028}, {3306, 2029},
+    {15, kUndoMethod},
+    {3304, 2032},
+    {17, 2021},
+    {18, 2022},
+    {19, kDeleteSelectionMethod},
+    {208, kDeleteSelectionMethod},
+    {20, kPasteMethod},
+    {3305, 2028},
+    {3306, 2029},
 };
 
 void PutBoolean(IScriptObject* object, const char16_t* name, bool value) {
@@ -72,7 +79,9 @@ bool UserCancelsEmptying() {
   return answer == kAnswerCancels || answer == kAnswerClosed;
 }
 
-void ReportCaughtError() { ReportError(ErrorCodeFromException(std::current_exception()), 1, nullptr); }
+void ReportCaughtError() {
+  ReportError(ErrorCodeFromException(std::current_exception()), 1, nullptr);
+}
 
 // Opens the figure-edit file again and empties the drawing; false when
 // the file could not be opened.

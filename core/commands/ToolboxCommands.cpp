@@ -117,5 +117,4 @@ int ChooseToolWindow(uint32_t command) {
   return shared::kCommandDone;
 }
 
-
 }  // namespace core

@@ -443,6 +443,37 @@ class AttributeRefresh : public DocumentEvents {
       AnswerObject(result, range);
     });
     document->ObjectProperty(u"ChangeTextFrameStyle", style);
+    // The selection's attribute sets the synchronisers read.
+    FakeScriptObject& border = Object();
+    FakeScriptObject& userStyle = Object();
+    userStyle.Property(u"Length", LongValue(0));
+    userStyle.Property(u"Pattern", TextValue(u""));
+    border.Property(u"Weight", bindingtest::DoubleValue(0.2));
+    border.Property(u"Color", LongValue(0));
+    border.Property(u"LineStyle", LongValue(1));
+    border.ObjectProperty(u"UserLineStyle", &userStyle);
+    document->ObjectProperty(u"ChangeBorder", &border);
+    FakeScriptObject& arrow = Object();
+    arrow.Property(u"ArrowSide", LongValue(1));
+    document->ObjectProperty(u"ChangeArrowStyle", &arrow);
+    FakeScriptObject& interior = Object();
+    FakeScriptObject& pattern = Object();
+    FakeScriptObject& userPattern = Object();
+    for (const char16_t* name : {u"Pattern8", u"Pattern16", u"Pattern24", u"Pattern32"}) {
+      userPattern.Property(name, TextValue(u""));
+    }
+    for (const char16_t* name : {u"Transparent", u"PatternStyle", u"BackgroundColor", u"Color"}) {
+      pattern.Property(name, LongValue(0));
+    }
+    pattern.ObjectProperty(u"UserPattern", &userPattern);
+    interior.Property(u"InteriorType", LongValue(1));
+    interior.ObjectProperty(u"Pattern", &pattern);
+    document->ObjectProperty(u"ChangeInterior", &interior);
+    FakeScriptObject& dots = Object();
+    dots.Property(u"DotStyle", LongValue(2));
+    dots.Property(u"Weight", LongValue(3));
+    dots.Property(u"Color", LongValue(0));
+    document->ObjectProperty(u"ChangeDotAppearance", &dots);
     fontBox = &ToolboxElement(2268);
     sizeBox = &ToolboxElement(2270);
   }

@@ -4,12 +4,12 @@
 #include <set>
 #include <vector>
 
+#include "ApplicationRecords.h"
 #include "CommandEvents.h"
 #include "CommandLayer.h"
 #include "CommandTable.h"
 #include "DocumentCommands.h"
 #include "FrameTestSupport.h"
-#include "ApplicationRecords.h"
 #include "HelpContext.h"
 #include "StartupCommands.h"
 #include "SystemServices.h"
@@ -17,10 +17,10 @@
 
 namespace {
 
-using coretest::FakeScriptObject;
-using frametest::AnswerLong;
 using coretest::BooleanValue;
+using coretest::FakeScriptObject;
 using coretest::LongValue;
+using frametest::AnswerLong;
 
 // The numbers a document's "EC" was sent, in order, each checked to be
 // sent as EC(number as a 16-bit value, omitted, omitted).
@@ -123,7 +123,8 @@ TEST(CommandTable, Holds878DistinctNumbersFirst17575) {
   }
   // Numbers of no command have no entry (27: between the edit menu's 26 and
   // 28 of the page commands).
-  for (uint32_t none : {0u, 1u, 27u, 1000u, 17576u}) EXPECT_EQ(core::FindCommandTableEntry(none), nullptr);
+  for (uint32_t none : {0u, 1u, 27u, 1000u, 17576u})
+    EXPECT_EQ(core::FindCommandTableEntry(none), nullptr);
 }
 
 TEST_F(CommandLayer, TheFifteenNoOpCommandsAnswerDoneAndSendNothing) {
@@ -148,8 +149,8 @@ TEST_F(CommandLayer, TheInputModeIsLeftBeforeTheCommandsThatNeedIt) {
   };
   // 26 sends 5008 before its handler empties the drawing (2013); 27 has no
   // handler; 150 and 151 have handlers that leave the mode as it is.
-  const Case cases[] = {{26, {5008, 2013}}, {27, {}}, {150, {}}, {151, {}}, {152, {5005}},
-                        {101, {5005}},      {3306, {5005, 2029}}};
+  const Case cases[] = {{26, {5008, 2013}}, {27, {}},      {150, {}},           {151, {}},
+                        {152, {5005}},      {101, {5005}}, {3306, {5005, 2029}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     document.calls.clear();

@@ -34,8 +34,8 @@ class CommandStatus : public ::testing::Test {
   void TearDown() override { state_.Release(); }
 
   HWND PendingWindow() {
-    HWND window = CreateWindowExW(0, u"BwKeepsPaintPending", u"", WS_POPUP | WS_VISIBLE, 0, 0,
-                                  20, 20, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExW(0, u"BwKeepsPaintPending", u"", WS_POPUP | WS_VISIBLE, 0, 0, 20,
+                                  20, nullptr, nullptr, nullptr, nullptr);
     state_.AtEnd([window] { DestroyWindow(window); });
     InvalidateRect(window, nullptr, FALSE);
     return window;

@@ -74,8 +74,8 @@ class EditCommands : public frametest::FrameTest {
   }
 
   void PlainSavedEmptyDocument() {
-    for (const char16_t* name : {u"xbwBAM", u"xbwBAM9Spec", u"xbwRunEmbedded", u"IsExistFigure",
-                                 u"xdeVizarud9Exec"}) {
+    for (const char16_t* name :
+         {u"xbwBAM", u"xbwBAM9Spec", u"xbwRunEmbedded", u"IsExistFigure", u"xdeVizarud9Exec"}) {
       document->Property(name, BooleanValue(false));
     }
     document->Property(u"Saved", BooleanValue(true));
@@ -91,10 +91,11 @@ TEST_F(EditCommands, MenuCommandsSendTheirComponentMethods) {
     uint32_t command;
     std::vector<int32_t> sent;
   };
-  const Case cases[] = {{15, {2031}},         {3304, {2032}}, {17, {2021}}, {18, {2022}},
-                        {19, {2011}},         {208, {2011}},  {20, {2023}}, {3305, {5005, 2028}},
-                        {3306, {5005, 2029}}, {108, {5005, 6027}},          {109, {5005, 6028}},
-                        {1756, {5005}},       {3550, {}}};
+  const Case cases[] = {{15, {2031}},        {3304, {2032}},       {17, {2021}},
+                        {18, {2022}},        {19, {2011}},         {208, {2011}},
+                        {20, {2023}},        {3305, {5005, 2028}}, {3306, {5005, 2029}},
+                        {108, {5005, 6027}}, {109, {5005, 6028}},  {1756, {5005}},
+                        {3550, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     document->calls.clear();
