@@ -369,13 +369,7 @@ void EndOutermostMacroRun() {
   const std::u16string guidance(CurrentGuidanceText());
   if (host.pendingCommand != 0 &&
       GetCommandGrayoutStatus(static_cast<uint32_t>(host.pendingCommand)) != kCommandGreyedOut) {
-    // The refresh after the command raises for a window that cannot answer;
-    // the end of the run goes on.
-    try {
-      RunCommand(static_cast<uint32_t>(host.pendingCommand));
-    } catch (...) {
-      ErrorCodeFromException(std::current_exception());
-    }
+    RunCommand(static_cast<uint32_t>(host.pendingCommand));
   }
   host.pendingCommand = 0;
   if (OpenDocumentCount() > 0) {

@@ -104,8 +104,15 @@ void RefreshAfterCommand() {
   if (IsTerminating()) return;
   SyncCommandLineShown();
   if (!TakeRefreshFlag()) ResetStatusElement(u"ComHistory");
-  const CWindowProxy window;
-  UpdateToggleCommandChecks(window.Object(), 0);
+  // A window that cannot answer (no current pane, a missing setup) leaves
+  // the checks as they are: the command has run, and its caller (the start,
+  // the end of a macro, a key) goes on with its answer.
+  try {
+    const CWindowProxy window;
+    UpdateToggleCommandChecks(window.Object(), 0);
+  } catch (...) {
+    DropCaughtException();
+  }
 }
 
 int RunUserCommand(uint32_t command) {

@@ -44,7 +44,7 @@ inline constexpr int kGrayoutStatusNoStatusObject = 2;
 // An error the handler raises is reported once (ReportError(code, 1)) and
 // answers 2. Afterwards the history element is reset (unless the handler
 // asked to skip that once) and the toggle commands' checks are refreshed
-// from the global "Window"; an error of that refresh passes to the caller.
+// from the global "Window" (a window that cannot answer leaves them).
 // A number without a handler runs the user command bound to it
 // ("CommandSet".Run(name): 1 when it ran), else answers 2 silently.
 inline constexpr int32_t kCommandArgumentOfCommands = 1;

@@ -188,6 +188,19 @@ TEST_F(CommandLayer, AHandlersErrorIsReportedOnceAnswersCancelledAndTheRefreshSt
   EXPECT_EQ(QueueModes(), (std::vector<int32_t>{1, 0}));
 }
 
+TEST_F(CommandLayer, AWindowThatCannotAnswerTheRefreshLeavesTheCommandsAnswer) {
+  FakeScriptObject& document = DocumentWithMethods();
+  FakeScriptObject& window = Global(u"Window");
+  window.ObjectProperty(u"Parent", &document);
+  window.On(u"Panes", [](const auto&, SprValue*) {});
+  FakeScriptObject& grid = ToolboxElement(66);
+  EXPECT_EQ(core::RunCommand(18), shared::kCommandDone);
+  EXPECT_EQ(SentMethods(document), (std::vector<int32_t>{2022}));
+  EXPECT_TRUE(grid.Get(u"Checked").IsMissing());
+  EXPECT_EQ(QueueModes(), (std::vector<int32_t>{1, 0}));
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(CommandLayer, ANumberWithoutHandlerRunsItsUserCommandOrAnswersCancelledSilently) {
   FakeScriptObject& commandSet = Object();
   commandSet.On(u"Run", [](const auto&, SprValue*) {});
