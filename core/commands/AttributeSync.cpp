@@ -16,6 +16,8 @@
 #include "../proxies/AttributeProxies.h"
 #include "../proxies/ProcessHandles.h"
 #include "../proxies/ScriptCalls.h"
+#include "GrayoutModes.h"
+#include "win/Window.h"
 
 namespace core {
 
@@ -41,6 +43,7 @@ constexpr uint16_t kWholePatternLength = 32;
 constexpr int16_t kGradationAbove = 1;
 constexpr int16_t kOneDotDotStyle = 1;
 constexpr uint16_t kFillStockPathRecord = kSecondStockPathRecord;
+constexpr uint32_t kEffectPaletteGreyModes[] = {0x202003B, 0x202009E, 0x2020023, 0x2020068};
 
 int AttributeKind(int32_t selection) {
   return selection != 0 ? kChangeAttributeSet : kCurrentAttributeSet;
@@ -299,6 +302,18 @@ void BroadcastDotFocusColor(int32_t selection) {
                                         [](const CDotAppearanceProxy& dot) {
                                           BroadcastFocusColor(kDotColourCommand, dot.GetColor());
                                         });
+}
+
+void UpdatePaletteSelection(int32_t count, int32_t line, int32_t fill) {
+  if (CAttributePalette* palette = OpenLinePalette()) palette->ShowSelection(count, line);
+  if (auto* palette = dynamic_cast<CFillPalette*>(FindDialogWindow(kFillPaletteId))) {
+    palette->ShowSelection(count, fill);
+  }
+  CBxDialog* effects = FindDialogWindow(kEffectPaletteId);
+  if (!effects || !effects->GetSafeHwnd()) return;
+  bool enabled = count != 0;
+  for (uint32_t mode : kEffectPaletteGreyModes) enabled = enabled && !CheckGrayoutMode(mode);
+  EnableWindow(effects->GetSafeHwnd(), enabled ? TRUE : FALSE);
 }
 
 void RefreshLinePalette(int mask) {

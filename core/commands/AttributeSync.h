@@ -87,6 +87,12 @@ void SyncDotWeightCommand(int32_t selection);
 void BroadcastBorderFocusColor(int32_t selection);
 void BroadcastDotFocusColor(int32_t selection);
 
+// The selection changed: the open line palette (224) gets (count, line),
+// the open fill palette (227) (count, fill), and the open effect palette
+// (350) is enabled when count is not 0 and none of the grey-out modes
+// 0x202003B, 0x202009E, 0x2020023 and 0x2020068 is on.
+void UpdatePaletteSelection(int32_t count, int32_t line, int32_t fill);
+
 // The open line palette (dialog 224) refreshes the parts in the mask.
 void RefreshLinePalette(int mask);
 // The open fill palette (dialog 227) refreshes itself; an error is

@@ -35,7 +35,6 @@ void LeaveMode1001(int32_t, int32_t) {}
 void SetMode1003(int32_t) {}
 void SwitchToolboxesForMode(int32_t, int32_t) {}
 void SwitchPalettesForMode(int32_t, int32_t) {}
-void RefreshSelectionPalettes(int32_t, bool, bool, bool) {}
 void RunPasteParts(const shared::CScriptString&, const shared::CScriptString&) {}
 bool PalettesHiddenByUser() { return false; }
 void RefreshLayoutView() {}

@@ -6,7 +6,7 @@
 // (part printing, measure input, screen buttons, centre and reference
 // decisions, the reference-figure palette, the function-key layout box,
 // the repeat of the remembered command, the special modes 1001 and 1003,
-// the toolboxes and palettes of a mode, the selection palettes, the layout
+// the toolboxes and palettes of a mode, the layout
 // and catalog views). Until then each does nothing, part printing prints
 // nothing (answers 0) and no palette is hidden by the user.
 #pragma once
@@ -45,7 +45,6 @@ void LeaveMode1001(int32_t value, int32_t command);
 void SetMode1003(int32_t on);
 void SwitchToolboxesForMode(int32_t newMode, int32_t oldMode);
 void SwitchPalettesForMode(int32_t newMode, int32_t oldMode);
-void RefreshSelectionPalettes(int32_t count, bool border, bool interior, bool dot);
 void RunPasteParts(const shared::CScriptString& figureMacro,
                    const shared::CScriptString& editMacro);
 // True while the palettes are hidden by the user's hide-palettes command.

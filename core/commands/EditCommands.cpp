@@ -10,6 +10,7 @@
 #include "../app/MacroEditorManager.h"
 #include "../app/StatusElements.h"
 #include "../app/WindowCaptions.h"
+#include "../dialogs/FactoryDialogs.h"
 #include "../dialogs/PasteSpecialDialog.h"
 #include "../filefront/FileFrontEnd.h"
 #include "../proxies/ScriptCalls.h"
@@ -31,7 +32,6 @@ constexpr int kAnswerCancels = 6;
 constexpr int kAnswerClosed = -1;
 constexpr int32_t kRepeatSource = 1;
 constexpr int32_t kGrayoutEnabled = 1;
-constexpr uint32_t kEffectPaletteId = 350;
 constexpr int32_t kDisableEffectPaletteMethod = 6027;
 constexpr int32_t kEnableEffectPaletteMethod = 6028;
 constexpr int32_t kLayoutNormalPages = 1;

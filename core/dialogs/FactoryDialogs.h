@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "../framework/BxDialog.h"
@@ -23,6 +24,7 @@ namespace core {
 
 inline constexpr uint32_t kAttributePaletteId = 224;
 inline constexpr uint32_t kFillPaletteId = 227;
+inline constexpr uint32_t kEffectPaletteId = 350;
 inline constexpr uint32_t kScrollPaletteId = 354;
 
 class CFactoryDialog : public CBxDialog {
@@ -53,9 +55,13 @@ class CAttributePalette : public CFactoryDialog {
   void RefreshGroup(int group) { refreshes_.push_back(group); }
   void RefreshInterior() { refreshes_.push_back(kInteriorPage); }
   const std::vector<int>& RefreshRequests() const { return refreshes_; }
+  // The selection changed: the number of figures and the line switch.
+  void ShowSelection(int32_t count, int32_t line) { selections_.push_back({count, line}); }
+  const std::vector<std::pair<int32_t, int32_t>>& Selections() const { return selections_; }
 
  private:
   std::vector<int> refreshes_;
+  std::vector<std::pair<int32_t, int32_t>> selections_;
 };
 
 // The fill palette: its refreshes are kept.
@@ -64,9 +70,13 @@ class CFillPalette : public CFactoryDialog {
   CFillPalette() : CFactoryDialog(kFillPaletteId) {}
   void Refresh() { ++refreshes_; }
   int Refreshes() const { return refreshes_; }
+  // The selection changed: the number of figures and the fill switch.
+  void ShowSelection(int32_t count, int32_t fill) { selections_.push_back({count, fill}); }
+  const std::vector<std::pair<int32_t, int32_t>>& Selections() const { return selections_; }
 
  private:
   int refreshes_ = 0;
+  std::vector<std::pair<int32_t, int32_t>> selections_;
 };
 
 // The scroll palette: four groups of four values each redraw.

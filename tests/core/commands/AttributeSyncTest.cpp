@@ -11,6 +11,8 @@
 #include "ApplicationRecords.h"
 #include "AttributeSync.h"
 #include "ComponentSettings.h"
+#include "DialogManager.h"
+#include "FactoryDialogs.h"
 #include "FrameTestSupport.h"
 #include "ProcessHandles.h"
 #include "StockPatternFiles.h"
@@ -332,6 +334,20 @@ TEST_F(AttributeSync, APatternFileThatCannotBeReadWholeLoadsAnEmptyStoreAndStays
     EXPECT_TRUE(core::GetLinePatternStore().Patterns().empty());
     EXPECT_EQ(Bytes("user.ulp"), *bad);
   }
+}
+
+TEST_F(AttributeSync, ASelectionChangeReachesTheOpenPalettes) {
+  core::UpdatePaletteSelection(2, 1, 0);
+  core::RunDialogById(core::kAttributePaletteId, nullptr, nullptr);
+  core::RunDialogById(core::kFillPaletteId, nullptr, nullptr);
+  auto* line = dynamic_cast<core::CAttributePalette*>(core::FindDialogWindow(224));
+  auto* fill = dynamic_cast<core::CFillPalette*>(core::FindDialogWindow(227));
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(fill, nullptr);
+  core::UpdatePaletteSelection(3, 1, 0);
+  using Shown = std::vector<std::pair<int32_t, int32_t>>;
+  EXPECT_EQ(line->Selections(), (Shown{{3, 1}}));
+  EXPECT_EQ(fill->Selections(), (Shown{{3, 0}}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "ApplicationRecords.h"
 #include "CommandEvents.h"
+#include "CoreErrors.h"
 #include "CommandLayer.h"
 #include "CommandTable.h"
 #include "DocumentCommands.h"
@@ -179,6 +180,16 @@ TEST_F(CommandLayer, AHandlersErrorIsReportedOnceAnswersCancelledAndTheRefreshSt
   FakeScriptObject& document = OpenDocument();
   document.On(u"EC", [](const auto&, SprValue*) { RaiseComponentError(0x02020BC2); });
   FakeScriptObject& fullScreen = ToolboxElement(76);
+  // While errors are deferred the report keeps the code it was given.
+  try {
+    core::ErrorDeferralScope deferred;
+    EXPECT_EQ(core::RunCommand(19), shared::kCommandCancelled);
+    EXPECT_EQ(core::LastDeferredCode(), 0x02020BC2u);
+  } catch (const CSprException&) {
+    SprClearErrorState();
+  }
+  ASSERT_TRUE(boxes.empty());
+  workPlace->calls.clear();
   EXPECT_EQ(core::RunCommand(19), shared::kCommandCancelled);
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"general"}));
   ASSERT_EQ(boxes.size(), 1u);
