@@ -8,7 +8,15 @@
 #include "CommandEvents.h"
 #include "CoreErrors.h"
 #include "CommandLayer.h"
+#include "ChartCommands.h"
 #include "CommandTable.h"
+#include "DialogCommands.h"
+#include "EditCommands.h"
+#include "FileCommands.h"
+#include "MacroCommandLine.h"
+#include "MacroCommands.h"
+#include "ToolboxCommands.h"
+#include "TwainScanner.h"
 #include "DocumentCommands.h"
 #include "FrameTestSupport.h"
 #include "HelpContext.h"
@@ -126,6 +134,31 @@ TEST(CommandTable, Holds878DistinctNumbersFirst17575) {
   // 28 of the page commands).
   for (uint32_t none : {0u, 1u, 27u, 1000u, 17576u})
     EXPECT_EQ(core::FindCommandTableEntry(none), nullptr);
+}
+
+TEST(CommandTable, EachFamilyIsServedByItsOwnersHandler) {
+  struct Case {
+    uint32_t command;
+    shared::CommandHandler handler;
+  };
+  const Case cases[] = {
+      {2, &core::RunFileCommand},           {3493, &core::RunFileCommand},
+      {30, &core::RunDrawingDialogCommand}, {3848, &core::RunDrawingDialogCommand},
+      {106, &core::RunFigureEditDialogCommand},
+      {83, &core::RunChartCommand},         {2388, &core::RunChartCommand},
+      {142, &core::RunMacroCommand},        {2928, &core::RunMacroCommand},
+      {1794, &core::ToggleCommandLine},     {3388, &core::RunTwainCommand},
+      {3489, &core::ChooseToolWindow},      {3490, &core::ChooseToolWindow},
+      {15, &core::RunEditMethodCommand},    {16, &core::RepeatLastCommand},
+      {21, &core::PasteSpecialCommand},     {26, &core::ClearDrawingCommand},
+      {2691, &core::ResetDrawingCommand},   {3550, &core::LeaveModeOnlyCommand},
+      {10, &core::CommandNotBuilt},         {3888, &core::CommandNotBuilt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_NE(core::FindCommandTableEntry(c.command), nullptr);
+    EXPECT_EQ(core::FindCommandTableEntry(c.command)->handler, c.handler);
+  }
 }
 
 TEST_F(CommandLayer, TheFifteenNoOpCommandsAnswerDoneAndSendNothing) {
