@@ -8,7 +8,9 @@
 #include "CommandEvents.h"
 #include "CommandLayer.h"
 #include "D11ComApp.h"
+#include "DialogManager.h"
 #include "EditCommands.h"
+#include "FactoryDialogs.h"
 #include "FrameTestSupport.h"
 #include "MacroEditorManager.h"
 #include "PageNumbering.h"
@@ -260,6 +262,50 @@ TEST_F(EditCommands, ShowPageInTheLayoutDisplayPutsTheBackgroundPagesMode) {
   EXPECT_EQ(layout.Get(u"Mode").ToLong(), 1);
   EXPECT_EQ(layout.Get(u"ActivePage").ToLong(), 5);
   TheCoreApp().m_nAppMode = kept;
+}
+
+TEST_F(EditCommands, TheEffectPaletteCommandsSwitchItsControlsAfterTheirMethods) {
+  core::RunDialogById(core::kEffectPaletteId, nullptr, nullptr);
+  CBxDialog* palette = core::FindDialogWindow(core::kEffectPaletteId);
+  ASSERT_NE(palette, nullptr);
+  ASSERT_NE(palette->GetSafeHwnd(), nullptr);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"BwEffectPaletteControl";
+  RegisterClassW(&wc);
+  HWND control = CreateWindowExW(0, u"BwEffectPaletteControl", u"", WS_CHILD | WS_VISIBLE, 0, 0,
+                                 10, 10, palette->GetSafeHwnd(), nullptr, nullptr, nullptr);
+  ASSERT_NE(control, nullptr);
+  document->calls.clear();
+  EXPECT_EQ(core::RunCommand(108), shared::kCommandDone);
+  EXPECT_FALSE(IsWindowEnabled(control));
+  EXPECT_EQ(core::RunCommand(109), shared::kCommandDone);
+  EXPECT_TRUE(IsWindowEnabled(control));
+  EXPECT_EQ(SentMethods(*document), (std::vector<int32_t>{5005, 6027, 5005, 6028}));
+  DestroyWindow(control);
+  UnregisterClassW(u"BwEffectPaletteControl", nullptr);
+}
+
+TEST_F(EditCommands, SnapshotDisplaySwitchesAndSelectionSnapNeedsASelection) {
+  document->Property(u"xbwIsDisplaySnapshot", BooleanValue(false));
+  EXPECT_EQ(core::RunCommand(2911), shared::kCommandDone);
+  EXPECT_TRUE(document->Get(u"xbwIsDisplaySnapshot").ToBoolean());
+  EXPECT_EQ(core::RunCommand(2911), shared::kCommandDone);
+  EXPECT_FALSE(document->Get(u"xbwIsDisplaySnapshot").ToBoolean());
+
+  FakeScriptObject& range = Object();
+  FakeScriptObject& inputSetup = Object();
+  inputSetup.On(u"SelFigSnap", [](const auto&, SprValue*) {});
+  document->On(u"Range",
+               [&range](const auto&, SprValue* result) { frametest::AnswerObject(result, &range); });
+  document->ObjectProperty(u"InputSetup", &inputSetup);
+  for (int32_t count : {0, 2}) {
+    SCOPED_TRACE(count);
+    range.Property(u"Count", LongValue(count));
+    inputSetup.calls.clear();
+    EXPECT_EQ(core::RunCommand(3612), shared::kCommandDone);
+    EXPECT_EQ(inputSetup.CallsOf(u"SelFigSnap").size(), count == 0 ? 0u : 1u);
+  }
 }
 
 }  // namespace
