@@ -14,6 +14,7 @@
 #include "FrameTestSupport.h"
 #include "MacroEditorManager.h"
 #include "PageNumbering.h"
+#include "RunTimeCollections.h"
 #include "PasteSpecialDialog.h"
 #include "com/OleClipboard.h"
 #include "outside/MacroEditManager.h"
@@ -306,6 +307,41 @@ TEST_F(EditCommands, SnapshotDisplaySwitchesAndSelectionSnapNeedsASelection) {
     EXPECT_EQ(core::RunCommand(3612), shared::kCommandDone);
     EXPECT_EQ(inputSetup.CallsOf(u"SelFigSnap").size(), count == 0 ? 0u : 1u);
   }
+}
+
+TEST_F(EditCommands, TheCatalogDisplayShowsPagesInTheWindowThatDisplaysThem) {
+  FakeScriptObject& windows = Global(u"Windows");
+  FakeScriptObject& plain = Object();
+  FakeScriptObject& pages = Object();
+  FakeScriptObject& layout = Object();
+  layout.Property(u"Mode", LongValue(1));
+  layout.Property(u"ActivePage", LongValue(3));
+  plain.Property(u"xbwPageDisplayView", BooleanValue(false));
+  pages.Property(u"xbwPageDisplayView", BooleanValue(false));
+  pages.ObjectProperty(u"LayoutSetup", &layout);
+  windows.Property(u"Count", LongValue(2));
+  windows.On(u"Item", [&](const std::vector<const SprValue*>& args, SprValue* result) {
+    frametest::AnswerObject(result, SprToInteger(args.at(0)) == 1 ? &plain : &pages);
+  });
+  // The command server holds the run time's collections from its start.
+  core::CacheRunTimeCollections();
+  const LONG kept = TheCoreApp().m_nAppMode;
+  TheCoreApp().m_nAppMode = core::kCatalogDisplay;
+  // No window displays pages: no layout set-up, and nothing is shown.
+  EXPECT_EQ(core::GetLayoutSetupObject(), nullptr);
+  core::ShowPage(-2);
+  EXPECT_EQ(layout.Get(u"ActivePage").ToLong(), 3);
+
+  pages.Property(u"xbwPageDisplayView", BooleanValue(true));
+  IScriptObject* found = core::GetLayoutSetupObject();
+  EXPECT_EQ(found, &layout);
+  if (found) found->Release();
+  core::ShowPage(-2);
+  EXPECT_EQ(layout.Get(u"Mode").ToLong(), 2);
+  EXPECT_EQ(layout.Get(u"ActivePage").ToLong(), -2);
+  TheCoreApp().m_nAppMode = kept;
+  // The test's collection goes with the test.
+  core::ReleaseRunTimeCollections();
 }
 
 }  // namespace
