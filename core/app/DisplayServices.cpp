@@ -153,15 +153,15 @@ void ShowDocumentValues() {
   FormatOneDecimal(TryReadReal(style.Object(), u"CharSize").value_or(0), size);
   SetItemsText(kFontNameBox, face.Text());
   SetItemsValue(kCharSizeBox, shared::ScriptArg::InitString(size));
-  SyncBorderAttributes(n);
-  SyncBorderFocusColor(n);
-  SyncUserLineStyles(n);
-  SyncLineWidth(n);
-  SyncArrowStyle(n);
-  SyncInteriorPattern(0);
-  SyncInteriorGradation(n);
-  SyncDotAppearance(n);
-  SyncDotFocusColor(n);
+  SyncLineControl(n);
+  BroadcastBorderFocusColor(n);
+  SyncLineStyleCommand(n);
+  SyncLineWeightCommand(n);
+  SyncArrowSideCommand(n);
+  SyncFillPaletteStores(0);
+  SyncInteriorControl(n);
+  SyncDotControl(n);
+  BroadcastDotFocusColor(n);
   const int32_t mode = TryCallForLong(document.Object(), u"GetEditMode").value_or(0);
   RefreshToggleItem(CommandForEditMode(mode));
 }

@@ -229,39 +229,39 @@ void RefreshAttributePalettes(const std::array<bool, 10>& b) {
   const CRangeProxy range;
   const int32_t count = TryReadLong(range.Object(), u"Count").value_or(0);
   if (b[0]) {
-    SyncBorderAttributes(count);
-    SyncBorderFocusColor(count);
-    RefreshAttributeDialog(2);
+    SyncLineControl(count);
+    BroadcastBorderFocusColor(count);
+    RefreshLinePalette(2);
   }
   if (b[1]) {
-    SyncUserLineStyles(count);
-    SyncBorderAttributes(count);
-    RefreshAttributeDialog(1);
+    SyncLineStyleCommand(count);
+    SyncLineControl(count);
+    RefreshLinePalette(1);
   }
   if (b[2]) {
-    SyncLineWidth(count);
-    RefreshAttributeDialog(4);
+    SyncLineWeightCommand(count);
+    RefreshLinePalette(4);
   }
   if (b[3]) {
-    SyncArrowStyle(count);
-    RefreshAttributeDialog(8);
+    SyncArrowSideCommand(count);
+    RefreshLinePalette(8);
   }
   if (b[4]) {
-    SyncInteriorPattern(0);
-    SyncInteriorGradation(count);
-    RefreshInteriorDialog();
+    SyncFillPaletteStores(0);
+    SyncInteriorControl(count);
+    RefreshFillPalette();
   }
   if (b[5]) {
-    SyncDotAppearance(count);
-    SyncDotFocusColor(count);
-  }
-  if (b[7]) {
-    SyncDotWeight(count);
-    SyncDotAppearance(count);
+    SyncDotControl(count);
+    BroadcastDotFocusColor(count);
   }
   if (b[6]) {
-    SyncDotStyle(count);
-    SyncDotAppearance(count);
+    SyncDotStyleCommand(count);
+    SyncDotControl(count);
+  }
+  if (b[7]) {
+    SyncDotWeightCommand(count);
+    SyncDotControl(count);
   }
   if (b[8]) ShowSelectionText(kFontNameBox, u"FontFaceName");
   if (b[9]) ShowSelectionText(kCharSizeBox, u"CharSize");

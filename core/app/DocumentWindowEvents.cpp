@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "../chart/ChartCommands.h"
+#include "../commands/AttributeSync.h"
 #include "../commands/CommandEvents.h"
 #include "../commands/CommandLayer.h"
 #include "../commands/CommandStatus.h"
@@ -502,7 +503,7 @@ void OnDocumentActivate(IScriptObject* window) {
           TryReadLong(window, u"WindowMode").value_or(0) != kReferenceEditingWindowMode;
       EnableDialogWindow(kEffectsPalette, usable);
     }
-    if (selected == 1 || selected == 2) RefreshSelectionPalettes(count, false, false, false);
+    if (selected == 1 || selected == 2) UpdatePaletteSelection(count, 0, 0);
   } catch (...) {
     ErrorCodeFromException(std::current_exception());
   }
@@ -563,7 +564,7 @@ void OnDocumentSelect(IScriptObject* document, int32_t count, bool border, bool 
     border = false;
     interior = false;
   }
-  RefreshSelectionPalettes(count, border, interior, dot);
+  UpdatePaletteSelection(count, border ? 1 : 0, interior ? 1 : 0);
 }
 
 BOOL AutoMacroExists(const char16_t* name) {

@@ -61,10 +61,6 @@ CDravCom::CDravCom() : m_xScript(this, &core::MainLibraryDescriptor()) {
   FindInformationName().SetText(core::kFindInformationFunction);
   core::CacheRunTimeCollections();
   core::ResetMacroTimerList();
-  core::AddCommandTableEntries(core::MacroCommandEntries());
-  core::AddCommandTableEntries(core::CommandLineEntries());
-  core::AddCommandTableEntries(core::ToolboxChoiceEntries());
-  core::AddCommandTableEntries(core::TwainCommandEntries());
   VdaInitialize();
 }
 

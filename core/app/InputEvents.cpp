@@ -67,7 +67,7 @@ struct StatusDialog {
 };
 
 int RunFigureAttribute(int32_t kind, int32_t, int32_t) {
-  if (kind == kChangeInterior) SyncInteriorPattern(kChangeInterior);
+  if (kind == kChangeInterior) SyncFillPaletteStores(kChangeInterior);
   return RunFigureAttributeDialog(kind + kFigureAttributePageBase);
 }
 int RunLineSpacing(int32_t, int32_t a, int32_t b) { return RunLineSpacingDialog(b, a); }
@@ -81,8 +81,8 @@ int RunDimensionLineSetup(int32_t, int32_t a, int32_t b) {
 }
 int RunReplaceLine(int32_t, int32_t, int32_t) { return RunReplaceLineDialog(kReplaceDialogMode); }
 int RunReplaceFill(int32_t, int32_t, int32_t) {
-  SyncInteriorPattern(kSearchInterior);
-  SyncInteriorPattern(kReplaceInterior);
+  SyncFillPaletteStores(kSearchInterior);
+  SyncFillPaletteStores(kReplaceInterior);
   return RunReplaceFillDialog(kReplaceDialogMode);
 }
 int RunReplaceDot(int32_t, int32_t, int32_t) { return RunReplaceDotDialog(kReplaceDialogMode); }

@@ -126,6 +126,8 @@ void CloseLine() {
   RunPendingCommands();
 }
 
+}  // namespace
+
 int ToggleCommandLine(uint32_t) {
   if (commandLineShown) {
     CloseLine();
@@ -137,11 +139,6 @@ int ToggleCommandLine(uint32_t) {
   SelectKeyAssignmentSet(kCommandLineKeySet);
   return shared::kCommandDone;
 }
-
-constexpr shared::CommandTableEntry kCommandLineCommands[] = {
-    {kToggleCommandLineCommand, &ToggleCommandLine}};
-
-}  // namespace
 
 void CommandLineHistory::Add(const std::u16string& statement) {
   if (statements_.empty() || statements_.back() != statement) {
@@ -205,8 +202,6 @@ void DravCmdLineKeyDown(shared::ArgFrame* frame, shared::ScriptValue*) {
       return;
   }
 }
-
-std::span<const shared::CommandTableEntry> CommandLineEntries() { return kCommandLineCommands; }
 
 void ShowCommandLine() {
   CScriptObjectProxy control(EditControl());

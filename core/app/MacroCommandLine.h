@@ -56,8 +56,8 @@ CommandLineHistory& GetCommandLineHistory();
 
 // DRAV_CMDLINEKEYDOWN (key code, shift state): writes no result.
 void DravCmdLineKeyDown(shared::ArgFrame* frame, shared::ScriptValue* result);
-// Command 1794, for the command table.
-std::span<const shared::CommandTableEntry> CommandLineEntries();
+// Command 1794: shows the command line, or closes the one shown.
+int ToggleCommandLine(uint32_t command);
 
 void ShowCommandLine();
 void HideCommandLine();

@@ -210,7 +210,12 @@ int32_t ControlAnswer(IScriptObject* control, LONG id, const shared::ScriptArg* 
 
 }  // namespace
 
-std::span<const shared::CommandTableEntry> MacroCommandEntries() { return kMacroCommands; }
+int RunMacroCommand(uint32_t command) {
+  for (const shared::CommandTableEntry& entry : kMacroCommands) {
+    if (entry.number == command) return entry.handler(command);
+  }
+  return kCommandCancelled;
+}
 
 BOOL RunNamedMacro(int32_t kind, const char16_t* name) {
   constexpr int32_t kSystemMacros = 1;

@@ -17,8 +17,9 @@
 
 namespace core {
 
-// The handlers of the macro commands, for the command table.
-std::span<const shared::CommandTableEntry> MacroCommandEntries();
+// The handler of the macro commands in the command table (142-145, 1670,
+// 2248, 2269, 2309, 2608, 2848, 2928); another number answers 2.
+int RunMacroCommand(uint32_t command);
 
 // Stores the text of a macro-list control's entry under name in the
 // document's "DocumentMacros": nothing for a missing entry (control method

@@ -1,6 +1,7 @@
 #include "MainLibrary.h"
 
 #include "../commands/CommandLayer.h"
+#include "../commands/StartupCommands.h"
 #include "ApplicationNatives.h"
 #include "ApplicationQuit.h"
 #include "ApplicationStartup.h"
@@ -250,7 +251,8 @@ using MainLibrary = MainLibraryTables<
     PassBoth<DeziMethod<u"DRAV_CHECKGRAYOUTMODE", shared::kDeziBoolean, &DravCheckGrayoutMode,
                         OptionalArg(kDeziLong)>>,
     PassBoth<DeziMethod<u"DRAV_SETFOCUS", kDeziLong, &DravSetFocus, OptionalArg(kDeziLong)>>,
-    NotAvailable<u"DRAV_COMMANDSETRUN">,
+    PassBoth<
+        DeziMethod<u"DRAV_COMMANDSETRUN", kDeziLong, &DravCommandSetRun, OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_GETDIALOGDATA", kDeziNone, &DravGetDialogData,
                         OptionalArg(kDeziLong), OptionalArg(kDeziAny)>>,
     PassBoth<DeziMethod<u"DRAV_SETDIALOGDATA", kDeziLong, &DravSetDialogData,
@@ -523,6 +525,11 @@ std::span<const EntryForm> MainLibraryEntryForms() { return MainLibrary::forms; 
 void DravStdFunction(shared::ArgFrame* frame, shared::ScriptValue* result) {
   const auto command = static_cast<uint32_t>(frame->GetLongArg(0));
   result->SetLong(RunCommand(command));
+}
+
+void DravCommandSetRun(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  const auto command = static_cast<uint32_t>(frame->GetLongArg(0));
+  result->SetLong(RunCommandAndResetSource(command));
 }
 
 }  // namespace core

@@ -29,5 +29,11 @@ std::span<const EntryForm> MainLibraryEntryForms();
 // DRAV_STDFUNCTION (command number): runs the command through the command
 // layer and answers its result as a long.
 void DravStdFunction(shared::ArgFrame* frame, shared::ScriptValue* result);
+// DRAV_COMMANDSETRUN (command number): the argument (empty when none is
+// given) converted to an integer (a text that is no number raises the run
+// time's type mismatch and runs nothing), run with the command source as
+// the caller left it and reset to 0 afterwards; answers the result as a
+// long.
+void DravCommandSetRun(shared::ArgFrame* frame, shared::ScriptValue* result);
 
 }  // namespace core

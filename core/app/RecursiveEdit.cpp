@@ -68,18 +68,18 @@ int32_t WaitForRevolve(shared::OwnedScriptValue& answer) {
   }
 }
 
-int32_t RunHandler(const shared::CommandTableEntry& entry, uint32_t command) {
+int32_t RunHandler(shared::CommandHandler handler, uint32_t command) {
   try {
-    return entry.handler(command) == shared::kCommandDone ? 0 : kRecursiveEditNotDone;
+    return handler(command) == shared::kCommandDone ? 0 : kRecursiveEditNotDone;
   } catch (...) {
     return ErrorCodeFromException(std::current_exception());
   }
 }
 
 int32_t RecursiveEdit(uint32_t command) {
-  const shared::CommandTableEntry* entry = FindCommandTableEntry(command);
-  if (!entry || !entry->handler) return kRecursiveEditNoCommand;
-  const int32_t started = RunHandler(*entry, command);
+  const shared::CommandHandler handler = FindCommandHandler(command);
+  if (!handler) return kRecursiveEditNoCommand;
+  const int32_t started = RunHandler(handler, command);
   if (started != 0) return started;
   const uint32_t second = RecursiveGreyoutSecondFor(command);
   EnterRecursiveGreyout(second);

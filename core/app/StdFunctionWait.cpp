@@ -65,11 +65,11 @@ bool KeepsAutoAnswer(uint32_t command) {
 
 int RunStdFunctionCommand(uint32_t command) {
   const AutoAnswerScope autoAnswer;
-  const shared::CommandTableEntry* entry = FindCommandTableEntry(command);
-  if (!entry || !entry->handler) return kStdFunctionNotRun;
+  const shared::CommandHandler handler = FindCommandHandler(command);
+  if (!handler) return kStdFunctionNotRun;
   if (!KeepsAutoAnswer(command)) SetMessageBoxAutoAnswer(0);
   try {
-    return entry->handler(command);
+    return handler(command);
   } catch (...) {
     ReportError(static_cast<uint32_t>(ErrorCodeFromException(std::current_exception())),
                 kStdFunctionErrorButtons, nullptr);

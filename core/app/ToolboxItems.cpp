@@ -355,18 +355,18 @@ void ToolboxChangeHandler(int32_t id, IScriptObject* item, int32_t first, int32_
     RunCommandQueued(static_cast<uint32_t>(CascadeCommandAt(id, first)));
   } else if (id == kLineWidthBox) {
     ApplyLineWidthEntry(1977, first);
-    if (ItemLong(item, u"ListIndex") == kFreeLineWidthEntry) SyncLineWidth(n);
+    if (ItemLong(item, u"ListIndex") == kFreeLineWidthEntry) SyncLineWeightCommand(n);
   } else if (id == kUserLineStyleBox) {
     ApplyUserLineStyleEntry(first, item);
-    SyncBorderAttributes(n);
+    SyncLineControl(n);
   } else if (id == kDotStyleBox) {
     ApplyDotStyleEntry(first);
-    SyncDotAppearance(n);
+    SyncDotControl(n);
   } else if (id == kDotSizeBox) {
     ApplyDotSizeEntry(first);
   } else if (id == kArrowBox) {
     ApplyArrowEntry(first);
-    if (ItemLong(item, u"ListIndex") == kArrowDetailEntry) SyncArrowStyle(n);
+    if (ItemLong(item, u"ListIndex") == kArrowDetailEntry) SyncArrowSideCommand(n);
   } else if (id == kPageKindBox) {
     SetFunctionKeyLayout(first);
   } else if (id == kCharSizeBox) {

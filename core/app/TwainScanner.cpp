@@ -131,11 +131,6 @@ int ScanWithTwain(uint32_t) {
   return shared::kCommandDone;
 }
 
-constexpr shared::CommandTableEntry kTwainCommands[] = {
-    {kScanCommand, &ScanWithTwain},
-    {kSelectTwainSourceCommand, &SelectTwainSource},
-};
-
 }  // namespace
 
 std::vector<std::string> TwainHelperArguments(const char* helperSwitch, DWORD mainWindow) {
@@ -219,6 +214,8 @@ void InsertScannedImages() {
   }
 }
 
-std::span<const shared::CommandTableEntry> TwainCommandEntries() { return kTwainCommands; }
+int RunTwainCommand(uint32_t command) {
+  return command == kScanCommand ? ScanWithTwain(command) : SelectTwainSource(command);
+}
 
 }  // namespace core

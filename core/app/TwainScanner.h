@@ -72,6 +72,6 @@ void InsertScannedImages();
 
 // Commands 3389 (select the source) and 3388 (scan): nothing is reported
 // when TWAIN is missing.
-std::span<const shared::CommandTableEntry> TwainCommandEntries();
+int RunTwainCommand(uint32_t command);
 
 }  // namespace core

@@ -1,5 +1,7 @@
 #include "ChartCommands.h"
 
+#include "shared/CommandTableEntry.h"
+
 namespace core {
 
 namespace {
@@ -10,6 +12,8 @@ IScriptObject*& HeldChartSlot() {
 }
 
 }  // namespace
+
+int RunChartCommand(uint32_t) { return shared::kCommandCancelled; }
 
 IScriptObject* HeldChartObject() { return HeldChartSlot(); }
 

@@ -14,6 +14,10 @@
 
 namespace core {
 
+// The chart commands of the command table. Not built yet: waits for the
+// chart command library; until then each answers 2 (cancelled).
+int RunChartCommand(uint32_t command);
+
 inline constexpr char16_t kChartProgId[] = u"BW.Chart.1";
 
 void OnChartGuidance(int32_t message);

@@ -1,5 +1,8 @@
 #include "CommandEvents.h"
 
+#include "../maclib/UserCommands.h"
+#include "StartupCommands.h"
+
 namespace core {
 
 int32_t OnStartPartPrint(double, double, double, double, double, double) { return 0; }
@@ -13,17 +16,25 @@ void OnRedisplayReferencePalette(IScriptObject*) {}
 void OnChangeReferEditFigureNumber(int32_t) {}
 void SetFunctionKeyLayout(int32_t) {}
 namespace {
+
 int32_t lastCommand = 0;
+constexpr int32_t kRepeatCommand = 16;
+
 }  // namespace
 
-void RememberLastCommand(int32_t command, int32_t) { lastCommand = command; }
+void RememberLastCommand(int32_t command, int32_t testRepeatable) {
+  const int32_t source = GetCommandSource();
+  if (source == kKeyOrMacroSource || source == kStandardFunctionSource) return;
+  const int32_t kind =
+      testRepeatable ? GetCommandRepeatKind(static_cast<uint32_t>(command)) : kRepeatableCommand;
+  if (kind == kRepeatableCommand && command != kRepeatCommand) lastCommand = command;
+}
 int32_t LastRememberedCommand() { return lastCommand; }
 void ClearRememberedCommand() { lastCommand = 0; }
 void LeaveMode1001(int32_t, int32_t) {}
 void SetMode1003(int32_t) {}
 void SwitchToolboxesForMode(int32_t, int32_t) {}
 void SwitchPalettesForMode(int32_t, int32_t) {}
-void RefreshSelectionPalettes(int32_t, bool, bool, bool) {}
 void RunPasteParts(const shared::CScriptString&, const shared::CScriptString&) {}
 bool PalettesHiddenByUser() { return false; }
 void RefreshLayoutView() {}

@@ -6,7 +6,7 @@
 // (part printing, measure input, screen buttons, centre and reference
 // decisions, the reference-figure palette, the function-key layout box,
 // the repeat of the remembered command, the special modes 1001 and 1003,
-// the toolboxes and palettes of a mode, the selection palettes, the layout
+// the toolboxes and palettes of a mode, the layout
 // and catalog views). Until then each does nothing, part printing prints
 // nothing (answers 0) and no palette is hidden by the user.
 #pragma once
@@ -32,8 +32,12 @@ void OnRedisplayReferencePalette(IScriptObject* document);
 void OnChangeReferEditFigureNumber(int32_t number);
 // 1 normal pages, 2 background pages.
 void SetFunctionKeyLayout(int32_t layout);
+// Makes command the one the repeat command (16) runs again, unless it runs
+// for a key assignment, a macro or the component's standard-function event
+// (command sources 2 and 4), it is 16 itself, or (with testRepeatable) its
+// repeat kind is not 1.
+void RememberLastCommand(int32_t command, int32_t testRepeatable);
 // The command the repeat command runs again (0 none yet).
-void RememberLastCommand(int32_t command, int32_t flag);
 int32_t LastRememberedCommand();
 // Forgets the remembered command (the repeat then has none).
 void ClearRememberedCommand();
@@ -41,7 +45,6 @@ void LeaveMode1001(int32_t value, int32_t command);
 void SetMode1003(int32_t on);
 void SwitchToolboxesForMode(int32_t newMode, int32_t oldMode);
 void SwitchPalettesForMode(int32_t newMode, int32_t oldMode);
-void RefreshSelectionPalettes(int32_t count, bool border, bool interior, bool dot);
 void RunPasteParts(const shared::CScriptString& figureMacro,
                    const shared::CScriptString& editMacro);
 // True while the palettes are hidden by the user's hide-palettes command.

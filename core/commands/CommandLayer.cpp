@@ -1,21 +1,34 @@
 #include "CommandLayer.h"
 
+#include <algorithm>
+#include <exception>
 #include <iterator>
 #include <map>
 
+#include "../app/CoreErrors.h"
 #include "../app/FrameServices.h"
+#include "../app/MacroCommandLine.h"
+#include "../app/StatusElements.h"
+#include "../app/SystemMacroStore.h"
 #include "../maclib/ToolbarElements.h"
+#include "../maclib/UserCommands.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "../proxies/WellKnownProxies.h"
+#include "CommandEvents.h"
+#include "CommandStatus.h"
+#include "DocumentCommands.h"
+#include "HelpContext.h"
+#include "ToggleCommandChecks.h"
 #include "bwpre/Errors.h"
 
 namespace core {
 
 namespace {
 
-std::map<uint32_t, shared::CommandTableEntry>& CommandTable() {
-  static std::map<uint32_t, shared::CommandTableEntry> table;
-  return table;
+std::map<uint32_t, shared::CommandHandler>& StandInHandlers() {
+  static std::map<uint32_t, shared::CommandHandler> handlers;
+  return handlers;
 }
 
 int32_t& RunningArgument() {
@@ -38,15 +51,98 @@ class RunningArgumentScope {
   int32_t outer_;
 };
 
-}  // namespace
+// The commands before which the component leaves its input mode, and the
+// method that makes it leave.
+constexpr int32_t kLeaveModeFirstMethod = 5008;
+constexpr uint32_t kLeaveModeFirstCommands[] = {26, 2691};
+constexpr uint32_t kEndInputModeCommands[] = {
+    101,  102,  103,  104,  106,  108,  109,  144,  146,  147,  148,  149,  152,  177,
+    178,  179,  220,  1729, 1730, 1756, 1757, 1758, 1786, 2010, 2011, 2014, 2019, 2020,
+    2032, 2134, 2135, 2136, 2608, 2718, 2723, 2848, 3305, 3306, 3338, 3339};
 
-void AddCommandTableEntries(std::span<const shared::CommandTableEntry> entries) {
-  for (const shared::CommandTableEntry& entry : entries) CommandTable()[entry.number] = entry;
+template <size_t N>
+bool IsOneOf(uint32_t command, const uint32_t (&commands)[N]) {
+  return std::find(std::begin(commands), std::end(commands), command) != std::end(commands);
 }
 
-const shared::CommandTableEntry* FindCommandTableEntry(uint32_t command) {
-  auto it = CommandTable().find(command);
-  return it == CommandTable().end() ? nullptr : &it->second;
+void LeaveInputModeBefore(uint32_t command) {
+  if (IsOneOf(command, kEndInputModeCommands)) {
+    ExecuteCommandNumber(kEndInputModeMethod);
+  } else if (IsOneOf(command, kLeaveModeFirstCommands)) {
+    ExecuteCommandNumber(kLeaveModeFirstMethod);
+  }
+}
+
+void DropCaughtException() { ErrorCodeFromException(std::current_exception()); }
+
+// The handler's run with its bookkeeping before and its error report.
+int RunHandler(uint32_t command, shared::CommandHandler handler, int32_t argument) {
+  try {
+    NoteCommandHelpId(static_cast<int32_t>(command));
+    RememberLastCommand(static_cast<int32_t>(command), TRUE);
+    AddCommandHistory(command);
+    FlushPendingPaints();
+  } catch (...) {
+    DropCaughtException();
+    return shared::kCommandCancelled;
+  }
+  try {
+    const RunningArgumentScope running(argument);
+    return handler(command);
+  } catch (...) {
+    try {
+      ReportError(static_cast<uint32_t>(ErrorCodeFromException(std::current_exception())), 1,
+                  nullptr);
+    } catch (...) {
+      DropCaughtException();
+    }
+  }
+  return shared::kCommandCancelled;
+}
+
+void RefreshAfterCommand() {
+  if (IsTerminating()) return;
+  SyncCommandLineShown();
+  if (!TakeRefreshFlag()) ResetStatusElement(u"ComHistory");
+  // A window that cannot answer (no current pane, a missing setup) leaves
+  // the checks as they are: the command has run, and its caller (the start,
+  // the end of a macro, a key) goes on with its answer.
+  try {
+    const CWindowProxy window;
+    UpdateToggleCommandChecks(window.Object(), 0);
+  } catch (...) {
+    DropCaughtException();
+  }
+}
+
+int RunUserCommand(uint32_t command) {
+  const std::u16string name = GetUserCommandName(command);
+  if (name.empty()) return shared::kCommandCancelled;
+  const CApplicationProxy application;
+  CScriptObjectProxy commandSet(application.TryGetCommandSet());
+  shared::CScriptString text;
+  text.SetText(name.c_str());
+  const shared::ScriptArg arg = shared::ScriptArg::InitString(text);
+  const shared::ScriptArg* args[] = {&arg};
+  shared::OwnedScriptValue answer;
+  return TryCallMethodByName(commandSet.Object(), u"Run", &answer, 1, args) == kCallDone
+             ? shared::kCommandDone
+             : shared::kCommandCancelled;
+}
+
+}  // namespace
+
+void AddStandInCommandHandlers(std::span<const shared::CommandTableEntry> entries) {
+  for (const shared::CommandTableEntry& entry : entries) {
+    StandInHandlers()[entry.number] = entry.handler;
+  }
+}
+
+shared::CommandHandler FindCommandHandler(uint32_t command) {
+  const auto standIn = StandInHandlers().find(command);
+  if (standIn != StandInHandlers().end()) return standIn->second;
+  const shared::CommandTableEntry* entry = FindCommandTableEntry(command);
+  return entry ? entry->handler : nullptr;
 }
 
 int GetCommandGrayoutStatus(uint32_t command) {
@@ -61,11 +157,14 @@ int GetCommandGrayoutStatus(uint32_t command) {
 }
 
 int RunCommand(uint32_t command, int32_t argument) {
+  const QueueBusyScope queue;
   if (GetCommandGrayoutStatus(command) == 0) return shared::kCommandCancelled;
-  const shared::CommandTableEntry* entry = FindCommandTableEntry(command);
-  if (!entry || !entry->handler) return shared::kCommandCancelled;
-  const RunningArgumentScope running(argument);
-  return entry->handler(command);
+  LeaveInputModeBefore(command);
+  const shared::CommandHandler handler = FindCommandHandler(command);
+  if (!handler) return RunUserCommand(command);
+  const int answer = RunHandler(command, handler, argument);
+  RefreshAfterCommand();
+  return answer;
 }
 
 int RunCommand(uint32_t command) { return RunCommand(command, kCommandArgumentOfCommands); }
@@ -106,6 +205,6 @@ void PrintOut(IScriptObject* control, const PrintOutArguments& args) {
   CallMethodByName(control, u"PrintOut", nullptr, static_cast<uint32_t>(std::size(values)), list);
 }
 
-void CommandLayerCleanup() { CommandTable().clear(); }
+void CommandLayerCleanup() { StandInHandlers().clear(); }
 
 }  // namespace core

@@ -1,29 +1,29 @@
-// The command layer as the core's frame uses it: the command table, the
-// running of a command, the gray-out status of a command (decided by the
-// run time's status object "DravStatus"), the help of a command and the
-// printing through a document's control.
+// The command layer as the core's frame uses it: the running of a numbered
+// command through the command table (CommandTable.h), the gray-out status
+// of a command (decided by the run time's status object "DravStatus"), the
+// help of a command and the printing through a document's control.
 //
-// The table holds the entries registered with AddCommandTableEntries;
-// RunCommand runs an entry's handler.
-// Not built yet: waits for the command layer's own command handlers (which
-// register theirs), the macro queue, the after-command refresh and the
-// help viewer.
+// Not built yet: waits for the help viewer and for the command line's own
+// reaction to a command started beside it.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 
+#include "CommandTable.h"
 #include "bwpre/ScriptObject.h"
 #include "shared/CommandTableEntry.h"
 
 namespace core {
 
-// Adds entries to the command table; a number already present takes the
-// later handler.
-void AddCommandTableEntries(std::span<const shared::CommandTableEntry> entries);
-// The entry of a command number, or null.
-const shared::CommandTableEntry* FindCommandTableEntry(uint32_t command);
+// Stand-in handlers that test programs put in front of the read-only
+// table's (a later stand-in for a number replaces an earlier one);
+// CommandLayerCleanup removes them.
+void AddStandInCommandHandlers(std::span<const shared::CommandTableEntry> entries);
+// The handler a command runs: its stand-in, else its table entry's; null
+// for a number without either.
+shared::CommandHandler FindCommandHandler(uint32_t command);
 
 // 0 when the command is greyed out, else non-zero: "GetGrayoutStatus"
 // (command) of "DravStatus"; 2 when there is no status object or it cannot
@@ -35,6 +35,18 @@ inline constexpr int kGrayoutStatusNoStatusObject = 2;
 // runs with the argument given; menus, toolbars, keys and macros give 1,
 // other callers say what they run the handler for (the component's video
 // replacement runs 1792 with 2).
+//
+// The macro queue is held for the run ("QueueMode" of "WorkPlace" 1, then
+// 0, also when the command is greyed out or an error passes out). A greyed
+// command leaves no trace. Before the handler the component leaves its
+// input mode for the commands that need it (method 5005, or 5008 for 26
+// and 2691), and the command is noted for help, repeat and the history.
+// An error the handler raises is reported once (ReportError(code, 1)) and
+// answers 2. Afterwards the history element is reset (unless the handler
+// asked to skip that once) and the toggle commands' checks are refreshed
+// from the global "Window" (a window that cannot answer leaves them).
+// A number without a handler runs the user command bound to it
+// ("CommandSet".Run(name): 1 when it ran), else answers 2 silently.
 inline constexpr int32_t kCommandArgumentOfCommands = 1;
 int RunCommand(uint32_t command, int32_t argument);
 int RunCommand(uint32_t command);
@@ -72,8 +84,8 @@ struct PrintOutArguments {
 // caller.
 void PrintOut(IScriptObject* control, const PrintOutArguments& args);
 
-// The command layer's step of the core's final clean-up: empties the
-// command table.
+// The command layer's step of the core's final clean-up: removes the
+// stand-in handlers.
 void CommandLayerCleanup();
 
 }  // namespace core

@@ -1,5 +1,7 @@
 #include "CommandStatus.h"
 
+#include <set>
+
 #include "../app/StatusElements.h"
 #include "../maclib/StatusBar.h"
 #include "win/Paint.h"
@@ -7,20 +9,40 @@
 
 namespace core {
 
+namespace {
+
+// The first window of this thread, from first and its later siblings and
+// their children, that has a paint pending and is not in done.
+HWND NextPendingWindow(HWND first, const std::set<HWND>& done) {
+  const DWORD thread = GetCurrentThreadId();
+  for (HWND window = first; window; window = GetWindow(window, GW_HWNDNEXT)) {
+    if (GetWindowThreadProcessId(window, nullptr) == thread && !done.contains(window) &&
+        GetUpdateRect(window, nullptr, FALSE)) {
+      return window;
+    }
+    if (HWND child = NextPendingWindow(GetWindow(window, GW_CHILD), done)) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void ResetStatusElement(const char16_t* name) {
   if (IsStandardStatusElement(name)) SetStatusBarItem(name, u"", kStatusColourUnchanged);
   SetStatusElementVisibleRaw(name, false);
 }
 
 void FlushPendingPaints() {
+  std::set<HWND> updated;
   MSG pending;
-  HWND last = nullptr;
   while (PeekMessageW(&pending, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE)) {
-    // A window that keeps its paint pending after the update would come
-    // back for ever.
-    if (pending.hwnd == last) break;
-    last = pending.hwnd;
-    UpdateWindow(pending.hwnd);
+    // A window may keep its paint pending after its update; the others
+    // still get theirs, and no window is updated twice.
+    HWND next = updated.contains(pending.hwnd) ? NextPendingWindow(GetTopWindow(nullptr), updated)
+                                               : pending.hwnd;
+    if (!next) break;
+    updated.insert(next);
+    UpdateWindow(next);
   }
 }
 

@@ -9,7 +9,7 @@ namespace core {
 // caption. Failures are swallowed.
 void ResetStatusElement(const char16_t* name);
 
-// Paints now every window that has a paint pending.
+// Paints now every window that has a paint pending, each at most once.
 void FlushPendingPaints();
 
 }  // namespace core

@@ -23,7 +23,8 @@ int16_t ExecuteDocumentCommand(IScriptObject* document, int32_t method) {
 int16_t ExecuteCommandNumber(int32_t method) {
   if (OpenDocumentCount() == 0) return 0;
   const CDocumentProxy document;
-  return ExecuteDocumentCommand(document.Object(), method);
+  return document.ExecuteCommand(static_cast<int16_t>(method), shared::GetMissingArg(),
+                                 shared::GetMissingArg());
 }
 
 int32_t OpenDocumentCount() {

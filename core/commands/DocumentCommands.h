@@ -13,8 +13,10 @@ inline constexpr int32_t kEndInputModeMethod = 5005;
 
 // The 16-bit answer of the document's "EC"; 0 when it cannot be called.
 int16_t ExecuteDocumentCommand(IScriptObject* document, int32_t method);
-// 0 when no document is open; else ExecuteDocumentCommand on the run
-// time's current "Document".
+// 0 when no document is open; else the current "Document"'s "EC"(method as a
+// 16-bit value, omitted, omitted) and its answer. The call is unguarded: an
+// error the component raises (or an unusable document's E_UNEXPECTED, or
+// the overflow of an answer outside 16 bits) passes to the caller.
 int16_t ExecuteCommandNumber(int32_t method);
 // The number of open documents ("Count" of "Documents"); 0 when it cannot
 // be read.

@@ -11,10 +11,8 @@ namespace core {
 int32_t SetCurrentHelpId(int32_t id);
 int32_t GetCurrentHelpId();
 
-// Makes the command the current help id when it has a help topic of its
-// own: a command has one when the command-name table names it. Other
-// numbers leave the help id as it is. Not built yet: waits for the help
-// topics themselves.
+// Makes the command the current help id when it is one of the 138 commands
+// with a help topic of their own; other numbers leave the help id as it is.
 void NoteCommandHelpId(int32_t command);
 // The help of the current help id: the application library's ShowHelpTopic
 // of that command and its result; 0 without showing anything while no help

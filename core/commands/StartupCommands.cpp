@@ -16,7 +16,8 @@ int32_t GetCommandSource() { return commandSource; }
 void SetCommandSource(int32_t source) { commandSource = source; }
 
 int RunCommandAndResetSource(uint32_t command) {
-  const int result = command == 0 ? 1 : RunCommand(command);
+  if (command == 0) return shared::kCommandDone;
+  const int result = RunCommand(command);
   commandSource = 0;
   return result;
 }

@@ -14,9 +14,15 @@ namespace core {
 // 1 when the start dialog is to run next.
 int32_t ShowStartupIntroduction(int32_t flag);
 
+// The command sources: 0 the user's menus and toolboxes, 1 the repeat
+// command, 2 a key assignment or a macro's request, 4 the component's
+// standard-function event.
+inline constexpr int32_t kKeyOrMacroSource = 2;
+
 int32_t GetCommandSource();
 void SetCommandSource(int32_t source);
-// 1 for command 0; else RunCommand's result. The command source is 0
+// 1 for command 0, which runs nothing and leaves the command source as the
+// caller set it; else RunCommand's result, and the command source is 0
 // afterwards.
 int RunCommandAndResetSource(uint32_t command);
 // Runs a command as a standard function: source 4, then

@@ -101,15 +101,13 @@ int32_t SetLineWidthFromValue(const shared::CScriptString& text) {
   const bool isNumber = ascii && !narrow.empty() && end && *end == '\0';
   const double width = RoundToTenth(value);
   if (!isNumber || !(width >= kSmallestLineWidth - 1e-9 && width <= kLargestLineWidth)) {
-    SyncLineWidth(SelectedCount());
+    SyncLineWeightCommand(SelectedCount());
     return -1;
   }
   ApplyLineWidth(width);
   SetFreeLineWidth(width);
   return 0;
 }
-
-namespace {
 
 int ChooseToolWindow(uint32_t command) {
   const bool toolbar = command == kChooseFigureEditToolbarCommand;
@@ -118,13 +116,5 @@ int ChooseToolWindow(uint32_t command) {
   SetDrawingToolboxPreference(toolbar ? 0 : 1);
   return shared::kCommandDone;
 }
-
-constexpr shared::CommandTableEntry kToolboxChoiceEntries[] = {
-    {kChooseFigureEditToolbarCommand, &ChooseToolWindow},
-    {kChooseModeToolboxCommand, &ChooseToolWindow}};
-
-}  // namespace
-
-std::span<const shared::CommandTableEntry> ToolboxChoiceEntries() { return kToolboxChoiceEntries; }
 
 }  // namespace core

@@ -56,6 +56,6 @@ int32_t SetLineWidthFromValue(const shared::CScriptString& text);
 // chooses the mode toolboxes (the reverse). Both answer 1.
 inline constexpr uint32_t kChooseFigureEditToolbarCommand = 3489;
 inline constexpr uint32_t kChooseModeToolboxCommand = 3490;
-std::span<const shared::CommandTableEntry> ToolboxChoiceEntries();
+int ChooseToolWindow(uint32_t command);
 
 }  // namespace core

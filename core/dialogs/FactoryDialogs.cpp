@@ -71,6 +71,7 @@ bool IsFactoryDialogId(uint32_t id) {
 std::unique_ptr<CBxDialog> MakeFactoryDialog(uint32_t id) {
   if (id == kAttributePaletteId) return std::make_unique<CAttributePalette>();
   if (id == kScrollPaletteId) return std::make_unique<CScrollPalette>();
+  if (id == kFillPaletteId) return std::make_unique<CFillPalette>();
   if (std::find(std::begin(kPartsWindowIds), std::end(kPartsWindowIds), id) !=
       std::end(kPartsWindowIds)) {
     return std::make_unique<CPartsWindow>(id);

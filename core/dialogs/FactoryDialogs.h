@@ -3,8 +3,9 @@
 // 226, 227, 297, 350, 354, 355, 360 and 369.
 //
 // Not built yet: waits for these dialogs' pages. Until then each is an empty
-// dialog of its id; the attribute palette (224) and the scroll palette (354)
-// keep the refresh and redraw requests they were given; the parts windows
+// dialog of its id; the attribute palette (224), the scroll palette (354)
+// and the fill palette (227) keep the refresh and redraw requests they were
+// given; the parts windows
 // (172, 209, 369) hold their parts control and nothing else. Every dialog
 // object counts the live objects of its id, so the owner of a dialog slot can
 // be seen to free the old object before it makes a new one.
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "../framework/BxDialog.h"
@@ -21,6 +23,8 @@
 namespace core {
 
 inline constexpr uint32_t kAttributePaletteId = 224;
+inline constexpr uint32_t kFillPaletteId = 227;
+inline constexpr uint32_t kEffectPaletteId = 350;
 inline constexpr uint32_t kScrollPaletteId = 354;
 
 class CFactoryDialog : public CBxDialog {
@@ -51,9 +55,28 @@ class CAttributePalette : public CFactoryDialog {
   void RefreshGroup(int group) { refreshes_.push_back(group); }
   void RefreshInterior() { refreshes_.push_back(kInteriorPage); }
   const std::vector<int>& RefreshRequests() const { return refreshes_; }
+  // The selection changed: the number of figures and the line switch.
+  void ShowSelection(int32_t count, int32_t line) { selections_.push_back({count, line}); }
+  const std::vector<std::pair<int32_t, int32_t>>& Selections() const { return selections_; }
 
  private:
   std::vector<int> refreshes_;
+  std::vector<std::pair<int32_t, int32_t>> selections_;
+};
+
+// The fill palette: its refreshes are kept.
+class CFillPalette : public CFactoryDialog {
+ public:
+  CFillPalette() : CFactoryDialog(kFillPaletteId) {}
+  void Refresh() { ++refreshes_; }
+  int Refreshes() const { return refreshes_; }
+  // The selection changed: the number of figures and the fill switch.
+  void ShowSelection(int32_t count, int32_t fill) { selections_.push_back({count, fill}); }
+  const std::vector<std::pair<int32_t, int32_t>>& Selections() const { return selections_; }
+
+ private:
+  int refreshes_ = 0;
+  std::vector<std::pair<int32_t, int32_t>> selections_;
 };
 
 // The scroll palette: four groups of four values each redraw.

@@ -98,4 +98,13 @@ CDocumentProxy::CDocumentProxy() { InitFromObject(GetGlobalObject(u"Document"), 
 
 CWindowProxy::CWindowProxy() { InitFromObject(GetGlobalObject(u"Window"), TRUE); }
 
+int16_t CDocumentProxy::ExecuteCommand(int16_t number, const shared::ScriptArg& a,
+                                       const shared::ScriptArg& b) const {
+  const shared::ScriptArg first = shared::ScriptArg::InitShort(number);
+  const shared::ScriptArg* args[] = {&first, &a, &b};
+  shared::OwnedScriptValue answer;
+  CallMethodByName(Object(), u"EC", &answer, 3, args);
+  return answer.ToShortChecked();
+}
+
 }  // namespace core

@@ -143,6 +143,12 @@ class CDocumentProxy : public COwnedReferenceProxy {
   // them).
   IScriptObject* GetControl() const { return GetObjectProperty(u"Control"); }
   IScriptObject* GetPageSetup() const { return GetObjectProperty(u"PageSetup"); }
+
+  // The document's "EC"(number as a 16-bit value, a, b): the component
+  // carries out its numbered method. The answer is converted with the
+  // overflow check; errors pass to the caller.
+  int16_t ExecuteCommand(int16_t number, const shared::ScriptArg& a,
+                         const shared::ScriptArg& b) const;
 };
 
 // The members of the view window: its mode, visibility, panes (the whole

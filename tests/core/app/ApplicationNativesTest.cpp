@@ -270,7 +270,7 @@ void RecordFunctionKey(const char16_t* element) { clickedKey = element; }
 
 TEST_F(ApplicationNatives, AClickOnAStatusElementRunsOnlyItsOwnAction) {
   const shared::CommandTableEntry entries[] = {{72, &RecordCommand}};
-  core::AddCommandTableEntries(entries);
+  core::AddStandInCommandHandlers(entries);
   core::SetFunctionKeyHandler(&RecordFunctionKey);
   struct Case {
     const char16_t* element;
@@ -481,12 +481,13 @@ TEST_F(ApplicationNatives, OnlyACommandWithItsOwnTopicBecomesTheHelpContext) {
   core::SetCommandNameTable(kHelpNames);
   core::SetCurrentHelpId(0);
   EXPECT_EQ(core::ShowCurrentHelpContext(), 0);
-  Call(u"DRAV_SETHELPID", {ScriptArg::InitLong(1444)});
-  EXPECT_EQ(core::GetCurrentHelpId(), 1444);
+  // 185 and 3794 have topics of their own; 77 has none.
+  Call(u"DRAV_SETHELPID", {ScriptArg::InitLong(185)});
+  EXPECT_EQ(core::GetCurrentHelpId(), 185);
   Call(u"DRAV_SETHELPID", {ScriptArg::InitLong(77)});
-  EXPECT_EQ(core::GetCurrentHelpId(), 1444);
-  Call(u"DRAV_SETHELPID", {ScriptArg::InitLong(2)});
-  EXPECT_EQ(core::GetCurrentHelpId(), 2);
+  EXPECT_EQ(core::GetCurrentHelpId(), 185);
+  Call(u"DRAV_SETHELPID", {ScriptArg::InitLong(3794)});
+  EXPECT_EQ(core::GetCurrentHelpId(), 3794);
   core::SetCurrentHelpId(0);
   core::SetCommandNameTable({});
 }

@@ -67,7 +67,7 @@ class BootOptionsTest : public coretest::StartupTest {
     root.ObjectProperty(u"WorkPlace", &workPlace);
     workPlace.Property(u"QueueMode", BooleanValue(false));
     const shared::CommandTableEntry newDocument{core::kNewDocumentCommand, &CountNewDocument};
-    core::AddCommandTableEntries({&newDocument, 1});
+    core::AddStandInCommandHandlers({&newDocument, 1});
   }
   void TearDown() override {
     core::CommandLayerCleanup();

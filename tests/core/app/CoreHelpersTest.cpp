@@ -82,7 +82,7 @@ int RecordVideoFrameArgument(uint32_t) {
 TEST_F(CoreHelpers, TheVideoReplaceEventRunsTheVideoFrameCommandWithTwo) {
   videoFrameArguments.clear();
   const shared::CommandTableEntry entries[] = {{1792, &RecordVideoFrameArgument}};
-  core::AddCommandTableEntries(entries);
+  core::AddStandInCommandHandlers(entries);
   FakeScriptObject& document = OpenDocument();
   Dispatch(&document, u"xbwReplaceVideo", 0, &EventArguments({}));
   EXPECT_EQ(core::RunReplaceCallback(core::ReplaceEvent::Video, 0), 1);

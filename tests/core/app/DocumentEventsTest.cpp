@@ -182,7 +182,7 @@ class StandardFunctionWait : public DocumentEvents {
     state_.Keep(runningTest);
     runningTest = this;
     const shared::CommandTableEntry entries[] = {{kEventCommand, &RunEventCommand}};
-    core::AddCommandTableEntries(entries);
+    core::AddStandInCommandHandlers(entries);
   }
   // Runs the command as a macro's standard function; its answer.
   int32_t RunStandardFunction() {
@@ -383,7 +383,7 @@ TEST_F(DocumentEvents, ARenewedEditModeRunsItsCommandOutsideTheRecursiveGreyOut)
                                                   modesAtCommand = seen->size();
                                                   return shared::kCommandDone;
                                                 }}};
-  core::AddCommandTableEntries(entries);
+  core::AddStandInCommandHandlers(entries);
   core::EnterRecursiveGreyout();
   modes.clear();
   // Edit mode 120 renews through command 111.
@@ -443,6 +443,37 @@ class AttributeRefresh : public DocumentEvents {
       AnswerObject(result, range);
     });
     document->ObjectProperty(u"ChangeTextFrameStyle", style);
+    // The selection's attribute sets the synchronisers read.
+    FakeScriptObject& border = Object();
+    FakeScriptObject& userStyle = Object();
+    userStyle.Property(u"Length", LongValue(0));
+    userStyle.Property(u"Pattern", TextValue(u""));
+    border.Property(u"Weight", bindingtest::DoubleValue(0.2));
+    border.Property(u"Color", LongValue(0));
+    border.Property(u"LineStyle", LongValue(1));
+    border.ObjectProperty(u"UserLineStyle", &userStyle);
+    document->ObjectProperty(u"ChangeBorder", &border);
+    FakeScriptObject& arrow = Object();
+    arrow.Property(u"ArrowSide", LongValue(1));
+    document->ObjectProperty(u"ChangeArrowStyle", &arrow);
+    FakeScriptObject& interior = Object();
+    FakeScriptObject& pattern = Object();
+    FakeScriptObject& userPattern = Object();
+    for (const char16_t* name : {u"Pattern8", u"Pattern16", u"Pattern24", u"Pattern32"}) {
+      userPattern.Property(name, TextValue(u""));
+    }
+    for (const char16_t* name : {u"Transparent", u"PatternStyle", u"BackgroundColor", u"Color"}) {
+      pattern.Property(name, LongValue(0));
+    }
+    pattern.ObjectProperty(u"UserPattern", &userPattern);
+    interior.Property(u"InteriorType", LongValue(1));
+    interior.ObjectProperty(u"Pattern", &pattern);
+    document->ObjectProperty(u"ChangeInterior", &interior);
+    FakeScriptObject& dots = Object();
+    dots.Property(u"DotStyle", LongValue(2));
+    dots.Property(u"Weight", LongValue(3));
+    dots.Property(u"Color", LongValue(0));
+    document->ObjectProperty(u"ChangeDotAppearance", &dots);
     fontBox = &ToolboxElement(2268);
     sizeBox = &ToolboxElement(2270);
   }
@@ -468,6 +499,9 @@ TEST_F(AttributeRefresh, RunsInAModalIntervalWithTheQueueHeldAndTheEventDocument
   core::RunDialogById(core::kAttributePaletteId, nullptr, nullptr);
   auto* palette = dynamic_cast<core::CAttributePalette*>(core::FindDialogWindow(224));
   ASSERT_NE(palette, nullptr);
+  core::RunDialogById(core::kFillPaletteId, nullptr, nullptr);
+  auto* fillPalette = dynamic_cast<core::CFillPalette*>(core::FindDialogWindow(227));
+  ASSERT_NE(fillPalette, nullptr);
   access.sets.clear();
   Dispatch(document, u"xbwAttributeChanged", 10, &Flags({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_EQ(access.Codes(), (std::vector<LONG>{2, 3}));
@@ -477,8 +511,9 @@ TEST_F(AttributeRefresh, RunsInAModalIntervalWithTheQueueHeldAndTheEventDocument
   EXPECT_EQ(steps, (std::vector<std::pair<std::u16string, size_t>>{
                        {u"queue 1", 1}, {u"range", 1}, {u"queue 0", 2}}));
   EXPECT_EQ(rangeCalls, 1);
-  // Borders (2), lines (1), widths (4), arrows (8), then the interior page.
-  EXPECT_EQ(palette->RefreshRequests(), (std::vector<int>{2, 1, 4, 8, 0}));
+  // Borders (2), lines (1), widths (4), arrows (8), then the fill palette.
+  EXPECT_EQ(palette->RefreshRequests(), (std::vector<int>{2, 1, 4, 8}));
+  EXPECT_EQ(fillPalette->Refreshes(), 1);
   EXPECT_EQ(TextOf(fontBox->Get(u"Text")), u"ＭＳ 明朝");
   EXPECT_EQ(TextOf(sizeBox->Get(u"Value")), u"11.0");
   EXPECT_EQ(core::CurrentEventDocument(), nullptr);

@@ -50,7 +50,7 @@ class LibraryInterface : public coretest::CoreTest {
 
 TEST_F(LibraryInterface, TranslateKeyNormalisesTheKeyAndLooksTheModifiedWordUp) {
   const shared::CommandTableEntry entries[] = {{101, &Record}, {102, &Record}, {103, &Record}};
-  core::AddCommandTableEntries(entries);
+  core::AddStandInCommandHandlers(entries);
   core::InstallKeyAssignmentSet(
       30, {{(2 << 8) | 220, 101, 0x41101}, {189, 102, 0x41201}, {(1 << 8) | 35, 103, 0x41202}});
   core::SelectKeyAssignmentSet(30);

@@ -36,7 +36,7 @@ class MacroEngineHost : public MacroHostingTest {
     MacroHostingTest::SetUp();
     commandsRun.clear();
     // The command layer's table goes with the command server of each test.
-    core::AddCommandTableEntries(kRecordedCommands);
+    core::AddStandInCommandHandlers(kRecordedCommands);
     status->On(u"GetGrayoutStatus", [this](const auto& args, SprValue* result) {
       frametest::AnswerLong(result, greyed.count(SprToInteger(args.at(0))) ? 0 : 1);
     });
@@ -443,12 +443,14 @@ TEST_F(MacroCommands, TheGroupFigureMacroRunsOnlyWhenTheDocumentHasOne) {
     executed.push_back(SprToInteger(args.at(0)));
     frametest::AnswerLong(result, 1);
   });
+  // The runner makes the component leave its input mode (5005) first.
   setup.Property(u"IsExistGroupFigMacro", coretest::BooleanValue(false));
   EXPECT_EQ(RunCommand(2848), shared::kCommandCancelled);
-  EXPECT_TRUE(executed.empty());
+  EXPECT_EQ(executed, std::vector<int32_t>{5005});
+  executed.clear();
   setup.Property(u"IsExistGroupFigMacro", coretest::BooleanValue(true));
   EXPECT_EQ(RunCommand(2848), shared::kCommandDone);
-  EXPECT_EQ(executed, std::vector<int32_t>{10110});
+  EXPECT_EQ(executed, (std::vector<int32_t>{5005, 10110}));
 }
 
 // The macro dialogs' commands: each runs its dialog (2248 and 2309 the two

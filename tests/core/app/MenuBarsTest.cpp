@@ -316,7 +316,7 @@ int RecordSource(uint32_t) {
 
 TEST_F(AssignedActions, ACommandRunsFromTheKeyAssignmentSourceAndAStatementWithTheQueueHeld) {
   const shared::CommandTableEntry entries[] = {{812, &RecordSource}};
-  core::AddCommandTableEntries(entries);
+  core::AddStandInCommandHandlers(entries);
   EXPECT_EQ(Execute(u"DRAV_CB_KEYASSIGNEXECUTE", 10, ScriptArg::InitLong(812)), 101);
   EXPECT_EQ(sourceDuringCommand, 2);
   EXPECT_EQ(core::GetCommandSource(), 0);

@@ -131,7 +131,7 @@ TEST_F(MessageNatives, ThrowExceptionUsesTheInformationOnlyWithExactlyTwoArgumen
 
 TEST_F(MessageNatives, StdFunctionRunsTheCommand) {
   const shared::CommandTableEntry entries[] = {{10, &Done}};
-  core::AddCommandTableEntries(entries);
+  core::AddStandInCommandHandlers(entries);
   shared::OwnedScriptValue result;
   EXPECT_EQ(Run(u"DRAV_STDFUNCTION", {ScriptArg::InitLong(10)}, &result), 0);
   EXPECT_EQ(result.tag, kSprLongTag);

@@ -128,7 +128,6 @@ TEST_F(ModeToolboxes, TheCurrentModesToolbox) {
 }
 
 TEST_F(ModeToolboxes, ChoosingTheFigureEditToolbarStopsTheModeToolboxesUntilTheyAreChosenAgain) {
-  core::AddCommandTableEntries(core::ToolboxChoiceEntries());
   FakeScriptObject& document = OpenDocument();
   document.On(u"GetEditMode",
               [](const auto&, SprValue* result) { frametest::AnswerLong(result, 130); });

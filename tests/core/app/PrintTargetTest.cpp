@@ -35,7 +35,7 @@ class PrintTarget : public coretest::CoreTest {
     server_ = static_cast<CDravCom*>(RUNTIME_CLASS(CDravCom)->CreateObject());
     const shared::CommandTableEntry entries[] = {
         {6, &RecordPrint}, {9, &RecordPrint}, {10, &RecordPrint}, {12, &RecordPrint}};
-    core::AddCommandTableEntries(entries);
+    core::AddStandInCommandHandlers(entries);
     status_.On(u"GetGrayoutStatus", [this](const std::vector<const SprValue*>& args, SprValue* r) {
       r->tag = kSprLongTag;
       r->payload.i32 = std::count(greyed_.begin(), greyed_.end(), SprToInteger(args[0])) ? 0 : 1;

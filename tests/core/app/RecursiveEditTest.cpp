@@ -63,10 +63,10 @@ class RecursiveEdit : public frametest::FrameTest {
     workPlace->On(u"Dispel", [](const auto&, SprValue*) {});
     root.ObjectProperty(u"WorkPlace", workPlace);
     const shared::CommandTableEntry entries[] = {{kCommand, &Handler}, {kDialogCommand, &Handler}};
-    core::AddCommandTableEntries(entries);
+    core::AddStandInCommandHandlers(entries);
     for (uint32_t command : {1717u, 1728u, 180u, 2371u, 1729u, 179u, 1812u, 2748u, 2u}) {
       const shared::CommandTableEntry entry[] = {{command, &Handler}};
-      core::AddCommandTableEntries(entry);
+      core::AddStandInCommandHandlers(entry);
     }
   }
   void TearDown() override {

@@ -423,7 +423,7 @@ TEST_F(TimedMacros, ACommandEntryRunsTheCommandOfItsName) {
   static const core::CommandNameEntry kNames[] = {{u"Redraw", 3111}};
   static const shared::CommandTableEntry kCommands[] = {{3111, &RecordNamedCommand}};
   core::SetCommandNameTable(kNames);
-  core::AddCommandTableEntries(kCommands);
+  core::AddStandInCommandHandlers(kCommands);
   status->On(u"GetGrayoutStatus",
              [](const auto&, SprValue* result) { frametest::AnswerLong(result, 1); });
   namedCommandsRun.clear();

@@ -135,7 +135,7 @@ class ToolboxTest : public frametest::FrameTest {
   // Commands that run and record themselves.
   void Commands(std::vector<uint32_t> numbers) {
     for (uint32_t number : numbers) entries_.push_back({number, &RecordCommand});
-    core::AddCommandTableEntries(entries_);
+    core::AddStandInCommandHandlers(entries_);
   }
   // A control of the toolbar table bound to command.
   ToolboxControl& Control(int32_t command, const char16_t* className,

@@ -140,6 +140,9 @@ TEST(TwainHelper, TheCommandLineCarriesTheSwitchTheWindowAndTheQuotedName) {
             "-Select--4660 -APNAME-\"Dravik\"");
 }
 
+// The command table's handler of a command, called as the runner calls it.
+int RunHandler(uint32_t command) { return core::FindCommandTableEntry(command)->handler(command); }
+
 TEST_F(TwainScanning, WithoutTheTwainLibraryBothCommandsDoNothing) {
   std::filesystem::remove_all(win::DriveCFolder() + "/WINDOWS");
   core::TwainScanner scanner;
@@ -179,7 +182,9 @@ TEST_F(TwainScanning, ScanningInsertsTheBlocksTheCountAsksForWithTheWindowDisabl
     scanned.mainWindow = main;
     InvalidateRect(main, nullptr, FALSE);
     log = MainWindowLog{};
-    ASSERT_EQ(core::RunCommand(core::kScanCommand), shared::kCommandDone);
+    // The table's handler itself: the command runner paints what is
+    // pending before it calls the handler.
+    ASSERT_EQ(RunHandler(core::kScanCommand), shared::kCommandDone);
 
     EXPECT_EQ(HelperCommandLine(),
               Joined(core::TwainHelperArguments(core::kTwainScanSwitch, BwHandleValue(main))));
@@ -220,7 +225,7 @@ TEST_F(TwainScanning, SourceSelectionNeverReadsTheBlocksEvenWhenSignalled) {
   setenv("BW_TWAIN_LINGER_MS", "200", 1);
   InvalidateRect(main, nullptr, FALSE);
   PostMessageW(main, WM_USER + 1, 0, 0);
-  ASSERT_EQ(core::RunCommand(core::kSelectTwainSourceCommand), shared::kCommandDone);
+  ASSERT_EQ(RunHandler(core::kSelectTwainSourceCommand), shared::kCommandDone);
   EXPECT_EQ(HelperCommandLine(),
             Joined(core::TwainHelperArguments(core::kTwainSelectSwitch, BwHandleValue(main))));
   EXPECT_TRUE(scanned.codes.empty());

@@ -62,14 +62,16 @@ int RecordRun(uint32_t command) {
 
 TEST(StartupCommands, RunningACommandResetsTheSource) {
   const shared::CommandTableEntry entry{2, &RecordRun};
-  core::AddCommandTableEntries({&entry, 1});
+  core::AddStandInCommandHandlers({&entry, 1});
   core::SetCommandSource(4);
   EXPECT_EQ(core::RunCommandAndResetSource(2), shared::kCommandDone);
   EXPECT_EQ(lastRun, 2);
   EXPECT_EQ(core::GetCommandSource(), 0);
+  // Command 0 runs nothing and leaves the source as its caller set it.
   core::SetCommandSource(3);
   EXPECT_EQ(core::RunCommandAndResetSource(0), 1);
-  EXPECT_EQ(core::GetCommandSource(), 0);
+  EXPECT_EQ(core::GetCommandSource(), 3);
+  core::SetCommandSource(0);
   core::CommandLayerCleanup();
 }
 

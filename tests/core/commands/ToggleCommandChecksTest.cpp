@@ -76,6 +76,10 @@ void StoreToggleField(const char16_t* field, DWORD value) {
 class ToggleCommandChecks : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The toggle record is loaded once and kept: a test before may have
+    // loaded it from another registry.
+    core::ReleaseLibraryRecords();
+    RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
     toolBars.On(u"CommandElements", [this](const auto& args, SprValue* result) {
       AnswerObject(result, &Collection(SprToInteger(args.at(0))));
     });

@@ -36,7 +36,7 @@ int Done(uint32_t) { return shared::kCommandDone; }
 
 TEST(CommandService, TheRegisteredSinkReceivesTheRelayedCalls) {
   const shared::CommandTableEntry entries[] = {{10, &Done}};
-  core::AddCommandTableEntries(entries);
+  core::AddStandInCommandHandlers(entries);
   RecordingSink sink;
   int in = 0;
   int out = 0;

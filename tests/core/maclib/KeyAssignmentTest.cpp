@@ -19,7 +19,7 @@ class KeyAssignment : public ::testing::Test {
   void SetUp() override {
     ran.clear();
     const shared::CommandTableEntry entries[] = {{2568, &Record}};
-    core::AddCommandTableEntries(entries);
+    core::AddStandInCommandHandlers(entries);
   }
   void TearDown() override {
     core::RemoveKeyAssignmentSets();
@@ -55,7 +55,7 @@ int ReplaceSets(uint32_t command) {
 
 TEST_F(KeyAssignment, ACommandThatReplacesTheSetsLeavesTheAnswerIntact) {
   const shared::CommandTableEntry entries[] = {{2569, &ReplaceSets}};
-  core::AddCommandTableEntries(entries);
+  core::AddStandInCommandHandlers(entries);
   core::InstallKeyAssignmentSet(30, {{(4 << 8) | 'R', 2569, 0x41102}});
   core::SetKeyAssignmentSetNumber(30, 1);
   LONG command = -1;

@@ -1,0 +1,441 @@
+#include "CommandTable.h"
+
+#include <array>
+
+#include "../app/MacroCommandLine.h"
+#include "../app/MacroCommands.h"
+#include "../app/TwainScanner.h"
+#include "../chart/ChartCommands.h"
+#include "../dialogs/DialogCommands.h"
+#include "../filefront/FileCommands.h"
+#include "EditCommands.h"
+#include "ToolboxCommands.h"
+
+namespace core {
+
+namespace {
+
+// A run of consecutive command numbers served by one handler; the table is
+// written as runs and laid out entry by entry at compile time.
+struct TableRun {
+  uint32_t first;
+  uint32_t last;
+  shared::CommandHandler handler;
+};
+
+constexpr TableRun kCommandRuns[] = {
+    // The application core: the shared do-nothing handler and the macro commands.
+    {17575, 17575, &CommandDoesNothing},
+    {142, 145, &RunMacroCommand},
+    {1670, 1670, &RunMacroCommand},
+    {2248, 2248, &RunMacroCommand},
+    {2269, 2269, &RunMacroCommand},
+    {2309, 2309, &RunMacroCommand},
+    {2608, 2608, &RunMacroCommand},
+    {2848, 2848, &RunMacroCommand},
+    {2928, 2928, &RunMacroCommand},
+    {3148, 3148, &CommandDoesNothing},
+    {3228, 3228, &CommandDoesNothing},
+    {3291, 3292, &CommandDoesNothing},
+    {3295, 3296, &CommandDoesNothing},
+    {3299, 3300, &CommandDoesNothing},
+    {3307, 3307, &CommandDoesNothing},
+    {3310, 3310, &CommandDoesNothing},
+    {3331, 3331, &CommandDoesNothing},
+    {3333, 3334, &CommandDoesNothing},
+    {3795, 3795, &CommandDoesNothing},
+    // Print command and print jobs.
+    {10, 10, &CommandNotBuilt},
+    // Drawing-style command.
+    {12, 12, &CommandNotBuilt},
+    // Figure-input commands.
+    {177, 198, &CommandNotBuilt},
+    {255, 266, &CommandNotBuilt},
+    {270, 271, &CommandNotBuilt},
+    {273, 274, &CommandNotBuilt},
+    {1731, 1736, &CommandNotBuilt},
+    {2036, 2036, &CommandNotBuilt},
+    {2038, 2041, &CommandNotBuilt},
+    {2349, 2349, &CommandNotBuilt},
+    {2568, 2568, &CommandNotBuilt},
+    {3092, 3092, &CommandNotBuilt},
+    {3094, 3096, &CommandNotBuilt},
+    {3111, 3111, &CommandNotBuilt},
+    {3169, 3169, &CommandNotBuilt},
+    {3251, 3251, &CommandNotBuilt},
+    {3289, 3290, &CommandNotBuilt},
+    {3293, 3294, &CommandNotBuilt},
+    {3297, 3298, &CommandNotBuilt},
+    {3301, 3303, &CommandNotBuilt},
+    {3330, 3330, &CommandNotBuilt},
+    {3332, 3332, &CommandNotBuilt},
+    {3335, 3335, &CommandNotBuilt},
+    {3536, 3540, &CommandNotBuilt},
+    {3554, 3554, &CommandNotBuilt},
+    {3556, 3556, &CommandNotBuilt},
+    {3628, 3643, &CommandNotBuilt},
+    {3648, 3648, &CommandNotBuilt},
+    // Selection, map-making and road-effect commands.
+    {22, 22, &CommandNotBuilt},
+    {1729, 1730, &CommandNotBuilt},
+    {3557, 3557, &CommandNotBuilt},
+    {3644, 3646, &CommandNotBuilt},
+    // Line width commands and width choice lists.
+    {3728, 3732, &CommandNotBuilt},
+    {3748, 3750, &CommandNotBuilt},
+    {3768, 3768, &CommandNotBuilt},
+    {3794, 3794, &CommandNotBuilt},
+    {3828, 3828, &CommandNotBuilt},
+    // Colour palette and attribute palette commands.
+    {150, 150, &CommandNotBuilt},
+    {1795, 1797, &CommandNotBuilt},
+    {2588, 2589, &CommandNotBuilt},
+    {3188, 3188, &CommandNotBuilt},
+    {3248, 3248, &CommandNotBuilt},
+    {3250, 3250, &CommandNotBuilt},
+    {3391, 3392, &CommandNotBuilt},
+    // View zoom, pan and page navigation commands.
+    {31, 35, &CommandNotBuilt},
+    {210, 212, &CommandNotBuilt},
+    {2035, 2035, &CommandNotBuilt},
+    {2157, 2158, &CommandNotBuilt},
+    {2490, 2490, &CommandNotBuilt},
+    // Plane commands.
+    {2206, 2219, &CommandNotBuilt},
+    {2648, 2650, &CommandNotBuilt},
+    {3751, 3751, &CommandNotBuilt},
+    // Edit menu and drawing reset commands.
+    {15, 15, &RunEditMethodCommand},
+    {16, 16, &RepeatLastCommand},
+    {17, 20, &RunEditMethodCommand},
+    {21, 21, &PasteSpecialCommand},
+    {26, 26, &ClearDrawingCommand},
+    {108, 108, &DisableEffectPaletteCommand},
+    {109, 109, &EnableEffectPaletteCommand},
+    {208, 208, &RunEditMethodCommand},
+    {1756, 1758, &LeaveModeOnlyCommand},
+    {2010, 2011, &LeaveModeOnlyCommand},
+    {2134, 2136, &LeaveModeOnlyCommand},
+    {2691, 2691, &ResetDrawingCommand},
+    {2911, 2911, &ToggleSnapshotDisplayCommand},
+    {3304, 3306, &RunEditMethodCommand},
+    {3550, 3550, &LeaveModeOnlyCommand},
+    {3612, 3612, &SnapSelectionCommand},
+    // Figure transformation commands.
+    {86, 90, &CommandNotBuilt},
+    {1711, 1714, &CommandNotBuilt},
+    // Cutting, chamfer and spacing edit-mode commands.
+    {80, 82, &CommandNotBuilt},
+    {200, 200, &CommandNotBuilt},
+    {202, 203, &CommandNotBuilt},
+    {206, 207, &CommandNotBuilt},
+    {209, 209, &CommandNotBuilt},
+    {216, 217, &CommandNotBuilt},
+    {1752, 1755, &CommandNotBuilt},
+    {1808, 1811, &CommandNotBuilt},
+    {2088, 2088, &CommandNotBuilt},
+    {2698, 2698, &CommandNotBuilt},
+    {3008, 3008, &CommandNotBuilt},
+    {3090, 3091, &CommandNotBuilt},
+    {3492, 3492, &CommandNotBuilt},
+    {3528, 3530, &CommandNotBuilt},
+    {3549, 3549, &CommandNotBuilt},
+    {3673, 3673, &CommandNotBuilt},
+    // Figure edit option dialogs and direct edit commands.
+    {91, 92, &CommandNotBuilt},
+    {94, 94, &CommandNotBuilt},
+    {97, 105, &CommandNotBuilt},
+    {110, 110, &CommandNotBuilt},
+    {220, 220, &CommandNotBuilt},
+    {1760, 1760, &CommandNotBuilt},
+    {1762, 1762, &CommandNotBuilt},
+    {2047, 2062, &CommandNotBuilt},
+    {2318, 2319, &CommandNotBuilt},
+    {2868, 2870, &CommandNotBuilt},
+    {2909, 2910, &CommandNotBuilt},
+    {3308, 3309, &CommandNotBuilt},
+    {3390, 3390, &CommandNotBuilt},
+    {3408, 3410, &CommandNotBuilt},
+    {3513, 3513, &CommandNotBuilt},
+    {3532, 3535, &CommandNotBuilt},
+    {3551, 3551, &CommandNotBuilt},
+    {3569, 3569, &CommandNotBuilt},
+    {3608, 3609, &CommandNotBuilt},
+    // Replace-selection commands and the image-editing window.
+    {3069, 3072, &CommandNotBuilt},
+    {3168, 3168, &CommandNotBuilt},
+    // Dimension-line and guidepost commands.
+    {140, 140, &CommandNotBuilt},
+    {1716, 1728, &CommandNotBuilt},
+    {2009, 2009, &CommandNotBuilt},
+    {2368, 2371, &CommandNotBuilt},
+    {2788, 2788, &CommandNotBuilt},
+    {2908, 2908, &CommandNotBuilt},
+    {3541, 3541, &CommandNotBuilt},
+    {3788, 3788, &CommandNotBuilt},
+    // Drawing-method dialogs by input mode.
+    {2154, 2154, &CommandNotBuilt},
+    {3548, 3548, &CommandNotBuilt},
+    {3568, 3568, &CommandNotBuilt},
+    {3689, 3689, &CommandNotBuilt},
+    // Page commands.
+    {28, 28, &CommandNotBuilt},
+    {78, 78, &CommandNotBuilt},
+    {253, 254, &CommandNotBuilt},
+    {1709, 1710, &CommandNotBuilt},
+    {2188, 2188, &CommandNotBuilt},
+    {3429, 3429, &CommandNotBuilt},
+    {3508, 3510, &CommandNotBuilt},
+    {3542, 3542, &CommandNotBuilt},
+    {3610, 3611, &CommandNotBuilt},
+    // Parts palettes and the clip window.
+    {1812, 1812, &CommandNotBuilt},
+    {2029, 2029, &CommandNotBuilt},
+    {2228, 2228, &CommandNotBuilt},
+    {2728, 2728, &CommandNotBuilt},
+    {2748, 2748, &CommandNotBuilt},
+    {3009, 3009, &CommandNotBuilt},
+    {3349, 3349, &CommandNotBuilt},
+    {3428, 3428, &CommandNotBuilt},
+    {3430, 3430, &CommandNotBuilt},
+    {3555, 3555, &CommandNotBuilt},
+    {3688, 3688, &CommandNotBuilt},
+    // Registration of parts and reference figures, reference-figure editing and measuring.
+    {2028, 2028, &CommandNotBuilt},
+    {2031, 2032, &CommandNotBuilt},
+    {2448, 2448, &CommandNotBuilt},
+    {2528, 2528, &CommandNotBuilt},
+    // Layout view commands.
+    {157, 157, &CommandNotBuilt},
+    {1977, 1977, &CommandNotBuilt},
+    {1995, 1995, &CommandNotBuilt},
+    {2016, 2020, &CommandNotBuilt},
+    {2023, 2023, &CommandNotBuilt},
+    {2695, 2697, &CommandNotBuilt},
+    {2718, 2718, &CommandNotBuilt},
+    {2723, 2723, &CommandNotBuilt},
+    {3338, 3339, &CommandNotBuilt},
+    {3431, 3431, &CommandNotBuilt},
+    // Option and tool-window commands.
+    {151, 151, &CommandNotBuilt},
+    {1751, 1751, &CommandNotBuilt},
+    {1761, 1761, &CommandNotBuilt},
+    {2688, 2688, &CommandNotBuilt},
+    {2694, 2694, &CommandNotBuilt},
+    {2699, 2703, &CommandNotBuilt},
+    {2808, 2808, &CommandNotBuilt},
+    {3448, 3449, &CommandNotBuilt},
+    {3468, 3468, &CommandNotBuilt},
+    {3488, 3488, &CommandNotBuilt},
+    {3489, 3490, &ChooseToolWindow},
+    {3588, 3588, &CommandNotBuilt},
+    {3709, 3709, &CommandNotBuilt},
+    // Help, version and web commands.
+    {169, 171, &CommandNotBuilt},
+    {175, 176, &CommandNotBuilt},
+    {2768, 2768, &CommandNotBuilt},
+    {3268, 3268, &CommandNotBuilt},
+    {3353, 3353, &CommandNotBuilt},
+    {3708, 3708, &CommandNotBuilt},
+    {3808, 3808, &CommandNotBuilt},
+    {3868, 3868, &CommandNotBuilt},
+    {3888, 3888, &CommandNotBuilt},
+    // Save as web page.
+    {7, 7, &CommandNotBuilt},
+    // Zoom commands.
+    {45, 45, &CommandNotBuilt},
+    {48, 55, &CommandNotBuilt},
+    {57, 61, &CommandNotBuilt},
+    {63, 63, &CommandNotBuilt},
+    {1774, 1777, &CommandNotBuilt},
+    {3348, 3348, &CommandNotBuilt},
+    // Screen display commands.
+    {41, 41, &CommandNotBuilt},
+    {43, 44, &CommandNotBuilt},
+    {66, 69, &CommandNotBuilt},
+    {71, 72, &CommandNotBuilt},
+    {76, 76, &CommandNotBuilt},
+    {159, 159, &CommandNotBuilt},
+    {1769, 1769, &CommandNotBuilt},
+    {1778, 1778, &CommandNotBuilt},
+    {1784, 1784, &CommandNotBuilt},
+    {1787, 1787, &CommandNotBuilt},
+    {2628, 2628, &CommandNotBuilt},
+    {2809, 2809, &CommandNotBuilt},
+    {3352, 3352, &CommandNotBuilt},
+    {3491, 3491, &CommandNotBuilt},
+    // Registered views and viewpoint commands.
+    {64, 65, &CommandNotBuilt},
+    {1909, 1919, &CommandNotBuilt},
+    {2089, 2089, &CommandNotBuilt},
+    {2091, 2111, &CommandNotBuilt},
+    {2139, 2142, &CommandNotBuilt},
+    // Window and pane arrangement commands.
+    {152, 155, &CommandNotBuilt},
+    {160, 168, &CommandNotBuilt},
+    {2156, 2156, &CommandNotBuilt},
+    {3012, 3012, &CommandNotBuilt},
+    // Grid, snap, assist-line and unit commands.
+    {73, 73, &CommandNotBuilt},
+    {75, 75, &CommandNotBuilt},
+    {1779, 1783, &CommandNotBuilt},
+    {2013, 2013, &CommandNotBuilt},
+    {2015, 2015, &CommandNotBuilt},
+    {2063, 2072, &CommandNotBuilt},
+    {2112, 2133, &CommandNotBuilt},
+    {2145, 2153, &CommandNotBuilt},
+    {2308, 2308, &CommandNotBuilt},
+    {2488, 2489, &CommandNotBuilt},
+    {2515, 2515, &CommandNotBuilt},
+    {2651, 2651, &CommandNotBuilt},
+    {3172, 3172, &CommandNotBuilt},
+    {3710, 3710, &CommandNotBuilt},
+    // Slide show commands.
+    {1785, 1786, &CommandNotBuilt},
+    {2014, 2014, &CommandNotBuilt},
+    {2271, 2274, &CommandNotBuilt},
+    {2468, 2468, &CommandNotBuilt},
+    // Catalog display windows.
+    {3350, 3350, &CommandNotBuilt},
+    {3368, 3369, &CommandNotBuilt},
+    {3511, 3512, &CommandNotBuilt},
+    // OLE object commands.
+    {36, 38, &CommandNotBuilt},
+    {85, 85, &CommandNotBuilt},
+    {234, 249, &CommandNotBuilt},
+    {1793, 1793, &CommandNotBuilt},
+    {2713, 2717, &CommandNotBuilt},
+    {3336, 3336, &CommandNotBuilt},
+    // Picture, video and telop frame commands.
+    {250, 252, &CommandNotBuilt},
+    {1788, 1788, &CommandNotBuilt},
+    {1791, 1792, &CommandNotBuilt},
+    // Image effect commands.
+    {3048, 3066, &CommandNotBuilt},
+    {3073, 3074, &CommandNotBuilt},
+    {3108, 3108, &CommandNotBuilt},
+    {3110, 3110, &CommandNotBuilt},
+    // Image vectorising command.
+    {3010, 3010, &CommandNotBuilt},
+    // Program and service launch commands.
+    {2693, 2693, &CommandNotBuilt},
+    {2704, 2705, &CommandNotBuilt},
+    {2707, 2710, &CommandNotBuilt},
+    {2988, 2995, &CommandNotBuilt},
+    {3337, 3337, &CommandNotBuilt},
+    // File-find tool hand-off.
+    {2952, 2953, &CommandNotBuilt},
+    // Palette, menu, command-line and other small commands.
+    {77, 77, &CommandNotBuilt},
+    {1768, 1768, &CommandNotBuilt},
+    {1794, 1794, &ToggleCommandLine},
+    {1908, 1908, &CommandNotBuilt},
+    {2159, 2159, &CommandNotBuilt},
+    {2161, 2161, &CommandNotBuilt},
+    {2408, 2408, &CommandNotBuilt},
+    {2428, 2428, &CommandNotBuilt},
+    {2668, 2669, &CommandNotBuilt},
+    {2692, 2692, &CommandNotBuilt},
+    {3088, 3089, &CommandNotBuilt},
+    {3128, 3128, &CommandNotBuilt},
+    {3328, 3328, &CommandNotBuilt},
+    {3351, 3351, &CommandNotBuilt},
+    {3388, 3389, &RunTwainCommand},
+    // File commands (the file front end).
+    {2, 6, &RunFileCommand},
+    {8, 9, &RunFileCommand},
+    {13, 14, &RunFileCommand},
+    {1739, 1746, &RunFileCommand},
+    {2711, 2712, &RunFileCommand},
+    {3028, 3029, &RunFileCommand},
+    {3067, 3068, &RunFileCommand},
+    {3109, 3109, &RunFileCommand},
+    {3493, 3493, &RunFileCommand},
+    // Drawing and attribute dialog commands.
+    {30, 30, &RunDrawingDialogCommand},
+    {111, 112, &RunDrawingDialogCommand},
+    {116, 116, &RunDrawingDialogCommand},
+    {122, 124, &RunDrawingDialogCommand},
+    {130, 130, &RunDrawingDialogCommand},
+    {136, 136, &RunDrawingDialogCommand},
+    {146, 149, &RunDrawingDialogCommand},
+    {214, 215, &RunDrawingDialogCommand},
+    {1813, 1823, &RunDrawingDialogCommand},
+    {1831, 1856, &RunDrawingDialogCommand},
+    {1858, 1863, &RunDrawingDialogCommand},
+    {1866, 1879, &RunDrawingDialogCommand},
+    {1881, 1881, &RunDrawingDialogCommand},
+    {1884, 1885, &RunDrawingDialogCommand},
+    {1893, 1895, &RunDrawingDialogCommand},
+    {2024, 2024, &RunDrawingDialogCommand},
+    {2162, 2166, &RunDrawingDialogCommand},
+    {2168, 2168, &RunDrawingDialogCommand},
+    {2268, 2268, &RunDrawingDialogCommand},
+    {2270, 2270, &RunDrawingDialogCommand},
+    {2310, 2315, &RunDrawingDialogCommand},
+    {2508, 2508, &RunDrawingDialogCommand},
+    {2512, 2514, &RunDrawingDialogCommand},
+    {2529, 2529, &RunDrawingDialogCommand},
+    {2548, 2549, &RunDrawingDialogCommand},
+    {2849, 2849, &RunDrawingDialogCommand},
+    {2888, 2888, &RunDrawingDialogCommand},
+    {2968, 2968, &RunDrawingDialogCommand},
+    {3288, 3288, &RunDrawingDialogCommand},
+    {3329, 3329, &RunDrawingDialogCommand},
+    {3432, 3432, &RunDrawingDialogCommand},
+    {3531, 3531, &RunDrawingDialogCommand},
+    {3668, 3672, &RunDrawingDialogCommand},
+    {3848, 3848, &RunDrawingDialogCommand},
+    // Figure editing dialog commands.
+    {106, 106, &RunFigureEditDialogCommand},
+    // Chart commands.
+    {83, 83, &RunChartCommand},
+    {1789, 1790, &RunChartCommand},
+    {1931, 1937, &RunChartCommand},
+    {1939, 1970, &RunChartCommand},
+    {1972, 1976, &RunChartCommand},
+    {1978, 1994, &RunChartCommand},
+    {1996, 2000, &RunChartCommand},
+    {2316, 2316, &RunChartCommand},
+    {2329, 2329, &RunChartCommand},
+    {2388, 2388, &RunChartCommand},
+
+};
+
+constexpr size_t CountCommands() {
+  size_t count = 0;
+  for (const TableRun& run : kCommandRuns) count += run.last - run.first + 1;
+  return count;
+}
+
+static_assert(CountCommands() == kCommandTableSize);
+
+constexpr std::array<shared::CommandTableEntry, kCommandTableSize> LayOutTable() {
+  std::array<shared::CommandTableEntry, kCommandTableSize> table{};
+  size_t next = 0;
+  for (const TableRun& run : kCommandRuns) {
+    for (uint32_t number = run.first; number <= run.last; ++number) {
+      table[next++] = {number, run.handler};
+    }
+  }
+  return table;
+}
+
+constexpr std::array<shared::CommandTableEntry, kCommandTableSize> kCommandTable = LayOutTable();
+
+}  // namespace
+
+std::span<const shared::CommandTableEntry> CommandTableEntries() { return kCommandTable; }
+
+const shared::CommandTableEntry* FindCommandTableEntry(uint32_t command) {
+  for (const shared::CommandTableEntry& entry : kCommandTable) {
+    if (entry.number == command) return &entry;
+  }
+  return nullptr;
+}
+
+int CommandDoesNothing(uint32_t) { return shared::kCommandDone; }
+
+int CommandNotBuilt(uint32_t) { return shared::kCommandCancelled; }
+
+}  // namespace core

@@ -1,0 +1,14 @@
+// The file commands of the command table (new, open, close, save, save
+// as, print set-up, the recent files, export and import).
+//
+// Not built yet: waits for the file front end's command handlers; until
+// then each of these commands does nothing and answers 2 (cancelled).
+#pragma once
+
+#include <cstdint>
+
+namespace core {
+
+int RunFileCommand(uint32_t command);
+
+}  // namespace core
