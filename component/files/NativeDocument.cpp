@@ -1,0 +1,249 @@
+#include "files/NativeDocument.h"
+
+#include "bwpre/Errors.h"
+#include "bwvda/VdaStorage.h"
+#include "byname/HelperEntries.h"
+#include "byname/HelperLibraryTable.h"
+#include "com/Storage.h"
+#include "files/DocFileLayer.h"
+#include "files/DocStreams.h"
+#include "files/DocumentFileContext.h"
+#include "files/DocumentInfoStreams.h"
+#include "files/DravDocMacrosSite.h"
+#include "files/RecordBuffer.h"
+#include "files/WindowLayout.h"
+#include "geometry/PlaneMasks.h"
+#include "objectmodel/PageSetup.h"
+#include "shared/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+
+namespace {
+
+using namespace native_document;
+
+constexpr uint32_t kPageCountHeadBytes = 12;
+constexpr uint32_t kPageCountWordBytes = 4;
+constexpr int kFirstGenerationWithFit = 2;
+constexpr byname::Word kFigureFileForm = 3;
+constexpr byname::Word kLoadWholePages = 1;
+constexpr uint16_t kFigureDataMajor = 1;
+constexpr uint16_t kFigureDataMinor = 0;
+// The component error of an element the file lacks.
+constexpr int32_t kErrElementNotFound = 0x2020CC9;
+
+// A storage interface released when it goes.
+class StorageInterface {
+ public:
+  StorageInterface(VdaHandle storage, int kind) {
+    ThrowIfFailedResult(VdaOrd71(storage, kind, &storage_));
+  }
+  ~StorageInterface() {
+    if (storage_) storage_->Release();
+  }
+  StorageInterface(const StorageInterface&) = delete;
+  StorageInterface& operator=(const StorageInterface&) = delete;
+  IStorage* get() const { return storage_; }
+
+ private:
+  IStorage* storage_ = nullptr;
+};
+
+byname::FileStatus SaveFigures(IStorage* storage, HFDM store, const shared::PageSetRecord& set) {
+  FDMPAGESET pageSet = ToStorePageSet(set);
+  byname::Word out = 0;
+  using Entry = byname::EntryShape<byname::FileStatus, 5>;
+  return HelperEntry<Entry>(helper_library::kFigureFiles, "DRFL_SaveFDM")(
+      reinterpret_cast<byname::Word>(storage), reinterpret_cast<byname::Word>(store),
+      reinterpret_cast<byname::Word>(&pageSet), kFigureFileForm,
+      reinterpret_cast<byname::Word>(&out));
+}
+
+byname::FileStatus LoadFigures(IStorage* storage, HFDM store, const shared::PageSetRecord& set) {
+  FDMPAGESET pageSet = ToStorePageSet(set);
+  byname::Word out = 0;
+  using Entry = byname::EntryShape<byname::FileStatus, 6>;
+  return HelperEntry<Entry>(helper_library::kFigureFiles, "DRFL_LoadFDM")(
+      reinterpret_cast<byname::Word>(storage), reinterpret_cast<byname::Word>(store),
+      reinterpret_cast<byname::Word>(&pageSet), kFigureFileForm,
+      reinterpret_cast<byname::Word>(&out), kLoadWholePages);
+}
+
+// Opens "DocumentInfo" for the generation step: an element-not-found is
+// cleared and the open made once more; a second failure passes on.
+void OpenDocumentInfoForGeneration(VdaHandle root, DocElement* info) {
+  try {
+    OpenDocStorage(root, kDocumentInfo, kDocStorageOpen, info->Out());
+  } catch (const CSprException& e) {
+    if (e.Number() != kErrElementNotFound) throw;
+    SprClearErrorState();
+    OpenDocStorage(root, kDocumentInfo, kDocStorageOpen, info->Out());
+  }
+}
+
+// Step 2 of a load for generations 1 to 3: the figures of "FigureData";
+// true when absent or read, false when its version is not 1.0 or the
+// library refuses them.
+bool LoadOlderFigureData(DocumentFileContext& context, shared::PageSetRecord* target) {
+  DocElement figureData(DocElement::Kind::kStorage);
+  if (!TryOpenDocStorage(context.file, kFigureData, &figureData)) return true;
+  if (!context.internalTransfer) {
+    uint16_t major = 0;
+    uint16_t minor = 0;
+    try {
+      ReadFormatVersion(figureData.get(), &major, &minor);
+    } catch (const CSprException&) {
+      SprClearErrorState();
+      return false;
+    }
+    if (major != kFigureDataMajor || minor != kFigureDataMinor) return false;
+  }
+  StorageInterface storage(figureData.get(), kVdaInterfaceRead);
+  figureData.Close();
+  return LoadFigures(storage.get(), context.document->FigureStore(), *target) !=
+         byname::kFileStatusFailed;
+}
+
+}  // namespace
+
+int ReadPageCount(DocumentFileContext& context, VdaHandle storage) {
+  DocElement stream(DocElement::Kind::kStream);
+  if (!TryOpenDocStream(storage, kPageCount, &stream)) return 0;
+  CRecordBuffer b;
+  b.Reserve(CRecordBuffer::kDocumentCapacity);
+  if (b.ReadFrom(stream.get(), kPageCountHeadBytes) != kPageCountHeadBytes) return 0;
+  const auto generation = static_cast<int32_t>(b.GetU32());
+  context.document->SetFileGeneration(generation);
+  if (generation < kFirstGenerationWithFit ||
+      b.ReadFrom(stream.get(), kPageCountWordBytes) != kPageCountWordBytes) {
+    return static_cast<int>(kPageCountHeadBytes);
+  }
+  context.options->fitToPaper = b.GetI32();
+  return static_cast<int>(kPageCountHeadBytes + kPageCountWordBytes);
+}
+
+int WritePageCount(DocumentFileContext& context, VdaHandle storage) {
+  DocElement stream(DocElement::Kind::kStream);
+  CreateDocStream(storage, kPageCount, stream.Out(), kDocStreamPlain);
+  // A fit-to-paper word of 1 is a request of the inserting command, never
+  // something a saved file asks for.
+  if (context.options->fitToPaper == 1) context.options->fitToPaper = 0;
+  CRecordBuffer b;
+  b.Reserve(CRecordBuffer::kDocumentCapacity);
+  b.PutU32(kGenerationWritten);
+  b.PutU32(kMostPagesWritten);
+  b.PutU32(kMostBackgroundPagesWritten);
+  b.PutI32(context.options->fitToPaper);
+  return static_cast<int>(b.WriteTo(stream.get()));
+}
+
+int SaveNativeDocument(DocumentFileContext& context, shared::PageSetRecord* source) {
+  CDravDoc& document = *context.document;
+  DocumentTransferOptions& options = *context.options;
+  const VdaHandle root = context.file;
+  if (!WritePageCount(context, root)) return 0;
+  const bool hasFigures = document.PageSetHasFigures(*source) != 0;
+  if (options.transferKind == transfer_kind::kArea && !hasFigures) {
+    ThrowDocumentError(kErrNothingToSave);
+  }
+  if (options.Wants(transfer_parts::kFigures) && hasFigures) {
+    StorageInterface storage(root, kVdaInterfaceWrite);
+    if (SaveFigures(storage.get(), document.FigureStore(), *source) == byname::kFileStatusFailed) {
+      return 0;
+    }
+  }
+  if (options.Wants(transfer_parts::kDocumentInformation)) {
+    DocElement info(DocElement::Kind::kStorage);
+    OpenDocStorage(root, kDocumentInfo, kDocStorageCreate, info.Out());
+    if (!WriteExtensionStreams(document, options, info.get())) return 0;
+  }
+  if (options.Wants(transfer_parts::kWindowLayout)) {
+    DocElement window(DocElement::Kind::kStorage);
+    OpenDocStorage(root, kFigureWindowStorage, kDocStorageCreate, window.Out());
+    CDravView* view = document.GetActiveView();
+    if (!view) return 1;
+    if (!WriteWindowLayout(*view, options, window.get())) return 0;
+  }
+  if (options.Wants(transfer_parts::kDocumentMacros)) {
+    if (CDravDocMacrosSite* macros = document.GetMacroHolder()) {
+      StorageInterface storage(root, kVdaInterfaceWrite);
+      if (const shared::DocumentErrorCode code = macros->SaveToStorage(storage.get())) {
+        ThrowDocumentError(code);
+      }
+    }
+  }
+  document.SetFileGeneration(static_cast<int32_t>(kGenerationWritten));
+  return 1;
+}
+
+int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* target) {
+  CDravDoc& document = *context.document;
+  DocumentTransferOptions& options = *context.options;
+  const VdaHandle root = context.file;
+  DocElement info(DocElement::Kind::kStorage);
+
+  // 1. The generation.
+  if (options.figureEdit) {
+    document.SetFileGeneration(kFirstCurrentGeneration);
+    options.fitToPaper = 0;
+  } else if (!ReadPageCount(context, root)) {
+    OpenDocumentInfoForGeneration(root, &info);
+    if (!ReadPageCount(context, info.get())) return 0;
+  }
+  const int generation = document.GetFileGeneration();
+
+  // 2. The figures.
+  if (options.Wants(transfer_parts::kFigures)) {
+    if (generation >= kFirstCurrentGeneration) {
+      StorageInterface storage(root, kVdaInterfaceRead);
+      if (LoadFigures(storage.get(), document.FigureStore(), *target) ==
+          byname::kFileStatusFailed) {
+        return 0;
+      }
+    } else if (!LoadOlderFigureData(context, target)) {
+      return 0;
+    }
+  }
+
+  // 5. The print settings start from the default paper.
+  if (options.transferKind != transfer_kind::kFormatsOnly &&
+      options.Wants(transfer_parts::kPrintSettings) && options.fitToPaper == 0) {
+    if (CPageSetup* setup = document.GetPageSetup()) setup->m_values.paper = PrinterInformation{};
+  }
+
+  // 7. The document's settings.
+  if (options.Wants(transfer_parts::kDocumentInformation) &&
+      (info.IsOpen() || TryOpenDocStorage(root, kDocumentInfo, &info)) &&
+      !ReadExtensionStreams(document, options, info.get(), generation)) {
+    return 0;
+  }
+  info.Close();
+
+  // 9. The window layout.
+  if (options.Wants(transfer_parts::kWindowLayout)) {
+    DocElement window(DocElement::Kind::kStorage);
+    if (!TryOpenDocStorage(root,
+                           generation >= kFirstCurrentGeneration ? kFigureWindowStorage
+                                                                 : kOlderFigureWindowStorage,
+                           &window)) {
+      options.redraw = 1;
+    } else {
+      CDravView* view = document.GetActiveView();
+      if (!view) return 1;
+      if (!ReadWindowLayout(*view, window.get(), generation)) return 0;
+    }
+  }
+
+  // 10. The macros.
+  if (options.Wants(transfer_parts::kDocumentMacros)) {
+    if (!document.GetMacroHolder()) {
+      document.SetMacroHolder(std::make_unique<CDravDocMacrosSite>(&document, false));
+    }
+    StorageInterface storage(root, kVdaInterfaceRead);
+    if (const shared::DocumentErrorCode code =
+            document.GetMacroHolder()->LoadFromStorage(storage.get())) {
+      ThrowDocumentError(code);
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,304 @@
+// The native document file written and read through the file's own doors:
+// a document with its view saved into a compound file (listed by Debian's
+// olefile, an independent reader), loaded into a new document and saved
+// again, byte for byte the same while the storage clock is held.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MacroEngines.h"
+#include "TestSupport.h"
+#include "ViewFixture.h"
+#include "bwvda/VdaStorage.h"
+#include "com/Storage.h"
+#include "files/DocumentFileContext.h"
+#include "files/DravDocFile.h"
+#include "files/DravDocMacrosSite.h"
+#include "files/NativeDocument.h"
+#include "objectmodel/PageSetup.h"
+#include "shared/ByteOrder.h"
+#include "shell/MacrosSite.h"
+#include "win/Paths.h"
+
+namespace {
+
+constexpr FILETIME kHeldTime{0x89ABCDEF, 0x01D9A000};
+
+// What olefile sees: "<path> <size> <hex>" per stream, "<path>/" per
+// storage.
+constexpr char kOlefileLister[] = R"(
+import sys, olefile
+ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
+for path in ole.listdir(streams=True, storages=True):
+    name = "/".join(path)
+    if ole.get_type(path) == olefile.STGTY_STREAM:
+        data = ole.openstream(path).read()
+        print("%s %d %s" % (name, len(data), data.hex()))
+    else:
+        print("%s/" % name)
+)";
+
+struct Listed {
+  std::map<std::string, std::pair<size_t, std::string>> streams;
+  std::vector<std::string> storages;
+  bool HasStorage(const std::string& path) const {
+    return std::find(storages.begin(), storages.end(), path) != storages.end();
+  }
+};
+
+Listed ListWithOlefile(const std::string& path) {
+  Listed listed;
+  const testsupport::ProgramResult r =
+      testsupport::RunProgram({"/usr/bin/python3", "-c", kOlefileLister, path});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  std::istringstream in(r.output);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '/') {
+      listed.storages.push_back(line.substr(0, line.size() - 1));
+      continue;
+    }
+    std::istringstream fields(line);
+    std::string name, hex;
+    size_t size = 0;
+    fields >> name >> size >> hex;
+    listed.streams[name] = {size, hex};
+  }
+  return listed;
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<uint8_t> LineRecord(int32_t x, uint8_t plane) {
+  std::vector<uint8_t> r(32, 0);
+  r[0] = plane;
+  shared::PutU16LE(r.data() + 2, 0x6001);
+  shared::PutU16LE(r.data() + 4, 32);
+  shared::PutI32LE(r.data() + 16, x);
+  shared::PutI32LE(r.data() + 24, x + 100);
+  return r;
+}
+
+struct AssistLineRecord {
+  uint8_t bytes[112] = {};
+  explicit AssistLineRecord(const char16_t* name) {
+    for (int i = 0; name[i]; ++i) shared::PutU16LE(bytes + 2 * i, name[i]);
+    shared::PutU16LE(bytes + 92, 1);
+  }
+};
+
+struct ViewObjectRecord {
+  uint8_t bytes[96] = {};
+  explicit ViewObjectRecord(const char16_t* name) {
+    shared::PutI32LE(bytes + 8, 400);
+    shared::PutI32LE(bytes + 12, 300);
+    shared::PutU16LE(bytes + 32, 1000);
+    shared::PutU16LE(bytes + 34, 9);
+    for (int i = 0; name[i]; ++i) shared::PutU16LE(bytes + 52 + 2 * i, name[i]);
+  }
+};
+
+class NativeDocumentTest : public ActiveViewTest {
+ protected:
+  void SetUp() override {
+    ActiveViewTest::SetUp();
+    BwSetStorageClock(&kHeldTime);
+    doc()->SetActiveView(view);
+    BwVdaProbe().Reset();
+    handles_ = BwVdaOpenHandleCount();
+  }
+  void TearDown() override {
+    EXPECT_EQ(BwVdaOpenHandleCount(), handles_) << "every handle closed";
+    BwSetStorageClock(nullptr);
+    BwVdaProbe().Reset();
+    for (const std::string& path : paths_) std::filesystem::remove(path);
+    ActiveViewTest::TearDown();
+  }
+
+  std::string NewPath(const std::string& name) {
+    paths_.push_back(testsupport::TempRoot() + "/" + name + ".bdd");
+    std::filesystem::remove(paths_.back());
+    return paths_.back();
+  }
+
+  // Saves the document's whole page set; the save's result.
+  int Save(CDravDoc* document, const std::string& path, int32_t fit = 0) {
+    DocumentFileContext context(file_command::kSaveAs, document);
+    context.options->fitToPaper = fit;
+    EXPECT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file),
+              0);
+    shared::PageSetRecord set = document->GetPageSet();
+    const int result = SaveNativeDocument(context, &set);
+    if (result) {
+      EXPECT_EQ(VdaCommitFile(context.file), 0);
+    }
+    VdaOrd61(context.file);
+    lastFit_ = context.options->fitToPaper;
+    return result;
+  }
+
+  int Load(CDravDoc* document, const std::string& path) {
+    DocumentFileContext context(file_command::kLoad, document);
+    EXPECT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+    shared::PageSetRecord set = document->GetPageSet();
+    const int result = LoadNativeDocument(context, &set);
+    VdaOrd61(context.file);
+    return result;
+  }
+
+  CDravDoc* doc() const { return doc_->get(); }
+
+  testsupport::InstalledMacroEngines engines_;
+  std::vector<std::string> paths_;
+  int handles_ = 0;
+  int32_t lastFit_ = -1;
+};
+
+TEST_F(NativeDocumentTest, ASavedDocumentHoldsTheElementsOfGenerationFour) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), true));
+  const std::string path = NewPath("generation4");
+  ASSERT_EQ(Save(doc(), path, 1), 1);
+  EXPECT_EQ(lastFit_, 0) << "a fit word of 1 is kept as 0";
+  const Listed listed = ListWithOlefile(path);
+  ASSERT_EQ(listed.streams.count("PageCount"), 1u);
+  EXPECT_EQ(listed.streams.at("PageCount").second, "00000004000000630000000800000000");
+  EXPECT_EQ(listed.streams.count("VFK"), 1u) << "the figure data";
+  const std::pair<const char*, size_t> sized[] = {
+      {"DocumentInfo/ControlInfo", 880}, {"DocumentInfo/Page", 2140},
+      {"DocumentInfo/PrintStyle", 1654}, {"DocumentInfo/AnimationInf", 30},
+      {"FigureWindow/Split", 4 + 36},    {"FigureWindow/Pane", 4 + 200},
+  };
+  for (const auto& [name, size] : sized) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(listed.streams.count(name), 1u);
+    EXPECT_EQ(listed.streams.at(name).first, size);
+  }
+  EXPECT_TRUE(listed.HasStorage("DocumentMacro/Macros"));
+  for (const char* absent : {"DocumentInfo/PrintStyle10", "DocumentInfo/AssistLine",
+                             "DocumentInfo/ViewObjects", "DocumentMacro/BaseStorage0"}) {
+    EXPECT_EQ(listed.streams.count(absent), 0u) << absent;
+    EXPECT_FALSE(listed.HasStorage(absent)) << absent;
+  }
+}
+
+TEST_F(NativeDocumentTest, TheLongPrintStyleIsWrittenOnlyWhenAShortReaderWouldLoseSomething) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  struct Case {
+    const char* what;
+    void (*change)(CDravDoc*);
+    bool longElement;
+  };
+  const Case cases[] = {
+      {"plain", [](CDravDoc*) {}, false},
+      {"divided printing", [](CDravDoc* d) { d->GetPageSetup()->m_values.dividedPrinting = 1; },
+       true},
+      {"template", [](CDravDoc* d) { d->GetFile()->State().xbwSaveTemplate = 1; }, true},
+      {"large paper",
+       [](CDravDoc* d) {
+         d->GetPageSetup()->m_values.paper.paperSize = 0;
+         d->GetPageSetup()->m_values.paper.width = 48400;  // 1210 mm
+       },
+       true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewTestDocument document(*container);
+    c.change(document.get());
+    const std::string path = NewPath("style" + std::to_string(n++));
+    ASSERT_EQ(Save(document.get(), path), 1);
+    const Listed listed = ListWithOlefile(path);
+    EXPECT_EQ(listed.streams.count("DocumentInfo/PrintStyle10"), c.longElement ? 1u : 0u);
+    if (c.longElement) {
+      EXPECT_EQ(listed.streams.at("DocumentInfo/PrintStyle10").first, 1954u);
+    }
+    EXPECT_EQ(listed.streams.at("DocumentInfo/PrintStyle").first, 1654u);
+  }
+}
+
+TEST_F(NativeDocumentTest, SaveLoadSaveGivesTheSameBytes) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(500, 3).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(1, LineRecord(-40, 2).data()), 1);
+  ASSERT_TRUE(doc()->SetPlaneName(1, u"外形"));
+  ASSERT_TRUE(doc()->SetPlaneName(14, u"Notes"));
+  ASSERT_EQ(doc()->SetWorkSpaceLengths(FDMRECT{100, 200, 300, 400}), 1);
+  ASSERT_EQ(doc()->AddAssistLine(AssistLineRecord(u"guide").bytes, 0), 1);
+  ASSERT_EQ(doc()->AddViewObject(ViewObjectRecord(u"corner").bytes), 1);
+  doc()->GetPageSetup()->m_values.topMargin = 2500;
+  doc()->GetPageSetup()->SetOrnamentText(1, u"Plan");
+  doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), true));
+  testsupport::AddMacro(doc()->GetMacroHolder()->GetSite()->GetEngine(), u"Hello", u"Beep");
+  CPaneSplitter* first = view->SplitPane(focusPane);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(view->SplitPane(first->GetSecondPane()), nullptr);
+  ASSERT_EQ(view->GetPaneCount(), 3);
+  RECT client{};
+  view->GetClientRect(&client);
+  view->RecalcPaneLayout(0, client.right, client.bottom);
+
+  const std::string firstPath = NewPath("first");
+  ASSERT_EQ(Save(doc(), firstPath), 1);
+
+  ViewTestDocument second(*container);
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(secondView, nullptr);
+  second->SetActiveView(secondView);
+  ASSERT_EQ(Load(second.get(), firstPath), 1);
+  EXPECT_EQ(secondView->GetPaneCount(), 3);
+  std::u16string name;
+  second->GetPlaneName(1, &name);
+  EXPECT_EQ(name, u"外形");
+  FDMRECT margins{};
+  second->GetWorkSpaceLengths(&margins);
+  EXPECT_EQ(margins.right, 300);
+  EXPECT_EQ(second->GetAssistLineCount(), 1u);
+  EXPECT_EQ(second->GetViewObjectCount(), 1u);
+  EXPECT_EQ(second->GetPageSetup()->m_values.topMargin, 2500);
+  EXPECT_EQ(second->GetPageSetup()->GetOrnamentText(1), u"Plan");
+  ASSERT_NE(second->GetMacroHolder(), nullptr);
+  EXPECT_EQ(testsupport::MacroCount(second->GetMacroHolder()->GetSite()->GetEngine()), 1);
+  EXPECT_EQ(second->PageSetHasFigures(second->GetPageSet()), 1);
+
+  const std::string secondPath = NewPath("second");
+  ASSERT_EQ(Save(second.get(), secondPath), 1);
+  if (FileBytes(firstPath) != FileBytes(secondPath)) {
+    ADD_FAILURE() << "the second save differs";
+    const Listed a = ListWithOlefile(firstPath);
+    const Listed b = ListWithOlefile(secondPath);
+    EXPECT_EQ(a.storages, b.storages);
+    for (const auto& [name, stream] : a.streams) {
+      EXPECT_TRUE(b.streams.count(name) && b.streams.at(name) == stream)
+          << name << " differs: " << stream.second << " / "
+          << (b.streams.count(name) ? b.streams.at(name).second : "");
+    }
+    EXPECT_EQ(a.streams.size(), b.streams.size());
+  }
+}
+
+TEST_F(NativeDocumentTest, AFileWithoutMacrosGivesANewEngineParentedToTheDocument) {
+  const std::string path = NewPath("nomacros");
+  ASSERT_EQ(Save(doc(), path), 1);  // no macro holder: no "DocumentMacro"
+  ViewTestDocument second(*container);
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(secondView, nullptr);
+  second->SetActiveView(secondView);
+  ASSERT_EQ(Load(second.get(), path), 1);
+  ASSERT_NE(second->GetMacroHolder(), nullptr);
+  CMacrosSite* site = second->GetMacroHolder()->GetSite();
+  ASSERT_NE(site, nullptr);
+  EXPECT_EQ(testsupport::MacroCount(site->GetEngine()), 0);
+}
+
+}  // namespace
