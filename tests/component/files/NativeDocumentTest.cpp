@@ -17,13 +17,17 @@
 #include "ViewFixture.h"
 #include "bwvda/VdaStorage.h"
 #include "com/Storage.h"
+#include "files/DocStreams.h"
 #include "files/DocumentFileContext.h"
+#include "files/DocumentInfoStreams.h"
 #include "files/DravDocFile.h"
 #include "files/DravDocMacrosSite.h"
 #include "files/NativeDocument.h"
+#include "files/RecordBuffer.h"
 #include "objectmodel/PageSetup.h"
 #include "shared/ByteOrder.h"
 #include "shell/MacrosSite.h"
+#include "view/EditPaneViewState.h"
 #include "win/Paths.h"
 
 namespace {
@@ -106,6 +110,59 @@ struct ViewObjectRecord {
     for (int i = 0; name[i]; ++i) shared::PutU16LE(bytes + 52 + 2 * i, name[i]);
   }
 };
+
+// A document file of our own making, element by element, as files of
+// older generations and damaged files are laid out.
+class FixtureFile {
+ public:
+  explicit FixtureFile(const std::string& path) {
+    EXPECT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &root_), 0);
+  }
+  ~FixtureFile() { VdaOrd61(root_); }
+  FixtureFile(const FixtureFile&) = delete;
+  FixtureFile& operator=(const FixtureFile&) = delete;
+
+  VdaHandle Root() const { return root_; }
+  // A storage below parent, closed with the file.
+  VdaHandle Storage(VdaHandle parent, std::u16string_view name) {
+    VdaHandle h = kVdaNoHandle;
+    OpenDocStorage(parent, name, kDocStorageCreate, &h);
+    storages_.push_back(h);
+    return h;
+  }
+  void Stream(VdaHandle parent, std::u16string_view name, const std::vector<uint8_t>& bytes) {
+    Write(parent, name, [&](VdaHandle s) {
+      uint32_t done = 0;
+      VdaOrd80(s, bytes.data(), static_cast<uint32_t>(bytes.size()), kVdaTransferAtPosition, &done);
+    });
+  }
+  template <class Writer>
+  void Write(VdaHandle parent, std::u16string_view name, Writer write) {
+    DocElement stream(DocElement::Kind::kStream);
+    CreateDocStream(parent, name, stream.Out(), kDocStreamPlain);
+    write(stream.get());
+  }
+  void Commit() {
+    for (VdaHandle h : storages_) VdaOrd61(h);
+    storages_.clear();
+    EXPECT_EQ(VdaCommitFile(root_), 0);
+  }
+
+ private:
+  VdaHandle root_ = kVdaNoHandle;
+  std::vector<VdaHandle> storages_;
+};
+
+std::vector<uint8_t> PageCountBytes(uint32_t generation, size_t words = 4) {
+  std::vector<uint8_t> bytes(4 * words, 0);
+  const uint32_t values[] = {generation, 99, 8, 0};
+  for (size_t i = 0; i < words; ++i) shared::PutU32BE(bytes.data() + 4 * i, values[i]);
+  return bytes;
+}
+
+void PutUnitsBE(std::vector<uint8_t>& bytes, size_t at, std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) shared::PutU16BE(bytes.data() + at + 2 * i, text[i]);
+}
 
 class NativeDocumentTest : public ActiveViewTest {
  protected:
@@ -299,6 +356,153 @@ TEST_F(NativeDocumentTest, AFileWithoutMacrosGivesANewEngineParentedToTheDocumen
   CMacrosSite* site = second->GetMacroHolder()->GetSite();
   ASSERT_NE(site, nullptr);
   EXPECT_EQ(testsupport::MacroCount(site->GetEngine()), 0);
+}
+
+// Generation 3 keeps "PageCount" in "DocumentInfo", the views in
+// "ViewInfo" and the layout in "FigWindow" with "SplitMng"; without
+// "FigureData" only the settings are read.
+TEST_F(NativeDocumentTest, AThirdGenerationFileLoadsItsSettingsThroughTheOlderNames) {
+  ASSERT_TRUE(doc()->SetPlaneName(2, u"Walls"));
+  ASSERT_EQ(doc()->AddViewObject(ViewObjectRecord(u"old view").bytes), 1);
+  ASSERT_NE(view->SplitPane(focusPane), nullptr);
+  const std::string path = NewPath("generation3");
+  {
+    FixtureFile file(path);
+    const VdaHandle info = file.Storage(file.Root(), u"DocumentInfo");
+    file.Stream(info, u"PageCount", PageCountBytes(3));
+    file.Write(info, u"ControlInfo", [&](VdaHandle s) { WriteControlInfo(*doc(), s); });
+    file.Write(info, u"ViewInfo", [&](VdaHandle s) { WriteViewObjects(*doc(), s); });
+    DocumentTransferOptions whole;
+    file.Write(info, u"Page", [&](VdaHandle s) { WritePageStream(*doc(), whole, s); });
+    const VdaHandle window = file.Storage(file.Root(), u"FigWindow");
+    file.Write(window, u"SplitMng", [&](VdaHandle s) { view->WriteSplitElement(s, false); });
+    file.Write(window, u"Pane", [&](VdaHandle s) {
+      CRecordBuffer count;
+      count.Reserve(4);
+      count.PutU32(2);
+      count.WriteTo(s);
+      for (POSITION p = view->GetFirstPanePosition(); p;) {
+        view->GetNextPane(p)->WriteViewState(ViewStateSaveOptions{}, s);
+      }
+    });
+    file.Commit();
+  }
+  ViewTestDocument second(*container);
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(secondView, nullptr);
+  second->SetActiveView(secondView);
+  ASSERT_EQ(Load(second.get(), path), 1);
+  EXPECT_EQ(second->GetFileGeneration(), 3);
+  std::u16string name;
+  second->GetPlaneName(2, &name);
+  EXPECT_EQ(name, u"Walls");
+  EXPECT_EQ(second->GetViewObjectCount(), 1u);
+  EXPECT_EQ(secondView->GetPaneCount(), 2);
+  EXPECT_EQ(second->PageSetHasFigures(second->GetPageSet()), 0);
+}
+
+TEST_F(NativeDocumentTest, ASecondGenerationControlRecordIsReadAs584Bytes) {
+  std::vector<uint8_t> record(584, 0);
+  shared::PutU16BE(record.data() + 16, 1);
+  shared::PutU16BE(record.data() + 18, 1);
+  PutUnitsBE(record, 56, u"Old");
+  const int32_t margins[] = {10, 20, 30, 40};
+  for (int i = 0; i < 4; ++i) shared::PutU32BE(record.data() + 564 + 4 * i, margins[i]);
+  shared::PutU16BE(record.data() + 580, 1);
+  const std::string path = NewPath("generation2");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(2));
+    const VdaHandle info = file.Storage(file.Root(), u"DocumentInfo");
+    file.Stream(info, u"ControlInfo", record);
+    file.Commit();
+  }
+  ASSERT_EQ(Load(doc(), path), 1);
+  std::u16string name;
+  doc()->GetPlaneName(1, &name);
+  EXPECT_EQ(name, u"Old");
+  FDMRECT read{};
+  doc()->GetWorkSpaceLengths(&read);
+  EXPECT_EQ(read.left, 10);
+  EXPECT_EQ(read.bottom, 40);
+  EXPECT_EQ(doc()->GetDraftMode(), 1);
+  // 880 bytes in a generation-2 file are still read as 584.
+  record.resize(560);
+  const std::string cut = NewPath("generation2cut");
+  {
+    FixtureFile file(cut);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(2));
+    const VdaHandle info = file.Storage(file.Root(), u"DocumentInfo");
+    file.Stream(info, u"ControlInfo", record);
+    file.Commit();
+  }
+  EXPECT_EQ(Load(doc(), cut), 0) << "a control record cut short fails the load";
+}
+
+TEST_F(NativeDocumentTest, AMarginAbove48000LeavesTheMarginsAndTheLoadSucceeds) {
+  ASSERT_EQ(doc()->SetWorkSpaceLengths(FDMRECT{100, 200, 300, 400}), 1);
+  std::vector<uint8_t> record(880, 0);
+  const int32_t margins[] = {10, 50000, 30, 40};
+  for (int i = 0; i < 4; ++i) shared::PutU32BE(record.data() + 860 + 4 * i, margins[i]);
+  const std::string path = NewPath("margin");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+    const VdaHandle info = file.Storage(file.Root(), u"DocumentInfo");
+    file.Stream(info, u"ControlInfo", record);
+    file.Commit();
+  }
+  ASSERT_EQ(Load(doc(), path), 1);
+  FDMRECT read{};
+  doc()->GetWorkSpaceLengths(&read);
+  EXPECT_EQ(read.left, 100);
+  EXPECT_EQ(read.top, 200);
+}
+
+TEST_F(NativeDocumentTest, APrintStyleOfTheWrongLengthIsRefused) {
+  struct Case {
+    const char16_t* name;
+    size_t bytes;
+    int result;
+  };
+  const Case cases[] = {{u"PrintStyle10", 1953, 0},
+                        {u"PrintStyle10", 1954, 1},
+                        {u"PrintStyle", 1653, 0},
+                        {u"PrintStyle", 1654, 1}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::vector<uint8_t> style(c.bytes, 0);
+    if (style.size() > 1930) style[1930] = 1;  // one sheet across
+    const std::string path = NewPath("style-length" + std::to_string(n++));
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+      const VdaHandle info = file.Storage(file.Root(), u"DocumentInfo");
+      file.Stream(info, c.name, style);
+      file.Commit();
+    }
+    EXPECT_EQ(Load(doc(), path), c.result);
+  }
+}
+
+TEST_F(NativeDocumentTest, AFileWithoutAGenerationRecordFailsAndOneInDocumentInfoLoads) {
+  const std::string none = NewPath("no-generation");
+  {
+    FixtureFile file(none);
+    file.Storage(file.Root(), u"DocumentInfo");
+    file.Commit();
+  }
+  EXPECT_EQ(Load(doc(), none), 0);
+  const std::string inside = NewPath("generation-inside");
+  {
+    FixtureFile file(inside);
+    const VdaHandle info = file.Storage(file.Root(), u"DocumentInfo");
+    file.Stream(info, u"PageCount", PageCountBytes(1, 3));
+    file.Commit();
+  }
+  EXPECT_EQ(Load(doc(), inside), 1);
+  EXPECT_EQ(doc()->GetFileGeneration(), 1);
 }
 
 }  // namespace
