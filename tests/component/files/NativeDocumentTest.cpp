@@ -505,4 +505,92 @@ TEST_F(NativeDocumentTest, AFileWithoutAGenerationRecordFailsAndOneInDocumentInf
   EXPECT_EQ(doc()->GetFileGeneration(), 1);
 }
 
+// A file asks for panes by a 32-bit count: a count past what a view holds
+// fails the load without making panes.
+TEST_F(NativeDocumentTest, APaneCountPastWhatAViewHoldsFailsWithoutMakingPanes) {
+  for (uint32_t count : {200u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(count);
+    const std::string path = NewPath("panes" + std::to_string(count));
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+      const VdaHandle window = file.Storage(file.Root(), u"FigureWindow");
+      std::vector<uint8_t> head(4);
+      shared::PutU32BE(head.data(), count);
+      file.Stream(window, u"Pane", head);
+      file.Stream(window, u"Split", head);
+      file.Commit();
+    }
+    const int panes = view->GetPaneCount();
+    EXPECT_EQ(Load(doc(), path), 0);
+    EXPECT_EQ(view->GetPaneCount(), panes);
+  }
+}
+
+// The older macro block is kept where the saver puts it
+// ("DocumentMacro"/"V6Data"/"Data"), so it survives a save and a load; a
+// file of an older version keeps it under the root.
+TEST_F(NativeDocumentTest, AKeptOlderMacroBlockSurvivesSaveAndLoad) {
+  const std::vector<uint8_t> block = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 72, 0, 0, 0, 9, 9, 9};
+  const std::string older = NewPath("older-macros");
+  {
+    FixtureFile file(older);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+    const VdaHandle macros = file.Storage(file.Root(), u"DocumentMacro");
+    file.Storage(macros, u"Macros");
+    const VdaHandle v6 = file.Storage(file.Root(), u"V6Data");
+    file.Stream(v6, u"Data", block);
+    file.Commit();
+  }
+  ASSERT_EQ(Load(doc(), older), 1);
+  ASSERT_NE(doc()->GetMacroHolder(), nullptr);
+  EXPECT_EQ(doc()->GetMacroHolder()->GetKeptBlock(), block);
+  const std::string saved = NewPath("kept-macros");
+  ASSERT_EQ(Save(doc(), saved), 1);
+  ViewTestDocument second(*container);
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(secondView, nullptr);
+  second->SetActiveView(secondView);
+  ASSERT_EQ(Load(second.get(), saved), 1);
+  ASSERT_NE(second->GetMacroHolder(), nullptr);
+  EXPECT_EQ(second->GetMacroHolder()->GetKeptBlock(), block);
+}
+
+TEST_F(NativeDocumentTest, AMacroSaveRemovesTheObsoleteBaseStorage) {
+  const std::string path = NewPath("base-storage");
+  IStorage* root = nullptr;
+  ASSERT_EQ(StgCreateDocfile(win::WindowsPathFromLinux(path).c_str(),
+                             STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root),
+            S_OK);
+  IStorage* macros = nullptr;
+  ASSERT_EQ(root->CreateStorage(u"DocumentMacro", STGM_CREATE | STGM_READWRITE |
+                                                      STGM_SHARE_EXCLUSIVE, 0, 0, &macros),
+            S_OK);
+  IStorage* base = nullptr;
+  ASSERT_EQ(macros->CreateStorage(u"BaseStorage0", STGM_CREATE | STGM_READWRITE |
+                                                       STGM_SHARE_EXCLUSIVE, 0, 0, &base),
+            S_OK);
+  base->Release();
+  macros->Release();
+  CDravDocMacrosSite holder(doc(), true);
+  testsupport::AddMacro(holder.GetSite()->GetEngine(), u"M", u"Beep");
+  for (int save = 0; save < 2; ++save) {
+    SCOPED_TRACE(save);
+    ASSERT_EQ(holder.SaveToStorage(root), 0);
+    ASSERT_EQ(root->OpenStorage(u"DocumentMacro", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                                nullptr, 0, &macros),
+              S_OK);
+    EXPECT_EQ(macros->OpenStorage(u"BaseStorage0", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                                  nullptr, 0, &base),
+              STG_E_FILENOTFOUND);
+    EXPECT_EQ(macros->OpenStorage(u"Macros", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr,
+                                  0, &base),
+              S_OK);
+    if (base) base->Release();
+    base = nullptr;
+    macros->Release();
+  }
+  root->Release();
+}
+
 }  // namespace
