@@ -15,6 +15,7 @@
 #include "MacroEngines.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
+#include "bwpre/Errors.h"
 #include "bwvda/VdaStorage.h"
 #include "com/Storage.h"
 #include "files/DocStreams.h"
@@ -563,12 +564,12 @@ TEST_F(NativeDocumentTest, AMacroSaveRemovesTheObsoleteBaseStorage) {
                              STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root),
             S_OK);
   IStorage* macros = nullptr;
-  ASSERT_EQ(root->CreateStorage(u"DocumentMacro", STGM_CREATE | STGM_READWRITE |
-                                                      STGM_SHARE_EXCLUSIVE, 0, 0, &macros),
+  ASSERT_EQ(root->CreateStorage(u"DocumentMacro",
+                                STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &macros),
             S_OK);
   IStorage* base = nullptr;
-  ASSERT_EQ(macros->CreateStorage(u"BaseStorage0", STGM_CREATE | STGM_READWRITE |
-                                                       STGM_SHARE_EXCLUSIVE, 0, 0, &base),
+  ASSERT_EQ(macros->CreateStorage(u"BaseStorage0",
+                                  STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &base),
             S_OK);
   base->Release();
   macros->Release();
@@ -583,14 +584,65 @@ TEST_F(NativeDocumentTest, AMacroSaveRemovesTheObsoleteBaseStorage) {
     EXPECT_EQ(macros->OpenStorage(u"BaseStorage0", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
                                   nullptr, 0, &base),
               STG_E_FILENOTFOUND);
-    EXPECT_EQ(macros->OpenStorage(u"Macros", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr,
-                                  0, &base),
+    EXPECT_EQ(macros->OpenStorage(u"Macros", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                  &base),
               S_OK);
     if (base) base->Release();
     base = nullptr;
     macros->Release();
   }
   root->Release();
+}
+
+// A damaged document: the load answers 0 or raises one of the component's
+// file errors, never reads outside what it holds (the sanitizers watch),
+// and leaves the file as it was.
+TEST_F(NativeDocumentTest, ADamagedDocumentFailsCleanlyAndStaysUnchanged) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  ASSERT_EQ(doc()->AddAssistLine(AssistLineRecord(u"guide").bytes, 0), 1);
+  doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), true));
+  const std::string whole = NewPath("whole");
+  ASSERT_EQ(Save(doc(), whole), 1);
+  const std::vector<uint8_t> bytes = FileBytes(whole);
+  ASSERT_GT(bytes.size(), 2048u);
+  std::vector<std::vector<uint8_t>> damaged;
+  for (size_t cut = 512; cut < bytes.size(); cut += 512) {
+    damaged.emplace_back(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+  }
+  // The sector allocation table, the directory and the streams' sectors
+  // with bytes flipped.
+  for (size_t sector = 1; sector * 512 < bytes.size(); ++sector) {
+    std::vector<uint8_t> flipped = bytes;
+    for (size_t i = 0; i < 512 && sector * 512 + i < bytes.size(); i += 7) {
+      flipped[sector * 512 + i] ^= 0xA5;
+    }
+    damaged.push_back(std::move(flipped));
+  }
+  int n = 0;
+  int opened = 0;
+  for (const std::vector<uint8_t>& file : damaged) {
+    SCOPED_TRACE(n);
+    const std::string path = NewPath("damaged" + std::to_string(n++));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+    ViewTestDocument target(*container);
+    DocumentFileContext context(file_command::kLoad, target.get());
+    if (VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file) != 0) {
+      continue;  // not a compound file any more: the open refuses it
+    }
+    ++opened;
+    shared::PageSetRecord set = target->GetPageSet();
+    try {
+      LoadNativeDocument(context, &set);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      EXPECT_EQ(static_cast<uint32_t>(e.Number()) & 0xFFFFF000u, 0x2020000u) << e.Number();
+    }
+    VdaOrd61(context.file);
+    EXPECT_EQ(FileBytes(path), file);
+  }
+  EXPECT_GT(opened, 0) << "some damaged files still open and are read";
 }
 
 }  // namespace
