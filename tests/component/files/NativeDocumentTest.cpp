@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "MacroEngines.h"
+#include "RouteEventSink.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
+#include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaStorage.h"
 #include "com/Storage.h"
@@ -643,6 +645,126 @@ TEST_F(NativeDocumentTest, ADamagedDocumentFailsCleanlyAndStaysUnchanged) {
     EXPECT_EQ(FileBytes(path), file);
   }
   EXPECT_GT(opened, 0) << "some damaged files still open and are read";
+}
+
+// The container's sink of the document's events for one test.
+class InquiryListener {
+ public:
+  explicit InquiryListener(CDravDoc* document) : sink_(new RouteEventSink) {
+    document->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
+    EXPECT_EQ(S_OK, OleUtlConnectSink(object_, IID_DDravDocEvents, sink_, &cookie_));
+  }
+  ~InquiryListener() {
+    OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_);
+    object_->Release();
+    sink_->Release();
+  }
+  InquiryListener(const InquiryListener&) = delete;
+  InquiryListener& operator=(const InquiryListener&) = delete;
+  // The message numbers of the questions asked so far.
+  std::vector<LONG> Questions() const {
+    std::vector<LONG> asked;
+    for (const RouteEvent& event : sink_->events) {
+      if (event.id == kEventXbwInquire) asked.push_back(event.args[0].lVal);
+    }
+    return asked;
+  }
+
+ private:
+  RouteEventSink* sink_;
+  IOleObject* object_ = nullptr;
+  DWORD cookie_ = 0;
+};
+
+// 40 assist lines, the first named like one of the document's, read into a
+// document holding 10: 22 are added (32 at most), and the name taken is
+// asked about once.
+TEST_F(NativeDocumentTest, AssistLinesReadStopAt32AndAskOnceAboutATakenName) {
+  // 40 records in the file's form: a big-endian name and the form word
+  // (offset 92) set; the first named like one of the document's lines.
+  const std::string path = NewPath("assist40");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+    const VdaHandle info = file.Storage(file.Root(), u"DocumentInfo");
+    std::vector<uint8_t> stream(16 + 40 * 112, 0);
+    shared::PutU32BE(stream.data(), 40);
+    for (int i = 0; i < 40; ++i) {
+      uint8_t* record = stream.data() + 16 + 112 * i;
+      std::u16string name = u"line0";
+      if (i) name = u"file" + std::u16string{char16_t(u'0' + i / 10), char16_t(u'0' + i % 10)};
+      PutUnitsBE(stream, 16 + 112 * static_cast<size_t>(i), name);
+      shared::PutU16BE(record + 92, 1);
+    }
+    file.Stream(info, u"AssistLine", stream);
+    file.Commit();
+  }
+  for (int i = 0; i < 10; ++i) {
+    const std::u16string name = i == 0 ? u"line0" : u"doc" + std::u16string(1, char16_t(u'0' + i));
+    ASSERT_EQ(doc()->AddAssistLine(AssistLineRecord(name.c_str()).bytes, 0), 1);
+  }
+  InquiryListener questions(doc());
+  ASSERT_EQ(Load(doc(), path), 1);
+  EXPECT_EQ(doc()->GetAssistLineCount(), 32u);
+  EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020CEB});
+}
+
+// An area save of a document without figures raises 0x2020B21 with only
+// the generation record written.
+TEST_F(NativeDocumentTest, AnAreaSaveWithoutFiguresRaisesAfterTheGenerationRecord) {
+  const std::string path = NewPath("area");
+  DocumentFileContext context(file_command::kSaveAs, doc());
+  context.options->transferKind = transfer_kind::kArea;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
+  shared::PageSetRecord set = doc()->GetPageSet();
+  int32_t raised = 0;
+  try {
+    SaveNativeDocument(context, &set);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  EXPECT_EQ(raised, 0x2020B21);
+  EXPECT_EQ(VdaCommitFile(context.file), 0);
+  VdaOrd61(context.file);
+  const Listed listed = ListWithOlefile(path);
+  EXPECT_EQ(listed.streams.size(), 1u);
+  EXPECT_EQ(listed.streams.count("PageCount"), 1u);
+  EXPECT_TRUE(listed.storages.empty());
+}
+
+// Pages 12 to 14 saved alone: "Page" holds 8 blank background records,
+// the records of pages 12, 13 and 14, and 96 blank ordinary records.
+TEST_F(NativeDocumentTest, APageSaveWritesBlankRecordsAroundTheSavedPages) {
+  for (int slot : {20, 21, 22})
+    doc()->GetPageObject(slot)->SetInputPlane(uint16_t(1 << (slot - 19)));
+  const std::string path = NewPath("pages");
+  DocumentFileContext context(file_command::kSavePage, doc());
+  context.options->transferKind = transfer_kind::kPages;
+  context.options->firstPage = 20;
+  context.options->lastPage = 22;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
+  shared::PageSetRecord set = doc()->GetPageSet();
+  ASSERT_EQ(SaveNativeDocument(context, &set), 1);
+  EXPECT_EQ(VdaCommitFile(context.file), 0);
+  VdaOrd61(context.file);
+  const Listed listed = ListWithOlefile(path);
+  ASSERT_EQ(listed.streams.count("DocumentInfo/Page"), 1u);
+  const std::string& hex = listed.streams.at("DocumentInfo/Page").second;
+  ASSERT_EQ(hex.size(), 2u * 107 * 20);
+  auto inputPlane = [&](int record) { return hex.substr(40 * record + 8, 4); };
+  auto backgroundSwitch = [&](int record) { return hex.substr(40 * record, 8); };
+  for (int r = 0; r < 8; ++r) {
+    EXPECT_EQ(inputPlane(r), "2000") << r;
+    EXPECT_EQ(backgroundSwitch(r), "00000001") << r;
+  }
+  EXPECT_EQ(inputPlane(8), "0002");
+  EXPECT_EQ(inputPlane(9), "0004");
+  EXPECT_EQ(inputPlane(10), "0008");
+  for (int r = 11; r < 107; ++r) {
+    EXPECT_EQ(inputPlane(r), "0001") << r;
+    EXPECT_EQ(backgroundSwitch(r), "00000000") << r;
+  }
 }
 
 }  // namespace
