@@ -1,5 +1,7 @@
 #include "files/NativeDocument.h"
 
+#include <algorithm>
+
 #include "bwpre/Errors.h"
 #include "bwvda/VdaStorage.h"
 #include "byname/HelperEntries.h"
@@ -10,6 +12,7 @@
 #include "files/DocumentFileContext.h"
 #include "files/DocumentInfoStreams.h"
 #include "files/DravDocMacrosSite.h"
+#include "files/FigureEditRecord.h"
 #include "files/RecordBuffer.h"
 #include "files/WindowLayout.h"
 #include "geometry/PlaneMasks.h"
@@ -17,6 +20,8 @@
 #include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "win/Text.h"
 
 namespace {
 
@@ -104,7 +109,66 @@ bool LoadOlderFigureData(DocumentFileContext& context, shared::PageSetRecord* ta
          byname::kFileStatusFailed;
 }
 
+constexpr int32_t kPageOrigin = -16384;
+constexpr uint32_t kEditNameUnits = 256;
+constexpr int16_t kLastWordWhenAbsent = 10;
+constexpr uint8_t kZoomSpecialGiven = 1;
+constexpr int16_t kUseGivenBackColour = 1;
+constexpr int16_t kUsePaneBackColour = 3;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr UINT kCodePage932 = 932;
+
+// A length of the record (1/100 mm) in document units on the page.
+int32_t EditCoordinate(int32_t value, int32_t origin) {
+  return static_cast<int32_t>(int64_t{value} * 40 / 100) - origin + kPageOrigin;
+}
+
 }  // namespace
+
+int ReadEditInfo(DocumentFileContext& context, VdaHandle stream) {
+  CDravDoc& document = *context.document;
+  const uint32_t length = DocStreamLength(stream);
+  if (length < kEditInfoBytes) return 0;
+  const uint32_t size = std::min(length, kEditInfoFullBytes);
+  CRecordBuffer b;
+  b.Reserve(kEditInfoFullBytes);
+  if (b.ReadFrom(stream, size) != size) ThrowDocumentError(0x2020CDF);
+  FigureEditRecord* record = document.GetFigureEditRecord();
+  if (!record) ThrowDocumentError(kErrNoFigureEdit);
+  const DocumentCoordinateState& c = document.Coordinates();
+  b.Skip(4);
+  record->word1 = b.GetU32();
+  record->word2 = b.GetU32();
+  int32_t area[4];
+  b.GetRect(area);
+  record->figureRect = {EditCoordinate(area[0], c.originX), EditCoordinate(area[1], c.originY),
+                        EditCoordinate(area[2], c.originX), EditCoordinate(area[3], c.originY)};
+  const int32_t originX = EditCoordinate(b.GetI32(), c.originX);
+  const int32_t originY = EditCoordinate(b.GetI32(), c.originY);
+  record->visibleRect[0] = originX;
+  record->visibleRect[1] = originY;
+  record->zoom = static_cast<uint16_t>(b.GetU32());
+  record->backgroundColour = b.GetU32();
+  const std::u16string name = b.GetUnits(kEditNameUnits);
+  record->clientName.fill(0);
+  WideCharToMultiByte(kCodePage932, 0, name.c_str(), static_cast<int>(name.size()),
+                      record->clientName.data(),
+                      static_cast<int>(record->clientName.size() - 1), nullptr, nullptr);
+  record->lastField = size >= kEditInfoFullBytes ? b.GetI16() : kLastWordWhenAbsent;
+  // Not built yet: waits for a pane service that scrolls to an origin; the
+  // pane takes the zoom and the background, the origin stays in the record.
+  if (CEditPane* pane = document.GetActiveViewPane()) {
+    pane->SetZoom(record->zoom);
+    pane->SetZoomSpecial(kZoomSpecialGiven);
+    if (record->backgroundColour == 0 || record->backgroundColour == kWhite) {
+      pane->SetBackColorValue(record->backgroundColour);
+      pane->SetUseBackColor(kUseGivenBackColour);
+    } else {
+      pane->SetUseBackColor(kUsePaneBackColour);
+    }
+  }
+  return static_cast<int>(size);
+}
 
 int ReadPageCount(DocumentFileContext& context, VdaHandle storage) {
   DocElement stream(DocElement::Kind::kStream);
@@ -243,6 +307,14 @@ int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* targ
     if (const shared::DocumentErrorCode code =
             document.GetMacroHolder()->LoadFromStorage(storage.get())) {
       ThrowDocumentError(code);
+    }
+  }
+
+  // 11. The figure-edit record.
+  if (options.figureEdit) {
+    DocElement editInfo(DocElement::Kind::kStream);
+    if (TryOpenDocStream(root, kEditInfo, &editInfo) && !ReadEditInfo(context, editInfo.get())) {
+      return 0;
     }
   }
   return 1;

@@ -25,6 +25,7 @@
 #include "files/DocumentInfoStreams.h"
 #include "files/DravDocFile.h"
 #include "files/DravDocMacrosSite.h"
+#include "files/FigureEditRecord.h"
 #include "files/NativeDocument.h"
 #include "files/RecordBuffer.h"
 #include "objectmodel/PageSetup.h"
@@ -764,6 +765,55 @@ TEST_F(NativeDocumentTest, APageSaveWritesBlankRecordsAroundTheSavedPages) {
   for (int r = 11; r < 107; ++r) {
     EXPECT_EQ(inputPlane(r), "0001") << r;
     EXPECT_EQ(backgroundSwitch(r), "00000000") << r;
+  }
+}
+
+// The figure-edit record needs 556 bytes; its last word is read only from
+// a 560-byte stream on (10 otherwise), and nothing past 560 bytes is read.
+TEST_F(NativeDocumentTest, TheFigureEditRecordNeeds556BytesAndReadsAtMost560) {
+  struct Case {
+    size_t bytes;
+    int result;
+    int16_t lastWord;
+  };
+  const Case cases[] = {{100, 0, 0}, {555, 0, 0}, {558, 1, 10}, {560, 1, 7}, {100000, 1, 7}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::vector<uint8_t> record(c.bytes, 0xEE);
+    if (c.bytes >= 556) {
+      std::fill(record.begin(), record.begin() + 556, 0);
+      shared::PutU32BE(record.data() + 4, 0x11223344);
+      shared::PutU32BE(record.data() + 36, 1500);  // zoom
+      shared::PutU32BE(record.data() + 40, 0xFFFFFF);
+      PutUnitsBE(record, 44, u"Client");
+    }
+    if (c.bytes >= 560) shared::PutU16BE(record.data() + 556, 7);
+    const std::string path = NewPath("editinfo" + std::to_string(n++));
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"EditInfo", record);
+      file.Commit();
+    }
+    ViewTestDocument target(*container);
+    target->SetFigureEditExecution(1);
+    DocumentFileContext context(file_command::kLoad, target.get());
+    context.options->figureEdit = 1;
+    context.options->partMask = 0;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file),
+              0);
+    shared::PageSetRecord set = target->GetPageSet();
+    EXPECT_EQ(LoadNativeDocument(context, &set), c.result);
+    VdaOrd61(context.file);
+    if (c.result) {
+      const FigureEditRecord* edit = target->GetFigureEditRecord();
+      ASSERT_NE(edit, nullptr);
+      EXPECT_EQ(edit->word1, 0x11223344u);
+      EXPECT_EQ(edit->zoom, 1500);
+      EXPECT_EQ(edit->lastField, c.lastWord);
+      EXPECT_EQ(FigureEditClientName(*edit), u"Client");
+    }
+    target->SetFigureEditExecution(0);
   }
 }
 
