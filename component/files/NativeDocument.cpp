@@ -1,7 +1,10 @@
 #include "files/NativeDocument.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaStorage.h"
 #include "byname/HelperEntries.h"
@@ -17,10 +20,12 @@
 #include "files/WindowLayout.h"
 #include "geometry/PlaneMasks.h"
 #include "objectmodel/PageSetup.h"
+#include "ruzare/Paper.h"
 #include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
 #include "view/EditPane.h"
+#include "view/errors/LibraryErrors.h"
 #include "win/Text.h"
 
 namespace {
@@ -123,7 +128,74 @@ int32_t EditCoordinate(int32_t value, int32_t origin) {
   return static_cast<int32_t>(int64_t{value} * 40 / 100) - origin + kPageOrigin;
 }
 
+constexpr int32_t kDefaultSourceRight = -9584;
+constexpr int32_t kDefaultSourceBottom = -6104;
+constexpr uint32_t kPageAreaBytes = 272;
+constexpr uint32_t kPrinterBlockBytes = 256;
+constexpr int kFigureBufferBytes = 7000;
+
+// The source's paper area from the older page-area element.
+bool ReadOlderPageArea(VdaHandle element, FDMRECT* area) {
+  CRecordBuffer b;
+  b.Reserve(kPageAreaBytes);
+  if (b.ReadFrom(element, kPageAreaBytes) != kPageAreaBytes) return false;
+  uint8_t block[kPrinterBlockBytes];
+  b.GetBytes(block, kPrinterBlockBytes);
+  const int32_t top = b.GetI32(), bottom = b.GetI32(), left = b.GetI32(), right = b.GetI32();
+  PrinterInformation paper;
+  PRN_ReadBlock(block, &paper);
+  int32_t width = 0;
+  int32_t height = 0;
+  PRN_GetPaperSize(&paper, &width, &height);
+  *area = {kPageOrigin, kPageOrigin,
+           static_cast<int32_t>((int64_t{width} - left - right) * 40 / 100) + kPageOrigin,
+           static_cast<int32_t>((int64_t{height} - top - bottom) * 40 / 100) + kPageOrigin};
+  return true;
+}
+
 }  // namespace
+
+void ApplyPaperFit(DocumentFileContext& context, shared::PageSetRecord* target,
+                   VdaHandle documentInfo) {
+  CDravDoc& document = *context.document;
+  FDMRECT source{kPageOrigin, kPageOrigin, kDefaultSourceRight, kDefaultSourceBottom};
+  if (documentInfo != kVdaNoHandle && document.GetPageSetup()) {
+    DocElement style(DocElement::Kind::kStream);
+    if (TryOpenDocStream(documentInfo, u"PrintStyle", &style))
+      ReadOlderPageArea(style.get(), &source);
+  }
+  FDMRECT paper{};
+  document.GetPageRect(&paper, CDravDoc::kPaperRectMode);
+  const int64_t width = int64_t{paper.right} - paper.left;
+  const int64_t height = int64_t{paper.bottom} - paper.top;
+  const int64_t sourceWidth = int64_t{source.right} - source.left;
+  const int64_t sourceHeight = int64_t{source.bottom} - source.top;
+  // The file gives the source's size: a size of nothing cannot be scaled
+  // from.
+  if (sourceWidth <= 0 || sourceHeight <= 0) return;
+  const int64_t percent = height < width ? height * 100 / sourceHeight : width * 100 / sourceWidth;
+  HFDM store = document.FigureStore();
+  const FDMPAGESET set = ToStorePageSet(*target);
+  int slots = 0;
+  int reserved = 0;
+  if (!FdmGetPageCount(store, &set, &slots, &reserved)) RaiseFigureStoreError(store);
+  std::vector<uint8_t> record(kFigureBufferBytes);
+  for (int slot = 1; slot <= slots; ++slot) {
+    const int count = FdmGetFigureCount(store, &set, slot);
+    if (count <= 0) continue;
+    if (!FdmSelectPage(store, &set, slot) || !FdmSelectEditPage(store, &set, slot)) {
+      RaiseFigureStoreError(store);
+    }
+    for (int n = 0; n < count; ++n) {
+      if (!FdmReadFigure(store, n, record.data(), kFigureBufferBytes, FDM_PART_WHOLE) ||
+          !FdmScaleFigure(store, record.data(), kPageOrigin, kPageOrigin,
+                          static_cast<double>(percent), static_cast<double>(percent)) ||
+          !FdmReplaceFigure(store, n, record.data())) {
+        RaiseFigureStoreError(store);
+      }
+    }
+  }
+}
 
 int ReadEditInfo(DocumentFileContext& context, VdaHandle stream) {
   CDravDoc& document = *context.document;
@@ -152,8 +224,8 @@ int ReadEditInfo(DocumentFileContext& context, VdaHandle stream) {
   const std::u16string name = b.GetUnits(kEditNameUnits);
   record->clientName.fill(0);
   WideCharToMultiByte(kCodePage932, 0, name.c_str(), static_cast<int>(name.size()),
-                      record->clientName.data(),
-                      static_cast<int>(record->clientName.size() - 1), nullptr, nullptr);
+                      record->clientName.data(), static_cast<int>(record->clientName.size() - 1),
+                      nullptr, nullptr);
   record->lastField = size >= kEditInfoFullBytes ? b.GetI16() : kLastWordWhenAbsent;
   // Not built yet: waits for a pane service that scrolls to an origin; the
   // pane takes the zoom and the background, the origin stays in the record.
@@ -280,6 +352,14 @@ int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* targ
       (info.IsOpen() || TryOpenDocStorage(root, kDocumentInfo, &info)) &&
       !ReadExtensionStreams(document, options, info.get(), generation)) {
     return 0;
+  }
+
+  // 8. Pages inserted from another paper are scaled to the document's.
+  if ((options.transferKind == transfer_kind::kPages ||
+       options.transferKind == transfer_kind::kOverlapInsert) &&
+      !options.Wants(transfer_parts::kPrintSettings) && options.fitToPaper == 1) {
+    if (!info.IsOpen()) TryOpenDocStorage(root, kDocumentInfo, &info);
+    ApplyPaperFit(context, target, info.get());
   }
   info.Close();
 

@@ -60,3 +60,11 @@ int WritePageCount(DocumentFileContext& context, VdaHandle storage);
 // read, whatever the stream's length. 0x2020BC2 without a figure-edit
 // record in the document.
 int ReadEditInfo(DocumentFileContext& context, VdaHandle stream);
+// Scales the loaded pages of a page or overlap insert to the document's
+// paper: the source's paper area comes from the first 272 bytes of its
+// "PrintStyle" (a printer block and the top, bottom, left and right margins
+// in 1/100 mm; without one, 6800 x 10280), the scale from the sides of the
+// document's paper that limit it. A source area of no height or width
+// leaves the pages as they are.
+void ApplyPaperFit(DocumentFileContext& context, shared::PageSetRecord* target,
+                   VdaHandle documentInfo);

@@ -16,8 +16,10 @@
 #include "RouteEventSink.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
+#include "bwfdm/FdmStore.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
+#include "bwvda/VdaFigures.h"
 #include "bwvda/VdaStorage.h"
 #include "com/Storage.h"
 #include "files/DocStreams.h"
@@ -28,7 +30,9 @@
 #include "files/FigureEditRecord.h"
 #include "files/NativeDocument.h"
 #include "files/RecordBuffer.h"
+#include "geometry/PlaneMasks.h"
 #include "objectmodel/PageSetup.h"
+#include "ruzare/Paper.h"
 #include "shared/ByteOrder.h"
 #include "shell/MacrosSite.h"
 #include "view/EditPaneViewState.h"
@@ -800,8 +804,7 @@ TEST_F(NativeDocumentTest, TheFigureEditRecordNeeds556BytesAndReadsAtMost560) {
     DocumentFileContext context(file_command::kLoad, target.get());
     context.options->figureEdit = 1;
     context.options->partMask = 0;
-    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file),
-              0);
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
     shared::PageSetRecord set = target->GetPageSet();
     EXPECT_EQ(LoadNativeDocument(context, &set), c.result);
     VdaOrd61(context.file);
@@ -814,6 +817,72 @@ TEST_F(NativeDocumentTest, TheFigureEditRecordNeeds556BytesAndReadsAtMost560) {
       EXPECT_EQ(FigureEditClientName(*edit), u"Client");
     }
     target->SetFigureEditExecution(0);
+  }
+}
+
+// A page insert from a file whose generation record asks for the paper
+// fit: the pages are scaled by the ratio of the papers; a source paper of
+// no height leaves them as they are (it would divide by nothing).
+TEST_F(NativeDocumentTest, APaperFitScalesInsertedPagesAndSkipsASourceOfNoHeight) {
+  ViewTestDocument source(*container);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  FDMRECT paper{};
+  doc()->GetPageRect(&paper, CDravDoc::kPaperRectMode);
+  const int32_t width = paper.right - paper.left;
+  const int32_t height = paper.bottom - paper.top;
+  ASSERT_GT(width, 0);
+  // The source paper is 4200 x 5940 (1/40 mm), without margins; the side
+  // that limits the document's paper gives the scale.
+  const int32_t percent = height < width ? height * 100 / 5940 : width * 100 / 4200;
+  struct Case {
+    int32_t sourceHeight;  // 1/40 mm
+    int32_t firstX;
+  };
+  const Case cases[] = {{5940, -16384 + 16384 * percent / 100}, {0, 0}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sourceHeight);
+    const std::string path = NewPath("fit" + std::to_string(n++));
+    {
+      FixtureFile file(path);
+      std::vector<uint8_t> head = PageCountBytes(4);
+      shared::PutU32BE(head.data() + 12, 1);
+      file.Stream(file.Root(), u"PageCount", head);
+      IStorage* root = nullptr;
+      ASSERT_EQ(VdaOrd71(file.Root(), kVdaInterfaceWrite, &root), 0);
+      const FDMPAGESET set = ToStorePageSet(source->GetPageSet());
+      ASSERT_EQ(VdaWriteFiguresToStorage(root, kVdaStorageFigureForm, source->FigureStore(), &set,
+                                         kVdaWholeFigureParts),
+                1);
+      root->Release();
+      PrinterInformation paper;
+      paper.paperSize = 0;
+      paper.width = 4200;
+      paper.height = c.sourceHeight;
+      std::vector<uint8_t> area(272, 0);
+      PRN_WriteBlock(&paper, area.data());
+      file.Stream(file.Storage(file.Root(), u"DocumentInfo"), u"PrintStyle", area);
+      file.Commit();
+    }
+    ViewTestDocument target(*container);
+    DocumentFileContext context(file_command::kInsertDocumentPage, target.get());
+    context.options->transferKind = transfer_kind::kPages;
+    context.options->partMask = transfer_parts::kFigures;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+    shared::PageSetRecord set = target->GetPageSet();
+    try {
+      EXPECT_EQ(LoadNativeDocument(context, &set), 1);
+    } catch (const CSprException& e) {
+      ADD_FAILURE() << "raised " << std::hex << e.Number();
+      SprClearErrorState();
+    }
+    VdaOrd61(context.file);
+    const FDMPAGESET read = ToStorePageSet(set);
+    ASSERT_EQ(FdmGetFigureCount(target->FigureStore(), &read, 9), 1);
+    FdmSelectPage(target->FigureStore(), &read, 9);
+    uint8_t record[32] = {};
+    ASSERT_GT(FdmReadFigure(target->FigureStore(), 0, record, sizeof record, FDM_PART_WHOLE), 0);
+    EXPECT_EQ(shared::ReadI32LE(record + 16), c.firstX);
   }
 }
 
