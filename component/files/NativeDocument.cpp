@@ -16,6 +16,7 @@
 #include "files/DocumentInfoStreams.h"
 #include "files/DravDocMacrosSite.h"
 #include "files/FigureEditRecord.h"
+#include "files/PageTransfer.h"
 #include "files/RecordBuffer.h"
 #include "files/WindowLayout.h"
 #include "geometry/PlaneMasks.h"
@@ -340,6 +341,9 @@ int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* targ
       return 0;
     }
   }
+
+  // 3. The page counts and the range of the loaded data.
+  if (!CountAndRange(context, *target)) return 0;
 
   // 5. The print settings start from the default paper.
   if (options.transferKind != transfer_kind::kFormatsOnly &&

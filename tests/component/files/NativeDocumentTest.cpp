@@ -29,6 +29,7 @@
 #include "files/DravDocMacrosSite.h"
 #include "files/FigureEditRecord.h"
 #include "files/NativeDocument.h"
+#include "files/PageTransfer.h"
 #include "files/RecordBuffer.h"
 #include "geometry/PlaneMasks.h"
 #include "objectmodel/PageSetup.h"
@@ -868,6 +869,7 @@ TEST_F(NativeDocumentTest, APaperFitScalesInsertedPagesAndSkipsASourceOfNoHeight
     DocumentFileContext context(file_command::kInsertDocumentPage, target.get());
     context.options->transferKind = transfer_kind::kPages;
     context.options->partMask = transfer_parts::kFigures;
+    context.options->firstPage = context.options->lastPage = context.options->inputPage = 9;
     ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
     shared::PageSetRecord set = target->GetPageSet();
     try {
@@ -884,6 +886,119 @@ TEST_F(NativeDocumentTest, APaperFitScalesInsertedPagesAndSkipsASourceOfNoHeight
     ASSERT_GT(FdmReadFigure(target->FigureStore(), 0, record, sizeof record, FDM_PART_WHOLE), 0);
     EXPECT_EQ(shared::ReadI32LE(record + 16), c.firstX);
   }
+}
+
+// Inserting pages 12 to 20 at input page 100: behind the last used page
+// (90 normal pages) only 108 - 100 = 8 fit; before it (95 pages) the 4
+// free pages. Both ask 0x2020CEE once and, accepted, cut the range.
+TEST_F(NativeDocumentTest, APageInsertLongerThanTheRoomAsksAndIsCut) {
+  struct Case {
+    int usedPages;
+    int lastPage;  // normal page
+  };
+  const Case cases[] = {{90, 19}, {95, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.usedPages);
+    ViewTestDocument target(*container);
+    ASSERT_EQ(target->AppendFigure(8 + c.usedPages, LineRecord(0, 1).data()), 1);
+    shared::PageSetRecord set = target->GetPageSet();
+    DocumentFileContext context(file_command::kInsertDocumentPage, target.get());
+    DocumentTransferOptions& o = *context.options;
+    o.pageSet = &set;
+    o.transferKind = transfer_kind::kPages;
+    o.pageCount = 20;
+    o.firstPage = 12 + 8;
+    o.lastPage = 20 + 8;
+    o.inputPage = 100;
+    InquiryListener questions(target.get());
+    DeriveRanges(context);
+    EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020CEE});
+    EXPECT_EQ(o.firstPage, 12 + 8);
+    EXPECT_EQ(o.lastPage, c.lastPage + 8);
+    EXPECT_EQ(o.usedPageCount, c.usedPages);
+  }
+}
+
+TEST_F(NativeDocumentTest, RangesOutsideTheLoadedPagesRaise) {
+  struct Case {
+    int first, last, inputPage, used;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {0, 20, 9, 0, 0x2020BE9},   // no first page
+      {30, 31, 9, 0, 0x2020CED},  // the file has 12 normal pages (9 to 20)
+      {9, 10, 9, 99, 0x2020E05},  // the document is full
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ViewTestDocument target(*container);
+    if (c.used) ASSERT_EQ(target->AppendFigure(8 + c.used, LineRecord(0, 1).data()), 1);
+    shared::PageSetRecord set = target->GetPageSet();
+    DocumentFileContext context(file_command::kInsertDocumentPage, target.get());
+    DocumentTransferOptions& o = *context.options;
+    o.pageSet = &set;
+    o.transferKind = transfer_kind::kPages;
+    o.pageCount = 12;
+    o.firstPage = c.first;
+    o.lastPage = c.last;
+    o.inputPage = c.inputPage;
+    int32_t raised = 0;
+    try {
+      DeriveRanges(context);
+    } catch (const CSprException& e) {
+      raised = e.Number();
+      SprClearErrorState();
+    }
+    EXPECT_EQ(raised, c.code);
+  }
+}
+
+// A whole document of 3 background and 12 normal pages lands in slots 1 to
+// 3 and 9 to 20; a page insert takes the range's pages that hold figures to
+// the input page on.
+TEST_F(NativeDocumentTest, LoadedPagesAreMovedIntoTheirTargetSlots) {
+  HFDM store = doc()->FigureStore();
+  shared::PageSetRecord loaded{};
+  ASSERT_TRUE(doc()->CreatePageSet(&loaded, 99, 8));
+  const FDMPAGESET from = ToStorePageSet(loaded);
+  std::vector<int> filled = {1, 2, 3};
+  for (int slot = 9; slot <= 20; ++slot) filled.push_back(slot);
+  for (int slot : filled) {
+    ASSERT_TRUE(FdmSelectEditPage(store, &from, slot));
+    ASSERT_TRUE(FdmAppendFigure(store, LineRecord(slot, 1).data()));
+  }
+  struct Case {
+    int32_t kind;
+    int first, last, inputPage;
+    std::vector<int> expected;  // target slots holding figures
+  };
+  const Case cases[] = {
+      {transfer_kind::kWholeDocument, 0, 0, 0, filled},
+      {transfer_kind::kOverlapInsert, 11, 13, 30, {30, 31, 32}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    shared::PageSetRecord target{};
+    ASSERT_TRUE(doc()->CreatePageSet(&target, 99, 8));
+    DocumentFileContext context(file_command::kLoad, doc());
+    DocumentTransferOptions& o = *context.options;
+    o.transferKind = c.kind;
+    o.firstPage = c.first;
+    o.lastPage = c.last;
+    o.inputPage = c.inputPage;
+    ASSERT_EQ(CountAndRange(context, loaded), 1);
+    EXPECT_EQ(o.pageCount, 12);
+    EXPECT_EQ(o.backgroundPageCount, 3);
+    ASSERT_EQ(MergeLoadedPages(context, loaded, target), 1);
+    const FDMPAGESET to = ToStorePageSet(target);
+    std::vector<int> holding;
+    for (int slot = 1; slot <= 107; ++slot) {
+      if (FdmGetFigureCount(store, &to, slot) > 0) holding.push_back(slot);
+    }
+    EXPECT_EQ(holding, c.expected);
+    doc()->FreePageSet(&target);
+  }
+  doc()->FreePageSet(&loaded);
 }
 
 }  // namespace
