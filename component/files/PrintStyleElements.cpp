@@ -12,6 +12,7 @@
 #include "ruzare/Paper.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravDoc.h"
+#include "win/Text.h"
 
 namespace {
 
@@ -53,7 +54,105 @@ bool ReadExact(VdaHandle element, uint32_t count, std::vector<uint8_t>* bytes) {
   return true;
 }
 
+// Older paper table A: portrait sides in document units, paper code and
+// family, by type 0 to 10; type 11 is a custom paper of the block's sides.
+struct OlderPaper {
+  int32_t width;
+  int32_t height;
+  int16_t code;
+  int16_t family;
+};
+constexpr OlderPaper kOlderPaperTableA[] = {
+    {8400, 11880, 20, 0},    {11880, 16800, 19, 0},   {16800, 23760, 18, 0}, {23760, 33600, 17, 0},
+    {7280, 10280, 37, 0},    {10280, 14560, 36, 0},   {14560, 20560, 35, 0}, {20560, 29120, 34, 0},
+    {10160, 11176, 2571, 1}, {15240, 11176, 3851, 1}, {4000, 5920, 49, 2},
+};
+constexpr int16_t kOlderCustomPaper = 11;
+constexpr int16_t kLandscape = 2;
+constexpr int16_t kPortrait = 1;
+constexpr int kOlderTextBytes = 51;
+constexpr int kOlderDecorationBytes = 12;
+constexpr int16_t kNoOrnamentSlot = 3;
+constexpr size_t kBottomOrnamentFirstSlot = 3;
+constexpr UINT kOlderTextCodePage = 932;
+
+int32_t FromDocumentUnits(int16_t value) { return static_cast<int32_t>(value) * 100 / 40; }
+
+std::u16string FromMultibyte(const uint8_t* text, int bytes, int most) {
+  int length = 0;
+  while (length < bytes && text[length]) ++length;
+  if (!length) return {};
+  std::u16string out(static_cast<size_t>(most), u'\0');
+  const int units = MultiByteToWideChar(kOlderTextCodePage, 0, reinterpret_cast<const char*>(text),
+                                        length, out.data(), most);
+  out.resize(static_cast<size_t>(std::max(units, 0)));
+  return out;
+}
+
 }  // namespace
+
+int16_t OlderPageNumberPosition(int16_t none, uint8_t top, uint8_t place) {
+  static constexpr int16_t kTop[] = {5, 10, 6};
+  static constexpr int16_t kBottom[] = {7, 11, 8};
+  if (none || place > 2) return 0;
+  return top ? kTop[place] : kBottom[place];
+}
+
+uint32_t ReadOlder302(CPageSetup& setup, VdaHandle element) {
+  CRecordBuffer b;
+  b.Reserve(kOlderPrintStyleBytes);
+  if (b.ReadFrom(element, kOlderPrintStyleBytes) != kOlderPrintStyleBytes) return 0;
+  const uint8_t* r = b.Data();
+  auto i16 = [r](size_t at) { return static_cast<int16_t>(shared::ReadU16LE(r + at)); };
+  CPageSetup::Values& v = setup.m_values;
+  const int16_t type = i16(0);
+  const bool landscape = i16(2) != 0;
+  PrinterInformation paper = v.paper;
+  if (type >= 0 && type < kOlderCustomPaper) {
+    const OlderPaper& p = kOlderPaperTableA[type];
+    paper.paperSize = p.code;
+    paper.paperClass = p.family;
+    paper.width = p.width;
+    paper.height = p.height;
+  } else if (type == kOlderCustomPaper) {
+    paper.paperSize = 0;
+    paper.paperClass = i16(262);
+    paper.width = shared::ReadU16LE(r + 6);
+    paper.height = shared::ReadU16LE(r + 4);
+  }
+  paper.orientation = landscape ? kLandscape : kPortrait;
+  v.paper = paper;
+  v.leftMargin = FromDocumentUnits(i16(14));
+  v.rightMargin = FromDocumentUnits(i16(16));
+  v.topMargin = FromDocumentUnits(i16(18));
+  v.bottomMargin = FromDocumentUnits(i16(20));
+  v.pageNumberPosition = OlderPageNumberPosition(i16(22), r[24], r[25]);
+  v.initialPageNumber = i16(26);
+  v.pageNumberMargin = FromDocumentUnits(i16(40));
+  v.topOrnamentMargin = FromDocumentUnits(i16(42));
+  v.bottomOrnamentMargin = FromDocumentUnits(i16(44));
+  setup.SetDecoration(FromMultibyte(r + 250, kOlderDecorationBytes, CPageSetup::kDecorationUnits));
+  v.linePatternStretch = i16(266) == 0 ? 1 : 0;
+  v.paintPattern = i16(268) != 0 ? 2 : 1;
+  for (size_t slot = 0; slot < CPageSetup::kOrnamentCount; ++slot) setup.SetOrnamentText(slot, u"");
+  const int16_t topSlots[] = {i16(30), i16(32)};
+  const int16_t bottomSlots[] = {i16(34), i16(36)};
+  v.topOrnament = topSlots[0] == kNoOrnamentSlot && topSlots[1] == kNoOrnamentSlot ? 0 : 1;
+  v.bottomOrnament = bottomSlots[0] == kNoOrnamentSlot && bottomSlots[1] == kNoOrnamentSlot ? 0 : 1;
+  auto place = [&](const int16_t(&slots)[2], size_t firstText, size_t base) {
+    for (int i = 0; i < 2; ++i) {
+      const int16_t slot = slots[i];
+      if (slot < 0 || slot >= kNoOrnamentSlot || (i == 1 && slot == slots[0])) continue;
+      const std::u16string text =
+          FromMultibyte(r + 46 + kOlderTextBytes * (firstText + i), kOlderTextBytes, 50);
+      if (!text.empty()) setup.SetOrnamentText(base + static_cast<size_t>(slot), text);
+    }
+  };
+  place(topSlots, 0, 0);
+  place(bottomSlots, 2, kBottomOrnamentFirstSlot);
+  if (setup.m_pDocument) setup.Apply();
+  return kOlderPrintStyleBytes;
+}
 
 int WriteDocumentElements(const CPageSetup& setup, CDravDoc& document, VdaHandle container) {
   int32_t width = 0;

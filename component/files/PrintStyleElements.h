@@ -31,3 +31,15 @@ uint32_t ReadFull(CPageSetup& setup, CDravDoc* document, VdaHandle element);
 // The short record; the divided-printing fields keep their values. 1654,
 // or 0 for an element of another length.
 uint32_t ReadShort(CPageSetup& setup, VdaHandle element);
+
+// The 302-byte little-endian print style block of older product versions
+// (the element's 6-byte head already read): paper by the older paper table
+// A, margins and band margins from document units, the page number's place,
+// decoration and ornament texts from multibyte text. 302, or 0 for a short
+// block.
+inline constexpr uint32_t kOlderPrintStyleBytes = 302;
+uint32_t ReadOlder302(CPageSetup& setup, VdaHandle element);
+// The page number position of the older block's three fields: 0 without a
+// page number, else 5, 10, 6 at the top left, centre, right and 7, 11, 8 at
+// the bottom.
+int16_t OlderPageNumberPosition(int16_t none, uint8_t top, uint8_t place);
