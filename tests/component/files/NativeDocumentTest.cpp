@@ -1001,4 +1001,97 @@ TEST_F(NativeDocumentTest, LoadedPagesAreMovedIntoTheirTargetSlots) {
   doc()->FreePageSet(&loaded);
 }
 
+// A storage that passes every call on to the one it holds; its children
+// made by CreateStorage are wrapped the same way, and a storage of a given
+// name answers its commit with a failure.
+class CommitFailingStorage final : public IStorage {
+ public:
+  CommitFailingStorage(IStorage* inner, std::u16string failing, bool fails)
+      : inner_(inner), failing_(std::move(failing)), fails_(fails) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown || iid == IID_IStorage) {
+      *object = static_cast<IStorage*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    if (--refs_ > 0) return refs_;
+    inner_->Release();
+    delete this;
+    return 0;
+  }
+  HRESULT CreateStream(LPCOLESTR n, DWORD m, DWORD a, DWORD b, IStream** s) override {
+    return inner_->CreateStream(n, m, a, b, s);
+  }
+  HRESULT OpenStream(LPCOLESTR n, void* r, DWORD m, DWORD b, IStream** s) override {
+    return inner_->OpenStream(n, r, m, b, s);
+  }
+  HRESULT CreateStorage(LPCOLESTR n, DWORD m, DWORD a, DWORD b, IStorage** s) override {
+    IStorage* made = nullptr;
+    const HRESULT hr = inner_->CreateStorage(n, m, a, b, &made);
+    *s = SUCCEEDED(hr) ? new CommitFailingStorage(made, failing_, failing_ == n) : nullptr;
+    return hr;
+  }
+  HRESULT OpenStorage(LPCOLESTR n, IStorage* p, DWORD m, SNB e, DWORD r, IStorage** s) override {
+    return inner_->OpenStorage(n, p, m, e, r, s);
+  }
+  HRESULT CopyTo(DWORD c, const IID* i, SNB e, IStorage* t) override {
+    return inner_->CopyTo(c, i, e, t);
+  }
+  HRESULT MoveElementTo(LPCOLESTR n, IStorage* t, LPCOLESTR nn, DWORD f) override {
+    return inner_->MoveElementTo(n, t, nn, f);
+  }
+  HRESULT Commit(DWORD f) override { return fails_ ? STG_E_MEDIUMFULL : inner_->Commit(f); }
+  HRESULT Revert() override { return inner_->Revert(); }
+  HRESULT EnumElements(DWORD a, void* b, DWORD c, IEnumSTATSTG** e) override {
+    return inner_->EnumElements(a, b, c, e);
+  }
+  HRESULT DestroyElement(LPCOLESTR n) override { return inner_->DestroyElement(n); }
+  HRESULT RenameElement(LPCOLESTR o, LPCOLESTR n) override { return inner_->RenameElement(o, n); }
+  HRESULT SetElementTimes(LPCOLESTR n, const FILETIME* c, const FILETIME* a,
+                          const FILETIME* m) override {
+    return inner_->SetElementTimes(n, c, a, m);
+  }
+  HRESULT SetClass(REFCLSID c) override { return inner_->SetClass(c); }
+  HRESULT SetStateBits(DWORD b, DWORD m) override { return inner_->SetStateBits(b, m); }
+  HRESULT Stat(STATSTG* s, DWORD f) override { return inner_->Stat(s, f); }
+
+ private:
+  IStorage* inner_;
+  std::u16string failing_;
+  bool fails_;
+  ULONG refs_ = 1;
+};
+
+// A macro save that fails after "Macros" was made removes that half-written
+// storage, so the file holds no broken macros.
+TEST_F(NativeDocumentTest, AFailedMacroSaveRemovesTheHalfWrittenMacros) {
+  const std::string path = NewPath("failed-macros");
+  IStorage* real = nullptr;
+  ASSERT_EQ(StgCreateDocfile(win::WindowsPathFromLinux(path).c_str(),
+                             STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &real),
+            S_OK);
+  real->AddRef();
+  auto* root = new CommitFailingStorage(real, u"Macros", false);
+  CDravDocMacrosSite holder(doc(), true);
+  testsupport::AddMacro(holder.GetSite()->GetEngine(), u"M", u"Beep");
+  EXPECT_EQ(holder.SaveToStorage(root), 0x2020CCD);
+  root->Release();
+  IStorage* macros = nullptr;
+  ASSERT_EQ(real->OpenStorage(u"DocumentMacro", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr,
+                              0, &macros),
+            S_OK);
+  IStorage* engine = nullptr;
+  EXPECT_EQ(macros->OpenStorage(u"Macros", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                &engine),
+            STG_E_FILENOTFOUND);
+  if (engine) engine->Release();
+  macros->Release();
+  real->Release();
+}
+
 }  // namespace
