@@ -1094,4 +1094,48 @@ TEST_F(NativeDocumentTest, AFailedMacroSaveRemovesTheHalfWrittenMacros) {
   real->Release();
 }
 
+// Generations 1 to 3 keep the figures in "FigureData", whose version
+// property must read 1.0; another version fails the load, and a load in
+// memory (an internal transfer) does not look at it.
+TEST_F(NativeDocumentTest, OlderFigureDataLoadsOnlyWithVersionOneDotZero) {
+  ViewTestDocument source(*container);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  struct Case {
+    uint16_t major, minor;
+    int32_t internal;
+    int result;
+    int figures;
+  };
+  const Case cases[] = {{1, 0, 0, 1, 1}, {2, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {2, 0, 1, 1, 1}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    const std::string path = NewPath("figuredata" + std::to_string(n++));
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"PageCount", PageCountBytes(3));
+      const VdaHandle data = file.Storage(file.Root(), u"FigureData");
+      ASSERT_EQ(VdaSetFormatVersion(data, c.major, c.minor), 0);
+      IStorage* storage = nullptr;
+      ASSERT_EQ(VdaOrd71(data, kVdaInterfaceWrite, &storage), 0);
+      const FDMPAGESET set = ToStorePageSet(source->GetPageSet());
+      ASSERT_EQ(VdaWriteFiguresToStorage(storage, kVdaStorageFigureForm, source->FigureStore(),
+                                         &set, kVdaWholeFigureParts),
+                1);
+      storage->Release();
+      file.Commit();
+    }
+    ViewTestDocument target(*container);
+    DocumentFileContext context(file_command::kLoad, target.get());
+    context.internalTransfer = c.internal;
+    context.options->partMask = transfer_parts::kFigures;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+    shared::PageSetRecord set = target->GetPageSet();
+    EXPECT_EQ(LoadNativeDocument(context, &set), c.result);
+    VdaOrd61(context.file);
+    const FDMPAGESET read = ToStorePageSet(set);
+    EXPECT_EQ(FdmGetFigureCount(target->FigureStore(), &read, 9), c.figures);
+  }
+}
+
 }  // namespace
