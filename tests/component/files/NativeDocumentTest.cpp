@@ -1138,4 +1138,42 @@ TEST_F(NativeDocumentTest, OlderFigureDataLoadsOnlyWithVersionOneDotZero) {
   }
 }
 
+// An internal transfer keeps one pane: one default split record and the
+// active pane's record, whatever the view holds.
+TEST_F(NativeDocumentTest, AnInternalTransferWritesASinglePaneLayout) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  CPaneSplitter* first = view->SplitPane(focusPane);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(view->SplitPane(first->GetSecondPane()), nullptr);
+  const std::string path = NewPath("internal");
+  DocumentFileContext context(file_command::kInternalSave, doc());
+  context.options->transferKind = transfer_kind::kInternal;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
+  shared::PageSetRecord set = doc()->GetPageSet();
+  ASSERT_EQ(SaveNativeDocument(context, &set), 1);
+  EXPECT_EQ(VdaCommitFile(context.file), 0);
+  VdaOrd61(context.file);
+  const Listed listed = ListWithOlefile(path);
+  ASSERT_EQ(listed.streams.count("FigureWindow/Split"), 1u);
+  EXPECT_EQ(listed.streams.at("FigureWindow/Split").first, 4u + 36u);
+  EXPECT_EQ(listed.streams.at("FigureWindow/Split").second.substr(0, 8), "00000001");
+  EXPECT_EQ(listed.streams.at("FigureWindow/Pane").first, 4u + 200u);
+}
+
+// A window storage without "Pane" leaves the layout as it is.
+TEST_F(NativeDocumentTest, AWindowStorageWithoutPanesLeavesTheLayout) {
+  ASSERT_NE(view->SplitPane(focusPane), nullptr);
+  const std::string path = NewPath("no-panes");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+    std::vector<uint8_t> one(4 + 36, 0);
+    shared::PutU32BE(one.data(), 1);
+    file.Stream(file.Storage(file.Root(), u"FigureWindow"), u"Split", one);
+    file.Commit();
+  }
+  ASSERT_EQ(Load(doc(), path), 1);
+  EXPECT_EQ(view->GetPaneCount(), 2);
+}
+
 }  // namespace
