@@ -11,6 +11,7 @@
 #include "files/PrintStyleElements.h"
 #include "files/RecordBuffer.h"
 #include "objectmodel/PageSetup.h"
+#include "objectmodel/SlideSetup.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravDoc.h"
 #include "shell/DravDocMemberState.h"
@@ -33,6 +34,7 @@ constexpr uint16_t kAxisReversed = 0xFFFF;
 constexpr int kFirstGenerationWithUnitLength = 3;
 constexpr int kFirstGenerationWithMargins = 2;
 constexpr int kInquireButtonsOk = 1;
+constexpr uint32_t kLargestSlideRecord = 1u << 20;
 
 // A record as a list of runs of equal-width fields: the in-memory records
 // of the document's tables are in memory order, the file's big-endian.
@@ -113,6 +115,25 @@ uint32_t PageRecordBytes(int generation) {
   if (generation >= kFirstGenerationWithUnitLength) return PagePlaneSettings::kRecordBytes;
   return generation == kFirstGenerationWithMargins ? PagePlaneSettings::kVersion2RecordBytes
                                                    : PagePlaneSettings::kOldRecordBytes;
+}
+
+uint32_t WriteSlides(CSlideSetup& slides, VdaHandle stream) {
+  const std::vector<uint8_t> record = slides.WriteSlideRecord();
+  CRecordBuffer b;
+  b.Reserve(static_cast<uint32_t>(record.size()));
+  b.PutBytes(record.data(), static_cast<uint32_t>(record.size()));
+  return b.WriteTo(stream);
+}
+
+// The record is read whole; a stream past kLargestSlideRecord is no slide
+// record and is not read into memory.
+uint32_t ReadSlides(CSlideSetup& slides, VdaHandle stream) {
+  const uint32_t length = DocStreamLength(stream);
+  if (length > kLargestSlideRecord) return 0;
+  CRecordBuffer b;
+  b.Reserve(length);
+  if (b.ReadFrom(stream, length) != length) return 0;
+  return slides.ReadSlideRecord(b.Data(), length);
 }
 
 }  // namespace
@@ -404,7 +425,13 @@ int WriteExtensionStreams(CDravDoc& document, const DocumentTransferOptions& opt
                    [&](VdaHandle s) { return WriteViewObjects(document, s); })) {
     return 0;
   }
-  // Not built yet: waits for the slide setup's record ("Slide").
+  if (options.Wants(transfer_parts::kSlideSettings)) {
+    if (CSlideSetup* slides = document.GetSlideSetup();
+        slides && !WriteStream(documentInfo, kSlide, kDocStreamPlain,
+                               [&](VdaHandle s) { return WriteSlides(*slides, s); })) {
+      return 0;
+    }
+  }
   if (options.Wants(transfer_parts::kAnimationSettings) &&
       options.transferKind == transfer_kind::kWholeDocument &&
       !WriteStream(documentInfo, kAnimationInf, kDocStreamPlain,
@@ -445,6 +472,13 @@ int ReadExtensionStreams(CDravDoc& document, DocumentTransferOptions& options,
       !ReadStream(documentInfo, generation >= kFirstCurrentGeneration ? kViewObjects : kViewInfo,
                   [&](VdaHandle s) { return ReadViewObjects(document, s); })) {
     return 0;
+  }
+  if (options.Wants(transfer_parts::kSlideSettings)) {
+    if (CSlideSetup* slides = document.GetSlideSetup();
+        slides &&
+        !ReadStream(documentInfo, kSlide, [&](VdaHandle s) { return ReadSlides(*slides, s); })) {
+      return 0;
+    }
   }
   if (options.Wants(transfer_parts::kAnimationSettings) &&
       !ReadStream(documentInfo, kAnimationInf,

@@ -1,7 +1,8 @@
 // The streams of a native document's storage "DocumentInfo": the control
 // record ("ControlInfo"), the page records ("Page"), the print styles
 // ("PrintStyle10", "PrintStyle"), the assist lines ("AssistLine"), the
-// registered views ("ViewObjects", "ViewInfo" before generation 4) and the
+// registered views ("ViewObjects", "ViewInfo" before generation 4), the
+// slide-show settings ("Slide", the slide setup's record) and the
 // animated-GIF settings ("AnimationInf"). The writers create the streams
 // the part mask asks for; the readers skip the streams the file lacks and
 // answer 0 for a stream that is too short, which fails the load.
@@ -27,6 +28,7 @@ inline constexpr char16_t kAssistLine[] = u"AssistLine";
 inline constexpr char16_t kViewObjects[] = u"ViewObjects";
 inline constexpr char16_t kViewInfo[] = u"ViewInfo";
 inline constexpr char16_t kAnimationInf[] = u"AnimationInf";
+inline constexpr char16_t kSlide[] = u"Slide";
 
 inline constexpr uint32_t kControlRecordBytes = 880;
 inline constexpr uint32_t kControlRecordBytesGeneration2 = 584;

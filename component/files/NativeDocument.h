@@ -13,10 +13,9 @@
 // raise storage and record errors as the component's errors; every handle
 // they open is closed on every path.
 //
-// Not built yet: waits for the page transfer (the loaded pages are taken as
-// they lie, the saved ones are the page set's own), for the OLE item
-// storages, for the paper fit of page inserts and for the slide setup's
-// record.
+// Not built yet: waits for the rest of the page transfer (the loaded pages'
+// post-processing and the merge of reference figures by name; the saved
+// pages are the page set's own) and for the OLE item storages.
 #pragma once
 
 #include <cstdint>

@@ -45,6 +45,20 @@ void WriteElement(VdaHandle container, std::u16string_view name, const uint8_t* 
   b.WriteTo(element.get());
 }
 
+// A printer block of a file names a paper whose sides the page setup can
+// compute with: more than nothing and at most kLargestReadPaperSide
+// document units (25 m), far beyond any paper and far below where the
+// conversions to 1/100 mm would overflow.
+constexpr int32_t kLargestReadPaperSide = 1000000;
+constexpr size_t kDividedPrinterBlockAt = 1658;
+
+bool PaperBlockUsable(const uint8_t* block) {
+  PrinterInformation paper;
+  PRN_ReadBlock(block, &paper);
+  return paper.width > 0 && paper.height > 0 && paper.width <= kLargestReadPaperSide &&
+         paper.height <= kLargestReadPaperSide;
+}
+
 bool ReadExact(VdaHandle element, uint32_t count, std::vector<uint8_t>* bytes) {
   if (DocStreamLength(element) != count) return false;
   CRecordBuffer b;
@@ -190,6 +204,10 @@ int WriteDocumentElements(const CPageSetup& setup, CDravDoc& document, VdaHandle
 uint32_t ReadFull(CPageSetup& setup, CDravDoc* document, VdaHandle element) {
   std::vector<uint8_t> record;
   if (!ReadExact(element, kPrintStyleLongBytes, &record)) return 0;
+  if (!PaperBlockUsable(record.data() + kPrinterBlockAt) ||
+      !PaperBlockUsable(record.data() + kDividedPrinterBlockAt)) {
+    return 0;
+  }
   setup.ReadPrintStyle(record.data());
   if (document) {
     std::array<int32_t, 4> margins{};
@@ -210,6 +228,7 @@ uint32_t ReadFull(CPageSetup& setup, CDravDoc* document, VdaHandle element) {
 uint32_t ReadShort(CPageSetup& setup, VdaHandle element) {
   std::vector<uint8_t> shortRecord;
   if (!ReadExact(element, kPrintStyleShortBytes, &shortRecord)) return 0;
+  if (!PaperBlockUsable(shortRecord.data() + kPrinterBlockAt)) return 0;
   std::vector<uint8_t> record = RecordOf(setup);
   std::copy(shortRecord.begin(), shortRecord.end(), record.begin());
   setup.ReadPrintStyle(record.data());

@@ -26,7 +26,8 @@ inline constexpr int32_t kLargestPaperSide = 120000;
 int WriteDocumentElements(const CPageSetup& setup, CDravDoc& document, VdaHandle container);
 // The whole record; with a document the last 20 bytes carry its work-area
 // margins (kept only when each lies in 0 to 48000) and its
-// xbwSaveTemplate flag. 1954, or 0 for an element of another length.
+// xbwSaveTemplate flag. 1954, or 0 for an element of another length or a
+// paper of no size or of sides past 25 m (the readers below alike).
 uint32_t ReadFull(CPageSetup& setup, CDravDoc* document, VdaHandle element);
 // The short record; the divided-printing fields keep their values. 1654,
 // or 0 for an element of another length.

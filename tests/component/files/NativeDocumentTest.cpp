@@ -250,6 +250,8 @@ TEST_F(NativeDocumentTest, ASavedDocumentHoldsTheElementsOfGenerationFour) {
     ASSERT_EQ(listed.streams.count(name), 1u);
     EXPECT_EQ(listed.streams.at(name).first, size);
   }
+  ASSERT_EQ(listed.streams.count("DocumentInfo/Slide"), 1u);
+  EXPECT_GE(listed.streams.at("DocumentInfo/Slide").first, 24u) << "the slide record's head";
   EXPECT_TRUE(listed.HasStorage("DocumentMacro/Macros"));
   for (const char* absent : {"DocumentInfo/PrintStyle10", "DocumentInfo/AssistLine",
                              "DocumentInfo/ViewObjects", "DocumentMacro/BaseStorage0"}) {
@@ -482,6 +484,9 @@ TEST_F(NativeDocumentTest, APrintStyleOfTheWrongLengthIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     std::vector<uint8_t> style(c.bytes, 0);
+    const PrinterInformation a4;
+    PRN_WriteBlock(&a4, style.data());
+    if (style.size() >= 1658 + 256) PRN_WriteBlock(&a4, style.data() + 1658);
     if (style.size() > 1930) style[1930] = 1;  // one sheet across
     const std::string path = NewPath("style-length" + std::to_string(n++));
     {
@@ -932,7 +937,9 @@ TEST_F(NativeDocumentTest, RangesOutsideTheLoadedPagesRaise) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     ViewTestDocument target(*container);
-    if (c.used) ASSERT_EQ(target->AppendFigure(8 + c.used, LineRecord(0, 1).data()), 1);
+    if (c.used) {
+      ASSERT_EQ(target->AppendFigure(8 + c.used, LineRecord(0, 1).data()), 1);
+    }
     shared::PageSetRecord set = target->GetPageSet();
     DocumentFileContext context(file_command::kInsertDocumentPage, target.get());
     DocumentTransferOptions& o = *context.options;
@@ -1174,6 +1181,28 @@ TEST_F(NativeDocumentTest, AWindowStorageWithoutPanesLeavesTheLayout) {
   }
   ASSERT_EQ(Load(doc(), path), 1);
   EXPECT_EQ(view->GetPaneCount(), 2);
+}
+
+// A damaged print style naming a paper of no size or of sides that would
+// overflow every conversion is refused, and the page setup keeps its paper.
+TEST_F(NativeDocumentTest, APrintStyleWithAnUnusablePaperIsRefused) {
+  for (int32_t width : {0, -5, 0x7FFFFFFF}) {
+    SCOPED_TRACE(width);
+    PrinterInformation paper;
+    paper.width = width;
+    std::vector<uint8_t> style(1654, 0);
+    PRN_WriteBlock(&paper, style.data());
+    const std::string path = NewPath("paper" + std::to_string(width));
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+      file.Stream(file.Storage(file.Root(), u"DocumentInfo"), u"PrintStyle", style);
+      file.Commit();
+    }
+    const int32_t before = doc()->GetPageSetup()->m_values.paper.width;
+    EXPECT_EQ(Load(doc(), path), 0);
+    EXPECT_EQ(doc()->GetPageSetup()->m_values.paper.width, before);
+  }
 }
 
 }  // namespace
