@@ -51,6 +51,11 @@ constexpr shared::DocumentErrorCode kOtherDocPropFailure = 0x2020CF2;
 constexpr shared::DocumentErrorCode kErrOutOfMemory = 0x20209BD;
 constexpr shared::DocumentErrorCode kErrInvalidArgument = 0x2020CE7;
 constexpr shared::DocumentErrorCode kErrInvalidState = 0x2020CF1;
+constexpr shared::DocumentErrorCode kErrCommandFailed = 0x2020BC2;
+constexpr shared::DocumentErrorCode kErrSaveFailed = 0x2020CE8;
+constexpr uint32_t kLastLoadKind = 6;
+constexpr uint32_t kFirstSaveKind = 16;
+constexpr uint32_t kLastSaveKind = 22;
 
 template <size_t N>
 const ResultRow* FindRow(const ResultRow (&rows)[N], int32_t result) {
@@ -100,6 +105,17 @@ int ThrowIfFailedDocProp(int32_t result) {
 void RaiseOutOfMemory() { ThrowDocumentError(kErrOutOfMemory); }
 void RaiseInvalidArgument() { ThrowDocumentError(kErrInvalidArgument); }
 void RaiseInvalidState() { ThrowDocumentError(kErrInvalidState); }
+void RaiseCommandFailed() { ThrowDocumentError(kErrCommandFailed); }
+
+void RaiseByKind(uint32_t kind) {
+  if (kind <= kLastLoadKind) ThrowDocumentError(kErrInvalidArgument);
+  if (kind >= kFirstSaveKind && kind <= kLastSaveKind) ThrowDocumentError(kErrSaveFailed);
+  ThrowDocumentError(kErrCommandFailed);
+}
+
+bool EqualVersionTag(const char16_t* a, const char16_t* b) {
+  return a && b && MiscStrCmpW2(a, b) == 0;
+}
 
 void CloseVdaElement(VdaHandle* element) {
   if (*element != kVdaNoHandle) VdaCloseElement(*element);

@@ -39,6 +39,14 @@ int ThrowIfFailedDocProp(int32_t result);
 [[noreturn]] void RaiseOutOfMemory();      // 0x20209BD
 [[noreturn]] void RaiseInvalidArgument();  // 0x2020CE7
 [[noreturn]] void RaiseInvalidState();     // 0x2020CF1
+[[noreturn]] void RaiseCommandFailed();    // 0x2020BC2
+// The failure of a file command of its kind: 0x2020CE7 for the load family
+// (kinds 0 to 6), 0x2020CE8 for the save family (16 to 22), 0x2020BC2 for
+// any other kind.
+[[noreturn]] void RaiseByKind(uint32_t kind);
+// Two format tags are the same when the library's exact text comparison
+// finds no difference.
+bool EqualVersionTag(const char16_t* a, const char16_t* b);
 
 // A new data container made from kDataContainerTag, with the library's use
 // started (VdaInitialize) and the active window's handle given to it when

@@ -13,6 +13,9 @@ struct FigureEditRecord {
   static constexpr int32_t kEmptyCoordinate = -16384;
   static constexpr size_t kClientNameBytes = 256;
 
+  // Two words the client program hands over with the figure, kept for it.
+  uint32_t word1 = 0;
+  uint32_t word2 = 0;
   std::array<int32_t, 4> figureRect{kEmptyCoordinate, kEmptyCoordinate, kEmptyCoordinate,
                                     kEmptyCoordinate};
   std::array<int32_t, 4> visibleRect{kEmptyCoordinate, kEmptyCoordinate, kEmptyCoordinate,

@@ -630,6 +630,11 @@ class CDravDoc : public COleUtlDoc,
   // added, 0x8008 when an assist line is added.
   static constexpr uint16_t kChangeMarkAssistLine = 0x8008;
   uint16_t GetChangeMarks() const { return changeMarks_; }
+  void SetChangeMarks(uint16_t marks) { changeMarks_ = marks; }
+  // The generation of the native document file being read (the "PageCount"
+  // record's first word); 4 in a new document and after every save.
+  int32_t GetFileGeneration() const { return fileGeneration_; }
+  void SetFileGeneration(int32_t generation) { fileGeneration_ = generation; }
   CDravControlApp* GetApp() const;
 
   // The modified state. The first change after a save sets the edit-mark
@@ -1318,6 +1323,7 @@ class CDravDoc : public COleUtlDoc,
   uint32_t viewObjectTable_ = 0;
   uint32_t assistLineTable_ = 0;
   uint16_t changeMarks_ = 0;
+  int32_t fileGeneration_ = 4;
   int16_t currentViewObject_ = -1;
   OperationCodeQueue codeQueue_;
   bool modified_ = false;

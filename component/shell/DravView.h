@@ -67,7 +67,6 @@
 #include "zidu/Collections.h"
 
 class CDravDoc;
-struct StreamElement;
 class CDravControlApp;
 class CLayoutDisplay;
 class CSlideShowPlayer;
@@ -390,12 +389,12 @@ class CDravView : public COleUtlView {
   // splitter tree in the list's order; with single (files that keep no
   // panes, the page overview) or while unsplit, the count 1 and the record
   // of an undivided root holding pane 0. The bytes written.
-  uint32_t WriteSplitElement(StreamElement* element, bool single) const;
+  uint32_t WriteSplitElement(VdaHandle element, bool single) const;
   // Rebuilds the splitter tree from the element over the panes made so
   // far; 0, with the tree as it was, for a short element, a count the
   // panes cannot fill, a record naming a missing pane or node, or records
   // that do not form one tree. The bytes read otherwise.
-  uint32_t ReadSplitElement(StreamElement* element);
+  uint32_t ReadSplitElement(VdaHandle element);
   int SetSplitterRect(CPaneSplitter* splitter, const RECT& rect);
   void UnsplitAll();
 

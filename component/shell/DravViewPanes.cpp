@@ -480,9 +480,10 @@ CPaneSplitter* CDravView::NewSplitter(CEditPane* first, CEditPane* second) {
   return splitter;
 }
 
-uint32_t CDravView::WriteSplitElement(StreamElement* element, bool single) const {
+uint32_t CDravView::WriteSplitElement(VdaHandle element, bool single) const {
   const auto count = static_cast<uint32_t>(splitters_.GetCount());
-  RecordBuffer head;
+  CRecordBuffer head;
+  head.Reserve(CRecordBuffer::kDocumentCapacity);
   head.PutU32(single || count == 0 ? 1 : count);
   uint32_t written = head.WriteTo(element);
   if (single || count == 0) return written + CPaneSplitter::SaveSingle(element);
@@ -520,8 +521,9 @@ bool CDravView::IsSplitterTree() const {
   return nodes.size() == static_cast<size_t>(splitters_.GetCount());
 }
 
-uint32_t CDravView::ReadSplitElement(StreamElement* element) {
-  RecordBuffer head;
+uint32_t CDravView::ReadSplitElement(VdaHandle element) {
+  CRecordBuffer head;
+  head.Reserve(CRecordBuffer::kDocumentCapacity);
   if (head.ReadFrom(element, sizeof(uint32_t)) != sizeof(uint32_t)) return 0;
   const uint32_t count = head.GetU32();
   // A tree over n panes has n - 1 nodes; a single record holds one pane.

@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 
+#include "bwvda/VdaContainer.h"
 #include "view/HandleList.h"
 #include "view/PaneDisplayState.h"
 #include "view/PopupCommand.h"
@@ -58,7 +59,6 @@ class PaneToolTip;
 class CFigureSnapper;
 struct IDataObject;
 struct PaneChildWindows;
-struct StreamElement;
 struct ViewStateSaveOptions;
 
 // The grid position of v on one axis: the grid line g at or before v
@@ -284,12 +284,12 @@ class CEditPane : public CWnd {
   // slots becomes the first normal page. WriteViewStateOld writes the older element:
   // 486 when the element took it all, else 0. MakeDefaultOldRecord fills
   // default record number (1 to 4) of the older element.
-  uint32_t WriteViewState(const ViewStateSaveOptions& options, StreamElement* element);
-  uint32_t ReadViewState(StreamElement* element, int fileVersion);
+  uint32_t WriteViewState(const ViewStateSaveOptions& options, VdaHandle element);
+  uint32_t ReadViewState(VdaHandle element, int fileVersion);
   int ReadViewState96(const uint8_t (&record)[96]);
   int ReadViewState92(const uint8_t (&record)[92]);
   int ReadViewState42(const uint8_t (&record)[42]);
-  uint32_t WriteViewStateOld(const ViewStateSaveOptions& options, StreamElement* element);
+  uint32_t WriteViewStateOld(const ViewStateSaveOptions& options, VdaHandle element);
   static void MakeDefaultOldRecord(uint8_t (&record)[96], int number, const CDravDoc& document);
   // The client view rectangle: the window's client area, or the one the
   // last record read gave while the pane has no window.

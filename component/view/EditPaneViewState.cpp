@@ -77,14 +77,14 @@ RECT Unpositioned(RECT rect, bool drop) {
   return rect;
 }
 
-void PutRect(RecordBuffer& buffer, const RECT& r) {
+void PutRect(CRecordBuffer& buffer, const RECT& r) {
   for (LONG v : {r.left, r.top, r.right, r.bottom}) buffer.PutI32(v);
 }
 
 // A reader over the current record's bytes, most significant byte first.
 class BigEndianRecord {
  public:
-  explicit BigEndianRecord(RecordBuffer& buffer) : buffer_(buffer) {}
+  explicit BigEndianRecord(CRecordBuffer& buffer) : buffer_(buffer) {}
   int16_t I16() { return static_cast<int16_t>(buffer_.GetU16()); }
   uint16_t U16() { return buffer_.GetU16(); }
   int32_t I32() { return buffer_.GetI32(); }
@@ -98,7 +98,7 @@ class BigEndianRecord {
   }
 
  private:
-  RecordBuffer& buffer_;
+  CRecordBuffer& buffer_;
 };
 
 }  // namespace
@@ -125,11 +125,12 @@ int16_t CEditPane::CheckedSlot(int slot) const {
   return static_cast<int16_t>(slot);
 }
 
-uint32_t CEditPane::WriteViewState(const ViewStateSaveOptions& options, StreamElement* element) {
+uint32_t CEditPane::WriteViewState(const ViewStateSaveOptions& options, VdaHandle element) {
   const PaneDisplayState& s = state_;
   const bool documentKind = options.saveKind == ViewStateSaveOptions::kSaveKindDocument;
   const bool layout = IsLayoutPane();
-  RecordBuffer buffer;
+  CRecordBuffer buffer;
+  buffer.Reserve(CRecordBuffer::kDocumentCapacity);
   PutRect(buffer,
           RECT{scrollExtent_.left, scrollExtent_.top, scrollExtent_.right, scrollExtent_.bottom});
   buffer.PutU16(static_cast<uint16_t>(documentKind ? s.lastNormalPage : kViewStateNoPage));
@@ -189,10 +190,11 @@ uint32_t CEditPane::WriteViewState(const ViewStateSaveOptions& options, StreamEl
   return buffer.WriteTo(element);
 }
 
-uint32_t CEditPane::ReadViewState(StreamElement* element, int fileVersion) {
+uint32_t CEditPane::ReadViewState(VdaHandle element, int fileVersion) {
   const uint32_t size =
       fileVersion > kLastShortViewStateVersion ? kViewStateBytes : kViewStateShortBytes;
-  RecordBuffer buffer;
+  CRecordBuffer buffer;
+  buffer.Reserve(CRecordBuffer::kDocumentCapacity);
   if (buffer.ReadFrom(element, size) != size) return 0;
   CDravDoc* document = GetDocument();
   BigEndianRecord r(buffer);
@@ -307,7 +309,7 @@ void CEditPane::MakeDefaultOldRecord(uint8_t (&record)[96], int number, const CD
   PutU16LE(record + 82, kViewStateNoPage);
 }
 
-uint32_t CEditPane::WriteViewStateOld(const ViewStateSaveOptions& options, StreamElement* element) {
+uint32_t CEditPane::WriteViewStateOld(const ViewStateSaveOptions& options, VdaHandle element) {
   using shared::PutI16LE;
   using shared::PutI32LE;
   using shared::PutU16LE;
@@ -353,10 +355,10 @@ uint32_t CEditPane::WriteViewStateOld(const ViewStateSaveOptions& options, Strea
     auto& slot = *reinterpret_cast<uint8_t(*)[kOldViewStateBytes]>(record + kOldViewStateBytes * n);
     MakeDefaultOldRecord(slot, n, document);
   }
-  const int32_t written = VdaWriteElementBytes(element->element, element->position, bytes,
-                                               static_cast<int32_t>(sizeof bytes));
-  if (written > 0) element->position += written;
-  return written == static_cast<int32_t>(sizeof bytes) ? kOldViewStateElementBytes : 0;
+  CRecordBuffer buffer;
+  buffer.Reserve(kOldViewStateElementBytes);
+  buffer.PutBytes(bytes, kOldViewStateElementBytes);
+  return buffer.WriteTo(element);
 }
 
 // Steps 1 to 7 of the 96- and 92-byte forms (the 92-byte one ends after

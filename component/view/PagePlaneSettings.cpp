@@ -54,8 +54,9 @@ void PagePlaneSettings::SetBackPages(uint16_t pages) {
   ReportChange(CDravDoc::kPagePlaneBackPages, pages);
 }
 
-uint32_t PagePlaneSettings::WriteRecord(StreamElement* stream) const {
-  RecordBuffer buffer;
+uint32_t PagePlaneSettings::WriteRecord(VdaHandle stream) const {
+  CRecordBuffer buffer;
+  buffer.Reserve(CRecordBuffer::kDocumentCapacity);
   buffer.PutI32(flagWord);
   buffer.PutU16(inputPlanes);
   buffer.PutU16(viewPlanes);
@@ -73,12 +74,13 @@ uint32_t PagePlaneSettings::WriteRecord(StreamElement* stream) const {
   return kRecordBytes + kScaleGuideBytes * static_cast<uint32_t>(scaleGuides.size());
 }
 
-uint32_t PagePlaneSettings::ReadRecord(StreamElement* stream, int fileVersion) {
+uint32_t PagePlaneSettings::ReadRecord(VdaHandle stream, int fileVersion) {
   // The record is read into a fresh object and taken over only once it and
   // all its guides were read: a short or bad record leaves the page as it
   // was.
   const uint32_t recordBytes = RecordBytesForVersion(fileVersion);
-  RecordBuffer buffer;
+  CRecordBuffer buffer;
+  buffer.Reserve(CRecordBuffer::kDocumentCapacity);
   if (buffer.ReadFrom(stream, recordBytes) != recordBytes) return 0;
   PagePlaneSettings read;
   read.flagWord = static_cast<int16_t>(buffer.GetI32());
@@ -117,8 +119,9 @@ uint32_t PagePlaneSettings::ReadRecord(StreamElement* stream, int fileVersion) {
   return total;
 }
 
-uint32_t PagePlaneSettings::ReadOldPlanes(StreamElement* stream) {
-  RecordBuffer buffer;
+uint32_t PagePlaneSettings::ReadOldPlanes(VdaHandle stream) {
+  CRecordBuffer buffer;
+  buffer.Reserve(CRecordBuffer::kDocumentCapacity);
   if (buffer.ReadFrom(stream, kOldPlanesBytes) != kOldPlanesBytes) return 0;
   inputPlanes = buffer.GetU16LE();
   viewPlanes = buffer.GetU16LE();
@@ -127,8 +130,9 @@ uint32_t PagePlaneSettings::ReadOldPlanes(StreamElement* stream) {
   return kOldPlanesBytes;
 }
 
-uint32_t PagePlaneSettings::WriteOldPlanes(StreamElement* stream) const {
-  RecordBuffer buffer;
+uint32_t PagePlaneSettings::WriteOldPlanes(VdaHandle stream) const {
+  CRecordBuffer buffer;
+  buffer.Reserve(CRecordBuffer::kDocumentCapacity);
   buffer.PutU16LE(inputPlanes);
   buffer.PutU16LE(static_cast<uint16_t>(viewPlanes | kOldViewWordBits));
   buffer.PutU16LE(selectPlanes);

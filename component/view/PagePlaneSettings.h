@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "bwvda/VdaContainer.h"
+
 class CDravDoc;
-struct StreamElement;
 
 struct PagePlaneSettings;
 
@@ -95,17 +96,17 @@ struct PagePlaneSettings {
   }
 
   // Bytes written (20 + 8 per guide), 0 when a write falls short.
-  uint32_t WriteRecord(StreamElement* stream) const;
+  uint32_t WriteRecord(VdaHandle stream) const;
   // Reads the layout of the file version being read (below 2: 52 bytes,
   // 2: 56, later: 20) and appends the guides that follow; the record size
   // plus 8 per guide. 0, with every setting left as it was, when the record
   // or a guide is cut short or the guide count is below zero. An empty name
   // in an older record keeps the name the page has.
-  uint32_t ReadRecord(StreamElement* stream, int fileVersion);
+  uint32_t ReadRecord(VdaHandle stream, int fileVersion);
   // The 8-byte little-endian plane record of the older formats; reading
   // gives 8 (0 when cut short), writing sets view bits 14 and 15.
-  uint32_t ReadOldPlanes(StreamElement* stream);
-  uint32_t WriteOldPlanes(StreamElement* stream) const;
+  uint32_t ReadOldPlanes(VdaHandle stream);
+  uint32_t WriteOldPlanes(VdaHandle stream) const;
 
   // Stores a copy of the units (without the terminator); 1.
   int SetName(std::u16string_view text);

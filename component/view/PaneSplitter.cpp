@@ -252,28 +252,31 @@ int CPaneSplitter::FromRecord(const uint8_t (&record)[kRecordBytes]) {
   return 1;
 }
 
-uint32_t CPaneSplitter::Save(StreamElement* element) const {
+uint32_t CPaneSplitter::Save(VdaHandle element) const {
   uint8_t record[kRecordBytes];
   if (!ToRecord(record)) return 0;
-  RecordBuffer buffer;
+  CRecordBuffer buffer;
+  buffer.Reserve(CRecordBuffer::kDocumentCapacity);
   buffer.PutBytes(record, kRecordBytes);
   return buffer.WriteTo(element);
 }
 
-uint32_t CPaneSplitter::SaveSingle(StreamElement* element) {
+uint32_t CPaneSplitter::SaveSingle(VdaHandle element) {
   uint8_t record[kRecordBytes] = {};
   PutRecordI16(record + 24, kSplitterNoIndex);
   PutRecordI16(record + 26, kChildPane);
   PutRecordI16(record + 28, kChildNone);
   PutRecordI16(record + 30, 0);
   PutRecordI16(record + 32, kSplitterNoIndex);
-  RecordBuffer buffer;
+  CRecordBuffer buffer;
+  buffer.Reserve(CRecordBuffer::kDocumentCapacity);
   buffer.PutBytes(record, kRecordBytes);
   return buffer.WriteTo(element);
 }
 
-bool CPaneSplitter::ReadRecord(StreamElement* element, uint8_t (&record)[kRecordBytes]) {
-  RecordBuffer buffer;
+bool CPaneSplitter::ReadRecord(VdaHandle element, uint8_t (&record)[kRecordBytes]) {
+  CRecordBuffer buffer;
+  buffer.Reserve(CRecordBuffer::kDocumentCapacity);
   if (buffer.ReadFrom(element, kRecordBytes) != kRecordBytes) return false;
   for (uint32_t i = 0; i < kRecordBytes; i += 2) {
     shared::PutU16BE(record + i, buffer.GetU16());
@@ -281,7 +284,7 @@ bool CPaneSplitter::ReadRecord(StreamElement* element, uint8_t (&record)[kRecord
   return true;
 }
 
-uint32_t CPaneSplitter::Load(StreamElement* element) {
+uint32_t CPaneSplitter::Load(VdaHandle element) {
   uint8_t record[kRecordBytes];
   if (!ReadRecord(element, record) || !FromRecord(record)) return 0;
   if (split_) Layout(rect_);

@@ -23,12 +23,12 @@
 #include <functional>
 #include <memory>
 
+#include "bwvda/VdaContainer.h"
 #include "win/Geometry.h"
 
 class CDravView;
 class CEditPane;
 class CSplitterBar;
-struct StreamElement;
 
 class CPaneSplitter {
  public:
@@ -108,14 +108,14 @@ class CPaneSplitter {
   int ToRecord(uint8_t (&record)[kRecordBytes]) const;
   int FromRecord(const uint8_t (&record)[kRecordBytes]);
   // Writes the node's record to the element; the bytes written.
-  uint32_t Save(StreamElement* element) const;
+  uint32_t Save(VdaHandle element) const;
   // Reads and decodes one record; 36, or 0 when it is short or names a
   // missing pane or node.
-  uint32_t Load(StreamElement* element);
+  uint32_t Load(VdaHandle element);
   // Reads one record's 36 bytes; false when the element holds fewer.
-  static bool ReadRecord(StreamElement* element, uint8_t (&record)[kRecordBytes]);
+  static bool ReadRecord(VdaHandle element, uint8_t (&record)[kRecordBytes]);
   // Writes the record of an undivided root holding pane 0.
-  static uint32_t SaveSingle(StreamElement* element);
+  static uint32_t SaveSingle(VdaHandle element);
   // The root from the split of older documents (positions in 1/80
   // percent): undivided at 8000 on the orientation's axis, else divided at
   // position / 80 between panes 0 and 1 (pane 1 is made when missing).

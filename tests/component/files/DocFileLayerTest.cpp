@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "files/DocFileLayer.h"
-#include "files/StorageErrors.h"
 #include "bwpre/Errors.h"
 #include "com/Storage.h"
+#include "files/DocFileLayer.h"
+#include "files/StorageErrors.h"
 
 namespace {
 
@@ -189,6 +189,29 @@ TEST_F(NamedElementTest, AFailureAfterTheOpenClosesTheElementAndFreesTheObjects)
   EXPECT_EQ(LayerRaised([&] { OpenElementByName(&file, u"図面??", 4); }), 0x2020CC5u);
   EXPECT_EQ(file, kVdaNoHandle);
   EXPECT_EQ(BwVdaOpenHandleCount(), open);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocFileLayerTest, ACommandFailureRaisesTheCodeOfItsFamily) {
+  const std::pair<uint32_t, uint32_t> rows[] = {
+      {0, 0x2020CE7},  {6, 0x2020CE7},  {7, 0x2020BC2},  {15, 0x2020BC2},
+      {16, 0x2020CE8}, {22, 0x2020CE8}, {23, 0x2020BC2},
+  };
+  for (const auto& [kind, code] : rows) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(LayerRaised([&] { RaiseByKind(kind); }), code);
+  }
+  EXPECT_EQ(LayerRaised([] { RaiseCommandFailed(); }), 0x2020BC2u);
+}
+
+TEST(DocFileLayerTest, VersionTagsAreEqualOnlyWhenTheirTextsAre) {
+  EXPECT_TRUE(EqualVersionTag(u"DravikV9.0", u"DravikV9.0"));
+  EXPECT_FALSE(EqualVersionTag(u"DravikV9.0", u"DravikV9.0Template"));
+  EXPECT_FALSE(EqualVersionTag(u"DravikV9.0", u"dravikv9.0"));
+  EXPECT_FALSE(EqualVersionTag(nullptr, u"DravikV9.0"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "win/Registry.h"
 
 extern "C" byname::FileStatus DRFL_LoadFDM(BW_ENTRY_PARAMS(6));
+extern "C" byname::FileStatus DRFL_LoadFD2(BW_ENTRY_PARAMS(7));
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(HelperLibraries, TheConversionLibraryIsLoadedAndFreedForEveryCall) {
 
 TEST_F(HelperLibraries, TheRegistryFolderNamesWhereALibraryIsLoadedFrom) {
   UseLibraryFolder({{"libbwdrfl.so", "libbwdrfl.so"}});
-  EXPECT_EQ(DRFL_LoadFDM(1, 1, 0, 3, 0, 1), 0);
+  EXPECT_EQ(DRFL_LoadFD2(1, 1, 0, 0, 0, 0, 0), 0);
   WCHAR path[512] = {};
   ASSERT_GT(GetModuleFileNameW(GetHelperLibraryHandle(helper_library::kFigureFiles), path, 512),
             0u);
@@ -112,7 +113,7 @@ TEST_F(HelperLibraries, TheRegistryFolderNamesWhereALibraryIsLoadedFrom) {
 }
 
 TEST_F(HelperLibraries, WithoutTheRegistryValueTheBareNameIsLoaded) {
-  EXPECT_EQ(DRFL_LoadFDM(1, 1, 0, 3, 0, 1), 0);
+  EXPECT_EQ(DRFL_LoadFD2(1, 1, 0, 0, 0, 0, 0), 0);
   EXPECT_EQ(GetHelperLibraryHandle(helper_library::kFigureFiles), GetModuleHandleW(u"bwdrfl.dll"));
 }
 

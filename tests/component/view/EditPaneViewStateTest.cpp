@@ -158,7 +158,7 @@ TEST_F(EditPaneViewStateTest, VersionCode1Reads120BytesAndKeepsTheLaterFields) {
   pane->SetLayoutChanged(false);
   ASSERT_EQ(pane->ReadViewState(element.Reader(), 1), 120u);
   EXPECT_FALSE(pane->IsLayoutChanged()) << "no rectangles in the short form";
-  EXPECT_EQ(element.Reader()->position, 120);
+  EXPECT_EQ(element.Position(), 120u);
   EXPECT_EQ(pane->GetDisplayState().zoom, 1500) << "before offset 120";
   EXPECT_EQ(pane->GetDisplayAssistLine(), 1) << "after offset 120: kept";
   EXPECT_EQ(pane->GetSnapScale(), 0);

@@ -304,15 +304,6 @@ TEST_F(PagePlaneSettingsTest, AShortWriteRaisesMediumFull) {
   EXPECT_EQ(RaisedCode([&] { settings.WriteRecord(element.Writer()); }), 0x2020CCD);
 }
 
-TEST_F(PagePlaneSettingsTest, TheRecordBufferNeverGrowsPastItsCapacityWhenWriting) {
-  RecordBuffer buffer;
-  const std::vector<uint8_t> block(RecordBuffer::kCapacity - 2);
-  buffer.PutBytes(block.data(), static_cast<uint32_t>(block.size()));
-  buffer.PutU16(1);
-  EXPECT_THROW(buffer.PutU8(1), std::bad_alloc);
-  EXPECT_EQ(buffer.Length(), 6500u);
-}
-
 TEST_F(PagePlaneSettingsTest, GroupMaskOperationsKeepToTheDocumentsAssistLines) {
   AddAssistLines(3);
   PagePlaneSettings* settings = doc->GetPageObject(FirstPage());

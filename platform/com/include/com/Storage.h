@@ -246,6 +246,11 @@ HRESULT StgOpenStorageOnILockBytes(ILockBytes* bytes, IStorage* priority, DWORD 
 HRESULT StgIsStorageFile(LPCOLESTR name);
 HRESULT StgIsStorageILockBytes(ILockBytes* bytes);
 
+// The clock that stamps the creation and change times of new storages: the
+// system's, or a fixed time that a test holds (null gives the system's clock
+// back), so that two saves of one document write the same bytes.
+void BwSetStorageClock(const FILETIME* fixed);
+
 // A stream over a global memory block (a new movable one when block is
 // null); the stream's size is the block's size, and the block is resized
 // with the stream. With deleteOnRelease the block is freed with the last

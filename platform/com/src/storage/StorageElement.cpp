@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <optional>
 
 namespace com::storage {
 
@@ -80,7 +82,26 @@ void MarkReverted(Element& element) {
   for (auto& [name, child] : element.children) MarkReverted(*child);
 }
 
+namespace {
+
+struct StorageClock {
+  std::mutex mutex;
+  std::optional<FILETIME> fixed;
+};
+
+StorageClock& Clock() {
+  static StorageClock* clock = new StorageClock;
+  return *clock;
+}
+
+}  // namespace
+
 FILETIME CurrentFileTime() {
+  {
+    StorageClock& clock = Clock();
+    std::lock_guard lock(clock.mutex);
+    if (clock.fixed) return *clock.fixed;
+  }
   // 100-nanosecond units between 1601-01-01 and 1970-01-01.
   constexpr uint64_t kUnixEpochInFileTime = 116444736000000000ull;
   auto sinceUnix = std::chrono::system_clock::now().time_since_epoch();
@@ -92,3 +113,9 @@ FILETIME CurrentFileTime() {
 }
 
 }  // namespace com::storage
+
+void BwSetStorageClock(const FILETIME* fixed) {
+  com::storage::StorageClock& clock = com::storage::Clock();
+  std::lock_guard lock(clock.mutex);
+  clock.fixed = fixed ? std::optional<FILETIME>(*fixed) : std::nullopt;
+}

@@ -1,6 +1,7 @@
 #include "bwvda/VdaContainer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -50,7 +51,6 @@ struct ContainerState {
   std::mutex mutex;
   std::map<const void*, std::unique_ptr<ObjectRecord>> objects;
   std::map<VdaHandle, std::variant<OpenFile, OpenElement>> handles;
-  VdaHandle nextHandle = 1;
   std::map<int, HWND> options;
 };
 
@@ -105,6 +105,27 @@ void CloseElementsOf(ContainerState& s, const Container* container) {
 }
 
 }  // namespace
+
+VdaHandle VdaNewHandle() {
+  static std::atomic<VdaHandle> next{1};
+  return next++;
+}
+
+std::optional<std::vector<uint8_t>> VdaObjectContent(VdaObject object, uint32_t tag) {
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  ObjectRecord* record = FindObject(s, object);
+  if (!record || record->tag != tag) return std::nullopt;
+  return std::vector<uint8_t>(record->bytes.begin(), record->bytes.end() - kObjectTailBytes);
+}
+
+VdaObject VdaNewObjectWith(int kind, uint32_t tag, const std::vector<uint8_t>& bytes) {
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  VdaObject object = NewObject(s, kind, tag, bytes.size());
+  std::memcpy(object, bytes.data(), bytes.size());
+  return object;
+}
 
 int VdaContainerOpenCount() {
   ContainerState& s = State();
@@ -189,7 +210,7 @@ VdaResult VdaOpenByName(uint32_t mode, VdaObject text, VdaHandle* file, const in
   std::lock_guard lock(s.mutex);
   const std::optional<std::u16string> path = ObjectText(s, text);
   if (!path || *length < 0) return kVdaErrBadName;
-  const VdaHandle handle = s.nextHandle++;
+  const VdaHandle handle = VdaNewHandle();
   s.handles[handle] = OpenFile{path->substr(0, static_cast<size_t>(*length))};
   *file = handle;
   return 0;
@@ -250,7 +271,7 @@ VdaResult VdaOpenElement(uint32_t mode, VdaHandle parent, VdaObject root, VdaObj
                 node->className.size() * sizeof(char16_t));
     *classObject = object;
   }
-  const VdaHandle handle = s.nextHandle++;
+  const VdaHandle handle = VdaNewHandle();
   s.handles[handle] = OpenElement{&container, node, parentKey + u"E:" + *elementName + u"/"};
   *element = handle;
   return 0;

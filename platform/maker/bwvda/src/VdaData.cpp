@@ -57,6 +57,12 @@ void DropElement(VdaHandles& h, VdaElement* element) {
 
 }  // namespace
 
+int32_t VdaLimitedTransfer(int32_t bytes) {
+  VdaHandles& h = Handles();
+  std::lock_guard lock(h.mutex);
+  return LimitedCount(h, bytes);
+}
+
 int VdaGetVersion() {
   VdaHandles& h = Handles();
   std::lock_guard lock(h.mutex);
@@ -180,5 +186,6 @@ void BwVdaSetTransferLimit(int32_t bytes) {
 int BwVdaOpenHandleCount() {
   VdaHandles& h = Handles();
   std::lock_guard lock(h.mutex);
-  return static_cast<int>(h.data.size() + h.elements.size()) + VdaContainerOpenCount();
+  return static_cast<int>(h.data.size() + h.elements.size()) + VdaContainerOpenCount() +
+         VdaStorageOpenCount();
 }

@@ -22,7 +22,7 @@ constexpr uint32_t kVdaMinRecordBytes = 6;
 // Every kind's own size field lies within the first 26 bytes of its record.
 constexpr size_t kVdaSizeFieldsBytes = 26;
 constexpr int kVdaWholeSizeFlag = 1;
-constexpr const char16_t* kVdaFigureStream = u"VFK";
+constexpr const char16_t* kVdaFigureStream = kVdaStorageFigureStream;
 constexpr DWORD kVdaStreamWriteMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kVdaStreamReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 

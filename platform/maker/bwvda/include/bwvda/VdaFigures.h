@@ -31,6 +31,7 @@ struct IStorage;
 
 inline constexpr const char* kVdaElementFigureForm = "DravikV3.1";
 inline constexpr const char* kVdaStorageFigureForm = "DravikV9.0";
+inline constexpr char16_t kVdaStorageFigureStream[] = u"VFK";
 inline constexpr int kVdaWholeFigureParts = 15;
 
 int VdaWriteFigures(HVDAELEM element, const char* form, HFDM store, const FDMPAGESET* pageSet,

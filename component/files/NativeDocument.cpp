@@ -1,0 +1,405 @@
+#include "files/NativeDocument.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
+#include "bwpre/Errors.h"
+#include "bwvda/VdaStorage.h"
+#include "byname/HelperEntries.h"
+#include "byname/HelperLibraryTable.h"
+#include "com/Storage.h"
+#include "files/DocFileLayer.h"
+#include "files/DocStreams.h"
+#include "files/DocumentFileContext.h"
+#include "files/DocumentInfoStreams.h"
+#include "files/DravDocMacrosSite.h"
+#include "files/FigureEditRecord.h"
+#include "files/PageTransfer.h"
+#include "files/RecordBuffer.h"
+#include "files/WindowLayout.h"
+#include "geometry/PlaneMasks.h"
+#include "objectmodel/PageSetup.h"
+#include "ruzare/Paper.h"
+#include "shared/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/errors/LibraryErrors.h"
+#include "win/Text.h"
+
+namespace {
+
+using namespace native_document;
+
+constexpr uint32_t kPageCountHeadBytes = 12;
+constexpr uint32_t kPageCountWordBytes = 4;
+constexpr int kFirstGenerationWithFit = 2;
+constexpr byname::Word kFigureFileForm = 3;
+constexpr byname::Word kLoadWholePages = 1;
+constexpr uint16_t kFigureDataMajor = 1;
+constexpr uint16_t kFigureDataMinor = 0;
+// The component error of an element the file lacks.
+constexpr int32_t kErrElementNotFound = 0x2020CC9;
+
+// A storage interface released when it goes.
+class StorageInterface {
+ public:
+  StorageInterface(VdaHandle storage, int kind) {
+    ThrowIfFailedResult(VdaOrd71(storage, kind, &storage_));
+  }
+  ~StorageInterface() {
+    if (storage_) storage_->Release();
+  }
+  StorageInterface(const StorageInterface&) = delete;
+  StorageInterface& operator=(const StorageInterface&) = delete;
+  IStorage* get() const { return storage_; }
+
+ private:
+  IStorage* storage_ = nullptr;
+};
+
+byname::FileStatus SaveFigures(IStorage* storage, HFDM store, const shared::PageSetRecord& set) {
+  FDMPAGESET pageSet = ToStorePageSet(set);
+  byname::Word out = 0;
+  using Entry = byname::EntryShape<byname::FileStatus, 5>;
+  return HelperEntry<Entry>(helper_library::kFigureFiles, "DRFL_SaveFDM")(
+      reinterpret_cast<byname::Word>(storage), reinterpret_cast<byname::Word>(store),
+      reinterpret_cast<byname::Word>(&pageSet), kFigureFileForm,
+      reinterpret_cast<byname::Word>(&out));
+}
+
+byname::FileStatus LoadFigures(IStorage* storage, HFDM store, const shared::PageSetRecord& set) {
+  FDMPAGESET pageSet = ToStorePageSet(set);
+  byname::Word out = 0;
+  using Entry = byname::EntryShape<byname::FileStatus, 6>;
+  return HelperEntry<Entry>(helper_library::kFigureFiles, "DRFL_LoadFDM")(
+      reinterpret_cast<byname::Word>(storage), reinterpret_cast<byname::Word>(store),
+      reinterpret_cast<byname::Word>(&pageSet), kFigureFileForm,
+      reinterpret_cast<byname::Word>(&out), kLoadWholePages);
+}
+
+// Opens "DocumentInfo" for the generation step: an element-not-found is
+// cleared and the open made once more; a second failure passes on.
+void OpenDocumentInfoForGeneration(VdaHandle root, DocElement* info) {
+  try {
+    OpenDocStorage(root, kDocumentInfo, kDocStorageOpen, info->Out());
+  } catch (const CSprException& e) {
+    if (e.Number() != kErrElementNotFound) throw;
+    SprClearErrorState();
+    OpenDocStorage(root, kDocumentInfo, kDocStorageOpen, info->Out());
+  }
+}
+
+// Step 2 of a load for generations 1 to 3: the figures of "FigureData";
+// true when absent or read, false when its version is not 1.0 or the
+// library refuses them.
+bool LoadOlderFigureData(DocumentFileContext& context, shared::PageSetRecord* target) {
+  DocElement figureData(DocElement::Kind::kStorage);
+  if (!TryOpenDocStorage(context.file, kFigureData, &figureData)) return true;
+  if (!context.internalTransfer) {
+    uint16_t major = 0;
+    uint16_t minor = 0;
+    try {
+      ReadFormatVersion(figureData.get(), &major, &minor);
+    } catch (const CSprException&) {
+      SprClearErrorState();
+      return false;
+    }
+    if (major != kFigureDataMajor || minor != kFigureDataMinor) return false;
+  }
+  StorageInterface storage(figureData.get(), kVdaInterfaceRead);
+  figureData.Close();
+  return LoadFigures(storage.get(), context.document->FigureStore(), *target) !=
+         byname::kFileStatusFailed;
+}
+
+constexpr int32_t kPageOrigin = -16384;
+constexpr uint32_t kEditNameUnits = 256;
+constexpr int16_t kLastWordWhenAbsent = 10;
+constexpr uint8_t kZoomSpecialGiven = 1;
+constexpr int16_t kUseGivenBackColour = 1;
+constexpr int16_t kUsePaneBackColour = 3;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr UINT kCodePage932 = 932;
+
+// A length of the record (1/100 mm) in document units on the page.
+int32_t EditCoordinate(int32_t value, int32_t origin) {
+  return static_cast<int32_t>(int64_t{value} * 40 / 100) - origin + kPageOrigin;
+}
+
+constexpr int32_t kDefaultSourceRight = -9584;
+constexpr int32_t kDefaultSourceBottom = -6104;
+constexpr uint32_t kPageAreaBytes = 272;
+constexpr uint32_t kPrinterBlockBytes = 256;
+constexpr int kFigureBufferBytes = 7000;
+
+// The source's paper area from the older page-area element.
+bool ReadOlderPageArea(VdaHandle element, FDMRECT* area) {
+  CRecordBuffer b;
+  b.Reserve(kPageAreaBytes);
+  if (b.ReadFrom(element, kPageAreaBytes) != kPageAreaBytes) return false;
+  uint8_t block[kPrinterBlockBytes];
+  b.GetBytes(block, kPrinterBlockBytes);
+  const int32_t top = b.GetI32(), bottom = b.GetI32(), left = b.GetI32(), right = b.GetI32();
+  PrinterInformation paper;
+  PRN_ReadBlock(block, &paper);
+  int32_t width = 0;
+  int32_t height = 0;
+  PRN_GetPaperSize(&paper, &width, &height);
+  *area = {kPageOrigin, kPageOrigin,
+           static_cast<int32_t>((int64_t{width} - left - right) * 40 / 100) + kPageOrigin,
+           static_cast<int32_t>((int64_t{height} - top - bottom) * 40 / 100) + kPageOrigin};
+  return true;
+}
+
+}  // namespace
+
+void ApplyPaperFit(DocumentFileContext& context, shared::PageSetRecord* target,
+                   VdaHandle documentInfo) {
+  CDravDoc& document = *context.document;
+  FDMRECT source{kPageOrigin, kPageOrigin, kDefaultSourceRight, kDefaultSourceBottom};
+  if (documentInfo != kVdaNoHandle && document.GetPageSetup()) {
+    DocElement style(DocElement::Kind::kStream);
+    if (TryOpenDocStream(documentInfo, u"PrintStyle", &style))
+      ReadOlderPageArea(style.get(), &source);
+  }
+  FDMRECT paper{};
+  document.GetPageRect(&paper, CDravDoc::kPaperRectMode);
+  const int64_t width = int64_t{paper.right} - paper.left;
+  const int64_t height = int64_t{paper.bottom} - paper.top;
+  const int64_t sourceWidth = int64_t{source.right} - source.left;
+  const int64_t sourceHeight = int64_t{source.bottom} - source.top;
+  // The file gives the source's size: a size of nothing cannot be scaled
+  // from.
+  if (sourceWidth <= 0 || sourceHeight <= 0) return;
+  const int64_t percent = height < width ? height * 100 / sourceHeight : width * 100 / sourceWidth;
+  HFDM store = document.FigureStore();
+  const FDMPAGESET set = ToStorePageSet(*target);
+  int slots = 0;
+  int reserved = 0;
+  if (!FdmGetPageCount(store, &set, &slots, &reserved)) RaiseFigureStoreError(store);
+  std::vector<uint8_t> record(kFigureBufferBytes);
+  for (int slot = 1; slot <= slots; ++slot) {
+    const int count = FdmGetFigureCount(store, &set, slot);
+    if (count <= 0) continue;
+    if (!FdmSelectPage(store, &set, slot) || !FdmSelectEditPage(store, &set, slot)) {
+      RaiseFigureStoreError(store);
+    }
+    for (int n = 0; n < count; ++n) {
+      if (!FdmReadFigure(store, n, record.data(), kFigureBufferBytes, FDM_PART_WHOLE) ||
+          !FdmScaleFigure(store, record.data(), kPageOrigin, kPageOrigin,
+                          static_cast<double>(percent), static_cast<double>(percent)) ||
+          !FdmReplaceFigure(store, n, record.data())) {
+        RaiseFigureStoreError(store);
+      }
+    }
+  }
+}
+
+int ReadEditInfo(DocumentFileContext& context, VdaHandle stream) {
+  CDravDoc& document = *context.document;
+  const uint32_t length = DocStreamLength(stream);
+  if (length < kEditInfoBytes) return 0;
+  const uint32_t size = std::min(length, kEditInfoFullBytes);
+  CRecordBuffer b;
+  b.Reserve(kEditInfoFullBytes);
+  if (b.ReadFrom(stream, size) != size) ThrowDocumentError(0x2020CDF);
+  FigureEditRecord* record = document.GetFigureEditRecord();
+  if (!record) ThrowDocumentError(kErrNoFigureEdit);
+  const DocumentCoordinateState& c = document.Coordinates();
+  b.Skip(4);
+  record->word1 = b.GetU32();
+  record->word2 = b.GetU32();
+  int32_t area[4];
+  b.GetRect(area);
+  record->figureRect = {EditCoordinate(area[0], c.originX), EditCoordinate(area[1], c.originY),
+                        EditCoordinate(area[2], c.originX), EditCoordinate(area[3], c.originY)};
+  const int32_t originX = EditCoordinate(b.GetI32(), c.originX);
+  const int32_t originY = EditCoordinate(b.GetI32(), c.originY);
+  record->visibleRect[0] = originX;
+  record->visibleRect[1] = originY;
+  record->zoom = static_cast<uint16_t>(b.GetU32());
+  record->backgroundColour = b.GetU32();
+  const std::u16string name = b.GetUnits(kEditNameUnits);
+  record->clientName.fill(0);
+  WideCharToMultiByte(kCodePage932, 0, name.c_str(), static_cast<int>(name.size()),
+                      record->clientName.data(), static_cast<int>(record->clientName.size() - 1),
+                      nullptr, nullptr);
+  record->lastField = size >= kEditInfoFullBytes ? b.GetI16() : kLastWordWhenAbsent;
+  // Not built yet: waits for a pane service that scrolls to an origin; the
+  // pane takes the zoom and the background, the origin stays in the record.
+  if (CEditPane* pane = document.GetActiveViewPane()) {
+    pane->SetZoom(record->zoom);
+    pane->SetZoomSpecial(kZoomSpecialGiven);
+    if (record->backgroundColour == 0 || record->backgroundColour == kWhite) {
+      pane->SetBackColorValue(record->backgroundColour);
+      pane->SetUseBackColor(kUseGivenBackColour);
+    } else {
+      pane->SetUseBackColor(kUsePaneBackColour);
+    }
+  }
+  return static_cast<int>(size);
+}
+
+int ReadPageCount(DocumentFileContext& context, VdaHandle storage) {
+  DocElement stream(DocElement::Kind::kStream);
+  if (!TryOpenDocStream(storage, kPageCount, &stream)) return 0;
+  CRecordBuffer b;
+  b.Reserve(CRecordBuffer::kDocumentCapacity);
+  if (b.ReadFrom(stream.get(), kPageCountHeadBytes) != kPageCountHeadBytes) return 0;
+  const auto generation = static_cast<int32_t>(b.GetU32());
+  context.document->SetFileGeneration(generation);
+  if (generation < kFirstGenerationWithFit ||
+      b.ReadFrom(stream.get(), kPageCountWordBytes) != kPageCountWordBytes) {
+    return static_cast<int>(kPageCountHeadBytes);
+  }
+  context.options->fitToPaper = b.GetI32();
+  return static_cast<int>(kPageCountHeadBytes + kPageCountWordBytes);
+}
+
+int WritePageCount(DocumentFileContext& context, VdaHandle storage) {
+  DocElement stream(DocElement::Kind::kStream);
+  CreateDocStream(storage, kPageCount, stream.Out(), kDocStreamPlain);
+  // A fit-to-paper word of 1 is a request of the inserting command, never
+  // something a saved file asks for.
+  if (context.options->fitToPaper == 1) context.options->fitToPaper = 0;
+  CRecordBuffer b;
+  b.Reserve(CRecordBuffer::kDocumentCapacity);
+  b.PutU32(kGenerationWritten);
+  b.PutU32(kMostPagesWritten);
+  b.PutU32(kMostBackgroundPagesWritten);
+  b.PutI32(context.options->fitToPaper);
+  return static_cast<int>(b.WriteTo(stream.get()));
+}
+
+int SaveNativeDocument(DocumentFileContext& context, shared::PageSetRecord* source) {
+  CDravDoc& document = *context.document;
+  DocumentTransferOptions& options = *context.options;
+  const VdaHandle root = context.file;
+  if (!WritePageCount(context, root)) return 0;
+  const bool hasFigures = document.PageSetHasFigures(*source) != 0;
+  if (options.transferKind == transfer_kind::kArea && !hasFigures) {
+    ThrowDocumentError(kErrNothingToSave);
+  }
+  if (options.Wants(transfer_parts::kFigures) && hasFigures) {
+    StorageInterface storage(root, kVdaInterfaceWrite);
+    if (SaveFigures(storage.get(), document.FigureStore(), *source) == byname::kFileStatusFailed) {
+      return 0;
+    }
+  }
+  if (options.Wants(transfer_parts::kDocumentInformation)) {
+    DocElement info(DocElement::Kind::kStorage);
+    OpenDocStorage(root, kDocumentInfo, kDocStorageCreate, info.Out());
+    if (!WriteExtensionStreams(document, options, info.get())) return 0;
+  }
+  if (options.Wants(transfer_parts::kWindowLayout)) {
+    DocElement window(DocElement::Kind::kStorage);
+    OpenDocStorage(root, kFigureWindowStorage, kDocStorageCreate, window.Out());
+    CDravView* view = document.GetActiveView();
+    if (!view) return 1;
+    if (!WriteWindowLayout(*view, options, window.get())) return 0;
+  }
+  if (options.Wants(transfer_parts::kDocumentMacros)) {
+    if (CDravDocMacrosSite* macros = document.GetMacroHolder()) {
+      StorageInterface storage(root, kVdaInterfaceWrite);
+      if (const shared::DocumentErrorCode code = macros->SaveToStorage(storage.get())) {
+        ThrowDocumentError(code);
+      }
+    }
+  }
+  document.SetFileGeneration(static_cast<int32_t>(kGenerationWritten));
+  return 1;
+}
+
+int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* target) {
+  CDravDoc& document = *context.document;
+  DocumentTransferOptions& options = *context.options;
+  const VdaHandle root = context.file;
+  DocElement info(DocElement::Kind::kStorage);
+
+  // 1. The generation.
+  if (options.figureEdit) {
+    document.SetFileGeneration(kFirstCurrentGeneration);
+    options.fitToPaper = 0;
+  } else if (!ReadPageCount(context, root)) {
+    OpenDocumentInfoForGeneration(root, &info);
+    if (!ReadPageCount(context, info.get())) return 0;
+  }
+  const int generation = document.GetFileGeneration();
+
+  // 2. The figures.
+  if (options.Wants(transfer_parts::kFigures)) {
+    if (generation >= kFirstCurrentGeneration) {
+      StorageInterface storage(root, kVdaInterfaceRead);
+      if (LoadFigures(storage.get(), document.FigureStore(), *target) ==
+          byname::kFileStatusFailed) {
+        return 0;
+      }
+    } else if (!LoadOlderFigureData(context, target)) {
+      return 0;
+    }
+  }
+
+  // 3. The page counts and the range of the loaded data.
+  if (!CountAndRange(context, *target)) return 0;
+
+  // 5. The print settings start from the default paper.
+  if (options.transferKind != transfer_kind::kFormatsOnly &&
+      options.Wants(transfer_parts::kPrintSettings) && options.fitToPaper == 0) {
+    if (CPageSetup* setup = document.GetPageSetup()) setup->m_values.paper = PrinterInformation{};
+  }
+
+  // 7. The document's settings.
+  if (options.Wants(transfer_parts::kDocumentInformation) &&
+      (info.IsOpen() || TryOpenDocStorage(root, kDocumentInfo, &info)) &&
+      !ReadExtensionStreams(document, options, info.get(), generation)) {
+    return 0;
+  }
+
+  // 8. Pages inserted from another paper are scaled to the document's.
+  if ((options.transferKind == transfer_kind::kPages ||
+       options.transferKind == transfer_kind::kOverlapInsert) &&
+      !options.Wants(transfer_parts::kPrintSettings) && options.fitToPaper == 1) {
+    if (!info.IsOpen()) TryOpenDocStorage(root, kDocumentInfo, &info);
+    ApplyPaperFit(context, target, info.get());
+  }
+  info.Close();
+
+  // 9. The window layout.
+  if (options.Wants(transfer_parts::kWindowLayout)) {
+    DocElement window(DocElement::Kind::kStorage);
+    if (!TryOpenDocStorage(root,
+                           generation >= kFirstCurrentGeneration ? kFigureWindowStorage
+                                                                 : kOlderFigureWindowStorage,
+                           &window)) {
+      options.redraw = 1;
+    } else {
+      CDravView* view = document.GetActiveView();
+      if (!view) return 1;
+      if (!ReadWindowLayout(*view, window.get(), generation)) return 0;
+    }
+  }
+
+  // 10. The macros.
+  if (options.Wants(transfer_parts::kDocumentMacros)) {
+    if (!document.GetMacroHolder()) {
+      document.SetMacroHolder(std::make_unique<CDravDocMacrosSite>(&document, false));
+    }
+    StorageInterface storage(root, kVdaInterfaceRead);
+    if (const shared::DocumentErrorCode code =
+            document.GetMacroHolder()->LoadFromStorage(storage.get())) {
+      ThrowDocumentError(code);
+    }
+  }
+
+  // 11. The figure-edit record.
+  if (options.figureEdit) {
+    DocElement editInfo(DocElement::Kind::kStream);
+    if (TryOpenDocStream(root, kEditInfo, &editInfo) && !ReadEditInfo(context, editInfo.get())) {
+      return 0;
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,69 @@
+// The native document file: a compound file whose root holds the
+// generation record "PageCount", the figure data (written by the
+// figure-file library "bwdrfl" into the root itself), and the storages
+// "DocumentInfo" (the document's settings), "FigureWindow" (the window
+// layout) and "DocumentMacro" (the macros). Files written are generation 4;
+// generations 1 to 3 are read: they keep "PageCount" in "DocumentInfo" or
+// the root, the figures in the storage "FigureData" (whose format version
+// property must read 1 and 0), and use the older element names.
+//
+// Reading is not transactional: the settings go into the document as each
+// stream is read, the figures into the target page set the caller merges
+// after success. Both operations answer 1 on success and 0 on failure, and
+// raise storage and record errors as the component's errors; every handle
+// they open is closed on every path.
+//
+// Not built yet: waits for the rest of the page transfer (the loaded pages'
+// post-processing and the merge of reference figures by name; the saved
+// pages are the page set's own) and for the OLE item storages.
+#pragma once
+
+#include <cstdint>
+
+#include "bwvda/VdaContainer.h"
+#include "shared/PageSetRecord.h"
+
+struct DocumentFileContext;
+
+namespace native_document {
+inline constexpr char16_t kPageCount[] = u"PageCount";
+inline constexpr char16_t kDocumentInfo[] = u"DocumentInfo";
+inline constexpr char16_t kFigureData[] = u"FigureData";
+inline constexpr char16_t kEditInfo[] = u"EditInfo";
+inline constexpr uint32_t kGenerationWritten = 4;
+inline constexpr uint32_t kMostPagesWritten = 99;
+inline constexpr uint32_t kMostBackgroundPagesWritten = 8;
+// An area save of a document without figures.
+inline constexpr int32_t kErrNothingToSave = 0x2020B21;
+// A figure-edit load of a document without a figure-edit record.
+inline constexpr int32_t kErrNoFigureEdit = 0x2020BC2;
+// The figure-edit record's length: 556 bytes at least, the last word read
+// only from 560 bytes on, nothing read past them.
+inline constexpr uint32_t kEditInfoBytes = 556;
+inline constexpr uint32_t kEditInfoFullBytes = 560;
+}  // namespace native_document
+
+int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* target);
+int SaveNativeDocument(DocumentFileContext& context, shared::PageSetRecord* source);
+
+// 16 when all four words were read, 12 when three (generation 1 or a
+// 12-byte stream), 0 when the stream is absent or shorter than 12 bytes.
+// The generation goes into the document, the fourth word into the options'
+// fit-to-paper word.
+int ReadPageCount(DocumentFileContext& context, VdaHandle storage);
+// The bytes written (16); a fit-to-paper word of 1 is written, and kept, as 0.
+int WritePageCount(DocumentFileContext& context, VdaHandle storage);
+// Reads the figure-edit record ("EditInfo") into the document's figure-edit
+// record and sets the active pane's zoom and background from it. A stream
+// shorter than 556 bytes answers 0 (the load fails); at most 560 bytes are
+// read, whatever the stream's length. 0x2020BC2 without a figure-edit
+// record in the document.
+int ReadEditInfo(DocumentFileContext& context, VdaHandle stream);
+// Scales the loaded pages of a page or overlap insert to the document's
+// paper: the source's paper area comes from the first 272 bytes of its
+// "PrintStyle" (a printer block and the top, bottom, left and right margins
+// in 1/100 mm; without one, 6800 x 10280), the scale from the sides of the
+// document's paper that limit it. A source area of no height or width
+// leaves the pages as they are.
+void ApplyPaperFit(DocumentFileContext& context, shared::PageSetRecord* target,
+                   VdaHandle documentInfo);

@@ -1,0 +1,100 @@
+#include "files/WindowLayout.h"
+
+#include <vector>
+
+#include "files/DocStreams.h"
+#include "files/DocumentFileContext.h"
+#include "files/RecordBuffer.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "view/EditPaneViewState.h"
+
+namespace {
+
+constexpr uint32_t kCountBytes = 4;
+
+uint32_t WriteCount(VdaHandle stream, uint32_t count) {
+  CRecordBuffer b;
+  b.Reserve(kCountBytes);
+  b.PutU32(count);
+  return b.WriteTo(stream);
+}
+
+bool ReadCount(VdaHandle stream, uint32_t* count) {
+  CRecordBuffer b;
+  b.Reserve(kCountBytes);
+  if (b.ReadFrom(stream, kCountBytes) != kCountBytes) return false;
+  *count = b.GetU32();
+  return true;
+}
+
+std::vector<CEditPane*> PanesOf(const CDravView& view) {
+  std::vector<CEditPane*> panes;
+  for (POSITION p = view.GetFirstPanePosition(); p;) panes.push_back(view.GetNextPane(p));
+  return panes;
+}
+
+}  // namespace
+
+int WriteWindowLayout(CDravView& view, const DocumentTransferOptions& options, VdaHandle storage) {
+  const bool single = options.transferKind == transfer_kind::kInternal || view.GetLayout() == 1;
+  {
+    DocElement split(DocElement::Kind::kStream);
+    CreateDocStream(storage, kSplitStream, split.Out(), kDocStreamPlain);
+    if (!view.WriteSplitElement(split.get(), single)) return 0;
+  }
+  DocElement pane(DocElement::Kind::kStream);
+  CreateDocStream(storage, kPaneStream, pane.Out(), kDocStreamPlain);
+  ViewStateSaveOptions saveOptions;
+  saveOptions.saveKind = options.transferKind == transfer_kind::kWholeDocument
+                             ? ViewStateSaveOptions::kSaveKindDocument
+                             : ViewStateSaveOptions::kSaveKindTemplate;
+  std::vector<CEditPane*> panes = PanesOf(view);
+  if (single) {
+    CEditPane* active = view.GetActivePane();
+    if (!active) return 0;
+    panes = {active};
+  }
+  WriteCount(pane.get(), static_cast<uint32_t>(panes.size()));
+  for (CEditPane* p : panes) {
+    if (!p->WriteViewState(saveOptions, pane.get())) return 0;
+  }
+  return 1;
+}
+
+int ReadWindowLayout(CDravView& view, VdaHandle storage, int generation) {
+  DocElement pane(DocElement::Kind::kStream);
+  if (!TryOpenDocStream(storage, kPaneStream, &pane)) return 1;
+  DocElement split(DocElement::Kind::kStream);
+  if (!TryOpenDocStream(storage,
+                        generation >= kFirstCurrentGeneration ? kSplitStream : kOlderSplitStream,
+                        &split)) {
+    return 1;
+  }
+  uint32_t count = 0;
+  if (!ReadCount(pane.get(), &count) || count > kMostLayoutPanes) return 0;
+  while (static_cast<uint32_t>(view.GetPaneCount()) < count) {
+    if (!view.CreatePane(CEditPane::kKindEdit)) return 0;
+  }
+  if (view.m_hWnd && !view.CreatePaneWindows()) return 0;
+  std::vector<CEditPane*> panes = PanesOf(view);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!panes[i]->ReadViewState(pane.get(), generation)) return 0;
+  }
+  pane.Close();
+  if (!view.ReadSplitElement(split.get())) return 0;
+  split.Close();
+  if (view.GetFirstSplitterPosition()) {
+    for (CEditPane* p : PanesOf(view)) {
+      if (!view.FindSplitterOfPane(p)) view.RemovePane(p);
+    }
+  }
+  CDravDoc* document = view.GetDocument();
+  if (document && document->GetViewerMode()) document->RedrawAllPanes();
+  if (view.m_hWnd) {
+    RECT client{};
+    view.GetClientRect(&client);
+    view.RecalcPaneLayout(0, client.right - client.left, client.bottom - client.top);
+  }
+  return 1;
+}

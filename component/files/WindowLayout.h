@@ -1,0 +1,30 @@
+// The window layout of a native document, the storage "FigureWindow"
+// ("FigWindow" in generations 1 to 3): the stream "Split" ("SplitMng"
+// before generation 4), a big-endian count and the view's split records
+// (36 bytes each), and the stream "Pane", a count and one view-state record
+// per pane (200 bytes; 120 in generation 1).
+//
+// A file asks for panes by a 32-bit count: the reader makes at most
+// kMostLayoutPanes panes and fails on a larger count instead of making
+// panes until memory runs out.
+#pragma once
+
+#include <cstdint>
+
+#include "bwvda/VdaContainer.h"
+
+class CDravView;
+struct DocumentTransferOptions;
+
+inline constexpr char16_t kFigureWindowStorage[] = u"FigureWindow";
+inline constexpr char16_t kOlderFigureWindowStorage[] = u"FigWindow";
+inline constexpr char16_t kSplitStream[] = u"Split";
+inline constexpr char16_t kOlderSplitStream[] = u"SplitMng";
+inline constexpr char16_t kPaneStream[] = u"Pane";
+inline constexpr uint32_t kMostLayoutPanes = 64;
+
+// 1 on success, 0 when a record cannot be written.
+int WriteWindowLayout(CDravView& view, const DocumentTransferOptions& options, VdaHandle storage);
+// 1 on success or when the storage lacks a stream; 0 when a stream is too
+// short, a record cannot be read or the pane count passes what a view holds.
+int ReadWindowLayout(CDravView& view, VdaHandle storage, int generation);

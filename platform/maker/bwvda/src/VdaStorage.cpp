@@ -1,0 +1,329 @@
+#include "bwvda/VdaStorage.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "VdaInternal.h"
+#include "com/Storage.h"
+
+namespace {
+
+constexpr char16_t kFormatStreamName[] = u"\5VdaFormat";
+constexpr char16_t kNumberedNamePrefix[] = u"\3VEI";
+constexpr uint32_t kModeActionMask = 0xF;
+constexpr uint32_t kModeOpen = 3;
+constexpr DWORD kChildMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kReadChildMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kReadRootMode = STGM_READ | STGM_SHARE_DENY_WRITE | STGM_TRANSACTED;
+constexpr DWORD kCreateRootMode =
+    STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_TRANSACTED;
+
+// An interface held by the handle table; released with its entry.
+template <class T>
+class Held {
+ public:
+  explicit Held(T* p = nullptr) : p_(p) {}
+  Held(Held&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  Held& operator=(Held&& other) noexcept {
+    std::swap(p_, other.p_);
+    return *this;
+  }
+  ~Held() {
+    if (p_) p_->Release();
+  }
+  T* get() const { return p_; }
+
+ private:
+  T* p_;
+};
+
+struct OpenStorage {
+  Held<IStorage> storage;
+  bool root = false;
+  bool writable = false;
+};
+
+struct OpenStream {
+  Held<IStream> stream;
+};
+
+struct StorageHandles {
+  std::mutex mutex;
+  std::map<VdaHandle, OpenStorage> storages;
+  std::map<VdaHandle, OpenStream> streams;
+};
+
+StorageHandles& StorageTable() {
+  static StorageHandles* handles = new StorageHandles;
+  return *handles;
+}
+
+std::optional<VdaResult> EnterStorageEntry(std::string_view entry, std::vector<int64_t> args) {
+  BwVdaProbe().Record(entry, std::move(args));
+  return BwVdaProbe().TakeFailure(entry);
+}
+
+OpenStorage* StorageOf(StorageHandles& h, VdaHandle handle) {
+  auto it = h.storages.find(handle);
+  return it == h.storages.end() ? nullptr : &it->second;
+}
+
+// Elements of a file opened for reading are opened for reading.
+DWORD ChildMode(const OpenStorage& parent) { return parent.writable ? kChildMode : kReadChildMode; }
+
+IStream* StreamOf(StorageHandles& h, VdaHandle handle) {
+  auto it = h.streams.find(handle);
+  return it == h.streams.end() ? nullptr : it->second.stream.get();
+}
+
+uint16_t ReadU16(const std::vector<uint8_t>& bytes, size_t at) {
+  uint16_t v;
+  std::memcpy(&v, bytes.data() + at, sizeof v);
+  return v;
+}
+
+uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t at) {
+  uint32_t v;
+  std::memcpy(&v, bytes.data() + at, sizeof v);
+  return v;
+}
+
+std::u16string HexNumber(uint16_t n) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string text;
+  for (int shift = 12; shift >= 0; shift -= 4) text.push_back(kDigits[(n >> shift) & 0xF]);
+  return text;
+}
+
+// The element name a descriptor gives, or nullopt for a descriptor that is
+// not one.
+std::optional<std::u16string> DescribedName(VdaObject descriptor) {
+  std::optional<std::vector<uint8_t>> bytes = VdaObjectContent(descriptor, kVdaTagElement);
+  if (!bytes || bytes->size() < kVdaDescriptorBytes) return std::nullopt;
+  const uint32_t kind = ReadU32(*bytes, kVdaDescriptorKindAt);
+  if (kind == kVdaDescribeOpenByNumber || kind == kVdaDescribeCreateByNumber) {
+    return kNumberedNamePrefix + HexNumber(ReadU16(*bytes, kVdaDescriptorFirstNumberAt)) +
+           HexNumber(ReadU16(*bytes, kVdaDescriptorSecondNumberAt));
+  }
+  std::u16string name;
+  for (size_t i = 0; i + 1 < kVdaDescriptorNameUnits; ++i) {
+    const char16_t unit = ReadU16(*bytes, kVdaDescriptorNameAt + 2 * i);
+    if (!unit) break;
+    name.push_back(unit);
+  }
+  return name;
+}
+
+bool Creates(uint32_t mode) { return (mode & kModeActionMask) != kModeOpen; }
+
+VdaHandle Keep(StorageHandles& h, IStorage* storage, bool root, bool writable) {
+  const VdaHandle handle = VdaNewHandle();
+  h.storages.emplace(handle, OpenStorage{Held<IStorage>(storage), root, writable});
+  return handle;
+}
+
+}  // namespace
+
+int VdaStorageOpenCount() {
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  return static_cast<int>(h.storages.size() + h.streams.size());
+}
+
+VdaResult VdaOpenFile(const char16_t* path, uint32_t mode, VdaHandle* file) {
+  if (file) *file = kVdaNoHandle;
+  if (auto failed = EnterStorageEntry("VdaOpenFile", {mode})) return *failed;
+  if (!file) return kVdaErrBadHandle;
+  if (!path) return kVdaErrBadName;
+  IStorage* root = nullptr;
+  const HRESULT hr = mode == kVdaFileCreate
+                         ? StgCreateDocfile(path, kCreateRootMode, 0, &root)
+                         : StgOpenStorage(path, nullptr, kReadRootMode, nullptr, 0, &root);
+  if (FAILED(hr)) return hr;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  *file = Keep(h, root, true, mode == kVdaFileCreate);
+  return 0;
+}
+
+VdaResult VdaCommitFile(VdaHandle file) {
+  if (auto failed = EnterStorageEntry("VdaCommitFile", {file})) return *failed;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  auto it = h.storages.find(file);
+  if (it == h.storages.end() || !it->second.root) return kVdaErrBadHandle;
+  const HRESULT hr = it->second.storage.get()->Commit(STGC_DEFAULT);
+  return FAILED(hr) ? hr : 0;
+}
+
+VdaResult VdaOrd60(VdaHandle parent, VdaObject descriptor, uint32_t mode, VdaHandle* storage) {
+  if (storage) *storage = kVdaNoHandle;
+  if (auto failed = EnterStorageEntry("VdaOrd60", {parent, mode})) return *failed;
+  if (!storage) return kVdaErrBadHandle;
+  const std::optional<std::u16string> name = DescribedName(descriptor);
+  if (!name) return kVdaErrBadObject;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  OpenStorage* open = StorageOf(h, parent);
+  if (!open) return kVdaErrBadHandle;
+  IStorage* parentStorage = open->storage.get();
+  IStorage* child = nullptr;
+  const HRESULT hr =
+      Creates(mode)
+          ? parentStorage->CreateStorage(name->c_str(), kChildMode | STGM_CREATE, 0, 0, &child)
+          : parentStorage->OpenStorage(name->c_str(), nullptr, ChildMode(*open), nullptr, 0,
+                                       &child);
+  if (FAILED(hr)) return hr;
+  *storage = Keep(h, child, false, open->writable);
+  return 0;
+}
+
+VdaResult VdaOrd72(VdaHandle parent, VdaObject descriptor, uint32_t mode, VdaHandle* stream) {
+  if (stream) *stream = kVdaNoHandle;
+  if (auto failed = EnterStorageEntry("VdaOrd72", {parent, mode})) return *failed;
+  if (!stream) return kVdaErrBadHandle;
+  const std::optional<std::u16string> name = DescribedName(descriptor);
+  if (!name) return kVdaErrBadObject;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  OpenStorage* open = StorageOf(h, parent);
+  if (!open) return kVdaErrBadHandle;
+  IStorage* parentStorage = open->storage.get();
+  IStream* child = nullptr;
+  const HRESULT hr =
+      Creates(mode)
+          ? parentStorage->CreateStream(name->c_str(), kChildMode | STGM_CREATE, 0, 0, &child)
+          : parentStorage->OpenStream(name->c_str(), nullptr, ChildMode(*open), 0, &child);
+  if (FAILED(hr)) return hr;
+  const VdaHandle handle = VdaNewHandle();
+  h.streams.emplace(handle, OpenStream{Held<IStream>(child)});
+  *stream = handle;
+  return 0;
+}
+
+VdaResult VdaOrd61(VdaHandle storage) {
+  if (auto failed = EnterStorageEntry("VdaOrd61", {storage})) return *failed;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  return h.storages.erase(storage) ? 0 : kVdaErrBadHandle;
+}
+
+VdaResult VdaOrd73(VdaHandle stream) {
+  if (auto failed = EnterStorageEntry("VdaOrd73", {stream})) return *failed;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  return h.streams.erase(stream) ? 0 : kVdaErrBadHandle;
+}
+
+VdaResult VdaOrd71(VdaHandle storage, int kind, IStorage** out) {
+  if (out) *out = nullptr;
+  if (auto failed = EnterStorageEntry("VdaOrd71", {storage, kind})) return *failed;
+  if (!out) return kVdaErrBadObject;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  OpenStorage* open = StorageOf(h, storage);
+  if (!open) return kVdaErrBadHandle;
+  IStorage* held = open->storage.get();
+  held->AddRef();
+  *out = held;
+  return 0;
+}
+
+VdaResult VdaOrd76(VdaHandle stream, int32_t move, uint32_t origin, uint32_t* position) {
+  if (auto failed = EnterStorageEntry("VdaOrd76", {stream, move, origin})) return *failed;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  IStream* held = StreamOf(h, stream);
+  if (!held) return kVdaErrBadHandle;
+  const DWORD from = origin == kVdaSeekFromEnd       ? STREAM_SEEK_END
+                     : origin == kVdaSeekFromCurrent ? STREAM_SEEK_CUR
+                                                     : STREAM_SEEK_SET;
+  LARGE_INTEGER offset{};
+  offset.QuadPart = move;
+  ULARGE_INTEGER now{};
+  const HRESULT hr = held->Seek(offset, from, &now);
+  if (FAILED(hr)) return hr;
+  if (position) *position = static_cast<uint32_t>(now.QuadPart);
+  return 0;
+}
+
+VdaResult VdaOrd78(VdaHandle stream, void* buffer, uint32_t bytes, uint32_t flags, uint32_t* done) {
+  if (done) *done = 0;
+  if (auto failed = EnterStorageEntry("VdaOrd78", {stream, bytes, flags})) return *failed;
+  if (!buffer && bytes) return kVdaErrBadObject;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  IStream* held = StreamOf(h, stream);
+  if (!held) return kVdaErrBadHandle;
+  ULONG read = 0;
+  const auto limited = static_cast<ULONG>(VdaLimitedTransfer(static_cast<int32_t>(bytes)));
+  const HRESULT hr = held->Read(buffer, limited, &read);
+  if (FAILED(hr)) return hr;
+  if (done) *done = read;
+  return 0;
+}
+
+VdaResult VdaOrd80(VdaHandle stream, const void* buffer, uint32_t bytes, uint32_t flags,
+                   uint32_t* done) {
+  if (done) *done = 0;
+  if (auto failed = EnterStorageEntry("VdaOrd80", {stream, bytes, flags})) return *failed;
+  if (!buffer && bytes) return kVdaErrBadObject;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  IStream* held = StreamOf(h, stream);
+  if (!held) return kVdaErrBadHandle;
+  ULONG written = 0;
+  const auto limited = static_cast<ULONG>(VdaLimitedTransfer(static_cast<int32_t>(bytes)));
+  const HRESULT hr = held->Write(buffer, limited, &written);
+  if (FAILED(hr)) return hr;
+  if (done) *done = written;
+  return 0;
+}
+
+VdaResult VdaOrd184(VdaHandle element, int, uint32_t kind, VdaObject* object, int) {
+  if (object) *object = nullptr;
+  if (auto failed = EnterStorageEntry("VdaOrd184", {element, kind})) return *failed;
+  if (!object) return kVdaErrBadObject;
+  if (kind != kVdaFormatProperty) return STG_E_FILENOTFOUND;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  OpenStorage* open = StorageOf(h, element);
+  if (!open) return kVdaErrBadHandle;
+  IStream* stream = nullptr;
+  HRESULT hr =
+      open->storage.get()->OpenStream(kFormatStreamName, nullptr, ChildMode(*open), 0, &stream);
+  if (FAILED(hr)) return hr;
+  std::vector<uint8_t> bytes(kVdaFormatPropertyBytes, 0);
+  ULONG read = 0;
+  hr = stream->Read(bytes.data(), kVdaFormatPropertyBytes, &read);
+  stream->Release();
+  if (FAILED(hr)) return hr;
+  if (read != kVdaFormatPropertyBytes) return STG_E_DOCFILECORRUPT;
+  *object = VdaNewObjectWith(1, kVdaFormatProperty, bytes);
+  return 0;
+}
+
+VdaResult VdaSetFormatVersion(VdaHandle storage, uint16_t major, uint16_t minor) {
+  if (auto failed = EnterStorageEntry("VdaSetFormatVersion", {storage, major, minor}))
+    return *failed;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  OpenStorage* open = StorageOf(h, storage);
+  if (!open) return kVdaErrBadHandle;
+  IStorage* held = open->storage.get();
+  std::vector<uint8_t> bytes(kVdaFormatPropertyBytes, 0);
+  std::memcpy(bytes.data() + kVdaFormatMajorAt, &major, sizeof major);
+  std::memcpy(bytes.data() + kVdaFormatMinorAt, &minor, sizeof minor);
+  IStream* stream = nullptr;
+  HRESULT hr = held->CreateStream(kFormatStreamName, kChildMode | STGM_CREATE, 0, 0, &stream);
+  if (FAILED(hr)) return hr;
+  ULONG written = 0;
+  hr = stream->Write(bytes.data(), kVdaFormatPropertyBytes, &written);
+  stream->Release();
+  return FAILED(hr) ? hr : 0;
+}

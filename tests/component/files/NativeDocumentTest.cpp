@@ -1,0 +1,1208 @@
+// The native document file written and read through the file's own doors:
+// a document with its view saved into a compound file (listed by Debian's
+// olefile, an independent reader), loaded into a new document and saved
+// again, byte for byte the same while the storage clock is held.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MacroEngines.h"
+#include "RouteEventSink.h"
+#include "TestSupport.h"
+#include "ViewFixture.h"
+#include "bwfdm/FdmStore.h"
+#include "bwoleutl/OleUtlSinks.h"
+#include "bwpre/Errors.h"
+#include "bwvda/VdaFigures.h"
+#include "bwvda/VdaStorage.h"
+#include "com/Storage.h"
+#include "files/DocStreams.h"
+#include "files/DocumentFileContext.h"
+#include "files/DocumentInfoStreams.h"
+#include "files/DravDocFile.h"
+#include "files/DravDocMacrosSite.h"
+#include "files/FigureEditRecord.h"
+#include "files/NativeDocument.h"
+#include "files/PageTransfer.h"
+#include "files/RecordBuffer.h"
+#include "geometry/PlaneMasks.h"
+#include "objectmodel/PageSetup.h"
+#include "ruzare/Paper.h"
+#include "shared/ByteOrder.h"
+#include "shell/MacrosSite.h"
+#include "view/EditPaneViewState.h"
+#include "win/Paths.h"
+
+namespace {
+
+constexpr FILETIME kHeldTime{0x89ABCDEF, 0x01D9A000};
+
+// What olefile sees: "<path> <size> <hex>" per stream, "<path>/" per
+// storage.
+constexpr char kOlefileLister[] = R"(
+import sys, olefile
+ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
+for path in ole.listdir(streams=True, storages=True):
+    name = "/".join(path)
+    if ole.get_type(path) == olefile.STGTY_STREAM:
+        data = ole.openstream(path).read()
+        print("%s %d %s" % (name, len(data), data.hex()))
+    else:
+        print("%s/" % name)
+)";
+
+struct Listed {
+  std::map<std::string, std::pair<size_t, std::string>> streams;
+  std::vector<std::string> storages;
+  bool HasStorage(const std::string& path) const {
+    return std::find(storages.begin(), storages.end(), path) != storages.end();
+  }
+};
+
+Listed ListWithOlefile(const std::string& path) {
+  Listed listed;
+  const testsupport::ProgramResult r =
+      testsupport::RunProgram({"/usr/bin/python3", "-c", kOlefileLister, path});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  std::istringstream in(r.output);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '/') {
+      listed.storages.push_back(line.substr(0, line.size() - 1));
+      continue;
+    }
+    std::istringstream fields(line);
+    std::string name, hex;
+    size_t size = 0;
+    fields >> name >> size >> hex;
+    listed.streams[name] = {size, hex};
+  }
+  return listed;
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<uint8_t> LineRecord(int32_t x, uint8_t plane) {
+  std::vector<uint8_t> r(32, 0);
+  r[0] = plane;
+  shared::PutU16LE(r.data() + 2, 0x6001);
+  shared::PutU16LE(r.data() + 4, 32);
+  shared::PutI32LE(r.data() + 16, x);
+  shared::PutI32LE(r.data() + 24, x + 100);
+  return r;
+}
+
+struct AssistLineRecord {
+  uint8_t bytes[112] = {};
+  explicit AssistLineRecord(const char16_t* name) {
+    for (int i = 0; name[i]; ++i) shared::PutU16LE(bytes + 2 * i, name[i]);
+    shared::PutU16LE(bytes + 92, 1);
+  }
+};
+
+struct ViewObjectRecord {
+  uint8_t bytes[96] = {};
+  explicit ViewObjectRecord(const char16_t* name) {
+    shared::PutI32LE(bytes + 8, 400);
+    shared::PutI32LE(bytes + 12, 300);
+    shared::PutU16LE(bytes + 32, 1000);
+    shared::PutU16LE(bytes + 34, 9);
+    for (int i = 0; name[i]; ++i) shared::PutU16LE(bytes + 52 + 2 * i, name[i]);
+  }
+};
+
+// A document file of our own making, element by element, as files of
+// older generations and damaged files are laid out.
+class FixtureFile {
+ public:
+  explicit FixtureFile(const std::string& path) {
+    EXPECT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &root_), 0);
+  }
+  ~FixtureFile() { VdaOrd61(root_); }
+  FixtureFile(const FixtureFile&) = delete;
+  FixtureFile& operator=(const FixtureFile&) = delete;
+
+  VdaHandle Root() const { return root_; }
+  // A storage below parent, closed with the file.
+  VdaHandle Storage(VdaHandle parent, std::u16string_view name) {
+    VdaHandle h = kVdaNoHandle;
+    OpenDocStorage(parent, name, kDocStorageCreate, &h);
+    storages_.push_back(h);
+    return h;
+  }
+  void Stream(VdaHandle parent, std::u16string_view name, const std::vector<uint8_t>& bytes) {
+    Write(parent, name, [&](VdaHandle s) {
+      uint32_t done = 0;
+      VdaOrd80(s, bytes.data(), static_cast<uint32_t>(bytes.size()), kVdaTransferAtPosition, &done);
+    });
+  }
+  template <class Writer>
+  void Write(VdaHandle parent, std::u16string_view name, Writer write) {
+    DocElement stream(DocElement::Kind::kStream);
+    CreateDocStream(parent, name, stream.Out(), kDocStreamPlain);
+    write(stream.get());
+  }
+  void Commit() {
+    for (VdaHandle h : storages_) VdaOrd61(h);
+    storages_.clear();
+    EXPECT_EQ(VdaCommitFile(root_), 0);
+  }
+
+ private:
+  VdaHandle root_ = kVdaNoHandle;
+  std::vector<VdaHandle> storages_;
+};
+
+std::vector<uint8_t> PageCountBytes(uint32_t generation, size_t words = 4) {
+  std::vector<uint8_t> bytes(4 * words, 0);
+  const uint32_t values[] = {generation, 99, 8, 0};
+  for (size_t i = 0; i < words; ++i) shared::PutU32BE(bytes.data() + 4 * i, values[i]);
+  return bytes;
+}
+
+void PutUnitsBE(std::vector<uint8_t>& bytes, size_t at, std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) shared::PutU16BE(bytes.data() + at + 2 * i, text[i]);
+}
+
+class NativeDocumentTest : public ActiveViewTest {
+ protected:
+  void SetUp() override {
+    ActiveViewTest::SetUp();
+    BwSetStorageClock(&kHeldTime);
+    doc()->SetActiveView(view);
+    BwVdaProbe().Reset();
+    handles_ = BwVdaOpenHandleCount();
+  }
+  void TearDown() override {
+    EXPECT_EQ(BwVdaOpenHandleCount(), handles_) << "every handle closed";
+    BwSetStorageClock(nullptr);
+    BwVdaProbe().Reset();
+    for (const std::string& path : paths_) std::filesystem::remove(path);
+    ActiveViewTest::TearDown();
+  }
+
+  std::string NewPath(const std::string& name) {
+    paths_.push_back(testsupport::TempRoot() + "/" + name + ".bdd");
+    std::filesystem::remove(paths_.back());
+    return paths_.back();
+  }
+
+  // Saves the document's whole page set; the save's result.
+  int Save(CDravDoc* document, const std::string& path, int32_t fit = 0) {
+    DocumentFileContext context(file_command::kSaveAs, document);
+    context.options->fitToPaper = fit;
+    EXPECT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file),
+              0);
+    shared::PageSetRecord set = document->GetPageSet();
+    const int result = SaveNativeDocument(context, &set);
+    if (result) {
+      EXPECT_EQ(VdaCommitFile(context.file), 0);
+    }
+    VdaOrd61(context.file);
+    lastFit_ = context.options->fitToPaper;
+    return result;
+  }
+
+  int Load(CDravDoc* document, const std::string& path) {
+    DocumentFileContext context(file_command::kLoad, document);
+    EXPECT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+    shared::PageSetRecord set = document->GetPageSet();
+    const int result = LoadNativeDocument(context, &set);
+    VdaOrd61(context.file);
+    return result;
+  }
+
+  CDravDoc* doc() const { return doc_->get(); }
+
+  testsupport::InstalledMacroEngines engines_;
+  std::vector<std::string> paths_;
+  int handles_ = 0;
+  int32_t lastFit_ = -1;
+};
+
+TEST_F(NativeDocumentTest, ASavedDocumentHoldsTheElementsOfGenerationFour) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), true));
+  const std::string path = NewPath("generation4");
+  ASSERT_EQ(Save(doc(), path, 1), 1);
+  EXPECT_EQ(lastFit_, 0) << "a fit word of 1 is kept as 0";
+  const Listed listed = ListWithOlefile(path);
+  ASSERT_EQ(listed.streams.count("PageCount"), 1u);
+  EXPECT_EQ(listed.streams.at("PageCount").second, "00000004000000630000000800000000");
+  EXPECT_EQ(listed.streams.count("VFK"), 1u) << "the figure data";
+  const std::pair<const char*, size_t> sized[] = {
+      {"DocumentInfo/ControlInfo", 880}, {"DocumentInfo/Page", 2140},
+      {"DocumentInfo/PrintStyle", 1654}, {"DocumentInfo/AnimationInf", 30},
+      {"FigureWindow/Split", 4 + 36},    {"FigureWindow/Pane", 4 + 200},
+  };
+  for (const auto& [name, size] : sized) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(listed.streams.count(name), 1u);
+    EXPECT_EQ(listed.streams.at(name).first, size);
+  }
+  ASSERT_EQ(listed.streams.count("DocumentInfo/Slide"), 1u);
+  EXPECT_GE(listed.streams.at("DocumentInfo/Slide").first, 24u) << "the slide record's head";
+  EXPECT_TRUE(listed.HasStorage("DocumentMacro/Macros"));
+  for (const char* absent : {"DocumentInfo/PrintStyle10", "DocumentInfo/AssistLine",
+                             "DocumentInfo/ViewObjects", "DocumentMacro/BaseStorage0"}) {
+    EXPECT_EQ(listed.streams.count(absent), 0u) << absent;
+    EXPECT_FALSE(listed.HasStorage(absent)) << absent;
+  }
+}
+
+TEST_F(NativeDocumentTest, TheLongPrintStyleIsWrittenOnlyWhenAShortReaderWouldLoseSomething) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  struct Case {
+    const char* what;
+    void (*change)(CDravDoc*);
+    bool longElement;
+  };
+  const Case cases[] = {
+      {"plain", [](CDravDoc*) {}, false},
+      {"divided printing", [](CDravDoc* d) { d->GetPageSetup()->m_values.dividedPrinting = 1; },
+       true},
+      {"template", [](CDravDoc* d) { d->GetFile()->State().xbwSaveTemplate = 1; }, true},
+      {"large paper",
+       [](CDravDoc* d) {
+         d->GetPageSetup()->m_values.paper.paperSize = 0;
+         d->GetPageSetup()->m_values.paper.width = 48400;  // 1210 mm
+       },
+       true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewTestDocument document(*container);
+    c.change(document.get());
+    const std::string path = NewPath("style" + std::to_string(n++));
+    ASSERT_EQ(Save(document.get(), path), 1);
+    const Listed listed = ListWithOlefile(path);
+    EXPECT_EQ(listed.streams.count("DocumentInfo/PrintStyle10"), c.longElement ? 1u : 0u);
+    if (c.longElement) {
+      EXPECT_EQ(listed.streams.at("DocumentInfo/PrintStyle10").first, 1954u);
+    }
+    EXPECT_EQ(listed.streams.at("DocumentInfo/PrintStyle").first, 1654u);
+  }
+}
+
+TEST_F(NativeDocumentTest, SaveLoadSaveGivesTheSameBytes) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(500, 3).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(1, LineRecord(-40, 2).data()), 1);
+  ASSERT_TRUE(doc()->SetPlaneName(1, u"外形"));
+  ASSERT_TRUE(doc()->SetPlaneName(14, u"Notes"));
+  ASSERT_EQ(doc()->SetWorkSpaceLengths(FDMRECT{100, 200, 300, 400}), 1);
+  ASSERT_EQ(doc()->AddAssistLine(AssistLineRecord(u"guide").bytes, 0), 1);
+  ASSERT_EQ(doc()->AddViewObject(ViewObjectRecord(u"corner").bytes), 1);
+  doc()->GetPageSetup()->m_values.topMargin = 2500;
+  doc()->GetPageSetup()->SetOrnamentText(1, u"Plan");
+  doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), true));
+  testsupport::AddMacro(doc()->GetMacroHolder()->GetSite()->GetEngine(), u"Hello", u"Beep");
+  CPaneSplitter* first = view->SplitPane(focusPane);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(view->SplitPane(first->GetSecondPane()), nullptr);
+  ASSERT_EQ(view->GetPaneCount(), 3);
+  RECT client{};
+  view->GetClientRect(&client);
+  view->RecalcPaneLayout(0, client.right, client.bottom);
+
+  const std::string firstPath = NewPath("first");
+  ASSERT_EQ(Save(doc(), firstPath), 1);
+
+  ViewTestDocument second(*container);
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(secondView, nullptr);
+  second->SetActiveView(secondView);
+  ASSERT_EQ(Load(second.get(), firstPath), 1);
+  EXPECT_EQ(secondView->GetPaneCount(), 3);
+  std::u16string name;
+  second->GetPlaneName(1, &name);
+  EXPECT_EQ(name, u"外形");
+  FDMRECT margins{};
+  second->GetWorkSpaceLengths(&margins);
+  EXPECT_EQ(margins.right, 300);
+  EXPECT_EQ(second->GetAssistLineCount(), 1u);
+  EXPECT_EQ(second->GetViewObjectCount(), 1u);
+  EXPECT_EQ(second->GetPageSetup()->m_values.topMargin, 2500);
+  EXPECT_EQ(second->GetPageSetup()->GetOrnamentText(1), u"Plan");
+  ASSERT_NE(second->GetMacroHolder(), nullptr);
+  EXPECT_EQ(testsupport::MacroCount(second->GetMacroHolder()->GetSite()->GetEngine()), 1);
+  EXPECT_EQ(second->PageSetHasFigures(second->GetPageSet()), 1);
+
+  const std::string secondPath = NewPath("second");
+  ASSERT_EQ(Save(second.get(), secondPath), 1);
+  if (FileBytes(firstPath) != FileBytes(secondPath)) {
+    ADD_FAILURE() << "the second save differs";
+    const Listed a = ListWithOlefile(firstPath);
+    const Listed b = ListWithOlefile(secondPath);
+    EXPECT_EQ(a.storages, b.storages);
+    for (const auto& [name, stream] : a.streams) {
+      EXPECT_TRUE(b.streams.count(name) && b.streams.at(name) == stream)
+          << name << " differs: " << stream.second << " / "
+          << (b.streams.count(name) ? b.streams.at(name).second : "");
+    }
+    EXPECT_EQ(a.streams.size(), b.streams.size());
+  }
+}
+
+TEST_F(NativeDocumentTest, AFileWithoutMacrosGivesANewEngineParentedToTheDocument) {
+  const std::string path = NewPath("nomacros");
+  ASSERT_EQ(Save(doc(), path), 1);  // no macro holder: no "DocumentMacro"
+  ViewTestDocument second(*container);
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(secondView, nullptr);
+  second->SetActiveView(secondView);
+  ASSERT_EQ(Load(second.get(), path), 1);
+  ASSERT_NE(second->GetMacroHolder(), nullptr);
+  CMacrosSite* site = second->GetMacroHolder()->GetSite();
+  ASSERT_NE(site, nullptr);
+  EXPECT_EQ(testsupport::MacroCount(site->GetEngine()), 0);
+}
+
+// Generation 3 keeps "PageCount" in "DocumentInfo", the views in
+// "ViewInfo" and the layout in "FigWindow" with "SplitMng"; without
+// "FigureData" only the settings are read.
+TEST_F(NativeDocumentTest, AThirdGenerationFileLoadsItsSettingsThroughTheOlderNames) {
+  ASSERT_TRUE(doc()->SetPlaneName(2, u"Walls"));
+  ASSERT_EQ(doc()->AddViewObject(ViewObjectRecord(u"old view").bytes), 1);
+  ASSERT_NE(view->SplitPane(focusPane), nullptr);
+  const std::string path = NewPath("generation3");
+  {
+    FixtureFile file(path);
+    const VdaHandle info = file.Storage(file.Root(), u"DocumentInfo");
+    file.Stream(info, u"PageCount", PageCountBytes(3));
+    file.Write(info, u"ControlInfo", [&](VdaHandle s) { WriteControlInfo(*doc(), s); });
+    file.Write(info, u"ViewInfo", [&](VdaHandle s) { WriteViewObjects(*doc(), s); });
+    DocumentTransferOptions whole;
+    file.Write(info, u"Page", [&](VdaHandle s) { WritePageStream(*doc(), whole, s); });
+    const VdaHandle window = file.Storage(file.Root(), u"FigWindow");
+    file.Write(window, u"SplitMng", [&](VdaHandle s) { view->WriteSplitElement(s, false); });
+    file.Write(window, u"Pane", [&](VdaHandle s) {
+      CRecordBuffer count;
+      count.Reserve(4);
+      count.PutU32(2);
+      count.WriteTo(s);
+      for (POSITION p = view->GetFirstPanePosition(); p;) {
+        view->GetNextPane(p)->WriteViewState(ViewStateSaveOptions{}, s);
+      }
+    });
+    file.Commit();
+  }
+  ViewTestDocument second(*container);
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(secondView, nullptr);
+  second->SetActiveView(secondView);
+  ASSERT_EQ(Load(second.get(), path), 1);
+  EXPECT_EQ(second->GetFileGeneration(), 3);
+  std::u16string name;
+  second->GetPlaneName(2, &name);
+  EXPECT_EQ(name, u"Walls");
+  EXPECT_EQ(second->GetViewObjectCount(), 1u);
+  EXPECT_EQ(secondView->GetPaneCount(), 2);
+  EXPECT_EQ(second->PageSetHasFigures(second->GetPageSet()), 0);
+}
+
+TEST_F(NativeDocumentTest, ASecondGenerationControlRecordIsReadAs584Bytes) {
+  std::vector<uint8_t> record(584, 0);
+  shared::PutU16BE(record.data() + 16, 1);
+  shared::PutU16BE(record.data() + 18, 1);
+  PutUnitsBE(record, 56, u"Old");
+  const int32_t margins[] = {10, 20, 30, 40};
+  for (int i = 0; i < 4; ++i) shared::PutU32BE(record.data() + 564 + 4 * i, margins[i]);
+  shared::PutU16BE(record.data() + 580, 1);
+  const std::string path = NewPath("generation2");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(2));
+    const VdaHandle info = file.Storage(file.Root(), u"DocumentInfo");
+    file.Stream(info, u"ControlInfo", record);
+    file.Commit();
+  }
+  ASSERT_EQ(Load(doc(), path), 1);
+  std::u16string name;
+  doc()->GetPlaneName(1, &name);
+  EXPECT_EQ(name, u"Old");
+  FDMRECT read{};
+  doc()->GetWorkSpaceLengths(&read);
+  EXPECT_EQ(read.left, 10);
+  EXPECT_EQ(read.bottom, 40);
+  EXPECT_EQ(doc()->GetDraftMode(), 1);
+  // 880 bytes in a generation-2 file are still read as 584.
+  record.resize(560);
+  const std::string cut = NewPath("generation2cut");
+  {
+    FixtureFile file(cut);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(2));
+    const VdaHandle info = file.Storage(file.Root(), u"DocumentInfo");
+    file.Stream(info, u"ControlInfo", record);
+    file.Commit();
+  }
+  EXPECT_EQ(Load(doc(), cut), 0) << "a control record cut short fails the load";
+}
+
+TEST_F(NativeDocumentTest, AMarginAbove48000LeavesTheMarginsAndTheLoadSucceeds) {
+  ASSERT_EQ(doc()->SetWorkSpaceLengths(FDMRECT{100, 200, 300, 400}), 1);
+  std::vector<uint8_t> record(880, 0);
+  const int32_t margins[] = {10, 50000, 30, 40};
+  for (int i = 0; i < 4; ++i) shared::PutU32BE(record.data() + 860 + 4 * i, margins[i]);
+  const std::string path = NewPath("margin");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+    const VdaHandle info = file.Storage(file.Root(), u"DocumentInfo");
+    file.Stream(info, u"ControlInfo", record);
+    file.Commit();
+  }
+  ASSERT_EQ(Load(doc(), path), 1);
+  FDMRECT read{};
+  doc()->GetWorkSpaceLengths(&read);
+  EXPECT_EQ(read.left, 100);
+  EXPECT_EQ(read.top, 200);
+}
+
+TEST_F(NativeDocumentTest, APrintStyleOfTheWrongLengthIsRefused) {
+  struct Case {
+    const char16_t* name;
+    size_t bytes;
+    int result;
+  };
+  const Case cases[] = {{u"PrintStyle10", 1953, 0},
+                        {u"PrintStyle10", 1954, 1},
+                        {u"PrintStyle", 1653, 0},
+                        {u"PrintStyle", 1654, 1}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::vector<uint8_t> style(c.bytes, 0);
+    const PrinterInformation a4;
+    PRN_WriteBlock(&a4, style.data());
+    if (style.size() >= 1658 + 256) PRN_WriteBlock(&a4, style.data() + 1658);
+    if (style.size() > 1930) style[1930] = 1;  // one sheet across
+    const std::string path = NewPath("style-length" + std::to_string(n++));
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+      const VdaHandle info = file.Storage(file.Root(), u"DocumentInfo");
+      file.Stream(info, c.name, style);
+      file.Commit();
+    }
+    EXPECT_EQ(Load(doc(), path), c.result);
+  }
+}
+
+TEST_F(NativeDocumentTest, AFileWithoutAGenerationRecordFailsAndOneInDocumentInfoLoads) {
+  const std::string none = NewPath("no-generation");
+  {
+    FixtureFile file(none);
+    file.Storage(file.Root(), u"DocumentInfo");
+    file.Commit();
+  }
+  EXPECT_EQ(Load(doc(), none), 0);
+  const std::string inside = NewPath("generation-inside");
+  {
+    FixtureFile file(inside);
+    const VdaHandle info = file.Storage(file.Root(), u"DocumentInfo");
+    file.Stream(info, u"PageCount", PageCountBytes(1, 3));
+    file.Commit();
+  }
+  EXPECT_EQ(Load(doc(), inside), 1);
+  EXPECT_EQ(doc()->GetFileGeneration(), 1);
+}
+
+// A file asks for panes by a 32-bit count: a count past what a view holds
+// fails the load without making panes.
+TEST_F(NativeDocumentTest, APaneCountPastWhatAViewHoldsFailsWithoutMakingPanes) {
+  for (uint32_t count : {200u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(count);
+    const std::string path = NewPath("panes" + std::to_string(count));
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+      const VdaHandle window = file.Storage(file.Root(), u"FigureWindow");
+      std::vector<uint8_t> head(4);
+      shared::PutU32BE(head.data(), count);
+      file.Stream(window, u"Pane", head);
+      file.Stream(window, u"Split", head);
+      file.Commit();
+    }
+    const int panes = view->GetPaneCount();
+    EXPECT_EQ(Load(doc(), path), 0);
+    EXPECT_EQ(view->GetPaneCount(), panes);
+  }
+}
+
+// The older macro block is kept where the saver puts it
+// ("DocumentMacro"/"V6Data"/"Data"), so it survives a save and a load; a
+// file of an older version keeps it under the root.
+TEST_F(NativeDocumentTest, AKeptOlderMacroBlockSurvivesSaveAndLoad) {
+  const std::vector<uint8_t> block = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 72, 0, 0, 0, 9, 9, 9};
+  const std::string older = NewPath("older-macros");
+  {
+    FixtureFile file(older);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+    const VdaHandle macros = file.Storage(file.Root(), u"DocumentMacro");
+    file.Storage(macros, u"Macros");
+    const VdaHandle v6 = file.Storage(file.Root(), u"V6Data");
+    file.Stream(v6, u"Data", block);
+    file.Commit();
+  }
+  ASSERT_EQ(Load(doc(), older), 1);
+  ASSERT_NE(doc()->GetMacroHolder(), nullptr);
+  EXPECT_EQ(doc()->GetMacroHolder()->GetKeptBlock(), block);
+  const std::string saved = NewPath("kept-macros");
+  ASSERT_EQ(Save(doc(), saved), 1);
+  ViewTestDocument second(*container);
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(secondView, nullptr);
+  second->SetActiveView(secondView);
+  ASSERT_EQ(Load(second.get(), saved), 1);
+  ASSERT_NE(second->GetMacroHolder(), nullptr);
+  EXPECT_EQ(second->GetMacroHolder()->GetKeptBlock(), block);
+}
+
+TEST_F(NativeDocumentTest, AMacroSaveRemovesTheObsoleteBaseStorage) {
+  const std::string path = NewPath("base-storage");
+  IStorage* root = nullptr;
+  ASSERT_EQ(StgCreateDocfile(win::WindowsPathFromLinux(path).c_str(),
+                             STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root),
+            S_OK);
+  IStorage* macros = nullptr;
+  ASSERT_EQ(root->CreateStorage(u"DocumentMacro",
+                                STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &macros),
+            S_OK);
+  IStorage* base = nullptr;
+  ASSERT_EQ(macros->CreateStorage(u"BaseStorage0",
+                                  STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &base),
+            S_OK);
+  base->Release();
+  macros->Release();
+  CDravDocMacrosSite holder(doc(), true);
+  testsupport::AddMacro(holder.GetSite()->GetEngine(), u"M", u"Beep");
+  for (int save = 0; save < 2; ++save) {
+    SCOPED_TRACE(save);
+    ASSERT_EQ(holder.SaveToStorage(root), 0);
+    ASSERT_EQ(root->OpenStorage(u"DocumentMacro", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                                nullptr, 0, &macros),
+              S_OK);
+    EXPECT_EQ(macros->OpenStorage(u"BaseStorage0", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                                  nullptr, 0, &base),
+              STG_E_FILENOTFOUND);
+    EXPECT_EQ(macros->OpenStorage(u"Macros", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                  &base),
+              S_OK);
+    if (base) base->Release();
+    base = nullptr;
+    macros->Release();
+  }
+  root->Release();
+}
+
+// A damaged document: the load answers 0 or raises one of the component's
+// file errors, never reads outside what it holds (the sanitizers watch),
+// and leaves the file as it was.
+TEST_F(NativeDocumentTest, ADamagedDocumentFailsCleanlyAndStaysUnchanged) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  ASSERT_EQ(doc()->AddAssistLine(AssistLineRecord(u"guide").bytes, 0), 1);
+  doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), true));
+  const std::string whole = NewPath("whole");
+  ASSERT_EQ(Save(doc(), whole), 1);
+  const std::vector<uint8_t> bytes = FileBytes(whole);
+  ASSERT_GT(bytes.size(), 2048u);
+  std::vector<std::vector<uint8_t>> damaged;
+  for (size_t cut = 512; cut < bytes.size(); cut += 512) {
+    damaged.emplace_back(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+  }
+  // The sector allocation table, the directory and the streams' sectors
+  // with bytes flipped.
+  for (size_t sector = 1; sector * 512 < bytes.size(); ++sector) {
+    std::vector<uint8_t> flipped = bytes;
+    for (size_t i = 0; i < 512 && sector * 512 + i < bytes.size(); i += 7) {
+      flipped[sector * 512 + i] ^= 0xA5;
+    }
+    damaged.push_back(std::move(flipped));
+  }
+  int n = 0;
+  int opened = 0;
+  for (const std::vector<uint8_t>& file : damaged) {
+    SCOPED_TRACE(n);
+    const std::string path = NewPath("damaged" + std::to_string(n++));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+    ViewTestDocument target(*container);
+    DocumentFileContext context(file_command::kLoad, target.get());
+    if (VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file) != 0) {
+      continue;  // not a compound file any more: the open refuses it
+    }
+    ++opened;
+    shared::PageSetRecord set = target->GetPageSet();
+    try {
+      LoadNativeDocument(context, &set);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      EXPECT_EQ(static_cast<uint32_t>(e.Number()) & 0xFFFFF000u, 0x2020000u) << e.Number();
+    }
+    VdaOrd61(context.file);
+    EXPECT_EQ(FileBytes(path), file);
+  }
+  EXPECT_GT(opened, 0) << "some damaged files still open and are read";
+}
+
+// The container's sink of the document's events for one test.
+class InquiryListener {
+ public:
+  explicit InquiryListener(CDravDoc* document) : sink_(new RouteEventSink) {
+    document->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
+    EXPECT_EQ(S_OK, OleUtlConnectSink(object_, IID_DDravDocEvents, sink_, &cookie_));
+  }
+  ~InquiryListener() {
+    OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_);
+    object_->Release();
+    sink_->Release();
+  }
+  InquiryListener(const InquiryListener&) = delete;
+  InquiryListener& operator=(const InquiryListener&) = delete;
+  // The message numbers of the questions asked so far.
+  std::vector<LONG> Questions() const {
+    std::vector<LONG> asked;
+    for (const RouteEvent& event : sink_->events) {
+      if (event.id == kEventXbwInquire) asked.push_back(event.args[0].lVal);
+    }
+    return asked;
+  }
+
+ private:
+  RouteEventSink* sink_;
+  IOleObject* object_ = nullptr;
+  DWORD cookie_ = 0;
+};
+
+// 40 assist lines, the first named like one of the document's, read into a
+// document holding 10: 22 are added (32 at most), and the name taken is
+// asked about once.
+TEST_F(NativeDocumentTest, AssistLinesReadStopAt32AndAskOnceAboutATakenName) {
+  // 40 records in the file's form: a big-endian name and the form word
+  // (offset 92) set; the first named like one of the document's lines.
+  const std::string path = NewPath("assist40");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+    const VdaHandle info = file.Storage(file.Root(), u"DocumentInfo");
+    std::vector<uint8_t> stream(16 + 40 * 112, 0);
+    shared::PutU32BE(stream.data(), 40);
+    for (int i = 0; i < 40; ++i) {
+      uint8_t* record = stream.data() + 16 + 112 * i;
+      std::u16string name = u"line0";
+      if (i) name = u"file" + std::u16string{char16_t(u'0' + i / 10), char16_t(u'0' + i % 10)};
+      PutUnitsBE(stream, 16 + 112 * static_cast<size_t>(i), name);
+      shared::PutU16BE(record + 92, 1);
+    }
+    file.Stream(info, u"AssistLine", stream);
+    file.Commit();
+  }
+  for (int i = 0; i < 10; ++i) {
+    const std::u16string name = i == 0 ? u"line0" : u"doc" + std::u16string(1, char16_t(u'0' + i));
+    ASSERT_EQ(doc()->AddAssistLine(AssistLineRecord(name.c_str()).bytes, 0), 1);
+  }
+  InquiryListener questions(doc());
+  ASSERT_EQ(Load(doc(), path), 1);
+  EXPECT_EQ(doc()->GetAssistLineCount(), 32u);
+  EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020CEB});
+}
+
+// An area save of a document without figures raises 0x2020B21 with only
+// the generation record written.
+TEST_F(NativeDocumentTest, AnAreaSaveWithoutFiguresRaisesAfterTheGenerationRecord) {
+  const std::string path = NewPath("area");
+  DocumentFileContext context(file_command::kSaveAs, doc());
+  context.options->transferKind = transfer_kind::kArea;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
+  shared::PageSetRecord set = doc()->GetPageSet();
+  int32_t raised = 0;
+  try {
+    SaveNativeDocument(context, &set);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  EXPECT_EQ(raised, 0x2020B21);
+  EXPECT_EQ(VdaCommitFile(context.file), 0);
+  VdaOrd61(context.file);
+  const Listed listed = ListWithOlefile(path);
+  EXPECT_EQ(listed.streams.size(), 1u);
+  EXPECT_EQ(listed.streams.count("PageCount"), 1u);
+  EXPECT_TRUE(listed.storages.empty());
+}
+
+// Pages 12 to 14 saved alone: "Page" holds 8 blank background records,
+// the records of pages 12, 13 and 14, and 96 blank ordinary records.
+TEST_F(NativeDocumentTest, APageSaveWritesBlankRecordsAroundTheSavedPages) {
+  for (int slot : {20, 21, 22})
+    doc()->GetPageObject(slot)->SetInputPlane(uint16_t(1 << (slot - 19)));
+  const std::string path = NewPath("pages");
+  DocumentFileContext context(file_command::kSavePage, doc());
+  context.options->transferKind = transfer_kind::kPages;
+  context.options->firstPage = 20;
+  context.options->lastPage = 22;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
+  shared::PageSetRecord set = doc()->GetPageSet();
+  ASSERT_EQ(SaveNativeDocument(context, &set), 1);
+  EXPECT_EQ(VdaCommitFile(context.file), 0);
+  VdaOrd61(context.file);
+  const Listed listed = ListWithOlefile(path);
+  ASSERT_EQ(listed.streams.count("DocumentInfo/Page"), 1u);
+  const std::string& hex = listed.streams.at("DocumentInfo/Page").second;
+  ASSERT_EQ(hex.size(), 2u * 107 * 20);
+  auto inputPlane = [&](int record) { return hex.substr(40 * record + 8, 4); };
+  auto backgroundSwitch = [&](int record) { return hex.substr(40 * record, 8); };
+  for (int r = 0; r < 8; ++r) {
+    EXPECT_EQ(inputPlane(r), "2000") << r;
+    EXPECT_EQ(backgroundSwitch(r), "00000001") << r;
+  }
+  EXPECT_EQ(inputPlane(8), "0002");
+  EXPECT_EQ(inputPlane(9), "0004");
+  EXPECT_EQ(inputPlane(10), "0008");
+  for (int r = 11; r < 107; ++r) {
+    EXPECT_EQ(inputPlane(r), "0001") << r;
+    EXPECT_EQ(backgroundSwitch(r), "00000000") << r;
+  }
+}
+
+// The figure-edit record needs 556 bytes; its last word is read only from
+// a 560-byte stream on (10 otherwise), and nothing past 560 bytes is read.
+TEST_F(NativeDocumentTest, TheFigureEditRecordNeeds556BytesAndReadsAtMost560) {
+  struct Case {
+    size_t bytes;
+    int result;
+    int16_t lastWord;
+  };
+  const Case cases[] = {{100, 0, 0}, {555, 0, 0}, {558, 1, 10}, {560, 1, 7}, {100000, 1, 7}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::vector<uint8_t> record(c.bytes, 0xEE);
+    if (c.bytes >= 556) {
+      std::fill(record.begin(), record.begin() + 556, 0);
+      shared::PutU32BE(record.data() + 4, 0x11223344);
+      shared::PutU32BE(record.data() + 36, 1500);  // zoom
+      shared::PutU32BE(record.data() + 40, 0xFFFFFF);
+      PutUnitsBE(record, 44, u"Client");
+    }
+    if (c.bytes >= 560) shared::PutU16BE(record.data() + 556, 7);
+    const std::string path = NewPath("editinfo" + std::to_string(n++));
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"EditInfo", record);
+      file.Commit();
+    }
+    ViewTestDocument target(*container);
+    target->SetFigureEditExecution(1);
+    DocumentFileContext context(file_command::kLoad, target.get());
+    context.options->figureEdit = 1;
+    context.options->partMask = 0;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+    shared::PageSetRecord set = target->GetPageSet();
+    EXPECT_EQ(LoadNativeDocument(context, &set), c.result);
+    VdaOrd61(context.file);
+    if (c.result) {
+      const FigureEditRecord* edit = target->GetFigureEditRecord();
+      ASSERT_NE(edit, nullptr);
+      EXPECT_EQ(edit->word1, 0x11223344u);
+      EXPECT_EQ(edit->zoom, 1500);
+      EXPECT_EQ(edit->lastField, c.lastWord);
+      EXPECT_EQ(FigureEditClientName(*edit), u"Client");
+    }
+    target->SetFigureEditExecution(0);
+  }
+}
+
+// A page insert from a file whose generation record asks for the paper
+// fit: the pages are scaled by the ratio of the papers; a source paper of
+// no height leaves them as they are (it would divide by nothing).
+TEST_F(NativeDocumentTest, APaperFitScalesInsertedPagesAndSkipsASourceOfNoHeight) {
+  ViewTestDocument source(*container);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  FDMRECT paper{};
+  doc()->GetPageRect(&paper, CDravDoc::kPaperRectMode);
+  const int32_t width = paper.right - paper.left;
+  const int32_t height = paper.bottom - paper.top;
+  ASSERT_GT(width, 0);
+  // The source paper is 4200 x 5940 (1/40 mm), without margins; the side
+  // that limits the document's paper gives the scale.
+  const int32_t percent = height < width ? height * 100 / 5940 : width * 100 / 4200;
+  struct Case {
+    int32_t sourceHeight;  // 1/40 mm
+    int32_t firstX;
+  };
+  const Case cases[] = {{5940, -16384 + 16384 * percent / 100}, {0, 0}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sourceHeight);
+    const std::string path = NewPath("fit" + std::to_string(n++));
+    {
+      FixtureFile file(path);
+      std::vector<uint8_t> head = PageCountBytes(4);
+      shared::PutU32BE(head.data() + 12, 1);
+      file.Stream(file.Root(), u"PageCount", head);
+      IStorage* root = nullptr;
+      ASSERT_EQ(VdaOrd71(file.Root(), kVdaInterfaceWrite, &root), 0);
+      const FDMPAGESET set = ToStorePageSet(source->GetPageSet());
+      ASSERT_EQ(VdaWriteFiguresToStorage(root, kVdaStorageFigureForm, source->FigureStore(), &set,
+                                         kVdaWholeFigureParts),
+                1);
+      root->Release();
+      PrinterInformation paper;
+      paper.paperSize = 0;
+      paper.width = 4200;
+      paper.height = c.sourceHeight;
+      std::vector<uint8_t> area(272, 0);
+      PRN_WriteBlock(&paper, area.data());
+      file.Stream(file.Storage(file.Root(), u"DocumentInfo"), u"PrintStyle", area);
+      file.Commit();
+    }
+    ViewTestDocument target(*container);
+    DocumentFileContext context(file_command::kInsertDocumentPage, target.get());
+    context.options->transferKind = transfer_kind::kPages;
+    context.options->partMask = transfer_parts::kFigures;
+    context.options->firstPage = context.options->lastPage = context.options->inputPage = 9;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+    shared::PageSetRecord set = target->GetPageSet();
+    try {
+      EXPECT_EQ(LoadNativeDocument(context, &set), 1);
+    } catch (const CSprException& e) {
+      ADD_FAILURE() << "raised " << std::hex << e.Number();
+      SprClearErrorState();
+    }
+    VdaOrd61(context.file);
+    const FDMPAGESET read = ToStorePageSet(set);
+    ASSERT_EQ(FdmGetFigureCount(target->FigureStore(), &read, 9), 1);
+    FdmSelectPage(target->FigureStore(), &read, 9);
+    uint8_t record[32] = {};
+    ASSERT_GT(FdmReadFigure(target->FigureStore(), 0, record, sizeof record, FDM_PART_WHOLE), 0);
+    EXPECT_EQ(shared::ReadI32LE(record + 16), c.firstX);
+  }
+}
+
+// Inserting pages 12 to 20 at input page 100: behind the last used page
+// (90 normal pages) only 108 - 100 = 8 fit; before it (95 pages) the 4
+// free pages. Both ask 0x2020CEE once and, accepted, cut the range.
+TEST_F(NativeDocumentTest, APageInsertLongerThanTheRoomAsksAndIsCut) {
+  struct Case {
+    int usedPages;
+    int lastPage;  // normal page
+  };
+  const Case cases[] = {{90, 19}, {95, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.usedPages);
+    ViewTestDocument target(*container);
+    ASSERT_EQ(target->AppendFigure(8 + c.usedPages, LineRecord(0, 1).data()), 1);
+    shared::PageSetRecord set = target->GetPageSet();
+    DocumentFileContext context(file_command::kInsertDocumentPage, target.get());
+    DocumentTransferOptions& o = *context.options;
+    o.pageSet = &set;
+    o.transferKind = transfer_kind::kPages;
+    o.pageCount = 20;
+    o.firstPage = 12 + 8;
+    o.lastPage = 20 + 8;
+    o.inputPage = 100;
+    InquiryListener questions(target.get());
+    DeriveRanges(context);
+    EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020CEE});
+    EXPECT_EQ(o.firstPage, 12 + 8);
+    EXPECT_EQ(o.lastPage, c.lastPage + 8);
+    EXPECT_EQ(o.usedPageCount, c.usedPages);
+  }
+}
+
+TEST_F(NativeDocumentTest, RangesOutsideTheLoadedPagesRaise) {
+  struct Case {
+    int first, last, inputPage, used;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {0, 20, 9, 0, 0x2020BE9},   // no first page
+      {30, 31, 9, 0, 0x2020CED},  // the file has 12 normal pages (9 to 20)
+      {9, 10, 9, 99, 0x2020E05},  // the document is full
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ViewTestDocument target(*container);
+    if (c.used) {
+      ASSERT_EQ(target->AppendFigure(8 + c.used, LineRecord(0, 1).data()), 1);
+    }
+    shared::PageSetRecord set = target->GetPageSet();
+    DocumentFileContext context(file_command::kInsertDocumentPage, target.get());
+    DocumentTransferOptions& o = *context.options;
+    o.pageSet = &set;
+    o.transferKind = transfer_kind::kPages;
+    o.pageCount = 12;
+    o.firstPage = c.first;
+    o.lastPage = c.last;
+    o.inputPage = c.inputPage;
+    int32_t raised = 0;
+    try {
+      DeriveRanges(context);
+    } catch (const CSprException& e) {
+      raised = e.Number();
+      SprClearErrorState();
+    }
+    EXPECT_EQ(raised, c.code);
+  }
+}
+
+// A whole document of 3 background and 12 normal pages lands in slots 1 to
+// 3 and 9 to 20; a page insert takes the range's pages that hold figures to
+// the input page on.
+TEST_F(NativeDocumentTest, LoadedPagesAreMovedIntoTheirTargetSlots) {
+  HFDM store = doc()->FigureStore();
+  shared::PageSetRecord loaded{};
+  ASSERT_TRUE(doc()->CreatePageSet(&loaded, 99, 8));
+  const FDMPAGESET from = ToStorePageSet(loaded);
+  std::vector<int> filled = {1, 2, 3};
+  for (int slot = 9; slot <= 20; ++slot) filled.push_back(slot);
+  for (int slot : filled) {
+    ASSERT_TRUE(FdmSelectEditPage(store, &from, slot));
+    ASSERT_TRUE(FdmAppendFigure(store, LineRecord(slot, 1).data()));
+  }
+  struct Case {
+    int32_t kind;
+    int first, last, inputPage;
+    std::vector<int> expected;  // target slots holding figures
+  };
+  const Case cases[] = {
+      {transfer_kind::kWholeDocument, 0, 0, 0, filled},
+      {transfer_kind::kOverlapInsert, 11, 13, 30, {30, 31, 32}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    shared::PageSetRecord target{};
+    ASSERT_TRUE(doc()->CreatePageSet(&target, 99, 8));
+    DocumentFileContext context(file_command::kLoad, doc());
+    DocumentTransferOptions& o = *context.options;
+    o.transferKind = c.kind;
+    o.firstPage = c.first;
+    o.lastPage = c.last;
+    o.inputPage = c.inputPage;
+    ASSERT_EQ(CountAndRange(context, loaded), 1);
+    EXPECT_EQ(o.pageCount, 12);
+    EXPECT_EQ(o.backgroundPageCount, 3);
+    ASSERT_EQ(MergeLoadedPages(context, loaded, target), 1);
+    const FDMPAGESET to = ToStorePageSet(target);
+    std::vector<int> holding;
+    for (int slot = 1; slot <= 107; ++slot) {
+      if (FdmGetFigureCount(store, &to, slot) > 0) holding.push_back(slot);
+    }
+    EXPECT_EQ(holding, c.expected);
+    doc()->FreePageSet(&target);
+  }
+  doc()->FreePageSet(&loaded);
+}
+
+// A storage that passes every call on to the one it holds; its children
+// made by CreateStorage are wrapped the same way, and a storage of a given
+// name answers its commit with a failure.
+class CommitFailingStorage final : public IStorage {
+ public:
+  CommitFailingStorage(IStorage* inner, std::u16string failing, bool fails)
+      : inner_(inner), failing_(std::move(failing)), fails_(fails) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown || iid == IID_IStorage) {
+      *object = static_cast<IStorage*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    if (--refs_ > 0) return refs_;
+    inner_->Release();
+    delete this;
+    return 0;
+  }
+  HRESULT CreateStream(LPCOLESTR n, DWORD m, DWORD a, DWORD b, IStream** s) override {
+    return inner_->CreateStream(n, m, a, b, s);
+  }
+  HRESULT OpenStream(LPCOLESTR n, void* r, DWORD m, DWORD b, IStream** s) override {
+    return inner_->OpenStream(n, r, m, b, s);
+  }
+  HRESULT CreateStorage(LPCOLESTR n, DWORD m, DWORD a, DWORD b, IStorage** s) override {
+    IStorage* made = nullptr;
+    const HRESULT hr = inner_->CreateStorage(n, m, a, b, &made);
+    *s = SUCCEEDED(hr) ? new CommitFailingStorage(made, failing_, failing_ == n) : nullptr;
+    return hr;
+  }
+  HRESULT OpenStorage(LPCOLESTR n, IStorage* p, DWORD m, SNB e, DWORD r, IStorage** s) override {
+    return inner_->OpenStorage(n, p, m, e, r, s);
+  }
+  HRESULT CopyTo(DWORD c, const IID* i, SNB e, IStorage* t) override {
+    return inner_->CopyTo(c, i, e, t);
+  }
+  HRESULT MoveElementTo(LPCOLESTR n, IStorage* t, LPCOLESTR nn, DWORD f) override {
+    return inner_->MoveElementTo(n, t, nn, f);
+  }
+  HRESULT Commit(DWORD f) override { return fails_ ? STG_E_MEDIUMFULL : inner_->Commit(f); }
+  HRESULT Revert() override { return inner_->Revert(); }
+  HRESULT EnumElements(DWORD a, void* b, DWORD c, IEnumSTATSTG** e) override {
+    return inner_->EnumElements(a, b, c, e);
+  }
+  HRESULT DestroyElement(LPCOLESTR n) override { return inner_->DestroyElement(n); }
+  HRESULT RenameElement(LPCOLESTR o, LPCOLESTR n) override { return inner_->RenameElement(o, n); }
+  HRESULT SetElementTimes(LPCOLESTR n, const FILETIME* c, const FILETIME* a,
+                          const FILETIME* m) override {
+    return inner_->SetElementTimes(n, c, a, m);
+  }
+  HRESULT SetClass(REFCLSID c) override { return inner_->SetClass(c); }
+  HRESULT SetStateBits(DWORD b, DWORD m) override { return inner_->SetStateBits(b, m); }
+  HRESULT Stat(STATSTG* s, DWORD f) override { return inner_->Stat(s, f); }
+
+ private:
+  IStorage* inner_;
+  std::u16string failing_;
+  bool fails_;
+  ULONG refs_ = 1;
+};
+
+// A macro save that fails after "Macros" was made removes that half-written
+// storage, so the file holds no broken macros.
+TEST_F(NativeDocumentTest, AFailedMacroSaveRemovesTheHalfWrittenMacros) {
+  const std::string path = NewPath("failed-macros");
+  IStorage* real = nullptr;
+  ASSERT_EQ(StgCreateDocfile(win::WindowsPathFromLinux(path).c_str(),
+                             STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &real),
+            S_OK);
+  real->AddRef();
+  auto* root = new CommitFailingStorage(real, u"Macros", false);
+  CDravDocMacrosSite holder(doc(), true);
+  testsupport::AddMacro(holder.GetSite()->GetEngine(), u"M", u"Beep");
+  EXPECT_EQ(holder.SaveToStorage(root), 0x2020CCD);
+  root->Release();
+  IStorage* macros = nullptr;
+  ASSERT_EQ(real->OpenStorage(u"DocumentMacro", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr,
+                              0, &macros),
+            S_OK);
+  IStorage* engine = nullptr;
+  EXPECT_EQ(macros->OpenStorage(u"Macros", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                &engine),
+            STG_E_FILENOTFOUND);
+  if (engine) engine->Release();
+  macros->Release();
+  real->Release();
+}
+
+// Generations 1 to 3 keep the figures in "FigureData", whose version
+// property must read 1.0; another version fails the load, and a load in
+// memory (an internal transfer) does not look at it.
+TEST_F(NativeDocumentTest, OlderFigureDataLoadsOnlyWithVersionOneDotZero) {
+  ViewTestDocument source(*container);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  struct Case {
+    uint16_t major, minor;
+    int32_t internal;
+    int result;
+    int figures;
+  };
+  const Case cases[] = {{1, 0, 0, 1, 1}, {2, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {2, 0, 1, 1, 1}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    const std::string path = NewPath("figuredata" + std::to_string(n++));
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"PageCount", PageCountBytes(3));
+      const VdaHandle data = file.Storage(file.Root(), u"FigureData");
+      ASSERT_EQ(VdaSetFormatVersion(data, c.major, c.minor), 0);
+      IStorage* storage = nullptr;
+      ASSERT_EQ(VdaOrd71(data, kVdaInterfaceWrite, &storage), 0);
+      const FDMPAGESET set = ToStorePageSet(source->GetPageSet());
+      ASSERT_EQ(VdaWriteFiguresToStorage(storage, kVdaStorageFigureForm, source->FigureStore(),
+                                         &set, kVdaWholeFigureParts),
+                1);
+      storage->Release();
+      file.Commit();
+    }
+    ViewTestDocument target(*container);
+    DocumentFileContext context(file_command::kLoad, target.get());
+    context.internalTransfer = c.internal;
+    context.options->partMask = transfer_parts::kFigures;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+    shared::PageSetRecord set = target->GetPageSet();
+    EXPECT_EQ(LoadNativeDocument(context, &set), c.result);
+    VdaOrd61(context.file);
+    const FDMPAGESET read = ToStorePageSet(set);
+    EXPECT_EQ(FdmGetFigureCount(target->FigureStore(), &read, 9), c.figures);
+  }
+}
+
+// An internal transfer keeps one pane: one default split record and the
+// active pane's record, whatever the view holds.
+TEST_F(NativeDocumentTest, AnInternalTransferWritesASinglePaneLayout) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  CPaneSplitter* first = view->SplitPane(focusPane);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(view->SplitPane(first->GetSecondPane()), nullptr);
+  const std::string path = NewPath("internal");
+  DocumentFileContext context(file_command::kInternalSave, doc());
+  context.options->transferKind = transfer_kind::kInternal;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
+  shared::PageSetRecord set = doc()->GetPageSet();
+  ASSERT_EQ(SaveNativeDocument(context, &set), 1);
+  EXPECT_EQ(VdaCommitFile(context.file), 0);
+  VdaOrd61(context.file);
+  const Listed listed = ListWithOlefile(path);
+  ASSERT_EQ(listed.streams.count("FigureWindow/Split"), 1u);
+  EXPECT_EQ(listed.streams.at("FigureWindow/Split").first, 4u + 36u);
+  EXPECT_EQ(listed.streams.at("FigureWindow/Split").second.substr(0, 8), "00000001");
+  EXPECT_EQ(listed.streams.at("FigureWindow/Pane").first, 4u + 200u);
+}
+
+// A window storage without "Pane" leaves the layout as it is.
+TEST_F(NativeDocumentTest, AWindowStorageWithoutPanesLeavesTheLayout) {
+  ASSERT_NE(view->SplitPane(focusPane), nullptr);
+  const std::string path = NewPath("no-panes");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+    std::vector<uint8_t> one(4 + 36, 0);
+    shared::PutU32BE(one.data(), 1);
+    file.Stream(file.Storage(file.Root(), u"FigureWindow"), u"Split", one);
+    file.Commit();
+  }
+  ASSERT_EQ(Load(doc(), path), 1);
+  EXPECT_EQ(view->GetPaneCount(), 2);
+}
+
+// A damaged print style naming a paper of no size or of sides that would
+// overflow every conversion is refused, and the page setup keeps its paper.
+TEST_F(NativeDocumentTest, APrintStyleWithAnUnusablePaperIsRefused) {
+  for (int32_t width : {0, -5, 0x7FFFFFFF}) {
+    SCOPED_TRACE(width);
+    PrinterInformation paper;
+    paper.width = width;
+    std::vector<uint8_t> style(1654, 0);
+    PRN_WriteBlock(&paper, style.data());
+    const std::string path = NewPath("paper" + std::to_string(width));
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+      file.Stream(file.Storage(file.Root(), u"DocumentInfo"), u"PrintStyle", style);
+      file.Commit();
+    }
+    const int32_t before = doc()->GetPageSetup()->m_values.paper.width;
+    EXPECT_EQ(Load(doc(), path), 0);
+    EXPECT_EQ(doc()->GetPageSetup()->m_values.paper.width, before);
+  }
+}
+
+}  // namespace
