@@ -745,8 +745,9 @@ void CDravView::OnSetFocus(CWnd*) {
   Default();
 }
 
-// On show every pane of the layout takes its window's show state, and an
-// in-place server asks its container for the server tool bars.
+// On show every pane of the layout takes its window's show state, the
+// command states are refreshed for the pages now shown, and an in-place
+// server asks its container for the server tool bars.
 void CDravView::OnShowWindow(BOOL show, UINT status) {
   CDravDoc* document = AttachedDocument();
   if (show && document) {
@@ -758,6 +759,7 @@ void CDravView::OnShowWindow(BOOL show, UINT status) {
                          : (style & WS_MAXIMIZE) ? kViewPaneShownMaximised
                                                  : kViewPaneShownNormal);
     }
+    document->RefreshAllCommandStates();
     if (document->IsInplaceServer()) document->FireCreateServerToolBars();
   }
   Default();
