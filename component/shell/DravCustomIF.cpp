@@ -89,8 +89,7 @@ struct PageRequest {
 
 PageRequest ReadPageRequest(const void* record) {
   const auto* r = static_cast<const uint8_t*>(record);
-  return PageRequest{shared::ReadU32LE(r),
-                     SIZE{shared::ReadI32LE(r + 4), shared::ReadI32LE(r + 8)},
+  return PageRequest{shared::ReadU32LE(r), SIZE{shared::ReadI32LE(r + 4), shared::ReadI32LE(r + 8)},
                      FDMRECT{shared::ReadI32LE(r + 12), shared::ReadI32LE(r + 16),
                              shared::ReadI32LE(r + 20), shared::ReadI32LE(r + 24)}};
 }

@@ -61,11 +61,10 @@ bool CDravFrameItem::GetPropertyText(std::u16string_view name, std::u16string* o
   DISPPARAMS none{};
   VARIANT value;
   VariantInit(&value);
-  const bool text =
-      SUCCEEDED(dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id)) &&
-      SUCCEEDED(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr,
-                                 nullptr)) &&
-      value.vt == VT_BSTR;
+  const bool text = SUCCEEDED(dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id)) &&
+                    SUCCEEDED(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value,
+                                               nullptr, nullptr)) &&
+                    value.vt == VT_BSTR;
   if (text) *out = value.bstrVal ? value.bstrVal : u"";
   VariantClear(&value);
   dispatch->Release();

@@ -42,16 +42,18 @@ void SetGradation(CGradation& gradation, const uint8_t* record) {
       static_cast<int16_t>(shared::ReadU16LE(record + SlideTemplateBlock::kGradationType));
   gradation.m_slantAngle =
       static_cast<int16_t>(shared::ReadU16LE(record + SlideTemplateBlock::kSlantAngle));
-  gradation.m_centerX = static_cast<int16_t>(shared::ReadU16LE(record + SlideTemplateBlock::kCenterX));
-  gradation.m_centerY = static_cast<int16_t>(shared::ReadU16LE(record + SlideTemplateBlock::kCenterY));
+  gradation.m_centerX =
+      static_cast<int16_t>(shared::ReadU16LE(record + SlideTemplateBlock::kCenterX));
+  gradation.m_centerY =
+      static_cast<int16_t>(shared::ReadU16LE(record + SlideTemplateBlock::kCenterY));
   const auto* colours = static_cast<const uint8_t*>(
       BwPointerFromHandle(shared::ReadU32LE(record + SlideTemplateBlock::kColors)));
   const auto* positions = static_cast<const uint8_t*>(
       BwPointerFromHandle(shared::ReadU32LE(record + SlideTemplateBlock::kPositions)));
   const int32_t given = shared::ReadI32LE(record + SlideTemplateBlock::kColorCount);
   if (!colours || given < 1) return;
-  const size_t count =
-      std::min<size_t>(static_cast<size_t>(given), CSlideBackground::kMaxTransitionColours + kEndColours);
+  const size_t count = std::min<size_t>(static_cast<size_t>(given),
+                                        CSlideBackground::kMaxTransitionColours + kEndColours);
   gradation.m_colorList.clear();
   gradation.m_centerColor = shared::ReadU32LE(colours);
   gradation.m_borderColor = shared::ReadU32LE(colours + (count - 1) * kColourStep);

@@ -22,14 +22,18 @@ using namespace ole_item_test;
 
 constexpr CLSID kRecordingVerbClass = com::MakeGuid("6E11A000-0000-4000-8000-0000000093A1");
 
-std::u16string RecordingVerbClassKey() { return u"CLSID\\" + com::GuidToString(kRecordingVerbClass); }
+std::u16string RecordingVerbClassKey() {
+  return u"CLSID\\" + com::GuidToString(kRecordingVerbClass);
+}
 
 // An object that lists its class's verbs from the registry and notes each
 // verb it is asked to run.
 class RecordingVerbObject : public StandInObject {
  public:
   RecordingVerbObject() : StandInObject([] {}) {}
-  HRESULT EnumVerbs(IEnumOLEVERB** verbs) override { return OleRegEnumVerbs(kRecordingVerbClass, verbs); }
+  HRESULT EnumVerbs(IEnumOLEVERB** verbs) override {
+    return OleRegEnumVerbs(kRecordingVerbClass, verbs);
+  }
   HRESULT DoVerb(LONG verb, MSG*, IOleClientSite*, LONG, HWND, LPCRECT) override {
     ran.push_back(verb);
     if (onVerb) onVerb();
@@ -47,8 +51,8 @@ class MacroOleVerbTest : public MacroViewTest {
     // Verbs 0, 3 and 5: the third object verb is number 5.
     for (const auto& [number, value] : {std::pair{u"0", u"編集,0,2"}, std::pair{u"3", u"開く,0,2"},
                                         std::pair{u"5", u"再生,0,2"}}) {
-      ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, RecordingVerbClassKey() + u"\\Verb\\" + number,
-                                      nullptr, value));
+      ASSERT_TRUE(win::RegWriteString(
+          HKEY_CLASSES_ROOT, RecordingVerbClassKey() + u"\\Verb\\" + number, nullptr, value));
     }
     COleUtlItem* item = Doc()->GetItemContainer()->NewEmbedItem();
     object = new RecordingVerbObject;

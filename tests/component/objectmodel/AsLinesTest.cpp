@@ -180,8 +180,8 @@ TEST_F(AsLinesTest, BorderXShowsTheXColourStyleAndWeight) {
 // of the line the border came from: it sees what was written since.
 TEST_F(AsLinesTest, ABordersParentIsTheAssistLineOfItsName) {
   ASSERT_TRUE(AddLine({Text(u"first")}));
-  ASSERT_TRUE(AddLine({Text(u"grid"), Short(3), Bool(true), Short(2), Short(0), Short(90),
-                       Long(255)}));
+  ASSERT_TRUE(
+      AddLine({Text(u"grid"), Short(3), Bool(true), Short(2), Short(0), Short(90), Long(255)}));
   ObjectRef border;
   {
     const ObjectRef line = Item(Text(u"grid"));

@@ -45,9 +45,8 @@ class FramedControlObject : public StandInObject, public IDispatch {
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* ids) override {
     const std::u16string name = names[0];
-    if (name == u"FileName") *ids = 1;
-    else if (name == u"Volume") *ids = 2;
-    else return DISP_E_UNKNOWNNAME;
+    if (name != u"FileName" && name != u"Volume") return DISP_E_UNKNOWNNAME;
+    *ids = name == u"FileName" ? 1 : 2;
     return S_OK;
   }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,

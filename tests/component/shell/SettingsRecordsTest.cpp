@@ -551,7 +551,8 @@ TEST_F(SettingsRecordsTest, MeasureLineRecordCarriesTheNotSetMarks) {
   PutU16LE(&record[62], kMarks);
   ASSERT_EQ(access.SetByCode(26, record.data()), S_OK);
   for (int text = 0; text < CMLineSetup::kUnsetTextCount; ++text) {
-    EXPECT_EQ(setup.IsTextUnset(static_cast<CMLineSetup::UnsetText>(text)), (kMarks >> text & 1) != 0)
+    EXPECT_EQ(setup.IsTextUnset(static_cast<CMLineSetup::UnsetText>(text)),
+              (kMarks >> text & 1) != 0)
         << text;
   }
   std::array<uint8_t, 308> got{};
