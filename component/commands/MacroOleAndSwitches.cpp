@@ -123,6 +123,16 @@ void CMacroCommandSet::DoOleVerb() {
   if (verbs.empty()) Raise(kErrNoVerb);
   const int32_t verb = number == 0 ? 1 : number;
   if (verb < 0 || verb > static_cast<int32_t>(verbs.size())) Raise(kErrBadArgument);
+  // The object's figure is selected anew before the object runs, so that
+  // its feedback follows whatever the verb shows.
+  const int16_t page = current->GetPage();
+  const int figure = current->GetItemAt(0)->GetNumber();
+  selection->HideSelection();
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  if (selection->AddToWorkingSelection(page, figure) != 1 ||
+      selection->CommitWorkingSelection(1, 1) != 1) {
+    Raise(kErrNoTarget);
+  }
   if (const int32_t code = OleVerbCode(ActivateOleItem(item, verbs[verb - 1], 0))) Raise(code);
 }
 

@@ -195,6 +195,16 @@ void GetBorder(CAsLine& line, ArgFrame*, ScriptValue* result) {
     return *slot;
   };
   border->m_pAssistLine = line.Record().data();
+  // Parent: the assist line of the name the line's copy holds, read anew.
+  border->m_makeParent = [&line](ScriptValue* parent) {
+    CDravDoc* document = line.GetDocument();
+    if (!document) return;
+    Record record{};
+    int32_t index = -1;
+    const std::u16string name = NameOf(line.Record());
+    if (!document->FindAssistLineByName(record.data(), &index, name.c_str())) return;
+    ReturnNewObject(parent, CreateAsLineObject(line.Collection(), record, index));
+  };
   ReturnNewObject(result, border);
 }
 

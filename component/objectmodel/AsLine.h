@@ -31,6 +31,7 @@ class CAsLine : public CCmdTarget {
   // Where the collection keeps the document (null once it is gone); valid
   // while this line exists.
   CDravDoc* const* DocumentSlot() const { return &lines_->m_pDocument; }
+  CAsLines* Collection() const { return lines_.get(); }
   assistlinerecord::Record& Record() { return record_; }
   int32_t GetIndex() const { return index_; }
   // Writes the copy back at the stored index; DISP_E_BADINDEX when the

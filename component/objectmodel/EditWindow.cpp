@@ -298,6 +298,9 @@ void GetBorderScaleGuide(CEditWindow& window, ArgFrame*, ScriptValue* result) {
   windows.ExternalAddRef();
   border->m_documentOwner.reset(&windows);
   border->m_ownerDocument = [&windows]() -> IAttributeDocument* { return windows.m_pDocument; };
+  border->m_makeParent = [&windows, pane = &pane](ScriptValue* parent) {
+    ReturnNewObject(parent, CreateEditWindow(&windows, pane, false));
+  };
   border->m_color = static_cast<uint32_t>(pane.GetScaleGuideBorder(kScaleGuideColorValue));
   border->m_lineStyle = static_cast<int16_t>(pane.GetScaleGuideBorder(kScaleGuideStyleValue) + 1);
   border->m_weight = kScaleGuideBorderWeight;

@@ -529,6 +529,7 @@ void GetBorder(CRange& range, ArgFrame*, ScriptValue* result) {
   range.ExternalAddRef();
   border->m_documentOwner.reset(&range);
   border->m_ownerDocument = [&range]() -> IAttributeDocument* { return range.m_pDocument; };
+  border->m_makeParent = [&range](ScriptValue* parent) { ReturnObject(parent, &range); };
   ReturnNewObject(result, border.release());
 }
 

@@ -1,5 +1,6 @@
 #include "objectmodel/SlideSetup.h"
 
+#include "objectmodel/attributes/Gradation.h"
 #include "objectmodel/SlideDocument.h"
 #include "objectmodel/SlideSetupMembers.h"
 #include "shared/Binding.h"
@@ -263,7 +264,20 @@ uint32_t CSlideSetup::ReadCompactRecord(const uint8_t* body, size_t available) {
   return static_cast<uint32_t>(bodyBytes);
 }
 
-void CSlideSetup::CopySettingsFrom(const CSlideSetup& source) { m_values = source.m_values; }
+void CSlideSetup::CopySettingsFrom(const CSlideSetup& source) {
+  if (&source == this) return;
+  m_values = source.m_values;
+  const std::vector<uint8_t> effect = source.GetEffect().Write();
+  effect_->Read(effect.data(), effect.size());
+  const std::vector<uint8_t> marker = source.GetMarker().Write();
+  marker_->Read(marker.data(), marker.size());
+  const CSlideBackground& from = source.GetBackground();
+  background_->SetKind(from.GetKind());
+  background_->SetColour(from.GetColour());
+  background_->SetArrangement(from.GetArrangement());
+  background_->SetPath(from.GetPath().c_str());
+  if (background_->GetGradation()) background_->GetGradation()->CopyFrom(from.GetGradation());
+}
 
 CSlideSetup* CreateSlideSetupObject(CDravDoc* document) {
   CSlideSetup* object = shared::CreateBoundObject<CSlideSetup>();

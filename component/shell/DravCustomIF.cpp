@@ -12,6 +12,8 @@
 #include "shell/DravDoc.h"
 #include "shell/DravEvents.h"
 #include "shell/DravView.h"
+#include "shell/PagePictureServices.h"
+#include "view/EditPane.h"
 #include "figures/FigureRecordTool.h"
 #include "objectmodel/PageSetup.h"
 #include "view/PaneDefaults.h"
@@ -59,6 +61,9 @@ enum AccessCode : LONG {
 enum ExecuteCode : LONG {
   kExecuteNothing1 = 35,
   kExecuteNothing2 = 36,
+  kExecutePageDib = 37,
+  kExecutePageGif = 38,
+  kExecutePagePicture = 39,
   kExecuteSelectionPicture = 41,
   kExecuteApplySettings = 42,
   kExecuteBackgroundColour = 43,
@@ -72,6 +77,72 @@ constexpr DWORD kTenthsPerSecond = 10;
 [[noreturn]] void RaiseNotConnected() { ThrowDocumentError(kErrNotConnected); }
 
 void StoreLong(void* out, LONG value) { shared::PutI32LE(static_cast<uint8_t*>(out), value); }
+
+// The picture of codes 37 to 39: what the first argument's record asks for.
+struct PageRequest {
+  uint32_t flags;
+  SIZE size;
+  FDMRECT area;
+  // Whether the record names a rectangle; an empty one draws the page.
+  bool HasArea() const { return area.right > area.left && area.bottom > area.top; }
+};
+
+PageRequest ReadPageRequest(const void* record) {
+  const auto* r = static_cast<const uint8_t*>(record);
+  return PageRequest{shared::ReadU32LE(r), SIZE{shared::ReadI32LE(r + 4), shared::ReadI32LE(r + 8)},
+                     FDMRECT{shared::ReadI32LE(r + 12), shared::ReadI32LE(r + 16),
+                             shared::ReadI32LE(r + 20), shared::ReadI32LE(r + 24)}};
+}
+
+// The current page of the active document as a picture (1 = the first
+// normal page); raises 0x20209B9 when it cannot be drawn.
+void RenderCurrentPage(const PageRequest& request, PagePicture* picture) {
+  CDravDoc* document = TheDravApp().GetActiveDocument();
+  CEditPane* pane = document ? document->GetPicturePane() : nullptr;
+  if (!pane) RaiseNotConnected();
+  SIZE size = request.size;
+  const int page = pane->GetCurrentPage() - document->GetBackPageCount();
+  if (!document->RenderPagePicture(request.flags, &size, picture, page,
+                                   request.HasArea() ? &request.area : nullptr, 0)) {
+    RaiseNotConnected();
+  }
+}
+
+// Copies bytes into a block the caller frees with free().
+void HandOver(const std::vector<uint8_t>& bytes, PictureOut* out) {
+  if (bytes.empty()) RaiseNotConnected();
+  void* copy = std::malloc(bytes.size());
+  if (!copy) RaiseNotConnected();
+  std::memcpy(copy, bytes.data(), bytes.size());
+  out->data = copy;
+  out->size = static_cast<uint32_t>(bytes.size());
+}
+
+// Codes 37 to 39: the page picture as a packed DIB, as GIF bytes, or as it
+// is (the graphics library's bitmap handed over).
+void ExecutePagePicture(LONG code, const void* first, void* second) {
+  if (!first || !second) RaiseNotConnected();
+  auto* out = static_cast<PictureOut*>(second);
+  *out = PictureOut{nullptr, 0};
+  PagePicture picture;
+  RenderCurrentPage(ReadPageRequest(first), &picture);
+  if (code == kExecutePagePicture) {
+    out->data = picture.Release();
+    out->size = sizeof(uint32_t);
+    return;
+  }
+  std::vector<uint8_t> dib;
+  if (!RenderPageToDib(picture, &dib, nullptr)) RaiseNotConnected();
+  if (code == kExecutePageDib) {
+    HandOver(dib, out);
+    return;
+  }
+  std::vector<uint8_t> gif;
+  if (ConvertDibToGif(dib.data(), static_cast<uint32_t>(dib.size()), &gif) == 0) {
+    RaiseNotConnected();
+  }
+  HandOver(gif, out);
+}
 
 }  // namespace
 
@@ -250,6 +321,11 @@ HRESULT CDravCustomIF::ExecuteByCode(LONG code, void* first, void* second) {
   switch (code) {
     case kExecuteNothing1:
     case kExecuteNothing2:
+      return 1;
+    case kExecutePageDib:
+    case kExecutePageGif:
+    case kExecutePagePicture:
+      ExecutePagePicture(code, first, second);
       return 1;
     case kExecuteSelectionPicture: {
       // b receives a packed DIB the caller frees with free(); null for an

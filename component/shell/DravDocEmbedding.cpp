@@ -99,6 +99,9 @@ HRESULT CDravDoc::SetExtent(DWORD aspect, SIZE* size) {
   return S_OK;
 }
 
+// Not built yet: waits for the OLE control base's in-place site (the base
+// never holds one), which brings giving the in-place extent back through
+// IBwInPlaceSiteRect and the panes dropping their in-place state here.
 void CDravDoc::LeaveInPlaceActivation() {
   if (GetContainerFlag26() || IsModified()) SetModifiedFlag(true);
   EndTextEditing(false);

@@ -45,6 +45,8 @@ constexpr int16_t kFirstBlock = 1;
 constexpr int16_t kLastBlock = 4;
 // MovePlane and DeletePlane: mode 1 a normal page number, 2 a slot.
 constexpr int16_t kPageNumberMode = 1;
+// DeletePlane clears the pages it empties instead of removing them.
+constexpr int kKeepEmptiedPages = 0;
 // A plane letter's number is its code minus 64 ("A" is 1).
 constexpr char16_t kPlaneLetterBase = u'A' - 1;
 
@@ -207,17 +209,32 @@ void PutUsedPlane(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   doc.MemberState().usedPlanes = mask;
 }
 
-// Not built yet: waits for the page operations that move and delete the
-// figures of a plane as one undoable step. Until then nothing moves and
-// the answer is False.
-void MovePlane(CDravDoc&, ArgFrame*, ScriptValue* result) {
-  ClearErrorState();
-  result->SetBoolean(false);
+// The page slot of MovePlane's and DeletePlane's page: mode 1 a normal
+// page number, 2 a slot.
+int PlaneMemberSlot(const CDravDoc& doc, ArgFrame* frame) {
+  const int16_t page = frame->GetShortArg(1);
+  return frame->GetShortArg(0) == kPageNumberMode ? page + doc.GetBackPageCount() : page;
 }
 
-void DeletePlane(CDravDoc&, ArgFrame*, ScriptValue* result) {
+// The figures of one plane take another plane's number, as one undo step.
+void MovePlane(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   ClearErrorState();
-  result->SetBoolean(false);
+  const int slot = PlaneMemberSlot(doc, frame);
+  const int16_t source = frame->GetShortArg(2);
+  const int16_t destination = frame->GetShortArg(3);
+  result->SetBoolean(doc.RenumberPlanes(slot, &source, &destination, 1) != 0);
+}
+
+// The figures of one plane go from PageCount pages, as one undo step; the
+// pages stay. A plane without a bit in the mask (outside 1 to 16) raises
+// the operation's error for an empty mask.
+void DeletePlane(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  ClearErrorState();
+  const int slot = PlaneMemberSlot(doc, frame);
+  const int16_t count = frame->GetShortArg(2);
+  const int16_t plane = frame->GetShortArg(3);
+  const uint16_t mask = plane >= 1 && plane <= 16 ? static_cast<uint16_t>(1u << (plane - 1)) : 0;
+  result->SetBoolean(doc.DeletePlanes(slot, count, mask, kKeepEmptiedPages, 0) != 0);
 }
 
 void GetIsExistFigure(CDravDoc& doc, ArgFrame*, ScriptValue* result) {

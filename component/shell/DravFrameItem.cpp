@@ -4,7 +4,11 @@
 #include "view/EditPane.h"
 #include "shell/OleItemActivation.h"
 #include "shell/OleItemFrames.h"
+#include "shell/OleItemNames.h"
 #include "shell/OleItems.h"
+#include "com/ComApi.h"
+#include "com/Dispatch.h"
+#include "com/OleRegistry.h"
 
 namespace {
 
@@ -26,11 +30,46 @@ bool CDravFrameItem::IsLinkLocked() const {
   return link && link->GetLinkLock() != 0;
 }
 
-std::u16string CDravFrameItem::GetLinkFileName() const { return {}; }
+std::u16string CDravFrameItem::GetLinkFileName() const {
+  const auto* link = dynamic_cast<const CDravLinkItem*>(item_);
+  std::u16string path;
+  if (!link || !link->GetLinkSourceName(CDravLinkItem::kLinkSourceFile, &path)) return {};
+  return path;
+}
 
-std::u16string CDravFrameItem::GetUserTypeName() const { return {}; }
+std::u16string CDravFrameItem::GetUserTypeName() const {
+  LPOLESTR text = nullptr;
+  if (!item_ || !GetOleItemUserType(item_, &text, USERCLASSTYPE_SHORT, 0) || !text) return {};
+  std::u16string name = text;
+  CoTaskMemFree(text);
+  return name;
+}
 
-bool CDravFrameItem::GetPropertyText(std::u16string_view, std::u16string*) { return false; }
+// Read as a text property of the control's automation object; a property
+// of another type counts as none.
+bool CDravFrameItem::GetPropertyText(std::u16string_view name, std::u16string* out) {
+  auto* client = dynamic_cast<COleUtlClientItem*>(item_);
+  IUnknown* object = client ? client->GetObject() : nullptr;
+  IDispatch* dispatch = nullptr;
+  if (!object || !out ||
+      FAILED(object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)))) {
+    return false;
+  }
+  std::u16string member(name);
+  LPOLESTR names[] = {member.data()};
+  DISPID id = 0;
+  DISPPARAMS none{};
+  VARIANT value;
+  VariantInit(&value);
+  const bool text = SUCCEEDED(dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id)) &&
+                    SUCCEEDED(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value,
+                                               nullptr, nullptr)) &&
+                    value.vt == VT_BSTR;
+  if (text) *out = value.bstrVal ? value.bstrVal : u"";
+  VariantClear(&value);
+  dispatch->Release();
+  return text;
+}
 
 bool CDravFrameItem::QueryPictureControlState(int32_t*, int32_t*) { return false; }
 

@@ -1,10 +1,10 @@
 // A document's OLE item as a paste frame sees it (IFrameItem): the item's
 // kind and frame kind, its link state, its size and its activation, read
-// from the component's item classes.
+// from the component's item classes: the server's user type name, a link's
+// source file, a control's text properties by name.
 //
-// Not built yet: waits for the item classes to reach their server's user
-// type, a link's source name, a control's properties by name and the
-// picture control's own interface. Until then those answer empty or false.
+// Not built yet: waits for the picture control's own interface; until then
+// its state query answers false.
 #pragma once
 
 #include "figures/FrameItem.h"

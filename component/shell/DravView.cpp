@@ -8,6 +8,9 @@
 #include "shell/ComponentIds.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItemNames.h"
+#include "view/EmbeddedControls.h"
 #include "shell/DravServerItem.h"
 #include "shell/DravViewMembers.h"
 #include "objectmodel/EditSetup.h"
@@ -116,6 +119,13 @@ void SetViewStateText(VARIANT* answer, const char16_t* text) {
   VariantClear(answer);
   answer->vt = VT_BSTR;
   answer->bstrVal = SysAllocString(text);
+}
+
+// The OLE item of the single selected paste frame; null without one.
+COleUtlItem* SelectedOleItem(CDravDoc* document, CDravView* view) {
+  CDravItemContainer* container = document->GetItemContainer();
+  const int number = SelectedFrameItemNumber(document, view);
+  return container && number != kNoFrameItem ? container->FindItemByIndex(number) : nullptr;
 }
 
 }  // namespace
@@ -735,8 +745,9 @@ void CDravView::OnSetFocus(CWnd*) {
   Default();
 }
 
-// On show every pane of the layout takes its window's show state, and an
-// in-place server asks its container for the server tool bars.
+// On show every pane of the layout takes its window's show state, the
+// command states are refreshed for the pages now shown, and an in-place
+// server asks its container for the server tool bars.
 void CDravView::OnShowWindow(BOOL show, UINT status) {
   CDravDoc* document = AttachedDocument();
   if (show && document) {
@@ -748,6 +759,7 @@ void CDravView::OnShowWindow(BOOL show, UINT status) {
                          : (style & WS_MAXIMIZE) ? kViewPaneShownMaximised
                                                  : kViewPaneShownNormal);
     }
+    document->RefreshAllCommandStates();
     if (document->IsInplaceServer()) document->FireCreateServerToolBars();
   }
   Default();
@@ -1069,13 +1081,28 @@ int CDravView::QueryViewState(int code, int argument, VARIANT* answer) {
   switch (code) {
     case 1:
       return answerLong(app->CanPaste());
-    case 10:
-    case 12:
-      // The selection refers to no OLE item while the document has none.
-      SetViewStateText(answer, u"");
+    case 10: {
+      COleUtlItem* item = SelectedOleItem(AttachedDocument(), this);
+      LPOLESTR text = nullptr;
+      if (!item || !GetOleItemUserType(item, &text, USERCLASSTYPE_SHORT, 0) || !text) {
+        SetViewStateText(answer, u"");
+        return 0;
+      }
+      SetViewStateText(answer, text);
+      CoTaskMemFree(text);
       return 0;
-    case 11:
-      return answerLong(0);
+    }
+    case 11: {
+      COleUtlItem* item = SelectedOleItem(AttachedDocument(), this);
+      return answerLong(item ? std::max(CountOleItemVerbs(item), 0) : 0);
+    }
+    case 12: {
+      COleUtlItem* item = SelectedOleItem(AttachedDocument(), this);
+      shared::CScriptString name;
+      const bool named = item && GetOleItemVerbName(argument, item, name) && name.Text();
+      SetViewStateText(answer, named ? name.Text() : u"");
+      return 0;
+    }
     case 2001:
       return answerLong(settings.pendingCommandWord);
     case 2002:

@@ -116,6 +116,13 @@ void PagePicture::Reset() {
   imageSize_ = 0;
 }
 
+HGCI PagePicture::Release() {
+  HGCI bitmap = bitmap_;
+  bitmap_ = nullptr;
+  Reset();
+  return bitmap;
+}
+
 COLORREF PagePicture::GetPixel(int32_t x, int32_t y) const {
   if (!bitmap_ || x < 0 || y < 0 || x >= description_.width || y >= description_.height) {
     return CLR_INVALID;

@@ -62,6 +62,9 @@ class PagePicture {
   // Takes the bitmap over (freeing the one held).
   void Adopt(HGCI bitmap, const GciBitmapDescription& description);
   void Reset();
+  // Hands the bitmap over to the caller, who frees it; the picture is
+  // then empty.
+  HGCI Release();
   HGCI GetBitmap() const { return bitmap_; }
   int32_t GetWidth() const { return description_.width; }
   int32_t GetHeight() const { return description_.height; }

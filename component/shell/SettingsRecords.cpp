@@ -322,6 +322,19 @@ void ExchangeMiscEdit(CDravControlApp& app, Exchange& x) {
   x.Long(MiscEditBlock::kRepeatMode, settings.repeatModeWord);
 }
 
+// The setup's not-set marks as one word, bit n for markable text n.
+void ExchangeUnsetMarks(Exchange& x, CMLineSetup& setup) {
+  uint16_t marks = 0;
+  for (int text = 0; text < CMLineSetup::kUnsetTextCount; ++text) {
+    if (setup.IsTextUnset(static_cast<CMLineSetup::UnsetText>(text))) marks |= 1u << text;
+  }
+  x.Word(MeasureLineBlock::kUnsetMarks, marks);
+  if (!x.IsSet()) return;
+  for (int text = 0; text < CMLineSetup::kUnsetTextCount; ++text) {
+    setup.SetTextUnset(static_cast<CMLineSetup::UnsetText>(text), (marks >> text & 1) != 0);
+  }
+}
+
 void ExchangeMLineSetup(CDravControlApp& app, Exchange& x) {
   CMLineSetup& s = *app.GetMLineSetup();
   x.Long(MeasureLineBlock::kAdditionalLineSpace, s.m_additionalLineSpace);
@@ -344,6 +357,7 @@ void ExchangeMLineSetup(CDravControlApp& app, Exchange& x) {
   x.Long(MeasureLineBlock::kArrowAngle2, s.m_arrowAngle2);
   x.Byte(MeasureLineBlock::kLineKind, s.m_lineKind);
   x.Byte(MeasureLineBlock::kLineSize, s.m_lineSize);
+  ExchangeUnsetMarks(x, s);
   x.Long(MeasureLineBlock::kLineSizeValue, s.m_lineSizeValue);
   x.Long(MeasureLineBlock::kLineColor, s.m_lineColor);
   x.Long(MeasureLineBlock::kCharSize, s.m_charSize);

@@ -3,11 +3,15 @@
 //
 // The record's layout is shared::settings::SlideTemplateBlock.
 //
-// The template takes, through its own setters, what it holds so far: the
-// display type and the input mode (1 or 2; another value leaves the
-// setting), the white base colour and the run-animation switch. The
-// marker, effect, background, gradation and transition-colour fields wait
-// for the slide setup's marker, effect and background parts.
+// The template takes every field through its own setters (a value they
+// refuse leaves that setting): the display type and the input mode, the
+// marker's type, size and colour, the run-animation switch, the effect's
+// index (the record counts from 0), frame count and completion time, the
+// white base colour, the background's kind, colour, arrangement and
+// picture path, and the background gradation's four words and colours:
+// the first colour of the record's array becomes the centre colour, the
+// last the border colour, and those between them, with their positions,
+// the transition colours.
 #pragma once
 
 class CDravControlApp;

@@ -1,6 +1,7 @@
 #include "objectmodel/attributes/Border.h"
 
 #include <algorithm>
+#include <new>
 
 #include "objectmodel/attributes/AttributeDocument.h"
 #include "objectmodel/attributes/AttributeMembers.h"
@@ -95,16 +96,19 @@ CBorder& CBorder::Target() {
   return *this;
 }
 
-// Not built yet: waits for the owner objects by name of an assist line, a
-// range and an edit window; such a border's Parent answers empty, as when
-// making the owner fails.
 void CBorder::GetParent(ArgFrame*, ScriptValue* result) {
   Prologue();
-  if (m_ownerKind != kNoOwner) {
-    result->SetEmpty();
+  if (m_ownerKind == kNoOwner) {
+    AttributeDocumentOf(m_pDocument).ReturnDocumentObject(result);
     return;
   }
-  AttributeDocumentOf(m_pDocument).ReturnDocumentObject(result);
+  result->SetEmpty();
+  if (!m_makeParent) return;
+  try {
+    m_makeParent(result);
+  } catch (const std::bad_alloc&) {
+    result->SetEmpty();
+  }
 }
 
 void CBorder::GetColor(ArgFrame*, ScriptValue* result) {

@@ -78,6 +78,11 @@ class CBorder : public CCmdTarget {
   // reaching a document that may have gone.
   HeldObject<CCmdTarget> m_documentOwner;
   std::function<IAttributeDocument*()> m_ownerDocument;
+  // Owner kinds 2, 11 and 40: what Parent answers, made by the owner when
+  // it makes the border (a new assist-line object of the stored name, the
+  // document's range, a new edit window of the pane). Parent answers empty
+  // without one, and when it leaves the result empty or runs out of memory.
+  std::function<void(shared::ScriptValue*)> m_makeParent;
   // Owner kind 0: 1-5 for the program-wide line-attribute sets, 0 for any
   // other border; owner kind 2: 1 the X border, 0 the Y border.
   int16_t m_setNumber = 0;

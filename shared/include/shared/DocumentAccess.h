@@ -8,10 +8,27 @@
 // replace operations are raised into the macro run time and do not return.
 #pragma once
 
+#include <cstdint>
+
 #include "com/Guid.h"
 #include "com/Unknown.h"
 
 inline constexpr IID IID_IDocumentAccess = com::MakeGuid("FAF88BB0-C512-11D1-9090-00805F1D7456");
+
+// ExecuteByCode 37 to 39 draw the active document's current page. The first
+// argument is a 28-byte little-endian record: u32 request flags (what the
+// size means and which side follows the page's aspect), i32 width and
+// height, then the rectangle of the page to draw in document units (i32
+// left, top, right, bottom; an empty one draws the whole page). The second
+// argument receives the picture: 37 a packed DIB and 38 GIF bytes, each a
+// block the caller frees with free(); 39 the page picture itself, a bitmap
+// of the graphics library (HGCI) that the caller frees with GciFreeBitmap,
+// and the size of its 32-bit handle.
+inline constexpr uint32_t kPictureRequestRecordBytes = 28;
+struct PictureOut {
+  void* data;
+  uint32_t size;
+};
 
 struct IDocumentAccess : IUnknown {
   virtual HRESULT GetByCode(LONG code, void* out) = 0;

@@ -612,7 +612,9 @@ struct MiscEditBlock {
 
 // Code 26: the shared measure-line setup. Bytes are signed members; the
 // texts are fixed arrays (their widths in kTextWidths, the 0 byte
-// included) and string holders.
+// included) and string holders. The two padding bytes after LineSize carry
+// the setup's not-set marks: bit n marks the setup's n-th markable text
+// (the tolerance, unit and symbol texts, then the fonts) as not set.
 struct MeasureLineBlock {
   static constexpr int kCode = 26;
   static constexpr size_t kSize = 308;
@@ -636,6 +638,7 @@ struct MeasureLineBlock {
   static constexpr size_t kArrowAngle2 = 56;
   static constexpr size_t kLineKind = 60;
   static constexpr size_t kLineSize = 61;
+  static constexpr size_t kUnsetMarks = 62;
   static constexpr size_t kLineSizeValue = 64;
   static constexpr size_t kLineColor = 68;
   static constexpr size_t kCharSize = 72;
@@ -788,6 +791,8 @@ struct MeasureLineBlock {
       {kCharDecoColorSP, kinds::kLong},
       {kKanjiFontSP, kinds::kHolder},
       {kAlphabetFontSP, kinds::kHolder},
+      // Last, so that the fields before keep their stored numbers.
+      {kUnsetMarks, kinds::kWord},
   };
 };
 

@@ -176,6 +176,32 @@ TEST_F(AsLinesTest, BorderXShowsTheXColourStyleAndWeight) {
   EXPECT_EQ(shared::ReadU16LE(Stored(0).data() + 48), 3);
 }
 
+// The parent of a line's border is a new line object read anew by the name
+// of the line the border came from: it sees what was written since.
+TEST_F(AsLinesTest, ABordersParentIsTheAssistLineOfItsName) {
+  ASSERT_TRUE(AddLine({Text(u"first")}));
+  ASSERT_TRUE(
+      AddLine({Text(u"grid"), Short(3), Bool(true), Short(2), Short(0), Short(90), Long(255)}));
+  ObjectRef border;
+  {
+    const ObjectRef line = Item(Text(u"grid"));
+    border = CallForObject(line.get(), u"BorderY", {}, kSprInvokeGet);
+  }
+  ASSERT_TRUE(border);
+  Put(border.get(), u"Color", Long(0x00FF00));
+  const ObjectRef parent = CallForObject(border.get(), u"Parent", {}, kSprInvokeGet);
+  ASSERT_TRUE(parent);
+  EXPECT_EQ(parent.Owner<CAsLine>()->GetIndex(), 1);
+  EXPECT_EQ(GetText(parent.get(), u"Name"), u"grid");
+  const ObjectRef parentsBorder = CallForObject(parent.get(), u"BorderY", {}, kSprInvokeGet);
+  EXPECT_EQ(GetLong(parentsBorder.get(), u"Color"), 0x00FF00);
+  // Once the line of that name is gone there is no parent.
+  EXPECT_TRUE(CallForBool(lines.get(), u"Delete", {Text(u"grid")}));
+  OwnedScriptValue none;
+  ASSERT_EQ(Get(border.get(), u"Parent", &none), 0);
+  EXPECT_EQ(none.Type(), shared::ScriptType::Empty);
+}
+
 TEST_F(AsLinesTest, ItemTakesNumbersAndNamesOnly) {
   ASSERT_TRUE(AddLine({Text(u"grid")}));
   for (ScriptValue bad : {Bool(true), Text(u""), Text(u"nothing"), Short(2), Short(0)}) {

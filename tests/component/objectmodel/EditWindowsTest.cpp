@@ -135,6 +135,24 @@ TEST_F(EditWindowsTest, AParentHeldPastItsDocumentRaisesNotConnected) {
   parent = ObjectRef();
 }
 
+// The scale guide border's parent is a new edit window of the border's
+// pane, which is not the active pane here.
+TEST_F(EditWindowsTest, TheScaleGuideBordersParentIsAnEditWindowOfItsPane) {
+  CEditPane* second = SplitActivePane();
+  ObjectRef border;
+  {
+    const ObjectRef window = Item(2);
+    border = CallForObject(window.get(), u"BorderScaleGuide", {}, kSprInvokeGet);
+  }
+  ASSERT_TRUE(border);
+  const ObjectRef parent = CallForObject(border.get(), u"Parent", {}, kSprInvokeGet);
+  ASSERT_TRUE(parent);
+  ASSERT_EQ(second->GetDisplayGrid(), 0);
+  Put(parent.get(), u"DisplayGrid", Bool(true));
+  EXPECT_EQ(second->GetDisplayGrid(), 1);
+  EXPECT_EQ(view->GetPaneAtIndex(0)->GetDisplayGrid(), 0);
+}
+
 // The scale guide's border a macro keeps after the document has closed
 // writes to no pane: it raises 0x20209B9 instead of reaching the freed
 // document.

@@ -297,6 +297,16 @@ TEST_F(RangeTest, EffectRailTakesTieRatiosOneToFive) {
   }
 }
 
+TEST_F(RangeTest, ItsBordersParentIsTheDocumentsRange) {
+  OwnedScriptValue got;
+  ASSERT_EQ(Get(range.get(), u"Border", &got), 0);
+  ObjectRef border(got.GetObject());
+  OwnedScriptValue parent;
+  ASSERT_EQ(Get(border.get(), u"Parent", &parent), 0);
+  ASSERT_EQ(parent.Type(), shared::ScriptType::Object);
+  EXPECT_EQ(ObjectRef(parent.GetObject()).Owner<CRange>(), doc->GetRange());
+}
+
 // The border Range.Border gives, kept by a macro after the document has
 // closed, raises 0x20209B9 instead of reaching the freed document.
 TEST_F(RangeTest, ItsBorderHeldPastTheDocumentRaisesNotConnected) {

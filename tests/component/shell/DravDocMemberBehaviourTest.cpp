@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "files/AutoBackup.h"
 #include "objectmodel/attributes/Border.h"
@@ -17,6 +18,9 @@
 #include "objectmodel/attributes/Interior.h"
 #include "objectmodel/PageSetup.h"
 #include "edit/UndoManager.h"
+#include "edit/UndoRecord.h"
+#include "bwfdm/FdmStore.h"
+#include "shared/ByteOrder.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "shared/ByNameCalls.h"
 #include "shared/DeziClass.h"
@@ -192,6 +196,76 @@ TEST_F(DocumentMembers, UsedPlaneStoresTheLettersBeforeAnUnknownOne) {
   EXPECT_EQ(GetText(u"UsedPlane"), u"AB");
   ASSERT_EQ(Put(u"UsedPlane", {T(u"ｃsv")}), 0);
   EXPECT_EQ(GetText(u"UsedPlane"), u"CSV");
+}
+
+// A line of plane `plane` on a page slot.
+void AddPlaneLine(CDravDoc& doc, int slot, uint8_t plane) {
+  std::vector<uint8_t> r(32, 0);
+  r[0] = plane;
+  shared::PutU16LE(r.data() + 2, 0x6001);
+  shared::PutU16LE(r.data() + 4, 32);
+  shared::PutI32LE(r.data() + 24, 100);
+  ASSERT_EQ(doc.AppendFigure(slot, r.data()), 1);
+}
+
+// The plane of each figure of a slot.
+std::vector<int> PlanesOn(CDravDoc& doc, int slot) {
+  std::vector<int> planes;
+  for (int i = 0; i < doc.GetFigureCount(slot); ++i) {
+    std::array<uint8_t, 32> r{};
+    EXPECT_TRUE(doc.ReadFigure(slot, i, r.data(), 32, FDM_PART_WHOLE));
+    planes.push_back(r[0]);
+  }
+  return planes;
+}
+
+TEST_F(DocumentMembers, MovePlaneRenumbersOnePagesPlaneAsOneUndoStep) {
+  const int back = doc->GetBackPageCount();
+  struct Case {
+    int16_t mode;
+    int16_t page;
+    int slot;
+  };
+  for (const Case& c : {Case{1, 2, back + 2}, Case{2, int16_t(back + 5), back + 5}}) {
+    SCOPED_TRACE(c.mode);
+    AddPlaneLine(*doc, c.slot, 1);
+    AddPlaneLine(*doc, c.slot, 2);
+    AddPlaneLine(*doc, c.slot, 1);
+    AddPlaneLine(*doc, c.slot + 1, 1);
+    CUndoList* undo = doc->GetUndoManager()->GetMainList();
+    const int groups = undo->GetGroupCount();
+    OwnedScriptValue result;
+    ASSERT_EQ(Method(u"MovePlane", {S(c.mode), S(c.page), S(1), S(3)}, &result), 0);
+    EXPECT_TRUE(result.ToBoolean());
+    EXPECT_EQ(PlanesOn(*doc, c.slot), (std::vector<int>{3, 2, 3}));
+    EXPECT_EQ(PlanesOn(*doc, c.slot + 1), std::vector<int>{1}) << "the next page keeps its planes";
+    EXPECT_EQ(undo->GetGroupCount(), groups + 1);
+    EXPECT_EQ(undo->GetUndoHead()->GetCategory(), 58);
+  }
+}
+
+TEST_F(DocumentMembers, DeletePlaneDeletesOnePlaneFromSeveralPagesAsOneUndoStep) {
+  const int back = doc->GetBackPageCount();
+  for (int slot : {back + 4, back + 5, back + 6}) {
+    AddPlaneLine(*doc, slot, 2);
+    AddPlaneLine(*doc, slot, 1);
+  }
+  AddPlaneLine(*doc, back + 7, 2);
+  CUndoList* undo = doc->GetUndoManager()->GetMainList();
+  const int groups = undo->GetGroupCount();
+  OwnedScriptValue result;
+  ASSERT_EQ(Method(u"DeletePlane", {S(1), S(4), S(2), S(2)}, &result), 0);
+  EXPECT_TRUE(result.ToBoolean());
+  EXPECT_EQ(PlanesOn(*doc, back + 4), std::vector<int>{1});
+  EXPECT_EQ(PlanesOn(*doc, back + 5), std::vector<int>{1});
+  EXPECT_EQ(PlanesOn(*doc, back + 6), (std::vector<int>{2, 1}));
+  EXPECT_EQ(undo->GetGroupCount(), groups + 1);
+  EXPECT_EQ(undo->GetUndoHead()->GetCategory(), 59);
+  // Mode 2 takes the page as a slot; a page it empties stays.
+  ASSERT_EQ(Method(u"DeletePlane", {S(2), S(int16_t(back + 7)), S(1), S(2)}, &result), 0);
+  EXPECT_TRUE(result.ToBoolean());
+  EXPECT_EQ(doc->GetFigureCount(back + 7), 0);
+  EXPECT_EQ(doc->GetPageCount(), 99);
 }
 
 TEST_F(DocumentMembers, PageSetHandlesByMode) {

@@ -4,7 +4,9 @@
 #include <gif_lib.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +17,12 @@
 
 #include "DocumentMemberCalls.h"
 #include "view/EditPane.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravCustomIF.h"
 #include "shell/PagePictureServices.h"
+#include "bwgci/GciDraw.h"
+#include "bwpre/Errors.h"
+#include "shared/DocumentAccess.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "bwgci/GciContext.h"
@@ -24,6 +31,15 @@
 #include "win/Paths.h"
 
 namespace {
+
+int32_t AccessPictureRaised(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const CSprException& e) {
+    return e.Number();
+  }
+  return 0;
+}
 
 constexpr COLORREF kPictureRed = 0x0000FF;
 
@@ -245,6 +261,124 @@ TEST_F(PagePicturesTest, TheFirstPageIsPackedWithAFortyByteHeader) {
     for (uint32_t at = 0; at < 33 * 3; ++at) ASSERT_EQ(dib[40 + row * stride + at], 0xFF);
   }
   EXPECT_EQ(BwGciLiveContextCount(), contexts);
+}
+
+// The first argument of the access object's page-picture codes.
+std::array<uint8_t, kPictureRequestRecordBytes> PictureRequestRecord(uint32_t flags, SIZE size,
+                                                                     const FDMRECT& area) {
+  std::array<uint8_t, kPictureRequestRecordBytes> r{};
+  shared::PutU32LE(r.data(), flags);
+  shared::PutI32LE(r.data() + 4, size.cx);
+  shared::PutI32LE(r.data() + 8, size.cy);
+  shared::PutI32LE(r.data() + 12, area.left);
+  shared::PutI32LE(r.data() + 16, area.top);
+  shared::PutI32LE(r.data() + 20, area.right);
+  shared::PutI32LE(r.data() + 24, area.bottom);
+  return r;
+}
+
+struct ReleasePictureAccess {
+  void operator()(CDravCustomIF* access) const { access->InternalRelease(); }
+};
+
+// The blue, green and red bytes of a 24-bit DIB's pixel (x, y), rows top
+// down as the picture shows them.
+COLORREF DibPixel(const uint8_t* dib, int x, int y) {
+  const int32_t width = shared::ReadI32LE(dib + 4), height = shared::ReadI32LE(dib + 8);
+  const uint32_t stride = (uint32_t(width) * 24 + 31) / 32 * 4;
+  const uint8_t* p = dib + 40 + stride * uint32_t(height - 1 - y) + uint32_t(x) * 3;
+  return RGB(p[2], p[1], p[0]);
+}
+
+class PagePicturesByCodeTest : public PagePicturesTest {
+ protected:
+  void SetUp() override {
+    PagePicturesTest::SetUp();
+    // Page 2 is current and has a red line across 1000 x 400 units: 100 x
+    // 40 pixels at 10 units a pixel. Page 1 stays empty.
+    AddLine(2, page.left + 100, page.top + 200, page.left + 900, page.top + 200, 40, kPictureRed);
+    ASSERT_TRUE(doc->GetPicturePane()->SetCurrentPage(doc->GetBackPageCount() + 2));
+  }
+  void TearDown() override {
+    if (out.data && code != 39) std::free(out.data);
+    access.reset();
+    PagePicturesTest::TearDown();
+  }
+  int32_t Execute(LONG c) {
+    code = c;
+    const FDMRECT area{page.left, page.top, page.left + 1000, page.top + 400};
+    request = PictureRequestRecord(picture_flags::kGivenSize, SIZE{100, 40}, area);
+    try {
+      return access->ExecuteByCode(c, request.data(), &out);
+    } catch (const CSprException& e) {
+      return e.Number();
+    }
+  }
+
+  std::array<uint8_t, kPictureRequestRecordBytes> request{};
+  std::unique_ptr<CDravCustomIF, ReleasePictureAccess> access{new CDravCustomIF};
+  PictureOut out{nullptr, 0};
+  LONG code = 0;
+};
+
+TEST_F(PagePicturesByCodeTest, Code37HandsOutTheCurrentPageAsAPackedDib) {
+  ASSERT_EQ(Execute(37), 1);
+  ASSERT_NE(out.data, nullptr);
+  const auto* dib = static_cast<const uint8_t*>(out.data);
+  const uint32_t stride = (100 * 24 + 31) / 32 * 4;
+  ASSERT_EQ(out.size, 40 + stride * 40);
+  EXPECT_EQ(shared::ReadI32LE(dib + 4), 100);
+  EXPECT_EQ(shared::ReadI32LE(dib + 8), 40);
+  EXPECT_EQ(shared::ReadU16LE(dib + 14), 24);
+  for (int x = 15; x <= 85; x += 10) EXPECT_EQ(DibPixel(dib, x, 20), kPictureRed) << x;
+  for (int x : {0, 5, 95, 99}) EXPECT_EQ(DibPixel(dib, x, 20), 0xFFFFFFu) << x;
+  EXPECT_EQ(DibPixel(dib, 50, 2), 0xFFFFFFu);
+}
+
+TEST_F(PagePicturesByCodeTest, Code38HandsOutTheCurrentPageAsGifBytes) {
+  ASSERT_EQ(Execute(38), 1);
+  ASSERT_NE(out.data, nullptr);
+  const auto* bytes = static_cast<const uint8_t*>(out.data);
+  const std::vector<uint8_t> copy(bytes, bytes + out.size);
+  PictureGifBytes reader{&copy};
+  int error = 0;
+  PictureGif gif(DGifOpen(&reader, ReadPictureGifBytes, &error));
+  ASSERT_NE(gif, nullptr);
+  ASSERT_EQ(DGifSlurp(gif.get()), GIF_OK);
+  EXPECT_EQ(gif->SWidth, 100);
+  EXPECT_EQ(gif->SHeight, 40);
+  const GifColorType c = gif->SColorMap->Colors[gif->SavedImages[0].RasterBits[20 * 100 + 50]];
+  EXPECT_EQ(RGB(c.Red, c.Green, c.Blue), kPictureRed);
+}
+
+TEST_F(PagePicturesByCodeTest, Code39HandsOutThePicturesOwnBitmap) {
+  const size_t contexts = BwGciLiveContextCount();
+  ASSERT_EQ(Execute(39), 1);
+  ASSERT_NE(out.data, nullptr);
+  EXPECT_EQ(out.size, 4u);
+  auto* bitmap = static_cast<HGCI>(out.data);
+  EXPECT_EQ(BwGciLiveContextCount(), contexts + 1) << "the caller owns the bitmap";
+  const uint32_t stride = (100 * 24 + 31) / 32 * 4;
+  std::vector<uint8_t> dib(40 + stride * 40);
+  shared::PutI32LE(dib.data() + 4, 100);
+  shared::PutI32LE(dib.data() + 8, 40);
+  ASSERT_TRUE(GciGetDibBits(bitmap, 24, dib.data() + 40, stride * 40));
+  EXPECT_EQ(DibPixel(dib.data(), 50, 20), kPictureRed);
+  EXPECT_EQ(DibPixel(dib.data(), 50, 2), 0xFFFFFFu);
+  EXPECT_TRUE(GciFreeBitmap(bitmap));
+  EXPECT_EQ(BwGciLiveContextCount(), contexts);
+}
+
+TEST_F(PagePicturesByCodeTest, PictureCodesRaiseWithoutArgumentsOrDocument) {
+  for (LONG c : {37, 38, 39}) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(AccessPictureRaised([&] { access->ExecuteByCode(c, nullptr, &out); }), 0x20209B9);
+    EXPECT_EQ(AccessPictureRaised([&] { access->ExecuteByCode(c, request.data(), nullptr); }),
+              0x20209B9);
+  }
+  TheDravApp().SetActiveDocument(nullptr);
+  for (LONG c : {37, 38, 39}) EXPECT_EQ(Execute(c), 0x20209B9) << c;
+  EXPECT_EQ(out.data, nullptr);
 }
 
 TEST(PagePicturesWithoutView, NoActiveViewGivesNoPictureAndAnEmptyExtent) {

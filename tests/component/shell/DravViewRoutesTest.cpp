@@ -675,6 +675,20 @@ TEST_F(ViewRoutesTest, ShowingTheViewGivesPanesTheirShowStateAndServerToolBars) 
   EXPECT_EQ(sink->Ids(), std::vector<DISPID>{kEventCreateServerToolBars});
 }
 
+// Showing the pages refreshes the command states: the OLE-item commands
+// of a document without items come back prohibited.
+TEST_F(ViewRoutesTest, ShowingTheViewRefreshesTheCommandStates) {
+  Start();
+  SetFocus(view->m_hWnd);
+  ASSERT_EQ(doc->GetActiveView(), view);
+  constexpr uint32_t kItemCommands = 0x202000C;
+  ShowWindow(view->m_hWnd, SW_HIDE);
+  view->AllowOperation(kItemCommands);
+  ASSERT_FALSE(view->IsCommandProhibited(kItemCommands));
+  ShowWindow(view->m_hWnd, SW_SHOW);
+  EXPECT_TRUE(view->IsCommandProhibited(kItemCommands));
+}
+
 TEST_F(ViewRoutesTest, TheFocusClearsTheSwallowedMenuAndHidesTheCommandLineWhenAsked) {
   Start();
   doc->EventState().swallowShortcutMenu = 1;

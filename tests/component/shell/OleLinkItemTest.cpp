@@ -70,6 +70,16 @@ DWORD LinkObjectOption(CDravLinkItem* link) {
   return option;
 }
 
+// A paste frame reaches its link's source file through the frame item.
+TEST_F(OleLinkItem, TheFrameItemOfALinkAnswersItsSourceFile) {
+  const std::u16string file = WriteObjectFile("frame_link_source.bdd", "x");
+  CDravLinkItem* link = PlacedLink(file);
+  IFrameItem* item = doc().FindFrameItem(static_cast<uint32_t>(FrameNumber(link)));
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->IsLinkItem());
+  EXPECT_EQ(item->GetLinkFileName(), file);
+}
+
 TEST_F(OleLinkItem, LockingALinkSetsOnCallAndUnlockingRestoresTheOptionOfAutoUpdate) {
   const std::u16string file = WriteObjectFile("link-lock.bin", "x");
   CDravLinkItem* link = PlacedLink(file);

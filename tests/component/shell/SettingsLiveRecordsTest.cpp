@@ -15,6 +15,7 @@
 #include "objectmodel/PageSetup.h"
 #include "SettingsTextHandles.h"
 #include "objectmodel/SlideSetup.h"
+#include "objectmodel/attributes/Gradation.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
 #include "bwpre/Value.h"
 #include "shared/ByteOrder.h"
@@ -269,6 +270,95 @@ TEST_F(SettingsLiveRecordsTest, RefusedSlideModesLeaveTheTemplatesSettings) {
   EXPECT_EQ(slides->m_values.displayType, 2);
   EXPECT_EQ(slides->m_values.inputMode, 1);
   EXPECT_EQ(slides->m_values.baseColorWhite, 1);
+}
+
+// The marker, effect, background and gradation fields of code 27: the
+// colour array {centre, two transition colours, border} with positions at
+// 4-byte steps, and the picture path in a string holder.
+class SlideTemplateFields {
+ public:
+  SlideTemplateFields() {
+    record = SlideDefaultsRecord(1, 2, 0, 1);
+    PutI32LE(&record[8], CSlideMarker::kSpray);
+    PutI32LE(&record[12], 2);
+    PutI32LE(&record[16], 0x00FF00);
+    PutI32LE(&record[24], CSlideBackground::kGradation);
+    PutI32LE(&record[28], 0x123456);
+    PutI32LE(&record[32], CSlideBackground::kStretched);
+    PutU32LE(&record[36], pathHandle.Get());
+    PutI32LE(&record[48], 4);  // the fifth effect
+    PutI32LE(&record[52], 12);
+    PutI32LE(&record[56], 700);
+    PutU16LE(&record[60], 2);
+    PutU16LE(&record[64], 45);
+    PutU16LE(&record[68], 10);
+    PutU16LE(&record[72], 20);
+    const uint32_t c[] = {0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000};
+    const int16_t p[] = {0, 30, 60, 100};
+    for (size_t i = 0; i < 4; ++i) {
+      PutU32LE(&colours[4 * i], c[i]);
+      PutU16LE(&positions[4 * i], static_cast<uint16_t>(p[i]));
+    }
+    PutI32LE(&record[76], 4);
+    PutU32LE(&record[84], positionsHandle.Get());
+    PutU32LE(&record[104], coloursHandle.Get());
+  }
+
+  std::array<uint8_t, 108> record{};
+  shared::CScriptString path{u"Z:\\tmp\\back.bmp"};
+  std::array<uint8_t, 16> colours{};
+  std::array<uint8_t, 16> positions{};
+  win::ScopedPointerHandle pathHandle{&path};
+  win::ScopedPointerHandle coloursHandle{colours.data()};
+  win::ScopedPointerHandle positionsHandle{positions.data()};
+};
+
+void ExpectSlideTemplateFields(const CSlideSetup& slides) {
+  const CSlideMarker& marker = slides.GetMarker();
+  EXPECT_EQ(marker.GetType(), CSlideMarker::kSpray);
+  EXPECT_EQ(marker.GetSpraySizeIndex(), 2);
+  EXPECT_EQ(marker.GetColour(), 0x00FF00u);
+  const CSlideEffect& effect = slides.GetEffect();
+  EXPECT_EQ(effect.GetIndex(), 5);
+  EXPECT_EQ(effect.GetCode(), CSlideEffect::CodeOfIndex(5));
+  EXPECT_EQ(effect.GetFramesCount(), 12);
+  EXPECT_EQ(effect.GetCompleteTime(), 700);
+  const CSlideBackground& background = slides.GetBackground();
+  EXPECT_EQ(background.GetKind(), CSlideBackground::kGradation);
+  EXPECT_EQ(background.GetColour(), 0x123456u);
+  EXPECT_EQ(background.GetArrangement(), CSlideBackground::kStretched);
+  EXPECT_EQ(background.GetPath(), u"Z:\\tmp\\back.bmp");
+  const CGradation* g = background.GetGradation();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->m_gradationType, 2);
+  EXPECT_EQ(g->m_slantAngle, 45);
+  EXPECT_EQ(g->m_centerX, 10);
+  EXPECT_EQ(g->m_centerY, 20);
+  EXPECT_EQ(g->m_centerColor, 0x0000FFu);
+  EXPECT_EQ(g->m_borderColor, 0xFF0000u);
+  EXPECT_EQ(g->m_colorList, (TransitionColorList{{30, 0x00FF00}, {60, 0x00FFFF}}));
+}
+
+TEST_F(SettingsLiveRecordsTest, SlideDefaultsCarryMarkerEffectBackgroundAndGradation) {
+  SlideTemplateFields fields;
+  ASSERT_EQ(access.SetByCode(27, fields.record.data()), S_OK);
+  {
+    SCOPED_TRACE("the template");
+    ExpectSlideTemplateFields(*app.GetSlideSetupTemplate());
+  }
+  SCOPED_TRACE("a new document");
+  ExpectSlideTemplateFields(*ActivateNewDocument()->GetSlideSetup());
+}
+
+TEST_F(SettingsLiveRecordsTest, TwoSlideGradationColoursLeaveNoTransitionColours) {
+  SlideTemplateFields fields;
+  ASSERT_EQ(access.SetByCode(27, fields.record.data()), S_OK);
+  PutI32LE(&fields.record[76], 2);
+  ASSERT_EQ(access.SetByCode(27, fields.record.data()), S_OK);
+  const CGradation* g = app.GetSlideSetupTemplate()->GetBackground().GetGradation();
+  EXPECT_EQ(g->m_centerColor, 0x0000FFu);
+  EXPECT_EQ(g->m_borderColor, 0x00FF00u);
+  EXPECT_TRUE(g->m_colorList.empty());
 }
 
 }  // namespace

@@ -540,6 +540,31 @@ TEST_F(SettingsRecordsTest, MeasureLineRecordRoundTripsAndForcesAFreshMode) {
   EXPECT_EQ(got, record);
 }
 
+// The setup's not-set marks travel in the word at 62: bit 3 the unit text,
+// bit 8 the kanji font, bit 13 the guide post's alphabet font.
+TEST_F(SettingsRecordsTest, MeasureLineRecordCarriesTheNotSetMarks) {
+  CMLineSetup& setup = *app.GetMLineSetup();
+  std::array<uint8_t, 308> record{};
+  access.GetByCode(26, record.data());
+  EXPECT_EQ(ReadU16LE(&record[62]), 0);
+  constexpr uint16_t kMarks = 1u << 3 | 1u << 8 | 1u << 13;
+  PutU16LE(&record[62], kMarks);
+  ASSERT_EQ(access.SetByCode(26, record.data()), S_OK);
+  for (int text = 0; text < CMLineSetup::kUnsetTextCount; ++text) {
+    EXPECT_EQ(setup.IsTextUnset(static_cast<CMLineSetup::UnsetText>(text)),
+              (kMarks >> text & 1) != 0)
+        << text;
+  }
+  std::array<uint8_t, 308> got{};
+  access.GetByCode(26, got.data());
+  EXPECT_EQ(ReadU16LE(&got[62]), kMarks);
+  // A record without marks clears them.
+  PutU16LE(&record[62], 0);
+  ASSERT_EQ(access.SetByCode(26, record.data()), S_OK);
+  EXPECT_FALSE(setup.IsTextUnset(CMLineSetup::kUnsetUnitChar));
+  EXPECT_FALSE(setup.IsTextUnset(CMLineSetup::kUnsetKanjiFont));
+}
+
 // The interior records move the application's shared interior, its
 // pattern and the pattern's user pattern; get gives back what set stored.
 TEST_F(SettingsRecordsTest, InteriorRecordsMoveTheSharedInterior) {
