@@ -24,6 +24,7 @@
 #include "text/TextFrameEditor.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
 #include "text/TextSearchEngine.h"
+#include "bwoleutl/OleUtlItemContainer.h"
 #include "byname/HelperLibraryTable.h"
 #include "win/Modules.h"
 
@@ -143,6 +144,7 @@ bool CDravControlApp::InitComponent(HINSTANCE instance) {
   mouseExitedMessage_ = RegisterWindowMessageW(kMouseExitedMessage);
   InstallMouseHook();
   returnInputMacroMessage_ = RegisterWindowMessageW(kReturnInputMacroMessage);
+  itemStateMessage_ = RegisterWindowMessageW(kOleUtlItemStateMessage);
   return true;
 }
 

@@ -231,6 +231,9 @@ class CDravControlApp : public CWinApp {
   UINT GetMouseEnteredMessage() const { return mouseEnteredMessage_; }
   UINT GetMouseExitedMessage() const { return mouseExitedMessage_; }
   UINT GetReturnInputMacroMessage() const { return returnInputMacroMessage_; }
+  // "DOLE_ChangeItemState", which the panes hand to their document's item
+  // container.
+  UINT GetItemStateMessage() const { return itemStateMessage_; }
 
   bool RegisterClipboardFormats();
   UINT GetClipboardFormat(DravClipboardFormat format) const;
@@ -366,6 +369,7 @@ class CDravControlApp : public CWinApp {
   UINT mouseEnteredMessage_ = 0;
   UINT mouseExitedMessage_ = 0;
   UINT returnInputMacroMessage_ = 0;
+  UINT itemStateMessage_ = 0;
   HHOOK mouseHook_ = nullptr;
   HWND lastMouseWindow_ = nullptr;
   UINT_PTR exitTimer_ = 0;

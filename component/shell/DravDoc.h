@@ -1623,6 +1623,10 @@ class CDravDoc : public COleUtlDoc,
   // shows as its current one.
   int16_t GetPageLock() const { return pageLock_; }
   void SetPageLock(int16_t lock) { pageLock_ = lock; }
+  // The mouse-input lock: while it is 1 the panes swallow every mouse
+  // message (nothing reaches a mode, the view or default processing).
+  uint8_t GetMouseInputLock() const { return mouseInputLock_; }
+  void SetMouseInputLock(uint8_t lock) { mouseInputLock_ = lock; }
   int32_t GetDisplayContents() const { return displayContents_; }
   void SetDisplayContents(int32_t on) { displayContents_ = on; }
   int32_t GetShowBackPages() const { return showBackPages_; }
@@ -1774,6 +1778,7 @@ class CDravDoc : public COleUtlDoc,
   int32_t displaySnapshot_ = 1;
   int32_t viewerMode_ = 0;
   int16_t pageLock_ = 0;
+  uint8_t mouseInputLock_ = 0;
   int32_t displayContents_ = 1;
   int32_t showBackPages_ = 1;
   int32_t backPageSwitch_ = 1;
