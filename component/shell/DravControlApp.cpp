@@ -84,6 +84,9 @@ size_t SharedBorderIndex(int command) {
   return 0;
 }
 
+// The status boxes' zoom icon.
+constexpr WORD kZoomBitmap = 375;
+
 const char16_t kMouseEnteredMessage[] = u"BW_WM_MOSUE_ENTERED";
 const char16_t kMouseExitedMessage[] = u"BW_WM_MOUSE_EXITED";
 const char16_t kReturnInputMacroMessage[] = u"BW_WM_RETURN_INPUTMACRO";
@@ -176,6 +179,7 @@ bool CDravControlApp::MakeBrushesAndCursors(HINSTANCE instance) {
     if (pattern) DeleteObject(pattern);
   }
   whitePen_ = CreatePen(PS_SOLID, 1, kWhite);
+  if (!zoomBitmap_) zoomBitmap_ = LoadBitmapW(instance, MAKEINTRESOURCEW(kZoomBitmap));
   for (size_t i = 0; i < kCursorResources.size(); ++i) {
     cursors_[i] = LoadCursorW(instance, MAKEINTRESOURCEW(kCursorResources[i]));
   }
@@ -413,6 +417,8 @@ void CDravControlApp::ReleaseComponent() {
   }
   if (whitePen_) DeleteObject(whitePen_);
   whitePen_ = nullptr;
+  if (zoomBitmap_) DeleteObject(zoomBitmap_);
+  zoomBitmap_ = nullptr;
   // Each load made its own cursor object: the component gives them back, so
   // that loading and unloading the library leaves nothing behind.
   for (HCURSOR& cursor : cursors_) {

@@ -158,6 +158,9 @@ class CDravControlApp : public CWinApp {
   const HandleImages& GetHandleImages() const { return handleImages_; }
   HBRUSH GetPatternBrush(size_t index) const { return patternBrushes_[index]; }
   HPEN GetWhitePen() const { return whitePen_; }
+  // The zoom icon the panes' status boxes show (14 x 14, light grey
+  // 0xC0C0C0 transparent); null when it could not be loaded.
+  HBITMAP GetZoomBitmap() const { return zoomBitmap_; }
   // The cached colour of a system colour (COLOR_BTNFACE, ...) as the last
   // snapshot took it; 0 for one the snapshot does not hold.
   COLORREF GetSystemColour(int colorIndex) const;
@@ -363,6 +366,7 @@ class CDravControlApp : public CWinApp {
   HandleImages handleImages_;
   std::array<HBRUSH, 2> patternBrushes_{};
   HPEN whitePen_ = nullptr;
+  HBITMAP zoomBitmap_ = nullptr;
   std::array<COLORREF, kSystemColourCount> systemColours_{};
   int scrollBarHeight_ = 0;
 
