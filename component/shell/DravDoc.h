@@ -410,6 +410,10 @@ class CDravDoc : public COleUtlDoc,
   // adds it with AddNewFigure; a kind-58 builder's error code is raised,
   // other kinds answer 0.
   int WrapDrawnFigure(int page, CFigureObject* figure, int specialKind);
+  // The special figure of kind 27, 57 or 58 laid out along the path figure
+  // with the input setup's values; null for another kind. A layout's error
+  // code is raised.
+  std::unique_ptr<CFigureObject> BuildDrawnSpecialFigure(CFigureObject* path, int specialKind);
   CInputSetup* GetInputSetup() override;
   // The special figures' view of the document (DravDocSpecialFigures.cpp):
   // the border of the current input, the application's SimpleDrag switch
