@@ -112,7 +112,8 @@ std::vector<uint8_t> CJoinWithFigureCommand::RebuildAsSpecialFigure(
   CDravDoc* document = GetDocument();
   std::unique_ptr<CFigureObject> path = CreateFigureObjectFromRecord(document, joined.data());
   if (!path) ThrowDocumentError(DrawnSpecialFigureBuilder::kNotBuiltError);
-  std::unique_ptr<CFigureObject> built = document->BuildDrawnSpecialFigure(path.get(), specialKind_);
+  std::unique_ptr<CFigureObject> built =
+      document->BuildDrawnSpecialFigure(path.get(), specialKind_);
   if (!built) ThrowDocumentError(DrawnSpecialFigureBuilder::kNotBuiltError);
   std::vector<uint8_t> record(CDravDoc::kCompositeRecordBytes);
   const uint8_t* bytes = built->GetRecord();

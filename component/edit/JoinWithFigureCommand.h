@@ -30,8 +30,7 @@ class CJoinWithFigureCommand : public CEditCommand {
   // The settings the drawn road and railway figures are joined with.
   static constexpr JoinSettings kDrawnFigureSettings{JoinEngine::kKeepKind, 4, 0, 4, 0};
 
-  CJoinWithFigureCommand(CDravDoc* document, const JoinSettings& settings,
-                         int specialKind = 0);
+  CJoinWithFigureCommand(CDravDoc* document, const JoinSettings& settings, int specialKind = 0);
 
   int CheckTargets() override { return 1; }
   int SortsTargets() override { return 0; }

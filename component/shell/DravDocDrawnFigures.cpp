@@ -125,8 +125,7 @@ int CDravDoc::ApplyDrawnFigureToTarget(uint8_t* record, int specialKind) {
   selection_->SwapSlots(CSelectionManager::kSpecialTargetSlot, CSelectionManager::kWorkingSlot);
   if (selection_->GetSelectionCount(CSelectionManager::kWorkingSlot) == 0) return 0;
   UndoGroupScope group(undo_.get(), kUndoReplace);
-  CJoinWithFigureCommand command(this, CJoinWithFigureCommand::kDrawnFigureSettings,
-                                 specialKind);
+  CJoinWithFigureCommand command(this, CJoinWithFigureCommand::kDrawnFigureSettings, specialKind);
   command.SetTarget(selection_->GetSelection(CSelectionManager::kWorkingSlot));
   int result = command.Run(record, 1);
   if (result != 1) {

@@ -114,18 +114,18 @@ TEST(TraceSmootherSteps, TurnDirectionsOfStepPairs) {
     FDMPOINT in, out;
     int turn;
   } cases[] = {
-      {{1, 100}, {-100, 1}, 1},            // quadrant 1 to 2
-      {{-100, 1}, {-1, -100}, 1},          // 2 to 3
-      {{-1, -100}, {100, -1}, 1},          // 3 to 4
-      {{100, -1}, {1, 100}, 1},            // 4 to 1
-      {{100, 1}, {1, -100}, -1},           // 1 to 4
-      {{-1, 100}, {100, 1}, -1},           // 2 to 1
-      {{100, 100}, {200, 200}, 0},         // straight on
-      {{100, 100}, {-100, -100}, 0},       // straight back (quadrants 1 and 3)
-      {{100, 100}, {300, 100}, -1},        // within quadrant 1, turning up
-      {{100, 100}, {100, 300}, 1},         // within quadrant 1, turning down
-      {{100, 0}, {0, 100}, 1},             // axis steps: +x to +y
-      {{0, 100}, {100, 0}, -1},            // +y to +x
+      {{1, 100}, {-100, 1}, 1},       // quadrant 1 to 2
+      {{-100, 1}, {-1, -100}, 1},     // 2 to 3
+      {{-1, -100}, {100, -1}, 1},     // 3 to 4
+      {{100, -1}, {1, 100}, 1},       // 4 to 1
+      {{100, 1}, {1, -100}, -1},      // 1 to 4
+      {{-1, 100}, {100, 1}, -1},      // 2 to 1
+      {{100, 100}, {200, 200}, 0},    // straight on
+      {{100, 100}, {-100, -100}, 0},  // straight back (quadrants 1 and 3)
+      {{100, 100}, {300, 100}, -1},   // within quadrant 1, turning up
+      {{100, 100}, {100, 300}, 1},    // within quadrant 1, turning down
+      {{100, 0}, {0, 100}, 1},        // axis steps: +x to +y
+      {{0, 100}, {100, 0}, -1},       // +y to +x
       {{2000000000, 1}, {-1, 2000000000}, 1},
   };
   for (const auto& c : cases) {

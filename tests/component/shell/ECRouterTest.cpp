@@ -790,14 +790,12 @@ std::vector<uint8_t> EcGroup(HFDM store, const std::string& name, const std::str
   EXPECT_TRUE(figures::AppendCompositeChild(store, group.data(), line.data()));
   std::string paddedName = name;
   paddedName.resize(16, '\0');
-  const std::pair<int, std::string> blocks[] = {{1, name.empty() ? "" : paddedName},
-                                                {2, text},
-                                                {3, figureMacro}};
+  const std::pair<int, std::string> blocks[] = {
+      {1, name.empty() ? "" : paddedName}, {2, text}, {3, figureMacro}};
   for (const auto& [key, bytes] : blocks) {
     if (bytes.empty()) continue;
     EXPECT_TRUE(figures::SetAttachedBlock(
-        store, group.data(), key,
-        {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
+        store, group.data(), key, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
   }
   return group;
 }

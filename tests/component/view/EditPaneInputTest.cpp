@@ -475,8 +475,8 @@ TEST_F(EditPaneInputTest, TheMouseInputLockSwallowsEveryMouseMessage) {
   ASSERT_NE(mode, nullptr);
   const POINT at = OnPage(pane);
   doc->SetMouseInputLock(1);
-  for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
-                       WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP}) {
+  for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                       WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP}) {
     SCOPED_TRACE(message);
     EXPECT_EQ(Send(pane, message, 0, at), 0);
   }
@@ -497,8 +497,7 @@ TEST_F(EditPaneInputTest, TheItemStateMessageGoesToTheDocumentsItemContainer) {
   const UINT message = TheDravApp().GetItemStateMessage();
   ASSERT_NE(message, 0u);
   EXPECT_EQ(message, RegisterWindowMessageW(u"DOLE_ChangeItemState"));
-  SendMessageW(pane->m_hWnd, message, static_cast<WPARAM>(item->GetItemNumber()),
-               kOleUtlStateOpen);
+  SendMessageW(pane->m_hWnd, message, static_cast<WPARAM>(item->GetItemNumber()), kOleUtlStateOpen);
   EXPECT_EQ(item->GetState(), kOleUtlStateOpen);
   OleUtlDeleteItem(item, 1);
 }

@@ -58,9 +58,9 @@ TEST(OleUtlItemContainer, TheItemStateMessageMovesTheNumberedClientItem) {
   ASSERT_EQ(item->GetItemNumber(), 2);
   EXPECT_EQ(OleUtlChangeItemState(&container, 2, kOleUtlStateInPlaceActive), 1);
   EXPECT_EQ(item->GetState(), kOleUtlStateInPlaceActive);
-  EXPECT_EQ(item->heard,
-            (std::vector<std::pair<int32_t, int>>{{kOleUtlStateInPlaceActive,
-                                                    kOleUtlStateLoaded}}));
+  EXPECT_EQ(
+      item->heard,
+      (std::vector<std::pair<int32_t, int>>{{kOleUtlStateInPlaceActive, kOleUtlStateLoaded}}));
   // An unknown number, an item that is no client item, a state that is
   // none of the four and no container change nothing.
   EXPECT_EQ(OleUtlChangeItemState(&container, 3, kOleUtlStateOpen), 0);
