@@ -1,5 +1,6 @@
 #include "edit/JoinWithFigureCommand.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "shell/DravDoc.h"
 #include "figures/FigureRecord.h"
 #include "edit/JoinCommand.h"
+#include "figures/DrawnSpecialFigureBuilder.h"
+#include "figures/FigureObjectFactory.h"
+#include "shell/services/DocumentError.h"
 #include "interaction/Selection.h"
 #include "bwfdm/FdmStore.h"
 
@@ -47,8 +51,9 @@ bool CarriesMoreThanParameters(const uint8_t* composite) {
 
 }  // namespace
 
-CJoinWithFigureCommand::CJoinWithFigureCommand(CDravDoc* document, const JoinSettings& settings)
-    : CEditCommand(document), settings_(settings) {
+CJoinWithFigureCommand::CJoinWithFigureCommand(CDravDoc* document, const JoinSettings& settings,
+                                               int specialKind)
+    : CEditCommand(document), settings_(settings), specialKind_(specialKind) {
   SetOwnsUndoGroup(false);
 }
 
@@ -102,6 +107,20 @@ bool CJoinWithFigureCommand::ReplaceTargets(const std::vector<uint8_t>& joined) 
   return target->AddFigure(number, kItemAtTail, 0) != nullptr;
 }
 
+std::vector<uint8_t> CJoinWithFigureCommand::RebuildAsSpecialFigure(
+    const std::vector<uint8_t>& joined) {
+  CDravDoc* document = GetDocument();
+  std::unique_ptr<CFigureObject> path = CreateFigureObjectFromRecord(document, joined.data());
+  if (!path) ThrowDocumentError(DrawnSpecialFigureBuilder::kNotBuiltError);
+  std::unique_ptr<CFigureObject> built =
+      document->BuildDrawnSpecialFigure(path.get(), specialKind_);
+  if (!built) ThrowDocumentError(DrawnSpecialFigureBuilder::kNotBuiltError);
+  std::vector<uint8_t> record(CDravDoc::kCompositeRecordBytes);
+  const uint8_t* bytes = built->GetRecord();
+  std::copy(bytes, bytes + std::min<size_t>(record.size(), built->GetRecordSize()), record.begin());
+  return record;
+}
+
 int CJoinWithFigureCommand::Execute(void* argument) {
   SetResult(0);
   auto* record = static_cast<uint8_t*>(argument);
@@ -124,6 +143,9 @@ int CJoinWithFigureCommand::Execute(void* argument) {
                                      copies.Items().front()->GetNumber(), joined.data(),
                                      static_cast<int>(joined.size()), FDM_PART_WHOLE)) {
     return 1;
+  }
+  if (DrawnSpecialFigureBuilder::IsDrawnSpecialKind(specialKind_)) {
+    joined = RebuildAsSpecialFigure(joined);
   }
   if (!ReplaceTargets(joined)) return 0;
   SetResult(1);

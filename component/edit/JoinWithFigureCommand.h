@@ -7,13 +7,15 @@
 // scratch page set is freed in every case.
 //
 // The document runs it for the drawn road and railway figures with the
-// settings (0, 4, 0, 4, 0), inside an undo group it owns itself.
-//
-// Not built yet: waits for the rebuild of a joined road or railway through
-// its special-figure class; until then the joined record is kept as joined.
+// settings (0, 4, 0, 4, 0), inside an undo group it owns itself, telling it
+// the special kind drawn (27 railway, 57 road line, 58 private railway):
+// the joined path is then laid out again through that kind's class, as a
+// freshly drawn one would be, so that a road joined to a road stays a
+// road. Without such a kind the joined record is kept as joined.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "edit/EditCommand.h"
 #include "edit/engines/JoinEngine.h"
@@ -28,7 +30,7 @@ class CJoinWithFigureCommand : public CEditCommand {
   // The settings the drawn road and railway figures are joined with.
   static constexpr JoinSettings kDrawnFigureSettings{JoinEngine::kKeepKind, 4, 0, 4, 0};
 
-  CJoinWithFigureCommand(CDravDoc* document, const JoinSettings& settings);
+  CJoinWithFigureCommand(CDravDoc* document, const JoinSettings& settings, int specialKind = 0);
 
   int CheckTargets() override { return 1; }
   int SortsTargets() override { return 0; }
@@ -45,5 +47,10 @@ class CJoinWithFigureCommand : public CEditCommand {
   // The joined figure in place of the targets; false when a step fails.
   bool ReplaceTargets(const std::vector<uint8_t>& joined);
 
+  // The joined path laid out as the special kind; a layout's error is
+  // raised.
+  std::vector<uint8_t> RebuildAsSpecialFigure(const std::vector<uint8_t>& joined);
+
   JoinSettings settings_;
+  int specialKind_;
 };

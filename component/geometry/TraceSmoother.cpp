@@ -144,13 +144,47 @@ bool TraceSmoother::IsStraightRun(size_t i, size_t end) const {
   return std::abs(along) >= limits_.axisRunLength;
 }
 
+size_t TraceSmoother::AxisRunBackwards(size_t k) const {
+  const int32_t t = limits_.tolerance;
+  const FDMPOINT start = reduced_[k];
+  const FDMPOINT first = Offset(start, reduced_[k + 1]);
+  const int code = DirectionCode(first.x, first.y, t);
+  const bool horizontal = IsHorizontalCode(code);
+  size_t begin = k;
+  while (begin > 0) {
+    const FDMPOINT step = Offset(reduced_[begin - 1], reduced_[begin]);
+    const FDMPOINT before = reduced_[begin - 1];
+    const int32_t across = horizontal ? before.y - start.y : before.x - start.x;
+    if (DirectionCode(step.x, step.y, t) != code || std::abs(across) > t) break;
+    --begin;
+  }
+  return begin;
+}
+
+int TraceSmoother::TurnDirection(FDMPOINT in, FDMPOINT out) {
+  const int from = DirectionCode(in.x, in.y, 0);
+  const int to = DirectionCode(out.x, out.y, 0);
+  if (from >= kFirstQuadrant && from <= kLastQuadrant && to >= kFirstQuadrant &&
+      to <= kLastQuadrant) {
+    // Steps of neighbouring quadrants turn the way the quadrants follow
+    // each other, whatever the size of their components.
+    const int apart = (to - from + kQuadrantCount) % kQuadrantCount;
+    if (apart == 1) return 1;
+    if (apart == kQuadrantCount - 1) return -1;
+  }
+  const double cross = double(in.x) * out.y - double(in.y) * out.x;
+  return cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+}
+
 size_t TraceSmoother::SpanEnd(size_t i) const {
   const int32_t t = limits_.tolerance;
   const FDMPOINT first = Offset(reduced_[i], reduced_[i + 1]);
   int sx = SignClass(first.x, t), sy = SignClass(first.y, t);
   size_t k = i + 1;
   while (k + 1 < reduced_.size()) {
-    if (IsStraightRun(k, AxisRunEnd(k))) break;
+    // A straight run ends the span; in the first span only a run that
+    // reaches back to the span's start does.
+    if (IsStraightRun(k, AxisRunEnd(k)) && (i != 0 || AxisRunBackwards(k) == i)) break;
     const FDMPOINT step = Offset(reduced_[k], reduced_[k + 1]);
     const int stepX = SignClass(step.x, t), stepY = SignClass(step.y, t);
     if ((sx != 0 && stepX != 0 && sx != stepX) || (sy != 0 && stepY != 0 && sy != stepY)) break;
@@ -188,10 +222,8 @@ bool TraceSmoother::FitSpan(size_t i, size_t end) {
   int lastTurn = 0;
   size_t partStart = i;
   for (size_t p = 1; p + 1 < thinned.size(); ++p) {
-    const FDMPOINT in = Offset(thinned[p - 1], thinned[p]);
-    const FDMPOINT out = Offset(thinned[p], thinned[p + 1]);
-    const double cross = double(in.x) * out.y - double(in.y) * out.x;
-    const int turn = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+    const int turn =
+        TurnDirection(Offset(thinned[p - 1], thinned[p]), Offset(thinned[p], thinned[p + 1]));
     if (turn == 0) continue;
     if (lastTurn != 0 && turn != lastTurn) {
       const size_t boundary = i + static_cast<size_t>(second[p]);

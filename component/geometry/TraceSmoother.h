@@ -18,7 +18,8 @@
 // - Axis runs are found among the reduced points: a run continues while its
 //   steps keep the run's direction and its points stay within t of the
 //   run's line. A run shorter than the axis-run length is treated as an
-//   ordinary part of a curved span.
+//   ordinary part of a curved span, and so is a run inside the first span
+//   that does not reach back to the trace's first point.
 // - A straight run ends at its last point; the previous anchor and the new
 //   one take the average of their coordinates across the run, so the
 //   segment is axis-parallel; both handles are zero.
@@ -104,6 +105,11 @@ class TraceSmoother {
   static int DirectionCode(int32_t dx, int32_t dy, int32_t tolerance);
   // Whether two classes agree in their signs, a missing sign matching any.
   static bool SameQuadrant(int a, int b);
+  // The turn from step in to step out: 1, -1 or 0 (no turn) by the sign of
+  // their cross product; steps whose quadrants (classes 1 to 4) are
+  // neighbours turn by the order of the quadrants, 1 from a quadrant to
+  // the next (1 to 2, ..., 4 to 1) and -1 back.
+  static int TurnDirection(FDMPOINT in, FDMPOINT out);
   // Keeps the first point, each point differing from the last kept one by
   // more than threshold in x or y, and always the last point.
   static std::vector<FDMPOINT> ReducePoints(const std::vector<FDMPOINT>& points, int32_t threshold,
@@ -112,6 +118,9 @@ class TraceSmoother {
  private:
   static constexpr double kUnitsPerMm = 40.0;
   static constexpr int kSmoothnessStep = 960;
+  static constexpr int kFirstQuadrant = 1;
+  static constexpr int kLastQuadrant = 4;
+  static constexpr int kQuadrantCount = 4;
 
   struct Handles {
     FDMPOINT in{};
@@ -122,6 +131,10 @@ class TraceSmoother {
   bool AddAnchor(FDMPOINT anchor);
   // The end of the axis run from reduced point i, or i when none starts.
   size_t AxisRunEnd(size_t i) const;
+  // The first reduced point the axis run starting at k reaches back to: the
+  // earlier steps that keep its direction with their points within t of
+  // its line.
+  size_t AxisRunBackwards(size_t k) const;
   bool IsStraightRun(size_t i, size_t end) const;
   size_t SpanEnd(size_t i) const;
   bool FitAxisRun(size_t i, size_t end);

@@ -110,7 +110,8 @@ void CBlendPickMode::ShowGuidance() {
 void CBlendPickMode::Hover(int page, int32_t x, int32_t y) {
   flags_ &= static_cast<uint8_t>(~(kHit | kClosedHit));
   CSelectionManager* selection = GetSelectionManager();
-  if (selection->PickAt(PagePick{static_cast<int16_t>(page), x, y, 0})) {
+  if (PickHandleFigure(page, x, y) ||
+      selection->PickAt(PagePick{static_cast<int16_t>(page), x, y, 0})) {
     CSelection* working = selection->GetSelection(CSelectionManager::kWorkingSlot);
     const CSelectionItem* item = working ? working->GetItemAt(0) : nullptr;
     std::vector<uint8_t> record;
@@ -130,6 +131,17 @@ void CBlendPickMode::Hover(int page, int32_t x, int32_t y) {
     }
   }
   if (CEditPane* pane = GetDocument()->GetActiveViewPane()) pane->SetCursorShape(cursor);
+}
+
+bool CBlendPickMode::PickHandleFigure(int page, int32_t x, int32_t y) {
+  CEditPane* pane = GetDocument()->GetActiveViewPane();
+  const HandleListTable* lists = pane ? pane->GetHandleLists() : nullptr;
+  const HandleItem* handle =
+      lists ? lists->HitTestHandles(HandleListTable::kSelectionHandles, FDMPOINT{x, y}) : nullptr;
+  if (!handle || handle->type < kFirstPointHandle || handle->type > kLastPointHandle) return false;
+  CSelectionManager* selection = GetSelectionManager();
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  return selection->AddToWorkingSelection(static_cast<int16_t>(page), handle->path[0]) != 0;
 }
 
 bool CBlendPickMode::HitIsFirstPick() const {

@@ -9,8 +9,9 @@
 // outline takes that outline's class (a full ellipse as its boundary), a
 // composite with one child that child's.
 //
-// Not built yet: waits for the selection modes to fill the pane's handle
-// lists; until then a hover finds figures by their outline only.
+// A hover asks the active pane's selection handles first: a point handle
+// (types 1 to 4) under the pointer picks its figure even where another
+// figure lies on top; elsewhere the figure under the pointer is picked.
 #pragma once
 
 #include <cstdint>
@@ -68,10 +69,16 @@ class CBlendPickMode : public CMouseMode {
   static constexpr uint8_t kHit = 0x02;
   static constexpr uint8_t kClosedHit = 0x04;
   static constexpr uint8_t kFiring = 0x08;
+  // The selection handle types that pick their figure.
+  static constexpr int32_t kFirstPointHandle = 1;
+  static constexpr int32_t kLastPointHandle = 4;
 
   // The figure under the point into the working slot, its class into the
   // flags, the cursor.
   void Hover(int page, int32_t x, int32_t y);
+  // The figure of the point handle under the point into the working slot;
+  // false when no such handle is there.
+  bool PickHandleFigure(int page, int32_t x, int32_t y);
   void Click(int page, int32_t x, int32_t y);
   void TakeFirstPick();
   // Ends a pick in progress; with reset also the hover's working slot.

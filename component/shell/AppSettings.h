@@ -91,7 +91,12 @@ struct ProgramSettings {
   // IsEqualAttribute and PageJumpMode (0 or 1) of the document members.
   int32_t isEqualAttribute = 0;
   int16_t pageJumpMode = 0;
+  // The snap-tip option: bit 7 (kSnapTipSuppressed) keeps the snap mark's
+  // tip text from showing.
+  uint8_t snapTipOption = 0;
 };
+
+inline constexpr uint8_t kSnapTipSuppressed = 0x80;
 
 // The cursor shape before a document or the pane defaults have set it.
 inline constexpr uint16_t kCursorShapeNotSet = 0xFFFF;

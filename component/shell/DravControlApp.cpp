@@ -24,6 +24,7 @@
 #include "text/TextFrameEditor.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
 #include "text/TextSearchEngine.h"
+#include "bwoleutl/OleUtlItemContainer.h"
 #include "byname/HelperLibraryTable.h"
 #include "win/Modules.h"
 
@@ -82,6 +83,9 @@ size_t SharedBorderIndex(int command) {
   }
   return 0;
 }
+
+// The status boxes' zoom icon.
+constexpr WORD kZoomBitmap = 375;
 
 const char16_t kMouseEnteredMessage[] = u"BW_WM_MOSUE_ENTERED";
 const char16_t kMouseExitedMessage[] = u"BW_WM_MOUSE_EXITED";
@@ -143,6 +147,7 @@ bool CDravControlApp::InitComponent(HINSTANCE instance) {
   mouseExitedMessage_ = RegisterWindowMessageW(kMouseExitedMessage);
   InstallMouseHook();
   returnInputMacroMessage_ = RegisterWindowMessageW(kReturnInputMacroMessage);
+  itemStateMessage_ = RegisterWindowMessageW(kOleUtlItemStateMessage);
   return true;
 }
 
@@ -174,6 +179,7 @@ bool CDravControlApp::MakeBrushesAndCursors(HINSTANCE instance) {
     if (pattern) DeleteObject(pattern);
   }
   whitePen_ = CreatePen(PS_SOLID, 1, kWhite);
+  if (!zoomBitmap_) zoomBitmap_ = LoadBitmapW(instance, MAKEINTRESOURCEW(kZoomBitmap));
   for (size_t i = 0; i < kCursorResources.size(); ++i) {
     cursors_[i] = LoadCursorW(instance, MAKEINTRESOURCEW(kCursorResources[i]));
   }
@@ -411,6 +417,8 @@ void CDravControlApp::ReleaseComponent() {
   }
   if (whitePen_) DeleteObject(whitePen_);
   whitePen_ = nullptr;
+  if (zoomBitmap_) DeleteObject(zoomBitmap_);
+  zoomBitmap_ = nullptr;
   // Each load made its own cursor object: the component gives them back, so
   // that loading and unloading the library leaves nothing behind.
   for (HCURSOR& cursor : cursors_) {

@@ -158,6 +158,9 @@ class CDravControlApp : public CWinApp {
   const HandleImages& GetHandleImages() const { return handleImages_; }
   HBRUSH GetPatternBrush(size_t index) const { return patternBrushes_[index]; }
   HPEN GetWhitePen() const { return whitePen_; }
+  // The zoom icon the panes' status boxes show (14 x 14, light grey
+  // 0xC0C0C0 transparent); null when it could not be loaded.
+  HBITMAP GetZoomBitmap() const { return zoomBitmap_; }
   // The cached colour of a system colour (COLOR_BTNFACE, ...) as the last
   // snapshot took it; 0 for one the snapshot does not hold.
   COLORREF GetSystemColour(int colorIndex) const;
@@ -231,6 +234,9 @@ class CDravControlApp : public CWinApp {
   UINT GetMouseEnteredMessage() const { return mouseEnteredMessage_; }
   UINT GetMouseExitedMessage() const { return mouseExitedMessage_; }
   UINT GetReturnInputMacroMessage() const { return returnInputMacroMessage_; }
+  // "DOLE_ChangeItemState", which the panes hand to their document's item
+  // container.
+  UINT GetItemStateMessage() const { return itemStateMessage_; }
 
   bool RegisterClipboardFormats();
   UINT GetClipboardFormat(DravClipboardFormat format) const;
@@ -360,12 +366,14 @@ class CDravControlApp : public CWinApp {
   HandleImages handleImages_;
   std::array<HBRUSH, 2> patternBrushes_{};
   HPEN whitePen_ = nullptr;
+  HBITMAP zoomBitmap_ = nullptr;
   std::array<COLORREF, kSystemColourCount> systemColours_{};
   int scrollBarHeight_ = 0;
 
   UINT mouseEnteredMessage_ = 0;
   UINT mouseExitedMessage_ = 0;
   UINT returnInputMacroMessage_ = 0;
+  UINT itemStateMessage_ = 0;
   HHOOK mouseHook_ = nullptr;
   HWND lastMouseWindow_ = nullptr;
   UINT_PTR exitTimer_ = 0;

@@ -414,6 +414,10 @@ class CDravDoc : public COleUtlDoc,
   // adds it with AddNewFigure; a kind-58 builder's error code is raised,
   // other kinds answer 0.
   int WrapDrawnFigure(int page, CFigureObject* figure, int specialKind);
+  // The special figure of kind 27, 57 or 58 laid out along the path figure
+  // with the input setup's values; null for another kind. A layout's error
+  // code is raised.
+  std::unique_ptr<CFigureObject> BuildDrawnSpecialFigure(CFigureObject* path, int specialKind);
   CInputSetup* GetInputSetup() override;
   // The special figures' view of the document (DravDocSpecialFigures.cpp):
   // the border of the current input, the application's SimpleDrag switch
@@ -1633,6 +1637,10 @@ class CDravDoc : public COleUtlDoc,
   // shows as its current one.
   int16_t GetPageLock() const { return pageLock_; }
   void SetPageLock(int16_t lock) { pageLock_ = lock; }
+  // The mouse-input lock: while it is 1 the panes swallow every mouse
+  // message (nothing reaches a mode, the view or default processing).
+  uint8_t GetMouseInputLock() const { return mouseInputLock_; }
+  void SetMouseInputLock(uint8_t lock) { mouseInputLock_ = lock; }
   int32_t GetDisplayContents() const { return displayContents_; }
   void SetDisplayContents(int32_t on) { displayContents_ = on; }
   int32_t GetShowBackPages() const { return showBackPages_; }
@@ -1784,6 +1792,7 @@ class CDravDoc : public COleUtlDoc,
   int32_t displaySnapshot_ = 1;
   int32_t viewerMode_ = 0;
   int16_t pageLock_ = 0;
+  uint8_t mouseInputLock_ = 0;
   int32_t displayContents_ = 1;
   int32_t showBackPages_ = 1;
   int32_t backPageSwitch_ = 1;

@@ -125,7 +125,7 @@ int CDravDoc::ApplyDrawnFigureToTarget(uint8_t* record, int specialKind) {
   selection_->SwapSlots(CSelectionManager::kSpecialTargetSlot, CSelectionManager::kWorkingSlot);
   if (selection_->GetSelectionCount(CSelectionManager::kWorkingSlot) == 0) return 0;
   UndoGroupScope group(undo_.get(), kUndoReplace);
-  CJoinWithFigureCommand command(this, CJoinWithFigureCommand::kDrawnFigureSettings);
+  CJoinWithFigureCommand command(this, CJoinWithFigureCommand::kDrawnFigureSettings, specialKind);
   command.SetTarget(selection_->GetSelection(CSelectionManager::kWorkingSlot));
   int result = command.Run(record, 1);
   if (result != 1) {
@@ -138,6 +138,13 @@ int CDravDoc::ApplyDrawnFigureToTarget(uint8_t* record, int specialKind) {
 }
 
 int CDravDoc::WrapDrawnFigure(int page, CFigureObject* figure, int specialKind) {
+  std::unique_ptr<CFigureObject> built = BuildDrawnSpecialFigure(figure, specialKind);
+  if (!built) return 0;
+  return AddNewFigure(page, built.get());
+}
+
+std::unique_ptr<CFigureObject> CDravDoc::BuildDrawnSpecialFigure(CFigureObject* path,
+                                                                 int specialKind) {
   const CInputSetup& setup = *GetInputSetup();
   std::array<double, 3> values{kDrawnUnsetValue, kDrawnUnsetValue, kDrawnUnsetValue};
   switch (specialKind) {
@@ -151,11 +158,10 @@ int CDravDoc::WrapDrawnFigure(int page, CFigureObject* figure, int specialKind) 
                 GetBorder(kDrawnCurrentBorder)->m_weight};
       break;
     default:
-      return 0;
+      return nullptr;
   }
   DrawnSpecialFigureBuilder builder(this);
-  shared::DocumentErrorCode code = builder.Build(specialKind, figure, values);
+  shared::DocumentErrorCode code = builder.Build(specialKind, path, values);
   if (code != 0) ThrowDocumentError(code);
-  std::unique_ptr<CFigureObject> built = builder.TakeFigure();
-  return AddNewFigure(page, built.get());
+  return builder.TakeFigure();
 }

@@ -721,6 +721,7 @@ void CDravView::OnDestroy() {
   }
   ReleaseLibraryInterfaces();
   ReleasePanesCollection();
+  DestroySteppingPanes();
   if (dropTarget_) dropTarget_->Revoke();
   Default();
 }

@@ -264,7 +264,9 @@ class CDravView : public COleUtlView {
   void DestroyPane(CEditPane* pane);
   void DestroyNormalPane(CEditPane* pane);
   // Destroy every pane of the slide-show or figure-stepping list and empty
-  // it, without touching the count or posting updates.
+  // it, without touching the count or posting updates. Destroying stepping
+  // panes also empties the document's special page, which held what they
+  // showed; without stepping panes nothing happens.
   void DestroySlidePanes();
   void DestroySteppingPanes();
   // Destroys the windows of the slide-show panes and keeps their objects,

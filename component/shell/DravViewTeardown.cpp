@@ -1,7 +1,10 @@
 // Taking panes out of the view control's lists and destroying them.
 #include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
 #include "shell/DravView.h"
 #include "view/EditPane.h"
+#include "geometry/PlaneMasks.h"
+#include "bwfdm/FdmStore.h"
 
 void CDravView::DestroyPane(CEditPane* pane) { DestroyPaneOfList(layout_, pane); }
 
@@ -35,7 +38,15 @@ void CDravView::DestroyAllPanesOf(int16_t list) {
 
 void CDravView::DestroySlidePanes() { DestroyAllPanesOf(kLayoutSlideShow); }
 
-void CDravView::DestroySteppingPanes() { DestroyAllPanesOf(kLayoutFigureStepping); }
+void CDravView::DestroySteppingPanes() {
+  if (paneLists_[kLayoutFigureStepping].IsEmpty()) return;
+  DestroyAllPanesOf(kLayoutFigureStepping);
+  // The special page held the figures the stepping panes showed.
+  if (CDravDoc* document = AttachedDocument()) {
+    const FDMPAGESET set = ToStorePageSet(document->GetPageSet());
+    FdmClearPage(document->GetStore(), &set, document->GetSpecialPageIndex());
+  }
+}
 
 void CDravView::DetachSlidePanes() {
   CPtrList& panes = paneLists_[kLayoutSlideShow];

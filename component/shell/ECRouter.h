@@ -10,10 +10,10 @@
 // does nothing. A command's error passes through EC and leaves the word
 // with the number.
 //
-// Not built yet: waits for the reference-figure list editor (2055,
-// 2058-2063), the attribute search-and-replace family (2080-2082), the
-// figure measuring steps (2037-2039) and the selection summary's report
-// (2040). Those numbers do nothing here.
+// Not built yet: waits for the reference-figure list's registration,
+// deletion, moving, relinking and renaming commands (2055, 2058-2063), the
+// attribute search-and-replace commands (2080-2082) and the view's
+// page-display switch (8002-8004). Those numbers do nothing here.
 #pragma once
 
 #include <cstdint>

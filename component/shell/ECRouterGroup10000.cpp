@@ -1,13 +1,10 @@
 // Group 10000 of the EC router: the parts and macro-input modes, the
 // pending attribute notification (10100) and the figure-macro request
 // (10110).
-//
-// Not built yet: waits for the figure macros' event, which brings 10110
-// (the figure macros of the selected figures fired with
-// xbwRequireFigMacro).
 #include "objectmodel/attributes/ArrowStyle.h"
 #include "objectmodel/attributes/Border.h"
 #include "objectmodel/attributes/DotAppearance.h"
+#include "figures/FigureRecordTool.h"
 #include "shell/DravDoc.h"
 #include "shell/ECRouter.h"
 #include "objectmodel/attributes/Interior.h"
@@ -19,6 +16,7 @@ namespace {
 constexpr int kG10LengthPairMode = 92;
 constexpr int kG10NumberPairMode = 94;
 constexpr int kG10AttributeNotification = 10100;
+constexpr int kG10FigureMacros = 10110;
 
 struct G10ModeNumber {
   int number;
@@ -81,6 +79,12 @@ int CDravDoc::RunCommandGroup10000(int number, shared::ArgFrame* frame) {
     case kG10AttributeNotification:
       NotifyPendingAttributes(*this);
       return 0;
+    case kG10FigureMacros: {
+      FigureRecordTool tool(GetStore());
+      tool.Bind(this);
+      tool.RunSelectedFigureMacros();
+      return 0;
+    }
     case 10007: {
       const int started = SetInputMode(kG10LengthPairMode);
       const int32_t first = LengthToInternalX(ec_router::RealArgument(frame, 1));

@@ -22,6 +22,8 @@
 #include "edit/PartsCommands.h"
 #include "interaction/SelectionManager.h"
 #include "interaction/SelectionModeState.h"
+#include "interaction/SelectionSummary.h"
+#include "geometry/FigureMeasure.h"
 #include "edit/ShapeCommands.h"
 #include "shell/SnapshotPasteCommand.h"
 #include "text/TextFrameEditor.h"
@@ -153,6 +155,33 @@ int DeleteSelected(CDravDoc& doc) {
   return G2RunOnSelection(doc, command);
 }
 
+// The measuring mode's commands on the measure values: 2037 adds the
+// current value to the total, 2038 subtracts it, 2039 clears the total.
+void RunMeasuringStep(CDravDoc& doc, int number) {
+  CFigureMeasure measure(&doc);
+  switch (number) {
+    case 2037:
+      measure.AddToTotal();
+      break;
+    case 2038:
+      measure.SubtractFromTotal();
+      break;
+    default:
+      measure.ClearTotal();
+      break;
+  }
+}
+
+// The selection's attribute summary, reported with Select and the count of
+// the current selection.
+int ReportSelection(CDravDoc& doc) {
+  CSelectionManager* manager = doc.GetSelectionManager();
+  const int count = manager ? manager->GetSelectionCount(CSelectionManager::kCurrentSlot) : 0;
+  CSelectionSummary summary;
+  summary.Init(&doc, nullptr, 1);
+  return summary.NotifySelect(count);
+}
+
 }  // namespace
 
 int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame*) {
@@ -234,6 +263,13 @@ int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame*) {
       PostHostNotify(kG2NotifyFailed);
       return created;
     }
+    case 2037:
+    case 2038:
+    case 2039:
+      if (GetInputModeType() == kG2MeasureMode) RunMeasuringStep(*this, number);
+      return 0;
+    case 2040:
+      return ReportSelection(*this);
     case 2064: {
       CExpandReferenceCommand command(this);
       return G2RunOnSelection(*this, command);

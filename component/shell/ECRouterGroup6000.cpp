@@ -1,9 +1,6 @@
 // Group 6000 of the EC router: the transforms with the edit setup's
 // presets, the attribute, order, grouping and effect commands, the shape
 // information's fill and write-back, and the edit modes.
-//
-// Not built yet: waits for the composite's group information, which brings
-// 6069 (the selected group's name and text read into the edit setup).
 #include <memory>
 
 #include "edit/ApplyMeasureSetupCommand.h"
@@ -281,6 +278,9 @@ int CDravDoc::RunCommandGroup6000(int number, shared::ArgFrame* frame) {
       CLightnessStepCommand command(this, percent, 0, true);
       return G6Run(*this, command);
     }
+    case 6069:
+      TakeSelectedGroupTexts();
+      return 0;
     case 6070: {
       GroupInfoValues values;
       values.groupName = setup.m_groupName;

@@ -847,9 +847,13 @@ class CEditPane : public CWnd {
   // The nearest multiples of the rulers' scale steps in user units,
   // converted back into out; 0 unless both rulers are shown and Tab is up.
   int SnapToRulerScale(POINT* out, POINT point);
-  // The snap mark at a client point, and its removal.
+  // The snap mark at a client point, of the finder's last snap kind, with
+  // the kind's tip text at the point (unless the snap-tip option keeps it
+  // off); HideSnapMark takes off the tip and the mark, EraseSnapMark the
+  // mark alone.
   void ShowSnapMark(POINT point);
   void HideSnapMark();
+  void EraseSnapMark();
   // The mouse-move part of snapping: the point follows the mark near it,
   // else the guides; the snap timer restarts unless Tab is held.
   void FollowSnapMark(POINT* point);
@@ -999,6 +1003,12 @@ class CEditPane : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The snap mark's area of the window, to be painted afresh.
+  void InvalidateSnapMark(POINTS mark);
+  // The tip text of the mark's kind at the client point, and its removal.
+  void ShowSnapTip(POINT point);
+  void HideSnapTip();
+
   bool HasStoreView() const { return storeView_ != 0 && Store() != nullptr; }
   RECT ClientRect() const;
   void SetSwitch(int32_t& field, int32_t value);

@@ -160,9 +160,9 @@ void CEditPane::PostToView(UINT message, WPARAM wParam, POINT client) {
 
 LRESULT CEditPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   try {
-    if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK &&
-        RelayInputMode94(message, wParam, lParam)) {
-      return 0;
+    if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) {
+      if (document_ && document_->GetMouseInputLock() == 1) return 0;
+      if (RelayInputMode94(message, wParam, lParam)) return 0;
     }
     if (kind_ == kKindSlideShow && RouteSlideMarker(message, wParam, lParam)) return 0;
     if (kind_ == kKindSlideShow && message == WM_CONTEXTMENU) {
@@ -172,6 +172,12 @@ LRESULT CEditPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (kind_ == kKindSlideShow && message == WM_KEYDOWN) {
       ModeKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+      return kRegisteredResult;
+    }
+    if (app_ && message != 0 && message == app_->GetItemStateMessage()) {
+      if (CDravItemContainer* items = document_ ? document_->GetItemContainer() : nullptr) {
+        OleUtlChangeItemState(items, wParam, lParam);
+      }
       return kRegisteredResult;
     }
     if (app_ && message != 0 && message == app_->GetMouseEnteredMessage()) {

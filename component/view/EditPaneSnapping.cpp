@@ -13,6 +13,7 @@
 #include "interaction/FigureSnapper.h"
 #include "interaction/MouseMode.h"
 #include "view/PaneRuler.h"
+#include "view/PaneToolTip.h"
 #include "interaction/SelectionManager.h"
 #include "interaction/SnapMarker.h"
 #include "win/Input.h"
@@ -206,19 +207,49 @@ void CEditPane::ShowSnapMark(POINT point) {
   if (snapMark_.x == point.x && snapMark_.y == point.y) return;
   HideSnapMark();
   snapMark_ = POINTS{static_cast<SHORT>(point.x), static_cast<SHORT>(point.y)};
+  IPaneSnapFinder* finder = GetSnapFinder();
+  snapMarkKind_ = finder ? finder->GetLastSnapKind() : 0;
   if (!m_hWnd) return;
-  const int half = CSnapMarker::kMarkSize / 2 + 1;
-  RECT r{point.x - half, point.y - half, point.x + half + 1, point.y + half + 1};
-  ::InvalidateRect(m_hWnd, &r, FALSE);
+  ShowSnapTip(point);
+  InvalidateSnapMark(snapMark_);
 }
 
 void CEditPane::HideSnapMark() {
+  HideSnapTip();
+  EraseSnapMark();
+}
+
+void CEditPane::EraseSnapMark() {
   const POINTS old = snapMark_;
   ForgetSnapMark();
   if (!m_hWnd || (old.x == -1 && old.y == -1)) return;
+  InvalidateSnapMark(old);
+}
+
+void CEditPane::InvalidateSnapMark(POINTS mark) {
   const int half = CSnapMarker::kMarkSize / 2 + 1;
-  RECT r{old.x - half, old.y - half, old.x + half + 1, old.y + half + 1};
+  RECT r{mark.x - half, mark.y - half, mark.x + half + 1, mark.y + half + 1};
   ::InvalidateRect(m_hWnd, &r, FALSE);
+}
+
+void CEditPane::ShowSnapTip(POINT point) {
+  if (!app_ || (app_->Settings().snapTipOption & kSnapTipSuppressed)) return;
+  const int text = SnapKindText(snapMarkKind_);
+  if (text == 0 || !CreateTipControl()) return;
+  PaneToolTip* tip = GetTipControl();
+  const HWND window = tip->GetSafeHwnd();
+  ::ShowWindow(window, SW_HIDE);
+  tip->UpdateTextFromResource(static_cast<UINT>(text));
+  // The tip's tool is the pane window: its bounds are the client area.
+  ::ShowWindow(window, SW_SHOWNOACTIVATE);
+  ::SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+}
+
+void CEditPane::HideSnapTip() {
+  PaneToolTip* tip = GetTipControl();
+  if (!tip || !tip->IsCreated()) return;
+  ::ShowWindow(tip->GetSafeHwnd(), SW_HIDE);
+  ::SendMessageW(tip->GetSafeHwnd(), WM_MOUSEMOVE, 0, 0);
 }
 
 void CEditPane::FollowSnapMark(POINT* point) {

@@ -35,6 +35,12 @@ constexpr int kNumberWidth = 3;
 // Where the label of a cell starts, and how it is clipped.
 constexpr int kLabelInset = 1;
 constexpr int kZoomLabelLeft = 31;
+// The zoom icon: its size, its left inset, the box height from which it is
+// centred vertically, and its transparent colour.
+constexpr int kZoomIconSize = 14;
+constexpr int kZoomIconLeft = 6;
+constexpr int kZoomIconCentredFrom = 15;
+constexpr COLORREF kZoomIconKey = 0xC0C0C0;
 constexpr int kLabelClipWidthLess = 6;
 constexpr int kLabelClipHeightLess = 5;
 constexpr int kFontHeightLess = 4;
@@ -295,6 +301,26 @@ int CPaneStatusBox::OnCreate(CREATESTRUCTW*) {
   return 0;
 }
 
+namespace {
+
+// Copies the bitmap's square of size to (x, y), leaving out its pixels of the
+// key colour.
+void DrawKeyedBitmap(HDC dc, HBITMAP bitmap, int x, int y, int size, COLORREF key) {
+  HDC memory = CreateCompatibleDC(dc);
+  if (!memory) return;
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  for (int py = 0; py < size; ++py) {
+    for (int px = 0; px < size; ++px) {
+      const COLORREF colour = GetPixel(memory, px, py);
+      if (colour != key && colour != CLR_INVALID) SetPixel(dc, x + px, y + py, colour);
+    }
+  }
+  SelectObject(memory, old);
+  DeleteDC(memory);
+}
+
+}  // namespace
+
 void CPaneStatusBox::PaintCell(HDC dc, int bit) {
   RECT cell{};
   GetCellRect(bit, &cell);
@@ -320,6 +346,13 @@ void CPaneStatusBox::PaintCell(HDC dc, int bit) {
   const RECT clip{x, y, x + (cell.right - cell.left) - kLabelClipWidthLess,
                   y + (cell.bottom - cell.top) - kLabelClipHeightLess};
   const bool disabled = wholeDisabled_ || IsCellDisabled(bit);
+  if (bit == kCellZoom) {
+    if (HBITMAP icon = pane_->GetApp()->GetZoomBitmap()) {
+      const int iconTop =
+          cell.top + (h >= kZoomIconCentredFrom ? (h - kZoomIconCentredFrom) / 2 : 0);
+      DrawKeyedBitmap(dc, icon, cell.left + kZoomIconLeft, iconTop, kZoomIconSize, kZoomIconKey);
+    }
+  }
   DrawPaneText(dc, x, y, disabled ? disabledText_ : text_, LabelOf(bit), format, &clip);
 }
 

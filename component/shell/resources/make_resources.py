@@ -107,6 +107,19 @@ for y, x in [(1, 1), (1, 13), (13, 1), (13, 13)]:
 write_4bit("frame374.bmp", frame)
 rc_bitmaps.append('374 BITMAP "frame374.bmp"')
 
+# The zoom icon of the panes' status boxes (14 x 14): a magnifying glass,
+# its lens a ring and its handle a diagonal bar, on the key colour.
+zoom = [[KEY] * 14 for _ in range(14)]
+for y in range(14):
+    for x in range(14):
+        d = (x - 5) ** 2 + (y - 5) ** 2
+        if 12 <= d <= 25:
+            zoom[y][x] = BLACK
+for i in range(9, 13):
+    zoom[i][i] = zoom[i][i - 1] = BLACK
+write_4bit("zoom375.bmp", zoom)
+rc_bitmaps.append('375 BITMAP "zoom375.bmp"')
+
 # The feedback handle bitmaps: cells on black (black leaves the screen
 # alone when a cell is copied by exclusive-or), one group of cells for
 # light panes (white) and one for dark panes (yellow); bitmap 390 has a

@@ -56,6 +56,16 @@
 #define IDS_TIP_FIGURE_NUMBER 156
 #define IDS_TIP_CALL_FIGURE 157
 #define IDS_TIP_REGISTER_FIGURE 158
+// The tip texts of the snap mark by the kind of point found.
+#define IDS_SNAP_END_POINT 104
+#define IDS_SNAP_MIDPOINT 105
+#define IDS_SNAP_INTERSECTION 106
+#define IDS_SNAP_ON_LINE 107
+#define IDS_SNAP_CIRCLE_CENTRE 108
+#define IDS_SNAP_TANGENT 109
+#define IDS_SNAP_PERPENDICULAR 110
+#define IDS_SNAP_GRID 111
+#define IDS_SNAP_CENTRE 112
 
 // The framework's description of the automation error "invalid property
 // value" (0x800A017E).

@@ -506,7 +506,14 @@ TEST_F(JoinWithFigureTest, TheDocumentJoinsADrawnRoadLineWithThePickedTarget) {
   auto figure = CreateFigureObjectFromRecord(doc, drawn.data());
   ASSERT_EQ(doc->AddDrawnFigure(page, figure.get(), 57), 1);
   ASSERT_EQ(PageRecords(page).size(), 1u);
-  EXPECT_EQ(XYs(PointsOf(Record(0).data())), XYs({{0, 0}, {1000, 0}, {1500, 600}}));
+  // The joined path is laid out again as a road line, the path its child.
+  const Bytes joined = Record(0);
+  ASSERT_EQ(GetCompositeFigureType(joined.data()), 57);
+  auto road = CreateFigureObjectFromRecord(doc, joined.data());
+  auto* composite = dynamic_cast<CCompositeFigure*>(road.get());
+  ASSERT_NE(composite, nullptr);
+  ASSERT_EQ(composite->ChildCount(), 1);
+  EXPECT_EQ(XYs(PointsOf(composite->GetChild(0))), XYs({{0, 0}, {1000, 0}, {1500, 600}}));
   EXPECT_EQ(Manager()->GetMainList()->GetUndoHead()->GetCategory(),
             CEditCommand::kGenericUndoCategory);
 }

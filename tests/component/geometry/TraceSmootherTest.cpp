@@ -106,6 +106,34 @@ TEST(TraceSmootherSteps, DirectionCodesAndQuadrants) {
   EXPECT_FALSE(TraceSmoother::SameQuadrant(5, 7));
 }
 
+// The turn between two steps: the sign of their cross product (y grows
+// downward), and for steps of neighbouring quadrants the order of the
+// quadrants.
+TEST(TraceSmootherSteps, TurnDirectionsOfStepPairs) {
+  const struct {
+    FDMPOINT in, out;
+    int turn;
+  } cases[] = {
+      {{1, 100}, {-100, 1}, 1},       // quadrant 1 to 2
+      {{-100, 1}, {-1, -100}, 1},     // 2 to 3
+      {{-1, -100}, {100, -1}, 1},     // 3 to 4
+      {{100, -1}, {1, 100}, 1},       // 4 to 1
+      {{100, 1}, {1, -100}, -1},      // 1 to 4
+      {{-1, 100}, {100, 1}, -1},      // 2 to 1
+      {{100, 100}, {200, 200}, 0},    // straight on
+      {{100, 100}, {-100, -100}, 0},  // straight back (quadrants 1 and 3)
+      {{100, 100}, {300, 100}, -1},   // within quadrant 1, turning up
+      {{100, 100}, {100, 300}, 1},    // within quadrant 1, turning down
+      {{100, 0}, {0, 100}, 1},        // axis steps: +x to +y
+      {{0, 100}, {100, 0}, -1},       // +y to +x
+      {{2000000000, 1}, {-1, 2000000000}, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TraceSmoother::TurnDirection(c.in, c.out), c.turn)
+        << "(" << c.in.x << "," << c.in.y << ") (" << c.out.x << "," << c.out.y << ")";
+  }
+}
+
 TEST(TraceSmootherSteps, PointsWithinTheToleranceKeepOnlyTheEnds) {
   std::vector<int> indices;
   const std::vector<FDMPOINT> kept =
@@ -185,6 +213,35 @@ TEST_F(TraceSmootherTest, ALongHorizontalStrokeWithinTheBandIsAStraightRun) {
   ASSERT_EQ(ReadU16LE(out.data() + 16), 2);
   EXPECT_EQ(TraceAnchor(out.data(), 1).y, 40);
   EXPECT_NE(TraceHandle(out.data(), 0, 0).x, 0);
+}
+
+// In the first span a long horizontal stretch that does not reach back to
+// the trace's start is part of the curve: one curved segment, no straight
+// run. The same stretch after a first span that ends at a turn back is a
+// straight run with zero handles.
+TEST_F(TraceSmootherTest, InTheFirstSpanOnlyARunReachingBackToTheStartIsStraight) {
+  std::vector<FDMPOINT> points{{0, 0}, {100, 100}, {200, 200}};
+  for (int32_t x = 300; x <= 1000; x += 100) points.push_back({x, 200});
+  bool ok = false;
+  std::vector<uint8_t> out = Smooth(TraceRecord(points), PaperLimits(0, 1), &ok);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(ReadU16LE(out.data() + 16), 2);
+  EXPECT_EQ(TraceAnchor(out.data(), 1).x, 1000);
+  EXPECT_NE(TraceHandle(out.data(), 0, 0).x, 0);
+  EXPECT_NE(TraceHandle(out.data(), 0, 1).x, 0);
+
+  // A first span up and back down, then the same stretch: it ends the
+  // second span and is fitted straight.
+  std::vector<FDMPOINT> later{{0, 400}, {100, 300}, {200, 200}, {300, 300}, {400, 400}};
+  for (int32_t x = 500; x <= 1200; x += 100) later.push_back({x, 400});
+  out = Smooth(TraceRecord(later), PaperLimits(0, 1), &ok);
+  ASSERT_TRUE(ok);
+  const int count = ReadU16LE(out.data() + 16);
+  ASSERT_GE(count, 3);
+  EXPECT_EQ(TraceAnchor(out.data(), count - 1).x, 1200);
+  EXPECT_EQ(TraceAnchor(out.data(), count - 2).y, TraceAnchor(out.data(), count - 1).y);
+  EXPECT_EQ(TraceHandle(out.data(), count - 2, 0).x, 0);
+  EXPECT_EQ(TraceHandle(out.data(), count - 2, 1).x, 0);
 }
 
 TEST_F(TraceSmootherTest, AClosedTraceGivesAClosedCurve) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "interaction/BlendPickMode.h"
+#include "view/EditPane.h"
+#include "view/HandleList.h"
 #include "ModeFixture.h"
 
 namespace {
@@ -109,3 +111,42 @@ TEST_F(BlendPickModeTest, FigureClassesOfTheRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// The point handle (types 1 to 4) the active pane recorded for a figure.
+const HandleItem* PointHandleOf(CEditPane* pane, int figure) {
+  const CHandleList* handles =
+      pane->GetHandleLists()->GetHandleList(HandleListTable::kSelectionHandles);
+  if (!handles) return nullptr;
+  for (auto at = handles->GetFirstPosition(); at != handles->End();) {
+    const HandleItem* item = handles->GetNext(at);
+    if (item->path[0] == figure && item->type >= 1 && item->type <= 4) return item;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Over a point handle of the selection the hover takes the handle's figure,
+// also where another figure lies on top of it; elsewhere the figure on top.
+TEST_F(BlendPickModeTest, APointHandlePicksItsFigureUnderAFigureOnTop) {
+  CMouseMode* mode = Switch(44);
+  // A closed square on top of the line, through both of its ends.
+  Append(seltest::Polyline({{-1000, -1000}, {-1000, 1000}, {1000, 1000}, {1000, -1000}}, 1));
+  // The selection's handles go only into a pane that has been painted.
+  UpdateWindow(view->m_hWnd);
+  InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
+  UpdateWindow(activePane->m_hWnd);
+  SelectCurrent({open});
+  selection->UpdateSelectionDisplay();
+  const HandleItem* handle = PointHandleOf(activePane, open);
+  ASSERT_NE(handle, nullptr);
+  const FDMPOINT end{handle->x, handle->y};
+  mode->OnMouseMove(0, page, end.x, end.y);
+  EXPECT_EQ(Cursor(), CBlendPickMode::kOpenFirstCursor);
+  EXPECT_EQ(Working(), std::vector<int>{open});
+  // The square's bottom edge, away from the line's handles.
+  mode->OnMouseMove(0, page, 0, 1000);
+  EXPECT_EQ(Cursor(), CBlendPickMode::kClosedFirstCursor);
+}

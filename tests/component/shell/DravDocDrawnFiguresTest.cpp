@@ -292,25 +292,43 @@ TEST_F(DravDocDrawnFigures, ALayoutThatFailsRaisesItsErrorAndAddsNothing) {
   }
 }
 
-TEST_F(DravDocDrawnFigures, DrawnLineMeetingAPickedTargetIsJoinedToItInPlace) {
-  std::vector<uint8_t> other = DrawnLine(0, 500, 100, 500);
-  std::vector<uint8_t> target = DrawnLine(0, 0, 1000, 0);
-  doc->AppendFigure(page, other.data());
-  doc->AppendFigure(page, target.data());
-  PickTargets({1});
-  // The area 4 tolerance: ends meet within 4 x 20 + 4 = 84 on each axis.
-  auto drawn = LineObject(*doc, DrawnLine(2000, 100, 1084, -84));
-  ASSERT_EQ(doc->AddDrawnFigure(page, drawn.get(), 57), 1);
-  ASSERT_EQ(doc->GetFigureCount(page), 2);
-  std::vector<uint8_t> joined = ReadBack(*doc, page, 1);
-  EXPECT_EQ(joined[2] & 0x1F, 6);
-  ASSERT_EQ(shared::ReadU16LE(joined.data() + 16), 3);
-  EXPECT_EQ(shared::ReadI32LE(joined.data() + 18 + 8), 1000);
-  EXPECT_EQ(shared::ReadI32LE(joined.data() + 18 + 16), 2000);
-  EXPECT_EQ(shared::ReadI32LE(joined.data() + 18 + 20), 100);
-  EXPECT_EQ(doc->GetUndoManager()->GetMainList()->GetUndoHead()->GetCategory(),
-            CDravDoc::kUndoReplace);
-  EXPECT_EQ(SlotFigures(*doc, CSelectionManager::kCurrentSlot), std::vector<int>{1});
+// A drawn road or railway that meets its picked target is joined to it in
+// the target's place, and the joined path is laid out again as the kind
+// drawn: a road line of one child, a railway of three.
+TEST_F(DravDocDrawnFigures, DrawnLineMeetingAPickedTargetIsJoinedAndLaidOutAgainInPlace) {
+  const struct {
+    int kind;
+    int children;
+  } cases[] = {{57, 1}, {27, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    doc->ClearAllPages(1, 1);
+    std::vector<uint8_t> other = DrawnLine(0, 500, 100, 500);
+    std::vector<uint8_t> target = DrawnLine(0, 0, 1000, 0);
+    doc->AppendFigure(page, other.data());
+    doc->AppendFigure(page, target.data());
+    PickTargets({1});
+    // The area 4 tolerance: ends meet within 4 x 20 + 4 = 84 on each axis.
+    auto drawn = LineObject(*doc, DrawnLine(2000, 100, 1084, -84));
+    ASSERT_EQ(doc->AddDrawnFigure(page, drawn.get(), c.kind), 1);
+    ASSERT_EQ(doc->GetFigureCount(page), 2);
+    std::vector<uint8_t> joined = ReadBack(*doc, page, 1);
+    ASSERT_EQ(GetCompositeFigureType(joined.data()), c.kind);
+    auto built = CreateFigureObjectFromRecord(doc.get(), joined.data());
+    auto* composite = dynamic_cast<CCompositeFigure*>(built.get());
+    ASSERT_NE(composite, nullptr);
+    ASSERT_EQ(composite->ChildCount(), c.children);
+    // The path: the target and the drawn line as one polyline.
+    const uint8_t* path = composite->GetChild(0);
+    EXPECT_EQ(path[2] & 0x1F, 6);
+    ASSERT_EQ(shared::ReadU16LE(path + 16), 3);
+    EXPECT_EQ(shared::ReadI32LE(path + 18 + 8), 1000);
+    EXPECT_EQ(shared::ReadI32LE(path + 18 + 16), 2000);
+    EXPECT_EQ(shared::ReadI32LE(path + 18 + 20), 100);
+    EXPECT_EQ(doc->GetUndoManager()->GetMainList()->GetUndoHead()->GetCategory(),
+              CDravDoc::kUndoReplace);
+    EXPECT_EQ(SlotFigures(*doc, CSelectionManager::kCurrentSlot), std::vector<int>{1});
+  }
 }
 
 TEST_F(DravDocDrawnFigures, DrawnLineMissingThePickedTargetsIsWrappedInstead) {

@@ -176,6 +176,25 @@ TEST_F(DisplayModesTest, ReferenceViewStartsOnlyFromThePanesAndHasItsOwnUndoList
   EXPECT_EQ(undo->GetActiveList(), undo->GetMainList());
 }
 
+// Destroying the figure-stepping panes empties the special page they showed;
+// without stepping panes the special page is left alone.
+TEST_F(DisplayModesTest, DestroyingTheSteppingPanesEmptiesTheSpecialPage) {
+  const int special = (*doc)->GetSpecialPageIndex();
+  std::vector<uint8_t> line = ContainerLine(0, 7, 100, 7);
+  ASSERT_EQ((*doc)->AppendFigure(special, line.data()), 1);
+  view->DestroySteppingPanes();
+  EXPECT_EQ((*doc)->GetFigureCount(special), 1);
+
+  ASSERT_EQ(view->SwitchReferenceView(true, 5), 1);
+  ASSERT_EQ(view->SwitchReferenceView(false, 0), 1);
+  view->DestroySteppingPanes();
+  EXPECT_EQ((*doc)->GetFigureCount(special), 0);
+  // The stepping display starts again with a new pane.
+  ASSERT_EQ(view->SwitchReferenceView(true, 5), 1);
+  EXPECT_EQ(view->GetActivePane()->GetType(), CEditPane::kKindFigureStepping);
+  ASSERT_EQ(view->SwitchReferenceView(false, 0), 1);
+}
+
 TEST_F(DisplayModesTest, FullScreenSlideShowTakesTheScreenAndOnePixelMore) {
   view->ResizeSlideShowToFullScreen();  // no slide show: the switch stays off
   EXPECT_EQ(view->GetDisplayMode(), 0);

@@ -3,6 +3,7 @@
 // commands and modes, the pre-command step and the current-command word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstdlib>
@@ -28,6 +29,11 @@
 #include "figures/MeasureLineFigure.h"
 #include "interaction/MouseModeFactory.h"
 #include "OleItemFixture.h"
+#include "RouteEventSink.h"
+#include "figures/CompositeRecord.h"
+#include "geometry/FigureMeasure.h"
+#include "com/Bstr.h"
+#include "shell/DravControlApp.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/SelectionManager.h"
 #include "interaction/SelectionModeState.h"
@@ -744,3 +750,146 @@ TEST_F(ECRouterTest, TheExtensionGetsThePageSetWordsAndIsOptional) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sink connected to the document's events for the length of a test.
+class ConnectedSink {
+ public:
+  explicit ConnectedSink(CDravDoc* doc) : sink(new RouteEventSink) {
+    doc->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
+    EXPECT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, sink, &cookie_), S_OK);
+  }
+  ~ConnectedSink() {
+    OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_);
+    object_->Release();
+    sink->Release();
+  }
+  const RouteEvent* Last(DISPID id) const {
+    for (auto it = sink->events.rbegin(); it != sink->events.rend(); ++it) {
+      if (it->id == id) return &*it;
+    }
+    return nullptr;
+  }
+
+  RouteEventSink* sink;
+
+ private:
+  IOleObject* object_ = nullptr;
+  DWORD cookie_ = 0;
+};
+
+// A composite holding one line, with the group name, group text and figure
+// macro given (an empty value leaves its block out).
+std::vector<uint8_t> EcGroup(HFDM store, const std::string& name, const std::string& text,
+                             const std::string& figureMacro) {
+  std::vector<uint8_t> group(shared::kMaxCompositeBytes);
+  figures::InitCompositeRecord(group.data());
+  group[0] = 1;
+  std::vector<uint8_t> line = EcLine(0);
+  EXPECT_TRUE(figures::AppendCompositeChild(store, group.data(), line.data()));
+  std::string paddedName = name;
+  paddedName.resize(16, '\0');
+  const std::pair<int, std::string> blocks[] = {
+      {1, name.empty() ? "" : paddedName}, {2, text}, {3, figureMacro}};
+  for (const auto& [key, bytes] : blocks) {
+    if (bytes.empty()) continue;
+    EXPECT_TRUE(figures::SetAttachedBlock(
+        store, group.data(), key, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
+  }
+  return group;
+}
+
+}  // namespace
+
+// 2037 adds the current length to the total, 2038 subtracts it and 2039
+// clears the total, each answered with the Measure texts; outside the
+// measuring mode (65) they change nothing.
+TEST_F(ECRouterTest, MeasuringNumbersActOnTheTotalOnlyInTheMeasuringMode) {
+  PutOn(u"EditSetup", u"MeasureMode", S(1));
+  ConnectedSink events(doc());
+  const MeasureValues& values = doc()->GetApp()->GetMeasureValues();
+  ASSERT_EQ(EC(2036), 0);
+  ASSERT_EQ(doc()->GetInputModeType(), 65);
+  ASSERT_EQ(EC(2039), 0);
+  ASSERT_EQ(values.totalLength, 0);
+  const std::vector<uint8_t> line = EcLine(0);
+  CFigureMeasure measure(doc());
+  ASSERT_EQ(measure.MeasureLength(line.data()), 1);
+  ASSERT_EQ(values.currentLength, 100);
+
+  ASSERT_EQ(EC(2092), 0);
+  events.sink->Clear();
+  for (int16_t number : {2037, 2038, 2039}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(EC(number), 0);
+    EXPECT_EQ(values.totalLength, 0);
+  }
+  EXPECT_EQ(events.sink->CountOf(kEventMeasure), 0u);
+
+  ASSERT_EQ(EC(2036), 0);
+  struct Step {
+    int16_t number;
+    int32_t total;
+  };
+  for (const Step& step : {Step{2037, 100}, Step{2037, 200}, Step{2038, 100}, Step{2039, 0}}) {
+    SCOPED_TRACE(step.number);
+    events.sink->Clear();
+    EXPECT_EQ(EC(step.number), 0);
+    EXPECT_EQ(values.totalLength, step.total);
+    ASSERT_EQ(events.sink->CountOf(kEventMeasure), 2u);
+    const RouteEvent& total = events.sink->events.back();
+    EXPECT_EQ(total.args[0].lVal, 1);
+    EXPECT_EQ(total.args[1].lVal, 2);
+  }
+}
+
+// 2040 reports the current selection with Select and its count.
+TEST_F(ECRouterTest, TheSelectionReportFiresSelectWithTheCount) {
+  AddLines(3);
+  Select({0, 2});
+  ConnectedSink events(doc());
+  EXPECT_EQ(EC(2040), 0);
+  const RouteEvent* select = events.Last(CDravDoc::kEventSelect);
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(select->args[0].lVal, 2);
+
+  manager()->ClearSlot(CSelectionManager::kCurrentSlot);
+  events.sink->Clear();
+  EXPECT_EQ(EC(2040), 0);
+  select = events.Last(CDravDoc::kEventSelect);
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(select->args[0].lVal, 0);
+}
+
+// 6069 reads the only selected group's name and text into the edit setup.
+TEST_F(ECRouterTest, TheGroupNumberReadsTheSelectedGroupsNameAndText) {
+  std::vector<uint8_t> group = EcGroup(doc()->GetStore(), "Gate", "North side", "");
+  ASSERT_EQ(doc()->AppendFigure(page, group.data()), 1);
+  Select({0});
+  ASSERT_EQ(EC(6069), 0);
+  EXPECT_EQ(doc()->GetEditSetup()->m_groupName, "Gate");
+  EXPECT_EQ(doc()->GetEditSetup()->m_groupText, "North side");
+}
+
+// 10110 asks the host, figure by figure, to run the figure macros of the
+// selected figures that carry one.
+TEST_F(ECRouterTest, TheFigureMacroNumberFiresEachSelectedFiguresMacro) {
+  const std::string macros[] = {"First", "", "Third"};
+  for (const std::string& macro : macros) {
+    std::vector<uint8_t> group = EcGroup(doc()->GetStore(), "", "", macro);
+    ASSERT_EQ(doc()->AppendFigure(page, group.data()), 1);
+  }
+  Select({0, 1, 2});
+  ConnectedSink events(doc());
+  EXPECT_EQ(EC(10110), 0);
+  std::vector<std::u16string> fired;
+  for (const RouteEvent& event : events.sink->events) {
+    if (event.id != kEventXbwRequireFigMacro) continue;
+    EXPECT_EQ(event.args[0].lVal, 1);
+    fired.emplace_back(com::BstrView(event.args[1].bstrVal));
+  }
+  // In selection order, which the selection keeps, not the figures'.
+  std::sort(fired.begin(), fired.end());
+  EXPECT_EQ(fired, (std::vector<std::u16string>{u"First", u"Third"}));
+}

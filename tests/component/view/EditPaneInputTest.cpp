@@ -4,13 +4,17 @@
 // through the view's routes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "shell/DravControlApp.h"
+#include "shell/DravItemContainer.h"
 #include "shell/DravView.h"
 #include "interaction/ModeOverlayManager.h"
 #include "PaneFixture.h"
 #include "bwctrl/CtlScroll.h"
+#include "bwoleutl/OleUtlItemContainer.h"
 #include "bwpre/Errors.h"
 #include "outside/LegacyWheelWindow.h"
 #include "shared/DocumentError.h"
@@ -463,3 +467,37 @@ TEST(WheelScrollLinesTest, TheNineXBranchAsksTheLegacyWheelWindow) {
 }
 
 }  // namespace
+
+// While the document's mouse-input lock is 1 the pane swallows every mouse
+// message: no mode hears of it and nothing is posted to the view.
+TEST_F(EditPaneInputTest, TheMouseInputLockSwallowsEveryMouseMessage) {
+  InputMode* mode = Install();
+  ASSERT_NE(mode, nullptr);
+  const POINT at = OnPage(pane);
+  doc->SetMouseInputLock(1);
+  for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                       WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP}) {
+    SCOPED_TRACE(message);
+    EXPECT_EQ(Send(pane, message, 0, at), 0);
+  }
+  EXPECT_TRUE(mode->calls.empty());
+  EXPECT_TRUE(TakeViewMouseMessages().empty());
+  doc->SetMouseInputLock(0);
+  Send(pane, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ASSERT_EQ(mode->calls.size(), 1u);
+  EXPECT_EQ(mode->calls[0].slot, "ldown");
+}
+
+// "DOLE_ChangeItemState" to a pane moves the document's item of the number
+// in wParam to the state in lParam.
+TEST_F(EditPaneInputTest, TheItemStateMessageGoesToTheDocumentsItemContainer) {
+  CDravItemContainer* items = doc->GetItemContainer();
+  ASSERT_NE(items, nullptr);
+  COleUtlItem* item = OleUtlAddItem(items, std::make_unique<COleUtlEmbedItem>());
+  const UINT message = TheDravApp().GetItemStateMessage();
+  ASSERT_NE(message, 0u);
+  EXPECT_EQ(message, RegisterWindowMessageW(u"DOLE_ChangeItemState"));
+  SendMessageW(pane->m_hWnd, message, static_cast<WPARAM>(item->GetItemNumber()), kOleUtlStateOpen);
+  EXPECT_EQ(item->GetState(), kOleUtlStateOpen);
+  OleUtlDeleteItem(item, 1);
+}

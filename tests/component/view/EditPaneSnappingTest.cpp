@@ -9,6 +9,8 @@
 #include "PaneFixture.h"
 #include "view/PaneRuler.h"
 #include "view/PaneSnapFinder.h"
+#include "view/PaneToolTip.h"
+#include "shell/DravControlApp.h"
 #include "win/Input.h"
 
 namespace {
@@ -270,3 +272,49 @@ TEST_F(EditPaneSnappingTest, TheSnapRepeatMovesTheModeUnlessDataIsDraggedOverThe
 }
 
 }  // namespace
+
+// The snap mark's tip tells the kind of point found at the mark; bit 7 of
+// the snap-tip option keeps it off; hiding the mark hides the tip, erasing
+// takes off the mark alone.
+TEST_F(EditPaneSnappingTest, TheSnapTipNamesTheKindOfPointFound) {
+  const ProgramSettings saved = TheDravApp().Settings();
+  MarkFinder finder;
+  pane->SetSnapFinder(&finder);
+  CMouseMode* mode = doc->GetCurrentMode();
+  const struct {
+    int kind;
+    const char16_t* text;
+  } cases[] = {{5, u"端点"}, {4, u"中点"}, {3, u"交点"}, {6, u"線上"},
+               {8, u"円心"}, {1, u"接線"}, {2, u"垂線"}, {7, u"中心"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    finder.kind = c.kind;
+    POINT p{395, 410};
+    ASSERT_EQ(pane->SnapPoint(&p, mode, 1, 0), 1);
+    PaneToolTip* tip = pane->GetTipControl();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->IsCreated());
+    EXPECT_EQ(tip->GetText(), c.text);
+    EXPECT_TRUE(IsWindowVisible(tip->GetSafeHwnd()));
+    pane->HideSnapMark();
+    EXPECT_FALSE(IsWindowVisible(tip->GetSafeHwnd()));
+    EXPECT_EQ(pane->GetSnapMarkPosition().x, -1);
+  }
+
+  // Erasing leaves the tip as it is.
+  finder.kind = 5;
+  POINT p{395, 410};
+  ASSERT_EQ(pane->SnapPoint(&p, mode, 1, 0), 1);
+  pane->EraseSnapMark();
+  EXPECT_EQ(pane->GetSnapMarkPosition().x, -1);
+  EXPECT_TRUE(IsWindowVisible(pane->GetTipControl()->GetSafeHwnd()));
+  pane->HideSnapMark();
+
+  TheDravApp().MutableSettings().snapTipOption = kSnapTipSuppressed;
+  finder.kind = 4;
+  ASSERT_EQ(pane->SnapPoint(&p, mode, 1, 0), 1);
+  EXPECT_NE(pane->GetSnapMarkPosition().x, -1);
+  EXPECT_FALSE(IsWindowVisible(pane->GetTipControl()->GetSafeHwnd()));
+  EXPECT_EQ(pane->GetTipControl()->GetText(), u"端点");
+  TheDravApp().MutableSettings() = saved;
+}

@@ -285,6 +285,26 @@ TEST_F(PaneStatusBoxTest, CellsAreFramedAndGreyedLabelsTakeTheShadowColour) {
   EXPECT_GT(count(1, 80, shadow), 0);
 }
 
+// The zoom cell shows the application's zoom icon, 14 x 14 at 6 pixels in
+// from the cell's left edge and centred in the box height of 17 (one pixel
+// down); its light-grey pixels leave the face colour showing.
+TEST_F(PaneStatusBoxTest, TheZoomCellShowsTheZoomIconOnTheFace) {
+  ASSERT_NE(TheDravApp().GetZoomBitmap(), nullptr);
+  const COLORREF face = TheDravApp().GetSystemColour(COLOR_BTNFACE);
+  const HWND w = box->m_hWnd;
+  const RECT zoom = Cell(CPaneStatusBox::kCellZoom);
+  const int left = zoom.left + 6;
+  const int top = 1;
+  // The lens ring's top and the handle's end are drawn; the lens' centre
+  // and the icon's corner are the icon's transparent grey.
+  EXPECT_EQ(PixelOf(w, left + 5, top), 0x000000u);
+  EXPECT_EQ(PixelOf(w, left + 12, top + 12), 0x000000u);
+  EXPECT_EQ(PixelOf(w, left + 5, top + 5), face);
+  EXPECT_EQ(PixelOf(w, left + 13, top), face);
+  // Nothing of it outside its square.
+  EXPECT_EQ(PixelOf(w, left + 5, top - 1), face);
+}
+
 }  // namespace
 
 namespace {

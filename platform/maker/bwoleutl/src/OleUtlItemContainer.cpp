@@ -129,3 +129,18 @@ HRESULT OleUtlCreateNewItem(COleUtlItemContainer* container, REFCLSID clsid, HGL
   container->SetMostRecentItem(item);
   return S_OK;
 }
+
+LRESULT OleUtlChangeItemState(COleUtlItemContainer* container, WPARAM wParam, LPARAM lParam) {
+  if (!container) return 0;
+  const bool known = lParam == kOleUtlStateLoaded || lParam == kOleUtlStateOpen ||
+                     lParam == kOleUtlStateInPlaceActive || lParam == kOleUtlStateUIActive;
+  if (!known) return 0;
+  for (COleUtlItem* item : container->GetItemList()) {
+    if (static_cast<WPARAM>(item->GetItemNumber()) != wParam) continue;
+    auto* client = dynamic_cast<COleUtlClientItem*>(item);
+    if (!client) return 0;
+    client->MoveToState(static_cast<int>(lParam));
+    return 1;
+  }
+  return 0;
+}

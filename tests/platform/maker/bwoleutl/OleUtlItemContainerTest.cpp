@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "com/Storage.h"
@@ -36,6 +38,37 @@ TEST(OleUtlItemContainer, RemovedItemsLeaveTheListButStayAlive) {
   EXPECT_EQ(item->GetOleType(), kOleUtlTypeLink);
   OleUtlDeleteItem(item, 1);
   EXPECT_EQ(item->GetOleType(), kOleUtlTypeLink);
+}
+
+// A client item that records the state changes it hears of, with the
+// state it still had.
+class StateRecordingItem final : public COleUtlEmbedItem {
+ public:
+  void OnChange(int notification, int32_t value) override {
+    if (notification == kOleUtlChangedState) heard.emplace_back(value, GetState());
+  }
+  std::vector<std::pair<int32_t, int>> heard;
+};
+
+TEST(OleUtlItemContainer, TheItemStateMessageMovesTheNumberedClientItem) {
+  COleUtlItemContainer container(nullptr);
+  OleUtlAddItem(&container, std::make_unique<COleUtlStaticItem>());
+  auto* item = static_cast<StateRecordingItem*>(
+      OleUtlAddItem(&container, std::make_unique<StateRecordingItem>()));
+  ASSERT_EQ(item->GetItemNumber(), 2);
+  EXPECT_EQ(OleUtlChangeItemState(&container, 2, kOleUtlStateInPlaceActive), 1);
+  EXPECT_EQ(item->GetState(), kOleUtlStateInPlaceActive);
+  EXPECT_EQ(
+      item->heard,
+      (std::vector<std::pair<int32_t, int>>{{kOleUtlStateInPlaceActive, kOleUtlStateLoaded}}));
+  // An unknown number, an item that is no client item, a state that is
+  // none of the four and no container change nothing.
+  EXPECT_EQ(OleUtlChangeItemState(&container, 3, kOleUtlStateOpen), 0);
+  EXPECT_EQ(OleUtlChangeItemState(&container, 1, kOleUtlStateOpen), 0);
+  EXPECT_EQ(OleUtlChangeItemState(&container, 2, 40), 0);
+  EXPECT_EQ(OleUtlChangeItemState(nullptr, 2, kOleUtlStateOpen), 0);
+  EXPECT_EQ(item->GetState(), kOleUtlStateInPlaceActive);
+  EXPECT_EQ(item->heard.size(), 1u);
 }
 
 TEST(OleUtlItemContainer, ItemsLibraryPartRoundTripsAndRefusesShortStreams) {

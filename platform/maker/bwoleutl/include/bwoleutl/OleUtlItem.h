@@ -283,6 +283,7 @@ class COleUtlClientItem : public COleUtlItem {
   };
   // Reports the change of state, then makes it; nothing for the same state.
   void MoveToState(int state);
+  friend LRESULT OleUtlChangeItemState(COleUtlItemContainer*, WPARAM, LPARAM);
   // Gives the object the item's site, or takes it back (only when the
   // object still has it: an object shared with an edit copy keeps the
   // copy's).

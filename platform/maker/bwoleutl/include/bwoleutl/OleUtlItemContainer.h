@@ -138,3 +138,15 @@ HRESULT OleUtlCopyToMemoryStorage(IStorage* source, IStorage** copy);
 // the most recent item. The data's error when it does not give the format.
 HRESULT OleUtlCreateStaticFromData(COleUtlItemContainer* container, IDataObject* data,
                                    const FORMATETC* format);
+
+// The library's registered window message "DOLE_ChangeItemState": a
+// container's window that receives it hands both parameters to
+// OleUtlChangeItemState, so that a state change asked for while a server
+// call is running is made once the call has returned.
+inline constexpr char16_t kOleUtlItemStateMessage[] = u"DOLE_ChangeItemState";
+// The container's client item numbered wParam moves to the state lParam
+// (loaded, open, in-place or UI active), reported to the item through
+// OnChange(kOleUtlChangedState) first. 1 when an item took the state; 0
+// without a container, for an unknown number, an item that is no client
+// item or a state that is none of the four.
+LRESULT OleUtlChangeItemState(COleUtlItemContainer* container, WPARAM wParam, LPARAM lParam);
