@@ -348,7 +348,9 @@ void CTextFrameEditor::ChangeFontsOfRange(const TextRange& range, int mode,
       const int current = shared::ReadI16LE(record);
       int font = current;
       int fontClass = 0;
-      switch (mode) {
+      // Spaces, tabs and paragraph ends stay in the Japanese font whatever
+      // the change.
+      switch (IsFrameSpace(units[i]) ? 1 : mode) {
         case 2:
           font = WithItalic(current);
           break;
