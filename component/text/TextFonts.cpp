@@ -151,7 +151,6 @@ std::u16string CTextFrameEditor::FontNameOf(int id) {
 
 void CTextFrameEditor::RemoveUnusedFonts(const uint8_t* used, int count) {
   uint32_t at = 0;
-  int removed = 0;
   while (at + kFontEntryBytes <= MiscBlockSize(fontTableBlock_)) {
     uint8_t idBytes[2];
     MiscBlockRead(fontTableBlock_, at, 2, idBytes);
@@ -161,10 +160,9 @@ void CTextFrameEditor::RemoveUnusedFonts(const uint8_t* used, int count) {
       continue;
     }
     MiscBlockDelete(fontTableBlock_, at, kFontEntryBytes);
-    ++removed;
   }
   shared::PutU16LE(record_.data() + kFontCountAt,
-                   static_cast<uint16_t>(std::max(0, FontCount() - removed)));
+                   static_cast<uint16_t>(MiscBlockSize(fontTableBlock_) / kFontEntryBytes));
   cachedFontId_ = kNoCachedFont;
 }
 

@@ -161,6 +161,7 @@ int CTextFrameEditor::DeleteFrameRecord(int index) {
 
 void CTextFrameEditor::EmptyTextBlocks() {
   for (MISCBLOCK b : {charBlock_, attrBlock_, fontRecBlock_, fontTableBlock_}) MiscBlockClear(b);
+  shared::PutU16LE(record_.data() + kFontCountAt, 0);
   lines_.fill({});
   EmptyWindows();
   cachedFontId_ = -1000;

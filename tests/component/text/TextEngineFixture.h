@@ -41,7 +41,7 @@ class TextEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     blocksBefore_ = MiscBlockCount();
-    editor = std::make_unique<CTextFrameEditor>(nullptr);
+    editor = MakeEditor();
     uint8_t* r = editor->WorkRecord();
     shared::PutU16LE(r + 2, 0x6016);  // kind 22
     SetRect(0, 0, 1000, 10000);
@@ -49,6 +49,13 @@ class TextEngineTest : public ::testing::Test {
     shared::PutU16LE(r + 54, 1);
     shared::PutI16LE(r + 42, -2);
     shared::PutI16LE(r + 46, -3);
+    AddDefaultFonts();
+    SetText(u"");
+  }
+  // The frame's Japanese font (id 0) and Latin font (id 1) into an empty
+  // font table.
+  void AddDefaultFonts() {
+    uint8_t* r = editor->WorkRecord();
     int id = -1;
     auto japanese = textengine::Face(u"ＭＳ 明朝,標準");
     auto latin = textengine::Face(u"DejaVu Serif,標準");
@@ -58,13 +65,15 @@ class TextEngineTest : public ::testing::Test {
     ASSERT_EQ(id, textengine::kLatinId);
     shared::PutI16LE(r + 40, textengine::kJapaneseId);
     shared::PutI16LE(r + 44, textengine::kLatinId);
-    SetText(u"");
   }
   void TearDown() override {
     editor.reset();
     EXPECT_EQ(MiscBlockCount(), blocksBefore_);
   }
 
+  virtual std::unique_ptr<CTextFrameEditor> MakeEditor() {
+    return std::make_unique<CTextFrameEditor>(nullptr);
+  }
   void SetRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     uint8_t* r = editor->WorkRecord() + 8;
     shared::PutI32LE(r, left);
