@@ -70,6 +70,12 @@ bool Listed(const char16_t (&list)[N], char16_t c) {
 bool IsWordChar(int c) { return (c >= 33 && c <= 125) || (c >= 0x2000 && c <= 0x20FF); }
 bool IsWordFollower(int c) { return (c >= 32 && c <= 125) || (c >= 0x2000 && c <= 0x20FF); }
 
+// Frame rectangles come from documents: their sums are taken wide and held
+// to the field's range.
+int32_t Saturated(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 int Scaled(int value, int code) {
   return code ? value * (code + 9) * 5 / kPercentScale : value;
 }
@@ -433,11 +439,12 @@ int CTextFrameEditor::ComposeLineInColumn(int line) {
   for (;;) {
     const int32_t bottom = shared::ReadI32LE(r + kRectAt + 12);
     const int column = rec.flags & kLineColumnMask;
-    const int depth = std::clamp<int32_t>((bottom - top) / columns, 0, INT16_MAX);
+    const int depth =
+        static_cast<int>(std::clamp<int64_t>((int64_t{bottom} - top) / columns, 0, INT16_MAX));
     rec.areaLeft = static_cast<int16_t>(column * depth);
     rec.areaRight = static_cast<int16_t>(rec.areaLeft + depth);
     rec.startX = 0;
-    rec.limitX = static_cast<int16_t>(std::clamp<int32_t>(right - left, 0, INT16_MAX));
+    rec.limitX = static_cast<int16_t>(std::clamp<int64_t>(int64_t{right} - left, 0, INT16_MAX));
     const TextLineRecord& previous = lines_[line - 1];
     rec.offset = static_cast<int16_t>(
         line > 1 && (previous.flags & kLineColumnMask) == column ? previous.offset + previous.pitch
@@ -451,7 +458,7 @@ int CTextFrameEditor::ComposeLineInColumn(int line) {
       const int needed = rec.height + ((word & kCharAlignMask) == kCharAlignFar
                                            ? shared::ReadU16LE(r + kLineSpacingAt) / 2
                                            : 0);
-      shared::PutI32LE(record_.data() + kRectAt + 12, top + needed * columns);
+      shared::PutI32LE(record_.data() + kRectAt + 12, Saturated(int64_t{top} + int64_t{needed} * columns));
       grown = true;
       continue;
     }
@@ -506,8 +513,10 @@ int CTextFrameEditor::Reflow(int line, int firstChanged, int lastChar, int optio
   const int32_t top = shared::ReadI32LE(record_.data() + kRectAt + 4);
   const int32_t left = shared::ReadI32LE(record_.data() + kRectAt);
   if (fitMode == kFitHeight || fitMode == kFitBoth) {
-    shared::PutI32LE(record_.data() + kRectAt + 12, top + kGrowthRoom);
-    if (fitMode == kFitBoth) shared::PutI32LE(record_.data() + kRectAt + 8, left + kGrowthRoom);
+    shared::PutI32LE(record_.data() + kRectAt + 12, Saturated(int64_t{top} + kGrowthRoom));
+    if (fitMode == kFitBoth) {
+      shared::PutI32LE(record_.data() + kRectAt + 8, Saturated(int64_t{left} + kGrowthRoom));
+    }
     line = 1;
   }
   const int result = BuildLines(line, lastChar);
@@ -519,11 +528,11 @@ int CTextFrameEditor::Reflow(int line, int firstChanged, int lastChar, int optio
     if ((word & kCharAlignMask) == kCharAlignFar) {
       extent += shared::ReadU16LE(record_.data() + kLineSpacingAt) / 2;
     }
-    shared::PutI32LE(record_.data() + kRectAt + 12, top + extent);
+    shared::PutI32LE(record_.data() + kRectAt + 12, Saturated(int64_t{top} + extent));
     if (fitMode == kFitBoth) {
       int longest = 0;
       for (int i = 1; i <= count; ++i) longest = std::max<int>(longest, lines_[i].endX);
-      shared::PutI32LE(record_.data() + kRectAt + 8, left + longest);
+      shared::PutI32LE(record_.data() + kRectAt + 8, Saturated(int64_t{left} + longest));
     }
   }
   return result;

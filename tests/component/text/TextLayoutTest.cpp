@@ -180,3 +180,22 @@ TEST_F(TextLayoutTest, TypingIntoTheTextLaysTheLinesOutAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rectangles of document files may hold any values.
+TEST_F(TextLayoutTest, FarApartFrameSidesLayOutWithoutOverflow) {
+  for (int fitMode : {0, 1, 2}) {
+    SCOPED_TRACE(fitMode);
+    editor->WorkRecord()[62] = static_cast<uint8_t>(fitMode);
+    SetRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    SetText(u"一二三\r四");
+    EXPECT_EQ(editor->Reflow(1, 0, editor->CharCount() + 1, 0), 2);
+    SetRect(0, INT32_MAX - 10, 1000, INT32_MIN);
+    SetText(u"一二三\r四");
+    editor->Reflow(1, 0, editor->CharCount() + 1, 0);
+    EXPECT_GE(editor->LineCount(), 1);
+  }
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -382,6 +384,26 @@ TEST_F(TextStoredDataTest, OpenAndCloseRewriteTheFrameWithTheNewColours) {
     EXPECT_EQ(shared::ReadU32LE(a + 12), 0x123456u);
     EXPECT_EQ(shared::ReadU32LE(a + 16), 0x654321u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz target's seeds are frames that read: both forms, with and
+// without a name.
+TEST_F(TextStoredDataTest, EverySeedOfTheFuzzCorpusReads) {
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(BW_TEXT_FRAME_CORPUS)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> area((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GE(area.size(), 72u);
+    EXPECT_EQ(LoadArea(*editor, area), 0);
+    EXPECT_GT(editor->CharCount(), 1);
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 4);
 }
 
 }  // namespace
