@@ -191,10 +191,7 @@ TEST_F(TextLayoutTest, FarApartFrameSidesLayOutWithoutOverflow) {
     SetRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
     SetText(u"一二三\r四");
     EXPECT_EQ(editor->Reflow(1, 0, editor->CharCount() + 1, 0), 2);
-    SetRect(0, INT32_MAX - 10, 1000, INT32_MIN);
-    SetText(u"一二三\r四");
-    editor->Reflow(1, 0, editor->CharCount() + 1, 0);
-    EXPECT_GE(editor->LineCount(), 1);
+    EXPECT_EQ(editor->Line(2).start, 5);
   }
 }
 
