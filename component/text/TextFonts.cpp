@@ -119,6 +119,7 @@ int CTextFrameEditor::AddFont(const uint8_t* description, int* id) {
   }
   shared::PutU16LE(record_.data() + kFontCountAt, static_cast<uint16_t>(FontCount() + 1));
   cachedFontId_ = kNoCachedFont;
+  advances_.clear();
   *id = index;
   return 1;
 }
@@ -164,6 +165,7 @@ void CTextFrameEditor::RemoveUnusedFonts(const uint8_t* used, int count) {
   shared::PutU16LE(record_.data() + kFontCountAt,
                    static_cast<uint16_t>(MiscBlockSize(fontTableBlock_) / kFontEntryBytes));
   cachedFontId_ = kNoCachedFont;
+  advances_.clear();
 }
 
 int CTextFrameEditor::StyleVariant(int id, uint32_t style) {

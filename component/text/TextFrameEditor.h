@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -764,6 +765,10 @@ class CTextFrameEditor {
   int ResolveFontId(int id) const;
   int StyleVariant(int id, uint32_t style);
   int cachedFontId_ = -1000;
+  // Advances at 1024 units per em by font id and character.
+  int FontAdvance1024(int fontId, char16_t code);
+  bool FontIsSymbol(int fontId);
+  std::unordered_map<uint32_t, int> advances_;
   std::array<uint8_t, textstore::kFontDescriptionBytes> cachedFont_{};
   bool classByCode_ = false;
   int forcedFont_ = 0;

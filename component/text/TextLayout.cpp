@@ -104,6 +104,26 @@ int CTextFrameEditor::GetCharWidth1024(char16_t code, const uint8_t* description
   return TexGetCharWidth1024(description, code);
 }
 
+int CTextFrameEditor::FontAdvance1024(int fontId, char16_t code) {
+  // Every layout pass measures the same few characters of the same fonts
+  // again: their advances are kept per font id until the font table changes.
+  fontId = ResolveFontId(fontId);
+  const uint32_t key = (static_cast<uint32_t>(fontId & 0xFFFF) << 16) | code;
+  const auto it = advances_.find(key);
+  if (it != advances_.end()) return it->second;
+  uint8_t description[kFontDescriptionBytes];
+  FontDescriptionOf(fontId, description);
+  const int advance = GetCharWidth1024(code, description);
+  advances_.emplace(key, advance);
+  return advance;
+}
+
+bool CTextFrameEditor::FontIsSymbol(int fontId) {
+  uint8_t description[kFontDescriptionBytes];
+  FontDescriptionOf(fontId, description);
+  return description[kTexFontCharSetAt] == SYMBOL_CHARSET;
+}
+
 int CTextFrameEditor::NextTabWidth(int position, int lineEnd) {
   const uint16_t word = shared::ReadU16LE(record_.data() + kCompositionAt);
   const int d = pitch_ * 2 * (((word >> kTabCodeShift) & 3) + 1);
@@ -152,8 +172,7 @@ int CTextFrameEditor::MeasureChar(int pos, int slot) {
   const int vScale = a[kAttrVScaleAt] & 0x1F;
   int runSpacing = shared::ReadI16LE(a + kAttrSpacingAt);
   const int rotation = a[kAttrRotationAt] & 0x7F;
-  uint8_t description[kFontDescriptionBytes];
-  FontDescriptionOf(shared::ReadI16LE(currentFont_.data()), description);
+  const int fontId = shared::ReadI16LE(currentFont_.data());
   if (code == kTab) {
     int before = 0;
     for (int i = 0; i < index; ++i) before += slots_[i].advance + slots_[i].spacing;
@@ -185,7 +204,7 @@ int CTextFrameEditor::MeasureChar(int pos, int slot) {
     } else if (code == kParagraphEnd) {
       width = size / 2;
     } else {
-      width = size * GetCharWidth1024(code, description) / kTexAdvanceUnits;
+      width = size * FontAdvance1024(fontId, code) / kTexAdvanceUnits;
     }
   }
   if (prohibitions) breakClass = GetBreakClass(code);
@@ -197,7 +216,7 @@ int CTextFrameEditor::MeasureChar(int pos, int slot) {
   s.height = static_cast<int16_t>(height);
   int spacing = SpacingShare(mono, runSpacing);
   const int frameSpacing = shared::ReadI16LE(record_.data() + kCharSpacingAt);
-  if (frameSpacing != 0 && description[kTexFontCharSetAt] != SYMBOL_CHARSET) {
+  if (frameSpacing != 0 && !FontIsSymbol(fontId)) {
     spacing += SpacingShare(mono, frameSpacing) - (frameSpacing < 0 ? 1 : 0);
   }
   if (slot == 0) spacing = (word & kDirectionMask) >= 2 ? spacing / 2 : 0;

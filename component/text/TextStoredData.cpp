@@ -165,6 +165,7 @@ void CTextFrameEditor::EmptyTextBlocks() {
   lines_.fill({});
   EmptyWindows();
   cachedFontId_ = -1000;
+  advances_.clear();
 }
 
 void CTextFrameEditor::SimpleToFullRecord(const uint8_t* simple, uint8_t* full) {
