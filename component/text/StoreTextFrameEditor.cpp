@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "view/errors/LibraryErrors.h"
+#include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -21,7 +22,13 @@ CStoreTextFrameEditor::CStoreTextFrameEditor(ITextFrameDocument* document, HFDM 
     : CTextFrameEditor(document), store_(store), pageSet_(pageSet) {}
 
 CStoreTextFrameEditor::~CStoreTextFrameEditor() {
-  if (IsOpen()) CloseFrame();
+  if (!IsOpen()) return;
+  // A frame still open is written back; a destructor cannot pass the
+  // store's error on, which stays recorded as the pending error.
+  try {
+    CloseFrame();
+  } catch (const CSprException&) {
+  }
 }
 
 int CStoreTextFrameEditor::ReadFrameRecordAt(int index, int page) {

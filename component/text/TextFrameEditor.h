@@ -391,10 +391,16 @@ class CTextFrameEditor {
   int16_t RelayoutOneFrame(const uint8_t* frame, uint8_t* out, size_t room, int* index, int mode,
                            int sx, int sy, const FDMRECT& rect);
   // Scales the characters of figure index of page by percent (its
-  // magnitude) in mode 0, within 1 to 250 pt, and gives the frame its new
-  // rectangle (see TextFrameRefit.cpp); 0 when the frame cannot be loaded.
+  // magnitude) in mode 0, within 1 to 250 pt, gives the frame its new
+  // rectangle (see TextFrameRefit.cpp) and lays its lines out again, each
+  // character's size scaled alike; 0 when the frame cannot be loaded.
   int ScaleTextFrame(int page, int index, int mode, int percent, int secondPercent,
                      const FDMRECT& rect);
+  // Reads figure index of page into the text blocks, scales every
+  // character's size by newSize / oldSize, lays the lines out and writes
+  // the frame back in its place; 0 when the frame cannot be read or
+  // written (it stays as it was then).
+  int RelayoutStoredFrame(int page, int index, int32_t oldSize, int32_t newSize);
   // The code the last EndEditing was given; 0 while none was.
   int GetLastEndCode() const { return lastEndCode_; }
 

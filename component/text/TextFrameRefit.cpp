@@ -294,6 +294,38 @@ int CTextFrameEditor::ScaleTextFrame(int page, int index, int mode, int percent,
   RelayoutFromRecord();
   SetFrameRect(target);
   RefreshFrame();
+  const int32_t newSize = CharSizeInternal();
   EndEditing(kEndCommit);
+  RelayoutStoredFrame(page, index, size, newSize);
+  return 1;
+}
+
+int CTextFrameEditor::RelayoutStoredFrame(int page, int index, int32_t oldSize, int32_t newSize) {
+  recordPage_ = page;
+  if (!ReadFrameRecord(index) || LoadFrameText() != 0) return 0;
+  // Every character's size follows the frame's by the same factor, within
+  // the sizes a record holds.
+  const int32_t largest = TenthPointToInternal(kMaxCharSizeTenths);
+  auto scale = [&](uint8_t* attributes) {
+    const int32_t own = shared::ReadU16LE(attributes + textstore::kAttrSizeAt);
+    const int32_t bits = own & textstore::kAttrSizeMask;
+    if (bits == 0 || oldSize <= 0 || newSize == oldSize) return;
+    const int32_t scaled = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{bits} * newSize / oldSize, 1, largest));
+    shared::PutU16LE(attributes + textstore::kAttrSizeAt,
+                     static_cast<uint16_t>((own & ~textstore::kAttrSizeMask) | scaled));
+  };
+  const int positions = CharCount() + 2;
+  std::vector<uint8_t> attrs(static_cast<size_t>(positions) * textstore::kAttributeBytes);
+  std::vector<uint8_t> fonts(static_cast<size_t>(positions) * textstore::kFontRecordBytes);
+  ReadRange(0, positions, nullptr, attrs.data(), fonts.data());
+  for (int p = 0; p < positions; ++p) scale(attrs.data() + p * textstore::kAttributeBytes);
+  OverwriteRecords(0, positions, attrs.data(), fonts.data());
+  scale(sharedAttributes_.data());
+  InitLayoutValues();
+  Reflow(1, 0, CharCount() + 1, 0);
+  // The laid-out frame goes in first, the old one is removed after.
+  if (StoreFrameText(index) != 0) return 0;
+  DeleteFrameRecord(index + 1);
   return 1;
 }

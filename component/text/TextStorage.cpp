@@ -377,7 +377,7 @@ int CTextFrameEditor::InsertAtLine(int line, int pos, int n, const char16_t* cha
   std::vector<uint8_t> attrRecords(attrs, attrs + static_cast<size_t>(n) * kAttributeBytes);
   std::vector<uint8_t> fontRecords(fonts, fonts + static_cast<size_t>(n) * kFontRecordBytes);
   if (n == 1 && chars[0] == kParagraphEnd) {
-    if ((line <= 1) && pos == lines_[std::max(line, 1)].start && pos <= 1) {
+    if (line <= 1 && pos <= 1) {
       // A new empty first paragraph: behind the 13 at position 0 and in
       // front of the first paragraph's group, which stays with its text.
       pos = 1;

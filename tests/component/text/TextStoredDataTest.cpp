@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RecordBuilders.h"
+#include "TextDocumentFixture.h"
 #include "TextEngineFixture.h"
 #include "text/StoreTextFrameEditor.h"
 #include "bwfdm/FdmStore.h"
@@ -332,6 +333,23 @@ TEST_F(TextStoredDataTest, HostileAreasAreRefusedWithTheBlocksEmpty) {
     EXPECT_EQ(LoadArea(*editor, bad), -1);
     ExpectEmpty(*editor);
   }
+  // The same through the store: a frame as a document file leaves it.
+  std::vector<uint8_t> bad = good;
+  shared::PutU16LE(bad.data() + 34, 9000);
+  ASSERT_TRUE(FdmSelectEditPage(store_, Set(), kPage));
+  ASSERT_TRUE(FdmAppendFigure(store_, bad.data()));
+  CStoreTextFrameEditor& e = StoreEditor();
+  ASSERT_EQ(e.ReadFrameRecordAt(1, kPage), 1);
+  EXPECT_EQ(e.LoadFrameText(), -1);
+  ExpectEmpty(e);
+  // A data area in the text block that reaches past the block's end.
+  MiscBlockInsert(pageSet_.blocks[2], 0, 100, nullptr);
+  std::vector<uint8_t> inBlock = good;
+  shared::PutU32LE(inBlock.data() + 26, 40);
+  ASSERT_TRUE(FdmAppendFigure(store_, inBlock.data()));
+  ASSERT_EQ(e.ReadFrameRecordAt(2, kPage), 1);
+  EXPECT_EQ(e.LoadFrameText(), -1);
+  ExpectEmpty(e);
   std::vector<uint8_t> simple = SimpleFrame(false);
   simple.resize(411);
   shared::PutU32LE(simple.data() + 4, 411);
@@ -404,6 +422,60 @@ TEST_F(TextStoredDataTest, EverySeedOfTheFuzzCorpusReads) {
     ++seeds;
   }
   EXPECT_GE(seeds, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The refit's scaling through the document: the frame's characters take
+// the new size and its lines are laid out again.
+class TextFrameScaleLayoutTest : public TextDocumentTest {};
+
+TEST_F(TextFrameScaleLayoutTest, ScalingAFrameScalesEveryCharacterAndLaysTheLinesOut) {
+  const int page = FirstNormalPage();
+  {
+    CTextFrameEditor writer(doc.get());
+    writer.SetPageSlot(page);
+    uint8_t* r = writer.WorkRecord();
+    shared::PutU16LE(r + 2, 0x6016);
+    shared::PutI32LE(r + 8, 0);
+    shared::PutI32LE(r + 12, 0);
+    shared::PutI32LE(r + 16, 1000);
+    shared::PutI32LE(r + 20, 2000);
+    shared::PutU16LE(r + 52, 200);
+    shared::PutU16LE(r + 54, 1);
+    shared::PutU16LE(r + 48, 40);
+    int id = -1;
+    ASSERT_EQ(writer.AddFont(Face(u"ＭＳ 明朝,標準").data(), &id), 1);
+    ASSERT_EQ(writer.AddFont(Face(u"DejaVu Serif,標準").data(), &id), 1);
+    shared::PutI16LE(r + 44, 1);
+    auto a = textengine::Attributes(200);
+    uint8_t font[4] = {};
+    writer.SetCurrentAttributes(a.data(), font);
+    writer.ResetText();
+    const std::u16string text = u"一二三四五六七八九十";
+    std::vector<uint8_t> attrs;
+    std::vector<uint8_t> fonts(text.size() * 4, 0);
+    for (size_t i = 0; i < text.size(); ++i) attrs.insert(attrs.end(), a.begin(), a.end());
+    ASSERT_EQ(writer.InsertRange(1, 10, text.data(), attrs.data(), fonts.data()), 10);
+    ASSERT_EQ(writer.Reflow(1, 0, writer.CharCount() + 1, 0), 2);  // five characters a line
+    ASSERT_EQ(writer.StoreFrameText(0), 0);
+  }
+  CTextFrameEditor editor(doc.get());
+  ASSERT_EQ(editor.ScaleTextFrame(page, 0, 0, 50, 0, {0, 0, 1000, 2000}), 1);
+  ASSERT_EQ(doc->GetFigureCount(page), 1);
+  CTextFrameEditor reader(doc.get());
+  reader.SetPageSlot(page);
+  ASSERT_EQ(reader.ReadFrameRecord(0), 1);
+  EXPECT_EQ(shared::ReadU16LE(reader.WorkRecord() + 52), 100);
+  EXPECT_EQ(reader.LineCount(), 1);  // all ten now fit one line
+  ASSERT_EQ(reader.LoadFrameText(), 0);
+  for (int p = 1; p <= 10; ++p) {
+    uint8_t attr[20];
+    reader.ReadRange(p, 1, nullptr, attr, nullptr);
+    EXPECT_EQ(shared::ReadU16LE(attr + 6), 100) << p;
+  }
 }
 
 }  // namespace
