@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "text/TextFrameEditor.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"
 #include "shared/ByteOrder.h"
+#include "text/TextFrameEditor.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ constexpr int kSize = 100;
 // Mixed text: Japanese phrases and Latin words, a paragraph end now and
 // then.
 std::u16string MixedText(int count) {
-  const std::u16string pieces[] = {u"日本語の文章を組む。", u"Latin words ", u"かなとカナ、",
-                                   u"and digits 2024 ", u"「括弧」で囲む。", u"layout "};
+  const std::u16string pieces[] = {u"日本語の文章を組む。", u"Latin words ",     u"かなとカナ、",
+                                   u"and digits 2024 ",     u"「括弧」で囲む。", u"layout "};
   std::u16string text;
   for (int i = 0; static_cast<int>(text.size()) < count; ++i) {
     text += pieces[i % 6];

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "view/errors/LibraryErrors.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
+#include "view/errors/LibraryErrors.h"
 
 namespace {
 

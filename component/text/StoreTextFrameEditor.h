@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "text/TextFrameEditor.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/PageSetRecord.h"
+#include "text/TextFrameEditor.h"
 
 class CStoreTextFrameEditor : public CTextFrameEditor {
  public:

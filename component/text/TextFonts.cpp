@@ -6,14 +6,14 @@
 #include <cstring>
 #include <vector>
 
-#include "objectmodel/attributes/CharStyle.h"
-#include "text/TextFrameEditor.h"
-#include "view/errors/LibraryErrors.h"
 #include "bwmisc32/MiscString.h"
 #include "bwmisc32/MiscWidth.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"
+#include "objectmodel/attributes/CharStyle.h"
 #include "shared/ByteOrder.h"
+#include "text/TextFrameEditor.h"
+#include "view/errors/LibraryErrors.h"
 
 using namespace textstore;
 
@@ -39,9 +39,7 @@ constexpr uint8_t kHScaleHalfForm = 1;
 constexpr char16_t kFirstHalfKanaBase = 0xFF67;
 constexpr char16_t kLastHalfKanaBase = 0xFF9D;
 
-bool IsFrameSpace(char16_t c) {
-  return c == kParagraphEnd || c == kSpace || c == kTab;
-}
+bool IsFrameSpace(char16_t c) { return c == kParagraphEnd || c == kSpace || c == kTab; }
 
 bool IsBold(const uint8_t* d) { return shared::ReadI32LE(d + kTexFontWeightAt) == kBoldWeight; }
 bool IsItalic(const uint8_t* d) { return d[kTexFontItalicAt] != 0; }
@@ -56,9 +54,7 @@ int CTextFrameEditor::AlphabetFont() const {
   return shared::ReadI16LE(record_.data() + kAlphabetFontAt);
 }
 
-int CTextFrameEditor::FontCount() const {
-  return shared::ReadU16LE(record_.data() + kFontCountAt);
-}
+int CTextFrameEditor::FontCount() const { return shared::ReadU16LE(record_.data() + kFontCountAt); }
 
 int CTextFrameEditor::ResolveFontId(int id) const {
   if (id == kSameAsJapanese) return JapaneseFont();
@@ -209,8 +205,8 @@ int CTextFrameEditor::CharFontClass(char16_t code, const uint8_t* description) {
   const uint32_t p = TexGetCharProperty(code, description, japanese);
   const uint32_t h = p >> 16;
   if (h & kTexClassDigit) return (p & kTexClassDigit) ? 3 : 0;
-  constexpr uint32_t kLatinClasses = kTexClassLatin | kTexClassLatinExtended |
-                                     kTexClassGreekCyrillic;
+  constexpr uint32_t kLatinClasses =
+      kTexClassLatin | kTexClassLatinExtended | kTexClassGreekCyrillic;
   if (h & kLatinClasses) {
     return (p & kLatinClasses) && (TexCharFontFlags(code, description) & 0x44) ? 2 : 0;
   }
@@ -248,9 +244,8 @@ int CTextFrameEditor::TypedCharFont(char16_t code, int current, const std::array
   return forcedFont_ ? forcedFont_ : font;
 }
 
-int CTextFrameEditor::ChooseFontForChar(char16_t code, int current,
-                                        const std::array<int, 4>& fonts, int* fontClass, int mode,
-                                        const std::array<bool, 4>& use) {
+int CTextFrameEditor::ChooseFontForChar(char16_t code, int current, const std::array<int, 4>& fonts,
+                                        int* fontClass, int mode, const std::array<bool, 4>& use) {
   *fontClass = 0;
   if (IsFrameSpace(code)) return JapaneseFont();
   uint8_t d[kFontDescriptionBytes];
@@ -298,10 +293,9 @@ bool CTextFrameEditor::JapaneseFontCovers(char16_t code, int id) {
 
 void CTextFrameEditor::ChangeFontsOfRange(const TextRange& range, int mode,
                                           const uint8_t* description) {
-  std::array<int, 4> fonts = {JapaneseFont(),
-                              ResolveFontId(shared::ReadI16LE(record_.data() + kSecondFontAt)),
-                              AlphabetFont(),
-                              ResolveFontId(shared::ReadI16LE(record_.data() + kFourthFontAt))};
+  std::array<int, 4> fonts = {
+      JapaneseFont(), ResolveFontId(shared::ReadI16LE(record_.data() + kSecondFontAt)),
+      AlphabetFont(), ResolveFontId(shared::ReadI16LE(record_.data() + kFourthFontAt))};
   std::array<bool, 4> use{};
   CCharStyle* style = document_ ? document_->GetChangeCharStyle() : nullptr;
   const bool kanjiGiven = style && !style->m_unset[CCharStyle::kKanjiFont];
@@ -433,8 +427,8 @@ void CTextFrameEditor::ConvertWidthOfRange(const TextRange& range, bool toFull) 
       std::vector<uint8_t> font(fonts.begin() + from * kFontRecordBytes,
                                 fonts.begin() + (from + 1) * kFontRecordBytes);
       if (!toFull && !convertible) {
-        attr[kAttrHScaleAt] = static_cast<uint8_t>((attr[kAttrHScaleAt] & ~kHScaleMask) |
-                                                   kHScaleHalfForm);
+        attr[kAttrHScaleAt] =
+            static_cast<uint8_t>((attr[kAttrHScaleAt] & ~kHScaleMask) | kHScaleHalfForm);
       }
       uint8_t d[kFontDescriptionBytes];
       const bool known = FontDescriptionOf(shared::ReadI16LE(font.data()), d) != 0;

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "text/TextFrameEditor.h"
 #include "bwmisc32/MiscWidth.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"
 #include "shared/ByteOrder.h"
+#include "text/TextFrameEditor.h"
 
 using namespace textstore;
 using namespace textlayout;
@@ -58,8 +58,8 @@ constexpr char16_t kLineStartForbiddenChars[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E,
                                                  0x3009, 0x300B, 0x300D, 0x300F, 0x3011};
 constexpr char16_t kLineEndForbiddenChars[] = {0xFF08, 0x3014, 0xFF3B, 0xFF5B, 0x3008,
                                                0x300A, 0x300C, 0x300E, 0x3010};
-constexpr char16_t kHalfLineStartForbidden[] = {33, 41, 44, 46, 63, 93, 125,
-                                                161, 163, 164, 222, 223};
+constexpr char16_t kHalfLineStartForbidden[] = {33,  41,  44,  46,  63,  93,
+                                                125, 161, 163, 164, 222, 223};
 constexpr char16_t kHalfLineEndForbidden[] = {40, 91, 123, 162};
 
 template <size_t N>
@@ -76,9 +76,7 @@ int32_t Saturated(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-int Scaled(int value, int code) {
-  return code ? value * (code + 9) * 5 / kPercentScale : value;
-}
+int Scaled(int value, int code) { return code ? value * (code + 9) * 5 / kPercentScale : value; }
 
 // A spacing share in 1/1024 of a width, rounded half away from zero.
 int SpacingShare(int width, int spacing) {
@@ -307,7 +305,8 @@ int CTextFrameEditor::ComposeLine(int line, int start, int* spread) {
     bool endsParagraph = false;
     for (;;) {
       LineSlot& s = slots_[k];
-      if (s.code == kTab) s.advance = static_cast<int16_t>(NextTabWidth(x + width - rec.startX, limit));
+      if (s.code == kTab)
+        s.advance = static_cast<int16_t>(NextTabWidth(x + width - rec.startX, limit));
       if (s.code == kParagraphEnd && !(s.flags & kSlotFixed)) {
         endsParagraph = true;
         break;
@@ -448,8 +447,8 @@ int CTextFrameEditor::ComposeLineInColumn(int line) {
   const uint16_t word = shared::ReadU16LE(r + kCompositionAt);
   const int paraStart = ParagraphStartOf(std::max<int>(rec.start, 1));
   char16_t entry[4] = {};
-  paragraphAlign_ = ReadParagraphEntry(paraStart, kAlignmentTag, entry) ? entry[1]
-                                                                        : (word >> kAlignShift) & 3;
+  paragraphAlign_ =
+      ReadParagraphEntry(paraStart, kAlignmentTag, entry) ? entry[1] : (word >> kAlignShift) & 3;
   const int columns = std::max<int>(1, shared::ReadI16LE(r + kColumnCountAt));
   const int32_t left = shared::ReadI32LE(r + kRectAt);
   const int32_t top = shared::ReadI32LE(r + kRectAt + 4);
@@ -465,9 +464,9 @@ int CTextFrameEditor::ComposeLineInColumn(int line) {
     rec.startX = 0;
     rec.limitX = static_cast<int16_t>(std::clamp<int64_t>(int64_t{right} - left, 0, INT16_MAX));
     const TextLineRecord& previous = lines_[line - 1];
-    rec.offset = static_cast<int16_t>(
-        line > 1 && (previous.flags & kLineColumnMask) == column ? previous.offset + previous.pitch
-                                                                  : 0);
+    rec.offset = static_cast<int16_t>(line > 1 && (previous.flags & kLineColumnMask) == column
+                                          ? previous.offset + previous.pitch
+                                          : 0);
     int status = kFitDone;
     const int next = FitLine(line, 0, &status);
     if (status == kFitDone) return next;
@@ -477,13 +476,14 @@ int CTextFrameEditor::ComposeLineInColumn(int line) {
       const int needed = rec.height + ((word & kCharAlignMask) == kCharAlignFar
                                            ? shared::ReadU16LE(r + kLineSpacingAt) / 2
                                            : 0);
-      shared::PutI32LE(record_.data() + kRectAt + 12, Saturated(int64_t{top} + int64_t{needed} * columns));
+      shared::PutI32LE(record_.data() + kRectAt + 12,
+                       Saturated(int64_t{top} + int64_t{needed} * columns));
       grown = true;
       continue;
     }
     if (column + 1 >= columns) return -1;
-    rec.flags = static_cast<uint16_t>((rec.flags & ~kLineColumnMask) | (column + 1) |
-                                      kLineRecompose);
+    rec.flags =
+        static_cast<uint16_t>((rec.flags & ~kLineColumnMask) | (column + 1) | kLineRecompose);
   }
 }
 
@@ -560,12 +560,18 @@ int CTextFrameEditor::Reflow(int line, int firstChanged, int lastChar, int optio
 namespace textlayout {
 
 void WriteLineRecord(const TextLineRecord& line, uint8_t* out) {
-  const int16_t fields[] = {line.start,  line.areaLeft,
-                            line.areaRight, line.offset,
-                            static_cast<int16_t>(line.flags), line.startX,
-                            line.limitX, line.ascent,
-                            line.height, line.pitch,
-                            static_cast<int16_t>(line.reserved), line.endX};
+  const int16_t fields[] = {line.start,
+                            line.areaLeft,
+                            line.areaRight,
+                            line.offset,
+                            static_cast<int16_t>(line.flags),
+                            line.startX,
+                            line.limitX,
+                            line.ascent,
+                            line.height,
+                            line.pitch,
+                            static_cast<int16_t>(line.reserved),
+                            line.endX};
   for (size_t i = 0; i < std::size(fields); ++i) shared::PutI16LE(out + 2 * i, fields[i]);
 }
 

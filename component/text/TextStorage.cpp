@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "text/TextFrameEditor.h"
-#include "view/errors/LibraryErrors.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "text/TextFrameEditor.h"
+#include "view/errors/LibraryErrors.h"
 
 using namespace textstore;
 using textlayout::TextLineRecord;
@@ -34,17 +34,13 @@ CTextFrameEditor::CTextFrameEditor(ITextFrameDocument* document) : document_(doc
   }
 }
 
-int CTextFrameEditor::CharCount() const {
-  return shared::ReadI16LE(record_.data() + kCharCountAt);
-}
+int CTextFrameEditor::CharCount() const { return shared::ReadI16LE(record_.data() + kCharCountAt); }
 
 void CTextFrameEditor::SetCharCount(int count) {
   shared::PutI16LE(record_.data() + kCharCountAt, static_cast<int16_t>(count));
 }
 
-int CTextFrameEditor::LineCount() const {
-  return shared::ReadI16LE(record_.data() + kLineCountAt);
-}
+int CTextFrameEditor::LineCount() const { return shared::ReadI16LE(record_.data() + kLineCountAt); }
 
 void CTextFrameEditor::EmptyWindows() {
   charWindowCount_ = 0;
@@ -74,8 +70,8 @@ char16_t CTextFrameEditor::GetChar(int pos) {
   if (pos < charWindowStart_ || pos >= charWindowStart_ + charWindowCount_) {
     const int count = std::clamp(n - pos + 2, 0, kWindowUnits);
     uint8_t bytes[kWindowUnits * kCharBytes];
-    const uint32_t got =
-        MiscBlockRead(charBlock_, static_cast<uint32_t>(pos) * kCharBytes, count * kCharBytes, bytes);
+    const uint32_t got = MiscBlockRead(charBlock_, static_cast<uint32_t>(pos) * kCharBytes,
+                                       count * kCharBytes, bytes);
     charWindowStart_ = pos;
     charWindowCount_ = kWindowUnits;
     for (int i = 0; i < kWindowUnits; ++i) {
@@ -90,9 +86,8 @@ char16_t CTextFrameEditor::GetChar(int pos) {
 
 char16_t CTextFrameEditor::GetCharDirect(int pos) const {
   uint8_t bytes[kCharBytes];
-  if (pos < 0 ||
-      MiscBlockRead(charBlock_, static_cast<uint32_t>(pos) * kCharBytes, kCharBytes, bytes) !=
-          kCharBytes) {
+  if (pos < 0 || MiscBlockRead(charBlock_, static_cast<uint32_t>(pos) * kCharBytes, kCharBytes,
+                               bytes) != kCharBytes) {
     return kParagraphEnd;
   }
   return shared::ReadU16LE(bytes);
@@ -115,8 +110,7 @@ void CTextFrameEditor::LoadAttributes(int pos) {
     if (got == 0) return;
   }
   const int i = pos - attrWindowStart_;
-  std::memcpy(currentAttributes_.data(), attrWindow_.data() + i * kAttributeBytes,
-              kAttributeBytes);
+  std::memcpy(currentAttributes_.data(), attrWindow_.data() + i * kAttributeBytes, kAttributeBytes);
   std::memcpy(currentFont_.data(), fontWindow_.data() + i * kFontRecordBytes, kFontRecordBytes);
 }
 
@@ -140,8 +134,8 @@ void CTextFrameEditor::ReadRange(int pos, int n, char16_t* chars, uint8_t* attrs
 void CTextFrameEditor::ReadChars(int pos, int n, char16_t* chars) const {
   if (n <= 0) return;
   std::vector<uint8_t> bytes(static_cast<size_t>(n) * kCharBytes);
-  if (pos < 0 || MiscBlockRead(charBlock_, static_cast<uint32_t>(pos) * kCharBytes,
-                               bytes.size(), bytes.data()) != bytes.size()) {
+  if (pos < 0 || MiscBlockRead(charBlock_, static_cast<uint32_t>(pos) * kCharBytes, bytes.size(),
+                               bytes.data()) != bytes.size()) {
     RaiseMemoryBlockError();
   }
   for (int i = 0; i < n; ++i) chars[i] = shared::ReadU16LE(bytes.data() + i * kCharBytes);
@@ -184,8 +178,8 @@ void CTextFrameEditor::DeleteRange(int pos, int n) {
   const auto count = static_cast<uint32_t>(n);
   EmptyWindows();
   textChanged_ = true;
-  if (pos < 0 || MiscBlockDelete(charBlock_, at * kCharBytes, count * kCharBytes) !=
-                     count * kCharBytes ||
+  if (pos < 0 ||
+      MiscBlockDelete(charBlock_, at * kCharBytes, count * kCharBytes) != count * kCharBytes ||
       MiscBlockDelete(attrBlock_, at, count) != count ||
       MiscBlockDelete(fontRecBlock_, at, count) != count) {
     RaiseMemoryBlockError();

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
-#include "text/TextFrameEditor.h"
-#include "shell/services/UnitConversions.h"
-#include "view/errors/LibraryErrors.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
 #include "bwtex/TexAttributes.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "shell/services/UnitConversions.h"
+#include "text/TextFrameEditor.h"
+#include "view/errors/LibraryErrors.h"
 
 using namespace textstore;
 
@@ -96,7 +96,9 @@ void AppendRuns(std::vector<uint8_t>* out, const uint8_t* elements, int count, i
 
 // ---- Record operations ----
 
-HFDM CTextFrameEditor::RecordStore() const { return document_ ? document_->FigureStore() : nullptr; }
+HFDM CTextFrameEditor::RecordStore() const {
+  return document_ ? document_->FigureStore() : nullptr;
+}
 
 const FDMPAGESET* CTextFrameEditor::RecordPageSet() const {
   return document_ ? reinterpret_cast<const FDMPAGESET*>(document_->EditablePageSet()) : nullptr;
@@ -170,10 +172,10 @@ void CTextFrameEditor::EmptyTextBlocks() {
 
 void CTextFrameEditor::SimpleToFullRecord(const uint8_t* simple, uint8_t* full) {
   std::array<uint8_t, kRecordBytes> out{};
-  std::memcpy(out.data(), simple, 24);              // head, length, rectangle
-  std::memcpy(out.data() + 24, simple + 24, 6);     // +24 and the data offset
+  std::memcpy(out.data(), simple, 24);           // head, length, rectangle
+  std::memcpy(out.data() + 24, simple + 24, 6);  // +24 and the data offset
   std::memcpy(out.data() + kCharCountAt, simple + kCharCountAt, 2);
-  std::memcpy(out.data() + 38, simple + 38, 12);    // +38 to +48
+  std::memcpy(out.data() + 38, simple + 38, 12);  // +38 to +48
   shared::PutU16LE(out.data() + kDataAtField, kDataAt);
   shared::PutU16LE(out.data() + kLineCountAt, 2);
   const uint16_t flags = shared::ReadU16LE(simple + kFlagsAt);
@@ -213,8 +215,7 @@ int CTextFrameEditor::LoadFrameText() {
   return LoadFrameTextFrom(record, area.data(), area.size());
 }
 
-int CTextFrameEditor::LoadFrameTextFrom(const uint8_t* record, const uint8_t* area,
-                                        size_t size) {
+int CTextFrameEditor::LoadFrameTextFrom(const uint8_t* record, const uint8_t* area, size_t size) {
   EmptyTextBlocks();
   simpleForm_ = simpleRecord_ = false;
   frameName_.fill(0);
@@ -235,7 +236,8 @@ int CTextFrameEditor::LoadFrameTextFrom(const uint8_t* record, const uint8_t* ar
     SimpleToFullRecord(record, record_.data());
     AreaReader reader(area, size, kDataAt + positions * 2);
     const uint8_t* fonts = reader.Take(kSimpleFontBytes);
-    if (!fonts || MiscBlockInsert(fontTableBlock_, 0, kSimpleFontBytes, fonts) != kSimpleFontBytes) {
+    if (!fonts ||
+        MiscBlockInsert(fontTableBlock_, 0, kSimpleFontBytes, fonts) != kSimpleFontBytes) {
       return fail();
     }
     const uint8_t* shared = record + kSharedAttributesAt;
@@ -284,8 +286,8 @@ int CTextFrameEditor::LoadFrameTextFrom(const uint8_t* record, const uint8_t* ar
     return fail();
   }
   AreaReader reader(area, size, dataAt);
-  const uint8_t* lineBytes = reader.Take(static_cast<size_t>(lineCount + 2) *
-                                         textlayout::kLineRecordBytes);
+  const uint8_t* lineBytes =
+      reader.Take(static_cast<size_t>(lineCount + 2) * textlayout::kLineRecordBytes);
   if (!lineBytes) return fail();
   for (int i = 0; i < lineCount + 2; ++i) {
     lines_[i] = textlayout::ReadLineRecord(lineBytes + i * textlayout::kLineRecordBytes);

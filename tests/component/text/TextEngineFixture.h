@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "text/TextFrameEditor.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"
 #include "shared/ByteOrder.h"
+#include "text/TextFrameEditor.h"
 
 namespace textengine {
 

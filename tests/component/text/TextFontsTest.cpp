@@ -105,8 +105,9 @@ TEST_F(TextFontsTest, EachCharacterClassTakesItsDefaultFont) {
   struct Case {
     char16_t code;
     int expected;
-  } cases[] = {{u'A', kLatinId}, {u'7', digits}, {u'あ', kJapaneseId}, {u'漢', kJapaneseId},
-               {u' ', kJapaneseId}, {u'\t', kJapaneseId}, {u'\r', kJapaneseId}};
+  } cases[] = {{u'A', kLatinId},     {u'7', digits},      {u'あ', kJapaneseId},
+               {u'漢', kJapaneseId}, {u' ', kJapaneseId}, {u'\t', kJapaneseId},
+               {u'\r', kJapaneseId}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
     EXPECT_EQ(editor->TypedCharFont(c.code, kJapaneseId, fonts), c.expected);
@@ -124,7 +125,8 @@ TEST_F(TextFontsTest, SpacesTabsAndParagraphEndsKeepTheJapaneseFontUnderEveryCha
     ASSERT_EQ(editor->AddFont(Face(u"DejaVu Sans,標準").data(), &other), 1);
     const int n = editor->CharCount();
     std::vector<uint8_t> fonts(static_cast<size_t>(n + 2) * 4, 0);
-    for (int i = 0; i < n + 2; ++i) shared::PutI16LE(fonts.data() + 4 * i, static_cast<int16_t>(other));
+    for (int i = 0; i < n + 2; ++i)
+      shared::PutI16LE(fonts.data() + 4 * i, static_cast<int16_t>(other));
     std::vector<uint8_t> attrs(static_cast<size_t>(n + 2) * 20);
     editor->ReadRange(0, n + 2, nullptr, attrs.data(), nullptr);
     editor->OverwriteRecords(0, n + 2, attrs.data(), fonts.data());

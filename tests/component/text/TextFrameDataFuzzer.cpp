@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "text/StoreTextFrameEditor.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
 #include "shared/PageSetRecord.h"
+#include "text/StoreTextFrameEditor.h"
 
 namespace {
 

@@ -76,8 +76,8 @@ TEST_F(TextStorageTest, AnInsertionKeepsTheThreeBlocksInStepAndMarksTheTextChang
 TEST_F(TextStorageTest, ReadsPastTheEndGiveSpacesAndAFailedDirectReadAParagraphEnd) {
   SetText(u"ab");
   EXPECT_EQ(editor->GetChar(1), u'a');
-  EXPECT_EQ(editor->GetChar(4), 13);   // N + 1
-  EXPECT_EQ(editor->GetChar(5), 32);   // N + 2: past the end
+  EXPECT_EQ(editor->GetChar(4), 13);  // N + 1
+  EXPECT_EQ(editor->GetChar(5), 32);  // N + 2: past the end
   EXPECT_EQ(editor->GetChar(400), 32);
   EXPECT_EQ(editor->GetCharDirect(2), u'b');
   EXPECT_EQ(editor->GetCharDirect(5), 13);

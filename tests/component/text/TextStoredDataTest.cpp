@@ -12,9 +12,9 @@
 #include "RecordBuilders.h"
 #include "TextDocumentFixture.h"
 #include "TextEngineFixture.h"
-#include "text/StoreTextFrameEditor.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
+#include "text/StoreTextFrameEditor.h"
 
 namespace {
 

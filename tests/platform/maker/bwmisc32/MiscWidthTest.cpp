@@ -13,8 +13,8 @@ TEST(MiscWidth, CharacterTestsFollowWidthsAndScripts) {
     BOOL digit;
     BOOL japanese;
   } cases[] = {
-      {u'A', 1, 0, 0},      {u'7', 1, 1, 0},      {u'\uFF17', 0, 0, 0}, {u'あ', 0, 0, 1},
-      {u'漢', 0, 0, 1},     {u'\uFF76', 1, 0, 1}, {u'Ж', 1, 0, 0},      {u'\u3000', 0, 0, 0},
+      {u'A', 1, 0, 0},  {u'7', 1, 1, 0},      {u'\uFF17', 0, 0, 0}, {u'あ', 0, 0, 1},
+      {u'漢', 0, 0, 1}, {u'\uFF76', 1, 0, 1}, {u'Ж', 1, 0, 0},      {u'\u3000', 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.c));

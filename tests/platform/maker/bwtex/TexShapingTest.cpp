@@ -79,16 +79,15 @@ TEST(TexShaping, AFaceIsLookedUpWithTheStyleTheFlagNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
     Description d{};
-    ASSERT_EQ(TexGetFontDescription(reinterpret_cast<LPCWSTR>(u"IPAGothic,太字"), c.style,
-                                    d.data()),
-              1);
+    ASSERT_EQ(
+        TexGetFontDescription(reinterpret_cast<LPCWSTR>(u"IPAGothic,太字"), c.style, d.data()), 1);
     EXPECT_EQ(TexFontText(d.data()), c.text);
   }
   Description d{};
   d.fill(0x5A);
-  EXPECT_EQ(TexGetFontDescription(reinterpret_cast<LPCWSTR>(u"No Such Face"), kTexStyleBold,
-                                  d.data()),
-            0);
+  EXPECT_EQ(
+      TexGetFontDescription(reinterpret_cast<LPCWSTR>(u"No Such Face"), kTexStyleBold, d.data()),
+      0);
   EXPECT_EQ(TexGetFontDescription(reinterpret_cast<LPCWSTR>(u"IPAGothic"), 0x30000, d.data()), 0);
   EXPECT_EQ(d[0], 0x5A);
 }
@@ -101,9 +100,9 @@ TEST(TexShaping, ThePropertyWordGivesTheClassesAndThoseTheFontWrites) {
     const uint8_t* font;
     uint32_t expected;
   } cases[] = {
-      {u'漢', mincho.data(), 0x00020002}, {u'漢', serif.data(), 0x00020000},
-      {u'A', serif.data(), 0x00040004},   {u'7', mincho.data(), 0x00080008},
-      {u'é', serif.data(), 0x00100010},   {u'Ж', serif.data(), 0x00400040},
+      {u'漢', mincho.data(), 0x00020002},     {u'漢', serif.data(), 0x00020000},
+      {u'A', serif.data(), 0x00040004},       {u'7', mincho.data(), 0x00080008},
+      {u'é', serif.data(), 0x00100010},       {u'Ж', serif.data(), 0x00400040},
       {u'\uFF76', mincho.data(), 0x00020002}, {u'\x01', serif.data(), 0},
   };
   for (const Case& c : cases) {
