@@ -40,6 +40,8 @@ constexpr uint16_t kNameBit = 0x8000;
 constexpr int kDataAt = 72;
 constexpr int kTextBlock = 2;
 constexpr int kKindOwnText = 22;
+constexpr int kKindWordAt = 2;
+constexpr uint16_t kKindMask = 0x001F;
 constexpr int kAttrItemBytes = 2 + kAttributeBytes;
 constexpr int kFontItemBytes = 2 + kFontRecordBytes;
 constexpr uint32_t kExpandBatch = 1000;
@@ -224,6 +226,7 @@ int CTextFrameEditor::LoadFrameTextFrom(const uint8_t* record, const uint8_t* ar
     SetCharCount(1);
     return -1;
   };
+  if ((shared::ReadU16LE(record + kKindWordAt) & kKindMask) != kKindOwnText) return fail();
   const bool simple = shared::ReadU16LE(record + kLineCountAt) & kSimpleFormBit;
   const bool named = shared::ReadU16LE(record + kFlagsAt) & kNameBit;
   const int n = shared::ReadI16LE(record + kCharCountAt);

@@ -314,6 +314,7 @@ TEST_F(TextStoredDataTest, HostileAreasAreRefusedWithTheBlocksEmpty) {
       {"a font run longer than the positions", 0, 0, 0, 0},
       {"the name cut off", 0, 0, 0, 10},
       {"text data offset past the area", 30, 2, 0xFFF0},
+      {"a record of another kind", 2, 2, 0x6000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
