@@ -449,7 +449,10 @@ int CTextFrameEditor::ComposeLineInColumn(int line) {
   char16_t entry[4] = {};
   paragraphAlign_ =
       ReadParagraphEntry(paraStart, kAlignmentTag, entry) ? entry[1] : (word >> kAlignShift) & 3;
-  const int columns = std::max<int>(1, shared::ReadI16LE(r + kColumnCountAt));
+  // A line record names its column in five bits: a record from a document
+  // that claims more columns is laid out in 32.
+  const int columns =
+      std::clamp<int>(shared::ReadI16LE(r + kColumnCountAt), 1, kLineColumnMask + 1);
   const int32_t left = shared::ReadI32LE(r + kRectAt);
   const int32_t top = shared::ReadI32LE(r + kRectAt + 4);
   const int32_t right = shared::ReadI32LE(r + kRectAt + 8);

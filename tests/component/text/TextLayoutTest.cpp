@@ -196,3 +196,28 @@ TEST_F(TextLayoutTest, FarApartFrameSidesLayOutWithoutOverflow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines move on column by column; a record claiming more columns than a
+// line record can name is laid out in as many as it can.
+TEST_F(TextLayoutTest, LinesThatDoNotFitMoveToTheNextColumnUpTo32) {
+  shared::PutU16LE(editor->WorkRecord() + 48, 50);
+  shared::PutU16LE(editor->WorkRecord() + 54, 2);
+  ASSERT_EQ(Layout(u"一\r二\r三", 1000), 3);
+  SetRect(0, 0, 1000, 500);  // two lines a column
+  ASSERT_EQ(editor->Reflow(1, 0, editor->CharCount() + 1, 0), 3);
+  EXPECT_EQ(editor->Line(2).flags & textlayout::kLineColumnMask, 0);
+  EXPECT_EQ(editor->Line(2).offset, 150);
+  EXPECT_EQ(editor->Line(3).flags & textlayout::kLineColumnMask, 1);
+  EXPECT_EQ(editor->Line(3).offset, 0);
+  // 140 columns: laid out in 32, a line each.
+  shared::PutU16LE(editor->WorkRecord() + 54, 140);
+  SetRect(0, 0, 1000, 3200);
+  SetText(std::u16string(400, u'字'));
+  EXPECT_EQ(editor->Reflow(1, 0, editor->CharCount() + 1, 0), -1);
+  EXPECT_EQ(editor->LineCount(), 32);
+  EXPECT_EQ(editor->Line(32).flags & textlayout::kLineColumnMask, 31);
+}
+
+}  // namespace
