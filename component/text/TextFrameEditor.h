@@ -20,11 +20,14 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 #include "figures/PackedCharStyle.h"
 #include "text/TextFrameDocument.h"
+#include "text/TextLayoutTypes.h"
+#include "text/TextStorageTypes.h"
 #include "bwfdm/FdmTypes.h"
 #include "bwmisc32/MiscBlock.h"
 #include "win/Handles.h"
@@ -64,8 +67,8 @@ class CTextFrameEditor {
     document->CancelUpdateCode(kTextEditLeaveCode);
   }
 
-  explicit CTextFrameEditor(ITextFrameDocument* document) : document_(document) {}
-  ~CTextFrameEditor();
+  explicit CTextFrameEditor(ITextFrameDocument* document);
+  virtual ~CTextFrameEditor();
   CTextFrameEditor(const CTextFrameEditor&) = delete;
   CTextFrameEditor& operator=(const CTextFrameEditor&) = delete;
 
@@ -123,6 +126,232 @@ class CTextFrameEditor {
   static int32_t RecordCharSize(const uint8_t* record);
   static void SetRecordCharSize(uint8_t* record, int32_t size);
 
+
+  // ---- Text storage of the open frame (TextStorage.cpp) ----
+  // The text lives in four blocks: the characters (2 bytes a position), the
+  // 20-byte attribute records, the 4-byte font records and the font table.
+  // The three per-position blocks hold N + 2 elements, N the character
+  // count at +34 of the working record; position 0 and the last two hold
+  // paragraph ends.
+  using TextRange = textstore::TextRange;
+  // The most units a frame holds after an insertion; an insertion that would
+  // pass it is refused with kErrTextFull.
+  static constexpr int kMaxTextUnits = 20001;
+  static constexpr uint32_t kErrTextFull = 0x2020B44;
+  static constexpr int kWindowUnits = 200;
+  // The 72-byte working record: the open frame's record in its full form.
+  static constexpr int kRecordBytes = 72;
+  uint8_t* WorkRecord() { return record_.data(); }
+  const uint8_t* WorkRecord() const { return record_.data(); }
+  int CharCount() const;
+  // Empties the four blocks and puts in the empty text (three paragraph
+  // ends, N = 1) with the given paragraph-end records.
+  void ResetText();
+  // The unit at pos through the character window; positions past the end
+  // read as 32, a position beyond N + 2 as position N + 2.
+  char16_t GetChar(int pos);
+  // One unit past the window; a failed read yields 13.
+  char16_t GetCharDirect(int pos) const;
+  // Makes pos's attribute and font records the current attribute slot.
+  void LoadAttributes(int pos);
+  void LoadAttributesDirect(int pos);
+  const uint8_t* CurrentAttributes() const { return currentAttributes_.data(); }
+  const uint8_t* CurrentFontRecord() const { return currentFont_.data(); }
+  void SetCurrentAttributes(const uint8_t* attributes, const uint8_t* font);
+  // Copies n positions out (any of the outputs may be null); a short read
+  // raises the memory-block error.
+  void ReadRange(int pos, int n, char16_t* chars, uint8_t* attrs, uint8_t* fonts) const;
+  void ReadChars(int pos, int n, char16_t* chars) const;
+  // Inserts n positions at pos; the count inserted (0 when a block fell
+  // short: nothing stays inserted then). Raises kErrTextFull, inserting
+  // nothing, when N + n would pass kMaxTextUnits.
+  int InsertRange(int pos, int n, const char16_t* chars, const uint8_t* attrs,
+                  const uint8_t* fonts);
+  void DeleteRange(int pos, int n);
+  void OverwriteRecords(int pos, int n, const uint8_t* attrs, const uint8_t* fonts);
+  void OverwriteChars(int pos, int n, const char16_t* chars);
+  void ReplaceRange(int pos, int n, const char16_t* chars, const uint8_t* attrs,
+                    const uint8_t* fonts);
+  // Insertion at a caret position of line (typing, input-method results,
+  // pasted runs): a lone paragraph end takes a copy of its paragraph's
+  // property group; with snap a position inside an information-character
+  // group moves to the group's start. The lines are laid out again from the
+  // changed line. Answers the count inserted.
+  int InsertAtLine(int line, int pos, int n, const char16_t* chars, const uint8_t* attrs,
+                   const uint8_t* fonts, bool snap);
+  void DeleteSelection(const TextRange& range);
+  // Paragraph property entries of the paragraph whose paragraph end is at
+  // paraStart. SetParagraphEntry writes entry (n units, its first unit the
+  // tag and length) and answers the units inserted, -1 when the insertion
+  // failed; RemoveParagraphEntry answers the units removed;
+  // ReadParagraphEntry copies the entry's units and answers its length, 0
+  // when there is none.
+  int SetParagraphEntry(int line, int paraStart, uint16_t tag, int n, const char16_t* entry);
+  int RemoveParagraphEntry(int line, int paraStart, uint16_t tag);
+  int ReadParagraphEntry(int paraStart, uint16_t tag, char16_t* out);
+  bool IsOpen() const { return openIndex_ >= 0; }
+  // Position stepping over groups, as the caret steps.
+  int NextPosition(int pos);
+  int PreviousPosition(int pos);
+  int ParagraphStart(int line);
+  // The paragraph end that opens the paragraph holding pos.
+  int ParagraphStartOf(int pos);
+  int LineOfPosition(int lineHint, int pos) const;
+  int GroupStartOf(int textPos);
+  int GroupEndOf(int textPos);
+  bool IsAfterGroupHeader(int pos);
+  int GroupKindAt(int pos);
+  // Appends the units of range (both ends included) to text: position 0's
+  // paragraph end is left out (and with clipboard the range's last one),
+  // another paragraph end becomes 13, 10, a property group is left out, an
+  // information-character group gives its enclosed units. 1, or 0 when
+  // memory ran out.
+  int CopyRangeAsText(const TextRange& range, std::u16string* text, bool clipboard);
+  // The range whose ends move with the edits while it is set.
+  void SetMarkedRange(int start, int end);
+  void ClearMarkedRange() { rangeMarked_ = false; }
+  bool HasMarkedRange() const { return rangeMarked_; }
+  int MarkedStart() const { return markedStart_; }
+  int MarkedEnd() const { return markedEnd_; }
+  bool TextChanged() const { return textChanged_; }
+  bool BlockFailed() const { return blockFailed_; }
+  // The line table as last laid out (record 0 before line 1).
+  const textlayout::TextLineRecord& Line(int index) const { return lines_[index]; }
+  int LineCount() const;
+  MISCBLOCK CharBlock() const { return charBlock_; }
+  MISCBLOCK AttributeBlock() const { return attrBlock_; }
+  MISCBLOCK FontRecordBlock() const { return fontRecBlock_; }
+  MISCBLOCK FontTableBlock() const { return fontTableBlock_; }
+
+  // ---- Fonts of the open frame (TextFonts.cpp) ----
+  // Font ids name entries of the frame's font table (170 bytes each: u16 id,
+  // the text library's description); -2 and -3 stand for the frame's
+  // Japanese (+40) and alphabet (+44) fonts.
+  static constexpr char16_t kJapaneseFontName[] = u"和文フォント";
+  static constexpr int kFontDescriptionBytes = textstore::kFontDescriptionBytes;
+  int JapaneseFont() const;
+  int AlphabetFont() const;
+  int FontCount() const;
+  // 1 found; 0 with the default text attributes for an id not in the table.
+  int FontDescriptionOf(int id, uint8_t* out);
+  int FindFont(const uint8_t* description, int* id);
+  int FindOrAddFont(const uint8_t* description, int* id);
+  // The new id fills the first gap of the ids (else follows the last); the
+  // table stays in id order. 0 with the Japanese font's id on failure.
+  int AddFont(const uint8_t* description, int* id);
+  // "和文フォント" names the frame's Japanese font; another name is looked
+  // up as a face ("face,style").
+  int FontIdFromName(std::u16string_view name, int* id);
+  std::u16string FontNameOf(int id);
+  // Deletes the entries whose id has a zero flag (ids past count too); ids
+  // are not renumbered.
+  void RemoveUnusedFonts(const uint8_t* used, int count);
+  int WithItalic(int id);
+  int WithoutItalic(int id);
+  int WithBold(int id);
+  int WithoutBold(int id);
+  // 0-3: the default font class a character takes in a font.
+  int CharFontClass(char16_t code, const uint8_t* description);
+  int DefaultFontForClass(char16_t code);
+  // The font of a typed or committed character: the typing font set fonts
+  // (Japanese, second, alphabet, fourth) and the current font id.
+  int TypedCharFont(char16_t code, int current, const std::array<int, 4>& fonts);
+  int ChooseFontForChar(char16_t code, int current, const std::array<int, 4>& fonts,
+                        int* fontClass, int mode, const std::array<bool, 4>& use);
+  // Modes: 0 both fonts from the change character style, 1 re-decide with
+  // the frame's fonts, 2-5 italic, bold, not italic, not bold, 6 the
+  // Japanese font only, 7 the alphabet font only, 8 the font description
+  // given.
+  void ChangeFontsOfRange(const TextRange& range, int mode, const uint8_t* description = nullptr);
+  // Full-width (toFull) or half-width conversion of a range's characters;
+  // property and information-character groups stay as they are.
+  void ConvertWidthOfRange(const TextRange& range, bool toFull);
+  bool FontIsSingleByteFor(char16_t code, const uint8_t* description);
+  bool JapaneseFontCovers(char16_t code, int id);
+
+  // ---- Line layout (TextLayout.cpp) ----
+  // Horizontal composition of the open frame's text into the line table.
+  // Not built yet: waits for vertical composition (directions 2 and above
+  // are laid out as horizontal lines) and for the detached runs of
+  // superscript groups.
+  using LineSlot = textlayout::LineSlot;
+  using TextLineRecord = textlayout::TextLineRecord;
+  // The line spreading results.
+  static constexpr int kSpreadDone = 1;
+  static constexpr int kSpreadNone = 0;
+  static constexpr int kSpreadFailed = -1;
+  // FitLine statuses.
+  static constexpr int kFitDone = 0;
+  static constexpr int kFitMoved = -1;
+  static constexpr int kFitNoRoom = -2;
+  static constexpr int kFitFull = -4;
+  // Takes the frame's base size, spacing and pitch from the working record.
+  void InitLayoutValues();
+  int BaseSize() const { return baseSize_; }
+  int BaseSpacing() const { return baseSpacing_; }
+  int Pitch() const { return pitch_; }
+  // Lays the text out again from line (options bit 0: one line earlier when
+  // the line before does not end a paragraph); the last line laid out, -1
+  // when the frame is full.
+  int Reflow(int line, int firstChanged, int lastChar, int options);
+  int BuildLines(int line, int stopChar);
+  int ComposeLineInColumn(int line);
+  int FitLine(int line, int attempt, int* status);
+  int ComposeLine(int line, int start, int* spread);
+  // Measures the character at pos into slot (0: the first of a line, -1:
+  // slot 0 without that mark); answers its break class.
+  int MeasureChar(int pos, int slot);
+  bool IsBreakForbidden(int slot, int next);
+  int NextTabWidth(int position, int lineEnd);
+  int SpreadLine(int excess);
+  int SetLineHeights(int first, int end, TextLineRecord* line);
+  int GetCharWidth1024(char16_t code, const uint8_t* description);
+  // 0 none, 1 may not start a line, 2 may not end one.
+  static int GetBreakClass(char16_t code);
+  const LineSlot& Slot(int index) const { return slots_[index]; }
+  int SlotCount() const { return slotCount_; }
+  int LastSpreadResult() const { return spreadResult_; }
+
+  // ---- Stored text data (TextStoredData.cpp) ----
+  // A text frame's data area: the store's 72 bytes, then its text data in
+  // the full form (line records, run-length attribute and font items,
+  // characters, font table, name) or the simple form (characters, the
+  // Japanese and the Latin font entry, name). The data area is the record
+  // itself when +26 holds 0xFFFFFFFF, else it lies in the page set's text
+  // block at +26. Frames are written with their text in the record.
+  // Not built yet: waits for the figure store's reservation of text-block
+  // areas, for frames whose stored text passes a record's 28,000 bytes
+  // (their write fails and the frame keeps its old text).
+  static constexpr int kNameBytes = 64;
+  static constexpr int kSimpleFontBytes = 2 * textstore::kFontEntryBytes;
+  static constexpr int kStoredRunLimit = 200;
+  // Record operations on figure index of the page of the open frame (the
+  // document's page set here, the given one in CStoreTextFrameEditor).
+  // InsertFrameRecord inserts record (whole); the others raise the
+  // figure-store error on failure.
+  int InsertFrameRecord(int index, const std::vector<uint8_t>& record);
+  int ReplaceFrameRecord(int index);
+  // Reads figure index whole; 0 unless it is a text frame (kind 22), the
+  // working record unchanged then.
+  int ReadFrameRecord(int index);
+  int DeleteFrameRecord(int index);
+  // Reads the open frame's text into the four blocks: 0, or -1 with the
+  // blocks empty when the stored data claims more than its area holds.
+  int LoadFrameText();
+  // The same from the bytes of a data area (its first 72 bytes the
+  // store's); record is the frame's record.
+  int LoadFrameTextFrom(const uint8_t* record, const uint8_t* area, size_t size);
+  // Inserts the frame as figure index with the text of the blocks, which it
+  // consumes; 0, or -1 with nothing inserted and the blocks kept.
+  int StoreFrameText(int index);
+  // The full-form record of a simple-form record.
+  static void SimpleToFullRecord(const uint8_t* simple, uint8_t* full);
+  bool IsSimpleForm() const { return simpleForm_; }
+  std::u16string FrameNameText() const;
+  void SetFrameNameText(std::u16string_view name);
+  const uint8_t* SharedAttributes() const { return sharedAttributes_.data(); }
+  void SetPageSlot(int page) { recordPage_ = page; }
+
   // ---- Refit of text frames (TextFrameRefit.cpp) ----
   // Character size limits in tenths of a point.
   static constexpr int32_t kMinCharSizeTenths = 10;
@@ -165,10 +394,16 @@ class CTextFrameEditor {
   int16_t RelayoutOneFrame(const uint8_t* frame, uint8_t* out, size_t room, int* index, int mode,
                            int sx, int sy, const FDMRECT& rect);
   // Scales the characters of figure index of page by percent (its
-  // magnitude) in mode 0, within 1 to 250 pt, and gives the frame its new
-  // rectangle (see TextFrameRefit.cpp); 0 when the frame cannot be loaded.
+  // magnitude) in mode 0, within 1 to 250 pt, gives the frame its new
+  // rectangle (see TextFrameRefit.cpp) and lays its lines out again, each
+  // character's size scaled alike; 0 when the frame cannot be loaded.
   int ScaleTextFrame(int page, int index, int mode, int percent, int secondPercent,
                      const FDMRECT& rect);
+  // Reads figure index of page into the text blocks, scales every
+  // character's size by newSize / oldSize, lays the lines out and writes
+  // the frame back in its place; 0 when the frame cannot be read or
+  // written (it stays as it was then).
+  int RelayoutStoredFrame(int page, int index, int32_t oldSize, int32_t newSize);
   // The code the last EndEditing was given; 0 while none was.
   int GetLastEndCode() const { return lastEndCode_; }
 
@@ -446,6 +681,21 @@ class CTextFrameEditor {
   const std::u16string& GetLastSearchText() const { return lastSearchText_; }
   uint16_t GetSearchStateWord() const { return searchState_; }
 
+ protected:
+  // The store and page set the record operations address.
+  virtual HFDM RecordStore() const;
+  virtual const FDMPAGESET* RecordPageSet() const;
+  int recordPage_ = 0;
+  std::vector<uint8_t> storedFrame_;
+  bool writeFailed_ = false;
+  void EmptyTextBlocks();
+  int16_t keptField38_ = 0;
+  int openIndex_ = -1;
+  // The open frame is stored in the simple form; records written while it
+  // is open are first turned into the simple form.
+  bool simpleForm_ = false;
+  bool simpleRecord_ = false;
+
  private:
   static constexpr int kCtrlKey = 8;
   static constexpr int kCaretWidth = 1;
@@ -479,6 +729,62 @@ class CTextFrameEditor {
   bool InsertUnits(std::u16string_view units);
   size_t LineStart(size_t at) const;
   size_t LineEnd(size_t at) const;
+
+
+  // Text storage.
+  void EmptyWindows();
+  void ShiftFollowingLines(int line, int delta);
+  void MoveMarkedRangeForInsert(int pos, int count);
+  void MoveMarkedRangeForDelete(int pos, int count);
+  int PropertyGroupLength(int paraStart);
+  void SetCharCount(int count);
+  MISCBLOCK charBlock_ = 0;
+  MISCBLOCK attrBlock_ = 0;
+  MISCBLOCK fontRecBlock_ = 0;
+  MISCBLOCK fontTableBlock_ = 0;
+  std::array<uint8_t, kRecordBytes> record_{};
+  std::array<char16_t, kWindowUnits> charWindow_{};
+  int charWindowStart_ = 0;
+  int charWindowCount_ = 0;
+  std::array<uint8_t, kWindowUnits * textstore::kAttributeBytes> attrWindow_{};
+  std::array<uint8_t, kWindowUnits * textstore::kFontRecordBytes> fontWindow_{};
+  int attrWindowStart_ = 0;
+  int attrWindowCount_ = 0;
+  std::array<uint8_t, textstore::kAttributeBytes> currentAttributes_{};
+  std::array<uint8_t, textstore::kFontRecordBytes> currentFont_{};
+  bool textChanged_ = false;
+  bool blockFailed_ = false;
+  bool rangeMarked_ = false;
+  int markedStart_ = 0;
+  int markedEnd_ = 0;
+  // Layout.
+  bool relaxedPass_ = false;
+  int baseSize_ = 0;
+  int baseSpacing_ = 0;
+  int pitch_ = 0;
+  int halfPitch_ = 0;
+  int lineStartPos_ = 0;
+  int composeLimit_ = 0;
+  int controlEnd_ = 0;
+  int paragraphAlign_ = 0;
+  int slotCount_ = 0;
+  int spreadResult_ = 0;
+  std::array<LineSlot, textlayout::kSlotCount> slots_{};
+  // Fonts.
+  int ResolveFontId(int id) const;
+  int StyleVariant(int id, uint32_t style);
+  int cachedFontId_ = -1000;
+  // Advances at 1024 units per em by font id and character.
+  int FontAdvance1024(int fontId, char16_t code);
+  bool FontIsSymbol(int fontId);
+  std::unordered_map<uint32_t, int> advances_;
+  std::array<uint8_t, textstore::kFontDescriptionBytes> cachedFont_{};
+  bool classByCode_ = false;
+  int forcedFont_ = 0;
+  std::array<uint8_t, textstore::kAttributeBytes> sharedAttributes_{};
+  std::array<uint8_t, kNameBytes> frameName_{};
+  std::array<uint8_t, kRecordBytes> simpleRecordBuffer_{};
+  std::array<textlayout::TextLineRecord, textlayout::kLineTableSize> lines_{};
 
   ITextFrameDocument* document_;
   bool editing_ = false;

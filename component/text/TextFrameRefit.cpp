@@ -3,6 +3,7 @@
 // text frames of a record at a scale, and the scaling of a frame's
 // characters.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +27,10 @@ using shared::FigureKind;
 namespace {
 
 constexpr int kPercent = 100;
+// The fit mode of a frame record: 0 keeps its rectangle, 1 and 2 follow
+// the text.
+constexpr int kFitModeAt = 62;
+constexpr uint8_t kFitModeMask = 0x03;
 // The frame's new sides at the achieved percentage are rounded up by this
 // much before the percentage is taken off.
 constexpr double kRoundUp = 99;
@@ -294,6 +299,45 @@ int CTextFrameEditor::ScaleTextFrame(int page, int index, int mode, int percent,
   RelayoutFromRecord();
   SetFrameRect(target);
   RefreshFrame();
+  const int32_t newSize = CharSizeInternal();
   EndEditing(kEndCommit);
+  RelayoutStoredFrame(page, index, size, newSize);
+  return 1;
+}
+
+int CTextFrameEditor::RelayoutStoredFrame(int page, int index, int32_t oldSize, int32_t newSize) {
+  recordPage_ = page;
+  if (!ReadFrameRecord(index) || LoadFrameText() != 0) return 0;
+  // Every character's size follows the frame's by the same factor, within
+  // the sizes a record holds.
+  const int32_t largest = TenthPointToInternal(kMaxCharSizeTenths);
+  auto scale = [&](uint8_t* attributes) {
+    const int32_t own = shared::ReadU16LE(attributes + textstore::kAttrSizeAt);
+    const int32_t bits = own & textstore::kAttrSizeMask;
+    if (bits == 0 || oldSize <= 0 || newSize == oldSize) return;
+    const int32_t scaled = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{bits} * newSize / oldSize, 1, largest));
+    shared::PutU16LE(attributes + textstore::kAttrSizeAt,
+                     static_cast<uint16_t>((own & ~textstore::kAttrSizeMask) | scaled));
+  };
+  const int positions = CharCount() + 2;
+  std::vector<uint8_t> attrs(static_cast<size_t>(positions) * textstore::kAttributeBytes);
+  std::vector<uint8_t> fonts(static_cast<size_t>(positions) * textstore::kFontRecordBytes);
+  ReadRange(0, positions, nullptr, attrs.data(), fonts.data());
+  for (int p = 0; p < positions; ++p) scale(attrs.data() + p * textstore::kAttributeBytes);
+  OverwriteRecords(0, positions, attrs.data(), fonts.data());
+  scale(sharedAttributes_.data());
+  // The frame keeps the rectangle the refit gave it, also where its first
+  // line would have it grow; a frame that follows its text takes its text's.
+  std::array<uint8_t, kRectEntryBytes> rect{};
+  std::memcpy(rect.data(), WorkRecord() + figures::kTextFrameRectAt, rect.size());
+  InitLayoutValues();
+  Reflow(1, 0, CharCount() + 1, 0);
+  if ((WorkRecord()[kFitModeAt] & kFitModeMask) == 0) {
+    std::memcpy(WorkRecord() + figures::kTextFrameRectAt, rect.data(), rect.size());
+  }
+  // The laid-out frame goes in first, the old one is removed after.
+  if (StoreFrameText(index) != 0) return 0;
+  DeleteFrameRecord(index + 1);
   return 1;
 }

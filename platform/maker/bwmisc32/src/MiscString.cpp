@@ -1,4 +1,5 @@
 #include "bwmisc32/MiscString.h"
+#include "bwmisc32/MiscWidth.h"
 
 #include "bwmisc32/MiscError.h"
 #include "win/Text.h"
@@ -131,6 +132,14 @@ int MiscMBCharCount(LPCSTR text) {
 WCHAR MiscConvertChar40(WCHAR c) {
   if (c > 0x20 && c < 0x7F) return static_cast<WCHAR>(c + kFullWidthOffset);
   if (c == u' ') return kIdeographicSpace;
+  // The other half-width forms (katakana, signs) compose to their
+  // full-width characters.
+  WCHAR mark = 0;
+  if (c >= 0xFF61 && c <= 0xFFEE) {
+    for (WCHAR full = 0x3000; full < 0x3100; ++full) {
+      if (MiscConvertChar339(full, &mark) == c && mark == 0) return full;
+    }
+  }
   return c;
 }
 

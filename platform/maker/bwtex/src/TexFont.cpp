@@ -6,8 +6,13 @@
 #include <string_view>
 #include <tuple>
 
+#include <cairo-ft.h>
+#include <hb-ft.h>
+#include <hb.h>
+
+#include "bwtex/TexAttributes.h"
 #include "win/ByteOrder.h"
-#include "win/Gdi.h"
+#include "win/CairoDraw.h"
 
 namespace {
 
@@ -42,17 +47,36 @@ struct AdvanceKey {
   }
 };
 
+// HarfBuzz's advance of the character's glyph at 1024 pixels per em, in the
+// FreeType face the graphics layer draws with: the face is locked from its
+// cairo font only while HarfBuzz reads it, so drawing with the same face is
+// never held up.
 int MeasureAdvance(const uint8_t* description, WCHAR code) {
   LOGFONTW lf = TexLogFontOf(description, kTexAdvanceUnits);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = CreateFontIndirectW(&lf);
-  HGDIOBJ old = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, &code, 1, &size);
-  SelectObject(dc, old);
-  DeleteObject(font);
-  DeleteDC(dc);
-  return size.cx;
+  cairo_font_face_t* face = BwFontFaceOf(&lf);
+  if (!face) return 0;
+  cairo_matrix_t size;
+  cairo_matrix_t identity;
+  cairo_matrix_init_scale(&size, kTexAdvanceUnits, kTexAdvanceUnits);
+  cairo_matrix_init_identity(&identity);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &size, &identity, options);
+  cairo_font_options_destroy(options);
+  int advance = 0;
+  if (FT_Face ft = cairo_ft_scaled_font_lock_face(scaled)) {
+    hb_font_t* font = hb_ft_font_create(ft, nullptr);
+    hb_codepoint_t glyph = 0;
+    if (hb_font_get_nominal_glyph(font, code, &glyph)) {
+      // The font's scale is in 26.6 pixels: 64 to a pixel.
+      advance = static_cast<int>((hb_font_get_glyph_h_advance(font, glyph) + 32) / 64);
+    }
+    hb_font_destroy(font);
+    cairo_ft_scaled_font_unlock_face(scaled);
+  }
+  cairo_scaled_font_destroy(scaled);
+  return advance;
 }
 
 }  // namespace
@@ -102,4 +126,58 @@ int TexGetCharWidth1024(const uint8_t* description, WCHAR code) {
   std::lock_guard lock(mutex);
   advances.emplace(std::move(key), advance);
   return advance;
+}
+
+int TexGetFontDescription(LPCWSTR face, uint32_t style, uint8_t* description) {
+  if (!face || !description) return 0;
+  std::u16string text(face);
+  if (style != kTexStyleAsNamed) {
+    static constexpr std::pair<uint32_t, std::u16string_view> kStyles[] = {
+        {kTexStyleRegular, u"標準"},
+        {kTexStyleItalic, u"斜体"},
+        {kTexStyleBold, u"太字"},
+        {kTexStyleBoldItalic, u"太字 斜体"},
+    };
+    auto known = std::find_if(std::begin(kStyles), std::end(kStyles),
+                              [&](const auto& s) { return s.first == style; });
+    if (known == std::end(kStyles)) return 0;
+    text = text.substr(0, text.find(kTexFontTextSeparator));
+    text += kTexFontTextSeparator;
+    text += known->second;
+  }
+  return TexAnalyzeText(0, reinterpret_cast<LPCWSTR>(text.c_str()), description);
+}
+
+namespace {
+
+uint32_t ClassesOf(WCHAR code) {
+  if (code >= u'0' && code <= u'9') return kTexClassDigit;
+  const uint16_t flags = TexCharFontFlags(code, nullptr);
+  if (flags & (kTexCharFullWidth | kTexCharHalfKana)) return kTexClassJapanese;
+  if (code >= 0x21 && code <= 0x7E) return kTexClassLatin;
+  if (flags & kTexCharLatin) return kTexClassLatinExtended;
+  if (flags & kTexCharGreekCyrillic) return kTexClassGreekCyrillic;
+  return 0;
+}
+
+// The classes a font writes: every font writes the Latin classes; a font of
+// the Japanese character set (or with the Japanese scripts) the Japanese
+// class too.
+uint32_t WrittenClasses(const uint8_t* description) {
+  if (!description) return 0;
+  uint32_t classes =
+      kTexClassLatin | kTexClassDigit | kTexClassLatinExtended | kTexClassGreekCyrillic;
+  if (description[kTexFontCharSetAt] == SHIFTJIS_CHARSET ||
+      (description[kTexFontScriptsAt] & kTexFontJapaneseScripts)) {
+    classes |= kTexClassJapanese;
+  }
+  return classes;
+}
+
+}  // namespace
+
+uint32_t TexGetCharProperty(WCHAR code, const uint8_t* description, const uint8_t* japanese) {
+  const uint32_t classes = ClassesOf(code);
+  const uint32_t written = WrittenClasses(description) | WrittenClasses(japanese);
+  return (classes << 16) | (classes & written);
 }

@@ -44,7 +44,34 @@ std::u16string TexFontFaceName(const uint8_t* description);
 std::u16string TexFontStyleName(const uint8_t* description);
 // The LOGFONTW of a description, for a font of em height emPixels.
 LOGFONTW TexLogFontOf(const uint8_t* description, int emPixels);
-// The advance of the character in the described font, in 1/1024 of its em
-// (whole units, as the font's glyph advances at 1024 pixels per em); 0 for
-// a null description.
+// The advance of the character in the described font, in 1/1024 of its em:
+// HarfBuzz's advance of the character's glyph in the FreeType face the
+// graphics layer draws the font with (one face cache for both), rounded to
+// whole units; 0 for a null description or a face that cannot be opened.
 int TexGetCharWidth1024(const uint8_t* description, WCHAR code);
+
+// Style flags of TexGetFontDescription: the face as the text names it (0),
+// or the regular, italic, bold or bold italic face of its family.
+inline constexpr uint32_t kTexStyleAsNamed = 0;
+inline constexpr uint32_t kTexStyleRegular = 0x10000;
+inline constexpr uint32_t kTexStyleItalic = 0x20000;
+inline constexpr uint32_t kTexStyleBold = 0x40000;
+inline constexpr uint32_t kTexStyleBoldItalic = 0x60000;
+// The description of a face by name ("face" or "face,style") with a style
+// flag replacing the named style; 1, or 0 with description unchanged for a
+// face the font layer does not serve or an unknown flag.
+int TexGetFontDescription(LPCWSTR face, uint32_t style, uint8_t* description);
+
+// Character classes of TexGetCharProperty: Japanese characters (the
+// ideographs, kana and full-width forms), Latin letters and signs, digits
+// (the fourth class), extended Latin, and Greek and Cyrillic.
+inline constexpr uint32_t kTexClassJapanese = 0x02;
+inline constexpr uint32_t kTexClassLatin = 0x04;
+inline constexpr uint32_t kTexClassDigit = 0x08;
+inline constexpr uint32_t kTexClassLatinExtended = 0x10;
+inline constexpr uint32_t kTexClassGreekCyrillic = 0x40;
+// The property word of a character: the high 16 bits are the classes the
+// character belongs to, the low 16 bits those of them the described font
+// writes, with the frame's Japanese font (japanese, may be null) standing in
+// for what it lacks. description may be null: the Japanese font alone.
+uint32_t TexGetCharProperty(WCHAR code, const uint8_t* description, const uint8_t* japanese);

@@ -1,0 +1,97 @@
+#include "text/StoreTextFrameEditor.h"
+
+#include <cstring>
+
+#include "bwpre/Errors.h"
+#include "shared/ByteOrder.h"
+#include "view/errors/LibraryErrors.h"
+
+namespace {
+
+constexpr int kFlagsAt = 36;
+constexpr int kKeptAt = 38;
+constexpr int kLineCountAt = 32;
+constexpr int kCharCountAt = 34;
+constexpr uint16_t kBeingEdited = 0x4000;
+constexpr uint16_t kNameBit = 0x8000;
+
+}  // namespace
+
+CStoreTextFrameEditor::CStoreTextFrameEditor(ITextFrameDocument* document, HFDM store,
+                                             const shared::PageSetRecord* pageSet)
+    : CTextFrameEditor(document), store_(store), pageSet_(pageSet) {}
+
+CStoreTextFrameEditor::~CStoreTextFrameEditor() {
+  if (!IsOpen()) return;
+  // A frame still open is written back; a destructor cannot pass the
+  // store's error on, which stays recorded as the pending error.
+  try {
+    CloseFrame();
+  } catch (const CSprException&) {
+  }
+}
+
+int CStoreTextFrameEditor::ReadFrameRecordAt(int index, int page) {
+  recordPage_ = page;
+  return ReadFrameRecord(index);
+}
+
+bool CStoreTextFrameEditor::OpenFrame(int index) {
+  if (IsOpen()) return true;
+  writeFailed_ = false;
+  if (LoadFrameText() != 0) return false;
+  uint8_t* record = WorkRecord();
+  keptField38_ = shared::ReadI16LE(record + kKeptAt);
+  shared::PutI16LE(record + kKeptAt, 0);
+  shared::PutU16LE(record + kFlagsAt,
+                   static_cast<uint16_t>(shared::ReadU16LE(record + kFlagsAt) | kBeingEdited));
+  ReplaceFrameRecord(index);
+  openIndex_ = index;
+  InitLayoutValues();
+  return true;
+}
+
+void CStoreTextFrameEditor::CloseFrame() {
+  if (!IsOpen()) return;
+  writeFailed_ = false;
+  const int index = openIndex_;
+  uint8_t* record = WorkRecord();
+  shared::PutU16LE(record + kFlagsAt,
+                   static_cast<uint16_t>(shared::ReadU16LE(record + kFlagsAt) & ~kBeingEdited));
+  shared::PutI16LE(record + kKeptAt, keptField38_);
+  // The new frame goes in first; the old one is removed only once the new
+  // one is stored, so a failed write keeps the frame and its text.
+  if (StoreFrameText(index) == 0) {
+    DeleteFrameRecord(index + 1);
+  } else {
+    ReplaceFrameRecord(index);
+  }
+  simpleForm_ = simpleRecord_ = false;
+  openIndex_ = -1;
+  SetFrameNameText(u"");
+  shared::PutU16LE(record + kFlagsAt,
+                   static_cast<uint16_t>(shared::ReadU16LE(record + kFlagsAt) & ~kNameBit));
+  EmptyTextBlocks();
+  shared::PutI16LE(record + kCharCountAt, 1);
+  shared::PutI16LE(record + kLineCountAt, 1);
+}
+
+int CStoreTextFrameEditor::SetAttributeWord(int position, int at, uint32_t value) {
+  uint8_t attributes[textstore::kAttributeBytes];
+  uint8_t font[textstore::kFontRecordBytes];
+  if (position < 0 || MiscBlockRead(AttributeBlock(), position, 1, attributes) != 1 ||
+      MiscBlockRead(FontRecordBlock(), position, 1, font) != 1) {
+    RaiseMemoryBlockError();
+  }
+  shared::PutU32LE(attributes + at, value);
+  OverwriteRecords(position, 1, attributes, font);
+  return 1;
+}
+
+int CStoreTextFrameEditor::SetAttributeWord12(int position, uint32_t value) {
+  return SetAttributeWord(position, textstore::kAttrColourAt, value);
+}
+
+int CStoreTextFrameEditor::SetAttributeWord16(int position, uint32_t value) {
+  return SetAttributeWord(position, textstore::kAttrDecoColourAt, value);
+}

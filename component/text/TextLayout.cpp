@@ -1,0 +1,594 @@
+// The line layout of the open text frame: characters measured into slots,
+// lines broken by the Japanese line-start and line-end rules and, when the
+// frame keeps them, whole Latin words; tabs, spreading and alignment; line
+// heights and pitches; lines placed in columns; a frame that follows its
+// text grown to it.
+#include <algorithm>
+#include <cstring>
+
+#include "bwmisc32/MiscWidth.h"
+#include "bwtex/TexAttributes.h"
+#include "bwtex/TexFont.h"
+#include "shared/ByteOrder.h"
+#include "text/TextFrameEditor.h"
+
+using namespace textstore;
+using namespace textlayout;
+
+namespace {
+
+constexpr int kRectAt = 8;
+constexpr int kLineCountAt = 32;
+constexpr int kCompositionAt = 36;
+constexpr int kLineSpacingAt = 48;
+constexpr int kCharSpacingAt = 50;
+constexpr int kCharSizeAt = 52;
+constexpr int kColumnCountAt = 54;
+constexpr int kFitModeAt = 62;
+constexpr uint8_t kFitModeMask = 0x03;
+constexpr int kFitHeight = 1;
+constexpr int kFitBoth = 2;
+// The room a growing frame is given before it takes its text's extent.
+constexpr int kGrowthRoom = 32001;
+
+// Composition word bits.
+constexpr uint16_t kDirectionMask = 0x0007;
+constexpr uint16_t kNoSpreading = 0x0008;
+constexpr int kPitchModeShift = 4;
+constexpr int kPitchModeSpacingOnly = 2;
+constexpr uint16_t kKeepLatinWords = 0x0040;
+constexpr uint16_t kNoProhibitions = 0x0080;
+constexpr uint16_t kCharAlignMask = 0x0300;
+constexpr uint16_t kCharAlignFar = 0x0100;
+constexpr uint16_t kCharAlignNear = 0x0200;
+constexpr int kAlignShift = 10;
+constexpr int kTabCodeShift = 12;
+constexpr int kAlignCentre = 1;
+constexpr int kAlignEnd = 2;
+
+constexpr int kSpreadTolerance = 4;
+constexpr int kMinTabWidth = 10;
+constexpr int kSlotCountCut = 202;
+constexpr int kHalfWidthRound = 512;
+constexpr int kPercentScale = 100;
+
+// Characters that may not start, respectively end, a line.
+constexpr char16_t kLineStartForbiddenChars[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF1F,
+                                                 0xFF01, 0xFF09, 0x3015, 0xFF3D, 0xFF5D,
+                                                 0x3009, 0x300B, 0x300D, 0x300F, 0x3011};
+constexpr char16_t kLineEndForbiddenChars[] = {0xFF08, 0x3014, 0xFF3B, 0xFF5B, 0x3008,
+                                               0x300A, 0x300C, 0x300E, 0x3010};
+constexpr char16_t kHalfLineStartForbidden[] = {33,  41,  44,  46,  63,  93,
+                                                125, 161, 163, 164, 222, 223};
+constexpr char16_t kHalfLineEndForbidden[] = {40, 91, 123, 162};
+
+template <size_t N>
+bool Listed(const char16_t (&list)[N], char16_t c) {
+  return std::find(std::begin(list), std::end(list), c) != std::end(list);
+}
+
+bool IsWordChar(int c) { return (c >= 33 && c <= 125) || (c >= 0x2000 && c <= 0x20FF); }
+bool IsWordFollower(int c) { return (c >= 32 && c <= 125) || (c >= 0x2000 && c <= 0x20FF); }
+
+// Frame rectangles come from documents: their sums are taken wide and held
+// to the field's range.
+int32_t Saturated(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+int Scaled(int value, int code) { return code ? value * (code + 9) * 5 / kPercentScale : value; }
+
+// A spacing share in 1/1024 of a width, rounded half away from zero.
+int SpacingShare(int width, int spacing) {
+  return (width * spacing + (spacing < 0 ? -kHalfWidthRound : kHalfWidthRound)) >> 10;
+}
+
+}  // namespace
+
+void CTextFrameEditor::InitLayoutValues() {
+  baseSize_ = shared::ReadU16LE(record_.data() + kCharSizeAt) & kAttrSizeMask;
+  baseSpacing_ = SpacingShare(baseSize_, shared::ReadI16LE(record_.data() + kCharSpacingAt));
+  pitch_ = baseSize_ + baseSpacing_;
+  halfPitch_ = pitch_ / 2;
+}
+
+int CTextFrameEditor::GetBreakClass(char16_t code) {
+  if (Listed(kLineStartForbiddenChars, code) || Listed(kHalfLineStartForbidden, code)) return 1;
+  if (Listed(kLineEndForbiddenChars, code) || Listed(kHalfLineEndForbidden, code)) return 2;
+  return 0;
+}
+
+int CTextFrameEditor::GetCharWidth1024(char16_t code, const uint8_t* description) {
+  return TexGetCharWidth1024(description, code);
+}
+
+int CTextFrameEditor::FontAdvance1024(int fontId, char16_t code) {
+  // Every layout pass measures the same few characters of the same fonts
+  // again: their advances are kept per font id until the font table changes.
+  fontId = ResolveFontId(fontId);
+  const uint32_t key = (static_cast<uint32_t>(fontId & 0xFFFF) << 16) | code;
+  const auto it = advances_.find(key);
+  if (it != advances_.end()) return it->second;
+  uint8_t description[kFontDescriptionBytes];
+  FontDescriptionOf(fontId, description);
+  const int advance = GetCharWidth1024(code, description);
+  advances_.emplace(key, advance);
+  return advance;
+}
+
+bool CTextFrameEditor::FontIsSymbol(int fontId) {
+  uint8_t description[kFontDescriptionBytes];
+  FontDescriptionOf(fontId, description);
+  return description[kTexFontCharSetAt] == SYMBOL_CHARSET;
+}
+
+int CTextFrameEditor::NextTabWidth(int position, int lineEnd) {
+  const uint16_t word = shared::ReadU16LE(record_.data() + kCompositionAt);
+  const int d = pitch_ * 2 * (((word >> kTabCodeShift) & 3) + 1);
+  if (d <= 0) return 0;
+  for (int e = d;; e += d) {
+    if (lineEnd < halfPitch_ + e - baseSpacing_) {
+      // The stop lies past the line end: the tab takes the rest of the line.
+      const int rest = lineEnd - position - 1;
+      return rest >= halfPitch_ ? rest : 0;
+    }
+    const int width = e - baseSpacing_ - position;
+    if (width >= kMinTabWidth) return width;
+  }
+}
+
+int CTextFrameEditor::MeasureChar(int pos, int slot) {
+  const int index = slot < 0 ? 0 : slot;
+  if (index >= kSlotCount) return 0;
+  LineSlot& s = slots_[index];
+  s = LineSlot{};
+  const char16_t code = GetChar(pos);
+  s.code = static_cast<int16_t>(code);
+  // The units of property groups and of the frames of information-character
+  // groups take no room.
+  bool control = pos < controlEnd_;
+  if (!control && code == kPropertyGroup && GetChar(pos - 1) == kParagraphEnd) {
+    controlEnd_ = pos + GetChar(pos + 1);
+    control = true;
+  } else if (!control && code == kGroupHeader) {
+    controlEnd_ = pos + GetChar(pos + 1);
+    control = true;
+  } else if (!control && code == kGroupTrailer && GetChar(pos + 2) == kGroupTrailer) {
+    controlEnd_ = pos + kTrailerUnits;
+    control = true;
+  }
+  if (control) {
+    s.flags = kSlotFixed | kSlotGroupMember;
+    return 0;
+  }
+  const uint16_t word = shared::ReadU16LE(record_.data() + kCompositionAt);
+  LoadAttributes(pos);
+  const uint8_t* a = currentAttributes_.data();
+  int size = shared::ReadU16LE(a + kAttrSizeAt) & kAttrSizeMask;
+  if (size == 0) size = baseSize_;
+  int hScale = a[kAttrHScaleAt] & 0x1F;
+  const int vScale = a[kAttrVScaleAt] & 0x1F;
+  int runSpacing = shared::ReadI16LE(a + kAttrSpacingAt);
+  const int rotation = a[kAttrRotationAt] & 0x7F;
+  const int fontId = shared::ReadI16LE(currentFont_.data());
+  if (code == kTab) {
+    int before = 0;
+    for (int i = 0; i < index; ++i) before += slots_[i].advance + slots_[i].spacing;
+    s.advance = static_cast<int16_t>(NextTabWidth(before, composeLimit_));
+    s.height = static_cast<int16_t>(size);
+    return 0;
+  }
+  int height = size;
+  int width = size;
+  int mono = size;
+  int breakClass = 0;
+  const bool prohibitions = !(word & kNoProhibitions);
+  if (MiscIsHalfWidth89(code)) {
+    mono = size / 2;
+    const LineSlot* previous = slot > 0 ? &slots_[index - 1] : nullptr;
+    if (code == kSpace && previous && previous->code != kSpace && previous->code > kSpace &&
+        !(previous->flags & kSlotFixed) && MiscIsHalfWidth89(previous->code) &&
+        (TexCharFontFlags(previous->code, nullptr) & kTexCharLatin)) {
+      // A word space: a third of the preceding character's size, with that
+      // character's scaling and spacing.
+      LoadAttributes(pos - 1);
+      const int previousSize = shared::ReadU16LE(a + kAttrSizeAt) & kAttrSizeMask;
+      hScale = a[kAttrHScaleAt] & 0x1F;
+      runSpacing = shared::ReadI16LE(a + kAttrSpacingAt);
+      width = (previousSize ? previousSize : baseSize_) / 3;
+      mono = (previousSize ? previousSize : baseSize_) / 2;
+      s.flags |= kSlotWordSpace;
+      LoadAttributes(pos);
+    } else if (code == kParagraphEnd) {
+      width = size / 2;
+    } else {
+      width = size * FontAdvance1024(fontId, code) / kTexAdvanceUnits;
+    }
+  }
+  if (prohibitions) breakClass = GetBreakClass(code);
+  width = Scaled(width, hScale);
+  mono = Scaled(mono, hScale);
+  height = Scaled(height, vScale);
+  if ((rotation > 9 && rotation < 27) || (rotation > 45 && rotation < 63)) std::swap(width, height);
+  s.advance = static_cast<int16_t>(width);
+  s.height = static_cast<int16_t>(height);
+  int spacing = SpacingShare(mono, runSpacing);
+  const int frameSpacing = shared::ReadI16LE(record_.data() + kCharSpacingAt);
+  if (frameSpacing != 0 && !FontIsSymbol(fontId)) {
+    spacing += SpacingShare(mono, frameSpacing) - (frameSpacing < 0 ? 1 : 0);
+  }
+  if (slot == 0) spacing = (word & kDirectionMask) >= 2 ? spacing / 2 : 0;
+  s.spacing = static_cast<int16_t>(spacing);
+  if (breakClass == 1) s.flags |= kSlotNoLineStart;
+  if (breakClass == 2) s.flags |= kSlotNoLineEnd;
+  return breakClass;
+}
+
+bool CTextFrameEditor::IsBreakForbidden(int slot, int next) {
+  const LineSlot& a = slots_[slot];
+  const LineSlot& b = slots_[next];
+  if ((b.flags & kSlotNoLineStart) && a.code != kParagraphEnd) return true;
+  if ((a.flags & kSlotNoLineEnd) && b.code != kParagraphEnd) return true;
+  if ((a.flags & kSlotGroupMember) && (b.flags & kSlotGroupMember)) return true;
+  // A group's frame units stay with what they enclose.
+  if (a.flags & kSlotFixed && a.flags & kSlotGroupMember) return true;
+  const uint16_t word = shared::ReadU16LE(record_.data() + kCompositionAt);
+  return (word & kKeepLatinWords) && IsWordChar(a.code) && IsWordFollower(b.code);
+}
+
+int CTextFrameEditor::SpreadLine(int excess) {
+  int count = std::min(slotCount_, kSlotCountCut);
+  if (slotCount_ >= kLineSlotLimit && excess < 0) return kSpreadFailed;
+  if (excess > kSpreadTolerance) return kSpreadFailed;
+  if (excess >= -kSpreadTolerance) return kSpreadDone;
+  if (count == 0) return kSpreadFailed;
+  if (shared::ReadU16LE(record_.data() + kCompositionAt) & kNoSpreading) return kSpreadNone;
+  int from = 1;
+  for (int i = count - 1; i > 0; --i) {
+    if (slots_[i].code == kTab) {
+      from = i + 1;
+      break;
+    }
+  }
+  // The line's closing paragraph end takes no share.
+  if (slots_[count - 1].code == kParagraphEnd) --count;
+  int stretchable = 0;
+  int wordSpaces = 0;
+  for (int i = from; i < count; ++i) {
+    if (slots_[i].flags & kSlotWordSpace) ++wordSpaces;
+    if (!(slots_[i].flags & kSlotFixed)) ++stretchable;
+  }
+  const int shares = wordSpaces ? wordSpaces : stretchable;
+  if (shares == 0) return kSpreadNone;
+  const int q = -excess / shares;
+  int r = -excess % shares;
+  if (wordSpaces) {
+    for (int i = from; i < count; ++i) {
+      if (!(slots_[i].flags & kSlotWordSpace)) continue;
+      slots_[i].spacing = static_cast<int16_t>(slots_[i].spacing + q + (r > 0 ? 1 : 0));
+      if (r > 0) --r;
+    }
+    return kSpreadDone;
+  }
+  if (q >= baseSize_) return kSpreadFailed;
+  // Each share opens the room in front of its slot, so the line's first
+  // character stays and its last ends at the limit.
+  for (int i = from; i < count; ++i) {
+    if (slots_[i].flags & kSlotFixed) continue;
+    LineSlot& before = slots_[i - 1];
+    before.spacing = static_cast<int16_t>(before.spacing + q + (r > 0 ? 1 : 0));
+    if (r > 0) --r;
+  }
+  return kSpreadDone;
+}
+
+int CTextFrameEditor::ComposeLine(int line, int start, int* spread) {
+  TextLineRecord& rec = lines_[line];
+  const int last = CharCount() + 1;
+  const int limit = rec.limitX;
+  composeLimit_ = limit;
+  rec.flags &= static_cast<uint16_t>(~(kLineParagraphEnd | kLineSpread));
+  lineStartPos_ = start;
+  controlEnd_ = 0;
+  if (GetChar(start) == kPropertyGroup && GetChar(start - 1) == kParagraphEnd) {
+    controlEnd_ = start + GetChar(start + 1);
+  }
+  spreadResult_ = kSpreadNone;
+  MeasureChar(start, 0);
+  int x = rec.startX;
+  int k = 0;
+  int count = 0;
+  int end = x;
+  for (;;) {
+    const int g = k;
+    int width = 0;
+    bool endsParagraph = false;
+    for (;;) {
+      LineSlot& s = slots_[k];
+      if (s.code == kTab)
+        s.advance = static_cast<int16_t>(NextTabWidth(x + width - rec.startX, limit));
+      if (s.code == kParagraphEnd && !(s.flags & kSlotFixed)) {
+        endsParagraph = true;
+        break;
+      }
+      width += s.advance + s.spacing;
+      if (start + k + 1 > last) {
+        ++k;
+        break;
+      }
+      MeasureChar(start + k + 1, k + 1);
+      const bool stop = relaxedPass_ || k + 1 >= kLineSlotLimit || !IsBreakForbidden(k, k + 1);
+      ++k;
+      if (stop) break;
+    }
+    const int xs = x;
+    x += width;
+    const int closing = endsParagraph ? slots_[k].advance : 0;
+    const bool overflow = x > limit || (g == 0 && xs + width + closing > limit);
+    if (overflow && !(g == 0 && endsParagraph && width == 0)) {
+      if (g == 0) {
+        if (k - g >= 2 && !relaxedPass_ && !endsParagraph) {
+          // A group wider than the line: composed again with a break
+          // allowed at every slot.
+          relaxedPass_ = true;
+          const int next = ComposeLine(line, start, spread);
+          relaxedPass_ = false;
+          return next;
+        }
+        // The line takes one character anyway, with a paragraph end that
+        // follows it directly.
+        count = 1;
+        end = rec.startX + slots_[0].advance + slots_[0].spacing;
+        if (slots_[0].code == kParagraphEnd) {
+          rec.flags |= kLineParagraphEnd;
+        } else if (GetChar(start + 1) == kParagraphEnd) {
+          count = 2;
+          rec.flags |= kLineParagraphEnd;
+        }
+        break;
+      }
+      count = g;
+      end = xs;
+      const LineSlot& lastSlot = slots_[g - 1];
+      if (lastSlot.flags & kSlotWordSpace) end -= lastSlot.advance + lastSlot.spacing;
+      slotCount_ = count;
+      if (limit - end > kSpreadTolerance) {
+        spreadResult_ = SpreadLine(end - limit);
+        if (spreadResult_ == kSpreadFailed && !relaxedPass_) {
+          relaxedPass_ = true;
+          const int next = ComposeLine(line, start, spread);
+          relaxedPass_ = false;
+          return next;
+        }
+      }
+      break;
+    }
+    if (endsParagraph) {
+      count = k + 1;
+      end = x;
+      rec.flags |= kLineParagraphEnd;
+      break;
+    }
+    if (k >= kLineSlotLimit || start + k > last) {
+      count = k;
+      end = x;
+      slotCount_ = count;
+      spreadResult_ = SpreadLine(x - limit);
+      break;
+    }
+  }
+  slotCount_ = count;
+  const bool spreadApplied = spreadResult_ == kSpreadDone && limit - end > kSpreadTolerance;
+  if (spreadApplied) {
+    rec.flags |= kLineSpread;
+  } else {
+    int shift = 0;
+    if (paragraphAlign_ == kAlignCentre) shift = (limit - end) >> 1;
+    if (paragraphAlign_ == kAlignEnd) shift = limit - end;
+    rec.startX = static_cast<int16_t>(rec.startX + shift);
+    end += shift;
+  }
+  rec.endX = static_cast<int16_t>(end);
+  *spread = spreadResult_;
+  return start + count;
+}
+
+int CTextFrameEditor::SetLineHeights(int first, int end, TextLineRecord* line) {
+  const uint16_t word = shared::ReadU16LE(record_.data() + kCompositionAt);
+  int above = 0;
+  int below = 0;
+  for (int p = first; p < end; ++p) {
+    LoadAttributes(p);
+    const uint8_t* a = currentAttributes_.data();
+    int g = shared::ReadU16LE(a + kAttrSizeAt) & kAttrSizeMask;
+    if (g == 0) g = baseSize_;
+    g = Scaled(g, a[kAttrVScaleAt] & 0x1F);
+    int h = shared::ReadU16LE(a + kAttrShiftAt) & 0x0FFF;
+    if (h & 0x0800) h -= 0x1000;
+    int up = g - h;
+    int down = h;
+    if ((word & kCharAlignMask) == 0) {
+      up = g / 2 - h;
+      down = g / 2 + h;
+    } else if ((word & kCharAlignMask) == kCharAlignNear) {
+      up = h;
+      down = g + h;
+    }
+    above = std::max(above, up);
+    below = std::max(below, down);
+  }
+  const int height = above + below;
+  const int spacing = shared::ReadU16LE(record_.data() + kLineSpacingAt);
+  int p = ((word >> kPitchModeShift) & 3) == kPitchModeSpacingOnly ? spacing : spacing + baseSize_;
+  if (p > 0 && height >= p * 3 / 4) p = p * (height / p + 1);
+  line->ascent = static_cast<int16_t>(above);
+  line->height = static_cast<int16_t>(height);
+  line->pitch = static_cast<int16_t>(p);
+  return height;
+}
+
+int CTextFrameEditor::FitLine(int line, int attempt, int* status) {
+  if (line >= kMaxLines) {
+    *status = kFitFull;
+    return lines_[std::min(line, kLineTableSize - 1)].start;
+  }
+  TextLineRecord& rec = lines_[line];
+  int spread = 0;
+  const int next = ComposeLine(line, rec.start, &spread);
+  if (attempt == 0) SetLineHeights(rec.start, next, &rec);
+  const int depth = rec.areaRight - rec.areaLeft;
+  *status = rec.offset + rec.height > depth ? kFitNoRoom : kFitDone;
+  return next;
+}
+
+int CTextFrameEditor::ComposeLineInColumn(int line) {
+  TextLineRecord& rec = lines_[line];
+  const uint8_t* r = record_.data();
+  const uint16_t word = shared::ReadU16LE(r + kCompositionAt);
+  const int paraStart = ParagraphStartOf(std::max<int>(rec.start, 1));
+  char16_t entry[4] = {};
+  paragraphAlign_ =
+      ReadParagraphEntry(paraStart, kAlignmentTag, entry) ? entry[1] : (word >> kAlignShift) & 3;
+  // A line record names its column in five bits: a record from a document
+  // that claims more columns is laid out in 32.
+  const int columns =
+      std::clamp<int>(shared::ReadI16LE(r + kColumnCountAt), 1, kLineColumnMask + 1);
+  const int32_t left = shared::ReadI32LE(r + kRectAt);
+  const int32_t top = shared::ReadI32LE(r + kRectAt + 4);
+  const int32_t right = shared::ReadI32LE(r + kRectAt + 8);
+  bool grown = false;
+  for (;;) {
+    const int32_t bottom = shared::ReadI32LE(r + kRectAt + 12);
+    const int column = rec.flags & kLineColumnMask;
+    const int depth =
+        static_cast<int>(std::clamp<int64_t>((int64_t{bottom} - top) / columns, 0, INT16_MAX));
+    rec.areaLeft = static_cast<int16_t>(column * depth);
+    rec.areaRight = static_cast<int16_t>(rec.areaLeft + depth);
+    rec.startX = 0;
+    rec.limitX = static_cast<int16_t>(std::clamp<int64_t>(int64_t{right} - left, 0, INT16_MAX));
+    const TextLineRecord& previous = lines_[line - 1];
+    rec.offset = static_cast<int16_t>(line > 1 && (previous.flags & kLineColumnMask) == column
+                                          ? previous.offset + previous.pitch
+                                          : 0);
+    int status = kFitDone;
+    const int next = FitLine(line, 0, &status);
+    if (status == kFitDone) return next;
+    if (status == kFitFull) return -1;
+    if (line == 1 && !grown) {
+      // The first line always fits: the frame grows to it.
+      const int needed = rec.height + ((word & kCharAlignMask) == kCharAlignFar
+                                           ? shared::ReadU16LE(r + kLineSpacingAt) / 2
+                                           : 0);
+      shared::PutI32LE(record_.data() + kRectAt + 12,
+                       Saturated(int64_t{top} + int64_t{needed} * columns));
+      grown = true;
+      continue;
+    }
+    if (column + 1 >= columns) return -1;
+    rec.flags =
+        static_cast<uint16_t>((rec.flags & ~kLineColumnMask) | (column + 1) | kLineRecompose);
+  }
+}
+
+int CTextFrameEditor::BuildLines(int line, int stopChar) {
+  const int n = CharCount();
+  const int oldCount = LineCount();
+  for (;;) {
+    if (line >= kMaxLines) {
+      // The frame is full: the count stays at the last line laid out.
+      shared::PutI16LE(record_.data() + kLineCountAt, static_cast<int16_t>(line - 1));
+      return -1;
+    }
+    const int oldNextStart = lines_[line + 1].start;
+    const int next = ComposeLineInColumn(line);
+    if (next < 0) {
+      shared::PutI16LE(record_.data() + kLineCountAt, static_cast<int16_t>(line - 1));
+      return -1;
+    }
+    TextLineRecord following = lines_[line];
+    following.start = static_cast<int16_t>(next);
+    following.flags = static_cast<uint16_t>(following.flags & kLineColumnMask);
+    lines_[line + 1] = following;
+    if (next > n) {
+      shared::PutI16LE(record_.data() + kLineCountAt, static_cast<int16_t>(line));
+      return line;
+    }
+    if (line + 1 <= oldCount && next == oldNextStart && next > stopChar) {
+      // The rest of the table is as it was.
+      lines_[line + 1].start = static_cast<int16_t>(oldNextStart);
+      return line;
+    }
+    ++line;
+  }
+}
+
+int CTextFrameEditor::Reflow(int line, int firstChanged, int lastChar, int options) {
+  InitLayoutValues();
+  line = std::max(line, 1);
+  if ((options & 1) && line > 1 &&
+      (!(lines_[line - 1].flags & kLineParagraphEnd) || GetChar(firstChanged) == kGroupHeader ||
+       GetChar(firstChanged) == kPropertyGroup)) {
+    --line;
+  }
+  lines_[1].start = 1;
+  const int fitMode = record_[kFitModeAt] & kFitModeMask;
+  const int32_t top = shared::ReadI32LE(record_.data() + kRectAt + 4);
+  const int32_t left = shared::ReadI32LE(record_.data() + kRectAt);
+  if (fitMode == kFitHeight || fitMode == kFitBoth) {
+    shared::PutI32LE(record_.data() + kRectAt + 12, Saturated(int64_t{top} + kGrowthRoom));
+    if (fitMode == kFitBoth) {
+      shared::PutI32LE(record_.data() + kRectAt + 8, Saturated(int64_t{left} + kGrowthRoom));
+    }
+    line = 1;
+  }
+  const int result = BuildLines(line, lastChar);
+  if (fitMode == kFitHeight || fitMode == kFitBoth) {
+    const int count = std::max(1, LineCount());
+    const TextLineRecord& last = lines_[count];
+    const uint16_t word = shared::ReadU16LE(record_.data() + kCompositionAt);
+    int extent = last.offset + last.height;
+    if ((word & kCharAlignMask) == kCharAlignFar) {
+      extent += shared::ReadU16LE(record_.data() + kLineSpacingAt) / 2;
+    }
+    shared::PutI32LE(record_.data() + kRectAt + 12, Saturated(int64_t{top} + extent));
+    if (fitMode == kFitBoth) {
+      int longest = 0;
+      for (int i = 1; i <= count; ++i) longest = std::max<int>(longest, lines_[i].endX);
+      shared::PutI32LE(record_.data() + kRectAt + 8, Saturated(int64_t{left} + longest));
+    }
+  }
+  return result;
+}
+
+namespace textlayout {
+
+void WriteLineRecord(const TextLineRecord& line, uint8_t* out) {
+  const int16_t fields[] = {line.start,
+                            line.areaLeft,
+                            line.areaRight,
+                            line.offset,
+                            static_cast<int16_t>(line.flags),
+                            line.startX,
+                            line.limitX,
+                            line.ascent,
+                            line.height,
+                            line.pitch,
+                            static_cast<int16_t>(line.reserved),
+                            line.endX};
+  for (size_t i = 0; i < std::size(fields); ++i) shared::PutI16LE(out + 2 * i, fields[i]);
+}
+
+TextLineRecord ReadLineRecord(const uint8_t* in) {
+  TextLineRecord line;
+  int16_t* fields[] = {&line.start,  &line.areaLeft, &line.areaRight, &line.offset,
+                       nullptr,      &line.startX,   &line.limitX,    &line.ascent,
+                       &line.height, &line.pitch,    nullptr,         &line.endX};
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    if (fields[i]) *fields[i] = shared::ReadI16LE(in + 2 * i);
+  }
+  line.flags = shared::ReadU16LE(in + 8);
+  line.reserved = shared::ReadU16LE(in + 20);
+  return line;
+}
+
+}  // namespace textlayout
