@@ -135,6 +135,16 @@ class CairoCanvas : public Canvas {
                 static_cast<LONG>(std::ceil(x2)) + kScratchMargin,
                 static_cast<LONG>(std::ceil(y2)) + kScratchMargin};
     targetOffset_ = POINT{static_cast<LONG>(m.x0), static_cast<LONG>(m.y0)};
+    // The clip's rectangle when it is one (drawing through the DC inside it
+    // needs no bitmap of its own).
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(target_);
+    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1) {
+      const cairo_rectangle_t& r = list->rectangles[0];
+      clipBox_ = RECT{static_cast<LONG>(std::ceil(r.x)), static_cast<LONG>(std::ceil(r.y)),
+                      static_cast<LONG>(std::floor(r.x + r.width)),
+                      static_cast<LONG>(std::floor(r.y + r.height))};
+    }
+    cairo_rectangle_list_destroy(list);
     scratch_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, box_.right - box_.left,
                                           box_.bottom - box_.top);
     cr_ = cairo_create(scratch_);
@@ -541,6 +551,17 @@ class CairoCanvas : public Canvas {
     if (GetClipBox(dc_, &area) == NULLREGION) return;
     InflateRect(&area, kScratchMargin, kScratchMargin);
     if (!IntersectRect(&area, &area, &box_)) return;
+    Drawn(area);
+    pixelsKnown_ = false;
+    // Well inside the clip, nothing of the clip cuts the drawing: it goes
+    // straight to the DC, with the pixels under it brought up to date both
+    // ways.
+    if (Contains(clipBox_, area)) {
+      StoreScratch(area);
+      draw(dc_);
+      FetchTarget(area);
+      return;
+    }
     const int width = area.right - area.left, height = area.bottom - area.top;
     HDC memory = CreateCompatibleDC(dc_);
     HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc_, width, height) : nullptr;
@@ -577,8 +598,11 @@ class CairoCanvas : public Canvas {
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    Drawn(area);
-    pixelsKnown_ = false;
+  }
+
+  static bool Contains(const RECT& outer, const RECT& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
   }
 
   // Copies a surface placed at (left, top) of the logical space into the
@@ -613,6 +637,11 @@ class CairoCanvas : public Canvas {
 
   // The scratch's pixels in what was drawn, through the target's clip (the
   // DC's clip when the canvas began) into the target.
+  void StoreScratch(const RECT& r) {
+    DrawnBox box;
+    box.Add(r);
+    StoreScratch(box);
+  }
   void StoreScratch(const DrawnBox& drawn) {
     if (drawn.Empty()) return;
     cairo_surface_flush(scratch_);
@@ -642,6 +671,7 @@ class CairoCanvas : public Canvas {
   cairo_t* cr_ = nullptr;      // what the canvas draws with: on the scratch, else the target
   cairo_surface_t* scratch_ = nullptr;
   RECT box_{};            // the scratch's place, logical coordinates
+  RECT clipBox_{};        // the target's clip when it is one rectangle, else empty
   POINT targetOffset_{};  // target pixels of logical (0, 0)
   DrawnBox dirty_;
   DrawnBox pending_;          // drawn into the scratch since it was last copied back
