@@ -10,21 +10,21 @@
 #include <functional>
 #include <vector>
 
-#include "shell/DravControlApp.h"
-#include "shell/DravDoc.h"
-#include "shell/DravView.h"
-#include "view/EditPane.h"
+#include "bwfdm/FdmView.h"
 #include "geometry/GeometryTypes.h"
 #include "interaction/ModeOverlayManager.h"
 #include "interaction/MouseMode.h"
+#include "interaction/SnapMarker.h"
+#include "shared/ByteOrder.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "shell/PasteFrameDrawing.h"
+#include "view/EditPane.h"
 #include "view/PagePlaneSettings.h"
 #include "view/PaneBevel.h"
 #include "view/PaneCrosshair.h"
 #include "view/PaneRuler.h"
-#include "shell/PasteFrameDrawing.h"
-#include "interaction/SnapMarker.h"
-#include "bwfdm/FdmView.h"
-#include "shared/ByteOrder.h"
 #include "win/Input.h"
 #include "win/Paint.h"
 
@@ -200,8 +200,11 @@ bool CEditPane::WasPaintedWith(const shared::PageSetRecord& pageSet) const {
 }
 
 void CEditPane::DrawOffScreen(HDC dc) {
-  const int width = std::max<LONG>(paintRect_.right, 0);
-  const int height = std::max<LONG>(paintRect_.bottom, 0);
+  // The bitmap covers the paint rectangle only, its logical space the
+  // client's: a repaint of a small area costs that area.
+  const RECT area = paintRect_;
+  const int width = std::max<LONG>(area.right - area.left, 0);
+  const int height = std::max<LONG>(area.bottom - area.top, 0);
   if (width == 0 || height == 0) return;
   HDC memory = CreateCompatibleDC(dc);
   HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, width, height) : nullptr;
@@ -210,6 +213,7 @@ void CEditPane::DrawOffScreen(HDC dc) {
     return;
   }
   HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+  SetViewportOrgEx(memory, -area.left, -area.top, nullptr);
   auto release = [&] {
     SelectObject(memory, oldBitmap);
     DeleteObject(bitmap);
@@ -222,8 +226,7 @@ void CEditPane::DrawOffScreen(HDC dc) {
     release();
     throw;
   }
-  BitBlt(dc, paintRect_.left, paintRect_.top, paintRect_.right - paintRect_.left,
-         paintRect_.bottom - paintRect_.top, memory, paintRect_.left, paintRect_.top, SRCCOPY);
+  BitBlt(dc, area.left, area.top, width, height, memory, area.left, area.top, SRCCOPY);
   release();
 }
 

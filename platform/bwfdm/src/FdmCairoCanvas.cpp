@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "FdmCanvas.h"
+#include "FdmDrawSizes.h"
 #include "win/CairoDraw.h"
 
 namespace fdm {
@@ -17,6 +18,11 @@ namespace fdm {
 namespace {
 
 constexpr double kPixelCentre = 0.5;
+// Pixels the scratch reaches beyond the clip: the cuts of the clip's edges
+// move pixels within one of them.
+constexpr LONG kScratchMargin = 4;
+// Pixels of the largest picture stretched whole before it is drawn (16 MB).
+constexpr double kLargestStretchedPicture = 1 << 22;
 // Coordinates cairo takes exactly (its fixed point has 24 integer bits);
 // lines reaching beyond are drawn through GDI, which walks them cheaply.
 constexpr LONG kCairoReach = 1 << 22;
@@ -87,21 +93,65 @@ class CairoCanvas : public Canvas {
  public:
   CairoCanvas(HDC dc, const std::optional<RECT>& clip) : Canvas(dc, clip) {}
   ~CairoCanvas() override {
-    if (!cr_) return;
+    if (!target_) return;
+    if (scratch_) {
+      StoreScratch(pending_);
+      cairo_destroy(cr_);
+      cairo_surface_destroy(scratch_);
+    }
     // Only what was drawn goes back to GDI's form.
-    cairo_reset_clip(cr_);
-    cairo_new_path(cr_);
+    cairo_reset_clip(target_);
+    cairo_new_path(target_);
     if (!dirty_.Empty()) {
-      cairo_rectangle(cr_, dirty_.left, dirty_.top, dirty_.right - dirty_.left,
+      cairo_rectangle(target_, dirty_.left, dirty_.top, dirty_.right - dirty_.left,
                       dirty_.bottom - dirty_.top);
     }
-    cairo_clip(cr_);
-    BwEndCairoDraw(cr_);
+    cairo_clip(target_);
+    BwEndCairoDraw(target_);
   }
 
+  // The canvas draws into a scratch copy of the pixels under its clip, a
+  // few pixels wider, and copies back through the clip what it drew. Cairo
+  // cuts what it fills to its clip and rounds where edges cross the cut,
+  // which moves pixels along the clip's edges: drawn straight through a
+  // clip, a page would differ there from the same page drawn whole. In the
+  // scratch the cuts lie outside the clip. A DC whose logical space is not
+  // its pixels' moved by whole pixels is drawn straight.
   bool Begin() {
-    cr_ = BwBeginCairoDraw(dc_);
-    return cr_ != nullptr;
+    target_ = BwBeginCairoDraw(dc_);
+    if (!target_) return false;
+    cr_ = target_;
+    cairo_matrix_t m;
+    cairo_get_matrix(target_, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) ||
+        m.y0 != std::floor(m.y0)) {
+      return true;
+    }
+    double x1, y1, x2, y2;
+    cairo_clip_extents(target_, &x1, &y1, &x2, &y2);
+    if (x2 <= x1 || y2 <= y1) return true;
+    box_ = RECT{static_cast<LONG>(std::floor(x1)) - kScratchMargin,
+                static_cast<LONG>(std::floor(y1)) - kScratchMargin,
+                static_cast<LONG>(std::ceil(x2)) + kScratchMargin,
+                static_cast<LONG>(std::ceil(y2)) + kScratchMargin};
+    targetOffset_ = POINT{static_cast<LONG>(m.x0), static_cast<LONG>(m.y0)};
+    // The clip's rectangle when it is one (drawing through the DC inside it
+    // needs no bitmap of its own).
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(target_);
+    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1) {
+      const cairo_rectangle_t& r = list->rectangles[0];
+      clipBox_ = RECT{static_cast<LONG>(std::ceil(r.x)), static_cast<LONG>(std::ceil(r.y)),
+                      static_cast<LONG>(std::floor(r.x + r.width)),
+                      static_cast<LONG>(std::floor(r.y + r.height))};
+    }
+    cairo_rectangle_list_destroy(list);
+    scratch_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, box_.right - box_.left,
+                                          box_.bottom - box_.top);
+    cr_ = cairo_create(scratch_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_translate(cr_, -box_.left, -box_.top);
+    FetchTarget(box_);
+    return true;
   }
 
   void Stroke(const std::vector<POINT>& points, bool closed, const Pen& pen) override {
@@ -112,7 +162,8 @@ class CairoCanvas : public Canvas {
       });
       return;
     }
-    dirty_.Add(points, pen.width);
+    // What goes back to GDI's form must hold the tips of mitred corners.
+    Drawn(points, kMitreReach * pen.width);
     if (pen.width <= 1) {
       StrokeHairline(points, closed, pen);
       return;
@@ -144,7 +195,7 @@ class CairoCanvas : public Canvas {
              static_cast<LONG>(top) + diameter};
     RECT window = Window(), seen;
     if (!IntersectRect(&seen, &box, &window)) return;  // nor can cairo reach it
-    dirty_.Add(box);
+    Drawn(box);
     cairo_new_path(cr_);
     cairo_arc(cr_, left + diameter / 2.0, top + diameter / 2.0, diameter / 2.0, 0, 2 * M_PI);
     SetColour(cr_, colour);
@@ -195,7 +246,7 @@ class CairoCanvas : public Canvas {
                     std::optional<uint32_t> leftOut) override {
     RECT window = Window(), shown;
     if (picture.width <= 0 || picture.height <= 0 || !IntersectRect(&shown, &to, &window)) return;
-    dirty_.Add(shown);
+    Drawn(shown);
     cairo_surface_t* image =
         MakeImage(CAIRO_FORMAT_ARGB32, picture.width, picture.height, [&](int x, int y) {
           uint32_t p = picture.pixels[static_cast<size_t>(y) * picture.width + x];
@@ -208,11 +259,30 @@ class CairoCanvas : public Canvas {
                             double(picture.height) / (to.bottom - to.top));
     cairo_matrix_translate(&m, -to.left, -to.top);
     cairo_pattern_set_matrix(pattern, &m);
-    cairo_set_source(cr_, pattern);
+    // The nearest picture pixel of a device pixel is found by stepping from
+    // where the stretching starts, so it starts at the rectangle's corner
+    // whatever the clip leaves of it: stretched whole into a picture of the
+    // rectangle's size (up to a limit), which is then copied pixel for pixel.
+    const double area = double(to.right - to.left) * (to.bottom - to.top);
+    cairo_surface_t* stretched = nullptr;
+    if (area <= kLargestStretchedPicture) {
+      stretched =
+          cairo_image_surface_create(CAIRO_FORMAT_ARGB32, to.right - to.left, to.bottom - to.top);
+      cairo_t* c = cairo_create(stretched);
+      cairo_translate(c, -to.left, -to.top);
+      cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source(c, pattern);
+      cairo_paint(c);
+      cairo_destroy(c);
+      cairo_set_source_surface(cr_, stretched, to.left, to.top);
+    } else {
+      cairo_set_source(cr_, pattern);
+    }
     cairo_new_path(cr_);
     cairo_rectangle(cr_, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top);
     cairo_fill(cr_);
     cairo_pattern_destroy(pattern);
+    if (stretched) cairo_surface_destroy(stretched);
     cairo_surface_destroy(image);
   }
 
@@ -232,9 +302,11 @@ class CairoCanvas : public Canvas {
       ExtSelectClipRgn(dc_, region, RGN_AND);
       DeleteObject(region);
     }
+    pushed_.push_back(cut);
+    std::vector<POINT> shown = Shown(polygon, Window());
     cairo_save(cr_);
     cairo_new_path(cr_);
-    if (cut.size() >= 3) PolygonPath(cr_, cut, 0, true);
+    if (shown.size() >= 3) PolygonPath(cr_, shown, 0, true);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr_);
     pixelsKnown_ = false;
@@ -242,6 +314,7 @@ class CairoCanvas : public Canvas {
 
   void PopClip() override {
     if (saved_dcs_.empty()) return;
+    pushed_.pop_back();
     cairo_restore(cr_);
     pixelsKnown_ = false;
     RestoreDC(dc_, saved_dcs_.back());
@@ -249,6 +322,10 @@ class CairoCanvas : public Canvas {
   }
 
   void WithDc(const std::function<void(HDC)>& draw) override {
+    if (scratch_) {
+      DrawThroughScratchDc(draw);
+      return;
+    }
     cairo_surface_t* target = cairo_get_target(cr_);
     cairo_surface_flush(target);
     draw(dc_);
@@ -423,11 +500,18 @@ class CairoCanvas : public Canvas {
                 static_cast<LONG>(std::ceil(y2)) + kCutMargin};
   }
 
+  // What cairo is given of a polygon: the whole of it while cairo takes its
+  // coordinates (cairo's clip leaves the pixels inside the clip as a whole
+  // draw leaves them), else its part inside the window.
+  static std::vector<POINT> Shown(const std::vector<POINT>& polygon, const RECT& window) {
+    return WithinReach(polygon) ? polygon : CutToWindow(polygon, window);
+  }
+
   // The bounding box of the area's pixels inside the clip; none when empty.
   std::optional<RECT> AreaBox(const Area& area) const {
     RECT window = Window();
     DrawnBox box;
-    for (const auto& polygon : area.polygons) box.Add(CutToWindow(polygon, window), 0);
+    for (const auto& polygon : area.polygons) box.Add(Shown(polygon, window), 0);
     if (box.Empty()) return std::nullopt;
     RECT r{std::max(box.left, window.left), std::max(box.top, window.top),
            std::min(box.right, window.right), std::min(box.bottom, window.bottom)};
@@ -441,9 +525,9 @@ class CairoCanvas : public Canvas {
     RECT window = Window();
     cairo_new_path(cr_);
     for (const auto& polygon : area.polygons) {
-      std::vector<POINT> cut = CutToWindow(polygon, window);
+      std::vector<POINT> cut = Shown(polygon, window);
       if (cut.size() < 3) continue;
-      dirty_.Add(cut, 0);
+      Drawn(cut, 0);
       PolygonPath(cr_, cut, 0, true);
       if (area.unite) {
         cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
@@ -457,11 +541,144 @@ class CairoCanvas : public Canvas {
     cairo_new_path(cr_);
   }
 
-  cairo_t* cr_ = nullptr;
+  // Runs draw on a bitmap of its own holding the scratch's pixels where the
+  // DC's drawing may land (inside the DC's clip, a few pixels wider), with
+  // the polygons pushed as its clip, and takes back what it drew: the
+  // clip's edges cut that drawing only outside the clip, as they cut the
+  // canvas's own.
+  void DrawThroughScratchDc(const std::function<void(HDC)>& draw) {
+    RECT area{};
+    if (GetClipBox(dc_, &area) == NULLREGION) return;
+    InflateRect(&area, kScratchMargin, kScratchMargin);
+    if (!IntersectRect(&area, &area, &box_)) return;
+    Drawn(area);
+    pixelsKnown_ = false;
+    // Well inside the clip, nothing of the clip cuts the drawing: it goes
+    // straight to the DC, with the pixels under it brought up to date both
+    // ways.
+    if (Contains(clipBox_, area)) {
+      StoreScratch(area);
+      draw(dc_);
+      FetchTarget(area);
+      return;
+    }
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    HDC memory = CreateCompatibleDC(dc_);
+    HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc_, width, height) : nullptr;
+    if (!bitmap) {
+      if (memory) DeleteDC(memory);
+      return;
+    }
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SetViewportOrgEx(memory, -area.left, -area.top, nullptr);
+    CopySurface(scratch_, box_.left, box_.top, memory, area);
+    for (const std::vector<POINT>& polygon : pushed_) {
+      std::vector<POINT> device = polygon;
+      LPtoDP(memory, device.data(), static_cast<int>(device.size()));
+      HRGN region = device.size() >= 3
+                        ? CreatePolygonRgn(device.data(), static_cast<int>(device.size()), WINDING)
+                        : CreateRectRgn(0, 0, 0, 0);
+      ExtSelectClipRgn(memory, region, RGN_AND);
+      DeleteObject(region);
+    }
+    draw(memory);
+    SelectClipRgn(memory, nullptr);
+    if (cairo_t* drawn = BwBeginCairoDraw(memory)) {
+      cairo_t* c = cairo_create(scratch_);
+      cairo_translate(c, -box_.left, -box_.top);
+      cairo_rectangle(c, area.left, area.top, width, height);
+      cairo_clip(c);
+      cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_surface(c, cairo_get_target(drawn), area.left, area.top);
+      cairo_paint(c);
+      cairo_destroy(c);
+      cairo_surface_mark_dirty(scratch_);
+      BwEndCairoDraw(drawn);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+  }
+
+  static bool Contains(const RECT& outer, const RECT& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+  }
+
+  // Copies a surface placed at (left, top) of the logical space into the
+  // rectangle of a DC.
+  static void CopySurface(cairo_surface_t* from, LONG left, LONG top, HDC to, const RECT& r) {
+    cairo_surface_flush(from);
+    cairo_t* c = BwBeginCairoDraw(to);
+    if (!c) return;
+    cairo_rectangle(c, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_clip(c);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(c, from, left, top);
+    cairo_paint(c);
+    BwEndCairoDraw(c);
+  }
+
+  // The target's pixels in the rectangle (logical coordinates) into the
+  // scratch.
+  void FetchTarget(const RECT& r) {
+    cairo_surface_t* target = cairo_get_target(target_);
+    cairo_surface_flush(target);
+    cairo_t* c = cairo_create(scratch_);
+    cairo_translate(c, -box_.left, -box_.top);
+    cairo_rectangle(c, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_clip(c);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(c, target, -targetOffset_.x, -targetOffset_.y);
+    cairo_paint(c);
+    cairo_destroy(c);
+    cairo_surface_mark_dirty(scratch_);
+  }
+
+  // The scratch's pixels in what was drawn, through the target's clip (the
+  // DC's clip when the canvas began) into the target.
+  void StoreScratch(const RECT& r) {
+    DrawnBox box;
+    box.Add(r);
+    StoreScratch(box);
+  }
+  void StoreScratch(const DrawnBox& drawn) {
+    if (drawn.Empty()) return;
+    cairo_surface_flush(scratch_);
+    cairo_save(target_);
+    cairo_new_path(target_);
+    cairo_rectangle(target_, drawn.left, drawn.top, drawn.right - drawn.left,
+                    drawn.bottom - drawn.top);
+    cairo_clip(target_);
+    cairo_set_operator(target_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(target_, scratch_, box_.left, box_.top);
+    cairo_paint(target_);
+    cairo_restore(target_);
+  }
+
+  // Marks what is drawn: for the DC's form at the end and for the next copy
+  // back from the scratch.
+  void Drawn(const std::vector<POINT>& points, LONG pad) {
+    dirty_.Add(points, pad);
+    pending_.Add(points, pad);
+  }
+  void Drawn(const RECT& r) {
+    dirty_.Add(r);
+    pending_.Add(r);
+  }
+
+  cairo_t* target_ = nullptr;  // on the DC's pixels
+  cairo_t* cr_ = nullptr;      // what the canvas draws with: on the scratch, else the target
+  cairo_surface_t* scratch_ = nullptr;
+  RECT box_{};            // the scratch's place, logical coordinates
+  RECT clipBox_{};        // the target's clip when it is one rectangle, else empty
+  POINT targetOffset_{};  // target pixels of logical (0, 0)
   DrawnBox dirty_;
+  DrawnBox pending_;          // drawn into the scratch since it was last copied back
   bool pixelsKnown_ = false;  // pixels_ read for the clip in force
   std::optional<PixelTarget> pixels_;
   std::vector<int> saved_dcs_;
+  std::vector<std::vector<POINT>> pushed_;  // the polygons of PushClip, cut to the window
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "FdmCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fdm {
@@ -29,6 +30,13 @@ std::vector<POINT> CutAt(const std::vector<POINT>& polygon, bool vertical, LONG 
 }  // namespace
 
 std::vector<POINT> CutToWindow(std::vector<POINT> polygon, const RECT& window) {
+  const RECT near{window.left - kKeptWholeReach, window.top - kKeptWholeReach,
+                  window.right + kKeptWholeReach, window.bottom + kKeptWholeReach};
+  if (std::all_of(polygon.begin(), polygon.end(), [&](POINT p) {
+        return p.x >= near.left && p.x <= near.right && p.y >= near.top && p.y <= near.bottom;
+      })) {
+    return polygon;
+  }
   polygon = CutAt(polygon, true, window.left, true);
   polygon = CutAt(polygon, true, window.right, false);
   polygon = CutAt(polygon, false, window.top, true);

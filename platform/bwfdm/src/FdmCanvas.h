@@ -111,8 +111,16 @@ std::unique_ptr<Canvas> MakeCairoCanvas(HDC dc, const std::optional<RECT>& clip)
 // The part of the polygon inside a window (Sutherland and Hodgman): the
 // places of the window inside it stay inside, alternately or by winding,
 // and far-off vertices of a shape at a high zoom become the window's edges.
+// A polygon within kKeptWholeReach of the window is given back whole: a cut
+// point is rounded to whole pixels, which turns the edges it ends and moves
+// their pixels inside the window, and a draw inside a clip must leave there
+// the pixels a whole draw leaves.
 std::vector<POINT> CutToWindow(std::vector<POINT> polygon, const RECT& window);
 // Pixels kept around the clip when cutting polygons to it.
 inline constexpr int kCutMargin = 2;
+// How far beyond the window a polygon may reach and still be kept whole:
+// regions are rasterised over their polygon's bounding box, so this bounds
+// their cost.
+inline constexpr int kKeptWholeReach = 1024;
 
 }  // namespace fdm

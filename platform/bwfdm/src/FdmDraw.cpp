@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "FdmCanvas.h"
+#include "FdmDrawnReach.h"
 #include "FdmFigureDrawer.h"
 #include "FdmPages.h"
 #include "FdmStoreState.h"
@@ -44,14 +45,17 @@ std::vector<int> PassPages(const View& v) {
   return pages;
 }
 
-// Each stored record of the pages, with where it is stored; records the
-// store cannot read are passed over.
+// Each stored record of the pages that wanted (when given) lets through,
+// with where it is stored; records the store cannot read are passed over.
 template <typename Visit>
-void ForEachPassRecord(const View& v, Visit visit) {
+void ForEachPassRecord(const View& v, Visit visit, const PageRecordFilter& wanted = nullptr) {
   for (int page : PassPages(v)) {
-    ForEachPageRecord(v.pageSet, page, [&](int index, std::span<const uint8_t> record) {
-      if (Readable(record)) visit(record.data(), page, index);
-    });
+    ForEachPageRecord(
+        v.pageSet, page,
+        [&](int index, std::span<const uint8_t> record) {
+          if (Readable(record)) visit(record.data(), page, index);
+        },
+        wanted);
   }
 }
 
@@ -73,9 +77,24 @@ int DrawPass(HFDM store, int view, bool needOutput) {
     ViewMapping mapping(v, dc);
     std::unique_ptr<Canvas> canvas = MakeCanvas(dc, v.clip, v.feedback ? R2_NOTXORPEN : R2_COPYPEN);
     if (!canvas->Visible()) return 1;
+    // Only the figures that may touch what the clip leaves of the output
+    // are read and drawn: a repaint of a small area costs what lies in it,
+    // not what the page holds. The index's bounds pick them, in page order.
+    // An output whose clip cannot be read has every figure drawn.
+    RECT window{};
+    const int clipKind = GetClipBox(dc, &window);
+    if (clipKind == NULLREGION) return 1;
+    const DrawnReach reach(mapping, v.mode & FDM_VIEW_DRAFT);
     FigureDrawer drawer(v, mapping, *canvas, callback);
-    ForEachPassRecord(v, [&](const uint8_t* record, int page, int index) {
+    auto draw = [&](const uint8_t* record, int page, int index) {
       drawer.DrawGiven(record, page, index);
+    };
+    if (clipKind == ERROR) {
+      ForEachPassRecord(v, draw);
+      return 1;
+    }
+    ForEachPassRecord(v, draw, [&](const FDMRECT& bounds, std::span<const uint8_t> record) {
+      return Readable(record) && reach.MayTouch(bounds, record.data(), window);
     });
     return 1;
   });

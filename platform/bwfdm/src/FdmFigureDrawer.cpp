@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FdmDrawSizes.h"
 #include "FdmFillPaint.h"
 #include "FdmPages.h"
 #include "bwfdm/FdmError.h"
@@ -22,9 +23,6 @@ constexpr int kRedWeight = 30;
 constexpr int kGreenWeight = 59;
 constexpr int kBlueWeight = 11;
 
-// Dots, in document units across.
-constexpr double kPlainDotUnits = 16;                  // 0.4 mm
-constexpr double kDotSizeUnits[] = {40, 64, 96, 144};  // sizes 1 to 4
 constexpr int kDotStyles = 9;
 constexpr int kDotSizes = 4;
 constexpr double kDotLineFraction = 1.0 / 8;
@@ -43,11 +41,8 @@ enum DotStyle {
   kCross
 };
 
-// Arrowheads: 3 mm plus twice the weight long, 20 degrees either side.
-constexpr double kArrowUnits = 120;
-constexpr double kArrowWeightFactor = 2;
+// Arrowheads stand 20 degrees either side of the line.
 constexpr double kArrowHalfAngle = 20 * kPi / 180;
-constexpr double kMinArrowPixels = 4;
 enum ArrowType { kNoArrow = 0, kOpenArrow, kFilledArrow, kDotArrow };
 
 // Reference figures.
@@ -63,11 +58,6 @@ constexpr int kReferenceSourcePage = 0;
 // that may hold references themselves, and a chain of them each drawing the
 // next many times would multiply the drawing without bound.
 constexpr int kMaxSourcesPerRecord = 4096;
-
-// Widths and sizes in whole pixels, at least one; sizes beyond any surface
-// are held where the drawing stays cheap.
-constexpr double kMaxPixels = 1 << 20;
-int WholePixels(double v) { return static_cast<int>(std::lround(std::clamp(v, 1.0, kMaxPixels))); }
 
 bool IsLineOutline(int kind) {
   return kind == kEllipse || kind == kPolyline || kind == kFreeCurve || kind == kBezier;

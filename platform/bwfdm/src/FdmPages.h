@@ -18,9 +18,15 @@ std::vector<uint8_t> ReadPageRecord(const FDMPAGESET& pageSet, int page, int n);
 // count, the reserved count the page set was made with).
 int PageSlotCount(const FDMPAGESET& pageSet);
 int BackgroundPageCount(const FDMPAGESET& pageSet);
-// Hands each record of the slot to visit in figure order, with its number,
-// in one pass over the slot's entries.
+// Picks figures of a slot by their bounds in the store's index and their
+// record, read in place.
+using PageRecordFilter = std::function<bool(const FDMRECT&, std::span<const uint8_t>)>;
+
+// Hands each record of the slot (each one wanted lets through, when given)
+// to visit in figure order, with its number, in one pass over the slot's
+// entries.
 void ForEachPageRecord(const FDMPAGESET& pageSet, int page,
-                       const std::function<void(int, std::span<const uint8_t>)>& visit);
+                       const std::function<void(int, std::span<const uint8_t>)>& visit,
+                       const PageRecordFilter& wanted = nullptr);
 
 }  // namespace fdm

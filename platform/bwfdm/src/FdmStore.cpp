@@ -49,33 +49,57 @@ int BackgroundPageCount(const FDMPAGESET& pageSet) {
   return static_cast<int>(PageSet(&pageSet).Reserved());
 }
 
+namespace {
+
+// The record of the entry at offset of a slot's entries, walked only when
+// it lies inside them and its own fields claim no more than its entry.
+std::span<const uint8_t> EntryRecord(const uint8_t* entries, size_t size, uint32_t offset) {
+  if (size < kEntryHead || offset > size - kEntryHead) Fail(FDM_ERROR_BAD_RECORD);
+  const uint8_t* entry = entries + offset;
+  const uint32_t length = ReadU32LE(entry);
+  if (length > size - offset - kEntryHead) Fail(FDM_ERROR_BAD_RECORD);
+  const uint8_t* record = entry + kEntryHead;
+  if (!WholeInEntry(record, length)) Fail(FDM_ERROR_BAD_RECORD);
+  return {record, length};
+}
+
+}  // namespace
+
 void ForEachPageRecord(const FDMPAGESET& pageSet, int page,
-                       const std::function<void(int, std::span<const uint8_t>)>& visit) {
-  // The slot's entries are copied out in one move and the block let go
-  // before any visit: a visitor (the drawing callback) may change the page.
+                       const std::function<void(int, std::span<const uint8_t>)>& visit,
+                       const PageRecordFilter& wanted) {
+  // The slot's entries are copied out and the block let go before any
+  // visit: a visitor (the drawing callback) may change the page. Without a
+  // filter the whole slot goes in one move; with one, only the entries it
+  // keeps.
   std::vector<uint8_t> entries;
   std::vector<uint32_t> offsets;
+  std::vector<int> numbers;
   {
     PageReader reader(&pageSet);
     const IndexedSlot& slot = reader.Slot(page);
     if (slot.figures.empty()) return;
     uint32_t length = 0;
     const uint8_t* first = reader.Record(page, 0, &length) - kEntryHead - slot.figures[0].offset;
-    entries.assign(first, first + slot.bytes);
-    for (const IndexedFigure& figure : slot.figures) offsets.push_back(figure.offset);
+    if (!wanted) {
+      entries.assign(first, first + slot.bytes);
+      for (size_t i = 0; i < slot.figures.size(); ++i) {
+        offsets.push_back(slot.figures[i].offset);
+        numbers.push_back(static_cast<int>(i));
+      }
+    } else {
+      for (size_t i = 0; i < slot.figures.size(); ++i) {
+        const IndexedFigure& figure = slot.figures[i];
+        std::span<const uint8_t> record = EntryRecord(first, slot.bytes, figure.offset);
+        if (!wanted(figure.bounds, record)) continue;
+        offsets.push_back(static_cast<uint32_t>(entries.size()));
+        numbers.push_back(static_cast<int>(i));
+        entries.insert(entries.end(), record.data() - kEntryHead, record.data() + record.size());
+      }
+    }
   }
   for (size_t i = 0; i < offsets.size(); ++i) {
-    // An entry that does not lie inside the slot's bytes, or a record whose
-    // own fields claim more than its entry, is not walked.
-    if (entries.size() < kEntryHead || offsets[i] > entries.size() - kEntryHead) {
-      Fail(FDM_ERROR_BAD_RECORD);
-    }
-    const uint8_t* entry = entries.data() + offsets[i];
-    const uint32_t length = ReadU32LE(entry);
-    if (length > entries.size() - offsets[i] - kEntryHead) Fail(FDM_ERROR_BAD_RECORD);
-    const uint8_t* record = entry + kEntryHead;
-    if (!WholeInEntry(record, length)) Fail(FDM_ERROR_BAD_RECORD);
-    visit(static_cast<int>(i), std::span<const uint8_t>(record, length));
+    visit(numbers[i], EntryRecord(entries.data(), entries.size(), offsets[i]));
   }
 }
 
