@@ -26,6 +26,7 @@
 #include "objectmodel/attributes/Interior.h"
 #include "edit/engines/JoinEngine.h"
 #include "objectmodel/attributes/MLineSetup.h"
+#include "objectmodel/EditSetup.h"
 #include "figures/MeasureLineFigure.h"
 #include "interaction/MouseModeFactory.h"
 #include "OleItemFixture.h"
