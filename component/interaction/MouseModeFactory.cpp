@@ -6,9 +6,11 @@
 #include "interaction/BlendPickMode.h"
 #include "interaction/ClipTransformMode.h"
 #include "interaction/DeleteMode.h"
+#include "interaction/DrawingOrderMode.h"
 #include "interaction/ImageEditMode.h"
 #include "interaction/ReplaceEditMode.h"
 #include "interaction/SelectEditMode.h"
+#include "interaction/ZoomPanMode.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ constexpr int kCornerClass = 59;
 constexpr int kType65Class = 65;
 constexpr int kSimpleClass = 68;
 constexpr int kZoomPanClass = 77;
+constexpr int kDrawingOrderClass = 64;
 constexpr int kImageEditClass = 78;
 constexpr int kCutAtIntersectionsClass = 83;
 constexpr int kCutByRectangleClass = 84;
@@ -227,6 +230,10 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CClippingTransformMode>(document);
     case kImageEditClass:
       return std::make_unique<CImageEditMode>(document, spec.args[0]);
+    case kZoomPanClass:
+      return std::make_unique<CZoomPanMode>(document, spec.args[0]);
+    case kDrawingOrderClass:
+      return std::make_unique<CDrawingOrderMode>(document);
     default:
       return std::make_unique<CStandInMouseMode>(document, spec);
   }
