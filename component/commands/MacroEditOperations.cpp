@@ -14,7 +14,7 @@
 #include "edit/CornerCommand.h"
 #include "edit/CutAtPointCommand.h"
 #include "edit/DeleteFiguresCommand.h"
-#include "edit/DeleteRegionCommand.h"
+#include "edit/ShapeCommands.h"
 #include "edit/DivideFigureCommand.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
@@ -314,7 +314,7 @@ void CMacroCommandSet::DeleteSelection() {
     return;
   }
   if (manager->GetFeedbackState() == kRegionState) {
-    CDeleteRegionCommand command(document_);
+    CDeletePointsCommand command(document_);
     manager->ExecuteCommand(command, nullptr);
     return;
   }

@@ -1,6 +1,6 @@
 // The composite text edit command: writes one attached text block (blocks
 // 1 to 4, chosen by the block flag 1, 2, 4 or 8) of a composite record in
-// place. The text is kept padded to an even length; an empty text removes
+// place, with the group-name writer's block writer. An empty text removes
 // the block and with it the block's presence bit. It works on a record the
 // caller holds, which is all the macro commands need.
 //

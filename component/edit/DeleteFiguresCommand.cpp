@@ -1,25 +1,44 @@
 #include "edit/DeleteFiguresCommand.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
-#include "shell/DravDoc.h"
+#include "bwfdm/FdmStore.h"
+#include "edit/RegionService.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
+#include "geometry/PlaneMasks.h"
+#include "shell/DravDoc.h"
+#include "shell/OleOperationStates.h"
+#include "view/EditPane.h"
+
+namespace {
+
+// Sets or clears the deleting flags of the page; a failure raises the
+// store's error.
+void SetDeletingFlags(CDravDoc* document, const shared::PageSetRecord& pageSet, int page,
+                      int value) {
+  const FDMPAGESET set = ToStorePageSet(pageSet);
+  FdmSetPlaneFlags(document->GetStore(), &set, page, value,
+                   CDeleteFiguresCommand::kDeletingPlaneFlags);
+}
+
+}  // namespace
 
 int CDeleteFiguresCommand::Execute(void*) {
   CSelection* target = GetTarget();
   CDravDoc* document = GetDocument();
-  if (!target || !document || closeUp_ == 1) return 0;
-  std::vector<int> numbers;
+  if (!target || !document) return 0;
+  FDMRECT extent{};
+  if (closeUp_ == 1 && !target->GetDataRegion(&extent)) return 0;
+  std::vector<int16_t> numbers;
   for (CSelection::Position node = target->Head(); node != target->End();) {
     const int number = target->NextFigureNumber(node);
     if (number < 0) return 0;
-    numbers.push_back(number);
+    numbers.push_back(static_cast<int16_t>(number));
   }
-  if (!document->ProbeRangeObject()) return 0;
-  std::sort(numbers.begin(), numbers.end(), std::greater<>());
+  // The store's call wants the list ascending and distinct.
+  std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   const shared::PageSetRecord pageSet = target->GetPageSet();
   const int page = target->GetPage();
@@ -27,9 +46,18 @@ int CDeleteFiguresCommand::Execute(void*) {
   if (undo && CDravDoc::IsSamePageSet(pageSet, document->GetPageSet())) {
     for (int number : numbers) undo->RegisterImageBlockOf(CUndoList::kFreeOnCommit, number, page);
   }
-  for (int number : numbers) {
-    if (!document->DeleteFigureFrom(&pageSet, page, number)) document->RaiseLastStoreError();
+  if (!document->ProbeRangeObject()) return 0;
+  SetDeletingFlags(document, pageSet, page, 1);
+  const int deleted = document->DeleteFigureListFrom(&pageSet, page, numbers);
+  SetDeletingFlags(document, pageSet, page, 0);
+  if (!deleted) document->RaiseLastStoreError();
+  if (closeUp_ == 1) {
+    CEditPane* pane = document->GetActiveViewPane();
+    const uint16_t planes = pane ? pane->GetInputPlaneMask() : kAllInputPlanes;
+    // The delete's own undo record is not built yet (see the header).
+    if (!CRegionService(document).Apply(page, extent, planes, nullptr)) return 0;
   }
   target->RemoveAll();
+  UpdateFrameOperationStates(document);
   return 1;
 }

@@ -1,10 +1,11 @@
 // The edit command that deletes every figure of its target selection and
-// leaves the target empty. Undo records run it to take away the figures a
-// change added.
+// leaves the target empty: the delete of the edit menu, the second half of
+// cut, the removal of moved figures after a drag or drop, and the step undo
+// records run to take away the figures a change added.
 //
-// Not built yet: waits for the delete commands, which bring a record of
-// its own (it opens the base's generic undo group) and closing up the
-// space the figures leave (a run asked to close up fails); and for paste
+// Not built yet: waits for the undo records of the remaining edits, which
+// bring the delete's own record (the run records the change in the base's
+// generic group, which undoes and redoes it byte for byte), and for paste
 // frames that carry their OLE items, which would be told of the deletion.
 #pragma once
 
@@ -14,15 +15,22 @@
 
 class CDeleteFiguresCommand : public CEditCommand {
  public:
-  // closeUp 1 asks for the space the figures leave to be closed up.
+  // The plane flags set on the page while figures leave it.
+  static constexpr int kDeletingPlaneFlags = 7;
+  // Input planes handed to the region service without an active pane.
+  static constexpr uint16_t kAllInputPlanes = 0x3FFF;
+
+  // closeUp 1 hands the deleted data extent to the document's region
+  // service, which closes up the space the figures leave.
   CDeleteFiguresCommand(CDravDoc* document, int closeUp)
       : CEditCommand(document), closeUp_(closeUp) {}
 
-  // Deletes the target's figures from the highest number down; the image
-  // blocks of deleted image frames of the document's page set are freed when
-  // the transaction commits. 0 for an item without figure number, when the
-  // range object cannot be made or when closing up is asked for; a figure
-  // the store cannot delete raises its error.
+  // Deletes the target's figures in one store call; the image blocks of
+  // deleted image frames of the document's page set are freed when the
+  // transaction commits. 0 for an item without figure number, when the
+  // range object cannot be made, when closing up is asked for without a
+  // data extent or the region service refuses; a store failure raises its
+  // error after the plane flags are reset.
   int Execute(void* argument) override;
 
  private:

@@ -463,3 +463,42 @@ bool CEllipseFigure::SplitInto(CCompositeFigure* inside, CCompositeFigure* outsi
          splitter.CommitLists(inside ? inside->GetRecord() : nullptr,
                               outside ? outside->GetRecord() : nullptr);
 }
+
+bool CEllipseFigure::MakeClosedArcOutline(const uint8_t* arcBezier, uint8_t* out) const {
+  if (!arcBezier || !out || RecordKindOf(arcBezier) != shared::FigureKind::Bezier) return false;
+  constexpr uint16_t kChordBit = 0x0200;
+  constexpr int kSegmentBytes = 2 * kRecordPointBytes;
+  const int count = shared::ReadU16LE(arcBezier + kCountAt);
+  if (count < 2) return false;
+  std::vector<FDMPOINT> anchors;
+  std::vector<FDMPOINT> handles;
+  for (int i = 0; i < count; ++i)
+    anchors.push_back(ReadRecordPoint(arcBezier + kListPointsAt + kRecordPointBytes * i));
+  const uint8_t* controls = arcBezier + kListPointsAt + kRecordPointBytes * count;
+  for (int i = 0; i < 2 * (count - 1); ++i)
+    handles.push_back(ReadRecordPoint(controls + kRecordPointBytes * i));
+  // The closing sides are straight: their handles lie on their anchors.
+  if (!(shared::ReadU16LE(GetRecord() + kStyleAt) & kChordBit)) anchors.push_back(GetCentre());
+  anchors.push_back(anchors.front());
+  handles.resize(2 * (anchors.size() - 1), FDMPOINT{});
+  const size_t n = anchors.size();
+  const size_t length = kListPointsAt + kRecordPointBytes * n + kSegmentBytes * (n - 1);
+  const uint8_t* pattern = FigureRecordTool::GetLineStyleData(const_cast<uint8_t*>(arcBezier));
+  if (length + (pattern ? kUserLineStyleBytes : 0) > kSimpleRecordCapacity) return false;
+  std::memcpy(out, arcBezier, kAttributeHeadBytes);
+  shared::PutU16LE(out + kAttachedOffsetAt, 0);
+  uint16_t style = shared::ReadU16LE(out + kStyleAt) & ~kStyleVertexArray;
+  shared::PutU16LE(out + kStyleAt, static_cast<uint16_t>(style | kBezierClosed));
+  shared::PutU16LE(out + kCountAt, static_cast<uint16_t>(n));
+  for (size_t i = 0; i < n; ++i)
+    PutRecordPoint(out + kListPointsAt + kRecordPointBytes * i, anchors[i]);
+  uint8_t* outControls = out + kListPointsAt + kRecordPointBytes * n;
+  for (size_t i = 0; i < handles.size(); ++i)
+    PutRecordPoint(outControls + kRecordPointBytes * i, handles[i]);
+  shared::PutU16LE(out + kLengthAt, static_cast<uint16_t>(length));
+  if (pattern) {
+    std::memmove(out + UserLineStyleOffset(out), pattern, kUserLineStyleBytes);
+    shared::PutU16LE(out + kLengthAt, static_cast<uint16_t>(length + kUserLineStyleBytes));
+  }
+  return true;
+}

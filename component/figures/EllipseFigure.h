@@ -104,6 +104,12 @@ class CEllipseFigure : public CInlineRecordFigure<kSimpleRecordCapacity> {
   // 700 points write kTooManyPointsError to error (when given) and answer 0.
   bool WriteTracePolyline(uint8_t* out, const std::vector<FDMPOINT>& points, int* error) const;
 
+  // One closed outline of the arc whose Bezier form (kind 9) is given: the
+  // arc closed by its chord when bit 9 of this record's style word is set,
+  // else by the two radii through the centre. out holds 6500 bytes; 0 when
+  // the curve is not a Bezier record or the outline would not fit.
+  bool MakeClosedArcOutline(const uint8_t* arcBezier, uint8_t* out) const;
+
   FDMPOINT GetCentre() const;
   uint16_t GetStartAngle() const;
   uint16_t GetEndAngle() const;

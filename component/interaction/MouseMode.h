@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "bwfdm/FdmTypes.h"
 #include "win/Windows.h"
 
 class CDravDoc;
@@ -194,6 +195,12 @@ class CMouseMode {
   const PendingPointNotice& GetCarriedState() const { return carried_; }
   // Copies and clears the pending notice; false when none is pending.
   bool TakeCarriedState(PendingPointNotice* notice);
+
+  // The drawing modes' pick of the figures a styled figure (road 57,
+  // railway 27, private railway 58) joins: the figures at the point are
+  // added to the special target slot 3, whose point ranges are cleared.
+  // Nothing for style 0 or while Tab is held.
+  void PickStyleTargets(int page, FDMPOINT point, int32_t style);
 
   // Sends the host notification (CDravDoc::PostHostNotify) unless the
   // mode runs an internal call (Cancel).

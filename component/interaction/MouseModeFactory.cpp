@@ -4,10 +4,15 @@
 #include <initializer_list>
 
 #include "interaction/BlendPickMode.h"
+#include "interaction/BoxInputMode.h"
+#include "interaction/CircleInputMode.h"
 #include "interaction/ClipTransformMode.h"
 #include "interaction/DeleteMode.h"
 #include "interaction/DrawingOrderMode.h"
+#include "interaction/EllipseInputMode.h"
 #include "interaction/ImageEditMode.h"
+#include "interaction/LineInputMode.h"
+#include "interaction/PolylineInputMode.h"
 #include "interaction/ReplaceEditMode.h"
 #include "interaction/SelectEditMode.h"
 #include "interaction/ZoomPanMode.h"
@@ -234,18 +239,21 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CZoomPanMode>(document, spec.args[0]);
     case kDrawingOrderClass:
       return std::make_unique<CDrawingOrderMode>(document);
+    case kType10Class:
+      return std::make_unique<CLineInputMode>(document, spec.args[0], spec.args[1]);
+    case kType12Class:
+      return std::make_unique<CBoxInputMode>(document, spec.args[0]);
+    case kCircleInputClass:
+      return std::make_unique<CCircleInputMode>(document, spec.args[0]);
+    case kEllipseInputClass:
+      return std::make_unique<CEllipseInputMode>(document, spec.args[0]);
+    case kType16Class:
+      return std::make_unique<CPolylineInputMode>(document, spec.args[0]);
     default:
       return std::make_unique<CStandInMouseMode>(document, spec);
   }
 }
 
 int CStandInMouseMode::GetState() {
-  switch (spec_.classType) {
-    case kCircleInputClass:
-    case kEllipseInputClass:
-    case kArrowEditClass:
-      return kStateDragging;
-    default:
-      return kStateIdle;
-  }
+  return spec_.classType == kArrowEditClass ? kStateDragging : kStateIdle;
 }

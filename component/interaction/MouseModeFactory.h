@@ -5,8 +5,11 @@
 // the replace-edit mode by 99, ...).
 //
 // The select (types 1-3), delete (4), blend pick (44) and replace (99)
-// modes are built as themselves.
-// Not built yet: waits for the drawing modes and the other mode classes.
+// modes are built as themselves, and so are the drawing modes of lines
+// (10, 11, 23, 30, 37), rectangles (12, 13), circles and ellipses (14, 15,
+// 26-29, 33-36, 40-43) and polylines (16, 24, 31, 38).
+// Not built yet: waits for the trace, curve, point and polygon drawing
+// modes and the other mode classes.
 // For them the factory builds a stand-in mode (CStandInMouseMode): the base
 // with the class and arguments it was asked for, idle, consuming no input.
 #pragma once
@@ -57,8 +60,8 @@ MouseModeSpec DescribeMouseMode(int type, const EditSetupValues* editSetup,
 std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeSpec& spec);
 
 // The stand-in of a mode class that is not built yet (see above). It
-// reports itself idle, except the circle, ellipse and arrow-edit classes,
-// which report a drag as those modes do; it lets the pane change pages and
+// reports itself idle, except the arrow-edit class, which reports a drag
+// as that mode does; it lets the pane change pages and
 // wants no guide snapping. Tests derive their recording modes from it.
 class CStandInMouseMode : public CMouseMode {
  public:

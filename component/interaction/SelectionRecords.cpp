@@ -325,7 +325,7 @@ bool HasBezierRange(HFDM store, const CSelectionItem* item, const uint8_t* recor
   return false;
 }
 
-bool HasEditableOutline(HFDM store, const uint8_t* record) {
+bool HasEditableOutline(HFDM store, const uint8_t* record, GuideComposites composites) {
   constexpr int kStyledTypes[] = {27, 57, 58};
   if (IsLockedRecord(record)) return false;
   switch (static_cast<FigureKind>(RecordKind(record))) {
@@ -345,9 +345,12 @@ bool HasEditableOutline(HFDM store, const uint8_t* record) {
   if (std::find(std::begin(kStyledTypes), std::end(kStyledTypes), type) != std::end(kStyledTypes)) {
     return true;
   }
+  const int count = ContainerChildCount(record);
+  if (composites == GuideComposites::kSingleChild && count >= 2) return false;
   std::vector<uint8_t> child;
-  for (int i = 0; i < ContainerChildCount(record); ++i) {
-    if (CopyContainerChild(store, record, i, &child) && HasEditableOutline(store, child.data())) {
+  for (int i = count - 1; i >= 0; --i) {
+    if (CopyContainerChild(store, record, i, &child) &&
+        HasEditableOutline(store, child.data(), composites)) {
       return true;
     }
   }

@@ -96,10 +96,15 @@ int CombinePointLimits(int a, int b);
 // items that may not stay are removed.
 bool KeepPointEditableRecord(HFDM store, CSelectionItem* item, const uint8_t* record);
 
-// An unlocked line, ellipse, polyline, Bezier curve or one-outline fill, a
-// composite of the road and railway special types (27, 57, 58), or a
-// composite holding one of these.
-bool HasEditableOutline(HFDM store, const uint8_t* record);
+// The guide-figure test of the commands that build along a figure (blend,
+// clipping, line band, road and rail) and of the grayout: an unlocked line,
+// ellipse, polyline, Bezier curve or one-outline fill, a composite of the
+// road and railway special types (27, 57, 58), or another composite one of
+// whose children qualifies. The commands take such a composite only with
+// fewer than two children (kSingleChild); the grayout with any number.
+enum class GuideComposites { kAnyChildren, kSingleChild };
+bool HasEditableOutline(HFDM store, const uint8_t* record,
+                        GuideComposites composites = GuideComposites::kAnyChildren);
 
 enum class BezierRangeTest { kAnyRange, kRunOfTwo };
 // A selected Bezier curve (the record itself or a selected child of it)

@@ -13,6 +13,7 @@
 #include "shell/DravView.h"
 #include "interaction/DropTargetHelper.h"
 #include "edit/EditStateBlock.h"
+#include "edit/SelectionGrayout.h"
 #include "geometry/FigureMeasure.h"
 #include "interaction/ModeOverlayManager.h"
 #include "interaction/MouseMode.h"
@@ -519,12 +520,15 @@ void CDravDoc::UpdateCommandStates() {
   UpdateFrameOperationStates(this);
   CTextFrameEditor::RefreshCommandStates(this);
   if (CUndoManager* undo = GetUndoManager()) undo->UpdateCommandStates();
+  UpdateSelectionGrayout(this);
 }
 
+// Called when the view takes the focus or is activated with its pane.
 void CDravDoc::RefreshAllCommandStates() {
   UpdateCommandStates();
   UpdateLinkOperationStates(this);
   UpdateItemOperationStates(GetActiveView());
+  RestoreReplaceEditGrayout(this);
 }
 
 void CDravDoc::SetFigureEditExecution(int32_t value) {

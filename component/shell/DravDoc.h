@@ -185,6 +185,10 @@ class CDravDoc : public COleUtlDoc,
   // which starts one unit further out.
   POINT GetLastInputPoint() const { return lastInputPoint_; }
   POINT GetLastInputCompanion() const { return lastInputCompanion_; }
+  // The companion is the drawing modes' last input point: they write it at
+  // a press and at the end of a gesture, and a press with Ctrl starts from
+  // it; (-16385, -16385) while none was drawn.
+  void SetLastInputCompanion(POINT point) { lastInputCompanion_ = point; }
 
   // Page sets.
   // Builds a page set of pages + backPages + 2 slots in new blocks; raises

@@ -272,6 +272,7 @@ int FdmAppendFigure(HFDM store, const void* record) {
 
 int FdmDeleteFigure(HFDM store, int n) {
   return Guarded(store, 0, [&] {
+    if (auto planned = BwFdmProbe().TakeFailure("FdmDeleteFigure")) fdm::Fail(*planned);
     PageSet(fdm::Selected(store->edit)).Delete(store->edit.page, n);
     return 1;
   });
@@ -279,6 +280,7 @@ int FdmDeleteFigure(HFDM store, int n) {
 
 int FdmDeleteFigureList(HFDM store, int count, const int32_t* numbers) {
   return Guarded(store, 0, [&] {
+    if (auto planned = BwFdmProbe().TakeFailure("FdmDeleteFigureList")) fdm::Fail(*planned);
     if (count < 0 || (count > 0 && !numbers)) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
     const FdmStore::Selection& edit = store->edit;
     PageSet set(fdm::Selected(edit));

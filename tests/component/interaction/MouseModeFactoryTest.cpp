@@ -5,7 +5,12 @@
 #include <initializer_list>
 #include <vector>
 
+#include "interaction/BoxInputMode.h"
+#include "interaction/CircleInputMode.h"
+#include "interaction/EllipseInputMode.h"
+#include "interaction/LineInputMode.h"
 #include "interaction/MouseModeFactory.h"
+#include "interaction/PolylineInputMode.h"
 
 namespace {
 
@@ -109,9 +114,10 @@ TEST(MouseModeFactoryTest, StandInsReportTheSelectionStateOfTheirClass) {
     int type;
     int state;
   };
-  const Case cases[] = {{14, CMouseMode::kStateDragging}, {28, CMouseMode::kStateDragging},
-                        {57, CMouseMode::kStateDragging}, {1, CMouseMode::kStateIdle},
-                        {99, CMouseMode::kStateIdle},     {10, CMouseMode::kStateIdle}};
+  const Case cases[] = {{57, CMouseMode::kStateDragging},
+                        {1, CMouseMode::kStateIdle},
+                        {99, CMouseMode::kStateIdle},
+                        {17, CMouseMode::kStateIdle}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     auto mode = CreateMouseMode(nullptr, DescribeMouseMode(c.type, nullptr, 0));
@@ -120,8 +126,42 @@ TEST(MouseModeFactoryTest, StandInsReportTheSelectionStateOfTheirClass) {
   }
 }
 
+TEST(MouseModeFactoryTest, DrawingTypesBuildTheDrawingModesIdle) {
+  const auto isLine = [](CMouseMode* m) { return dynamic_cast<CLineInputMode*>(m) != nullptr; };
+  const auto isBox = [](CMouseMode* m) { return dynamic_cast<CBoxInputMode*>(m) != nullptr; };
+  const auto isCircle = [](CMouseMode* m) { return dynamic_cast<CCircleInputMode*>(m) != nullptr; };
+  const auto isEllipse = [](CMouseMode* m) {
+    return dynamic_cast<CEllipseInputMode*>(m) != nullptr;
+  };
+  const auto isPolyline = [](CMouseMode* m) {
+    return dynamic_cast<CPolylineInputMode*>(m) != nullptr;
+  };
+  struct Case {
+    std::vector<int> types;
+    bool (*is)(CMouseMode*);
+  };
+  const Case cases[] = {{{10, 11, 23, 30, 37}, +isLine},
+                        {{12, 13}, +isBox},
+                        {{14, 26, 27, 29, 33, 34, 36, 40, 41, 43}, +isCircle},
+                        {{15, 28, 35, 42}, +isEllipse},
+                        {{16, 24, 31, 38}, +isPolyline}};
+  for (const Case& c : cases) {
+    for (int type : c.types) {
+      SCOPED_TRACE(type);
+      auto mode = CreateMouseMode(nullptr, DescribeMouseMode(type, nullptr, 0));
+      ASSERT_NE(mode, nullptr);
+      EXPECT_TRUE(c.is(mode.get()));
+      EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
+    }
+  }
+  for (int type : {17, 25, 32, 39}) {
+    auto mode = CreateMouseMode(nullptr, DescribeMouseMode(type, nullptr, 0));
+    EXPECT_NE(dynamic_cast<CStandInMouseMode*>(mode.get()), nullptr) << type;
+  }
+}
+
 TEST(MouseModeBaseTest, DefaultAnswersOfTheBase) {
-  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(10, nullptr, 0));
+  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(17, nullptr, 0));
   ASSERT_NE(mode, nullptr);
   // Without a document nothing is bound: the mode is neither valid nor starts.
   EXPECT_FALSE(mode->IsValid());
@@ -142,7 +182,7 @@ TEST(MouseModeBaseTest, DefaultAnswersOfTheBase) {
 }
 
 TEST(MouseModeBaseTest, TheBaseWantsPageAndArrowKeysOnly) {
-  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(10, nullptr, 0));
+  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(17, nullptr, 0));
   for (UINT key :
        std::initializer_list<UINT>{VK_PRIOR, VK_NEXT, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) {
     EXPECT_NE(mode->WantsKey(key), 0) << key;
@@ -153,8 +193,8 @@ TEST(MouseModeBaseTest, TheBaseWantsPageAndArrowKeysOnly) {
 }
 
 TEST(MouseModeBaseTest, TakingOverCopiesTheNoticeAndSetsTheCarryFlag) {
-  auto outgoing = CreateMouseMode(nullptr, DescribeMouseMode(10, nullptr, 0));
-  auto incoming = CreateMouseMode(nullptr, DescribeMouseMode(12, nullptr, 0));
+  auto outgoing = CreateMouseMode(nullptr, DescribeMouseMode(17, nullptr, 0));
+  auto incoming = CreateMouseMode(nullptr, DescribeMouseMode(18, nullptr, 0));
   PendingPointNotice notice;
   notice.code = PendingPointNotice::kNoticeCenterParts;
   notice.p1 = {-16000, 200};

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "shell/ComponentIds.h"
@@ -37,6 +38,9 @@ class RouteEventSink final
       event.args.push_back(copy);
     }
     events.push_back(std::move(event));
+    if (answer && params->cArgs > 0 && params->rgvarg[0].vt == (VT_BYREF | VT_I4)) {
+      *params->rgvarg[0].plVal = *answer;
+    }
     if (onEvent) onEvent(id);
     return S_OK;
   }
@@ -58,6 +62,9 @@ class RouteEventSink final
   }
 
   std::vector<RouteEvent> events;
+  // The answer the container gives to an event whose last argument is an
+  // answer word (an inquiry); none leaves the preset answer.
+  std::optional<LONG> answer;
   // What the container does on an event, after it is recorded.
   std::function<void(DISPID)> onEvent;
 };

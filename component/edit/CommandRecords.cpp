@@ -1,0 +1,34 @@
+#include "edit/CommandRecords.h"
+
+#include "bwfdm/FdmStore.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+
+namespace command_records {
+
+bool ReadWholeFigure(CDravDoc* document, const shared::PageSetRecord& pageSet, int page, int n,
+                     std::vector<uint8_t>* out) {
+  out->assign(shared::kMaxCompositeBytes, 0);
+  if (document->ReadFigureFrom(&pageSet, page, n, out->data(), static_cast<int>(out->size()),
+                               FDM_PART_WHOLE) != 1) {
+    return false;
+  }
+  out->resize(figures::RecordByteSize(document->GetStore(), out->data()));
+  return true;
+}
+
+bool IsFrameKind(int kind) {
+  using shared::FigureKind;
+  return kind == static_cast<int>(FigureKind::PasteFrame) ||
+         kind == static_cast<int>(FigureKind::OleFrame) ||
+         kind == static_cast<int>(FigureKind::ImageFrame);
+}
+
+bool CarriesGroupInfo(const uint8_t* composite) {
+  return (shared::ReadU16LE(composite + figures::kCompositeAttachedKeysAt) & ~kKeptBlockBit) != 0;
+}
+
+}  // namespace command_records

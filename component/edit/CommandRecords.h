@@ -1,0 +1,30 @@
+// What the group, group-information, fill and point commands share in
+// reading figures and telling their records apart.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "shared/PageSetRecord.h"
+
+class CDravDoc;
+
+namespace command_records {
+
+// The page slot of the document's page set that holds the figures
+// reference figures refer to.
+inline constexpr int kReferredPage = 0;
+// The attached-block flag bit that group information does not count.
+inline constexpr uint16_t kKeptBlockBit = 0x10;
+
+// Figure n of the page read whole (up to a composite's 28000 bytes) and cut
+// to its size; false when the store refuses.
+bool ReadWholeFigure(CDravDoc* document, const shared::PageSetRecord& pageSet, int page, int n,
+                     std::vector<uint8_t>* out);
+// Paste frames, embedded-frame links and image frames (kinds 13-15).
+bool IsFrameKind(int kind);
+// A composite carrying group information: attached blocks other than the
+// one the commands keep.
+bool CarriesGroupInfo(const uint8_t* composite);
+
+}  // namespace command_records

@@ -1,0 +1,53 @@
+// A document in a view for the tests of the selection's edit commands: the
+// numbered component methods called as a macro calls them, and records
+// read back from the page.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DocumentMemberCalls.h"
+#include "UndoFixture.h"
+
+namespace edittest {
+
+using undotest::Bytes;
+
+// The message numbers of the inquiries the sink heard, in order.
+inline std::vector<LONG> InquiryMessages(const RouteEventSink& sink) {
+  std::vector<LONG> messages;
+  for (const RouteEvent& event : sink.events) {
+    if (event.id == kEventXbwInquire) messages.push_back(event.args.at(0).lVal);
+  }
+  return messages;
+}
+
+class EditCommandTest : public undotest::UndoViewTest {
+ protected:
+  // EC(number) as a macro calls it: the run-time error number, 0 when the
+  // method raised none.
+  int32_t EC(int16_t number) {
+    shared::OwnedScriptValue ignored;
+    return membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(number)}, &ignored);
+  }
+  // Makes the figures the current selection as a pick does: the document
+  // hears of the change and updates the command states.
+  void Select(std::initializer_list<int> figures) {
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    for (int figure : figures) ASSERT_EQ(selection->AddToWorkingSelection(page, figure), 1);
+    selection->CommitWorkingSelection(1, 1);
+  }
+  // Record n of the page, whole.
+  Bytes RecordAt(int n) const { return PageRecords(page).at(static_cast<size_t>(n)); }
+  int Count() const { return doc->GetFigureCount(page); }
+  // Removes every figure and the history, so that a table's rows start
+  // alike.
+  void ClearPage() {
+    selection->ClearSlot(CSelectionManager::kCurrentSlot);
+    for (int n = Count() - 1; n >= 0; --n) doc->DeleteFigure(page, n);
+    Manager()->ClearAll();
+  }
+};
+
+}  // namespace edittest

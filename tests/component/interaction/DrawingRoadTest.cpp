@@ -1,0 +1,168 @@
+// The drawing road through fed input: in a view control of the host's
+// container the host chooses a drawing mode through "EC", the user presses,
+// drags and releases, and the figure is on the page, undoable as one
+// group, and on the screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../objectmodel/SetupObjectCalls.h"
+#include "DrawingModeFixture.h"
+#include "OverlayFixture.h"
+#include "ReferencePicture.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
+#include "edit/UndoRecord.h"
+#include "interaction/BoxInputMode.h"
+#include "interaction/EllipseInputMode.h"
+#include "interaction/LineInputMode.h"
+#include "shared/FigureKind.h"
+#include "view/EditPane.h"
+#include "win/Input.h"
+#include "win/Paint.h"
+#include "win/Timer.h"
+
+namespace {
+
+using drawtest::Bytes;
+using drawtest::PointAt;
+using drawtest::operator==;
+
+constexpr int32_t kPageCorner = -16384;
+constexpr int kPixels = 12;
+constexpr int kUnits = 127;
+constexpr UINT kRoadPause = 1000;
+
+class DrawingRoadTest : public drawtest::DrawingModeTest {
+ protected:
+  void SetUp() override {
+    DrawingModeTest::SetUp();
+    pane = activePane;
+    MoveWindow(container->Window(), 0, 0, 700, 600, TRUE);
+    MoveWindow(view->m_hWnd, 0, 0, 640, 560, TRUE);
+    pane->SetDisplayMargin(0);
+    ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
+    ASSERT_EQ(pane->GetZoom(), 1000);
+    pane->SetSnapKinds(0);
+    pane->SetSnapMode(0);
+    doc->GetBorder(0)->m_lineStyle = 1;
+    doc->GetBorder(0)->m_weight = 0.5;
+    doc->GetBorder(0)->m_color = 0x0000FF;
+    UpdateWindow(view->m_hWnd);
+    InvalidateRect(pane->m_hWnd, nullptr, TRUE);
+    UpdateWindow(pane->m_hWnd);
+  }
+
+  void EC(int number) {
+    shared::OwnedScriptValue ignored;
+    ASSERT_EQ(membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(number)}, &ignored),
+              0);
+  }
+  void MoveTo(int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(pane->m_hWnd, &p);
+    BwFeedMouseMove(p.x, p.y);
+    PumpMessages();
+  }
+  void Button(bool down) {
+    BwFeedMouseButton(VK_LBUTTON, down);
+    PumpMessages();
+  }
+  // Press at the pixel, 96 pixels right and 48 down, release there.
+  void DragPixels(int x, int y) {
+    BwAdvanceClock(kRoadPause);
+    PumpMessages();
+    MoveTo(x, y);
+    Button(true);
+    MoveTo(x + 96, y + 48);
+    Button(false);
+  }
+  int X(int32_t units) const { return pane->DocToClientX(kPageCorner) + units * kPixels / kUnits; }
+  int Y(int32_t units) const { return pane->DocToClientY(kPageCorner) + units * kPixels / kUnits; }
+  FDMPOINT Doc(int x, int y) const {
+    return FDMPOINT{pane->ClientToDocX(x), pane->ClientToDocY(y)};
+  }
+
+  testsupport::Picture Screen(const char* name) {
+    UpdateWindow(pane->m_hWnd);
+    const std::string path = testing::TempDir() + "drawing_road_" + name + ".png";
+    EXPECT_TRUE(BwWriteWindowPng(pane->m_hWnd, path.c_str()));
+    testsupport::Picture picture;
+    EXPECT_TRUE(testsupport::ReadPng(path, &picture));
+    std::remove(path.c_str());
+    return picture;
+  }
+  static uint32_t Pixel(const testsupport::Picture& p, int x, int y) {
+    return p.pixels[static_cast<size_t>(y) * p.width + x];
+  }
+
+  CEditPane* pane = nullptr;
+};
+
+TEST_F(DrawingRoadTest, ADragAfterEC4001AddsOneUndoableLine) {
+  EC(4001);
+  ASSERT_NE(dynamic_cast<CLineInputMode*>(doc->GetCurrentMode()), nullptr);
+  const std::vector<Bytes> before = PageRecords(page);
+  const testsupport::Picture empty = Screen("before");
+  const int px = X(1270);
+  const int py = Y(1270);
+
+  DragPixels(px, py);
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  const Bytes& line = after.back();
+  ASSERT_EQ(figures::RecordKindOf(line.data()), shared::FigureKind::Line);
+  EXPECT_EQ(line.size(), 32u);
+  EXPECT_TRUE(PointAt(line, 16) == Doc(px, py));
+  EXPECT_TRUE(PointAt(line, 24) == Doc(px + 96, py + 48));
+  EXPECT_EQ(shared::ReadU16LE(line.data() + figures::kWeightAt), 20) << "0.5 mm";
+  EXPECT_EQ(shared::ReadU32LE(line.data() + figures::kColourAt), 0x0000FFu);
+  EXPECT_EQ(shared::ReadU16LE(line.data() + figures::kStyleAt) & figures::kStyleLineMask, 0);
+  EXPECT_EQ(line[figures::kPlaneAt], pane->GetInputPlaneNumber());
+  CUndoRecord* head = Manager()->GetMainList()->GetUndoHead();
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->GetCategory(), 2);
+
+  // The line's pixels are on the screen, absent before.
+  const testsupport::Picture drawn = Screen("after");
+  ASSERT_EQ(drawn.width, empty.width);
+  int changed = 0;
+  for (int t = 8; t <= 88; t += 8) {
+    const int x = px + t;
+    const int y = py + t / 2;
+    changed += Pixel(drawn, x, y) != Pixel(empty, x, y) ? 1 : 0;
+  }
+  EXPECT_GE(changed, 9) << "pixels along the line";
+
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+  Manager()->Redo();
+  EXPECT_EQ(PageRecords(page), after);
+}
+
+TEST_F(DrawingRoadTest, TheSameDragAfterEC4003AddsARectangleAndAfterEC4005AnEllipse) {
+  EC(4003);
+  ASSERT_NE(dynamic_cast<CBoxInputMode*>(doc->GetCurrentMode()), nullptr);
+  const int px = X(1270);
+  const int py = Y(1270);
+  DragPixels(px, py);
+  ASSERT_EQ(Count(), 1);
+  const Bytes box = LastRecord();
+  ASSERT_EQ(figures::RecordKindOf(box.data()), shared::FigureKind::Polyline);
+  EXPECT_EQ(shared::ReadU16LE(box.data() + 16), 5);
+  EXPECT_EQ(box[7], 4) << "closed";
+  EXPECT_TRUE(PointAt(box, 18) == PointAt(box, 18 + 32));
+
+  EC(4005);
+  ASSERT_NE(dynamic_cast<CEllipseInputMode*>(doc->GetCurrentMode()), nullptr);
+  DragPixels(px, py + 200);
+  ASSERT_EQ(Count(), 2);
+  const Bytes ellipse = LastRecord();
+  ASSERT_EQ(figures::RecordKindOf(ellipse.data()), shared::FigureKind::Circle);
+  EXPECT_GT(shared::ReadI16LE(ellipse.data() + 24), 0);
+  EXPECT_GT(shared::ReadI16LE(ellipse.data() + 26), 0);
+}
+
+}  // namespace
