@@ -25,8 +25,6 @@ constexpr int16_t kSelectPlanesChoice = 2;
 constexpr uint8_t kAlwaysListedPlane = 15;
 // Display-flag bit 0: a view mark.
 constexpr uint8_t kViewMarkFlag = 0x01;
-// The view word's bit for view marks shown.
-constexpr uint16_t kViewMarksShown = 0x8000;
 constexpr int kHeadBytes = CDravDoc::kPlaneScanBytes;
 
 }  // namespace
@@ -89,7 +87,7 @@ bool CDrawingOrderMode::BuildList() {
                                                     : settings->viewPlanes;
     }
   }
-  const bool viewMarksListed = (pane_->GetViewPlaneMask() & kViewMarksShown) != 0;
+  const bool viewMarksListed = document->GetDisplayView() != 0;
   const int count = document->GetFigureCount(page_);
   list_.reserve(static_cast<size_t>(count));
   std::vector<uint8_t> head(kHeadBytes);
@@ -251,7 +249,7 @@ void CDrawingOrderMode::RedrawRange(int32_t first, int32_t last) {
 }
 
 int CDrawingOrderMode::DrawFigures(HDC, CEditPane* pane) {
-  if (stopped_ || pane != pane_) return 1;
+  if (stopped_ || pane != pane_) return 0;
   for (int32_t index = 0; index <= position_ && index <= LastIndex(); ++index) {
     if (!DrawFigure(list_[static_cast<size_t>(index)])) break;
   }

@@ -8,7 +8,7 @@
 // the edit setup's TracePlane chooses (1 input, 2 selectable, 3 visible;
 // the page's own masks with per-page plane settings), and those of plane
 // 15. A figure with display-flag bit 0 (a view mark) is listed only while
-// the pane shows view marks; the last such listed figure is the marker,
+// the document shows view marks; the last such listed figure is the marker,
 // which the replay steps over and never selects.
 #pragma once
 
@@ -52,7 +52,8 @@ class CDrawingOrderMode : public CMouseMode {
   int AllowsPageChange() override { return 0; }
   int GetState() override { return kStateIdle; }
   // While the replay runs the pane draws its figures only through this:
-  // the listed figures from the first to the position.
+  // the listed figures from the first to the position. 0 (the pane draws
+  // them all) once the replay stopped and for other panes.
   int DrawFigures(HDC dc, CEditPane* pane) override;
   void OnPaneDestroyed(CEditPane* pane) override;
 

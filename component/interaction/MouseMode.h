@@ -122,6 +122,7 @@ class CMouseMode {
   // Nonzero for the keys the mode takes also when they repeat: page up and
   // down and the four arrow keys.
   virtual int WantsKey(UINT virtualKey);
+  // Draws the pane's figures for the pane; 0 leaves them to the pane.
   virtual int DrawFigures(HDC dc, CEditPane* pane) { return 1; }
   virtual int OnPageChanged(CEditPane* pane) { return 1; }
   virtual void OnPaneDestroyed(CEditPane* pane) {}

@@ -302,7 +302,9 @@ int CEditPane::DrawFiguresByMode(HDC dc) {
   CDravDoc* document = GetDocument();
   if (!document->GetDisplayContents() || !HasStoreView()) return 0;
   InstallDrawCallback(Store(), document);
-  if (CMouseMode* mode = document->GetCurrentMode()) mode->DrawFigures(dc, this);
+  // A mode that answers 0 leaves the figures to the pane (a stopped replay).
+  CMouseMode* mode = document->GetCurrentMode();
+  if (!mode || !mode->DrawFigures(dc, this)) return DrawFigures();
   const RECT client = ClientRect();
   FdmSetViewClip(Store(), storeView_, 0, 0, client.right + 1, client.bottom + 1);
   return 0;

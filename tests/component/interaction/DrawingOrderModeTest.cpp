@@ -99,12 +99,20 @@ TEST_F(DrawingOrderModeTest, TheRouterHandsStepsOnlyToTheCurrentReplay) {
 
 TEST_F(DrawingOrderModeTest, TheMarkerIsSteppedOverAndNeverSelected) {
   AppendThreeLines();
-  // Figure 1 carries display-flag bit 0: the marker (view marks shown).
+  // Figure 1 carries display-flag bit 0: the marker while view marks show.
   std::vector<uint8_t> record(64);
   ASSERT_GT(doc->ReadFigure(page, 1, record.data(), 64, FDM_PART_WHOLE), 0);
   record[figures::kDisplayFlagsAt] |= 0x01;
   ASSERT_EQ(doc->ReplaceFigure(page, 1, record.data()), 1);
-  activePane->SetViewPlanes(static_cast<uint16_t>(activePane->GetViewPlaneMask() | 0x8000));
+  ASSERT_GT(doc->ReadFigure(page, 1, record.data(), 64, FDM_PART_WHOLE), 0);
+  ASSERT_EQ(record[figures::kDisplayFlagsAt] & 0x01, 0x01);
+  const int32_t displayView = doc->GetDisplayView();
+  doc->SetDisplayView(0);
+  CDrawingOrderMode* hidden = Start();
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ(hidden->GetList(), (std::vector<int16_t>{0, 2}));  // view marks not shown
+  doc->SetInputMode(1);
+  doc->SetDisplayView(1);
   CDrawingOrderMode* mode = Start();
   ASSERT_NE(mode, nullptr);
   ASSERT_EQ(mode->GetMarker(), 1);
@@ -116,6 +124,7 @@ TEST_F(DrawingOrderModeTest, TheMarkerIsSteppedOverAndNeverSelected) {
   mode->Step(CDrawingOrderMode::kBack, 1);
   EXPECT_EQ(mode->GetPosition(), 0);
   EXPECT_EQ(Current(), std::vector<int>{0});
+  doc->SetDisplayView(displayView);
 }
 
 TEST_F(DrawingOrderModeTest, APageWithoutListedFiguresBeepsOnEveryStep) {
@@ -153,9 +162,12 @@ TEST_F(DrawingOrderModeTest, ThePanePaintsOnlyTheFiguresUpToThePosition) {
   const int three = DarkPixels();
   EXPECT_LT(none, one);
   EXPECT_LT(one, three);
-  // Stopping draws every figure again.
+  // Stopped while still the current mode, the replay leaves the figures to
+  // the pane: all of them, as before the replay (the last stays selected).
   mode->Step(CDrawingOrderMode::kStop, 1);
-  EXPECT_GE(DarkPixels(), all);
+  ASSERT_EQ(doc->GetInputModeType(), 64);
+  EXPECT_EQ(DarkPixels(), three);
+  EXPECT_GT(all, one);
 }
 
 }  // namespace
