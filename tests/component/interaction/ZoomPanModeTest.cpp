@@ -38,6 +38,7 @@ class ZoomPanModeTest : public ModeTest {
     doc->GetEditSetup()->m_zoomMode = tool;
     auto* mode = dynamic_cast<CZoomPanMode*>(Switch(77));
     EXPECT_NE(mode, nullptr);
+    if (mode) EXPECT_EQ(mode->GetTool(), tool);
     return mode;
   }
   // Zooms the pane to zoom with its view centred on the document point.
@@ -212,6 +213,14 @@ TEST_F(ZoomPanModeTest, WithoutEditContinueEveryOperationReturnsToTheSelectMode)
       EXPECT_EQ(returned, editContinue == 0);
     }
   }
+}
+
+TEST_F(ZoomPanModeTest, EachStartRebuildsTheModeAndRereadsTheTool) {
+  CZoomPanMode* first = Start(CZoomPanMode::kZoomOutTool);
+  CZoomPanMode* second = Start(CZoomPanMode::kZoomOutTool);
+  EXPECT_NE(first, second);
+  // The zoom-out tool's edit mode.
+  EXPECT_EQ(doc->GetEditMode(), 111);
 }
 
 TEST_F(ZoomPanModeTest, TheModeFiresRepeatOnlyAfterAZoom) {
