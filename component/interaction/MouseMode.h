@@ -122,6 +122,7 @@ class CMouseMode {
   // Nonzero for the keys the mode takes also when they repeat: page up and
   // down and the four arrow keys.
   virtual int WantsKey(UINT virtualKey);
+  // Draws the pane's figures for the pane; 0 leaves them to the pane.
   virtual int DrawFigures(HDC dc, CEditPane* pane) { return 1; }
   virtual int OnPageChanged(CEditPane* pane) { return 1; }
   virtual void OnPaneDestroyed(CEditPane* pane) {}
@@ -158,9 +159,9 @@ class CMouseMode {
   // supports none.
   virtual int SupportsFinish() { return 0; }
   virtual void Finish(BOOL cancel) {}
-  // A command number with its value, for the drawing-order mode; the base
-  // takes none.
-  virtual void TakeCommandValue(int number, int32_t value) {}
+  // A step of the drawing-order replay (EC 6050-6054 with its value) and
+  // its result; the base takes none.
+  virtual int Step(int number, int32_t value) { return 0; }
   // The two values a command hands the modes that take a pair (two lengths
   // in document units, or two numbers); the base takes none.
   virtual void TakeValuePair(int32_t first, int32_t second) {}

@@ -8,12 +8,14 @@
 #include "interaction/CircleInputMode.h"
 #include "interaction/ClipTransformMode.h"
 #include "interaction/DeleteMode.h"
+#include "interaction/DrawingOrderMode.h"
 #include "interaction/EllipseInputMode.h"
 #include "interaction/ImageEditMode.h"
 #include "interaction/LineInputMode.h"
 #include "interaction/PolylineInputMode.h"
 #include "interaction/ReplaceEditMode.h"
 #include "interaction/SelectEditMode.h"
+#include "interaction/ZoomPanMode.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ constexpr int kCornerClass = 59;
 constexpr int kType65Class = 65;
 constexpr int kSimpleClass = 68;
 constexpr int kZoomPanClass = 77;
+constexpr int kDrawingOrderClass = 64;
 constexpr int kImageEditClass = 78;
 constexpr int kCutAtIntersectionsClass = 83;
 constexpr int kCutByRectangleClass = 84;
@@ -232,6 +235,10 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CClippingTransformMode>(document);
     case kImageEditClass:
       return std::make_unique<CImageEditMode>(document, spec.args[0]);
+    case kZoomPanClass:
+      return std::make_unique<CZoomPanMode>(document, spec.args[0]);
+    case kDrawingOrderClass:
+      return std::make_unique<CDrawingOrderMode>(document);
     case kType10Class:
       return std::make_unique<CLineInputMode>(document, spec.args[0], spec.args[1]);
     case kType12Class:

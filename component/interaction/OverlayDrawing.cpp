@@ -22,7 +22,6 @@ constexpr int32_t kMapReach = 8388608;   // 2^23
 constexpr double kMapSpan = 16777216.0;  // 2^24
 // Pixels are converted a hundredfold finer, then scaled back.
 constexpr int kPixelFraction = 100;
-constexpr int kRectangleCorners = 5;
 
 // Rounded half away from zero and held within the client coordinates, so
 // that a point far off the pane stays on its side instead of wrapping round.
@@ -101,10 +100,11 @@ void MarkWorkRecord(uint8_t* record) {
   shared::PutU16LE(record + figures::kKindWordAt, kind);
 }
 
-std::vector<uint8_t> MakeRectanglePolyline(FDMPOINT first, FDMPOINT second, uint16_t styleBits,
-                                           uint32_t colour) {
-  const auto length = static_cast<uint16_t>(figures::kListPointsAt +
-                                            figures::kRecordPointBytes * kRectangleCorners);
+std::vector<uint8_t> MakeWorkPolyline(const std::vector<FDMPOINT>& points, uint16_t styleBits,
+                                      uint32_t colour) {
+  const auto count = static_cast<uint16_t>(points.size());
+  const auto length =
+      static_cast<uint16_t>(figures::kListPointsAt + figures::kRecordPointBytes * count);
   std::vector<uint8_t> record(length, 0);
   shared::PutU16LE(record.data() + figures::kKindWordAt,
                    static_cast<uint16_t>(shared::FigureKind::Polyline));
@@ -112,14 +112,18 @@ std::vector<uint8_t> MakeRectanglePolyline(FDMPOINT first, FDMPOINT second, uint
   shared::PutU16LE(record.data() + figures::kLengthAt, length);
   shared::PutU16LE(record.data() + figures::kStyleAt, styleBits);
   shared::PutU32LE(record.data() + figures::kColourAt, colour);
-  shared::PutU16LE(record.data() + figures::kCountAt, kRectangleCorners);
-  const FDMPOINT corners[kRectangleCorners] = {
-      first, {second.x, first.y}, second, {first.x, second.y}, first};
-  for (int i = 0; i < kRectangleCorners; ++i) {
+  shared::PutU16LE(record.data() + figures::kCountAt, count);
+  for (uint16_t i = 0; i < count; ++i) {
     figures::PutRecordPoint(record.data() + figures::kListPointsAt + figures::kRecordPointBytes * i,
-                            corners[i]);
+                            points[i]);
   }
   return record;
+}
+
+std::vector<uint8_t> MakeRectanglePolyline(FDMPOINT first, FDMPOINT second, uint16_t styleBits,
+                                           uint32_t colour) {
+  return MakeWorkPolyline({first, {second.x, first.y}, second, {first.x, second.y}, first},
+                          styleBits, colour);
 }
 
 std::vector<uint8_t> MakeWorkLine(FDMPOINT from, FDMPOINT to) {

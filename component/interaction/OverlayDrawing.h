@@ -80,6 +80,10 @@ class BitmapDrawing {
   HGDIOBJ oldBitmap_ = nullptr;
 };
 
+// A polyline work record through the points (plane 255, kind-word bit 9),
+// the line style bits and colour given, weight 0.
+std::vector<uint8_t> MakeWorkPolyline(const std::vector<FDMPOINT>& points, uint16_t styleBits,
+                                      uint32_t colour);
 // A closed rectangle as a five-point polyline work record: (x1, y1),
 // (x2, y1), (x2, y2), (x1, y2), (x1, y1), plane 255, kind-word bit 9, the
 // line style bits and colour given, weight 0.

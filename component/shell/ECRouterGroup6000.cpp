@@ -54,10 +54,10 @@ struct G6ModeNumber {
   int mode;
 };
 constexpr G6ModeNumber kG6ModeNumbers[] = {
-    {6006, 5},  {6007, 6},   {6008, 7},  {6009, 8},   {6010, 9},  {6045, 82},
-    {6046, 83}, {6047, 106}, {6048, 84}, {6049, 107}, {6058, 64}, {6076, 49},
-    {6077, 59}, {6078, 60},  {6079, 61}, {6081, 52},  {6082, 53}, {6083, 54},
-    {6084, 56}, {6085, 57},  {6087, 85}, {6088, 99},  {6090, 47}, {6091, 48}};
+    {6006, 5},  {6007, 6},   {6008, 7},  {6009, 8},  {6010, 9},   {6045, 82},
+    {6046, 83}, {6047, 106}, {6048, 84}, {6049, 64}, {6058, 107}, {6076, 49},
+    {6077, 59}, {6078, 60},  {6079, 61}, {6081, 52}, {6082, 53},  {6083, 54},
+    {6084, 56}, {6085, 57},  {6087, 85}, {6088, 99}, {6090, 47},  {6091, 48}};
 
 // 6039-6044: the drawing-order modes in number order.
 constexpr int kG6FirstOrderNumber = 6039;
@@ -212,8 +212,7 @@ int CDravDoc::RunCommandGroup6000(int number, shared::ArgFrame* frame) {
                               : ec_router::LongArgument(frame, 1);
     CMouseMode* mode = GetCurrentMode();
     if (GetInputModeType() != kG6DrawingOrderMode || !mode) return value;
-    mode->TakeCommandValue(number, value);
-    return 0;
+    return mode->Step(number, value);
   }
   const CEditSetup& setup = *GetEditSetup();
   switch (number) {

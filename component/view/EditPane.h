@@ -522,7 +522,14 @@ class CEditPane : public CWnd {
   // Keeps the current code as the previous one first.
   void SetZoomSpecial(uint8_t code);
   void ReapplyZoomSpecial();
+  // Zooms (held to 50-8000; nothing when already at the limit it passes)
+  // keeping the document point under a client point at the client area's
+  // centre.
   void ZoomAtPoint(int zoom, POINT clientPoint);
+  // Takes the zoom and puts the visible rectangle's top-left corner at a
+  // document point: the embedded controls hidden meanwhile, scrolling
+  // recomputed and the pane redrawn. The special zoom is left as it is.
+  void ZoomToCorner(int zoom, POINT corner);
   void ZoomFromPageCentre(int zoom);
   // Zooming out only: ZoomAboutClientCentre, then a full repaint.
   void ZoomAtClientCentre(int zoom);
@@ -753,6 +760,10 @@ class CEditPane : public CWnd {
   // client area, while the updating and auto-redraw switches are on.
   void Invalidate(const FDMRECT* rect);
   void InvalidatePage(int page, const FDMRECT* rect);
+  // Draws one record through the pane's store view as it stands (inside a
+  // paint, where the store draws to the paint's device context); whether
+  // it drew.
+  int DrawFigureRecord(const uint8_t* record);
   void InvalidateAll();
   void UpdateAll();
   // Invalidates the client rectangle of a document rectangle, widened by 1
@@ -1009,6 +1020,10 @@ class CEditPane : public CWnd {
   void ShowSnapTip(POINT point);
   void HideSnapTip();
 
+  // The visible rectangle's top-left corner at a document point, its size
+  // the client area's at the zoom; the embedded controls hidden meanwhile,
+  // scrolling recomputed and the pane redrawn.
+  void PlaceVisibleCorner(POINT corner);
   bool HasStoreView() const { return storeView_ != 0 && Store() != nullptr; }
   RECT ClientRect() const;
   void SetSwitch(int32_t& field, int32_t value);

@@ -469,8 +469,13 @@ int CEditPane::DrawPolylineRecord(const FDMPOINT* points, int count, bool closed
     shared::PutI32LE(record.data() + kPolylinePointsAt + 8 * i, points[i].x);
     shared::PutI32LE(record.data() + kPolylinePointsAt + 8 * i + 4, points[i].y);
   }
+  return DrawFigureRecord(record.data());
+}
+
+int CEditPane::DrawFigureRecord(const uint8_t* record) {
+  if (!HasStoreView() || !record) return 0;
   InstallDrawCallback(Store(), GetDocument());
-  return FdmDrawFigureInView(Store(), storeView_, record.data());
+  return FdmDrawFigureInView(Store(), storeView_, record);
 }
 
 // Figures.

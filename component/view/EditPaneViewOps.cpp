@@ -160,12 +160,26 @@ void CEditPane::ZoomAtPoint(int zoom, POINT clientPoint) {
   ApplyViewTransform();
   RECT client = ClientRect();
   ClientRectToDoc(&client);
-  const int32_t width = client.right - client.left;
-  const int32_t height = client.bottom - client.top;
-  state_.visible.left = at.x - static_cast<int32_t>((width + 1) * 0.5);
-  state_.visible.top = at.y - static_cast<int32_t>((height + 1) * 0.5);
-  state_.visible.right = state_.visible.left + width;
-  state_.visible.bottom = state_.visible.top + height;
+  PlaceVisibleCorner(POINT{at.x - static_cast<int32_t>((client.right - client.left + 1) * 0.5),
+                           at.y - static_cast<int32_t>((client.bottom - client.top + 1) * 0.5)});
+}
+
+void CEditPane::ZoomToCorner(int zoom, POINT corner) {
+  ForgetSnapMark();
+  SetZoom(zoom);
+  ApplyViewTransform();
+  PlaceVisibleCorner(corner);
+}
+
+void CEditPane::PlaceVisibleCorner(POINT corner) {
+  RECT client = ClientRect();
+  ClientRectToDoc(&client);
+  state_.visible.left = corner.x;
+  state_.visible.top = corner.y;
+  state_.visible.right = corner.x + (client.right - client.left);
+  state_.visible.bottom = corner.y + (client.bottom - client.top);
+  // Client (0, 0) follows the visible rectangle's new corner.
+  ApplyViewTransform();
   if (view_) UpdateEmbeddedControls(view_, 0);
   RecalcScrolling();
   InvalidateAll();
@@ -288,7 +302,9 @@ int CEditPane::DrawFiguresByMode(HDC dc) {
   CDravDoc* document = GetDocument();
   if (!document->GetDisplayContents() || !HasStoreView()) return 0;
   InstallDrawCallback(Store(), document);
-  if (CMouseMode* mode = document->GetCurrentMode()) mode->DrawFigures(dc, this);
+  // A mode that answers 0 leaves the figures to the pane (a stopped replay).
+  CMouseMode* mode = document->GetCurrentMode();
+  if (!mode || !mode->DrawFigures(dc, this)) return DrawFigures();
   const RECT client = ClientRect();
   FdmSetViewClip(Store(), storeView_, 0, 0, client.right + 1, client.bottom + 1);
   return 0;

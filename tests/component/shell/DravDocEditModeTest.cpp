@@ -133,12 +133,14 @@ TEST_F(DravDocEditModeTest, TheSpecialFigureKindChoosesTheModesKindAndTheBorder)
   EXPECT_EQ(doc->GetBorder(0), doc->GetBorder(1));
 }
 
-TEST_F(DravDocEditModeTest, TheZoomModeIsTheZoomToolOfTheEditSetup) {
+// The zoom mode takes its tool from the edit setup (the zoom mode's tests)
+// and needs a pane to zoom: without a view it does not start.
+TEST_F(DravDocEditModeTest, TheZoomModeDoesNotStartWithoutAPane) {
   CDravDoc* doc = NewDocument();
   doc->GetEditSetup()->m_zoomMode = 2;
-  ASSERT_EQ(doc->SetInputMode(77), 1);
-  EXPECT_EQ(InstalledSpec(doc).args[0], 2);
-  EXPECT_EQ(doc->GetEditMode(), 111);
+  const int before = doc->GetInputModeType();
+  EXPECT_ANY_THROW(doc->SetInputMode(77));
+  EXPECT_EQ(doc->GetInputModeType(), before);
 }
 
 // Type 88's mode keeps the addresses of the edit setup's two centre points,

@@ -82,8 +82,9 @@ class NoticedMode : public CStandInMouseMode {
   NoticedMode(CDravDoc* document, int type, ModeNotices* notices)
       : CStandInMouseMode(document, MouseModeSpec{type}), notices_(notices) {}
   void PrepareForCommand() override { ++notices_->prepared; }
-  void TakeCommandValue(int number, int32_t value) override {
+  int Step(int number, int32_t value) override {
     notices_->values.emplace_back(number, value);
+    return 1;
   }
 
  private:
@@ -219,11 +220,11 @@ TEST_F(ECRouterTest, NumbersStartTheirModes) {
     int16_t number;
     int mode;
   };
-  const Case cases[] = {{4001, 10}, {4004, 14},  {4011, 51},  {4056, 43}, {6045, 82},
-                        {2042, 68}, {2043, 69},  {2044, 70},  {2045, 71}, {2046, 72},
-                        {2047, 73}, {2048, 76},  {1110, 96},  {702, 95},  {710, 87},
-                        {3001, 77}, {6006, 5},   {6010, 9},   {6058, 64}, {6088, 99},
-                        {2014, 4},  {10001, 88}, {10008, 93}, {5899, 98}, {2092, 2}};
+  const Case cases[] = {{4001, 10}, {4004, 14},  {4011, 51}, {4056, 43}, {6045, 82},  {2042, 68},
+                        {2043, 69}, {2044, 70},  {2045, 71}, {2046, 72}, {2047, 73},  {2048, 76},
+                        {1110, 96}, {702, 95},   {710, 87},  {3001, 77}, {6006, 5},   {6010, 9},
+                        {6049, 64}, {6058, 107}, {6088, 99}, {2014, 4},  {10001, 88}, {10008, 93},
+                        {5899, 98}, {2092, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     ASSERT_EQ(EC(c.number), 0);

@@ -1,0 +1,243 @@
+// The zoom and pan mode: zoom in and out by clicks and drags, the frame
+// tool, panning, and the return to the select mode after each operation.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ModeFixture.h"
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/ZoomPanMode.h"
+#include "objectmodel/EditSetup.h"
+#include "shell/DravView.h"
+
+namespace {
+
+using modetest::ModeTest;
+
+constexpr UINT kCtrlKey = 8;
+
+class ZoomPanModeTest : public ModeTest {
+ protected:
+  void SetUp() override {
+    ModeTest::SetUp();
+    savedEditContinue_ = TheDravApp().Settings().editContinue;
+    TheDravApp().MutableSettings().editContinue = 1;
+    // The view places its panes at their first paint: paint once, so that
+    // the zooms and scrolls below are not undone by it.
+    ::InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
+    ::UpdateWindow(activePane->m_hWnd);
+  }
+  void TearDown() override {
+    doc->SetInputMode(1);
+    TheDravApp().MutableSettings().editContinue = savedEditContinue_;
+    ViewCommands();
+    ModeTest::TearDown();
+  }
+
+  CZoomPanMode* Start(int16_t tool) {
+    doc->GetEditSetup()->m_zoomMode = tool;
+    auto* mode = dynamic_cast<CZoomPanMode*>(Switch(77));
+    EXPECT_NE(mode, nullptr);
+    if (mode) EXPECT_EQ(mode->GetTool(), tool);
+    return mode;
+  }
+  // Zooms the pane to zoom with its view centred on the document point.
+  void ZoomTo(int zoom, int32_t x, int32_t y) {
+    activePane->ZoomAtPoint(zoom, ClientOf(x, y));
+    ASSERT_EQ(activePane->GetZoom(), zoom);
+  }
+  // The page's centre: the view can centre on points near it at every zoom.
+  POINT Mid() const {
+    const FDMRECT area = activePane->GetPageArea();
+    return POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+  }
+  POINT ClientOf(int32_t x, int32_t y) const {
+    return POINT{activePane->DocToClientX(x), activePane->DocToClientY(y)};
+  }
+  // The view commands posted since the last call.
+  std::vector<WPARAM> ViewCommands() {
+    std::vector<WPARAM> commands;
+    MSG msg;
+    while (PeekMessageW(&msg, view->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+      commands.push_back(msg.wParam);
+    }
+    return commands;
+  }
+  // The visible rectangle's centre is within a pixel's length of the point.
+  void ExpectCentredOn(int32_t x, int32_t y) {
+    const POINT centre = activePane->GetVisibleCentre();
+    const int32_t pixel = activePane->ClientToDocLengthX(1) + 1;
+    EXPECT_NEAR(centre.x, x, pixel);
+    EXPECT_NEAR(centre.y, y, pixel);
+  }
+
+ private:
+  int32_t savedEditContinue_ = 1;
+};
+
+TEST_F(ZoomPanModeTest, AZoomInClickZoomsByHalfUpTo800PercentCentredOnThePoint) {
+  struct Case {
+    int from;
+    int expected;
+  };
+  for (const Case c : {Case{1000, 1500}, Case{7000, 8000}, Case{8000, 8000}}) {
+    SCOPED_TRACE(c.from);
+    const POINT mid = Mid();
+    ZoomTo(c.from, mid.x, mid.y);
+    CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+    Click(mode, mid.x + 400, mid.y + 300);
+    EXPECT_EQ(activePane->GetZoom(), c.expected);
+    ExpectCentredOn(mid.x + 400, mid.y + 300);
+    EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+  }
+}
+
+TEST_F(ZoomPanModeTest, AZoomOutClickZoomsByAThirdDownTo5Percent) {
+  struct Case {
+    int from;
+    int expected;
+  };
+  for (const Case c : {Case{1500, 1000}, Case{60, 50}, Case{50, 50}}) {
+    SCOPED_TRACE(c.from);
+    ZoomTo(c.from, 0, 0);
+    CZoomPanMode* mode = Start(CZoomPanMode::kZoomOutTool);
+    Click(mode, 1000, -500);
+    EXPECT_EQ(activePane->GetZoom(), c.expected);
+  }
+}
+
+TEST_F(ZoomPanModeTest, CtrlTurnsAZoomInClickIntoZoomOutAndHidesTheBandMidDrag) {
+  ZoomTo(1500, 0, 0);
+  CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+  mode->OnLButtonDown(modetest::kLeft, page, 0, 0);
+  mode->OnMouseMove(modetest::kLeft, page, 500, 400);
+  CModeOverlay* band = mode->GetFrameOverlay();
+  ASSERT_NE(band, nullptr);
+  EXPECT_TRUE(band->IsShown());
+  EXPECT_EQ(Cursor(), CZoomPanMode::kZoomInCursor);
+  mode->OnKeyDown(VK_CONTROL, 1, 0, page, 500, 400);
+  EXPECT_FALSE(band->IsShown());
+  EXPECT_EQ(mode->GetEffectiveTool(), CZoomPanMode::kZoomOutTool);
+  EXPECT_EQ(Cursor(), CZoomPanMode::kZoomOutCursor);
+  mode->OnKeyUp(VK_CONTROL, 1, 0, page, 500, 400);
+  EXPECT_TRUE(band->IsShown());
+  mode->OnEscapeKey(0, page, 500, 400);
+  EXPECT_EQ(mode->GetFrameOverlay(), nullptr);
+  EXPECT_EQ(activePane->GetZoom(), 1500);
+
+  // A click with Ctrl held zooms out.
+  Click(mode, 0, 0);
+  mode->OnLButtonDown(modetest::kLeft | kCtrlKey, page, 0, 0);
+  EXPECT_EQ(mode->GetFrameOverlay(), nullptr);  // no band for zooming out
+  mode->OnLButtonUp(kCtrlKey, page, 0, 0);
+  EXPECT_EQ(activePane->GetZoom(), 1500);  // 2250 rounded, then two thirds
+}
+
+TEST_F(ZoomPanModeTest, AZoomInDragFitsTheRectangleAndOneWithoutHeightZoomsByHalfAtTheRelease) {
+  const POINT mid = Mid();
+  ZoomTo(1000, mid.x, mid.y);
+  CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+  const RECT visible = activePane->GetVisibleRect();
+  const int32_t width = visible.right - visible.left;
+  const int32_t height = visible.bottom - visible.top;
+  // A rectangle a quarter of the client area's size in both directions.
+  mode->OnLButtonDown(modetest::kLeft, page, mid.x, mid.y);
+  mode->OnMouseMove(modetest::kLeft, page, mid.x + width / 4, mid.y + height / 4);
+  mode->OnLButtonUp(0, page, mid.x + width / 4, mid.y + height / 4);
+  EXPECT_NEAR(activePane->GetZoom(), 4000, 10);
+  ExpectCentredOn(mid.x + width / 8, mid.y + height / 8);
+
+  ZoomTo(1000, mid.x, mid.y);
+  mode->OnLButtonDown(modetest::kLeft, page, mid.x - 2000, mid.y + 500);
+  mode->OnMouseMove(modetest::kLeft, page, mid.x + 1000, mid.y + 500);
+  mode->OnLButtonUp(0, page, mid.x + 1000, mid.y + 500);
+  EXPECT_EQ(activePane->GetZoom(), 1500);
+  ExpectCentredOn(mid.x + 1000, mid.y + 500);
+}
+
+TEST_F(ZoomPanModeTest, TheFrameReleasedNearThePagesRightEdgeStaysInsideThePageArea) {
+  ZoomTo(1000, 0, 0);
+  CZoomPanMode* mode = Start(CZoomPanMode::kFrameTool);
+  // The frame shows at the view's centre at once, for the target zoom.
+  EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kLeftDrag);
+  ASSERT_NE(mode->GetFrameOverlay(), nullptr);
+  mode->SetFrameZoom(2000);
+  const RECT shown = activePane->GetVisibleRect();
+  EXPECT_EQ(mode->GetFrameWidth(), (shown.right - shown.left) / 2);
+  const FDMRECT area = activePane->GetPageArea();
+  const int32_t nearEdge = area.right - 10;
+  mode->OnMouseMove(0, page, nearEdge, (area.top + area.bottom) / 2);
+  mode->OnLButtonUp(0, page, nearEdge, (area.top + area.bottom) / 2);
+  EXPECT_EQ(activePane->GetZoom(), 2000);
+  const RECT visible = activePane->GetVisibleRect();
+  EXPECT_LE(visible.right, area.right + activePane->ClientToDocLengthX(1));
+  EXPECT_GE(visible.left, area.left);
+  EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+  // The frame tool ends the pane-local mode as well.
+  const std::vector<WPARAM> commands = ViewCommands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), 32787u), commands.end());
+}
+
+TEST_F(ZoomPanModeTest, APanDragKeepsTheAnchorUnderThePointer) {
+  const POINT mid = Mid();
+  // At 800 % the view shows a part of the work area and can scroll.
+  ZoomTo(8000, mid.x, mid.y);
+  CZoomPanMode* mode = Start(CZoomPanMode::kPanTool);
+  const RECT before = activePane->GetVisibleRect();
+  mode->OnLButtonDown(modetest::kLeft, page, mid.x, mid.y);
+  EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kLeftDrag);
+  mode->OnMouseMove(modetest::kLeft, page, mid.x - 200, mid.y - 120);
+  EXPECT_EQ(Cursor(), CZoomPanMode::kDragCursor);
+  const RECT after = activePane->GetVisibleRect();
+  const int32_t pixel = activePane->ClientToDocLengthX(1) + 1;
+  EXPECT_NEAR(after.left - before.left, 200, pixel);
+  EXPECT_NEAR(after.top - before.top, 120, pixel);
+  mode->OnLButtonUp(0, page, mid.x - 200, mid.y - 120);
+  EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+  mode->OnMouseMove(0, page, mid.x, mid.y);
+  EXPECT_EQ(Cursor(), CZoomPanMode::kIdleCursor);
+}
+
+TEST_F(ZoomPanModeTest, WithoutEditContinueEveryOperationReturnsToTheSelectMode) {
+  for (const int16_t tool :
+       {CZoomPanMode::kZoomInTool, CZoomPanMode::kZoomOutTool, CZoomPanMode::kPanTool}) {
+    SCOPED_TRACE(tool);
+    for (const int32_t editContinue : {1, 0}) {
+      TheDravApp().MutableSettings().editContinue = editContinue;
+      ZoomTo(1000, 0, 0);
+      CZoomPanMode* mode = Start(tool);
+      ViewCommands();
+      Click(mode, 100, 100);
+      const std::vector<WPARAM> commands = ViewCommands();
+      const bool returned = std::find(commands.begin(), commands.end(), 32781u) != commands.end();
+      EXPECT_EQ(returned, editContinue == 0);
+    }
+  }
+}
+
+TEST_F(ZoomPanModeTest, EachStartRebuildsTheModeAndRereadsTheTool) {
+  CZoomPanMode* first = Start(CZoomPanMode::kZoomOutTool);
+  CZoomPanMode* second = Start(CZoomPanMode::kZoomOutTool);
+  EXPECT_NE(first, second);
+  // The zoom-out tool's edit mode.
+  EXPECT_EQ(doc->GetEditMode(), 111);
+}
+
+TEST_F(ZoomPanModeTest, TheModeFiresRepeatOnlyAfterAZoom) {
+  ZoomTo(1000, 0, 0);
+  CZoomPanMode* mode = Start(CZoomPanMode::kZoomOutTool);
+  mode->OnMouseMove(0, page, 0, 0);
+  EXPECT_EQ(Args(kEventOperationGuidance), std::vector<LONG>{38});
+  // Ctrl (the other tool) fires no guidance.
+  mode->OnMouseMove(kCtrlKey, page, 0, 0);
+  EXPECT_EQ(Args(kEventOperationGuidance), std::vector<LONG>{38});
+  doc->SetInputMode(1);
+  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 0u);
+
+  mode = Start(CZoomPanMode::kZoomOutTool);
+  Click(mode, 0, 0);
+  doc->SetInputMode(1);
+  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
+}
+
+}  // namespace
