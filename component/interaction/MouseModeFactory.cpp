@@ -9,11 +9,15 @@
 #include "interaction/ClipTransformMode.h"
 #include "interaction/DeleteMode.h"
 #include "interaction/EllipseInputMode.h"
+#include "interaction/FreeCurveInputMode.h"
 #include "interaction/ImageEditMode.h"
 #include "interaction/LineInputMode.h"
+#include "interaction/PointInputModes.h"
 #include "interaction/PolylineInputMode.h"
+#include "interaction/RegularPolygonInputMode.h"
 #include "interaction/ReplaceEditMode.h"
 #include "interaction/SelectEditMode.h"
+#include "interaction/TraceInputMode.h"
 
 namespace {
 
@@ -30,6 +34,10 @@ constexpr int kCircleInputClass = 14;
 constexpr int kEllipseInputClass = 15;
 constexpr int kType16Class = 16;
 constexpr int kType17Class = 17;
+constexpr int kFreeCurveClass = 18;
+constexpr int kPointClass = 20;
+constexpr int kPointSetClass = 21;
+constexpr int kRegularPolygonClass = 22;
 constexpr int kType45Class = 45;
 constexpr int kTextFrameEditorClass = 50;
 constexpr int kSpecialFigureClass = 51;
@@ -242,6 +250,16 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CEllipseInputMode>(document, spec.args[0]);
     case kType16Class:
       return std::make_unique<CPolylineInputMode>(document, spec.args[0]);
+    case kType17Class:
+      return std::make_unique<CTraceInputMode>(document, spec.args[0]);
+    case kFreeCurveClass:
+      return std::make_unique<CFreeCurveInputMode>(document);
+    case kPointClass:
+      return std::make_unique<CPointInputMode>(document);
+    case kPointSetClass:
+      return std::make_unique<CPointSetInputMode>(document);
+    case kRegularPolygonClass:
+      return std::make_unique<CRegularPolygonInputMode>(document);
     default:
       return std::make_unique<CStandInMouseMode>(document, spec);
   }
