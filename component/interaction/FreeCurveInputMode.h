@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "figures/BezierFigure.h"
+#include "interaction/CurveInputRecord.h"
 #include "interaction/FigureInputMode.h"
 
 class CFreeCurveInputMode : public CFigureInputMode {
@@ -26,9 +27,6 @@ class CFreeCurveInputMode : public CFigureInputMode {
   static constexpr LONG kManyAnchorsOperationGuidance = 50;
   static constexpr int kCloseCursor = 3;
   static constexpr int kDrawingCursor = 2;
-  // Second flag word of the finished curve.
-  static constexpr uint16_t kClosedBit = 0x4000;
-  static constexpr uint16_t kTypeBytesBit = 0x8000;
 
   explicit CFreeCurveInputMode(CDravDoc* document);
   ~CFreeCurveInputMode() override;
@@ -48,21 +46,12 @@ class CFreeCurveInputMode : public CFigureInputMode {
   // While drawing: the last anchor.
   bool GetSnapReference(POINT* reference) override;
 
-  int GetAnchorCount() const { return IsIdle() ? 0 : static_cast<int>(set_.points.size()); }
+  int GetAnchorCount() const { return IsIdle() ? 0 : static_cast<int>(set_.size()); }
 
  private:
   enum OverlayIndex : size_t { kStartMarker, kCurveOverlay };
   enum class Action { kAdd, kRemove, kTrack };
-  // Handles as offsets from their anchor.
-  struct Handles {
-    FDMPOINT in{};
-    FDMPOINT out{};
-  };
-  struct Anchors {
-    std::vector<FDMPOINT> points;
-    std::vector<Handles> handles;
-    std::vector<uint8_t> types;
-  };
+  using Anchors = std::vector<CurveAnchor>;
 
   int BeginCurve(UINT keys, int page, FDMPOINT point);
   int UpdateCurve(UINT keys, int page, FDMPOINT point, Action action);
@@ -72,10 +61,6 @@ class CFreeCurveInputMode : public CFigureInputMode {
   void Constrain(UINT keys, FDMPOINT* point);
   // Fits the handles around the newest anchor of the set.
   void Fit(Anchors* set) const;
-  // Writes the anchors and handles into the record; closed adds the
-  // closed marking.
-  static void WriteCurve(const Anchors& set, uint8_t* record);
-  void AppendPointTypes(uint8_t* record) const;
   // The preview: the settled anchors with the cursor as the next one.
   void Preview(FDMPOINT cursor);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "interaction/BezierInputMode.h"
 #include "interaction/BlendPickMode.h"
 #include "interaction/BoxInputMode.h"
 #include "interaction/CircleInputMode.h"
@@ -35,6 +36,7 @@ constexpr int kEllipseInputClass = 15;
 constexpr int kType16Class = 16;
 constexpr int kType17Class = 17;
 constexpr int kFreeCurveClass = 18;
+constexpr int kBezierClass = 19;
 constexpr int kPointClass = 20;
 constexpr int kPointSetClass = 21;
 constexpr int kRegularPolygonClass = 22;
@@ -254,6 +256,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CTraceInputMode>(document, spec.args[0]);
     case kFreeCurveClass:
       return std::make_unique<CFreeCurveInputMode>(document);
+    case kBezierClass:
+      return std::make_unique<CBezierInputMode>(document);
     case kPointClass:
       return std::make_unique<CPointInputMode>(document);
     case kPointSetClass:

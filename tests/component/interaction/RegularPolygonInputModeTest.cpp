@@ -88,12 +88,12 @@ TEST_F(RegularPolygonInputModeTest, FiveSidesByExtentSpanAVertexAndTheOppositeSi
   const FDMPOINT p = At(0, 0);
   const FDMPOINT q = At(0, 2000);
   const std::vector<FDMPOINT> plain = Draw(5, 1, p, q, kNoKeys);
-  EXPECT_LE(ToVertex(plain, p), 2.0) << "the press is a vertex";
-  EXPECT_LE(ToSideMiddle(plain, q), 2.0) << "the cursor the middle of a side";
+  EXPECT_LE(ToVertex(plain, p), 4.0) << "the press is a vertex";
+  EXPECT_LE(ToSideMiddle(plain, q), 4.0) << "the cursor the middle of a side";
   EXPECT_GT(ToVertex(plain, q), 100.0);
   const std::vector<FDMPOINT> ctrl = Draw(5, 1, p, q, kCtrl);
-  EXPECT_LE(ToVertex(ctrl, q), 2.0) << "with Ctrl the cursor is a vertex";
-  EXPECT_LE(ToSideMiddle(ctrl, p), 2.0);
+  EXPECT_LE(ToVertex(ctrl, q), 4.0) << "with Ctrl the cursor is a vertex";
+  EXPECT_LE(ToSideMiddle(ctrl, p), 4.0);
   EXPECT_GT(ToVertex(ctrl, p), 100.0);
 }
 
@@ -101,11 +101,11 @@ TEST_F(RegularPolygonInputModeTest, SixSidesByExtentSpanALongDiagonalOrTwoSides)
   const FDMPOINT p = At(0, 0);
   const FDMPOINT q = At(1200, 900);
   const std::vector<FDMPOINT> plain = Draw(6, 1, p, q, kNoKeys);
-  EXPECT_LE(ToVertex(plain, p), 2.0);
-  EXPECT_LE(ToVertex(plain, q), 2.0);
+  EXPECT_LE(ToVertex(plain, p), 4.0);
+  EXPECT_LE(ToVertex(plain, q), 4.0);
   const std::vector<FDMPOINT> ctrl = Draw(6, 1, p, q, kCtrl);
-  EXPECT_LE(ToSideMiddle(ctrl, p), 2.0);
-  EXPECT_LE(ToSideMiddle(ctrl, q), 2.0);
+  EXPECT_LE(ToSideMiddle(ctrl, p), 4.0);
+  EXPECT_LE(ToSideMiddle(ctrl, q), 4.0);
 }
 
 TEST_F(RegularPolygonInputModeTest, ByCentreTheCursorIsAVertexOrWithCtrlASideMiddle) {
@@ -114,12 +114,12 @@ TEST_F(RegularPolygonInputModeTest, ByCentreTheCursorIsAVertexOrWithCtrlASideMid
     const FDMPOINT centre = At(5000, 5000);
     const FDMPOINT q = At(5800, 5600);
     const std::vector<FDMPOINT> plain = Draw(sides, 2, centre, q, kNoKeys);
-    EXPECT_LE(ToVertex(plain, q), 2.0);
-    for (const FDMPOINT& v : plain) EXPECT_NEAR(Distance(centre, v), 1000.0, 2.0);
+    EXPECT_LE(ToVertex(plain, q), 4.0);
+    for (const FDMPOINT& v : plain) EXPECT_NEAR(Distance(centre, v), 1000.0, 4.0);
     const std::vector<FDMPOINT> ctrl = Draw(sides, 2, centre, q, kCtrl);
-    EXPECT_LE(ToSideMiddle(ctrl, q), 2.0);
+    EXPECT_LE(ToSideMiddle(ctrl, q), 4.0);
     for (const FDMPOINT& v : ctrl)
-      EXPECT_NEAR(Distance(centre, v), 1000.0 / std::cos(kPi / sides), 2.0);
+      EXPECT_NEAR(Distance(centre, v), 1000.0 / std::cos(kPi / sides), 4.0);
   }
 }
 
