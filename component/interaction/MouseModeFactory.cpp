@@ -18,6 +18,7 @@
 #include "interaction/RegularPolygonInputMode.h"
 #include "interaction/ReplaceEditMode.h"
 #include "interaction/SelectEditMode.h"
+#include "interaction/SpecialFigureModes.h"
 #include "interaction/TraceInputMode.h"
 
 namespace {
@@ -258,6 +259,10 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CFreeCurveInputMode>(document);
     case kBezierClass:
       return std::make_unique<CBezierInputMode>(document);
+    case kSpecialFigureClass:
+      return std::make_unique<CTwoStageSpecialFigureMode>(document);
+    case kSpecialFigureVariantClass:
+      return std::make_unique<CSpecialFigureDragMode>(document, spec.args[0]);
     case kPointClass:
       return std::make_unique<CPointInputMode>(document);
     case kPointSetClass:

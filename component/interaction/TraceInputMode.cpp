@@ -37,13 +37,14 @@ bool Same(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
 
 CTraceInputMode::CTraceInputMode(CDravDoc* document, int32_t style)
     : CFigureInputMode(document, style) {
+  if (!document) return;
   ProgramSettings& settings = document->GetApp()->MutableSettings();
   savedAutoScroll_ = settings.autoScroll;
   settings.autoScroll = 0;
 }
 
 CTraceInputMode::~CTraceInputMode() {
-  GetDocument()->GetApp()->MutableSettings().autoScroll = savedAutoScroll_;
+  if (GetDocument()) GetDocument()->GetApp()->MutableSettings().autoScroll = savedAutoScroll_;
 }
 
 BOOL CTraceInputMode::BeginMode() {
