@@ -4,7 +4,9 @@
 
 namespace {
 
-FDMPOINT SmoothHandleMidpoint(FDMPOINT a, FDMPOINT b) { return FDMPOINT{(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+FDMPOINT SmoothHandleMidpoint(FDMPOINT a, FDMPOINT b) {
+  return FDMPOINT{(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
 
 }  // namespace
 

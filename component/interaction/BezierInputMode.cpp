@@ -42,7 +42,9 @@ BOOL CBezierInputMode::BeginMode() {
   return CFigureInputMode::BeginMode();
 }
 
-void CBezierInputMode::ShowIdleGuidance() { ShowGuidancePair(kIdleGuidance, kIdleOperationGuidance); }
+void CBezierInputMode::ShowIdleGuidance() {
+  ShowGuidancePair(kIdleGuidance, kIdleOperationGuidance);
+}
 
 void CBezierInputMode::ShowGuidancePair(int guidance, int operation) {
   GetDocument()->FireGuidance(guidance);
@@ -211,7 +213,8 @@ int CBezierInputMode::Settle(UINT, int page) {
   broken_ = false;
   freshlyPlaced_ = true;
   state_ = kMoving;
-  ShowGuidancePair(kPlacingGuidance, anchors_.size() == 1 ? kFirstHandleOperation : kNextAnchorOperation);
+  ShowGuidancePair(kPlacingGuidance,
+                   anchors_.size() == 1 ? kFirstHandleOperation : kNextAnchorOperation);
   if (closing_) return FinishCurve(page);
   Preview(anchor.point);
   return 1;

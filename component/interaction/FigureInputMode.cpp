@@ -183,7 +183,8 @@ void CFigureInputMode::ConstrainPoint(UINT keys, FDMPOINT reference, FDMPOINT* p
 
 int32_t CFigureInputMode::MinimumDrawnSize() const {
   const double weight = GetDocument()->GetBorder(kCurrentBorder)->m_weight;
-  const auto size = static_cast<int16_t>(static_cast<int32_t>(std::trunc(weight)) * kUnitsPerMillimetre);
+  const auto size =
+      static_cast<int16_t>(static_cast<int32_t>(std::trunc(weight)) * kUnitsPerMillimetre);
   return size == 0 ? 1 : size;
 }
 

@@ -28,10 +28,9 @@ FDMPOINT Minus(FDMPOINT a, FDMPOINT b) { return FDMPOINT{a.x - b.x, a.y - b.y}; 
 void FitThree(CurveAnchor* a, CurveAnchor* b, CurveAnchor* c, CurveAnchor* middleIn = nullptr) {
   if (!middleIn) middleIn = b;
   const bool cornerBefore = a->type >= curverecord::kFirstNonSmoothType;
-  SmoothHandleEntry entries[3] = {
-      {a->point, Plus(a->point, a->out), Plus(b->point, middleIn->in)},
-      {b->point, Plus(b->point, b->out), Plus(c->point, c->in)},
-      {c->point}};
+  SmoothHandleEntry entries[3] = {{a->point, Plus(a->point, a->out), Plus(b->point, middleIn->in)},
+                                  {b->point, Plus(b->point, b->out), Plus(c->point, c->in)},
+                                  {c->point}};
   ComputeSmoothHandles(entries, 2, cornerBefore);
   if (cornerBefore) a->out = Minus(entries[0].out, a->point);
   middleIn->in = Minus(entries[0].nextIn, b->point);
@@ -126,7 +125,8 @@ int CFreeCurveInputMode::OnKeyDown(UINT key, UINT repeat, UINT flags, int page, 
   return CFigureInputMode::OnKeyDown(key, repeat, flags, page, x, y);
 }
 
-int CFreeCurveInputMode::OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) {
+int CFreeCurveInputMode::OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x,
+                                 int32_t y) {
   if (key == VK_CONTROL && !IsIdle()) {
     CEditPane* pane = GetDocument()->GetActiveViewPane();
     if (!pane) return 0;
@@ -225,8 +225,7 @@ int CFreeCurveInputMode::UpdateCurve(UINT keys, int page, FDMPOINT point, Action
       BeepForKind(kBeepDefault);
       return 1;
     }
-    if (set_.size() + 1 > 2)
-      GetDocument()->FireOperationGuidance(kManyAnchorsOperationGuidance);
+    if (set_.size() + 1 > 2) GetDocument()->FireOperationGuidance(kManyAnchorsOperationGuidance);
     const bool corner = (keys & kShiftKey) && !closing_;
     set_.push_back(CurveAnchor{point, {}, {}, corner ? kCornerAnchor : kSmoothAnchor});
     Fit(&set_);

@@ -235,7 +235,8 @@ int CPointSetInputMode::RemoveLastPoint() {
     GetDocument()->PostHostNotify(kCancelNotice);
     return 1;
   }
-  pending_->SetPoint(figures::ReadRecordPoint(record + kListPointsAt + kRecordPointBytes * (count - 1)));
+  pending_->SetPoint(
+      figures::ReadRecordPoint(record + kListPointsAt + kRecordPointBytes * (count - 1)));
   shared::PutU16LE(record + kCountAt, static_cast<uint16_t>(count - 1));
   shared::PutU16LE(record + kLengthAt,
                    static_cast<uint16_t>(kListPointsAt + kRecordPointBytes * (count - 1)));

@@ -185,10 +185,10 @@ void CRegularPolygonInputMode::BuildVertices(UINT keys, FDMPOINT p, FDMPOINT q) 
 bool CRegularPolygonInputMode::IsTooSmall() const {
   uint8_t bounds[FDM_BOUNDS_BYTES] = {};
   FdmGetFigureBounds(GetDocument()->FigureStore(), polygon_->GetRecord(), bounds, 0);
-  const int32_t width = shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT) -
-                        shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT);
-  const int32_t height = shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM) -
-                         shared::ReadI32LE(bounds + FDM_BOUNDS_TOP);
+  const int32_t width =
+      shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT) - shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT);
+  const int32_t height =
+      shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM) - shared::ReadI32LE(bounds + FDM_BOUNDS_TOP);
   const int32_t least = MinimumDrawnSize();
   return std::abs(width) < least || std::abs(height) < least;
 }

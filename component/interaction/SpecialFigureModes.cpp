@@ -30,7 +30,8 @@ bool Same(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
 
 // ---- shared
 
-CSpecialFigureModeBase::CSpecialFigureModeBase(CDravDoc* document) : CFigureInputMode(document, 0) {}
+CSpecialFigureModeBase::CSpecialFigureModeBase(CDravDoc* document)
+    : CFigureInputMode(document, 0) {}
 
 CSpecialFigureModeBase::~CSpecialFigureModeBase() = default;
 

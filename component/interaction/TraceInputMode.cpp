@@ -188,7 +188,8 @@ int CTraceInputMode::FinishTrace(UINT keys, int page, FDMPOINT point) {
   if (IsIdle()) return BeginTrace(keys, page, point);
   // A click without movement leaves the trace open: the path of the
   // following movement is recorded up to the next click.
-  if (lastIndex_ == 0 && Same(figures::ReadRecordPoint(segment_->GetRecord() + kLineFirstAt), point))
+  if (lastIndex_ == 0 &&
+      Same(figures::ReadRecordPoint(segment_->GetRecord() + kLineFirstAt), point))
     return 0;
   if (lastIndex_ == 0) AddTracePoint(keys, point, true);
   Refresh(Overlay(kSegmentOverlay));
@@ -233,7 +234,8 @@ int CTraceInputMode::CreateFigure(int page) {
     curve = std::make_unique<CBezierFigure>();
     Bind(curve.get());
     curve->InitRecord(kCurveKind);
-    if (!FitCurve(buffer.get()) || !curve->SetRecord(buffer.get())) return HandOver(page, nullptr, 0);
+    if (!FitCurve(buffer.get()) || !curve->SetRecord(buffer.get()))
+      return HandOver(page, nullptr, 0);
   }
   CFigureObject* outline = curve ? static_cast<CFigureObject*>(curve.get()) : polyline_.get();
   if (style_ == 0 && IsFillOn()) {

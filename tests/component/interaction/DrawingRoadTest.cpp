@@ -195,8 +195,18 @@ TEST_F(DrawingRoadTest, TheSameDragAfterEC4003AddsARectangleAndAfterEC4005AnElli
 }
 
 TEST_F(DrawingRoadTest, ClickedBezierAndDraggedStarUndoAndRedoAsTwoGroups) {
-  const int16_t savedKind = doc->GetInputSetup()->m_specialFigureKind;
-  const int32_t savedStarType = doc->GetInputSetup()->m_starType;
+  // The input setup is the application's: its kind and star style go back
+  // however the test ends.
+  struct Restore {
+    CInputSetup* setup;
+    int16_t kind;
+    int32_t starType;
+    ~Restore() {
+      setup->m_specialFigureKind = kind;
+      setup->m_starType = starType;
+    }
+  } restore{doc->GetInputSetup(), doc->GetInputSetup()->m_specialFigureKind,
+            doc->GetInputSetup()->m_starType};
   const std::vector<Bytes> before = PageRecords(page);
   const testsupport::Picture empty = Screen("curves_before");
   const int px = X(1270);
@@ -248,8 +258,6 @@ TEST_F(DrawingRoadTest, ClickedBezierAndDraggedStarUndoAndRedoAsTwoGroups) {
   EXPECT_EQ(PageRecords(page), withCurve);
   Manager()->Redo();
   EXPECT_EQ(PageRecords(page), withStar);
-  doc->GetInputSetup()->m_specialFigureKind = savedKind;
-  doc->GetInputSetup()->m_starType = savedStarType;
 }
 
 }  // namespace

@@ -5,15 +5,15 @@
 #include <initializer_list>
 #include <vector>
 
+#include "interaction/BezierInputMode.h"
 #include "interaction/BoxInputMode.h"
 #include "interaction/CircleInputMode.h"
 #include "interaction/EllipseInputMode.h"
+#include "interaction/FreeCurveInputMode.h"
 #include "interaction/LineInputMode.h"
 #include "interaction/MouseModeFactory.h"
-#include "interaction/PolylineInputMode.h"
-#include "interaction/BezierInputMode.h"
-#include "interaction/FreeCurveInputMode.h"
 #include "interaction/PointInputModes.h"
+#include "interaction/PolylineInputMode.h"
 #include "interaction/RegularPolygonInputMode.h"
 #include "interaction/SpecialFigureModes.h"
 #include "interaction/TraceInputMode.h"

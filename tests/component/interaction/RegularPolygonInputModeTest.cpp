@@ -75,8 +75,8 @@ TEST(VectorAngleRadiansTest, AnswersZeroUpToTwoPi) {
     FDMPOINT to;
     double angle;
   };
-  const Case cases[] = {{At(0, 5), kPi / 2},  {At(3, 0), 0},          {At(-3, 0), kPi},
-                        {At(0, -5), 1.5 * kPi}, {At(4, 4), kPi / 4},  {At(-4, -4), 1.25 * kPi},
+  const Case cases[] = {{At(0, 5), kPi / 2},     {At(3, 0), 0},          {At(-3, 0), kPi},
+                        {At(0, -5), 1.5 * kPi},  {At(4, 4), kPi / 4},    {At(-4, -4), 1.25 * kPi},
                         {At(4, -4), 1.75 * kPi}, {At(-4, 4), 0.75 * kPi}};
   for (const Case& c : cases) {
     EXPECT_NEAR(VectorAngleRadians(At(10, 10), At(10 + c.to.x, 10 + c.to.y)), c.angle, 1e-9)

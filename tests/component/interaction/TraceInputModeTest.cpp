@@ -29,8 +29,8 @@ class TraceInputModeTest : public drawtest::DrawingModeTest {
   void SetUp() override {
     DrawingModeTest::SetUp();
     CInputSetup* setup = doc->GetInputSetup();
-    saved_ = {setup->m_traceDrawingData, setup->m_traceDrawingPrecise,
-              setup->m_traceDrawingSmooth, setup->m_traceDrawingLength,
+    saved_ = {setup->m_traceDrawingData,       setup->m_traceDrawingPrecise,
+              setup->m_traceDrawingSmooth,     setup->m_traceDrawingLength,
               doc->GetEditSetup()->m_joinMode, doc->GetEditSetup()->m_joinArea};
     doc->GetTraceSettings(&savedFitting_);
     setup->m_traceDrawingData = 1;
