@@ -123,6 +123,22 @@ TEST_F(FreeCurveInputModeTest, CtrlWithThreeAnchorsClosesOntoTheFirst) {
   EXPECT_LT(static_cast<int64_t>(out.x) * in.x + static_cast<int64_t>(out.y) * in.y, 0);
 }
 
+TEST_F(FreeCurveInputModeTest, CtrlAndShiftCloseKeepingTheFirstAnchorACorner) {
+  for (UINT keys : {kCtrl | kShift, kCtrl}) {
+    SCOPED_TRACE(keys);
+    auto* mode = Draw({At(0, 0), At(1000, 0), At(1000, 1000)});
+    Click(mode, At(300, 700), keys);
+    const Bytes r = LastRecord();
+    ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 4);
+    EXPECT_EQ(Word6(r) & 0x4000, 0x4000);
+    // A corner keeps the out-handle fitted before the close: half-way to
+    // the in-handle of anchor 1, which lies along (1, 1) a third of 1000
+    // from it; closing smoothly fits it again.
+    const bool corner = keys & kShift;
+    EXPECT_EQ(PointAt(r, OutAt(4, 0)) == At((1000 - 235) / 2, -235 / 2), corner);
+  }
+}
+
 TEST_F(FreeCurveInputModeTest, The250thAnchorBeepsAndTheLengthIs24nPlus2) {
   auto* mode = Start<CFreeCurveInputMode>(kFreeCurveType);
   for (int i = 0; i < 249; ++i) Click(mode, At(i * 100, (i % 2) * 300));
