@@ -23,6 +23,7 @@ using drawtest::PointAt;
 using drawtest::operator==;
 
 constexpr int kTraceType = 17;
+constexpr int kRoadTraceType = 25;
 
 class TraceInputModeTest : public drawtest::DrawingModeTest {
  protected:
@@ -192,6 +193,23 @@ TEST_F(TraceInputModeTest, DataTwoFitsACurveWithTheSettingsAndTheFillSwitchFills
     EXPECT_EQ(fitting.smoothness, 3);
     EXPECT_EQ(fitting.length, 2);
   }
+}
+
+TEST_F(TraceInputModeTest, TheCurvedRoadReadsTheRoadSettingsAndBuildsARoad) {
+  CInputSetup* setup = doc->GetInputSetup();
+  const int16_t savedRoadData = setup->m_traceRoadData;
+  // The plain setting asks for a curve, the road's for the traced line.
+  setup->m_traceDrawingData = 2;
+  setup->m_traceRoadData = 1;
+  auto* mode = Start<CTraceInputMode>(kRoadTraceType);
+  EXPECT_EQ(mode->GetStyle(), 57);
+  Trace(mode, Square());
+  setup->m_traceRoadData = savedRoadData;
+  ASSERT_EQ(Count(), 1);
+  const Bytes record = LastRecord();
+  ASSERT_EQ(figures::RecordKindOf(record.data()), shared::FigureKind::Composite)
+      << "the road built along the trace";
+  EXPECT_EQ(record[8], 0x14);
 }
 
 TEST_F(TraceInputModeTest, AutoScrollIsOffWhileTheModeExists) {
