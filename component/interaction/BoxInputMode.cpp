@@ -19,7 +19,6 @@ constexpr uint16_t kBoxWorkKindBit = 0x0200;
 // High byte of the style word: bits 10-11 = 01, a closed polyline.
 constexpr uint16_t kBoxClosedStyle = 0x0400;
 constexpr UINT kBoxRepeatedKeyFlag = 0x4000;
-constexpr int32_t kBoxUnitsPerMillimetre = 40;
 
 // The shorter of two differences lengthened to the longer, keeping its
 // sign (0 counts as positive).
@@ -39,13 +38,6 @@ BOOL CBoxInputMode::BeginMode() {
   box_ = std::make_unique<CPolylineFigure>();
   Bind(box_.get());
   return CFigureInputMode::BeginMode();
-}
-
-int32_t CBoxInputMode::MinimumSize() const {
-  const double weight = GetDocument()->GetBorder(0)->m_weight;
-  const auto size =
-      static_cast<int16_t>(static_cast<int32_t>(std::trunc(weight)) * kBoxUnitsPerMillimetre);
-  return size == 0 ? 1 : size;
 }
 
 int CBoxInputMode::OnMouseMove(UINT keys, int, int32_t x, int32_t y) {
@@ -163,7 +155,7 @@ bool CBoxInputMode::IsTooSmall() {
   const FDMPOINT a = figures::ReadRecordPoint(record + figures::kListPointsAt);
   const FDMPOINT c =
       figures::ReadRecordPoint(record + figures::kListPointsAt + 2 * figures::kRecordPointBytes);
-  const int32_t least = MinimumSize();
+  const int32_t least = MinimumDrawnSize();
   return std::abs(c.x - a.x) < least || std::abs(c.y - a.y) < least;
 }
 

@@ -39,9 +39,6 @@ class CBoxInputMode : public CFigureInputMode {
   // rectangle is redrawn at the cursor at once.
   int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
 
-  // The least width and height of a rectangle: the line weight in whole
-  // millimetres times 40, at least 1.
-  int32_t MinimumSize() const;
 
  private:
   enum OverlayIndex : size_t { kPressMarker, kBoxOverlay };

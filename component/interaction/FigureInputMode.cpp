@@ -1,5 +1,7 @@
 #include "interaction/FigureInputMode.h"
 
+#include <cmath>
+
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
@@ -21,6 +23,7 @@ constexpr int kPressMarkerStyle = 0;
 constexpr UINT kRepeatedKeyFlag = 0x4000;
 constexpr uint16_t kDrawingKindBits = 0x0300;
 constexpr int kCurrentBorder = 0;
+constexpr int32_t kUnitsPerMillimetre = 40;
 
 // A user line pattern of one element whose four values are 0 draws as
 // solid: the pattern is dropped instead of stored.
@@ -75,6 +78,7 @@ void CFigureInputMode::End() {
     created_ = 0;
     GetDocument()->FireRepeat();
   }
+  if (!ClearsGuidanceAtEnd()) return;
   GetDocument()->FireGuidance(kNoGuidance);
   GetDocument()->FireOperationGuidance(kNoGuidance);
 }
@@ -153,7 +157,7 @@ void CFigureInputMode::EndFeedback() {
 void CFigureInputMode::ShowIdle() {
   GetSelectionManager()->ShowSelectionOverlay();
   ShowIdleGuidance();
-  GetDocument()->PostUpdateCode(kDrawingUpdateCode);
+  if (PostsDrawingUpdateCode()) GetDocument()->PostUpdateCode(kDrawingUpdateCode);
   ReleaseBusy();
 }
 
@@ -165,12 +169,23 @@ void CFigureInputMode::CancelGesture() {
 
 void CFigureInputMode::ReleaseBusy() { busy_.reset(); }
 
+void CFigureInputMode::HoldBusyToken() {
+  if (!busy_) busy_ = std::make_unique<BusyToken>();
+}
+
 void CFigureInputMode::ConstrainPoint(UINT keys, FDMPOINT reference, FDMPOINT* point) const {
   if (keys & kShiftKey) {
     SnapPointTo45Degrees(point, reference);
   } else {
     GetDocument()->SnapPointToAngleStep(reference, point);
   }
+}
+
+int32_t CFigureInputMode::MinimumDrawnSize() const {
+  const double weight = GetDocument()->GetBorder(kCurrentBorder)->m_weight;
+  const auto size =
+      static_cast<int16_t>(static_cast<int32_t>(std::trunc(weight)) * kUnitsPerMillimetre);
+  return size == 0 ? 1 : size;
 }
 
 bool CFigureInputMode::IsSimpleDragOn() const { return GetDocument()->IsSimpleDragOn(); }

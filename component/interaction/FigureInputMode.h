@@ -76,6 +76,11 @@ class CFigureInputMode : public CMouseMode {
  protected:
   // The idle guidance pair; the line's tangent sub-mode shows its own.
   virtual void ShowIdleGuidance();
+  // False for the modes that leave the guidance alone when they end.
+  virtual bool ClearsGuidanceAtEnd() const { return true; }
+  // False for the modes that neither withdraw nor post the drawing update
+  // code (trace, point, point set).
+  virtual bool PostsDrawingUpdateCode() const { return true; }
 
   // The start point of a gesture: the last input point instead of the
   // press with Ctrl held, when one is set (*continued then true).
@@ -95,6 +100,9 @@ class CFigureInputMode : public CMouseMode {
   void ShowIdle();
   // Esc's cancel: EndFeedback, ShowIdle and host notice 1 unless internal.
   void CancelGesture();
+  // The busy token alone, for the modes that start without the common
+  // feedback.
+  void HoldBusyToken();
 
   // Shift: 45-degree steps around the reference; otherwise the snap angle
   // when on (not while Tab is held).
@@ -104,6 +112,9 @@ class CFigureInputMode : public CMouseMode {
   // dropped again.
   void ApplyInputBorder(CFigureObject* figure) const;
   bool IsSimpleDragOn() const;
+  // The least width and height of a dragged rectangle or polygon: the
+  // current line weight in whole millimetres times 40, at least 1.
+  int32_t MinimumDrawnSize() const;
   // The record with kind-word bits 8 and 9 cleared.
   static void ClearDrawingFlags(uint8_t* record);
   // Passes the work record to the coordinate window while it is shown.

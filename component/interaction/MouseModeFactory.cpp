@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "interaction/BezierInputMode.h"
 #include "interaction/BlendPickMode.h"
 #include "interaction/BoxInputMode.h"
 #include "interaction/CircleInputMode.h"
@@ -10,12 +11,17 @@
 #include "interaction/DeleteMode.h"
 #include "interaction/DrawingOrderMode.h"
 #include "interaction/EllipseInputMode.h"
+#include "interaction/FreeCurveInputMode.h"
 #include "interaction/ImageEditMode.h"
 #include "interaction/LineInputMode.h"
+#include "interaction/PointInputModes.h"
 #include "interaction/PolylineInputMode.h"
+#include "interaction/RegularPolygonInputMode.h"
 #include "interaction/ReplaceEditMode.h"
 #include "interaction/SelectEditMode.h"
 #include "interaction/ZoomPanMode.h"
+#include "interaction/SpecialFigureModes.h"
+#include "interaction/TraceInputMode.h"
 
 namespace {
 
@@ -32,6 +38,11 @@ constexpr int kCircleInputClass = 14;
 constexpr int kEllipseInputClass = 15;
 constexpr int kType16Class = 16;
 constexpr int kType17Class = 17;
+constexpr int kFreeCurveClass = 18;
+constexpr int kBezierClass = 19;
+constexpr int kPointClass = 20;
+constexpr int kPointSetClass = 21;
+constexpr int kRegularPolygonClass = 22;
 constexpr int kType45Class = 45;
 constexpr int kTextFrameEditorClass = 50;
 constexpr int kSpecialFigureClass = 51;
@@ -249,6 +260,22 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CEllipseInputMode>(document, spec.args[0]);
     case kType16Class:
       return std::make_unique<CPolylineInputMode>(document, spec.args[0]);
+    case kType17Class:
+      return std::make_unique<CTraceInputMode>(document, spec.args[0]);
+    case kFreeCurveClass:
+      return std::make_unique<CFreeCurveInputMode>(document);
+    case kBezierClass:
+      return std::make_unique<CBezierInputMode>(document);
+    case kSpecialFigureClass:
+      return std::make_unique<CTwoStageSpecialFigureMode>(document);
+    case kSpecialFigureVariantClass:
+      return std::make_unique<CSpecialFigureDragMode>(document, spec.args[0]);
+    case kPointClass:
+      return std::make_unique<CPointInputMode>(document);
+    case kPointSetClass:
+      return std::make_unique<CPointSetInputMode>(document);
+    case kRegularPolygonClass:
+      return std::make_unique<CRegularPolygonInputMode>(document);
     default:
       return std::make_unique<CStandInMouseMode>(document, spec);
   }

@@ -189,6 +189,10 @@ class CDravDoc : public COleUtlDoc,
   // a press and at the end of a gesture, and a press with Ctrl starts from
   // it; (-16385, -16385) while none was drawn.
   void SetLastInputCompanion(POINT point) { lastInputCompanion_ = point; }
+  // The start point of the last special figure drawn by dragging, where a
+  // press with Ctrl starts the next one; (-16385, -16385) while none was.
+  POINT GetSpecialFigureStart() const { return specialFigureStart_; }
+  void SetSpecialFigureStart(POINT point) { specialFigureStart_ = point; }
 
   // Page sets.
   // Builds a page set of pages + backPages + 2 slots in new blocks; raises
@@ -1311,6 +1315,7 @@ class CDravDoc : public COleUtlDoc,
   uint16_t loadedState_ = 0;
   POINT lastInputPoint_{kPageOrigin, kPageOrigin};
   POINT lastInputCompanion_{kPageOrigin - 1, kPageOrigin - 1};
+  POINT specialFigureStart_{kPageOrigin - 1, kPageOrigin - 1};
   int32_t figureEditExecution_ = 0;
   std::unique_ptr<FigureEditRecord> figureEdit_;
   CShapeInfo* shapeInfo_ = nullptr;

@@ -15,9 +15,11 @@
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
 #include "edit/UndoRecord.h"
+#include "interaction/BezierInputMode.h"
 #include "interaction/BoxInputMode.h"
 #include "interaction/EllipseInputMode.h"
 #include "interaction/LineInputMode.h"
+#include "interaction/SpecialFigureModes.h"
 #include "shared/FigureKind.h"
 #include "view/EditPane.h"
 #include "win/Input.h"
@@ -98,6 +100,33 @@ class DrawingRoadTest : public drawtest::DrawingModeTest {
     return p.pixels[static_cast<size_t>(y) * p.width + x];
   }
 
+  // Pixels that differ between two pictures inside the client rectangle.
+  static int Changed(const testsupport::Picture& a, const testsupport::Picture& b, RECT area) {
+    int changed = 0;
+    for (int y = area.top; y <= area.bottom; ++y) {
+      for (int x = area.left; x <= area.right; ++x) changed += Pixel(a, x, y) != Pixel(b, x, y);
+    }
+    return changed;
+  }
+  // Puts a value through the input setup's member, as the host does.
+  void PutInputSetup(const char16_t* name, int value) {
+    shared::OwnedScriptValue held;
+    ASSERT_EQ(membercalls::Call(doc, u"InputSetup", kSprInvokeGet, {}, &held), 0);
+    IScriptObject* setup = held.GetObject();
+    ASSERT_NE(setup, nullptr);
+    shared::OwnedScriptValue ignored;
+    EXPECT_EQ(setupcalls::CallObject(setup, name, kSprInvokePut, {membercalls::S(value)}, &ignored),
+              0);
+    setup->Release();
+  }
+  void ClickPixels(POINT p) {
+    BwAdvanceClock(kRoadPause);
+    PumpMessages();
+    MoveTo(p.x, p.y);
+    Button(true);
+    Button(false);
+  }
+
   CEditPane* pane = nullptr;
 };
 
@@ -163,6 +192,72 @@ TEST_F(DrawingRoadTest, TheSameDragAfterEC4003AddsARectangleAndAfterEC4005AnElli
   ASSERT_EQ(figures::RecordKindOf(ellipse.data()), shared::FigureKind::Circle);
   EXPECT_GT(shared::ReadI16LE(ellipse.data() + 24), 0);
   EXPECT_GT(shared::ReadI16LE(ellipse.data() + 26), 0);
+}
+
+TEST_F(DrawingRoadTest, ClickedBezierAndDraggedStarUndoAndRedoAsTwoGroups) {
+  // The input setup is the application's: its kind and star style go back
+  // however the test ends.
+  struct Restore {
+    CInputSetup* setup;
+    int16_t kind;
+    int32_t starType;
+    ~Restore() {
+      setup->m_specialFigureKind = kind;
+      setup->m_starType = starType;
+    }
+  } restore{doc->GetInputSetup(), doc->GetInputSetup()->m_specialFigureKind,
+            doc->GetInputSetup()->m_starType};
+  const std::vector<Bytes> before = PageRecords(page);
+  const testsupport::Picture empty = Screen("curves_before");
+  const int px = X(1270);
+  const int py = Y(1270);
+
+  EC(4008);
+  ASSERT_NE(dynamic_cast<CBezierInputMode*>(doc->GetCurrentMode()), nullptr);
+  const POINT clicks[] = {{px, py}, {px + 120, py + 30}, {px + 240, py - 30}};
+  for (POINT c : clicks) ClickPixels(c);
+  BwFeedKey(VK_RETURN, true);
+  PumpMessages();
+  BwFeedKey(VK_RETURN, false);
+  PumpMessages();
+  const std::vector<Bytes> withCurve = PageRecords(page);
+  ASSERT_EQ(withCurve.size(), before.size() + 1);
+  const Bytes& curve = withCurve.back();
+  ASSERT_EQ(figures::RecordKindOf(curve.data()), shared::FigureKind::Bezier);
+  ASSERT_EQ(shared::ReadU16LE(curve.data() + 16), 3);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_TRUE(PointAt(curve, 18 + 8 * i) == Doc(clicks[i].x, clicks[i].y)) << i;
+  }
+  CUndoRecord* head = Manager()->GetMainList()->GetUndoHead();
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->GetCategory(), 2);
+
+  PutInputSetup(u"SpecialFigureKind", 7);
+  // The free star is kept as a special figure.
+  PutInputSetup(u"StarType", 3);
+  EC(4011);
+  ASSERT_NE(dynamic_cast<CSpecialFigureDragMode*>(doc->GetCurrentMode()), nullptr);
+  DragPixels(px, py + 150);
+  const std::vector<Bytes> withStar = PageRecords(page);
+  ASSERT_EQ(withStar.size(), before.size() + 2);
+  const Bytes& star = withStar.back();
+  ASSERT_EQ(figures::RecordKindOf(star.data()), shared::FigureKind::Composite);
+  EXPECT_EQ(star[8], 0x14);
+  EXPECT_EQ(Manager()->GetMainList()->GetUndoHead()->GetCategory(), 2);
+
+  const testsupport::Picture drawn = Screen("curves_after");
+  ASSERT_EQ(drawn.width, empty.width);
+  EXPECT_GE(Changed(empty, drawn, RECT{px, py - 30, px + 240, py + 30}), 60) << "the curve";
+  EXPECT_GE(Changed(empty, drawn, RECT{px, py + 150, px + 96, py + 198}), 40) << "the star";
+
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), withCurve);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+  Manager()->Redo();
+  EXPECT_EQ(PageRecords(page), withCurve);
+  Manager()->Redo();
+  EXPECT_EQ(PageRecords(page), withStar);
 }
 
 }  // namespace

@@ -5,14 +5,24 @@
 #include <initializer_list>
 #include <vector>
 
+#include "interaction/BezierInputMode.h"
 #include "interaction/BoxInputMode.h"
 #include "interaction/CircleInputMode.h"
 #include "interaction/EllipseInputMode.h"
+#include "interaction/FreeCurveInputMode.h"
 #include "interaction/LineInputMode.h"
 #include "interaction/MouseModeFactory.h"
+#include "interaction/PointInputModes.h"
 #include "interaction/PolylineInputMode.h"
+#include "interaction/RegularPolygonInputMode.h"
+#include "interaction/SpecialFigureModes.h"
+#include "interaction/TraceInputMode.h"
 
 namespace {
+
+// Types whose classes are still stand-ins: the base's own answers.
+constexpr int kStandInType = 65;
+constexpr int kOtherStandInType = 53;
 
 std::vector<int32_t> Arguments(const MouseModeSpec& spec) {
   return {spec.args.begin(), spec.args.begin() + static_cast<std::ptrdiff_t>(spec.argCount)};
@@ -154,14 +164,46 @@ TEST(MouseModeFactoryTest, DrawingTypesBuildTheDrawingModesIdle) {
       EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
     }
   }
-  for (int type : {17, 25, 32, 39}) {
-    auto mode = CreateMouseMode(nullptr, DescribeMouseMode(type, nullptr, 0));
-    EXPECT_NE(dynamic_cast<CStandInMouseMode*>(mode.get()), nullptr) << type;
+}
+
+TEST(MouseModeFactoryTest, TracesCurvesPointsPolygonsAndSpecialFiguresBuildTheirModes) {
+  struct Case {
+    int type;
+    int32_t specialKind;
+    bool (*is)(CMouseMode*);
+  };
+  const Case cases[] = {
+      {17, 0, [](CMouseMode* m) { return dynamic_cast<CTraceInputMode*>(m) != nullptr; }},
+      {25, 0, [](CMouseMode* m) { return dynamic_cast<CTraceInputMode*>(m) != nullptr; }},
+      {32, 0, [](CMouseMode* m) { return dynamic_cast<CTraceInputMode*>(m) != nullptr; }},
+      {39, 0, [](CMouseMode* m) { return dynamic_cast<CTraceInputMode*>(m) != nullptr; }},
+      {18, 0, [](CMouseMode* m) { return dynamic_cast<CFreeCurveInputMode*>(m) != nullptr; }},
+      {19, 0, [](CMouseMode* m) { return dynamic_cast<CBezierInputMode*>(m) != nullptr; }},
+      {20, 0, [](CMouseMode* m) { return dynamic_cast<CPointInputMode*>(m) != nullptr; }},
+      {21, 0, [](CMouseMode* m) { return dynamic_cast<CPointSetInputMode*>(m) != nullptr; }},
+      {22, 0, [](CMouseMode* m) { return dynamic_cast<CRegularPolygonInputMode*>(m) != nullptr; }},
+      {51, 12,
+       [](CMouseMode* m) { return dynamic_cast<CTwoStageSpecialFigureMode*>(m) != nullptr; }},
+      {51, 7,
+       [](CMouseMode* m) {
+         auto* drag = dynamic_cast<CSpecialFigureDragMode*>(m);
+         return drag && !drag->IsConstrained();
+       }},
+      {51, 30, [](CMouseMode* m) {
+         auto* drag = dynamic_cast<CSpecialFigureDragMode*>(m);
+         return drag && drag->IsConstrained();
+       }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto mode = CreateMouseMode(nullptr, DescribeMouseMode(c.type, nullptr, c.specialKind));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_TRUE(c.is(mode.get()));
+    EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
   }
 }
 
 TEST(MouseModeBaseTest, DefaultAnswersOfTheBase) {
-  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(17, nullptr, 0));
+  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(kStandInType, nullptr, 0));
   ASSERT_NE(mode, nullptr);
   // Without a document nothing is bound: the mode is neither valid nor starts.
   EXPECT_FALSE(mode->IsValid());
@@ -182,7 +224,7 @@ TEST(MouseModeBaseTest, DefaultAnswersOfTheBase) {
 }
 
 TEST(MouseModeBaseTest, TheBaseWantsPageAndArrowKeysOnly) {
-  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(17, nullptr, 0));
+  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(kStandInType, nullptr, 0));
   for (UINT key :
        std::initializer_list<UINT>{VK_PRIOR, VK_NEXT, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) {
     EXPECT_NE(mode->WantsKey(key), 0) << key;
@@ -193,8 +235,8 @@ TEST(MouseModeBaseTest, TheBaseWantsPageAndArrowKeysOnly) {
 }
 
 TEST(MouseModeBaseTest, TakingOverCopiesTheNoticeAndSetsTheCarryFlag) {
-  auto outgoing = CreateMouseMode(nullptr, DescribeMouseMode(17, nullptr, 0));
-  auto incoming = CreateMouseMode(nullptr, DescribeMouseMode(18, nullptr, 0));
+  auto outgoing = CreateMouseMode(nullptr, DescribeMouseMode(kStandInType, nullptr, 0));
+  auto incoming = CreateMouseMode(nullptr, DescribeMouseMode(kOtherStandInType, nullptr, 0));
   PendingPointNotice notice;
   notice.code = PendingPointNotice::kNoticeCenterParts;
   notice.p1 = {-16000, 200};

@@ -1,0 +1,46 @@
+// The guidance the second round of drawing modes shows: the pair at the
+// first press and the idle pair after Esc.
+#include <gtest/gtest.h>
+
+#include "DrawingModeFixture.h"
+#include "interaction/FigureInputMode.h"
+
+namespace {
+
+using drawtest::kNoKeys;
+
+class DrawingModeGuidanceTest : public drawtest::DrawingModeTest {
+ protected:
+  LONG Last(DISPID id) const {
+    const std::vector<LONG> values = Args(id);
+    return values.empty() ? -1 : values.back();
+  }
+};
+
+TEST_F(DrawingModeGuidanceTest, EachModeShowsItsPressAndIdlePairs) {
+  struct Case {
+    int type;
+    LONG pressGuidance, pressOperation, idleGuidance, idleOperation;
+  };
+  const Case cases[] = {{17, 0, 35, 8, 20},  // trace
+                        {18, 9, 59, 8, 20},  // free curve
+                        {19, 19, 21, 8, 20},  // Bezier curve
+                        {21, 31, 0, 3, 20},  // point set
+                        {22, 9, 49, 8, 20}};  // regular polygon
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto* mode = Start<CFigureInputMode>(c.type);
+    ASSERT_NE(mode, nullptr);
+    mode->OnLButtonDown(MK_LBUTTON, page, 1000, 1000);
+    EXPECT_EQ(Last(kEventGuidance), c.pressGuidance);
+    EXPECT_EQ(Last(kEventOperationGuidance), c.pressOperation);
+    EXPECT_FALSE(mode->IsIdle());
+    sink->Clear();
+    EXPECT_EQ(mode->OnEscapeKey(kNoKeys, page, 1000, 1000), 1);
+    EXPECT_EQ(Last(kEventGuidance), c.idleGuidance);
+    EXPECT_EQ(Last(kEventOperationGuidance), c.idleOperation);
+    EXPECT_FALSE(mode->HoldsBusyToken());
+  }
+}
+
+}  // namespace

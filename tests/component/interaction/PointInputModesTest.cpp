@@ -1,0 +1,148 @@
+// The dot modes: one dot per click with the current dot appearance, and
+// the point set collected by clicks, its limit and its steps back.
+#include <gtest/gtest.h>
+
+#include "DrawingModeFixture.h"
+#include "interaction/PointInputModes.h"
+#include "objectmodel/attributes/DotAppearance.h"
+#include "shared/FigureKind.h"
+#include "win/Input.h"
+
+namespace {
+
+using drawtest::At;
+using drawtest::Bytes;
+using drawtest::kCtrl;
+using drawtest::kNoKeys;
+using drawtest::PointAt;
+using drawtest::operator==;
+
+constexpr int kPointType = 20;
+constexpr int kPointSetType = 21;
+
+class PointInputModesTest : public drawtest::DrawingModeTest {
+ protected:
+  void SetUp() override {
+    DrawingModeTest::SetUp();
+    CDotAppearance* dots = doc->GetDotAppearance();
+    saved_ = {dots->m_color, static_cast<uint32_t>(dots->m_dotStyle),
+              static_cast<uint32_t>(dots->m_weight)};
+    dots->m_color = 0x00FF00;
+    dots->m_dotStyle = 4;
+    dots->m_weight = 3;
+  }
+  void TearDown() override {
+    CDotAppearance* dots = doc->GetDotAppearance();
+    dots->m_color = saved_[0];
+    dots->m_dotStyle = static_cast<int16_t>(saved_[1]);
+    dots->m_weight = static_cast<int16_t>(saved_[2]);
+    DrawingModeTest::TearDown();
+  }
+  void ExpectDots(const Bytes& record) {
+    EXPECT_EQ(shared::ReadU32LE(record.data() + figures::kColourAt), 0x00FF00u);
+    EXPECT_EQ(shared::ReadU16LE(record.data() + figures::kStyleAt) & figures::kStyleLineMask, 3);
+    EXPECT_EQ(shared::ReadU16LE(record.data() + figures::kWeightAt), 2);
+  }
+  void DoubleClick(CMouseMode* mode, FDMPOINT p) {
+    Click(mode, p);
+    mode->OnLButtonDblClk(kNoKeys, page, p.x, p.y);
+  }
+
+ private:
+  std::vector<uint32_t> saved_;
+};
+
+TEST_F(PointInputModesTest, EveryClickAddsOneDotWithTheDotAppearance) {
+  auto* mode = Start<CPointInputMode>(kPointType);
+  Click(mode, At(100, 200));
+  Click(mode, At(-300, 400));
+  ASSERT_EQ(Count(), 2);
+  const Bytes record = LastRecord();
+  EXPECT_EQ(figures::RecordKindOf(record.data()), shared::FigureKind::Point);
+  EXPECT_EQ(record.size(), 24u);
+  EXPECT_TRUE(PointAt(record, 16) == At(-300, 400));
+  ExpectDots(record);
+  EXPECT_TRUE(mode->IsIdle());
+  EXPECT_FALSE(mode->HoldsBusyToken());
+}
+
+TEST_F(PointInputModesTest, CtrlPutsTheDotOnTheLastInputPoint) {
+  auto* mode = Start<CPointInputMode>(kPointType);
+  Click(mode, At(100, 200));
+  Click(mode, At(900, 900), kCtrl);
+  ASSERT_EQ(Count(), 2);
+  EXPECT_TRUE(PointAt(LastRecord(), 16) == At(100, 200));
+}
+
+TEST_F(PointInputModesTest, TheRightButtonNotifiesTheHostEveryTime) {
+  auto* mode = Start<CPointInputMode>(kPointType);
+  EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON, page, 0, 0), 0);
+  EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON, page, 0, 0), 0);
+  EXPECT_EQ(TakeNotices(), (std::vector<LPARAM>{1, 1}));
+  EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(PointInputModesTest, ClickClickAndADoubleClickMakeASetOfThree) {
+  auto* mode = Start<CPointSetInputMode>(kPointSetType);
+  Click(mode, At(0, 0));
+  Click(mode, At(1000, 0));
+  EXPECT_EQ(Count(), 0);
+  DoubleClick(mode, At(1000, 1000));
+  ASSERT_EQ(Count(), 1);
+  const Bytes record = LastRecord();
+  EXPECT_EQ(figures::RecordKindOf(record.data()), shared::FigureKind::PointSet);
+  EXPECT_EQ(record.size(), 42u);
+  ASSERT_EQ(shared::ReadU16LE(record.data() + 16), 3);
+  EXPECT_TRUE(PointAt(record, 18) == At(0, 0));
+  EXPECT_TRUE(PointAt(record, 26) == At(1000, 0));
+  EXPECT_TRUE(PointAt(record, 34) == At(1000, 1000));
+  ExpectDots(record);
+}
+
+TEST_F(PointInputModesTest, AClickOnThePendingPointFinishes) {
+  auto* mode = Start<CPointSetInputMode>(kPointSetType);
+  for (FDMPOINT p : {At(0, 0), At(1000, 0), At(1000, 1000)}) Click(mode, p);
+  mode->OnLButtonDown(MK_LBUTTON, page, 1000, 1000);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(shared::ReadU16LE(LastRecord().data() + 16), 3);
+}
+
+TEST_F(PointInputModesTest, TheRightButtonRemovesTheSecondClickThenCancels) {
+  auto* mode = Start<CPointSetInputMode>(kPointSetType);
+  Click(mode, At(0, 0));
+  Click(mode, At(1000, 0));
+  EXPECT_EQ(mode->GetStoredCount(), 1);
+  EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON, page, 0, 0), 1);
+  EXPECT_EQ(mode->GetStoredCount(), 0);
+  EXPECT_FALSE(mode->IsIdle());
+  EXPECT_EQ(doc->EventState().swallowShortcutMenu, 1);
+  EXPECT_TRUE(TakeNotices().empty());
+  EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON, page, 0, 0), 1);
+  EXPECT_TRUE(mode->IsIdle());
+  EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
+  EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(PointInputModesTest, With699PointsAClickBeepsAndFinishingStoresThe700th) {
+  auto* mode = Start<CPointSetInputMode>(kPointSetType);
+  for (int i = 0; i < 700; ++i) Click(mode, At(i * 10, (i % 2) * 10));
+  ASSERT_EQ(mode->GetStoredCount(), 699);
+  const unsigned beeps = BwMessageBeepCount();
+  Click(mode, At(50000, 50000));
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+  EXPECT_EQ(mode->GetStoredCount(), 699);
+  mode->OnLButtonDblClk(kNoKeys, page, 6990, 0);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(shared::ReadU16LE(LastRecord().data() + 16), 700);
+}
+
+TEST_F(PointInputModesTest, EscNotifiesAlsoWhenTheModeIsCancelledFromOutside) {
+  auto* mode = Start<CPointSetInputMode>(kPointSetType);
+  Click(mode, At(0, 0));
+  mode->Cancel();
+  EXPECT_TRUE(mode->IsIdle());
+  EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
+  EXPECT_EQ(Count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The special-figure drag modes: the one-drag figures (constrained with
+// Shift, kinds 30 and 31 always), the Ctrl start, the finished record, the
+// two-stage solids with their step back, and the shortcut menu.
+#include <gtest/gtest.h>
+
+#include "DrawingModeFixture.h"
+#include "bwfdm/FdmGeometry.h"
+#include "interaction/SpecialFigureModes.h"
+#include "shared/FigureKind.h"
+#include "shell/DravEvents.h"
+
+namespace {
+
+using drawtest::At;
+using drawtest::Bytes;
+using drawtest::kCtrl;
+using drawtest::kNoKeys;
+using drawtest::kShift;
+
+constexpr int kSpecialType = 51;
+constexpr int16_t kStar = 7;
+constexpr int16_t kRoundRectangle = 1;
+constexpr int16_t kRoundSquare = 30;
+constexpr int16_t kChamferSquare = 31;
+constexpr int16_t kViewBox = 12;
+
+class SpecialFigureModesTest : public drawtest::DrawingModeTest {
+ protected:
+  void SetUp() override {
+    DrawingModeTest::SetUp();
+    savedKind_ = doc->GetInputSetup()->m_specialFigureKind;
+    savedStart_ = doc->GetSpecialFigureStart();
+    savedStarType_ = doc->GetInputSetup()->m_starType;
+    // The free star stays a special figure; the other styles a polyline.
+    doc->GetInputSetup()->m_starType = 3;
+  }
+  void TearDown() override {
+    doc->GetInputSetup()->m_specialFigureKind = savedKind_;
+    doc->SetSpecialFigureStart(savedStart_);
+    doc->GetInputSetup()->m_starType = savedStarType_;
+    DrawingModeTest::TearDown();
+  }
+  template <typename Mode>
+  Mode* StartKind(int16_t kind) {
+    doc->GetInputSetup()->m_specialFigureKind = kind;
+    doc->SetInputMode(1);
+    return Start<Mode>(kSpecialType);
+  }
+  struct Box {
+    int32_t left, top, right, bottom;
+  };
+  Box Bounds(const Bytes& record) {
+    uint8_t bounds[FDM_BOUNDS_BYTES] = {};
+    FdmGetFigureBounds(doc->GetStore(), record.data(), bounds, 0);
+    return {shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT), shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
+            shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT),
+            shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
+  }
+
+ private:
+  int16_t savedKind_ = 1;
+  POINT savedStart_{};
+  int32_t savedStarType_ = 1;
+};
+
+TEST_F(SpecialFigureModesTest, ADragAddsAStarAsASpecialComposite) {
+  auto* mode = StartKind<CSpecialFigureDragMode>(kStar);
+  EXPECT_FALSE(mode->IsConstrained());
+  Drag(mode, At(0, 0), At(2000, 1500));
+  ASSERT_EQ(Count(), 1);
+  const Bytes r = LastRecord();
+  EXPECT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Composite);
+  EXPECT_EQ(r[8], 0x14);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 2) & 0x300, 0);
+  EXPECT_TRUE(mode->IsIdle()) << "the next figure can follow";
+  EXPECT_FALSE(mode->HoldsBusyToken());
+}
+
+TEST_F(SpecialFigureModesTest, AClickWithoutMovementAddsNothingAndKeepsWaiting) {
+  auto* mode = StartKind<CSpecialFigureDragMode>(kStar);
+  mode->OnLButtonDown(MK_LBUTTON, page, 500, 500);
+  mode->OnLButtonUp(kNoKeys, page, 500, 500);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(mode->GetGestureState(), CSpecialFigureDragMode::kDragging);
+  mode->OnMouseMove(kNoKeys, page, 2500, 2000);
+  mode->OnLButtonUp(kNoKeys, page, 2500, 2000);
+  EXPECT_EQ(Count(), 1);
+}
+
+TEST_F(SpecialFigureModesTest, KindsThirtyAndThirtyOneAreAlwaysSquare) {
+  struct Case {
+    int16_t kind;
+    UINT keys;
+    bool square;
+  };
+  const Case cases[] = {{kRoundSquare, kNoKeys, true},
+                        {kChamferSquare, kNoKeys, true},
+                        {kRoundRectangle, kNoKeys, false},
+                        {kRoundRectangle, kShift, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto* mode = StartKind<CSpecialFigureDragMode>(c.kind);
+    EXPECT_EQ(mode->IsConstrained(), c.kind >= kRoundSquare);
+    const int before = Count();
+    Drag(mode, At(0, 0), At(3000, 1200), c.keys);
+    ASSERT_EQ(Count(), before + 1);
+    const Box box = Bounds(LastRecord());
+    const int32_t width = box.right - box.left;
+    const int32_t height = box.bottom - box.top;
+    if (c.square) {
+      EXPECT_NEAR(width, height, 2);
+    } else {
+      EXPECT_GT(width, height + 1000);
+    }
+  }
+}
+
+TEST_F(SpecialFigureModesTest, CtrlStartsAtThePreviousSpecialFiguresStart) {
+  auto* mode = StartKind<CSpecialFigureDragMode>(kRoundRectangle);
+  Drag(mode, At(1000, 1000), At(2000, 2000));
+  mode->OnLButtonDown(MK_LBUTTON | kCtrl, page, 5000, 5000);
+  mode->OnMouseMove(MK_LBUTTON | kCtrl, page, 6000, 4000);
+  mode->OnLButtonUp(kCtrl, page, 6000, 4000);
+  ASSERT_EQ(Count(), 2);
+  const Box box = Bounds(LastRecord());
+  EXPECT_EQ(box.left, 1000);
+  EXPECT_EQ(box.top, 1000);
+  EXPECT_EQ(box.right, 6000);
+  EXPECT_EQ(box.bottom, 4000);
+}
+
+TEST_F(SpecialFigureModesTest, TheTwoStageSolidStepsBackAndEscAddsNothing) {
+  auto* mode = StartKind<CTwoStageSpecialFigureMode>(kViewBox);
+  mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+  EXPECT_EQ(mode->GetGestureState(), CTwoStageSpecialFigureMode::kFirstStage);
+  mode->OnMouseMove(MK_LBUTTON, page, 1000, 300);
+  mode->OnLButtonUp(kNoKeys, page, 1000, 300);
+  EXPECT_EQ(mode->GetGestureState(), CTwoStageSpecialFigureMode::kSecondStage);
+  mode->OnRButtonDown(MK_RBUTTON, page, 1000, 0);
+  EXPECT_EQ(mode->GetGestureState(), CTwoStageSpecialFigureMode::kFirstStage);
+  EXPECT_EQ(doc->EventState().swallowShortcutMenu, 1);
+  mode->OnLButtonUp(kNoKeys, page, 1000, 300);
+  EXPECT_EQ(mode->GetGestureState(), CTwoStageSpecialFigureMode::kSecondStage);
+  TakeNotices();
+  EXPECT_EQ(mode->OnEscapeKey(kNoKeys, page, 0, 0), 1);
+  EXPECT_TRUE(mode->IsIdle());
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
+}
+
+TEST_F(SpecialFigureModesTest, TheSecondReleaseAddsTheSolid) {
+  auto* mode = StartKind<CTwoStageSpecialFigureMode>(kViewBox);
+  mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+  mode->OnMouseMove(MK_LBUTTON, page, 1000, 300);
+  mode->OnLButtonUp(kNoKeys, page, 1000, 300);
+  mode->OnMouseMove(kNoKeys, page, 1000, -800);
+  mode->OnLButtonDown(MK_LBUTTON, page, 1000, -800);
+  mode->OnLButtonUp(kNoKeys, page, 1000, -800);
+  ASSERT_EQ(Count(), 1);
+  const Bytes r = LastRecord();
+  EXPECT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Composite);
+  EXPECT_EQ(r[8], 0x14);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + 2) & 0x300, 0);
+  EXPECT_TRUE(mode->IsIdle());
+}
+
+TEST_F(SpecialFigureModesTest, TheShortcutMenuIsAlways307) {
+  auto* mode = StartKind<CSpecialFigureDragMode>(kStar);
+  EXPECT_EQ(mode->OnContextMenu(page, 10, 10), 0);
+  mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+  mode->OnMouseMove(MK_LBUTTON, page, 500, 500);
+  EXPECT_EQ(mode->OnContextMenu(page, 10, 10), 0);
+  EXPECT_EQ(Args(kEventShortcutMenuRequired), (std::vector<LONG>{307, 307}));
+  mode->OnEscapeKey(kNoKeys, page, 0, 0);
+}
+
+}  // namespace
