@@ -1,25 +1,24 @@
 #include "edit/CornerCommand.h"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "bwfdm/FdmStore.h"
+#include "edit/CornerCurve.h"
+#include "edit/CornerGeometry.h"
+#include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
-#include "shared/ByteOrder.h"
+#include "figures/FigureRecordTool.h"
+#include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
+#include "shared/PageSetRecord.h"
+#include "shell/DravDoc.h"
+
+using shared::FigureKind;
 
 namespace {
 
 constexpr int kCornerSevenths = 7;
-
-// The point s units from p toward q (p itself when they meet).
-FDMPOINT Toward(FDMPOINT p, FDMPOINT q, double s) {
-  const double dx = static_cast<double>(q.x) - p.x;
-  const double dy = static_cast<double>(q.y) - p.y;
-  const double length = std::hypot(dx, dy);
-  if (length == 0) return p;
-  return FDMPOINT{static_cast<int32_t>(std::lround(p.x + dx * s / length)),
-                  static_cast<int32_t>(std::lround(p.y + dy * s / length))};
-}
 
 }  // namespace
 
@@ -27,49 +26,132 @@ int32_t CCornerCommand::InterpolateSevenths(int k, int32_t from, int32_t to) {
   return (k * to + (kCornerSevenths - k) * from) / kCornerSevenths;
 }
 
-int CCornerCommand::Track(UINT, int32_t x, int32_t y, int) {
-  const int32_t size =
-      static_cast<int32_t>(std::lround(std::hypot(static_cast<double>(x) - parameters_.corner.x,
-                                                  static_cast<double>(y) - parameters_.corner.y)));
-  const bool changed = size != size_;
-  size_ = size;
-  return changed ? 1 : 0;
-}
-
 void CCornerCommand::SetParameters(int16_t mode, int16_t vertexGiven, int16_t round,
                                    int16_t radiusWay, int32_t size, int16_t vertex) {
   numbered_ = true;
   numberedCorner_ = NumberedCorner{mode, vertexGiven, round, radiusWay, size, vertex};
-  parameters_ = CornerParameters{};
-  parameters_.workingType = round ? CornerParameters::kRound : CornerParameters::kChamfer;
-  // A given vertex counts from 1; the corner works on point indices.
-  parameters_.vertex = static_cast<int16_t>(vertex - 1);
-  size_ = size;
 }
 
-int CCornerCommand::EditRecord(uint8_t* record, const PointRangeList&) {
-  if (numbered_ && (numberedCorner_.mode != kSetCorner || !numberedCorner_.vertexGiven ||
-                    numberedCorner_.radiusWay)) {
-    return kStop;
+int CCornerCommand::CheckTargetsExist() {
+  if (!CEditCommand::CheckTargetsExist()) return 0;
+  if (GetTarget()->GetCount() != 1) ThrowDocumentError(kMoreThanOneFigureError);
+  return 1;
+}
+
+int32_t CCornerCommand::GetSize() const {
+  return parameters_.kind == CornerParameters::kChamfer ? chamferLength_ : radius_;
+}
+
+void CCornerCommand::TrackPoint(int32_t x, int32_t y) {
+  const corner::Corner c{parameters_.corner, parameters_.side1, parameters_.side2};
+  int32_t size = 0;
+  if (corner::InsideAngle(c, {x, y})) {
+    const int32_t limit = std::min(corner::UsableSide(c.point, c.side1),
+                                   corner::UsableSide(c.point, c.side2)) -
+                          1;
+    size = std::max(0, std::min(FigureRecordTool::Distance(c.point, {x, y}), limit));
   }
-  if (parameters_.workingType != CornerParameters::kChamfer || parameters_.clickedSegment ||
-      figures::RecordKindOf(record) != shared::FigureKind::Polyline ||
-      (shared::ReadU16LE(record + figures::kStyleAt) & figures::kStyleVertexArray)) {
-    return kStop;
+  switch (parameters_.kind) {
+    case CornerParameters::kChamfer:
+      chamferLength_ = size;
+      break;
+    case CornerParameters::kRound:
+      radius_ = size == 0 ? 0
+                          : std::clamp(static_cast<int32_t>(std::lround(size * std::tan(corner::HalfAngle(c)))),
+                                       kMinDragRadius, kMaxDragRadius);
+      break;
+    default:
+      chamferLength_ = 0;
+      break;
   }
-  const int n = shared::ReadU16LE(record + figures::kCountAt);
-  const int k = parameters_.vertex;
-  if (k <= 0 || k >= n - 1 || size_ <= 0) return kStop;
-  std::vector<FDMPOINT> points;
-  for (int i = 0; i < n; ++i) {
-    points.push_back(
-        figures::ReadRecordPoint(record + figures::kListPointsAt + figures::kRecordPointBytes * i));
+}
+
+int CCornerCommand::SetDragPoint(uint32_t, int32_t x, int32_t y, int) {
+  TrackPoint(x, y);
+  return 1;
+}
+
+int CCornerCommand::PreviewFigureWith(CFigureObject* figure, int) { return ApplyToFigure(figure); }
+
+int CCornerCommand::ApplyToFigure(CFigureObject* figure) {
+  preview_ = true;
+  uint8_t* own = figure->GetRecord();
+  std::vector<uint8_t> record(own, own + figures::RecordByteSize(GetDocument()->GetStore(), own));
+  if (!EditRecord(&record, GetSize())) return 0;
+  return figure->SetRecord(record.data()) ? 1 : 0;
+}
+
+bool CCornerCommand::EditRecord(std::vector<uint8_t>* record, int32_t size) {
+  switch (figures::RecordKindOf(record->data())) {
+    case FigureKind::Polyline:
+      return EditPolyline(record, size);
+    default:
+      // Not built yet: waits for the Bezier, fill-outline, composite and
+      // special-figure corners.
+      return false;
   }
-  const FDMPOINT vertex = points[static_cast<size_t>(k)];
-  const FDMPOINT before = Toward(vertex, points[static_cast<size_t>(k - 1)], size_);
-  const FDMPOINT after = Toward(vertex, points[static_cast<size_t>(k + 1)], size_);
-  points[static_cast<size_t>(k)] = after;
-  points.insert(points.begin() + k, before);
-  SetPolylineVertices(record, points);
-  return kEdited;
+}
+
+bool CCornerCommand::EditPolyline(std::vector<uint8_t>* record, int32_t size) {
+  if (!parameters_.existing && size == 0) return true;
+  cornercurve::Curve curve = cornercurve::ReadCurve(record->data());
+  cornercurve::CornerAt at{};
+  if (!cornercurve::LocateCorner(curve, parameters_, &at)) return false;
+  const corner::Corner c{at.corner, curve.points[static_cast<size_t>(at.before)],
+                         curve.points[static_cast<size_t>(at.after)]};
+  if (parameters_.existing && size == 0) {
+    return cornercurve::RestoreSharpCorner(record, curve, at, parameters_.corner);
+  }
+  if (parameters_.kind == CornerParameters::kChamfer) {
+    const auto points = corner::ChamferPoints(c, size, preview_);
+    if (!points) return false;
+    *record = cornercurve::WithCornerPoints(curve, at, points->first, points->second);
+    return true;
+  }
+  const auto rounding = corner::RoundingPoints(c, size, preview_);
+  if (!rounding) return false;
+  // A rounded polyline becomes a composite, which the preview's polyline
+  // object cannot hold: the preview shows the arc by chord points.
+  if (preview_) {
+    *record = cornercurve::WithRoundingChords(curve, at, *rounding);
+    return true;
+  }
+  return cornercurve::RoundInto(record, GetDocument()->GetStore(), curve, at, *rounding);
+}
+
+bool CCornerCommand::EditNumberedCorner(std::vector<uint8_t>* record) {
+  // Not built yet: waits for the whole-figure corner treatment; only a
+  // chamfer by cut length at a given vertex is made.
+  if (numberedCorner_.mode != kSetCorner || !numberedCorner_.vertexGiven ||
+      numberedCorner_.round || numberedCorner_.radiusWay) {
+    return false;
+  }
+  parameters_ = CornerParameters{};
+  parameters_.kind = CornerParameters::kChamfer;
+  parameters_.vertex = numberedCorner_.vertex - 1;
+  return EditPolyline(record, numberedCorner_.size);
+}
+
+int CCornerCommand::Execute(void* argument) {
+  CDravDoc* document = GetDocument();
+  if (!document) ThrowDocumentError(kNoDocumentError);
+  CSelection* target = GetTarget();
+  if (!target || target->GetCount() != 1) return 0;
+  if (!argument && !numbered_) return 0;
+  preview_ = false;
+  const shared::PageSetRecord pageSet = target->GetPageSet();
+  const int page = target->GetPage();
+  const int number = target->Items().front()->GetNumber();
+  std::vector<uint8_t> record(shared::kMaxCompositeBytes);
+  if (document->ReadFigureFrom(&pageSet, page, number, record.data(),
+                               static_cast<int>(record.size()), FDM_PART_WHOLE) != 1) {
+    return 0;
+  }
+  record.resize(figures::RecordByteSize(document->GetStore(), record.data()));
+  const bool edited = argument ? EditRecord(&record, *static_cast<const int32_t*>(argument))
+                               : EditNumberedCorner(&record);
+  if (!edited) return 0;
+  if (!document->ReplaceFigureIn(&pageSet, page, number, record.data())) return 0;
+  target->InvalidateCaches();
+  return 1;
 }

@@ -261,6 +261,8 @@ TEST_F(CornerTrackerTest, AReleaseAtThePressPointGoesOnAndOneElsewhereCutsTheCor
   SelectWorking({figure});
   StandInCornerSource source;
   source.parameters.corner = corner;
+  source.parameters.side1 = {-10000, -10000};
+  source.parameters.side2 = {-9000, -9000};
   source.parameters.vertex = 1;
   const LONG idleBusy = GetAutoBackupBusyCount();
   CCornerTracker tracker(doc, owner.get(), &source);
