@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "bwfdm/FdmStore.h"
 #include "edit/CornerCurve.h"
 #include "edit/CornerGeometry.h"
 #include "figures/FigureObject.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FillFigure.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
 #include "shared/DocumentError.h"
@@ -84,17 +87,19 @@ int CCornerCommand::ApplyToFigure(CFigureObject* figure) {
 bool CCornerCommand::EditRecord(std::vector<uint8_t>* record, int32_t size) {
   switch (figures::RecordKindOf(record->data())) {
     case FigureKind::Polyline:
-      return EditPolyline(record, size);
+    case FigureKind::Bezier:
+      return EditCurve(record, size);
+    case FigureKind::Fill:
+      return EditFillOutline(record, size);
     default:
-      // Not built yet: waits for the Bezier, fill-outline, composite and
-      // special-figure corners.
+      // Not built yet: waits for the composite and special-figure corners.
       return false;
   }
 }
 
-bool CCornerCommand::EditPolyline(std::vector<uint8_t>* record, int32_t size) {
+bool CCornerCommand::EditCurve(std::vector<uint8_t>* record, int32_t size) {
   if (!parameters_.existing && size == 0) return true;
-  cornercurve::Curve curve = cornercurve::ReadCurve(record->data());
+  const cornercurve::Curve curve = cornercurve::ReadCurve(record->data());
   cornercurve::CornerAt at{};
   if (!cornercurve::LocateCorner(curve, parameters_, &at)) return false;
   const corner::Corner c{at.corner, curve.points[static_cast<size_t>(at.before)],
@@ -110,6 +115,16 @@ bool CCornerCommand::EditPolyline(std::vector<uint8_t>* record, int32_t size) {
   }
   const auto rounding = corner::RoundingPoints(c, size, preview_);
   if (!rounding) return false;
+  if (curve.bezier) {
+    *record = cornercurve::RoundBezier(curve, at, *rounding);
+    return true;
+  }
+  // Inside a fill the outline stays one curve: the arc becomes a Bezier
+  // segment of the outline made a Bezier.
+  if (insideFill_) {
+    *record = cornercurve::RoundBezier(cornercurve::AsBezier(curve), at, *rounding);
+    return true;
+  }
   // A rounded polyline becomes a composite, which the preview's polyline
   // object cannot hold: the preview shows the arc by chord points.
   if (preview_) {
@@ -117,6 +132,26 @@ bool CCornerCommand::EditPolyline(std::vector<uint8_t>* record, int32_t size) {
     return true;
   }
   return cornercurve::RoundInto(record, GetDocument()->GetStore(), curve, at, *rounding);
+}
+
+bool CCornerCommand::EditFillOutline(std::vector<uint8_t>* record, int32_t size) {
+  std::unique_ptr<CFigureObject> object = CreateFigureObjectFromRecord(GetDocument(), record->data());
+  auto* fill = dynamic_cast<CFillFigure*>(object.get());
+  if (!fill || fillOutline_ < 0 || fillOutline_ >= fill->GetOutlineCount()) return false;
+  std::vector<uint8_t> outline(CDravDoc::kFigureRecordBytes);
+  if (!fill->CopyOutline(fillOutline_, outline.data())) return false;
+  outline.resize(shared::ReadU16LE(outline.data() + figures::kLengthAt));
+  const FigureKind kind = figures::RecordKindOf(outline.data());
+  if (kind != FigureKind::Polyline && kind != FigureKind::Bezier) return false;
+  insideFill_ = true;
+  const bool edited = EditCurve(&outline, size);
+  insideFill_ = false;
+  if (!edited || !fill->SpliceOutline(fillOutline_, outline.data())) return false;
+  std::vector<uint8_t> rebuilt(fill->GetRecord(), fill->GetRecord() + CDravDoc::kFigureRecordBytes);
+  FdmRefreshFigure(GetDocument()->GetStore(), rebuilt.data(), 0);
+  rebuilt.resize(shared::ReadU16LE(rebuilt.data() + figures::kLengthAt));
+  *record = rebuilt;
+  return true;
 }
 
 bool CCornerCommand::EditNumberedCorner(std::vector<uint8_t>* record) {
@@ -129,7 +164,7 @@ bool CCornerCommand::EditNumberedCorner(std::vector<uint8_t>* record) {
   parameters_ = CornerParameters{};
   parameters_.kind = CornerParameters::kChamfer;
   parameters_.vertex = numberedCorner_.vertex - 1;
-  return EditPolyline(record, numberedCorner_.size);
+  return EditCurve(record, numberedCorner_.size);
 }
 
 int CCornerCommand::Execute(void* argument) {
@@ -148,6 +183,13 @@ int CCornerCommand::Execute(void* argument) {
     return 0;
   }
   record.resize(figures::RecordByteSize(document->GetStore(), record.data()));
+  fillOutline_ = -1;
+  if (figures::RecordKindOf(record.data()) == FigureKind::Fill) {
+    // The outline to edit is the one selected outline.
+    const CSelectionItem& item = *target->Items().front();
+    if (item.GetChildCount() != 1) return 0;
+    fillOutline_ = item.Children().front()->GetNumber();
+  }
   const bool edited = argument ? EditRecord(&record, *static_cast<const int32_t*>(argument))
                                : EditNumberedCorner(&record);
   if (!edited) return 0;

@@ -1,13 +1,16 @@
 // CCornerCommand: chamfers or rounds one corner of the selected figure as
-// one undoable change: a vertex of a polyline. It also changes the size of
+// one undoable change: a vertex of a polyline, an anchor of a Bezier curve
+// or a vertex of the selected outline of a fill. It also changes the size of
 // a chamfer or rounding made earlier, and a size of 0 removes it and gives
 // the sharp corner back.
 //
 // The corner mode describes the corner (SetCorner) and runs the command
 // with the size (Run with a pointer to an int32_t): the chamfer length for
 // kind 1, the rounding radius for any other kind. A chamfer takes the
-// vertex's place with two points; a rounding cuts the polyline at its two
-// tangent points and makes it a composite of the pieces and the arc. A
+// vertex's place with two points; a rounding cuts a polyline at its two
+// tangent points and makes it a composite of the pieces and the arc, while
+// a Bezier curve, and a fill's outline made one, takes the arc as a
+// segment between the tangent points. A
 // size larger than the usable part of a side (what remains from the point
 // one seventh of the way from the corner) raises 0x2020C2D, a polyline
 // that cannot take another point 0x2020BB0, more than one selected figure
@@ -21,9 +24,10 @@
 // number (SetParameters with the macro's arguments): a chamfer of a size at
 // a given vertex of a polyline.
 // Not built yet: waits for the whole-figure corner treatment, which brings
-// roundings, removal and every-vertex runs to the macro commands; Bezier
-// anchors, fill outlines, corners between children of a composite and
-// special figures (which lose their parameters first) are refused.
+// roundings, removal and every-vertex runs to the macro commands. Corners
+// between children of a composite and of special figures (which lose their
+// parameters first) are refused; a Bezier corner's sides are taken as the
+// straight lines to their neighbouring anchors.
 #pragma once
 
 #include <cstdint>
@@ -111,7 +115,9 @@ class CCornerCommand : public CEditCommand {
   // The record edited by kind with the size; false when the corner cannot
   // be made. The record may come back as another kind (a composite).
   bool EditRecord(std::vector<uint8_t>* record, int32_t size);
-  bool EditPolyline(std::vector<uint8_t>* record, int32_t size);
+  bool EditCurve(std::vector<uint8_t>* record, int32_t size);
+  // The selected outline of a fill, edited as a curve and spliced back.
+  bool EditFillOutline(std::vector<uint8_t>* record, int32_t size);
   // The macro commands' corner of the first selected figure.
   bool EditNumberedCorner(std::vector<uint8_t>* record);
 
@@ -119,6 +125,8 @@ class CCornerCommand : public CEditCommand {
   int32_t chamferLength_ = 0;
   int32_t radius_ = 0;
   bool preview_ = false;
+  bool insideFill_ = false;
+  int fillOutline_ = -1;
   bool numbered_ = false;
   struct NumberedCorner {
     int16_t mode = 0;

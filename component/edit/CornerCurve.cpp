@@ -9,6 +9,7 @@
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/DocumentUnit.h"
+#include "shared/FigureKind.h"
 
 namespace cornercurve {
 
@@ -24,8 +25,11 @@ uint16_t StyleOf(const Curve& c) { return shared::ReadU16LE(c.head.data() + figu
 
 int EvenBytes(size_t n) { return static_cast<int>(n + (n & 1)); }
 
+constexpr size_t kSegmentBytes = 2 * figures::kRecordPointBytes;
+
 size_t RecordBytes(const Curve& c) {
-  size_t bytes = figures::kListPointsAt + figures::kRecordPointBytes * c.points.size();
+  size_t bytes = figures::kListPointsAt + figures::kRecordPointBytes * c.points.size() +
+                 kSegmentBytes * c.controls.size();
   if (!c.types.empty()) bytes += static_cast<size_t>(EvenBytes(c.types.size()));
   return bytes + c.userStyle.size();
 }
@@ -54,10 +58,19 @@ Curve Piece(const Curve& c, const std::vector<int>& indices) {
 }
 
 // The curve with the corner's points replaced by p1 and p2, the second
-// inserted after a plain vertex; the indices of p1 and p2 come back.
-Curve Replaced(const Curve& c, const CornerAt& at, FDMPOINT p1, FDMPOINT p2, int* i1, int* i2) {
+// inserted after a plain vertex, a Bezier's segment between them with the
+// handles; the indices of p1 and p2 come back.
+Curve Replaced(const Curve& c, const CornerAt& at, FDMPOINT p1, FDMPOINT p2,
+               std::array<FDMPOINT, 2> handles, int* i1, int* i2) {
   Curve out = c;
   out.points[static_cast<size_t>(at.first)] = p1;
+  if (out.bezier) {
+    if (at.first == at.second) {
+      out.controls.insert(out.controls.begin() + at.first, handles);
+    } else {
+      out.controls[static_cast<size_t>(at.first)] = handles;
+    }
+  }
   if (at.first == at.second) {
     out.points.insert(out.points.begin() + at.first + 1, p2);
     if (!out.types.empty()) {
@@ -85,6 +98,7 @@ Curve Replaced(const Curve& c, const CornerAt& at, FDMPOINT p1, FDMPOINT p2, int
 Curve ReadCurve(const uint8_t* r) {
   Curve c;
   c.head.assign(r, r + figures::kAttributeHeadBytes);
+  c.bezier = figures::RecordKindOf(r) == shared::FigureKind::Bezier;
   const int count = shared::ReadU16LE(r + figures::kCountAt);
   for (int i = 0; i < count; ++i) {
     c.points.push_back(
@@ -92,6 +106,12 @@ Curve ReadCurve(const uint8_t* r) {
   }
   const uint16_t style = StyleOf(c);
   size_t at = figures::kListPointsAt + figures::kRecordPointBytes * static_cast<size_t>(count);
+  if (c.bezier) {
+    for (int s = 0; s + 1 < count; ++s, at += kSegmentBytes) {
+      c.controls.push_back({figures::ReadRecordPoint(r + at),
+                            figures::ReadRecordPoint(r + at + figures::kRecordPointBytes)});
+    }
+  }
   if (style & figures::kStyleVertexArray) {
     c.types.assign(r + at, r + at + count);
     at += static_cast<size_t>(EvenBytes(static_cast<size_t>(count)));
@@ -100,7 +120,9 @@ Curve ReadCurve(const uint8_t* r) {
     c.userStyle.assign(r + at, r + at + figures::kUserLineStyleBytes);
   }
   const uint16_t closure = style & kClosureBits;
-  c.closed = (closure == kClosedOpen || closure == kClosedFilled) && count > 2;
+  c.closed = (c.bezier ? (style & figures::kBezierClosed) != 0
+                       : closure == kClosedOpen || closure == kClosedFilled) &&
+             count > 2;
   return c;
 }
 
@@ -111,6 +133,12 @@ std::vector<uint8_t> WriteCurve(const Curve& c) {
   for (const FDMPOINT& p : c.points) {
     r.resize(r.size() + figures::kRecordPointBytes);
     figures::PutRecordPoint(r.data() + r.size() - figures::kRecordPointBytes, p);
+  }
+  for (const auto& handles : c.controls) {
+    for (const FDMPOINT& p : handles) {
+      r.resize(r.size() + figures::kRecordPointBytes);
+      figures::PutRecordPoint(r.data() + r.size() - figures::kRecordPointBytes, p);
+    }
   }
   if (!c.types.empty()) {
     r.insert(r.end(), c.types.begin(), c.types.end());
@@ -149,11 +177,25 @@ bool LocateCorner(const Curve& c, const CornerParameters& parameters, CornerAt* 
   return true;
 }
 
+Curve AsBezier(const Curve& polyline) {
+  Curve c = polyline;
+  c.bezier = true;
+  c.controls.assign(c.points.size() - 1, std::array<FDMPOINT, 2>{});
+  const uint16_t kindWord = shared::ReadU16LE(c.head.data() + figures::kKindWordAt);
+  shared::PutU16LE(c.head.data() + figures::kKindWordAt,
+                   static_cast<uint16_t>((kindWord & ~shared::kFigureKindMask) |
+                                         static_cast<uint16_t>(shared::FigureKind::Bezier)));
+  uint16_t style = StyleOf(c) & ~kClosureBits;
+  if (c.closed) style |= figures::kBezierClosed;
+  shared::PutU16LE(c.head.data() + figures::kStyleAt, style);
+  return c;
+}
+
 std::vector<uint8_t> WithCornerPoints(const Curve& c, const CornerAt& at, FDMPOINT p1,
-                                      FDMPOINT p2) {
+                                      FDMPOINT p2, std::array<FDMPOINT, 2> handles) {
   int i1 = 0;
   int i2 = 0;
-  const Curve out = Replaced(c, at, p1, p2, &i1, &i2);
+  const Curve out = Replaced(c, at, p1, p2, handles, &i1, &i2);
   if (static_cast<int>(out.points.size()) > figures::kMaxPolylinePoints ||
       static_cast<int>(RecordBytes(out)) > figures::kMaxPolylineRecordBytes) {
     ThrowDocumentError(figures::kPolylineFullError);
@@ -167,18 +209,20 @@ bool RestoreSharpCorner(std::vector<uint8_t>* record, const Curve& c, const Corn
   Curve out = c;
   out.points[static_cast<size_t>(at.first)] = corner;
   if (out.closed && at.first == 0) out.points.back() = corner;
+  if (out.bezier) out.controls[static_cast<size_t>(at.first)] = {};
   *record = WriteCurve(out);
   std::vector<bool> marked(out.points.size(), false);
   marked[static_cast<size_t>(at.second)] = true;
-  return CDeletePointsCommand::RemoveMarkedPolylinePoints(*record, marked) !=
-         CDeletePointsCommand::kDeleteWhole;
+  const int result = out.bezier ? CDeletePointsCommand::RemoveMarkedBezierPoints(*record, marked)
+                                : CDeletePointsCommand::RemoveMarkedPolylinePoints(*record, marked);
+  return result != CDeletePointsCommand::kDeleteWhole;
 }
 
 bool RoundInto(std::vector<uint8_t>* record, HFDM store, const Curve& c, const CornerAt& at,
                const corner::Rounding& rounding) {
   int i1 = 0;
   int i2 = 0;
-  const Curve cut = Replaced(c, at, rounding.tangent1, rounding.tangent2, &i1, &i2);
+  const Curve cut = Replaced(c, at, rounding.tangent1, rounding.tangent2, {}, &i1, &i2);
   const int n = static_cast<int>(cut.points.size());
   std::vector<Curve> pieces;
   if (cut.closed) {
@@ -213,11 +257,20 @@ bool RoundInto(std::vector<uint8_t>* record, HFDM store, const Curve& c, const C
   return true;
 }
 
+std::vector<uint8_t> RoundBezier(const Curve& c, const CornerAt& at,
+                                 const corner::Rounding& rounding) {
+  const auto [leaving, entering] = corner::ArcControlPoints(rounding, at.corner);
+  return WithCornerPoints(c, at, rounding.tangent1, rounding.tangent2,
+                          {FDMPOINT{leaving.x - rounding.tangent1.x, leaving.y - rounding.tangent1.y},
+                           FDMPOINT{entering.x - rounding.tangent2.x,
+                                    entering.y - rounding.tangent2.y}});
+}
+
 std::vector<uint8_t> WithRoundingChords(const Curve& c, const CornerAt& at,
                                         const corner::Rounding& rounding) {
   int i1 = 0;
   int i2 = 0;
-  Curve out = Replaced(c, at, rounding.tangent1, rounding.tangent2, &i1, &i2);
+  Curve out = Replaced(c, at, rounding.tangent1, rounding.tangent2, {}, &i1, &i2);
   const int start = FigureRecordTool::GetAngle(rounding.centre, rounding.tangent1);
   const int end = FigureRecordTool::GetAngle(rounding.centre, rounding.tangent2);
   int sweep = ((end - start) % shared::kFullTurn + shared::kFullTurn) % shared::kFullTurn;

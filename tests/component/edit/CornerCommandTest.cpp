@@ -12,6 +12,7 @@
 #include "figures/CompositeRecord.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
+#include "figures/FillFigure.h"
 #include "figures/FigureObjectFactory.h"
 #include "RecordBuilders.h"
 
@@ -303,6 +304,93 @@ TEST_F(CornerCommandTest, ThePreviewOnACopyLetsSizesPastTheSideLimitPass) {
 TEST(CornerGeometryTest, TheArcControlFactorOfAQuarterTurnIsTheKnownOne) {
   EXPECT_NEAR(corner::ArcControlFactor(M_PI / 2), 4.0 / 3 * std::tan(M_PI / 8), 1e-12);
   EXPECT_NEAR(corner::ArcControlFactor(M_PI / 3), 4.0 / 3 * std::tan(M_PI / 12), 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+// A Bezier curve of straight segments through the anchors (every handle
+// on its anchor).
+Bytes StraightBezier(const std::vector<FDMPOINT>& anchors, uint16_t style = 0) {
+  const size_t n = anchors.size();
+  Bytes r = figtest::Raw(9, static_cast<uint16_t>(24 * n + 2));
+  shared::PutU16LE(r.data() + figures::kStyleAt, style);
+  shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(n));
+  for (size_t i = 0; i < n; ++i) {
+    figures::PutRecordPoint(r.data() + figures::kListPointsAt + 8 * i, anchors[i]);
+  }
+  return r;
+}
+
+// The handles of segment s of a Bezier record of n anchors (offsets).
+std::vector<std::pair<int32_t, int32_t>> HandlesOf(const uint8_t* bezier, int s) {
+  const int n = shared::ReadU16LE(bezier + figures::kCountAt);
+  const uint8_t* at = bezier + figures::kListPointsAt + 8 * n + 16 * s;
+  return XYs({figures::ReadRecordPoint(at), figures::ReadRecordPoint(at + 8)});
+}
+
+TEST_F(CornerCommandTest, ABezierAnchorIsChamferedRoundedAndMadeSharpAgain) {
+  DrawSelected(StraightBezier(kRightAngle));
+  ASSERT_EQ(RunCorner(VertexCorner(CornerParameters::kChamfer, kRightAngle, 1), 100), 0u);
+  Bytes r = RecordAt(0);
+  ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Bezier);
+  EXPECT_EQ(XYs(figtest::PointsOf(r.data())), XYs({{1000, 0}, {100, 0}, {0, 100}, {0, 1000}}));
+  for (int s = 0; s < 3; ++s) EXPECT_EQ(HandlesOf(r.data(), s), XYs({{0, 0}, {0, 0}})) << s;
+  Manager()->Undo(0);
+  ASSERT_EQ(PageRecords(page), before);
+
+  // The rounding's segment gets handles of (8 cos 45 - 4) / 3 = 0.5523 of
+  // the radius along the sides toward the corner.
+  ASSERT_EQ(RunCorner(VertexCorner(CornerParameters::kRound, kRightAngle, 1), 100), 0u);
+  r = RecordAt(0);
+  ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Bezier);
+  EXPECT_EQ(XYs(figtest::PointsOf(r.data())), XYs({{1000, 0}, {100, 0}, {0, 100}, {0, 1000}}));
+  EXPECT_EQ(HandlesOf(r.data(), 0), XYs({{0, 0}, {0, 0}}));
+  EXPECT_EQ(HandlesOf(r.data(), 1), XYs({{-55, 0}, {0, -55}}));
+  EXPECT_EQ(HandlesOf(r.data(), 2), XYs({{0, 0}, {0, 0}}));
+
+  // Radius 0 on the rounding gives the sharp anchor back.
+  CornerParameters p;
+  p.kind = CornerParameters::kRound;
+  p.existing = 1;
+  p.corner = {0, 0};
+  p.side1 = {1000, 0};
+  p.side2 = {0, 1000};
+  p.second = 2;
+  ASSERT_EQ(RunCorner(p, 0), 0u);
+  r = RecordAt(0);
+  EXPECT_EQ(XYs(figtest::PointsOf(r.data())), XYs({{1000, 0}, {0, 0}, {0, 1000}}));
+  EXPECT_EQ(HandlesOf(r.data(), 0), XYs({{0, 0}, {0, 0}}));
+  EXPECT_EQ(HandlesOf(r.data(), 1), XYs({{0, 0}, {0, 0}}));
+  EXPECT_EQ(Manager()->GetHistoryCount(), 2);
+  Manager()->Undo(0);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+TEST_F(CornerCommandTest, ARoundedFillOutlineBecomesOneBezierOutline) {
+  const std::vector<FDMPOINT> square = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}};
+  DrawSelected(figtest::FillOf(seltest::Polyline(square, 1)));
+  CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
+  ASSERT_NE(item, nullptr);
+  item->AddChild(0, 0);
+  ASSERT_EQ(RunCorner(VertexCorner(CornerParameters::kRound, square, 2), 100), 0u);
+  const Bytes r = RecordAt(0);
+  ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Fill);
+  ASSERT_EQ(figtest::U16(r, 6), 1) << "one outline";
+  auto fill = CreateFigureObjectFromRecord(doc, r.data());
+  auto* fillFigure = dynamic_cast<CFillFigure*>(fill.get());
+  ASSERT_NE(fillFigure, nullptr);
+  Bytes outline(6500);
+  ASSERT_TRUE(fillFigure->CopyOutline(0, outline.data()));
+  ASSERT_EQ(figures::RecordKindOf(outline.data()), shared::FigureKind::Bezier);
+  EXPECT_NE(figtest::U16(outline, figures::kStyleAt) & figures::kBezierClosed, 0);
+  EXPECT_EQ(XYs(figtest::PointsOf(outline.data())),
+            XYs({{0, 0}, {1000, 0}, {1000, 900}, {900, 1000}, {0, 1000}, {0, 0}}));
+  EXPECT_EQ(HandlesOf(outline.data(), 2), XYs({{0, 55}, {55, 0}}));
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
 }
 
 }  // namespace
