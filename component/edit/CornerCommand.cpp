@@ -9,7 +9,9 @@
 #include "edit/CornerGeometry.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"
+#include "figures/CompositeRecord.h"
 #include "figures/FillFigure.h"
+#include "interaction/SelectionRecords.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
 #include "shared/DocumentError.h"
@@ -91,8 +93,9 @@ bool CCornerCommand::EditRecord(std::vector<uint8_t>* record, int32_t size) {
       return EditCurve(record, size);
     case FigureKind::Fill:
       return EditFillOutline(record, size);
+    case FigureKind::Composite:
+      return EditCompositeCorner(record, size);
     default:
-      // Not built yet: waits for the composite and special-figure corners.
       return false;
   }
 }
@@ -154,6 +157,57 @@ bool CCornerCommand::EditFillOutline(std::vector<uint8_t>* record, int32_t size)
   return true;
 }
 
+bool CCornerCommand::EditCompositeCorner(std::vector<uint8_t>* record, int32_t size) {
+  // Not built yet: waits for the join of two children at a rounding
+  // between them, and for special figures, which lose their parameters
+  // first.
+  if (parameters_.twoChildren || figures::IsSpecialFigureWithParameters(record->data())) {
+    return false;
+  }
+  HFDM store = GetDocument()->GetStore();
+  std::vector<uint8_t> composite(*record);
+  composite.resize(shared::kMaxCompositeBytes);
+  if (compositeChild_ < 0 || compositeChild_ >= ContainerChildCount(composite.data())) return false;
+  std::vector<uint8_t> child;
+  if (!CopyContainerChild(store, composite.data(), compositeChild_, &child)) return false;
+  child.resize(shared::ReadU16LE(child.data() + figures::kLengthAt));
+  const FigureKind kind = figures::RecordKindOf(child.data());
+  if (kind != FigureKind::Polyline && kind != FigureKind::Bezier && kind != FigureKind::Fill) {
+    return false;
+  }
+  if (!EditRecord(&child, size)) return false;
+  if (figures::RecordKindOf(child.data()) != FigureKind::Composite) {
+    if (figures::ResizeCompositeChild(store, composite.data(), compositeChild_, child.data()) !=
+        figures::ChildResize::kDone) {
+      return false;
+    }
+  } else {
+    // A rounded polyline: its pieces take the child's place, its arc goes
+    // behind the other children.
+    child.resize(shared::kMaxCompositeBytes);
+    if (!figures::RemoveCompositeChild(store, composite.data(), compositeChild_)) return false;
+    int at = compositeChild_;
+    std::vector<std::vector<uint8_t>> arcs;
+    for (int i = 0; i < ContainerChildCount(child.data()); ++i) {
+      std::vector<uint8_t> part;
+      if (!CopyContainerChild(store, child.data(), i, &part)) return false;
+      if (figures::RecordKindOf(part.data()) == FigureKind::Circle) {
+        arcs.push_back(part);
+      } else if (!figures::InsertCompositeChild(store, composite.data(), at++, part.data())) {
+        return false;
+      }
+    }
+    for (const auto& arc : arcs) {
+      if (!figures::AppendCompositeChild(store, composite.data(), arc.data())) return false;
+    }
+  }
+  figures::RefreshCompositeBounds(store, composite.data());
+  if (!preview_) figures::UnwrapSingleChild(store, composite.data());
+  composite.resize(figures::RecordByteSize(store, composite.data()));
+  *record = composite;
+  return true;
+}
+
 bool CCornerCommand::EditNumberedCorner(std::vector<uint8_t>* record) {
   // Not built yet: waits for the whole-figure corner treatment; only a
   // chamfer by cut length at a given vertex is made.
@@ -165,6 +219,23 @@ bool CCornerCommand::EditNumberedCorner(std::vector<uint8_t>* record) {
   parameters_.kind = CornerParameters::kChamfer;
   parameters_.vertex = numberedCorner_.vertex - 1;
   return EditCurve(record, numberedCorner_.size);
+}
+
+bool CCornerCommand::GatherCompositeCorner(const uint8_t* record, const CSelectionItem& item) {
+  compositeChild_ = -1;
+  fillOutline_ = -1;
+  const FigureKind kind = figures::RecordKindOf(record);
+  if (kind != FigureKind::Fill && kind != FigureKind::Composite) return true;
+  // Exactly one child (an outline of a fill) names the corner's curve.
+  if (item.GetChildCount() != 1) return false;
+  const CSelectionItem& child = *item.Children().front();
+  if (kind == FigureKind::Fill) {
+    fillOutline_ = child.GetNumber();
+    return true;
+  }
+  compositeChild_ = child.GetNumber();
+  if (child.GetChildCount() == 1) fillOutline_ = child.Children().front()->GetNumber();
+  return true;
 }
 
 int CCornerCommand::Execute(void* argument) {
@@ -183,13 +254,7 @@ int CCornerCommand::Execute(void* argument) {
     return 0;
   }
   record.resize(figures::RecordByteSize(document->GetStore(), record.data()));
-  fillOutline_ = -1;
-  if (figures::RecordKindOf(record.data()) == FigureKind::Fill) {
-    // The outline to edit is the one selected outline.
-    const CSelectionItem& item = *target->Items().front();
-    if (item.GetChildCount() != 1) return 0;
-    fillOutline_ = item.Children().front()->GetNumber();
-  }
+  if (!GatherCompositeCorner(record.data(), *target->Items().front())) return 0;
   const bool edited = argument ? EditRecord(&record, *static_cast<const int32_t*>(argument))
                                : EditNumberedCorner(&record);
   if (!edited) return 0;

@@ -1,6 +1,7 @@
 // CCornerCommand: chamfers or rounds one corner of the selected figure as
 // one undoable change: a vertex of a polyline, an anchor of a Bezier curve
-// or a vertex of the selected outline of a fill. It also changes the size of
+// a vertex of the selected outline of a fill, or such a corner of the
+// selected child of a composite. It also changes the size of
 // a chamfer or rounding made earlier, and a size of 0 removes it and gives
 // the sharp corner back.
 //
@@ -25,9 +26,10 @@
 // a given vertex of a polyline.
 // Not built yet: waits for the whole-figure corner treatment, which brings
 // roundings, removal and every-vertex runs to the macro commands. Corners
-// between children of a composite and of special figures (which lose their
-// parameters first) are refused; a Bezier corner's sides are taken as the
-// straight lines to their neighbouring anchors.
+// between two children of a composite and corners of special figures
+// (which lose their parameters first) wait for the join of children and
+// the dropping of parameters, and are refused; a Bezier corner's sides are
+// taken as the straight lines to their neighbouring anchors.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,8 @@
 
 #include "bwfdm/FdmTypes.h"
 #include "edit/EditCommand.h"
+
+class CSelectionItem;
 
 // The corner the corner mode picked: its kind (1 chamfer, any other value
 // round), whether it is a chamfer or rounding made earlier (spanning the
@@ -118,6 +122,14 @@ class CCornerCommand : public CEditCommand {
   bool EditCurve(std::vector<uint8_t>* record, int32_t size);
   // The selected outline of a fill, edited as a curve and spliced back.
   bool EditFillOutline(std::vector<uint8_t>* record, int32_t size);
+  // The selected child of a composite edited by its kind and put back in
+  // its place; a rounded polyline's pieces take its place and its arc goes
+  // behind the other children. A composite left with one child and no
+  // attached blocks becomes that child (not in a preview).
+  bool EditCompositeCorner(std::vector<uint8_t>* record, int32_t size);
+  // The corner's child and outline slots from the selection item of a fill
+  // or composite: exactly one selected child; false otherwise.
+  bool GatherCompositeCorner(const uint8_t* record, const CSelectionItem& item);
   // The macro commands' corner of the first selected figure.
   bool EditNumberedCorner(std::vector<uint8_t>* record);
 
@@ -127,6 +139,7 @@ class CCornerCommand : public CEditCommand {
   bool preview_ = false;
   bool insideFill_ = false;
   int fillOutline_ = -1;
+  int compositeChild_ = -1;
   bool numbered_ = false;
   struct NumberedCorner {
     int16_t mode = 0;

@@ -394,3 +394,54 @@ TEST_F(CornerCommandTest, ARoundedFillOutlineBecomesOneBezierOutline) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CornerCommandTest, TheSelectedChildOfACompositeTakesTheCornerInItsPlace) {
+  const Bytes line = figtest::Line(2000, 0, 3000, 0);
+  const Bytes group = seltest::Composite(doc->GetStore(), 0, {line, seltest::Polyline(kRightAngle)});
+  const struct {
+    int16_t kind;
+    std::vector<shared::FigureKind> children;
+  } cases[] = {
+      {CornerParameters::kChamfer, {shared::FigureKind::Line, shared::FigureKind::Polyline}},
+      // The rounded polyline's pieces take its place, the arc goes last.
+      {CornerParameters::kRound,
+       {shared::FigureKind::Line, shared::FigureKind::Polyline, shared::FigureKind::Polyline,
+        shared::FigureKind::Circle}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Bytes whole = group;
+    whole.resize(figtest::U16(group, figures::kLengthAt));
+    DrawSelected(whole);
+    selection->GetFirstItem(CSelectionManager::kCurrentSlot)->AddChild(1, 0);
+    ASSERT_EQ(RunCorner(VertexCorner(c.kind, kRightAngle, 1), 100), 0u);
+    const Bytes r = RecordAt(0);
+    ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Composite);
+    ASSERT_EQ(figtest::U16(r, figures::kCompositeCountAt), c.children.size());
+    for (size_t i = 0; i < c.children.size(); ++i) {
+      EXPECT_EQ(figures::RecordKindOf(CompositeChildAt(r.data(), static_cast<int>(i))),
+                c.children[i])
+          << i;
+    }
+    EXPECT_EQ(XYs(figtest::PointsOf(CompositeChildAt(r.data(), 1))),
+              c.kind == CornerParameters::kChamfer
+                  ? XYs({{1000, 0}, {100, 0}, {0, 100}, {0, 1000}})
+                  : XYs({{1000, 0}, {100, 0}}));
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), before);
+  }
+}
+
+TEST_F(CornerCommandTest, ACompositeWithoutOneSelectedChildIsRefused) {
+  const Bytes group = seltest::Composite(
+      doc->GetStore(), 0, {seltest::Polyline(kRightAngle), seltest::Polyline(kRightAngle)});
+  Bytes whole(group.begin(), group.begin() + figtest::U16(group, figures::kLengthAt));
+  DrawSelected(whole);
+  EXPECT_EQ(RunCorner(VertexCorner(CornerParameters::kChamfer, kRightAngle, 1), 100),
+            kCommandFailed);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+}  // namespace
