@@ -178,3 +178,17 @@ TEST_F(FilletCommandTest, RefusedCornersLeaveThePageAsItWas) {
 }
 
 }  // namespace fillettest
+
+namespace fillettest {
+
+TEST_F(FilletCommandTest, AChamferOnAFullPageIsRefused) {
+  Draw2(figtest::Line(0, 0, 1000, 0), figtest::Line(0, 0, 0, 1000));
+  const Bytes filler = figtest::Point(5000, 5000);
+  while (Count() < CFilletCommand::kMaxPageFigures) Append(filler);
+  const Bytes first = RecordAt(0);
+  EXPECT_EQ(RunFillet(CFilletCommand::kChamfer, {500, 0}, {0, 500}, 100, 100), 0x2020CAAu);
+  EXPECT_EQ(Count(), CFilletCommand::kMaxPageFigures);
+  EXPECT_EQ(RecordAt(0), first);
+}
+
+}  // namespace fillettest
