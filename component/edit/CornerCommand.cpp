@@ -208,19 +208,6 @@ bool CCornerCommand::EditCompositeCorner(std::vector<uint8_t>* record, int32_t s
   return true;
 }
 
-bool CCornerCommand::EditNumberedCorner(std::vector<uint8_t>* record) {
-  // Not built yet: waits for the whole-figure corner treatment; only a
-  // chamfer by cut length at a given vertex is made.
-  if (numberedCorner_.mode != kSetCorner || !numberedCorner_.vertexGiven ||
-      numberedCorner_.round || numberedCorner_.radiusWay) {
-    return false;
-  }
-  parameters_ = CornerParameters{};
-  parameters_.kind = CornerParameters::kChamfer;
-  parameters_.vertex = numberedCorner_.vertex - 1;
-  return EditCurve(record, numberedCorner_.size);
-}
-
 bool CCornerCommand::GatherCompositeCorner(const uint8_t* record, const CSelectionItem& item) {
   compositeChild_ = -1;
   fillOutline_ = -1;
@@ -254,9 +241,9 @@ int CCornerCommand::Execute(void* argument) {
     return 0;
   }
   record.resize(figures::RecordByteSize(document->GetStore(), record.data()));
-  if (!GatherCompositeCorner(record.data(), *target->Items().front())) return 0;
+  if (argument && !GatherCompositeCorner(record.data(), *target->Items().front())) return 0;
   const bool edited = argument ? EditRecord(&record, *static_cast<const int32_t*>(argument))
-                               : EditNumberedCorner(&record);
+                               : TreatWholeFigure(&record);
   if (!edited) return 0;
   if (!document->ReplaceFigureIn(&pageSet, page, number, record.data())) return 0;
   target->InvalidateCaches();

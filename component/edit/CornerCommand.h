@@ -21,11 +21,15 @@
 // (TrackPoint) and shows it applied to a copy of the figure
 // (ApplyToFigure), where sizes above the side limit pass.
 //
-// The numbered macro commands run it without a size and give the corner by
-// number (SetParameters with the macro's arguments): a chamfer of a size at
-// a given vertex of a polyline.
-// Not built yet: waits for the whole-figure corner treatment, which brings
-// roundings, removal and every-vertex runs to the macro commands. Corners
+// The numbered macro commands run it without a size (SetParameters with the
+// macro's arguments): a polyline, or a composite of straight segments and
+// corner pieces, is treated as a chain of segments; one vertex (by number)
+// or every vertex gets a chamfer segment or a rounding arc of a size in
+// tenths of a millimetre, or the corner pieces go and the sharp corners
+// come back. Outside the general mode the figure must be a rectangle. A
+// corner outside 30-150 degrees raises 0x2020CB2 (for a given vertex), a
+// vertex past the last 0x2020BE9, more than 21 segments 0x2020E92, a size
+// the sides cannot take 0x2020C2D. Corners
 // between two children of a composite and corners of special figures
 // (which lose their parameters first) wait for the join of children and
 // the dropping of parameters, and are refused; a Bezier corner's sides are
@@ -80,7 +84,9 @@ class CCornerCommand : public CEditCommand {
   const CornerParameters& GetCorner() const { return parameters_; }
 
   // The macro commands' form: mode 0 set, 1 remove; vertexGiven 0 means
-  // every vertex; round and radiusWay are the flags (kind <> 1, way <> 1).
+  // every vertex; round is the general-figure flag (the macro's argument 0
+  // is not 1), radiusWay the rounding flag (its way is the radius); size
+  // in DocumentUnit.
   static constexpr int16_t kSetCorner = 0;
   static constexpr int16_t kRemoveCorner = 1;
   void SetParameters(int16_t mode, int16_t vertexGiven, int16_t round, int16_t radiusWay,
@@ -130,8 +136,9 @@ class CCornerCommand : public CEditCommand {
   // The corner's child and outline slots from the selection item of a fill
   // or composite: exactly one selected child; false otherwise.
   bool GatherCompositeCorner(const uint8_t* record, const CSelectionItem& item);
-  // The macro commands' corner of the first selected figure.
-  bool EditNumberedCorner(std::vector<uint8_t>* record);
+  // The macro commands' whole-figure treatment of the first selected
+  // figure (CornerWholeFigure.cpp).
+  bool TreatWholeFigure(std::vector<uint8_t>* record);
 
   CornerParameters parameters_;
   int32_t chamferLength_ = 0;

@@ -124,7 +124,7 @@ TEST_F(MacroEditOperationsTest, Command618WithoutAWayAfterAFreshStartChamfersByC
   ASSERT_EQ(FiguresOnPage(), 1);
   Select(0);
   const double size = 5;
-  ASSERT_EQ(Run(618, {int32_t{1}, int32_t{2}, MacroArgValue(), size}), 0u);
+  ASSERT_EQ(Run(618, {int32_t{2}, int32_t{2}, MacroArgValue(), size}), 0u);
   EXPECT_EQ(setup->m_chamferWay, 2) << "way 1, stored as 2";
   const int32_t setback = static_cast<int32_t>(std::lround(Doc()->LengthFromUser(size)));
   EXPECT_EQ(setup->m_chamferSize, setback);

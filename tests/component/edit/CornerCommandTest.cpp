@@ -445,3 +445,107 @@ TEST_F(CornerCommandTest, ACompositeWithoutOneSelectedChildIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The macro commands' whole-figure form, as 618 and 688 build it.
+struct WholeFigure {
+  int16_t mode = CCornerCommand::kSetCorner;
+  int16_t vertex = 0;
+  int16_t general = 0;
+  int16_t rounding = 0;
+  int32_t size = 0;  // DocumentUnit
+};
+
+class WholeFigureCornerTest : public CornerCommandTest {
+ protected:
+  uint32_t RunWhole(const WholeFigure& w) {
+    return seltest::RaisedCode([&] {
+      CCornerCommand command(doc);
+      command.SetParameters(w.mode, w.vertex != 0 ? 1 : 0, w.general, w.rounding, w.size,
+                            w.vertex);
+      selection->ExecuteCommand(command, nullptr);
+    });
+  }
+};
+
+const std::vector<FDMPOINT> kRectangle = {{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}, {0, 0}};
+
+TEST_F(WholeFigureCornerTest, EveryCornerOfARectangleIsRoundedAndTakenBackAgain) {
+  DrawSelected(seltest::Polyline(kRectangle, 1));
+  // 50 tenths of a millimetre: a radius of 200.
+  ASSERT_EQ(RunWhole({CCornerCommand::kSetCorner, 0, 0, 1, 200}), 0u);
+  const Bytes r = RecordAt(0);
+  ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Composite);
+  ASSERT_EQ(figtest::U16(r, figures::kCompositeCountAt), 8);
+  const std::vector<std::vector<FDMPOINT>> lines = {{{200, 0}, {3800, 0}},
+                                                    {{4000, 200}, {4000, 2800}},
+                                                    {{3800, 3000}, {200, 3000}},
+                                                    {{0, 2800}, {0, 200}}};
+  for (int i = 0; i < 4; ++i) {
+    const uint8_t* line = CompositeChildAt(r.data(), i);
+    ASSERT_EQ(figures::RecordKindOf(line), shared::FigureKind::Line) << i;
+    EXPECT_EQ(XYs({figures::ReadRecordPoint(line + 16), figures::ReadRecordPoint(line + 24)}),
+              XYs(lines[static_cast<size_t>(i)]))
+        << i;
+  }
+  for (int i = 4; i < 8; ++i) {
+    const uint8_t* arc = CompositeChildAt(r.data(), i);
+    ASSERT_EQ(figures::RecordKindOf(arc), shared::FigureKind::Circle) << i;
+    EXPECT_EQ(shared::ReadI16LE(arc + 24), 200) << i;
+    EXPECT_EQ(shared::ReadU16LE(arc + figures::kArcEndAt) -
+                  shared::ReadU16LE(arc + figures::kArcStartAt),
+              5760)
+        << i;
+  }
+  const std::vector<Bytes> rounded = PageRecords(page);
+
+  // 688 takes the arcs back: one closed polyline with the sharp corners.
+  ASSERT_EQ(RunWhole({CCornerCommand::kRemoveCorner, 0, 0, 1, 0}), 0u);
+  const Bytes sharp = RecordAt(0);
+  ASSERT_EQ(figures::RecordKindOf(sharp.data()), shared::FigureKind::Polyline);
+  EXPECT_EQ(XYs(figtest::PointsOf(sharp.data())), XYs(kRectangle));
+  EXPECT_EQ(figtest::U16(sharp, figures::kStyleAt) & 0x0C00, 0x0800) << "closed";
+  EXPECT_EQ(Manager()->GetHistoryCount(), 2);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), rounded);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+TEST_F(WholeFigureCornerTest, AGivenVertexIsChamferedInTheGeneralMode) {
+  DrawSelected(seltest::Polyline(kRightAngle));
+  ASSERT_EQ(RunWhole({CCornerCommand::kSetCorner, 2, 1, 0, 200}), 0u);
+  EXPECT_EQ(XYs(figtest::PointsOf(RecordAt(0).data())),
+            XYs({{1000, 0}, {200, 0}, {0, 200}, {0, 1000}}));
+}
+
+TEST_F(WholeFigureCornerTest, RefusedTreatmentsRaiseTheirErrors) {
+  std::vector<FDMPOINT> zigzag;
+  for (int i = 0; i < 23; ++i) zigzag.push_back({1000 * i, (i % 2) * 1000});
+  const struct {
+    const char* name;
+    Bytes figure;
+    WholeFigure whole;
+    uint32_t code;
+  } cases[] = {
+      {"a corner of 20 degrees", seltest::Polyline({{1000, 0}, {0, 0}, {940, 342}}),
+       {CCornerCommand::kSetCorner, 2, 1, 1, 40}, 0x2020CB2},
+      {"a vertex past the last", seltest::Polyline(kRightAngle),
+       {CCornerCommand::kSetCorner, 4, 1, 0, 40}, 0x2020BE9},
+      {"22 segments", seltest::Polyline(zigzag), {CCornerCommand::kSetCorner, 0, 1, 0, 40},
+       0x2020E92},
+      {"a size past the sides", seltest::Polyline(kRightAngle),
+       {CCornerCommand::kSetCorner, 2, 1, 0, 900}, kSizeTooLarge},
+      {"no rectangle outside the general mode", seltest::Polyline(kRightAngle),
+       {CCornerCommand::kSetCorner, 2, 0, 0, 40}, kCommandFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawSelected(c.figure);
+    EXPECT_EQ(RunWhole(c.whole), c.code);
+    EXPECT_EQ(PageRecords(page), before);
+  }
+}
+
+}  // namespace
