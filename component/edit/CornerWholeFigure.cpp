@@ -342,26 +342,26 @@ std::vector<std::vector<uint8_t>> JoinSegments(const Chain& chain,
     runs.front().insert(runs.front().begin(), runs.back().begin(), runs.back().end());
     runs.pop_back();
   }
-  std::vector<std::vector<uint8_t>> figures;
+  std::vector<std::vector<uint8_t>> parts;
   for (const auto& run : runs) {
     if (run.size() == 1 && run.front().kind == Kind::kStraight) {
-      figures.push_back(LineRecord(head, style, run.front().a, run.front().b));
+      parts.push_back(LineRecord(head, style, run.front().a, run.front().b));
       continue;
     }
     std::vector<FDMPOINT> points{run.front().a};
     for (const Segment& s : run) points.push_back(s.b);
     const bool closed = points.size() > 3 && Same(points.front(), points.back());
-    figures.push_back(PolylineRecord(head, style, points, closed));
+    parts.push_back(PolylineRecord(head, style, points, closed));
   }
   for (const Segment& piece : chain.pieces) {
     if (piece.kind != Kind::kArc) {
-      figures.push_back(PolylineRecord(head, style, {piece.a, piece.b}, false));
+      parts.push_back(PolylineRecord(head, style, {piece.a, piece.b}, false));
     } else {
       arcs.push_back(piece);
     }
   }
-  for (const Segment& arc : arcs) figures.push_back(corner::MakeArc(head.data(), style, arc.arc));
-  return figures;
+  for (const Segment& arc : arcs) parts.push_back(corner::MakeArc(head.data(), style, arc.arc));
+  return parts;
 }
 
 }  // namespace
@@ -373,12 +373,11 @@ bool CCornerCommand::TreatWholeFigure(std::vector<uint8_t>* record) {
   const std::vector<uint8_t> original = *record;
   const FigureKind kind = figures::RecordKindOf(original.data());
   if (kind != FigureKind::Polyline && kind != FigureKind::Composite) return false;
-  // Not built yet: waits for the text blocks of a composite to be carried
-  // over; a composite with attached blocks is refused.
-  if (kind == FigureKind::Composite &&
-      shared::ReadU16LE(original.data() + figures::kCompositeAttachedSizeAt) != 0) {
-    return false;
-  }
+  // A composite's text blocks (name, information, macros) go to the result
+  // when it is a composite again.
+  const FigureRecordTool tool(store);
+  std::vector<uint8_t> textBlocks;
+  tool.ReadTextBlocks(original.data(), &textBlocks);
   Settings s;
   s.vertexGiven = numberedCorner_.vertexGiven != 0;
   s.general = numberedCorner_.round != 0;
@@ -442,18 +441,19 @@ bool CCornerCommand::TreatWholeFigure(std::vector<uint8_t>* record) {
     if (made[0]) path.push_back(pieces[0]);
     chain.path = path;
   }
-  const std::vector<std::vector<uint8_t>> figures = JoinSegments(chain, head, style);
-  if (figures.size() == 1) {
-    *record = figures.front();
+  const std::vector<std::vector<uint8_t>> parts = JoinSegments(chain, head, style);
+  if (parts.size() == 1) {
+    *record = parts.front();
     shared::PutU16LE(record->data(), shared::ReadU16LE(original.data()));
     return true;
   }
   std::vector<uint8_t> composite(shared::kMaxCompositeBytes, 0);
   figures::InitCompositeRecord(composite.data());
   shared::PutU16LE(composite.data(), shared::ReadU16LE(original.data()));
-  for (const auto& child : figures) {
+  for (const auto& child : parts) {
     if (!figures::AppendCompositeChild(store, composite.data(), child.data())) return false;
   }
+  if (!tool.WriteTextBlocks(composite.data(), &textBlocks)) return false;
   composite.resize(figures::RecordByteSize(store, composite.data()));
   *record = composite;
   return true;

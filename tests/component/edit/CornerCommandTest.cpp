@@ -549,3 +549,30 @@ TEST_F(WholeFigureCornerTest, RefusedTreatmentsRaiseTheirErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WholeFigureCornerTest, ACompositeKeepsItsTextBlocks) {
+  std::vector<Bytes> sides;
+  for (size_t i = 0; i + 1 < kRectangle.size(); ++i) {
+    sides.push_back(figtest::Line(kRectangle[i].x, kRectangle[i].y, kRectangle[i + 1].x,
+                                  kRectangle[i + 1].y));
+  }
+  Bytes group = seltest::Composite(doc->GetStore(), 0, sides);
+  const std::vector<uint8_t> name = {'f', 'r', 'a', 'm', 'e'};
+  ASSERT_TRUE(figures::SetAttachedBlock(doc->GetStore(), group.data(), figures::kGroupNameKey, name));
+  group.resize(figtest::U16(group, figures::kLengthAt));
+  DrawSelected(group);
+  ASSERT_EQ(RunWhole({CCornerCommand::kSetCorner, 0, 0, 1, 200}), 0u);
+  const Bytes r = RecordAt(0);
+  ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Composite);
+  EXPECT_EQ(figtest::U16(r, figures::kCompositeCountAt), 8);
+  const uint8_t* block = FindAttachedBlock(r.data(), figures::kGroupNameKey);
+  ASSERT_NE(block, nullptr);
+  ASSERT_EQ(shared::ReadU16LE(block), figures::kGroupNameKey);
+  EXPECT_EQ(std::vector<uint8_t>(block + 4, block + 9), name);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+}  // namespace
