@@ -7,13 +7,13 @@
 #include "bwfdm/FdmStore.h"
 #include "edit/CornerCurve.h"
 #include "edit/CornerGeometry.h"
+#include "figures/CompositeRecord.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"
-#include "figures/CompositeRecord.h"
-#include "figures/FillFigure.h"
-#include "interaction/SelectionRecords.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
+#include "figures/FillFigure.h"
+#include "interaction/SelectionRecords.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
 #include "shared/PageSetRecord.h"
@@ -51,9 +51,8 @@ void CCornerCommand::TrackPoint(int32_t x, int32_t y) {
   const corner::Corner c{parameters_.corner, parameters_.side1, parameters_.side2};
   int32_t size = 0;
   if (corner::InsideAngle(c, {x, y})) {
-    const int32_t limit = std::min(corner::UsableSide(c.point, c.side1),
-                                   corner::UsableSide(c.point, c.side2)) -
-                          1;
+    const int32_t limit =
+        std::min(corner::UsableSide(c.point, c.side1), corner::UsableSide(c.point, c.side2)) - 1;
     size = std::max(0, std::min(FigureRecordTool::Distance(c.point, {x, y}), limit));
   }
   switch (parameters_.kind) {
@@ -61,9 +60,11 @@ void CCornerCommand::TrackPoint(int32_t x, int32_t y) {
       chamferLength_ = size;
       break;
     case CornerParameters::kRound:
-      radius_ = size == 0 ? 0
-                          : std::clamp(static_cast<int32_t>(std::lround(size * std::tan(corner::HalfAngle(c)))),
-                                       kMinDragRadius, kMaxDragRadius);
+      radius_ =
+          size == 0
+              ? 0
+              : std::clamp(static_cast<int32_t>(std::lround(size * std::tan(corner::HalfAngle(c)))),
+                           kMinDragRadius, kMaxDragRadius);
       break;
     default:
       chamferLength_ = 0;
@@ -138,7 +139,8 @@ bool CCornerCommand::EditCurve(std::vector<uint8_t>* record, int32_t size) {
 }
 
 bool CCornerCommand::EditFillOutline(std::vector<uint8_t>* record, int32_t size) {
-  std::unique_ptr<CFigureObject> object = CreateFigureObjectFromRecord(GetDocument(), record->data());
+  std::unique_ptr<CFigureObject> object =
+      CreateFigureObjectFromRecord(GetDocument(), record->data());
   auto* fill = dynamic_cast<CFillFigure*>(object.get());
   if (!fill || fillOutline_ < 0 || fillOutline_ >= fill->GetOutlineCount()) return false;
   std::vector<uint8_t> outline(CDravDoc::kFigureRecordBytes);

@@ -191,8 +191,8 @@ Curve AsBezier(const Curve& polyline) {
   return c;
 }
 
-std::vector<uint8_t> WithCornerPoints(const Curve& c, const CornerAt& at, FDMPOINT p1,
-                                      FDMPOINT p2, std::array<FDMPOINT, 2> handles) {
+std::vector<uint8_t> WithCornerPoints(const Curve& c, const CornerAt& at, FDMPOINT p1, FDMPOINT p2,
+                                      std::array<FDMPOINT, 2> handles) {
   int i1 = 0;
   int i2 = 0;
   const Curve out = Replaced(c, at, p1, p2, handles, &i1, &i2);
@@ -240,9 +240,9 @@ bool RoundInto(std::vector<uint8_t>* record, HFDM store, const Curve& c, const C
   std::vector<uint8_t> composite(shared::kMaxCompositeBytes, 0);
   figures::InitCompositeRecord(composite.data());
   composite[figures::kPlaneAt] = c.head[figures::kPlaneAt];
-  composite[figures::kDisplayFlagsAt] = static_cast<uint8_t>(
-      (composite[figures::kDisplayFlagsAt] & ~kStoreMarkByteBit) |
-      (c.head[figures::kDisplayFlagsAt] & kStoreMarkByteBit));
+  composite[figures::kDisplayFlagsAt] =
+      static_cast<uint8_t>((composite[figures::kDisplayFlagsAt] & ~kStoreMarkByteBit) |
+                           (c.head[figures::kDisplayFlagsAt] & kStoreMarkByteBit));
   const std::vector<uint8_t> arc = corner::MakeArc(c.head.data(), c.userStyle, rounding);
   if (!figures::AppendCompositeChild(store, composite.data(), WriteCurve(pieces[0]).data()) ||
       !figures::AppendCompositeChild(store, composite.data(), arc.data())) {
@@ -260,10 +260,10 @@ bool RoundInto(std::vector<uint8_t>* record, HFDM store, const Curve& c, const C
 std::vector<uint8_t> RoundBezier(const Curve& c, const CornerAt& at,
                                  const corner::Rounding& rounding) {
   const auto [leaving, entering] = corner::ArcControlPoints(rounding, at.corner);
-  return WithCornerPoints(c, at, rounding.tangent1, rounding.tangent2,
-                          {FDMPOINT{leaving.x - rounding.tangent1.x, leaving.y - rounding.tangent1.y},
-                           FDMPOINT{entering.x - rounding.tangent2.x,
-                                    entering.y - rounding.tangent2.y}});
+  return WithCornerPoints(
+      c, at, rounding.tangent1, rounding.tangent2,
+      {FDMPOINT{leaving.x - rounding.tangent1.x, leaving.y - rounding.tangent1.y},
+       FDMPOINT{entering.x - rounding.tangent2.x, entering.y - rounding.tangent2.y}});
 }
 
 std::vector<uint8_t> WithRoundingChords(const Curve& c, const CornerAt& at,

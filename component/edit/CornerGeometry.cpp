@@ -35,7 +35,8 @@ int Bisector(const Corner& c) {
   const int d1 = Direction(c.point, c.side1);
   const int d2 = Direction(c.point, c.side2);
   const int from1 = Turn(d2, -d1);
-  return from1 <= shared::kHalfTurn ? Turn(d1, from1 / 2) : Turn(d2, (shared::kFullTurn - from1) / 2);
+  return from1 <= shared::kHalfTurn ? Turn(d1, from1 / 2)
+                                    : Turn(d2, (shared::kFullTurn - from1) / 2);
 }
 
 FDMPOINT Along(FDMPOINT from, int direction, double distance) {
@@ -113,9 +114,9 @@ std::vector<uint8_t> MakeArc(const uint8_t* curveHead, const std::vector<uint8_t
                    static_cast<uint16_t>((kindWord & ~shared::kFigureKindMask) |
                                          static_cast<uint16_t>(shared::FigureKind::Circle)));
   const uint16_t style = shared::ReadU16LE(arc.data() + figures::kStyleAt) & kArcStyleKeptBits;
-  shared::PutU16LE(arc.data() + figures::kStyleAt,
-                   userStyle.empty() ? static_cast<uint16_t>(style & ~figures::kStyleUserLine)
-                                     : style);
+  shared::PutU16LE(
+      arc.data() + figures::kStyleAt,
+      userStyle.empty() ? static_cast<uint16_t>(style & ~figures::kStyleUserLine) : style);
   shared::PutU16LE(arc.data() + figures::kAttachedOffsetAt, 0);
   figures::PutRecordPoint(arc.data() + figures::kPointXAt, rounding.centre);
   shared::PutI16LE(arc.data() + kArcRadiusXAt, static_cast<int16_t>(rounding.radius));
@@ -139,9 +140,9 @@ double ArcControlFactor(double a) {
 }
 
 std::pair<FDMPOINT, FDMPOINT> ArcControlPoints(const Rounding& rounding, FDMPOINT corner) {
-  const double a =
-      FigureRecordTool::AngleToRadians(FigureRecordTool::AngleSpan(
-          Direction(rounding.centre, rounding.tangent1), Direction(rounding.centre, rounding.tangent2)));
+  const double a = FigureRecordTool::AngleToRadians(
+      FigureRecordTool::AngleSpan(Direction(rounding.centre, rounding.tangent1),
+                                  Direction(rounding.centre, rounding.tangent2)));
   const double reach = ArcControlFactor(a) * rounding.radius;
   auto toward = [&](FDMPOINT from) {
     const double dx = static_cast<double>(corner.x) - from.x;

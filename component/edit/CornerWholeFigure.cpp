@@ -80,7 +80,8 @@ struct Chain {
 bool Explode(HFDM store, const std::vector<uint8_t>& r, bool general, Chain* chain) {
   auto addStraight = [&](FDMPOINT a, FDMPOINT b) {
     const bool piece = !general && !AxisParallel(a, b);
-    (piece ? chain->pieces : chain->path).push_back({piece ? Kind::kChamfer : Kind::kStraight, a, b, {}});
+    (piece ? chain->pieces : chain->path)
+        .push_back({piece ? Kind::kChamfer : Kind::kStraight, a, b, {}});
   };
   auto addCurve = [&](const uint8_t* child) {
     const int n = shared::ReadU16LE(child + figures::kCountAt);
@@ -242,7 +243,8 @@ bool MakeCorner(Segment* prev, Segment* next, const Settings& s, Segment* piece)
   if (angle < kMinAngle || angle > kMaxAngle) return refuse(kAngleError);
   const int sevenths = s.vertexGiven ? 1 : 4;
   auto trial = [&](FDMPOINT far) {
-    return FDMPOINT{far.x + (c.point.x - far.x) * sevenths / 7, far.y + (c.point.y - far.y) * sevenths / 7};
+    return FDMPOINT{far.x + (c.point.x - far.x) * sevenths / 7,
+                    far.y + (c.point.y - far.y) * sevenths / 7};
   };
   const FDMPOINT trial1 = trial(c.side1);
   const FDMPOINT trial2 = trial(c.side2);
@@ -266,8 +268,8 @@ bool MakeCorner(Segment* prev, Segment* next, const Settings& s, Segment* piece)
     const int d1 = FigureRecordTool::GetAngle(c.point, c.side1);
     const int d2 = FigureRecordTool::GetAngle(c.point, c.side2);
     const int between = ((d2 - d1) % shared::kFullTurn + shared::kFullTurn) % shared::kFullTurn;
-    const int bisector = between <= shared::kHalfTurn ? d1 + between / 2
-                                                      : d2 + (shared::kFullTurn - between) / 2;
+    const int bisector =
+        between <= shared::kHalfTurn ? d1 + between / 2 : d2 + (shared::kFullTurn - between) / 2;
     FDMPOINT offset{};
     FigureRecordTool::RotatePoint({static_cast<int32_t>(std::lround(d / std::cos(h))), 0},
                                   bisector % shared::kFullTurn, &offset);
@@ -322,8 +324,7 @@ std::vector<uint8_t> PolylineRecord(const std::vector<uint8_t>& head,
 // Consecutive straight segments sharing ends become one polyline (a lone
 // line stays a line); a chain that closes on itself is marked closed. The
 // figures in path order, lines and polylines before the arcs.
-std::vector<std::vector<uint8_t>> JoinSegments(const Chain& chain,
-                                               const std::vector<uint8_t>& head,
+std::vector<std::vector<uint8_t>> JoinSegments(const Chain& chain, const std::vector<uint8_t>& head,
                                                const std::vector<uint8_t>& style) {
   std::vector<std::vector<Segment>> runs;
   std::vector<Segment> arcs;
@@ -333,7 +334,8 @@ std::vector<std::vector<uint8_t>> JoinSegments(const Chain& chain,
       runs.emplace_back();
       continue;
     }
-    if (runs.empty() || runs.back().empty() || !Same(runs.back().back().b, s.a)) runs.emplace_back();
+    if (runs.empty() || runs.back().empty() || !Same(runs.back().back().b, s.a))
+      runs.emplace_back();
     runs.back().push_back(s);
   }
   std::erase_if(runs, [](const std::vector<Segment>& run) { return run.empty(); });

@@ -69,9 +69,8 @@ bool ChooseMovingEnd(Line* line, FDMPOINT pick, FDMPOINT crossing) {
 
 void MoveEnd(Line* line, FDMPOINT to) {
   line->ends[line->moving] = to;
-  figures::PutRecordPoint(line->record.data() + figures::kLineFirstAt +
-                              figures::kRecordPointBytes * line->moving,
-                          to);
+  figures::PutRecordPoint(
+      line->record.data() + figures::kLineFirstAt + figures::kRecordPointBytes * line->moving, to);
 }
 
 // The point distance from the crossing toward the staying end (truncated).
@@ -147,8 +146,8 @@ int CFilletCommand::Execute(void*) {
   for (int i = 0; i < 2; ++i) {
     std::vector<uint8_t>& r = lines[i].record;
     r.assign(CDravDoc::kFigureRecordBytes, 0);
-    if (document->ReadFigureFrom(&pageSet, page_, numbers[i], r.data(),
-                                 static_cast<int>(r.size()), FDM_PART_RECORD) != 1) {
+    if (document->ReadFigureFrom(&pageSet, page_, numbers[i], r.data(), static_cast<int>(r.size()),
+                                 FDM_PART_RECORD) != 1) {
       return 0;
     }
     r.resize(shared::ReadU16LE(r.data() + figures::kLengthAt));
@@ -214,8 +213,8 @@ int CFilletCommand::Execute(void*) {
     if (!rounding) return 0;
     fillet::MoveEnd(&lines[0], rounding->tangent1);
     fillet::MoveEnd(&lines[1], rounding->tangent2);
-    added = corner::MakeArc(lines[0].record.data(), fillet::UserStyleOf(lines[0].record),
-                            *rounding);
+    added =
+        corner::MakeArc(lines[0].record.data(), fillet::UserStyleOf(lines[0].record), *rounding);
   } else {
     fillet::MoveEnd(&lines[0], crossing);
     fillet::MoveEnd(&lines[1], crossing);

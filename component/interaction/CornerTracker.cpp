@@ -1,10 +1,10 @@
 #include "interaction/CornerTracker.h"
 
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/SelectionManager.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
-#include "interaction/ModeOverlayManager.h"
-#include "interaction/SelectionManager.h"
 
 namespace {
 

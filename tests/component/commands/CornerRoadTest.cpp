@@ -43,7 +43,8 @@ class CornerRoadTest : public MacroEditTest {
     std::vector<uint8_t> rectangle(figures::kListPointsAt + 8 * 5, 0);
     rectangle[0] = 1;
     shared::PutU16LE(rectangle.data() + figures::kKindWordAt, 0x6006);
-    shared::PutU16LE(rectangle.data() + figures::kLengthAt, static_cast<uint16_t>(rectangle.size()));
+    shared::PutU16LE(rectangle.data() + figures::kLengthAt,
+                     static_cast<uint16_t>(rectangle.size()));
     shared::PutU16LE(rectangle.data() + figures::kStyleAt, 1 << figures::kClosureShift);
     shared::PutU16LE(rectangle.data() + figures::kCountAt, 5);
     const FDMPOINT corners[] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "EditCommandFixture.h"
+#include "RecordBuilders.h"
 #include "edit/CornerCommand.h"
 #include "edit/CornerGeometry.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureObject.h"
+#include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
-#include "figures/FigureObjectFactory.h"
-#include "RecordBuilders.h"
 
 namespace {
 
@@ -148,7 +148,8 @@ TEST_F(CornerCommandTest, AClosedPolylineChamferedAtItsFirstVertexStaysClosed) {
 
 TEST_F(CornerCommandTest, APolylineOf250PointsCannotTakeTheChamfer) {
   std::vector<FDMPOINT> points = kRightAngle;
-  while (points.size() < 250) points.push_back({0, 1000 + 10 * static_cast<int32_t>(points.size())});
+  while (points.size() < 250)
+    points.push_back({0, 1000 + 10 * static_cast<int32_t>(points.size())});
   DrawSelected(seltest::Polyline(points));
   EXPECT_EQ(RunCorner(VertexCorner(CornerParameters::kChamfer, points, 1), 100), kPolylineFull);
   EXPECT_EQ(PageRecords(page), before);
@@ -206,8 +207,7 @@ TEST_F(CornerCommandTest, MoreThanOneSelectedFigureIsRefused) {
   Append(seltest::Polyline(kRightAngle));
   SelectCurrent({0, 1});
   before = PageRecords(page);
-  EXPECT_EQ(RunCorner(VertexCorner(CornerParameters::kChamfer, kRightAngle, 1), 100),
-            kMoreThanOne);
+  EXPECT_EQ(RunCorner(VertexCorner(CornerParameters::kChamfer, kRightAngle, 1), 100), kMoreThanOne);
   EXPECT_EQ(PageRecords(page), before);
 }
 
@@ -399,7 +399,8 @@ namespace {
 
 TEST_F(CornerCommandTest, TheSelectedChildOfACompositeTakesTheCornerInItsPlace) {
   const Bytes line = figtest::Line(2000, 0, 3000, 0);
-  const Bytes group = seltest::Composite(doc->GetStore(), 0, {line, seltest::Polyline(kRightAngle)});
+  const Bytes group =
+      seltest::Composite(doc->GetStore(), 0, {line, seltest::Polyline(kRightAngle)});
   const struct {
     int16_t kind;
     std::vector<shared::FigureKind> children;
@@ -426,9 +427,8 @@ TEST_F(CornerCommandTest, TheSelectedChildOfACompositeTakesTheCornerInItsPlace) 
           << i;
     }
     EXPECT_EQ(XYs(figtest::PointsOf(CompositeChildAt(r.data(), 1))),
-              c.kind == CornerParameters::kChamfer
-                  ? XYs({{1000, 0}, {100, 0}, {0, 100}, {0, 1000}})
-                  : XYs({{1000, 0}, {100, 0}}));
+              c.kind == CornerParameters::kChamfer ? XYs({{1000, 0}, {100, 0}, {0, 100}, {0, 1000}})
+                                                   : XYs({{1000, 0}, {100, 0}}));
     Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), before);
   }
@@ -462,8 +462,7 @@ class WholeFigureCornerTest : public CornerCommandTest {
   uint32_t RunWhole(const WholeFigure& w) {
     return seltest::RaisedCode([&] {
       CCornerCommand command(doc);
-      command.SetParameters(w.mode, w.vertex != 0 ? 1 : 0, w.general, w.rounding, w.size,
-                            w.vertex);
+      command.SetParameters(w.mode, w.vertex != 0 ? 1 : 0, w.general, w.rounding, w.size, w.vertex);
       selection->ExecuteCommand(command, nullptr);
     });
   }
@@ -493,9 +492,9 @@ TEST_F(WholeFigureCornerTest, EveryCornerOfARectangleIsRoundedAndTakenBackAgain)
     const uint8_t* arc = CompositeChildAt(r.data(), i);
     ASSERT_EQ(figures::RecordKindOf(arc), shared::FigureKind::Circle) << i;
     EXPECT_EQ(shared::ReadI16LE(arc + 24), 200) << i;
-    EXPECT_EQ(shared::ReadU16LE(arc + figures::kArcEndAt) -
-                  shared::ReadU16LE(arc + figures::kArcStartAt),
-              5760)
+    EXPECT_EQ(
+        shared::ReadU16LE(arc + figures::kArcEndAt) - shared::ReadU16LE(arc + figures::kArcStartAt),
+        5760)
         << i;
   }
   const std::vector<Bytes> rounded = PageRecords(page);
@@ -529,16 +528,26 @@ TEST_F(WholeFigureCornerTest, RefusedTreatmentsRaiseTheirErrors) {
     WholeFigure whole;
     uint32_t code;
   } cases[] = {
-      {"a corner of 20 degrees", seltest::Polyline({{1000, 0}, {0, 0}, {940, 342}}),
-       {CCornerCommand::kSetCorner, 2, 1, 1, 40}, 0x2020CB2},
-      {"a vertex past the last", seltest::Polyline(kRightAngle),
-       {CCornerCommand::kSetCorner, 4, 1, 0, 40}, 0x2020BE9},
-      {"22 segments", seltest::Polyline(zigzag), {CCornerCommand::kSetCorner, 0, 1, 0, 40},
+      {"a corner of 20 degrees",
+       seltest::Polyline({{1000, 0}, {0, 0}, {940, 342}}),
+       {CCornerCommand::kSetCorner, 2, 1, 1, 40},
+       0x2020CB2},
+      {"a vertex past the last",
+       seltest::Polyline(kRightAngle),
+       {CCornerCommand::kSetCorner, 4, 1, 0, 40},
+       0x2020BE9},
+      {"22 segments",
+       seltest::Polyline(zigzag),
+       {CCornerCommand::kSetCorner, 0, 1, 0, 40},
        0x2020E92},
-      {"a size past the sides", seltest::Polyline(kRightAngle),
-       {CCornerCommand::kSetCorner, 2, 1, 0, 900}, kSizeTooLarge},
-      {"no rectangle outside the general mode", seltest::Polyline(kRightAngle),
-       {CCornerCommand::kSetCorner, 2, 0, 0, 40}, kCommandFailed},
+      {"a size past the sides",
+       seltest::Polyline(kRightAngle),
+       {CCornerCommand::kSetCorner, 2, 1, 0, 900},
+       kSizeTooLarge},
+      {"no rectangle outside the general mode",
+       seltest::Polyline(kRightAngle),
+       {CCornerCommand::kSetCorner, 2, 0, 0, 40},
+       kCommandFailed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -555,12 +564,13 @@ namespace {
 TEST_F(WholeFigureCornerTest, ACompositeKeepsItsTextBlocks) {
   std::vector<Bytes> sides;
   for (size_t i = 0; i + 1 < kRectangle.size(); ++i) {
-    sides.push_back(figtest::Line(kRectangle[i].x, kRectangle[i].y, kRectangle[i + 1].x,
-                                  kRectangle[i + 1].y));
+    sides.push_back(
+        figtest::Line(kRectangle[i].x, kRectangle[i].y, kRectangle[i + 1].x, kRectangle[i + 1].y));
   }
   Bytes group = seltest::Composite(doc->GetStore(), 0, sides);
   const std::vector<uint8_t> name = {'f', 'r', 'a', 'm', 'e'};
-  ASSERT_TRUE(figures::SetAttachedBlock(doc->GetStore(), group.data(), figures::kGroupNameKey, name));
+  ASSERT_TRUE(
+      figures::SetAttachedBlock(doc->GetStore(), group.data(), figures::kGroupNameKey, name));
   group.resize(figtest::U16(group, figures::kLengthAt));
   DrawSelected(group);
   ASSERT_EQ(RunWhole({CCornerCommand::kSetCorner, 0, 0, 1, 200}), 0u);
