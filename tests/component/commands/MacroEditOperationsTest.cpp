@@ -148,8 +148,7 @@ TEST_F(MacroEditOperationsTest, Command618RoundsARectangleAnd688MakesItSharpAgai
   const FDMPOINT b{middle.x + 4000, middle.y};
   const FDMPOINT c{middle.x + 4000, middle.y + 3000};
   const FDMPOINT d{middle.x, middle.y + 3000};
-  ASSERT_EQ(Run(468, {MacroArgValue(MacroArgValue::Array{At(a), At(b), At(c), At(d), At(a)})}),
-            0u);
+  ASSERT_EQ(Run(468, {MacroArgValue(MacroArgValue::Array{At(a), At(b), At(c), At(d), At(a)})}), 0u);
   ASSERT_EQ(FiguresOnPage(), 1);
   const std::vector<uint8_t> drawn = Figure(Page(), 0);
   Select(0);
