@@ -477,6 +477,7 @@ TEST_F(WholeFigureCornerTest, EveryCornerOfARectangleIsRoundedAndTakenBackAgain)
   const Bytes r = RecordAt(0);
   ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Composite);
   ASSERT_EQ(figtest::U16(r, figures::kCompositeCountAt), 8);
+  EXPECT_EQ(r[figures::kCompositeSubtypeAt], 0) << "the rectangle form";
   const std::vector<std::vector<FDMPOINT>> lines = {{{200, 0}, {3800, 0}},
                                                     {{4000, 200}, {4000, 2800}},
                                                     {{3800, 3000}, {200, 3000}},
@@ -517,6 +518,12 @@ TEST_F(WholeFigureCornerTest, AGivenVertexIsChamferedInTheGeneralMode) {
   ASSERT_EQ(RunWhole({CCornerCommand::kSetCorner, 2, 1, 0, 200}), 0u);
   EXPECT_EQ(XYs(figtest::PointsOf(RecordAt(0).data())),
             XYs({{1000, 0}, {200, 0}, {0, 200}, {0, 1000}}));
+  // A rounding: the chain is cut by the arc into a composite.
+  DrawSelected(seltest::Polyline(kRightAngle));
+  ASSERT_EQ(RunWhole({CCornerCommand::kSetCorner, 2, 1, 1, 200}), 0u);
+  const Bytes r = RecordAt(0);
+  ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Composite);
+  EXPECT_EQ(figtest::U16(r, figures::kCompositeCountAt), 3);
 }
 
 TEST_F(WholeFigureCornerTest, RefusedTreatmentsRaiseTheirErrors) {
