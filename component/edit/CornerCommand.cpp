@@ -1,25 +1,29 @@
 #include "edit/CornerCommand.h"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
+#include <memory>
 
+#include "bwfdm/FdmStore.h"
+#include "edit/CornerCurve.h"
+#include "edit/CornerGeometry.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
-#include "shared/ByteOrder.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/FillFigure.h"
+#include "interaction/SelectionRecords.h"
+#include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
+#include "shared/PageSetRecord.h"
+#include "shell/DravDoc.h"
+
+using shared::FigureKind;
 
 namespace {
 
 constexpr int kCornerSevenths = 7;
-
-// The point s units from p toward q (p itself when they meet).
-FDMPOINT Toward(FDMPOINT p, FDMPOINT q, double s) {
-  const double dx = static_cast<double>(q.x) - p.x;
-  const double dy = static_cast<double>(q.y) - p.y;
-  const double length = std::hypot(dx, dy);
-  if (length == 0) return p;
-  return FDMPOINT{static_cast<int32_t>(std::lround(p.x + dx * s / length)),
-                  static_cast<int32_t>(std::lround(p.y + dy * s / length))};
-}
 
 }  // namespace
 
@@ -27,49 +31,223 @@ int32_t CCornerCommand::InterpolateSevenths(int k, int32_t from, int32_t to) {
   return (k * to + (kCornerSevenths - k) * from) / kCornerSevenths;
 }
 
-int CCornerCommand::Track(UINT, int32_t x, int32_t y, int) {
-  const int32_t size =
-      static_cast<int32_t>(std::lround(std::hypot(static_cast<double>(x) - parameters_.corner.x,
-                                                  static_cast<double>(y) - parameters_.corner.y)));
-  const bool changed = size != size_;
-  size_ = size;
-  return changed ? 1 : 0;
-}
-
 void CCornerCommand::SetParameters(int16_t mode, int16_t vertexGiven, int16_t round,
                                    int16_t radiusWay, int32_t size, int16_t vertex) {
   numbered_ = true;
   numberedCorner_ = NumberedCorner{mode, vertexGiven, round, radiusWay, size, vertex};
-  parameters_ = CornerParameters{};
-  parameters_.workingType = round ? CornerParameters::kRound : CornerParameters::kChamfer;
-  // A given vertex counts from 1; the corner works on point indices.
-  parameters_.vertex = static_cast<int16_t>(vertex - 1);
-  size_ = size;
 }
 
-int CCornerCommand::EditRecord(uint8_t* record, const PointRangeList&) {
-  if (numbered_ && (numberedCorner_.mode != kSetCorner || !numberedCorner_.vertexGiven ||
-                    numberedCorner_.radiusWay)) {
-    return kStop;
+int CCornerCommand::CheckTargetsExist() {
+  if (!CEditCommand::CheckTargetsExist()) return 0;
+  if (GetTarget()->GetCount() != 1) ThrowDocumentError(kMoreThanOneFigureError);
+  return 1;
+}
+
+int32_t CCornerCommand::GetSize() const {
+  return parameters_.kind == CornerParameters::kChamfer ? chamferLength_ : radius_;
+}
+
+void CCornerCommand::TrackPoint(int32_t x, int32_t y) {
+  const corner::Corner c{parameters_.corner, parameters_.side1, parameters_.side2};
+  int32_t size = 0;
+  if (corner::InsideAngle(c, {x, y})) {
+    const int32_t limit =
+        std::min(corner::UsableSide(c.point, c.side1), corner::UsableSide(c.point, c.side2)) - 1;
+    size = std::max(0, std::min(FigureRecordTool::Distance(c.point, {x, y}), limit));
   }
-  if (parameters_.workingType != CornerParameters::kChamfer || parameters_.clickedSegment ||
-      figures::RecordKindOf(record) != shared::FigureKind::Polyline ||
-      (shared::ReadU16LE(record + figures::kStyleAt) & figures::kStyleVertexArray)) {
-    return kStop;
+  switch (parameters_.kind) {
+    case CornerParameters::kChamfer:
+      chamferLength_ = size;
+      break;
+    case CornerParameters::kRound:
+      radius_ =
+          size == 0
+              ? 0
+              : std::clamp(static_cast<int32_t>(std::lround(size * std::tan(corner::HalfAngle(c)))),
+                           kMinDragRadius, kMaxDragRadius);
+      break;
+    default:
+      chamferLength_ = 0;
+      break;
   }
-  const int n = shared::ReadU16LE(record + figures::kCountAt);
-  const int k = parameters_.vertex;
-  if (k <= 0 || k >= n - 1 || size_ <= 0) return kStop;
-  std::vector<FDMPOINT> points;
-  for (int i = 0; i < n; ++i) {
-    points.push_back(
-        figures::ReadRecordPoint(record + figures::kListPointsAt + figures::kRecordPointBytes * i));
+}
+
+int CCornerCommand::SetDragPoint(uint32_t, int32_t x, int32_t y, int) {
+  TrackPoint(x, y);
+  return 1;
+}
+
+int CCornerCommand::PreviewFigureWith(CFigureObject* figure, int) { return ApplyToFigure(figure); }
+
+int CCornerCommand::ApplyToFigure(CFigureObject* figure) {
+  preview_ = true;
+  uint8_t* own = figure->GetRecord();
+  std::vector<uint8_t> record(own, own + figures::RecordByteSize(GetDocument()->GetStore(), own));
+  if (!EditRecord(&record, GetSize())) return 0;
+  return figure->SetRecord(record.data()) ? 1 : 0;
+}
+
+bool CCornerCommand::EditRecord(std::vector<uint8_t>* record, int32_t size) {
+  switch (figures::RecordKindOf(record->data())) {
+    case FigureKind::Polyline:
+    case FigureKind::Bezier:
+      return EditCurve(record, size);
+    case FigureKind::Fill:
+      return EditFillOutline(record, size);
+    case FigureKind::Composite:
+      return EditCompositeCorner(record, size);
+    default:
+      return false;
   }
-  const FDMPOINT vertex = points[static_cast<size_t>(k)];
-  const FDMPOINT before = Toward(vertex, points[static_cast<size_t>(k - 1)], size_);
-  const FDMPOINT after = Toward(vertex, points[static_cast<size_t>(k + 1)], size_);
-  points[static_cast<size_t>(k)] = after;
-  points.insert(points.begin() + k, before);
-  SetPolylineVertices(record, points);
-  return kEdited;
+}
+
+bool CCornerCommand::EditCurve(std::vector<uint8_t>* record, int32_t size) {
+  if (!parameters_.existing && size == 0) return true;
+  const cornercurve::Curve curve = cornercurve::ReadCurve(record->data());
+  cornercurve::CornerAt at{};
+  if (!cornercurve::LocateCorner(curve, parameters_, &at)) return false;
+  const corner::Corner c{at.corner, curve.points[static_cast<size_t>(at.before)],
+                         curve.points[static_cast<size_t>(at.after)]};
+  if (parameters_.existing && size == 0) {
+    return cornercurve::RestoreSharpCorner(record, curve, at, parameters_.corner);
+  }
+  if (parameters_.kind == CornerParameters::kChamfer) {
+    const auto points = corner::ChamferPoints(c, size, preview_);
+    if (!points) return false;
+    *record = cornercurve::WithCornerPoints(curve, at, points->first, points->second);
+    return true;
+  }
+  const auto rounding = corner::RoundingPoints(c, size, preview_);
+  if (!rounding) return false;
+  if (curve.bezier) {
+    *record = cornercurve::RoundBezier(curve, at, *rounding);
+    return true;
+  }
+  // Inside a fill the outline stays one curve: the arc becomes a Bezier
+  // segment of the outline made a Bezier.
+  if (insideFill_) {
+    *record = cornercurve::RoundBezier(cornercurve::AsBezier(curve), at, *rounding);
+    return true;
+  }
+  // A rounded polyline becomes a composite, which the preview's polyline
+  // object cannot hold: the preview shows the arc by chord points.
+  if (preview_) {
+    *record = cornercurve::WithRoundingChords(curve, at, *rounding);
+    return true;
+  }
+  return cornercurve::RoundInto(record, GetDocument()->GetStore(), curve, at, *rounding);
+}
+
+bool CCornerCommand::EditFillOutline(std::vector<uint8_t>* record, int32_t size) {
+  std::unique_ptr<CFigureObject> object =
+      CreateFigureObjectFromRecord(GetDocument(), record->data());
+  auto* fill = dynamic_cast<CFillFigure*>(object.get());
+  if (!fill || fillOutline_ < 0 || fillOutline_ >= fill->GetOutlineCount()) return false;
+  std::vector<uint8_t> outline(CDravDoc::kFigureRecordBytes);
+  if (!fill->CopyOutline(fillOutline_, outline.data())) return false;
+  outline.resize(shared::ReadU16LE(outline.data() + figures::kLengthAt));
+  const FigureKind kind = figures::RecordKindOf(outline.data());
+  if (kind != FigureKind::Polyline && kind != FigureKind::Bezier) return false;
+  insideFill_ = true;
+  const bool edited = EditCurve(&outline, size);
+  insideFill_ = false;
+  if (!edited || !fill->SpliceOutline(fillOutline_, outline.data())) return false;
+  std::vector<uint8_t> rebuilt(fill->GetRecord(), fill->GetRecord() + CDravDoc::kFigureRecordBytes);
+  FdmRefreshFigure(GetDocument()->GetStore(), rebuilt.data(), 0);
+  rebuilt.resize(shared::ReadU16LE(rebuilt.data() + figures::kLengthAt));
+  *record = rebuilt;
+  return true;
+}
+
+bool CCornerCommand::EditCompositeCorner(std::vector<uint8_t>* record, int32_t size) {
+  // Not built yet: waits for the join of two children at a rounding
+  // between them, and for special figures, which lose their parameters
+  // first.
+  if (parameters_.twoChildren || figures::IsSpecialFigureWithParameters(record->data())) {
+    return false;
+  }
+  HFDM store = GetDocument()->GetStore();
+  std::vector<uint8_t> composite(*record);
+  composite.resize(shared::kMaxCompositeBytes);
+  if (compositeChild_ < 0 || compositeChild_ >= ContainerChildCount(composite.data())) return false;
+  std::vector<uint8_t> child;
+  if (!CopyContainerChild(store, composite.data(), compositeChild_, &child)) return false;
+  child.resize(shared::ReadU16LE(child.data() + figures::kLengthAt));
+  const FigureKind kind = figures::RecordKindOf(child.data());
+  if (kind != FigureKind::Polyline && kind != FigureKind::Bezier && kind != FigureKind::Fill) {
+    return false;
+  }
+  if (!EditRecord(&child, size)) return false;
+  if (figures::RecordKindOf(child.data()) != FigureKind::Composite) {
+    if (figures::ResizeCompositeChild(store, composite.data(), compositeChild_, child.data()) !=
+        figures::ChildResize::kDone) {
+      return false;
+    }
+  } else {
+    // A rounded polyline: its pieces take the child's place, its arc goes
+    // behind the other children.
+    child.resize(shared::kMaxCompositeBytes);
+    if (!figures::RemoveCompositeChild(store, composite.data(), compositeChild_)) return false;
+    int at = compositeChild_;
+    std::vector<std::vector<uint8_t>> arcs;
+    for (int i = 0; i < ContainerChildCount(child.data()); ++i) {
+      std::vector<uint8_t> part;
+      if (!CopyContainerChild(store, child.data(), i, &part)) return false;
+      if (figures::RecordKindOf(part.data()) == FigureKind::Circle) {
+        arcs.push_back(part);
+      } else if (!figures::InsertCompositeChild(store, composite.data(), at++, part.data())) {
+        return false;
+      }
+    }
+    for (const auto& arc : arcs) {
+      if (!figures::AppendCompositeChild(store, composite.data(), arc.data())) return false;
+    }
+  }
+  figures::RefreshCompositeBounds(store, composite.data());
+  if (!preview_) figures::UnwrapSingleChild(store, composite.data());
+  composite.resize(figures::RecordByteSize(store, composite.data()));
+  *record = composite;
+  return true;
+}
+
+bool CCornerCommand::GatherCompositeCorner(const uint8_t* record, const CSelectionItem& item) {
+  compositeChild_ = -1;
+  fillOutline_ = -1;
+  const FigureKind kind = figures::RecordKindOf(record);
+  if (kind != FigureKind::Fill && kind != FigureKind::Composite) return true;
+  // Exactly one child (an outline of a fill) names the corner's curve.
+  if (item.GetChildCount() != 1) return false;
+  const CSelectionItem& child = *item.Children().front();
+  if (kind == FigureKind::Fill) {
+    fillOutline_ = child.GetNumber();
+    return true;
+  }
+  compositeChild_ = child.GetNumber();
+  if (child.GetChildCount() == 1) fillOutline_ = child.Children().front()->GetNumber();
+  return true;
+}
+
+int CCornerCommand::Execute(void* argument) {
+  CDravDoc* document = GetDocument();
+  if (!document) ThrowDocumentError(kNoDocumentError);
+  CSelection* target = GetTarget();
+  if (!target || target->GetCount() != 1) return 0;
+  if (!argument && !numbered_) return 0;
+  preview_ = false;
+  const shared::PageSetRecord pageSet = target->GetPageSet();
+  const int page = target->GetPage();
+  const int number = target->Items().front()->GetNumber();
+  std::vector<uint8_t> record(shared::kMaxCompositeBytes);
+  if (document->ReadFigureFrom(&pageSet, page, number, record.data(),
+                               static_cast<int>(record.size()), FDM_PART_WHOLE) != 1) {
+    return 0;
+  }
+  record.resize(figures::RecordByteSize(document->GetStore(), record.data()));
+  if (argument && !GatherCompositeCorner(record.data(), *target->Items().front())) return 0;
+  const bool edited = argument ? EditRecord(&record, *static_cast<const int32_t*>(argument))
+                               : TreatWholeFigure(&record);
+  if (!edited) return 0;
+  if (!document->ReplaceFigureIn(&pageSet, page, number, record.data())) return 0;
+  target->InvalidateCaches();
+  return 1;
 }

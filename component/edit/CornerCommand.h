@@ -1,42 +1,65 @@
-// CCornerCommand: turns one corner of its target into a chamfer or a
-// rounding of a size, as one undoable change. The corner mode describes the
-// corner (CornerParameters); the size comes from the drag: the distance
-// from the corner point to the pointer.
+// CCornerCommand: chamfers or rounds one corner of the selected figure as
+// one undoable change: a vertex of a polyline, an anchor of a Bezier curve
+// a vertex of the selected outline of a fill, or such a corner of the
+// selected child of a composite. It also changes the size of
+// a chamfer or rounding made earlier, and a size of 0 removes it and gives
+// the sharp corner back.
 //
-// Commands (macros) give the corner by number instead: set (mode 0) or
-// remove (1) a chamfer (round 0) or rounding (1) of a size at vertex v
-// (1-based) or at every vertex, the size as a cut length (way 0) or a
-// rounding radius (way 1).
+// The corner mode describes the corner (SetCorner) and runs the command
+// with the size (Run with a pointer to an int32_t): the chamfer length for
+// kind 1, the rounding radius for any other kind. A chamfer takes the
+// vertex's place with two points; a rounding cuts a polyline at its two
+// tangent points and makes it a composite of the pieces and the arc, while
+// a Bezier curve, and a fill's outline made one, takes the arc as a
+// segment between the tangent points. A
+// size larger than the usable part of a side (what remains from the point
+// one seventh of the way from the corner) raises 0x2020C2D, a polyline
+// that cannot take another point 0x2020BB0, more than one selected figure
+// 0x2020B35; any other refusal makes the run fail with 0x2020BC2.
 //
-// A chamfer of an inner vertex of a polyline without a vertex-type array
-// works (the vertex is replaced by the two points the setback gives along
-// its two segments), from the corner mode's drag or from a given vertex
-// and cut length.
-// Not built yet: waits for the corner mode, which brings roundings,
-// chamfer segments, radius ways, all-vertex runs, removal and the corners
-// of lines and Bezier curves. For them the change stops and the run fails.
+// While the user drags, the mode tells the command the pointer's point
+// (TrackPoint) and shows it applied to a copy of the figure
+// (ApplyToFigure), where sizes above the side limit pass.
+//
+// The numbered macro commands run it without a size (SetParameters with the
+// macro's arguments): a polyline, or a composite of straight segments and
+// corner pieces, is treated as a chain of segments; one vertex (by number)
+// or every vertex gets a chamfer segment or a rounding arc of a size in
+// tenths of a millimetre, or the corner pieces go and the sharp corners
+// come back. Outside the general mode the figure must be a rectangle. A
+// corner outside 30-150 degrees raises 0x2020CB2 (for a given vertex), a
+// vertex past the last 0x2020BE9, more than 21 segments 0x2020E92, a size
+// the sides cannot take 0x2020C2D. Corners
+// between two children of a composite and corners of special figures
+// (which lose their parameters first) wait for the join of children and
+// the dropping of parameters, and are refused; a Bezier corner's sides are
+// taken as the straight lines to their neighbouring anchors.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "edit/RecordEditCommand.h"
 #include "bwfdm/FdmTypes.h"
+#include "edit/EditCommand.h"
 
-// The corner the corner mode picked: working type 1 chamfer or 2 round,
-// whether a segment was clicked, the corner point, the far points of its two
-// segments, the vertex index, the segment end index and whether the
-// neighbours take part.
+class CSelectionItem;
+
+// The corner the corner mode picked: its kind (1 chamfer, any other value
+// round), whether it is a chamfer or rounding made earlier (spanning the
+// points second - 1 and second), the corner point (the sharp corner an
+// existing chamfer replaced), the far ends of its two sides, the vertex
+// index and whether the corner lies between two children of a composite.
 struct CornerParameters {
   static constexpr int16_t kChamfer = 1;
   static constexpr int16_t kRound = 2;
-  int16_t workingType = kChamfer;
-  int16_t clickedSegment = 0;
+  int16_t kind = kChamfer;
+  int32_t existing = 0;
   FDMPOINT corner{};
-  FDMPOINT far1{};
-  FDMPOINT far2{};
-  int16_t vertex = 0;
-  int16_t segmentEnd = 0;
-  int16_t neighbours = 0;
+  FDMPOINT side1{};
+  FDMPOINT side2{};
+  int32_t vertex = -1;
+  int32_t second = -1;
+  int32_t twoChildren = 0;
 };
 
 // What owns a corner drag: it describes the corner under the press.
@@ -46,13 +69,85 @@ class ICornerParameterSource {
   virtual bool GetCornerParameters(CornerParameters* parameters) = 0;
 };
 
-class CCornerCommand : public CRecordEditCommand {
+class CCornerCommand : public CEditCommand {
  public:
-  explicit CCornerCommand(CDravDoc* document) : CRecordEditCommand(document) {}
+  // Errors of the command.
+  static constexpr shared::DocumentErrorCode kMoreThanOneFigureError = 0x2020B35;
+  static constexpr shared::DocumentErrorCode kNoDocumentError = 0x20209B9;
+  // The rounding radius a drag gives, when not 0: 0.5 mm to 635 mm.
+  static constexpr int32_t kMinDragRadius = 20;
+  static constexpr int32_t kMaxDragRadius = 25400;
 
-  void SetParameters(const CornerParameters& parameters) { parameters_ = parameters; }
-  // The commands' form: mode 0 set, 1 remove; vertexGiven 0 means every
-  // vertex; round and radiusWay are the flags (kind <> 1, way <> 1).
+  explicit CCornerCommand(CDravDoc* document) : CEditCommand(document) {}
+
+  void SetCorner(const CornerParameters& parameters) { parameters_ = parameters; }
+  const CornerParameters& GetCorner() const { return parameters_; }
+
+  // The macro commands' form: mode 0 set, 1 remove; vertexGiven 0 means
+  // every vertex; round is the general-figure flag (the macro's argument 0
+  // is not 1), radiusWay the rounding flag (its way is the radius); size
+  // in DocumentUnit.
+  static constexpr int16_t kSetCorner = 0;
+  static constexpr int16_t kRemoveCorner = 1;
+  void SetParameters(int16_t mode, int16_t vertexGiven, int16_t round, int16_t radiusWay,
+                     int32_t size, int16_t vertex);
+
+  // argument: the size (int32_t*), or null for the macro commands' corner.
+  int Execute(void* argument) override;
+  // The base check, then exactly one selected figure (else 0x2020B35).
+  int CheckTargetsExist() override;
+  int GetRedrawMode() override { return kRedrawBoth; }
+
+  // The size of a drag point: its distance from the corner point when it
+  // lies inside the corner's angle, at most the smaller usable side less
+  // 1, otherwise 0. Kind 1 takes it as the chamfer length; kind 2 as the
+  // rounding radius size x tan(half the corner angle), held to 20..25400
+  // when not 0; other kinds clear the chamfer length.
+  void TrackPoint(int32_t x, int32_t y);
+  int32_t GetChamferLength() const { return chamferLength_; }
+  int32_t GetRadius() const { return radius_; }
+  // The size of the command's kind: what the mode runs it with.
+  int32_t GetSize() const;
+  // Edits the figure object's own record with the tracked size; sizes over
+  // the side limit pass. 0 when the corner cannot be made.
+  int ApplyToFigure(CFigureObject* figure);
+
+  // The drag preview of the overlay manager: the drag point is tracked and
+  // each preview copy edited.
+  int SetDragPoint(uint32_t keys, int32_t x, int32_t y, int option) override;
+  int PreviewFigureWith(CFigureObject* figure, int option) override;
+  int UsesFigurePreview() override { return 1; }
+
+  // (k x to + (7 - k) x from) / 7 in integer division.
+  static int32_t InterpolateSevenths(int k, int32_t from, int32_t to);
+
+ private:
+  // The record edited by kind with the size; false when the corner cannot
+  // be made. The record may come back as another kind (a composite).
+  bool EditRecord(std::vector<uint8_t>* record, int32_t size);
+  bool EditCurve(std::vector<uint8_t>* record, int32_t size);
+  // The selected outline of a fill, edited as a curve and spliced back.
+  bool EditFillOutline(std::vector<uint8_t>* record, int32_t size);
+  // The selected child of a composite edited by its kind and put back in
+  // its place; a rounded polyline's pieces take its place and its arc goes
+  // behind the other children. A composite left with one child and no
+  // attached blocks becomes that child (not in a preview).
+  bool EditCompositeCorner(std::vector<uint8_t>* record, int32_t size);
+  // The corner's child and outline slots from the selection item of a fill
+  // or composite: exactly one selected child; false otherwise.
+  bool GatherCompositeCorner(const uint8_t* record, const CSelectionItem& item);
+  // The macro commands' whole-figure treatment of the first selected
+  // figure (CornerWholeFigure.cpp).
+  bool TreatWholeFigure(std::vector<uint8_t>* record);
+
+  CornerParameters parameters_;
+  int32_t chamferLength_ = 0;
+  int32_t radius_ = 0;
+  bool preview_ = false;
+  bool insideFill_ = false;
+  int fillOutline_ = -1;
+  int compositeChild_ = -1;
+  bool numbered_ = false;
   struct NumberedCorner {
     int16_t mode = 0;
     int16_t vertexGiven = 0;
@@ -60,26 +155,5 @@ class CCornerCommand : public CRecordEditCommand {
     int16_t radiusWay = 0;
     int32_t size = 0;
     int16_t vertex = 0;
-  };
-  static constexpr int16_t kSetCorner = 0;
-  static constexpr int16_t kRemoveCorner = 1;
-  void SetParameters(int16_t mode, int16_t vertexGiven, int16_t round, int16_t radiusWay,
-                     int32_t size, int16_t vertex);
-  const NumberedCorner* GetNumberedCorner() const { return numbered_ ? &numberedCorner_ : nullptr; }
-  const CornerParameters& GetParameters() const { return parameters_; }
-  // The pointer's point: the size is its distance from the corner point.
-  int Track(UINT keys, int32_t x, int32_t y, int constraint);
-  int32_t GetSize() const { return size_; }
-  // (k x to + (7 - k) x from) / 7 in integer division.
-  static int32_t InterpolateSevenths(int k, int32_t from, int32_t to);
-
-  int EditRecord(uint8_t* record, const PointRangeList& ranges) override;
-  int AcceptFigure(CFigureObject*) override { return 1; }
-  void RejectEdit() override {}
-
- private:
-  CornerParameters parameters_;
-  int32_t size_ = 0;
-  bool numbered_ = false;
-  NumberedCorner numberedCorner_;
+  } numberedCorner_;
 };

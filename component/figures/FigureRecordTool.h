@@ -128,6 +128,13 @@ class FigureRecordTool {
   // segment spanning more than 20 on both axes, at most 4 off its line
   // (vertically for lines closer to horizontal, else horizontally).
   static int IsPointOnSegment(FDMPOINT point, FDMPOINT a, FDMPOINT b);
+  // The crossing of the lines through a1, a2 and through b1, b2; false for
+  // parallel lines (IntersectLines' rule).
+  static bool LineCrossing(FDMPOINT a1, FDMPOINT a2, FDMPOINT b1, FDMPOINT b2, FDMPOINT* out);
+  // Two segments on one line joined end to end: the point where their
+  // nearer ends meet (the midpoint of the two nearer ends); false when the
+  // segments do not lie on one line.
+  static bool JoinCollinear(FDMPOINT a1, FDMPOINT a2, FDMPOINT b1, FDMPOINT b2, FDMPOINT* out);
   static int IsPointInBox(FDMPOINT point, FDMPOINT a, FDMPOINT b);
   // The difference of two angles folded to 0..11520.
   static int AngleSpan(int a, int b);

@@ -44,6 +44,34 @@ void FigureRecordTool::IntersectPointPairs(FDMPOINT p1, FDMPOINT p2, FDMPOINT q1
   if (out) IntersectLinesThroughPointPairs(p1, p2, q1, q2, out);
 }
 
+bool FigureRecordTool::LineCrossing(FDMPOINT a1, FDMPOINT a2, FDMPOINT b1, FDMPOINT b2,
+                                    FDMPOINT* out) {
+  IntersectionResult crossing{};
+  IntersectPointPairs(a1, a2, b1, b2, &crossing);
+  if (!crossing.found) return false;
+  *out = {crossing.x, crossing.y};
+  return true;
+}
+
+bool FigureRecordTool::JoinCollinear(FDMPOINT a1, FDMPOINT a2, FDMPOINT b1, FDMPOINT b2,
+                                     FDMPOINT* out) {
+  LineCoeffs first{};
+  LineCoeffs second{};
+  LineThroughPoints(&a1, &a2, &first);
+  LineThroughPoints(&b1, &b2, &second);
+  if (!IsSameLine(first, second)) return false;
+  const FDMPOINT pairs[4][2] = {{a1, b1}, {a1, b2}, {a2, b1}, {a2, b2}};
+  const FDMPOINT(*nearest)[2] = &pairs[0];
+  for (const auto& pair : pairs) {
+    if (SquaredDistance(pair[0], pair[1]) < SquaredDistance((*nearest)[0], (*nearest)[1])) {
+      nearest = &pair;
+    }
+  }
+  *out = {static_cast<int32_t>((int64_t{(*nearest)[0].x} + (*nearest)[1].x) / 2),
+          static_cast<int32_t>((int64_t{(*nearest)[0].y} + (*nearest)[1].y) / 2)};
+  return true;
+}
+
 int FigureRecordTool::IsPointOnSegment(FDMPOINT point, FDMPOINT a, FDMPOINT b) {
   FDMPOINT low{std::min(a.x, b.x) - kSegmentTolerance, std::min(a.y, b.y) - kSegmentTolerance};
   FDMPOINT high{std::max(a.x, b.x) + kSegmentTolerance, std::max(a.y, b.y) + kSegmentTolerance};

@@ -117,6 +117,15 @@ int FootOfPerpendicular(GeoPoint p, GeoPoint q, GeoPoint pt, GeoPoint* out) {
   return 0;
 }
 
+bool ProjectPointOnLine(GeoPoint p, GeoPoint q, GeoPoint pt, GeoPoint* out) {
+  if (geometry::SamePoint(p, q)) return false;
+  double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
+  double t = ((double(pt.x) - p.x) * dx + (double(pt.y) - p.y) * dy) / (dx * dx + dy * dy);
+  out->x = SaturatedInt32(geometry::RoundHalfAway(p.x + t * dx));
+  out->y = SaturatedInt32(geometry::RoundHalfAway(p.y + t * dy));
+  return true;
+}
+
 int SolveLinearPair(const LineCoeffs& l1, const LineCoeffs& l2, GeoPoint* out) {
   double det = l1.a * l2.b - l1.b * l2.a;
   if (det == 0) return 0;

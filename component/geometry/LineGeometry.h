@@ -26,6 +26,9 @@ int32_t LineXAtY(double y, const LineCoeffs& l);
 // 0 with the foot of the perpendicular from pt on the line through p and q
 // (truncated); 1 when p = q.
 int FootOfPerpendicular(GeoPoint p, GeoPoint q, GeoPoint pt, GeoPoint* out);
+// The same foot rounded half away from zero; false (out untouched) when
+// p = q.
+bool ProjectPointOnLine(GeoPoint p, GeoPoint q, GeoPoint pt, GeoPoint* out);
 int SolveLinearPair(const LineCoeffs& l1, const LineCoeffs& l2, GeoPoint* out);
 int IntersectLines(GeoPoint p, GeoPoint q, GeoPoint r, GeoPoint s, GeoPoint* out);
 int SegmentIntersection(GeoPoint* out, GeoPoint a1, GeoPoint a2, GeoPoint b1, GeoPoint b2);

@@ -1,10 +1,10 @@
 #include "interaction/CornerTracker.h"
 
+#include "interaction/ModeOverlayManager.h"
+#include "interaction/SelectionManager.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
-#include "interaction/ModeOverlayManager.h"
-#include "interaction/SelectionManager.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int CCornerTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
   CSelection* working = selection->GetSelection(CSelectionManager::kWorkingSlot);
   if (!working || !source_ || !source_->GetCornerParameters(&parameters)) return Cancel();
   command_ = std::make_unique<CCornerCommand>(document);
-  command_->SetParameters(parameters);
+  command_->SetCorner(parameters);
   command_->SetTarget(working);
   selection->HideFeedbackOverlays();
   preview_ = GetOverlayManager()->CreateCommandOverlay(command_.get(), static_cast<int16_t>(page),
@@ -43,7 +43,7 @@ int CCornerTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
   return 1;
 }
 
-int CCornerTracker::Release(UINT keys, int32_t x, int32_t y) {
+int CCornerTracker::Release(UINT, int32_t x, int32_t y) {
   // A release where the drag began measures nothing yet.
   if (x == press_.x && y == press_.y) return 1;
   CDravDoc* document = GetDocument();
@@ -51,13 +51,14 @@ int CCornerTracker::Release(UINT keys, int32_t x, int32_t y) {
   RemovePreview();
   ReleaseHeldCapture();
   SetTracking(false);
-  CornerParameters parameters = command_->GetParameters();
+  CornerParameters parameters = command_->GetCorner();
   if (source_) source_->GetCornerParameters(&parameters);
-  command_->SetParameters(parameters);
-  command_->Track(keys, x, y, 0);
+  command_->SetCorner(parameters);
+  command_->TrackPoint(x, y);
+  int32_t size = command_->GetSize();
   int done = 0;
   try {
-    done = command_->Run(nullptr, 1);
+    done = command_->Run(&size, 1);
   } catch (...) {
     command_.reset();
     state_ = kReady;
@@ -85,10 +86,12 @@ int CCornerTracker::Cancel() {
   return 1;
 }
 
-int CCornerTracker::OnMouseMove(UINT keys, int, int32_t x, int32_t y) {
+int CCornerTracker::OnMouseMove(UINT, int, int32_t x, int32_t y) {
   if (state_ != kDragging) return 0;
   try {
-    if (command_->Track(keys, x, y, 0) && preview_ &&
+    const int32_t size = command_->GetSize();
+    command_->TrackPoint(x, y);
+    if (command_->GetSize() != size && preview_ &&
         GetOverlayManager()->UpdateOverlayPreview(preview_)) {
       GetOverlayManager()->RefreshOverlay(preview_);
     }

@@ -124,7 +124,7 @@ TEST_F(MacroEditOperationsTest, Command618WithoutAWayAfterAFreshStartChamfersByC
   ASSERT_EQ(FiguresOnPage(), 1);
   Select(0);
   const double size = 5;
-  ASSERT_EQ(Run(618, {int32_t{1}, int32_t{2}, MacroArgValue(), size}), 0u);
+  ASSERT_EQ(Run(618, {int32_t{2}, int32_t{2}, MacroArgValue(), size}), 0u);
   EXPECT_EQ(setup->m_chamferWay, 2) << "way 1, stored as 2";
   const int32_t setback = static_cast<int32_t>(std::lround(Doc()->LengthFromUser(size)));
   EXPECT_EQ(setup->m_chamferSize, setback);
@@ -139,6 +139,37 @@ TEST_F(MacroEditOperationsTest, Command618WithoutAWayAfterAFreshStartChamfersByC
   EXPECT_EQ(Run(618, {int32_t{1}, int32_t{0}}), 0x2020BE9u) << "vertices count from 1";
   EXPECT_EQ(Run(618, {int32_t{3}}), 0x2020BE9u);
   EXPECT_EQ(Run(618, {int32_t{1}, int32_t{2}, int32_t{1}, -1.0}), 0x2020BE9u);
+}
+
+// 618 with the radius way rounds every corner of a rectangle (argument 0
+// of 1: the rectangle form); 688 takes the arcs back; each is one step.
+TEST_F(MacroEditOperationsTest, Command618RoundsARectangleAnd688MakesItSharpAgain) {
+  const FDMPOINT a{middle.x, middle.y};
+  const FDMPOINT b{middle.x + 4000, middle.y};
+  const FDMPOINT c{middle.x + 4000, middle.y + 3000};
+  const FDMPOINT d{middle.x, middle.y + 3000};
+  ASSERT_EQ(Run(468, {MacroArgValue(MacroArgValue::Array{At(a), At(b), At(c), At(d), At(a)})}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  const std::vector<uint8_t> drawn = Figure(Page(), 0);
+  Select(0);
+  ASSERT_EQ(Run(618, {int32_t{1}, MacroArgValue(), int32_t{2}, 5.0}), 0u);
+  const std::vector<uint8_t> rounded = Figure(Page(), 0);
+  ASSERT_EQ(rounded[2] & 0x1F, 11) << "a composite";
+  EXPECT_EQ(shared::ReadU16LE(rounded.data() + 6), 8) << "four lines and four arcs";
+  Select(0);
+  ASSERT_EQ(Run(688, {int32_t{1}}), 0u);
+  const std::vector<uint8_t> sharp = Figure(Page(), 0);
+  ASSERT_EQ(sharp[2] & 0x1F, 6) << "a polyline";
+  ASSERT_EQ(shared::ReadU16LE(sharp.data() + 16), 5);
+  const FDMPOINT corners[] = {a, b, c, d, a};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(shared::ReadI32LE(sharp.data() + 18 + 8 * i), corners[i].x) << i;
+    EXPECT_EQ(shared::ReadI32LE(sharp.data() + 22 + 8 * i), corners[i].y) << i;
+  }
+  Doc()->GetUndoManager()->Undo(0);
+  EXPECT_EQ(Figure(Page(), 0), rounded);
+  Doc()->GetUndoManager()->Undo(0);
+  EXPECT_EQ(Figure(Page(), 0), drawn);
 }
 
 TEST_F(MacroEditOperationsTest, Command13ChecksTheAlignmentBeforeItRuns) {

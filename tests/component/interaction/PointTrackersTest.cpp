@@ -258,9 +258,12 @@ class CornerTrackerTest : public PointTrackersTest {};
 TEST_F(CornerTrackerTest, AReleaseAtThePressPointGoesOnAndOneElsewhereCutsTheCorner) {
   const FDMPOINT corner{-9000, -10000};
   figure = Append(seltest::Polyline({{-10000, -10000}, corner, {-9000, -9000}}));
+  const Bytes uncut = PageRecords(page)[static_cast<size_t>(figure)];
   SelectWorking({figure});
   StandInCornerSource source;
   source.parameters.corner = corner;
+  source.parameters.side1 = {-10000, -10000};
+  source.parameters.side2 = {-9000, -9000};
   source.parameters.vertex = 1;
   const LONG idleBusy = GetAutoBackupBusyCount();
   CCornerTracker tracker(doc, owner.get(), &source);
@@ -288,6 +291,9 @@ TEST_F(CornerTrackerTest, AReleaseAtThePressPointGoesOnAndOneElsewhereCutsTheCor
   // The corner tracker does not detach: its owner reuses it.
   EXPECT_TRUE(owner->detaches.empty());
   EXPECT_EQ(source.asked, 2);
+  // The drag's change is one step that undo takes back.
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page)[static_cast<size_t>(figure)], uncut);
 }
 
 }  // namespace
