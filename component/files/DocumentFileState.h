@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "shared/DocumentErrorCode.h"
 
@@ -63,6 +64,18 @@ class CDocumentFileState {
   // returns when the command is allowed.
   void CheckCommandAllowed(int commandClass, bool runEmbedded, bool figureEditing) const;
 
+  // The password the document's file was opened or saved with: at most 15
+  // characters, longer ones are refused by the commands before they come
+  // here.
+  const std::u16string& GetPassword() const { return password_; }
+  void SetPassword(std::u16string_view password) { password_ = password; }
+  // The document leaves its file: no password, new, not saved for
+  // reference.
+  void Detach() {
+    password_.clear();
+    flags_ = (flags_ | kIsNew) & ~kReferenceSave;
+  }
+
   int32_t xbwCheckPasswordResult = 0;
   std::u16string xbwLastSaveType;
   int32_t xbwHtmlSaveKind = 0;
@@ -81,4 +94,5 @@ class CDocumentFileState {
 
  private:
   uint32_t flags_ = kIsNew;
+  std::u16string password_;
 };

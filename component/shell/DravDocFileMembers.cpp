@@ -13,25 +13,27 @@
 // as the run time prepared it (the library answers are the ones of a
 // document without a file handle).
 #include <algorithm>
+#include <optional>
 
+#include "bwpre/ScriptObject.h"
+#include "edit/UndoManager.h"
 #include "files/AutoBackup.h"
+#include "files/DocFileInfo.h"
+#include "files/DravDocFile.h"
+#include "files/DravDocMacrosSite.h"
+#include "files/FigureEditRecord.h"
+#include "files/FileCommandsHook.h"
+#include "files/PrintJob.h"
+#include "interaction/SelectionManager.h"
+#include "shared/DocumentError.h"
 #include "shell/DocumentMacroCommands.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravDocMemberHandlers.h"
 #include "shell/DravDocMemberSupport.h"
 #include "shell/MacrosSite.h"
-#include "files/PrintJob.h"
-#include "interaction/SelectionManager.h"
-#include "edit/UndoManager.h"
-#include "bwpre/ScriptObject.h"
-#include "shared/DocumentError.h"
 #include "win/Timer.h"
 #include "zidu/Exceptions.h"
-#include "files/DravDocFile.h"
-#include "files/DravDocMacrosSite.h"
-#include "files/FigureEditRecord.h"
-#include "files/DocFileInfo.h"
 
 namespace dravdoc_members {
 
@@ -42,7 +44,6 @@ using State = CDocumentFileState;
 
 constexpr shared::DocumentErrorCode kErrCommandFailed = 0x2020BC2;
 constexpr shared::DocumentErrorCode kErrNoPrinting = 0x2020AEC;
-constexpr DWORD kTicksPerTenth = 100;
 
 enum class FileCheck : uint8_t {
   kNone,
@@ -72,19 +73,29 @@ bool CheckFileCommand(CDravDoc& doc, FileCheck check) {
 }
 
 // A plain member: the hand-off while xbwDravik is on, else its twin.
+// A member with a file command runs it after the checks.
 void PlainFileMember(CDravDoc& doc, const char16_t* twin, ArgFrame* frame, ScriptValue* result,
-                     std::initializer_list<HandOffArg> kinds, FileCheck check) {
+                     std::initializer_list<HandOffArg> kinds, FileCheck check,
+                     std::optional<FileMember> command = std::nullopt) {
   ClearErrorState();
   if (doc.MemberState().dravik) {
     HandOffToCore(doc, twin, frame, result, kinds);
     return;
   }
-  CheckFileCommand(doc, check);
+  if (CheckFileCommand(doc, check) && command) RunFileMember(doc, *command, frame, result);
 }
 
 void TwinFileMember(CDravDoc& doc, FileCheck check) {
   ClearErrorState();
   CheckFileCommand(doc, check);
+}
+
+void TwinFileCommand(CDravDoc& doc, FileCheck check, FileMember command, ArgFrame* frame,
+                     ScriptValue* result) {
+  ClearErrorState();
+  if (check == FileCheck::kNone ? doc.GetFile() != nullptr : CheckFileCommand(doc, check)) {
+    RunFileMember(doc, command, frame, result);
+  }
 }
 
 // The file state's flags.
@@ -243,17 +254,18 @@ void XbwInsertDocumentText(CDravDoc& doc, ArgFrame*, ScriptValue*) {
 void SaveAs(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSaveAs", frame, result,
                   {kFileName, kText, kText, kText, kLong, kText, kBoolean},
-                  FileCheck::kReplacingWithFlag);
+                  FileCheck::kReplacingWithFlag, FileMember::kSaveAs);
 }
-void XbwSaveAs(CDravDoc& doc, ArgFrame*, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kReplacing);
+void XbwSaveAs(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kReplacing, FileMember::kSaveAs, frame, result);
 }
 void SaveCopyAs(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSaveCopyAs", frame, result,
-                  {kFileName, kText, kText, kText, kLong, kText, kBoolean}, FileCheck::kNone);
+                  {kFileName, kText, kText, kText, kLong, kText, kBoolean}, FileCheck::kNone,
+                  FileMember::kSaveCopyAs);
 }
-void XbwSaveCopyAs(CDravDoc& doc, ArgFrame*, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kNone);
+void XbwSaveCopyAs(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kNone, FileMember::kSaveCopyAs, frame, result);
 }
 
 // Embedded with xbwDravik on, the container saves the object itself.
@@ -265,9 +277,12 @@ void Save(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
     result->SetLong(0);
     return;
   }
-  PlainFileMember(doc, u"xbwSave", frame, result, {}, FileCheck::kSavingWithFlag);
+  PlainFileMember(doc, u"xbwSave", frame, result, {}, FileCheck::kSavingWithFlag,
+                  FileMember::kSave);
 }
-void XbwSave(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kSaving); }
+void XbwSave(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kSaving, FileMember::kSave, frame, result);
+}
 void SaveBackUp(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSaveBackUp", frame, result, {}, FileCheck::kNone);
 }
@@ -602,16 +617,7 @@ void PutXbwBackedUp(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
 
 void GetXbwLapseOfTimeAfterOperation(CDravDoc&, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
-  if (GetAutoBackupBusyCount() != 0) {
-    result->SetLong(0);
-    return;
-  }
-  const DWORD now = GetTickCount() / kTicksPerTenth;
-  if (GetLastActivityTime() > now) SetLastActivityTime(now);
-  constexpr DWORD kHalfSecond = 5;
-  constexpr DWORD kTenthsPerSecond = 10;
-  result->SetLong(
-      static_cast<int32_t>((now - GetLastActivityTime() + kHalfSecond) / kTenthsPerSecond));
+  result->SetLong(GetIdleSeconds());
 }
 
 void XbwStartProhibitAutoBackUp(CDravDoc&, ArgFrame*, ScriptValue*) {
