@@ -13,6 +13,7 @@
 #include "bwpre/Record.h"
 #include "bwpre/Stack.h"
 #include "bwpre/Timers.h"
+#include "DocumentFiles.h"
 #include "com/ComApi.h"
 #include "win/Paths.h"
 #include "win/Registry.h"
@@ -160,7 +161,15 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   if (SUCCEEDED(CLSIDFromProgID(kDocumentControlProgId, &clsid))) {
     RECT client{};
     GetClientRect(container->Window(), &client);
-    container->CreateControl(clsid, client);
+    ControlSite* site = container->CreateControl(clsid, client);
+    // A named document is read into the new control, as the core's
+    // document wrapper does.
+    if (site && !fullName.empty()) {
+      if (const int32_t error = LoadDocumentFile(site->Object(), fullName)) {
+        std::printf("%s: NOT LOADED (error 0x%08X)\n", win::WideToUtf8(fullName).c_str(),
+                    static_cast<unsigned>(error));
+      }
+    }
   }
   auto document = std::make_unique<HostObject>();
   document->SetMethod(u"xbwStockPrinterInformation", [](const auto&, SprValue*) {});

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -65,7 +66,6 @@ constexpr int32_t kDisplayedPlanesSaved = 2;
 // The new document state a cleared document starts from.
 constexpr int kFullReset = 1;
 constexpr int kNoRedraw = 0;
-constexpr int kRefreshAfterLoad = 1;
 
 // A busy section held for the whole command.
 class BusySection {
@@ -187,6 +187,24 @@ void RunFileCommand(CDravDoc& document, FileMember member, shared::ArgFrame* fra
 
 }  // namespace
 
+int32_t CDocumentFileCommands::AnswerFileProperty(CDravDoc& document, uint32_t property,
+                                                  int32_t size, void* out) {
+  constexpr int kRangePages = 1;
+  constexpr int32_t kShortSizes = 2;
+  constexpr int32_t kLongSizes = 4;
+  if (property != kLastFigurePageProperty) return kErrUnknownProperty;
+  if (size <= 0 || size > kLongSizes || !out) return kErrPropertySize;
+  const int page = document.FindLastNonEmptyPage(kRangePages);
+  const int32_t number = page < 0 ? 1 : page - file_rules::kBackgroundSlots;
+  if (size <= kShortSizes) {
+    const auto value = static_cast<uint16_t>(number);
+    std::memcpy(out, &value, sizeof value);
+  } else {
+    std::memcpy(out, &number, sizeof number);
+  }
+  return 0;
+}
+
 void CDocumentFileCommands::Install() { SetFileMemberRunner(&RunFileCommand); }
 
 template <class Parse, class Steps>
@@ -272,7 +290,8 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
     file->State().Set(CDocumentFileState::kIsNew, false);
   }
   document_->ClearModified(false);
-  document_->RefreshPanesAfterLoad(kRefreshAfterLoad);
+  document_->FireRedisplayRefFigPalette();
+  document_->RedrawAllPanes();
 }
 
 void CDocumentFileCommands::SaveAs(shared::ArgFrame* frame, shared::ScriptValue* result) {

@@ -49,6 +49,17 @@ class CDocumentFileCommands {
   void SaveCopyAs(shared::ArgFrame* frame, shared::ScriptValue* result);
   void Save(shared::ArgFrame* frame, shared::ScriptValue* result);
 
+  // The document's answer to the virtual-data library's property question
+  // about its open file: property 0x3100000E is the number of the last
+  // normal page that holds figures (1 when none does), written as 16 bits
+  // for a size of 1 or 2 and as 32 bits for 3 or 4; any other size answers
+  // 0x800F002E, any other property 0x800F0023, success 0.
+  static constexpr uint32_t kLastFigurePageProperty = 0x3100000E;
+  static constexpr int32_t kErrPropertySize = static_cast<int32_t>(0x800F002E);
+  static constexpr int32_t kErrUnknownProperty = static_cast<int32_t>(0x800F0023);
+  static int32_t AnswerFileProperty(CDravDoc& document, uint32_t property, int32_t size,
+                                    void* out);
+
   // Installs the commands as the file members' runner.
   static void Install();
 

@@ -85,6 +85,26 @@ void FitPageRange(int32_t& first, int32_t& last) {
   if (last < first) last = first;
 }
 
+PageRange ParseInsertPages(const shared::ArgFrame* frame, uint32_t startAt, uint32_t endAt,
+                           uint32_t inputAt) {
+  const auto page = [&](uint32_t at, int32_t omitted) {
+    if (at >= frame->count || frame->PeekArg(at).IsMissing()) return omitted;
+    return ParsePageArgument(frame->GetArg(at));
+  };
+  PageRange range{page(startAt, kFirstNormalSlot), page(endAt, kLastNormalSlot),
+                  page(inputAt, kFirstNormalSlot)};
+  FitPageRange(range.first, range.last);
+  return range;
+}
+
+void CheckFormatParts(const shared::ArgFrame* frame, uint32_t firstSwitchAt) {
+  constexpr uint32_t kSwitches = 3;
+  for (uint32_t at = firstSwitchAt; at < firstSwitchAt + kSwitches; ++at) {
+    if (at < frame->count && frame->GetBooleanArg(at)) return;
+  }
+  ThrowDocumentError(kErrBadArgument);
+}
+
 shared::DocumentErrorCode TranslateFileCommandError(uint32_t kind, uint32_t flags,
                                                     shared::DocumentErrorCode code) {
   const bool load = kind <= kLastLoadKind;

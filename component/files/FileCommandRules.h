@@ -36,6 +36,20 @@ int32_t ParsePageArgument(const shared::ScriptValue& value);
 // raises the end to the start when it lies below it.
 void FitPageRange(int32_t& first, int32_t& last);
 
+// The page range of an insert from its FileStartPage and FileEndPage
+// arguments at the positions (0-based), each omitted one taking its
+// default (first normal page, last normal page), fitted as FitPageRange
+// does; the InputPage argument is checked too.
+struct PageRange {
+  int32_t first;
+  int32_t last;
+  int32_t input;
+};
+PageRange ParseInsertPages(const shared::ArgFrame* frame, uint32_t startAt, uint32_t endAt,
+                           uint32_t inputAt);
+// LoadFormat's three switches at the positions: 0x2020BE9 when none is on.
+void CheckFormatParts(const shared::ArgFrame* frame, uint32_t firstSwitchAt);
+
 // The code the caller sees for a failure with code inside a command of
 // the kind (context flags decide some rows): the code itself when it
 // passes on unchanged, else the translated one.

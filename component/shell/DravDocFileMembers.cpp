@@ -22,6 +22,7 @@
 #include "files/DravDocFile.h"
 #include "files/DravDocMacrosSite.h"
 #include "files/FigureEditRecord.h"
+#include "files/FileCommandRules.h"
 #include "files/FileCommandsHook.h"
 #include "files/PrintJob.h"
 #include "interaction/SelectionManager.h"
@@ -214,27 +215,43 @@ void LoadCopy(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
                   FileCheck::kNone);
 }
 void XbwLoadCopy(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kNone); }
+// Argument positions the least forms check: LoadFormat's three switches,
+// the inserts' pages.
+constexpr uint32_t kFormatSwitchesAt = 2;
+constexpr uint32_t kOverlapPagesAt = 4;
+constexpr uint32_t kPagePagesAt = 2;
+
 void LoadFormat(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwLoadFormat", frame, result,
                   {kFileName, kText, kBoolean, kBoolean, kBoolean}, FileCheck::kNone);
+  if (!doc.MemberState().dravik) file_rules::CheckFormatParts(frame, kFormatSwitchesAt);
 }
-void XbwLoadFormat(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+void XbwLoadFormat(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   TwinFileMember(doc, FileCheck::kNone);
+  file_rules::CheckFormatParts(frame, kFormatSwitchesAt);
 }
 void InsertDocumentOverlap(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwInsertDocumentOverlap", frame, result,
                   {kFileName, kText, kAny, kAny, kAny, kAny, kAny, kText, kTextOrMissing},
                   FileCheck::kNone);
+  if (!doc.MemberState().dravik) {
+    file_rules::ParseInsertPages(frame, kOverlapPagesAt, kOverlapPagesAt + 1, kOverlapPagesAt + 2);
+  }
 }
-void XbwInsertDocumentOverlap(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+void XbwInsertDocumentOverlap(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   TwinFileMember(doc, FileCheck::kNone);
+  file_rules::ParseInsertPages(frame, kOverlapPagesAt, kOverlapPagesAt + 1, kOverlapPagesAt + 2);
 }
 void InsertDocumentPage(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwInsertDocumentPage", frame, result,
                   {kFileName, kText, kAny, kAny, kAny, kText, kTextOrMissing}, FileCheck::kNone);
+  if (!doc.MemberState().dravik) {
+    file_rules::ParseInsertPages(frame, kPagePagesAt, kPagePagesAt + 1, kPagePagesAt + 2);
+  }
 }
-void XbwInsertDocumentPage(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+void XbwInsertDocumentPage(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   TwinFileMember(doc, FileCheck::kNone);
+  file_rules::ParseInsertPages(frame, kPagePagesAt, kPagePagesAt + 1, kPagePagesAt + 2);
 }
 void InsertReferFig(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwInsertReferFig", frame, result, {kFileName, kText}, FileCheck::kNone);

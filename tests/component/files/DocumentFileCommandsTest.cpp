@@ -17,6 +17,7 @@
 #include "bwpre/Stack.h"
 #include "bwvda/VdaContainer.h"
 #include "bwvda/VdaStorage.h"
+#include "files/DocumentFileCommands.h"
 #include "files/DravDocFile.h"
 #include "shared/ByteOrder.h"
 #include "shared/ScriptString.h"
@@ -285,6 +286,16 @@ TEST_F(DocumentFileCommandsTest, MembersRefuseTheirArgumentsWithTheirCodes) {
        {Text(Name(plan)), Missing(), Text(u"0123456789abcdef")},
        0x2020BE9},
       {"Save of a new document", u"Save", {}, 0x2020CDA},
+      {"LoadFormat with nothing to load", u"LoadFormat",
+       {Text(Name(plan)), Missing(), Boolean(false), Boolean(false), Boolean(false)}, 0x2020BE9},
+      {"FileEndPage 100", u"InsertDocumentPage",
+       {Text(Name(plan)), Missing(), Long(1), Long(100)}, 0x2020BE9},
+      {"FileEndPage B9", u"xbwInsertDocumentPage",
+       {Text(Name(plan)), Missing(), Long(1), Text(u"B9")}, 0x2020BE9},
+      {"FileStartPage R1", u"InsertDocumentOverlap",
+       {Text(Name(plan)), Missing(), Missing(), Missing(), Text(u"R1")}, 0x2020BE9},
+      {"InputPage 0", u"xbwInsertDocumentPage",
+       {Text(Name(plan)), Missing(), Missing(), Missing(), Long(0)}, 0x2020BE9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -357,6 +368,37 @@ TEST_F(DocumentFileCommandsTest, AFailedLoadForgetsThePasswordAndTheFile) {
     // A Save now has no file to write to.
     EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CDA);
   }
+}
+
+TEST_F(DocumentFileCommandsTest, TheOpenFileAsksForTheLastPageWithFigures) {
+  struct Case {
+    uint32_t property;
+    int32_t size;
+    int32_t answer;
+    uint32_t value;
+  };
+  const auto check = [&](const Case& c) {
+    uint32_t out = 0xAAAAAAAA;
+    EXPECT_EQ(CDocumentFileCommands::AnswerFileProperty(*doc(), c.property, c.size, &out),
+              c.answer)
+        << c.size;
+    EXPECT_EQ(out, c.value) << c.size;
+  };
+  // No figures: page 1.
+  check({0x3100000E, 4, 0, 1});
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(11, LineRecord(0, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(3, LineRecord(0, 1).data()), 1);
+  const Case cases[] = {
+      {0x3100000E, 1, 0, 0xAAAA0003},
+      {0x3100000E, 2, 0, 0xAAAA0003},
+      {0x3100000E, 3, 0, 3},
+      {0x3100000E, 4, 0, 3},
+      {0x3100000E, 5, static_cast<int32_t>(0x800F002E), 0xAAAAAAAA},
+      {0x3100000E, 0, static_cast<int32_t>(0x800F002E), 0xAAAAAAAA},
+      {0x3100000F, 4, static_cast<int32_t>(0x800F0023), 0xAAAAAAAA},
+  };
+  for (const Case& c : cases) check(c);
 }
 
 }  // namespace file_commands_test

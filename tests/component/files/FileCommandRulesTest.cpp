@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "bwpre/Stack.h"
 
 #include "bwpre/Errors.h"
 #include "files/FileCommandRules.h"
@@ -77,6 +80,20 @@ TEST(FileCommandRulesTest, TheStartPageMovesIntoTheEndPagesKind) {
     EXPECT_EQ(first, c.fittedFirst);
     EXPECT_EQ(last, c.fittedLast);
   }
+}
+
+TEST(FileCommandRulesTest, InsertPagesOfB2ToThreeReadNormalPagesTwoToThree) {
+  std::vector<ScriptValue> args = {Text(u"B2"), Long(3)};
+  const uint32_t first = SprStackGrow(&SprValueStack, SprValueStack.top + 2);
+  for (uint32_t i = 0; i < 2; ++i) *SprStackAt(&SprValueStack, first + i) = args[i];
+  shared::ArgFrame frame{};
+  frame.first = first;
+  frame.count = 2;
+  const PageRange range = ParseInsertPages(&frame, 0, 1, 2);
+  SprStackUnwind(&SprValueStack, first);
+  EXPECT_EQ(range.first, 10);
+  EXPECT_EQ(range.last, 11);
+  EXPECT_EQ(range.input, 9);
 }
 
 TEST(FileCommandRulesTest, FailuresAreTranslatedByCommandFamily) {
