@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "DocumentFiles.h"
 #include "bwpre/AutomationObject.h"
 #include "bwpre/Convert.h"
 #include "bwpre/Errors.h"
@@ -13,7 +14,6 @@
 #include "bwpre/Record.h"
 #include "bwpre/Stack.h"
 #include "bwpre/Timers.h"
-#include "DocumentFiles.h"
 #include "com/ComApi.h"
 #include "win/Paths.h"
 #include "win/Registry.h"

@@ -57,8 +57,7 @@ class CDocumentFileCommands {
   static constexpr uint32_t kLastFigurePageProperty = 0x3100000E;
   static constexpr int32_t kErrPropertySize = static_cast<int32_t>(0x800F002E);
   static constexpr int32_t kErrUnknownProperty = static_cast<int32_t>(0x800F0023);
-  static int32_t AnswerFileProperty(CDravDoc& document, uint32_t property, int32_t size,
-                                    void* out);
+  static int32_t AnswerFileProperty(CDravDoc& document, uint32_t property, int32_t size, void* out);
 
   // Installs the commands as the file members' runner.
   static void Install();

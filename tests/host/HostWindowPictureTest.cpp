@@ -58,17 +58,18 @@ TEST(HostWindowPicture, TheSamplePageMatchesItsReferencePicture) {
 }
 
 // The open-and-save road: the sample page saved as plan.bdd through
-// "xbwSaveAs" opens again, named on the command line, into the same picture.
-TEST(HostWindowPicture, ASavedSamplePageOpensIntoTheSamePicture) {
+// "xbwSaveAs" opens again, named on the command line, with the same figures.
+TEST(HostWindowPicture, ASavedSamplePageOpensWithTheSameFigures) {
   const std::string folder = testsupport::TempRoot();
   const std::string sample = folder + "/road-sample.png";
   const std::string plan = folder + "/plan.bdd";
   const std::string opened = folder + "/road-opened.png";
   for (const std::string& path : {sample, plan, opened}) std::remove(path.c_str());
-  auto save = testsupport::RunProgram({testsupport::BinDir() + "/dravik-host", "--png", sample,
-                                       "--sample", "--save-as", plan});
+  auto save = testsupport::RunProgram(
+      {testsupport::BinDir() + "/dravik-host", "--png", sample, "--sample", "--save-as", plan});
   ASSERT_EQ(save.exitCode, 0) << save.output;
-  auto open = testsupport::RunProgram({testsupport::BinDir() + "/dravik-host", "--png", opened, plan});
+  auto open =
+      testsupport::RunProgram({testsupport::BinDir() + "/dravik-host", "--png", opened, plan});
   ASSERT_EQ(open.exitCode, 0) << open.output;
   testsupport::Picture first;
   testsupport::Picture second;
@@ -84,15 +85,17 @@ TEST(HostWindowPicture, ASavedSamplePageOpensIntoTheSamePicture) {
   const auto count = [](const testsupport::Picture& picture, uint32_t colour) {
     return std::count(picture.pixels.begin(), picture.pixels.end(), colour);
   };
-  const auto at = [&](int x, int y) { return first.pixels[static_cast<size_t>(y) * first.width + x]; };
+  const auto at = [&](int x, int y) {
+    return first.pixels[static_cast<size_t>(y) * first.width + x];
+  };
   for (const uint32_t colour : {at(120, 200), at(180, 84)}) {
     SCOPED_TRACE(colour);
     EXPECT_GT(count(first, colour), 100);
     EXPECT_EQ(count(second, colour), count(first, colour));
   }
   // A file that is not a document is refused, and the run fails.
-  auto refused = testsupport::RunProgram(
-      {testsupport::BinDir() + "/dravik-host", "--png", opened, sample});
+  auto refused =
+      testsupport::RunProgram({testsupport::BinDir() + "/dravik-host", "--png", opened, sample});
   EXPECT_NE(refused.exitCode, 0);
   EXPECT_NE(refused.output.find("NOT LOADED"), std::string::npos) << refused.output;
   for (const std::string& path : {sample, plan, opened}) std::remove(path.c_str());

@@ -286,16 +286,26 @@ TEST_F(DocumentFileCommandsTest, MembersRefuseTheirArgumentsWithTheirCodes) {
        {Text(Name(plan)), Missing(), Text(u"0123456789abcdef")},
        0x2020BE9},
       {"Save of a new document", u"Save", {}, 0x2020CDA},
-      {"LoadFormat with nothing to load", u"LoadFormat",
-       {Text(Name(plan)), Missing(), Boolean(false), Boolean(false), Boolean(false)}, 0x2020BE9},
-      {"FileEndPage 100", u"InsertDocumentPage",
-       {Text(Name(plan)), Missing(), Long(1), Long(100)}, 0x2020BE9},
-      {"FileEndPage B9", u"xbwInsertDocumentPage",
-       {Text(Name(plan)), Missing(), Long(1), Text(u"B9")}, 0x2020BE9},
-      {"FileStartPage R1", u"InsertDocumentOverlap",
-       {Text(Name(plan)), Missing(), Missing(), Missing(), Text(u"R1")}, 0x2020BE9},
-      {"InputPage 0", u"xbwInsertDocumentPage",
-       {Text(Name(plan)), Missing(), Missing(), Missing(), Long(0)}, 0x2020BE9},
+      {"LoadFormat with nothing to load",
+       u"LoadFormat",
+       {Text(Name(plan)), Missing(), Boolean(false), Boolean(false), Boolean(false)},
+       0x2020BE9},
+      {"FileEndPage 100",
+       u"InsertDocumentPage",
+       {Text(Name(plan)), Missing(), Long(1), Long(100)},
+       0x2020BE9},
+      {"FileEndPage B9",
+       u"xbwInsertDocumentPage",
+       {Text(Name(plan)), Missing(), Long(1), Text(u"B9")},
+       0x2020BE9},
+      {"FileStartPage R1",
+       u"InsertDocumentOverlap",
+       {Text(Name(plan)), Missing(), Missing(), Missing(), Text(u"R1")},
+       0x2020BE9},
+      {"InputPage 0",
+       u"xbwInsertDocumentPage",
+       {Text(Name(plan)), Missing(), Missing(), Missing(), Long(0)},
+       0x2020BE9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -379,8 +389,7 @@ TEST_F(DocumentFileCommandsTest, TheOpenFileAsksForTheLastPageWithFigures) {
   };
   const auto check = [&](const Case& c) {
     uint32_t out = 0xAAAAAAAA;
-    EXPECT_EQ(CDocumentFileCommands::AnswerFileProperty(*doc(), c.property, c.size, &out),
-              c.answer)
+    EXPECT_EQ(CDocumentFileCommands::AnswerFileProperty(*doc(), c.property, c.size, &out), c.answer)
         << c.size;
     EXPECT_EQ(out, c.value) << c.size;
   };

@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "bwpre/Stack.h"
-
 #include "bwpre/Errors.h"
+#include "bwpre/Stack.h"
 #include "files/FileCommandRules.h"
 #include "shared/ScriptString.h"
 
