@@ -5,11 +5,11 @@
 // initial values; the permission check every checked file member runs
 // first, and the update code that the BAM flags select.
 //
-// Not built yet: waits for the document file commands, which bring the
-// binding to the document library's property object and the virtual-data
-// library's open file (Attach, Detach, Reset with a new untitled file, the
-// password and the property callback). Until then a document is new and
-// never bound.
+// The file commands keep the password here and clear IsNew after a load or
+// a save; Detach forgets both when the document leaves its file.
+// Not built yet: waits for the document library's property objects and the
+// virtual-data library's open files (Attach, Reset with a new untitled
+// file); the document holds no file open between commands.
 #pragma once
 
 #include <cstdint>

@@ -6,12 +6,14 @@
 // core's function of the twin's name instead of acting; otherwise both run
 // the checks below and then the document file command.
 //
-// Not built yet: waits for document files (the file commands other than
-// Load: loading a copy, formats, inserting, every save; the document-file
-// library's title, template, type and forced-editing answers). Until then
-// those members make their checks and set their flags, and leave the result
-// as the run time prepared it (the library answers are the ones of a
-// document without a file handle).
+// Load, SaveAs, SaveCopyAs and Save run the document file commands
+// (files/DocumentFileCommands.h).
+// Not built yet: waits for the other file commands (loading a copy,
+// formats, inserting, the backup and partial saves) and the document-file
+// library's title, template, type and forced-editing answers. Until then
+// those members make their checks (LoadFormat's switches, the inserts' page
+// arguments) and set their flags, and leave the result as the run time
+// prepared it.
 #include <algorithm>
 #include <optional>
 
