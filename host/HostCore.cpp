@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "DocumentFiles.h"
 #include "bwpre/AutomationObject.h"
 #include "bwpre/Convert.h"
 #include "bwpre/Errors.h"
@@ -160,7 +161,15 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   if (SUCCEEDED(CLSIDFromProgID(kDocumentControlProgId, &clsid))) {
     RECT client{};
     GetClientRect(container->Window(), &client);
-    container->CreateControl(clsid, client);
+    ControlSite* site = container->CreateControl(clsid, client);
+    // A named document is read into the new control, as the core's
+    // document wrapper does.
+    if (site && !fullName.empty()) {
+      if (const int32_t error = LoadDocumentFile(site->Object(), fullName)) {
+        std::printf("%s: NOT LOADED (error 0x%08X)\n", win::WideToUtf8(fullName).c_str(),
+                    static_cast<unsigned>(error));
+      }
+    }
   }
   auto document = std::make_unique<HostObject>();
   document->SetMethod(u"xbwStockPrinterInformation", [](const auto&, SprValue*) {});

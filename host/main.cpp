@@ -12,7 +12,12 @@
 // a PNG. "--sample" first asks the figure store for its fixed set of sample
 // figures, which the new document's first page then shows, and once the
 // control is active switches its rulers on as a container's script would,
-// through the document's "DisplayRuler" property.
+// through the document's "DisplayRuler" property. A document named on the
+// command line (an argument that is not a switch) is loaded into the
+// control through its "xbwLoad" member by name before the picture is
+// taken, and "--save-as FILE" saves the shown document through "xbwSaveAs"
+// after it; a refusal of either is reported and fails the run.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "ControlContainer.h"
+#include "DocumentFiles.h"
 #include "HostCore.h"
 #include "bwfdm/FdmSample.h"
 #include "bwpre/Errors.h"
@@ -67,6 +73,7 @@ constexpr int kMaxPictureSide = 8192;
 
 struct Options {
   const char* pngPath = nullptr;
+  const char* saveAsPath = nullptr;
   bool sample = false;
   int width = kDefaultWidth;
   int height = kDefaultHeight;
@@ -77,6 +84,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) {
       options->pngPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--save-as") == 0 && i + 1 < argc) {
+      options->saveAsPath = argv[++i];
     } else if (std::strcmp(argv[i], "--sample") == 0) {
       options->sample = true;
     } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
@@ -160,6 +169,25 @@ bool PutControlBoolean(IOleObject* control, const char16_t* name, bool value) {
   return done;
 }
 
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char folder[4096];
+  return getcwd(folder, sizeof folder) ? std::string(folder) + "/" + path : path;
+}
+
+// The document the command line names: its first argument that is not a
+// switch (switches begin with "/", which a full path does too: an existing
+// file counts as a document), as a full Windows path.
+std::optional<std::u16string> NamedDocument(const Options& options) {
+  for (const std::string& argument : options.application) {
+    struct stat st {};
+    if (!argument.empty() && (argument[0] != '/' || stat(argument.c_str(), &st) == 0)) {
+      return win::WindowsPathFromLinux(AbsolutePath(argument));
+    }
+  }
+  return std::nullopt;
+}
+
 // Shows a new document in a document window and writes the window as a PNG.
 bool ShowDocument(const Options& options) {
   CLSID clsid{};
@@ -174,6 +202,13 @@ bool ShowDocument(const Options& options) {
               options.height, site ? "shown" : "NOT SHOWN", static_cast<unsigned>(hr));
   if (!site) return false;
   PumpMessages();
+  if (const std::optional<std::u16string> document = NamedDocument(options)) {
+    const int32_t error = host::LoadDocumentFile(site->Object(), *document);
+    std::printf("%s: %s (0x%08X)\n", win::WideToUtf8(*document).c_str(),
+                error ? "NOT LOADED" : "loaded", static_cast<unsigned>(error));
+    if (error) return false;
+    PumpMessages();
+  }
   if (options.sample && !PutControlBoolean(site->Object(), u"DisplayRuler", true)) {
     std::printf("rulers NOT SHOWN\n");
     return false;
@@ -183,6 +218,13 @@ bool ShowDocument(const Options& options) {
   PumpMessages();
   const bool written = BwWriteWindowPng(container.Window(), options.pngPath);
   std::printf("%s: %s\n", options.pngPath, written ? "written" : "NOT WRITTEN");
+  if (written && options.saveAsPath) {
+    const std::u16string name = win::WindowsPathFromLinux(AbsolutePath(options.saveAsPath));
+    const int32_t error = host::SaveDocumentFileAs(site->Object(), name);
+    std::printf("%s: %s (0x%08X)\n", options.saveAsPath, error ? "NOT SAVED" : "saved",
+                static_cast<unsigned>(error));
+    return error == 0;
+  }
   return written;
 }
 
@@ -192,7 +234,8 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
     std::printf(
-        "usage: dravik-host [--png FILE [--size WxH] [--sample]] [application arguments]\n");
+        "usage: dravik-host [--png FILE [--size WxH] [--sample] [--save-as FILE]] [application "
+        "arguments]\n");
     return 2;
   }
   std::printf("registry: %s\n", BwRegistryFilePath().c_str());

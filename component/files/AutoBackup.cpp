@@ -5,6 +5,7 @@
 namespace {
 
 constexpr DWORD kTicksPerTenthSecond = 100;
+constexpr DWORD kTenthsPerSecond = 10;
 
 struct AutoBackupState {
   LONG busyCount = 0;
@@ -35,3 +36,11 @@ LONG GetAutoBackupBusyCount() { return State().busyCount; }
 DWORD GetLastActivityTime() { return State().lastActivity; }
 
 void SetLastActivityTime(DWORD tenths) { State().lastActivity = tenths; }
+
+LONG GetIdleSeconds() {
+  AutoBackupState& state = State();
+  if (state.busyCount != 0) return 0;
+  const DWORD now = GetTickCount() / kTicksPerTenthSecond;
+  if (state.lastActivity > now) state.lastActivity = now;
+  return static_cast<LONG>((now - state.lastActivity + kTenthsPerSecond / 2) / kTenthsPerSecond);
+}

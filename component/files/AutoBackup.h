@@ -21,3 +21,7 @@ LONG GetAutoBackupBusyCount();
 DWORD GetLastActivityTime();
 // Replaces the time of the last activity (tenths of a second).
 void SetLastActivityTime(DWORD tenths);
+// Whole seconds since the last activity, rounded half up; 0 while a section
+// is open. A tick count that wrapped below the last activity restarts the
+// clock from now.
+LONG GetIdleSeconds();

@@ -22,22 +22,6 @@ bool IsNativeVersionTag(const char16_t* tag) {
 
 }  // namespace
 
-void CDocFileTool::Load(shared::ArgFrame* frame, shared::ScriptValue*) { LoadNamedFile(frame); }
-
-void CDocFileTool::XbwLoad(shared::ArgFrame* frame, shared::ScriptValue*) { LoadNamedFile(frame); }
-
-void CDocFileTool::LoadNamedFile(shared::ArgFrame* frame) {
-  if (frame->PeekArg(0).IsMissing()) ThrowDocumentError(kErrNoFileName);
-  shared::CScriptString name;
-  frame->GetStringArg(0, name);
-  const std::optional<std::string> path = win::LinuxPathFromWindows(name.View());
-  std::error_code error;
-  if (!path || !std::filesystem::is_regular_file(*path, error)) {
-    ThrowDocumentError(kErrFileNotFound);
-  }
-  ThrowDocumentError(kErrCannotRead);
-}
-
 int CDocFileTool::WriteNativeDocument(IStorage* storage, const shared::PageSetRecord& pageSet,
                                       const char16_t* versionTag, uint32_t) {
   if (!storage || !IsNativeVersionTag(versionTag)) return 0;

@@ -1,14 +1,7 @@
-// CDocFileTool: the document's file tool, through which the file members
-// load the document and the container's storage receives it. It holds
-// nothing but its document.
-//
-// Its loads take the member's arguments (FileName, Password, FilePlane,
-// InputPlane, Form, Forced, mode) and its result.
-// Not built yet: waits for reading the native document format from files.
-// Until then the tool checks the request as the loader does and refuses
-// what it cannot read: a missing FileName raises 0x2020BEC, a file that
-// does not exist 0x2020CC9 (the storage's "file not found"), and an
-// existing file 0x2020CF1 (the storage's "cannot be read").
+// CDocFileTool: the document's file tool, through which the container's
+// storage receives the document. It holds nothing but its document. The
+// file members load and save through the document file commands
+// (files/DocumentFileCommands.h).
 //
 // The native document in a storage is the page set's figures in the
 // typed-data library's storage form (bwvda/VdaFigures.h) under either
@@ -30,9 +23,6 @@ struct IStorage;
 
 class CDocFileTool {
  public:
-  static constexpr shared::DocumentErrorCode kErrNoFileName = 0x2020BEC;
-  static constexpr shared::DocumentErrorCode kErrFileNotFound = 0x2020CC9;
-  static constexpr shared::DocumentErrorCode kErrCannotRead = 0x2020CF1;
   // The version tags of the native document: the current one, and the one
   // of documents whose own format code is 4.
   static constexpr char16_t kVersionTag[] = u"DravikV9.0";
@@ -42,9 +32,6 @@ class CDocFileTool {
   static constexpr uint32_t kReadParts = 0x1000F;
 
   explicit CDocFileTool(IFigureDocument* document) : document_(document) {}
-
-  void Load(shared::ArgFrame* frame, shared::ScriptValue* result);
-  void XbwLoad(shared::ArgFrame* frame, shared::ScriptValue* result);
 
   // 1 when the page set's figures were written into the storage; 0 for a
   // null storage, an unknown version tag or a refusal of the library.
@@ -63,7 +50,5 @@ class CDocFileTool {
   IFigureDocument* GetDocument() const { return document_; }
 
  private:
-  void LoadNamedFile(shared::ArgFrame* frame);
-
   IFigureDocument* document_;
 };

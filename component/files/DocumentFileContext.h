@@ -82,6 +82,7 @@ inline constexpr uint32_t kInsertDocumentPage = 3;
 inline constexpr uint32_t kInsertReferFig = 5;
 inline constexpr uint32_t kInternalLoad = 7;
 inline constexpr uint32_t kSaveAs = 16;
+inline constexpr uint32_t kSave = 17;
 inline constexpr uint32_t kSavePage = 20;
 inline constexpr uint32_t kInternalSave = 23;
 }  // namespace file_command
@@ -108,6 +109,9 @@ struct DocumentFileContext {
   std::u16string foundFormat;
   int32_t fileSubKind = 0;
   std::u16string fileName;
+  std::u16string password;
+  std::u16string comment;
+  std::u16string keyword;
   std::u16string textCodeSet;
   uint32_t flags = 0;
   // 1 for the internal loads and saves in memory.

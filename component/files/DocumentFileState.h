@@ -5,15 +5,16 @@
 // initial values; the permission check every checked file member runs
 // first, and the update code that the BAM flags select.
 //
-// Not built yet: waits for the document file commands, which bring the
-// binding to the document library's property object and the virtual-data
-// library's open file (Attach, Detach, Reset with a new untitled file, the
-// password and the property callback). Until then a document is new and
-// never bound.
+// The file commands keep the password here and clear IsNew after a load or
+// a save; Detach forgets both when the document leaves its file.
+// Not built yet: waits for the document library's property objects and the
+// virtual-data library's open files (Attach, Reset with a new untitled
+// file); the document holds no file open between commands.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "shared/DocumentErrorCode.h"
 
@@ -63,6 +64,18 @@ class CDocumentFileState {
   // returns when the command is allowed.
   void CheckCommandAllowed(int commandClass, bool runEmbedded, bool figureEditing) const;
 
+  // The password the document's file was opened or saved with: at most 15
+  // characters, longer ones are refused by the commands before they come
+  // here.
+  const std::u16string& GetPassword() const { return password_; }
+  void SetPassword(std::u16string_view password) { password_ = password; }
+  // The document leaves its file: no password, new, not saved for
+  // reference.
+  void Detach() {
+    password_.clear();
+    flags_ = (flags_ | kIsNew) & ~kReferenceSave;
+  }
+
   int32_t xbwCheckPasswordResult = 0;
   std::u16string xbwLastSaveType;
   int32_t xbwHtmlSaveKind = 0;
@@ -81,4 +94,5 @@ class CDocumentFileState {
 
  private:
   uint32_t flags_ = kIsNew;
+  std::u16string password_;
 };

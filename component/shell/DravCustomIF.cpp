@@ -71,9 +71,6 @@ enum ExecuteCode : LONG {
   kExecuteDirectSettings = 46,
 };
 
-constexpr DWORD kTicksPerTenthSecond = 100;
-constexpr DWORD kTenthsPerSecond = 10;
-
 [[noreturn]] void RaiseNotConnected() { ThrowDocumentError(kErrNotConnected); }
 
 void StoreLong(void* out, LONG value) { shared::PutI32LE(static_cast<uint8_t*>(out), value); }
@@ -151,13 +148,7 @@ CDravCustomIF::~CDravCustomIF() { AfxOleUnlockApp(); }
 
 CDravControlApp& CDravCustomIF::App() { return TheDravApp(); }
 
-LONG CDravCustomIF::IdleSeconds() {
-  if (GetAutoBackupBusyCount() != 0) return 0;
-  const DWORD now = GetTickCount() / kTicksPerTenthSecond;
-  if (GetLastActivityTime() > now) SetLastActivityTime(now);
-  // Whole seconds, rounded half up.
-  return static_cast<LONG>((now - GetLastActivityTime() + kTenthsPerSecond / 2) / kTenthsPerSecond);
-}
+LONG CDravCustomIF::IdleSeconds() { return GetIdleSeconds(); }
 
 HRESULT CDravCustomIF::GetByCode(LONG code, void* out) {
   CDravControlApp& app = App();

@@ -6,32 +6,37 @@
 // core's function of the twin's name instead of acting; otherwise both run
 // the checks below and then the document file command.
 //
-// Not built yet: waits for document files (the file commands other than
-// Load: loading a copy, formats, inserting, every save; the document-file
-// library's title, template, type and forced-editing answers). Until then
-// those members make their checks and set their flags, and leave the result
-// as the run time prepared it (the library answers are the ones of a
-// document without a file handle).
+// Load, SaveAs, SaveCopyAs and Save run the document file commands
+// (files/DocumentFileCommands.h).
+// Not built yet: waits for the other file commands (loading a copy,
+// formats, inserting, the backup and partial saves) and the document-file
+// library's title, template, type and forced-editing answers. Until then
+// those members make their checks (LoadFormat's switches, the inserts' page
+// arguments) and set their flags, and leave the result as the run time
+// prepared it.
 #include <algorithm>
+#include <optional>
 
+#include "bwpre/ScriptObject.h"
+#include "edit/UndoManager.h"
 #include "files/AutoBackup.h"
+#include "files/DocFileInfo.h"
+#include "files/DravDocFile.h"
+#include "files/DravDocMacrosSite.h"
+#include "files/FigureEditRecord.h"
+#include "files/FileCommandRules.h"
+#include "files/FileCommandsHook.h"
+#include "files/PrintJob.h"
+#include "interaction/SelectionManager.h"
+#include "shared/DocumentError.h"
 #include "shell/DocumentMacroCommands.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravDocMemberHandlers.h"
 #include "shell/DravDocMemberSupport.h"
 #include "shell/MacrosSite.h"
-#include "files/PrintJob.h"
-#include "interaction/SelectionManager.h"
-#include "edit/UndoManager.h"
-#include "bwpre/ScriptObject.h"
-#include "shared/DocumentError.h"
 #include "win/Timer.h"
 #include "zidu/Exceptions.h"
-#include "files/DravDocFile.h"
-#include "files/DravDocMacrosSite.h"
-#include "files/FigureEditRecord.h"
-#include "files/DocFileInfo.h"
 
 namespace dravdoc_members {
 
@@ -42,7 +47,6 @@ using State = CDocumentFileState;
 
 constexpr shared::DocumentErrorCode kErrCommandFailed = 0x2020BC2;
 constexpr shared::DocumentErrorCode kErrNoPrinting = 0x2020AEC;
-constexpr DWORD kTicksPerTenth = 100;
 
 enum class FileCheck : uint8_t {
   kNone,
@@ -72,19 +76,29 @@ bool CheckFileCommand(CDravDoc& doc, FileCheck check) {
 }
 
 // A plain member: the hand-off while xbwDravik is on, else its twin.
+// A member with a file command runs it after the checks.
 void PlainFileMember(CDravDoc& doc, const char16_t* twin, ArgFrame* frame, ScriptValue* result,
-                     std::initializer_list<HandOffArg> kinds, FileCheck check) {
+                     std::initializer_list<HandOffArg> kinds, FileCheck check,
+                     std::optional<FileMember> command = std::nullopt) {
   ClearErrorState();
   if (doc.MemberState().dravik) {
     HandOffToCore(doc, twin, frame, result, kinds);
     return;
   }
-  CheckFileCommand(doc, check);
+  if (CheckFileCommand(doc, check) && command) RunFileMember(doc, *command, frame, result);
 }
 
 void TwinFileMember(CDravDoc& doc, FileCheck check) {
   ClearErrorState();
   CheckFileCommand(doc, check);
+}
+
+void TwinFileCommand(CDravDoc& doc, FileCheck check, FileMember command, ArgFrame* frame,
+                     ScriptValue* result) {
+  ClearErrorState();
+  if (check == FileCheck::kNone ? doc.GetFile() != nullptr : CheckFileCommand(doc, check)) {
+    RunFileMember(doc, command, frame, result);
+  }
 }
 
 // The file state's flags.
@@ -203,27 +217,43 @@ void LoadCopy(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
                   FileCheck::kNone);
 }
 void XbwLoadCopy(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kNone); }
+// Argument positions the least forms check: LoadFormat's three switches,
+// the inserts' pages.
+constexpr uint32_t kFormatSwitchesAt = 2;
+constexpr uint32_t kOverlapPagesAt = 4;
+constexpr uint32_t kPagePagesAt = 2;
+
 void LoadFormat(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwLoadFormat", frame, result,
                   {kFileName, kText, kBoolean, kBoolean, kBoolean}, FileCheck::kNone);
+  if (!doc.MemberState().dravik) file_rules::CheckFormatParts(frame, kFormatSwitchesAt);
 }
-void XbwLoadFormat(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+void XbwLoadFormat(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   TwinFileMember(doc, FileCheck::kNone);
+  file_rules::CheckFormatParts(frame, kFormatSwitchesAt);
 }
 void InsertDocumentOverlap(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwInsertDocumentOverlap", frame, result,
                   {kFileName, kText, kAny, kAny, kAny, kAny, kAny, kText, kTextOrMissing},
                   FileCheck::kNone);
+  if (!doc.MemberState().dravik) {
+    file_rules::ParseInsertPages(frame, kOverlapPagesAt, kOverlapPagesAt + 1, kOverlapPagesAt + 2);
+  }
 }
-void XbwInsertDocumentOverlap(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+void XbwInsertDocumentOverlap(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   TwinFileMember(doc, FileCheck::kNone);
+  file_rules::ParseInsertPages(frame, kOverlapPagesAt, kOverlapPagesAt + 1, kOverlapPagesAt + 2);
 }
 void InsertDocumentPage(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwInsertDocumentPage", frame, result,
                   {kFileName, kText, kAny, kAny, kAny, kText, kTextOrMissing}, FileCheck::kNone);
+  if (!doc.MemberState().dravik) {
+    file_rules::ParseInsertPages(frame, kPagePagesAt, kPagePagesAt + 1, kPagePagesAt + 2);
+  }
 }
-void XbwInsertDocumentPage(CDravDoc& doc, ArgFrame*, ScriptValue*) {
+void XbwInsertDocumentPage(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   TwinFileMember(doc, FileCheck::kNone);
+  file_rules::ParseInsertPages(frame, kPagePagesAt, kPagePagesAt + 1, kPagePagesAt + 2);
 }
 void InsertReferFig(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwInsertReferFig", frame, result, {kFileName, kText}, FileCheck::kNone);
@@ -243,17 +273,18 @@ void XbwInsertDocumentText(CDravDoc& doc, ArgFrame*, ScriptValue*) {
 void SaveAs(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSaveAs", frame, result,
                   {kFileName, kText, kText, kText, kLong, kText, kBoolean},
-                  FileCheck::kReplacingWithFlag);
+                  FileCheck::kReplacingWithFlag, FileMember::kSaveAs);
 }
-void XbwSaveAs(CDravDoc& doc, ArgFrame*, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kReplacing);
+void XbwSaveAs(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kReplacing, FileMember::kSaveAs, frame, result);
 }
 void SaveCopyAs(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSaveCopyAs", frame, result,
-                  {kFileName, kText, kText, kText, kLong, kText, kBoolean}, FileCheck::kNone);
+                  {kFileName, kText, kText, kText, kLong, kText, kBoolean}, FileCheck::kNone,
+                  FileMember::kSaveCopyAs);
 }
-void XbwSaveCopyAs(CDravDoc& doc, ArgFrame*, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kNone);
+void XbwSaveCopyAs(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kNone, FileMember::kSaveCopyAs, frame, result);
 }
 
 // Embedded with xbwDravik on, the container saves the object itself.
@@ -265,9 +296,12 @@ void Save(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
     result->SetLong(0);
     return;
   }
-  PlainFileMember(doc, u"xbwSave", frame, result, {}, FileCheck::kSavingWithFlag);
+  PlainFileMember(doc, u"xbwSave", frame, result, {}, FileCheck::kSavingWithFlag,
+                  FileMember::kSave);
 }
-void XbwSave(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kSaving); }
+void XbwSave(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kSaving, FileMember::kSave, frame, result);
+}
 void SaveBackUp(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSaveBackUp", frame, result, {}, FileCheck::kNone);
 }
@@ -602,16 +636,7 @@ void PutXbwBackedUp(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
 
 void GetXbwLapseOfTimeAfterOperation(CDravDoc&, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
-  if (GetAutoBackupBusyCount() != 0) {
-    result->SetLong(0);
-    return;
-  }
-  const DWORD now = GetTickCount() / kTicksPerTenth;
-  if (GetLastActivityTime() > now) SetLastActivityTime(now);
-  constexpr DWORD kHalfSecond = 5;
-  constexpr DWORD kTenthsPerSecond = 10;
-  result->SetLong(
-      static_cast<int32_t>((now - GetLastActivityTime() + kHalfSecond) / kTenthsPerSecond));
+  result->SetLong(GetIdleSeconds());
 }
 
 void XbwStartProhibitAutoBackUp(CDravDoc&, ArgFrame*, ScriptValue*) {

@@ -3,22 +3,23 @@
 // itself. The other handlers live in DravDocMemberHandlers.h's files.
 #include "shell/DravDocMembers.h"
 
+#include "files/DocFileInfo.h"
+#include "files/DocFileTool.h"
+#include "files/DocumentFileState.h"
+#include "files/DravDocFile.h"
+#include "files/FigureEditRecord.h"
+#include "files/FileCommandsHook.h"
 #include "objectmodel/attributes/Border.h"
+#include "shared/Binding.h"
+#include "shared/DeziClass.h"
+#include "shared/ScriptString.h"
 #include "shell/ComponentIds.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravDocMemberHandlers.h"
 #include "shell/DravDocMemberSupport.h"
-#include "view/EditPane.h"
 #include "shell/services/HostCalls.h"
-#include "shared/Binding.h"
-#include "shared/DeziClass.h"
-#include "shared/ScriptString.h"
-#include "files/DocFileInfo.h"
-#include "files/DocumentFileState.h"
-#include "files/FigureEditRecord.h"
-#include "files/DocFileTool.h"
-#include "files/DravDocFile.h"
+#include "view/EditPane.h"
 
 namespace {
 
@@ -38,13 +39,16 @@ constexpr DeziParam kHandleSize = Arg(kDeziDouble).InRealRange(0.0, 100.0);
 
 // The file members' parameters.
 constexpr DeziParam kFileName = Arg(kDeziAny);
+// The file commands refuse a missing file name themselves (0x2020BEC).
+constexpr DeziParam kCommandFileName = OptionalArg(kDeziAny);
 constexpr DeziParam kPassword = OptionalArg(kDeziString);
 constexpr DeziParam kFilePlane = DefaultTextArg(u"ABCDEFGHIJKLMN");
 constexpr DeziParam kInputPlane = OptionalArg(kDeziString);
 constexpr DeziParam kFalse = DefaultArg(kDeziBoolean, 0);
 constexpr DeziParam kTrue = DefaultArg(kDeziBoolean, 1);
-constexpr DeziParam kLoadMode = DefaultArg(kDeziLong, 1).InRange(1, 4);
+constexpr DeziParam kLoadMode = DefaultArg(kDeziLong, 1);
 constexpr DeziParam kSavePlane = DefaultArg(kDeziLong, 1).InRange(1, 2);
+constexpr DeziParam kCommandSavePlane = DefaultArg(kDeziLong, 1);
 constexpr DeziParam kArea = DefaultArg(kDeziLong, 0).InRange(0, 1);
 
 // The nine leading options of the print members.
@@ -190,10 +194,10 @@ using DravDocTables = DeziObjectClass<
     DeziMethod<u"Range", kDeziObject, &Range>,
     DeziMethod<u"Selections", kDeziObject, &DeziEmptyForwarder>,
     // Files.
-    DeziMethod<u"Load", kDeziLong, &CDravDoc::LoadMember, kFileName, kPassword, kFilePlane,
+    DeziMethod<u"Load", kDeziLong, &CDravDoc::LoadMember, kCommandFileName, kPassword, kFilePlane,
                kInputPlane, kFalse, kFalse, kLoadMode>,
-    DeziMethod<u"xbwLoad", kDeziLong, &CDravDoc::XbwLoadMember, kFileName, kPassword, kFilePlane,
-               kInputPlane, kFalse, kFalse, kLoadMode>,
+    DeziMethod<u"xbwLoad", kDeziLong, &CDravDoc::XbwLoadMember, kCommandFileName, kPassword,
+               kFilePlane, kInputPlane, kFalse, kFalse, kLoadMode>,
     DeziMethod<u"LoadCopy", kDeziLong, &LoadCopy, kFileName, kPassword, kFilePlane, kInputPlane>,
     DeziMethod<u"xbwLoadCopy", kDeziLong, &XbwLoadCopy, kFileName, kPassword, kFilePlane,
                kInputPlane>,
@@ -215,14 +219,14 @@ using DravDocTables = DeziObjectClass<
     DeziMethod<u"InsertDocumentText", kDeziLong, &InsertDocumentText, kFileName, kOptionalText>,
     DeziMethod<u"xbwInsertDocumentText", kDeziLong, &XbwInsertDocumentText, kFileName,
                kOptionalText>,
-    DeziMethod<u"SaveAs", kDeziLong, &SaveAs, kFileName, kOptionalText, kOptionalText,
-               kOptionalText, kSavePlane, kOptionalText, kFalse>,
-    DeziMethod<u"xbwSaveAs", kDeziLong, &XbwSaveAs, kFileName, kOptionalText, kOptionalText,
-               kOptionalText, kSavePlane, kOptionalText, kFalse>,
-    DeziMethod<u"SaveCopyAs", kDeziLong, &SaveCopyAs, kFileName, kOptionalText, kOptionalText,
-               kOptionalText, kSavePlane, kOptionalText, kFalse>,
-    DeziMethod<u"xbwSaveCopyAs", kDeziLong, &XbwSaveCopyAs, kFileName, kOptionalText, kOptionalText,
-               kOptionalText, kSavePlane, kOptionalText, kFalse>,
+    DeziMethod<u"SaveAs", kDeziLong, &SaveAs, kCommandFileName, kOptionalText, kOptionalText,
+               kOptionalText, kCommandSavePlane, kOptionalText, kFalse>,
+    DeziMethod<u"xbwSaveAs", kDeziLong, &XbwSaveAs, kCommandFileName, kOptionalText, kOptionalText,
+               kOptionalText, kCommandSavePlane, kOptionalText, kFalse>,
+    DeziMethod<u"SaveCopyAs", kDeziLong, &SaveCopyAs, kCommandFileName, kOptionalText,
+               kOptionalText, kOptionalText, kCommandSavePlane, kOptionalText, kFalse>,
+    DeziMethod<u"xbwSaveCopyAs", kDeziLong, &XbwSaveCopyAs, kCommandFileName, kOptionalText,
+               kOptionalText, kOptionalText, kCommandSavePlane, kOptionalText, kFalse>,
     DeziMethod<u"Save", kDeziLong, &Save>, DeziMethod<u"xbwSave", kDeziLong, &XbwSave>,
     DeziMethod<u"SaveBackUp", kDeziLong, &SaveBackUp>,
     DeziMethod<u"xbwSaveBackUp", kDeziLong, &XbwSaveBackUp>,
@@ -405,12 +409,12 @@ void CDravDoc::LoadMember(ArgFrame* frame, ScriptValue* result) {
                   {kFileName, kText, kText, kTextOrMissing, kBoolean, kBoolean, kLong});
     return;
   }
-  if (PrepareMemberLoad()) fileTool_->Load(frame, result);
+  if (PrepareMemberLoad()) RunFileMember(*this, FileMember::kLoad, frame, result);
 }
 
 void CDravDoc::XbwLoadMember(ArgFrame* frame, ScriptValue* result) {
   DeziHandlerPrologue(this);
-  if (PrepareMemberLoad()) fileTool_->XbwLoad(frame, result);
+  if (PrepareMemberLoad()) RunFileMember(*this, FileMember::kLoad, frame, result);
 }
 
 void CDravDoc::GetFullNameMember(ArgFrame*, ScriptValue* result) {

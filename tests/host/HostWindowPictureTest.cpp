@@ -3,6 +3,7 @@
 // as a PNG that a person can look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -54,6 +55,50 @@ TEST(HostWindowPicture, TheSamplePageMatchesItsReferencePicture) {
   EXPECT_EQ(picture.width, 640);
   EXPECT_EQ(picture.height, 480);
   EXPECT_TRUE(testsupport::MatchesReferencePicture(picture, "view/host-sample.png"));
+}
+
+// The open-and-save road: the sample page saved as plan.bdd through
+// "xbwSaveAs" opens again, named on the command line, with the same figures.
+TEST(HostWindowPicture, ASavedSamplePageOpensWithTheSameFigures) {
+  const std::string folder = testsupport::TempRoot();
+  const std::string sample = folder + "/road-sample.png";
+  const std::string plan = folder + "/plan.bdd";
+  const std::string opened = folder + "/road-opened.png";
+  for (const std::string& path : {sample, plan, opened}) std::remove(path.c_str());
+  auto save = testsupport::RunProgram(
+      {testsupport::BinDir() + "/dravik-host", "--png", sample, "--sample", "--save-as", plan});
+  ASSERT_EQ(save.exitCode, 0) << save.output;
+  auto open =
+      testsupport::RunProgram({testsupport::BinDir() + "/dravik-host", "--png", opened, plan});
+  ASSERT_EQ(open.exitCode, 0) << open.output;
+  testsupport::Picture first;
+  testsupport::Picture second;
+  ASSERT_TRUE(testsupport::ReadPng(sample, &first));
+  ASSERT_TRUE(testsupport::ReadPng(opened, &second));
+  ASSERT_EQ(first.width, second.width);
+  ASSERT_EQ(first.height, second.height);
+  // The same figures at the same zoom: each figure colour of the sample
+  // (the filled rectangle's, the ellipse's) covers as many pixels in the
+  // opened page. The opened page is placed in the middle of the window
+  // where the sample stays at the origin, so the pictures are compared by
+  // colour counts, not pixel for pixel.
+  const auto count = [](const testsupport::Picture& picture, uint32_t colour) {
+    return std::count(picture.pixels.begin(), picture.pixels.end(), colour);
+  };
+  const auto at = [&](int x, int y) {
+    return first.pixels[static_cast<size_t>(y) * first.width + x];
+  };
+  for (const uint32_t colour : {at(120, 200), at(180, 84)}) {
+    SCOPED_TRACE(colour);
+    EXPECT_GT(count(first, colour), 100);
+    EXPECT_EQ(count(second, colour), count(first, colour));
+  }
+  // A file that is not a document is refused, and the run fails.
+  auto refused =
+      testsupport::RunProgram({testsupport::BinDir() + "/dravik-host", "--png", opened, sample});
+  EXPECT_NE(refused.exitCode, 0);
+  EXPECT_NE(refused.output.find("NOT LOADED"), std::string::npos) << refused.output;
+  for (const std::string& path : {sample, plan, opened}) std::remove(path.c_str());
 }
 
 TEST(HostWindowPicture, AnUnknownOptionIsRefused) {

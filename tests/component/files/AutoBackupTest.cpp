@@ -61,4 +61,29 @@ TEST_F(AutoBackupTest, ReleaseWithoutOpenSectionChangesNothing) {
   ReleaseAutoBackup();
 }
 
+TEST_F(AutoBackupTest, IdleSecondsAreRoundedAndZeroWhileBusy) {
+  BwAdvanceClock(1000);
+  ProhibitAutoBackup();
+  EXPECT_EQ(GetIdleSeconds(), 0);
+  ReleaseAutoBackup();
+  struct Step {
+    DWORD advance;  // milliseconds
+    LONG seconds;
+  };
+  for (const Step& step : {Step{1400, 1}, Step{100, 2}, Step{2400, 4}}) {
+    BwAdvanceClock(step.advance);
+    EXPECT_EQ(GetIdleSeconds(), step.seconds) << step.advance;
+  }
+  ProhibitAutoBackup();
+  EXPECT_EQ(GetIdleSeconds(), 0);
+  ReleaseAutoBackup();
+}
+
+TEST_F(AutoBackupTest, ALastActivityAfterNowRestartsTheIdleClock) {
+  BwAdvanceClock(1000);
+  SetLastActivityTime(GetTickCount() / 100 + 50);
+  EXPECT_EQ(GetIdleSeconds(), 0);
+  EXPECT_EQ(GetLastActivityTime(), GetTickCount() / 100);
+}
+
 }  // namespace

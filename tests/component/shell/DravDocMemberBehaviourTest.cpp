@@ -340,6 +340,9 @@ TEST_F(DocumentMembers, WorkSpaceLengthsOutOfRangeStoreNothingButResetThePanes) 
 }
 
 TEST_F(DocumentMembers, BAMFlagsDecideTheFileCommandsAndTheUpdateCode) {
+  // This program links the control without its files: a save the check lets
+  // through reaches the file commands' absent runner, which answers 0x2020CE8.
+  constexpr int32_t kAllowed = 0x2020CE8;
   struct Case {
     bool bam, spec;
     int32_t mode;
@@ -348,11 +351,11 @@ TEST_F(DocumentMembers, BAMFlagsDecideTheFileCommandsAndTheUpdateCode) {
   };
   const Case cases[] = {
       {true, false, 0, 0x2020CDD, 0x2020CDD, 0x2020051},
-      {true, true, 1, 0, 0x2020CDD, 0x202005C},
-      {true, true, 2, 0, 0x2020CDD, 0x202005B},
-      {true, true, 3, 0, 0, 0x202005D},
-      {true, true, 0, 0, 0, 0},
-      {false, true, 1, 0, 0, 0},
+      {true, true, 1, kAllowed, 0x2020CDD, 0x202005C},
+      {true, true, 2, kAllowed, 0x2020CDD, 0x202005B},
+      {true, true, 3, kAllowed, kAllowed, 0x202005D},
+      {true, true, 0, kAllowed, kAllowed, 0},
+      {false, true, 1, kAllowed, kAllowed, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.bam << k.spec << k.mode);
@@ -371,7 +374,7 @@ TEST_F(DocumentMembers, BAMFlagsDecideTheFileCommandsAndTheUpdateCode) {
   ASSERT_EQ(Put(u"xbwBAM", {B(true)}), 0);
   ASSERT_EQ(Put(u"xbwSpecialBAM", {B(true)}), 0);
   OwnedScriptValue r;
-  EXPECT_EQ(Method(u"Save", {}, &r), 0);
+  EXPECT_EQ(Method(u"Save", {}, &r), kAllowed);
 }
 
 TEST(DocumentFileStateTest, CommandCheckWithoutBAM) {

@@ -155,9 +155,11 @@ std::vector<Row> MemberRows() {
       {u"OLEObjects", kMethod},
       {u"Range", kMethod},
       {u"Selections", kMethod, {}, none, kNothing},
-      // Files (a new document: no name to load, nothing to save yet).
-      {u"Load", kMethod, {T(u"Z:\\no\\such.bdd")}, none, false, 0x2020CC9},
-      {u"xbwLoad", kMethod, {T(u"Z:\\no\\such.bdd")}, none, false, 0x2020CC9},
+      // Files (a new document: no name to load, nothing to save yet). This
+      // program links the control without its files, so a load or save the
+      // checks let through fails as its family does (0x2020CE7, 0x2020CE8).
+      {u"Load", kMethod, {T(u"Z:\\no\\such.bdd")}, none, false, 0x2020CE7},
+      {u"xbwLoad", kMethod, {T(u"Z:\\no\\such.bdd")}, none, false, 0x2020CE7},
       {u"LoadCopy", kMethod, {T(u"a")}},
       {u"xbwLoadCopy", kMethod, {T(u"a")}},
       {u"LoadFormat", kMethod, {T(u"a")}},
@@ -170,12 +172,12 @@ std::vector<Row> MemberRows() {
       {u"xbwInsertReferFig", kMethod, {T(u"a")}},
       {u"InsertDocumentText", kMethod, {T(u"a")}},
       {u"xbwInsertDocumentText", kMethod, {T(u"a")}},
-      {u"SaveAs", kMethod, {T(u"a")}},
-      {u"xbwSaveAs", kMethod, {T(u"a")}},
-      {u"SaveCopyAs", kMethod, {T(u"a")}},
-      {u"xbwSaveCopyAs", kMethod, {T(u"a")}},
-      {u"Save", kMethod},
-      {u"xbwSave", kMethod},
+      {u"SaveAs", kMethod, {T(u"a")}, none, false, 0x2020CE8},
+      {u"xbwSaveAs", kMethod, {T(u"a")}, none, false, 0x2020CE8},
+      {u"SaveCopyAs", kMethod, {T(u"a")}, none, false, 0x2020CE8},
+      {u"xbwSaveCopyAs", kMethod, {T(u"a")}, none, false, 0x2020CE8},
+      {u"Save", kMethod, {}, none, false, 0x2020CE8},
+      {u"xbwSave", kMethod, {}, none, false, 0x2020CE8},
       {u"SaveBackUp", kMethod},
       {u"xbwSaveBackUp", kMethod},
       {u"SaveArea", kMethod, {T(u"a")}},

@@ -247,38 +247,13 @@ TEST(DravDocFileTest, ReplaceRefusalsInTheirOrder) {
   }
 }
 
-TEST_F(DravDocMembersTest, LoadChecksTheReplaceAndRefusesWhatItCannotRead) {
-  const std::string existing = testsupport::TempRoot() + "/members-load.bdd";
-  std::ofstream(existing) << "not a document";
-  const std::u16string existingName = win::WindowsPathFromLinux(existing);
-  struct Case {
-    const char16_t* member;
-    std::u16string file;
-    int32_t error;
-  };
-  const Case cases[] = {
-      {u"Load", u"Z:\\no\\such\\file.bdd", 0x2020CC9},
-      {u"xbwLoad", u"Z:\\no\\such\\file.bdd", 0x2020CC9},
-      {u"Load", existingName, 0x2020CF1},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(std::string(k.file.begin(), k.file.end()));
-    OwnedScriptValue result;
-    EXPECT_EQ(Invoke(k.member, kSprInvokeMethod, {MemberText(k.file.c_str())}, &result), k.error);
-  }
-  EXPECT_TRUE(doc->IsLoadedThroughMember());
-  // The load mode lies in 1 to 4.
-  OwnedScriptValue result;
-  EXPECT_EQ(Invoke(u"Load", kSprInvokeMethod,
-                   {MemberText(u"Z:\\x.bdd"), MemberText(u""), MemberText(u"A"), MemberText(u"A"),
-                    MemberBoolean(false), MemberBoolean(false), MemberLong(5)},
-                   &result),
-            SprErrIllegalCall);
-  // In the figure-edit execution mode the file object refuses first.
+// The file commands themselves are checked with the native file; here the
+// document's own refusal comes before any of them.
+TEST_F(DravDocMembersTest, LoadInFigureEditExecutionIsRefusedByTheFileObject) {
   doc->SetFigureEditExecution(1);
-  EXPECT_EQ(Invoke(u"xbwLoad", kSprInvokeMethod, {MemberText(existingName.c_str())}, &result),
-            0x20211EE);
-  std::remove(existing.c_str());
+  OwnedScriptValue result;
+  EXPECT_EQ(Invoke(u"xbwLoad", kSprInvokeMethod, {MemberText(u"Z:\\x.bdd")}, &result), 0x20211EE);
+  EXPECT_TRUE(doc->IsLoadedThroughMember());
 }
 
 }  // namespace

@@ -1,0 +1,413 @@
+// The document's file members run by name, as macros and the core call
+// them: a drawing saved with xbwSaveAs and opened again with Load, Save
+// rewriting the document's own file, saves that fail leaving the old file
+// as it was, and the arguments each member refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "MacroEngines.h"
+#include "TestSupport.h"
+#include "ViewFixture.h"
+#include "bwpre/Errors.h"
+#include "bwpre/Stack.h"
+#include "bwvda/VdaContainer.h"
+#include "bwvda/VdaStorage.h"
+#include "files/DocumentFileCommands.h"
+#include "files/DravDocFile.h"
+#include "shared/ByteOrder.h"
+#include "shared/ScriptString.h"
+#include "win/Paths.h"
+
+namespace file_commands_test {
+
+namespace fs = std::filesystem;
+using shared::OwnedScriptValue;
+using shared::ScriptValue;
+
+constexpr FILETIME kHeldTime{0x89ABCDEF, 0x01D9A000};
+
+ScriptValue Text(const std::u16string& text) {
+  ScriptValue v;
+  v.InitFromScriptString(shared::CScriptString(text.c_str()));
+  return v;
+}
+ScriptValue Long(int32_t n) {
+  ScriptValue v;
+  v.SetLong(n);
+  return v;
+}
+ScriptValue Boolean(bool b) {
+  ScriptValue v;
+  v.SetBoolean(b);
+  return v;
+}
+ScriptValue Missing() { return ScriptValue(); }
+
+std::u16string TextOf(const SprValue& v) {
+  const auto* block = static_cast<const SprTextBlock*>(v.payload.ptr);
+  return std::u16string(block->units, block->count - 1);
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<uint8_t> LineRecord(int32_t x, uint8_t plane) {
+  std::vector<uint8_t> r(32, 0);
+  r[0] = plane;
+  shared::PutU16LE(r.data() + 2, 0x6001);
+  shared::PutU16LE(r.data() + 4, 32);
+  shared::PutI32LE(r.data() + 16, x);
+  shared::PutI32LE(r.data() + 24, x + 100);
+  return r;
+}
+
+class DocumentFileCommandsTest : public ActiveViewTest {
+ protected:
+  void SetUp() override {
+    ActiveViewTest::SetUp();
+    BwSetStorageClock(&kHeldTime);
+    BwVdaProbe().Reset();
+    folder_ = testsupport::TempRoot() + "/file-commands";
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    BwSetStorageClock(nullptr);
+    BwVdaProbe().Reset();
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+    fs::remove_all(folder_);
+    SprClearErrorState();
+    ActiveViewTest::TearDown();
+  }
+
+  std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
+  static std::u16string Name(const std::string& path) { return win::WindowsPathFromLinux(path); }
+
+  // Invokes a member by name; the run-time error number, 0 when none.
+  static int32_t Invoke(CDravDoc* document, const char16_t* name, uint32_t flags,
+                        std::vector<ScriptValue> args, SprValue* result) {
+    const uint32_t first =
+        SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
+    for (size_t i = 0; i < args.size(); ++i) {
+      *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = args[i];
+    }
+    shared::ArgFrame frame{};
+    frame.first = first;
+    frame.count = static_cast<uint16_t>(args.size());
+    int32_t error = 0;
+    try {
+      document->m_xScript.InvokeMember(-1, name, flags, &frame, result);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      error = e.Number();
+    }
+    SprStackUnwind(&SprValueStack, first);
+    return error;
+  }
+  int32_t Call(CDravDoc* document, const char16_t* name, std::vector<ScriptValue> args) {
+    OwnedScriptValue result;
+    return Invoke(document, name, kSprInvokeMethod, std::move(args), &result);
+  }
+  bool GetBoolean(CDravDoc* document, const char16_t* name) {
+    OwnedScriptValue result;
+    EXPECT_EQ(Invoke(document, name, kSprInvokeGet, {}, &result), 0);
+    return result.ToBoolean();
+  }
+  std::u16string GetText(CDravDoc* document, const char16_t* name) {
+    OwnedScriptValue result;
+    EXPECT_EQ(Invoke(document, name, kSprInvokeGet, {}, &result), 0);
+    return TextOf(result);
+  }
+  void PutBoolean(CDravDoc* document, const char16_t* name, bool value) {
+    OwnedScriptValue result;
+    EXPECT_EQ(Invoke(document, name, kSprInvokePut, {Boolean(value)}, &result), 0);
+  }
+  // The names in the folder other than the ones given.
+  std::vector<std::string> Leftovers(const std::vector<std::string>& expected) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(expected.begin(), expected.end(), name) == expected.end()) {
+        names.push_back(name);
+      }
+    }
+    return names;
+  }
+
+  CDravDoc* doc() const { return doc_->get(); }
+  // A drawing of two lines on the first page, saved by xbwSaveAs.
+  std::string SavedPlan(const std::string& name = "plan.bdd") {
+    EXPECT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+    EXPECT_EQ(doc()->AppendFigure(9, LineRecord(500, 2).data()), 1);
+    const std::string path = PathOf(name);
+    EXPECT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), 0);
+    return path;
+  }
+
+  testsupport::InstalledMacroEngines engines_;
+  std::string folder_;
+};
+
+TEST_F(DocumentFileCommandsTest, ASavedPlanOpensAgainAndSaveRewritesItsOwnFile) {
+  const std::string path = SavedPlan();
+  // SaveAs does not rebind the document to the new file.
+  EXPECT_FALSE(GetBoolean(doc(), u"IsNew"));
+  EXPECT_NE(GetText(doc(), u"FullName"), Name(path));
+
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  OwnedScriptValue loaded;
+  ASSERT_EQ(Invoke(second.get(), u"Load", kSprInvokeMethod, {Text(Name(path))}, &loaded), 0);
+  EXPECT_EQ(loaded.ToLong(), 0);
+  EXPECT_EQ(second->GetFigureCount(9), 2);
+  EXPECT_FALSE(GetBoolean(second.get(), u"IsNew"));
+  EXPECT_EQ(GetText(second.get(), u"FullName"), Name(path));
+  EXPECT_FALSE(second->IsModified());
+
+  ASSERT_EQ(second->AppendFigure(9, LineRecord(900, 3).data()), 1);
+  const std::vector<uint8_t> before = FileBytes(path);
+  ASSERT_EQ(Call(second.get(), u"Save", {}), 0);
+  EXPECT_NE(FileBytes(path), before);
+  EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
+
+  ViewTestDocument third(*container);
+  ASSERT_NE(third.Activate(), nullptr);
+  ASSERT_EQ(Call(third.get(), u"xbwLoad", {Text(Name(path))}), 0);
+  EXPECT_EQ(third->GetFigureCount(9), 3);
+}
+
+TEST_F(DocumentFileCommandsTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
+  const std::string path = SavedPlan();
+  const std::vector<uint8_t> old = FileBytes(path);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(7, 1).data()), 1);
+  struct Case {
+    const char* entry;
+    int32_t code;
+  };
+  // A stream the writer cannot make fails with the storage's own code.
+  const Case cases[] = {
+      {"VdaOpenFile", 0x2020CE8}, {"VdaCommitFile", 0x2020CE8}, {"VdaOrd72", 0x2020CCD}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    BwVdaProbe().PlanFailure(c.entry, static_cast<int32_t>(STG_E_MEDIUMFULL));
+    PutBoolean(doc(), u"xbwSaveWorkSpace", false);
+    EXPECT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), c.code);
+    BwVdaProbe().Reset();
+    EXPECT_EQ(FileBytes(path), old);
+    EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
+    EXPECT_TRUE(GetBoolean(doc(), u"xbwSaveWorkSpace"));
+  }
+}
+
+TEST_F(DocumentFileCommandsTest, MakeBackFileKeepsTheOldFileAsBak) {
+  const std::string path = SavedPlan();
+  const std::vector<uint8_t> old = FileBytes(path);
+  PutBoolean(doc(), u"xbwMakeBackFile", true);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(7, 1).data()), 1);
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), 0);
+  EXPECT_EQ(FileBytes(PathOf("plan.BAK")), old);
+  EXPECT_NE(FileBytes(path), old);
+}
+
+TEST_F(DocumentFileCommandsTest, SaveCopyAsKeepsNewNameAndSavedState) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  doc()->SetModified();
+  ASSERT_FALSE(GetBoolean(doc(), u"Saved"));
+  const std::u16string name = GetText(doc(), u"FullName");
+  ASSERT_EQ(Call(doc(), u"SaveCopyAs", {Text(Name(PathOf("copy.bdd")))}), 0);
+  EXPECT_TRUE(fs::exists(PathOf("copy.bdd")));
+  EXPECT_TRUE(GetBoolean(doc(), u"IsNew"));
+  EXPECT_EQ(GetText(doc(), u"FullName"), name);
+  EXPECT_TRUE(doc()->IsModified());
+  EXPECT_FALSE(GetBoolean(doc(), u"Saved"));
+  EXPECT_TRUE(GetBoolean(doc(), u"xbwSaveUnusedReferFig"));
+  // SaveAs, in contrast, counts as saved.
+  ASSERT_EQ(Call(doc(), u"SaveAs", {Text(Name(PathOf("plan.bdd")))}), 0);
+  EXPECT_TRUE(GetBoolean(doc(), u"Saved"));
+  EXPECT_FALSE(GetBoolean(doc(), u"IsNew"));
+}
+
+TEST_F(DocumentFileCommandsTest, MembersRefuseTheirArgumentsWithTheirCodes) {
+  const std::string plan = SavedPlan();
+  const std::string readOnly = PathOf("readonly.bdd");
+  fs::copy_file(plan, readOnly);
+  const std::u16string absent = Name(PathOf("absent.bdd"));
+  struct Case {
+    const char* what;
+    const char16_t* member;
+    std::vector<ScriptValue> args;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"no file name", u"Load", {}, 0x2020BEC},
+      {"mode 5 before the file is looked at",
+       u"Load",
+       {Text(absent), Missing(), Missing(), Missing(), Missing(), Missing(), Long(5)},
+       0x2020BE9},
+      {"mode 0",
+       u"xbwLoad",
+       {Text(Name(plan)), Missing(), Missing(), Missing(), Missing(), Missing(), Long(0)},
+       0x2020BE9},
+      {"no such file", u"Load", {Text(absent)}, 0x2020CC9},
+      {"a password of 16 characters",
+       u"Load",
+       {Text(Name(plan)), Text(u"0123456789abcdef")},
+       0x2020BE9},
+      {"a plane letter outside A to N",
+       u"Load",
+       {Text(Name(plan)), Missing(), Text(u"AZ")},
+       0x2020BE9},
+      {"an extension not of the format", u"xbwSaveAs", {Text(Name(PathOf("plan.txt")))}, 0x2020CD7},
+      {"a format no writer takes",
+       u"xbwSaveAs",
+       {Text(Name(PathOf("plan.rtf"))), Missing(), Missing(), Missing(), Missing(),
+        Text(u"RTFV1.0")},
+       0x2020CD8},
+      {"a format nobody knows",
+       u"xbwSaveAs",
+       {Text(Name(plan)), Missing(), Missing(), Missing(), Missing(), Text(u"Nonsense")},
+       0x2020BE9},
+      {"SavePlane 3",
+       u"xbwSaveAs",
+       {Text(Name(plan)), Missing(), Missing(), Missing(), Long(3)},
+       0x2020BE9},
+      {"a save password of 16 characters",
+       u"SaveCopyAs",
+       {Text(Name(plan)), Missing(), Text(u"0123456789abcdef")},
+       0x2020BE9},
+      {"Save of a new document", u"Save", {}, 0x2020CDA},
+      {"LoadFormat with nothing to load",
+       u"LoadFormat",
+       {Text(Name(plan)), Missing(), Boolean(false), Boolean(false), Boolean(false)},
+       0x2020BE9},
+      {"FileEndPage 100",
+       u"InsertDocumentPage",
+       {Text(Name(plan)), Missing(), Long(1), Long(100)},
+       0x2020BE9},
+      {"FileEndPage B9",
+       u"xbwInsertDocumentPage",
+       {Text(Name(plan)), Missing(), Long(1), Text(u"B9")},
+       0x2020BE9},
+      {"FileStartPage R1",
+       u"InsertDocumentOverlap",
+       {Text(Name(plan)), Missing(), Missing(), Missing(), Text(u"R1")},
+       0x2020BE9},
+      {"InputPage 0",
+       u"xbwInsertDocumentPage",
+       {Text(Name(plan)), Missing(), Missing(), Missing(), Long(0)},
+       0x2020BE9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Call(doc(), c.member, c.args), c.code);
+    EXPECT_EQ(doc()->GetFigureCount(9), 2) << "the document is unchanged";
+  }
+  EXPECT_FALSE(fs::exists(PathOf("plan.txt")));
+
+  // Save of a document whose file is read-only.
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(readOnly))}), 0);
+  fs::permissions(readOnly,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const std::vector<uint8_t> bytes = FileBytes(readOnly);
+  EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CDB);
+  EXPECT_EQ(FileBytes(readOnly), bytes);
+}
+
+TEST_F(DocumentFileCommandsTest, ADamagedFileLeavesTheDocumentUnchangedOrEmpty) {
+  const std::string plan = SavedPlan();
+  const std::vector<uint8_t> whole = FileBytes(plan);
+  const std::string garbage = PathOf("garbage.bdd");
+  std::ofstream(garbage, std::ios::binary) << "not a document at all";
+  const std::string truncated = PathOf("truncated.bdd");
+  {
+    std::ofstream out(truncated, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(whole.data()),
+              static_cast<std::streamsize>(whole.size() / 2));
+  }
+  struct Case {
+    std::string path;
+  };
+  for (const Case& c : {Case{garbage}, Case{truncated}}) {
+    SCOPED_TRACE(c.path);
+    ViewTestDocument target(*container);
+    ASSERT_NE(target.Activate(), nullptr);
+    ASSERT_EQ(target->AppendFigure(9, LineRecord(3, 1).data()), 1);
+    const std::vector<uint8_t> before = FileBytes(c.path);
+    const int32_t code = Call(target.get(), u"Load", {Text(Name(c.path))});
+    EXPECT_TRUE(code == 0x2020CE6 || code == 0x2020CD1 || (code >= 0x2020CC5 && code <= 0x2020CD4))
+        << std::hex << code;
+    EXPECT_EQ(FileBytes(c.path), before);
+    // Unchanged (the file was refused before the clear) or empty.
+    const uint16_t figures = target->GetFigureCount(9);
+    EXPECT_TRUE(figures == 1 || figures == 0) << figures;
+    if (figures == 0) EXPECT_TRUE(GetBoolean(target.get(), u"IsNew"));
+  }
+}
+
+TEST_F(DocumentFileCommandsTest, AFailedLoadForgetsThePasswordAndTheFile) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan)), Text(u"secret")}), 0);
+  EXPECT_EQ(second->GetFile()->State().GetPassword(), u"secret");
+  const std::string garbage = PathOf("broken.bdd");
+  {
+    const std::vector<uint8_t> whole = FileBytes(plan);
+    std::ofstream out(garbage, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(whole.data()),
+              static_cast<std::streamsize>(whole.size() - 512));
+  }
+  const int32_t code = Call(second.get(), u"Load", {Text(Name(garbage))});
+  ASSERT_NE(code, 0);
+  if (second->GetFigureCount(9) == 0) {
+    EXPECT_EQ(second->GetFile()->State().GetPassword(), u"");
+    EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
+    // A Save now has no file to write to.
+    EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CDA);
+  }
+}
+
+TEST_F(DocumentFileCommandsTest, TheOpenFileAsksForTheLastPageWithFigures) {
+  struct Case {
+    uint32_t property;
+    int32_t size;
+    int32_t answer;
+    uint32_t value;
+  };
+  const auto check = [&](const Case& c) {
+    uint32_t out = 0xAAAAAAAA;
+    EXPECT_EQ(CDocumentFileCommands::AnswerFileProperty(*doc(), c.property, c.size, &out), c.answer)
+        << c.size;
+    EXPECT_EQ(out, c.value) << c.size;
+  };
+  // No figures: page 1.
+  check({0x3100000E, 4, 0, 1});
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(11, LineRecord(0, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(3, LineRecord(0, 1).data()), 1);
+  const Case cases[] = {
+      {0x3100000E, 1, 0, 0xAAAA0003},
+      {0x3100000E, 2, 0, 0xAAAA0003},
+      {0x3100000E, 3, 0, 3},
+      {0x3100000E, 4, 0, 3},
+      {0x3100000E, 5, static_cast<int32_t>(0x800F002E), 0xAAAAAAAA},
+      {0x3100000E, 0, static_cast<int32_t>(0x800F002E), 0xAAAAAAAA},
+      {0x3100000F, 4, static_cast<int32_t>(0x800F0023), 0xAAAAAAAA},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+}  // namespace file_commands_test
