@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "shell/services/DocumentError.h"
+#include "edit/FigureOrderUndo.h"
+#include "edit/UndoManager.h"
 #include "shell/DravDoc.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
@@ -31,4 +33,11 @@ int CFigureLockCommand::Execute(void*) {
     }
   }
   return 1;
+}
+
+void CFigureLockCommand::BeginUndoGroup(void*) {
+  if (OwnsUndoGroup() && GetUndoManager()) {
+    GetUndoManager()->BeginGroup(
+        lock_ ? undo_category::kLockFigures : undo_category::kUnlockFigures, nullptr);
+  }
 }

@@ -1,13 +1,31 @@
 #include "edit/SelectionUndo.h"
 
+#include <array>
 #include <new>
 
 #include "edit/DeleteFiguresCommand.h"
+#include "figures/FigureRecord.h"
 #include "shell/DravDoc.h"
+#include "shell/FrameOleItems.h"
+#include "shell/OleItems.h"
+#include "bwfdm/FdmStore.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
 
-int CSelectionUndo::CaptureSelection(CDravDoc* document, int state) {
+using shared::FigureKind;
+
+namespace {
+
+bool IsPasteFrameHead(const uint8_t* head) {
+  const FigureKind kind = figures::RecordKindOf(head);
+  return kind == FigureKind::PasteFrame || kind == FigureKind::OleFrame;
+}
+
+}  // namespace
+
+int CSelectionUndo::CaptureSelection(CDravDoc* document, int state, int withFrames) {
   if (!document || !document->GetSelectionManager()) return 0;
   const CSelection* working =
       document->GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
@@ -26,9 +44,50 @@ int CSelectionUndo::CaptureSelection(CDravDoc* document, int state) {
         SaveNumbers(state, copy);
       }
     }
+    if (withFrames == 1) return SaveOleFrameLinks(document, copy);
   } catch (const std::bad_alloc&) {
     FreeAll();
     return 0;
+  }
+  return 1;
+}
+
+int CSelectionUndo::SaveOleFrameLinks(CDravDoc* document, const CSelection& selection) {
+  FreeOleFrameLinks();
+  std::array<uint8_t, FDM_HEAD_BYTES> head{};
+  for (const auto& item : selection.Items()) {
+    const int number = item->GetNumber();
+    if (number < 0 || number > 0x7FFF) return 0;
+    if (!document->ReadFigureFrom(&selection.GetPageSet(), selection.GetPage(), number,
+                                  head.data(), static_cast<int>(head.size()), FDM_PART_HEAD)) {
+      return 0;
+    }
+    if (!IsPasteFrameHead(head.data())) continue;
+    COleUtlItem* frameItem = FindFrameRecordItem(document, head.data());
+    if (!frameItem) return 0;
+    links_.push_back(OleFrameLink{static_cast<uint16_t>(selection.GetPage()),
+                                  static_cast<uint16_t>(number), frameItem});
+    AddOleItemUse(frameItem);
+  }
+  return 1;
+}
+
+void CSelectionUndo::FreeOleFrameLinks() {
+  for (const OleFrameLink& link : links_) ReleaseOleItemUse(link.item);
+  links_.clear();
+}
+
+int CSelectionUndo::RelinkOleFrames(CDravDoc* document, const std::vector<OleFrameLink>& links) {
+  std::array<uint8_t, FDM_HEAD_BYTES> head{};
+  for (const OleFrameLink& link : links) {
+    if (!document->ReadFigure(link.page, link.number, head.data(), static_cast<int>(head.size()),
+                              FDM_PART_HEAD)) {
+      return 0;
+    }
+    OleItemSetUpdateFlags(link.item, ItemAdded);
+    shared::PutI32LE(head.data() + paste_frame::kItemNumberAt, link.item->GetItemNumber());
+    if (!document->ReplaceFigure(link.page, link.number, head.data())) return 0;
+    UpdateFrameItemPosition(document, head.data());
   }
   return 1;
 }
@@ -96,6 +155,7 @@ void CSelectionUndo::FreeState(int state) {
 void CSelectionUndo::FreeAll() {
   FreeState(kBefore);
   FreeState(kAfter);
+  FreeOleFrameLinks();
 }
 
 int CSelectionUndo::Attach(CDravDoc* document) { return CaptureSelection(document, kBefore); }
