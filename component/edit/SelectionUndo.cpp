@@ -44,7 +44,10 @@ int CSelectionUndo::CaptureSelection(CDravDoc* document, int state, int withFram
         SaveNumbers(state, copy);
       }
     }
-    if (withFrames == 1) return SaveOleFrameLinks(document, copy);
+    if (withFrames == 1) {
+      FreeOleFrameLinks();
+      return SaveOleFrameLinks(document, copy);
+    }
   } catch (const std::bad_alloc&) {
     FreeAll();
     return 0;
@@ -53,7 +56,6 @@ int CSelectionUndo::CaptureSelection(CDravDoc* document, int state, int withFram
 }
 
 int CSelectionUndo::SaveOleFrameLinks(CDravDoc* document, const CSelection& selection) {
-  FreeOleFrameLinks();
   std::array<uint8_t, FDM_HEAD_BYTES> head{};
   for (const auto& item : selection.Items()) {
     const int number = item->GetNumber();

@@ -87,7 +87,7 @@ class CSelectionUndo : public CUndoRecord {
   // frames 1 it then links the paste frames of the selection
   // (SaveOleFrameLinks) and answers that result.
   int CaptureSelection(CDravDoc* document, int state, int withFrames = 0);
-  // One link, holding one use of the item, per paste frame of the
+  // Adds one link, holding one use of the item, per paste frame of the
   // selection; 0 when a figure cannot be read or names no item.
   int SaveOleFrameLinks(CDravDoc* document, const CSelection& selection);
   // Gives back the uses of the links and drops them.
