@@ -5,6 +5,7 @@
 #include "edit/ChangeOrderCommand.h"
 #include "edit/LockFiguresCommand.h"
 #include "figures/FigureObject.h"
+#include "geometry/PlaneMasks.h"
 #include "interaction/Selection.h"
 #include "shell/DravDoc.h"
 #include "view/errors/LibraryErrors.h"
@@ -22,7 +23,7 @@ void MarkPlaneState(CDravDoc* document, const FDMPAGESET& pageSet, int16_t page,
   }
 }
 
-int RunCommand(CEditCommand& command, CSelection* selection) {
+int RunOrderCommand(CEditCommand& command, CSelection* selection) {
   command.SetTarget(selection);
   return command.Run(nullptr, 1);
 }
@@ -32,10 +33,10 @@ int RunCommand(CEditCommand& command, CSelection* selection) {
 int CFigureLockUndo::RunLock(CDravDoc* document, CSelection* selection, bool lock) {
   if (lock) {
     CLockFiguresCommand command(document);
-    return RunCommand(command, selection);
+    return RunOrderCommand(command, selection);
   }
   CUnlockFiguresCommand command(document);
-  return RunCommand(command, selection);
+  return RunOrderCommand(command, selection);
 }
 
 int CFigureLockUndo::UndoChange(CDravDoc* document, CSelection* selection) {
@@ -48,7 +49,7 @@ int CFigureLockUndo::RedoChange(CDravDoc* document, CSelection* selection) {
 
 int CFigureOrderUndo::RedoChange(CDravDoc* document, CSelection* selection) {
   CChangeOrderCommand command(document, mode_);
-  return RunCommand(command, selection);
+  return RunOrderCommand(command, selection);
 }
 
 int CFigureOrderUndo::UndoChange(CDravDoc* document, CSelection* selection) {

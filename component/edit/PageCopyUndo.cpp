@@ -22,12 +22,12 @@ namespace {
 // A moved paste frame's record notes that its item is still bound to it.
 constexpr uint16_t kFrameLinkedBit = 0x0004;
 
-bool IsPasteFrameHead(const uint8_t* head) {
+bool IsMovedPasteFrame(const uint8_t* head) {
   const FigureKind kind = figures::RecordKindOf(head);
   return kind == FigureKind::PasteFrame || kind == FigureKind::OleFrame;
 }
 
-int RunCommand(CEditCommand& command, CSelection* selection) {
+int RunPageCopyCommand(CEditCommand& command, CSelection* selection) {
   command.SetTarget(selection);
   return command.Run(nullptr, 1);
 }
@@ -76,7 +76,7 @@ int CCopyToPagesUndo::UndoChange(CDravDoc* document, CSelection*) {
 
 int CCopyToPagesUndo::RedoChange(CDravDoc* document, CSelection* selection) {
   CCopyToPagesCommand command(document, first_, last_, 0);
-  if (RunCommand(command, selection) != 1) return 0;
+  if (RunPageCopyCommand(command, selection) != 1) return 0;
   return RelinkOleFrames(document, GetOleFrameLinks());
 }
 
@@ -90,7 +90,7 @@ int CDistributeToPagesUndo::MoveBack(CDravDoc* document) {
         document->LoadFigureObject(&document->GetPageSet(), page, count - 1, FDM_PART_WHOLE);
     if (!figure) return 0;
     uint8_t* record = figure->GetRecord();
-    if (IsPasteFrameHead(record)) {
+    if (IsMovedPasteFrame(record)) {
       shared::PutU16LE(record + paste_frame::kFlagsAt,
                        shared::ReadU16LE(record + paste_frame::kFlagsAt) | kFrameLinkedBit);
     }
@@ -118,7 +118,7 @@ int CDistributeToPagesUndo::UndoChange(CDravDoc* document, CSelection* selection
 
 int CDistributeToPagesUndo::RedoChange(CDravDoc* document, CSelection* selection) {
   CDistributeToPagesCommand command(document, first_, move_);
-  return RunCommand(command, selection);
+  return RunPageCopyCommand(command, selection);
 }
 
 int CChangePlaneUndo::Attach(CDravDoc* document) {
@@ -157,5 +157,5 @@ int CChangePlaneUndo::UndoChange(CDravDoc* document, CSelection* selection) {
 
 int CChangePlaneUndo::RedoChange(CDravDoc* document, CSelection* selection) {
   CChangePlaneCommand command(document, plane_);
-  return RunCommand(command, selection);
+  return RunPageCopyCommand(command, selection);
 }

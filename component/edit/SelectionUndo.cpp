@@ -177,6 +177,20 @@ int CSelectionUndo::Redo(CDravDoc* document, short* firstPage, FDMRECT* firstAre
   return Replay(document, true, firstPage, firstArea, secondPage, secondArea);
 }
 
+namespace {
+
+// The extent of the selection; an empty selection has an empty one, which
+// redraws nothing, where its own extent cannot be computed.
+bool AreaOf(CSelection* selection, FDMRECT* area) {
+  if (selection->GetCount() == 0) {
+    *area = FDMRECT{};
+    return true;
+  }
+  return selection->GetRegion(area) != 0;
+}
+
+}  // namespace
+
 // The first area is the extent of the state the step starts from, the
 // second that of the state it leaves.
 int CSelectionUndo::Replay(CDravDoc* document, bool redo, short* firstPage, FDMRECT* firstArea,
@@ -186,9 +200,9 @@ int CSelectionUndo::Replay(CDravDoc* document, bool redo, short* firstPage, FDMR
   const int mode = redo ? GetRedoRedrawMode() : GetUndoRedrawMode();
   CSelection* selection = BuildSelection(document, from, nullptr);
   if (!selection) return 0;
-  if ((mode == kRedrawFirst || mode == kRedrawBoth) && !selection->GetRegion(firstArea)) return 0;
+  if ((mode == kRedrawFirst || mode == kRedrawBoth) && !AreaOf(selection, firstArea)) return 0;
   if (!(redo ? RedoChange(document, selection) : UndoChange(document, selection))) return 0;
-  if ((mode == kRedrawBoth || mode == kRedrawSecond) && !selection->GetRegion(secondArea)) return 0;
+  if ((mode == kRedrawBoth || mode == kRedrawSecond) && !AreaOf(selection, secondArea)) return 0;
   *firstPage = states_[from].page;
   *secondPage = states_[to].page;
   return 1;
