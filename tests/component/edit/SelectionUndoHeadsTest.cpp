@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "edit/ChangeOrderCommand.h"
+#include "edit/DragTransformCommand.h"
+#include "edit/TransformUndo.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
+#include "figures/FrameRecord.h"
 #include "edit/FigureOrderUndo.h"
 #include "edit/LockFiguresCommand.h"
 #include "figures/FigureRecord.h"
@@ -177,6 +182,44 @@ TEST_F(SelectionUndoHeadsTest, LockingAndUnlockingUndoEachOther) {
   EXPECT_EQ(lockedFlags(), some);
   Manager()->Redo();
   EXPECT_EQ(lockedFlags(), one);
+}
+
+// A copying drag of a paste frame links the copy's frame to its item when
+// the group closes: the link holds one use of the item until the record
+// goes, and redo binds the frame made again to the same item.
+TEST_F(SelectionUndoHeadsTest, ALinkedPasteFrameHoldsOneUseOfItsItemUntilTheRecordGoes) {
+  COleUtlItem* item = doc->GetItemContainer()->NewEmbedItem();
+  OleItemSetUpdateFlags(item, ItemPresent);
+  Bytes frame = seltest::FrameOf(13, 92, figures::kPasteFrameRectAt, FDMRECT{0, 0, 40, 40});
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, item->GetItemNumber());
+  Append(figtest::Line(0, 0, 10, 10));
+  SelectWorking({Append(frame)});
+  ASSERT_EQ(GetOleItemUseCount(item), 0);
+  DragTransformParams params;
+  params.offset = {100, 0};
+  params.copy = 1;
+  CDragTransformCommand command(doc, params);
+  ASSERT_TRUE(command.SetTarget(WorkingSelection()));
+  ASSERT_EQ(command.Run(nullptr, 1), 1);
+  ASSERT_EQ(doc->GetFigureCount(page), 3);
+  auto* head = dynamic_cast<CDragTransformUndo*>(Manager()->GetActiveList()->GetUndoHead());
+  ASSERT_NE(head, nullptr);
+  ASSERT_EQ(head->GetOleFrameLinks().size(), 1u);
+  EXPECT_EQ(head->GetOleFrameLinks()[0].number, 2);
+  EXPECT_EQ(head->GetOleFrameLinks()[0].item, item);
+  EXPECT_EQ(GetOleItemUseCount(item), 1);
+
+  Manager()->Undo(0);
+  EXPECT_EQ(doc->GetFigureCount(page), 2);
+  EXPECT_EQ(GetOleItemUseCount(item), 1) << "the record still holds the item";
+  Manager()->Redo();
+  ASSERT_EQ(doc->GetFigureCount(page), 3);
+  Bytes head2(FDM_HEAD_BYTES);
+  ASSERT_EQ(doc->ReadFigure(page, 2, head2.data(), FDM_HEAD_BYTES, FDM_PART_HEAD), 1);
+  EXPECT_EQ(shared::ReadI32LE(head2.data() + paste_frame::kItemNumberAt), item->GetItemNumber());
+  EXPECT_EQ(GetOleItemUseCount(item), 1);
+  Manager()->ClearAll();
+  EXPECT_EQ(GetOleItemUseCount(item), 0);
 }
 
 }  // namespace
