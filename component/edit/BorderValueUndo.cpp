@@ -1,7 +1,6 @@
 #include "edit/BorderValueUndo.h"
 
-std::unique_ptr<CApplyBorderValueCommand> CBorderValueUndo::MakeCommand(
-    CDravDoc* document) const {
+std::unique_ptr<CApplyBorderValueCommand> CBorderValueUndo::MakeCommand(CDravDoc* document) const {
   auto command = std::make_unique<CApplyBorderValueCommand>(document, percentage_);
   command->SetDirection(direction_);
   return command;

@@ -4,12 +4,12 @@
 #include <numeric>
 #include <utility>
 
+#include "bwfdm/FdmStore.h"
 #include "edit/FigureOrderUndo.h"
 #include "edit/UndoManager.h"
-#include "shell/DravDoc.h"
 #include "figures/FigureObject.h"
 #include "interaction/items/SelectionItem.h"
-#include "bwfdm/FdmStore.h"
+#include "shell/DravDoc.h"
 
 std::vector<int> CChangeOrderCommand::NewOrder(int mode, const std::vector<bool>& selected) {
   const int count = static_cast<int>(selected.size());

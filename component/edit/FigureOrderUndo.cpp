@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "bwfdm/FdmStore.h"
 #include "edit/ChangeOrderCommand.h"
 #include "edit/LockFiguresCommand.h"
 #include "figures/FigureObject.h"
@@ -9,7 +10,6 @@
 #include "interaction/Selection.h"
 #include "shell/DravDoc.h"
 #include "view/errors/LibraryErrors.h"
-#include "bwfdm/FdmStore.h"
 
 namespace {
 

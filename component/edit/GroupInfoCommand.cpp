@@ -6,11 +6,11 @@
 
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
-#include "edit/FigureDataUndo.h"
-#include "edit/UndoManager.h"
 #include "edit/CommandRecords.h"
 #include "edit/CompositeTextCommand.h"
+#include "edit/FigureDataUndo.h"
 #include "edit/FigureListEditor.h"
+#include "edit/UndoManager.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/ReferenceRecord.h"

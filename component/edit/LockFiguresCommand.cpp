@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "shell/services/DocumentError.h"
+#include "bwfdm/FdmStore.h"
 #include "edit/FigureOrderUndo.h"
 #include "edit/UndoManager.h"
-#include "shell/DravDoc.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
-#include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravDoc.h"
+#include "shell/services/DocumentError.h"
 
 int CFigureLockCommand::CheckTargets() {
   if (GetTarget()->GetCount() == 0) ThrowDocumentError(edit_error::kNoSelection);

@@ -15,8 +15,9 @@ bool CMoveEachFigureUndo::ReadCorners(CDravDoc* document, std::vector<FDMPOINT>&
   const int count = GetStateCount(kBefore);
   corners.assign(static_cast<size_t>(count), FDMPOINT{});
   for (int i = count - 1; i >= 0; --i) {
-    std::unique_ptr<CFigureObject> figure = document->LoadFigureObject(
-        &document->GetPageSet(), GetStatePage(kBefore), GetFigureNumber(kBefore, i), FDM_PART_WHOLE);
+    std::unique_ptr<CFigureObject> figure =
+        document->LoadFigureObject(&document->GetPageSet(), GetStatePage(kBefore),
+                                   GetFigureNumber(kBefore, i), FDM_PART_WHOLE);
     FDMRECT bounds{};
     if (!figure || !figure->GetBoundsRect(&bounds, 1)) return false;
     corners[static_cast<size_t>(i)] = FDMPOINT{bounds.left, bounds.top};

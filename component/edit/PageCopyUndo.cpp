@@ -3,17 +3,17 @@
 #include <array>
 #include <memory>
 
+#include "bwfdm/FdmStore.h"
 #include "edit/ChangePlaneCommand.h"
 #include "edit/PageCopyCommands.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
-#include "shell/DravDoc.h"
-#include "shell/OleItems.h"
-#include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "shell/OleItems.h"
 
 using shared::FigureKind;
 

@@ -3,16 +3,16 @@
 #include <array>
 #include <new>
 
+#include "bwfdm/FdmStore.h"
 #include "edit/DeleteFiguresCommand.h"
 #include "figures/FigureRecord.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionManager.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
 #include "shell/DravDoc.h"
 #include "shell/FrameOleItems.h"
 #include "shell/OleItems.h"
-#include "bwfdm/FdmStore.h"
-#include "shared/ByteOrder.h"
-#include "shared/FigureKind.h"
-#include "interaction/Selection.h"
-#include "interaction/SelectionManager.h"
 
 using shared::FigureKind;
 
@@ -60,8 +60,8 @@ int CSelectionUndo::SaveOleFrameLinks(CDravDoc* document, const CSelection& sele
   for (const auto& item : selection.Items()) {
     const int number = item->GetNumber();
     if (number < 0 || number > 0x7FFF) return 0;
-    if (!document->ReadFigureFrom(&selection.GetPageSet(), selection.GetPage(), number,
-                                  head.data(), static_cast<int>(head.size()), FDM_PART_HEAD)) {
+    if (!document->ReadFigureFrom(&selection.GetPageSet(), selection.GetPage(), number, head.data(),
+                                  static_cast<int>(head.size()), FDM_PART_HEAD)) {
       return 0;
     }
     if (!IsPasteFrameHead(head.data())) continue;

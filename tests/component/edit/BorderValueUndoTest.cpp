@@ -3,8 +3,8 @@
 // direction, not the constructor's default.
 #include <gtest/gtest.h>
 
-#include "edit/BorderValueUndo.h"
 #include "UndoFixture.h"
+#include "edit/BorderValueUndo.h"
 
 namespace {
 

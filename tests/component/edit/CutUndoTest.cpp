@@ -3,8 +3,8 @@
 // their saved copies go back at their numbers.
 #include <gtest/gtest.h>
 
-#include "edit/CutUndo.h"
 #include "UndoFixture.h"
+#include "edit/CutUndo.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // back by its own offset, taken from its bounds before and after.
 #include <gtest/gtest.h>
 
+#include "UndoFixture.h"
 #include "edit/MoveEachFigureUndo.h"
 #include "figures/FigureObject.h"
-#include "UndoFixture.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ TEST_F(MoveEachFigureUndoTest, UndoMovesEveryFigureBackByItsOwnOffset) {
   Append(figtest::Line(500, 500, 600, 650));
   const std::vector<Bytes> before = PageRecords(page);
   SelectWorking({0, 2});
-  auto* head = static_cast<CMoveEachFigureUndo*>(Manager()->AddRecord(
-      std::make_unique<CMoveEachFigureUndo>(std::array<int16_t, 6>{1, 0, 2, 0, 0, 0},
-                                            FDMRECT{0, 0, 1000, 1000})));
+  auto* head =
+      static_cast<CMoveEachFigureUndo*>(Manager()->AddRecord(std::make_unique<CMoveEachFigureUndo>(
+          std::array<int16_t, 6>{1, 0, 2, 0, 0, 0}, FDMRECT{0, 0, 1000, 1000})));
   ASSERT_NE(head, nullptr);
   MoveFigure(0, {10, 5});
   MoveFigure(2, {-30, 40});

@@ -3,9 +3,9 @@
 // numbers and puts back each figure's former plane.
 #include <gtest/gtest.h>
 
+#include "UndoFixture.h"
 #include "edit/PageCopyUndo.h"
 #include "figures/FigureRecord.h"
-#include "UndoFixture.h"
 
 namespace {
 

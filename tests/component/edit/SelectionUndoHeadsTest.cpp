@@ -4,17 +4,17 @@
 // command worked on; redo runs the command again.
 #include <gtest/gtest.h>
 
+#include "UndoFixture.h"
 #include "edit/ChangeOrderCommand.h"
 #include "edit/DragTransformCommand.h"
-#include "edit/TransformUndo.h"
-#include "shell/DravItemContainer.h"
-#include "shell/OleItems.h"
-#include "figures/FrameRecord.h"
 #include "edit/FigureOrderUndo.h"
 #include "edit/LockFiguresCommand.h"
+#include "edit/TransformUndo.h"
 #include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
 #include "shared/ByteOrder.h"
-#include "UndoFixture.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ class SelectionUndoHeadsTest : public undotest::UndoViewTest {
 TEST_F(SelectionUndoHeadsTest, EmptySnapshotsReplayEmptySelectionsAndShowTheDefaultPage) {
   Append(figtest::Point(1, 1));
   selection->ClearSlot(CSelectionManager::kWorkingSlot);
-  auto* head = static_cast<NotingSnapshot*>(
-      Manager()->AddRecord(std::make_unique<NotingSnapshot>(0)));
+  auto* head =
+      static_cast<NotingSnapshot*>(Manager()->AddRecord(std::make_unique<NotingSnapshot>(0)));
   ASSERT_NE(head, nullptr);
   Manager()->EndGroup();
   EXPECT_EQ(head->GetStateCount(CSelectionUndo::kBefore), 0);
@@ -95,8 +95,8 @@ TEST_F(SelectionUndoHeadsTest, ASingleSnapshotRecordRebuildsStateZeroForUndoAndR
   for (uint32_t flags : {0u, CUndoRecord::kSingleState}) {
     SCOPED_TRACE(flags);
     SelectWorking({1, 3});
-    auto* head = static_cast<NotingSnapshot*>(
-        Manager()->AddRecord(std::make_unique<NotingSnapshot>(flags)));
+    auto* head =
+        static_cast<NotingSnapshot*>(Manager()->AddRecord(std::make_unique<NotingSnapshot>(flags)));
     ASSERT_NE(head, nullptr);
     SelectWorking({5});
     Manager()->EndGroup();
