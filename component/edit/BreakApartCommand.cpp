@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "bwfdm/FdmStore.h"
+#include "edit/ReplayHeadUndo.h"
 #include "edit/ShapeCommands.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/Selection.h"
@@ -207,4 +209,10 @@ int CBreakApartCommand::Execute(void*) {
   target->RemoveAll();
   for (int n : result) target->AddFigure(n, kItemAtTail, 1);
   return 1;
+}
+
+void CBreakApartCommand::BeginUndoGroup(void*) {
+  if (OwnsUndoGroup() && GetUndoManager()) {
+    GetUndoManager()->BeginGroup(undo_category::kBreakApart, nullptr);
+  }
 }

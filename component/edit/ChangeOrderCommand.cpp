@@ -4,10 +4,12 @@
 #include <numeric>
 #include <utility>
 
-#include "shell/DravDoc.h"
+#include "bwfdm/FdmStore.h"
+#include "edit/FigureOrderUndo.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureObject.h"
 #include "interaction/items/SelectionItem.h"
-#include "bwfdm/FdmStore.h"
+#include "shell/DravDoc.h"
 
 std::vector<int> CChangeOrderCommand::NewOrder(int mode, const std::vector<bool>& selected) {
   const int count = static_cast<int>(selected.size());
@@ -76,4 +78,27 @@ int CChangeOrderCommand::Execute(void*) {
     }
   }
   return 1;
+}
+
+int CChangeOrderCommand::UndoCategoryOf(int mode) {
+  switch (mode) {
+    case kToFront:
+      return undo_category::kOrderToFront;
+    case kForward:
+      return undo_category::kOrderForwardRequest;
+    case kToBack:
+      return undo_category::kOrderToBack;
+    case kBackward:
+      return undo_category::kOrderBackward;
+    case kIntoFrontLayer:
+      return undo_category::kOrderIntoFrontLayer;
+    default:
+      return undo_category::kOrderIntoBackLayer;
+  }
+}
+
+void CChangeOrderCommand::BeginUndoGroup(void*) {
+  if (OwnsUndoGroup() && GetUndoManager()) {
+    GetUndoManager()->BeginGroup(UndoCategoryOf(mode_), nullptr);
+  }
 }

@@ -28,6 +28,9 @@ class CChangeOrderCommand : public CEditCommand {
   CChangeOrderCommand(CDravDoc* document, int mode) : CEditCommand(document), mode_(mode) {}
   int GetMode() const { return mode_; }
   int Execute(void* argument) override;
+  // The group of the mode's order head (categories 17-19 and 21-23).
+  void BeginUndoGroup(void* argument) override;
+  static int UndoCategoryOf(int mode);
 
   // The new order of a page of count figures for the selected flags: entry
   // i is the old number of the figure that goes to number i. Empty for

@@ -6,7 +6,9 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/CommandRecords.h"
+#include "edit/ReplayHeadUndo.h"
 #include "edit/ShapeCommands.h"
+#include "edit/UndoManager.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/ReferenceRecord.h"
@@ -227,4 +229,16 @@ int CUngroupCommand::Execute(void*) {
     target->AddFigure(result[i], kItemAtTail, 1);
   }
   return 1;
+}
+
+void CGroupCommand::BeginUndoGroup(void*) {
+  if (OwnsUndoGroup() && GetUndoManager()) {
+    GetUndoManager()->BeginGroup(undo_category::kGroupFigures, nullptr);
+  }
+}
+
+void CUngroupCommand::BeginUndoGroup(void*) {
+  if (OwnsUndoGroup() && GetUndoManager()) {
+    GetUndoManager()->BeginGroup(undo_category::kUngroupFigures, nullptr);
+  }
 }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/CommandRecords.h"
 #include "edit/CompositeTextCommand.h"
+#include "edit/FigureDataUndo.h"
 #include "edit/FigureListEditor.h"
+#include "edit/UndoManager.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/ReferenceRecord.h"
@@ -213,4 +216,10 @@ int CGroupInfoCommand::Execute(void* argument) {
   if (skippedForSize) document->FireInquire(kSkippedForSizeMessage, 1, 1);
   if (skippedFrames) document->FireInquire(kSkippedFramesMessage, 1, 1);
   return 1;
+}
+
+void CGroupInfoCommand::BeginUndoGroup(void*) {
+  if (OwnsUndoGroup() && GetUndoManager()) {
+    GetUndoManager()->AddRecord(std::make_unique<CFigureDataUndo>(values_));
+  }
 }

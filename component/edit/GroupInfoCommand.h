@@ -5,10 +5,7 @@
 // figure is wrapped in a composite of one child to carry the blocks, and
 // becomes the plain figure again when the last block goes. A reference
 // figure passes the values to the figure it refers to.
-//
-// Not built yet: waits for the undo records of the remaining edits, which
-// bring the group head of category 8 holding the four values (the run
-// records the change in the base's generic group).
+// The run offers the record of category 8 holding the four values.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +56,7 @@ class CGroupInfoCommand : public CEditCommand {
   // argument non-null: figures too large to carry the blocks are skipped
   // instead of raising 0x2020CA9.
   int Execute(void* argument) override;
+  void BeginUndoGroup(void* argument) override;
 
  private:
   // The values written into a composite record (grown to 28000 bytes).

@@ -2,12 +2,14 @@
 
 #include <memory>
 
-#include "shell/services/DocumentError.h"
-#include "shell/DravDoc.h"
+#include "bwfdm/FdmStore.h"
+#include "edit/FigureOrderUndo.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
-#include "bwfdm/FdmStore.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravDoc.h"
+#include "shell/services/DocumentError.h"
 
 int CFigureLockCommand::CheckTargets() {
   if (GetTarget()->GetCount() == 0) ThrowDocumentError(edit_error::kNoSelection);
@@ -31,4 +33,11 @@ int CFigureLockCommand::Execute(void*) {
     }
   }
   return 1;
+}
+
+void CFigureLockCommand::BeginUndoGroup(void*) {
+  if (OwnsUndoGroup() && GetUndoManager()) {
+    GetUndoManager()->BeginGroup(
+        lock_ ? undo_category::kLockFigures : undo_category::kUnlockFigures, nullptr);
+  }
 }

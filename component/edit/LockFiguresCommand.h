@@ -16,6 +16,8 @@ class CFigureLockCommand : public CEditCommand {
   int PrepareTargets() override { return kPrepared; }
   // 0 when a figure cannot be read or written.
   int Execute(void* argument) override;
+  // The group of the lock (13) or unlock (14) head.
+  void BeginUndoGroup(void* argument) override;
 
  private:
   bool lock_;

@@ -4,10 +4,11 @@
 // one undo group. Clearing all pages opens its group by category
 // (kClearPages) and gets its head from the undo list.
 //
-// The records keep the arguments and answer their categories.
-// Not built yet: waits for undo of page operations (saving the pages an
-// operation pushes out, undoing and redoing it). Until then Undo and Redo
-// answer 0, so the list reports the group as not replayed.
+// The records keep the arguments and answer their categories; the plane
+// renumbering is undone and redone.
+// Not built yet: waits for undo of the other page operations (saving the
+// pages an operation pushes out, undoing and redoing it). Until then their
+// Undo and Redo answer 0, so the list reports the group as not replayed.
 #pragma once
 
 #include <cstdint>
@@ -98,6 +99,10 @@ class CRemovePlaneFiguresUndo : public CPageOperationUndo {
   const int16_t deleteMode;
 };
 
+// The figures of a page whose plane was one of the old numbers took the
+// matching new number. The record lists, per old number, the figures that
+// had it when the group opened; undo gives each its old number back, the
+// last first, redo renumbers again.
 class CChangePlanesUndo : public CPageOperationUndo {
  public:
   CChangePlanesUndo(int page, std::vector<int16_t> oldNumbers, std::vector<int16_t> newNumbers)
@@ -105,6 +110,15 @@ class CChangePlanesUndo : public CPageOperationUndo {
         page(page),
         oldNumbers(std::move(oldNumbers)),
         newNumbers(std::move(newNumbers)) {}
+  // Lists the figures of each old number; 0 when a figure cannot be read.
+  int Attach(CDravDoc* document) override;
+  int Undo(CDravDoc* document, short*, FDMRECT*, short*, FDMRECT*) override;
+  int Redo(CDravDoc* document, short*, FDMRECT*, short*, FDMRECT*) override;
+
   const int16_t page;
   const std::vector<int16_t> oldNumbers, newNumbers;
+
+ private:
+  // Per old number, the figures that had it, ascending.
+  std::vector<std::vector<int16_t>> figures_;
 };

@@ -1,13 +1,31 @@
 #include "edit/SelectionUndo.h"
 
+#include <array>
 #include <new>
 
+#include "bwfdm/FdmStore.h"
 #include "edit/DeleteFiguresCommand.h"
-#include "shell/DravDoc.h"
+#include "figures/FigureRecord.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "shell/FrameOleItems.h"
+#include "shell/OleItems.h"
 
-int CSelectionUndo::CaptureSelection(CDravDoc* document, int state) {
+using shared::FigureKind;
+
+namespace {
+
+bool IsPasteFrameHead(const uint8_t* head) {
+  const FigureKind kind = figures::RecordKindOf(head);
+  return kind == FigureKind::PasteFrame || kind == FigureKind::OleFrame;
+}
+
+}  // namespace
+
+int CSelectionUndo::CaptureSelection(CDravDoc* document, int state, int withFrames) {
   if (!document || !document->GetSelectionManager()) return 0;
   const CSelection* working =
       document->GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
@@ -26,9 +44,52 @@ int CSelectionUndo::CaptureSelection(CDravDoc* document, int state) {
         SaveNumbers(state, copy);
       }
     }
+    if (withFrames == 1) {
+      FreeOleFrameLinks();
+      return SaveOleFrameLinks(document, copy);
+    }
   } catch (const std::bad_alloc&) {
     FreeAll();
     return 0;
+  }
+  return 1;
+}
+
+int CSelectionUndo::SaveOleFrameLinks(CDravDoc* document, const CSelection& selection) {
+  std::array<uint8_t, FDM_HEAD_BYTES> head{};
+  for (const auto& item : selection.Items()) {
+    const int number = item->GetNumber();
+    if (number < 0 || number > 0x7FFF) return 0;
+    if (!document->ReadFigureFrom(&selection.GetPageSet(), selection.GetPage(), number, head.data(),
+                                  static_cast<int>(head.size()), FDM_PART_HEAD)) {
+      return 0;
+    }
+    if (!IsPasteFrameHead(head.data())) continue;
+    COleUtlItem* frameItem = FindFrameRecordItem(document, head.data());
+    if (!frameItem) return 0;
+    links_.push_back(OleFrameLink{static_cast<uint16_t>(selection.GetPage()),
+                                  static_cast<uint16_t>(number), frameItem});
+    AddOleItemUse(frameItem);
+  }
+  return 1;
+}
+
+void CSelectionUndo::FreeOleFrameLinks() {
+  for (const OleFrameLink& link : links_) ReleaseOleItemUse(link.item);
+  links_.clear();
+}
+
+int CSelectionUndo::RelinkOleFrames(CDravDoc* document, const std::vector<OleFrameLink>& links) {
+  std::array<uint8_t, FDM_HEAD_BYTES> head{};
+  for (const OleFrameLink& link : links) {
+    if (!document->ReadFigure(link.page, link.number, head.data(), static_cast<int>(head.size()),
+                              FDM_PART_HEAD)) {
+      return 0;
+    }
+    OleItemSetUpdateFlags(link.item, ItemAdded);
+    shared::PutI32LE(head.data() + paste_frame::kItemNumberAt, link.item->GetItemNumber());
+    if (!document->ReplaceFigure(link.page, link.number, head.data())) return 0;
+    UpdateFrameItemPosition(document, head.data());
   }
   return 1;
 }
@@ -96,6 +157,7 @@ void CSelectionUndo::FreeState(int state) {
 void CSelectionUndo::FreeAll() {
   FreeState(kBefore);
   FreeState(kAfter);
+  FreeOleFrameLinks();
 }
 
 int CSelectionUndo::Attach(CDravDoc* document) { return CaptureSelection(document, kBefore); }
@@ -115,6 +177,20 @@ int CSelectionUndo::Redo(CDravDoc* document, short* firstPage, FDMRECT* firstAre
   return Replay(document, true, firstPage, firstArea, secondPage, secondArea);
 }
 
+namespace {
+
+// The extent of the selection; an empty selection has an empty one, which
+// redraws nothing, where its own extent cannot be computed.
+bool AreaOf(CSelection* selection, FDMRECT* area) {
+  if (selection->GetCount() == 0) {
+    *area = FDMRECT{};
+    return true;
+  }
+  return selection->GetRegion(area) != 0;
+}
+
+}  // namespace
+
 // The first area is the extent of the state the step starts from, the
 // second that of the state it leaves.
 int CSelectionUndo::Replay(CDravDoc* document, bool redo, short* firstPage, FDMRECT* firstArea,
@@ -124,9 +200,9 @@ int CSelectionUndo::Replay(CDravDoc* document, bool redo, short* firstPage, FDMR
   const int mode = redo ? GetRedoRedrawMode() : GetUndoRedrawMode();
   CSelection* selection = BuildSelection(document, from, nullptr);
   if (!selection) return 0;
-  if ((mode == kRedrawFirst || mode == kRedrawBoth) && !selection->GetRegion(firstArea)) return 0;
+  if ((mode == kRedrawFirst || mode == kRedrawBoth) && !AreaOf(selection, firstArea)) return 0;
   if (!(redo ? RedoChange(document, selection) : UndoChange(document, selection))) return 0;
-  if ((mode == kRedrawBoth || mode == kRedrawSecond) && !selection->GetRegion(secondArea)) return 0;
+  if ((mode == kRedrawBoth || mode == kRedrawSecond) && !AreaOf(selection, secondArea)) return 0;
   *firstPage = states_[from].page;
   *secondPage = states_[to].page;
   return 1;

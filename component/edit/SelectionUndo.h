@@ -8,8 +8,10 @@
 // captured selection had selection code bit 0x80 (items with child items
 // and points).
 //
-// Not built yet: waits for paste frames that carry their OLE items, which
-// bring the frame links that records of replayed commands keep.
+// A record whose replayed command makes paste frames keeps frame links for
+// them: each names a frame's page and number and the OLE item it shows,
+// and holds one use of the item until the record goes, so that redo can
+// bind the frames it makes again to the same items.
 #pragma once
 
 #include <array>
@@ -21,6 +23,14 @@
 #include "edit/UndoRecord.h"
 
 class CSelection;
+class COleUtlItem;
+
+// A paste frame and the OLE item it shows.
+struct OleFrameLink {
+  uint16_t page = 0;
+  uint16_t number = 0;
+  COleUtlItem* item = nullptr;
+};
 
 class CSelectionUndo : public CUndoRecord {
  public:
@@ -58,11 +68,30 @@ class CSelectionUndo : public CUndoRecord {
   // Figure number i of the state.
   int GetFigureNumber(int state, int i) const;
 
+ public:
+  ~CSelectionUndo() override { FreeAll(); }
+
+  // The frame links the record holds.
+  const std::vector<OleFrameLink>& GetOleFrameLinks() const { return links_; }
+
+  // Binds every linked frame to its item again after a replayed command
+  // made the frames anew: the item is flagged added, its number written at
+  // byte 84 of the frame and the frame's rectangle given to the item. 0 at
+  // the first failed read or write.
+  static int RelinkOleFrames(CDravDoc* document, const std::vector<OleFrameLink>& links);
+
  protected:
   // Takes the working selection, sorted by figure number, as the state; 0
   // without document or selection manager or when memory runs out (both
-  // states are then freed), 1 when there is no working selection.
-  int CaptureSelection(CDravDoc* document, int state);
+  // states are then freed), 1 when there is no working selection. With
+  // frames 1 it then links the paste frames of the selection
+  // (SaveOleFrameLinks) and answers that result.
+  int CaptureSelection(CDravDoc* document, int state, int withFrames = 0);
+  // Adds one link, holding one use of the item, per paste frame of the
+  // selection; 0 when a figure cannot be read or names no item.
+  int SaveOleFrameLinks(CDravDoc* document, const CSelection& selection);
+  // Gives back the uses of the links and drops them.
+  void FreeOleFrameLinks();
   // Deletes the state's figures, now given by the selection, through the
   // delete command's own step (no undo group, no redraw); 1 when the state
   // holds none.
@@ -85,4 +114,5 @@ class CSelectionUndo : public CUndoRecord {
   void SaveItems(int state, const CSelection& selection);
 
   std::array<State, 2> states_;
+  std::vector<OleFrameLink> links_;
 };

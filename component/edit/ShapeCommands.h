@@ -19,11 +19,10 @@
 // The selected figures become one composite placed after the last of them
 // (component method 6071): nested composites give their children, a
 // reference figure a copy of the figure it refers to.
+// The run is one undo group of category 42.
 //
-// Not built yet: waits for the undo records of the remaining edits, which
-// bring the group head of category 42 (the run records the change in the
-// base's generic group), and for the document's last input point, which
-// would move to the composite's corner.
+// Not built yet: waits for the document's last input point, which would
+// move to the composite's corner.
 class CGroupCommand : public CEditCommand {
  public:
   static constexpr shared::DocumentErrorCode kTooFewError = 0x2020CA8;
@@ -55,6 +54,7 @@ class CGroupCommand : public CEditCommand {
   // target then holds the new composite.
   int Execute(void* argument) override;
   uint32_t GetFlags() const { return flags_; }
+  void BeginUndoGroup(void* argument) override;
 
  private:
   // Asks once (unless told not to); false when the user declined.
@@ -68,11 +68,10 @@ class CGroupCommand : public CEditCommand {
 
 // Selected composites are replaced by their children at their place
 // (component method 6072); the target then holds every figure that came
-// out, with the figures that were no composite.
+// out, with the figures that were no composite. The run is one undo group
+// of category 43.
 //
-// Not built yet: waits for the undo records of the remaining edits, which
-// bring the group head of category 43, and for the document's last input
-// point.
+// Not built yet: waits for the document's last input point.
 class CUngroupCommand : public CEditCommand {
  public:
   // The page would pass 30000 figures.
@@ -86,6 +85,7 @@ class CUngroupCommand : public CEditCommand {
   // A composite with group information asks first; a declined question
   // ends the run with what was done so far.
   int Execute(void* argument) override;
+  void BeginUndoGroup(void* argument) override;
 
  private:
   int doNotAsk_;
@@ -94,10 +94,7 @@ class CUngroupCommand : public CEditCommand {
 // Point sets, polylines and Bezier curves (alone or as a fill's only
 // outline) are split into one figure per point or per segment at their
 // number (component method 6073); the target then holds every figure that
-// came out.
-//
-// Not built yet: waits for the undo records of the remaining edits, which
-// bring the group head of category 44.
+// came out. The run is one undo group of category 44.
 class CBreakApartCommand : public CEditCommand {
  public:
   static constexpr shared::DocumentErrorCode kNothingToSplitError = 0x2020CAE;
@@ -113,6 +110,7 @@ class CBreakApartCommand : public CEditCommand {
   int PrepareTargets() override;
   // A page that would pass 30000 figures raises 0x2020CAA.
   int Execute(void* argument) override;
+  void BeginUndoGroup(void* argument) override;
 
   // The pieces of a record: a point figure per point of a point set of two
   // or more, a two-point polyline per segment, a one-segment Bezier curve

@@ -130,7 +130,16 @@ int CDragTransformUndo::RedoChange(CDravDoc* document, CSelection* selection) {
   params.page = GetStatePage(kAfter);
   CDragTransformCommand command(document, params);
   if (!command.SetTarget(selection)) return 0;
-  return command.Run(nullptr, 1) == 1 ? 1 : 0;
+  if (command.Run(nullptr, 1) != 1) return 0;
+  return RelinkOleFrames(document, GetOleFrameLinks());
+}
+
+int CDragTransformUndo::Close(CDravDoc* document) {
+  return CaptureSelection(document, kAfter, params_.copy == 1 ? 1 : 0);
+}
+
+int CTransformUndo::Close(CDravDoc* document) {
+  return CaptureSelection(document, kAfter, copy_ == 1 ? 1 : 0);
 }
 
 int CTransformUndo::Attach(CDravDoc* document) {
@@ -148,7 +157,8 @@ int CTransformUndo::RedoChange(CDravDoc* document, CSelection* selection) {
   if (!SaveBefore(document)) return 0;
   std::unique_ptr<CFigureTransformCommand> command = MakeCommand(document);
   if (!command->SetTarget(selection)) return 0;
-  return command->Run(nullptr, 1) == 1 ? 1 : 0;
+  if (command->Run(nullptr, 1) != 1) return 0;
+  return RelinkOleFrames(document, GetOleFrameLinks());
 }
 
 std::unique_ptr<CFigureTransformCommand> CScaleUndo::MakeCommand(CDravDoc* document) {

@@ -16,9 +16,9 @@
 // figures before the change and put them back; a record of a copying
 // transform keeps no copies and undoes by deleting the copies it made.
 //
-// Not built yet: waits for paste frames that carry their OLE items, which
-// bring the frame links of copied paste frames and their re-binding after
-// redo.
+// A copying drag or transform links the paste frames among its copies when
+// its group closes; redo, which makes the copies anew, binds them to the
+// same items again.
 #pragma once
 
 #include <memory>
@@ -39,6 +39,8 @@ class CDragTransformUndo : public CSelectionUndo {
   int GetRedoRedrawMode() override { return kRedrawNothing; }
   // State 0; with a plane option the plane byte of each of its figures.
   int Attach(CDravDoc* document) override;
+  // State 1, with frame links when the drag copied.
+  int Close(CDravDoc* document) override;
   void AttachNested(CUndoRecord* record) override { nested_.reset(record); }
   int UndoChange(CDravDoc* document, CSelection* selection) override;
   int RedoChange(CDravDoc* document, CSelection* selection) override;
@@ -64,6 +66,8 @@ class CTransformUndo : public CSavedFiguresUndo {
  public:
   // A copying transform captures state 0 only.
   int Attach(CDravDoc* document) override;
+  // State 1, with frame links when the transform copied.
+  int Close(CDravDoc* document) override;
   // Deletes the copies, or puts the saved figures back; then state 0 is
   // the selection.
   int UndoChange(CDravDoc* document, CSelection* selection) override;

@@ -4,7 +4,10 @@
 #include <new>
 
 #include "edit/AppendFiguresUndo.h"
+#include "edit/ChangeOrderCommand.h"
+#include "edit/FigureOrderUndo.h"
 #include "edit/PageOperationUndo.h"
+#include "edit/ReplayHeadUndo.h"
 #include "edit/SavedFiguresUndo.h"
 #include "edit/UndoList.h"
 
@@ -25,6 +28,28 @@ std::unique_ptr<CUndoRecord> MakeGroupHead(CDravDoc* document, int category) {
       return std::make_unique<CSavedFiguresContinuedUndo>();
     case undo_category::kPaste:
       return std::make_unique<CMasterListFiguresUndo>();
+    case undo_category::kLockFigures:
+      return std::make_unique<CLockFiguresUndo>();
+    case undo_category::kUnlockFigures:
+      return std::make_unique<CUnlockFiguresUndo>();
+    case undo_category::kOrderForwardRequest:
+      return std::make_unique<CFigureOrderUndo>(undo_category::kOrderForward,
+                                                CChangeOrderCommand::kForward);
+    case undo_category::kOrderToFront:
+      return std::make_unique<CFigureOrderUndo>(category, CChangeOrderCommand::kToFront);
+    case undo_category::kOrderIntoFrontLayer:
+      return std::make_unique<CFigureOrderUndo>(category, CChangeOrderCommand::kIntoFrontLayer);
+    case undo_category::kOrderBackward:
+      return std::make_unique<CFigureOrderReverseUndo>(category, CChangeOrderCommand::kBackward);
+    case undo_category::kOrderToBack:
+      return std::make_unique<CFigureOrderReverseUndo>(category, CChangeOrderCommand::kToBack);
+    case undo_category::kOrderIntoBackLayer:
+      return std::make_unique<CFigureOrderReverseUndo>(category,
+                                                       CChangeOrderCommand::kIntoBackLayer);
+    case undo_category::kGroupFigures:
+    case undo_category::kUngroupFigures:
+    case undo_category::kBreakApart:
+      return std::make_unique<CReplayHeadUndo>(category);
     case undo_category::kClearPages:
       return std::make_unique<CClearPagesUndo>();
     default:

@@ -12,8 +12,7 @@
 // frame whose item cannot be found. An item that no record uses and no
 // frame shows leaves its container at the next commit.
 //
-// Not built yet: waits for paste frames that carry their OLE items, which
-// bring the frame links of replayed commands and the item-window steps.
+// Not built yet: waits for the item-window steps of paste frames.
 #pragma once
 
 #include <cstdint>

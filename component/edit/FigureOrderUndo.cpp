@@ -1,0 +1,75 @@
+#include "edit/FigureOrderUndo.h"
+
+#include <memory>
+
+#include "bwfdm/FdmStore.h"
+#include "edit/ChangeOrderCommand.h"
+#include "edit/LockFiguresCommand.h"
+#include "figures/FigureObject.h"
+#include "geometry/PlaneMasks.h"
+#include "interaction/Selection.h"
+#include "shell/DravDoc.h"
+#include "view/errors/LibraryErrors.h"
+
+namespace {
+
+// The plane state mark a page carries while figures change places on it.
+constexpr int kPlaneStateMask = 4;
+
+// Sets the mark, raising the store's error when it cannot.
+void MarkPlaneState(CDravDoc* document, const FDMPAGESET& pageSet, int16_t page, int value) {
+  if (!FdmSetPageFlags(document->GetStore(), &pageSet, page, value, kPlaneStateMask)) {
+    RaiseFigureStoreError(document->GetStore());
+  }
+}
+
+int RunOrderCommand(CEditCommand& command, CSelection* selection) {
+  command.SetTarget(selection);
+  return command.Run(nullptr, 1);
+}
+
+}  // namespace
+
+int CFigureLockUndo::RunLock(CDravDoc* document, CSelection* selection, bool lock) {
+  if (lock) {
+    CLockFiguresCommand command(document);
+    return RunOrderCommand(command, selection);
+  }
+  CUnlockFiguresCommand command(document);
+  return RunOrderCommand(command, selection);
+}
+
+int CFigureLockUndo::UndoChange(CDravDoc* document, CSelection* selection) {
+  return RunLock(document, selection, !lock_);
+}
+
+int CFigureLockUndo::RedoChange(CDravDoc* document, CSelection* selection) {
+  return RunLock(document, selection, lock_);
+}
+
+int CFigureOrderUndo::RedoChange(CDravDoc* document, CSelection* selection) {
+  CChangeOrderCommand command(document, mode_);
+  return RunOrderCommand(command, selection);
+}
+
+int CFigureOrderUndo::UndoChange(CDravDoc* document, CSelection* selection) {
+  const shared::PageSetRecord pageSet = selection->GetPageSet();
+  const FDMPAGESET storeSet = ToStorePageSet(pageSet);
+  const int16_t page = selection->GetPage();
+  const int count = GetStateCount(kBefore);
+  MarkPlaneState(document, storeSet, page, 1);
+  for (int step = 0; step < count; ++step) {
+    const int i = MovesBackDescending() ? count - 1 - step : step;
+    std::unique_ptr<CFigureObject> figure =
+        document->LoadFigureObject(&pageSet, page, GetFigureNumber(kAfter, i), FDM_PART_WHOLE);
+    // A failure leaves the mark for the undo list's roll-back of the page.
+    if (!figure) return 0;
+    if (!document->DeleteFigureFrom(&pageSet, page, GetFigureNumber(kAfter, i)) ||
+        !document->InsertFigureTo(&pageSet, page, GetFigureNumber(kBefore, i),
+                                  figure->GetRecord())) {
+      return 0;
+    }
+  }
+  MarkPlaneState(document, storeSet, page, 0);
+  return BuildSelection(document, kBefore, selection) ? 1 : 0;
+}

@@ -1,0 +1,225 @@
+// The selection snapshot records and the group heads of the commands that
+// change figures in place: locking, unlocking and the stacking order. Undo
+// restores every figure at its former number and selects the figures the
+// command worked on; redo runs the command again.
+#include <gtest/gtest.h>
+
+#include "UndoFixture.h"
+#include "edit/ChangeOrderCommand.h"
+#include "edit/DragTransformCommand.h"
+#include "edit/FigureOrderUndo.h"
+#include "edit/LockFiguresCommand.h"
+#include "edit/TransformUndo.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "shared/ByteOrder.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
+
+namespace {
+
+using undotest::Bytes;
+
+// A snapshot record that changes nothing: it notes the figures of the
+// selection its undo and redo are handed and redraws both areas.
+class NotingSnapshot final : public CSelectionUndo {
+ public:
+  explicit NotingSnapshot(uint32_t flags) { SetFlags(flags); }
+  int GetCategory() override { return 99; }
+  int GetUndoRedrawMode() override { return kRedrawBoth; }
+  int GetRedoRedrawMode() override { return kRedrawBoth; }
+  int UndoChange(CDravDoc*, CSelection* selection) override {
+    undone = seltest::NumbersOf(selection);
+    return 1;
+  }
+  int RedoChange(CDravDoc*, CSelection* selection) override {
+    redone = seltest::NumbersOf(selection);
+    return 1;
+  }
+  std::vector<int> undone{-1};
+  std::vector<int> redone{-1};
+};
+
+class SelectionUndoHeadsTest : public undotest::UndoViewTest {
+ protected:
+  CSelection* WorkingSelection() const {
+    return selection->GetSelection(CSelectionManager::kWorkingSlot);
+  }
+  // Six lines told apart by their length.
+  void AppendSix() {
+    for (int i = 0; i < 6; ++i) Append(figtest::Line(0, 10 * i, 100 + 10 * i, 10 * i));
+  }
+  template <typename Command>
+  int RunOnWorking(Command& command) {
+    command.SetTarget(WorkingSelection());
+    return command.Run(nullptr, 1);
+  }
+};
+
+// Without figures at Attach and Close both states are empty: undo and redo
+// still rebuild (empty) selections, give empty areas and ask for the
+// default page.
+TEST_F(SelectionUndoHeadsTest, EmptySnapshotsReplayEmptySelectionsAndShowTheDefaultPage) {
+  Append(figtest::Point(1, 1));
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  auto* head =
+      static_cast<NotingSnapshot*>(Manager()->AddRecord(std::make_unique<NotingSnapshot>(0)));
+  ASSERT_NE(head, nullptr);
+  Manager()->EndGroup();
+  EXPECT_EQ(head->GetStateCount(CSelectionUndo::kBefore), 0);
+  EXPECT_EQ(head->GetStateCount(CSelectionUndo::kAfter), 0);
+  EXPECT_EQ(head->GetPageToShow(CUndoRecord::kAfterUndo), 9);
+  EXPECT_EQ(head->GetPageToShow(CUndoRecord::kAfterRedo), 9);
+
+  for (bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    short firstPage = -1, secondPage = -1;
+    FDMRECT first{1, 2, 3, 4}, second{5, 6, 7, 8};
+    const int done = redo ? head->Redo(doc, &firstPage, &first, &secondPage, &second)
+                          : head->Undo(doc, &firstPage, &first, &secondPage, &second);
+    ASSERT_EQ(done, 1);
+    EXPECT_EQ((std::vector<int32_t>{first.left, first.top, first.right, first.bottom}),
+              (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ((std::vector<int32_t>{second.left, second.top, second.right, second.bottom}),
+              (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_TRUE((redo ? head->redone : head->undone).empty());
+    ASSERT_NE(WorkingSelection(), nullptr);
+    EXPECT_EQ(WorkingSelection()->GetCount(), 0);
+  }
+}
+
+// A record of one snapshot (flag 0x08) keeps only state 0 and hands it to
+// undo and to redo, whatever the selection was when the group closed.
+TEST_F(SelectionUndoHeadsTest, ASingleSnapshotRecordRebuildsStateZeroForUndoAndRedo) {
+  AppendSix();
+  for (uint32_t flags : {0u, CUndoRecord::kSingleState}) {
+    SCOPED_TRACE(flags);
+    SelectWorking({1, 3});
+    auto* head =
+        static_cast<NotingSnapshot*>(Manager()->AddRecord(std::make_unique<NotingSnapshot>(flags)));
+    ASSERT_NE(head, nullptr);
+    SelectWorking({5});
+    Manager()->EndGroup();
+    Manager()->Undo(0);
+    Manager()->Redo();
+    const std::vector<int> expectedUndo = flags ? std::vector<int>{1, 3} : std::vector<int>{5};
+    EXPECT_EQ(head->undone, expectedUndo);
+    EXPECT_EQ(head->redone, (std::vector<int>{1, 3}));
+  }
+}
+
+// Every order mode: undo puts each figure back at its number, the others
+// keep theirs, and the figures the command moved are selected; redo moves
+// them again. The heads are those of the modes' categories.
+TEST_F(SelectionUndoHeadsTest, UndoOfAnOrderChangePutsEveryFigureBackAndSelectsTheMovedOnes) {
+  struct Case {
+    int mode;
+    int category;
+    std::vector<int> after;  // the former numbers, in their new order
+  };
+  const Case cases[] = {
+      {CChangeOrderCommand::kToFront, 18, {0, 1, 3, 5, 2, 4}},
+      {CChangeOrderCommand::kForward, 16, {0, 1, 3, 2, 5, 4}},
+      {CChangeOrderCommand::kToBack, 22, {2, 4, 0, 1, 3, 5}},
+      {CChangeOrderCommand::kBackward, 21, {0, 2, 1, 4, 3, 5}},
+  };
+  AppendSix();
+  const std::vector<Bytes> before = PageRecords(page);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SelectWorking({2, 4});
+    CChangeOrderCommand command(doc, c.mode);
+    ASSERT_EQ(RunOnWorking(command), 1);
+    std::vector<Bytes> expected;
+    for (int n : c.after) expected.push_back(before[static_cast<size_t>(n)]);
+    const std::vector<Bytes> after = PageRecords(page);
+    ASSERT_EQ(after, expected);
+    CUndoRecord* head = Manager()->GetActiveList()->GetUndoHead();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->GetCategory(), c.category);
+
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), before);
+    EXPECT_EQ(Current(), (std::vector<int>{2, 4}));
+    Manager()->Redo();
+    EXPECT_EQ(PageRecords(page), after);
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), before);
+  }
+}
+
+// Locking is undone by unlocking and redone by locking, and the other way
+// round.
+TEST_F(SelectionUndoHeadsTest, LockingAndUnlockingUndoEachOther) {
+  AppendSix();
+  auto lockedFlags = [&] {
+    std::vector<bool> locked;
+    for (const Bytes& record : PageRecords(page)) {
+      locked.push_back((shared::ReadU16LE(record.data()) & figures::kFlagLocked) != 0);
+    }
+    return locked;
+  };
+  const std::vector<bool> none(6, false);
+  const std::vector<bool> some{false, true, false, true, false, false};
+  SelectWorking({1, 3});
+  CLockFiguresCommand lock(doc);
+  ASSERT_EQ(RunOnWorking(lock), 1);
+  ASSERT_EQ(lockedFlags(), some);
+  EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), 13);
+  Manager()->Undo(0);
+  EXPECT_EQ(lockedFlags(), none);
+  EXPECT_EQ(Current(), (std::vector<int>{1, 3}));
+  Manager()->Redo();
+  EXPECT_EQ(lockedFlags(), some);
+
+  SelectWorking({3});
+  CUnlockFiguresCommand unlock(doc);
+  ASSERT_EQ(RunOnWorking(unlock), 1);
+  EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), 14);
+  const std::vector<bool> one{false, true, false, false, false, false};
+  ASSERT_EQ(lockedFlags(), one);
+  Manager()->Undo(0);
+  EXPECT_EQ(lockedFlags(), some);
+  Manager()->Redo();
+  EXPECT_EQ(lockedFlags(), one);
+}
+
+// A copying drag of a paste frame links the copy's frame to its item when
+// the group closes: the link holds one use of the item until the record
+// goes, and redo binds the frame made again to the same item.
+TEST_F(SelectionUndoHeadsTest, ALinkedPasteFrameHoldsOneUseOfItsItemUntilTheRecordGoes) {
+  COleUtlItem* item = doc->GetItemContainer()->NewEmbedItem();
+  OleItemSetUpdateFlags(item, ItemPresent);
+  Bytes frame = seltest::FrameOf(13, 92, figures::kPasteFrameRectAt, FDMRECT{0, 0, 40, 40});
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, item->GetItemNumber());
+  Append(figtest::Line(0, 0, 10, 10));
+  SelectWorking({Append(frame)});
+  ASSERT_EQ(GetOleItemUseCount(item), 0);
+  DragTransformParams params;
+  params.offset = {100, 0};
+  params.copy = 1;
+  CDragTransformCommand command(doc, params);
+  ASSERT_TRUE(command.SetTarget(WorkingSelection()));
+  ASSERT_EQ(command.Run(nullptr, 1), 1);
+  ASSERT_EQ(doc->GetFigureCount(page), 3);
+  auto* head = dynamic_cast<CDragTransformUndo*>(Manager()->GetActiveList()->GetUndoHead());
+  ASSERT_NE(head, nullptr);
+  ASSERT_EQ(head->GetOleFrameLinks().size(), 1u);
+  EXPECT_EQ(head->GetOleFrameLinks()[0].number, 2);
+  EXPECT_EQ(head->GetOleFrameLinks()[0].item, item);
+  EXPECT_EQ(GetOleItemUseCount(item), 1);
+
+  Manager()->Undo(0);
+  EXPECT_EQ(doc->GetFigureCount(page), 2);
+  EXPECT_EQ(GetOleItemUseCount(item), 1) << "the record still holds the item";
+  Manager()->Redo();
+  ASSERT_EQ(doc->GetFigureCount(page), 3);
+  Bytes head2(FDM_HEAD_BYTES);
+  ASSERT_EQ(doc->ReadFigure(page, 2, head2.data(), FDM_HEAD_BYTES, FDM_PART_HEAD), 1);
+  EXPECT_EQ(shared::ReadI32LE(head2.data() + paste_frame::kItemNumberAt), item->GetItemNumber());
+  EXPECT_EQ(GetOleItemUseCount(item), 1);
+  Manager()->ClearAll();
+  EXPECT_EQ(GetOleItemUseCount(item), 0);
+}
+
+}  // namespace
