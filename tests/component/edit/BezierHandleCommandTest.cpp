@@ -10,7 +10,7 @@
 #include "edit/BezierHandleCommand.h"
 #include "figures/FigureRecord.h"
 
-namespace {
+namespace bezierhandles {
 
 using edittest::Bytes;
 
@@ -195,4 +195,4 @@ TEST_F(BezierHandleCommandTest, TypeBytesThatWouldPassTheRecordLimitAreRefused) 
   EXPECT_TRUE(std::equal(before.begin(), before.end(), r.begin()));
 }
 
-}  // namespace
+}  // namespace bezierhandles

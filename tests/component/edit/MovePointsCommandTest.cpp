@@ -12,7 +12,7 @@
 #include "figures/FillFigure.h"
 #include "objectmodel/attributes/Gradation.h"
 
-namespace {
+namespace movepoints {
 
 using edittest::Bytes;
 
@@ -113,4 +113,4 @@ TEST_F(MovePointsCommandTest, AGradationFillKeepsItsGradationOverTheMovedOutline
   EXPECT_EQ(shared::ReadI32LE(block + 4), 1000) << "the centre of the new box";
 }
 
-}  // namespace
+}  // namespace movepoints
