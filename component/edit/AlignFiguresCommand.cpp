@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/DravDoc.h"
+#include "bwfdm/FdmGeometry.h"
 #include "interaction/Selection.h"
 #include "interaction/items/SelectionItem.h"
-#include "bwfdm/FdmGeometry.h"
 #include "shared/DocumentError.h"
+#include "shell/DravDoc.h"
 
 namespace {
 
@@ -239,8 +239,8 @@ int CAlignFiguresCommand::Execute(void*) {
   }
   std::sort(kept.begin(), kept.end());
   for (int number : kept) {
-    const auto below = std::count_if(deleted.begin(), deleted.end(),
-                                     [number](int gone) { return gone < number; });
+    const auto below =
+        std::count_if(deleted.begin(), deleted.end(), [number](int gone) { return gone < number; });
     target->AddFigure(number - static_cast<int>(below), kItemAtTail, 1);
   }
   target->InvalidateRegions();

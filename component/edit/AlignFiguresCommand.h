@@ -14,8 +14,8 @@
 
 #include <cstdint>
 
-#include "edit/EditCommand.h"
 #include "bwfdm/FdmTypes.h"
+#include "edit/EditCommand.h"
 #include "shared/DocumentErrorCode.h"
 
 class CAlignFiguresCommand : public CEditCommand {

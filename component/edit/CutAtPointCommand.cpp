@@ -41,7 +41,8 @@ void PutStyle(Record& r, uint16_t style) { shared::PutU16LE(r.data() + figures::
 void ClearStyle(Record& r, uint16_t bits) { PutStyle(r, static_cast<uint16_t>(Style(r) & ~bits)); }
 int Count(const Record& r) { return shared::ReadU16LE(r.data() + figures::kCountAt); }
 FDMPOINT PointAt(const Record& r, int i) {
-  return figures::ReadRecordPoint(r.data() + figures::kListPointsAt + figures::kRecordPointBytes * i);
+  return figures::ReadRecordPoint(r.data() + figures::kListPointsAt +
+                                  figures::kRecordPointBytes * i);
 }
 void PutPointAt(Record& r, int i, FDMPOINT p) {
   figures::PutRecordPoint(r.data() + figures::kListPointsAt + figures::kRecordPointBytes * i, p);
@@ -224,9 +225,9 @@ Pieces CCutAtPointCommand::CutPolyline(const Record& record, int32_t tolerance) 
           CreateFigureObjectFromRecord(GetDocument(), record.data());
       auto* polyline = dynamic_cast<CPolylineFigure*>(figure.get());
       Record out(kSimpleRecordCapacity, 0);
-      if (!polyline || !polyline->RotateClosedToPoint(out.data(), first_,
-                                                      static_cast<int16_t>(vertex),
-                                                      static_cast<int16_t>(segment))) {
+      if (!polyline ||
+          !polyline->RotateClosedToPoint(out.data(), first_, static_cast<int16_t>(vertex),
+                                         static_cast<int16_t>(segment))) {
         return {};
       }
       piece = Trimmed(out);

@@ -126,7 +126,8 @@ bool CDivideFigureCommand::ApplyDivision(const std::vector<FDMPOINT>& points,
     std::vector<uint8_t> piece(record, record + figures::kAttributeHeadBytes);
     piece.resize(static_cast<size_t>(bytes), 0);
     if (userStyle) {
-      std::copy(record + kDividedLineBytes, record + kDividedLineBytes + figures::kUserLineStyleBytes,
+      std::copy(record + kDividedLineBytes,
+                record + kDividedLineBytes + figures::kUserLineStyleBytes,
                 piece.begin() + kDividedLineBytes);
     }
     const uint16_t kindWord = shared::ReadU16LE(piece.data() + figures::kKindWordAt);

@@ -91,8 +91,7 @@ int CMovePointsCommand::WriteBack(const CSelectionItem& item, CFigureObject* fig
   }
   if (!copy_) return CRecordEditCommand::WriteBack(item, figure, oldLength);
   const uint8_t* record = figure->GetRecord();
-  copies_[item.GetNumber()].assign(record,
-                                   record + shared::ReadU16LE(record + figures::kLengthAt));
+  copies_[item.GetNumber()].assign(record, record + shared::ReadU16LE(record + figures::kLengthAt));
   return 1;
 }
 

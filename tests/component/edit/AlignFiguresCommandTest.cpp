@@ -31,7 +31,8 @@ class AlignFiguresCommandTest : public edittest::EditCommandTest {
   }
   int32_t LeftOf(int n) {
     const Bytes r = RecordAt(n);
-    return std::min(figtest::I32(r, figures::kLineFirstAt), figtest::I32(r, figures::kLineSecondAt));
+    return std::min(figtest::I32(r, figures::kLineFirstAt),
+                    figtest::I32(r, figures::kLineSecondAt));
   }
   uint32_t Align(CAlignFiguresCommand::Parameters p) {
     std::vector<int> all;
@@ -68,12 +69,24 @@ struct LeftsCase {
 
 TEST_F(AlignFiguresCommandTest, AlignAndDistributeSetTheLeftEdges) {
   const std::vector<LeftsCase> cases{
-      {"AlignLeftEdges", {{kX + 100, 50}, {kX + 50, 80}, {kX + 300, 20}}, 1, 1,
-       {kX, kY, kX + 2000, kY + 500}, {kX, kX, kX}},
-      {"DistributeLeftEdges", {{kX + 700, 100}, {kX + 10, 100}, {kX + 300, 100}}, 2, 1,
-       {kX, kY, kX + 1000, kY + 500}, {kX + 900, kX, kX + 450}},
-      {"SideBySide", {{kX + 500, 20}, {kX + 600, 30}, {kX + 700, 40}}, 1, 4,
-       {kX + 10, kY, kX + 2000, kY + 500}, {kX + 10, kX + 30, kX + 60}},
+      {"AlignLeftEdges",
+       {{kX + 100, 50}, {kX + 50, 80}, {kX + 300, 20}},
+       1,
+       1,
+       {kX, kY, kX + 2000, kY + 500},
+       {kX, kX, kX}},
+      {"DistributeLeftEdges",
+       {{kX + 700, 100}, {kX + 10, 100}, {kX + 300, 100}},
+       2,
+       1,
+       {kX, kY, kX + 1000, kY + 500},
+       {kX + 900, kX, kX + 450}},
+      {"SideBySide",
+       {{kX + 500, 20}, {kX + 600, 30}, {kX + 700, 40}},
+       1,
+       4,
+       {kX + 10, kY, kX + 2000, kY + 500},
+       {kX + 10, kX + 30, kX + 60}},
   };
   for (const LeftsCase& c : cases) {
     ClearPage();

@@ -84,9 +84,8 @@ class BezierHandleCommandTest : public edittest::EditCommandTest {
 };
 
 TEST_F(BezierHandleCommandTest, CornerPointsOnAnOpenCurvesFirstAnchorZeroOnlyItsLeavingHandle) {
-  SelectAnchors(Curve({{0, 0}, {100, 0}, {200, 0}},
-                      {{{10, 10}, {-10, 10}}, {{10, -10}, {-10, -10}}}),
-                {0});
+  SelectAnchors(
+      Curve({{0, 0}, {100, 0}, {200, 0}}, {{{10, 10}, {-10, 10}}, {{10, -10}, {-10, -10}}}), {0});
   const Bytes r = RunAndUndo(6033);
   EXPECT_TRUE(Same(HandleOf(r, 0, kLeaving), {0, 0}));
   EXPECT_TRUE(Same(HandleOf(r, 0, kArriving), {-10, 10}));
@@ -129,8 +128,7 @@ TEST_F(BezierHandleCommandTest, SmoothTurnsBothHandlesOntoOneLineAcrossTheBisect
 }
 
 TEST_F(BezierHandleCommandTest, SymmetricGivesTheMissingSideAnOppositeHandle) {
-  SelectAnchors(Curve({{0, 0}, {100, 0}, {200, 0}}, {{{0, 0}, {0, 0}}, {{30, 40}, {0, 0}}}),
-                {1});
+  SelectAnchors(Curve({{0, 0}, {100, 0}, {200, 0}}, {{{0, 0}, {0, 0}}, {{30, 40}, {0, 0}}}), {1});
   const Bytes r = RunAndUndo(6032);
   const FDMPOINT in = HandleOf(r, 0, kArriving);
   // The filled handle is a third of the chord (33 long), turned against

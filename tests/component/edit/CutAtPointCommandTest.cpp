@@ -87,8 +87,8 @@ TEST_F(CutAtPointCommandTest, AnArcIsCutAtTheAngleButNotWithinADegreeOfItsEnds) 
     int angle;
     bool cut;
   };
-  for (const Case c : {Case{4500, true}, Case{60, false}, Case{64, false}, Case{8940, false},
-                       Case{65, true}}) {
+  for (const Case c :
+       {Case{4500, true}, Case{60, false}, Case{64, false}, Case{8940, false}, Case{65, true}}) {
     ClearPage();
     const Bytes arc = Arc(0, 9000);
     Append(arc);

@@ -82,7 +82,10 @@ TEST_F(MovePointsCommandTest, AFigureMovedOffTheWorkAreaIsRefusedAndStays) {
 // The right side of a 1000 x 600 box moves 1000 further: the gradation
 // (a linear one from the centre) is laid over the new 2000 wide box.
 TEST_F(MovePointsCommandTest, AGradationFillKeepsItsGradationOverTheMovedOutline) {
-  const Bytes box = figtest::Polyline({{kX + 2000, kY + 1000}, {kX + 3000, kY + 1000}, {kX + 3000, kY + 1600}, {kX + 2000, kY + 1600}},
+  const Bytes box = figtest::Polyline({{kX + 2000, kY + 1000},
+                                       {kX + 3000, kY + 1000},
+                                       {kX + 3000, kY + 1600},
+                                       {kX + 2000, kY + 1600}},
                                       0x0400);
   auto figure = CreateFigureObjectFromRecord(doc, figtest::FillOf(box).data());
   auto* fill = dynamic_cast<CFillFigure*>(figure.get());
