@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/CornerCurve.h"
 #include "edit/CornerGeometry.h"
@@ -14,6 +15,7 @@
 #include "figures/FigureRecordTool.h"
 #include "figures/FillFigure.h"
 #include "interaction/SelectionRecords.h"
+#include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
 #include "shared/PageSetRecord.h"
