@@ -15,6 +15,7 @@
 #include "objectmodel/attributes/InputSetup.h"
 #include "objectmodel/attributes/MLineSetup.h"
 #include "interaction/MouseModeFactory.h"
+#include "interaction/SpecialFigureModes.h"
 #include "shared/ByteOrder.h"
 
 namespace {
@@ -121,7 +122,7 @@ TEST_F(DravDocEditModeTest, TheSpecialFigureKindChoosesTheModesKindAndTheBorder)
   shared::PutU16LE(&record[kSpecialFigureKindAt], 56);
   ASSERT_EQ(access_->SetByCode(19, record.data()), S_OK);
   ASSERT_EQ(doc->SetInputMode(51), 1);
-  EXPECT_EQ(InstalledSpec(doc).classType, MouseModeSpec::kSpecialFigureVariantClass);
+  EXPECT_NE(dynamic_cast<CSpecialFigureDragMode*>(doc->GetCurrentMode()), nullptr);
   EXPECT_EQ(doc->GetEditMode(), 227);
   // Edit mode 227 has a border of its own; the default commands' is another.
   EXPECT_EQ(doc->GetBorder(0), app.GetBorderSet(227));
@@ -129,7 +130,7 @@ TEST_F(DravDocEditModeTest, TheSpecialFigureKindChoosesTheModesKindAndTheBorder)
 
   doc->GetInputSetup()->m_specialFigureKind = 1;  // edit mode 141
   ASSERT_EQ(doc->SetInputMode(51), 1);
-  EXPECT_EQ(InstalledSpec(doc).classType, MouseModeSpec::kSpecialFigureVariantClass);
+  EXPECT_NE(dynamic_cast<CSpecialFigureDragMode*>(doc->GetCurrentMode()), nullptr);
   EXPECT_EQ(doc->GetBorder(0), doc->GetBorder(1));
 }
 
@@ -161,7 +162,9 @@ TEST_F(DravDocEditModeTest, TheSpecialFigureModeIsRebuiltOnlyForAnotherKind) {
   CDravDoc* doc = NewDocument();
   doc->GetInputSetup()->m_specialFigureKind = 17;
   ASSERT_EQ(doc->SetInputMode(51), 1);
-  EXPECT_EQ(InstalledSpec(doc).args[0], 0);
+  const auto* drag = dynamic_cast<CSpecialFigureDragMode*>(doc->GetCurrentMode());
+  ASSERT_NE(drag, nullptr);
+  EXPECT_FALSE(drag->IsConstrained());
   const CMouseMode* first = doc->GetCurrentMode();
   ASSERT_EQ(doc->SetInputMode(51), 1);
   EXPECT_EQ(doc->GetCurrentMode(), first);
@@ -170,7 +173,9 @@ TEST_F(DravDocEditModeTest, TheSpecialFigureModeIsRebuiltOnlyForAnotherKind) {
   ASSERT_EQ(doc->SetInputMode(51), 1);
   EXPECT_NE(doc->GetCurrentMode(), first);
   EXPECT_EQ(doc->GetPreviousInputModeType(), 51);
-  EXPECT_EQ(InstalledSpec(doc).args[0], 1);
+  drag = dynamic_cast<CSpecialFigureDragMode*>(doc->GetCurrentMode());
+  ASSERT_NE(drag, nullptr);
+  EXPECT_TRUE(drag->IsConstrained());
 }
 
 // Activating a document that places special figures builds that mode again

@@ -29,6 +29,7 @@
 #include "objectmodel/EditSetup.h"
 #include "figures/MeasureLineFigure.h"
 #include "interaction/MouseModeFactory.h"
+#include "interaction/SpecialFigureModes.h"
 #include "OleItemFixture.h"
 #include "RouteEventSink.h"
 #include "figures/CompositeRecord.h"
@@ -284,19 +285,20 @@ TEST_F(ECRouterTest, LockAndUnlockSetAndClearTheLockedBitOfTheSelectedFigures) {
 TEST_F(ECRouterTest, TheSpecialFigureKindChoosesTheModeAndItsVariant) {
   struct Case {
     int16_t kind;
-    int classType;
-    int32_t variant;
+    bool twoStage;
+    bool constrained;
   };
-  const Case cases[] = {{17, MouseModeSpec::kSpecialFigureVariantClass, 0},
-                        {30, MouseModeSpec::kSpecialFigureVariantClass, 1},
-                        {12, 51, 0}};
+  const Case cases[] = {{17, false, false}, {30, false, true}, {12, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     PutOn(u"InputSetup", u"SpecialFigureKind", S(c.kind));
     ASSERT_EQ(EC(4011), 0);
     EXPECT_EQ(doc()->GetInputModeType(), 51);
-    EXPECT_EQ(CurrentSpec().classType, c.classType);
-    EXPECT_EQ(CurrentSpec().args[0], c.variant);
+    const auto* drag = dynamic_cast<const CSpecialFigureDragMode*>(doc()->GetCurrentMode());
+    EXPECT_EQ(dynamic_cast<const CTwoStageSpecialFigureMode*>(doc()->GetCurrentMode()) != nullptr,
+              c.twoStage);
+    EXPECT_EQ(drag != nullptr, !c.twoStage);
+    if (drag) EXPECT_EQ(drag->IsConstrained(), c.constrained);
   }
 }
 
