@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "shared/ByteOrder.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
 #include "interaction/SelectionManager.h"
@@ -224,26 +226,29 @@ void CDrawingOrderMode::SelectPosition() {
 void CDrawingOrderMode::RedrawRange(int32_t first, int32_t last) {
   if (!pane_ || first > last || first < 0) return;
   CDravDoc* document = GetDocument();
-  std::vector<uint8_t> head(kHeadBytes);
   FDMRECT area{};
   bool any = false;
   for (int32_t index = first; index <= last && index <= LastIndex(); ++index) {
-    RECT bounds{};
-    if (document->ReadFigure(page_, list_[static_cast<size_t>(index)], head.data(), kHeadBytes,
-                             FDM_PART_HEAD) <= 0 ||
-        !document->GetRecordBounds(head.data(), &bounds, 0)) {
+    // The store's information block gives the figure's bounds from its
+    // index (a head read holds only the record's first bytes).
+    uint8_t info[FDM_FIGURE_INFO_BYTES] = {};
+    if (!document->ReadFigureHeader(page_, list_[static_cast<size_t>(index)], info)) {
       pane_->InvalidateAll();
       return;
     }
+    const FDMRECT bounds{shared::ReadI32LE(info + FDM_BOUNDS_LEFT),
+                         shared::ReadI32LE(info + FDM_BOUNDS_TOP),
+                         shared::ReadI32LE(info + FDM_BOUNDS_RIGHT),
+                         shared::ReadI32LE(info + FDM_BOUNDS_BOTTOM)};
     if (!any) {
-      area = FDMRECT{bounds.left, bounds.top, bounds.right, bounds.bottom};
+      area = bounds;
       any = true;
       continue;
     }
-    area.left = std::min<int32_t>(area.left, bounds.left);
-    area.top = std::min<int32_t>(area.top, bounds.top);
-    area.right = std::max<int32_t>(area.right, bounds.right);
-    area.bottom = std::max<int32_t>(area.bottom, bounds.bottom);
+    area.left = std::min(area.left, bounds.left);
+    area.top = std::min(area.top, bounds.top);
+    area.right = std::max(area.right, bounds.right);
+    area.bottom = std::max(area.bottom, bounds.bottom);
   }
   if (any) pane_->InvalidateDocRect(area.left, area.top, area.right, area.bottom);
 }

@@ -127,6 +127,36 @@ TEST_F(DrawingOrderModeTest, TheMarkerIsSteppedOverAndNeverSelected) {
   doc->SetDisplayView(displayView);
 }
 
+// The area a step redraws is the figure's extent, also for a record longer
+// than the part of it a head read gives: all of it, and not more.
+TEST_F(DrawingOrderModeTest, AStepRedrawsTheWholeExtentOfTheFigureItShows) {
+  const FDMRECT area = activePane->GetPageArea();
+  const int32_t x = (area.left + area.right) / 2;
+  const int32_t y = (area.top + area.bottom) / 2;
+  // Twelve points (114 bytes): the last ones, far to the right and below,
+  // lie past the first 92 bytes of the record.
+  std::vector<FDMPOINT> points;
+  for (int k = 0; k < 10; ++k) points.push_back({x - 3000 + 10 * k, y - 3000});
+  points.push_back({x + 3000, y + 3000});
+  points.push_back({x + 3000, y + 3100});
+  Append(figtest::Polyline(points));
+  CDrawingOrderMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  ::ValidateRect(activePane->m_hWnd, nullptr);
+  mode->Step(CDrawingOrderMode::kForward, 1);
+  RECT update{};
+  ASSERT_TRUE(::GetUpdateRect(activePane->m_hWnd, &update, FALSE));
+  const POINT far{activePane->DocToClientX(x + 3000), activePane->DocToClientY(y + 3100)};
+  RECT client{};
+  ::GetClientRect(activePane->m_hWnd, &client);
+  ASSERT_LT(far.x + 20, client.right);
+  ASSERT_LT(far.y + 20, client.bottom);
+  EXPECT_GE(update.right, far.x);
+  EXPECT_GE(update.bottom, far.y);
+  EXPECT_LE(update.right, far.x + 20);
+  EXPECT_LE(update.bottom, far.y + 20);
+}
+
 TEST_F(DrawingOrderModeTest, APageWithoutListedFiguresBeepsOnEveryStep) {
   CDrawingOrderMode* mode = Start();
   ASSERT_NE(mode, nullptr);
