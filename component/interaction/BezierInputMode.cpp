@@ -1,5 +1,7 @@
 #include "interaction/BezierInputMode.h"
 
+#include <cmath>
+
 #include "figures/FigureRecord.h"
 #include "geometry/LineGeometry.h"
 #include "interaction/SelectionManager.h"
@@ -22,12 +24,30 @@ constexpr LONG kDraggingGuidance = 19;
 constexpr LONG kFirstHandleOperation = 21;
 constexpr LONG kNextAnchorOperation = 44;
 constexpr LONG kPairOperation = 51;
+constexpr LONG kTangentOperation = 53;
+constexpr UINT kRepeatedKeyFlag = 0x4000;
+// The high nibble of the tangent anchor's type.
+constexpr uint8_t kTangentTypeNibble = 0x60;
 
 bool Same(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
 bool IsZero(FDMPOINT offset) { return offset.x == 0 && offset.y == 0; }
 FDMPOINT Minus(FDMPOINT a, FDMPOINT b) { return FDMPOINT{a.x - b.x, a.y - b.y}; }
 FDMPOINT Negated(FDMPOINT a) { return FDMPOINT{-a.x, -a.y}; }
 FDMPOINT Plus(FDMPOINT a, FDMPOINT b) { return FDMPOINT{a.x + b.x, a.y + b.y}; }
+double Dot(FDMPOINT a, FDMPOINT b) {
+  return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y;
+}
+
+// The point on the ray from origin through the direction's end nearest to
+// p; origin itself when p lies behind it.
+FDMPOINT OnRay(FDMPOINT origin, FDMPOINT direction, FDMPOINT p) {
+  FDMPOINT foot = origin;
+  if (IsZero(direction) || !ProjectPointOnLine(origin, Plus(origin, direction), p, &foot) ||
+      Dot(Minus(foot, origin), direction) < 0) {
+    return origin;
+  }
+  return foot;
+}
 
 }  // namespace
 
@@ -57,6 +77,24 @@ bool CBezierInputMode::GetSnapReference(POINT* reference) {
   return true;
 }
 
+int CBezierInputMode::OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) {
+  if (key != VK_MENU) return CFigureInputMode::OnKeyDown(key, repeat, flags, page, x, y);
+  if ((flags & kRepeatedKeyFlag) || altHeld_) return 0;
+  altHeld_ = true;
+  return OnMouseMove(keys_, page, x, y);
+}
+
+int CBezierInputMode::OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) {
+  if (key != VK_MENU) return CFigureInputMode::OnKeyUp(key, repeat, flags, page, x, y);
+  altHeld_ = false;
+  keptLength_ = -1;
+  return OnMouseMove(keys_, page, x, y);
+}
+
+int CBezierInputMode::WantsAltKey() {
+  return state_ == kMoving || state_ == kDraggingHandle || state_ == kDraggingPair ? 1 : 0;
+}
+
 void CBezierInputMode::MoveCursorTo(FDMPOINT point) const {
   CEditPane* pane = GetDocument()->GetActiveViewPane();
   if (!pane) return;
@@ -72,12 +110,9 @@ int CBezierInputMode::OnMouseMove(UINT keys, int, int32_t x, int32_t y) {
   if (CEditPane* pane = GetDocument()->GetActiveViewPane())
     pane->SetCursorShape(state_ == kMoving && closes ? kCloseCursor : kDrawingCursor);
   if (state_ == kMoving) {
-    if (closes) {
-      p = anchors_.front().point;
-    } else {
-      ConstrainPoint(keys, anchors_.back().point, &p);
-    }
-    Preview(p);
+    bool tangent = false;
+    bool closing = false;
+    Preview(PlacementPoint(keys, p, &tangent, &closing));
     return 1;
   }
   DragHandle(keys, p);
@@ -131,6 +166,8 @@ int CBezierInputMode::OnSpaceKey(UINT modifiers, int page, int32_t x, int32_t y)
 int CBezierInputMode::OnEscapeKey(UINT, int, int32_t, int32_t) {
   if (IsIdle()) return 0;
   anchors_.clear();
+  altHeld_ = false;
+  keptLength_ = -1;
   CancelGesture();
   return 1;
 }
@@ -154,63 +191,138 @@ int CBezierInputMode::BeginCurve(UINT keys, int page, FDMPOINT point) {
   return 1;
 }
 
+FDMPOINT CBezierInputMode::PlacementPoint(UINT keys, FDMPOINT point, bool* tangent,
+                                          bool* closing) const {
+  *tangent = *closing = false;
+  const CurveAnchor& last = anchors_.back();
+  if (altHeld_ && anchors_.size() > 1 && !IsZero(last.in) && IsZero(last.out)) {
+    // The curve goes on along the tangent it arrived with.
+    *tangent = true;
+    return OnRay(last.point, Negated(last.in), point);
+  }
+  if ((keys & kCtrlKey) && anchors_.size() > 1) {
+    *closing = true;
+    return anchors_.front().point;
+  }
+  ConstrainPoint(keys, last.point, &point);
+  return point;
+}
+
 int CBezierInputMode::PlaceAnchor(UINT keys, int page, FDMPOINT point) {
   const bool fresh = freshlyPlaced_;
   freshlyPlaced_ = false;
   const FDMPOINT last = anchors_.back().point;
   // A second press on the last anchor finishes.
   if (fresh && Same(point, lastPress_) && anchors_.size() > 1) return FinishCurve(page);
-  FDMPOINT p = point;
-  closing_ = (keys & kCtrlKey) && anchors_.size() > 1;
-  if (closing_) {
-    p = anchors_.front().point;
-  } else {
-    ConstrainPoint(keys, last, &p);
-  }
+  bool tangent = false;
+  const FDMPOINT p = PlacementPoint(keys, point, &tangent, &closing_);
   if (Same(p, last) && anchors_.size() > 1) return FinishCurve(page);
   if (static_cast<int>(anchors_.size()) >= kMaxAnchors || Same(p, last)) {
     closing_ = false;
     BeepForKind(kBeepDefault);
     return 0;
   }
-  pending_ = CurveAnchor{p, {}, {}, kSmoothAnchor};
+  pending_ = CurveAnchor{p, {}, {}, tangent ? kTangentAnchor : kSmoothAnchor};
   lastPress_ = point;
-  broken_ = false;
+  broken_ = mirrored_ = false;
+  handleMode_ = kMirroredHandles;
+  keptLength_ = -1;
   MoveCursorTo(p);
-  ShowGuidancePair(kDraggingGuidance, kPairOperation);
-  state_ = kDraggingPair;
+  ShowGuidancePair(kDraggingGuidance, tangent ? kTangentOperation : kPairOperation);
+  state_ = tangent ? kDraggingHandle : kDraggingPair;
   freshlyPlaced_ = true;
   Preview(p);
   return 1;
 }
 
 void CBezierInputMode::DragHandle(UINT keys, FDMPOINT cursor) {
-  if (keys & kShiftKey) SnapPointTo45Degrees(&cursor, pending_.point);
-  pending_.out = Minus(cursor, pending_.point);
-  const bool ctrl = keys & kCtrlKey;
-  if (state_ == kDraggingPair && ctrl && !closing_) {
+  if (state_ == kDraggingPair && (keys & kCtrlKey) && !closing_) {
     // The pair breaks: the in-handle stays where it was and the out-handle
     // is dragged on its own.
     broken_ = true;
+    handleMode_ = kOneHandle;
     state_ = kDraggingHandle;
     ShowGuidancePair(kDraggingGuidance, kPairOperation);
-  } else if (state_ == kDraggingHandle && ctrl) {
-    broken_ = true;
-  } else if (!broken_) {
+  }
+  ConstrainHandleEnd(keys, &cursor);
+  pending_.out = Minus(cursor, pending_.point);
+  if (state_ == kDraggingPair) {
+    if (handleMode_ == kMirroredHandles) pending_.in = OppositeHandle();
+  } else if (anchors_.empty()) {
+    // The first anchor's in-handle is the negative of its out-handle.
     pending_.in = Negated(pending_.out);
+  } else if (handleMode_ == kMirroredHandles) {
+    mirrored_ = mirrored_ || !altHeld_;
+    pending_.in = OppositeHandle();
   }
   Preview(cursor);
+}
+
+void CBezierInputMode::ConstrainHandleEnd(UINT keys, FDMPOINT* end) {
+  const bool firstAnchor = state_ == kDraggingHandle && anchors_.empty();
+  if (state_ == kDraggingHandle || closing_) {
+    if (keys & kCtrlKey) {
+      if (handleMode_ != kOneHandle) broken_ = true;
+      handleMode_ = kOneHandle;
+    } else if (handleMode_ != kMirroredHandles) {
+      if (handleMode_ == kOneHandle) slideThrough_ = Plus(pending_.point, pending_.out);
+      handleMode_ = kSlidingHandle;
+    }
+    if (altHeld_ && handleMode_ != kOneHandle && !firstAnchor) handleMode_ = kMirroredHandles;
+  }
+  if (keys & kShiftKey) {
+    SnapPointTo45Degrees(end, pending_.point);
+    return;
+  }
+  if (firstAnchor || (state_ == kDraggingPair && !closing_)) handleMode_ = kMirroredHandles;
+  if (handleMode_ == kSlidingHandle) {
+    *end = OnRay(pending_.point, Minus(slideThrough_, pending_.point), *end);
+  } else {
+    ConstrainPoint(keys, pending_.point, end);
+  }
+}
+
+FDMPOINT CBezierInputMode::OppositeHandle() {
+  if (!altHeld_) return Negated(pending_.out);
+  if (keptLength_ < 0) keptLength_ = std::hypot(pending_.in.x, pending_.in.y);
+  if (IsZero(pending_.out)) return pending_.in;
+  const double angle = std::atan2(-static_cast<double>(pending_.out.y), -pending_.out.x);
+  return FDMPOINT{static_cast<int32_t>(keptLength_ * std::cos(angle)),
+                  static_cast<int32_t>(keptLength_ * std::sin(angle))};
+}
+
+uint8_t CBezierInputMode::SettledType(const CurveAnchor& anchor) const {
+  uint8_t type = broken_ ? kBrokenAnchor : kSmoothAnchor;
+  const bool hasOut = closing_ ? !IsZero(anchors_.front().out) : !IsZero(anchor.out);
+  if (IsZero(anchor.in) || !hasOut) type = kBrokenAnchor;
+  // The segment into the anchor is straight and it has an out-handle.
+  const bool straightIn = !anchors_.empty() && IsZero(anchors_.back().out) && IsZero(anchor.in);
+  if (straightIn && hasOut &&
+      ((state_ == kDraggingHandle && !broken_ && !mirrored_) ||
+       (state_ == kDraggingPair && closing_))) {
+    type = kTangentAnchor;
+  }
+  return type;
 }
 
 int CBezierInputMode::Settle(UINT, int page) {
   CurveAnchor anchor = pending_;
   if (anchors_.empty()) anchor.in = Negated(anchor.out);
-  anchor.type = broken_ ? kBrokenAnchor : kSmoothAnchor;
-  const bool noOut = closing_ ? IsZero(anchors_.front().out) : IsZero(anchor.out);
-  if (IsZero(anchor.in) || noOut) anchor.type = kBrokenAnchor;
+  anchor.type = SettledType(anchor);
+  if (state_ == kDraggingPair && !closing_ && !anchors_.empty() &&
+      (anchors_.back().type & 0xF0) == kTangentTypeNibble && !IsZero(anchor.in)) {
+    // A tangent anchor followed by a curved segment (the new anchor has an
+    // in-handle) is a broken anchor unless its own segment in is still
+    // straight and it still has a handle out.
+    CurveAnchor& previous = anchors_.back();
+    const size_t n = anchors_.size();
+    const bool straightIn = n > 1 && IsZero(anchors_[n - 2].out) && IsZero(previous.in);
+    if (!straightIn || IsZero(previous.out)) previous.type = kBrokenAnchor;
+  }
   if (closing_) anchor.out = FDMPOINT{};
   anchors_.push_back(anchor);
-  broken_ = false;
+  broken_ = mirrored_ = false;
+  handleMode_ = kMirroredHandles;
   freshlyPlaced_ = true;
   state_ = kMoving;
   ShowGuidancePair(kPlacingGuidance,
@@ -246,12 +358,14 @@ int CBezierInputMode::StepBack() {
   if (state_ == kDraggingHandle && broken_) {
     pending_.out = Negated(pending_.in);
     broken_ = false;
+    handleMode_ = kMirroredHandles;
     MoveCursorTo(Plus(pending_.point, pending_.out));
     Preview(pending_.point);
     return 1;
   }
   // The press of the pending anchor is undone.
   closing_ = broken_ = false;
+  handleMode_ = kMirroredHandles;
   state_ = kMoving;
   MoveCursorTo(pending_.point);
   Preview(pending_.point);
@@ -273,6 +387,8 @@ void CBezierInputMode::Preview(FDMPOINT cursor) {
 
 int CBezierInputMode::FinishCurve(int page) {
   if (IsIdle()) return 0;
+  altHeld_ = false;
+  keptLength_ = -1;
   Refresh(Overlay(kCurveOverlay));
   EndFeedback();
   uint8_t* record = curve_->GetRecord();

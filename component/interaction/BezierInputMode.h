@@ -2,8 +2,13 @@
 // an anchor and dragging pulls out its handles (the in-handle mirrors the
 // out-handle); a click without drag leaves the anchor without handles.
 // Ctrl during a drag breaks the pair: the in-handle stays and only the
-// out-handle follows. With Ctrl and two or more anchors a press lands on
-// the first anchor and its release closes the curve. Enter, or a second
+// out-handle follows; once Ctrl is let go the out-handle only slides along
+// its line through the anchor. With Ctrl and two or more anchors a press
+// lands on the first anchor and its release closes the curve. Alt keeps
+// the in-handle's length while it turns opposite the out-handle, and after
+// an anchor whose out-handle was taken away a press with Alt lands on the
+// line of its in-handle: the new anchor continues that tangent with a
+// straight segment (type 98 once it has an out-handle). Enter, or a second
 // press on the last anchor, finishes; the right button steps back.
 #pragma once
 
@@ -25,6 +30,14 @@ class CBezierInputMode : public CFigureInputMode {
   static constexpr int kMaxAnchors = 249;
   static constexpr uint8_t kSmoothAnchor = 2;
   static constexpr uint8_t kBrokenAnchor = 48;
+  // A straight incoming segment and an outgoing handle.
+  static constexpr uint8_t kTangentAnchor = 98;
+  // How the in-handle follows while a handle is dragged: mirrored through
+  // the anchor; kept while the out-handle slides along the line it had when
+  // Ctrl was let go; kept while the out-handle follows alone (Ctrl).
+  static constexpr int kMirroredHandles = 0;
+  static constexpr int kSlidingHandle = 1;
+  static constexpr int kOneHandle = 2;
   static constexpr int kCloseCursor = 3;
   static constexpr int kDrawingCursor = 2;
 
@@ -42,10 +55,17 @@ class CBezierInputMode : public CFigureInputMode {
   int OnEscapeKey(UINT modifiers, int page, int32_t x, int32_t y) override;
   int OnSpaceKey(UINT modifiers, int page, int32_t x, int32_t y) override;
   int OnBackspaceKey(UINT modifiers, int page, int32_t x, int32_t y) override;
+  // Alt (not repeated) is held or let go and the feedback is redrawn;
+  // other keys as the base.
+  int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
+  int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
+  // While an anchor is placed or its handles dragged the mode takes Alt.
+  int WantsAltKey() override;
   // While drawing: the last settled anchor.
   bool GetSnapReference(POINT* reference) override;
 
   int GetSettledCount() const { return static_cast<int>(anchors_.size()); }
+  int GetHandleMode() const { return handleMode_; }
 
  protected:
   void ShowIdleGuidance() override;
@@ -55,7 +75,18 @@ class CBezierInputMode : public CFigureInputMode {
 
   int BeginCurve(UINT keys, int page, FDMPOINT point);
   int PlaceAnchor(UINT keys, int page, FDMPOINT point);
+  // Where a press in state 7 puts the next anchor: on the tangent of the
+  // previous anchor (Alt), on the first anchor (Ctrl, closing), else
+  // constrained around the last anchor.
+  FDMPOINT PlacementPoint(UINT keys, FDMPOINT point, bool* tangent, bool* closing) const;
   void DragHandle(UINT keys, FDMPOINT cursor);
+  // The handle mode from the keys and the cursor constrained for it.
+  void ConstrainHandleEnd(UINT keys, FDMPOINT* end);
+  // The in-handle opposite the out-handle: mirrored, or with Alt held of
+  // the length it had when Alt came down.
+  FDMPOINT OppositeHandle();
+  // The type of the pending anchor as it is settled from the state.
+  uint8_t SettledType(const CurveAnchor& anchor) const;
   int Settle(UINT keys, int page);
   int StepBack();
   int FinishCurve(int page);
@@ -71,5 +102,13 @@ class CBezierInputMode : public CFigureInputMode {
   bool freshlyPlaced_ = false;
   bool closing_ = false;
   bool broken_ = false;
+  bool altHeld_ = false;
+  // A plain mirrored drag of a placed anchor's handles in state 8.
+  bool mirrored_ = false;
+  int handleMode_ = kMirroredHandles;
+  // The in-handle length Alt keeps; negative until taken.
+  double keptLength_ = -1;
+  // The out-handle end when Ctrl was let go: the sliding line's point.
+  FDMPOINT slideThrough_{};
   std::unique_ptr<CBezierFigure> curve_;
 };

@@ -37,6 +37,26 @@ class BezierInputModeTest : public drawtest::DrawingModeTest {
     mode->OnLButtonUp(keys, page, q.x, q.y);
   }
   static uint16_t Word6(const Bytes& r) { return shared::ReadU16LE(r.data() + 6); }
+  void Alt(CMouseMode* mode, bool down, FDMPOINT cursor) {
+    if (down) {
+      mode->OnKeyDown(VK_MENU, 1, 0, page, cursor.x, cursor.y);
+    } else {
+      mode->OnKeyUp(VK_MENU, 1, 0, page, cursor.x, cursor.y);
+    }
+  }
+  // Anchor A clicked at (0, 0); anchor B pressed at (1000, 0), its pair
+  // pulled to in (-200, 0), then with Ctrl only its out-handle pulled back
+  // onto B: B keeps an in-handle and has no out-handle.
+  void DrawCusp(CMouseMode* mode) {
+    Click(mode, At(0, 0));
+    mode->OnMouseMove(kNoKeys, page, 1000, 0);
+    mode->OnLButtonDown(MK_LBUTTON, page, 1000, 0);
+    mode->OnMouseMove(MK_LBUTTON, page, 1200, 0);
+    mode->OnMouseMove(MK_LBUTTON | kCtrl, page, 1100, 0);
+    mode->OnMouseMove(MK_LBUTTON | kCtrl, page, 1000, 0);
+    mode->OnLButtonUp(kCtrl, page, 1000, 0);
+  }
+  static size_t TypeAt(size_t n, size_t i) { return 24 * n + 2 + i; }
 };
 
 TEST_F(BezierInputModeTest, ClickedAnchorsAndEnterMakeStraightSegmentsWithTypeBytes) {
@@ -108,6 +128,112 @@ TEST_F(BezierInputModeTest, CtrlDuringADragKeepsTheInHandle) {
   EXPECT_TRUE(PointAt(r, InAt(3, 1)) == At(-100, 0)) << "the in-handle stayed";
   EXPECT_TRUE(PointAt(r, OutAt(3, 1)) == At(300, -100)) << "the out-handle followed";
   EXPECT_EQ(r[74 + 1], 48) << "a broken pair";
+}
+
+// After Ctrl is let go the out-handle slides along the line through the
+// anchor and its end at that moment; pulled behind the anchor it lies on
+// the anchor (and the anchor, without an out-handle, is not smooth).
+TEST_F(BezierInputModeTest, AfterCtrlIsLetGoTheOutHandleSlidesAlongItsLine) {
+  struct Case {
+    FDMPOINT release;
+    FDMPOINT out;
+  };
+  const Case cases[] = {{At(1400, 300), At(440, 220)}, {At(800, 50), At(0, 0)}};
+  for (const Case& c : cases) {
+    const int before = Count();
+    auto* mode = Start<CBezierInputMode>(kBezierType);
+    Click(mode, At(0, 0));
+    mode->OnMouseMove(kNoKeys, page, 1000, 0);
+    mode->OnLButtonDown(MK_LBUTTON, page, 1000, 0);
+    mode->OnMouseMove(MK_LBUTTON, page, 1100, 0);
+    mode->OnMouseMove(MK_LBUTTON | kCtrl, page, 1200, 100);
+    EXPECT_EQ(mode->GetHandleMode(), CBezierInputMode::kOneHandle);
+    mode->OnMouseMove(MK_LBUTTON, page, c.release.x, c.release.y);
+    EXPECT_EQ(mode->GetHandleMode(), CBezierInputMode::kSlidingHandle);
+    mode->OnLButtonUp(kNoKeys, page, c.release.x, c.release.y);
+    Click(mode, At(2000, 0));
+    mode->OnEnterKey(kNoKeys, page, 2000, 0);
+    ASSERT_EQ(Count(), before + 1);
+    const Bytes r = LastRecord();
+    ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 3);
+    EXPECT_TRUE(PointAt(r, InAt(3, 1)) == At(-100, 0)) << "the in-handle stayed";
+    EXPECT_TRUE(PointAt(r, OutAt(3, 1)) == c.out) << c.release.x;
+    ASSERT_GT(r.size(), TypeAt(3, 1));
+    EXPECT_EQ(r[TypeAt(3, 1)], CBezierInputMode::kBrokenAnchor);
+  }
+}
+
+// With Alt held, a press after an anchor without an out-handle lands on the
+// ray of that anchor's tangent; the anchor's own out-handle is then pulled
+// alone, and settled it is a tangent anchor (98), which a following curved
+// segment leaves as it is.
+TEST_F(BezierInputModeTest, AltPlacesATangentAnchorOnThePreviousTangent) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  DrawCusp(mode);
+  ASSERT_EQ(mode->GetSettledCount(), 2);
+  EXPECT_EQ(mode->WantsAltKey(), 1);
+  Alt(mode, true, At(2000, 300));
+  mode->OnLButtonDown(MK_LBUTTON, page, 2000, 300);
+  EXPECT_EQ(mode->GetGestureState(), CBezierInputMode::kDraggingHandle);
+  mode->OnMouseMove(MK_LBUTTON, page, 2000, 500);
+  mode->OnLButtonUp(kNoKeys, page, 2000, 500);
+  Alt(mode, false, At(2000, 500));
+  PressDrag(mode, At(3000, 0), 100, 100);
+  mode->OnLButtonDown(MK_LBUTTON, page, 3000, 0);
+  ASSERT_EQ(Count(), 1);
+  const Bytes r = LastRecord();
+  ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 4);
+  EXPECT_TRUE(PointAt(r, AnchorAt(2)) == At(2000, 0)) << "on the tangent of B";
+  EXPECT_TRUE(PointAt(r, InAt(4, 2)) == At(0, 0)) << "a straight segment in";
+  EXPECT_TRUE(PointAt(r, OutAt(4, 2)) == At(0, 500));
+  ASSERT_EQ(r.size(), 24u * 4 + 2 + 4);
+  EXPECT_EQ(r[TypeAt(4, 1)], CBezierInputMode::kBrokenAnchor);
+  EXPECT_EQ(r[TypeAt(4, 2)], CBezierInputMode::kTangentAnchor);
+}
+
+// A press with Alt behind the tangent's anchor lands on that anchor, which
+// finishes the curve; without an anchor lacking its out-handle Alt does
+// not move the press.
+TEST_F(BezierInputModeTest, AltPressesOffTheTangentRay) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  DrawCusp(mode);
+  Alt(mode, true, At(500, 300));
+  mode->OnLButtonDown(MK_LBUTTON, page, 500, 300);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_TRUE(mode->IsIdle());
+  EXPECT_EQ(shared::ReadU16LE(LastRecord().data() + 16), 2);
+  EXPECT_EQ(mode->WantsAltKey(), 0);
+
+  auto* second = Start<CBezierInputMode>(kBezierType);
+  Click(second, At(0, 0));
+  PressDrag(second, At(1000, 0), 200, 0);
+  Alt(second, true, At(1500, 700));
+  second->OnLButtonDown(MK_LBUTTON, page, 1500, 700);
+  EXPECT_EQ(second->GetGestureState(), CBezierInputMode::kDraggingPair);
+  second->OnLButtonUp(kNoKeys, page, 1500, 700);
+  second->OnEnterKey(kNoKeys, page, 1500, 700);
+  ASSERT_EQ(Count(), 2);
+  EXPECT_TRUE(PointAt(LastRecord(), AnchorAt(2)) == At(1500, 700));
+}
+
+// Alt during a pair drag keeps the in-handle's length; it only turns to
+// stay opposite the out-handle.
+TEST_F(BezierInputModeTest, AltKeepsTheInHandleLength) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  Click(mode, At(0, 0));
+  mode->OnMouseMove(kNoKeys, page, 1000, 0);
+  mode->OnLButtonDown(MK_LBUTTON, page, 1000, 0);
+  mode->OnMouseMove(MK_LBUTTON, page, 1300, 0);
+  Alt(mode, true, At(1300, 0));
+  mode->OnMouseMove(MK_LBUTTON, page, 1000, 1000);
+  mode->OnLButtonUp(kNoKeys, page, 1000, 1000);
+  Alt(mode, false, At(1000, 1000));
+  Click(mode, At(2000, 0));
+  mode->OnEnterKey(kNoKeys, page, 2000, 0);
+  ASSERT_EQ(Count(), 1);
+  const Bytes r = LastRecord();
+  EXPECT_TRUE(PointAt(r, OutAt(3, 1)) == At(0, 1000));
+  EXPECT_TRUE(PointAt(r, InAt(3, 1)) == At(0, -300)) << "length 300, turned";
 }
 
 TEST_F(BezierInputModeTest, CtrlWithTwoAnchorsLandsOnTheFirstAndTheReleaseCloses) {
