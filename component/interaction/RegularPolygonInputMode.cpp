@@ -179,7 +179,26 @@ void CRegularPolygonInputMode::BuildVertices(UINT keys, FDMPOINT p, FDMPOINT q) 
   }
   figures::PutRecordPoint(record + kListPointsAt + kRecordPointBytes * n,
                           figures::ReadRecordPoint(record + kListPointsAt));
-  ShowCoordinates(record, 0, keys);
+  ShowMeasuredPolygon(record, keys, {q, p, m});
+}
+
+void CRegularPolygonInputMode::ShowMeasuredPolygon(uint8_t* record, UINT keys,
+                                                   const std::array<FDMPOINT, 3>& points) const {
+  // The coordinate window measures the polygon from three points after the
+  // vertices (the radius point, the first point and the centre). What lies
+  // there (the line style's extension) is put back afterwards.
+  uint8_t* after = record + kListPointsAt + kRecordPointBytes * (sides_ + 1);
+  std::array<uint8_t, kRecordPointBytes * 3> kept{};
+  std::copy(after, after + kept.size(), kept.begin());
+  for (size_t i = 0; i < points.size(); ++i) {
+    figures::PutRecordPoint(after + kRecordPointBytes * i, points[i]);
+  }
+  const uint16_t length = shared::ReadU16LE(record + kLengthAt);
+  const uint16_t measured = static_cast<uint16_t>(after + kept.size() - record);
+  shared::PutU16LE(record + kLengthAt, std::max(length, measured));
+  ShowCoordinates(record, sides_, keys);
+  shared::PutU16LE(record + kLengthAt, length);
+  std::copy(kept.begin(), kept.end(), after);
 }
 
 bool CRegularPolygonInputMode::IsTooSmall() const {

@@ -6,6 +6,7 @@
 // polyline, or a fill of it with the fill switch on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -52,6 +53,10 @@ class CRegularPolygonInputMode : public CFigureInputMode {
   int BeginPolygon(UINT keys, int page, FDMPOINT point);
   int FinishPolygon(UINT keys, int page, FDMPOINT point);
   void BuildVertices(UINT keys, FDMPOINT p, FDMPOINT q);
+  // Hands the work record to the coordinate window with the side count
+  // and the radius point, the first point and the centre after the
+  // vertices.
+  void ShowMeasuredPolygon(uint8_t* record, UINT keys, const std::array<FDMPOINT, 3>& points) const;
   void SetLine(FDMPOINT start, FDMPOINT end);
   bool IsTooSmall() const;
 

@@ -9,6 +9,8 @@
 #include "DrawingModeFixture.h"
 #include "interaction/RegularPolygonInputMode.h"
 #include "shared/FigureKind.h"
+#include "shell/CoordinateWindow.h"
+#include "shell/DravControlApp.h"
 
 namespace {
 
@@ -141,6 +143,39 @@ TEST_F(RegularPolygonInputModeTest, TheRecordRepeatsTheFirstVertexAndCarriesTheM
   EXPECT_TRUE(PointAt(record, 18) == PointAt(record, 18 + 8 * 7));
   EXPECT_EQ(record[7], 0x04);
   EXPECT_EQ(shared::ReadU16LE(record.data() + 2) & 0x300, 0);
+}
+
+// While dragging, the coordinate window gets the polygon with the side
+// count and, after the vertices, the radius point, the first point and the
+// centre; the work record and the stored one keep only the vertices.
+TEST_F(RegularPolygonInputModeTest, TheCoordinateWindowGetsTheRadiusPointFirstPointAndCentre) {
+  CDravControlApp& app = TheDravApp();
+  app.ShowCoordinateWindow(1);
+  struct Closer {
+    CDravControlApp& app;
+    ~Closer() { app.ShowCoordinateWindow(0); }
+  } closer{app};
+  CCoordinateWindow* window = app.GetCoordinateWindow();
+  ASSERT_NE(window, nullptr);
+  doc->GetInputSetup()->m_polygonSide = 6;
+  doc->GetInputSetup()->m_boxMode = 1;
+  auto* mode = Start<CRegularPolygonInputMode>(kPolygonType);
+  const int before = Count();
+  mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+  mode->OnMouseMove(MK_LBUTTON, page, 2000, 0);
+  const uint8_t* work = mode->GetWorkRecord();
+  const uint16_t workLength = shared::ReadU16LE(work + 4);
+  const size_t after = 18 + 8 * 7;
+  const Bytes& measured = window->GetLastRecord();
+  ASSERT_EQ(measured.size(), std::max<size_t>(workLength, after + 24));
+  EXPECT_TRUE(PointAt(measured, after) == At(2000, 0)) << "the radius point";
+  EXPECT_TRUE(PointAt(measured, after + 8) == At(0, 0)) << "the first point";
+  EXPECT_TRUE(PointAt(measured, after + 16) == At(1000, 0)) << "the centre";
+  EXPECT_EQ(shared::ReadU16LE(work + 16), 7);
+  EXPECT_LT(workLength, after + 24);
+  mode->OnLButtonUp(kNoKeys, page, 2000, 0);
+  ASSERT_EQ(Count(), before + 1);
+  EXPECT_LT(LastRecord().size(), after + 24);
 }
 
 TEST_F(RegularPolygonInputModeTest, TheFillSwitchMakesAFill) {
