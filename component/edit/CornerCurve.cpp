@@ -4,6 +4,7 @@
 
 #include "edit/ShapeCommands.h"
 #include "figures/CompositeRecord.h"
+#include "figures/FigureClasses.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
 #include "shared/ByteOrder.h"
@@ -19,6 +20,10 @@ constexpr uint16_t kClosureBits = 0x0C00;
 constexpr uint16_t kClosedOpen = 0x0400;
 constexpr uint16_t kClosedFilled = 0x0800;
 constexpr uint8_t kStoreMarkByteBit = 0x40;  // word-0 bit 14 in the flags byte
+// A polyline's uniform decoration (word 6 bits 8-9).
+constexpr uint16_t kUniformDecorationBits = 0x0300;
+// The one decoration an end made by opening a closed polyline keeps.
+constexpr uint8_t kKeptEndType = 1;
 constexpr int kPreviewChords = 8;
 
 uint16_t StyleOf(const Curve& c) { return shared::ReadU16LE(c.head.data() + figures::kStyleAt); }
@@ -220,15 +225,30 @@ bool RestoreSharpCorner(std::vector<uint8_t>* record, const Curve& c, const Corn
 
 bool RoundInto(std::vector<uint8_t>* record, HFDM store, const Curve& c, const CornerAt& at,
                const corner::Rounding& rounding) {
+  Curve source = c;
+  if (c.closed && c.types.empty() && (StyleOf(c) & kUniformDecorationBits)) {
+    // Opened, the polyline's ends would take its uniform decoration: it is
+    // spread into type bytes first, so that the ends can differ.
+    std::vector<uint8_t> spread = WriteCurve(c);
+    spread.resize(kSimpleRecordCapacity);
+    ExpandPolylineVertexTypes(spread.data());
+    source = ReadCurve(spread.data());
+  }
   int i1 = 0;
   int i2 = 0;
-  const Curve cut = Replaced(c, at, rounding.tangent1, rounding.tangent2, {}, &i1, &i2);
+  const Curve cut = Replaced(source, at, rounding.tangent1, rounding.tangent2, {}, &i1, &i2);
   const int n = static_cast<int>(cut.points.size());
   std::vector<Curve> pieces;
   if (cut.closed) {
     // Opened at the corner: one piece from the second tangent point round
-    // to the first.
+    // to the first; its new ends keep only decoration 1.
     pieces.push_back(Piece(cut, CyclicOrder(n - 1, i2, i1)));
+    std::vector<uint8_t>& types = pieces.back().types;
+    if (!types.empty()) {
+      for (uint8_t* end : {&types.front(), &types.back()}) {
+        if (*end != kKeptEndType) *end = 0;
+      }
+    }
   } else {
     std::vector<int> head(static_cast<size_t>(i1 + 1));
     std::vector<int> tail;

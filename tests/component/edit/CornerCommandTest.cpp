@@ -201,6 +201,46 @@ TEST_F(CornerCommandTest, AClosedPolylineRoundedAtAVertexOpensIntoOnePieceAndThe
   EXPECT_EQ(shared::ReadI32LE(arc + 20), 900);
 }
 
+// The type bytes of a closed polyline opened for a rounding: a uniform
+// decoration is spread into type bytes first; the two new ends keep
+// decoration 1 and lose any other.
+TEST_F(CornerCommandTest, AClosedPolylineOpenedForARoundingKeepsOnlyDecoration1AtItsNewEnds) {
+  const std::vector<FDMPOINT> square = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}};
+  const struct {
+    const char* name;
+    uint16_t styleBits;          // beside the closure
+    std::vector<uint8_t> types;  // empty: none
+    std::vector<uint8_t> pieceTypes;
+  } cases[] = {
+      {"a uniform decoration", 0x0200, {}, {0, 2, 2, 2, 0}},
+      {"the corner's decoration 2", 0x8000, {0, 1, 2, 1, 0}, {0, 1, 0, 1, 0}},
+      {"the corner's decoration 1", 0x8000, {2, 2, 1, 2, 0}, {1, 2, 2, 2, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes polyline = seltest::Polyline(square, 1);
+    shared::PutU16LE(polyline.data() + figures::kStyleAt,
+                     figtest::U16(polyline, figures::kStyleAt) | c.styleBits);
+    if (!c.types.empty()) {
+      polyline.insert(polyline.end(), c.types.begin(), c.types.end());
+      polyline.push_back(0);
+      shared::PutU16LE(polyline.data() + figures::kLengthAt,
+                       static_cast<uint16_t>(polyline.size()));
+    }
+    DrawSelected(polyline);
+    ASSERT_EQ(RunCorner(VertexCorner(CornerParameters::kRound, square, 2), 100), 0u);
+    const Bytes r = RecordAt(0);
+    ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Composite);
+    const uint8_t* piece = CompositeChildAt(r.data(), 0);
+    ASSERT_EQ(shared::ReadU16LE(piece + figures::kCountAt), 5);
+    ASSERT_NE(shared::ReadU16LE(piece + figures::kStyleAt) & 0x8000, 0) << "type bytes";
+    const uint8_t* types = piece + figures::kListPointsAt + 8 * 5;
+    EXPECT_EQ(std::vector<uint8_t>(types, types + 5), c.pieceTypes);
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), before);
+  }
+}
+
 TEST_F(CornerCommandTest, MoreThanOneSelectedFigureIsRefused) {
   ClearPage();
   Append(seltest::Polyline(kRightAngle));
