@@ -43,6 +43,8 @@ constexpr uint16_t kClosedPolyline = 0x0800;
 constexpr uint16_t kDecorationBits = 0x0300;
 constexpr uint16_t kTypeBytesBit = 0x8000;
 constexpr int kLineBytes = 32;
+// The subtype of a composite the general mode makes.
+constexpr uint8_t kGeneralCornerSubtype = 2;
 
 enum class Kind { kStraight, kChamfer, kArc };
 
@@ -452,6 +454,7 @@ bool CCornerCommand::TreatWholeFigure(std::vector<uint8_t>* record) {
   std::vector<uint8_t> composite(shared::kMaxCompositeBytes, 0);
   figures::InitCompositeRecord(composite.data());
   shared::PutU16LE(composite.data(), shared::ReadU16LE(original.data()));
+  if (s.general) composite[figures::kCompositeSubtypeAt] = kGeneralCornerSubtype;
   for (const auto& child : parts) {
     if (!figures::AppendCompositeChild(store, composite.data(), child.data())) return false;
   }

@@ -564,6 +564,7 @@ TEST_F(WholeFigureCornerTest, AGivenVertexIsChamferedInTheGeneralMode) {
   const Bytes r = RecordAt(0);
   ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Composite);
   EXPECT_EQ(figtest::U16(r, figures::kCompositeCountAt), 3);
+  EXPECT_EQ(r[figures::kCompositeSubtypeAt], 2) << "made in the general mode";
 }
 
 TEST_F(WholeFigureCornerTest, RefusedTreatmentsRaiseTheirErrors) {
