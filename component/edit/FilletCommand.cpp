@@ -1,12 +1,15 @@
 #include "edit/FilletCommand.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "bwfdm/FdmStore.h"
 #include "edit/CornerGeometry.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
+#include "geometry/EllipseRecord.h"
+#include "geometry/GeometryTypes.h"
 #include "interaction/Selection.h"
 #include "objectmodel/EditSetup.h"
 #include "shared/ByteOrder.h"
@@ -18,6 +21,26 @@
 using shared::FigureKind;
 
 namespace fillet {
+
+// One of the two figures: a line, with the end that goes to the corner, or
+// an arc, its angles relative to its slant, with the end at the corner.
+struct Figure {
+  std::vector<uint8_t> record;
+  bool arc = false;
+  FDMPOINT pick{};
+  FDMPOINT ends[2]{};
+  int moving = 0;
+  FDMPOINT centre{};
+  int32_t rx = 0;
+  int32_t ry = 0;
+  int slant = 0;
+  int start = 0;
+  int span = 0;  // 0 for a full circle
+  bool cornerAtStart = false;
+  FDMPOINT Staying() const { return ends[1 - moving]; }
+  bool Full() const { return span == 0; }
+};
+
 namespace {
 
 // The corner angles a chamfer and a fillet accept (1/64 degree).
@@ -28,13 +51,101 @@ constexpr int kMaxFilletAngle = 9663;
 // Line decorations (word 6 bits 8-11) a new line does not take.
 constexpr uint16_t kLineDecorationBits = 0x0F00;
 constexpr int kLineRecordBytes = 32;
+constexpr int kArcRecordBytes = 34;
+// An edited arc is drawn open (word 6 bit 8).
+constexpr uint16_t kOpenArcBit = 0x0100;
+// Radians to 1/64 degree.
+constexpr double kAnglePerRadian = 3666.93;
+// What an arc keeps beyond a chamfer or tangent point: at least a degree
+// and a seventh of its span.
+constexpr int kLeastArcRest = 64;
+constexpr int kArcRestSevenths = 7;
 
-struct Line {
-  std::vector<uint8_t> record;
-  FDMPOINT ends[2]{};
-  int moving = 0;  // the end that goes to the corner
-  FDMPOINT Staying() const { return ends[1 - moving]; }
-};
+int Turn(int angle) {
+  return ((angle % shared::kFullTurn) + shared::kFullTurn) % shared::kFullTurn;
+}
+
+void ReadShape(Figure* f) {
+  const uint8_t* r = f->record.data();
+  if (!f->arc) {
+    f->ends[0] = figures::ReadRecordPoint(r + figures::kLineFirstAt);
+    f->ends[1] = figures::ReadRecordPoint(r + figures::kLineSecondAt);
+    return;
+  }
+  const geometry::EllipseFields e = geometry::ReadEllipseFields(r);
+  f->centre = {e.cx, e.cy};
+  f->rx = e.rx;
+  f->ry = e.ry;
+  f->slant = e.slant;
+  f->start = Turn(e.start);
+  f->span = Turn(e.end - e.start);
+}
+
+// The direction of p seen from the arc's centre, against its slant.
+int AngleOnArc(const Figure& f, FDMPOINT p) {
+  return Turn(FigureRecordTool::GetAngle(f.centre, p) - f.slant);
+}
+
+void WriteArc(Figure* f) {
+  uint8_t* r = f->record.data();
+  shared::PutU16LE(r + figures::kArcStartAt, static_cast<uint16_t>(f->start));
+  shared::PutU16LE(r + figures::kArcEndAt, static_cast<uint16_t>(f->start + f->span));
+  shared::PutU16LE(r + figures::kStyleAt, shared::ReadU16LE(r + figures::kStyleAt) | kOpenArcBit);
+}
+
+// The arc's start or end goes to the corner angle so that the picked part
+// remains: of the arc from the start to the corner and the one from the
+// corner to the end, the one holding the pick, the shorter when both do
+// (the corner lies beyond an end). A full circle is first opened opposite
+// the corner. False when no part holds the pick or nothing would remain.
+bool SetArcEnd(Figure* f, int corner) {
+  int s = f->start;
+  int span = f->span;
+  if (f->Full()) {
+    s = Turn(corner + shared::kHalfTurn);
+    span = shared::kFullTurn;
+  }
+  const int pick = AngleOnArc(*f, f->pick);
+  const int toCorner = Turn(corner - s);
+  const int fromCorner = Turn(s + span - corner);
+  const bool inFirst = Turn(pick - s) <= toCorner;
+  const bool inSecond = Turn(pick - corner) <= fromCorner;
+  if (inFirst && (!inSecond || toCorner <= fromCorner)) {
+    f->start = s;
+    f->span = toCorner;
+    f->cornerAtStart = false;
+  } else if (inSecond) {
+    f->start = corner;
+    f->span = fromCorner;
+    f->cornerAtStart = true;
+  } else {
+    return false;
+  }
+  if (f->span == 0) return false;
+  WriteArc(f);
+  return true;
+}
+
+// The arc shortened by the angle from its corner end; what remains must
+// keep a degree and a seventh of the span (0x2020C2D otherwise). The new
+// end's angle comes back.
+int ShortenArc(Figure* f, int angle) {
+  const int rest = f->span - angle;
+  if (angle < 0 || rest < kLeastArcRest || rest < f->span / kArcRestSevenths) {
+    ThrowDocumentError(corner::kSizeTooLargeError);
+  }
+  if (f->cornerAtStart) f->start = Turn(f->start + angle);
+  f->span = rest;
+  WriteArc(f);
+  return f->cornerAtStart ? f->start : f->start + f->span;
+}
+
+// The point of a circular arc at an angle (against its slant).
+FDMPOINT PointOnCircle(const Figure& f, int angle) {
+  FDMPOINT p{};
+  FigureRecordTool::RotatePoint({f.rx, 0}, Turn(angle + f.slant), &p);
+  return {f.centre.x + p.x, f.centre.y + p.y};
+}
 
 double Along(FDMPOINT from, FDMPOINT to, FDMPOINT p) {
   return (static_cast<double>(p.x) - from.x) * (static_cast<double>(to.x) - from.x) +
@@ -44,7 +155,8 @@ double Along(FDMPOINT from, FDMPOINT to, FDMPOINT p) {
 // The end on the crossing's side of the pick moves to the corner; when
 // neither end lies that way (the pick on an end pointing away), the end
 // nearer the crossing.
-bool ChooseMovingEnd(Line* line, FDMPOINT pick, FDMPOINT crossing) {
+bool ChooseMovingEnd(Figure* line, FDMPOINT crossing) {
+  const FDMPOINT pick = line->pick;
   const double toCrossing = Along(pick, crossing, crossing);
   if (toCrossing == 0) return false;
   int toward = -1;
@@ -67,7 +179,7 @@ bool ChooseMovingEnd(Line* line, FDMPOINT pick, FDMPOINT crossing) {
   return true;
 }
 
-void MoveEnd(Line* line, FDMPOINT to) {
+void MoveEnd(Figure* line, FDMPOINT to) {
   line->ends[line->moving] = to;
   figures::PutRecordPoint(
       line->record.data() + figures::kLineFirstAt + figures::kRecordPointBytes * line->moving, to);
@@ -91,21 +203,29 @@ void CheckLineRemainder(FDMPOINT crossing, FDMPOINT staying, double distance) {
   }
 }
 
-std::vector<uint8_t> UserStyleOf(const std::vector<uint8_t>& line) {
-  if (!(shared::ReadU16LE(line.data() + figures::kStyleAt) & figures::kStyleUserLine) ||
-      line.size() < kLineRecordBytes + figures::kUserLineStyleBytes) {
+std::vector<uint8_t> UserStyleOf(const std::vector<uint8_t>& figure) {
+  const size_t at = figures::RecordKindOf(figure.data()) == FigureKind::Circle
+                        ? size_t{kArcRecordBytes}
+                        : size_t{kLineRecordBytes};
+  if (!(shared::ReadU16LE(figure.data() + figures::kStyleAt) & figures::kStyleUserLine) ||
+      figure.size() < at + figures::kUserLineStyleBytes) {
     return {};
   }
-  return {line.begin() + kLineRecordBytes,
-          line.begin() + kLineRecordBytes + figures::kUserLineStyleBytes};
+  return {figure.begin() + static_cast<std::ptrdiff_t>(at),
+          figure.begin() + static_cast<std::ptrdiff_t>(at + figures::kUserLineStyleBytes)};
 }
 
-// The new line of a chamfer: the first line's head and line style, its
+// The new line of a chamfer: the first figure's head and line style, its
 // decorations cleared.
 std::vector<uint8_t> JoiningLine(const std::vector<uint8_t>& first, FDMPOINT a, FDMPOINT b) {
-  std::vector<uint8_t> line(first.begin(), first.begin() + kLineRecordBytes);
+  std::vector<uint8_t> line(first.begin(), first.begin() + figures::kAttributeHeadBytes);
+  line.resize(kLineRecordBytes);
   const std::vector<uint8_t> style = UserStyleOf(first);
   line.insert(line.end(), style.begin(), style.end());
+  const uint16_t kindWord = shared::ReadU16LE(line.data() + figures::kKindWordAt);
+  shared::PutU16LE(line.data() + figures::kKindWordAt,
+                   static_cast<uint16_t>((kindWord & ~shared::kFigureKindMask) |
+                                         static_cast<uint16_t>(FigureKind::Line)));
   shared::PutU16LE(line.data() + figures::kStyleAt,
                    shared::ReadU16LE(line.data() + figures::kStyleAt) & ~kLineDecorationBits);
   shared::PutU16LE(line.data() + figures::kAttachedOffsetAt, 0);
@@ -113,6 +233,100 @@ std::vector<uint8_t> JoiningLine(const std::vector<uint8_t>& first, FDMPOINT a, 
   figures::PutRecordPoint(line.data() + figures::kLineSecondAt, b);
   shared::PutU16LE(line.data() + figures::kLengthAt, static_cast<uint16_t>(line.size()));
   return line;
+}
+
+// Of the crossings, the one whose direction on the arc lies nearest the
+// arc's pick.
+FDMPOINT NearestByAngle(const Figure& arc, const FDMPOINT* points, int count) {
+  const int pick = AngleOnArc(arc, arc.pick);
+  int best = 0;
+  for (int i = 1; i < count; ++i) {
+    if (FigureRecordTool::AngleSpan(pick, AngleOnArc(arc, points[i])) <
+        FigureRecordTool::AngleSpan(pick, AngleOnArc(arc, points[best]))) {
+      best = i;
+    }
+  }
+  return points[best];
+}
+
+// The corner of a line and an arc or of two arcs: a crossing of their
+// whole ellipses, the nearest by angle to the (first) arc's pick.
+bool ArcCrossing(const Figure& a, const Figure& b, FDMPOINT* crossing) {
+  if (a.arc && b.arc) {
+    EllipseIntersections found;
+    FigureRecordTool::IntersectEllipses(a.record.data(), b.record.data(), &found);
+    if (found.count == 0) return false;
+    *crossing = NearestByAngle(a, found.points, found.count);
+    return true;
+  }
+  const Figure& line = a.arc ? b : a;
+  const Figure& arc = a.arc ? a : b;
+  TangentResult found{};
+  FigureRecordTool::IntersectEllipseLine(arc.record.data(), line.ends[0], line.ends[1], &found);
+  if (found.found == 0) return false;
+  const FDMPOINT points[2] = {{found.x1, found.y1}, {found.x2, found.y2}};
+  *crossing = NearestByAngle(arc, points, found.found);
+  return true;
+}
+
+// The rounding of a line and a circular arc met at the crossing: the
+// centre lies on the line moved sideways by the radius and on the arc's
+// circle grown by it (shrunk when the line's pick lies inside the circle).
+// Of the candidates, the one whose tangent points lie on the staying parts
+// of both, nearest the crossing. Raises 0x2020C2D when there is none.
+struct ArcRounding {
+  corner::Rounding rounding;
+  int arcAngle = 0;  // how far the arc's tangent point lies from its corner end
+};
+ArcRounding RoundLineAndArc(const Figure& line, const Figure& arc, FDMPOINT crossing,
+                            int32_t radius) {
+  const double px = line.pick.x - static_cast<double>(arc.centre.x);
+  const double py = line.pick.y - static_cast<double>(arc.centre.y);
+  const bool inside = std::hypot(px, py) < arc.rx;
+  const double grown =
+      inside ? static_cast<double>(arc.rx) - radius : static_cast<double>(arc.rx) + radius;
+  if (grown <= 0) ThrowDocumentError(corner::kSizeTooLargeError);
+  const FDMPOINT staying = line.Staying();
+  const double ux0 = static_cast<double>(staying.x) - crossing.x;
+  const double uy0 = static_cast<double>(staying.y) - crossing.y;
+  const double length = std::hypot(ux0, uy0);
+  if (length == 0) ThrowDocumentError(corner::kSizeTooLargeError);
+  const double ux = ux0 / length;
+  const double uy = uy0 / length;
+  std::optional<ArcRounding> best;
+  double bestDistance = 0;
+  for (int side : {1, -1}) {
+    // The moved line: crossing + side radius n + t u, n the normal of u.
+    const double ox = crossing.x - side * radius * uy - static_cast<double>(arc.centre.x);
+    const double oy = crossing.y + side * radius * ux - static_cast<double>(arc.centre.y);
+    const double b = ux * ox + uy * oy;
+    const double c = ox * ox + oy * oy - grown * grown;
+    const double discriminant = b * b - c;
+    if (discriminant < 0) continue;
+    for (double t : {-b - std::sqrt(discriminant), -b + std::sqrt(discriminant)}) {
+      if (t <= 0) continue;  // the tangent point would leave the staying part
+      const double mx = arc.centre.x + ox + t * ux;
+      const double my = arc.centre.y + oy + t * uy;
+      const double scale = arc.rx / grown;
+      const FDMPOINT onArc{
+          static_cast<int32_t>(std::lround(arc.centre.x + (mx - arc.centre.x) * scale)),
+          static_cast<int32_t>(std::lround(arc.centre.y + (my - arc.centre.y) * scale))};
+      const int angle = AngleOnArc(arc, onArc);
+      const int fromCorner =
+          arc.cornerAtStart ? Turn(angle - arc.start) : Turn(arc.start + arc.span - angle);
+      if (fromCorner > arc.span) continue;
+      if (!best || t < bestDistance) {
+        const FDMPOINT onLine{static_cast<int32_t>(std::lround(crossing.x + t * ux)),
+                              static_cast<int32_t>(std::lround(crossing.y + t * uy))};
+        const FDMPOINT centre{static_cast<int32_t>(std::lround(mx)),
+                              static_cast<int32_t>(std::lround(my))};
+        best = ArcRounding{{centre, onLine, onArc, radius}, fromCorner};
+        bestDistance = t;
+      }
+    }
+  }
+  if (!best) ThrowDocumentError(corner::kSizeTooLargeError);
+  return *best;
 }
 
 }  // namespace
@@ -127,7 +341,7 @@ void CFilletCommand::SetPicks(int32_t figure1, int32_t x1, int32_t y1, int32_t f
 }
 
 int CFilletCommand::Execute(void*) {
-  using fillet::Line;
+  using fillet::Figure;
   CDravDoc* document = GetDocument();
   CSelection* target = GetTarget();
   if (!document || !target) return 0;
@@ -139,46 +353,59 @@ int CFilletCommand::Execute(void*) {
     distance2_ = setup->m_filletLen2;
     radius_ = setup->m_filletLen3;
   }
-  Line lines[2];
+  Figure shapes[2];
   const int32_t numbers[2] = {figure1_, figure2_};
+  const FDMPOINT picks[2] = {pick1_, pick2_};
   int fullCircles = 0;
-  bool arcs = false;
+  int arcs = 0;
   for (int i = 0; i < 2; ++i) {
-    std::vector<uint8_t>& r = lines[i].record;
-    r.assign(CDravDoc::kFigureRecordBytes, 0);
-    if (document->ReadFigureFrom(&pageSet, page_, numbers[i], r.data(), static_cast<int>(r.size()),
-                                 FDM_PART_RECORD) != 1) {
+    Figure& f = shapes[i];
+    f.record.assign(CDravDoc::kFigureRecordBytes, 0);
+    if (document->ReadFigureFrom(&pageSet, page_, numbers[i], f.record.data(),
+                                 static_cast<int>(f.record.size()), FDM_PART_RECORD) != 1) {
       return 0;
     }
-    r.resize(shared::ReadU16LE(r.data() + figures::kLengthAt));
-    const FigureKind kind = figures::RecordKindOf(r.data());
-    if (kind == FigureKind::Circle) {
-      arcs = true;
-      const uint16_t start = shared::ReadU16LE(r.data() + figures::kArcStartAt);
-      const uint16_t end = shared::ReadU16LE(r.data() + figures::kArcEndAt);
-      if (FigureRecordTool::AngleSpan(start, end) == 0) ++fullCircles;
-    } else if (kind != FigureKind::Line) {
+    f.record.resize(shared::ReadU16LE(f.record.data() + figures::kLengthAt));
+    const FigureKind kind = figures::RecordKindOf(f.record.data());
+    if (kind != FigureKind::Circle && kind != FigureKind::Line) {
       ThrowDocumentError(edit_error::kCommandFailed);
     }
+    f.arc = kind == FigureKind::Circle;
+    f.pick = picks[i];
+    fillet::ReadShape(&f);
+    arcs += f.arc ? 1 : 0;
+    fullCircles += f.arc && f.Full() ? 1 : 0;
   }
   if (fullCircles == 2) ThrowDocumentError(edit_error::kCommandFailed);
   if (mode_ != kConnect && document->GetFigureCount(page_) + 1 > kMaxPageFigures) {
     ThrowDocumentError(kPageFullError);
   }
-  // Not built yet: waits for the crossings of lines and arcs (see above).
-  if (arcs) return 0;
-  FDMPOINT picks[2] = {pick1_, pick2_};
+  for (Figure& f : shapes) {
+    if (f.arc || FigureRecordTool::IsPointOnSegment(f.pick, f.ends[0], f.ends[1])) continue;
+    f.pick = FigureRecordTool::Distance(f.pick, f.ends[0]) <=
+                     FigureRecordTool::Distance(f.pick, f.ends[1])
+                 ? f.ends[0]
+                 : f.ends[1];
+  }
+  std::vector<uint8_t> added;
+  const bool made = arcs == 0 ? JoinLines(shapes, &added) : JoinWithArcs(shapes, &added);
+  if (!made) return 0;
   for (int i = 0; i < 2; ++i) {
-    Line& line = lines[i];
-    line.ends[0] = figures::ReadRecordPoint(line.record.data() + figures::kLineFirstAt);
-    line.ends[1] = figures::ReadRecordPoint(line.record.data() + figures::kLineSecondAt);
-    if (!FigureRecordTool::IsPointOnSegment(picks[i], line.ends[0], line.ends[1])) {
-      picks[i] = FigureRecordTool::Distance(picks[i], line.ends[0]) <=
-                         FigureRecordTool::Distance(picks[i], line.ends[1])
-                     ? line.ends[0]
-                     : line.ends[1];
+    if (!document->ReplaceFigureIn(&pageSet, page_, numbers[i], shapes[i].record.data())) {
+      return 0;
     }
   }
+  if (!added.empty()) {
+    CEditPane* pane = document->GetActiveViewPane();
+    added[figures::kPlaneAt] = static_cast<uint8_t>(pane ? pane->GetInputPlaneNumber() : 1);
+    if (!document->AppendFigureTo(&pageSet, page_, added.data())) return 0;
+    target->AddFigure(document->GetFigureCount(page_) - 1, 0, 1);
+  }
+  target->InvalidateCaches();
+  return 1;
+}
+
+bool CFilletCommand::JoinLines(fillet::Figure* lines, std::vector<uint8_t>* added) const {
   FDMPOINT crossing{};
   if (!FigureRecordTool::LineCrossing(lines[0].ends[0], lines[0].ends[1], lines[1].ends[0],
                                       lines[1].ends[1], &crossing)) {
@@ -189,9 +416,8 @@ int CFilletCommand::Execute(void*) {
     }
   }
   for (int i = 0; i < 2; ++i) {
-    if (!fillet::ChooseMovingEnd(&lines[i], picks[i], crossing)) return 0;
+    if (!fillet::ChooseMovingEnd(&lines[i], crossing)) return false;
   }
-  std::vector<uint8_t> added;
   const corner::Corner c{crossing, lines[0].Staying(), lines[1].Staying()};
   const int angle = corner::CornerAngle(c);
   if (mode_ == kChamfer) {
@@ -204,30 +430,75 @@ int CFilletCommand::Execute(void*) {
     const FDMPOINT b = fillet::PointAlongLine(crossing, c.side2, distance2_);
     fillet::MoveEnd(&lines[0], a);
     fillet::MoveEnd(&lines[1], b);
-    added = fillet::JoiningLine(lines[0].record, a, b);
+    *added = fillet::JoiningLine(lines[0].record, a, b);
   } else if (mode_ == kFillet) {
     if (angle < fillet::kMinFilletAngle || angle > fillet::kMaxFilletAngle) {
       ThrowDocumentError(kAngleError);
     }
     const auto rounding = corner::RoundingPoints(c, radius_, false);
-    if (!rounding) return 0;
+    if (!rounding) return false;
     fillet::MoveEnd(&lines[0], rounding->tangent1);
     fillet::MoveEnd(&lines[1], rounding->tangent2);
-    added =
+    *added =
         corner::MakeArc(lines[0].record.data(), fillet::UserStyleOf(lines[0].record), *rounding);
   } else {
     fillet::MoveEnd(&lines[0], crossing);
     fillet::MoveEnd(&lines[1], crossing);
   }
+  return true;
+}
+
+bool CFilletCommand::JoinWithArcs(fillet::Figure* shapes, std::vector<uint8_t>* added) const {
+  using fillet::Figure;
+  const bool twoArcs = shapes[0].arc && shapes[1].arc;
+  if (mode_ == kFillet && twoArcs) return false;
+  // The chamfer and fillet measure along circles.
+  if (mode_ != kConnect) {
+    for (int i = 0; i < 2; ++i) {
+      if (shapes[i].arc && shapes[i].rx != shapes[i].ry) return false;
+    }
+  }
+  FDMPOINT crossing{};
+  if (!fillet::ArcCrossing(shapes[0], shapes[1], &crossing)) ThrowDocumentError(kNoCrossingError);
   for (int i = 0; i < 2; ++i) {
-    if (!document->ReplaceFigureIn(&pageSet, page_, numbers[i], lines[i].record.data())) return 0;
+    Figure& f = shapes[i];
+    if (!f.arc) {
+      if (!fillet::ChooseMovingEnd(&f, crossing)) return false;
+      fillet::MoveEnd(&f, crossing);
+    } else if (!(mode_ == kConnect && twoArcs && f.Full()) &&
+               !fillet::SetArcEnd(&f, fillet::AngleOnArc(f, crossing))) {
+      return false;
+    }
   }
-  if (!added.empty()) {
-    CEditPane* pane = document->GetActiveViewPane();
-    added[figures::kPlaneAt] = static_cast<uint8_t>(pane ? pane->GetInputPlaneNumber() : 1);
-    if (!document->AppendFigureTo(&pageSet, page_, added.data())) return 0;
-    target->AddFigure(document->GetFigureCount(page_) - 1, 0, 1);
+  if (mode_ == kChamfer) {
+    const int32_t distances[2] = {distance1_, distance2_};
+    FDMPOINT points[2]{};
+    for (int i = 0; i < 2; ++i) {
+      Figure& f = shapes[i];
+      if (!f.arc) {
+        fillet::CheckLineRemainder(crossing, f.Staying(), distances[i]);
+        points[i] = fillet::PointAlongLine(crossing, f.Staying(), distances[i]);
+        fillet::MoveEnd(&f, points[i]);
+        continue;
+      }
+      if (distances[i] > 2 * static_cast<int64_t>(f.rx)) {
+        ThrowDocumentError(corner::kSizeTooLargeError);
+      }
+      const int angle =
+          static_cast<int>(static_cast<double>(distances[i]) / f.rx * fillet::kAnglePerRadian);
+      points[i] = fillet::PointOnCircle(f, fillet::ShortenArc(&f, angle));
+    }
+    *added = fillet::JoiningLine(shapes[0].record, points[0], points[1]);
+  } else if (mode_ == kFillet) {
+    Figure& line = shapes[0].arc ? shapes[1] : shapes[0];
+    Figure& arc = shapes[0].arc ? shapes[0] : shapes[1];
+    const fillet::ArcRounding r = fillet::RoundLineAndArc(line, arc, crossing, radius_);
+    fillet::CheckLineRemainder(crossing, line.Staying(),
+                               FigureRecordTool::Distance(crossing, r.rounding.tangent1));
+    fillet::MoveEnd(&line, r.rounding.tangent1);
+    fillet::ShortenArc(&arc, r.arcAngle);
+    *added =
+        corner::MakeArc(shapes[0].record.data(), fillet::UserStyleOf(shapes[0].record), r.rounding);
   }
-  target->InvalidateCaches();
-  return 1;
+  return true;
 }

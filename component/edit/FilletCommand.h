@@ -14,15 +14,26 @@
 // too large for the lines (past the part from the seventh point next to
 // the crossing to the staying end) 0x2020C2D; a page that cannot take
 // another figure 0x2020CAA.
-// Not built yet: waits for the line-ellipse and ellipse-ellipse crossings
-// and the tangent circle of a line and an arc; a pick on an arc fails the
-// run (0x2020BC2).
+//
+// With an arc the two figures meet at a crossing of the line, or the other
+// arc, with the arc's whole ellipse (the one nearest the arc's pick by
+// angle); the arc's start or end goes there so that its picked part
+// stays, a full circle being opened opposite the corner. A chamfer then
+// takes its distance along the arc, a fillet of a line and an arc touches
+// both; both need circular arcs, and two arcs take no fillet (0x2020BC2).
+// A distance past twice the radius, or leaving less than a degree or a
+// seventh of the arc, raises 0x2020C2D. Edited arcs are drawn open.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "bwfdm/FdmTypes.h"
 #include "edit/EditCommand.h"
+
+namespace fillet {
+struct Figure;
+}
 
 class CFilletCommand : public CEditCommand {
  public:
@@ -43,6 +54,12 @@ class CFilletCommand : public CEditCommand {
   int GetRedrawMode() override { return kRedrawBoth; }
 
  private:
+  // The corner of two lines, and of a line and an arc or two arcs; the
+  // figures edited in place, a new line or arc in added. False when the
+  // corner cannot be made.
+  bool JoinLines(fillet::Figure* lines, std::vector<uint8_t>* added) const;
+  bool JoinWithArcs(fillet::Figure* shapes, std::vector<uint8_t>* added) const;
+
   int16_t mode_ = kConnect;
   int32_t distance1_ = 0;
   int32_t distance2_ = 0;

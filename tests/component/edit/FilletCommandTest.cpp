@@ -3,12 +3,14 @@
 // rounding arc, each run one undoable step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "EditCommandFixture.h"
 #include "RecordBuilders.h"
 #include "edit/FilletCommand.h"
 #include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
 #include "objectmodel/EditSetup.h"
 
 namespace fillettest {
@@ -26,6 +28,24 @@ using Ends = std::vector<std::pair<int32_t, int32_t>>;
 Bytes HalfCircle(int32_t cx, int32_t cy, int16_t r) {
   Bytes arc = figtest::Ellipse(cx, cy, r, r);
   shared::PutU16LE(arc.data() + figures::kArcEndAt, 11520);
+  return arc;
+}
+
+struct ArcSpan {
+  int start;
+  int end;
+};
+ArcSpan SpanOf(const Bytes& arc) {
+  return {figtest::U16(arc, figures::kArcStartAt), figtest::U16(arc, figures::kArcEndAt)};
+}
+double DistanceOf(FDMPOINT a, FDMPOINT b) {
+  return std::hypot(double(a.x) - b.x, double(a.y) - b.y);
+}
+
+// An arc of the circle from 0 to end.
+Bytes ArcTo(int32_t cx, int32_t cy, int16_t r, uint16_t end) {
+  Bytes arc = figtest::Ellipse(cx, cy, r, r);
+  shared::PutU16LE(arc.data() + figures::kArcEndAt, end);
   return arc;
 }
 
@@ -230,6 +250,145 @@ TEST_F(FilletCommandTest, RefusedCornersLeaveThePageAsItWas) {
 }  // namespace fillettest
 
 namespace fillettest {
+
+// A line and an arc, or two arcs, meet at a crossing of the whole
+// ellipses, the one nearest the arc's pick by angle; the arc keeps its
+// picked part and is drawn open.
+TEST_F(FilletCommandTest, ConnectMeetsAnArcAtItsCrossingNearestThePick) {
+  // The line y = 300 crosses the circle of radius 500 at (400, 300), 2360
+  // on the arc, and at (-400, 300); the arc is picked at 45 degrees.
+  Draw2(figtest::Line(1000, 300, 2000, 300), HalfCircle(0, 0, 500));
+  ASSERT_EQ(RunFillet(CFilletCommand::kConnect, {1500, 300}, {354, 354}), 0u);
+  EXPECT_EQ(EndsOf(RecordAt(0)), (Ends{{400, 300}, {2000, 300}}));
+  const Bytes arc = RecordAt(1);
+  EXPECT_EQ(SpanOf(arc).start, 2360);
+  EXPECT_EQ(SpanOf(arc).end, 11520);
+  EXPECT_NE(figtest::U16(arc, figures::kStyleAt) & 0x0100, 0) << "drawn open";
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+
+  // Two circles of 500 around (0, 0) and (600, 0) cross at (300, 400),
+  // 3400 on the first and 8120 on the second, and at (300, -400).
+  Draw2(HalfCircle(0, 0, 500), HalfCircle(600, 0, 500));
+  ASSERT_EQ(RunFillet(CFilletCommand::kConnect, {354, 354}, {600, 500}), 0u);
+  EXPECT_EQ(SpanOf(RecordAt(0)).start, 0);
+  EXPECT_EQ(SpanOf(RecordAt(0)).end, 3400);
+  EXPECT_EQ(SpanOf(RecordAt(1)).start, 0);
+  EXPECT_EQ(SpanOf(RecordAt(1)).end, 8120);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+// The line y = 0 from 2000 meets the circle of radius 1000 at (1000, 0),
+// the start of its upper half: a chamfer takes 200 on the line and 300
+// along the arc (1100 in 1/64 degree); a fillet of 100 touches both.
+TEST_F(FilletCommandTest, ALineAndAnArcAreChamferedAndRounded) {
+  const Bytes line = figtest::Line(2000, 0, 3000, 0);
+  const Bytes arc = HalfCircle(0, 0, 1000);
+  Draw2(line, arc);
+  ASSERT_EQ(RunFillet(CFilletCommand::kChamfer, {2500, 0}, {707, 707}, 200, 300), 0u);
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(EndsOf(RecordAt(0)), (Ends{{1200, 0}, {3000, 0}}));
+  EXPECT_EQ(SpanOf(RecordAt(1)).start, 1100);
+  EXPECT_EQ(SpanOf(RecordAt(1)).end, 11520);
+  const Bytes cut = RecordAt(2);
+  ASSERT_EQ(figures::RecordKindOf(cut.data()), shared::FigureKind::Line);
+  const Ends cutEnds = EndsOf(cut);
+  EXPECT_EQ(cutEnds[0], (std::pair<int32_t, int32_t>{1200, 0}));
+  const FDMPOINT onArc{cutEnds[1].first, cutEnds[1].second};
+  EXPECT_NEAR(DistanceOf(onArc, {0, 0}), 1000, 2);
+  EXPECT_NEAR(FigureRecordTool::GetAngle({0, 0}, onArc), 1100, 2);
+  EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+
+  // The fillet's centre lies 100 above the line and 1100 from the circle's
+  // centre: (1095, 100); it touches the line at (1095, 0) and the circle
+  // at 1000 / 1100 of the way to it.
+  Draw2(line, arc);
+  ASSERT_EQ(RunFillet(CFilletCommand::kFillet, {2500, 0}, {707, 707}, 0, 0, 100), 0u);
+  ASSERT_EQ(Count(), 3);
+  const Ends moved = EndsOf(RecordAt(0));
+  EXPECT_NEAR(moved[0].first, 1095, 1);
+  EXPECT_EQ(moved[0].second, 0);
+  const Bytes round = RecordAt(2);
+  ASSERT_EQ(figures::RecordKindOf(round.data()), shared::FigureKind::Circle);
+  EXPECT_NEAR(figtest::I32(round, 16), 1095, 1);
+  EXPECT_NEAR(figtest::I32(round, 20), 100, 1);
+  EXPECT_EQ(shared::ReadI16LE(round.data() + 24), 100);
+  const int touch = FigureRecordTool::GetAngle({0, 0}, {1095, 100});
+  EXPECT_NEAR(SpanOf(RecordAt(1)).start, touch, 2);
+  EXPECT_EQ(SpanOf(RecordAt(1)).end, 11520);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+TEST_F(FilletCommandTest, RefusedCornersWithArcsLeaveThePageAsItWas) {
+  const struct {
+    const char* name;
+    Bytes first;
+    Bytes second;
+    FDMPOINT pick1;
+    FDMPOINT pick2;
+    int16_t mode;
+    int32_t len2;
+    int32_t radius;
+    uint32_t code;
+  } cases[] = {
+      {"a line that misses the arc",
+       figtest::Line(1000, 2000, 2000, 2000),
+       HalfCircle(0, 0, 500),
+       {1500, 2000},
+       {354, 354},
+       CFilletCommand::kConnect,
+       0,
+       0,
+       kNoCrossing},
+      {"a chamfer past twice the radius",
+       figtest::Line(2000, 0, 3000, 0),
+       HalfCircle(0, 0, 1000),
+       {2500, 0},
+       {707, 707},
+       CFilletCommand::kChamfer,
+       2001,
+       0,
+       kSizeTooLarge},
+      // 500 along an arc of 2000 (1/64 degree) leaves 167, less than 2000 / 7.
+      {"a chamfer leaving less than a seventh of the arc",
+       figtest::Line(2000, 0, 3000, 0),
+       ArcTo(0, 0, 1000, 2000),
+       {2500, 0},
+       {963, 269},
+       CFilletCommand::kChamfer,
+       500,
+       0,
+       kSizeTooLarge},
+      {"a fillet as large as the circle, inside it",
+       figtest::Line(-300, 0, 300, 0),
+       HalfCircle(0, 0, 500),
+       {0, 0},
+       {354, 354},
+       CFilletCommand::kFillet,
+       0,
+       500,
+       kSizeTooLarge},
+      {"two full circles",
+       figtest::Ellipse(0, 0, 500, 500),
+       figtest::Ellipse(600, 0, 500, 500),
+       {0, 500},
+       {600, 500},
+       CFilletCommand::kConnect,
+       0,
+       0,
+       kCommandFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Draw2(c.first, c.second);
+    EXPECT_EQ(RunFillet(c.mode, c.pick1, c.pick2, 100, c.len2, c.radius), c.code);
+    EXPECT_EQ(PageRecords(page), before);
+  }
+}
 
 TEST_F(FilletCommandTest, AChamferOnAFullPageIsRefused) {
   Draw2(figtest::Line(0, 0, 1000, 0), figtest::Line(0, 0, 0, 1000));
