@@ -8,6 +8,7 @@
 #include "bwfdm/FdmStore.h"
 #include "edit/CornerCurve.h"
 #include "edit/CornerGeometry.h"
+#include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"
@@ -212,6 +213,20 @@ bool CCornerCommand::EditCompositeCorner(std::vector<uint8_t>* record, int32_t s
   return true;
 }
 
+bool CCornerCommand::DropSpecialParameters(std::vector<uint8_t>* record) const {
+  if (!figures::IsSpecialFigureWithParameters(record->data())) return true;
+  CCompositeFigure special;
+  special.SetDocument(GetDocument());
+  if (!special.SetRecord(record->data())) return false;
+  // Other special figures keep their parameters, and the corner refuses
+  // them.
+  if (!special.IsSpecialKindInSetA()) return true;
+  if (!special.DropSpecialFigureParameters(0, 1)) return false;
+  const uint8_t* plain = special.GetRecord();
+  record->assign(plain, plain + figures::RecordByteSize(GetDocument()->GetStore(), plain));
+  return true;
+}
+
 bool CCornerCommand::GatherCompositeCorner(const uint8_t* record, const CSelectionItem& item) {
   compositeChild_ = -1;
   fillOutline_ = -1;
@@ -245,7 +260,10 @@ int CCornerCommand::Execute(void* argument) {
     return 0;
   }
   record.resize(figures::RecordByteSize(document->GetStore(), record.data()));
-  if (argument && !GatherCompositeCorner(record.data(), *target->Items().front())) return 0;
+  if (argument && (!DropSpecialParameters(&record) ||
+                   !GatherCompositeCorner(record.data(), *target->Items().front()))) {
+    return 0;
+  }
   const bool edited = argument ? EditRecord(&record, *static_cast<const int32_t*>(argument))
                                : TreatWholeFigure(&record);
   if (!edited) return 0;

@@ -29,11 +29,12 @@
 // come back. Outside the general mode the figure must be a rectangle. A
 // corner outside 30-150 degrees raises 0x2020CB2 (for a given vertex), a
 // vertex past the last 0x2020BE9, more than 21 segments 0x2020E92, a size
-// the sides cannot take 0x2020C2D. Corners
-// between two children of a composite and corners of special figures
-// (which lose their parameters first) wait for the join of children and
-// the dropping of parameters, and are refused; a Bezier corner's sides are
-// taken as the straight lines to their neighbouring anchors.
+// the sides cannot take 0x2020C2D. A special figure of the kinds 1-4, 6, 7,
+// 17-22 and 30-43 loses its parameters before its corner is made (other
+// special figures are refused). Corners between two children of a
+// composite wait for the join of children, and are refused; a Bezier
+// corner's sides are taken as the straight lines to their neighbouring
+// anchors.
 #pragma once
 
 #include <cstdint>
@@ -133,6 +134,9 @@ class CCornerCommand : public CEditCommand {
   // behind the other children. A composite left with one child and no
   // attached blocks becomes that child (not in a preview).
   bool EditCompositeCorner(std::vector<uint8_t>* record, int32_t size);
+  // A special figure of the kinds that allow it (1-4, 6, 7, 17-22, 30-43)
+  // loses its parameters; a lone child takes the composite's place.
+  bool DropSpecialParameters(std::vector<uint8_t>* record) const;
   // The corner's child and outline slots from the selection item of a fill
   // or composite: exactly one selected child; false otherwise.
   bool GatherCompositeCorner(const uint8_t* record, const CSelectionItem& item);

@@ -8,8 +8,10 @@
 
 #include "EditCommandFixture.h"
 #include "RecordBuilders.h"
+#include "bwfdm/FdmGeometry.h"
 #include "edit/CornerCommand.h"
 #include "edit/CornerGeometry.h"
+#include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"
@@ -469,6 +471,42 @@ TEST_F(CornerCommandTest, TheSelectedChildOfACompositeTakesTheCornerInItsPlace) 
     EXPECT_EQ(XYs(figtest::PointsOf(CompositeChildAt(r.data(), 1))),
               c.kind == CornerParameters::kChamfer ? XYs({{1000, 0}, {100, 0}, {0, 100}, {0, 1000}})
                                                    : XYs({{1000, 0}, {100, 0}}));
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), before);
+  }
+}
+
+// A special figure of a kind that allows it loses its parameters first:
+// its lone polyline takes its place and gets the corner. Other special
+// figures keep theirs and are refused.
+TEST_F(CornerCommandTest, ASpecialFigureLosesItsParametersFirst) {
+  const struct {
+    uint16_t kind;
+    uint32_t code;
+  } cases[] = {{7, 0}, {30, 0}, {5, kCommandFailed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    CCompositeFigure special;
+    special.SetDocument(doc);
+    const Bytes group = seltest::Composite(doc->GetStore(), figures::kSpecialFigure,
+                                           {seltest::Polyline(kRightAngle)});
+    ASSERT_TRUE(special.SetRecord(group.data()));
+    uint8_t parameters[16] = {};
+    shared::PutU16LE(parameters, c.kind);
+    ASSERT_NE(FdmSetFigureData(doc->GetStore(), special.GetRecord(), figures::kParametersKey,
+                               parameters, sizeof parameters),
+              0);
+    ASSERT_TRUE(special.IsSpecialFigure());
+    const uint16_t length = shared::ReadU16LE(special.GetRecord() + figures::kLengthAt);
+    DrawSelected(Bytes(special.GetRecord(), special.GetRecord() + length));
+    ASSERT_EQ(RunCorner(VertexCorner(CornerParameters::kChamfer, kRightAngle, 1), 100), c.code);
+    if (c.code != 0) {
+      EXPECT_EQ(PageRecords(page), before);
+      continue;
+    }
+    const Bytes r = RecordAt(0);
+    ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Polyline);
+    EXPECT_EQ(XYs(figtest::PointsOf(r.data())), XYs({{1000, 0}, {100, 0}, {0, 100}, {0, 1000}}));
     Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), before);
   }
