@@ -8,6 +8,7 @@
 #include "bwfdm/FdmStore.h"
 #include "edit/CornerCurve.h"
 #include "edit/CornerGeometry.h"
+#include "edit/engines/JoinEngine.h"
 #include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureObject.h"
@@ -27,6 +28,49 @@ using shared::FigureKind;
 namespace {
 
 constexpr int kCornerSevenths = 7;
+constexpr int kLineRecordBytes = 32;
+
+// The point of a line or polyline child (a line's points 0 and 1 its ends).
+bool ChildPoint(const std::vector<uint8_t>& child, int index, FDMPOINT* point) {
+  const FigureKind kind = figures::RecordKindOf(child.data());
+  if (kind == FigureKind::Line) {
+    if (index < 0 || index > 1) return false;
+    *point = figures::ReadRecordPoint(child.data() + figures::kLineFirstAt +
+                                      figures::kRecordPointBytes * index);
+    return true;
+  }
+  if (kind != FigureKind::Polyline || index < 0 ||
+      index >= shared::ReadU16LE(child.data() + figures::kCountAt)) {
+    return false;
+  }
+  *point = figures::ReadRecordPoint(child.data() + figures::kListPointsAt +
+                                    figures::kRecordPointBytes * index);
+  return true;
+}
+
+int LastPointOf(const std::vector<uint8_t>& child) {
+  return figures::RecordKindOf(child.data()) == FigureKind::Line
+             ? 1
+             : shared::ReadU16LE(child.data() + figures::kCountAt) - 1;
+}
+
+// A plain line from a to b with the head of a child.
+std::vector<uint8_t> LineWithHeadOf(const std::vector<uint8_t>& child, FDMPOINT a, FDMPOINT b) {
+  std::vector<uint8_t> line(child.begin(), child.begin() + figures::kAttributeHeadBytes);
+  line.resize(kLineRecordBytes);
+  const uint16_t kindWord = shared::ReadU16LE(line.data() + figures::kKindWordAt);
+  shared::PutU16LE(line.data() + figures::kKindWordAt,
+                   static_cast<uint16_t>((kindWord & ~shared::kFigureKindMask) |
+                                         static_cast<uint16_t>(FigureKind::Line)));
+  // Only the line style's low byte: no decorations, type bytes or pattern.
+  shared::PutU16LE(line.data() + figures::kStyleAt,
+                   shared::ReadU16LE(line.data() + figures::kStyleAt) & 0x007F);
+  shared::PutU16LE(line.data() + figures::kAttachedOffsetAt, 0);
+  figures::PutRecordPoint(line.data() + figures::kLineFirstAt, a);
+  figures::PutRecordPoint(line.data() + figures::kLineSecondAt, b);
+  shared::PutU16LE(line.data() + figures::kLengthAt, kLineRecordBytes);
+  return line;
+}
 
 }  // namespace
 
@@ -163,15 +207,11 @@ bool CCornerCommand::EditFillOutline(std::vector<uint8_t>* record, int32_t size)
 }
 
 bool CCornerCommand::EditCompositeCorner(std::vector<uint8_t>* record, int32_t size) {
-  // Not built yet: waits for the join of two children at a rounding
-  // between them, and for special figures, which lose their parameters
-  // first.
-  if (parameters_.twoChildren || figures::IsSpecialFigureWithParameters(record->data())) {
-    return false;
-  }
+  if (figures::IsSpecialFigureWithParameters(record->data())) return false;
   HFDM store = GetDocument()->GetStore();
   std::vector<uint8_t> composite(*record);
   composite.resize(shared::kMaxCompositeBytes);
+  if (parameters_.twoChildren && !JoinAroundArc(&composite)) return false;
   if (compositeChild_ < 0 || compositeChild_ >= ContainerChildCount(composite.data())) return false;
   std::vector<uint8_t> child;
   if (!CopyContainerChild(store, composite.data(), compositeChild_, &child)) return false;
@@ -227,11 +267,102 @@ bool CCornerCommand::DropSpecialParameters(std::vector<uint8_t>* record) const {
   return true;
 }
 
+bool CCornerCommand::JoinAroundArc(std::vector<uint8_t>* composite) {
+  HFDM store = GetDocument()->GetStore();
+  const int arc = compositeChild_;
+  if (arc < 0 || neighbours_[0].child < 0 || neighbours_[1].child < 0) return false;
+  std::vector<uint8_t> arcRecord;
+  if (!CopyContainerChild(store, composite->data(), arc, &arcRecord) ||
+      figures::RecordKindOf(arcRecord.data()) != FigureKind::Circle) {
+    return false;
+  }
+  std::vector<uint8_t> sides[2];
+  FDMPOINT ends[2]{};
+  for (int i = 0; i < 2; ++i) {
+    if (!CopyContainerChild(store, composite->data(), neighbours_[i].child, &sides[i]) ||
+        !ChildPoint(sides[i], neighbours_[i].point, &ends[i])) {
+      return false;
+    }
+  }
+  const bool oneChild = neighbours_[0].child == neighbours_[1].child;
+  std::vector<uint8_t> joined(shared::kMaxCompositeBytes, 0);
+  figures::InitCompositeRecord(joined.data());
+  if (!figures::AppendCompositeChild(store, joined.data(), sides[0].data()) ||
+      !figures::AppendCompositeChild(store, joined.data(),
+                                     LineWithHeadOf(sides[0], ends[0], ends[1]).data()) ||
+      (!oneChild && !figures::AppendCompositeChild(store, joined.data(), sides[1].data()))) {
+    return false;
+  }
+  CCompositeFigure chain;
+  chain.SetDocument(GetDocument());
+  if (!chain.SetRecord(joined.data()) ||
+      !JoinEngine::JoinChildren(GetDocument(), &chain, JoinEngine::kMakePolylines, 0, nullptr) ||
+      ContainerChildCount(chain.GetRecord()) != 1) {
+    return false;
+  }
+  std::vector<uint8_t> polyline;
+  if (!CopyContainerChild(store, chain.GetRecord(), 0, &polyline) ||
+      figures::RecordKindOf(polyline.data()) != FigureKind::Polyline) {
+    return false;
+  }
+  // The chord of the arc is the corner made earlier.
+  const int count = shared::ReadU16LE(polyline.data() + figures::kCountAt);
+  int second = -1;
+  for (int i = 1; i < count && second < 0; ++i) {
+    FDMPOINT a{};
+    FDMPOINT b{};
+    ChildPoint(polyline, i - 1, &a);
+    ChildPoint(polyline, i, &b);
+    const bool forward =
+        a.x == ends[0].x && a.y == ends[0].y && b.x == ends[1].x && b.y == ends[1].y;
+    const bool backward =
+        a.x == ends[1].x && a.y == ends[1].y && b.x == ends[0].x && b.y == ends[0].y;
+    if (forward || backward) second = i;
+  }
+  if (second < 0) return false;
+  std::vector<int> gone = {arc, neighbours_[0].child};
+  if (!oneChild) gone.push_back(neighbours_[1].child);
+  std::sort(gone.begin(), gone.end(), std::greater<int>());
+  for (int index : gone) {
+    if (!figures::RemoveCompositeChild(store, composite->data(), index)) return false;
+  }
+  if (!figures::InsertCompositeChild(store, composite->data(), gone.back(), polyline.data())) {
+    return false;
+  }
+  compositeChild_ = gone.back();
+  parameters_.second = second;
+  return true;
+}
+
 bool CCornerCommand::GatherCompositeCorner(const uint8_t* record, const CSelectionItem& item) {
   compositeChild_ = -1;
   fillOutline_ = -1;
+  neighbours_[0] = neighbours_[1] = CornerEnd{};
   const FigureKind kind = figures::RecordKindOf(record);
   if (kind != FigureKind::Fill && kind != FigureKind::Composite) return true;
+  if (kind == FigureKind::Composite && parameters_.twoChildren) {
+    // The selected arc, and the selected point of each child meeting it.
+    int found = 0;
+    for (const auto& child : item.Children()) {
+      std::vector<uint8_t> part;
+      if (!CopyContainerChild(GetDocument()->GetStore(), record, child->GetNumber(), &part)) {
+        return false;
+      }
+      if (figures::RecordKindOf(part.data()) == FigureKind::Circle) {
+        compositeChild_ = child->GetNumber();
+      } else if (found < 2) {
+        neighbours_[found++] = {child->GetNumber(), child->GetCurrentVertex()};
+        if (found == 1) {
+          // A lone piece meets the arc with both its ends.
+          const int other = neighbours_[0].point == 0 ? LastPointOf(part) : 0;
+          neighbours_[1] = {child->GetNumber(), other};
+        }
+      } else {
+        return false;
+      }
+    }
+    return compositeChild_ >= 0 && found > 0;
+  }
   // Exactly one child (an outline of a fill) names the corner's curve.
   if (item.GetChildCount() != 1) return false;
   const CSelectionItem& child = *item.Children().front();

@@ -31,10 +31,11 @@
 // vertex past the last 0x2020BE9, more than 21 segments 0x2020E92, a size
 // the sides cannot take 0x2020C2D. A special figure of the kinds 1-4, 6, 7,
 // 17-22 and 30-43 loses its parameters before its corner is made (other
-// special figures are refused). Corners between two children of a
-// composite wait for the join of children, and are refused; a Bezier
-// corner's sides are taken as the straight lines to their neighbouring
-// anchors.
+// special figures are refused). A rounding arc between two children of a
+// composite (the arc and the children meeting it selected) is resized or
+// removed on the polyline the two children and the arc's chord make; a
+// Bezier corner's sides are taken as the straight lines to their
+// neighbouring anchors.
 #pragma once
 
 #include <cstdint>
@@ -134,6 +135,13 @@ class CCornerCommand : public CEditCommand {
   // behind the other children. A composite left with one child and no
   // attached blocks becomes that child (not in a preview).
   bool EditCompositeCorner(std::vector<uint8_t>* record, int32_t size);
+  // A rounding arc between two children of a composite: the two ends
+  // that meet it are joined by a line, which the two children and the
+  // line make one polyline of; it takes the place of the three (at the
+  // lowest of their indices) and becomes the corner's child, the line
+  // being the corner made earlier (its end the second index). False when
+  // the join does not give one polyline.
+  bool JoinAroundArc(std::vector<uint8_t>* composite);
   // A special figure of the kinds that allow it (1-4, 6, 7, 17-22, 30-43)
   // loses its parameters; a lone child takes the composite's place.
   bool DropSpecialParameters(std::vector<uint8_t>* record) const;
@@ -151,6 +159,14 @@ class CCornerCommand : public CEditCommand {
   bool insideFill_ = false;
   int fillOutline_ = -1;
   int compositeChild_ = -1;
+  // The children that meet a rounding arc between two children, and the
+  // point of each at the corner (both the same child when one piece runs
+  // round from one end of the arc to the other).
+  struct CornerEnd {
+    int child = -1;
+    int point = -1;
+  };
+  CornerEnd neighbours_[2];
   bool numbered_ = false;
   struct NumberedCorner {
     int16_t mode = 0;

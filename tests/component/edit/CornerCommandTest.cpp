@@ -512,6 +512,72 @@ TEST_F(CornerCommandTest, ASpecialFigureLosesItsParametersFirst) {
   }
 }
 
+// A rounding arc between two children of a composite, picked with the
+// ends of the children that meet it, is removed, resized or made a
+// chamfer on the polyline the children and the arc's chord make.
+TEST_F(CornerCommandTest, ARoundingBetweenTwoChildrenIsRemovedResizedOrChamfered) {
+  DrawSelected(seltest::Polyline(kRightAngle));
+  ASSERT_EQ(RunCorner(VertexCorner(CornerParameters::kRound, kRightAngle, 1), 100), 0u);
+  const Bytes rounded = RecordAt(0);
+  ASSERT_EQ(figtest::U16(rounded, figures::kCompositeCountAt), 3);
+  const struct {
+    const char* name;
+    int16_t kind;
+    int32_t size;
+    shared::FigureKind result;
+    std::vector<FDMPOINT> points;  // of the polyline, or of the first piece
+    int32_t radius;                // of the new arc, 0 for none
+  } cases[] = {
+      {"removed",
+       CornerParameters::kRound,
+       0,
+       shared::FigureKind::Polyline,
+       {{1000, 0}, {0, 0}, {0, 1000}},
+       0},
+      // The centre lies trunc(200 / sin 45 degrees) = 282 from the corner,
+      // at (199.4, 199.4).
+      {"resized",
+       CornerParameters::kRound,
+       200,
+       shared::FigureKind::Composite,
+       {{1000, 0}, {199, 0}},
+       200},
+      {"made a chamfer",
+       CornerParameters::kChamfer,
+       150,
+       shared::FigureKind::Polyline,
+       {{1000, 0}, {150, 0}, {0, 150}, {0, 1000}},
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawSelected(rounded);
+    CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
+    item->AddChild(0, 0)->TogglePoint(1);
+    item->AddChild(1, 0);
+    item->AddChild(2, 0)->TogglePoint(0);
+    CornerParameters p = VertexCorner(c.kind, kRightAngle, 1);
+    p.existing = 1;
+    p.twoChildren = 1;
+    p.vertex = -1;
+    ASSERT_EQ(RunCorner(p, c.size), 0u);
+    const Bytes r = RecordAt(0);
+    ASSERT_EQ(figures::RecordKindOf(r.data()), c.result);
+    if (c.result == shared::FigureKind::Polyline) {
+      EXPECT_EQ(XYs(figtest::PointsOf(r.data())), XYs(c.points));
+    } else {
+      ASSERT_EQ(figtest::U16(r, figures::kCompositeCountAt), 3);
+      EXPECT_EQ(XYs(figtest::PointsOf(CompositeChildAt(r.data(), 0))), XYs(c.points));
+      const uint8_t* arc = CompositeChildAt(r.data(), 2);
+      ASSERT_EQ(figures::RecordKindOf(arc), shared::FigureKind::Circle);
+      EXPECT_EQ(shared::ReadI16LE(arc + 24), c.radius);
+    }
+    EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), before);
+  }
+}
+
 TEST_F(CornerCommandTest, ACompositeWithoutOneSelectedChildIsRefused) {
   const Bytes group = seltest::Composite(
       doc->GetStore(), 0, {seltest::Polyline(kRightAngle), seltest::Polyline(kRightAngle)});
