@@ -452,7 +452,8 @@ bool CFilletCommand::JoinWithArcs(fillet::Figure* shapes, std::vector<uint8_t>* 
   using fillet::Figure;
   const bool twoArcs = shapes[0].arc && shapes[1].arc;
   if (mode_ == kFillet && twoArcs) return false;
-  // The chamfer and fillet measure along circles.
+  // Not built yet: waits for distances and tangent circles along elliptic
+  // arcs; the chamfer and the fillet take circular arcs only.
   if (mode_ != kConnect) {
     for (int i = 0; i < 2; ++i) {
       if (shapes[i].arc && shapes[i].rx != shapes[i].ry) return false;

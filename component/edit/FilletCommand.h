@@ -1,5 +1,5 @@
-// CFilletCommand: joins two lines at the corner where they meet or would
-// meet, as one undoable change: both are extended or trimmed to their
+// CFilletCommand: joins two figures, each a line or an arc, at the corner
+// where they meet or would meet, as one undoable change: both are extended or trimmed to their
 // crossing (connect, mode 1), the corner is cut off by a new line at the
 // chamfer distances from the crossing (chamfer, mode 2), or rounded by a
 // new arc of the fillet radius (fillet, mode 3). The fillet mode picks the
@@ -9,7 +9,7 @@
 // edit setup (FilletMode, FilletLen1-3) when the command runs.
 //
 // Errors: a figure that is neither a line nor an arc, or two full circles,
-// 0x2020BC2; lines that do not meet 0x2020C2C; a corner angle outside 30 to
+// 0x2020BC2; figures that do not meet 0x2020C2C; a corner angle outside 30 to
 // 150 degrees (29 to 151 for a fillet) 0x2021178; distances or a radius
 // too large for the lines (past the part from the seventh point next to
 // the crossing to the staying end) 0x2020C2D; a page that cannot take
@@ -20,7 +20,8 @@
 // angle); the arc's start or end goes there so that its picked part
 // stays, a full circle being opened opposite the corner. A chamfer then
 // takes its distance along the arc, a fillet of a line and an arc touches
-// both; both need circular arcs, and two arcs take no fillet (0x2020BC2).
+// both; both need circular arcs (elliptic arcs are not built yet), and two
+// arcs take no fillet (0x2020BC2).
 // A distance past twice the radius, or leaving less than a degree or a
 // seventh of the arc, raises 0x2020C2D. Edited arcs are drawn open.
 #pragma once

@@ -183,6 +183,9 @@ int CBezierInputMode::BeginCurve(UINT keys, int page, FDMPOINT point) {
   closing_ = broken_ = freshlyPlaced_ = false;
   curve_->InitRecord(kCurveKind);
   DestroyOverlays();
+  // Not built yet: waits for the anchor markers and handle lines of the
+  // anchors being placed; the curve overlay shows the settled part, the
+  // pending anchor's segments and the segment to the cursor.
   Overlay(kStartMarker) = MarkPoint(page, start);
   Overlay(kCurveOverlay) = ShowFigure(page, curve_.get(), kCurveDrawMode);
   state_ = kDraggingHandle;
