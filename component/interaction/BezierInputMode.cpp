@@ -262,8 +262,9 @@ void CBezierInputMode::DragHandle(UINT keys, FDMPOINT cursor) {
 }
 
 void CBezierInputMode::ConstrainHandleEnd(UINT keys, FDMPOINT* end) {
+  // The first anchor's handles stay a mirrored pair.
   const bool firstAnchor = state_ == kDraggingHandle && anchors_.empty();
-  if (state_ == kDraggingHandle || closing_) {
+  if ((state_ == kDraggingHandle && !firstAnchor) || closing_) {
     if (keys & kCtrlKey) {
       if (handleMode_ != kOneHandle) broken_ = true;
       handleMode_ = kOneHandle;
@@ -271,13 +272,12 @@ void CBezierInputMode::ConstrainHandleEnd(UINT keys, FDMPOINT* end) {
       if (handleMode_ == kOneHandle) slideThrough_ = Plus(pending_.point, pending_.out);
       handleMode_ = kSlidingHandle;
     }
-    if (altHeld_ && handleMode_ != kOneHandle && !firstAnchor) handleMode_ = kMirroredHandles;
+    if (altHeld_ && handleMode_ != kOneHandle) handleMode_ = kMirroredHandles;
   }
   if (keys & kShiftKey) {
     SnapPointTo45Degrees(end, pending_.point);
     return;
   }
-  if (firstAnchor || (state_ == kDraggingPair && !closing_)) handleMode_ = kMirroredHandles;
   if (handleMode_ == kSlidingHandle) {
     *end = OnRay(pending_.point, Minus(slideThrough_, pending_.point), *end);
   } else {

@@ -323,6 +323,30 @@ TEST_F(FilletCommandTest, ALineAndAnArcAreChamferedAndRounded) {
   EXPECT_EQ(PageRecords(page), before);
 }
 
+// Two arcs connected at (300, 400) are each cut back along their circle by
+// their distance (100 on a radius of 500: 733 in 1/64 degree), and a new
+// line joins the two points.
+TEST_F(FilletCommandTest, TwoArcsAreChamferedAlongTheirCircles) {
+  Draw2(HalfCircle(0, 0, 500), HalfCircle(600, 0, 500));
+  ASSERT_EQ(RunFillet(CFilletCommand::kChamfer, {354, 354}, {600, 500}, 100, 100), 0u);
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(SpanOf(RecordAt(0)).start, 0);
+  EXPECT_EQ(SpanOf(RecordAt(0)).end, 3400 - 733);
+  EXPECT_EQ(SpanOf(RecordAt(1)).start, 0);
+  EXPECT_EQ(SpanOf(RecordAt(1)).end, 8120 - 733);
+  const Bytes cut = RecordAt(2);
+  ASSERT_EQ(figures::RecordKindOf(cut.data()), shared::FigureKind::Line);
+  const Ends ends = EndsOf(cut);
+  const FDMPOINT onFirst{ends[0].first, ends[0].second};
+  const FDMPOINT onSecond{ends[1].first, ends[1].second};
+  EXPECT_NEAR(DistanceOf(onFirst, {0, 0}), 500, 2);
+  EXPECT_NEAR(FigureRecordTool::GetAngle({0, 0}, onFirst), 3400 - 733, 2);
+  EXPECT_NEAR(DistanceOf(onSecond, {600, 0}), 500, 2);
+  EXPECT_NEAR(FigureRecordTool::GetAngle({600, 0}, onSecond), 8120 - 733, 2);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
 TEST_F(FilletCommandTest, RefusedCornersWithArcsLeaveThePageAsItWas) {
   const struct {
     const char* name;

@@ -173,8 +173,10 @@ TEST_F(BezierInputModeTest, AltPlacesATangentAnchorOnThePreviousTangent) {
   ASSERT_EQ(mode->GetSettledCount(), 2);
   EXPECT_EQ(mode->WantsAltKey(), 1);
   Alt(mode, true, At(2000, 300));
+  sink->Clear();
   mode->OnLButtonDown(MK_LBUTTON, page, 2000, 300);
   EXPECT_EQ(mode->GetGestureState(), CBezierInputMode::kDraggingHandle);
+  EXPECT_EQ(Args(kEventOperationGuidance), std::vector<LONG>{53});
   mode->OnMouseMove(MK_LBUTTON, page, 2000, 500);
   mode->OnLButtonUp(kNoKeys, page, 2000, 500);
   Alt(mode, false, At(2000, 500));
@@ -234,6 +236,28 @@ TEST_F(BezierInputModeTest, AltKeepsTheInHandleLength) {
   const Bytes r = LastRecord();
   EXPECT_TRUE(PointAt(r, OutAt(3, 1)) == At(0, 1000));
   EXPECT_TRUE(PointAt(r, InAt(3, 1)) == At(0, -300)) << "length 300, turned";
+}
+
+// Ctrl does not break the first anchor's pair: it stays smooth, which a
+// closed curve's end bytes show.
+TEST_F(BezierInputModeTest, CtrlLeavesTheFirstAnchorsPairWhole) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+  mode->OnMouseMove(MK_LBUTTON | kCtrl, page, 100, 100);
+  EXPECT_EQ(mode->GetHandleMode(), CBezierInputMode::kMirroredHandles);
+  mode->OnLButtonUp(kNoKeys, page, 100, 100);
+  Click(mode, At(1000, 0));
+  PressDrag(mode, At(1000, 1000), 100, 0);
+  mode->OnMouseMove(kCtrl, page, 500, 500);
+  mode->OnLButtonDown(MK_LBUTTON | kCtrl, page, 500, 500);
+  mode->OnLButtonUp(kNoKeys, page, 500, 500);
+  ASSERT_EQ(Count(), 1);
+  const Bytes r = LastRecord();
+  ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 4);
+  ASSERT_EQ(r.size(), 24u * 4 + 2 + 4);
+  EXPECT_EQ(r[TypeAt(4, 0)], CBezierInputMode::kSmoothAnchor) << "the first anchor";
+  EXPECT_EQ(r[TypeAt(4, 3)], CBezierInputMode::kSmoothAnchor) << "the closing end";
+  EXPECT_EQ(r[TypeAt(4, 1)], CBezierInputMode::kBrokenAnchor) << "clicked";
 }
 
 TEST_F(BezierInputModeTest, CtrlWithTwoAnchorsLandsOnTheFirstAndTheReleaseCloses) {
