@@ -4,6 +4,7 @@
 
 #include "figures/FigureRecord.h"
 #include "geometry/LineGeometry.h"
+#include "interaction/ModeOverlayManager.h"
 #include "interaction/SelectionManager.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -183,12 +184,11 @@ int CBezierInputMode::BeginCurve(UINT keys, int page, FDMPOINT point) {
   closing_ = broken_ = freshlyPlaced_ = false;
   curve_->InitRecord(kCurveKind);
   DestroyOverlays();
-  // Not built yet: waits for the anchor markers and handle lines of the
-  // anchors being placed; the curve overlay shows the settled part, the
-  // pending anchor's segments and the segment to the cursor.
+  page_ = static_cast<int16_t>(page);
   Overlay(kStartMarker) = MarkPoint(page, start);
   Overlay(kCurveOverlay) = ShowFigure(page, curve_.get(), kCurveDrawMode);
   state_ = kDraggingHandle;
+  ShowAnchorOverlays();
   StartFeedback(kFirstHandleOperation, true, kDraggingGuidance);
   Preview(start);
   return 1;
@@ -234,6 +234,7 @@ int CBezierInputMode::PlaceAnchor(UINT keys, int page, FDMPOINT point) {
   ShowGuidancePair(kDraggingGuidance, tangent ? kTangentOperation : kPairOperation);
   state_ = tangent ? kDraggingHandle : kDraggingPair;
   freshlyPlaced_ = true;
+  ShowAnchorOverlays();
   Preview(p);
   return 1;
 }
@@ -258,7 +259,48 @@ void CBezierInputMode::DragHandle(UINT keys, FDMPOINT cursor) {
     mirrored_ = mirrored_ || !altHeld_;
     pending_.in = OppositeHandle();
   }
+  FollowHandles();
   Preview(cursor);
+}
+
+CModeOverlay* CBezierInputMode::ShowHandles(const CurveAnchor& anchor) {
+  return GetOverlayManager()->CreateHandleOverlay(
+      page_, anchor.point, Plus(anchor.point, anchor.in), Plus(anchor.point, anchor.out),
+      IsZero(anchor.in) ? 0 : 1, IsZero(anchor.out) ? 0 : 1, 1);
+}
+
+void CBezierInputMode::ShowAnchorOverlays() {
+  CModeOverlayManager* overlays = GetOverlayManager();
+  for (size_t slot :
+       {kLastMarker, kPreviousMarker, kCurrentHandles, kPreviousHandles, kFirstHandles}) {
+    if (Overlay(slot)) overlays->DestroyOverlay(&Overlay(slot));
+  }
+  const size_t n = anchors_.size();
+  const bool moving = state_ == kMoving;
+  const CurveAnchor* current = moving ? (n > 0 ? &anchors_[n - 1] : nullptr) : &pending_;
+  const CurveAnchor* previous =
+      moving ? (n > 1 ? &anchors_[n - 2] : nullptr) : (n > 0 ? &anchors_[n - 1] : nullptr);
+  if (current) {
+    Overlay(kLastMarker) = overlays->CreateAnchorOverlay(page_, current->point, 1, 1);
+    Overlay(kCurrentHandles) = ShowHandles(*current);
+  }
+  if (previous) {
+    Overlay(kPreviousMarker) = overlays->CreateAnchorOverlay(page_, previous->point, 1, 1);
+    Overlay(kPreviousHandles) = ShowHandles(*previous);
+  }
+  if (closing_ && n > 0) Overlay(kFirstHandles) = ShowHandles(anchors_.front());
+}
+
+void CBezierInputMode::FollowHandles() {
+  CModeOverlay* handles = Overlay(kCurrentHandles);
+  if (!handles) return;
+  CModeOverlayManager* overlays = GetOverlayManager();
+  overlays->SetHandleOverlayPoints(handles, Plus(pending_.point, pending_.in),
+                                   Plus(pending_.point, pending_.out));
+  overlays->SetHandleOverlayVisibility(handles, IsZero(pending_.in) ? 0 : 1,
+                                       IsZero(pending_.out) ? 0 : 1);
+  overlays->SetHandleOverlayLocked(handles, handleMode_ == kOneHandle ? 1 : 0);
+  overlays->RedrawOverlay(handles);
 }
 
 void CBezierInputMode::ConstrainHandleEnd(UINT keys, FDMPOINT* end) {
@@ -331,6 +373,7 @@ int CBezierInputMode::Settle(UINT, int page) {
   ShowGuidancePair(kPlacingGuidance,
                    anchors_.size() == 1 ? kFirstHandleOperation : kNextAnchorOperation);
   if (closing_) return FinishCurve(page);
+  ShowAnchorOverlays();
   Preview(anchor.point);
   return 1;
 }
@@ -355,6 +398,7 @@ int CBezierInputMode::StepBack() {
     // The removed anchor is placed again by a press where the cursor is
     // put.
     MoveCursorTo(pending_.point);
+    ShowAnchorOverlays();
     Preview(pending_.point);
     return 1;
   }
@@ -363,6 +407,7 @@ int CBezierInputMode::StepBack() {
     broken_ = false;
     handleMode_ = kMirroredHandles;
     MoveCursorTo(Plus(pending_.point, pending_.out));
+    FollowHandles();
     Preview(pending_.point);
     return 1;
   }
@@ -371,6 +416,7 @@ int CBezierInputMode::StepBack() {
   handleMode_ = kMirroredHandles;
   state_ = kMoving;
   MoveCursorTo(pending_.point);
+  ShowAnchorOverlays();
   Preview(pending_.point);
   return 1;
 }

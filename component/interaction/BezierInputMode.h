@@ -71,7 +71,18 @@ class CBezierInputMode : public CFigureInputMode {
   void ShowIdleGuidance() override;
 
  private:
-  enum OverlayIndex : size_t { kStartMarker, kCurveOverlay };
+  // The press marker of the first anchor and the curve; markers and handle
+  // lines of the anchor being placed (or the last settled one) and of the
+  // one before it; the first anchor's handles while closing.
+  enum OverlayIndex : size_t {
+    kStartMarker,
+    kCurveOverlay,
+    kLastMarker,
+    kPreviousMarker,
+    kCurrentHandles,
+    kPreviousHandles,
+    kFirstHandles
+  };
 
   int BeginCurve(UINT keys, int page, FDMPOINT point);
   int PlaceAnchor(UINT keys, int page, FDMPOINT point);
@@ -91,6 +102,12 @@ class CBezierInputMode : public CFigureInputMode {
   int StepBack();
   int FinishCurve(int page);
   void ShowGuidancePair(int guidance, int operation);
+  // The markers and handle overlays made again for the anchors now placed.
+  void ShowAnchorOverlays();
+  CModeOverlay* ShowHandles(const CurveAnchor& anchor);
+  // The handle overlay of the anchor being dragged follows its handles;
+  // locked while the out-handle moves alone.
+  void FollowHandles();
   void MoveCursorTo(FDMPOINT point) const;
   // The settled anchors, the pending one and, while moving, the segment to
   // the cursor, on the preview curve.
@@ -111,4 +128,5 @@ class CBezierInputMode : public CFigureInputMode {
   // The out-handle end when Ctrl was let go: the sliding line's point.
   FDMPOINT slideThrough_{};
   std::unique_ptr<CBezierFigure> curve_;
+  int16_t page_ = 0;
 };

@@ -131,7 +131,7 @@ class CFigureInputMode : public CMouseMode {
   void Bind(CFigureObject* figure) const;
 
   // The overlays of a gesture, by the class's own indices.
-  static constexpr size_t kOverlaySlots = 4;
+  static constexpr size_t kOverlaySlots = 8;
   CModeOverlay*& Overlay(size_t index) { return overlays_[index]; }
   void DestroyOverlays();
   CModeOverlay* MarkPoint(int page, FDMPOINT point);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DrawingModeFixture.h"
+#include "OverlayFixture.h"
 #include "interaction/BezierInputMode.h"
 #include "shared/FigureKind.h"
 #include "view/EditPane.h"
@@ -315,6 +316,40 @@ TEST_F(BezierInputModeTest, TheAnchorLimitBeeps) {
   EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
   EXPECT_EQ(mode->GetSettledCount(), 249);
   mode->OnEscapeKey(kNoKeys, page, 0, 0);
+}
+
+// The overlays of the anchors being placed: a dragged anchor shows the
+// lines of its two handles, which stay while the next anchor is sought;
+// Esc takes off all the mode drew.
+class BezierOverlaysTest : public overlaytest::OverlayTest {
+ protected:
+  void TearDown() override {
+    doc->SetInputMode(1);
+    overlaytest::OverlayTest::TearDown();
+  }
+};
+
+TEST_F(BezierOverlaysTest, TheHandlesOfADraggedAnchorShowAndGoAtEsc) {
+  ASSERT_EQ(doc->SetInputMode(kBezierType), 1);
+  auto* mode = dynamic_cast<CBezierInputMode*>(doc->GetCurrentMode());
+  ASSERT_NE(mode, nullptr);
+  Repaint();
+  const overlaytest::PanePicture paper = Picture();
+  const FDMPOINT anchor = DocAt(100, 100);
+  const FDMPOINT out = DocAt(100, 160);
+  mode->OnLButtonDown(MK_LBUTTON, page, anchor.x, anchor.y);
+  mode->OnMouseMove(MK_LBUTTON, page, out.x, out.y);
+  RECT box = Picture().DifferenceBox(paper);
+  // The handle ends at 40 and 160 pixels, with their ring cells.
+  EXPECT_LE(box.top, 42);
+  EXPECT_GE(box.bottom, 158);
+  mode->OnLButtonUp(kNoKeys, page, out.x, out.y);
+  const FDMPOINT next = DocAt(300, 300);
+  mode->OnMouseMove(kNoKeys, page, next.x, next.y);
+  box = Picture().DifferenceBox(paper);
+  EXPECT_LE(box.top, 42) << "the settled anchor's handles";
+  mode->OnEscapeKey(kNoKeys, page, next.x, next.y);
+  EXPECT_EQ(Picture(), paper);
 }
 
 }  // namespace
