@@ -52,8 +52,8 @@ constexpr int kMaxFilletAngle = 9663;
 constexpr uint16_t kLineDecorationBits = 0x0F00;
 constexpr int kLineRecordBytes = 32;
 constexpr int kArcRecordBytes = 34;
-// An edited arc is drawn open (word 6 bit 8).
-constexpr uint16_t kOpenArcBit = 0x0100;
+// An edited arc takes word 6 bit 8, as the arcs drawn from points do.
+constexpr uint16_t kEditedArcBit = 0x0100;
 // Radians to 1/64 degree.
 constexpr double kAnglePerRadian = 3666.93;
 // What an arc keeps beyond a chamfer or tangent point: at least a degree
@@ -90,7 +90,7 @@ void WriteArc(Figure* f) {
   uint8_t* r = f->record.data();
   shared::PutU16LE(r + figures::kArcStartAt, static_cast<uint16_t>(f->start));
   shared::PutU16LE(r + figures::kArcEndAt, static_cast<uint16_t>(f->start + f->span));
-  shared::PutU16LE(r + figures::kStyleAt, shared::ReadU16LE(r + figures::kStyleAt) | kOpenArcBit);
+  shared::PutU16LE(r + figures::kStyleAt, shared::ReadU16LE(r + figures::kStyleAt) | kEditedArcBit);
 }
 
 // The arc's start or end goes to the corner angle so that the picked part

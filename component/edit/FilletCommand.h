@@ -23,7 +23,7 @@
 // both; both need circular arcs (elliptic arcs are not built yet), and two
 // arcs take no fillet (0x2020BC2).
 // A distance past twice the radius, or leaving less than a degree or a
-// seventh of the arc, raises 0x2020C2D. Edited arcs are drawn open.
+// seventh of the arc, raises 0x2020C2D. Edited arcs take word 6 bit 8.
 #pragma once
 
 #include <cstdint>

@@ -253,7 +253,7 @@ namespace fillettest {
 
 // A line and an arc, or two arcs, meet at a crossing of the whole
 // ellipses, the one nearest the arc's pick by angle; the arc keeps its
-// picked part and is drawn open.
+// picked part and takes word 6 bit 8.
 TEST_F(FilletCommandTest, ConnectMeetsAnArcAtItsCrossingNearestThePick) {
   // The line y = 300 crosses the circle of radius 500 at (400, 300), 2360
   // on the arc, and at (-400, 300); the arc is picked at 45 degrees.
@@ -263,7 +263,7 @@ TEST_F(FilletCommandTest, ConnectMeetsAnArcAtItsCrossingNearestThePick) {
   const Bytes arc = RecordAt(1);
   EXPECT_EQ(SpanOf(arc).start, 2360);
   EXPECT_EQ(SpanOf(arc).end, 11520);
-  EXPECT_NE(figtest::U16(arc, figures::kStyleAt) & 0x0100, 0) << "drawn open";
+  EXPECT_NE(figtest::U16(arc, figures::kStyleAt) & 0x0100, 0) << "word 6 bit 8";
   Manager()->Undo(0);
   EXPECT_EQ(PageRecords(page), before);
 
