@@ -353,6 +353,9 @@ uint8_t CBezierInputMode::SettledType(const CurveAnchor& anchor) const {
 int CBezierInputMode::Settle(UINT, int page) {
   CurveAnchor anchor = pending_;
   if (anchors_.empty()) anchor.in = Negated(anchor.out);
+  // The closing anchor lies on the first: a drag there gives the first
+  // anchor a new out-handle, a click keeps the one it has.
+  if (closing_ && !IsZero(anchor.out)) anchors_.front().out = anchor.out;
   anchor.type = SettledType(anchor);
   if (state_ == kDraggingPair && !closing_ && !anchors_.empty() &&
       (anchors_.back().type & 0xF0) == kTangentTypeNibble && !IsZero(anchor.in)) {

@@ -285,6 +285,23 @@ TEST_F(BezierInputModeTest, CtrlWithTwoAnchorsLandsOnTheFirstAndTheReleaseCloses
   EXPECT_EQ(word & 0x0F00, 0x0500) << "bits 8 and 10 set, 9 and 11 clear";
 }
 
+// A closing drag pulls the first anchor's out-handle; with Ctrl held the
+// closing segment's in-handle stays on the anchor.
+TEST_F(BezierInputModeTest, AClosingDragGivesTheFirstAnchorItsOutHandle) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  PressDrag(mode, At(0, 0), 100, 0);
+  PressDrag(mode, At(1000, 0), 0, 100);
+  mode->OnMouseMove(kCtrl, page, 600, 800);
+  mode->OnLButtonDown(MK_LBUTTON | kCtrl, page, 600, 800);
+  mode->OnMouseMove(MK_LBUTTON | kCtrl, page, 0, -200);
+  mode->OnLButtonUp(kCtrl, page, 0, -200);
+  ASSERT_EQ(Count(), 1);
+  const Bytes r = LastRecord();
+  ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 3);
+  EXPECT_TRUE(PointAt(r, OutAt(3, 0)) == At(0, -200));
+  EXPECT_TRUE(PointAt(r, InAt(3, 2)) == At(0, 0));
+}
+
 TEST_F(BezierInputModeTest, ADoubleClickDoesNothing) {
   auto* mode = Start<CBezierInputMode>(kBezierType);
   Click(mode, At(0, 0));
