@@ -6,6 +6,7 @@
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "edit/PageOperationUndo.h"
+#include "edit/UndoList.h"
 #include "edit/UndoManager.h"
 #include "figures/FrameRecord.h"
 #include "geometry/PlaneMasks.h"
@@ -29,9 +30,6 @@ constexpr int kStateBitsMask = 7;
 constexpr uint32_t kViewObjectHeaderBytes = 16;
 constexpr uint32_t kViewObjectRecordBytes = 96;
 constexpr uint32_t kViewObjectPageAt = 34;
-// Kind of the undo log entries for a block made for the change: freed when
-// a rollback takes its figure away again.
-constexpr int kFreeOnRollback = 3;
 
 bool IsPasteFrameKind(int kind) {
   return kind == static_cast<int>(FigureKind::PasteFrame) ||
@@ -189,7 +187,7 @@ int CPageUndo::RestoreFigures(CDravDoc* document) {
     // which a rollback of this step frees again.
     for (const auto& frame : pages_[k].imageFrames) {
       const FigureCopy record = GiveOwnImageBlock(store, set, slot, frame.first);
-      if (undo) undo->RegisterImageBlock(kFreeOnRollback, record.data());
+      if (undo) undo->RegisterImageBlock(CUndoList::kFreeOnRollback, record.data());
     }
     for (int index : pages_[k].pasteFrames) {
       SetFrameFigureItemFlags(document, slot, index, ItemAdded);

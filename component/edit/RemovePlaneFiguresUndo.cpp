@@ -4,6 +4,7 @@
 
 #include "bwfdm/FdmStore.h"
 #include "edit/PageOperationUndo.h"
+#include "edit/UndoList.h"
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "shared/FigureKind.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int kRemoveEmptiedPages = 1;
 // The planes the mask can name: bit n - 1 for plane n.
 constexpr int kHighestMaskPlane = 16;
-// Kind of the undo log entries for a block made for the change.
-constexpr int kFreeOnRollback = 3;
 
 }  // namespace
 
@@ -117,7 +116,8 @@ int CRemovePlaneFiguresUndo::Undo(CDravDoc* document, short*, FDMRECT*, short*, 
       const bool image = figures::RecordKindOf(own.data()) == shared::FigureKind::ImageFrame;
       if (image) DuplicateImageBlock(own);
       if (!InsertFigureCopy(document, entry->slot, entry->numbers[i], own)) return 0;
-      if (image) document->GetUndoManager()->RegisterImageBlock(kFreeOnRollback, own.data());
+      if (image)
+        document->GetUndoManager()->RegisterImageBlock(CUndoList::kFreeOnRollback, own.data());
     }
     if (!entry->numbers.empty()) RetieFrameItemsOfPage(document, entry->slot);
   }

@@ -1,6 +1,7 @@
 // The group heads of the commands that reshape the selected figures in
-// one step and are replayed for redo: grouping (category 42), ungrouping
-// (43) and breaking apart (44). Undo is that of the saved figures: the
+// one step and are replayed for redo: turning special figures into plain
+// ones (category 32), grouping (42), ungrouping (43) and breaking apart
+// (44). Undo is that of the saved figures: the
 // figures the command left are deleted and the copies taken before it put
 // back. Redo takes the copies again and runs the command once more, the
 // grouping commands without asking.
@@ -9,6 +10,7 @@
 #include "edit/SavedFiguresUndo.h"
 
 namespace undo_category {
+inline constexpr int kDropSpecialParameters = 32;
 inline constexpr int kGroupFigures = 42;
 inline constexpr int kUngroupFigures = 43;
 inline constexpr int kBreakApart = 44;
