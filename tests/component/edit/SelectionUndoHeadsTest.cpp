@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "UndoFixture.h"
+#include "bwpre/Errors.h"
 #include "edit/ChangeOrderCommand.h"
 #include "edit/DragTransformCommand.h"
 #include "edit/FigureOrderUndo.h"
 #include "edit/LockFiguresCommand.h"
-#include "bwpre/Errors.h"
 #include "edit/TransformUndo.h"
 #include "figures/FigureRecord.h"
 #include "figures/FrameRecord.h"
