@@ -11,6 +11,7 @@
 
 namespace undo_category {
 inline constexpr int kDropSpecialParameters = 32;
+inline constexpr int kTextEdit = 39;
 inline constexpr int kGroupFigures = 42;
 inline constexpr int kUngroupFigures = 43;
 inline constexpr int kBreakApart = 44;
@@ -24,4 +25,14 @@ class CReplayHeadUndo : public CSavedFiguresUndo {
 
  private:
   int category_;
+};
+
+// The head of a change the text-frame editor makes to the selected text
+// frames (category 39): undo is that of the saved figures.
+// Not built yet: waits for the text-frame editor's run over the selected
+// frames; until then redo fails and the undo list drops the redo history.
+class CTextEditUndo : public CSavedFiguresUndo {
+ public:
+  int GetCategory() override { return undo_category::kTextEdit; }
+  int RedoChange(CDravDoc*, CSelection*) override { return 0; }
 };

@@ -53,6 +53,8 @@ std::unique_ptr<CUndoRecord> MakeGroupHead(CDravDoc* document, int category) {
     case undo_category::kUngroupFigures:
     case undo_category::kBreakApart:
       return std::make_unique<CReplayHeadUndo>(category);
+    case undo_category::kTextEdit:
+      return std::make_unique<CTextEditUndo>();
     case undo_category::kClearPages:
       return std::make_unique<CClearPagesUndo>();
     default:

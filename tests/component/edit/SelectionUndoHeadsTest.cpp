@@ -276,3 +276,40 @@ TEST_F(SelectionUndoHeadsTest, StepAndPlainFigureHeadsReplayTheirCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// A deleted page's paste frame: the page record holds one use of the
+// frame's item, so that the item outlives the deletion; undo shows the
+// item again on its page, redo withdraws it, and the use goes with the
+// record.
+TEST_F(SelectionUndoHeadsTest, APageDeletionKeepsThePasteFramesItemForItsUndo) {
+  COleUtlItem* item = doc->GetItemContainer()->NewEmbedItem();
+  OleItemSetUpdateFlags(item, ItemPresent);
+  Bytes frame = seltest::FrameOf(13, 92, figures::kPasteFrameRectAt, FDMRECT{0, 0, 40, 40});
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, item->GetItemNumber());
+  const int slot = page + 1;
+  ASSERT_EQ(doc->AppendFigure(slot, figtest::Line(0, 0, 10, 10).data()), 1);
+  ASSERT_EQ(doc->AppendFigure(slot, frame.data()), 1);
+  SetOleItemFrameLocation(item, slot, 1);
+  const int position = slot - doc->GetBackPageCount();
+
+  ASSERT_EQ(doc->DeletePages(CDravDoc::kPageGroup, position, 1, 1), 1);
+  EXPECT_EQ(doc->GetFigureCount(slot), 0);
+  EXPECT_FALSE(OleItemHasFlags(item, ItemPresent));
+  EXPECT_EQ(GetOleItemUseCount(item), 1);
+  ASSERT_TRUE(doc->GetItemContainer()->Contains(item));
+
+  Manager()->Undo(0);
+  ASSERT_EQ(doc->GetFigureCount(slot), 2);
+  EXPECT_TRUE(OleItemHasFlags(item, ItemPresent));
+  EXPECT_EQ(GetOleItemFramePage(item), slot);
+  Manager()->Redo();
+  EXPECT_FALSE(OleItemHasFlags(item, ItemPresent));
+  Manager()->Undo(0);
+  EXPECT_TRUE(OleItemHasFlags(item, ItemPresent));
+  Manager()->ClearAll();
+  EXPECT_EQ(GetOleItemUseCount(item), 0);
+}
+
+}  // namespace

@@ -4,11 +4,11 @@
 // roll-back of the page data and the saved state of the document.
 #include <gtest/gtest.h>
 
-#include "shell/DravItemContainer.h"
-#include "shell/OleItems.h"
 #include "UndoFixture.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
 
 namespace {
 
@@ -223,7 +223,7 @@ TEST_F(UndoManagerTest, AHeadWhoseAttachRefusesIsFreedAndEmptiesTheList) {
 // Categories whose heads do not exist give no head and clear the history.
 TEST_F(UndoManagerTest, AnUnknownCategoryGivesNoHead) {
   DrawLines(1);
-  for (int category : {12, 32, 99}) {
+  for (int category : {20, 60, 99}) {
     SCOPED_TRACE(category);
     DrawLines(1);
     EXPECT_EQ(Manager()->BeginGroup(category, nullptr), nullptr);

@@ -15,37 +15,37 @@
 #include <vector>
 
 #include "../objectmodel/SetupObjectCalls.h"
-#include "objectmodel/attributes/Border.h"
 #include "DocumentEventSink.h"
-#include "shell/DravDoc.h"
-#include "shell/ECRouter.h"
-#include "view/EditPane.h"
-#include "edit/EffectCommands.h"
-#include "figures/FigureRecord.h"
-#include "figures/FigureRecordTool.h"
-#include "objectmodel/attributes/Interior.h"
-#include "edit/engines/JoinEngine.h"
-#include "objectmodel/attributes/MLineSetup.h"
-#include "objectmodel/EditSetup.h"
-#include "figures/MeasureLineFigure.h"
-#include "interaction/MouseModeFactory.h"
-#include "interaction/SpecialFigureModes.h"
 #include "OleItemFixture.h"
 #include "RouteEventSink.h"
-#include "figures/CompositeRecord.h"
-#include "geometry/FigureMeasure.h"
-#include "com/Bstr.h"
-#include "shell/DravControlApp.h"
-#include "geometry/PlaneMasks.h"
-#include "interaction/SelectionManager.h"
-#include "interaction/SelectionModeState.h"
 #include "TestSupport.h"
-#include "geometry/TraceSmoother.h"
-#include "edit/UndoManager.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "bwoleutl/OleUtlSinks.h"
+#include "com/Bstr.h"
+#include "edit/EffectCommands.h"
+#include "edit/UndoManager.h"
+#include "edit/engines/JoinEngine.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "figures/MeasureLineFigure.h"
+#include "geometry/FigureMeasure.h"
+#include "geometry/PlaneMasks.h"
+#include "geometry/TraceSmoother.h"
+#include "interaction/MouseModeFactory.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/SelectionModeState.h"
+#include "interaction/SpecialFigureModes.h"
+#include "objectmodel/EditSetup.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/ECRouter.h"
+#include "view/EditPane.h"
 #include "win/Clipboard.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
@@ -693,8 +693,13 @@ TEST_F(ECRouterTest, ClearingAllPagesClosesTheItemsOfTheActiveView) {
 
   ASSERT_FALSE(updating.empty());
   EXPECT_FALSE(updating.front()) << "closed by the view's walk before the removal";
-  EXPECT_FALSE(items->Contains(item));
   EXPECT_EQ(doc()->GetFigureCount(page), 0);
+  // The item is withdrawn; the clearing's undo keeps it until the undo
+  // history goes.
+  EXPECT_FALSE(OleItemHasFlags(item, ItemPresent));
+  ASSERT_TRUE(items->Contains(item));
+  doc()->GetUndoManager()->ClearAll();
+  EXPECT_FALSE(items->Contains(item));
 }
 
 // The select-and-edit numbers set the edit operations that the figure
