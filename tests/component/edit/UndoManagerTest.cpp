@@ -4,11 +4,11 @@
 // roll-back of the page data and the saved state of the document.
 #include <gtest/gtest.h>
 
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
 #include "UndoFixture.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
-#include "shell/DravItemContainer.h"
-#include "shell/OleItems.h"
 
 namespace {
 
