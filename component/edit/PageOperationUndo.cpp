@@ -7,7 +7,6 @@
 #include "bwfdm/FdmStore.h"
 #include "geometry/PlaneMasks.h"
 #include "shell/DravDoc.h"
-#include "shell/OleItemFrames.h"
 #include "shell/OleItems.h"
 #include "view/errors/LibraryErrors.h"
 

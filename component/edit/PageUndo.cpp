@@ -1,7 +1,7 @@
 // The saved pages of the page records: taking copies of a run of page
 // slots and putting them back.
 #include <algorithm>
-#include <cstring>
+#include <new>
 
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
@@ -106,6 +106,10 @@ int CPageUndo::CopyPages(CDravDoc* document, int first, int last, int parts) {
       FreeAll();
       return 0;
     }
+  } catch (const std::bad_alloc&) {
+    // Memory running out refuses the record: the list then drops it.
+    FreeAll();
+    return 0;
   } catch (...) {
     FreeAll();
     throw;

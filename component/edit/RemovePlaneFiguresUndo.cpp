@@ -1,6 +1,7 @@
 // Undo of deleting the figures of some planes from a run of pages.
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "bwfdm/FdmStore.h"
 #include "edit/PageOperationUndo.h"
@@ -62,6 +63,10 @@ int CRemovePlaneFiguresUndo::Attach(CDravDoc* document) {
                       static_cast<int>(entry.numbers.size()) == figures;
       entries_.push_back(std::move(entry));
     }
+  } catch (const std::bad_alloc&) {
+    // Memory running out refuses the record: the list then drops it.
+    FreeEntries();
+    return 0;
   } catch (...) {
     FreeEntries();
     throw;
