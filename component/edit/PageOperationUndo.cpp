@@ -67,6 +67,10 @@ int CMovePagesUndo::Attach(CDravDoc* document) {
       document->GetBackPageName(i, &movedNames_[static_cast<size_t>(i - first)]);
     }
   }
+  if (!ReadViewObjectsOn(document, document->GroupSlot(sourceGroup, first),
+                         document->GroupSlot(sourceGroup, last), &movedViewObjects_)) {
+    return 0;
+  }
   return CopyLastPages(document, destinationGroup, last - first + 1);
 }
 
@@ -94,6 +98,7 @@ int CMovePagesUndo::Undo(CDravDoc* document, short*, FDMRECT*, short*, FDMRECT*)
   for (size_t i = 0; i < movedNames_.size(); ++i) {
     document->SetBackPageName(first + static_cast<int>(i), movedNames_[i]);
   }
+  if (!RewriteViewObjects(document, movedViewObjects_)) return 0;
   document->RefreshPanePlanes();
   return 1;
 }

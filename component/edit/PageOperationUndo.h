@@ -72,6 +72,18 @@ class CPageUndo : public CUndoRecord {
   void TakeLeadingCount(CDravDoc* document);
   void FreeAll();
 
+  // One 96-byte view-object record and the table index it had.
+  struct SavedViewObject {
+    uint32_t index = 0;
+    std::array<uint8_t, 96> record{};
+  };
+  // The view objects on the slots first..last, in table order.
+  static int ReadViewObjectsOn(CDravDoc* document, int first, int last,
+                               std::vector<SavedViewObject>* out);
+  // Writes each saved record back over the entry at its index when that
+  // entry stands on the same page.
+  static int RewriteViewObjects(CDravDoc* document, const std::vector<SavedViewObject>& saved);
+
   int16_t leadingCount_ = 0;
 
  private:
@@ -84,16 +96,10 @@ class CPageUndo : public CUndoRecord {
     PagePlaneSettings settings;
     std::u16string name;
   };
-  // One 96-byte view-object record and the table index it had.
-  struct SavedViewObject {
-    uint32_t index = 0;
-    std::array<uint8_t, 96> record{};
-  };
 
   int SaveFigures(CDravDoc* document, int first, int last);
   int RestoreFigures(CDravDoc* document);
   void RestoreSettings(CDravDoc* document);
-  int SaveViewObjects(CDravDoc* document, int first, int last);
   int RestoreViewObjects(CDravDoc* document);
 
   int16_t firstSlot_ = 0;
@@ -155,8 +161,13 @@ class CMovePagesUndo : public CPageUndo {
   const int16_t sourceGroup, first, last, destinationGroup, destination;
 
  private:
-  // The names of background pages moved to the pages, which hold none.
+  // What a move into the other group changes on the moved pages and the
+  // opposite move does not give back: the names of background pages, which
+  // pages hold none, and the view objects' mark of a move to the pages
+  // (which a move from the pages to the background pages sets on its way
+  // back).
   std::vector<std::u16string> movedNames_;
+  std::vector<SavedViewObject> movedViewObjects_;
 };
 
 // Copying the pages first..last repeat times to destination: insert mode 1

@@ -102,7 +102,7 @@ int CPageUndo::CopyPages(CDravDoc* document, int first, int last, int parts) {
       }
       if (slot <= document->GetBackPageCount()) document->GetBackPageName(slot, &saved.name);
     }
-    if (!SaveViewObjects(document, first, last)) {
+    if (!ReadViewObjectsOn(document, first, last, &viewObjects_)) {
       FreeAll();
       return 0;
     }
@@ -157,14 +157,34 @@ int CPageUndo::SaveFigures(CDravDoc* document, int first, int last) {
   return 1;
 }
 
-int CPageUndo::SaveViewObjects(CDravDoc* document, int first, int last) {
+int CPageUndo::ReadViewObjectsOn(CDravDoc* document, int first, int last,
+                                 std::vector<SavedViewObject>* out) {
   const uint32_t count = document->GetViewObjectCount();
   for (uint32_t index = 0; index < count; ++index) {
     SavedViewObject entry;
     entry.index = index;
     if (!document->ReadViewObject(entry.record.data(), index)) return 0;
     const int16_t page = shared::ReadI16LE(entry.record.data() + kViewObjectPageAt);
-    if (page >= first && page <= last) viewObjects_.push_back(entry);
+    if (page >= first && page <= last) out->push_back(entry);
+  }
+  return 1;
+}
+
+// Written into the table directly: the table's own writer would take the
+// write for a new change of the document.
+int CPageUndo::RewriteViewObjects(CDravDoc* document, const std::vector<SavedViewObject>& saved) {
+  const MISCBLOCK table = document->GetViewObjectTable();
+  for (const SavedViewObject& entry : saved) {
+    std::array<uint8_t, kViewObjectRecordBytes> current{};
+    if (!document->ReadViewObject(current.data(), entry.index)) continue;
+    if (shared::ReadI16LE(current.data() + kViewObjectPageAt) !=
+        shared::ReadI16LE(entry.record.data() + kViewObjectPageAt)) {
+      continue;
+    }
+    if (MiscBlockOverwrite(table, kViewObjectHeaderBytes + entry.index * kViewObjectRecordBytes,
+                           kViewObjectRecordBytes, entry.record.data()) != kViewObjectRecordBytes) {
+      return 0;
+    }
   }
   return 1;
 }

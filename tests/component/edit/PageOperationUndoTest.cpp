@@ -165,6 +165,9 @@ class PageOperationUndoTest : public ::testing::Test {
 
 TEST_F(PageOperationUndoTest,
        MovingThreeBackgroundPagesBehindThePagesIsUndoneWithThePushedOutPages) {
+  // A view object on a moved background page is marked as moved to the
+  // pages; undo takes the mark away again.
+  AddViewObject(3);
   const PageState pushedOut = StateOf(Slot(99));
   ASSERT_EQ(pushedOut.figures.size(), static_cast<size_t>(Slot(99) % 3 + 1));
   ExpectUndoAndRedo([&] { return doc_->MovePages(kPage, 1, kBack, 2, 4, 0); },
@@ -174,21 +177,25 @@ TEST_F(PageOperationUndoTest,
 
 struct MoveCase {
   const char* name;
-  int group, destination, first, last;
+  int destinationGroup, destination, sourceGroup, first, last;
 };
 
-TEST_F(PageOperationUndoTest, EveryDirectionOfAMoveWithinAGroupIsUndone) {
+TEST_F(PageOperationUndoTest, EveryDirectionOfAMoveIsUndone) {
   const MoveCase cases[] = {
-      {"pages forward", kPage, 40, 10, 12},
-      {"pages back", kPage, 5, 20, 23},
-      {"pages back from the end", kPage, 50, 97, 99},
-      {"background pages forward", kBack, 7, 1, 2},
-      {"background pages back from the end", kBack, 1, 6, 8},
+      {"pages forward", kPage, 40, kPage, 10, 12},
+      {"pages back", kPage, 5, kPage, 20, 23},
+      {"pages back from the end", kPage, 50, kPage, 97, 99},
+      {"background pages forward", kBack, 7, kBack, 1, 2},
+      {"background pages back from the end", kBack, 1, kBack, 6, 8},
+      {"pages to the background pages", kBack, 3, kPage, 11, 13},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.name);
     ExpectUndoAndRedo(
-        [&] { return doc_->MovePages(c.group, c.destination, c.group, c.first, c.last, 0); },
+        [&] {
+          return doc_->MovePages(c.destinationGroup, c.destination, c.sourceGroup, c.first, c.last,
+                                 0);
+        },
         undo_category::kPages);
   }
 }
