@@ -285,6 +285,8 @@ TEST_F(PageOperationUndoTest, RemovingPlaneFiguresIsUndoneExactlyInBothDeleteMod
     SCOPED_TRACE(mode);
     ExpectUndoAndRedo([&] { return doc_->DeletePlanes(Slot(10), 6, 1, mode, 0); },
                       undo_category::kRemovePlaneFigures);
+    ExpectUndoAndRedo([&] { return doc_->DeletePlanes(2, 3, 1, mode, 0); },
+                      undo_category::kRemovePlaneFigures);
   }
 }
 
