@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "bwfdm/FdmStore.h"
+#include "edit/AttributeCommands.h"
 #include "edit/ChangeOrderCommand.h"
 #include "edit/LockFiguresCommand.h"
 #include "figures/FigureObject.h"
@@ -12,6 +13,11 @@
 #include "view/errors/LibraryErrors.h"
 
 namespace {
+
+// The line style step's directions: on to the next style, back to the
+// previous one.
+constexpr int16_t kStepOn = 0;
+constexpr int16_t kStepBack = 1;
 
 // The plane state mark a page carries while figures change places on it.
 constexpr int kPlaneStateMask = 4;
@@ -36,6 +42,17 @@ int CFigureLockUndo::RunLock(CDravDoc* document, CSelection* selection, bool loc
     return RunOrderCommand(command, selection);
   }
   CUnlockFiguresCommand command(document);
+  return RunOrderCommand(command, selection);
+}
+
+// The stepping command is the line style step of the attribute commands.
+int CStepAttributeUndo::UndoChange(CDravDoc* document, CSelection* selection) {
+  CLineStyleStepCommand command(document, kStepBack);
+  return RunOrderCommand(command, selection);
+}
+
+int CStepAttributeUndo::RedoChange(CDravDoc* document, CSelection* selection) {
+  CLineStyleStepCommand command(document, kStepOn);
   return RunOrderCommand(command, selection);
 }
 

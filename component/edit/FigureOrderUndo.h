@@ -1,5 +1,6 @@
 // The group heads of the commands that change figures in place and replay
-// them for redo: locking and unlocking, and the stacking order. Each keeps
+// them for redo: stepping the line style, locking and unlocking, and the
+// stacking order. Each keeps
 // only the two selection snapshots; undo runs the opposite command (lock
 // and unlock) or moves every figure back from its new number to its former
 // one, redo runs the command again.
@@ -8,6 +9,7 @@
 #include "edit/SelectionUndo.h"
 
 namespace undo_category {
+inline constexpr int kStepAttribute = 12;
 inline constexpr int kLockFigures = 13;
 inline constexpr int kUnlockFigures = 14;
 // The stacking order: one step forward is kept as category 16 but
@@ -20,6 +22,16 @@ inline constexpr int kOrderBackward = 21;
 inline constexpr int kOrderToBack = 22;
 inline constexpr int kOrderIntoBackLayer = 23;
 }  // namespace undo_category
+
+// Category 12, the line style stepped to the next or previous style: undo
+// steps the figures back (direction 1), redo steps them again (direction
+// 0).
+class CStepAttributeUndo : public CSelectionUndo {
+ public:
+  int GetCategory() override { return undo_category::kStepAttribute; }
+  int UndoChange(CDravDoc* document, CSelection* selection) override;
+  int RedoChange(CDravDoc* document, CSelection* selection) override;
+};
 
 // Categories 13 and 14: undo runs the unlock (lock) command on the
 // figures, redo the lock (unlock) command.

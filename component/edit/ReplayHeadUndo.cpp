@@ -15,6 +15,9 @@ int CReplayHeadUndo::RedoChange(CDravDoc* document, CSelection* selection) {
   if (!SaveBefore(document)) return 0;
   std::unique_ptr<CEditCommand> command;
   switch (category_) {
+    case undo_category::kDropSpecialParameters:
+      command = std::make_unique<CDropSpecialParametersCommand>(document);
+      break;
     case undo_category::kGroupFigures:
       command = std::make_unique<CGroupCommand>(document, kDoNotAsk);
       break;

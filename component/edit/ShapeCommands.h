@@ -240,3 +240,14 @@ class CExpandReferenceCommand : public CNotAvailableEditCommand {
  public:
   using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
+
+// Turns the selected special figures into plain figures: they lose the
+// parameters that let them be edited as special figures. Its undo group is
+// of category 32.
+//
+// Not built yet: waits for the special-figure commands. Until then it is a
+// CNotAvailableEditCommand.
+class CDropSpecialParametersCommand : public CNotAvailableEditCommand {
+ public:
+  using CNotAvailableEditCommand::CNotAvailableEditCommand;
+};

@@ -28,6 +28,8 @@ std::unique_ptr<CUndoRecord> MakeGroupHead(CDravDoc* document, int category) {
       return std::make_unique<CSavedFiguresContinuedUndo>();
     case undo_category::kPaste:
       return std::make_unique<CMasterListFiguresUndo>();
+    case undo_category::kStepAttribute:
+      return std::make_unique<CStepAttributeUndo>();
     case undo_category::kLockFigures:
       return std::make_unique<CLockFiguresUndo>();
     case undo_category::kUnlockFigures:
@@ -46,10 +48,13 @@ std::unique_ptr<CUndoRecord> MakeGroupHead(CDravDoc* document, int category) {
     case undo_category::kOrderIntoBackLayer:
       return std::make_unique<CFigureOrderReverseUndo>(category,
                                                        CChangeOrderCommand::kIntoBackLayer);
+    case undo_category::kDropSpecialParameters:
     case undo_category::kGroupFigures:
     case undo_category::kUngroupFigures:
     case undo_category::kBreakApart:
       return std::make_unique<CReplayHeadUndo>(category);
+    case undo_category::kTextEdit:
+      return std::make_unique<CTextEditUndo>();
     case undo_category::kClearPages:
       return std::make_unique<CClearPagesUndo>();
     default:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "UndoFixture.h"
+#include "bwpre/Errors.h"
 #include "edit/ChangeOrderCommand.h"
 #include "edit/DragTransformCommand.h"
 #include "edit/FigureOrderUndo.h"
@@ -220,6 +221,58 @@ TEST_F(SelectionUndoHeadsTest, ALinkedPasteFrameHoldsOneUseOfItsItemUntilTheReco
   EXPECT_EQ(GetOleItemUseCount(item), 1);
   Manager()->ClearAll();
   EXPECT_EQ(GetOleItemUseCount(item), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The heads of the line style step (12) and of turning special figures
+// into plain ones (32): a group of the category gets its head, whose undo
+// and redo run the commands. Those commands are not built yet: the step
+// raises "not available" at undo, which keeps the figures as they are; the
+// category-32 head puts the saved figures back at undo (its redo raises).
+TEST_F(SelectionUndoHeadsTest, StepAndPlainFigureHeadsReplayTheirCommands) {
+  AppendSix();
+  struct Case {
+    int category;
+    bool undoRuns;
+  };
+  for (const Case& c : {Case{12, false}, Case{32, true}}) {
+    SCOPED_TRACE(c.category);
+    Manager()->ClearAll();
+    const std::vector<Bytes> before = PageRecords(page);
+    SelectWorking({2, 4});
+    CUndoRecord* head = Manager()->BeginGroup(c.category, nullptr);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->GetCategory(), c.category);
+    ASSERT_EQ(doc->ReplaceFigure(page, 2, figtest::Line(7, 7, 70 + c.category, 7).data()), 1);
+    Manager()->EndGroup();
+    const std::vector<Bytes> changed = PageRecords(page);
+    auto replay = [&](bool redo) {
+      int32_t raised = 0;
+      try {
+        redo ? Manager()->Redo() : Manager()->Undo(0);
+      } catch (const CSprException& e) {
+        raised = e.Number();
+        SprClearErrorState();
+      }
+      return raised;
+    };
+    if (!c.undoRuns) {
+      EXPECT_EQ(replay(false), 0x2020BC2);
+      EXPECT_EQ(PageRecords(page), changed);
+      EXPECT_EQ(Manager()->CanUndo(), 0);
+      continue;
+    }
+    EXPECT_EQ(replay(false), 0);
+    EXPECT_EQ(PageRecords(page), before);
+    EXPECT_EQ(Current(), (std::vector<int>{2, 4}));
+    EXPECT_EQ(replay(true), 0x2020BC2);
+    EXPECT_EQ(PageRecords(page), before);
+    EXPECT_EQ(Manager()->CanRedo(), 0);
+  }
+  EXPECT_EQ(Manager()->GetNesting(), 0);
 }
 
 }  // namespace

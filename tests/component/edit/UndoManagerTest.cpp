@@ -223,7 +223,7 @@ TEST_F(UndoManagerTest, AHeadWhoseAttachRefusesIsFreedAndEmptiesTheList) {
 // Categories whose heads do not exist give no head and clear the history.
 TEST_F(UndoManagerTest, AnUnknownCategoryGivesNoHead) {
   DrawLines(1);
-  for (int category : {12, 32, 99}) {
+  for (int category : {20, 60, 99}) {
     SCOPED_TRACE(category);
     DrawLines(1);
     EXPECT_EQ(Manager()->BeginGroup(category, nullptr), nullptr);

@@ -693,8 +693,13 @@ TEST_F(ECRouterTest, ClearingAllPagesClosesTheItemsOfTheActiveView) {
 
   ASSERT_FALSE(updating.empty());
   EXPECT_FALSE(updating.front()) << "closed by the view's walk before the removal";
-  EXPECT_FALSE(items->Contains(item));
   EXPECT_EQ(doc()->GetFigureCount(page), 0);
+  // The item is withdrawn; the clearing's undo keeps it until the undo
+  // history goes.
+  EXPECT_FALSE(OleItemHasFlags(item, ItemPresent));
+  ASSERT_TRUE(items->Contains(item));
+  doc()->GetUndoManager()->ClearAll();
+  EXPECT_FALSE(items->Contains(item));
 }
 
 // The select-and-edit numbers set the edit operations that the figure
