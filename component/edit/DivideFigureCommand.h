@@ -1,25 +1,55 @@
-// The division commands: CDivideFigureCommand splits the selected figure
-// into parts of equal length; CDivisionMarksCommand puts marks at the
-// division points instead; CDivisionCopiesCommand places copies of a figure
-// of the page along the selected one.
+// The division commands: CDivideFigureCommand splits the one selected
+// figure into parts of equal length, which take its place and are
+// selected; CDivisionMarksCommand puts marks at the division points
+// instead; CDivisionCopiesCommand places copies of a figure of the page
+// along the selected one.
 //
-// Not built yet: waits for the divide mode's edit commands. Until then the
-// commands keep their values, a run fails with 0x2020BC2 and the figures
-// stay as they are.
+// A line is divided from its end with the smaller x (the smaller y for
+// vertical lines and lines steeper than 45 degrees), in parts of at least
+// 4 units.
+// Not built yet: waits for the division of arcs, polylines, Bezier curves
+// and fills of one outline, and for the marks and copies; those runs fail
+// with 0x2020BC2 and the figures stay. Other kinds are left as they are.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "edit/NotAvailableEditCommand.h"
+#include "bwfdm/FdmTypes.h"
+#include "edit/EditCommand.h"
+#include "shared/DocumentErrorCode.h"
 
-class CDivideFigureCommand : public CNotAvailableEditCommand {
+class CDivideFigureCommand : public CEditCommand {
  public:
-  CDivideFigureCommand(CDravDoc* document, int partCount)
-      : CNotAvailableEditCommand(document), partCount_(partCount) {}
+  static constexpr shared::DocumentErrorCode kPageFullError = 0x2020CAA;
+  // The shortest part, in document units.
+  static constexpr int32_t kShortestPart = 4;
+
+  // A start point is taken only with the flag 1 and a point given.
+  CDivideFigureCommand(CDravDoc* document, int partCount, int32_t startFlag = 0,
+                       const FDMPOINT* startPoint = nullptr);
   int GetPartCount() const { return partCount_; }
 
- private:
+  int Execute(void* argument) override;
+  int GetRedrawMode() override { return kRedrawAfterToo; }
+
+  // The N + 1 division points of a line record, from the end with the
+  // smaller x (smaller y when steep); raises 0x2020BC2 for a line shorter
+  // than 4 x N.
+  static std::vector<FDMPOINT> DivideLine(const uint8_t* line, int parts);
+
+ protected:
+  // Acts on the division points of the record; false on failure.
+  virtual bool ApplyDivision(const std::vector<FDMPOINT>& points, const uint8_t* record);
+  virtual void BeforeSelectResults() {}
+
   int partCount_;
+  int32_t startFlag_;
+  FDMPOINT startPoint_{};
+  int16_t page_ = 0;
+  int16_t figureIndex_ = 0;
+  int16_t firstNew_ = 0;
+  int16_t newCount_ = 0;
 };
 
 class CDivisionMarksCommand : public CDivideFigureCommand {
@@ -33,6 +63,8 @@ class CDivisionMarksCommand : public CDivideFigureCommand {
   CDivisionMarksCommand(CDravDoc* document, int partCount, const Marks& marks)
       : CDivideFigureCommand(document, partCount), marks_(marks) {}
   const Marks& GetMarks() const { return marks_; }
+  // Not built yet: the marks wait (see above).
+  int Execute(void*) override { return 0; }
 
  private:
   Marks marks_;
@@ -50,6 +82,8 @@ class CDivisionCopiesCommand : public CDivideFigureCommand {
   int GetCopyCount() const { return copyCount_; }
   int GetSourceFigure() const { return sourceFigure_; }
   int32_t GetSide() const { return side_; }
+  // Not built yet: the copies wait (see above).
+  int Execute(void*) override { return 0; }
 
  private:
   int copyCount_;

@@ -260,13 +260,15 @@ TEST_F(MacroEditOperationsTest, Command13AlignsAndDistributesTheSelection) {
     ASSERT_EQ(Run(13, {c.mode, c.hmode, c.hpos, int32_t{0}, none, int32_t{1}, At(p), At(q)}), 0u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(leftEdge(i), x0 + c.after[i]) << i;
   }
-  // Not built yet: waits for the alignment mode's command (a reference line
-  // and the grid); refused, nothing moves.
+  // Not built yet: waits for the pane's snap to grid lines (alignment to
+  // the grid); refused, nothing moves.
   const std::vector<uint8_t> first = Figure(Page(), 0);
-  EXPECT_EQ(
-      Run(13, {int32_t{2}, int32_t{0}, none, int32_t{1}, int32_t{1}, int32_t{2}, At(p), At(q)}),
-      0x2020BC2u);
   EXPECT_EQ(Run(13, {int32_t{3}, int32_t{1}, int32_t{1}, int32_t{0}}), 0x2020BC2u);
+  EXPECT_EQ(Figure(Page(), 0), first);
+  // A vertical reference line cannot take the top edges.
+  EXPECT_EQ(Run(13, {int32_t{2}, int32_t{0}, none, int32_t{1}, int32_t{1}, int32_t{2}, At(p),
+                     At(FDMPOINT{p.x, q.y})}),
+            0x2020DDDu);
   EXPECT_EQ(Figure(Page(), 0), first);
 }
 
