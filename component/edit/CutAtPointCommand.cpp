@@ -7,7 +7,9 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/CommandRecords.h"
+#include "edit/CutUndo.h"
 #include "edit/ShapeCommands.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureClasses.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
@@ -88,6 +90,11 @@ int32_t CCutAtPointCommand::HitTolerance() const {
   FDMRECT square{first_.x, first_.y, first_.x, first_.y};
   if (!manager || !pane || !manager->MakePickRect(pane, 0, &square)) return kDefaultTolerance;
   return std::max<int32_t>((square.right - square.left) / 2, 1);
+}
+
+void CCutAtPointCommand::BeginUndoGroup(void*) {
+  CUndoManager* undo = GetUndoManager();
+  if (OwnsUndoGroup() && undo) undo->AddRecord(std::make_unique<CCutAtPointUndo>(first_, second_));
 }
 
 int CCutAtPointCommand::Execute(void*) {

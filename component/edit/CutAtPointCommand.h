@@ -37,6 +37,8 @@ class CCutAtPointCommand : public CEditCommand {
 
   int Execute(void* argument) override;
   int GetRedrawMode() override { return kRedrawBoth; }
+  // Opens the group with the head that cuts again for redo.
+  void BeginUndoGroup(void* argument) override;
 
   // The pieces of the record cut at the point; none when the point is not
   // on it, is an open end, or the kind cannot be cut. tolerance is the

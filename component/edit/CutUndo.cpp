@@ -1,7 +1,16 @@
 #include "edit/CutUndo.h"
 
 #include "edit/CutAtCrossingsCommand.h"
+#include "edit/CutAtPointCommand.h"
 #include "edit/CutByRectangleCommand.h"
+
+int CCutAtPointUndo::RedoChange(CDravDoc* document, CSelection* selection) {
+  if (!SaveBefore(document)) return 0;
+  CCutAtPointCommand command(document);
+  command.SetPoints(first_.x, first_.y, second_.x, second_.y);
+  if (!command.SetTarget(selection)) return 0;
+  return command.Run(nullptr, 1) == 1 ? 1 : 0;
+}
 
 int CCutUndo::UndoChange(CDravDoc* document, CSelection* selection) {
   if (!DeleteStateFigures(document, kAfter, selection, 0)) return 0;

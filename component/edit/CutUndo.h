@@ -1,4 +1,6 @@
-// The records of cutting the selected figures at their crossings
+// The records of cutting the selected figure at a point (category 33): the
+// saved copies go back on undo, and redo cuts again at the two points kept
+// here. The records of cutting the selected figures at their crossings
 // (category 34) and along a rectangle (35). They keep copies of the figures
 // before the cut. Undo deletes the pieces; with option bit 0 (the figures
 // were kept whole beside their pieces) it only selects the figures again,
@@ -13,6 +15,21 @@
 #include "edit/SavedFiguresUndo.h"
 
 class CEditCommand;
+
+class CCutAtPointUndo : public CSavedFiguresUndo {
+ public:
+  static constexpr int kCategory = 33;
+
+  CCutAtPointUndo(FDMPOINT first, FDMPOINT second) : first_(first), second_(second) {}
+  int GetCategory() override { return kCategory; }
+  int RedoChange(CDravDoc* document, CSelection* selection) override;
+  FDMPOINT GetFirstPoint() const { return first_; }
+  FDMPOINT GetSecondPoint() const { return second_; }
+
+ private:
+  FDMPOINT first_;
+  FDMPOINT second_;
+};
 
 class CCutUndo : public CSavedFiguresUndo {
  public:

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "bwfdm/FdmGeometry.h"
 #include "edit/CommandRecords.h"
+#include "edit/DivideFigureUndo.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "interaction/Selection.h"
 #include "shared/ByteOrder.h"
@@ -32,6 +35,14 @@ CDivideFigureCommand::CDivideFigureCommand(CDravDoc* document, int partCount, in
                                            const FDMPOINT* startPoint)
     : CEditCommand(document), partCount_(partCount), startFlag_(startFlag) {
   if (startFlag_ == 1 && startPoint) startPoint_ = *startPoint;
+}
+
+void CDivideFigureCommand::BeginUndoGroup(void*) {
+  CUndoManager* undo = GetUndoManager();
+  if (OwnsUndoGroup() && undo) {
+    undo->AddRecord(std::make_unique<CDivideFigureUndo>(static_cast<int16_t>(partCount_),
+                                                        startFlag_, startPoint_));
+  }
 }
 
 std::vector<FDMPOINT> CDivideFigureCommand::DivideLine(const uint8_t* line, int parts) {

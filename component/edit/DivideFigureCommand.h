@@ -32,6 +32,8 @@ class CDivideFigureCommand : public CEditCommand {
 
   int Execute(void* argument) override;
   int GetRedrawMode() override { return kRedrawAfterToo; }
+  // Opens the group with the head that divides again for redo.
+  void BeginUndoGroup(void* argument) override;
 
   // The N + 1 division points of a line record, from the end with the
   // smaller x (smaller y when steep); raises 0x2020BC2 for a line shorter
@@ -63,8 +65,10 @@ class CDivisionMarksCommand : public CDivideFigureCommand {
   CDivisionMarksCommand(CDravDoc* document, int partCount, const Marks& marks)
       : CDivideFigureCommand(document, partCount), marks_(marks) {}
   const Marks& GetMarks() const { return marks_; }
-  // Not built yet: the marks wait (see above).
+  // Not built yet: the marks wait (see above), and with them the head of
+  // their group.
   int Execute(void*) override { return 0; }
+  void BeginUndoGroup(void* argument) override { CEditCommand::BeginUndoGroup(argument); }
 
  private:
   Marks marks_;
@@ -82,8 +86,10 @@ class CDivisionCopiesCommand : public CDivideFigureCommand {
   int GetCopyCount() const { return copyCount_; }
   int GetSourceFigure() const { return sourceFigure_; }
   int32_t GetSide() const { return side_; }
-  // Not built yet: the copies wait (see above).
+  // Not built yet: the copies wait (see above), and with them the head of
+  // their group.
   int Execute(void*) override { return 0; }
+  void BeginUndoGroup(void* argument) override { CEditCommand::BeginUndoGroup(argument); }
 
  private:
   int copyCount_;

@@ -8,6 +8,8 @@
 #include "EditCommandFixture.h"
 #include "bwfdm/FdmGeometry.h"
 #include "edit/CutAtPointCommand.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 
 namespace cutatpoint {
@@ -43,11 +45,19 @@ class CutAtPointCommandTest : public edittest::EditCommandTest {
     EXPECT_TRUE(FdmArcPointAt(doc->GetStore(), &p, arc.data(), angle));
     return p;
   }
-  // The one step undoes to the records before.
+  // The one step, under the cut's own head (33), undoes to the records
+  // before, and its redo cuts again.
   void ExpectOneStepBackTo(const std::vector<Bytes>& before) {
     EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+    ASSERT_NE(Manager()->GetActiveList()->GetUndoHead(), nullptr);
+    EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), 33);
+    const std::vector<Bytes> after = PageRecords(page);
+    const std::vector<int> selected = Current();
     Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), before);
+    Manager()->Redo();
+    EXPECT_EQ(PageRecords(page), after);
+    EXPECT_EQ(Current(), selected);
   }
 };
 

@@ -6,6 +6,8 @@
 
 #include "EditCommandFixture.h"
 #include "edit/DivideFigureCommand.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 
 namespace dividefigure {
@@ -66,9 +68,17 @@ TEST_F(DivideFigureCommandTest, ALineIntoFourBecomesFourSelectedLinesInOneStep) 
   }
   EXPECT_EQ(RecordAt(4), before[1]);
   EXPECT_EQ(Current(), (std::vector<int>{0, 1, 2, 3}));
+  // One step under the division's own head (36), whose redo divides again.
   EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+  ASSERT_NE(Manager()->GetActiveList()->GetUndoHead(), nullptr);
+  EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), 36);
+  const std::vector<Bytes> after = PageRecords(page);
   Manager()->Undo(0);
   EXPECT_EQ(PageRecords(page), before);
+  EXPECT_EQ(Current(), std::vector<int>{0});
+  Manager()->Redo();
+  EXPECT_EQ(PageRecords(page), after);
+  EXPECT_EQ(Current(), (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST_F(DivideFigureCommandTest, EachPartMustBeAtLeastFourUnits) {
