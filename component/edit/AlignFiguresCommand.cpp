@@ -8,6 +8,7 @@
 #include "interaction/items/SelectionItem.h"
 #include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
+#include "view/EditPane.h"
 
 namespace {
 
@@ -131,6 +132,22 @@ void AlignOnLine(std::vector<AlignEntry*>& sorted, const AlignAxis& axis, const 
   }
 }
 
+// Each figure's near edge, centre or far edge (by position) is moved to
+// the nearest grid line of the pane; side by side leaves the figures where
+// they are.
+void AlignOnGrid(std::vector<AlignEntry*>& sorted, const AlignAxis& axis, int16_t position,
+                 bool horizontal, CEditPane* pane) {
+  if (position == CAlignFiguresCommand::kPositionSideBySide) return;
+  for (AlignEntry* e : sorted) {
+    const int64_t value = AlignReferenceValue(*e, axis, position);
+    // The grid snaps both coordinates; the other one is 0.
+    POINT point{horizontal ? static_cast<LONG>(value) : 0,
+                horizontal ? 0 : static_cast<LONG>(value)};
+    pane->SnapToGrid(&point, 0);
+    e->*axis.offset = (horizontal ? point.x : point.y) - value;
+  }
+}
+
 bool OverlapsArea(const RECT& figure, const FDMRECT& area) {
   return area.left < figure.right && area.top < figure.bottom && figure.left < area.right &&
          figure.top < area.bottom;
@@ -140,7 +157,7 @@ bool OverlapsArea(const RECT& figure, const FDMRECT& area) {
 
 bool CAlignFiguresCommand::IsBuilt() const {
   const Parameters& p = parameters_;
-  if (p.mode == kAlignToSelection) return true;
+  if (p.mode == kAlignToSelection || p.mode == kAlignToGrid) return true;
   return p.mode == kAlignToReference &&
          (p.region == kRegionRectangle || p.region == kRegionLine || p.region == kRegionPoint);
 }
@@ -150,6 +167,8 @@ int CAlignFiguresCommand::Execute(void*) {
   CSelection* target = GetTarget();
   if (!document || !target || !IsBuilt()) return 0;
   const Parameters& p = parameters_;
+  CEditPane* pane = p.mode == kAlignToGrid ? document->GetActiveViewPane() : nullptr;
+  if (p.mode == kAlignToGrid && !pane) return 0;
   std::vector<AlignEntry> entries;
   std::vector<uint8_t> record;
   for (const auto& item : target->Items()) {
@@ -185,7 +204,9 @@ int CAlignFiguresCommand::Execute(void*) {
       return AlignReferenceValue(*a, d.axis, d.position) <
              AlignReferenceValue(*b, d.axis, d.position);
     });
-    if (d.mode == kAlign && onLine) {
+    if (d.mode == kAlign && pane) {
+      AlignOnGrid(sorted, d.axis, d.position, &d.axis == &kAlignHorizontal, pane);
+    } else if (d.mode == kAlign && onLine) {
       AlignOnLine(sorted, d.axis, d.across, d.position, d.low, d.acrossLow, d.high, d.acrossHigh);
     } else if (d.mode == kAlign) {
       AlignOnAxis(sorted, d.axis, d.position, d.low, d.high);

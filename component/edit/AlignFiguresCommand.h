@@ -4,12 +4,10 @@
 // does not use are -1.
 //
 // Aligning and distributing against the selection's extent (mode 1) or a
-// rectangle, line or point (mode 2) work. Figures the move would push
-// wholly off the work area are deleted once the user agrees (0x2020DDE;
-// the answer 6 moves nothing); the others stay selected.
-// Not built yet: waits for the pane's snap to grid lines, which brings
-// alignment to the grid (mode 3); such a run fails with 0x2020BC2 and
-// nothing moves.
+// rectangle, line or point (mode 2) work, and aligning edges or centres to
+// the nearest grid line of the active pane (mode 3). Figures the move
+// would push wholly off the work area are deleted once the user agrees
+// (0x2020DDE; the answer 6 moves nothing); the others stay selected.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +21,7 @@ class CAlignFiguresCommand : public CEditCommand {
   // Alignment modes, reference shapes, direction modes and positions.
   static constexpr int16_t kAlignToSelection = 1;
   static constexpr int16_t kAlignToReference = 2;
+  static constexpr int16_t kAlignToGrid = 3;
   static constexpr int16_t kRegionRectangle = 1;
   static constexpr int16_t kRegionLine = 2;
   static constexpr int16_t kRegionPoint = 3;
@@ -54,8 +53,9 @@ class CAlignFiguresCommand : public CEditCommand {
   void SetParameters(const Parameters& parameters) { parameters_ = parameters; }
   const Parameters& GetParameters() const { return parameters_; }
 
-  // Moves the selected figures; 0 (refused) for the forms that wait for the
-  // alignment mode (above) or when a figure would leave the work area.
+  // Moves the selected figures; 0 (refused) for an unknown mode or shape,
+  // for the grid without an active pane, or when a figure cannot be read
+  // or moved.
   int Execute(void* argument) override;
   // Before and after; only before when every moved figure was deleted.
   int GetRedrawMode() override { return redrawMode_; }
