@@ -15,6 +15,9 @@
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
 #include "figures/PolylineFigure.h"
+#include "geometry/BezierSegments.h"
+#include "geometry/FigureIntersector.h"
+#include "geometry/FigureSplitter.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
 #include "shared/ByteOrder.h"
@@ -147,6 +150,8 @@ Pieces CCutAtPointCommand::CutRecord(const Record& record, int32_t tolerance) co
       return CutArc(record);
     case FigureKind::Polyline:
       return CutPolyline(record, tolerance);
+    case FigureKind::Bezier:
+      return CutBezier(record, tolerance);
     default:
       return {};
   }
@@ -264,6 +269,44 @@ Pieces CCutAtPointCommand::CutPolyline(const Record& record, int32_t tolerance) 
     } else {
       ClearCutEnds(*piece, !isFirst, isFirst);
     }
+  }
+  return {before, after};
+}
+
+Pieces CCutAtPointCommand::CutBezier(const Record& record, int32_t tolerance) const {
+  HFDM store = GetDocument()->FigureStore();
+  int part = 0;
+  if (FdmHitPoint(store, record.data(), first_.x, first_.y, tolerance, &part) == FDM_HIT_NONE) {
+    return {};
+  }
+  const FigureIntersector intersector(store);
+  const int segment = intersector.NearestBezierSegment(record.data(), first_);
+  if (segment < 1) return {};
+  const int t = FigureIntersector::NearestBezierParameter(record.data(), segment, first_);
+  const int anchors = Count(record);
+  // An open curve's ends cut nothing.
+  const bool atStart = segment == 1 && t == 0;
+  const bool atEnd = segment == anchors - 1 && t == kBezierParameterOne;
+  if (Style(record) & figures::kBezierClosed) {
+    // A closed curve becomes one open curve that starts and ends at the
+    // point.
+    const BezierCurve closed = BezierCurve::Read(record.data());
+    BezierCurve opened;
+    const int at = t == kBezierParameterOne ? FigureSplitter::kSegmentEndParameter : t;
+    if (!FigureSplitter::SplitBezierAtParameter(closed, &opened, first_, segment, at, true)) {
+      return {};
+    }
+    opened.SetStyle(static_cast<uint16_t>(opened.Style() & ~figures::kBezierClosed));
+    Record piece;
+    if (!opened.Write(store, &piece)) return {};
+    return {piece};
+  }
+  if (atStart || atEnd) return {};
+  Record before = Trimmed(record);
+  Record after = before;
+  if (!intersector.SplitBezierAt(&before, first_, segment, t, false, true) ||
+      !intersector.SplitBezierAt(&after, first_, segment, t, true, true)) {
+    return {};
   }
   return {before, after};
 }

@@ -5,9 +5,10 @@
 // and then cut like an arc. The pieces take the figure's place and are
 // selected.
 //
-// Not built yet: waits for the Bezier cut (opening a closed curve, a new
-// anchor on a segment) and the cut of a composite's child in place; those
-// figures give no piece, so the run fails with 0x2020BC2 and they stay.
+// A Bezier curve is cut like a polyline, on an anchor or with a new anchor
+// on the segment under the point.
+// Not built yet: waits for the cut of a composite's child in place; a
+// composite gives no piece, so the run fails with 0x2020BC2 and it stays.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,8 @@ class CCutAtPointCommand : public CEditCommand {
   std::vector<std::vector<uint8_t>> CutArc(std::vector<uint8_t> record) const;
   std::vector<std::vector<uint8_t>> CutPolyline(const std::vector<uint8_t>& record,
                                                 int32_t tolerance) const;
+  std::vector<std::vector<uint8_t>> CutBezier(const std::vector<uint8_t>& record,
+                                              int32_t tolerance) const;
   int32_t HitTolerance() const;
 
   FDMPOINT first_{};

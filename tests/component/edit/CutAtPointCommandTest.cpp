@@ -3,6 +3,7 @@
 // step that undo takes back.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "EditCommandFixture.h"
@@ -154,6 +155,56 @@ TEST_F(CutAtPointCommandTest, AnOpenPolylineCutAtItsSecondVertexGivesTwoLines) {
   ASSERT_EQ(Count(), 2);
   EXPECT_EQ(RecordAt(0), figtest::Line(kX, kY, kX + 100, kY + 100));
   EXPECT_EQ(RecordAt(1), figtest::Line(kX + 100, kY + 100, kX + 200, kY));
+}
+
+// A Bezier curve of straight segments through the anchors (every handle
+// on its anchor).
+Bytes StraightBezier(const std::vector<FDMPOINT>& anchors, uint16_t style = 0) {
+  Bytes r = figtest::Raw(9, static_cast<uint16_t>(24 * anchors.size() + 2));
+  shared::PutU16LE(r.data() + figures::kStyleAt, style);
+  shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(anchors.size()));
+  for (size_t i = 0; i < anchors.size(); ++i) {
+    figures::PutRecordPoint(r.data() + figures::kListPointsAt + 8 * i, anchors[i]);
+  }
+  return r;
+}
+
+std::vector<std::pair<int32_t, int32_t>> AnchorsOf(const Bytes& r) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  for (const FDMPOINT& p : figtest::PointsOf(r.data())) out.emplace_back(p.x - kX, p.y - kY);
+  return out;
+}
+
+TEST_F(CutAtPointCommandTest, AnOpenBezierCurveIsCutWithANewAnchorAtThePoint) {
+  Append(StraightBezier({{kX, kY}, {kX + 1000, kY}, {kX + 1000, kY + 1000}}));
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(Cut({kX + 500, kY}), 0u);
+  ASSERT_EQ(Count(), 2);
+  EXPECT_EQ(AnchorsOf(RecordAt(0)), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {500, 0}}));
+  EXPECT_EQ(AnchorsOf(RecordAt(1)),
+            (std::vector<std::pair<int32_t, int32_t>>{{500, 0}, {1000, 0}, {1000, 1000}}));
+  EXPECT_EQ(Current(), (std::vector<int>{0, 1}));
+  ExpectOneStepBackTo(before);
+  // Its ends cut nothing.
+  ClearPage();
+  Append(StraightBezier({{kX, kY}, {kX + 1000, kY}, {kX + 1000, kY + 1000}}));
+  EXPECT_EQ(Cut({kX, kY}), 0x2020BC2u);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+TEST_F(CutAtPointCommandTest, AClosedBezierCurveBecomesOneOpenCurveFromThePoint) {
+  Append(
+      StraightBezier({{kX, kY}, {kX + 1000, kY}, {kX + 1000, kY + 1000}, {kX, kY + 1000}, {kX, kY}},
+                     figures::kBezierClosed));
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(Cut({kX + 1000, kY + 400}), 0u);
+  ASSERT_EQ(Count(), 1);
+  const Bytes opened = RecordAt(0);
+  EXPECT_EQ(shared::ReadU16LE(opened.data() + figures::kStyleAt) & figures::kBezierClosed, 0);
+  EXPECT_EQ(AnchorsOf(opened),
+            (std::vector<std::pair<int32_t, int32_t>>{
+                {1000, 400}, {1000, 1000}, {0, 1000}, {0, 0}, {1000, 0}, {1000, 400}}));
+  ExpectOneStepBackTo(before);
 }
 
 }  // namespace cutatpoint
