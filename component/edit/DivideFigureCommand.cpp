@@ -14,6 +14,7 @@
 #include "interaction/Selection.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "shared/DocumentUnit.h"
 #include "shared/FigureKind.h"
 #include "shell/DravDoc.h"
 
@@ -28,6 +29,26 @@ constexpr uint16_t kKindWordCleared = 0x0300;
 constexpr uint16_t kPieceStartStyle = 0x0300;
 constexpr uint16_t kPieceEndStyle = 0x0C00;
 constexpr int kDividedLineBytes = 32;
+constexpr int kDividedArcRadiusXAt = 24;
+constexpr int kDividedArcRadiusYAt = 26;
+constexpr int kDividedArcCentreAt = 16;
+constexpr int kDividedArcRotationAt = 32;
+// One degree in the arcs' 1/64 degree.
+constexpr int kDividedArcEndGap = 64;
+
+// A copy of the record as one piece: kind-word bits 8-9 cleared, the start
+// style only on the first piece and the end style only on the last.
+std::vector<uint8_t> PieceOf(const uint8_t* record, int i, int pieces) {
+  std::vector<uint8_t> piece(record, record + shared::ReadU16LE(record + figures::kLengthAt));
+  const uint16_t kindWord = shared::ReadU16LE(piece.data() + figures::kKindWordAt);
+  shared::PutU16LE(piece.data() + figures::kKindWordAt,
+                   static_cast<uint16_t>(kindWord & ~kKindWordCleared));
+  uint16_t style = shared::ReadU16LE(piece.data() + figures::kStyleAt);
+  if (i != 0) style &= ~kPieceStartStyle;
+  if (i != pieces - 1) style &= ~kPieceEndStyle;
+  shared::PutU16LE(piece.data() + figures::kStyleAt, style);
+  return piece;
+}
 
 }  // namespace
 
@@ -89,6 +110,26 @@ std::vector<FDMPOINT> CDivideFigureCommand::DivideLine(const uint8_t* line, int 
   return points;
 }
 
+std::vector<FDMPOINT> CDivideFigureCommand::DivideArc(HFDM store, const uint8_t* arc, int parts) {
+  const int start = shared::ReadU16LE(arc + figures::kArcStartAt);
+  const int end = shared::ReadU16LE(arc + figures::kArcEndAt);
+  if (parts < 1 || end - start <= kShortestArc) return {};
+  // Not built yet: waits for the flattening of ellipses into points.
+  if (shared::ReadI16LE(arc + kDividedArcRadiusXAt) !=
+      shared::ReadI16LE(arc + kDividedArcRadiusYAt))
+    return {};
+  const int step = (end - start + parts / 2) / parts;
+  std::vector<FDMPOINT> points;
+  for (int i = 0; i <= parts; ++i) {
+    // The angle is taken in 16 bits, as the store keeps it.
+    const int angle = i == parts ? end : FdmNormalizeAngle(static_cast<int16_t>(start + i * step));
+    FDMPOINT p{};
+    if (!FdmArcPointAt(store, &p, arc, angle)) return {};
+    points.push_back(p);
+  }
+  return points;
+}
+
 int CDivideFigureCommand::Execute(void*) {
   CSelection* target = GetTarget();
   if (!target || !GetDocument()) return 0;
@@ -107,7 +148,12 @@ int CDivideFigureCommand::Execute(void*) {
     case FigureKind::Line:
       if (!ApplyDivision(DivideLine(record.data(), partCount_), record.data())) return 0;
       break;
-    case FigureKind::Circle:
+    case FigureKind::Circle: {
+      const std::vector<FDMPOINT> points =
+          DivideArc(GetDocument()->FigureStore(), record.data(), partCount_);
+      if (points.empty() || !ApplyDivision(points, record.data())) return 0;
+      break;
+    }
     case FigureKind::Polyline:
     case FigureKind::Bezier:
     case FigureKind::Fill:
@@ -122,6 +168,46 @@ int CDivideFigureCommand::Execute(void*) {
   return 1;
 }
 
+std::vector<std::vector<uint8_t>> CDivideFigureCommand::ArcPieces(
+    const std::vector<FDMPOINT>& points, const uint8_t* arc) {
+  const int start = shared::ReadU16LE(arc + figures::kArcStartAt);
+  const int end = shared::ReadU16LE(arc + figures::kArcEndAt);
+  const int rotation = shared::ReadI16LE(arc + kDividedArcRotationAt);
+  const FDMPOINT centre = figures::ReadRecordPoint(arc + kDividedArcCentreAt);
+  const int pieces = static_cast<int>(points.size()) - 1;
+  // The angles of the division points on the arc's own scale, each past
+  // the one before; the arc's ends are its own angles.
+  std::vector<int> angles{start};
+  for (int i = 1; i < pieces; ++i) {
+    int angle = FdmVectorAngle(&centre, &points[static_cast<size_t>(i)]);
+    if (rotation != 0) {
+      angle = (angle - rotation) % shared::kFullTurn;
+      if (angle < 0) angle += shared::kFullTurn;
+      if (end - angle >= shared::kFullTurn) angle += shared::kFullTurn;
+    }
+    while (angle < start) angle += shared::kFullTurn;
+    angle = std::max(angle, angles.back() + 1);
+    angles.push_back(angle);
+  }
+  angles.push_back(end);
+  std::vector<std::vector<uint8_t>> out;
+  for (int i = 0; i < pieces; ++i) {
+    int from = angles[static_cast<size_t>(i)];
+    int to = angles[static_cast<size_t>(i) + 1];
+    if (from >= shared::kFullTurn && to > shared::kFullTurn) {
+      from -= shared::kFullTurn;
+      to -= shared::kFullTurn;
+    }
+    // A piece starting within a degree of the arc's end keeps a degree.
+    if (std::abs(end - from) < kDividedArcEndGap) from = to - kDividedArcEndGap;
+    std::vector<uint8_t> piece = PieceOf(arc, i, pieces);
+    shared::PutU16LE(piece.data() + figures::kArcStartAt, static_cast<uint16_t>(from));
+    shared::PutU16LE(piece.data() + figures::kArcEndAt, static_cast<uint16_t>(to));
+    out.push_back(std::move(piece));
+  }
+  return out;
+}
+
 bool CDivideFigureCommand::ApplyDivision(const std::vector<FDMPOINT>& points,
                                          const uint8_t* record) {
   const int pieces = static_cast<int>(points.size()) - 1;
@@ -129,6 +215,16 @@ bool CDivideFigureCommand::ApplyDivision(const std::vector<FDMPOINT>& points,
   CSelection* target = GetTarget();
   if (document->GetFigureCount(page_) + pieces > kSplitFigureLimit) {
     ThrowDocumentError(kPageFullError);
+  }
+  if (figures::RecordKindOf(record) == FigureKind::Circle) {
+    std::vector<std::vector<uint8_t>> arcs = ArcPieces(points, record);
+    for (int i = 0; i < pieces; ++i) {
+      if (!document->InsertFigureTo(&target->GetPageSet(), page_, figureIndex_ + i,
+                                    arcs[static_cast<size_t>(i)].data())) {
+        return false;
+      }
+    }
+    return RemoveDivided(pieces);
   }
   const uint16_t style = shared::ReadU16LE(record + figures::kStyleAt);
   const bool userStyle = (style & figures::kStyleUserLine) != 0;
@@ -155,7 +251,12 @@ bool CDivideFigureCommand::ApplyDivision(const std::vector<FDMPOINT>& points,
       return false;
     }
   }
-  if (!document->DeleteFigureFrom(&target->GetPageSet(), page_, figureIndex_ + pieces)) {
+  return RemoveDivided(pieces);
+}
+
+bool CDivideFigureCommand::RemoveDivided(int pieces) {
+  CSelection* target = GetTarget();
+  if (!GetDocument()->DeleteFigureFrom(&target->GetPageSet(), page_, figureIndex_ + pieces)) {
     ThrowDocumentError(edit_error::kCommandFailed);
   }
   // The selection's item now names the first piece; the others follow.

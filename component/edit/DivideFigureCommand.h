@@ -6,10 +6,12 @@
 //
 // A line is divided from its end with the smaller x (the smaller y for
 // vertical lines and lines steeper than 45 degrees), in parts of at least
-// 4 units.
-// Not built yet: waits for the division of arcs, polylines, Bezier curves
-// and fills of one outline, and for the marks and copies; those runs fail
-// with 0x2020BC2 and the figures stay. Other kinds are left as they are.
+// 4 units; a circle or an arc of a circle in parts of equal angle, an arc
+// of 3 degrees or less refused.
+// Not built yet: waits for the division of ellipses, polylines, Bezier
+// curves and fills of one outline, and for the marks and copies; those
+// runs fail with 0x2020BC2 and the figures stay. Other kinds are left as
+// they are.
 #pragma once
 
 #include <cstdint>
@@ -39,11 +41,22 @@ class CDivideFigureCommand : public CEditCommand {
   // smaller x (smaller y when steep); raises 0x2020BC2 for a line shorter
   // than 4 x N.
   static std::vector<FDMPOINT> DivideLine(const uint8_t* line, int parts);
+  // The N + 1 division points of a circle's arc, from its start angle in
+  // steps of equal angle, the last at its end angle; none for an arc of 3
+  // degrees or less.
+  static constexpr int kShortestArc = 192;
+  static std::vector<FDMPOINT> DivideArc(HFDM store, const uint8_t* arc, int parts);
+  // The arc's pieces between the division points' angles.
+  static std::vector<std::vector<uint8_t>> ArcPieces(const std::vector<FDMPOINT>& points,
+                                                     const uint8_t* arc);
 
  protected:
   // Acts on the division points of the record; false on failure.
   virtual bool ApplyDivision(const std::vector<FDMPOINT>& points, const uint8_t* record);
   virtual void BeforeSelectResults() {}
+  // Deletes the divided figure behind its pieces, which the selection then
+  // names.
+  bool RemoveDivided(int pieces);
 
   int partCount_;
   int32_t startFlag_;

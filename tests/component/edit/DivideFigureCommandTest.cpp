@@ -1,7 +1,9 @@
-// Dividing the selected line into equal parts, as the divide mode runs the
-// command: the pieces take its place and are selected, in one step.
+// Dividing the selected line or arc into equal parts, as the divide mode
+// runs the command: the pieces take its place and are selected, in one
+// step.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "EditCommandFixture.h"
@@ -99,6 +101,59 @@ TEST_F(DivideFigureCommandTest, AFigureOfAnotherKindStaysAndTheRunSucceeds) {
   const std::vector<Bytes> before = PageRecords(page);
   EXPECT_EQ(Divide(3), 0u);
   EXPECT_EQ(PageRecords(page), before);
+}
+
+Bytes Arc(uint16_t start, uint16_t end) {
+  Bytes r = figtest::Ellipse(kX, kY, 1000, 1000);
+  shared::PutU16LE(r.data() + figures::kArcStartAt, start);
+  shared::PutU16LE(r.data() + figures::kArcEndAt, end);
+  return r;
+}
+std::pair<int, int> AnglesOf(const Bytes& r) {
+  return {shared::ReadU16LE(r.data() + figures::kArcStartAt),
+          shared::ReadU16LE(r.data() + figures::kArcEndAt)};
+}
+
+TEST_F(DivideFigureCommandTest, AFullCircleIntoFourGivesQuarterArcsFromItsStartAngle) {
+  Append(Arc(0, 23040));
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(Divide(4), 0u);
+  ASSERT_EQ(Count(), 4);
+  const std::pair<int, int> quarters[] = {{0, 5760}, {5760, 11520}, {11520, 17280}, {17280, 23040}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(AnglesOf(RecordAt(i)), quarters[i]) << i;
+    Bytes expected = before[0];
+    shared::PutU16LE(expected.data() + figures::kArcStartAt,
+                     static_cast<uint16_t>(quarters[i].first));
+    shared::PutU16LE(expected.data() + figures::kArcEndAt,
+                     static_cast<uint16_t>(quarters[i].second));
+    EXPECT_EQ(RecordAt(i), expected) << "only the angles change, piece " << i;
+  }
+  EXPECT_EQ(Current(), (std::vector<int>{0, 1, 2, 3}));
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+TEST_F(DivideFigureCommandTest, AnArcOfThreeDegreesOrLessIsNotDivided) {
+  struct Case {
+    uint16_t end;
+    uint32_t code;
+  };
+  for (const Case c : {Case{192, 0x2020BC2u}, Case{193, 0u}}) {
+    SCOPED_TRACE(c.end);
+    ClearPage();
+    Append(Arc(0, c.end));
+    const std::vector<Bytes> before = PageRecords(page);
+    EXPECT_EQ(Divide(2), c.code);
+    if (c.code != 0) {
+      EXPECT_EQ(PageRecords(page), before);
+      continue;
+    }
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(AnglesOf(RecordAt(0)).first, 0);
+    EXPECT_EQ(AnglesOf(RecordAt(0)).second, AnglesOf(RecordAt(1)).first);
+    EXPECT_EQ(AnglesOf(RecordAt(1)).second, 193);
+  }
 }
 
 }  // namespace dividefigure
