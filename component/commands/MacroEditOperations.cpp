@@ -424,7 +424,7 @@ void CMacroCommandSet::DivideFigures() {
     FDMPOINT point{};
     if (args_->IsMissing(1) || !ReadPointArgument(1, &point)) Raise(kErrBadArgument);
     CCutAtPointCommand command(document_);
-    command.SetPoint(point.x, point.y, point.x, point.y);
+    command.SetPoints(point.x, point.y, point.x, point.y);
     RunOnSelection(command);
     return;
   }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/DravDoc.h"
+#include "bwfdm/FdmGeometry.h"
 #include "interaction/Selection.h"
 #include "interaction/items/SelectionItem.h"
-#include "bwfdm/FdmGeometry.h"
+#include "shared/DocumentError.h"
+#include "shell/DravDoc.h"
+#include "view/EditPane.h"
 
 namespace {
 
@@ -110,6 +112,42 @@ void DistributeOnAxis(std::vector<AlignEntry*>& sorted, const AlignAxis& axis, i
   sorted.back()->*axis.offset = high - sorted.back()->*axis.farEdge;
 }
 
+// Each figure's near edge, centre or far edge (by position) is put on the
+// reference line at the height of the figure's centre; a line running
+// along the direction has no such place.
+void AlignOnLine(std::vector<AlignEntry*>& sorted, const AlignAxis& axis, const AlignAxis& across,
+                 int16_t position, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  if (y1 == y2) ThrowDocumentError(CAlignFiguresCommand::kParallelLineError);
+  const int64_t x0 = x1 - (x2 - x1) * y1 / (y2 - y1);
+  for (AlignEntry* e : sorted) {
+    const int64_t nearEdge = e->*axis.nearEdge;
+    const int64_t width = e->*axis.farEdge - nearEdge;
+    int64_t r = 0;
+    if (position == CAlignFiguresCommand::kPositionCentre) r = -width;
+    if (position == CAlignFiguresCommand::kPositionFar) r = -2 * width;
+    const int64_t placed =
+        ((e->*across.nearEdge + e->*across.farEdge) * (x2 - x1) + (2 * x0 + r) * (y2 - y1)) /
+        (2 * (y2 - y1));
+    e->*axis.offset = placed - nearEdge;
+  }
+}
+
+// Each figure's near edge, centre or far edge (by position) is moved to
+// the nearest grid line of the pane; side by side leaves the figures where
+// they are.
+void AlignOnGrid(std::vector<AlignEntry*>& sorted, const AlignAxis& axis, int16_t position,
+                 bool horizontal, CEditPane* pane) {
+  if (position == CAlignFiguresCommand::kPositionSideBySide) return;
+  for (AlignEntry* e : sorted) {
+    const int64_t value = AlignReferenceValue(*e, axis, position);
+    // The grid snaps both coordinates; the other one is 0.
+    POINT point{horizontal ? static_cast<LONG>(value) : 0,
+                horizontal ? 0 : static_cast<LONG>(value)};
+    pane->SnapToGrid(&point, 0);
+    e->*axis.offset = (horizontal ? point.x : point.y) - value;
+  }
+}
+
 bool OverlapsArea(const RECT& figure, const FDMRECT& area) {
   return area.left < figure.right && area.top < figure.bottom && figure.left < area.right &&
          figure.top < area.bottom;
@@ -119,8 +157,9 @@ bool OverlapsArea(const RECT& figure, const FDMRECT& area) {
 
 bool CAlignFiguresCommand::IsBuilt() const {
   const Parameters& p = parameters_;
-  if (p.mode == kAlignToSelection) return true;
-  return p.mode == kAlignToReference && (p.region == kRegionRectangle || p.region == kRegionPoint);
+  if (p.mode == kAlignToSelection || p.mode == kAlignToGrid) return true;
+  return p.mode == kAlignToReference &&
+         (p.region == kRegionRectangle || p.region == kRegionLine || p.region == kRegionPoint);
 }
 
 int CAlignFiguresCommand::Execute(void*) {
@@ -128,6 +167,8 @@ int CAlignFiguresCommand::Execute(void*) {
   CSelection* target = GetTarget();
   if (!document || !target || !IsBuilt()) return 0;
   const Parameters& p = parameters_;
+  CEditPane* pane = p.mode == kAlignToGrid ? document->GetActiveViewPane() : nullptr;
+  if (p.mode == kAlignToGrid && !pane) return 0;
   std::vector<AlignEntry> entries;
   std::vector<uint8_t> record;
   for (const auto& item : target->Items()) {
@@ -138,16 +179,23 @@ int CAlignFiguresCommand::Execute(void*) {
     }
     entries.push_back({item->GetNumber(), box.left, box.top, box.right, box.bottom, 0, 0});
   }
+  redrawMode_ = kRedrawBoth;
   const struct {
     const AlignAxis& axis;
+    const AlignAxis& across;
     int16_t mode;
     int16_t position;
     int64_t low;
     int64_t high;
+    int64_t acrossLow;
+    int64_t acrossHigh;
   } directions[] = {
-      {kAlignHorizontal, p.hmode, p.hpos, p.rectangle.left, p.rectangle.right},
-      {kAlignVertical, p.vmode, p.vpos, p.rectangle.top, p.rectangle.bottom},
+      {kAlignHorizontal, kAlignVertical, p.hmode, p.hpos, p.rectangle.left, p.rectangle.right,
+       p.rectangle.top, p.rectangle.bottom},
+      {kAlignVertical, kAlignHorizontal, p.vmode, p.vpos, p.rectangle.top, p.rectangle.bottom,
+       p.rectangle.left, p.rectangle.right},
   };
+  const bool onLine = p.mode == kAlignToReference && p.region == kRegionLine;
   for (const auto& d : directions) {
     if (d.mode != kAlign && d.mode != kDistribute) continue;
     std::vector<AlignEntry*> sorted;
@@ -156,33 +204,66 @@ int CAlignFiguresCommand::Execute(void*) {
       return AlignReferenceValue(*a, d.axis, d.position) <
              AlignReferenceValue(*b, d.axis, d.position);
     });
-    if (d.mode == kAlign) {
+    if (d.mode == kAlign && pane) {
+      AlignOnGrid(sorted, d.axis, d.position, &d.axis == &kAlignHorizontal, pane);
+    } else if (d.mode == kAlign && onLine) {
+      AlignOnLine(sorted, d.axis, d.across, d.position, d.low, d.acrossLow, d.high, d.acrossHigh);
+    } else if (d.mode == kAlign) {
       AlignOnAxis(sorted, d.axis, d.position, d.low, d.high);
     } else {
       DistributeOnAxis(sorted, d.axis, d.position, d.low, d.high);
     }
   }
-  // A trial pass first: nothing is written when a figure would leave the
-  // work area.
+  // A trial pass first: the user is asked before any figure is pushed
+  // off the work area.
   FDMRECT area{};
   document->GetWorkArea(&area);
   std::vector<std::vector<uint8_t>> moved;
+  std::vector<bool> onPage;
   for (const AlignEntry& e : entries) {
     RECT box{};
     if (!target->ReadRecord(e.number, &record) ||
         !FdmMoveFigure(document->GetStore(), record.data(), static_cast<int32_t>(e.dx),
                        static_cast<int32_t>(e.dy)) ||
-        !document->GetRecordBounds(record.data(), &box, 1) || !OverlapsArea(box, area)) {
+        !document->GetRecordBounds(record.data(), &box, 1)) {
       return 0;
     }
     moved.push_back(record);
+    onPage.push_back(OverlapsArea(box, area));
   }
+  const bool leaves = std::find(onPage.begin(), onPage.end(), false) != onPage.end();
+  if (leaves && document->FireInquire(kOffPageQuestion, 1, 1) == kKeepAnswer) return 1;
+  std::vector<int> kept;
+  std::vector<int> deleted;
   for (size_t i = 0; i < entries.size(); ++i) {
+    if (!onPage[i]) {
+      deleted.push_back(entries[i].number);
+      continue;
+    }
+    kept.push_back(entries[i].number);
     if (entries[i].dx == 0 && entries[i].dy == 0) continue;
     if (!document->ReplaceFigureIn(&target->GetPageSet(), target->GetPage(), entries[i].number,
                                    moved[i].data())) {
       return 0;
     }
   }
+  if (deleted.empty()) return 1;
+  // From the highest number down, so that the numbers still to go hold.
+  std::sort(deleted.rbegin(), deleted.rend());
+  for (int number : deleted) {
+    if (!document->DeleteFigureFrom(&target->GetPageSet(), target->GetPage(), number)) return 0;
+  }
+  target->RemoveAll();
+  if (kept.empty()) {
+    redrawMode_ = kRedrawBefore;
+    return 1;
+  }
+  std::sort(kept.begin(), kept.end());
+  for (int number : kept) {
+    const auto below =
+        std::count_if(deleted.begin(), deleted.end(), [number](int gone) { return gone < number; });
+    target->AddFigure(number - static_cast<int>(below), kItemAtTail, 1);
+  }
+  target->InvalidateRegions();
   return 1;
 }

@@ -4,24 +4,26 @@
 // does not use are -1.
 //
 // Aligning and distributing against the selection's extent (mode 1) or a
-// rectangle or point (mode 2, shapes 1 and 3) work.
-// Not built yet: waits for the alignment mode's command, which brings the
-// reference line (shape 2), the grid (mode 3) and the question before
-// figures are moved off the page. A run that needs them fails with
-// 0x2020BC2 and nothing moves.
+// rectangle, line or point (mode 2) work, and aligning edges or centres to
+// the nearest grid line of the active pane (mode 3). Figures the move
+// would push wholly off the work area are deleted once the user agrees
+// (0x2020DDE; the answer 6 moves nothing); the others stay selected.
 #pragma once
 
 #include <cstdint>
 
-#include "edit/EditCommand.h"
 #include "bwfdm/FdmTypes.h"
+#include "edit/EditCommand.h"
+#include "shared/DocumentErrorCode.h"
 
 class CAlignFiguresCommand : public CEditCommand {
  public:
   // Alignment modes, reference shapes, direction modes and positions.
   static constexpr int16_t kAlignToSelection = 1;
   static constexpr int16_t kAlignToReference = 2;
+  static constexpr int16_t kAlignToGrid = 3;
   static constexpr int16_t kRegionRectangle = 1;
+  static constexpr int16_t kRegionLine = 2;
   static constexpr int16_t kRegionPoint = 3;
   static constexpr int16_t kAlign = 1;
   static constexpr int16_t kDistribute = 2;
@@ -29,6 +31,13 @@ class CAlignFiguresCommand : public CEditCommand {
   static constexpr int16_t kPositionCentre = 2;
   static constexpr int16_t kPositionFar = 3;  // right or bottom edges
   static constexpr int16_t kPositionSideBySide = 4;
+
+  // A reference line running along the direction aligned in.
+  static constexpr shared::DocumentErrorCode kParallelLineError = 0x2020DDD;
+  // The question before figures are pushed off the page, and the answer
+  // that keeps everything where it is.
+  static constexpr LONG kOffPageQuestion = 0x2020DDE;
+  static constexpr LONG kKeepAnswer = 6;
 
   struct Parameters {
     int16_t mode = -1;
@@ -44,13 +53,16 @@ class CAlignFiguresCommand : public CEditCommand {
   void SetParameters(const Parameters& parameters) { parameters_ = parameters; }
   const Parameters& GetParameters() const { return parameters_; }
 
-  // Moves the selected figures; 0 (refused) for the forms that wait for the
-  // alignment mode (above) or when a figure would leave the work area.
+  // Moves the selected figures; 0 (refused) for an unknown mode or shape,
+  // for the grid without an active pane, or when a figure cannot be read
+  // or moved.
   int Execute(void* argument) override;
-  int GetRedrawMode() override { return kRedrawBoth; }
+  // Before and after; only before when every moved figure was deleted.
+  int GetRedrawMode() override { return redrawMode_; }
 
  private:
   bool IsBuilt() const;
 
   Parameters parameters_;
+  int redrawMode_ = kRedrawBoth;
 };

@@ -1,5 +1,17 @@
 #include "edit/CutUndo.h"
 
+#include "edit/CutAtCrossingsCommand.h"
+#include "edit/CutAtPointCommand.h"
+#include "edit/CutByRectangleCommand.h"
+
+int CCutAtPointUndo::RedoChange(CDravDoc* document, CSelection* selection) {
+  if (!SaveBefore(document)) return 0;
+  CCutAtPointCommand command(document);
+  command.SetPoints(first_.x, first_.y, second_.x, second_.y);
+  if (!command.SetTarget(selection)) return 0;
+  return command.Run(nullptr, 1) == 1 ? 1 : 0;
+}
+
 int CCutUndo::UndoChange(CDravDoc* document, CSelection* selection) {
   if (!DeleteStateFigures(document, kAfter, selection, 0)) return 0;
   int done = 0;
@@ -12,8 +24,23 @@ int CCutUndo::UndoChange(CDravDoc* document, CSelection* selection) {
   return done;
 }
 
-int CCutUndo::RedoChange(CDravDoc* document, CSelection*) {
+int CCutUndo::RedoChange(CDravDoc* document, CSelection* selection) {
   if (!(options_ & kKeepFigures) && !SaveBefore(document)) return 0;
-  // Not built yet: waits for the cut commands, which redo would run again.
-  return 0;
+  std::unique_ptr<CEditCommand> command = MakeCommand(document);
+  if (!command->SetTarget(selection)) return 0;
+  return command->Run(nullptr, 1) == 1 ? 1 : 0;
+}
+
+std::unique_ptr<CEditCommand> CCutAtIntersectionsUndo::MakeCommand(CDravDoc* document) const {
+  auto command = std::make_unique<CCutAtCrossingsCommand>(document, GetOptions() & kKeepFigures,
+                                                          GetOptions() & kDeletePieces);
+  command->SetPoint(point_.x, point_.y);
+  return command;
+}
+
+std::unique_ptr<CEditCommand> CCutByRectangleUndo::MakeCommand(CDravDoc* document) const {
+  auto command = std::make_unique<CCutByRectangleCommand>(document, GetOptions() & kKeepFigures,
+                                                          GetOptions() & kDeletePieces);
+  command->SetRectangle(first_.x, first_.y, second_.x, second_.y);
+  return command;
 }

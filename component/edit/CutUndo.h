@@ -1,18 +1,35 @@
-// The records of cutting the selected figures at their crossings
+// The records of cutting the selected figure at a point (category 33): the
+// saved copies go back on undo, and redo cuts again at the two points kept
+// here. The records of cutting the selected figures at their crossings
 // (category 34) and along a rectangle (35). They keep copies of the figures
 // before the cut. Undo deletes the pieces; with option bit 0 (the figures
 // were kept whole beside their pieces) it only selects the figures again,
-// otherwise it puts the saved copies back.
-//
-// Not built yet: waits for the cut commands of the cut modes, which offer
-// these records and which redo runs again; until then redo fails and the
-// undo list drops the redo history.
+// otherwise it puts the saved copies back. Redo runs the cut again with the
+// point or corners and the options kept here.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "bwfdm/FdmTypes.h"
 #include "edit/SavedFiguresUndo.h"
+
+class CEditCommand;
+
+class CCutAtPointUndo : public CSavedFiguresUndo {
+ public:
+  static constexpr int kCategory = 33;
+
+  CCutAtPointUndo(FDMPOINT first, FDMPOINT second) : first_(first), second_(second) {}
+  int GetCategory() override { return kCategory; }
+  int RedoChange(CDravDoc* document, CSelection* selection) override;
+  FDMPOINT GetFirstPoint() const { return first_; }
+  FDMPOINT GetSecondPoint() const { return second_; }
+
+ private:
+  FDMPOINT first_;
+  FDMPOINT second_;
+};
 
 class CCutUndo : public CSavedFiguresUndo {
  public:
@@ -25,6 +42,8 @@ class CCutUndo : public CSavedFiguresUndo {
 
  protected:
   explicit CCutUndo(uint32_t options) : options_(options) {}
+  // The cut command this record was made by, set up as it ran.
+  virtual std::unique_ptr<CEditCommand> MakeCommand(CDravDoc* document) const = 0;
 
  private:
   uint32_t options_;
@@ -37,6 +56,9 @@ class CCutAtIntersectionsUndo : public CCutUndo {
   CCutAtIntersectionsUndo(FDMPOINT point, uint32_t options) : CCutUndo(options), point_(point) {}
   int GetCategory() override { return kCategory; }
   FDMPOINT GetPoint() const { return point_; }
+
+ protected:
+  std::unique_ptr<CEditCommand> MakeCommand(CDravDoc* document) const override;
 
  private:
   FDMPOINT point_;
@@ -51,6 +73,9 @@ class CCutByRectangleUndo : public CCutUndo {
   int GetCategory() override { return kCategory; }
   FDMPOINT GetFirstPoint() const { return first_; }
   FDMPOINT GetSecondPoint() const { return second_; }
+
+ protected:
+  std::unique_ptr<CEditCommand> MakeCommand(CDravDoc* document) const override;
 
  private:
   FDMPOINT first_;

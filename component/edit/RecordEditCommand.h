@@ -44,11 +44,14 @@ class CRecordEditCommand : public CEditCommand {
   // figure's own validation code is raised as a document error.
   int Execute(void* argument) override;
 
+ protected:
+  // Writes the changed figure back at its number.
+  virtual int WriteBack(const CSelectionItem& item, CFigureObject* figure, uint16_t oldLength);
+
  private:
   int ApplyToRecord(CFigureObject* figure, const CSelectionItem& item);
   // The children named by item's child items, each changed and put back in
   // place, the bytes after it and the later offsets moved by its change.
   int ApplyToComposite(uint8_t* record, const CSelectionItem& item);
   int ApplyToFill(CFillFigure* fill, const CSelectionItem& item);
-  int WriteBack(const CSelectionItem& item, CFigureObject* figure, uint16_t oldLength);
 };

@@ -216,17 +216,6 @@ class CDeletePointsCommand : public CEditCommand {
   int DeleteFromChildren(std::vector<uint8_t>& record, const CSelectionItem& item);
 };
 
-// The Bezier point command of its component method number (6030-6035).
-class CBezierPointCommand : public CNotAvailableEditCommand {
- public:
-  CBezierPointCommand(CDravDoc* document, int number)
-      : CNotAvailableEditCommand(document), number_(number) {}
-  int GetNumber() const { return number_; }
-
- private:
-  int number_;
-};
-
 // The selected figures become one image frame that shows them.
 class CImageFromFiguresCommand : public CNotAvailableEditCommand {
  public:

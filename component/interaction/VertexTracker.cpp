@@ -125,7 +125,7 @@ int CVertexTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
     if (!selection->CopySlot(CSelectionManager::kWorkingSlot, CSelectionManager::kCurrentSlot)) {
       return Cancel(true);
     }
-    command_ = std::make_unique<CMoveVertexCommand>(document, anchor_);
+    command_ = std::make_unique<CMovePointsCommand>(document, anchor_);
     command_->SetTarget(selection->GetSelection(CSelectionManager::kWorkingSlot));
     preview_ = GetOverlayManager()->CreateCommandOverlay(command_.get(), page_, nullptr, keys,
                                                          kVertexPreviewRules);
@@ -142,7 +142,7 @@ int CVertexTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
 void CVertexTracker::Move(UINT keys, int page, int32_t x, int32_t y) {
   try {
     const FDMPOINT point = Snapped(keys, x, y);
-    if (command_->Track(keys, point.x, point.y, 0) && preview_ &&
+    if (command_->TrackPoint(keys, point.x, point.y, 0) && preview_ &&
         GetOverlayManager()->UpdateOverlayPreview(preview_)) {
       GetOverlayManager()->RefreshOverlay(preview_);
     }
@@ -160,7 +160,7 @@ int CVertexTracker::Release(UINT keys, int page, int32_t x, int32_t y) {
     ReleaseHeldCapture();
     SetTracking(false);
     const FDMPOINT point = Snapped(keys, x, y);
-    command_->Track(keys, point.x, point.y, 0);
+    command_->TrackPoint(keys, point.x, point.y, 0);
     done = command_->Run(nullptr, 1);
     if (done) selection->CommitWorkingSelection(0, 1);
   } catch (...) {

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "edit/MoveVertexCommand.h"
+#include "edit/MovePointsCommand.h"
 #include "interaction/PointTracker.h"
 #include "bwfdm/FdmTypes.h"
 
@@ -44,7 +44,7 @@ class CVertexTracker : public CPointTracker {
   void RemoveOverlays() override;
   FDMPOINT Snapped(UINT keys, int32_t x, int32_t y) const;
 
-  std::unique_ptr<CMoveVertexCommand> command_;
+  std::unique_ptr<CMovePointsCommand> command_;
   CModeOverlay* preview_ = nullptr;
   FDMPOINT anchor_{};
   FDMPOINT vertex_{};

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "edit/AllPointsChamferCommand.h"
+#include "edit/ChamferAllCommand.h"
 #include "figures/CompositeRecord.h"
 #include "shell/DravDoc.h"
 #include "objectmodel/EditSetup.h"
@@ -48,8 +48,8 @@ std::vector<uint8_t> PolylineRecord(const std::vector<POINT>& points, uint8_t pl
 // size, run on every vertex of the selection; false when it cannot run.
 bool CDravDoc::RunAllPointsChamfer(int16_t type) {
   const CornerOperation operation{type, GetEditSetup()->m_chamferSize};
-  if (!selection_ || !CAllPointsChamferCommand::IsSupported(operation)) return false;
-  CAllPointsChamferCommand command(this, operation);
+  if (!selection_ || !CChamferAllCommand::IsSupported(operation)) return false;
+  CChamferAllCommand command(this, operation);
   return selection_->ExecuteCommand(command, nullptr) == 1 && command.GetResult() == 0;
 }
 

@@ -7,6 +7,7 @@
 #include "edit/ApplyShapeInfoCommand.h"
 #include "edit/AttributeCommands.h"
 #include "edit/AxisTransformCommand.h"
+#include "edit/BezierHandleCommand.h"
 #include "edit/ChangeOrderCommand.h"
 #include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
@@ -203,8 +204,8 @@ int CDravDoc::RunCommandGroup6000(int number, shared::ArgFrame* frame) {
     return G6Run(*this, command);
   }
   if (number >= 6030 && number <= 6035) {
-    CBezierPointCommand command(this, number);
-    return G6Run(*this, command);
+    const std::unique_ptr<CBezierHandleCommand> command = MakeBezierHandleCommand(this, number);
+    return G6Run(*this, *command);
   }
   if (number >= 6050 && number <= 6054) {
     const int32_t value = ec_router::IsArgumentMissing(frame, 1)

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "objectmodel/EditSetup.h"
-#include "figures/FigureRecord.h"
 #include "MacroPaneFixture.h"
-#include "text/TextFrameEditor.h"
 #include "edit/UndoManager.h"
+#include "figures/FigureRecord.h"
+#include "objectmodel/EditSetup.h"
+#include "text/TextFrameEditor.h"
 
 namespace {
 
@@ -243,7 +243,14 @@ TEST_F(MacroEditOperationsTest, Command13AlignsAndDistributesTheSelection) {
       {"left edges spread evenly", 2, 2, 1, {600, 0, 200}, {100, 100, 100}, {900, 0, 450}},
       {"side by side from the left", 2, 1, 4, {0, 100, 200}, {20, 30, 40}, {0, 20, 50}},
       {"right edges on the selection's", 1, 1, 3, {0, 100, 200}, {20, 30, 40}, {220, 210, 200}},
+      {"left edges on the nearest grid line", 3, 1, 1, {40, 160, 260}, {40, 40, 40}, {0, 200, 300}},
+      {"centres on the nearest grid line", 3, 1, 2, {40, 160, 230}, {40, 40, 40}, {80, 180, 280}},
   };
+  // The pane's grid: every 100 units from the reference's left edge.
+  ASSERT_EQ(Doc()->GetActiveViewPane(), pane);
+  pane->SetGridOrigin(POINT{x0, middle.y});
+  pane->SetGridInterval(SIZE{100, 100});
+  pane->SetSnapDivide(1, 1);
   const auto leftEdge = [&](int index) {
     RECT box{};
     EXPECT_EQ(Doc()->GetRecordBounds(Figure(Page(), index).data(), &box, 1), 1);
@@ -260,13 +267,11 @@ TEST_F(MacroEditOperationsTest, Command13AlignsAndDistributesTheSelection) {
     ASSERT_EQ(Run(13, {c.mode, c.hmode, c.hpos, int32_t{0}, none, int32_t{1}, At(p), At(q)}), 0u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(leftEdge(i), x0 + c.after[i]) << i;
   }
-  // Not built yet: waits for the alignment mode's command (a reference line
-  // and the grid); refused, nothing moves.
+  // A vertical reference line cannot take the top edges.
   const std::vector<uint8_t> first = Figure(Page(), 0);
-  EXPECT_EQ(
-      Run(13, {int32_t{2}, int32_t{0}, none, int32_t{1}, int32_t{1}, int32_t{2}, At(p), At(q)}),
-      0x2020BC2u);
-  EXPECT_EQ(Run(13, {int32_t{3}, int32_t{1}, int32_t{1}, int32_t{0}}), 0x2020BC2u);
+  EXPECT_EQ(Run(13, {int32_t{2}, int32_t{0}, none, int32_t{1}, int32_t{1}, int32_t{2}, At(p),
+                     At(FDMPOINT{p.x, q.y})}),
+            0x2020DDDu);
   EXPECT_EQ(Figure(Page(), 0), first);
 }
 

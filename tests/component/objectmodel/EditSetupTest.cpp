@@ -5,15 +5,15 @@
 #include <limits>
 
 #include "../shell/DocumentEventSink.h"
-#include "objectmodel/EditSetup.h"
-#include "figures/FigureRecord.h"
-#include "interaction/MouseModeFactory.h"
-#include "interaction/SelectionManager.h"
 #include "SetupObjectCalls.h"
-#include "edit/UndoManager.h"
 #include "bwfdm/FdmStore.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Record.h"
+#include "edit/UndoManager.h"
+#include "figures/FigureRecord.h"
+#include "interaction/MouseModeFactory.h"
+#include "interaction/SelectionManager.h"
+#include "objectmodel/EditSetup.h"
 #include "shared/ByteOrder.h"
 #include "win/GlobalMemory.h"
 #include "win/PointerHandles.h"
@@ -465,20 +465,21 @@ bool SamePoints(const std::vector<FDMPOINT>& a, const std::vector<FDMPOINT>& b) 
                     [](FDMPOINT p, FDMPOINT q) { return p.x == q.x && p.y == q.y; });
 }
 
-// Type 1 cuts every inner vertex of the selected paths by the chamfer size
-// (5 mm, 200 units) in one undoable step; a vertex with an edge shorter than
-// two cuts stays whole.
+// Type 1 chamfers every inner vertex of the selected path by the chamfer
+// size (5 mm, 200 units) in one undoable step, each as the corner command
+// makes it; a vertex whose side cannot take the size stays whole.
 TEST_F(EditSetupTest, AllPointsChamferCutsTheInnerVerticesBySizeAndUndoes) {
   IScriptObject* setup = EditSetupObject();
   ASSERT_EQ(Put(setup, u"ChamferSize", {D(5.0)}), 0);
   const int page = doc->GetFirstPageIndex();
-  const std::vector<FDMPOINT> path{{0, 0}, {1000, 0}, {1000, 1000}, {1300, 1000}};
+  const std::vector<FDMPOINT> path{{0, 0}, {1000, 0}, {1000, 1000}, {1100, 1000}, {1100, 2000}};
   const int index = SelectNew(PolylineRecord(path));
   shared::OwnedScriptValue result;
   ASSERT_EQ(Run(setup, u"AllPointsChamfer", &result, {L(1)}), 0);
-  // (1000, 1000) has a 300-unit edge, less than two cuts.
-  EXPECT_TRUE(SamePoints(PolylinePoints(doc.get(), page, index),
-                         {{0, 0}, {800, 0}, {1000, 200}, {1000, 1000}, {1300, 1000}}));
+  // The vertices beside the 100-unit side cannot take 200 units.
+  EXPECT_TRUE(
+      SamePoints(PolylinePoints(doc.get(), page, index),
+                 {{0, 0}, {800, 0}, {1000, 200}, {1000, 1000}, {1100, 1000}, {1100, 2000}}));
   doc->GetUndoManager()->Undo(0);
   EXPECT_TRUE(SamePoints(PolylinePoints(doc.get(), page, index), path));
 }

@@ -1,0 +1,109 @@
+#include "edit/CutAtCrossingsCommand.h"
+
+#include <memory>
+#include <vector>
+
+#include "edit/CommandRecords.h"
+#include "edit/CutUndo.h"
+#include "edit/UndoManager.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "geometry/IntersectionCutter.h"
+#include "interaction/Selection.h"
+#include "shared/DocumentError.h"
+#include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+
+namespace {
+
+using Record = std::vector<uint8_t>;
+
+// The children of a composite the cutter made, each as a figure of its own
+// with the composite's plane; false when one cannot be taken out.
+bool TakeChildrenOut(CDravDoc* document, const Record& composite, std::vector<Record>* out) {
+  std::unique_ptr<CFigureObject> object = CreateFigureObjectFromRecord(document, composite.data());
+  auto* rest = dynamic_cast<CCompositeFigure*>(object.get());
+  if (!rest) return false;
+  for (int16_t i = 0; i < rest->ChildCount(); ++i) {
+    Record child(kCompositeRecordCapacity, 0);
+    if (!rest->ExtractChild(i, child.data())) return false;
+    child.resize(figures::RecordByteSize(document->FigureStore(), child.data()));
+    out->push_back(std::move(child));
+  }
+  return true;
+}
+
+}  // namespace
+
+int CCutAtCrossingsCommand::Execute(void*) {
+  CDravDoc* document = GetDocument();
+  CSelection* target = GetTarget();
+  if (!document || !target) ThrowDocumentError(kNoDocumentError);
+  if (target->GetCount() != 1) return 0;
+  const int page = target->GetPage();
+  const int index = target->GetItemAt(0)->GetNumber();
+  Record record;
+  if (!command_records::ReadWholeFigure(document, target->GetPageSet(), page, index, &record)) {
+    return 0;
+  }
+  if (figures::RecordKindOf(record.data()) == shared::FigureKind::Composite) {
+    // A measure line is never cut.
+    if (record[figures::kCompositeSubtypeAt] == figures::kMeasureLine) {
+      ThrowDocumentError(kNothingToCutError);
+    }
+    // Not built yet: waits for the cut of a composite's child with its
+    // text blocks kept.
+    return 0;
+  }
+  Record taken;
+  Record restComposite;
+  IntersectionCutter cutter(document, page, index);
+  if (!cutter.Cut(record.data(), -1, &taken, &restComposite, point_,
+                  IntersectionCutter::kClickedPiece | IntersectionCutter::kRestPieces, 0)) {
+    return 0;
+  }
+  std::vector<Record> rest;
+  if (!TakeChildrenOut(document, restComposite, &rest)) return 0;
+  // Without a crossing round the point the figure comes back whole with no
+  // rest: there is nothing to cut.
+  if (rest.empty()) ThrowDocumentError(kNothingToCutError);
+  const bool keep = flags_ & kKeep;
+  const bool discard = flags_ & kDiscard;
+  const int count = document->GetFigureCount(page);
+  const int added = keep ? 1 : static_cast<int>(rest.size());
+  if (count + added > kMaxPageFigures) ThrowDocumentError(kPageFullError);
+  const shared::PageSetRecord& pageSet = target->GetPageSet();
+  if (!keep && !document->DeleteFigureFrom(&pageSet, page, index)) return 0;
+  target->RemoveAll();
+  if (!discard && !document->AppendFigureTo(&pageSet, page, taken.data())) return 0;
+  if (!keep) {
+    for (size_t i = 0; i < rest.size(); ++i) {
+      const int at = index + static_cast<int>(i);
+      if (!document->InsertFigureTo(&pageSet, page, at, rest[i].data())) return 0;
+      target->AddFigure(at, kItemAtTail, 1);
+    }
+  }
+  // The undo group closes on this selection: it names every figure the cut
+  // added, the stretch included.
+  if (!discard) target->AddFigure(document->GetFigureCount(page) - 1, kItemAtTail, 1);
+  target->InvalidateRegions();
+  return 1;
+}
+
+void CCutAtCrossingsCommand::AfterExecute() {
+  CSelection* target = GetTarget();
+  target->RemoveAll();
+  if (!(flags_ & kDiscard)) {
+    target->AddFigure(GetDocument()->GetFigureCount(target->GetPage()) - 1, kItemAtTail, 1);
+  }
+  target->InvalidateRegions();
+}
+
+void CCutAtCrossingsCommand::BeginUndoGroup(void*) {
+  CUndoManager* undo = GetUndoManager();
+  if (OwnsUndoGroup() && undo) {
+    undo->AddRecord(std::make_unique<CCutAtIntersectionsUndo>(point_, flags_));
+  }
+}

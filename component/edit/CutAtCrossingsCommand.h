@@ -1,0 +1,54 @@
+// CCutAtCrossingsCommand: cuts the one selected figure where the other
+// figures of its page cross it, around a clicked point. The stretch between
+// the two crossings next to the point is taken out and appended at the end
+// of the page, where it is selected; the rest takes the figure's place. The
+// keep flag leaves the figure whole and only adds the stretch; the discard
+// flag throws the stretch away (the figure is trimmed) and selects nothing
+// anew.
+//
+// Not built yet: waits for the cut of a composite's child with its text
+// blocks kept and for special figures losing their parameters first; a
+// selected composite other than a measure line fails with 0x2020BC2 and
+// stays as it is.
+#pragma once
+
+#include <cstdint>
+
+#include "bwfdm/FdmTypes.h"
+#include "edit/EditCommand.h"
+#include "shared/DocumentErrorCode.h"
+
+class CCutAtCrossingsCommand : public CEditCommand {
+ public:
+  // Flag bits: the figure itself stays; the stretch taken out is thrown
+  // away.
+  static constexpr uint16_t kKeep = 0x1;
+  static constexpr uint16_t kDiscard = 0x2;
+
+  static constexpr shared::DocumentErrorCode kNoDocumentError = 0x20209B9;
+  // Nothing crosses the figure round the point, or it cannot be cut there.
+  static constexpr shared::DocumentErrorCode kNothingToCutError = 0x2020C2C;
+  static constexpr shared::DocumentErrorCode kPageFullError = 0x2020CAA;
+  static constexpr int kMaxPageFigures = 30000;
+
+  // Discard wins over keep: a figure kept whole with its stretch thrown
+  // away would change nothing.
+  CCutAtCrossingsCommand(CDravDoc* document, int keep, int discard)
+      : CEditCommand(document),
+        flags_(static_cast<uint16_t>((discard ? kDiscard : 0) | (keep && !discard ? kKeep : 0))) {}
+  void SetPoint(int32_t x, int32_t y) { point_ = {x, y}; }
+  FDMPOINT GetPoint() const { return point_; }
+  uint16_t GetFlags() const { return flags_; }
+
+  int Execute(void* argument) override;
+  int GetRedrawMode() override { return kRedrawBoth; }
+  // The stretch taken out is the selection the user sees; nothing with
+  // discard.
+  void AfterExecute() override;
+  // Opens the group with the head that runs the cut again for redo.
+  void BeginUndoGroup(void* argument) override;
+
+ private:
+  FDMPOINT point_{};
+  uint16_t flags_;
+};

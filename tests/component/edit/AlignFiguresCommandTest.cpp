@@ -1,0 +1,146 @@
+// Aligning and distributing the selected figures, as the alignment mode
+// runs the command: one step that undo takes back.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EditCommandFixture.h"
+#include "edit/AlignFiguresCommand.h"
+#include "figures/FigureRecord.h"
+
+namespace alignfigures {
+
+using edittest::Bytes;
+
+constexpr int32_t kX = -15000;
+constexpr int32_t kY = -15000;
+
+struct Box {
+  int32_t left;
+  int32_t width;
+};
+
+class AlignFiguresCommandTest : public edittest::EditCommandTest {
+ protected:
+  // One level line per box, one under the other.
+  void AppendBoxes(const std::vector<Box>& boxes) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const int32_t y = kY + 100 * static_cast<int32_t>(i);
+      Append(figtest::Line(boxes[i].left, y, boxes[i].left + boxes[i].width, y));
+    }
+  }
+  int32_t LeftOf(int n) {
+    const Bytes r = RecordAt(n);
+    return std::min(figtest::I32(r, figures::kLineFirstAt),
+                    figtest::I32(r, figures::kLineSecondAt));
+  }
+  uint32_t Align(CAlignFiguresCommand::Parameters p) {
+    std::vector<int> all;
+    SelectCurrent({});
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    for (int n = 0; n < Count(); ++n) EXPECT_EQ(selection->AddToWorkingSelection(page, n), 1);
+    selection->CommitWorkingSelection(1, 0);
+    CAlignFiguresCommand command(doc);
+    command.SetParameters(p);
+    return seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
+  }
+  static CAlignFiguresCommand::Parameters Horizontal(int16_t mode, int16_t pos, FDMRECT r,
+                                                     int16_t region = 1) {
+    CAlignFiguresCommand::Parameters p;
+    p.mode = CAlignFiguresCommand::kAlignToReference;
+    p.region = region;
+    p.hmode = mode;
+    p.vmode = 0;
+    p.hpos = pos;
+    p.vpos = 1;
+    p.rectangle = r;
+    return p;
+  }
+};
+
+struct LeftsCase {
+  const char* name;
+  std::vector<Box> boxes;
+  int16_t mode;
+  int16_t position;
+  FDMRECT reference;
+  std::vector<int32_t> lefts;
+};
+
+TEST_F(AlignFiguresCommandTest, AlignAndDistributeSetTheLeftEdges) {
+  const std::vector<LeftsCase> cases{
+      {"AlignLeftEdges",
+       {{kX + 100, 50}, {kX + 50, 80}, {kX + 300, 20}},
+       1,
+       1,
+       {kX, kY, kX + 2000, kY + 500},
+       {kX, kX, kX}},
+      {"DistributeLeftEdges",
+       {{kX + 700, 100}, {kX + 10, 100}, {kX + 300, 100}},
+       2,
+       1,
+       {kX, kY, kX + 1000, kY + 500},
+       {kX + 900, kX, kX + 450}},
+      {"SideBySide",
+       {{kX + 500, 20}, {kX + 600, 30}, {kX + 700, 40}},
+       1,
+       4,
+       {kX + 10, kY, kX + 2000, kY + 500},
+       {kX + 10, kX + 30, kX + 60}},
+  };
+  for (const LeftsCase& c : cases) {
+    ClearPage();
+    AppendBoxes(c.boxes);
+    const std::vector<Bytes> before = PageRecords(page);
+    ASSERT_EQ(Align(Horizontal(c.mode, c.position, c.reference)), 0u) << c.name;
+    for (size_t i = 0; i < c.lefts.size(); ++i) {
+      EXPECT_EQ(LeftOf(static_cast<int>(i)), c.lefts[i]) << c.name << " figure " << i;
+    }
+    EXPECT_EQ(Manager()->GetHistoryCount(), 1) << c.name;
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), before) << c.name;
+  }
+}
+
+TEST_F(AlignFiguresCommandTest, AVerticalReferenceLineAlignsAcrossButNotAlong) {
+  AppendBoxes({{kX + 100, 50}, {kX + 300, 20}});
+  const FDMRECT line{kX + 5, kY, kX + 5, kY + 1000};
+  CAlignFiguresCommand::Parameters along = Horizontal(0, 1, line, 2);
+  along.vmode = 1;
+  const std::vector<Bytes> before = PageRecords(page);
+  EXPECT_EQ(Align(along), 0x2020DDDu);
+  EXPECT_EQ(PageRecords(page), before);
+  ASSERT_EQ(Align(Horizontal(1, 1, line, 2)), 0u);
+  EXPECT_EQ(LeftOf(0), kX + 5);
+  EXPECT_EQ(LeftOf(1), kX + 5);
+}
+
+// Side by side from near the work area's right edge pushes the third
+// figure off the page.
+TEST_F(AlignFiguresCommandTest, AFigurePushedOffThePageIsDeletedOnlyWhenTheUserAgrees) {
+  FDMRECT area{};
+  doc->GetWorkArea(&area);
+  const FDMRECT reference{area.right - 116, kY, area.right, kY + 500};
+  for (const LONG answer : {6, 1}) {
+    ClearPage();
+    sink->Clear();
+    AppendBoxes({{kX, 100}, {kX + 200, 100}, {kX + 400, 100}});
+    const std::vector<Bytes> before = PageRecords(page);
+    sink->answer = answer;
+    ASSERT_EQ(Align(Horizontal(1, 4, reference)), 0u) << answer;
+    sink->answer.reset();
+    EXPECT_EQ(edittest::InquiryMessages(*sink), std::vector<LONG>{0x2020DDE}) << answer;
+    if (answer == 6) {
+      EXPECT_EQ(PageRecords(page), before) << "nothing moves";
+      continue;
+    }
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(LeftOf(0), area.right - 116);
+    EXPECT_EQ(LeftOf(1), area.right - 16);
+    EXPECT_EQ(Current(), (std::vector<int>{0, 1}));
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), before);
+  }
+}
+
+}  // namespace alignfigures

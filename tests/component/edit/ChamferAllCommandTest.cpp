@@ -1,0 +1,88 @@
+// Chamfering every vertex of the selected figure, as the edit setup's
+// method runs the command: each vertex through the corner command, a
+// vertex it refuses reported as an error event while the others are cut,
+// in one step that undo takes back.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "EditCommandFixture.h"
+#include "edit/ChamferAllCommand.h"
+#include "figures/FigureRecord.h"
+#include "shell/DravEvents.h"
+
+namespace chamferall {
+
+using edittest::Bytes;
+using Points = std::vector<std::pair<int32_t, int32_t>>;
+
+Points XYs(const uint8_t* record) {
+  Points out;
+  for (const FDMPOINT& p : figtest::PointsOf(record)) out.emplace_back(p.x, p.y);
+  return out;
+}
+
+class ChamferAllCommandTest : public edittest::EditCommandTest {
+ protected:
+  // Chamfers figure 0 by the length: the run-time error, 0 when none.
+  uint32_t ChamferAll(int32_t length, int16_t type = CornerOperation::kCut) {
+    SelectCurrent({0});
+    CChamferAllCommand command(doc, CornerOperation{type, length});
+    return seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
+  }
+  // The component error numbers of the XbwError events heard so far.
+  std::vector<LONG> ReportedErrors() const {
+    std::vector<LONG> codes;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id == kEventXbwError) codes.push_back(event.args.at(1).lVal);
+    }
+    return codes;
+  }
+};
+
+TEST_F(ChamferAllCommandTest, AVertexTheCornerRefusesIsReportedAndTheOthersAreCut) {
+  // The vertices beside the 100-unit side cannot take 200 units; the first
+  // vertex, between sides of 1000 and 300, can.
+  Append(seltest::Polyline({{0, 0}, {1000, 0}, {1000, 300}, {1100, 300}, {1100, 1300}}));
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(ChamferAll(200), 0u);
+  EXPECT_EQ(XYs(RecordAt(0).data()),
+            (Points{{0, 0}, {800, 0}, {1000, 200}, {1000, 300}, {1100, 300}, {1100, 1300}}));
+  EXPECT_EQ(ReportedErrors(), (std::vector<LONG>{0x2020C2D, 0x2020C2D}));
+  EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+TEST_F(ChamferAllCommandTest, EveryInnerVertexOfAPolylineIsChamfered) {
+  Append(seltest::Polyline({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}));
+  ASSERT_EQ(ChamferAll(100), 0u);
+  EXPECT_EQ(XYs(RecordAt(0).data()),
+            (Points{{0, 0}, {900, 0}, {1000, 100}, {1000, 900}, {900, 1000}, {0, 1000}}));
+  EXPECT_TRUE(ReportedErrors().empty());
+}
+
+TEST_F(ChamferAllCommandTest, EveryInnerAnchorOfABezierCurveIsChamfered) {
+  // Straight segments: every handle on its anchor.
+  const std::vector<FDMPOINT> anchors{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+  Bytes curve = figtest::Raw(9, static_cast<uint16_t>(24 * anchors.size() + 2));
+  shared::PutU16LE(curve.data() + figures::kCountAt, static_cast<uint16_t>(anchors.size()));
+  for (size_t i = 0; i < anchors.size(); ++i) {
+    figures::PutRecordPoint(curve.data() + figures::kListPointsAt + 8 * i, anchors[i]);
+  }
+  Append(curve);
+  ASSERT_EQ(ChamferAll(100), 0u);
+  ASSERT_EQ(figures::RecordKindOf(RecordAt(0).data()), shared::FigureKind::Bezier);
+  EXPECT_EQ(XYs(RecordAt(0).data()),
+            (Points{{0, 0}, {900, 0}, {1000, 100}, {1000, 900}, {900, 1000}, {0, 1000}}));
+}
+
+TEST_F(ChamferAllCommandTest, AFigureWithoutVerticesFailsAndStays) {
+  Append(figtest::Line(0, 0, 1000, 0));
+  const std::vector<Bytes> before = PageRecords(page);
+  EXPECT_EQ(ChamferAll(100), 0x2020BC2u);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+}  // namespace chamferall

@@ -1,0 +1,210 @@
+// Cutting the selected figure at a point, as the cut mode runs the
+// command: the pieces take the figure's place and are selected, in one
+// step that undo takes back.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "EditCommandFixture.h"
+#include "bwfdm/FdmGeometry.h"
+#include "edit/CutAtPointCommand.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
+#include "figures/FigureRecord.h"
+
+namespace cutatpoint {
+
+using edittest::Bytes;
+
+// A corner of the page, which lies around (-16385, -16385).
+constexpr int32_t kX = -15000;
+constexpr int32_t kY = -15000;
+
+Bytes Arc(uint16_t start, uint16_t end) {
+  Bytes r = figtest::Ellipse(kX, kY, 1000, 1000);
+  shared::PutU16LE(r.data() + figures::kArcStartAt, start);
+  shared::PutU16LE(r.data() + figures::kArcEndAt, end);
+  return r;
+}
+int StartOf(const Bytes& r) { return shared::ReadU16LE(r.data() + figures::kArcStartAt); }
+int EndOf(const Bytes& r) { return shared::ReadU16LE(r.data() + figures::kArcEndAt); }
+
+class CutAtPointCommandTest : public edittest::EditCommandTest {
+ protected:
+  // Cuts figure 0 at the point (a full circle opened at the second), as
+  // the mode runs it: the run-time error, 0 when none.
+  uint32_t Cut(FDMPOINT at, FDMPOINT second) {
+    SelectCurrent({0});
+    CCutAtPointCommand command(doc);
+    command.SetPoints(at.x, at.y, second.x, second.y);
+    return seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
+  }
+  uint32_t Cut(FDMPOINT at) { return Cut(at, at); }
+  FDMPOINT ArcPoint(const Bytes& arc, int angle) {
+    FDMPOINT p{};
+    EXPECT_TRUE(FdmArcPointAt(doc->GetStore(), &p, arc.data(), angle));
+    return p;
+  }
+  // The one step, under the cut's own head (33), undoes to the records
+  // before, and its redo cuts again.
+  void ExpectOneStepBackTo(const std::vector<Bytes>& before) {
+    EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+    ASSERT_NE(Manager()->GetActiveList()->GetUndoHead(), nullptr);
+    EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), 33);
+    const std::vector<Bytes> after = PageRecords(page);
+    const std::vector<int> selected = Current();
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), before);
+    Manager()->Redo();
+    EXPECT_EQ(PageRecords(page), after);
+    EXPECT_EQ(Current(), selected);
+  }
+};
+
+TEST_F(CutAtPointCommandTest, ALineCutInsideGivesTwoLinesWithTheStartStyleOnTheFirstOnly) {
+  Bytes line = figtest::Line(kX, kY, kX + 100, kY);
+  shared::PutU16LE(line.data() + figures::kStyleAt, 0x0100 | 0x0800);
+  Append(line);
+  Append(figtest::Line(kX, kY + 500, kX + 100, kY + 500));
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(Cut({kX + 40, kY}), 0u);
+  ASSERT_EQ(Count(), 3);
+  Bytes first = figtest::Line(kX, kY, kX + 40, kY);
+  shared::PutU16LE(first.data() + figures::kStyleAt, 0x0100);
+  Bytes second = figtest::Line(kX + 40, kY, kX + 100, kY);
+  shared::PutU16LE(second.data() + figures::kStyleAt, 0x0800);
+  EXPECT_EQ(RecordAt(0), first);
+  EXPECT_EQ(RecordAt(1), second);
+  EXPECT_EQ(RecordAt(2), before[1]) << "the other figure stays after the pieces";
+  EXPECT_EQ(Current(), (std::vector<int>{0, 1}));
+  ExpectOneStepBackTo(before);
+}
+
+TEST_F(CutAtPointCommandTest, AnEndOrAPointOffTheFigureCutsNothing) {
+  const std::vector<FDMPOINT> points{{kX, kY}, {kX + 100, kY}, {kX + 40, kY + 300}};
+  for (FDMPOINT at : points) {
+    ClearPage();
+    Append(figtest::Line(kX, kY, kX + 100, kY));
+    const std::vector<Bytes> before = PageRecords(page);
+    EXPECT_EQ(Cut(at), 0x2020BC2u) << at.x << ", " << at.y;
+    EXPECT_EQ(PageRecords(page), before);
+    EXPECT_EQ(Manager()->CanUndo(), 0);
+  }
+}
+
+TEST_F(CutAtPointCommandTest, AnArcIsCutAtTheAngleButNotWithinADegreeOfItsEnds) {
+  struct Case {
+    int angle;
+    bool cut;
+  };
+  for (const Case c :
+       {Case{4500, true}, Case{60, false}, Case{64, false}, Case{8940, false}, Case{65, true}}) {
+    ClearPage();
+    const Bytes arc = Arc(0, 9000);
+    Append(arc);
+    const FDMPOINT at = ArcPoint(arc, c.angle);
+    if (!c.cut) {
+      EXPECT_EQ(Cut(at), 0x2020BC2u) << c.angle;
+      EXPECT_EQ(Count(), 1);
+      continue;
+    }
+    ASSERT_EQ(Cut(at), 0u) << c.angle;
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(StartOf(RecordAt(0)), 0);
+    EXPECT_NEAR(EndOf(RecordAt(0)), c.angle, 1);
+    EXPECT_EQ(StartOf(RecordAt(1)), EndOf(RecordAt(0)));
+    EXPECT_EQ(EndOf(RecordAt(1)), 9000);
+  }
+}
+
+TEST_F(CutAtPointCommandTest, AFullCircleOpensAtTheSecondPointAndIsCutThere) {
+  const Bytes circle = Arc(0, 23040);
+  Append(circle);
+  ASSERT_EQ(Cut(ArcPoint(circle, 5760), ArcPoint(circle, 11520)), 0u);
+  ASSERT_EQ(Count(), 2);
+  EXPECT_EQ(StartOf(RecordAt(0)), 11520);
+  EXPECT_EQ(EndOf(RecordAt(0)), 5760 + 23040);
+  EXPECT_EQ(StartOf(RecordAt(1)), 5760 + 23040);
+  EXPECT_EQ(EndOf(RecordAt(1)), 11520 + 23040);
+}
+
+TEST_F(CutAtPointCommandTest, AClosedPolylineCutOnASegmentBecomesOneOpenPolylineFromThere) {
+  Append(figtest::Polyline({{kX, kY}, {kX + 1000, kY}, {kX + 1000, kY + 600}, {kX, kY + 600}},
+                           0x0400));
+  const std::vector<Bytes> before = PageRecords(page);
+  const FDMPOINT at{kX + 1000, kY + 300};
+  ASSERT_EQ(Cut(at), 0u);
+  ASSERT_EQ(Count(), 1);
+  const Bytes r = RecordAt(0);
+  EXPECT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Polyline);
+  EXPECT_EQ(figtest::U16(r, figures::kStyleAt) & 0x0C00, 0) << "open";
+  const std::vector<FDMPOINT> points = figtest::PointsOf(r.data());
+  ASSERT_GE(points.size(), 5u);
+  EXPECT_EQ(points.front().x, at.x);
+  EXPECT_EQ(points.front().y, at.y);
+  EXPECT_EQ(points.back().x, at.x);
+  EXPECT_EQ(points.back().y, at.y);
+  EXPECT_EQ(Current(), std::vector<int>{0});
+  ExpectOneStepBackTo(before);
+}
+
+TEST_F(CutAtPointCommandTest, AnOpenPolylineCutAtItsSecondVertexGivesTwoLines) {
+  Append(figtest::Polyline({{kX, kY}, {kX + 100, kY + 100}, {kX + 200, kY}}));
+  ASSERT_EQ(Cut({kX + 100, kY + 100}), 0u);
+  ASSERT_EQ(Count(), 2);
+  EXPECT_EQ(RecordAt(0), figtest::Line(kX, kY, kX + 100, kY + 100));
+  EXPECT_EQ(RecordAt(1), figtest::Line(kX + 100, kY + 100, kX + 200, kY));
+}
+
+// A Bezier curve of straight segments through the anchors (every handle
+// on its anchor).
+Bytes StraightBezier(const std::vector<FDMPOINT>& anchors, uint16_t style = 0) {
+  Bytes r = figtest::Raw(9, static_cast<uint16_t>(24 * anchors.size() + 2));
+  shared::PutU16LE(r.data() + figures::kStyleAt, style);
+  shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(anchors.size()));
+  for (size_t i = 0; i < anchors.size(); ++i) {
+    figures::PutRecordPoint(r.data() + figures::kListPointsAt + 8 * i, anchors[i]);
+  }
+  return r;
+}
+
+std::vector<std::pair<int32_t, int32_t>> AnchorsOf(const Bytes& r) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  for (const FDMPOINT& p : figtest::PointsOf(r.data())) out.emplace_back(p.x - kX, p.y - kY);
+  return out;
+}
+
+TEST_F(CutAtPointCommandTest, AnOpenBezierCurveIsCutWithANewAnchorAtThePoint) {
+  Append(StraightBezier({{kX, kY}, {kX + 1000, kY}, {kX + 1000, kY + 1000}}));
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(Cut({kX + 500, kY}), 0u);
+  ASSERT_EQ(Count(), 2);
+  EXPECT_EQ(AnchorsOf(RecordAt(0)), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {500, 0}}));
+  EXPECT_EQ(AnchorsOf(RecordAt(1)),
+            (std::vector<std::pair<int32_t, int32_t>>{{500, 0}, {1000, 0}, {1000, 1000}}));
+  EXPECT_EQ(Current(), (std::vector<int>{0, 1}));
+  ExpectOneStepBackTo(before);
+  // Its ends cut nothing.
+  ClearPage();
+  Append(StraightBezier({{kX, kY}, {kX + 1000, kY}, {kX + 1000, kY + 1000}}));
+  EXPECT_EQ(Cut({kX, kY}), 0x2020BC2u);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+TEST_F(CutAtPointCommandTest, AClosedBezierCurveBecomesOneOpenCurveFromThePoint) {
+  Append(
+      StraightBezier({{kX, kY}, {kX + 1000, kY}, {kX + 1000, kY + 1000}, {kX, kY + 1000}, {kX, kY}},
+                     figures::kBezierClosed));
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(Cut({kX + 1000, kY + 400}), 0u);
+  ASSERT_EQ(Count(), 1);
+  const Bytes opened = RecordAt(0);
+  EXPECT_EQ(shared::ReadU16LE(opened.data() + figures::kStyleAt) & figures::kBezierClosed, 0);
+  EXPECT_EQ(AnchorsOf(opened),
+            (std::vector<std::pair<int32_t, int32_t>>{
+                {1000, 400}, {1000, 1000}, {0, 1000}, {0, 0}, {1000, 0}, {1000, 400}}));
+  ExpectOneStepBackTo(before);
+}
+
+}  // namespace cutatpoint

@@ -1,0 +1,108 @@
+// Cutting the selected figures along a rectangle, as the cut mode runs the
+// command: the inside pieces are appended and selected, the outside pieces
+// take the figures' places, a figure the rectangle misses stays, in one
+// step that undo takes back and redo runs again.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "EditCommandFixture.h"
+#include "edit/CutByRectangleCommand.h"
+#include "figures/FigureRecord.h"
+
+namespace cutbyrectangle {
+
+using edittest::Bytes;
+
+// A corner of the page, which lies around (-16385, -16385).
+constexpr int32_t kX = -15000;
+constexpr int32_t kY = -15000;
+
+class CutByRectangleCommandTest : public edittest::EditCommandTest {
+ protected:
+  // Cuts the figures along the rectangle from (kX + 200, kY - 50) to
+  // (kX + 600, kY + 150), as the mode runs it: the run-time error, 0 when
+  // none.
+  uint32_t Cut(std::initializer_list<int> figures, int keep, int discard) {
+    SelectCurrent(figures);
+    CCutByRectangleCommand command(doc, keep, discard);
+    command.SetRectangle(kX + 600, kY + 150, kX + 200, kY - 50);
+    return seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
+  }
+};
+
+TEST_F(CutByRectangleCommandTest, InsidePiecesAreTakenOutAndAFigureOutsideStaysSelected) {
+  // Two lines run through the rectangle; the third lies wholly outside.
+  const Bytes a = figtest::Line(kX, kY, kX + 1000, kY);
+  const Bytes b = figtest::Line(kX, kY + 100, kX + 400, kY + 100);
+  const Bytes c = figtest::Line(kX, kY + 500, kX + 1000, kY + 500);
+  const Bytes aLeft = figtest::Line(kX, kY, kX + 200, kY);
+  const Bytes aIn = figtest::Line(kX + 200, kY, kX + 600, kY);
+  const Bytes aRight = figtest::Line(kX + 600, kY, kX + 1000, kY);
+  const Bytes bLeft = figtest::Line(kX, kY + 100, kX + 200, kY + 100);
+  const Bytes bIn = figtest::Line(kX + 200, kY + 100, kX + 400, kY + 100);
+  struct Case {
+    const char* name;
+    int keep;
+    int discard;
+    std::vector<Bytes> after;
+    std::vector<int> selected;
+  };
+  const Case cases[] = {
+      {"taken out", 0, 0, {aLeft, aRight, bLeft, c, aIn, bIn}, {4, 5}},
+      {"thrown away", 0, 1, {aLeft, aRight, bLeft, c}, {}},
+      {"kept beside the figures", 1, 0, {a, b, c, aIn, bIn}, {3, 4}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ClearPage();
+    for (const Bytes& line : {a, b, c}) Append(line);
+    const std::vector<Bytes> before = PageRecords(page);
+    ASSERT_EQ(Cut({0, 1, 2}, k.keep, k.discard), 0u);
+    EXPECT_EQ(PageRecords(page), k.after);
+    EXPECT_EQ(Current(), k.selected);
+    EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), before);
+    EXPECT_EQ(Current(), (std::vector<int>{0, 1, 2}));
+    Manager()->Redo();
+    EXPECT_EQ(PageRecords(page), k.after);
+  }
+}
+
+TEST_F(CutByRectangleCommandTest, OnlyFiguresThatCannotBeCutRaise0x2020BC2) {
+  Append(figtest::TextFrame(kX + 100, kY - 20, kX + 300, kY + 20));
+  Append(figtest::Point(kX + 300, kY));
+  const std::vector<Bytes> before = PageRecords(page);
+  EXPECT_EQ(Cut({0, 1}, 0, 0), 0x2020BC2u);
+  EXPECT_EQ(PageRecords(page), before);
+  EXPECT_EQ(Manager()->GetHistoryCount(), 0);
+  // Beside a line they are left out and stay as they are.
+  const Bytes line = figtest::Line(kX, kY, kX + 400, kY);
+  Append(line);
+  ASSERT_EQ(Cut({0, 1, 2}, 0, 0), 0u);
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], before[1]);
+  EXPECT_EQ(after[2], figtest::Line(kX, kY, kX + 200, kY));
+  EXPECT_EQ(after[3], figtest::Line(kX + 200, kY, kX + 400, kY));
+  EXPECT_EQ(Current(), std::vector<int>{3});
+}
+
+TEST_F(CutByRectangleCommandTest, APolylineThroughTheRectangleLeavesItsPiecesOnBothSides) {
+  // In at the left edge, out at the bottom: one piece inside, two outside.
+  Append(figtest::Polyline({{kX, kY}, {kX + 400, kY}, {kX + 400, kY + 300}}));
+  ASSERT_EQ(Cut({0}, 0, 0), 0u);
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(figures::RecordKindOf(after[2].data()), shared::FigureKind::Polyline);
+  std::vector<std::pair<int32_t, int32_t>> inside;
+  for (const FDMPOINT& p : figtest::PointsOf(after[2].data())) inside.emplace_back(p.x, p.y);
+  EXPECT_EQ(inside, (std::vector<std::pair<int32_t, int32_t>>{
+                        {kX + 200, kY}, {kX + 400, kY}, {kX + 400, kY + 150}}));
+  EXPECT_EQ(Current(), std::vector<int>{2});
+}
+
+}  // namespace cutbyrectangle

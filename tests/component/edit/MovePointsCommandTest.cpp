@@ -1,0 +1,119 @@
+// Moving the selected points of figures, as the point-editing mode runs
+// the move: in place, as copies, and for gradation fills.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EditCommandFixture.h"
+#include "bwfdm/FdmGeometry.h"
+#include "edit/MovePointsCommand.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillFigure.h"
+#include "objectmodel/attributes/Gradation.h"
+
+namespace movepoints {
+
+using edittest::Bytes;
+
+// A corner of the page, which lies around (-16385, -16385).
+constexpr int32_t kX = -16000;
+constexpr int32_t kY = -16000;
+// A line on the page, from the corner.
+Bytes L(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  return figtest::Line(kX + x1, kY + y1, kX + x2, kY + y2);
+}
+
+class MovePointsCommandTest : public edittest::EditCommandTest {
+ protected:
+  // Selects figure n with the points (of its child when given) in point
+  // editing.
+  void SelectPoints(int n, const std::vector<int16_t>& points, int child = -1) {
+    SelectCurrent({n});
+    CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
+    ASSERT_NE(item, nullptr);
+    if (child >= 0) item = item->AddChild(static_cast<int16_t>(child), 0);
+    for (int16_t p : points) item->TogglePoint(p);
+    selection->SetFeedbackState(CSelectionManager::kPointEditingState);
+  }
+  // The move from the press at (0, 0) to the point, as the mode runs it.
+  int Move(FDMPOINT to, int32_t copy = 0) {
+    CMovePointsCommand command(doc, FDMPOINT{0, 0}, FDMPOINT{0, 0}, copy);
+    command.TrackPoint(0, to.x, to.y, 0);
+    return selection->ExecuteCommand(command, nullptr);
+  }
+  void TearDown() override {
+    selection->SetFeedbackState(0);
+    edittest::EditCommandTest::TearDown();
+  }
+};
+
+TEST_F(MovePointsCommandTest, TheSelectedPointMovesByTheTrackedOffsetInOneStep) {
+  Append(L(0, 0, 500, 0));
+  const Bytes before = RecordAt(0);
+  SelectPoints(0, {1});
+  ASSERT_EQ(Move({40, 30}), 1);
+  EXPECT_EQ(RecordAt(0), L(0, 0, 540, 30));
+  EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+  Manager()->Undo(0);
+  EXPECT_EQ(RecordAt(0), before);
+}
+
+TEST_F(MovePointsCommandTest, WithTheCopyFlagTheSourceStaysAndTheSelectionNamesTheCopy) {
+  Append(L(0, 0, 500, 0));
+  Append(L(0, 100, 500, 100));
+  SelectPoints(0, {1});
+  ASSERT_EQ(Move({40, 30}, 1), 1);
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(RecordAt(0), L(0, 0, 500, 0));
+  EXPECT_EQ(RecordAt(2), L(0, 0, 540, 30));
+  EXPECT_EQ(Current(), std::vector<int>{2});
+}
+
+TEST_F(MovePointsCommandTest, AFigureMovedOffTheWorkAreaIsRefusedAndStays) {
+  Append(L(0, 0, 500, 0));
+  const Bytes before = RecordAt(0);
+  SelectPoints(0, {0, 1});
+  EXPECT_EQ(seltest::RaisedCode([&] { Move({4000000, 4000000}); }), 0x2020BAEu);
+  EXPECT_EQ(RecordAt(0), before);
+  EXPECT_EQ(Manager()->CanUndo(), 0);
+}
+
+// The right side of a 1000 x 600 box moves 1000 further: the gradation
+// (a linear one from the centre) is laid over the new 2000 wide box.
+TEST_F(MovePointsCommandTest, AGradationFillKeepsItsGradationOverTheMovedOutline) {
+  const Bytes box = figtest::Polyline({{kX + 2000, kY + 1000},
+                                       {kX + 3000, kY + 1000},
+                                       {kX + 3000, kY + 1600},
+                                       {kX + 2000, kY + 1600}},
+                                      0x0400);
+  auto figure = CreateFigureObjectFromRecord(doc, figtest::FillOf(box).data());
+  auto* fill = dynamic_cast<CFillFigure*>(figure.get());
+  ASSERT_NE(fill, nullptr);
+  ASSERT_TRUE(FdmRefreshFigure(doc->GetStore(), fill->GetRecord(), 0));
+  CGradation gradation;
+  gradation.m_gradationType = 1;
+  gradation.m_centerX = 50;
+  gradation.m_centerY = 50;
+  ASSERT_TRUE(fill->ApplyGradation(gradation));
+  ASSERT_EQ(doc->AppendFigure(page, fill->GetRecord()), 1);
+  const uint8_t* oldBlock = CFillFigure::GetFirstAttachedBlock(fill->GetRecord());
+  ASSERT_EQ(shared::ReadI32LE(oldBlock + 4), 500);
+
+  SelectPoints(0, {1, 2}, 0);
+  ASSERT_EQ(Move({1000, 0}), 1);
+  Bytes moved = RecordAt(0);
+  auto after = CreateFigureObjectFromRecord(doc, moved.data());
+  auto* movedFill = dynamic_cast<CFillFigure*>(after.get());
+  ASSERT_NE(movedFill, nullptr);
+  EXPECT_EQ(CFillFigure::GetFillType(movedFill->GetRecord()), CFillFigure::kGradationFill);
+  CGradation read;
+  ASSERT_TRUE(movedFill->GetGradationInfo(&read));
+  EXPECT_EQ(read.m_gradationType, 1);
+  EXPECT_EQ(read.m_centerX, 50);
+  const uint8_t* block = CFillFigure::GetFirstAttachedBlock(movedFill->GetRecord());
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(shared::ReadI32LE(block + 4), 1000) << "the centre of the new box";
+}
+
+}  // namespace movepoints
