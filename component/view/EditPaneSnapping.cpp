@@ -1,6 +1,7 @@
 // The pane's snapping: figure snap points through the snap finder, then
 // scale guides, grid, assist-line crossings and the ruler scale; the snap
 // mark and the snap repeat timer.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -41,12 +42,19 @@ double Distance(FDMPOINT a, FDMPOINT b) {
 }  // namespace
 
 int32_t GridSnapAxis(int32_t v, int32_t interval, int32_t step, int32_t origin, int32_t divisions) {
-  const int32_t g = (v - origin) / interval * interval + origin;
-  const int32_t k = (v - g) / step;
-  const int32_t a = g + (k - (k == divisions ? 1 : 0)) * step;
-  const int32_t next = k + (k != divisions ? 1 : 0);
-  const int32_t b = next >= divisions ? g + interval : g + next * step;
-  return std::llabs(int64_t{v} - a) < std::llabs(int64_t{b} - v) ? a : b;
+  // g is the grid line at or before v: the quotient rounds down, so a point
+  // left of or above the origin lies between g and g + interval like any
+  // other (a quotient rounded toward zero put -160 between -100 and 0).
+  const int64_t offset = int64_t{v} - origin;
+  int64_t lines = offset / interval;
+  if (offset % interval != 0 && (offset < 0) != (interval < 0)) --lines;
+  const int64_t g = lines * interval + origin;
+  const int64_t k = (v - g) / step;
+  const int64_t a = g + (k - (k == divisions ? 1 : 0)) * step;
+  const int64_t next = k + (k != divisions ? 1 : 0);
+  const int64_t b = next >= divisions ? g + interval : g + next * step;
+  const int64_t nearest = std::llabs(v - a) < std::llabs(b - v) ? a : b;
+  return static_cast<int32_t>(std::clamp<int64_t>(nearest, INT32_MIN, INT32_MAX));
 }
 
 double ScaleStepSnap(double u, double step) {

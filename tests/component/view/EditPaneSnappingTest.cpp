@@ -98,10 +98,15 @@ class EditPaneSnappingTest : public PaneTest {
 };
 
 TEST_F(EditPaneSnappingTest, GridPositionsOfAnIntervalOf400InTwoSteps) {
+  // Left of and above the origin the nearest position is the one further
+  // from zero as often as the one nearer: -450 lies 50 from -400, -160 is
+  // 40 from -200, and a tie rounds up as it does on the right.
   const struct {
     int32_t v;
     int32_t snapped;
-  } cases[] = {{450, 400}, {500, 600}, {590, 600}, {399, 400}, {0, 0}, {299, 200}, {300, 400}};
+  } cases[] = {{450, 400},   {500, 600},   {590, 600},   {399, 400},  {0, 0},
+               {299, 200},   {300, 400},   {-450, -400}, {-160, -200}, {-590, -600},
+               {-299, -200}, {-300, -200}, {-500, -400}, {-1, 0},     {-101, -200}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.v);
     POINT p{c.v, c.v};
