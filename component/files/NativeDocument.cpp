@@ -19,6 +19,9 @@
 #include "files/PageTransfer.h"
 #include "files/RecordBuffer.h"
 #include "files/WindowLayout.h"
+#include "files/StorageErrors.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItemStorage.h"
 #include "geometry/PlaneMasks.h"
 #include "objectmodel/PageSetup.h"
 #include "ruzare/Paper.h"
@@ -154,6 +157,59 @@ bool ReadOlderPageArea(VdaHandle element, FDMRECT* area) {
   return true;
 }
 
+
+// The figures of the source as the transfer kind asks, through a scratch
+// page set, and the OLE items of the saved paste frames beside them. False
+// when the figure-file library refuses.
+bool SaveFigureData(DocumentFileContext& context, IStorage* storage,
+                    const shared::PageSetRecord& source, CDravItemContainer& items) {
+  CDravDoc& document = *context.document;
+  HFDM store = document.FigureStore();
+  const FDMPAGESET set = ToStorePageSet(source);
+  int slots = 0;
+  int background = 0;
+  if (!FdmGetPageCount(store, &set, &slots, &background)) RaiseFigureStoreError(store);
+  // The saving word makes only the items of the saved frames count as kept.
+  struct Saving {
+    CDravItemContainer& items;
+    ~Saving() {
+      items.SetSavingWord(0);
+      items.SetSaveMarks(0);
+    }
+  } saving{items};
+  items.SetSavingWord(1);
+  items.SetSaveMarks(0);
+  shared::PageSetRecord scratch{};
+  document.CreatePageSet(&scratch, slots - background - 2, background);
+  struct Freed {
+    CDravDoc& document;
+    shared::PageSetRecord& set;
+    ~Freed() { document.FreePageSet(&set); }
+  } freed{document, scratch};
+  if (context.options->transferKind == transfer_kind::kArea) {
+    CopySelectionForSave(context, scratch, 0);
+  } else {
+    CopyPagesForSave(context, scratch);
+  }
+  if (SaveFigures(storage, store, scratch) == byname::kFileStatusFailed) return false;
+  // A document without items keeps its file free of an empty item list.
+  if (items.GetItemCount() == 0) return true;
+  const HRESULT hr = SaveOleItems(&items, storage);
+  if (FAILED(hr)) ThrowDocumentError(MapStorageError(hr));
+  return true;
+}
+
+// Step 4 of a load: the OLE items of the root storage go into the
+// document's item container; a file without an item list has none.
+void LoadItems(DocumentFileContext& context) {
+  CDravItemContainer* items = context.document->GetItemContainer();
+  context.options->itemContainer = items;
+  if (!items) return;
+  StorageInterface storage(context.file, kVdaInterfaceRead);
+  const HRESULT hr = items->LoadItems(storage.get());
+  if (hr == STG_E_FILENOTFOUND) return;
+  if (FAILED(hr)) ThrowDocumentError(MapStorageError(hr));
+}
 }  // namespace
 
 void ApplyPaperFit(DocumentFileContext& context, shared::PageSetRecord* target,
@@ -283,11 +339,12 @@ int SaveNativeDocument(DocumentFileContext& context, shared::PageSetRecord* sour
   if (options.transferKind == transfer_kind::kArea && !hasFigures) {
     ThrowDocumentError(kErrNothingToSave);
   }
+  if (!options.pageSet) options.pageSet = source;
   if (options.Wants(transfer_parts::kFigures) && hasFigures) {
+    CDravItemContainer* items = document.GetItemContainer();
+    if (!items) return 0;
     StorageInterface storage(root, kVdaInterfaceWrite);
-    if (SaveFigures(storage.get(), document.FigureStore(), *source) == byname::kFileStatusFailed) {
-      return 0;
-    }
+    if (!SaveFigureData(context, storage.get(), *source, *items)) return 0;
   }
   if (options.Wants(transfer_parts::kDocumentInformation)) {
     DocElement info(DocElement::Kind::kStorage);
@@ -342,8 +399,12 @@ int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* targ
     }
   }
 
-  // 3. The page counts and the range of the loaded data.
-  if (!CountAndRange(context, *target)) return 0;
+  // 3. The page counts and the range of the loaded data; a page insert
+  // makes room for its pages.
+  if (!CountAndRange(context, *target) || !CheckTargetRange(context)) return 0;
+
+  // 4. The OLE items of the paste frames.
+  if (options.Wants(transfer_parts::kFigures)) LoadItems(context);
 
   // 5. The print settings start from the default paper.
   if (options.transferKind != transfer_kind::kFormatsOnly &&
@@ -402,4 +463,30 @@ int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* targ
     }
   }
   return 1;
+}
+
+int LoadNativeDocumentInto(DocumentFileContext& context, shared::PageSetRecord* pageSet) {
+  CDravDoc& document = *context.document;
+  DocumentTransferOptions& options = *context.options;
+  options.pageSet = pageSet;
+  if (options.transferKind == transfer_kind::kText ||
+      options.transferKind == transfer_kind::kInternal) {
+    if (!LoadNativeDocument(context, pageSet)) return 0;
+    PostProcessLoadedPages(context, *pageSet);
+    return 1;
+  }
+  HFDM store = document.FigureStore();
+  const FDMPAGESET set = ToStorePageSet(*pageSet);
+  int slots = 0;
+  int background = 0;
+  if (!FdmGetPageCount(store, &set, &slots, &background)) RaiseFigureStoreError(store);
+  shared::PageSetRecord scratch{};
+  document.CreatePageSet(&scratch, slots - background - 2, background);
+  struct Freed {
+    CDravDoc& document;
+    shared::PageSetRecord& set;
+    ~Freed() { document.FreePageSet(&set); }
+  } freed{document, scratch};
+  if (!LoadNativeDocument(context, &scratch)) return 0;
+  return MergeLoadedPages(context, scratch, *pageSet);
 }

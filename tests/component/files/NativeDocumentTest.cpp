@@ -91,15 +91,21 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::vector<uint8_t> LineRecord(int32_t x, uint8_t plane) {
+std::vector<uint8_t> LineRecord(int32_t x, uint8_t plane, int32_t y = 0) {
   std::vector<uint8_t> r(32, 0);
   r[0] = plane;
   shared::PutU16LE(r.data() + 2, 0x6001);
   shared::PutU16LE(r.data() + 4, 32);
   shared::PutI32LE(r.data() + 16, x);
+  shared::PutI32LE(r.data() + 20, y);
   shared::PutI32LE(r.data() + 24, x + 100);
+  shared::PutI32LE(r.data() + 28, y);
   return r;
 }
+
+// A point of the page near its top-left corner, inside the work area of a
+// new document (the page origin is -16384, -16384).
+constexpr int32_t kOnPage = -16000;
 
 struct AssistLineRecord {
   uint8_t bytes[112] = {};
@@ -831,7 +837,7 @@ TEST_F(NativeDocumentTest, TheFigureEditRecordNeeds556BytesAndReadsAtMost560) {
 // no height leaves them as they are (it would divide by nothing).
 TEST_F(NativeDocumentTest, APaperFitScalesInsertedPagesAndSkipsASourceOfNoHeight) {
   ViewTestDocument source(*container);
-  ASSERT_EQ(source->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
   FDMRECT paper{};
   doc()->GetPageRect(&paper, CDravDoc::kPaperRectMode);
   const int32_t width = paper.right - paper.left;
@@ -844,7 +850,7 @@ TEST_F(NativeDocumentTest, APaperFitScalesInsertedPagesAndSkipsASourceOfNoHeight
     int32_t sourceHeight;  // 1/40 mm
     int32_t firstX;
   };
-  const Case cases[] = {{5940, -16384 + 16384 * percent / 100}, {0, 0}};
+  const Case cases[] = {{5940, -16384 + (kOnPage + 16384) * percent / 100}, {0, kOnPage}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sourceHeight);
@@ -878,7 +884,7 @@ TEST_F(NativeDocumentTest, APaperFitScalesInsertedPagesAndSkipsASourceOfNoHeight
     ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
     shared::PageSetRecord set = target->GetPageSet();
     try {
-      EXPECT_EQ(LoadNativeDocument(context, &set), 1);
+      EXPECT_EQ(LoadNativeDocumentInto(context, &set), 1);
     } catch (const CSprException& e) {
       ADD_FAILURE() << "raised " << std::hex << e.Number();
       SprClearErrorState();
@@ -972,7 +978,7 @@ TEST_F(NativeDocumentTest, LoadedPagesAreMovedIntoTheirTargetSlots) {
   for (int slot = 9; slot <= 20; ++slot) filled.push_back(slot);
   for (int slot : filled) {
     ASSERT_TRUE(FdmSelectEditPage(store, &from, slot));
-    ASSERT_TRUE(FdmAppendFigure(store, LineRecord(slot, 1).data()));
+    ASSERT_TRUE(FdmAppendFigure(store, LineRecord(kOnPage + slot, 1, kOnPage).data()));
   }
   struct Case {
     int32_t kind;
