@@ -4,7 +4,9 @@
 // again, byte for byte the same while the storage clock is held.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -22,6 +24,10 @@
 #include "bwvda/VdaFigures.h"
 #include "bwvda/VdaStorage.h"
 #include "com/Storage.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/ReferenceRecord.h"
+#include "files/DocumentFileState.h"
 #include "files/DocStreams.h"
 #include "files/DocumentFileContext.h"
 #include "files/DocumentInfoStreams.h"
@@ -1212,3 +1218,272 @@ TEST_F(NativeDocumentTest, APrintStyleWithAnUnusablePaperIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A named composite of one line: a reference figure's definition.
+std::vector<uint8_t> NamedGroup(HFDM store, const char* name, int32_t x) {
+  std::vector<uint8_t> r(shared::kMaxCompositeBytes, 0);
+  figures::InitCompositeRecord(r.data());
+  r[figures::kPlaneAt] = 1;
+  const std::vector<uint8_t> line = LineRecord(x, 1, kOnPage);
+  figures::AppendCompositeChild(store, r.data(), line.data());
+  EXPECT_TRUE(figures::SetAttachedBlock(
+      store, r.data(), figures::kGroupNameKey,
+      {reinterpret_cast<const uint8_t*>(name), std::strlen(name)}));
+  r.resize(shared::ReadU16LE(r.data() + figures::kLengthAt));
+  return r;
+}
+
+// A reference figure naming definition number source.
+std::vector<uint8_t> ReferenceTo(int source) {
+  std::vector<uint8_t> r(figures::kReferenceBytes, 0);
+  InitFigureRecordHeader(12, r.data());
+  figures::InitReferenceRecord(r.data());
+  shared::PutU16LE(r.data() + figures::kReferenceSourceAt, static_cast<uint16_t>(source));
+  // Placed on the page.
+  for (int i = 0; i < 4; ++i) {
+    shared::PutI32LE(r.data() + figures::kReferenceBoundsAt + 4 * i, kOnPage + (i / 2) * 100);
+  }
+  return r;
+}
+
+// The x of each figure of a slot (the first point of a line).
+std::vector<int32_t> FirstXs(CDravDoc* document, int slot) {
+  std::vector<int32_t> xs;
+  for (int n = 0; n < document->GetFigureCount(slot); ++n) {
+    std::vector<uint8_t> r(28000);
+    const shared::PageSetRecord& set = document->GetPageSet();
+    EXPECT_GT(document->ReadFigureFrom(&set, slot, n, r.data(), 28000, FDM_PART_WHOLE), 0);
+    xs.push_back(shared::ReadI32LE(r.data() + 16));
+  }
+  return xs;
+}
+
+}  // namespace
+
+class PageTransferTest : public NativeDocumentTest {
+ protected:
+  // A file of the document's pages.
+  std::string SavedFile(CDravDoc* document, const std::string& name) {
+    const std::string path = NewPath(name);
+    EXPECT_EQ(Save(document, path), 1);
+    return path;
+  }
+  // Loads the file into the document the way a command does (through a
+  // scratch page set); the error raised, 0 when none.
+  int32_t LoadAs(CDravDoc* document, const std::string& path,
+                 const std::function<void(DocumentFileContext&)>& set) {
+    DocumentFileContext context(file_command::kLoad, document);
+    set(context);
+    EXPECT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+    shared::PageSetRecord pages = document->GetPageSet();
+    int32_t raised = 0;
+    try {
+      EXPECT_EQ(LoadNativeDocumentInto(context, &pages), 1);
+    } catch (const CSprException& e) {
+      raised = e.Number();
+      SprClearErrorState();
+    }
+    VdaOrd61(context.file);
+    notice_ = context.options->notice;
+    return raised;
+  }
+  int32_t notice_ = 0;
+};
+
+// Pages 12 to 20 of a file inserted at page 100 (slot 108 is past the
+// last): behind the document's 90 pages 8 fit, and accepting the question
+// inserts pages 12 to 19; in front of the last of 95 pages the 4 free pages
+// are made room for, pages 12 to 15 go in and the document's page 95 moves
+// to page 99.
+TEST_F(PageTransferTest, PagesInsertedAt100AskAndTakeWhatFits) {
+  ViewTestDocument source(*container);
+  for (int page = 1; page <= 20; ++page) {
+    ASSERT_EQ(source->AppendFigure(8 + page, LineRecord(kOnPage + page, 1, kOnPage).data()), 1);
+  }
+  const std::string path = SavedFile(source.get(), "pages20");
+  struct Case {
+    int usedPages;
+    std::map<int, int32_t> expected;  // slot: the x of its one figure
+  };
+  const Case cases[] = {
+      {90,
+       {{98, 0}, {100, 12}, {101, 13}, {102, 14}, {103, 15}, {104, 16}, {105, 17}, {106, 18},
+        {107, 19}}},
+      {95, {{100, 12}, {101, 13}, {102, 14}, {103, 15}, {107, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.usedPages);
+    ViewTestDocument target(*container);
+    ASSERT_EQ(target->AppendFigure(8 + c.usedPages, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+    InquiryListener questions(target.get());
+    EXPECT_EQ(LoadAs(target.get(), path,
+                     [](DocumentFileContext& context) {
+                       DocumentTransferOptions& o = *context.options;
+                       o.transferKind = transfer_kind::kPages;
+                       o.partMask = 0xF00F;
+                       o.firstPage = 12 + 8;
+                       o.lastPage = 20 + 8;
+                       o.inputPage = 100;
+                     }),
+              0);
+    EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020CEE});
+    std::map<int, int32_t> holding;
+    for (int slot = 1; slot <= 107; ++slot) {
+      const std::vector<int32_t> xs = FirstXs(target.get(), slot);
+      if (xs.empty()) continue;
+      EXPECT_EQ(xs.size(), 1u) << slot;
+      holding[slot] = xs[0] - kOnPage;
+    }
+    EXPECT_EQ(holding, c.expected);
+  }
+}
+
+// Reference figures inserted from a file: the one named like a definition
+// of the document asks 0x2020CEC once (for two such names) and the
+// document's definition stays; the other is added.
+TEST_F(PageTransferTest, ASameNamedReferenceFigureAsksOnceAndKeepsTheDocuments) {
+  ViewTestDocument source(*container);
+  HFDM store = source->FigureStore();
+  ASSERT_EQ(source->AppendFigure(0, NamedGroup(store, "door", kOnPage + 1).data()), 1);
+  ASSERT_EQ(source->AppendFigure(0, NamedGroup(store, "window", kOnPage + 2).data()), 1);
+  ASSERT_EQ(source->AppendFigure(0, NamedGroup(store, "stair", kOnPage + 3).data()), 1);
+  ASSERT_EQ(source->AppendFigure(9, ReferenceTo(0).data()), 1);
+  const std::string path = SavedFile(source.get(), "references");
+
+  ASSERT_EQ(doc()->AppendFigure(0, NamedGroup(store, "door", kOnPage + 7).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(0, NamedGroup(store, "stair", kOnPage + 8).data()), 1);
+  InquiryListener questions(doc());
+  EXPECT_EQ(LoadAs(doc(), path,
+                   [](DocumentFileContext& context) {
+                     context.options->transferKind = transfer_kind::kReferenceFigures;
+                     context.options->partMask = 1;
+                   }),
+            0);
+  EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020CEC});
+  ASSERT_EQ(doc()->GetReferenceMasterCount(), 3);
+  EXPECT_EQ(doc()->GetReferenceMasterName(0), "door");
+  EXPECT_EQ(doc()->GetReferenceMasterName(1), "stair");
+  EXPECT_EQ(doc()->GetReferenceMasterName(2), "window");
+  EXPECT_EQ(doc()->GetFigureCount(9), 0) << "no pages come with reference figures";
+
+  // With the context's flag nothing is asked.
+  ViewTestDocument quiet(*container);
+  ASSERT_EQ(quiet->AppendFigure(0, NamedGroup(store, "door", kOnPage).data()), 1);
+  InquiryListener none(quiet.get());
+  EXPECT_EQ(LoadAs(quiet.get(), path,
+                   [](DocumentFileContext& context) {
+                     context.options->transferKind = transfer_kind::kReferenceFigures;
+                     context.options->partMask = 1;
+                     context.flags |= kContextNoReferenceQuestion;
+                   }),
+            0);
+  EXPECT_TRUE(none.Questions().empty());
+  EXPECT_EQ(quiet->GetReferenceMasterCount(), 3);
+}
+
+// A file without reference figures inserted as reference figures raises
+// 0x2020C4D.
+TEST_F(PageTransferTest, AReferenceInsertOfAFileWithoutDefinitionsRaises) {
+  ViewTestDocument source(*container);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  const std::string empty = SavedFile(source.get(), "noreferences");
+  EXPECT_EQ(LoadAs(doc(), empty,
+                   [](DocumentFileContext& context) {
+                     context.options->transferKind = transfer_kind::kReferenceFigures;
+                     context.options->partMask = 1;
+                   }),
+            0x2020C4D);
+}
+
+// The overlap insert moves the figures by its offset, gives them the input
+// plane mask's lowest plane, drops those on planes outside the file plane
+// mask and those outside the work area; the planes met become used.
+TEST_F(PageTransferTest, AnOverlapInsertFiltersMovesAndReplanesItsFigures) {
+  ViewTestDocument source(*container);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(kOnPage + 10, 2, kOnPage).data()), 1);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(kOnPage + 20, 3, kOnPage).data()), 1);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(0, 1, 0).data()), 1);  // off the paper
+  const std::string path = SavedFile(source.get(), "overlap");
+  struct Case {
+    int32_t offsetX;
+    int32_t inputPlanes;
+    std::vector<int32_t> xs;
+    uint8_t plane;  // of the first figure
+  };
+  const Case cases[] = {
+      {0, 0, {kOnPage, kOnPage + 20}, 1},
+      {100, 0x0C, {kOnPage + 100, kOnPage + 120}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offsetX);
+    ViewTestDocument target(*container);
+    target->MemberState().usedPlanes = 0;
+    EXPECT_EQ(LoadAs(target.get(), path,
+                     [&](DocumentFileContext& context) {
+                       DocumentTransferOptions& o = *context.options;
+                       o.transferKind = transfer_kind::kOverlapInsert;
+                       o.partMask = transfer_parts::kFigures;
+                       o.firstPage = o.lastPage = o.inputPage = 9;
+                       o.offsetX = c.offsetX;
+                       o.filePlaneMask = 0x5;  // planes 1 and 3
+                       o.inputPlaneMask = c.inputPlanes;
+                     }),
+              0);
+    EXPECT_EQ(FirstXs(target.get(), 9), c.xs);
+    std::vector<uint8_t> r(64);
+    const shared::PageSetRecord& set = target->GetPageSet();
+    ASSERT_GT(target->ReadFigureFrom(&set, 9, 0, r.data(), 64, FDM_PART_WHOLE), 0);
+    EXPECT_EQ(r[0], c.plane);
+    EXPECT_EQ(target->MemberState().usedPlanes, c.inputPlanes ? 0x4 : 0x5);
+  }
+}
+
+// Saving with xbwSaveWorkSpace off leaves the figures outside the work
+// area out without asking; with the displayed planes chosen and plane
+// settings per page, a page keeps only its view planes' figures; without
+// xbwSaveUnusedReferFig the definitions no page refers to are dropped and
+// the references renumbered.
+TEST_F(PageTransferTest, SavedPagesPassThePlaneAreaAndReferenceFilters) {
+  HFDM store = doc()->FigureStore();
+  ASSERT_EQ(doc()->AppendFigure(0, NamedGroup(store, "unused", kOnPage).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(0, NamedGroup(store, "used", kOnPage + 5).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(9, ReferenceTo(1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(kOnPage + 10, 2, kOnPage).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1, 0).data()), 1);  // off the paper
+  doc()->SetPageRegist(1);
+  doc()->GetPageObject(9)->viewPlanes = 0x1;
+  CDocumentFileState& state = doc()->GetFile()->State();
+  state.xbwSaveWorkSpace = 0;
+  state.xbwSaveUnusedReferFig = 0;
+  const std::string path = NewPath("filtered");
+  DocumentFileContext context(file_command::kSaveAs, doc());
+  context.options->displayedPlanesChosen = 1;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
+  InquiryListener questions(doc());
+  shared::PageSetRecord set = doc()->GetPageSet();
+  ASSERT_EQ(SaveNativeDocument(context, &set), 1);
+  EXPECT_EQ(VdaCommitFile(context.file), 0);
+  VdaOrd61(context.file);
+  state.xbwSaveWorkSpace = 1;
+  state.xbwSaveUnusedReferFig = 1;
+  EXPECT_TRUE(questions.Questions().empty());
+  EXPECT_EQ(context.options->notice, 0);
+
+  ViewTestDocument loaded(*container);
+  ASSERT_EQ(LoadAs(loaded.get(), path, [](DocumentFileContext&) {}), 0);
+  EXPECT_EQ(doc()->GetFigureCount(0), 2) << "the document keeps its definitions";
+  ASSERT_EQ(loaded->GetReferenceMasterCount(), 1);
+  EXPECT_EQ(loaded->GetReferenceMasterName(0), "used");
+  ASSERT_EQ(loaded->GetFigureCount(9), 2);
+  std::vector<uint8_t> r(64);
+  const shared::PageSetRecord& pages = loaded->GetPageSet();
+  ASSERT_GT(loaded->ReadFigureFrom(&pages, 9, 0, r.data(), 64, FDM_PART_WHOLE), 0);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + figures::kReferenceSourceAt), 0) << "renumbered";
+  ASSERT_GT(loaded->ReadFigureFrom(&pages, 9, 1, r.data(), 64, FDM_PART_WHOLE), 0);
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 16), kOnPage);
+  EXPECT_EQ(r[0], 1);
+}
