@@ -17,6 +17,7 @@
 #include "files/DravDocMacrosSite.h"
 #include "files/FigureEditRecord.h"
 #include "files/PageTransfer.h"
+#include "files/PrintStyleElements.h"
 #include "files/RecordBuffer.h"
 #include "files/WindowLayout.h"
 #include "files/StorageErrors.h"
@@ -134,28 +135,8 @@ int32_t EditCoordinate(int32_t value, int32_t origin) {
 
 constexpr int32_t kDefaultSourceRight = -9584;
 constexpr int32_t kDefaultSourceBottom = -6104;
-constexpr uint32_t kPageAreaBytes = 272;
-constexpr uint32_t kPrinterBlockBytes = 256;
 constexpr int kFigureBufferBytes = 7000;
 
-// The source's paper area from the older page-area element.
-bool ReadOlderPageArea(VdaHandle element, FDMRECT* area) {
-  CRecordBuffer b;
-  b.Reserve(kPageAreaBytes);
-  if (b.ReadFrom(element, kPageAreaBytes) != kPageAreaBytes) return false;
-  uint8_t block[kPrinterBlockBytes];
-  b.GetBytes(block, kPrinterBlockBytes);
-  const int32_t top = b.GetI32(), bottom = b.GetI32(), left = b.GetI32(), right = b.GetI32();
-  PrinterInformation paper;
-  PRN_ReadBlock(block, &paper);
-  int32_t width = 0;
-  int32_t height = 0;
-  PRN_GetPaperSize(&paper, &width, &height);
-  *area = {kPageOrigin, kPageOrigin,
-           static_cast<int32_t>((int64_t{width} - left - right) * 40 / 100) + kPageOrigin,
-           static_cast<int32_t>((int64_t{height} - top - bottom) * 40 / 100) + kPageOrigin};
-  return true;
-}
 
 
 // The figures of the source as the transfer kind asks, through a scratch
