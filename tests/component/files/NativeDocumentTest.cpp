@@ -684,6 +684,8 @@ class InquiryListener {
   }
   InquiryListener(const InquiryListener&) = delete;
   InquiryListener& operator=(const InquiryListener&) = delete;
+  // The answer the container gives to every question from now on.
+  void Answer(LONG answer) { sink_->answer = answer; }
   // The message numbers of the questions asked so far.
   std::vector<LONG> Questions() const {
     std::vector<LONG> asked;
@@ -1486,4 +1488,203 @@ TEST_F(PageTransferTest, SavedPagesPassThePlaneAreaAndReferenceFilters) {
   ASSERT_GT(loaded->ReadFigureFrom(&pages, 9, 1, r.data(), 64, FDM_PART_WHOLE), 0);
   EXPECT_EQ(shared::ReadI32LE(r.data() + 16), kOnPage);
   EXPECT_EQ(r[0], 1);
+}
+
+namespace {
+
+// An older macro block: a directory of entries (entry 0 the 72-byte
+// records, the others texts) and their data.
+std::vector<uint8_t> OlderMacroBlock(const std::vector<std::vector<uint8_t>>& entries) {
+  std::vector<uint8_t> block(2 + 10 * entries.size(), 0);
+  shared::PutU16LE(block.data(), static_cast<uint16_t>(entries.size()));
+  uint32_t offset = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    uint8_t* entry = block.data() + 2 + 10 * i;
+    shared::PutU16LE(entry, 1);
+    shared::PutU32LE(entry + 2, offset);
+    shared::PutU32LE(entry + 6, static_cast<uint32_t>(entries[i].size()));
+    offset += static_cast<uint32_t>(entries[i].size());
+  }
+  for (const std::vector<uint8_t>& e : entries) block.insert(block.end(), e.begin(), e.end());
+  return block;
+}
+
+std::vector<uint8_t> MacroRecord(const char* name, const char* comment, uint16_t script,
+                                 uint8_t flags) {
+  std::vector<uint8_t> r(72, 0);
+  std::memcpy(r.data(), name, std::strlen(name));
+  std::memcpy(r.data() + 32, comment, std::strlen(comment));
+  shared::PutU16LE(r.data() + 64, script);
+  r[68] = flags;
+  return r;
+}
+
+std::vector<uint8_t> TextBytes(const char* text) { return {text, text + std::strlen(text)}; }
+
+std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
+
+class OlderMacrosTest : public NativeDocumentTest {
+ protected:
+  void SetUp() override {
+    NativeDocumentTest::SetUp();
+    const char* path = getenv("BW_LIBRARY_PATH");
+    if (path) savedPath_ = path;
+    hadPath_ = path != nullptr;
+    ASSERT_EQ(setenv("BW_LIBRARY_PATH", BW_OUTSIDE_LIBRARY_DIR, 1), 0);
+  }
+  void TearDown() override {
+    if (hadPath_) {
+      setenv("BW_LIBRARY_PATH", savedPath_.c_str(), 1);
+    } else {
+      unsetenv("BW_LIBRARY_PATH");
+    }
+    NativeDocumentTest::TearDown();
+  }
+
+  // A compound file whose root holds the older figure format's macro
+  // stream with the bytes.
+  std::string OlderFile(const std::string& name, const std::vector<uint8_t>& block) {
+    const std::string path = NewPath(name);
+    FixtureFile file(path);
+    file.Stream(file.Root(), CDravDocMacrosSite::MakeOlderStreamName(2, 29, 1, 1), block);
+    file.Commit();
+    return path;
+  }
+  // Runs the holder's operation on the file's root storage.
+  template <class Run>
+  shared::DocumentErrorCode OnRoot(const std::string& path, uint32_t mode, Run run) {
+    VdaHandle file = kVdaNoHandle;
+    EXPECT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), mode, &file), 0);
+    IStorage* root = nullptr;
+    EXPECT_EQ(VdaOrd71(file, mode == kVdaFileRead ? kVdaInterfaceRead : kVdaInterfaceWrite, &root),
+              0);
+    const shared::DocumentErrorCode code = run(root);
+    root->Release();
+    if (mode != kVdaFileRead) EXPECT_EQ(VdaCommitFile(file), 0);
+    VdaOrd61(file);
+    return code;
+  }
+  CDravDocMacrosSite* Holder() {
+    if (!doc()->GetMacroHolder()) {
+      doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), true));
+    }
+    return doc()->GetMacroHolder();
+  }
+  IScriptObject* Engine() { return Holder()->GetSite()->GetEngine(); }
+
+  // Two records, the second marked as not convertible; the first's script
+  // in the old dialect's line ends.
+  std::vector<uint8_t> Block() const {
+    return OlderMacroBlock({Concat(MacroRecord("First", "one", 1, 0), MacroRecord("Second", "two", 2, 4)),
+                            TextBytes("Sub A\nEnd Sub"), TextBytes("Sub B")});
+  }
+
+ private:
+  std::string savedPath_;
+  bool hadPath_ = false;
+};
+
+// Agreeing to the conversion adds the convertible records as macros (their
+// scripts through the converter), skips the marked one and says so; the
+// block is kept byte for byte.
+TEST_F(OlderMacrosTest, AnAgreedConversionAddsTheConvertibleRecords) {
+  const std::vector<uint8_t> block = Block();
+  const std::string path = OlderFile("older-macros", block);
+  InquiryListener questions(doc());
+  questions.Answer(5);
+  EXPECT_EQ(OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadOlderFormat(root); }),
+            0u);
+  EXPECT_EQ(questions.Questions(), (std::vector<LONG>{0x2020BC9, 0x2020BC7}));
+  EXPECT_EQ(Holder()->GetCount(), 1);
+  EXPECT_EQ(testsupport::MacroScript(Engine(), testsupport::VariantOfText(u"First")),
+            u"Sub A\r\nEnd Sub");
+  VARIANT macro, comments;
+  ASSERT_EQ(testsupport::CallMember(Engine(), u"Item", DISPATCH_METHOD,
+                                    {testsupport::VariantOfLong(1)}, &macro),
+            S_OK);
+  testsupport::CallMember(macro.pdispVal, u"Comments", DISPATCH_PROPERTYGET, {}, &comments);
+  EXPECT_EQ(com::BstrView(comments.bstrVal), u"one");
+  VariantClear(&comments);
+  VariantClear(&macro);
+  EXPECT_EQ(Holder()->GetKeptBlock(), block);
+  EXPECT_FALSE(Holder()->IsDirty()) << "marked saved after the conversion";
+}
+
+// Declining keeps the block without macros; a native save writes it as
+// "DocumentMacro"/"V6Data"/"Data" and a save in the older format writes it
+// back as the older stream, byte for byte. A block of 12 bytes or less is
+// neither kept nor asked about.
+TEST_F(OlderMacrosTest, ADeclinedConversionKeepsTheBlockForBothSaves) {
+  const std::vector<uint8_t> block = Block();
+  const std::string path = OlderFile("older-declined", block);
+  InquiryListener questions(doc());
+  questions.Answer(1);
+  EXPECT_EQ(OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadOlderFormat(root); }),
+            0u);
+  EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020BC9});
+  EXPECT_EQ(Holder()->GetCount(), 0);
+  EXPECT_EQ(Holder()->GetKeptBlock(), block);
+
+  const std::string native = NewPath("older-native");
+  ASSERT_EQ(Save(doc(), native), 1);
+  const Listed listed = ListWithOlefile(native);
+  ASSERT_EQ(listed.streams.count("DocumentMacro/V6Data/Data"), 1u);
+  std::ostringstream hex;
+  for (uint8_t b : block) hex << std::hex << (b < 16 ? "0" : "") << int(b);
+  EXPECT_EQ(listed.streams.at("DocumentMacro/V6Data/Data").second, hex.str());
+
+  const std::string older = NewPath("older-again");
+  EXPECT_EQ(OnRoot(older, kVdaFileCreate, [&](IStorage* root) { return Holder()->SaveOlderFormat(root); }),
+            0u);
+  const Listed again = ListWithOlefile(older);
+  ASSERT_EQ(again.streams.count("BWSG_0002001D00011"), 1u);
+  EXPECT_EQ(again.streams.at("BWSG_0002001D00011").second, hex.str());
+
+  ViewTestDocument small(*container);
+  small->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(small.get(), true));
+  InquiryListener none(small.get());
+  const std::string tiny = OlderFile("older-tiny", std::vector<uint8_t>(12, 1));
+  EXPECT_EQ(OnRoot(tiny, kVdaFileRead,
+                   [&](IStorage* root) { return small->GetMacroHolder()->LoadOlderFormat(root); }),
+            0u);
+  EXPECT_TRUE(none.Questions().empty());
+  EXPECT_TRUE(small->GetMacroHolder()->GetKeptBlock().empty());
+}
+
+// Without a kept block, macros of the engine cannot go into the older
+// format: the note 0x2020BC6 and no stream; with one, the note 0x2020BC5
+// and the block is written.
+TEST_F(OlderMacrosTest, TheEnginesMacrosCannotBeSavedInTheOlderFormat) {
+  testsupport::AddMacro(Engine(), u"Hello", u"Beep");
+  InquiryListener questions(doc());
+  const std::string older = NewPath("older-none");
+  EXPECT_EQ(OnRoot(older, kVdaFileCreate, [&](IStorage* root) { return Holder()->SaveOlderFormat(root); }),
+            0u);
+  EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020BC6});
+  EXPECT_EQ(ListWithOlefile(older).streams.count("BWSG_0002001D00011"), 0u);
+}
+
+// A file of the native format whose macros are only an older block: the
+// block is converted (no question) and the conversion noted.
+TEST_F(OlderMacrosTest, ANativeFileWithOnlyTheOlderBlockConvertsIt) {
+  const std::string path = NewPath("native-older");
+  {
+    FixtureFile file(path);
+    const VdaHandle macros = file.Storage(file.Root(), u"DocumentMacro");
+    const VdaHandle v6 = file.Storage(macros, u"V6Data");
+    file.Stream(v6, u"Data",
+                OlderMacroBlock({MacroRecord("Only", "", 1, 0), TextBytes("Sub C\nEnd Sub")}));
+    file.Commit();
+  }
+  InquiryListener questions(doc());
+  EXPECT_EQ(OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadFromStorage(root); }),
+            0u);
+  EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020BCA});
+  EXPECT_EQ(Holder()->GetCount(), 1);
+  EXPECT_EQ(testsupport::MacroScript(Engine(), testsupport::VariantOfLong(1)), u"Sub C\r\nEnd Sub");
 }
