@@ -127,6 +127,7 @@ constexpr int16_t kUseGivenBackColour = 1;
 constexpr int16_t kUsePaneBackColour = 3;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr UINT kCodePage932 = 932;
+constexpr int kShowFromTopLeft = 0;
 
 // A length of the record (1/100 mm) in document units on the page.
 int32_t EditCoordinate(int32_t value, int32_t origin) {
@@ -265,8 +266,6 @@ int ReadEditInfo(DocumentFileContext& context, VdaHandle stream) {
                       record->clientName.data(), static_cast<int>(record->clientName.size() - 1),
                       nullptr, nullptr);
   record->lastField = size >= kEditInfoFullBytes ? b.GetI16() : kLastWordWhenAbsent;
-  // Not built yet: waits for a pane service that scrolls to an origin; the
-  // pane takes the zoom and the background, the origin stays in the record.
   if (CEditPane* pane = document.GetActiveViewPane()) {
     pane->SetZoom(record->zoom);
     pane->SetZoomSpecial(kZoomSpecialGiven);
@@ -276,6 +275,10 @@ int ReadEditInfo(DocumentFileContext& context, VdaHandle stream) {
     } else {
       pane->SetUseBackColor(kUsePaneBackColour);
     }
+    // The pane shows the edited area from the origin the other program had,
+    // at the zoom just set.
+    pane->RecalcScrolling();
+    pane->ShowPoint(pane->GetCurrentPage(), originX, originY, kShowFromTopLeft, pane->GetZoom());
   }
   return static_cast<int>(size);
 }

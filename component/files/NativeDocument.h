@@ -63,9 +63,9 @@ int ReadPageCount(DocumentFileContext& context, VdaHandle storage);
 // The bytes written (16); a fit-to-paper word of 1 is written, and kept, as 0.
 int WritePageCount(DocumentFileContext& context, VdaHandle storage);
 // Reads the figure-edit record ("EditInfo") into the document's figure-edit
-// record and sets the active pane's zoom and background from it. A stream
-// shorter than 556 bytes answers 0 (the load fails); at most 560 bytes are
-// read, whatever the stream's length. 0x2020BC2 without a figure-edit
+// record and sets the active pane's zoom, background and shown origin from
+// it. A stream shorter than 556 bytes answers 0 (the load fails); at most
+// 560 bytes are read, whatever the stream's length. 0x2020BC2 without a figure-edit
 // record in the document.
 int ReadEditInfo(DocumentFileContext& context, VdaHandle stream);
 // Scales the loaded pages of a page or overlap insert to the document's

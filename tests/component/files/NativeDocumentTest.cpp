@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MacroEngines.h"
+#include "PaneProbe.h"
 #include "RouteEventSink.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
@@ -42,6 +43,7 @@
 #include "ruzare/Paper.h"
 #include "shared/ByteOrder.h"
 #include "shell/MacrosSite.h"
+#include "view/EditPane.h"
 #include "view/EditPaneViewState.h"
 #include "win/Paths.h"
 
@@ -1687,4 +1689,38 @@ TEST_F(OlderMacrosTest, ANativeFileWithOnlyTheOlderBlockConvertsIt) {
   EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020BCA});
   EXPECT_EQ(Holder()->GetCount(), 1);
   EXPECT_EQ(testsupport::MacroScript(Engine(), testsupport::VariantOfLong(1)), u"Sub C\r\nEnd Sub");
+}
+
+// The figure-edit record's pane origin (1/100 mm from the page's corner)
+// becomes the top-left corner the active pane shows.
+TEST_F(NativeDocumentTest, TheFigureEditRecordScrollsThePaneToItsOrigin) {
+  CEditPane* pane = doc()->GetActiveViewPane();
+  ASSERT_NE(pane, nullptr);
+  panetest::FirstPaint(pane);
+  std::vector<uint8_t> record(560, 0);
+  shared::PutU32BE(record.data() + 28, 5000);  // 50 mm
+  shared::PutU32BE(record.data() + 32, 8000);  // 80 mm
+  shared::PutU32BE(record.data() + 36, 4000);  // zoom
+  const std::string path = NewPath("editorigin");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"EditInfo", record);
+    file.Commit();
+  }
+  doc()->SetFigureEditExecution(1);
+  DocumentFileContext context(file_command::kLoad, doc());
+  context.options->figureEdit = 1;
+  context.options->partMask = 0;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+  shared::PageSetRecord set = doc()->GetPageSet();
+  EXPECT_EQ(LoadNativeDocument(context, &set), 1);
+  VdaOrd61(context.file);
+  doc()->SetFigureEditExecution(0);
+  const DocumentCoordinateState& c = doc()->Coordinates();
+  const int32_t x = 5000 * 40 / 100 - c.originX - 16384;
+  const int32_t y = 8000 * 40 / 100 - c.originY - 16384;
+  const RECT shown = pane->GetVisibleRect();
+  // The pane moves by whole pixels: at the zoom one pixel is a few units.
+  EXPECT_NEAR(shown.left, x, 8);
+  EXPECT_NEAR(shown.top, y, 8);
 }
