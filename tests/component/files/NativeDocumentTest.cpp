@@ -230,7 +230,7 @@ class NativeDocumentTest : public ActiveViewTest {
     DocumentFileContext context(file_command::kLoad, document);
     EXPECT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
     shared::PageSetRecord set = document->GetPageSet();
-    const int result = LoadNativeDocument(context, &set);
+    const int result = LoadNativeDocumentInto(context, &set);
     VdaOrd61(context.file);
     return result;
   }
