@@ -60,8 +60,11 @@ struct DocumentTransferOptions {
   int32_t fitToPaper = 0;
   int32_t splitState = 0;
   int32_t redraw = 0;
-  // The container the native reader loaded the OLE items into.
+  // The container the native reader loaded the OLE items into (its own,
+  // held by loadedItems); the paste frames' items move from it into the
+  // document's container as their frames are read.
   CDravItemContainer* itemContainer = nullptr;
+  std::shared_ptr<CDravItemContainer> loadedItems;
   int32_t inputPage = 0;
   int32_t usedPageCount = 0;
   int32_t usedBackgroundPageCount = 0;

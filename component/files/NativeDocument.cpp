@@ -181,14 +181,17 @@ bool SaveFigureData(DocumentFileContext& context, IStorage* storage,
   return true;
 }
 
-// Step 4 of a load: the OLE items of the root storage go into the
-// document's item container; a file without an item list has none.
+// Step 4 of a load: the OLE items of the root storage go into a container
+// of the load's own, from which the paste frames read take theirs into the
+// document's container under new numbers (an inserted file's numbers may
+// be the document's); a file without an item list has none.
 void LoadItems(DocumentFileContext& context) {
-  CDravItemContainer* items = context.document->GetItemContainer();
-  context.options->itemContainer = items;
-  if (!items) return;
+  DocumentTransferOptions& options = *context.options;
+  if (!context.document->GetItemContainer()) return;
+  options.loadedItems = std::make_shared<CDravItemContainer>(context.document);
+  options.itemContainer = options.loadedItems.get();
   StorageInterface storage(context.file, kVdaInterfaceRead);
-  const HRESULT hr = items->LoadItems(storage.get());
+  const HRESULT hr = options.itemContainer->LoadItems(storage.get());
   if (hr == STG_E_FILENOTFOUND) return;
   if (FAILED(hr)) ThrowDocumentError(MapStorageError(hr));
 }

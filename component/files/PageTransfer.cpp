@@ -420,13 +420,18 @@ int16_t GetPaneCurrentPage(const DocumentFileContext& context) {
 
 int RestorePasteFrameItem(DocumentFileContext& context, uint8_t* frame, int, int page,
                           int index) {
-  CDravItemContainer* container = context.options->itemContainer;
-  if (!container || !context.document->GetItemContainer()) return 0;
+  CDravItemContainer* loaded = context.options->itemContainer;
+  CDravItemContainer* own = context.document->GetItemContainer();
+  if (!loaded || !own) return 0;
   COleUtlItem* item =
-      container->FindItemByIndex(shared::ReadI32LE(frame + paste_frame::kItemNumberAt));
+      loaded->FindItemByIndex(shared::ReadI32LE(frame + paste_frame::kItemNumberAt));
   if (!item) return 0;
+  // The item joins the document's items under the number the document
+  // gives it, which the frame carries from now on.
+  if (loaded != own) own->AddItem(loaded->TakeItem(item));
   SetOleItemFrameLocation(item, page, index);
   OleItemSetUpdateFlags(item, ItemPresent);
+  shared::PutI32LE(frame + paste_frame::kItemNumberAt, item->GetItemNumber());
   return 1;
 }
 

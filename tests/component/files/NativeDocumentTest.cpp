@@ -40,9 +40,13 @@
 #include "files/RecordBuffer.h"
 #include "geometry/PlaneMasks.h"
 #include "objectmodel/PageSetup.h"
+#include "outside/EmbedServer.h"
 #include "ruzare/Paper.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravItemContainer.h"
 #include "shell/MacrosSite.h"
+#include "shell/OleItems.h"
+#include "bwoleutl/OleUtlItemContainer.h"
 #include "view/EditPane.h"
 #include "view/EditPaneViewState.h"
 #include "win/Paths.h"
@@ -1723,4 +1727,122 @@ TEST_F(NativeDocumentTest, TheFigureEditRecordScrollsThePaneToItsOrigin) {
   // The pane moves by whole pixels: at the zoom one pixel is a few units.
   EXPECT_NEAR(shown.left, x, 8);
   EXPECT_NEAR(shown.top, y, 8);
+}
+
+// A paste frame's embedded object is saved beside the figures and tied to
+// the frame again when the document is loaded; an item no saved frame
+// shows stays out of the file.
+TEST_F(PageTransferTest, APasteFramesItemIsSavedAndTiedToItsFrameAgain) {
+  DWORD cookie = 0;
+  ASSERT_EQ(S_OK, RegisterStandInEmbedServer(&cookie));
+  struct Revoke {
+    DWORD cookie;
+    ~Revoke() { CoRevokeClassObject(cookie); }
+  } revoke{cookie};
+  CDravItemContainer& items = *doc()->GetItemContainer();
+  auto embed = [&](uint8_t native) {
+    EXPECT_EQ(S_OK, OleUtlCreateNewItem(&items, CLSID_StandInEmbed));
+    COleUtlItem* item = items.GetMostRecentItem();
+    SetOleItemFreshMark(item, 0);
+    IStandInEmbed* data = nullptr;
+    auto* client = static_cast<COleUtlClientItem*>(item);
+    EXPECT_EQ(S_OK, client->GetObject()->QueryInterface(IID_IStandInEmbed,
+                                                        reinterpret_cast<void**>(&data)));
+    EXPECT_EQ(S_OK, data->SetNative(&native, 1));
+    data->Release();
+    return item;
+  };
+  COleUtlItem* shown = embed(7);
+  embed(9);  // no frame shows it
+  const int32_t number = shown->GetItemNumber();
+  paste_frame::Record frame{};
+  frame[0] = 1;
+  shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
+  shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
+  for (int at : {paste_frame::kRectAt, paste_frame::kBoundsAt}) {
+    shared::PutI32LE(frame.data() + at, kOnPage);
+    shared::PutI32LE(frame.data() + at + 4, kOnPage);
+    shared::PutI32LE(frame.data() + at + 8, kOnPage + 400);
+    shared::PutI32LE(frame.data() + at + 12, kOnPage + 300);
+  }
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, number);
+  ASSERT_EQ(doc()->AppendFigure(9, frame.data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  const std::string path = SavedFile(doc(), "items");
+  EXPECT_EQ(items.GetSavingWord(), 0);
+  const Listed listed = ListWithOlefile(path);
+  EXPECT_EQ(listed.streams.count("BWOleItems"), 1u);
+
+  ViewTestDocument loaded(*container);
+  ASSERT_EQ(LoadAs(loaded.get(), path, [](DocumentFileContext&) {}), 0);
+  CDravItemContainer& read = *loaded->GetItemContainer();
+  ASSERT_EQ(read.GetItemCount(), 1u);
+  COleUtlItem* item = read.FindItemByIndex(number);
+  ASSERT_NE(item, nullptr);
+  int32_t page = 0;
+  int32_t index = -1;
+  GetOleItemFrameLocation(item, &page, &index);
+  EXPECT_EQ(page, 9);
+  EXPECT_EQ(index, 0);
+  ASSERT_EQ(loaded->GetFigureCount(9), 1);
+  paste_frame::Record back{};
+  const shared::PageSetRecord& set = loaded->GetPageSet();
+  ASSERT_GT(loaded->ReadFigureFrom(&set, 9, 0, back.data(), paste_frame::kRecordSize,
+                                   FDM_PART_WHOLE),
+            0);
+  EXPECT_EQ(shared::ReadI32LE(back.data() + paste_frame::kItemNumberAt), number);
+  EXPECT_TRUE(back[paste_frame::kFlagsAt] & 0x02);
+
+  // The same page inserted over it: the file's item number is taken, so
+  // the inserted frame's item joins under a new number that its frame
+  // carries.
+  ASSERT_EQ(LoadAs(loaded.get(), path,
+                   [](DocumentFileContext& context) {
+                     DocumentTransferOptions& o = *context.options;
+                     o.transferKind = transfer_kind::kOverlapInsert;
+                     o.partMask = transfer_parts::kFigures;
+                     o.firstPage = o.lastPage = o.inputPage = 9;
+                   }),
+            0);
+  ASSERT_EQ(read.GetItemCount(), 2u);
+  ASSERT_EQ(loaded->GetFigureCount(9), 2);
+  ASSERT_GT(loaded->ReadFigureFrom(&set, 9, 1, back.data(), paste_frame::kRecordSize,
+                                   FDM_PART_WHOLE),
+            0);
+  const int32_t inserted = shared::ReadI32LE(back.data() + paste_frame::kItemNumberAt);
+  EXPECT_NE(inserted, number);
+  EXPECT_NE(read.FindItemByIndex(inserted), nullptr);
+  EXPECT_NE(read.FindItemByIndex(inserted), item);
+}
+
+// A frame whose item the file lacks fails the load with 0x2020CE7 and
+// leaves the document's figures as they were.
+TEST_F(PageTransferTest, AFrameWithoutItsItemFailsTheLoad) {
+  paste_frame::Record frame{};
+  frame[0] = 1;
+  shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
+  shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, 77);
+  ViewTestDocument source(*container);
+  const FDMPAGESET set = ToStorePageSet(source->GetPageSet());
+  // Written straight into the store: the document would refuse a frame
+  // without its item.
+  ASSERT_TRUE(FdmSelectEditPage(source->FigureStore(), &set, 9));
+  ASSERT_TRUE(FdmAppendFigure(source->FigureStore(), frame.data()));
+  const std::string path = NewPath("noitem");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+    IStorage* root = nullptr;
+    ASSERT_EQ(VdaOrd71(file.Root(), kVdaInterfaceWrite, &root), 0);
+    ASSERT_EQ(VdaWriteFiguresToStorage(root, kVdaStorageFigureForm, source->FigureStore(), &set,
+                                       kVdaWholeFigureParts),
+              1);
+    root->Release();
+    file.Commit();
+  }
+  ASSERT_EQ(doc()->AppendFigure(12, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  EXPECT_EQ(LoadAs(doc(), path, [](DocumentFileContext&) {}), 0x2020CE7);
+  EXPECT_EQ(doc()->GetFigureCount(9), 0);
+  EXPECT_EQ(doc()->GetFigureCount(12), 1);
 }
