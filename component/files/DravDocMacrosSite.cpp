@@ -248,6 +248,23 @@ shared::DocumentErrorCode CDravDocMacrosSite::LoadFromStorage(IStorage* root) {
   return 0;
 }
 
+void CDravDocMacrosSite::GetMacros(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  if (!site_) {
+    try {
+      site_ = new CMacrosSite(kEngineKind);
+    } catch (CException* e) {
+      e->Delete();
+    }
+  }
+  IScriptObject* engine = site_ ? site_->GetEngine() : nullptr;
+  if (frame->PeekArg(0).IsMissing() || !engine) {
+    if (engine) engine->AddRef();
+    result->InitObject(engine, shared::kInitObjectOwner);
+    return;
+  }
+  SprCallObject(engine, frame, kSprDefaultMember, kSprInvokeMethod, result);
+}
+
 int CDravDocMacrosSite::GetCount() const {
   IScriptObject* engine = site_ ? site_->GetEngine() : nullptr;
   if (!engine) return 0;

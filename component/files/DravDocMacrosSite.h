@@ -34,6 +34,7 @@
 
 #include "com/Persist.h"
 #include "shared/DocumentErrorCode.h"
+#include "shared/ScriptValue.h"
 
 class CDravDoc;
 class CMacrosSite;
@@ -100,6 +101,11 @@ class CDravDocMacrosSite {
   // The older macro block kept byte for byte (empty when none).
   const std::vector<uint8_t>& GetKeptBlock() const { return keptBlock_; }
 
+  // The document's DocumentMacros: without an argument the engine (with a
+  // reference for the result; Nothing without one), with one what the
+  // engine's default member answers for it (a macro by number or name). A
+  // holder without a site makes one first, whose engine gets no parent.
+  void GetMacros(shared::ArgFrame* frame, shared::ScriptValue* result);
   // The engine's "Count": 0 without a site, -1 when the engine fails.
   int GetCount() const;
   // Adds a macro through the engine's "Add" and gives it its "Script" and

@@ -1846,3 +1846,52 @@ TEST_F(PageTransferTest, AFrameWithoutItsItemFailsTheLoad) {
   EXPECT_EQ(doc()->GetFigureCount(9), 0);
   EXPECT_EQ(doc()->GetFigureCount(12), 1);
 }
+
+// The document's DocumentMacros without an argument answers the engine,
+// made on first use; a macro added through the holder has its script and
+// comment.
+TEST_F(NativeDocumentTest, DocumentMacrosAnswersTheEngineAndAddedMacrosHaveTheirTexts) {
+  auto invoke = [&](std::vector<shared::ScriptValue> args, shared::OwnedScriptValue* result) {
+    const uint32_t first =
+        SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
+    for (size_t i = 0; i < args.size(); ++i) {
+      *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = args[i];
+    }
+    shared::ArgFrame frame{};
+    frame.first = first;
+    frame.count = static_cast<uint16_t>(args.size());
+    int32_t error = 0;
+    try {
+      doc()->m_xScript.InvokeMember(-1, u"DocumentMacros", kSprInvokeGet, &frame, result);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      error = e.Number();
+    }
+    SprStackUnwind(&SprValueStack, first);
+    return error;
+  };
+  doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), false));
+  shared::OwnedScriptValue engine;
+  ASSERT_EQ(invoke({}, &engine), 0);
+  CDravDocMacrosSite* holder = doc()->GetMacroHolder();
+  ASSERT_NE(holder->GetSite(), nullptr) << "a site made on first use";
+  IUnknown* object = engine.GetInterface();
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(testsupport::MacroCount(object), 0);
+  object->Release();
+
+  holder->AddMacro(u"Hello", u"greets", u"Beep");
+  EXPECT_EQ(holder->GetCount(), 1);
+  VARIANT macro, comments;
+  ASSERT_EQ(testsupport::CallMember(holder->GetSite()->GetEngine(), u"Item", DISPATCH_METHOD,
+                                    {testsupport::VariantOfText(u"Hello")}, &macro),
+            S_OK);
+  ASSERT_EQ(testsupport::CallMember(macro.pdispVal, u"Comments", DISPATCH_PROPERTYGET, {}, &comments),
+            S_OK);
+  EXPECT_EQ(com::BstrView(comments.bstrVal), u"greets");
+  EXPECT_EQ(testsupport::MacroScript(holder->GetSite()->GetEngine(),
+                                     testsupport::VariantOfText(u"Hello")),
+            u"Beep");
+  VariantClear(&comments);
+  VariantClear(&macro);
+}
