@@ -39,6 +39,7 @@
 #include "files/PageTransfer.h"
 #include "files/RecordBuffer.h"
 #include "geometry/PlaneMasks.h"
+#include "interaction/SelectionManager.h"
 #include "objectmodel/PageSetup.h"
 #include "outside/EmbedServer.h"
 #include "ruzare/Paper.h"
@@ -1894,4 +1895,32 @@ TEST_F(NativeDocumentTest, DocumentMacrosAnswersTheEngineAndAddedMacrosHaveTheir
             u"Beep");
   VariantClear(&comments);
   VariantClear(&macro);
+}
+
+// An area save writes the selected figures alone, moved so that their
+// bounding rectangle's top-left corner is the page origin.
+TEST_F(PageTransferTest, AnAreaSaveWritesTheSelectionAtThePageOrigin) {
+  const int16_t page = static_cast<int16_t>(doc()->GetFirstPageIndex());
+  ASSERT_EQ(doc()->AppendFigure(page, LineRecord(kOnPage + 500, 1, kOnPage + 300).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(page, LineRecord(kOnPage + 900, 1, kOnPage + 700).data()), 1);
+  CSelectionManager* selection = doc()->GetSelectionManager();
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  ASSERT_EQ(selection->AddToWorkingSelection(page, 1), 1);
+  selection->CommitWorkingSelection(1, 0);
+  const std::string path = NewPath("area-selection");
+  DocumentFileContext context(file_command::kSaveAs, doc());
+  context.options->transferKind = transfer_kind::kArea;
+  context.options->partMask = transfer_parts::kFigures;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
+  shared::PageSetRecord set = doc()->GetPageSet();
+  ASSERT_EQ(SaveNativeDocument(context, &set), 1);
+  EXPECT_EQ(VdaCommitFile(context.file), 0);
+  VdaOrd61(context.file);
+
+  ViewTestDocument loaded(*container);
+  ASSERT_EQ(LoadAs(loaded.get(), path, [](DocumentFileContext&) {}), 0);
+  EXPECT_EQ(FirstXs(loaded.get(), 9), std::vector<int32_t>{-16384});
+  for (int slot = 1; slot <= 107; ++slot) {
+    if (slot != 9) EXPECT_EQ(loaded->GetFigureCount(slot), 0) << slot;
+  }
 }
