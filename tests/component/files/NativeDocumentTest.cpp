@@ -1924,3 +1924,44 @@ TEST_F(PageTransferTest, AnAreaSaveWritesTheSelectionAtThePageOrigin) {
     if (slot != 9) EXPECT_EQ(loaded->GetFigureCount(slot), 0) << slot;
   }
 }
+
+// A figure-edit save keeps only the first normal page: the figures of any
+// other page ask 0x20211F7 once; the answer 6 cancels the save, another
+// answer sets the notice.
+TEST_F(PageTransferTest, AFigureEditSaveThatDropsFiguresAsksOnce) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(11, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  doc()->SetFigureEditExecution(1);
+  struct Case {
+    LONG answer;
+    int32_t raised;
+    int32_t notice;
+  };
+  const Case cases[] = {{6, 0x2020CE9, 0}, {7, 0, 1}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const std::string path = NewPath("figure-edit" + std::to_string(n++));
+    DocumentFileContext context(file_command::kSave, doc());
+    context.options->figureEdit = 1;
+    context.options->partMask = transfer_parts::kFigures;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file),
+              0);
+    InquiryListener questions(doc());
+    questions.Answer(c.answer);
+    shared::PageSetRecord set = doc()->GetPageSet();
+    int32_t raised = 0;
+    try {
+      SaveNativeDocument(context, &set);
+    } catch (const CSprException& e) {
+      raised = e.Number();
+      SprClearErrorState();
+    }
+    VdaOrd61(context.file);
+    EXPECT_EQ(raised, c.raised);
+    EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x20211F7});
+    EXPECT_EQ(context.options->notice, c.notice);
+  }
+  doc()->SetFigureEditExecution(0);
+}
