@@ -323,6 +323,25 @@ void CopySlot(HFDM store, const FDMPAGESET& from, int fromSlot, const FDMPAGESET
   if (!FdmCopyPlane(store, &from, fromSlot, &to, toSlot)) RaiseFigureStoreError(store);
 }
 
+// Moves a loaded page into a target slot: the items of its paste frames
+// learn where their frames now lie.
+void MovePage(DocumentFileContext& context, const FDMPAGESET& from, int fromSlot,
+              const FDMPAGESET& to, int toSlot) {
+  HFDM store = context.document->FigureStore();
+  const int before = std::max(FigureCount(store, to, toSlot), 0);
+  CopySlot(store, from, fromSlot, to, toSlot);
+  const int after = FigureCount(store, to, toSlot);
+  Record record(kRecordBufferBytes);
+  for (int n = before; n < after; ++n) {
+    if (!FdmSelectPage(store, &to, toSlot)) RaiseFigureStoreError(store);
+    ReadRecord(store, n, record);
+    if (!IsPasteFrame(record.data())) continue;
+    if (COleUtlItem* item = FindFrameRecordItem(context.document, record.data())) {
+      SetOleItemFrameLocation(item, toSlot, n);
+    }
+  }
+}
+
 }  // namespace
 
 void PostProcessLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& loaded) {
@@ -372,9 +391,9 @@ int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& 
     int slots = 0;
     int backgroundSlots = 0;
     if (!FdmGetPageCount(store, &from, &slots, &backgroundSlots)) RaiseFigureStoreError(store);
-    for (int slot = 1; slot <= o.backgroundPageCount; ++slot) CopySlot(store, from, slot, to, slot);
+    for (int slot = 1; slot <= o.backgroundPageCount; ++slot) MovePage(context, from, slot, to, slot);
     for (int j = 0; j < o.pageCount; ++j) {
-      CopySlot(store, from, backgroundSlots + j + 1, to, page_transfer::kBackgroundPages + 1 + j);
+      MovePage(context, from, backgroundSlots + j + 1, to, page_transfer::kBackgroundPages + 1 + j);
     }
     return 1;
   }
@@ -382,7 +401,7 @@ int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& 
   for (int slot = o.firstPage; slot <= o.lastPage && targetSlot <= page_transfer::kLastSlot;
        ++slot) {
     if (FigureCount(store, from, slot) <= 0) continue;
-    CopySlot(store, from, slot, to, targetSlot++);
+    MovePage(context, from, slot, to, targetSlot++);
   }
   const int references = FigureCount(store, to, 0);
   if (references >= page_transfer::kMostReferenceFigures) {

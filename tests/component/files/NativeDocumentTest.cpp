@@ -1814,6 +1814,27 @@ TEST_F(PageTransferTest, APasteFramesItemIsSavedAndTiedToItsFrameAgain) {
   EXPECT_NE(inserted, number);
   EXPECT_NE(read.FindItemByIndex(inserted), nullptr);
   EXPECT_NE(read.FindItemByIndex(inserted), item);
+
+  // Inserted as a new page 3 (slot 11), the frame's item knows its place.
+  ASSERT_EQ(LoadAs(loaded.get(), path,
+                   [](DocumentFileContext& context) {
+                     DocumentTransferOptions& o = *context.options;
+                     o.transferKind = transfer_kind::kPages;
+                     o.partMask = transfer_parts::kFigures;
+                     o.firstPage = 9;
+                     o.lastPage = 9;
+                     o.inputPage = 11;
+                   }),
+            0);
+  ASSERT_EQ(loaded->GetFigureCount(11), 1);
+  ASSERT_GT(loaded->ReadFigureFrom(&set, 11, 0, back.data(), paste_frame::kRecordSize,
+                                   FDM_PART_WHOLE),
+            0);
+  COleUtlItem* third = read.FindItemByIndex(shared::ReadI32LE(back.data() + paste_frame::kItemNumberAt));
+  ASSERT_NE(third, nullptr);
+  GetOleItemFrameLocation(third, &page, &index);
+  EXPECT_EQ(page, 11);
+  EXPECT_EQ(index, 0);
 }
 
 // A frame whose item the file lacks fails the load with 0x2020CE7 and
