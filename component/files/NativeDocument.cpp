@@ -396,7 +396,7 @@ int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* targ
   // 5. The print settings start from the default paper.
   if (options.transferKind != transfer_kind::kFormatsOnly &&
       options.Wants(transfer_parts::kPrintSettings) && options.fitToPaper == 0) {
-    if (CPageSetup* setup = document.GetPageSetup()) setup->m_values.paper = PrinterInformation{};
+    if (CPageSetup* setup = document.GetPageSetup()) setup->SetDefaultPaper();
   }
 
   // 7. The document's settings.

@@ -1220,9 +1220,9 @@ TEST_F(NativeDocumentTest, APrintStyleWithAnUnusablePaperIsRefused) {
       file.Stream(file.Storage(file.Root(), u"DocumentInfo"), u"PrintStyle", style);
       file.Commit();
     }
-    const int32_t before = doc()->GetPageSetup()->m_values.paper.width;
     EXPECT_EQ(Load(doc(), path), 0);
-    EXPECT_EQ(doc()->GetPageSetup()->m_values.paper.width, before);
+    // The load starts from the default paper; the refused one is not taken.
+    EXPECT_EQ(doc()->GetPageSetup()->m_values.paper.width, CPageSetup::kDefaultPaperSide);
   }
 }
 
@@ -1985,4 +1985,23 @@ TEST_F(PageTransferTest, AFigureEditSaveThatDropsFiguresAsksOnce) {
     EXPECT_EQ(context.options->notice, c.notice);
   }
   doc()->SetFigureEditExecution(0);
+}
+
+// A document that brings no paper leaves the default paper: a custom
+// 48000 x 48000 paper, without divided printing.
+TEST_F(NativeDocumentTest, AFileWithoutAPrintStyleLeavesTheDefaultPaper) {
+  const std::string path = NewPath("nopaper");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+    file.Storage(file.Root(), u"DocumentInfo");
+    file.Commit();
+  }
+  CPageSetup::Values& v = doc()->GetPageSetup()->m_values;
+  v.dividedPrinting = 1;
+  ASSERT_EQ(Load(doc(), path), 1);
+  EXPECT_EQ(v.paper.paperSize, 0);
+  EXPECT_EQ(v.paper.width, 48000);
+  EXPECT_EQ(v.paper.height, 48000);
+  EXPECT_EQ(v.dividedPrinting, 0);
 }
