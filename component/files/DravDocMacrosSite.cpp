@@ -62,9 +62,9 @@ std::u16string FromMultibyte(std::string_view text) {
   text = text.substr(0, std::min(text.size(), text.find('\0')));
   if (text.empty()) return {};
   std::u16string out(text.size(), u'\0');
-  const int units = MultiByteToWideChar(kMacroTextCodePage, 0, text.data(),
-                                        static_cast<int>(text.size()), out.data(),
-                                        static_cast<int>(out.size()));
+  const int units =
+      MultiByteToWideChar(kMacroTextCodePage, 0, text.data(), static_cast<int>(text.size()),
+                          out.data(), static_cast<int>(out.size()));
   out.resize(static_cast<size_t>(std::max(units, 0)));
   return out;
 }
@@ -308,8 +308,7 @@ void CDravDocMacrosSite::AddMacro(std::u16string_view name, std::u16string_view 
   DISPPARAMS params{&argument, nullptr, 1, 0};
   VARIANT added;
   VariantInit(&added);
-  HRESULT hr =
-      engine->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &added, nullptr, nullptr);
+  HRESULT hr = engine->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &added, nullptr, nullptr);
   VariantClear(&argument);
   if (SUCCEEDED(hr) && (added.vt != VT_DISPATCH || !added.pdispVal)) hr = E_UNEXPECTED;
   if (SUCCEEDED(hr)) hr = PutText(added.pdispVal, u"Script", script);
@@ -320,10 +319,9 @@ void CDravDocMacrosSite::AddMacro(std::u16string_view name, std::u16string_view 
 
 bool CDravDocMacrosSite::ConvertRecords(bool* skipped) {
   HMODULE library = LoadLibraryW(kConverterLibrary);
-  const auto convert =
-      library ? reinterpret_cast<ConvertTextFn>(
-                    GetProcAddress(library, MAKEINTRESOURCEA(kConverterEntry)))
-              : nullptr;
+  const auto convert = library ? reinterpret_cast<ConvertTextFn>(
+                                     GetProcAddress(library, MAKEINTRESOURCEA(kConverterEntry)))
+                               : nullptr;
   if (!convert) {
     if (library) FreeLibrary(library);
     return false;
@@ -352,8 +350,7 @@ bool CDravDocMacrosSite::ConvertRecords(bool* skipped) {
     GlobalFree(converted);
     try {
       AddMacro(FromMultibyte(record.substr(0, kMacroNameBytes)),
-               FromMultibyte(record.substr(kMacroCommentAt, kMacroNameBytes)),
-               FromMultibyte(text));
+               FromMultibyte(record.substr(kMacroCommentAt, kMacroNameBytes)), FromMultibyte(text));
     } catch (CException* e) {
       e->Delete();
       SprClearErrorState();
@@ -366,7 +363,7 @@ bool CDravDocMacrosSite::ConvertRecords(bool* skipped) {
 }
 
 shared::DocumentErrorCode CDravDocMacrosSite::ConvertOlderBlock(IStream* stream, int* convert,
-                                                                 int ask) {
+                                                                int ask) {
   STATSTG stat{};
   HRESULT hr = stream->Stat(&stat, STATFLAG_NONAME);
   if (FAILED(hr)) return MapStorageError(hr);

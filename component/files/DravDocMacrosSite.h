@@ -110,8 +110,7 @@ class CDravDocMacrosSite {
   int GetCount() const;
   // Adds a macro through the engine's "Add" and gives it its "Script" and
   // "Comments"; a site is made when there is none.
-  void AddMacro(std::u16string_view name, std::u16string_view comments,
-                std::u16string_view script);
+  void AddMacro(std::u16string_view name, std::u16string_view comments, std::u16string_view script);
 
   // Keeps the stream's older block and, with *convert set (or, with ask,
   // when the user answers the question 0x2020BC9 with 5), adds its

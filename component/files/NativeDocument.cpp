@@ -19,16 +19,16 @@
 #include "files/PageTransfer.h"
 #include "files/PrintStyleElements.h"
 #include "files/RecordBuffer.h"
-#include "files/WindowLayout.h"
 #include "files/StorageErrors.h"
-#include "shell/DravItemContainer.h"
-#include "shell/OleItemStorage.h"
+#include "files/WindowLayout.h"
 #include "geometry/PlaneMasks.h"
 #include "objectmodel/PageSetup.h"
 #include "ruzare/Paper.h"
 #include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
 #include "shell/DravView.h"
+#include "shell/OleItemStorage.h"
 #include "view/EditPane.h"
 #include "view/errors/LibraryErrors.h"
 #include "win/Text.h"
@@ -137,8 +137,6 @@ int32_t EditCoordinate(int32_t value, int32_t origin) {
 constexpr int32_t kDefaultSourceRight = -9584;
 constexpr int32_t kDefaultSourceBottom = -6104;
 constexpr int kFigureBufferBytes = 7000;
-
-
 
 // The figures of the source as the transfer kind asks, through a scratch
 // page set, and the OLE items of the saved paste frames beside them. False

@@ -117,7 +117,6 @@ void DeriveRanges(DocumentFileContext& context) {
   o.lastPage = o.firstPage + room - 1;
 }
 
-
 int CheckTargetRange(DocumentFileContext& context) {
   const DocumentTransferOptions& o = *context.options;
   if (o.transferKind != transfer_kind::kPages) return 1;
@@ -224,8 +223,7 @@ void MergeReferencesByName(DocumentFileContext& context, const FDMPAGESET& from)
   for (int n = 0; n < FdmGetFigureCount(store, &from, 0); ++n) {
     SelectForReadAndWrite(store, from, 0);
     ReadRecord(store, n, record);
-    if (!FdmRefreshFigure(store, record.data(), 0) ||
-        !FdmReplaceFigure(store, n, record.data())) {
+    if (!FdmRefreshFigure(store, record.data(), 0) || !FdmReplaceFigure(store, n, record.data())) {
       RaiseFigureStoreError(store);
     }
     if (o.transferKind == transfer_kind::kWholeDocument ||
@@ -274,8 +272,8 @@ void PostProcessSlot(DocumentFileContext& context, const FDMPAGESET& set, int sl
     ReadRecord(store, n, record);
     uint8_t* r = record.data();
     const bool pasteFrame = IsPasteFrame(r);
-    if (o.transferKind == transfer_kind::kOverlapInsert && slot != 0 &&
-        (o.offsetX || o.offsetY) && !FdmMoveFigure(store, r, o.offsetX, o.offsetY)) {
+    if (o.transferKind == transfer_kind::kOverlapInsert && slot != 0 && (o.offsetX || o.offsetY) &&
+        !FdmMoveFigure(store, r, o.offsetX, o.offsetY)) {
       RaiseFigureStoreError(store);
     }
     if (edit && !pasteFrame && (edit->figureRect[0] || edit->figureRect[1]) &&
@@ -291,7 +289,8 @@ void PostProcessSlot(DocumentFileContext& context, const FDMPAGESET& set, int sl
         continue;
       }
     }
-    if (o.inputPlaneMask) r[figures::kPlaneAt] = LowestPlane(static_cast<uint32_t>(o.inputPlaneMask));
+    if (o.inputPlaneMask)
+      r[figures::kPlaneAt] = LowestPlane(static_cast<uint32_t>(o.inputPlaneMask));
     if (!o.figureEdit) r[figures::kDisplayFlagsAt] &= static_cast<uint8_t>(~kMarkBitOfSecondByte);
     if (pasteFrame && !o.figureEdit) {
       if (!RestorePasteFrameItem(context, r, directoryIndex, slot, n)) {
@@ -317,8 +316,7 @@ void PostProcessSlot(DocumentFileContext& context, const FDMPAGESET& set, int sl
 }
 
 // Copies a loaded slot into a target slot (appended to its figures).
-void CopySlot(HFDM store, const FDMPAGESET& from, int fromSlot, const FDMPAGESET& to,
-              int toSlot) {
+void CopySlot(HFDM store, const FDMPAGESET& from, int fromSlot, const FDMPAGESET& to, int toSlot) {
   if (FigureCount(store, from, fromSlot) <= 0) return;
   if (!FdmCopyPlane(store, &from, fromSlot, &to, toSlot)) RaiseFigureStoreError(store);
 }
@@ -391,7 +389,8 @@ int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& 
     int slots = 0;
     int backgroundSlots = 0;
     if (!FdmGetPageCount(store, &from, &slots, &backgroundSlots)) RaiseFigureStoreError(store);
-    for (int slot = 1; slot <= o.backgroundPageCount; ++slot) MovePage(context, from, slot, to, slot);
+    for (int slot = 1; slot <= o.backgroundPageCount; ++slot)
+      MovePage(context, from, slot, to, slot);
     for (int j = 0; j < o.pageCount; ++j) {
       MovePage(context, from, backgroundSlots + j + 1, to, page_transfer::kBackgroundPages + 1 + j);
     }
@@ -417,8 +416,7 @@ int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& 
 void NoteDroppedFigure(DocumentFileContext& context) {
   DocumentTransferOptions& o = *context.options;
   if (!o.figureEdit || o.notice) return;
-  if (context.document->FireInquire(page_transfer::kAskFiguresDropped,
-                                    page_transfer::kButtonsYesNo,
+  if (context.document->FireInquire(page_transfer::kAskFiguresDropped, page_transfer::kButtonsYesNo,
                                     1) == page_transfer::kAnswerCancelQuestion) {
     ThrowDocumentError(page_transfer::kErrCancelled);
   }
@@ -437,8 +435,7 @@ int16_t GetPaneCurrentPage(const DocumentFileContext& context) {
   return pane->GetCurrentPage();
 }
 
-int RestorePasteFrameItem(DocumentFileContext& context, uint8_t* frame, int, int page,
-                          int index) {
+int RestorePasteFrameItem(DocumentFileContext& context, uint8_t* frame, int, int page, int index) {
   CDravItemContainer* loaded = context.options->itemContainer;
   CDravItemContainer* own = context.document->GetItemContainer();
   if (!loaded || !own) return 0;
@@ -680,7 +677,8 @@ void CopySelectionForSave(DocumentFileContext& context, const shared::PageSetRec
   const DocumentTransferOptions& o = *context.options;
   HFDM store = document.FigureStore();
   CSelectionManager* manager = document.GetSelectionManager();
-  CSelection* selection = manager ? manager->GetSelection(CSelectionManager::kCurrentSlot) : nullptr;
+  CSelection* selection =
+      manager ? manager->GetSelection(CSelectionManager::kCurrentSlot) : nullptr;
   if (!selection) ThrowDocumentError(page_transfer::kErrNoSelection);
   const FDMRECT region = manager->GetSelectionDataRegion(CSelectionManager::kCurrentSlot);
   const int32_t dx = -region.left - kPageOriginOffset;
@@ -691,8 +689,8 @@ void CopySelectionForSave(DocumentFileContext& context, const shared::PageSetRec
   const int page = selection->GetPage();
   Record record(kRecordBufferBytes);
   for (const auto& item : selection->Items()) {
-    if (document.ReadFigureFrom(&source, page, item->GetNumber(), record.data(),
-                                kRecordBufferBytes, FDM_PART_WHOLE) <= 0) {
+    if (document.ReadFigureFrom(&source, page, item->GetNumber(), record.data(), kRecordBufferBytes,
+                                FDM_PART_WHOLE) <= 0) {
       break;
     }
     uint8_t* r = record.data();

@@ -129,14 +129,14 @@ struct OlderLayout {
 // Table B: A4, B5, B4, A3, A2, B3, B2, 10 x 11 in, 15 x 11 in, postcard;
 // type 10 is custom.
 constexpr OlderPaper kOlderPaperTableB[] = {
-    {8400, 11880, 20, 0},    {7280, 10280, 37, 0},    {10280, 14560, 36, 0}, {11880, 16800, 19, 0},
-    {16800, 23760, 18, 0},   {14560, 20560, 35, 0},   {20560, 29120, 34, 0}, {10160, 11176, 2571, 1},
+    {8400, 11880, 20, 0},    {7280, 10280, 37, 0},  {10280, 14560, 36, 0}, {11880, 16800, 19, 0},
+    {16800, 23760, 18, 0},   {14560, 20560, 35, 0}, {20560, 29120, 34, 0}, {10160, 11176, 2571, 1},
     {15240, 11176, 3851, 1}, {4000, 5920, 49, 2},
 };
-constexpr OlderLayout kLayout302{kOlderPrintStyleBytes, kOlderPaperTableA, kOlderCustomPaper, 262,
-                                 kOlderTextBytes,       250,               false};
-constexpr OlderLayout kLayout226{kOlderShortPrintStyleBytes, kOlderPaperTableB, 10, 28, 41, 210,
-                                 true};
+constexpr OlderLayout kLayout302{
+    kOlderPrintStyleBytes, kOlderPaperTableA, kOlderCustomPaper, 262, kOlderTextBytes, 250, false};
+constexpr OlderLayout kLayout226{
+    kOlderShortPrintStyleBytes, kOlderPaperTableB, 10, 28, 41, 210, true};
 
 // The page number position of the shorter block's place code: bottom
 // centre, left, right, then top centre, left, right. A code outside them
@@ -192,8 +192,8 @@ void ApplyOlderBlock(CPageSetup& setup, const uint8_t* r, const OlderLayout& lay
     for (int i = 0; i < 2; ++i) {
       const int16_t slot = slots[i];
       if (slot < 0 || slot >= kNoOrnamentSlot || (i == 1 && slot == slots[0])) continue;
-      const std::u16string text = FromMultibyte(
-          r + 46 + layout.textBytes * (firstText + i), layout.textBytes, kOlderTextBytes - 1);
+      const std::u16string text = FromMultibyte(r + 46 + layout.textBytes * (firstText + i),
+                                                layout.textBytes, kOlderTextBytes - 1);
       if (!text.empty()) setup.SetOrnamentText(base + static_cast<size_t>(slot), text);
     }
   };
@@ -236,8 +236,10 @@ void PutOlderPaper(const PrinterInformation& paper, uint8_t* r) {
   shared::PutU16LE(r, static_cast<uint16_t>(type));
   shared::PutU16LE(r + 2, landscape ? 1 : 0);
   if (type != kOlderCustomPaper) return;
-  shared::PutU16LE(r + 4, static_cast<uint16_t>(std::clamp(paper.height, 0, kLargestOlderPaperSide)));
-  shared::PutU16LE(r + 6, static_cast<uint16_t>(std::clamp(paper.width, 0, kLargestOlderPaperSide)));
+  shared::PutU16LE(r + 4,
+                   static_cast<uint16_t>(std::clamp(paper.height, 0, kLargestOlderPaperSide)));
+  shared::PutU16LE(r + 6,
+                   static_cast<uint16_t>(std::clamp(paper.width, 0, kLargestOlderPaperSide)));
   if (paper.paperClass != kPostcardFamily) {
     shared::PutU16LE(r + 262, static_cast<uint16_t>(paper.paperClass));
   }

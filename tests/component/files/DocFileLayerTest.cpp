@@ -249,9 +249,12 @@ TEST(DocFileLayerTest, AnExtensionIsComparedWithoutRegardToCase) {
     bool has;
   };
   const Case cases[] = {
-      {u"C:\\plans\\house.BDD", u"bdd", true}, {u"/plans/house.bdd", u"bdd", true},
-      {u"C:\\plans.v2\\house", u"v2", false},  {u"house.bdd.bak", u"bdd", false},
-      {u"house", u"", true},                   {u"house.", u"", true},
+      {u"C:\\plans\\house.BDD", u"bdd", true},
+      {u"/plans/house.bdd", u"bdd", true},
+      {u"C:\\plans.v2\\house", u"v2", false},
+      {u"house.bdd.bak", u"bdd", false},
+      {u"house", u"", true},
+      {u"house.", u"", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));

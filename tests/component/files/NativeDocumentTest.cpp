@@ -6,8 +6,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -20,6 +20,7 @@
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
+#include "bwoleutl/OleUtlItemContainer.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaFigures.h"
@@ -28,9 +29,9 @@
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/ReferenceRecord.h"
-#include "files/DocumentFileState.h"
 #include "files/DocStreams.h"
 #include "files/DocumentFileContext.h"
+#include "files/DocumentFileState.h"
 #include "files/DocumentInfoStreams.h"
 #include "files/DravDocFile.h"
 #include "files/DravDocMacrosSite.h"
@@ -47,7 +48,6 @@
 #include "shell/DravItemContainer.h"
 #include "shell/MacrosSite.h"
 #include "shell/OleItems.h"
-#include "bwoleutl/OleUtlItemContainer.h"
 #include "view/EditPane.h"
 #include "view/EditPaneViewState.h"
 #include "win/Paths.h"
@@ -1237,9 +1237,9 @@ std::vector<uint8_t> NamedGroup(HFDM store, const char* name, int32_t x) {
   r[figures::kPlaneAt] = 1;
   const std::vector<uint8_t> line = LineRecord(x, 1, kOnPage);
   figures::AppendCompositeChild(store, r.data(), line.data());
-  EXPECT_TRUE(figures::SetAttachedBlock(
-      store, r.data(), figures::kGroupNameKey,
-      {reinterpret_cast<const uint8_t*>(name), std::strlen(name)}));
+  EXPECT_TRUE(
+      figures::SetAttachedBlock(store, r.data(), figures::kGroupNameKey,
+                                {reinterpret_cast<const uint8_t*>(name), std::strlen(name)}));
   r.resize(shared::ReadU16LE(r.data() + figures::kLengthAt));
   return r;
 }
@@ -1318,7 +1318,14 @@ TEST_F(PageTransferTest, PagesInsertedAt100AskAndTakeWhatFits) {
   };
   const Case cases[] = {
       {90,
-       {{98, 0}, {100, 12}, {101, 13}, {102, 14}, {103, 15}, {104, 16}, {105, 17}, {106, 18},
+       {{98, 0},
+        {100, 12},
+        {101, 13},
+        {102, 14},
+        {103, 15},
+        {104, 16},
+        {105, 17},
+        {106, 18},
         {107, 19}}},
       {95, {{100, 12}, {101, 13}, {102, 14}, {103, 15}, {107, 0}}},
   };
@@ -1587,8 +1594,9 @@ class OlderMacrosTest : public NativeDocumentTest {
   // Two records, the second marked as not convertible; the first's script
   // in the old dialect's line ends.
   std::vector<uint8_t> Block() const {
-    return OlderMacroBlock({Concat(MacroRecord("First", "one", 1, 0), MacroRecord("Second", "two", 2, 4)),
-                            TextBytes("Sub A\nEnd Sub"), TextBytes("Sub B")});
+    return OlderMacroBlock(
+        {Concat(MacroRecord("First", "one", 1, 0), MacroRecord("Second", "two", 2, 4)),
+         TextBytes("Sub A\nEnd Sub"), TextBytes("Sub B")});
   }
 
  private:
@@ -1604,8 +1612,9 @@ TEST_F(OlderMacrosTest, AnAgreedConversionAddsTheConvertibleRecords) {
   const std::string path = OlderFile("older-macros", block);
   InquiryListener questions(doc());
   questions.Answer(5);
-  EXPECT_EQ(OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadOlderFormat(root); }),
-            0u);
+  EXPECT_EQ(
+      OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadOlderFormat(root); }),
+      0u);
   EXPECT_EQ(questions.Questions(), (std::vector<LONG>{0x2020BC9, 0x2020BC7}));
   EXPECT_EQ(Holder()->GetCount(), 1);
   EXPECT_EQ(testsupport::MacroScript(Engine(), testsupport::VariantOfText(u"First")),
@@ -1631,8 +1640,9 @@ TEST_F(OlderMacrosTest, ADeclinedConversionKeepsTheBlockForBothSaves) {
   const std::string path = OlderFile("older-declined", block);
   InquiryListener questions(doc());
   questions.Answer(1);
-  EXPECT_EQ(OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadOlderFormat(root); }),
-            0u);
+  EXPECT_EQ(
+      OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadOlderFormat(root); }),
+      0u);
   EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020BC9});
   EXPECT_EQ(Holder()->GetCount(), 0);
   EXPECT_EQ(Holder()->GetKeptBlock(), block);
@@ -1646,7 +1656,8 @@ TEST_F(OlderMacrosTest, ADeclinedConversionKeepsTheBlockForBothSaves) {
   EXPECT_EQ(listed.streams.at("DocumentMacro/V6Data/Data").second, hex.str());
 
   const std::string older = NewPath("older-again");
-  EXPECT_EQ(OnRoot(older, kVdaFileCreate, [&](IStorage* root) { return Holder()->SaveOlderFormat(root); }),
+  EXPECT_EQ(OnRoot(older, kVdaFileCreate,
+                   [&](IStorage* root) { return Holder()->SaveOlderFormat(root); }),
             0u);
   const Listed again = ListWithOlefile(older);
   ASSERT_EQ(again.streams.count("BWSG_0002001D00011"), 1u);
@@ -1670,7 +1681,8 @@ TEST_F(OlderMacrosTest, TheEnginesMacrosCannotBeSavedInTheOlderFormat) {
   testsupport::AddMacro(Engine(), u"Hello", u"Beep");
   InquiryListener questions(doc());
   const std::string older = NewPath("older-none");
-  EXPECT_EQ(OnRoot(older, kVdaFileCreate, [&](IStorage* root) { return Holder()->SaveOlderFormat(root); }),
+  EXPECT_EQ(OnRoot(older, kVdaFileCreate,
+                   [&](IStorage* root) { return Holder()->SaveOlderFormat(root); }),
             0u);
   EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020BC6});
   EXPECT_EQ(ListWithOlefile(older).streams.count("BWSG_0002001D00011"), 0u);
@@ -1689,8 +1701,9 @@ TEST_F(OlderMacrosTest, ANativeFileWithOnlyTheOlderBlockConvertsIt) {
     file.Commit();
   }
   InquiryListener questions(doc());
-  EXPECT_EQ(OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadFromStorage(root); }),
-            0u);
+  EXPECT_EQ(
+      OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadFromStorage(root); }),
+      0u);
   EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020BCA});
   EXPECT_EQ(Holder()->GetCount(), 1);
   EXPECT_EQ(testsupport::MacroScript(Engine(), testsupport::VariantOfLong(1)), u"Sub C\r\nEnd Sub");
@@ -1788,9 +1801,8 @@ TEST_F(PageTransferTest, APasteFramesItemIsSavedAndTiedToItsFrameAgain) {
   ASSERT_EQ(loaded->GetFigureCount(9), 1);
   paste_frame::Record back{};
   const shared::PageSetRecord& set = loaded->GetPageSet();
-  ASSERT_GT(loaded->ReadFigureFrom(&set, 9, 0, back.data(), paste_frame::kRecordSize,
-                                   FDM_PART_WHOLE),
-            0);
+  ASSERT_GT(
+      loaded->ReadFigureFrom(&set, 9, 0, back.data(), paste_frame::kRecordSize, FDM_PART_WHOLE), 0);
   EXPECT_EQ(shared::ReadI32LE(back.data() + paste_frame::kItemNumberAt), number);
   EXPECT_TRUE(back[paste_frame::kFlagsAt] & 0x02);
 
@@ -1807,9 +1819,8 @@ TEST_F(PageTransferTest, APasteFramesItemIsSavedAndTiedToItsFrameAgain) {
             0);
   ASSERT_EQ(read.GetItemCount(), 2u);
   ASSERT_EQ(loaded->GetFigureCount(9), 2);
-  ASSERT_GT(loaded->ReadFigureFrom(&set, 9, 1, back.data(), paste_frame::kRecordSize,
-                                   FDM_PART_WHOLE),
-            0);
+  ASSERT_GT(
+      loaded->ReadFigureFrom(&set, 9, 1, back.data(), paste_frame::kRecordSize, FDM_PART_WHOLE), 0);
   const int32_t inserted = shared::ReadI32LE(back.data() + paste_frame::kItemNumberAt);
   EXPECT_NE(inserted, number);
   EXPECT_NE(read.FindItemByIndex(inserted), nullptr);
@@ -1827,10 +1838,11 @@ TEST_F(PageTransferTest, APasteFramesItemIsSavedAndTiedToItsFrameAgain) {
                    }),
             0);
   ASSERT_EQ(loaded->GetFigureCount(11), 1);
-  ASSERT_GT(loaded->ReadFigureFrom(&set, 11, 0, back.data(), paste_frame::kRecordSize,
-                                   FDM_PART_WHOLE),
-            0);
-  COleUtlItem* third = read.FindItemByIndex(shared::ReadI32LE(back.data() + paste_frame::kItemNumberAt));
+  ASSERT_GT(
+      loaded->ReadFigureFrom(&set, 11, 0, back.data(), paste_frame::kRecordSize, FDM_PART_WHOLE),
+      0);
+  COleUtlItem* third =
+      read.FindItemByIndex(shared::ReadI32LE(back.data() + paste_frame::kItemNumberAt));
   ASSERT_NE(third, nullptr);
   GetOleItemFrameLocation(third, &page, &index);
   EXPECT_EQ(page, 11);
@@ -1908,8 +1920,9 @@ TEST_F(NativeDocumentTest, DocumentMacrosAnswersTheEngineAndAddedMacrosHaveTheir
   ASSERT_EQ(testsupport::CallMember(holder->GetSite()->GetEngine(), u"Item", DISPATCH_METHOD,
                                     {testsupport::VariantOfText(u"Hello")}, &macro),
             S_OK);
-  ASSERT_EQ(testsupport::CallMember(macro.pdispVal, u"Comments", DISPATCH_PROPERTYGET, {}, &comments),
-            S_OK);
+  ASSERT_EQ(
+      testsupport::CallMember(macro.pdispVal, u"Comments", DISPATCH_PROPERTYGET, {}, &comments),
+      S_OK);
   EXPECT_EQ(com::BstrView(comments.bstrVal), u"greets");
   EXPECT_EQ(testsupport::MacroScript(holder->GetSite()->GetEngine(),
                                      testsupport::VariantOfText(u"Hello")),
