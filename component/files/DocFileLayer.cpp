@@ -5,6 +5,7 @@
 
 #include "bwmisc32/MiscString.h"
 #include "bwpre/ScriptObject.h"
+#include "bwvda/VdaFormats.h"
 #include "bwvda/VdaLibrary.h"
 #include "com/ComApi.h"
 #include "com/Storage.h"
@@ -115,6 +116,26 @@ void RaiseByKind(uint32_t kind) {
 
 bool EqualVersionTag(const char16_t* a, const char16_t* b) {
   return a && b && MiscStrCmpW2(a, b) == 0;
+}
+
+int GetPathPart(std::u16string_view format, int part, std::u16string* out) {
+  if (part < kFormatNamePart || part > kFormatBackupExtensionPart) RaiseInvalidArgument();
+  out->clear();
+  const VdaFormatRecord* record = VdaFindFormat(format);
+  if (!record) return 0;
+  const char16_t* texts[] = {record->name, record->extension, record->backupExtension};
+  if (texts[part]) out->assign(texts[part]);
+  return out->empty() ? 0 : 1;
+}
+
+bool HasExtension(std::u16string_view path, std::u16string_view ext) {
+  const size_t component = path.find_last_of(u"\\/:");
+  const std::u16string_view name =
+      component == std::u16string_view::npos ? path : path.substr(component + 1);
+  const size_t dot = name.rfind(u'.');
+  const std::u16string_view own =
+      dot == std::u16string_view::npos ? std::u16string_view() : name.substr(dot + 1);
+  return VdaSameName(own, ext);
 }
 
 void CloseVdaElement(VdaHandle* element) {

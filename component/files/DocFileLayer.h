@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "bwdoc/DocProp.h"
 #include "bwvda/VdaContainer.h"
@@ -47,6 +48,19 @@ int ThrowIfFailedDocProp(int32_t result);
 // Two format tags are the same when the library's exact text comparison
 // finds no difference.
 bool EqualVersionTag(const char16_t* a, const char16_t* b);
+
+// The parts of a format the library knows by name: 0 its name, 1 the
+// extension of its files, 2 the extension of their backup copies. The
+// part's text goes to out, empty when the format has none or the library
+// does not know the format; 1 when there was text, else 0. Another part
+// number raises 0x2020CE7.
+inline constexpr int kFormatNamePart = 0;
+inline constexpr int kFormatExtensionPart = 1;
+inline constexpr int kFormatBackupExtensionPart = 2;
+int GetPathPart(std::u16string_view format, int part, std::u16string* out);
+// Whether the path's extension (behind the last dot of its last component)
+// is ext, without regard to case; a path without one has none.
+bool HasExtension(std::u16string_view path, std::u16string_view ext);
 
 // A new data container made from kDataContainerTag, with the library's use
 // started (VdaInitialize) and the active window's handle given to it when

@@ -275,7 +275,7 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
   shared::PageSetRecord set = document_->GetPageSet();
   int loaded = 0;
   try {
-    loaded = LoadNativeDocument(context, &set);
+    loaded = LoadNativeDocumentInto(context, &set);
   } catch (...) {
     clear();
     throw;

@@ -12,6 +12,7 @@
 #include "shared/PageSetRecord.h"
 
 class CDravDoc;
+class CDravItemContainer;
 
 // Files of this generation and later keep their figures at the root and use
 // the current element names; earlier ones are read only.
@@ -59,6 +60,11 @@ struct DocumentTransferOptions {
   int32_t fitToPaper = 0;
   int32_t splitState = 0;
   int32_t redraw = 0;
+  // The container the native reader loaded the OLE items into (its own,
+  // held by loadedItems); the paste frames' items move from it into the
+  // document's container as their frames are read.
+  CDravItemContainer* itemContainer = nullptr;
+  std::shared_ptr<CDravItemContainer> loadedItems;
   int32_t inputPage = 0;
   int32_t usedPageCount = 0;
   int32_t usedBackgroundPageCount = 0;

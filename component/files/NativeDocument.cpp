@@ -17,14 +17,18 @@
 #include "files/DravDocMacrosSite.h"
 #include "files/FigureEditRecord.h"
 #include "files/PageTransfer.h"
+#include "files/PrintStyleElements.h"
 #include "files/RecordBuffer.h"
+#include "files/StorageErrors.h"
 #include "files/WindowLayout.h"
 #include "geometry/PlaneMasks.h"
 #include "objectmodel/PageSetup.h"
 #include "ruzare/Paper.h"
 #include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
 #include "shell/DravView.h"
+#include "shell/OleItemStorage.h"
 #include "view/EditPane.h"
 #include "view/errors/LibraryErrors.h"
 #include "win/Text.h"
@@ -123,6 +127,7 @@ constexpr int16_t kUseGivenBackColour = 1;
 constexpr int16_t kUsePaneBackColour = 3;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr UINT kCodePage932 = 932;
+constexpr int kShowFromTopLeft = 0;
 
 // A length of the record (1/100 mm) in document units on the page.
 int32_t EditCoordinate(int32_t value, int32_t origin) {
@@ -131,29 +136,63 @@ int32_t EditCoordinate(int32_t value, int32_t origin) {
 
 constexpr int32_t kDefaultSourceRight = -9584;
 constexpr int32_t kDefaultSourceBottom = -6104;
-constexpr uint32_t kPageAreaBytes = 272;
-constexpr uint32_t kPrinterBlockBytes = 256;
 constexpr int kFigureBufferBytes = 7000;
 
-// The source's paper area from the older page-area element.
-bool ReadOlderPageArea(VdaHandle element, FDMRECT* area) {
-  CRecordBuffer b;
-  b.Reserve(kPageAreaBytes);
-  if (b.ReadFrom(element, kPageAreaBytes) != kPageAreaBytes) return false;
-  uint8_t block[kPrinterBlockBytes];
-  b.GetBytes(block, kPrinterBlockBytes);
-  const int32_t top = b.GetI32(), bottom = b.GetI32(), left = b.GetI32(), right = b.GetI32();
-  PrinterInformation paper;
-  PRN_ReadBlock(block, &paper);
-  int32_t width = 0;
-  int32_t height = 0;
-  PRN_GetPaperSize(&paper, &width, &height);
-  *area = {kPageOrigin, kPageOrigin,
-           static_cast<int32_t>((int64_t{width} - left - right) * 40 / 100) + kPageOrigin,
-           static_cast<int32_t>((int64_t{height} - top - bottom) * 40 / 100) + kPageOrigin};
+// The figures of the source as the transfer kind asks, through a scratch
+// page set, and the OLE items of the saved paste frames beside them. False
+// when the figure-file library refuses.
+bool SaveFigureData(DocumentFileContext& context, IStorage* storage,
+                    const shared::PageSetRecord& source, CDravItemContainer& items) {
+  CDravDoc& document = *context.document;
+  HFDM store = document.FigureStore();
+  const FDMPAGESET set = ToStorePageSet(source);
+  int slots = 0;
+  int background = 0;
+  if (!FdmGetPageCount(store, &set, &slots, &background)) RaiseFigureStoreError(store);
+  // The saving word makes only the items of the saved frames count as kept.
+  struct Saving {
+    CDravItemContainer& items;
+    ~Saving() {
+      items.SetSavingWord(0);
+      items.SetSaveMarks(0);
+    }
+  } saving{items};
+  items.SetSavingWord(1);
+  items.SetSaveMarks(0);
+  shared::PageSetRecord scratch{};
+  document.CreatePageSet(&scratch, slots - background - 2, background);
+  struct Freed {
+    CDravDoc& document;
+    shared::PageSetRecord& set;
+    ~Freed() { document.FreePageSet(&set); }
+  } freed{document, scratch};
+  if (context.options->transferKind == transfer_kind::kArea) {
+    CopySelectionForSave(context, scratch, 0);
+  } else {
+    CopyPagesForSave(context, scratch);
+  }
+  if (SaveFigures(storage, store, scratch) == byname::kFileStatusFailed) return false;
+  // A document without items keeps its file free of an empty item list.
+  if (items.GetItemCount() == 0) return true;
+  const HRESULT hr = SaveOleItems(&items, storage);
+  if (FAILED(hr)) ThrowDocumentError(MapStorageError(hr));
   return true;
 }
 
+// Step 4 of a load: the OLE items of the root storage go into a container
+// of the load's own, from which the paste frames read take theirs into the
+// document's container under new numbers (an inserted file's numbers may
+// be the document's); a file without an item list has none.
+void LoadItems(DocumentFileContext& context) {
+  DocumentTransferOptions& options = *context.options;
+  if (!context.document->GetItemContainer()) return;
+  options.loadedItems = std::make_shared<CDravItemContainer>(context.document);
+  options.itemContainer = options.loadedItems.get();
+  StorageInterface storage(context.file, kVdaInterfaceRead);
+  const HRESULT hr = options.itemContainer->LoadItems(storage.get());
+  if (hr == STG_E_FILENOTFOUND) return;
+  if (FAILED(hr)) ThrowDocumentError(MapStorageError(hr));
+}
 }  // namespace
 
 void ApplyPaperFit(DocumentFileContext& context, shared::PageSetRecord* target,
@@ -228,8 +267,6 @@ int ReadEditInfo(DocumentFileContext& context, VdaHandle stream) {
                       record->clientName.data(), static_cast<int>(record->clientName.size() - 1),
                       nullptr, nullptr);
   record->lastField = size >= kEditInfoFullBytes ? b.GetI16() : kLastWordWhenAbsent;
-  // Not built yet: waits for a pane service that scrolls to an origin; the
-  // pane takes the zoom and the background, the origin stays in the record.
   if (CEditPane* pane = document.GetActiveViewPane()) {
     pane->SetZoom(record->zoom);
     pane->SetZoomSpecial(kZoomSpecialGiven);
@@ -239,6 +276,10 @@ int ReadEditInfo(DocumentFileContext& context, VdaHandle stream) {
     } else {
       pane->SetUseBackColor(kUsePaneBackColour);
     }
+    // The pane shows the edited area from the origin the other program had,
+    // at the zoom just set.
+    pane->RecalcScrolling();
+    pane->ShowPoint(pane->GetCurrentPage(), originX, originY, kShowFromTopLeft, pane->GetZoom());
   }
   return static_cast<int>(size);
 }
@@ -283,11 +324,12 @@ int SaveNativeDocument(DocumentFileContext& context, shared::PageSetRecord* sour
   if (options.transferKind == transfer_kind::kArea && !hasFigures) {
     ThrowDocumentError(kErrNothingToSave);
   }
+  if (!options.pageSet) options.pageSet = source;
   if (options.Wants(transfer_parts::kFigures) && hasFigures) {
+    CDravItemContainer* items = document.GetItemContainer();
+    if (!items) return 0;
     StorageInterface storage(root, kVdaInterfaceWrite);
-    if (SaveFigures(storage.get(), document.FigureStore(), *source) == byname::kFileStatusFailed) {
-      return 0;
-    }
+    if (!SaveFigureData(context, storage.get(), *source, *items)) return 0;
   }
   if (options.Wants(transfer_parts::kDocumentInformation)) {
     DocElement info(DocElement::Kind::kStorage);
@@ -342,13 +384,17 @@ int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* targ
     }
   }
 
-  // 3. The page counts and the range of the loaded data.
-  if (!CountAndRange(context, *target)) return 0;
+  // 3. The page counts and the range of the loaded data; a page insert
+  // makes room for its pages.
+  if (!CountAndRange(context, *target) || !CheckTargetRange(context)) return 0;
+
+  // 4. The OLE items of the paste frames.
+  if (options.Wants(transfer_parts::kFigures)) LoadItems(context);
 
   // 5. The print settings start from the default paper.
   if (options.transferKind != transfer_kind::kFormatsOnly &&
       options.Wants(transfer_parts::kPrintSettings) && options.fitToPaper == 0) {
-    if (CPageSetup* setup = document.GetPageSetup()) setup->m_values.paper = PrinterInformation{};
+    if (CPageSetup* setup = document.GetPageSetup()) setup->SetDefaultPaper();
   }
 
   // 7. The document's settings.
@@ -402,4 +448,30 @@ int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* targ
     }
   }
   return 1;
+}
+
+int LoadNativeDocumentInto(DocumentFileContext& context, shared::PageSetRecord* pageSet) {
+  CDravDoc& document = *context.document;
+  DocumentTransferOptions& options = *context.options;
+  options.pageSet = pageSet;
+  if (options.transferKind == transfer_kind::kText ||
+      options.transferKind == transfer_kind::kInternal) {
+    if (!LoadNativeDocument(context, pageSet)) return 0;
+    PostProcessLoadedPages(context, *pageSet);
+    return 1;
+  }
+  HFDM store = document.FigureStore();
+  const FDMPAGESET set = ToStorePageSet(*pageSet);
+  int slots = 0;
+  int background = 0;
+  if (!FdmGetPageCount(store, &set, &slots, &background)) RaiseFigureStoreError(store);
+  shared::PageSetRecord scratch{};
+  document.CreatePageSet(&scratch, slots - background - 2, background);
+  struct Freed {
+    CDravDoc& document;
+    shared::PageSetRecord& set;
+    ~Freed() { document.FreePageSet(&set); }
+  } freed{document, scratch};
+  if (!LoadNativeDocument(context, &scratch)) return 0;
+  return MergeLoadedPages(context, scratch, *pageSet);
 }

@@ -13,9 +13,11 @@
 // raise storage and record errors as the component's errors; every handle
 // they open is closed on every path.
 //
-// Not built yet: waits for the rest of the page transfer (the loaded pages'
-// post-processing and the merge of reference figures by name; the saved
-// pages are the page set's own) and for the OLE item storages.
+// The figures are saved through a scratch page set the page transfer fills
+// (PageTransfer.h); the OLE items of the saved paste frames are written
+// beside them (the item list "BWOleItems" and one storage per object, only
+// when the document holds items) and read back into the document's item
+// container.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +47,13 @@ inline constexpr uint32_t kEditInfoFullBytes = 560;
 
 int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* target);
 int SaveNativeDocument(DocumentFileContext& context, shared::PageSetRecord* source);
+// The load a command runs into a page set (the options' page set becomes
+// it): every transfer kind but text and internal reads into a scratch page
+// set of the same size, merged into the page set after a successful read
+// (MergeLoadedPages) and freed whatever happens, so a failed read leaves
+// the page set's figures untouched; text and internal loads read straight
+// into it and are post-processed there. 1, or 0 when the read failed.
+int LoadNativeDocumentInto(DocumentFileContext& context, shared::PageSetRecord* pageSet);
 
 // 16 when all four words were read, 12 when three (generation 1 or a
 // 12-byte stream), 0 when the stream is absent or shorter than 12 bytes.
@@ -54,9 +63,9 @@ int ReadPageCount(DocumentFileContext& context, VdaHandle storage);
 // The bytes written (16); a fit-to-paper word of 1 is written, and kept, as 0.
 int WritePageCount(DocumentFileContext& context, VdaHandle storage);
 // Reads the figure-edit record ("EditInfo") into the document's figure-edit
-// record and sets the active pane's zoom and background from it. A stream
-// shorter than 556 bytes answers 0 (the load fails); at most 560 bytes are
-// read, whatever the stream's length. 0x2020BC2 without a figure-edit
+// record and sets the active pane's zoom, background and shown origin from
+// it. A stream shorter than 556 bytes answers 0 (the load fails); at most
+// 560 bytes are read, whatever the stream's length. 0x2020BC2 without a figure-edit
 // record in the document.
 int ReadEditInfo(DocumentFileContext& context, VdaHandle stream);
 // Scales the loaded pages of a page or overlap insert to the document's

@@ -1,18 +1,38 @@
 #include "files/PageTransfer.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "figures/ReferenceRecord.h"
 #include "files/DocumentFileContext.h"
+#include "files/DocumentFileState.h"
+#include "files/DravDocFile.h"
+#include "files/FigureEditRecord.h"
 #include "geometry/PlaneMasks.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/items/SelectionItem.h"
+#include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "shell/DocumentState.h"
 #include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
+#include "shell/services/DocumentError.h"
+#include "view/EditPane.h"
+#include "view/PagePlaneSettings.h"
+#include "view/errors/LibraryErrors.h"
 
 namespace {
 
 constexpr int kSlotsPastNormal = 108;    // one past the last normal page
 constexpr int kSlotsPastBackground = 9;  // one past the last background page
-constexpr int kPageCopyBufferBytes = 28000;
 constexpr LONG kAnswerCancel = 4;
 constexpr LONG kAnswerNone = -1;
 constexpr LONG kAnswerOk = 1;
@@ -21,21 +41,6 @@ bool IsBackground(int page) { return page >= 1 && page <= page_transfer::kBackgr
 
 int FigureCount(HFDM store, const FDMPAGESET& set, int slot) {
   return FdmGetFigureCount(store, &set, slot);
-}
-
-bool CopySlot(HFDM store, const FDMPAGESET& from, int fromSlot, const FDMPAGESET& to, int toSlot) {
-  const int count = FigureCount(store, from, fromSlot);
-  if (count <= 0) return true;
-  std::vector<uint8_t> record(kPageCopyBufferBytes);
-  for (int n = 0; n < count; ++n) {
-    if (!FdmSelectPage(store, &from, fromSlot)) return false;
-    const int bytes = FdmReadFigure(store, n, record.data(), kPageCopyBufferBytes, FDM_PART_WHOLE);
-    if (bytes <= 0 || !FdmSelectEditPage(store, &to, toSlot) ||
-        !FdmAppendFigure(store, record.data())) {
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -112,19 +117,282 @@ void DeriveRanges(DocumentFileContext& context) {
   o.lastPage = o.firstPage + room - 1;
 }
 
+int CheckTargetRange(DocumentFileContext& context) {
+  const DocumentTransferOptions& o = *context.options;
+  if (o.transferKind != transfer_kind::kPages) return 1;
+  const bool background = IsBackground(o.inputPage);
+  const int position = background ? o.inputPage : o.inputPage - page_transfer::kBackgroundPages;
+  return context.document->InsertPages(background ? CDravDoc::kBackPageGroup : CDravDoc::kPageGroup,
+                                       position, o.lastPage - o.firstPage + 1);
+}
+
+namespace {
+
+constexpr int kRecordBufferBytes = 28000;
+constexpr int kGroupNamePart = 1;
+constexpr int kReferenceNameBytes = 16;
+constexpr uint8_t kPlaneUnset = 255;
+constexpr uint8_t kFrameSavedFlag = 0x02;
+constexpr uint8_t kHiddenFrameFlag = 0x01;
+constexpr uint8_t kMarkBitOfSecondByte = 0x40;  // 0x4000 of the first word
+constexpr uint8_t kReservedPlane = 15;
+constexpr int32_t kPageOriginOffset = 16384;
+// All of a page set's slots, their planes marked as loaded.
+constexpr int kEverySlot = -1;
+constexpr int kLoadedPlaneFlags = 7;
+
+using Record = std::vector<uint8_t>;
+
+shared::FigureKind KindOf(const uint8_t* record) {
+  return shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt));
+}
+
+bool IsPasteFrame(const uint8_t* record) {
+  const shared::FigureKind kind = KindOf(record);
+  return (kind == shared::FigureKind::PasteFrame || kind == shared::FigureKind::OleFrame) &&
+         IsPasteFrameRecord(record);
+}
+
+uint16_t PlaneBit(uint8_t plane) {
+  return plane >= 1 && plane <= 16 ? static_cast<uint16_t>(1u << (plane - 1)) : 0;
+}
+
+// The plane of a mask's lowest set bit (1 for bit 0).
+uint8_t LowestPlane(uint32_t mask) {
+  uint8_t plane = 1;
+  while (!(mask & 1u)) {
+    mask >>= 1;
+    ++plane;
+  }
+  return plane;
+}
+
+void SelectForReadAndWrite(HFDM store, const FDMPAGESET& set, int slot) {
+  if (!FdmSelectPage(store, &set, slot) || !FdmSelectEditPage(store, &set, slot)) {
+    RaiseFigureStoreError(store);
+  }
+}
+
+void ReadRecord(HFDM store, int n, Record& record) {
+  if (FdmReadFigure(store, n, record.data(), kRecordBufferBytes, FDM_PART_WHOLE) <= 0) {
+    RaiseFigureStoreError(store);
+  }
+}
+
+bool IsOutsideArea(CDravDoc& document, HFDM store, const uint8_t* record) {
+  uint8_t bounds[FDM_BOUNDS_BYTES] = {};
+  if (!FdmGetFigureBounds(store, record, bounds, 0)) RaiseFigureStoreError(store);
+  return document.ClassifyBoundsInWorkArea(bounds) == kRectOutsideWorkArea;
+}
+
+bool IsOutsideRect(HFDM store, const uint8_t* record, const FDMRECT& area) {
+  uint8_t bounds[FDM_BOUNDS_BYTES] = {};
+  if (!FdmGetFigureBounds(store, record, bounds, 0)) RaiseFigureStoreError(store);
+  const int32_t left = shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT);
+  const int32_t right = shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT);
+  const int32_t top = shared::ReadI32LE(bounds + FDM_BOUNDS_TOP);
+  const int32_t bottom = shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM);
+  return right < area.left || left > area.right || bottom < area.top || top > area.bottom;
+}
+
+std::string ReferenceName(HFDM store, int n) {
+  char name[kReferenceNameBytes] = {};
+  int length = 0;
+  if (!FdmReadFigurePart(store, n, kGroupNamePart, name, sizeof name, &length)) return {};
+  return std::string(name, strnlen(name, sizeof name));
+}
+
+// The index of the document's reference figure of that name, -1 when none.
+int FindDocumentReference(CDravDoc& document, const std::string& name) {
+  const int count = document.GetReferenceMasterCount();
+  for (int m = 0; m < count; ++m) {
+    if (document.GetReferenceMasterName(m) == name) return m;
+  }
+  return -1;
+}
+
+// Step 1 of the merge: a loaded reference figure named like one of the
+// document's gives way to the document's (kind 5: to nothing), so that
+// the inserted figures refer to the existing definition.
+void MergeReferencesByName(DocumentFileContext& context, const FDMPAGESET& from) {
+  CDravDoc& document = *context.document;
+  const DocumentTransferOptions& o = *context.options;
+  HFDM store = document.FigureStore();
+  Record record(kRecordBufferBytes);
+  bool asked = false;
+  for (int n = 0; n < FdmGetFigureCount(store, &from, 0); ++n) {
+    SelectForReadAndWrite(store, from, 0);
+    ReadRecord(store, n, record);
+    if (!FdmRefreshFigure(store, record.data(), 0) || !FdmReplaceFigure(store, n, record.data())) {
+      RaiseFigureStoreError(store);
+    }
+    if (o.transferKind == transfer_kind::kWholeDocument ||
+        o.transferKind == transfer_kind::kInternal) {
+      continue;
+    }
+    const std::string name = ReferenceName(store, n);
+    if (name.empty()) continue;
+    const int existing = FindDocumentReference(document, name);
+    if (existing < 0) continue;
+    if (!(context.flags & kContextNoReferenceQuestion) && !asked) {
+      asked = true;
+      if (document.FireInquire(page_transfer::kAskSameReferenceName, page_transfer::kButtonsYesNo,
+                               1) == page_transfer::kAnswerCancelQuestion) {
+        ThrowDocumentError(page_transfer::kErrCancelled);
+      }
+    }
+    SelectForReadAndWrite(store, from, 0);
+    if (!FdmDeleteFigure(store, n)) RaiseFigureStoreError(store);
+    if (o.transferKind == transfer_kind::kReferenceFigures) {
+      --n;
+      continue;
+    }
+    const shared::PageSetRecord& own = document.GetPageSet();
+    if (document.ReadFigureFrom(&own, 0, existing, record.data(), kRecordBufferBytes,
+                                FDM_PART_WHOLE) <= 0) {
+      RaiseFigureStoreError(store);
+    }
+    SelectForReadAndWrite(store, from, 0);
+    if (!FdmInsertFigure(store, n, record.data())) RaiseFigureStoreError(store);
+  }
+}
+
+// Post-processes the figures of one slot; the planes met are ORed into
+// usedPlanes.
+void PostProcessSlot(DocumentFileContext& context, const FDMPAGESET& set, int slot,
+                     uint16_t* usedPlanes) {
+  CDravDoc& document = *context.document;
+  const DocumentTransferOptions& o = *context.options;
+  HFDM store = document.FigureStore();
+  const FigureEditRecord* edit = o.figureEdit ? document.GetFigureEditRecord() : nullptr;
+  Record record(kRecordBufferBytes);
+  int directoryIndex = 0;
+  for (int n = 0; n < FdmGetFigureCount(store, &set, slot); ++n) {
+    SelectForReadAndWrite(store, set, slot);
+    ReadRecord(store, n, record);
+    uint8_t* r = record.data();
+    const bool pasteFrame = IsPasteFrame(r);
+    if (o.transferKind == transfer_kind::kOverlapInsert && slot != 0 && (o.offsetX || o.offsetY) &&
+        !FdmMoveFigure(store, r, o.offsetX, o.offsetY)) {
+      RaiseFigureStoreError(store);
+    }
+    if (edit && !pasteFrame && (edit->figureRect[0] || edit->figureRect[1]) &&
+        !FdmMoveFigure(store, r, edit->figureRect[0] + kPageOriginOffset,
+                       edit->figureRect[1] + kPageOriginOffset)) {
+      RaiseFigureStoreError(store);
+    }
+    if (!o.figureEdit && slot != 0) {
+      if (r[figures::kPlaneAt] == kPlaneUnset) r[figures::kPlaneAt] = 1;
+      if (!(static_cast<uint32_t>(o.filePlaneMask) & PlaneBit(r[figures::kPlaneAt]))) {
+        if (!FdmDeleteFigure(store, n--)) RaiseFigureStoreError(store);
+        if (pasteFrame) ++directoryIndex;
+        continue;
+      }
+    }
+    if (o.inputPlaneMask)
+      r[figures::kPlaneAt] = LowestPlane(static_cast<uint32_t>(o.inputPlaneMask));
+    if (!o.figureEdit) r[figures::kDisplayFlagsAt] &= static_cast<uint8_t>(~kMarkBitOfSecondByte);
+    if (pasteFrame && !o.figureEdit) {
+      if (!RestorePasteFrameItem(context, r, directoryIndex, slot, n)) {
+        FdmSetPlaneFlags(store, &set, slot, 0, kLoadedPlaneFlags);
+        FdmDeleteFigure(store, n);
+        ThrowDocumentError(page_transfer::kErrItemNotRestored);
+      }
+      r[paste_frame::kFlagsAt] |= kFrameSavedFlag;
+      ++directoryIndex;
+    } else if (KindOf(r) == shared::FigureKind::ImageFrame) {
+      r[figures::kImageFlagsAt] |= kFrameSavedFlag;
+    }
+    if (!FdmReplaceFigure(store, n, r)) RaiseFigureStoreError(store);
+    if (o.transferKind != transfer_kind::kWholeDocument &&
+        o.transferKind != transfer_kind::kInternal && slot != 0 &&
+        IsOutsideArea(document, store, r)) {
+      SelectForReadAndWrite(store, set, slot);
+      if (!FdmDeleteFigure(store, n--)) RaiseFigureStoreError(store);
+      continue;
+    }
+    *usedPlanes |= PlaneBit(r[figures::kPlaneAt]);
+  }
+}
+
+// Copies a loaded slot into a target slot (appended to its figures).
+void CopySlot(HFDM store, const FDMPAGESET& from, int fromSlot, const FDMPAGESET& to, int toSlot) {
+  if (FigureCount(store, from, fromSlot) <= 0) return;
+  if (!FdmCopyPlane(store, &from, fromSlot, &to, toSlot)) RaiseFigureStoreError(store);
+}
+
+// Moves a loaded page into a target slot: the items of its paste frames
+// learn where their frames now lie.
+void MovePage(DocumentFileContext& context, const FDMPAGESET& from, int fromSlot,
+              const FDMPAGESET& to, int toSlot) {
+  HFDM store = context.document->FigureStore();
+  const int before = std::max(FigureCount(store, to, toSlot), 0);
+  CopySlot(store, from, fromSlot, to, toSlot);
+  const int after = FigureCount(store, to, toSlot);
+  Record record(kRecordBufferBytes);
+  for (int n = before; n < after; ++n) {
+    if (!FdmSelectPage(store, &to, toSlot)) RaiseFigureStoreError(store);
+    ReadRecord(store, n, record);
+    if (!IsPasteFrame(record.data())) continue;
+    if (COleUtlItem* item = FindFrameRecordItem(context.document, record.data())) {
+      SetOleItemFrameLocation(item, toSlot, n);
+    }
+  }
+}
+
+}  // namespace
+
+void PostProcessLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& loaded) {
+  const DocumentTransferOptions& o = *context.options;
+  if (o.transferKind == transfer_kind::kReferenceFigures) return;
+  CDravDoc& document = *context.document;
+  HFDM store = document.FigureStore();
+  const FDMPAGESET set = ToStorePageSet(loaded);
+  int slots = 0;
+  int background = 0;
+  if (!FdmGetPageCount(store, &set, &slots, &background)) RaiseFigureStoreError(store);
+  uint16_t usedPlanes = 0;
+  PostProcessSlot(context, set, 0, &usedPlanes);
+  int first = 1;
+  int last = slots;
+  if (o.transferKind != transfer_kind::kWholeDocument) {
+    first = slots < o.firstPage ? 1 : std::max(o.firstPage, 1);
+    last = std::min(o.lastPage, slots);
+  }
+  for (int slot = first; slot <= last; ++slot) PostProcessSlot(context, set, slot, &usedPlanes);
+  document.MemberState().usedPlanes |= usedPlanes;
+}
+
 int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& loaded,
                      const shared::PageSetRecord& target) {
-  const DocumentTransferOptions& o = *context.options;
+  DocumentTransferOptions& o = *context.options;
   HFDM store = context.document->FigureStore();
   const FDMPAGESET from = ToStorePageSet(loaded);
   const FDMPAGESET to = ToStorePageSet(target);
-  if (o.transferKind == transfer_kind::kWholeDocument) {
-    for (int slot = 1; slot <= o.backgroundPageCount; ++slot) {
-      if (!CopySlot(store, from, slot, to, slot)) return 0;
+  MergeReferencesByName(context, from);
+  PostProcessLoadedPages(context, loaded);
+  if (!FdmSetPlaneFlags(store, &from, kEverySlot, 1, kLoadedPlaneFlags)) {
+    RaiseFigureStoreError(store);
+  }
+  if (o.transferKind == transfer_kind::kWholeDocument ||
+      o.transferKind == transfer_kind::kReferenceFigures) {
+    const int references = FigureCount(store, from, 0);
+    if (references > 0) {
+      if (FigureCount(store, to, 0) + references >= page_transfer::kMostReferenceFigures) {
+        ThrowDocumentError(page_transfer::kErrTooManyReferences);
+      }
+      CopySlot(store, from, 0, to, 0);
+    } else if (o.transferKind == transfer_kind::kReferenceFigures) {
+      ThrowDocumentError(page_transfer::kErrNoReferencesToLoad);
     }
+    if (o.transferKind == transfer_kind::kReferenceFigures) return 1;
+    int slots = 0;
+    int backgroundSlots = 0;
+    if (!FdmGetPageCount(store, &from, &slots, &backgroundSlots)) RaiseFigureStoreError(store);
+    for (int slot = 1; slot <= o.backgroundPageCount; ++slot)
+      MovePage(context, from, slot, to, slot);
     for (int j = 0; j < o.pageCount; ++j) {
-      const int slot = page_transfer::kBackgroundPages + 1 + j;
-      if (!CopySlot(store, from, slot, to, slot)) return 0;
+      MovePage(context, from, backgroundSlots + j + 1, to, page_transfer::kBackgroundPages + 1 + j);
     }
     return 1;
   }
@@ -132,7 +400,308 @@ int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& 
   for (int slot = o.firstPage; slot <= o.lastPage && targetSlot <= page_transfer::kLastSlot;
        ++slot) {
     if (FigureCount(store, from, slot) <= 0) continue;
-    if (!CopySlot(store, from, slot, to, targetSlot++)) return 0;
+    MovePage(context, from, slot, to, targetSlot++);
+  }
+  const int references = FigureCount(store, to, 0);
+  if (references >= page_transfer::kMostReferenceFigures) {
+    if (!FdmSelectEditPage(store, &to, 0)) RaiseFigureStoreError(store);
+    for (int n = references - 1; n >= page_transfer::kMostReferenceFigures - 1; --n) {
+      if (!FdmDeleteFigure(store, n)) RaiseFigureStoreError(store);
+    }
+    o.notice = 1;
   }
   return 1;
+}
+
+void NoteDroppedFigure(DocumentFileContext& context) {
+  DocumentTransferOptions& o = *context.options;
+  if (!o.figureEdit || o.notice) return;
+  if (context.document->FireInquire(page_transfer::kAskFiguresDropped, page_transfer::kButtonsYesNo,
+                                    1) == page_transfer::kAnswerCancelQuestion) {
+    ThrowDocumentError(page_transfer::kErrCancelled);
+  }
+  o.notice = 1;
+}
+
+uint16_t GetPanePlaneMask(const DocumentFileContext& context) {
+  CEditPane* pane = context.document->GetActiveViewPane();
+  if (!pane) ThrowMemoryException();
+  return pane->GetViewPlaneMask();
+}
+
+int16_t GetPaneCurrentPage(const DocumentFileContext& context) {
+  CEditPane* pane = context.document->GetActiveViewPane();
+  if (!pane) ThrowMemoryException();
+  return pane->GetCurrentPage();
+}
+
+int RestorePasteFrameItem(DocumentFileContext& context, uint8_t* frame, int, int page, int index) {
+  CDravItemContainer* loaded = context.options->itemContainer;
+  CDravItemContainer* own = context.document->GetItemContainer();
+  if (!loaded || !own) return 0;
+  COleUtlItem* item =
+      loaded->FindItemByIndex(shared::ReadI32LE(frame + paste_frame::kItemNumberAt));
+  if (!item) return 0;
+  // The item joins the document's items under the number the document
+  // gives it, which the frame carries from now on.
+  if (loaded != own) own->AddItem(loaded->TakeItem(item));
+  SetOleItemFrameLocation(item, page, index);
+  OleItemSetUpdateFlags(item, ItemPresent);
+  shared::PutI32LE(frame + paste_frame::kItemNumberAt, item->GetItemNumber());
+  return 1;
+}
+
+int SavePasteFrameItem(DocumentFileContext& context, VdaHandle, uint8_t* frame, int) {
+  COleUtlItem* item = FindFrameRecordItem(context.document, frame);
+  if (!item) return page_transfer::kItemFailed;
+  SetOleItemSaveMark(item, 1);
+  if (!item->IsItemKept()) {
+    SetOleItemSaveMark(item, 0);
+    return page_transfer::kItemLeftOut;
+  }
+  return page_transfer::kItemStored;
+}
+
+namespace {
+
+// What CopyPages leaves out beside the planes: the work area (or the edit
+// area in figure edit) unless the whole work space is saved.
+struct CopyFilter {
+  bool area = false;
+  bool editArea = false;
+  FDMRECT edit{};
+  bool planes = false;
+  uint32_t planeMask = 0;
+};
+
+// A figure kept for the target: the paste frame's item stored, flags set,
+// the store's mark cleared. False when it is left out.
+bool PrepareForSave(DocumentFileContext& context, uint8_t* r) {
+  const DocumentTransferOptions& o = *context.options;
+  if (IsPasteFrame(r)) {
+    if (o.figureEdit) {
+      NoteDroppedFigure(context);
+      return false;
+    }
+    const int stored = SavePasteFrameItem(context, kVdaNoHandle, r, 0);
+    if (stored == page_transfer::kItemLeftOut) return false;
+    if (stored == page_transfer::kItemFailed) ThrowDocumentError(page_transfer::kErrItemNotStored);
+    r[paste_frame::kFlagsAt] |= kFrameSavedFlag;
+  } else if (KindOf(r) == shared::FigureKind::ImageFrame) {
+    r[figures::kImageFlagsAt] |= kFrameSavedFlag;
+  } else if (KindOf(r) == shared::FigureKind::Reference && o.figureEdit) {
+    NoteDroppedFigure(context);
+    return false;
+  }
+  if (!o.figureEdit) r[figures::kDisplayFlagsAt] &= static_cast<uint8_t>(~kMarkBitOfSecondByte);
+  return true;
+}
+
+}  // namespace
+
+void CopyPages(DocumentFileContext& context, const shared::PageSetRecord& target, int firstSource,
+               int count, int firstTarget) {
+  CDravDoc& document = *context.document;
+  DocumentTransferOptions& o = *context.options;
+  HFDM store = document.FigureStore();
+  const FDMPAGESET from = ToStorePageSet(*o.pageSet);
+  const FDMPAGESET to = ToStorePageSet(target);
+  int sourceSlots = 0;
+  int targetSlots = 0;
+  int reserved = 0;
+  if (!FdmGetPageCount(store, &from, &sourceSlots, &reserved) ||
+      !FdmGetPageCount(store, &to, &targetSlots, &reserved)) {
+    RaiseFigureStoreError(store);
+  }
+  CopyFilter filter;
+  uint32_t filePlanes = static_cast<uint32_t>(o.filePlaneMask);
+  const FigureEditRecord* edit = o.figureEdit ? document.GetFigureEditRecord() : nullptr;
+  if (o.figureEdit) {
+    o.displayedPlanesChosen = 1;
+    filePlanes = GetPanePlaneMask(context);
+    if (edit) {
+      filter.editArea = true;
+      filter.edit = {edit->figureRect[0], edit->figureRect[1], edit->figureRect[2],
+                     edit->figureRect[3]};
+    }
+  } else {
+    const CDravDocFile* file = document.GetFile();
+    filter.area = !file || !file->State().xbwSaveWorkSpace;
+  }
+  Record record(kRecordBufferBytes);
+  for (int page = 0; page < count; ++page) {
+    const int source = firstSource + page;
+    const int slot = firstTarget + page;
+    if (source > sourceSlots || slot > targetSlots) break;
+    uint32_t planes = filePlanes;
+    if (o.displayedPlanesChosen && !o.figureEdit && document.GetPageRegist() == 1) {
+      if (const PagePlaneSettings* settings = document.GetPageObject(source))
+        planes = settings->viewPlanes;
+    }
+    const int figures = FigureCount(store, from, source);
+    for (int n = 0; n < figures; ++n) {
+      if (!FdmSelectPage(store, &from, source)) RaiseFigureStoreError(store);
+      ReadRecord(store, n, record);
+      uint8_t* r = record.data();
+      if (IsPasteFrame(r) && r[figures::kPlaneAt] == kReservedPlane &&
+          (r[figures::kDisplayFlagsAt] & kHiddenFrameFlag)) {
+        continue;
+      }
+      if (source != 0 && ((filter.area && IsOutsideArea(document, store, r)) ||
+                          (filter.editArea && IsOutsideRect(store, r, filter.edit)))) {
+        NoteDroppedFigure(context);
+        continue;
+      }
+      if (o.displayedPlanesChosen && !(planes & PlaneBit(r[figures::kPlaneAt]))) {
+        NoteDroppedFigure(context);
+        continue;
+      }
+      if (!PrepareForSave(context, r)) continue;
+      if (edit && !FdmMoveFigure(store, r, -(edit->figureRect[0] + kPageOriginOffset),
+                                 -(edit->figureRect[1] + kPageOriginOffset))) {
+        RaiseFigureStoreError(store);
+      }
+      if (!FdmSelectEditPage(store, &to, slot) || !FdmAppendFigure(store, r)) {
+        RaiseFigureStoreError(store);
+      }
+    }
+  }
+}
+
+namespace {
+
+// The reference figure numbers (slot 0 indexes) the pages of a set use.
+std::vector<bool> UsedReferences(HFDM store, const FDMPAGESET& set, int slots, int references) {
+  std::vector<bool> used(static_cast<size_t>(references), false);
+  Record record(kRecordBufferBytes);
+  for (int slot = 1; slot <= slots; ++slot) {
+    const int count = FigureCount(store, set, slot);
+    for (int n = 0; n < count; ++n) {
+      if (!FdmSelectPage(store, &set, slot)) RaiseFigureStoreError(store);
+      ReadRecord(store, n, record);
+      if (KindOf(record.data()) != shared::FigureKind::Reference) continue;
+      const uint16_t source = shared::ReadU16LE(record.data() + figures::kReferenceSourceAt);
+      if (source < used.size()) used[source] = true;
+    }
+  }
+  return used;
+}
+
+// Deletes the reference figures no page of the set refers to, and renumbers
+// the references to those behind them.
+void DropUnusedReferences(HFDM store, const FDMPAGESET& set) {
+  int slots = 0;
+  int reserved = 0;
+  if (!FdmGetPageCount(store, &set, &slots, &reserved)) RaiseFigureStoreError(store);
+  const int references = FigureCount(store, set, 0);
+  if (references <= 0) return;
+  const std::vector<bool> used = UsedReferences(store, set, slots, references);
+  std::vector<int> renumbered(used.size(), -1);
+  std::vector<int32_t> dropped;
+  int next = 0;
+  for (size_t m = 0; m < used.size(); ++m) {
+    if (used[m]) {
+      renumbered[m] = next++;
+    } else {
+      dropped.push_back(static_cast<int32_t>(m));
+    }
+  }
+  if (dropped.empty()) return;
+  if (!FdmSelectEditPage(store, &set, 0) ||
+      !FdmDeleteFigureList(store, static_cast<int>(dropped.size()), dropped.data())) {
+    RaiseFigureStoreError(store);
+  }
+  Record record(kRecordBufferBytes);
+  for (int slot = 1; slot <= slots; ++slot) {
+    const int count = FigureCount(store, set, slot);
+    for (int n = 0; n < count; ++n) {
+      SelectForReadAndWrite(store, set, slot);
+      ReadRecord(store, n, record);
+      if (KindOf(record.data()) != shared::FigureKind::Reference) continue;
+      uint8_t* at = record.data() + figures::kReferenceSourceAt;
+      shared::PutU16LE(at, static_cast<uint16_t>(renumbered[shared::ReadU16LE(at)]));
+      if (!FdmReplaceFigure(store, n, record.data())) RaiseFigureStoreError(store);
+    }
+  }
+}
+
+}  // namespace
+
+void CopyPagesForSave(DocumentFileContext& context, const shared::PageSetRecord& scratch) {
+  CDravDoc& document = *context.document;
+  DocumentTransferOptions& o = *context.options;
+  HFDM store = document.FigureStore();
+  const FDMPAGESET from = ToStorePageSet(*o.pageSet);
+  const FDMPAGESET to = ToStorePageSet(scratch);
+  const int kind = o.transferKind;
+  if (kind == transfer_kind::kReferenceFigures || kind == transfer_kind::kInternal ||
+      (kind == transfer_kind::kWholeDocument && !o.figureEdit)) {
+    if (FigureCount(store, from, 0) > 0) {
+      CopySlot(store, from, 0, to, 0);
+    } else if (kind == transfer_kind::kReferenceFigures) {
+      ThrowDocumentError(page_transfer::kErrNoReferencesToSave);
+    }
+  }
+  if (kind == transfer_kind::kInternal) CopyPages(context, scratch, 1, 1, 1);
+  if (o.figureEdit) {
+    int slots = 0;
+    int reserved = 0;
+    if (!FdmGetPageCount(store, &from, &slots, &reserved)) RaiseFigureStoreError(store);
+    for (int slot = 0; slot <= slots; ++slot) {
+      if (slot != page_transfer::kBackgroundPages + 1 && FigureCount(store, from, slot) > 0) {
+        NoteDroppedFigure(context);
+        break;
+      }
+    }
+    CopyPages(context, scratch, page_transfer::kBackgroundPages + 1, 1,
+              page_transfer::kBackgroundPages + 1);
+    return;
+  }
+  if (kind == transfer_kind::kReferenceFigures) return;
+  // The commands name the first page and the input page from 1; an unset
+  // one (0) means the first.
+  const int first = std::max(o.firstPage, 1);
+  const int input = std::max(o.inputPage, 1);
+  if (kind != transfer_kind::kInternal) {
+    CopyPages(context, scratch, first, o.lastPage - first + 1, input);
+  }
+  const CDravDocFile* file = document.GetFile();
+  if (kind == transfer_kind::kWholeDocument && file && !file->State().xbwSaveUnusedReferFig) {
+    DropUnusedReferences(store, to);
+  }
+}
+
+void CopySelectionForSave(DocumentFileContext& context, const shared::PageSetRecord& scratch,
+                          int toFirstPage) {
+  CDravDoc& document = *context.document;
+  const DocumentTransferOptions& o = *context.options;
+  HFDM store = document.FigureStore();
+  CSelectionManager* manager = document.GetSelectionManager();
+  CSelection* selection =
+      manager ? manager->GetSelection(CSelectionManager::kCurrentSlot) : nullptr;
+  if (!selection) ThrowDocumentError(page_transfer::kErrNoSelection);
+  const FDMRECT region = manager->GetSelectionDataRegion(CSelectionManager::kCurrentSlot);
+  const int32_t dx = -region.left - kPageOriginOffset;
+  const int32_t dy = -region.top - kPageOriginOffset;
+  const FDMPAGESET to = ToStorePageSet(scratch);
+  const int slot = toFirstPage ? 1 : page_transfer::kBackgroundPages + 1;
+  const shared::PageSetRecord& source = selection->GetPageSet();
+  const int page = selection->GetPage();
+  Record record(kRecordBufferBytes);
+  for (const auto& item : selection->Items()) {
+    if (document.ReadFigureFrom(&source, page, item->GetNumber(), record.data(), kRecordBufferBytes,
+                                FDM_PART_WHOLE) <= 0) {
+      break;
+    }
+    uint8_t* r = record.data();
+    if (o.areaCode == 0 && !FdmMoveFigure(store, r, dx, dy)) RaiseFigureStoreError(store);
+    if (IsPasteFrame(r) && toFirstPage) {
+      r[paste_frame::kFlagsAt] |= kFrameSavedFlag;
+    } else if (!PrepareForSave(context, r)) {
+      continue;
+    }
+    if (!FdmSelectEditPage(store, &to, slot) || !FdmAppendFigure(store, r)) {
+      RaiseFigureStoreError(store);
+    }
+  }
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "bwfdm/FdmTypes.h"
 #include "bwvda/VdaContainer.h"
 
 class CDravDoc;
@@ -40,6 +41,30 @@ uint32_t ReadShort(CPageSetup& setup, VdaHandle element);
 // block.
 inline constexpr uint32_t kOlderPrintStyleBytes = 302;
 uint32_t ReadOlder302(CPageSetup& setup, VdaHandle element);
+// The 226-byte block of still older versions: always read (0 for a short
+// element), applied only with the caller's print-settings flag 0x20 (paper
+// by table B, 41-byte texts, the page number's place as one code: 0 to 2
+// bottom centre, left, right, 3 to 5 top; another code gives no page
+// number). 226 or 0.
+inline constexpr uint32_t kOlderShortPrintStyleBytes = 226;
+inline constexpr uint32_t kOlderPrintSettingsFlag = 0x20;
+uint32_t ReadOlder226(CPageSetup& setup, VdaHandle element, uint32_t flags);
+// Writes the 302-byte block behind its 6-byte head (u16 0, u32 308): the
+// paper as its table A type (a paper the table lacks, or a landscape inch
+// paper, as custom with sides of at most 33640), margins in document units,
+// the page number's fields, the decoration and the first two ornament texts
+// of each band in multibyte text. 308, or 0 when a text cannot be
+// converted or the element takes fewer bytes.
+inline constexpr uint32_t kOlderPrintStyleHeadBytes = 6;
+uint32_t WriteOlder308(const CPageSetup& setup, VdaHandle element);
+// The paper area of a source document's older page-area element (a
+// 256-byte printer information block, then top, bottom, left and right
+// margins in 1/100 mm, big-endian) in document units from the page origin;
+// the page setup is not changed. False for an element shorter than 272
+// bytes.
+inline constexpr uint32_t kOlderPageAreaBytes = 272;
+bool ReadOlderPageArea(VdaHandle element, FDMRECT* area);
+
 // The page number position of the older block's three fields: 0 without a
 // page number, else 5, 10, 6 at the top left, centre, right and 7, 11, 8 at
 // the bottom.

@@ -262,6 +262,18 @@ void CPageSetup::Apply() {
   if (m_pDocument) PageSetupDocumentOf(m_pDocument).ApplyPageSetupToDocument(*this);
 }
 
+void CPageSetup::SetDefaultPaper() {
+  PrinterInformation paper = m_values.paper;
+  paper.paperSize = 0;
+  paper.paperClass = 0;
+  paper.orientation = 1;
+  paper.width = kDefaultPaperSide;
+  paper.height = kDefaultPaperSide;
+  m_values.paper = paper;
+  m_values.dividedPrinting = 0;
+  Apply();
+}
+
 CPageSetup* CreatePageSetupObject(CDravDoc* document) {
   CPageSetup* object = shared::CreateBoundObject<CPageSetup>();
   object->m_pDocument = document;

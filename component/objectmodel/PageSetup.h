@@ -138,6 +138,11 @@ class CPageSetup : public CCmdTarget {
   // setup, the document's paper taken over (panes reset, document marked
   // modified).
   void Apply();
+  // The paper of a document that brings none: a custom paper of 48000 x
+  // 48000 document units (1.2 m square), portrait, without divided
+  // printing; then Apply.
+  static constexpr int32_t kDefaultPaperSide = 48000;
+  void SetDefaultPaper();
 
   // The print style record of page-setup files: 1954 bytes, most
   // significant byte first; the last 20 bytes (the document's work area

@@ -154,6 +154,8 @@ HRESULT CDravDoc::InitNewStorage(IStorage* storage) {
 
 void CDravDoc::SetMacroHolder(std::unique_ptr<CDravDocMacrosSite> holder) {
   macros_ = std::move(holder);
+  // The holder asks about older macros through the document's inquiry.
+  if (macros_) macros_->SetInquiry([this](int32_t message) { return FireInquire(message, 1, 1); });
 }
 
 bool CDravDoc::AreMacrosDirty() const { return macros_ && macros_->IsDirty(); }

@@ -695,17 +695,11 @@ void GetDocumentMacros(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
       doc.SetMacroHolder(std::make_unique<CDravDocMacrosSite>(&doc, true));
     } catch (CException* e) {
       e->Delete();
+      result->InitObject(nullptr, shared::kInitObjectOwner);
+      return;
     }
   }
-  CDravDocMacrosSite* holder = doc.GetMacroHolder();
-  CMacrosSite* site = holder ? holder->GetSite() : nullptr;
-  IScriptObject* engine = site ? site->GetEngine() : nullptr;
-  if (frame->PeekArg(0).IsMissing() || !engine) {
-    if (engine) engine->AddRef();
-    result->InitObject(engine, shared::kInitObjectOwner);
-    return;
-  }
-  SprCallObject(engine, frame, kSprDefaultMember, kSprInvokeMethod, result);
+  doc.GetMacroHolder()->GetMacros(frame, result);
 }
 
 void XbwFinishExecMacro(CDravDoc& doc, ArgFrame*, ScriptValue*) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "bwpre/Errors.h"
+#include "bwvda/VdaFormats.h"
 #include "com/Storage.h"
 #include "files/DocFileLayer.h"
 #include "files/StorageErrors.h"
@@ -215,3 +217,47 @@ TEST(DocFileLayerTest, VersionTagsAreEqualOnlyWhenTheirTextsAre) {
 }
 
 }  // namespace
+
+// The format parts the library knows: name, extension, backup extension;
+// nothing for an unknown format; another part number raises 0x2020CE7.
+TEST(DocFileLayerTest, TheFormatPartsComeFromTheLibrarysRecords) {
+  const VdaFormatRecord* native = VdaFindFormat(u"dravikv9.0");
+  ASSERT_NE(native, nullptr);
+  std::u16string part = u"left over";
+  EXPECT_EQ(GetPathPart(u"dravikv9.0", kFormatNamePart, &part), 1);
+  EXPECT_EQ(part, native->name);
+  EXPECT_EQ(GetPathPart(u"dravikv9.0", kFormatExtensionPart, &part), *native->extension ? 1 : 0);
+  EXPECT_EQ(part, native->extension);
+  GetPathPart(u"dravikv9.0", kFormatBackupExtensionPart, &part);
+  EXPECT_EQ(part, native->backupExtension);
+  EXPECT_EQ(GetPathPart(u"NoSuchFormat", kFormatExtensionPart, &part), 0);
+  EXPECT_TRUE(part.empty());
+  int32_t raised = 0;
+  try {
+    GetPathPart(u"dravikv9.0", 3, &part);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  EXPECT_EQ(raised, 0x2020CE7);
+}
+
+TEST(DocFileLayerTest, AnExtensionIsComparedWithoutRegardToCase) {
+  struct Case {
+    const char16_t* path;
+    const char16_t* ext;
+    bool has;
+  };
+  const Case cases[] = {
+      {u"C:\\plans\\house.BDD", u"bdd", true},
+      {u"/plans/house.bdd", u"bdd", true},
+      {u"C:\\plans.v2\\house", u"v2", false},
+      {u"house.bdd.bak", u"bdd", false},
+      {u"house", u"", true},
+      {u"house.", u"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));
+    EXPECT_EQ(HasExtension(c.path, c.ext), c.has);
+  }
+}

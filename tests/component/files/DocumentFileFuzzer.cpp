@@ -90,7 +90,7 @@ void LoadAsDocument(Process& process) {
     if (VdaOpenFile(win::WindowsPathFromLinux(process.path).c_str(), kVdaFileRead, &context.file) ==
         0) {
       shared::PageSetRecord set = document->GetPageSet();
-      Guarded([&] { LoadNativeDocument(context, &set); });
+      Guarded([&] { LoadNativeDocumentInto(context, &set); });
       VdaOrd61(context.file);
     }
   }

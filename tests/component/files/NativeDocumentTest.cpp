@@ -4,8 +4,10 @@
 // again, byte for byte the same while the storage clock is held.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -13,17 +15,23 @@
 #include <vector>
 
 #include "MacroEngines.h"
+#include "PaneProbe.h"
 #include "RouteEventSink.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
+#include "bwoleutl/OleUtlItemContainer.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaFigures.h"
 #include "bwvda/VdaStorage.h"
 #include "com/Storage.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/ReferenceRecord.h"
 #include "files/DocStreams.h"
 #include "files/DocumentFileContext.h"
+#include "files/DocumentFileState.h"
 #include "files/DocumentInfoStreams.h"
 #include "files/DravDocFile.h"
 #include "files/DravDocMacrosSite.h"
@@ -32,10 +40,15 @@
 #include "files/PageTransfer.h"
 #include "files/RecordBuffer.h"
 #include "geometry/PlaneMasks.h"
+#include "interaction/SelectionManager.h"
 #include "objectmodel/PageSetup.h"
+#include "outside/EmbedServer.h"
 #include "ruzare/Paper.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravItemContainer.h"
 #include "shell/MacrosSite.h"
+#include "shell/OleItems.h"
+#include "view/EditPane.h"
 #include "view/EditPaneViewState.h"
 #include "win/Paths.h"
 
@@ -91,15 +104,21 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::vector<uint8_t> LineRecord(int32_t x, uint8_t plane) {
+std::vector<uint8_t> LineRecord(int32_t x, uint8_t plane, int32_t y = 0) {
   std::vector<uint8_t> r(32, 0);
   r[0] = plane;
   shared::PutU16LE(r.data() + 2, 0x6001);
   shared::PutU16LE(r.data() + 4, 32);
   shared::PutI32LE(r.data() + 16, x);
+  shared::PutI32LE(r.data() + 20, y);
   shared::PutI32LE(r.data() + 24, x + 100);
+  shared::PutI32LE(r.data() + 28, y);
   return r;
 }
+
+// A point of the page near its top-left corner, inside the work area of a
+// new document (the page origin is -16384, -16384).
+constexpr int32_t kOnPage = -16000;
 
 struct AssistLineRecord {
   uint8_t bytes[112] = {};
@@ -216,7 +235,7 @@ class NativeDocumentTest : public ActiveViewTest {
     DocumentFileContext context(file_command::kLoad, document);
     EXPECT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
     shared::PageSetRecord set = document->GetPageSet();
-    const int result = LoadNativeDocument(context, &set);
+    const int result = LoadNativeDocumentInto(context, &set);
     VdaOrd61(context.file);
     return result;
   }
@@ -672,6 +691,8 @@ class InquiryListener {
   }
   InquiryListener(const InquiryListener&) = delete;
   InquiryListener& operator=(const InquiryListener&) = delete;
+  // The answer the container gives to every question from now on.
+  void Answer(LONG answer) { sink_->answer = answer; }
   // The message numbers of the questions asked so far.
   std::vector<LONG> Questions() const {
     std::vector<LONG> asked;
@@ -831,7 +852,7 @@ TEST_F(NativeDocumentTest, TheFigureEditRecordNeeds556BytesAndReadsAtMost560) {
 // no height leaves them as they are (it would divide by nothing).
 TEST_F(NativeDocumentTest, APaperFitScalesInsertedPagesAndSkipsASourceOfNoHeight) {
   ViewTestDocument source(*container);
-  ASSERT_EQ(source->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
   FDMRECT paper{};
   doc()->GetPageRect(&paper, CDravDoc::kPaperRectMode);
   const int32_t width = paper.right - paper.left;
@@ -844,7 +865,7 @@ TEST_F(NativeDocumentTest, APaperFitScalesInsertedPagesAndSkipsASourceOfNoHeight
     int32_t sourceHeight;  // 1/40 mm
     int32_t firstX;
   };
-  const Case cases[] = {{5940, -16384 + 16384 * percent / 100}, {0, 0}};
+  const Case cases[] = {{5940, -16384 + (kOnPage + 16384) * percent / 100}, {0, kOnPage}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sourceHeight);
@@ -878,7 +899,7 @@ TEST_F(NativeDocumentTest, APaperFitScalesInsertedPagesAndSkipsASourceOfNoHeight
     ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
     shared::PageSetRecord set = target->GetPageSet();
     try {
-      EXPECT_EQ(LoadNativeDocument(context, &set), 1);
+      EXPECT_EQ(LoadNativeDocumentInto(context, &set), 1);
     } catch (const CSprException& e) {
       ADD_FAILURE() << "raised " << std::hex << e.Number();
       SprClearErrorState();
@@ -972,7 +993,7 @@ TEST_F(NativeDocumentTest, LoadedPagesAreMovedIntoTheirTargetSlots) {
   for (int slot = 9; slot <= 20; ++slot) filled.push_back(slot);
   for (int slot : filled) {
     ASSERT_TRUE(FdmSelectEditPage(store, &from, slot));
-    ASSERT_TRUE(FdmAppendFigure(store, LineRecord(slot, 1).data()));
+    ASSERT_TRUE(FdmAppendFigure(store, LineRecord(kOnPage + slot, 1, kOnPage).data()));
   }
   struct Case {
     int32_t kind;
@@ -1199,10 +1220,801 @@ TEST_F(NativeDocumentTest, APrintStyleWithAnUnusablePaperIsRefused) {
       file.Stream(file.Storage(file.Root(), u"DocumentInfo"), u"PrintStyle", style);
       file.Commit();
     }
-    const int32_t before = doc()->GetPageSetup()->m_values.paper.width;
     EXPECT_EQ(Load(doc(), path), 0);
-    EXPECT_EQ(doc()->GetPageSetup()->m_values.paper.width, before);
+    // The load starts from the default paper; the refused one is not taken.
+    EXPECT_EQ(doc()->GetPageSetup()->m_values.paper.width, CPageSetup::kDefaultPaperSide);
   }
 }
 
 }  // namespace
+
+namespace {
+
+// A named composite of one line: a reference figure's definition.
+std::vector<uint8_t> NamedGroup(HFDM store, const char* name, int32_t x) {
+  std::vector<uint8_t> r(shared::kMaxCompositeBytes, 0);
+  figures::InitCompositeRecord(r.data());
+  r[figures::kPlaneAt] = 1;
+  const std::vector<uint8_t> line = LineRecord(x, 1, kOnPage);
+  figures::AppendCompositeChild(store, r.data(), line.data());
+  EXPECT_TRUE(
+      figures::SetAttachedBlock(store, r.data(), figures::kGroupNameKey,
+                                {reinterpret_cast<const uint8_t*>(name), std::strlen(name)}));
+  r.resize(shared::ReadU16LE(r.data() + figures::kLengthAt));
+  return r;
+}
+
+// A reference figure naming definition number source.
+std::vector<uint8_t> ReferenceTo(int source) {
+  std::vector<uint8_t> r(figures::kReferenceBytes, 0);
+  InitFigureRecordHeader(12, r.data());
+  figures::InitReferenceRecord(r.data());
+  shared::PutU16LE(r.data() + figures::kReferenceSourceAt, static_cast<uint16_t>(source));
+  // Placed on the page.
+  for (int i = 0; i < 4; ++i) {
+    shared::PutI32LE(r.data() + figures::kReferenceBoundsAt + 4 * i, kOnPage + (i / 2) * 100);
+  }
+  return r;
+}
+
+// The x of each figure of a slot (the first point of a line).
+std::vector<int32_t> FirstXs(CDravDoc* document, int slot) {
+  std::vector<int32_t> xs;
+  for (int n = 0; n < document->GetFigureCount(slot); ++n) {
+    std::vector<uint8_t> r(28000);
+    const shared::PageSetRecord& set = document->GetPageSet();
+    EXPECT_GT(document->ReadFigureFrom(&set, slot, n, r.data(), 28000, FDM_PART_WHOLE), 0);
+    xs.push_back(shared::ReadI32LE(r.data() + 16));
+  }
+  return xs;
+}
+
+}  // namespace
+
+class PageTransferTest : public NativeDocumentTest {
+ protected:
+  // A file of the document's pages.
+  std::string SavedFile(CDravDoc* document, const std::string& name) {
+    const std::string path = NewPath(name);
+    EXPECT_EQ(Save(document, path), 1);
+    return path;
+  }
+  // Loads the file into the document the way a command does (through a
+  // scratch page set); the error raised, 0 when none.
+  int32_t LoadAs(CDravDoc* document, const std::string& path,
+                 const std::function<void(DocumentFileContext&)>& set) {
+    DocumentFileContext context(file_command::kLoad, document);
+    set(context);
+    EXPECT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+    shared::PageSetRecord pages = document->GetPageSet();
+    int32_t raised = 0;
+    try {
+      EXPECT_EQ(LoadNativeDocumentInto(context, &pages), 1);
+    } catch (const CSprException& e) {
+      raised = e.Number();
+      SprClearErrorState();
+    }
+    VdaOrd61(context.file);
+    notice_ = context.options->notice;
+    return raised;
+  }
+  int32_t notice_ = 0;
+};
+
+// Pages 12 to 20 of a file inserted at page 100 (slot 108 is past the
+// last): behind the document's 90 pages 8 fit, and accepting the question
+// inserts pages 12 to 19; in front of the last of 95 pages the 4 free pages
+// are made room for, pages 12 to 15 go in and the document's page 95 moves
+// to page 99.
+TEST_F(PageTransferTest, PagesInsertedAt100AskAndTakeWhatFits) {
+  ViewTestDocument source(*container);
+  for (int page = 1; page <= 20; ++page) {
+    ASSERT_EQ(source->AppendFigure(8 + page, LineRecord(kOnPage + page, 1, kOnPage).data()), 1);
+  }
+  const std::string path = SavedFile(source.get(), "pages20");
+  struct Case {
+    int usedPages;
+    std::map<int, int32_t> expected;  // slot: the x of its one figure
+  };
+  const Case cases[] = {
+      {90,
+       {{98, 0},
+        {100, 12},
+        {101, 13},
+        {102, 14},
+        {103, 15},
+        {104, 16},
+        {105, 17},
+        {106, 18},
+        {107, 19}}},
+      {95, {{100, 12}, {101, 13}, {102, 14}, {103, 15}, {107, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.usedPages);
+    ViewTestDocument target(*container);
+    ASSERT_EQ(target->AppendFigure(8 + c.usedPages, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+    InquiryListener questions(target.get());
+    EXPECT_EQ(LoadAs(target.get(), path,
+                     [](DocumentFileContext& context) {
+                       DocumentTransferOptions& o = *context.options;
+                       o.transferKind = transfer_kind::kPages;
+                       o.partMask = 0xF00F;
+                       o.firstPage = 12 + 8;
+                       o.lastPage = 20 + 8;
+                       o.inputPage = 100;
+                     }),
+              0);
+    EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020CEE});
+    std::map<int, int32_t> holding;
+    for (int slot = 1; slot <= 107; ++slot) {
+      const std::vector<int32_t> xs = FirstXs(target.get(), slot);
+      if (xs.empty()) continue;
+      EXPECT_EQ(xs.size(), 1u) << slot;
+      holding[slot] = xs[0] - kOnPage;
+    }
+    EXPECT_EQ(holding, c.expected);
+  }
+}
+
+// Reference figures inserted from a file: the one named like a definition
+// of the document asks 0x2020CEC once (for two such names) and the
+// document's definition stays; the other is added.
+TEST_F(PageTransferTest, ASameNamedReferenceFigureAsksOnceAndKeepsTheDocuments) {
+  ViewTestDocument source(*container);
+  HFDM store = source->FigureStore();
+  ASSERT_EQ(source->AppendFigure(0, NamedGroup(store, "door", kOnPage + 1).data()), 1);
+  ASSERT_EQ(source->AppendFigure(0, NamedGroup(store, "window", kOnPage + 2).data()), 1);
+  ASSERT_EQ(source->AppendFigure(0, NamedGroup(store, "stair", kOnPage + 3).data()), 1);
+  ASSERT_EQ(source->AppendFigure(9, ReferenceTo(0).data()), 1);
+  const std::string path = SavedFile(source.get(), "references");
+
+  ASSERT_EQ(doc()->AppendFigure(0, NamedGroup(store, "door", kOnPage + 7).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(0, NamedGroup(store, "stair", kOnPage + 8).data()), 1);
+  InquiryListener questions(doc());
+  EXPECT_EQ(LoadAs(doc(), path,
+                   [](DocumentFileContext& context) {
+                     context.options->transferKind = transfer_kind::kReferenceFigures;
+                     context.options->partMask = 1;
+                   }),
+            0);
+  EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020CEC});
+  ASSERT_EQ(doc()->GetReferenceMasterCount(), 3);
+  EXPECT_EQ(doc()->GetReferenceMasterName(0), "door");
+  EXPECT_EQ(doc()->GetReferenceMasterName(1), "stair");
+  EXPECT_EQ(doc()->GetReferenceMasterName(2), "window");
+  EXPECT_EQ(doc()->GetFigureCount(9), 0) << "no pages come with reference figures";
+
+  // With the context's flag nothing is asked.
+  ViewTestDocument quiet(*container);
+  ASSERT_EQ(quiet->AppendFigure(0, NamedGroup(store, "door", kOnPage).data()), 1);
+  InquiryListener none(quiet.get());
+  EXPECT_EQ(LoadAs(quiet.get(), path,
+                   [](DocumentFileContext& context) {
+                     context.options->transferKind = transfer_kind::kReferenceFigures;
+                     context.options->partMask = 1;
+                     context.flags |= kContextNoReferenceQuestion;
+                   }),
+            0);
+  EXPECT_TRUE(none.Questions().empty());
+  EXPECT_EQ(quiet->GetReferenceMasterCount(), 3);
+}
+
+// A file without reference figures inserted as reference figures raises
+// 0x2020C4D.
+TEST_F(PageTransferTest, AReferenceInsertOfAFileWithoutDefinitionsRaises) {
+  ViewTestDocument source(*container);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  const std::string empty = SavedFile(source.get(), "noreferences");
+  EXPECT_EQ(LoadAs(doc(), empty,
+                   [](DocumentFileContext& context) {
+                     context.options->transferKind = transfer_kind::kReferenceFigures;
+                     context.options->partMask = 1;
+                   }),
+            0x2020C4D);
+}
+
+// The overlap insert moves the figures by its offset, gives them the input
+// plane mask's lowest plane, drops those on planes outside the file plane
+// mask and those outside the work area; the planes met become used.
+TEST_F(PageTransferTest, AnOverlapInsertFiltersMovesAndReplanesItsFigures) {
+  ViewTestDocument source(*container);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(kOnPage + 10, 2, kOnPage).data()), 1);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(kOnPage + 20, 3, kOnPage).data()), 1);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(0, 1, 0).data()), 1);  // off the paper
+  const std::string path = SavedFile(source.get(), "overlap");
+  struct Case {
+    int32_t offsetX;
+    int32_t inputPlanes;
+    std::vector<int32_t> xs;
+    uint8_t plane;  // of the first figure
+  };
+  const Case cases[] = {
+      {0, 0, {kOnPage, kOnPage + 20}, 1},
+      {100, 0x0C, {kOnPage + 100, kOnPage + 120}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offsetX);
+    ViewTestDocument target(*container);
+    target->MemberState().usedPlanes = 0;
+    EXPECT_EQ(LoadAs(target.get(), path,
+                     [&](DocumentFileContext& context) {
+                       DocumentTransferOptions& o = *context.options;
+                       o.transferKind = transfer_kind::kOverlapInsert;
+                       o.partMask = transfer_parts::kFigures;
+                       o.firstPage = o.lastPage = o.inputPage = 9;
+                       o.offsetX = c.offsetX;
+                       o.filePlaneMask = 0x5;  // planes 1 and 3
+                       o.inputPlaneMask = c.inputPlanes;
+                     }),
+              0);
+    EXPECT_EQ(FirstXs(target.get(), 9), c.xs);
+    std::vector<uint8_t> r(64);
+    const shared::PageSetRecord& set = target->GetPageSet();
+    ASSERT_GT(target->ReadFigureFrom(&set, 9, 0, r.data(), 64, FDM_PART_WHOLE), 0);
+    EXPECT_EQ(r[0], c.plane);
+    EXPECT_EQ(target->MemberState().usedPlanes, c.inputPlanes ? 0x4 : 0x5);
+  }
+}
+
+// Saving with xbwSaveWorkSpace off leaves the figures outside the work
+// area out without asking; with the displayed planes chosen and plane
+// settings per page, a page keeps only its view planes' figures; without
+// xbwSaveUnusedReferFig the definitions no page refers to are dropped and
+// the references renumbered.
+TEST_F(PageTransferTest, SavedPagesPassThePlaneAreaAndReferenceFilters) {
+  HFDM store = doc()->FigureStore();
+  ASSERT_EQ(doc()->AppendFigure(0, NamedGroup(store, "unused", kOnPage).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(0, NamedGroup(store, "used", kOnPage + 5).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(9, ReferenceTo(1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(kOnPage + 10, 2, kOnPage).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1, 0).data()), 1);  // off the paper
+  doc()->SetPageRegist(1);
+  doc()->GetPageObject(9)->viewPlanes = 0x1;
+  CDocumentFileState& state = doc()->GetFile()->State();
+  state.xbwSaveWorkSpace = 0;
+  state.xbwSaveUnusedReferFig = 0;
+  const std::string path = NewPath("filtered");
+  DocumentFileContext context(file_command::kSaveAs, doc());
+  context.options->displayedPlanesChosen = 1;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
+  InquiryListener questions(doc());
+  shared::PageSetRecord set = doc()->GetPageSet();
+  ASSERT_EQ(SaveNativeDocument(context, &set), 1);
+  EXPECT_EQ(VdaCommitFile(context.file), 0);
+  VdaOrd61(context.file);
+  state.xbwSaveWorkSpace = 1;
+  state.xbwSaveUnusedReferFig = 1;
+  EXPECT_TRUE(questions.Questions().empty());
+  EXPECT_EQ(context.options->notice, 0);
+
+  ViewTestDocument loaded(*container);
+  ASSERT_EQ(LoadAs(loaded.get(), path, [](DocumentFileContext&) {}), 0);
+  EXPECT_EQ(doc()->GetFigureCount(0), 2) << "the document keeps its definitions";
+  ASSERT_EQ(loaded->GetReferenceMasterCount(), 1);
+  EXPECT_EQ(loaded->GetReferenceMasterName(0), "used");
+  ASSERT_EQ(loaded->GetFigureCount(9), 2);
+  std::vector<uint8_t> r(64);
+  const shared::PageSetRecord& pages = loaded->GetPageSet();
+  ASSERT_GT(loaded->ReadFigureFrom(&pages, 9, 0, r.data(), 64, FDM_PART_WHOLE), 0);
+  EXPECT_EQ(shared::ReadU16LE(r.data() + figures::kReferenceSourceAt), 0) << "renumbered";
+  ASSERT_GT(loaded->ReadFigureFrom(&pages, 9, 1, r.data(), 64, FDM_PART_WHOLE), 0);
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 16), kOnPage);
+  EXPECT_EQ(r[0], 1);
+}
+
+namespace {
+
+// An older macro block: a directory of entries (entry 0 the 72-byte
+// records, the others texts) and their data.
+std::vector<uint8_t> OlderMacroBlock(const std::vector<std::vector<uint8_t>>& entries) {
+  std::vector<uint8_t> block(2 + 10 * entries.size(), 0);
+  shared::PutU16LE(block.data(), static_cast<uint16_t>(entries.size()));
+  uint32_t offset = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    uint8_t* entry = block.data() + 2 + 10 * i;
+    shared::PutU16LE(entry, 1);
+    shared::PutU32LE(entry + 2, offset);
+    shared::PutU32LE(entry + 6, static_cast<uint32_t>(entries[i].size()));
+    offset += static_cast<uint32_t>(entries[i].size());
+  }
+  for (const std::vector<uint8_t>& e : entries) block.insert(block.end(), e.begin(), e.end());
+  return block;
+}
+
+std::vector<uint8_t> MacroRecord(const char* name, const char* comment, uint16_t script,
+                                 uint8_t flags) {
+  std::vector<uint8_t> r(72, 0);
+  std::memcpy(r.data(), name, std::strlen(name));
+  std::memcpy(r.data() + 32, comment, std::strlen(comment));
+  shared::PutU16LE(r.data() + 64, script);
+  r[68] = flags;
+  return r;
+}
+
+std::vector<uint8_t> TextBytes(const char* text) { return {text, text + std::strlen(text)}; }
+
+std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
+
+class OlderMacrosTest : public NativeDocumentTest {
+ protected:
+  void SetUp() override {
+    NativeDocumentTest::SetUp();
+    const char* path = getenv("BW_LIBRARY_PATH");
+    if (path) savedPath_ = path;
+    hadPath_ = path != nullptr;
+    ASSERT_EQ(setenv("BW_LIBRARY_PATH", BW_OUTSIDE_LIBRARY_DIR, 1), 0);
+  }
+  void TearDown() override {
+    if (hadPath_) {
+      setenv("BW_LIBRARY_PATH", savedPath_.c_str(), 1);
+    } else {
+      unsetenv("BW_LIBRARY_PATH");
+    }
+    NativeDocumentTest::TearDown();
+  }
+
+  // A compound file whose root holds the older figure format's macro
+  // stream with the bytes.
+  std::string OlderFile(const std::string& name, const std::vector<uint8_t>& block) {
+    const std::string path = NewPath(name);
+    FixtureFile file(path);
+    file.Stream(file.Root(), CDravDocMacrosSite::MakeOlderStreamName(2, 29, 1, 1), block);
+    file.Commit();
+    return path;
+  }
+  // Runs the holder's operation on the file's root storage.
+  template <class Run>
+  shared::DocumentErrorCode OnRoot(const std::string& path, uint32_t mode, Run run) {
+    VdaHandle file = kVdaNoHandle;
+    EXPECT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), mode, &file), 0);
+    IStorage* root = nullptr;
+    EXPECT_EQ(VdaOrd71(file, mode == kVdaFileRead ? kVdaInterfaceRead : kVdaInterfaceWrite, &root),
+              0);
+    const shared::DocumentErrorCode code = run(root);
+    root->Release();
+    if (mode != kVdaFileRead) EXPECT_EQ(VdaCommitFile(file), 0);
+    VdaOrd61(file);
+    return code;
+  }
+  CDravDocMacrosSite* Holder() {
+    if (!doc()->GetMacroHolder()) {
+      doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), true));
+    }
+    return doc()->GetMacroHolder();
+  }
+  IScriptObject* Engine() { return Holder()->GetSite()->GetEngine(); }
+
+  // Two records, the second marked as not convertible; the first's script
+  // in the old dialect's line ends.
+  std::vector<uint8_t> Block() const {
+    return OlderMacroBlock(
+        {Concat(MacroRecord("First", "one", 1, 0), MacroRecord("Second", "two", 2, 4)),
+         TextBytes("Sub A\nEnd Sub"), TextBytes("Sub B")});
+  }
+
+ private:
+  std::string savedPath_;
+  bool hadPath_ = false;
+};
+
+// Agreeing to the conversion adds the convertible records as macros (their
+// scripts through the converter), skips the marked one and says so; the
+// block is kept byte for byte.
+TEST_F(OlderMacrosTest, AnAgreedConversionAddsTheConvertibleRecords) {
+  const std::vector<uint8_t> block = Block();
+  const std::string path = OlderFile("older-macros", block);
+  InquiryListener questions(doc());
+  questions.Answer(5);
+  EXPECT_EQ(
+      OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadOlderFormat(root); }),
+      0u);
+  EXPECT_EQ(questions.Questions(), (std::vector<LONG>{0x2020BC9, 0x2020BC7}));
+  EXPECT_EQ(Holder()->GetCount(), 1);
+  EXPECT_EQ(testsupport::MacroScript(Engine(), testsupport::VariantOfText(u"First")),
+            u"Sub A\r\nEnd Sub");
+  VARIANT macro, comments;
+  ASSERT_EQ(testsupport::CallMember(Engine(), u"Item", DISPATCH_METHOD,
+                                    {testsupport::VariantOfLong(1)}, &macro),
+            S_OK);
+  testsupport::CallMember(macro.pdispVal, u"Comments", DISPATCH_PROPERTYGET, {}, &comments);
+  EXPECT_EQ(com::BstrView(comments.bstrVal), u"one");
+  VariantClear(&comments);
+  VariantClear(&macro);
+  EXPECT_EQ(Holder()->GetKeptBlock(), block);
+  EXPECT_FALSE(Holder()->IsDirty()) << "marked saved after the conversion";
+}
+
+// Declining keeps the block without macros; a native save writes it as
+// "DocumentMacro"/"V6Data"/"Data" and a save in the older format writes it
+// back as the older stream, byte for byte. A block of 12 bytes or less is
+// neither kept nor asked about.
+TEST_F(OlderMacrosTest, ADeclinedConversionKeepsTheBlockForBothSaves) {
+  const std::vector<uint8_t> block = Block();
+  const std::string path = OlderFile("older-declined", block);
+  InquiryListener questions(doc());
+  questions.Answer(1);
+  EXPECT_EQ(
+      OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadOlderFormat(root); }),
+      0u);
+  EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020BC9});
+  EXPECT_EQ(Holder()->GetCount(), 0);
+  EXPECT_EQ(Holder()->GetKeptBlock(), block);
+
+  const std::string native = NewPath("older-native");
+  ASSERT_EQ(Save(doc(), native), 1);
+  const Listed listed = ListWithOlefile(native);
+  ASSERT_EQ(listed.streams.count("DocumentMacro/V6Data/Data"), 1u);
+  std::ostringstream hex;
+  for (uint8_t b : block) hex << std::hex << (b < 16 ? "0" : "") << int(b);
+  EXPECT_EQ(listed.streams.at("DocumentMacro/V6Data/Data").second, hex.str());
+
+  const std::string older = NewPath("older-again");
+  EXPECT_EQ(OnRoot(older, kVdaFileCreate,
+                   [&](IStorage* root) { return Holder()->SaveOlderFormat(root); }),
+            0u);
+  const Listed again = ListWithOlefile(older);
+  ASSERT_EQ(again.streams.count("BWSG_0002001D00011"), 1u);
+  EXPECT_EQ(again.streams.at("BWSG_0002001D00011").second, hex.str());
+
+  ViewTestDocument small(*container);
+  small->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(small.get(), true));
+  InquiryListener none(small.get());
+  const std::string tiny = OlderFile("older-tiny", std::vector<uint8_t>(12, 1));
+  EXPECT_EQ(OnRoot(tiny, kVdaFileRead,
+                   [&](IStorage* root) { return small->GetMacroHolder()->LoadOlderFormat(root); }),
+            0u);
+  EXPECT_TRUE(none.Questions().empty());
+  EXPECT_TRUE(small->GetMacroHolder()->GetKeptBlock().empty());
+}
+
+// Without a kept block, macros of the engine cannot go into the older
+// format: the note 0x2020BC6 and no stream; with one, the note 0x2020BC5
+// and the block is written.
+TEST_F(OlderMacrosTest, TheEnginesMacrosCannotBeSavedInTheOlderFormat) {
+  testsupport::AddMacro(Engine(), u"Hello", u"Beep");
+  InquiryListener questions(doc());
+  const std::string older = NewPath("older-none");
+  EXPECT_EQ(OnRoot(older, kVdaFileCreate,
+                   [&](IStorage* root) { return Holder()->SaveOlderFormat(root); }),
+            0u);
+  EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020BC6});
+  EXPECT_EQ(ListWithOlefile(older).streams.count("BWSG_0002001D00011"), 0u);
+}
+
+// A file of the native format whose macros are only an older block: the
+// block is converted (no question) and the conversion noted.
+TEST_F(OlderMacrosTest, ANativeFileWithOnlyTheOlderBlockConvertsIt) {
+  const std::string path = NewPath("native-older");
+  {
+    FixtureFile file(path);
+    const VdaHandle macros = file.Storage(file.Root(), u"DocumentMacro");
+    const VdaHandle v6 = file.Storage(macros, u"V6Data");
+    file.Stream(v6, u"Data",
+                OlderMacroBlock({MacroRecord("Only", "", 1, 0), TextBytes("Sub C\nEnd Sub")}));
+    file.Commit();
+  }
+  InquiryListener questions(doc());
+  EXPECT_EQ(
+      OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadFromStorage(root); }),
+      0u);
+  EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020BCA});
+  EXPECT_EQ(Holder()->GetCount(), 1);
+  EXPECT_EQ(testsupport::MacroScript(Engine(), testsupport::VariantOfLong(1)), u"Sub C\r\nEnd Sub");
+}
+
+// The figure-edit record's pane origin (1/100 mm from the page's corner)
+// becomes the top-left corner the active pane shows.
+TEST_F(NativeDocumentTest, TheFigureEditRecordScrollsThePaneToItsOrigin) {
+  CEditPane* pane = doc()->GetActiveViewPane();
+  ASSERT_NE(pane, nullptr);
+  panetest::FirstPaint(pane);
+  std::vector<uint8_t> record(560, 0);
+  shared::PutU32BE(record.data() + 28, 5000);  // 50 mm
+  shared::PutU32BE(record.data() + 32, 8000);  // 80 mm
+  shared::PutU32BE(record.data() + 36, 4000);  // zoom
+  const std::string path = NewPath("editorigin");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"EditInfo", record);
+    file.Commit();
+  }
+  doc()->SetFigureEditExecution(1);
+  DocumentFileContext context(file_command::kLoad, doc());
+  context.options->figureEdit = 1;
+  context.options->partMask = 0;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+  shared::PageSetRecord set = doc()->GetPageSet();
+  EXPECT_EQ(LoadNativeDocument(context, &set), 1);
+  VdaOrd61(context.file);
+  doc()->SetFigureEditExecution(0);
+  const DocumentCoordinateState& c = doc()->Coordinates();
+  const int32_t x = 5000 * 40 / 100 - c.originX - 16384;
+  const int32_t y = 8000 * 40 / 100 - c.originY - 16384;
+  const RECT shown = pane->GetVisibleRect();
+  // The pane moves by whole pixels: at the zoom one pixel is a few units.
+  EXPECT_NEAR(shown.left, x, 8);
+  EXPECT_NEAR(shown.top, y, 8);
+}
+
+// A paste frame's embedded object is saved beside the figures and tied to
+// the frame again when the document is loaded; an item no saved frame
+// shows stays out of the file.
+TEST_F(PageTransferTest, APasteFramesItemIsSavedAndTiedToItsFrameAgain) {
+  DWORD cookie = 0;
+  ASSERT_EQ(S_OK, RegisterStandInEmbedServer(&cookie));
+  struct Revoke {
+    DWORD cookie;
+    ~Revoke() { CoRevokeClassObject(cookie); }
+  } revoke{cookie};
+  CDravItemContainer& items = *doc()->GetItemContainer();
+  auto embed = [&](uint8_t native) {
+    EXPECT_EQ(S_OK, OleUtlCreateNewItem(&items, CLSID_StandInEmbed));
+    COleUtlItem* item = items.GetMostRecentItem();
+    SetOleItemFreshMark(item, 0);
+    IStandInEmbed* data = nullptr;
+    auto* client = static_cast<COleUtlClientItem*>(item);
+    EXPECT_EQ(S_OK, client->GetObject()->QueryInterface(IID_IStandInEmbed,
+                                                        reinterpret_cast<void**>(&data)));
+    EXPECT_EQ(S_OK, data->SetNative(&native, 1));
+    data->Release();
+    return item;
+  };
+  COleUtlItem* shown = embed(7);
+  embed(9);  // no frame shows it
+  const int32_t number = shown->GetItemNumber();
+  paste_frame::Record frame{};
+  frame[0] = 1;
+  shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
+  shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
+  for (int at : {paste_frame::kRectAt, paste_frame::kBoundsAt}) {
+    shared::PutI32LE(frame.data() + at, kOnPage);
+    shared::PutI32LE(frame.data() + at + 4, kOnPage);
+    shared::PutI32LE(frame.data() + at + 8, kOnPage + 400);
+    shared::PutI32LE(frame.data() + at + 12, kOnPage + 300);
+  }
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, number);
+  ASSERT_EQ(doc()->AppendFigure(9, frame.data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  const std::string path = SavedFile(doc(), "items");
+  EXPECT_EQ(items.GetSavingWord(), 0);
+  const Listed listed = ListWithOlefile(path);
+  EXPECT_EQ(listed.streams.count("BWOleItems"), 1u);
+
+  ViewTestDocument loaded(*container);
+  ASSERT_EQ(LoadAs(loaded.get(), path, [](DocumentFileContext&) {}), 0);
+  CDravItemContainer& read = *loaded->GetItemContainer();
+  ASSERT_EQ(read.GetItemCount(), 1u);
+  COleUtlItem* item = read.FindItemByIndex(number);
+  ASSERT_NE(item, nullptr);
+  int32_t page = 0;
+  int32_t index = -1;
+  GetOleItemFrameLocation(item, &page, &index);
+  EXPECT_EQ(page, 9);
+  EXPECT_EQ(index, 0);
+  ASSERT_EQ(loaded->GetFigureCount(9), 1);
+  paste_frame::Record back{};
+  const shared::PageSetRecord& set = loaded->GetPageSet();
+  ASSERT_GT(
+      loaded->ReadFigureFrom(&set, 9, 0, back.data(), paste_frame::kRecordSize, FDM_PART_WHOLE), 0);
+  EXPECT_EQ(shared::ReadI32LE(back.data() + paste_frame::kItemNumberAt), number);
+  EXPECT_TRUE(back[paste_frame::kFlagsAt] & 0x02);
+
+  // The same page inserted over it: the file's item number is taken, so
+  // the inserted frame's item joins under a new number that its frame
+  // carries.
+  ASSERT_EQ(LoadAs(loaded.get(), path,
+                   [](DocumentFileContext& context) {
+                     DocumentTransferOptions& o = *context.options;
+                     o.transferKind = transfer_kind::kOverlapInsert;
+                     o.partMask = transfer_parts::kFigures;
+                     o.firstPage = o.lastPage = o.inputPage = 9;
+                   }),
+            0);
+  ASSERT_EQ(read.GetItemCount(), 2u);
+  ASSERT_EQ(loaded->GetFigureCount(9), 2);
+  ASSERT_GT(
+      loaded->ReadFigureFrom(&set, 9, 1, back.data(), paste_frame::kRecordSize, FDM_PART_WHOLE), 0);
+  const int32_t inserted = shared::ReadI32LE(back.data() + paste_frame::kItemNumberAt);
+  EXPECT_NE(inserted, number);
+  EXPECT_NE(read.FindItemByIndex(inserted), nullptr);
+  EXPECT_NE(read.FindItemByIndex(inserted), item);
+
+  // Inserted as a new page 3 (slot 11), the frame's item knows its place.
+  ASSERT_EQ(LoadAs(loaded.get(), path,
+                   [](DocumentFileContext& context) {
+                     DocumentTransferOptions& o = *context.options;
+                     o.transferKind = transfer_kind::kPages;
+                     o.partMask = transfer_parts::kFigures;
+                     o.firstPage = 9;
+                     o.lastPage = 9;
+                     o.inputPage = 11;
+                   }),
+            0);
+  ASSERT_EQ(loaded->GetFigureCount(11), 1);
+  ASSERT_GT(
+      loaded->ReadFigureFrom(&set, 11, 0, back.data(), paste_frame::kRecordSize, FDM_PART_WHOLE),
+      0);
+  COleUtlItem* third =
+      read.FindItemByIndex(shared::ReadI32LE(back.data() + paste_frame::kItemNumberAt));
+  ASSERT_NE(third, nullptr);
+  GetOleItemFrameLocation(third, &page, &index);
+  EXPECT_EQ(page, 11);
+  EXPECT_EQ(index, 0);
+}
+
+// A frame whose item the file lacks fails the load with 0x2020CE7 and
+// leaves the document's figures as they were.
+TEST_F(PageTransferTest, AFrameWithoutItsItemFailsTheLoad) {
+  paste_frame::Record frame{};
+  frame[0] = 1;
+  shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
+  shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, 77);
+  ViewTestDocument source(*container);
+  const FDMPAGESET set = ToStorePageSet(source->GetPageSet());
+  // Written straight into the store: the document would refuse a frame
+  // without its item.
+  ASSERT_TRUE(FdmSelectEditPage(source->FigureStore(), &set, 9));
+  ASSERT_TRUE(FdmAppendFigure(source->FigureStore(), frame.data()));
+  const std::string path = NewPath("noitem");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+    IStorage* root = nullptr;
+    ASSERT_EQ(VdaOrd71(file.Root(), kVdaInterfaceWrite, &root), 0);
+    ASSERT_EQ(VdaWriteFiguresToStorage(root, kVdaStorageFigureForm, source->FigureStore(), &set,
+                                       kVdaWholeFigureParts),
+              1);
+    root->Release();
+    file.Commit();
+  }
+  ASSERT_EQ(doc()->AppendFigure(12, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  EXPECT_EQ(LoadAs(doc(), path, [](DocumentFileContext&) {}), 0x2020CE7);
+  EXPECT_EQ(doc()->GetFigureCount(9), 0);
+  EXPECT_EQ(doc()->GetFigureCount(12), 1);
+}
+
+// The document's DocumentMacros without an argument answers the engine,
+// made on first use; a macro added through the holder has its script and
+// comment.
+TEST_F(NativeDocumentTest, DocumentMacrosAnswersTheEngineAndAddedMacrosHaveTheirTexts) {
+  auto invoke = [&](std::vector<shared::ScriptValue> args, shared::OwnedScriptValue* result) {
+    const uint32_t first =
+        SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
+    for (size_t i = 0; i < args.size(); ++i) {
+      *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = args[i];
+    }
+    shared::ArgFrame frame{};
+    frame.first = first;
+    frame.count = static_cast<uint16_t>(args.size());
+    int32_t error = 0;
+    try {
+      doc()->m_xScript.InvokeMember(-1, u"DocumentMacros", kSprInvokeGet, &frame, result);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      error = e.Number();
+    }
+    SprStackUnwind(&SprValueStack, first);
+    return error;
+  };
+  doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), false));
+  shared::OwnedScriptValue engine;
+  ASSERT_EQ(invoke({}, &engine), 0);
+  CDravDocMacrosSite* holder = doc()->GetMacroHolder();
+  ASSERT_NE(holder->GetSite(), nullptr) << "a site made on first use";
+  IUnknown* object = engine.GetInterface();
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(testsupport::MacroCount(object), 0);
+  object->Release();
+
+  holder->AddMacro(u"Hello", u"greets", u"Beep");
+  EXPECT_EQ(holder->GetCount(), 1);
+  VARIANT macro, comments;
+  ASSERT_EQ(testsupport::CallMember(holder->GetSite()->GetEngine(), u"Item", DISPATCH_METHOD,
+                                    {testsupport::VariantOfText(u"Hello")}, &macro),
+            S_OK);
+  ASSERT_EQ(
+      testsupport::CallMember(macro.pdispVal, u"Comments", DISPATCH_PROPERTYGET, {}, &comments),
+      S_OK);
+  EXPECT_EQ(com::BstrView(comments.bstrVal), u"greets");
+  EXPECT_EQ(testsupport::MacroScript(holder->GetSite()->GetEngine(),
+                                     testsupport::VariantOfText(u"Hello")),
+            u"Beep");
+  VariantClear(&comments);
+  VariantClear(&macro);
+}
+
+// An area save writes the selected figures alone, moved so that their
+// bounding rectangle's top-left corner is the page origin.
+TEST_F(PageTransferTest, AnAreaSaveWritesTheSelectionAtThePageOrigin) {
+  const int16_t page = static_cast<int16_t>(doc()->GetFirstPageIndex());
+  ASSERT_EQ(doc()->AppendFigure(page, LineRecord(kOnPage + 500, 1, kOnPage + 300).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(page, LineRecord(kOnPage + 900, 1, kOnPage + 700).data()), 1);
+  CSelectionManager* selection = doc()->GetSelectionManager();
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  ASSERT_EQ(selection->AddToWorkingSelection(page, 1), 1);
+  selection->CommitWorkingSelection(1, 0);
+  const std::string path = NewPath("area-selection");
+  DocumentFileContext context(file_command::kSaveAs, doc());
+  context.options->transferKind = transfer_kind::kArea;
+  context.options->partMask = transfer_parts::kFigures;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
+  shared::PageSetRecord set = doc()->GetPageSet();
+  ASSERT_EQ(SaveNativeDocument(context, &set), 1);
+  EXPECT_EQ(VdaCommitFile(context.file), 0);
+  VdaOrd61(context.file);
+
+  ViewTestDocument loaded(*container);
+  ASSERT_EQ(LoadAs(loaded.get(), path, [](DocumentFileContext&) {}), 0);
+  EXPECT_EQ(FirstXs(loaded.get(), 9), std::vector<int32_t>{-16384});
+  for (int slot = 1; slot <= 107; ++slot) {
+    if (slot != 9) EXPECT_EQ(loaded->GetFigureCount(slot), 0) << slot;
+  }
+}
+
+// A figure-edit save keeps only the first normal page: the figures of any
+// other page ask 0x20211F7 once; the answer 6 cancels the save, another
+// answer sets the notice.
+TEST_F(PageTransferTest, AFigureEditSaveThatDropsFiguresAsksOnce) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(11, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  doc()->SetFigureEditExecution(1);
+  struct Case {
+    LONG answer;
+    int32_t raised;
+    int32_t notice;
+  };
+  const Case cases[] = {{6, 0x2020CE9, 0}, {7, 0, 1}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const std::string path = NewPath("figure-edit" + std::to_string(n++));
+    DocumentFileContext context(file_command::kSave, doc());
+    context.options->figureEdit = 1;
+    context.options->partMask = transfer_parts::kFigures;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file),
+              0);
+    InquiryListener questions(doc());
+    questions.Answer(c.answer);
+    shared::PageSetRecord set = doc()->GetPageSet();
+    int32_t raised = 0;
+    try {
+      SaveNativeDocument(context, &set);
+    } catch (const CSprException& e) {
+      raised = e.Number();
+      SprClearErrorState();
+    }
+    VdaOrd61(context.file);
+    EXPECT_EQ(raised, c.raised);
+    EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x20211F7});
+    EXPECT_EQ(context.options->notice, c.notice);
+  }
+  doc()->SetFigureEditExecution(0);
+}
+
+// A document that brings no paper leaves the default paper: a custom
+// 48000 x 48000 paper, without divided printing.
+TEST_F(NativeDocumentTest, AFileWithoutAPrintStyleLeavesTheDefaultPaper) {
+  const std::string path = NewPath("nopaper");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+    file.Storage(file.Root(), u"DocumentInfo");
+    file.Commit();
+  }
+  CPageSetup::Values& v = doc()->GetPageSetup()->m_values;
+  v.dividedPrinting = 1;
+  ASSERT_EQ(Load(doc(), path), 1);
+  EXPECT_EQ(v.paper.paperSize, 0);
+  EXPECT_EQ(v.paper.width, 48000);
+  EXPECT_EQ(v.paper.height, 48000);
+  EXPECT_EQ(v.dividedPrinting, 0);
+}

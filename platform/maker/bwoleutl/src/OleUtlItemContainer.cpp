@@ -57,6 +57,16 @@ int COleUtlItemContainer::RemoveItem(COleUtlItem* item) {
   return 1;
 }
 
+std::unique_ptr<COleUtlItem> COleUtlItemContainer::TakeItem(COleUtlItem* item) {
+  auto it = FindIn(items_, item);
+  if (it == items_.end()) return nullptr;
+  if (recent_ == item) recent_ = nullptr;
+  std::unique_ptr<COleUtlItem> taken = std::move(*it);
+  items_.erase(it);
+  taken->container_ = nullptr;
+  return taken;
+}
+
 std::vector<COleUtlItem*> COleUtlItemContainer::GetItemList() const {
   std::vector<COleUtlItem*> list;
   list.reserve(items_.size());

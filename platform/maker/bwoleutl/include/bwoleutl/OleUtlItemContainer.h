@@ -61,6 +61,9 @@ class COleUtlItemContainer {
   void DeleteItem(COleUtlItem* item);
   // Takes the item out of the list without destroying it; 1 when it was in.
   int RemoveItem(COleUtlItem* item);
+  // Takes the item out of the list and hands it over (to be added to
+  // another container); null when it is not in the list.
+  std::unique_ptr<COleUtlItem> TakeItem(COleUtlItem* item);
   COleUtlItem* GetMostRecentItem() const { return recent_; }
   void SetMostRecentItem(COleUtlItem* item) { recent_ = item; }
   // The items of the list, in order. Walks take this copy so that the item
