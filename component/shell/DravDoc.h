@@ -1444,6 +1444,9 @@ class CDravDoc : public COleUtlDoc,
   // The container of the document's OLE items, made with the document's
   // data through the base's item-container hook; null before.
   CDravItemContainer* GetItemContainer() const;
+  // Closes the running objects of the document's linked and embedded items
+  // (a changed object saved into its item first); the items stay.
+  void CloseAllOleItems();
   // Releases the document's own sub-objects in slot order (the macro
   // holder among them).
   void ReleaseSubObjects();
