@@ -32,6 +32,7 @@ bool ViewTakesFeedback(const CDravDoc* document) {
 CModeOverlay::CModeOverlay(CDravDoc* document, int16_t page) : document_(document), page_(page) {}
 
 CDravView* CModeOverlay::GetView() const {
+  if (CDravView* attached = view_.Get()) return attached;
   return document_ ? document_->GetActiveView() : nullptr;
 }
 
@@ -41,13 +42,12 @@ void CModeOverlay::SetPage(int16_t page) {
 }
 
 bool CModeOverlay::AcceptsFeedback() const {
-  if (!ViewTakesFeedback(document_)) return false;
   CDravView* view = GetView();
-  return view && view->m_hWnd;
+  return view && view->AcceptsFeedbackDrawing() && view->m_hWnd;
 }
 
 bool CModeOverlay::IsActiveViewPane(CEditPane* pane) const {
-  CDravView* view = document_ ? document_->GetActiveView() : nullptr;
+  CDravView* view = GetView();
   if (!pane || !view) return false;
   for (POSITION p = view->GetFirstPanePosition(); p;) {
     if (view->GetNextPane(p) == pane) return true;
@@ -357,7 +357,9 @@ void CModeOverlayManager::NotifyAllPane(CEditPane* pane) {
 void CModeOverlayManager::AttachToPane(CEditPane* pane, int all) {
   if (!pane) return;
   for (const auto& overlay : overlays_) {
-    if (all || overlay->IsShown()) overlay->ForgetDrawn();
+    if (!all && !overlay->IsShown()) continue;
+    overlay->ForgetDrawn();
+    if (overlay->NeedsDrawing(pane)) overlay->AttachToView(pane->GetBoundView());
   }
 }
 

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bwfdm/FdmTypes.h"
+#include "shell/DravViewRef.h"
 #include "win/Gdi.h"
 #include "zidu/Object.h"
 
@@ -90,8 +91,11 @@ class CModeOverlay : public CObject {
   virtual void Commit() {}
 
   CDravDoc* GetDocument() const { return document_; }
-  // The view the overlay draws in: the document's active view.
+  // The view the overlay draws in: the view it was attached to while that
+  // view lives, else the document's active view.
   CDravView* GetView() const;
+  // Attaches the overlay to the view (null: back to the active view).
+  void AttachToView(CDravView* view) { view_ = CDravViewRef(view); }
   int16_t GetPage() const { return page_; }
   // The page, and the class's own page (AssignPage).
   void SetPage(int16_t page);
@@ -113,7 +117,7 @@ class CModeOverlay : public CObject {
   void TakeOffPane(CEditPane* pane);
 
  protected:
-  // The document's active view takes feedback drawing and has a window.
+  // The overlay's view takes feedback drawing and has a window.
   bool AcceptsFeedback() const;
   // Draws into the pane when it shows the page of the picture.
   void DrawInto(CEditPane* pane);
@@ -121,7 +125,7 @@ class CModeOverlay : public CObject {
   // answers 1 (the focus pane alone in layout sub-mode 3, unless hiding
   // draws into all panes).
   void DrawIntoPanes(bool hiding);
-  // Whether the pane is one of the document's active view's panes.
+  // Whether the pane is one of the overlay's view's panes.
   bool IsActiveViewPane(CEditPane* pane) const;
   // The page the picture being drawn lies on: the drawn picture's for
   // classes that keep one apart.
@@ -140,6 +144,7 @@ class CModeOverlay : public CObject {
 
  private:
   CDravDoc* document_;
+  CDravViewRef view_;
   int16_t page_;
   COLORREF colours_[2] = {kLightBackgroundColour, kDarkBackgroundColour};
   bool shown_ = false;
@@ -236,7 +241,7 @@ class CModeOverlayManager {
 
   // Hands the overlays (every one with all 1, else the shown ones) to the
   // pane: each forgets that it was drawn, so the pane's next paint puts it
-  // on.
+  // on, and one that draws into the pane is attached to the pane's view.
   void AttachToPane(CEditPane* pane, int all);
   // Every overlay takes the page.
   void SetPage(int16_t page);

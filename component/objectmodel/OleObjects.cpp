@@ -356,6 +356,26 @@ HRESULT COLEObjects::ShowOleObject(COLEObject* object) {
   return item ? ActivateOleItem(item, kShowVerb, 0) : E_FAIL;
 }
 
+COleUtlItem* COLEObjects::InsertObjectAtPoint(IDataObject* data, const char16_t* file, int slot,
+                                              POINT point) {
+  using namespace oleobjects_members;
+  CDravDoc& document = DocumentOf(*this);
+  CDravItemContainer* items = ContainerOf(document);
+  if (!document.GetActiveViewPane() || !items) ThrowDocumentError(kOleObjectsNoPane);
+  COleUtlItem* item = data ? items->InsertObjectFromData(data)
+                           : items->InsertObjectFromFile(file, 0, 0, u"", 0, u"");
+  if (!item) ThrowDocumentError(kOleObjectsNotMade);
+  const RECT& rect = item->Position();
+  SetOleItemExtent(item, rect.right - rect.left, rect.bottom - rect.top);
+  if (PlaceOleItemOnPage(item, slot, &point) != 0) {
+    OleUtlDeleteItem(item, 1);
+    ThrowDocumentError(kOleObjectsNotMade);
+  }
+  document.CloseAllOleItems();
+  InvalidateOleItemArea(item, 0);
+  return item;
+}
+
 namespace oleobjects_members {
 
 // An insert member: the new object as the result, the recorded failure
@@ -407,6 +427,11 @@ void AddFromFile(COLEObjects& objects, ArgFrame* frame, ScriptValue* result) {
   how.create = [&](CDravItemContainer& items) {
     return items.InsertObjectFromFile(file.c_str(), link ? 1 : 0, asIcon ? 1 : 0, iconFile.c_str(),
                                       iconIndex, iconLabel.c_str());
+  };
+  // The file's server was started to read it: it is closed again.
+  how.afterPlacing = [&document](COleUtlItem*) {
+    document.CloseAllOleItems();
+    return S_OK;
   };
   Insert(objects, frame, result, how);
 }

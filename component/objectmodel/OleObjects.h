@@ -15,7 +15,7 @@
 //
 // Not built yet: waits for the picture frame's control interface (the
 // picture file, clip file, stretch flag and style go to the control by
-// name) and for closing the document's running items after AddFromFile.
+// name).
 #pragma once
 
 #include <cstdint>
@@ -26,12 +26,14 @@
 #include "com/HResult.h"
 #include "shared/DocumentError.h"
 #include "shared/InterfacePart.h"
+#include "win/Geometry.h"
 #include "zidu/CmdTarget.h"
 
 class CDravDoc;
 class CDravItemContainer;
 class COLEObject;
 class COleUtlItem;
+struct IDataObject;
 
 inline constexpr IID IID_IOLEObjects = com::MakeGuid("205228DD-F42D-11D3-BBF9-00E0290F0CA4");
 
@@ -84,6 +86,14 @@ class COLEObjects : public CCmdTarget {
   COLEObject* AddObject(const char16_t* progId, int slot, shared::DocumentErrorCode* code);
   // Shows a newly added object (the show verb); the activation's result.
   static HRESULT ShowOleObject(COLEObject* object);
+  // The drop command's insertion: an item made from data (from the file
+  // when data is null), its extent taken from its position rectangle (an
+  // empty one keeps the server's), placed on the page slot centred on the
+  // client point of the active pane; then the document's running items are
+  // closed and the item's display refreshed. Answers the item; raises
+  // 0x20209BD without an active pane and 0x2020B18 when the item cannot be
+  // made or placed (an unplaced item is deleted again).
+  COleUtlItem* InsertObjectAtPoint(IDataObject* data, const char16_t* file, int slot, POINT point);
 
   shared::DeziInterfacePart m_xScript;
 

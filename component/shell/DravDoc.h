@@ -1268,6 +1268,10 @@ class CDravDoc : public COleUtlDoc,
   // rectangle takes the displayed size; then the base's modified flag is
   // set and the control redrawn.
   void UpdateEmbeddedView();
+  // In place and with nothing waiting for the container, the in-place
+  // site's rectangle takes the displayed size at its top-left corner; false
+  // when the site answers no rectangle interface (nothing is given).
+  bool GiveSiteDisplayedSize();
   // The focus pane's geometry before a load from the container set it; the
   // full-editing variant's first position change puts it back.
   struct SavedPaneGeometry {
@@ -1444,6 +1448,9 @@ class CDravDoc : public COleUtlDoc,
   // The container of the document's OLE items, made with the document's
   // data through the base's item-container hook; null before.
   CDravItemContainer* GetItemContainer() const;
+  // Closes the running objects of the document's linked and embedded items
+  // (a changed object saved into its item first); the items stay.
+  void CloseAllOleItems();
   // Releases the document's own sub-objects in slot order (the macro
   // holder among them).
   void ReleaseSubObjects();

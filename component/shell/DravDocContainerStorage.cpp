@@ -374,23 +374,29 @@ void CDravDoc::RefreshControl() {
   }
 }
 
-void CDravDoc::UpdateEmbeddedView() {
+bool CDravDoc::GiveSiteDisplayedSize() {
   // The rectangle is given back only while nothing waits for the container:
   // between a save and its completion (or while the storage is let go) the
   // object's state stays as the container saved it.
   const int storageState = GetStorageState();
   const bool pending = storageState != kStorageNone && storageState != kStorageNormal;
-  if (GetOleState() >= kOleStateInPlaceActive && !pending) {
-    IBwInPlaceSiteRect* site = nullptr;
-    if (FAILED(QueryInPlaceSite(IID_IBwInPlaceSiteRect, reinterpret_cast<void**>(&site)))) return;
-    RECT rect{};
-    if (SUCCEEDED(site->GetControlRect(&rect))) {
-      rect.right = rect.left + extents_.display.cx;
-      rect.bottom = rect.top + extents_.display.cy;
-      site->SetControlRect(&rect);
-    }
-    site->Release();
+  if (GetOleState() < kOleStateInPlaceActive || pending) return true;
+  IBwInPlaceSiteRect* site = nullptr;
+  if (FAILED(QueryInPlaceSite(IID_IBwInPlaceSiteRect, reinterpret_cast<void**>(&site)))) {
+    return false;
   }
+  RECT rect{};
+  if (SUCCEEDED(site->GetControlRect(&rect))) {
+    rect.right = rect.left + extents_.display.cx;
+    rect.bottom = rect.top + extents_.display.cy;
+    site->SetControlRect(&rect);
+  }
+  site->Release();
+  return true;
+}
+
+void CDravDoc::UpdateEmbeddedView() {
+  if (!GiveSiteDisplayedSize()) return;
   SetModifiedFlag(true);
   RefreshControl();
 }

@@ -99,12 +99,14 @@ HRESULT CDravDoc::SetExtent(DWORD aspect, SIZE* size) {
   return S_OK;
 }
 
-// Not built yet: waits for the OLE control base's in-place site (the base
-// never holds one), which brings giving the in-place extent back through
-// IBwInPlaceSiteRect and the panes dropping their in-place state here.
+// The views' windows go while the base still holds its in-place site: the
+// container is given the displayed size before the object leaves the
+// in-place state. Giving it changes nothing in the document, which stays
+// clean when it was. The panes keep no in-place state of their own to drop.
 void CDravDoc::LeaveInPlaceActivation() {
   if (GetContainerFlag26() || IsModified()) SetModifiedFlag(true);
   EndTextEditing(false);
+  if (!IsRunLinked()) GiveSiteDisplayedSize();
 }
 
 HRESULT CDravDoc::GetExtent(DWORD aspect, SIZE* size) {

@@ -7,6 +7,10 @@
 
 bool CDravDoc::HasActiveView() { return GetActiveView() != nullptr; }
 
+void CDravDoc::CloseAllOleItems() {
+  if (CDravItemContainer* container = GetItemContainer()) container->CloseAllItems();
+}
+
 bool CDravDoc::IsViewCommandProhibited(uint32_t operation) {
   CDravView* view = GetActiveView();
   return view && view->IsCommandProhibited(operation);

@@ -437,6 +437,15 @@ void CDravItemContainer::CloseItemsOfView(CDravView* view) {
   }
 }
 
+void CDravItemContainer::CloseAllItems() {
+  for (COleUtlItem* item : GetItemList()) {
+    // A close the server reports may end an edit, whose sweeps delete items.
+    if (!Contains(item)) continue;
+    const int type = item->GetOleType();
+    if (type == kOleUtlTypeLink || type == kOleUtlTypeEmbed) item->Close(1);
+  }
+}
+
 void CDravItemContainer::CloseInPlaceItems(COleUtlItem* deactivated) {
   for (COleUtlItem* item : GetItemList()) {
     // Bringing an item up to date may end an edit, whose sweeps delete items.

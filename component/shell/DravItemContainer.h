@@ -111,6 +111,9 @@ class CDravItemContainer : public COleUtlItemContainer {
   // embedded items whose in-place window lies in the view's window. Nothing
   // without a view.
   void CloseItemsOfView(CDravView* view);
+  // Closes the objects of every linked and embedded item, wherever they
+  // run (CDravDoc::CloseAllOleItems).
+  void CloseAllItems();
   // While the item is UI-deactivated, the other in-place items are brought
   // up to date (their servers closed first when they report no unsaved
   // change, updated and closed, reported saved); a UI-active inside-out

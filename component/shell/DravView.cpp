@@ -48,10 +48,15 @@ struct ViewSharedLibraryInterface {
   int views = 0;
 };
 ViewSharedLibraryInterface<shared::IKeyAssignment> ViewSharedKeyAssignment;
-// Every live view, so that a view that goes is no view's last clicked view.
+// Every live view, so that a view that goes is no view's last clicked view
+// and no reference's view.
 std::vector<CDravView*>& LiveViews() {
   static std::vector<CDravView*> views;
   return views;
+}
+uint64_t NextViewSerial() {
+  static uint64_t serial = 0;
+  return ++serial;
 }
 ViewSharedLibraryInterface<shared::ICommandRelay> ViewSharedCommandRelay;
 
@@ -174,7 +179,7 @@ LONG CDravView::XViewStateQuery::QueryState(LONG code, LONG argument, VARIANT* a
   return pThis->QueryViewState(code, argument, answer);
 }
 
-CDravView::CDravView() : m_xScript(this, &DravViewDescriptor()) {
+CDravView::CDravView() : m_xScript(this, &DravViewDescriptor()), serial_(NextViewSerial()) {
   AfxOleLockApp();
   hostRecord_.bitmap = operations_.data();
   hostRecord_.wordCount = kOperationWords;
@@ -205,6 +210,16 @@ CDravView::~CDravView() {
   if (region_) DeleteObject(region_);
   if (frameRegion_) DeleteObject(frameRegion_);
   AfxOleUnlockApp();
+}
+
+CDravViewRef::CDravViewRef(CDravView* view) : view_(view), serial_(view ? view->serial_ : 0) {}
+
+CDravView* CDravViewRef::Get() const {
+  if (!view_) return nullptr;
+  for (CDravView* view : LiveViews()) {
+    if (view == view_ && view->serial_ == serial_) return view;
+  }
+  return nullptr;
 }
 
 // Attachment.

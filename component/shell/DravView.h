@@ -58,6 +58,7 @@
 #include "view/EditPane.h"
 #include "view/EmbeddedControlBitmaps.h"
 #include "view/PaneLayout.h"
+#include "shell/DravViewRef.h"
 #include "bwoleutl/OleUtlView.h"
 #include "com/Persist.h"
 #include "shared/InterfacePart.h"
@@ -608,6 +609,10 @@ class CDravView : public COleUtlView {
   DECLARE_INTERFACE_MAP()
 
  private:
+  friend class CDravViewRef;
+  // This view's number among all views made (CDravViewRef).
+  const uint64_t serial_;
+
   static constexpr uint32_t kFirstOperationCode = 0x2020001;
   static constexpr size_t kOperationCount = 256;
   static constexpr uint8_t kJointV = 1;

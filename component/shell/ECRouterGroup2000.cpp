@@ -3,9 +3,8 @@
 //
 // Not built yet: waits for the text-frame editor's delete and undo (while
 // a text frame is edited, 2011 and 2021, delete the selected text, and 2031
-// and 2032, undo, do nothing); for the pages' re-initialisation (2012 only
-// empties them and drops the undo history); and for the mouse-capture
-// switch of the modes 2053 and 2057 start.
+// and 2032, undo, do nothing); and for the pages' re-initialisation (2012
+// only empties them and drops the undo history).
 #include <algorithm>
 #include <limits>
 
@@ -59,6 +58,24 @@ constexpr G2ModeNumber kG2ModeNumbers[] = {
     {2045, 71},  {2046, 72},  {2047, 73},  {2048, 76},  {2053, 66},  {2057, 67},
     {2071, 97},  {2083, 103}, {2084, 104}, {2085, 105}, {2086, 100}, {2087, 101},
     {2088, 102}, {2089, 108}, {2090, 109}, {2092, 2},   {2093, 3}};
+
+// The placing modes hold the mouse from their start, so that the preview
+// under the cursor follows it outside the pane: parts (2053) on the active
+// pane, reference figures (2057) on the focus pane (the capture flag).
+struct G2CapturingMode {
+  int number;
+  int captureFlag;
+};
+constexpr G2CapturingMode kG2CapturingModes[] = {{2053, 0}, {2057, 1}};
+
+int G2StartMode(CDravDoc& doc, const G2ModeNumber& m) {
+  const int started = doc.SetInputMode(m.mode);
+  if (!started) return started;
+  for (const G2CapturingMode& c : kG2CapturingModes) {
+    if (c.number == m.number) doc.SetMouseCapture(c.captureFlag);
+  }
+  return started;
+}
 
 CSelectionManager& G2Manager(CDravDoc& doc) {
   CSelectionManager* manager = doc.GetSelectionManager();
@@ -186,7 +203,7 @@ int ReportSelection(CDravDoc& doc) {
 
 int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame*) {
   for (const G2ModeNumber& m : kG2ModeNumbers) {
-    if (m.number == number) return SetInputMode(m.mode);
+    if (m.number == number) return G2StartMode(*this, m);
   }
   switch (number) {
     case 2011:

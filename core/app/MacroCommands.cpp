@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "../commands/AttributeSync.h"
 #include "../commands/DialogRunners.h"
 #include "../commands/DocumentCommands.h"
 #include "../dialogs/CommandDialogs.h"
@@ -53,9 +54,7 @@ constexpr char16_t kMacroConverterLibrary[] = u"D11SMFC.DLL";
 constexpr WORD kMacroConverterExport = 10;
 // The map-making toolbar, shown in map mode 3 beside its palette; the
 // toolbox items of command 3228 show the current map mode.
-constexpr char16_t kMapToolbar[] = u"地図作成";
 constexpr int32_t kMapToolbarMode = 3;
-constexpr uint32_t kMapPalette = 172;
 constexpr int32_t kMapModeCommand = 3228;
 
 // Operations 4 and 5 of the macro engine's open dialogs.
@@ -324,11 +323,7 @@ void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* n
 BOOL IsMapToolbarVisible() { return IsToolBarVisible(kMapToolbar) ? TRUE : FALSE; }
 
 void SetMapMode(int32_t mode) {
-  const bool show = mode == kMapToolbarMode;
-  if (IsToolBarVisible(kMapToolbar) != show) {
-    if (show && !FindDialogWindow(kMapPalette)) RunDialogById(kMapPalette, nullptr, nullptr);
-    SetToolBarVisible(kMapToolbar, show);
-  }
+  ShowMapToolbar(mode == kMapToolbarMode);
   ForEachCommandElement(kMapModeCommand,
                         [mode](IScriptObject* element) { TryPutLong(element, u"Mode", mode); });
 }

@@ -35,11 +35,10 @@ void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* n
 
 // Whether the map-making toolbar ("地図作成") is visible.
 BOOL IsMapToolbarVisible();
-// Map mode 3 shows the map-making toolbar (its palette 172 opened first),
-// any other mode hides it, only when its visibility changes; then every
-// toolbox item of command 3228 gets "Mode" = mode.
-// Not built yet: waits for the parts palette's (172) own operations, which
-// tell it the toolbar's new state.
+// Map mode 3 shows the map-making toolbar and switches the parts palette's
+// map making on, any other mode hides and switches them off
+// (ShowMapToolbar); then every toolbox item of command 3228 gets "Mode" =
+// mode.
 void SetMapMode(int32_t mode);
 
 // Calls the macro collection's default member with name: kind 1 the root's

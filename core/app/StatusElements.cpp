@@ -128,12 +128,9 @@ void CreateStatusElements() {
   StatusLine().elementsCreated = true;
 }
 
-bool IsStandardStatusElement(std::u16string_view name) {
-  for (const StandardElement& standard : kStandardElements) {
-    if (name == standard.name) return true;
-  }
-  return false;
-}
+bool StatusElementsExist() { return StatusLine().elementsCreated; }
+
+void StatusLineCleanup() { StatusLine() = StatusLineState{}; }
 
 void SetStatusElementText(const char16_t* name, const char16_t* text, int32_t colour) {
   if (IsInplaceServer()) return;
@@ -246,7 +243,7 @@ int AddCommandHistory(uint32_t command) {
   const char16_t* name = CommandNameOf(command);
   if (!name) return 0;
   SetStatusElementText(u"ComHistory", name, kStatusColourAmbient);
-  SetStatusElementVisibleRaw(u"BW_MENU_HELP", false);
+  ResetNamedStatusElement(u"BW_MENU_HELP");
   return 1;
 }
 

@@ -31,8 +31,13 @@ inline constexpr char16_t kBusyGuidance[] = u"しばらくお待ちください"
 // Adds the nine standard elements after their neighbours, hidden, with
 // their border, link and colour values; nothing for an in-place server.
 void CreateStatusElements();
-// True for the names of the nine standard elements.
-bool IsStandardStatusElement(std::u16string_view name);
+// Whether CreateStatusElements has made the elements (for a normal
+// document; an in-place server never makes them).
+bool StatusElementsExist();
+// Puts the status line's state back to its start (the elements not made,
+// no counts, no guidance, no key handler): the host's status bar is gone
+// with its elements.
+void StatusLineCleanup();
 
 // Creates the standard elements first when they do not exist yet, then
 // sets the element's caption (colour -1 leaves the colours as they are)

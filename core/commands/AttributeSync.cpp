@@ -13,6 +13,7 @@
 #include "../app/ToolboxItems.h"
 #include "../dialogs/FactoryDialogs.h"
 #include "../maclib/ToolbarElements.h"
+#include "../maclib/Toolboxes.h"
 #include "../proxies/AttributeProxies.h"
 #include "../proxies/ProcessHandles.h"
 #include "../proxies/ScriptCalls.h"
@@ -327,6 +328,16 @@ void RefreshFillPalette() {
     palette->Refresh();
   } catch (...) {
     ReportSetError();
+  }
+}
+
+void ShowMapToolbar(bool show) {
+  if (IsToolBarVisible(kMapToolbar) == show) return;
+  SetToolBarVisible(kMapToolbar, show);
+  if (show && !FindDialogWindow(kPartsPaletteWindowId))
+    RunDialogById(kPartsPaletteWindowId, nullptr, nullptr);
+  if (auto* palette = dynamic_cast<CPartsWindow*>(FindDialogWindow(kPartsPaletteWindowId))) {
+    palette->SetMapMaking(show ? TRUE : FALSE);
   }
 }
 

@@ -99,6 +99,12 @@ void RefreshLinePalette(int mask);
 // reported.
 void RefreshFillPalette();
 
+inline constexpr char16_t kMapToolbar[] = u"地図作成";
+// Shows or hides the map-making toolbar ("地図作成") when its visibility
+// differs from show, and tells the parts palette (172), opened first when
+// show is set and it is not open.
+void ShowMapToolbar(bool show);
+
 // The stores, loaded when stale.
 HatchPatternStore& GetFillPatternStore();
 LinePatternList& GetLinePatternStore();

@@ -10,7 +10,7 @@
 #include "../app/MacroCommandLine.h"
 #include "../app/StatusElements.h"
 #include "../app/SystemMacroStore.h"
-#include "../maclib/ToolbarElements.h"
+#include "../maclib/CommandCheckState.h"
 #include "../maclib/UserCommands.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
@@ -176,12 +176,8 @@ int RunCommandQueued(uint32_t command) {
   return RunCommand(command);
 }
 
-void SetCommandCheckState(uint32_t command, bool on) {
-  ForEachCommandElement(static_cast<int32_t>(command), [on](IScriptObject* element) {
-    const shared::ScriptArg arg = shared::ScriptArg::InitBool(on);
-    const shared::ScriptArg* args[] = {&arg};
-    TryPutPropertyByName(element, u"Checked", 1, args);
-  });
+int SetCommandCheckState(uint32_t command, bool on) {
+  return ApplyCommandCheckState(command, on ? 1 : 0);
 }
 
 void ShowCommandHelp(uint32_t) {}

@@ -58,10 +58,10 @@ int32_t RunningCommandArgument();
 // the run, then 0).
 int RunCommandQueued(uint32_t command);
 
-// Sets the checked state of the command in menus and toolboxes. Least
-// form of the check marks: every element bound to the command gets
-// "Checked" = on.
-void SetCommandCheckState(uint32_t command, bool on);
+// Sets the checked state of the command in menus and toolboxes through the
+// library's check-state service (ApplyCommandCheckState); checking also
+// clears the rest of the command's exclusive group. Answers 1.
+int SetCommandCheckState(uint32_t command, bool on);
 
 // Shows the help topic of a command. Not built yet: waits for the help
 // viewer, so nothing is shown.

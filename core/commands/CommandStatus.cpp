@@ -1,7 +1,11 @@
 #include "CommandStatus.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
+#include <string_view>
 
+#include "../app/InplaceServer.h"
 #include "../app/StatusElements.h"
 #include "../maclib/StatusBar.h"
 #include "win/Paint.h"
@@ -10,6 +14,16 @@
 namespace core {
 
 namespace {
+
+// The elements whose caption a reset also clears.
+constexpr std::u16string_view kCaptionClearedElements[] = {
+    u"ComHistory", u"Guidance", u"InputMode",    u"Func1_1",   u"Func1_2", u"Func1_3",
+    u"Func1_4",    u"Func1_5",  u"Func2_Layout", u"Guidance2", u"RIGHT"};
+
+bool ClearsCaption(std::u16string_view name) {
+  return std::find(std::begin(kCaptionClearedElements), std::end(kCaptionClearedElements), name) !=
+         std::end(kCaptionClearedElements);
+}
 
 // The first window of this thread, from first and its later siblings and
 // their children, that has a paint pending and is not in done.
@@ -28,8 +42,15 @@ HWND NextPendingWindow(HWND first, const std::set<HWND>& done) {
 }  // namespace
 
 void ResetStatusElement(const char16_t* name) {
-  if (IsStandardStatusElement(name)) SetStatusBarItem(name, u"", kStatusColourUnchanged);
+  if (IsInplaceServer() || !StatusElementsExist()) return;
+  // Setting the caption shows the element: the hide comes after it.
+  if (ClearsCaption(name)) SetStatusBarItem(name, u"", kStatusColourUnchanged);
   SetStatusElementVisibleRaw(name, false);
+}
+
+void ResetNamedStatusElement(const char16_t* name) {
+  if (!StatusElementsExist()) CreateStatusElements();
+  ResetStatusElement(name);
 }
 
 void FlushPendingPaints() {

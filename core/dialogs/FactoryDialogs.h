@@ -6,7 +6,8 @@
 // dialog of its id; the attribute palette (224), the scroll palette (354)
 // and the fill palette (227) keep the refresh and redraw requests they were
 // given; the parts windows
-// (172, 209, 369) hold their parts control and nothing else. Every dialog
+// (172, 209, 369) hold their parts control and the map-making switch,
+// which changes nothing else in them yet. Every dialog
 // object counts the live objects of its id, so the owner of a dialog slot can
 // be seen to free the old object before it makes a new one.
 #pragma once
@@ -24,6 +25,9 @@ namespace core {
 
 inline constexpr uint32_t kAttributePaletteId = 224;
 inline constexpr uint32_t kFillPaletteId = 227;
+// The parts palette "部品ﾊﾟﾚｯﾄ" (the dialog manager's kPartsPaletteId is the
+// clip window, 369).
+inline constexpr uint32_t kPartsPaletteWindowId = 172;
 inline constexpr uint32_t kEffectPaletteId = 350;
 inline constexpr uint32_t kScrollPaletteId = 354;
 
@@ -107,6 +111,9 @@ class CPartsWindow : public CFactoryDialog {
   // The control's stock "Enabled"; FALSE when there is no control or it
   // refused the call.
   BOOL IsPartsControlEnabled();
+  // Map making switched on or off (the map-making toolbar shown or hidden).
+  void SetMapMaking(BOOL on) { mapMaking_ = on; }
+  BOOL IsMapMaking() const { return mapMaking_; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -114,6 +121,7 @@ class CPartsWindow : public CFactoryDialog {
  private:
   static constexpr UINT kPartsControlId = 1000;
   CBWparts control_;
+  BOOL mapMaking_ = FALSE;
 };
 
 // True for the 15 ids above.

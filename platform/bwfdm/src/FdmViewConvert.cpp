@@ -59,6 +59,18 @@ int FdmDeviceToDocLengthY(HFDM store, int view, int length) {
   return WithMapping(store, view, [&](const ViewMapping& m) { return m.LengthToDocY(length); });
 }
 
+// A view left at its defaults (zoom and resolution 1024) shows 1:1.
+int FdmLengthToDocX(HFDM store, int length) {
+  return fdm::Guarded(store, 0, [&] {
+    return ViewMapping(fdm::View{}, store->views.output.Dc()).LengthToDeviceX(length);
+  });
+}
+int FdmLengthToDocY(HFDM store, int length) {
+  return fdm::Guarded(store, 0, [&] {
+    return ViewMapping(fdm::View{}, store->views.output.Dc()).LengthToDeviceY(length);
+  });
+}
+
 int FdmPointToDevice(HFDM store, int view, POINT* points, int count) {
   return ConvertAll(store, view, points, count, [](const ViewMapping& m, POINT& p) {
     p = POINT{m.ToDeviceX(p.x), m.ToDeviceY(p.y)};

@@ -141,6 +141,45 @@ TEST_F(ModeOverlayManagerTest, DestroyingRemovesTheOverlayAlsoWhenHidingThrows) 
   EXPECT_EQ(overlays->GetCount(), before - 1);
 }
 
+// Overlays handed to a pane draw in the pane's view, also while the
+// document has no active view; an overlay not handed over (here a hidden
+// one, with only the shown ones handed) draws in the active view alone.
+TEST_F(ModeOverlayManagerTest, OverlaysHandedToAPaneDrawInThatPanesView) {
+  const PanePicture page = Picture();
+  CModeOverlay* handed = overlays->CreatePointOverlay(this->page, DocAt(60, 50), 1, 1);
+  CModeOverlay* kept = overlays->CreatePointOverlay(this->page, DocAt(150, 90), 0, 1);
+  const PanePicture shown = Picture();
+  ASSERT_NE(shown, page);
+  overlays->AttachToPane(pane, 0);
+  EXPECT_FALSE(handed->IsDrawn());
+  EXPECT_EQ(handed->GetView(), view);
+
+  doc->SetActiveView(nullptr);
+  EXPECT_EQ(kept->GetView(), nullptr);
+  overlays->Show(kept);
+  EXPECT_EQ(Picture(), shown);
+  // The handed overlay forgot its drawing: its hide draws the last
+  // picture again, which takes it off.
+  overlays->Hide(handed);
+  EXPECT_EQ(Picture(), page);
+  doc->SetActiveView(view);
+}
+
+// An overlay attached to a view that goes draws in the active view again;
+// a view made later (possibly at the same address) is not taken for it.
+TEST_F(ModeOverlayManagerTest, AnOverlaysViewThatGoesLeavesItToTheActiveView) {
+  CModeOverlay* marker = overlays->CreatePointOverlay(this->page, DocAt(60, 50), 0, 1);
+  auto* other = static_cast<CDravView*>(RUNTIME_CLASS(CDravView)->CreateObject());
+  ASSERT_NE(other, nullptr);
+  marker->AttachToView(other);
+  EXPECT_EQ(marker->GetView(), other);
+  other->InternalRelease();
+  EXPECT_EQ(marker->GetView(), view);
+  auto* later = static_cast<CDravView*>(RUNTIME_CLASS(CDravView)->CreateObject());
+  EXPECT_EQ(marker->GetView(), view);
+  later->InternalRelease();
+}
+
 TEST_F(ModeOverlayManagerTest, NothingDrawsWhileTheViewTakesNoFeedback) {
   const PanePicture page = Picture();
   view->SetFeedbackSwitch(false);

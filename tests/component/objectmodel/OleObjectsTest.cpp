@@ -333,6 +333,66 @@ class OleObjectsFromFileTest : public OleObjectsTest {
   DWORD cookie_ = 0;
 };
 
+// The server a file's object was read with is closed once the object is
+// placed: the object lets go of its item's site.
+TEST_F(OleObjectsFromFileTest, AddFromFileClosesTheObjectItStarted) {
+  const std::u16string file = ole_item_test::WriteObjectFile("ole-objects-close.bin", "closed");
+  const ObjectRef embedded = AddFrame(u"AddFromFile", {Long(1), Missing(), Missing(), Missing(),
+                                                       Missing(), Text(file.c_str()), Bool(false)});
+  ASSERT_TRUE(embedded);
+  IOleObject* object = GetOleItemObject(embedded.Owner<COLEObject>()->GetItem());
+  ASSERT_NE(object, nullptr);
+  IOleClientSite* site = nullptr;
+  EXPECT_EQ(object->GetClientSite(&site), S_OK);
+  EXPECT_EQ(site, nullptr);
+  if (site) site->Release();
+  object->Release();
+}
+
+// The drop command's insertion places the file's object with its frame
+// centred on the client point, on the page given, and closes the object;
+// for a file that gives no object, or without an active pane, it raises.
+TEST_F(OleObjectsFromFileTest, AnObjectInsertedAtAPointIsCentredThereAndClosed) {
+  const std::u16string file = ole_item_test::WriteObjectFile("ole-objects-point.bin", "dropped");
+  CEditPane* pane = doc->GetActiveViewPane();
+  ASSERT_NE(pane, nullptr);
+  RECT client{};
+  pane->GetClientRect(&client);
+  const POINT point{client.right / 3, client.bottom / 4};
+  const int before = Figures(page);
+  auto* collection = objects.Owner<COLEObjects>();
+  COleUtlItem* item = collection->InsertObjectAtPoint(nullptr, file.c_str(), page, point);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(Figures(page), before + 1);
+  EXPECT_EQ(GetLong(objects.get(), u"Count"), 1);
+  RECT frame{};
+  ASSERT_EQ(GetOleItemFrameRect(item, &frame), 1);
+  EXPECT_NEAR((frame.left + frame.right) / 2, pane->ClientToDocX(point.x), 2);
+  EXPECT_NEAR((frame.top + frame.bottom) / 2, pane->ClientToDocY(point.y), 2);
+  IOleObject* object = GetOleItemObject(item);
+  ASSERT_NE(object, nullptr);
+  IOleClientSite* site = nullptr;
+  EXPECT_EQ(object->GetClientSite(&site), S_OK);
+  EXPECT_EQ(site, nullptr);
+  if (site) site->Release();
+  object->Release();
+
+  const auto raised = [&](const char16_t* name) -> int32_t {
+    try {
+      collection->InsertObjectAtPoint(nullptr, name, page, point);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      return e.Number();
+    }
+    return 0;
+  };
+  EXPECT_EQ(raised(u"/no/such/file.bin"), kNotMade);
+  EXPECT_EQ(Figures(page), before + 1);
+  doc->SetActiveView(nullptr);
+  EXPECT_EQ(raised(file.c_str()), kNoFrame);
+  doc->SetActiveView(view);
+}
+
 // The lock keeps the automatic-update switch but stops the link from
 // following its source until it is unlocked.
 TEST_F(OleObjectsFromFileTest, LinkLockAndAutoUpdateOfALinkedObject) {

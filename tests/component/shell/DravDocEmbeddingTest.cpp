@@ -552,6 +552,27 @@ TEST_F(EmbeddingTest, AnEmbeddedDocumentInPlaceGivesItsSiteItsDisplayedSize) {
   }
 }
 
+// Leaving in-place editing gives the site the displayed size at its
+// top-left corner, as an update in place does.
+TEST_F(EmbeddingTest, LeavingInPlaceEditingGivesTheSiteTheDisplayedSize) {
+  container->SetCustomAmbient(kBwAmbientEmbedded, ViewTestLong(1));
+  auto other = NewDocument();
+  ASSERT_NE(other->Activate(), nullptr);
+  const RECT before = SiteRect(other->get());
+  const SIZE shown = (*other)->GetExtents().display;
+  ASSERT_NE(shown.cx, before.right - before.left);  // a change to see
+  IOleInPlaceObject* inPlace = nullptr;
+  ASSERT_EQ(other->get()->ExternalQueryInterface(&IID_IOleInPlaceObject,
+                                                 reinterpret_cast<void**>(&inPlace)),
+            S_OK);
+  EXPECT_EQ(inPlace->InPlaceDeactivate(), S_OK);
+  inPlace->Release();
+  const RECT after = SiteRect(other->get());
+  EXPECT_EQ(
+      (std::vector<LONG>{after.left, after.top, after.right, after.bottom}),
+      (std::vector<LONG>{before.left, before.top, before.left + shown.cx, before.top + shown.cy}));
+}
+
 // A load while the document is shown sets the focus pane to the stored
 // rectangle; the full-editing variant's first position change puts back
 // what the pane showed before.

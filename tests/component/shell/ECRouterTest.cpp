@@ -234,6 +234,21 @@ TEST_F(ECRouterTest, NumbersStartTheirModes) {
   }
 }
 
+// The placing modes hold the mouse from their start: parts on the active
+// pane, reference figures on the focus pane (here the same pane).
+TEST_F(ECRouterTest, ThePlacingModesCaptureTheMouseWhenTheyStart) {
+  const std::pair<int16_t, int> cases[] = {{2053, 66}, {2057, 67}};
+  for (const auto& [number, mode] : cases) {
+    SCOPED_TRACE(number);
+    ReleaseCapture();
+    ASSERT_EQ(GetCapture(), nullptr);
+    ASSERT_EQ(EC(number), 0);
+    EXPECT_EQ(doc()->GetInputModeType(), mode);
+    EXPECT_EQ(GetCapture(), doc()->GetActiveViewPane()->m_hWnd);
+  }
+  ReleaseCapture();
+}
+
 TEST_F(ECRouterTest, NumbersWithoutActionChangeNothingAndResetTheCommandWord) {
   AddLines(2);
   ASSERT_EQ(EC(2093), 0);

@@ -597,6 +597,7 @@ class EditModeEvents : public DocumentEvents {
   void SetUp() override {
     DocumentEvents::SetUp();
     MakeStatusBar({u"InputMode", u"Func1_1", u"Func1_2", u"Func1_3", u"Func1_4", u"RIGHT"});
+    core::CreateStatusElements();
     ShowAll();
   }
   void ShowAll() {
@@ -685,8 +686,8 @@ TEST_F(EditModeEvents, TheNewModeIsRememberedCheckedAndGivesItsKeySet) {
   int32_t oldMode = 100;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.newMode);
-    figureInput.Property(u"Checked", BooleanValue(false));
-    dimension.Property(u"Checked", BooleanValue(false));
+    figureInput.Property(u"Value", BooleanValue(false));
+    dimension.Property(u"Value", BooleanValue(false));
     Change(c.newMode, oldMode);
     oldMode = c.newMode;
     int32_t lastFigureInput = 0;
@@ -694,8 +695,8 @@ TEST_F(EditModeEvents, TheNewModeIsRememberedCheckedAndGivesItsKeySet) {
     core::GetLastInputModes(lastFigureInput, lastDimension);
     EXPECT_EQ(lastFigureInput, c.lastFigureInput);
     EXPECT_EQ(lastDimension, c.lastDimension);
-    EXPECT_EQ(figureInput.Get(u"Checked").ToBoolean(), c.figureInputChecked);
-    EXPECT_EQ(dimension.Get(u"Checked").ToBoolean(), c.dimensionChecked);
+    EXPECT_EQ(figureInput.Get(u"Value").ToBoolean(), c.figureInputChecked);
+    EXPECT_EQ(dimension.Get(u"Value").ToBoolean(), c.dimensionChecked);
     EXPECT_EQ(core::GetKeyAssignmentSetNumber(), c.keySet);
   }
   core::RemoveKeyAssignmentSets();

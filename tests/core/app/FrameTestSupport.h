@@ -111,6 +111,7 @@ class FrameTest : public coretest::StartupTest {
     // Without a status bar every element call is a no-op: only the counts
     // are reset.
     core::ShowStatusElements(core::kLastWindowClosedElements, true);
+    core::StatusLineCleanup();
   }
 
   // The run time's "StatusBar" whose "Controls" answer "Item"(name) with
@@ -210,7 +211,7 @@ class FrameTest : public coretest::StartupTest {
                    });
     }
     FakeScriptObject& element = Object();
-    for (const char16_t* name : {u"Text", u"Value", u"Checked", u"CaretPosition"}) {
+    for (const char16_t* name : {u"Text", u"Value", u"CaretPosition"}) {
       element.Property(name, shared::ScriptValue());
     }
     FakeScriptObject& collection = Object();

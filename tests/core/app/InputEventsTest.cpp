@@ -230,9 +230,9 @@ TEST_F(InputEvents, AChangedInputStyleRefreshesTheFlaggedToolboxItems) {
   for (size_t i = 0; i < elements.size(); ++i) {
     SCOPED_TRACE(switches[i].second);
     if (switches[i].second == 2512) {
-      EXPECT_TRUE(elements[i]->Get(u"Checked").IsMissing());
+      EXPECT_TRUE(elements[i]->Get(u"Value").IsMissing());
     } else {
-      EXPECT_EQ(elements[i]->Get(u"Checked").ToBoolean(), i % 2 == 0);
+      EXPECT_EQ(elements[i]->Get(u"Value").ToBoolean(), i % 2 == 0);
     }
   }
 }

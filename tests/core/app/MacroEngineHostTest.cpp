@@ -188,16 +188,16 @@ TEST_F(MacroEngineHost, TheOutermostEndRefreshesTheToggleChecksOfTheCurrentWindo
   coretest::FakeScriptObject& grid = ToolboxElement(66);
   coretest::FakeScriptObject& context = Context();
   Run(u"DRAV_CB_BEFORERUNMACRO", {ScriptArg::InitObject(&context), ScriptArg::InitLong(1)});
-  EXPECT_TRUE(grid.Get(u"Checked").IsMissing());
+  EXPECT_TRUE(grid.Get(u"Value").IsMissing());
   Run(u"DRAV_CB_AFTERRUNMACRO", {ScriptArg::InitObject(&context)});
-  EXPECT_TRUE(grid.Get(u"Checked").ToBoolean());
+  EXPECT_TRUE(grid.Get(u"Value").ToBoolean());
 
   pane.Property(u"DisplayGrid", coretest::LongValue(0));
   window.On(u"Panes", [](const auto&, SprValue*) {});
   commandsRun.clear();
   Run(u"DRAV_CB_BEFORERUNMACRO", {ScriptArg::InitObject(&context), ScriptArg::InitLong(1)});
   ASSERT_EQ(Run(u"DRAV_CB_AFTERRUNMACRO", {ScriptArg::InitObject(&context)}), 0);
-  EXPECT_TRUE(grid.Get(u"Checked").ToBoolean());
+  EXPECT_TRUE(grid.Get(u"Value").ToBoolean());
   EXPECT_EQ(commandsRun, std::vector<uint32_t>{kRememberedCommand});
   EXPECT_EQ(core::GetMacroEngineHost().runLevel, 0);
 }

@@ -353,7 +353,7 @@ class ViewMode : public frametest::FrameTest {
     return toolbars.count(toolbar) && toolbars[toolbar]->Get(u"Visible").ToBoolean();
   }
   bool Checked(int32_t command) {
-    const shared::ScriptValue& checked = checks.at(command)->Get(u"Checked");
+    const shared::ScriptValue& checked = checks.at(command)->Get(u"Value");
     return !checked.IsMissing() && checked.ToBoolean();
   }
 

@@ -9,6 +9,7 @@
 #include "FrameTestSupport.h"
 #include "FunctionKeyBar.h"
 #include "StatusElements.h"
+#include "SystemServices.h"
 
 namespace statustest {
 
@@ -231,14 +232,14 @@ TEST_F(StatusLine, AnEditModeResetsInputModeAndItsFirstFunctionKeys) {
   const Case cases[] = {{130, 1}, {110, 0},  {1001, 0}, {120, 2}, {163, 3},
                         {100, 4}, {1010, 4}, {999, -1}, {0, -1}};
   const char16_t* keys[] = {u"Func1_1", u"Func1_2", u"Func1_3", u"Func1_4", u"Func1_5"};
+  core::CreateStatusElements();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     ShowEveryElement();
     core::SetFunctionKeyHandler([](const char16_t*) {});
     core::ResetStatusForEditMode(c.mode);
     EXPECT_EQ(Visible(u"InputMode"), c.keys < 0);
-    // "InputMode" is the host's element: its caption stays.
-    EXPECT_EQ(Caption(u"InputMode"), u"old");
+    EXPECT_EQ(Caption(u"InputMode"), c.keys < 0 ? u"old" : u"");
     for (int i = 0; i < 5; ++i) {
       const bool reset = i < c.keys;
       EXPECT_EQ(Visible(keys[i]), !reset) << i;
@@ -262,10 +263,57 @@ TEST_F(StatusLine, TheMenuLoopIsAModalIntervalWithTheHistoryHidden) {
 }
 
 TEST_F(StatusLine, HideComHistoryResetsTheHistoryElement) {
+  core::CreateStatusElements();
   ShowEveryElement();
   EXPECT_EQ(Run(u"DRAV_HIDECOMHISTORY", {}), 0);
   EXPECT_FALSE(Visible(u"ComHistory"));
   EXPECT_EQ(Caption(u"ComHistory"), u"");
+}
+
+// The last window closed resets the host's "RIGHT" and "InputMode" and the
+// function keys: each is hidden and loses its caption; the other elements
+// keep theirs.
+TEST_F(StatusLine, TheLastWindowClosedClearsTheCaptionsOfTheResetElements) {
+  core::CreateStatusElements();
+  ShowEveryElement();
+  core::ShowStatusElements(core::kLastWindowClosedElements, true);
+  const char16_t* reset[] = {u"RIGHT",   u"InputMode", u"Func1_1", u"Func1_2",
+                             u"Func1_3", u"Func1_4",   u"Func1_5"};
+  for (size_t i = 0; i < std::size(reset); ++i) {
+    EXPECT_FALSE(Visible(reset[i])) << i;
+    EXPECT_TRUE(Caption(reset[i]).empty()) << i;
+  }
+  EXPECT_EQ(Caption(u"Func2_Layout"), u"old");
+  EXPECT_EQ(Caption(u"BW_MENU_HELP"), u"old");
+}
+
+// Before the core has made its elements, and while the document runs as
+// an in-place server, a reset touches no element.
+TEST_F(StatusLine, NoElementIsResetBeforeTheElementsExistOrForAnInplaceServer) {
+  ShowEveryElement();
+  EXPECT_EQ(Run(u"DRAV_HIDECOMHISTORY", {}), 0);
+  EXPECT_TRUE(elements.at(u"ComHistory")->calls.empty());
+  EXPECT_EQ(Caption(u"ComHistory"), u"old");
+  core::CreateStatusElements();
+  ShowEveryElement();
+  const size_t callsBefore = elements.at(u"ComHistory")->calls.size();
+  MakeInplaceServer();
+  EXPECT_EQ(Run(u"DRAV_HIDECOMHISTORY", {}), 0);
+  EXPECT_EQ(elements.at(u"ComHistory")->calls.size(), callsBefore);
+  EXPECT_EQ(Caption(u"ComHistory"), u"old");
+}
+
+// A command's history entry makes the elements when they do not exist yet,
+// so the menu help it hides is hidden even on the first command.
+TEST_F(StatusLine, TheFirstHistoryEntryMakesTheElementsAndHidesTheMenuHelp) {
+  static constexpr core::CommandNameEntry kNames[] = {{u"Clear", 19}};
+  core::SetCommandNameTable(kNames);
+  ShowEveryElement();
+  EXPECT_EQ(core::AddCommandHistory(19), 1);
+  core::SetCommandNameTable({});
+  EXPECT_EQ(inserted.size(), 9u);
+  EXPECT_EQ(Caption(u"ComHistory"), u"Clear");
+  EXPECT_FALSE(Visible(u"BW_MENU_HELP"));
 }
 
 }  // namespace statustest

@@ -216,7 +216,7 @@ TEST_F(ToolboxEvents, RefreshToggleItemChecksTheCommandAndItsGroup) {
     for (auto& [command, element] : elements) {
       const bool expected =
           std::find(c.checked.begin(), c.checked.end(), command) != c.checked.end();
-      EXPECT_EQ(element->Get(u"Checked").ToBoolean(), expected) << command;
+      EXPECT_EQ(element->Get(u"Value").ToBoolean(), expected) << command;
     }
   }
 }

@@ -100,7 +100,7 @@ class AttributeSync : public frametest::FrameTest {
     commandCollections[command] = &collection;
     return made;
   }
-  static bool Chosen(FakeScriptObject& element) { return element.Get(u"Checked").ToBoolean(); }
+  static bool Chosen(FakeScriptObject& element) { return element.Get(u"Value").ToBoolean(); }
   std::u16string FilePath(const char* name) const {
     return win::WindowsPathFromLinux((dir_ / name).string());
   }
@@ -142,9 +142,11 @@ TEST_F(AttributeSync, TheLineWeightSetsItsValueTextAndGroupCommand) {
     FakeScriptObject& box = Item(1756);
     FakeScriptObject& chosen = Item(c.groupCommand);
     FakeScriptObject& other = Item(c.groupCommand == 3729 ? 3794 : 3729);
-    // Check buttons: the chosen command's is checked.
+    // Check buttons of one group: the chosen command's is checked and the
+    // one checked before is released.
     chosen.Property(u"Switch", BooleanValue(true));
     other.Property(u"Switch", BooleanValue(true));
+    other.Property(u"Value", BooleanValue(true));
     sets[u"Border"]->Property(u"Weight", RealValue(c.weight));
     core::SyncLineWeightCommand(0);
     EXPECT_EQ(box.Get(u"Value").ToLong(), c.value);
@@ -348,6 +350,37 @@ TEST_F(AttributeSync, ASelectionChangeReachesTheOpenPalettes) {
   using Shown = std::vector<std::pair<int32_t, int32_t>>;
   EXPECT_EQ(line->Selections(), (Shown{{3, 1}}));
   EXPECT_EQ(fill->Selections(), (Shown{{3, 0}}));
+}
+
+// The map-making toolbar is shown with the parts palette (opened when it
+// is not open) switched to map making, and hidden with the palette
+// switched back; a toolbar already as asked changes nothing.
+TEST_F(AttributeSync, TheMapToolbarShowsAndHidesWithThePartsPalettesMapMaking) {
+  FakeScriptObject& toolbar = Object();
+  toolbar.Property(u"Visible", BooleanValue(false));
+  FakeScriptObject& toolBars = Global(u"ToolBars");
+  std::vector<std::u16string> asked;
+  toolBars.On(u"Item", [&](const std::vector<const SprValue*>& args, SprValue* result) {
+    asked.push_back(coretest::TextOf(*args.at(0)));
+    AnswerObject(result, &toolbar);
+  });
+  core::ShowMapToolbar(false);
+  EXPECT_TRUE(toolbar.puts.empty());
+  EXPECT_EQ(core::FindDialogWindow(core::kPartsPaletteWindowId), nullptr);
+
+  core::ShowMapToolbar(true);
+  EXPECT_TRUE(toolbar.Get(u"Visible").ToBoolean());
+  auto* palette =
+      dynamic_cast<core::CPartsWindow*>(core::FindDialogWindow(core::kPartsPaletteWindowId));
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(palette->IsMapMaking());
+
+  core::ShowMapToolbar(false);
+  EXPECT_FALSE(toolbar.Get(u"Visible").ToBoolean());
+  EXPECT_EQ(core::FindDialogWindow(core::kPartsPaletteWindowId), palette);
+  EXPECT_FALSE(palette->IsMapMaking());
+  for (const std::u16string& name : asked) EXPECT_TRUE(name == core::kMapToolbar);
+  toolbar.ReleaseValues();
 }
 
 }  // namespace

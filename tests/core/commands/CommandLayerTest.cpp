@@ -228,7 +228,7 @@ TEST_F(CommandLayer, AHandlersErrorIsReportedOnceAnswersCancelledAndTheRefreshSt
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].style & 0xF, static_cast<UINT>(MB_OKCANCEL));
   // The toggle refresh after the handler put the full-screen check.
-  EXPECT_FALSE(fullScreen.CallsOf(u"Checked").empty());
+  EXPECT_FALSE(fullScreen.CallsOf(u"Value").empty());
   EXPECT_EQ(QueueModes(), (std::vector<int32_t>{1, 0}));
 }
 
@@ -240,7 +240,7 @@ TEST_F(CommandLayer, AWindowThatCannotAnswerTheRefreshLeavesTheCommandsAnswer) {
   FakeScriptObject& grid = ToolboxElement(66);
   EXPECT_EQ(core::RunCommand(18), shared::kCommandDone);
   EXPECT_EQ(SentMethods(document), (std::vector<int32_t>{2022}));
-  EXPECT_TRUE(grid.Get(u"Checked").IsMissing());
+  EXPECT_TRUE(grid.Get(u"Value").IsMissing());
   EXPECT_EQ(QueueModes(), (std::vector<int32_t>{1, 0}));
   EXPECT_TRUE(boxes.empty());
 }

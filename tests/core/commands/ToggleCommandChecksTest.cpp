@@ -107,12 +107,11 @@ class ToggleCommandChecks : public ::testing::Test {
   }
 
   // The check mark of a command (empty: never put).
-  const shared::ScriptValue& Checked(int32_t command) { return Element(command).Get(u"Checked"); }
+  const shared::ScriptValue& Checked(int32_t command) { return Element(command).Get(u"Value"); }
   FakeScriptObject& Element(int32_t command) {
     std::unique_ptr<FakeScriptObject>& element = elements[command];
     if (!element) {
       element = std::make_unique<FakeScriptObject>();
-      element->Property(u"Checked", shared::ScriptValue());
       element->Property(u"Value", shared::ScriptValue());
     }
     return *element;

@@ -72,6 +72,29 @@ TEST_F(FdmView, WithoutAResolution1024IsOneToOne) {
   EXPECT_EQ(FdmCloseView(store_, view), 1);
 }
 
+// A length at 1:1 on the output, without a view; the zoom made from it
+// fits the length into the pixels it was made for.
+TEST_F(FdmView, LengthsAtOneToOneGiveTheZoomThatFitsThem) {
+  const std::pair<int, int> lengths[] = {{1016, 96}, {-1016, -96}, {40, 4}, {5, 0}, {0, 0}};
+  for (const auto& [units, pixels] : lengths) {
+    EXPECT_EQ(FdmLengthToDocX(store_, units), pixels) << units;
+    EXPECT_EQ(FdmLengthToDocY(store_, units), pixels) << units;
+  }
+  EXPECT_EQ(FdmLengthToDocX(nullptr, 1016), 0);
+  const int client = 180;
+  for (int units : {8400, 11880, 29700}) {
+    const int zoom = client * FDM_DEFAULT_RESOLUTION / FdmLengthToDocX(store_, units);
+    int view = FdmOpenView(store_, &set_);
+    ASSERT_NE(view, 0);
+    ASSERT_EQ(FdmSetViewTransform(store_, view, 1, 0, 0, zoom, zoom), 1);
+    // The zoom is whole: it falls short by less than one step of it.
+    const int shown = FdmDocToDeviceLengthX(store_, view, units);
+    EXPECT_LE(shown, client) << units;
+    EXPECT_GE(shown, client - client / zoom - 1) << units;
+    EXPECT_EQ(FdmCloseView(store_, view), 1);
+  }
+}
+
 TEST_F(FdmView, DeviceToDocumentToDeviceComesBackWithinOnePixel) {
   for (int zoom : {50, 1000, 2500, 8000, 30000}) {
     Place(kPageLeft, kPageLeft, zoom);

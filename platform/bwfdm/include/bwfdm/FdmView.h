@@ -285,6 +285,13 @@ int FdmDocToDeviceLengthX(HFDM store, int view, int length);
 int FdmDocToDeviceLengthY(HFDM store, int view, int length);
 int FdmDeviceToDocLengthX(HFDM store, int view, int length);
 int FdmDeviceToDocLengthY(HFDM store, int view, int length);
+// A document length as the store's output shows it at 1:1, without a view:
+// length x dots per inch (LOGPIXELSX, LOGPIXELSY; 96 without an output) /
+// 1016, rounded half away from zero. A caller that fits a length into w
+// pixels takes w x 1024 / this as the zoom at the default resolution.
+// 0 without a store.
+int FdmLengthToDocX(HFDM store, int length);
+int FdmLengthToDocY(HFDM store, int length);
 // In place; non-zero on success.
 int FdmDocToDevicePoint(HFDM store, int view, POINT* point);
 int FdmDeviceToDocPoint(HFDM store, int view, POINT* point);
