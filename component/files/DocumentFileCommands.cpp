@@ -22,6 +22,7 @@
 #include "shell/DravDoc.h"
 #include "win/Paths.h"
 #include "win/Text.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -222,6 +223,11 @@ void CDocumentFileCommands::Run(DocumentFileContext& context, Parse parse, Steps
     if (seen == code) throw;
     SprClearErrorState();
     ThrowDocumentError(seen);
+  } catch (CException* e) {
+    // A framework exception carries no code of ours: the caller sees the
+    // family's own failure.
+    e->Delete();
+    ThrowDocumentError(file_rules::TranslateFileCommandError(context.kind, context.flags, 0));
   }
 }
 

@@ -410,4 +410,27 @@ TEST_F(DocumentFileCommandsTest, TheOpenFileAsksForTheLastPageWithFigures) {
   for (const Case& c : cases) check(c);
 }
 
+// A framework exception inside a load (here the macro engines, which a
+// document's macros need, are not installed) reaches the caller as the
+// load family's code, and the document is left empty, not half read.
+TEST_F(DocumentFileCommandsTest, AFrameworkFailureInsideALoadIsTheLoadFamilysCode) {
+  // The user works in the document: its view has the focus, so the load
+  // reads the window layout and the macros after it.
+  SetFocus(view->m_hWnd);
+  const std::string plan = SavedPlan();
+  HMODULE engines = LoadLibraryW(outside::kMacroEngineModule);
+  ASSERT_NE(engines, nullptr);
+  using EntryFn = HRESULT (*)();
+  auto unregister = reinterpret_cast<EntryFn>(GetProcAddress(engines, "DllUnregisterServer"));
+  auto reregister = reinterpret_cast<EntryFn>(GetProcAddress(engines, "DllRegisterServer"));
+  ASSERT_TRUE(unregister && reregister);
+  ASSERT_EQ(unregister(), S_OK);
+  const int32_t code = Call(doc(), u"Load", {Text(Name(plan))});
+  EXPECT_EQ(reregister(), S_OK);
+  FreeLibrary(engines);
+  EXPECT_EQ(code, 0x2020CE7);
+  EXPECT_EQ(doc()->GetFigureCount(9), 0);
+  EXPECT_TRUE(GetBoolean(doc(), u"IsNew"));
+}
+
 }  // namespace file_commands_test
