@@ -1,24 +1,30 @@
 // CDocumentFileCommands: the document's file commands as its members run
-// them: Load (and xbwLoad), SaveAs, SaveCopyAs and Save over the native
-// document file. Each command builds a DocumentFileContext, holds a busy
-// section (no automatic backup while it runs), parses its arguments, runs
-// its steps and translates whatever failed into the code its caller sees
+// them over the native document file: Load (and xbwLoad), LoadCopy,
+// LoadFormat, the inserts, SaveAs, SaveCopyAs, Save and the partial saves.
+// Each command builds a DocumentFileContext, holds a busy section (no
+// automatic backup while it runs), parses its arguments, runs its steps and
+// translates whatever failed into the code its caller sees
 // (file_rules::TranslateFileCommandError).
 //
-// Loads are all or nothing: the document is cleared, the file read, and a
-// read that fails clears the document again, so no half-read document
-// remains. Saves write a temporary file beside the target and rename it
+// Loads are all or nothing. Load and LoadCopy clear the document before
+// reading and clear it again when the read fails, so no half-read document
+// remains. LoadFormat and the inserts change a document that stays: they
+// keep a copy of the document first (written as a native document beside
+// the system's temporary files) and put it back when the read or the page
+// move fails. Saves write a temporary file beside the target and rename it
 // over the target only after the writer and the commit succeeded, so a
 // failed save leaves the old file byte for byte and no temporary file.
 //
 // Not built yet: waits for the document library's property objects and the
 // virtual-data library's open files, shares and transfers (password-
-// protected files, the open check and its questions, remote files and the
-// transfer dialog), and for the other file members (LoadCopy, LoadFormat,
-// the inserts, SaveBackUp, SaveArea, SavePage, SaveText, SaveReferFig),
-// which still only make their checks. The readers of older versions, RTF,
-// text and pictures wait for their own issue; such files answer as an
-// unknown format.
+// protected files, the open check and its questions, templates, remote
+// files and the transfer dialog), for SaveBackUp's backup access to the
+// document's open file, and for the page transfer's CheckTargetRange and
+// CopyPagesForSave/CopySelectionForSave (page inserts and the area, page and
+// reference-figure saves are refused with the family's failure code). The
+// readers and writers of older versions, RTF, text and pictures wait for
+// their own issue; such files answer as an unknown format (0x2020CE6) and
+// such formats as having no writer (0x2020CD8).
 #pragma once
 
 #include <string>
@@ -29,6 +35,7 @@
 
 class CDravDoc;
 struct DocumentFileContext;
+struct SaveArgumentPlaces;
 
 class CDocumentFileCommands {
  public:
@@ -44,10 +51,23 @@ class CDocumentFileCommands {
 
   explicit CDocumentFileCommands(CDravDoc* document) : document_(document) {}
 
+  static constexpr shared::DocumentErrorCode kErrNotNativeDocument = 0x2020CD9;
+  static constexpr shared::DocumentErrorCode kErrPartialSaveOfOwnFile = 0x2020F83;
+
   void Load(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void LoadCopy(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void LoadFormat(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void InsertDocumentOverlap(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void InsertDocumentPage(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void InsertDocumentText(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void InsertReferFig(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SaveAs(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SaveCopyAs(shared::ArgFrame* frame, shared::ScriptValue* result);
   void Save(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SaveArea(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SavePage(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SaveText(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SaveReferFig(shared::ArgFrame* frame, shared::ScriptValue* result);
 
   // The document's answer to the virtual-data library's property question
   // about its open file: property 0x3100000E is the number of the last
@@ -64,8 +84,19 @@ class CDocumentFileCommands {
 
  private:
   void ParseLoadArguments(DocumentFileContext& context, shared::ArgFrame* frame);
+  // Opens the named file for reading: 0x2020CC9 when there is none,
+  // 0x2020CE6 when it is not a document file.
+  void OpenForReading(DocumentFileContext& context);
+  // Load and LoadCopy: the document cleared, the file read whole.
   void RunLoad(DocumentFileContext& context);
+  // LoadFormat and the inserts: the file read into a document that stays,
+  // put back as it was when the read or the page move fails.
+  void RunLoadIntoDocument(DocumentFileContext& context);
+  void RunInsert(DocumentFileContext& context, shared::ArgFrame* frame, uint32_t startAt,
+                 uint32_t endAt, uint32_t inputAt);
   void ParseSaveAsArguments(DocumentFileContext& context, shared::ArgFrame* frame);
+  void ParseSaveArguments(DocumentFileContext& context, shared::ArgFrame* frame,
+                          const SaveArgumentPlaces& at);
   void RunSave(DocumentFileContext& context);
   // Runs one command inside a busy section: the arguments parsed, then the
   // steps, whose failures are translated.

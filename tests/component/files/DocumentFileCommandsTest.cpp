@@ -22,6 +22,7 @@
 #include "shared/ByteOrder.h"
 #include "shared/ScriptString.h"
 #include "win/Paths.h"
+#include "win/Text.h"
 
 namespace file_commands_test {
 
@@ -306,13 +307,43 @@ TEST_F(DocumentFileCommandsTest, MembersRefuseTheirArgumentsWithTheirCodes) {
        u"xbwInsertDocumentPage",
        {Text(Name(plan)), Missing(), Missing(), Missing(), Long(0)},
        0x2020BE9},
+      {"SaveText to the extension of a native document",
+       u"SaveText",
+       {Text(Name(PathOf("plan.BDD")))},
+       0x2020CD7},
+      {"SaveText with a code set it does not write",
+       u"SaveText",
+       {Text(Name(PathOf("plan.txt"))), Missing(), Text(u"Through")},
+       0x2020BE9},
+      {"SaveText as unicode text to the extension of a native document",
+       u"xbwSaveText",
+       {Text(Name(PathOf("plan.bdd"))), Missing(), Text(u"UniCode"), Text(u"Text")},
+       0x2020CD7},
+      {"SavePage of page 100",
+       u"SavePage",
+       {Text(Name(PathOf("pages.bdd"))), Missing(), Missing(), Missing(), Long(1), Long(100)},
+       0x2020BE9},
+      {"SaveArea as a picture format nothing writes yet",
+       u"SaveArea",
+       {Text(Name(PathOf("area.rtf"))), Missing(), Missing(), Missing(), Long(0),
+        Text(u"RTFV1.0")},
+       0x2020CD8},
+      {"InsertDocumentText of a code set nobody knows",
+       u"InsertDocumentText",
+       {Text(Name(plan)), Text(u"Latin")},
+       0x2020BE9},
+      {"InsertDocumentText of a native document",
+       u"xbwInsertDocumentText",
+       {Text(Name(plan)), Text(u"euc")},
+       0x2020CD9},
+      {"LoadCopy of no file", u"LoadCopy", {Text(absent)}, 0x2020CC9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Call(doc(), c.member, c.args), c.code);
     EXPECT_EQ(doc()->GetFigureCount(9), 2) << "the document is unchanged";
   }
-  EXPECT_FALSE(fs::exists(PathOf("plan.txt")));
+  EXPECT_EQ(Leftovers({"plan.bdd", "readonly.bdd"}), std::vector<std::string>{});
 
   // Save of a document whose file is read-only.
   ViewTestDocument second(*container);
@@ -408,6 +439,127 @@ TEST_F(DocumentFileCommandsTest, TheOpenFileAsksForTheLastPageWithFigures) {
       {0x3100000F, 4, static_cast<int32_t>(0x800F0023), 0xAAAAAAAA},
   };
   for (const Case& c : cases) check(c);
+}
+
+TEST_F(DocumentFileCommandsTest, LoadCopyReadsTheFileButKeepsTheDocumentsName) {
+  const std::string plan = SavedPlan();
+  const std::u16string title = GetText(doc(), u"FullName");
+  const bool isNew = GetBoolean(doc(), u"IsNew");
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(0, 1).data()), 1);
+  for (const char16_t* member : {u"LoadCopy", u"xbwLoadCopy"}) {
+    SCOPED_TRACE(win::WideToUtf8(member));
+    OwnedScriptValue loaded;
+    ASSERT_EQ(Invoke(doc(), member, kSprInvokeMethod, {Text(Name(plan))}, &loaded), 0);
+    EXPECT_EQ(loaded.ToLong(), 0);
+    EXPECT_EQ(doc()->GetFigureCount(9), 2);
+    EXPECT_EQ(doc()->GetFigureCount(10), 0);
+    EXPECT_EQ(GetBoolean(doc(), u"IsNew"), isNew);
+    EXPECT_EQ(GetText(doc(), u"FullName"), title);
+    // What the document shows is not what its own file holds.
+    EXPECT_EQ(Call(doc(), u"Save", {}), 0x2020CDA);
+  }
+}
+
+// The user works in the document's view, so loads and saves keep its
+// window layout: the rulers are a setting LoadFormat's WindowInfo reads.
+TEST_F(DocumentFileCommandsTest, LoadFormatTakesTheSettingsAndLeavesTheFigures) {
+  SetFocus(view->m_hWnd);
+  PutBoolean(doc(), u"DisplayRuler", true);
+  const std::string plan = SavedPlan();
+  PutBoolean(doc(), u"DisplayRuler", false);
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(900, 1).data()), 1);
+  ASSERT_EQ(Call(doc(), u"LoadFormat",
+                 {Text(Name(plan)), Missing(), Boolean(false), Boolean(true), Boolean(false)}),
+            0);
+  EXPECT_TRUE(GetBoolean(doc(), u"DisplayRuler"));
+  EXPECT_EQ(doc()->GetFigureCount(9), 3);
+  EXPECT_FALSE(GetBoolean(doc(), u"IsNew") && GetText(doc(), u"FullName") == Name(plan));
+}
+
+// FileStartPage "B2" with FileEndPage 3 takes normal pages 2 and 3 (the
+// start moves into the end page's kind) and lays them over the input page
+// on; the document's own figures stay.
+TEST_F(DocumentFileCommandsTest, AnOverlapInsertLaysTheChosenPagesOverTheDocument) {
+  for (int slot : {9, 10, 11, 2}) ASSERT_EQ(doc()->AppendFigure(slot, LineRecord(slot, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(77, 1).data()), 1);
+  const std::string path = PathOf("pages.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), 0);
+
+  ViewTestDocument target(*container);
+  ASSERT_NE(target.Activate(), nullptr);
+  ASSERT_EQ(target->AppendFigure(9, LineRecord(5, 1).data()), 1);
+  ASSERT_EQ(Call(target.get(), u"InsertDocumentOverlap",
+                 {Text(Name(path)), Missing(), Missing(), Missing(), Text(u"B2"), Long(3)}),
+            0);
+  // Page 2 (two figures) onto page 1, page 3 onto page 2.
+  EXPECT_EQ(target->GetFigureCount(9), 1 + 2);
+  EXPECT_EQ(target->GetFigureCount(10), 1);
+  EXPECT_EQ(target->GetFigureCount(11), 0);
+  EXPECT_EQ(target->GetFigureCount(2), 0);
+}
+
+// A read that fails half way through a LoadFormat or an insert leaves the
+// document as it was: the settings read before the failure are taken back
+// and no figure of the file stays.
+TEST_F(DocumentFileCommandsTest, AFailedFormatLoadOrInsertLeavesTheDocumentAsItWas) {
+  SetFocus(view->m_hWnd);
+  PutBoolean(doc(), u"DisplayRuler", true);
+  const std::string plan = SavedPlan();
+  // A call hands its argument texts to the run time, so each call gets
+  // arguments of its own.
+  struct Case {
+    const char* what;
+    const char16_t* member;
+    bool allSwitches;
+    std::vector<ScriptValue> Args(const std::u16string& name) const {
+      if (!allSwitches) return {Text(name)};
+      return {Text(name), Missing(), Boolean(true), Boolean(true), Boolean(true)};
+    }
+  };
+  const Case cases[] = {
+      {"LoadFormat of every setting", u"LoadFormat", true},
+      {"an overlap insert", u"xbwInsertDocumentOverlap", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutBoolean(doc(), u"DisplayRuler", false);
+    // How many stream reads the command makes when nothing fails.
+    BwVdaProbe().Reset();
+    ASSERT_EQ(Call(doc(), c.member, c.Args(Name(plan))), 0);
+    size_t reads = 0;
+    for (const auto& call : BwVdaProbe().Calls()) reads += call.entry == "VdaOrd78";
+    ASSERT_GT(reads, 1u);
+    // The document as the failing command finds it.
+    ASSERT_EQ(Call(doc(), u"xbwLoad", {Text(Name(plan))}), 0);
+    PutBoolean(doc(), u"DisplayRuler", false);
+    ASSERT_EQ(doc()->AppendFigure(10, LineRecord(3, 1).data()), 1);
+    for (size_t failing : {reads - 1, reads / 2}) {
+      SCOPED_TRACE(failing);
+      BwVdaProbe().Reset();
+      BwVdaProbe().PlanFailure("VdaOrd78", static_cast<int32_t>(STG_E_READFAULT),
+                               static_cast<int>(failing));
+      EXPECT_NE(Call(doc(), c.member, c.Args(Name(plan))), 0);
+      BwVdaProbe().Reset();
+      EXPECT_FALSE(GetBoolean(doc(), u"DisplayRuler"));
+      EXPECT_EQ(doc()->GetFigureCount(9), 2);
+      EXPECT_EQ(doc()->GetFigureCount(10), 1);
+      EXPECT_EQ(GetText(doc(), u"FullName"), Name(plan));
+    }
+  }
+}
+
+// Partial saves check their target before anything is written: the
+// document's own file is refused, and until the page copy for saves exists
+// no partial native file is written at all.
+TEST_F(DocumentFileCommandsTest, PartialSavesRefuseTheOwnFileAndWriteNothingHalfDone) {
+  const std::string plan = SavedPlan();
+  ASSERT_EQ(Call(doc(), u"Load", {Text(Name(plan))}), 0);
+  const std::vector<uint8_t> bytes = FileBytes(plan);
+  EXPECT_EQ(Call(doc(), u"SavePage", {Text(Name(plan))}), 0x2020F83);
+  EXPECT_EQ(Call(doc(), u"xbwSaveReferFig", {Text(Name(plan))}), 0x2020F83);
+  EXPECT_EQ(FileBytes(plan), bytes);
+  EXPECT_EQ(Call(doc(), u"SavePage", {Text(Name(PathOf("pages.bdd")))}), 0x2020CE8);
+  EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
 }
 
 // A framework exception inside a load (here the macro engines, which a
