@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "bwpre/Errors.h"
+#include "bwdoc/DocProp.h"
 #include "bwvda/VdaFormats.h"
 #include "bwvda/VdaStorage.h"
 #include "files/AutoBackup.h"
@@ -256,6 +257,36 @@ bool IsReadOnlyFile(const std::string& path) {
   return (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
+// The document library's property object of one command, freed with it.
+class PropertyObject {
+ public:
+  PropertyObject() : properties_(DocPropCreate()) {}
+  ~PropertyObject() { DocPropFree(properties_); }
+  PropertyObject(const PropertyObject&) = delete;
+  PropertyObject& operator=(const PropertyObject&) = delete;
+  HDOCPROP get() const { return properties_; }
+
+ private:
+  HDOCPROP properties_;
+};
+
+// The storage interface of an open file's root, released with it.
+class RootStorage {
+ public:
+  RootStorage(VdaHandle file, int kind) {
+    if (VdaOrd71(file, kind, &storage_) != 0) storage_ = nullptr;
+  }
+  ~RootStorage() {
+    if (storage_) storage_->Release();
+  }
+  RootStorage(const RootStorage&) = delete;
+  RootStorage& operator=(const RootStorage&) = delete;
+  IStorage* get() const { return storage_; }
+
+ private:
+  IStorage* storage_ = nullptr;
+};
+
 bool OneOf(std::u16string_view text, std::initializer_list<const char16_t*> names) {
   for (const char16_t* name : names) {
     if (VdaSameName(text, name)) return true;
@@ -445,6 +476,30 @@ void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
     ThrowDocumentError(kErrUnknownFormat);
   }
   context.foundFormat = kNativeFormat;
+  CheckPassword(context);
+}
+
+void CDocumentFileCommands::CheckPassword(DocumentFileContext& context) {
+  // The library is always asked whether the file is protected, also when
+  // no password was given.
+  PropertyObject properties;
+  RootStorage root(context.file, kVdaInterfaceRead);
+  if (!root.get() || DocPropReadFromStorage(properties.get(), root.get()) != 0) {
+    ThrowDocumentError(kErrReadFailed);
+  }
+  if (DocPropIsProtected(properties.get()) != 1) return;
+  if (!context.password.empty()) {
+    if (DocPropCheckPassword(properties.get(), context.password.c_str()) != 1) {
+      ThrowDocumentError(kErrWrongPassword);
+    }
+    return;
+  }
+  document_->FireInquirePassword(nullptr);
+  // Not built yet: waits for the members of the document-property object
+  // through which the xbwInquirePassword handler gives the password for the
+  // library to check. A nonzero xbwCheckPasswordResult alone does not open
+  // a protected file, so until then the request counts as cancelled.
+  ThrowDocumentError(kErrCancelled);
 }
 
 void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
@@ -893,6 +948,7 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   }
   shared::PageSetRecord set = document_->GetPageSet();
   if (!SaveNativeDocument(context, &set)) ThrowDocumentError(file_rules::kErrSaveFailed);
+  WriteProperties(context);
   if (VdaCommitFile(context.file) != 0) ThrowDocumentError(file_rules::kErrSaveFailed);
   VdaOrd61(context.file);
   context.file = kVdaNoHandle;
@@ -918,4 +974,17 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   state.Set(CDocumentFileState::kReferenceSave, (context.flags & kFlagReadonly) != 0);
   state.Set(CDocumentFileState::kIsNew, false);
   document_->ClearModified(false);
+}
+
+void CDocumentFileCommands::WriteProperties(DocumentFileContext& context) {
+  constexpr int kTitleItem = 9;
+  constexpr int kKeywordItem = 24;
+  PropertyObject properties;
+  RootStorage root(context.file, kVdaInterfaceWrite);
+  const bool written =
+      root.get() && DocPropSetText(properties.get(), kTitleItem, context.comment.c_str()) == 0 &&
+      DocPropSetText(properties.get(), kKeywordItem, context.keyword.c_str()) == 0 &&
+      DocPropSetPassword(properties.get(), context.password.c_str()) == 0 &&
+      DocPropWriteToStorage(properties.get(), root.get()) == 0;
+  if (!written) ThrowDocumentError(file_rules::kErrSaveFailed);
 }

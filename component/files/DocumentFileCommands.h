@@ -15,10 +15,14 @@
 // over the target only after the writer and the commit succeeded, so a
 // failed save leaves the old file byte for byte and no temporary file.
 //
-// Not built yet: waits for the document library's property objects and the
-// virtual-data library's open files, shares and transfers (password-
-// protected files, the open check and its questions, templates, remote
-// files and the transfer dialog), for SaveBackUp's backup access to the
+// A save keeps the comment, the keyword and the password (as the document
+// library's salted hash) in the file; a load of a protected file needs the
+// password.
+//
+// Not built yet: waits for the document-property object's members (the
+// password an xbwInquirePassword handler gives) and the virtual-data
+// library's open files, shares and transfers (the open check and its
+// questions, templates, remote files and the transfer dialog), for SaveBackUp's backup access to the
 // document's open file, and for the page transfer's CheckTargetRange and
 // CopyPagesForSave/CopySelectionForSave (page inserts and the area, page and
 // reference-figure saves are refused with the family's failure code). The
@@ -52,6 +56,8 @@ class CDocumentFileCommands {
   explicit CDocumentFileCommands(CDravDoc* document) : document_(document) {}
 
   static constexpr shared::DocumentErrorCode kErrNotNativeDocument = 0x2020CD9;
+  static constexpr shared::DocumentErrorCode kErrWrongPassword = 0x2020CC8;
+  static constexpr shared::DocumentErrorCode kErrCancelled = 0x2020CE9;
   static constexpr shared::DocumentErrorCode kErrPartialSaveOfOwnFile = 0x2020F83;
 
   void Load(shared::ArgFrame* frame, shared::ScriptValue* result);
@@ -87,6 +93,12 @@ class CDocumentFileCommands {
   // Opens the named file for reading: 0x2020CC9 when there is none,
   // 0x2020CE6 when it is not a document file.
   void OpenForReading(DocumentFileContext& context);
+  // The password step: a file the document library reports protected opens
+  // only with its password (0x2020CC8 for a wrong one); without one the
+  // host is asked (xbwInquirePassword).
+  void CheckPassword(DocumentFileContext& context);
+  // Keeps the comment, the keyword and the password's hash in the file.
+  void WriteProperties(DocumentFileContext& context);
   // Load and LoadCopy: the document cleared, the file read whole.
   void RunLoad(DocumentFileContext& context);
   // LoadFormat and the inserts: the file read into a document that stays,

@@ -562,6 +562,60 @@ TEST_F(DocumentFileCommandsTest, PartialSavesRefuseTheOwnFileAndWriteNothingHalf
   EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
 }
 
+// A password given to SaveAs protects the file: the file keeps only the
+// library's salted hash, a wrong password is refused with 0x2020CC8, none
+// asks the host (xbwInquirePassword) and is refused even when the host sets
+// xbwCheckPasswordResult, and the right one opens it. Save keeps it.
+TEST_F(DocumentFileCommandsTest, APasswordProtectsTheSavedFile) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  const std::string plan = PathOf("locked.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs",
+                 {Text(Name(plan)), Text(u"a comment"), Text(u"secret")}),
+            0);
+  const std::vector<uint8_t> bytes = FileBytes(plan);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_EQ(text.find("secret"), std::string::npos);
+  EXPECT_EQ(text.find(std::string("s\0e\0c\0r\0e\0t", 11)), std::string::npos);
+
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  struct Case {
+    const char* what;
+    const char16_t* member;
+    const char16_t* password;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"a wrong password", u"Load", u"Secret", 0x2020CC8},
+      {"a wrong password to a copy", u"LoadCopy", u"guess", 0x2020CC8},
+      {"no password", u"xbwLoad", nullptr, 0x2020CE9},
+      {"no password to LoadFormat", u"LoadFormat", nullptr, 0x2020CE9},
+  };
+  PutBoolean(second.get(), u"xbwCheckPasswordResult", true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<ScriptValue> args{Text(Name(plan))};
+    if (c.password) args.push_back(Text(c.password));
+    if (std::u16string_view(c.member) == u"LoadFormat") {
+      if (!c.password) args.push_back(Missing());
+      for (int i = 0; i < 3; ++i) args.push_back(Boolean(true));
+    }
+    EXPECT_EQ(Call(second.get(), c.member, std::move(args)), c.code);
+    EXPECT_EQ(second->GetFigureCount(10), 1) << "refused before the document is cleared";
+  }
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan)), Text(u"secret")}), 0);
+  EXPECT_EQ(second->GetFigureCount(9), 1);
+  // Save writes the file again with the password it was opened with.
+  ASSERT_EQ(second->AppendFigure(9, LineRecord(50, 1).data()), 1);
+  ASSERT_EQ(Call(second.get(), u"Save", {}), 0);
+  ViewTestDocument third(*container);
+  ASSERT_NE(third.Activate(), nullptr);
+  EXPECT_EQ(Call(third.get(), u"Load", {Text(Name(plan)), Text(u"wrong")}), 0x2020CC8);
+  ASSERT_EQ(Call(third.get(), u"Load", {Text(Name(plan)), Text(u"secret")}), 0);
+  EXPECT_EQ(third->GetFigureCount(9), 2);
+}
+
 // A framework exception inside a load (here the macro engines, which a
 // document's macros need, are not installed) reaches the caller as the
 // load family's code, and the document is left empty, not half read.
