@@ -1,5 +1,6 @@
 #include "files/DocumentFileCommands.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -23,6 +24,8 @@
 #include "shared/DocumentError.h"
 #include "shared/ScriptString.h"
 #include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "win/MessageBox.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 #include "zidu/Exceptions.h"
@@ -250,12 +253,55 @@ std::string TemporaryPathBeside(const std::string& target) {
   }
 }
 
-bool IsReadOnlyFile(const std::string& path) {
+bool IsReadOnly(const std::string& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (error || !fs::exists(status)) return false;
   return (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
+
+// Open states of a file: whether it can be edited.
+enum OpenState : int32_t {
+  kEditable = 0,
+  kInUse = 1,
+  kReadOnlyFile = 2,
+  kReadOnlyFolder = 3,
+  kWriteProtectedDisk = 4,
+};
+
+// The open state of the file at path (fullName its Windows name); the
+// documents of this process bound to it count as its users, apart from
+// ownUses of them (the asking document's own binding).
+OpenState OpenStateOf(const std::string& path, const std::u16string& fullName, int ownUses) {
+  struct statvfs disk {};
+  if (statvfs(path.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0) {
+    return kWriteProtectedDisk;
+  }
+  if (IsReadOnly(path)) return kReadOnlyFile;
+  if (IsReadOnly(fs::path(path).parent_path().string())) return kReadOnlyFolder;
+  if (CDravDocFile::CountBoundTo(fullName) > ownUses) return kInUse;
+  return kEditable;
+}
+
+// What the open check asks for each open state (the user who has the file
+// is always the current user here: only this process's documents are
+// known).
+struct OpenQuestion {
+  const char16_t* text;
+  LONG message;
+};
+constexpr OpenQuestion kOpenQuestions[] = {
+    {nullptr, 0},
+    {u"既に開いてます。読込をを続けますか？", 0x2021216},
+    {u"参照専用ファイルです。読込を続けますか？", 0x2020C75},
+    {u"参照専用フォルダのファイルです。読込を続けますか？", 0x2020C76},
+    {u"ディスクが保護されているため、参照専用で読み込みます。読み込みますか？", 0x2020C77},
+};
+constexpr LONG kInquireButtons = 1;
+constexpr LONG kInquireFirstAnswer = 3;
+constexpr LONG kInquireCancel = 4;
+constexpr LONG kInquireClosed = -1;
+constexpr int32_t kAskingMode = 4;
 
 // The document library's property object of one command, freed with it.
 class PropertyObject {
@@ -502,8 +548,33 @@ void CDocumentFileCommands::CheckPassword(DocumentFileContext& context) {
   ThrowDocumentError(kErrCancelled);
 }
 
+void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
+  CDravDocFile* file = document_->GetFile();
+  // The document's own binding to the file is not another user of it.
+  const int ownUses = file && CDravDocFile::CountBoundTo(file->FullName()) > 0 &&
+                              VdaSameName(file->FullName(), context.fileName)
+                          ? 1
+                          : 0;
+  const OpenState state = OpenStateOf(LinuxPath(context.fileName), context.fileName, ownUses);
+  context.result = state;
+  const int32_t mode = static_cast<int32_t>((context.flags >> kFlagModeShift) & 3) + 1;
+  if (mode != kAskingMode || state == kEditable) return;
+  const OpenQuestion& question = kOpenQuestions[state];
+  bool goOn = false;
+  if (document_->MemberState().dravik) {
+    const LONG answer = document_->FireInquire(question.message, kInquireButtons, kInquireFirstAnswer);
+    goOn = answer != kInquireCancel && answer != kInquireClosed;
+  } else {
+    CDravView* view = document_->GetActiveView();
+    goOn = ::MessageBoxW(view ? view->m_hWnd : nullptr, question.text, u"",
+                         MB_YESNO | MB_ICONQUESTION) == IDYES;
+  }
+  if (!goOn) ThrowDocumentError(kErrCancelled);
+}
+
 void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
   OpenForReading(context);
+  CheckOpenState(context);
   const bool keepsFile = (context.flags & kFlagKeepsFile) != 0;
   CDravDocFile* file = document_->GetFile();
   // The document leaves its file (Load) or only its content (LoadCopy)
@@ -749,7 +820,11 @@ void CDocumentFileCommands::Save(shared::ArgFrame*, shared::ScriptValue* result)
       ThrowDocumentError(kErrSaveOfNewDocument);
     }
     context.fileName = file->FullName();
-    if (IsReadOnlyFile(LinuxPath(context.fileName))) ThrowDocumentError(kErrReadOnlyFile);
+    const OpenState state = OpenStateOf(LinuxPath(context.fileName), context.fileName, 1);
+    if (state == kInUse || state == kReadOnlyFile || state == kReadOnlyFolder) {
+      ThrowDocumentError(kErrReadOnlyFile);
+    }
+    if (state != kEditable) ThrowDocumentError(file_rules::kErrSaveFailed);
     context.password = file->State().GetPassword();
     if (file->State().Has(CDocumentFileState::kReferenceSave)) context.flags |= kFlagReadonly;
     context.requestedFormat = kNativeFormat;

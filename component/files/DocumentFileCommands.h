@@ -97,6 +97,12 @@ class CDocumentFileCommands {
   // only with its password (0x2020CC8 for a wrong one); without one the
   // host is asked (xbwInquirePassword).
   void CheckPassword(DocumentFileContext& context);
+  // The open check of Load and LoadCopy: the file's open state becomes the
+  // result (0 editable, 1 in use by another document, 2 read-only file,
+  // 3 read-only folder, 4 write-protected disk); in mode 4 any state but 0
+  // is put to the user (xbwInquire while xbwDravik is on), whose No
+  // refuses with 0x2020CE9 before the document changes.
+  void CheckOpenState(DocumentFileContext& context);
   // Keeps the comment, the keyword and the password's hash in the file.
   void WriteProperties(DocumentFileContext& context);
   // Load and LoadCopy: the document cleared, the file read whole.

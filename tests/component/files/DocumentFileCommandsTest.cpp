@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "MacroEngines.h"
+#include "RouteEventSink.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
+#include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 #include "bwvda/VdaContainer.h"
@@ -20,7 +22,9 @@
 #include "files/DocumentFileCommands.h"
 #include "files/DravDocFile.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravEvents.h"
 #include "shared/ScriptString.h"
+#include "win/MessageBox.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 
@@ -80,6 +84,7 @@ class DocumentFileCommandsTest : public ActiveViewTest {
     fs::create_directories(folder_);
   }
   void TearDown() override {
+    BwSetMessageBoxResponder({});
     BwSetStorageClock(nullptr);
     BwVdaProbe().Reset();
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
@@ -614,6 +619,85 @@ TEST_F(DocumentFileCommandsTest, APasswordProtectsTheSavedFile) {
   EXPECT_EQ(Call(third.get(), u"Load", {Text(Name(plan)), Text(u"wrong")}), 0x2020CC8);
   ASSERT_EQ(Call(third.get(), u"Load", {Text(Name(plan)), Text(u"secret")}), 0);
   EXPECT_EQ(third->GetFigureCount(9), 2);
+}
+
+// Load returns the file's open state; in mode 4 a file that is not simply
+// editable is put to the user first (a message box, or xbwInquire while
+// xbwDravik is on), and a refusal leaves the document as it was.
+TEST_F(DocumentFileCommandsTest, TheOpenCheckAsksInModeFourAndLoadReturnsTheOpenState) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument holder(*container);
+  ASSERT_NE(holder.Activate(), nullptr);
+  ASSERT_EQ(Call(holder.get(), u"Load", {Text(Name(plan))}), 0);
+
+  int boxes = 0;
+  std::u16string asked;
+  int answer = IDNO;
+  BwSetMessageBoxResponder([&](HWND, std::u16string_view text, std::u16string_view, UINT) {
+    ++boxes;
+    asked = text;
+    return answer;
+  });
+  const auto load = [&](CDravDoc* target, const char16_t* member, const std::string& path,
+                        int32_t mode, int32_t* opened) {
+    OwnedScriptValue result;
+    const int32_t code = Invoke(target, member, kSprInvokeMethod,
+                                {Text(Name(path)), Missing(), Missing(), Missing(), Missing(),
+                                 Missing(), Long(mode)},
+                                &result);
+    if (code == 0) *opened = result.ToLong();
+    return code;
+  };
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  int32_t opened = -1;
+  // Mode 1 opens a file in use without asking.
+  ASSERT_EQ(load(second.get(), u"Load", plan, 1, &opened), 0);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(boxes, 0);
+
+  ViewTestDocument third(*container);
+  ASSERT_NE(third.Activate(), nullptr);
+  ASSERT_EQ(third->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  EXPECT_EQ(load(third.get(), u"Load", plan, 4, &opened), 0x2020CE9);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(asked, u"既に開いてます。読込をを続けますか？");
+  EXPECT_EQ(third->GetFigureCount(10), 1);
+  answer = IDYES;
+  ASSERT_EQ(load(third.get(), u"Load", plan, 4, &opened), 0);
+  EXPECT_EQ(boxes, 2);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(third->GetFigureCount(9), 2);
+
+  // A read-only file, asked through xbwInquire while xbwDravik is on.
+  const std::string readOnly = PathOf("readonly.bdd");
+  fs::copy_file(plan, readOnly);
+  fs::permissions(readOnly,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ViewTestDocument fourth(*container);
+  ASSERT_NE(fourth.Activate(), nullptr);
+  PutBoolean(fourth.get(), u"xbwDravik", true);
+  IOleObject* object = nullptr;
+  fourth->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  ASSERT_NE(object, nullptr);
+  auto* sink = new RouteEventSink;
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+  sink->answer = 4;
+  EXPECT_EQ(load(fourth.get(), u"xbwLoad", readOnly, 4, &opened), 0x2020CE9);
+  ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
+  EXPECT_EQ(sink->events.back().args.at(0).lVal, 0x2020C75);
+  sink->answer = 1;
+  ASSERT_EQ(load(fourth.get(), u"xbwLoad", readOnly, 4, &opened), 0);
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(boxes, 2) << "no box while xbwDravik is on";
+  BwSetMessageBoxResponder({});
+  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+  sink->Release();
+  object->Release();
+  PutBoolean(fourth.get(), u"xbwDravik", false);
 }
 
 // A framework exception inside a load (here the macro engines, which a
