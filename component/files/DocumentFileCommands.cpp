@@ -39,6 +39,7 @@ namespace fs = std::filesystem;
 constexpr uint32_t kFlagBecomesFile = 0x2;
 constexpr uint32_t kFlagReadonly = 0x2;
 constexpr uint32_t kFlagOwnFile = 0x4;
+constexpr uint32_t kFlagTemplateAsNew = 0x4;
 constexpr uint32_t kFlagForm = 0x8;
 constexpr int kFlagModeShift = 4;
 constexpr uint32_t kFlagPartialSave = 0x10;
@@ -153,6 +154,9 @@ constexpr const char16_t* kNativeFormats[] = {
     u"DravikV3.0", u"DravikV3.0Template", u"DravikV2.0",         u"DravikV9.0Compress",
     u"DravikV9.0CompressTemplate"};
 constexpr uint32_t kAbsent = UINT32_MAX;
+// The document library's text item that keeps the format a file was
+// saved as.
+constexpr int kFormatItem = 37;
 constexpr int kScratchPages = 99;
 constexpr int kScratchBackgroundPages = 8;
 
@@ -521,21 +525,27 @@ void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
     context.file = kVdaNoHandle;
     ThrowDocumentError(kErrUnknownFormat);
   }
-  context.foundFormat = kNativeFormat;
-  CheckPassword(context);
-}
-
-void CDocumentFileCommands::CheckPassword(DocumentFileContext& context) {
-  // The library is always asked whether the file is protected, also when
-  // no password was given.
   PropertyObject properties;
   RootStorage root(context.file, kVdaInterfaceRead);
   if (!root.get() || DocPropReadFromStorage(properties.get(), root.get()) != 0) {
     ThrowDocumentError(kErrReadFailed);
   }
-  if (DocPropIsProtected(properties.get()) != 1) return;
+  // The format the file was saved as; files saved before the library kept
+  // it are documents.
+  std::u16string format;
+  if (DocPropGetText(properties.get(), kFormatItem, &format) != 0 || !VdaFindFormat(format)) {
+    format = kNativeFormat;
+  }
+  context.foundFormat = VdaFindFormat(format)->name;
+  CheckPassword(context, properties.get());
+}
+
+void CDocumentFileCommands::CheckPassword(DocumentFileContext& context, HDOCPROP properties) {
+  // The library is always asked whether the file is protected, also when
+  // no password was given.
+  if (DocPropIsProtected(properties) != 1) return;
   if (!context.password.empty()) {
-    if (DocPropCheckPassword(properties.get(), context.password.c_str()) != 1) {
+    if (DocPropCheckPassword(properties, context.password.c_str()) != 1) {
       ThrowDocumentError(kErrWrongPassword);
     }
     return;
@@ -574,8 +584,16 @@ void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
 
 void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
   OpenForReading(context);
-  CheckOpenState(context);
+  // A template Load opens without Form is a new, untitled document: it
+  // does not become the document's file.
+  if ((context.flags & kFlagBecomesFile) && !(context.flags & kFlagForm) &&
+      OneOf(context.foundFormat, {u"DravikV9.0Template", u"DravikV9.0CompressTemplate",
+                                  u"DravikV3.1Template", u"DravikV3.0Template"})) {
+    context.flags = (context.flags & ~kFlagBecomesFile) | kFlagTemplateAsNew;
+  }
+  if (!(context.flags & kFlagTemplateAsNew)) CheckOpenState(context);
   const bool keepsFile = (context.flags & kFlagKeepsFile) != 0;
+  const bool becomesFile = (context.flags & kFlagBecomesFile) != 0;
   CDravDocFile* file = document_->GetFile();
   // The document leaves its file (Load) or only its content (LoadCopy)
   // before it is read again; from here a failure leaves it empty, never
@@ -605,7 +623,7 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
     // The copy is not what the document's file holds.
     document_->SetModified();
   } else {
-    if (file) {
+    if (file && becomesFile) {
       file->SetFullName(context.fileName);
       file->State().SetPassword(context.password);
       file->State().Set(CDocumentFileState::kIsNew, false);
@@ -1059,6 +1077,7 @@ void CDocumentFileCommands::WriteProperties(DocumentFileContext& context) {
   const bool written =
       root.get() && DocPropSetText(properties.get(), kTitleItem, context.comment.c_str()) == 0 &&
       DocPropSetText(properties.get(), kKeywordItem, context.keyword.c_str()) == 0 &&
+      DocPropSetText(properties.get(), kFormatItem, context.requestedFormat.c_str()) == 0 &&
       DocPropSetPassword(properties.get(), context.password.c_str()) == 0 &&
       DocPropWriteToStorage(properties.get(), root.get()) == 0;
   if (!written) ThrowDocumentError(file_rules::kErrSaveFailed);

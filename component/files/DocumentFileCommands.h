@@ -40,6 +40,7 @@
 class CDravDoc;
 struct DocumentFileContext;
 struct SaveArgumentPlaces;
+struct DocPropObject;
 
 class CDocumentFileCommands {
  public:
@@ -91,12 +92,13 @@ class CDocumentFileCommands {
  private:
   void ParseLoadArguments(DocumentFileContext& context, shared::ArgFrame* frame);
   // Opens the named file for reading: 0x2020CC9 when there is none,
-  // 0x2020CE6 when it is not a document file.
+  // 0x2020CE6 when it is not a document file; reads the format it was
+  // saved as (a template or a document) and runs the password step.
   void OpenForReading(DocumentFileContext& context);
   // The password step: a file the document library reports protected opens
   // only with its password (0x2020CC8 for a wrong one); without one the
   // host is asked (xbwInquirePassword).
-  void CheckPassword(DocumentFileContext& context);
+  void CheckPassword(DocumentFileContext& context, DocPropObject* properties);
   // The open check of Load and LoadCopy: the file's open state becomes the
   // result (0 editable, 1 in use by another document, 2 read-only file,
   // 3 read-only folder, 4 write-protected disk); in mode 4 any state but 0

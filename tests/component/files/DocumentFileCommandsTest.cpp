@@ -700,6 +700,33 @@ TEST_F(DocumentFileCommandsTest, TheOpenCheckAsksInModeFourAndLoadReturnsTheOpen
   PutBoolean(fourth.get(), u"xbwDravik", false);
 }
 
+// A template opened by Load without Form gives a new, untitled document
+// with the template's content; with Form it is opened as itself.
+TEST_F(DocumentFileCommandsTest, ATemplateOpensAsANewDocumentUnlessFormIsSet) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  const std::string path = PathOf("form.bdt");
+  ASSERT_EQ(Call(doc(), u"SaveAs",
+                 {Text(Name(path)), Missing(), Missing(), Missing(), Missing(),
+                  Text(u"DravikV9.0Template")}),
+            0);
+  EXPECT_EQ(GetText(doc(), u"xbwLastSaveType"), u"DravikV9.0Template");
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  OwnedScriptValue result;
+  ASSERT_EQ(Invoke(second.get(), u"Load", kSprInvokeMethod, {Text(Name(path))}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 0);
+  EXPECT_EQ(second->GetFigureCount(9), 1);
+  EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
+  EXPECT_NE(GetText(second.get(), u"FullName"), Name(path));
+  EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CDA);
+
+  ASSERT_EQ(Call(second.get(), u"Load",
+                 {Text(Name(path)), Missing(), Missing(), Missing(), Boolean(true)}),
+            0);
+  EXPECT_FALSE(GetBoolean(second.get(), u"IsNew"));
+  EXPECT_EQ(GetText(second.get(), u"FullName"), Name(path));
+}
+
 // A framework exception inside a load (here the macro engines, which a
 // document's macros need, are not installed) reaches the caller as the
 // load family's code, and the document is left empty, not half read.
