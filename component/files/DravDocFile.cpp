@@ -25,8 +25,8 @@ namespace {
 // The full names the documents of the process are bound to, each as often
 // as documents hold it; names compare without regard to ASCII case.
 std::multiset<std::u16string>& BoundNames() {
-  static auto* names = new std::multiset<std::u16string>;
-  return *names;
+  static std::multiset<std::u16string> names;
+  return names;
 }
 
 std::u16string NameKey(std::u16string_view name) {
