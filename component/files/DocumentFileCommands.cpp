@@ -10,8 +10,8 @@
 #include <string>
 #include <system_error>
 
-#include "bwpre/Errors.h"
 #include "bwdoc/DocProp.h"
+#include "bwpre/Errors.h"
 #include "bwvda/VdaFormats.h"
 #include "bwvda/VdaStorage.h"
 #include "files/AutoBackup.h"
@@ -74,7 +74,13 @@ enum SaveArg : uint32_t {
 
 // Argument positions of LoadCopy, LoadFormat and the inserts.
 enum LoadCopyArg : uint32_t { kCopyFileName, kCopyPassword, kCopyFilePlane, kCopyInputPlane };
-enum LoadFormatArg : uint32_t { kFormatFileName, kFormatPassword, kFormatPrintStyle, kFormatWindowInfo, kFormatAssistLine };
+enum LoadFormatArg : uint32_t {
+  kFormatFileName,
+  kFormatPassword,
+  kFormatPrintStyle,
+  kFormatWindowInfo,
+  kFormatAssistLine
+};
 enum OverlapArg : uint32_t {
   kOverlapFileName,
   kOverlapPassword,
@@ -150,9 +156,9 @@ constexpr const char16_t* kInsertCodeSets[] = {u"Through", u"Auto", u"ShiftJis",
 constexpr const char16_t* kSaveCodeSets[] = {u"ShiftJis", u"Jis", u"Euc", u"UniCode"};
 // Formats whose extension a text or RTF file may not carry.
 constexpr const char16_t* kNativeFormats[] = {
-    u"DravikV9.0", u"DravikV9.0Template", u"DravikV3.1",         u"DravikV3.1Template",
-    u"DravikV3.0", u"DravikV3.0Template", u"DravikV2.0",         u"DravikV9.0Compress",
-    u"DravikV9.0CompressTemplate"};
+    u"DravikV9.0",         u"DravikV9.0Template", u"DravikV3.1",
+    u"DravikV3.1Template", u"DravikV3.0",         u"DravikV3.0Template",
+    u"DravikV2.0",         u"DravikV9.0Compress", u"DravikV9.0CompressTemplate"};
 constexpr uint32_t kAbsent = UINT32_MAX;
 // The document library's text item that keeps the format a file was
 // saved as.
@@ -572,7 +578,8 @@ void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
   const OpenQuestion& question = kOpenQuestions[state];
   bool goOn = false;
   if (document_->MemberState().dravik) {
-    const LONG answer = document_->FireInquire(question.message, kInquireButtons, kInquireFirstAnswer);
+    const LONG answer =
+        document_->FireInquire(question.message, kInquireButtons, kInquireFirstAnswer);
     goOn = answer != kInquireCancel && answer != kInquireClosed;
   } else {
     CDravView* view = document_->GetActiveView();
@@ -867,9 +874,9 @@ struct SaveArgumentPlaces {
 
 void CDocumentFileCommands::ParseSaveAsArguments(DocumentFileContext& context,
                                                  shared::ArgFrame* frame) {
-  ParseSaveArguments(context, frame,
-                     {kSaveFileName, kComment, kSavePassword, kKeyword, kSavePlane, kType,
-                      kReadonly});
+  ParseSaveArguments(
+      context, frame,
+      {kSaveFileName, kComment, kSavePassword, kKeyword, kSavePlane, kType, kReadonly});
 }
 
 void CDocumentFileCommands::ParseSaveArguments(DocumentFileContext& context,

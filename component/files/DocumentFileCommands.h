@@ -15,16 +15,19 @@
 // over the target only after the writer and the commit succeeded, so a
 // failed save leaves the old file byte for byte and no temporary file.
 //
-// A save keeps the comment, the keyword and the password (as the document
-// library's salted hash) in the file; a load of a protected file needs the
-// password.
+// A save keeps the comment, the keyword, the format and the password (as
+// the document library's salted hash) in the file; a load of a protected
+// file needs the password, a template opens as a new document unless Form
+// is set, and Load and LoadCopy answer the file's open state (asking in
+// mode 4 before the document changes).
 //
 // Not built yet: waits for the document-property object's members (the
-// password an xbwInquirePassword handler gives) and the virtual-data
-// library's open files, shares and transfers (the open check and its
-// questions, templates, remote files and the transfer dialog), for SaveBackUp's backup access to the
-// document's open file, and for the page transfer's CheckTargetRange and
-// CopyPagesForSave/CopySelectionForSave (page inserts and the area, page and
+// password an xbwInquirePassword handler gives), the virtual-data
+// library's open files, shares and transfers (other users of a file,
+// remote files and the transfer dialog), SaveBackUp's backup access to the
+// document's open file, and the page transfer's CheckTargetRange,
+// post-processing and CopyPagesForSave/CopySelectionForSave (page,
+// reference-figure and text inserts and the area, page and
 // reference-figure saves are refused with the family's failure code). The
 // readers and writers of older versions, RTF, text and pictures wait for
 // their own issue; such files answer as an unknown format (0x2020CE6) and

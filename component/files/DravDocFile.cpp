@@ -123,7 +123,6 @@ const shared::CScriptString* CDravDocFile::GetText(int index) const {
   }
 }
 
-
 int CDravDocFile::CountBoundTo(std::u16string_view fullName) {
   return static_cast<int>(BoundNames().count(NameKey(fullName)));
 }

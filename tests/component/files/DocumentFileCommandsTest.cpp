@@ -22,8 +22,8 @@
 #include "files/DocumentFileCommands.h"
 #include "files/DravDocFile.h"
 #include "shared/ByteOrder.h"
-#include "shell/DravEvents.h"
 #include "shared/ScriptString.h"
+#include "shell/DravEvents.h"
 #include "win/MessageBox.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -330,8 +330,7 @@ TEST_F(DocumentFileCommandsTest, MembersRefuseTheirArgumentsWithTheirCodes) {
        0x2020BE9},
       {"SaveArea as a picture format nothing writes yet",
        u"SaveArea",
-       {Text(Name(PathOf("area.rtf"))), Missing(), Missing(), Missing(), Long(0),
-        Text(u"RTFV1.0")},
+       {Text(Name(PathOf("area.rtf"))), Missing(), Missing(), Missing(), Long(0), Text(u"RTFV1.0")},
        0x2020CD8},
       {"InsertDocumentText of a code set nobody knows",
        u"InsertDocumentText",
@@ -485,7 +484,8 @@ TEST_F(DocumentFileCommandsTest, LoadFormatTakesTheSettingsAndLeavesTheFigures) 
 // start moves into the end page's kind) and lays them over the input page
 // on; the document's own figures stay.
 TEST_F(DocumentFileCommandsTest, AnOverlapInsertLaysTheChosenPagesOverTheDocument) {
-  for (int slot : {9, 10, 11, 2}) ASSERT_EQ(doc()->AppendFigure(slot, LineRecord(slot, 1).data()), 1);
+  for (int slot : {9, 10, 11, 2})
+    ASSERT_EQ(doc()->AppendFigure(slot, LineRecord(slot, 1).data()), 1);
   ASSERT_EQ(doc()->AppendFigure(10, LineRecord(77, 1).data()), 1);
   const std::string path = PathOf("pages.bdd");
   ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), 0);
@@ -574,9 +574,7 @@ TEST_F(DocumentFileCommandsTest, PartialSavesRefuseTheOwnFileAndWriteNothingHalf
 TEST_F(DocumentFileCommandsTest, APasswordProtectsTheSavedFile) {
   ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
   const std::string plan = PathOf("locked.bdd");
-  ASSERT_EQ(Call(doc(), u"xbwSaveAs",
-                 {Text(Name(plan)), Text(u"a comment"), Text(u"secret")}),
-            0);
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(plan)), Text(u"a comment"), Text(u"secret")}), 0);
   const std::vector<uint8_t> bytes = FileBytes(plan);
   const std::string text(bytes.begin(), bytes.end());
   EXPECT_EQ(text.find("secret"), std::string::npos);
@@ -641,10 +639,10 @@ TEST_F(DocumentFileCommandsTest, TheOpenCheckAsksInModeFourAndLoadReturnsTheOpen
   const auto load = [&](CDravDoc* target, const char16_t* member, const std::string& path,
                         int32_t mode, int32_t* opened) {
     OwnedScriptValue result;
-    const int32_t code = Invoke(target, member, kSprInvokeMethod,
-                                {Text(Name(path)), Missing(), Missing(), Missing(), Missing(),
-                                 Missing(), Long(mode)},
-                                &result);
+    const int32_t code = Invoke(
+        target, member, kSprInvokeMethod,
+        {Text(Name(path)), Missing(), Missing(), Missing(), Missing(), Missing(), Long(mode)},
+        &result);
     if (code == 0) *opened = result.ToLong();
     return code;
   };

@@ -2,11 +2,11 @@
 
 #include <array>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
-#include <mutex>
-#include <set>
 
 #include "DocPropInternal.h"
 #include "win/Text.h"

@@ -154,8 +154,8 @@ TEST_F(DocPropTest, AStorageKeepsTheTextsAndOnlyASaltedHashOfThePassword) {
   const auto storageBytes = [](IStorage* storage) {
     IStream* stream = nullptr;
     std::string bytes;
-    if (FAILED(storage->OpenStream(kDocPropStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
-                                   0, &stream))) {
+    if (FAILED(storage->OpenStream(kDocPropStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0,
+                                   &stream))) {
       return bytes;
     }
     char buffer[512];
@@ -214,10 +214,10 @@ TEST_F(DocPropTest, AStorageKeepsTheTextsAndOnlyASaltedHashOfThePassword) {
   EXPECT_EQ(DocPropReadFromStorage(reader, storage), 0);
   EXPECT_EQ(DocPropIsProtected(reader), 0);
   IStream* stream = nullptr;
-  ASSERT_EQ(storage->CreateStream(kDocPropStreamName,
-                                  STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
-                                  &stream),
-            S_OK);
+  ASSERT_EQ(
+      storage->CreateStream(kDocPropStreamName, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                            0, 0, &stream),
+      S_OK);
   const char cut[] = {1, 0, 0, 0, 9, 0};
   ULONG written = 0;
   stream->Write(cut, sizeof cut, &written);
