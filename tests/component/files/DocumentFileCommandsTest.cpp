@@ -22,6 +22,9 @@
 #include "files/DocumentFileCommands.h"
 #include "files/DravDocFile.h"
 #include "shared/ByteOrder.h"
+#include "bwoleutl/ContainerInterfaces.h"
+#include "shell/DravControlApp.h"
+#include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
 #include "shell/DravEvents.h"
 #include "win/MessageBox.h"
@@ -72,6 +75,36 @@ std::vector<uint8_t> LineRecord(int32_t x, uint8_t plane) {
   shared::PutI32LE(r.data() + 24, x + 100);
   return r;
 }
+
+// The core's command server as the component sees it: its "xbwLoad"
+// answers 5 without loading anything.
+inline constexpr IID IID_ICoreLoad = com::MakeGuid("6A1F0C10-0000-4000-8000-00000000A096");
+
+class CoreLoad : public CCmdTarget {
+ public:
+  CoreLoad();
+  static void Load(shared::ArgFrame*, shared::ScriptValue* result) {
+    ++calls;
+    result->SetLong(5);
+  }
+  static inline int calls = 0;
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
+};
+
+constexpr shared::DeziParam kAnyArg = shared::OptionalArg(shared::kDeziAny);
+using CoreLoadTables = shared::DeziObjectClass<
+    IID_ICoreLoad, shared::DeziMethod<u"xbwLoad", shared::kDeziLong, &CoreLoad::Load, kAnyArg,
+                                      kAnyArg, kAnyArg, kAnyArg, kAnyArg, kAnyArg, kAnyArg,
+                                      kAnyArg>>;
+
+BEGIN_INTERFACE_MAP(CoreLoad, CCmdTarget)
+INTERFACE_PART(CoreLoad, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+CoreLoad::CoreLoad() : m_xScript(this, &CoreLoadTables::descriptor) {}
 
 class DocumentFileCommandsTest : public ActiveViewTest {
  protected:
@@ -723,6 +756,37 @@ TEST_F(DocumentFileCommandsTest, ATemplateOpensAsANewDocumentUnlessFormIsSet) {
             0);
   EXPECT_FALSE(GetBoolean(second.get(), u"IsNew"));
   EXPECT_EQ(GetText(second.get(), u"FullName"), Name(path));
+}
+
+// While xbwDravik is on, Load hands the call to the core's "xbwLoad" and
+// returns its answer; the hidden xbwLoad still loads the file itself.
+TEST_F(DocumentFileCommandsTest, WithXbwDravikLoadIsTheCoresAndXbwLoadStillLoads) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  CoreLoad core;
+  CoreLoad::calls = 0;
+  TheDravApp().SetHostScriptObject(&core.m_xScript);
+  IDispatch* automation = second->GetCustomAmbientObject(kBwAmbientApplicationObject);
+  ASSERT_NE(automation, nullptr);
+  VARIANT object;
+  VariantInit(&object);
+  object.vt = VT_DISPATCH;
+  object.pdispVal = automation;
+  container->SetCustomAmbient(kBwAmbientHostObject, object);
+  PutBoolean(second.get(), u"xbwDravik", true);
+  OwnedScriptValue result;
+  const int32_t handed =
+      Invoke(second.get(), u"Load", kSprInvokeMethod, {Text(Name(plan))}, &result);
+  const int32_t loaded = Call(second.get(), u"xbwLoad", {Text(Name(plan))});
+  PutBoolean(second.get(), u"xbwDravik", false);
+  TheDravApp().SetHostScriptObject(nullptr);
+  automation->Release();
+  EXPECT_EQ(handed, 0);
+  EXPECT_EQ(result.ToLong(), 5);
+  EXPECT_EQ(CoreLoad::calls, 1);
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(second->GetFigureCount(9), 2);
 }
 
 // A framework exception inside a load (here the macro engines, which a
