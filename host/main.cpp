@@ -202,6 +202,11 @@ bool ShowDocument(const Options& options) {
               options.height, site ? "shown" : "NOT SHOWN", static_cast<unsigned>(hr));
   if (!site) return false;
   PumpMessages();
+  // The window comes up active and its document view takes the focus, as
+  // when the user opens a document: the view becomes the document's active
+  // view, whose window layout a save keeps and a load restores.
+  if (HWND view = GetWindow(container.Window(), GW_CHILD)) SetFocus(view);
+  PumpMessages();
   if (const std::optional<std::u16string> document = NamedDocument(options)) {
     const int32_t error = host::LoadDocumentFile(site->Object(), *document);
     std::printf("%s: %s (0x%08X)\n", win::WideToUtf8(*document).c_str(),
@@ -239,7 +244,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::printf("registry: %s\n", BwRegistryFilePath().c_str());
-  bool ok = RegisterLibrary(u"BWDRAV11.dll") && RegisterLibrary(u"D11COM.dll");
+  // The macro engines come with the product: a document's macros are made
+  // and read by them.
+  bool ok = RegisterLibrary(u"BWDRAV11.dll") && RegisterLibrary(u"D11COM.dll") &&
+            RegisterLibrary(u"BWMACROS.dll");
   CoInitialize(nullptr);
   for (const char16_t* progId : kProgIds) {
     CLSID clsid{};

@@ -1,13 +1,16 @@
 #include "files/DocumentFileCommands.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "bwdoc/DocProp.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaFormats.h"
 #include "bwvda/VdaStorage.h"
@@ -16,12 +19,16 @@
 #include "files/DravDocFile.h"
 #include "files/FileCommandRules.h"
 #include "files/NativeDocument.h"
+#include "files/PageTransfer.h"
 #include "geometry/PlaneMasks.h"
 #include "shared/DocumentError.h"
 #include "shared/ScriptString.h"
 #include "shell/DravDoc.h"
+#include "shell/DravView.h"
+#include "win/MessageBox.h"
 #include "win/Paths.h"
 #include "win/Text.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -32,12 +39,17 @@ namespace fs = std::filesystem;
 constexpr uint32_t kFlagBecomesFile = 0x2;
 constexpr uint32_t kFlagReadonly = 0x2;
 constexpr uint32_t kFlagOwnFile = 0x4;
+constexpr uint32_t kFlagTemplateAsNew = 0x4;
 constexpr uint32_t kFlagForm = 0x8;
 constexpr int kFlagModeShift = 4;
+constexpr uint32_t kFlagPartialSave = 0x10;
 constexpr uint32_t kFlagSaveCopy = 0x20;
 constexpr uint32_t kFlagForced = 0x40;
+constexpr uint32_t kFlagKeepsFile = 0x80;
 constexpr uint32_t kFlagClearAndReset = 0x100;
+constexpr uint32_t kFlagClearKeepingFile = 0x200;
 constexpr uint32_t kFlagCleared = 0x400;
+constexpr uint32_t kFlagFormatsUndone = 0x800;
 
 // Argument positions (0-based) of Load.
 enum LoadArg : uint32_t {
@@ -60,11 +72,106 @@ enum SaveArg : uint32_t {
   kReadonly
 };
 
+// Argument positions of LoadCopy, LoadFormat and the inserts.
+enum LoadCopyArg : uint32_t { kCopyFileName, kCopyPassword, kCopyFilePlane, kCopyInputPlane };
+enum LoadFormatArg : uint32_t {
+  kFormatFileName,
+  kFormatPassword,
+  kFormatPrintStyle,
+  kFormatWindowInfo,
+  kFormatAssistLine
+};
+enum OverlapArg : uint32_t {
+  kOverlapFileName,
+  kOverlapPassword,
+  kOverlapX,
+  kOverlapY,
+  kOverlapStartPage,
+  kOverlapEndPage,
+  kOverlapInputPage,
+  kOverlapFilePlane,
+  kOverlapInputPlane
+};
+enum PageInsertArg : uint32_t {
+  kPageFileName,
+  kPagePassword,
+  kPageStartPage,
+  kPageEndPage,
+  kPageInputPage,
+  kPageFilePlane,
+  kPageInputPlane
+};
+enum TextInsertArg : uint32_t { kTextFileName, kTextCodeSet };
+// Argument positions of the partial saves.
+enum SaveAreaArg : uint32_t {
+  kAreaFileName,
+  kAreaComment,
+  kAreaPassword,
+  kAreaKeyword,
+  kAreaCode,
+  kAreaType,
+  kAreaReadonly
+};
+enum SavePageArg : uint32_t {
+  kSavePageFileName,
+  kSavePageComment,
+  kSavePagePassword,
+  kSavePageKeyword,
+  kSaveStartPage,
+  kSaveEndPage,
+  kSavePagePlane,
+  kSavePageType,
+  kSavePageReadonly
+};
+enum SaveTextArg : uint32_t {
+  kSaveTextFileName,
+  kSaveTextComment,
+  kSaveTextCodeSet,
+  kSaveTextType,
+  kSaveTextReadonly
+};
+enum SaveReferFigArg : uint32_t {
+  kReferFileName,
+  kReferComment,
+  kReferPassword,
+  kReferKeyword,
+  kReferType,
+  kReferReadonly
+};
+
+// What LoadFormat's switches add to the part mask.
+constexpr uint32_t kPrintStyleParts = 0x20;
+constexpr uint32_t kWindowInfoParts = 0xF00640;
+constexpr uint32_t kAssistLineParts = 0x10;
+// What the partial saves and the inserts transfer.
+constexpr uint32_t kOverlapParts = 15;
+constexpr uint32_t kPageInsertParts = 0xF00F;
+constexpr uint32_t kPartialSaveParts = 0xFFFFFEFF;
+constexpr uint32_t kReferenceSaveParts = 0xFEFFFEFF;
+// X and Y of an overlap insert are kept from this origin on.
+constexpr int32_t kOffsetOrigin = 16384;
+// Texts a text file's code set may be named by.
+constexpr const char16_t* kInsertCodeSets[] = {u"Through", u"Auto", u"ShiftJis",
+                                               u"Jis",     u"Euc",  u"UniCode"};
+constexpr const char16_t* kSaveCodeSets[] = {u"ShiftJis", u"Jis", u"Euc", u"UniCode"};
+// Formats whose extension a text or RTF file may not carry.
+constexpr const char16_t* kNativeFormats[] = {
+    u"DravikV9.0",         u"DravikV9.0Template", u"DravikV3.1",
+    u"DravikV3.1Template", u"DravikV3.0",         u"DravikV3.0Template",
+    u"DravikV2.0",         u"DravikV9.0Compress", u"DravikV9.0CompressTemplate"};
+constexpr uint32_t kAbsent = UINT32_MAX;
+// The document library's text item that keeps the format a file was
+// saved as.
+constexpr int kFormatItem = 37;
+constexpr int kScratchPages = 99;
+constexpr int kScratchBackgroundPages = 8;
+
 constexpr uint16_t kAllPlanes = 0x3FFF;
 constexpr int32_t kAllPlanesSaved = 1;
 constexpr int32_t kDisplayedPlanesSaved = 2;
 // The new document state a cleared document starts from.
 constexpr int kFullReset = 1;
+constexpr int kKeepState = 0;
 constexpr int kNoRedraw = 0;
 
 // A busy section held for the whole command.
@@ -156,30 +263,191 @@ std::string TemporaryPathBeside(const std::string& target) {
   }
 }
 
-bool IsReadOnlyFile(const std::string& path) {
+bool IsReadOnly(const std::string& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (error || !fs::exists(status)) return false;
   return (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
+// Open states of a file: whether it can be edited.
+enum OpenState : int32_t {
+  kEditable = 0,
+  kInUse = 1,
+  kReadOnlyFile = 2,
+  kReadOnlyFolder = 3,
+  kWriteProtectedDisk = 4,
+};
+
+// The open state of the file at path (fullName its Windows name); the
+// documents of this process bound to it count as its users, apart from
+// ownUses of them (the asking document's own binding).
+OpenState OpenStateOf(const std::string& path, const std::u16string& fullName, int ownUses) {
+  struct statvfs disk {};
+  if (statvfs(path.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0) {
+    return kWriteProtectedDisk;
+  }
+  if (IsReadOnly(path)) return kReadOnlyFile;
+  if (IsReadOnly(fs::path(path).parent_path().string())) return kReadOnlyFolder;
+  if (CDravDocFile::CountBoundTo(fullName) > ownUses) return kInUse;
+  return kEditable;
+}
+
+// What the open check asks for each open state (the user who has the file
+// is always the current user here: only this process's documents are
+// known).
+struct OpenQuestion {
+  const char16_t* text;
+  LONG message;
+};
+constexpr OpenQuestion kOpenQuestions[] = {
+    {nullptr, 0},
+    {u"既に開いてます。読込をを続けますか？", 0x2021216},
+    {u"参照専用ファイルです。読込を続けますか？", 0x2020C75},
+    {u"参照専用フォルダのファイルです。読込を続けますか？", 0x2020C76},
+    {u"ディスクが保護されているため、参照専用で読み込みます。読み込みますか？", 0x2020C77},
+};
+constexpr LONG kInquireButtons = 1;
+constexpr LONG kInquireFirstAnswer = 3;
+constexpr LONG kInquireCancel = 4;
+constexpr LONG kInquireClosed = -1;
+constexpr int32_t kAskingMode = 4;
+
+// The document library's property object of one command, freed with it.
+class PropertyObject {
+ public:
+  PropertyObject() : properties_(DocPropCreate()) {}
+  ~PropertyObject() { DocPropFree(properties_); }
+  PropertyObject(const PropertyObject&) = delete;
+  PropertyObject& operator=(const PropertyObject&) = delete;
+  HDOCPROP get() const { return properties_; }
+
+ private:
+  HDOCPROP properties_;
+};
+
+// The storage interface of an open file's root, released with it.
+class RootStorage {
+ public:
+  RootStorage(VdaHandle file, int kind) {
+    if (VdaOrd71(file, kind, &storage_) != 0) storage_ = nullptr;
+  }
+  ~RootStorage() {
+    if (storage_) storage_->Release();
+  }
+  RootStorage(const RootStorage&) = delete;
+  RootStorage& operator=(const RootStorage&) = delete;
+  IStorage* get() const { return storage_; }
+
+ private:
+  IStorage* storage_ = nullptr;
+};
+
+bool OneOf(std::u16string_view text, std::initializer_list<const char16_t*> names) {
+  for (const char16_t* name : names) {
+    if (VdaSameName(text, name)) return true;
+  }
+  return false;
+}
+
+template <size_t N>
+const char16_t* NamedIn(std::u16string_view text, const char16_t* const (&names)[N]) {
+  for (const char16_t* name : names) {
+    if (VdaSameName(text, name)) return name;
+  }
+  return nullptr;
+}
+
+bool TruthArgument(const shared::ArgFrame* frame, uint32_t position) {
+  return Given(frame, position) && frame->GetBooleanArg(position);
+}
+
+// A copy of the whole document in a native file among the system's
+// temporary files, to put the document back as it was when a command that
+// changes it in place fails half way.
+class DocumentSnapshot {
+ public:
+  explicit DocumentSnapshot(CDravDoc& document)
+      : document_(document),
+        path_(TemporaryPathBeside((fs::temp_directory_path() / "dravik-snapshot").string())),
+        generation_(document.GetFileGeneration()),
+        modified_(document.IsModified()) {
+    DocumentFileContext context(file_command::kInternalSave, &document);
+    context.internalTransfer = 1;
+    OpenFileCloser closer(context.file);
+    if (VdaOpenFile(win::WindowsPathFromLinux(path_).c_str(), kVdaFileCreate, &context.file) != 0) {
+      context.file = kVdaNoHandle;
+      ThrowDocumentError(file_rules::kErrLoadFailed);
+    }
+    shared::PageSetRecord set = document.GetPageSet();
+    if (!SaveNativeDocument(context, &set) || VdaCommitFile(context.file) != 0) {
+      ThrowDocumentError(file_rules::kErrLoadFailed);
+    }
+    document.SetFileGeneration(generation_);
+  }
+  ~DocumentSnapshot() {
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+  }
+  DocumentSnapshot(const DocumentSnapshot&) = delete;
+  DocumentSnapshot& operator=(const DocumentSnapshot&) = delete;
+
+  // Puts the document back; the failure that called for it goes on, so a
+  // failure here only leaves the document as the reset left it.
+  void Restore() noexcept {
+    try {
+      DocumentFileContext context(file_command::kInternalLoad, &document_);
+      context.internalTransfer = 1;
+      OpenFileCloser closer(context.file);
+      document_.ResetDocumentContents(kKeepState, kNoRedraw);
+      if (VdaOpenFile(win::WindowsPathFromLinux(path_).c_str(), kVdaFileRead, &context.file) != 0) {
+        context.file = kVdaNoHandle;
+        return;
+      }
+      shared::PageSetRecord set = document_.GetPageSet();
+      LoadNativeDocument(context, &set);
+    } catch (const CSprException&) {
+      SprClearErrorState();
+    } catch (CException* e) {
+      e->Delete();
+    }
+    document_.SetFileGeneration(generation_);
+    if (modified_) {
+      document_.SetModified();
+    } else {
+      document_.ClearModified(true);
+    }
+    document_.RedrawAllPanes();
+  }
+
+ private:
+  CDravDoc& document_;
+  std::string path_;
+  int32_t generation_;
+  bool modified_;
+};
+
 void RunFileCommand(CDravDoc& document, FileMember member, shared::ArgFrame* frame,
                     shared::ScriptValue* result) {
   CDocumentFileCommands commands(&document);
-  switch (member) {
-    case FileMember::kLoad:
-      commands.Load(frame, result);
-      return;
-    case FileMember::kSaveAs:
-      commands.SaveAs(frame, result);
-      return;
-    case FileMember::kSaveCopyAs:
-      commands.SaveCopyAs(frame, result);
-      return;
-    case FileMember::kSave:
-      commands.Save(frame, result);
-      return;
-  }
+  using Command = void (CDocumentFileCommands::*)(shared::ArgFrame*, shared::ScriptValue*);
+  static constexpr Command kCommands[] = {
+      &CDocumentFileCommands::Load,
+      &CDocumentFileCommands::LoadCopy,
+      &CDocumentFileCommands::LoadFormat,
+      &CDocumentFileCommands::InsertDocumentOverlap,
+      &CDocumentFileCommands::InsertDocumentPage,
+      &CDocumentFileCommands::InsertDocumentText,
+      &CDocumentFileCommands::InsertReferFig,
+      &CDocumentFileCommands::SaveAs,
+      &CDocumentFileCommands::SaveCopyAs,
+      &CDocumentFileCommands::Save,
+      &CDocumentFileCommands::SaveArea,
+      &CDocumentFileCommands::SavePage,
+      &CDocumentFileCommands::SaveText,
+      &CDocumentFileCommands::SaveReferFig,
+  };
+  (commands.*kCommands[static_cast<size_t>(member)])(frame, result);
 }
 
 // The native file library installs the commands when it is linked in.
@@ -222,6 +490,11 @@ void CDocumentFileCommands::Run(DocumentFileContext& context, Parse parse, Steps
     if (seen == code) throw;
     SprClearErrorState();
     ThrowDocumentError(seen);
+  } catch (CException* e) {
+    // A framework exception carries no code of ours: the caller sees the
+    // family's own failure.
+    e->Delete();
+    ThrowDocumentError(file_rules::TranslateFileCommandError(context.kind, context.flags, 0));
   }
 }
 
@@ -249,7 +522,7 @@ void CDocumentFileCommands::ParseLoadArguments(DocumentFileContext& context,
   context.fileName = FileNameArgument(frame, kLoadFileName);
 }
 
-void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
+void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
   const std::string path = LinuxPath(context.fileName);
   std::error_code error;
   if (!fs::is_regular_file(path, error)) ThrowDocumentError(kErrFileNotFound);
@@ -258,14 +531,83 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
     context.file = kVdaNoHandle;
     ThrowDocumentError(kErrUnknownFormat);
   }
-  context.foundFormat = kNativeFormat;
+  PropertyObject properties;
+  RootStorage root(context.file, kVdaInterfaceRead);
+  if (!root.get() || DocPropReadFromStorage(properties.get(), root.get()) != 0) {
+    ThrowDocumentError(kErrReadFailed);
+  }
+  // The format the file was saved as; files saved before the library kept
+  // it are documents.
+  std::u16string format;
+  if (DocPropGetText(properties.get(), kFormatItem, &format) != 0 || !VdaFindFormat(format)) {
+    format = kNativeFormat;
+  }
+  context.foundFormat = VdaFindFormat(format)->name;
+  CheckPassword(context, properties.get());
+}
 
+void CDocumentFileCommands::CheckPassword(DocumentFileContext& context, HDOCPROP properties) {
+  // The library is always asked whether the file is protected, also when
+  // no password was given.
+  if (DocPropIsProtected(properties) != 1) return;
+  if (!context.password.empty()) {
+    if (DocPropCheckPassword(properties, context.password.c_str()) != 1) {
+      ThrowDocumentError(kErrWrongPassword);
+    }
+    return;
+  }
+  document_->FireInquirePassword(nullptr);
+  // Not built yet: waits for the members of the document-property object
+  // through which the xbwInquirePassword handler gives the password for the
+  // library to check. A nonzero xbwCheckPasswordResult alone does not open
+  // a protected file, so until then the request counts as cancelled.
+  ThrowDocumentError(kErrCancelled);
+}
+
+void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
   CDravDocFile* file = document_->GetFile();
-  // The document leaves its file before it is read again; from here a
-  // failure leaves it empty and untitled, never partly read.
+  // The document's own binding to the file is not another user of it.
+  const int ownUses = file && CDravDocFile::CountBoundTo(file->FullName()) > 0 &&
+                              VdaSameName(file->FullName(), context.fileName)
+                          ? 1
+                          : 0;
+  const OpenState state = OpenStateOf(LinuxPath(context.fileName), context.fileName, ownUses);
+  context.result = state;
+  const int32_t mode = static_cast<int32_t>((context.flags >> kFlagModeShift) & 3) + 1;
+  if (mode != kAskingMode || state == kEditable) return;
+  const OpenQuestion& question = kOpenQuestions[state];
+  bool goOn = false;
+  if (document_->MemberState().dravik) {
+    const LONG answer =
+        document_->FireInquire(question.message, kInquireButtons, kInquireFirstAnswer);
+    goOn = answer != kInquireCancel && answer != kInquireClosed;
+  } else {
+    CDravView* view = document_->GetActiveView();
+    goOn = ::MessageBoxW(view ? view->m_hWnd : nullptr, question.text, u"",
+                         MB_YESNO | MB_ICONQUESTION) == IDYES;
+  }
+  if (!goOn) ThrowDocumentError(kErrCancelled);
+}
+
+void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
+  OpenForReading(context);
+  // A template Load opens without Form is a new, untitled document: it
+  // does not become the document's file.
+  if ((context.flags & kFlagBecomesFile) && !(context.flags & kFlagForm) &&
+      OneOf(context.foundFormat, {u"DravikV9.0Template", u"DravikV9.0CompressTemplate",
+                                  u"DravikV3.1Template", u"DravikV3.0Template"})) {
+    context.flags = (context.flags & ~kFlagBecomesFile) | kFlagTemplateAsNew;
+  }
+  if (!(context.flags & kFlagTemplateAsNew)) CheckOpenState(context);
+  const bool keepsFile = (context.flags & kFlagKeepsFile) != 0;
+  const bool becomesFile = (context.flags & kFlagBecomesFile) != 0;
+  CDravDocFile* file = document_->GetFile();
+  // The document leaves its file (Load) or only its content (LoadCopy)
+  // before it is read again; from here a failure leaves it empty, never
+  // partly read.
   const auto clear = [&] {
-    document_->ResetDocumentContents(kFullReset, kNoRedraw);
-    if (file) {
+    document_->ResetDocumentContents(keepsFile ? kKeepState : kFullReset, kNoRedraw);
+    if (file && !keepsFile) {
       file->State().Detach();
       file->SetFullName(u"");
     }
@@ -284,14 +626,198 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
     clear();
     ThrowDocumentError(kErrReadFailed);
   }
-  if (file) {
-    file->SetFullName(context.fileName);
-    file->State().SetPassword(context.password);
-    file->State().Set(CDocumentFileState::kIsNew, false);
+  if (keepsFile) {
+    // The copy is not what the document's file holds.
+    document_->SetModified();
+  } else {
+    if (file && becomesFile) {
+      file->SetFullName(context.fileName);
+      file->State().SetPassword(context.password);
+      file->State().Set(CDocumentFileState::kIsNew, false);
+    }
+    document_->ClearModified(false);
   }
-  document_->ClearModified(false);
   document_->FireRedisplayRefFigPalette();
   document_->RedrawAllPanes();
+}
+
+void CDocumentFileCommands::RunLoadIntoDocument(DocumentFileContext& context) {
+  OpenForReading(context);
+  DocumentTransferOptions& options = *context.options;
+  shared::PageSetRecord target = document_->GetPageSet();
+  options.pageSet = &target;
+  const bool figures = options.Wants(transfer_parts::kFigures);
+  DocumentSnapshot snapshot(*document_);
+  // The figures are read into a page set of their own and moved into the
+  // document only after the whole file was read.
+  shared::PageSetRecord scratch{};
+  if (figures && !document_->CreatePageSet(&scratch, kScratchPages, kScratchBackgroundPages)) {
+    ThrowDocumentError(kErrReadFailed);
+  }
+  struct ScratchSet {
+    CDravDoc& document;
+    shared::PageSetRecord& set;
+    bool made;
+    ~ScratchSet() {
+      if (made) document.FreePageSet(&set);
+    }
+  } scratchSet{*document_, scratch, figures};
+  int read = 0;
+  try {
+    read = LoadNativeDocument(context, figures ? &scratch : &target);
+    if (read && figures) read = MergeLoadedPages(context, scratch, target);
+  } catch (...) {
+    snapshot.Restore();
+    throw;
+  }
+  if (!read) {
+    snapshot.Restore();
+    ThrowDocumentError(kErrReadFailed);
+  }
+  document_->SetModified();
+  document_->FireRedisplayRefFigPalette();
+  document_->RedrawAllPanes();
+}
+
+void CDocumentFileCommands::LoadCopy(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  DocumentFileContext context(file_command::kLoad, document_);
+  const auto parse = [&] {
+    context.flags = (context.flags | kFlagClearKeepingFile | kFlagKeepsFile) & ~kFlagClearAndReset;
+    context.password = PasswordArgument(frame, kCopyPassword);
+    context.options->filePlaneMask = PlaneArgument(frame, kCopyFilePlane, kAllPlanes);
+    context.options->inputPlaneMask = PlaneArgument(frame, kCopyInputPlane, 0);
+    context.fileName = FileNameArgument(frame, kCopyFileName);
+  };
+  Run(context, parse, [&] { RunLoad(context); });
+  result->SetLong(context.result);
+}
+
+void CDocumentFileCommands::LoadFormat(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  DocumentFileContext context(file_command::kLoadFormat, document_);
+  const auto parse = [&] {
+    context.flags |= kFlagKeepsFile | kFlagFormatsUndone;
+    DocumentTransferOptions& options = *context.options;
+    options.transferKind = transfer_kind::kFormatsOnly;
+    options.partMask = 0;
+    context.password = PasswordArgument(frame, kFormatPassword);
+    if (TruthArgument(frame, kFormatPrintStyle)) {
+      options.partMask |= kPrintStyleParts;
+      options.redraw = 1;
+    }
+    if (TruthArgument(frame, kFormatWindowInfo)) {
+      options.partMask |= kWindowInfoParts;
+      options.redraw = 1;
+    }
+    if (TruthArgument(frame, kFormatAssistLine)) options.partMask |= kAssistLineParts;
+    context.fileName = FileNameArgument(frame, kFormatFileName);
+    if (options.partMask == 0) ThrowDocumentError(file_rules::kErrBadArgument);
+  };
+  Run(context, parse, [&] { RunLoadIntoDocument(context); });
+  result->SetLong(context.result);
+}
+
+void CDocumentFileCommands::RunInsert(DocumentFileContext& context, shared::ArgFrame* frame,
+                                      uint32_t startAt, uint32_t endAt, uint32_t inputAt) {
+  DocumentTransferOptions& options = *context.options;
+  const file_rules::PageRange range = file_rules::ParseInsertPages(frame, startAt, endAt, inputAt);
+  options.firstPage = range.first;
+  options.lastPage = range.last;
+  options.inputPage = range.input;
+}
+
+void CDocumentFileCommands::InsertDocumentOverlap(shared::ArgFrame* frame,
+                                                  shared::ScriptValue* result) {
+  DocumentFileContext context(file_command::kInsertDocumentOverlap, document_);
+  const auto parse = [&] {
+    context.flags = (context.flags | kFlagKeepsFile) & ~kFlagFormatsUndone;
+    DocumentTransferOptions& options = *context.options;
+    options.transferKind = transfer_kind::kOverlapInsert;
+    options.partMask = kOverlapParts;
+    context.password = PasswordArgument(frame, kOverlapPassword);
+    const auto offset = [&](uint32_t at) {
+      if (!Given(frame, at)) return int32_t{0};
+      const double user = frame->GetRealArg(at);
+      return static_cast<int32_t>(std::lround(document_->LengthFromUser(user))) + kOffsetOrigin;
+    };
+    options.offsetX = offset(kOverlapX);
+    options.offsetY = offset(kOverlapY);
+    RunInsert(context, frame, kOverlapStartPage, kOverlapEndPage, kOverlapInputPage);
+    options.filePlaneMask = PlaneArgument(frame, kOverlapFilePlane, kAllPlanes);
+    options.inputPlaneMask = PlaneArgument(frame, kOverlapInputPlane, 0);
+    context.fileName = FileNameArgument(frame, kOverlapFileName);
+  };
+  // Not built yet: waits for the page transfer's post-processing of loaded
+  // figures, which moves them by X and Y and onto the input plane; the
+  // figures keep their places and planes until then.
+  Run(context, parse, [&] { RunLoadIntoDocument(context); });
+  result->SetLong(context.result);
+}
+
+void CDocumentFileCommands::InsertDocumentPage(shared::ArgFrame* frame,
+                                               shared::ScriptValue* result) {
+  DocumentFileContext context(file_command::kInsertDocumentPage, document_);
+  const auto parse = [&] {
+    context.flags = (context.flags | kFlagKeepsFile) & ~kFlagFormatsUndone;
+    DocumentTransferOptions& options = *context.options;
+    options.transferKind = transfer_kind::kPages;
+    options.partMask = kPageInsertParts;
+    context.password = PasswordArgument(frame, kPagePassword);
+    RunInsert(context, frame, kPageStartPage, kPageEndPage, kPageInputPage);
+    options.filePlaneMask = PlaneArgument(frame, kPageFilePlane, kAllPlanes);
+    options.inputPlaneMask = PlaneArgument(frame, kPageInputPlane, 0);
+    context.fileName = FileNameArgument(frame, kPageFileName);
+  };
+  // Not built yet: waits for the page transfer's CheckTargetRange, which
+  // makes room in the document for the inserted pages; without it the pages
+  // would be written over the document's own, so the insert is refused.
+  Run(context, parse, [&] {
+    OpenForReading(context);
+    ThrowDocumentError(file_rules::kErrLoadFailed);
+  });
+  result->SetLong(context.result);
+}
+
+void CDocumentFileCommands::InsertDocumentText(shared::ArgFrame* frame,
+                                               shared::ScriptValue* result) {
+  DocumentFileContext context(file_command::kInsertDocumentText, document_);
+  const auto parse = [&] {
+    context.flags = (context.flags | kFlagKeepsFile) & ~kFlagFormatsUndone;
+    context.options->transferKind = transfer_kind::kText;
+    context.options->partMask = kOverlapParts;
+    const std::u16string codeSet = TextArgument(frame, kTextCodeSet);
+    if (!codeSet.empty()) {
+      const char16_t* named = NamedIn(codeSet, kInsertCodeSets);
+      if (!named) ThrowDocumentError(file_rules::kErrBadArgument);
+      context.textCodeSet = named;
+    }
+    context.fileName = FileNameArgument(frame, kTextFileName);
+  };
+  // Not built yet: waits for the text reader. A native document is not
+  // text (0x2020CD9); any other file answers as an unknown format.
+  Run(context, parse, [&] {
+    OpenForReading(context);
+    ThrowDocumentError(kErrNotNativeDocument);
+  });
+  result->SetLong(context.result);
+}
+
+void CDocumentFileCommands::InsertReferFig(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  DocumentFileContext context(file_command::kInsertReferFig, document_);
+  const auto parse = [&] {
+    context.flags = (context.flags | kFlagKeepsFile) & ~kFlagFormatsUndone;
+    context.options->transferKind = transfer_kind::kReferenceFigures;
+    context.options->partMask = transfer_parts::kFigures & 1;
+    context.password = PasswordArgument(frame, 1);
+    context.fileName = FileNameArgument(frame, 0);
+  };
+  // Not built yet: waits for the page transfer's merge of reference figures
+  // by name; until then the insert is refused rather than adding figures of
+  // the same names twice.
+  Run(context, parse, [&] {
+    OpenForReading(context);
+    ThrowDocumentError(file_rules::kErrLoadFailed);
+  });
+  result->SetLong(context.result);
 }
 
 void CDocumentFileCommands::SaveAs(shared::ArgFrame* frame, shared::ScriptValue* result) {
@@ -319,7 +845,11 @@ void CDocumentFileCommands::Save(shared::ArgFrame*, shared::ScriptValue* result)
       ThrowDocumentError(kErrSaveOfNewDocument);
     }
     context.fileName = file->FullName();
-    if (IsReadOnlyFile(LinuxPath(context.fileName))) ThrowDocumentError(kErrReadOnlyFile);
+    const OpenState state = OpenStateOf(LinuxPath(context.fileName), context.fileName, 1);
+    if (state == kInUse || state == kReadOnlyFile || state == kReadOnlyFolder) {
+      ThrowDocumentError(kErrReadOnlyFile);
+    }
+    if (state != kEditable) ThrowDocumentError(file_rules::kErrSaveFailed);
     context.password = file->State().GetPassword();
     if (file->State().Has(CDocumentFileState::kReferenceSave)) context.flags |= kFlagReadonly;
     context.requestedFormat = kNativeFormat;
@@ -330,31 +860,135 @@ void CDocumentFileCommands::Save(shared::ArgFrame*, shared::ScriptValue* result)
   result->SetLong(0);
 }
 
+// Where a save member keeps each of its arguments; kAbsent for one it
+// does not take.
+struct SaveArgumentPlaces {
+  uint32_t fileName;
+  uint32_t comment;
+  uint32_t password;
+  uint32_t keyword;
+  uint32_t savePlane;
+  uint32_t type;
+  uint32_t readonly;
+};
+
 void CDocumentFileCommands::ParseSaveAsArguments(DocumentFileContext& context,
                                                  shared::ArgFrame* frame) {
-  context.comment = TextArgument(frame, kComment);
-  context.password = Given(frame, kSavePassword) ? PasswordArgument(frame, kSavePassword)
-                     : document_->GetFile()      ? document_->GetFile()->State().GetPassword()
-                                                 : std::u16string();
-  context.keyword = TextArgument(frame, kKeyword);
-  if (Given(frame, kSavePlane)) {
-    const int32_t planes = frame->GetLongArg(kSavePlane);
+  ParseSaveArguments(
+      context, frame,
+      {kSaveFileName, kComment, kSavePassword, kKeyword, kSavePlane, kType, kReadonly});
+}
+
+void CDocumentFileCommands::ParseSaveArguments(DocumentFileContext& context,
+                                               shared::ArgFrame* frame,
+                                               const SaveArgumentPlaces& at) {
+  context.comment = TextArgument(frame, at.comment);
+  context.password = at.password != kAbsent && Given(frame, at.password)
+                         ? PasswordArgument(frame, at.password)
+                     : document_->GetFile() ? document_->GetFile()->State().GetPassword()
+                                            : std::u16string();
+  context.keyword = TextArgument(frame, at.keyword);
+  if (Given(frame, at.savePlane)) {
+    const int32_t planes = frame->GetLongArg(at.savePlane);
     if (planes != kAllPlanesSaved && planes != kDisplayedPlanesSaved) {
       ThrowDocumentError(file_rules::kErrBadArgument);
     }
     context.options->displayedPlanesChosen = planes == kDisplayedPlanesSaved ? 1 : 0;
   }
-  context.requestedFormat = TextArgument(frame, kType);
-  if (context.requestedFormat.empty()) context.requestedFormat = kNativeFormat;
+  context.requestedFormat = TextArgument(frame, at.type);
+  if (context.requestedFormat.empty()) {
+    context.requestedFormat =
+        context.options->transferKind == transfer_kind::kText ? u"Text" : kNativeFormat;
+  }
   if (!VdaFindFormat(context.requestedFormat)) ThrowDocumentError(file_rules::kErrBadArgument);
-  if (Given(frame, kReadonly)) {
-    if (frame->GetBooleanArg(kReadonly)) {
+  if (Given(frame, at.readonly)) {
+    if (frame->GetBooleanArg(at.readonly)) {
       context.flags |= kFlagReadonly;
     } else {
       context.flags &= ~kFlagReadonly;
     }
   }
-  context.fileName = FileNameArgument(frame, kSaveFileName);
+  context.fileName = FileNameArgument(frame, at.fileName);
+}
+
+void CDocumentFileCommands::SaveArea(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  DocumentFileContext context(file_command::kSaveArea, document_);
+  const auto parse = [&] {
+    context.flags |= kFlagPartialSave;
+    DocumentTransferOptions& options = *context.options;
+    options.transferKind = transfer_kind::kArea;
+    options.partMask = kPartialSaveParts;
+    options.inputPage = file_rules::kFirstNormalSlot;
+    if (Given(frame, kAreaCode)) options.areaCode = frame->GetLongArg(kAreaCode);
+    ParseSaveArguments(context, frame,
+                       {kAreaFileName, kAreaComment, kAreaPassword, kAreaKeyword, kAbsent,
+                        kAreaType, kAreaReadonly});
+  };
+  Run(context, parse, [&] { RunSave(context); });
+  result->SetLong(0);
+}
+
+void CDocumentFileCommands::SavePage(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  DocumentFileContext context(file_command::kSavePage, document_);
+  const auto parse = [&] {
+    context.flags |= kFlagPartialSave;
+    DocumentTransferOptions& options = *context.options;
+    options.transferKind = transfer_kind::kPages;
+    options.partMask = kPartialSaveParts;
+    options.inputPage = file_rules::kFirstNormalSlot;
+    const file_rules::PageRange range =
+        file_rules::ParseInsertPages(frame, kSaveStartPage, kSaveEndPage, kAbsent);
+    options.firstPage = range.first;
+    options.lastPage = range.last;
+    options.pageCount = range.last - range.first + 1;
+    options.backgroundPageCount = 0;
+    ParseSaveArguments(context, frame,
+                       {kSavePageFileName, kSavePageComment, kSavePagePassword, kSavePageKeyword,
+                        kSavePagePlane, kSavePageType, kSavePageReadonly});
+  };
+  Run(context, parse, [&] { RunSave(context); });
+  result->SetLong(0);
+}
+
+void CDocumentFileCommands::SaveText(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  DocumentFileContext context(file_command::kSaveText, document_);
+  const auto parse = [&] {
+    context.flags |= kFlagPartialSave;
+    context.options->transferKind = transfer_kind::kText;
+    context.options->inputPage = 1;
+    context.options->firstPage = 1;
+    ParseSaveArguments(context, frame,
+                       {kSaveTextFileName, kSaveTextComment, kAbsent, kAbsent, kAbsent,
+                        kSaveTextType, kSaveTextReadonly});
+    const std::u16string codeSet = TextArgument(frame, kSaveTextCodeSet);
+    const char16_t* named = codeSet.empty() ? u"ShiftJis" : NamedIn(codeSet, kSaveCodeSets);
+    if (!named) ThrowDocumentError(file_rules::kErrBadArgument);
+    context.textCodeSet = named;
+    if (VdaSameName(context.requestedFormat, u"UnicodeText")) context.textCodeSet = u"UniCode";
+    if (VdaSameName(context.requestedFormat, u"Text") && context.textCodeSet == u"UniCode") {
+      context.requestedFormat = u"UnicodeText";
+    }
+  };
+  Run(context, parse, [&] { RunSave(context); });
+  result->SetLong(0);
+}
+
+void CDocumentFileCommands::SaveReferFig(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  DocumentFileContext context(file_command::kSaveReferFig, document_);
+  const auto parse = [&] {
+    context.flags |= kFlagPartialSave;
+    DocumentTransferOptions& options = *context.options;
+    options.transferKind = transfer_kind::kReferenceFigures;
+    options.partMask = kReferenceSaveParts;
+    options.inputPage = 1;
+    options.firstPage = 0;
+    options.lastPage = 0;
+    ParseSaveArguments(context, frame,
+                       {kReferFileName, kReferComment, kReferPassword, kReferKeyword, kAbsent,
+                        kReferType, kReferReadonly});
+  };
+  Run(context, parse, [&] { RunSave(context); });
+  result->SetLong(0);
 }
 
 void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
@@ -375,7 +1009,27 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   if (!extension.empty() && !VdaSameName(ExtensionOf(context.fileName), extension)) {
     ThrowDocumentError(kErrWrongExtension);
   }
+  if (OneOf(format->name, {u"Text", u"RTFV1.0"})) {
+    for (const char16_t* native : kNativeFormats) {
+      if (VdaSameName(ExtensionOf(context.fileName), VdaFindFormat(native)->extension)) {
+        ThrowDocumentError(kErrWrongExtension);
+      }
+    }
+  }
+  const bool partial = (context.flags & kFlagPartialSave) != 0;
+  if (partial && file && !file->State().Has(CDocumentFileState::kIsNew) &&
+      LinuxPath(file->FullName()) == LinuxPath(context.fileName)) {
+    ThrowDocumentError(kErrPartialSaveOfOwnFile);
+  }
+  // Not built yet: waits for the writers of older versions, RTF, text,
+  // HTML and pictures (SaveArea's other formats); such formats have no
+  // writer.
   if (!IsNativeWriterFormat(format->name)) ThrowDocumentError(kErrNoWriter);
+  // Not built yet: waits for the page transfer's CopyPagesForSave and
+  // CopySelectionForSave, which fill the writer's page set with the pages,
+  // the selection or the reference figures a partial save writes; until
+  // then such a save is refused rather than writing the whole document.
+  if (partial) ThrowDocumentError(file_rules::kErrSaveFailed);
 
   const std::string target = LinuxPath(context.fileName);
   const std::string temporary = TemporaryPathBeside(target);
@@ -394,6 +1048,7 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   }
   shared::PageSetRecord set = document_->GetPageSet();
   if (!SaveNativeDocument(context, &set)) ThrowDocumentError(file_rules::kErrSaveFailed);
+  WriteProperties(context);
   if (VdaCommitFile(context.file) != 0) ThrowDocumentError(file_rules::kErrSaveFailed);
   VdaOrd61(context.file);
   context.file = kVdaNoHandle;
@@ -419,4 +1074,18 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   state.Set(CDocumentFileState::kReferenceSave, (context.flags & kFlagReadonly) != 0);
   state.Set(CDocumentFileState::kIsNew, false);
   document_->ClearModified(false);
+}
+
+void CDocumentFileCommands::WriteProperties(DocumentFileContext& context) {
+  constexpr int kTitleItem = 9;
+  constexpr int kKeywordItem = 24;
+  PropertyObject properties;
+  RootStorage root(context.file, kVdaInterfaceWrite);
+  const bool written =
+      root.get() && DocPropSetText(properties.get(), kTitleItem, context.comment.c_str()) == 0 &&
+      DocPropSetText(properties.get(), kKeywordItem, context.keyword.c_str()) == 0 &&
+      DocPropSetText(properties.get(), kFormatItem, context.requestedFormat.c_str()) == 0 &&
+      DocPropSetPassword(properties.get(), context.password.c_str()) == 0 &&
+      DocPropWriteToStorage(properties.get(), root.get()) == 0;
+  if (!written) ThrowDocumentError(file_rules::kErrSaveFailed);
 }

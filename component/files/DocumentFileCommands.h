@@ -1,24 +1,37 @@
 // CDocumentFileCommands: the document's file commands as its members run
-// them: Load (and xbwLoad), SaveAs, SaveCopyAs and Save over the native
-// document file. Each command builds a DocumentFileContext, holds a busy
-// section (no automatic backup while it runs), parses its arguments, runs
-// its steps and translates whatever failed into the code its caller sees
+// them over the native document file: Load (and xbwLoad), LoadCopy,
+// LoadFormat, the inserts, SaveAs, SaveCopyAs, Save and the partial saves.
+// Each command builds a DocumentFileContext, holds a busy section (no
+// automatic backup while it runs), parses its arguments, runs its steps and
+// translates whatever failed into the code its caller sees
 // (file_rules::TranslateFileCommandError).
 //
-// Loads are all or nothing: the document is cleared, the file read, and a
-// read that fails clears the document again, so no half-read document
-// remains. Saves write a temporary file beside the target and rename it
+// Loads are all or nothing. Load and LoadCopy clear the document before
+// reading and clear it again when the read fails, so no half-read document
+// remains. LoadFormat and the inserts change a document that stays: they
+// keep a copy of the document first (written as a native document beside
+// the system's temporary files) and put it back when the read or the page
+// move fails. Saves write a temporary file beside the target and rename it
 // over the target only after the writer and the commit succeeded, so a
 // failed save leaves the old file byte for byte and no temporary file.
 //
-// Not built yet: waits for the document library's property objects and the
-// virtual-data library's open files, shares and transfers (password-
-// protected files, the open check and its questions, remote files and the
-// transfer dialog), and for the other file members (LoadCopy, LoadFormat,
-// the inserts, SaveBackUp, SaveArea, SavePage, SaveText, SaveReferFig),
-// which still only make their checks. The readers of older versions, RTF,
-// text and pictures wait for their own issue; such files answer as an
-// unknown format.
+// A save keeps the comment, the keyword, the format and the password (as
+// the document library's salted hash) in the file; a load of a protected
+// file needs the password, a template opens as a new document unless Form
+// is set, and Load and LoadCopy answer the file's open state (asking in
+// mode 4 before the document changes).
+//
+// Not built yet: waits for the document-property object's members (the
+// password an xbwInquirePassword handler gives), the virtual-data
+// library's open files, shares and transfers (other users of a file,
+// remote files and the transfer dialog), SaveBackUp's backup access to the
+// document's open file, and the page transfer's CheckTargetRange,
+// post-processing and CopyPagesForSave/CopySelectionForSave (page,
+// reference-figure and text inserts and the area, page and
+// reference-figure saves are refused with the family's failure code). The
+// readers and writers of older versions, RTF, text and pictures wait for
+// their own issue; such files answer as an unknown format (0x2020CE6) and
+// such formats as having no writer (0x2020CD8).
 #pragma once
 
 #include <string>
@@ -29,6 +42,8 @@
 
 class CDravDoc;
 struct DocumentFileContext;
+struct SaveArgumentPlaces;
+struct DocPropObject;
 
 class CDocumentFileCommands {
  public:
@@ -44,10 +59,25 @@ class CDocumentFileCommands {
 
   explicit CDocumentFileCommands(CDravDoc* document) : document_(document) {}
 
+  static constexpr shared::DocumentErrorCode kErrNotNativeDocument = 0x2020CD9;
+  static constexpr shared::DocumentErrorCode kErrWrongPassword = 0x2020CC8;
+  static constexpr shared::DocumentErrorCode kErrCancelled = 0x2020CE9;
+  static constexpr shared::DocumentErrorCode kErrPartialSaveOfOwnFile = 0x2020F83;
+
   void Load(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void LoadCopy(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void LoadFormat(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void InsertDocumentOverlap(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void InsertDocumentPage(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void InsertDocumentText(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void InsertReferFig(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SaveAs(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SaveCopyAs(shared::ArgFrame* frame, shared::ScriptValue* result);
   void Save(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SaveArea(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SavePage(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SaveText(shared::ArgFrame* frame, shared::ScriptValue* result);
+  void SaveReferFig(shared::ArgFrame* frame, shared::ScriptValue* result);
 
   // The document's answer to the virtual-data library's property question
   // about its open file: property 0x3100000E is the number of the last
@@ -64,8 +94,32 @@ class CDocumentFileCommands {
 
  private:
   void ParseLoadArguments(DocumentFileContext& context, shared::ArgFrame* frame);
+  // Opens the named file for reading: 0x2020CC9 when there is none,
+  // 0x2020CE6 when it is not a document file; reads the format it was
+  // saved as (a template or a document) and runs the password step.
+  void OpenForReading(DocumentFileContext& context);
+  // The password step: a file the document library reports protected opens
+  // only with its password (0x2020CC8 for a wrong one); without one the
+  // host is asked (xbwInquirePassword).
+  void CheckPassword(DocumentFileContext& context, DocPropObject* properties);
+  // The open check of Load and LoadCopy: the file's open state becomes the
+  // result (0 editable, 1 in use by another document, 2 read-only file,
+  // 3 read-only folder, 4 write-protected disk); in mode 4 any state but 0
+  // is put to the user (xbwInquire while xbwDravik is on), whose No
+  // refuses with 0x2020CE9 before the document changes.
+  void CheckOpenState(DocumentFileContext& context);
+  // Keeps the comment, the keyword and the password's hash in the file.
+  void WriteProperties(DocumentFileContext& context);
+  // Load and LoadCopy: the document cleared, the file read whole.
   void RunLoad(DocumentFileContext& context);
+  // LoadFormat and the inserts: the file read into a document that stays,
+  // put back as it was when the read or the page move fails.
+  void RunLoadIntoDocument(DocumentFileContext& context);
+  void RunInsert(DocumentFileContext& context, shared::ArgFrame* frame, uint32_t startAt,
+                 uint32_t endAt, uint32_t inputAt);
   void ParseSaveAsArguments(DocumentFileContext& context, shared::ArgFrame* frame);
+  void ParseSaveArguments(DocumentFileContext& context, shared::ArgFrame* frame,
+                          const SaveArgumentPlaces& at);
   void RunSave(DocumentFileContext& context);
   // Runs one command inside a busy section: the arguments parsed, then the
   // steps, whose failures are translated.

@@ -83,13 +83,19 @@ struct DocumentTransferOptions {
 // Command kinds: 0 to 6 the load family, 16 to 22 the save family.
 namespace file_command {
 inline constexpr uint32_t kLoad = 0;
+inline constexpr uint32_t kLoadFormat = 1;
 inline constexpr uint32_t kInsertDocumentOverlap = 2;
 inline constexpr uint32_t kInsertDocumentPage = 3;
+inline constexpr uint32_t kInsertDocumentText = 4;
 inline constexpr uint32_t kInsertReferFig = 5;
 inline constexpr uint32_t kInternalLoad = 7;
 inline constexpr uint32_t kSaveAs = 16;
 inline constexpr uint32_t kSave = 17;
+inline constexpr uint32_t kSaveBackUp = 18;
+inline constexpr uint32_t kSaveArea = 19;
 inline constexpr uint32_t kSavePage = 20;
+inline constexpr uint32_t kSaveText = 21;
+inline constexpr uint32_t kSaveReferFig = 22;
 inline constexpr uint32_t kInternalSave = 23;
 }  // namespace file_command
 

@@ -17,8 +17,8 @@ void SetFileMemberRunner(FileMemberRunner runner) { Runner() = runner; }
 void RunFileMember(CDravDoc& document, FileMember member, shared::ArgFrame* frame,
                    shared::ScriptValue* result) {
   if (!Runner()) {
-    ThrowDocumentError(member == FileMember::kLoad ? file_rules::kErrLoadFailed
-                                                   : file_rules::kErrSaveFailed);
+    ThrowDocumentError(member < FileMember::kSaveAs ? file_rules::kErrLoadFailed
+                                                    : file_rules::kErrSaveFailed);
   }
   Runner()(document, member, frame, result);
 }

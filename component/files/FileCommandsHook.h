@@ -10,9 +10,19 @@ class CDravDoc;
 
 enum class FileMember {
   kLoad,
+  kLoadCopy,
+  kLoadFormat,
+  kInsertDocumentOverlap,
+  kInsertDocumentPage,
+  kInsertDocumentText,
+  kInsertReferFig,
   kSaveAs,
   kSaveCopyAs,
   kSave,
+  kSaveArea,
+  kSavePage,
+  kSaveText,
+  kSaveReferFig,
 };
 
 using FileMemberRunner = void (*)(CDravDoc& document, FileMember member, shared::ArgFrame* frame,
@@ -20,7 +30,7 @@ using FileMemberRunner = void (*)(CDravDoc& document, FileMember member, shared:
 
 void SetFileMemberRunner(FileMemberRunner runner);
 // Runs the member's command. Without a runner (a program that links the
-// control but not its files) a load fails with 0x2020CE7 and a save with
-// 0x2020CE8.
+// control but not its files) a load or insert fails with 0x2020CE7 and a
+// save with 0x2020CE8.
 void RunFileMember(CDravDoc& document, FileMember member, shared::ArgFrame* frame,
                    shared::ScriptValue* result);

@@ -95,6 +95,9 @@ int ReadWindowLayout(CDravView& view, VdaHandle storage, int generation) {
     RECT client{};
     view.GetClientRect(&client);
     view.RecalcPaneLayout(0, client.right - client.left, client.bottom - client.top);
+    // The panes have their final sizes only now: each is scrolled back to
+    // where the file had it.
+    for (CEditPane* p : PanesOf(view)) p->ShowRestoredPosition();
   }
   return 1;
 }

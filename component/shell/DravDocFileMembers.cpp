@@ -6,14 +6,12 @@
 // core's function of the twin's name instead of acting; otherwise both run
 // the checks below and then the document file command.
 //
-// Load, SaveAs, SaveCopyAs and Save run the document file commands
+// The load, insert and save members run the document file commands
 // (files/DocumentFileCommands.h).
-// Not built yet: waits for the other file commands (loading a copy,
-// formats, inserting, the backup and partial saves) and the document-file
-// library's title, template, type and forced-editing answers. Until then
-// those members make their checks (LoadFormat's switches, the inserts' page
-// arguments) and set their flags, and leave the result as the run time
-// prepared it.
+// Not built yet: waits for SaveBackUp's backup access to the document's
+// open file and the document-file library's title, template, type and
+// forced-editing answers. Until then SaveBackUp makes its checks and leaves
+// the result as the run time prepared it.
 #include <algorithm>
 #include <optional>
 
@@ -214,59 +212,48 @@ FDMRECT AnimationExtent(CDravDoc& doc) {
 // The load and insert members and their twins.
 void LoadCopy(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwLoadCopy", frame, result, {kFileName, kText, kText, kTextOrMissing},
-                  FileCheck::kNone);
+                  FileCheck::kNone, FileMember::kLoadCopy);
 }
-void XbwLoadCopy(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kNone); }
-// Argument positions the least forms check: LoadFormat's three switches,
-// the inserts' pages.
-constexpr uint32_t kFormatSwitchesAt = 2;
-constexpr uint32_t kOverlapPagesAt = 4;
-constexpr uint32_t kPagePagesAt = 2;
-
+void XbwLoadCopy(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kNone, FileMember::kLoadCopy, frame, result);
+}
 void LoadFormat(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwLoadFormat", frame, result,
-                  {kFileName, kText, kBoolean, kBoolean, kBoolean}, FileCheck::kNone);
-  if (!doc.MemberState().dravik) file_rules::CheckFormatParts(frame, kFormatSwitchesAt);
+                  {kFileName, kText, kBoolean, kBoolean, kBoolean}, FileCheck::kNone,
+                  FileMember::kLoadFormat);
 }
-void XbwLoadFormat(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kNone);
-  file_rules::CheckFormatParts(frame, kFormatSwitchesAt);
+void XbwLoadFormat(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kNone, FileMember::kLoadFormat, frame, result);
 }
 void InsertDocumentOverlap(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwInsertDocumentOverlap", frame, result,
                   {kFileName, kText, kAny, kAny, kAny, kAny, kAny, kText, kTextOrMissing},
-                  FileCheck::kNone);
-  if (!doc.MemberState().dravik) {
-    file_rules::ParseInsertPages(frame, kOverlapPagesAt, kOverlapPagesAt + 1, kOverlapPagesAt + 2);
-  }
+                  FileCheck::kNone, FileMember::kInsertDocumentOverlap);
 }
-void XbwInsertDocumentOverlap(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kNone);
-  file_rules::ParseInsertPages(frame, kOverlapPagesAt, kOverlapPagesAt + 1, kOverlapPagesAt + 2);
+void XbwInsertDocumentOverlap(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kNone, FileMember::kInsertDocumentOverlap, frame, result);
 }
 void InsertDocumentPage(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwInsertDocumentPage", frame, result,
-                  {kFileName, kText, kAny, kAny, kAny, kText, kTextOrMissing}, FileCheck::kNone);
-  if (!doc.MemberState().dravik) {
-    file_rules::ParseInsertPages(frame, kPagePagesAt, kPagePagesAt + 1, kPagePagesAt + 2);
-  }
+                  {kFileName, kText, kAny, kAny, kAny, kText, kTextOrMissing}, FileCheck::kNone,
+                  FileMember::kInsertDocumentPage);
 }
-void XbwInsertDocumentPage(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kNone);
-  file_rules::ParseInsertPages(frame, kPagePagesAt, kPagePagesAt + 1, kPagePagesAt + 2);
+void XbwInsertDocumentPage(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kNone, FileMember::kInsertDocumentPage, frame, result);
 }
 void InsertReferFig(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
-  PlainFileMember(doc, u"xbwInsertReferFig", frame, result, {kFileName, kText}, FileCheck::kNone);
+  PlainFileMember(doc, u"xbwInsertReferFig", frame, result, {kFileName, kText}, FileCheck::kNone,
+                  FileMember::kInsertReferFig);
 }
-void XbwInsertReferFig(CDravDoc& doc, ArgFrame*, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kNone);
+void XbwInsertReferFig(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kNone, FileMember::kInsertReferFig, frame, result);
 }
 void InsertDocumentText(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwInsertDocumentText", frame, result, {kFileName, kText},
-                  FileCheck::kNone);
+                  FileCheck::kNone, FileMember::kInsertDocumentText);
 }
-void XbwInsertDocumentText(CDravDoc& doc, ArgFrame*, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kNone);
+void XbwInsertDocumentText(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kNone, FileMember::kInsertDocumentText, frame, result);
 }
 
 // The save members and their twins.
@@ -310,27 +297,35 @@ void XbwSaveBackUp(CDravDoc& doc, ArgFrame*, ScriptValue*) {
 }
 void SaveArea(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSaveArea", frame, result,
-                  {kFileName, kText, kText, kText, kLong, kText, kBoolean}, FileCheck::kNone);
+                  {kFileName, kText, kText, kText, kLong, kText, kBoolean}, FileCheck::kNone,
+                  FileMember::kSaveArea);
 }
-void XbwSaveArea(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kNone); }
+void XbwSaveArea(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kNone, FileMember::kSaveArea, frame, result);
+}
 void SavePage(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSavePage", frame, result,
                   {kFileName, kText, kText, kText, kAny, kAny, kLong, kText, kBoolean},
-                  FileCheck::kNone);
+                  FileCheck::kNone, FileMember::kSavePage);
 }
-void XbwSavePage(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kNone); }
+void XbwSavePage(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kNone, FileMember::kSavePage, frame, result);
+}
 void SaveReferFig(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSaveReferFig", frame, result,
-                  {kFileName, kText, kText, kText, kText, kBoolean}, FileCheck::kNone);
+                  {kFileName, kText, kText, kText, kText, kBoolean}, FileCheck::kNone,
+                  FileMember::kSaveReferFig);
 }
-void XbwSaveReferFig(CDravDoc& doc, ArgFrame*, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kNone);
+void XbwSaveReferFig(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kNone, FileMember::kSaveReferFig, frame, result);
 }
 void SaveText(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSaveText", frame, result, {kFileName, kText, kText, kText, kBoolean},
-                  FileCheck::kNone);
+                  FileCheck::kNone, FileMember::kSaveText);
 }
-void XbwSaveText(CDravDoc& doc, ArgFrame*, ScriptValue*) { TwinFileMember(doc, FileCheck::kNone); }
+void XbwSaveText(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kNone, FileMember::kSaveText, frame, result);
+}
 
 void XbwOpen(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   doc.MemberState().fileCommand = true;

@@ -296,6 +296,10 @@ class CEditPane : public CWnd {
   RECT GetClientViewRect() const;
   // Set once a view-state record has been read into the pane.
   bool IsViewStateRestored() const { return settingsRestored_ != 0; }
+  // Scrolls the pane back to where the last 200-byte record read had it:
+  // the window layout calls it once its panes have their final sizes, since
+  // a pane resized after the read places its view anew.
+  void ShowRestoredPosition();
   int16_t GetEditPage() const { return state_.lastNormalPage; }
   int16_t GetEditBackPage() const { return state_.lastBackPage; }
 
@@ -1097,6 +1101,10 @@ class CEditPane : public CWnd {
   FDMRECT scrollExtent_{};
   std::array<int32_t, 4> visibleCopy_{};
   int32_t settingsRestored_ = 0;
+  // The visible rectangle of the last 200-byte record read; unplaced when
+  // none was.
+  RECT restoredVisible_{PaneDisplayState::kUnplaced, PaneDisplayState::kUnplaced,
+                        PaneDisplayState::kUnplaced, PaneDisplayState::kUnplaced};
   RECT clientView_{};
   int32_t busy_ = 0;
   int32_t firstPaintDone_ = 0;

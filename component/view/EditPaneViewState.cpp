@@ -263,7 +263,10 @@ uint32_t CEditPane::ReadViewState(VdaHandle element, int fileVersion) {
   backPageOverlap_ = overlap;
   backPageOverlapPage_ = overlapPage;
   clientView_ = clientView;
-  if (size == kViewStateBytes) layoutChanged_ = true;
+  if (size == kViewStateBytes) {
+    layoutChanged_ = true;
+    restoredVisible_ = s.visible;
+  }
   if (IsLayoutPane()) {
     s.scrollBars = 0;
     s.marginFrame = 0;
@@ -276,6 +279,12 @@ uint32_t CEditPane::ReadViewState(VdaHandle element, int fileVersion) {
   SetDisplayState(s);
   SetDisplayScale(IsLayoutPane() ? 0 : rulers);
   return size;
+}
+
+void CEditPane::ShowRestoredPosition() {
+  const RECT& v = restoredVisible_;
+  if (v.left == PaneDisplayState::kUnplaced && v.top == PaneDisplayState::kUnplaced) return;
+  if (IsPlaced()) ShowPoint(state_.currentPage, v.left, v.top, 0, state_.zoom);
 }
 
 void CEditPane::MakeDefaultOldRecord(uint8_t (&record)[96], int number, const CDravDoc& document) {

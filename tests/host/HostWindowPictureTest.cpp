@@ -3,7 +3,6 @@
 // as a PNG that a person can look at.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -58,8 +57,10 @@ TEST(HostWindowPicture, TheSamplePageMatchesItsReferencePicture) {
 }
 
 // The open-and-save road: the sample page saved as plan.bdd through
-// "xbwSaveAs" opens again, named on the command line, with the same figures.
-TEST(HostWindowPicture, ASavedSamplePageOpensWithTheSameFigures) {
+// "xbwSaveAs" opens again, named on the command line, as the same picture
+// pixel for pixel: the same figures, rulers and zoom, scrolled to where the
+// saved window was (the reference picture of the sample page).
+TEST(HostWindowPicture, ASavedSamplePageOpensAsTheSamePicture) {
   const std::string folder = testsupport::TempRoot();
   const std::string sample = folder + "/road-sample.png";
   const std::string plan = folder + "/plan.bdd";
@@ -75,24 +76,8 @@ TEST(HostWindowPicture, ASavedSamplePageOpensWithTheSameFigures) {
   testsupport::Picture second;
   ASSERT_TRUE(testsupport::ReadPng(sample, &first));
   ASSERT_TRUE(testsupport::ReadPng(opened, &second));
-  ASSERT_EQ(first.width, second.width);
-  ASSERT_EQ(first.height, second.height);
-  // The same figures at the same zoom: each figure colour of the sample
-  // (the filled rectangle's, the ellipse's) covers as many pixels in the
-  // opened page. The opened page is placed in the middle of the window
-  // where the sample stays at the origin, so the pictures are compared by
-  // colour counts, not pixel for pixel.
-  const auto count = [](const testsupport::Picture& picture, uint32_t colour) {
-    return std::count(picture.pixels.begin(), picture.pixels.end(), colour);
-  };
-  const auto at = [&](int x, int y) {
-    return first.pixels[static_cast<size_t>(y) * first.width + x];
-  };
-  for (const uint32_t colour : {at(120, 200), at(180, 84)}) {
-    SCOPED_TRACE(colour);
-    EXPECT_GT(count(first, colour), 100);
-    EXPECT_EQ(count(second, colour), count(first, colour));
-  }
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(first, "view/host-sample.png"));
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(second, "view/host-sample.png"));
   // A file that is not a document is refused, and the run fails.
   auto refused =
       testsupport::RunProgram({testsupport::BinDir() + "/dravik-host", "--png", opened, sample});

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "MacroEngines.h"
+#include "RouteEventSink.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
+#include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 #include "bwvda/VdaContainer.h"
@@ -20,8 +22,14 @@
 #include "files/DocumentFileCommands.h"
 #include "files/DravDocFile.h"
 #include "shared/ByteOrder.h"
+#include "bwoleutl/ContainerInterfaces.h"
+#include "shell/DravControlApp.h"
+#include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
+#include "shell/DravEvents.h"
+#include "win/MessageBox.h"
 #include "win/Paths.h"
+#include "win/Text.h"
 
 namespace file_commands_test {
 
@@ -68,6 +76,36 @@ std::vector<uint8_t> LineRecord(int32_t x, uint8_t plane) {
   return r;
 }
 
+// The core's command server as the component sees it: its "xbwLoad"
+// answers 5 without loading anything.
+inline constexpr IID IID_ICoreLoad = com::MakeGuid("6A1F0C10-0000-4000-8000-00000000A096");
+
+class CoreLoad : public CCmdTarget {
+ public:
+  CoreLoad();
+  static void Load(shared::ArgFrame*, shared::ScriptValue* result) {
+    ++calls;
+    result->SetLong(5);
+  }
+  static inline int calls = 0;
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
+};
+
+constexpr shared::DeziParam kAnyArg = shared::OptionalArg(shared::kDeziAny);
+using CoreLoadTables = shared::DeziObjectClass<
+    IID_ICoreLoad, shared::DeziMethod<u"xbwLoad", shared::kDeziLong, &CoreLoad::Load, kAnyArg,
+                                      kAnyArg, kAnyArg, kAnyArg, kAnyArg, kAnyArg, kAnyArg,
+                                      kAnyArg>>;
+
+BEGIN_INTERFACE_MAP(CoreLoad, CCmdTarget)
+INTERFACE_PART(CoreLoad, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+CoreLoad::CoreLoad() : m_xScript(this, &CoreLoadTables::descriptor) {}
+
 class DocumentFileCommandsTest : public ActiveViewTest {
  protected:
   void SetUp() override {
@@ -79,6 +117,7 @@ class DocumentFileCommandsTest : public ActiveViewTest {
     fs::create_directories(folder_);
   }
   void TearDown() override {
+    BwSetMessageBoxResponder({});
     BwSetStorageClock(nullptr);
     BwVdaProbe().Reset();
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
@@ -306,13 +345,42 @@ TEST_F(DocumentFileCommandsTest, MembersRefuseTheirArgumentsWithTheirCodes) {
        u"xbwInsertDocumentPage",
        {Text(Name(plan)), Missing(), Missing(), Missing(), Long(0)},
        0x2020BE9},
+      {"SaveText to the extension of a native document",
+       u"SaveText",
+       {Text(Name(PathOf("plan.BDD")))},
+       0x2020CD7},
+      {"SaveText with a code set it does not write",
+       u"SaveText",
+       {Text(Name(PathOf("plan.txt"))), Missing(), Text(u"Through")},
+       0x2020BE9},
+      {"SaveText as unicode text to the extension of a native document",
+       u"xbwSaveText",
+       {Text(Name(PathOf("plan.bdd"))), Missing(), Text(u"UniCode"), Text(u"Text")},
+       0x2020CD7},
+      {"SavePage of page 100",
+       u"SavePage",
+       {Text(Name(PathOf("pages.bdd"))), Missing(), Missing(), Missing(), Long(1), Long(100)},
+       0x2020BE9},
+      {"SaveArea as a picture format nothing writes yet",
+       u"SaveArea",
+       {Text(Name(PathOf("area.rtf"))), Missing(), Missing(), Missing(), Long(0), Text(u"RTFV1.0")},
+       0x2020CD8},
+      {"InsertDocumentText of a code set nobody knows",
+       u"InsertDocumentText",
+       {Text(Name(plan)), Text(u"Latin")},
+       0x2020BE9},
+      {"InsertDocumentText of a native document",
+       u"xbwInsertDocumentText",
+       {Text(Name(plan)), Text(u"euc")},
+       0x2020CD9},
+      {"LoadCopy of no file", u"LoadCopy", {Text(absent)}, 0x2020CC9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Call(doc(), c.member, c.args), c.code);
     EXPECT_EQ(doc()->GetFigureCount(9), 2) << "the document is unchanged";
   }
-  EXPECT_FALSE(fs::exists(PathOf("plan.txt")));
+  EXPECT_EQ(Leftovers({"plan.bdd", "readonly.bdd"}), std::vector<std::string>{});
 
   // Save of a document whose file is read-only.
   ViewTestDocument second(*container);
@@ -408,6 +476,340 @@ TEST_F(DocumentFileCommandsTest, TheOpenFileAsksForTheLastPageWithFigures) {
       {0x3100000F, 4, static_cast<int32_t>(0x800F0023), 0xAAAAAAAA},
   };
   for (const Case& c : cases) check(c);
+}
+
+TEST_F(DocumentFileCommandsTest, LoadCopyReadsTheFileButKeepsTheDocumentsName) {
+  const std::string plan = SavedPlan();
+  const std::u16string title = GetText(doc(), u"FullName");
+  const bool isNew = GetBoolean(doc(), u"IsNew");
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(0, 1).data()), 1);
+  for (const char16_t* member : {u"LoadCopy", u"xbwLoadCopy"}) {
+    SCOPED_TRACE(win::WideToUtf8(member));
+    OwnedScriptValue loaded;
+    ASSERT_EQ(Invoke(doc(), member, kSprInvokeMethod, {Text(Name(plan))}, &loaded), 0);
+    EXPECT_EQ(loaded.ToLong(), 0);
+    EXPECT_EQ(doc()->GetFigureCount(9), 2);
+    EXPECT_EQ(doc()->GetFigureCount(10), 0);
+    EXPECT_EQ(GetBoolean(doc(), u"IsNew"), isNew);
+    EXPECT_EQ(GetText(doc(), u"FullName"), title);
+    // What the document shows is not what its own file holds.
+    EXPECT_EQ(Call(doc(), u"Save", {}), 0x2020CDA);
+  }
+}
+
+// The user works in the document's view, so loads and saves keep its
+// window layout: the rulers are a setting LoadFormat's WindowInfo reads.
+TEST_F(DocumentFileCommandsTest, LoadFormatTakesTheSettingsAndLeavesTheFigures) {
+  SetFocus(view->m_hWnd);
+  PutBoolean(doc(), u"DisplayRuler", true);
+  const std::string plan = SavedPlan();
+  PutBoolean(doc(), u"DisplayRuler", false);
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(900, 1).data()), 1);
+  ASSERT_EQ(Call(doc(), u"LoadFormat",
+                 {Text(Name(plan)), Missing(), Boolean(false), Boolean(true), Boolean(false)}),
+            0);
+  EXPECT_TRUE(GetBoolean(doc(), u"DisplayRuler"));
+  EXPECT_EQ(doc()->GetFigureCount(9), 3);
+  EXPECT_FALSE(GetBoolean(doc(), u"IsNew") && GetText(doc(), u"FullName") == Name(plan));
+}
+
+// FileStartPage "B2" with FileEndPage 3 takes normal pages 2 and 3 (the
+// start moves into the end page's kind) and lays them over the input page
+// on; the document's own figures stay.
+TEST_F(DocumentFileCommandsTest, AnOverlapInsertLaysTheChosenPagesOverTheDocument) {
+  for (int slot : {9, 10, 11, 2})
+    ASSERT_EQ(doc()->AppendFigure(slot, LineRecord(slot, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(77, 1).data()), 1);
+  const std::string path = PathOf("pages.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), 0);
+
+  ViewTestDocument target(*container);
+  ASSERT_NE(target.Activate(), nullptr);
+  ASSERT_EQ(target->AppendFigure(9, LineRecord(5, 1).data()), 1);
+  ASSERT_EQ(Call(target.get(), u"InsertDocumentOverlap",
+                 {Text(Name(path)), Missing(), Missing(), Missing(), Text(u"B2"), Long(3)}),
+            0);
+  // Page 2 (two figures) onto page 1, page 3 onto page 2.
+  EXPECT_EQ(target->GetFigureCount(9), 1 + 2);
+  EXPECT_EQ(target->GetFigureCount(10), 1);
+  EXPECT_EQ(target->GetFigureCount(11), 0);
+  EXPECT_EQ(target->GetFigureCount(2), 0);
+}
+
+// A read that fails half way through a LoadFormat or an insert leaves the
+// document as it was: the settings read before the failure are taken back
+// and no figure of the file stays.
+TEST_F(DocumentFileCommandsTest, AFailedFormatLoadOrInsertLeavesTheDocumentAsItWas) {
+  SetFocus(view->m_hWnd);
+  PutBoolean(doc(), u"DisplayRuler", true);
+  const std::string plan = SavedPlan();
+  // A call hands its argument texts to the run time, so each call gets
+  // arguments of its own.
+  struct Case {
+    const char* what;
+    const char16_t* member;
+    bool allSwitches;
+    std::vector<ScriptValue> Args(const std::u16string& name) const {
+      if (!allSwitches) return {Text(name)};
+      return {Text(name), Missing(), Boolean(true), Boolean(true), Boolean(true)};
+    }
+  };
+  const Case cases[] = {
+      {"LoadFormat of every setting", u"LoadFormat", true},
+      {"an overlap insert", u"xbwInsertDocumentOverlap", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutBoolean(doc(), u"DisplayRuler", false);
+    // How many stream reads the command makes when nothing fails.
+    BwVdaProbe().Reset();
+    ASSERT_EQ(Call(doc(), c.member, c.Args(Name(plan))), 0);
+    size_t reads = 0;
+    for (const auto& call : BwVdaProbe().Calls()) reads += call.entry == "VdaOrd78";
+    ASSERT_GT(reads, 1u);
+    // The document as the failing command finds it.
+    ASSERT_EQ(Call(doc(), u"xbwLoad", {Text(Name(plan))}), 0);
+    PutBoolean(doc(), u"DisplayRuler", false);
+    ASSERT_EQ(doc()->AppendFigure(10, LineRecord(3, 1).data()), 1);
+    for (size_t failing : {reads - 1, reads / 2}) {
+      SCOPED_TRACE(failing);
+      BwVdaProbe().Reset();
+      BwVdaProbe().PlanFailure("VdaOrd78", static_cast<int32_t>(STG_E_READFAULT),
+                               static_cast<int>(failing));
+      EXPECT_NE(Call(doc(), c.member, c.Args(Name(plan))), 0);
+      BwVdaProbe().Reset();
+      EXPECT_FALSE(GetBoolean(doc(), u"DisplayRuler"));
+      EXPECT_EQ(doc()->GetFigureCount(9), 2);
+      EXPECT_EQ(doc()->GetFigureCount(10), 1);
+      EXPECT_EQ(GetText(doc(), u"FullName"), Name(plan));
+    }
+  }
+}
+
+// Partial saves check their target before anything is written: the
+// document's own file is refused, and until the page copy for saves exists
+// no partial native file is written at all.
+TEST_F(DocumentFileCommandsTest, PartialSavesRefuseTheOwnFileAndWriteNothingHalfDone) {
+  const std::string plan = SavedPlan();
+  ASSERT_EQ(Call(doc(), u"Load", {Text(Name(plan))}), 0);
+  const std::vector<uint8_t> bytes = FileBytes(plan);
+  EXPECT_EQ(Call(doc(), u"SavePage", {Text(Name(plan))}), 0x2020F83);
+  EXPECT_EQ(Call(doc(), u"xbwSaveReferFig", {Text(Name(plan))}), 0x2020F83);
+  EXPECT_EQ(FileBytes(plan), bytes);
+  EXPECT_EQ(Call(doc(), u"SavePage", {Text(Name(PathOf("pages.bdd")))}), 0x2020CE8);
+  EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
+}
+
+// A password given to SaveAs protects the file: the file keeps only the
+// library's salted hash, a wrong password is refused with 0x2020CC8, none
+// asks the host (xbwInquirePassword) and is refused even when the host sets
+// xbwCheckPasswordResult, and the right one opens it. Save keeps it.
+TEST_F(DocumentFileCommandsTest, APasswordProtectsTheSavedFile) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  const std::string plan = PathOf("locked.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(plan)), Text(u"a comment"), Text(u"secret")}), 0);
+  const std::vector<uint8_t> bytes = FileBytes(plan);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_EQ(text.find("secret"), std::string::npos);
+  EXPECT_EQ(text.find(std::string("s\0e\0c\0r\0e\0t", 11)), std::string::npos);
+
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  struct Case {
+    const char* what;
+    const char16_t* member;
+    const char16_t* password;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"a wrong password", u"Load", u"Secret", 0x2020CC8},
+      {"a wrong password to a copy", u"LoadCopy", u"guess", 0x2020CC8},
+      {"no password", u"xbwLoad", nullptr, 0x2020CE9},
+      {"no password to LoadFormat", u"LoadFormat", nullptr, 0x2020CE9},
+  };
+  PutBoolean(second.get(), u"xbwCheckPasswordResult", true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<ScriptValue> args{Text(Name(plan))};
+    if (c.password) args.push_back(Text(c.password));
+    if (std::u16string_view(c.member) == u"LoadFormat") {
+      if (!c.password) args.push_back(Missing());
+      for (int i = 0; i < 3; ++i) args.push_back(Boolean(true));
+    }
+    EXPECT_EQ(Call(second.get(), c.member, std::move(args)), c.code);
+    EXPECT_EQ(second->GetFigureCount(10), 1) << "refused before the document is cleared";
+  }
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan)), Text(u"secret")}), 0);
+  EXPECT_EQ(second->GetFigureCount(9), 1);
+  // Save writes the file again with the password it was opened with.
+  ASSERT_EQ(second->AppendFigure(9, LineRecord(50, 1).data()), 1);
+  ASSERT_EQ(Call(second.get(), u"Save", {}), 0);
+  ViewTestDocument third(*container);
+  ASSERT_NE(third.Activate(), nullptr);
+  EXPECT_EQ(Call(third.get(), u"Load", {Text(Name(plan)), Text(u"wrong")}), 0x2020CC8);
+  ASSERT_EQ(Call(third.get(), u"Load", {Text(Name(plan)), Text(u"secret")}), 0);
+  EXPECT_EQ(third->GetFigureCount(9), 2);
+}
+
+// Load returns the file's open state; in mode 4 a file that is not simply
+// editable is put to the user first (a message box, or xbwInquire while
+// xbwDravik is on), and a refusal leaves the document as it was.
+TEST_F(DocumentFileCommandsTest, TheOpenCheckAsksInModeFourAndLoadReturnsTheOpenState) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument holder(*container);
+  ASSERT_NE(holder.Activate(), nullptr);
+  ASSERT_EQ(Call(holder.get(), u"Load", {Text(Name(plan))}), 0);
+
+  int boxes = 0;
+  std::u16string asked;
+  int answer = IDNO;
+  BwSetMessageBoxResponder([&](HWND, std::u16string_view text, std::u16string_view, UINT) {
+    ++boxes;
+    asked = text;
+    return answer;
+  });
+  const auto load = [&](CDravDoc* target, const char16_t* member, const std::string& path,
+                        int32_t mode, int32_t* opened) {
+    OwnedScriptValue result;
+    const int32_t code = Invoke(
+        target, member, kSprInvokeMethod,
+        {Text(Name(path)), Missing(), Missing(), Missing(), Missing(), Missing(), Long(mode)},
+        &result);
+    if (code == 0) *opened = result.ToLong();
+    return code;
+  };
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  int32_t opened = -1;
+  // Mode 1 opens a file in use without asking.
+  ASSERT_EQ(load(second.get(), u"Load", plan, 1, &opened), 0);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(boxes, 0);
+
+  ViewTestDocument third(*container);
+  ASSERT_NE(third.Activate(), nullptr);
+  ASSERT_EQ(third->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  EXPECT_EQ(load(third.get(), u"Load", plan, 4, &opened), 0x2020CE9);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(asked, u"既に開いてます。読込をを続けますか？");
+  EXPECT_EQ(third->GetFigureCount(10), 1);
+  answer = IDYES;
+  ASSERT_EQ(load(third.get(), u"Load", plan, 4, &opened), 0);
+  EXPECT_EQ(boxes, 2);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(third->GetFigureCount(9), 2);
+
+  // A read-only file, asked through xbwInquire while xbwDravik is on.
+  const std::string readOnly = PathOf("readonly.bdd");
+  fs::copy_file(plan, readOnly);
+  fs::permissions(readOnly,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ViewTestDocument fourth(*container);
+  ASSERT_NE(fourth.Activate(), nullptr);
+  PutBoolean(fourth.get(), u"xbwDravik", true);
+  IOleObject* object = nullptr;
+  fourth->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  ASSERT_NE(object, nullptr);
+  auto* sink = new RouteEventSink;
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+  sink->answer = 4;
+  EXPECT_EQ(load(fourth.get(), u"xbwLoad", readOnly, 4, &opened), 0x2020CE9);
+  ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
+  EXPECT_EQ(sink->events.back().args.at(0).lVal, 0x2020C75);
+  sink->answer = 1;
+  ASSERT_EQ(load(fourth.get(), u"xbwLoad", readOnly, 4, &opened), 0);
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(boxes, 2) << "no box while xbwDravik is on";
+  BwSetMessageBoxResponder({});
+  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+  sink->Release();
+  object->Release();
+  PutBoolean(fourth.get(), u"xbwDravik", false);
+}
+
+// A template opened by Load without Form gives a new, untitled document
+// with the template's content; with Form it is opened as itself.
+TEST_F(DocumentFileCommandsTest, ATemplateOpensAsANewDocumentUnlessFormIsSet) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  const std::string path = PathOf("form.bdt");
+  ASSERT_EQ(Call(doc(), u"SaveAs",
+                 {Text(Name(path)), Missing(), Missing(), Missing(), Missing(),
+                  Text(u"DravikV9.0Template")}),
+            0);
+  EXPECT_EQ(GetText(doc(), u"xbwLastSaveType"), u"DravikV9.0Template");
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  OwnedScriptValue result;
+  ASSERT_EQ(Invoke(second.get(), u"Load", kSprInvokeMethod, {Text(Name(path))}, &result), 0);
+  EXPECT_EQ(result.ToLong(), 0);
+  EXPECT_EQ(second->GetFigureCount(9), 1);
+  EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
+  EXPECT_NE(GetText(second.get(), u"FullName"), Name(path));
+  EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CDA);
+
+  ASSERT_EQ(Call(second.get(), u"Load",
+                 {Text(Name(path)), Missing(), Missing(), Missing(), Boolean(true)}),
+            0);
+  EXPECT_FALSE(GetBoolean(second.get(), u"IsNew"));
+  EXPECT_EQ(GetText(second.get(), u"FullName"), Name(path));
+}
+
+// While xbwDravik is on, Load hands the call to the core's "xbwLoad" and
+// returns its answer; the hidden xbwLoad still loads the file itself.
+TEST_F(DocumentFileCommandsTest, WithXbwDravikLoadIsTheCoresAndXbwLoadStillLoads) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  CoreLoad core;
+  CoreLoad::calls = 0;
+  TheDravApp().SetHostScriptObject(&core.m_xScript);
+  IDispatch* automation = second->GetCustomAmbientObject(kBwAmbientApplicationObject);
+  ASSERT_NE(automation, nullptr);
+  VARIANT object;
+  VariantInit(&object);
+  object.vt = VT_DISPATCH;
+  object.pdispVal = automation;
+  container->SetCustomAmbient(kBwAmbientHostObject, object);
+  PutBoolean(second.get(), u"xbwDravik", true);
+  OwnedScriptValue result;
+  const int32_t handed =
+      Invoke(second.get(), u"Load", kSprInvokeMethod, {Text(Name(plan))}, &result);
+  const int32_t loaded = Call(second.get(), u"xbwLoad", {Text(Name(plan))});
+  PutBoolean(second.get(), u"xbwDravik", false);
+  TheDravApp().SetHostScriptObject(nullptr);
+  automation->Release();
+  EXPECT_EQ(handed, 0);
+  EXPECT_EQ(result.ToLong(), 5);
+  EXPECT_EQ(CoreLoad::calls, 1);
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(second->GetFigureCount(9), 2);
+}
+
+// A framework exception inside a load (here the macro engines, which a
+// document's macros need, are not installed) reaches the caller as the
+// load family's code, and the document is left empty, not half read.
+TEST_F(DocumentFileCommandsTest, AFrameworkFailureInsideALoadIsTheLoadFamilysCode) {
+  // The user works in the document: its view has the focus, so the load
+  // reads the window layout and the macros after it.
+  SetFocus(view->m_hWnd);
+  const std::string plan = SavedPlan();
+  HMODULE engines = LoadLibraryW(outside::kMacroEngineModule);
+  ASSERT_NE(engines, nullptr);
+  using EntryFn = HRESULT (*)();
+  auto unregister = reinterpret_cast<EntryFn>(GetProcAddress(engines, "DllUnregisterServer"));
+  auto reregister = reinterpret_cast<EntryFn>(GetProcAddress(engines, "DllRegisterServer"));
+  ASSERT_TRUE(unregister && reregister);
+  ASSERT_EQ(unregister(), S_OK);
+  const int32_t code = Call(doc(), u"Load", {Text(Name(plan))});
+  EXPECT_EQ(reregister(), S_OK);
+  FreeLibrary(engines);
+  EXPECT_EQ(code, 0x2020CE7);
+  EXPECT_EQ(doc()->GetFigureCount(9), 0);
+  EXPECT_TRUE(GetBoolean(doc(), u"IsNew"));
 }
 
 }  // namespace file_commands_test

@@ -1,15 +1,23 @@
+#include <crypt.h>
+
+#include <array>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "DocPropInternal.h"
+#include "win/Text.h"
 
 struct DocPropItems {
   std::map<int, std::u16string> texts;
   std::map<int, DocPropDate> dates;
   std::map<int, int64_t> numbers;
   std::map<int, DocPropDuration> durations;
-  std::u16string password;
+  // The salted hash of the password; empty when the file has none.
+  std::string passwordHash;
 };
 
 struct DocPropObject {
@@ -119,6 +127,45 @@ int SetItem(HDOCPROP properties, Map DocPropItems::*map, int item, const Value& 
 
 }  // namespace
 
+namespace {
+
+// The crypt hash of the password (as UTF-8) with the setting (a salt, or a
+// hash made before); nothing when crypt refuses the setting.
+std::optional<std::string> HashPassword(const char16_t* password, const std::string& setting) {
+  crypt_data data{};
+  const std::string text = win::WideToUtf8(password);
+  const char* hash = crypt_rn(text.c_str(), setting.c_str(), &data, sizeof data);
+  if (!hash || hash[0] == '*') return std::nullopt;
+  return std::string(hash);
+}
+
+// The stream: a u32 count of texts, each an i32 item number, a u32 count
+// of UTF-16 units and the units; then a u32 byte count and the password's
+// hash. All little-endian.
+constexpr uint32_t kMostTextUnits = 1u << 20;
+constexpr uint32_t kMostTexts = 4096;
+constexpr DWORD kStreamCreate = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kStreamRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+bool ReadU32(IStream* stream, uint32_t* value) {
+  uint8_t bytes[4] = {};
+  ULONG read = 0;
+  if (FAILED(stream->Read(bytes, sizeof bytes, &read)) || read != sizeof bytes) return false;
+  *value = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  return true;
+}
+
+bool ReadBytes(IStream* stream, void* out, uint32_t count) {
+  ULONG read = 0;
+  return count == 0 || (SUCCEEDED(stream->Read(out, count, &read)) && read == count);
+}
+
+}  // namespace
+
 int DocPropOpen(HDOCPROP properties, const char16_t* file, int mode, int flag) {
   if (auto failed = Enter("DocPropOpen", {mode, flag})) return *failed;
   DocPropState& s = State();
@@ -150,17 +197,31 @@ int DocPropIsSameDocument(HDOCPROP a, HDOCPROP b) { return a == b ? 1 : 0; }
 int DocPropCheckPassword(HDOCPROP properties, const char16_t* password) {
   if (auto failed = Enter("DocPropCheckPassword", {})) return *failed;
   return WithItems(properties, [&](DocPropItems& items) {
-    return items.password.empty() || (password && items.password == password) ? 1 : 0;
+    if (items.passwordHash.empty()) return 1;
+    if (!password) return 0;
+    const std::optional<std::string> hash = HashPassword(password, items.passwordHash);
+    return hash && *hash == items.passwordHash ? 1 : 0;
   });
 }
 
 int DocPropIsProtected(HDOCPROP properties) {
-  return WithItems(properties, [](DocPropItems& items) { return items.password.empty() ? 0 : 1; });
+  return WithItems(properties,
+                   [](DocPropItems& items) { return items.passwordHash.empty() ? 0 : 1; });
 }
 
 int DocPropSetPassword(HDOCPROP properties, const char16_t* password) {
+  std::string hash;
+  if (password && *password) {
+    std::array<char, CRYPT_GENSALT_OUTPUT_SIZE> salt{};
+    if (!crypt_gensalt_rn(nullptr, 0, nullptr, 0, salt.data(), static_cast<int>(salt.size()))) {
+      return kDocPropErrBadObject;
+    }
+    const std::optional<std::string> made = HashPassword(password, salt.data());
+    if (!made) return kDocPropErrBadObject;
+    hash = *made;
+  }
   return WithItems(properties, [&](DocPropItems& items) {
-    items.password = password ? password : u"";
+    items.passwordHash = hash;
     return 0;
   });
 }
@@ -211,4 +272,69 @@ int BwDocLiveCount() {
   DocPropState& s = State();
   std::lock_guard lock(s.mutex);
   return static_cast<int>(s.live.size());
+}
+
+int DocPropWriteToStorage(HDOCPROP properties, IStorage* root) {
+  if (auto failed = Enter("DocPropWriteToStorage", {})) return *failed;
+  if (!root) return kDocPropErrBadObject;
+  std::vector<uint8_t> bytes;
+  const int answer = WithItems(properties, [&](DocPropItems& items) {
+    PutU32(bytes, static_cast<uint32_t>(items.texts.size()));
+    for (const auto& [item, text] : items.texts) {
+      PutU32(bytes, static_cast<uint32_t>(item));
+      PutU32(bytes, static_cast<uint32_t>(text.size()));
+      for (char16_t unit : text) {
+        bytes.push_back(static_cast<uint8_t>(unit));
+        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+      }
+    }
+    PutU32(bytes, static_cast<uint32_t>(items.passwordHash.size()));
+    bytes.insert(bytes.end(), items.passwordHash.begin(), items.passwordHash.end());
+    return 0;
+  });
+  if (answer != 0) return answer;
+  IStream* stream = nullptr;
+  if (FAILED(root->CreateStream(kDocPropStreamName, kStreamCreate, 0, 0, &stream))) {
+    return kDocPropErrDamaged;
+  }
+  ULONG written = 0;
+  const HRESULT hr = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+  stream->Release();
+  return SUCCEEDED(hr) && written == bytes.size() ? 0 : kDocPropErrDamaged;
+}
+
+int DocPropReadFromStorage(HDOCPROP properties, IStorage* root) {
+  if (auto failed = Enter("DocPropReadFromStorage", {})) return *failed;
+  if (!root) return kDocPropErrBadObject;
+  DocPropItems read;
+  IStream* stream = nullptr;
+  if (SUCCEEDED(root->OpenStream(kDocPropStreamName, nullptr, kStreamRead, 0, &stream))) {
+    bool whole = true;
+    uint32_t count = 0;
+    whole = ReadU32(stream, &count) && count <= kMostTexts;
+    for (uint32_t i = 0; whole && i < count; ++i) {
+      uint32_t item = 0;
+      uint32_t units = 0;
+      whole = ReadU32(stream, &item) && ReadU32(stream, &units) && units <= kMostTextUnits;
+      std::vector<uint8_t> raw(whole ? units * 2u : 0u);
+      whole = whole && ReadBytes(stream, raw.data(), units * 2u);
+      std::u16string text;
+      for (uint32_t u = 0; whole && u < units; ++u) {
+        text.push_back(static_cast<char16_t>(raw[2 * u] | raw[2 * u + 1] << 8));
+      }
+      if (whole) read.texts[static_cast<int>(item)] = std::move(text);
+    }
+    uint32_t hashBytes = 0;
+    whole = whole && ReadU32(stream, &hashBytes) && hashBytes <= CRYPT_OUTPUT_SIZE;
+    if (whole) {
+      read.passwordHash.resize(hashBytes);
+      whole = ReadBytes(stream, read.passwordHash.data(), hashBytes);
+    }
+    stream->Release();
+    if (!whole) return kDocPropErrDamaged;
+  }
+  return WithItems(properties, [&](DocPropItems& items) {
+    items = std::move(read);
+    return 0;
+  });
 }

@@ -2,6 +2,3 @@
 #pragma once
 
 #include "bwdoc/DocProp.h"
-
-// A new property object, neither attached nor in write mode.
-HDOCPROP DocPropCreate();

@@ -8,6 +8,7 @@
 #include "bwdoc/DocProp.h"
 #include "bwpre/ScriptObject.h"
 #include "com/ComApi.h"
+#include "com/Storage.h"
 
 namespace {
 
@@ -143,6 +144,88 @@ TEST_F(DocPropTest, ItemsOfAFileOutliveTheObjectThatCommittedThem) {
   EXPECT_EQ(DocPropFree(writer), 0);
   EXPECT_EQ(DocPropFree(reader), 0);
   EXPECT_EQ(DocPropGetText(reader, 9, &text), kDocPropErrBadObject);
+}
+
+// A file keeps its properties in its own storage, the password only as a
+// salted hash: the stream holds neither the password's UTF-16 nor its
+// UTF-8 bytes, two files with one password hash differently, and a reader
+// of the storage checks the password as the writer set it.
+TEST_F(DocPropTest, AStorageKeepsTheTextsAndOnlyASaltedHashOfThePassword) {
+  const auto storageBytes = [](IStorage* storage) {
+    IStream* stream = nullptr;
+    std::string bytes;
+    if (FAILED(storage->OpenStream(kDocPropStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0,
+                                   &stream))) {
+      return bytes;
+    }
+    char buffer[512];
+    ULONG read = 0;
+    while (SUCCEEDED(stream->Read(buffer, sizeof buffer, &read)) && read > 0) {
+      bytes.append(buffer, read);
+    }
+    stream->Release();
+    return bytes;
+  };
+  const auto newStorage = [](ILockBytes** bytes) {
+    IStorage* storage = nullptr;
+    EXPECT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, bytes), S_OK);
+    EXPECT_EQ(StgCreateDocfileOnILockBytes(
+                  *bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+              S_OK);
+    return storage;
+  };
+  std::string hashes[2];
+  for (std::string& hash : hashes) {
+    ILockBytes* lockBytes = nullptr;
+    IStorage* storage = newStorage(&lockBytes);
+    ASSERT_NE(storage, nullptr);
+    HDOCPROP writer = DocPropCreate();
+    ASSERT_EQ(DocPropSetText(writer, 9, u"plan"), 0);
+    ASSERT_EQ(DocPropSetPassword(writer, u"secret"), 0);
+    ASSERT_EQ(DocPropWriteToStorage(writer, storage), 0);
+    hash = storageBytes(storage);
+    EXPECT_EQ(hash.find("secret"), std::string::npos);
+    EXPECT_EQ(hash.find(std::string("s\0e\0c\0r\0e\0t", 11)), std::string::npos);
+
+    HDOCPROP reader = DocPropCreate();
+    ASSERT_EQ(DocPropReadFromStorage(reader, storage), 0);
+    std::u16string text;
+    ASSERT_EQ(DocPropGetText(reader, 9, &text), 0);
+    EXPECT_EQ(text, u"plan");
+    EXPECT_EQ(DocPropIsProtected(reader), 1);
+    EXPECT_EQ(DocPropCheckPassword(reader, u"Secret"), 0);
+    EXPECT_EQ(DocPropCheckPassword(reader, nullptr), 0);
+    EXPECT_EQ(DocPropCheckPassword(reader, u"secret"), 1);
+    // An empty password takes the protection away.
+    ASSERT_EQ(DocPropSetPassword(reader, u""), 0);
+    EXPECT_EQ(DocPropIsProtected(reader), 0);
+    EXPECT_EQ(DocPropFree(writer), 0);
+    EXPECT_EQ(DocPropFree(reader), 0);
+    storage->Release();
+    lockBytes->Release();
+  }
+  EXPECT_NE(hashes[0], hashes[1]) << "each hash has its own salt";
+
+  // A storage without the stream reads as no items; a cut stream is damaged.
+  ILockBytes* lockBytes = nullptr;
+  IStorage* storage = newStorage(&lockBytes);
+  HDOCPROP reader = DocPropCreate();
+  ASSERT_EQ(DocPropSetPassword(reader, u"old"), 0);
+  EXPECT_EQ(DocPropReadFromStorage(reader, storage), 0);
+  EXPECT_EQ(DocPropIsProtected(reader), 0);
+  IStream* stream = nullptr;
+  ASSERT_EQ(
+      storage->CreateStream(kDocPropStreamName, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                            0, 0, &stream),
+      S_OK);
+  const char cut[] = {1, 0, 0, 0, 9, 0};
+  ULONG written = 0;
+  stream->Write(cut, sizeof cut, &written);
+  stream->Release();
+  EXPECT_EQ(DocPropReadFromStorage(reader, storage), kDocPropErrDamaged);
+  EXPECT_EQ(DocPropFree(reader), 0);
+  storage->Release();
+  lockBytes->Release();
 }
 
 }  // namespace

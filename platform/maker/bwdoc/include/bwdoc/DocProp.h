@@ -27,6 +27,7 @@
 
 #include "bwvda/VdaContainer.h"
 #include "com/Guid.h"
+#include "com/Storage.h"
 #include "win/StandInProbe.h"
 
 inline constexpr CLSID CLSID_DocPropertyHost =
@@ -37,6 +38,9 @@ using HDOCPROP = DocPropObject*;
 
 inline constexpr int kDocPropErrBadObject = -1;
 
+// A new property object, neither attached nor in write mode; the caller
+// frees it (DocPropFree).
+HDOCPROP DocPropCreate();
 int DocPropAttach(HDOCPROP properties, VdaHandle element);
 int DocPropSetMode(HDOCPROP properties, int mode);
 int DocPropClose(HDOCPROP properties);
@@ -70,10 +74,21 @@ int DocPropCommit(HDOCPROP properties);
 // Whether two objects hold the properties of one document: 1 or 0.
 int DocPropIsSameDocument(HDOCPROP a, HDOCPROP b);
 // 1 when the password opens the file's properties (a file without a
-// password takes any); whether the file is protected.
+// password takes any); whether the file is protected. A password is kept
+// only as a salted hash (the system's crypt, its preferred method); an
+// empty one takes the protection away.
 int DocPropCheckPassword(HDOCPROP properties, const char16_t* password);
 int DocPropIsProtected(HDOCPROP properties);
 int DocPropSetPassword(HDOCPROP properties, const char16_t* password);
+// The properties kept in the file itself: the stream "DocumentProperties"
+// of the file's root storage holds the texts and the password's hash.
+// Writing replaces the stream; reading a root without it leaves the object
+// with no items. 0, or a negative error (kDocPropErrDamaged for a stream
+// the library did not write).
+inline constexpr char16_t kDocPropStreamName[] = u"DocumentProperties";
+inline constexpr int kDocPropErrDamaged = -30;
+int DocPropWriteToStorage(HDOCPROP properties, IStorage* root);
+int DocPropReadFromStorage(HDOCPROP properties, IStorage* root);
 int DocPropGetText(HDOCPROP properties, int item, std::u16string* text);
 int DocPropSetText(HDOCPROP properties, int item, const char16_t* text);
 int DocPropGetDate(HDOCPROP properties, int item, DocPropDate* date);
