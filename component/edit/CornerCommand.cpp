@@ -130,6 +130,13 @@ int CCornerCommand::ApplyToFigure(CFigureObject* figure) {
   preview_ = true;
   uint8_t* own = figure->GetRecord();
   std::vector<uint8_t> record(own, own + figures::RecordByteSize(GetDocument()->GetStore(), own));
+  // The corner inside a composite or a fill is named by the selection, as
+  // for the run.
+  CSelection* target = GetTarget();
+  if (target && target->GetCount() == 1 &&
+      !GatherCompositeCorner(record.data(), *target->Items().front())) {
+    return 0;
+  }
   if (!EditRecord(&record, GetSize())) return 0;
   return figure->SetRecord(record.data()) ? 1 : 0;
 }
