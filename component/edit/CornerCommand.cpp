@@ -130,8 +130,9 @@ int CCornerCommand::ApplyToFigure(CFigureObject* figure) {
   preview_ = true;
   uint8_t* own = figure->GetRecord();
   std::vector<uint8_t> record(own, own + figures::RecordByteSize(GetDocument()->GetStore(), own));
-  // The corner inside a composite or a fill is named by the selection, as
-  // for the run.
+  // As for the run, a special figure loses its parameters and the corner
+  // inside a composite or a fill is named by the selection.
+  if (!DropSpecialParameters(&record)) return 0;
   CSelection* target = GetTarget();
   if (target && target->GetCount() == 1 &&
       !GatherCompositeCorner(record.data(), *target->Items().front())) {

@@ -534,6 +534,16 @@ TEST_F(CornerCommandTest, ASpecialFigureLosesItsParametersFirst) {
     EXPECT_EQ(XYs(figtest::PointsOf(r.data())), XYs({{1000, 0}, {100, 0}, {0, 100}, {0, 1000}}));
     Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), before);
+    // The drag preview on a copy shows the same.
+    CCornerCommand preview(doc);
+    preview.SetCorner(VertexCorner(CornerParameters::kChamfer, kRightAngle, 1));
+    preview.SetTarget(selection->GetSelection(CSelectionManager::kCurrentSlot));
+    preview.TrackPoint(100, 0);
+    auto copy = CreateFigureObjectFromRecord(doc, special.GetRecord());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(preview.ApplyToFigure(copy.get()), 1);
+    EXPECT_EQ(XYs(figtest::PointsOf(copy->GetRecord())),
+              XYs({{1000, 0}, {100, 0}, {0, 100}, {0, 1000}}));
   }
 }
 
