@@ -130,6 +130,14 @@ int CCornerCommand::ApplyToFigure(CFigureObject* figure) {
   preview_ = true;
   uint8_t* own = figure->GetRecord();
   std::vector<uint8_t> record(own, own + figures::RecordByteSize(GetDocument()->GetStore(), own));
+  // As for the run, a special figure loses its parameters and the corner
+  // inside a composite or a fill is named by the selection.
+  if (!DropSpecialParameters(&record)) return 0;
+  CSelection* target = GetTarget();
+  if (target && target->GetCount() == 1 &&
+      !GatherCompositeCorner(record.data(), *target->Items().front())) {
+    return 0;
+  }
   if (!EditRecord(&record, GetSize())) return 0;
   return figure->SetRecord(record.data()) ? 1 : 0;
 }

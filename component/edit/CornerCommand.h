@@ -111,7 +111,9 @@ class CCornerCommand : public CEditCommand {
   // The size of the command's kind: what the mode runs it with.
   int32_t GetSize() const;
   // Edits the figure object's own record with the tracked size; sizes over
-  // the side limit pass. 0 when the corner cannot be made.
+  // the side limit pass. As for the run, a special figure loses its
+  // parameters first and the corner inside a composite or a fill is
+  // gathered from the target selection. 0 when the corner cannot be made.
   int ApplyToFigure(CFigureObject* figure);
 
   // The drag preview of the overlay manager: the drag point is tracked and

@@ -1,6 +1,8 @@
 #include "edit/FilletCommand.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -56,6 +58,11 @@ constexpr int kArcRecordBytes = 34;
 constexpr uint16_t kEditedArcBit = 0x0100;
 // Radians to 1/64 degree.
 constexpr double kAnglePerRadian = 3666.93;
+constexpr double kRadiansPerAngle = std::numbers::pi / shared::kHalfTurn;
+// The steps in which an ellipse's parameter is searched for a fillet's
+// centre, and the halvings that settle one.
+constexpr int kEllipseSearchSteps = 4096;
+constexpr int kEllipseRefinements = 60;
 // What an arc keeps beyond a chamfer or tangent point: at least a degree
 // and a seventh of its span.
 constexpr int kLeastArcRest = 64;
@@ -140,11 +147,65 @@ int ShortenArc(Figure* f, int angle) {
   return f->cornerAtStart ? f->start : f->start + f->span;
 }
 
-// The point of a circular arc at an angle (against its slant).
-FDMPOINT PointOnCircle(const Figure& f, int angle) {
-  FDMPOINT p{};
-  FigureRecordTool::RotatePoint({f.rx, 0}, Turn(angle + f.slant), &p);
-  return {f.centre.x + p.x, f.centre.y + p.y};
+bool IsElliptic(const Figure& f) { return f.arc && f.rx != f.ry; }
+
+// A point kept in doubles while an ellipse is measured.
+struct Exact {
+  double x;
+  double y;
+};
+
+FDMPOINT Rounded(Exact p) {
+  return {static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y))};
+}
+
+// The arc's slant applied to an offset from its centre.
+Exact FromArcFrame(const Figure& f, double x, double y) {
+  const double t = f.slant * kRadiansPerAngle;
+  return {f.centre.x + x * std::cos(t) - y * std::sin(t),
+          f.centre.y + x * std::sin(t) + y * std::cos(t)};
+}
+
+// The point of an arc's ellipse in a direction from its centre (1/64
+// degree, against its slant): the arcs' angles are such directions.
+Exact PointAtAngle(const Figure& f, double angle) {
+  const double c = std::cos(angle * kRadiansPerAngle);
+  const double s = std::sin(angle * kRadiansPerAngle);
+  const double across = std::hypot(f.ry * c, f.rx * s);
+  const double r = across == 0 ? 0 : static_cast<double>(f.rx) * f.ry / across;
+  return FromArcFrame(f, r * c, r * s);
+}
+
+FDMPOINT PointOnArc(const Figure& f, int angle) { return Rounded(PointAtAngle(f, angle)); }
+
+// How far (1/64 degree) from its corner end an elliptic arc runs before
+// its length from there passes the distance: the whole steps whose chords
+// stay within it, the arc's span when they never pass it.
+int AngleAlongEllipse(const Figure& f, int32_t distance) {
+  const int corner = f.cornerAtStart ? f.start : f.start + f.span;
+  const int step = f.cornerAtStart ? 1 : -1;
+  double walked = 0;
+  Exact p = PointAtAngle(f, corner);
+  for (int angle = 1; angle <= f.span; ++angle) {
+    const Exact q = PointAtAngle(f, corner + step * angle);
+    walked += std::hypot(q.x - p.x, q.y - p.y);
+    if (walked > distance) return angle - 1;
+    p = q;
+  }
+  return f.span;
+}
+
+// The chamfer point on an arc: the distance, measured along the arc from
+// the corner, at most the arc's longest chord (twice its larger radius);
+// the arc is shortened to it.
+FDMPOINT ChamferArc(Figure* f, int32_t distance) {
+  if (distance > 2 * static_cast<int64_t>(std::max(f->rx, f->ry))) {
+    ThrowDocumentError(corner::kSizeTooLargeError);
+  }
+  const int angle = IsElliptic(*f)
+                        ? AngleAlongEllipse(*f, distance)
+                        : static_cast<int>(static_cast<double>(distance) / f->rx * kAnglePerRadian);
+  return PointOnArc(*f, ShortenArc(f, angle));
 }
 
 double Along(FDMPOINT from, FDMPOINT to, FDMPOINT p) {
@@ -269,61 +330,133 @@ bool ArcCrossing(const Figure& a, const Figure& b, FDMPOINT* crossing) {
   return true;
 }
 
-// The rounding of a line and a circular arc met at the crossing: the
-// centre lies on the line moved sideways by the radius and on the arc's
-// circle grown by it (shrunk when the line's pick lies inside the circle).
-// Of the candidates, the one whose tangent points lie on the staying parts
-// of both, nearest the crossing. Raises 0x2020C2D when there is none.
+// Whether p lies inside the arc's whole ellipse.
+bool InsideEllipse(const Figure& f, FDMPOINT p) {
+  const double t = f.slant * kRadiansPerAngle;
+  const double dx = static_cast<double>(p.x) - f.centre.x;
+  const double dy = static_cast<double>(p.y) - f.centre.y;
+  const double x = (dx * std::cos(t) + dy * std::sin(t)) / f.rx;
+  const double y = (-dx * std::sin(t) + dy * std::cos(t)) / f.ry;
+  return x * x + y * y < 1;
+}
+
+// A candidate rounding: the fillet's centre and the point where it
+// touches the arc.
+using Candidate = std::pair<Exact, Exact>;
+
+// The centres at the radius from a circle (outside it, or inside) on the
+// line through origin along u: the crossings with the circle grown or
+// shrunk by the radius. Raises 0x2020C2D when inside leaves no circle.
+void CircleCentres(const Figure& arc, bool inside, int32_t radius, Exact origin, Exact u,
+                   std::vector<Candidate>* out) {
+  const double grown =
+      inside ? static_cast<double>(arc.rx) - radius : static_cast<double>(arc.rx) + radius;
+  if (grown <= 0) ThrowDocumentError(corner::kSizeTooLargeError);
+  const double ox = origin.x - arc.centre.x;
+  const double oy = origin.y - arc.centre.y;
+  const double b = u.x * ox + u.y * oy;
+  const double discriminant = b * b - (ox * ox + oy * oy - grown * grown);
+  if (discriminant < 0) return;
+  for (double t : {-b - std::sqrt(discriminant), -b + std::sqrt(discriminant)}) {
+    const Exact centre{origin.x + t * u.x, origin.y + t * u.y};
+    const double scale = arc.rx / grown;
+    out->push_back({centre,
+                    {arc.centre.x + (centre.x - arc.centre.x) * scale,
+                     arc.centre.y + (centre.y - arc.centre.y) * scale}});
+  }
+}
+
+// The same for an ellipse, whose points at the radius form no ellipse:
+// along the ellipse's own parameter, the point at the radius on its
+// normal is searched where its side of the line changes. Inside the
+// ellipse a point where it bends more sharply than the radius is left
+// out, as the circle would cut the ellipse there.
+void EllipseCentres(const Figure& arc, bool inside, int32_t radius, Exact origin, Exact u,
+                    std::vector<Candidate>* out) {
+  const double side = inside ? -1 : 1;
+  const auto at = [&](double t) -> Candidate {
+    const double nx = arc.ry * std::cos(t);
+    const double ny = arc.rx * std::sin(t);
+    const double length = std::hypot(nx, ny);
+    const double x = arc.rx * std::cos(t);
+    const double y = arc.ry * std::sin(t);
+    return {FromArcFrame(arc, x + side * radius * nx / length, y + side * radius * ny / length),
+            FromArcFrame(arc, x, y)};
+  };
+  // The centre's distance from the line, signed by side.
+  const auto off = [&](double t) {
+    const Exact c = at(t).first;
+    return (c.x - origin.x) * -u.y + (c.y - origin.y) * u.x;
+  };
+  const auto bendRadius = [&](double t) {
+    const double s = arc.rx * std::sin(t);
+    const double c = arc.ry * std::cos(t);
+    return std::pow(s * s + c * c, 1.5) / (static_cast<double>(arc.rx) * arc.ry);
+  };
+  const double step = 2 * std::numbers::pi / kEllipseSearchSteps;
+  for (int i = 0; i < kEllipseSearchSteps; ++i) {
+    double low = i * step;
+    double high = low + step;
+    double lowOff = off(low);
+    if ((lowOff > 0) == (off(high) > 0)) continue;
+    for (int k = 0; k < kEllipseRefinements; ++k) {
+      const double middle = (low + high) / 2;
+      const double middleOff = off(middle);
+      if ((middleOff > 0) == (lowOff > 0)) {
+        low = middle;
+        lowOff = middleOff;
+      } else {
+        high = middle;
+      }
+    }
+    const double t = (low + high) / 2;
+    if (inside && radius >= bendRadius(t)) continue;
+    out->push_back(at(t));
+  }
+}
+
+// The rounding of a line and an arc met at the crossing: the centre lies
+// on the line moved sideways by the radius and at the radius from the
+// arc's ellipse, outside it, or inside when the line's pick lies inside.
+// Of the candidates, the one whose tangent points lie on the staying
+// parts of both, nearest the crossing. Raises 0x2020C2D when there is none.
 struct ArcRounding {
   corner::Rounding rounding;
   int arcAngle = 0;  // how far the arc's tangent point lies from its corner end
 };
 ArcRounding RoundLineAndArc(const Figure& line, const Figure& arc, FDMPOINT crossing,
                             int32_t radius) {
-  const double px = line.pick.x - static_cast<double>(arc.centre.x);
-  const double py = line.pick.y - static_cast<double>(arc.centre.y);
-  const bool inside = std::hypot(px, py) < arc.rx;
-  const double grown =
-      inside ? static_cast<double>(arc.rx) - radius : static_cast<double>(arc.rx) + radius;
-  if (grown <= 0) ThrowDocumentError(corner::kSizeTooLargeError);
+  const bool inside = InsideEllipse(arc, line.pick);
   const FDMPOINT staying = line.Staying();
   const double ux0 = static_cast<double>(staying.x) - crossing.x;
   const double uy0 = static_cast<double>(staying.y) - crossing.y;
   const double length = std::hypot(ux0, uy0);
   if (length == 0) ThrowDocumentError(corner::kSizeTooLargeError);
-  const double ux = ux0 / length;
-  const double uy = uy0 / length;
-  std::optional<ArcRounding> best;
-  double bestDistance = 0;
+  const Exact u{ux0 / length, uy0 / length};
+  std::vector<Candidate> candidates;
   for (int side : {1, -1}) {
     // The moved line: crossing + side radius n + t u, n the normal of u.
-    const double ox = crossing.x - side * radius * uy - static_cast<double>(arc.centre.x);
-    const double oy = crossing.y + side * radius * ux - static_cast<double>(arc.centre.y);
-    const double b = ux * ox + uy * oy;
-    const double c = ox * ox + oy * oy - grown * grown;
-    const double discriminant = b * b - c;
-    if (discriminant < 0) continue;
-    for (double t : {-b - std::sqrt(discriminant), -b + std::sqrt(discriminant)}) {
-      if (t <= 0) continue;  // the tangent point would leave the staying part
-      const double mx = arc.centre.x + ox + t * ux;
-      const double my = arc.centre.y + oy + t * uy;
-      const double scale = arc.rx / grown;
-      const FDMPOINT onArc{
-          static_cast<int32_t>(std::lround(arc.centre.x + (mx - arc.centre.x) * scale)),
-          static_cast<int32_t>(std::lround(arc.centre.y + (my - arc.centre.y) * scale))};
-      const int angle = AngleOnArc(arc, onArc);
-      const int fromCorner =
-          arc.cornerAtStart ? Turn(angle - arc.start) : Turn(arc.start + arc.span - angle);
-      if (fromCorner > arc.span) continue;
-      if (!best || t < bestDistance) {
-        const FDMPOINT onLine{static_cast<int32_t>(std::lround(crossing.x + t * ux)),
-                              static_cast<int32_t>(std::lround(crossing.y + t * uy))};
-        const FDMPOINT centre{static_cast<int32_t>(std::lround(mx)),
-                              static_cast<int32_t>(std::lround(my))};
-        best = ArcRounding{{centre, onLine, onArc, radius}, fromCorner};
-        bestDistance = t;
-      }
+    const Exact origin{crossing.x - side * radius * u.y, crossing.y + side * radius * u.x};
+    if (IsElliptic(arc)) {
+      EllipseCentres(arc, inside, radius, origin, u, &candidates);
+    } else {
+      CircleCentres(arc, inside, radius, origin, u, &candidates);
     }
+  }
+  std::optional<ArcRounding> best;
+  double bestDistance = 0;
+  for (const auto& [centre, touch] : candidates) {
+    // The tangent point on the line must lie on its staying part.
+    const double t = (centre.x - crossing.x) * u.x + (centre.y - crossing.y) * u.y;
+    if (t <= 0 || (best && t >= bestDistance)) continue;
+    const FDMPOINT onArc = Rounded(touch);
+    const int angle = AngleOnArc(arc, onArc);
+    const int fromCorner =
+        arc.cornerAtStart ? Turn(angle - arc.start) : Turn(arc.start + arc.span - angle);
+    if (fromCorner > arc.span) continue;
+    const FDMPOINT onLine = Rounded({crossing.x + t * u.x, crossing.y + t * u.y});
+    best = ArcRounding{{Rounded(centre), onLine, onArc, radius}, fromCorner};
+    bestDistance = t;
   }
   if (!best) ThrowDocumentError(corner::kSizeTooLargeError);
   return *best;
@@ -452,13 +585,6 @@ bool CFilletCommand::JoinWithArcs(fillet::Figure* shapes, std::vector<uint8_t>* 
   using fillet::Figure;
   const bool twoArcs = shapes[0].arc && shapes[1].arc;
   if (mode_ == kFillet && twoArcs) return false;
-  // Not built yet: waits for distances and tangent circles along elliptic
-  // arcs; the chamfer and the fillet take circular arcs only.
-  if (mode_ != kConnect) {
-    for (int i = 0; i < 2; ++i) {
-      if (shapes[i].arc && shapes[i].rx != shapes[i].ry) return false;
-    }
-  }
   FDMPOINT crossing{};
   if (!fillet::ArcCrossing(shapes[0], shapes[1], &crossing)) ThrowDocumentError(kNoCrossingError);
   for (int i = 0; i < 2; ++i) {
@@ -482,12 +608,7 @@ bool CFilletCommand::JoinWithArcs(fillet::Figure* shapes, std::vector<uint8_t>* 
         fillet::MoveEnd(&f, points[i]);
         continue;
       }
-      if (distances[i] > 2 * static_cast<int64_t>(f.rx)) {
-        ThrowDocumentError(corner::kSizeTooLargeError);
-      }
-      const int angle =
-          static_cast<int>(static_cast<double>(distances[i]) / f.rx * fillet::kAnglePerRadian);
-      points[i] = fillet::PointOnCircle(f, fillet::ShortenArc(&f, angle));
+      points[i] = fillet::ChamferArc(&f, distances[i]);
     }
     *added = fillet::JoiningLine(shapes[0].record, points[0], points[1]);
   } else if (mode_ == kFillet) {

@@ -19,11 +19,14 @@
 // arc, with the arc's whole ellipse (the one nearest the arc's pick by
 // angle); the arc's start or end goes there so that its picked part
 // stays, a full circle being opened opposite the corner. A chamfer then
-// takes its distance along the arc, a fillet of a line and an arc touches
-// both; both need circular arcs (elliptic arcs are not built yet), and two
-// arcs take no fillet (0x2020BC2).
-// A distance past twice the radius, or leaving less than a degree or a
-// seventh of the arc, raises 0x2020C2D. Edited arcs take word 6 bit 8.
+// takes its distance along the arc itself (along an ellipse too), a fillet
+// of a line and an arc is the circle touching the line and the arc's
+// ellipse; two arcs take no fillet (0x2020BC2).
+// A distance past the arc's longest chord (twice its larger radius), or
+// leaving less than a degree or a seventh of the arc, raises 0x2020C2D, as
+// does a fillet that finds no such circle (inside an ellipse, none where
+// the ellipse bends more sharply than the radius). Edited arcs take word 6
+// bit 8.
 #pragma once
 
 #include <cstdint>

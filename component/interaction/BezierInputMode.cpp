@@ -26,7 +26,6 @@ constexpr LONG kFirstHandleOperation = 21;
 constexpr LONG kNextAnchorOperation = 44;
 constexpr LONG kPairOperation = 51;
 constexpr LONG kTangentOperation = 53;
-constexpr UINT kRepeatedKeyFlag = 0x4000;
 // The high nibble of the tangent anchor's type.
 constexpr uint8_t kTangentTypeNibble = 0x60;
 

@@ -46,7 +46,9 @@ void AppendPointTypes(const std::vector<CurveAnchor>& anchors, uint8_t* record) 
   std::vector<uint8_t> bytes;
   for (const CurveAnchor& anchor : anchors) bytes.push_back(anchor.type);
   if (style & kClosedBit) {
-    bytes.front() = bytes.back() = anchors.front().type;
+    // Both ends are the junction where the curve closes, whose type the
+    // closing anchor settled.
+    bytes.front() = bytes.back() = anchors.back().type;
   } else {
     bytes.front() = static_cast<uint8_t>((style >> 8) & 3);
     bytes.back() = static_cast<uint8_t>((style >> 10) & 3);

@@ -29,9 +29,10 @@ void WriteAnchors(const std::vector<CurveAnchor>& anchors, uint8_t* record);
 // The closed marking: bit 14 set, bits 8 and 10 set, 9 and 11 clear.
 void MarkClosed(uint8_t* record);
 // Appends the type bytes when an interior anchor is not smooth: the end
-// bytes come from the end bits of the second flag word (a closed curve's
-// from the first anchor's type), an odd count is padded with a zero byte,
-// bit 15 is set and the length grows.
+// bytes come from the end bits of the second flag word (both of a closed
+// curve's from the type of its last anchor, the junction where it
+// closes), an odd count is padded with a zero byte, bit 15 is set and the
+// length grows.
 void AppendPointTypes(const std::vector<CurveAnchor>& anchors, uint8_t* record);
 
 }  // namespace curverecord

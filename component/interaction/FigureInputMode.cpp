@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kCaptureFocusPane = 0;
 constexpr int kPressMarkerStyle = 0;
-constexpr UINT kRepeatedKeyFlag = 0x4000;
 constexpr uint16_t kDrawingKindBits = 0x0300;
 constexpr int kCurrentBorder = 0;
 constexpr int32_t kUnitsPerMillimetre = 40;

@@ -27,6 +27,8 @@ class CFigureInputMode : public CMouseMode {
   // The key bits of the modes' key words.
   static constexpr UINT kShiftKey = 4;
   static constexpr UINT kCtrlKey = 8;
+  // The key-down flags' bit of a key held down and repeated.
+  static constexpr UINT kRepeatedKeyFlag = 0x4000;
   // The drawing modes' "none" for the last input point.
   static constexpr int32_t kNoInputPoint = -16385;
   // Guidance while idle, at a press, and the code a gesture withdraws and

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kCurveKind = static_cast<int>(shared::FigureKind::Bezier);
-constexpr UINT kRepeatedKeyFlag = 0x4000;
 constexpr uint8_t kNonSmoothType = curverecord::kFirstNonSmoothType;
 constexpr int kCurveDrawMode = 1;
 

@@ -223,7 +223,6 @@ int CLineInputMode::OnEnterKey(UINT modifiers, int page, int32_t x, int32_t y) {
 }
 
 int CLineInputMode::OnKeyDown(UINT key, UINT, UINT flags, int, int32_t x, int32_t y) {
-  constexpr UINT kRepeatedKeyFlag = 0x4000;
   if (key != VK_SHIFT || (flags & kRepeatedKeyFlag)) return 1;
   const int sub = SubMode();
   if ((sub != kThroughPoint && sub != kTangent) || state_ != kFollowing) return 1;

@@ -23,7 +23,6 @@ using figures::kRecordPointBytes;
 constexpr int kPolylineKind = static_cast<int>(shared::FigureKind::Polyline);
 constexpr int kLineKind = static_cast<int>(shared::FigureKind::Line);
 constexpr uint16_t kLineBytes = 32;
-constexpr UINT kRepeatedKeyFlag = 0x4000;
 constexpr uint16_t kDrawingStyleBits = 0x0300;
 constexpr int kPolylineDrawMode = 2;
 constexpr int kSegmentDrawMode = 0;

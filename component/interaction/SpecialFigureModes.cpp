@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr UINT kRepeatedKeyFlag = 0x4000;
 constexpr uint16_t kDrawingKindBits = 0x0300;
 constexpr uint8_t kSpecialFigureSubKind = figures::kSpecialFigure;
 constexpr int kShortcutAlignment = 1;

@@ -476,6 +476,31 @@ TEST_F(CornerCommandTest, TheSelectedChildOfACompositeTakesTheCornerInItsPlace) 
   }
 }
 
+// The preview of a corner inside a composite gathers its corner from the
+// selection as the run does: the selected child shows the chamfer, and
+// the figure on the page stays as it was.
+TEST_F(CornerCommandTest, ThePreviewOfACompositeCornerShowsItOnTheSelectedChild) {
+  const Bytes group = seltest::Composite(
+      doc->GetStore(), 0, {figtest::Line(2000, 0, 3000, 0), seltest::Polyline(kRightAngle)});
+  Bytes whole = group;
+  whole.resize(figtest::U16(group, figures::kLengthAt));
+  DrawSelected(whole);
+  selection->GetFirstItem(CSelectionManager::kCurrentSlot)->AddChild(1, 0);
+  CCornerCommand command(doc);
+  command.SetCorner(VertexCorner(CornerParameters::kChamfer, kRightAngle, 1));
+  command.SetTarget(selection->GetSelection(CSelectionManager::kCurrentSlot));
+  command.TrackPoint(100, 0);
+  ASSERT_EQ(command.GetChamferLength(), 100);
+  auto copy = CreateFigureObjectFromRecord(doc, whole.data());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(command.ApplyToFigure(copy.get()), 1);
+  const uint8_t* shown = copy->GetRecord();
+  ASSERT_EQ(figures::RecordKindOf(shown), shared::FigureKind::Composite);
+  EXPECT_EQ(XYs(figtest::PointsOf(CompositeChildAt(shown, 1))),
+            XYs({{1000, 0}, {100, 0}, {0, 100}, {0, 1000}}));
+  EXPECT_EQ(PageRecords(page), before);
+}
+
 // A special figure of a kind that allows it loses its parameters first:
 // its lone polyline takes its place and gets the corner. Other special
 // figures keep theirs and are refused.
@@ -509,6 +534,16 @@ TEST_F(CornerCommandTest, ASpecialFigureLosesItsParametersFirst) {
     EXPECT_EQ(XYs(figtest::PointsOf(r.data())), XYs({{1000, 0}, {100, 0}, {0, 100}, {0, 1000}}));
     Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), before);
+    // The drag preview on a copy shows the same.
+    CCornerCommand preview(doc);
+    preview.SetCorner(VertexCorner(CornerParameters::kChamfer, kRightAngle, 1));
+    preview.SetTarget(selection->GetSelection(CSelectionManager::kCurrentSlot));
+    preview.TrackPoint(100, 0);
+    auto copy = CreateFigureObjectFromRecord(doc, special.GetRecord());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(preview.ApplyToFigure(copy.get()), 1);
+    EXPECT_EQ(XYs(figtest::PointsOf(copy->GetRecord())),
+              XYs({{1000, 0}, {100, 0}, {0, 100}, {0, 1000}}));
   }
 }
 

@@ -3,6 +3,7 @@
 // rounding arc, each run one undoable step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -347,6 +348,129 @@ TEST_F(FilletCommandTest, TwoArcsAreChamferedAlongTheirCircles) {
   EXPECT_EQ(PageRecords(page), before);
 }
 
+// The upper half of the ellipse around (0, 0) with radii 2000 and 1000,
+// and its points by the ellipse's own parameter, measured independently of
+// the command: arc lengths by a fine sum of chords from (2000, 0).
+constexpr double kHalfPi = 1.5707963267948966;
+Bytes HalfEllipse() {
+  Bytes arc = figtest::Ellipse(0, 0, 2000, 1000);
+  shared::PutU16LE(arc.data() + figures::kArcEndAt, 11520);
+  return arc;
+}
+struct EllipsePoint {
+  double x;
+  double y;
+};
+EllipsePoint OnHalfEllipse(double t) { return {2000 * std::cos(t), 1000 * std::sin(t)}; }
+// The point of the half ellipse at the arc length d from (2000, 0).
+EllipsePoint AlongHalfEllipse(double d) {
+  constexpr int kSteps = 200000;
+  double walked = 0;
+  EllipsePoint p = OnHalfEllipse(0);
+  for (int i = 1; i <= kSteps; ++i) {
+    const EllipsePoint q = OnHalfEllipse(2 * kHalfPi * i / kSteps);
+    walked += std::hypot(q.x - p.x, q.y - p.y);
+    if (walked >= d) return q;
+    p = q;
+  }
+  return p;
+}
+// The distance from p to the whole ellipse and the point of it nearest p.
+double DistanceToEllipse(FDMPOINT p, EllipsePoint* nearest) {
+  constexpr int kSteps = 400000;
+  double best = 1e300;
+  for (int i = 0; i < kSteps; ++i) {
+    const EllipsePoint q = OnHalfEllipse(4 * kHalfPi * i / kSteps);
+    const double d = std::hypot(q.x - p.x, q.y - p.y);
+    if (d < best) {
+      best = d;
+      *nearest = q;
+    }
+  }
+  return best;
+}
+int AngleTo(EllipsePoint p) {
+  return FigureRecordTool::GetAngle(
+      {0, 0}, {static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y))});
+}
+
+// The line y = 0 from 3000 meets the half ellipse at (2000, 0), the start
+// of the arc: a chamfer takes 200 on the line and 500 along the ellipse
+// itself, where it bends hardest.
+TEST_F(FilletCommandTest, AChamferMeasuresAlongAnEllipse) {
+  Draw2(figtest::Line(3000, 0, 4000, 0), HalfEllipse());
+  ASSERT_EQ(RunFillet(CFilletCommand::kChamfer, {3500, 0}, {1414, 707}, 200, 500), 0u);
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(EndsOf(RecordAt(0)), (Ends{{2200, 0}, {4000, 0}}));
+  const EllipsePoint expected = AlongHalfEllipse(500);
+  const Bytes cut = RecordAt(2);
+  ASSERT_EQ(figures::RecordKindOf(cut.data()), shared::FigureKind::Line);
+  const Ends ends = EndsOf(cut);
+  EXPECT_EQ(ends[0], (std::pair<int32_t, int32_t>{2200, 0}));
+  EXPECT_NEAR(ends[1].first, expected.x, 3);
+  EXPECT_NEAR(ends[1].second, expected.y, 3);
+  EXPECT_NEAR(SpanOf(RecordAt(1)).start, AngleTo(expected), 2);
+  EXPECT_EQ(SpanOf(RecordAt(1)).end, 11520);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+// A fillet between a line on y = 0 and the half ellipse: its centre lies
+// the radius above the line and the radius from the ellipse, outside it,
+// or inside when the line is picked inside; the line ends under the centre
+// and the arc starts where the ellipse comes nearest the centre; the
+// fillet's own ends point at those two points.
+TEST_F(FilletCommandTest, AFilletTouchesALineAndAnEllipse) {
+  const struct {
+    const char* name;
+    Bytes line;
+    FDMPOINT pick;
+    int32_t radius;
+    bool inside;
+    int moving;  // the line's end that moves
+  } cases[] = {
+      {"outside", figtest::Line(3000, 0, 4000, 0), {3500, 0}, 100, false, 0},
+      {"inside", figtest::Line(-300, 0, 300, 0), {0, 0}, 200, true, 1},
+  };
+  const auto gap = [](int a, int b) {
+    const int d = ((a - b) % 23040 + 23040) % 23040;
+    return std::min(d, 23040 - d);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Draw2(c.line, HalfEllipse());
+    ASSERT_EQ(RunFillet(CFilletCommand::kFillet, c.pick, {1414, 707}, 0, 0, c.radius), 0u);
+    ASSERT_EQ(Count(), 3);
+    const Bytes round = RecordAt(2);
+    ASSERT_EQ(figures::RecordKindOf(round.data()), shared::FigureKind::Circle);
+    EXPECT_EQ(shared::ReadI16LE(round.data() + 24), c.radius);
+    EXPECT_EQ(shared::ReadI16LE(round.data() + 26), c.radius);
+    const FDMPOINT centre{figtest::I32(round, 16), figtest::I32(round, 20)};
+    EXPECT_NEAR(centre.y, c.radius, 1);
+    EXPECT_EQ(centre.x < 2000, c.inside);
+    EllipsePoint touch{};
+    EXPECT_NEAR(DistanceToEllipse(centre, &touch), c.radius, 2);
+    EXPECT_GT(touch.y, 0) << "on the arc's staying part";
+    const Ends line = EndsOf(RecordAt(0));
+    const Ends drawn = EndsOf(c.line);
+    EXPECT_NEAR(line[c.moving].first, centre.x, 1);
+    EXPECT_EQ(line[c.moving].second, 0);
+    EXPECT_EQ(line[1 - c.moving], drawn[1 - c.moving]);
+    EXPECT_NEAR(SpanOf(RecordAt(1)).start, AngleTo(touch), 3);
+    EXPECT_EQ(SpanOf(RecordAt(1)).end, 11520);
+    const ArcSpan fillet = SpanOf(round);
+    const int toLine = FigureRecordTool::GetAngle(centre, {line[c.moving].first, 0});
+    const int toEllipse = FigureRecordTool::GetAngle(
+        centre,
+        {static_cast<int32_t>(std::lround(touch.x)), static_cast<int32_t>(std::lround(touch.y))});
+    EXPECT_TRUE((gap(fillet.start, toLine) <= 64 && gap(fillet.end, toEllipse) <= 64) ||
+                (gap(fillet.start, toEllipse) <= 64 && gap(fillet.end, toLine) <= 64))
+        << fillet.start << " " << fillet.end << " " << toLine << " " << toEllipse;
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), before);
+  }
+}
+
 TEST_F(FilletCommandTest, RefusedCornersWithArcsLeaveThePageAsItWas) {
   const struct {
     const char* name;
@@ -395,6 +519,25 @@ TEST_F(FilletCommandTest, RefusedCornersWithArcsLeaveThePageAsItWas) {
        CFilletCommand::kFillet,
        0,
        500,
+       kSizeTooLarge},
+      {"a chamfer past the ellipse's longest chord",
+       figtest::Line(3000, 0, 4000, 0),
+       HalfEllipse(),
+       {3500, 0},
+       {1414, 707},
+       CFilletCommand::kChamfer,
+       4001,
+       0,
+       kSizeTooLarge},
+      // No circle of 1000 inside the half ellipse touches the line y = 0.
+      {"a fillet inside an ellipse too low for it",
+       figtest::Line(-300, 0, 300, 0),
+       HalfEllipse(),
+       {0, 0},
+       {1414, 707},
+       CFilletCommand::kFillet,
+       0,
+       1000,
        kSizeTooLarge},
       {"two full circles",
        figtest::Ellipse(0, 0, 500, 500),

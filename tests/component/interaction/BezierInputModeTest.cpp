@@ -239,26 +239,66 @@ TEST_F(BezierInputModeTest, AltKeepsTheInHandleLength) {
   EXPECT_TRUE(PointAt(r, InAt(3, 1)) == At(0, -300)) << "length 300, turned";
 }
 
-// Ctrl does not break the first anchor's pair: it stays smooth, which a
-// closed curve's end bytes show.
+// Ctrl does not break the first anchor's pair: its out-handle keeps
+// following the cursor with the in-handle mirrored.
 TEST_F(BezierInputModeTest, CtrlLeavesTheFirstAnchorsPairWhole) {
   auto* mode = Start<CBezierInputMode>(kBezierType);
   mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
   mode->OnMouseMove(MK_LBUTTON | kCtrl, page, 100, 100);
   EXPECT_EQ(mode->GetHandleMode(), CBezierInputMode::kMirroredHandles);
-  mode->OnLButtonUp(kNoKeys, page, 100, 100);
+  mode->OnMouseMove(MK_LBUTTON | kCtrl, page, 200, 50);
+  mode->OnLButtonUp(kNoKeys, page, 200, 50);
   Click(mode, At(1000, 0));
-  PressDrag(mode, At(1000, 1000), 100, 0);
-  mode->OnMouseMove(kCtrl, page, 500, 500);
-  mode->OnLButtonDown(MK_LBUTTON | kCtrl, page, 500, 500);
-  mode->OnLButtonUp(kNoKeys, page, 500, 500);
+  mode->OnEnterKey(kNoKeys, page, 1000, 0);
   ASSERT_EQ(Count(), 1);
-  const Bytes r = LastRecord();
-  ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 4);
-  ASSERT_EQ(r.size(), 24u * 4 + 2 + 4);
-  EXPECT_EQ(r[TypeAt(4, 0)], CBezierInputMode::kSmoothAnchor) << "the first anchor";
-  EXPECT_EQ(r[TypeAt(4, 3)], CBezierInputMode::kSmoothAnchor) << "the closing end";
-  EXPECT_EQ(r[TypeAt(4, 1)], CBezierInputMode::kBrokenAnchor) << "clicked";
+  EXPECT_TRUE(PointAt(LastRecord(), OutAt(2, 0)) == At(200, 50));
+}
+
+// A closed curve's end bytes are the type of the junction where it closes,
+// which the closing anchor settles, whatever the first anchor's own type
+// (2 here, its pair dragged): broken by Ctrl during the closing drag,
+// without an in-handle after a closing click that ends a curved segment,
+// a tangent anchor after a closing click that ends a straight one.
+TEST_F(BezierInputModeTest, AClosedCurvesEndBytesAreTheClosingJunctionsType) {
+  struct Case {
+    const char* name;
+    bool lastDragged;
+    bool closingDrag;
+    uint8_t junction;
+  };
+  const Case cases[] = {
+      {"Ctrl breaks the pair at the junction", true, true, CBezierInputMode::kBrokenAnchor},
+      {"a closing click after a curved segment", true, false, CBezierInputMode::kBrokenAnchor},
+      {"a closing click after a straight segment", false, false, CBezierInputMode::kTangentAnchor},
+  };
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = Count();
+    PressDrag(mode, At(0, 0), 100, 100);
+    Click(mode, At(1000, 0));
+    if (c.lastDragged) {
+      PressDrag(mode, At(1000, 1000), 100, 0);
+    } else {
+      Click(mode, At(1000, 1000));
+    }
+    mode->OnMouseMove(kCtrl, page, 500, 500);
+    mode->OnLButtonDown(MK_LBUTTON | kCtrl, page, 500, 500);
+    if (c.closingDrag) mode->OnMouseMove(MK_LBUTTON | kCtrl, page, 0, -200);
+    const FDMPOINT release = c.closingDrag ? At(0, -200) : At(0, 0);
+    mode->OnLButtonUp(kCtrl, page, release.x, release.y);
+    ASSERT_EQ(Count(), before + 1);
+    ASSERT_TRUE(mode->IsIdle());
+    const Bytes r = LastRecord();
+    ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 4);
+    ASSERT_EQ(r.size(), 24u * 4 + 2 + 4);
+    EXPECT_EQ(Word6(r) & 0x4000, 0x4000);
+    EXPECT_EQ(r[TypeAt(4, 0)], c.junction) << "the first end";
+    EXPECT_EQ(r[TypeAt(4, 3)], c.junction) << "the closing end";
+    EXPECT_EQ(r[TypeAt(4, 1)], CBezierInputMode::kBrokenAnchor) << "clicked";
+    EXPECT_EQ(r[TypeAt(4, 2)],
+              c.lastDragged ? CBezierInputMode::kSmoothAnchor : CBezierInputMode::kBrokenAnchor);
+  }
 }
 
 TEST_F(BezierInputModeTest, CtrlWithTwoAnchorsLandsOnTheFirstAndTheReleaseCloses) {
