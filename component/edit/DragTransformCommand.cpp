@@ -1,5 +1,7 @@
 #include "edit/DragTransformCommand.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "shell/services/AngleSnap.h"
@@ -15,7 +17,11 @@ constexpr int kMoveSnapDegrees = 45;
 }  // namespace
 
 CDragTransformCommand::CDragTransformCommand(CDravDoc* document, const DragTransformParams& params)
-    : CFigureTransformCommand(document, params.copy, params.page), params_(params) {}
+    : CFigureTransformCommand(document, params.copy, params.page, params.multipleMode,
+                              params.copyCount),
+      params_(params) {
+  params_.copyCount = GetCopyCount();
+}
 
 int CDragTransformCommand::Track(uint32_t keys, int32_t x, int32_t y, int) {
   FDMPOINT point{x, y};
@@ -28,7 +34,15 @@ int CDragTransformCommand::Track(uint32_t keys, int32_t x, int32_t y, int) {
 }
 
 bool CDragTransformCommand::TransformFigure(CFigureObject* figure) {
-  return figure && figure->Move(params_.offset);
+  if (!figure) return false;
+  // A repeated offset past 32 bits stays at the largest one, which the
+  // run finds outside the work area.
+  auto share = [&](int32_t whole) {
+    return static_cast<int32_t>(std::clamp<int64_t>(CopyShare(int64_t{whole}), INT32_MIN,
+                                                    INT32_MAX));
+  };
+  const FDMPOINT offset{share(params_.offset.x), share(params_.offset.y)};
+  return figure->Move(offset);
 }
 
 int CDragTransformCommand::SetDragPoint(uint32_t keys, int32_t x, int32_t y, int) {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "bwfdm/FdmStore.h"
-#include "edit/ChangeOrderCommand.h"
-#include "edit/LockFiguresCommand.h"
+#include "edit/OrderCommand.h"
+#include "edit/LockCommand.h"
 #include "figures/FigureObject.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/Selection.h"
@@ -32,10 +32,10 @@ int RunOrderCommand(CEditCommand& command, CSelection* selection) {
 
 int CFigureLockUndo::RunLock(CDravDoc* document, CSelection* selection, bool lock) {
   if (lock) {
-    CLockFiguresCommand command(document);
+    CLockCommand command(document);
     return RunOrderCommand(command, selection);
   }
-  CUnlockFiguresCommand command(document);
+  CUnlockCommand command(document);
   return RunOrderCommand(command, selection);
 }
 
@@ -48,7 +48,7 @@ int CFigureLockUndo::RedoChange(CDravDoc* document, CSelection* selection) {
 }
 
 int CFigureOrderUndo::RedoChange(CDravDoc* document, CSelection* selection) {
-  CChangeOrderCommand command(document, mode_);
+  COrderCommand command(document, mode_);
   return RunOrderCommand(command, selection);
 }
 

@@ -132,9 +132,9 @@ TEST_F(MacroTransformsTest, DialogValuesFillOmittedOptionsAndAreWrittenBackOnlyA
   ASSERT_EQ(Run(518, {none, At(start), int32_t{7}}), 0u) << "kind 2: no second point read";
   EXPECT_EQ(codes, (std::vector<int32_t>{73, 74}));
   EXPECT_EQ(written, (std::map<int, int32_t>{{1, 1}, {2, 0}}));
-  // The scale's copy, half as high, was the selection the mirror turned
-  // over.
-  EXPECT_EQ(End(Figure(FiguresOnPage() - 1)).y, start.y - kSide / 2)
+  // The scale's last copy (repeated four times: 1 + 4 x (0.5 - 1) = -1,
+  // turned over) was among the selection the mirror turned over again.
+  EXPECT_EQ(End(Figure(FiguresOnPage() - 1)).y, start.y + kSide)
       << "mirrored about the horizontal axis";
 }
 
@@ -159,8 +159,8 @@ TEST_F(MacroTransformsTest, ACopyWithoutModeAndCountReusesThoseOfTheLastCopy) {
   auto* head =
       dynamic_cast<CDragTransformUndo*>(Doc()->GetUndoManager()->GetActiveList()->GetUndoHead());
   ASSERT_NE(head, nullptr);
-  EXPECT_EQ(head->GetParams().optionA, 2);
-  EXPECT_EQ(head->GetParams().optionB, 5);
+  EXPECT_EQ(head->GetParams().multipleMode, 2);
+  EXPECT_EQ(head->GetParams().copyCount, 5);
   EXPECT_EQ(head->GetParams().copy, 1);
   EXPECT_EQ(Run(116, {none, At(to), int32_t{1}, int32_t{0}, int32_t{3}}), 0x2020BE9u);
   EXPECT_EQ(Run(116, {none, At(to), int32_t{5}, int32_t{0}}), 0x2020BE9u);

@@ -1,4 +1,4 @@
-// CAxisTransformCommand: mirrors the target figures about the axis through
+// CMirrorCommand: mirrors the target figures about the axis through
 // the reference point and the second point (the start point); when the two
 // coincide the figures stay as they are.
 //
@@ -9,25 +9,31 @@
 // as the second point (with Shift turned about the reference point to the
 // nearest multiple of 45 degrees).
 //
-// The run offers a CAxisTransformUndo.
+// Mirroring drops a special figure's parameters (about a vertical or
+// horizontal axis those that do not survive it, about any other axis all
+// of them); an axis kind outside 1-3 fails the run. The run offers a
+// CAxisTransformUndo.
 #pragma once
 
 #include "edit/FigureTransformCommand.h"
 
-class CAxisTransformCommand : public CFigureTransformCommand {
+class CMirrorCommand : public CFigureTransformCommand {
  public:
   static constexpr int kVerticalAxis = 1;
   static constexpr int kHorizontalAxis = 2;
   static constexpr int kTwoPointAxis = 3;
 
-  CAxisTransformCommand(CDravDoc* document, int mode, FDMPOINT reference, FDMPOINT second,
-                        int32_t copy, int32_t flag);
+  CMirrorCommand(CDravDoc* document, int mode, FDMPOINT reference, FDMPOINT second, int32_t copy,
+                 int32_t flag);
 
   int Track(uint32_t keys, int32_t x, int32_t y, int constraint) override;
   bool TransformFigure(CFigureObject* figure) override;
   void BeginUndoGroup(void* argument) override;
 
   int GetMode() const { return mode_; }
+
+ protected:
+  int AfterFigure(CFigureObject* figure) override;
 
  private:
   int mode_;
