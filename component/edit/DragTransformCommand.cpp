@@ -1,11 +1,11 @@
 #include "edit/DragTransformCommand.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 
 #include "shell/services/AngleSnap.h"
 #include "figures/FigureObject.h"
+#include "shell/services/DocumentError.h"
 #include "edit/TransformUndo.h"
 #include "edit/UndoManager.h"
 
@@ -35,11 +35,12 @@ int CDragTransformCommand::Track(uint32_t keys, int32_t x, int32_t y, int) {
 
 bool CDragTransformCommand::TransformFigure(CFigureObject* figure) {
   if (!figure) return false;
-  // A repeated offset past 32 bits stays at the largest one, which the
-  // run finds outside the work area.
+  // A copy's offset past 32 bits leaves the store's coordinates: the
+  // result is invalid.
   auto share = [&](int32_t whole) {
-    return static_cast<int32_t>(std::clamp<int64_t>(CopyShare(int64_t{whole}), INT32_MIN,
-                                                    INT32_MAX));
+    const int64_t part = CopyShare(int64_t{whole});
+    if (part < INT32_MIN || part > INT32_MAX) ThrowDocumentError(kInvalidResultError);
+    return static_cast<int32_t>(part);
   };
   const FDMPOINT offset{share(params_.offset.x), share(params_.offset.y)};
   return figure->Move(offset);

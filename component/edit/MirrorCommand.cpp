@@ -20,13 +20,11 @@ constexpr int16_t kDropAlways = 0;
 CMirrorCommand::CMirrorCommand(CDravDoc* document, int mode, FDMPOINT reference, FDMPOINT second,
                                int32_t copy, int32_t flag)
     : CFigureTransformCommand(document, copy, kTargetPage), mode_(mode), flag_(flag) {
-  // A vertical or horizontal axis given by one point: its second point lies
-  // one unit along the axis, so that the run and its redo (which keeps the
-  // two points) mirror about that axis.
-  if (second.x == reference.x && second.y == reference.y) {
-    if (mode == kVerticalAxis) ++second.y;
-    if (mode == kHorizontalAxis) ++second.x;
-  }
+  // A vertical or horizontal axis runs through the first point: its second
+  // point lies one unit along the axis, so that the run and its redo (which
+  // keeps the two points) mirror about that axis.
+  if (mode == kVerticalAxis) second = FDMPOINT{reference.x, reference.y + 1};
+  if (mode == kHorizontalAxis) second = FDMPOINT{reference.x + 1, reference.y};
   SetReferencePoint(reference);
   SetStartPoint(second);
 }

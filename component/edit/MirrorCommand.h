@@ -2,9 +2,9 @@
 // the reference point and the second point (the start point); when the two
 // coincide the figures stay as they are.
 //
-// Axis kinds: 1 a vertical axis, 2 a horizontal one, 3 the axis through the
-// two points; the parameter form of kinds 1 and 2 may give the axis by one
-// point (the second point equal to it). The drag form tracks the pointer: kind 1 puts the axis
+// Axis kinds: 1 a vertical axis, 2 a horizontal one, both through the
+// first point (the second point is not read), 3 the axis through the two
+// points. The drag form tracks the pointer: kind 1 puts the axis
 // through the pointer's x, kind 2 through its y, kind 3 takes the pointer
 // as the second point (with Shift turned about the reference point to the
 // nearest multiple of 45 degrees).

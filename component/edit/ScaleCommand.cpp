@@ -145,7 +145,8 @@ std::pair<int, int> CScaleCommand::TextPercentages() const {
 }
 
 int CScaleCommand::RelayoutTextFrame(int page, int index, const std::vector<uint8_t>& before) {
-  if (figures::RecordKindOf(before.data()) != shared::FigureKind::TextFrame) return 1;
+  const shared::FigureKind kind = figures::RecordKindOf(before.data());
+  if (kind != shared::FigureKind::TextFrame && kind != shared::FigureKind::LargeTextFrame) return 1;
   const auto [px, py] = TextPercentages();
   CTextFrameEditor editor(GetDocument());
   return editor.ScaleTextFrame(page, index, value_, px, py, TextFrameRectOf(before.data()));
