@@ -181,6 +181,34 @@ TEST_F(MacroTransformsTest, AMoveGoesToThePointAndLettersChooseThePlane) {
   EXPECT_EQ(moved[0], 3) << "plane C";
 }
 
+// A move or copy to another page makes one result per figure, whatever the
+// copy's repetition: the move deletes the source, the copy keeps it.
+TEST_F(MacroTransformsTest, AMoveOrCopyToAnotherPageMakesOneResult) {
+  while (Doc()->GetPageCount() < 2) {
+    ASSERT_EQ(Doc()->InsertPages(CDravDoc::kPageGroup, Doc()->GetPageCount() + 1, 1), 1);
+  }
+  const int own = pane->GetCurrentPage();
+  // Page "P2": the second of the normal pages.
+  const int other = Doc()->GetFirstPageIndex() + 1;
+  ASSERT_NE(own, other);
+  const MacroArgValue none;
+  const MacroArgValue page(u"P2");
+  SelectLine();
+  const std::vector<uint8_t> line = Figure(0);
+  const FDMRECT region = Selection()->GetSelectionDataRegion(CSelectionManager::kCurrentSlot);
+  const FDMPOINT to{region.left + 400, region.top};
+  ASSERT_EQ(Run(116, {page, At(to), int32_t{1}, int32_t{0}, int32_t{2}, int32_t{5}}), 0u);
+  EXPECT_EQ(FiguresOnPage(), 1) << "the copy keeps its source";
+  EXPECT_EQ(Doc()->GetFigureCount(other), 1) << "one copy only";
+  SelectLine();
+  ASSERT_EQ(Run(524, {page, At(to), int32_t{1}, int32_t{0}}), 0u);
+  EXPECT_EQ(FiguresOnPage(), 0) << "the move deletes its source";
+  ASSERT_EQ(Doc()->GetFigureCount(other), 2);
+  std::vector<uint8_t> moved(32);
+  ASSERT_EQ(Doc()->ReadFigure(other, 1, moved.data(), 32, FDM_PART_WHOLE), 1);
+  EXPECT_EQ(shared::ReadI32LE(moved.data() + 16), shared::ReadI32LE(line.data() + 16) + 400);
+}
+
 TEST_F(MacroTransformsTest, TransformsNeedASelection) {
   const MacroArgValue none;
   const struct {

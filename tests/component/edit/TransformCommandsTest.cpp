@@ -319,6 +319,11 @@ TEST_F(TransformCommandsTest, RepeatedRotationCopiesTurnByMultiplesOfTheAngle) {
     EXPECT_NEAR(start.x - origin.x, 1000 * std::cos(theta), 1);
     EXPECT_NEAR(start.y - origin.y, 1000 * std::sin(theta), 1);
   }
+  const std::vector<Bytes> copied = PageRecords(page);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), std::vector<Bytes>{source}) << "undo takes every copy";
+  Manager()->Redo();
+  EXPECT_EQ(PageRecords(page), copied);
 }
 
 // A slant of kind 1 by 100 % moves a point one unit below the centre one
