@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
 #include "figures/FigureObject.h"
@@ -164,10 +165,35 @@ int CFigureTransformCommand::Execute(void*) {
   const int result = copy_ || page != target->GetPage() ? TransformToPage(target, page)
                                                         : TransformInPlace(target);
   if (result != 1 || !proceed_) return result;
-  target->InvalidateCaches();
-  document->SetLastPoint(target->GetDataRegionOrigin());
+  // The figures moved: the target's regions are stale; its counts only when
+  // a record changed its size (a special figure that became a plain one).
+  if (resized_) {
+    target->InvalidateCaches();
+  } else {
+    target->InvalidateRegions();
+  }
+  // The top-left corner of the results' extent (lines included) is the last
+  // input point; the bounds were taken as the records were written.
+  document->SetLastPoint(written_.left <= written_.right
+                             ? FDMPOINT{written_.left, written_.top}
+                             : FDMPOINT{kNoSelectionPoint, kNoSelectionPoint});
   NotifyActiveView();
   return 1;
+}
+
+void CFigureTransformCommand::NoteWritten(const uint8_t* record) {
+  uint8_t bounds[FDM_BOUNDS_BYTES] = {};
+  if (!FdmGetFigureBounds(GetDocument()->GetStore(), record, bounds, FDM_BOUNDS_WITH_LINE)) return;
+  const FDMRECT r{shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT),
+                  shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
+                  shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT),
+                  shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
+  if (written_.left > written_.right) {
+    written_ = r;
+    return;
+  }
+  written_ = FDMRECT{std::min(written_.left, r.left), std::min(written_.top, r.top),
+                     std::max(written_.right, r.right), std::max(written_.bottom, r.bottom)};
 }
 
 void CFigureTransformCommand::NotifyActiveView() {
@@ -198,11 +224,15 @@ int CFigureTransformCommand::TransformInPlace(CSelection* target) {
     bool valid = false;
     if (!TransformedRecord(pageSet, page, n, &before, &after, &valid)) return 0;
     if (!valid) ThrowDocumentError(kInvalidResultError);
+    NoteWritten(after.data());
     if (figures::RecordByteSize(document->GetStore(), before.data()) == after.size()) {
       if (!document->ReplaceFigureIn(&pageSet, page, n, after.data())) return 0;
-    } else if (!document->DeleteFigureFrom(&pageSet, page, n) ||
-               !document->InsertFigureTo(&pageSet, page, n, after.data())) {
-      return 0;
+    } else {
+      resized_ = true;
+      if (!document->DeleteFigureFrom(&pageSet, page, n) ||
+          !document->InsertFigureTo(&pageSet, page, n, after.data())) {
+        return 0;
+      }
     }
     if (!RelayoutTextFrame(page, n, before)) return 0;
   }
@@ -276,6 +306,7 @@ int CFigureTransformCommand::TransformToPage(CSelection* target, int16_t page) {
         at = document->GetFigureCount(page) - 1;
       }
       written.push_back(at);
+      NoteWritten(record.data());
       if (!RelayoutTextFrame(page, at, before)) return 0;
     }
   }

@@ -161,6 +161,8 @@ class CFigureTransformCommand : public CEditCommand {
   // The number of results the run writes per source figure.
   int CopiesPerFigure(int16_t destination) const;
   void NotifyActiveView();
+  // Unites the written record's bounds (lines included) into written_.
+  void NoteWritten(const uint8_t* record);
 
   FDMPOINT start_{};
   FDMPOINT reference_{};
@@ -171,4 +173,8 @@ class CFigureTransformCommand : public CEditCommand {
   int copyIndex_ = 1;
   // Cleared when the user declines to go on without the invalid copies.
   bool proceed_ = true;
+  // Whether a record written in place changed its size.
+  bool resized_ = false;
+  // The extent of the records written so far; empty while left > right.
+  FDMRECT written_{1, 1, 0, 0};
 };

@@ -13,6 +13,8 @@
 #include "EditCommandFixture.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "edit/RotateCommand.h"
+#include "edit/ScaleCommand.h"
 #include "edit/TransformUndo.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
@@ -287,6 +289,10 @@ TEST_F(TransformCommandsTest, RotationByTheAngleSetRotateKeeps) {
   EXPECT_EQ(Start(RecordAt(0)).x, origin.x);
   EXPECT_EQ(Start(RecordAt(0)).y, origin.y + 100);
   EXPECT_EQ(End(RecordAt(0)).y, origin.y + 200);
+  FDMPOINT last{};
+  doc->GetLastPoint(&last);
+  EXPECT_EQ(last.x, origin.x) << "the last input point is the result's top-left corner";
+  EXPECT_EQ(last.y, origin.y + 100);
   auto* head = dynamic_cast<CRotateUndo*>(Manager()->GetActiveList()->GetUndoHead());
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->GetAngle(), 5760);
@@ -326,6 +332,36 @@ TEST_F(TransformCommandsTest, RepeatedRotationCopiesTurnByMultiplesOfTheAngle) {
   EXPECT_EQ(PageRecords(page), copied);
 }
 
+// The drags the trackers feed: a rotation with Shift from 0 to 3000 snaps
+// to 2880 (45 degrees); a kind-1 scale follows the axis the pointer moved
+// relatively further on.
+TEST_F(TransformCommandsTest, DraggedRotationAndScaleFollowTheirConstraints) {
+  CRotateCommand rotate(doc);
+  rotate.SetReferencePoint({0, 0});
+  rotate.SetStartPoint({1000, 0});
+  const double theta = 3000 * std::numbers::pi / 11520;
+  const auto x = static_cast<int32_t>(std::lround(1000 * std::cos(theta)));
+  const auto y = static_cast<int32_t>(std::lround(1000 * std::sin(theta)));
+  rotate.Track(0, x, y, 0);
+  const int32_t free = rotate.GetAngle();
+  ASSERT_NEAR(std::abs(free), 3000, 2);
+  rotate.Track(CFigureTransformCommand::kShiftKey, x, y, 0);
+  EXPECT_EQ(rotate.GetAngle(), free > 0 ? 2880 : -2880);
+
+  struct Case {
+    FDMPOINT pointer;
+    double factor;
+  };
+  for (const Case c : {Case{{1500, 3000}, 3.0}, Case{{3000, 1500}, 3.0}, Case{{500, 1000}, 1.0}}) {
+    CScaleCommand scale(doc, 0);
+    scale.SetReferencePoint({0, 0});
+    scale.SetStartPoint({1000, 1000});
+    scale.Track(0, c.pointer.x, c.pointer.y, CScaleCommand::kProportionalCorner);
+    EXPECT_EQ(scale.GetScaleX(), c.factor);
+    EXPECT_EQ(scale.GetScaleY(), c.factor);
+  }
+}
+
 // A slant of kind 1 by 100 % moves a point one unit below the centre one
 // unit right, and leaves a special figure a plain composite.
 TEST_F(TransformCommandsTest, SkewSlantsAndMakesASpecialFigurePlain) {
@@ -335,12 +371,23 @@ TEST_F(TransformCommandsTest, SkewSlantsAndMakesASpecialFigurePlain) {
   Bytes parameters(8, 0);
   shared::PutU16LE(parameters.data(), 3);
   ASSERT_EQ(FdmSetFigureData(doc->GetStore(), special.data(), 5, parameters.data(), 8), 1);
+  // Between two figures the special figure does not lean: the record that
+  // loses its parameters shrinks and is written back at its number.
+  const Bytes before = LineAt(5000, 0, 5100, 0);
+  const Bytes after = LineAt(6000, 0, 6100, 0);
+  Append(before);
+  const uint16_t size = shared::ReadU16LE(special.data() + figures::kLengthAt);
   Select({Append(special)});
+  Append(after);
   ASSERT_EQ(Setup(u"SetSkew", {S(1), B(false), S(0), S(1), B(false), B(true), D(0), D(0), D(100),
                               D(0)}),
             0);
   ASSERT_EQ(EC(6004), 0);
-  const Bytes skewed = RecordAt(0);
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(RecordAt(0), before);
+  EXPECT_EQ(RecordAt(2), after);
+  const Bytes skewed = RecordAt(1);
+  EXPECT_LT(shared::ReadU16LE(skewed.data() + figures::kLengthAt), size);
   EXPECT_EQ(skewed[figures::kCompositeSubtypeAt], figures::kPlainGroup);
   const uint8_t* child = CompositeChildAt(skewed.data(), 0);
   const Bytes first(child, child + 32);
