@@ -165,6 +165,8 @@ TEST_F(TransformCommandsTest, MoveCopiesTakeTheirShareOfTheOffset) {
     std::vector<int> copies;
     for (int k = 1; k <= c.count; ++k) copies.push_back(k);
     EXPECT_EQ(Current(), copies);
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), std::vector<Bytes>{source}) << "undo takes every copy";
   }
 }
 
