@@ -162,8 +162,8 @@ int CFigureTransformCommand::Execute(void*) {
   CSelection* target = GetTarget();
   if (!target || !document) ThrowDocumentError(kNoDocumentError);
   const int16_t page = page_ == kTargetPage ? target->GetPage() : page_;
-  const int result = copy_ || page != target->GetPage() ? TransformToPage(target, page)
-                                                        : TransformInPlace(target);
+  const int result =
+      copy_ || page != target->GetPage() ? TransformToPage(target, page) : TransformInPlace(target);
   if (result != 1 || !proceed_) return result;
   // The figures moved: the target's regions are stale; its counts only when
   // a record changed its size (a special figure that became a plain one).
@@ -184,10 +184,9 @@ int CFigureTransformCommand::Execute(void*) {
 void CFigureTransformCommand::NoteWritten(const uint8_t* record) {
   uint8_t bounds[FDM_BOUNDS_BYTES] = {};
   if (!FdmGetFigureBounds(GetDocument()->GetStore(), record, bounds, FDM_BOUNDS_WITH_LINE)) return;
-  const FDMRECT r{shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT),
-                  shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
-                  shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT),
-                  shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
+  const FDMRECT r{
+      shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT), shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
+      shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT), shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
   if (written_.left > written_.right) {
     written_ = r;
     return;

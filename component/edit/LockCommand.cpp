@@ -23,8 +23,8 @@ int WriteLockBits(CDravDoc* document, CSelection* target, bool lock) {
     if (!figure) return 0;
     uint8_t* record = figure->GetRecord();
     const uint16_t flags = shared::ReadU16LE(record);
-    shared::PutU16LE(record, lock ? (flags | figures::kFlagLocked)
-                                  : (flags & ~figures::kFlagLocked));
+    shared::PutU16LE(record,
+                     lock ? (flags | figures::kFlagLocked) : (flags & ~figures::kFlagLocked));
     if (!document->ReplaceFigureIn(&target->GetPageSet(), target->GetPage(), item->GetNumber(),
                                    record)) {
       return 0;

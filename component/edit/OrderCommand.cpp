@@ -83,8 +83,8 @@ bool COrderCommand::MoveFigure(PageOrder& order, int from, int to, bool marked) 
     return false;
   }
   const uint16_t word = shared::ReadU16LE(record.data());
-  shared::PutU16LE(record.data(), marked ? (word | figures::kFlagStoreMark)
-                                         : (word & ~figures::kFlagStoreMark));
+  shared::PutU16LE(record.data(),
+                   marked ? (word | figures::kFlagStoreMark) : (word & ~figures::kFlagStoreMark));
   // The record goes in first, then the figure leaves its old place.
   const int insertAt = to > from ? to + 1 : to;
   const int deleteAt = to > from ? from : from + 1;
@@ -116,9 +116,9 @@ int COrderCommand::NeighbourPlace(const PageOrder& order, int at, int marked) {
     if (!target->ReadRecord(n, &record)) return false;
     uint8_t box[FDM_BOUNDS_BYTES] = {};
     if (!FdmGetFigureBounds(document->GetStore(), record.data(), box, 0)) return false;
-    *out = FDMRECT{shared::ReadI32LE(box + FDM_BOUNDS_LEFT), shared::ReadI32LE(box + FDM_BOUNDS_TOP),
-                   shared::ReadI32LE(box + FDM_BOUNDS_RIGHT),
-                   shared::ReadI32LE(box + FDM_BOUNDS_BOTTOM)};
+    *out = FDMRECT{
+        shared::ReadI32LE(box + FDM_BOUNDS_LEFT), shared::ReadI32LE(box + FDM_BOUNDS_TOP),
+        shared::ReadI32LE(box + FDM_BOUNDS_RIGHT), shared::ReadI32LE(box + FDM_BOUNDS_BOTTOM)};
     *plane = record[figures::kPlaneAt];
     return true;
   };
@@ -165,8 +165,8 @@ int COrderCommand::Execute(void*) {
       for (auto n = selected.rbegin(); n != selected.rend() && done; ++n) {
         const int at = order.Find(*n);
         const bool isMarked = order.marked[static_cast<size_t>(at)];
-        const int to = isMarked ? order.MarkedCount() - 1 - movedMarked++
-                                : count - 1 - movedOrdinary++;
+        const int to =
+            isMarked ? order.MarkedCount() - 1 - movedMarked++ : count - 1 - movedOrdinary++;
         done = MoveFigure(order, at, to, isMarked);
       }
       break;

@@ -165,11 +165,9 @@ int CScaleCommand::RelayoutCompositeText(const std::vector<uint8_t>& before,
     std::vector<uint8_t> record(CDravDoc::kCompositeRecordBytes, 0);
     const uint32_t size = figures::RecordByteSize(GetDocument()->GetStore(), figure->GetRecord());
     std::copy_n(figure->GetRecord(), size, record.begin());
-    done = relayout->RelayoutTextFrames(record.data(), record.size(), value_, px, py, last) !=
-                   CTextFrameEditor::kRelayoutFailed &&
-               figure->SetRecord(record.data())
-               ? 1
-               : 0;
+    const bool laidOut = relayout->RelayoutTextFrames(record.data(), record.size(), value_, px, py,
+                                                      last) != CTextFrameEditor::kRelayoutFailed;
+    done = laidOut && figure->SetRecord(record.data()) ? 1 : 0;
   } else if (found < 0) {
     done = 0;
   }
@@ -180,7 +178,6 @@ int CScaleCommand::RelayoutCompositeText(const std::vector<uint8_t>& before,
 void CScaleCommand::BeginUndoGroup(void*) {
   if (CUndoManager* undo = GetUndoManager()) {
     undo->AddRecord(std::make_unique<CScaleUndo>(value_, scaleX_, scaleY_, GetReferencePoint(),
-                                                 GetCopyFlag(), GetMultipleMode(),
-                                                 GetCopyCount()));
+                                                 GetCopyFlag(), GetMultipleMode(), GetCopyCount()));
   }
 }

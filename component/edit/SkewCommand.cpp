@@ -26,9 +26,9 @@ double Ratio(int32_t pointer, int32_t handle, int32_t handleAcross, int32_t fixe
 
 }  // namespace
 
-CSkewCommand::CSkewCommand(CDravDoc* document, int mode, double firstPercent,
-                           double secondPercent, FDMPOINT reference, int32_t copy,
-                           int16_t multipleMode, int16_t copyCount, int32_t flag)
+CSkewCommand::CSkewCommand(CDravDoc* document, int mode, double firstPercent, double secondPercent,
+                           FDMPOINT reference, int32_t copy, int16_t multipleMode,
+                           int16_t copyCount, int32_t flag)
     : CFigureTransformCommand(document, copy, kTargetPage, multipleMode, copyCount),
       first_(mode == kSecondOnly ? 0.0 : firstPercent / kPercent),
       second_(mode == kFirstOnly ? 0.0 : secondPercent / kPercent),
@@ -86,8 +86,7 @@ int CSkewCommand::AfterFigure(CFigureObject* figure) {
 
 void CSkewCommand::BeginUndoGroup(void*) {
   if (CUndoManager* undo = GetUndoManager()) {
-    undo->AddRecord(std::make_unique<CFactorTransformUndo>(first_, second_, GetReferencePoint(),
-                                                           GetCopyFlag(), GetMultipleMode(),
-                                                           GetCopyCount()));
+    undo->AddRecord(std::make_unique<CFactorTransformUndo>(
+        first_, second_, GetReferencePoint(), GetCopyFlag(), GetMultipleMode(), GetCopyCount()));
   }
 }

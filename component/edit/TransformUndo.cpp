@@ -179,6 +179,6 @@ std::unique_ptr<CFigureTransformCommand> CFactorTransformUndo::MakeCommand(CDrav
 }
 
 std::unique_ptr<CFigureTransformCommand> CAxisTransformUndo::MakeCommand(CDravDoc* document) {
-  return std::make_unique<CMirrorCommand>(document, CMirrorCommand::kTwoPointAxis,
-                                                 reference_, second_, copy_, 0);
+  return std::make_unique<CMirrorCommand>(document, CMirrorCommand::kTwoPointAxis, reference_,
+                                          second_, copy_, 0);
 }

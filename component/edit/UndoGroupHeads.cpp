@@ -44,8 +44,7 @@ std::unique_ptr<CUndoRecord> MakeGroupHead(CDravDoc* document, int category) {
     case undo_category::kOrderToBack:
       return std::make_unique<CFigureOrderReverseUndo>(category, COrderCommand::kToBack);
     case undo_category::kOrderIntoBackLayer:
-      return std::make_unique<CFigureOrderReverseUndo>(category,
-                                                       COrderCommand::kIntoMarkedBlock);
+      return std::make_unique<CFigureOrderReverseUndo>(category, COrderCommand::kIntoMarkedBlock);
     case undo_category::kGroupFigures:
     case undo_category::kUngroupFigures:
     case undo_category::kBreakApart:

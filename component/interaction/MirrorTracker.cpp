@@ -30,8 +30,8 @@ bool CMirrorTracker::Prepare(UINT keys, int page, FDMPOINT point) {
     default:
       break;
   }
-  auto command = std::make_unique<CMirrorCommand>(GetDocument(), axisKind_, reference,
-                                                         second, options_.remain, 0);
+  auto command = std::make_unique<CMirrorCommand>(GetDocument(), axisKind_, reference, second,
+                                                  options_.remain, 0);
   if (!PrepareCommand(std::move(command), keys, page)) return false;
   GetCommand()->SetReferencePoint(reference);
   GetCommand()->SetStartPoint(second);

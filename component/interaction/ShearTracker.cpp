@@ -40,12 +40,10 @@ int32_t ShearedAlong(int32_t along, int32_t pointer, int32_t handle, int32_t acr
 FDMPOINT Sheared(FDMPOINT point, FDMPOINT handle, FDMPOINT fixed, FDMPOINT pointer,
                  int constraint) {
   FDMPOINT sheared = point;
-  if (constraint == CSkewCommand::kFirstOnly ||
-      constraint == CSkewCommand::kBoth) {
+  if (constraint == CSkewCommand::kFirstOnly || constraint == CSkewCommand::kBoth) {
     sheared.x = ShearedAlong(point.x, pointer.x, handle.x, point.y, handle.y, fixed.y);
   }
-  if (constraint == CSkewCommand::kSecondOnly ||
-      constraint == CSkewCommand::kBoth) {
+  if (constraint == CSkewCommand::kSecondOnly || constraint == CSkewCommand::kBoth) {
     sheared.y = ShearedAlong(point.y, pointer.y, handle.y, point.x, handle.x, fixed.x);
   }
   return sheared;
@@ -115,7 +113,7 @@ void CReferenceShearTracker::SetUpPoints(FDMPOINT press, FDMPOINT* moving) {
 }
 
 std::unique_ptr<CFigureTransformCommand> CReferenceShearTracker::MakeCommand() {
-  return std::make_unique<CSkewCommand>(
-      GetDocument(), CSkewCommand::kBoth, kPercentNone, kPercentNone, ReferencePoint(),
-      options_.remain, options_.optionA, options_.optionB, 0);
+  return std::make_unique<CSkewCommand>(GetDocument(), CSkewCommand::kBoth, kPercentNone,
+                                        kPercentNone, ReferencePoint(), options_.remain,
+                                        options_.optionA, options_.optionB, 0);
 }

@@ -130,12 +130,12 @@ int RunTransform(CDravDoc& doc, int number) {
     }
     case 6004: {
       CSkewCommand command(&doc, s.m_transWay, s.m_affineRatioX, s.m_affineRatioY,
-                                      G6AffineCentre(s), copy, continued, count, 0);
+                           G6AffineCentre(s), copy, continued, count, 0);
       return G6RunAndNotify(doc, command);
     }
     case 6005: {
       CMirrorCommand command(&doc, s.m_transWay, G6AffineCentre(s),
-                                    FDMPOINT{s.m_move.x, s.m_move.y}, copy, 0);
+                             FDMPOINT{s.m_move.x, s.m_move.y}, copy, 0);
       return G6RunAndNotify(doc, command);
     }
     default: {

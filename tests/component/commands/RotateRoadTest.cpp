@@ -50,8 +50,8 @@ class RotateRoadTest : public MacroEditTest {
     line[0] = 1;
     shared::PutU16LE(line.data() + figures::kKindWordAt, 0x6001);
     shared::PutU16LE(line.data() + figures::kLengthAt, 32);
-    const int32_t v[] = {kTurnRoadPageCorner + 1270, kTurnRoadPageCorner + 1905, kTurnRoadPageCorner + 3810,
-                         kTurnRoadPageCorner + 1905};
+    const int32_t v[] = {kTurnRoadPageCorner + 1270, kTurnRoadPageCorner + 1905,
+                         kTurnRoadPageCorner + 3810, kTurnRoadPageCorner + 1905};
     for (int i = 0; i < 4; ++i) shared::PutI32LE(line.data() + 16 + 4 * i, v[i]);
     ASSERT_EQ(Doc()->AppendFigure(Page(), line.data()), 1);
     ASSERT_EQ(Doc()->SetInputMode(1), 1);
@@ -131,10 +131,10 @@ TEST_F(RotateRoadTest, AClickedLineIsTurnedBy6003AndUndoAndRedoTakeItBackAndAgai
   const testsupport::Picture before = Written("rotate-road-before.png");
   // A quarter turn about the line's middle.
   const FDMPOINT middle{kTurnRoadPageCorner + 2540, kTurnRoadPageCorner + 1905};
-  ASSERT_EQ(Setup(u"SetRotate", {B(false), S(0), S(1), B(false), B(true),
-                                 D(Doc()->ToUserXReal(middle.x)), D(Doc()->ToUserYReal(middle.y)),
-                                 D(90)}),
-            0);
+  ASSERT_EQ(
+      Setup(u"SetRotate", {B(false), S(0), S(1), B(false), B(true), D(Doc()->ToUserXReal(middle.x)),
+                           D(Doc()->ToUserYReal(middle.y)), D(90)}),
+      0);
   CUndoManager* undo = Doc()->GetUndoManager();
   const int history = undo->GetHistoryCount();
   ASSERT_EQ(EC(6003), 0);

@@ -104,8 +104,7 @@ class TransformCommandsTest : public edittest::EditCommandTest {
     const FDMPAGESET set = ToStorePageSet(doc->GetPageSet());
     for (int n = 0; n < count; ++n) {
       Bytes record = RecordAt(n);
-      shared::PutU16LE(record.data(),
-                       shared::ReadU16LE(record.data()) | figures::kFlagStoreMark);
+      shared::PutU16LE(record.data(), shared::ReadU16LE(record.data()) | figures::kFlagStoreMark);
       ASSERT_TRUE(FdmSelectEditPage(store, &set, page) && FdmSelectPage(store, &set, page));
       ASSERT_TRUE(FdmReplaceFigure(store, n, record.data()));
       ASSERT_TRUE(FdmSetFigureMark(store, n, 1));
@@ -239,9 +238,9 @@ TEST_F(TransformCommandsTest, AnInvalidCopyOfSeveralIsAskedAboutOnce) {
     EXPECT_EQ(EC(6001), 0);
     sink->answer.reset();
     EXPECT_EQ(edittest::InquiryMessages(*sink), (std::vector<LONG>{kInvalidCopiesInquiry}));
-    const RouteEvent& inquiry = *std::find_if(
-        sink->events.begin(), sink->events.end(),
-        [](const RouteEvent& event) { return event.id == kEventXbwInquire; });
+    const RouteEvent& inquiry =
+        *std::find_if(sink->events.begin(), sink->events.end(),
+                      [](const RouteEvent& event) { return event.id == kEventXbwInquire; });
     EXPECT_EQ(inquiry.args.at(1).lVal, 1) << "button set";
     ASSERT_EQ(Count(), c.figures);
     EXPECT_EQ(RecordAt(0), source);
@@ -269,8 +268,7 @@ TEST_F(TransformCommandsTest, AnInvalidSingleResultRaisesAndTheGuidanceEnds) {
 // mode is one of 5-9.
 TEST_F(TransformCommandsTest, ARunAsksTheViewForTheEditMacrosOutsideModes5To9) {
   Select({Append(LineAt(0, 0, 100, 0))});
-  ASSERT_EQ(Setup(u"SetRotate", {B(false), S(0), S(1), B(false), B(true), D(0), D(0), D(90)}),
-            0);
+  ASSERT_EQ(Setup(u"SetRotate", {B(false), S(0), S(1), B(false), B(true), D(0), D(0), D(90)}), 0);
   TakeEditMacroRequests();
   ASSERT_EQ(EC(6003), 0);
   EXPECT_EQ(TakeEditMacroRequests(), 1);
@@ -285,8 +283,7 @@ TEST_F(TransformCommandsTest, ARunAsksTheViewForTheEditMacrosOutsideModes5To9) {
 // (100, 0) about the centre to (0, 100); 90 degrees are kept as 17280.
 TEST_F(TransformCommandsTest, RotationByTheAngleSetRotateKeeps) {
   Select({Append(LineAt(100, 0, 200, 0))});
-  ASSERT_EQ(Setup(u"SetRotate", {B(false), S(0), S(1), B(false), B(true), D(0), D(0), D(270)}),
-            0);
+  ASSERT_EQ(Setup(u"SetRotate", {B(false), S(0), S(1), B(false), B(true), D(0), D(0), D(270)}), 0);
   ASSERT_EQ(EC(6003), 0);
   EXPECT_EQ(Start(RecordAt(0)).x, origin.x);
   EXPECT_EQ(Start(RecordAt(0)).y, origin.y + 100);
@@ -300,8 +297,7 @@ TEST_F(TransformCommandsTest, RotationByTheAngleSetRotateKeeps) {
   EXPECT_EQ(head->GetAngle(), 5760);
   EXPECT_EQ(head->GetCategory(), 25);
 
-  ASSERT_EQ(Setup(u"SetRotate", {B(false), S(0), S(1), B(false), B(true), D(0), D(0), D(90)}),
-            0);
+  ASSERT_EQ(Setup(u"SetRotate", {B(false), S(0), S(1), B(false), B(true), D(0), D(0), D(90)}), 0);
   ASSERT_EQ(EC(6003), 0);
   head = dynamic_cast<CRotateUndo*>(Manager()->GetActiveList()->GetUndoHead());
   ASSERT_NE(head, nullptr);
@@ -314,8 +310,7 @@ TEST_F(TransformCommandsTest, RepeatedRotationCopiesTurnByMultiplesOfTheAngle) {
   const Bytes source = LineAt(1000, 0, 2000, 0);
   Select({Append(source)});
   // 23040 - 235 x 64 = 8000.
-  ASSERT_EQ(Setup(u"SetRotate", {B(true), S(2), S(3), B(false), B(true), D(0), D(0), D(235)}),
-            0);
+  ASSERT_EQ(Setup(u"SetRotate", {B(true), S(2), S(3), B(false), B(true), D(0), D(0), D(235)}), 0);
   ASSERT_EQ(EC(6003), 0);
   ASSERT_EQ(Count(), 4);
   EXPECT_EQ(RecordAt(0), source);
@@ -381,9 +376,9 @@ TEST_F(TransformCommandsTest, SkewSlantsAndMakesASpecialFigurePlain) {
   const uint16_t size = shared::ReadU16LE(special.data() + figures::kLengthAt);
   Select({Append(special)});
   Append(after);
-  ASSERT_EQ(Setup(u"SetSkew", {S(1), B(false), S(0), S(1), B(false), B(true), D(0), D(0), D(100),
-                              D(0)}),
-            0);
+  ASSERT_EQ(
+      Setup(u"SetSkew", {S(1), B(false), S(0), S(1), B(false), B(true), D(0), D(0), D(100), D(0)}),
+      0);
   ASSERT_EQ(EC(6004), 0);
   ASSERT_EQ(Count(), 3);
   EXPECT_EQ(RecordAt(0), before);
@@ -436,12 +431,11 @@ TEST_F(TransformCommandsTest, ScalingATextFrameScalesItsCharactersInMode0Only) {
     doc->GetCharStyle()->m_charSize = 100;
     CTextFrameEditor editor(doc);
     editor.ApplyTextSetup();
-    const Bytes frame =
-        editor.CreateFrameRecord({origin.x + 400, origin.y + 400, origin.x + 800, origin.y + 600}, 0);
+    const Bytes frame = editor.CreateFrameRecord(
+        {origin.x + 400, origin.y + 400, origin.x + 800, origin.y + 600}, 0);
     const int32_t size = CTextFrameEditor::RecordCharSize(frame.data());
     Select({Append(frame)});
-    ASSERT_EQ(Setup(u"SetExpand", {S(1), B(false), S(0), S(1), B(false), B(true), D(0), D(0)}),
-              0);
+    ASSERT_EQ(Setup(u"SetExpand", {S(1), B(false), S(0), S(1), B(false), B(true), D(0), D(0)}), 0);
     Put(u"AffineRatioX", D(200));
     ASSERT_EQ(EC(6002), 0);
     std::vector<uint8_t> back(28000);
@@ -511,8 +505,7 @@ TEST_F(TransformCommandsTest, OrderOperationsKeepTheMarkedBlock) {
     }
     std::vector<Bytes> after = PageRecords(page);
     for (Bytes& record : after) {
-      shared::PutU16LE(record.data(),
-                       shared::ReadU16LE(record.data()) & ~figures::kFlagStoreMark);
+      shared::PutU16LE(record.data(), shared::ReadU16LE(record.data()) & ~figures::kFlagStoreMark);
     }
     EXPECT_EQ(after, expected);
     EXPECT_EQ(doc->CountLeadingMarkedFigures(doc->GetPageSet(), page), c.marked);
