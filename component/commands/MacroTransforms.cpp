@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "edit/AxisTransformCommand.h"
+#include "edit/MirrorCommand.h"
 #include "edit/DragTransformCommand.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
 #include "figures/FigureRecord.h"
-#include "edit/LockFiguresCommand.h"
+#include "edit/LockCommand.h"
 #include "commands/MacroCommandSet.h"
 #include "geometry/PlaneMasks.h"
 #include "edit/RotateCommand.h"
@@ -56,7 +56,6 @@ constexpr int kValueMirrorKeepSource = 2;
 // Plane choices of copy and move: 1 each figure keeps its plane, 2 and 3
 // the input plane, 4 the plane the letters name (else the input plane).
 constexpr int16_t kPlaneChoiceOwn = 1;
-constexpr int16_t kPlaneChoiceInput = 2;
 constexpr int16_t kPlaneChoiceLetters = 4;
 constexpr int kFirstPlane = 1;
 constexpr int kLastPlane = 14;
@@ -210,8 +209,8 @@ void CMacroCommandSet::CopyOrMoveSelection(bool copy) {
   if (copy) {
     copyRepeatMode_ = ReadShortOption(args_, 4, copyRepeatMode_, 0, kLastRepeatMode);
     copyRepeatCount_ = ReadShortOption(args_, 5, copyRepeatCount_, 1, kLastCopyCount);
-    params.optionA = copyRepeatMode_;
-    params.optionB = copyRepeatCount_;
+    params.multipleMode = copyRepeatMode_;
+    params.copyCount = copyRepeatCount_;
   }
   const int16_t lettersArgument = copy ? 6 : 4;
   int plane = 0;
@@ -229,7 +228,6 @@ void CMacroCommandSet::CopyOrMoveSelection(bool copy) {
   }
   params.offset = {target.x - origin.x, target.y - origin.y};
   params.copy = copy ? 1 : 0;
-  params.optionC = choice == kPlaneChoiceInput ? 1 : 0;
   params.page = page;
   params.planeOption = static_cast<int16_t>(plane);
   params.flag = flag;
@@ -291,12 +289,12 @@ void CMacroCommandSet::MirrorSelection() {
   TransformDialogValues values(*this, kMirrorValuesRead);
   int16_t kind = static_cast<int16_t>(values.Get(kValueMirrorKind) + 1);
   if (!args_->IsMissing(0)) {
-    kind = ReadShortOption(args_, 0, kind, CAxisTransformCommand::kVerticalAxis, kLastMirrorKind);
+    kind = ReadShortOption(args_, 0, kind, CMirrorCommand::kVerticalAxis, kLastMirrorKind);
     values.Set(kValueMirrorKind, kind - 1);
   }
   const FDMPOINT first = ReadPointInDocument(1, SelectionDataOrigin(selection));
   FDMPOINT second = first;
-  if (kind == CAxisTransformCommand::kTwoPointAxis) {
+  if (kind == CMirrorCommand::kTwoPointAxis) {
     if (args_->IsMissing(2)) Raise(kErrBadArgument);
     second = ReadPointInDocument(2, first);
   }
@@ -305,7 +303,7 @@ void CMacroCommandSet::MirrorSelection() {
     keepSource = ReadShortOption(args_, 3, 0, 0, 1);
     values.Set(kValueMirrorKeepSource, keepSource);
   }
-  CAxisTransformCommand command(document_, kind, first, second, keepSource, 0);
+  CMirrorCommand command(document_, kind, first, second, keepSource, 0);
   RunTransform(selection, command, nullptr);
   values.WriteBack(kMirrorValuesWrite);
 }
@@ -344,6 +342,6 @@ void CMacroCommandSet::ClearProtectionMark() {
     }
   }
   if (!anyProtected) Raise(kErrNoProtectedFigure);
-  CUnlockFiguresCommand command(document_);
+  CUnlockCommand command(document_);
   RunTransform(selection, command, nullptr);
 }

@@ -1,9 +1,11 @@
 #include "edit/DragTransformCommand.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "shell/services/AngleSnap.h"
 #include "figures/FigureObject.h"
+#include "shell/services/DocumentError.h"
 #include "edit/TransformUndo.h"
 #include "edit/UndoManager.h"
 
@@ -15,7 +17,11 @@ constexpr int kMoveSnapDegrees = 45;
 }  // namespace
 
 CDragTransformCommand::CDragTransformCommand(CDravDoc* document, const DragTransformParams& params)
-    : CFigureTransformCommand(document, params.copy, params.page), params_(params) {}
+    : CFigureTransformCommand(document, params.copy, params.page, params.multipleMode,
+                              params.copyCount),
+      params_(params) {
+  params_.copyCount = GetCopyCount();
+}
 
 int CDragTransformCommand::Track(uint32_t keys, int32_t x, int32_t y, int) {
   FDMPOINT point{x, y};
@@ -28,7 +34,16 @@ int CDragTransformCommand::Track(uint32_t keys, int32_t x, int32_t y, int) {
 }
 
 bool CDragTransformCommand::TransformFigure(CFigureObject* figure) {
-  return figure && figure->Move(params_.offset);
+  if (!figure) return false;
+  // A copy's offset past 32 bits leaves the store's coordinates: the
+  // result is invalid.
+  auto share = [&](int32_t whole) {
+    const int64_t part = CopyShare(int64_t{whole});
+    if (part < INT32_MIN || part > INT32_MAX) ThrowDocumentError(kInvalidResultError);
+    return static_cast<int32_t>(part);
+  };
+  const FDMPOINT offset{share(params_.offset.x), share(params_.offset.y)};
+  return figure->Move(offset);
 }
 
 int CDragTransformCommand::SetDragPoint(uint32_t keys, int32_t x, int32_t y, int) {

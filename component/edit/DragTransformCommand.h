@@ -1,28 +1,30 @@
 // CDragTransformCommand: moves the target figures by an offset, or copies
-// them moved (copy flag), on their page or onto another page.
+// them moved (remain flag), on their page or onto another page; copy k of
+// n is moved by trunc(k/n x offset) (divided) or k x offset (repeated).
 //
 // The drag form is built with the document only: the tracker sets the
 // reference point (where the drag starts) and the command's offset follows
 // the pointer (Track: the pointer less the reference point; with Shift the
 // pointer first turns about the reference point to the nearest multiple of
 // 45 degrees). The parameter form carries what the undo record stored. The
-// run offers a CDragTransformUndo with the offset, the copy flag, the
-// option words and the plane option.
+// run offers a CDragTransformUndo with its parameters.
 #pragma once
 
 #include "edit/FigureTransformCommand.h"
 
-// The parameters of a move as its undo record keeps them. The option words
-// a, b and c are carried unchanged; a plane option other than 0 is the
-// plane byte every moved record takes.
-// Not built yet: waits for the several-copies modes and the region service
-// of the transform commands, which read options a, b and c.
+// The parameters of a move as its undo record keeps them: the offset, the
+// remain flag, the multiple mode and copy count, the region flag, the page
+// to move to (kTargetPage: the target's), the plane byte every written
+// record takes (0: each keeps its own) and the flag that has the paste
+// frames checked after the run.
+// Not built yet: waits for the document's region service, which a move
+// with the region flag hands the moved rectangle.
 struct DragTransformParams {
   FDMPOINT offset{};
   int32_t copy = 0;
-  int16_t optionA = 0;
-  int16_t optionB = 0;
-  int32_t optionC = 0;
+  int16_t multipleMode = 0;
+  int16_t copyCount = 1;
+  int32_t regionFlag = 0;
   int16_t page = CFigureTransformCommand::kTargetPage;
   int16_t planeOption = 0;
   int32_t flag = 0;

@@ -4,8 +4,8 @@
 
 #include "bwfdm/FdmStore.h"
 #include "edit/AttributeCommands.h"
-#include "edit/ChangeOrderCommand.h"
-#include "edit/LockFiguresCommand.h"
+#include "edit/LockCommand.h"
+#include "edit/OrderCommand.h"
 #include "figures/FigureObject.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/Selection.h"
@@ -38,10 +38,10 @@ int RunOrderCommand(CEditCommand& command, CSelection* selection) {
 
 int CFigureLockUndo::RunLock(CDravDoc* document, CSelection* selection, bool lock) {
   if (lock) {
-    CLockFiguresCommand command(document);
+    CLockCommand command(document);
     return RunOrderCommand(command, selection);
   }
-  CUnlockFiguresCommand command(document);
+  CUnlockCommand command(document);
   return RunOrderCommand(command, selection);
 }
 
@@ -65,7 +65,7 @@ int CFigureLockUndo::RedoChange(CDravDoc* document, CSelection* selection) {
 }
 
 int CFigureOrderUndo::RedoChange(CDravDoc* document, CSelection* selection) {
-  CChangeOrderCommand command(document, mode_);
+  COrderCommand command(document, mode_);
   return RunOrderCommand(command, selection);
 }
 

@@ -5,9 +5,9 @@ namespace {
 DragTransformParams MoveParams(const MoveCommandValues& values) {
   DragTransformParams params;
   params.offset = FDMPOINT{values.to.x - values.from.x, values.to.y - values.from.y};
-  params.optionA = values.optionA;
-  params.optionB = values.optionB;
-  params.optionC = values.optionC;
+  params.copy = values.remain;
+  params.multipleMode = values.multipleMode;
+  params.copyCount = values.copyCount;
   params.page = CFigureTransformCommand::kTargetPage;
   params.planeOption = values.targetPlane;
   params.flag = CMoveCommand::kMoveFlag;

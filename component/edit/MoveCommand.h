@@ -1,7 +1,7 @@
 // The edit command that moves the selected figures by the vector from one
 // point to another, as the component's move methods give it: the move of a
-// drag in its parameter form, with the move's three option values and a
-// target plane (0: each figure keeps its plane).
+// drag in its parameter form, with the remain flag, the multiple mode and
+// copy count, and a target plane (0: each figure keeps its plane).
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,9 @@
 struct MoveCommandValues {
   FDMPOINT from{};
   FDMPOINT to{};
-  int16_t optionA = 0;
-  int16_t optionB = 0;
-  int32_t optionC = 0;
+  int32_t remain = 0;
+  int16_t multipleMode = 0;
+  int16_t copyCount = 1;
   int16_t targetPlane = 0;
 };
 

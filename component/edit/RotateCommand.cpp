@@ -38,11 +38,9 @@ int32_t Normalise(int32_t angle) {
 }  // namespace
 
 CRotateCommand::CRotateCommand(CDravDoc* document, int32_t angle, FDMPOINT reference, int32_t copy,
-                               int16_t optionD, int16_t optionE, int32_t flag)
-    : CFigureTransformCommand(document, copy, kTargetPage),
+                               int16_t multipleMode, int16_t copyCount, int32_t flag)
+    : CFigureTransformCommand(document, copy, kTargetPage, multipleMode, copyCount),
       angle_(angle),
-      optionD_(optionD),
-      optionE_(optionE),
       flag_(flag) {
   SetReferencePoint(reference);
   SetStartPoint(reference);
@@ -71,10 +69,17 @@ int CRotateCommand::Track(uint32_t keys, int32_t x, int32_t y, int) {
   return changed ? 1 : 0;
 }
 
+int32_t CRotateCommand::GetCopyAngle() const {
+  int64_t angle = CopyShare(int64_t{angle_}) % shared::kFullTurn;
+  if (angle < 0) angle += shared::kFullTurn;
+  return static_cast<int32_t>(angle);
+}
+
 bool CRotateCommand::TransformFigure(CFigureObject* figure) {
   if (!figure) return false;
   const FDMPOINT r = GetReferencePoint();
-  const double theta = angle_ * std::numbers::pi / shared::kHalfTurn;
+  const int32_t angle = GetCopyAngle();
+  const double theta = angle * std::numbers::pi / shared::kHalfTurn;
   const double c = std::cos(theta);
   const double s = std::sin(theta);
   FDMMATRIX matrix;
@@ -85,13 +90,13 @@ bool CRotateCommand::TransformFigure(CFigureObject* figure) {
   matrix.m10 = s;
   matrix.m11 = c;
   matrix.m12 = r.y - s * r.x - c * r.y;
-  matrix.rotation = static_cast<double>(angle_) / kUnitsPerDegree;
+  matrix.rotation = static_cast<double>(angle) / kUnitsPerDegree;
   return figure->Transform(&matrix);
 }
 
 void CRotateCommand::BeginUndoGroup(void*) {
   if (CUndoManager* undo = GetUndoManager()) {
     undo->AddRecord(std::make_unique<CRotateUndo>(angle_, GetReferencePoint(), GetCopyFlag(),
-                                                  optionD_, optionE_));
+                                                  GetMultipleMode(), GetCopyCount()));
   }
 }

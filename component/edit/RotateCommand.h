@@ -8,10 +8,11 @@
 // held to -11520..11520. It also keeps the arc it swept for the guide: the
 // two directions in ascending order, the arc going the short way round.
 //
-// The run offers a CRotateUndo; options d and e are carried into the
-// record unchanged.
-// Not built yet: waits for the transform commands' options d and e and for
-// the program-wide angle snapping, which does not apply to the drag yet.
+// Copy k of n turns by trunc(k/n x angle) (divided) or k x angle
+// (repeated), taken modulo a full turn. The run offers a CRotateUndo with
+// its parameters.
+// Not built yet: waits for the program-wide angle snapping, which does not
+// apply to the drag yet.
 #pragma once
 
 #include "edit/FigureTransformCommand.h"
@@ -20,7 +21,7 @@ class CRotateCommand : public CFigureTransformCommand {
  public:
   explicit CRotateCommand(CDravDoc* document) : CFigureTransformCommand(document) {}
   CRotateCommand(CDravDoc* document, int32_t angle, FDMPOINT reference, int32_t copy,
-                 int16_t optionD, int16_t optionE, int32_t flag);
+                 int16_t multipleMode, int16_t copyCount, int32_t flag);
 
   int Track(uint32_t keys, int32_t x, int32_t y, int constraint) override;
   bool TransformFigure(CFigureObject* figure) override;
@@ -29,12 +30,12 @@ class CRotateCommand : public CFigureTransformCommand {
   int32_t GetEndAngle() const override { return endAngle_; }
 
   int32_t GetAngle() const { return angle_; }
+  // The angle of the current copy, within 0 and a full turn.
+  int32_t GetCopyAngle() const;
 
  private:
   int32_t angle_ = 0;
   int32_t startAngle_ = 0;
   int32_t endAngle_ = 0;
-  int16_t optionD_ = 0;
-  int16_t optionE_ = 0;
   int32_t flag_ = 0;
 };

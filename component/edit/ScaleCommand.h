@@ -10,11 +10,16 @@
 // handle lies on the fixed point's axis; a proportional factor follows the
 // axis in which the pointer moved relatively further.
 //
-// The run offers a CScaleUndo; the option word (the text scaling option of
-// the drag form) and options d and e are carried into the record unchanged.
-// Not built yet: waits for the transform commands' text scaling and
-// options d and e.
+// Copy k of n scales each axis by k/n x (factor - 1) + 1 (divided) or
+// k x (factor - 1) + 1 (repeated). Unequal factors drop a special figure's
+// parameters. Text frames are laid out again at the smaller of the two
+// percentages (each its own in text scaling mode 2): mode 0 scales their
+// character sizes (within 1 to 250 pt), modes 1 and 2 keep them. The run
+// offers a CScaleUndo with its parameters.
 #pragma once
+
+#include <utility>
+#include <vector>
 
 #include "edit/FigureTransformCommand.h"
 
@@ -34,9 +39,11 @@ class CScaleCommand : public CFigureTransformCommand {
   // The drag form with the program-wide scale option word.
   CScaleCommand(CDravDoc* document, int32_t value)
       : CFigureTransformCommand(document), value_(value) {}
-  // The parameter form; percentages of 100 leave an axis unchanged.
+  // The parameter form; percentages of 100 leave an axis unchanged. A kind
+  // outside 1-4 raises 0x2020BE9.
   CScaleCommand(CDravDoc* document, int32_t value, int mode, double xPercent, double yPercent,
-                FDMPOINT reference, int32_t copy, int16_t optionD, int16_t optionE, int32_t flag);
+                FDMPOINT reference, int32_t copy, int16_t multipleMode, int16_t copyCount,
+                int32_t flag);
 
   int Track(uint32_t keys, int32_t x, int32_t y, int constraint) override;
   bool TransformFigure(CFigureObject* figure) override;
@@ -45,11 +52,20 @@ class CScaleCommand : public CFigureTransformCommand {
   double GetScaleX() const { return scaleX_; }
   double GetScaleY() const { return scaleY_; }
 
+ protected:
+  int AfterFigure(CFigureObject* figure) override;
+  int RelayoutCompositeText(const std::vector<uint8_t>& before, CFigureObject* figure) override;
+  int RelayoutTextFrame(int page, int index, const std::vector<uint8_t>& before) override;
+
  private:
+  // The factors of the current copy.
+  double CopyScaleX() const { return CopyShare(scaleX_ - 1.0) + 1.0; }
+  double CopyScaleY() const { return CopyShare(scaleY_ - 1.0) + 1.0; }
+  // The text percentages of the current copy: x and y.
+  std::pair<int, int> TextPercentages() const;
+
   int32_t value_;
   double scaleX_ = 1.0;
   double scaleY_ = 1.0;
-  int16_t optionD_ = 0;
-  int16_t optionE_ = 0;
   int32_t flag_ = 0;
 };

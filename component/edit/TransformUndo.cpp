@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "edit/AxisTransformCommand.h"
+#include "edit/MirrorCommand.h"
 #include "shell/DravDoc.h"
-#include "edit/FactorTransformCommand.h"
+#include "edit/SkewCommand.h"
 #include "figures/FigureRecord.h"
 #include "shell/FrameOleItems.h"
 #include "geometry/PlaneMasks.h"
@@ -173,12 +173,12 @@ std::unique_ptr<CFigureTransformCommand> CRotateUndo::MakeCommand(CDravDoc* docu
 }
 
 std::unique_ptr<CFigureTransformCommand> CFactorTransformUndo::MakeCommand(CDravDoc* document) {
-  return std::make_unique<CFactorTransformCommand>(
-      document, CFactorTransformCommand::kBoth, first_ * CFigureTransformCommand::kPercent,
+  return std::make_unique<CSkewCommand>(
+      document, CSkewCommand::kBoth, first_ * CFigureTransformCommand::kPercent,
       second_ * CFigureTransformCommand::kPercent, reference_, copy_, optionD_, optionE_, 0);
 }
 
 std::unique_ptr<CFigureTransformCommand> CAxisTransformUndo::MakeCommand(CDravDoc* document) {
-  return std::make_unique<CAxisTransformCommand>(document, CAxisTransformCommand::kTwoPointAxis,
-                                                 reference_, second_, copy_, 0);
+  return std::make_unique<CMirrorCommand>(document, CMirrorCommand::kTwoPointAxis, reference_,
+                                          second_, copy_, 0);
 }

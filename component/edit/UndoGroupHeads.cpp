@@ -4,7 +4,7 @@
 #include <new>
 
 #include "edit/AppendFiguresUndo.h"
-#include "edit/ChangeOrderCommand.h"
+#include "edit/OrderCommand.h"
 #include "edit/FigureOrderUndo.h"
 #include "edit/PageOperationUndo.h"
 #include "edit/ReplayHeadUndo.h"
@@ -36,18 +36,17 @@ std::unique_ptr<CUndoRecord> MakeGroupHead(CDravDoc* document, int category) {
       return std::make_unique<CUnlockFiguresUndo>();
     case undo_category::kOrderForwardRequest:
       return std::make_unique<CFigureOrderUndo>(undo_category::kOrderForward,
-                                                CChangeOrderCommand::kForward);
+                                                COrderCommand::kForward);
     case undo_category::kOrderToFront:
-      return std::make_unique<CFigureOrderUndo>(category, CChangeOrderCommand::kToFront);
+      return std::make_unique<CFigureOrderUndo>(category, COrderCommand::kToFront);
     case undo_category::kOrderIntoFrontLayer:
-      return std::make_unique<CFigureOrderUndo>(category, CChangeOrderCommand::kIntoFrontLayer);
+      return std::make_unique<CFigureOrderUndo>(category, COrderCommand::kOutOfMarkedBlock);
     case undo_category::kOrderBackward:
-      return std::make_unique<CFigureOrderReverseUndo>(category, CChangeOrderCommand::kBackward);
+      return std::make_unique<CFigureOrderReverseUndo>(category, COrderCommand::kBackward);
     case undo_category::kOrderToBack:
-      return std::make_unique<CFigureOrderReverseUndo>(category, CChangeOrderCommand::kToBack);
+      return std::make_unique<CFigureOrderReverseUndo>(category, COrderCommand::kToBack);
     case undo_category::kOrderIntoBackLayer:
-      return std::make_unique<CFigureOrderReverseUndo>(category,
-                                                       CChangeOrderCommand::kIntoBackLayer);
+      return std::make_unique<CFigureOrderReverseUndo>(category, COrderCommand::kIntoMarkedBlock);
     case undo_category::kDropSpecialParameters:
     case undo_category::kGroupFigures:
     case undo_category::kUngroupFigures:

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "edit/AxisTransformCommand.h"
+#include "edit/MirrorCommand.h"
 #include "shell/DravDoc.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"
@@ -19,19 +19,19 @@ bool CMirrorTracker::Prepare(UINT keys, int page, FDMPOINT point) {
   FDMPOINT reference = ReferencePoint();
   FDMPOINT second = point;
   switch (axisKind_) {
-    case CAxisTransformCommand::kVerticalAxis:
+    case CMirrorCommand::kVerticalAxis:
       reference = FDMPOINT{point.x, data.top};
       second = FDMPOINT{point.x, data.bottom};
       break;
-    case CAxisTransformCommand::kHorizontalAxis:
+    case CMirrorCommand::kHorizontalAxis:
       reference = FDMPOINT{data.left, point.y};
       second = FDMPOINT{data.right, point.y};
       break;
     default:
       break;
   }
-  auto command = std::make_unique<CAxisTransformCommand>(GetDocument(), axisKind_, reference,
-                                                         second, options_.remain, 0);
+  auto command = std::make_unique<CMirrorCommand>(GetDocument(), axisKind_, reference, second,
+                                                  options_.remain, 0);
   if (!PrepareCommand(std::move(command), keys, page)) return false;
   GetCommand()->SetReferencePoint(reference);
   GetCommand()->SetStartPoint(second);

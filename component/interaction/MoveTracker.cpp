@@ -23,8 +23,8 @@ std::unique_ptr<CDragTransformCommand> CMoveTracker::MakeCommand() {
 std::unique_ptr<CDragTransformCommand> CReferenceMoveTracker::MakeCommand() {
   DragTransformParams params;
   params.copy = options_.remain;
-  params.optionA = options_.optionA;
-  params.optionB = options_.optionB;
+  params.multipleMode = options_.optionA;
+  params.copyCount = options_.optionB;
   return std::make_unique<CDragTransformCommand>(GetDocument(), params);
 }
 

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "shell/DravDoc.h"
-#include "edit/FactorTransformCommand.h"
+#include "edit/SkewCommand.h"
 #include "geometry/GeometryTypes.h"
 #include "interaction/SelectionManager.h"
 
@@ -40,12 +40,10 @@ int32_t ShearedAlong(int32_t along, int32_t pointer, int32_t handle, int32_t acr
 FDMPOINT Sheared(FDMPOINT point, FDMPOINT handle, FDMPOINT fixed, FDMPOINT pointer,
                  int constraint) {
   FDMPOINT sheared = point;
-  if (constraint == CFactorTransformCommand::kFirstOnly ||
-      constraint == CFactorTransformCommand::kBoth) {
+  if (constraint == CSkewCommand::kFirstOnly || constraint == CSkewCommand::kBoth) {
     sheared.x = ShearedAlong(point.x, pointer.x, handle.x, point.y, handle.y, fixed.y);
   }
-  if (constraint == CFactorTransformCommand::kSecondOnly ||
-      constraint == CFactorTransformCommand::kBoth) {
+  if (constraint == CSkewCommand::kSecondOnly || constraint == CSkewCommand::kBoth) {
     sheared.y = ShearedAlong(point.y, pointer.y, handle.y, point.x, handle.x, fixed.x);
   }
   return sheared;
@@ -65,15 +63,15 @@ int CShearTracker::HandleCursor(int handle) {
 }
 
 std::unique_ptr<CFigureTransformCommand> CShearTracker::MakeCommand() {
-  return std::make_unique<CFactorTransformCommand>(GetDocument());
+  return std::make_unique<CSkewCommand>(GetDocument());
 }
 
 void CShearTracker::SetUpPoints(FDMPOINT, FDMPOINT* moving) {
   const HandlePoints points = RegionHandlePoints(RegionHandleOf(handle_), SelectionRegion());
   *moving = points.moving;
   handleFixed_ = fixed_ = points.fixed;
-  SetConstraint(handle_ <= kLastHorizontalHandle ? CFactorTransformCommand::kFirstOnly
-                                                 : CFactorTransformCommand::kSecondOnly);
+  SetConstraint(handle_ <= kLastHorizontalHandle ? CSkewCommand::kFirstOnly
+                                                 : CSkewCommand::kSecondOnly);
 }
 
 bool CShearTracker::Prepare(UINT keys, int page, FDMPOINT point) {
@@ -111,11 +109,11 @@ void CShearTracker::OnAlt(bool down) {
 void CReferenceShearTracker::SetUpPoints(FDMPOINT press, FDMPOINT* moving) {
   *moving = press;
   handleFixed_ = fixed_ = ReferencePoint();
-  SetConstraint(CFactorTransformCommand::kBoth);
+  SetConstraint(CSkewCommand::kBoth);
 }
 
 std::unique_ptr<CFigureTransformCommand> CReferenceShearTracker::MakeCommand() {
-  return std::make_unique<CFactorTransformCommand>(
-      GetDocument(), CFactorTransformCommand::kBoth, kPercentNone, kPercentNone, ReferencePoint(),
-      options_.remain, options_.optionA, options_.optionB, 0);
+  return std::make_unique<CSkewCommand>(GetDocument(), CSkewCommand::kBoth, kPercentNone,
+                                        kPercentNone, ReferencePoint(), options_.remain,
+                                        options_.optionA, options_.optionB, 0);
 }

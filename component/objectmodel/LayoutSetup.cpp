@@ -1,6 +1,9 @@
 #include "objectmodel/LayoutSetup.h"
 
+#include "edit/PageCopyCommands.h"
+#include "interaction/SelectionManager.h"
 #include "shell/DravDoc.h"
+#include "shell/services/DocumentError.h"
 #include "shell/DravView.h"
 #include "view/EditPane.h"
 #include "objectmodel/attributes/ObjectDocument.h"
@@ -15,6 +18,10 @@ using namespace shared;
 // and the background pages the focus pane shows.
 constexpr int16_t kLayoutSetupNormalPages = 1;
 constexpr int16_t kLayoutSetupBackPages = 2;
+// What xbwAddSelectFigToPage asks of its commands: a spread moves the
+// figures, a copy duplicates the paste frames' items.
+constexpr int kLayoutSetupMove = 1;
+constexpr int kLayoutSetupDuplicateItems = 1;
 
 CDravView& ViewOf(CLayoutSetup& setup) {
   CDravView* view = setup.LiveView();
@@ -31,10 +38,26 @@ void GetParent(CLayoutSetup& setup, ArgFrame*, ScriptValue* result) {
   ReturnObject(result, &ViewOf(setup));
 }
 
-// Not built yet: waits for the edit commands that copy or distribute the
-// selection onto pages. Until then the member keeps its place and
-// parameters and changes nothing.
-void AddSelectFigToPage(CLayoutSetup& setup, ArgFrame*, ScriptValue*) { ViewOf(setup); }
+// The selection copied onto every page from first to last but its own, or
+// with flag 1 spread over the pages from first on (one figure a page,
+// moved); the answer is the selection manager's.
+void AddSelectFigToPage(CLayoutSetup& setup, ArgFrame* frame, ScriptValue* result) {
+  ViewOf(setup);
+  CDravDoc* document = setup.m_pDocument;
+  CSelectionManager* manager = document->GetSelectionManager();
+  if (!manager) ThrowDocumentError(edit_error::kCommandFailed);
+  const int16_t first = frame->GetShortArg(0);
+  const int16_t last = frame->GetShortArg(1);
+  int done = 0;
+  if (frame->GetBooleanArg(2)) {
+    CDistributeToPagesCommand command(document, first, kLayoutSetupMove);
+    done = manager->ExecuteCommand(command, nullptr);
+  } else {
+    CCopyToPagesCommand command(document, first, last, kLayoutSetupDuplicateItems);
+    done = manager->ExecuteCommand(command, nullptr);
+  }
+  result->SetBoolean(done != 0);
+}
 
 void GetMode(CLayoutSetup& setup, ArgFrame*, ScriptValue* result) {
   result->SetShort(ViewOf(setup).GetLayoutSubMode());

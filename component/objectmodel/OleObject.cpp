@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "edit/ChangeOrderCommand.h"
+#include "edit/OrderCommand.h"
 #include "shell/DravDoc.h"
 #include "shell/DravItemContainer.h"
 #include "shell/DravOleItems.h"
@@ -501,7 +501,7 @@ template <int Mode>
 void ChangeOrder(COLEObject& object, ArgFrame*, ScriptValue*) {
   CDravDoc& document = DocumentOf(object);
   if (!SelectFrame(document, object.GetItem(), false)) return;
-  CChangeOrderCommand command(&document, Mode);
+  COrderCommand command(&document, Mode);
   CSelectionManager* selection = document.GetSelectionManager();
   selection->ExecuteCommand(command, nullptr);
   selection->HideSelection();
@@ -641,10 +641,10 @@ using OLEObjectTables = DeziObjectClass<
     DeziMethod<u"EditList", kDeziAny, &ListFormats<0>, Arg(kDeziAny), Arg(kDeziAny)>,
     DeziMethod<u"UpdateFromServer", kDeziNone, &UpdateFromServer<false>, kOleObjectExtentMode>,
     DeziMethod<u"xbwUpdateOnEdit", kDeziNone, &UpdateFromServer<true>, kOleObjectExtentMode>,
-    DeziMethod<u"Forward", kDeziNone, &ChangeOrder<CChangeOrderCommand::kForward>>,
-    DeziMethod<u"Backward", kDeziNone, &ChangeOrder<CChangeOrderCommand::kBackward>>,
-    DeziMethod<u"BringToFront", kDeziNone, &ChangeOrder<CChangeOrderCommand::kToFront>>,
-    DeziMethod<u"SendToBack", kDeziNone, &ChangeOrder<CChangeOrderCommand::kToBack>>,
+    DeziMethod<u"Forward", kDeziNone, &ChangeOrder<COrderCommand::kForward>>,
+    DeziMethod<u"Backward", kDeziNone, &ChangeOrder<COrderCommand::kBackward>>,
+    DeziMethod<u"BringToFront", kDeziNone, &ChangeOrder<COrderCommand::kToFront>>,
+    DeziMethod<u"SendToBack", kDeziNone, &ChangeOrder<COrderCommand::kToBack>>,
     DeziMethod<u"Delete", kDeziNone, &Delete>,
     DeziMethod<u"Select", kDeziNone, &Select, DefaultArg(kDeziBoolean, 0)>,
     DeziMethod<u"Release", kDeziNone, &Release>,

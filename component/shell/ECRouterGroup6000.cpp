@@ -6,19 +6,19 @@
 #include "edit/ApplyMeasureSetupCommand.h"
 #include "edit/ApplyShapeInfoCommand.h"
 #include "edit/AttributeCommands.h"
-#include "edit/AxisTransformCommand.h"
 #include "edit/BezierHandleCommand.h"
-#include "edit/ChangeOrderCommand.h"
+#include "edit/MirrorCommand.h"
+#include "edit/OrderCommand.h"
 #include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "shell/ECRouter.h"
 #include "view/EditPane.h"
 #include "objectmodel/EditSetup.h"
 #include "edit/EffectCommands.h"
-#include "edit/FactorTransformCommand.h"
+#include "edit/SkewCommand.h"
 #include "edit/GroupInfoCommand.h"
 #include "edit/JoinCommand.h"
-#include "edit/LockFiguresCommand.h"
+#include "edit/LockCommand.h"
 #include "interaction/MouseMode.h"
 #include "edit/MoveCommand.h"
 #include "geometry/RectGeometry.h"
@@ -110,9 +110,9 @@ int RunTransform(CDravDoc& doc, int number) {
       MoveCommandValues values;
       values.from = FDMPOINT{doc.FromUserX(0), doc.FromUserY(0)};
       values.to = FDMPOINT{s.m_move.x, s.m_move.y};
-      values.optionA = static_cast<int16_t>(copy);
-      values.optionB = continued;
-      values.optionC = count;
+      values.remain = copy;
+      values.multipleMode = continued;
+      values.copyCount = count;
       CEditPane* pane = doc.GetActiveViewPane();
       if (doc.GetAppValue(SetupAppValue::kSelectMovePlane) == kG6MoveOntoInputPlane && pane) {
         values.targetPlane = static_cast<int16_t>(pane->GetInputPlaneNumber());
@@ -130,13 +130,13 @@ int RunTransform(CDravDoc& doc, int number) {
       return G6RunAndNotify(doc, command);
     }
     case 6004: {
-      CFactorTransformCommand command(&doc, s.m_transWay, s.m_affineRatioX, s.m_affineRatioY,
-                                      G6AffineCentre(s), copy, continued, count, 0);
+      CSkewCommand command(&doc, s.m_transWay, s.m_affineRatioX, s.m_affineRatioY,
+                           G6AffineCentre(s), copy, continued, count, 0);
       return G6RunAndNotify(doc, command);
     }
     case 6005: {
-      CAxisTransformCommand command(&doc, s.m_transWay, G6AffineCentre(s),
-                                    FDMPOINT{s.m_move.x, s.m_move.y}, copy, 0);
+      CMirrorCommand command(&doc, s.m_transWay, G6AffineCentre(s),
+                             FDMPOINT{s.m_move.x, s.m_move.y}, copy, 0);
       return G6RunAndNotify(doc, command);
     }
     default: {
@@ -200,7 +200,7 @@ int CDravDoc::RunCommandGroup6000(int number, shared::ArgFrame* frame) {
   if ((number >= 6001 && number <= 6005) || number == 6017) return RunTransform(*this, number);
   if (number >= 6011 && number <= 6013) return StartPointEditMode(*this, number);
   if (number >= kG6FirstOrderNumber && number < kG6FirstOrderNumber + 6) {
-    CChangeOrderCommand command(this, kG6OrderModes[number - kG6FirstOrderNumber]);
+    COrderCommand command(this, kG6OrderModes[number - kG6FirstOrderNumber]);
     return G6Run(*this, command);
   }
   if (number >= 6030 && number <= 6035) {
@@ -238,11 +238,11 @@ int CDravDoc::RunCommandGroup6000(int number, shared::ArgFrame* frame) {
       return G6Run(*this, command);
     }
     case 6027: {
-      CLockFiguresCommand command(this);
+      CLockCommand command(this);
       return G6Run(*this, command);
     }
     case 6028: {
-      CUnlockFiguresCommand command(this);
+      CUnlockCommand command(this);
       return G6Run(*this, command);
     }
     case 6055: {

@@ -47,7 +47,8 @@ class MacroEditOperationsTest : public MacroEditTest {
 };
 
 TEST_F(MacroEditOperationsTest, Command41ChoosesTheOrderCommandOfItsArgument) {
-  // Three lines told apart by their start; the first one is selected.
+  // Three lines told apart by their start, each touching the next; the
+  // first one is selected.
   struct Case {
     const char* name;
     std::vector<MacroArgValue> args;
@@ -62,7 +63,7 @@ TEST_F(MacroEditOperationsTest, Command41ChoosesTheOrderCommandOfItsArgument) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     while (FiguresOnPage() > 0) Doc()->DeleteFigure(Page(), 0);
-    for (int32_t start : {0, 100, 200}) DrawLine({middle.x + start, middle.y}, 50);
+    for (int32_t start : {0, 100, 200}) DrawLine({middle.x + start, middle.y}, 150);
     Select(0);
     ASSERT_EQ(Run(41, c.args), 0u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(LineStartX(i), middle.x + c.order[i]) << i;

@@ -132,9 +132,9 @@ TEST_F(MacroTransformsTest, DialogValuesFillOmittedOptionsAndAreWrittenBackOnlyA
   ASSERT_EQ(Run(518, {none, At(start), int32_t{7}}), 0u) << "kind 2: no second point read";
   EXPECT_EQ(codes, (std::vector<int32_t>{73, 74}));
   EXPECT_EQ(written, (std::map<int, int32_t>{{1, 1}, {2, 0}}));
-  // The scale's copy, half as high, was the selection the mirror turned
-  // over.
-  EXPECT_EQ(End(Figure(FiguresOnPage() - 1)).y, start.y - kSide / 2)
+  // The scale's last copy (repeated four times: 1 + 4 x (0.5 - 1) = -1,
+  // turned over) was among the selection the mirror turned over again.
+  EXPECT_EQ(End(Figure(FiguresOnPage() - 1)).y, start.y + kSide)
       << "mirrored about the horizontal axis";
 }
 
@@ -159,8 +159,8 @@ TEST_F(MacroTransformsTest, ACopyWithoutModeAndCountReusesThoseOfTheLastCopy) {
   auto* head =
       dynamic_cast<CDragTransformUndo*>(Doc()->GetUndoManager()->GetActiveList()->GetUndoHead());
   ASSERT_NE(head, nullptr);
-  EXPECT_EQ(head->GetParams().optionA, 2);
-  EXPECT_EQ(head->GetParams().optionB, 5);
+  EXPECT_EQ(head->GetParams().multipleMode, 2);
+  EXPECT_EQ(head->GetParams().copyCount, 5);
   EXPECT_EQ(head->GetParams().copy, 1);
   EXPECT_EQ(Run(116, {none, At(to), int32_t{1}, int32_t{0}, int32_t{3}}), 0x2020BE9u);
   EXPECT_EQ(Run(116, {none, At(to), int32_t{5}, int32_t{0}}), 0x2020BE9u);
@@ -179,6 +179,34 @@ TEST_F(MacroTransformsTest, AMoveGoesToThePointAndLettersChooseThePlane) {
   const std::vector<uint8_t> moved = Figure(0);
   EXPECT_EQ(shared::ReadI32LE(moved.data() + 16), start.x + 400);
   EXPECT_EQ(moved[0], 3) << "plane C";
+}
+
+// A move or copy to another page makes one result per figure, whatever the
+// copy's repetition: the move deletes the source, the copy keeps it.
+TEST_F(MacroTransformsTest, AMoveOrCopyToAnotherPageMakesOneResult) {
+  while (Doc()->GetPageCount() < 2) {
+    ASSERT_EQ(Doc()->InsertPages(CDravDoc::kPageGroup, Doc()->GetPageCount() + 1, 1), 1);
+  }
+  const int own = pane->GetCurrentPage();
+  // Page "P2": the second of the normal pages.
+  const int other = Doc()->GetFirstPageIndex() + 1;
+  ASSERT_NE(own, other);
+  const MacroArgValue none;
+  const MacroArgValue page(u"P2");
+  SelectLine();
+  const std::vector<uint8_t> line = Figure(0);
+  const FDMRECT region = Selection()->GetSelectionDataRegion(CSelectionManager::kCurrentSlot);
+  const FDMPOINT to{region.left + 400, region.top};
+  ASSERT_EQ(Run(116, {page, At(to), int32_t{1}, int32_t{0}, int32_t{2}, int32_t{5}}), 0u);
+  EXPECT_EQ(FiguresOnPage(), 1) << "the copy keeps its source";
+  EXPECT_EQ(Doc()->GetFigureCount(other), 1) << "one copy only";
+  SelectLine();
+  ASSERT_EQ(Run(524, {page, At(to), int32_t{1}, int32_t{0}}), 0u);
+  EXPECT_EQ(FiguresOnPage(), 0) << "the move deletes its source";
+  ASSERT_EQ(Doc()->GetFigureCount(other), 2);
+  std::vector<uint8_t> moved(32);
+  ASSERT_EQ(Doc()->ReadFigure(other, 1, moved.data(), 32, FDM_PART_WHOLE), 1);
+  EXPECT_EQ(shared::ReadI32LE(moved.data() + 16), shared::ReadI32LE(line.data() + 16) + 400);
 }
 
 TEST_F(MacroTransformsTest, TransformsNeedASelection) {

@@ -6,10 +6,10 @@
 
 #include "UndoFixture.h"
 #include "bwpre/Errors.h"
-#include "edit/ChangeOrderCommand.h"
+#include "edit/OrderCommand.h"
 #include "edit/DragTransformCommand.h"
 #include "edit/FigureOrderUndo.h"
-#include "edit/LockFiguresCommand.h"
+#include "edit/LockCommand.h"
 #include "edit/TransformUndo.h"
 #include "figures/FigureRecord.h"
 #include "figures/FrameRecord.h"
@@ -109,27 +109,31 @@ TEST_F(SelectionUndoHeadsTest, ASingleSnapshotRecordRebuildsStateZeroForUndoAndR
   }
 }
 
-// Every order mode: undo puts each figure back at its number, the others
-// keep theirs, and the figures the command moved are selected; redo moves
-// them again. The heads are those of the modes' categories.
+// Every order operation: undo puts each figure back at its number, the
+// others keep theirs, and the figures the command moved are selected; redo
+// moves them again. The heads are those of the operations' categories.
+// Each line touches the lines before and after it, which forward and
+// backward one pass.
 TEST_F(SelectionUndoHeadsTest, UndoOfAnOrderChangePutsEveryFigureBackAndSelectsTheMovedOnes) {
   struct Case {
-    int mode;
+    int operation;
+    std::vector<int> selected;
     int category;
     std::vector<int> after;  // the former numbers, in their new order
   };
   const Case cases[] = {
-      {CChangeOrderCommand::kToFront, 18, {0, 1, 3, 5, 2, 4}},
-      {CChangeOrderCommand::kForward, 16, {0, 1, 3, 2, 5, 4}},
-      {CChangeOrderCommand::kToBack, 22, {2, 4, 0, 1, 3, 5}},
-      {CChangeOrderCommand::kBackward, 21, {0, 2, 1, 4, 3, 5}},
+      {COrderCommand::kToFront, {2, 4}, 18, {0, 1, 3, 5, 2, 4}},
+      {COrderCommand::kForward, {2}, 16, {0, 1, 3, 2, 4, 5}},
+      {COrderCommand::kToBack, {2, 4}, 22, {2, 4, 0, 1, 3, 5}},
+      {COrderCommand::kBackward, {2}, 21, {0, 2, 1, 3, 4, 5}},
   };
-  AppendSix();
+  for (int i = 0; i < 6; ++i) Append(figtest::Line(0, 10 * i, 100, 10 * i + 10));
   const std::vector<Bytes> before = PageRecords(page);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
-    SelectWorking({2, 4});
-    CChangeOrderCommand command(doc, c.mode);
+    SCOPED_TRACE(c.operation);
+    selection->ClearSlot(CSelectionManager::kWorkingSlot);
+    for (int n : c.selected) ASSERT_EQ(selection->AddToWorkingSelection(page, n), 1);
+    COrderCommand command(doc, c.operation);
     ASSERT_EQ(RunOnWorking(command), 1);
     std::vector<Bytes> expected;
     for (int n : c.after) expected.push_back(before[static_cast<size_t>(n)]);
@@ -141,7 +145,7 @@ TEST_F(SelectionUndoHeadsTest, UndoOfAnOrderChangePutsEveryFigureBackAndSelectsT
 
     Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), before);
-    EXPECT_EQ(Current(), (std::vector<int>{2, 4}));
+    EXPECT_EQ(Current(), c.selected);
     Manager()->Redo();
     EXPECT_EQ(PageRecords(page), after);
     Manager()->Undo(0);
@@ -163,7 +167,7 @@ TEST_F(SelectionUndoHeadsTest, LockingAndUnlockingUndoEachOther) {
   const std::vector<bool> none(6, false);
   const std::vector<bool> some{false, true, false, true, false, false};
   SelectWorking({1, 3});
-  CLockFiguresCommand lock(doc);
+  CLockCommand lock(doc);
   ASSERT_EQ(RunOnWorking(lock), 1);
   ASSERT_EQ(lockedFlags(), some);
   EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), 13);
@@ -174,7 +178,7 @@ TEST_F(SelectionUndoHeadsTest, LockingAndUnlockingUndoEachOther) {
   EXPECT_EQ(lockedFlags(), some);
 
   SelectWorking({3});
-  CUnlockFiguresCommand unlock(doc);
+  CUnlockCommand unlock(doc);
   ASSERT_EQ(RunOnWorking(unlock), 1);
   EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), 14);
   const std::vector<bool> one{false, true, false, false, false, false};

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "../figures/RecordBuilders.h"
+#include "interaction/SelectionManager.h"
+#include "shell/DravDoc.h"
 #include "view/LayoutDisplay.h"
 #include "objectmodel/LayoutSetup.h"
 #include "SetupObjectCalls.h"
@@ -198,6 +201,98 @@ TEST(LayoutSetupUnboundTest, AnUnboundWrapperIsNotConnected) {
   EXPECT_EQ(CallObject(&setup->m_xScript, u"YItem", kSprInvokeGet, {}, &result),
             kLayoutSetupNotConnected);
   setup->InternalRelease();
+}
+
+// xbwAddSelectFigToPage copies the selection onto pages or spreads it over
+// them.
+class AddSelectFigToPageTest : public LayoutSetupTest {
+ protected:
+  void SetUp() override {
+    LayoutSetupTest::SetUp();
+    doc = doc_->get();
+    while (doc->GetLastPageIndex() < 7) {
+      ASSERT_EQ(doc->InsertPages(CDravDoc::kPageGroup, doc->GetPageCount() + 1, 1), 1);
+    }
+    page = static_cast<int16_t>(doc->GetFirstPageIndex());
+    for (int i = 0; i < 3; ++i) {
+      lines.push_back(figtest::Line(0, 100 * i, 100, 100 * i));
+      ASSERT_EQ(doc->AppendFigure(page, lines.back().data()), 1);
+    }
+  }
+  void Select(std::initializer_list<int> figures) {
+    CSelectionManager* manager = doc->GetSelectionManager();
+    manager->ClearSlot(CSelectionManager::kWorkingSlot);
+    for (int n : figures) ASSERT_TRUE(manager->AddToWorkingSelection(page, n));
+    manager->CommitWorkingSelection(1, 1);
+  }
+  int32_t AddSelectFigToPage(int16_t first, int16_t last, bool flag, OwnedScriptValue* result) {
+    IScriptObject* setup = NewSetup();
+    EXPECT_NE(setup, nullptr);
+    const int32_t error = CallObject(setup, u"xbwAddSelectFigToPage", kSprInvokeMethod,
+                                     {S(first), S(last), B(flag)}, result);
+    setup->Release();
+    return error;
+  }
+  std::vector<std::vector<uint8_t>> Records(int onPage) {
+    std::vector<std::vector<uint8_t>> records;
+    for (int n = 0; n < doc->GetFigureCount(onPage); ++n) {
+      std::vector<uint8_t> record(32);
+      EXPECT_EQ(doc->ReadFigure(onPage, n, record.data(), 32, FDM_PART_WHOLE), 1);
+      records.push_back(record);
+    }
+    return records;
+  }
+
+  CDravDoc* doc = nullptr;
+  int16_t page = 0;
+  std::vector<std::vector<uint8_t>> lines;
+};
+
+// With flag 1 the three figures go to pages 4, 5 and 6, one each, and
+// leave their own page.
+TEST_F(AddSelectFigToPageTest, Flag1SpreadsTheFiguresOverThePagesFromTheFirst) {
+  Select({0, 1, 2});
+  OwnedScriptValue result;
+  ASSERT_EQ(AddSelectFigToPage(4, 4, true, &result), 0);
+  EXPECT_EQ(result.ToLong(), 1) << "true";
+  EXPECT_EQ(doc->GetFigureCount(page), 0);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Records(4 + k), (std::vector<std::vector<uint8_t>>{lines[static_cast<size_t>(k)]}));
+  }
+}
+
+// Otherwise the selection is copied to every page of the range but its
+// own, which keeps its figures.
+TEST_F(AddSelectFigToPageTest, OtherwiseEveryPageOfTheRangeButTheOwnGetsCopies) {
+  Select({0, 2});
+  OwnedScriptValue result;
+  ASSERT_EQ(AddSelectFigToPage(page, static_cast<int16_t>(page + 2), false, &result), 0);
+  EXPECT_EQ(Records(page), lines);
+  for (int p = page + 1; p <= page + 2; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(Records(p), (std::vector<std::vector<uint8_t>>{lines[0], lines[2]}));
+  }
+}
+
+// A destination that would pass 30000 figures is refused before any page
+// changes: the pages before it in the range stay as they were.
+TEST_F(AddSelectFigToPageTest, CopiesThatWouldOverfillAPageAreRefusedFirst) {
+  const int16_t full = static_cast<int16_t>(page + 2);
+  const std::vector<uint8_t> point = figtest::Point(0, 0);
+  for (int n = 0; n < 29999; ++n) {
+    ASSERT_EQ(doc->AppendFigure(full, const_cast<uint8_t*>(point.data())), 1);
+  }
+  Select({0, 1});
+  OwnedScriptValue result;
+  EXPECT_EQ(AddSelectFigToPage(page, full, false, &result), 0x2020CAA);
+  EXPECT_EQ(doc->GetFigureCount(page + 1), 0);
+  EXPECT_EQ(doc->GetFigureCount(full), 29999);
+  // Spreading puts one figure on each page: a page of 30000 takes none.
+  ASSERT_EQ(doc->AppendFigure(full, const_cast<uint8_t*>(point.data())), 1);
+  EXPECT_EQ(AddSelectFigToPage(static_cast<int16_t>(full - 1), full, true, &result), 0x2020CAA);
+  EXPECT_EQ(doc->GetFigureCount(full - 1), 0);
+  EXPECT_EQ(doc->GetFigureCount(page), 3);
 }
 
 }  // namespace

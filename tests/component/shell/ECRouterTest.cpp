@@ -427,13 +427,11 @@ TEST_F(ECRouterTest, OrderNumbersRunTheirDrawingOrderModes) {
     int32_t error;
     std::vector<int> order;
   };
-  const Case cases[] = {{6041, 0, {0, 2, 1, 4, 3}},
-                        {6042, 0, {1, 0, 3, 2, 4}},
-                        {6043, 0, {0, 2, 4, 1, 3}},
-                        {6044, 0, {1, 3, 0, 2, 4}},
-                        // Not built yet: waits for moves across the two layers.
-                        {6039, kEcCommandFailed, {0, 1, 2, 3, 4}},
-                        {6040, kEcCommandFailed, {0, 1, 2, 3, 4}}};
+  // One place forward or backward takes one figure; out of the marked
+  // block finds no marked figure; into it the two selected figures go.
+  const Case cases[] = {{6041, 0x2020B35, {0, 1, 2, 3, 4}}, {6042, 0x2020B35, {0, 1, 2, 3, 4}},
+                        {6043, 0, {0, 2, 4, 1, 3}},         {6044, 0, {1, 3, 0, 2, 4}},
+                        {6039, 0x2020D4D, {0, 1, 2, 3, 4}}, {6040, 0, {1, 3, 0, 2, 4}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     while (doc()->GetFigureCount(page) > 0) doc()->DeleteFigure(page, 0);

@@ -1,10 +1,11 @@
-#include "edit/FactorTransformCommand.h"
+#include "edit/SkewCommand.h"
 
 #include <cstdint>
 #include <memory>
 
 #include "shell/services/AngleSnap.h"
 #include "figures/FigureObject.h"
+#include "shell/services/DocumentError.h"
 #include "edit/TransformUndo.h"
 #include "edit/UndoManager.h"
 #include "bwfdm/FdmGeometry.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr int kShearSnapDegrees = 90;
+// A slant always drops a special figure's parameters.
+constexpr int16_t kDropAlways = 2;
 
 // The pointer's displacement from the handle over the handle's distance
 // from the fixed point; 0 for a handle at no distance.
@@ -23,21 +26,20 @@ double Ratio(int32_t pointer, int32_t handle, int32_t handleAcross, int32_t fixe
 
 }  // namespace
 
-CFactorTransformCommand::CFactorTransformCommand(CDravDoc* document, int mode, double firstPercent,
-                                                 double secondPercent, FDMPOINT reference,
-                                                 int32_t copy, int16_t optionD, int16_t optionE,
-                                                 int32_t flag)
-    : CFigureTransformCommand(document, copy, kTargetPage),
+CSkewCommand::CSkewCommand(CDravDoc* document, int mode, double firstPercent, double secondPercent,
+                           FDMPOINT reference, int32_t copy, int16_t multipleMode,
+                           int16_t copyCount, int32_t flag)
+    : CFigureTransformCommand(document, copy, kTargetPage, multipleMode, copyCount),
       first_(mode == kSecondOnly ? 0.0 : firstPercent / kPercent),
       second_(mode == kFirstOnly ? 0.0 : secondPercent / kPercent),
-      optionD_(optionD),
-      optionE_(optionE),
       flag_(flag) {
+  // No kind leaves the ratios unset.
+  if (mode < kFirstOnly || mode > kBoth) ThrowDocumentError(kBadKindError);
   SetReferencePoint(reference);
   SetStartPoint(reference);
 }
 
-int CFactorTransformCommand::Track(uint32_t keys, int32_t x, int32_t y, int constraint) {
+int CSkewCommand::Track(uint32_t keys, int32_t x, int32_t y, int constraint) {
   const FDMPOINT handle = GetStartPoint();
   const FDMPOINT fixed = GetReferencePoint();
   FDMPOINT pointer{x, y};
@@ -64,21 +66,27 @@ int CFactorTransformCommand::Track(uint32_t keys, int32_t x, int32_t y, int cons
   return changed ? 1 : 0;
 }
 
-bool CFactorTransformCommand::TransformFigure(CFigureObject* figure) {
+bool CSkewCommand::TransformFigure(CFigureObject* figure) {
   if (!figure) return false;
   const FDMPOINT r = GetReferencePoint();
+  const double first = CopyShare(first_);
+  const double second = CopyShare(second_);
   FDMMATRIX matrix;
   FdmMatrixIdentity(&matrix);
-  matrix.m01 = first_;
-  matrix.m02 = -first_ * r.y;
-  matrix.m10 = second_;
-  matrix.m12 = -second_ * r.x;
+  matrix.m01 = first;
+  matrix.m02 = -first * r.y;
+  matrix.m10 = second;
+  matrix.m12 = -second * r.x;
   return figure->TransformEx(&matrix);
 }
 
-void CFactorTransformCommand::BeginUndoGroup(void*) {
+int CSkewCommand::AfterFigure(CFigureObject* figure) {
+  return figure->DropSpecialFigureParameters(kDropAlways, 1) ? 1 : 0;
+}
+
+void CSkewCommand::BeginUndoGroup(void*) {
   if (CUndoManager* undo = GetUndoManager()) {
-    undo->AddRecord(std::make_unique<CFactorTransformUndo>(first_, second_, GetReferencePoint(),
-                                                           GetCopyFlag(), optionD_, optionE_));
+    undo->AddRecord(std::make_unique<CFactorTransformUndo>(
+        first_, second_, GetReferencePoint(), GetCopyFlag(), GetMultipleMode(), GetCopyCount()));
   }
 }

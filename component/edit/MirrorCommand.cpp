@@ -1,4 +1,4 @@
-#include "edit/AxisTransformCommand.h"
+#include "edit/MirrorCommand.h"
 
 #include <memory>
 
@@ -11,24 +11,25 @@
 namespace {
 
 constexpr int kAxisSnapDegrees = 45;
+// The special-figure parameter modes a mirror drops by.
+constexpr int16_t kDropUnequal = 1;
+constexpr int16_t kDropAlways = 0;
 
 }  // namespace
 
-CAxisTransformCommand::CAxisTransformCommand(CDravDoc* document, int mode, FDMPOINT reference,
-                                             FDMPOINT second, int32_t copy, int32_t flag)
+CMirrorCommand::CMirrorCommand(CDravDoc* document, int mode, FDMPOINT reference, FDMPOINT second,
+                               int32_t copy, int32_t flag)
     : CFigureTransformCommand(document, copy, kTargetPage), mode_(mode), flag_(flag) {
-  // A vertical or horizontal axis given by one point: its second point lies
-  // one unit along the axis, so that the run and its redo (which keeps the
-  // two points) mirror about that axis.
-  if (second.x == reference.x && second.y == reference.y) {
-    if (mode == kVerticalAxis) ++second.y;
-    if (mode == kHorizontalAxis) ++second.x;
-  }
+  // A vertical or horizontal axis runs through the first point: its second
+  // point lies one unit along the axis, so that the run and its redo (which
+  // keeps the two points) mirror about that axis.
+  if (mode == kVerticalAxis) second = FDMPOINT{reference.x, reference.y + 1};
+  if (mode == kHorizontalAxis) second = FDMPOINT{reference.x + 1, reference.y};
   SetReferencePoint(reference);
   SetStartPoint(second);
 }
 
-int CAxisTransformCommand::Track(uint32_t keys, int32_t x, int32_t y, int) {
+int CMirrorCommand::Track(uint32_t keys, int32_t x, int32_t y, int) {
   FDMPOINT reference = GetReferencePoint();
   FDMPOINT second = GetStartPoint();
   switch (mode_) {
@@ -54,7 +55,7 @@ int CAxisTransformCommand::Track(uint32_t keys, int32_t x, int32_t y, int) {
   return changed ? 1 : 0;
 }
 
-bool CAxisTransformCommand::TransformFigure(CFigureObject* figure) {
+bool CMirrorCommand::TransformFigure(CFigureObject* figure) {
   if (!figure) return false;
   const FDMPOINT r = GetReferencePoint();
   const FDMPOINT b = GetStartPoint();
@@ -74,7 +75,19 @@ bool CAxisTransformCommand::TransformFigure(CFigureObject* figure) {
   return figure->Transform(&matrix);
 }
 
-void CAxisTransformCommand::BeginUndoGroup(void*) {
+int CMirrorCommand::AfterFigure(CFigureObject* figure) {
+  switch (mode_) {
+    case kVerticalAxis:
+    case kHorizontalAxis:
+      return figure->DropSpecialFigureParameters(kDropUnequal, 1) ? 1 : 0;
+    case kTwoPointAxis:
+      return figure->DropSpecialFigureParameters(kDropAlways, 1) ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+void CMirrorCommand::BeginUndoGroup(void*) {
   if (CUndoManager* undo = GetUndoManager()) {
     undo->AddRecord(
         std::make_unique<CAxisTransformUndo>(GetStartPoint(), GetReferencePoint(), GetCopyFlag()));

@@ -1,5 +1,5 @@
-// CFactorTransformCommand: shears the target figures about the reference
-// point with two factors: a point moves along x by the first factor times
+// CSkewCommand: slants the target figures about the reference point with
+// two ratios: a point moves along x by the first factor times
 // its distance below the reference point, and along y by the second factor
 // times its distance right of it.
 //
@@ -12,14 +12,14 @@
 // the handle). A handle at no distance from the fixed point along the
 // measured axis shears nothing.
 //
-// The run offers a CFactorTransformUndo; options d and e are carried into
-// the record unchanged.
-// Not built yet: waits for the transform commands' options d and e.
+// Copy k of n slants by k/n of the ratios (divided) or k times them
+// (repeated). A skewed special figure becomes a plain composite. The run
+// offers a CFactorTransformUndo with its parameters.
 #pragma once
 
 #include "edit/FigureTransformCommand.h"
 
-class CFactorTransformCommand : public CFigureTransformCommand {
+class CSkewCommand : public CFigureTransformCommand {
  public:
   // Modes of the parameter form (the factor not applied is 0), and the
   // drag form's constraint codes.
@@ -27,10 +27,11 @@ class CFactorTransformCommand : public CFigureTransformCommand {
   static constexpr int kSecondOnly = 2;
   static constexpr int kBoth = 3;
 
-  explicit CFactorTransformCommand(CDravDoc* document) : CFigureTransformCommand(document) {}
-  CFactorTransformCommand(CDravDoc* document, int mode, double firstPercent, double secondPercent,
-                          FDMPOINT reference, int32_t copy, int16_t optionD, int16_t optionE,
-                          int32_t flag);
+  explicit CSkewCommand(CDravDoc* document) : CFigureTransformCommand(document) {}
+  // A kind outside 1-3 raises 0x2020BE9.
+  CSkewCommand(CDravDoc* document, int mode, double firstPercent, double secondPercent,
+               FDMPOINT reference, int32_t copy, int16_t multipleMode, int16_t copyCount,
+               int32_t flag);
 
   int Track(uint32_t keys, int32_t x, int32_t y, int constraint) override;
   bool TransformFigure(CFigureObject* figure) override;
@@ -39,10 +40,11 @@ class CFactorTransformCommand : public CFigureTransformCommand {
   double GetFirstFactor() const { return first_; }
   double GetSecondFactor() const { return second_; }
 
+ protected:
+  int AfterFigure(CFigureObject* figure) override;
+
  private:
   double first_ = 0;
   double second_ = 0;
-  int16_t optionD_ = 0;
-  int16_t optionE_ = 0;
   int32_t flag_ = 0;
 };
