@@ -9,29 +9,30 @@
 #include <memory>
 #include <optional>
 
+#include "bwfdm/FdmStore.h"
+#include "bwpre/Errors.h"
+#include "edit/PageOperationUndo.h"
+#include "edit/UndoManager.h"
+#include "edit/UndoRecord.h"
+#include "figures/FigureRecord.h"
 #include "files/AutoBackup.h"
-#include "shell/services/DocumentError.h"
+#include "files/DravDocMacrosSite.h"
+#include "geometry/PlaneMasks.h"
+#include "interaction/MouseMode.h"
+#include "interaction/Selection.h"
+#include "interaction/SelectionManager.h"
+#include "objectmodel/SlideSetup.h"
+#include "shared/ByteOrder.h"
+#include "shared/DocumentError.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravItemContainer.h"
 #include "shell/DravView.h"
-#include "figures/FigureRecord.h"
-#include "view/errors/LibraryErrors.h"
-#include "interaction/MouseMode.h"
 #include "shell/OleItemUndo.h"
 #include "shell/OleItems.h"
 #include "shell/OleOperationStates.h"
-#include "edit/PageOperationUndo.h"
-#include "geometry/PlaneMasks.h"
-#include "interaction/Selection.h"
-#include "interaction/SelectionManager.h"
-#include "objectmodel/SlideSetup.h"
-#include "edit/UndoManager.h"
-#include "bwfdm/FdmStore.h"
-#include "bwpre/Errors.h"
-#include "shared/ByteOrder.h"
-#include "shared/DocumentError.h"
-#include "files/DravDocMacrosSite.h"
+#include "shell/services/DocumentError.h"
+#include "view/errors/LibraryErrors.h"
 
 namespace {
 
@@ -554,6 +555,7 @@ int CDravDoc::CopyPages(int destinationGroup, int destination, int sourceGroup, 
         if (!FdmCopyPlane(store_, &copy, s - from + 1, &set, target)) {
           ThrowDocumentError(kPageCopyFailedError);
         }
+        GiveCopiedImageFramesOwnBlocks(store_, set, target, before, undo_.get());
         if (oleCopy == 1) DuplicateCopiedFrameItems(target, before);
         FdmSetPlaneFlags(store_, &set, target, 0, kStateBitsMask);
       }
