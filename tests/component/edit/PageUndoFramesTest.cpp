@@ -165,4 +165,37 @@ TEST_F(PageUndoFramesTest, RemovingACopiedPageLeavesTheSourcePagesImage) {
   }
 }
 
+// Undoing a copy that added the figures to a page takes the copied image
+// frame away with the block the copy gave it: the commit frees that block
+// and leaves the source page's own, also after a redo and a second undo.
+TEST_F(PageUndoFramesTest, UndoingACopyOntoAPageFreesTheCopysImageBlock) {
+  MISCBLOCK block = 0;
+  const int frame = AppendImageFrame(&block);
+  const int target = page + 1;
+  const int position = page - doc->GetBackPageCount();
+  auto imageOf = [&](int slot) {
+    Bytes record(FDM_HEAD_BYTES);
+    EXPECT_EQ(doc->ReadFigure(slot, frame, record.data(), FDM_HEAD_BYTES, FDM_PART_HEAD), 1);
+    return shared::ReadU32LE(record.data() + figures::kImageBlockAt);
+  };
+  ASSERT_EQ(doc->CopyPages(CDravDoc::kPageGroup, position + 1, CDravDoc::kPageGroup, position,
+                           position, 0, 1, 0),
+            1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(doc->GetFigureCount(target), frame + 1);
+    const MISCBLOCK copied = imageOf(target);
+    ASSERT_NE(copied, block);
+    Manager()->Undo(0);
+    EXPECT_EQ(doc->GetFigureCount(target), 0);
+    Manager()->ClearAll();
+    EXPECT_EQ(MiscBlockSize(copied), 0u);
+    EXPECT_EQ(imageOf(page), block);
+    EXPECT_EQ(ContentOf(block), ImageContent());
+    ASSERT_EQ(doc->CopyPages(CDravDoc::kPageGroup, position + 1, CDravDoc::kPageGroup, position,
+                             position, 0, 1, 0),
+              1);
+  }
+}
+
 }  // namespace
