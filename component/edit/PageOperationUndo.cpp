@@ -5,6 +5,8 @@
 #include <array>
 
 #include "bwfdm/FdmStore.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
 #include "geometry/PlaneMasks.h"
 #include "shell/DravDoc.h"
 #include "shell/OleItems.h"
@@ -183,6 +185,9 @@ int CCopyPagesUndo::Undo(CDravDoc* document, short*, FDMRECT*, short*, FDMRECT*)
         numbers.push_back(index);
       }
       if (numbers.empty()) continue;
+      // The copies' image frames own their blocks, which go with them.
+      document->GetUndoManager()->RegisterImageBlocksFrom(CUndoList::kFreeOnCommit,
+                                                          figures - copied, target);
       if (!FdmSelectPage(store, &set, target) || !FdmSelectEditPage(store, &set, target) ||
           !FdmDeleteFigureList(store, static_cast<int>(numbers.size()), numbers.data())) {
         RaiseFigureStoreError(store);

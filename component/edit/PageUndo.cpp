@@ -36,32 +36,6 @@ bool IsPasteFrameKind(int kind) {
          kind == static_cast<int>(FigureKind::OleFrame);
 }
 
-// The whole record of figure index of a slot of the page set.
-FigureCopy ReadWhole(HFDM store, const FDMPAGESET& set, int slot, int index) {
-  int kind = 0, size = 0;
-  if (!FdmGetFigureInfo(store, &set, slot, index, &kind, &size) || size <= 0) {
-    RaiseFigureStoreError(store);
-  }
-  FigureCopy record(static_cast<size_t>(size), 0);
-  if (!FdmSelectPage(store, &set, slot) ||
-      !FdmReadFigure(store, index, record.data(), size, FDM_PART_WHOLE)) {
-    RaiseFigureStoreError(store);
-  }
-  return record;
-}
-
-// Gives the image frame at index of the slot a copy of its image block;
-// answers the record as written.
-FigureCopy GiveOwnImageBlock(HFDM store, const FDMPAGESET& set, int slot, int index) {
-  FigureCopy record = ReadWhole(store, set, slot, index);
-  if (!DuplicateImageBlock(record)) RaiseMemoryBlockError();
-  if (!FdmSelectEditPage(store, &set, slot) || !FdmReplaceFigure(store, index, record.data())) {
-    MiscBlockFree(shared::ReadU32LE(record.data() + figures::kImageBlockAt));
-    RaiseFigureStoreError(store);
-  }
-  return record;
-}
-
 }  // namespace
 
 void CPageUndo::TakeLeadingCount(CDravDoc* document) {
@@ -145,7 +119,7 @@ int CPageUndo::SaveFigures(CDravDoc* document, int first, int last) {
         saved.imageFrames.emplace_back(index,
                                        shared::ReadU32LE(record.data() + figures::kImageBlockAt));
       } else if (IsPasteFrameKind(kind)) {
-        const FigureCopy record = ReadWhole(store, copy, k + 1, index);
+        const FigureCopy record = ReadStoreFigure(store, copy, k + 1, index);
         COleUtlItem* item = FindFrameRecordItem(document, record.data());
         if (!item) return 0;
         AddOleItemUse(item);
@@ -209,10 +183,7 @@ int CPageUndo::RestoreFigures(CDravDoc* document) {
     if (!copied) return 0;
     // The copy keeps its blocks for a later undo; the page gets its own,
     // which a rollback of this step frees again.
-    for (const auto& frame : pages_[k].imageFrames) {
-      const FigureCopy record = GiveOwnImageBlock(store, set, slot, frame.first);
-      if (undo) undo->RegisterImageBlock(CUndoList::kFreeOnRollback, record.data());
-    }
+    GiveCopiedImageFramesOwnBlocks(store, set, slot, 0, undo);
     for (int index : pages_[k].pasteFrames) {
       SetFrameFigureItemFlags(document, slot, index, ItemAdded);
     }

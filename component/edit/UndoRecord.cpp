@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "shell/DravDoc.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "shell/FrameOleItems.h"
 #include "figures/FrameRecord.h"
@@ -73,6 +75,42 @@ int DuplicateImageBlock(FigureCopy& copy) {
   if (MiscBlockInsertCopy(created, 0, source, 0, size) != size) RaiseMemoryBlockError();
   shared::PutU32LE(copy.data() + figures::kImageBlockAt, block.HandOn());
   return 1;
+}
+
+FigureCopy ReadStoreFigure(HFDM store, const FDMPAGESET& set, int slot, int index) {
+  int kind = 0, size = 0;
+  if (!FdmGetFigureInfo(store, &set, slot, index, &kind, &size) || size <= 0) {
+    RaiseFigureStoreError(store);
+  }
+  FigureCopy record(static_cast<size_t>(size), 0);
+  if (!FdmSelectPage(store, &set, slot) ||
+      !FdmReadFigure(store, index, record.data(), size, FDM_PART_WHOLE)) {
+    RaiseFigureStoreError(store);
+  }
+  return record;
+}
+
+FigureCopy GiveOwnImageBlock(HFDM store, const FDMPAGESET& set, int slot, int index) {
+  FigureCopy record = ReadStoreFigure(store, set, slot, index);
+  if (!DuplicateImageBlock(record)) RaiseMemoryBlockError();
+  if (!FdmSelectEditPage(store, &set, slot) || !FdmReplaceFigure(store, index, record.data())) {
+    MiscBlockFree(ImageBlockOf(record));
+    RaiseFigureStoreError(store);
+  }
+  return record;
+}
+
+void GiveCopiedImageFramesOwnBlocks(HFDM store, const FDMPAGESET& set, int slot, int first,
+                                    CUndoManager* undo) {
+  const int count = FdmGetFigureCount(store, &set, slot);
+  if (count < 0) RaiseFigureStoreError(store);
+  for (int index = first; index < count; ++index) {
+    int kind = 0, size = 0;
+    if (!FdmGetFigureInfo(store, &set, slot, index, &kind, &size)) RaiseFigureStoreError(store);
+    if (kind != static_cast<int>(FigureKind::ImageFrame)) continue;
+    const FigureCopy record = GiveOwnImageBlock(store, set, slot, index);
+    if (undo) undo->RegisterImageBlock(CUndoList::kFreeOnRollback, record.data());
+  }
 }
 
 FigureCopy CUndoRecord::ReadFigureCopy(CDravDoc* document, int16_t page, int16_t index,

@@ -22,6 +22,7 @@
 #include "bwfdm/FdmTypes.h"
 
 class CDravDoc;
+class CUndoManager;
 
 // One saved copy of a whole figure record, exactly as the store returned it;
 // empty when no copy is held.
@@ -32,6 +33,23 @@ using FigureCopy = std::vector<uint8_t>;
 // another kind or a copy without a block. Raises the memory-block error when
 // the block is empty or cannot be copied.
 int DuplicateImageBlock(FigureCopy& copy);
+
+// The whole record of figure index of a slot of the page set; raises the
+// store's error when it cannot be read.
+FigureCopy ReadStoreFigure(HFDM store, const FDMPAGESET& set, int slot, int index);
+
+// Gives the image frame at index of the slot a copy of its image block in
+// the store; answers the record as written. Raises the memory-block or the
+// store's error (the new block is then freed again).
+FigureCopy GiveOwnImageBlock(HFDM store, const FDMPAGESET& set, int slot, int index);
+
+// A store copy of figures (a page or plane copy) leaves each copied image
+// frame naming its source's image block, which the first of the two to be
+// removed would free under the other. Gives every image frame of the slot
+// from figure first on a block of its own; with an undo manager each new
+// block is noted to be freed if the transaction rolls back.
+void GiveCopiedImageFramesOwnBlocks(HFDM store, const FDMPAGESET& set, int slot, int first,
+                                    CUndoManager* undo);
 
 class CUndoRecord {
  public:

@@ -4,6 +4,7 @@
 
 #include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
+#include "edit/UndoRecord.h"
 #include "objectmodel/attributes/ObjectDocument.h"
 #include "view/PagePlaneSettings.h"
 #include "geometry/PlaneMasks.h"
@@ -223,7 +224,8 @@ void CopyTo(CPage& page, ArgFrame* frame, ScriptValue*) {
 }
 
 // Appends copies of the page's figures to the destination page in the
-// store, without undo.
+// store, without undo; each copied image frame gets an image block of its
+// own, so that removing either page leaves the other its image.
 void CopyContents(CPage& page, ArgFrame* frame, ScriptValue*) {
   CDravDoc& document = DocumentOf(page);
   page.Collection().EmptySelection();
@@ -231,9 +233,12 @@ void CopyContents(CPage& page, ArgFrame* frame, ScriptValue*) {
   const int back = document.GetBackPageCount();
   if (!destination || !page.IsDocumentPage() || !IsMacroPageOf(document, *destination)) return;
   const FDMPAGESET set = ToStorePageSet(document.GetPageSet());
-  if (FdmCopyPlane(document.GetStore(), &set, back + page.GetNumber(), &set, back + *destination)) {
-    document.RedrawAllPanes();
-  }
+  HFDM store = document.GetStore();
+  const int target = back + *destination;
+  const int before = FdmGetFigureCount(store, &set, target);
+  if (before < 0 || !FdmCopyPlane(store, &set, back + page.GetNumber(), &set, target)) return;
+  GiveCopiedImageFramesOwnBlocks(store, set, target, before, nullptr);
+  document.RedrawAllPanes();
 }
 
 void Delete(CPage& page, ArgFrame*, ScriptValue*) {

@@ -22,6 +22,7 @@
 #include "shell/OleItems.h"
 #include "shell/OleOperationStates.h"
 #include "edit/PageOperationUndo.h"
+#include "edit/UndoRecord.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
@@ -554,6 +555,7 @@ int CDravDoc::CopyPages(int destinationGroup, int destination, int sourceGroup, 
         if (!FdmCopyPlane(store_, &copy, s - from + 1, &set, target)) {
           ThrowDocumentError(kPageCopyFailedError);
         }
+        GiveCopiedImageFramesOwnBlocks(store_, set, target, before, undo_.get());
         if (oleCopy == 1) DuplicateCopiedFrameItems(target, before);
         FdmSetPlaneFlags(store_, &set, target, 0, kStateBitsMask);
       }

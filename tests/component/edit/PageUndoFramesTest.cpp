@@ -119,4 +119,83 @@ TEST_F(PageUndoFramesTest, APageDeletionGivesTheImageFrameItsImageBackAtEveryUnd
   EXPECT_EQ(ContentOf(imageOnPage()), ImageContent());
 }
 
+// A page holding an image frame copied by the page operation, then the
+// copy taken away again (deleted by hand, or the inserting copy undone):
+// the copy's image frame had an image block of its own, so that the
+// commit of the removal leaves the source page's image as it was.
+TEST_F(PageUndoFramesTest, RemovingACopiedPageLeavesTheSourcePagesImage) {
+  struct Case {
+    const char* name;
+    int insertMode;
+    bool undoTheCopy;
+  };
+  const Case cases[] = {
+      {"inserted copy deleted", 1, false},
+      {"inserted copy undone", 1, true},
+      {"copy onto a page deleted", 0, false},
+  };
+  const int back = doc->GetBackPageCount();
+  const int position = page - back;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(doc->DeletePages(CDravDoc::kPageGroup, 1, doc->GetPageCount(), 0), 1);
+    Manager()->ClearAll();
+    MISCBLOCK block = 0;
+    const int frame = AppendImageFrame(&block);
+    auto imageOf = [&](int slot) {
+      Bytes record(FDM_HEAD_BYTES);
+      EXPECT_EQ(doc->ReadFigure(slot, frame, record.data(), FDM_HEAD_BYTES, FDM_PART_HEAD), 1);
+      return shared::ReadU32LE(record.data() + figures::kImageBlockAt);
+    };
+    ASSERT_EQ(doc->CopyPages(CDravDoc::kPageGroup, position + 1, CDravDoc::kPageGroup, position,
+                             position, c.insertMode, 1, 0),
+              1);
+    ASSERT_EQ(doc->GetFigureCount(page + 1), frame + 1);
+    EXPECT_NE(imageOf(page + 1), imageOf(page));
+    EXPECT_EQ(ContentOf(imageOf(page + 1)), ImageContent());
+    if (c.undoTheCopy) {
+      Manager()->Undo(0);
+    } else {
+      ASSERT_EQ(doc->DeletePages(CDravDoc::kPageGroup, position + 1, 1, 1), 1);
+    }
+    Manager()->ClearAll();
+    ASSERT_EQ(doc->GetFigureCount(page), frame + 1);
+    EXPECT_EQ(imageOf(page), block);
+    EXPECT_EQ(ContentOf(imageOf(page)), ImageContent());
+  }
+}
+
+// Undoing a copy that added the figures to a page takes the copied image
+// frame away with the block the copy gave it: the commit frees that block
+// and leaves the source page's own, also after a redo and a second undo.
+TEST_F(PageUndoFramesTest, UndoingACopyOntoAPageFreesTheCopysImageBlock) {
+  MISCBLOCK block = 0;
+  const int frame = AppendImageFrame(&block);
+  const int target = page + 1;
+  const int position = page - doc->GetBackPageCount();
+  auto imageOf = [&](int slot) {
+    Bytes record(FDM_HEAD_BYTES);
+    EXPECT_EQ(doc->ReadFigure(slot, frame, record.data(), FDM_HEAD_BYTES, FDM_PART_HEAD), 1);
+    return shared::ReadU32LE(record.data() + figures::kImageBlockAt);
+  };
+  ASSERT_EQ(doc->CopyPages(CDravDoc::kPageGroup, position + 1, CDravDoc::kPageGroup, position,
+                           position, 0, 1, 0),
+            1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(doc->GetFigureCount(target), frame + 1);
+    const MISCBLOCK copied = imageOf(target);
+    ASSERT_NE(copied, block);
+    Manager()->Undo(0);
+    EXPECT_EQ(doc->GetFigureCount(target), 0);
+    Manager()->ClearAll();
+    EXPECT_EQ(MiscBlockSize(copied), 0u);
+    EXPECT_EQ(imageOf(page), block);
+    EXPECT_EQ(ContentOf(block), ImageContent());
+    ASSERT_EQ(doc->CopyPages(CDravDoc::kPageGroup, position + 1, CDravDoc::kPageGroup, position,
+                             position, 0, 1, 0),
+              1);
+  }
+}
+
 }  // namespace

@@ -7,6 +7,10 @@
 #include "view/PagePlaneSettings.h"
 #include "objectmodel/Pages.h"
 #include "bwpre/Errors.h"
+#include "bwmisc32/MiscBlock.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "shared/FigureKind.h"
 
 namespace pagecalls {
 namespace {
@@ -290,6 +294,50 @@ TEST_F(PagesTest, ClearAndCopyContentsWorkOnTheStore) {
   ASSERT_EQ(Method(first.get(), u"ClearContents", {}, &none), 0);
   EXPECT_EQ(Figures(3), 0);
   EXPECT_EQ(Figures(4), 3);
+}
+
+// An image frame whose image lies in a block of its own, with its image.
+Bytes ImageFrameRecord(MISCBLOCK* block, const Bytes& image) {
+  *block = MiscBlockCreate(static_cast<uint32_t>(image.size()), 1);
+  MiscBlockOverwrite(*block, 0, static_cast<uint32_t>(image.size()), image.data());
+  Bytes frame(figures::kImageHeadBytes, 0);
+  frame[0] = 1;
+  shared::PutU16LE(
+      frame.data() + figures::kKindWordAt,
+      static_cast<uint16_t>(0x6000 | static_cast<int>(shared::FigureKind::ImageFrame)));
+  shared::PutU16LE(frame.data() + figures::kLengthAt, figures::kImageHeadBytes);
+  const int32_t rect[] = {0, 0, 400, 300};
+  for (int i = 0; i < 4; ++i) {
+    shared::PutI32LE(frame.data() + figures::kFrameRectAt + 4 * i, rect[i]);
+  }
+  shared::PutU32LE(frame.data() + figures::kImageBlockAt, *block);
+  return frame;
+}
+
+// The page's image frame copied onto another page, which is then deleted:
+// the copy had an image block of its own, so that the deletion's commit
+// leaves the first page's image as it was.
+TEST_F(PagesTest, DeletingThePageCopiedOntoLeavesTheSourcesImage) {
+  Bytes image(figures::kImageHeadBytes + 24);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i + 3);
+  MISCBLOCK block = 0;
+  const int frame = Add(ImageFrameRecord(&block, image), 3);
+  auto imageOn = [&](int slot) {
+    Bytes head(FDM_HEAD_BYTES);
+    EXPECT_EQ(doc->ReadFigure(slot, frame, head.data(), FDM_HEAD_BYTES, FDM_PART_HEAD), 1);
+    const MISCBLOCK shown = shared::ReadU32LE(head.data() + figures::kImageBlockAt);
+    Bytes content(MiscBlockSize(shown));
+    MiscBlockRead(shown, 0, static_cast<uint32_t>(content.size()), content.data());
+    return std::make_pair(shown, content);
+  };
+  OwnedScriptValue none;
+  ASSERT_EQ(Method(Item(Short(1)).get(), u"CopyContents", {Text(u"P2")}, &none), 0);
+  ASSERT_EQ(Figures(4), frame + 1);
+  EXPECT_NE(imageOn(4).first, block);
+  EXPECT_EQ(imageOn(4).second, image);
+  ASSERT_EQ(Method(Item(Short(2)).get(), u"Delete", {}, &none), 0);
+  EXPECT_EQ(imageOn(3).first, block);
+  EXPECT_EQ(imageOn(3).second, image);
 }
 
 // Page 6 of five would be the special page's slot: a page object for it
