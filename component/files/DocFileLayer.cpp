@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "bwmisc32/MiscString.h"
 #include "bwpre/ScriptObject.h"
@@ -10,6 +11,7 @@
 #include "com/ComApi.h"
 #include "com/Storage.h"
 #include "shared/DocumentError.h"
+#include "shared/ScriptString.h"
 #include "win/Input.h"
 #include "zidu/Wnd.h"
 
@@ -116,6 +118,29 @@ void RaiseByKind(uint32_t kind) {
 
 bool EqualVersionTag(const char16_t* a, const char16_t* b) {
   return a && b && MiscStrCmpW2(a, b) == 0;
+}
+
+void ObjectFromName(const char* name, shared::CScriptString* target) {
+  VdaObject text = nullptr;
+  ThrowIfFailedResult(VdaObjectFromName(name, kClassNameKind, 0, &text));
+  try {
+    target->SetText(static_cast<const char16_t*>(text));
+  } catch (...) {
+    FreeVdaObject(&text);
+    throw;
+  }
+  FreeVdaObject(&text);
+}
+
+void CopyObjectFromText(const char16_t* text, void* dst) {
+  VdaObject object = nullptr;
+  ThrowIfFailedResult(VdaObjectFromText(text, kElementNameKind, 0, &object));
+  // Never read past the object: it is as long as the text and its NUL.
+  const size_t objectBytes = (std::char_traits<char16_t>::length(text) + 1) * sizeof(char16_t);
+  const size_t copied = std::min(objectBytes, kTextObjectCopyBytes);
+  std::memcpy(dst, object, copied);
+  std::memset(static_cast<uint8_t*>(dst) + copied, 0, kTextObjectCopyBytes - copied);
+  FreeVdaObject(&object);
 }
 
 int GetPathPart(std::u16string_view format, int part, std::u16string* out) {

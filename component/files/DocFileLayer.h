@@ -20,6 +20,9 @@
 #include "shared/DocumentErrorCode.h"
 
 struct IScriptObject;
+namespace shared {
+class CScriptString;
+}
 
 // The version tag of a new document's data container.
 inline constexpr char16_t kDataContainerTag[] = u"DravikV11.0";
@@ -48,6 +51,15 @@ int ThrowIfFailedDocProp(int32_t result);
 // Two format tags are the same when the library's exact text comparison
 // finds no difference.
 bool EqualVersionTag(const char16_t* a, const char16_t* b);
+
+// The library's text object of an 8-bit name, its text assigned to
+// target.
+void ObjectFromName(const char* name, shared::CScriptString* target);
+// The library's object made from text, copied into the 104 bytes at dst:
+// a text object holds the text and its NUL, so a text shorter than 52
+// units is followed by zeros, and a longer one fills dst without its NUL.
+inline constexpr size_t kTextObjectCopyBytes = 104;
+void CopyObjectFromText(const char16_t* text, void* dst);
 
 // The parts of a format the library knows by name: 0 its name, 1 the
 // extension of its files, 2 the extension of their backup copies. The

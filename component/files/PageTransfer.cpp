@@ -363,6 +363,33 @@ void PostProcessLoadedPages(DocumentFileContext& context, const shared::PageSetR
   document.MemberState().usedPlanes |= usedPlanes;
 }
 
+namespace {
+
+// Figure edit keeps the mark bit in the loaded records; the figures at the
+// front of each target slot that carry it get the store's mark back, which
+// the move between page sets did not bring.
+void RestoreStoreMarks(const DocumentFileContext& context, const FDMPAGESET& target) {
+  if (!context.options->figureEdit) return;
+  HFDM store = context.document->FigureStore();
+  int slots = 0;
+  int backgroundSlots = 0;
+  if (!FdmGetPageCount(store, &target, &slots, &backgroundSlots)) RaiseFigureStoreError(store);
+  uint8_t head[FDM_HEAD_BYTES] = {};
+  for (int slot = 0; slot <= slots; ++slot) {
+    SelectForReadAndWrite(store, target, slot);
+    const int count = FigureCount(store, target, slot);
+    for (int n = 0; n < count; ++n) {
+      if (FdmReadFigure(store, n, head, sizeof head, FDM_PART_HEAD) <= 0) {
+        RaiseFigureStoreError(store);
+      }
+      if (!(head[figures::kDisplayFlagsAt] & kMarkBitOfSecondByte)) break;
+      if (!FdmSetFigureMark(store, n, 1)) RaiseFigureStoreError(store);
+    }
+  }
+}
+
+}  // namespace
+
 int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& loaded,
                      const shared::PageSetRecord& target) {
   DocumentTransferOptions& o = *context.options;
@@ -385,7 +412,10 @@ int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& 
     } else if (o.transferKind == transfer_kind::kReferenceFigures) {
       ThrowDocumentError(page_transfer::kErrNoReferencesToLoad);
     }
-    if (o.transferKind == transfer_kind::kReferenceFigures) return 1;
+    if (o.transferKind == transfer_kind::kReferenceFigures) {
+      RestoreStoreMarks(context, to);
+      return 1;
+    }
     int slots = 0;
     int backgroundSlots = 0;
     if (!FdmGetPageCount(store, &from, &slots, &backgroundSlots)) RaiseFigureStoreError(store);
@@ -394,6 +424,7 @@ int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& 
     for (int j = 0; j < o.pageCount; ++j) {
       MovePage(context, from, backgroundSlots + j + 1, to, page_transfer::kBackgroundPages + 1 + j);
     }
+    RestoreStoreMarks(context, to);
     return 1;
   }
   int targetSlot = o.inputPage;
@@ -410,6 +441,7 @@ int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& 
     }
     o.notice = 1;
   }
+  RestoreStoreMarks(context, to);
   return 1;
 }
 

@@ -14,10 +14,12 @@ namespace {
 constexpr int kViewSlideShowMode = 1;
 constexpr int kViewNormalMode = 0;
 
-// 1/100 mm as document units (1/40 mm), truncated.
-int16_t HundredthsToDocumentUnits(int32_t hundredths) {
-  constexpr int32_t kHundredthsPerMillimetre = 100;
-  return static_cast<int16_t>(hundredths * shared::kUnitsPerMillimetre / kHundredthsPerMillimetre);
+// 1/100 mm as document units (1/40 mm), truncated; worked out in 64 bits,
+// so a paper of any 32-bit size in 1/100 mm converts without overflow.
+int32_t HundredthsToDocumentUnits(int32_t hundredths) {
+  constexpr int64_t kHundredthsPerMillimetre = 100;
+  return static_cast<int32_t>(int64_t{hundredths} * shared::kUnitsPerMillimetre /
+                              kHundredthsPerMillimetre);
 }
 
 }  // namespace

@@ -3,14 +3,18 @@
 // mode and class, and storage results mapped for the document files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bwpre/Errors.h"
 #include "bwvda/VdaFormats.h"
 #include "com/Storage.h"
 #include "files/DocFileLayer.h"
 #include "files/StorageErrors.h"
+#include "shared/ScriptString.h"
 
 namespace {
 
@@ -196,6 +200,64 @@ TEST_F(NamedElementTest, AFailureAfterTheOpenClosesTheElementAndFreesTheObjects)
 }  // namespace
 
 namespace {
+
+// The kind each library call was asked for, by entry.
+std::vector<int64_t> KindsAskedOf(std::string_view entry) {
+  std::vector<int64_t> kinds;
+  for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+    if (call.entry == entry) kinds.push_back(call.args[0]);
+  }
+  return kinds;
+}
+
+TEST(DocFileLayerTest, ANamesTextObjectIsAssignedToTheTarget) {
+  BwVdaProbe().Reset();
+  const int open = BwVdaOpenHandleCount();
+  shared::CScriptString target(u"stale");
+  ObjectFromName("Summary", &target);
+  EXPECT_EQ(std::u16string(target.Text()), u"Summary");
+  EXPECT_EQ(KindsAskedOf("VdaObjectFromName"), std::vector<int64_t>{6});
+  EXPECT_EQ(BwVdaOpenHandleCount(), open) << "the object is freed";
+  BwVdaProbe().PlanFailure("VdaObjectFromName", kVdaErrorBase + 0x1B);
+  EXPECT_EQ(LayerRaised([&] { ObjectFromName("Other", &target); }), 0x2020CC7u);
+  SprClearErrorState();
+  EXPECT_EQ(std::u16string(target.Text()), u"Summary") << "a failure leaves the target";
+  BwVdaProbe().Reset();
+}
+
+// 104 bytes are copied: a short text with zeros behind its NUL, a text of
+// 52 units or more cut at 104 bytes; the bytes behind dst stay untouched.
+TEST(DocFileLayerTest, ATextsObjectFillsExactly104Bytes) {
+  BwVdaProbe().Reset();
+  const int open = BwVdaOpenHandleCount();
+  struct Case {
+    std::u16string text;
+    size_t units;  // of the text found in dst
+  };
+  const Case cases[] = {
+      {u"DravikV9.0", 10},
+      {u"", 0},
+      {std::u16string(51, u'x'), 51},
+      {std::u16string(60, u'y'), 52},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    std::vector<uint8_t> dst(kTextObjectCopyBytes + 8, 0xAB);
+    CopyObjectFromText(c.text.c_str(), dst.data());
+    std::vector<uint8_t> expected(kTextObjectCopyBytes + 8, 0);
+    std::memcpy(expected.data(), c.text.data(), c.units * sizeof(char16_t));
+    std::fill(expected.begin() + kTextObjectCopyBytes, expected.end(), 0xAB);
+    EXPECT_EQ(dst, expected);
+  }
+  EXPECT_EQ(KindsAskedOf("VdaObjectFromText"), std::vector<int64_t>(4, 8));
+  EXPECT_EQ(BwVdaOpenHandleCount(), open) << "every object is freed";
+  BwVdaProbe().PlanFailure("VdaObjectFromText", kVdaErrorBase + 0x07);
+  std::vector<uint8_t> dst(kTextObjectCopyBytes, 0xAB);
+  EXPECT_EQ(LayerRaised([&] { CopyObjectFromText(u"A", dst.data()); }), 0x2020CC5u);
+  SprClearErrorState();
+  EXPECT_EQ(dst, std::vector<uint8_t>(kTextObjectCopyBytes, 0xAB));
+  BwVdaProbe().Reset();
+}
 
 TEST(DocFileLayerTest, ACommandFailureRaisesTheCodeOfItsFamily) {
   const std::pair<uint32_t, uint32_t> rows[] = {

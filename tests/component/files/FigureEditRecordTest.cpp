@@ -21,7 +21,7 @@ TEST(FigureEditRecordTest, NewRecordHoldsTheStartingValuesAndTheClientNameInCode
 
 TEST(PrintStyleTest, NewDocumentBlockIsA4WithMarginsOnlyWhenShownFully) {
   const PrintStyleBlock full = NewDocumentPrintStyle(true);
-  EXPECT_EQ(full.layout, (std::array<int16_t, 7>{0, 0, 8400, 11880, 1, 1, 99}));
+  EXPECT_EQ(full.layout, (std::array<int32_t, 7>{0, 0, 8400, 11880, 1, 1, 99}));
   EXPECT_EQ(full.margins, (std::array<int16_t, 4>{1000, 1000, 400, 400}));
   EXPECT_EQ(full.options, (std::array<int16_t, 13>{1, 0, 1, 1, 0, 3, 3, 3, 3, 0, 400, 800, 400}));
   EXPECT_EQ(full.pageNumberFormat, "-?-");

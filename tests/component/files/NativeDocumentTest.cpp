@@ -1029,6 +1029,46 @@ TEST_F(NativeDocumentTest, LoadedPagesAreMovedIntoTheirTargetSlots) {
   doc()->FreePageSet(&loaded);
 }
 
+// In figure edit the loaded records keep their mark bit, and the figures at
+// the front of a target slot that carry it get the store's mark again; a
+// marked figure behind an unmarked one does not. Outside figure edit the
+// bit is cleared and no figure is marked.
+TEST_F(NativeDocumentTest, FigureEditGivesTheLeadingMarkedFiguresTheirStoreMarkBack) {
+  HFDM store = doc()->FigureStore();
+  shared::PageSetRecord loaded{};
+  ASSERT_TRUE(doc()->CreatePageSet(&loaded, 99, 8));
+  const FDMPAGESET from = ToStorePageSet(loaded);
+  ASSERT_TRUE(FdmSelectEditPage(store, &from, 9));
+  for (bool marked : {true, true, false, true}) {
+    std::vector<uint8_t> r = LineRecord(kOnPage, 1, kOnPage);
+    if (marked) r[figures::kDisplayFlagsAt] |= 0x40;  // 0x4000 of the first word
+    ASSERT_TRUE(FdmAppendFigure(store, r.data()));
+  }
+  struct Case {
+    int16_t figureEdit;
+    std::vector<int> marks;
+  };
+  const Case cases[] = {{1, {1, 1, 0, 0}}, {0, {0, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.figureEdit);
+    shared::PageSetRecord target{};
+    ASSERT_TRUE(doc()->CreatePageSet(&target, 99, 8));
+    DocumentFileContext context(file_command::kLoad, doc());
+    context.options->transferKind = transfer_kind::kWholeDocument;
+    context.options->figureEdit = c.figureEdit;
+    ASSERT_EQ(CountAndRange(context, loaded), 1);
+    ASSERT_EQ(MergeLoadedPages(context, loaded, target), 1);
+    const FDMPAGESET to = ToStorePageSet(target);
+    ASSERT_TRUE(FdmSelectPage(store, &to, 9));
+    std::vector<int> marks;
+    for (int n = 0; n < FdmGetFigureCount(store, &to, 9); ++n)
+      marks.push_back(FdmGetFigureMark(store, n));
+    EXPECT_EQ(marks, c.marks);
+    doc()->FreePageSet(&target);
+  }
+  doc()->FreePageSet(&loaded);
+}
+
 // A storage that passes every call on to the one it holds; its children
 // made by CreateStorage are wrapped the same way, and a storage of a given
 // name answers its commit with a failure.
@@ -2017,4 +2057,14 @@ TEST_F(NativeDocumentTest, AFileWithoutAPrintStyleLeavesTheDefaultPaper) {
   EXPECT_EQ(v.paper.width, 48000);
   EXPECT_EQ(v.paper.height, 48000);
   EXPECT_EQ(v.dividedPrinting, 0);
+  // The document's page and paper rectangles take the whole 48000 units.
+  FDMRECT page{};
+  FDMRECT paper{};
+  doc()->GetPageRect(&page, 0);
+  doc()->GetPageRect(&paper, CDravDoc::kPaperRectMode);
+  const auto& m = doc()->GetPrintStyle().margins;  // left, right, top, bottom
+  EXPECT_EQ(page.right - page.left, 48000);
+  EXPECT_EQ(page.bottom - page.top, 48000);
+  EXPECT_EQ(paper.right - paper.left, 48000 + m[0] + m[1]);
+  EXPECT_EQ(paper.bottom - paper.top, 48000 + m[2] + m[3]);
 }

@@ -9,6 +9,7 @@
 #include "shell/DocumentUnits.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
+#include "objectmodel/PageSetup.h"
 #include "FakeScriptObject.h"
 #include "interaction/ModeOverlayManager.h"
 #include "interaction/SelectionManager.h"
@@ -64,6 +65,20 @@ TEST_F(DocumentStateTest, PagePaperAndWorkAreaRectangles) {
   ExpectRect(r, -17394, -16804, 9430 - 16384, 12320 - 16384);
   EXPECT_EQ(doc->IsPointInWorkArea({-17394, -16804}), 1);  // borders included
   EXPECT_EQ(doc->IsPointInWorkArea({-17395, 0}), 0);
+}
+
+// The default paper of 48000 x 48000 units is longer than a 16-bit length:
+// the page and the paper around it keep their whole size.
+TEST_F(DocumentStateTest, TheDefaultPaperGivesRectanglesOfItsWholeSize) {
+  CPageSetup* setup = doc->GetPageSetup();
+  ASSERT_NE(setup, nullptr);
+  setup->SetDefaultPaper();
+  EXPECT_EQ(doc->GetPageWidth(), 48000);
+  EXPECT_EQ(doc->GetPageHeight(), 48000);
+  FDMRECT r;
+  ExpectRect(*doc->GetPageRect(&r, 0), -16384, -16384, 48000 - 16384, 48000 - 16384);
+  ExpectRect(*doc->GetPageRect(&r, CDravDoc::kPaperRectMode), -17384, -16784, 49000 - 16384,
+             48400 - 16384);
 }
 
 TEST_F(DocumentStateTest, AWorkSpaceLengthOutOfRangeChangesNoneAndNotesNothing) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -179,6 +180,19 @@ VdaResult VdaObjectFromName(VdaObject classObject, int kind, int flags, VdaObjec
   std::memcpy(name.data(), record->bytes.data() + kVdaClassNameOffset, units * sizeof(char16_t));
   name.resize(std::min(name.find(u'\0'), name.size()));
   *text = NewTextObject(s, kind, name);
+  return 0;
+}
+
+VdaResult VdaObjectFromName(const char* name, int kind, int flags, VdaObject* text) {
+  if (auto failed = Enter("VdaObjectFromName", {kind, flags})) return *failed;
+  if (!name) return kVdaErrBadName;
+  if (!text) return kVdaErrBadObject;
+  ContainerState& s = State();
+  std::lock_guard lock(s.mutex);
+  const std::string_view bytes(name);
+  std::u16string units;
+  for (const char byte : bytes) units.push_back(static_cast<uint8_t>(byte));
+  *text = NewTextObject(s, kind, units);
   return 0;
 }
 

@@ -95,6 +95,22 @@ TEST_F(VdaContainerTest, ElementsAreFoundByParentAndNameAsTheCreateFlagAndModeSa
   EXPECT_EQ(VdaCloseElement(kVdaNoHandle), kVdaErrBadHandle);
 }
 
+// A name of 8-bit characters gives the text object of that name, each byte
+// one unit; the call is logged and can be made to fail like the others.
+TEST_F(VdaContainerTest, ANameOfBytesGivesItsTextObject) {
+  VdaObject text = nullptr;
+  ASSERT_EQ(VdaObjectFromName("Figure\xE9", 6, 0, &text), 0);
+  EXPECT_EQ(std::u16string(static_cast<char16_t*>(text)), u"Figure\u00E9");
+  EXPECT_EQ(VdaFreeObject(text), 0);
+  ASSERT_EQ(VdaObjectFromName("", 6, 0, &text), 0);
+  EXPECT_EQ(static_cast<char16_t*>(text)[0], u'\0');
+  EXPECT_EQ(VdaFreeObject(text), 0);
+  EXPECT_EQ(VdaObjectFromName(static_cast<const char*>(nullptr), 6, 0, &text), kVdaErrBadName);
+  EXPECT_EQ(VdaObjectFromName("A", 6, 0, nullptr), kVdaErrBadObject);
+  BwVdaProbe().PlanFailure("VdaObjectFromName", kVdaErrorBase + 0x1B);
+  EXPECT_EQ(VdaObjectFromName("A", 6, 0, &text), kVdaErrorBase + 0x1B);
+}
+
 TEST_F(VdaContainerTest, APathOpenedByNameIsTheParentOfItsElements) {
   VdaObject path = nullptr;
   ASSERT_EQ(VdaCreateObject(0, kVdaTagText, 5, &path), 0);

@@ -28,7 +28,8 @@
 // - Asked for its class, an element answers a class object (its first byte
 //   holds the class flags, its UTF-16 class name starts at byte 4) when it
 //   has a class, else null. VdaObjectFromName turns a class object into a
-//   text object of its name.
+//   text object of its name; given a name of 8-bit characters instead, it
+//   makes the text object of that name, each byte one unit.
 // - Elements hold no values in this form: VdaEnumAll calls back for none.
 #pragma once
 
@@ -81,6 +82,9 @@ VdaResult VdaFreeObject(VdaObject object);
 VdaResult VdaObjectFromText(LPCWSTR text, int kind, int flags, VdaObject* object);
 // The text object of a class object's name.
 VdaResult VdaObjectFromName(VdaObject classObject, int kind, int flags, VdaObject* text);
+// The text object of a name of 8-bit characters (a null name:
+// kVdaErrBadName).
+VdaResult VdaObjectFromName(const char* name, int kind, int flags, VdaObject* text);
 
 VdaResult VdaCreateContainer(int kind, VdaObject tagObject, VdaObject* root);
 
