@@ -363,9 +363,6 @@ bool TruthArgument(const shared::ArgFrame* frame, uint32_t position) {
   return Given(frame, position) && frame->GetBooleanArg(position);
 }
 
-// A copy of the whole document in a native file among the system's
-// temporary files, to put the document back as it was when a command that
-// changes it in place fails half way.
 // The document's reset keeps its reference figure definitions (slot 0);
 // a document read from a file has the file's alone, not those twice.
 void ClearReferenceFigures(CDravDoc& document) {
@@ -374,6 +371,9 @@ void ClearReferenceFigures(CDravDoc& document) {
   if (!FdmClearPage(store, &set, 0)) RaiseFigureStoreError(store);
 }
 
+// A copy of the whole document in a native file among the system's
+// temporary files, to put the document back as it was when a command that
+// changes it in place fails half way.
 class DocumentSnapshot {
  public:
   explicit DocumentSnapshot(CDravDoc& document)
