@@ -6,6 +6,7 @@
 
 #include "files/DocFileLayer.h"
 #include "files/DocumentInformation.h"
+#include "files/FilePassword.h"
 #include "shell/DravDoc.h"
 #include "files/DravDocFile.h"
 #include "commands/MacroCommandSet.h"
@@ -86,12 +87,11 @@ void CMacroCommandSet::SetDocumentInformation() {
     const bool passwordGiven = !args_->IsMissing(2);
     const char16_t* given = passwordGiven ? args_->GetString(2) : nullptr;
     const std::u16string password = given ? given : u"";
-    if (DocPropCheckPassword(properties, password.c_str()) != 1) {
+    // The file commands' check: the host's answer to the password request
+    // alone opens no protected file.
+    if (CheckFilePassword(properties, password) != FilePasswordCheck::kOpens) {
       if (passwordGiven) document_->FireInquire(kMsgPasswordRefused, 1, 1);
-      document_->FireInquirePassword(nullptr);
-      if (document_->GetFile()->State().xbwCheckPasswordResult == 0) {
-        Raise(kErrPasswordNotAccepted);
-      }
+      if (!AskFilePassword(*document_)) Raise(kErrPasswordNotAccepted);
     } else if (DocPropIsProtected(properties)) {
       DocPropSetPassword(properties, password.c_str());
     }

@@ -3,7 +3,6 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <system_error>
 
 #include "bwdoc/DocProp.h"
+#include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaFormats.h"
 #include "bwvda/VdaStorage.h"
@@ -18,6 +18,7 @@
 #include "files/DocumentFileContext.h"
 #include "files/DravDocFile.h"
 #include "files/FileCommandRules.h"
+#include "files/FilePassword.h"
 #include "files/NativeDocument.h"
 #include "files/PageTransfer.h"
 #include "geometry/PlaneMasks.h"
@@ -25,6 +26,7 @@
 #include "shared/ScriptString.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
+#include "view/errors/LibraryErrors.h"
 #include "win/MessageBox.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -148,7 +150,8 @@ constexpr uint32_t kOverlapParts = 15;
 constexpr uint32_t kPageInsertParts = 0xF00F;
 constexpr uint32_t kPartialSaveParts = 0xFFFFFEFF;
 constexpr uint32_t kReferenceSaveParts = 0xFEFFFEFF;
-// X and Y of an overlap insert are kept from this origin on.
+// X and Y of an overlap insert are positions, kept as their distance from
+// the page's top-left corner (-16384, -16384): the figures move by it.
 constexpr int32_t kOffsetOrigin = 16384;
 // Texts a text file's code set may be named by.
 constexpr const char16_t* kInsertCodeSets[] = {u"Through", u"Auto", u"ShiftJis",
@@ -163,8 +166,6 @@ constexpr uint32_t kAbsent = UINT32_MAX;
 // The document library's text item that keeps the format a file was
 // saved as.
 constexpr int kFormatItem = 37;
-constexpr int kScratchPages = 99;
-constexpr int kScratchBackgroundPages = 8;
 
 constexpr uint16_t kAllPlanes = 0x3FFF;
 constexpr int32_t kAllPlanesSaved = 1;
@@ -362,6 +363,14 @@ bool TruthArgument(const shared::ArgFrame* frame, uint32_t position) {
   return Given(frame, position) && frame->GetBooleanArg(position);
 }
 
+// The document's reset keeps its reference figure definitions (slot 0);
+// a document read from a file has the file's alone, not those twice.
+void ClearReferenceFigures(CDravDoc& document) {
+  HFDM store = document.FigureStore();
+  const FDMPAGESET set = ToStorePageSet(document.GetPageSet());
+  if (!FdmClearPage(store, &set, 0)) RaiseFigureStoreError(store);
+}
+
 // A copy of the whole document in a native file among the system's
 // temporary files, to put the document back as it was when a command that
 // changes it in place fails half way.
@@ -400,6 +409,7 @@ class DocumentSnapshot {
       context.internalTransfer = 1;
       OpenFileCloser closer(context.file);
       document_.ResetDocumentContents(kKeepState, kNoRedraw);
+      ClearReferenceFigures(document_);
       if (VdaOpenFile(win::WindowsPathFromLinux(path_).c_str(), kVdaFileRead, &context.file) != 0) {
         context.file = kVdaNoHandle;
         return;
@@ -547,21 +557,15 @@ void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
 }
 
 void CDocumentFileCommands::CheckPassword(DocumentFileContext& context, HDOCPROP properties) {
-  // The library is always asked whether the file is protected, also when
-  // no password was given.
-  if (DocPropIsProtected(properties) != 1) return;
-  if (!context.password.empty()) {
-    if (DocPropCheckPassword(properties, context.password.c_str()) != 1) {
+  switch (CheckFilePassword(properties, context.password)) {
+    case FilePasswordCheck::kOpens:
+      return;
+    case FilePasswordCheck::kRefused:
       ThrowDocumentError(kErrWrongPassword);
-    }
-    return;
+    case FilePasswordCheck::kMissing:
+      if (!AskFilePassword(*document_)) ThrowDocumentError(kErrCancelled);
+      return;
   }
-  document_->FireInquirePassword(nullptr);
-  // Not built yet: waits for the members of the document-property object
-  // through which the xbwInquirePassword handler gives the password for the
-  // library to check. A nonzero xbwCheckPasswordResult alone does not open
-  // a protected file, so until then the request counts as cancelled.
-  ThrowDocumentError(kErrCancelled);
 }
 
 void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
@@ -607,6 +611,7 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
   // partly read.
   const auto clear = [&] {
     document_->ResetDocumentContents(keepsFile ? kKeepState : kFullReset, kNoRedraw);
+    ClearReferenceFigures(*document_);
     if (file && !keepsFile) {
       file->State().Detach();
       file->SetFullName(u"");
@@ -643,29 +648,14 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
 
 void CDocumentFileCommands::RunLoadIntoDocument(DocumentFileContext& context) {
   OpenForReading(context);
-  DocumentTransferOptions& options = *context.options;
   shared::PageSetRecord target = document_->GetPageSet();
-  options.pageSet = &target;
-  const bool figures = options.Wants(transfer_parts::kFigures);
   DocumentSnapshot snapshot(*document_);
   // The figures are read into a page set of their own and moved into the
-  // document only after the whole file was read.
-  shared::PageSetRecord scratch{};
-  if (figures && !document_->CreatePageSet(&scratch, kScratchPages, kScratchBackgroundPages)) {
-    ThrowDocumentError(kErrReadFailed);
-  }
-  struct ScratchSet {
-    CDravDoc& document;
-    shared::PageSetRecord& set;
-    bool made;
-    ~ScratchSet() {
-      if (made) document.FreePageSet(&set);
-    }
-  } scratchSet{*document_, scratch, figures};
+  // document only after the whole file was read; a page insert's room made
+  // in the document is taken back with the rest by the snapshot.
   int read = 0;
   try {
-    read = LoadNativeDocument(context, figures ? &scratch : &target);
-    if (read && figures) read = MergeLoadedPages(context, scratch, target);
+    read = LoadNativeDocumentInto(context, &target);
   } catch (...) {
     snapshot.Restore();
     throw;
@@ -734,21 +724,17 @@ void CDocumentFileCommands::InsertDocumentOverlap(shared::ArgFrame* frame,
     options.transferKind = transfer_kind::kOverlapInsert;
     options.partMask = kOverlapParts;
     context.password = PasswordArgument(frame, kOverlapPassword);
-    const auto offset = [&](uint32_t at) {
-      if (!Given(frame, at)) return int32_t{0};
-      const double user = frame->GetRealArg(at);
-      return static_cast<int32_t>(std::lround(document_->LengthFromUser(user))) + kOffsetOrigin;
-    };
-    options.offsetX = offset(kOverlapX);
-    options.offsetY = offset(kOverlapY);
+    if (Given(frame, kOverlapX)) {
+      options.offsetX = document_->FromUserX(frame->GetRealArg(kOverlapX)) + kOffsetOrigin;
+    }
+    if (Given(frame, kOverlapY)) {
+      options.offsetY = document_->FromUserY(frame->GetRealArg(kOverlapY)) + kOffsetOrigin;
+    }
     RunInsert(context, frame, kOverlapStartPage, kOverlapEndPage, kOverlapInputPage);
     options.filePlaneMask = PlaneArgument(frame, kOverlapFilePlane, kAllPlanes);
     options.inputPlaneMask = PlaneArgument(frame, kOverlapInputPlane, 0);
     context.fileName = FileNameArgument(frame, kOverlapFileName);
   };
-  // Not built yet: waits for the page transfer's post-processing of loaded
-  // figures, which moves them by X and Y and onto the input plane; the
-  // figures keep their places and planes until then.
   Run(context, parse, [&] { RunLoadIntoDocument(context); });
   result->SetLong(context.result);
 }
@@ -767,13 +753,7 @@ void CDocumentFileCommands::InsertDocumentPage(shared::ArgFrame* frame,
     options.inputPlaneMask = PlaneArgument(frame, kPageInputPlane, 0);
     context.fileName = FileNameArgument(frame, kPageFileName);
   };
-  // Not built yet: waits for the page transfer's CheckTargetRange, which
-  // makes room in the document for the inserted pages; without it the pages
-  // would be written over the document's own, so the insert is refused.
-  Run(context, parse, [&] {
-    OpenForReading(context);
-    ThrowDocumentError(file_rules::kErrLoadFailed);
-  });
+  Run(context, parse, [&] { RunLoadIntoDocument(context); });
   result->SetLong(context.result);
 }
 
@@ -810,13 +790,7 @@ void CDocumentFileCommands::InsertReferFig(shared::ArgFrame* frame, shared::Scri
     context.password = PasswordArgument(frame, 1);
     context.fileName = FileNameArgument(frame, 0);
   };
-  // Not built yet: waits for the page transfer's merge of reference figures
-  // by name; until then the insert is refused rather than adding figures of
-  // the same names twice.
-  Run(context, parse, [&] {
-    OpenForReading(context);
-    ThrowDocumentError(file_rules::kErrLoadFailed);
-  });
+  Run(context, parse, [&] { RunLoadIntoDocument(context); });
   result->SetLong(context.result);
 }
 
@@ -924,7 +898,13 @@ void CDocumentFileCommands::SaveArea(shared::ArgFrame* frame, shared::ScriptValu
                        {kAreaFileName, kAreaComment, kAreaPassword, kAreaKeyword, kAbsent,
                         kAreaType, kAreaReadonly});
   };
-  Run(context, parse, [&] { RunSave(context); });
+  Run(context, parse, [&] {
+    // The area lies on the active pane's page.
+    const int16_t page = GetPaneCurrentPage(context);
+    context.options->firstPage = page;
+    context.options->lastPage = page;
+    RunSave(context);
+  });
   result->SetLong(0);
 }
 
@@ -1025,11 +1005,6 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   // HTML and pictures (SaveArea's other formats); such formats have no
   // writer.
   if (!IsNativeWriterFormat(format->name)) ThrowDocumentError(kErrNoWriter);
-  // Not built yet: waits for the page transfer's CopyPagesForSave and
-  // CopySelectionForSave, which fill the writer's page set with the pages,
-  // the selection or the reference figures a partial save writes; until
-  // then such a save is refused rather than writing the whole document.
-  if (partial) ThrowDocumentError(file_rules::kErrSaveFailed);
 
   const std::string target = LinuxPath(context.fileName);
   const std::string temporary = TemporaryPathBeside(target);

@@ -24,14 +24,11 @@
 // Not built yet: waits for the document-property object's members (the
 // password an xbwInquirePassword handler gives), the virtual-data
 // library's open files, shares and transfers (other users of a file,
-// remote files and the transfer dialog), SaveBackUp's backup access to the
-// document's open file, and the page transfer's CheckTargetRange,
-// post-processing and CopyPagesForSave/CopySelectionForSave (page,
-// reference-figure and text inserts and the area, page and
-// reference-figure saves are refused with the family's failure code). The
-// readers and writers of older versions, RTF, text and pictures wait for
-// their own issue; such files answer as an unknown format (0x2020CE6) and
-// such formats as having no writer (0x2020CD8).
+// remote files and the transfer dialog), and SaveBackUp's backup access to
+// the document's open file. The readers and writers of older versions,
+// RTF, text and pictures wait for their own issue; such files answer as an
+// unknown format (0x2020CE6), such formats as having no writer (0x2020CD8),
+// and the text insert is refused.
 #pragma once
 
 #include <string>

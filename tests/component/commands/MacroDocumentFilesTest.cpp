@@ -628,8 +628,8 @@ TEST_F(DocumentFilesTest, InformationOfAProtectedFileIsLeftAlone) {
 
 // 182 on a file with a password: a refused password asks 0x2020EE8 (when
 // one was given) and then the container for the password, and fails with
-// 0x2020CC8 unless the container's answer was accepted; the right password
-// writes.
+// 0x2020CC8, also when the container sets xbwCheckPasswordResult (its
+// answer alone checks no password); only the right password writes.
 TEST_F(DocumentFilesTest, InformationOfAFileWithAPasswordNeedsThePassword) {
   BwDocProbe().Reset();
   IScriptObject* host = nullptr;
@@ -638,6 +638,7 @@ TEST_F(DocumentFilesTest, InformationOfAFileWithAPasswordNeedsThePassword) {
   ASSERT_NE(locked, nullptr);
   ASSERT_EQ(DocPropOpen(locked, u"p79_locked.BDD", 2, 1), 0);
   ASSERT_EQ(DocPropSetPassword(locked, u"pw"), 0);
+  ASSERT_EQ(DocPropSetText(locked, 9, u""), 0);
   ASSERT_EQ(DocPropCommit(locked), 0);
   ReleaseDocProperties(&host, &locked);
   const MacroArgValue missing;
@@ -649,12 +650,15 @@ TEST_F(DocumentFilesTest, InformationOfAFileWithAPasswordNeedsThePassword) {
     uint32_t code;
     std::vector<LONG> asked;
     size_t passwordAsked;
+    std::u16string title;  // the file's title afterwards
   } cases[] = {
-      {u"wrong", 0, 0x2020CC8u, {0x2020EE8}, 1},
-      {missing, 0, 0x2020CC8u, {}, 1},
-      {u"wrong", 1, 0u, {0x2020EE8}, 1},
-      {u"pw", 0, 0u, {}, 0},
+      {u"wrong", 0, 0x2020CC8u, {0x2020EE8}, 1, u""},
+      {missing, 0, 0x2020CC8u, {}, 1, u""},
+      {u"wrong", 1, 0x2020CC8u, {0x2020EE8}, 1, u""},
+      {missing, 1, 0x2020CC8u, {}, 1, u""},
+      {u"pw", 0, 0u, {}, 0, u"鍵"},
   };
+  const std::vector<MacroSubscript> titleAt{int32_t{6}, int32_t{2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.password.value.index() << " " << c.accepted);
     sink_->Clear();
@@ -662,12 +666,12 @@ TEST_F(DocumentFilesTest, InformationOfAFileWithAPasswordNeedsThePassword) {
     EXPECT_EQ(Run(182, {u"p79_locked.BDD", title, c.password}), c.code);
     EXPECT_EQ(Inquiries(), c.asked);
     EXPECT_EQ(sink_->CountOf(kEventXbwInquirePassword), c.passwordAsked);
+    MacroCommandResult* result = nullptr;
+    ASSERT_EQ(Run(342, {u"p79_locked.BDD"}, &result), 0u);
+    EXPECT_EQ(std::get<std::u16string>(result->ArrayElements().at(titleAt).value), c.title);
+    result->Release();
   }
-  MacroCommandResult* result = nullptr;
-  ASSERT_EQ(Run(342, {u"p79_locked.BDD"}, &result), 0u);
-  const std::vector<MacroSubscript> titleAt{int32_t{6}, int32_t{2}};
-  EXPECT_EQ(std::get<std::u16string>(result->ArrayElements().at(titleAt).value), u"鍵");
-  result->Release();
+  doc_->GetFile()->State().xbwCheckPasswordResult = 0;
 }
 
 // The information of another file: written by 182 into the file's own

@@ -4,6 +4,7 @@
 // as it was, and the arguments each member refuses.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,15 +15,19 @@
 #include "RouteEventSink.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
+#include "bwfdm/FdmStore.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 #include "bwvda/VdaContainer.h"
 #include "bwvda/VdaStorage.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
 #include "files/DocumentFileCommands.h"
 #include "files/DravDocFile.h"
 #include "shared/ByteOrder.h"
 #include "bwoleutl/ContainerInterfaces.h"
+#include "interaction/SelectionManager.h"
 #include "shell/DravControlApp.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
@@ -66,14 +71,52 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Near the page's top-left corner (-16384, -16384), inside the work area
+// that inserts keep figures of.
+constexpr int32_t kOnPage = -16000;
+
+// A line from (kOnPage + x, kOnPage) 100 units to the right.
 std::vector<uint8_t> LineRecord(int32_t x, uint8_t plane) {
   std::vector<uint8_t> r(32, 0);
   r[0] = plane;
   shared::PutU16LE(r.data() + 2, 0x6001);
   shared::PutU16LE(r.data() + 4, 32);
-  shared::PutI32LE(r.data() + 16, x);
-  shared::PutI32LE(r.data() + 24, x + 100);
+  shared::PutI32LE(r.data() + 16, kOnPage + x);
+  shared::PutI32LE(r.data() + 20, kOnPage);
+  shared::PutI32LE(r.data() + 24, kOnPage + x + 100);
+  shared::PutI32LE(r.data() + 28, kOnPage);
   return r;
+}
+
+// A reference figure definition: a group of one line, named.
+std::vector<uint8_t> NamedGroup(HFDM store, const char* name, int32_t x) {
+  std::vector<uint8_t> r(shared::kMaxCompositeBytes, 0);
+  figures::InitCompositeRecord(r.data());
+  r[figures::kPlaneAt] = 1;
+  const std::vector<uint8_t> line = LineRecord(x, 1);
+  figures::AppendCompositeChild(store, r.data(), line.data());
+  EXPECT_TRUE(
+      figures::SetAttachedBlock(store, r.data(), figures::kGroupNameKey,
+                                {reinterpret_cast<const uint8_t*>(name), std::strlen(name)}));
+  r.resize(shared::ReadU16LE(r.data() + figures::kLengthAt));
+  return r;
+}
+
+// A figure of a slot as the document keeps it.
+std::vector<uint8_t> FigureAt(CDravDoc* document, int slot, int n) {
+  std::vector<uint8_t> r(28000);
+  const shared::PageSetRecord& set = document->GetPageSet();
+  EXPECT_GT(document->ReadFigureFrom(&set, slot, n, r.data(), 28000, FDM_PART_WHOLE), 0);
+  return r;
+}
+
+// The x of each figure of a slot (the first point of a line) from kOnPage.
+std::vector<int32_t> FirstXs(CDravDoc* document, int slot) {
+  std::vector<int32_t> xs;
+  for (int n = 0; n < document->GetFigureCount(slot); ++n) {
+    xs.push_back(shared::ReadI32LE(FigureAt(document, slot, n).data() + 16) - kOnPage);
+  }
+  return xs;
 }
 
 // The core's command server as the component sees it: its "xbwLoad"
@@ -277,6 +320,8 @@ TEST_F(DocumentFileCommandsTest, SaveCopyAsKeepsNewNameAndSavedState) {
 }
 
 TEST_F(DocumentFileCommandsTest, MembersRefuseTheirArgumentsWithTheirCodes) {
+  // SaveArea saves from the active pane's page.
+  SetFocus(view->m_hWnd);
   const std::string plan = SavedPlan();
   const std::string readOnly = PathOf("readonly.bdd");
   fs::copy_file(plan, readOnly);
@@ -587,17 +632,127 @@ TEST_F(DocumentFileCommandsTest, AFailedFormatLoadOrInsertLeavesTheDocumentAsItW
 }
 
 // Partial saves check their target before anything is written: the
-// document's own file is refused, and until the page copy for saves exists
-// no partial native file is written at all.
-TEST_F(DocumentFileCommandsTest, PartialSavesRefuseTheOwnFileAndWriteNothingHalfDone) {
+// document's own file is refused and stays as it was.
+TEST_F(DocumentFileCommandsTest, PartialSavesRefuseTheOwnFile) {
   const std::string plan = SavedPlan();
   ASSERT_EQ(Call(doc(), u"Load", {Text(Name(plan))}), 0);
   const std::vector<uint8_t> bytes = FileBytes(plan);
   EXPECT_EQ(Call(doc(), u"SavePage", {Text(Name(plan))}), 0x2020F83);
   EXPECT_EQ(Call(doc(), u"xbwSaveReferFig", {Text(Name(plan))}), 0x2020F83);
   EXPECT_EQ(FileBytes(plan), bytes);
-  EXPECT_EQ(Call(doc(), u"SavePage", {Text(Name(PathOf("pages.bdd")))}), 0x2020CE8);
   EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
+}
+
+// InsertDocumentPage makes room at the input page: the file's pages 1 and
+// 2 go in before the document's page 2, which moves on to page 4.
+TEST_F(DocumentFileCommandsTest, APageInsertPushesTheDocumentsPagesOn) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(11, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(22, 1).data()), 1);
+  const std::string path = PathOf("pages.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), 0);
+
+  ViewTestDocument target(*container);
+  ASSERT_NE(target.Activate(), nullptr);
+  ASSERT_EQ(target->AppendFigure(9, LineRecord(1, 1).data()), 1);
+  ASSERT_EQ(target->AppendFigure(10, LineRecord(2, 1).data()), 1);
+  ASSERT_EQ(Call(target.get(), u"InsertDocumentPage",
+                 {Text(Name(path)), Missing(), Long(1), Long(2), Long(2)}),
+            0);
+  EXPECT_EQ(FirstXs(target.get(), 9), std::vector<int32_t>{1});
+  EXPECT_EQ(FirstXs(target.get(), 10), std::vector<int32_t>{11});
+  EXPECT_EQ(FirstXs(target.get(), 11), std::vector<int32_t>{22});
+  EXPECT_EQ(FirstXs(target.get(), 12), std::vector<int32_t>{2});
+  EXPECT_TRUE(target->IsModified());
+}
+
+// X and Y of an overlap insert are a position in the user's unit: the
+// figures move from the page's corner to it (10 mm and 20 mm, 40 units a
+// millimetre) and go onto the input plane's lowest plane.
+TEST_F(DocumentFileCommandsTest, AnOverlapInsertMovesByXAndYOntoTheInputPlane) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  const std::string path = PathOf("overlap.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), 0);
+
+  ViewTestDocument target(*container);
+  ASSERT_NE(target.Activate(), nullptr);
+  ASSERT_EQ(Call(target.get(), u"InsertDocumentOverlap",
+                 {Text(Name(path)), Missing(), Long(10), Long(20), Missing(), Missing(), Missing(),
+                  Missing(), Text(u"CD")}),
+            0);
+  ASSERT_EQ(target->GetFigureCount(9), 1);
+  const std::vector<uint8_t> r = FigureAt(target.get(), 9, 0);
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 16), kOnPage + 400);
+  EXPECT_EQ(shared::ReadI32LE(r.data() + 20), kOnPage + 800);
+  EXPECT_EQ(r[figures::kPlaneAt], 3);
+}
+
+// SavePage writes the chosen pages from the first page on; SaveArea the
+// selection, its top-left corner at the page's corner; both are read back
+// by Load.
+TEST_F(DocumentFileCommandsTest, PageAndAreaSavesWriteTheirPartOnly) {
+  SetFocus(view->m_hWnd);
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(1, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(500, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(2, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(11, LineRecord(4, 1).data()), 1);
+  const std::string page = PathOf("page.bdd");
+  ASSERT_EQ(Call(doc(), u"SavePage",
+                 {Text(Name(page)), Missing(), Missing(), Missing(), Long(2), Long(2)}),
+            0);
+  CSelectionManager* selection = doc()->GetSelectionManager();
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  ASSERT_EQ(selection->AddToWorkingSelection(9, 1), 1);
+  selection->CommitWorkingSelection(1, 0);
+  const std::string area = PathOf("area.bdd");
+  ASSERT_EQ(Call(doc(), u"SaveArea", {Text(Name(area))}), 0);
+
+  ViewTestDocument loaded(*container);
+  ASSERT_NE(loaded.Activate(), nullptr);
+  ASSERT_EQ(Call(loaded.get(), u"Load", {Text(Name(page))}), 0);
+  EXPECT_EQ(FirstXs(loaded.get(), 9), (std::vector<int32_t>{2, 3}));
+  for (int slot : {10, 11}) EXPECT_EQ(loaded->GetFigureCount(slot), 0) << slot;
+  ASSERT_EQ(Call(loaded.get(), u"Load", {Text(Name(area))}), 0);
+  EXPECT_EQ(FirstXs(loaded.get(), 9), std::vector<int32_t>{-16384 - kOnPage});
+  for (int slot : {10, 11}) EXPECT_EQ(loaded->GetFigureCount(slot), 0) << slot;
+}
+
+// SaveReferFig writes the reference figure definitions alone; InsertReferFig
+// adds those the document has no definition of the same name for.
+TEST_F(DocumentFileCommandsTest, ReferenceFiguresSavedAndInsertedMergeByName) {
+  HFDM store = doc()->FigureStore();
+  ASSERT_EQ(doc()->AppendFigure(0, NamedGroup(store, "door", 1).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(0, NamedGroup(store, "window", 2).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(7, 1).data()), 1);
+  const std::string path = PathOf("references.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveReferFig", {Text(Name(path))}), 0);
+  // A document read again has its file's definitions, not twice.
+  const std::string whole = PathOf("whole.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(whole))}), 0);
+  ASSERT_EQ(Call(doc(), u"Load", {Text(Name(whole))}), 0);
+  EXPECT_EQ(doc()->GetReferenceMasterCount(), 2);
+
+  ViewTestDocument target(*container);
+  ASSERT_NE(target.Activate(), nullptr);
+  ASSERT_EQ(target->AppendFigure(0, NamedGroup(store, "door", 9).data()), 1);
+  const std::vector<uint8_t> door = FigureAt(target.get(), 0, 0);
+  ASSERT_EQ(Call(target.get(), u"xbwInsertReferFig", {Text(Name(path))}), 0);
+  ASSERT_EQ(target->GetReferenceMasterCount(), 2);
+  EXPECT_EQ(target->GetReferenceMasterName(0), "door");
+  EXPECT_EQ(target->GetReferenceMasterName(1), "window");
+  // The document's own "door" stays; the file's pages are not inserted.
+  EXPECT_EQ(FigureAt(target.get(), 0, 0), door);
+  EXPECT_EQ(target->GetFigureCount(9), 0);
+  EXPECT_TRUE(target->IsModified());
+
+  // A file without definitions has nothing to insert.
+  ViewTestDocument empty(*container);
+  ASSERT_NE(empty.Activate(), nullptr);
+  ASSERT_EQ(empty->AppendFigure(9, LineRecord(7, 1).data()), 1);
+  const std::string plain = PathOf("plain.bdd");
+  ASSERT_EQ(Call(empty.get(), u"xbwSaveAs", {Text(Name(plain))}), 0);
+  EXPECT_NE(Call(target.get(), u"xbwInsertReferFig", {Text(Name(plain))}), 0);
+  EXPECT_EQ(target->GetReferenceMasterCount(), 2);
 }
 
 // A password given to SaveAs protects the file: the file keeps only the
