@@ -81,7 +81,14 @@ void CSlideShowMode::End() {
     if (MarkerInput(*slides) && slides->GetMarker().IsDrawing()) {
       slides->EndMarkerStroke(pane->m_hWnd);
     }
-    if (slides->m_inSlideMode) slides->ExitSlideMode(false);
+    // A show started again while this mode was still current (the one it
+    // served ended with view command 32780 still queued) goes on with the
+    // show's other mode.
+    const int incoming = document->GetIncomingInputModeType();
+    const bool nextServesTheShow = incoming != document->GetInputModeType() &&
+                                   (incoming == CSlideSetup::kSlideInputModeAtPage ||
+                                    incoming == CSlideSetup::kSlideInputModeFromStart);
+    if (slides->m_inSlideMode && !nextServesTheShow) slides->ExitSlideMode(false);
     document->LoadViewAccelerators(kIdleAccelerators);
   }
   document->FireCurrentWindowLock(false, true);

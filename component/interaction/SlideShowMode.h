@@ -47,8 +47,8 @@ class CSlideShowMode : public CMouseMode {
   int OnSpaceKey(UINT, int, int32_t, int32_t) override { return 0; }
   int OnBackspaceKey(UINT, int, int32_t, int32_t) override { return 0; }
   // Ends a show that still runs (without switching the input mode again:
-  // the document is switching already), then gives back what Activate
-  // took.
+  // the document is switching already) unless the document switches to the
+  // show's other mode, then gives back what Activate took.
   void End() override;
   int WantsGuideSnapAlways() override { return 0; }
   int WantsGuideSnap() override { return 0; }
