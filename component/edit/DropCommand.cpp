@@ -74,8 +74,7 @@ int CDropCommand::Execute(void*) {
   const int first = document->GetFigureCount(page_);
   const FDMPOINT offset{point_.x - centre_.x, point_.y - centre_.y};
   for (int i = 0; i < count; ++i) {
-    if (!PlaceFigure(slot, i, FDMPOINT{point_.x - centre_.x, point_.y - centre_.y},
-                     selects ? first + i : -1)) {
+    if (!PlaceFigure(slot, i, offset, selects ? first + i : -1)) {
       if (selects) target->RemoveAll();
       MessageBeep(MB_OK);
       return 0;

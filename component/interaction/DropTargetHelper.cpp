@@ -55,19 +55,12 @@ CDropTargetHelper::~CDropTargetHelper() {
 }
 
 bool CDropTargetHelper::AllowsLink(IDataObject* data) const {
-  if (!data || !document_) return false;
-  CDravControlApp& app = TheDravApp();
-  app.RegisterClipboardFormats();
+  if (!data || !document_ || !TheDravApp().RegisterClipboardFormats()) return false;
   COleDataObject wrapper;
   wrapper.Attach(data, FALSE);
-  const UINT own = app.GetClipboardFormat(DravClipboardFormat::NativeDocument);
-  const bool offersOwn = own != 0 && wrapper.IsDataAvailable(static_cast<CLIPFORMAT>(own));
-  const UINT preferred = app.ChoosePasteFormat(wrapper, false);
+  const bool ownFigures = FigureFormatOf(wrapper) != 0;
   wrapper.Detach();
-  const bool objectTransfer = preferred == document_->m_cfEmbedSource ||
-                              preferred == document_->m_cfLinkSource ||
-                              preferred == document_->m_cfEmbeddedObject;
-  return offersOwn && !objectTransfer;
+  return !ownFigures;
 }
 
 void CDropTargetHelper::Reset() {

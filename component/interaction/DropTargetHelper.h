@@ -49,9 +49,9 @@ class CDropTargetHelper {
   void BeginSelfDrag() { selfDrag_ = true; }
   void EndSelfDrag() { selfDrag_ = false; }
 
-  // Whether a drop of data may be a link: it offers the document's own
-  // clipboard format and the format the component prefers for it is none
-  // of the three OLE object-transfer formats.
+  // Whether a drop of data may be a link: the component's own figure data
+  // (frame data, its document or its older document) is never linked, it
+  // is placed as figures.
   bool AllowsLink(IDataObject* data) const;
   // Judges data entering a pane that shows page at a document point;
   // true when it is acceptable.

@@ -112,11 +112,13 @@ class EditPaneFeedbackTest : public PaneTest {
   std::vector<COleDataSource*> sources_;
 };
 
+// Ctrl and Shift ask for a link, which is never made over the component's
+// own figure data: there they make a copy.
 TEST_F(EditPaneFeedbackTest, DropEffectsFollowTheKeysAndTheLinkFlag) {
   IDataObject* image = Offering({{CF_DIB, TYMED_HGLOBAL}});
   IDataObject* ownFigures = OfferingFigures(DropElement({figtest::Line(0, 0, 400, 0)}));
-  IDataObject* oleObject = Offering({{Own(DravClipboardFormat::NativeDocument), TYMED_ISTORAGE},
-                                     {doc->m_cfLinkSource, TYMED_HGLOBAL}});
+  IDataObject* oleObject =
+      Offering({{doc->m_cfEmbedSource, TYMED_ISTORAGE}, {doc->m_cfLinkSource, TYMED_HGLOBAL}});
   IDataObject* nothing = Offering({{RegisterClipboardFormatW(u"Nobody's format"), TYMED_HGLOBAL}});
   const DWORD ctrlShift = MK_CONTROL | MK_SHIFT;
   const struct {
@@ -125,12 +127,14 @@ TEST_F(EditPaneFeedbackTest, DropEffectsFollowTheKeysAndTheLinkFlag) {
     DWORD effect;
   } cases[] = {
       {nothing, 0, DROPEFFECT_NONE},
+      {nothing, ctrlShift, DROPEFFECT_NONE},
       {image, 0, DROPEFFECT_MOVE},
       {image, MK_CONTROL, DROPEFFECT_COPY},
-      {image, ctrlShift, DROPEFFECT_COPY},
-      {ownFigures, ctrlShift, DROPEFFECT_LINK},
+      {image, ctrlShift, DROPEFFECT_LINK},
+      {ownFigures, ctrlShift, DROPEFFECT_COPY},
+      {ownFigures, MK_CONTROL, DROPEFFECT_COPY},
       {ownFigures, MK_SHIFT, DROPEFFECT_MOVE},
-      {oleObject, ctrlShift, DROPEFFECT_COPY},
+      {oleObject, ctrlShift, DROPEFFECT_LINK},
   };
   const POINT at = ScreenOnPage();
   for (const auto& c : cases) {
@@ -139,8 +143,21 @@ TEST_F(EditPaneFeedbackTest, DropEffectsFollowTheKeysAndTheLinkFlag) {
     EXPECT_EQ(pane->DragOver(c.keys, at), c.effect);
     pane->DragLeave();
   }
-  EXPECT_TRUE(doc->GetDropHandler()->AllowsLink(ownFigures));
-  EXPECT_FALSE(doc->GetDropHandler()->AllowsLink(oleObject));
+  EXPECT_FALSE(doc->GetDropHandler()->AllowsLink(ownFigures));
+  EXPECT_TRUE(doc->GetDropHandler()->AllowsLink(oleObject));
+}
+
+// Own figures dropped with Ctrl and Shift are copied, not linked.
+TEST_F(EditPaneFeedbackTest, OwnFiguresDroppedWithCtrlAndShiftAreCopied) {
+  IDataObject* ownFigures = OfferingFigures(DropElement({figtest::Line(0, 0, 400, 0)}));
+  const DWORD ctrlShift = MK_CONTROL | MK_SHIFT;
+  const int page = pane->GetCurrentPage();
+  const int before = doc->GetFigureCount(page);
+  const POINT at = ScreenOnPage();
+  ASSERT_EQ(pane->DragEnter(ownFigures, ctrlShift, at), static_cast<DWORD>(DROPEFFECT_COPY));
+  ASSERT_EQ(pane->DragOver(ctrlShift, at), static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(pane->Drop(ownFigures, ctrlShift, at), static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(doc->GetFigureCount(page), before + 1);
 }
 
 TEST_F(EditPaneFeedbackTest, DataOutsideTheVisibleRectangleIsNotAccepted) {
