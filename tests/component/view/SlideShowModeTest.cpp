@@ -302,6 +302,59 @@ TEST_F(SlideShowModeTest, ARightClickAsksForTheShowsMenuAtThePoint) {
   EXPECT_EQ(menus, (std::vector<std::vector<LONG>>{expected, expected}));
 }
 
+// While the animation runs a right click on a playing control's frame
+// (picture, movie, marquee) is left to the control; on anything else, and
+// on every figure while the animation is off, the show's menu is asked for.
+TEST_F(SlideShowModeTest, ARightClickOnAPlayingControlIsLeftToItWhileTheAnimationRuns) {
+  struct Case {
+    const char* what;
+    const char16_t* progId;  // null: a line under the point
+    int32_t animation;
+    bool menu;
+  };
+  const Case cases[] = {
+      {"picture, animation on", u"BW.PictureCtrl.1", 1, false},
+      {"movie, animation on", u"BW.MovieCtrl.1", 1, false},
+      {"marquee, animation on", u"BW.ImitateMarqueeCtrl.1", 1, false},
+      {"chart, animation on", u"BW.Chart.1", 1, true},
+      {"line, animation on", nullptr, 1, true},
+      {"picture, animation off", u"BW.PictureCtrl.1", 0, true},
+  };
+  StartShow(1, kPointerInput);
+  RouteEventSink* sink = new RouteEventSink;
+  IOleObject* object = nullptr;
+  doc->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+  POINT screen = Centre();
+  ClientToScreen(pane->m_hWnd, &screen);
+  const FDMPOINT at = CentreOnPage();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> record = Line(at.x - 200, at.y, 400);
+    if (c.progId) {
+      COleUtlItem* item = doc->GetItemContainer()->NewControlItem();
+      ASSERT_NE(item, nullptr);
+      SetOleItemProgIDText(item, c.progId);
+      record = FrameWithoutItem(FDMRECT{at.x - 300, at.y - 300, at.x + 300, at.y + 300});
+      shared::PutI32LE(record.data() + paste_frame::kItemNumberAt, item->GetItemNumber());
+    }
+    ASSERT_EQ(doc->AppendFigure(first, record.data()), 1);
+    view->SetEmbeddedControlsWord(c.animation);
+    sink->events.clear();
+    SendMessageW(pane->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd),
+                 MAKELPARAM(screen.x, screen.y));
+    view->SetEmbeddedControlsWord(0);
+    int menus = 0;
+    for (const RouteEvent& event : sink->events) menus += event.id == kEventShortcutMenuRequired;
+    EXPECT_EQ(menus, c.menu ? 1 : 0);
+    ASSERT_EQ(doc->DeleteFigure(first, doc->GetFigureCount(first) - 1), 1);
+  }
+  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+  object->Release();
+  sink->Release();
+}
+
 TEST_F(SlideShowModeTest, EndingTheModeEndsTheShowWithoutAskingForTheModeBack) {
   StartShow(1, kPointerInput);
   ASSERT_EQ(doc->SetInputMode(1), 1);
