@@ -20,7 +20,9 @@
 // Not built yet: waits for the overlays of the drop's feedback (the
 // dropped figures at the cursor, the rectangle of an object's size held at
 // its grab point) and for the text-frame editor's text drop; text is taken
-// as an object meanwhile.
+// as an object meanwhile. Not built yet either: a link drop (Ctrl and Shift
+// over data other than own figures) waits for the drop command of pasted
+// data; it is inserted as an embedded item meanwhile.
 #pragma once
 
 #include "win/Geometry.h"
