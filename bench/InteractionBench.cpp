@@ -8,7 +8,8 @@
 //  - one mouse move of a move-drag of one figure fed through the pane, its
 //    feedback included (target: at most 0.1);
 //  - one scroll step of the pane, a line down or up (target: at most 0.3).
-// The pane is 794 x 600 pixels at 1:1 over the page's top. The summary says
+// The pane and its view window are 794 x 600 pixels, at 1:1 over the page's
+// top. The summary says
 // which targets were met. It runs the panes as the pane tests do (their
 // fixtures), so it needs the test support: configure without BW_TESTS=OFF.
 #include <algorithm>
@@ -68,8 +69,16 @@ class InteractionBench : public panetest::PaneTest {
   void SetUp() override {
     PaneTest::SetUp();
     pane->SetScrollBarWords(0, 0);
+    // The view window as large as the pane: a drag leaves the view where
+    // the pointer leaves the view's client area, so a pane reaching past
+    // it would take the drag out of the view.
+    MoveWindow(view->m_hWnd, 0, 0, kPaneWidth, kPaneHeight, TRUE);
     view->RearrangePanes();
     SizePane(pane, kPaneWidth, kPaneHeight);
+    RECT viewClient{};
+    GetClientRect(view->m_hWnd, &viewClient);
+    ASSERT_GE(viewClient.right, kPaneWidth);
+    ASSERT_GE(viewClient.bottom, kPaneHeight);
     page_ = pane->GetCurrentPage();
     for (const benchpage::Figure& f : benchpage::MakeFigures()) {
       std::vector<uint8_t> record = benchpage::RecordOf(Store(), f);
@@ -187,7 +196,11 @@ class InteractionBench : public panetest::PaneTest {
     for (int i = 0; i < kRuns; ++i) {
       to.x += 1;
       to.y += i % 2;
-      times.push_back(Milliseconds([&] { Mouse(WM_MOUSEMOVE, true, to); }));
+      // What the move leaves to the next paint belongs to its cost too.
+      times.push_back(Milliseconds([&] {
+        Mouse(WM_MOUSEMOVE, true, to);
+        UpdateWindow(pane->m_hWnd);
+      }));
     }
     Mouse(WM_LBUTTONUP, false, to);
     PumpMessages();

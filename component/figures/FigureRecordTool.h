@@ -251,6 +251,15 @@ class FigureRecordTool {
   // The figures a storage holds in the "DravikV9.0" form; 1, or 0 when the
   // storage holds none the library can read.
   int ReadFiguresFromStorage(IStorage* storage, const FDMPAGESET& pageSet) const;
+  // Native figures dropped from another program, in a storage or a native
+  // transfer block, read into a drop's own scratch page set. The data is
+  // the other program's: every record's length, counts, child offsets and
+  // kind limits are checked against the data (by the library and the
+  // store) and every composite, nested ones too, must hold at most 200
+  // children. A drop that fails any check is refused whole: 0, with every
+  // slot of the scratch set emptied. Malformed data never raises.
+  int ReadStorageFigures(IStorage* storage, const FDMPAGESET& pageSet) const;
+  int ReadGlobalFigures(HGLOBAL block, const FDMPAGESET& pageSet) const;
 
   // Bound to a document (FigureRecordToolDocument.cpp, built with the
   // document): the group data and macros of the document's current
@@ -285,6 +294,10 @@ class FigureRecordTool {
   // document's current macro figure set to the figure while the event
   // xbwRequireFigMacro (mode 1 for part 3, 2 for part 4) runs.
   void RunGroupMacro(int page, int figure, int part) const;
+  // The figure macro (part 3) of a figure of a page: 1 with its name when
+  // it carries one. Running it is RunGroupMacro of that part.
+  int GetFigureMacro(int page, int figure, std::string* out) const;
+  void RunFigureMacro(int page, int figure) const { RunGroupMacro(page, figure, kFigureMacroPart); }
   // RunGroupMacro for every figure of the current selection, in selection
   // order (the indexes are collected first).
   void RunSelectedGroupMacros(int part) const;

@@ -5,11 +5,15 @@
 #include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "figures/FigureRecordTool.h"
+#include "figures/CompositeRecord.h"
+#include "bwfdm/FdmStore.h"
 #include "bwvda/VdaFigures.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "shared/FigureKind.h"
 
 namespace {
 
@@ -72,6 +76,47 @@ class TransferBlockOwner {
   HGLOBAL block_;
 };
 
+// A composite and every composite inside it hold at most 200 children. The
+// store has checked the record whole, so its table and children lie inside
+// it.
+bool WithinChildLimit(const uint8_t* record) {
+  if (shared::KindOfWord(shared::ReadU16LE(record + 2)) != shared::FigureKind::Composite) {
+    return true;
+  }
+  const uint16_t count = shared::ReadU16LE(record + figures::kCompositeCountAt);
+  if (count > shared::kMaxCompositeChildren) return false;
+  for (int i = 0; i < count; ++i) {
+    const uint16_t offset = shared::ReadU16LE(record + figures::kCompositeTableAt + 2 * i);
+    if (!WithinChildLimit(record + offset)) return false;
+  }
+  return true;
+}
+
+// Every figure of every slot of the page set within the child limit;
+// otherwise every slot is emptied.
+int KeepOnlyWithinLimits(HFDM store, const FDMPAGESET& pageSet) {
+  int slots = 0;
+  if (!FdmGetPageCount(store, &pageSet, &slots, nullptr)) return 0;
+  std::vector<uint8_t> record(shared::kMaxCompositeBytes);
+  bool within = true;
+  for (int slot = 0; within && slot <= slots; ++slot) {
+    const int count = FdmGetFigureCount(store, &pageSet, slot);
+    if (count <= 0) continue;
+    within = FdmSelectPage(store, &pageSet, slot) != 0;
+    for (int n = 0; within && n < count; ++n) {
+      int kind = 0;
+      int size = 0;
+      within = FdmGetFigureInfo(store, &pageSet, slot, n, &kind, &size) && size > 0 &&
+               static_cast<size_t>(size) <= record.size() &&
+               FdmReadFigure(store, n, record.data(), size, kVdaWholeFigureParts) == size &&
+               WithinChildLimit(record.data());
+    }
+  }
+  if (within) return 1;
+  for (int slot = 0; slot <= slots; ++slot) FdmClearPage(store, &pageSet, slot);
+  return 0;
+}
+
 }  // namespace
 
 void FigureRecordTool::CheckTransferLibrary() {
@@ -131,4 +176,26 @@ int FigureRecordTool::ReadFiguresFromStorage(IStorage* storage, const FDMPAGESET
   CheckTransferLibrary();
   return VdaReadFiguresFromStorage(storage, kVdaStorageFigureForm, store_, &pageSet,
                                    kVdaWholeFigureParts);
+}
+
+int FigureRecordTool::ReadStorageFigures(IStorage* storage, const FDMPAGESET& pageSet) const {
+  if (!storage || !ReadFiguresFromStorage(storage, pageSet)) return 0;
+  return KeepOnlyWithinLimits(store_, pageSet);
+}
+
+int FigureRecordTool::ReadGlobalFigures(HGLOBAL block, const FDMPAGESET& pageSet) const {
+  // What would make the block's reading raise is refused quietly here.
+  {
+    TransferBlockLock lock(block);
+    if (!lock.Bytes()) return 0;
+    const SIZE_T blockBytes = GlobalSize(block);
+    if (blockBytes < kTransferCountBytes) return 0;
+    const uint32_t size = shared::ReadU32LE(lock.Bytes());
+    if (blockBytes - kTransferCountBytes < size ||
+        size > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
+      return 0;
+    }
+  }
+  if (!ReadFiguresFromGlobal(block, pageSet)) return 0;
+  return KeepOnlyWithinLimits(store_, pageSet);
 }

@@ -1,70 +1,178 @@
 #include "interaction/DropTargetHelper.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "bwfdm/FdmStore.h"
+#include "com/DataObject.h"
+#include "edit/DropCommand.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecordTool.h"
+#include "geometry/PlaneMasks.h"
+#include "geometry/RectGeometry.h"
+#include "interaction/MouseMode.h"
+#include "interaction/SelectionManager.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravItemContainer.h"
+#include "win/GlobalMemory.h"
+#include "win/Input.h"
 #include "zidu/OleDataObject.h"
 
 namespace {
 
+// Figures are read whole, with exactly their stored size reserved.
+constexpr int kWholeFigureParts = 15 | 1;
+
 // The format the component would paste from data; 0 for none.
-UINT PasteFormatOf(IDataObject* data, UINT* textFormat) {
-  COleDataObject wrapper;
-  wrapper.Attach(data, FALSE);
+UINT PasteFormatOf(COleDataObject& data, UINT* textFormat) {
   CDravControlApp& app = TheDravApp();
-  const UINT format = app.ChoosePasteFormat(wrapper, false);
-  *textFormat = app.ChooseTextPasteFormat(wrapper);
-  wrapper.Detach();
-  return format;
+  *textFormat = app.ChooseTextPasteFormat(data);
+  return app.ChoosePasteFormat(data, false);
+}
+
+// The first of frame data, the own document and the older own document
+// that the data offers; 0 for none.
+UINT FigureFormatOf(COleDataObject& data) {
+  const CDravControlApp& app = TheDravApp();
+  for (DravClipboardFormat format :
+       {DravClipboardFormat::FrameData, DravClipboardFormat::NativeDocumentCurrent,
+        DravClipboardFormat::NativeDocument}) {
+    const UINT code = app.GetClipboardFormat(format);
+    if (code != 0 && data.IsDataAvailable(static_cast<CLIPFORMAT>(code))) return code;
+  }
+  return 0;
+}
+
+bool Inside(POINT p, const RECT& r) {
+  return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
 }
 
 }  // namespace
 
+CDropTargetHelper::~CDropTargetHelper() {
+  if (hasDropPages_ && document_) document_->FreePageSet(&dropPages_);
+}
+
 bool CDropTargetHelper::AllowsLink(IDataObject* data) const {
-  if (!data || !document_) return false;
-  CDravControlApp& app = TheDravApp();
-  app.RegisterClipboardFormats();
+  if (!data || !document_ || !TheDravApp().RegisterClipboardFormats()) return false;
   COleDataObject wrapper;
   wrapper.Attach(data, FALSE);
-  const UINT own = app.GetClipboardFormat(DravClipboardFormat::NativeDocument);
-  const bool offersOwn = own != 0 && wrapper.IsDataAvailable(static_cast<CLIPFORMAT>(own));
-  const UINT preferred = app.ChoosePasteFormat(wrapper, false);
+  const bool ownFigures = FigureFormatOf(wrapper) != 0;
   wrapper.Detach();
-  const bool objectTransfer = preferred == document_->m_cfEmbedSource ||
-                              preferred == document_->m_cfLinkSource ||
-                              preferred == document_->m_cfEmbeddedObject;
-  return offersOwn && !objectTransfer;
+  return !ownFigures;
+}
+
+void CDropTargetHelper::Reset() {
+  acceptable_ = false;
+  figures_ = false;
+  figuresCentre_ = POINT{kNoPoint, kNoPoint};
 }
 
 bool CDropTargetHelper::DragEnter(IDataObject* data, int page, POINT point) {
+  Reset();
   dragging_ = true;
   page_ = page;
   point_ = point;
+  CMouseMode* mode = document_ ? document_->GetCurrentMode() : nullptr;
+  if (!data || !document_ || !selection_ || !document_->GetOverlayManager() ||
+      (mode && !mode->AcceptsDrop()) || !TheDravApp().RegisterClipboardFormats()) {
+    return false;
+  }
+  COleDataObject wrapper;
+  wrapper.Attach(data, FALSE);
   UINT text = 0;
-  acceptable_ = data && (PasteFormatOf(data, &text) != 0 || text != 0);
+  const UINT pasted = PasteFormatOf(wrapper, &text);
+  if (const UINT figureFormat = FigureFormatOf(wrapper)) {
+    figures_ = ReadFigures(wrapper, figureFormat) && FindFiguresCentre();
+    acceptable_ = figures_ || text != 0;
+  } else {
+    acceptable_ = pasted != 0 || text != 0;
+  }
+  wrapper.Detach();
   return acceptable_;
+}
+
+bool CDropTargetHelper::ReadFigures(COleDataObject& data, UINT format) {
+  if (hasDropPages_) document_->FreePageSet(&dropPages_);
+  hasDropPages_ = document_->CreatePageSet(&dropPages_, document_->GetPageCount(),
+                                           document_->GetBackPageCount()) != 0;
+  if (!hasDropPages_) return false;
+  const FigureRecordTool tool(document_->GetStore());
+  const FDMPAGESET set = ToStorePageSet(dropPages_);
+  const auto clipFormat = static_cast<CLIPFORMAT>(format);
+  if (format == TheDravApp().GetClipboardFormat(DravClipboardFormat::NativeDocument)) {
+    std::unique_ptr<void, decltype(&GlobalFree)> block(data.GetGlobalData(clipFormat), &GlobalFree);
+    return block && tool.ReadGlobalFigures(block.get(), set) != 0;
+  }
+  FORMATETC request{clipFormat, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTORAGE};
+  STGMEDIUM medium{};
+  if (!data.GetData(clipFormat, &medium, &request)) return false;
+  const bool read =
+      medium.tymed == TYMED_ISTORAGE && medium.pstg && tool.ReadStorageFigures(medium.pstg, set);
+  ReleaseStgMedium(&medium);
+  return read;
+}
+
+bool CDropTargetHelper::FindFiguresCentre() {
+  const FDMPAGESET set = ToStorePageSet(dropPages_);
+  HFDM store = document_->GetStore();
+  int slots = 0;
+  FdmGetPageCount(store, &set, &slots, nullptr);
+  int slot = 1;
+  while (slot <= slots && FdmGetFigureCount(store, &set, slot) <= 0) ++slot;
+  if (slot > slots) return false;
+  RECT extent{};
+  const int count = FdmGetFigureCount(store, &set, slot);
+  for (int i = 0; i < count; ++i) {
+    std::unique_ptr<CFigureObject> figure =
+        document_->LoadFigureObject(&dropPages_, slot, i, kWholeFigureParts);
+    RECT box{};
+    if (!figure || !document_->GetRecordBounds(figure->GetRecord(), &box, 0)) return false;
+    extent = i == 0 ? box
+                    : RECT{std::min(extent.left, box.left), std::min(extent.top, box.top),
+                           std::max(extent.right, box.right), std::max(extent.bottom, box.bottom)};
+  }
+  figuresCentre_ = POINT{MiddleOf(extent.left, extent.right), MiddleOf(extent.top, extent.bottom)};
+  return true;
 }
 
 bool CDropTargetHelper::DragOver(POINT point, const RECT& visible) {
   point_ = point;
-  return acceptable_ && point.x >= visible.left && point.x <= visible.right &&
-         point.y >= visible.top && point.y <= visible.bottom;
+  return acceptable_ && Inside(point, visible);
 }
 
-bool CDropTargetHelper::Drop(IDataObject* data, POINT point) {
+bool CDropTargetHelper::Drop(IDataObject* data, CEditPane* pane, POINT point, const RECT& visible) {
   point_ = point;
   const bool acceptable = acceptable_ && data;
+  const bool figures = figures_;
   acceptable_ = false;
   dragging_ = false;
-  CDravItemContainer* items = document_ ? document_->GetItemContainer() : nullptr;
-  if (!acceptable || !items) return false;
+  if (!Inside(point, visible)) {
+    MessageBeep(0);
+    return false;
+  }
+  if (!acceptable || !pane) return false;
+  if (figures) {
+    CDropCommand command(document_, dropPages_, static_cast<int16_t>(page_), point, figuresCentre_);
+    // A drop of the document's own drag keeps the dragged selection, which
+    // the drag removes for a move; any other drop selects what it placed.
+    if (selfDrag_) return selection_->ExecuteCommandOnContext(command, pane) == 1;
+    return selection_->ExecuteCreateCommand(command, 1, 0) == 1;
+  }
+  CDravItemContainer* items = document_->GetItemContainer();
+  if (!items) return false;
+  COleDataObject wrapper;
+  wrapper.Attach(data, FALSE);
   UINT text = 0;
-  if (items->IsOwnDocumentFormat(PasteFormatOf(data, &text))) return false;
+  const UINT format = PasteFormatOf(wrapper, &text);
+  wrapper.Detach();
+  if (items->IsOwnDocumentFormat(format)) return false;
   return items->InsertObjectFromData(data) != nullptr;
 }
 
 void CDropTargetHelper::DragLeave() {
-  acceptable_ = false;
+  Reset();
   dragging_ = false;
   point_ = POINT{kNoPoint, kNoPoint};
 }

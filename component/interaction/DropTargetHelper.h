@@ -6,24 +6,41 @@
 // It also holds the mark that the running drag started from the document's
 // own selection, which the drag of the selection sets around its drag loop.
 //
-// Not built yet: waits for the figure drag feedback and the figure paste.
-// Until then data is acceptable when it offers a format the component
-// pastes (figures, images or text); over a pane it stays acceptable while
-// the point lies in the pane's visible rectangle; a drop of another
-// program's object becomes an OLE item of the document, and a drop of the
-// document's own figure data is refused.
+// At entry the data is judged: nothing is accepted while the current mode
+// refuses drops. The component's own figures (frame data or its document
+// in a storage, its older document in a transfer block) are read into the
+// handler's scratch page set with the drop readers, which refuse data from
+// another program whose records do not fit their bytes or the kind limits:
+// such a drop is refused whole (unless it offers text too). Read figures
+// are dropped by a drop command, centred on the drop point. Other data is
+// acceptable when it offers a format the component pastes (images,
+// objects, text) and its drop becomes an OLE item of the document. A drop
+// outside the pane's visible rectangle only beeps.
+//
+// Not built yet: waits for the overlays of the drop's feedback (the
+// dropped figures at the cursor, the rectangle of an object's size held at
+// its grab point) and for the text-frame editor's text drop; text is taken
+// as an object meanwhile. Not built yet either: a link drop (Ctrl and Shift
+// over data other than own figures) waits for the drop command of pasted
+// data; it is inserted as an embedded item meanwhile.
 #pragma once
 
 #include "win/Geometry.h"
+#include "shared/PageSetRecord.h"
 
 class CDravDoc;
+class CEditPane;
 class CSelectionManager;
+class COleDataObject;
 struct IDataObject;
 
 class CDropTargetHelper {
  public:
   CDropTargetHelper(CDravDoc* document, CSelectionManager* selection)
       : document_(document), selection_(selection) {}
+  ~CDropTargetHelper();
+  CDropTargetHelper(const CDropTargetHelper&) = delete;
+  CDropTargetHelper& operator=(const CDropTargetHelper&) = delete;
 
   CDravDoc* GetDocument() const { return document_; }
   CSelectionManager* GetSelectionManager() const { return selection_; }
@@ -34,33 +51,46 @@ class CDropTargetHelper {
   void BeginSelfDrag() { selfDrag_ = true; }
   void EndSelfDrag() { selfDrag_ = false; }
 
-  // Whether a drop of data may be a link: it offers the document's own
-  // clipboard format and the format the component prefers for it is none
-  // of the three OLE object-transfer formats.
+  // Whether a drop of data may be a link: the component's own figure data
+  // (frame data, its document or its older document) is never linked, it
+  // is placed as figures.
   bool AllowsLink(IDataObject* data) const;
   // Judges data entering a pane that shows page at a document point;
   // true when it is acceptable.
   bool DragEnter(IDataObject* data, int page, POINT point);
   // The data over a point of a pane whose visible rectangle is visible.
   bool DragOver(POINT point, const RECT& visible);
-  // Performs the drop of the data judged at entry; true when it was taken.
-  bool Drop(IDataObject* data, POINT point);
-  // The drag left: the document's OLE items forget their drop state and
-  // the judgement is cleared.
+  // Performs the drop of the data judged at entry onto pane at a document
+  // point; true when it was taken.
+  bool Drop(IDataObject* data, CEditPane* pane, POINT point, const RECT& visible);
+  // The drag left: the judgement is cleared.
   void DragLeave();
   // True from a drag's entry until it leaves or drops.
   bool IsDragging() const { return dragging_; }
   // The point of the running drag ((-16384, -16384) when none).
   POINT GetPoint() const { return point_; }
+  // The dropped figures' reference point, the centre of their common
+  // bounding box; (-16384, -16384) when the drag holds none.
+  POINT GetFiguresCentre() const { return figuresCentre_; }
 
  private:
   static constexpr LONG kNoPoint = -16384;
+
+  // The native figures of the data in format read into the scratch page
+  // set; false (the set emptied) when they cannot be read or are refused.
+  bool ReadFigures(COleDataObject& data, UINT format);
+  bool FindFiguresCentre();
+  void Reset();
 
   CDravDoc* document_;
   CSelectionManager* selection_;
   bool selfDrag_ = false;
   bool acceptable_ = false;
   bool dragging_ = false;
+  bool figures_ = false;
   int page_ = 0;
   POINT point_{kNoPoint, kNoPoint};
+  POINT figuresCentre_{kNoPoint, kNoPoint};
+  shared::PageSetRecord dropPages_{};
+  bool hasDropPages_ = false;
 };

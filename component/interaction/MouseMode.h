@@ -182,6 +182,9 @@ class CMouseMode {
   // 1 when the pane may replace the page it edits under the mode (the
   // reference figure shown in a reference-edit pane).
   virtual int AllowsPageReplacement() { return 1; }
+  // Nonzero while data dragged from drag and drop may be dropped on the
+  // view; the base accepts.
+  virtual int AcceptsDrop() { return 1; }
   // Ends a running gesture as Esc does, flagged as an internal call:
   // OnEscapeKey (0, 0, -16384, -16384).
   virtual int Cancel();

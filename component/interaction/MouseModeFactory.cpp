@@ -22,6 +22,7 @@
 #include "interaction/ZoomPanMode.h"
 #include "interaction/SpecialFigureModes.h"
 #include "interaction/TraceInputMode.h"
+#include "interaction/SlideShowMode.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ constexpr int kBezierClass = 19;
 constexpr int kPointClass = 20;
 constexpr int kPointSetClass = 21;
 constexpr int kRegularPolygonClass = 22;
-constexpr int kType45Class = 45;
+constexpr int kSlideShowClass = 45;
 constexpr int kTextFrameEditorClass = 50;
 constexpr int kSpecialFigureClass = 51;
 // The second special-figure mode serves type 51 too; it is numbered past the
@@ -184,7 +185,7 @@ MouseModeSpec DescribeMouseMode(int type, const EditSetupValues* editSetup,
       return Spec(kType17Class, {kStylePlain});
     case 45:
     case 46:
-      return Spec(kType45Class);
+      return Spec(kSlideShowClass);
     case 50:
       return Spec(kTextFrameEditorClass, {0});
     case 51:
@@ -250,6 +251,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CZoomPanMode>(document, spec.args[0]);
     case kDrawingOrderClass:
       return std::make_unique<CDrawingOrderMode>(document);
+    case kSlideShowClass:
+      return std::make_unique<CSlideShowMode>(document);
     case kType10Class:
       return std::make_unique<CLineInputMode>(document, spec.args[0], spec.args[1]);
     case kType12Class:

@@ -174,6 +174,8 @@ class CSelectionManager {
   // a fill or composite); the caller owns it; null without a hit.
   std::unique_ptr<CFigureObject> PickFigureObjectAt(const FigureObjectPick& pick);
   int TogglePointByPath(const int16_t path[4], CEditPane* pane, int16_t page, FDMPOINT point);
+  // 1 when the figure at a screen point of the active pane is the frame of
+  // a playing control (picture, movie or marquee); the selections are kept.
   int IsControlFrameAt(int16_t page, POINT screenPoint);
   int SelectInRect(int fresh, int16_t page, FDMPOINT corner1, FDMPOINT corner2, uint32_t code);
   int SelectPageByPlanes(int16_t page, uint16_t planeMask);

@@ -158,17 +158,22 @@ int CSelectionManager::IsControlFrameAt(int16_t page, POINT screenPoint) {
   POINT client = screenPoint;
   ScreenToClient(pane->m_hWnd, &client);
   pane->ClientToDocPoint(&client);
-  if (!CopySlot(kWorkingSlot, kCurrentSlot)) return 0;
+  // Only the figure at the point answers: the working slot starts empty (a
+  // copy of the selection would answer for controls elsewhere), and the
+  // pick is the figure pick with its aperture (an enclosing pick of a
+  // point's rectangle finds nothing).
+  slots_[kWorkingSlot]->Clear();
   const FDMPOINT point{client.x, client.y};
-  if (!SelectAt(pane, page, FDMRECT{point.x, point.y, point.x, point.y}, point, code::kEnclosing, 0,
-                0)) {
-    return 0;
+  int found = 0;
+  if (SelectAt(pane, page, FDMRECT{point.x, point.y, point.x, point.y}, point, code::kPick, 0, 0) &&
+      GetSelectionCount(kWorkingSlot) > 0) {
+    for (int counter : {selection_counter::kPictureControls, selection_counter::kMovieControls,
+                        selection_counter::kMarqueeControls}) {
+      if (CountKind(kWorkingSlot, counter) || CountKind(kWorkingSlot, counter + 1)) found = 1;
+    }
   }
-  for (int counter : {selection_counter::kPictureControls, selection_counter::kMovieControls,
-                      selection_counter::kMarqueeControls}) {
-    if (CountKind(kWorkingSlot, counter) || CountKind(kWorkingSlot, counter + 1)) return 1;
-  }
-  return 0;
+  slots_[kWorkingSlot]->Clear();
+  return found;
 }
 
 void CSelectionManager::SetLastPointToOrigin() {

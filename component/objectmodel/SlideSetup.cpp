@@ -140,7 +140,7 @@ bool CSlideSetup::EnterSlideMode(int16_t page) {
   return true;
 }
 
-bool CSlideSetup::ExitSlideMode() {
+bool CSlideSetup::ExitSlideMode(bool restoreMode) {
   if (!m_inSlideMode || !m_pDocument || !m_pView) return false;
   ISlideDocument& document = SlideDocumentOf(m_pDocument);
   CDravView* view = m_pView;
@@ -156,6 +156,10 @@ bool CSlideSetup::ExitSlideMode() {
   document.FireSlideWaitGuidance(kWaitGuidanceOff);
   document.WithdrawSlideUpdateCode(kSlideUpdateCode);
   document.FireSlideRepeat();
+  if (!restoreMode) {
+    m_pView = nullptr;
+    return true;
+  }
   if (document.IsSlideHostNotifyMode()) {
     document.SwitchSlideInputMode(document.GetSlidePreviousInputMode());
   } else {

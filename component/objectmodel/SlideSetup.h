@@ -81,13 +81,17 @@ class CSlideSetup : public CCmdTarget {
   // set, the show runs already, or there is no active view. A view that
   // fails to switch leaves the show off and passes its exception on.
   // Leaving switches the view back and, unless the host asked to be told,
-  // posts the view's command 32780; false when no show runs.
+  // posts the view's command 32780; false when no show runs. The show's
+  // mode, ending because the document switches to another mode, leaves
+  // with restoreMode false: the input mode is then neither switched back
+  // (the switch in progress would be entered again) nor asked back by
+  // 32780.
   static constexpr int kSlideInputModeAtPage = 45;
   static constexpr int kSlideInputModeFromStart = 46;
   static constexpr uint16_t kSlideShowEndedCommand = 32780;
   static constexpr uint32_t kSlideUpdateCode = 0x202008F;
   bool EnterSlideMode(int16_t page);
-  bool ExitSlideMode();
+  bool ExitSlideMode(bool restoreMode = true);
   // During the show: the view's base colour, the slide shown again when a
   // display setting asked for it, the active pane repainted; always marks
   // the document modified.

@@ -162,6 +162,10 @@ int FigureRecordTool::HasGroupMacro(int edit) const {
   return 0;
 }
 
+int FigureRecordTool::GetFigureMacro(int page, int figure, std::string* out) const {
+  return out && ReadGroupPart(page, figure, kFigureMacroPart, kMacroNameBytes, out) ? 1 : 0;
+}
+
 void FigureRecordTool::RunGroupMacro(int page, int figure, int part) const {
   std::string name;
   if (!ReadGroupPart(page, figure, part, kMacroNameBytes, &name)) return;

@@ -51,7 +51,7 @@ DWORD CEditPane::Drop(IDataObject* data, DWORD keyState, POINT screen) {
   // Without the link flag Ctrl+Shift asks for no link: the drop is a copy.
   if (!dropLink_ && (keyState & MK_CONTROL) && (keyState & MK_SHIFT)) keyState = MK_CONTROL;
   CDropTargetHelper* helper = document->GetDropHandler();
-  const bool accepted = helper && helper->Drop(data, p);
+  const bool accepted = helper && helper->Drop(data, this, p, state_.visible);
   CDravView* view = GetViewControl();
   if (view->GetLayout() == CDravView::kLayoutDisplay) view->SelectOverviewPane(this);
   return DropEffect(accepted, keyState);

@@ -174,6 +174,11 @@ LRESULT CEditPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ModeKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
       return kRegisteredResult;
     }
+    // The release too, or the show's mode would never see Shift let go.
+    if (kind_ == kKindSlideShow && message == WM_KEYUP) {
+      RouteKey(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+      return kRegisteredResult;
+    }
     if (app_ && message != 0 && message == app_->GetItemStateMessage()) {
       if (CDravItemContainer* items = document_ ? document_->GetItemContainer() : nullptr) {
         OleUtlChangeItemState(items, wParam, lParam);

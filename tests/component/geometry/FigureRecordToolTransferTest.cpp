@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "figures/FigureRecordTool.h"
+#include "figures/CompositeRecord.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaFigures.h"
 #include "com/Storage.h"
 #include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
 
 namespace {
 
@@ -186,6 +188,160 @@ TEST_F(FigureRecordToolTransfer, EachFailureRaisesItsCodeAndClosesEveryHandle) {
   EXPECT_FALSE(LockedElsewhere(good)) << "no lock is left on the block";
   EXPECT_EQ(GlobalSize(good), goodBytes);
   for (HGLOBAL block : {good, tooShort, noCount}) EXPECT_EQ(GlobalFree(block), nullptr);
+}
+
+// A drop's element bytes: the slot count, then per slot 0 to that count the
+// figure count and each figure as {u32 length, mark 0, three zero bytes, the
+// record, zeros to a multiple of 4}. entryLength replaces a record's length
+// in its entry head when not 0.
+struct DropFigure {
+  Bytes record;
+  uint32_t entryLength = 0;
+};
+Bytes DropElement(const std::vector<std::vector<DropFigure>>& slots) {
+  Bytes out(4);
+  shared::PutU32LE(out.data(), static_cast<uint32_t>(slots.size() - 1));
+  for (const auto& figures : slots) {
+    const size_t at = out.size();
+    out.resize(at + 4);
+    shared::PutU32LE(out.data() + at, static_cast<uint32_t>(figures.size()));
+    for (const DropFigure& f : figures) {
+      const size_t head = out.size();
+      out.resize(head + 8);
+      shared::PutU32LE(out.data() + head,
+                       f.entryLength ? f.entryLength : static_cast<uint32_t>(f.record.size()));
+      out.insert(out.end(), f.record.begin(), f.record.end());
+      out.resize((out.size() + 3) / 4 * 4, 0);
+    }
+  }
+  return out;
+}
+
+// A composite of n lines, put in past the 200 children a composite takes
+// unless forced.
+Bytes CompositeOfLines(HFDM store, int n) {
+  Bytes group(shared::kMaxCompositeBytes);
+  figures::InitCompositeRecord(group.data());
+  group[0] = 1;
+  figures::ChildPlacement forced;
+  forced.forced = true;
+  for (int i = 0; i < n; ++i) {
+    EXPECT_TRUE(
+        figures::AppendCompositeChild(store, group.data(), TransferLine(i * 10).data(), forced));
+  }
+  group.resize(shared::ReadU16LE(group.data() + 4));
+  return group;
+}
+
+// A drop offered by another program, in a native transfer block or in a
+// storage: taken whole when every record fits its data and the kind limits,
+// refused whole otherwise, without a raise and with the scratch set left
+// empty.
+TEST_F(FigureRecordToolTransfer, ADropIsTakenWholeOrRefusedWhole) {
+  const Bytes line = TransferLine(0);
+  Bytes longLine = TransferLine(0);
+  shared::PutU16LE(longLine.data() + 4, 40);  // says 40 bytes, holds 32
+  Bytes tooLong(6600, 0);                     // a line past the 6500 bytes of its kind
+  std::copy(line.begin(), line.end(), tooLong.begin());
+  shared::PutU16LE(tooLong.data() + 4, 6600);
+  Bytes badChild = CompositeOfLines(store, 2);
+  shared::PutU16LE(badChild.data() + figures::kCompositeTableAt + 2,
+                   static_cast<uint16_t>(badChild.size() + 8));  // second child past the end
+  Bytes nested = CompositeOfLines(store, 1);
+  {
+    // A group of two children, the second a composite of 201 lines.
+    Bytes outer(shared::kMaxCompositeBytes);
+    figures::InitCompositeRecord(outer.data());
+    outer[0] = 1;
+    ASSERT_TRUE(figures::AppendCompositeChild(store, outer.data(), line.data()));
+    figures::ChildPlacement forced;
+    forced.forced = true;
+    ASSERT_TRUE(figures::AppendCompositeChild(store, outer.data(),
+                                              CompositeOfLines(store, 201).data(), forced));
+    outer.resize(shared::ReadU16LE(outer.data() + 4));
+    nested = outer;
+  }
+  Bytes countPastEnd = DropElement({{}, {{line}}});
+  shared::PutU32LE(countPastEnd.data() + 8, 50);
+
+  struct Case {
+    const char* what;
+    Bytes element;
+    int taken;
+  };
+  const Case cases[] = {
+      {"two slots of good figures",
+       DropElement({{}, {{line}, {TransferLine(70)}}, {{CompositeOfLines(store, 200)}}}), 1},
+      {"a record whose length says more than it holds", DropElement({{}, {{line}, {longLine}}}), 0},
+      {"an entry longer than the data",
+       [&] {
+         Bytes b = DropElement({{}, {{line}}});
+         shared::PutU32LE(b.data() + 12, 4000);
+         return b;
+       }(),
+       0},
+      {"a figure count past the data", countPastEnd, 0},
+      {"a line past its kind's 6500 bytes", DropElement({{}, {{tooLong}}}), 0},
+      {"a child offset past the composite", DropElement({{}, {{line}, {badChild}}}), 0},
+      {"a composite of 201 children", DropElement({{}, {{line}}, {{CompositeOfLines(store, 201)}}}),
+       0},
+      {"a composite inside a group with 201 children", DropElement({{}, {{line}, {nested}}}), 0},
+      {"more slots than the scratch set", DropElement({{}, {{line}}, {}, {}, {}}), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The transfer block.
+    Bytes block(4);
+    shared::PutU32LE(block.data(), static_cast<uint32_t>(c.element.size()));
+    block.insert(block.end(), c.element.begin(), c.element.end());
+    HGLOBAL global = BlockOf(block);
+    int taken = -1;
+    EXPECT_EQ(TransferRaised([&] { taken = tool->ReadGlobalFigures(global, target); }), 0u);
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(FdmIsPageEmpty(store, &target), c.taken ? 0 : 1);
+    for (int slot = 0; slot <= 3; ++slot) FdmClearPage(store, &target, slot);
+    GlobalFree(global);
+    // The storage.
+    IStorage* storage = nullptr;
+    ASSERT_EQ(
+        StgCreateDocfile(nullptr,
+                         STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE,
+                         0, &storage),
+        S_OK);
+    IStream* stream = nullptr;
+    ASSERT_EQ(
+        storage->CreateStream(kVdaStorageFigureStream,
+                              STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream),
+        S_OK);
+    ULONG written = 0;
+    ASSERT_EQ(stream->Write(c.element.data(), static_cast<ULONG>(c.element.size()), &written),
+              S_OK);
+    stream->Release();
+    taken = -1;
+    EXPECT_EQ(TransferRaised([&] { taken = tool->ReadStorageFigures(storage, target); }), 0u);
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(FdmIsPageEmpty(store, &target), c.taken ? 0 : 1);
+    for (int slot = 0; slot <= 3; ++slot) FdmClearPage(store, &target, slot);
+    storage->Release();
+  }
+}
+
+// Blocks that the transfer read raises for are refused quietly as drops.
+TEST_F(FigureRecordToolTransfer, ADropBlockThatDoesNotHoldItsCountIsRefusedWithoutARaise) {
+  Bytes shortBlock(50, 0);
+  shared::PutU32LE(shortBlock.data(), 100);
+  int notABlock = 0;
+  const std::vector<HGLOBAL> blocks = {BlockOf(shortBlock), BlockOf(Bytes{1, 0, 0}), nullptr,
+                                       &notABlock};
+  for (HGLOBAL block : blocks) {
+    int taken = -1;
+    EXPECT_EQ(TransferRaised([&] { taken = tool->ReadGlobalFigures(block, target); }), 0u);
+    EXPECT_EQ(taken, 0);
+    EXPECT_EQ(FdmIsPageEmpty(store, &target), 1);
+  }
+  EXPECT_EQ(tool->ReadStorageFigures(nullptr, target), 0);
+  GlobalFree(blocks[0]);
+  GlobalFree(blocks[1]);
 }
 
 }  // namespace

@@ -13,10 +13,30 @@
 #include "win/Timer.h"
 #include "zemalib/Zema.h"
 #include "zidu/OleDataSource.h"
+#include "edit/UndoManager.h"
+#include "geometry/RectGeometry.h"
+#include "shared/ByteOrder.h"
 
 namespace {
 
 using panetest::PaneTest;
+
+// A drop's element of one page slot: the slot count 1, no figure in slot 0,
+// then the records of slot 1, each as {u32 length, mark and three zero
+// bytes, the record, zeros to a multiple of 4}.
+std::vector<uint8_t> DropElement(const std::vector<std::vector<uint8_t>>& records) {
+  std::vector<uint8_t> out(12, 0);
+  shared::PutU32LE(out.data(), 1);
+  shared::PutU32LE(out.data() + 8, static_cast<uint32_t>(records.size()));
+  for (const std::vector<uint8_t>& r : records) {
+    const size_t head = out.size();
+    out.resize(head + 8, 0);
+    shared::PutU32LE(out.data() + head, static_cast<uint32_t>(r.size()));
+    out.insert(out.end(), r.begin(), r.end());
+    out.resize((out.size() + 3) / 4 * 4, 0);
+  }
+  return out;
+}
 
 class EditPaneFeedbackTest : public PaneTest {
  protected:
@@ -56,6 +76,23 @@ class EditPaneFeedbackTest : public PaneTest {
     }
     return static_cast<IDataObject*>(source->GetInterface(&IID_IDataObject));
   }
+  // A data object offering the component's older document: a transfer
+  // block of the element's bytes.
+  IDataObject* OfferingFigures(const std::vector<uint8_t>& element) {
+    auto* source = new COleDataSource;
+    sources_.push_back(source);
+    const auto format = static_cast<CLIPFORMAT>(Own(DravClipboardFormat::NativeDocument));
+    FORMATETC etc{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM m{};
+    m.tymed = TYMED_HGLOBAL;
+    m.hGlobal = GlobalAlloc(GMEM_MOVEABLE, element.size() + 4);
+    auto* bytes = static_cast<uint8_t*>(GlobalLock(m.hGlobal));
+    shared::PutU32LE(bytes, static_cast<uint32_t>(element.size()));
+    std::copy(element.begin(), element.end(), bytes + 4);
+    GlobalUnlock(m.hGlobal);
+    source->CacheData(format, &m, &etc);
+    return static_cast<IDataObject*>(source->GetInterface(&IID_IDataObject));
+  }
   UINT Own(DravClipboardFormat f) const { return TheDravApp().GetClipboardFormat(f); }
   POINT ScreenOnPage() const {
     const RECT page = pane->GetPageClientRect();
@@ -75,11 +112,13 @@ class EditPaneFeedbackTest : public PaneTest {
   std::vector<COleDataSource*> sources_;
 };
 
+// Ctrl and Shift ask for a link, which is never made over the component's
+// own figure data: there they make a copy.
 TEST_F(EditPaneFeedbackTest, DropEffectsFollowTheKeysAndTheLinkFlag) {
   IDataObject* image = Offering({{CF_DIB, TYMED_HGLOBAL}});
-  IDataObject* ownFigures = Offering({{Own(DravClipboardFormat::NativeDocument), TYMED_HGLOBAL}});
-  IDataObject* oleObject = Offering({{Own(DravClipboardFormat::NativeDocument), TYMED_ISTORAGE},
-                                     {doc->m_cfLinkSource, TYMED_HGLOBAL}});
+  IDataObject* ownFigures = OfferingFigures(DropElement({figtest::Line(0, 0, 400, 0)}));
+  IDataObject* oleObject =
+      Offering({{doc->m_cfEmbedSource, TYMED_ISTORAGE}, {doc->m_cfLinkSource, TYMED_HGLOBAL}});
   IDataObject* nothing = Offering({{RegisterClipboardFormatW(u"Nobody's format"), TYMED_HGLOBAL}});
   const DWORD ctrlShift = MK_CONTROL | MK_SHIFT;
   const struct {
@@ -88,12 +127,14 @@ TEST_F(EditPaneFeedbackTest, DropEffectsFollowTheKeysAndTheLinkFlag) {
     DWORD effect;
   } cases[] = {
       {nothing, 0, DROPEFFECT_NONE},
+      {nothing, ctrlShift, DROPEFFECT_NONE},
       {image, 0, DROPEFFECT_MOVE},
       {image, MK_CONTROL, DROPEFFECT_COPY},
-      {image, ctrlShift, DROPEFFECT_COPY},
-      {ownFigures, ctrlShift, DROPEFFECT_LINK},
+      {image, ctrlShift, DROPEFFECT_LINK},
+      {ownFigures, ctrlShift, DROPEFFECT_COPY},
+      {ownFigures, MK_CONTROL, DROPEFFECT_COPY},
       {ownFigures, MK_SHIFT, DROPEFFECT_MOVE},
-      {oleObject, ctrlShift, DROPEFFECT_COPY},
+      {oleObject, ctrlShift, DROPEFFECT_LINK},
   };
   const POINT at = ScreenOnPage();
   for (const auto& c : cases) {
@@ -102,8 +143,21 @@ TEST_F(EditPaneFeedbackTest, DropEffectsFollowTheKeysAndTheLinkFlag) {
     EXPECT_EQ(pane->DragOver(c.keys, at), c.effect);
     pane->DragLeave();
   }
-  EXPECT_TRUE(doc->GetDropHandler()->AllowsLink(ownFigures));
-  EXPECT_FALSE(doc->GetDropHandler()->AllowsLink(oleObject));
+  EXPECT_FALSE(doc->GetDropHandler()->AllowsLink(ownFigures));
+  EXPECT_TRUE(doc->GetDropHandler()->AllowsLink(oleObject));
+}
+
+// Own figures dropped with Ctrl and Shift are copied, not linked.
+TEST_F(EditPaneFeedbackTest, OwnFiguresDroppedWithCtrlAndShiftAreCopied) {
+  IDataObject* ownFigures = OfferingFigures(DropElement({figtest::Line(0, 0, 400, 0)}));
+  const DWORD ctrlShift = MK_CONTROL | MK_SHIFT;
+  const int page = pane->GetCurrentPage();
+  const int before = doc->GetFigureCount(page);
+  const POINT at = ScreenOnPage();
+  ASSERT_EQ(pane->DragEnter(ownFigures, ctrlShift, at), static_cast<DWORD>(DROPEFFECT_COPY));
+  ASSERT_EQ(pane->DragOver(ctrlShift, at), static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(pane->Drop(ownFigures, ctrlShift, at), static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(doc->GetFigureCount(page), before + 1);
 }
 
 TEST_F(EditPaneFeedbackTest, DataOutsideTheVisibleRectangleIsNotAccepted) {
@@ -114,6 +168,111 @@ TEST_F(EditPaneFeedbackTest, DataOutsideTheVisibleRectangleIsNotAccepted) {
   EXPECT_EQ(pane->DragOver(0, POINT{window.right + 200, window.bottom + 200}), DROPEFFECT_NONE);
   pane->DragLeave();
   EXPECT_EQ(pane->DragOver(0, ScreenOnPage()), DROPEFFECT_NONE);
+}
+
+// Figures dragged in from another document arrive centred where the drop
+// put the centre of their common bounding box, selected, in one undo group.
+TEST_F(EditPaneFeedbackTest, DroppedFiguresArriveCentredOnTheDropPointInOneUndoGroup) {
+  std::vector<std::vector<uint8_t>> lines = {figtest::Line(-1000, -1000, 600, -1000),
+                                             figtest::Line(-1000, 200, 600, 600)};
+  IDataObject* figures = OfferingFigures(DropElement(lines));
+  RECT first{};
+  RECT second{};
+  ASSERT_TRUE(doc->GetRecordBounds(lines[0].data(), &first, 0));
+  ASSERT_TRUE(doc->GetRecordBounds(lines[1].data(), &second, 0));
+  const POINT centre{
+      MiddleOf(std::min(first.left, second.left), std::max(first.right, second.right)),
+      MiddleOf(std::min(first.top, second.top), std::max(first.bottom, second.bottom))};
+  const int page = pane->GetCurrentPage();
+  const int before = doc->GetFigureCount(page);
+  const POINT at = ScreenOnPage();
+  CDropTargetHelper* helper = doc->GetDropHandler();
+  ASSERT_EQ(pane->DragEnter(figures, 0, at), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(helper->GetFiguresCentre().x, centre.x);
+  EXPECT_EQ(helper->GetFiguresCentre().y, centre.y);
+  ASSERT_EQ(pane->DragOver(0, at), static_cast<DWORD>(DROPEFFECT_MOVE));
+  ASSERT_EQ(pane->Drop(figures, 0, at), static_cast<DWORD>(DROPEFFECT_MOVE));
+  const POINT dropped = helper->GetPoint();
+  ASSERT_EQ(doc->GetFigureCount(page), before + 2);
+  RECT all{};
+  for (int i = 0; i < 2; ++i) {
+    std::vector<uint8_t> record(512);
+    ASSERT_GT(doc->ReadFigure(page, before + i, record.data(), 512, FDM_PART_WHOLE), 0);
+    RECT box{};
+    ASSERT_TRUE(doc->GetRecordBounds(record.data(), &box, 0));
+    all = i == 0 ? box
+                 : RECT{std::min(all.left, box.left), std::min(all.top, box.top),
+                        std::max(all.right, box.right), std::max(all.bottom, box.bottom)};
+  }
+  EXPECT_EQ(MiddleOf(all.left, all.right), dropped.x);
+  EXPECT_EQ(MiddleOf(all.top, all.bottom), dropped.y);
+  EXPECT_EQ(doc->GetSelectionManager()->GetSelectionCount(CSelectionManager::kCurrentSlot), 2);
+  doc->GetUndoManager()->Undo(0);
+  EXPECT_EQ(doc->GetFigureCount(page), before);
+}
+
+// Native figures from another program whose records do not fit their bytes
+// or the kind limits are refused whole: no effect, nothing dropped.
+TEST_F(EditPaneFeedbackTest, AMalformedFigureDropIsRefusedWhole) {
+  std::vector<uint8_t> longer = figtest::Line(0, 0, 400, 0);
+  shared::PutU16LE(longer.data() + 4, 40);  // says 40 bytes, holds 32
+  std::vector<uint8_t> tooLong(6600, 0);
+  const std::vector<uint8_t> line = figtest::Line(0, 0, 400, 0);
+  std::copy(line.begin(), line.end(), tooLong.begin());
+  shared::PutU16LE(tooLong.data() + 4, 6600);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> element;
+  } cases[] = {
+      {"a record longer than its bytes", DropElement({line, longer})},
+      {"a line past its kind's limit", DropElement({line, tooLong})},
+      {"an entry past the data",
+       [&] {
+         std::vector<uint8_t> e = DropElement({line});
+         shared::PutU32LE(e.data() + 12, 5000);
+         return e;
+       }()},
+  };
+  const int page = pane->GetCurrentPage();
+  const int before = doc->GetFigureCount(page);
+  const POINT at = ScreenOnPage();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IDataObject* data = OfferingFigures(c.element);
+    EXPECT_EQ(pane->DragEnter(data, 0, at), static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(pane->DragOver(0, at), static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(pane->Drop(data, 0, at), static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(doc->GetFigureCount(page), before);
+  }
+}
+
+TEST_F(EditPaneFeedbackTest, WhileTheModeRefusesDropsNothingIsAccepted) {
+  IDataObject* image = Offering({{CF_DIB, TYMED_HGLOBAL}});
+  IDataObject* figures = OfferingFigures(DropElement({figtest::Line(0, 0, 400, 0)}));
+  panetest::RecordingMode* mode = InstallMode(1);
+  ASSERT_NE(mode, nullptr);
+  for (int accepts : {1, 0}) {
+    mode->acceptsDrop = accepts;
+    for (IDataObject* data : {image, figures}) {
+      EXPECT_EQ(pane->DragEnter(data, 0, ScreenOnPage()),
+                static_cast<DWORD>(accepts ? DROPEFFECT_MOVE : DROPEFFECT_NONE));
+      pane->DragLeave();
+    }
+  }
+}
+
+TEST_F(EditPaneFeedbackTest, ADropOutsideThePaneOnlyBeeps) {
+  IDataObject* figures = OfferingFigures(DropElement({figtest::Line(0, 0, 400, 0)}));
+  const int page = pane->GetCurrentPage();
+  const int before = doc->GetFigureCount(page);
+  ASSERT_EQ(pane->DragEnter(figures, 0, ScreenOnPage()), static_cast<DWORD>(DROPEFFECT_MOVE));
+  RECT window{};
+  GetWindowRect(pane->m_hWnd, &window);
+  const unsigned beeps = BwMessageBeepCount();
+  EXPECT_EQ(pane->Drop(figures, 0, POINT{window.right + 200, window.bottom + 200}),
+            static_cast<DWORD>(DROPEFFECT_NONE));
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+  EXPECT_EQ(doc->GetFigureCount(page), before);
 }
 
 TEST_F(EditPaneFeedbackTest, TheInputMethodStateSavedAtTheLossOfFocusIsRestoredOnce) {

@@ -23,6 +23,7 @@ class RecordingMode final : public CStandInMouseMode {
   explicit RecordingMode(CDravDoc* document) : CStandInMouseMode(document, MouseModeSpec{}) {}
   int GetState() override { return state; }
   int AllowsPageChange() override { return allowsPageChange; }
+  int AcceptsDrop() override { return acceptsDrop; }
   int OnPageChanged(CEditPane* pane) override {
     pageChanges.push_back(pane);
     return 1;
@@ -37,6 +38,7 @@ class RecordingMode final : public CStandInMouseMode {
 
   int state = kStateIdle;
   int allowsPageChange = 1;
+  int acceptsDrop = 1;
   std::vector<CEditPane*> pageChanges;
   std::vector<CEditPane*> activated;
   std::vector<CEditPane*> deactivated;

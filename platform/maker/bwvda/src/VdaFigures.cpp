@@ -21,6 +21,15 @@ constexpr size_t kVdaEntryAlignment = 4;
 constexpr uint32_t kVdaMinRecordBytes = 6;
 // Every kind's own size field lies within the first 26 bytes of its record.
 constexpr size_t kVdaSizeFieldsBytes = 26;
+// The kinds whose size field is not the u16 at 4, and where they keep it.
+constexpr uint16_t kVdaKindMask = 0x1F;
+constexpr uint16_t kVdaReferenceKind = 12;
+constexpr uint16_t kVdaTextFrameKind = 20;
+constexpr uint16_t kVdaLargeImageKind = 21;
+constexpr uint16_t kVdaOwnTextFrameKind = 22;
+constexpr uint64_t kVdaReferenceBytes = 42;
+constexpr uint64_t kVdaTextFrameBytes = 72;
+constexpr size_t kVdaLargeImageSizeAt = 22;
 constexpr int kVdaWholeSizeFlag = 1;
 constexpr const char16_t* kVdaFigureStream = kVdaStorageFigureStream;
 constexpr DWORD kVdaStreamWriteMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
@@ -173,11 +182,35 @@ bool VdaApply(HFDM store, const FDMPAGESET& pageSet, const VdaSlots& slots) {
   return true;
 }
 
-// True when the record's own size field gives its entry's length; the store
-// reads a record by that field, so a longer one would be read past its end.
+// The length a record's own size field names, by the store's layout
+// (bwfdm/FdmGeometry.h): fixed for kinds 12 and 20, an i32 at 22 for kind
+// 21, a u32 at 4 for kind 22, else a u16 at 4. The probe holds at least the
+// size fields.
+uint64_t VdaNamedLength(const VdaBytes& probe) {
+  switch (win::ReadU16LE(probe.data() + 2) & kVdaKindMask) {
+    case kVdaReferenceKind:
+      return kVdaReferenceBytes;
+    case kVdaTextFrameKind:
+      return kVdaTextFrameBytes;
+    case kVdaLargeImageKind: {
+      const int32_t size = win::ReadI32LE(probe.data() + kVdaLargeImageSizeAt);
+      return size < 0 ? 0 : static_cast<uint64_t>(size);
+    }
+    case kVdaOwnTextFrameKind:
+      return win::ReadU32LE(probe.data() + 4);
+    default:
+      return win::ReadU16LE(probe.data() + 4);
+  }
+}
+
+// True when the record's own size field gives its entry's length. The
+// store reads a record as far as that field names, trusting the buffer to
+// hold it, so the field is compared with the entry before the store looks
+// at the record: a longer one would be read past its end.
 bool VdaRecordSizeMatches(HFDM store, const VdaBytes& record) {
   VdaBytes probe(record);
   if (probe.size() < kVdaSizeFieldsBytes) probe.resize(kVdaSizeFieldsBytes, 0);
+  if (VdaNamedLength(probe) != record.size()) return false;
   const int size = FdmGetRecordSize(store, probe.data(), kVdaWholeSizeFlag);
   return size > 0 && static_cast<size_t>(size) == record.size();
 }

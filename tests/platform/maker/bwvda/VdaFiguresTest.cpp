@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "bwfdm/FdmGeometry.h"
@@ -211,6 +212,43 @@ TEST_F(VdaFiguresTest, ARecordTooShortToHoldItsOwnSizeFieldIsRefused) {
   SetElementBytes(bytes);
   EXPECT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 0);
   EXPECT_EQ(TargetFigureCount(), 0);
+}
+
+// The store trusts a record's buffer to hold what its own length field
+// names: a composite of 48 bytes whose field says 4236, with its attached
+// chain just behind its table at 52, must be refused before the store reads
+// that chain.
+TEST_F(VdaFiguresTest, ARecordWhoseSizeFieldNamesMoreThanItsEntryIsRefusedUnread) {
+  const std::vector<std::pair<const char*, Bytes>> records = {
+      {"a composite",
+       [] {
+         Bytes r(48, 0);
+         r[0] = 3;
+         win::PutU16LE(r.data() + 2, 0x602B);
+         win::PutU16LE(r.data() + 4, 4236);
+         win::PutU16LE(r.data() + 14, 52);
+         win::PutU16LE(r.data() + 16, 8);
+         return r;
+       }()},
+      {"a large image frame",
+       [] {
+         Bytes r(40, 0);
+         win::PutU16LE(r.data() + 2, 0x6015);
+         win::PutI32LE(r.data() + 22, 1 << 30);
+         return r;
+       }()},
+  };
+  for (const auto& [what, record] : records) {
+    SCOPED_TRACE(what);
+    Bytes bytes(4 + 4 + 4 + 8, 0);
+    win::PutU32LE(bytes.data(), 1);
+    win::PutU32LE(bytes.data() + 8, 1);
+    win::PutU32LE(bytes.data() + 12, static_cast<uint32_t>(record.size()));
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    SetElementBytes(bytes);
+    EXPECT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 0);
+    EXPECT_EQ(TargetFigureCount(), 0);
+  }
 }
 
 TEST_F(VdaFiguresTest, OtherFormsAndPartsAreRefused) {
