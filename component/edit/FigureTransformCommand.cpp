@@ -7,12 +7,14 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
+#include "edit/CopiedFrameItems.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
 #include "geometry/PlaneMasks.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
+#include "shell/OleItems.h"
 #include "shell/services/DocumentError.h"
 
 namespace {
@@ -233,6 +235,7 @@ int CFigureTransformCommand::TransformInPlace(CSelection* target) {
         return 0;
       }
     }
+    FitChartItemToFrame(document, after.data());
     if (!RelayoutTextFrame(page, n, before)) return 0;
   }
   return 1;
@@ -280,6 +283,9 @@ int CFigureTransformCommand::TransformToPage(CSelection* target, int16_t page) {
   const bool samePage = page == sourcePage;
   // The copies are written first; the target then names them.
   std::vector<int> written;
+  // The item of each written paste frame (null for other figures), told its
+  // frame's place once every copy stands where it stays.
+  std::vector<COleUtlItem*> items;
   int markedInserted = 0;
   std::vector<uint8_t> before;
   std::vector<uint8_t> record;
@@ -293,6 +299,12 @@ int CFigureTransformCommand::TransformToPage(CSelection* target, int16_t page) {
       if (!TransformedRecord(pageSet, sourcePage, from, &before, &record, &valid)) return 0;
       // The dry run asked about the invalid copies already.
       if (!valid) continue;
+      MarkCopiedPasteFrame(record.data());
+      // A copy beside its source gets an item of its own; a frame moved to
+      // another page keeps its item.
+      COleUtlItem* item = copy_ ? DuplicateFrameItem(document, record.data())
+                                : FindFrameRecordItem(document, record.data());
+      FitChartItemToFrame(document, record.data());
       int at = 0;
       if (IsMarked(record.data())) {
         at = marked + markedInserted;
@@ -305,6 +317,7 @@ int CFigureTransformCommand::TransformToPage(CSelection* target, int16_t page) {
         at = document->GetFigureCount(page) - 1;
       }
       written.push_back(at);
+      items.push_back(item);
       NoteWritten(record.data());
       if (!RelayoutTextFrame(page, at, before)) return 0;
     }
@@ -317,6 +330,9 @@ int CFigureTransformCommand::TransformToPage(CSelection* target, int16_t page) {
     for (auto n = originals.rbegin(); n != originals.rend(); ++n) {
       if (!document->DeleteFigureFrom(&pageSet, sourcePage, *n)) return 0;
     }
+  }
+  for (size_t i = 0; i < written.size(); ++i) {
+    if (items[i]) SetOleItemFrameLocation(items[i], page, written[i]);
   }
   target->RemoveAll();
   target->SetPage(page);

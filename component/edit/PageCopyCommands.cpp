@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "edit/CopiedFrameItems.h"
 #include "edit/PageCopyUndo.h"
 #include "edit/UndoManager.h"
 #include "figures/FigureObject.h"
@@ -18,16 +19,6 @@ namespace {
 
 // A page holds at most this many figures (its numbers are 16-bit).
 constexpr int kMaxPageFigures = 30000;
-// A copied paste frame must be refreshed.
-constexpr uint16_t kRefreshFrameBit = 0x0002;
-
-void MarkCopiedPasteFrame(uint8_t* record) {
-  const auto kind = figures::RecordKindOf(record);
-  if (kind != shared::FigureKind::PasteFrame && kind != shared::FigureKind::OleFrame) return;
-  shared::PutU16LE(record + paste_frame::kFlagsAt,
-                   shared::ReadU16LE(record + paste_frame::kFlagsAt) | kRefreshFrameBit);
-}
-
 // Raises 0x2020CAA when the page cannot take added more figures.
 void CheckRoom(CDravDoc* document, int page, int added) {
   if (document->GetFigureCount(page) + added > kMaxPageFigures) {
@@ -60,10 +51,18 @@ int CCopyToPagesCommand::Execute(void*) {
     std::unique_ptr<CFigureObject> figure =
         document->LoadFigureObject(&pageSet, target->GetPage(), n, FDM_PART_WHOLE);
     if (!figure) return 0;
+    MarkCopiedPasteFrame(figure->GetRecord());
+    const uint8_t* source = figure->GetRecord();
+    const uint32_t size = figures::RecordByteSize(document->GetStore(), source);
+    if (size == 0) return 0;
+    std::vector<uint8_t> record;
     for (int page = first_; page <= last_; ++page) {
       if (page == target->GetPage()) continue;
-      MarkCopiedPasteFrame(figure->GetRecord());
-      if (!document->AppendFigureTo(&pageSet, page, figure->GetRecord())) return 0;
+      // Each copy of a paste frame gets an item of its own.
+      record.assign(source, source + size);
+      COleUtlItem* item = flag_ == 1 ? DuplicateFrameItem(document, record.data()) : nullptr;
+      if (!document->AppendFigureTo(&pageSet, page, record.data())) return 0;
+      if (item) SetOleItemFrameLocation(item, page, document->GetFigureCount(page) - 1);
     }
   }
   document->RedrawAllPanes();

@@ -10,6 +10,7 @@
 #include "figures/ReferenceRecord.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
+#include "interaction/SelectionRecordReader.h"
 #include "interaction/SelectionRecords.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -40,19 +41,20 @@ bool IsLineLike(HFDM store, const uint8_t* record) {
 
 bool AllLineLike(const CSelection& selection, HFDM store) {
   if (selection.GetCount() <= 1) return false;
-  std::vector<uint8_t> record;
+  CSelectionRecordReader reader(selection);
   for (const auto& item : selection.Items()) {
-    if (!selection.ReadRecord(item->GetNumber(), &record)) return false;
-    if (!IsLineLike(store, record.data())) return false;
+    const uint8_t* record = reader.Read(item->GetNumber());
+    if (!record || !IsLineLike(store, record)) return false;
   }
   return true;
 }
 
 bool AnyGuideFigure(const CSelection& selection, HFDM store) {
-  std::vector<uint8_t> record;
+  CSelectionRecordReader reader(selection);
   for (const auto& item : selection.Items()) {
-    if (!selection.ReadRecord(item->GetNumber(), &record)) return false;
-    if (HasEditableOutline(store, record.data())) return true;
+    const uint8_t* record = reader.Read(item->GetNumber());
+    if (!record) return false;
+    if (HasEditableOutline(store, record)) return true;
   }
   return false;
 }
@@ -69,13 +71,14 @@ bool CarriesFigureMacro(HFDM store, const uint8_t* record) {
 
 bool AnyFigureMacro(CDravDoc* document, const CSelection& selection) {
   HFDM store = document->GetStore();
-  std::vector<uint8_t> record;
+  CSelectionRecordReader reader(selection);
   std::vector<uint8_t> referred(shared::kMaxCompositeBytes);
   for (const auto& item : selection.Items()) {
-    if (!selection.ReadRecord(item->GetNumber(), &record)) return false;
-    if (CarriesFigureMacro(store, record.data())) return true;
-    if (!IsKind(record.data(), FigureKind::Reference)) continue;
-    const int source = shared::ReadU16LE(record.data() + figures::kReferenceSourceAt);
+    const uint8_t* record = reader.Read(item->GetNumber());
+    if (!record) return false;
+    if (CarriesFigureMacro(store, record)) return true;
+    if (!IsKind(record, FigureKind::Reference)) continue;
+    const int source = shared::ReadU16LE(record + figures::kReferenceSourceAt);
     if (document->ReadFigure(kReferredPage, source, referred.data(),
                              static_cast<int>(referred.size()), FDM_PART_WHOLE) != 1) {
       return false;

@@ -7,6 +7,7 @@
 #include "shell/DravEvents.h"
 #include "view/EditPane.h"
 #include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
 #include "shell/FrameOleItems.h"
 #include "figures/FrameRecord.h"
 #include "view/errors/LibraryErrors.h"

@@ -10,6 +10,7 @@
 #include "figures/FillRecord.h"
 #include "view/errors/LibraryErrors.h"
 #include "geometry/PlaneMasks.h"
+#include "interaction/SelectionRecordReader.h"
 #include "interaction/SelectionRecords.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
@@ -244,9 +245,9 @@ int CSelection::CountKind(int code) {
 
 void CSelection::RebuildCounts() {
   counts_.fill(0);
-  std::vector<uint8_t> record;
+  CSelectionRecordReader reader(*this);
   for (const auto& item : items_) {
-    if (ReadRecord(item->GetNumber(), &record)) CountFigure(record.data());
+    if (const uint8_t* record = reader.Read(item->GetNumber())) CountFigure(record);
   }
   countsValid_ = true;
 }
@@ -297,9 +298,10 @@ bool CSelection::ComputeRegion() {
 
 bool CSelection::ComputeDataRegion() {
   InvalidateCaches();
-  std::vector<uint8_t> record;
-  auto boundsOf = [this, &record](int n, FDMRECT* out) {
-    return ReadRecord(n, &record) && RecordBounds(record.data(), out);
+  CSelectionRecordReader reader(*this);
+  auto boundsOf = [this, &reader](int n, FDMRECT* out) {
+    const uint8_t* record = reader.Read(n);
+    return record && RecordBounds(record, out);
   };
   if (!UniteItemRects(items_, boundsOf, &dataRegion_)) return false;
   dataRegionValid_ = true;
@@ -329,10 +331,11 @@ FDMPOINT CSelection::GetDataRegionOrigin() {
 
 int CSelection::ScanOutlineKinds(int* outline, int* closable, int* points) {
   OutlineKindFlags flags;
-  std::vector<uint8_t> record;
+  CSelectionRecordReader reader(*this);
   for (const auto& item : items_) {
-    if (!ReadRecord(item->GetNumber(), &record)) return 0;
-    ScanRecordOutlineKinds(document_->GetStore(), record.data(), &flags);
+    const uint8_t* record = reader.Read(item->GetNumber());
+    if (!record) return 0;
+    ScanRecordOutlineKinds(document_->GetStore(), record, &flags);
     if (flags.AllSet()) break;
   }
   if (outline) *outline = flags.outline;
@@ -508,11 +511,11 @@ int CSelection::CheckPointLimit(const uint8_t* record) { return RecordPointLimit
 
 int CSelection::CanTakeMorePoints() {
   int answer = kPointsNotEditable;
-  std::vector<uint8_t> record;
+  CSelectionRecordReader reader(*this);
   for (const auto& item : items_) {
     if (answer == kPointsBelowLimit) break;
-    if (ReadRecord(item->GetNumber(), &record)) {
-      answer = CombinePointLimits(answer, DeepPointLimit(document_->GetStore(), record.data()));
+    if (const uint8_t* record = reader.Read(item->GetNumber())) {
+      answer = CombinePointLimits(answer, DeepPointLimit(document_->GetStore(), record));
     }
   }
   return answer;

@@ -20,6 +20,7 @@
 #include "geometry/PlaneMasks.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
+#include "interaction/SelectionRecordReader.h"
 #include "interaction/SelectionRecords.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
 #include "bwfdm/FdmTextFrame.h"
@@ -156,9 +157,10 @@ int CSelectionSummary::Build() {
 void CSelectionSummary::ForEachRecord(
     const std::function<bool(const uint8_t* record)>& visit) const {
   if (!selection_) return;
-  std::vector<uint8_t> record;
+  CSelectionRecordReader reader(*selection_);
   for (const auto& item : selection_->Items()) {
-    if (!selection_->ReadRecord(item->GetNumber(), &record) || !visit(record.data())) return;
+    const uint8_t* record = reader.Read(item->GetNumber());
+    if (!record || !visit(record)) return;
   }
 }
 

@@ -189,9 +189,10 @@ TEST_F(SelectionUndoHeadsTest, LockingAndUnlockingUndoEachOther) {
   EXPECT_EQ(lockedFlags(), one);
 }
 
-// A copying drag of a paste frame links the copy's frame to its item when
-// the group closes: the link holds one use of the item until the record
-// goes, and redo binds the frame made again to the same item.
+// A copying drag of a paste frame gives the copy an item of its own and
+// links the copy's frame to it when the group closes: the link holds one
+// use of that item until the record goes, the source's item is not held,
+// and redo binds the frame made again to the same item.
 TEST_F(SelectionUndoHeadsTest, ALinkedPasteFrameHoldsOneUseOfItsItemUntilTheRecordGoes) {
   COleUtlItem* item = doc->GetItemContainer()->NewEmbedItem();
   OleItemSetUpdateFlags(item, ItemPresent);
@@ -211,20 +212,23 @@ TEST_F(SelectionUndoHeadsTest, ALinkedPasteFrameHoldsOneUseOfItsItemUntilTheReco
   ASSERT_NE(head, nullptr);
   ASSERT_EQ(head->GetOleFrameLinks().size(), 1u);
   EXPECT_EQ(head->GetOleFrameLinks()[0].number, 2);
-  EXPECT_EQ(head->GetOleFrameLinks()[0].item, item);
-  EXPECT_EQ(GetOleItemUseCount(item), 1);
+  COleUtlItem* own = head->GetOleFrameLinks()[0].item;
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, item) << "the copy has an item of its own";
+  EXPECT_EQ(GetOleItemUseCount(own), 1);
+  EXPECT_EQ(GetOleItemUseCount(item), 0);
 
   Manager()->Undo(0);
   EXPECT_EQ(doc->GetFigureCount(page), 2);
-  EXPECT_EQ(GetOleItemUseCount(item), 1) << "the record still holds the item";
+  EXPECT_EQ(GetOleItemUseCount(own), 1) << "the record still holds the item";
   Manager()->Redo();
   ASSERT_EQ(doc->GetFigureCount(page), 3);
   Bytes head2(FDM_HEAD_BYTES);
   ASSERT_EQ(doc->ReadFigure(page, 2, head2.data(), FDM_HEAD_BYTES, FDM_PART_HEAD), 1);
-  EXPECT_EQ(shared::ReadI32LE(head2.data() + paste_frame::kItemNumberAt), item->GetItemNumber());
-  EXPECT_EQ(GetOleItemUseCount(item), 1);
+  EXPECT_EQ(shared::ReadI32LE(head2.data() + paste_frame::kItemNumberAt), own->GetItemNumber());
+  EXPECT_EQ(GetOleItemUseCount(own), 1);
   Manager()->ClearAll();
-  EXPECT_EQ(GetOleItemUseCount(item), 0);
+  EXPECT_EQ(GetOleItemUseCount(own), 0);
 }
 
 }  // namespace

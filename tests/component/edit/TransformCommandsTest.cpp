@@ -4,6 +4,7 @@
 // view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -11,6 +12,7 @@
 
 #include "../objectmodel/SetupObjectCalls.h"
 #include "EditCommandFixture.h"
+#include "OleItemFixture.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/RotateCommand.h"
@@ -26,7 +28,10 @@
 #include "objectmodel/attributes/TextFrameStyle.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravEvents.h"
+#include "shell/DravItemContainer.h"
 #include "shell/ECRouter.h"
+#include "shell/OleItems.h"
+#include "shell/services/UnitConversions.h"
 #include "text/TextFrameEditor.h"
 
 namespace {
@@ -545,6 +550,85 @@ TEST_F(TransformCommandsTest, LockedFiguresStayWhereTheyAre) {
   Select({0, 1});
   ASSERT_EQ(EC(6028), 0);
   EXPECT_EQ(shared::ReadU16LE(RecordAt(0).data()) & figures::kFlagLocked, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A paste frame at origin + (100, 100)-(300, 200) naming the item.
+Bytes FrameOf(COleUtlItem* item, FDMPOINT origin) {
+  const paste_frame::Record r = ole_item_test::FrameRecord(
+      item->GetItemNumber(), {origin.x + 100, origin.y + 100, origin.x + 300, origin.y + 200});
+  return Bytes(r.begin(), r.end());
+}
+
+// A chart frame doubled in place: its item's extent follows the new frame
+// rectangle; another item of a frame doubled the same way keeps its extent.
+TEST_F(TransformCommandsTest, AScaledChartFrameGivesItsItemTheNewExtent) {
+  struct Case {
+    const char16_t* progId;
+    bool chart;
+  };
+  for (const Case c : {Case{u"BW.Chart.1", true}, Case{u"BW.MovieCtrl.1", false}}) {
+    SCOPED_TRACE(c.chart);
+    ClearPage();
+    COleUtlItem* item = doc->GetItemContainer()->NewControlItem();
+    SetOleItemProgIDText(item, c.progId);
+    SetOleItemExtent(item, 2000, 1000);
+    OleItemSetUpdateFlags(item, ItemPresent);
+    const int frame = Append(FrameOf(item, origin));
+    SetOleItemFrameLocation(item, page, frame);
+    Select({frame});
+    ASSERT_EQ(Setup(u"SetExpand", {S(1), B(false), S(0), S(1), B(false), B(true), D(0), D(0)}), 0);
+    Put(u"AffineRatioX", D(200));
+    ASSERT_EQ(EC(6002), 0);
+    const Bytes back = RecordAt(frame);
+    const int32_t width = shared::ReadI32LE(back.data() + paste_frame::kBoundsAt + 8) -
+                          shared::ReadI32LE(back.data() + paste_frame::kBoundsAt);
+    const int32_t height = shared::ReadI32LE(back.data() + paste_frame::kBoundsAt + 12) -
+                           shared::ReadI32LE(back.data() + paste_frame::kBoundsAt + 4);
+    ASSERT_EQ(width, 400);
+    ASSERT_EQ(height, 200);
+    int32_t w = 0, h = 0;
+    ASSERT_EQ(GetOleItemExtent(item, &w, &h), 1);
+    EXPECT_EQ(w, c.chart ? DocToHimetric(400) : 2000);
+    EXPECT_EQ(h, c.chart ? DocToHimetric(200) : 1000);
+  }
+}
+
+// A copy of a paste frame beside its source gets an item of its own, which
+// knows the copy's page and number; the source keeps its item. Before,
+// every copy named its source's item.
+TEST_F(TransformCommandsTest, CopiedPasteFramesGetItemsOfTheirOwn) {
+  CDravItemContainer& items = *doc->GetItemContainer();
+  COleUtlItem* item = items.NewStaticItem();
+  SetOleItemExtent(item, 2000, 1000);
+  OleItemSetUpdateFlags(item, ItemPresent);
+  Append(LineAt(0, 0, 100, 0));
+  const int frame = Append(FrameOf(item, origin));
+  SetOleItemFrameLocation(item, page, frame);
+  Select({frame});
+  std::vector<Value> args = Preset(true, 2, 2);
+  args.push_back(D(Mm(400)));
+  args.push_back(D(0));
+  ASSERT_EQ(Setup(u"SetMove", args), 0);
+  ASSERT_EQ(EC(6001), 0);
+  ASSERT_EQ(Count(), 4);
+  EXPECT_EQ(FindFrameRecordItem(doc, RecordAt(frame).data()), item);
+  std::vector<COleUtlItem*> seen{item};
+  for (int n : {2, 3}) {
+    SCOPED_TRACE(n);
+    const Bytes copy = RecordAt(n);
+    COleUtlItem* own = FindFrameRecordItem(doc, copy.data());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), own), seen.end()) << "an item of its own";
+    seen.push_back(own);
+    int32_t at = -1, index = -1;
+    GetOleItemFrameLocation(own, &at, &index);
+    EXPECT_EQ(at, page);
+    EXPECT_EQ(index, n);
+  }
 }
 
 }  // namespace

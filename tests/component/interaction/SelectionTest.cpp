@@ -3,6 +3,7 @@
 // whole-selection operations and the sub-selections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "AppFixture.h"
 #include "view/EditPane.h"
 #include "SelectionFixture.h"
+#include "interaction/SelectionRecordReader.h"
 #include "interaction/SelectionSlot.h"
 
 namespace {
@@ -413,6 +415,34 @@ TEST_F(SelectionModelTest, SelectedBezierPointsAndRuns) {
   EXPECT_EQ(selection->HasSelectedBezierRun(), 0);
   selection->FindItem(n)->TogglePoint(2);
   EXPECT_EQ(selection->HasSelectedBezierRun(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A pass reading many figures one after another gets each record exactly
+// as a read of its own gives it, the bytes past a short record zero even
+// when a longer one came before, and an unreadable number in between
+// spoils nothing.
+TEST_F(SelectionModelTest, RecordReaderGivesEachRecordAsAReadOfItsOwn) {
+  const int big = Append(figtest::PolylineOf(700));
+  const int line = Append(figtest::Line(0, 0, 100, 100));
+  const int fill = Append(figtest::FillOf(figtest::PolylineOf(40)));
+  const int frame = Append(seltest::TextFrame(0, 0, 100, 100));
+  CSelectionRecordReader reader(*selection);
+  std::vector<uint8_t> alone;
+  const int beyond = doc->GetFigureCount(page);
+  for (int n : {big, line, fill, -1, big, frame, beyond, line}) {
+    SCOPED_TRACE(n);
+    const uint8_t* record = reader.Read(n);
+    if (!selection->ReadRecord(n, &alone)) {
+      EXPECT_EQ(record, nullptr);
+      continue;
+    }
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(std::equal(alone.begin(), alone.end(), record));
+  }
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // for each request of the view's LayoutSetup member.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../figures/RecordBuilders.h"
+#include "OleItemFixture.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
 #include "interaction/SelectionManager.h"
 #include "shell/DravDoc.h"
 #include "view/LayoutDisplay.h"
@@ -273,6 +277,42 @@ TEST_F(AddSelectFigToPageTest, OtherwiseEveryPageOfTheRangeButTheOwnGetsCopies) 
     SCOPED_TRACE(p);
     EXPECT_EQ(Records(p), (std::vector<std::vector<uint8_t>>{lines[0], lines[2]}));
   }
+}
+
+// A paste frame copied to pages gets an item of its own on each: the copy's
+// record names a new item, which knows its frame's page and number, and
+// the source keeps its item. Before, every copy named the source's item.
+TEST_F(AddSelectFigToPageTest, CopiedPasteFramesGetItemsOfTheirOwn) {
+  CDravItemContainer& items = *doc->GetItemContainer();
+  COleUtlItem* item = items.NewStaticItem();
+  SetOleItemExtent(item, 2000, 1000);
+  OleItemSetUpdateFlags(item, ItemPresent);
+  const int frame = doc->GetFigureCount(page);
+  paste_frame::Record record = ole_item_test::FrameRecord(item->GetItemNumber());
+  ASSERT_EQ(doc->AppendFigure(page, record.data()), 1);
+  SetOleItemFrameLocation(item, page, frame);
+  Select({frame});
+  OwnedScriptValue result;
+  ASSERT_EQ(AddSelectFigToPage(page, static_cast<int16_t>(page + 2), false, &result), 0);
+  std::vector<COleUtlItem*> seen{item};
+  for (int p = page + 1; p <= page + 2; ++p) {
+    SCOPED_TRACE(p);
+    ASSERT_EQ(doc->GetFigureCount(p), 1);
+    paste_frame::Record copy{};
+    ASSERT_EQ(doc->ReadFigure(p, 0, copy.data(), paste_frame::kRecordSize, FDM_PART_WHOLE), 1);
+    COleUtlItem* own = FindFrameRecordItem(doc, copy.data());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), own), seen.end()) << "an item of its own";
+    seen.push_back(own);
+    int32_t at = -1, index = -1;
+    GetOleItemFrameLocation(own, &at, &index);
+    EXPECT_EQ(at, p);
+    EXPECT_EQ(index, 0);
+  }
+  paste_frame::Record source{};
+  ASSERT_EQ(doc->ReadFigure(page, frame, source.data(), paste_frame::kRecordSize, FDM_PART_WHOLE),
+            1);
+  EXPECT_EQ(FindFrameRecordItem(doc, source.data()), item);
 }
 
 // A destination that would pass 30000 figures is refused before any page

@@ -1,0 +1,48 @@
+#include "edit/CopiedFrameItems.h"
+
+#include "figures/FigureRecord.h"
+#include "figures/FrameItem.h"
+#include "shared/ByteOrder.h"
+#include "shared/DocumentError.h"
+#include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "shell/OleItemUndo.h"
+#include "shell/OleItems.h"
+#include "shell/services/UnitConversions.h"
+
+namespace {
+
+constexpr uint16_t kRefreshFrameBit = 0x0002;
+
+}  // namespace
+
+void MarkCopiedPasteFrame(uint8_t* record) {
+  const auto kind = figures::RecordKindOf(record);
+  if (kind != shared::FigureKind::PasteFrame && kind != shared::FigureKind::OleFrame) return;
+  shared::PutU16LE(record + paste_frame::kFlagsAt,
+                   shared::ReadU16LE(record + paste_frame::kFlagsAt) | kRefreshFrameBit);
+}
+
+COleUtlItem* DuplicateFrameItem(CDravDoc* document, uint8_t* record) {
+  if (!IsPasteFrameRecord(record)) return nullptr;
+  COleUtlItem* item = FindFrameRecordItem(document, record);
+  if (!item) return nullptr;
+  COleUtlItem* copy = DuplicateOleItem(item, document->GetItemContainer(), 1);
+  if (!copy) ThrowDocumentError(kErrNotConnected);
+  OleItemSetUpdateFlags(copy, ItemAdded);
+  shared::PutU32LE(record + paste_frame::kItemNumberAt,
+                   static_cast<uint32_t>(GetOleItemIndex(copy)));
+  shared::PutU32LE(record + paste_frame::kDataBlockAt, GetOleItemDataBlock(copy));
+  return copy;
+}
+
+void FitChartItemToFrame(CDravDoc* document, const uint8_t* record) {
+  if (!IsPasteFrameRecord(record)) return;
+  COleUtlItem* item = FindFrameRecordItem(document, record);
+  if (!item || GetOleItemFrameKind(item) != kFrameOleChart) return;
+  const int32_t left = shared::ReadI32LE(record + paste_frame::kBoundsAt);
+  const int32_t top = shared::ReadI32LE(record + paste_frame::kBoundsAt + 4);
+  const int32_t right = shared::ReadI32LE(record + paste_frame::kBoundsAt + 8);
+  const int32_t bottom = shared::ReadI32LE(record + paste_frame::kBoundsAt + 12);
+  SetOleItemExtent(item, DocToHimetric(right - left), DocToHimetric(bottom - top));
+}
