@@ -2,6 +2,7 @@
 
 #include "figures/FigureRecord.h"
 #include "figures/FrameItem.h"
+#include "figures/FrameRecord.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
@@ -17,8 +18,8 @@ constexpr uint16_t kRefreshFrameBit = 0x0002;
 }  // namespace
 
 void MarkCopiedPasteFrame(uint8_t* record) {
-  const auto kind = figures::RecordKindOf(record);
-  if (kind != shared::FigureKind::PasteFrame && kind != shared::FigureKind::OleFrame) return;
+  // A linked frame may be kept without its flag word (from 46 bytes).
+  if (!figures::PasteFrameReaches(record, paste_frame::kFlagsAt + 2)) return;
   shared::PutU16LE(record + paste_frame::kFlagsAt,
                    shared::ReadU16LE(record + paste_frame::kFlagsAt) | kRefreshFrameBit);
 }

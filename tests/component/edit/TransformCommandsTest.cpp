@@ -15,6 +15,7 @@
 #include "OleItemFixture.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "edit/CopiedFrameItems.h"
 #include "edit/RotateCommand.h"
 #include "edit/ScaleCommand.h"
 #include "edit/TransformUndo.h"
@@ -632,3 +633,23 @@ TEST_F(TransformCommandsTest, CopiedPasteFramesGetItemsOfTheirOwn) {
 }
 
 }  // namespace
+
+// The store keeps a linked paste frame (kind 14) from 46 bytes, ending with
+// its bounding rectangle; a copy of one has no flag word to mark, and marking
+// it must not write past the record.
+TEST(CopiedPasteFrameMarkTest, AShortLinkedFrameIsLeftAsItIsAndALongOneIsMarked) {
+  for (const uint16_t length : {uint16_t{46}, uint16_t{88}}) {
+    SCOPED_TRACE(length);
+    std::vector<uint8_t> record(length, 0);
+    shared::PutU16LE(record.data() + figures::kKindWordAt,
+                     static_cast<uint16_t>(shared::FigureKind::OleFrame));
+    shared::PutU16LE(record.data() + figures::kLengthAt, length);
+    const std::vector<uint8_t> before = record;
+    MarkCopiedPasteFrame(record.data());
+    if (length < paste_frame::kFlagsAt + 2) {
+      EXPECT_EQ(record, before);
+    } else {
+      EXPECT_EQ(shared::ReadU16LE(record.data() + paste_frame::kFlagsAt), 0x0002);
+    }
+  }
+}
