@@ -62,7 +62,7 @@ struct PaneChildWindows;
 struct ViewStateSaveOptions;
 
 // The grid position of v on one axis: the grid line g at or before v
-// (truncating toward zero), the sub-steps of step around it (the last one
+// (also left of the origin), the sub-steps of step around it (the last one
 // before the next line counting as that line), the nearer of the two,
 // a tie going to the later one.
 int32_t GridSnapAxis(int32_t v, int32_t interval, int32_t step, int32_t origin, int32_t divisions);
