@@ -5,10 +5,8 @@
 // source deleted) with the move flag 1, else copied. A copied paste frame
 // is marked to be refreshed (bit 1 of its flags word). Both check every
 // destination page first: one that would pass 30000 figures raises
-// 0x2020CAA before anything changes.
-// Not built yet: waits for the duplication of OLE items, which gives a
-// copied paste frame an item of its own; until then the copy shows the
-// source's item.
+// 0x2020CAA before anything changes. With the duplicate flag each copied
+// paste frame gets an OLE item of its own.
 #pragma once
 
 #include <cstdint>
