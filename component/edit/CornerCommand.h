@@ -121,6 +121,7 @@ class CCornerCommand : public CEditCommand {
   int SetDragPoint(uint32_t keys, int32_t x, int32_t y, int option) override;
   int PreviewFigureWith(CFigureObject* figure, int option) override;
   int UsesFigurePreview() override { return 1; }
+  int UsesDetailedPreview() override { return 1; }
 
   // (k x to + (7 - k) x from) / 7 in integer division.
   static int32_t InterpolateSevenths(int k, int32_t from, int32_t to);

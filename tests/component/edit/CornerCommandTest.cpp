@@ -773,3 +773,11 @@ TEST_F(WholeFigureCornerTest, ACompositeKeepsItsTextBlocks) {
 }
 
 }  // namespace
+
+// The dragging corner mode asks the command for both kinds of preview; the
+// base command answers 0 to each.
+TEST_F(CornerCommandTest, TheCommandAnswersBothPreviewQueries) {
+  CCornerCommand command(doc);
+  EXPECT_EQ(command.UsesFigurePreview(), 1);
+  EXPECT_EQ(command.UsesDetailedPreview(), 1);
+}
