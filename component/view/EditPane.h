@@ -61,11 +61,11 @@ struct IDataObject;
 struct PaneChildWindows;
 struct ViewStateSaveOptions;
 
-// The grid position of v on one axis: the grid line g at or before v
-// (also left of the origin), the sub-steps of step around it (the last one
-// before the next line counting as that line), the nearer of the two,
-// a tie going to the later one.
-int32_t GridSnapAxis(int32_t v, int32_t interval, int32_t step, int32_t origin, int32_t divisions);
+// The grid position of v on one axis of a positive interval: the grid line
+// g at or before v (also left of the origin), the two drawn divisions
+// around v (g + interval * k / divisions), the nearer of the two, a tie
+// going to the later one.
+int32_t GridSnapAxis(int32_t v, int32_t interval, int32_t origin, int32_t divisions);
 // The multiple of step nearest to u, half a step rounding away from zero.
 double ScaleStepSnap(double u, double step);
 // The mouse-key flags from the asynchronous key state: MK_LBUTTON and

@@ -41,18 +41,23 @@ double Distance(FDMPOINT a, FDMPOINT b) {
 
 }  // namespace
 
-int32_t GridSnapAxis(int32_t v, int32_t interval, int32_t step, int32_t origin, int32_t divisions) {
+int32_t GridSnapAxis(int32_t v, int32_t interval, int32_t origin, int32_t divisions) {
   // g is the grid line at or before v: the quotient rounds down, so a point
   // left of or above the origin lies between g and g + interval like any
   // other (a quotient rounded toward zero put -160 between -100 and 0).
+  // The positions between two lines are the ones the grid draws,
+  // g + interval * k / divisions truncated, so an interval the divisions do
+  // not split evenly snaps to what the user sees (100 in 40 steps: 95, 97,
+  // 100), never to multiples of the truncated step past the last division.
+  const int64_t size = interval;
+  const int64_t n = std::max<int64_t>(divisions, 1);
   const int64_t offset = int64_t{v} - origin;
-  int64_t lines = offset / interval;
-  if (offset % interval != 0 && (offset < 0) != (interval < 0)) --lines;
-  const int64_t g = lines * interval + origin;
-  const int64_t k = (v - g) / step;
-  const int64_t a = g + (k - (k == divisions ? 1 : 0)) * step;
-  const int64_t next = k + (k != divisions ? 1 : 0);
-  const int64_t b = next >= divisions ? g + interval : g + next * step;
+  int64_t lines = offset / size;
+  if (offset % size != 0 && offset < 0) --lines;
+  const int64_t g = lines * size + origin;
+  const int64_t k = (v - g) * n / size;
+  const int64_t a = g + size * k / n;
+  const int64_t b = g + size * (k + 1) / n;
   const int64_t nearest = std::llabs(v - a) < std::llabs(b - v) ? a : b;
   return static_cast<int32_t>(std::clamp<int64_t>(nearest, INT32_MIN, INT32_MAX));
 }
@@ -179,11 +184,13 @@ int CEditPane::SnapToGuides(POINT* point, int force) {
 int CEditPane::SnapToGrid(POINT* point, int keepInside) {
   const int32_t divideX = std::max<int32_t>(state_.snapDivide[0], 1);
   const int32_t divideY = std::max<int32_t>(state_.snapDivide[1], 1);
-  const int32_t stepX = state_.gridInterval.cx / divideX;
-  const int32_t stepY = state_.gridInterval.cy / divideY;
+  // An axis whose interval is not positive (a damaged view-state record)
+  // draws no grid, so it has no step to snap to either.
+  const int32_t stepX = state_.gridInterval.cx > 0 ? state_.gridInterval.cx / divideX : 0;
+  const int32_t stepY = state_.gridInterval.cy > 0 ? state_.gridInterval.cy / divideY : 0;
   if (!point || stepX == 0 || stepY == 0) return 0;
-  point->x = GridSnapAxis(point->x, state_.gridInterval.cx, stepX, state_.gridOrigin.x, divideX);
-  point->y = GridSnapAxis(point->y, state_.gridInterval.cy, stepY, state_.gridOrigin.y, divideY);
+  point->x = GridSnapAxis(point->x, state_.gridInterval.cx, state_.gridOrigin.x, divideX);
+  point->y = GridSnapAxis(point->y, state_.gridInterval.cy, state_.gridOrigin.y, divideY);
   if (keepInside == 1) {
     const RECT& r = gridKeepInside_;
     if (point->x < r.left) point->x += stepX;

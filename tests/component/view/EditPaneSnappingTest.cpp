@@ -116,9 +116,43 @@ TEST_F(EditPaneSnappingTest, GridPositionsOfAnIntervalOf400InTwoSteps) {
   }
 }
 
+TEST_F(EditPaneSnappingTest, AnIntervalTheDivisionsDoNotSplitEvenlySnapsToTheDrawnPositions) {
+  // 100 in 40 divisions is drawn at 0, 2, 5, 7, 10, ... 95, 97 and 100 (each
+  // position 100 * k / 40 truncated); a point snaps to those, never to a
+  // multiple of the truncated step 2 beyond the last division.
+  PaneDisplayState state = pane->GetDisplayState();
+  state.gridInterval = SIZE{100, 100};
+  state.snapDivide = {40, 40};
+  pane->SetDisplayState(state);
+  const struct {
+    int32_t v;
+    int32_t snapped;
+  } cases[] = {{95, 95}, {94, 95}, {96, 97}, {98, 97}, {99, 100}, {3, 2},
+               {4, 5},   {-5, -5}, {-4, -3}, {-3, -3}, {195, 195}, {-96, -95}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.v);
+    POINT p{c.v, c.v};
+    EXPECT_EQ(pane->SnapToGrid(&p, 0), 1);
+    EXPECT_EQ(p.x, c.snapped);
+    EXPECT_EQ(p.y, c.snapped);
+  }
+}
+
 TEST_F(EditPaneSnappingTest, AGridStepOfZeroSnapsNothing) {
   PaneDisplayState state = pane->GetDisplayState();
   state.gridInterval = SIZE{0, 400};
+  pane->SetDisplayState(state);
+  POINT p{450, 450};
+  EXPECT_EQ(pane->SnapToGrid(&p, 0), 0);
+  EXPECT_EQ(p.x, 450);
+  EXPECT_EQ(p.y, 450);
+}
+
+TEST_F(EditPaneSnappingTest, ANegativeIntervalSnapsNothingOnEitherAxis) {
+  // A view-state record can carry a negative interval; the grid draws
+  // nothing for it, so nothing snaps to it.
+  PaneDisplayState state = pane->GetDisplayState();
+  state.gridInterval = SIZE{400, -400};
   pane->SetDisplayState(state);
   POINT p{450, 450};
   EXPECT_EQ(pane->SnapToGrid(&p, 0), 0);
