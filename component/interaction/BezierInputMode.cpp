@@ -24,6 +24,9 @@ constexpr LONG kPlacingGuidance = 18;
 constexpr LONG kDraggingGuidance = 19;
 constexpr LONG kFirstHandleOperation = 21;
 constexpr LONG kNextAnchorOperation = 44;
+// After an anchor with an in-handle and no out-handle: Alt may continue
+// its tangent.
+constexpr LONG kTangentHintOperation = 54;
 constexpr LONG kPairOperation = 51;
 constexpr LONG kTangentOperation = 53;
 // The high nibble of the tangent anchor's type.
@@ -78,17 +81,28 @@ bool CBezierInputMode::GetSnapReference(POINT* reference) {
 }
 
 int CBezierInputMode::OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) {
-  if (key != VK_MENU) return CFigureInputMode::OnKeyDown(key, repeat, flags, page, x, y);
+  if (key != VK_MENU) {
+    // The base redraws through OnMouseMove; a key is no mouse movement.
+    const bool moved = mouseMoved_;
+    const int result = CFigureInputMode::OnKeyDown(key, repeat, flags, page, x, y);
+    mouseMoved_ = moved;
+    return result;
+  }
   if ((flags & kRepeatedKeyFlag) || altHeld_) return 0;
   altHeld_ = true;
-  return OnMouseMove(keys_, page, x, y);
+  return Track(keys_, FDMPOINT{x, y});
 }
 
 int CBezierInputMode::OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) {
-  if (key != VK_MENU) return CFigureInputMode::OnKeyUp(key, repeat, flags, page, x, y);
+  if (key != VK_MENU) {
+    const bool moved = mouseMoved_;
+    const int result = CFigureInputMode::OnKeyUp(key, repeat, flags, page, x, y);
+    mouseMoved_ = moved;
+    return result;
+  }
   altHeld_ = false;
   keptLength_ = -1;
-  return OnMouseMove(keys_, page, x, y);
+  return Track(keys_, FDMPOINT{x, y});
 }
 
 int CBezierInputMode::WantsAltKey() {
@@ -105,7 +119,12 @@ void CBezierInputMode::MoveCursorTo(FDMPOINT point) const {
 
 int CBezierInputMode::OnMouseMove(UINT keys, int, int32_t x, int32_t y) {
   if (IsIdle()) return 0;
-  FDMPOINT p{x, y};
+  mouseMoved_ = true;
+  return Track(keys, FDMPOINT{x, y});
+}
+
+int CBezierInputMode::Track(UINT keys, FDMPOINT p) {
+  if (IsIdle()) return 0;
   const bool closes = (keys & kCtrlKey) && anchors_.size() > 1;
   if (CEditPane* pane = GetDocument()->GetActiveViewPane())
     pane->SetCursorShape(state_ == kMoving && closes ? kCloseCursor : kDrawingCursor);
@@ -120,26 +139,37 @@ int CBezierInputMode::OnMouseMove(UINT keys, int, int32_t x, int32_t y) {
 }
 
 int CBezierInputMode::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
-  int result = 0;
   if (IsIdle()) {
-    result = BeginCurve(keys, page, FDMPOINT{x, y});
-  } else if (state_ == kMoving) {
-    result = PlaceAnchor(keys, page, FDMPOINT{x, y});
+    // The first anchor's handle reaches the cursor at once, also when Ctrl
+    // started the curve at the last input point.
+    const int result = BeginCurve(keys, page, FDMPOINT{x, y});
+    if (result) Track(keys, FDMPOINT{x, y});
+    return result;
   }
-  if (result && !IsIdle()) OnMouseMove(keys, page, x, y);
+  if (state_ != kMoving) return 0;
+  const int result = PlaceAnchor(keys, page, FDMPOINT{x, y});
+  // The press put the cursor on the placed anchor: the handles start there.
+  if (result && !IsIdle()) Track(keys, pending_.point);
   return result;
 }
 
 int CBezierInputMode::OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) {
   if (state_ != kDraggingHandle && state_ != kDraggingPair) return 0;
   DragHandle(keys, FDMPOINT{x, y});
-  return Settle(keys, page);
+  const int result = Settle(keys, page);
+  Track(keys, FDMPOINT{x, y});
+  return result;
 }
 
-int CBezierInputMode::OnRButtonDown(UINT, int, int32_t, int32_t) { return StepBack(); }
+int CBezierInputMode::OnRButtonDown(UINT keys, int, int32_t x, int32_t y) {
+  FDMPOINT cursor{x, y};
+  const int result = StepBack(&cursor);
+  Track(keys, cursor);
+  return result;
+}
 
-int CBezierInputMode::OnBackspaceKey(UINT, int, int32_t, int32_t) {
-  const int result = StepBack();
+int CBezierInputMode::OnBackspaceKey(UINT modifiers, int page, int32_t x, int32_t y) {
+  const int result = OnRButtonDown(modifiers, page, x, y);
   GetDocument()->EventState().swallowShortcutMenu = 0;
   return result;
 }
@@ -147,8 +177,12 @@ int CBezierInputMode::OnBackspaceKey(UINT, int, int32_t, int32_t) {
 int CBezierInputMode::OnEnterKey(UINT modifiers, int page, int32_t x, int32_t y) {
   if (IsIdle()) return BeginCurve(modifiers, page, FDMPOINT{x, y});
   if (state_ == kMoving) {
-    OnLButtonDown(modifiers, page, x, y);
-    OnLButtonUp(modifiers, page, x, y);
+    // Without a mouse movement since the last anchor the cursor still
+    // stands on it: the curve ends there.
+    if (mouseMoved_) {
+      OnLButtonDown(modifiers, page, x, y);
+      OnLButtonUp(modifiers, page, x, y);
+    }
   } else {
     const UINT keys = modifiers & ~kCtrlKey;
     OnMouseMove(keys, page, x, y);
@@ -164,7 +198,10 @@ int CBezierInputMode::OnSpaceKey(UINT modifiers, int page, int32_t x, int32_t y)
 }
 
 int CBezierInputMode::OnEscapeKey(UINT, int, int32_t, int32_t) {
-  if (IsIdle()) return 0;
+  if (IsIdle()) {
+    NotifyHostUnlessInternal(kCancelNotice);
+    return 0;
+  }
   anchors_.clear();
   altHeld_ = false;
   keptLength_ = -1;
@@ -180,7 +217,7 @@ int CBezierInputMode::BeginCurve(UINT keys, int page, FDMPOINT point) {
   anchors_.clear();
   pending_ = CurveAnchor{start, {}, {}, kSmoothAnchor};
   lastPress_ = start;
-  closing_ = broken_ = freshlyPlaced_ = false;
+  closing_ = broken_ = freshlyPlaced_ = mouseMoved_ = false;
   curve_->InitRecord(kCurveKind);
   DestroyOverlays();
   page_ = static_cast<int16_t>(page);
@@ -371,16 +408,32 @@ int CBezierInputMode::Settle(UINT, int page) {
   broken_ = mirrored_ = false;
   handleMode_ = kMirroredHandles;
   freshlyPlaced_ = true;
+  mouseMoved_ = false;
   state_ = kMoving;
-  ShowGuidancePair(kPlacingGuidance,
-                   anchors_.size() == 1 ? kFirstHandleOperation : kNextAnchorOperation);
+  ShowMovingGuidance();
   if (closing_) return FinishCurve(page);
   ShowAnchorOverlays();
   Preview(anchor.point);
   return 1;
 }
 
-int CBezierInputMode::StepBack() {
+void CBezierInputMode::ShowMovingGuidance() {
+  const CurveAnchor& last = anchors_.back();
+  LONG operation = kNextAnchorOperation;
+  if (anchors_.size() == 1) {
+    operation = kFirstHandleOperation;
+  } else if (!IsZero(last.in) && IsZero(last.out)) {
+    operation = kTangentHintOperation;
+  }
+  ShowGuidancePair(kPlacingGuidance, operation);
+}
+
+void CBezierInputMode::PutCursor(FDMPOINT point, FDMPOINT* cursor) const {
+  MoveCursorTo(point);
+  *cursor = point;
+}
+
+int CBezierInputMode::StepBack(FDMPOINT* cursor) {
   if (IsIdle()) {
     if (!IsHostNotifyMode()) return 0;
     GetDocument()->EventState().swallowShortcutMenu = 1;
@@ -399,7 +452,8 @@ int CBezierInputMode::StepBack() {
     }
     // The removed anchor is placed again by a press where the cursor is
     // put.
-    MoveCursorTo(pending_.point);
+    PutCursor(pending_.point, cursor);
+    ShowMovingGuidance();
     ShowAnchorOverlays();
     Preview(pending_.point);
     return 1;
@@ -408,7 +462,7 @@ int CBezierInputMode::StepBack() {
     pending_.out = Negated(pending_.in);
     broken_ = false;
     handleMode_ = kMirroredHandles;
-    MoveCursorTo(Plus(pending_.point, pending_.out));
+    PutCursor(Plus(pending_.point, pending_.out), cursor);
     FollowHandles();
     Preview(pending_.point);
     return 1;
@@ -417,7 +471,8 @@ int CBezierInputMode::StepBack() {
   closing_ = broken_ = false;
   handleMode_ = kMirroredHandles;
   state_ = kMoving;
-  MoveCursorTo(pending_.point);
+  PutCursor(pending_.point, cursor);
+  ShowMovingGuidance();
   ShowAnchorOverlays();
   Preview(pending_.point);
   return 1;
@@ -452,7 +507,7 @@ int CBezierInputMode::FinishCurve(int page) {
   }
   curverecord::WriteAnchors(anchors_, record);
   if (closing_) curverecord::MarkClosed(record);
-  curverecord::AppendPointTypes(anchors_, record);
+  curverecord::AppendPointTypes(anchors_, record, curverecord::ClosedEnds::kEndBits);
   ApplyInputBorder(curve_.get());
   ClearDrawingFlags(record);
   SetLastInputPoint(anchors_.back().point);
