@@ -75,8 +75,10 @@ void CBezierInputMode::ShowGuidancePair(int guidance, int operation) {
 }
 
 bool CBezierInputMode::GetSnapReference(POINT* reference) {
-  if (IsIdle() || anchors_.empty()) return false;
-  *reference = POINT{anchors_.back().point.x, anchors_.back().point.y};
+  if (IsIdle()) return false;
+  // While the first anchor's handle is dragged it is the only anchor.
+  const FDMPOINT last = anchors_.empty() ? pending_.point : anchors_.back().point;
+  *reference = POINT{last.x, last.y};
   return true;
 }
 
@@ -404,7 +406,15 @@ int CBezierInputMode::Settle(UINT, int page) {
     if (!straightIn || IsZero(previous.out)) previous.type = kBrokenAnchor;
   }
   if (closing_) anchor.out = FDMPOINT{};
-  anchors_.push_back(anchor);
+  try {
+    anchors_.push_back(anchor);
+  } catch (...) {
+    // Out of memory: the gesture ends without a curve and the failure
+    // goes on to the caller.
+    anchors_ = {};
+    OnEscapeKey(0, page, 0, 0);
+    throw;
+  }
   broken_ = mirrored_ = false;
   handleMode_ = kMirroredHandles;
   freshlyPlaced_ = true;
@@ -479,7 +489,10 @@ int CBezierInputMode::StepBack(FDMPOINT* cursor) {
 }
 
 void CBezierInputMode::Preview(FDMPOINT cursor) {
-  std::vector<CurveAnchor> shown = anchors_;
+  // Room for the one more anchor shown, in one allocation.
+  std::vector<CurveAnchor> shown;
+  shown.reserve(anchors_.size() + 1);
+  shown = anchors_;
   if (state_ == kMoving) {
     if (!shown.empty() && !Same(cursor, shown.back().point))
       shown.push_back(CurveAnchor{cursor, {}, {}, kSmoothAnchor});

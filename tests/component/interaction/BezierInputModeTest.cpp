@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DrawingModeFixture.h"
+#include "FailingAllocations.h"
 #include "OverlayFixture.h"
 #include "interaction/BezierInputMode.h"
 #include "shared/FigureKind.h"
@@ -633,12 +634,18 @@ TEST_F(BezierInputModeTest, BackspaceStepsBackAndLeavesTheContextMenu) {
   EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
 }
 
-// The snap reference is the last settled anchor while drawing, none when
-// idle.
+// The snap reference is the last settled anchor while drawing (the first
+// anchor while its handle is dragged), none when idle.
 TEST_F(BezierInputModeTest, TheSnapReferenceIsTheLastSettledAnchor) {
   auto* mode = Start<CBezierInputMode>(kBezierType);
   POINT reference{};
   EXPECT_FALSE(mode->GetSnapReference(&reference));
+  mode->OnLButtonDown(MK_LBUTTON, page, 300, 400);
+  mode->OnMouseMove(MK_LBUTTON, page, 500, 400);
+  ASSERT_TRUE(mode->GetSnapReference(&reference));
+  EXPECT_EQ(reference.x, 300);
+  EXPECT_EQ(reference.y, 400);
+  mode->OnEscapeKey(kNoKeys, page, 0, 0);
   Click(mode, At(0, 0));
   Click(mode, At(1000, 200));
   ASSERT_TRUE(mode->GetSnapReference(&reference));
@@ -650,6 +657,43 @@ TEST_F(BezierInputModeTest, TheSnapReferenceIsTheLastSettledAnchor) {
   EXPECT_EQ(reference.x, 1000) << "the pressed anchor is not settled yet";
   mode->OnEscapeKey(kNoKeys, page, 0, 0);
   EXPECT_FALSE(mode->GetSnapReference(&reference));
+}
+
+TEST_F(BezierInputModeTest, TheFillSwitchMakesAFill) {
+  doc->GetInterior()->m_interiorType = 1;
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  PressDrag(mode, At(0, 0), 100, 0);
+  PressDrag(mode, At(1000, 0), 0, 100);
+  PressDrag(mode, At(1000, 1000), -100, 0);
+  mode->OnEnterKey(kNoKeys, page, 1000, 1000);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(figures::RecordKindOf(LastRecord().data()), shared::FigureKind::Fill);
+}
+
+// When the anchors cannot grow as an anchor settles (memory runs out) the
+// gesture ends without a curve, the host hears of it and the failure goes
+// on to the caller. 128 anchors fill the array; the next one needs room
+// for 256, more than the feedback of the small curve asks for.
+TEST_F(BezierInputModeTest, AnAnchorThatCannotBeStoredEndsTheGesture) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  for (int i = 0; i < 128; ++i) Click(mode, At(i * 5, (i % 2) * 5));
+  ASSERT_EQ(mode->GetSettledCount(), 128);
+  mode->OnMouseMove(kNoKeys, page, 700, 0);
+  mode->OnLButtonDown(MK_LBUTTON, page, 700, 0);
+  TakeNotices();
+  {
+    FailingAllocations failing(129 * sizeof(CurveAnchor) + 1);
+    EXPECT_THROW(mode->OnLButtonUp(kNoKeys, page, 700, 0), std::bad_alloc);
+  }
+  EXPECT_TRUE(mode->IsIdle());
+  EXPECT_FALSE(mode->HoldsBusyToken());
+  EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
+  EXPECT_EQ(Count(), 0);
+  Click(mode, At(0, 0));
+  Click(mode, At(1000, 0));
+  mode->OnEnterKey(kNoKeys, page, 1000, 0);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(shared::ReadU16LE(LastRecord().data() + 16), 2) << "a fresh curve";
 }
 
 // The overlays of the anchors being placed: a dragged anchor shows the
