@@ -696,6 +696,23 @@ TEST_F(BezierInputModeTest, AnAnchorThatCannotBeStoredEndsTheGesture) {
   EXPECT_EQ(shared::ReadU16LE(LastRecord().data() + 16), 2) << "a fresh curve";
 }
 
+// The right button when idle tells the host and keeps the context menu
+// away only while the host waits for a notice.
+TEST_F(BezierInputModeTest, TheRightButtonWhenIdleNotifiesInTheHostsNotifyMode) {
+  for (bool notifyMode : {true, false}) {
+    SCOPED_TRACE(notifyMode);
+    SetHostNotifyMode(notifyMode);
+    auto* mode = Start<CBezierInputMode>(kBezierType);
+    doc->EventState().swallowShortcutMenu = 0;
+    TakeNotices();
+    EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON, page, 0, 0), notifyMode ? 1 : 0);
+    EXPECT_EQ(doc->EventState().swallowShortcutMenu, notifyMode ? 1 : 0);
+    EXPECT_EQ(TakeNotices(), notifyMode ? std::vector<LPARAM>{1} : std::vector<LPARAM>{});
+    EXPECT_TRUE(mode->IsIdle());
+  }
+  doc->EventState().swallowShortcutMenu = 0;
+}
+
 // The overlays of the anchors being placed: a dragged anchor shows the
 // lines of its two handles, which stay while the next anchor is sought;
 // Esc takes off all the mode drew.

@@ -234,4 +234,21 @@ TEST_F(FreeCurveInputModeTest, TheKeysAndTheSnapReference) {
   EXPECT_TRUE(PointAt(r, AnchorAt(2)) == At(2000, 3500));
 }
 
+// The right button when idle tells the host and keeps the context menu
+// away only while the host waits for a notice.
+TEST_F(FreeCurveInputModeTest, TheRightButtonWhenIdleNotifiesInTheHostsNotifyMode) {
+  for (bool notifyMode : {true, false}) {
+    SCOPED_TRACE(notifyMode);
+    SetHostNotifyMode(notifyMode);
+    auto* mode = Start<CFreeCurveInputMode>(kFreeCurveType);
+    doc->EventState().swallowShortcutMenu = 0;
+    TakeNotices();
+    EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON, page, 0, 0), notifyMode ? 1 : 0);
+    EXPECT_EQ(doc->EventState().swallowShortcutMenu, notifyMode ? 1 : 0);
+    EXPECT_EQ(TakeNotices(), notifyMode ? std::vector<LPARAM>{1} : std::vector<LPARAM>{});
+    EXPECT_TRUE(mode->IsIdle());
+  }
+  doc->EventState().swallowShortcutMenu = 0;
+}
+
 }  // namespace
