@@ -8,8 +8,10 @@
 // the in-handle's length while it turns opposite the out-handle, and after
 // an anchor whose out-handle was taken away a press with Alt lands on the
 // line of its in-handle: the new anchor continues that tangent with a
-// straight segment (type 98 once it has an out-handle). Enter, or a second
-// press on the last anchor, finishes; the right button steps back.
+// straight segment (type 98 once it has an out-handle). Enter finishes
+// (first adding an anchor at the cursor when the mouse moved since the
+// last anchor), as does a second press on the last anchor; the right
+// button steps back.
 #pragma once
 
 #include <cstdint>
