@@ -24,6 +24,9 @@ constexpr LONG kPlacingGuidance = 18;
 constexpr LONG kDraggingGuidance = 19;
 constexpr LONG kFirstHandleOperation = 21;
 constexpr LONG kNextAnchorOperation = 44;
+// After an anchor with an in-handle and no out-handle: Alt may continue
+// its tangent.
+constexpr LONG kTangentHintOperation = 54;
 constexpr LONG kPairOperation = 51;
 constexpr LONG kTangentOperation = 53;
 // The high nibble of the tangent anchor's type.
@@ -72,23 +75,36 @@ void CBezierInputMode::ShowGuidancePair(int guidance, int operation) {
 }
 
 bool CBezierInputMode::GetSnapReference(POINT* reference) {
-  if (IsIdle() || anchors_.empty()) return false;
-  *reference = POINT{anchors_.back().point.x, anchors_.back().point.y};
+  if (IsIdle()) return false;
+  // While the first anchor's handle is dragged it is the only anchor.
+  const FDMPOINT last = anchors_.empty() ? pending_.point : anchors_.back().point;
+  *reference = POINT{last.x, last.y};
   return true;
 }
 
 int CBezierInputMode::OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) {
-  if (key != VK_MENU) return CFigureInputMode::OnKeyDown(key, repeat, flags, page, x, y);
+  if (key != VK_MENU) {
+    // The base redraws through OnMouseMove; a key is no mouse movement.
+    const bool moved = mouseMoved_;
+    const int result = CFigureInputMode::OnKeyDown(key, repeat, flags, page, x, y);
+    mouseMoved_ = moved;
+    return result;
+  }
   if ((flags & kRepeatedKeyFlag) || altHeld_) return 0;
   altHeld_ = true;
-  return OnMouseMove(keys_, page, x, y);
+  return Track(keys_, FDMPOINT{x, y});
 }
 
 int CBezierInputMode::OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) {
-  if (key != VK_MENU) return CFigureInputMode::OnKeyUp(key, repeat, flags, page, x, y);
+  if (key != VK_MENU) {
+    const bool moved = mouseMoved_;
+    const int result = CFigureInputMode::OnKeyUp(key, repeat, flags, page, x, y);
+    mouseMoved_ = moved;
+    return result;
+  }
   altHeld_ = false;
   keptLength_ = -1;
-  return OnMouseMove(keys_, page, x, y);
+  return Track(keys_, FDMPOINT{x, y});
 }
 
 int CBezierInputMode::WantsAltKey() {
@@ -105,7 +121,12 @@ void CBezierInputMode::MoveCursorTo(FDMPOINT point) const {
 
 int CBezierInputMode::OnMouseMove(UINT keys, int, int32_t x, int32_t y) {
   if (IsIdle()) return 0;
-  FDMPOINT p{x, y};
+  mouseMoved_ = true;
+  return Track(keys, FDMPOINT{x, y});
+}
+
+int CBezierInputMode::Track(UINT keys, FDMPOINT p) {
+  if (IsIdle()) return 0;
   const bool closes = (keys & kCtrlKey) && anchors_.size() > 1;
   if (CEditPane* pane = GetDocument()->GetActiveViewPane())
     pane->SetCursorShape(state_ == kMoving && closes ? kCloseCursor : kDrawingCursor);
@@ -120,26 +141,37 @@ int CBezierInputMode::OnMouseMove(UINT keys, int, int32_t x, int32_t y) {
 }
 
 int CBezierInputMode::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
-  int result = 0;
   if (IsIdle()) {
-    result = BeginCurve(keys, page, FDMPOINT{x, y});
-  } else if (state_ == kMoving) {
-    result = PlaceAnchor(keys, page, FDMPOINT{x, y});
+    // The first anchor's handle reaches the cursor at once, also when Ctrl
+    // started the curve at the last input point.
+    const int result = BeginCurve(keys, page, FDMPOINT{x, y});
+    if (result) Track(keys, FDMPOINT{x, y});
+    return result;
   }
-  if (result && !IsIdle()) OnMouseMove(keys, page, x, y);
+  if (state_ != kMoving) return 0;
+  const int result = PlaceAnchor(keys, page, FDMPOINT{x, y});
+  // The press put the cursor on the placed anchor: the handles start there.
+  if (result && !IsIdle()) Track(keys, pending_.point);
   return result;
 }
 
 int CBezierInputMode::OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) {
   if (state_ != kDraggingHandle && state_ != kDraggingPair) return 0;
   DragHandle(keys, FDMPOINT{x, y});
-  return Settle(keys, page);
+  const int result = Settle(keys, page);
+  Track(keys, FDMPOINT{x, y});
+  return result;
 }
 
-int CBezierInputMode::OnRButtonDown(UINT, int, int32_t, int32_t) { return StepBack(); }
+int CBezierInputMode::OnRButtonDown(UINT keys, int, int32_t x, int32_t y) {
+  FDMPOINT cursor{x, y};
+  const int result = StepBack(&cursor);
+  Track(keys, cursor);
+  return result;
+}
 
-int CBezierInputMode::OnBackspaceKey(UINT, int, int32_t, int32_t) {
-  const int result = StepBack();
+int CBezierInputMode::OnBackspaceKey(UINT modifiers, int page, int32_t x, int32_t y) {
+  const int result = OnRButtonDown(modifiers, page, x, y);
   GetDocument()->EventState().swallowShortcutMenu = 0;
   return result;
 }
@@ -147,8 +179,12 @@ int CBezierInputMode::OnBackspaceKey(UINT, int, int32_t, int32_t) {
 int CBezierInputMode::OnEnterKey(UINT modifiers, int page, int32_t x, int32_t y) {
   if (IsIdle()) return BeginCurve(modifiers, page, FDMPOINT{x, y});
   if (state_ == kMoving) {
-    OnLButtonDown(modifiers, page, x, y);
-    OnLButtonUp(modifiers, page, x, y);
+    // Without a mouse movement since the last anchor the cursor still
+    // stands on it: the curve ends there.
+    if (mouseMoved_) {
+      OnLButtonDown(modifiers, page, x, y);
+      OnLButtonUp(modifiers, page, x, y);
+    }
   } else {
     const UINT keys = modifiers & ~kCtrlKey;
     OnMouseMove(keys, page, x, y);
@@ -164,7 +200,10 @@ int CBezierInputMode::OnSpaceKey(UINT modifiers, int page, int32_t x, int32_t y)
 }
 
 int CBezierInputMode::OnEscapeKey(UINT, int, int32_t, int32_t) {
-  if (IsIdle()) return 0;
+  if (IsIdle()) {
+    NotifyHostUnlessInternal(kCancelNotice);
+    return 0;
+  }
   anchors_.clear();
   altHeld_ = false;
   keptLength_ = -1;
@@ -180,7 +219,7 @@ int CBezierInputMode::BeginCurve(UINT keys, int page, FDMPOINT point) {
   anchors_.clear();
   pending_ = CurveAnchor{start, {}, {}, kSmoothAnchor};
   lastPress_ = start;
-  closing_ = broken_ = freshlyPlaced_ = false;
+  closing_ = broken_ = freshlyPlaced_ = mouseMoved_ = false;
   curve_->InitRecord(kCurveKind);
   DestroyOverlays();
   page_ = static_cast<int16_t>(page);
@@ -367,20 +406,44 @@ int CBezierInputMode::Settle(UINT, int page) {
     if (!straightIn || IsZero(previous.out)) previous.type = kBrokenAnchor;
   }
   if (closing_) anchor.out = FDMPOINT{};
-  anchors_.push_back(anchor);
+  try {
+    anchors_.push_back(anchor);
+  } catch (...) {
+    // Out of memory: the gesture ends without a curve and the failure
+    // goes on to the caller.
+    anchors_ = {};
+    OnEscapeKey(0, page, 0, 0);
+    throw;
+  }
   broken_ = mirrored_ = false;
   handleMode_ = kMirroredHandles;
   freshlyPlaced_ = true;
+  mouseMoved_ = false;
   state_ = kMoving;
-  ShowGuidancePair(kPlacingGuidance,
-                   anchors_.size() == 1 ? kFirstHandleOperation : kNextAnchorOperation);
+  ShowMovingGuidance();
   if (closing_) return FinishCurve(page);
   ShowAnchorOverlays();
   Preview(anchor.point);
   return 1;
 }
 
-int CBezierInputMode::StepBack() {
+void CBezierInputMode::ShowMovingGuidance() {
+  const CurveAnchor& last = anchors_.back();
+  LONG operation = kNextAnchorOperation;
+  if (anchors_.size() == 1) {
+    operation = kFirstHandleOperation;
+  } else if (!IsZero(last.in) && IsZero(last.out)) {
+    operation = kTangentHintOperation;
+  }
+  ShowGuidancePair(kPlacingGuidance, operation);
+}
+
+void CBezierInputMode::PutCursor(FDMPOINT point, FDMPOINT* cursor) const {
+  MoveCursorTo(point);
+  *cursor = point;
+}
+
+int CBezierInputMode::StepBack(FDMPOINT* cursor) {
   if (IsIdle()) {
     if (!IsHostNotifyMode()) return 0;
     GetDocument()->EventState().swallowShortcutMenu = 1;
@@ -399,7 +462,8 @@ int CBezierInputMode::StepBack() {
     }
     // The removed anchor is placed again by a press where the cursor is
     // put.
-    MoveCursorTo(pending_.point);
+    PutCursor(pending_.point, cursor);
+    ShowMovingGuidance();
     ShowAnchorOverlays();
     Preview(pending_.point);
     return 1;
@@ -408,7 +472,7 @@ int CBezierInputMode::StepBack() {
     pending_.out = Negated(pending_.in);
     broken_ = false;
     handleMode_ = kMirroredHandles;
-    MoveCursorTo(Plus(pending_.point, pending_.out));
+    PutCursor(Plus(pending_.point, pending_.out), cursor);
     FollowHandles();
     Preview(pending_.point);
     return 1;
@@ -417,14 +481,18 @@ int CBezierInputMode::StepBack() {
   closing_ = broken_ = false;
   handleMode_ = kMirroredHandles;
   state_ = kMoving;
-  MoveCursorTo(pending_.point);
+  PutCursor(pending_.point, cursor);
+  ShowMovingGuidance();
   ShowAnchorOverlays();
   Preview(pending_.point);
   return 1;
 }
 
 void CBezierInputMode::Preview(FDMPOINT cursor) {
-  std::vector<CurveAnchor> shown = anchors_;
+  // Room for the one more anchor shown, in one allocation.
+  std::vector<CurveAnchor> shown;
+  shown.reserve(anchors_.size() + 1);
+  shown = anchors_;
   if (state_ == kMoving) {
     if (!shown.empty() && !Same(cursor, shown.back().point))
       shown.push_back(CurveAnchor{cursor, {}, {}, kSmoothAnchor});
@@ -452,7 +520,7 @@ int CBezierInputMode::FinishCurve(int page) {
   }
   curverecord::WriteAnchors(anchors_, record);
   if (closing_) curverecord::MarkClosed(record);
-  curverecord::AppendPointTypes(anchors_, record);
+  curverecord::AppendPointTypes(anchors_, record, curverecord::ClosedEnds::kEndBits);
   ApplyInputBorder(curve_.get());
   ClearDrawingFlags(record);
   SetLastInputPoint(anchors_.back().point);

@@ -8,8 +8,10 @@
 // the in-handle's length while it turns opposite the out-handle, and after
 // an anchor whose out-handle was taken away a press with Alt lands on the
 // line of its in-handle: the new anchor continues that tangent with a
-// straight segment (type 98 once it has an out-handle). Enter, or a second
-// press on the last anchor, finishes; the right button steps back.
+// straight segment (type 98 once it has an out-handle). Enter finishes
+// (first adding an anchor at the cursor when the mouse moved since the
+// last anchor), as does a second press on the last anchor; the right
+// button steps back.
 #pragma once
 
 #include <cstdint>
@@ -99,7 +101,13 @@ class CBezierInputMode : public CFigureInputMode {
   // The type of the pending anchor as it is settled from the state.
   uint8_t SettledType(const CurveAnchor& anchor) const;
   int Settle(UINT keys, int page);
-  int StepBack();
+  // One step back; *cursor becomes the point the cursor was put on.
+  int StepBack(FDMPOINT* cursor);
+  // Guidance while moving towards the next anchor, by the last one.
+  void ShowMovingGuidance();
+  void PutCursor(FDMPOINT point, FDMPOINT* cursor) const;
+  // The feedback at the point by state, without counting as a movement.
+  int Track(UINT keys, FDMPOINT point);
   int FinishCurve(int page);
   void ShowGuidancePair(int guidance, int operation);
   // The markers and handle overlays made again for the anchors now placed.
@@ -117,6 +125,8 @@ class CBezierInputMode : public CFigureInputMode {
   CurveAnchor pending_;
   FDMPOINT lastPress_{};
   bool freshlyPlaced_ = false;
+  // The mouse moved since the last anchor was settled.
+  bool mouseMoved_ = false;
   bool closing_ = false;
   bool broken_ = false;
   bool altHeld_ = false;

@@ -37,7 +37,8 @@ void MarkClosed(uint8_t* record) {
                    static_cast<uint16_t>((style & ~kEndBitsMask) | kClosedEndBits | kClosedBit));
 }
 
-void AppendPointTypes(const std::vector<CurveAnchor>& anchors, uint8_t* record) {
+void AppendPointTypes(const std::vector<CurveAnchor>& anchors, uint8_t* record,
+                      ClosedEnds closedEnds) {
   const size_t n = anchors.size();
   bool marked = false;
   for (size_t i = 1; i + 1 < n; ++i) marked |= anchors[i].type >= kFirstNonSmoothType;
@@ -45,7 +46,7 @@ void AppendPointTypes(const std::vector<CurveAnchor>& anchors, uint8_t* record) 
   const uint16_t style = shared::ReadU16LE(record + figures::kStyleAt);
   std::vector<uint8_t> bytes;
   for (const CurveAnchor& anchor : anchors) bytes.push_back(anchor.type);
-  if (style & kClosedBit) {
+  if ((style & kClosedBit) && closedEnds == ClosedEnds::kJunctionType) {
     // Both ends are the junction where the curve closes, whose type the
     // closing anchor settled.
     bytes.front() = bytes.back() = anchors.back().type;

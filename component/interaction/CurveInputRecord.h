@@ -28,11 +28,15 @@ inline constexpr uint16_t kTypeBytesBit = 0x8000;
 void WriteAnchors(const std::vector<CurveAnchor>& anchors, uint8_t* record);
 // The closed marking: bit 14 set, bits 8 and 10 set, 9 and 11 clear.
 void MarkClosed(uint8_t* record);
-// Appends the type bytes when an interior anchor is not smooth: the end
-// bytes come from the end bits of the second flag word (both of a closed
-// curve's from the type of its last anchor, the junction where it
-// closes), an odd count is padded with a zero byte, bit 15 is set and the
-// length grows.
-void AppendPointTypes(const std::vector<CurveAnchor>& anchors, uint8_t* record);
+// Where a closed curve's two end bytes come from: the end bits of the
+// second flag word, as an open curve's; or the type of its last anchor,
+// the junction where it closes.
+enum class ClosedEnds { kEndBits, kJunctionType };
+// Appends the type bytes when an interior anchor is not smooth: the first
+// byte comes from bits 8-9 and the last from bits 10-11 of the second flag
+// word (a closed curve's by closedEnds), an odd count is padded with a
+// zero byte, bit 15 is set and the length grows.
+void AppendPointTypes(const std::vector<CurveAnchor>& anchors, uint8_t* record,
+                      ClosedEnds closedEnds);
 
 }  // namespace curverecord

@@ -254,7 +254,7 @@ int CFreeCurveInputMode::FinishCurve(int page) {
   curve_->InitRecord(kCurveKind);
   curverecord::WriteAnchors(set_, record);
   if (closing_) curverecord::MarkClosed(record);
-  curverecord::AppendPointTypes(set_, record);
+  curverecord::AppendPointTypes(set_, record, curverecord::ClosedEnds::kJunctionType);
   ApplyInputBorder(curve_.get());
   ClearDrawingFlags(record);
   SetLastInputPoint(set_.back().point);

@@ -117,7 +117,7 @@ int CRegularPolygonInputMode::BeginPolygon(UINT keys, int page, FDMPOINT point) 
   const FDMPOINT start = StartPoint(keys, point, &continued);
   SetLastInputPoint(start);
   const CInputSetup* setup = GetDocument()->GetInputSetup();
-  sides_ = std::max<int16_t>(3, setup->m_polygonSide);
+  sides_ = std::clamp<int16_t>(setup->m_polygonSide, kMinSides, kMaxSides);
   byCentre_ = setup->m_boxMode != kByExtent;
   polygon_->InitRecord(kPolylineKind);
   uint8_t* record = polygon_->GetRecord();

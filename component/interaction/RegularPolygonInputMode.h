@@ -27,6 +27,11 @@ class CRegularPolygonInputMode : public CFigureInputMode {
   // of the second flag word.
   static constexpr uint16_t kWorkKindBit = 0x0200;
   static constexpr uint8_t kPolygonStyleHigh = 0x04;
+  // The side count is held within the range the PolygonSide setting takes:
+  // a stored setting may carry any value, and the vertices must stay
+  // within the work record.
+  static constexpr int16_t kMinSides = 3;
+  static constexpr int16_t kMaxSides = 20;
 
   explicit CRegularPolygonInputMode(CDravDoc* document);
   ~CRegularPolygonInputMode() override;

@@ -51,12 +51,6 @@ int CSpecialFigureModeBase::OnContextMenu(int, int screenX, int screenY) {
   return 0;
 }
 
-bool CSpecialFigureModeBase::GetSnapReference(POINT* reference) {
-  if (IsIdle()) return false;
-  *reference = GetDocument()->GetSpecialFigureStart();
-  return true;
-}
-
 bool CSpecialFigureModeBase::StartDrag(UINT keys, int page, FDMPOINT press, int figures) {
   CDravDoc* document = GetDocument();
   GetSelectionManager()->HideSelectionOverlay();
@@ -144,6 +138,12 @@ int CSpecialFigureDragMode::OnMouseMove(UINT keys, int, int32_t x, int32_t y) {
   Refresh(Overlay(kFirstOverlay));
   ShowCoordinates(first_->GetRecord(), 0, keys);
   return 1;
+}
+
+bool CSpecialFigureDragMode::GetSnapReference(POINT* reference) {
+  if (IsIdle()) return false;
+  *reference = GetDocument()->GetSpecialFigureStart();
+  return true;
 }
 
 int CSpecialFigureDragMode::OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) {

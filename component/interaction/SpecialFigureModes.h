@@ -28,8 +28,6 @@ class CSpecialFigureModeBase : public CFigureInputMode {
   int OnContextMenu(int page, int screenX, int screenY) override;
   int ReservedQuery() override { return 0; }
   int ReportsRawPoint() override { return 0; }
-  // While dragging: the stored start point.
-  bool GetSnapReference(POINT* reference) override;
 
  protected:
   enum OverlayIndex : size_t { kStartMarker, kFirstOverlay, kSecondOverlay };
@@ -67,6 +65,8 @@ class CSpecialFigureDragMode : public CSpecialFigureModeBase {
   int OnEscapeKey(UINT modifiers, int page, int32_t x, int32_t y) override;
   int OnSpaceKey(UINT modifiers, int page, int32_t x, int32_t y) override;
   int OnBackspaceKey(UINT modifiers, int page, int32_t x, int32_t y) override;
+  // While dragging: the stored start point.
+  bool GetSnapReference(POINT* reference) override;
 
   bool IsConstrained() const { return constrained_ != 0; }
 
@@ -97,6 +97,9 @@ class CTwoStageSpecialFigureMode : public CSpecialFigureModeBase {
   int OnEscapeKey(UINT modifiers, int page, int32_t x, int32_t y) override;
   int OnSpaceKey(UINT modifiers, int page, int32_t x, int32_t y) override;
   int OnBackspaceKey(UINT modifiers, int page, int32_t x, int32_t y) override;
+  // The two stages' points come from two drags: no reference to snap
+  // against.
+  bool GetSnapReference(POINT*) override { return false; }
 
  private:
   int Advance(UINT keys, int page, FDMPOINT point);

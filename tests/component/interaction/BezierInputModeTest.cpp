@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "DrawingModeFixture.h"
+#include "FailingAllocations.h"
 #include "OverlayFixture.h"
 #include "interaction/BezierInputMode.h"
 #include "shared/FigureKind.h"
+#include "shell/CoordinateWindow.h"
+#include "shell/DravControlApp.h"
 #include "view/EditPane.h"
 #include "win/Input.h"
 #include "win/Window.h"
@@ -17,6 +20,7 @@ using drawtest::At;
 using drawtest::Bytes;
 using drawtest::kCtrl;
 using drawtest::kNoKeys;
+using drawtest::kShift;
 using drawtest::PointAt;
 using drawtest::operator==;
 
@@ -58,6 +62,18 @@ class BezierInputModeTest : public drawtest::DrawingModeTest {
     mode->OnLButtonUp(kCtrl, page, 1000, 0);
   }
   static size_t TypeAt(size_t n, size_t i) { return 24 * n + 2 + i; }
+  LONG Last(DISPID id) const {
+    const std::vector<LONG> values = Args(id);
+    return values.empty() ? -1 : values.back();
+  }
+  // True when the mouse cursor stands on the document point.
+  bool CursorAt(FDMPOINT p) const {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    POINT screen{activePane->DocToClientX(p.x), activePane->DocToClientY(p.y)};
+    ClientToScreen(activePane->m_hWnd, &screen);
+    return cursor.x == screen.x && cursor.y == screen.y;
+  }
 };
 
 TEST_F(BezierInputModeTest, ClickedAnchorsAndEnterMakeStraightSegmentsWithTypeBytes) {
@@ -254,22 +270,21 @@ TEST_F(BezierInputModeTest, CtrlLeavesTheFirstAnchorsPairWhole) {
   EXPECT_TRUE(PointAt(LastRecord(), OutAt(2, 0)) == At(200, 50));
 }
 
-// A closed curve's end bytes are the type of the junction where it closes,
-// which the closing anchor settles, whatever the first anchor's own type
-// (2 here, its pair dragged): broken by Ctrl during the closing drag,
-// without an in-handle after a closing click that ends a curved segment,
-// a tangent anchor after a closing click that ends a straight one.
-TEST_F(BezierInputModeTest, AClosedCurvesEndBytesAreTheClosingJunctionsType) {
+// A closed curve's end bytes come from the end bits of its second flag
+// word (1 and 1: bits 8 and 10 set) whatever the junction where it closes:
+// broken by Ctrl during the closing drag, without an in-handle after a
+// closing click that ends a curved segment, or a tangent anchor after a
+// closing click that ends a straight one.
+TEST_F(BezierInputModeTest, AClosedCurvesEndBytesComeFromItsEndBits) {
   struct Case {
     const char* name;
     bool lastDragged;
     bool closingDrag;
-    uint8_t junction;
   };
   const Case cases[] = {
-      {"Ctrl breaks the pair at the junction", true, true, CBezierInputMode::kBrokenAnchor},
-      {"a closing click after a curved segment", true, false, CBezierInputMode::kBrokenAnchor},
-      {"a closing click after a straight segment", false, false, CBezierInputMode::kTangentAnchor},
+      {"Ctrl breaks the pair at the junction", true, true},
+      {"a closing click after a curved segment", true, false},
+      {"a closing click after a straight segment", false, false},
   };
   auto* mode = Start<CBezierInputMode>(kBezierType);
   for (const Case& c : cases) {
@@ -293,8 +308,8 @@ TEST_F(BezierInputModeTest, AClosedCurvesEndBytesAreTheClosingJunctionsType) {
     ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 4);
     ASSERT_EQ(r.size(), 24u * 4 + 2 + 4);
     EXPECT_EQ(Word6(r) & 0x4000, 0x4000);
-    EXPECT_EQ(r[TypeAt(4, 0)], c.junction) << "the first end";
-    EXPECT_EQ(r[TypeAt(4, 3)], c.junction) << "the closing end";
+    EXPECT_EQ(r[TypeAt(4, 0)], 1) << "the first end: bits 8-9";
+    EXPECT_EQ(r[TypeAt(4, 3)], 1) << "the closing end: bits 10-11";
     EXPECT_EQ(r[TypeAt(4, 1)], CBezierInputMode::kBrokenAnchor) << "clicked";
     EXPECT_EQ(r[TypeAt(4, 2)],
               c.lastDragged ? CBezierInputMode::kSmoothAnchor : CBezierInputMode::kBrokenAnchor);
@@ -373,6 +388,329 @@ TEST_F(BezierInputModeTest, TheAnchorLimitBeeps) {
   EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
   EXPECT_EQ(mode->GetSettledCount(), 249);
   mode->OnEscapeKey(kNoKeys, page, 0, 0);
+}
+
+// After an anchor is settled the operation guidance names the next step:
+// 21 after the first anchor, 54 after one with an in-handle and no
+// out-handle (Alt may continue its tangent), else 44; the guidance is 18.
+TEST_F(BezierInputModeTest, TheGuidanceAfterAnAnchorNamesTheNextStep) {
+  enum class Draw { kFirst, kBothHandles, kInHandleOnly };
+  struct Case {
+    const char* name;
+    Draw draw;
+    LONG operation;
+  };
+  const Case cases[] = {{"the first anchor", Draw::kFirst, 21},
+                        {"an anchor with both handles", Draw::kBothHandles, 44},
+                        {"an anchor with an in-handle only", Draw::kInHandleOnly, 54}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* mode = Start<CBezierInputMode>(kBezierType);
+    switch (c.draw) {
+      case Draw::kFirst:
+        Click(mode, At(0, 0));
+        break;
+      case Draw::kBothHandles:
+        Click(mode, At(0, 0));
+        sink->Clear();
+        PressDrag(mode, At(1000, 0), 200, 0);
+        break;
+      case Draw::kInHandleOnly:
+        DrawCusp(mode);
+        break;
+    }
+    EXPECT_EQ(mode->GetGestureState(), CBezierInputMode::kMoving);
+    EXPECT_EQ(Last(kEventGuidance), 18);
+    EXPECT_EQ(Last(kEventOperationGuidance), c.operation);
+    mode->OnEscapeKey(kNoKeys, page, 0, 0);
+  }
+}
+
+// A step back while moving removes the last anchor, puts the cursor on it
+// and shows the guidance for the anchor now last; the cursor shape follows
+// the keys at once (Ctrl with two anchors: the closing shape).
+TEST_F(BezierInputModeTest, AStepBackWhileMovingShowsTheGuidanceAndTheCursorShape) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  DrawCusp(mode);
+  Click(mode, At(2000, 0));
+  ASSERT_EQ(mode->GetSettledCount(), 3);
+  sink->Clear();
+  activePane->SetCursorShape(0);
+  EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON | kCtrl, page, 3000, 500), 1);
+  EXPECT_EQ(mode->GetSettledCount(), 2);
+  EXPECT_EQ(mode->GetGestureState(), CBezierInputMode::kMoving);
+  EXPECT_EQ(Last(kEventGuidance), 18);
+  EXPECT_EQ(Last(kEventOperationGuidance), 54) << "B has an in-handle and no out-handle";
+  EXPECT_TRUE(CursorAt(At(2000, 0)));
+  EXPECT_EQ(activePane->GetCursorShape(), CBezierInputMode::kCloseCursor);
+  mode->OnEscapeKey(kNoKeys, page, 0, 0);
+}
+
+// Esc when idle answers 0 and still tells the host; the base's own Cancel
+// does not.
+TEST_F(BezierInputModeTest, EscWhenIdleStillNotifiesTheHost) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  TakeNotices();
+  EXPECT_EQ(mode->OnEscapeKey(kNoKeys, page, 0, 0), 0);
+  EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
+  EXPECT_EQ(mode->Cancel(), 0);
+  EXPECT_TRUE(TakeNotices().empty());
+}
+
+// Enter while moving towards the next anchor first adds an anchor at the
+// cursor only when the mouse moved since the last anchor was settled;
+// otherwise it finishes on the last anchor (a single anchor makes no
+// curve), without a beep.
+TEST_F(BezierInputModeTest, EnterAddsTheCursorOnlyAfterTheMouseMoved) {
+  struct Case {
+    const char* name;
+    int clicks;
+    bool moved;
+    int figures;
+    uint16_t anchors;
+  };
+  const Case cases[] = {{"moved after two anchors", 2, true, 1, 3},
+                        {"not moved after two anchors", 2, false, 1, 2},
+                        {"not moved after one anchor", 1, false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* mode = Start<CBezierInputMode>(kBezierType);
+    const int before = Count();
+    for (int i = 0; i < c.clicks; ++i) Click(mode, At(1000 * i, 0));
+    if (c.moved) mode->OnMouseMove(kNoKeys, page, 1000, 400);
+    const unsigned beeps = BwMessageBeepCount();
+    mode->OnEnterKey(kNoKeys, page, 1000, 400);
+    EXPECT_TRUE(mode->IsIdle());
+    EXPECT_EQ(BwMessageBeepCount(), beeps);
+    ASSERT_EQ(Count(), before + c.figures);
+    if (c.figures) {
+      EXPECT_EQ(shared::ReadU16LE(LastRecord().data() + 16), c.anchors);
+    }
+  }
+}
+
+// The press that places an anchor puts the cursor on it (here the press
+// is constrained with Shift onto the line of the last anchor); the handle
+// drag starts from there, so the anchor has no handles until the mouse
+// moves.
+TEST_F(BezierInputModeTest, APlacedAnchorsHandlesStartWhereTheCursorIsPut) {
+  CDravControlApp& app = TheDravApp();
+  app.ShowCoordinateWindow(1);
+  struct Closer {
+    CDravControlApp& app;
+    ~Closer() { app.ShowCoordinateWindow(0); }
+  } closer{app};
+  CCoordinateWindow* window = app.GetCoordinateWindow();
+  ASSERT_NE(window, nullptr);
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  Click(mode, At(0, 0));
+  mode->OnMouseMove(kShift, page, 1000, 100);
+  mode->OnLButtonDown(MK_LBUTTON | kShift, page, 1000, 100);
+  ASSERT_EQ(mode->GetGestureState(), CBezierInputMode::kDraggingPair);
+  const Bytes shown = window->GetLastRecord();
+  ASSERT_GE(shown.size(), 24u * 2 + 2);
+  ASSERT_EQ(shared::ReadU16LE(shown.data() + 16), 2);
+  const FDMPOINT anchor = PointAt(shown, AnchorAt(1));
+  EXPECT_EQ(anchor.y, 0) << "constrained onto the line of the first anchor";
+  EXPECT_TRUE(CursorAt(anchor));
+  EXPECT_TRUE(PointAt(shown, InAt(2, 1)) == At(0, 0)) << "no handle before the mouse moves";
+  mode->OnEscapeKey(kNoKeys, page, 0, 0);
+}
+
+// The right button during the pair drag undoes the press: the mode moves
+// on towards the next anchor with the cursor on the pressed anchor, where
+// a press places it again; a closing press is undone as well.
+TEST_F(BezierInputModeTest, TheRightButtonDuringThePairDragUndoesThePress) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  Click(mode, At(0, 0));
+  mode->OnMouseMove(kNoKeys, page, 1000, 0);
+  mode->OnLButtonDown(MK_LBUTTON, page, 1000, 0);
+  mode->OnMouseMove(MK_LBUTTON, page, 1200, 100);
+  ASSERT_EQ(mode->GetGestureState(), CBezierInputMode::kDraggingPair);
+  sink->Clear();
+  EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON | MK_LBUTTON, page, 1200, 100), 1);
+  EXPECT_EQ(mode->GetGestureState(), CBezierInputMode::kMoving);
+  EXPECT_EQ(mode->GetSettledCount(), 1);
+  EXPECT_EQ(doc->EventState().swallowShortcutMenu, 1);
+  EXPECT_TRUE(CursorAt(At(1000, 0)));
+  EXPECT_EQ(Last(kEventOperationGuidance), 21);
+  EXPECT_EQ(mode->OnLButtonUp(kNoKeys, page, 1200, 100), 0);
+  Click(mode, At(1000, 0));
+  ASSERT_EQ(mode->GetSettledCount(), 2);
+
+  mode->OnMouseMove(kCtrl, page, 500, 500);
+  mode->OnLButtonDown(MK_LBUTTON | kCtrl, page, 500, 500);
+  EXPECT_TRUE(CursorAt(At(0, 0))) << "the closing press lands on the first anchor";
+  mode->OnRButtonDown(MK_RBUTTON | MK_LBUTTON, page, 500, 500);
+  mode->OnLButtonUp(kNoKeys, page, 500, 500);
+  Click(mode, At(1000, 1000));
+  EXPECT_EQ(mode->GetSettledCount(), 3) << "no longer closing";
+  EXPECT_EQ(Count(), 0);
+  mode->OnEnterKey(kNoKeys, page, 1000, 1000);
+  ASSERT_EQ(Count(), 1);
+  const Bytes r = LastRecord();
+  ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 3);
+  EXPECT_EQ(Word6(r) & 0x4000, 0);
+  EXPECT_TRUE(PointAt(r, AnchorAt(1)) == At(1000, 0));
+  EXPECT_TRUE(PointAt(r, InAt(3, 1)) == At(0, 0));
+}
+
+// After Ctrl broke the pair, the right button gives the out-handle back
+// as the mirror of the in-handle and puts the cursor on its end; the drag
+// goes on and the anchor settles smooth.
+TEST_F(BezierInputModeTest, AStepBackAfterABreakMirrorsTheOutHandleAgain) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  Click(mode, At(0, 0));
+  mode->OnMouseMove(kNoKeys, page, 1000, 0);
+  mode->OnLButtonDown(MK_LBUTTON, page, 1000, 0);
+  mode->OnMouseMove(MK_LBUTTON, page, 1200, 0);
+  mode->OnMouseMove(MK_LBUTTON | kCtrl, page, 1100, 300);
+  ASSERT_EQ(mode->GetGestureState(), CBezierInputMode::kDraggingHandle);
+  EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON | MK_LBUTTON, page, 1100, 300), 1);
+  EXPECT_EQ(mode->GetGestureState(), CBezierInputMode::kDraggingHandle);
+  EXPECT_EQ(mode->GetHandleMode(), CBezierInputMode::kMirroredHandles);
+  EXPECT_TRUE(CursorAt(At(1200, 0)));
+  mode->OnLButtonUp(kNoKeys, page, 1200, 0);
+  Click(mode, At(2000, 0));
+  mode->OnEnterKey(kNoKeys, page, 2000, 0);
+  ASSERT_EQ(Count(), 1);
+  const Bytes r = LastRecord();
+  ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 3);
+  EXPECT_TRUE(PointAt(r, InAt(3, 1)) == At(-200, 0));
+  EXPECT_TRUE(PointAt(r, OutAt(3, 1)) == At(200, 0));
+  EXPECT_EQ(r.size(), 74u) << "B is smooth: no type bytes";
+}
+
+// A press on the only anchor beeps and is refused; the curve goes on.
+TEST_F(BezierInputModeTest, APressOnTheOnlyAnchorIsRefused) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  Click(mode, At(500, 500));
+  const unsigned beeps = BwMessageBeepCount();
+  EXPECT_EQ(mode->OnLButtonDown(MK_LBUTTON, page, 500, 500), 0);
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+  EXPECT_EQ(mode->GetGestureState(), CBezierInputMode::kMoving);
+  EXPECT_EQ(mode->GetSettledCount(), 1);
+  mode->OnLButtonUp(kNoKeys, page, 500, 500);
+  Click(mode, At(1500, 500));
+  mode->OnEnterKey(kNoKeys, page, 1500, 500);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(shared::ReadU16LE(LastRecord().data() + 16), 2);
+}
+
+// Space presses while idle or moving and releases while a handle is
+// dragged, so the keyboard alone draws a curve with handles.
+TEST_F(BezierInputModeTest, SpacePressesAndReleases) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  mode->OnSpaceKey(kNoKeys, page, 0, 0);
+  EXPECT_EQ(mode->GetGestureState(), CBezierInputMode::kDraggingHandle);
+  mode->OnSpaceKey(kNoKeys, page, 0, 0);
+  EXPECT_EQ(mode->GetGestureState(), CBezierInputMode::kMoving);
+  EXPECT_EQ(mode->GetSettledCount(), 1);
+  mode->OnSpaceKey(kNoKeys, page, 1000, 0);
+  EXPECT_EQ(mode->GetGestureState(), CBezierInputMode::kDraggingPair);
+  mode->OnSpaceKey(kNoKeys, page, 1000, 300);
+  EXPECT_EQ(mode->GetGestureState(), CBezierInputMode::kMoving);
+  EXPECT_EQ(mode->GetSettledCount(), 2);
+  mode->OnEnterKey(kNoKeys, page, 1000, 300);
+  ASSERT_EQ(Count(), 1);
+  const Bytes r = LastRecord();
+  ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 2);
+  EXPECT_TRUE(PointAt(r, AnchorAt(1)) == At(1000, 0));
+  EXPECT_TRUE(PointAt(r, InAt(2, 1)) == At(0, -300)) << "the mirror of the dragged out-handle";
+}
+
+// Backspace steps back as the right button does and leaves the context
+// menu alone.
+TEST_F(BezierInputModeTest, BackspaceStepsBackAndLeavesTheContextMenu) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  Click(mode, At(0, 0));
+  Click(mode, At(1000, 0));
+  EXPECT_EQ(mode->OnBackspaceKey(kNoKeys, page, 1000, 0), 1);
+  EXPECT_EQ(mode->GetSettledCount(), 1);
+  EXPECT_EQ(doc->EventState().swallowShortcutMenu, 0);
+  EXPECT_TRUE(CursorAt(At(1000, 0)));
+  EXPECT_EQ(mode->OnBackspaceKey(kNoKeys, page, 1000, 0), 1);
+  EXPECT_TRUE(mode->IsIdle());
+  EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
+}
+
+// The snap reference is the last settled anchor while drawing (the first
+// anchor while its handle is dragged), none when idle.
+TEST_F(BezierInputModeTest, TheSnapReferenceIsTheLastSettledAnchor) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  POINT reference{};
+  EXPECT_FALSE(mode->GetSnapReference(&reference));
+  mode->OnLButtonDown(MK_LBUTTON, page, 300, 400);
+  mode->OnMouseMove(MK_LBUTTON, page, 500, 400);
+  ASSERT_TRUE(mode->GetSnapReference(&reference));
+  EXPECT_EQ(reference.x, 300);
+  EXPECT_EQ(reference.y, 400);
+  mode->OnEscapeKey(kNoKeys, page, 0, 0);
+  Click(mode, At(0, 0));
+  Click(mode, At(1000, 200));
+  ASSERT_TRUE(mode->GetSnapReference(&reference));
+  EXPECT_EQ(reference.x, 1000);
+  EXPECT_EQ(reference.y, 200);
+  mode->OnMouseMove(kNoKeys, page, 2000, 0);
+  mode->OnLButtonDown(MK_LBUTTON, page, 2000, 0);
+  ASSERT_TRUE(mode->GetSnapReference(&reference));
+  EXPECT_EQ(reference.x, 1000) << "the pressed anchor is not settled yet";
+  mode->OnEscapeKey(kNoKeys, page, 0, 0);
+  EXPECT_FALSE(mode->GetSnapReference(&reference));
+}
+
+TEST_F(BezierInputModeTest, TheFillSwitchMakesAFill) {
+  doc->GetInterior()->m_interiorType = 1;
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  PressDrag(mode, At(0, 0), 100, 0);
+  PressDrag(mode, At(1000, 0), 0, 100);
+  PressDrag(mode, At(1000, 1000), -100, 0);
+  mode->OnEnterKey(kNoKeys, page, 1000, 1000);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(figures::RecordKindOf(LastRecord().data()), shared::FigureKind::Fill);
+}
+
+// When the anchors cannot grow as an anchor settles (memory runs out) the
+// gesture ends without a curve, the host hears of it and the failure goes
+// on to the caller. 128 anchors fill the array; the next one needs room
+// for 256, more than the feedback of the small curve asks for.
+TEST_F(BezierInputModeTest, AnAnchorThatCannotBeStoredEndsTheGesture) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  for (int i = 0; i < 128; ++i) Click(mode, At(i * 5, (i % 2) * 5));
+  ASSERT_EQ(mode->GetSettledCount(), 128);
+  mode->OnMouseMove(kNoKeys, page, 700, 0);
+  mode->OnLButtonDown(MK_LBUTTON, page, 700, 0);
+  TakeNotices();
+  {
+    FailingAllocations failing(129 * sizeof(CurveAnchor) + 1);
+    EXPECT_THROW(mode->OnLButtonUp(kNoKeys, page, 700, 0), std::bad_alloc);
+  }
+  EXPECT_TRUE(mode->IsIdle());
+  EXPECT_FALSE(mode->HoldsBusyToken());
+  EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
+  EXPECT_EQ(Count(), 0);
+  Click(mode, At(0, 0));
+  Click(mode, At(1000, 0));
+  mode->OnEnterKey(kNoKeys, page, 1000, 0);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(shared::ReadU16LE(LastRecord().data() + 16), 2) << "a fresh curve";
+}
+
+// The right button when idle tells the host and keeps the context menu
+// away only while the host waits for a notice.
+TEST_F(BezierInputModeTest, TheRightButtonWhenIdleNotifiesInTheHostsNotifyMode) {
+  for (bool notifyMode : {true, false}) {
+    SCOPED_TRACE(notifyMode);
+    SetHostNotifyMode(notifyMode);
+    auto* mode = Start<CBezierInputMode>(kBezierType);
+    doc->EventState().swallowShortcutMenu = 0;
+    TakeNotices();
+    EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON, page, 0, 0), notifyMode ? 1 : 0);
+    EXPECT_EQ(doc->EventState().swallowShortcutMenu, notifyMode ? 1 : 0);
+    EXPECT_EQ(TakeNotices(), notifyMode ? std::vector<LPARAM>{1} : std::vector<LPARAM>{});
+    EXPECT_TRUE(mode->IsIdle());
+  }
+  doc->EventState().swallowShortcutMenu = 0;
 }
 
 // The overlays of the anchors being placed: a dragged anchor shows the

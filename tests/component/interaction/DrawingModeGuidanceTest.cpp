@@ -43,4 +43,39 @@ TEST_F(DrawingModeGuidanceTest, EachModeShowsItsPressAndIdlePairs) {
   }
 }
 
+// Switching to another mode during a gesture ends it without a figure and
+// without a host notice; the trace and polygon modes leave the guidance
+// to the next mode, the others clear it first. Repeat fires only after a
+// figure was created in the mode.
+TEST_F(DrawingModeGuidanceTest, SwitchingModesEndsTheGestureQuietly) {
+  struct Case {
+    int type;
+    bool clearsGuidance;
+  };
+  const Case cases[] = {{17, false}, {18, true}, {19, true}, {21, true}, {22, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto* mode = Start<CFigureInputMode>(c.type);
+    ASSERT_NE(mode, nullptr);
+    const int before = Count();
+    mode->OnLButtonDown(MK_LBUTTON, page, 1000, 1000);
+    ASSERT_FALSE(mode->IsIdle());
+    sink->Clear();
+    TakeNotices();
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+    EXPECT_EQ(Count(), before);
+    EXPECT_TRUE(TakeNotices().empty());
+    EXPECT_EQ(Fired(kEventXbwRepeat), 0);
+    const std::vector<LONG> guidance = Args(kEventGuidance);
+    ASSERT_FALSE(guidance.empty());
+    EXPECT_EQ(guidance.front() == 0, c.clearsGuidance);
+  }
+  // A point made in the point mode fires Repeat when the mode ends.
+  auto* mode = Start<CFigureInputMode>(20);
+  mode->OnLButtonDown(MK_LBUTTON, page, 1000, 1000);
+  sink->Clear();
+  ASSERT_EQ(doc->SetInputMode(1), 1);
+  EXPECT_EQ(Fired(kEventXbwRepeat), 1);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "geometry/SmoothHandles.h"
 #include "interaction/FreeCurveInputMode.h"
 #include "shared/FigureKind.h"
+#include "view/EditPane.h"
 #include "win/Input.h"
 
 namespace {
@@ -172,6 +173,82 @@ TEST_F(FreeCurveInputModeTest, TheFillSwitchMakesAFill) {
   mode->OnEnterKey(kNoKeys, page, 1000, 1000);
   ASSERT_EQ(Count(), 1);
   EXPECT_EQ(figures::RecordKindOf(LastRecord().data()), shared::FigureKind::Fill);
+}
+
+// From the third anchor on the operation guidance is 50; removing anchors
+// down to two shows 59 again. Ctrl held with three or more anchors shows
+// the closing cursor, and letting it go the drawing cursor.
+TEST_F(FreeCurveInputModeTest, TheGuidanceAndTheClosingCursorFollowTheAnchorCount) {
+  auto* mode = Draw({At(0, 0), At(1000, 0)});
+  activePane->SetCursorShape(0);
+  mode->OnKeyDown(VK_CONTROL, 1, 0, page, 500, 500);
+  EXPECT_EQ(activePane->GetCursorShape(), 0) << "two anchors do not close";
+  mode->OnKeyUp(VK_CONTROL, 1, 0, page, 500, 500);
+  sink->Clear();
+  Click(mode, At(1000, 1000));
+  EXPECT_EQ(Args(kEventOperationGuidance), std::vector<LONG>{50});
+  mode->OnKeyDown(VK_CONTROL, 1, 0, page, 500, 500);
+  EXPECT_EQ(activePane->GetCursorShape(), CFreeCurveInputMode::kCloseCursor);
+  mode->OnKeyUp(VK_CONTROL, 1, 0, page, 500, 500);
+  EXPECT_EQ(activePane->GetCursorShape(), CFreeCurveInputMode::kDrawingCursor);
+  sink->Clear();
+  mode->OnRButtonDown(MK_RBUTTON, page, 500, 500);
+  EXPECT_EQ(Args(kEventOperationGuidance), std::vector<LONG>{59});
+  mode->OnEscapeKey(kNoKeys, page, 0, 0);
+}
+
+// Enter adds the cursor as the last anchor and finishes; Space adds an
+// anchor at the cursor, and on the last click finishes; Backspace removes
+// the last anchor and leaves the context menu alone; the snap reference is
+// the last anchor; a double click on a single anchor does nothing.
+TEST_F(FreeCurveInputModeTest, TheKeysAndTheSnapReference) {
+  auto* mode = Start<CFreeCurveInputMode>(kFreeCurveType);
+  POINT reference{};
+  EXPECT_FALSE(mode->GetSnapReference(&reference));
+  EXPECT_EQ(mode->OnSpaceKey(kNoKeys, page, 0, 0), 1);
+  EXPECT_EQ(mode->GetAnchorCount(), 1);
+  EXPECT_EQ(mode->OnLButtonDblClk(kNoKeys, page, 0, 0), 0);
+  EXPECT_FALSE(mode->IsIdle());
+  mode->OnSpaceKey(kNoKeys, page, 1000, 0);
+  mode->OnSpaceKey(kNoKeys, page, 2000, 500);
+  EXPECT_EQ(mode->GetAnchorCount(), 3);
+  ASSERT_TRUE(mode->GetSnapReference(&reference));
+  EXPECT_EQ(reference.x, 2000);
+  EXPECT_EQ(reference.y, 500);
+  doc->EventState().swallowShortcutMenu = 0;
+  EXPECT_EQ(mode->OnBackspaceKey(kNoKeys, page, 2000, 500), 1);
+  EXPECT_EQ(mode->GetAnchorCount(), 2);
+  EXPECT_EQ(doc->EventState().swallowShortcutMenu, 0);
+  mode->OnSpaceKey(kNoKeys, page, 1000, 0);
+  EXPECT_TRUE(mode->IsIdle()) << "Space on the last click finishes";
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(shared::ReadU16LE(LastRecord().data() + 16), 2);
+
+  mode->OnEnterKey(kNoKeys, page, 0, 3000);
+  Click(mode, At(1000, 3000));
+  mode->OnEnterKey(kNoKeys, page, 2000, 3500);
+  EXPECT_TRUE(mode->IsIdle());
+  ASSERT_EQ(Count(), 2);
+  const Bytes r = LastRecord();
+  ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 3);
+  EXPECT_TRUE(PointAt(r, AnchorAt(2)) == At(2000, 3500));
+}
+
+// The right button when idle tells the host and keeps the context menu
+// away only while the host waits for a notice.
+TEST_F(FreeCurveInputModeTest, TheRightButtonWhenIdleNotifiesInTheHostsNotifyMode) {
+  for (bool notifyMode : {true, false}) {
+    SCOPED_TRACE(notifyMode);
+    SetHostNotifyMode(notifyMode);
+    auto* mode = Start<CFreeCurveInputMode>(kFreeCurveType);
+    doc->EventState().swallowShortcutMenu = 0;
+    TakeNotices();
+    EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON, page, 0, 0), notifyMode ? 1 : 0);
+    EXPECT_EQ(doc->EventState().swallowShortcutMenu, notifyMode ? 1 : 0);
+    EXPECT_EQ(TakeNotices(), notifyMode ? std::vector<LPARAM>{1} : std::vector<LPARAM>{});
+    EXPECT_TRUE(mode->IsIdle());
+  }
+  doc->EventState().swallowShortcutMenu = 0;
 }
 
 }  // namespace

@@ -145,4 +145,62 @@ TEST_F(PointInputModesTest, EscNotifiesAlsoWhenTheModeIsCancelledFromOutside) {
   EXPECT_EQ(Count(), 0);
 }
 
+// In the point mode Enter and Space add a dot at the cursor at once.
+TEST_F(PointInputModesTest, EnterAndSpaceAddADotAtTheCursor) {
+  auto* mode = Start<CPointInputMode>(kPointType);
+  EXPECT_NE(mode->OnEnterKey(kNoKeys, page, 100, 100), 0);
+  EXPECT_NE(mode->OnSpaceKey(kNoKeys, page, 300, 100), 0);
+  EXPECT_TRUE(mode->IsIdle());
+  ASSERT_EQ(Count(), 2);
+  EXPECT_TRUE(PointAt(LastRecord(), 16) == At(300, 100));
+  ExpectDots(LastRecord());
+}
+
+// In the point set Enter starts at the cursor, then adds the cursor and
+// finishes; Space starts, then only adds; the snap reference is the last
+// input point while collecting.
+TEST_F(PointInputModesTest, ThePointSetsKeysAndSnapReference) {
+  auto* mode = Start<CPointSetInputMode>(kPointSetType);
+  POINT reference{};
+  EXPECT_FALSE(mode->GetSnapReference(&reference));
+  EXPECT_EQ(mode->OnSpaceKey(kNoKeys, page, 0, 0), 1);
+  EXPECT_EQ(mode->GetGestureState(), CPointSetInputMode::kCollecting);
+  ASSERT_TRUE(mode->GetSnapReference(&reference));
+  EXPECT_EQ(reference.x, 0);
+  EXPECT_EQ(mode->OnSpaceKey(kNoKeys, page, 1000, 0), 1);
+  EXPECT_EQ(mode->GetStoredCount(), 1);
+  EXPECT_EQ(Count(), 0);
+  mode->OnEnterKey(kNoKeys, page, 1000, 1000);
+  EXPECT_TRUE(mode->IsIdle());
+  ASSERT_EQ(Count(), 1);
+  const Bytes record = LastRecord();
+  ASSERT_EQ(shared::ReadU16LE(record.data() + 16), 3);
+  EXPECT_TRUE(PointAt(record, 18) == At(0, 0));
+  EXPECT_TRUE(PointAt(record, 26) == At(1000, 0));
+  EXPECT_TRUE(PointAt(record, 34) == At(1000, 1000));
+
+  EXPECT_EQ(mode->OnEnterKey(kNoKeys, page, 5000, 5000), 1);
+  EXPECT_EQ(mode->GetGestureState(), CPointSetInputMode::kCollecting);
+  mode->OnEscapeKey(kNoKeys, page, 0, 0);
+}
+
+// Backspace removes the last click as the right button does, but leaves
+// the context menu alone; removing the only one cancels and notifies.
+TEST_F(PointInputModesTest, BackspaceRemovesTheLastClick) {
+  auto* mode = Start<CPointSetInputMode>(kPointSetType);
+  Click(mode, At(0, 0));
+  Click(mode, At(1000, 0));
+  ASSERT_EQ(mode->GetStoredCount(), 1);
+  doc->EventState().swallowShortcutMenu = 0;
+  TakeNotices();
+  EXPECT_EQ(mode->OnBackspaceKey(kNoKeys, page, 0, 0), 1);
+  EXPECT_EQ(mode->GetStoredCount(), 0);
+  EXPECT_EQ(doc->EventState().swallowShortcutMenu, 0);
+  EXPECT_TRUE(TakeNotices().empty());
+  EXPECT_EQ(mode->OnBackspaceKey(kNoKeys, page, 0, 0), 1);
+  EXPECT_TRUE(mode->IsIdle());
+  EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
+  EXPECT_EQ(Count(), 0);
+}
+
 }  // namespace

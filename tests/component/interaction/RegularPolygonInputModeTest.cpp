@@ -18,6 +18,7 @@ using drawtest::At;
 using drawtest::Bytes;
 using drawtest::kCtrl;
 using drawtest::kNoKeys;
+using drawtest::kShift;
 using drawtest::PointAt;
 using drawtest::operator==;
 
@@ -217,6 +218,148 @@ TEST_F(RegularPolygonInputModeTest, EscCancelsAndNotifies) {
   EXPECT_TRUE(mode->IsIdle());
   EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
   EXPECT_EQ(Count(), 0);
+}
+
+// The side count is held within 3 to 20, the range the setting takes,
+// also when a stored setting carries another value.
+TEST_F(RegularPolygonInputModeTest, TheSideCountIsHeldWithinThreeToTwenty) {
+  struct Case {
+    int16_t setting;
+    uint16_t sides;
+  };
+  for (const Case c : {Case{1000, 20}, Case{21, 20}, Case{2, 3}, Case{-4, 3}, Case{20, 20}}) {
+    SCOPED_TRACE(c.setting);
+    const std::vector<FDMPOINT> vertices = Draw(c.setting, 2, At(0, 0), At(3000, 0), kNoKeys);
+    ASSERT_EQ(vertices.size(), c.sides + 1u);
+    EXPECT_EQ(LastRecord().size(), 18u + 8 * (c.sides + 1));
+    EXPECT_TRUE(vertices.front() == vertices.back());
+  }
+}
+
+// Shift, in the drag's keys or pressed during the drag, keeps the drag
+// direction at a multiple of 45 degrees: the hexagon's long diagonal runs
+// along the x axis.
+TEST_F(RegularPolygonInputModeTest, ShiftKeepsTheDragAtMultiplesOf45Degrees) {
+  doc->GetInputSetup()->m_polygonSide = 6;
+  doc->GetInputSetup()->m_boxMode = 1;
+  for (bool keyDown : {false, true}) {
+    SCOPED_TRACE(keyDown ? "the Shift key pressed" : "Shift in the keys");
+    auto* mode = Start<CRegularPolygonInputMode>(kPolygonType);
+    const int before = Count();
+    mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+    if (keyDown) {
+      mode->OnMouseMove(MK_LBUTTON, page, 2000, 600);
+      mode->OnKeyDown(VK_SHIFT, 1, 0, page, 2000, 600);
+    } else {
+      mode->OnMouseMove(MK_LBUTTON | kShift, page, 2000, 600);
+    }
+    mode->OnLButtonUp(kShift, page, 2000, 600);
+    if (keyDown) mode->OnKeyUp(VK_SHIFT, 1, 0, page, 2000, 600);
+    ASSERT_EQ(Count(), before + 1);
+    const Bytes r = LastRecord();
+    std::vector<FDMPOINT> vertices;
+    for (int i = 0; i < 7; ++i) vertices.push_back(PointAt(r, 18 + 8 * i));
+    EXPECT_LE(ToVertex(vertices, At(0, 0)), 4.0);
+    int onAxis = 0;
+    for (int i = 0; i < 6; ++i) onAxis += (std::abs(vertices[i].y) <= 2 && vertices[i].x > 1000);
+    EXPECT_EQ(onAxis, 1) << "the far end of the diagonal";
+  }
+}
+
+// Enter and Space start the drag at the cursor and finish it at the
+// cursor.
+TEST_F(RegularPolygonInputModeTest, EnterAndSpaceStartAndFinishAtTheCursor) {
+  doc->GetInputSetup()->m_polygonSide = 6;
+  doc->GetInputSetup()->m_boxMode = 1;
+  for (bool space : {false, true}) {
+    SCOPED_TRACE(space ? "Space" : "Enter");
+    auto* mode = Start<CRegularPolygonInputMode>(kPolygonType);
+    const int before = Count();
+    auto key = [&](FDMPOINT p) {
+      return space ? mode->OnSpaceKey(kNoKeys, page, p.x, p.y)
+                   : mode->OnEnterKey(kNoKeys, page, p.x, p.y);
+    };
+    EXPECT_EQ(key(At(0, 0)), 1);
+    EXPECT_FALSE(mode->IsIdle());
+    EXPECT_NE(key(At(1200, 900)), 0);
+    EXPECT_TRUE(mode->IsIdle());
+    ASSERT_EQ(Count(), before + 1);
+    const Bytes r = LastRecord();
+    std::vector<FDMPOINT> vertices;
+    for (int i = 0; i < 7; ++i) vertices.push_back(PointAt(r, 18 + 8 * i));
+    EXPECT_LE(ToVertex(vertices, At(0, 0)), 4.0);
+    EXPECT_LE(ToVertex(vertices, At(1200, 900)), 4.0);
+  }
+}
+
+// The right button and Backspace cancel a drag as Esc does (the right
+// button also keeps the context menu away); idle, all three answer 0 and
+// still tell the host.
+TEST_F(RegularPolygonInputModeTest, TheRightButtonAndBackspaceCancelAndNotify) {
+  enum class Key { kRightButton, kBackspace, kEscape };
+  struct Case {
+    const char* name;
+    Key key;
+    bool dragging;
+  };
+  const Case cases[] = {{"right button, dragging", Key::kRightButton, true},
+                        {"Backspace, dragging", Key::kBackspace, true},
+                        {"right button, idle", Key::kRightButton, false},
+                        {"Backspace, idle", Key::kBackspace, false},
+                        {"Esc, idle", Key::kEscape, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* mode = Start<CRegularPolygonInputMode>(kPolygonType);
+    if (c.dragging) {
+      mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+      mode->OnMouseMove(MK_LBUTTON, page, 1000, 1000);
+    }
+    doc->EventState().swallowShortcutMenu = 0;
+    TakeNotices();
+    int result = 0;
+    switch (c.key) {
+      case Key::kRightButton:
+        result = mode->OnRButtonDown(MK_RBUTTON, page, 1000, 1000);
+        break;
+      case Key::kBackspace:
+        result = mode->OnBackspaceKey(kNoKeys, page, 1000, 1000);
+        break;
+      case Key::kEscape:
+        result = mode->OnEscapeKey(kNoKeys, page, 1000, 1000);
+        break;
+    }
+    EXPECT_EQ(result, c.dragging ? 1 : 0);
+    EXPECT_TRUE(mode->IsIdle());
+    EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
+    EXPECT_EQ(doc->EventState().swallowShortcutMenu,
+              c.dragging && c.key == Key::kRightButton ? 1 : 0);
+    EXPECT_FALSE(mode->HoldsBusyToken());
+    EXPECT_EQ(Count(), 0);
+  }
+  doc->EventState().swallowShortcutMenu = 0;
+}
+
+// While dragging the snap reference is the start of the drag: the press,
+// or with Ctrl the last input point the drag started from.
+TEST_F(RegularPolygonInputModeTest, TheSnapReferenceIsTheStartOfTheDrag) {
+  doc->GetInputSetup()->m_polygonSide = 4;
+  doc->GetInputSetup()->m_boxMode = 2;
+  auto* mode = Start<CRegularPolygonInputMode>(kPolygonType);
+  POINT reference{};
+  EXPECT_FALSE(mode->GetSnapReference(&reference));
+  mode->OnLButtonDown(MK_LBUTTON, page, 300, 400);
+  ASSERT_TRUE(mode->GetSnapReference(&reference));
+  EXPECT_EQ(reference.x, 300);
+  EXPECT_EQ(reference.y, 400);
+  mode->OnMouseMove(MK_LBUTTON, page, 1300, 400);
+  mode->OnLButtonUp(kNoKeys, page, 1300, 400);
+  ASSERT_TRUE(mode->IsIdle());
+  EXPECT_FALSE(mode->GetSnapReference(&reference));
+  mode->OnLButtonDown(MK_LBUTTON | kCtrl, page, 5000, 5000);
+  ASSERT_TRUE(mode->GetSnapReference(&reference));
+  EXPECT_EQ(reference.x, 1300) << "the last input point: the previous release";
+  EXPECT_EQ(reference.y, 400);
+  mode->OnEscapeKey(kNoKeys, page, 0, 0);
 }
 
 }  // namespace

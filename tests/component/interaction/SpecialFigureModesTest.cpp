@@ -8,6 +8,7 @@
 #include "interaction/SpecialFigureModes.h"
 #include "shared/FigureKind.h"
 #include "shell/DravEvents.h"
+#include "win/Input.h"
 
 namespace {
 
@@ -172,6 +173,138 @@ TEST_F(SpecialFigureModesTest, TheShortcutMenuIsAlways307) {
   EXPECT_EQ(mode->OnContextMenu(page, 10, 10), 0);
   EXPECT_EQ(Args(kEventShortcutMenuRequired), (std::vector<LONG>{307, 307}));
   mode->OnEscapeKey(kNoKeys, page, 0, 0);
+}
+
+// Enter and Space start the drag at the cursor and finish it at the
+// cursor.
+TEST_F(SpecialFigureModesTest, EnterAndSpaceStartAndFinishTheDrag) {
+  for (bool space : {false, true}) {
+    SCOPED_TRACE(space ? "Space" : "Enter");
+    auto* mode = StartKind<CSpecialFigureDragMode>(kRoundRectangle);
+    const int before = Count();
+    auto key = [&](FDMPOINT p) {
+      return space ? mode->OnSpaceKey(kNoKeys, page, p.x, p.y)
+                   : mode->OnEnterKey(kNoKeys, page, p.x, p.y);
+    };
+    EXPECT_EQ(key(At(1000, 1000)), 1);
+    EXPECT_EQ(mode->GetGestureState(), CSpecialFigureDragMode::kDragging);
+    mode->OnMouseMove(kNoKeys, page, 3000, 2000);
+    EXPECT_NE(key(At(3000, 2000)), 0);
+    EXPECT_TRUE(mode->IsIdle());
+    ASSERT_EQ(Count(), before + 1);
+    const Box box = Bounds(LastRecord());
+    EXPECT_EQ(box.left, 1000);
+    EXPECT_EQ(box.right, 3000);
+  }
+}
+
+// The right button and Backspace cancel a drag with notice 1 (the right
+// button also keeps the context menu away); idle, the right button still
+// tells the host while Backspace and Esc do nothing.
+TEST_F(SpecialFigureModesTest, TheRightButtonAndBackspaceCancelTheDrag) {
+  enum class Key { kRightButton, kBackspace, kEscape };
+  struct Case {
+    const char* name;
+    Key key;
+    bool dragging;
+    int result;
+    std::vector<LPARAM> notices;
+  };
+  const Case cases[] = {{"right button, dragging", Key::kRightButton, true, 1, {1}},
+                        {"Backspace, dragging", Key::kBackspace, true, 1, {1}},
+                        {"right button, idle", Key::kRightButton, false, 0, {1}},
+                        {"Backspace, idle", Key::kBackspace, false, 0, {}},
+                        {"Esc, idle", Key::kEscape, false, 0, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* mode = StartKind<CSpecialFigureDragMode>(kRoundRectangle);
+    if (c.dragging) {
+      mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+      mode->OnMouseMove(MK_LBUTTON, page, 1000, 1000);
+    }
+    doc->EventState().swallowShortcutMenu = 0;
+    TakeNotices();
+    int result = -1;
+    switch (c.key) {
+      case Key::kRightButton:
+        result = mode->OnRButtonDown(MK_RBUTTON, page, 1000, 1000);
+        break;
+      case Key::kBackspace:
+        result = mode->OnBackspaceKey(kNoKeys, page, 1000, 1000);
+        break;
+      case Key::kEscape:
+        result = mode->OnEscapeKey(kNoKeys, page, 1000, 1000);
+        break;
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_TRUE(mode->IsIdle());
+    EXPECT_EQ(TakeNotices(), c.notices);
+    EXPECT_EQ(doc->EventState().swallowShortcutMenu,
+              c.dragging && c.key == Key::kRightButton ? 1 : 0);
+    EXPECT_EQ(Count(), 0);
+  }
+  doc->EventState().swallowShortcutMenu = 0;
+}
+
+// Shift pressed during the drag constrains the figure at once and the
+// release keeps it so; letting Shift go frees it again.
+TEST_F(SpecialFigureModesTest, TheShiftKeyConstrainsWhileItIsHeld) {
+  auto* mode = StartKind<CSpecialFigureDragMode>(kRoundRectangle);
+  mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+  mode->OnMouseMove(MK_LBUTTON, page, 3000, 1000);
+  mode->OnKeyDown(VK_SHIFT, 1, 0, page, 3000, 1000);
+  mode->OnLButtonUp(kNoKeys, page, 3000, 1000);
+  ASSERT_EQ(Count(), 1);
+  Box box = Bounds(LastRecord());
+  EXPECT_EQ(box.right - box.left, box.bottom - box.top) << "square while Shift is held";
+  mode->OnKeyUp(VK_SHIFT, 1, 0, page, 3000, 1000);
+  Drag(mode, At(0, 0), At(3000, 1000));
+  ASSERT_EQ(Count(), 2);
+  box = Bounds(LastRecord());
+  EXPECT_EQ(box.right - box.left, 3000);
+  EXPECT_EQ(box.bottom - box.top, 1000);
+}
+
+// The one-drag mode snaps against the drag's start while dragging; the
+// two-stage mode offers no snap reference.
+TEST_F(SpecialFigureModesTest, OnlyTheOneDragModeOffersTheStartAsSnapReference) {
+  auto* mode = StartKind<CSpecialFigureDragMode>(kRoundRectangle);
+  POINT reference{};
+  EXPECT_FALSE(mode->GetSnapReference(&reference));
+  mode->OnLButtonDown(MK_LBUTTON, page, 700, 800);
+  ASSERT_TRUE(mode->GetSnapReference(&reference));
+  EXPECT_EQ(reference.x, 700);
+  EXPECT_EQ(reference.y, 800);
+  mode->OnEscapeKey(kNoKeys, page, 0, 0);
+
+  auto* twoStage = StartKind<CTwoStageSpecialFigureMode>(kViewBox);
+  twoStage->OnLButtonDown(MK_LBUTTON, page, 700, 800);
+  ASSERT_EQ(twoStage->GetGestureState(), CTwoStageSpecialFigureMode::kFirstStage);
+  EXPECT_FALSE(twoStage->GetSnapReference(&reference));
+  twoStage->OnEscapeKey(kNoKeys, page, 0, 0);
+}
+
+// The two-stage modes show operation guidance 22 at the press for kind 14
+// and 0 for the others; Backspace in the second stage returns to the
+// first, Enter and Space advance.
+TEST_F(SpecialFigureModesTest, TheTwoStageGuidanceAndKeys) {
+  for (int16_t kind : {int16_t{14}, kViewBox}) {
+    SCOPED_TRACE(kind);
+    auto* mode = StartKind<CTwoStageSpecialFigureMode>(kind);
+    const int before = Count();
+    mode->OnEnterKey(kNoKeys, page, 0, 0);
+    EXPECT_EQ(Args(kEventOperationGuidance), std::vector<LONG>{kind == 14 ? 22 : 0});
+    mode->OnMouseMove(kNoKeys, page, 1000, 300);
+    mode->OnSpaceKey(kNoKeys, page, 1000, 300);
+    EXPECT_EQ(mode->GetGestureState(), CTwoStageSpecialFigureMode::kSecondStage);
+    EXPECT_EQ(mode->OnBackspaceKey(kNoKeys, page, 1000, 300), 1);
+    EXPECT_EQ(mode->GetGestureState(), CTwoStageSpecialFigureMode::kFirstStage);
+    mode->OnEnterKey(kNoKeys, page, 1000, 300);
+    mode->OnMouseMove(kNoKeys, page, 1000, -800);
+    mode->OnEnterKey(kNoKeys, page, 1000, -800);
+    EXPECT_TRUE(mode->IsIdle());
+    EXPECT_EQ(Count(), before + 1);
+  }
 }
 
 }  // namespace

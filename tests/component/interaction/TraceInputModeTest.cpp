@@ -236,4 +236,91 @@ TEST_F(TraceInputModeTest, EscAndTheRightButtonCancelAndEscIdleStillNotifies) {
   EXPECT_FALSE(mode->HoldsBusyToken());
 }
 
+// Enter and Space start a trace at the cursor, and while tracing add the
+// cursor as the last point and finish.
+TEST_F(TraceInputModeTest, EnterAndSpaceStartAndFinishAtTheCursor) {
+  for (bool space : {false, true}) {
+    SCOPED_TRACE(space ? "Space" : "Enter");
+    auto* mode = Start<CTraceInputMode>(kTraceType);
+    const int before = Count();
+    auto key = [&](FDMPOINT p) {
+      return space ? mode->OnSpaceKey(kNoKeys, page, p.x, p.y)
+                   : mode->OnEnterKey(kNoKeys, page, p.x, p.y);
+    };
+    const FDMPOINT a = At(1000, 1000);
+    const FDMPOINT b = Pixels(a, 40, 0);
+    const FDMPOINT c = Pixels(a, 40, 40);
+    EXPECT_EQ(key(a), 1);
+    EXPECT_FALSE(mode->IsIdle());
+    Move(mode, b, kNoKeys);
+    EXPECT_NE(key(c), 0);
+    EXPECT_TRUE(mode->IsIdle());
+    ASSERT_EQ(Count(), before + 1);
+    const Bytes record = LastRecord();
+    ASSERT_EQ(shared::ReadU16LE(record.data() + 16), 3);
+    EXPECT_TRUE(PointAt(record, 18) == a);
+    EXPECT_TRUE(PointAt(record, 18 + 8) == b);
+    EXPECT_TRUE(PointAt(record, 18 + 16) == c);
+  }
+}
+
+// Backspace cancels the whole trace as Esc does; idle it answers 0 and
+// still tells the host.
+TEST_F(TraceInputModeTest, BackspaceCancelsAndIdleStillNotifies) {
+  auto* mode = Start<CTraceInputMode>(kTraceType);
+  mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+  Move(mode, Pixels(At(0, 0), 30, 0));
+  TakeNotices();
+  EXPECT_EQ(mode->OnBackspaceKey(kNoKeys, page, 0, 0), 1);
+  EXPECT_TRUE(mode->IsIdle());
+  EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
+  EXPECT_EQ(mode->OnBackspaceKey(kNoKeys, page, 0, 0), 0);
+  EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
+  EXPECT_EQ(Count(), 0);
+}
+
+// While tracing the snap reference is the last recorded point and only
+// the plain point snap (finder flags 1) applies; idle every snap does.
+TEST_F(TraceInputModeTest, TheSnapReferenceIsTheLastPointAndOnlyPlainSnapsApply) {
+  auto* mode = Start<CTraceInputMode>(kTraceType);
+  POINT reference{};
+  EXPECT_FALSE(mode->GetSnapReference(&reference));
+  EXPECT_EQ(mode->WantsPointSnap(2), 1);
+  const FDMPOINT start = At(500, 500);
+  mode->OnLButtonDown(MK_LBUTTON, page, start.x, start.y);
+  const FDMPOINT next = Pixels(start, 0, 50);
+  Move(mode, next);
+  Move(mode, Pixels(next, 1, 1));
+  ASSERT_TRUE(mode->GetSnapReference(&reference));
+  EXPECT_EQ(reference.x, next.x) << "a move under 3 pixels records nothing";
+  EXPECT_EQ(reference.y, next.y);
+  EXPECT_EQ(mode->WantsPointSnap(1), 1);
+  EXPECT_EQ(mode->WantsPointSnap(2), 0);
+  EXPECT_EQ(mode->WantsPointSnap(3), 0);
+  mode->OnEscapeKey(kNoKeys, page, 0, 0);
+}
+
+// A press with Ctrl starts the trace at the last input point (the end of
+// the previous trace) and puts the cursor there.
+TEST_F(TraceInputModeTest, CtrlStartsAtTheLastInputPointAndMovesTheCursor) {
+  auto* mode = Start<CTraceInputMode>(kTraceType);
+  const std::vector<FDMPOINT> first = Square();
+  Trace(mode, first);
+  ASSERT_EQ(Count(), 1);
+  const FDMPOINT press = At(6000, 6000);
+  mode->OnLButtonDown(MK_LBUTTON | kCtrl, page, press.x, press.y);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  POINT expected{activePane->DocToClientX(first.back().x),
+                 activePane->DocToClientY(first.back().y)};
+  ClientToScreen(activePane->m_hWnd, &expected);
+  EXPECT_EQ(cursor.x, expected.x);
+  EXPECT_EQ(cursor.y, expected.y);
+  const FDMPOINT next = Pixels(first.back(), 40, 0);
+  Move(mode, next);
+  mode->OnLButtonUp(kNoKeys, page, next.x, next.y);
+  ASSERT_EQ(Count(), 2);
+  EXPECT_TRUE(PointAt(LastRecord(), 18) == first.back());
+}
+
 }  // namespace
