@@ -446,6 +446,7 @@ TEST_F(TextFrameScaleLayoutTest, ScalingAFrameScalesEveryCharacterAndLaysTheLine
     shared::PutI32LE(r + 20, 2000);
     shared::PutU16LE(r + 52, 200);
     shared::PutU16LE(r + 54, 1);
+    shared::PutU16LE(r + 36, 1);  // horizontal writing
     shared::PutU16LE(r + 48, 40);
     int id = -1;
     ASSERT_EQ(writer.AddFont(Face(u"ＭＳ 明朝,標準").data(), &id), 1);
