@@ -22,16 +22,16 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "bwfdm/FdmTypes.h"
+#include "bwmisc32/MiscBlock.h"
 #include "figures/PackedCharStyle.h"
 #include "text/TextFrameDocument.h"
 #include "text/TextLayoutTypes.h"
 #include "text/TextStorageTypes.h"
-#include "bwfdm/FdmTypes.h"
-#include "bwmisc32/MiscBlock.h"
 #include "win/Handles.h"
 
 class CTextFrameEditor {
@@ -818,7 +818,7 @@ class CTextFrameEditor {
   std::array<LineSlot, textlayout::kSlotCount> slots_{};
   // The paragraph values of the line being composed.
   void LoadParagraphProperties(int lineStart);
-  int paragraphPitch_ = -1;  // -1: by the frame's pitch mode
+  int paragraphPitch_ = -1;                // -1: by the frame's pitch mode
   std::array<int, 4> paragraphIndents_{};  // first line start, end; other lines start, end
   bool paragraphIndented_ = false;
   // The information-character group the characters being measured belong to.

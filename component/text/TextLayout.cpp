@@ -514,9 +514,9 @@ int CTextFrameEditor::ComposeLine(int line, int start, int* spread) {
   return start + count;
 }
 
-void CTextFrameEditor::MeasureLineExtents(int first, int end, int mode, int* ascent,
-                                          int* descent, int* decorationTop,
-                                          int* decorationBottom, int* largestSize) {
+void CTextFrameEditor::MeasureLineExtents(int first, int end, int mode, int* ascent, int* descent,
+                                          int* decorationTop, int* decorationBottom,
+                                          int* largestSize) {
   const uint16_t word = shared::ReadU16LE(record_.data() + kCompositionAt);
   int above = 0;
   int below = 0;
@@ -601,8 +601,9 @@ void CTextFrameEditor::LoadParagraphProperties(int lineStart) {
   const int paraStart = ParagraphStartOf(std::max(lineStart, 1));
   // An entry names its own length, up to a byte's worth of units.
   std::array<char16_t, kEntryLengthMask> entry{};
-  paragraphAlign_ =
-      ReadParagraphEntry(paraStart, kAlignmentTag, entry.data()) ? entry[1] & 3 : (word >> kAlignShift) & 3;
+  paragraphAlign_ = ReadParagraphEntry(paraStart, kAlignmentTag, entry.data())
+                        ? entry[1] & 3
+                        : (word >> kAlignShift) & 3;
   paragraphPitch_ = -1;
   if (ReadParagraphEntry(paraStart, kLineSpacingTag, entry.data())) {
     paragraphPitch_ = entry[1] == kParagraphPitchOfFrame
@@ -751,8 +752,8 @@ int CTextFrameEditor::FitVerticalFrame() {
   rec.start = 1;
   LoadParagraphProperties(1);
   paragraphAlign_ = 0;
-  rec.flags = static_cast<uint16_t>((word & kLineCharAlignMask) |
-                                    (((word >> kPitchModeShift) & 3) << 12));
+  rec.flags =
+      static_cast<uint16_t>((word & kLineCharAlignMask) | (((word >> kPitchModeShift) & 3) << 12));
   rec.limitX = static_cast<int16_t>(OneLineRoom(word & kDirectionMask, anchor));
   Box box = ReadLayoutBox(r);
   rec.areaRight = Clamp16(box.bottom - box.top);

@@ -276,7 +276,7 @@ TEST_F(TextLayoutTest, TheWritingDirectionTurnsTheFrameForTheLayout) {
     FDMRECT layout;
     int lines;
   } cases[] = {
-      {1, {0, 0, 300, 1000}, 4},    {0, {0, -300, 1000, 0}, 2}, {4, {0, -300, 1000, 0}, 2},
+      {1, {0, 0, 300, 1000}, 4},  {0, {0, -300, 1000, 0}, 2},  {4, {0, -300, 1000, 0}, 2},
       {5, {-1000, 0, 0, 300}, 2}, {3, {-300, -1000, 0, 0}, 4},
   };
   for (const Case& c : cases) {
@@ -425,9 +425,10 @@ TEST_F(TextLayoutTest, ADetachedRunLeavesTheLinesSlotsAsTheyWere) {
   for (int i = 0; i < editor->SlotCount() + 3; ++i) before.push_back(editor->Slot(i));
   const int count = editor->SlotCount();
   std::vector<std::pair<int, int>> drawn;
-  EXPECT_EQ(editor->LayoutDetachedRun(500, 3, 6, [&](const textlayout::LineSlot& s, int x) {
-    drawn.emplace_back(s.code, x);
-  }), 300);
+  EXPECT_EQ(
+      editor->LayoutDetachedRun(
+          500, 3, 6, [&](const textlayout::LineSlot& s, int x) { drawn.emplace_back(s.code, x); }),
+      300);
   EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{u'三', 500}, {u'四', 600}, {u'五', 700}}));
   EXPECT_EQ(editor->SlotCount(), count);
   for (size_t i = 0; i < before.size(); ++i) {
