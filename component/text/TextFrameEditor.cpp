@@ -58,7 +58,8 @@ void FillFontEntry(uint8_t* entry, int16_t number, const std::u16string& fontTex
 CTextFrameEditor::~CTextFrameEditor() {
   if (editing_) EndEditing(kEndByOtherOperation);
   FreeRectBuffer();
-  for (MISCBLOCK b : {charBlock_, attrBlock_, fontRecBlock_, fontTableBlock_, scratchBlock_}) {
+  for (MISCBLOCK b :
+       {charBlock_, attrBlock_, fontRecBlock_, fontTableBlock_, scratchBlock_, workBlock_}) {
     MiscBlockFree(b);
   }
 }

@@ -259,6 +259,8 @@ class CTextFrameEditor {
   // The font of a typed or committed character: the typing font set fonts
   // (Japanese, second, alphabet, fourth) and the current font id.
   int TypedCharFont(char16_t code, int current, const std::array<int, 4>& fonts);
+  // use[i]: fonts[i] may take the description the running range change
+  // (ChangeFontsOfRange) took of it (0 and 2 only).
   int ChooseFontForChar(char16_t code, int current, const std::array<int, 4>& fonts,
                         int* fontClass, int mode, const std::array<bool, 4>& use);
   // Modes: 0 both fonts from the change character style, 1 re-decide with
@@ -392,6 +394,20 @@ class CTextFrameEditor {
   int StoreFrameText(int index);
   // The full-form record of a simple-form record.
   static void SimpleToFullRecord(const uint8_t* simple, uint8_t* full);
+  // A closed frame's name and font descriptions, read from its data area:
+  // record (size bytes, the whole figure when its text lies in it) and the
+  // page set whose text block holds its area otherwise. The name: 1 with
+  // its 64 bytes when the frame has one; the description of font id: 1
+  // when the frame's font table (two entries for a simple frame) has it.
+  // 0 for anything else, also for an area that cannot be read whole.
+  static int ReadStoredFrameName(const uint8_t* record, size_t size, const FDMPAGESET* pageSet,
+                                 uint8_t* out);
+  static int ReadStoredFontDescription(const uint8_t* record, size_t size,
+                                       const FDMPAGESET* pageSet, int id, uint8_t* out);
+  // The editor's work block, reserved to kWorkBlockBytes while a frame is
+  // open.
+  static constexpr uint32_t kWorkBlockBytes = 5120;
+  MISCBLOCK WorkBlock() const { return workBlock_; }
   bool IsSimpleForm() const { return simpleForm_; }
   std::u16string FrameNameText() const;
   void SetFrameNameText(std::u16string_view name);
@@ -731,6 +747,7 @@ class CTextFrameEditor {
   // The store and page set the record operations address.
   virtual HFDM RecordStore() const;
   virtual const FDMPAGESET* RecordPageSet() const;
+  ITextFrameDocument* Document() const { return document_; }
   int recordPage_ = 0;
   std::vector<uint8_t> storedFrame_;
   bool writeFailed_ = false;
@@ -830,6 +847,11 @@ class CTextFrameEditor {
   std::array<textlayout::TextLineRecord, textlayout::kLineTableSize> previousLines_{};
   void MarkRedraw(int line, bool composedFirst);
   MISCBLOCK scratchBlock_ = 0;
+
+ protected:
+  MISCBLOCK workBlock_ = 0;
+
+ private:
   // Fonts.
   int ResolveFontId(int id) const;
   int StyleVariant(int id, uint32_t style);
@@ -838,6 +860,8 @@ class CTextFrameEditor {
   int FontAdvance1024(int fontId, char16_t code);
   bool FontIsSymbol(int fontId);
   std::unordered_map<uint32_t, int> advances_;
+  // The descriptions of the four fonts a font change over a range gives.
+  std::array<std::array<uint8_t, textstore::kFontDescriptionBytes>, 4> defaultDescriptions_{};
   std::array<uint8_t, textstore::kFontDescriptionBytes> cachedFont_{};
   bool classByCode_ = false;
   int forcedFont_ = 0;

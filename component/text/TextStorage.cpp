@@ -27,8 +27,11 @@ CTextFrameEditor::CTextFrameEditor(ITextFrameDocument* document) : document_(doc
   fontRecBlock_ = MiscBlockCreate(0, kFontRecordBytes);
   fontTableBlock_ = MiscBlockCreate(0, 1);
   scratchBlock_ = MiscBlockCreate(0, sizeof(LineSlot));
-  if (!charBlock_ || !attrBlock_ || !fontRecBlock_ || !fontTableBlock_ || !scratchBlock_) {
-    for (MISCBLOCK b : {charBlock_, attrBlock_, fontRecBlock_, fontTableBlock_, scratchBlock_}) {
+  workBlock_ = MiscBlockCreate(0, 1);
+  const MISCBLOCK blocks[] = {charBlock_,     attrBlock_,    fontRecBlock_,
+                              fontTableBlock_, scratchBlock_, workBlock_};
+  if (std::find(std::begin(blocks), std::end(blocks), MISCBLOCK{0}) != std::end(blocks)) {
+    for (MISCBLOCK b : blocks) {
       if (b) MiscBlockFree(b);
     }
     RaiseMemoryBlockError();

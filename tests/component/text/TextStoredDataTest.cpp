@@ -481,3 +481,85 @@ TEST_F(TextFrameScaleLayoutTest, ScalingAFrameScalesEveryCharacterAndLaysTheLine
 }
 
 }  // namespace
+
+namespace {
+
+// A closed frame's name and font descriptions, read from its stored figure
+// for the object model: both forms, the area in the record or in the page
+// set's text block.
+TEST_F(TextStoredDataTest, AClosedFramesNameAndFontsReadFromItsArea) {
+  const auto latin = Face(u"DejaVu Serif,標準");
+  const auto japanese = Face(u"ＭＳ 明朝,標準");
+  for (bool simple : {false, true}) {
+    for (bool named : {false, true}) {
+      SCOPED_TRACE(testing::Message() << simple << named);
+      FdmClearPage(store_, Set(), kPage);
+      if (simple) {
+        ASSERT_EQ(LoadArea(*editor, SimpleFrame(named)), 0);
+      } else {
+        if (editor->FontCount() == 0) AddDefaultFonts();
+        SetMixedText();
+        editor->SetFrameNameText(named ? u"枠1" : u"");
+      }
+      ASSERT_EQ(editor->StoreFrameText(0), 0);
+      const std::vector<uint8_t> f = Figure(0);
+      uint8_t name[64] = {};
+      EXPECT_EQ(CTextFrameEditor::ReadStoredFrameName(f.data(), f.size(), Set(), name),
+                named ? 1 : 0);
+      if (named) {
+        EXPECT_EQ(shared::ReadU16LE(name), u'枠');
+        EXPECT_EQ(shared::ReadU16LE(name + 2), u'1');
+        EXPECT_EQ(shared::ReadU16LE(name + 4), 0);
+      }
+      uint8_t d[168] = {};
+      ASSERT_EQ(CTextFrameEditor::ReadStoredFontDescription(f.data(), f.size(), Set(), 1, d), 1);
+      EXPECT_TRUE(std::equal(latin.begin(), latin.end(), d));
+      ASSERT_EQ(CTextFrameEditor::ReadStoredFontDescription(f.data(), f.size(), Set(), 0, d), 1);
+      EXPECT_TRUE(std::equal(japanese.begin(), japanese.end(), d));
+      EXPECT_EQ(CTextFrameEditor::ReadStoredFontDescription(f.data(), f.size(), Set(), 7, d), 0);
+      // Only the record's head: its area cannot be read.
+      EXPECT_EQ(CTextFrameEditor::ReadStoredFrameName(f.data(), 72, Set(), name), 0);
+      EXPECT_EQ(CTextFrameEditor::ReadStoredFontDescription(f.data(), 72, Set(), 1, d), 0);
+    }
+  }
+  // Not a text frame.
+  std::vector<uint8_t> line = figtest::Line(0, 0, 100, 100);
+  uint8_t d[168];
+  EXPECT_EQ(
+      CTextFrameEditor::ReadStoredFontDescription(line.data(), line.size(), Set(), 0, d), 0);
+}
+
+TEST_F(TextStoredDataTest, AnAreaInTheTextBlockIsReadThere) {
+  std::vector<uint8_t> area = SimpleFrame(true);
+  const MISCBLOCK text = pageSet_.blocks[2];
+  const std::vector<uint8_t> before(100, 0xEE);
+  ASSERT_EQ(MiscBlockInsert(text, 0, 100, before.data()), 100u);
+  ASSERT_EQ(MiscBlockInsert(text, 100, static_cast<uint32_t>(area.size()), area.data()),
+            area.size());
+  std::vector<uint8_t> record(area.begin(), area.begin() + 72);
+  shared::PutU32LE(record.data() + 26, 100);
+  uint8_t name[64] = {};
+  ASSERT_EQ(CTextFrameEditor::ReadStoredFrameName(record.data(), 72, Set(), name), 1);
+  EXPECT_EQ(shared::ReadU16LE(name), u'枠');
+  uint8_t d[168];
+  EXPECT_EQ(CTextFrameEditor::ReadStoredFontDescription(record.data(), 72, Set(), 1, d), 1);
+  // An area that reaches past the block.
+  shared::PutU32LE(record.data() + 26, 200);
+  EXPECT_EQ(CTextFrameEditor::ReadStoredFrameName(record.data(), 72, Set(), name), 0);
+  EXPECT_EQ(CTextFrameEditor::ReadStoredFontDescription(record.data(), 72, Set(), 1, d), 0);
+}
+
+// While a frame is open the editor keeps its work block reserved.
+TEST_F(TextStoredDataTest, AnOpenFrameHoldsTheWorkBlock) {
+  SetText(u"文");
+  ASSERT_EQ(editor->StoreFrameText(0), 0);
+  CStoreTextFrameEditor& e = StoreEditor();
+  ASSERT_EQ(e.ReadFrameRecordAt(0, kPage), 1);
+  EXPECT_EQ(MiscBlockSize(e.WorkBlock()), 0u);
+  ASSERT_TRUE(e.OpenFrame(0));
+  EXPECT_EQ(MiscBlockSize(e.WorkBlock()), CTextFrameEditor::kWorkBlockBytes);
+  e.CloseFrame();
+  EXPECT_EQ(MiscBlockSize(e.WorkBlock()), 0u);
+}
+
+}  // namespace
