@@ -28,7 +28,7 @@ CTextFrameEditor::CTextFrameEditor(ITextFrameDocument* document) : document_(doc
   fontTableBlock_ = MiscBlockCreate(0, 1);
   scratchBlock_ = MiscBlockCreate(0, sizeof(LineSlot));
   workBlock_ = MiscBlockCreate(0, 1);
-  const MISCBLOCK blocks[] = {charBlock_,     attrBlock_,    fontRecBlock_,
+  const MISCBLOCK blocks[] = {charBlock_,      attrBlock_,    fontRecBlock_,
                               fontTableBlock_, scratchBlock_, workBlock_};
   if (std::find(std::begin(blocks), std::end(blocks), MISCBLOCK{0}) != std::end(blocks)) {
     for (MISCBLOCK b : blocks) {

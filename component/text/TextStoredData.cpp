@@ -237,8 +237,7 @@ int CTextFrameEditor::ReadStoredFrameName(const uint8_t* record, size_t size,
 }
 
 int CTextFrameEditor::ReadStoredFontDescription(const uint8_t* record, size_t size,
-                                                const FDMPAGESET* pageSet, int id,
-                                                uint8_t* out) {
+                                                const FDMPAGESET* pageSet, int id, uint8_t* out) {
   std::vector<uint8_t> area;
   if (size < kRecordBytes ||
       (shared::ReadU16LE(record + kKindWordAt) & kKindMask) != kKindOwnText ||

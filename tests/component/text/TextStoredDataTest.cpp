@@ -525,8 +525,7 @@ TEST_F(TextStoredDataTest, AClosedFramesNameAndFontsReadFromItsArea) {
   // Not a text frame.
   std::vector<uint8_t> line = figtest::Line(0, 0, 100, 100);
   uint8_t d[168];
-  EXPECT_EQ(
-      CTextFrameEditor::ReadStoredFontDescription(line.data(), line.size(), Set(), 0, d), 0);
+  EXPECT_EQ(CTextFrameEditor::ReadStoredFontDescription(line.data(), line.size(), Set(), 0, d), 0);
 }
 
 TEST_F(TextStoredDataTest, AnAreaInTheTextBlockIsReadThere) {
