@@ -280,6 +280,12 @@ int CTextFrameEditor::MeasureChar(int pos, int slot) {
   int runSpacing = shared::ReadI16LE(a + kAttrSpacingAt);
   const int rotation = a[kAttrRotationAt] & 0x7F;
   const int fontId = shared::ReadI16LE(currentFont_.data());
+  if (a[0] & 0x0F) s.flags |= kSlotUnderline;
+  if (a[0] & 0xF0) s.flags |= kSlotUpperLine;
+  if (a[1] & 0x0F) s.flags |= kSlotBorder;
+  if (a[2] & 0x03) s.flags |= kSlotStrikeThrough;
+  if (a[2] & 0x1C) s.flags |= kSlotPattern;
+  if (shared::ReadU16LE(a + kAttrShiftAt) & kAttrAdjustmentOff) s.flags |= kSlotAdjustmentOff;
   if (code == kTab) {
     int before = 0;
     for (int i = 0; i < index; ++i) before += slots_[i].advance + slots_[i].spacing;
@@ -784,6 +790,7 @@ int CTextFrameEditor::FitVerticalFrame() {
   PutLineCount(r, 1);
   MarkRedraw(1, true);
   for (int i = 2; i <= oldCount && i < kLineTableSize; ++i) redraw_.set(static_cast<size_t>(i));
+  if (IsOpen()) ReplaceFrameRecord(openIndex_);
   return 1;
 }
 
@@ -826,6 +833,8 @@ int CTextFrameEditor::Reflow(int line, int firstChanged, int lastChar, int optio
       box.right = box.left + longest;
     }
     WriteLayoutBox(r, box);
+    // The store's figure of an open frame takes the new rectangle at once.
+    if (IsOpen()) ReplaceFrameRecord(openIndex_);
   }
   return result;
 }

@@ -21,6 +21,14 @@ inline constexpr uint16_t kSlotFixed = 0x0002;
 inline constexpr uint16_t kSlotNoLineStart = 0x0004;  // break class 4
 inline constexpr uint16_t kSlotNoLineEnd = 0x0008;    // break class 8
 inline constexpr uint16_t kSlotBreakClassMask = 0x000C;
+// The run's decorations: underline, upper line, border, strike-through,
+// pattern.
+inline constexpr uint16_t kSlotUnderline = 0x0010;
+inline constexpr uint16_t kSlotUpperLine = 0x0020;
+inline constexpr uint16_t kSlotBorder = 0x0040;
+inline constexpr uint16_t kSlotStrikeThrough = 0x0080;
+inline constexpr uint16_t kSlotPattern = 0x0100;
+inline constexpr uint16_t kSlotAdjustmentOff = 0x0800;  // the run's adjustment-off bit
 inline constexpr uint16_t kSlotWordSpace = 0x8000;
 
 inline constexpr int kSlotCount = 204;

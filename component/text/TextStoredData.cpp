@@ -19,6 +19,8 @@ using namespace textstore;
 namespace {
 
 constexpr int kLengthAt = 4;
+constexpr int kRectAt = 8;
+constexpr int kRectBytes = 16;
 constexpr int kPlaceAt = 26;
 constexpr int kDataAtField = 30;
 constexpr int kLineCountAt = 32;
@@ -142,9 +144,10 @@ int CTextFrameEditor::InsertFrameRecord(int index, const std::vector<uint8_t>& r
 int CTextFrameEditor::ReplaceFrameRecord(int index) {
   if (storedFrame_.size() < kRecordBytes) return 0;
   // The stored frame keeps its text data; its head takes the working
-  // record's flags and +38.
+  // record's rectangle, flags and +38.
   uint16_t flags = shared::ReadU16LE(record_.data() + kFlagsAt);
   if (simpleRecord_) flags &= kSharedFlagBits | kSimpleOnlyFlagBits;
+  std::memcpy(storedFrame_.data() + kRectAt, record_.data() + kRectAt, kRectBytes);
   shared::PutU16LE(storedFrame_.data() + kFlagsAt, flags);
   std::memcpy(storedFrame_.data() + 38, record_.data() + 38, 2);
   HFDM store = RecordStore();

@@ -534,4 +534,25 @@ TEST_F(TextLayoutTest, AnEvenSpacingGroupSpacesItsMembersByItsHeader) {
   EXPECT_EQ(editor->Line(1).endX, 5 * kSize + 41);
 }
 
+// Slots carry which decorations their run has, for drawing.
+TEST_F(TextLayoutTest, SlotsCarryTheirRunsDecorations) {
+  SetText(u"一");
+  struct Case {
+    int byte;
+    uint8_t value;
+    uint16_t flag;
+  } cases[] = {{0, 0x01, 0x0010}, {0, 0x10, 0x0020}, {1, 0x01, 0x0040},
+               {2, 0x01, 0x0080}, {2, 0x04, 0x0100}, {10, 0x00, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag);
+    auto a = textengine::Attributes(textengine::kSize);
+    a[c.byte] = c.value;
+    uint8_t font[4] = {};
+    editor->OverwriteRecords(1, 1, a.data(), font);
+    editor->InitLayoutValues();
+    editor->MeasureChar(1, 1);
+    EXPECT_EQ(editor->Slot(1).flags & 0x01F0, c.flag);
+  }
+}
+
 }  // namespace

@@ -562,3 +562,35 @@ TEST_F(TextStoredDataTest, AnOpenFrameHoldsTheWorkBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// An open frame that follows its text gives the store its new rectangle at
+// once; its stored text stays the one it had at opening until it closes.
+TEST_F(TextStoredDataTest, AnOpenGrowingFrameGivesTheStoreItsNewRectangle) {
+  editor->WorkRecord()[62] = 1;
+  shared::PutU16LE(editor->WorkRecord() + 48, 50);
+  SetRect(0, 0, 1000, 100);
+  SetText(u"一");
+  ASSERT_EQ(editor->StoreFrameText(0), 0);
+  CStoreTextFrameEditor& e = StoreEditor();
+  ASSERT_EQ(e.ReadFrameRecordAt(0, kPage), 1);
+  ASSERT_TRUE(e.OpenFrame(0));
+  const std::u16string more = u"\r二\r三";
+  const auto a = textengine::Attributes(textengine::kSize);
+  std::vector<uint8_t> attrs;
+  for (size_t i = 0; i < more.size(); ++i) attrs.insert(attrs.end(), a.begin(), a.end());
+  std::vector<uint8_t> fonts(more.size() * 4, 0);
+  ASSERT_EQ(e.InsertAtLine(1, 2, 4, more.data(), attrs.data(), fonts.data(), false), 4);
+  ASSERT_EQ(e.LineCount(), 3);
+  std::vector<uint8_t> f = Figure(0);
+  EXPECT_EQ(shared::ReadI32LE(f.data() + 20), 2 * 150 + 100);
+  EXPECT_EQ(shared::ReadI16LE(f.data() + 34), 2);  // the text as it was opened
+  EXPECT_TRUE(shared::ReadU16LE(f.data() + 36) & 0x4000);
+  e.CloseFrame();
+  f = Figure(0);
+  EXPECT_EQ(shared::ReadI32LE(f.data() + 20), 2 * 150 + 100);
+  EXPECT_EQ(shared::ReadI16LE(f.data() + 34), 6);
+}
+
+}  // namespace
