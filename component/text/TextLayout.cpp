@@ -655,7 +655,7 @@ int CTextFrameEditor::ComposeLineInColumn(int line) {
     uint16_t flags = static_cast<uint16_t>(rec.flags & (kLineColumnMask | kLineRecompose));
     if (paragraphIndented_) flags |= kLineIndented;
     flags |= word & kLineCharAlignMask;
-    flags |= static_cast<uint16_t>(((word >> kPitchModeShift) & 3) << 12);
+    flags |= static_cast<uint16_t>((word << 8) & kLinePitchModeMask);  // bits 4-5 to 12-13
     rec.flags = flags;
     const TextLineRecord& previous = lines_[line - 1];
     rec.offset = static_cast<int16_t>(line > 1 && (previous.flags & kLineColumnMask) == column
@@ -758,8 +758,7 @@ int CTextFrameEditor::FitVerticalFrame() {
   rec.start = 1;
   LoadParagraphProperties(1);
   paragraphAlign_ = 0;
-  rec.flags =
-      static_cast<uint16_t>((word & kLineCharAlignMask) | (((word >> kPitchModeShift) & 3) << 12));
+  rec.flags = static_cast<uint16_t>((word & kLineCharAlignMask) | ((word << 8) & kLinePitchModeMask));
   rec.limitX = static_cast<int16_t>(OneLineRoom(word & kDirectionMask, anchor));
   Box box = ReadLayoutBox(r);
   rec.areaRight = Clamp16(box.bottom - box.top);

@@ -477,6 +477,7 @@ TEST_F(TextLayoutTest, LineExtentsLeaveSuperscriptGroupsOutOnlyInThePlainMode) {
 // entry, the other lines' from the second.
 TEST_F(TextLayoutTest, ParagraphIndentsNarrowItsLines) {
   SetRect(0, 0, 1000, 30000);
+  SetComposition(0x0100 | 0x0010);  // far-side characters, pitch mode 1
   SetText(u"一二三四五六七八九十一二三四五六七八九十");
   const char16_t indents[] = {0x0403, 2 << 8 | 1, 1 << 8 | 0};
   ASSERT_EQ(editor->SetParagraphEntry(1, 0, textstore::kIndentTag, 3, indents), 7);
@@ -485,6 +486,7 @@ TEST_F(TextLayoutTest, ParagraphIndentsNarrowItsLines) {
   EXPECT_EQ(first.startX, 200);
   EXPECT_EQ(first.limitX, 900);
   EXPECT_TRUE(first.flags & textlayout::kLineIndented);
+  EXPECT_EQ(first.flags & 0x3300, 0x1100);  // the frame's alignment and pitch mode
   EXPECT_EQ(editor->Line(2).start, 8 + 7);
   EXPECT_EQ(editor->Line(2).startX, 100);
   EXPECT_EQ(editor->Line(2).limitX, 1000);
