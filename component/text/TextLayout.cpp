@@ -758,7 +758,8 @@ int CTextFrameEditor::FitVerticalFrame() {
   rec.start = 1;
   LoadParagraphProperties(1);
   paragraphAlign_ = 0;
-  rec.flags = static_cast<uint16_t>((word & kLineCharAlignMask) | ((word << 8) & kLinePitchModeMask));
+  rec.flags =
+      static_cast<uint16_t>((word & kLineCharAlignMask) | ((word << 8) & kLinePitchModeMask));
   rec.limitX = static_cast<int16_t>(OneLineRoom(word & kDirectionMask, anchor));
   Box box = ReadLayoutBox(r);
   rec.areaRight = Clamp16(box.bottom - box.top);
