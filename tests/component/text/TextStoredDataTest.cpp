@@ -433,50 +433,59 @@ namespace {
 // the new size and its lines are laid out again.
 class TextFrameScaleLayoutTest : public TextDocumentTest {};
 
+// A vertical frame's lines run down it: its height is their length.
 TEST_F(TextFrameScaleLayoutTest, ScalingAFrameScalesEveryCharacterAndLaysTheLinesOut) {
+  struct Case {
+    uint16_t direction;
+    FDMRECT rect;
+  } cases[] = {{1, {0, 0, 1000, 2000}}, {0, {0, 0, 2000, 1000}}};
   const int page = FirstNormalPage();
-  {
-    CTextFrameEditor writer(doc.get());
-    writer.SetPageSlot(page);
-    uint8_t* r = writer.WorkRecord();
-    shared::PutU16LE(r + 2, 0x6016);
-    shared::PutI32LE(r + 8, 0);
-    shared::PutI32LE(r + 12, 0);
-    shared::PutI32LE(r + 16, 1000);
-    shared::PutI32LE(r + 20, 2000);
-    shared::PutU16LE(r + 52, 200);
-    shared::PutU16LE(r + 54, 1);
-    shared::PutU16LE(r + 36, 1);  // horizontal writing
-    shared::PutU16LE(r + 48, 40);
-    int id = -1;
-    ASSERT_EQ(writer.AddFont(Face(u"ＭＳ 明朝,標準").data(), &id), 1);
-    ASSERT_EQ(writer.AddFont(Face(u"DejaVu Serif,標準").data(), &id), 1);
-    shared::PutI16LE(r + 44, 1);
-    auto a = textengine::Attributes(200);
-    uint8_t font[4] = {};
-    writer.SetCurrentAttributes(a.data(), font);
-    writer.ResetText();
-    const std::u16string text = u"一二三四五六七八九十";
-    std::vector<uint8_t> attrs;
-    std::vector<uint8_t> fonts(text.size() * 4, 0);
-    for (size_t i = 0; i < text.size(); ++i) attrs.insert(attrs.end(), a.begin(), a.end());
-    ASSERT_EQ(writer.InsertRange(1, 10, text.data(), attrs.data(), fonts.data()), 10);
-    ASSERT_EQ(writer.Reflow(1, 0, writer.CharCount() + 1, 0), 2);  // five characters a line
-    ASSERT_EQ(writer.StoreFrameText(0), 0);
-  }
-  CTextFrameEditor editor(doc.get());
-  ASSERT_EQ(editor.ScaleTextFrame(page, 0, 0, 50, 0, {0, 0, 1000, 2000}), 1);
-  ASSERT_EQ(doc->GetFigureCount(page), 1);
-  CTextFrameEditor reader(doc.get());
-  reader.SetPageSlot(page);
-  ASSERT_EQ(reader.ReadFrameRecord(0), 1);
-  EXPECT_EQ(shared::ReadU16LE(reader.WorkRecord() + 52), 100);
-  EXPECT_EQ(reader.LineCount(), 1);  // all ten now fit one line
-  ASSERT_EQ(reader.LoadFrameText(), 0);
-  for (int p = 1; p <= 10; ++p) {
-    uint8_t attr[20];
-    reader.ReadRange(p, 1, nullptr, attr, nullptr);
-    EXPECT_EQ(shared::ReadU16LE(attr + 6), 100) << p;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.direction);
+    while (doc->GetFigureCount(page) > 0) ASSERT_EQ(doc->DeleteFigure(page, 0), 1);
+    {
+      CTextFrameEditor writer(doc.get());
+      writer.SetPageSlot(page);
+      uint8_t* r = writer.WorkRecord();
+      shared::PutU16LE(r + 2, 0x6016);
+      shared::PutI32LE(r + 8, c.rect.left);
+      shared::PutI32LE(r + 12, c.rect.top);
+      shared::PutI32LE(r + 16, c.rect.right);
+      shared::PutI32LE(r + 20, c.rect.bottom);
+      shared::PutU16LE(r + 52, 200);
+      shared::PutU16LE(r + 54, 1);
+      shared::PutU16LE(r + 36, c.direction);
+      shared::PutU16LE(r + 48, 40);
+      int id = -1;
+      ASSERT_EQ(writer.AddFont(Face(u"ＭＳ 明朝,標準").data(), &id), 1);
+      ASSERT_EQ(writer.AddFont(Face(u"DejaVu Serif,標準").data(), &id), 1);
+      shared::PutI16LE(r + 44, 1);
+      auto a = textengine::Attributes(200);
+      uint8_t font[4] = {};
+      writer.SetCurrentAttributes(a.data(), font);
+      writer.ResetText();
+      const std::u16string text = u"一二三四五六七八九十";
+      std::vector<uint8_t> attrs;
+      std::vector<uint8_t> fonts(text.size() * 4, 0);
+      for (size_t i = 0; i < text.size(); ++i) attrs.insert(attrs.end(), a.begin(), a.end());
+      ASSERT_EQ(writer.InsertRange(1, 10, text.data(), attrs.data(), fonts.data()), 10);
+      ASSERT_EQ(writer.Reflow(1, 0, writer.CharCount() + 1, 0), 2);  // five characters a line
+      ASSERT_EQ(writer.StoreFrameText(0), 0);
+    }
+    CTextFrameEditor editor(doc.get());
+    ASSERT_EQ(editor.ScaleTextFrame(page, 0, 0, 50, 0, c.rect), 1);
+    ASSERT_EQ(doc->GetFigureCount(page), 1);
+    CTextFrameEditor reader(doc.get());
+    reader.SetPageSlot(page);
+    ASSERT_EQ(reader.ReadFrameRecord(0), 1);
+    EXPECT_EQ(shared::ReadU16LE(reader.WorkRecord() + 52), 100);
+    EXPECT_EQ(reader.LineCount(), 1);  // all ten now fit one line
+    ASSERT_EQ(reader.LoadFrameText(), 0);
+    for (int p = 1; p <= 10; ++p) {
+      uint8_t attr[20];
+      reader.ReadRange(p, 1, nullptr, attr, nullptr);
+      EXPECT_EQ(shared::ReadU16LE(attr + 6), 100) << p;
+    }
   }
 }
 
