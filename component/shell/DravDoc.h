@@ -1495,7 +1495,7 @@ class CDravDoc : public COleUtlDoc,
   // nine texts as placeholders; the result the container left, else the
   // initial result.
   LONG FireInquire(LONG messageNo, LONG buttonSetNo, LONG initialResult,
-                   std::initializer_list<const char16_t*> texts = {});
+                   std::initializer_list<const char16_t*> texts = {}) override;
   LONG FireInquireEx(LONG messageNo, LONG buttonSetNo, LONG initialResult, int count,
                      const char16_t* const* texts);
   // The host application's "DisplayFullScreen"; false without one.

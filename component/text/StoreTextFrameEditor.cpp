@@ -1,6 +1,7 @@
 #include "text/StoreTextFrameEditor.h"
 
 #include <cstring>
+#include <vector>
 
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
@@ -14,6 +15,10 @@ constexpr int kLineCountAt = 32;
 constexpr int kCharCountAt = 34;
 constexpr uint16_t kBeingEdited = 0x4000;
 constexpr uint16_t kNameBit = 0x8000;
+// The message that block memory ran short, asked with the button set of a
+// notice.
+constexpr int32_t kErrBlockMemoryShort = 0x2020BB2;
+constexpr int32_t kInquireButtonsOk = 1;
 
 }  // namespace
 
@@ -39,7 +44,18 @@ int CStoreTextFrameEditor::ReadFrameRecordAt(int index, int page) {
 bool CStoreTextFrameEditor::OpenFrame(int index) {
   if (IsOpen()) return true;
   writeFailed_ = false;
+  // A text that cannot be read is not opened: writing it back at close
+  // would replace the stored text with an empty one.
   if (LoadFrameText() != 0) return false;
+  MiscBlockClear(workBlock_);
+  std::vector<uint8_t> reserve(kWorkBlockBytes, 0);
+  if (BlockFailed() ||
+      MiscBlockInsert(workBlock_, 0, kWorkBlockBytes, reserve.data()) != kWorkBlockBytes) {
+    MiscBlockClear(workBlock_);
+    EmptyTextBlocks();
+    if (Document()) Document()->FireInquire(kErrBlockMemoryShort, kInquireButtonsOk, 0);
+    return false;
+  }
   uint8_t* record = WorkRecord();
   keptField38_ = shared::ReadI16LE(record + kKeptAt);
   shared::PutI16LE(record + kKeptAt, 0);
@@ -54,6 +70,7 @@ bool CStoreTextFrameEditor::OpenFrame(int index) {
 void CStoreTextFrameEditor::CloseFrame() {
   if (!IsOpen()) return;
   writeFailed_ = false;
+  MiscBlockClear(workBlock_);
   const int index = openIndex_;
   uint8_t* record = WorkRecord();
   shared::PutU16LE(record + kFlagsAt,

@@ -248,8 +248,19 @@ int CTextFrameEditor::ChooseFontForChar(char16_t code, int current, const std::a
                                         int* fontClass, int mode, const std::array<bool, 4>& use) {
   *fontClass = 0;
   if (IsFrameSpace(code)) return JapaneseFont();
+  // The descriptions of the range's Japanese and alphabet fonts were taken
+  // when the change began; others are looked up.
   uint8_t d[kFontDescriptionBytes];
-  const bool known = FontDescriptionOf(current, d) != 0;
+  bool known = false;
+  if (current == fonts[0] && use[0]) {
+    std::memcpy(d, defaultDescriptions_[0].data(), kFontDescriptionBytes);
+    known = true;
+  } else if (current == fonts[2] && use[2]) {
+    std::memcpy(d, defaultDescriptions_[2].data(), kFontDescriptionBytes);
+    known = true;
+  } else {
+    known = FontDescriptionOf(current, d) != 0;
+  }
   if (mode == 6 || mode == 7) {
     uint8_t japanese[kFontDescriptionBytes];
     FontDescriptionOf(JapaneseFont(), japanese);
@@ -321,9 +332,8 @@ void CTextFrameEditor::ChangeFontsOfRange(const TextRange& range, int mode,
     fonts[2] = fonts[3] = id;
     if (!FontIsSingleByteFor(kIdeographicSpace, description)) fonts[0] = fonts[1] = id;
   }
-  uint8_t d[kFontDescriptionBytes];
   for (int i = 0; i < 4; ++i) {
-    const bool exists = FontDescriptionOf(fonts[i], d) != 0;
+    const bool exists = FontDescriptionOf(fonts[i], defaultDescriptions_[i].data()) != 0;
     use[i] = exists && ((mode == 6 && i < 2) || (mode == 7 && i >= 2));
   }
   const int first = std::max(range.start, 0);

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "bwfdm/FdmTypes.h"
 #include "shared/PageSetRecord.h"
+#include "win/WinTypes.h"
 
 class CCharStyle;
 class CStringSetup;
@@ -36,6 +38,10 @@ class ITextFrameDocument {
   // apply; null when the document keeps none.
   virtual CCharStyle* GetChangeCharStyle() { return nullptr; }
   virtual CTextFrameStyle* GetChangeTextFrameStyle() { return nullptr; }
+  // Asks the host to show a message (a message number, a button set, the
+  // preset answer); the host's answer.
+  virtual LONG FireInquire(LONG messageNo, LONG buttonSetNo, LONG initialResult,
+                           std::initializer_list<const char16_t*> texts = {}) = 0;
 
  protected:
   ~ITextFrameDocument() = default;

@@ -58,7 +58,10 @@ void FillFontEntry(uint8_t* entry, int16_t number, const std::u16string& fontTex
 CTextFrameEditor::~CTextFrameEditor() {
   if (editing_) EndEditing(kEndByOtherOperation);
   FreeRectBuffer();
-  for (MISCBLOCK b : {charBlock_, attrBlock_, fontRecBlock_, fontTableBlock_}) MiscBlockFree(b);
+  for (MISCBLOCK b :
+       {charBlock_, attrBlock_, fontRecBlock_, fontTableBlock_, scratchBlock_, workBlock_}) {
+    MiscBlockFree(b);
+  }
 }
 
 bool CTextFrameEditor::BeginEditing() {

@@ -18,18 +18,20 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "bwfdm/FdmTypes.h"
+#include "bwmisc32/MiscBlock.h"
 #include "figures/PackedCharStyle.h"
 #include "text/TextFrameDocument.h"
 #include "text/TextLayoutTypes.h"
 #include "text/TextStorageTypes.h"
-#include "bwfdm/FdmTypes.h"
-#include "bwmisc32/MiscBlock.h"
 #include "win/Handles.h"
 
 class CTextFrameEditor {
@@ -184,7 +186,8 @@ class CTextFrameEditor {
   // paraStart. SetParagraphEntry writes entry (n units, its first unit the
   // tag and length) and answers the units inserted, -1 when the insertion
   // failed; RemoveParagraphEntry answers the units removed;
-  // ReadParagraphEntry copies the entry's units and answers its length, 0
+  // ReadParagraphEntry copies the entry's units (out holds 255, the most an
+  // entry names) and answers its length, 0
   // when there is none.
   int SetParagraphEntry(int line, int paraStart, uint16_t tag, int n, const char16_t* entry);
   int RemoveParagraphEntry(int line, int paraStart, uint16_t tag);
@@ -256,6 +259,8 @@ class CTextFrameEditor {
   // The font of a typed or committed character: the typing font set fonts
   // (Japanese, second, alphabet, fourth) and the current font id.
   int TypedCharFont(char16_t code, int current, const std::array<int, 4>& fonts);
+  // use[i]: fonts[i] may take the description the running range change
+  // (ChangeFontsOfRange) took of it (0 and 2 only).
   int ChooseFontForChar(char16_t code, int current, const std::array<int, 4>& fonts,
                         int* fontClass, int mode, const std::array<bool, 4>& use);
   // Modes: 0 both fonts from the change character style, 1 re-decide with
@@ -270,10 +275,13 @@ class CTextFrameEditor {
   bool JapaneseFontCovers(char16_t code, int id);
 
   // ---- Line layout (TextLayout.cpp) ----
-  // Horizontal composition of the open frame's text into the line table.
-  // Not built yet: waits for vertical composition (directions 2 and above
-  // are laid out as horizontal lines) and for the detached runs of
-  // superscript groups.
+  // Composition of the open frame's text into the line table. The layout
+  // works in its own space, in which lines run along x and follow one
+  // another along y: the frame's writing direction (bits 0-2 of +36) turns
+  // the frame's rectangle into it (LayoutFrameRect). Line records are
+  // relative to that rectangle's left (along the line) and top (across).
+  // Frames of directions 2 and above are one-line frames; one that follows
+  // its text is fitted by FitVerticalFrame.
   using LineSlot = textlayout::LineSlot;
   using TextLineRecord = textlayout::TextLineRecord;
   // The line spreading results.
@@ -311,6 +319,46 @@ class CTextFrameEditor {
   const LineSlot& Slot(int index) const { return slots_[index]; }
   int SlotCount() const { return slotCount_; }
   int LastSpreadResult() const { return spreadResult_; }
+  // The frame's rectangle turned into the layout's space by the frame's
+  // writing direction: 0, 4 and 6 a quarter turn (lines run down the frame
+  // and follow from right to left), 5 a quarter turn back, 3 a half turn,
+  // 1 and 2 none. Only its extents and which edge is which matter: the
+  // rotation centre the drawing turns about is left out.
+  FDMRECT LayoutFrameRect() const;
+  // The one-line fit of a frame of direction 2 and above that follows its
+  // text: line 1 laid out from the start, the frame as long as it (plus the
+  // base spacing; the base size while the line is empty), never shorter
+  // than it is, grown from its anchor (bits 10-11 of +36). Answers 1.
+  int FitVerticalFrame();
+  // Lays a line of the table out again into the slots (drawing, caret and
+  // search): its characters measured, its tabs given their widths, a spread
+  // line spread again. Answers 1 when the line is spread, else 0.
+  int LayoutLine(int line);
+  // The extents of the characters from first to end (excluded): the largest
+  // extents before (ascent) and behind (descent) the reference position,
+  // the reach of decorations (the largest ascent, and the largest descent
+  // with the underline's descent share) and the largest cell height. In
+  // kExtentPlain the members of superscript groups are left out (their
+  // stacked parts are laid out on their own).
+  static constexpr int kExtentPlain = 0;
+  static constexpr int kExtentGroups = 1;
+  void MeasureLineExtents(int first, int end, int mode, int* ascent, int* descent,
+                          int* decorationTop, int* decorationBottom, int* largestSize);
+  // Lays the characters from first to end (excluded) out as a line of their
+  // own from x, handing each slot and its x to draw, and leaves the slots
+  // and the state of the line being composed as they were. Answers the
+  // run's length; 0 with nothing drawn when the slots cannot be kept.
+  using DetachedDraw = std::function<void(const LineSlot& slot, int x)>;
+  int LayoutDetachedRun(int x, int first, int end, const DetachedDraw& draw);
+  // While set, a line that finds no room in the last column is given
+  // 28,672 units across instead of ending the frame.
+  static constexpr int kOpenEndedDepth = 28672;
+  void SetOpenEnded(bool on) { openEnded_ = on; }
+  bool IsOpenEnded() const { return openEnded_; }
+  // The lines a layout changed (moved, recomposed, or left behind a line
+  // that grew, or no longer in the table) since the marks were cleared.
+  bool LineNeedsRedraw(int line) const;
+  void ClearRedrawMarks() { redraw_.reset(); }
 
   // ---- Stored text data (TextStoredData.cpp) ----
   // A text frame's data area: the store's 72 bytes, then its text data in
@@ -346,6 +394,20 @@ class CTextFrameEditor {
   int StoreFrameText(int index);
   // The full-form record of a simple-form record.
   static void SimpleToFullRecord(const uint8_t* simple, uint8_t* full);
+  // A closed frame's name and font descriptions, read from its data area:
+  // record (size bytes, the whole figure when its text lies in it) and the
+  // page set whose text block holds its area otherwise. The name: 1 with
+  // its 64 bytes when the frame has one; the description of font id: 1
+  // when the frame's font table (two entries for a simple frame) has it.
+  // 0 for anything else, also for an area that cannot be read whole.
+  static int ReadStoredFrameName(const uint8_t* record, size_t size, const FDMPAGESET* pageSet,
+                                 uint8_t* out);
+  static int ReadStoredFontDescription(const uint8_t* record, size_t size,
+                                       const FDMPAGESET* pageSet, int id, uint8_t* out);
+  // The editor's work block, reserved to kWorkBlockBytes while a frame is
+  // open.
+  static constexpr uint32_t kWorkBlockBytes = 5120;
+  MISCBLOCK WorkBlock() const { return workBlock_; }
   bool IsSimpleForm() const { return simpleForm_; }
   std::u16string FrameNameText() const;
   void SetFrameNameText(std::u16string_view name);
@@ -685,6 +747,7 @@ class CTextFrameEditor {
   // The store and page set the record operations address.
   virtual HFDM RecordStore() const;
   virtual const FDMPAGESET* RecordPageSet() const;
+  ITextFrameDocument* Document() const { return document_; }
   int recordPage_ = 0;
   std::vector<uint8_t> storedFrame_;
   bool writeFailed_ = false;
@@ -770,6 +833,25 @@ class CTextFrameEditor {
   int slotCount_ = 0;
   int spreadResult_ = 0;
   std::array<LineSlot, textlayout::kSlotCount> slots_{};
+  // The paragraph values of the line being composed.
+  void LoadParagraphProperties(int lineStart);
+  int paragraphPitch_ = -1;                // -1: by the frame's pitch mode
+  std::array<int, 4> paragraphIndents_{};  // first line start, end; other lines start, end
+  bool paragraphIndented_ = false;
+  // The information-character group the characters being measured belong to.
+  int groupLeft_ = 0;
+  int groupGap_ = 0;
+  int groupExtra_ = 0;
+  bool openEnded_ = false;
+  std::bitset<textlayout::kLineTableSize> redraw_;
+  std::array<textlayout::TextLineRecord, textlayout::kLineTableSize> previousLines_{};
+  void MarkRedraw(int line, bool composedFirst);
+  MISCBLOCK scratchBlock_ = 0;
+
+ protected:
+  MISCBLOCK workBlock_ = 0;
+
+ private:
   // Fonts.
   int ResolveFontId(int id) const;
   int StyleVariant(int id, uint32_t style);
@@ -778,6 +860,8 @@ class CTextFrameEditor {
   int FontAdvance1024(int fontId, char16_t code);
   bool FontIsSymbol(int fontId);
   std::unordered_map<uint32_t, int> advances_;
+  // The descriptions of the four fonts a font change over a range gives.
+  std::array<std::array<uint8_t, textstore::kFontDescriptionBytes>, 4> defaultDescriptions_{};
   std::array<uint8_t, textstore::kFontDescriptionBytes> cachedFont_{};
   bool classByCode_ = false;
   int forcedFont_ = 0;

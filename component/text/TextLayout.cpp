@@ -4,6 +4,7 @@
 // heights and pitches; lines placed in columns; a frame that follows its
 // text grown to it.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "bwmisc32/MiscWidth.h"
@@ -78,6 +79,105 @@ int32_t Saturated(int64_t v) {
 
 int Scaled(int value, int code) { return code ? value * (code + 9) * 5 / kPercentScale : value; }
 
+int16_t Clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, 0, INT16_MAX)); }
+
+// Lines of one-line frames (directions 2 and above): a frame that follows
+// its text reaches at most this far forward or backward, or this far each
+// way about its centre.
+constexpr int kFirstOneLineDirection = 2;
+constexpr int kOneLineRoom = 32000;
+constexpr int kCentredRoom = 16001;
+constexpr int kParagraphPitchOfFrame = 0x8000;
+// The share of a character's size below its reference line that underlines
+// reach, in 1/1024.
+constexpr int kDecorationDescent = 124;
+
+// The frame's rectangle in the layout's space, wide enough for any record.
+struct Box {
+  int64_t left, top, right, bottom;
+};
+
+enum class Turn { kNone, kQuarter, kHalf, kBackQuarter };
+
+Turn TurnOf(uint16_t word) {
+  switch (word & kDirectionMask) {
+    case 0:
+    case 4:
+    case 6:
+      return Turn::kQuarter;  // (x, y) -> (y, -x)
+    case 3:
+      return Turn::kHalf;  // (x, y) -> (-x, -y)
+    case 5:
+      return Turn::kBackQuarter;  // (x, y) -> (-y, x)
+    default:
+      return Turn::kNone;
+  }
+}
+
+Box ReadLayoutBox(const uint8_t* record) {
+  const Box d{shared::ReadI32LE(record + kRectAt), shared::ReadI32LE(record + kRectAt + 4),
+              shared::ReadI32LE(record + kRectAt + 8), shared::ReadI32LE(record + kRectAt + 12)};
+  switch (TurnOf(shared::ReadU16LE(record + kCompositionAt))) {
+    case Turn::kQuarter:
+      return {d.top, -d.right, d.bottom, -d.left};
+    case Turn::kHalf:
+      return {-d.right, -d.bottom, -d.left, -d.top};
+    case Turn::kBackQuarter:
+      return {-d.bottom, d.left, -d.top, d.right};
+    case Turn::kNone:
+      break;
+  }
+  return d;
+}
+
+void WriteLayoutBox(uint8_t* record, const Box& l) {
+  Box d = l;
+  switch (TurnOf(shared::ReadU16LE(record + kCompositionAt))) {
+    case Turn::kQuarter:
+      d = {-l.bottom, l.left, -l.top, l.right};
+      break;
+    case Turn::kHalf:
+      d = {-l.right, -l.bottom, -l.left, -l.top};
+      break;
+    case Turn::kBackQuarter:
+      d = {l.top, -l.right, l.bottom, -l.left};
+      break;
+    case Turn::kNone:
+      break;
+  }
+  const int64_t fields[] = {d.left, d.top, d.right, d.bottom};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(record + kRectAt + 4 * i, Saturated(fields[i]));
+}
+
+// Which way a one-line frame's line may reach, by direction (1-5) and
+// anchor: 0 and 3 forward from the frame's start, 1 and 4 both ways about
+// its centre, 2 and 5 backward from its end (3-5 along the other axis of
+// the page).
+// Not built yet: waits for the document's page extent; the line reaches
+// as far as a frame can, not only to the page's edge.
+constexpr int kOneLineReach[5][3] = {{0, 1, 2}, {2, 1, 0}, {3, 4, 5}, {5, 4, 3}, {3, 4, 5}};
+
+int OneLineRoom(int direction, int anchor) {
+  if (direction < 1 || direction > 5 || anchor > 2) return kOneLineRoom;
+  return kOneLineReach[direction - 1][anchor] % 3 == 1 ? 2 * kCentredRoom : kOneLineRoom;
+}
+
+void PutLineCount(uint8_t* record, int count) {
+  shared::PutI16LE(record + kLineCountAt, static_cast<int16_t>(count));
+}
+
+bool SamePlace(const TextLineRecord& a, const TextLineRecord& b) {
+  return a.offset == b.offset && a.pitch == b.pitch &&
+         (a.flags & kLineColumnMask) == (b.flags & kLineColumnMask);
+}
+
+bool SameLine(const TextLineRecord& a, const TextLineRecord& b) {
+  return a.start == b.start && a.areaLeft == b.areaLeft && a.areaRight == b.areaRight &&
+         a.offset == b.offset && a.flags == b.flags && a.startX == b.startX &&
+         a.limitX == b.limitX && a.ascent == b.ascent && a.height == b.height &&
+         a.pitch == b.pitch && a.endX == b.endX;
+}
+
 // A spacing share in 1/1024 of a width, rounded half away from zero.
 int SpacingShare(int width, int spacing) {
   return (width * spacing + (spacing < 0 ? -kHalfWidthRound : kHalfWidthRound)) >> 10;
@@ -151,7 +251,16 @@ int CTextFrameEditor::MeasureChar(int pos, int slot) {
     controlEnd_ = pos + GetChar(pos + 1);
     control = true;
   } else if (!control && code == kGroupHeader) {
-    controlEnd_ = pos + GetChar(pos + 1);
+    // The group's members follow its header; an even-spacing group keeps
+    // the gap between them (and the units left over, one each for the first
+    // members) in its header.
+    const int h = GetChar(pos + 1);
+    controlEnd_ = pos + h;
+    const char16_t members = GetChar(pos + h - 3);
+    groupLeft_ = members & 0xFF;
+    const bool even = (GetChar(pos + 2) & 0xFF) == kEvenSpacingKind;
+    groupGap_ = even ? static_cast<int16_t>(GetChar(pos + 4)) : 0;
+    groupExtra_ = even ? members >> 8 : 0;
     control = true;
   } else if (!control && code == kGroupTrailer && GetChar(pos + 2) == kGroupTrailer) {
     controlEnd_ = pos + kTrailerUnits;
@@ -171,6 +280,12 @@ int CTextFrameEditor::MeasureChar(int pos, int slot) {
   int runSpacing = shared::ReadI16LE(a + kAttrSpacingAt);
   const int rotation = a[kAttrRotationAt] & 0x7F;
   const int fontId = shared::ReadI16LE(currentFont_.data());
+  if (a[0] & 0x0F) s.flags |= kSlotUnderline;
+  if (a[0] & 0xF0) s.flags |= kSlotUpperLine;
+  if (a[1] & 0x0F) s.flags |= kSlotBorder;
+  if (a[2] & 0x03) s.flags |= kSlotStrikeThrough;
+  if (a[2] & 0x1C) s.flags |= kSlotPattern;
+  if (shared::ReadU16LE(a + kAttrShiftAt) & kAttrAdjustmentOff) s.flags |= kSlotAdjustmentOff;
   if (code == kTab) {
     int before = 0;
     for (int i = 0; i < index; ++i) before += slots_[i].advance + slots_[i].spacing;
@@ -217,7 +332,18 @@ int CTextFrameEditor::MeasureChar(int pos, int slot) {
   if (frameSpacing != 0 && !FontIsSymbol(fontId)) {
     spacing += SpacingShare(mono, frameSpacing) - (frameSpacing < 0 ? 1 : 0);
   }
-  if (slot == 0) spacing = (word & kDirectionMask) >= 2 ? spacing / 2 : 0;
+  if (slot == 0) spacing = (word & kDirectionMask) >= kFirstOneLineDirection ? spacing / 2 : 0;
+  if (groupLeft_ > 0) {
+    // Not built yet: waits for the layout values of superscript headers;
+    // their members stand one after another.
+    s.flags |= kSlotGroupMember;
+    if (--groupLeft_ > 0) {
+      spacing += groupGap_ + (groupExtra_ > 0 ? 1 : 0);
+      if (groupExtra_ > 0) --groupExtra_;
+    } else {
+      groupGap_ = groupExtra_ = 0;
+    }
+  }
   s.spacing = static_cast<int16_t>(spacing);
   if (breakClass == 1) s.flags |= kSlotNoLineStart;
   if (breakClass == 2) s.flags |= kSlotNoLineEnd;
@@ -290,6 +416,7 @@ int CTextFrameEditor::ComposeLine(int line, int start, int* spread) {
   rec.flags &= static_cast<uint16_t>(~(kLineParagraphEnd | kLineSpread));
   lineStartPos_ = start;
   controlEnd_ = 0;
+  groupLeft_ = groupGap_ = groupExtra_ = 0;
   if (GetChar(start) == kPropertyGroup && GetChar(start - 1) == kParagraphEnd) {
     controlEnd_ = start + GetChar(start + 1);
   }
@@ -393,15 +520,31 @@ int CTextFrameEditor::ComposeLine(int line, int start, int* spread) {
   return start + count;
 }
 
-int CTextFrameEditor::SetLineHeights(int first, int end, TextLineRecord* line) {
+void CTextFrameEditor::MeasureLineExtents(int first, int end, int mode, int* ascent, int* descent,
+                                          int* decorationTop, int* decorationBottom,
+                                          int* largestSize) {
   const uint16_t word = shared::ReadU16LE(record_.data() + kCompositionAt);
   int above = 0;
   int below = 0;
+  int reach = 0;
+  int largest = 0;
+  int superscriptEnd = -1;
   for (int p = first; p < end; ++p) {
+    const char16_t code = GetChar(p);
+    if (code == kGroupHeader && p >= superscriptEnd) {
+      // A header's units and members: a superscript group's are left out in
+      // the plain mode.
+      const int h = GetChar(p + 1);
+      if (mode == kExtentPlain && (GetChar(p + 2) & 0xFF) == kSuperscriptKind) {
+        superscriptEnd = p + h + (GetChar(p + h - 3) & 0xFF);
+      }
+    }
+    if (p < superscriptEnd) continue;
     LoadAttributes(p);
     const uint8_t* a = currentAttributes_.data();
     int g = shared::ReadU16LE(a + kAttrSizeAt) & kAttrSizeMask;
     if (g == 0) g = baseSize_;
+    const int size = g;
     g = Scaled(g, a[kAttrVScaleAt] & 0x1F);
     int h = shared::ReadU16LE(a + kAttrShiftAt) & 0x0FFF;
     if (h & 0x0800) h -= 0x1000;
@@ -416,10 +559,28 @@ int CTextFrameEditor::SetLineHeights(int first, int end, TextLineRecord* line) {
     }
     above = std::max(above, up);
     below = std::max(below, down);
+    reach = std::max(reach, down + ((size * kDecorationDescent + kHalfWidthRound) >> 10));
+    largest = std::max(largest, g);
   }
+  *ascent = above;
+  *descent = below;
+  *decorationTop = above;
+  *decorationBottom = reach;
+  *largestSize = largest;
+}
+
+int CTextFrameEditor::SetLineHeights(int first, int end, TextLineRecord* line) {
+  const uint16_t word = shared::ReadU16LE(record_.data() + kCompositionAt);
+  int above = 0;
+  int below = 0;
+  int top = 0;
+  int bottom = 0;
+  int largest = 0;
+  MeasureLineExtents(first, end, kExtentGroups, &above, &below, &top, &bottom, &largest);
   const int height = above + below;
   const int spacing = shared::ReadU16LE(record_.data() + kLineSpacingAt);
   int p = ((word >> kPitchModeShift) & 3) == kPitchModeSpacingOnly ? spacing : spacing + baseSize_;
+  if (paragraphPitch_ >= 0) p = paragraphPitch_;
   if (p > 0 && height >= p * 3 / 4) p = p * (height / p + 1);
   line->ascent = static_cast<int16_t>(above);
   line->height = static_cast<int16_t>(height);
@@ -441,31 +602,61 @@ int CTextFrameEditor::FitLine(int line, int attempt, int* status) {
   return next;
 }
 
+void CTextFrameEditor::LoadParagraphProperties(int lineStart) {
+  const uint16_t word = shared::ReadU16LE(record_.data() + kCompositionAt);
+  const int paraStart = ParagraphStartOf(std::max(lineStart, 1));
+  // An entry names its own length, up to a byte's worth of units.
+  std::array<char16_t, kEntryLengthMask> entry{};
+  paragraphAlign_ = ReadParagraphEntry(paraStart, kAlignmentTag, entry.data())
+                        ? entry[1] & 3
+                        : (word >> kAlignShift) & 3;
+  paragraphPitch_ = -1;
+  if (ReadParagraphEntry(paraStart, kLineSpacingTag, entry.data())) {
+    paragraphPitch_ = entry[1] == kParagraphPitchOfFrame
+                          ? shared::ReadU16LE(record_.data() + kLineSpacingAt)
+                          : entry[1];
+  }
+  // Indents in base pitches: the high byte of each word the start, the low
+  // byte the end; the first word for the paragraph's first line.
+  paragraphIndented_ = ReadParagraphEntry(paraStart, kIndentTag, entry.data()) != 0;
+  paragraphIndents_ = {entry[1] >> 8, entry[1] & 0xFF, entry[2] >> 8, entry[2] & 0xFF};
+  if (!paragraphIndented_) paragraphIndents_.fill(0);
+}
+
+FDMRECT CTextFrameEditor::LayoutFrameRect() const {
+  const Box b = ReadLayoutBox(record_.data());
+  return {Saturated(b.left), Saturated(b.top), Saturated(b.right), Saturated(b.bottom)};
+}
+
 int CTextFrameEditor::ComposeLineInColumn(int line) {
   TextLineRecord& rec = lines_[line];
-  const uint8_t* r = record_.data();
+  uint8_t* r = record_.data();
   const uint16_t word = shared::ReadU16LE(r + kCompositionAt);
-  const int paraStart = ParagraphStartOf(std::max<int>(rec.start, 1));
-  char16_t entry[4] = {};
-  paragraphAlign_ =
-      ReadParagraphEntry(paraStart, kAlignmentTag, entry) ? entry[1] : (word >> kAlignShift) & 3;
+  LoadParagraphProperties(rec.start);
+  const bool firstOfParagraph = GetChar(rec.start - 1) == kParagraphEnd;
   // A line record names its column in five bits: a record from a document
   // that claims more columns is laid out in 32.
   const int columns =
       std::clamp<int>(shared::ReadI16LE(r + kColumnCountAt), 1, kLineColumnMask + 1);
-  const int32_t left = shared::ReadI32LE(r + kRectAt);
-  const int32_t top = shared::ReadI32LE(r + kRectAt + 4);
-  const int32_t right = shared::ReadI32LE(r + kRectAt + 8);
   bool grown = false;
+  bool openDepth = false;
   for (;;) {
-    const int32_t bottom = shared::ReadI32LE(r + kRectAt + 12);
+    Box box = ReadLayoutBox(r);
     const int column = rec.flags & kLineColumnMask;
-    const int depth =
-        static_cast<int>(std::clamp<int64_t>((int64_t{bottom} - top) / columns, 0, INT16_MAX));
-    rec.areaLeft = static_cast<int16_t>(column * depth);
-    rec.areaRight = static_cast<int16_t>(rec.areaLeft + depth);
-    rec.startX = 0;
-    rec.limitX = static_cast<int16_t>(std::clamp<int64_t>(int64_t{right} - left, 0, INT16_MAX));
+    const int64_t depth = std::clamp<int64_t>((box.bottom - box.top) / columns, 0, INT16_MAX);
+    rec.areaLeft = Clamp16(column * depth);
+    rec.areaRight = Clamp16(rec.areaLeft + (openDepth ? kOpenEndedDepth : depth));
+    const int64_t width = std::clamp<int64_t>(box.right - box.left, 0, INT16_MAX);
+    const int pitch = std::max(pitch_, 0);
+    const int startIndent = paragraphIndents_[firstOfParagraph ? 0 : 2] * pitch;
+    const int endIndent = paragraphIndents_[firstOfParagraph ? 1 : 3] * pitch;
+    rec.startX = Clamp16(std::min<int64_t>(startIndent, width));
+    rec.limitX = Clamp16(std::max<int64_t>(width - endIndent, rec.startX));
+    uint16_t flags = static_cast<uint16_t>(rec.flags & (kLineColumnMask | kLineRecompose));
+    if (paragraphIndented_) flags |= kLineIndented;
+    flags |= word & kLineCharAlignMask;
+    flags |= static_cast<uint16_t>((word << 8) & kLinePitchModeMask);  // bits 4-5 to 12-13
+    rec.flags = flags;
     const TextLineRecord& previous = lines_[line - 1];
     rec.offset = static_cast<int16_t>(line > 1 && (previous.flags & kLineColumnMask) == column
                                           ? previous.offset + previous.pitch
@@ -479,47 +670,128 @@ int CTextFrameEditor::ComposeLineInColumn(int line) {
       const int needed = rec.height + ((word & kCharAlignMask) == kCharAlignFar
                                            ? shared::ReadU16LE(r + kLineSpacingAt) / 2
                                            : 0);
-      shared::PutI32LE(record_.data() + kRectAt + 12,
-                       Saturated(int64_t{top} + int64_t{needed} * columns));
+      box.bottom = box.top + int64_t{needed} * columns;
+      WriteLayoutBox(r, box);
       grown = true;
       continue;
     }
-    if (column + 1 >= columns) return -1;
+    if (column + 1 >= columns) {
+      if (openEnded_ && !openDepth) {
+        openDepth = true;
+        continue;
+      }
+      return -1;
+    }
     rec.flags =
         static_cast<uint16_t>((rec.flags & ~kLineColumnMask) | (column + 1) | kLineRecompose);
+  }
+}
+
+bool CTextFrameEditor::LineNeedsRedraw(int line) const {
+  return line >= 0 && line < kLineTableSize && redraw_.test(static_cast<size_t>(line));
+}
+
+void CTextFrameEditor::MarkRedraw(int line, bool composedFirst) {
+  const TextLineRecord& now = lines_[line];
+  const TextLineRecord& before = previousLines_[line];
+  if (composedFirst || !SameLine(now, before)) redraw_.set(static_cast<size_t>(line));
+  // A line grown higher may reach into the one behind it.
+  if (now.height > before.height && line + 1 < kLineTableSize) {
+    redraw_.set(static_cast<size_t>(line + 1));
   }
 }
 
 int CTextFrameEditor::BuildLines(int line, int stopChar) {
   const int n = CharCount();
   const int oldCount = LineCount();
+  previousLines_ = lines_;
+  // Lines the table no longer holds are drawn away.
+  auto dropFrom = [&](int first) {
+    for (int i = std::max(first, 1); i <= oldCount && i < kLineTableSize; ++i) {
+      redraw_.set(static_cast<size_t>(i));
+    }
+  };
+  const int firstLine = line;
   for (;;) {
     if (line >= kMaxLines) {
       // The frame is full: the count stays at the last line laid out.
-      shared::PutI16LE(record_.data() + kLineCountAt, static_cast<int16_t>(line - 1));
+      PutLineCount(record_.data(), line - 1);
+      dropFrom(line);
       return -1;
     }
-    const int oldNextStart = lines_[line + 1].start;
     const int next = ComposeLineInColumn(line);
     if (next < 0) {
-      shared::PutI16LE(record_.data() + kLineCountAt, static_cast<int16_t>(line - 1));
+      PutLineCount(record_.data(), line - 1);
+      dropFrom(line);
       return -1;
+    }
+    MarkRedraw(line, line == firstLine);
+    const TextLineRecord& before = previousLines_[line];
+    if (line + 1 <= oldCount && next == previousLines_[line + 1].start && next > stopChar &&
+        next <= n && SamePlace(lines_[line], before)) {
+      // The next line starts where and as it did: the rest of the table is
+      // as it was.
+      return line;
     }
     TextLineRecord following = lines_[line];
     following.start = static_cast<int16_t>(next);
     following.flags = static_cast<uint16_t>(following.flags & kLineColumnMask);
     lines_[line + 1] = following;
     if (next > n) {
-      shared::PutI16LE(record_.data() + kLineCountAt, static_cast<int16_t>(line));
-      return line;
-    }
-    if (line + 1 <= oldCount && next == oldNextStart && next > stopChar) {
-      // The rest of the table is as it was.
-      lines_[line + 1].start = static_cast<int16_t>(oldNextStart);
+      PutLineCount(record_.data(), line);
+      dropFrom(line + 1);
       return line;
     }
     ++line;
   }
+}
+
+int CTextFrameEditor::FitVerticalFrame() {
+  InitLayoutValues();
+  uint8_t* r = record_.data();
+  const uint16_t word = shared::ReadU16LE(r + kCompositionAt);
+  const int anchor = (word >> kAlignShift) & 3;
+  const int oldCount = LineCount();
+  previousLines_ = lines_;
+  TextLineRecord& rec = lines_[1];
+  rec = TextLineRecord{};
+  rec.start = 1;
+  LoadParagraphProperties(1);
+  paragraphAlign_ = 0;
+  rec.flags =
+      static_cast<uint16_t>((word & kLineCharAlignMask) | ((word << 8) & kLinePitchModeMask));
+  rec.limitX = static_cast<int16_t>(OneLineRoom(word & kDirectionMask, anchor));
+  Box box = ReadLayoutBox(r);
+  rec.areaRight = Clamp16(box.bottom - box.top);
+  int spread = 0;
+  const int next = ComposeLine(1, 1, &spread);
+  SetLineHeights(1, next, &rec);
+  const int lineLength = rec.endX - rec.startX;
+  const int64_t present = std::max<int64_t>(box.right - box.left, 0);
+  const int64_t length =
+      std::max<int64_t>(present, lineLength > 0 ? lineLength + baseSpacing_ : baseSize_);
+  if (anchor == kAlignCentre) {
+    box.left -= (length - present) / 2;
+    box.right = box.left + length;
+  } else if (anchor == kAlignEnd) {
+    box.left = box.right - length;
+  } else {
+    box.right = box.left + length;
+  }
+  // The line always fits across: the frame grows to it.
+  if (rec.height > box.bottom - box.top) box.bottom = box.top + rec.height;
+  WriteLayoutBox(r, box);
+  rec.limitX = Clamp16(length);
+  rec.areaRight = Clamp16(box.bottom - box.top);
+  TextLineRecord following = rec;
+  following.start = static_cast<int16_t>(next);
+  following.flags = 0;
+  lines_[2] = following;
+  PutLineCount(r, 1);
+  MarkRedraw(1, true);
+  for (int i = 2; i <= oldCount && i < kLineTableSize; ++i) redraw_.set(static_cast<size_t>(i));
+  if (IsOpen()) ReplaceFrameRecord(openIndex_);
+  return 1;
 }
 
 int CTextFrameEditor::Reflow(int line, int firstChanged, int lastChar, int options) {
@@ -531,33 +803,110 @@ int CTextFrameEditor::Reflow(int line, int firstChanged, int lastChar, int optio
     --line;
   }
   lines_[1].start = 1;
-  const int fitMode = record_[kFitModeAt] & kFitModeMask;
-  const int32_t top = shared::ReadI32LE(record_.data() + kRectAt + 4);
-  const int32_t left = shared::ReadI32LE(record_.data() + kRectAt);
-  if (fitMode == kFitHeight || fitMode == kFitBoth) {
-    shared::PutI32LE(record_.data() + kRectAt + 12, Saturated(int64_t{top} + kGrowthRoom));
-    if (fitMode == kFitBoth) {
-      shared::PutI32LE(record_.data() + kRectAt + 8, Saturated(int64_t{left} + kGrowthRoom));
-    }
+  uint8_t* r = record_.data();
+  const int fitMode = r[kFitModeAt] & kFitModeMask;
+  const bool fits = fitMode == kFitHeight || fitMode == kFitBoth;
+  const uint16_t word = shared::ReadU16LE(r + kCompositionAt);
+  if (fits && (word & kDirectionMask) >= kFirstOneLineDirection) {
+    // A one-line frame that follows its text has its line 1 only.
+    return line == 1 ? FitVerticalFrame() : LineCount();
+  }
+  Box box = ReadLayoutBox(r);
+  if (fits) {
+    box.bottom = box.top + kGrowthRoom;
+    if (fitMode == kFitBoth) box.right = box.left + kGrowthRoom;
+    WriteLayoutBox(r, box);
     line = 1;
   }
   const int result = BuildLines(line, lastChar);
-  if (fitMode == kFitHeight || fitMode == kFitBoth) {
+  if (fits) {
     const int count = std::max(1, LineCount());
     const TextLineRecord& last = lines_[count];
-    const uint16_t word = shared::ReadU16LE(record_.data() + kCompositionAt);
     int extent = last.offset + last.height;
     if ((word & kCharAlignMask) == kCharAlignFar) {
-      extent += shared::ReadU16LE(record_.data() + kLineSpacingAt) / 2;
+      extent += shared::ReadU16LE(r + kLineSpacingAt) / 2;
     }
-    shared::PutI32LE(record_.data() + kRectAt + 12, Saturated(int64_t{top} + extent));
+    box.bottom = box.top + extent;
     if (fitMode == kFitBoth) {
       int longest = 0;
       for (int i = 1; i <= count; ++i) longest = std::max<int>(longest, lines_[i].endX);
-      shared::PutI32LE(record_.data() + kRectAt + 8, Saturated(int64_t{left} + longest));
+      box.right = box.left + longest;
     }
+    WriteLayoutBox(r, box);
+    // The store's figure of an open frame takes the new rectangle at once.
+    if (IsOpen()) ReplaceFrameRecord(openIndex_);
   }
   return result;
+}
+
+int CTextFrameEditor::LayoutLine(int line) {
+  line = std::clamp(line, 1, std::max(1, std::min(LineCount(), kMaxLines)));
+  const TextLineRecord& rec = lines_[line];
+  const int start = rec.start;
+  const int end = std::min<int>(lines_[line + 1].start, CharCount() + 2);
+  const int count = std::clamp(end - start, 0, kLineSlotLimit + 2);
+  lineStartPos_ = start;
+  composeLimit_ = rec.limitX;
+  controlEnd_ = 0;
+  groupLeft_ = groupGap_ = groupExtra_ = 0;
+  if (GetChar(start) == kPropertyGroup && GetChar(start - 1) == kParagraphEnd) {
+    controlEnd_ = start + GetChar(start + 1);
+  }
+  int x = rec.startX;
+  for (int i = 0; i < count; ++i) {
+    MeasureChar(start + i, i);
+    LineSlot& s = slots_[i];
+    if (s.code == kTab) s.advance = static_cast<int16_t>(NextTabWidth(x - rec.startX, rec.limitX));
+    x += s.advance + s.spacing;
+  }
+  slotCount_ = count;
+  if (!(rec.flags & kLineSpread) || count == 0) return 0;
+  // The line is spread as it was composed: from its content's end, a word
+  // space that ends it left out.
+  const LineSlot& last = slots_[count - 1];
+  if (last.code == kParagraphEnd) x -= last.advance + last.spacing;
+  if (last.flags & kSlotWordSpace) x -= last.advance + last.spacing;
+  spreadResult_ = SpreadLine(x - rec.limitX);
+  return 1;
+}
+
+int CTextFrameEditor::LayoutDetachedRun(int x, int first, int end, const DetachedDraw& draw) {
+  const int count = end - first;
+  if (count <= 0 || count + 3 > kSlotCount) return 0;
+  // The slots the run takes, and three more, are kept aside.
+  const auto kept = static_cast<uint32_t>(count + 3);
+  MiscBlockClear(scratchBlock_);
+  if (MiscBlockInsert(scratchBlock_, 0, kept, slots_.data()) != kept) {
+    MiscBlockClear(scratchBlock_);
+    return 0;
+  }
+  const int keptStart = lineStartPos_;
+  const int keptLimit = composeLimit_;
+  const int keptControl = controlEnd_;
+  const int keptCount = slotCount_;
+  const int keptSpread = spreadResult_;
+  const std::array<int, 3> keptGroup = {groupLeft_, groupGap_, groupExtra_};
+  controlEnd_ = 0;
+  groupLeft_ = groupGap_ = groupExtra_ = 0;
+  int at = x;
+  for (int i = 0; i < count; ++i) {
+    MeasureChar(first + i, i == 0 ? -1 : i);
+    draw(slots_[i], at);
+    at += slots_[i].advance + slots_[i].spacing;
+  }
+  lineStartPos_ = keptStart;
+  composeLimit_ = keptLimit;
+  controlEnd_ = keptControl;
+  slotCount_ = keptCount;
+  spreadResult_ = keptSpread;
+  groupLeft_ = keptGroup[0];
+  groupGap_ = keptGroup[1];
+  groupExtra_ = keptGroup[2];
+  if (MiscBlockRead(scratchBlock_, 0, kept, slots_.data()) != kept) {
+    for (uint32_t i = 0; i < kept; ++i) slots_[i] = LineSlot{kSpace, 0, 0, 0, 0};
+  }
+  MiscBlockClear(scratchBlock_);
+  return at - x;
 }
 
 namespace textlayout {

@@ -21,6 +21,14 @@ inline constexpr uint16_t kSlotFixed = 0x0002;
 inline constexpr uint16_t kSlotNoLineStart = 0x0004;  // break class 4
 inline constexpr uint16_t kSlotNoLineEnd = 0x0008;    // break class 8
 inline constexpr uint16_t kSlotBreakClassMask = 0x000C;
+// The run's decorations: underline, upper line, border, strike-through,
+// pattern.
+inline constexpr uint16_t kSlotUnderline = 0x0010;
+inline constexpr uint16_t kSlotUpperLine = 0x0020;
+inline constexpr uint16_t kSlotBorder = 0x0040;
+inline constexpr uint16_t kSlotStrikeThrough = 0x0080;
+inline constexpr uint16_t kSlotPattern = 0x0100;
+inline constexpr uint16_t kSlotAdjustmentOff = 0x0800;  // the run's adjustment-off bit
 inline constexpr uint16_t kSlotWordSpace = 0x8000;
 
 inline constexpr int kSlotCount = 204;
@@ -44,7 +52,10 @@ inline constexpr int kLineRecordBytes = 24;
 
 // TextLineRecord flags.
 inline constexpr uint16_t kLineColumnMask = 0x001F;
+inline constexpr uint16_t kLineIndented = 0x0020;
 inline constexpr uint16_t kLineRecompose = 0x0080;
+inline constexpr uint16_t kLineCharAlignMask = 0x0300;  // the frame's character alignment
+inline constexpr uint16_t kLinePitchModeMask = 0x3000;  // the frame's pitch mode
 inline constexpr uint16_t kLineParagraphEnd = 0x4000;
 inline constexpr uint16_t kLineSpread = 0x8000;
 

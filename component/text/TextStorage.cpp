@@ -26,8 +26,12 @@ CTextFrameEditor::CTextFrameEditor(ITextFrameDocument* document) : document_(doc
   attrBlock_ = MiscBlockCreate(0, kAttributeBytes);
   fontRecBlock_ = MiscBlockCreate(0, kFontRecordBytes);
   fontTableBlock_ = MiscBlockCreate(0, 1);
-  if (!charBlock_ || !attrBlock_ || !fontRecBlock_ || !fontTableBlock_) {
-    for (MISCBLOCK b : {charBlock_, attrBlock_, fontRecBlock_, fontTableBlock_}) {
+  scratchBlock_ = MiscBlockCreate(0, sizeof(LineSlot));
+  workBlock_ = MiscBlockCreate(0, 1);
+  const MISCBLOCK blocks[] = {charBlock_,      attrBlock_,    fontRecBlock_,
+                              fontTableBlock_, scratchBlock_, workBlock_};
+  if (std::find(std::begin(blocks), std::end(blocks), MISCBLOCK{0}) != std::end(blocks)) {
+    for (MISCBLOCK b : blocks) {
       if (b) MiscBlockFree(b);
     }
     RaiseMemoryBlockError();
@@ -436,10 +440,12 @@ void CTextFrameEditor::DeleteSelection(const TextRange& range) {
 
 int CTextFrameEditor::ReadParagraphEntry(int paraStart, uint16_t tag, char16_t* out) {
   const int group = PropertyGroupLength(paraStart);
-  for (int p = paraStart + 3; p < paraStart + 1 + group - 2;) {
+  const int entriesEnd = paraStart + 1 + group - 2;
+  for (int p = paraStart + 3; p < entriesEnd;) {
     const char16_t w = GetChar(p);
     const int length = w & kEntryLengthMask;
-    if (length == 0) break;
+    // An entry that reaches past its group is not one.
+    if (length == 0 || p + length > entriesEnd) break;
     if ((w & kEntryTagMask) == tag) {
       for (int i = 0; i < length; ++i) out[i] = GetChar(p + i);
       return length;

@@ -19,6 +19,8 @@ using namespace textstore;
 namespace {
 
 constexpr int kLengthAt = 4;
+constexpr int kRectAt = 8;
+constexpr int kRectBytes = 16;
 constexpr int kPlaceAt = 26;
 constexpr int kDataAtField = 30;
 constexpr int kLineCountAt = 32;
@@ -94,6 +96,27 @@ void AppendRuns(std::vector<uint8_t>* out, const uint8_t* elements, int count, i
   }
 }
 
+// The data area of a frame: the record itself (size bytes) when its text
+// lies in it, else the bytes at +26 in the page set's text block. False when
+// the area cannot be read whole.
+bool ReadDataArea(const uint8_t* record, size_t size, const FDMPAGESET* pageSet,
+                  std::vector<uint8_t>* area) {
+  area->clear();
+  if (size < kDataAt) return false;
+  const uint32_t place = shared::ReadU32LE(record + kPlaceAt);
+  const uint32_t length = shared::ReadU32LE(record + kLengthAt);
+  if (place == kInRecord) {
+    if (length > size) return false;
+    area->assign(record, record + length);
+    return true;
+  }
+  const MISCBLOCK block = pageSet ? pageSet->blocks[kTextBlock] : 0;
+  const uint32_t blockSize = block ? MiscBlockSize(block) : 0;
+  if (length > blockSize || place > blockSize - length) return false;
+  area->resize(length);
+  return length == 0 || MiscBlockRead(block, place, length, area->data()) == length;
+}
+
 }  // namespace
 
 // ---- Record operations ----
@@ -121,9 +144,10 @@ int CTextFrameEditor::InsertFrameRecord(int index, const std::vector<uint8_t>& r
 int CTextFrameEditor::ReplaceFrameRecord(int index) {
   if (storedFrame_.size() < kRecordBytes) return 0;
   // The stored frame keeps its text data; its head takes the working
-  // record's flags and +38.
+  // record's rectangle, flags and +38.
   uint16_t flags = shared::ReadU16LE(record_.data() + kFlagsAt);
   if (simpleRecord_) flags &= kSharedFlagBits | kSimpleOnlyFlagBits;
+  std::memcpy(storedFrame_.data() + kRectAt, record_.data() + kRectAt, kRectBytes);
   shared::PutU16LE(storedFrame_.data() + kFlagsAt, flags);
   std::memcpy(storedFrame_.data() + 38, record_.data() + 38, 2);
   HFDM store = RecordStore();
@@ -195,26 +219,47 @@ void CTextFrameEditor::SimpleToFullRecord(const uint8_t* simple, uint8_t* full) 
 }
 
 int CTextFrameEditor::LoadFrameText() {
-  if (storedFrame_.size() < kRecordBytes) return -1;
-  const uint8_t* record = storedFrame_.data();
-  const uint32_t place = shared::ReadU32LE(record + kPlaceAt);
-  if (place == kInRecord) {
-    return LoadFrameTextFrom(record, storedFrame_.data(), storedFrame_.size());
-  }
-  const FDMPAGESET* pageSet = RecordPageSet();
-  const uint32_t length = shared::ReadU32LE(record + kLengthAt);
-  const MISCBLOCK block = pageSet ? pageSet->blocks[kTextBlock] : 0;
-  const uint32_t blockSize = block ? MiscBlockSize(block) : 0;
-  if (length > blockSize || place > blockSize - length) {
+  std::vector<uint8_t> area;
+  if (storedFrame_.size() < kRecordBytes ||
+      !ReadDataArea(storedFrame_.data(), storedFrame_.size(), RecordPageSet(), &area)) {
     EmptyTextBlocks();
     return -1;
   }
-  std::vector<uint8_t> area(length);
-  if (length && MiscBlockRead(block, place, length, area.data()) != length) {
-    EmptyTextBlocks();
-    return -1;
+  return LoadFrameTextFrom(storedFrame_.data(), area.data(), area.size());
+}
+
+int CTextFrameEditor::ReadStoredFrameName(const uint8_t* record, size_t size,
+                                          const FDMPAGESET* pageSet, uint8_t* out) {
+  std::vector<uint8_t> area;
+  if (size < kRecordBytes || !(shared::ReadU16LE(record + kFlagsAt) & kNameBit) ||
+      !ReadDataArea(record, size, pageSet, &area) || area.size() < kDataAt + kNameBytes) {
+    return 0;
   }
-  return LoadFrameTextFrom(record, area.data(), area.size());
+  std::memcpy(out, area.data() + area.size() - kNameBytes, kNameBytes);
+  return 1;
+}
+
+int CTextFrameEditor::ReadStoredFontDescription(const uint8_t* record, size_t size,
+                                                const FDMPAGESET* pageSet, int id, uint8_t* out) {
+  std::vector<uint8_t> area;
+  if (size < kRecordBytes ||
+      (shared::ReadU16LE(record + kKindWordAt) & kKindMask) != kKindOwnText ||
+      !ReadDataArea(record, size, pageSet, &area)) {
+    return 0;
+  }
+  // The font table ends where the name begins, or with the area.
+  const bool simple = shared::ReadU16LE(record + kLineCountAt) & kSimpleFormBit;
+  const size_t entries = simple ? 2 : shared::ReadU16LE(record + kFontCountAt);
+  const size_t name = (shared::ReadU16LE(record + kFlagsAt) & kNameBit) ? kNameBytes : 0;
+  const size_t bytes = entries * kFontEntryBytes;
+  if (area.size() < kDataAt + name || area.size() - name - kDataAt < bytes) return 0;
+  const size_t end = area.size() - name;
+  for (size_t at = end - bytes; at < end; at += kFontEntryBytes) {
+    if (shared::ReadI16LE(area.data() + at) != id) continue;
+    std::memcpy(out, area.data() + at + 2, kFontDescriptionBytes);
+    return 1;
+  }
+  return 0;
 }
 
 int CTextFrameEditor::LoadFrameTextFrom(const uint8_t* record, const uint8_t* area, size_t size) {

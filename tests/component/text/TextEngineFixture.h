@@ -47,6 +47,7 @@ class TextEngineTest : public ::testing::Test {
     SetRect(0, 0, 1000, 10000);
     shared::PutU16LE(r + 52, textengine::kSize);
     shared::PutU16LE(r + 54, 1);
+    shared::PutU16LE(r + 36, 1);  // horizontal writing
     shared::PutI16LE(r + 42, -2);
     shared::PutI16LE(r + 46, -3);
     AddDefaultFonts();

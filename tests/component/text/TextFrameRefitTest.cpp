@@ -260,6 +260,10 @@ class RaisingAppendDocument : public ITextFrameDocument {
   }
   CCharStyle* GetCharStyle() override { return doc_->GetCharStyle(); }
   CTextFrameStyle* GetTextFrameStyle() override { return doc_->GetTextFrameStyle(); }
+  LONG FireInquire(LONG messageNo, LONG buttonSetNo, LONG initialResult,
+                   std::initializer_list<const char16_t*> texts) override {
+    return doc_->FireInquire(messageNo, buttonSetNo, initialResult, texts);
+  }
 
  private:
   CDravDoc* doc_;

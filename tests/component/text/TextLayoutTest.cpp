@@ -20,7 +20,8 @@ class TextLayoutTest : public TextEngineTest {
     SetText(text);
     return editor->Reflow(1, 0, editor->CharCount() + 1, 0);
   }
-  void SetComposition(uint16_t word) { shared::PutU16LE(editor->WorkRecord() + 36, word); }
+  // The composition word of a horizontal frame (direction 1).
+  void SetComposition(uint16_t word) { shared::PutU16LE(editor->WorkRecord() + 36, word | 1); }
   int Advance1024(char16_t c, int font) {
     uint8_t d[kTexFontDescriptionBytes];
     editor->FontDescriptionOf(font, d);
@@ -218,6 +219,342 @@ TEST_F(TextLayoutTest, LinesThatDoNotFitMoveToTheNextColumnUpTo32) {
   EXPECT_EQ(editor->Reflow(1, 0, editor->CharCount() + 1, 0), -1);
   EXPECT_EQ(editor->LineCount(), 32);
   EXPECT_EQ(editor->Line(32).flags & textlayout::kLineColumnMask, 31);
+}
+
+}  // namespace
+
+namespace {
+
+// A layout from a changed line stops where a line starts as before; the
+// lines behind it keep their own records.
+TEST_F(TextLayoutTest, LinesBehindAnUnchangedBreakKeepTheirPlaces) {
+  shared::PutU16LE(editor->WorkRecord() + 48, 50);
+  ASSERT_EQ(Layout(u"一\r二\r三", 1000), 3);
+  const textlayout::TextLineRecord second = editor->Line(2);
+  const textlayout::TextLineRecord third = editor->Line(3);
+  ASSERT_EQ(second.offset, kSize + 50);
+  editor->Reflow(1, 1, 1, 0);
+  EXPECT_EQ(editor->Line(2).offset, second.offset);
+  EXPECT_EQ(editor->Line(2).endX, second.endX);
+  EXPECT_EQ(editor->Line(3).offset, third.offset);
+  // A first line grown higher moves the lines behind it.
+  auto big = textengine::Attributes(2 * kSize);
+  uint8_t font[4] = {};
+  editor->OverwriteRecords(1, 1, big.data(), font);
+  editor->Reflow(1, 1, 1, 0);
+  const textlayout::TextLineRecord& first = editor->Line(1);
+  EXPECT_EQ(editor->Line(2).offset, first.offset + first.pitch);
+  EXPECT_EQ(editor->Line(3).offset, editor->Line(2).offset + editor->Line(2).pitch);
+}
+
+}  // namespace
+
+namespace {
+
+using textlayout::TextLineRecord;
+
+// A paragraph property group written into a document may claim entries of
+// any length: an entry that reaches past its group counts as absent.
+TEST_F(TextLayoutTest, APropertyEntryReachingPastItsGroupIsLeftOut) {
+  struct Case {
+    char16_t entry;
+    int endX;
+  } cases[] = {{0x0302, 1000}, {0x0300 | 200, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.entry));
+    const std::u16string text = {30, 6, c.entry, 2, 6, 30, u'一', u'二', u'三'};
+    EXPECT_EQ(Layout(text, 1000), 1);
+    EXPECT_EQ(editor->Line(1).endX, c.endX);  // 2: aligned at the end
+  }
+}
+
+// The writing direction turns the frame into the layout's space: lines run
+// down a vertical frame and follow one another from right to left.
+TEST_F(TextLayoutTest, TheWritingDirectionTurnsTheFrameForTheLayout) {
+  struct Case {
+    uint16_t direction;
+    FDMRECT layout;
+    int lines;
+  } cases[] = {
+      {1, {0, 0, 300, 1000}, 4},  {0, {0, -300, 1000, 0}, 2},  {4, {0, -300, 1000, 0}, 2},
+      {5, {-1000, 0, 0, 300}, 2}, {3, {-300, -1000, 0, 0}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.direction);
+    shared::PutU16LE(editor->WorkRecord() + 36, c.direction);
+    SetRect(0, 0, 300, 1000);
+    SetText(u"一二三四五六七八九十一二");
+    editor->Reflow(1, 0, editor->CharCount() + 1, 0);
+    const FDMRECT l = editor->LayoutFrameRect();
+    EXPECT_EQ(l.left, c.layout.left);
+    EXPECT_EQ(l.top, c.layout.top);
+    EXPECT_EQ(l.right, c.layout.right);
+    EXPECT_EQ(l.bottom, c.layout.bottom);
+    EXPECT_EQ(editor->LineCount(), c.lines);
+  }
+}
+
+// A frame that follows its text grows across its lines: a vertical one
+// toward its left.
+TEST_F(TextLayoutTest, AVerticalFrameOfFitMode1GrowsToItsLeft) {
+  struct Case {
+    uint16_t direction;
+    FDMRECT rect;
+    FDMRECT grown;
+  } cases[] = {
+      {0, {0, 0, 300, 1000}, {50, 0, 300, 1000}},
+      {1, {0, 0, 1000, 300}, {0, 0, 1000, 250}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.direction);
+    shared::PutU16LE(editor->WorkRecord() + 36, c.direction);
+    editor->WorkRecord()[62] = 1;
+    shared::PutU16LE(editor->WorkRecord() + 48, 50);
+    SetRect(c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
+    SetText(u"一二三四五六七八九十一二");
+    ASSERT_EQ(editor->Reflow(1, 0, editor->CharCount() + 1, 0), 2);
+    EXPECT_EQ(editor->Line(2).start, 11);
+    EXPECT_EQ(RectField(0), c.grown.left);
+    EXPECT_EQ(RectField(1), c.grown.top);
+    EXPECT_EQ(RectField(2), c.grown.right);
+    EXPECT_EQ(RectField(3), c.grown.bottom);
+  }
+}
+
+// A one-line frame that follows its text is as long as its line, never
+// shorter than it was, grown from its anchor.
+TEST_F(TextLayoutTest, AOneLineFrameTakesItsLinesLengthFromItsAnchor) {
+  struct Case {
+    uint16_t anchor;
+    std::u16string_view text;
+    FDMRECT rect;
+    FDMRECT fitted;
+  } cases[] = {
+      {0, u"一二三", {1000, 0, 1100, 100}, {1000, 0, 1300, 100}},
+      {1, u"一二三", {1000, 0, 1100, 100}, {900, 0, 1200, 100}},
+      {2, u"一二三", {1000, 0, 1100, 100}, {800, 0, 1100, 100}},
+      {0, u"一二三", {1000, 0, 3000, 100}, {1000, 0, 3000, 100}},
+      {0, u"", {1000, 0, 1050, 100}, {1000, 0, 1100, 100}},
+      {0, u"一", {1000, 0, 1050, 40}, {1000, 0, 1100, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.anchor << " " << c.text.size());
+    shared::PutU16LE(editor->WorkRecord() + 36, static_cast<uint16_t>(2 | c.anchor << 10));
+    editor->WorkRecord()[62] = 1;
+    SetRect(c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
+    SetText(c.text);
+    EXPECT_EQ(editor->Reflow(1, 0, editor->CharCount() + 1, 0), 1);
+    EXPECT_EQ(editor->LineCount(), 1);
+    EXPECT_EQ(editor->Line(1).startX, 0);
+    EXPECT_EQ(RectField(0), c.fitted.left);
+    EXPECT_EQ(RectField(1), c.fitted.top);
+    EXPECT_EQ(RectField(2), c.fitted.right);
+    EXPECT_EQ(RectField(3), c.fitted.bottom);
+  }
+}
+
+TEST_F(TextLayoutTest, AnOpenEndedFrameGivesItsLastColumnRoomForEveryLine) {
+  shared::PutU16LE(editor->WorkRecord() + 48, 50);
+  for (bool open : {false, true}) {
+    SCOPED_TRACE(open);
+    editor->SetOpenEnded(open);
+    SetRect(0, 0, 1000, 250);  // two lines
+    SetText(u"一\r二\r三");
+    EXPECT_EQ(editor->Reflow(1, 0, editor->CharCount() + 1, 0), open ? 3 : -1);
+    EXPECT_EQ(editor->LineCount(), open ? 3 : 2);
+    if (open) {
+      EXPECT_EQ(editor->Line(3).areaRight - editor->Line(3).areaLeft,
+                CTextFrameEditor::kOpenEndedDepth);
+      EXPECT_EQ(editor->Line(3).offset, 300);
+    }
+  }
+}
+
+TEST_F(TextLayoutTest, ALayoutMarksTheLinesItChangedForRedraw) {
+  shared::PutU16LE(editor->WorkRecord() + 48, 50);
+  ASSERT_EQ(Layout(u"一\r二\r三", 1000), 3);
+  auto marked = [&] {
+    std::vector<int> lines;
+    for (int i = 0; i < 6; ++i) {
+      if (editor->LineNeedsRedraw(i)) lines.push_back(i);
+    }
+    editor->ClearRedrawMarks();
+    return lines;
+  };
+  marked();
+  editor->Reflow(1, 1, 1, 0);
+  EXPECT_EQ(marked(), std::vector<int>{1});
+  // A higher first line moves the two behind it.
+  auto big = textengine::Attributes(2 * kSize);
+  uint8_t font[4] = {};
+  editor->OverwriteRecords(1, 1, big.data(), font);
+  editor->Reflow(1, 1, 1, 0);
+  EXPECT_EQ(marked(), (std::vector<int>{1, 2, 3}));
+  // A line the text no longer holds is drawn away.
+  editor->DeleteRange(4, 2);
+  editor->Reflow(2, 4, 4, 0);
+  EXPECT_EQ(editor->LineCount(), 2);
+  EXPECT_EQ(marked(), (std::vector<int>{2, 3}));
+}
+
+int SlotsLength(const CTextFrameEditor& e, bool withParagraphEnd) {
+  int length = 0;
+  for (int i = 0; i < e.SlotCount(); ++i) {
+    if (e.Slot(i).code == 13 && !withParagraphEnd) continue;
+    length += e.Slot(i).advance + e.Slot(i).spacing;
+  }
+  return length;
+}
+
+TEST_F(TextLayoutTest, LayingALineOutAgainGivesItsComposedLength) {
+  ASSERT_EQ(Layout(u"一二三四五六七八九十。終", 1000), 2);
+  ASSERT_TRUE(editor->Line(1).flags & textlayout::kLineSpread);
+  EXPECT_EQ(editor->LayoutLine(1), 1);
+  EXPECT_EQ(editor->SlotCount(), 9);
+  EXPECT_EQ(SlotsLength(*editor, false), 1000);
+  EXPECT_EQ(editor->LayoutLine(2), 0);
+  EXPECT_EQ(editor->SlotCount(), 4);  // 十。終 and the paragraph end
+  const TextLineRecord& second = editor->Line(2);
+  EXPECT_EQ(SlotsLength(*editor, false), second.endX - second.startX);
+}
+
+TEST_F(TextLayoutTest, ADetachedRunLeavesTheLinesSlotsAsTheyWere) {
+  ASSERT_EQ(Layout(u"一二三四五\tab", 1000), 1);
+  ASSERT_EQ(editor->LayoutLine(1), 0);
+  std::vector<textlayout::LineSlot> before;
+  for (int i = 0; i < editor->SlotCount() + 3; ++i) before.push_back(editor->Slot(i));
+  const int count = editor->SlotCount();
+  std::vector<std::pair<int, int>> drawn;
+  EXPECT_EQ(
+      editor->LayoutDetachedRun(
+          500, 3, 6, [&](const textlayout::LineSlot& s, int x) { drawn.emplace_back(s.code, x); }),
+      300);
+  EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{u'三', 500}, {u'四', 600}, {u'五', 700}}));
+  EXPECT_EQ(editor->SlotCount(), count);
+  for (size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(editor->Slot(static_cast<int>(i)).code, before[i].code);
+    EXPECT_EQ(editor->Slot(static_cast<int>(i)).advance, before[i].advance);
+    EXPECT_EQ(editor->Slot(static_cast<int>(i)).spacing, before[i].spacing);
+    EXPECT_EQ(editor->Slot(static_cast<int>(i)).flags, before[i].flags);
+  }
+}
+
+// A superscript group: header, one member, trailer.
+std::u16string SuperscriptOf(char16_t member) {
+  std::u16string g = {28, 16, 39, 0, 0, 0, 0, 0, 0x0601, 0, 0, 0, 0, 1, 16, 28};
+  g += member;
+  g += u"\x1D\x01\x1D";
+  return g;
+}
+
+TEST_F(TextLayoutTest, LineExtentsLeaveSuperscriptGroupsOutOnlyInThePlainMode) {
+  SetText(u"一" + SuperscriptOf(u'字'));
+  auto big = textengine::Attributes(2 * kSize);
+  uint8_t font[4] = {};
+  editor->OverwriteRecords(18, 1, big.data(), font);
+  editor->InitLayoutValues();
+  struct Case {
+    int mode;
+    int ascent, descent, reach, largest;
+  } cases[] = {
+      {CTextFrameEditor::kExtentPlain, 50, 50, 50 + 12, kSize},
+      {CTextFrameEditor::kExtentGroups, 100, 100, 100 + 24, 2 * kSize},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    int ascent = -1, descent = -1, top = -1, bottom = -1, largest = -1;
+    editor->MeasureLineExtents(1, 22, c.mode, &ascent, &descent, &top, &bottom, &largest);
+    EXPECT_EQ(ascent, c.ascent);
+    EXPECT_EQ(descent, c.descent);
+    EXPECT_EQ(top, c.ascent);
+    EXPECT_EQ(bottom, c.reach);
+    EXPECT_EQ(largest, c.largest);
+  }
+}
+
+// Indents in base pitches: the first line's from the first word of the
+// entry, the other lines' from the second.
+TEST_F(TextLayoutTest, ParagraphIndentsNarrowItsLines) {
+  SetRect(0, 0, 1000, 30000);
+  SetComposition(0x0100 | 0x0010);  // far-side characters, pitch mode 1
+  SetText(u"一二三四五六七八九十一二三四五六七八九十");
+  const char16_t indents[] = {0x0403, 2 << 8 | 1, 1 << 8 | 0};
+  ASSERT_EQ(editor->SetParagraphEntry(1, 0, textstore::kIndentTag, 3, indents), 7);
+  ASSERT_EQ(editor->Reflow(1, 0, editor->CharCount() + 1, 0), 3);
+  const TextLineRecord& first = editor->Line(1);
+  EXPECT_EQ(first.startX, 200);
+  EXPECT_EQ(first.limitX, 900);
+  EXPECT_TRUE(first.flags & textlayout::kLineIndented);
+  EXPECT_EQ(first.flags & 0x3300, 0x1100);  // the frame's alignment and pitch mode
+  EXPECT_EQ(editor->Line(2).start, 8 + 7);
+  EXPECT_EQ(editor->Line(2).startX, 100);
+  EXPECT_EQ(editor->Line(2).limitX, 1000);
+  EXPECT_EQ(editor->Line(3).start, 15 + 9);
+}
+
+TEST_F(TextLayoutTest, AParagraphsOwnPitchReplacesTheFrames) {
+  shared::PutU16LE(editor->WorkRecord() + 48, 200);
+  struct Case {
+    int value;  // -1: no entry
+    int pitch;
+  } cases[] = {{-1, 300}, {0x8000, 200}, {400, 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    SetRect(0, 0, 1000, 30000);
+    SetText(u"一\r二");
+    if (c.value >= 0) {
+      const char16_t entry[] = {0x0202, static_cast<char16_t>(c.value)};
+      ASSERT_EQ(editor->SetParagraphEntry(1, 0, textstore::kLineSpacingTag, 2, entry), 6);
+    }
+    ASSERT_EQ(editor->Reflow(1, 0, editor->CharCount() + 1, 0), 2);
+    EXPECT_EQ(editor->Line(1).pitch, c.pitch);
+    EXPECT_EQ(editor->Line(2).pitch, 300);
+  }
+}
+
+// An even-spacing group keeps its gap (and one unit more for as many first
+// members as its header says) between its members.
+TEST_F(TextLayoutTest, AnEvenSpacingGroupSpacesItsMembersByItsHeader) {
+  std::u16string text = u"一";
+  text += std::u16string{28, 8, 38, 0x8003, 20, 1 << 8 | 3, 8, 28};
+  text += u"二三四";
+  text += u"\x1D\x03\x1D";
+  text += u"五";
+  ASSERT_EQ(Layout(text, 1000), 1);
+  ASSERT_EQ(editor->LayoutLine(1), 0);
+  struct Case {
+    int slot;
+    int spacing;
+  } cases[] = {{9, 21}, {10, 20}, {11, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    EXPECT_TRUE(editor->Slot(c.slot).flags & textlayout::kSlotGroupMember);
+    EXPECT_EQ(editor->Slot(c.slot).spacing, c.spacing);
+  }
+  EXPECT_FALSE(editor->Slot(15).flags & textlayout::kSlotGroupMember);
+  EXPECT_EQ(editor->Line(1).endX, 5 * kSize + 41);
+}
+
+// Slots carry which decorations their run has, for drawing.
+TEST_F(TextLayoutTest, SlotsCarryTheirRunsDecorations) {
+  SetText(u"一");
+  struct Case {
+    int byte;
+    uint8_t value;
+    uint16_t flag;
+  } cases[] = {{0, 0x01, 0x0010}, {0, 0x10, 0x0020}, {1, 0x01, 0x0040},
+               {2, 0x01, 0x0080}, {2, 0x04, 0x0100}, {10, 0x00, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag);
+    auto a = textengine::Attributes(textengine::kSize);
+    a[c.byte] = c.value;
+    uint8_t font[4] = {};
+    editor->OverwriteRecords(1, 1, a.data(), font);
+    editor->InitLayoutValues();
+    editor->MeasureChar(1, 1);
+    EXPECT_EQ(editor->Slot(1).flags & 0x01F0, c.flag);
+  }
 }
 
 }  // namespace

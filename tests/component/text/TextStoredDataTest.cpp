@@ -433,50 +433,173 @@ namespace {
 // the new size and its lines are laid out again.
 class TextFrameScaleLayoutTest : public TextDocumentTest {};
 
+// A vertical frame's lines run down it: its height is their length.
 TEST_F(TextFrameScaleLayoutTest, ScalingAFrameScalesEveryCharacterAndLaysTheLinesOut) {
+  struct Case {
+    uint16_t direction;
+    FDMRECT rect;
+  } cases[] = {{1, {0, 0, 1000, 2000}}, {0, {0, 0, 2000, 1000}}};
   const int page = FirstNormalPage();
-  {
-    CTextFrameEditor writer(doc.get());
-    writer.SetPageSlot(page);
-    uint8_t* r = writer.WorkRecord();
-    shared::PutU16LE(r + 2, 0x6016);
-    shared::PutI32LE(r + 8, 0);
-    shared::PutI32LE(r + 12, 0);
-    shared::PutI32LE(r + 16, 1000);
-    shared::PutI32LE(r + 20, 2000);
-    shared::PutU16LE(r + 52, 200);
-    shared::PutU16LE(r + 54, 1);
-    shared::PutU16LE(r + 48, 40);
-    int id = -1;
-    ASSERT_EQ(writer.AddFont(Face(u"ＭＳ 明朝,標準").data(), &id), 1);
-    ASSERT_EQ(writer.AddFont(Face(u"DejaVu Serif,標準").data(), &id), 1);
-    shared::PutI16LE(r + 44, 1);
-    auto a = textengine::Attributes(200);
-    uint8_t font[4] = {};
-    writer.SetCurrentAttributes(a.data(), font);
-    writer.ResetText();
-    const std::u16string text = u"一二三四五六七八九十";
-    std::vector<uint8_t> attrs;
-    std::vector<uint8_t> fonts(text.size() * 4, 0);
-    for (size_t i = 0; i < text.size(); ++i) attrs.insert(attrs.end(), a.begin(), a.end());
-    ASSERT_EQ(writer.InsertRange(1, 10, text.data(), attrs.data(), fonts.data()), 10);
-    ASSERT_EQ(writer.Reflow(1, 0, writer.CharCount() + 1, 0), 2);  // five characters a line
-    ASSERT_EQ(writer.StoreFrameText(0), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.direction);
+    while (doc->GetFigureCount(page) > 0) ASSERT_EQ(doc->DeleteFigure(page, 0), 1);
+    {
+      CTextFrameEditor writer(doc.get());
+      writer.SetPageSlot(page);
+      uint8_t* r = writer.WorkRecord();
+      shared::PutU16LE(r + 2, 0x6016);
+      shared::PutI32LE(r + 8, c.rect.left);
+      shared::PutI32LE(r + 12, c.rect.top);
+      shared::PutI32LE(r + 16, c.rect.right);
+      shared::PutI32LE(r + 20, c.rect.bottom);
+      shared::PutU16LE(r + 52, 200);
+      shared::PutU16LE(r + 54, 1);
+      shared::PutU16LE(r + 36, c.direction);
+      shared::PutU16LE(r + 48, 40);
+      int id = -1;
+      ASSERT_EQ(writer.AddFont(Face(u"ＭＳ 明朝,標準").data(), &id), 1);
+      ASSERT_EQ(writer.AddFont(Face(u"DejaVu Serif,標準").data(), &id), 1);
+      shared::PutI16LE(r + 44, 1);
+      auto a = textengine::Attributes(200);
+      uint8_t font[4] = {};
+      writer.SetCurrentAttributes(a.data(), font);
+      writer.ResetText();
+      const std::u16string text = u"一二三四五六七八九十";
+      std::vector<uint8_t> attrs;
+      std::vector<uint8_t> fonts(text.size() * 4, 0);
+      for (size_t i = 0; i < text.size(); ++i) attrs.insert(attrs.end(), a.begin(), a.end());
+      ASSERT_EQ(writer.InsertRange(1, 10, text.data(), attrs.data(), fonts.data()), 10);
+      ASSERT_EQ(writer.Reflow(1, 0, writer.CharCount() + 1, 0), 2);  // five characters a line
+      ASSERT_EQ(writer.StoreFrameText(0), 0);
+    }
+    CTextFrameEditor editor(doc.get());
+    ASSERT_EQ(editor.ScaleTextFrame(page, 0, 0, 50, 0, c.rect), 1);
+    ASSERT_EQ(doc->GetFigureCount(page), 1);
+    CTextFrameEditor reader(doc.get());
+    reader.SetPageSlot(page);
+    ASSERT_EQ(reader.ReadFrameRecord(0), 1);
+    EXPECT_EQ(shared::ReadU16LE(reader.WorkRecord() + 52), 100);
+    EXPECT_EQ(reader.LineCount(), 1);  // all ten now fit one line
+    ASSERT_EQ(reader.LoadFrameText(), 0);
+    for (int p = 1; p <= 10; ++p) {
+      uint8_t attr[20];
+      reader.ReadRange(p, 1, nullptr, attr, nullptr);
+      EXPECT_EQ(shared::ReadU16LE(attr + 6), 100) << p;
+    }
   }
-  CTextFrameEditor editor(doc.get());
-  ASSERT_EQ(editor.ScaleTextFrame(page, 0, 0, 50, 0, {0, 0, 1000, 2000}), 1);
-  ASSERT_EQ(doc->GetFigureCount(page), 1);
-  CTextFrameEditor reader(doc.get());
-  reader.SetPageSlot(page);
-  ASSERT_EQ(reader.ReadFrameRecord(0), 1);
-  EXPECT_EQ(shared::ReadU16LE(reader.WorkRecord() + 52), 100);
-  EXPECT_EQ(reader.LineCount(), 1);  // all ten now fit one line
-  ASSERT_EQ(reader.LoadFrameText(), 0);
-  for (int p = 1; p <= 10; ++p) {
-    uint8_t attr[20];
-    reader.ReadRange(p, 1, nullptr, attr, nullptr);
-    EXPECT_EQ(shared::ReadU16LE(attr + 6), 100) << p;
+}
+
+}  // namespace
+
+namespace {
+
+// A closed frame's name and font descriptions, read from its stored figure
+// for the object model: both forms, the area in the record or in the page
+// set's text block.
+TEST_F(TextStoredDataTest, AClosedFramesNameAndFontsReadFromItsArea) {
+  const auto latin = Face(u"DejaVu Serif,標準");
+  const auto japanese = Face(u"ＭＳ 明朝,標準");
+  for (bool simple : {false, true}) {
+    for (bool named : {false, true}) {
+      SCOPED_TRACE(testing::Message() << simple << named);
+      FdmClearPage(store_, Set(), kPage);
+      if (simple) {
+        ASSERT_EQ(LoadArea(*editor, SimpleFrame(named)), 0);
+      } else {
+        if (editor->FontCount() == 0) AddDefaultFonts();
+        SetMixedText();
+        editor->SetFrameNameText(named ? u"枠1" : u"");
+      }
+      ASSERT_EQ(editor->StoreFrameText(0), 0);
+      const std::vector<uint8_t> f = Figure(0);
+      uint8_t name[64] = {};
+      EXPECT_EQ(CTextFrameEditor::ReadStoredFrameName(f.data(), f.size(), Set(), name),
+                named ? 1 : 0);
+      if (named) {
+        EXPECT_EQ(shared::ReadU16LE(name), u'枠');
+        EXPECT_EQ(shared::ReadU16LE(name + 2), u'1');
+        EXPECT_EQ(shared::ReadU16LE(name + 4), 0);
+      }
+      uint8_t d[168] = {};
+      ASSERT_EQ(CTextFrameEditor::ReadStoredFontDescription(f.data(), f.size(), Set(), 1, d), 1);
+      EXPECT_TRUE(std::equal(latin.begin(), latin.end(), d));
+      ASSERT_EQ(CTextFrameEditor::ReadStoredFontDescription(f.data(), f.size(), Set(), 0, d), 1);
+      EXPECT_TRUE(std::equal(japanese.begin(), japanese.end(), d));
+      EXPECT_EQ(CTextFrameEditor::ReadStoredFontDescription(f.data(), f.size(), Set(), 7, d), 0);
+      // Only the record's head: its area cannot be read.
+      EXPECT_EQ(CTextFrameEditor::ReadStoredFrameName(f.data(), 72, Set(), name), 0);
+      EXPECT_EQ(CTextFrameEditor::ReadStoredFontDescription(f.data(), 72, Set(), 1, d), 0);
+    }
   }
+  // Not a text frame.
+  std::vector<uint8_t> line = figtest::Line(0, 0, 100, 100);
+  uint8_t d[168];
+  EXPECT_EQ(CTextFrameEditor::ReadStoredFontDescription(line.data(), line.size(), Set(), 0, d), 0);
+}
+
+TEST_F(TextStoredDataTest, AnAreaInTheTextBlockIsReadThere) {
+  std::vector<uint8_t> area = SimpleFrame(true);
+  const MISCBLOCK text = pageSet_.blocks[2];
+  const std::vector<uint8_t> before(100, 0xEE);
+  ASSERT_EQ(MiscBlockInsert(text, 0, 100, before.data()), 100u);
+  ASSERT_EQ(MiscBlockInsert(text, 100, static_cast<uint32_t>(area.size()), area.data()),
+            area.size());
+  std::vector<uint8_t> record(area.begin(), area.begin() + 72);
+  shared::PutU32LE(record.data() + 26, 100);
+  uint8_t name[64] = {};
+  ASSERT_EQ(CTextFrameEditor::ReadStoredFrameName(record.data(), 72, Set(), name), 1);
+  EXPECT_EQ(shared::ReadU16LE(name), u'枠');
+  uint8_t d[168];
+  EXPECT_EQ(CTextFrameEditor::ReadStoredFontDescription(record.data(), 72, Set(), 1, d), 1);
+  // An area that reaches past the block.
+  shared::PutU32LE(record.data() + 26, 200);
+  EXPECT_EQ(CTextFrameEditor::ReadStoredFrameName(record.data(), 72, Set(), name), 0);
+  EXPECT_EQ(CTextFrameEditor::ReadStoredFontDescription(record.data(), 72, Set(), 1, d), 0);
+}
+
+// While a frame is open the editor keeps its work block reserved.
+TEST_F(TextStoredDataTest, AnOpenFrameHoldsTheWorkBlock) {
+  SetText(u"文");
+  ASSERT_EQ(editor->StoreFrameText(0), 0);
+  CStoreTextFrameEditor& e = StoreEditor();
+  ASSERT_EQ(e.ReadFrameRecordAt(0, kPage), 1);
+  EXPECT_EQ(MiscBlockSize(e.WorkBlock()), 0u);
+  ASSERT_TRUE(e.OpenFrame(0));
+  EXPECT_EQ(MiscBlockSize(e.WorkBlock()), CTextFrameEditor::kWorkBlockBytes);
+  e.CloseFrame();
+  EXPECT_EQ(MiscBlockSize(e.WorkBlock()), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// An open frame that follows its text gives the store its new rectangle at
+// once; its stored text stays the one it had at opening until it closes.
+TEST_F(TextStoredDataTest, AnOpenGrowingFrameGivesTheStoreItsNewRectangle) {
+  editor->WorkRecord()[62] = 1;
+  shared::PutU16LE(editor->WorkRecord() + 48, 50);
+  SetRect(0, 0, 1000, 100);
+  SetText(u"一");
+  ASSERT_EQ(editor->StoreFrameText(0), 0);
+  CStoreTextFrameEditor& e = StoreEditor();
+  ASSERT_EQ(e.ReadFrameRecordAt(0, kPage), 1);
+  ASSERT_TRUE(e.OpenFrame(0));
+  const std::u16string more = u"\r二\r三";
+  const auto a = textengine::Attributes(textengine::kSize);
+  std::vector<uint8_t> attrs;
+  for (size_t i = 0; i < more.size(); ++i) attrs.insert(attrs.end(), a.begin(), a.end());
+  std::vector<uint8_t> fonts(more.size() * 4, 0);
+  ASSERT_EQ(e.InsertAtLine(1, 2, 4, more.data(), attrs.data(), fonts.data(), false), 4);
+  ASSERT_EQ(e.LineCount(), 3);
+  std::vector<uint8_t> f = Figure(0);
+  EXPECT_EQ(shared::ReadI32LE(f.data() + 20), 2 * 150 + 100);
+  EXPECT_EQ(shared::ReadI16LE(f.data() + 34), 2);  // the text as it was opened
+  EXPECT_TRUE(shared::ReadU16LE(f.data() + 36) & 0x4000);
+  e.CloseFrame();
+  f = Figure(0);
+  EXPECT_EQ(shared::ReadI32LE(f.data() + 20), 2 * 150 + 100);
+  EXPECT_EQ(shared::ReadI16LE(f.data() + 34), 6);
 }
 
 }  // namespace
