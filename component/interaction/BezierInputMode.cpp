@@ -219,7 +219,11 @@ int CBezierInputMode::BeginCurve(UINT keys, int page, FDMPOINT point) {
   anchors_.clear();
   pending_ = CurveAnchor{start, {}, {}, kSmoothAnchor};
   lastPress_ = start;
-  closing_ = broken_ = freshlyPlaced_ = mouseMoved_ = false;
+  closing_ = broken_ = mirrored_ = freshlyPlaced_ = mouseMoved_ = false;
+  // A gesture ended by Esc may have left a sliding or single handle: the
+  // first anchor's handles are a mirrored pair.
+  handleMode_ = kMirroredHandles;
+  keptLength_ = -1;
   curve_->InitRecord(kCurveKind);
   DestroyOverlays();
   page_ = static_cast<int16_t>(page);

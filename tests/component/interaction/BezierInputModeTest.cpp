@@ -180,6 +180,32 @@ TEST_F(BezierInputModeTest, AfterCtrlIsLetGoTheOutHandleSlidesAlongItsLine) {
   }
 }
 
+// Esc while an out-handle slides along its line ends that gesture only: the
+// next curve's first handle follows the drag as a mirrored pair again
+// instead of being held to the old line.
+TEST_F(BezierInputModeTest, AfterEscTheNextCurvesFirstHandleFollowsTheDrag) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  Click(mode, At(0, 0));
+  mode->OnMouseMove(kNoKeys, page, 1000, 0);
+  mode->OnLButtonDown(MK_LBUTTON, page, 1000, 0);
+  mode->OnMouseMove(MK_LBUTTON, page, 1100, 0);
+  mode->OnMouseMove(MK_LBUTTON | kCtrl, page, 1200, 100);
+  mode->OnMouseMove(MK_LBUTTON, page, 1300, 100);
+  ASSERT_EQ(mode->GetHandleMode(), CBezierInputMode::kSlidingHandle);
+  mode->OnEscapeKey(kNoKeys, page, 1300, 100);
+  mode->OnLButtonUp(kNoKeys, page, 1300, 100);
+
+  const int before = Count();
+  PressDrag(mode, At(5000, 5000), 300, 400);
+  EXPECT_EQ(mode->GetHandleMode(), CBezierInputMode::kMirroredHandles);
+  Click(mode, At(7000, 5000));
+  mode->OnEnterKey(kNoKeys, page, 7000, 5000);
+  ASSERT_EQ(Count(), before + 1);
+  const Bytes r = LastRecord();
+  ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 2);
+  EXPECT_TRUE(PointAt(r, OutAt(2, 0)) == At(300, 400));
+}
+
 // With Alt held, a press after an anchor without an out-handle lands on the
 // ray of that anchor's tangent; the anchor's own out-handle is then pulled
 // alone, and settled it is a tangent anchor (98), which a following curved
