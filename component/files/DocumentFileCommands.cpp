@@ -19,6 +19,7 @@
 #include "files/DravDocFile.h"
 #include "files/FileCommandRules.h"
 #include "files/FilePassword.h"
+#include "files/FileProperties.h"
 #include "files/NativeDocument.h"
 #include "files/PageTransfer.h"
 #include "geometry/PlaneMasks.h"
@@ -327,23 +328,6 @@ class PropertyObject {
   HDOCPROP properties_;
 };
 
-// The storage interface of an open file's root, released with it.
-class RootStorage {
- public:
-  RootStorage(VdaHandle file, int kind) {
-    if (VdaOrd71(file, kind, &storage_) != 0) storage_ = nullptr;
-  }
-  ~RootStorage() {
-    if (storage_) storage_->Release();
-  }
-  RootStorage(const RootStorage&) = delete;
-  RootStorage& operator=(const RootStorage&) = delete;
-  IStorage* get() const { return storage_; }
-
- private:
-  IStorage* storage_ = nullptr;
-};
-
 bool OneOf(std::u16string_view text, std::initializer_list<const char16_t*> names) {
   for (const char16_t* name : names) {
     if (VdaSameName(text, name)) return true;
@@ -542,10 +526,7 @@ void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
     ThrowDocumentError(kErrUnknownFormat);
   }
   PropertyObject properties;
-  RootStorage root(context.file, kVdaInterfaceRead);
-  if (!root.get() || DocPropReadFromStorage(properties.get(), root.get()) != 0) {
-    ThrowDocumentError(kErrReadFailed);
-  }
+  if (!ReadFileProperties(context.file, properties.get())) ThrowDocumentError(kErrReadFailed);
   // The format the file was saved as; files saved before the library kept
   // it are documents.
   std::u16string format;
@@ -562,9 +543,18 @@ void CDocumentFileCommands::CheckPassword(DocumentFileContext& context, HDOCPROP
       return;
     case FilePasswordCheck::kRefused:
       ThrowDocumentError(kErrWrongPassword);
-    case FilePasswordCheck::kMissing:
-      if (!AskFilePassword(*document_)) ThrowDocumentError(kErrCancelled);
+    case FilePasswordCheck::kMissing: {
+      // The host's handler gives the password; it is checked like a given
+      // one and kept as the one the file was opened with.
+      std::optional<std::u16string> given = AskFilePassword(*document_, properties);
+      if (!given) ThrowDocumentError(kErrCancelled);
+      if (given->size() > file_rules::kMostPasswordUnits ||
+          CheckFilePassword(properties, *given) != FilePasswordCheck::kOpens) {
+        ThrowDocumentError(kErrWrongPassword);
+      }
+      context.password = std::move(*given);
       return;
+    }
   }
 }
 
@@ -1055,12 +1045,11 @@ void CDocumentFileCommands::WriteProperties(DocumentFileContext& context) {
   constexpr int kTitleItem = 9;
   constexpr int kKeywordItem = 24;
   PropertyObject properties;
-  RootStorage root(context.file, kVdaInterfaceWrite);
   const bool written =
-      root.get() && DocPropSetText(properties.get(), kTitleItem, context.comment.c_str()) == 0 &&
+      DocPropSetText(properties.get(), kTitleItem, context.comment.c_str()) == 0 &&
       DocPropSetText(properties.get(), kKeywordItem, context.keyword.c_str()) == 0 &&
       DocPropSetText(properties.get(), kFormatItem, context.requestedFormat.c_str()) == 0 &&
       DocPropSetPassword(properties.get(), context.password.c_str()) == 0 &&
-      DocPropWriteToStorage(properties.get(), root.get()) == 0;
+      WriteFileProperties(context.file, properties.get());
   if (!written) ThrowDocumentError(file_rules::kErrSaveFailed);
 }

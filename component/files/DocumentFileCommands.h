@@ -21,9 +21,8 @@
 // is set, and Load and LoadCopy answer the file's open state (asking in
 // mode 4 before the document changes).
 //
-// Not built yet: waits for the document-property object's members (the
-// password an xbwInquirePassword handler gives), the virtual-data
-// library's open files, shares and transfers (other users of a file,
+// Not built yet: waits for the virtual-data library's open files, shares
+// and transfers (other users of a file,
 // remote files and the transfer dialog), and SaveBackUp's backup access to
 // the document's open file. The readers and writers of older versions,
 // RTF, text and pictures wait for their own issue; such files answer as an
@@ -97,7 +96,8 @@ class CDocumentFileCommands {
   void OpenForReading(DocumentFileContext& context);
   // The password step: a file the document library reports protected opens
   // only with its password (0x2020CC8 for a wrong one); without one the
-  // host is asked (xbwInquirePassword).
+  // host is asked (xbwInquirePassword) and the password its handler gives
+  // is checked the same way (none given: 0x2020CE9).
   void CheckPassword(DocumentFileContext& context, DocPropObject* properties);
   // The open check of Load and LoadCopy: the file's open state becomes the
   // result (0 editable, 1 in use by another document, 2 read-only file,

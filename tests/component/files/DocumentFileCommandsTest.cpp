@@ -15,7 +15,9 @@
 #include "RouteEventSink.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
+#include "bwdoc/DocProp.h"
 #include "bwfdm/FdmStore.h"
+#include "bwoleutl/ContainerInterfaces.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
@@ -25,12 +27,11 @@
 #include "figures/FigureRecord.h"
 #include "files/DocumentFileCommands.h"
 #include "files/DravDocFile.h"
-#include "shared/ByteOrder.h"
-#include "bwoleutl/ContainerInterfaces.h"
 #include "interaction/SelectionManager.h"
-#include "shell/DravControlApp.h"
+#include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
+#include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
 #include "win/MessageBox.h"
 #include "win/Paths.h"
@@ -805,6 +806,113 @@ TEST_F(DocumentFileCommandsTest, APasswordProtectsTheSavedFile) {
   EXPECT_EQ(Call(third.get(), u"Load", {Text(Name(plan)), Text(u"wrong")}), 0x2020CC8);
   ASSERT_EQ(Call(third.get(), u"Load", {Text(Name(plan)), Text(u"secret")}), 0);
   EXPECT_EQ(third->GetFigureCount(9), 2);
+}
+
+// The host answers xbwInquirePassword by putting a password on the
+// document-property object the event carries and setting
+// xbwCheckPasswordResult; the component checks that password like a given
+// one, and a document loaded with it saves under it again.
+TEST_F(DocumentFileCommandsTest, APasswordTheHostGivesIsCheckedAndKept) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  const std::string plan = PathOf("asked.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(plan)), Text(u""), Text(u"open")}), 0);
+
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  IOleObject* object = nullptr;
+  second->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  ASSERT_NE(object, nullptr);
+  auto* sink = new RouteEventSink;
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+  const char16_t* offered = nullptr;
+  int32_t checkResult = 0;
+  sink->onEvent = [&](DISPID id) {
+    if (id != kEventXbwInquirePassword) return;
+    const VARIANT& properties = sink->events.back().args.at(0);
+    ASSERT_EQ(properties.vt, VT_DISPATCH);
+    ASSERT_NE(properties.pdispVal, nullptr);
+    if (offered) {
+      OLECHAR name[] = u"Password";
+      LPOLESTR names[] = {name};
+      DISPID member = 0;
+      ASSERT_EQ(properties.pdispVal->GetIDsOfNames(IID_NULL, names, 1, 0, &member), S_OK);
+      VARIANT value;
+      value.vt = VT_BSTR;
+      value.bstrVal = SysAllocString(offered);
+      DISPID named = DISPID_PROPERTYPUT;
+      DISPPARAMS params{&value, &named, 1, 1};
+      EXPECT_EQ(properties.pdispVal->Invoke(member, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params,
+                                            nullptr, nullptr, nullptr),
+                S_OK);
+      VariantClear(&value);
+    }
+    OwnedScriptValue ignored;
+    EXPECT_EQ(Invoke(second.get(), u"xbwCheckPasswordResult", kSprInvokePut, {Long(checkResult)},
+                     &ignored),
+              0);
+  };
+  struct Case {
+    const char* what;
+    const char16_t* offered;
+    int32_t checkResult;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"no password given", nullptr, 1, 0x2020CE9},
+      {"a wrong password given", u"shut", 1, 0x2020CC8},
+      {"the right password, but the host says cancelled", u"open", 0, 0x2020CE9},
+      {"the right password", u"open", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    offered = c.offered;
+    checkResult = c.checkResult;
+    const size_t asked = sink->CountOf(kEventXbwInquirePassword);
+    EXPECT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), c.code);
+    EXPECT_EQ(sink->CountOf(kEventXbwInquirePassword), asked + 1);
+    EXPECT_EQ(second->GetFigureCount(9), c.code == 0 ? 1 : 0);
+    EXPECT_EQ(second->GetFigureCount(10), c.code == 0 ? 0 : 1) << "refused before the clear";
+  }
+  // Save keeps the password the host gave.
+  ASSERT_EQ(second->AppendFigure(9, LineRecord(50, 1).data()), 1);
+  ASSERT_EQ(Call(second.get(), u"Save", {}), 0);
+  ViewTestDocument third(*container);
+  ASSERT_NE(third.Activate(), nullptr);
+  EXPECT_EQ(Call(third.get(), u"Load", {Text(Name(plan)), Text(u"shut")}), 0x2020CC8);
+  ASSERT_EQ(Call(third.get(), u"Load", {Text(Name(plan)), Text(u"open")}), 0);
+  EXPECT_EQ(third->GetFigureCount(9), 2);
+  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+  sink->Release();
+  object->Release();
+}
+
+// An error answer of the library to "is the file protected" or "is the
+// password right" refuses the load with the library's code; it never
+// opens the file as unprotected.
+TEST_F(DocumentFileCommandsTest, AnErrorOfThePasswordQueriesRefusesTheLoad) {
+  const std::string plan = SavedPlan();
+  const std::string locked = PathOf("locked.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(locked)), Text(u""), Text(u"pw")}), 0);
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  const struct {
+    const char* entry;
+    const std::string& file;
+    const char16_t* password;
+  } cases[] = {{"DocPropIsProtected", plan, nullptr}, {"DocPropCheckPassword", locked, u"pw"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    BwDocProbe().Reset();
+    BwDocProbe().PlanFailure(c.entry, -3);
+    std::vector<ScriptValue> args{Text(Name(c.file))};
+    if (c.password) args.push_back(Text(c.password));
+    EXPECT_EQ(Call(second.get(), u"Load", std::move(args)), 0x2020CCB);
+    EXPECT_EQ(second->GetFigureCount(10), 1) << "refused before the clear";
+  }
+  BwDocProbe().Reset();
 }
 
 // Load returns the file's open state; in mode 4 a file that is not simply
