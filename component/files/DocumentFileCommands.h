@@ -74,6 +74,14 @@ class CDocumentFileCommands {
   void SavePage(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SaveText(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SaveReferFig(shared::ArgFrame* frame, shared::ScriptValue* result);
+  // Binds the document to the named file without reading it: the file's
+  // password and open state are checked as a load checks them, and the
+  // document takes the file's name, password and information. The
+  // document leaves its old file first, so a refusal leaves it untitled;
+  // its content never changes.
+  void ReplaceDocumentInformation(shared::ArgFrame* frame, shared::ScriptValue* result);
+  // The document leaves its file and becomes a new untitled document.
+  void ReleaseDocumentHandle(shared::ArgFrame* frame, shared::ScriptValue* result);
 
   // The document's answer to the virtual-data library's property question
   // about its open file: property 0x3100000E is the number of the last
@@ -90,6 +98,17 @@ class CDocumentFileCommands {
 
  private:
   void ParseLoadArguments(DocumentFileContext& context, shared::ArgFrame* frame);
+  // The document leaves its file: no name, password or information.
+  void LeaveFile();
+  // LeaveFile, and the file state's full reset (a new untitled document).
+  void BecomeUntitled();
+  // After a whole-document read: the document's own information becomes
+  // the file's (a template opened as a new document names the template and
+  // is a document; Forced marks the document forced for editing); false
+  // when the file's information cannot be read.
+  bool TakeFileInformation(DocumentFileContext& context);
+  // A text item of the document's own information; empty when absent.
+  std::u16string OwnText(int item) const;
   // Opens the named file for reading: 0x2020CC9 when there is none,
   // 0x2020CE6 when it is not a document file; reads the format it was
   // saved as (a template or a document) and runs the password step.

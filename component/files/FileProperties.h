@@ -10,6 +10,18 @@
 #include "bwdoc/DocProp.h"
 #include "bwvda/VdaContainer.h"
 
+// The items of a document's properties the file commands keep: the title
+// (a save's Comment), the keywords, the template a new document was made
+// from, the format the file was saved as, and whether the document was
+// opened forced for editing (a number, 1).
+namespace file_properties {
+inline constexpr int kTitleItem = 9;
+inline constexpr int kKeywordItem = 24;
+inline constexpr int kTemplateItem = 36;
+inline constexpr int kFormatItem = 37;
+inline constexpr int kForceEditingItem = 41;
+}  // namespace file_properties
+
 // Reads the properties of the open file into properties; false when the
 // file's storage cannot be read or its stream is damaged.
 bool ReadFileProperties(VdaHandle file, HDOCPROP properties);

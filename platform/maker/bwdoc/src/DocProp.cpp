@@ -232,6 +232,14 @@ int BwDocOfferPassword(HDOCPROP properties, std::u16string_view password) {
   return 0;
 }
 
+int DocPropClear(HDOCPROP properties) {
+  if (auto failed = Enter("DocPropClear", {})) return *failed;
+  return WithItems(properties, [](DocPropItems& items) {
+    items = DocPropItems{};
+    return 0;
+  });
+}
+
 int DocPropGetText(HDOCPROP properties, int item, std::u16string* text) {
   if (auto failed = Enter("DocPropGetText", {item})) return *failed;
   return GetItem(properties, &DocPropItems::texts, item, text);

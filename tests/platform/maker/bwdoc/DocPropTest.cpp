@@ -129,6 +129,12 @@ TEST_F(DocPropTest, APasswordProtectsThePropertiesOfAnObject) {
   BwDocProbe().PlanFailure("DocPropSetPassword", -6);
   EXPECT_EQ(DocPropSetPassword(properties, u""), -6);
   EXPECT_EQ(DocPropIsProtected(properties), 1) << "the failed change changed nothing";
+  // Clearing forgets the items and the password.
+  ASSERT_EQ(DocPropSetText(properties, 9, u"title"), 0);
+  ASSERT_EQ(DocPropClear(properties), 0);
+  std::u16string text;
+  EXPECT_EQ(DocPropGetText(properties, 9, &text), kDocPropNotPresent);
+  EXPECT_EQ(DocPropIsProtected(properties), 0);
   EXPECT_EQ(DocPropFree(properties), 0);
   EXPECT_EQ(DocPropIsProtected(properties), kDocPropErrBadObject);
 }

@@ -91,6 +91,8 @@ inline constexpr char16_t kDocPropStreamName[] = u"DocumentProperties";
 inline constexpr int kDocPropErrDamaged = -30;
 int DocPropWriteToStorage(HDOCPROP properties, IStorage* root);
 int DocPropReadFromStorage(HDOCPROP properties, IStorage* root);
+// Forgets every item and the password of the object (a new document's).
+int DocPropClear(HDOCPROP properties);
 int DocPropGetText(HDOCPROP properties, int item, std::u16string* text);
 int DocPropSetText(HDOCPROP properties, int item, const char16_t* text);
 int DocPropGetDate(HDOCPROP properties, int item, DocPropDate* date);
