@@ -228,6 +228,16 @@ std::u16string PasswordArgument(const shared::ArgFrame* frame, uint32_t position
   return password;
 }
 
+// The open mode argument (1 to 4, 0x2020BE9 otherwise) as context flags:
+// mode - 1 in the mode bits; omitted is mode 1.
+uint32_t ModeFlags(const shared::ArgFrame* frame, uint32_t position) {
+  if (!Given(frame, position)) return 0;
+  const int32_t mode = frame->GetLongArg(position);
+  if (mode < 1 || mode > file_rules::kMostLoadModes)
+    ThrowDocumentError(file_rules::kErrBadArgument);
+  return static_cast<uint32_t>(mode - 1) << kFlagModeShift;
+}
+
 uint16_t PlaneArgument(const shared::ArgFrame* frame, uint32_t position, uint16_t omitted) {
   if (!Given(frame, position)) return omitted;
   const std::u16string text = TextArgument(frame, position);
@@ -505,12 +515,7 @@ void CDocumentFileCommands::Load(shared::ArgFrame* frame, shared::ScriptValue* r
 void CDocumentFileCommands::ParseLoadArguments(DocumentFileContext& context,
                                                shared::ArgFrame* frame) {
   context.flags |= kFlagClearAndReset | kFlagBecomesFile;
-  if (Given(frame, kMode)) {
-    const int32_t mode = frame->GetLongArg(kMode);
-    if (mode < 1 || mode > file_rules::kMostLoadModes)
-      ThrowDocumentError(file_rules::kErrBadArgument);
-    context.flags |= static_cast<uint32_t>(mode - 1) << kFlagModeShift;
-  }
+  context.flags |= ModeFlags(frame, kMode);
   context.password = PasswordArgument(frame, kLoadPassword);
   context.options->filePlaneMask = PlaneArgument(frame, kFilePlane, kAllPlanes);
   context.options->inputPlaneMask = PlaneArgument(frame, kInputPlane, 0);
@@ -1109,12 +1114,7 @@ void CDocumentFileCommands::ReplaceDocumentInformation(shared::ArgFrame* frame,
   const auto parse = [&] {
     context.flags |= kFlagBecomesFile;
     context.password = PasswordArgument(frame, kReplacePassword);
-    if (Given(frame, kReplaceMode)) {
-      const int32_t mode = frame->GetLongArg(kReplaceMode);
-      if (mode < 1 || mode > file_rules::kMostLoadModes)
-        ThrowDocumentError(file_rules::kErrBadArgument);
-      context.flags |= static_cast<uint32_t>(mode - 1) << kFlagModeShift;
-    }
+    context.flags |= ModeFlags(frame, kReplaceMode);
     context.fileName = FileNameArgument(frame, kReplaceFileName);
   };
   // The document leaves its file first; a refusal leaves it untitled. The

@@ -17,9 +17,13 @@
 //
 // A save keeps the comment, the keyword, the format and the password (as
 // the document library's salted hash) in the file; a load of a protected
-// file needs the password, a template opens as a new document unless Form
-// is set, and Load and LoadCopy answer the file's open state (asking in
-// mode 4 before the document changes).
+// file needs the password (given, or given by the host's handler of the
+// password request), a template opens as a new document unless Form is
+// set, and Load and LoadCopy answer the file's open state (asking in mode
+// 4 before the document changes). A document bound to a file (by Load or
+// xbwReplaceDocumentInformation) holds the file's information as its own;
+// saves without a Comment or Keyword, and Save with its format, write it
+// again.
 //
 // Not built yet: waits for the virtual-data library's open files, shares
 // and transfers (other users of a file,

@@ -1146,6 +1146,13 @@ TEST_F(DocumentFileCommandsTest, ReleasingTheHandleLeavesTheDocumentUntitled) {
   PutBoolean(second.get(), u"xbwProhibitURLCache", true);
   OwnedScriptValue ignored;
   ASSERT_EQ(Invoke(second.get(), u"xbwHtmlSaveKind", kSprInvokePut, {Long(2)}, &ignored), 0);
+  // The host's restriction refuses it as it refuses a load.
+  PutBoolean(second.get(), u"xbwBAM", true);
+  EXPECT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0x2020CDD);
+  EXPECT_EQ(Call(second.get(), u"xbwReplaceDocumentInformation", {Text(Name(plan)), Text(u"pw")}),
+            0x2020CDD);
+  EXPECT_EQ(GetText(second.get(), u"FullName"), Name(plan));
+  PutBoolean(second.get(), u"xbwBAM", false);
   ASSERT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0);
   EXPECT_EQ(GetText(second.get(), u"xbwLastSaveType"), u"");
   EXPECT_FALSE(GetBoolean(second.get(), u"xbwProhibitURLCache"));
