@@ -16,6 +16,7 @@
 #include "files/FileProperties.h"
 #include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
+#include "win/Paths.h"
 
 namespace {
 
@@ -42,22 +43,31 @@ class FileProperties {
   FileProperties(const FileProperties&) = delete;
   FileProperties& operator=(const FileProperties&) = delete;
   HDOCPROP Get() const { return properties_; }
-  void Release() { ReleaseDocProperties(&host_, &properties_); }
 
  private:
   IScriptObject* host_ = nullptr;
   HDOCPROP properties_ = nullptr;
 };
 
+// Whether the named file is the one the document is bound to.
+bool IsOwnFile(const CDravDocFile& file, const std::u16string& name) {
+  if (file.State().Has(CDocumentFileState::kIsNew) || file.FullName().empty()) return false;
+  const std::optional<std::string> own = win::LinuxPathFromWindows(file.FullName());
+  const std::optional<std::string> named = win::LinuxPathFromWindows(name);
+  return own && named && *own == *named;
+}
+
 }  // namespace
 
 // 182: argument 0 the file (the document's own properties when omitted),
 // 1 the pairs of item name and value (required), 2 the file's password.
 // A file's properties are read from the file and the change is written
-// back into it.
+// back into it; when the file is the document's own, the document's own
+// information takes the change too, so that its next save keeps it.
 void CMacroCommandSet::SetDocumentInformation() {
   if (args_->IsMissing(1)) Raise(kErrMissingArgument);
   HDOCPROP properties = document_->GetFile()->GetDocumentProperties();
+  HDOCPROP alsoOwn = nullptr;
   std::unique_ptr<FileProperties> opened;
   std::u16string file;
   if (!args_->IsMissing(0)) {
@@ -65,6 +75,7 @@ void CMacroCommandSet::SetDocumentInformation() {
     file = name ? name : u"";
     opened = std::make_unique<FileProperties>();
     if (!opened->Get() || !ReadPropertiesOfFile(file, opened->Get())) Raise(kErrNoTarget);
+    if (IsOwnFile(*document_->GetFile(), file)) alsoOwn = properties;
     properties = opened->Get();
     const bool passwordGiven = !args_->IsMissing(2);
     const char16_t* given = passwordGiven ? args_->GetString(2) : nullptr;
@@ -88,7 +99,10 @@ void CMacroCommandSet::SetDocumentInformation() {
     for (const WritableItem& item : kWritableItems) {
       if (std::u16string_view(name) != item.name) continue;
       const char16_t* value = args_->GetStringAt(1, 2, valueAt);
-      if (DocPropSetText(properties, item.item, value ? value : u"") != 0) Raise(kErrNoTarget);
+      if (DocPropSetText(properties, item.item, value ? value : u"") != 0 ||
+          (alsoOwn && DocPropSetText(alsoOwn, item.item, value ? value : u"") != 0)) {
+        Raise(kErrNoTarget);
+      }
     }
   }
   if (opened && !WritePropertiesOfFile(file, properties)) Raise(kErrNoTarget);

@@ -772,6 +772,32 @@ TEST_F(DocumentFileInformationTest, AFilesPasswordProtectsItsInformation) {
   }
 }
 
+// 182 on the document's own file changes the file and the document's own
+// information, which the document's next save writes; another file's
+// change stays in that file.
+TEST_F(DocumentFileInformationTest, TheDocumentsOwnFileChangesWithItsInformation) {
+  const std::u16string own = MakeFile("own.BDD", u"old", u"");
+  const std::u16string other = MakeFile("other.BDD", u"old", u"");
+  doc_->GetFile()->SetFullName(own);
+  doc_->GetFile()->State().Set(CDocumentFileState::kIsNew, false);
+  const auto ownTitle = [&] {
+    MacroCommandResult* result = nullptr;
+    EXPECT_EQ(Run(342, {}, &result), 0u);
+    const std::vector<MacroSubscript> titleAt{int32_t{6}, int32_t{2}};
+    std::u16string title = std::get<std::u16string>(result->ArrayElements().at(titleAt).value);
+    result->Release();
+    return title;
+  };
+  ASSERT_EQ(Run(182, {other, Pairs(u"見出し", u"別")}), 0u);
+  EXPECT_EQ(ItemInFile(other, 9), u"別");
+  EXPECT_EQ(ownTitle(), u"");
+  ASSERT_EQ(Run(182, {own, Pairs(u"見出し", u"新")}), 0u);
+  EXPECT_EQ(ItemInFile(own, 9), u"新");
+  EXPECT_EQ(ownTitle(), u"新");
+  doc_->GetFile()->SetFullName(u"");
+  doc_->GetFile()->State().Set(CDocumentFileState::kIsNew, true);
+}
+
 // An error answer of the library to "is the file protected" or "is the
 // password right" raises the library's code and leaves the file as it
 // was; it never counts as "not protected".
