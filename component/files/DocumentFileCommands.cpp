@@ -19,6 +19,7 @@
 #include "files/DravDocFile.h"
 #include "files/FileCommandRules.h"
 #include "files/FilePassword.h"
+#include "files/FileProperties.h"
 #include "files/NativeDocument.h"
 #include "files/PageTransfer.h"
 #include "geometry/PlaneMasks.h"
@@ -104,6 +105,7 @@ enum PageInsertArg : uint32_t {
   kPageInputPlane
 };
 enum TextInsertArg : uint32_t { kTextFileName, kTextCodeSet };
+enum ReplaceArg : uint32_t { kReplaceFileName, kReplacePassword, kReplaceMode };
 // Argument positions of the partial saves.
 enum SaveAreaArg : uint32_t {
   kAreaFileName,
@@ -165,7 +167,7 @@ constexpr const char16_t* kNativeFormats[] = {
 constexpr uint32_t kAbsent = UINT32_MAX;
 // The document library's text item that keeps the format a file was
 // saved as.
-constexpr int kFormatItem = 37;
+using file_properties::kFormatItem;
 
 constexpr uint16_t kAllPlanes = 0x3FFF;
 constexpr int32_t kAllPlanesSaved = 1;
@@ -224,6 +226,16 @@ std::u16string PasswordArgument(const shared::ArgFrame* frame, uint32_t position
   if (password.size() > file_rules::kMostPasswordUnits)
     ThrowDocumentError(file_rules::kErrBadArgument);
   return password;
+}
+
+// The open mode argument (1 to 4, 0x2020BE9 otherwise) as context flags:
+// mode - 1 in the mode bits; omitted is mode 1.
+uint32_t ModeFlags(const shared::ArgFrame* frame, uint32_t position) {
+  if (!Given(frame, position)) return 0;
+  const int32_t mode = frame->GetLongArg(position);
+  if (mode < 1 || mode > file_rules::kMostLoadModes)
+    ThrowDocumentError(file_rules::kErrBadArgument);
+  return static_cast<uint32_t>(mode - 1) << kFlagModeShift;
 }
 
 uint16_t PlaneArgument(const shared::ArgFrame* frame, uint32_t position, uint16_t omitted) {
@@ -325,23 +337,6 @@ class PropertyObject {
 
  private:
   HDOCPROP properties_;
-};
-
-// The storage interface of an open file's root, released with it.
-class RootStorage {
- public:
-  RootStorage(VdaHandle file, int kind) {
-    if (VdaOrd71(file, kind, &storage_) != 0) storage_ = nullptr;
-  }
-  ~RootStorage() {
-    if (storage_) storage_->Release();
-  }
-  RootStorage(const RootStorage&) = delete;
-  RootStorage& operator=(const RootStorage&) = delete;
-  IStorage* get() const { return storage_; }
-
- private:
-  IStorage* storage_ = nullptr;
 };
 
 bool OneOf(std::u16string_view text, std::initializer_list<const char16_t*> names) {
@@ -456,6 +451,8 @@ void RunFileCommand(CDravDoc& document, FileMember member, shared::ArgFrame* fra
       &CDocumentFileCommands::SavePage,
       &CDocumentFileCommands::SaveText,
       &CDocumentFileCommands::SaveReferFig,
+      &CDocumentFileCommands::ReplaceDocumentInformation,
+      &CDocumentFileCommands::ReleaseDocumentHandle,
   };
   (commands.*kCommands[static_cast<size_t>(member)])(frame, result);
 }
@@ -518,12 +515,7 @@ void CDocumentFileCommands::Load(shared::ArgFrame* frame, shared::ScriptValue* r
 void CDocumentFileCommands::ParseLoadArguments(DocumentFileContext& context,
                                                shared::ArgFrame* frame) {
   context.flags |= kFlagClearAndReset | kFlagBecomesFile;
-  if (Given(frame, kMode)) {
-    const int32_t mode = frame->GetLongArg(kMode);
-    if (mode < 1 || mode > file_rules::kMostLoadModes)
-      ThrowDocumentError(file_rules::kErrBadArgument);
-    context.flags |= static_cast<uint32_t>(mode - 1) << kFlagModeShift;
-  }
+  context.flags |= ModeFlags(frame, kMode);
   context.password = PasswordArgument(frame, kLoadPassword);
   context.options->filePlaneMask = PlaneArgument(frame, kFilePlane, kAllPlanes);
   context.options->inputPlaneMask = PlaneArgument(frame, kInputPlane, 0);
@@ -542,10 +534,7 @@ void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
     ThrowDocumentError(kErrUnknownFormat);
   }
   PropertyObject properties;
-  RootStorage root(context.file, kVdaInterfaceRead);
-  if (!root.get() || DocPropReadFromStorage(properties.get(), root.get()) != 0) {
-    ThrowDocumentError(kErrReadFailed);
-  }
+  if (!ReadFileProperties(context.file, properties.get())) ThrowDocumentError(kErrReadFailed);
   // The format the file was saved as; files saved before the library kept
   // it are documents.
   std::u16string format;
@@ -562,9 +551,18 @@ void CDocumentFileCommands::CheckPassword(DocumentFileContext& context, HDOCPROP
       return;
     case FilePasswordCheck::kRefused:
       ThrowDocumentError(kErrWrongPassword);
-    case FilePasswordCheck::kMissing:
-      if (!AskFilePassword(*document_)) ThrowDocumentError(kErrCancelled);
+    case FilePasswordCheck::kMissing: {
+      // The host's handler gives the password; it is checked like a given
+      // one and kept as the one the file was opened with.
+      std::optional<std::u16string> given = AskFilePassword(*document_, properties);
+      if (!given) ThrowDocumentError(kErrCancelled);
+      if (given->size() > file_rules::kMostPasswordUnits ||
+          CheckFilePassword(properties, *given) != FilePasswordCheck::kOpens) {
+        ThrowDocumentError(kErrWrongPassword);
+      }
+      context.password = std::move(*given);
       return;
+    }
   }
 }
 
@@ -593,6 +591,38 @@ void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
   if (!goOn) ThrowDocumentError(kErrCancelled);
 }
 
+void CDocumentFileCommands::LeaveFile() {
+  CDravDocFile* file = document_->GetFile();
+  if (!file) return;
+  file->State().Detach();
+  file->SetFullName(u"");
+  if (HDOCPROP own = file->GetDocumentProperties()) DocPropClear(own);
+}
+
+void CDocumentFileCommands::BecomeUntitled() {
+  LeaveFile();
+  if (CDravDocFile* file = document_->GetFile()) file->State().Reset(true);
+}
+
+bool CDocumentFileCommands::TakeFileInformation(DocumentFileContext& context) {
+  CDravDocFile* file = document_->GetFile();
+  HDOCPROP own = file ? file->GetDocumentProperties() : nullptr;
+  if (!own) return true;
+  if (!ReadFileProperties(context.file, own)) return false;
+  // The format is the one the file was found to have (a file saved before
+  // the format was kept is a document); a new document made from a
+  // template names it and is a document.
+  const bool fromTemplate = (context.flags & kFlagTemplateAsNew) != 0;
+  if (DocPropSetText(own, file_properties::kFormatItem,
+                     fromTemplate ? kNativeFormat : context.foundFormat.c_str()) != 0 ||
+      (fromTemplate &&
+       DocPropSetText(own, file_properties::kTemplateItem, context.fileName.c_str()) != 0)) {
+    return false;
+  }
+  return !(context.flags & kFlagForced) ||
+         DocPropSetNumber(own, file_properties::kForceEditingItem, 1) == 0;
+}
+
 void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
   OpenForReading(context);
   // A template Load opens without Form is a new, untitled document: it
@@ -612,10 +642,7 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
   const auto clear = [&] {
     document_->ResetDocumentContents(keepsFile ? kKeepState : kFullReset, kNoRedraw);
     ClearReferenceFigures(*document_);
-    if (file && !keepsFile) {
-      file->State().Detach();
-      file->SetFullName(u"");
-    }
+    if (!keepsFile) LeaveFile();
   };
   clear();
   context.flags |= kFlagCleared;
@@ -627,7 +654,7 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
     clear();
     throw;
   }
-  if (!loaded) {
+  if (!loaded || (!keepsFile && !TakeFileInformation(context))) {
     clear();
     ThrowDocumentError(kErrReadFailed);
   }
@@ -826,7 +853,11 @@ void CDocumentFileCommands::Save(shared::ArgFrame*, shared::ScriptValue* result)
     if (state != kEditable) ThrowDocumentError(file_rules::kErrSaveFailed);
     context.password = file->State().GetPassword();
     if (file->State().Has(CDocumentFileState::kReferenceSave)) context.flags |= kFlagReadonly;
-    context.requestedFormat = kNativeFormat;
+    // The document's own information and format are written again.
+    context.comment = OwnText(file_properties::kTitleItem);
+    context.keyword = OwnText(file_properties::kKeywordItem);
+    context.requestedFormat = OwnText(file_properties::kFormatItem);
+    if (context.requestedFormat.empty()) context.requestedFormat = kNativeFormat;
     RunSave(context);
   };
   Run(
@@ -856,12 +887,16 @@ void CDocumentFileCommands::ParseSaveAsArguments(DocumentFileContext& context,
 void CDocumentFileCommands::ParseSaveArguments(DocumentFileContext& context,
                                                shared::ArgFrame* frame,
                                                const SaveArgumentPlaces& at) {
-  context.comment = TextArgument(frame, at.comment);
+  // An omitted Comment or Keyword is the document's own.
+  context.comment = Given(frame, at.comment) ? TextArgument(frame, at.comment)
+                                             : OwnText(file_properties::kTitleItem);
   context.password = at.password != kAbsent && Given(frame, at.password)
                          ? PasswordArgument(frame, at.password)
                      : document_->GetFile() ? document_->GetFile()->State().GetPassword()
                                             : std::u16string();
-  context.keyword = TextArgument(frame, at.keyword);
+  context.keyword = at.keyword != kAbsent && Given(frame, at.keyword)
+                        ? TextArgument(frame, at.keyword)
+                        : OwnText(file_properties::kKeywordItem);
   if (Given(frame, at.savePlane)) {
     const int32_t planes = frame->GetLongArg(at.savePlane);
     if (planes != kAllPlanesSaved && planes != kDisplayedPlanesSaved) {
@@ -1052,15 +1087,58 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
 }
 
 void CDocumentFileCommands::WriteProperties(DocumentFileContext& context) {
-  constexpr int kTitleItem = 9;
-  constexpr int kKeywordItem = 24;
+  using file_properties::kFormatItem;
+  using file_properties::kKeywordItem;
+  using file_properties::kTitleItem;
   PropertyObject properties;
-  RootStorage root(context.file, kVdaInterfaceWrite);
   const bool written =
-      root.get() && DocPropSetText(properties.get(), kTitleItem, context.comment.c_str()) == 0 &&
+      DocPropSetText(properties.get(), kTitleItem, context.comment.c_str()) == 0 &&
       DocPropSetText(properties.get(), kKeywordItem, context.keyword.c_str()) == 0 &&
       DocPropSetText(properties.get(), kFormatItem, context.requestedFormat.c_str()) == 0 &&
       DocPropSetPassword(properties.get(), context.password.c_str()) == 0 &&
-      DocPropWriteToStorage(properties.get(), root.get()) == 0;
+      WriteFileProperties(context.file, properties.get());
   if (!written) ThrowDocumentError(file_rules::kErrSaveFailed);
+}
+
+std::u16string CDocumentFileCommands::OwnText(int item) const {
+  CDravDocFile* file = document_->GetFile();
+  HDOCPROP own = file ? file->GetDocumentProperties() : nullptr;
+  std::u16string text;
+  if (!own || DocPropGetText(own, item, &text) != 0) text.clear();
+  return text;
+}
+
+void CDocumentFileCommands::ReplaceDocumentInformation(shared::ArgFrame* frame,
+                                                       shared::ScriptValue* result) {
+  DocumentFileContext context(file_command::kReplaceDocumentInformation, document_);
+  const auto parse = [&] {
+    context.flags |= kFlagBecomesFile;
+    context.password = PasswordArgument(frame, kReplacePassword);
+    context.flags |= ModeFlags(frame, kReplaceMode);
+    context.fileName = FileNameArgument(frame, kReplaceFileName);
+  };
+  // The document leaves its file first; a refusal leaves it untitled. The
+  // content is neither read nor changed.
+  Run(context, parse, [&] {
+    BecomeUntitled();
+    try {
+      OpenForReading(context);
+      CheckOpenState(context);
+      if (!TakeFileInformation(context)) ThrowDocumentError(kErrReadFailed);
+    } catch (...) {
+      BecomeUntitled();
+      throw;
+    }
+    CDravDocFile* file = document_->GetFile();
+    if (!file) return;
+    file->SetFullName(context.fileName);
+    file->State().SetPassword(context.password);
+    file->State().Set(CDocumentFileState::kIsNew, false);
+  });
+  result->SetLong(0);
+}
+
+void CDocumentFileCommands::ReleaseDocumentHandle(shared::ArgFrame*, shared::ScriptValue* result) {
+  BecomeUntitled();
+  result->SetLong(0);
 }

@@ -17,13 +17,16 @@
 //
 // A save keeps the comment, the keyword, the format and the password (as
 // the document library's salted hash) in the file; a load of a protected
-// file needs the password, a template opens as a new document unless Form
-// is set, and Load and LoadCopy answer the file's open state (asking in
-// mode 4 before the document changes).
+// file needs the password (given, or given by the host's handler of the
+// password request), a template opens as a new document unless Form is
+// set, and Load and LoadCopy answer the file's open state (asking in mode
+// 4 before the document changes). A document bound to a file (by Load or
+// xbwReplaceDocumentInformation) holds the file's information as its own;
+// saves without a Comment or Keyword, and Save with its format, write it
+// again.
 //
-// Not built yet: waits for the document-property object's members (the
-// password an xbwInquirePassword handler gives), the virtual-data
-// library's open files, shares and transfers (other users of a file,
+// Not built yet: waits for the virtual-data library's open files, shares
+// and transfers (other users of a file,
 // remote files and the transfer dialog), and SaveBackUp's backup access to
 // the document's open file. The readers and writers of older versions,
 // RTF, text and pictures wait for their own issue; such files answer as an
@@ -75,6 +78,14 @@ class CDocumentFileCommands {
   void SavePage(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SaveText(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SaveReferFig(shared::ArgFrame* frame, shared::ScriptValue* result);
+  // Binds the document to the named file without reading it: the file's
+  // password and open state are checked as a load checks them, and the
+  // document takes the file's name, password and information. The
+  // document leaves its old file first, so a refusal leaves it untitled;
+  // its content never changes.
+  void ReplaceDocumentInformation(shared::ArgFrame* frame, shared::ScriptValue* result);
+  // The document leaves its file and becomes a new untitled document.
+  void ReleaseDocumentHandle(shared::ArgFrame* frame, shared::ScriptValue* result);
 
   // The document's answer to the virtual-data library's property question
   // about its open file: property 0x3100000E is the number of the last
@@ -91,13 +102,25 @@ class CDocumentFileCommands {
 
  private:
   void ParseLoadArguments(DocumentFileContext& context, shared::ArgFrame* frame);
+  // The document leaves its file: no name, password or information.
+  void LeaveFile();
+  // LeaveFile, and the file state's full reset (a new untitled document).
+  void BecomeUntitled();
+  // After a whole-document read: the document's own information becomes
+  // the file's (a template opened as a new document names the template and
+  // is a document; Forced marks the document forced for editing); false
+  // when the file's information cannot be read.
+  bool TakeFileInformation(DocumentFileContext& context);
+  // A text item of the document's own information; empty when absent.
+  std::u16string OwnText(int item) const;
   // Opens the named file for reading: 0x2020CC9 when there is none,
   // 0x2020CE6 when it is not a document file; reads the format it was
   // saved as (a template or a document) and runs the password step.
   void OpenForReading(DocumentFileContext& context);
   // The password step: a file the document library reports protected opens
   // only with its password (0x2020CC8 for a wrong one); without one the
-  // host is asked (xbwInquirePassword).
+  // host is asked (xbwInquirePassword) and the password its handler gives
+  // is checked the same way (none given: 0x2020CE9).
   void CheckPassword(DocumentFileContext& context, DocPropObject* properties);
   // The open check of Load and LoadCopy: the file's open state becomes the
   // result (0 editable, 1 in use by another document, 2 read-only file,

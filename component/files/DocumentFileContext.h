@@ -88,6 +88,7 @@ inline constexpr uint32_t kInsertDocumentOverlap = 2;
 inline constexpr uint32_t kInsertDocumentPage = 3;
 inline constexpr uint32_t kInsertDocumentText = 4;
 inline constexpr uint32_t kInsertReferFig = 5;
+inline constexpr uint32_t kReplaceDocumentInformation = 6;
 inline constexpr uint32_t kInternalLoad = 7;
 inline constexpr uint32_t kSaveAs = 16;
 inline constexpr uint32_t kSave = 17;

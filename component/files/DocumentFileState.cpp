@@ -54,3 +54,15 @@ void CDocumentFileState::CheckCommandAllowed(int commandClass, bool runEmbedded,
   if (runEmbedded) ThrowDocumentError(kErrEmbedded);
   if (figureEditing) ThrowDocumentError(kErrFigureEditing);
 }
+
+void CDocumentFileState::Reset(bool full) {
+  if (full) {
+    Detach();
+    flags_ &= ~kProhibitURLCache;
+    xbwLastSaveType.clear();
+  }
+  xbwHtmlSaveKind = 0;
+  xbwHtmlUploadKind = 0;
+  xbwHtmlSavePath.clear();
+  xbwHtmlUploadURL.clear();
+}

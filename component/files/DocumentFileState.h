@@ -7,9 +7,9 @@
 //
 // The file commands keep the password here and clear IsNew after a load or
 // a save; Detach forgets both when the document leaves its file.
-// Not built yet: waits for the document library's property objects and the
-// virtual-data library's open files (Attach, Reset with a new untitled
-// file); the document holds no file open between commands.
+// Not built yet: waits for the virtual-data library's open files (Attach,
+// and binding a new untitled file on Reset); the document holds no file
+// open between commands.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +75,11 @@ class CDocumentFileState {
     password_.clear();
     flags_ = (flags_ | kIsNew) & ~kReferenceSave;
   }
+  // The document becomes a new untitled one (full) or only forgets its
+  // HTML targets: full detaches, stops bypassing the URL cache and forgets
+  // the last save type; both clear the HTML save and upload kinds and
+  // paths.
+  void Reset(bool full);
 
   int32_t xbwCheckPasswordResult = 0;
   std::u16string xbwLastSaveType;

@@ -17,8 +17,8 @@ void SetFileMemberRunner(FileMemberRunner runner) { Runner() = runner; }
 void RunFileMember(CDravDoc& document, FileMember member, shared::ArgFrame* frame,
                    shared::ScriptValue* result) {
   if (!Runner()) {
-    ThrowDocumentError(member < FileMember::kSaveAs ? file_rules::kErrLoadFailed
-                                                    : file_rules::kErrSaveFailed);
+    const bool saves = member >= FileMember::kSaveAs && member <= FileMember::kSaveReferFig;
+    ThrowDocumentError(saves ? file_rules::kErrSaveFailed : file_rules::kErrLoadFailed);
   }
   Runner()(document, member, frame, result);
 }

@@ -23,6 +23,8 @@ enum class FileMember {
   kSavePage,
   kSaveText,
   kSaveReferFig,
+  kReplaceDocumentInformation,
+  kReleaseDocumentHandle,
 };
 
 using FileMemberRunner = void (*)(CDravDoc& document, FileMember member, shared::ArgFrame* frame,
@@ -30,7 +32,7 @@ using FileMemberRunner = void (*)(CDravDoc& document, FileMember member, shared:
 
 void SetFileMemberRunner(FileMemberRunner runner);
 // Runs the member's command. Without a runner (a program that links the
-// control but not its files) a load or insert fails with 0x2020CE7 and a
-// save with 0x2020CE8.
+// control but not its files) a save fails with 0x2020CE8 and every other
+// member (loads, inserts, the file binding's) with 0x2020CE7.
 void RunFileMember(CDravDoc& document, FileMember member, shared::ArgFrame* frame,
                    shared::ScriptValue* result);

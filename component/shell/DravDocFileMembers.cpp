@@ -8,10 +8,6 @@
 //
 // The load, insert and save members run the document file commands
 // (files/DocumentFileCommands.h).
-// Not built yet: waits for SaveBackUp's backup access to the document's
-// open file and the document-file library's title, template, type and
-// forced-editing answers. Until then SaveBackUp makes its checks and leaves
-// the result as the run time prepared it.
 #include <algorithm>
 #include <optional>
 
@@ -24,9 +20,11 @@
 #include "files/FigureEditRecord.h"
 #include "files/FileCommandRules.h"
 #include "files/FileCommandsHook.h"
+#include "files/FileProperties.h"
 #include "files/PrintJob.h"
 #include "interaction/SelectionManager.h"
 #include "shared/DocumentError.h"
+#include "shared/ScriptString.h"
 #include "shell/DocumentMacroCommands.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
@@ -84,11 +82,6 @@ void PlainFileMember(CDravDoc& doc, const char16_t* twin, ArgFrame* frame, Scrip
     return;
   }
   if (CheckFileCommand(doc, check) && command) RunFileMember(doc, *command, frame, result);
-}
-
-void TwinFileMember(CDravDoc& doc, FileCheck check) {
-  ClearErrorState();
-  CheckFileCommand(doc, check);
 }
 
 void TwinFileCommand(CDravDoc& doc, FileCheck check, FileMember command, ArgFrame* frame,
@@ -289,11 +282,20 @@ void Save(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
 void XbwSave(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   TwinFileCommand(doc, FileCheck::kSaving, FileMember::kSave, frame, result);
 }
-void SaveBackUp(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
-  PlainFileMember(doc, u"xbwSaveBackUp", frame, result, {}, FileCheck::kNone);
-}
+// Not built yet: waits for the virtual-data library's open files (the
+// backup is written through the document's own open file). Until then the
+// backup is refused as a failed save, never reported as made.
 void XbwSaveBackUp(CDravDoc& doc, ArgFrame*, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kNone);
+  ClearErrorState();
+  if (doc.GetFile()) ThrowDocumentError(file_rules::kErrSaveFailed);
+}
+void SaveBackUp(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  ClearErrorState();
+  if (doc.MemberState().dravik) {
+    HandOffToCore(doc, u"xbwSaveBackUp", frame, result, {});
+    return;
+  }
+  XbwSaveBackUp(doc, frame, result);
 }
 void SaveArea(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   PlainFileMember(doc, u"xbwSaveArea", frame, result,
@@ -333,11 +335,12 @@ void XbwOpen(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
                 {kFileName, kText, kTextOrMissing, kTextOrMissing, kBoolean, kBoolean, kLong});
 }
 
-void XbwReplaceDocumentInformation(CDravDoc& doc, ArgFrame*, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kReplacing);
+void XbwReplaceDocumentInformation(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kReplacing, FileMember::kReplaceDocumentInformation, frame,
+                  result);
 }
-void XbwReleaseDocumentHandle(CDravDoc& doc, ArgFrame*, ScriptValue*) {
-  TwinFileMember(doc, FileCheck::kReplacing);
+void XbwReleaseDocumentHandle(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kReplacing, FileMember::kReleaseDocumentHandle, frame, result);
 }
 
 // The document information object: without a file record the result stays
@@ -360,28 +363,54 @@ void GetPath(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ReturnText(result, doc.GetFileInfo().GetPath());
 }
 
-void GetTitle(CDravDoc&, ArgFrame*, ScriptValue* result) {
-  ClearErrorState();
-  ReturnText(result, std::u16string());
+// The document's own information (its document-property object): a
+// missing object or an answer other than 0 gives the empty value.
+HDOCPROP OwnProperties(CDravDoc& doc) {
+  return doc.GetFile() ? doc.GetFile()->GetDocumentProperties() : nullptr;
+}
+std::u16string OwnText(CDravDoc& doc, int item) {
+  HDOCPROP own = OwnProperties(doc);
+  std::u16string text;
+  if (!own || DocPropGetText(own, item, &text) != 0) text.clear();
+  return text;
 }
 
-// A document without a file handle has no title to set.
-void PutTitle(CDravDoc&, ArgFrame*, ScriptValue*) {
+void GetTitle(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
-  ThrowDocumentError(kErrCommandFailed);
+  ReturnText(result, OwnText(doc, file_properties::kTitleItem));
 }
 
-void GetTemplate(CDravDoc&, ArgFrame*, ScriptValue* result) {
+// The title a save writes as the file's Comment; the library's -6 is its
+// lack of memory (0x20209BD), any other refusal 0x2020BC2.
+void PutTitle(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
+  constexpr int kDocPropOutOfMemory = -6;
+  constexpr shared::DocumentErrorCode kErrOutOfMemory = 0x20209BD;
   ClearErrorState();
-  result->SetEmpty();
+  HDOCPROP own = OwnProperties(doc);
+  if (!own) ThrowDocumentError(kErrCommandFailed);
+  shared::CScriptString text;
+  frame->GetStringArg(0, text);
+  const std::u16string title(text.View());
+  const int answer = DocPropSetText(own, file_properties::kTitleItem, title.c_str());
+  if (answer == kDocPropOutOfMemory) ThrowDocumentError(kErrOutOfMemory);
+  if (answer != 0) ThrowDocumentError(kErrCommandFailed);
 }
-void GetType(CDravDoc&, ArgFrame*, ScriptValue* result) {
+
+void GetTemplate(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
-  result->SetEmpty();
+  ReturnText(result, OwnText(doc, file_properties::kTemplateItem));
 }
-void GetForceEditing(CDravDoc&, ArgFrame*, ScriptValue* result) {
+void GetType(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
-  result->SetBoolean(false);
+  ReturnText(result, OwnText(doc, file_properties::kFormatItem));
+}
+void GetForceEditing(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
+  ClearErrorState();
+  HDOCPROP own = OwnProperties(doc);
+  int64_t forced = 0;
+  result->SetBoolean(own &&
+                     DocPropGetNumber(own, file_properties::kForceEditingItem, &forced) == 0 &&
+                     forced != 0);
 }
 
 void GetXbwLastSaveType(CDravDoc& doc, ArgFrame*, ScriptValue* result) {

@@ -4,31 +4,36 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../figures/RecordBuilders.h"
-#include "files/DocFileLayer.h"
-#include "shell/DravControlApp.h"
-#include "files/DravDocFile.h"
-#include "shell/DravEvents.h"
 #include "HostObjectSite.h"
 #include "MacroCommandTestSupport.h"
-#include "commands/MacroObjectRefs.h"
 #include "RecordingScriptObject.h"
 #include "RouteEventSink.h"
-#include "text/TextFrameEditor.h"
+#include "TestSupport.h"
 #include "ViewFixture.h"
 #include "bwdoc/DocProp.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/MacroValueObjects.h"
+#include "bwvda/VdaStorage.h"
 #include "com/SimpleUnknown.h"
+#include "com/Storage.h"
+#include "commands/MacroObjectRefs.h"
+#include "files/DocFileLayer.h"
+#include "files/DravDocFile.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ScriptString.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravEvents.h"
+#include "text/TextFrameEditor.h"
+#include "win/Paths.h"
 
 namespace {
 
@@ -613,80 +618,217 @@ TEST_F(DocumentFilesTest, InformationNamesItsSeventeenItemsInOrder) {
   EXPECT_EQ(Run(182, {}), 0x2020BECu);
 }
 
-TEST_F(DocumentFilesTest, InformationOfAProtectedFileIsLeftAlone) {
-  BwDocProbe().Reset();
-  BwDocProbe().PlanFailure("DocPropOpen", 1);
-  EXPECT_EQ(Run(182, {u"other.BDD", MacroArgValue(MacroArgValue::Array{
-                                        MacroArgValue(MacroArgValue::Array{u"見出し", u"x"})})}),
-            0u);
-  for (const auto& call : BwDocProbe().Calls()) EXPECT_NE(call.entry, "DocPropSetText");
-  BwDocProbe().Reset();
-  BwDocProbe().PlanFailure("DocPropOpen", -11);
-  EXPECT_EQ(Run(182, {u"other.BDD", MacroArgValue(MacroArgValue::Array{})}), 0x2020CC8u);
-  BwDocProbe().Reset();
-}
+// 182 and 342 on a file read the properties the file keeps in its own
+// storage and 182 writes its change back into the file; the fixture makes
+// files holding only those properties, as a save writes them.
+class DocumentFileInformationTest : public DocumentFilesTest {
+ protected:
+  void SetUp() override {
+    DocumentFilesTest::SetUp();
+    BwDocProbe().Reset();
+    folder_ = testsupport::TempRoot() + "/document-information";
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override {
+    BwDocProbe().Reset();
+    doc_->GetFile()->State().xbwCheckPasswordResult = 0;
+    std::filesystem::remove_all(folder_);
+    DocumentFilesTest::TearDown();
+  }
+  std::u16string FileNamed(const std::string& name) const {
+    return win::WindowsPathFromLinux(folder_ + "/" + name);
+  }
+  // A file whose properties hold the title and the password.
+  std::u16string MakeFile(const std::string& name, const char16_t* title,
+                          const char16_t* password) {
+    const std::u16string file = FileNamed(name);
+    VdaHandle root = kVdaNoHandle;
+    EXPECT_EQ(VdaOpenFile(file.c_str(), kVdaFileCreate, &root), 0);
+    IStorage* storage = nullptr;
+    EXPECT_EQ(VdaOrd71(root, kVdaInterfaceWrite, &storage), 0);
+    HDOCPROP properties = DocPropCreate();
+    EXPECT_EQ(DocPropSetText(properties, 9, title), 0);
+    EXPECT_EQ(DocPropSetPassword(properties, password), 0);
+    EXPECT_EQ(DocPropWriteToStorage(properties, storage), 0);
+    DocPropFree(properties);
+    if (storage) storage->Release();
+    EXPECT_EQ(VdaCommitFile(root), 0);
+    VdaOrd61(root);
+    return file;
+  }
+  // The text item of the properties the file holds ("<none>" when absent,
+  // "<unreadable>" when the file cannot be read).
+  static std::u16string ItemInFile(const std::u16string& file, int item) {
+    VdaHandle root = kVdaNoHandle;
+    if (VdaOpenFile(file.c_str(), kVdaFileRead, &root) != 0) return u"<unreadable>";
+    IStorage* storage = nullptr;
+    std::u16string text = u"<unreadable>";
+    HDOCPROP properties = DocPropCreate();
+    if (VdaOrd71(root, kVdaInterfaceRead, &storage) == 0 &&
+        DocPropReadFromStorage(properties, storage) == 0) {
+      if (DocPropGetText(properties, item, &text) != 0) text = u"<none>";
+    }
+    DocPropFree(properties);
+    if (storage) storage->Release();
+    VdaOrd61(root);
+    return text;
+  }
+  static bool ProtectedWith(const std::u16string& file, const char16_t* password) {
+    VdaHandle root = kVdaNoHandle;
+    if (VdaOpenFile(file.c_str(), kVdaFileRead, &root) != 0) return false;
+    IStorage* storage = nullptr;
+    HDOCPROP properties = DocPropCreate();
+    const bool is = VdaOrd71(root, kVdaInterfaceRead, &storage) == 0 &&
+                    DocPropReadFromStorage(properties, storage) == 0 &&
+                    DocPropIsProtected(properties) == 1 &&
+                    DocPropCheckPassword(properties, password) == 1;
+    DocPropFree(properties);
+    if (storage) storage->Release();
+    VdaOrd61(root);
+    return is;
+  }
+  std::u16string TitleBy342(const std::u16string& file) {
+    MacroCommandResult* result = nullptr;
+    if (Run(342, {file}, &result) != 0) return u"<refused>";
+    const std::vector<MacroSubscript> titleAt{int32_t{6}, int32_t{2}};
+    std::u16string title = std::get<std::u16string>(result->ArrayElements().at(titleAt).value);
+    result->Release();
+    return title;
+  }
+  static MacroArgValue Pairs(const char16_t* name, const char16_t* value) {
+    return MacroArgValue(MacroArgValue::Array{MacroArgValue(MacroArgValue::Array{name, value})});
+  }
+  // The container's handler of xbwInquirePassword: it puts offered (when
+  // set) on the document-property object it receives, and answers
+  // checkResult_.
+  void HandlePasswordRequests() {
+    sink_->onEvent = [this](DISPID id) {
+      if (id != kEventXbwInquirePassword) return;
+      const VARIANT& properties = sink_->events.back().args.at(0);
+      ASSERT_EQ(properties.vt, VT_DISPATCH);
+      if (offered_) {
+        OLECHAR name[] = u"Password";
+        LPOLESTR names[] = {name};
+        DISPID member = 0;
+        ASSERT_EQ(properties.pdispVal->GetIDsOfNames(IID_NULL, names, 1, 0, &member), S_OK);
+        VARIANT value;
+        value.vt = VT_BSTR;
+        value.bstrVal = SysAllocString(offered_);
+        DISPID named = DISPID_PROPERTYPUT;
+        DISPPARAMS params{&value, &named, 1, 1};
+        EXPECT_EQ(properties.pdispVal->Invoke(member, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params,
+                                              nullptr, nullptr, nullptr),
+                  S_OK);
+        VariantClear(&value);
+      }
+      doc_->GetFile()->State().xbwCheckPasswordResult = checkResult_;
+    };
+  }
 
-// 182 on a file with a password: a refused password asks 0x2020EE8 (when
-// one was given) and then the container for the password, and fails with
-// 0x2020CC8, also when the container sets xbwCheckPasswordResult (its
-// answer alone checks no password); only the right password writes.
-TEST_F(DocumentFilesTest, InformationOfAFileWithAPasswordNeedsThePassword) {
-  BwDocProbe().Reset();
-  IScriptObject* host = nullptr;
-  HDOCPROP locked = nullptr;
-  CreateSummaryObject(&host, &locked);
-  ASSERT_NE(locked, nullptr);
-  ASSERT_EQ(DocPropOpen(locked, u"p79_locked.BDD", 2, 1), 0);
-  ASSERT_EQ(DocPropSetPassword(locked, u"pw"), 0);
-  ASSERT_EQ(DocPropSetText(locked, 9, u""), 0);
-  ASSERT_EQ(DocPropCommit(locked), 0);
-  ReleaseDocProperties(&host, &locked);
+  std::string folder_;
+  const char16_t* offered_ = nullptr;
+  int32_t checkResult_ = 0;
+};
+
+// A password the file commands stored in the file protects its properties
+// from 182: a refused password asks 0x2020EE8 (when one was given) and then
+// the container, and fails with 0x2020CC8 and no change to the file; the
+// right one, given or put by the container's handler, writes the title
+// into the file and keeps the protection.
+TEST_F(DocumentFileInformationTest, AFilesPasswordProtectsItsInformation) {
+  HandlePasswordRequests();
   const MacroArgValue missing;
-  const MacroArgValue title(
-      MacroArgValue::Array{MacroArgValue(MacroArgValue::Array{u"見出し", u"鍵"})});
   const struct {
+    const char* what;
     MacroArgValue password;
-    int32_t accepted;  // the file state's password result
+    const char16_t* offered;
+    int32_t checkResult;
     uint32_t code;
     std::vector<LONG> asked;
-    size_t passwordAsked;
-    std::u16string title;  // the file's title afterwards
   } cases[] = {
-      {u"wrong", 0, 0x2020CC8u, {0x2020EE8}, 1, u""},
-      {missing, 0, 0x2020CC8u, {}, 1, u""},
-      {u"wrong", 1, 0x2020CC8u, {0x2020EE8}, 1, u""},
-      {missing, 1, 0x2020CC8u, {}, 1, u""},
-      {u"pw", 0, 0u, {}, 0, u"鍵"},
+      {"a wrong password", u"wrong", nullptr, 0, 0x2020CC8u, {0x2020EE8}},
+      {"none, the container gives none", missing, nullptr, 1, 0x2020CC8u, {}},
+      {"none, the container gives a wrong one", missing, u"wrong", 1, 0x2020CC8u, {}},
+      {"none, the container cancels", missing, u"pw", 0, 0x2020CC8u, {}},
+      {"a wrong one, the container gives the right one", u"wrong", u"pw", 1, 0u, {0x2020EE8}},
+      {"none, the container gives the right one", missing, u"pw", 1, 0u, {}},
+      {"the right password", u"pw", nullptr, 0, 0u, {}},
   };
-  const std::vector<MacroSubscript> titleAt{int32_t{6}, int32_t{2}};
+  int n = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.password.value.index() << " " << c.accepted);
+    SCOPED_TRACE(c.what);
+    const std::u16string file = MakeFile("locked" + std::to_string(++n) + ".BDD", u"old", u"pw");
     sink_->Clear();
-    doc_->GetFile()->State().xbwCheckPasswordResult = c.accepted;
-    EXPECT_EQ(Run(182, {u"p79_locked.BDD", title, c.password}), c.code);
+    offered_ = c.offered;
+    checkResult_ = c.checkResult;
+    EXPECT_EQ(Run(182, {file, Pairs(u"見出し", u"鍵"), c.password}), c.code);
     EXPECT_EQ(Inquiries(), c.asked);
-    EXPECT_EQ(sink_->CountOf(kEventXbwInquirePassword), c.passwordAsked);
-    MacroCommandResult* result = nullptr;
-    ASSERT_EQ(Run(342, {u"p79_locked.BDD"}, &result), 0u);
-    EXPECT_EQ(std::get<std::u16string>(result->ArrayElements().at(titleAt).value), c.title);
-    result->Release();
+    EXPECT_EQ(sink_->CountOf(kEventXbwInquirePassword),
+              c.code == 0 && c.offered == nullptr ? 0u : 1u);
+    EXPECT_EQ(ItemInFile(file, 9), c.code == 0 ? u"鍵" : u"old");
+    EXPECT_EQ(TitleBy342(file), c.code == 0 ? u"鍵" : u"old");
+    EXPECT_TRUE(ProtectedWith(file, u"pw"));
   }
-  doc_->GetFile()->State().xbwCheckPasswordResult = 0;
 }
 
-// The information of another file: written by 182 into the file's own
-// properties, read back by 342; a file that cannot be opened for reading,
-// a refused write and a getter's failure other than "not present" raise
-// 0x2020BC2.
-TEST_F(DocumentFilesTest, InformationOfAnotherFileIsWrittenAndReadBack) {
-  BwDocProbe().Reset();
-  const auto pairs = [](const char16_t* name, const char16_t* value) {
-    return MacroArgValue(MacroArgValue::Array{MacroArgValue(MacroArgValue::Array{name, value})});
+// 182 on the document's own file changes the file and the document's own
+// information, which the document's next save writes; another file's
+// change stays in that file.
+TEST_F(DocumentFileInformationTest, TheDocumentsOwnFileChangesWithItsInformation) {
+  const std::u16string own = MakeFile("own.BDD", u"old", u"");
+  const std::u16string other = MakeFile("other.BDD", u"old", u"");
+  doc_->GetFile()->SetFullName(own);
+  doc_->GetFile()->State().Set(CDocumentFileState::kIsNew, false);
+  const auto ownTitle = [&] {
+    MacroCommandResult* result = nullptr;
+    EXPECT_EQ(Run(342, {}, &result), 0u);
+    const std::vector<MacroSubscript> titleAt{int32_t{6}, int32_t{2}};
+    std::u16string title = std::get<std::u16string>(result->ArrayElements().at(titleAt).value);
+    result->Release();
+    return title;
   };
-  ASSERT_EQ(Run(182, {u"p79_info.BDD", pairs(u"キーワード", u"森")}), 0u);
-  ASSERT_EQ(Run(182, {u"p79_info.BDD", pairs(u"未知", u"x")}), 0u) << "other names are ignored";
+  ASSERT_EQ(Run(182, {other, Pairs(u"見出し", u"別")}), 0u);
+  EXPECT_EQ(ItemInFile(other, 9), u"別");
+  EXPECT_EQ(ownTitle(), u"");
+  ASSERT_EQ(Run(182, {own, Pairs(u"見出し", u"新")}), 0u);
+  EXPECT_EQ(ItemInFile(own, 9), u"新");
+  EXPECT_EQ(ownTitle(), u"新");
+  doc_->GetFile()->SetFullName(u"");
+  doc_->GetFile()->State().Set(CDocumentFileState::kIsNew, true);
+}
+
+// An error answer of the library to "is the file protected" or "is the
+// password right" raises the library's code and leaves the file as it
+// was; it never counts as "not protected".
+TEST_F(DocumentFileInformationTest, AnErrorOfThePasswordQueriesRefuses) {
+  const std::u16string open = MakeFile("open.BDD", u"old", u"");
+  const std::u16string locked = MakeFile("locked.BDD", u"old", u"pw");
+  const struct {
+    const char* entry;
+    const std::u16string& file;
+  } cases[] = {{"DocPropIsProtected", open}, {"DocPropCheckPassword", locked}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    BwDocProbe().Reset();
+    BwDocProbe().PlanFailure(c.entry, -3);
+    EXPECT_EQ(Run(182, {c.file, Pairs(u"見出し", u"x"), u"pw"}), 0x2020CCBu);
+    BwDocProbe().Reset();
+    EXPECT_EQ(ItemInFile(c.file, 9), u"old");
+  }
+}
+
+// The information of another file: written by 182 into the file, read back
+// by 342; a file that is missing or is no document file, a refused write
+// and a getter's failure other than "not present" raise 0x2020BC2, and the
+// document's own properties are not the file's.
+TEST_F(DocumentFileInformationTest, InformationOfAnotherFileIsWrittenAndReadBack) {
+  const std::u16string file = MakeFile("info.BDD", u"", u"");
+  ASSERT_EQ(Run(182, {file, Pairs(u"キーワード", u"森")}), 0u);
+  ASSERT_EQ(Run(182, {file, Pairs(u"未知", u"x")}), 0u) << "other names are ignored";
+  EXPECT_EQ(ItemInFile(file, 24), u"森");
   MacroCommandResult* result = nullptr;
-  ASSERT_EQ(Run(342, {u"p79_info.BDD"}, &result), 0u);
+  ASSERT_EQ(Run(342, {file}, &result), 0u);
   const std::vector<MacroSubscript> keywords{int32_t{7}, int32_t{2}};
   EXPECT_EQ(std::get<std::u16string>(result->ArrayElements().at(keywords).value), u"森");
   result->Release();
@@ -695,12 +837,19 @@ TEST_F(DocumentFilesTest, InformationOfAnotherFileIsWrittenAndReadBack) {
   EXPECT_EQ(std::get<std::u16string>(result->ArrayElements().at(keywords).value), u"")
       << "the document's own properties hold no keywords";
   result->Release();
-  BwDocProbe().PlanFailure("DocPropOpen", -5);
-  EXPECT_EQ(Run(342, {u"p79_info.BDD"}), 0x2020BC2u);
+
+  const std::u16string missingFile = FileNamed("none.BDD");
+  EXPECT_EQ(Run(182, {missingFile, Pairs(u"見出し", u"x")}), 0x2020BC2u);
+  EXPECT_EQ(Run(342, {missingFile}), 0x2020BC2u);
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/none.BDD")) << "182 makes no file";
+  { std::ofstream(folder_ + "/plain.BDD") << "not a document"; }
+  EXPECT_EQ(Run(182, {FileNamed("plain.BDD"), Pairs(u"見出し", u"x")}), 0x2020BC2u);
+  EXPECT_EQ(Run(342, {FileNamed("plain.BDD")}), 0x2020BC2u);
   BwDocProbe().PlanFailure("DocPropSetText", -3);
-  EXPECT_EQ(Run(182, {u"p79_info.BDD", pairs(u"見出し", u"x")}), 0x2020BC2u);
+  EXPECT_EQ(Run(182, {file, Pairs(u"見出し", u"x")}), 0x2020BC2u);
+  EXPECT_EQ(ItemInFile(file, 9), u"") << "a refused write changes nothing";
   BwDocProbe().PlanFailure("DocPropGetNumber", -3);
-  EXPECT_EQ(Run(342, {u"p79_info.BDD"}), 0x2020BC2u) << "a getter's failure";
+  EXPECT_EQ(Run(342, {file}), 0x2020BC2u) << "a getter's failure";
   BwDocProbe().Reset();
 }
 

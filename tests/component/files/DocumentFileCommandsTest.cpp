@@ -15,7 +15,9 @@
 #include "RouteEventSink.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
+#include "bwdoc/DocProp.h"
 #include "bwfdm/FdmStore.h"
+#include "bwoleutl/ContainerInterfaces.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
@@ -25,12 +27,11 @@
 #include "figures/FigureRecord.h"
 #include "files/DocumentFileCommands.h"
 #include "files/DravDocFile.h"
-#include "shared/ByteOrder.h"
-#include "bwoleutl/ContainerInterfaces.h"
 #include "interaction/SelectionManager.h"
-#include "shell/DravControlApp.h"
+#include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
+#include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
 #include "win/MessageBox.h"
 #include "win/Paths.h"
@@ -61,8 +62,10 @@ ScriptValue Boolean(bool b) {
 }
 ScriptValue Missing() { return ScriptValue(); }
 
+// The text of a value; "<not a text>" for a value that holds none.
 std::u16string TextOf(const SprValue& v) {
   const auto* block = static_cast<const SprTextBlock*>(v.payload.ptr);
+  if (!block) return u"<not a text>";
   return std::u16string(block->units, block->count - 1);
 }
 
@@ -370,6 +373,8 @@ TEST_F(DocumentFileCommandsTest, MembersRefuseTheirArgumentsWithTheirCodes) {
        {Text(Name(plan)), Missing(), Text(u"0123456789abcdef")},
        0x2020BE9},
       {"Save of a new document", u"Save", {}, 0x2020CDA},
+      {"SaveBackUp, which nothing writes yet", u"SaveBackUp", {}, 0x2020CE8},
+      {"xbwSaveBackUp, which nothing writes yet", u"xbwSaveBackUp", {}, 0x2020CE8},
       {"LoadFormat with nothing to load",
        u"LoadFormat",
        {Text(Name(plan)), Missing(), Boolean(false), Boolean(false), Boolean(false)},
@@ -807,6 +812,113 @@ TEST_F(DocumentFileCommandsTest, APasswordProtectsTheSavedFile) {
   EXPECT_EQ(third->GetFigureCount(9), 2);
 }
 
+// The host answers xbwInquirePassword by putting a password on the
+// document-property object the event carries and setting
+// xbwCheckPasswordResult; the component checks that password like a given
+// one, and a document loaded with it saves under it again.
+TEST_F(DocumentFileCommandsTest, APasswordTheHostGivesIsCheckedAndKept) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  const std::string plan = PathOf("asked.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(plan)), Text(u""), Text(u"open")}), 0);
+
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  IOleObject* object = nullptr;
+  second->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  ASSERT_NE(object, nullptr);
+  auto* sink = new RouteEventSink;
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+  const char16_t* offered = nullptr;
+  int32_t checkResult = 0;
+  sink->onEvent = [&](DISPID id) {
+    if (id != kEventXbwInquirePassword) return;
+    const VARIANT& properties = sink->events.back().args.at(0);
+    ASSERT_EQ(properties.vt, VT_DISPATCH);
+    ASSERT_NE(properties.pdispVal, nullptr);
+    if (offered) {
+      OLECHAR name[] = u"Password";
+      LPOLESTR names[] = {name};
+      DISPID member = 0;
+      ASSERT_EQ(properties.pdispVal->GetIDsOfNames(IID_NULL, names, 1, 0, &member), S_OK);
+      VARIANT value;
+      value.vt = VT_BSTR;
+      value.bstrVal = SysAllocString(offered);
+      DISPID named = DISPID_PROPERTYPUT;
+      DISPPARAMS params{&value, &named, 1, 1};
+      EXPECT_EQ(properties.pdispVal->Invoke(member, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params,
+                                            nullptr, nullptr, nullptr),
+                S_OK);
+      VariantClear(&value);
+    }
+    OwnedScriptValue ignored;
+    EXPECT_EQ(Invoke(second.get(), u"xbwCheckPasswordResult", kSprInvokePut, {Long(checkResult)},
+                     &ignored),
+              0);
+  };
+  struct Case {
+    const char* what;
+    const char16_t* offered;
+    int32_t checkResult;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"no password given", nullptr, 1, 0x2020CE9},
+      {"a wrong password given", u"shut", 1, 0x2020CC8},
+      {"the right password, but the host says cancelled", u"open", 0, 0x2020CE9},
+      {"the right password", u"open", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    offered = c.offered;
+    checkResult = c.checkResult;
+    const size_t asked = sink->CountOf(kEventXbwInquirePassword);
+    EXPECT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), c.code);
+    EXPECT_EQ(sink->CountOf(kEventXbwInquirePassword), asked + 1);
+    EXPECT_EQ(second->GetFigureCount(9), c.code == 0 ? 1 : 0);
+    EXPECT_EQ(second->GetFigureCount(10), c.code == 0 ? 0 : 1) << "refused before the clear";
+  }
+  // Save keeps the password the host gave.
+  ASSERT_EQ(second->AppendFigure(9, LineRecord(50, 1).data()), 1);
+  ASSERT_EQ(Call(second.get(), u"Save", {}), 0);
+  ViewTestDocument third(*container);
+  ASSERT_NE(third.Activate(), nullptr);
+  EXPECT_EQ(Call(third.get(), u"Load", {Text(Name(plan)), Text(u"shut")}), 0x2020CC8);
+  ASSERT_EQ(Call(third.get(), u"Load", {Text(Name(plan)), Text(u"open")}), 0);
+  EXPECT_EQ(third->GetFigureCount(9), 2);
+  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+  sink->Release();
+  object->Release();
+}
+
+// An error answer of the library to "is the file protected" or "is the
+// password right" refuses the load with the library's code; it never
+// opens the file as unprotected.
+TEST_F(DocumentFileCommandsTest, AnErrorOfThePasswordQueriesRefusesTheLoad) {
+  const std::string plan = SavedPlan();
+  const std::string locked = PathOf("locked.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(locked)), Text(u""), Text(u"pw")}), 0);
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  const struct {
+    const char* entry;
+    const std::string& file;
+    const char16_t* password;
+  } cases[] = {{"DocPropIsProtected", plan, nullptr}, {"DocPropCheckPassword", locked, u"pw"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    BwDocProbe().Reset();
+    BwDocProbe().PlanFailure(c.entry, -3);
+    std::vector<ScriptValue> args{Text(Name(c.file))};
+    if (c.password) args.push_back(Text(c.password));
+    EXPECT_EQ(Call(second.get(), u"Load", std::move(args)), 0x2020CCB);
+    EXPECT_EQ(second->GetFigureCount(10), 1) << "refused before the clear";
+  }
+  BwDocProbe().Reset();
+}
+
 // Load returns the file's open state; in mode 4 a file that is not simply
 // editable is put to the user first (a message box, or xbwInquire while
 // xbwDravik is on), and a refusal leaves the document as it was.
@@ -911,6 +1023,206 @@ TEST_F(DocumentFileCommandsTest, ATemplateOpensAsANewDocumentUnlessFormIsSet) {
             0);
   EXPECT_FALSE(GetBoolean(second.get(), u"IsNew"));
   EXPECT_EQ(GetText(second.get(), u"FullName"), Name(path));
+}
+
+// The text item of the properties a file keeps ("<none>" when absent).
+std::u16string ItemInFile(const std::string& path, int item) {
+  VdaHandle root = kVdaNoHandle;
+  if (VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &root) != 0) {
+    return u"<unreadable>";
+  }
+  IStorage* storage = nullptr;
+  std::u16string text = u"<unreadable>";
+  HDOCPROP properties = DocPropCreate();
+  if (VdaOrd71(root, kVdaInterfaceRead, &storage) == 0 &&
+      DocPropReadFromStorage(properties, storage) == 0 &&
+      DocPropGetText(properties, item, &text) != 0) {
+    text = u"<none>";
+  }
+  DocPropFree(properties);
+  if (storage) storage->Release();
+  VdaOrd61(root);
+  return text;
+}
+
+// A loaded document takes the file's information: its Title (the Comment
+// of the save), keywords and format (Type); Save writes them again with
+// the title the document was given since, and a template opened as itself
+// stays a template. A template opened as a new document names it in
+// Template; Forced marks the document ForceEditing. A failed load leaves
+// no information behind.
+TEST_F(DocumentFileCommandsTest, TheDocumentKeepsTheFilesInformationAndSaveWritesItAgain) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  const std::string plan = PathOf("plan.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(plan)), Text(u"計画"), Missing(), Text(u"森")}),
+            0);
+  EXPECT_EQ(GetText(doc(), u"Title"), u"") << "SaveAs leaves the document's own information";
+
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
+  EXPECT_EQ(GetText(second.get(), u"Title"), u"計画");
+  EXPECT_EQ(GetText(second.get(), u"Type"), u"DravikV9.0");
+  EXPECT_EQ(GetText(second.get(), u"Template"), u"");
+  EXPECT_FALSE(GetBoolean(second.get(), u"ForceEditing"));
+  ASSERT_EQ(Call(second.get(), u"Save", {}), 0);
+  EXPECT_EQ(ItemInFile(plan, 9), u"計画") << "Save keeps the title";
+  EXPECT_EQ(ItemInFile(plan, 24), u"森") << "and the keywords";
+
+  OwnedScriptValue ignored;
+  ASSERT_EQ(Invoke(second.get(), u"Title", kSprInvokePut, {Text(u"新しい計画")}, &ignored), 0);
+  EXPECT_EQ(GetText(second.get(), u"Title"), u"新しい計画");
+  ASSERT_EQ(Call(second.get(), u"Save", {}), 0);
+  EXPECT_EQ(ItemInFile(plan, 9), u"新しい計画");
+  // SaveCopyAs without a Comment writes the document's title too.
+  const std::string copy = PathOf("copy.bdd");
+  ASSERT_EQ(Call(second.get(), u"SaveCopyAs", {Text(Name(copy))}), 0);
+  EXPECT_EQ(ItemInFile(copy, 9), u"新しい計画");
+  EXPECT_EQ(ItemInFile(copy, 24), u"森");
+
+  // The library's refusals of a new title.
+  const struct {
+    int answer;
+    int32_t code;
+  } refusals[] = {{-6, 0x20209BD}, {-3, 0x2020BC2}};
+  for (const auto& r : refusals) {
+    BwDocProbe().Reset();
+    BwDocProbe().PlanFailure("DocPropSetText", r.answer);
+    EXPECT_EQ(Invoke(second.get(), u"Title", kSprInvokePut, {Text(u"x")}, &ignored), r.code);
+  }
+  BwDocProbe().Reset();
+  EXPECT_EQ(GetText(second.get(), u"Title"), u"新しい計画");
+
+  // A template: as itself it keeps its format through Save; as a new
+  // document it names the template.
+  const std::string form = PathOf("form.bdt");
+  ASSERT_EQ(Call(doc(), u"SaveAs",
+                 {Text(Name(form)), Text(u"様式"), Missing(), Missing(), Missing(),
+                  Text(u"DravikV9.0Template")}),
+            0);
+  ASSERT_EQ(Call(second.get(), u"Load",
+                 {Text(Name(form)), Missing(), Missing(), Missing(), Boolean(true)}),
+            0);
+  EXPECT_EQ(GetText(second.get(), u"Type"), u"DravikV9.0Template");
+  EXPECT_EQ(GetText(second.get(), u"Template"), u"");
+  ASSERT_EQ(Call(second.get(), u"Save", {}), 0);
+  EXPECT_EQ(ItemInFile(form, 37), u"DravikV9.0Template") << "still a template";
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(form))}), 0);
+  EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
+  EXPECT_EQ(GetText(second.get(), u"Template"), Name(form));
+  EXPECT_EQ(GetText(second.get(), u"Type"), u"DravikV9.0");
+  EXPECT_EQ(GetText(second.get(), u"Title"), u"様式");
+
+  ASSERT_EQ(Call(second.get(), u"Load",
+                 {Text(Name(plan)), Missing(), Missing(), Missing(), Missing(), Boolean(true)}),
+            0);
+  EXPECT_TRUE(GetBoolean(second.get(), u"ForceEditing"));
+  EXPECT_EQ(GetText(second.get(), u"Template"), u"");
+
+  // A load that fails after the clear leaves an untitled document.
+  const std::string broken = PathOf("broken.bdd");
+  std::ofstream(broken, std::ios::binary) << "not a document";
+  EXPECT_NE(Call(second.get(), u"Load", {Text(Name(broken))}), 0);
+  BwVdaProbe().PlanFailure("VdaOrd72", static_cast<int32_t>(STG_E_READFAULT));
+  EXPECT_NE(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
+  BwVdaProbe().Reset();
+  EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
+  EXPECT_EQ(GetText(second.get(), u"Title"), u"");
+  EXPECT_EQ(GetText(second.get(), u"Type"), u"");
+  EXPECT_FALSE(GetBoolean(second.get(), u"ForceEditing"));
+}
+
+// xbwReleaseDocumentHandle lets the document leave its file: new, without
+// name, title or password, its content kept; Save then has no file.
+TEST_F(DocumentFileCommandsTest, ReleasingTheHandleLeavesTheDocumentUntitled) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  const std::string plan = PathOf("plan.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(plan)), Text(u"計画"), Text(u"pw")}), 0);
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan)), Text(u"pw")}), 0);
+  ASSERT_EQ(Call(second.get(), u"xbwSaveAs", {Text(Name(PathOf("saved.bdd")))}), 0);
+  ASSERT_EQ(GetText(second.get(), u"xbwLastSaveType"), u"DravikV9.0");
+  PutBoolean(second.get(), u"xbwProhibitURLCache", true);
+  OwnedScriptValue ignored;
+  ASSERT_EQ(Invoke(second.get(), u"xbwHtmlSaveKind", kSprInvokePut, {Long(2)}, &ignored), 0);
+  // The host's restriction refuses it as it refuses a load.
+  PutBoolean(second.get(), u"xbwBAM", true);
+  EXPECT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0x2020CDD);
+  EXPECT_EQ(Call(second.get(), u"xbwReplaceDocumentInformation", {Text(Name(plan)), Text(u"pw")}),
+            0x2020CDD);
+  EXPECT_EQ(GetText(second.get(), u"FullName"), Name(plan));
+  PutBoolean(second.get(), u"xbwBAM", false);
+  ASSERT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0);
+  EXPECT_EQ(GetText(second.get(), u"xbwLastSaveType"), u"");
+  EXPECT_FALSE(GetBoolean(second.get(), u"xbwProhibitURLCache"));
+  OwnedScriptValue kind;
+  ASSERT_EQ(Invoke(second.get(), u"xbwHtmlSaveKind", kSprInvokeGet, {}, &kind), 0);
+  EXPECT_EQ(kind.ToLong(), 0);
+  EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
+  EXPECT_EQ(GetText(second.get(), u"FullName"), u"");
+  EXPECT_EQ(GetText(second.get(), u"Title"), u"");
+  EXPECT_EQ(second->GetFigureCount(9), 1) << "the content stays";
+  EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CDA);
+  // The password went with the file: a copy saved now is not protected.
+  const std::string copy = PathOf("copy.bdd");
+  ASSERT_EQ(Call(second.get(), u"SaveCopyAs", {Text(Name(copy))}), 0);
+  ViewTestDocument third(*container);
+  ASSERT_NE(third.Activate(), nullptr);
+  EXPECT_EQ(Call(third.get(), u"Load", {Text(Name(copy))}), 0);
+}
+
+// xbwReplaceDocumentInformation binds the document to another file without
+// reading it: the file's password is checked, the document takes the
+// file's name, information and password, and Save writes there. A refusal
+// leaves the document untitled; its content never changes.
+TEST_F(DocumentFileCommandsTest, ReplacingTheInformationBindsTheDocumentToAnotherFile) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  const std::string plan = PathOf("plan.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(plan))}), 0);
+  const std::string other = PathOf("other.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(other)), Text(u"別"), Text(u"pw")}), 0);
+
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  const struct {
+    const char* what;
+    std::vector<ScriptValue> args;
+    int32_t code;
+  } refusals[] = {
+      {"no file name", {Missing()}, 0x2020BEC},
+      {"mode 5", {Text(Name(other)), Text(u"pw"), Long(5)}, 0x2020BE9},
+      {"no such file", {Text(Name(PathOf("none.bdd")))}, 0x2020CC9},
+      {"no password", {Text(Name(other))}, 0x2020CE9},
+      {"a wrong password", {Text(Name(other)), Text(u"shut")}, 0x2020CC8},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.what);
+    ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
+    ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+    EXPECT_EQ(Call(second.get(), u"xbwReplaceDocumentInformation", r.args), r.code);
+    if (r.code == 0x2020BEC || r.code == 0x2020BE9) {
+      EXPECT_EQ(GetText(second.get(), u"FullName"), Name(plan)) << "refused before any change";
+    } else {
+      EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
+      EXPECT_EQ(GetText(second.get(), u"FullName"), u"");
+    }
+    EXPECT_EQ(second->GetFigureCount(10), 1) << "the content is not touched";
+  }
+  ASSERT_EQ(Call(second.get(), u"xbwReplaceDocumentInformation", {Text(Name(other)), Text(u"pw")}),
+            0);
+  EXPECT_FALSE(GetBoolean(second.get(), u"IsNew"));
+  EXPECT_EQ(GetText(second.get(), u"FullName"), Name(other));
+  EXPECT_EQ(GetText(second.get(), u"Title"), u"別");
+  EXPECT_EQ(second->GetFigureCount(10), 1);
+  EXPECT_EQ(second->GetFigureCount(9), 1);
+  ASSERT_EQ(Call(second.get(), u"Save", {}), 0);
+  ViewTestDocument third(*container);
+  ASSERT_NE(third.Activate(), nullptr);
+  EXPECT_EQ(Call(third.get(), u"Load", {Text(Name(other)), Text(u"shut")}), 0x2020CC8);
+  ASSERT_EQ(Call(third.get(), u"Load", {Text(Name(other)), Text(u"pw")}), 0);
+  EXPECT_EQ(third->GetFigureCount(10), 1) << "Save wrote the document into the file";
 }
 
 // While xbwDravik is on, Load hands the call to the core's "xbwLoad" and

@@ -1,7 +1,9 @@
 #include <crypt.h>
+#include <string.h>
 
 #include <array>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -24,8 +26,9 @@ struct DocPropObject {
   VdaHandle element = kVdaNoHandle;
   int mode = 0;
   bool closed = false;
-  std::u16string file;
   DocPropItems items;
+  // The password a request's handler offered, until the caller takes it.
+  std::u16string offered;
 };
 
 namespace {
@@ -33,8 +36,6 @@ namespace {
 struct DocPropState {
   std::mutex mutex;
   std::set<DocPropObject*> live;
-  // The properties of the files written so far, by file name.
-  std::map<std::u16string, DocPropItems> files;
 };
 
 DocPropState& State() {
@@ -45,6 +46,12 @@ DocPropState& State() {
 std::optional<int> Enter(std::string_view entry, std::vector<int64_t> args) {
   BwDocProbe().Record(entry, std::move(args));
   return BwDocProbe().TakeFailure(entry);
+}
+
+template <typename Text>
+void WipeText(Text& text) {
+  explicit_bzero(text.data(), text.size() * sizeof(typename Text::value_type));
+  text.clear();
 }
 
 }  // namespace
@@ -92,6 +99,7 @@ int DocPropFree(HDOCPROP properties) {
   DocPropState& s = State();
   std::lock_guard lock(s.mutex);
   if (!s.live.erase(properties)) return kDocPropErrBadObject;
+  WipeText(properties->offered);
   delete properties;
   return 0;
 }
@@ -130,13 +138,17 @@ int SetItem(HDOCPROP properties, Map DocPropItems::*map, int item, const Value& 
 namespace {
 
 // The crypt hash of the password (as UTF-8) with the setting (a salt, or a
-// hash made before); nothing when crypt refuses the setting.
+// hash made before); nothing when crypt refuses the setting. The UTF-8 copy
+// of the password and crypt's work area are wiped before they are freed.
 std::optional<std::string> HashPassword(const char16_t* password, const std::string& setting) {
-  crypt_data data{};
-  const std::string text = win::WideToUtf8(password);
-  const char* hash = crypt_rn(text.c_str(), setting.c_str(), &data, sizeof data);
-  if (!hash || hash[0] == '*') return std::nullopt;
-  return std::string(hash);
+  auto data = std::make_unique<crypt_data>();
+  std::string text = win::WideToUtf8(password);
+  const char* hash = crypt_rn(text.c_str(), setting.c_str(), data.get(), sizeof *data);
+  std::optional<std::string> made;
+  if (hash && hash[0] != '*') made = std::string(hash);
+  WipeText(text);
+  explicit_bzero(data.get(), sizeof *data);
+  return made;
 }
 
 // The stream: a u32 count of texts, each an i32 item number, a u32 count
@@ -166,34 +178,6 @@ bool ReadBytes(IStream* stream, void* out, uint32_t count) {
 
 }  // namespace
 
-int DocPropOpen(HDOCPROP properties, const char16_t* file, int mode, int flag) {
-  if (auto failed = Enter("DocPropOpen", {mode, flag})) return *failed;
-  DocPropState& s = State();
-  std::lock_guard lock(s.mutex);
-  if (!s.live.count(properties) || !file) return kDocPropErrBadObject;
-  properties->file = file;
-  properties->items = s.files[properties->file];
-  properties->mode = mode;
-  properties->closed = false;
-  return 0;
-}
-
-int DocPropPrepareWrite(HDOCPROP properties) {
-  if (auto failed = Enter("DocPropPrepareWrite", {})) return *failed;
-  return WithItems(properties, [](DocPropItems&) { return 0; });
-}
-
-int DocPropCommit(HDOCPROP properties) {
-  if (auto failed = Enter("DocPropCommit", {})) return *failed;
-  DocPropState& s = State();
-  std::lock_guard lock(s.mutex);
-  if (!s.live.count(properties)) return kDocPropErrBadObject;
-  if (!properties->file.empty()) s.files[properties->file] = properties->items;
-  return 0;
-}
-
-int DocPropIsSameDocument(HDOCPROP a, HDOCPROP b) { return a == b ? 1 : 0; }
-
 int DocPropCheckPassword(HDOCPROP properties, const char16_t* password) {
   if (auto failed = Enter("DocPropCheckPassword", {})) return *failed;
   return WithItems(properties, [&](DocPropItems& items) {
@@ -205,11 +189,13 @@ int DocPropCheckPassword(HDOCPROP properties, const char16_t* password) {
 }
 
 int DocPropIsProtected(HDOCPROP properties) {
+  if (auto failed = Enter("DocPropIsProtected", {})) return *failed;
   return WithItems(properties,
                    [](DocPropItems& items) { return items.passwordHash.empty() ? 0 : 1; });
 }
 
 int DocPropSetPassword(HDOCPROP properties, const char16_t* password) {
+  if (auto failed = Enter("DocPropSetPassword", {})) return *failed;
   std::string hash;
   if (password && *password) {
     std::array<char, CRYPT_GENSALT_OUTPUT_SIZE> salt{};
@@ -222,6 +208,34 @@ int DocPropSetPassword(HDOCPROP properties, const char16_t* password) {
   }
   return WithItems(properties, [&](DocPropItems& items) {
     items.passwordHash = hash;
+    return 0;
+  });
+}
+
+int DocPropTakeOfferedPassword(HDOCPROP properties, std::u16string* password) {
+  if (auto failed = Enter("DocPropTakeOfferedPassword", {})) return *failed;
+  DocPropState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (!s.live.count(properties) || !password) return kDocPropErrBadObject;
+  if (properties->offered.empty()) return kDocPropNotPresent;
+  *password = properties->offered;
+  WipeText(properties->offered);
+  return 0;
+}
+
+int BwDocOfferPassword(HDOCPROP properties, std::u16string_view password) {
+  DocPropState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (!s.live.count(properties)) return kDocPropErrBadObject;
+  WipeText(properties->offered);
+  properties->offered = password;
+  return 0;
+}
+
+int DocPropClear(HDOCPROP properties) {
+  if (auto failed = Enter("DocPropClear", {})) return *failed;
+  return WithItems(properties, [](DocPropItems& items) {
+    items = DocPropItems{};
     return 0;
   });
 }

@@ -1,11 +1,17 @@
 // The property host class and its class object, registered with the
 // process when the library loads.
+#include <string.h>
+
+#include <string_view>
+
 #include "DocPropInternal.h"
 #include "bwpre/Errors.h"
 #include "bwpre/ScriptObject.h"
 #include "com/AutomationErrors.h"
+#include "com/Bstr.h"
 #include "com/ComApi.h"
 #include "com/SimpleUnknown.h"
+#include "com/Variant.h"
 
 namespace {
 
@@ -61,6 +67,51 @@ class DocPropertyHost final : public com::SimpleUnknown<IScriptObject, IID_IScri
   bool handedOut_ = false;
 };
 
+// A property object as automation clients see it: the handler of a
+// password request puts the password it was given on it ("Password").
+class DocPropertyDispatch final : public com::SimpleUnknown<IDispatch, IID_IDispatch> {
+ public:
+  explicit DocPropertyDispatch(HDOCPROP properties) : properties_(properties) {}
+
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (!names || !ids || count == 0) return E_POINTER;
+    HRESULT hr = S_OK;
+    for (UINT i = 0; i < count; ++i) {
+      const bool known = i == 0 && names[i] && std::u16string_view(names[i]) == kPasswordName;
+      ids[i] = known ? kPasswordId : DISPID_UNKNOWN;
+      if (!known) hr = DISP_E_UNKNOWNNAME;
+    }
+    return hr;
+  }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                 UINT*) override {
+    if (id != kPasswordId) return DISP_E_MEMBERNOTFOUND;
+    if (!(flags & DISPATCH_PROPERTYPUT)) return DISP_E_MEMBERNOTFOUND;
+    if (!params || params->cArgs != 1) return DISP_E_BADPARAMCOUNT;
+    VARIANT text;
+    VariantInit(&text);
+    if (FAILED(VariantChangeType(&text, &params->rgvarg[0], 0, VT_BSTR)))
+      return DISP_E_TYPEMISMATCH;
+    const std::u16string_view password = com::BstrView(text.bstrVal);
+    const int answer = BwDocOfferPassword(properties_, password);
+    // The converted copy of the password is wiped before it is freed.
+    explicit_bzero(text.bstrVal, password.size() * sizeof(char16_t));
+    VariantClear(&text);
+    return answer == 0 ? S_OK : E_UNEXPECTED;
+  }
+
+ private:
+  static constexpr DISPID kPasswordId = 1;
+  static constexpr std::u16string_view kPasswordName = u"Password";
+  HDOCPROP properties_;
+};
+
 class DocPropertyHostFactory final : public com::SimpleUnknown<IClassFactory, IID_IClassFactory> {
  public:
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
@@ -90,3 +141,13 @@ struct HostRegistration {
 } registration;
 
 }  // namespace
+
+HRESULT DocPropGetDispatch(HDOCPROP properties, IDispatch** dispatch) {
+  if (!dispatch) return E_POINTER;
+  *dispatch = nullptr;
+  BwDocProbe().Record("DocPropGetDispatch");
+  if (auto failed = BwDocProbe().TakeFailure("DocPropGetDispatch")) return *failed;
+  if (!BwDocPropStateOf(properties).live) return E_INVALIDARG;
+  *dispatch = new DocPropertyDispatch(properties);
+  return S_OK;
+}

@@ -22,6 +22,7 @@ constexpr DWORD kReadChildMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kReadRootMode = STGM_READ | STGM_SHARE_DENY_WRITE | STGM_TRANSACTED;
 constexpr DWORD kCreateRootMode =
     STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE | STGM_TRANSACTED;
+constexpr DWORD kChangeRootMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED;
 
 // An interface held by the handle table; released with its entry.
 template <class T>
@@ -141,13 +142,15 @@ VdaResult VdaOpenFile(const char16_t* path, uint32_t mode, VdaHandle* file) {
   if (!file) return kVdaErrBadHandle;
   if (!path) return kVdaErrBadName;
   IStorage* root = nullptr;
+  const bool writes = mode == kVdaFileCreate || mode == kVdaFileChange;
   const HRESULT hr = mode == kVdaFileCreate
                          ? StgCreateDocfile(path, kCreateRootMode, 0, &root)
-                         : StgOpenStorage(path, nullptr, kReadRootMode, nullptr, 0, &root);
+                         : StgOpenStorage(path, nullptr, writes ? kChangeRootMode : kReadRootMode,
+                                          nullptr, 0, &root);
   if (FAILED(hr)) return hr;
   StorageHandles& h = StorageTable();
   std::lock_guard lock(h.mutex);
-  *file = Keep(h, root, true, mode == kVdaFileCreate);
+  *file = Keep(h, root, true, writes);
   return 0;
 }
 

@@ -7,8 +7,12 @@
 
 #include "bwdoc/DocProp.h"
 #include "bwpre/ScriptObject.h"
+#include "com/AutomationErrors.h"
+#include "com/Bstr.h"
 #include "com/ComApi.h"
+#include "com/Dispatch.h"
 #include "com/Storage.h"
+#include "com/Variant.h"
 
 namespace {
 
@@ -91,7 +95,6 @@ TEST_F(DocPropTest, PlannedFailuresOfTheHostAndTheEntries) {
   EXPECT_EQ(DocPropAttach(properties, 3), -5);
   EXPECT_EQ(BwDocPropStateOf(properties).element, kVdaNoHandle) << "nothing attached";
   // The item getters answer a planned failure and leave their output.
-  ASSERT_EQ(DocPropOpen(properties, u"g.BDD", 2, 1), 0);
   ASSERT_EQ(DocPropSetText(properties, 9, u"title"), 0);
   std::u16string text = u"kept";
   BwDocProbe().PlanFailure("DocPropGetText", -3);
@@ -111,39 +114,77 @@ TEST_F(DocPropTest, PlannedFailuresOfTheHostAndTheEntries) {
   EXPECT_EQ(DocPropFree(properties), 0);
 }
 
-TEST_F(DocPropTest, ItemsOfAFileOutliveTheObjectThatCommittedThem) {
-  IScriptObject* first = NewHost();
-  IScriptObject* second = NewHost();
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  auto writer = static_cast<HDOCPROP>(first->GetOwnerObject());
-  auto reader = static_cast<HDOCPROP>(second->GetOwnerObject());
-  first->Release();
-  second->Release();
-  // The library keeps a file's items for the process: each run of the test
-  // takes a file no earlier run wrote.
-  static int runs = 0;
-  const std::string name = "f" + std::to_string(++runs) + ".BDD";
-  const std::u16string file(name.begin(), name.end());
+// A password protects the properties; the questions answer a planned
+// failure as it was planned.
+TEST_F(DocPropTest, APasswordProtectsThePropertiesOfAnObject) {
+  HDOCPROP properties = DocPropCreate();
+  EXPECT_EQ(DocPropIsProtected(properties), 0);
+  EXPECT_EQ(DocPropCheckPassword(properties, u"any"), 1);
+  ASSERT_EQ(DocPropSetPassword(properties, u"pw"), 0);
+  EXPECT_EQ(DocPropIsProtected(properties), 1);
+  EXPECT_EQ(DocPropCheckPassword(properties, u"any"), 0);
+  EXPECT_EQ(DocPropCheckPassword(properties, u"pw"), 1);
+  BwDocProbe().PlanFailure("DocPropIsProtected", -3);
+  EXPECT_EQ(DocPropIsProtected(properties), -3);
+  BwDocProbe().PlanFailure("DocPropSetPassword", -6);
+  EXPECT_EQ(DocPropSetPassword(properties, u""), -6);
+  EXPECT_EQ(DocPropIsProtected(properties), 1) << "the failed change changed nothing";
+  // Clearing forgets the items and the password.
+  ASSERT_EQ(DocPropSetText(properties, 9, u"title"), 0);
+  ASSERT_EQ(DocPropClear(properties), 0);
   std::u16string text;
-  ASSERT_EQ(DocPropOpen(writer, file.c_str(), 2, 1), 0);
-  EXPECT_EQ(DocPropGetText(writer, 9, &text), kDocPropNotPresent);
-  ASSERT_EQ(DocPropSetText(writer, 9, u"title"), 0);
-  ASSERT_EQ(DocPropOpen(reader, file.c_str(), 0, 1), 0);
-  EXPECT_EQ(DocPropGetText(reader, 9, &text), kDocPropNotPresent) << "not committed yet";
-  ASSERT_EQ(DocPropCommit(writer), 0);
-  ASSERT_EQ(DocPropOpen(reader, file.c_str(), 0, 1), 0);
-  ASSERT_EQ(DocPropGetText(reader, 9, &text), 0);
-  EXPECT_EQ(text, u"title");
-  // A password protects the file's properties.
-  EXPECT_EQ(DocPropCheckPassword(reader, u"any"), 1);
-  ASSERT_EQ(DocPropSetPassword(reader, u"pw"), 0);
-  EXPECT_EQ(DocPropIsProtected(reader), 1);
-  EXPECT_EQ(DocPropCheckPassword(reader, u"any"), 0);
-  EXPECT_EQ(DocPropCheckPassword(reader, u"pw"), 1);
-  EXPECT_EQ(DocPropFree(writer), 0);
-  EXPECT_EQ(DocPropFree(reader), 0);
-  EXPECT_EQ(DocPropGetText(reader, 9, &text), kDocPropErrBadObject);
+  EXPECT_EQ(DocPropGetText(properties, 9, &text), kDocPropNotPresent);
+  EXPECT_EQ(DocPropIsProtected(properties), 0);
+  EXPECT_EQ(DocPropFree(properties), 0);
+  EXPECT_EQ(DocPropIsProtected(properties), kDocPropErrBadObject);
+}
+
+// An automation client puts a password on the object ("Password"); the
+// library's caller takes it once; the object answers nothing else, and
+// after the property object is freed its automation object refuses.
+TEST_F(DocPropTest, AHandlerOffersAPasswordThroughTheAutomationObject) {
+  HDOCPROP properties = DocPropCreate();
+  IDispatch* object = nullptr;
+  ASSERT_EQ(DocPropGetDispatch(properties, &object), S_OK);
+  ASSERT_NE(object, nullptr);
+  std::u16string taken = u"kept";
+  EXPECT_EQ(DocPropTakeOfferedPassword(properties, &taken), kDocPropNotPresent);
+  EXPECT_EQ(taken, u"kept");
+
+  OLECHAR passwordName[] = u"Password";
+  OLECHAR otherName[] = u"Title";
+  LPOLESTR names[] = {passwordName};
+  DISPID member = 0;
+  ASSERT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, 0, &member), S_OK);
+  names[0] = otherName;
+  DISPID other = 0;
+  EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, 0, &other), DISP_E_UNKNOWNNAME);
+  EXPECT_EQ(other, DISPID_UNKNOWN);
+  const auto put = [&](DISPID id, WORD flags, const char16_t* text) {
+    VARIANT value;
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(text);
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params{&value, &named, 1, 1};
+    const HRESULT hr = object->Invoke(id, IID_NULL, 0, flags, &params, nullptr, nullptr, nullptr);
+    VariantClear(&value);
+    return hr;
+  };
+  EXPECT_EQ(put(member, DISPATCH_PROPERTYGET, u"x"), DISP_E_MEMBERNOTFOUND) << "put only";
+  EXPECT_EQ(put(member + 1, DISPATCH_PROPERTYPUT, u"x"), DISP_E_MEMBERNOTFOUND);
+  ASSERT_EQ(put(member, DISPATCH_PROPERTYPUT, u"first"), S_OK);
+  ASSERT_EQ(put(member, DISPATCH_PROPERTYPUT, u"second"), S_OK);
+  ASSERT_EQ(DocPropTakeOfferedPassword(properties, &taken), 0);
+  EXPECT_EQ(taken, u"second") << "the last one offered";
+  EXPECT_EQ(DocPropTakeOfferedPassword(properties, &taken), kDocPropNotPresent) << "taken once";
+  EXPECT_EQ(DocPropIsProtected(properties), 0) << "an offer sets no password";
+
+  EXPECT_EQ(DocPropFree(properties), 0);
+  EXPECT_EQ(put(member, DISPATCH_PROPERTYPUT, u"late"), E_UNEXPECTED);
+  object->Release();
+  IDispatch* none = nullptr;
+  EXPECT_EQ(DocPropGetDispatch(properties, &none), E_INVALIDARG);
+  EXPECT_EQ(none, nullptr);
 }
 
 // A file keeps its properties in its own storage, the password only as a

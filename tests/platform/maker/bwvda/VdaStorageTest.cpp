@@ -120,6 +120,34 @@ TEST_F(VdaStorageTest, AFileClosedWithoutCommitLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadBack(), (std::vector<uint8_t>{9, 8, 7}));
 }
 
+// A file opened to be changed keeps what it held; a stream rewritten in it
+// reaches the file only with the commit, and a missing file is not made.
+TEST_F(VdaStorageTest, AFileOpenedToBeChangedIsWrittenOnlyByTheCommit) {
+  VdaHandle file = kVdaNoHandle;
+  EXPECT_EQ(VdaOpenFile(path_.c_str(), kVdaFileChange, &file), STG_E_FILENOTFOUND);
+  EXPECT_EQ(file, kVdaNoHandle);
+  EXPECT_FALSE(std::filesystem::exists(linuxPath_));
+  WriteFile({9, 8, 7}, true);
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit);
+    ASSERT_EQ(VdaOpenFile(path_.c_str(), kVdaFileChange, &file), 0);
+    Descriptor d(kVdaDescribeOpenByName, u"Info", kVdaElementStorage);
+    VdaHandle info = kVdaNoHandle;
+    ASSERT_EQ(VdaOrd60(file, d.object, kVdaModeOpenStorage, &info), 0);
+    VdaHandle data = CreateStream(info, u"Data");
+    const uint8_t bytes[] = {5, 5};
+    uint32_t done = 0;
+    ASSERT_EQ(VdaOrd80(data, bytes, 2, kVdaTransferAtPosition, &done), 0);
+    EXPECT_EQ(VdaOrd73(data), 0);
+    EXPECT_EQ(VdaOrd61(info), 0);
+    if (commit) EXPECT_EQ(VdaCommitFile(file), 0);
+    EXPECT_EQ(VdaOrd61(file), 0);
+    const std::vector<uint8_t> expected =
+        commit ? std::vector<uint8_t>{5, 5} : std::vector<uint8_t>{9, 8, 7};
+    EXPECT_EQ(ReadBack(), expected);
+  }
+}
+
 TEST_F(VdaStorageTest, TheCommitReplacesTheFileThroughATemporaryFile) {
   WriteFile({9, 8, 7}, true);
   WriteFile({4, 4}, true);

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "bwvda/VdaContainer.h"
+#include "com/Dispatch.h"
 #include "com/Guid.h"
 #include "com/Storage.h"
 #include "win/StandInProbe.h"
@@ -48,10 +49,8 @@ int DocPropFree(HDOCPROP properties);
 
 // The summary properties themselves: texts, dates, numbers and durations
 // by item number. A getter answers kDocPropNotPresent for an item never
-// written. The properties of a file are kept by the library by file name:
-// DocPropOpen binds a property object to them (mode 2 for writing) and
-// answers 0, a negative error, or a positive value for a file that is
-// protected; DocPropCommit writes the object's items back to its file.
+// written. A file keeps its properties in its own storage (below); a
+// property object holds them while it lives.
 inline constexpr int kDocPropNotPresent = -255;
 struct DocPropDate {
   int16_t year = 0;
@@ -67,19 +66,22 @@ struct DocPropDuration {
   int32_t minutes = 0;
   int32_t seconds = 0;
 };
-int DocPropOpen(HDOCPROP properties, const char16_t* file, int mode, int flag);
-// 0 to 2 when the object may be written.
-int DocPropPrepareWrite(HDOCPROP properties);
-int DocPropCommit(HDOCPROP properties);
-// Whether two objects hold the properties of one document: 1 or 0.
-int DocPropIsSameDocument(HDOCPROP a, HDOCPROP b);
 // 1 when the password opens the file's properties (a file without a
-// password takes any); whether the file is protected. A password is kept
-// only as a salted hash (the system's crypt, its preferred method); an
-// empty one takes the protection away.
+// password takes any), 0 when it does not; whether the file is protected
+// (1 or 0). A password is kept only as a salted hash (the system's crypt,
+// its preferred method); an empty one takes the protection away.
 int DocPropCheckPassword(HDOCPROP properties, const char16_t* password);
 int DocPropIsProtected(HDOCPROP properties);
 int DocPropSetPassword(HDOCPROP properties, const char16_t* password);
+// The object as automation clients see it (a new reference for the
+// caller): its one member "Password" (put only) is how the handler of a
+// password request gives a password for the file. The object only holds
+// the password offered; DocPropTakeOfferedPassword hands it to the caller,
+// who checks it, and forgets it (kDocPropNotPresent when none was
+// offered). A call through an automation object whose property object is
+// gone fails with E_UNEXPECTED.
+HRESULT DocPropGetDispatch(HDOCPROP properties, IDispatch** dispatch);
+int DocPropTakeOfferedPassword(HDOCPROP properties, std::u16string* password);
 // The properties kept in the file itself: the stream "DocumentProperties"
 // of the file's root storage holds the texts and the password's hash.
 // Writing replaces the stream; reading a root without it leaves the object
@@ -89,6 +91,8 @@ inline constexpr char16_t kDocPropStreamName[] = u"DocumentProperties";
 inline constexpr int kDocPropErrDamaged = -30;
 int DocPropWriteToStorage(HDOCPROP properties, IStorage* root);
 int DocPropReadFromStorage(HDOCPROP properties, IStorage* root);
+// Forgets every item and the password of the object (a new document's).
+int DocPropClear(HDOCPROP properties);
 int DocPropGetText(HDOCPROP properties, int item, std::u16string* text);
 int DocPropSetText(HDOCPROP properties, int item, const char16_t* text);
 int DocPropGetDate(HDOCPROP properties, int item, DocPropDate* date);

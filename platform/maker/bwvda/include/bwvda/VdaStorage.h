@@ -66,6 +66,7 @@ inline constexpr uint32_t kVdaModeOpenStorage = 0x10003;
 // Modes of VdaOpenFile.
 inline constexpr uint32_t kVdaFileRead = 0x10004;
 inline constexpr uint32_t kVdaFileCreate = 0x10005;
+inline constexpr uint32_t kVdaFileChange = 0x10006;
 
 // Kinds of the storage interface of a handle (VdaOrd71).
 inline constexpr int kVdaInterfaceWrite = 2;
@@ -82,8 +83,9 @@ inline constexpr uint32_t kVdaFormatPropertyBytes = 156;
 inline constexpr size_t kVdaFormatMajorAt = 152;
 inline constexpr size_t kVdaFormatMinorAt = 154;
 
-// Opens the file at a Windows path (kVdaFileRead) or makes a new one
-// (kVdaFileCreate, written by VdaCommitFile); the handle is the root
+// Opens the file at a Windows path (kVdaFileRead), makes a new one
+// (kVdaFileCreate) or opens one to be changed (kVdaFileChange); a new or
+// changed file is written by VdaCommitFile. The handle is the root
 // storage's.
 VdaResult VdaOpenFile(const char16_t* path, uint32_t mode, VdaHandle* file);
 // Writes every change of the file through a temporary file renamed over it.
