@@ -8,12 +8,11 @@
 #include "bwfdm/FdmStore.h"
 #include "edit/CommandRecords.h"
 #include "edit/CutUndo.h"
-#include "edit/ShapeCommands.h"
+#include "edit/PolylinePieces.h"
 #include "edit/UndoManager.h"
 #include "figures/FigureClasses.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
-#include "figures/FigureRecordTool.h"
 #include "figures/PolylineFigure.h"
 #include "geometry/BezierSegments.h"
 #include "geometry/FigureIntersector.h"
@@ -59,30 +58,6 @@ Record Trimmed(const Record& r) {
 bool PolylineClosed(const Record& r) {
   const int closure = (Style(r) & kClosureBits) >> figures::kClosureShift;
   return closure == 1 || closure == 2;
-}
-
-// A polyline piece's cut ends lose their end styles: a uniform style is
-// first spread over the points (the ends 0), then the type byte of each
-// cut end is 0.
-void ClearCutEnds(Record& r, bool first, bool last) {
-  if (!(Style(r) & figures::kStyleVertexArray) && (Style(r) & kStartStyleBits)) {
-    r.resize(kSimpleRecordCapacity, 0);
-    ExpandPolylineVertexTypes(r.data());
-    r = Trimmed(r);
-  }
-  uint8_t* types = FigureRecordTool::GetPointTypeBytes(r.data());
-  if (!types) return;
-  if (first) types[0] = 0;
-  if (last) types[Count(r) - 1] = 0;
-}
-
-// The open polyline's points from..to (inclusive); a piece of two points
-// becomes a line.
-bool KeepPoints(Record& r, int from, int to) {
-  std::vector<bool> marked(static_cast<size_t>(Count(r)), true);
-  for (int i = from; i <= to; ++i) marked[i] = false;
-  const int rule = CDeletePointsCommand::RemoveMarkedPolylinePoints(r, marked);
-  return rule == CDeletePointsCommand::kChanged || rule == CDeletePointsCommand::kConverted;
 }
 
 }  // namespace
@@ -245,7 +220,7 @@ Pieces CCutAtPointCommand::CutPolyline(const Record& record, int32_t tolerance) 
       piece = Trimmed(out);
     }
     ClearStyle(piece, kClosureBits);
-    ClearCutEnds(piece, true, true);
+    ClearPolylineCutEnds(piece, true, true);
     return {piece};
   }
   if (vertex == 0 || vertex == n - 1) return {};
@@ -261,13 +236,13 @@ Pieces CCutAtPointCommand::CutPolyline(const Record& record, int32_t tolerance) 
     lastOfFirst = segment;
     firstOfSecond = segment - 1;
   }
-  if (!KeepPoints(before, 0, lastOfFirst) || !KeepPoints(after, firstOfSecond, n - 1)) return {};
+  if (!KeepPolylinePoints(before, 0, lastOfFirst) || !KeepPolylinePoints(after, firstOfSecond, n - 1)) return {};
   for (Record* piece : {&before, &after}) {
     const bool isFirst = piece == &before;
     if (figures::RecordKindOf(piece->data()) == FigureKind::Line) {
       ClearStyle(*piece, isFirst ? kEndStyleBits : kStartStyleBits);
     } else {
-      ClearCutEnds(*piece, !isFirst, isFirst);
+      ClearPolylineCutEnds(*piece, !isFirst, isFirst);
     }
   }
   return {before, after};
