@@ -5,6 +5,8 @@
 
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "edit/TwoPointUndo.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
@@ -24,6 +26,11 @@ CMovePointsCommand::CMovePointsCommand(CDravDoc* document, FDMPOINT start, FDMPO
     : CRecordEditCommand(document), start_(start), offset_(offset), copy_(copy) {}
 
 CMovePointsCommand::~CMovePointsCommand() = default;
+
+void CMovePointsCommand::BeginUndoGroup(void*) {
+  CUndoManager* undo = GetUndoManager();
+  if (OwnsUndoGroup() && undo) undo->AddRecord(std::make_unique<CTwoPointUndo>(start_, offset_, copy_));
+}
 
 int CMovePointsCommand::TrackPoint(UINT, int32_t x, int32_t y, int) {
   const FDMPOINT offset{x - start_.x, y - start_.y};

@@ -38,7 +38,9 @@ int CSelectionUndo::CaptureSelection(CDravDoc* document, int state, int withFram
     states_[state].count = static_cast<int16_t>(copy.GetCount());
     states_[state].page = copy.GetPage();
     if (states_[state].count > 0) {
-      if (copy.GetCode() & kItemCopiesCode) {
+      // Selected points live in the items: without them a replayed point
+      // edit would find nothing to work on.
+      if ((copy.GetCode() & kItemCopiesCode) || copy.HasPointSelection()) {
         SaveItems(state, copy);
       } else {
         SaveNumbers(state, copy);
