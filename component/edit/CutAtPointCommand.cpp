@@ -10,6 +10,8 @@
 #include "edit/CutUndo.h"
 #include "edit/PolylinePieces.h"
 #include "edit/UndoManager.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
 #include "figures/FigureClasses.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
@@ -18,6 +20,8 @@
 #include "geometry/FigureIntersector.h"
 #include "geometry/FigureSplitter.h"
 #include "interaction/Selection.h"
+#include "interaction/SelectionRecords.h"
+#include "interaction/items/SelectionItem.h"
 #include "interaction/SelectionManager.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
@@ -32,6 +36,9 @@ using Pieces = std::vector<Record>;
 namespace {
 
 constexpr int kPageFigureLimit = 30000;
+// A composite keeps its child count plus the pieces, less the child cut,
+// within 200 children.
+constexpr int kCompositeChildLimit = 201;
 constexpr int kArcCentreAt = 16;
 constexpr int kArcRotationAt = 32;
 constexpr uint16_t kStartStyleBits = 0x0300;
@@ -83,13 +90,22 @@ int CCutAtPointCommand::Execute(void*) {
     return 0;
   }
   const int page = target->GetPage();
-  const int index = target->GetItemAt(0)->GetNumber();
+  const CSelectionItem* item = target->GetItemAt(0);
+  const int index = item->GetNumber();
+  // The composite child the item names, and that child's child.
+  std::vector<int> childPath;
+  for (const CSelectionItem* child = item->FirstChild(); child && childPath.size() < 2;
+       child = child->FirstChild()) {
+    childPath.push_back(child->GetNumber());
+  }
   Record record;
   if (!command_records::ReadWholeFigure(GetDocument(), target->GetPageSet(), page, index,
                                         &record)) {
     return 0;
   }
-  const Pieces pieces = CutRecord(record, HitTolerance());
+  const Pieces pieces = figures::RecordKindOf(record.data()) == FigureKind::Composite
+                            ? CutComposite(record, HitTolerance(), childPath, 0)
+                            : CutRecord(record, HitTolerance());
   target->RemoveAll();
   if (pieces.empty()) return 0;
   const int count = GetDocument()->GetFigureCount(page);
@@ -107,6 +123,49 @@ int CCutAtPointCommand::Execute(void*) {
   }
   target->InvalidateRegions();
   return 1;
+}
+
+Pieces CCutAtPointCommand::CutComposite(Record record, int32_t tolerance,
+                                         const std::vector<int>& childPath, size_t depth) const {
+  HFDM store = GetDocument()->GetStore();
+  if (record[figures::kCompositeSubtypeAt] == figures::kMeasureLine) return {};
+  if (figures::IsSpecialFigureWithParameters(record.data())) {
+    // A special figure is cut as the figure it is made of.
+    CCompositeFigure special;
+    special.SetDocument(GetDocument());
+    if (!special.SetRecord(record.data()) || !special.DropSpecialFigureParameters(0, 1)) return {};
+    const uint8_t* plain = special.GetRecord();
+    record.assign(plain, plain + figures::RecordByteSize(store, plain));
+    const FigureKind kind = figures::RecordKindOf(record.data());
+    if (kind == FigureKind::Polyline || kind == FigureKind::Bezier) {
+      return CutRecord(record, tolerance);
+    }
+    if (kind != FigureKind::Composite) return {};
+  }
+  if (depth >= childPath.size()) return {};
+  const int child = childPath[depth];
+  Record part;
+  if (!CopyContainerChild(store, record.data(), child, &part)) return {};
+  part.resize(figures::RecordByteSize(store, part.data()));
+  const Pieces pieces = figures::RecordKindOf(part.data()) == FigureKind::Composite
+                            ? CutComposite(part, tolerance, childPath, depth + 1)
+                            : CutRecord(part, tolerance);
+  if (pieces.empty()) return {};
+  const int children = ContainerChildCount(record.data());
+  if (children + static_cast<int>(pieces.size()) > kCompositeChildLimit) {
+    ThrowDocumentError(kCompositeFullError);
+  }
+  record.resize(kCompositeRecordCapacity, 0);
+  if (!figures::RemoveCompositeChild(store, record.data(), child)) return {};
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!figures::InsertCompositeChild(store, record.data(), child + static_cast<int>(i),
+                                       pieces[i].data())) {
+      ThrowDocumentError(figures::kCompositeTooLargeError);
+    }
+  }
+  figures::RefreshCompositeBounds(store, record.data());
+  record.resize(figures::RecordByteSize(store, record.data()));
+  return {record};
 }
 
 Pieces CCutAtPointCommand::CutRecord(const Record& record, int32_t tolerance) const {
