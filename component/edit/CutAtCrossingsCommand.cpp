@@ -38,20 +38,6 @@ bool TakeChildrenOut(CDravDoc* document, const Record& composite, std::vector<Re
   return true;
 }
 
-// A special figure is cut as the figure it is made of: its parameters go
-// first, and a lone child takes its place.
-bool DropSpecialParameters(CDravDoc* document, Record* record) {
-  if (!figures::IsSpecialFigureWithParameters(record->data())) return true;
-  CCompositeFigure special;
-  special.SetDocument(document);
-  if (!special.SetRecord(record->data()) || !special.DropSpecialFigureParameters(0, 1)) {
-    return false;
-  }
-  const uint8_t* plain = special.GetRecord();
-  record->assign(plain, plain + figures::RecordByteSize(document->GetStore(), plain));
-  return true;
-}
-
 }  // namespace
 
 int CCutAtCrossingsCommand::Execute(void*) {
@@ -65,7 +51,7 @@ int CCutAtCrossingsCommand::Execute(void*) {
   if (!command_records::ReadWholeFigure(document, target->GetPageSet(), page, index, &record)) {
     return 0;
   }
-  if (!DropSpecialParameters(document, &record)) return 0;
+  if (!command_records::DropSpecialParameters(document, &record)) return 0;
   const bool composite = figures::RecordKindOf(record.data()) == shared::FigureKind::Composite;
   // The composite child the selection names; a composite without one
   // offers nothing to cut.

@@ -10,7 +10,6 @@
 #include "edit/CutUndo.h"
 #include "edit/PolylinePieces.h"
 #include "edit/UndoManager.h"
-#include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureClasses.h"
 #include "figures/FigureObjectFactory.h"
@@ -131,11 +130,7 @@ Pieces CCutAtPointCommand::CutComposite(Record record, int32_t tolerance,
   if (record[figures::kCompositeSubtypeAt] == figures::kMeasureLine) return {};
   if (figures::IsSpecialFigureWithParameters(record.data())) {
     // A special figure is cut as the figure it is made of.
-    CCompositeFigure special;
-    special.SetDocument(GetDocument());
-    if (!special.SetRecord(record.data()) || !special.DropSpecialFigureParameters(0, 1)) return {};
-    const uint8_t* plain = special.GetRecord();
-    record.assign(plain, plain + figures::RecordByteSize(store, plain));
+    if (!command_records::DropSpecialParameters(GetDocument(), &record)) return {};
     const FigureKind kind = figures::RecordKindOf(record.data());
     if (kind == FigureKind::Polyline || kind == FigureKind::Bezier) {
       return CutRecord(record, tolerance);
