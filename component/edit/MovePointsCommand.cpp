@@ -45,8 +45,10 @@ int CMovePointsCommand::Execute(void* argument) {
   if (!SaveGradations()) return 0;
   if (!CRecordEditCommand::Execute(argument)) return 0;
   if (copy_ && !AppendCopies()) return 0;
-  // The points moved: the target's extents are read anew.
+  // The points moved: the target's extents are read anew, and the top-left
+  // corner of what it names now is the last input point.
   GetTarget()->InvalidateRegions();
+  GetDocument()->SetLastPoint(GetTarget()->GetDataRegionOrigin());
   return 1;
 }
 

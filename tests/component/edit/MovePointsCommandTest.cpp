@@ -61,6 +61,19 @@ TEST_F(MovePointsCommandTest, TheSelectedPointMovesByTheTrackedOffsetInOneStep) 
   EXPECT_EQ(RecordAt(0), before);
 }
 
+// The top-left corner of the moved figures' extent becomes the last input
+// point.
+TEST_F(MovePointsCommandTest, TheMovedExtentsCornerIsTheLastInputPoint) {
+  Append(L(100, 100, 500, 100));
+  SelectPoints(0, {0});
+  doc->SetLastPoint({0, 0});
+  ASSERT_EQ(Move({-40, -30}), 1);
+  FDMPOINT last{};
+  doc->GetLastPoint(&last);
+  EXPECT_EQ(last.x, kX + 60);
+  EXPECT_EQ(last.y, kY + 70);
+}
+
 TEST_F(MovePointsCommandTest, WithTheCopyFlagTheSourceStaysAndTheSelectionNamesTheCopy) {
   Append(L(0, 0, 500, 0));
   Append(L(0, 100, 500, 100));
