@@ -7,6 +7,8 @@
 #include "edit/CornerCommand.h"
 #include "figures/FigureRecord.h"
 #include "interaction/Selection.h"
+#include "interaction/SelectionRecords.h"
+#include "interaction/items/SelectionItem.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
@@ -40,16 +42,54 @@ int CChamferAllCommand::Execute(void*) {
                                         &record)) {
     return 0;
   }
+  refused_ = 0;
+  const shared::FigureKind kind = figures::RecordKindOf(record.data());
+  if (kind != shared::FigureKind::Fill && kind != shared::FigureKind::Composite) {
+    const int result = ChamferVertices(-1);
+    target->InvalidateRegions();
+    return result;
+  }
+  // Each outline of a fill, each child of a composite, in turn: the
+  // selection item names it for the corner command. A chamfer keeps the
+  // number of parts, so the count read first holds.
+  CSelectionItem* item = target->GetItemAt(0);
+  int treated = 0;
+  for (int part = 0; part < ContainerChildCount(record.data()); ++part) {
+    item->ClearChildren();
+    if (!item->AddChild(static_cast<int16_t>(part), 0)) return 0;
+    const int result = ChamferVertices(part);
+    if (result < 0) return 0;
+    treated += result;
+  }
+  item->ClearChildren();
+  target->InvalidateRegions();
+  return treated > 0 ? 1 : 0;
+}
+
+int CChamferAllCommand::ChamferVertices(int part) {
+  CDravDoc* document = GetDocument();
+  CSelection* target = GetTarget();
+  const int number = target->GetItemAt(0)->GetNumber();
+  std::vector<uint8_t> record;
+  // The vertices of the figure, or of its part.
+  auto read = [&]() {
+    if (!command_records::ReadWholeFigure(document, target->GetPageSet(), target->GetPage(),
+                                          number, &record)) {
+      return false;
+    }
+    if (part < 0) return true;
+    std::vector<uint8_t> child;
+    if (!CopyContainerChild(document->GetStore(), record.data(), part, &child)) return false;
+    record = std::move(child);
+    return true;
+  };
+  if (!read()) return part < 0 ? 0 : -1;
   const int count = static_cast<int>(VerticesOf(record).size());
   if (count < 3) return 0;
-  refused_ = 0;
   // From the last inner vertex to the first: a chamfer puts two points in
   // the place of one, so the vertices before it keep their numbers.
   for (int vertex = count - 2; vertex >= 1; --vertex) {
-    if (!command_records::ReadWholeFigure(document, target->GetPageSet(), target->GetPage(), number,
-                                          &record)) {
-      return 0;
-    }
+    if (!read()) return part < 0 ? 0 : -1;
     const std::vector<FDMPOINT> points = VerticesOf(record);
     CornerParameters corner;
     corner.kind = CornerParameters::kChamfer;
@@ -70,6 +110,5 @@ int CChamferAllCommand::Execute(void*) {
       ++refused_;
     }
   }
-  target->InvalidateRegions();
   return 1;
 }
