@@ -468,6 +468,8 @@ void CMacroCommandSet::DivideFigures() {
   setup->m_divideMode = kDivideModeCopies;
   if (countGiven) setup->m_pathCopyCount = count;
   if (sideGiven) setup->m_pathCopySide = side;
+  // The command places by the source's centre, never by a picked point.
+  setup->m_pathCopyPickup = 0;
   // No reference point and no start point; a copied paste frame gets an
   // OLE item of its own.
   CDivisionCopiesCommand command(document_, setup->m_pathCopyCount, figure - 1,

@@ -79,8 +79,10 @@ int CMoveEachFigureUndo::Undo(CDravDoc* document, short* firstPage, FDMRECT* fir
       return 0;
     }
   }
-  removed_.clear();
-  return CSelectionUndo::Undo(document, firstPage, firstArea, secondPage, secondArea);
+  const int done = CSelectionUndo::Undo(document, firstPage, firstArea, secondPage, secondArea);
+  // The figures are on the page again; redo hands them over anew.
+  if (done) removed_.clear();
+  return done;
 }
 
 int CMoveEachFigureUndo::UndoChange(CDravDoc* document, CSelection* selection) {

@@ -406,7 +406,9 @@ TEST_F(MacroEditOperationsTest, Command180Type3PutsMarksOrCopiesAtTheDivisionPoi
     int16_t size = s->m_divideMarkSize;
     int16_t copies = s->m_pathCopyCount;
     int32_t copySide = s->m_pathCopySide;
+    int32_t pickup = s->m_pathCopyPickup;
     ~Kept() {
+      s->m_pathCopyPickup = pickup;
       s->m_divideSideMark = side;
       s->m_divideMarkKind = kind;
       s->m_divideMarkSize = size;
@@ -434,9 +436,11 @@ TEST_F(MacroEditOperationsTest, Command180Type3PutsMarksOrCopiesAtTheDivisionPoi
   // One copy of figure 6 (a line of 100 drawn below) centred on the middle.
   DrawLine({middle.x, middle.y + 1000}, 100);
   Select(0);
+  setup->m_pathCopyPickup = 1;
   ASSERT_EQ(Run(180, {int32_t{3}, none, int32_t{1}, int32_t{0}, int32_t{1}, int32_t{7}}), 0u);
   EXPECT_EQ(setup->m_divideMode, 3);
   EXPECT_EQ(setup->m_pathCopyCount, 1);
+  EXPECT_EQ(setup->m_pathCopyPickup, 0) << "the command has no picked reference point";
   ASSERT_EQ(FiguresOnPage(), 8);
   EXPECT_EQ(LineStartX(7), LineStartX(0) + 200 - 50);
 }
