@@ -16,6 +16,9 @@
 
 namespace {
 
+// Bits 10-11 of a polyline's style word: 1 or 2 close it.
+constexpr uint16_t kClosureBits = 0x0C00;
+
 // The vertices of a polyline or the anchors of a Bezier curve, which share
 // the count at 16 and the points from 18; empty for any other figure.
 std::vector<FDMPOINT> VerticesOf(const std::vector<uint8_t>& record) {
@@ -27,6 +30,15 @@ std::vector<FDMPOINT> VerticesOf(const std::vector<uint8_t>& record) {
                                          figures::kRecordPointBytes * i);
   }
   return points;
+}
+
+bool IsClosed(const std::vector<uint8_t>& record) {
+  const uint16_t style = shared::ReadU16LE(record.data() + figures::kStyleAt);
+  if (figures::RecordKindOf(record.data()) == shared::FigureKind::Bezier) {
+    return (style & figures::kBezierClosed) != 0;
+  }
+  const int closure = (style & kClosureBits) >> figures::kClosureShift;
+  return closure == 1 || closure == 2;
 }
 
 }  // namespace
@@ -86,16 +98,14 @@ int CChamferAllCommand::ChamferVertices(int part) {
   if (!read()) return part < 0 ? 0 : -1;
   const int count = static_cast<int>(VerticesOf(record).size());
   if (count < 3) return 0;
-  // From the last inner vertex to the first: a chamfer puts two points in
-  // the place of one, so the vertices before it keep their numbers.
-  for (int vertex = count - 2; vertex >= 1; --vertex) {
-    if (!read()) return part < 0 ? 0 : -1;
-    const std::vector<FDMPOINT> points = VerticesOf(record);
+  // One vertex through the corner command, between the points before and
+  // after it.
+  auto chamfer = [&](int vertex, FDMPOINT before, FDMPOINT at, FDMPOINT after) {
     CornerParameters corner;
     corner.kind = CornerParameters::kChamfer;
-    corner.corner = points[static_cast<size_t>(vertex)];
-    corner.side1 = points[static_cast<size_t>(vertex - 1)];
-    corner.side2 = points[static_cast<size_t>(vertex + 1)];
+    corner.corner = at;
+    corner.side1 = before;
+    corner.side2 = after;
     corner.vertex = vertex;
     CCornerCommand command(document);
     command.SetCorner(corner);
@@ -109,6 +119,21 @@ int CChamferAllCommand::ChamferVertices(int part) {
       SprClearErrorState();
       ++refused_;
     }
+  };
+  // From the last inner vertex to the first: a chamfer puts two points in
+  // the place of one, so the vertices before it keep their numbers.
+  for (int vertex = count - 2; vertex >= 1; --vertex) {
+    if (!read()) return part < 0 ? 0 : -1;
+    const std::vector<FDMPOINT> points = VerticesOf(record);
+    chamfer(vertex, points[static_cast<size_t>(vertex - 1)], points[static_cast<size_t>(vertex)],
+            points[static_cast<size_t>(vertex + 1)]);
+  }
+  // A closed figure's first point, which its last repeats, is a corner
+  // too: between the point before the last and the second.
+  if (!read()) return part < 0 ? 0 : -1;
+  if (IsClosed(record)) {
+    const std::vector<FDMPOINT> points = VerticesOf(record);
+    chamfer(0, points[points.size() - 2], points[0], points[1]);
   }
   return 1;
 }

@@ -4,12 +4,13 @@
 // size; a vertex the corner command refuses (a side too short for the
 // size) is reported as an error event and the next vertex follows.
 //
-// The inner vertices of polylines and Bezier curves are chamfered, and of
-// each outline of a fill and each polyline or Bezier child of a composite.
+// The vertices of polylines and Bezier curves are chamfered (a closed
+// one's first point, which its last repeats, too), and those of each
+// outline of a fill and each polyline or Bezier child of a composite.
 // Not built yet: waits for the corner mode's treatment of whole figures,
-// which brings the rounding (type 2) and the removal of corners (type 3)
-// and the closing vertex of a closed figure; the other types are refused
-// and figures without vertices fail with 0x2020BC2.
+// which brings the rounding (type 2) and the removal of corners (type 3);
+// the other types are refused and figures without vertices fail with
+// 0x2020BC2.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // in one step that undo takes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -119,6 +120,25 @@ TEST_F(ChamferAllCommandTest, EveryChildOfACompositeAndTheOutlineOfAFillAreChamf
     Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), before);
   }
+}
+
+// A closed square (its first point kept again as its last) is chamfered
+// at all four corners, the closing one included.
+TEST_F(ChamferAllCommandTest, AClosedPolylinesClosingVertexIsChamferedToo) {
+  Append(seltest::Polyline({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}, 1));
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(ChamferAll(100), 0u);
+  const Bytes r = RecordAt(0);
+  ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Polyline);
+  Points points = XYs(r.data());
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(points.front(), points.back()) << "still closed";
+  EXPECT_EQ(points.size(), 9u) << "eight chamfer points and the closing repeat";
+  EXPECT_EQ(std::count(points.begin(), points.end(), std::make_pair(0, 0)), 0)
+      << "the closing corner is cut";
+  EXPECT_TRUE(ReportedErrors().empty());
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
 }
 
 }  // namespace chamferall
