@@ -85,8 +85,8 @@ int CChamferAllCommand::ChamferVertices(int part) {
   std::vector<uint8_t> record;
   // The vertices of the figure, or of its part.
   auto read = [&]() {
-    if (!command_records::ReadWholeFigure(document, target->GetPageSet(), target->GetPage(),
-                                          number, &record)) {
+    if (!command_records::ReadWholeFigure(document, target->GetPageSet(), target->GetPage(), number,
+                                          &record)) {
       return false;
     }
     if (part < 0) return true;

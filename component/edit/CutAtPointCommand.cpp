@@ -19,9 +19,9 @@
 #include "geometry/FigureIntersector.h"
 #include "geometry/FigureSplitter.h"
 #include "interaction/Selection.h"
+#include "interaction/SelectionManager.h"
 #include "interaction/SelectionRecords.h"
 #include "interaction/items/SelectionItem.h"
-#include "interaction/SelectionManager.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/DocumentUnit.h"
@@ -125,7 +125,7 @@ int CCutAtPointCommand::Execute(void*) {
 }
 
 Pieces CCutAtPointCommand::CutComposite(Record record, int32_t tolerance,
-                                         const std::vector<int>& childPath, size_t depth) const {
+                                        const std::vector<int>& childPath, size_t depth) const {
   HFDM store = GetDocument()->GetStore();
   if (record[figures::kCompositeSubtypeAt] == figures::kMeasureLine) return {};
   if (figures::IsSpecialFigureWithParameters(record.data())) {
@@ -290,7 +290,9 @@ Pieces CCutAtPointCommand::CutPolyline(const Record& record, int32_t tolerance) 
     lastOfFirst = segment;
     firstOfSecond = segment - 1;
   }
-  if (!KeepPolylinePoints(before, 0, lastOfFirst) || !KeepPolylinePoints(after, firstOfSecond, n - 1)) return {};
+  if (!KeepPolylinePoints(before, 0, lastOfFirst) ||
+      !KeepPolylinePoints(after, firstOfSecond, n - 1))
+    return {};
   for (Record* piece : {&before, &after}) {
     const bool isFirst = piece == &before;
     if (figures::RecordKindOf(piece->data()) == FigureKind::Line) {

@@ -60,7 +60,9 @@ constexpr int32_t kStartPointTolerance = 4;
 constexpr int kTrigShift = 14;
 
 uint16_t StyleOf(const Record& r) { return shared::ReadU16LE(r.data() + figures::kStyleAt); }
-Record Trimmed(const uint8_t* r) { return Record(r, r + shared::ReadU16LE(r + figures::kLengthAt)); }
+Record Trimmed(const uint8_t* r) {
+  return Record(r, r + shared::ReadU16LE(r + figures::kLengthAt));
+}
 
 // A copy of the record as one piece: kind-word bits 8-9 cleared, the start
 // style only on the first piece and the end style only on the last.
@@ -468,9 +470,9 @@ Pieces CDivideFigureCommand::PolylinePieces(const std::vector<FDMPOINT>& points,
     const PathCut& from = cuts[static_cast<size_t>(i)];
     const PathCut& to = cuts[static_cast<size_t>(i) + 1];
     Record piece = open;
-    figures::PutRecordPoint(piece.data() + figures::kListPointsAt +
-                                figures::kRecordPointBytes * from.startSlot,
-                            from.point);
+    figures::PutRecordPoint(
+        piece.data() + figures::kListPointsAt + figures::kRecordPointBytes * from.startSlot,
+        from.point);
     figures::PutRecordPoint(
         piece.data() + figures::kListPointsAt + figures::kRecordPointBytes * to.endSlot, to.point);
     if (!KeepPolylinePoints(piece, from.startSlot, to.endSlot)) return {};

@@ -50,9 +50,9 @@ CDivisionMarksCommand::CDivisionMarksCommand(CDravDoc* document, int partCount, 
 void CDivisionMarksCommand::BeginUndoGroup(void*) {
   CUndoManager* undo = GetUndoManager();
   if (OwnsUndoGroup() && undo) {
-    undo->AddRecord(std::make_unique<CDuplicateExUndo>(
-        static_cast<int16_t>(partCount_), startFlag_, startPoint_, sideMark_, markKind_,
-        markSize_, static_cast<int32_t>(markColour_)));
+    undo->AddRecord(std::make_unique<CDuplicateExUndo>(static_cast<int16_t>(partCount_), startFlag_,
+                                                       startPoint_, sideMark_, markKind_, markSize_,
+                                                       static_cast<int32_t>(markColour_)));
   }
 }
 
@@ -84,9 +84,8 @@ bool CDivisionMarksCommand::ApplyDivision(const std::vector<FDMPOINT>& points, c
   return true;
 }
 
-CDivisionCopiesCommand::CDivisionCopiesCommand(CDravDoc* document, int copyCount,
-                                               int sourceFigure, int32_t includeEnds,
-                                               int32_t referenceFlag,
+CDivisionCopiesCommand::CDivisionCopiesCommand(CDravDoc* document, int copyCount, int sourceFigure,
+                                               int32_t includeEnds, int32_t referenceFlag,
                                                const FDMPOINT* referencePoint, int32_t startFlag,
                                                const FDMPOINT* startPoint, int32_t copyEmbedded)
     : CDivideFigureCommand(document, copyCount + 1, startFlag, startPoint),

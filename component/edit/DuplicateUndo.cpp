@@ -34,8 +34,8 @@ int CDuplicateOffsetUndo::UndoChange(CDravDoc* document, CSelection* selection) 
 int CDuplicateOffsetUndo::RedoChange(CDravDoc* document, CSelection* selection) {
   // A repeat binds the copies to the items the first run made instead of
   // copying the embedded objects again.
-  CDivisionCopiesCommand command(document, count_, option_, valueA_, valueB_, &secondOffset_,
-                                 mode_, &offset_, 0);
+  CDivisionCopiesCommand command(document, count_, option_, valueA_, valueB_, &secondOffset_, mode_,
+                                 &offset_, 0);
   if (!RunOn(command, selection)) return 0;
   return RelinkOleFrames(document, GetOleFrameLinks());
 }

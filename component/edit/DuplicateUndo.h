@@ -51,8 +51,8 @@ class CDuplicateOffsetUndo : public CSelectionUndo {
  public:
   static constexpr int kCategory = 6;
 
-  CDuplicateOffsetUndo(int16_t count, int16_t option, int32_t mode, FDMPOINT offset,
-                       int32_t valueA, int32_t valueB, FDMPOINT secondOffset)
+  CDuplicateOffsetUndo(int16_t count, int16_t option, int32_t mode, FDMPOINT offset, int32_t valueA,
+                       int32_t valueB, FDMPOINT secondOffset)
       : count_(count),
         option_(option),
         mode_(mode),

@@ -29,7 +29,8 @@ CMovePointsCommand::~CMovePointsCommand() = default;
 
 void CMovePointsCommand::BeginUndoGroup(void*) {
   CUndoManager* undo = GetUndoManager();
-  if (OwnsUndoGroup() && undo) undo->AddRecord(std::make_unique<CTwoPointUndo>(start_, offset_, copy_));
+  if (OwnsUndoGroup() && undo)
+    undo->AddRecord(std::make_unique<CTwoPointUndo>(start_, offset_, copy_));
 }
 
 int CMovePointsCommand::TrackPoint(UINT, int32_t x, int32_t y, int) {

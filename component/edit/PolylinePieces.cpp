@@ -24,7 +24,8 @@ bool KeepPolylinePoints(std::vector<uint8_t>& record, int from, int to) {
 }
 
 void ClearPolylineCutEnds(std::vector<uint8_t>& record, bool first, bool last) {
-  if (!(PieceStyle(record) & figures::kStyleVertexArray) && (PieceStyle(record) & kUniformStartStyle)) {
+  if (!(PieceStyle(record) & figures::kStyleVertexArray) &&
+      (PieceStyle(record) & kUniformStartStyle)) {
     record.resize(kSimpleRecordCapacity, 0);
     ExpandPolylineVertexTypes(record.data());
     record.resize(shared::ReadU16LE(record.data() + figures::kLengthAt));

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "bwfdm/FdmTypes.h"
-#include "edit/SavedFiguresUndo.h"
 #include "edit/MovePointsCommand.h"
+#include "edit/SavedFiguresUndo.h"
 
 class CTwoPointUndo : public CSavedFiguresUndo {
  public:

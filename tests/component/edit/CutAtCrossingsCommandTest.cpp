@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "EditCommandFixture.h"
+#include "bwfdm/FdmGeometry.h"
 #include "edit/CutAtCrossingsCommand.h"
 #include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
-#include "bwfdm/FdmGeometry.h"
 #include "figures/FigureRecord.h"
 #include "interaction/SelectionRecords.h"
 
@@ -120,10 +120,9 @@ TEST_F(CutAtCrossingsCommandTest, NothingCrossingRoundThePointOrAMeasureLineCuts
 TEST_F(CutAtCrossingsCommandTest, ACompositesChildIsCutAndTheCompositeKeepsItsName) {
   CCompositeFigure group;
   group.SetDocument(doc);
-  const Bytes composite =
-      seltest::Composite(doc->GetStore(), 0,
-                         {figtest::Line(kX, kY + 500, kX + 100, kY + 500),
-                          figtest::Line(kX, kY, kX + 1000, kY)});
+  const Bytes composite = seltest::Composite(
+      doc->GetStore(), 0,
+      {figtest::Line(kX, kY + 500, kX + 100, kY + 500), figtest::Line(kX, kY, kX + 1000, kY)});
   ASSERT_TRUE(group.SetRecord(composite.data()));
   const char name[16] = "fence";
   ASSERT_NE(FdmSetFigureData(doc->GetStore(), group.GetRecord(), figures::kGroupNameKey, name,
@@ -136,13 +135,12 @@ TEST_F(CutAtCrossingsCommandTest, ACompositesChildIsCutAndTheCompositeKeepsItsNa
   const std::vector<Bytes> before = PageRecords(page);
   for (const FDMPOINT at : {FDMPOINT{kX + 50, kY + 500}, FDMPOINT{kX + 500, kY}}) {
     SelectCurrent({0});
-    ASSERT_NE(selection->GetFirstItem(CSelectionManager::kCurrentSlot)
-                  ->AddChild(at.y == kY ? 1 : 0, 0),
-              nullptr);
+    ASSERT_NE(
+        selection->GetFirstItem(CSelectionManager::kCurrentSlot)->AddChild(at.y == kY ? 1 : 0, 0),
+        nullptr);
     CCutAtCrossingsCommand command(doc, 0, 0);
     command.SetPoint(at.x, at.y);
-    const uint32_t code =
-        seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
+    const uint32_t code = seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
     if (at.y != kY) {
       EXPECT_EQ(code, 0x2020C2Cu) << "nothing crosses child 0";
       EXPECT_EQ(PageRecords(page), before);
@@ -162,9 +160,9 @@ TEST_F(CutAtCrossingsCommandTest, ACompositesChildIsCutAndTheCompositeKeepsItsNa
     EXPECT_EQ(figtest::I32(child, figures::kLineSecondAt), ends[i][1]) << i;
   }
   char kept[16] = {};
-  EXPECT_EQ(FdmGetFigureData(doc->GetStore(), rest.data(), figures::kGroupNameKey, kept,
-                             sizeof kept),
-            16);
+  EXPECT_EQ(
+      FdmGetFigureData(doc->GetStore(), rest.data(), figures::kGroupNameKey, kept, sizeof kept),
+      16);
   EXPECT_STREQ(kept, "fence");
   const Bytes stretch = RecordAt(3);
   ASSERT_EQ(figures::RecordKindOf(stretch.data()), shared::FigureKind::Line);

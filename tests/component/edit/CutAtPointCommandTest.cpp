@@ -9,12 +9,12 @@
 #include "EditCommandFixture.h"
 #include "bwfdm/FdmGeometry.h"
 #include "edit/CutAtPointCommand.h"
-#include "figures/CompositeFigure.h"
-#include "figures/CompositeRecord.h"
-#include "interaction/SelectionRecords.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
+#include "interaction/SelectionRecords.h"
 
 namespace cutatpoint {
 
@@ -249,9 +249,9 @@ TEST_F(CutAtPointCommandTest, ACompositesChildIsCutInPlace) {
 TEST_F(CutAtPointCommandTest, ASpecialFigureIsCutAsTheFigureItIsMadeOf) {
   CCompositeFigure special;
   special.SetDocument(doc);
-  const Bytes group = seltest::Composite(
-      doc->GetStore(), figures::kSpecialFigure,
-      {figtest::Polyline({{kX, kY}, {kX + 100, kY}, {kX + 100, kY + 100}})});
+  const Bytes group =
+      seltest::Composite(doc->GetStore(), figures::kSpecialFigure,
+                         {figtest::Polyline({{kX, kY}, {kX + 100, kY}, {kX + 100, kY + 100}})});
   ASSERT_TRUE(special.SetRecord(group.data()));
   uint8_t parameters[16] = {};
   shared::PutU16LE(parameters, 7);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "EditCommandFixture.h"
-#include "edit/CutByRectangleCommand.h"
 #include "bwfdm/FdmGeometry.h"
+#include "edit/CutByRectangleCommand.h"
 #include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
@@ -145,9 +145,9 @@ TEST_F(CutByRectangleCommandTest, ACompositeIsCutIntoTwoCompositesThatKeepItsBlo
       EXPECT_EQ(figtest::I32(child, figures::kLineSecondAt), part.lines[i].second) << i;
     }
     char kept[16] = {};
-    EXPECT_EQ(FdmGetFigureData(doc->GetStore(), record.data(), figures::kGroupNameKey, kept,
-                               sizeof kept),
-              16);
+    EXPECT_EQ(
+        FdmGetFigureData(doc->GetStore(), record.data(), figures::kGroupNameKey, kept, sizeof kept),
+        16);
     EXPECT_STREQ(kept, "fence");
   }
   EXPECT_EQ(Current(), std::vector<int>{1});

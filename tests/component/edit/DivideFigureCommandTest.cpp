@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "EditCommandFixture.h"
+#include "bwfdm/FdmGeometry.h"
 #include "edit/DivideFigureCommand.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
-#include "bwfdm/FdmGeometry.h"
 #include "figures/FigureRecord.h"
 #include "shared/FigureKind.h"
 

@@ -82,7 +82,8 @@ TEST_F(DivisionResultCommandsTest, AMarkIsAPointFigureOfTheKindSizeAndColourOnTh
   EXPECT_EQ(mark[figures::kPlaneAt], 5);
   EXPECT_EQ(figures::RecordKindOf(mark.data()), shared::FigureKind::Point);
   EXPECT_EQ(shared::ReadU16LE(mark.data() + figures::kKindWordAt) & 0x0300, 0);
-  EXPECT_EQ(shared::ReadU16LE(mark.data() + figures::kStyleAt) & 0x7F, 2) << "kind 3 is stored as 2";
+  EXPECT_EQ(shared::ReadU16LE(mark.data() + figures::kStyleAt) & 0x7F, 2)
+      << "kind 3 is stored as 2";
   EXPECT_EQ(shared::ReadI16LE(mark.data() + 8), 1) << "size 2 is stored as 1";
   EXPECT_EQ(shared::ReadU32LE(mark.data() + 10), 0x00FF8040u);
   EXPECT_EQ(PointsFrom(1), (std::vector<XY>{{kX + 200, kY}}));
@@ -117,17 +118,14 @@ TEST_F(DivisionResultCommandsTest, MarksOnAClosedFigureFromAStartPointSkipTheClo
   const FDMPOINT start{kX + 200, kY};
   CDivisionMarksCommand command(doc, 4, 0, 1, 1, 0, 1, &start);
   ASSERT_EQ(Run(command), 0u);
-  EXPECT_EQ(PointsFrom(1), (std::vector<XY>{{kX + 200, kY},
-                                                  {kX + 400, kY + 200},
-                                                  {kX + 200, kY + 400},
-                                                  {kX, kY + 200}}));
+  EXPECT_EQ(PointsFrom(1),
+            (std::vector<XY>{
+                {kX + 200, kY}, {kX + 400, kY + 200}, {kX + 200, kY + 400}, {kX, kY + 200}}));
 }
 
 // A source figure, a 20 x 10 rectangle outline centred on (0, 0) away from
 // the divided line.
-Bytes Source() {
-  return figtest::Polyline({{-10, -5}, {10, -5}, {10, 5}, {-10, 5}}, 0x0400);
-}
+Bytes Source() { return figtest::Polyline({{-10, -5}, {10, -5}, {10, 5}, {-10, 5}}, 0x0400); }
 // The centre of the extent of record n's points.
 FDMPOINT CentreOf(const Bytes& r) {
   const std::vector<FDMPOINT> p = figtest::PointsOf(r.data());
