@@ -17,7 +17,7 @@
 namespace {
 
 // Bits 10-11 of a polyline's style word: 1 or 2 close it.
-constexpr uint16_t kClosureBits = 0x0C00;
+constexpr uint16_t kPolylineClosureBits = 0x0C00;
 
 // The vertices of a polyline or the anchors of a Bezier curve, which share
 // the count at 16 and the points from 18; empty for any other figure.
@@ -37,7 +37,7 @@ bool IsClosed(const std::vector<uint8_t>& record) {
   if (figures::RecordKindOf(record.data()) == shared::FigureKind::Bezier) {
     return (style & figures::kBezierClosed) != 0;
   }
-  const int closure = (style & kClosureBits) >> figures::kClosureShift;
+  const int closure = (style & kPolylineClosureBits) >> figures::kClosureShift;
   return closure == 1 || closure == 2;
 }
 
