@@ -454,9 +454,8 @@ void CMacroCommandSet::DivideFigures() {
     setup->m_divideMarkKind = kind;
     setup->m_divideMarkSize = size;
     setup->m_divideMarkColor = colour;
-    CDivisionMarksCommand command(
-        document_, setup->m_divideCount,
-        CDivisionMarksCommand::Marks{setup->m_divideSideMark, kind, size, colour});
+    CDivisionMarksCommand command(document_, setup->m_divideCount, setup->m_divideSideMark, kind,
+                                  size, colour);
     RunOnSelection(command);
     return;
   }
@@ -469,8 +468,12 @@ void CMacroCommandSet::DivideFigures() {
   setup->m_divideMode = kDivideModeCopies;
   if (countGiven) setup->m_pathCopyCount = count;
   if (sideGiven) setup->m_pathCopySide = side;
+  // The command places by the source's centre, never by a picked point.
+  setup->m_pathCopyPickup = 0;
+  // No reference point and no start point; a copied paste frame gets an
+  // OLE item of its own.
   CDivisionCopiesCommand command(document_, setup->m_pathCopyCount, figure - 1,
-                                 setup->m_pathCopySide);
+                                 setup->m_pathCopySide, 0, nullptr, 0, nullptr, 1);
   RunOnSelection(command);
 }
 

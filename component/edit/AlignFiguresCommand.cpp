@@ -1,9 +1,14 @@
 #include "edit/AlignFiguresCommand.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "bwfdm/FdmGeometry.h"
+#include "edit/CommandRecords.h"
+#include "edit/MoveEachFigureUndo.h"
+#include "edit/UndoManager.h"
 #include "interaction/Selection.h"
 #include "interaction/items/SelectionItem.h"
 #include "shared/DocumentError.h"
@@ -155,6 +160,19 @@ bool OverlapsArea(const RECT& figure, const FDMRECT& area) {
 
 }  // namespace
 
+void CAlignFiguresCommand::BeginUndoGroup(void*) {
+  CUndoManager* undo = GetUndoManager();
+  if (!OwnsUndoGroup() || !undo) return;
+  const Parameters& p = parameters_;
+  // While a redo replays the command no group opens, and the head is the
+  // record that replays it.
+  if (CUndoRecord* added = undo->AddRecord(std::make_unique<CMoveEachFigureUndo>(
+          std::array<int16_t, 6>{p.mode, p.region, p.hmode, p.vmode, p.hpos, p.vpos},
+          p.rectangle))) {
+    head_ = static_cast<CMoveEachFigureUndo*>(added);
+  }
+}
+
 bool CAlignFiguresCommand::IsBuilt() const {
   const Parameters& p = parameters_;
   if (p.mode == kAlignToSelection || p.mode == kAlignToGrid) return true;
@@ -232,7 +250,7 @@ int CAlignFiguresCommand::Execute(void*) {
     onPage.push_back(OverlapsArea(box, area));
   }
   const bool leaves = std::find(onPage.begin(), onPage.end(), false) != onPage.end();
-  if (leaves && document->FireInquire(kOffPageQuestion, 1, 1) == kKeepAnswer) return 1;
+  if (leaves && ask_ && document->FireInquire(kOffPageQuestion, 1, 1) == kKeepAnswer) return 1;
   std::vector<int> kept;
   std::vector<int> deleted;
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -250,6 +268,15 @@ int CAlignFiguresCommand::Execute(void*) {
   if (deleted.empty()) return 1;
   // From the highest number down, so that the numbers still to go hold.
   std::sort(deleted.rbegin(), deleted.rend());
+  if (head_) {
+    for (int number : deleted) {
+      if (!command_records::ReadWholeFigure(document, target->GetPageSet(), target->GetPage(),
+                                            number, &record)) {
+        return 0;
+      }
+      head_->KeepRemovedFigure(number, record);
+    }
+  }
   for (int number : deleted) {
     if (!document->DeleteFigureFrom(&target->GetPageSet(), target->GetPage(), number)) return 0;
   }

@@ -8,6 +8,10 @@
 // the nearest grid line of the active pane (mode 3). Figures the move
 // would push wholly off the work area are deleted once the user agrees
 // (0x2020DDE; the answer 6 moves nothing); the others stay selected.
+//
+// The run is one undo group under a head of category 15, which moves each
+// figure back by its own offset and puts back the figures the run deleted;
+// its redo runs the command again with the same parameters.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +19,8 @@
 #include "bwfdm/FdmTypes.h"
 #include "edit/EditCommand.h"
 #include "shared/DocumentErrorCode.h"
+
+class CMoveEachFigureUndo;
 
 class CAlignFiguresCommand : public CEditCommand {
  public:
@@ -59,10 +65,22 @@ class CAlignFiguresCommand : public CEditCommand {
   int Execute(void* argument) override;
   // Before and after; only before when every moved figure was deleted.
   int GetRedrawMode() override { return redrawMode_; }
+  // Opens the group with the head that moves the figures back.
+  void BeginUndoGroup(void* argument) override;
+  // A redo of the record: the figures pushed off the page are deleted
+  // without asking again, as the user agreed the first time, and kept in
+  // the record once more.
+  void ReplayFor(CMoveEachFigureUndo* record) {
+    head_ = record;
+    ask_ = false;
+  }
 
  private:
   bool IsBuilt() const;
 
   Parameters parameters_;
   int redrawMode_ = kRedrawBoth;
+  // The head of the group the run is in, which keeps the deleted figures.
+  CMoveEachFigureUndo* head_ = nullptr;
+  bool ask_ = true;
 };

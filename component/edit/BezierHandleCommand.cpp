@@ -170,9 +170,11 @@ int CBezierHandleCommand::Execute(void* argument) {
     GetTarget()->InvalidateRegions();
     throw;
   }
-  // The handles moved: the target's extents are read anew.
+  // The handles moved: the target's extents are read anew, and the
+  // top-left corner of the edited figures is the last input point.
   GetTarget()->InvalidateRegions();
   if (!changed_) RejectEdit();
+  GetDocument()->SetLastPoint(GetTarget()->GetDataRegionOrigin());
   return 1;
 }
 

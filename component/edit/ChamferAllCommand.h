@@ -4,12 +4,13 @@
 // size; a vertex the corner command refuses (a side too short for the
 // size) is reported as an error event and the next vertex follows.
 //
+// The vertices of polylines and Bezier curves are chamfered (a closed
+// one's first point, which its last repeats, too), and those of each
+// outline of a fill and each polyline or Bezier child of a composite.
 // Not built yet: waits for the corner mode's treatment of whole figures,
-// which brings the rounding (type 2) and the removal of corners (type 3),
-// the outlines of fills and the children of composites, and the closing
-// vertex of a closed figure; until then only the inner vertices of
-// polylines and Bezier curves are chamfered, the other types are refused
-// and other figures fail with 0x2020BC2.
+// which brings the rounding (type 2) and the removal of corners (type 3);
+// the other types are refused and figures without vertices fail with
+// 0x2020BC2.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,11 @@ class CChamferAllCommand : public CEditCommand {
   int GetRefusedVertexCount() const { return refused_; }
 
  private:
+  // Chamfers the inner vertices of the figure, or of its part (outline or
+  // child) named by the selection item's child: 1 when the vertices were
+  // visited, 0 when there were none, -1 when a read failed.
+  int ChamferVertices(int part);
+
   CornerOperation operation_;
   int refused_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "edit/CommandRecords.h"
 
 #include "bwfdm/FdmStore.h"
+#include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "shared/ByteOrder.h"
@@ -17,6 +18,18 @@ bool ReadWholeFigure(CDravDoc* document, const shared::PageSetRecord& pageSet, i
     return false;
   }
   out->resize(figures::RecordByteSize(document->GetStore(), out->data()));
+  return true;
+}
+
+bool DropSpecialParameters(CDravDoc* document, std::vector<uint8_t>* record) {
+  if (!figures::IsSpecialFigureWithParameters(record->data())) return true;
+  CCompositeFigure special;
+  special.SetDocument(document);
+  if (!special.SetRecord(record->data()) || !special.DropSpecialFigureParameters(0, 1)) {
+    return false;
+  }
+  const uint8_t* plain = special.GetRecord();
+  record->assign(plain, plain + figures::RecordByteSize(document->GetStore(), plain));
   return true;
 }
 

@@ -23,6 +23,11 @@ bool ReadWholeFigure(CDravDoc* document, const shared::PageSetRecord& pageSet, i
                      std::vector<uint8_t>* out);
 // Paste frames, embedded-frame links and image frames (kinds 13-15).
 bool IsFrameKind(int kind);
+// A special figure with parameters loses them (mode 0) and, when it is a
+// lone child without further blocks, becomes that child: the cut commands
+// cut it as the figure it is made of. Other records stay; false when the
+// parameters cannot be dropped.
+bool DropSpecialParameters(CDravDoc* document, std::vector<uint8_t>* record);
 // A composite carrying group information: attached blocks other than the
 // one the commands keep.
 bool CarriesGroupInfo(const uint8_t* composite);

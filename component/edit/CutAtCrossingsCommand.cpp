@@ -10,8 +10,11 @@
 #include "figures/CompositeRecord.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
 #include "geometry/IntersectionCutter.h"
 #include "interaction/Selection.h"
+#include "interaction/SelectionRecords.h"
+#include "interaction/items/SelectionItem.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
 #include "shell/DravDoc.h"
@@ -48,27 +51,55 @@ int CCutAtCrossingsCommand::Execute(void*) {
   if (!command_records::ReadWholeFigure(document, target->GetPageSet(), page, index, &record)) {
     return 0;
   }
-  if (figures::RecordKindOf(record.data()) == shared::FigureKind::Composite) {
+  if (!command_records::DropSpecialParameters(document, &record)) return 0;
+  const bool composite = figures::RecordKindOf(record.data()) == shared::FigureKind::Composite;
+  // The composite child the selection names; a composite without one
+  // offers nothing to cut.
+  int child = -1;
+  if (composite) {
     // A measure line is never cut.
     if (record[figures::kCompositeSubtypeAt] == figures::kMeasureLine) {
       ThrowDocumentError(kNothingToCutError);
     }
-    // Not built yet: waits for the cut of a composite's child with its
-    // text blocks kept.
-    return 0;
+    const CSelectionItem* childItem = target->GetItemAt(0)->FirstChild();
+    if (!childItem) return 0;
+    child = childItem->GetNumber();
   }
   Record taken;
   Record restComposite;
   IntersectionCutter cutter(document, page, index);
-  if (!cutter.Cut(record.data(), -1, &taken, &restComposite, point_,
+  if (!cutter.Cut(record.data(), child, &taken, &restComposite, point_,
                   IntersectionCutter::kClickedPiece | IntersectionCutter::kRestPieces, 0)) {
     return 0;
+  }
+  if (composite) {
+    // A child taken out whole, leaving nothing of itself behind, was not
+    // crossed round the point.
+    if (ContainerChildCount(restComposite.data()) < ContainerChildCount(record.data())) {
+      ThrowDocumentError(kNothingToCutError);
+    }
+    // The composite's rest takes its place whole, with the blocks (name,
+    // group information, macros) the figure carried.
+    FigureRecordTool tool(document->GetStore());
+    std::vector<uint8_t> blocks;
+    tool.ReadTextBlocks(record.data(), &blocks);
+    restComposite.resize(kCompositeRecordCapacity, 0);
+    if (!tool.WriteTextBlocks(restComposite.data(), &blocks)) return 0;
+    restComposite.resize(figures::RecordByteSize(document->GetStore(), restComposite.data()));
+    return Place(page, index, taken, {restComposite});
   }
   std::vector<Record> rest;
   if (!TakeChildrenOut(document, restComposite, &rest)) return 0;
   // Without a crossing round the point the figure comes back whole with no
   // rest: there is nothing to cut.
   if (rest.empty()) ThrowDocumentError(kNothingToCutError);
+  return Place(page, index, taken, rest);
+}
+
+int CCutAtCrossingsCommand::Place(int page, int index, const Record& taken,
+                                  const std::vector<Record>& rest) {
+  CDravDoc* document = GetDocument();
+  CSelection* target = GetTarget();
   const bool keep = flags_ & kKeep;
   const bool discard = flags_ & kDiscard;
   const int count = document->GetFigureCount(page);
@@ -77,11 +108,13 @@ int CCutAtCrossingsCommand::Execute(void*) {
   const shared::PageSetRecord& pageSet = target->GetPageSet();
   if (!keep && !document->DeleteFigureFrom(&pageSet, page, index)) return 0;
   target->RemoveAll();
-  if (!discard && !document->AppendFigureTo(&pageSet, page, taken.data())) return 0;
+  Record stretch = taken;
+  if (!discard && !document->AppendFigureTo(&pageSet, page, stretch.data())) return 0;
   if (!keep) {
     for (size_t i = 0; i < rest.size(); ++i) {
       const int at = index + static_cast<int>(i);
-      if (!document->InsertFigureTo(&pageSet, page, at, rest[i].data())) return 0;
+      Record piece = rest[i];
+      if (!document->InsertFigureTo(&pageSet, page, at, piece.data())) return 0;
       target->AddFigure(at, kItemAtTail, 1);
     }
   }

@@ -6,13 +6,15 @@
 // flag throws the stretch away (the figure is trimmed) and selects nothing
 // anew.
 //
-// Not built yet: waits for the cut of a composite's child with its text
-// blocks kept and for special figures losing their parameters first; a
-// selected composite other than a measure line fails with 0x2020BC2 and
-// stays as it is.
+// In a composite the child the selection names is cut: the stretch is
+// appended as a figure of its own, and the composite, with the rest of the
+// child and the blocks it carried, takes its place. A special figure loses
+// its parameters first and is cut as what it is made of. Measure lines are
+// not cut.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "bwfdm/FdmTypes.h"
 #include "edit/EditCommand.h"
@@ -49,6 +51,10 @@ class CCutAtCrossingsCommand : public CEditCommand {
   void BeginUndoGroup(void* argument) override;
 
  private:
+  // Deletes the figure unless kept, appends the stretch unless discarded,
+  // and puts the rest at the figure's number.
+  int Place(int page, int index, const std::vector<uint8_t>& taken,
+            const std::vector<std::vector<uint8_t>>& rest);
   FDMPOINT point_{};
   uint16_t flags_;
 };

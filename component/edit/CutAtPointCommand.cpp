@@ -8,18 +8,20 @@
 #include "bwfdm/FdmStore.h"
 #include "edit/CommandRecords.h"
 #include "edit/CutUndo.h"
-#include "edit/ShapeCommands.h"
+#include "edit/PolylinePieces.h"
 #include "edit/UndoManager.h"
+#include "figures/CompositeRecord.h"
 #include "figures/FigureClasses.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
-#include "figures/FigureRecordTool.h"
 #include "figures/PolylineFigure.h"
 #include "geometry/BezierSegments.h"
 #include "geometry/FigureIntersector.h"
 #include "geometry/FigureSplitter.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
+#include "interaction/SelectionRecords.h"
+#include "interaction/items/SelectionItem.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/DocumentUnit.h"
@@ -33,6 +35,9 @@ using Pieces = std::vector<Record>;
 namespace {
 
 constexpr int kPageFigureLimit = 30000;
+// A composite keeps its child count plus the pieces, less the child cut,
+// within 200 children.
+constexpr int kCompositeChildLimit = 201;
 constexpr int kArcCentreAt = 16;
 constexpr int kArcRotationAt = 32;
 constexpr uint16_t kStartStyleBits = 0x0300;
@@ -61,30 +66,6 @@ bool PolylineClosed(const Record& r) {
   return closure == 1 || closure == 2;
 }
 
-// A polyline piece's cut ends lose their end styles: a uniform style is
-// first spread over the points (the ends 0), then the type byte of each
-// cut end is 0.
-void ClearCutEnds(Record& r, bool first, bool last) {
-  if (!(Style(r) & figures::kStyleVertexArray) && (Style(r) & kStartStyleBits)) {
-    r.resize(kSimpleRecordCapacity, 0);
-    ExpandPolylineVertexTypes(r.data());
-    r = Trimmed(r);
-  }
-  uint8_t* types = FigureRecordTool::GetPointTypeBytes(r.data());
-  if (!types) return;
-  if (first) types[0] = 0;
-  if (last) types[Count(r) - 1] = 0;
-}
-
-// The open polyline's points from..to (inclusive); a piece of two points
-// becomes a line.
-bool KeepPoints(Record& r, int from, int to) {
-  std::vector<bool> marked(static_cast<size_t>(Count(r)), true);
-  for (int i = from; i <= to; ++i) marked[i] = false;
-  const int rule = CDeletePointsCommand::RemoveMarkedPolylinePoints(r, marked);
-  return rule == CDeletePointsCommand::kChanged || rule == CDeletePointsCommand::kConverted;
-}
-
 }  // namespace
 
 int32_t CCutAtPointCommand::HitTolerance() const {
@@ -108,13 +89,22 @@ int CCutAtPointCommand::Execute(void*) {
     return 0;
   }
   const int page = target->GetPage();
-  const int index = target->GetItemAt(0)->GetNumber();
+  const CSelectionItem* item = target->GetItemAt(0);
+  const int index = item->GetNumber();
+  // The composite child the item names, and that child's child.
+  std::vector<int> childPath;
+  for (const CSelectionItem* child = item->FirstChild(); child && childPath.size() < 2;
+       child = child->FirstChild()) {
+    childPath.push_back(child->GetNumber());
+  }
   Record record;
   if (!command_records::ReadWholeFigure(GetDocument(), target->GetPageSet(), page, index,
                                         &record)) {
     return 0;
   }
-  const Pieces pieces = CutRecord(record, HitTolerance());
+  const Pieces pieces = figures::RecordKindOf(record.data()) == FigureKind::Composite
+                            ? CutComposite(record, HitTolerance(), childPath, 0)
+                            : CutRecord(record, HitTolerance());
   target->RemoveAll();
   if (pieces.empty()) return 0;
   const int count = GetDocument()->GetFigureCount(page);
@@ -132,6 +122,45 @@ int CCutAtPointCommand::Execute(void*) {
   }
   target->InvalidateRegions();
   return 1;
+}
+
+Pieces CCutAtPointCommand::CutComposite(Record record, int32_t tolerance,
+                                        const std::vector<int>& childPath, size_t depth) const {
+  HFDM store = GetDocument()->GetStore();
+  if (record[figures::kCompositeSubtypeAt] == figures::kMeasureLine) return {};
+  if (figures::IsSpecialFigureWithParameters(record.data())) {
+    // A special figure is cut as the figure it is made of.
+    if (!command_records::DropSpecialParameters(GetDocument(), &record)) return {};
+    const FigureKind kind = figures::RecordKindOf(record.data());
+    if (kind == FigureKind::Polyline || kind == FigureKind::Bezier) {
+      return CutRecord(record, tolerance);
+    }
+    if (kind != FigureKind::Composite) return {};
+  }
+  if (depth >= childPath.size()) return {};
+  const int child = childPath[depth];
+  Record part;
+  if (!CopyContainerChild(store, record.data(), child, &part)) return {};
+  part.resize(figures::RecordByteSize(store, part.data()));
+  const Pieces pieces = figures::RecordKindOf(part.data()) == FigureKind::Composite
+                            ? CutComposite(part, tolerance, childPath, depth + 1)
+                            : CutRecord(part, tolerance);
+  if (pieces.empty()) return {};
+  const int children = ContainerChildCount(record.data());
+  if (children + static_cast<int>(pieces.size()) > kCompositeChildLimit) {
+    ThrowDocumentError(kCompositeFullError);
+  }
+  record.resize(kCompositeRecordCapacity, 0);
+  if (!figures::RemoveCompositeChild(store, record.data(), child)) return {};
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!figures::InsertCompositeChild(store, record.data(), child + static_cast<int>(i),
+                                       pieces[i].data())) {
+      ThrowDocumentError(figures::kCompositeTooLargeError);
+    }
+  }
+  figures::RefreshCompositeBounds(store, record.data());
+  record.resize(figures::RecordByteSize(store, record.data()));
+  return {record};
 }
 
 Pieces CCutAtPointCommand::CutRecord(const Record& record, int32_t tolerance) const {
@@ -245,7 +274,7 @@ Pieces CCutAtPointCommand::CutPolyline(const Record& record, int32_t tolerance) 
       piece = Trimmed(out);
     }
     ClearStyle(piece, kClosureBits);
-    ClearCutEnds(piece, true, true);
+    ClearPolylineCutEnds(piece, true, true);
     return {piece};
   }
   if (vertex == 0 || vertex == n - 1) return {};
@@ -261,13 +290,15 @@ Pieces CCutAtPointCommand::CutPolyline(const Record& record, int32_t tolerance) 
     lastOfFirst = segment;
     firstOfSecond = segment - 1;
   }
-  if (!KeepPoints(before, 0, lastOfFirst) || !KeepPoints(after, firstOfSecond, n - 1)) return {};
+  if (!KeepPolylinePoints(before, 0, lastOfFirst) ||
+      !KeepPolylinePoints(after, firstOfSecond, n - 1))
+    return {};
   for (Record* piece : {&before, &after}) {
     const bool isFirst = piece == &before;
     if (figures::RecordKindOf(piece->data()) == FigureKind::Line) {
       ClearStyle(*piece, isFirst ? kEndStyleBits : kStartStyleBits);
     } else {
-      ClearCutEnds(*piece, !isFirst, isFirst);
+      ClearPolylineCutEnds(*piece, !isFirst, isFirst);
     }
   }
   return {before, after};

@@ -6,9 +6,10 @@
 // selected.
 //
 // A Bezier curve is cut like a polyline, on an anchor or with a new anchor
-// on the segment under the point.
-// Not built yet: waits for the cut of a composite's child in place; a
-// composite gives no piece, so the run fails with 0x2020BC2 and it stays.
+// on the segment under the point. Inside a composite the child the
+// selection names (and that child's child) is cut and the composite keeps
+// the pieces in its place; a special figure loses its parameters first and
+// is cut as what it is made of. Measure lines are not cut.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@ class CCutAtPointCommand : public CEditCommand {
  public:
   static constexpr shared::DocumentErrorCode kNoDocumentError = 0x20209B9;
   static constexpr shared::DocumentErrorCode kPageFullError = 0x2020CAA;
+  // The pieces would take a composite past 200 children.
+  static constexpr shared::DocumentErrorCode kCompositeFullError = 0x2020B3C;
   // An arc of this span (3 degrees) or less is not cut, nor within
   // kEndGap (one degree) of its ends.
   static constexpr int kShortestArc = 192;
@@ -48,6 +51,11 @@ class CCutAtPointCommand : public CEditCommand {
                                               int32_t tolerance) const;
 
  private:
+  // The composite with the child on childPath[depth] cut in place (one
+  // piece); none when that child gives none.
+  std::vector<std::vector<uint8_t>> CutComposite(std::vector<uint8_t> record, int32_t tolerance,
+                                                 const std::vector<int>& childPath,
+                                                 size_t depth) const;
   std::vector<std::vector<uint8_t>> CutLine(const std::vector<uint8_t>& record) const;
   std::vector<std::vector<uint8_t>> CutArc(std::vector<uint8_t> record) const;
   std::vector<std::vector<uint8_t>> CutPolyline(const std::vector<uint8_t>& record,

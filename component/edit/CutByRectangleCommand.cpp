@@ -12,6 +12,7 @@
 #include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
 #include "geometry/FigureSplitter.h"
 #include "interaction/Selection.h"
 #include "shared/ByteOrder.h"
@@ -35,6 +36,23 @@ bool TakePiecesOut(CDravDoc* document, CCompositeFigure& part, std::vector<Recor
     piece.resize(figures::RecordByteSize(document->FigureStore(), piece.data()));
     out->push_back(std::move(piece));
   }
+  return true;
+}
+
+// One part of a cut composite as one figure, with the blocks (name, group
+// information, macros) the composite carried; nothing for an empty part.
+// False when the blocks do not fit.
+bool WholePart(CDravDoc* document, const Record& composite, CCompositeFigure& part,
+               std::vector<Record>* out) {
+  if (part.ChildCount() == 0) return true;
+  HFDM store = document->GetStore();
+  FigureRecordTool tool(store);
+  std::vector<uint8_t> blocks;
+  tool.ReadTextBlocks(composite.data(), &blocks);
+  Record whole(part.GetRecord(), part.GetRecord() + kCompositeRecordCapacity);
+  if (!tool.WriteTextBlocks(whole.data(), &blocks)) return false;
+  whole.resize(figures::RecordByteSize(store, whole.data()));
+  out->push_back(std::move(whole));
   return true;
 }
 
@@ -96,32 +114,41 @@ int CCutByRectangleCommand::Execute(void*) {
     const int index = number + shift;
     Record record;
     if (!command_records::ReadWholeFigure(document, pageSet, page, index, &record)) return 0;
-    // Not built yet: waits for the cut of composites with their text
-    // blocks kept.
-    if (!CanCut(record.data()) || figures::RecordKindOf(record.data()) == FigureKind::Composite) {
+    if (!CanCut(record.data())) {
       KeepUncut(index);
       continue;
     }
-    // The figure is cut as the only child of a composite that carries its
-    // plane and display flags, which the pieces take when they come out.
+    if (!command_records::DropSpecialParameters(document, &record)) return 0;
+    const bool composite = figures::RecordKindOf(record.data()) == FigureKind::Composite;
+    // A composite is cut child by child and each part stays one composite;
+    // any other figure is cut as the only child of a composite that
+    // carries its plane and display flags, which the pieces take when they
+    // come out.
     CCompositeFigure source;
     CCompositeFigure inside;
     CCompositeFigure outside;
-    for (CCompositeFigure* composite : {&source, &inside, &outside}) {
-      composite->SetDocument(figures);
+    for (CCompositeFigure* part : {&source, &inside, &outside}) part->SetDocument(figures);
+    if (composite) {
+      if (!source.SetRecord(record.data())) return 0;
+    } else {
+      source.ResetRecord();
+      if (!source.AddChild(record.data(), 1, 0, 1)) return 0;
+      shared::PutU16LE(source.GetRecord() + figures::kPlaneAt,
+                       shared::ReadU16LE(record.data() + figures::kPlaneAt));
     }
-    source.ResetRecord();
-    if (!source.AddChild(record.data(), 1, 0, 1)) return 0;
-    shared::PutU16LE(source.GetRecord() + figures::kPlaneAt,
-                     shared::ReadU16LE(record.data() + figures::kPlaneAt));
     if (CutComposite(figures, &source, &inside, &outside, area, FigureSplitter::kBothSides) ==
         kCompositeCutFailed) {
       return 0;
     }
     std::vector<Record> insidePieces;
     std::vector<Record> outsidePieces;
-    if (!TakePiecesOut(document, inside, &insidePieces) ||
-        !TakePiecesOut(document, outside, &outsidePieces)) {
+    if (composite) {
+      if (!WholePart(document, record, inside, &insidePieces) ||
+          !WholePart(document, record, outside, &outsidePieces)) {
+        return 0;
+      }
+    } else if (!TakePiecesOut(document, inside, &insidePieces) ||
+               !TakePiecesOut(document, outside, &outsidePieces)) {
       return 0;
     }
     // A figure the rectangle does not reach stays as it is.

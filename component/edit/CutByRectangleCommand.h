@@ -6,10 +6,10 @@
 // the rectangle does not reach stays as it is.
 //
 // Lines, circles and arcs, point sets, polylines, free curves, Bezier
-// curves and fills are cut.
-// Not built yet: waits for the cut of composites with their text blocks
-// kept and for special figures losing their parameters first; a selected
-// composite stays as it is.
+// curves, fills and composites (not measure lines) are cut. A composite's
+// inside and outside parts each stay one composite with the blocks it
+// carried; a special figure loses its parameters first and is cut as what
+// it is made of.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,11 @@
 #include "edit/MoveEachFigureUndo.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
 #include "bwfdm/FdmStore.h"
+#include "edit/AlignFiguresCommand.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
 #include "interaction/Selection.h"
@@ -11,13 +13,32 @@
 #include "shell/DravDoc.h"
 #include "shell/FrameOleItems.h"
 
-bool CMoveEachFigureUndo::ReadCorners(CDravDoc* document, std::vector<FDMPOINT>& corners) {
+void CMoveEachFigureUndo::KeepRemovedFigure(int number, const std::vector<uint8_t>& record) {
+  auto at = std::lower_bound(removed_.begin(), removed_.end(), number,
+                             [](const Removed& r, int n) { return r.number < n; });
+  if (at != removed_.end() && at->number == number) {
+    at->record = record;
+    return;
+  }
+  removed_.insert(at, Removed{number, record});
+}
+
+bool CMoveEachFigureUndo::IsRemoved(int number) const {
+  return std::any_of(removed_.begin(), removed_.end(),
+                     [number](const Removed& r) { return r.number == number; });
+}
+
+bool CMoveEachFigureUndo::ReadCorners(CDravDoc* document, std::vector<FDMPOINT>& corners) const {
   const int count = GetStateCount(kBefore);
   corners.assign(static_cast<size_t>(count), FDMPOINT{});
   for (int i = count - 1; i >= 0; --i) {
+    const int number = GetFigureNumber(kBefore, i);
+    if (IsRemoved(number)) continue;
+    const auto below = std::count_if(removed_.begin(), removed_.end(),
+                                     [number](const Removed& r) { return r.number < number; });
     std::unique_ptr<CFigureObject> figure =
         document->LoadFigureObject(&document->GetPageSet(), GetStatePage(kBefore),
-                                   GetFigureNumber(kBefore, i), FDM_PART_WHOLE);
+                                   number - static_cast<int>(below), FDM_PART_WHOLE);
     FDMRECT bounds{};
     if (!figure || !figure->GetBoundsRect(&bounds, 1)) return false;
     corners[static_cast<size_t>(i)] = FDMPOINT{bounds.left, bounds.top};
@@ -38,16 +59,38 @@ int CMoveEachFigureUndo::Close(CDravDoc* document) {
   std::vector<FDMPOINT> corners;
   if (!ReadCorners(document, corners)) return 0;
   for (size_t i = 0; i < offsets_.size(); ++i) {
+    // A deleted figure comes back as it was stored, where it was.
+    if (IsRemoved(GetFigureNumber(kBefore, static_cast<int>(i)))) {
+      offsets_[i] = FDMPOINT{};
+      continue;
+    }
     offsets_[i].x -= corners[i].x;
     offsets_[i].y -= corners[i].y;
   }
   return 1;
 }
 
+int CMoveEachFigureUndo::Undo(CDravDoc* document, short* firstPage, FDMRECT* firstArea,
+                              short* secondPage, FDMRECT* secondArea) {
+  // In ascending order, so that each lands at its former number.
+  for (Removed& r : removed_) {
+    if (!document->InsertFigureTo(&document->GetPageSet(), GetStatePage(kBefore), r.number,
+                                  r.record.data())) {
+      return 0;
+    }
+  }
+  const int done = CSelectionUndo::Undo(document, firstPage, firstArea, secondPage, secondArea);
+  // The figures are on the page again; redo hands them over anew.
+  if (done) removed_.clear();
+  return done;
+}
+
 int CMoveEachFigureUndo::UndoChange(CDravDoc* document, CSelection* selection) {
   const shared::PageSetRecord& pageSet = selection->GetPageSet();
   for (int i = GetStateCount(kBefore) - 1; i >= 0; --i) {
     const int number = GetFigureNumber(kBefore, i);
+    const FDMPOINT offset = offsets_[static_cast<size_t>(i)];
+    if (offset.x == 0 && offset.y == 0) continue;
     std::unique_ptr<CFigureObject> figure =
         document->LoadFigureObject(&pageSet, selection->GetPage(), number, FDM_PART_WHOLE);
     if (!figure || !figure->Move(offsets_[static_cast<size_t>(i)]) ||
@@ -64,7 +107,18 @@ int CMoveEachFigureUndo::UndoChange(CDravDoc* document, CSelection* selection) {
   return 1;
 }
 
-int CMoveEachFigureUndo::RedoChange(CDravDoc*, CSelection*) {
-  // Not built yet: waits for the command that moves each figure.
-  return 0;
+int CMoveEachFigureUndo::RedoChange(CDravDoc* document, CSelection* selection) {
+  CAlignFiguresCommand command(document);
+  CAlignFiguresCommand::Parameters p;
+  p.mode = options_[0];
+  p.region = options_[1];
+  p.hmode = options_[2];
+  p.vmode = options_[3];
+  p.hpos = options_[4];
+  p.vpos = options_[5];
+  p.rectangle = rect_;
+  command.SetParameters(p);
+  command.ReplayFor(this);
+  if (!command.SetTarget(selection)) return 0;
+  return command.Run(nullptr, 1) == 1 ? 1 : 0;
 }

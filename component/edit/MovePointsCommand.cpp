@@ -5,6 +5,8 @@
 
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "edit/TwoPointUndo.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
@@ -25,6 +27,12 @@ CMovePointsCommand::CMovePointsCommand(CDravDoc* document, FDMPOINT start, FDMPO
 
 CMovePointsCommand::~CMovePointsCommand() = default;
 
+void CMovePointsCommand::BeginUndoGroup(void*) {
+  CUndoManager* undo = GetUndoManager();
+  if (OwnsUndoGroup() && undo)
+    undo->AddRecord(std::make_unique<CTwoPointUndo>(start_, offset_, copy_));
+}
+
 int CMovePointsCommand::TrackPoint(UINT, int32_t x, int32_t y, int) {
   const FDMPOINT offset{x - start_.x, y - start_.y};
   const bool changed = offset.x != offset_.x || offset.y != offset_.y;
@@ -38,8 +46,10 @@ int CMovePointsCommand::Execute(void* argument) {
   if (!SaveGradations()) return 0;
   if (!CRecordEditCommand::Execute(argument)) return 0;
   if (copy_ && !AppendCopies()) return 0;
-  // The points moved: the target's extents are read anew.
+  // The points moved: the target's extents are read anew, and the top-left
+  // corner of what it names now is the last input point.
   GetTarget()->InvalidateRegions();
+  GetDocument()->SetLastPoint(GetTarget()->GetDataRegionOrigin());
   return 1;
 }
 

@@ -39,6 +39,8 @@ class CMovePointsCommand : public CRecordEditCommand {
 
   int Execute(void* argument) override;
   int GetRedrawMode() override { return kRedrawBoth; }
+  // Opens the group with the head that moves the points again for redo.
+  void BeginUndoGroup(void* argument) override;
   int EditRecord(uint8_t* record, const PointRangeList& ranges) override;
   // Raises kInvalidFigureError for a figure moved off the work area.
   int AcceptFigure(CFigureObject* figure) override;

@@ -25,6 +25,18 @@ bool IsPasteFrameHead(const uint8_t* head) {
 
 }  // namespace
 
+namespace {
+
+bool HasSubSelections(const CSelection& selection) {
+  if (selection.HasPointSelection()) return true;
+  for (const auto& item : selection.Items()) {
+    if (item->GetChildCount() > 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int CSelectionUndo::CaptureSelection(CDravDoc* document, int state, int withFrames) {
   if (!document || !document->GetSelectionManager()) return 0;
   const CSelection* working =
@@ -38,7 +50,9 @@ int CSelectionUndo::CaptureSelection(CDravDoc* document, int state, int withFram
     states_[state].count = static_cast<int16_t>(copy.GetCount());
     states_[state].page = copy.GetPage();
     if (states_[state].count > 0) {
-      if (copy.GetCode() & kItemCopiesCode) {
+      // Selected points and children live in the items: without them a
+      // replayed point or child edit would find nothing to work on.
+      if ((copy.GetCode() & kItemCopiesCode) || HasSubSelections(copy)) {
         SaveItems(state, copy);
       } else {
         SaveNumbers(state, copy);

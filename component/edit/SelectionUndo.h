@@ -6,7 +6,7 @@
 // with state 0; redo does the opposite with RedoChange. A state keeps the
 // figure numbers in ascending order, or deep copies of the items when the
 // captured selection had selection code bit 0x80 (items with child items
-// and points).
+// and points) or holds selected points or child items.
 //
 // A record whose replayed command makes paste frames keeps frame links for
 // them: each names a frame's page and number and the OLE item it shows,

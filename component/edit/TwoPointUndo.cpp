@@ -15,13 +15,11 @@ int CTwoPointUndo::UndoChange(CDravDoc* document, CSelection* selection) {
 
 int CTwoPointUndo::RedoChange(CDravDoc* document, CSelection* selection) {
   if (newFigures_ == 0 && !SaveBefore(document)) return 0;
-  std::unique_ptr<CCategory48Command> command = MakeCommand(document);
-  command->SetTarget(selection);
-  return command->Run(nullptr, 1);
+  std::unique_ptr<CMovePointsCommand> command = MakeCommand(document);
+  if (!command->SetTarget(selection)) return 0;
+  return command->Run(nullptr, 1) == 1 ? 1 : 0;
 }
 
-std::unique_ptr<CCategory48Command> CTwoPointUndo::MakeCommand(CDravDoc* document) const {
-  auto command = std::make_unique<CCategory48Command>(document, first_, second_);
-  command->SetNewFigures(newFigures_);
-  return command;
+std::unique_ptr<CMovePointsCommand> CTwoPointUndo::MakeCommand(CDravDoc* document) const {
+  return std::make_unique<CMovePointsCommand>(document, first_, second_, newFigures_);
 }

@@ -1,7 +1,8 @@
-// The record of the two-point edit (category 48). With the new-figures
-// flag the command added figures, which undo deletes, and the figures it
+// The record of moving the selected points (category 48): the start point
+// and the offset of the move and its copy flag. With the copy flag the
+// command appended moved copies, which undo deletes, and the figures it
 // worked on stay as they were; otherwise the record keeps copies of the
-// figures before the change and undo puts them back. Redo runs the command
+// figures before the change and undo puts them back. Redo moves the points
 // again with both points and the flag.
 #pragma once
 
@@ -9,8 +10,8 @@
 #include <memory>
 
 #include "bwfdm/FdmTypes.h"
+#include "edit/MovePointsCommand.h"
 #include "edit/SavedFiguresUndo.h"
-#include "edit/TwoPointCommand.h"
 
 class CTwoPointUndo : public CSavedFiguresUndo {
  public:
@@ -24,7 +25,7 @@ class CTwoPointUndo : public CSavedFiguresUndo {
   int UndoChange(CDravDoc* document, CSelection* selection) override;
   // The figures are saved first unless the command adds new ones.
   int RedoChange(CDravDoc* document, CSelection* selection) override;
-  std::unique_ptr<CCategory48Command> MakeCommand(CDravDoc* document) const;
+  std::unique_ptr<CMovePointsCommand> MakeCommand(CDravDoc* document) const;
 
  private:
   static constexpr int32_t kNewFigures = 1;

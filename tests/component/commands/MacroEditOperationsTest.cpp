@@ -11,6 +11,7 @@
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "objectmodel/EditSetup.h"
+#include "shared/FigureKind.h"
 #include "text/TextFrameEditor.h"
 
 namespace {
@@ -392,6 +393,56 @@ TEST_F(MacroEditOperationsTest, Command180StoresTheDivisionBeforeItDivides) {
   EXPECT_EQ(Run(180, {int32_t{3}, none, int32_t{5}, int32_t{0}, int32_t{1}, int32_t{2}}),
             0x2020BE9u)
       << "the page holds one figure";
+}
+
+// Type 3 puts marks (method 2) or copies of a page figure (method 1) at the
+// division points of the selected line and stores the values it was given.
+TEST_F(MacroEditOperationsTest, Command180Type3PutsMarksOrCopiesAtTheDivisionPoints) {
+  // The division values the command stores are the program's.
+  struct Kept {
+    CEditSetup* s;
+    int32_t side = s->m_divideSideMark;
+    int16_t kind = s->m_divideMarkKind;
+    int16_t size = s->m_divideMarkSize;
+    int16_t copies = s->m_pathCopyCount;
+    int32_t copySide = s->m_pathCopySide;
+    int32_t pickup = s->m_pathCopyPickup;
+    ~Kept() {
+      s->m_pathCopyPickup = pickup;
+      s->m_divideSideMark = side;
+      s->m_divideMarkKind = kind;
+      s->m_divideMarkSize = size;
+      s->m_pathCopyCount = copies;
+      s->m_pathCopySide = copySide;
+    }
+  } kept{setup};
+  const MacroArgValue none;
+  DrawLine(middle, 400);
+  Select(0);
+  ASSERT_EQ(Run(180, {int32_t{3}, none, int32_t{4}, int32_t{1}, int32_t{2}, none, int32_t{3},
+                      int32_t{2}}),
+            0u);
+  EXPECT_EQ(setup->m_divideMode, 2);
+  EXPECT_EQ(setup->m_divideCount, 4);
+  EXPECT_EQ(setup->m_divideSideMark, 1);
+  EXPECT_EQ(setup->m_divideMarkKind, 3);
+  EXPECT_EQ(setup->m_divideMarkSize, 2);
+  ASSERT_EQ(FiguresOnPage(), 6) << "the line and five marks";
+  for (int i = 1; i < 6; ++i) {
+    const std::vector<uint8_t> mark = Figure(Page(), i);
+    EXPECT_EQ(figures::RecordKindOf(mark.data()), shared::FigureKind::Point) << i;
+    EXPECT_EQ(shared::ReadI32LE(mark.data() + 16), LineStartX(0) + 100 * (i - 1)) << i;
+  }
+  // One copy of figure 6 (a line of 100 drawn below) centred on the middle.
+  DrawLine({middle.x, middle.y + 1000}, 100);
+  Select(0);
+  setup->m_pathCopyPickup = 1;
+  ASSERT_EQ(Run(180, {int32_t{3}, none, int32_t{1}, int32_t{0}, int32_t{1}, int32_t{7}}), 0u);
+  EXPECT_EQ(setup->m_divideMode, 3);
+  EXPECT_EQ(setup->m_pathCopyCount, 1);
+  EXPECT_EQ(setup->m_pathCopyPickup, 0) << "the command has no picked reference point";
+  ASSERT_EQ(FiguresOnPage(), 8);
+  EXPECT_EQ(LineStartX(7), LineStartX(0) + 200 - 50);
 }
 
 TEST_F(MacroEditOperationsTest, SettingsCommandsStoreTheirArgumentsBeforeTheCommandRuns) {

@@ -6,6 +6,8 @@
 
 #include "EditCommandFixture.h"
 #include "edit/AlignFiguresCommand.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 
 namespace alignfigures {
@@ -116,7 +118,9 @@ TEST_F(AlignFiguresCommandTest, AVerticalReferenceLineAlignsAcrossButNotAlong) {
 }
 
 // Side by side from near the work area's right edge pushes the third
-// figure off the page.
+// figure in order off the page: figure 1, whose left edge is the largest.
+// The step's head (category 15) moves the others back and puts figure 1
+// back at its number; redo deletes it again without asking again.
 TEST_F(AlignFiguresCommandTest, AFigurePushedOffThePageIsDeletedOnlyWhenTheUserAgrees) {
   FDMRECT area{};
   doc->GetWorkArea(&area);
@@ -124,7 +128,7 @@ TEST_F(AlignFiguresCommandTest, AFigurePushedOffThePageIsDeletedOnlyWhenTheUserA
   for (const LONG answer : {6, 1}) {
     ClearPage();
     sink->Clear();
-    AppendBoxes({{kX, 100}, {kX + 200, 100}, {kX + 400, 100}});
+    AppendBoxes({{kX, 100}, {kX + 400, 100}, {kX + 200, 100}});
     const std::vector<Bytes> before = PageRecords(page);
     sink->answer = answer;
     ASSERT_EQ(Align(Horizontal(1, 4, reference)), 0u) << answer;
@@ -138,9 +142,35 @@ TEST_F(AlignFiguresCommandTest, AFigurePushedOffThePageIsDeletedOnlyWhenTheUserA
     EXPECT_EQ(LeftOf(0), area.right - 116);
     EXPECT_EQ(LeftOf(1), area.right - 16);
     EXPECT_EQ(Current(), (std::vector<int>{0, 1}));
+    const std::vector<Bytes> after = PageRecords(page);
+    ASSERT_NE(Manager()->GetActiveList()->GetUndoHead(), nullptr);
+    EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), 15);
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), before);
+    EXPECT_EQ(Current(), (std::vector<int>{0, 1, 2}));
+    sink->Clear();
+    Manager()->Redo();
+    EXPECT_EQ(PageRecords(page), after);
+    EXPECT_TRUE(edittest::InquiryMessages(*sink).empty()) << "the user agreed once";
     Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), before);
   }
+}
+
+// Undo, redo and undo again of an alignment that keeps every figure.
+TEST_F(AlignFiguresCommandTest, RedoAlignsAgainWithTheKeptParameters) {
+  AppendBoxes({{kX + 100, 20}, {kX + 50, 30}, {kX + 300, 40}});
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(Align(Horizontal(1, 1, FDMRECT{kX, kY, kX + 1000, kY + 500})), 0u);
+  const std::vector<Bytes> after = PageRecords(page);
+  for (int n = 0; n < 3; ++n) EXPECT_EQ(LeftOf(n), kX) << n;
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+  Manager()->Redo();
+  EXPECT_EQ(PageRecords(page), after);
+  EXPECT_EQ(Current(), (std::vector<int>{0, 1, 2}));
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
 }
 
 }  // namespace alignfigures

@@ -103,6 +103,18 @@ TEST_F(BezierHandleCommandTest, CurvePointsOnAStraightSegmentGiveHandlesOfAThird
   EXPECT_EQ(TypeOf(r, 1) >> 4, 3);
 }
 
+// The top-left corner of the edited figures' extent becomes the last input
+// point.
+TEST_F(BezierHandleCommandTest, TheEditedExtentsCornerIsTheLastInputPoint) {
+  SelectAnchors(Curve({{1000, 500}, {1300, 800}}), {0, 1});
+  doc->SetLastPoint({0, 0});
+  ASSERT_EQ(EC(6031), 0);
+  FDMPOINT last{};
+  doc->GetLastPoint(&last);
+  EXPECT_EQ(last.x, 1000);
+  EXPECT_EQ(last.y, 500);
+}
+
 TEST_F(BezierHandleCommandTest, StraighteningAnchorsTwoToFourStraightensOnlyTheirSegments) {
   std::vector<Handles> handles(5, Handles{{5, 5}, {-5, 5}});
   SelectAnchors(Curve({{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 0}, {500, 0}}, handles),

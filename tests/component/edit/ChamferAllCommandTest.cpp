@@ -4,12 +4,14 @@
 // in one step that undo takes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "EditCommandFixture.h"
 #include "edit/ChamferAllCommand.h"
 #include "figures/FigureRecord.h"
+#include "interaction/SelectionRecords.h"
 #include "shell/DravEvents.h"
 
 namespace chamferall {
@@ -82,6 +84,60 @@ TEST_F(ChamferAllCommandTest, AFigureWithoutVerticesFailsAndStays) {
   Append(figtest::Line(0, 0, 1000, 0));
   const std::vector<Bytes> before = PageRecords(page);
   EXPECT_EQ(ChamferAll(100), 0x2020BC2u);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+// Each child of a composite and the outline of a fill get their inner
+// vertices chamfered.
+TEST_F(ChamferAllCommandTest, EveryChildOfACompositeAndTheOutlineOfAFillAreChamfered) {
+  const Bytes angle = seltest::Polyline({{0, 0}, {1000, 0}, {1000, 1000}});
+  const Bytes other = seltest::Polyline({{0, 2000}, {1000, 2000}, {1000, 3000}});
+  const Points cutAngle{{0, 0}, {900, 0}, {1000, 100}, {1000, 1000}};
+  const Points cutOther{{0, 2000}, {900, 2000}, {1000, 2100}, {1000, 3000}};
+  const struct {
+    const char* name;
+    Bytes figure;
+    std::vector<Points> parts;
+  } cases[] = {
+      {"composite", seltest::Composite(doc->GetStore(), 0, {angle, other}), {cutAngle, cutOther}},
+      {"fill", figtest::FillOf(angle), {cutAngle}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPage();
+    Append(c.figure);
+    const std::vector<Bytes> before = PageRecords(page);
+    ASSERT_EQ(ChamferAll(100), 0u);
+    const Bytes r = RecordAt(0);
+    ASSERT_EQ(ContainerChildCount(r.data()), static_cast<int>(c.parts.size()));
+    for (size_t i = 0; i < c.parts.size(); ++i) {
+      std::vector<uint8_t> part;
+      ASSERT_TRUE(CopyContainerChild(doc->GetStore(), r.data(), static_cast<int>(i), &part));
+      EXPECT_EQ(XYs(part.data()), c.parts[i]) << i;
+    }
+    EXPECT_TRUE(ReportedErrors().empty());
+    EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), before);
+  }
+}
+
+// A closed square (its first point kept again as its last) is chamfered
+// at all four corners, the closing one included.
+TEST_F(ChamferAllCommandTest, AClosedPolylinesClosingVertexIsChamferedToo) {
+  Append(seltest::Polyline({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}, 1));
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(ChamferAll(100), 0u);
+  const Bytes r = RecordAt(0);
+  ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Polyline);
+  Points points = XYs(r.data());
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(points.front(), points.back()) << "still closed";
+  EXPECT_EQ(points.size(), 9u) << "eight chamfer points and the closing repeat";
+  EXPECT_EQ(std::count(points.begin(), points.end(), std::make_pair(0, 0)), 0)
+      << "the closing corner is cut";
+  EXPECT_TRUE(ReportedErrors().empty());
+  Manager()->Undo(0);
   EXPECT_EQ(PageRecords(page), before);
 }
 

@@ -102,11 +102,11 @@ TEST_F(ClippingTwoPointUndoTest, TwoPointUndoAndTheCommandItsRedoRuns) {
     EXPECT_EQ(PageRecords(page), before);
     EXPECT_EQ(Current(), (std::vector<int>{0, 2}));
     const auto command = head->MakeCommand(doc);
-    EXPECT_EQ(command->GetFirstPoint().x, 10);
-    EXPECT_EQ(command->GetFirstPoint().y, 20);
-    EXPECT_EQ(command->GetSecondPoint().x, 30);
-    EXPECT_EQ(command->GetSecondPoint().y, 40);
-    EXPECT_EQ(command->GetNewFigures(), newFigures);
+    EXPECT_EQ(command->GetStart().x, 10);
+    EXPECT_EQ(command->GetStart().y, 20);
+    EXPECT_EQ(command->GetOffset().x, 30);
+    EXPECT_EQ(command->GetOffset().y, 40);
+    EXPECT_EQ(command->GetCopy(), newFigures);
   }
 }
 

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "EditCommandFixture.h"
+#include "bwfdm/FdmGeometry.h"
 #include "edit/CutAtCrossingsCommand.h"
 #include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
+#include "interaction/SelectionRecords.h"
 
 namespace cutatcrossings {
 
@@ -110,6 +112,68 @@ TEST_F(CutAtCrossingsCommandTest, NothingCrossingRoundThePointOrAMeasureLineCuts
   EXPECT_EQ(Cut({kX + 500, kY}, 0, 0), 0x2020C2Cu);
   EXPECT_EQ(PageRecords(page), before);
   EXPECT_EQ(Manager()->GetHistoryCount(), 0);
+}
+
+// The selection names child 1 (the crossed line) of a composite of two
+// lines: the stretch is appended and selected, the composite keeps the
+// line's two outer pieces in its place and its group name.
+TEST_F(CutAtCrossingsCommandTest, ACompositesChildIsCutAndTheCompositeKeepsItsName) {
+  CCompositeFigure group;
+  group.SetDocument(doc);
+  const Bytes composite = seltest::Composite(
+      doc->GetStore(), 0,
+      {figtest::Line(kX, kY + 500, kX + 100, kY + 500), figtest::Line(kX, kY, kX + 1000, kY)});
+  ASSERT_TRUE(group.SetRecord(composite.data()));
+  const char name[16] = "fence";
+  ASSERT_NE(FdmSetFigureData(doc->GetStore(), group.GetRecord(), figures::kGroupNameKey, name,
+                             sizeof name),
+            0);
+  const uint8_t* r = group.GetRecord();
+  Append(Bytes(r, r + shared::ReadU16LE(r + figures::kLengthAt)));
+  Append(figtest::Line(kX + 300, kY - 100, kX + 300, kY + 100));
+  Append(figtest::Line(kX + 700, kY - 100, kX + 700, kY + 100));
+  const std::vector<Bytes> before = PageRecords(page);
+  for (const FDMPOINT at : {FDMPOINT{kX + 50, kY + 500}, FDMPOINT{kX + 500, kY}}) {
+    SelectCurrent({0});
+    ASSERT_NE(
+        selection->GetFirstItem(CSelectionManager::kCurrentSlot)->AddChild(at.y == kY ? 1 : 0, 0),
+        nullptr);
+    CCutAtCrossingsCommand command(doc, 0, 0);
+    command.SetPoint(at.x, at.y);
+    const uint32_t code = seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
+    if (at.y != kY) {
+      EXPECT_EQ(code, 0x2020C2Cu) << "nothing crosses child 0";
+      EXPECT_EQ(PageRecords(page), before);
+      continue;
+    }
+    ASSERT_EQ(code, 0u);
+  }
+  ASSERT_EQ(Count(), 4);
+  const Bytes rest = RecordAt(0);
+  ASSERT_EQ(figures::RecordKindOf(rest.data()), shared::FigureKind::Composite);
+  ASSERT_EQ(ContainerChildCount(rest.data()), 3);
+  const int32_t ends[][2] = {{kX, kX + 100}, {kX, kX + 300}, {kX + 700, kX + 1000}};
+  for (int i = 0; i < 3; ++i) {
+    std::vector<uint8_t> child;
+    ASSERT_TRUE(CopyContainerChild(doc->GetStore(), rest.data(), i, &child));
+    EXPECT_EQ(figtest::I32(child, figures::kLineFirstAt), ends[i][0]) << i;
+    EXPECT_EQ(figtest::I32(child, figures::kLineSecondAt), ends[i][1]) << i;
+  }
+  char kept[16] = {};
+  EXPECT_EQ(
+      FdmGetFigureData(doc->GetStore(), rest.data(), figures::kGroupNameKey, kept, sizeof kept),
+      16);
+  EXPECT_STREQ(kept, "fence");
+  const Bytes stretch = RecordAt(3);
+  ASSERT_EQ(figures::RecordKindOf(stretch.data()), shared::FigureKind::Line);
+  EXPECT_EQ(figtest::I32(stretch, figures::kLineFirstAt), kX + 300);
+  EXPECT_EQ(figtest::I32(stretch, figures::kLineSecondAt), kX + 700);
+  EXPECT_EQ(Current(), std::vector<int>{3});
+  const std::vector<Bytes> after = PageRecords(page);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+  Manager()->Redo();
+  EXPECT_EQ(PageRecords(page), after);
 }
 
 }  // namespace cutatcrossings

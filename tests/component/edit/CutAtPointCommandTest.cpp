@@ -11,7 +11,10 @@
 #include "edit/CutAtPointCommand.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
+#include "interaction/SelectionRecords.h"
 
 namespace cutatpoint {
 
@@ -205,6 +208,77 @@ TEST_F(CutAtPointCommandTest, AClosedBezierCurveBecomesOneOpenCurveFromThePoint)
             (std::vector<std::pair<int32_t, int32_t>>{
                 {1000, 400}, {1000, 1000}, {0, 1000}, {0, 0}, {1000, 0}, {1000, 400}}));
   ExpectOneStepBackTo(before);
+}
+
+// The selection names the middle child (a line) of a composite of three:
+// the composite keeps four children, the line's two pieces in its place.
+TEST_F(CutAtPointCommandTest, ACompositesChildIsCutInPlace) {
+  const Bytes left = figtest::Line(kX, kY + 200, kX + 50, kY + 200);
+  const Bytes middle = figtest::Line(kX, kY, kX + 100, kY);
+  const Bytes right = figtest::Line(kX + 200, kY, kX + 300, kY);
+  Append(seltest::Composite(doc->GetStore(), 0, {left, middle, right}));
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({0});
+  CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(item->AddChild(1, 0), nullptr);
+  CCutAtPointCommand command(doc);
+  command.SetPoints(kX + 40, kY, kX + 40, kY);
+  ASSERT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }), 0u);
+  ASSERT_EQ(Count(), 1);
+  const Bytes r = RecordAt(0);
+  ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Composite);
+  ASSERT_EQ(ContainerChildCount(r.data()), 4);
+  const std::pair<int32_t, int32_t> starts[] = {
+      {kX, kY + 200}, {kX, kY}, {kX + 40, kY}, {kX + 200, kY}};
+  const int32_t ends[] = {kX + 50, kX + 40, kX + 100, kX + 300};
+  for (int i = 0; i < 4; ++i) {
+    std::vector<uint8_t> child;
+    ASSERT_TRUE(CopyContainerChild(doc->GetStore(), r.data(), i, &child));
+    ASSERT_EQ(figures::RecordKindOf(child.data()), shared::FigureKind::Line) << i;
+    EXPECT_EQ(figtest::I32(child, figures::kLineFirstAt), starts[i].first) << i;
+    EXPECT_EQ(figtest::I32(child, figures::kLineFirstAt + 4), starts[i].second) << i;
+    EXPECT_EQ(figtest::I32(child, figures::kLineSecondAt), ends[i]) << i;
+  }
+  EXPECT_EQ(Current(), std::vector<int>{0});
+  ExpectOneStepBackTo(before);
+}
+
+// A special figure made of one polyline loses its parameters and is cut
+// as that polyline.
+TEST_F(CutAtPointCommandTest, ASpecialFigureIsCutAsTheFigureItIsMadeOf) {
+  CCompositeFigure special;
+  special.SetDocument(doc);
+  const Bytes group =
+      seltest::Composite(doc->GetStore(), figures::kSpecialFigure,
+                         {figtest::Polyline({{kX, kY}, {kX + 100, kY}, {kX + 100, kY + 100}})});
+  ASSERT_TRUE(special.SetRecord(group.data()));
+  uint8_t parameters[16] = {};
+  shared::PutU16LE(parameters, 7);
+  ASSERT_NE(FdmSetFigureData(doc->GetStore(), special.GetRecord(), figures::kParametersKey,
+                             parameters, sizeof parameters),
+            0);
+  ASSERT_TRUE(special.IsSpecialFigure());
+  const uint16_t length = shared::ReadU16LE(special.GetRecord() + figures::kLengthAt);
+  Append(Bytes(special.GetRecord(), special.GetRecord() + length));
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(Cut({kX + 100, kY}), 0u);
+  ASSERT_EQ(Count(), 2);
+  EXPECT_EQ(RecordAt(0), figtest::Line(kX, kY, kX + 100, kY));
+  EXPECT_EQ(RecordAt(1), figtest::Line(kX + 100, kY, kX + 100, kY + 100));
+  ExpectOneStepBackTo(before);
+}
+
+TEST_F(CutAtPointCommandTest, AMeasureLineIsNotCut) {
+  Append(seltest::Composite(doc->GetStore(), figures::kMeasureLine,
+                            {figtest::Line(kX, kY, kX + 100, kY)}));
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({0});
+  ASSERT_NE(selection->GetFirstItem(CSelectionManager::kCurrentSlot)->AddChild(0, 0), nullptr);
+  CCutAtPointCommand command(doc);
+  command.SetPoints(kX + 40, kY, kX + 40, kY);
+  EXPECT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }), 0x2020BC2u);
+  EXPECT_EQ(PageRecords(page), before);
 }
 
 }  // namespace cutatpoint

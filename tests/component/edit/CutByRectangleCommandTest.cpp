@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "EditCommandFixture.h"
+#include "bwfdm/FdmGeometry.h"
 #include "edit/CutByRectangleCommand.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
+#include "interaction/SelectionRecords.h"
 
 namespace cutbyrectangle {
 
@@ -103,6 +107,55 @@ TEST_F(CutByRectangleCommandTest, APolylineThroughTheRectangleLeavesItsPiecesOnB
   EXPECT_EQ(inside, (std::vector<std::pair<int32_t, int32_t>>{
                         {kX + 200, kY}, {kX + 400, kY}, {kX + 400, kY + 150}}));
   EXPECT_EQ(Current(), std::vector<int>{2});
+}
+
+// A named composite of a crossing line and a line outside the rectangle:
+// the inside part (the line's middle) is appended as a composite of its
+// own, the outside part takes the composite's place; both keep the name.
+TEST_F(CutByRectangleCommandTest, ACompositeIsCutIntoTwoCompositesThatKeepItsBlocks) {
+  CCompositeFigure group;
+  group.SetDocument(doc);
+  const Bytes composite = seltest::Composite(
+      doc->GetStore(), 0,
+      {figtest::Line(kX, kY, kX + 1000, kY), figtest::Line(kX, kY + 500, kX + 1000, kY + 500)});
+  ASSERT_TRUE(group.SetRecord(composite.data()));
+  const char name[16] = "fence";
+  ASSERT_NE(FdmSetFigureData(doc->GetStore(), group.GetRecord(), figures::kGroupNameKey, name,
+                             sizeof name),
+            0);
+  const uint8_t* r = group.GetRecord();
+  Append(Bytes(r, r + shared::ReadU16LE(r + figures::kLengthAt)));
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(Cut({0}, 0, 0), 0u);
+  ASSERT_EQ(Count(), 2);
+  const struct {
+    int figure;
+    std::vector<std::pair<int32_t, int32_t>> lines;
+  } parts[] = {{0, {{kX, kX + 200}, {kX + 600, kX + 1000}, {kX, kX + 1000}}},
+               {1, {{kX + 200, kX + 600}}}};
+  for (const auto& part : parts) {
+    SCOPED_TRACE(part.figure);
+    const Bytes record = RecordAt(part.figure);
+    ASSERT_EQ(figures::RecordKindOf(record.data()), shared::FigureKind::Composite);
+    ASSERT_EQ(ContainerChildCount(record.data()), static_cast<int>(part.lines.size()));
+    for (size_t i = 0; i < part.lines.size(); ++i) {
+      std::vector<uint8_t> child;
+      ASSERT_TRUE(CopyContainerChild(doc->GetStore(), record.data(), static_cast<int>(i), &child));
+      EXPECT_EQ(figtest::I32(child, figures::kLineFirstAt), part.lines[i].first) << i;
+      EXPECT_EQ(figtest::I32(child, figures::kLineSecondAt), part.lines[i].second) << i;
+    }
+    char kept[16] = {};
+    EXPECT_EQ(
+        FdmGetFigureData(doc->GetStore(), record.data(), figures::kGroupNameKey, kept, sizeof kept),
+        16);
+    EXPECT_STREQ(kept, "fence");
+  }
+  EXPECT_EQ(Current(), std::vector<int>{1});
+  const std::vector<Bytes> after = PageRecords(page);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+  Manager()->Redo();
+  EXPECT_EQ(PageRecords(page), after);
 }
 
 }  // namespace cutbyrectangle

@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "EditCommandFixture.h"
+#include "bwfdm/FdmGeometry.h"
 #include "edit/DivideFigureCommand.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
+#include "shared/FigureKind.h"
 
 namespace dividefigure {
 
 using edittest::Bytes;
+using shared::FigureKind;
 
 constexpr int32_t kX = -15000;
 constexpr int32_t kY = -15000;
@@ -154,6 +157,170 @@ TEST_F(DivideFigureCommandTest, AnArcOfThreeDegreesOrLessIsNotDivided) {
     EXPECT_EQ(AnglesOf(RecordAt(0)).second, AnglesOf(RecordAt(1)).first);
     EXPECT_EQ(AnglesOf(RecordAt(1)).second, 193);
   }
+}
+
+std::vector<FDMPOINT> EndsOf(const Bytes& r) {
+  const FigureKind kind = figures::RecordKindOf(r.data());
+  if (kind == FigureKind::Line) {
+    return {figures::ReadRecordPoint(r.data() + figures::kLineFirstAt),
+            figures::ReadRecordPoint(r.data() + figures::kLineSecondAt)};
+  }
+  const std::vector<FDMPOINT> p = figtest::PointsOf(r.data());
+  return {p.front(), p.back()};
+}
+int32_t PathLength(const Bytes& r) {
+  if (figures::RecordKindOf(r.data()) == FigureKind::Line) {
+    const std::vector<FDMPOINT> e = EndsOf(r);
+    return FdmVectorLength(e[1].x - e[0].x, e[1].y - e[0].y);
+  }
+  const std::vector<FDMPOINT> p = figtest::PointsOf(r.data());
+  int32_t length = 0;
+  for (size_t i = 1; i < p.size(); ++i) {
+    length += FdmVectorLength(p[i].x - p[i - 1].x, p[i].y - p[i - 1].y);
+  }
+  return length;
+}
+bool Same(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
+
+TEST(DividePathTest, PointsLieAtEqualLengthsAlongThePath) {
+  // An L of 300 + 300: into 3 parts of 200, the second point on the corner's
+  // far side.
+  const std::vector<FDMPOINT> points =
+      CDivideFigureCommand::DividePath({{0, 0}, {300, 0}, {300, 300}}, 3);
+  const std::vector<FDMPOINT> expected{{0, 0}, {200, 0}, {300, 100}, {300, 300}};
+  ASSERT_EQ(points.size(), expected.size());
+  for (size_t i = 0; i < points.size(); ++i) EXPECT_TRUE(Same(points[i], expected[i])) << i;
+  EXPECT_TRUE(CDivideFigureCommand::DividePath({{0, 0}, {7, 0}}, 2).empty());
+  EXPECT_EQ(CDivideFigureCommand::DividePath({{0, 0}, {8, 0}}, 2).size(), 3u);
+}
+
+// 53 units into 13 parts: the base is 4 and one unit is left over. Adding
+// that unit to every odd part would pass the path's end before the last
+// part, so that the last points fell on the end; each part must keep its
+// length.
+TEST(DividePathTest, TheRemainderNeverRunsThePointsPastTheEnd) {
+  const std::vector<FDMPOINT> points = CDivideFigureCommand::DividePath({{0, 0}, {53, 0}}, 13);
+  ASSERT_EQ(points.size(), 14u);
+  for (size_t i = 1; i < points.size(); ++i) {
+    const int32_t step = points[i].x - points[i - 1].x;
+    EXPECT_GE(step, 4) << "part " << i - 1;
+    EXPECT_LE(step, 5) << "part " << i - 1;
+  }
+}
+
+TEST_F(DivideFigureCommandTest, APolylineBecomesPiecesMeetingAtTheDivisionPoints) {
+  Append(figtest::Polyline({{kX, kY}, {kX + 300, kY}, {kX + 300, kY + 300}}));
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(Divide(3), 0u);
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(RecordAt(0), figtest::Line(kX, kY, kX + 200, kY)) << "two points become a line";
+  EXPECT_EQ(RecordAt(1), figtest::Polyline({{kX + 200, kY}, {kX + 300, kY}, {kX + 300, kY + 100}}));
+  EXPECT_EQ(RecordAt(2), figtest::Line(kX + 300, kY + 100, kX + 300, kY + 300));
+  EXPECT_EQ(Current(), (std::vector<int>{0, 1, 2}));
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+TEST_F(DivideFigureCommandTest, AFillOfOneOutlineIsDividedAlongItOnTheFillsPlane) {
+  Bytes outline = figtest::Polyline({{kX, kY}, {kX + 400, kY}, {kX + 400, kY + 400}}, 0);
+  Bytes fill = figtest::FillOf(outline);
+  fill[figures::kPlaneAt] = 3;
+  Append(fill);
+  ASSERT_EQ(Divide(2), 0u);
+  ASSERT_EQ(Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const Bytes r = RecordAt(i);
+    EXPECT_EQ(r[figures::kPlaneAt], 3) << i;
+    EXPECT_EQ(PathLength(r), 400) << i;
+  }
+  EXPECT_TRUE(Same(EndsOf(RecordAt(0))[1], FDMPOINT{kX + 400, kY}));
+}
+
+TEST_F(DivideFigureCommandTest, AFillOfTwoOutlinesIsRefused) {
+  Append(seltest::FillOfOutlines(
+      {figtest::Ellipse(kX, kY, 1000, 1000), figtest::Ellipse(kX, kY, 500, 500)}));
+  const std::vector<Bytes> before = PageRecords(page);
+  EXPECT_EQ(Divide(2), 0x2020BC2u);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+TEST_F(DivideFigureCommandTest, AClosedPolylineOpensAtTheStartPointFirst) {
+  // A closed polyline keeps its first point again as its last.
+  Append(figtest::Polyline(
+      {{kX, kY}, {kX + 400, kY}, {kX + 400, kY + 400}, {kX, kY + 400}, {kX, kY}}, 0x0400));
+  SelectCurrent({0});
+  const FDMPOINT start{kX + 200, kY};
+  CDivideFigureCommand command(doc, 2, 1, &start);
+  ASSERT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }), 0u);
+  ASSERT_EQ(Count(), 2);
+  EXPECT_TRUE(Same(EndsOf(RecordAt(0))[0], start));
+  EXPECT_TRUE(Same(EndsOf(RecordAt(0))[1], (FDMPOINT{kX + 200, kY + 400})));
+  EXPECT_TRUE(Same(EndsOf(RecordAt(1))[1], start));
+  EXPECT_EQ(PathLength(RecordAt(0)), 800);
+  EXPECT_EQ(PathLength(RecordAt(1)), 800);
+}
+
+TEST_F(DivideFigureCommandTest, AnEllipseIsDividedIntoArcsOfEqualOutlineLength) {
+  Append(figtest::Ellipse(kX, kY, 2000, 1000));
+  const Bytes whole = RecordAt(0);
+  ASSERT_EQ(Divide(4), 0u);
+  ASSERT_EQ(Count(), 4);
+  int previousEnd = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::pair<int, int> angles = AnglesOf(RecordAt(i));
+    EXPECT_EQ(angles.first, previousEnd) << "pieces meet, piece " << i;
+    EXPECT_GT(angles.second, angles.first) << i;
+    previousEnd = angles.second;
+  }
+  EXPECT_EQ(previousEnd, 23040);
+  // By symmetry the quarters of equal length end on the axes.
+  EXPECT_NEAR(AnglesOf(RecordAt(0)).second, 5760, 64);
+  EXPECT_NEAR(AnglesOf(RecordAt(1)).second, 11520, 64);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), std::vector<Bytes>{whole});
+}
+
+TEST_F(DivideFigureCommandTest, ABezierCurveIsDividedIntoCurvesOfEqualLength) {
+  // A straight curve of two segments (handles on the chord), 600 long.
+  // 24 bytes per anchor and 2 more: the head, the count, three anchors and
+  // two relative handles per segment.
+  Bytes curve = figtest::Raw(9, 24 * 3 + 2);
+  shared::PutU16LE(curve.data() + figures::kCountAt, 3);
+  const FDMPOINT anchors[] = {{kX, kY}, {kX + 300, kY}, {kX + 600, kY}};
+  for (int i = 0; i < 3; ++i) figures::PutRecordPoint(curve.data() + 18 + 8 * i, anchors[i]);
+  const FDMPOINT handles[] = {{100, 0}, {-100, 0}, {100, 0}, {-100, 0}};
+  for (int i = 0; i < 4; ++i) figures::PutRecordPoint(curve.data() + 42 + 8 * i, handles[i]);
+  Append(curve);
+  ASSERT_EQ(Divide(3), 0u);
+  ASSERT_EQ(Count(), 3);
+  const int32_t ends[] = {kX + 200, kX + 400, kX + 600};
+  int32_t from = kX;
+  for (int i = 0; i < 3; ++i) {
+    const Bytes r = RecordAt(i);
+    EXPECT_EQ(figures::RecordKindOf(r.data()), FigureKind::Bezier) << i;
+    const std::vector<FDMPOINT> p = figtest::PointsOf(r.data());
+    EXPECT_NEAR(p.front().x, from, 2) << i;
+    EXPECT_NEAR(p.back().x, ends[i], 2) << i;
+    from = p.back().x;
+  }
+}
+
+// The store keeps no such arc, so the division is asked directly.
+TEST_F(DivideFigureCommandTest, AnArcWhoseExtentTheStoreCannotHoldIsNotDivided) {
+  Bytes arc = figtest::Ellipse(2147483000, 0, 1000, 1000);
+  EXPECT_TRUE(CDivideFigureCommand::DivideArc(doc->FigureStore(), arc.data(), 2).empty());
+  Bytes inside = figtest::Ellipse(0, 0, 1000, 1000);
+  EXPECT_EQ(CDivideFigureCommand::DivideArc(doc->FigureStore(), inside.data(), 2).size(), 3u);
+}
+
+TEST_F(DivideFigureCommandTest, PiecesThatWouldOverfillThePageAreRefused) {
+  const Bytes line = figtest::Line(kX, kY, kX + 400, kY);
+  for (int n = 0; n < 29999; ++n) Append(line);
+  // 29999 + 3 pieces pass 30001; 29999 + 2 do not.
+  EXPECT_EQ(Divide(3), 0x2020CAAu);
+  EXPECT_EQ(Count(), 29999);
+  EXPECT_EQ(Divide(2), 0u);
+  EXPECT_EQ(Count(), 30000);
 }
 
 }  // namespace dividefigure

@@ -7,6 +7,8 @@
 #include "EditCommandFixture.h"
 #include "bwfdm/FdmGeometry.h"
 #include "edit/MovePointsCommand.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
@@ -59,6 +61,19 @@ TEST_F(MovePointsCommandTest, TheSelectedPointMovesByTheTrackedOffsetInOneStep) 
   EXPECT_EQ(RecordAt(0), before);
 }
 
+// The top-left corner of the moved figures' extent becomes the last input
+// point.
+TEST_F(MovePointsCommandTest, TheMovedExtentsCornerIsTheLastInputPoint) {
+  Append(L(100, 100, 500, 100));
+  SelectPoints(0, {0});
+  doc->SetLastPoint({0, 0});
+  ASSERT_EQ(Move({-40, -30}), 1);
+  FDMPOINT last{};
+  doc->GetLastPoint(&last);
+  EXPECT_EQ(last.x, kX + 60);
+  EXPECT_EQ(last.y, kY + 70);
+}
+
 TEST_F(MovePointsCommandTest, WithTheCopyFlagTheSourceStaysAndTheSelectionNamesTheCopy) {
   Append(L(0, 0, 500, 0));
   Append(L(0, 100, 500, 100));
@@ -68,6 +83,31 @@ TEST_F(MovePointsCommandTest, WithTheCopyFlagTheSourceStaysAndTheSelectionNamesT
   EXPECT_EQ(RecordAt(0), L(0, 0, 500, 0));
   EXPECT_EQ(RecordAt(2), L(0, 0, 540, 30));
   EXPECT_EQ(Current(), std::vector<int>{2});
+}
+
+// The move's own head (category 48) keeps the start point, the offset and
+// the copy flag: undo gives the figures back, redo moves the points again.
+TEST_F(MovePointsCommandTest, UndoAndRedoOfAMoveInPlaceAndOfACopy) {
+  for (int32_t copy : {0, 1}) {
+    SCOPED_TRACE(copy);
+    ClearPage();
+    Append(L(0, 0, 500, 0));
+    Append(L(0, 100, 500, 100));
+    const std::vector<Bytes> before = PageRecords(page);
+    SelectPoints(0, {1});
+    ASSERT_EQ(Move({40, 30}, copy), 1);
+    const std::vector<Bytes> after = PageRecords(page);
+    ASSERT_NE(Manager()->GetActiveList()->GetUndoHead(), nullptr);
+    EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), 48);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(EC(2031), 0);
+      EXPECT_EQ(PageRecords(page), before);
+      EXPECT_EQ(Current(), std::vector<int>{0});
+      ASSERT_EQ(EC(2032), 0);
+      EXPECT_EQ(PageRecords(page), after);
+      EXPECT_EQ(Current(), std::vector<int>{copy ? 2 : 0});
+    }
+  }
 }
 
 TEST_F(MovePointsCommandTest, AFigureMovedOffTheWorkAreaIsRefusedAndStays) {
