@@ -154,11 +154,16 @@ bool CDropTargetHelper::Drop(IDataObject* data, CEditPane* pane, POINT point, co
   }
   if (!acceptable || !pane) return false;
   if (figures) {
-    CDropCommand command(document_, dropPages_, static_cast<int16_t>(page_), point, figuresCentre_);
-    // A drop of the document's own drag keeps the dragged selection, which
+    CDropCommand command(document_, pane, dropPages_, static_cast<int16_t>(page_), point,
+                         figuresCentre_);
+    // The command runs on the pane dropped on, which need not be the
+    // document's active one (a window the user has not clicked into). A
+    // drop of the document's own drag keeps the dragged selection, which
     // the drag removes for a move; any other drop selects what it placed.
-    if (selfDrag_) return selection_->ExecuteCommandOnContext(command, pane) == 1;
-    return selection_->ExecuteCreateCommand(command, 1, 0) == 1;
+    if (!selfDrag_) selection_->HideSelection();
+    const int ran = selection_->ExecuteCommandOnContext(command, pane);
+    if (ran == 1 && !selfDrag_) selection_->CommitWorkingSelection(1, 1);
+    return ran == 1;
   }
   CDravItemContainer* items = document_->GetItemContainer();
   if (!items) return false;

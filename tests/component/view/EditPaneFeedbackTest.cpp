@@ -211,6 +211,25 @@ TEST_F(EditPaneFeedbackTest, DroppedFiguresArriveCentredOnTheDropPointInOneUndoG
   EXPECT_EQ(doc->GetFigureCount(page), before);
 }
 
+// A drop onto a document window the user has not clicked into: the
+// document has no active view, and the figures land on the pane dropped on.
+TEST_F(EditPaneFeedbackTest, FiguresDroppedOnADocumentWithoutAnActiveViewArriveOnThatPane) {
+  IDataObject* figures = OfferingFigures(
+      DropElement({figtest::Line(-1000, -1000, 600, -1000), figtest::Line(0, 0, 400, 0)}));
+  state_.AtEnd([this] { doc->SetActiveView(view); });
+  doc->SetActiveView(nullptr);
+  const int page = pane->GetCurrentPage();
+  const int before = doc->GetFigureCount(page);
+  const POINT at = ScreenOnPage();
+  ASSERT_EQ(pane->DragEnter(figures, 0, at), static_cast<DWORD>(DROPEFFECT_MOVE));
+  ASSERT_EQ(pane->DragOver(0, at), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(pane->Drop(figures, 0, at), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(doc->GetFigureCount(page), before + 2);
+  EXPECT_EQ(doc->GetSelectionManager()->GetSelectionCount(CSelectionManager::kCurrentSlot), 2);
+  doc->GetUndoManager()->Undo(0);
+  EXPECT_EQ(doc->GetFigureCount(page), before);
+}
+
 // Native figures from another program whose records do not fit their bytes
 // or the kind limits are refused whole: no effect, nothing dropped.
 TEST_F(EditPaneFeedbackTest, AMalformedFigureDropIsRefusedWhole) {
