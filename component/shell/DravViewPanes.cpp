@@ -228,8 +228,7 @@ BOOL CDravView::ActivatePaneAt(POINT screenPoint) {
   // view window (the pane's tracking passes it on): there the drag leaves
   // the view, which scrolling would never let it do.
   const RECT viewClient = ScreenClientRectOf(m_hWnd);
-  const bool leavesView =
-      mode->AllowsOutsidePage() == 1 && !PtInRect(&viewClient, screenPoint);
+  const bool leavesView = mode->AllowsOutsidePage() == 1 && !PtInRect(&viewClient, screenPoint);
   if (document->GetApp()->Settings().autoScroll != 0 && modeScrolls && !leavesView &&
       layout_ == kLayoutNormal && StartAutoScroll(screenPoint, kDravViewPanesOutsideKind)) {
     return FALSE;

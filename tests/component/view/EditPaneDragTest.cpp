@@ -132,9 +132,9 @@ TEST_F(EditPaneDragTest, ADragThatLeavesTheViewCarriesTheFiguresOutAndLeavesTheP
   wc.lpfnWndProc = PlainWindowProc;
   wc.lpszClassName = u"BwPaneDragOutWindow";
   RegisterClassExW(&wc);
-  HWND outside = CreateWindowExW(0, u"BwPaneDragOutWindow", u"", WS_POPUP | WS_VISIBLE,
-                                 viewFrame.right + 40, viewFrame.top, 100, 100, nullptr, nullptr,
-                                 nullptr, nullptr);
+  HWND outside =
+      CreateWindowExW(0, u"BwPaneDragOutWindow", u"", WS_POPUP | WS_VISIBLE, viewFrame.right + 40,
+                      viewFrame.top, 100, 100, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(outside, nullptr);
   // The registration holds the target until the window is revoked.
   auto counting = std::make_shared<CountingTarget>();
