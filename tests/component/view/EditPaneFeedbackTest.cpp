@@ -2,20 +2,24 @@
 // method's state across the view's focus, and the hover palette.
 #include <gtest/gtest.h>
 
-#include "shell/DravView.h"
-#include "interaction/DropTargetHelper.h"
+#include "OleItemFixture.h"
 #include "PaneFixture.h"
 #include "RecordBuilders.h"
-#include "interaction/SelectionManager.h"
 #include "com/DragDrop.h"
+#include "com/Moniker.h"
 #include "com/Storage.h"
+#include "edit/UndoManager.h"
+#include "geometry/RectGeometry.h"
+#include "interaction/DropTargetHelper.h"
+#include "interaction/SelectionManager.h"
+#include "shared/ByteOrder.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravView.h"
+#include "shell/OleItems.h"
 #include "win/Input.h"
 #include "win/Timer.h"
 #include "zemalib/Zema.h"
 #include "zidu/OleDataSource.h"
-#include "edit/UndoManager.h"
-#include "geometry/RectGeometry.h"
-#include "shared/ByteOrder.h"
 
 namespace {
 
@@ -292,6 +296,58 @@ TEST_F(EditPaneFeedbackTest, ADropOutsideThePaneOnlyBeeps) {
             static_cast<DWORD>(DROPEFFECT_NONE));
   EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
   EXPECT_EQ(doc->GetFigureCount(page), before);
+}
+
+// Ctrl and Shift over an object that can be linked drop a link to its
+// source; Ctrl alone embeds it.
+TEST_F(EditPaneFeedbackTest, ACtrlShiftDropOfALinkableObjectInsertsALink) {
+  DWORD cookie = 0;
+  ASSERT_EQ(S_OK, RegisterStandInEmbedServer(&cookie));
+  state_.AtEnd([cookie] { CoRevokeClassObject(cookie); });
+  const std::u16string file = ole_item_test::WriteObjectFile("drop-link-source.stg", "dropped");
+  auto* source = new COleDataSource;
+  sources_.push_back(source);
+  {
+    const auto format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"Embed Source"));
+    FORMATETC etc{format, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTORAGE};
+    STGMEDIUM m{};
+    m.tymed = TYMED_ISTORAGE;
+    ASSERT_EQ(S_OK, StgOpenStorage(file.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE,
+                                   nullptr, 0, &m.pstg));
+    source->CacheData(format, &m, &etc);
+  }
+  {
+    const auto format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"Link Source"));
+    FORMATETC etc{format, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTREAM};
+    STGMEDIUM m{};
+    m.tymed = TYMED_ISTREAM;
+    ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &m.pstm));
+    IMoniker* moniker = nullptr;
+    ASSERT_EQ(S_OK, CreateFileMoniker(file.c_str(), &moniker));
+    ASSERT_EQ(S_OK, OleSaveToStream(moniker, m.pstm));
+    moniker->Release();
+    source->CacheData(format, &m, &etc);
+  }
+  auto* data = static_cast<IDataObject*>(source->GetInterface(&IID_IDataObject));
+  CDravItemContainer* items = doc->GetItemContainer();
+  const struct {
+    DWORD keys;
+    DWORD effect;
+    int32_t kind;
+  } cases[] = {
+      {MK_CONTROL | MK_SHIFT, DROPEFFECT_LINK, OleItemKindLink},
+      {MK_CONTROL, DROPEFFECT_COPY, OleItemKindEmbed},
+  };
+  const POINT at = ScreenOnPage();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "keys " << c.keys);
+    const size_t before = items->GetItemCount();
+    ASSERT_EQ(pane->DragEnter(data, c.keys, at), c.effect);
+    ASSERT_EQ(pane->DragOver(c.keys, at), c.effect);
+    EXPECT_EQ(pane->Drop(data, c.keys, at), c.effect);
+    ASSERT_EQ(items->GetItemCount(), before + 1);
+    EXPECT_EQ(GetOleItemKind(items->GetItemList().back()), c.kind);
+  }
 }
 
 // What the pane shows at a document point, as its window holds it.
