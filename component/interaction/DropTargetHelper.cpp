@@ -62,6 +62,16 @@ CDropTargetHelper::~CDropTargetHelper() {
   if (hasDropPages_ && document_) document_->FreePageSet(&dropPages_);
 }
 
+void CDropTargetHelper::BeginSelfDrag() {
+  selfDrag_ = true;
+  if (document_) document_->PostUpdateCode(kSelfDragCode);
+}
+
+void CDropTargetHelper::EndSelfDrag() {
+  selfDrag_ = false;
+  if (document_) document_->CancelUpdateCode(kSelfDragCode);
+}
+
 bool CDropTargetHelper::AllowsLink(IDataObject* data) const {
   if (!data || !document_ || !TheDravApp().RegisterClipboardFormats()) return false;
   COleDataObject wrapper;
@@ -202,6 +212,9 @@ bool CDropTargetHelper::Drop(IDataObject* data, CEditPane* pane, DWORD keyState,
     if (ran == 1 && !selfDrag_) selection_->CommitWorkingSelection(1, 1);
     return ran == 1;
   }
+  // Not built yet: waits for the frame paste, which puts the object's frame
+  // centred where its rectangle was (the point moved from the grab point
+  // to the object's centre), and for the text-frame editor's text drop.
   CDravItemContainer* items = document_->GetItemContainer();
   if (!items) return false;
   COleDataObject wrapper;

@@ -20,12 +20,14 @@
 // when Ctrl and Shift ask for a link. A drop outside the pane's visible
 // rectangle only beeps.
 //
-// Not built yet: waits for the text-frame editor's text drop (text is taken
-// as an object meanwhile) and for the paste command's frame paste, which
-// places a dropped object's frame centred where its rectangle was (the
-// item is inserted without a frame meanwhile).
+// Not built yet: waits for the text-frame editor's hit test of a frame and
+// its insertion of dropped text at a point (text is taken as an object
+// meanwhile, also over a frame), and for the paste command's frame paste,
+// which places a dropped object's frame centred where its rectangle was
+// (the item is inserted without a frame meanwhile).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "shared/PageSetRecord.h"
@@ -52,9 +54,12 @@ class CDropTargetHelper {
   // True while a drag that this document started is running.
   bool IsSelfDrag() const { return selfDrag_; }
   void SetSelfDrag(bool selfDrag) { selfDrag_ = selfDrag; }
-  // Around the drag loop of a drag of the document's own selection.
-  void BeginSelfDrag() { selfDrag_ = true; }
-  void EndSelfDrag() { selfDrag_ = false; }
+  // Around the drag loop of a drag of the document's own selection: the
+  // mark, and the update code that tells the host a drag of the document
+  // runs (posted, then withdrawn).
+  static constexpr uint32_t kSelfDragCode = 0x2020095;
+  void BeginSelfDrag();
+  void EndSelfDrag();
 
   // Whether a drop of data may be a link: the component's own figure data
   // (frame data, its document or its older document) is never linked, it

@@ -2,6 +2,7 @@
 // each mouse message with the pointer and the button state it reports.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "RecordBuilders.h"
 #include "bwfdm/FdmStore.h"
 #include "com/DragDrop.h"
+#include "interaction/DropTargetHelper.h"
 #include "interaction/SelectionModeState.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravDoc.h"
@@ -98,6 +100,7 @@ class CountingTarget final : public IDropTarget {
   ULONG Release() override { return 1; }
   HRESULT DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
     ++enters;
+    if (onEnter) onEnter();
     *effect = DROPEFFECT_COPY;
     return S_OK;
   }
@@ -114,6 +117,7 @@ class CountingTarget final : public IDropTarget {
 
   int enters = 0;
   int drops = 0;
+  std::function<void()> onEnter;
 };
 
 LRESULT PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -150,6 +154,12 @@ TEST_F(EditPaneDragTest, ADragThatLeavesTheViewCarriesTheFiguresOutAndLeavesTheP
     return record;
   }();
 
+  // While the figures are dragged out the host hears that a drag of the
+  // document runs; afterwards no more.
+  bool draggingMarked = false;
+  target.onEnter = [&] {
+    draggingMarked = view->IsCommandProhibited(CDropTargetHelper::kSelfDragCode) != 0;
+  };
   // The whole drag as fed input, which the window system hands the pane.
   SetSelectionModeState(kMoveOperation);
   ASSERT_EQ(doc->SetInputMode(kSelectMode), 1);
@@ -175,6 +185,9 @@ TEST_F(EditPaneDragTest, ADragThatLeavesTheViewCarriesTheFiguresOutAndLeavesTheP
 
   EXPECT_EQ(target.enters, 1);
   EXPECT_EQ(target.drops, 1);
+  target.onEnter = nullptr;
+  EXPECT_TRUE(draggingMarked);
+  EXPECT_EQ(view->IsCommandProhibited(CDropTargetHelper::kSelfDragCode), 0);
   const RECT now = pane->GetVisibleRect();
   EXPECT_EQ(now.left, visible.left);
   EXPECT_EQ(now.top, visible.top);
