@@ -1,6 +1,8 @@
 // The drop handler's feedback: the dropped figures at the cursor and the
 // rectangle of a dropped object.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "bwfdm/FdmStore.h"
@@ -58,8 +60,13 @@ SIZE DefaultExtentOf(COleDataObject& data, UINT format) {
   const SIZE_T bytes = GlobalSize(block);
   if (const void* head = GlobalLock(block)) {
     if (format == CF_DIB && bytes >= sizeof(BITMAPINFOHEADER)) {
+      // A bottom-up picture gives its height negated; the data comes from
+      // another program, so the height is taken in 64 bits.
       const auto* info = static_cast<const BITMAPINFOHEADER*>(head);
-      extent = ScreenPixelsToHimetric(SIZE{info->biWidth, std::abs(info->biHeight)});
+      const int64_t height = info->biHeight;
+      const auto rows = static_cast<LONG>(
+          std::min<int64_t>(height < 0 ? -height : height, std::numeric_limits<LONG>::max()));
+      extent = ScreenPixelsToHimetric(SIZE{info->biWidth, rows});
     } else if (format == CF_METAFILEPICT && bytes >= sizeof(METAFILEPICT)) {
       const auto* picture = static_cast<const METAFILEPICT*>(head);
       extent = SIZE{picture->xExt, picture->yExt};
