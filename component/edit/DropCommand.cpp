@@ -29,9 +29,15 @@ bool IsPlainDroppedFigure(const uint8_t* record) {
 
 }  // namespace
 
-CDropCommand::CDropCommand(CDravDoc* document, const shared::PageSetRecord& dropPages, int16_t page,
-                           POINT point, POINT centre)
-    : CEditCommand(document), dropPages_(dropPages), page_(page), point_(point), centre_(centre) {}
+CDropCommand::CDropCommand(CDravDoc* document, CEditPane* pane,
+                           const shared::PageSetRecord& dropPages, int16_t page, POINT point,
+                           POINT centre)
+    : CEditCommand(document),
+      pane_(pane),
+      dropPages_(dropPages),
+      page_(page),
+      point_(point),
+      centre_(centre) {}
 
 int CDropCommand::CheckTargetsExist() {
   if (GetDocument()->GetFigureCount(page_) > kMostPageFigures) ThrowDocumentError(kErrPageFull);
@@ -58,8 +64,13 @@ int CDropCommand::Execute(void*) {
   const CDropTargetHelper* drop = document->GetDropHandler();
   const bool selects = !drop || !drop->IsSelfDrag();
   if (selects) {
+    SelectionContext context;
+    context.pageSet = document->GetPageSet();
+    context.pane = pane_;
+    context.code = kWholePageCode;
+    context.page = page_;
     target->RemoveAll();
-    target->SetPage(page_);
+    target->SetContext(context);
   }
   const FDMPAGESET set = ToStorePageSet(dropPages_);
   int slots = 0;

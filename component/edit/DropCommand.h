@@ -25,8 +25,9 @@ class CDropCommand : public CEditCommand {
   static constexpr int kMostPageFigures = 29999;
   static constexpr shared::DocumentErrorCode kErrPageFull = 0x2020CAA;
 
-  CDropCommand(CDravDoc* document, const shared::PageSetRecord& dropPages, int16_t page,
-               POINT point, POINT centre);
+  // The figures land on page of the document as pane shows it.
+  CDropCommand(CDravDoc* document, CEditPane* pane, const shared::PageSetRecord& dropPages,
+               int16_t page, POINT point, POINT centre);
 
   int CheckTargets() override { return 1; }
   // The page dropped on must have room (0x2020CAA).
@@ -44,6 +45,7 @@ class CDropCommand : public CEditCommand {
   // selectAs of the page unless that is negative.
   bool PlaceFigure(int slot, int index, FDMPOINT offset, int selectAs);
 
+  CEditPane* pane_;
   shared::PageSetRecord dropPages_;
   int16_t page_;
   POINT point_;

@@ -5,16 +5,20 @@
 
 #include "bwfdm/FdmStore.h"
 #include "com/DataObject.h"
+#include "edit/DragTransformCommand.h"
 #include "edit/DropCommand.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecordTool.h"
 #include "geometry/PlaneMasks.h"
 #include "geometry/RectGeometry.h"
+#include "interaction/CommandPreviewOverlay.h"
+#include "interaction/ModeOverlayManager.h"
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravItemContainer.h"
+#include "view/EditPane.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
 #include "zidu/OleDataObject.h"
@@ -50,8 +54,22 @@ bool Inside(POINT p, const RECT& r) {
 
 }  // namespace
 
+CDropTargetHelper::CDropTargetHelper(CDravDoc* document, CSelectionManager* selection)
+    : document_(document), selection_(selection) {}
+
 CDropTargetHelper::~CDropTargetHelper() {
+  ClearFeedback();
   if (hasDropPages_ && document_) document_->FreePageSet(&dropPages_);
+}
+
+void CDropTargetHelper::BeginSelfDrag() {
+  selfDrag_ = true;
+  if (document_) document_->PostUpdateCode(kSelfDragCode);
+}
+
+void CDropTargetHelper::EndSelfDrag() {
+  selfDrag_ = false;
+  if (document_) document_->CancelUpdateCode(kSelfDragCode);
 }
 
 bool CDropTargetHelper::AllowsLink(IDataObject* data) const {
@@ -64,12 +82,15 @@ bool CDropTargetHelper::AllowsLink(IDataObject* data) const {
 }
 
 void CDropTargetHelper::Reset() {
+  ClearFeedback();
   acceptable_ = false;
   figures_ = false;
   figuresCentre_ = POINT{kNoPoint, kNoPoint};
+  hotSpot_ = POINT{};
+  objectSize_ = SIZE{};
 }
 
-bool CDropTargetHelper::DragEnter(IDataObject* data, int page, POINT point) {
+bool CDropTargetHelper::DragEnter(IDataObject* data, CEditPane* pane, int page, POINT point) {
   Reset();
   dragging_ = true;
   page_ = page;
@@ -85,9 +106,12 @@ bool CDropTargetHelper::DragEnter(IDataObject* data, int page, POINT point) {
   const UINT pasted = PasteFormatOf(wrapper, &text);
   if (const UINT figureFormat = FigureFormatOf(wrapper)) {
     figures_ = ReadFigures(wrapper, figureFormat) && FindFiguresCentre();
+    // Without a preview the figures still drop where the cursor is.
+    if (figures_ && !BuildFiguresFeedback(pane)) ClearFeedback();
     acceptable_ = figures_ || text != 0;
   } else {
     acceptable_ = pasted != 0 || text != 0;
+    if (acceptable_) BuildObjectFeedback(wrapper, pasted);
   }
   wrapper.Detach();
   return acceptable_;
@@ -137,15 +161,38 @@ bool CDropTargetHelper::FindFiguresCentre() {
   return true;
 }
 
-bool CDropTargetHelper::DragOver(POINT point, const RECT& visible) {
+bool CDropTargetHelper::DragOver(CEditPane* pane, int page, POINT point, const RECT& visible) {
   point_ = point;
-  return acceptable_ && Inside(point, visible);
+  if (!acceptable_) return false;
+  CModeOverlayManager* overlays = document_->GetOverlayManager();
+  if (page != page_ && overlays) {
+    overlays->SetOverlayPage(figuresOverlay_, static_cast<int16_t>(page));
+    overlays->SetOverlayPage(objectOverlay_, static_cast<int16_t>(page));
+  }
+  page_ = page;
+  if (!Inside(point, visible)) {
+    HideFeedback();
+    return false;
+  }
+  CDravView* view = pane ? pane->GetViewControl() : nullptr;
+  if (figuresOverlay_) {
+    figuresOverlay_->AttachToView(view);
+    auto* preview = static_cast<CCommandPreviewOverlay*>(figuresOverlay_);
+    preview->SetDragPoint(FDMPOINT{point.x, point.y}, 0);
+  } else if (objectOverlay_) {
+    objectOverlay_->AttachToView(view);
+    PlaceObjectFrame(point);
+    overlays->RedrawOverlay(objectOverlay_);
+  }
+  return true;
 }
 
-bool CDropTargetHelper::Drop(IDataObject* data, CEditPane* pane, POINT point, const RECT& visible) {
+bool CDropTargetHelper::Drop(IDataObject* data, CEditPane* pane, DWORD keyState, POINT point,
+                             const RECT& visible) {
   point_ = point;
   const bool acceptable = acceptable_ && data;
   const bool figures = figures_;
+  ClearFeedback();
   acceptable_ = false;
   dragging_ = false;
   if (!Inside(point, visible)) {
@@ -154,12 +201,20 @@ bool CDropTargetHelper::Drop(IDataObject* data, CEditPane* pane, POINT point, co
   }
   if (!acceptable || !pane) return false;
   if (figures) {
-    CDropCommand command(document_, dropPages_, static_cast<int16_t>(page_), point, figuresCentre_);
-    // A drop of the document's own drag keeps the dragged selection, which
+    CDropCommand command(document_, pane, dropPages_, static_cast<int16_t>(page_), point,
+                         figuresCentre_);
+    // The command runs on the pane dropped on, which need not be the
+    // document's active one (a window the user has not clicked into). A
+    // drop of the document's own drag keeps the dragged selection, which
     // the drag removes for a move; any other drop selects what it placed.
-    if (selfDrag_) return selection_->ExecuteCommandOnContext(command, pane) == 1;
-    return selection_->ExecuteCreateCommand(command, 1, 0) == 1;
+    if (!selfDrag_) selection_->HideSelection();
+    const int ran = selection_->ExecuteCommandOnContext(command, pane);
+    if (ran == 1 && !selfDrag_) selection_->CommitWorkingSelection(1, 1);
+    return ran == 1;
   }
+  // Not built yet: waits for the frame paste, which puts the object's frame
+  // centred where its rectangle was (the point moved from the grab point
+  // to the object's centre), and for the text-frame editor's text drop.
   CDravItemContainer* items = document_->GetItemContainer();
   if (!items) return false;
   COleDataObject wrapper;
@@ -168,6 +223,11 @@ bool CDropTargetHelper::Drop(IDataObject* data, CEditPane* pane, POINT point, co
   const UINT format = PasteFormatOf(wrapper, &text);
   wrapper.Detach();
   if (items->IsOwnDocumentFormat(format)) return false;
+  // Ctrl and Shift ask for a link; the pane asks it only of data that can be
+  // linked (never of the component's own figure data).
+  if ((keyState & MK_CONTROL) && (keyState & MK_SHIFT)) {
+    return items->InsertObjectFromDataAs(0, 1, 0, nullptr, 0, nullptr, data) != nullptr;
+  }
   return items->InsertObjectFromData(data) != nullptr;
 }
 

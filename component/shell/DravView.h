@@ -42,7 +42,9 @@
 //   current mode is "not in state 1" when its selection state is not idle
 //   (it drags or tracks), and it allows automatic scrolling while its
 //   selection state is dragging (2 or 4); no pane is being dragged while the
-//   view's drag-state flag is clear.
+//   view's drag-state flag is clear. A mode that takes points off the page
+//   is not scrolled for a point outside the view window: the pane passes
+//   that point to it, and a drag of figures leaves the view there.
 //
 // The layout operation codes (joints 0x2020034 to 0x2020039 and the codes
 // the view sets when its window is made) go to this view's own operations:

@@ -224,8 +224,13 @@ BOOL CDravView::ActivatePaneAt(POINT screenPoint) {
   const int state = mode->GetState();
   const bool modeScrolls =
       state == CMouseMode::kStateDragging || state == CMouseMode::kStateDraggingOther;
-  if (document->GetApp()->Settings().autoScroll != 0 && modeScrolls && layout_ == kLayoutNormal &&
-      StartAutoScroll(screenPoint, kDravViewPanesOutsideKind)) {
+  // A mode that takes points off the page also takes a point outside the
+  // view window (the pane's tracking passes it on): there the drag leaves
+  // the view, which scrolling would never let it do.
+  const RECT viewClient = ScreenClientRectOf(m_hWnd);
+  const bool leavesView = mode->AllowsOutsidePage() == 1 && !PtInRect(&viewClient, screenPoint);
+  if (document->GetApp()->Settings().autoScroll != 0 && modeScrolls && !leavesView &&
+      layout_ == kLayoutNormal && StartAutoScroll(screenPoint, kDravViewPanesOutsideKind)) {
     return FALSE;
   }
   KillTimer(kAutoScrollTimer);

@@ -15,10 +15,16 @@ struct PasteCandidate {
   DWORD media;
 };
 
+// Every medium data may come in; a format asked without its own
+// FORMATETC is asked in global memory only, and an object's link source
+// (a stream) or object (a storage) would never be found.
+constexpr DWORD kAnyMedium =
+    TYMED_HGLOBAL | TYMED_ISTREAM | TYMED_ISTORAGE | TYMED_GDI | TYMED_MFPICT | TYMED_ENHMF;
+
 bool Offers(COleDataObject& data, const PasteCandidate& c) {
   if (c.format == 0) return false;
-  if (c.media == TYMED_NULL) return data.IsDataAvailable(static_cast<CLIPFORMAT>(c.format));
-  FORMATETC etc{static_cast<CLIPFORMAT>(c.format), nullptr, DVASPECT_CONTENT, -1, c.media};
+  const DWORD media = c.media == TYMED_NULL ? kAnyMedium : c.media;
+  FORMATETC etc{static_cast<CLIPFORMAT>(c.format), nullptr, DVASPECT_CONTENT, -1, media};
   return data.IsDataAvailable(static_cast<CLIPFORMAT>(c.format), &etc);
 }
 

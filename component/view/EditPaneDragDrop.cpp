@@ -29,7 +29,7 @@ DWORD CEditPane::DragEnter(IDataObject* data, DWORD keyState, POINT screen) {
   CDropTargetHelper* helper = GetDocument()->GetDropHandler();
   if (!helper) return DROPEFFECT_NONE;
   dropLink_ = helper->AllowsLink(data);
-  return DropEffect(helper->DragEnter(data, state_.currentPage, p), keyState);
+  return DropEffect(helper->DragEnter(data, this, state_.currentPage, p), keyState);
 }
 
 DWORD CEditPane::DragOver(DWORD keyState, POINT screen) {
@@ -40,7 +40,7 @@ DWORD CEditPane::DragOver(DWORD keyState, POINT screen) {
   const bool hiddenThumbnail =
       GetViewControl()->GetLayout() == CDravView::kLayoutDisplay && !IsWindowVisible(m_hWnd);
   if (!hiddenThumbnail) FollowSnapMark(&p);
-  return DropEffect(helper->DragOver(p, state_.visible), keyState);
+  return DropEffect(helper->DragOver(this, state_.currentPage, p, state_.visible), keyState);
 }
 
 DWORD CEditPane::Drop(IDataObject* data, DWORD keyState, POINT screen) {
@@ -51,7 +51,7 @@ DWORD CEditPane::Drop(IDataObject* data, DWORD keyState, POINT screen) {
   // Without the link flag Ctrl+Shift asks for no link: the drop is a copy.
   if (!dropLink_ && (keyState & MK_CONTROL) && (keyState & MK_SHIFT)) keyState = MK_CONTROL;
   CDropTargetHelper* helper = document->GetDropHandler();
-  const bool accepted = helper && helper->Drop(data, this, p, state_.visible);
+  const bool accepted = helper && helper->Drop(data, this, keyState, p, state_.visible);
   CDravView* view = GetViewControl();
   if (view->GetLayout() == CDravView::kLayoutDisplay) view->SelectOverviewPane(this);
   return DropEffect(accepted, keyState);

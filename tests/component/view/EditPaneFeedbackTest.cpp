@@ -2,20 +2,24 @@
 // method's state across the view's focus, and the hover palette.
 #include <gtest/gtest.h>
 
-#include "shell/DravView.h"
-#include "interaction/DropTargetHelper.h"
+#include "OleItemFixture.h"
 #include "PaneFixture.h"
 #include "RecordBuilders.h"
-#include "interaction/SelectionManager.h"
 #include "com/DragDrop.h"
+#include "com/Moniker.h"
 #include "com/Storage.h"
+#include "edit/UndoManager.h"
+#include "geometry/RectGeometry.h"
+#include "interaction/DropTargetHelper.h"
+#include "interaction/SelectionManager.h"
+#include "shared/ByteOrder.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravView.h"
+#include "shell/OleItems.h"
 #include "win/Input.h"
 #include "win/Timer.h"
 #include "zemalib/Zema.h"
 #include "zidu/OleDataSource.h"
-#include "edit/UndoManager.h"
-#include "geometry/RectGeometry.h"
-#include "shared/ByteOrder.h"
 
 namespace {
 
@@ -211,6 +215,25 @@ TEST_F(EditPaneFeedbackTest, DroppedFiguresArriveCentredOnTheDropPointInOneUndoG
   EXPECT_EQ(doc->GetFigureCount(page), before);
 }
 
+// A drop onto a document window the user has not clicked into: the
+// document has no active view, and the figures land on the pane dropped on.
+TEST_F(EditPaneFeedbackTest, FiguresDroppedOnADocumentWithoutAnActiveViewArriveOnThatPane) {
+  IDataObject* figures = OfferingFigures(
+      DropElement({figtest::Line(-1000, -1000, 600, -1000), figtest::Line(0, 0, 400, 0)}));
+  state_.AtEnd([this] { doc->SetActiveView(view); });
+  doc->SetActiveView(nullptr);
+  const int page = pane->GetCurrentPage();
+  const int before = doc->GetFigureCount(page);
+  const POINT at = ScreenOnPage();
+  ASSERT_EQ(pane->DragEnter(figures, 0, at), static_cast<DWORD>(DROPEFFECT_MOVE));
+  ASSERT_EQ(pane->DragOver(0, at), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(pane->Drop(figures, 0, at), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(doc->GetFigureCount(page), before + 2);
+  EXPECT_EQ(doc->GetSelectionManager()->GetSelectionCount(CSelectionManager::kCurrentSlot), 2);
+  doc->GetUndoManager()->Undo(0);
+  EXPECT_EQ(doc->GetFigureCount(page), before);
+}
+
 // Native figures from another program whose records do not fit their bytes
 // or the kind limits are refused whole: no effect, nothing dropped.
 TEST_F(EditPaneFeedbackTest, AMalformedFigureDropIsRefusedWhole) {
@@ -273,6 +296,195 @@ TEST_F(EditPaneFeedbackTest, ADropOutsideThePaneOnlyBeeps) {
             static_cast<DWORD>(DROPEFFECT_NONE));
   EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
   EXPECT_EQ(doc->GetFigureCount(page), before);
+}
+
+// Ctrl and Shift over an object that can be linked drop a link to its
+// source; Ctrl alone embeds it.
+TEST_F(EditPaneFeedbackTest, ACtrlShiftDropOfALinkableObjectInsertsALink) {
+  DWORD cookie = 0;
+  ASSERT_EQ(S_OK, RegisterStandInEmbedServer(&cookie));
+  state_.AtEnd([cookie] { CoRevokeClassObject(cookie); });
+  const std::u16string file = ole_item_test::WriteObjectFile("drop-link-source.stg", "dropped");
+  auto* source = new COleDataSource;
+  sources_.push_back(source);
+  {
+    const auto format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"Embed Source"));
+    FORMATETC etc{format, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTORAGE};
+    STGMEDIUM m{};
+    m.tymed = TYMED_ISTORAGE;
+    ASSERT_EQ(S_OK, StgOpenStorage(file.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE,
+                                   nullptr, 0, &m.pstg));
+    source->CacheData(format, &m, &etc);
+  }
+  {
+    const auto format = static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"Link Source"));
+    FORMATETC etc{format, nullptr, DVASPECT_CONTENT, -1, TYMED_ISTREAM};
+    STGMEDIUM m{};
+    m.tymed = TYMED_ISTREAM;
+    ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &m.pstm));
+    IMoniker* moniker = nullptr;
+    ASSERT_EQ(S_OK, CreateFileMoniker(file.c_str(), &moniker));
+    ASSERT_EQ(S_OK, OleSaveToStream(moniker, m.pstm));
+    moniker->Release();
+    source->CacheData(format, &m, &etc);
+  }
+  auto* data = static_cast<IDataObject*>(source->GetInterface(&IID_IDataObject));
+  CDravItemContainer* items = doc->GetItemContainer();
+  const struct {
+    DWORD keys;
+    DWORD effect;
+    int32_t kind;
+  } cases[] = {
+      {MK_CONTROL | MK_SHIFT, DROPEFFECT_LINK, OleItemKindLink},
+      {MK_CONTROL, DROPEFFECT_COPY, OleItemKindEmbed},
+  };
+  const POINT at = ScreenOnPage();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "keys " << c.keys);
+    const size_t before = items->GetItemCount();
+    ASSERT_EQ(pane->DragEnter(data, c.keys, at), c.effect);
+    ASSERT_EQ(pane->DragOver(c.keys, at), c.effect);
+    EXPECT_EQ(pane->Drop(data, c.keys, at), c.effect);
+    ASSERT_EQ(items->GetItemCount(), before + 1);
+    EXPECT_EQ(GetOleItemKind(items->GetItemList().back()), c.kind);
+  }
+}
+
+// What the pane shows at a document point, as its window holds it.
+COLORREF PixelAt(CEditPane* pane, POINT doc) {
+  HDC dc = GetDC(pane->m_hWnd);
+  const COLORREF colour = GetPixel(dc, pane->DocToClientX(doc.x), pane->DocToClientY(doc.y));
+  ReleaseDC(pane->m_hWnd, dc);
+  return colour;
+}
+
+// The component's own figures show themselves at the cursor, centred on
+// their common bounding box, follow it and go when the drag leaves.
+TEST_F(EditPaneFeedbackTest, OwnFiguresShowThemselvesAtTheCursorCentredOnTheirBox) {
+  // A horizontal line and a short one below it: their box's centre lies on
+  // neither, the long line passes 100 units above it.
+  IDataObject* figures = OfferingFigures(DropElement(
+      {figtest::Line(-1000, -1100, 600, -1100), figtest::Line(-300, -900, -100, -900)}));
+  // Well inside the page, clear of its margin lines.
+  const POINT corner = ScreenOnPage();
+  const POINT first{corner.x + 60, corner.y + 70};
+  const POINT second{first.x + 80, first.y + 60};
+  auto docOf = [&](POINT screen) {
+    POINT p = screen;
+    ScreenToClient(pane->m_hWnd, &p);
+    return POINT{pane->ClientToDocX(p.x), pane->ClientToDocY(p.y)};
+  };
+  // On the long line, 100 units above the centre and 300 to its right.
+  auto onLine = [&](POINT centre) { return POINT{centre.x + 300, centre.y - 100}; };
+  const POINT atFirst = onLine(docOf(first));
+  const POINT atSecond = onLine(docOf(second));
+  const COLORREF page = PixelAt(pane, atFirst);
+  ASSERT_EQ(PixelAt(pane, atSecond), page);
+  const size_t overlays = doc->GetOverlayManager()->GetCount();
+
+  ASSERT_EQ(pane->DragEnter(figures, 0, first), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(PixelAt(pane, atFirst), page);  // nothing shown before the drag moves
+  ASSERT_EQ(pane->DragOver(0, first), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_NE(PixelAt(pane, atFirst), page);
+  EXPECT_EQ(PixelAt(pane, docOf(first)), page);  // the centre lies on no figure
+  ASSERT_EQ(pane->DragOver(0, second), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(PixelAt(pane, atFirst), page);
+  EXPECT_NE(PixelAt(pane, atSecond), page);
+  pane->DragLeave();
+  EXPECT_EQ(PixelAt(pane, atSecond), page);
+  EXPECT_EQ(doc->GetOverlayManager()->GetCount(), overlays);
+}
+
+// An object shows a rectangle of its size held at its grab point: the
+// object descriptor's, else the picture's own size and its centre; sizes
+// and points in 0.01 mm become document units at 0.4, rounded, and a grab
+// point below 1 becomes half the size.
+TEST_F(EditPaneFeedbackTest, AnObjectShowsARectangleOfItsSizeHeldAtItsGrabPoint) {
+  const auto descriptorFormat =
+      static_cast<CLIPFORMAT>(RegisterClipboardFormatW(u"Object Descriptor"));
+  auto offering = [&](bool descriptor, SIZE size, POINT grab, SIZE pixels) {
+    auto* source = new COleDataSource;
+    sources_.push_back(source);
+    FORMATETC dibEtc{CF_DIB, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM dib{};
+    dib.tymed = TYMED_HGLOBAL;
+    dib.hGlobal = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER));
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib.hGlobal));
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = pixels.cx;
+    header->biHeight = pixels.cy;
+    GlobalUnlock(dib.hGlobal);
+    source->CacheData(CF_DIB, &dib, &dibEtc);
+    if (descriptor) {
+      FORMATETC etc{descriptorFormat, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+      STGMEDIUM m{};
+      m.tymed = TYMED_HGLOBAL;
+      m.hGlobal = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(OBJECTDESCRIPTOR));
+      auto* d = static_cast<OBJECTDESCRIPTOR*>(GlobalLock(m.hGlobal));
+      d->cbSize = sizeof(OBJECTDESCRIPTOR);
+      d->sizel = SIZEL{size.cx, size.cy};
+      d->pointl = POINTL{grab.x, grab.y};
+      GlobalUnlock(m.hGlobal);
+      source->CacheData(descriptorFormat, &m, &etc);
+    }
+    return static_cast<IDataObject*>(source->GetInterface(&IID_IDataObject));
+  };
+  // 96 x 48 pixels of the screen are 2540 x 1270 in 0.01 mm.
+  const struct {
+    const char* what;
+    bool descriptor;
+    SIZE size;
+    POINT grab;
+    SIZE wantSize;
+    POINT wantGrab;
+  } cases[] = {
+      {"the descriptor's size and point", true, {2000, 1000}, {500, 250}, {800, 400}, {200, 100}},
+      {"rounded; a grab point below 1 is the middle",
+       true,
+       {2001, 1004},
+       {0, 250},
+       {800, 402},
+       {400, 201}},
+      {"no descriptor: the picture's size and centre", false, {}, {}, {1016, 508}, {508, 254}},
+      {"a size below 1: the picture's, the point kept",
+       true,
+       {0, 700},
+       {100, 100},
+       {1016, 508},
+       {40, 40}},
+  };
+  CDropTargetHelper* helper = doc->GetDropHandler();
+  const POINT at = ScreenOnPage();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IDataObject* data = offering(c.descriptor, c.size, c.grab, SIZE{96, 48});
+    ASSERT_EQ(pane->DragEnter(data, 0, at), static_cast<DWORD>(DROPEFFECT_MOVE));
+    EXPECT_EQ(helper->GetObjectSize().cx, c.wantSize.cx);
+    EXPECT_EQ(helper->GetObjectSize().cy, c.wantSize.cy);
+    EXPECT_EQ(helper->GetHotSpot().x, c.wantGrab.x);
+    EXPECT_EQ(helper->GetHotSpot().y, c.wantGrab.y);
+    pane->DragLeave();
+  }
+
+  // The rectangle of the first case on the pane: its top edge and its left
+  // edge pass through the corner at the cursor less the grab point.
+  IDataObject* data = offering(true, SIZE{2000, 1000}, POINT{500, 250}, SIZE{96, 48});
+  POINT client = at;
+  ScreenToClient(pane->m_hWnd, &client);
+  const POINT cursor{pane->ClientToDocX(client.x), pane->ClientToDocY(client.y)};
+  const POINT topEdge{cursor.x - 200 + 400, cursor.y - 100};
+  const POINT leftEdge{cursor.x - 200, cursor.y - 100 + 200};
+  const POINT inside{cursor.x + 100, cursor.y + 100};
+  const COLORREF page = PixelAt(pane, inside);
+  ASSERT_EQ(PixelAt(pane, topEdge), page);
+  ASSERT_EQ(pane->DragEnter(data, 0, at), static_cast<DWORD>(DROPEFFECT_MOVE));
+  ASSERT_EQ(pane->DragOver(0, at), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_NE(PixelAt(pane, topEdge), page);
+  EXPECT_NE(PixelAt(pane, leftEdge), page);
+  EXPECT_EQ(PixelAt(pane, inside), page);
+  pane->DragLeave();
+  EXPECT_EQ(PixelAt(pane, topEdge), page);
+  EXPECT_EQ(PixelAt(pane, leftEdge), page);
 }
 
 TEST_F(EditPaneFeedbackTest, TheInputMethodStateSavedAtTheLossOfFocusIsRestoredOnce) {

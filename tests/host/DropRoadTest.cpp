@@ -1,0 +1,295 @@
+// Drag and drop between two documents of the host, as a user does it: the
+// host opens a second document window beside the first (which shows the
+// store's sample figures); the user picks the selection tool that moves
+// figures, clicks the navy line, clicks the crimson ellipse with Ctrl,
+// presses on the line and drags out of the first view onto the second
+// document's pane, where the figures arrive centred on the release point;
+// the first document gives them up (a plain drag moves). The second
+// document's undo (its EC 2031) takes both away again in one step. The
+// windows are written as PNGs and read back with libpng.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "HostCore.h"
+#include "ProcessStateGuard.h"
+#include "ReferencePicture.h"
+#include "TestSupport.h"
+#include "bwfdm/FdmSample.h"
+#include "com/ComApi.h"
+#include "com/OleControl.h"
+#include "shared/ByNameCalls.h"
+#include "win/Handles.h"
+#include "win/Input.h"
+#include "win/Modules.h"
+#include "win/Paint.h"
+#include "win/Registry.h"
+#include "win/Window.h"
+
+namespace {
+
+using StartEntryFn = HRESULT (*)();
+
+// The sample's colours as the picture holds them (0x00RRGGBB).
+constexpr uint32_t kNavy = 0x003080;
+constexpr uint32_t kCrimson = 0xDC143C;
+constexpr uint32_t kGold = 0xFFD700;
+
+HRESULT RegisterDeliverable(const char16_t* module) {
+  HMODULE lib = LoadLibraryW(module);
+  if (!lib) return E_FAIL;
+  auto fn = reinterpret_cast<StartEntryFn>(GetProcAddress(lib, "DllRegisterServer"));
+  const HRESULT hr = fn ? fn() : E_FAIL;
+  FreeLibrary(lib);
+  return hr;
+}
+
+class DropRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
+    ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    state_.AtEnd([] {
+      CoFreeUnusedLibraries();
+      CoUninitialize();
+    });
+    state_.Reset([] { RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax"); });
+    state_.Reset(BwResetInput);
+  }
+  void TearDown() override { state_.Release(); }
+
+  testsupport::ProcessStateGuard state_;
+};
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+testsupport::Picture WindowPicture(HWND window, const std::string& name) {
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpMessages();
+  const std::string path = testsupport::TempRoot() + "/" + name;
+  std::remove(path.c_str());
+  testsupport::Picture picture;
+  EXPECT_TRUE(BwWriteWindowPng(window, path.c_str()));
+  EXPECT_TRUE(testsupport::ReadPng(path, &picture));
+  return picture;
+}
+
+// The pixels of a colour, top row first.
+std::vector<POINT> PixelsOf(const testsupport::Picture& picture, uint32_t colour) {
+  std::vector<POINT> found;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (picture.pixels[static_cast<size_t>(y) * picture.width + x] == colour) {
+        found.push_back(POINT{x, y});
+      }
+    }
+  }
+  return found;
+}
+
+size_t DifferentPixels(const testsupport::Picture& a, const testsupport::Picture& b) {
+  size_t different = 0;
+  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
+    if (a.pixels[i] != b.pixels[i]) ++different;
+  }
+  return different;
+}
+
+// The top-level window of a document control.
+HWND ControlWindow(IOleObject* control) {
+  IOleWindow* window = nullptr;
+  if (!control ||
+      control->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&window)) != S_OK) {
+    return nullptr;
+  }
+  HWND hwnd = nullptr;
+  window->GetWindow(&hwnd);
+  window->Release();
+  return hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+}
+
+IScriptObject* Drawing(IOleObject* control) {
+  IScriptObject* drawing = nullptr;
+  control->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&drawing));
+  return drawing;
+}
+
+// The number of the current page's selected figures.
+int32_t SelectedCount(IScriptObject* drawing) {
+  shared::OwnedScriptValue range;
+  EXPECT_TRUE(shared::CallMethodByName(drawing, u"Range", &range, 0, nullptr));
+  IScriptObject* rangeObject = range.GetObject();
+  if (!rangeObject) return -1;
+  shared::OwnedScriptValue count;
+  EXPECT_TRUE(shared::GetPropertyByName(rangeObject, u"Count", &count));
+  rangeObject->Release();
+  return count.ToLong();
+}
+
+// The number of figures on the current page (all of them become selected).
+int32_t FigureCount(IScriptObject* drawing) {
+  shared::OwnedScriptValue range;
+  EXPECT_TRUE(shared::CallMethodByName(drawing, u"Range", &range, 0, nullptr));
+  IScriptObject* rangeObject = range.GetObject();
+  if (!rangeObject) return -1;
+  shared::OwnedScriptValue count;
+  EXPECT_TRUE(shared::CallMethodByName(rangeObject, u"SelectAll", &count, 0, nullptr));
+  rangeObject->Release();
+  return count.ToLong();
+}
+
+// The document control's numbered command EC(number).
+int32_t ComponentCommand(IScriptObject* drawing, int32_t number) {
+  const shared::ScriptArg arg = shared::ScriptArg::InitLong(number);
+  const shared::ScriptArg* args[] = {&arg};
+  shared::OwnedScriptValue result;
+  EXPECT_TRUE(shared::CallMethodByName(drawing, u"EC", &result, 1, args));
+  return result.ToLong();
+}
+
+POINT OnScreen(HWND window, POINT at) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  return POINT{frame.left + at.x, frame.top + at.y};
+}
+
+// A click; with more, while Ctrl (the key that continues a selection) is
+// held.
+void Click(POINT screen, bool more) {
+  if (more) BwFeedKey(VK_CONTROL, true);
+  BwFeedClick(screen.x, screen.y);
+  if (more) BwFeedKey(VK_CONTROL, false);
+  PumpMessages();
+}
+
+TEST_F(DropRoad, FiguresDraggedIntoAnotherDocumentArriveThereAndOneUndoTakesThemAway) {
+  BwFdmPutSampleOnNextView();
+  host::HostCore core(u"/NOLOGO");
+  ASSERT_TRUE(core.Start());
+  ASSERT_EQ(core.DocumentWindowCount(), 1u);
+  PumpMessages();
+  // The user opens a second, empty document.
+  IScriptObject* documents = core.Root().Property(u"Documents").payload.object;
+  shared::OwnedScriptValue added;
+  ASSERT_TRUE(shared::CallMethodByName(documents, u"Add", &added, 0, nullptr));
+  ASSERT_EQ(core.DocumentWindowCount(), 2u);
+  PumpMessages();
+  const HWND source = ControlWindow(core.DocumentControl(0));
+  const HWND target = ControlWindow(core.DocumentControl(1));
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(source, target);
+  RECT frame{};
+  GetWindowRect(source, &frame);
+  ASSERT_TRUE(MoveWindow(target, frame.right + 20, frame.top, frame.right - frame.left,
+                         frame.bottom - frame.top, TRUE));
+  PumpMessages();
+  IScriptObject* sourceDrawing = Drawing(core.DocumentControl(0));
+  IScriptObject* targetDrawing = Drawing(core.DocumentControl(1));
+  ASSERT_NE(sourceDrawing, nullptr);
+  ASSERT_NE(targetDrawing, nullptr);
+
+  const testsupport::Picture shown = WindowPicture(source, "drop-road-source.png");
+  const testsupport::Picture empty = WindowPicture(target, "drop-road-target-before.png");
+  ASSERT_TRUE(PixelsOf(empty, kNavy).empty());
+  ASSERT_TRUE(PixelsOf(empty, kCrimson).empty());
+  // The line lies above every other navy pixel (the composite's ellipse is
+  // at the page's foot): a point an eighth along the navy pixels is on it.
+  std::vector<POINT> navy = PixelsOf(shown, kNavy);
+  const std::vector<POINT> crimson = PixelsOf(shown, kCrimson);
+  ASSERT_GT(navy.size(), 40u);
+  ASSERT_GT(crimson.size(), 20u);
+  const POINT line = OnScreen(source, navy[navy.size() / 8]);
+  const POINT ellipse = OnScreen(source, crimson.front());
+
+  core.Root().SetObject(u"Document", sourceDrawing);
+  SetFocus(GetWindow(source, GW_CHILD));
+  PumpMessages();
+  // The user picks the selection tool that moves figures: the edit
+  // setup's macro mode 2 and EC(6011).
+  {
+    shared::OwnedScriptValue setup;
+    ASSERT_TRUE(shared::GetPropertyByName(sourceDrawing, u"EditSetup", &setup));
+    const shared::ScriptArg two = shared::ScriptArg::InitLong(2);
+    const shared::ScriptArg* args[] = {&two};
+    IScriptObject* setupObject = setup.GetObject();
+    ASSERT_NE(setupObject, nullptr);
+    const BOOL put = shared::PutPropertyByName(setupObject, u"MacroMode", 1, args);
+    setupObject->Release();
+    ASSERT_TRUE(put);
+  }
+  ComponentCommand(sourceDrawing, 6011);
+  Click(line, false);
+  ASSERT_EQ(SelectedCount(sourceDrawing), 1);
+  Click(ellipse, true);
+  ASSERT_EQ(SelectedCount(sourceDrawing), 2);
+
+  // Press on the line, move a little, leave the first view and release over
+  // the middle of the second document's window.
+  RECT targetFrame{};
+  GetWindowRect(target, &targetFrame);
+  const POINT drop{(targetFrame.left + targetFrame.right) / 2,
+                   (targetFrame.top + targetFrame.bottom) / 2};
+  // The moves inside the view are handled one by one, as the hand is
+  // slower than the window system; the drag out of the view then takes
+  // the rest of the input into its own loop.
+  BwFeedMouseMove(line.x, line.y);
+  BwFeedMouseButton(VK_LBUTTON, true);
+  PumpMessages();
+  for (int step = 1; step <= 4; ++step) {
+    BwFeedMouseMove(line.x + 4 * step, line.y + 2 * step);
+    PumpMessages();
+  }
+  BwFeedMouseMove(drop.x, drop.y);
+  BwFeedMouseMove(drop.x + 2, drop.y);
+  BwFeedMouseButton(VK_LBUTTON, false);
+  PumpMessages();
+
+  // Both figures arrive, centred where the pointer let them go.
+  const testsupport::Picture dropped = WindowPicture(target, "drop-road-target-dropped.png");
+  const std::vector<POINT> droppedNavy = PixelsOf(dropped, kNavy);
+  const std::vector<POINT> droppedCrimson = PixelsOf(dropped, kCrimson);
+  EXPECT_GT(droppedNavy.size(), 40u);
+  EXPECT_GT(droppedCrimson.size(), 20u);
+  RECT box{dropped.width, dropped.height, -1, -1};
+  for (const std::vector<POINT>* pixels : {&droppedNavy, &droppedCrimson}) {
+    for (POINT p : *pixels) {
+      box = RECT{std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+                 std::max(box.bottom, p.y)};
+    }
+  }
+  const POINT released{drop.x + 2 - targetFrame.left, drop.y - targetFrame.top};
+  EXPECT_NEAR((box.left + box.right) / 2, released.x, 3);
+  EXPECT_NEAR((box.top + box.bottom) / 2, released.y, 3);
+  core.Root().SetObject(u"Document", targetDrawing);
+  EXPECT_EQ(SelectedCount(targetDrawing), 2);
+  // The first document gave them up; its other figures stay.
+  const testsupport::Picture after = WindowPicture(source, "drop-road-source-after.png");
+  EXPECT_TRUE(PixelsOf(after, kCrimson).empty());
+  EXPECT_GT(PixelsOf(after, kGold).size(), 100u);
+
+  // The user clicks into the second document and undoes there: both go
+  // in one step, and its page is empty again.
+  SetFocus(GetWindow(target, GW_CHILD));
+  PumpMessages();
+  ComponentCommand(targetDrawing, 2031);
+  EXPECT_EQ(FigureCount(targetDrawing), 0);
+  const testsupport::Picture undone = WindowPicture(target, "drop-road-target-undone.png");
+  EXPECT_TRUE(PixelsOf(undone, kNavy).empty());
+  EXPECT_TRUE(PixelsOf(undone, kCrimson).empty());
+  EXPECT_EQ(DifferentPixels(empty, undone), 0u);
+
+  core.Root().SetObject(u"Document", nullptr);
+  sourceDrawing->Release();
+  targetDrawing->Release();
+}
+
+}  // namespace
