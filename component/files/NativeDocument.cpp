@@ -44,6 +44,9 @@ constexpr byname::Word kFigureFileForm = 3;
 constexpr byname::Word kLoadWholePages = 1;
 constexpr uint16_t kFigureDataMajor = 1;
 constexpr uint16_t kFigureDataMinor = 0;
+// Native files keep their figures in the current form whatever generation
+// their record names; only the older formats' figures need converting.
+constexpr int kNativeFigureGeneration = kFirstCurrentGeneration;
 // The component error of an element the file lacks.
 constexpr int32_t kErrElementNotFound = 0x2020CC9;
 
@@ -457,7 +460,7 @@ int LoadNativeDocumentInto(DocumentFileContext& context, shared::PageSetRecord* 
   if (options.transferKind == transfer_kind::kText ||
       options.transferKind == transfer_kind::kInternal) {
     if (!LoadNativeDocument(context, pageSet)) return 0;
-    PostProcessLoadedPages(context, *pageSet);
+    PostProcessLoadedPages(context, *pageSet, kNativeFigureGeneration);
     return 1;
   }
   HFDM store = document.FigureStore();
@@ -473,5 +476,5 @@ int LoadNativeDocumentInto(DocumentFileContext& context, shared::PageSetRecord* 
     ~Freed() { document.FreePageSet(&set); }
   } freed{document, scratch};
   if (!LoadNativeDocument(context, &scratch)) return 0;
-  return MergeLoadedPages(context, scratch, *pageSet);
+  return MergeLoadedPages(context, scratch, *pageSet, kNativeFigureGeneration);
 }
