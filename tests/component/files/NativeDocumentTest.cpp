@@ -21,6 +21,7 @@
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "bwoleutl/OleUtlItemContainer.h"
+#include "bwoleutl/ContainerInterfaces.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaFigures.h"
@@ -2555,4 +2556,130 @@ TEST_F(PageTransferTest, ImageFramesAreFlaggedOnSaveAndLoad) {
   ViewTestDocument target(*container);
   ASSERT_EQ(LoadAs(target.get(), path, [](DocumentFileContext&) {}), 0);
   EXPECT_EQ(FiguresOf(target.get(), target->GetPageSet(), 9), (std::vector<Seen>{{15, 1, 0x02}}));
+}
+
+// A document run embedded keeps the print settings its container gave it
+// (not even reset to the default paper), unless the container lets it edit
+// fully.
+TEST_F(NativeDocumentTest, AnEmbeddedDocumentKeepsItsContainersPrintSettings) {
+  ViewTestDocument source(*container);
+  CPageSetup::Values& given = source->GetPageSetup()->m_values;
+  given.paper.paperSize = 0;
+  given.paper.width = 30000;
+  given.paper.height = 20000;
+  const std::string path = NewPath("embeddedpaper");
+  ASSERT_EQ(Save(source.get(), path), 1);
+  container->SetCustomAmbient(kBwAmbientEmbedded, ViewTestLong(1));
+  struct Case {
+    bool fullEditing;
+    int32_t width;
+  };
+  const Case cases[] = {{false, 25000}, {true, 30000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fullEditing);
+    ViewTestDocument target(*container);
+    ASSERT_TRUE(target->IsRunEmbedded());
+    target->SetContainerFlag26(c.fullEditing);
+    CPageSetup::Values& own = target->GetPageSetup()->m_values;
+    own.paper.paperSize = 0;
+    own.paper.width = 25000;
+    own.paper.height = 25000;
+    EXPECT_EQ(Load(target.get(), path), 1);
+    EXPECT_EQ(own.paper.width, c.width);
+  }
+}
+
+// Pages inserted with the paper fit are scaled whatever the size of their
+// records: a composite past 7000 bytes is scaled like a line.
+TEST_F(NativeDocumentTest, APaperFitScalesRecordsOfAnySize) {
+  ViewTestDocument source(*container);
+  std::vector<uint8_t> group(shared::kMaxCompositeBytes, 0);
+  figures::InitCompositeRecord(group.data());
+  group[figures::kPlaneAt] = 1;
+  for (int i = 0; i < 200; ++i) {
+    // A polyline of four points.
+    std::vector<uint8_t> child(18 + 32, 0);
+    child[0] = 1;
+    shared::PutU16LE(child.data() + 2, 0x6006);
+    shared::PutU16LE(child.data() + 4, static_cast<uint16_t>(child.size()));
+    shared::PutU16LE(child.data() + 16, 4);
+    for (int k = 0; k < 4; ++k) {
+      shared::PutI32LE(child.data() + 18 + 8 * k, kOnPage + i + 100 * k);
+      shared::PutI32LE(child.data() + 22 + 8 * k, kOnPage + 50 * (k % 2));
+    }
+    ASSERT_TRUE(figures::AppendCompositeChild(source->FigureStore(), group.data(), child.data()));
+  }
+  ASSERT_GT(shared::ReadU16LE(group.data() + figures::kLengthAt), 7000);
+  ASSERT_EQ(source->AppendFigure(9, group.data()), 1);
+  const std::string path = NewPath("fitlarge");
+  {
+    FixtureFile file(path);
+    std::vector<uint8_t> head = PageCountBytes(4);
+    shared::PutU32BE(head.data() + 12, 1);
+    file.Stream(file.Root(), u"PageCount", head);
+    IStorage* root = nullptr;
+    ASSERT_EQ(VdaOrd71(file.Root(), kVdaInterfaceWrite, &root), 0);
+    const FDMPAGESET set = ToStorePageSet(source->GetPageSet());
+    ASSERT_EQ(VdaWriteFiguresToStorage(root, kVdaStorageFigureForm, source->FigureStore(), &set,
+                                       kVdaWholeFigureParts),
+              1);
+    root->Release();
+    file.Commit();
+  }
+  ViewTestDocument target(*container);
+  DocumentFileContext context(file_command::kInsertDocumentPage, target.get());
+  context.options->transferKind = transfer_kind::kPages;
+  context.options->partMask = transfer_parts::kFigures;
+  context.options->firstPage = context.options->lastPage = context.options->inputPage = 9;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+  shared::PageSetRecord set = target->GetPageSet();
+  int32_t raised = 0;
+  try {
+    EXPECT_EQ(LoadNativeDocumentInto(context, &set), 1);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  VdaOrd61(context.file);
+  EXPECT_EQ(raised, 0);
+  EXPECT_EQ(target->GetFigureCount(9), 1);
+}
+
+// A 12-byte generation record leaves the fit word as the caller set it; a
+// file with neither a generation record nor "DocumentInfo" raises
+// 0x2020CC9.
+TEST_F(NativeDocumentTest, AShortGenerationRecordKeepsTheFitWordAndNoneAtAllRaises) {
+  struct Case {
+    bool pageCount;
+    int result;
+    int32_t raised;
+  };
+  const Case cases[] = {{true, 1, 0}, {false, 0, 0x2020CC9}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pageCount);
+    const std::string path = NewPath("shortgeneration" + std::to_string(n++));
+    {
+      FixtureFile file(path);
+      if (c.pageCount) file.Stream(file.Root(), u"PageCount", PageCountBytes(4, 3));
+      file.Commit();
+    }
+    DocumentFileContext context(file_command::kLoad, doc());
+    context.options->partMask = 0;
+    context.options->fitToPaper = 5;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+    shared::PageSetRecord set = doc()->GetPageSet();
+    int result = -1;
+    int32_t raised = 0;
+    try {
+      result = LoadNativeDocument(context, &set);
+    } catch (const CSprException& e) {
+      raised = e.Number();
+      SprClearErrorState();
+    }
+    VdaOrd61(context.file);
+    EXPECT_EQ(raised, c.raised);
+    if (!c.raised) EXPECT_EQ(result, c.result);
+    EXPECT_EQ(context.options->fitToPaper, 5);
+  }
 }
