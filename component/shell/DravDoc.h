@@ -834,6 +834,10 @@ class CDravDoc : public COleUtlDoc,
   void SetMacroHolder(std::unique_ptr<CDravDocMacrosSite> holder);
   // Whether the document's macros are changed and not saved.
   bool AreMacrosDirty() const;
+  // Whether the document holds anything worth keeping: a macro (changed or
+  // not), a figure, an assist line, a view object, a plane or background
+  // page name.
+  bool HasContent();
 
   // Object-model members of the control (bound by name).
   void GetBorderMember(shared::ArgFrame* frame, shared::ScriptValue* result);

@@ -45,6 +45,7 @@
 #include "objectmodel/PageSetup.h"
 #include "outside/EmbedServer.h"
 #include "ruzare/Paper.h"
+#include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravItemContainer.h"
 #include "shell/MacrosSite.h"
@@ -2682,4 +2683,53 @@ TEST_F(NativeDocumentTest, AShortGenerationRecordKeepsTheFitWordAndNoneAtAllRais
     if (!c.raised) EXPECT_EQ(result, c.result);
     EXPECT_EQ(context.options->fitToPaper, 5);
   }
+}
+
+// A document is not empty while it holds a macro, also one just loaded and
+// not changed since.
+TEST_F(NativeDocumentTest, ADocumentHoldingLoadedMacrosIsNotEmpty) {
+  // Saved from the document with the view: the macros follow the layout.
+  doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), true));
+  testsupport::AddMacro(doc()->GetMacroHolder()->GetSite()->GetEngine(), u"Hello", u"Beep");
+  const std::string path = NewPath("macroonly");
+  ASSERT_EQ(Save(doc(), path), 1);
+  auto isEmpty = [](CDravDoc* document) {
+    void* object = nullptr;
+    document->ExternalQueryInterface(&IID_IScriptObject, &object);
+    auto* script = static_cast<IScriptObject*>(object);
+    shared::OwnedScriptValue value;
+    EXPECT_TRUE(shared::GetPropertyByName(script, u"IsEmpty", &value));
+    script->Release();
+    return value.ToBoolean();
+  };
+  ViewTestDocument loaded(*container);
+  EXPECT_TRUE(isEmpty(loaded.get()));
+  // Without a view the load would stop at the window layout.
+  DocumentFileContext context(file_command::kLoad, loaded.get());
+  context.options->partMask = transfer_parts::kAll & ~transfer_parts::kWindowLayout;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+  shared::PageSetRecord set = loaded->GetPageSet();
+  ASSERT_EQ(LoadNativeDocumentInto(context, &set), 1);
+  VdaOrd61(context.file);
+  ASSERT_NE(loaded->GetMacroHolder(), nullptr);
+  ASSERT_FALSE(loaded->AreMacrosDirty());
+  ASSERT_EQ(loaded->GetMacroHolder()->GetCount(), 1);
+  EXPECT_FALSE(isEmpty(loaded.get()));
+}
+
+// A list of records whose length is not a multiple of 72 converts only its
+// whole records.
+TEST_F(OlderMacrosTest, OnlyWholeRecordsAreConverted) {
+  std::vector<uint8_t> records = MacroRecord("Whole", "", 1, 0);
+  const std::vector<uint8_t> part = MacroRecord("Part", "", 1, 0);
+  records.insert(records.end(), part.begin(), part.begin() + 40);
+  const std::string path = OlderFile("older-part", OlderMacroBlock({records, TextBytes("Sub W")}));
+  InquiryListener questions(doc());
+  questions.Answer(5);
+  EXPECT_EQ(
+      OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadOlderFormat(root); }),
+      0u);
+  EXPECT_EQ(questions.Questions(), (std::vector<LONG>{0x2020BC9, 0x2020BCA}));
+  EXPECT_EQ(Holder()->GetCount(), 1);
+  EXPECT_EQ(testsupport::MacroScript(Engine(), testsupport::VariantOfText(u"Whole")), u"Sub W");
 }
