@@ -2733,3 +2733,110 @@ TEST_F(OlderMacrosTest, OnlyWholeRecordsAreConverted) {
   EXPECT_EQ(Holder()->GetCount(), 1);
   EXPECT_EQ(testsupport::MacroScript(Engine(), testsupport::VariantOfText(u"Whole")), u"Sub W");
 }
+
+// In figure edit the loaded figures are moved by the edited area's corner
+// (from the page origin), and a figure-edit save keeps only the figures
+// inside the area, moved back: the kept figure reaches the file where it
+// came from, the one outside asks 0x20211F7 once and stays out.
+TEST_F(PageTransferTest, FigureEditMovesByTheEditedAreaAndSavesOnlyWhatLiesInIt) {
+  ViewTestDocument source(*container);
+  PutIntoSlot(source.get(), 9, LineRecord(kOnPage, 1, kOnPage));
+  PutIntoSlot(source.get(), 9, LineRecord(0, 1, kOnPage));
+  const std::string path = NewPath("editarea");
+  {
+    FixtureFile file(path);
+    IStorage* root = nullptr;
+    ASSERT_EQ(VdaOrd71(file.Root(), kVdaInterfaceWrite, &root), 0);
+    const FDMPAGESET set = ToStorePageSet(source->GetPageSet());
+    ASSERT_EQ(VdaWriteFiguresToStorage(root, kVdaStorageFigureForm, source->FigureStore(), &set,
+                                       kVdaWholeFigureParts),
+              1);
+    root->Release();
+    std::vector<uint8_t> edit(560, 0);
+    const int32_t area[] = {1000, 2000, 11000, 12000};  // 1/100 mm
+    for (int i = 0; i < 4; ++i) shared::PutU32BE(edit.data() + 12 + 4 * i, uint32_t(area[i]));
+    shared::PutU32BE(edit.data() + 36, 1000);
+    file.Stream(file.Root(), u"EditInfo", edit);
+    file.Commit();
+  }
+  doc()->SetFigureEditExecution(1);
+  struct Reset {
+    CDravDoc* document;
+    ~Reset() { document->SetFigureEditExecution(0); }
+  } reset{doc()};
+  ASSERT_EQ(LoadAs(doc(), path,
+                   [](DocumentFileContext& context) {
+                     context.options->figureEdit = 1;
+                     context.options->partMask = transfer_parts::kFigures;
+                   }),
+            0);
+  const DocumentCoordinateState& c = doc()->Coordinates();
+  const int32_t dx = 1000 * 40 / 100 - c.originX;
+  EXPECT_EQ(FirstXs(doc(), 9), (std::vector<int32_t>{kOnPage + dx, dx}));
+
+  const std::string saved = NewPath("editareasaved");
+  DocumentFileContext context(file_command::kSave, doc());
+  context.options->figureEdit = 1;
+  context.options->partMask = transfer_parts::kFigures;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(saved).c_str(), kVdaFileCreate, &context.file),
+            0);
+  InquiryListener questions(doc());
+  shared::PageSetRecord set = doc()->GetPageSet();
+  ASSERT_EQ(SaveNativeDocument(context, &set), 1);
+  EXPECT_EQ(VdaCommitFile(context.file), 0);
+  VdaOrd61(context.file);
+  EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x20211F7});
+  ViewTestDocument loaded(*container);
+  ASSERT_EQ(LoadAs(loaded.get(), saved, [](DocumentFileContext&) {}), 0);
+  EXPECT_EQ(FirstXs(loaded.get(), 9), std::vector<int32_t>{kOnPage});
+}
+
+// A paste frame on plane 15 whose display flag 0x01 is set stays out of a
+// saved file without its item being looked for.
+TEST_F(PageTransferTest, AHiddenFrameOnPlane15IsNotSaved) {
+  paste_frame::Record frame{};
+  frame[0] = 15;
+  frame[1] = 0x01;
+  shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
+  shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
+  for (int at : {paste_frame::kRectAt, paste_frame::kBoundsAt}) {
+    shared::PutI32LE(frame.data() + at, kOnPage);
+    shared::PutI32LE(frame.data() + at + 4, kOnPage);
+    shared::PutI32LE(frame.data() + at + 8, kOnPage + 400);
+    shared::PutI32LE(frame.data() + at + 12, kOnPage + 300);
+  }
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, 77);
+  PutIntoSlot(doc(), 9, std::vector<uint8_t>(frame.begin(), frame.end()));
+  PutIntoSlot(doc(), 9, LineRecord(kOnPage, 1, kOnPage));
+  const std::string path = SavedFile(doc(), "hiddenframe");
+  ViewTestDocument loaded(*container);
+  ASSERT_EQ(LoadAs(loaded.get(), path, [](DocumentFileContext&) {}), 0);
+  EXPECT_EQ(FirstXs(loaded.get(), 9), std::vector<int32_t>{kOnPage}) << "the line alone";
+}
+
+// A figure-edit load needs the document's figure-edit record: without one
+// the edit stream raises 0x2020BC2.
+TEST_F(NativeDocumentTest, AFigureEditLoadWithoutItsRecordRaises) {
+  const std::string path = NewPath("editnorecord");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"EditInfo", std::vector<uint8_t>(560, 0));
+    file.Commit();
+  }
+  ViewTestDocument target(*container);
+  ASSERT_EQ(target->GetFigureEditRecord(), nullptr);
+  DocumentFileContext context(file_command::kLoad, target.get());
+  context.options->figureEdit = 1;
+  context.options->partMask = 0;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+  shared::PageSetRecord set = target->GetPageSet();
+  int32_t raised = 0;
+  try {
+    LoadNativeDocument(context, &set);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  VdaOrd61(context.file);
+  EXPECT_EQ(raised, 0x2020BC2);
+}
