@@ -400,8 +400,7 @@ int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* targ
   // 5. A document run embedded keeps the print settings of its container
   // unless the container lets it edit fully; checked before the reset to
   // the default paper, which would lose them as well.
-  if ((document.IsRunEmbedded() || document.IsInplaceServer()) &&
-      !document.GetContainerFlag26()) {
+  if ((document.IsRunEmbedded() || document.IsInplaceServer()) && !document.GetContainerFlag26()) {
     options.partMask &= ~transfer_parts::kPrintSettings;
   }
 
