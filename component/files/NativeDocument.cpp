@@ -25,6 +25,7 @@
 #include "objectmodel/PageSetup.h"
 #include "ruzare/Paper.h"
 #include "shared/DocumentError.h"
+#include "shared/FigureKind.h"
 #include "shell/DravDoc.h"
 #include "shell/DravItemContainer.h"
 #include "shell/DravView.h"
@@ -44,6 +45,9 @@ constexpr byname::Word kFigureFileForm = 3;
 constexpr byname::Word kLoadWholePages = 1;
 constexpr uint16_t kFigureDataMajor = 1;
 constexpr uint16_t kFigureDataMinor = 0;
+// Native files keep their figures in the current form whatever generation
+// their record names; only the older formats' figures need converting.
+constexpr int kNativeFigureGeneration = kFirstCurrentGeneration;
 // The component error of an element the file lacks.
 constexpr int32_t kErrElementNotFound = 0x2020CC9;
 
@@ -136,7 +140,8 @@ int32_t EditCoordinate(int32_t value, int32_t origin) {
 
 constexpr int32_t kDefaultSourceRight = -9584;
 constexpr int32_t kDefaultSourceBottom = -6104;
-constexpr int kFigureBufferBytes = 7000;
+// Any record the store keeps, composites included.
+constexpr int kFigureBufferBytes = static_cast<int>(shared::kMaxCompositeBytes);
 
 // The figures of the source as the transfer kind asks, through a scratch
 // page set, and the OLE items of the saved paste frames beside them. False
@@ -220,7 +225,8 @@ void ApplyPaperFit(DocumentFileContext& context, shared::PageSetRecord* target,
   int reserved = 0;
   if (!FdmGetPageCount(store, &set, &slots, &reserved)) RaiseFigureStoreError(store);
   std::vector<uint8_t> record(kFigureBufferBytes);
-  for (int slot = 1; slot <= slots; ++slot) {
+  // Every slot but the last (past the special page).
+  for (int slot = 1; slot < slots; ++slot) {
     const int count = FdmGetFigureCount(store, &set, slot);
     if (count <= 0) continue;
     if (!FdmSelectPage(store, &set, slot) || !FdmSelectEditPage(store, &set, slot)) {
@@ -391,7 +397,14 @@ int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* targ
   // 4. The OLE items of the paste frames.
   if (options.Wants(transfer_parts::kFigures)) LoadItems(context);
 
-  // 5. The print settings start from the default paper.
+  // 5. A document run embedded keeps the print settings of its container
+  // unless the container lets it edit fully; checked before the reset to
+  // the default paper, which would lose them as well.
+  if ((document.IsRunEmbedded() || document.IsInplaceServer()) && !document.GetContainerFlag26()) {
+    options.partMask &= ~transfer_parts::kPrintSettings;
+  }
+
+  // 6. The print settings start from the default paper.
   if (options.transferKind != transfer_kind::kFormatsOnly &&
       options.Wants(transfer_parts::kPrintSettings) && options.fitToPaper == 0) {
     if (CPageSetup* setup = document.GetPageSetup()) setup->SetDefaultPaper();
@@ -457,7 +470,7 @@ int LoadNativeDocumentInto(DocumentFileContext& context, shared::PageSetRecord* 
   if (options.transferKind == transfer_kind::kText ||
       options.transferKind == transfer_kind::kInternal) {
     if (!LoadNativeDocument(context, pageSet)) return 0;
-    PostProcessLoadedPages(context, *pageSet);
+    PostProcessLoadedPages(context, *pageSet, kNativeFigureGeneration);
     return 1;
   }
   HFDM store = document.FigureStore();
@@ -473,5 +486,5 @@ int LoadNativeDocumentInto(DocumentFileContext& context, shared::PageSetRecord* 
     ~Freed() { document.FreePageSet(&set); }
   } freed{document, scratch};
   if (!LoadNativeDocument(context, &scratch)) return 0;
-  return MergeLoadedPages(context, scratch, *pageSet);
+  return MergeLoadedPages(context, scratch, *pageSet, kNativeFigureGeneration);
 }

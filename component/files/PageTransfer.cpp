@@ -7,7 +7,9 @@
 
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
 #include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
 #include "figures/FrameRecord.h"
 #include "figures/ReferenceRecord.h"
 #include "files/DocumentFileContext.h"
@@ -77,6 +79,7 @@ void DeriveRanges(DocumentFileContext& context) {
   }
   switch (o.transferKind) {
     case transfer_kind::kWholeDocument:
+      context.document->SetPageCounts(page_transfer::kNormalPages, page_transfer::kBackgroundPages);
       o.firstPage = 1;
       o.lastPage = o.pageCount + page_transfer::kBackgroundPages;
       o.inputPage = 1;
@@ -257,9 +260,78 @@ void MergeReferencesByName(DocumentFileContext& context, const FDMPAGESET& from)
   }
 }
 
+// Kinds whose records older generations keep in another form: old
+// splines, fills, composites and the older text frames.
+bool IsOfOlderForm(shared::FigureKind kind) {
+  return kind == shared::FigureKind::FreeCurve || kind == shared::FigureKind::Fill ||
+         kind == shared::FigureKind::Composite || kind == shared::FigureKind::TextFrame;
+}
+
+// A movable byte block for the figure converter, freed also when the
+// conversion raises.
+class ConversionBlock {
+ public:
+  ConversionBlock() : block_(MiscBlockCreate(0, 1)) {
+    if (!block_) ThrowDocumentError(page_transfer::kErrNotConverted);
+  }
+  ~ConversionBlock() { MiscBlockFree(block_); }
+  ConversionBlock(const ConversionBlock&) = delete;
+  ConversionBlock& operator=(const ConversionBlock&) = delete;
+  MISCBLOCK get() const { return block_; }
+
+ private:
+  MISCBLOCK block_;
+};
+
+constexpr uint32_t kConvertedHeadBytes = 16;
+
+// Replaces figure n of the slot by the records the figure converter makes
+// of it, inserted in order at its place. When they would not fit (more
+// than one in slot 0, more than the slot holds elsewhere) the figure is
+// left out and the notice set. Answers the number of records inserted.
+int ReplaceByConversion(DocumentFileContext& context, const FDMPAGESET& set, int slot, int n,
+                        const uint8_t* record) {
+  HFDM store = context.document->FigureStore();
+  ConversionBlock source;
+  ConversionBlock converted;
+  const uint32_t size = figures::RecordByteSize(store, record);
+  int written = 0;
+  if (size < kConvertedHeadBytes || size > static_cast<uint32_t>(kRecordBufferBytes) ||
+      MiscBlockInsert(source.get(), 0, size, record) != size ||
+      !FigureRecordTool(store).ConvertFigureSet(source.get(), converted.get(), &written) ||
+      written <= 0) {
+    ThrowDocumentError(page_transfer::kErrNotConverted);
+  }
+  SelectForReadAndWrite(store, set, slot);
+  if (!FdmDeleteFigure(store, n)) RaiseFigureStoreError(store);
+  if ((slot == 0 && written > 1) ||
+      FigureCount(store, set, slot) + written > page_transfer::kMostFiguresPerSlot) {
+    context.options->notice = 1;
+    return 0;
+  }
+  Record out;
+  uint32_t at = 0;
+  for (int i = 0; i < written; ++i) {
+    uint8_t head[kConvertedHeadBytes];
+    if (MiscBlockRead(converted.get(), at, kConvertedHeadBytes, head) != kConvertedHeadBytes) {
+      ThrowDocumentError(page_transfer::kErrNotConverted);
+    }
+    const uint32_t length = shared::ReadU16LE(head + figures::kLengthAt);
+    if (length < kConvertedHeadBytes) ThrowDocumentError(page_transfer::kErrNotConverted);
+    out.resize(length);
+    if (MiscBlockRead(converted.get(), at, length, out.data()) != length) {
+      ThrowDocumentError(page_transfer::kErrNotConverted);
+    }
+    if (!FdmInsertFigure(store, n + i, out.data())) RaiseFigureStoreError(store);
+    at += length;
+  }
+  return written;
+}
+
 // Post-processes the figures of one slot; the planes met are ORed into
-// usedPlanes.
-void PostProcessSlot(DocumentFileContext& context, const FDMPAGESET& set, int slot,
+// usedPlanes. Figures of a file of an older generation, and all loaded
+// figures in figure edit, have their kinds of older form converted.
+void PostProcessSlot(DocumentFileContext& context, const FDMPAGESET& set, int slot, bool older,
                      uint16_t* usedPlanes) {
   CDravDoc& document = *context.document;
   const DocumentTransferOptions& o = *context.options;
@@ -312,6 +384,13 @@ void PostProcessSlot(DocumentFileContext& context, const FDMPAGESET& set, int sl
       continue;
     }
     *usedPlanes |= PlaneBit(r[figures::kPlaneAt]);
+    const shared::FigureKind kind = KindOf(r);
+    // Not built yet: waits for the older document formats. Their text
+    // frames (kind 20) are converted from the page set's text block, which
+    // the figure converter does not read; they stay as read.
+    if ((older || o.figureEdit) && IsOfOlderForm(kind) && kind != shared::FigureKind::TextFrame) {
+      n += ReplaceByConversion(context, set, slot, n, r) - 1;
+    }
   }
 }
 
@@ -342,7 +421,8 @@ void MovePage(DocumentFileContext& context, const FDMPAGESET& from, int fromSlot
 
 }  // namespace
 
-void PostProcessLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& loaded) {
+void PostProcessLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& loaded,
+                            int generation) {
   const DocumentTransferOptions& o = *context.options;
   if (o.transferKind == transfer_kind::kReferenceFigures) return;
   CDravDoc& document = *context.document;
@@ -351,15 +431,19 @@ void PostProcessLoadedPages(DocumentFileContext& context, const shared::PageSetR
   int slots = 0;
   int background = 0;
   if (!FdmGetPageCount(store, &set, &slots, &background)) RaiseFigureStoreError(store);
+  const bool older = generation < kFirstCurrentGeneration;
   uint16_t usedPlanes = 0;
-  PostProcessSlot(context, set, 0, &usedPlanes);
+  PostProcessSlot(context, set, 0, older, &usedPlanes);
+  // A whole document: every slot but the last (past the special page).
   int first = 1;
-  int last = slots;
+  int last = slots - 1;
   if (o.transferKind != transfer_kind::kWholeDocument) {
     first = slots < o.firstPage ? 1 : std::max(o.firstPage, 1);
     last = std::min(o.lastPage, slots);
   }
-  for (int slot = first; slot <= last; ++slot) PostProcessSlot(context, set, slot, &usedPlanes);
+  for (int slot = first; slot <= last; ++slot) {
+    PostProcessSlot(context, set, slot, older, &usedPlanes);
+  }
   document.MemberState().usedPlanes |= usedPlanes;
 }
 
@@ -391,13 +475,13 @@ void RestoreStoreMarks(const DocumentFileContext& context, const FDMPAGESET& tar
 }  // namespace
 
 int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& loaded,
-                     const shared::PageSetRecord& target) {
+                     const shared::PageSetRecord& target, int generation) {
   DocumentTransferOptions& o = *context.options;
   HFDM store = context.document->FigureStore();
   const FDMPAGESET from = ToStorePageSet(loaded);
   const FDMPAGESET to = ToStorePageSet(target);
   MergeReferencesByName(context, from);
-  PostProcessLoadedPages(context, loaded);
+  PostProcessLoadedPages(context, loaded, generation);
   if (!FdmSetPlaneFlags(store, &from, kEverySlot, 1, kLoadedPlaneFlags)) {
     RaiseFigureStoreError(store);
   }
@@ -692,11 +776,12 @@ void CopyPagesForSave(DocumentFileContext& context, const shared::PageSetRecord&
   if (kind == transfer_kind::kReferenceFigures) return;
   // The commands name the first page and the input page from 1; an unset
   // one (0) means the first.
-  const int first = std::max(o.firstPage, 1);
-  const int input = std::max(o.inputPage, 1);
-  if (kind != transfer_kind::kInternal) {
-    CopyPages(context, scratch, first, o.lastPage - first + 1, input);
-  }
+  int first = std::max(o.firstPage, 1);
+  int input = std::max(o.inputPage, 1);
+  // An internal save has its first slot already: the range does not copy
+  // it onto itself a second time.
+  if (kind == transfer_kind::kInternal && first == 1 && input == 1) first = input = 2;
+  CopyPages(context, scratch, first, o.lastPage - first + 1, input);
   const CDravDocFile* file = document.GetFile();
   if (kind == transfer_kind::kWholeDocument && file && !file->State().xbwSaveUnusedReferFig) {
     DropUnusedReferences(store, to);

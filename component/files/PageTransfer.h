@@ -10,10 +10,9 @@
 // page n as n + 8 (9 to 107). A page set has slot 0 (reference figures),
 // its background slots, then its normal slots.
 //
-// Not built yet: waits for the older figure formats' readers and writers
-// (the conversion of text frames, composites and fills of older
-// generations, both ways) and for the figure-edit store marks that the
-// merge gives back to the target's leading figures.
+// Not built yet: waits for the older document formats' readers and
+// writers: the conversion of their text frames on the way in, and of text
+// frames and composites on the way out.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +36,8 @@ inline constexpr int32_t kErrNoReferencesToSave = 0x2020C12;
 // A paste frame whose OLE item cannot be restored (load) or stored (save).
 inline constexpr int32_t kErrItemNotRestored = 0x2020CE7;
 inline constexpr int32_t kErrItemNotStored = 0x2020CE8;
+// A loaded figure of an older form that the figure converter refuses.
+inline constexpr int32_t kErrNotConverted = 0x2020CE7;
 inline constexpr int32_t kErrNoSelection = 0x2020B21;
 // Asked when the range is longer than the room at the input page.
 inline constexpr int32_t kAskRangeCut = 0x2020CEE;
@@ -78,18 +79,26 @@ int CheckTargetRange(DocumentFileContext& context);
 // After a read into a scratch set: the reference figures merged by name,
 // the figures post-processed, the pages moved into the target (a whole
 // document page for page, other kinds the options' range to the input page
-// on, empty pages taking no target page). Raises the store's errors, the
-// reference errors (0x2020DFF, 0x2020C4D) and 0x2020CE9 when the question
-// about a same-named reference figure is declined; 1.
+// on, empty pages taking no target page); in figure edit the leading
+// figures of each target slot that carry the mark bit get the store's
+// mark back. generation is the form of the file's figures: native files
+// of every generation record give kFirstCurrentGeneration, files of the
+// older formats their own. Raises the store's errors, the reference errors
+// (0x2020DFF, 0x2020C4D), 0x2020CE7 for a figure the converter refuses and
+// 0x2020CE9 when the question about a same-named reference figure is
+// declined; 1.
 int MergeLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& loaded,
-                     const shared::PageSetRecord& target);
+                     const shared::PageSetRecord& target, int generation);
 // The post-processing alone, for reads straight into the target: planes
 // (255 becomes 1, planes outside the file plane mask deleted, the input
 // plane mask's lowest plane given), the overlap offset, the store's mark
 // cleared, paste frames tied to their items, figures outside the work area
 // deleted for the inserting kinds; the planes met go into the document's
-// used planes.
-void PostProcessLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& loaded);
+// used planes. Files of an older generation, and every load in figure
+// edit, have their old splines, fills and composites converted to the
+// current form in place.
+void PostProcessLoadedPages(DocumentFileContext& context, const shared::PageSetRecord& loaded,
+                            int generation);
 
 // Fills a writer's scratch set from the options' page set: the reference
 // figures for a whole document, reference and internal saves, the range

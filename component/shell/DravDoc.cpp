@@ -160,6 +160,15 @@ void CDravDoc::SetMacroHolder(std::unique_ptr<CDravDocMacrosSite> holder) {
 
 bool CDravDoc::AreMacrosDirty() const { return macros_ && macros_->IsDirty(); }
 
+bool CDravDoc::HasContent() {
+  const auto named = [](const auto& names) {
+    return std::any_of(names.begin(), names.end(), [](const auto& n) { return !n.empty(); });
+  };
+  return (macros_ && macros_->GetCount() > 0) || HasFigures() || GetAssistLineCount() != 0 ||
+         GetViewObjectCount() != 0 || named(memberState_.planeNames) ||
+         named(memberState_.backPageNames);
+}
+
 int CDravDoc::InitializeData() {
   if (dataInitialised_) return 0;
   ApplyDataDefaults();

@@ -396,6 +396,11 @@ class CDravDoc : public COleUtlDoc,
   // them, binds every pane to the new pages and redraws it. Nothing when a
   // handle is negative.
   void ChangePageSet(const std::array<int32_t, 4>& handles, int pages, int backPages);
+  // Names pages and background pages of the page set the document holds
+  // (a whole-document load gives back the full counts a taken-over page
+  // set narrowed), never more than its slots hold; the per-page settings
+  // are rebuilt when the counts change.
+  void SetPageCounts(int pages, int backPages);
   bool OwnsPageSet() const { return ownsPageSet_; }
   // Drawn figures. The undo categories of inserting a drawn figure and of
   // applying it to picked targets.
@@ -829,6 +834,10 @@ class CDravDoc : public COleUtlDoc,
   void SetMacroHolder(std::unique_ptr<CDravDocMacrosSite> holder);
   // Whether the document's macros are changed and not saved.
   bool AreMacrosDirty() const;
+  // Whether the document holds anything worth keeping: a macro (changed or
+  // not), a figure, an assist line, a view object, a plane or background
+  // page name.
+  bool HasContent();
 
   // Object-model members of the control (bound by name).
   void GetBorderMember(shared::ArgFrame* frame, shared::ScriptValue* result);

@@ -2,6 +2,7 @@
 // sets, a page set taken over from elsewhere, and a figure the user has
 // finished drawing, which becomes one undoable step and, for the drawn
 // special kinds, is first offered to the picked targets.
+#include <algorithm>
 #include <array>
 
 #include "objectmodel/attributes/Border.h"
@@ -76,6 +77,19 @@ void CDravDoc::ChangePageSet(const std::array<int32_t, 4>& handles, int pages, i
   }
   RedrawAllPanes();
   ownsPageSet_ = false;
+}
+
+void CDravDoc::SetPageCounts(int pages, int backPages) {
+  const FDMPAGESET set = ToStorePageSet(pageSet_);
+  int slots = 0;
+  int reserved = 0;
+  if (!FdmGetPageCount(store_, &set, &slots, &reserved)) return;
+  backPages = std::clamp(backPages, 0, reserved);
+  pages = std::clamp(pages, 0, std::max(slots - reserved - 2, 0));
+  if (pages == pages_ && backPages == backPages_) return;
+  pages_ = static_cast<uint16_t>(pages);
+  backPages_ = static_cast<uint16_t>(backPages);
+  ResetPagePlaneSettings();
 }
 
 void CDravDoc::StampInputPlaneOfActivePane(uint8_t* record) {

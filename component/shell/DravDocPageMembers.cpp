@@ -246,14 +246,7 @@ void GetIsExistFigure(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
 // or background-page name.
 void GetIsEmpty(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
-  const DravDocMemberState& state = doc.MemberState();
-  bool named = false;
-  for (const std::u16string& name : state.planeNames) named = named || !name.empty();
-  for (const std::u16string& name : state.backPageNames) named = named || !name.empty();
-  const bool macros = doc.GetMacroHolder() && doc.AreMacrosDirty();
-  const bool content = macros || doc.HasFigures() || doc.GetAssistLineCount() != 0 ||
-                       doc.GetViewObjectCount() != 0 || named;
-  result->SetBoolean(!content);
+  result->SetBoolean(!doc.HasContent());
 }
 
 void GetWorkPlane(CDravDoc& doc, ArgFrame*, ScriptValue* result) {

@@ -269,6 +269,9 @@ TEST(DocFileLayerTest, ACommandFailureRaisesTheCodeOfItsFamily) {
     EXPECT_EQ(LayerRaised([&] { RaiseByKind(kind); }), code);
   }
   EXPECT_EQ(LayerRaised([] { RaiseCommandFailed(); }), 0x2020BC2u);
+  EXPECT_EQ(LayerRaised([] { RaiseOutOfMemory(); }), 0x20209BDu);
+  EXPECT_EQ(LayerRaised([] { RaiseInvalidArgument(); }), 0x2020CE7u);
+  EXPECT_EQ(LayerRaised([] { RaiseInvalidState(); }), 0x2020CF1u);
 }
 
 TEST(DocFileLayerTest, VersionTagsAreEqualOnlyWhenTheirTextsAre) {

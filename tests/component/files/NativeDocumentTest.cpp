@@ -20,6 +20,7 @@
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
+#include "bwoleutl/ContainerInterfaces.h"
 #include "bwoleutl/OleUtlItemContainer.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
@@ -44,6 +45,7 @@
 #include "objectmodel/PageSetup.h"
 #include "outside/EmbedServer.h"
 #include "ruzare/Paper.h"
+#include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravItemContainer.h"
 #include "shell/MacrosSite.h"
@@ -1017,7 +1019,7 @@ TEST_F(NativeDocumentTest, LoadedPagesAreMovedIntoTheirTargetSlots) {
     ASSERT_EQ(CountAndRange(context, loaded), 1);
     EXPECT_EQ(o.pageCount, 12);
     EXPECT_EQ(o.backgroundPageCount, 3);
-    ASSERT_EQ(MergeLoadedPages(context, loaded, target), 1);
+    ASSERT_EQ(MergeLoadedPages(context, loaded, target, kFirstCurrentGeneration), 1);
     const FDMPAGESET to = ToStorePageSet(target);
     std::vector<int> holding;
     for (int slot = 1; slot <= 107; ++slot) {
@@ -1057,7 +1059,7 @@ TEST_F(NativeDocumentTest, FigureEditGivesTheLeadingMarkedFiguresTheirStoreMarkB
     context.options->transferKind = transfer_kind::kWholeDocument;
     context.options->figureEdit = c.figureEdit;
     ASSERT_EQ(CountAndRange(context, loaded), 1);
-    ASSERT_EQ(MergeLoadedPages(context, loaded, target), 1);
+    ASSERT_EQ(MergeLoadedPages(context, loaded, target, kFirstCurrentGeneration), 1);
     const FDMPAGESET to = ToStorePageSet(target);
     ASSERT_TRUE(FdmSelectPage(store, &to, 9));
     std::vector<int> marks;
@@ -2067,4 +2069,774 @@ TEST_F(NativeDocumentTest, AFileWithoutAPrintStyleLeavesTheDefaultPaper) {
   EXPECT_EQ(page.bottom - page.top, 48000);
   EXPECT_EQ(paper.right - paper.left, 48000 + m[0] + m[1]);
   EXPECT_EQ(paper.bottom - paper.top, 48000 + m[2] + m[3]);
+}
+
+namespace {
+
+// A native file holding the figures of a page set as they are, written
+// past the document's own save (which would filter and mark them).
+void WriteFigureFile(const std::string& path, CDravDoc* owner, const shared::PageSetRecord& pages) {
+  FixtureFile file(path);
+  file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+  IStorage* root = nullptr;
+  ASSERT_EQ(VdaOrd71(file.Root(), kVdaInterfaceWrite, &root), 0);
+  const FDMPAGESET set = ToStorePageSet(pages);
+  ASSERT_EQ(VdaWriteFiguresToStorage(root, kVdaStorageFigureForm, owner->FigureStore(), &set,
+                                     kVdaWholeFigureParts),
+            1);
+  root->Release();
+  file.Commit();
+}
+
+// Appends a record straight into a slot of the document's own page set.
+void PutIntoSlot(CDravDoc* document, int slot, const std::vector<uint8_t>& record) {
+  const FDMPAGESET set = ToStorePageSet(document->GetPageSet());
+  ASSERT_TRUE(FdmSelectEditPage(document->FigureStore(), &set, slot));
+  ASSERT_TRUE(FdmAppendFigure(document->FigureStore(), record.data()));
+}
+
+// An old spline (kind 8) with an empty first list and m defining points.
+std::vector<uint8_t> OldSpline(int m, int32_t x) {
+  const uint16_t length = static_cast<uint16_t>(18 + 2 + 8 * m);
+  std::vector<uint8_t> r(length, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, 0x6008);
+  shared::PutU16LE(r.data() + 4, length);
+  shared::PutU16LE(r.data() + 18, static_cast<uint16_t>(m));
+  for (int i = 0; i < m; ++i) {
+    shared::PutI32LE(r.data() + 20 + 8 * i, x + 100 * i);
+    shared::PutI32LE(r.data() + 24 + 8 * i, kOnPage + (i % 2) * 50);
+  }
+  return r;
+}
+
+// A fill of outlines in the current form (plane 255).
+std::vector<uint8_t> FillOf(const std::vector<std::vector<uint8_t>>& outlines) {
+  std::vector<uint8_t> r(44 + 2 * outlines.size(), 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, 0x600A);
+  shared::PutU16LE(r.data() + 6, static_cast<uint16_t>(outlines.size()));
+  for (size_t i = 0; i < outlines.size(); ++i) {
+    shared::PutU16LE(r.data() + 44 + 2 * i, static_cast<uint16_t>(r.size()));
+    r.insert(r.end(), outlines[i].begin(), outlines[i].end());
+    r[r.size() - outlines[i].size()] = 255;
+  }
+  shared::PutU16LE(r.data() + 4, static_cast<uint16_t>(r.size()));
+  return r;
+}
+
+// An image frame (kind 15) with its flag byte at 22.
+std::vector<uint8_t> ImageFrameAt(int32_t x, uint8_t flags) {
+  std::vector<uint8_t> r(60, 0);
+  r[0] = 1;
+  shared::PutU16LE(r.data() + 2, 0x600F);
+  shared::PutU16LE(r.data() + 4, 60);
+  shared::PutI32LE(r.data() + 6, x);
+  shared::PutI32LE(r.data() + 10, kOnPage);
+  shared::PutI32LE(r.data() + 14, x + 400);
+  shared::PutI32LE(r.data() + 18, kOnPage + 300);
+  r[22] = flags;
+  return r;
+}
+
+// The kind, plane and byte 22 of each figure of a slot.
+struct Seen {
+  int kind;
+  int plane;
+  int byte22;
+  bool operator==(const Seen&) const = default;
+};
+std::vector<Seen> FiguresOf(CDravDoc* document, const shared::PageSetRecord& set, int slot) {
+  std::vector<Seen> seen;
+  HFDM store = document->FigureStore();
+  const FDMPAGESET pages = ToStorePageSet(set);
+  std::vector<uint8_t> r(28000);
+  for (int n = 0; n < FdmGetFigureCount(store, &pages, slot); ++n) {
+    EXPECT_TRUE(FdmSelectPage(store, &pages, slot));
+    EXPECT_GT(FdmReadFigure(store, n, r.data(), 28000, FDM_PART_WHOLE), 0);
+    seen.push_back({r[2] & 0x1F, r[0], r[22]});
+  }
+  return seen;
+}
+
+}  // namespace
+
+// A whole-document load gives a document whose page counts were narrowed
+// (a page set taken over with fewer pages named) its 99 pages and 8
+// background pages back, and its figures land on their pages.
+TEST_F(PageTransferTest, AWholeDocumentLoadRestoresTheFullPageCounts) {
+  ViewTestDocument source(*container);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  const std::string path = SavedFile(source.get(), "counts");
+  shared::PageSetRecord full{};
+  ASSERT_TRUE(doc()->CreatePageSet(&full, 99, 8));
+  {
+    ViewTestDocument target(*container);
+    target->ChangePageSet({int32_t(full.blocks[0]), int32_t(full.blocks[1]),
+                           int32_t(full.blocks[2]), int32_t(full.blocks[3])},
+                          50, 4);
+    ASSERT_EQ(target->GetNormalPageCount(), 50);
+    ASSERT_EQ(LoadAs(target.get(), path, [](DocumentFileContext&) {}), 0);
+    EXPECT_EQ(target->GetNormalPageCount(), 99);
+    EXPECT_EQ(target->GetBackPageCount(), 8);
+    EXPECT_NE(target->GetPageObject(107), nullptr) << "settings for every page";
+    EXPECT_EQ(FirstXs(target.get(), 9), std::vector<int32_t>{kOnPage});
+  }
+  doc()->FreePageSet(&full);
+}
+
+// In figure edit the loaded figures of old kinds are converted: an old
+// spline becomes a Bezier curve in its place; a reference definition that
+// would become several figures is left out with the notice. Outside figure
+// edit a file of the current generation keeps them as they are.
+TEST_F(PageTransferTest, FigureEditConvertsFiguresOfOldKinds) {
+  ViewTestDocument source(*container);
+  PutIntoSlot(source.get(), 0,
+              FillOf(std::vector<std::vector<uint8_t>>(7, OldSpline(40, kOnPage))));
+  PutIntoSlot(source.get(), 9, OldSpline(3, kOnPage));
+  PutIntoSlot(source.get(), 9, LineRecord(kOnPage, 1, kOnPage));
+  const std::string path = NewPath("oldkinds");
+  WriteFigureFile(path, source.get(), source->GetPageSet());
+  struct Case {
+    int32_t figureEdit;
+    std::vector<Seen> page;
+    int references;
+    int32_t notice;
+  };
+  const Case cases[] = {
+      {1, {{9, 1, 0}, {1, 1, 0}}, 0, 1},
+      {0, {{8, 1, 0}, {1, 1, 0}}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.figureEdit);
+    ViewTestDocument target(*container);
+    target->SetFigureEditExecution(c.figureEdit);
+    EXPECT_EQ(LoadAs(target.get(), path,
+                     [&](DocumentFileContext& context) {
+                       context.options->figureEdit = c.figureEdit;
+                       context.options->partMask = transfer_parts::kFigures;
+                     }),
+              0);
+    std::vector<Seen> page = FiguresOf(target.get(), target->GetPageSet(), 9);
+    for (Seen& s : page) s.byte22 = 0;  // only kinds and planes are compared
+    EXPECT_EQ(page, c.page);
+    EXPECT_EQ(target->GetFigureCount(0), c.references);
+    EXPECT_EQ(notice_, c.notice);
+    target->SetFigureEditExecution(0);
+  }
+}
+
+// A whole document's post-processing covers the slots up to the one before
+// the slot count: the planes of slot 108 become used, those of slot 109 do
+// not.
+TEST_F(PageTransferTest, AWholeDocumentPostProcessesUpToTheSlotBeforeTheCount) {
+  ViewTestDocument source(*container);
+  PutIntoSlot(source.get(), 9, LineRecord(kOnPage, 1, kOnPage));
+  PutIntoSlot(source.get(), 108, LineRecord(kOnPage, 6, kOnPage));
+  PutIntoSlot(source.get(), 109, LineRecord(kOnPage, 7, kOnPage));
+  const std::string path = NewPath("lastslots");
+  WriteFigureFile(path, source.get(), source->GetPageSet());
+  ViewTestDocument target(*container);
+  target->MemberState().usedPlanes = 0;
+  ASSERT_EQ(LoadAs(target.get(), path, [](DocumentFileContext&) {}), 0);
+  EXPECT_EQ(target->MemberState().usedPlanes, 0x1 | 0x20);
+}
+
+// An internal save copies the first slot once and the range of pages
+// besides: the background page and the page both reach the file.
+TEST_F(PageTransferTest, AnInternalSaveCopiesTheFirstSlotOnceAndTheRange) {
+  ASSERT_EQ(doc()->AppendFigure(1, LineRecord(kOnPage + 1, 1, kOnPage).data()), 1);
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(kOnPage + 9, 1, kOnPage).data()), 1);
+  const std::string path = NewPath("internal");
+  DocumentFileContext context(file_command::kInternalSave, doc());
+  context.internalTransfer = 1;
+  context.options->transferKind = transfer_kind::kInternal;
+  context.options->partMask = transfer_parts::kFigures;
+  context.options->firstPage = 1;
+  context.options->lastPage = 108;
+  context.options->inputPage = 1;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
+  shared::PageSetRecord set = doc()->GetPageSet();
+  ASSERT_EQ(SaveNativeDocument(context, &set), 1);
+  EXPECT_EQ(VdaCommitFile(context.file), 0);
+  VdaOrd61(context.file);
+  ViewTestDocument loaded(*container);
+  ASSERT_EQ(LoadAs(loaded.get(), path, [](DocumentFileContext&) {}), 0);
+  EXPECT_EQ(FirstXs(loaded.get(), 1), std::vector<int32_t>{kOnPage + 1});
+  EXPECT_EQ(FirstXs(loaded.get(), 9), std::vector<int32_t>{kOnPage + 9});
+}
+
+// Reference figures loaded with the document's must stay below 1000:
+// 998 and one more load, 999 and one more raise 0x2020DFF.
+TEST_F(PageTransferTest, TooManyReferenceFiguresRaise) {
+  ViewTestDocument source(*container);
+  ASSERT_EQ(source->AppendFigure(0, NamedGroup(source->FigureStore(), "extra", kOnPage).data()), 1);
+  const std::string path = SavedFile(source.get(), "onereference");
+  struct Case {
+    int own;
+    int32_t raised;
+  };
+  const Case cases[] = {{998, 0}, {999, 0x2020DFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.own);
+    ViewTestDocument target(*container);
+    for (int i = 0; i < c.own; ++i) {
+      const std::string name = "def" + std::to_string(i);
+      PutIntoSlot(target.get(), 0, NamedGroup(target->FigureStore(), name.c_str(), kOnPage));
+    }
+    EXPECT_EQ(LoadAs(target.get(), path,
+                     [](DocumentFileContext& context) {
+                       context.options->transferKind = transfer_kind::kReferenceFigures;
+                       context.options->partMask = transfer_parts::kFigures;
+                     }),
+              c.raised);
+    EXPECT_EQ(target->GetFigureCount(0), c.raised ? c.own : c.own + 1);
+  }
+}
+
+// An insert into a document that holds 1000 reference figures or more
+// leaves it the first 999 and sets the notice.
+TEST_F(PageTransferTest, AnInsertTrimsTheReferenceFiguresTo999) {
+  ViewTestDocument source(*container);
+  ASSERT_EQ(source->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  const std::string path = SavedFile(source.get(), "trim");
+  struct Case {
+    int own;
+    int kept;
+    int32_t notice;
+  };
+  const Case cases[] = {{999, 999, 0}, {1001, 999, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.own);
+    ViewTestDocument target(*container);
+    for (int i = 0; i < c.own; ++i) {
+      const std::string name = "def" + std::to_string(i);
+      PutIntoSlot(target.get(), 0, NamedGroup(target->FigureStore(), name.c_str(), kOnPage));
+    }
+    EXPECT_EQ(LoadAs(target.get(), path,
+                     [](DocumentFileContext& context) {
+                       DocumentTransferOptions& o = *context.options;
+                       o.transferKind = transfer_kind::kOverlapInsert;
+                       o.partMask = transfer_parts::kFigures;
+                       o.firstPage = o.lastPage = o.inputPage = 9;
+                     }),
+              0);
+    EXPECT_EQ(target->GetFigureCount(0), c.kept);
+    EXPECT_EQ(target->GetReferenceMasterName(998), "def998");
+    EXPECT_EQ(notice_, c.notice);
+    EXPECT_EQ(target->GetFigureCount(9), 1);
+  }
+}
+
+// A reference-figure save of a document without reference figures raises
+// 0x2020C12.
+TEST_F(PageTransferTest, AReferenceSaveWithoutDefinitionsRaises) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  const std::string path = NewPath("noreferencesave");
+  DocumentFileContext context(file_command::kSaveReferFig, doc());
+  context.options->transferKind = transfer_kind::kReferenceFigures;
+  context.options->partMask = transfer_parts::kFigures;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
+  shared::PageSetRecord set = doc()->GetPageSet();
+  int32_t raised = 0;
+  try {
+    SaveNativeDocument(context, &set);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  VdaOrd61(context.file);
+  EXPECT_EQ(raised, 0x2020C12);
+}
+
+// A paste frame whose item the document does not hold fails the save with
+// 0x2020CE8.
+TEST_F(PageTransferTest, AFrameWhoseItemIsMissingFailsTheSave) {
+  paste_frame::Record frame{};
+  frame[0] = 1;
+  shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
+  shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
+  for (int at : {paste_frame::kRectAt, paste_frame::kBoundsAt}) {
+    shared::PutI32LE(frame.data() + at, kOnPage);
+    shared::PutI32LE(frame.data() + at + 4, kOnPage);
+    shared::PutI32LE(frame.data() + at + 8, kOnPage + 400);
+    shared::PutI32LE(frame.data() + at + 12, kOnPage + 300);
+  }
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, 77);
+  // Written straight into the store: the document would refuse a frame
+  // without its item.
+  PutIntoSlot(doc(), 9, std::vector<uint8_t>(frame.begin(), frame.end()));
+  const std::string path = NewPath("itemmissing");
+  DocumentFileContext context(file_command::kSaveAs, doc());
+  context.options->partMask = transfer_parts::kFigures;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
+  shared::PageSetRecord set = doc()->GetPageSet();
+  int32_t raised = 0;
+  try {
+    SaveNativeDocument(context, &set);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  VdaOrd61(context.file);
+  EXPECT_EQ(raised, 0x2020CE8);
+  EXPECT_EQ(doc()->GetItemContainer()->GetSavingWord(), 0) << "the saving flag is cleared";
+}
+
+// Declining the question about a cut range (4, or no answer: -1) cancels
+// the insert with 0x2020CE9 and leaves the document's pages.
+TEST_F(PageTransferTest, DecliningTheCutRangeCancels) {
+  ViewTestDocument source(*container);
+  for (int page = 1; page <= 20; ++page) {
+    ASSERT_EQ(source->AppendFigure(8 + page, LineRecord(kOnPage + page, 1, kOnPage).data()), 1);
+  }
+  const std::string path = SavedFile(source.get(), "declined");
+  for (LONG answer : {4L, -1L}) {
+    SCOPED_TRACE(answer);
+    ViewTestDocument target(*container);
+    ASSERT_EQ(target->AppendFigure(98, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+    InquiryListener questions(target.get());
+    questions.Answer(answer);
+    EXPECT_EQ(LoadAs(target.get(), path,
+                     [](DocumentFileContext& context) {
+                       DocumentTransferOptions& o = *context.options;
+                       o.transferKind = transfer_kind::kPages;
+                       o.partMask = transfer_parts::kFigures;
+                       o.firstPage = 12 + 8;
+                       o.lastPage = 20 + 8;
+                       o.inputPage = 100;
+                     }),
+              0x2020CE9);
+    EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020CEE});
+    EXPECT_EQ(FirstXs(target.get(), 98), std::vector<int32_t>{kOnPage});
+    for (int slot = 99; slot <= 107; ++slot) EXPECT_EQ(target->GetFigureCount(slot), 0) << slot;
+  }
+}
+
+// The answer 6 to the question about a same-named reference figure
+// cancels the insert with 0x2020CE9; the document keeps its definitions.
+TEST_F(PageTransferTest, TheAnswer6ToASameNamedReferenceCancels) {
+  ViewTestDocument source(*container);
+  HFDM store = source->FigureStore();
+  ASSERT_EQ(source->AppendFigure(0, NamedGroup(store, "door", kOnPage + 1).data()), 1);
+  ASSERT_EQ(source->AppendFigure(0, NamedGroup(store, "window", kOnPage + 2).data()), 1);
+  const std::string path = SavedFile(source.get(), "samename");
+  ASSERT_EQ(doc()->AppendFigure(0, NamedGroup(store, "door", kOnPage + 7).data()), 1);
+  InquiryListener questions(doc());
+  questions.Answer(6);
+  EXPECT_EQ(LoadAs(doc(), path,
+                   [](DocumentFileContext& context) {
+                     context.options->transferKind = transfer_kind::kReferenceFigures;
+                     context.options->partMask = transfer_parts::kFigures;
+                   }),
+            0x2020CE9);
+  EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020CEC});
+  ASSERT_EQ(doc()->GetReferenceMasterCount(), 1);
+  EXPECT_EQ(doc()->GetReferenceMasterName(0), "door");
+}
+
+// Background pages have their own room: an overlap insert of three at
+// background page 7 asks and takes two; a page insert of background pages
+// into a document whose 8 background pages are used raises 0x2020E05.
+TEST_F(PageTransferTest, BackgroundPagesHaveTheirOwnRoom) {
+  ViewTestDocument source(*container);
+  for (int page = 1; page <= 3; ++page) {
+    ASSERT_EQ(source->AppendFigure(page, LineRecord(kOnPage + page, 1, kOnPage).data()), 1);
+  }
+  const std::string path = SavedFile(source.get(), "background");
+  {
+    ViewTestDocument target(*container);
+    InquiryListener questions(target.get());
+    EXPECT_EQ(LoadAs(target.get(), path,
+                     [](DocumentFileContext& context) {
+                       DocumentTransferOptions& o = *context.options;
+                       o.transferKind = transfer_kind::kOverlapInsert;
+                       o.partMask = transfer_parts::kFigures;
+                       o.firstPage = 1;
+                       o.lastPage = 3;
+                       o.inputPage = 7;
+                     }),
+              0);
+    EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020CEE});
+    EXPECT_EQ(FirstXs(target.get(), 7), std::vector<int32_t>{kOnPage + 1});
+    EXPECT_EQ(FirstXs(target.get(), 8), std::vector<int32_t>{kOnPage + 2});
+    EXPECT_EQ(target->GetFigureCount(9), 0);
+  }
+  ViewTestDocument full(*container);
+  ASSERT_EQ(full->AppendFigure(8, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  EXPECT_EQ(LoadAs(full.get(), path,
+                   [](DocumentFileContext& context) {
+                     DocumentTransferOptions& o = *context.options;
+                     o.transferKind = transfer_kind::kPages;
+                     o.partMask = transfer_parts::kFigures;
+                     o.firstPage = o.lastPage = 1;
+                     o.inputPage = 2;
+                   }),
+            0x2020E05);
+  EXPECT_EQ(full->GetFigureCount(2), 0);
+}
+
+// A figure-edit save takes its planes from the active pane: without one
+// the framework's memory exception passes.
+TEST_F(PageTransferTest, AFigureEditSaveWithoutAnActivePaneRaisesTheMemoryException) {
+  ViewTestDocument inactive(*container);
+  ASSERT_EQ(inactive->AppendFigure(9, LineRecord(kOnPage, 1, kOnPage).data()), 1);
+  ASSERT_EQ(inactive->GetActiveViewPane(), nullptr);
+  inactive->SetFigureEditExecution(1);
+  const std::string path = NewPath("nopane");
+  DocumentFileContext context(file_command::kSave, inactive.get());
+  context.options->figureEdit = 1;
+  context.options->partMask = transfer_parts::kFigures;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
+  shared::PageSetRecord set = inactive->GetPageSet();
+  bool memory = false;
+  try {
+    SaveNativeDocument(context, &set);
+  } catch (CException* e) {
+    memory = e->IsKindOf(RUNTIME_CLASS(CMemoryException));
+    e->Delete();
+  }
+  VdaOrd61(context.file);
+  inactive->SetFigureEditExecution(0);
+  EXPECT_TRUE(memory);
+}
+
+// A loaded figure whose plane byte is 255 takes plane 1 (and passes a file
+// plane mask of plane 1); a figure of another plane outside the mask is
+// left out.
+TEST_F(PageTransferTest, APlaneByteOf255BecomesPlane1) {
+  ViewTestDocument source(*container);
+  PutIntoSlot(source.get(), 9, LineRecord(kOnPage, 255, kOnPage));
+  PutIntoSlot(source.get(), 9, LineRecord(kOnPage + 10, 2, kOnPage));
+  const std::string path = NewPath("plane255");
+  WriteFigureFile(path, source.get(), source->GetPageSet());
+  ViewTestDocument target(*container);
+  EXPECT_EQ(LoadAs(target.get(), path,
+                   [](DocumentFileContext& context) {
+                     DocumentTransferOptions& o = *context.options;
+                     o.transferKind = transfer_kind::kOverlapInsert;
+                     o.partMask = transfer_parts::kFigures;
+                     o.firstPage = o.lastPage = o.inputPage = 9;
+                     o.filePlaneMask = 0x1;
+                   }),
+            0);
+  const std::vector<Seen> page = FiguresOf(target.get(), target->GetPageSet(), 9);
+  ASSERT_EQ(page.size(), 1u);
+  EXPECT_EQ(page[0].plane, 1);
+  EXPECT_EQ(FirstXs(target.get(), 9), std::vector<int32_t>{kOnPage});
+}
+
+// An image frame gets flag 0x02 at byte 22 on its way into the file and on
+// its way into the document.
+TEST_F(PageTransferTest, ImageFramesAreFlaggedOnSaveAndLoad) {
+  // Save: the file's own figures, read past the document's load.
+  PutIntoSlot(doc(), 9, ImageFrameAt(kOnPage, 0x01));
+  const std::string saved = SavedFile(doc(), "imagesave");
+  {
+    DocumentFileContext context(file_command::kLoad, doc());
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(saved).c_str(), kVdaFileRead, &context.file),
+              0);
+    IStorage* root = nullptr;
+    ASSERT_EQ(VdaOrd71(context.file, kVdaInterfaceRead, &root), 0);
+    shared::PageSetRecord read{};
+    ASSERT_TRUE(doc()->CreatePageSet(&read, 99, 8));
+    const FDMPAGESET set = ToStorePageSet(read);
+    EXPECT_EQ(VdaReadFiguresFromStorage(root, kVdaStorageFigureForm, doc()->FigureStore(), &set,
+                                        kVdaWholeFigureParts),
+              1);
+    root->Release();
+    VdaOrd61(context.file);
+    EXPECT_EQ(FiguresOf(doc(), read, 9), (std::vector<Seen>{{15, 1, 0x03}}));
+    doc()->FreePageSet(&read);
+  }
+  // Load: a file whose frame lacks the flag.
+  ViewTestDocument source(*container);
+  PutIntoSlot(source.get(), 9, ImageFrameAt(kOnPage, 0x00));
+  const std::string path = NewPath("imageload");
+  WriteFigureFile(path, source.get(), source->GetPageSet());
+  ViewTestDocument target(*container);
+  ASSERT_EQ(LoadAs(target.get(), path, [](DocumentFileContext&) {}), 0);
+  EXPECT_EQ(FiguresOf(target.get(), target->GetPageSet(), 9), (std::vector<Seen>{{15, 1, 0x02}}));
+}
+
+// A document run embedded keeps the print settings its container gave it
+// (not even reset to the default paper), unless the container lets it edit
+// fully.
+TEST_F(NativeDocumentTest, AnEmbeddedDocumentKeepsItsContainersPrintSettings) {
+  ViewTestDocument source(*container);
+  CPageSetup::Values& given = source->GetPageSetup()->m_values;
+  given.paper.paperSize = 0;
+  given.paper.width = 30000;
+  given.paper.height = 20000;
+  const std::string path = NewPath("embeddedpaper");
+  ASSERT_EQ(Save(source.get(), path), 1);
+  container->SetCustomAmbient(kBwAmbientEmbedded, ViewTestLong(1));
+  struct Case {
+    bool fullEditing;
+    int32_t width;
+  };
+  const Case cases[] = {{false, 25000}, {true, 30000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fullEditing);
+    ViewTestDocument target(*container);
+    ASSERT_TRUE(target->IsRunEmbedded());
+    target->SetContainerFlag26(c.fullEditing);
+    CPageSetup::Values& own = target->GetPageSetup()->m_values;
+    own.paper.paperSize = 0;
+    own.paper.width = 25000;
+    own.paper.height = 25000;
+    EXPECT_EQ(Load(target.get(), path), 1);
+    EXPECT_EQ(own.paper.width, c.width);
+  }
+}
+
+// Pages inserted with the paper fit are scaled whatever the size of their
+// records: a composite past 7000 bytes is scaled like a line.
+TEST_F(NativeDocumentTest, APaperFitScalesRecordsOfAnySize) {
+  ViewTestDocument source(*container);
+  std::vector<uint8_t> group(shared::kMaxCompositeBytes, 0);
+  figures::InitCompositeRecord(group.data());
+  group[figures::kPlaneAt] = 1;
+  for (int i = 0; i < 200; ++i) {
+    // A polyline of four points.
+    std::vector<uint8_t> child(18 + 32, 0);
+    child[0] = 1;
+    shared::PutU16LE(child.data() + 2, 0x6006);
+    shared::PutU16LE(child.data() + 4, static_cast<uint16_t>(child.size()));
+    shared::PutU16LE(child.data() + 16, 4);
+    for (int k = 0; k < 4; ++k) {
+      shared::PutI32LE(child.data() + 18 + 8 * k, kOnPage + i + 100 * k);
+      shared::PutI32LE(child.data() + 22 + 8 * k, kOnPage + 50 * (k % 2));
+    }
+    ASSERT_TRUE(figures::AppendCompositeChild(source->FigureStore(), group.data(), child.data()));
+  }
+  ASSERT_GT(shared::ReadU16LE(group.data() + figures::kLengthAt), 7000);
+  ASSERT_EQ(source->AppendFigure(9, group.data()), 1);
+  const std::string path = NewPath("fitlarge");
+  {
+    FixtureFile file(path);
+    std::vector<uint8_t> head = PageCountBytes(4);
+    shared::PutU32BE(head.data() + 12, 1);
+    file.Stream(file.Root(), u"PageCount", head);
+    IStorage* root = nullptr;
+    ASSERT_EQ(VdaOrd71(file.Root(), kVdaInterfaceWrite, &root), 0);
+    const FDMPAGESET set = ToStorePageSet(source->GetPageSet());
+    ASSERT_EQ(VdaWriteFiguresToStorage(root, kVdaStorageFigureForm, source->FigureStore(), &set,
+                                       kVdaWholeFigureParts),
+              1);
+    root->Release();
+    file.Commit();
+  }
+  ViewTestDocument target(*container);
+  DocumentFileContext context(file_command::kInsertDocumentPage, target.get());
+  context.options->transferKind = transfer_kind::kPages;
+  context.options->partMask = transfer_parts::kFigures;
+  context.options->firstPage = context.options->lastPage = context.options->inputPage = 9;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+  shared::PageSetRecord set = target->GetPageSet();
+  int32_t raised = 0;
+  try {
+    EXPECT_EQ(LoadNativeDocumentInto(context, &set), 1);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  VdaOrd61(context.file);
+  EXPECT_EQ(raised, 0);
+  EXPECT_EQ(target->GetFigureCount(9), 1);
+}
+
+// A 12-byte generation record leaves the fit word as the caller set it; a
+// file with neither a generation record nor "DocumentInfo" raises
+// 0x2020CC9.
+TEST_F(NativeDocumentTest, AShortGenerationRecordKeepsTheFitWordAndNoneAtAllRaises) {
+  struct Case {
+    bool pageCount;
+    int result;
+    int32_t raised;
+  };
+  const Case cases[] = {{true, 1, 0}, {false, 0, 0x2020CC9}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pageCount);
+    const std::string path = NewPath("shortgeneration" + std::to_string(n++));
+    {
+      FixtureFile file(path);
+      if (c.pageCount) file.Stream(file.Root(), u"PageCount", PageCountBytes(4, 3));
+      file.Commit();
+    }
+    DocumentFileContext context(file_command::kLoad, doc());
+    context.options->partMask = 0;
+    context.options->fitToPaper = 5;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+    shared::PageSetRecord set = doc()->GetPageSet();
+    int result = -1;
+    int32_t raised = 0;
+    try {
+      result = LoadNativeDocument(context, &set);
+    } catch (const CSprException& e) {
+      raised = e.Number();
+      SprClearErrorState();
+    }
+    VdaOrd61(context.file);
+    EXPECT_EQ(raised, c.raised);
+    if (!c.raised) EXPECT_EQ(result, c.result);
+    EXPECT_EQ(context.options->fitToPaper, 5);
+  }
+}
+
+// A document is not empty while it holds a macro, also one just loaded and
+// not changed since.
+TEST_F(NativeDocumentTest, ADocumentHoldingLoadedMacrosIsNotEmpty) {
+  // Saved from the document with the view: the macros follow the layout.
+  doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), true));
+  testsupport::AddMacro(doc()->GetMacroHolder()->GetSite()->GetEngine(), u"Hello", u"Beep");
+  const std::string path = NewPath("macroonly");
+  ASSERT_EQ(Save(doc(), path), 1);
+  auto isEmpty = [](CDravDoc* document) {
+    void* object = nullptr;
+    document->ExternalQueryInterface(&IID_IScriptObject, &object);
+    auto* script = static_cast<IScriptObject*>(object);
+    shared::OwnedScriptValue value;
+    EXPECT_TRUE(shared::GetPropertyByName(script, u"IsEmpty", &value));
+    script->Release();
+    return value.ToBoolean();
+  };
+  ViewTestDocument loaded(*container);
+  EXPECT_TRUE(isEmpty(loaded.get()));
+  // Without a view the load would stop at the window layout.
+  DocumentFileContext context(file_command::kLoad, loaded.get());
+  context.options->partMask = transfer_parts::kAll & ~transfer_parts::kWindowLayout;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+  shared::PageSetRecord set = loaded->GetPageSet();
+  ASSERT_EQ(LoadNativeDocumentInto(context, &set), 1);
+  VdaOrd61(context.file);
+  ASSERT_NE(loaded->GetMacroHolder(), nullptr);
+  ASSERT_FALSE(loaded->AreMacrosDirty());
+  ASSERT_EQ(loaded->GetMacroHolder()->GetCount(), 1);
+  EXPECT_FALSE(isEmpty(loaded.get()));
+}
+
+// A list of records whose length is not a multiple of 72 converts only its
+// whole records.
+TEST_F(OlderMacrosTest, OnlyWholeRecordsAreConverted) {
+  std::vector<uint8_t> records = MacroRecord("Whole", "", 1, 0);
+  const std::vector<uint8_t> part = MacroRecord("Part", "", 1, 0);
+  records.insert(records.end(), part.begin(), part.begin() + 40);
+  const std::string path = OlderFile("older-part", OlderMacroBlock({records, TextBytes("Sub W")}));
+  InquiryListener questions(doc());
+  questions.Answer(5);
+  EXPECT_EQ(
+      OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadOlderFormat(root); }),
+      0u);
+  EXPECT_EQ(questions.Questions(), (std::vector<LONG>{0x2020BC9, 0x2020BCA}));
+  EXPECT_EQ(Holder()->GetCount(), 1);
+  EXPECT_EQ(testsupport::MacroScript(Engine(), testsupport::VariantOfText(u"Whole")), u"Sub W");
+}
+
+// In figure edit the loaded figures are moved by the edited area's corner
+// (from the page origin), and a figure-edit save keeps only the figures
+// inside the area, moved back: the kept figure reaches the file where it
+// came from, the one outside asks 0x20211F7 once and stays out.
+TEST_F(PageTransferTest, FigureEditMovesByTheEditedAreaAndSavesOnlyWhatLiesInIt) {
+  ViewTestDocument source(*container);
+  PutIntoSlot(source.get(), 9, LineRecord(kOnPage, 1, kOnPage));
+  PutIntoSlot(source.get(), 9, LineRecord(0, 1, kOnPage));
+  const std::string path = NewPath("editarea");
+  {
+    FixtureFile file(path);
+    IStorage* root = nullptr;
+    ASSERT_EQ(VdaOrd71(file.Root(), kVdaInterfaceWrite, &root), 0);
+    const FDMPAGESET set = ToStorePageSet(source->GetPageSet());
+    ASSERT_EQ(VdaWriteFiguresToStorage(root, kVdaStorageFigureForm, source->FigureStore(), &set,
+                                       kVdaWholeFigureParts),
+              1);
+    root->Release();
+    std::vector<uint8_t> edit(560, 0);
+    const int32_t area[] = {1000, 2000, 11000, 12000};  // 1/100 mm
+    for (int i = 0; i < 4; ++i) shared::PutU32BE(edit.data() + 12 + 4 * i, uint32_t(area[i]));
+    shared::PutU32BE(edit.data() + 36, 1000);
+    file.Stream(file.Root(), u"EditInfo", edit);
+    file.Commit();
+  }
+  doc()->SetFigureEditExecution(1);
+  struct Reset {
+    CDravDoc* document;
+    ~Reset() { document->SetFigureEditExecution(0); }
+  } reset{doc()};
+  ASSERT_EQ(LoadAs(doc(), path,
+                   [](DocumentFileContext& context) {
+                     context.options->figureEdit = 1;
+                     context.options->partMask = transfer_parts::kFigures;
+                   }),
+            0);
+  const DocumentCoordinateState& c = doc()->Coordinates();
+  const int32_t dx = 1000 * 40 / 100 - c.originX;
+  EXPECT_EQ(FirstXs(doc(), 9), (std::vector<int32_t>{kOnPage + dx, dx}));
+
+  const std::string saved = NewPath("editareasaved");
+  DocumentFileContext context(file_command::kSave, doc());
+  context.options->figureEdit = 1;
+  context.options->partMask = transfer_parts::kFigures;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(saved).c_str(), kVdaFileCreate, &context.file),
+            0);
+  InquiryListener questions(doc());
+  shared::PageSetRecord set = doc()->GetPageSet();
+  ASSERT_EQ(SaveNativeDocument(context, &set), 1);
+  EXPECT_EQ(VdaCommitFile(context.file), 0);
+  VdaOrd61(context.file);
+  EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x20211F7});
+  ViewTestDocument loaded(*container);
+  ASSERT_EQ(LoadAs(loaded.get(), saved, [](DocumentFileContext&) {}), 0);
+  EXPECT_EQ(FirstXs(loaded.get(), 9), std::vector<int32_t>{kOnPage});
+}
+
+// A paste frame on plane 15 whose display flag 0x01 is set stays out of a
+// saved file without its item being looked for.
+TEST_F(PageTransferTest, AHiddenFrameOnPlane15IsNotSaved) {
+  paste_frame::Record frame{};
+  frame[0] = 15;
+  frame[1] = 0x01;
+  shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
+  shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
+  for (int at : {paste_frame::kRectAt, paste_frame::kBoundsAt}) {
+    shared::PutI32LE(frame.data() + at, kOnPage);
+    shared::PutI32LE(frame.data() + at + 4, kOnPage);
+    shared::PutI32LE(frame.data() + at + 8, kOnPage + 400);
+    shared::PutI32LE(frame.data() + at + 12, kOnPage + 300);
+  }
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, 77);
+  PutIntoSlot(doc(), 9, std::vector<uint8_t>(frame.begin(), frame.end()));
+  PutIntoSlot(doc(), 9, LineRecord(kOnPage, 1, kOnPage));
+  const std::string path = SavedFile(doc(), "hiddenframe");
+  ViewTestDocument loaded(*container);
+  ASSERT_EQ(LoadAs(loaded.get(), path, [](DocumentFileContext&) {}), 0);
+  EXPECT_EQ(FirstXs(loaded.get(), 9), std::vector<int32_t>{kOnPage}) << "the line alone";
+}
+
+// A figure-edit load needs the document's figure-edit record: without one
+// the edit stream raises 0x2020BC2.
+TEST_F(NativeDocumentTest, AFigureEditLoadWithoutItsRecordRaises) {
+  const std::string path = NewPath("editnorecord");
+  {
+    FixtureFile file(path);
+    file.Stream(file.Root(), u"EditInfo", std::vector<uint8_t>(560, 0));
+    file.Commit();
+  }
+  ViewTestDocument target(*container);
+  ASSERT_EQ(target->GetFigureEditRecord(), nullptr);
+  DocumentFileContext context(file_command::kLoad, target.get());
+  context.options->figureEdit = 1;
+  context.options->partMask = 0;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileRead, &context.file), 0);
+  shared::PageSetRecord set = target->GetPageSet();
+  int32_t raised = 0;
+  try {
+    LoadNativeDocument(context, &set);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  VdaOrd61(context.file);
+  EXPECT_EQ(raised, 0x2020BC2);
 }

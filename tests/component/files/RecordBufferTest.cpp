@@ -192,4 +192,33 @@ TEST_F(RecordBufferStreamTest, AMissingStreamRaisesFileNotFoundAndLeavesNoHandle
   EXPECT_TRUE(element.IsOpen());
 }
 
+// A stream made by its number pair is found again by the same pair only.
+TEST_F(RecordBufferStreamTest, AStreamMadeByNumberIsOpenedByTheSamePair) {
+  VdaHandle made = kVdaNoHandle;
+  CreateDocStreamByNumber(file_, 2, 9, &made, kDocStreamPlain);
+  ASSERT_NE(made, kVdaNoHandle);
+  CRecordBuffer out;
+  out.Reserve(4);
+  out.PutU32(0x01020304);
+  EXPECT_EQ(out.WriteTo(made), 4u);
+  VdaOrd73(made);
+  VdaHandle opened = kVdaNoHandle;
+  OpenDocStreamByNumber(file_, 2, 9, &opened);
+  ASSERT_NE(opened, kVdaNoHandle);
+  CRecordBuffer in;
+  in.Reserve(4);
+  ASSERT_EQ(in.ReadFrom(opened, 4), 4u);
+  EXPECT_EQ(in.GetU32(), 0x01020304u);
+  VdaOrd73(opened);
+  VdaHandle other = 3;
+  int32_t raised = 0;
+  try {
+    OpenDocStreamByNumber(file_, 9, 2, &other);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+  }
+  EXPECT_EQ(raised, 0x2020CC9);
+  EXPECT_EQ(other, kVdaNoHandle);
+}
+
 }  // namespace
