@@ -157,7 +157,8 @@ int CBezierInputMode::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
 
 int CBezierInputMode::OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) {
   if (state_ != kDraggingHandle && state_ != kDraggingPair) return 0;
-  DragHandle(keys, FDMPOINT{x, y});
+  // Only a movement with Ctrl breaks the pair, not the release.
+  DragHandle(keys, FDMPOINT{x, y}, false);
   const int result = Settle(keys, page);
   Track(keys, FDMPOINT{x, y});
   return result;
@@ -281,8 +282,8 @@ int CBezierInputMode::PlaceAnchor(UINT keys, int page, FDMPOINT point) {
   return 1;
 }
 
-void CBezierInputMode::DragHandle(UINT keys, FDMPOINT cursor) {
-  if (state_ == kDraggingPair && (keys & kCtrlKey) && !closing_) {
+void CBezierInputMode::DragHandle(UINT keys, FDMPOINT cursor, bool moving) {
+  if (moving && state_ == kDraggingPair && (keys & kCtrlKey) && !closing_) {
     // The pair breaks: the in-handle stays where it was and the out-handle
     // is dragged on its own.
     broken_ = true;

@@ -92,7 +92,9 @@ class CBezierInputMode : public CFigureInputMode {
   // previous anchor (Alt), on the first anchor (Ctrl, closing), else
   // constrained around the last anchor.
   FDMPOINT PlacementPoint(UINT keys, FDMPOINT point, bool* tangent, bool* closing) const;
-  void DragHandle(UINT keys, FDMPOINT cursor);
+  // The pending anchor's handles follow the cursor; Ctrl breaks a pair
+  // only on a movement (moving), never on the release.
+  void DragHandle(UINT keys, FDMPOINT cursor, bool moving = true);
   // The handle mode from the keys and the cursor constrained for it.
   void ConstrainHandleEnd(UINT keys, FDMPOINT* end);
   // The in-handle opposite the out-handle: mirrored, or with Alt held of

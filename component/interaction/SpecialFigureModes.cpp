@@ -238,18 +238,20 @@ int CTwoStageSpecialFigureMode::OnSpaceKey(UINT modifiers, int page, int32_t x, 
   return OnEnterKey(modifiers, page, x, y);
 }
 
-int CTwoStageSpecialFigureMode::OnRButtonDown(UINT, int, int32_t, int32_t) {
+int CTwoStageSpecialFigureMode::OnRButtonDown(UINT, int page, int32_t x, int32_t y) {
   if (!IsIdle()) GetDocument()->EventState().swallowShortcutMenu = 1;
-  return Back();
+  return Back(page, FDMPOINT{x, y});
 }
 
-int CTwoStageSpecialFigureMode::OnBackspaceKey(UINT, int, int32_t, int32_t) { return Back(); }
+int CTwoStageSpecialFigureMode::OnBackspaceKey(UINT, int page, int32_t x, int32_t y) {
+  return Back(page, FDMPOINT{x, y});
+}
 
 // A second-stage drag counts as first stage, so that Back ends it all.
-int CTwoStageSpecialFigureMode::OnEscapeKey(UINT, int, int32_t, int32_t) {
+int CTwoStageSpecialFigureMode::OnEscapeKey(UINT, int page, int32_t x, int32_t y) {
   if (IsIdle()) return 0;
   state_ = kFirstStage;
-  return Back();
+  return Back(page, FDMPOINT{x, y});
 }
 
 int CTwoStageSpecialFigureMode::Advance(UINT keys, int page, FDMPOINT point) {
@@ -275,12 +277,14 @@ int CTwoStageSpecialFigureMode::Advance(UINT keys, int page, FDMPOINT point) {
   return HandOver(page, figure.get(), 0);
 }
 
-int CTwoStageSpecialFigureMode::Back() {
+int CTwoStageSpecialFigureMode::Back(int page, FDMPOINT pointer) {
   if (state_ == kSecondStage) {
+    // The first figure is shown again and follows the pointer from where
+    // the step back was asked.
     GetOverlayManager()->DestroyOverlay(&Overlay(kSecondOverlay));
     Overlay(kFirstOverlay) = ShowFigure(page_, first_.get(), 1);
     state_ = kFirstStage;
-    Refresh(Overlay(kFirstOverlay));
+    OnMouseMove(0, page, pointer.x, pointer.y);
     return 1;
   }
   if (IsIdle()) return 0;

@@ -103,7 +103,7 @@ class CTwoStageSpecialFigureMode : public CSpecialFigureModeBase {
 
  private:
   int Advance(UINT keys, int page, FDMPOINT point);
-  int Back();
+  int Back(int page, FDMPOINT pointer);
 
   int page_ = 0;
   FDMPOINT secondStart_{};

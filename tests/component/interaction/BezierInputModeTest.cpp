@@ -180,6 +180,28 @@ TEST_F(BezierInputModeTest, AfterCtrlIsLetGoTheOutHandleSlidesAlongItsLine) {
   }
 }
 
+// Only a movement with Ctrl breaks a pair: a release that carries Ctrl
+// settles the pair as it was dragged.
+TEST_F(BezierInputModeTest, AReleaseWithCtrlSettlesThePairWhole) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  Click(mode, At(0, 0));
+  mode->OnMouseMove(kNoKeys, page, 1000, 0);
+  mode->OnLButtonDown(MK_LBUTTON, page, 1000, 0);
+  mode->OnMouseMove(MK_LBUTTON, page, 1200, 100);
+  mode->OnLButtonUp(kCtrl, page, 1200, 100);
+  Click(mode, At(2000, 0));
+  mode->OnEnterKey(kNoKeys, page, 2000, 0);
+  ASSERT_EQ(Count(), 1);
+  const Bytes r = LastRecord();
+  ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 3);
+  EXPECT_TRUE(PointAt(r, InAt(3, 1)) == At(-200, -100));
+  EXPECT_TRUE(PointAt(r, OutAt(3, 1)) == At(200, 100));
+  // A record without type bytes has only smooth anchors.
+  const uint8_t type =
+      r.size() > TypeAt(3, 1) ? r[TypeAt(3, 1)] : CBezierInputMode::kSmoothAnchor;
+  EXPECT_EQ(type, CBezierInputMode::kSmoothAnchor);
+}
+
 // Esc while an out-handle slides along its line ends that gesture only: the
 // next curve's first handle follows the drag as a mirrored pair again
 // instead of being held to the old line.

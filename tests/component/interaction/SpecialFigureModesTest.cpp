@@ -165,6 +165,41 @@ TEST_F(SpecialFigureModesTest, TheSecondReleaseAddsTheSolid) {
   EXPECT_TRUE(mode->IsIdle());
 }
 
+// The step back reshapes the first figure to the pointer where the right
+// button was pressed: going on from there gives the same solid as a first
+// stage dragged straight to that point.
+TEST_F(SpecialFigureModesTest, AStepBackReshapesTheFirstFigureToThePointer) {
+  auto draw = [&](bool stepBack) {
+    auto* mode = StartKind<CTwoStageSpecialFigureMode>(kViewBox);
+    mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+    if (stepBack) {
+      mode->OnMouseMove(MK_LBUTTON, page, 1000, 300);
+      mode->OnLButtonUp(kNoKeys, page, 1000, 300);
+      mode->OnMouseMove(kNoKeys, page, 1500, -200);
+      mode->OnRButtonDown(MK_RBUTTON, page, 2000, 600);
+      EXPECT_EQ(mode->GetGestureState(), CTwoStageSpecialFigureMode::kFirstStage);
+    } else {
+      mode->OnMouseMove(MK_LBUTTON, page, 2000, 600);
+    }
+    mode->OnEnterKey(kNoKeys, page, 2000, 600);
+    mode->OnMouseMove(kNoKeys, page, 2000, -800);
+    mode->OnLButtonDown(MK_LBUTTON, page, 2000, -800);
+    mode->OnLButtonUp(kNoKeys, page, 2000, -800);
+    return LastRecord();
+  };
+  const Bytes straight = draw(false);
+  const Bytes back = draw(true);
+  ASSERT_EQ(Count(), 2);
+  // Within a unit: the second stage abandoned by the step back was laid
+  // out once before, and the solid's sides are rounded from it.
+  const Box a = Bounds(straight);
+  const Box b = Bounds(back);
+  EXPECT_NEAR(b.left, a.left, 1);
+  EXPECT_NEAR(b.top, a.top, 1);
+  EXPECT_NEAR(b.right, a.right, 1);
+  EXPECT_NEAR(b.bottom, a.bottom, 1);
+}
+
 TEST_F(SpecialFigureModesTest, TheShortcutMenuIsAlways307) {
   auto* mode = StartKind<CSpecialFigureDragMode>(kStar);
   EXPECT_EQ(mode->OnContextMenu(page, 10, 10), 0);
