@@ -498,6 +498,7 @@ TEST_F(TransformCommandsTest, OrderOperationsKeepTheMarkedBlock) {
     lines[7] = LineAt(6000, 100, 6100, 0);
     for (const Bytes& line : lines) Append(line);
     MarkLeading(3);
+    const std::vector<Bytes> marked = PageRecords(page);
     Select({});
     selection->ClearSlot(CSelectionManager::kWorkingSlot);
     for (int n : c.selected) ASSERT_EQ(selection->AddToWorkingSelection(page, n), 1);
@@ -515,18 +516,34 @@ TEST_F(TransformCommandsTest, OrderOperationsKeepTheMarkedBlock) {
     }
     EXPECT_EQ(after, expected);
     EXPECT_EQ(doc->CountLeadingMarkedFigures(doc->GetPageSet(), page), c.marked);
-    if (c.error == 0 && c.order != std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}) {
+    if (c.error == 0 && (c.order != std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7} || c.marked != 3)) {
+      // The records read back carry each figure's mark in bit 14.
       Manager()->Undo(0);
-      std::vector<Bytes> undone = PageRecords(page);
-      for (Bytes& record : undone) {
-        shared::PutU16LE(record.data(),
-                         shared::ReadU16LE(record.data()) & ~figures::kFlagStoreMark);
-      }
-      EXPECT_EQ(undone, lines) << "undo gives the old order back";
+      EXPECT_EQ(PageRecords(page), marked) << "undo gives the old order and marks back";
+      EXPECT_EQ(doc->CountLeadingMarkedFigures(doc->GetPageSet(), page), 3);
     } else if (c.error != 0) {
       EXPECT_EQ(Manager()->GetHistoryCount(), history);
     }
   }
+}
+
+// EC 6017 moves the selection so that the centre of its data region lies
+// on the centre of the page, wherever the work area around the page
+// reaches.
+TEST_F(TransformCommandsTest, CentringPutsTheSelectionOnThePagesCentre) {
+  ASSERT_EQ(doc->SetWorkSpaceLengths(FDMRECT{4000, 8000, 0, 0}), 1);
+  Append(LineAt(100, 200, 500, 300));
+  Append(LineAt(900, 900, 1300, 1700));
+  Select({0, 1});
+  const FDMRECT before = selection->GetSelectionDataRegion(CSelectionManager::kCurrentSlot);
+  ASSERT_EQ(EC(6017), 0);
+  FDMRECT pageRect{};
+  doc->GetPageRect(&pageRect, 0);
+  const FDMRECT data = selection->GetSelectionDataRegion(CSelectionManager::kCurrentSlot);
+  EXPECT_EQ((data.left + data.right) / 2, (pageRect.left + pageRect.right) / 2);
+  EXPECT_EQ((data.top + data.bottom) / 2, (pageRect.top + pageRect.bottom) / 2);
+  EXPECT_EQ(data.right - data.left, before.right - before.left);
+  EXPECT_EQ(data.bottom - data.top, before.bottom - before.top);
 }
 
 // Locking sets 0x200, after which a move drops the locked figures; an
@@ -595,6 +612,35 @@ TEST_F(TransformCommandsTest, AScaledChartFrameGivesItsItemTheNewExtent) {
     ASSERT_EQ(GetOleItemExtent(item, &w, &h), 1);
     EXPECT_EQ(w, c.chart ? DocToHimetric(400) : 2000);
     EXPECT_EQ(h, c.chart ? DocToHimetric(200) : 1000);
+  }
+}
+
+// A chart frame's sides may lie further apart than 32 bits hold (a record
+// read from a file): the item's extent is the width held at the largest
+// one, never a wrapped or negative one.
+TEST_F(TransformCommandsTest, AChartFrameWiderThan32BitsGivesItsItemTheLargestExtent) {
+  COleUtlItem* item = doc->GetItemContainer()->NewControlItem();
+  SetOleItemProgIDText(item, u"BW.Chart.1");
+  SetOleItemExtent(item, 2000, 1000);
+  OleItemSetUpdateFlags(item, ItemPresent);
+  struct Case {
+    int32_t left, top, right, bottom;
+    int32_t width, height;
+  };
+  const Case cases[] = {
+      {-2000000000, 0, 2000000000, 200, INT32_MAX, DocToHimetric(200)},
+      {0, 2000000000, 400, -2000000000, DocToHimetric(400), INT32_MIN},
+      {-100, -50, 300, 150, DocToHimetric(400), DocToHimetric(200)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.right);
+    const paste_frame::Record record =
+        ole_item_test::FrameRecord(item->GetItemNumber(), {c.left, c.top, c.right, c.bottom});
+    FitChartItemToFrame(doc, record.data());
+    int32_t w = 0, h = 0;
+    ASSERT_EQ(GetOleItemExtent(item, &w, &h), 1);
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
   }
 }
 
