@@ -16,6 +16,7 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/CopiedFrameItems.h"
+#include "edit/DragTransformCommand.h"
 #include "edit/RotateCommand.h"
 #include "edit/ScaleCommand.h"
 #include "edit/TransformUndo.h"
@@ -173,6 +174,64 @@ TEST_F(TransformCommandsTest, MoveCopiesTakeTheirShareOfTheOffset) {
     Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), std::vector<Bytes>{source}) << "undo takes every copy";
   }
+}
+
+// A move within one plane: with the plane filter the targets on other
+// planes are dropped before the run and stay where they were; without it
+// every target moves and takes the plane byte.
+TEST_F(TransformCommandsTest, ThePlaneFilterMovesOnlyTheFiguresOfThePlane) {
+  struct Case {
+    int32_t filter;
+    std::vector<bool> moved;
+  };
+  const uint8_t planes[] = {1, 3, 2, 3};
+  for (const Case& c : {Case{1, {false, true, false, true}}, Case{0, {true, true, true, true}}}) {
+    SCOPED_TRACE(c.filter);
+    ClearPage();
+    std::vector<Bytes> lines;
+    for (int i = 0; i < 4; ++i) {
+      lines.push_back(LineAt(0, 100 * i, 100, 100 * i));
+      lines.back()[figures::kPlaneAt] = planes[i];
+      Append(lines.back());
+    }
+    Select({0, 1, 2, 3});
+    DragTransformParams params;
+    params.offset = {400, 0};
+    params.planeOption = 3;
+    params.planeFilter = c.filter;
+    CDragTransformCommand command(doc, params);
+    ASSERT_EQ(selection->ExecuteCommand(command, nullptr), 1);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      const Bytes record = RecordAt(i);
+      const int32_t dx = c.moved[static_cast<size_t>(i)] ? 400 : 0;
+      EXPECT_EQ(Start(record).x, Start(lines[static_cast<size_t>(i)]).x + dx);
+      EXPECT_EQ(record[figures::kPlaneAt], c.moved[static_cast<size_t>(i)] ? 3 : planes[i]);
+    }
+  }
+}
+
+// A move with the region flag hands its figures' new extent to the region
+// service, which is not built yet and refuses: the run fails with
+// 0x2020BC2 and its group is rolled back, the figures where they were.
+TEST_F(TransformCommandsTest, AMoveWithTheRegionFlagFailsWhileTheRegionServiceRefuses) {
+  const Bytes line = LineAt(0, 0, 100, 0);
+  Select({Append(line)});
+  const int history = Manager()->GetHistoryCount();
+  DragTransformParams params;
+  params.offset = {400, 0};
+  params.regionFlag = 1;
+  CDragTransformCommand command(doc, params);
+  int32_t raised = 0;
+  try {
+    selection->ExecuteCommand(command, nullptr);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  EXPECT_EQ(raised, 0x2020BC2);
+  EXPECT_EQ(PageRecords(page), std::vector<Bytes>{line});
+  EXPECT_EQ(Manager()->GetHistoryCount(), history);
 }
 
 // Copies of marked figures go to the end of the leading marked block, so
