@@ -164,11 +164,11 @@ int CDravDoc::ReadFigureFrom(const shared::PageSetRecord* pageSet, int page, int
   if (copied) *copied = 0;
   if (!pageSet || !buffer) return 0;
   FDMPAGESET set = ToStorePageSet(*pageSet);
-  if (!FdmSelectPage(store_, &set, page)) return 0;
-  const int got = FdmReadFigure(store_, index, buffer, size, parts);
+  int mark = 0;
+  const int got = FdmReadPageFigure(store_, &set, page, index, buffer, size, parts, &mark);
   if (got <= 0) return 0;
   if (copied) *copied = static_cast<uint32_t>(got);
-  SetMarked(buffer, FdmGetFigureMark(store_, index) == 1);
+  SetMarked(buffer, mark == 1);
   return 1;
 }
 
