@@ -17,6 +17,7 @@
 #include "bwfdm/FdmStore.h"
 #include "edit/CopiedFrameItems.h"
 #include "edit/DragTransformCommand.h"
+#include "edit/MirrorCommand.h"
 #include "edit/RotateCommand.h"
 #include "edit/ScaleCommand.h"
 #include "edit/TransformUndo.h"
@@ -529,6 +530,26 @@ TEST_F(TransformCommandsTest, MirrorAboutAnAxisAndAboutNoAxis) {
   EXPECT_EQ(RecordAt(0), mirrored);
 }
 
+// A mirror axis kind other than 1-3 fails the run: 0x2020BC2, the group
+// rolled back and the figure as it was.
+TEST_F(TransformCommandsTest, AMirrorOfAnUnknownAxisKindFailsAndChangesNothing) {
+  const Bytes line = LineAt(1200, 0, 1300, 50);
+  Select({Append(line)});
+  const int history = Manager()->GetHistoryCount();
+  CMirrorCommand command(doc, 4, FDMPOINT{origin.x + 1000, origin.y},
+                         FDMPOINT{origin.x + 1000, origin.y}, 0, 0);
+  int32_t raised = 0;
+  try {
+    selection->ExecuteCommand(command, nullptr);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  EXPECT_EQ(raised, 0x2020BC2);
+  EXPECT_EQ(PageRecords(page), std::vector<Bytes>{line});
+  EXPECT_EQ(Manager()->GetHistoryCount(), history);
+}
+
 // Order operations over a page whose figures 0-2 are marked.
 TEST_F(TransformCommandsTest, OrderOperationsKeepTheMarkedBlock) {
   struct Case {
@@ -538,15 +559,19 @@ TEST_F(TransformCommandsTest, OrderOperationsKeepTheMarkedBlock) {
     int32_t error;
     std::vector<int> order;  // the former numbers, in their new order
     int marked;
+    // Of the undo group's head; forward one opens its group as 17, whose
+    // head is kept as 16.
+    int category;
   };
   const Case cases[] = {
-      {"to front", 6043, {1, 5}, 0, {0, 2, 1, 3, 4, 6, 7, 5}, 3},
-      {"to back", 6044, {2, 6}, 0, {2, 0, 1, 6, 3, 4, 5, 7}, 3},
-      {"forward one past nothing it touches", 6041, {4}, 0, {0, 1, 2, 3, 4, 5, 6, 7}, 3},
-      {"forward one past the figure it touches", 6041, {6}, 0, {0, 1, 2, 3, 4, 5, 7, 6}, 3},
-      {"backward one with two", 6042, {5, 6}, kOneFigureOnly, {0, 1, 2, 3, 4, 5, 6, 7}, 3},
-      {"into the block", 6040, {3}, 0, {0, 1, 2, 3, 4, 5, 6, 7}, 4},
-      {"out of the block", 6039, {0}, 0, {1, 2, 0, 3, 4, 5, 6, 7}, 2},
+      {"to front", 6043, {1, 5}, 0, {0, 2, 1, 3, 4, 6, 7, 5}, 3, 18},
+      {"to back", 6044, {2, 6}, 0, {2, 0, 1, 6, 3, 4, 5, 7}, 3, 22},
+      {"forward one past nothing it touches", 6041, {4}, 0, {0, 1, 2, 3, 4, 5, 6, 7}, 3, 16},
+      {"forward one past the figure it touches", 6041, {6}, 0, {0, 1, 2, 3, 4, 5, 7, 6}, 3, 16},
+      {"backward one past the figure it touches", 6042, {7}, 0, {0, 1, 2, 3, 4, 5, 7, 6}, 3, 21},
+      {"backward one with two", 6042, {5, 6}, kOneFigureOnly, {0, 1, 2, 3, 4, 5, 6, 7}, 3, 0},
+      {"into the block", 6040, {3}, 0, {0, 1, 2, 3, 4, 5, 6, 7}, 4, 23},
+      {"out of the block", 6039, {0}, 0, {1, 2, 0, 3, 4, 5, 6, 7}, 2, 19},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -575,6 +600,10 @@ TEST_F(TransformCommandsTest, OrderOperationsKeepTheMarkedBlock) {
     }
     EXPECT_EQ(after, expected);
     EXPECT_EQ(doc->CountLeadingMarkedFigures(doc->GetPageSet(), page), c.marked);
+    if (c.error == 0) {
+      ASSERT_NE(Manager()->GetActiveList()->GetUndoHead(), nullptr);
+      EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), c.category);
+    }
     if (c.error == 0 && (c.order != std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7} || c.marked != 3)) {
       // The records read back carry each figure's mark in bit 14.
       Manager()->Undo(0);
@@ -583,6 +612,40 @@ TEST_F(TransformCommandsTest, OrderOperationsKeepTheMarkedBlock) {
     } else if (c.error != 0) {
       EXPECT_EQ(Manager()->GetHistoryCount(), history);
     }
+  }
+}
+
+// While the document edits a figure for another program, to the back on
+// its figure-edit page puts an ordinary figure behind the first ordinary
+// one, which stays first.
+TEST_F(TransformCommandsTest, ToTheBackInFigureEditKeepsTheFirstOrdinaryFigureFirst) {
+  ASSERT_EQ(page, doc->GetFirstPageIndex()) << "the figure-edit page";
+  struct Case {
+    bool figureEdit;
+    std::vector<int> order;  // the former numbers, in their new order
+  };
+  for (const Case& c :
+       {Case{false, {0, 1, 2, 6, 3, 4, 5, 7}}, Case{true, {0, 1, 2, 3, 6, 4, 5, 7}}}) {
+    SCOPED_TRACE(c.figureEdit);
+    ClearPage();
+    std::vector<Bytes> lines;
+    for (int i = 0; i < 8; ++i) lines.push_back(LineAt(1000 * i, 0, 1000 * i + 100, 100));
+    for (const Bytes& line : lines) Append(line);
+    MarkLeading(3);
+    shared::OwnedScriptValue ignored;
+    ASSERT_EQ(
+        membercalls::Call(doc, u"xdeVizarud9Exec", kSprInvokePut, {B(c.figureEdit)}, &ignored), 0);
+    Select({6});
+    EXPECT_EQ(EC(6044), 0);
+    ASSERT_EQ(membercalls::Call(doc, u"xdeVizarud9Exec", kSprInvokePut, {B(false)}, &ignored), 0);
+    std::vector<Bytes> after = PageRecords(page);
+    for (Bytes& record : after) {
+      shared::PutU16LE(record.data(), shared::ReadU16LE(record.data()) & ~figures::kFlagStoreMark);
+    }
+    std::vector<Bytes> expected;
+    for (int n : c.order) expected.push_back(lines[static_cast<size_t>(n)]);
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(doc->CountLeadingMarkedFigures(doc->GetPageSet(), page), 3);
   }
 }
 
@@ -615,6 +678,7 @@ TEST_F(TransformCommandsTest, LockedFiguresStayWhereTheyAre) {
   Select({0});
   EXPECT_EQ(EC(6028), kNoSelection) << "nothing locked";
   ASSERT_EQ(EC(6027), 0);
+  EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), 13);
   EXPECT_NE(shared::ReadU16LE(RecordAt(0).data()) & figures::kFlagLocked, 0);
   Select({0, 1});
   std::vector<Value> args = Preset(false, 0, 1);
@@ -626,6 +690,7 @@ TEST_F(TransformCommandsTest, LockedFiguresStayWhereTheyAre) {
   EXPECT_EQ(Start(RecordAt(1)).x, Start(b).x + 400);
   Select({0, 1});
   ASSERT_EQ(EC(6028), 0);
+  EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), 14);
   EXPECT_EQ(shared::ReadU16LE(RecordAt(0).data()) & figures::kFlagLocked, 0);
 }
 

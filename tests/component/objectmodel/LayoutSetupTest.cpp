@@ -9,6 +9,7 @@
 #include "OleItemFixture.h"
 #include "SetupObjectCalls.h"
 #include "ViewFixture.h"
+#include "edit/UndoList.h"
 #include "edit/UndoManager.h"
 #include "interaction/SelectionManager.h"
 #include "objectmodel/LayoutSetup.h"
@@ -260,6 +261,7 @@ TEST_F(AddSelectFigToPageTest, Flag1SpreadsTheFiguresOverThePagesFromTheFirst) {
   OwnedScriptValue result;
   ASSERT_EQ(AddSelectFigToPage(4, 4, true, &result), 0);
   EXPECT_EQ(result.ToLong(), 1) << "true";
+  EXPECT_EQ(doc->GetUndoManager()->GetActiveList()->GetUndoHead()->GetCategory(), 10);
   EXPECT_EQ(doc->GetFigureCount(page), 0);
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
@@ -273,6 +275,7 @@ TEST_F(AddSelectFigToPageTest, OtherwiseEveryPageOfTheRangeButTheOwnGetsCopies) 
   Select({0, 2});
   OwnedScriptValue result;
   ASSERT_EQ(AddSelectFigToPage(page, static_cast<int16_t>(page + 2), false, &result), 0);
+  EXPECT_EQ(doc->GetUndoManager()->GetActiveList()->GetUndoHead()->GetCategory(), 9);
   EXPECT_EQ(Records(page), lines);
   for (int p = page + 1; p <= page + 2; ++p) {
     SCOPED_TRACE(p);
