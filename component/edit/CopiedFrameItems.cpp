@@ -1,5 +1,8 @@
 #include "edit/CopiedFrameItems.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "figures/FigureRecord.h"
 #include "figures/FrameItem.h"
 #include "figures/FrameRecord.h"
@@ -14,6 +17,13 @@
 namespace {
 
 constexpr uint16_t kRefreshFrameBit = 0x0002;
+
+// The distance between two stored sides, which may lie further apart than
+// 32 bits hold, held at the 32-bit ends before the conversion (which holds
+// its result there as well).
+int32_t SideDistance(int32_t from, int32_t to) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{to} - from, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -45,5 +55,6 @@ void FitChartItemToFrame(CDravDoc* document, const uint8_t* record) {
   const int32_t top = shared::ReadI32LE(record + paste_frame::kBoundsAt + 4);
   const int32_t right = shared::ReadI32LE(record + paste_frame::kBoundsAt + 8);
   const int32_t bottom = shared::ReadI32LE(record + paste_frame::kBoundsAt + 12);
-  SetOleItemExtent(item, DocToHimetric(right - left), DocToHimetric(bottom - top));
+  SetOleItemExtent(item, DocToHimetric(SideDistance(left, right)),
+                   DocToHimetric(SideDistance(top, bottom)));
 }

@@ -1,13 +1,23 @@
 #include "edit/DragTransformCommand.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
-#include "shell/services/AngleSnap.h"
-#include "figures/FigureObject.h"
-#include "shell/services/DocumentError.h"
+#include "bwfdm/FdmStore.h"
+#include "edit/DeleteFiguresCommand.h"
+#include "edit/RegionService.h"
 #include "edit/TransformUndo.h"
 #include "edit/UndoManager.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
+#include "interaction/Selection.h"
+#include "interaction/items/SelectionItem.h"
+#include "shell/DravDoc.h"
+#include "shell/services/AngleSnap.h"
+#include "shell/services/DocumentError.h"
+#include "view/EditPane.h"
 
 namespace {
 
@@ -51,10 +61,39 @@ int CDragTransformCommand::SetDragPoint(uint32_t keys, int32_t x, int32_t y, int
   return 1;
 }
 
+int CDragTransformCommand::PrepareTargets() {
+  CSelection* target = GetTarget();
+  if (!target) return kPrepareFailed;
+  if (params_.planeFilter == 1) {
+    std::array<uint8_t, FDM_HEAD_BYTES> head{};
+    std::vector<int> dropped;
+    for (const auto& item : target->Items()) {
+      const int n = item->GetNumber();
+      if (n < 0 ||
+          !GetDocument()->ReadFigureFrom(&target->GetPageSet(), target->GetPage(), n, head.data(),
+                                         static_cast<int>(head.size()), FDM_PART_HEAD)) {
+        return kPrepareFailed;
+      }
+      if (head[figures::kPlaneAt] != params_.planeOption) dropped.push_back(n);
+    }
+    for (int n : dropped) target->RemoveFigure(n);
+  }
+  return CFigureTransformCommand::PrepareTargets();
+}
+
 void CDragTransformCommand::BeginUndoGroup(void*) {
   CUndoManager* undo = GetUndoManager();
   if (!undo) return;
   DragTransformParams recorded = params_;
   recorded.copy = GetCopyFlag();
-  undo->AddRecord(std::make_unique<CDragTransformUndo>(recorded));
+  groupHead_ = undo->AddRecord(std::make_unique<CDragTransformUndo>(recorded));
+}
+
+int CDragTransformCommand::AfterTransform(CSelection* target) {
+  if (params_.regionFlag != 1) return 1;
+  FDMRECT extent{};
+  if (!target->GetDataRegion(&extent)) return 0;
+  CEditPane* pane = GetDocument()->GetActiveViewPane();
+  const uint16_t planes = pane ? pane->GetInputPlaneMask() : CDeleteFiguresCommand::kAllInputPlanes;
+  return CRegionService(GetDocument()).Apply(target->GetPage(), extent, planes, groupHead_);
 }

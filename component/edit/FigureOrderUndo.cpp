@@ -7,8 +7,10 @@
 #include "edit/LockCommand.h"
 #include "edit/OrderCommand.h"
 #include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/Selection.h"
+#include "shared/ByteOrder.h"
 #include "shell/DravDoc.h"
 #include "view/errors/LibraryErrors.h"
 
@@ -27,6 +29,12 @@ void MarkPlaneState(CDravDoc* document, const FDMPAGESET& pageSet, int16_t page,
   if (!FdmSetPageFlags(document->GetStore(), &pageSet, page, value, kPlaneStateMask)) {
     RaiseFigureStoreError(document->GetStore());
   }
+}
+
+// Gives figure n of the page the store's mark or takes it away.
+bool SetStoreMark(CDravDoc* document, const FDMPAGESET& pageSet, int16_t page, int n, bool mark) {
+  HFDM store = document->GetStore();
+  return FdmSelectEditPage(store, &pageSet, page) && FdmSetFigureMark(store, n, mark ? 1 : 0);
 }
 
 int RunOrderCommand(CEditCommand& command, CSelection* selection) {
@@ -81,9 +89,15 @@ int CFigureOrderUndo::UndoChange(CDravDoc* document, CSelection* selection) {
         document->LoadFigureObject(&pageSet, page, GetFigureNumber(kAfter, i), FDM_PART_WHOLE);
     // A failure leaves the mark for the undo list's roll-back of the page.
     if (!figure) return 0;
+    // Taking figures out of the marked block took their marks, putting them
+    // in gave them one; the other operations kept each figure's mark.
+    bool marked = (shared::ReadU16LE(figure->GetRecord()) & figures::kFlagStoreMark) != 0;
+    if (mode_ == COrderCommand::kOutOfMarkedBlock) marked = true;
+    if (mode_ == COrderCommand::kIntoMarkedBlock) marked = false;
     if (!document->DeleteFigureFrom(&pageSet, page, GetFigureNumber(kAfter, i)) ||
         !document->InsertFigureTo(&pageSet, page, GetFigureNumber(kBefore, i),
-                                  figure->GetRecord())) {
+                                  figure->GetRecord()) ||
+        !SetStoreMark(document, storeSet, page, GetFigureNumber(kBefore, i), marked)) {
       return 0;
     }
   }

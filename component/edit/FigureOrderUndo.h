@@ -62,7 +62,8 @@ class CUnlockFiguresUndo : public CFigureLockUndo {
 };
 
 // The order heads: undo takes every figure from its number after the
-// change (state 1) back to its number before it (state 0); redo runs the
+// change (state 1) back to its number before it (state 0) with the store
+// mark it had there; redo runs the
 // order command with the head's mode. Heads of commands that move figures
 // towards the front move them back in ascending order, those that move
 // them towards the back in descending order, so that every figure reaches

@@ -179,6 +179,7 @@ int CFigureTransformCommand::Execute(void*) {
   document->SetLastPoint(written_.left <= written_.right
                              ? FDMPOINT{written_.left, written_.top}
                              : FDMPOINT{kNoSelectionPoint, kNoSelectionPoint});
+  if (!AfterTransform(target)) return 0;
   NotifyActiveView();
   return 1;
 }

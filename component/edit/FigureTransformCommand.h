@@ -129,6 +129,9 @@ class CFigureTransformCommand : public CEditCommand {
   virtual uint8_t GetPlaneByte() const { return 0; }
   // After the transform of one figure: 0 fails the run.
   virtual int AfterFigure(CFigureObject* figure) { return 1; }
+  // After every figure was written, with the target naming the results on
+  // their page: 0 fails the run.
+  virtual int AfterTransform(CSelection* target) { return 1; }
   // The text of a composite (before: its untransformed record) laid out
   // again in the transformed figure; 0 fails the run.
   virtual int RelayoutCompositeText(const std::vector<uint8_t>& before, CFigureObject* figure) {

@@ -1,7 +1,9 @@
 #include "edit/SelectionUndo.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
+#include <vector>
 
 #include "bwfdm/FdmStore.h"
 #include "edit/DeleteFiguresCommand.h"
@@ -43,6 +45,21 @@ int CSelectionUndo::CaptureSelection(CDravDoc* document, int state, int withFram
       document->GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
   if (!working) return 1;
   try {
+    if (!(working->GetCode() & kItemCopiesCode) && withFrames != 1) {
+      // Only the numbers are kept: they are sorted as they are, without a
+      // copy of the selection's items.
+      std::vector<int> sorted;
+      sorted.reserve(working->Items().size());
+      for (const auto& item : working->Items()) sorted.push_back(item->GetNumber());
+      std::stable_sort(sorted.begin(), sorted.end());
+      FreeState(state);
+      states_[state].count = static_cast<int16_t>(sorted.size());
+      states_[state].page = working->GetPage();
+      std::vector<int16_t>& numbers = states_[state].numbers;
+      numbers.reserve(sorted.size());
+      for (int n : sorted) numbers.push_back(static_cast<int16_t>(n));
+      return 1;
+    }
     CSelection copy(document);
     if (!copy.CopyFrom(*working)) throw std::bad_alloc();
     copy.SortByFigureNumber();

@@ -292,7 +292,8 @@ bool CSelection::ComputeRegion() {
   auto extentOf = [this](int n, FDMRECT* out) { return ReadStoredExtent(n, out); };
   if (!UniteItemRects(items_, extentOf, &region_)) return false;
   regionValid_ = true;
-  RebuildCounts();
+  // The counts are read again when next asked for (CountKind), not here:
+  // a run that only redraws its figures never asks.
   return true;
 }
 
@@ -305,7 +306,6 @@ bool CSelection::ComputeDataRegion() {
   };
   if (!UniteItemRects(items_, boundsOf, &dataRegion_)) return false;
   dataRegionValid_ = true;
-  RebuildCounts();
   return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "figures/FigureRecord.h"
 #include "interaction/Selection.h"
 #include "shell/DravDoc.h"
 
@@ -16,13 +15,16 @@ const uint8_t* CSelectionRecordReader::Read(int n) {
     used_ = 0;
     return nullptr;
   }
-  // Whatever happens, the store wrote at most the whole buffer.
+  // A failed read may still have written into the buffer.
   used_ = buffer_.size();
+  uint32_t copied = 0;
   if (!document->ReadFigureFrom(&selection_.GetPageSet(), selection_.GetPage(), n, buffer_.data(),
-                                static_cast<int>(buffer_.size()), FDM_PART_WHOLE)) {
+                                static_cast<int>(buffer_.size()), FDM_PART_WHOLE, &copied)) {
     return nullptr;
   }
-  const uint32_t size = figures::RecordByteSize(document->GetStore(), buffer_.data());
-  if (size > 0 && size <= buffer_.size()) used_ = size;
+  // What the store copied, which in a damaged entry may be more than the
+  // record's own length field names, and the first word, which takes the
+  // store's mark even in a record shorter than it.
+  used_ = std::min<size_t>(std::max<size_t>(copied, sizeof(uint16_t)), buffer_.size());
   return buffer_.data();
 }

@@ -3,8 +3,8 @@
 // over every selected figure). Each record comes whole, up to the composite
 // limit, with the bytes past the record zero, exactly as
 // CSelection::ReadRecord gives it; but the reader keeps its buffer, and a
-// read clears again only the bytes the previous record held, instead of the
-// whole composite limit for every figure.
+// read clears again only the bytes the store copied for the previous
+// record, instead of the whole composite limit for every figure.
 #pragma once
 
 #include <cstddef>

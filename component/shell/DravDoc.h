@@ -287,8 +287,10 @@ class CDravDoc : public COleUtlDoc,
   int ReplaceFigure(int page, int index, uint8_t* record);
   int ReplaceFigureIn(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* record);
   int ReadFigure(int page, int index, uint8_t* buffer, int size, int parts) override;
+  // copied, when given, receives the bytes the store wrote into buffer (0
+  // when the read fails).
   int ReadFigureFrom(const shared::PageSetRecord* pageSet, int page, int index, uint8_t* buffer,
-                     int size, int parts);
+                     int size, int parts, uint32_t* copied = nullptr);
   int DeleteFigure(int page, int index) override;
   int DeleteFigureFrom(const shared::PageSetRecord* pageSet, int page, int index);
   // Deletes the listed figures (ascending, distinct) in one store call.

@@ -160,12 +160,15 @@ int CDravDoc::ReadFigure(int page, int index, uint8_t* buffer, int size, int par
 }
 
 int CDravDoc::ReadFigureFrom(const shared::PageSetRecord* pageSet, int page, int index,
-                             uint8_t* buffer, int size, int parts) {
+                             uint8_t* buffer, int size, int parts, uint32_t* copied) {
+  if (copied) *copied = 0;
   if (!pageSet || !buffer) return 0;
   FDMPAGESET set = ToStorePageSet(*pageSet);
-  if (!FdmSelectPage(store_, &set, page)) return 0;
-  if (!FdmReadFigure(store_, index, buffer, size, parts)) return 0;
-  SetMarked(buffer, FdmGetFigureMark(store_, index) == 1);
+  int mark = 0;
+  const int got = FdmReadPageFigure(store_, &set, page, index, buffer, size, parts, &mark);
+  if (got <= 0) return 0;
+  if (copied) *copied = static_cast<uint32_t>(got);
+  SetMarked(buffer, mark == 1);
   return 1;
 }
 

@@ -60,6 +60,9 @@ constexpr G6ModeNumber kG6ModeNumbers[] = {
     {6077, 59}, {6078, 60},  {6079, 61}, {6081, 52}, {6082, 53},  {6083, 54},
     {6084, 56}, {6085, 57},  {6087, 85}, {6088, 99}, {6090, 47},  {6091, 48}};
 
+// GetPageRect's mode for the page itself (1 is the paper with its margins).
+constexpr int kG6PageRectMode = 0;
+
 // 6039-6044: the drawing-order modes in number order.
 constexpr int kG6FirstOrderNumber = 6039;
 constexpr int kG6OrderModes[] = {4, 5, 1, 3, 0, 2};
@@ -141,13 +144,14 @@ int RunTransform(CDravDoc& doc, int number) {
     }
     default: {
       // 6017: the centre of the selection's data region onto the centre of
-      // the work area.
+      // the page (not of the paper or the work area around it).
       const FDMRECT data = G6Manager(doc).GetSelectionDataRegion(CSelectionManager::kCurrentSlot);
-      FDMRECT work{};
-      doc.GetWorkArea(&work);
+      FDMRECT pageRect{};
+      doc.GetPageRect(&pageRect, kG6PageRectMode);
       MoveCommandValues values;
       values.from = FDMPOINT{MiddleOf(data.left, data.right), MiddleOf(data.top, data.bottom)};
-      values.to = FDMPOINT{MiddleOf(work.left, work.right), MiddleOf(work.top, work.bottom)};
+      values.to = FDMPOINT{MiddleOf(pageRect.left, pageRect.right),
+                           MiddleOf(pageRect.top, pageRect.bottom)};
       CMoveCommand command(&doc, values);
       return G6RunAndNotify(doc, command);
     }

@@ -218,6 +218,27 @@ int FdmReadFigure(HFDM store, int n, void* buffer, int size, int partMask) {
   });
 }
 
+int FdmReadPageFigure(HFDM store, const FDMPAGESET* pageSet, int page, int n, void* buffer,
+                      int size, int partMask, int* mark) {
+  return Guarded(store, 0, [&] {
+    if (!pageSet) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
+    PageReader reader(pageSet);
+    // The page is selected for reading as FdmSelectPage selects it, before
+    // the figure is read.
+    reader.Slot(page);
+    store->read = {true, *pageSet, page};
+    if (!buffer || size < 0) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
+    if (partMask != FDM_PART_HEAD && !(partMask & FDM_PART_RECORD)) {
+      fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
+    }
+    uint32_t limit = partMask == FDM_PART_HEAD ? FDM_HEAD_BYTES : UINT32_MAX;
+    const uint32_t got = reader.ReadRecordInto(page, n, static_cast<uint8_t*>(buffer),
+                                               static_cast<uint32_t>(size), limit);
+    if (mark) *mark = reader.Mark(page, n);
+    return static_cast<int>(got);
+  });
+}
+
 int FdmReadFigurePart(HFDM store, int n, int part, void* buffer, int size, int* length) {
   return Guarded(store, 0, [&] {
     const FdmStore::Selection& read = store->read;

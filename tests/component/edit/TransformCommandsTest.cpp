@@ -16,6 +16,8 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/CopiedFrameItems.h"
+#include "edit/DragTransformCommand.h"
+#include "edit/MirrorCommand.h"
 #include "edit/RotateCommand.h"
 #include "edit/ScaleCommand.h"
 #include "edit/TransformUndo.h"
@@ -173,6 +175,64 @@ TEST_F(TransformCommandsTest, MoveCopiesTakeTheirShareOfTheOffset) {
     Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), std::vector<Bytes>{source}) << "undo takes every copy";
   }
+}
+
+// A move within one plane: with the plane filter the targets on other
+// planes are dropped before the run and stay where they were; without it
+// every target moves and takes the plane byte.
+TEST_F(TransformCommandsTest, ThePlaneFilterMovesOnlyTheFiguresOfThePlane) {
+  struct Case {
+    int32_t filter;
+    std::vector<bool> moved;
+  };
+  const uint8_t planes[] = {1, 3, 2, 3};
+  for (const Case& c : {Case{1, {false, true, false, true}}, Case{0, {true, true, true, true}}}) {
+    SCOPED_TRACE(c.filter);
+    ClearPage();
+    std::vector<Bytes> lines;
+    for (int i = 0; i < 4; ++i) {
+      lines.push_back(LineAt(0, 100 * i, 100, 100 * i));
+      lines.back()[figures::kPlaneAt] = planes[i];
+      Append(lines.back());
+    }
+    Select({0, 1, 2, 3});
+    DragTransformParams params;
+    params.offset = {400, 0};
+    params.planeOption = 3;
+    params.planeFilter = c.filter;
+    CDragTransformCommand command(doc, params);
+    ASSERT_EQ(selection->ExecuteCommand(command, nullptr), 1);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      const Bytes record = RecordAt(i);
+      const int32_t dx = c.moved[static_cast<size_t>(i)] ? 400 : 0;
+      EXPECT_EQ(Start(record).x, Start(lines[static_cast<size_t>(i)]).x + dx);
+      EXPECT_EQ(record[figures::kPlaneAt], c.moved[static_cast<size_t>(i)] ? 3 : planes[i]);
+    }
+  }
+}
+
+// A move with the region flag hands its figures' new extent to the region
+// service, which is not built yet and refuses: the run fails with
+// 0x2020BC2 and its group is rolled back, the figures where they were.
+TEST_F(TransformCommandsTest, AMoveWithTheRegionFlagFailsWhileTheRegionServiceRefuses) {
+  const Bytes line = LineAt(0, 0, 100, 0);
+  Select({Append(line)});
+  const int history = Manager()->GetHistoryCount();
+  DragTransformParams params;
+  params.offset = {400, 0};
+  params.regionFlag = 1;
+  CDragTransformCommand command(doc, params);
+  int32_t raised = 0;
+  try {
+    selection->ExecuteCommand(command, nullptr);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  EXPECT_EQ(raised, 0x2020BC2);
+  EXPECT_EQ(PageRecords(page), std::vector<Bytes>{line});
+  EXPECT_EQ(Manager()->GetHistoryCount(), history);
 }
 
 // Copies of marked figures go to the end of the leading marked block, so
@@ -470,6 +530,26 @@ TEST_F(TransformCommandsTest, MirrorAboutAnAxisAndAboutNoAxis) {
   EXPECT_EQ(RecordAt(0), mirrored);
 }
 
+// A mirror axis kind other than 1-3 fails the run: 0x2020BC2, the group
+// rolled back and the figure as it was.
+TEST_F(TransformCommandsTest, AMirrorOfAnUnknownAxisKindFailsAndChangesNothing) {
+  const Bytes line = LineAt(1200, 0, 1300, 50);
+  Select({Append(line)});
+  const int history = Manager()->GetHistoryCount();
+  CMirrorCommand command(doc, 4, FDMPOINT{origin.x + 1000, origin.y},
+                         FDMPOINT{origin.x + 1000, origin.y}, 0, 0);
+  int32_t raised = 0;
+  try {
+    selection->ExecuteCommand(command, nullptr);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  EXPECT_EQ(raised, 0x2020BC2);
+  EXPECT_EQ(PageRecords(page), std::vector<Bytes>{line});
+  EXPECT_EQ(Manager()->GetHistoryCount(), history);
+}
+
 // Order operations over a page whose figures 0-2 are marked.
 TEST_F(TransformCommandsTest, OrderOperationsKeepTheMarkedBlock) {
   struct Case {
@@ -479,15 +559,19 @@ TEST_F(TransformCommandsTest, OrderOperationsKeepTheMarkedBlock) {
     int32_t error;
     std::vector<int> order;  // the former numbers, in their new order
     int marked;
+    // Of the undo group's head; forward one opens its group as 17, whose
+    // head is kept as 16.
+    int category;
   };
   const Case cases[] = {
-      {"to front", 6043, {1, 5}, 0, {0, 2, 1, 3, 4, 6, 7, 5}, 3},
-      {"to back", 6044, {2, 6}, 0, {2, 0, 1, 6, 3, 4, 5, 7}, 3},
-      {"forward one past nothing it touches", 6041, {4}, 0, {0, 1, 2, 3, 4, 5, 6, 7}, 3},
-      {"forward one past the figure it touches", 6041, {6}, 0, {0, 1, 2, 3, 4, 5, 7, 6}, 3},
-      {"backward one with two", 6042, {5, 6}, kOneFigureOnly, {0, 1, 2, 3, 4, 5, 6, 7}, 3},
-      {"into the block", 6040, {3}, 0, {0, 1, 2, 3, 4, 5, 6, 7}, 4},
-      {"out of the block", 6039, {0}, 0, {1, 2, 0, 3, 4, 5, 6, 7}, 2},
+      {"to front", 6043, {1, 5}, 0, {0, 2, 1, 3, 4, 6, 7, 5}, 3, 18},
+      {"to back", 6044, {2, 6}, 0, {2, 0, 1, 6, 3, 4, 5, 7}, 3, 22},
+      {"forward one past nothing it touches", 6041, {4}, 0, {0, 1, 2, 3, 4, 5, 6, 7}, 3, 16},
+      {"forward one past the figure it touches", 6041, {6}, 0, {0, 1, 2, 3, 4, 5, 7, 6}, 3, 16},
+      {"backward one past the figure it touches", 6042, {7}, 0, {0, 1, 2, 3, 4, 5, 7, 6}, 3, 21},
+      {"backward one with two", 6042, {5, 6}, kOneFigureOnly, {0, 1, 2, 3, 4, 5, 6, 7}, 3, 0},
+      {"into the block", 6040, {3}, 0, {0, 1, 2, 3, 4, 5, 6, 7}, 4, 23},
+      {"out of the block", 6039, {0}, 0, {1, 2, 0, 3, 4, 5, 6, 7}, 2, 19},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -498,6 +582,7 @@ TEST_F(TransformCommandsTest, OrderOperationsKeepTheMarkedBlock) {
     lines[7] = LineAt(6000, 100, 6100, 0);
     for (const Bytes& line : lines) Append(line);
     MarkLeading(3);
+    const std::vector<Bytes> marked = PageRecords(page);
     Select({});
     selection->ClearSlot(CSelectionManager::kWorkingSlot);
     for (int n : c.selected) ASSERT_EQ(selection->AddToWorkingSelection(page, n), 1);
@@ -515,18 +600,72 @@ TEST_F(TransformCommandsTest, OrderOperationsKeepTheMarkedBlock) {
     }
     EXPECT_EQ(after, expected);
     EXPECT_EQ(doc->CountLeadingMarkedFigures(doc->GetPageSet(), page), c.marked);
-    if (c.error == 0 && c.order != std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}) {
+    if (c.error == 0) {
+      ASSERT_NE(Manager()->GetActiveList()->GetUndoHead(), nullptr);
+      EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), c.category);
+    }
+    if (c.error == 0 && (c.order != std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7} || c.marked != 3)) {
+      // The records read back carry each figure's mark in bit 14.
       Manager()->Undo(0);
-      std::vector<Bytes> undone = PageRecords(page);
-      for (Bytes& record : undone) {
-        shared::PutU16LE(record.data(),
-                         shared::ReadU16LE(record.data()) & ~figures::kFlagStoreMark);
-      }
-      EXPECT_EQ(undone, lines) << "undo gives the old order back";
+      EXPECT_EQ(PageRecords(page), marked) << "undo gives the old order and marks back";
+      EXPECT_EQ(doc->CountLeadingMarkedFigures(doc->GetPageSet(), page), 3);
     } else if (c.error != 0) {
       EXPECT_EQ(Manager()->GetHistoryCount(), history);
     }
   }
+}
+
+// While the document edits a figure for another program, to the back on
+// its figure-edit page puts an ordinary figure behind the first ordinary
+// one, which stays first.
+TEST_F(TransformCommandsTest, ToTheBackInFigureEditKeepsTheFirstOrdinaryFigureFirst) {
+  ASSERT_EQ(page, doc->GetFirstPageIndex()) << "the figure-edit page";
+  struct Case {
+    bool figureEdit;
+    std::vector<int> order;  // the former numbers, in their new order
+  };
+  for (const Case& c :
+       {Case{false, {0, 1, 2, 6, 3, 4, 5, 7}}, Case{true, {0, 1, 2, 3, 6, 4, 5, 7}}}) {
+    SCOPED_TRACE(c.figureEdit);
+    ClearPage();
+    std::vector<Bytes> lines;
+    for (int i = 0; i < 8; ++i) lines.push_back(LineAt(1000 * i, 0, 1000 * i + 100, 100));
+    for (const Bytes& line : lines) Append(line);
+    MarkLeading(3);
+    shared::OwnedScriptValue ignored;
+    ASSERT_EQ(
+        membercalls::Call(doc, u"xdeVizarud9Exec", kSprInvokePut, {B(c.figureEdit)}, &ignored), 0);
+    Select({6});
+    EXPECT_EQ(EC(6044), 0);
+    ASSERT_EQ(membercalls::Call(doc, u"xdeVizarud9Exec", kSprInvokePut, {B(false)}, &ignored), 0);
+    std::vector<Bytes> after = PageRecords(page);
+    for (Bytes& record : after) {
+      shared::PutU16LE(record.data(), shared::ReadU16LE(record.data()) & ~figures::kFlagStoreMark);
+    }
+    std::vector<Bytes> expected;
+    for (int n : c.order) expected.push_back(lines[static_cast<size_t>(n)]);
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(doc->CountLeadingMarkedFigures(doc->GetPageSet(), page), 3);
+  }
+}
+
+// EC 6017 moves the selection so that the centre of its data region lies
+// on the centre of the page, wherever the work area around the page
+// reaches.
+TEST_F(TransformCommandsTest, CentringPutsTheSelectionOnThePagesCentre) {
+  ASSERT_EQ(doc->SetWorkSpaceLengths(FDMRECT{4000, 8000, 0, 0}), 1);
+  Append(LineAt(100, 200, 500, 300));
+  Append(LineAt(900, 900, 1300, 1700));
+  Select({0, 1});
+  const FDMRECT before = selection->GetSelectionDataRegion(CSelectionManager::kCurrentSlot);
+  ASSERT_EQ(EC(6017), 0);
+  FDMRECT pageRect{};
+  doc->GetPageRect(&pageRect, 0);
+  const FDMRECT data = selection->GetSelectionDataRegion(CSelectionManager::kCurrentSlot);
+  EXPECT_EQ((data.left + data.right) / 2, (pageRect.left + pageRect.right) / 2);
+  EXPECT_EQ((data.top + data.bottom) / 2, (pageRect.top + pageRect.bottom) / 2);
+  EXPECT_EQ(data.right - data.left, before.right - before.left);
+  EXPECT_EQ(data.bottom - data.top, before.bottom - before.top);
 }
 
 // Locking sets 0x200, after which a move drops the locked figures; an
@@ -539,6 +678,7 @@ TEST_F(TransformCommandsTest, LockedFiguresStayWhereTheyAre) {
   Select({0});
   EXPECT_EQ(EC(6028), kNoSelection) << "nothing locked";
   ASSERT_EQ(EC(6027), 0);
+  EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), 13);
   EXPECT_NE(shared::ReadU16LE(RecordAt(0).data()) & figures::kFlagLocked, 0);
   Select({0, 1});
   std::vector<Value> args = Preset(false, 0, 1);
@@ -550,6 +690,7 @@ TEST_F(TransformCommandsTest, LockedFiguresStayWhereTheyAre) {
   EXPECT_EQ(Start(RecordAt(1)).x, Start(b).x + 400);
   Select({0, 1});
   ASSERT_EQ(EC(6028), 0);
+  EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), 14);
   EXPECT_EQ(shared::ReadU16LE(RecordAt(0).data()) & figures::kFlagLocked, 0);
 }
 
@@ -595,6 +736,35 @@ TEST_F(TransformCommandsTest, AScaledChartFrameGivesItsItemTheNewExtent) {
     ASSERT_EQ(GetOleItemExtent(item, &w, &h), 1);
     EXPECT_EQ(w, c.chart ? DocToHimetric(400) : 2000);
     EXPECT_EQ(h, c.chart ? DocToHimetric(200) : 1000);
+  }
+}
+
+// A chart frame's sides may lie further apart than 32 bits hold (a record
+// read from a file): the item's extent is the width held at the largest
+// one, never a wrapped or negative one.
+TEST_F(TransformCommandsTest, AChartFrameWiderThan32BitsGivesItsItemTheLargestExtent) {
+  COleUtlItem* item = doc->GetItemContainer()->NewControlItem();
+  SetOleItemProgIDText(item, u"BW.Chart.1");
+  SetOleItemExtent(item, 2000, 1000);
+  OleItemSetUpdateFlags(item, ItemPresent);
+  struct Case {
+    int32_t left, top, right, bottom;
+    int32_t width, height;
+  };
+  const Case cases[] = {
+      {-2000000000, 0, 2000000000, 200, INT32_MAX, DocToHimetric(200)},
+      {0, 2000000000, 400, -2000000000, DocToHimetric(400), INT32_MIN},
+      {-100, -50, 300, 150, DocToHimetric(400), DocToHimetric(200)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.right);
+    const paste_frame::Record record =
+        ole_item_test::FrameRecord(item->GetItemNumber(), {c.left, c.top, c.right, c.bottom});
+    FitChartItemToFrame(doc, record.data());
+    int32_t w = 0, h = 0;
+    ASSERT_EQ(GetOleItemExtent(item, &w, &h), 1);
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
   }
 }
 

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "view/EditPane.h"
 #include "SelectionFixture.h"
+#include "bwmisc32/MiscBlock.h"
 #include "interaction/SelectionRecordReader.h"
 #include "interaction/SelectionSlot.h"
+#include "shared/ByteOrder.h"
+#include "view/EditPane.h"
 
 namespace {
 
@@ -440,6 +442,37 @@ TEST_F(SelectionModelTest, RecordReaderGivesEachRecordAsAReadOfItsOwn) {
       EXPECT_EQ(record, nullptr);
       continue;
     }
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(std::equal(alone.begin(), alone.end(), record));
+  }
+}
+
+// A damaged page whose entry holds more bytes than its record's own length
+// field names: the store copies the whole entry, and the next, shorter
+// record read after it still sees zeros past its end.
+TEST_F(SelectionModelTest, RecordReaderClearsWhatTheStoreCopiedFromADamagedEntry) {
+  const Bytes polyline = figtest::PolylineOf(700);
+  const int damaged = Append(polyline);
+  const int line = Append(figtest::Line(0, 0, 100, 100));
+  // The record's length field (u16 at byte 4) cut down to 64 bytes behind
+  // the store's back; the entry keeps the points past them.
+  const uint32_t entries = doc->GetPageSet().blocks[1];
+  std::vector<uint8_t> block(MiscBlockSize(entries));
+  ASSERT_EQ(MiscBlockRead(entries, 0, static_cast<uint32_t>(block.size()), block.data()),
+            block.size());
+  auto found = std::search(block.begin(), block.end(), polyline.begin(), polyline.end());
+  ASSERT_NE(found, block.end());
+  uint8_t shortLength[2];
+  shared::PutU16LE(shortLength, 64);
+  ASSERT_EQ(
+      MiscBlockOverwrite(entries, static_cast<uint32_t>(found - block.begin()) + 4, 2, shortLength),
+      2u);
+  CSelectionRecordReader reader(*selection);
+  std::vector<uint8_t> alone;
+  for (int n : {damaged, line}) {
+    SCOPED_TRACE(n);
+    const uint8_t* record = reader.Read(n);
+    ASSERT_TRUE(selection->ReadRecord(n, &alone));
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(std::equal(alone.begin(), alone.end(), record));
   }

@@ -7,15 +7,17 @@
 
 #include "../figures/RecordBuilders.h"
 #include "OleItemFixture.h"
-#include "shell/DravItemContainer.h"
-#include "shell/OleItems.h"
-#include "interaction/SelectionManager.h"
-#include "shell/DravDoc.h"
-#include "view/LayoutDisplay.h"
-#include "objectmodel/LayoutSetup.h"
 #include "SetupObjectCalls.h"
 #include "ViewFixture.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
+#include "interaction/SelectionManager.h"
+#include "objectmodel/LayoutSetup.h"
 #include "shared/PageSetRecord.h"
+#include "shell/DravDoc.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
+#include "view/LayoutDisplay.h"
 
 namespace {
 
@@ -259,6 +261,7 @@ TEST_F(AddSelectFigToPageTest, Flag1SpreadsTheFiguresOverThePagesFromTheFirst) {
   OwnedScriptValue result;
   ASSERT_EQ(AddSelectFigToPage(4, 4, true, &result), 0);
   EXPECT_EQ(result.ToLong(), 1) << "true";
+  EXPECT_EQ(doc->GetUndoManager()->GetActiveList()->GetUndoHead()->GetCategory(), 10);
   EXPECT_EQ(doc->GetFigureCount(page), 0);
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
@@ -272,6 +275,7 @@ TEST_F(AddSelectFigToPageTest, OtherwiseEveryPageOfTheRangeButTheOwnGetsCopies) 
   Select({0, 2});
   OwnedScriptValue result;
   ASSERT_EQ(AddSelectFigToPage(page, static_cast<int16_t>(page + 2), false, &result), 0);
+  EXPECT_EQ(doc->GetUndoManager()->GetActiveList()->GetUndoHead()->GetCategory(), 9);
   EXPECT_EQ(Records(page), lines);
   for (int p = page + 1; p <= page + 2; ++p) {
     SCOPED_TRACE(p);
@@ -282,37 +286,65 @@ TEST_F(AddSelectFigToPageTest, OtherwiseEveryPageOfTheRangeButTheOwnGetsCopies) 
 // A paste frame copied to pages gets an item of its own on each: the copy's
 // record names a new item, which knows its frame's page and number, and
 // the source keeps its item. Before, every copy named the source's item.
-TEST_F(AddSelectFigToPageTest, CopiedPasteFramesGetItemsOfTheirOwn) {
-  CDravItemContainer& items = *doc->GetItemContainer();
-  COleUtlItem* item = items.NewStaticItem();
-  SetOleItemExtent(item, 2000, 1000);
-  OleItemSetUpdateFlags(item, ItemPresent);
-  const int frame = doc->GetFigureCount(page);
-  paste_frame::Record record = ole_item_test::FrameRecord(item->GetItemNumber());
-  ASSERT_EQ(doc->AppendFigure(page, record.data()), 1);
-  SetOleItemFrameLocation(item, page, frame);
+class CopiedPasteFrameTest : public AddSelectFigToPageTest {
+ protected:
+  void SetUp() override {
+    AddSelectFigToPageTest::SetUp();
+    CDravItemContainer& items = *doc->GetItemContainer();
+    item = items.NewStaticItem();
+    SetOleItemExtent(item, 2000, 1000);
+    OleItemSetUpdateFlags(item, ItemPresent);
+    frame = doc->GetFigureCount(page);
+    paste_frame::Record record = ole_item_test::FrameRecord(item->GetItemNumber());
+    ASSERT_EQ(doc->AppendFigure(page, record.data()), 1);
+    SetOleItemFrameLocation(item, page, frame);
+  }
+  // Every copy on the two pages after the frame's names an item that no
+  // other frame names and that knows its frame's place; the source keeps
+  // its item.
+  void ExpectOwnItems() {
+    std::vector<COleUtlItem*> seen{item};
+    for (int p = page + 1; p <= page + 2; ++p) {
+      SCOPED_TRACE(p);
+      ASSERT_EQ(doc->GetFigureCount(p), 1);
+      paste_frame::Record copy{};
+      ASSERT_EQ(doc->ReadFigure(p, 0, copy.data(), paste_frame::kRecordSize, FDM_PART_WHOLE), 1);
+      COleUtlItem* own = FindFrameRecordItem(doc, copy.data());
+      ASSERT_NE(own, nullptr);
+      EXPECT_EQ(std::find(seen.begin(), seen.end(), own), seen.end()) << "an item of its own";
+      seen.push_back(own);
+      int32_t at = -1, index = -1;
+      GetOleItemFrameLocation(own, &at, &index);
+      EXPECT_EQ(at, p);
+      EXPECT_EQ(index, 0);
+    }
+    paste_frame::Record source{};
+    ASSERT_EQ(doc->ReadFigure(page, frame, source.data(), paste_frame::kRecordSize, FDM_PART_WHOLE),
+              1);
+    EXPECT_EQ(FindFrameRecordItem(doc, source.data()), item);
+  }
+
+  COleUtlItem* item = nullptr;
+  int frame = 0;
+};
+
+TEST_F(CopiedPasteFrameTest, EachCopyGetsAnItemOfItsOwn) {
   Select({frame});
   OwnedScriptValue result;
   ASSERT_EQ(AddSelectFigToPage(page, static_cast<int16_t>(page + 2), false, &result), 0);
-  std::vector<COleUtlItem*> seen{item};
-  for (int p = page + 1; p <= page + 2; ++p) {
-    SCOPED_TRACE(p);
-    ASSERT_EQ(doc->GetFigureCount(p), 1);
-    paste_frame::Record copy{};
-    ASSERT_EQ(doc->ReadFigure(p, 0, copy.data(), paste_frame::kRecordSize, FDM_PART_WHOLE), 1);
-    COleUtlItem* own = FindFrameRecordItem(doc, copy.data());
-    ASSERT_NE(own, nullptr);
-    EXPECT_EQ(std::find(seen.begin(), seen.end(), own), seen.end()) << "an item of its own";
-    seen.push_back(own);
-    int32_t at = -1, index = -1;
-    GetOleItemFrameLocation(own, &at, &index);
-    EXPECT_EQ(at, p);
-    EXPECT_EQ(index, 0);
-  }
-  paste_frame::Record source{};
-  ASSERT_EQ(doc->ReadFigure(page, frame, source.data(), paste_frame::kRecordSize, FDM_PART_WHOLE),
-            1);
-  EXPECT_EQ(FindFrameRecordItem(doc, source.data()), item);
+  ExpectOwnItems();
+}
+
+// Undone and redone, the copies made again get items of their own as well.
+TEST_F(CopiedPasteFrameTest, TheCopiesMadeAgainByRedoGetItemsOfTheirOwn) {
+  Select({frame});
+  OwnedScriptValue result;
+  ASSERT_EQ(AddSelectFigToPage(page, static_cast<int16_t>(page + 2), false, &result), 0);
+  doc->GetUndoManager()->Undo(0);
+  ASSERT_EQ(doc->GetFigureCount(page + 1), 0);
+  ASSERT_EQ(doc->GetFigureCount(page + 2), 0);
+  doc->GetUndoManager()->Redo();
+  ExpectOwnItems();
 }
 
 // A destination that would pass 30000 figures is refused before any page

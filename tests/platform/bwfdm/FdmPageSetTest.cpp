@@ -391,3 +391,49 @@ TEST_F(FdmPageSetTest, SlotTableThatDisagreesWithTheEntriesIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The read of a page's figure in one call answers as FdmSelectPage,
+// FdmReadFigure and FdmGetFigureMark do one after another, and leaves the
+// page selected for reading; a page the set lacks changes no selection.
+TEST_F(FdmPageSetTest, ReadPageFigureAnswersAsSelectReadAndMark) {
+  ASSERT_EQ(FdmSelectEditPage(store_, &set_, 2), 1);
+  const Rec line = fdmtest::Line(0, 0, 5, 5);
+  const Rec point = fdmtest::Point(1, 2);
+  ASSERT_EQ(FdmAppendFigure(store_, line.data()), 1);
+  ASSERT_EQ(FdmAppendFigure(store_, point.data()), 1);
+  ASSERT_EQ(FdmSetFigureMark(store_, 1, 1), 1);
+  struct Case {
+    int n, part, bytes, mark;
+    const Rec& record;
+  };
+  const Case cases[] = {{0, FDM_PART_WHOLE, int(line.bytes.size()), 0, line},
+                        {1, FDM_PART_WHOLE, int(point.bytes.size()), 1, point},
+                        {0, FDM_PART_HEAD, int(line.bytes.size()), 0, line}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    ASSERT_EQ(FdmSelectPage(store_, &set_, 1), 1);
+    std::vector<uint8_t> buffer(200, 0);
+    int mark = -1;
+    ASSERT_EQ(
+        FdmReadPageFigure(store_, &set_, 2, c.n, buffer.data(), int(buffer.size()), c.part, &mark),
+        c.bytes);
+    EXPECT_EQ(mark, c.mark);
+    EXPECT_TRUE(std::equal(c.record.bytes.begin(), c.record.bytes.end(), buffer.begin()));
+    // Page 2 stays selected for reading.
+    EXPECT_EQ(FdmGetFigureMark(store_, c.n), c.mark);
+  }
+  std::vector<uint8_t> buffer(200, 0);
+  EXPECT_EQ(FdmReadPageFigure(store_, &set_, 2, 2, buffer.data(), 200, FDM_PART_WHOLE, nullptr), 0);
+  EXPECT_EQ(FdmReadPageFigure(store_, &set_, 2, 0, buffer.data(), 2, FDM_PART_WHOLE, nullptr), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_TOO_LARGE);
+  ASSERT_EQ(FdmSelectPage(store_, &set_, 1), 1);
+  EXPECT_EQ(
+      FdmReadPageFigure(store_, &set_, kSlots + 1, 0, buffer.data(), 200, FDM_PART_WHOLE, nullptr),
+      0);
+  EXPECT_EQ(FdmGetFigureCount(store_, &set_, 1), 0);
+  EXPECT_EQ(FdmGetFigureMark(store_, 0), -1) << "page 1, empty, still selected";
+}
+
+}  // namespace

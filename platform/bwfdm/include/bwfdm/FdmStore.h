@@ -65,6 +65,11 @@ int FdmGetFigureInfo(HFDM store, const FDMPAGESET* pageSet, int page, int n, int
 // Reads from the read page: the bytes copied, 0 on failure (a buffer too
 // small for the part fails with FDM_ERROR_TOO_LARGE).
 int FdmReadFigure(HFDM store, int n, void* buffer, int size, int partMask);
+// FdmSelectPage and FdmReadFigure in one call, which also gives the mark
+// of the figure (0 or 1) when mark is given: the page set's index is
+// checked once instead of once per call.
+int FdmReadPageFigure(HFDM store, const FDMPAGESET* pageSet, int page, int n, void* buffer,
+                      int size, int partMask, int* mark);
 // Part k (1-6) is the attached data block of key k of a composite; part 1
 // is a master's 16-byte group name. *length receives the data's length.
 int FdmReadFigurePart(HFDM store, int n, int part, void* buffer, int size, int* length);
