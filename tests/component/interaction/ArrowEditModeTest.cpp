@@ -181,4 +181,37 @@ TEST_F(ArrowEditModeTest, AnArrowCompositeOf200MembersTakesNoFurtherHead) {
   }
 }
 
+TEST_F(ArrowEditModeTest, WaysTwoAndThreePutHeadsAtTheClickedPointOfTheHitSegment) {
+  struct Case {
+    int16_t way;
+    int children;
+  };
+  const Case cases[] = {{2, 2}, {3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    Append(figtest::Polyline({{-1000, 0}, {0, 0}, {0, 1000}}));
+    Style()->m_arrowInsWay = c.way;
+    Style()->m_headStyle = 1;
+    // Beside the second segment: the head's tip is taken onto it.
+    EXPECT_EQ(Switch(CArrowEditMode::kAddType)->OnLButtonDown(modetest::kLeft, page, 3, 500), 1);
+    const std::vector<uint8_t> arrow = Read(0);
+    ASSERT_EQ(figures::RecordKindOf(arrow.data()), shared::FigureKind::Composite);
+    ASSERT_EQ(ContainerChildCount(arrow.data()), c.children);
+    std::vector<int32_t> sides;
+    for (int i = 1; i < c.children; ++i) {
+      std::vector<uint8_t> head;
+      ASSERT_TRUE(CopyContainerChild(doc->GetStore(), arrow.data(), i, &head));
+      const std::vector<FDMPOINT> points = figtest::PointsOf(head.data());
+      ASSERT_EQ(points.size(), 3u);
+      EXPECT_EQ(points[1].x, 0);
+      EXPECT_EQ(points[1].y, 500);
+      // Along the segment, away from the tip: one head each way with two.
+      sides.push_back(points[0].y - 500);
+      EXPECT_NE(sides.back(), 0);
+    }
+    if (sides.size() == 2) EXPECT_LT(int64_t{sides[0]} * sides[1], 0);
+  }
+}
+
 }  // namespace
