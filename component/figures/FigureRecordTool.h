@@ -199,6 +199,32 @@ class FigureRecordTool {
   // exchanged when swap is set. 0 for other kinds or a missing segment.
   int GetFigureEnds(FDMPOINT* first, FDMPOINT* second, const uint8_t* figure, int details, int swap,
                     FDMPOINT* handles = nullptr) const;
+  // Where an arrowhead goes on a line, an arc, a polyline or a Bezier
+  // curve: a point and the two ends of the segment it lies on.
+  struct ArrowPlacement {
+    FDMPOINT point{};
+    FDMPOINT from{};
+    FDMPOINT to{};
+  };
+  // Takes placement->point (the pick point) onto the record near it. With
+  // mode 0 the point becomes the nearer end of the whole figure (its first
+  // point, or the arc's start: end flag 0; its last point or the arc's end:
+  // 1); with mode 1 it is the nearest point of the hit segment `hitValue`
+  // (1-based, the pick's hit value; held to the figure's segments) and the
+  // flag tells which end of the figure is the nearer. 1 when placed; 0 for
+  // other kinds or a point that cannot be placed.
+  int GetArrowPlacement(ArrowPlacement* placement, const uint8_t* record, int32_t hitValue,
+                        int* endFlag, int mode) const;
+  // The figure's first (endFlag 0) or last (1) point: a line's ends, an
+  // arc's start and end, a polyline's or Bezier curve's first and last
+  // anchor. 0 for other kinds.
+  int GetArrowEnd(const uint8_t* record, int endFlag, FDMPOINT* point) const;
+  // The ends of the segment a placement lies on (a line's ends, an arc's
+  // start and end, the polyline's or Bezier curve's segment `hitValue`) in
+  // the figure's own order into placement->from and ->to; second takes the
+  // same placement. 0 when the segment cannot be found.
+  int GetArrowSegmentEnds(ArrowPlacement* placement, ArrowPlacement* second, const uint8_t* record,
+                          int32_t hitValue) const;
   // The segment lengths of a Bezier record, each flattened by the store to
   // 64 points, summed; with fill set values receives the running sums (one
   // per segment). A sum past the i32 range stays at INT32_MAX. -1 when the

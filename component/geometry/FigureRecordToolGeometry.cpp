@@ -508,6 +508,83 @@ int FigureRecordTool::NearestPointOnFigure(FDMPOINT* point, const uint8_t* figur
   }
 }
 
+namespace {
+
+// The 1-based segment of a polyline or Bezier curve a hit value names,
+// held to the segments the record has; 0 for other kinds.
+int ArrowSegmentOf(const uint8_t* record, int32_t hitValue) {
+  const shared::FigureKind kind = figures::RecordKindOf(record);
+  if (kind != shared::FigureKind::Polyline && kind != shared::FigureKind::Bezier) return 0;
+  const int segments = shared::ReadU16LE(record + figures::kCountAt) - 1;
+  if (segments < 1) return 0;
+  return std::clamp<int32_t>(hitValue, 1, segments);
+}
+
+bool IsArrowPathKind(shared::FigureKind kind) {
+  return kind == shared::FigureKind::Line || kind == shared::FigureKind::Circle ||
+         kind == shared::FigureKind::Polyline || kind == shared::FigureKind::Bezier;
+}
+
+}  // namespace
+
+int FigureRecordTool::GetArrowEnd(const uint8_t* record, int endFlag, FDMPOINT* point) const {
+  if (!record || !point) return 0;
+  switch (figures::RecordKindOf(record)) {
+    case shared::FigureKind::Line:
+      *point = figures::ReadRecordPoint(record + figures::kPointXAt + (endFlag ? 8 : 0));
+      return 1;
+    case shared::FigureKind::Circle: {
+      const geometry::EllipseFields e = geometry::ReadEllipseFields(record);
+      return FdmArcPointAt(store_, point, record, endFlag ? e.end : e.start) ? 1 : 0;
+    }
+    case shared::FigureKind::Polyline:
+    case shared::FigureKind::Bezier: {
+      const int count = shared::ReadU16LE(record + figures::kCountAt);
+      if (count < 2) return 0;
+      *point =
+          figures::ReadRecordPoint(record + figures::kListPointsAt + 8 * (endFlag ? count - 1 : 0));
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+int FigureRecordTool::GetArrowPlacement(ArrowPlacement* placement, const uint8_t* record,
+                                        int32_t hitValue, int* endFlag, int mode) const {
+  if (!placement || !record || !endFlag || !IsArrowPathKind(figures::RecordKindOf(record))) {
+    return 0;
+  }
+  const FDMPOINT pick = placement->point;
+  FDMPOINT first{}, last{};
+  if (!GetArrowEnd(record, 0, &first) || !GetArrowEnd(record, 1, &last)) return 0;
+  const int flag = SquaredDistance(pick, last) < SquaredDistance(pick, first) ? 1 : 0;
+  FDMPOINT point = pick;
+  if (mode == 0) {
+    point = flag ? last : first;
+  } else {
+    int unused = 0;
+    const int segment = std::max(ArrowSegmentOf(record, hitValue), 1);
+    if (!NearestPointOnFigure(&point, record, segment, &unused, 0)) return 0;
+  }
+  placement->point = point;
+  *endFlag = flag;
+  return 1;
+}
+
+int FigureRecordTool::GetArrowSegmentEnds(ArrowPlacement* placement, ArrowPlacement* second,
+                                          const uint8_t* record, int32_t hitValue) const {
+  if (!placement || !second || !record || !IsArrowPathKind(figures::RecordKindOf(record))) {
+    return 0;
+  }
+  if (!GetFigureEnds(&placement->from, &placement->to, record,
+                     std::max(ArrowSegmentOf(record, hitValue), 1), 0)) {
+    return 0;
+  }
+  *second = *placement;
+  return 1;
+}
+
 int FigureRecordTool::GetFigureEnds(FDMPOINT* first, FDMPOINT* second, const uint8_t* figure,
                                     int details, int swap, FDMPOINT* handles) const {
   if (!first || !second || !figure) return 0;

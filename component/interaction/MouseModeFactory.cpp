@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "interaction/ArrowEditMode.h"
 #include "interaction/BezierInputMode.h"
 #include "interaction/BlendPickMode.h"
 #include "interaction/BoxInputMode.h"
@@ -239,6 +240,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CSelectEditMode>(document, spec.args[0]);
     case kDeleteClass:
       return std::make_unique<CDeleteMode>(document);
+    case kArrowEditClass:
+      return std::make_unique<CArrowEditMode>(document, static_cast<int16_t>(spec.args[0]));
     case kBlendPickClass:
       return std::make_unique<CBlendPickMode>(document);
     case kReplaceEditClass:
@@ -284,6 +287,4 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
   }
 }
 
-int CStandInMouseMode::GetState() {
-  return spec_.classType == kArrowEditClass ? kStateDragging : kStateIdle;
-}
+int CStandInMouseMode::GetState() { return kStateIdle; }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "interaction/ArrowEditMode.h"
 #include "interaction/BezierInputMode.h"
 #include "interaction/BoxInputMode.h"
 #include "interaction/CircleInputMode.h"
@@ -124,15 +125,24 @@ TEST(MouseModeFactoryTest, StandInsReportTheSelectionStateOfTheirClass) {
     int type;
     int state;
   };
-  const Case cases[] = {{57, CMouseMode::kStateDragging},
-                        {1, CMouseMode::kStateIdle},
-                        {99, CMouseMode::kStateIdle},
-                        {17, CMouseMode::kStateIdle}};
+  const Case cases[] = {
+      {1, CMouseMode::kStateIdle}, {99, CMouseMode::kStateIdle}, {17, CMouseMode::kStateIdle}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     auto mode = CreateMouseMode(nullptr, DescribeMouseMode(c.type, nullptr, 0));
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->GetState(), c.state);
+  }
+}
+
+TEST(MouseModeFactoryTest, ArrowTypesBuildTheArrowEditModeIdleForTheirType) {
+  for (int type : {56, 57}) {
+    SCOPED_TRACE(type);
+    auto mode = CreateMouseMode(nullptr, DescribeMouseMode(type, nullptr, 0));
+    auto* arrows = dynamic_cast<CArrowEditMode*>(mode.get());
+    ASSERT_NE(arrows, nullptr);
+    EXPECT_EQ(arrows->GetType(), type);
+    EXPECT_EQ(arrows->GetState(), CMouseMode::kStateIdle);
   }
 }
 
