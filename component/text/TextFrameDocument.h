@@ -8,11 +8,13 @@
 #include <cstdint>
 
 #include "bwfdm/FdmTypes.h"
+#include "win/Handles.h"
 #include "shared/PageSetRecord.h"
 
 class CCharStyle;
 class CStringSetup;
 class CTextFrameStyle;
+class ITextFramePane;
 
 class ITextFrameDocument {
  public:
@@ -36,6 +38,16 @@ class ITextFrameDocument {
   // apply; null when the document keeps none.
   virtual CCharStyle* GetChangeCharStyle() { return nullptr; }
   virtual CTextFrameStyle* GetChangeTextFrameStyle() { return nullptr; }
+  // The screen-updating switch (xbwUpdating): while off the editor neither
+  // draws nor shows or hides the system caret.
+  virtual bool IsScreenUpdating() const { return true; }
+  // The pane whose window is window, while it lives; null otherwise.
+  virtual ITextFramePane* TextPaneOfWindow(HWND) { return nullptr; }
+  // Whether the document's input mode is text editing, in which the caret
+  // reports the style it stands on; and that report (one bit per changed
+  // item, Font first).
+  virtual bool IsTextEditingMode() const { return false; }
+  virtual void NotifyInputStyleChanged(uint32_t) {}
 
  protected:
   ~ITextFrameDocument() = default;
