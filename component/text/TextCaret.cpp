@@ -274,9 +274,14 @@ bool CTextFrameEditor::FrameBeingEdited() const { return editing_ || IsOpen(); }
 void CTextFrameEditor::PlaceCaret(TextCaret* caret) {
   ComputeCaretCell(caret);
   if (caretCreationSuspended_) return;
+  MakeSystemCaret(*caret);
+  ReportInputStyle(*caret);
+}
+
+void CTextFrameEditor::MakeSystemCaret(const TextCaret& caret) {
   ITextFramePane* pane = CaretPane();
   if (!pane) return;
-  FDMRECT cell{caret->left, caret->top, caret->right, caret->bottom};
+  FDMRECT cell{caret.left, caret.top, caret.right, caret.bottom};
   LayoutToDocRect(&cell);
   const POINT from = pane->TextPaneDocToClient(cell.left, cell.top);
   const POINT to = pane->TextPaneDocToClient(cell.right, cell.bottom);
@@ -289,7 +294,6 @@ void CTextFrameEditor::PlaceCaret(TextCaret* caret) {
     // says.
     if (caretShownCount_ == 1 && ScreenUpdating()) ::ShowCaret(caretWindow_);
   }
-  ReportInputStyle(*caret);
 }
 
 void CTextFrameEditor::ReportInputStyle(const TextCaret& caret) {
@@ -487,16 +491,22 @@ int CTextFrameEditor::NextWordStart(int index, int last) {
   return last;
 }
 
+int CTextFrameEditor::MarkClass(int index) {
+  const int c = CharacterClass(index);
+  const int before = index > 1 ? CharacterClass(PreviousPosition(index)) : kClassOther;
+  return ClassAfter(before, c);
+}
+
 int CTextFrameEditor::WordStartBefore(int index) {
-  int p = PreviousPosition(index);
-  int word = CharacterClass(p);
-  if (word == kClassParagraphEnd) return p;
   const int first = lines_[1].start;
+  int p = PreviousPosition(index);
+  int word = MarkClass(p);
+  if (word == kClassParagraphEnd) return p;
   if (word == kClassWhite) {
     // White space under the caret goes with the word before it.
     while (p > first) {
       const int before = PreviousPosition(p);
-      const int c = CharacterClass(before);
+      const int c = MarkClass(before);
       if (c == kClassParagraphEnd) return p;
       p = before;
       word = c;
@@ -504,17 +514,10 @@ int CTextFrameEditor::WordStartBefore(int index) {
     }
     if (word == kClassWhite) return p;
   }
-  bool markJoined = false;
   while (p > first) {
     const int before = PreviousPosition(p);
-    const int c = CharacterClass(before);
+    const int c = MarkClass(before);
     if (!Joins(c, word)) break;
-    if (word == kClassLongVowel || word == kClassHalfLongVowel || word == kClassApostrophe ||
-        word == kClassRightQuote) {
-      // A joining mark joins the word before it once.
-      if (markJoined) break;
-      markJoined = true;
-    }
     p = before;
     word = c;
   }

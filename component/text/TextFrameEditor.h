@@ -833,6 +833,7 @@ class CTextFrameEditor {
   void CharacterExtent(int index, int32_t* above, int32_t* height);
   void ComputeCaretCell(TextCaret* caret);
   ITextFramePane* CaretPane() const;
+  void MakeSystemCaret(const TextCaret& caret);
   bool ScreenUpdating() const;
   bool FrameBeingEdited() const;
   void ReportInputStyle(const TextCaret& caret);
@@ -840,6 +841,8 @@ class CTextFrameEditor {
   void MoveVertically(int line);
   int NextWordStart(int index, int last);
   int WordStartBefore(int index);
+  // The class of index with a joining mark counted as the word it joins.
+  int MarkClass(int index);
   TextCaret textCaret_;
   int16_t caretShownCount_ = 0;
   bool caretDisplaySuspended_ = false;
