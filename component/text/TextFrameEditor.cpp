@@ -59,6 +59,7 @@ CTextFrameEditor::~CTextFrameEditor() {
   if (editing_) EndEditing(kEndByOtherOperation);
   FreeRectBuffer();
   for (MISCBLOCK b : {charBlock_, attrBlock_, fontRecBlock_, fontTableBlock_}) MiscBlockFree(b);
+  if (gci_) GciDestroyContext(gci_);
 }
 
 bool CTextFrameEditor::BeginEditing() {

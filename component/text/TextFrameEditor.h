@@ -30,6 +30,7 @@
 #include "text/TextLayoutTypes.h"
 #include "text/TextStorageTypes.h"
 #include "bwfdm/FdmTypes.h"
+#include "bwgci/GciText.h"
 #include "bwmisc32/MiscBlock.h"
 #include "win/Handles.h"
 
@@ -369,6 +370,17 @@ class CTextFrameEditor {
   void SetInputMode(int mode);
   int GetInputMode() const { return inputMode_; }
   void EnableStyleReports(bool on) { styleReports_ = on; }
+
+  // ---- Line drawing (TextLineDrawing.cpp) ----
+  // Characters go to the editor's text graphics context in batches of up
+  // to 100 that share one output record; a change of colour, font, size,
+  // scales or transform flushes the batch first. Nothing is drawn while
+  // screen updating is off.
+  static constexpr int kBatchEntries = 100;
+  // Draws line (from the character fromIndex on when it is above 0) into
+  // dc, a device context of pane.
+  void DrawLine(ITextFramePane* pane, HDC dc, int line, int fromIndex);
+  void FlushBatch();
 
   // ---- Writing direction (TextDirection.cpp) ----
   // The mapping between document coordinates and the layout space by the
@@ -852,6 +864,13 @@ class CTextFrameEditor {
   bool styleReports_ = true;
   std::array<uint8_t, textstore::kAttributeBytes> reportedStyle_{};
   int reportedFont_ = -1;
+  // Line drawing.
+  GciTextOutput CharacterOutput(int index, double sizePixels, COLORREF background);
+  void EmitCharacter(const GciTextOutput& output, double x, double y, char16_t code);
+  HGCI gci_ = nullptr;
+  std::array<GciGlyph, kBatchEntries> batch_{};
+  int batchCount_ = 0;
+  GciTextOutput batchOutput_{};
   // Writing direction.
   int LayoutDirection() const;
   bool MapsUnchanged() const;
