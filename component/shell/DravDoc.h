@@ -1383,6 +1383,7 @@ class CDravDoc : public COleUtlDoc,
   // The panes and switches the text-frame editor asks for (PaneServices.cpp).
   bool IsScreenUpdating() const override;
   ITextFramePane* TextPaneOfWindow(HWND window) override;
+  void ForEachTextPane(const std::function<void(ITextFramePane*)>& visit) override;
   bool IsTextEditingMode() const override;
   void NotifyInputStyleChanged(uint32_t changed) override { FireInputStyleChanged(changed); }
 

@@ -337,4 +337,8 @@ ITextFramePane* CDravDoc::TextPaneOfWindow(HWND window) {
   return found;
 }
 
+void CDravDoc::ForEachTextPane(const std::function<void(ITextFramePane*)>& visit) {
+  ForEachDocumentPane(*this, [&](CDravView*, CEditPane* pane) { visit(pane); });
+}
+
 bool CDravDoc::IsTextEditingMode() const { return inputMode_ == kTextEditingInputMode; }

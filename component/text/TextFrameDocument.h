@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "bwfdm/FdmTypes.h"
 #include "win/Handles.h"
@@ -43,6 +44,8 @@ class ITextFrameDocument {
   virtual bool IsScreenUpdating() const { return true; }
   // The pane whose window is window, while it lives; null otherwise.
   virtual ITextFramePane* TextPaneOfWindow(HWND) { return nullptr; }
+  // Every pane of every view of the document.
+  virtual void ForEachTextPane(const std::function<void(ITextFramePane*)>&) {}
   // Whether the document's input mode is text editing, in which the caret
   // reports the style it stands on; and that report (one bit per changed
   // item, Font first).

@@ -380,6 +380,9 @@ class CTextFrameEditor {
   // Draws line (from the character fromIndex on when it is above 0) into
   // dc, a device context of pane.
   void DrawLine(ITextFramePane* pane, HDC dc, int line, int fromIndex);
+  // DrawLine in every pane of the document that shows the page and planes
+  // of the pane the caret is in (nothing without one).
+  void DrawLineInAllPanes(int line, int fromIndex);
   void FlushBatch();
 
   // ---- Writing direction (TextDirection.cpp) ----

@@ -11,6 +11,7 @@
 #include "shared/ByteOrder.h"
 #include "text/TextFrameEditor.h"
 #include "text/TextFramePane.h"
+#include "win/Paint.h"
 
 using namespace textlayout;
 using namespace textstore;
@@ -163,4 +164,19 @@ void CTextFrameEditor::DrawLine(ITextFramePane* pane, HDC dc, int line, int from
   FlushBatch();
   GciSetRop(gci_, previousRop);
   GciDetachDC(gci_);
+}
+
+void CTextFrameEditor::DrawLineInAllPanes(int line, int fromIndex) {
+  ITextFramePane* own = CaretPane();
+  if (!own || !document_ || !ScreenUpdating()) return;
+  const int page = own->TextPanePage();
+  const uint16_t planes = own->TextPaneViewPlanes();
+  document_->ForEachTextPane([&](ITextFramePane* pane) {
+    if (pane->TextPanePage() != page || pane->TextPaneViewPlanes() != planes) return;
+    HWND window = pane->TextPaneWindow();
+    HDC dc = window ? GetDC(window) : nullptr;
+    if (!dc) return;
+    DrawLine(pane, dc, line, fromIndex);
+    ReleaseDC(window, dc);
+  });
 }
