@@ -58,11 +58,11 @@ struct StyleField {
   int at;
   uint8_t mask;
 };
-constexpr StyleField kStyleFields[] = {
-    {kBoldItem, 5, 0xE0},         {kItalicItem, 1, 0xF0},    {kUnderLineItem, 0, 0x0F},
-    {kPatternItem, 2, 0x1C},      {kUpperLineItem, 0, 0xF0}, {kStrikeThroughItem, 2, 0x03},
-    {kCharBorderItem, 1, 0x0F},   {kOpenFaceItem, 4, 0xE0},  {kReverseItem, 3, 0x80},
-    {kRotateItem, 3, 0x7F}};
+constexpr StyleField kStyleFields[] = {{kBoldItem, 5, 0xE0},       {kItalicItem, 1, 0xF0},
+                                       {kUnderLineItem, 0, 0x0F},  {kPatternItem, 2, 0x1C},
+                                       {kUpperLineItem, 0, 0xF0},  {kStrikeThroughItem, 2, 0x03},
+                                       {kCharBorderItem, 1, 0x0F}, {kOpenFaceItem, 4, 0xE0},
+                                       {kReverseItem, 3, 0x80},    {kRotateItem, 3, 0x7F}};
 
 bool InRange(char16_t c, char16_t low, char16_t high) { return c >= low && c <= high; }
 
@@ -298,7 +298,8 @@ void CTextFrameEditor::MakeSystemCaret(const TextCaret& caret) {
 
 void CTextFrameEditor::ReportInputStyle(const TextCaret& caret) {
   if (!styleReports_ || !document_ || !document_->IsTextEditingMode()) return;
-  const int at = inputMode_ == kInputInsertBefore && caret.index > 1 ? caret.index - 1 : caret.index;
+  const int at =
+      inputMode_ == kInputInsertBefore && caret.index > 1 ? caret.index - 1 : caret.index;
   LoadAttributes(at);
   const uint8_t* a = currentAttributes_.data();
   const int font = shared::ReadI16LE(currentFont_.data());

@@ -13,7 +13,9 @@ namespace {
 constexpr int kCompositionAt = 36;
 constexpr uint16_t kDirectionMask = 0x0007;
 
-int32_t Wide(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t Wide(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 

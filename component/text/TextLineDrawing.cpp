@@ -78,7 +78,8 @@ GciTextOutput CTextFrameEditor::CharacterOutput(int index, double sizePixels, CO
   out.font = TexLogFontOf(description, 0);
   out.size = sizePixels;
   const int direction = shared::ReadU16LE(record_.data() + kCompositionAt) & kDirectionMask;
-  out.rotation = ((a[kAttrRotationAt] & 0x7F) * kRotationStep + DirectionTurn(direction)) % kFullTurn;
+  out.rotation =
+      ((a[kAttrRotationAt] & 0x7F) * kRotationStep + DirectionTurn(direction)) % kFullTurn;
   const int italic = a[kAttrItalicAt] >> 4;
   out.slant = italic >= 1 ? (italic * kSlantStep - kSlantOffset) * kTenthsPerDegree : 0;
   const int openFace = a[kAttrHScaleAt] >> 5;
@@ -110,7 +111,8 @@ GciTextOutput CTextFrameEditor::CharacterOutput(int index, double sizePixels, CO
   return out;
 }
 
-void CTextFrameEditor::EmitCharacter(const GciTextOutput& output, double x, double y, char16_t code) {
+void CTextFrameEditor::EmitCharacter(const GciTextOutput& output, double x, double y,
+                                     char16_t code) {
   if (batchCount_ > 0 && !SameOutput(batchOutput_, output)) FlushBatch();
   batchOutput_ = output;
   batch_[static_cast<size_t>(batchCount_++)] = GciGlyph{x, y, code};

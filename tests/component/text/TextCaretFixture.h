@@ -15,8 +15,6 @@
 #include "win/Caret.h"
 #include "win/Window.h"
 
-
-
 inline constexpr int kPixel = 10;  // document units per client pixel of the test pane
 
 // A pane whose client pixels are tenths of document units, over a window

@@ -87,9 +87,9 @@ TEST_F(TextCaretTest, ArrowsGiveTheMoveTypesOfTheWritingMode) {
     bool ctrl;
     int up, down, left, right;
   };
-  for (const Case& c : {Case{1, false, 9, 10, 7, 8}, Case{0, false, 7, 8, 10, 9},
-                        Case{1, true, 0, 0, 13, 14}, Case{0, true, 13, 14, 0, 0},
-                        Case{3, false, 8, 7, 8, 7}, Case{7, false, 0, 0, 0, 0}}) {
+  for (const Case& c :
+       {Case{1, false, 9, 10, 7, 8}, Case{0, false, 7, 8, 10, 9}, Case{1, true, 0, 0, 13, 14},
+        Case{0, true, 13, 14, 0, 0}, Case{3, false, 8, 7, 8, 7}, Case{7, false, 0, 0, 0, 0}}) {
     SCOPED_TRACE(c.mode);
     EXPECT_EQ(CTextFrameEditor::ArrowMoveType(c.mode, Arrow::kUp, c.ctrl), c.up);
     EXPECT_EQ(CTextFrameEditor::ArrowMoveType(c.mode, Arrow::kDown, c.ctrl), c.down);

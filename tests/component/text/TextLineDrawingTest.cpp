@@ -40,9 +40,9 @@ class TextLineDrawingTest : public TextCaretTest {
       shared::PutI16LE(font, static_cast<int16_t>(editor->DefaultFontForClass(text[i])));
       f.insert(f.end(), font, font + 4);
     }
-    ASSERT_EQ(editor->InsertRange(1, static_cast<int>(text.size()), text.data(), a.data(),
-                                  f.data()),
-              static_cast<int>(text.size()));
+    ASSERT_EQ(
+        editor->InsertRange(1, static_cast<int>(text.size()), text.data(), a.data(), f.data()),
+        static_cast<int>(text.size()));
     editor->Reflow(1, 0, editor->CharCount() + 1, 0);
   }
   static std::array<uint8_t, 20> Plain() { return textengine::Attributes(textengine::kSize); }
@@ -91,8 +91,8 @@ TEST_F(TextLineDrawingTest, RotationIsTheStyleTimes50PlusTheWritingModesTurn) {
     uint8_t rotation;
     int expected;
   };
-  for (const Case& c : {Case{1, 2, 100}, Case{3, 2, 1900}, Case{4, 2, 1000}, Case{5, 2, 2800},
-                        Case{5, 70, 2600}}) {
+  for (const Case& c :
+       {Case{1, 2, 100}, Case{3, 2, 1900}, Case{4, 2, 1000}, Case{5, 2, 2800}, Case{5, 70, 2600}}) {
     SCOPED_TRACE(c.direction);
     auto a = Plain();
     a[textstore::kAttrRotationAt] = c.rotation;

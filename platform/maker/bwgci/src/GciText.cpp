@@ -283,7 +283,9 @@ BOOL GciExtTextOut(HGCI context, const GciTextOutput* output, const GciGlyph* gl
     context->lastError = GCI_ERROR_NO_TARGET;
     return FALSE;
   }
-  if (recordingTextCalls) textCalls.push_back({*output, std::vector<GciGlyph>(glyphs, glyphs + count)});
+  if (recordingTextCalls) {
+    textCalls.push_back({*output, std::vector<GciGlyph>(glyphs, glyphs + count)});
+  }
   TextSetup setup = Setup(*output);
   if (!setup.face) {
     context->lastError = GCI_ERROR_BAD_ARGUMENT;
