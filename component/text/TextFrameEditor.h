@@ -383,7 +383,25 @@ class CTextFrameEditor {
   // DrawLine in every pane of the document that shows the page and planes
   // of the pane the caret is in (nothing without one).
   void DrawLineInAllPanes(int line, int fromIndex);
+  // Every line of the open frame and the rules between its columns into
+  // dc of pane.
+  void RedrawFrameInPane(ITextFramePane* pane, HDC dc);
   void FlushBatch();
+
+  // ---- Decorations (TextDecorations.cpp) ----
+  // Decoration kinds.
+  static constexpr int kDecoUnderline = 1;
+  static constexpr int kDecoStrikeThrough = 2;
+  static constexpr int kDecoUpperLine = 4;
+  static constexpr int kDecoBorder = 16;
+  // The pen width in document units of a decoration style (0: no line).
+  static int DecorationPenWidth(int style);
+  // How far an italic character of height h widens a border box at its
+  // side.
+  static int ItalicWidening(int height, int italic);
+  // The sides of a border box (0x80 top, 0x40 right, 0x20 bottom, 0x10
+  // left): all of them, less the side where the line's border goes on.
+  static int BorderEdges(bool continuedBefore, bool continuedAfter);
 
   // ---- Writing direction (TextDirection.cpp) ----
   // The mapping between document coordinates and the layout space by the
@@ -870,7 +888,19 @@ class CTextFrameEditor {
   // Line drawing.
   GciTextOutput CharacterOutput(int index, double sizePixels, COLORREF background);
   void EmitCharacter(const GciTextOutput& output, double x, double y, char16_t code);
+  COLORREF DecorationColour(COLORREF colour, COLORREF background) const;
+  void DrawDecorationLine(ITextFramePane* pane, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                          COLORREF colour, int style);
+  void DrawBox(ITextFramePane* pane, const FDMRECT& box, COLORREF colour, int style, int edges);
+  bool ContinuesDecoration(int kind, int value, uint32_t colour, int index);
+  void DrawDecorations(ITextFramePane* pane, int line, COLORREF background);
+  void DrawColumnRules(ITextFramePane* pane, COLORREF background);
+  bool BeginPaneDrawing(ITextFramePane* pane, HDC dc);
+  void EndPaneDrawing();
+  void DrawLineInPane(ITextFramePane* pane, int line, int fromIndex);
   HGCI gci_ = nullptr;
+  int drawingRop_ = 0;
+  COLORREF drawingBackground_ = 0;
   std::array<GciGlyph, kBatchEntries> batch_{};
   int batchCount_ = 0;
   GciTextOutput batchOutput_{};

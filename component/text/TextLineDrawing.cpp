@@ -126,17 +126,40 @@ void CTextFrameEditor::FlushBatch() {
   batchCount_ = 0;
 }
 
-void CTextFrameEditor::DrawLine(ITextFramePane* pane, HDC dc, int line, int fromIndex) {
-  // Not built yet: waits for the edit-mark font (paragraph ends), the
-  // decorations and reverse boxes, the erasing of the redrawn part, the
-  // clip to the pane, and the stacked parts of superscript groups.
-  if (!pane || !dc || !ScreenUpdating()) return;
+bool CTextFrameEditor::BeginPaneDrawing(ITextFramePane* pane, HDC dc) {
+  if (!pane || !dc || !ScreenUpdating()) return false;
   if (!gci_) gci_ = GciCreateContext(nullptr);
-  if (!gci_ || !GciAttachDC(gci_, dc)) return;
-  const int previousRop = GciSetRop(gci_, GCI_ROP_COPY);
-  COLORREF background = kWhite;
+  if (!gci_ || !GciAttachDC(gci_, dc)) return false;
+  drawingRop_ = GciSetRop(gci_, GCI_ROP_COPY);
   COLORREF contrast = 0;
-  pane->TextPaneBackground(&background, &contrast);
+  drawingBackground_ = kWhite;
+  pane->TextPaneBackground(&drawingBackground_, &contrast);
+  return true;
+}
+
+void CTextFrameEditor::EndPaneDrawing() {
+  GciSetRop(gci_, drawingRop_);
+  GciDetachDC(gci_);
+}
+
+void CTextFrameEditor::DrawLine(ITextFramePane* pane, HDC dc, int line, int fromIndex) {
+  if (!BeginPaneDrawing(pane, dc)) return;
+  DrawLineInPane(pane, line, fromIndex);
+  EndPaneDrawing();
+}
+
+void CTextFrameEditor::RedrawFrameInPane(ITextFramePane* pane, HDC dc) {
+  if (!BeginPaneDrawing(pane, dc)) return;
+  const int count = std::max(1, LineCount());
+  for (int line = 1; line <= count; ++line) DrawLineInPane(pane, line, 0);
+  DrawColumnRules(pane, drawingBackground_);
+  EndPaneDrawing();
+}
+
+void CTextFrameEditor::DrawLineInPane(ITextFramePane* pane, int line, int fromIndex) {
+  // Not built yet: waits for the edit-mark font (paragraph ends), the
+  // erasing of the redrawn part, the clip to the pane, and the stacked
+  // parts of superscript groups.
   line = std::clamp(line, 1, std::max(1, LineCount()));
   const TextLineRecord rec = lines_[line];
   LoadLineSlots(line);
@@ -161,11 +184,10 @@ void CTextFrameEditor::DrawLine(ITextFramePane* pane, HDC dc, int line, int from
     int size = shared::ReadU16LE(currentAttributes_.data() + kAttrSizeAt) & kAttrSizeMask;
     if (size == 0) size = baseSize_;
     const double pixels = std::abs(pane->TextPaneDocToClient(size, 0).x - origin.x);
-    EmitCharacter(CharacterOutput(index, pixels, background), centre.x, centre.y, code);
+    EmitCharacter(CharacterOutput(index, pixels, drawingBackground_), centre.x, centre.y, code);
   }
   FlushBatch();
-  GciSetRop(gci_, previousRop);
-  GciDetachDC(gci_);
+  DrawDecorations(pane, line, drawingBackground_);
 }
 
 void CTextFrameEditor::DrawLineInAllPanes(int line, int fromIndex) {

@@ -25,15 +25,14 @@ class TestPane final : public ITextFramePane {
   HWND TextPaneWindow() const override { return window_; }
   int TextPanePage() const override { return 1; }
   uint16_t TextPaneViewPlanes() const override { return 1; }
-  POINT TextPaneDocToClient(int32_t x, int32_t y) const override {
-    return {x / kPixel, y / kPixel};
-  }
-  FDMPOINT TextPaneClientToDoc(POINT p) const override { return {p.x * kPixel, p.y * kPixel}; }
+  POINT TextPaneDocToClient(int32_t x, int32_t y) const override { return {x / scale, y / scale}; }
+  FDMPOINT TextPaneClientToDoc(POINT p) const override { return {p.x * scale, p.y * scale}; }
   void TextPaneBackground(COLORREF* colour, COLORREF* contrast) const override {
     *colour = background;
     *contrast = background == 0 ? 0xFFFFFF : 0;
   }
   COLORREF background = 0xFFFFFF;
+  int scale = kPixel;
 
  private:
   HWND window_;
