@@ -176,6 +176,12 @@ void CTextFrameEditor::DrawDecorations(ITextFramePane* pane, int line, COLORREF 
         below = std::max(below, height - up);
         x += slots_[j].advance + slots_[j].spacing;
       }
+      if (j == k) {
+        // Nothing continues the first character (it lies past the text).
+        x += slots_[k].advance + slots_[k].spacing;
+        ++k;
+        continue;
+      }
       const int32_t h = above + below;
       const FDMRECT box{runX, baseline - above, x, baseline + below};
       const COLORREF ink = DecorationColour(colour, background);
@@ -220,7 +226,8 @@ void CTextFrameEditor::DrawDecorations(ITextFramePane* pane, int line, COLORREF 
 
 void CTextFrameEditor::DrawColumnRules(ITextFramePane* pane, COLORREF background) {
   const uint8_t* r = record_.data();
-  const int columns = shared::ReadI16LE(r + kColumnCountAt);
+  // A record's lines name at most 32 columns: so many are ruled.
+  const int columns = std::min<int>(shared::ReadI16LE(r + kColumnCountAt), kLineColumnMask + 1);
   const int ruleKind = r[kRuleKindAt] & 0x0F;
   if (columns < 2 || ruleKind == 0 || ruleKind >= static_cast<int>(std::size(kRuleStyles))) return;
   const int64_t left = shared::ReadI32LE(r + kRectAt);

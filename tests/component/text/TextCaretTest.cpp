@@ -222,3 +222,38 @@ TEST_F(TextCaretTest, Direction0TurnsAQuarterAndDirection3ReflectsAboutTheCentre
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextCaretTest, AFrozenCaretIsHiddenAndNotMadeUntilItThaws) {
+  Lay(u"一二三");
+  editor->RestoreCaret(window_);
+  ASSERT_TRUE(BwIsCaretShown());
+  editor->FreezeCaret();
+  EXPECT_FALSE(BwIsCaretShown());
+  editor->RemoveCaret();
+  editor->RestoreCaret(window_);  // shows nothing while frozen
+  EXPECT_EQ(BwGetCaretWindow(), nullptr);
+  editor->SetCaret(1, 3);
+  EXPECT_EQ(Caret().left, 200);  // the cell is still found
+  editor->ThawCaret();
+  EXPECT_EQ(BwGetCaretWindow(), window_);
+  EXPECT_TRUE(BwIsCaretShown());
+  TextCaret quiet;
+  editor->RemoveCaret();
+  editor->RestoreCaret(window_);
+  editor->HitTestPointQuiet(150, 50, &quiet);
+  EXPECT_EQ(quiet.index, 2);
+  EXPECT_EQ(editor->CaretRecord().index, 3);  // the caret stays
+}
+
+TEST_F(TextCaretTest, TheOverflowStateFollowsWhetherTheTextFits) {
+  SetRect(0, 0, 300, 150);  // three ideographs a line, one line deep
+  Lay(u"一二");
+  EXPECT_EQ(editor->OverflowState(), -1);
+  Lay(u"一二三四五六七八九十");
+  EXPECT_EQ(editor->OverflowState(), 1);
+  EXPECT_LT(editor->LastReachablePosition(), editor->CharCount());
+}
+
+}  // namespace
