@@ -25,6 +25,8 @@ class TextDecorationsTest : public TextCaretTest {
     GciBitmapDescription d{width, height, 24, 0xFFFFFF, nullptr, 0};
     bitmap_ = GciCreateBitmap(nullptr, &d);
     ASSERT_NE(bitmap_, nullptr);
+    bits_ = static_cast<const uint8_t*>(d.bits);
+    stride_ = d.stride;
     ASSERT_TRUE(GciGetDC(bitmap_, &dc_));
     width_ = width;
     height_ = height;
@@ -54,7 +56,12 @@ class TextDecorationsTest : public TextCaretTest {
     shared::PutU32LE(a.data() + textstore::kAttrDecoColourAt, colour);
     return a;
   }
-  COLORREF Pixel(int x, int y) const { return GetPixel(dc_, x, y); }
+  // The pixel at (x, y) read from the image's rows (blue, green, red).
+  COLORREF Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+    const uint8_t* p = bits_ + static_cast<size_t>(stride_) * y + 3 * x;
+    return RGB(p[2], p[1], p[0]);
+  }
   // The columns holding a pixel of colour.
   std::set<int> ColumnsOf(COLORREF colour) const {
     std::set<int> columns;
@@ -75,6 +82,8 @@ class TextDecorationsTest : public TextCaretTest {
 
   HGCI bitmap_ = nullptr;
   HDC dc_ = nullptr;
+  const uint8_t* bits_ = nullptr;
+  LONG stride_ = 0;
   LONG width_ = 0;
   LONG height_ = 0;
 };
