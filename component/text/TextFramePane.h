@@ -17,9 +17,8 @@ class ITextFramePane {
   virtual HWND TextPaneWindow() const = 0;
   virtual int TextPanePage() const = 0;
   virtual uint16_t TextPaneViewPlanes() const = 0;
-  // A document point in client pixels and back.
+  // A document point in client pixels.
   virtual POINT TextPaneDocToClient(int32_t x, int32_t y) const = 0;
-  virtual FDMPOINT TextPaneClientToDoc(POINT point) const = 0;
   // The background colour, and 0xFFFFFF as contrast when it is black.
   virtual void TextPaneBackground(COLORREF* colour, COLORREF* contrast) const = 0;
 

@@ -115,7 +115,6 @@ class CEditPane : public CWnd, public ITextFramePane {
   int TextPanePage() const override { return GetCurrentPage(); }
   uint16_t TextPaneViewPlanes() const override { return GetViewPlaneMask(); }
   POINT TextPaneDocToClient(int32_t x, int32_t y) const override;
-  FDMPOINT TextPaneClientToDoc(POINT point) const override;
   void TextPaneBackground(COLORREF* colour, COLORREF* contrast) const override {
     GetBackgroundColor(colour, contrast);
   }

@@ -26,7 +26,6 @@ class TestPane final : public ITextFramePane {
   int TextPanePage() const override { return 1; }
   uint16_t TextPaneViewPlanes() const override { return 1; }
   POINT TextPaneDocToClient(int32_t x, int32_t y) const override { return {x / scale, y / scale}; }
-  FDMPOINT TextPaneClientToDoc(POINT p) const override { return {p.x * scale, p.y * scale}; }
   void TextPaneBackground(COLORREF* colour, COLORREF* contrast) const override {
     *colour = background;
     *contrast = background == 0 ? 0xFFFFFF : 0;
