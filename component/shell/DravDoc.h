@@ -1391,6 +1391,12 @@ class CDravDoc : public COleUtlDoc,
   CTextFrameStyle* GetTextFrameStyle() override;
   CTextFrameStyle* GetChangeTextFrameStyle() override;
   CStringSetup* GetStringSetup() override;
+  // The panes and switches the text-frame editor asks for (PaneServices.cpp).
+  bool IsScreenUpdating() const override;
+  ITextFramePane* TextPaneOfWindow(HWND window) override;
+  void ForEachTextPane(const std::function<void(ITextFramePane*)>& visit) override;
+  bool IsTextEditingMode() const override;
+  void NotifyInputStyleChanged(uint32_t changed) override { FireInputStyleChanged(changed); }
 
   // What the setup and style objects ask of the document that borrowed
   // them (DravDocSetupServices.cpp); the Application and Parent results and

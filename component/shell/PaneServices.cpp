@@ -15,6 +15,7 @@ constexpr int kPaneServicesLayoutStep = 100;
 // The pane kinds that edit a pair of pages recorded by the page tab bar.
 constexpr int16_t kPaneServicesFirstTabPageKind = 1;
 constexpr int16_t kPaneServicesSecondTabPageKind = 2;
+constexpr int kTextEditingInputMode = 50;
 
 template <typename Visit>
 void ForEachDocumentView(const CDravDoc& document, Visit visit) {
@@ -324,3 +325,20 @@ int CDravDoc::ReleaseMouseCapture() {
 }
 
 HWND CDravDoc::GetMouseCapture() const { return GetActiveView() ? GetCapture() : nullptr; }
+
+bool CDravDoc::IsScreenUpdating() const { return app_->Settings().updating != 0; }
+
+ITextFramePane* CDravDoc::TextPaneOfWindow(HWND window) {
+  ITextFramePane* found = nullptr;
+  if (!window) return nullptr;
+  ForEachDocumentPane(*this, [&](CDravView*, CEditPane* pane) {
+    if (pane->m_hWnd == window) found = pane;
+  });
+  return found;
+}
+
+void CDravDoc::ForEachTextPane(const std::function<void(ITextFramePane*)>& visit) {
+  ForEachDocumentPane(*this, [&](CDravView*, CEditPane* pane) { visit(pane); });
+}
+
+bool CDravDoc::IsTextEditingMode() const { return inputMode_ == kTextEditingInputMode; }

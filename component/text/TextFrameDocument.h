@@ -6,15 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 #include "bwfdm/FdmTypes.h"
 #include "shared/PageSetRecord.h"
+#include "win/Handles.h"
 #include "win/WinTypes.h"
 
 class CCharStyle;
 class CStringSetup;
 class CTextFrameStyle;
+class ITextFramePane;
 
 class ITextFrameDocument {
  public:
@@ -42,6 +45,18 @@ class ITextFrameDocument {
   // preset answer); the host's answer.
   virtual LONG FireInquire(LONG messageNo, LONG buttonSetNo, LONG initialResult,
                            std::initializer_list<const char16_t*> texts = {}) = 0;
+  // The screen-updating switch (xbwUpdating): while off the editor neither
+  // draws nor shows or hides the system caret.
+  virtual bool IsScreenUpdating() const { return true; }
+  // The pane whose window is window, while it lives; null otherwise.
+  virtual ITextFramePane* TextPaneOfWindow(HWND) { return nullptr; }
+  // Every pane of every view of the document.
+  virtual void ForEachTextPane(const std::function<void(ITextFramePane*)>&) {}
+  // Whether the document's input mode is text editing, in which the caret
+  // reports the style it stands on; and that report (one bit per changed
+  // item, Font first).
+  virtual bool IsTextEditingMode() const { return false; }
+  virtual void NotifyInputStyleChanged(uint32_t) {}
 
  protected:
   ~ITextFrameDocument() = default;

@@ -62,6 +62,7 @@ CTextFrameEditor::~CTextFrameEditor() {
        {charBlock_, attrBlock_, fontRecBlock_, fontTableBlock_, scratchBlock_, workBlock_}) {
     MiscBlockFree(b);
   }
+  if (gci_) GciDestroyContext(gci_);
 }
 
 bool CTextFrameEditor::BeginEditing() {
@@ -95,14 +96,17 @@ int CTextFrameEditor::OnSelectContinueKeyChanged(int key) {
 }
 
 void CTextFrameEditor::RestoreCaret(HWND pane) {
-  if (!editing_ || !CreateCaret(pane, nullptr, kCaretWidth, kCaretHeight)) return;
+  if (!FrameBeingEdited()) return;
   caretWindow_ = pane;
-  ShowCaret(pane);
+  caretShownCount_ = 0;
+  PlaceCaret(&textCaret_);
+  ShowCaret();
 }
 
 void CTextFrameEditor::RemoveCaret() {
   if (caretWindow_ && BwGetCaretWindow() == caretWindow_) DestroyCaret();
   caretWindow_ = nullptr;
+  caretShownCount_ = 0;
 }
 
 void CTextFrameEditor::CommitOnDeactivate() {

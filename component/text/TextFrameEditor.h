@@ -29,10 +29,14 @@
 #include "bwfdm/FdmTypes.h"
 #include "bwmisc32/MiscBlock.h"
 #include "figures/PackedCharStyle.h"
+#include "text/TextCaretTypes.h"
 #include "text/TextFrameDocument.h"
 #include "text/TextLayoutTypes.h"
 #include "text/TextStorageTypes.h"
+#include "bwgci/GciText.h"
 #include "win/Handles.h"
+
+class ITextFramePane;
 
 class CTextFrameEditor {
  public:
@@ -360,6 +364,103 @@ class CTextFrameEditor {
   bool LineNeedsRedraw(int line) const;
   void ClearRedrawMarks() { redraw_.reset(); }
 
+  // ---- Caret of the open frame (TextCaret.cpp) ----
+  // A position is an index of the text; the caret record keeps its line,
+  // its cell in layout coordinates and the column kept across up and down
+  // moves. The system caret lives in the window of the pane given to
+  // RestoreCaret; it is shown and hidden by a count of 0 or 1 that is kept
+  // also while screen updating is off (the system caret is then left
+  // alone). Placing the caret reports the style it stands on to the
+  // document while the document's mode is text editing.
+  // Not built yet: waits for the in-text selection (the collapsing and
+  // extending moves), the input method's composition window, the
+  // information-character groups' own cells, and the scrolling of the pane
+  // to the caret.
+  using TextCaret = textcaret::TextCaret;
+  const TextCaret& CaretRecord() const { return textCaret_; }
+  // 1 when the count went to 1; the system call's answer (0 while screen
+  // updating is off).
+  int ShowCaret();
+  int HideCaret();
+  int CaretShownCount() const { return caretShownCount_; }
+  void SuspendCaretDisplay() { caretDisplaySuspended_ = true; }
+  void ResumeCaretDisplay() { caretDisplaySuspended_ = false; }
+  void FreezeCaret();
+  void ThawCaret();
+  // Places the caret at index (below 1: index 1 on line 1) and answers the
+  // column it keeps.
+  int32_t SetCaret(int lineHint, int index);
+  // The cell of caret->index, and the system caret there.
+  void PlaceCaret(TextCaret* caret);
+  // Moves the caret by a movement type of textcaret (kMoveNone...).
+  void MoveCaret(int type);
+  // Repeats a move up to count times, stopping at a move that does not
+  // change the index; a line-end move is followed by a forward one. The
+  // moves made.
+  int16_t MoveCaretRepeat(int type, int count);
+  // The movement type of an arrow key in a writing mode (0 none).
+  static int ArrowMoveType(int writingMode, textcaret::Arrow key, bool ctrl);
+  // Maps a layout point to a position in caret; answers a textcaret hit
+  // code. The quiet form makes no system caret.
+  int HitTestPoint(int32_t x, int32_t y, TextCaret* caret);
+  int HitTestPointQuiet(int32_t x, int32_t y, TextCaret* caret);
+  // The class of the character at index in the word rule (textcaret
+  // kClass...).
+  int CharacterClass(int index);
+  // The last position moves reach, the last line holding text, and 1 when
+  // characters did not fit, 0 when all fit but the last line passes the
+  // frame's bottom, -1 when all fit within it.
+  int LastReachablePosition();
+  int LastTextLine() const;
+  int OverflowState() const;
+  // The input mode (textcaret kInput...); the pending-style mode keeps the
+  // mode it replaced, which any caret move restores.
+  void SetInputMode(int mode);
+  int GetInputMode() const { return inputMode_; }
+  void EnableStyleReports(bool on) { styleReports_ = on; }
+
+  // ---- Line drawing (TextLineDrawing.cpp) ----
+  // Characters go to the editor's text graphics context in batches of up
+  // to 100 that share one output record; a change of colour, font, size,
+  // scales or transform flushes the batch first. Nothing is drawn while
+  // screen updating is off.
+  static constexpr int kBatchEntries = 100;
+  // Draws line (from the character fromIndex on when it is above 0) into
+  // dc, a device context of pane.
+  void DrawLine(ITextFramePane* pane, HDC dc, int line, int fromIndex);
+  // DrawLine in every pane of the document that shows the page and planes
+  // of the pane the caret is in (nothing without one).
+  void DrawLineInAllPanes(int line, int fromIndex);
+  // Every line of the open frame and the rules between its columns into
+  // dc of pane.
+  void RedrawFrameInPane(ITextFramePane* pane, HDC dc);
+  void FlushBatch();
+
+  // ---- Decorations (TextDecorations.cpp) ----
+  // Decoration kinds.
+  static constexpr int kDecoUnderline = 1;
+  static constexpr int kDecoStrikeThrough = 2;
+  static constexpr int kDecoUpperLine = 4;
+  static constexpr int kDecoBorder = 16;
+  // The pen width in document units of a decoration style (0: no line).
+  static int DecorationPenWidth(int style);
+  // How far an italic character of height h widens a border box at its
+  // side.
+  static int ItalicWidening(int height, int italic);
+  // The sides of a border box (0x80 top, 0x40 right, 0x20 bottom, 0x10
+  // left): all of them, less the side where the line's border goes on.
+  static int BorderEdges(bool continuedBefore, bool continuedAfter);
+
+  // ---- Writing direction (TextDirection.cpp) ----
+  // The mapping between document coordinates and the layout space by the
+  // direction in bits 0-2 of the composition word, about the rotation
+  // centre; rectangles come back normalised.
+  void SetRotationCentre(const FDMPOINT& centre) { rotationCentre_ = centre; }
+  void DocToLayoutPoint(int32_t* x, int32_t* y) const;
+  void LayoutToDocPoint(int32_t* x, int32_t* y) const;
+  void DocToLayoutRect(FDMRECT* rect) const;
+  void LayoutToDocRect(FDMRECT* rect) const;
+
   // ---- Stored text data (TextStoredData.cpp) ----
   // A text frame's data area: the store's 72 bytes, then its text data in
   // the full form (line records, run-length attribute and font items,
@@ -499,10 +600,8 @@ class CTextFrameEditor {
   int OnSelectContinueKeyChanged(int key);
   int GetSelectContinueKey() const { return continueKey_; }
 
-  // The caret of the frame being edited: given back to a pane's window
-  // (created and shown again) or taken away (destroyed). Until the text
-  // frames place it at the insertion point, the caret is 1 x 16 pixels at the
-  // pane's client origin.
+  // The caret of the frame being edited: given to a pane's window (placed
+  // at the caret record's position and shown) or taken away (destroyed).
   void RestoreCaret(HWND pane);
   void RemoveCaret();
   HWND GetCaretWindow() const { return caretWindow_; }
@@ -761,8 +860,6 @@ class CTextFrameEditor {
 
  private:
   static constexpr int kCtrlKey = 8;
-  static constexpr int kCaretWidth = 1;
-  static constexpr int kCaretHeight = 16;
 
   struct Measures {
     bool valid = false;
@@ -820,6 +917,60 @@ class CTextFrameEditor {
   bool rangeMarked_ = false;
   int markedStart_ = 0;
   int markedEnd_ = 0;
+  // Caret.
+  int EnclosingGroupKind(int index);
+  int GroupOpeningBefore(int index);
+  void LeaveGroup(TextCaret* caret);
+  int32_t FrameLeft() const;
+  int32_t FrameTop() const;
+  int32_t LineTop(int line) const;
+  int32_t LineOrigin(int line) const;
+  void LoadLineSlots(int line);
+  void CharacterExtent(int index, int32_t* above, int32_t* height);
+  void ComputeCaretCell(TextCaret* caret);
+  ITextFramePane* CaretPane() const;
+  void MakeSystemCaret(const TextCaret& caret);
+  bool ScreenUpdating() const;
+  bool FrameBeingEdited() const;
+  void ReportInputStyle(const TextCaret& caret);
+  int CharacterAtX(int line, int32_t x, TextCaret* caret);
+  void MoveVertically(int line);
+  int NextWordStart(int index, int last);
+  int WordStartBefore(int index);
+  // The class of index with a joining mark counted as the word it joins.
+  int MarkClass(int index);
+  TextCaret textCaret_;
+  int16_t caretShownCount_ = 0;
+  bool caretDisplaySuspended_ = false;
+  bool caretCreationSuspended_ = false;
+  int inputMode_ = textcaret::kInputInsertBefore;
+  int savedInputMode_ = textcaret::kInputInsertBefore;
+  bool styleReports_ = true;
+  std::array<uint8_t, textstore::kAttributeBytes> reportedStyle_{};
+  int reportedFont_ = -1;
+  // Line drawing.
+  GciTextOutput CharacterOutput(int index, double sizePixels, COLORREF background);
+  void EmitCharacter(const GciTextOutput& output, double x, double y, char16_t code);
+  COLORREF DecorationColour(COLORREF colour, COLORREF background) const;
+  void DrawDecorationLine(ITextFramePane* pane, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                          COLORREF colour, int style);
+  void DrawBox(ITextFramePane* pane, const FDMRECT& box, COLORREF colour, int style, int edges);
+  bool ContinuesDecoration(int kind, int value, uint32_t colour, int index);
+  void DrawDecorations(ITextFramePane* pane, int line, COLORREF background);
+  void DrawColumnRules(ITextFramePane* pane, COLORREF background);
+  bool BeginPaneDrawing(ITextFramePane* pane, HDC dc);
+  void EndPaneDrawing();
+  void DrawLineInPane(ITextFramePane* pane, int line, int fromIndex);
+  HGCI gci_ = nullptr;
+  int drawingRop_ = 0;
+  COLORREF drawingBackground_ = 0;
+  std::array<GciGlyph, kBatchEntries> batch_{};
+  int batchCount_ = 0;
+  GciTextOutput batchOutput_{};
+  // Writing direction.
+  int LayoutDirection() const;
+  bool MapsUnchanged() const;
+  FDMPOINT rotationCentre_{};
   // Layout.
   bool relaxedPass_ = false;
   int baseSize_ = 0;

@@ -41,6 +41,7 @@
 #include "view/HandleList.h"
 #include "view/PaneDisplayState.h"
 #include "view/PopupCommand.h"
+#include "text/TextFramePane.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/PageSetRecord.h"
 #include "zidu/Wnd.h"
@@ -77,7 +78,7 @@ UINT GetAsyncMouseKeyFlags();
 // that names no cursor.
 int PaneCursorIndex(int id);
 
-class CEditPane : public CWnd {
+class CEditPane : public CWnd, public ITextFramePane {
  public:
   // Pane kinds.
   static constexpr int16_t kKindEdit = 0;
@@ -108,6 +109,15 @@ class CEditPane : public CWnd {
 
   CEditPane();
   ~CEditPane() override;
+
+  // What the text-frame editor asks of a pane (EditPaneTextFrame.cpp).
+  HWND TextPaneWindow() const override { return m_hWnd; }
+  int TextPanePage() const override { return GetCurrentPage(); }
+  uint16_t TextPaneViewPlanes() const override { return GetViewPlaneMask(); }
+  POINT TextPaneDocToClient(int32_t x, int32_t y) const override;
+  void TextPaneBackground(COLORREF* colour, COLORREF* contrast) const override {
+    GetBackgroundColor(colour, contrast);
+  }
 
   // Binding (the view control binds a pane before its window exists).
   void Bind(CDravView* view, CDravDoc* document, CDravControlApp* app);

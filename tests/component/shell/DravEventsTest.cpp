@@ -23,6 +23,8 @@
 #include "text/TextFrameEditor.h"
 #include "bwaprun/StringCollection.h"
 #include "bwfdm/FdmGeometry.h"
+#include "bwtex/TexAttributes.h"
+#include "bwtex/TexFont.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
@@ -1139,3 +1141,44 @@ TEST_F(ClosingEventsFixture, ASinkClosingTheDocumentDuringAGroupMacroLeavesTheRu
 }
 
 }  // namespace
+
+// The open frame's caret reports the style it comes to stand on: a
+// character of another size changes the Point item only.
+TEST_F(EventsFixture, TheCaretOnACharacterOfAnotherSizeReportsOnlyThePoint) {
+  doc_->InitializeData();
+  doc_->SetInputMode(50);
+  ASSERT_EQ(doc_->GetInputModeType(), 50);
+  CTextFrameEditor editor(doc_);
+  uint8_t* r = editor.WorkRecord();
+  shared::PutU16LE(r + 2, 0x6016);
+  shared::PutI32LE(r + 16, 1000);
+  shared::PutI32LE(r + 20, 10000);
+  shared::PutU16LE(r + 36, 1);  // horizontal writing
+  shared::PutU16LE(r + 52, 100);
+  shared::PutU16LE(r + 54, 1);
+  std::array<uint8_t, kTexFontDescriptionBytes> face{};
+  ASSERT_EQ(TexAnalyzeText(0, reinterpret_cast<LPCWSTR>(u"DejaVu Serif,標準"), face.data()), 1);
+  int id = -1;
+  ASSERT_EQ(editor.AddFont(face.data(), &id), 1);
+  uint8_t attrs[2 * 20] = {};
+  shared::PutU16LE(attrs + 6, 100);
+  shared::PutU16LE(attrs + 20 + 6, 200);
+  uint8_t fonts[2 * 4] = {};
+  shared::PutI16LE(fonts, static_cast<int16_t>(id));
+  shared::PutI16LE(fonts + 4, static_cast<int16_t>(id));
+  editor.SetCurrentAttributes(attrs, fonts);
+  editor.ResetText();
+  ASSERT_EQ(editor.InsertRange(1, 2, u"ab", attrs, fonts), 2);
+  editor.Reflow(1, 0, editor.CharCount() + 1, 0);
+  editor.SetInputMode(textcaret::kInputInsertAtCaret);
+  editor.SetCaret(1, 1);
+  const size_t before = Events().size();
+  editor.SetCaret(1, 2);
+  ASSERT_EQ(Events().size(), before + 1);
+  const ReceivedEvent& event = Events().back();
+  EXPECT_EQ(event.name, u"xbwInputStyleChanged");
+  ASSERT_EQ(event.args.size(), 14u);
+  for (size_t i = 0; i < event.args.size(); ++i) {
+    EXPECT_EQ(event.args[i].boolVal != VARIANT_FALSE, i == 1) << i;  // Point
+  }
+}

@@ -17,6 +17,9 @@
 #include "text/TextFrameEditor.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
+#include "bwgci/GciText.h"
+#include "bwtex/TexAttributes.h"
+#include "bwtex/TexFont.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
 
@@ -578,3 +581,55 @@ TEST_F(PaneServicesTest, DisplayRulerShowsTheRulersOfEveryPaneUnlessTheDisplayIs
 }
 
 }  // namespace
+
+namespace {
+
+// A horizontal frame of "ab" laid out in editor, in the Latin font.
+void LayTwoCharacters(CTextFrameEditor* editor) {
+  uint8_t* r = editor->WorkRecord();
+  shared::PutU16LE(r + 2, 0x6016);
+  shared::PutI32LE(r + 16, 1000);
+  shared::PutI32LE(r + 20, 10000);
+  shared::PutU16LE(r + 36, 1);
+  shared::PutU16LE(r + 52, 100);
+  shared::PutU16LE(r + 54, 1);
+  std::array<uint8_t, kTexFontDescriptionBytes> face{};
+  ASSERT_EQ(TexAnalyzeText(0, reinterpret_cast<LPCWSTR>(u"DejaVu Serif,標準"), face.data()), 1);
+  int id = -1;
+  ASSERT_EQ(editor->AddFont(face.data(), &id), 1);
+  uint8_t attrs[2 * 20] = {};
+  shared::PutU16LE(attrs + 6, 100);
+  shared::PutU16LE(attrs + 20 + 6, 100);
+  uint8_t fonts[2 * 4] = {};
+  shared::PutI16LE(fonts, static_cast<int16_t>(id));
+  shared::PutI16LE(fonts + 4, static_cast<int16_t>(id));
+  editor->SetCurrentAttributes(attrs, fonts);
+  editor->ResetText();
+  ASSERT_EQ(editor->InsertRange(1, 2, u"ab", attrs, fonts), 2);
+  editor->Reflow(1, 0, editor->CharCount() + 1, 0);
+}
+
+}  // namespace
+
+TEST_F(PaneServicesTest, AnOpenFramesLineIsDrawnInEveryPaneOfItsPageWhileUpdatingIsOn) {
+  CEditPane* second = Split();
+  ASSERT_NE(second, nullptr);
+  doc()->SetTextEditor(std::make_unique<CTextFrameEditor>(doc()));
+  CTextFrameEditor* editor = doc()->GetTextEditor();
+  ASSERT_TRUE(editor->BeginEditing());
+  LayTwoCharacters(editor);
+  doc()->SetInputMode(50);
+  doc()->ShowTextCaret(true);
+  ASSERT_EQ(editor->GetCaretWindow(), first->m_hWnd);
+  BwGciRecordTextCalls(true);
+  editor->DrawLineInAllPanes(1, 0);
+  EXPECT_EQ(BwGciTextCalls().size(), 2u);  // one batch in each pane
+  int32_t& updating = TheDravApp().MutableSettings().updating;
+  updating = 0;
+  BwGciRecordTextCalls(true);
+  editor->DrawLineInAllPanes(1, 0);
+  EXPECT_TRUE(BwGciTextCalls().empty());
+  updating = 1;
+  BwGciRecordTextCalls(false);
+  doc()->ShowTextCaret(false);
+}

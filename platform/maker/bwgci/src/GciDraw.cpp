@@ -1,5 +1,6 @@
 #include "bwgci/GciDraw.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -176,6 +177,22 @@ BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
   const BOOL drawn = Rectangle(dc, left, top, right, bottom);
   SetROP2(dc, ropBefore);
   SelectObject(dc, brushBefore);
+  SelectObject(dc, penBefore);
+  DeleteObject(pen);
+  return drawn;
+}
+
+BOOL GciLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2) {
+  if (!gci::IsLive(context)) return FALSE;
+  if (!context->dc) return Failed(context, GCI_ERROR_NO_TARGET);
+  HDC dc = context->dc;
+  const int width = context->selected ? std::max(1, context->selected->pen.width) : 1;
+  HPEN pen = CreatePen(PS_SOLID, width, context->lineColor);
+  HGDIOBJ penBefore = SelectObject(dc, pen);
+  const int ropBefore = SetROP2(dc, BinaryRop(context->rop));
+  MoveToEx(dc, x1, y1, nullptr);
+  const BOOL drawn = LineTo(dc, x2, y2);
+  SetROP2(dc, ropBefore);
   SelectObject(dc, penBefore);
   DeleteObject(pen);
   return drawn;

@@ -259,6 +259,18 @@ void DrawThroughGdi(HDC dc, int rop, const TextSetup& s, const GciTextOutput& ou
 
 }  // namespace
 
+namespace {
+bool recordingTextCalls = false;
+std::vector<BwGciTextCall> textCalls;
+}  // namespace
+
+void BwGciRecordTextCalls(bool on) {
+  recordingTextCalls = on;
+  textCalls.clear();
+}
+
+const std::vector<BwGciTextCall>& BwGciTextCalls() { return textCalls; }
+
 BOOL GciExtTextOut(HGCI context, const GciTextOutput* output, const GciGlyph* glyphs, int count) {
   if (!gci::IsLive(context)) return FALSE;
   if (!output || count < 0 || (count > 0 && !glyphs) || output->size < 0 || output->scaleX <= 0 ||
@@ -270,6 +282,9 @@ BOOL GciExtTextOut(HGCI context, const GciTextOutput* output, const GciGlyph* gl
   if (!context->dc) {
     context->lastError = GCI_ERROR_NO_TARGET;
     return FALSE;
+  }
+  if (recordingTextCalls) {
+    textCalls.push_back({*output, std::vector<GciGlyph>(glyphs, glyphs + count)});
   }
   TextSetup setup = Setup(*output);
   if (!setup.face) {

@@ -142,3 +142,38 @@ TEST(GciDrawTest, AnAttachedDeviceContextTakesTheDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GciDrawTest, LinesTakeThePensWidthAndExclusiveOrUndoesThem) {
+  Bitmap bitmap(20, 20);
+  GciSetLineColor(bitmap.get(), kRed);
+  ASSERT_TRUE(GciLine(bitmap.get(), 2, 10, 18, 10));  // no pen: one pixel
+  EXPECT_EQ(bitmap.PixelAt(5, 10), kRed);
+  EXPECT_EQ(bitmap.PixelAt(5, 9), kWhite);
+  EXPECT_EQ(bitmap.PixelAt(5, 11), kWhite);
+  HGCIOBJ pen = nullptr;
+  const GciPenDescription wide{GCI_PEN_SOLID, 0x00FF00, 5};
+  ASSERT_TRUE(GciCreatePen(bitmap.get(), &wide, &pen));
+  GciSelectObject(bitmap.get(), pen);
+  GciSetRop(bitmap.get(), GCI_ROP_XOR);
+  const std::vector<uint8_t> before(
+      static_cast<const uint8_t*>(bitmap.description().bits),
+      static_cast<const uint8_t*>(bitmap.description().bits) + 20 * bitmap.description().stride);
+  ASSERT_TRUE(GciLine(bitmap.get(), 10, 2, 10, 18));
+  int across = 0;
+  for (int x = 0; x < 20; ++x) across += bitmap.PixelAt(x, 5) != kWhite ? 1 : 0;
+  EXPECT_EQ(across, 5);
+  ASSERT_TRUE(GciLine(bitmap.get(), 10, 2, 10, 18));
+  const std::vector<uint8_t> after(
+      static_cast<const uint8_t*>(bitmap.description().bits),
+      static_cast<const uint8_t*>(bitmap.description().bits) + 20 * bitmap.description().stride);
+  EXPECT_EQ(before, after);
+  GciSelectObject(bitmap.get(), nullptr);
+  GciReleaseObject(pen);
+  HGCI bare = GciCreateContext(nullptr);
+  EXPECT_FALSE(GciLine(bare, 0, 0, 1, 1));
+  GciDestroyContext(bare);
+}
+
+}  // namespace

@@ -64,11 +64,13 @@ COLORREF GciGetLineColor(HGCI context);
 int GciSetRop(HGCI context, int rop);
 int GciGetRop(HGCI context);
 
-// Drawing objects. A pen of form 1 draws solid one-pixel lines in its colour.
+// Drawing objects. A pen of form 1 draws solid lines in its colour, width
+// pixels wide (below 1: one pixel).
 inline constexpr int GCI_PEN_SOLID = 1;
 struct GciPenDescription {
   int form;
   COLORREF color;
+  int width = 1;
 };
 using HGCIOBJ = struct GciObject*;
 // FALSE (and *object null) for an unknown form.
@@ -77,6 +79,10 @@ BOOL GciCreatePen(HGCI context, const GciPenDescription* description, HGCIOBJ* o
 // selecting a pen makes its colour the line colour.
 HGCIOBJ GciSelectObject(HGCI context, HGCIOBJ object);
 BOOL GciReleaseObject(HGCIOBJ object);
+
+// A line from (x1, y1) to (x2, y2) with the selected pen's width (one pixel
+// without a pen) in the line colour with the raster operation.
+BOOL GciLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2);
 
 // The outline of the rectangle in the line colour with the raster
 // operation, with GDI's rule: the right and bottom edges lie one pixel

@@ -22,6 +22,8 @@
 // characters larger than that draw nothing.
 #pragma once
 
+#include <vector>
+
 #include "bwgci/GciContext.h"
 #include "win/Font.h"
 
@@ -52,3 +54,13 @@ struct GciGlyph {
 // (GCI_ERROR_BAD_ARGUMENT), no attached device context
 // (GCI_ERROR_NO_TARGET) or a face that cannot be found.
 BOOL GciExtTextOut(HGCI context, const GciTextOutput* output, const GciGlyph* glyphs, int count);
+
+// For tests: while recording is on, every call of GciExtTextOut that
+// reached a target is kept with its output record and its glyphs; turning
+// recording on or off empties the record.
+struct BwGciTextCall {
+  GciTextOutput output;
+  std::vector<GciGlyph> glyphs;
+};
+void BwGciRecordTextCalls(bool on);
+const std::vector<BwGciTextCall>& BwGciTextCalls();

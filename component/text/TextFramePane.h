@@ -1,0 +1,27 @@
+// What the text-frame editor asks of a pane that shows the open frame: its
+// window (the system caret lives there), the page and planes it shows,
+// the conversion between document units and its client pixels, and the
+// colour it paints its background in. The view's edit panes implement it.
+#pragma once
+
+#include <cstdint>
+
+#include "bwfdm/FdmTypes.h"
+#include "win/Geometry.h"
+#include "win/Handles.h"
+#include "win/SystemInfo.h"
+#include "win/WinTypes.h"
+
+class ITextFramePane {
+ public:
+  virtual HWND TextPaneWindow() const = 0;
+  virtual int TextPanePage() const = 0;
+  virtual uint16_t TextPaneViewPlanes() const = 0;
+  // A document point in client pixels.
+  virtual POINT TextPaneDocToClient(int32_t x, int32_t y) const = 0;
+  // The background colour, and 0xFFFFFF as contrast when it is black.
+  virtual void TextPaneBackground(COLORREF* colour, COLORREF* contrast) const = 0;
+
+ protected:
+  ~ITextFramePane() = default;
+};

@@ -1,0 +1,206 @@
+// The open frame's lines drawn by the editor straight into a pane: each
+// character with the output record its style gives (colour, font, size,
+// scales, rotation, slant, weight), sent to the text graphics context in
+// batches of up to 100 characters that share one record.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "bwgci/GciDraw.h"
+#include "bwtex/TexFont.h"
+#include "shared/ByteOrder.h"
+#include "text/TextFrameEditor.h"
+#include "text/TextFramePane.h"
+#include "win/Paint.h"
+
+using namespace textlayout;
+using namespace textstore;
+
+namespace {
+
+constexpr int kCompositionAt = 36;
+constexpr uint16_t kDirectionMask = 0x0007;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0x000000;
+constexpr char16_t kIdeographicSpace = 0x3000;
+constexpr int kFullTurn = 3600;
+constexpr int kRotationStep = 50;
+constexpr int kSlantStep = 5;
+constexpr int kSlantOffset = 35;
+constexpr int kTenthsPerDegree = 10;
+constexpr int kBoldOutline = 6;
+constexpr int kOpenOutline = 4;
+constexpr int kOutlineFactor = 10;
+constexpr int kBoldOutlineLess = 45;
+constexpr int kOpenBoldEmbolden = 15;
+constexpr int kBoldEmboldenNum = 5;
+constexpr int kBoldEmboldenDen = 2;
+constexpr int kScaleStep = 5;
+constexpr int kScaleOffset = 45;
+constexpr int kPercent = 100;
+
+// The turn writing modes 3, 4 and 5 give every character.
+int DirectionTurn(int direction) {
+  switch (direction) {
+    case 3:
+      return 1800;
+    case 4:
+      return 900;
+    case 5:
+      return 2700;
+    default:
+      return 0;
+  }
+}
+
+// A 5-bit scale code in 1/1024, to the nearest unit.
+int ScalePer1024(int code) {
+  if (code == 0) return GCI_TEXT_SCALE_ONE;
+  return static_cast<int>(
+      std::lround((code * kScaleStep + kScaleOffset) * double{GCI_TEXT_SCALE_ONE} / kPercent));
+}
+
+bool SameOutput(const GciTextOutput& a, const GciTextOutput& b) {
+  return std::memcmp(&a.font, &b.font, sizeof a.font) == 0 && a.size == b.size &&
+         a.scaleX == b.scaleX && a.scaleY == b.scaleY && a.rotation == b.rotation &&
+         a.slant == b.slant && a.kind == b.kind && a.outlineWidth == b.outlineWidth &&
+         a.emboldenWidth == b.emboldenWidth && a.colour == b.colour;
+}
+
+}  // namespace
+
+GciTextOutput CTextFrameEditor::CharacterOutput(int index, double sizePixels, COLORREF background) {
+  LoadAttributes(index);
+  const uint8_t* a = currentAttributes_.data();
+  GciTextOutput out{};
+  uint8_t description[kFontDescriptionBytes];
+  FontDescriptionOf(ResolveFontId(shared::ReadI16LE(currentFont_.data())), description);
+  out.font = TexLogFontOf(description, 0);
+  out.size = sizePixels;
+  const int direction = shared::ReadU16LE(record_.data() + kCompositionAt) & kDirectionMask;
+  out.rotation =
+      ((a[kAttrRotationAt] & 0x7F) * kRotationStep + DirectionTurn(direction)) % kFullTurn;
+  const int italic = a[kAttrItalicAt] >> 4;
+  out.slant = italic >= 1 ? (italic * kSlantStep - kSlantOffset) * kTenthsPerDegree : 0;
+  const int openFace = a[kAttrHScaleAt] >> 5;
+  const int bold = a[kAttrVScaleAt] >> 5;
+  if (openFace) {
+    out.kind = GCI_TEXT_OUTLINED;
+    out.outlineWidth = (bold * kBoldOutline + openFace * kOpenOutline) * kOutlineFactor -
+                       (bold ? bold * kBoldOutlineLess : 0);
+    out.emboldenWidth = bold * kOpenBoldEmbolden;
+  } else {
+    out.kind = GCI_TEXT_FILLED;
+    out.emboldenWidth = bold * kBoldOutline * kBoldEmboldenNum / kBoldEmboldenDen;
+  }
+  out.scaleX = ScalePer1024(a[kAttrHScaleAt] & 0x1F);
+  out.scaleY = ScalePer1024(a[kAttrVScaleAt] & 0x1F);
+  if (direction == 4 || direction == 5) std::swap(out.scaleX, out.scaleY);
+  // A character turned by its own style towards the line's cross direction
+  // keeps its scales along its own axes.
+  const int degrees = (a[kAttrRotationAt] & 0x7F) * kRotationStep / kTenthsPerDegree;
+  if (((degrees > 45 && degrees < 135) || (degrees > 225 && degrees < 315)) &&
+      out.scaleX != out.scaleY) {
+    std::swap(out.scaleX, out.scaleY);
+  }
+  COLORREF colour = shared::ReadU32LE(a + kAttrColourAt);
+  if (colour == kWhite) colour = background;
+  if (colour == kBlack && background == kBlack) colour = kWhite;
+  if (a[kAttrRotationAt] & 0x80) colour = background;  // reversed: drawn in the background
+  out.colour = colour;
+  return out;
+}
+
+void CTextFrameEditor::EmitCharacter(const GciTextOutput& output, double x, double y,
+                                     char16_t code) {
+  if (batchCount_ > 0 && !SameOutput(batchOutput_, output)) FlushBatch();
+  batchOutput_ = output;
+  batch_[static_cast<size_t>(batchCount_++)] = GciGlyph{x, y, code};
+  if (batchCount_ == kBatchEntries) FlushBatch();
+}
+
+void CTextFrameEditor::FlushBatch() {
+  if (batchCount_ > 0 && ScreenUpdating() && gci_) {
+    GciExtTextOut(gci_, &batchOutput_, batch_.data(), batchCount_);
+  }
+  batchCount_ = 0;
+}
+
+bool CTextFrameEditor::BeginPaneDrawing(ITextFramePane* pane, HDC dc) {
+  if (!pane || !dc || !ScreenUpdating()) return false;
+  if (!gci_) gci_ = GciCreateContext(nullptr);
+  if (!gci_ || !GciAttachDC(gci_, dc)) return false;
+  drawingRop_ = GciSetRop(gci_, GCI_ROP_COPY);
+  COLORREF contrast = 0;
+  drawingBackground_ = kWhite;
+  pane->TextPaneBackground(&drawingBackground_, &contrast);
+  return true;
+}
+
+void CTextFrameEditor::EndPaneDrawing() {
+  GciSetRop(gci_, drawingRop_);
+  GciDetachDC(gci_);
+}
+
+void CTextFrameEditor::DrawLine(ITextFramePane* pane, HDC dc, int line, int fromIndex) {
+  if (!BeginPaneDrawing(pane, dc)) return;
+  DrawLineInPane(pane, line, fromIndex);
+  EndPaneDrawing();
+}
+
+void CTextFrameEditor::RedrawFrameInPane(ITextFramePane* pane, HDC dc) {
+  if (!BeginPaneDrawing(pane, dc)) return;
+  const int count = std::max(1, LineCount());
+  for (int line = 1; line <= count; ++line) DrawLineInPane(pane, line, 0);
+  DrawColumnRules(pane, drawingBackground_);
+  EndPaneDrawing();
+}
+
+void CTextFrameEditor::DrawLineInPane(ITextFramePane* pane, int line, int fromIndex) {
+  // Not built yet: waits for the edit-mark font (paragraph ends), the
+  // erasing of the redrawn part, the clip to the pane, and the stacked
+  // parts of superscript groups.
+  line = std::clamp(line, 1, std::max(1, LineCount()));
+  const TextLineRecord rec = lines_[line];
+  LoadLineSlots(line);
+  const int count = std::clamp(slotCount_, 0, kSlotCount);
+  const POINT origin = pane->TextPaneDocToClient(0, 0);
+  int32_t x = LineOrigin(line);
+  for (int k = 0; k < count; ++k) {
+    const LineSlot s = slots_[k];
+    const int index = rec.start + k;
+    const int32_t cellX = x;
+    x += s.advance + s.spacing;
+    if (fromIndex > 0 && index < fromIndex) continue;
+    const char16_t code = static_cast<char16_t>(s.code);
+    if (code < kSpace || code == kIdeographicSpace || (s.flags & kSlotGroupMember)) continue;
+    int32_t above = 0;
+    int32_t height = 0;
+    CharacterExtent(index, &above, &height);
+    int32_t cx = cellX + s.advance / 2;
+    int32_t cy = LineTop(line) + rec.ascent - above + height / 2;
+    LayoutToDocPoint(&cx, &cy);
+    const POINT centre = pane->TextPaneDocToClient(cx, cy);
+    int size = shared::ReadU16LE(currentAttributes_.data() + kAttrSizeAt) & kAttrSizeMask;
+    if (size == 0) size = baseSize_;
+    const double pixels = std::abs(pane->TextPaneDocToClient(size, 0).x - origin.x);
+    EmitCharacter(CharacterOutput(index, pixels, drawingBackground_), centre.x, centre.y, code);
+  }
+  FlushBatch();
+  DrawDecorations(pane, line, drawingBackground_);
+}
+
+void CTextFrameEditor::DrawLineInAllPanes(int line, int fromIndex) {
+  ITextFramePane* own = CaretPane();
+  if (!own || !document_ || !ScreenUpdating()) return;
+  const int page = own->TextPanePage();
+  const uint16_t planes = own->TextPaneViewPlanes();
+  document_->ForEachTextPane([&](ITextFramePane* pane) {
+    if (pane->TextPanePage() != page || pane->TextPaneViewPlanes() != planes) return;
+    HWND window = pane->TextPaneWindow();
+    HDC dc = window ? GetDC(window) : nullptr;
+    if (!dc) return;
+    DrawLine(pane, dc, line, fromIndex);
+    ReleaseDC(window, dc);
+  });
+}

@@ -1,0 +1,114 @@
+// An editor with a document that answers its pane, its screen-updating
+// switch and its mode and records the style reports, and a pane over a
+// window of its own whose client pixels are tenths of document units.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "TextEngineFixture.h"
+#include "shared/ByteOrder.h"
+#include "text/TextFramePane.h"
+#include "win/Caret.h"
+#include "win/Window.h"
+
+inline constexpr int kPixel = 10;  // document units per client pixel of the test pane
+
+// A pane whose client pixels are tenths of document units, over a window
+// of its own.
+class TestPane final : public ITextFramePane {
+ public:
+  explicit TestPane(HWND window) : window_(window) {}
+  HWND TextPaneWindow() const override { return window_; }
+  int TextPanePage() const override { return 1; }
+  uint16_t TextPaneViewPlanes() const override { return 1; }
+  POINT TextPaneDocToClient(int32_t x, int32_t y) const override { return {x / scale, y / scale}; }
+  void TextPaneBackground(COLORREF* colour, COLORREF* contrast) const override {
+    *colour = background;
+    *contrast = background == 0 ? 0xFFFFFF : 0;
+  }
+  COLORREF background = 0xFFFFFF;
+  int scale = kPixel;
+
+ private:
+  HWND window_;
+};
+
+// The document the editor asks for its pane, its screen-updating switch
+// and its mode, and which records the style reports.
+class CaretDocument final : public ITextFrameDocument {
+ public:
+  HFDM FigureStore() const override { return nullptr; }
+  shared::PageSetRecord* EditablePageSet() override { return nullptr; }
+  int GetCurrentPage() const override { return 1; }
+  void SetCurrentPage(int) override {}
+  int GetBackPageCount() const override { return 0; }
+  int GetNormalPageCount() const override { return 1; }
+  int AppendFigureTo(const shared::PageSetRecord*, int, uint8_t*) override { return 0; }
+  CCharStyle* GetCharStyle() override { return nullptr; }
+  CTextFrameStyle* GetTextFrameStyle() override { return nullptr; }
+  bool IsScreenUpdating() const override { return updating; }
+  ITextFramePane* TextPaneOfWindow(HWND window) override {
+    return pane && pane->TextPaneWindow() == window ? pane : nullptr;
+  }
+  bool IsTextEditingMode() const override { return textMode; }
+  void NotifyInputStyleChanged(uint32_t changed) override { reports.push_back(changed); }
+
+  bool updating = true;
+  bool textMode = true;
+  ITextFramePane* pane = nullptr;
+  std::vector<uint32_t> reports;
+};
+
+inline constexpr uint32_t kPointOnly = 1u << 1;
+
+inline LRESULT PlainWindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  return DefWindowProcW(window, message, w, l);
+}
+
+class TextCaretTest : public TextEngineTest {
+ protected:
+  void SetUp() override {
+    TextEngineTest::SetUp();
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PlainWindowProc;
+    wc.lpszClassName = u"BwTextCaretTestPane";
+    RegisterClassW(&wc);
+    window_ = CreateWindowExW(0, u"BwTextCaretTestPane", u"", WS_VISIBLE, 0, 0, 400, 400, nullptr,
+                              nullptr, nullptr, nullptr);
+    ASSERT_NE(window_, nullptr);
+    pane_ = std::make_unique<TestPane>(window_);
+    document_.pane = pane_.get();
+    SetDirection(1);  // horizontal writing
+    ASSERT_TRUE(editor->BeginEditing());
+  }
+  void TearDown() override {
+    editor->RemoveCaret();
+    DestroyWindow(window_);
+    UnregisterClassW(u"BwTextCaretTestPane", nullptr);
+    TextEngineTest::TearDown();
+  }
+  std::unique_ptr<CTextFrameEditor> MakeEditor() override {
+    return std::make_unique<CTextFrameEditor>(&document_);
+  }
+  // The text laid out in the frame, with the caret at its start.
+  void Lay(std::u16string_view text) {
+    SetText(text);
+    editor->Reflow(1, 0, editor->CharCount() + 1, 0);
+    editor->SetCaret(1, 1);
+  }
+  int Start(int line) const { return editor->Line(line).start; }
+  const textcaret::TextCaret& Caret() const { return editor->CaretRecord(); }
+  void SetLineSpacing(int spacing) { shared::PutU16LE(editor->WorkRecord() + 48, spacing); }
+  void SetDirection(int direction) {
+    uint8_t* word = editor->WorkRecord() + 36;
+    shared::PutU16LE(word, static_cast<uint16_t>((shared::ReadU16LE(word) & ~7u) | direction));
+  }
+
+  CaretDocument document_;
+  HWND window_ = nullptr;
+  std::unique_ptr<TestPane> pane_;
+};

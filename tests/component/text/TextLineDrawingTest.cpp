@@ -1,0 +1,160 @@
+// The open frame's lines drawn into a pane: the batches the characters go
+// to the graphics library in, and the output record each character's style
+// and the frame's writing mode give.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TextCaretFixture.h"
+#include "bwgci/GciDraw.h"
+#include "bwgci/GciText.h"
+
+namespace {
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 200;
+
+class TextLineDrawingTest : public TextCaretTest {
+ protected:
+  void SetUp() override {
+    TextCaretTest::SetUp();
+    GciBitmapDescription d{kWidth, kHeight, 24, 0xFFFFFF, nullptr, 0};
+    bitmap_ = GciCreateBitmap(nullptr, &d);
+    ASSERT_NE(bitmap_, nullptr);
+    ASSERT_TRUE(GciGetDC(bitmap_, &dc_));
+    BwGciRecordTextCalls(true);
+  }
+  void TearDown() override {
+    BwGciRecordTextCalls(false);
+    GciFreeBitmap(bitmap_);
+    TextCaretTest::TearDown();
+  }
+  // The text with one attribute record per unit, laid out.
+  void LayWith(std::u16string_view text, const std::vector<std::array<uint8_t, 20>>& attrs) {
+    SetText(u"");
+    std::vector<uint8_t> a;
+    std::vector<uint8_t> f;
+    for (size_t i = 0; i < text.size(); ++i) {
+      a.insert(a.end(), attrs[i].begin(), attrs[i].end());
+      uint8_t font[4] = {};
+      shared::PutI16LE(font, static_cast<int16_t>(editor->DefaultFontForClass(text[i])));
+      f.insert(f.end(), font, font + 4);
+    }
+    ASSERT_EQ(
+        editor->InsertRange(1, static_cast<int>(text.size()), text.data(), a.data(), f.data()),
+        static_cast<int>(text.size()));
+    editor->Reflow(1, 0, editor->CharCount() + 1, 0);
+  }
+  static std::array<uint8_t, 20> Plain() { return textengine::Attributes(textengine::kSize); }
+  const std::vector<BwGciTextCall>& Calls() const { return BwGciTextCalls(); }
+  // The output record of one character drawn in writing mode direction.
+  GciTextOutput OutputOf(const std::array<uint8_t, 20>& attrs, int direction) {
+    BwGciRecordTextCalls(true);
+    SetDirection(direction);
+    LayWith(u"一", {attrs});
+    editor->DrawLine(pane_.get(), dc_, 1, 0);
+    EXPECT_EQ(Calls().size(), 1u);
+    return Calls().empty() ? GciTextOutput{} : Calls()[0].output;
+  }
+
+  HGCI bitmap_ = nullptr;
+  HDC dc_ = nullptr;
+};
+
+TEST_F(TextLineDrawingTest, ABatchFlushesAt100Entries) {
+  SetRect(0, 0, 30000, 10000);
+  LayWith(std::u16string(150, u'一'), std::vector<std::array<uint8_t, 20>>(150, Plain()));
+  editor->DrawLine(pane_.get(), dc_, 1, 0);
+  ASSERT_EQ(Calls().size(), 2u);
+  EXPECT_EQ(Calls()[0].glyphs.size(), 100u);
+  EXPECT_EQ(Calls()[1].glyphs.size(), 50u);
+}
+
+TEST_F(TextLineDrawingTest, EveryChangeOfTheOutputRecordFlushesTheBatch) {
+  auto red = Plain();
+  shared::PutU32LE(red.data() + textstore::kAttrColourAt, 0x0000FF);
+  auto big = textengine::Attributes(2 * textengine::kSize);
+  auto scaled = Plain();
+  scaled[textstore::kAttrHScaleAt] = 1;
+  auto turned = Plain();
+  turned[textstore::kAttrRotationAt] = 9;
+  LayWith(u"一一一一一一一一", {Plain(), Plain(), red, Plain(), big, scaled, turned, turned});
+  editor->DrawLine(pane_.get(), dc_, 1, 0);
+  std::vector<size_t> counts;
+  for (const BwGciTextCall& c : Calls()) counts.push_back(c.glyphs.size());
+  EXPECT_EQ(counts, (std::vector<size_t>{2, 1, 1, 1, 1, 2}));
+}
+
+TEST_F(TextLineDrawingTest, RotationIsTheStyleTimes50PlusTheWritingModesTurn) {
+  struct Case {
+    int direction;
+    uint8_t rotation;
+    int expected;
+  };
+  for (const Case& c :
+       {Case{1, 2, 100}, Case{3, 2, 1900}, Case{4, 2, 1000}, Case{5, 2, 2800}, Case{5, 70, 2600}}) {
+    SCOPED_TRACE(c.direction);
+    auto a = Plain();
+    a[textstore::kAttrRotationAt] = c.rotation;
+    EXPECT_EQ(OutputOf(a, c.direction).rotation, c.expected);
+  }
+}
+
+TEST_F(TextLineDrawingTest, SlantAndScalesFollowTheStyleCodes) {
+  struct Case {
+    uint8_t italic;
+    int slant;
+  };
+  for (const Case& c : {Case{0, 0}, Case{3, -200}, Case{9, 100}}) {
+    auto a = Plain();
+    a[textstore::kAttrItalicAt] = static_cast<uint8_t>(c.italic << 4);
+    EXPECT_EQ(OutputOf(a, 1).slant, c.slant) << int{c.italic};
+  }
+  auto a = Plain();
+  a[textstore::kAttrHScaleAt] = 1;   // 50 per cent
+  a[textstore::kAttrVScaleAt] = 31;  // 200 per cent
+  GciTextOutput out = OutputOf(a, 1);
+  EXPECT_EQ(out.scaleX, 512);
+  EXPECT_EQ(out.scaleY, 2048);
+  a[textstore::kAttrVScaleAt] = 5;  // 70 per cent, to the nearest unit
+  EXPECT_EQ(OutputOf(a, 1).scaleY, 717);
+  out = OutputOf(a, 4);  // the turned mode swaps them
+  EXPECT_EQ(out.scaleX, 717);
+  EXPECT_EQ(out.scaleY, 512);
+  a[textstore::kAttrRotationAt] = 18;  // a character turned by 90 degrees swaps them back
+  out = OutputOf(a, 4);
+  EXPECT_EQ(out.scaleX, 512);
+  EXPECT_EQ(out.scaleY, 717);
+}
+
+TEST_F(TextLineDrawingTest, WhiteTextTakesTheBackgroundAndBlackOnBlackIsWhite) {
+  auto white = Plain();
+  shared::PutU32LE(white.data() + textstore::kAttrColourAt, 0xFFFFFF);
+  pane_->background = 0x00FF00;
+  EXPECT_EQ(OutputOf(white, 1).colour, 0x00FF00u);
+  pane_->background = 0;
+  EXPECT_EQ(OutputOf(Plain(), 1).colour, 0xFFFFFFu);
+  pane_->background = 0xFFFFFF;
+  EXPECT_EQ(OutputOf(Plain(), 1).colour, 0u);
+}
+
+TEST_F(TextLineDrawingTest, CharactersLandOnTheirCellsAndNothingIsDrawnWithUpdatingOff) {
+  LayWith(u"一二", {Plain(), Plain()});
+  editor->DrawLine(pane_.get(), dc_, 1, 0);
+  ASSERT_EQ(Calls().size(), 1u);
+  const auto& glyphs = Calls()[0].glyphs;
+  ASSERT_EQ(glyphs.size(), 2u);
+  EXPECT_EQ(glyphs[0].x, 50 / 10);  // the cell's centre in client pixels
+  EXPECT_EQ(glyphs[1].x, 150 / 10);
+  EXPECT_EQ(Calls()[0].output.size, textengine::kSize / 10);
+  BwGciRecordTextCalls(true);
+  editor->DrawLine(pane_.get(), dc_, 1, 2);  // from the second character
+  ASSERT_EQ(Calls().size(), 1u);
+  EXPECT_EQ(Calls()[0].glyphs.size(), 1u);
+  BwGciRecordTextCalls(true);
+  document_.updating = false;
+  editor->DrawLine(pane_.get(), dc_, 1, 0);
+  EXPECT_TRUE(Calls().empty());
+}
+
+}  // namespace
