@@ -45,7 +45,8 @@ int CSelectionUndo::CaptureSelection(CDravDoc* document, int state, int withFram
       document->GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
   if (!working) return 1;
   try {
-    if (!(working->GetCode() & kItemCopiesCode) && withFrames != 1) {
+    if (!(working->GetCode() & kItemCopiesCode) && withFrames != 1 &&
+        !HasSubSelections(*working)) {
       // Only the numbers are kept: they are sorted as they are, without a
       // copy of the selection's items.
       std::vector<int> sorted;

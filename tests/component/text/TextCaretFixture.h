@@ -56,6 +56,10 @@ class CaretDocument final : public ITextFrameDocument {
   }
   bool IsTextEditingMode() const override { return textMode; }
   void NotifyInputStyleChanged(uint32_t changed) override { reports.push_back(changed); }
+  // No host here: a question takes its preset answer.
+  LONG FireInquire(LONG, LONG, LONG initialResult, std::initializer_list<const char16_t*>) override {
+    return initialResult;
+  }
 
   bool updating = true;
   bool textMode = true;
