@@ -10,6 +10,7 @@
 #include "files/DocumentFileContext.h"
 #include "files/PrintStyleElements.h"
 #include "files/RecordBuffer.h"
+#include "files/WindowLayout.h"
 #include "objectmodel/PageSetup.h"
 #include "objectmodel/SlideSetup.h"
 #include "shared/ByteOrder.h"
@@ -156,9 +157,7 @@ uint32_t WriteControlInfo(CDravDoc& document, VdaHandle stream) {
   b.PutU16(c.unitSubMode);
   b.PutUnits(c.unitName, kUnitNameUnits);
   b.PutU16(0);
-  // The view's split kind is not kept apart from its split tree yet (the
-  // tree itself goes to "Split"): written 0.
-  b.PutU16(0);
+  b.PutU16(static_cast<uint16_t>(ViewSplitState(document.GetActiveView())));
   b.PutU16(static_cast<uint16_t>(document.GetPageRegist()));
   b.PutU16(members.usedPlanes);
   b.PutU16(0);

@@ -438,6 +438,7 @@ int LoadNativeDocument(DocumentFileContext& context, shared::PageSetRecord* targ
       CDravView* view = document.GetActiveView();
       if (!view) return 1;
       if (!ReadWindowLayout(*view, window.get(), generation)) return 0;
+      ApplySplitState(*view, options.splitState);
     }
   }
 

@@ -12,6 +12,9 @@
 namespace {
 
 constexpr uint32_t kCountBytes = 4;
+constexpr int16_t kUnsplit = 0;
+constexpr int16_t kSplitSideBySide = 1;
+constexpr int16_t kSplitOneAboveTheOther = 2;
 
 uint32_t WriteCount(VdaHandle stream, uint32_t count) {
   CRecordBuffer b;
@@ -100,4 +103,14 @@ int ReadWindowLayout(CDravView& view, VdaHandle storage, int generation) {
     for (CEditPane* p : PanesOf(view)) p->ShowRestoredPosition();
   }
   return 1;
+}
+
+int16_t ViewSplitState(const CDravView* view) {
+  if (!view || !view->GetFirstSplitterPosition()) return kUnsplit;
+  return view->GetSplitOrientation() == 0 ? kSplitSideBySide : kSplitOneAboveTheOther;
+}
+
+void ApplySplitState(CDravView& view, int32_t state) {
+  if (state == kSplitSideBySide) view.SetSplitOrientation(0);
+  if (state == kSplitOneAboveTheOther) view.SetSplitOrientation(1);
 }

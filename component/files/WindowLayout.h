@@ -28,3 +28,11 @@ int WriteWindowLayout(CDravView& view, const DocumentTransferOptions& options, V
 // 1 on success or when the storage lacks a stream; 0 when a stream is too
 // short, a record cannot be read or the pane count passes what a view holds.
 int ReadWindowLayout(CDravView& view, VdaHandle storage, int generation);
+
+// The split-state word of the control record: 0 unsplit (or no view), 1
+// split side by side, 2 split one above the other.
+int16_t ViewSplitState(const CDravView* view);
+// Gives the view the split direction of a loaded split-state word; whether
+// the view is split at all comes from the split records already read, so 0
+// changes nothing.
+void ApplySplitState(CDravView& view, int32_t state);

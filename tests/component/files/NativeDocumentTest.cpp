@@ -1231,6 +1231,31 @@ TEST_F(NativeDocumentTest, AnInternalTransferWritesASinglePaneLayout) {
 }
 
 // A window storage without "Pane" leaves the layout as it is.
+// The view's split direction travels in the control record and is given
+// back to the loading view after its split records were read.
+TEST_F(NativeDocumentTest, TheSplitDirectionOfTheViewSurvivesSaveAndLoad) {
+  for (const int orientation : {0, 1}) {
+    SCOPED_TRACE(orientation);
+    ViewTestDocument first(*container);
+    CDravView* firstView = first.Activate();
+    ASSERT_NE(firstView, nullptr);
+    first->SetActiveView(firstView);
+    ASSERT_NE(firstView->SplitPane(firstView->GetActivePane()), nullptr);
+    firstView->SetSplitOrientation(orientation);
+    const std::string path = NewPath("split" + std::to_string(orientation));
+    ASSERT_EQ(Save(first.get(), path), 1);
+
+    ViewTestDocument second(*container);
+    CDravView* secondView = second.Activate();
+    ASSERT_NE(secondView, nullptr);
+    second->SetActiveView(secondView);
+    secondView->SetSplitOrientation(1 - orientation);
+    ASSERT_EQ(Load(second.get(), path), 1);
+    EXPECT_EQ(secondView->GetPaneCount(), 2);
+    EXPECT_EQ(secondView->GetSplitOrientation(), orientation);
+  }
+}
+
 TEST_F(NativeDocumentTest, AWindowStorageWithoutPanesLeavesTheLayout) {
   ASSERT_NE(view->SplitPane(focusPane), nullptr);
   const std::string path = NewPath("no-panes");
