@@ -13,8 +13,9 @@
 
 class CApplyBorderValueCommand : public CNotAvailableEditCommand {
  public:
-  static constexpr int kDarken = 0;
-  static constexpr int kLighten = 1;
+  // The direction word: 0 lighter, 1 darker.
+  static constexpr int kLighten = 0;
+  static constexpr int kDarken = 1;
 
   CApplyBorderValueCommand(CDravDoc* document, int32_t percentage)
       : CNotAvailableEditCommand(document), percentage_(percentage) {}

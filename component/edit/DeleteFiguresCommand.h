@@ -3,7 +3,7 @@
 // cut, the removal of moved figures after a drag or drop, and the step undo
 // records run to take away the figures a change added.
 //
-// Not built yet: waits for the undo records of the remaining edits, which
+// Not built yet: waits for the attribute commands' undo records, which
 // bring the delete's own record (the run records the change in the base's
 // generic group, which undoes and redoes it byte for byte), and for paste
 // frames that carry their OLE items, which would be told of the deletion.

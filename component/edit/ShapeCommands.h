@@ -174,9 +174,9 @@ class COutlineFillCommand : public CNotAvailableEditCommand {
 // the items of deleted figures leave the target, the others stay without
 // point selection.
 //
-// Not built yet: waits for the undo records of the remaining edits, which
-// bring the group head of category 32 (the run records the change in the
-// base's generic group).
+// The run records the change in the base's generic group, which undoes and
+// redoes it byte for byte: the head of category 32 would redo the change
+// with CDropSpecialParametersCommand, which is not built yet.
 class CDeletePointsCommand : public CEditCommand {
  public:
   // What a figure's rule answers: changed, converted to another kind,
@@ -234,8 +234,8 @@ class CExpandReferenceCommand : public CNotAvailableEditCommand {
 // parameters that let them be edited as special figures. Its undo group is
 // of category 32.
 //
-// Not built yet: waits for the special-figure commands. Until then it is a
-// CNotAvailableEditCommand.
+// Not built yet: waits for the rest of the undo records, which replay it.
+// Until then it is a CNotAvailableEditCommand.
 class CDropSpecialParametersCommand : public CNotAvailableEditCommand {
  public:
   using CNotAvailableEditCommand::CNotAvailableEditCommand;
