@@ -175,8 +175,8 @@ class COutlineFillCommand : public CNotAvailableEditCommand {
 // point selection.
 //
 // The run records the change in the base's generic group, which undoes and
-// redoes it byte for byte: the head of category 32 would redo the change
-// with CDropSpecialParametersCommand, which is not built yet.
+// redoes it byte for byte (the head of category 32 would redo it as
+// CDropSpecialParametersCommand, a different change).
 class CDeletePointsCommand : public CEditCommand {
  public:
   // What a figure's rule answers: changed, converted to another kind,
@@ -231,12 +231,14 @@ class CExpandReferenceCommand : public CNotAvailableEditCommand {
 };
 
 // Turns the selected special figures into plain figures: they lose the
-// parameters that let them be edited as special figures. Its undo group is
-// of category 32.
-//
-// Not built yet: waits for the rest of the undo records, which replay it.
-// Until then it is a CNotAvailableEditCommand.
-class CDropSpecialParametersCommand : public CNotAvailableEditCommand {
+// parameters that let them be edited as special figures (a lone child
+// without further blocks takes the composite's place). Other figures stay
+// as they are. Its undo group is of category 32, whose head replays it.
+class CDropSpecialParametersCommand : public CEditCommand {
  public:
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
+  using CEditCommand::CEditCommand;
+
+  int GetRedrawMode() override { return kRedrawBoth; }
+  int Execute(void* argument) override;
+  void BeginUndoGroup(void* argument) override;
 };
