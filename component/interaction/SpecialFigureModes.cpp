@@ -75,13 +75,13 @@ bool CSpecialFigureModeBase::StartDrag(UINT keys, int page, FDMPOINT press, int 
   return true;
 }
 
-void CSpecialFigureModeBase::FinishRecord(CSpecialFigure* figure, int refresh) {
+bool CSpecialFigureModeBase::FinishRecord(CSpecialFigure* figure, int refresh) {
   CDravDoc* document = GetDocument();
   uint8_t* record = figure->GetRecord();
   shared::PutU16LE(record + figures::kKindWordAt,
                    shared::ReadU16LE(record + figures::kKindWordAt) & ~kDrawingKindBits);
-  figure->ApplyLineAttributes(*document->GetBorder(0));
-  if (IsFillOn()) figure->ApplyFillAttributes(*document->GetInterior());
+  if (!figure->ApplyLineAttributes(*document->GetBorder(0))) return false;
+  if (IsFillOn() && !figure->ApplyFillAttributes(*document->GetInterior())) return false;
   record = figure->GetRecord();
   if (figures::RecordKindOf(record) == shared::FigureKind::Composite)
     record[figures::kCompositeSubtypeAt] = kSpecialFigureSubKind;
@@ -89,6 +89,16 @@ void CSpecialFigureModeBase::FinishRecord(CSpecialFigure* figure, int refresh) {
   record = figure->GetRecord();
   if (refresh == kRefreshSize) FdmRefreshFigure(document->FigureStore(), record, kRefreshSize);
   FdmRefreshFigure(document->FigureStore(), record, kRefreshBounds);
+  return true;
+}
+
+// A figure that cannot take the current attributes is not added: the drag
+// ends as a cancel does.
+int CSpecialFigureModeBase::DropUnfinished() {
+  DropFigures();
+  ShowIdle();
+  NotifyHostUnlessInternal(kCancelNotice);
+  return 0;
 }
 
 void CSpecialFigureModeBase::DropFigures() {
@@ -182,7 +192,10 @@ int CSpecialFigureDragMode::Finish(UINT keys, int page, FDMPOINT point) {
   FDMPOINT p = point;
   const FDMPOINT origin = Constrain(keys, &p);
   if (!first_->FinishShape(origin, p)) return 0;
-  FinishRecord(first_.get(), kRefreshBounds);
+  if (!FinishRecord(first_.get(), kRefreshBounds)) {
+    EndFeedback();
+    return DropUnfinished();
+  }
   GetDocument()->SetLastPoint(point);
   EndFeedback();
   std::unique_ptr<CSpecialFigure> figure = std::move(first_);
@@ -270,7 +283,7 @@ int CTwoStageSpecialFigureMode::Advance(UINT keys, int page, FDMPOINT point) {
   if (Same(point, secondStart_)) return 0;
   if (!second_->FitSecondStage(secondStart_, point, first_->GetStageOneRecord())) return 0;
   EndFeedback();
-  FinishRecord(second_.get(), kRefreshSize);
+  if (!FinishRecord(second_.get(), kRefreshSize)) return DropUnfinished();
   GetDocument()->SetLastPoint(point);
   std::unique_ptr<CSpecialFigure> figure = std::move(second_);
   first_.reset();

@@ -37,8 +37,12 @@ class CSpecialFigureModeBase : public CFigureInputMode {
   bool StartDrag(UINT keys, int page, FDMPOINT press, int figures);
   // The finished figure's record: kind-word bits 8-9 cleared, the current
   // line attributes and (when it fills) interior, sub-kind 0x14 on a
-  // composite, parameters stored and the store's derived fields.
-  void FinishRecord(CSpecialFigure* figure, int refresh);
+  // composite, parameters stored and the store's derived fields. False
+  // when the figure refuses the line attributes or the interior.
+  bool FinishRecord(CSpecialFigure* figure, int refresh);
+  // After EndFeedback: drops the figures, shows the idle state and tells
+  // the host of the failure; returns 0.
+  int DropUnfinished();
   // Ends the drag without a figure and tells the host.
   void CancelDrag();
   void DropFigures();

@@ -78,4 +78,29 @@ TEST_F(DrawingModeGuidanceTest, SwitchingModesEndsTheGestureQuietly) {
   EXPECT_EQ(Fired(kEventXbwRepeat), 1);
 }
 
+// The point mode's guidance is 3 and 20, shown again once a click has
+// made its point; choosing another mode clears both.
+TEST_F(DrawingModeGuidanceTest, ThePointModeShowsThreeAndTwentyAndClearsThemAtTheEnd) {
+  auto* mode = Start<CFigureInputMode>(20);
+  ASSERT_NE(mode, nullptr);
+  sink->Clear();
+  mode->ShowGuidance();
+  EXPECT_EQ(Last(kEventGuidance), 3);
+  EXPECT_EQ(Last(kEventOperationGuidance), 20);
+  sink->Clear();
+  const int before = Count();
+  mode->OnLButtonDown(MK_LBUTTON, page, 1000, 1000);
+  EXPECT_EQ(Count(), before + 1);
+  EXPECT_EQ(Last(kEventGuidance), 3);
+  EXPECT_EQ(Last(kEventOperationGuidance), 20);
+  sink->Clear();
+  ASSERT_EQ(doc->SetInputMode(1), 1);
+  const std::vector<LONG> guidance = Args(kEventGuidance);
+  const std::vector<LONG> operation = Args(kEventOperationGuidance);
+  ASSERT_FALSE(guidance.empty());
+  ASSERT_FALSE(operation.empty());
+  EXPECT_EQ(guidance.front(), 0);
+  EXPECT_EQ(operation.front(), 0);
+}
+
 }  // namespace
