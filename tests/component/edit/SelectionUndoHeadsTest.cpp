@@ -237,9 +237,10 @@ namespace {
 
 // The heads of the line style step (12) and of turning special figures
 // into plain ones (32): a group of the category gets its head, whose undo
-// and redo run the commands. Those commands are not built yet: the step
-// raises "not available" at undo, which keeps the figures as they are; the
-// category-32 head puts the saved figures back at undo (its redo raises).
+// and redo run the commands. The step command is not built yet: it raises
+// "not available" at undo, which keeps the figures as they are; the
+// category-32 head puts the saved figures back at undo, and its redo runs
+// the command again, which leaves plain figures as they are.
 TEST_F(SelectionUndoHeadsTest, StepAndPlainFigureHeadsReplayTheirCommands) {
   AppendSix();
   struct Case {
@@ -276,9 +277,10 @@ TEST_F(SelectionUndoHeadsTest, StepAndPlainFigureHeadsReplayTheirCommands) {
     EXPECT_EQ(replay(false), 0);
     EXPECT_EQ(PageRecords(page), before);
     EXPECT_EQ(Current(), (std::vector<int>{2, 4}));
-    EXPECT_EQ(replay(true), 0x2020BC2);
+    EXPECT_EQ(replay(true), 0);
     EXPECT_EQ(PageRecords(page), before);
     EXPECT_EQ(Manager()->CanRedo(), 0);
+    EXPECT_EQ(Manager()->CanUndo(), 1);
   }
   EXPECT_EQ(Manager()->GetNesting(), 0);
 }
