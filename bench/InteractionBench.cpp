@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "BenchmarkPage.h"
 #include "PaneFixture.h"
 #include "RecordBuilders.h"
@@ -27,6 +28,9 @@
 #include "shell/DravDoc.h"
 #include "win/Input.h"
 #include "win/Paint.h"
+
+using bench::Median;
+using bench::Milliseconds;
 
 namespace {
 
@@ -48,19 +52,6 @@ constexpr size_t kLineStartAt = 16;
 constexpr size_t kReadBytes = 8192;
 constexpr COLORREF kSpoilt = RGB(255, 0, 255);
 constexpr double kNotMeasured = -1;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-template <typename F>
-double Milliseconds(F run) {
-  auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
 
 LPARAM At(POINT p) { return MAKELPARAM(p.x, p.y); }
 

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "BenchmarkPage.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
@@ -46,6 +47,9 @@
 #include "win/Text.h"
 
 extern char** environ;
+
+using bench::Median;
+using bench::Milliseconds;
 
 namespace {
 
@@ -208,19 +212,6 @@ void DrawWithCairo(cairo_t* cr, const std::vector<Figure>& figures, cairo_font_f
 }
 
 // Timing.
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-template <typename F>
-double Milliseconds(F run) {
-  auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
 
 bool Spawn(const std::vector<std::string>& args) {
   std::vector<char*> argv;

@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/UndoManager.h"
 #include "geometry/PlaneMasks.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravDoc.h"
+
+using bench::Median;
 
 namespace {
 
@@ -41,11 +44,6 @@ double Seconds(Step step) {
   const auto start = Clock::now();
   step();
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <numbers>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "BenchmarkPage.h"
 #include "PaneFixture.h"
 #include "bwfdm/FdmGeometry.h"
@@ -25,6 +26,9 @@
 #include "interaction/SelectionManager.h"
 #include "shell/DravDoc.h"
 
+using bench::Median;
+using bench::Milliseconds;
+
 namespace {
 
 constexpr int kRuns = 5;
@@ -32,19 +36,6 @@ constexpr int kRuns = 5;
 constexpr int32_t kQuarterTurn = 5760;
 constexpr double kTarget = 4.0;
 constexpr size_t kReadBytes = 28000;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-template <typename F>
-double Milliseconds(F run) {
-  auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
 
 class TransformBench : public panetest::PaneTest {
  protected:
