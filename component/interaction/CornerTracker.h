@@ -26,7 +26,11 @@ class CCornerTracker : public CModeTracker {
   static constexpr uint16_t kReturnToSelectMode = 32781;
 
   CCornerTracker(CDravDoc* document, CMouseMode* owner, ICornerParameterSource* source)
-      : CModeTracker(document, owner), source_(source) {}
+      : CModeTracker(document, owner), source_(source) {
+    // The tracker lives as long as its mode: the backup is held off only
+    // while a drag runs.
+    HoldAutoBackup(false);
+  }
   ~CCornerTracker() override;
 
   int OnMouseMove(UINT keys, int page, int32_t x, int32_t y) override;

@@ -8,6 +8,7 @@
 #include "interaction/BlendPickMode.h"
 #include "interaction/BoxInputMode.h"
 #include "interaction/CircleInputMode.h"
+#include "interaction/CornerMode.h"
 #include "interaction/ClipTransformMode.h"
 #include "interaction/DeleteMode.h"
 #include "interaction/DrawingOrderMode.h"
@@ -242,6 +243,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CDeleteMode>(document);
     case kArrowEditClass:
       return std::make_unique<CArrowEditMode>(document, static_cast<int16_t>(spec.args[0]));
+    case kCornerClass:
+      return std::make_unique<CCornerMode>(document, static_cast<int16_t>(spec.args[0]));
     case kBlendPickClass:
       return std::make_unique<CBlendPickMode>(document);
     case kReplaceEditClass:
