@@ -13,6 +13,7 @@
 #include "interaction/DeleteMode.h"
 #include "interaction/DrawingOrderMode.h"
 #include "interaction/EllipseInputMode.h"
+#include "interaction/FilletMode.h"
 #include "interaction/FreeCurveInputMode.h"
 #include "interaction/ImageEditMode.h"
 #include "interaction/LineInputMode.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr int kSelectClass = 1;
 constexpr int kDeleteClass = 4;
 constexpr int kBlendPickClass = 44;
+constexpr int kFilletClass = 49;
 constexpr int kReplaceEditClass = 99;
 constexpr int kClippingTransformClass = CClippingTransformMode::kType;
 constexpr int kAffineClass = 5;
@@ -243,6 +245,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CDeleteMode>(document);
     case kArrowEditClass:
       return std::make_unique<CArrowEditMode>(document, static_cast<int16_t>(spec.args[0]));
+    case kFilletClass:
+      return std::make_unique<CFilletMode>(document);
     case kCornerClass:
       return std::make_unique<CCornerMode>(document, static_cast<int16_t>(spec.args[0]));
     case kBlendPickClass:
