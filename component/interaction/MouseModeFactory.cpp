@@ -9,6 +9,7 @@
 #include "interaction/BoxInputMode.h"
 #include "interaction/CircleInputMode.h"
 #include "interaction/CornerMode.h"
+#include "interaction/CutModes.h"
 #include "interaction/ClipTransformMode.h"
 #include "interaction/DeleteMode.h"
 #include "interaction/DrawingOrderMode.h"
@@ -63,6 +64,7 @@ constexpr int kSimpleClass = 68;
 constexpr int kZoomPanClass = 77;
 constexpr int kDrawingOrderClass = 64;
 constexpr int kImageEditClass = 78;
+constexpr int kCutAtPointClass = 82;
 constexpr int kCutAtIntersectionsClass = 83;
 constexpr int kCutByRectangleClass = 84;
 constexpr int kPartsCenterClass = 88;
@@ -217,10 +219,10 @@ MouseModeSpec DescribeMouseMode(int type, const EditSetupValues* editSetup,
       return Spec(kImageEditClass, {type});
     case 83:
     case 106:
-      return Spec(kCutAtIntersectionsClass);
+      return Spec(kCutAtIntersectionsClass, {type});
     case 84:
     case 107:
-      return Spec(kCutByRectangleClass);
+      return Spec(kCutByRectangleClass, {type});
     case 88: {
       MouseModeSpec spec = Spec(kPartsCenterClass);
       if (editSetup) spec.points = {editSetup->partsMouseCenter, editSetup->partsAffineCenter};
@@ -245,6 +247,12 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CDeleteMode>(document);
     case kArrowEditClass:
       return std::make_unique<CArrowEditMode>(document, static_cast<int16_t>(spec.args[0]));
+    case kCutAtPointClass:
+      return std::make_unique<CCutAtPointMode>(document);
+    case kCutAtIntersectionsClass:
+      return std::make_unique<CCutAtIntersectionsMode>(document, static_cast<int16_t>(spec.args[0]));
+    case kCutByRectangleClass:
+      return std::make_unique<CCutByRectangleMode>(document, static_cast<int16_t>(spec.args[0]));
     case kFilletClass:
       return std::make_unique<CFilletMode>(document);
     case kCornerClass:
