@@ -3,6 +3,7 @@
 // data values, with the macro's user line styles, patterns and gradations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <list>
@@ -14,7 +15,12 @@
 #include "objectmodel/attributes/Border.h"
 #include "objectmodel/attributes/DotAppearance.h"
 #include "shell/DravEvents.h"
+#include "bwfdm/FdmStore.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
+#include "interaction/SelectionRecords.h"
+#include "shared/FigureKind.h"
 #include "objectmodel/attributes/InputSetup.h"
 #include "objectmodel/attributes/Interior.h"
 #include "MacroViewFixture.h"
@@ -267,6 +273,45 @@ TEST_F(MacroAttributesTest, ArrowsNeedAVertexOrAPointAndOneSelectedFigure) {
   ASSERT_GT(Doc()->GetSelectionManager()->SelectAll(), 0);
   EXPECT_EQ(Run(5, {MacroArgValue(), int32_t{1}}), 0x2020FC1u) << "two figures selected";
   EXPECT_EQ(commands->GetArrowSide(), 3);
+}
+
+// A line drawn by the macro line command and moved to plane 3; in the
+// figure-edit marking mode the page's leading figure carries the
+// figure-edit mark (display-flags bit 6), which the arrow keeps.
+TEST_F(MacroAttributesTest, ArrowsAtAVertexMakeTheLineAnArrowWithItsPlaneAndFigureEditMark) {
+  constexpr uint8_t kPlane = 3;
+  constexpr uint8_t kDisplayBit6 = 0x40;
+  constexpr int32_t kFigureEditMarking = 2;
+  const int page = pane->GetCurrentPage();
+  ASSERT_EQ(page, Doc()->GetFirstPageIndex());
+  for (const bool marked : {false, true}) {
+    SCOPED_TRACE(marked);
+    while (FiguresOnPage() > 0) Doc()->DeleteFigure(page, 0);
+    std::vector<uint8_t> line = NewLineRecord();
+    line[figures::kPlaneAt] = kPlane;
+    ASSERT_EQ(Doc()->ReplaceFigure(page, 0, line.data()), 1);
+    if (marked) {
+      FDMPAGESET set;
+      std::copy(std::begin(Doc()->GetPageSet().blocks), std::end(Doc()->GetPageSet().blocks),
+                set.blocks);
+      FdmSelectEditPage(Doc()->GetStore(), &set, page);
+      ASSERT_TRUE(FdmSetFigureMark(Doc()->GetStore(), 0, 1));
+      Doc()->SetFigureEditExecution(kFigureEditMarking);
+    }
+    CSelectionManager* selection = Doc()->GetSelectionManager();
+    ASSERT_EQ(selection->ToggleFigureAndCommit(1, static_cast<int16_t>(page), 0, 0), 1);
+    // Side 1 at the line's second point.
+    const uint32_t raised = Run(5, {int32_t{1}, int32_t{2}});
+    Doc()->SetFigureEditExecution(0);
+    ASSERT_EQ(raised, 0u);
+    ASSERT_EQ(FiguresOnPage(), 1);
+    const std::vector<uint8_t> arrow = Figure(0);
+    ASSERT_EQ(figures::RecordKindOf(arrow.data()), shared::FigureKind::Composite);
+    EXPECT_EQ(arrow[figures::kCompositeSubtypeAt], figures::kUnitGroup);
+    EXPECT_EQ(ContainerChildCount(arrow.data()), 2);
+    EXPECT_EQ(arrow[figures::kPlaneAt], kPlane);
+    EXPECT_EQ((arrow[figures::kDisplayFlagsAt] & kDisplayBit6) != 0, marked);
+  }
 }
 
 TEST_F(MacroAttributesTest, FillAtIntersectionsWritesTheInputFillAndTheGap) {
