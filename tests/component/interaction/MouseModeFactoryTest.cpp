@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "interaction/ArrowEditMode.h"
+#include "interaction/CornerMode.h"
+#include "interaction/CutModes.h"
+#include "interaction/FilletMode.h"
 #include "interaction/BezierInputMode.h"
 #include "interaction/BoxInputMode.h"
 #include "interaction/CircleInputMode.h"
@@ -51,7 +54,7 @@ TEST(MouseModeFactoryTest, TypesBuildTheirClassWithTheTablesArguments) {
       {71, 68, {3}},       {72, 68, {5}},        {73, 68, {6}},        {74, 68, {4}},
       {75, 68, {7}},       {76, 68, {14}},       {77, 77, {1}},        {78, 78, {78}},
       {80, 78, {80}},      {97, 78, {97}},       {82, 82, {}},         {83, 83, {83}},
-      {106, 83, {106}},    {84, 84, {84}},       {107, 84, {107}},        {85, 85, {}},
+      {106, 83, {106}},    {84, 84, {84}},       {107, 84, {107}},     {85, 85, {}},
       {87, 87, {}},        {96, 96, {}},         {98, 98, {}},         {99, 99, {}},
       {100, 68, {8}},      {105, 68, {13}},      {108, 68, {15}},      {109, 68, {16}},
   };
@@ -143,6 +146,40 @@ TEST(MouseModeFactoryTest, ArrowTypesBuildTheArrowEditModeIdleForTheirType) {
     ASSERT_NE(arrows, nullptr);
     EXPECT_EQ(arrows->GetType(), type);
     EXPECT_EQ(arrows->GetState(), CMouseMode::kStateIdle);
+  }
+}
+
+TEST(MouseModeFactoryTest, EditByClickTypesBuildTheirModesIdle) {
+  struct Case {
+    int type;
+    bool (*is)(CMouseMode*);
+  };
+  const Case cases[] = {
+      {49, [](CMouseMode* m) { return dynamic_cast<CFilletMode*>(m) != nullptr; }},
+      {59, [](CMouseMode* m) { return dynamic_cast<CCornerMode*>(m) != nullptr; }},
+      {60, [](CMouseMode* m) { return dynamic_cast<CCornerMode*>(m) != nullptr; }},
+      {61, [](CMouseMode* m) { return dynamic_cast<CCornerMode*>(m) != nullptr; }},
+      {82, [](CMouseMode* m) { return dynamic_cast<CCutAtPointMode*>(m) != nullptr; }},
+      {83, [](CMouseMode* m) { return dynamic_cast<CCutAtIntersectionsMode*>(m) != nullptr; }},
+      {106, [](CMouseMode* m) { return dynamic_cast<CCutAtIntersectionsMode*>(m) != nullptr; }},
+      {84, [](CMouseMode* m) { return dynamic_cast<CCutByRectangleMode*>(m) != nullptr; }},
+      {107, [](CMouseMode* m) { return dynamic_cast<CCutByRectangleMode*>(m) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto mode = CreateMouseMode(nullptr, DescribeMouseMode(c.type, nullptr, 0));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_TRUE(c.is(mode.get()));
+    EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
+  }
+  // The corner types give the corner type; the cut types their own type.
+  for (int type : {59, 60, 61}) {
+    auto mode = CreateMouseMode(nullptr, DescribeMouseMode(type, nullptr, 0));
+    EXPECT_EQ(static_cast<CCornerMode*>(mode.get())->GetCornerType(), type - 58);
+  }
+  for (int type : {83, 106, 84, 107}) {
+    auto mode = CreateMouseMode(nullptr, DescribeMouseMode(type, nullptr, 0));
+    EXPECT_EQ(static_cast<CCutMode*>(mode.get())->GetType(), type);
   }
 }
 
