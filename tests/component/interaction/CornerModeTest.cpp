@@ -241,6 +241,47 @@ TEST_F(CornerModeTest, TheChamferSegmentAndTheRoundingArcAreFoundAgainAndRemoved
   EXPECT_EQ(XYs(PointsOf(back)), XYs(kRightAngle));
 }
 
+TEST_F(CornerModeTest, OnACompositeOfTwoLinesJoinedByAnArcTheArcTakesBothLinesAsNeighbours) {
+  // The arc a rounding of radius 200 leaves at the right angle (2000, 0).
+  Append(seltest::Polyline(kRightAngle));
+  UseSize(CCornerMode::kWaySetback, kFiveMillimetres);
+  Press(Switch(kRoundType), {2000, 0});
+  const Bytes arc = RoundingArc(doc->GetStore(), Record(0));
+  ASSERT_FALSE(arc.empty());
+  doc->DeleteFigure(page, 0);
+  const int figure =
+      Append(seltest::Composite(doc->GetStore(), 0,
+                                {figtest::Line(0, 0, 1800, 0), arc, figtest::Line(2000, 200, 2000, 2000)}));
+  const unsigned beeps = BwMessageBeepCount();
+  // The middle of the arc about (1800, 200).
+  EXPECT_EQ(Press(Switch(kRemoveType), {1941, 59}), 1);
+  EXPECT_EQ(BwMessageBeepCount(), beeps);
+  // The two lines and the arc's chord made one polyline, its corner sharp
+  // again.
+  const Bytes back = Record(figure);
+  ASSERT_EQ(figures::RecordKindOf(back.data()), shared::FigureKind::Polyline);
+  EXPECT_EQ(XYs(PointsOf(back)), XYs(kRightAngle));
+}
+
+TEST_F(CornerModeTest, TheFirstVertexOfAClosedPolylineIsACorner) {
+  const int figure =
+      Append(seltest::Polyline({{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}, {0, 0}}, 1));
+  UseSize(CCornerMode::kWaySetback, kFiveMillimetres);
+  EXPECT_EQ(Press(Switch(kChamferType), {0, 0}), 1);
+  const std::vector<FDMPOINT> points = PointsOf(Record(figure));
+  ASSERT_EQ(points.size(), 6u);
+  // The corner (0, 0) gives way to points 200 along its two edges.
+  bool alongFirst = false;
+  bool alongLast = false;
+  for (const FDMPOINT& p : points) {
+    EXPECT_FALSE(p.x == 0 && p.y == 0);
+    alongFirst = alongFirst || (p.x == 200 && p.y == 0);
+    alongLast = alongLast || (p.x == 0 && p.y == 200);
+  }
+  EXPECT_TRUE(alongFirst);
+  EXPECT_TRUE(alongLast);
+}
+
 TEST_F(CornerModeTest, ChamferWay1HandsThePressToTheCornerTrackerWhoseDragSetsTheSize) {
   const int figure = Append(seltest::Polyline(kRightAngle));
   UseSize(CCornerMode::kWayDrag, kFiveMillimetres);

@@ -258,4 +258,22 @@ TEST_F(CutModesTest, CuttingAtTheCrossingsTakesTheStretchBetweenTheCrossingsNext
   EXPECT_EQ(pieces, 2);
 }
 
+TEST_F(CutModesTest, TearRemainKeepsTheFigureWholeBesideTheStretchCutOut) {
+  setup_->m_tearContinue = 1;
+  setup_->m_tearRemain = 1;
+  const int line = Append(figtest::Line(0, 0, 3000, 0));
+  Append(figtest::Line(1000, -500, 1000, 500));
+  Append(figtest::Line(2000, -500, 2000, 500));
+  const Bytes whole = PageRecords(page)[static_cast<size_t>(line)];
+  CCutMode* mode = Start(CCutMode::kCrossingsType);
+  EXPECT_EQ(mode->GetDeleteFlag(), 0);
+  EXPECT_EQ(Click(mode, 1500, 3), 1);
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(after[static_cast<size_t>(line)], whole);
+  const Bytes& stretch = after.back();
+  EXPECT_EQ(shared::ReadI32LE(stretch.data() + figures::kLineFirstAt), 1000);
+  EXPECT_EQ(shared::ReadI32LE(stretch.data() + figures::kLineSecondAt), 2000);
+}
+
 }  // namespace

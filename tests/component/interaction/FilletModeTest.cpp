@@ -10,6 +10,7 @@
 #include "interaction/FilletMode.h"
 #include "interaction/ModeOverlayManager.h"
 #include "objectmodel/EditSetup.h"
+#include "shell/DravView.h"
 #include "shared/ByteOrder.h"
 #include "win/Input.h"
 
@@ -94,8 +95,15 @@ TEST_F(FilletModeTest, TheFirstFigureAgainDoesNothingAndEscDropsTheFirstPick) {
   CFilletMode* mode = Start();
   ASSERT_NE(mode, nullptr);
   const size_t overlays = doc->GetOverlayManager()->GetCount();
+  mode->OnMouseMove(0, page, 500, 3);
+  EXPECT_EQ(activePane->GetCursorShape(), CFilletMode::kFigureCursor);
+  mode->OnMouseMove(0, page, 500, 3000);
+  EXPECT_EQ(activePane->GetCursorShape(), CFilletMode::kCursor);
   EXPECT_EQ(mode->OnLButtonDown(kLeft, page, 500, 3), 1);
   ASSERT_EQ(mode->GetPickState(), CFilletMode::kSecond);
+  // Between the picks the view takes the gesture's keys and the page stays.
+  EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kTrackingAccelerators);
+  EXPECT_EQ(mode->AllowsPageChange(), 0);
   EXPECT_EQ(mode->OnLButtonDown(kLeft, page, 800, -2), 0);
   EXPECT_EQ(mode->GetPickState(), CFilletMode::kSecond);
   EXPECT_EQ(PageRecords(page), before);
@@ -103,6 +111,8 @@ TEST_F(FilletModeTest, TheFirstFigureAgainDoesNothingAndEscDropsTheFirstPick) {
   EXPECT_EQ(mode->GetPickState(), CFilletMode::kFirst);
   EXPECT_EQ(mode->GetMarker(), nullptr);
   EXPECT_EQ(doc->GetOverlayManager()->GetCount(), overlays);
+  EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kIdleAccelerators);
+  EXPECT_EQ(mode->AllowsPageChange(), 1);
   EXPECT_EQ(Record(a), before[static_cast<size_t>(a)]);
 }
 
