@@ -45,7 +45,9 @@ bool Straight(const cornercurve::Curve& c, int segment) {
   return true;
 }
 
-bool IsCurveKind(FigureKind kind) { return kind == FigureKind::Polyline || kind == FigureKind::Bezier; }
+bool IsCurveKind(FigureKind kind) {
+  return kind == FigureKind::Polyline || kind == FigureKind::Bezier;
+}
 
 // The end of a line or polyline member within kTouching of point: 0 its
 // first point, 1 its last; -1 when neither (or a degenerate end segment).
@@ -197,8 +199,9 @@ bool CCornerMode::PickCorner(int page, int32_t x, int32_t y) {
   std::vector<int> dropped;
   for (const auto& item : working->Items()) {
     std::vector<uint8_t> record(shared::kMaxCompositeBytes);
-    if (found || document->ReadFigure(page, item->GetNumber(), record.data(),
-                                      static_cast<int>(record.size()), FDM_PART_WHOLE) <= 0 ||
+    if (found ||
+        document->ReadFigure(page, item->GetNumber(), record.data(),
+                             static_cast<int>(record.size()), FDM_PART_WHOLE) <= 0 ||
         !FindCorner(item.get(), record)) {
       dropped.push_back(item->GetNumber());
       continue;
@@ -238,7 +241,8 @@ bool CCornerMode::FindCorner(CSelectionItem* item, const std::vector<uint8_t>& r
            TakeCurve(outlineItem, outline.data());
   };
   if (kind == FigureKind::Fill) {
-    return keepFirst([&](CSelectionItem* outline) { return outlineHoldsCorner(record.data(), outline); });
+    return keepFirst(
+        [&](CSelectionItem* outline) { return outlineHoldsCorner(record.data(), outline); });
   }
   if (kind != FigureKind::Composite) return false;
   CCompositeFigure composite;
@@ -293,7 +297,8 @@ bool CCornerMode::TakeCurve(CSelectionItem* item, const uint8_t* record) {
       for (int v = range->first; v < range->first + range->count; ++v) {
         if (!c.closed && (v < 1 || v > n - 2)) continue;
         const bool atSeam = c.closed && (v == 0 || v == n - 1);
-        if (!(atSeam ? Straight(c, 0) && Straight(c, n - 2) : Straight(c, v - 1) && Straight(c, v))) {
+        if (!(atSeam ? Straight(c, 0) && Straight(c, n - 2)
+                     : Straight(c, v - 1) && Straight(c, v))) {
           continue;
         }
         item->ClearRanges();
@@ -378,8 +383,8 @@ bool CCornerMode::CheckCornerAngle(Edge first, Edge second, bool fromVertex) {
     // degrees comes out just below 1, and a right angle's radius is the
     // setback itself.
     constexpr double kRoundingMargin = 1e-9;
-    radius_ = static_cast<int32_t>(
-        std::tan(FigureRecordTool::AngleToRadians(d / 2)) * setback_ + kRoundingMargin);
+    radius_ = static_cast<int32_t>(std::tan(FigureRecordTool::AngleToRadians(d / 2)) * setback_ +
+                                   kRoundingMargin);
     chamferWay_ = kWayRadius;
   }
   return true;
@@ -401,7 +406,8 @@ bool CCornerMode::ComputeGeometry() {
     if (!CheckCornerAngle(e1, e2, false)) return false;
     if (!FigureRecordTool::LineCrossing(e1.from, e1.to, e2.from, e2.to, &corner_)) return false;
     for (const Edge& e : {e1, e2}) {
-      if (FigureRecordTool::Distance(e.from, corner_) >= FigureRecordTool::Distance(e.to, corner_)) {
+      if (FigureRecordTool::Distance(e.from, corner_) >=
+          FigureRecordTool::Distance(e.to, corner_)) {
         return false;
       }
     }
@@ -475,7 +481,8 @@ int CCornerMode::Click(UINT keys, int page, int32_t x, int32_t y) {
   ReadSettings();
   int result = 1;
   if (chamferWay_ == kWayDrag) {
-    if (!TrackerIdle() || PickCorner(page, x, y)) result = tracker_->OnLButtonDown(keys, page, x, y);
+    if (!TrackerIdle() || PickCorner(page, x, y))
+      result = tracker_->OnLButtonDown(keys, page, x, y);
   } else if (PickCorner(page, x, y)) {
     result = RunCommand();
   }
@@ -522,9 +529,7 @@ int CCornerMode::AllowsPageChange() {
 
 int CCornerMode::GetState() { return chamferWay_ == kWayDrag ? tracker_->GetState() : kStateIdle; }
 
-int CCornerMode::ReservedQuery() {
-  return chamferWay_ == kWayDrag ? tracker_->ReservedQuery() : 1;
-}
+int CCornerMode::ReservedQuery() { return chamferWay_ == kWayDrag ? tracker_->ReservedQuery() : 1; }
 
 int CCornerMode::ReportsRawPoint() {
   return chamferWay_ == kWayDrag ? tracker_->ReportsRawPoint() : 0;

@@ -183,8 +183,7 @@ bool CCutMode::CheckCutTarget(int page, int32_t x, int32_t y, bool acceptSpecial
 
 bool CCutMode::SnapToFigure(int page, Snapped* snapped) {
   CDravDoc* document = GetDocument();
-  const CSelection* working =
-      GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
+  const CSelection* working = GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
   if (!working || working->GetCount() != 1) return false;
   const CSelectionItem* item = working->Items().front().get();
   std::vector<uint8_t> record(shared::kMaxCompositeBytes);
@@ -200,7 +199,8 @@ bool CCutMode::SnapToFigure(int page, Snapped* snapped) {
   if (kind == FigureKind::Composite || manyOutlines) {
     const CSelectionItem* child = item->FirstChild();
     std::vector<uint8_t> part;
-    if (!child || !CopyContainerChild(document->GetStore(), record.data(), child->GetNumber(), &part)) {
+    if (!child ||
+        !CopyContainerChild(document->GetStore(), record.data(), child->GetNumber(), &part)) {
       return false;
     }
     snapped->child = child->GetNumber();
@@ -290,8 +290,8 @@ int CCutAtPointMode::CutAtClick(int page, int32_t x, int32_t y) {
                                                         CPointMarkerOverlay::kCrossStyle);
       return 1;
     }
-    const bool sameFigure = page == firstPage_ && snapped.figure == firstFigure_ &&
-                            snapped.child == firstChild_;
+    const bool sameFigure =
+        page == firstPage_ && snapped.figure == firstFigure_ && snapped.child == firstChild_;
     if (!sameFigure || (point.x == firstPoint_.x && point.y == firstPoint_.y)) {
       MessageBeep(0);
       return 0;

@@ -92,9 +92,9 @@ bool CFilletMode::Pick(int page, int32_t x, int32_t y, int* figure, FDMPOINT* sn
   }
   const FigureKind kind = figures::RecordKindOf(record.data());
   // A circle or circular arc only: an ellipse has no fillet.
-  if (ellipses && (kind != FigureKind::Circle ||
-                   shared::ReadU16LE(record.data() + kRadiusXAt) !=
-                       shared::ReadU16LE(record.data() + kRadiusYAt))) {
+  if (ellipses &&
+      (kind != FigureKind::Circle || shared::ReadU16LE(record.data() + kRadiusXAt) !=
+                                         shared::ReadU16LE(record.data() + kRadiusYAt))) {
     return false;
   }
   const FDMPOINT point{x, y};
@@ -202,9 +202,7 @@ int CFilletMode::CancelPick() {
 
 int CFilletMode::OnLButtonDown(UINT, int page, int32_t x, int32_t y) { return Click(page, x, y); }
 
-int CFilletMode::OnLButtonDblClk(UINT, int page, int32_t x, int32_t y) {
-  return Click(page, x, y);
-}
+int CFilletMode::OnLButtonDblClk(UINT, int page, int32_t x, int32_t y) { return Click(page, x, y); }
 
 int CFilletMode::OnEnterKey(UINT, int page, int32_t x, int32_t y) { return Click(page, x, y); }
 

@@ -250,7 +250,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
     case kCutAtPointClass:
       return std::make_unique<CCutAtPointMode>(document);
     case kCutAtIntersectionsClass:
-      return std::make_unique<CCutAtIntersectionsMode>(document, static_cast<int16_t>(spec.args[0]));
+      return std::make_unique<CCutAtIntersectionsMode>(document,
+                                                       static_cast<int16_t>(spec.args[0]));
     case kCutByRectangleClass:
       return std::make_unique<CCutByRectangleMode>(document, static_cast<int16_t>(spec.args[0]));
     case kFilletClass:

@@ -92,7 +92,8 @@ class CornerArrowRoadTest : public drawtest::DrawingModeTest {
   }
   // A document point at a whole number of pixels from the page corner.
   static FDMPOINT Unit(int pixelsX, int pixelsY) {
-    return FDMPOINT{kPageCorner + pixelsX * kUnits / kPixels, kPageCorner + pixelsY * kUnits / kPixels};
+    return FDMPOINT{kPageCorner + pixelsX * kUnits / kPixels,
+                    kPageCorner + pixelsY * kUnits / kPixels};
   }
   // The record on the plane the pane draws into, 0.5 mm wide, red.
   Bytes Shown(Bytes record) const {

@@ -10,13 +10,13 @@
 #include "edit/CornerCurve.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
+#include "files/AutoBackup.h"
 #include "interaction/CornerMode.h"
 #include "interaction/CornerTracker.h"
 #include "interaction/SelectionRecords.h"
 #include "objectmodel/EditSetup.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravEvents.h"
-#include "files/AutoBackup.h"
 #include "win/Input.h"
 
 namespace {
@@ -85,8 +85,7 @@ TEST_F(CornerModeTest, ASetbackOf5MillimetresChamfersARightAngleAt200AsOneUndoSt
   CMouseMode* mode = Switch(kChamferType);
   ASSERT_NE(dynamic_cast<CCornerMode*>(mode), nullptr);
   EXPECT_EQ(Press(mode, {2000, 0}), 1);
-  EXPECT_EQ(XYs(PointsOf(Record(figure))),
-            XYs({{0, 0}, {1800, 0}, {2000, 200}, {2000, 2000}}));
+  EXPECT_EQ(XYs(PointsOf(Record(figure))), XYs({{0, 0}, {1800, 0}, {2000, 200}, {2000, 2000}}));
   // The mode stays for the next corner; undo takes the chamfer back whole.
   EXPECT_EQ(doc->GetCurrentMode(), mode);
   Manager()->Undo(0);
@@ -97,8 +96,7 @@ TEST_F(CornerModeTest, AChamferTakesChamferSizeAsItsSetbackAlsoWhenTheWayIsTheRa
   const int figure = Append(seltest::Polyline(kRightAngle));
   UseSize(CCornerMode::kWayRadius, kFiveMillimetres);
   EXPECT_EQ(Press(Switch(kChamferType), {2000, 0}), 1);
-  EXPECT_EQ(XYs(PointsOf(Record(figure))),
-            XYs({{0, 0}, {1800, 0}, {2000, 200}, {2000, 2000}}));
+  EXPECT_EQ(XYs(PointsOf(Record(figure))), XYs({{0, 0}, {1800, 0}, {2000, 200}, {2000, 2000}}));
 }
 
 // The arc a rounding left in the composite the polyline became.
@@ -139,15 +137,15 @@ TEST_F(CornerModeTest, RoundingTurnsTheSetbackIntoTheRadiusThatTouchesTheEdgesTh
   }
 }
 
-TEST_F(CornerModeTest, ASelectedVertexOutside30To150DegreesRaisesForChamferAndRoundAndBeepsForRemove) {
+TEST_F(CornerModeTest,
+       ASelectedVertexOutside30To150DegreesRaisesForChamferAndRoundAndBeepsForRemove) {
   struct Case {
     int type;
     uint32_t code;
     unsigned beeps;
   };
-  const Case cases[] = {{kChamferType, 0x2021154, 0},
-                        {kRoundType, 0x2020CB2, 0},
-                        {kRemoveType, 0, 1}};
+  const Case cases[] = {
+      {kChamferType, 0x2021154, 0}, {kRoundType, 0x2020CB2, 0}, {kRemoveType, 0, 1}};
   // 20 degrees at (2000, 0).
   const int figure = Append(seltest::Polyline({{0, 0}, {2000, 0}, {121, 684}}));
   const Bytes sharp = Record(figure);
@@ -195,7 +193,8 @@ TEST_F(CornerModeTest, CornersThatDoNotQualifyChangeNothing) {
 // A Bezier curve through the points with straight segments, the given one
 // bent by a handle.
 Bytes BezierThrough(const std::vector<FDMPOINT>& points, int bent) {
-  cornercurve::Curve curve = cornercurve::AsBezier(cornercurve::ReadCurve(seltest::Polyline(points).data()));
+  cornercurve::Curve curve =
+      cornercurve::AsBezier(cornercurve::ReadCurve(seltest::Polyline(points).data()));
   if (bent >= 0) curve.controls[static_cast<size_t>(bent)][0] = FDMPOINT{300, 300};
   return cornercurve::WriteCurve(curve);
 }
@@ -249,9 +248,9 @@ TEST_F(CornerModeTest, OnACompositeOfTwoLinesJoinedByAnArcTheArcTakesBothLinesAs
   const Bytes arc = RoundingArc(doc->GetStore(), Record(0));
   ASSERT_FALSE(arc.empty());
   doc->DeleteFigure(page, 0);
-  const int figure =
-      Append(seltest::Composite(doc->GetStore(), 0,
-                                {figtest::Line(0, 0, 1800, 0), arc, figtest::Line(2000, 200, 2000, 2000)}));
+  const int figure = Append(seltest::Composite(
+      doc->GetStore(), 0,
+      {figtest::Line(0, 0, 1800, 0), arc, figtest::Line(2000, 200, 2000, 2000)}));
   const unsigned beeps = BwMessageBeepCount();
   // The middle of the arc about (1800, 200).
   EXPECT_EQ(Press(Switch(kRemoveType), {1941, 59}), 1);
@@ -297,8 +296,7 @@ TEST_F(CornerModeTest, ChamferWay1HandsThePressToTheCornerTrackerWhoseDragSetsTh
   EXPECT_EQ(mode->OnLButtonUp(0, page, 2000, 300), 1);
   EXPECT_EQ(mode->GetTracker()->GetTrackState(), CCornerTracker::kReady);
   EXPECT_EQ(GetAutoBackupBusyCount(), idleBusy);
-  EXPECT_EQ(XYs(PointsOf(Record(figure))),
-            XYs({{0, 0}, {1700, 0}, {2000, 300}, {2000, 2000}}));
+  EXPECT_EQ(XYs(PointsOf(Record(figure))), XYs({{0, 0}, {1700, 0}, {2000, 300}, {2000, 2000}}));
 }
 
 TEST_F(CornerModeTest, TheCursorShowsACornerUnderThePointerAndEndingFiresRepeatAfterAClick) {

@@ -194,8 +194,7 @@ TEST_F(CutModesTest, TheNumbersStartTheirCutModesWithTheirDeleteFlagsAndUpdateCo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     shared::OwnedScriptValue ignored;
-    ASSERT_EQ(membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(c.number)},
-                                &ignored),
+    ASSERT_EQ(membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(c.number)}, &ignored),
               0);
     EXPECT_EQ(doc->GetInputModeType(), c.type);
     auto* mode = dynamic_cast<CCutMode*>(doc->GetCurrentMode());

@@ -10,8 +10,8 @@
 #include "interaction/FilletMode.h"
 #include "interaction/ModeOverlayManager.h"
 #include "objectmodel/EditSetup.h"
-#include "shell/DravView.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravView.h"
 #include "win/Input.h"
 
 namespace {
