@@ -194,9 +194,8 @@ bool CCutMode::SnapToFigure(int page, Snapped* snapped) {
   snapped->figure = item->GetNumber();
   snapped->child = -1;
   int32_t hit = item->GetHitValue();
-  const FigureKind kind = figures::RecordKindOf(record.data());
-  const bool manyOutlines = kind == FigureKind::Fill && ContainerChildCount(record.data()) > 1;
-  if (kind == FigureKind::Composite || manyOutlines) {
+  // A composite is cut in the child the pick hit: the point goes onto it.
+  if (figures::RecordKindOf(record.data()) == FigureKind::Composite) {
     const CSelectionItem* child = item->FirstChild();
     std::vector<uint8_t> part;
     if (!child ||

@@ -3,6 +3,7 @@
 // takes, the rectangle's corners, and whether the mode stays after a cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "DocumentMemberCalls.h"
@@ -11,6 +12,7 @@
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "interaction/CutModes.h"
+#include "interaction/SelectionRecords.h"
 #include "objectmodel/EditSetup.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentUnit.h"
@@ -255,6 +257,32 @@ TEST_F(CutModesTest, CuttingAtTheCrossingsTakesTheStretchBetweenTheCrossingsNext
     EXPECT_TRUE((x1 == 0 && x2 == 1000) || (x1 == 2000 && x2 == 3000)) << x1 << " " << x2;
   }
   EXPECT_EQ(pieces, 2);
+}
+
+TEST_F(CutModesTest, InACompositeThePointGoesOntoTheChildClickedAndThatChildIsCut) {
+  setup_->m_tearContinue = 1;
+  const int group = Append(seltest::Composite(
+      doc->GetStore(), 0, {figtest::Line(0, 0, 2000, 0), figtest::Line(0, 1000, 2000, 1000)}));
+  CCutMode* mode = Start(CCutMode::kCutAtPointType);
+  // Three units off the second line: the cut point lies on it.
+  EXPECT_EQ(Click(mode, 800, 1003), 1);
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), 1u);
+  const Bytes& composite = after[static_cast<size_t>(group)];
+  ASSERT_EQ(ContainerChildCount(composite.data()), 3);
+  std::vector<std::vector<int32_t>> lines;
+  for (int i = 0; i < 3; ++i) {
+    std::vector<uint8_t> child;
+    ASSERT_TRUE(CopyContainerChild(doc->GetStore(), composite.data(), i, &child));
+    std::vector<int32_t> ends;
+    for (int at = figures::kLineFirstAt; at < figures::kLineFirstAt + 16; at += 4) {
+      ends.push_back(shared::ReadI32LE(child.data() + at));
+    }
+    lines.push_back(ends);
+  }
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::vector<int32_t>>{
+                       {0, 0, 2000, 0}, {0, 1000, 800, 1000}, {800, 1000, 2000, 1000}}));
 }
 
 TEST_F(CutModesTest, TearRemainKeepsTheFigureWholeBesideTheStretchCutOut) {
