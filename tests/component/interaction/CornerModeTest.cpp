@@ -302,7 +302,15 @@ TEST_F(CornerModeTest, ChamferWay1HandsThePressToTheCornerTrackerWhoseDragSetsTh
 TEST_F(CornerModeTest, TheCursorShowsACornerUnderThePointerAndEndingFiresRepeatAfterAClick) {
   Append(seltest::Polyline(kRightAngle));
   UseSize(CCornerMode::kWaySetback, kFiveMillimetres);
+  sink->Clear();
   CMouseMode* mode = Switch(kChamferType);
+  constexpr DISPID kGuidanceEvent = 38;
+  std::vector<LONG> guidance;
+  for (const RouteEvent& event : sink->events) {
+    if (event.id == kGuidanceEvent && !event.args.empty()) guidance.push_back(event.args[0].lVal);
+  }
+  ASSERT_FALSE(guidance.empty());
+  EXPECT_EQ(guidance.back(), CCornerMode::kGuidance);
   mode->OnMouseMove(0, page, 2000, 1000);
   EXPECT_EQ(activePane->GetCursorShape(), CCornerMode::kCornerCursor);
   mode->OnMouseMove(0, page, 5000, 5000);

@@ -24,6 +24,8 @@ namespace {
 using seltest::Bytes;
 
 constexpr UINT kLeft = MK_LBUTTON;
+constexpr DISPID kGuidanceEvent = 38;
+constexpr DISPID kOperationGuidanceEvent = 40;
 
 class CutModesTest : public undotest::UndoViewTest {
  protected:
@@ -58,6 +60,14 @@ class CutModesTest : public undotest::UndoViewTest {
       commands.push_back(msg.wParam);
     }
     return commands;
+  }
+  // The first argument of the last event with the id; -1 when none.
+  LONG LastArg(DISPID id) const {
+    LONG value = -1;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id == id && !event.args.empty()) value = event.args[0].lVal;
+    }
+    return value;
   }
   void ClearPage() {
     while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
@@ -187,14 +197,17 @@ TEST_F(CutModesTest, TheNumbersStartTheirCutModesWithTheirDeleteFlagsAndUpdateCo
     int type;
     int deletes;
     uint32_t prohibited;  // 0: none of the two codes
+    LONG guidance;
+    LONG operationGuidance;
   };
-  const Case cases[] = {{6046, 83, 0, 0},
-                        {6048, 106, 1, CCutMode::kDeletingCutUpdate},
-                        {6047, 84, 0, 0},
-                        {6058, 107, 1, CCutMode::kDeletingCutUpdate},
-                        {6045, 82, 0, CCutMode::kCutAtPointUpdate}};
+  const Case cases[] = {{6046, 83, 0, 0, 10, 0},
+                        {6048, 106, 1, CCutMode::kDeletingCutUpdate, 10, 0},
+                        {6047, 84, 0, 0, 6, 22},
+                        {6058, 107, 1, CCutMode::kDeletingCutUpdate, 6, 22},
+                        {6045, 82, 0, CCutMode::kCutAtPointUpdate, 10, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
+    sink->Clear();
     shared::OwnedScriptValue ignored;
     ASSERT_EQ(membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(c.number)}, &ignored),
               0);
@@ -202,6 +215,8 @@ TEST_F(CutModesTest, TheNumbersStartTheirCutModesWithTheirDeleteFlagsAndUpdateCo
     auto* mode = dynamic_cast<CCutMode*>(doc->GetCurrentMode());
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->GetDeleteFlag(), c.deletes);
+    EXPECT_EQ(LastArg(kGuidanceEvent), c.guidance);
+    EXPECT_EQ(LastArg(kOperationGuidanceEvent), c.operationGuidance);
     for (uint32_t code : {CCutMode::kCutAtPointUpdate, CCutMode::kDeletingCutUpdate}) {
       EXPECT_EQ(Prohibited(code), code == c.prohibited) << std::hex << code;
     }

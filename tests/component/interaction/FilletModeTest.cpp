@@ -57,6 +57,15 @@ class FilletModeTest : public undotest::UndoViewTest {
     return dynamic_cast<CFilletMode*>(doc->GetCurrentMode());
   }
   Bytes Record(int figure) { return PageRecords(page)[static_cast<size_t>(figure)]; }
+  // The last guidance message fired; -1 when none.
+  LONG LastGuidance() const {
+    constexpr DISPID kGuidanceEvent = 38;
+    LONG value = -1;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id == kGuidanceEvent && !event.args.empty()) value = event.args[0].lVal;
+    }
+    return value;
+  }
 
   CEditSetup* setup_ = nullptr;
   int16_t savedMode_ = 0;
@@ -92,8 +101,10 @@ TEST_F(FilletModeTest, TheFirstFigureAgainDoesNothingAndEscDropsTheFirstPick) {
   const int a = Append(figtest::Line(0, 0, 1000, 0));
   Append(figtest::Line(2000, 500, 2000, 2000));
   const std::vector<Bytes> before = PageRecords(page);
+  sink->Clear();
   CFilletMode* mode = Start();
   ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(LastGuidance(), CFilletMode::kGuidance);
   const size_t overlays = doc->GetOverlayManager()->GetCount();
   mode->OnMouseMove(0, page, 500, 3);
   EXPECT_EQ(activePane->GetCursorShape(), CFilletMode::kFigureCursor);
@@ -101,6 +112,7 @@ TEST_F(FilletModeTest, TheFirstFigureAgainDoesNothingAndEscDropsTheFirstPick) {
   EXPECT_EQ(activePane->GetCursorShape(), CFilletMode::kCursor);
   EXPECT_EQ(mode->OnLButtonDown(kLeft, page, 500, 3), 1);
   ASSERT_EQ(mode->GetPickState(), CFilletMode::kSecond);
+  EXPECT_EQ(LastGuidance(), CFilletMode::kSecondGuidance);
   // Between the picks the view takes the gesture's keys and the page stays.
   EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kTrackingAccelerators);
   EXPECT_EQ(mode->AllowsPageChange(), 0);
@@ -112,6 +124,7 @@ TEST_F(FilletModeTest, TheFirstFigureAgainDoesNothingAndEscDropsTheFirstPick) {
   EXPECT_EQ(mode->GetMarker(), nullptr);
   EXPECT_EQ(doc->GetOverlayManager()->GetCount(), overlays);
   EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kIdleAccelerators);
+  EXPECT_EQ(LastGuidance(), CFilletMode::kGuidance);
   EXPECT_EQ(mode->AllowsPageChange(), 1);
   EXPECT_EQ(Record(a), before[static_cast<size_t>(a)]);
 }
