@@ -16,6 +16,7 @@
 #include "objectmodel/EditSetup.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentUnit.h"
+#include "shell/DravEvents.h"
 #include "shell/DravView.h"
 #include "win/Input.h"
 
@@ -37,6 +38,7 @@ class CutModesTest : public undotest::UndoViewTest {
     TakeViewCommands();
   }
   void TearDown() override {
+    SetHostNotifyMode(false);
     doc->SetInputMode(1);
     setup_->m_tearContinue = saved_[0];
     setup_->m_tearRemain = saved_[1];
@@ -298,6 +300,30 @@ TEST_F(CutModesTest, InACompositeThePointGoesOntoTheChildClickedAndThatChildIsCu
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::vector<int32_t>>{
                        {0, 0, 2000, 0}, {0, 1000, 800, 1000}, {800, 1000, 2000, 1000}}));
+}
+
+TEST_F(CutModesTest, ACutThatFailsEmptiesTheSelectionTellsTheHostAndLeaves) {
+  setup_->m_tearContinue = 0;
+  SetHostNotifyMode(true);
+  // Nothing crosses a lone line.
+  Append(figtest::Line(0, 0, 3000, 0));
+  const std::vector<Bytes> before = PageRecords(page);
+  CCutMode* mode = Start(CCutMode::kCrossingsType);
+  TakeViewCommands();
+  MSG msg{};
+  while (PeekMessageW(&msg, view->m_hWnd, kHostNotifyMessage, kHostNotifyMessage, PM_REMOVE)) {
+  }
+  EXPECT_NE(seltest::RaisedCode([&] { Click(mode, 1500, 3); }), 0u);
+  EXPECT_EQ(PageRecords(page), before);
+  EXPECT_TRUE(Current().empty());
+  std::vector<LPARAM> notices;
+  while (PeekMessageW(&msg, view->m_hWnd, kHostNotifyMessage, kHostNotifyMessage, PM_REMOVE)) {
+    notices.push_back(msg.lParam);
+  }
+  EXPECT_EQ(notices, std::vector<LPARAM>{1});
+  const std::vector<WPARAM> commands = TakeViewCommands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), WPARAM{CCutMode::kReturnToSelectMode}),
+            commands.end());
 }
 
 TEST_F(CutModesTest, TearRemainKeepsTheFigureWholeBesideTheStretchCutOut) {
