@@ -284,9 +284,11 @@ TEST_F(CornerModeTest, TheFirstVertexOfAClosedPolylineIsACorner) {
 TEST_F(CornerModeTest, ChamferWay1HandsThePressToTheCornerTrackerWhoseDragSetsTheSize) {
   const int figure = Append(seltest::Polyline(kRightAngle));
   UseSize(CCornerMode::kWayDrag, kFiveMillimetres);
+  const LONG idleBusy = GetAutoBackupBusyCount();
   auto* mode = dynamic_cast<CCornerMode*>(Switch(kChamferType));
   ASSERT_NE(mode, nullptr);
-  const LONG idleBusy = GetAutoBackupBusyCount();
+  // The installed mode lets the automatic backup run until a drag starts.
+  EXPECT_EQ(GetAutoBackupBusyCount(), idleBusy);
   EXPECT_EQ(mode->OnLButtonDown(kLeft, page, 2000, 0), 1);
   EXPECT_EQ(mode->GetTracker()->GetTrackState(), CCornerTracker::kDragging);
   EXPECT_EQ(mode->GetState(), CMouseMode::kStateTracking);
