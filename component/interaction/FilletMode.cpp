@@ -189,6 +189,8 @@ void CFilletMode::DropPick() {
   CDravDoc* document = GetDocument();
   document->ReleaseMouseCapture();
   document->LoadViewAccelerators(kIdleAccelerators);
+  // Not built yet: waits for the coordinate window's tracking of a pick,
+  // which the drop would end here.
 }
 
 int CFilletMode::CancelPick() {
