@@ -9,6 +9,7 @@
 
 #include "ModeFixture.h"
 #include "ReferencePicture.h"
+#include "bwfdm/FdmStore.h"
 #include "figures/FigureRecord.h"
 #include "interaction/DrawingOrderMode.h"
 #include "win/Paint.h"

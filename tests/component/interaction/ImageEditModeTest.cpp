@@ -18,6 +18,7 @@
 #include "TestSupport.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
+#include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "com/SimpleUnknown.h"
 #include "win/Input.h"
