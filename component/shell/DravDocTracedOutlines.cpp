@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bwfdm/FdmStore.h"
 #include "edit/ChamferAllCommand.h"
-#include "figures/CompositeRecord.h"
-#include "shell/DravDoc.h"
-#include "objectmodel/EditSetup.h"
-#include "figures/FigureRecord.h"
-#include "view/errors/LibraryErrors.h"
-#include "interaction/SelectionManager.h"
-#include "objectmodel/TracedOutlines.h"
 #include "edit/UndoManager.h"
-#include "shell/services/UnitConversions.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "interaction/SelectionManager.h"
+#include "objectmodel/EditSetup.h"
+#include "objectmodel/TracedOutlines.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
-#include "bwfdm/FdmStore.h"
+#include "shell/DravDoc.h"
+#include "shell/services/UnitConversions.h"
+#include "view/errors/LibraryErrors.h"
 
 namespace {
 
@@ -45,9 +45,11 @@ std::vector<uint8_t> PolylineRecord(const std::vector<POINT>& points, uint8_t pl
 }  // namespace
 
 // The corner operation of the given type with the edit setup's chamfer
-// size, run on every vertex of the selection; false when it cannot run.
+// way and size, run on every vertex of the selection; false when it cannot
+// run.
 bool CDravDoc::RunAllPointsChamfer(int16_t type) {
-  const CornerOperation operation{type, GetEditSetup()->m_chamferSize};
+  const CornerOperation operation{type, GetEditSetup()->m_chamferWay,
+                                  GetEditSetup()->m_chamferSize};
   if (!selection_ || !CChamferAllCommand::IsSupported(operation)) return false;
   CChamferAllCommand command(this, operation);
   return selection_->ExecuteCommand(command, nullptr) == 1 && command.GetResult() == 0;
