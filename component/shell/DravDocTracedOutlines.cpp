@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bwfdm/FdmStore.h"
 #include "edit/ChamferAllCommand.h"
-#include "edit/UndoManager.h"
 #include "figures/CompositeRecord.h"
-#include "figures/FigureRecord.h"
-#include "interaction/SelectionManager.h"
+#include "shell/DravDoc.h"
 #include "objectmodel/EditSetup.h"
+#include "figures/FigureRecord.h"
+#include "view/errors/LibraryErrors.h"
+#include "interaction/SelectionManager.h"
 #include "objectmodel/TracedOutlines.h"
+#include "edit/UndoManager.h"
+#include "shell/services/UnitConversions.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
-#include "shell/DravDoc.h"
-#include "shell/services/UnitConversions.h"
-#include "view/errors/LibraryErrors.h"
+#include "bwfdm/FdmStore.h"
 
 namespace {
 
