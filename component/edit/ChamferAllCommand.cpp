@@ -31,6 +31,7 @@ bool IsCurve(const std::vector<uint8_t>& record) {
 
 bool IsStraight(const cornercurve::Curve& curve, int segment) {
   if (!curve.bezier) return true;
+  if (static_cast<size_t>(segment) >= curve.controls.size()) return false;
   const auto& handles = curve.controls[static_cast<size_t>(segment)];
   return handles[0].x == 0 && handles[0].y == 0 && handles[1].x == 0 && handles[1].y == 0;
 }
@@ -61,8 +62,9 @@ void AddCorners(const std::vector<uint8_t>& record, std::vector<FDMPOINT>* corne
   FDMPOINT before{};
   FDMPOINT after{};
   for (int v = static_cast<int>(curve.points.size()) - 2; v >= 0; --v) {
-    if (IsCorner(curve, v, &before, &after))
+    if (IsCorner(curve, v, &before, &after)) {
       corners->push_back(curve.points[static_cast<size_t>(v)]);
+    }
   }
 }
 

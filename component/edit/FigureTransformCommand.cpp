@@ -337,8 +337,10 @@ int CFigureTransformCommand::TransformToPage(CSelection* target, int16_t page) {
   }
   target->RemoveAll();
   target->SetPage(page);
+  // Each figure was written at a number of its own: no item needs looking
+  // for before it is added.
   for (int n : written) {
-    if (!target->AddFigure(n, kItemAtTail, 1)) return 0;
+    if (!target->AddFigure(n, kItemAtTail, 0)) return 0;
   }
   return 1;
 }
