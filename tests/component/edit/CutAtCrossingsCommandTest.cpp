@@ -117,7 +117,7 @@ TEST_F(CutAtCrossingsCommandTest, NothingCrossingRoundThePointOrAMeasureLineCuts
 // The selection names child 1 (the crossed line) of a composite of two
 // lines: the stretch is appended and selected, the composite keeps the
 // line's two outer pieces in its place and its group name.
-TEST_F(CutAtCrossingsCommandTest, ACompositesChildIsCutAndTheCompositeKeepsItsName) {
+TEST_F(CutAtCrossingsCommandTest, ACompositesChildIsCutAndBothPartsKeepTheCompositesName) {
   CCompositeFigure group;
   group.SetDocument(doc);
   const Bytes composite = seltest::Composite(
@@ -164,7 +164,17 @@ TEST_F(CutAtCrossingsCommandTest, ACompositesChildIsCutAndTheCompositeKeepsItsNa
       FdmGetFigureData(doc->GetStore(), rest.data(), figures::kGroupNameKey, kept, sizeof kept),
       16);
   EXPECT_STREQ(kept, "fence");
-  const Bytes stretch = RecordAt(3);
+  // The stretch carries the blocks too, wrapped into a composite of its own.
+  const Bytes wrapped = RecordAt(3);
+  ASSERT_EQ(figures::RecordKindOf(wrapped.data()), shared::FigureKind::Composite);
+  ASSERT_EQ(ContainerChildCount(wrapped.data()), 1);
+  char carried[16] = {};
+  EXPECT_EQ(FdmGetFigureData(doc->GetStore(), wrapped.data(), figures::kGroupNameKey, carried,
+                             sizeof carried),
+            16);
+  EXPECT_STREQ(carried, "fence");
+  std::vector<uint8_t> stretch;
+  ASSERT_TRUE(CopyContainerChild(doc->GetStore(), wrapped.data(), 0, &stretch));
   ASSERT_EQ(figures::RecordKindOf(stretch.data()), shared::FigureKind::Line);
   EXPECT_EQ(figtest::I32(stretch, figures::kLineFirstAt), kX + 300);
   EXPECT_EQ(figtest::I32(stretch, figures::kLineSecondAt), kX + 700);
