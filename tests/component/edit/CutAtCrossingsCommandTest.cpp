@@ -117,6 +117,21 @@ TEST_F(CutAtCrossingsCommandTest, NothingCrossingRoundThePointOrAMeasureLineCuts
 // The selection names child 1 (the crossed line) of a composite of two
 // lines: the stretch is appended and selected, the composite keeps the
 // line's two outer pieces in its place and its group name.
+// A special figure loses its parameters first and is cut as the line it is
+// made of.
+TEST_F(CutAtCrossingsCommandTest, ASpecialFigureIsCutAsTheLineItIsMadeOf) {
+  Append(SpecialFigure({figtest::Line(kX, kY, kX + 1000, kY)}));
+  Append(figtest::Line(kX + 300, kY - 100, kX + 300, kY + 100));
+  Append(figtest::Line(kX + 700, kY - 100, kX + 700, kY + 100));
+  ASSERT_EQ(Cut({kX + 500, kY}, 0, 0), 0u);
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), 5u);
+  EXPECT_EQ(after[0], figtest::Line(kX, kY, kX + 300, kY));
+  EXPECT_EQ(after[1], figtest::Line(kX + 700, kY, kX + 1000, kY));
+  EXPECT_EQ(after[4], figtest::Line(kX + 300, kY, kX + 700, kY));
+  EXPECT_EQ(Current(), std::vector<int>{4});
+}
+
 TEST_F(CutAtCrossingsCommandTest, ACompositesChildIsCutAndBothPartsKeepTheCompositesName) {
   CCompositeFigure group;
   group.SetDocument(doc);

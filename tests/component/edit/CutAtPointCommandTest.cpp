@@ -309,20 +309,7 @@ TEST_F(CutAtPointCommandTest, AGrandchildIsCutInsideItsComposite) {
 // A special figure made of one polyline loses its parameters and is cut
 // as that polyline.
 TEST_F(CutAtPointCommandTest, ASpecialFigureIsCutAsTheFigureItIsMadeOf) {
-  CCompositeFigure special;
-  special.SetDocument(doc);
-  const Bytes group =
-      seltest::Composite(doc->GetStore(), figures::kSpecialFigure,
-                         {figtest::Polyline({{kX, kY}, {kX + 100, kY}, {kX + 100, kY + 100}})});
-  ASSERT_TRUE(special.SetRecord(group.data()));
-  uint8_t parameters[16] = {};
-  shared::PutU16LE(parameters, 7);
-  ASSERT_NE(FdmSetFigureData(doc->GetStore(), special.GetRecord(), figures::kParametersKey,
-                             parameters, sizeof parameters),
-            0);
-  ASSERT_TRUE(special.IsSpecialFigure());
-  const uint16_t length = shared::ReadU16LE(special.GetRecord() + figures::kLengthAt);
-  Append(Bytes(special.GetRecord(), special.GetRecord() + length));
+  Append(SpecialFigure({figtest::Polyline({{kX, kY}, {kX + 100, kY}, {kX + 100, kY + 100}})}));
   const std::vector<Bytes> before = PageRecords(page);
   ASSERT_EQ(Cut({kX + 100, kY}), 0u);
   ASSERT_EQ(Count(), 2);

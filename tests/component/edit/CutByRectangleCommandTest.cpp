@@ -109,6 +109,17 @@ TEST_F(CutByRectangleCommandTest, APolylineThroughTheRectangleLeavesItsPiecesOnB
   EXPECT_EQ(Current(), std::vector<int>{2});
 }
 
+// A special figure loses its parameters first and is cut as the line it is
+// made of: plain pieces on both sides of the rectangle.
+TEST_F(CutByRectangleCommandTest, ASpecialFigureIsCutAsTheLineItIsMadeOf) {
+  Append(SpecialFigure({figtest::Line(kX, kY, kX + 1000, kY)}));
+  ASSERT_EQ(Cut({0}, 0, 0), 0u);
+  EXPECT_EQ(PageRecords(page), (std::vector<Bytes>{figtest::Line(kX, kY, kX + 200, kY),
+                                                   figtest::Line(kX + 600, kY, kX + 1000, kY),
+                                                   figtest::Line(kX + 200, kY, kX + 600, kY)}));
+  EXPECT_EQ(Current(), std::vector<int>{2});
+}
+
 // A named composite of a crossing line and a line outside the rectangle:
 // the inside part (the line's middle) is appended as a composite of its
 // own, the outside part takes the composite's place; both keep the name.
