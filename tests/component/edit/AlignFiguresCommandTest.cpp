@@ -13,6 +13,8 @@
 #include "figures/FigureRecord.h"
 #include "shell/DravItemContainer.h"
 #include "shell/OleItems.h"
+#include "view/EditPane.h"
+#include "view/PaneDisplayState.h"
 
 namespace alignfigures {
 
@@ -189,6 +191,28 @@ TEST_F(AlignFiguresCommandTest, APasteFramePushedOffThePageGivesItsItemUpUntilUn
   EXPECT_EQ(PageRecords(page), before);
   EXPECT_EQ(FindFrameRecordItem(doc, RecordAt(number).data()), item);
   EXPECT_TRUE(OleItemHasFlags(item, ItemPresent));
+}
+
+// Aligned to the grid, each left edge goes to the nearest grid position of
+// the active pane: a grid of 400 in two divisions snaps to multiples of 200.
+TEST_F(AlignFiguresCommandTest, GridAlignmentSnapsEachEdgeToThePanesGrid) {
+  CEditPane* pane = doc->GetActiveViewPane();
+  ASSERT_NE(pane, nullptr);
+  PaneDisplayState state = pane->GetDisplayState();
+  state.grid = 1;
+  state.snapMode = 1;
+  state.gridInterval = SIZE{400, 400};
+  state.snapDivide = {2, 2};
+  state.gridOrigin = POINT{0, 0};
+  pane->SetDisplayState(state);
+  // Left edges at -14870, -14740 and -14650.
+  AppendBoxes({{kX + 130, 50}, {kX + 260, 20}, {kX + 350, 40}});
+  CAlignFiguresCommand::Parameters p = Horizontal(1, 1, FDMRECT{});
+  p.mode = CAlignFiguresCommand::kAlignToGrid;
+  ASSERT_EQ(Align(p), 0u);
+  EXPECT_EQ(LeftOf(0), kX + 200);
+  EXPECT_EQ(LeftOf(1), kX + 200);
+  EXPECT_EQ(LeftOf(2), kX + 400);
 }
 
 // Undo, redo and undo again of an alignment that keeps every figure.

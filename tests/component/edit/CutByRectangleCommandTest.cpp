@@ -77,7 +77,7 @@ TEST_F(CutByRectangleCommandTest, InsidePiecesAreTakenOutAndAFigureOutsideStaysS
 
 TEST_F(CutByRectangleCommandTest, OnlyFiguresThatCannotBeCutRaise0x2020BC2) {
   Append(figtest::TextFrame(kX + 100, kY - 20, kX + 300, kY + 20));
-  Append(figtest::Point(kX + 300, kY));
+  Append(seltest::ImageFrame(kX + 250, kY - 20, kX + 450, kY + 20));
   const std::vector<Bytes> before = PageRecords(page);
   EXPECT_EQ(Cut({0, 1}, 0, 0), 0x2020BC2u);
   EXPECT_EQ(PageRecords(page), before);
