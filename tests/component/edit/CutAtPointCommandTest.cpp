@@ -261,8 +261,7 @@ TEST_F(CutAtPointCommandTest, ACutThatWouldTakeACompositePast201ChildrenIsRefuse
     ASSERT_NE(selection->GetFirstItem(CSelectionManager::kCurrentSlot)->AddChild(0, 0), nullptr);
     CCutAtPointCommand command(doc);
     command.SetPoints(kX + 40, kY, kX + 40, kY);
-    const uint32_t code =
-        seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
+    const uint32_t code = seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
     if (count == 200) {
       EXPECT_EQ(code, 0x2020B3Cu);
       EXPECT_EQ(PageRecords(page), before);
