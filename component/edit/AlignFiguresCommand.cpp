@@ -13,6 +13,8 @@
 #include "interaction/items/SelectionItem.h"
 #include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
+#include "shell/OleItems.h"
+#include "shell/OleOperationStates.h"
 #include "view/EditPane.h"
 
 namespace {
@@ -268,14 +270,23 @@ int CAlignFiguresCommand::Execute(void*) {
   if (deleted.empty()) return 1;
   // From the highest number down, so that the numbers still to go hold.
   std::sort(deleted.rbegin(), deleted.rend());
-  if (head_) {
-    for (int number : deleted) {
-      if (!command_records::ReadWholeFigure(document, target->GetPageSet(), target->GetPage(),
-                                            number, &record)) {
-        return 0;
-      }
-      head_->KeepRemovedFigure(number, record);
+  bool frames = false;
+  for (int number : deleted) {
+    if (!command_records::ReadWholeFigure(document, target->GetPageSet(), target->GetPage(), number,
+                                          &record)) {
+      return 0;
     }
+    if (head_) head_->KeepRemovedFigure(document, number, record);
+    // A paste frame's object goes with it; the head's copy keeps the item
+    // alive for undo.
+    if (IsPasteFrameRecord(record.data())) {
+      SetFrameRecordItemFlags(document, record.data(), ItemRemoveRequest);
+      frames = true;
+    }
+  }
+  if (frames) {
+    document->CloseAllOleItems();
+    UpdateItemOperationStates(document->GetActiveView());
   }
   for (int number : deleted) {
     if (!document->DeleteFigureFrom(&target->GetPageSet(), target->GetPage(), number)) return 0;

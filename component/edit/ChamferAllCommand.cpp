@@ -1,139 +1,180 @@
 #include "edit/ChamferAllCommand.h"
 
+#include <cmath>
 #include <vector>
 
 #include "bwpre/Errors.h"
 #include "edit/CommandRecords.h"
 #include "edit/CornerCommand.h"
+#include "edit/CornerCurve.h"
+#include "edit/CornerGeometry.h"
 #include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionRecords.h"
 #include "interaction/items/SelectionItem.h"
-#include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
 #include "shell/DravDoc.h"
 
 namespace {
 
-// Bits 10-11 of a polyline's style word: 1 or 2 close it.
-constexpr uint16_t kPolylineClosureBits = 0x0C00;
+// The corner angles the corner mode accepts, in 1/64 degree: 30 to 150
+// degrees.
+constexpr int kMinCornerAngle = 1920;
+constexpr int kMaxCornerAngle = 9600;
 
-// The vertices of a polyline or the anchors of a Bezier curve, which share
-// the count at 16 and the points from 18; empty for any other figure.
-std::vector<FDMPOINT> VerticesOf(const std::vector<uint8_t>& record) {
+bool IsCurve(const std::vector<uint8_t>& record) {
   const shared::FigureKind kind = figures::RecordKindOf(record.data());
-  if (kind != shared::FigureKind::Polyline && kind != shared::FigureKind::Bezier) return {};
-  std::vector<FDMPOINT> points(shared::ReadU16LE(record.data() + figures::kCountAt));
-  for (size_t i = 0; i < points.size(); ++i) {
-    points[i] = figures::ReadRecordPoint(record.data() + figures::kListPointsAt +
-                                         figures::kRecordPointBytes * i);
-  }
-  return points;
+  return kind == shared::FigureKind::Polyline || kind == shared::FigureKind::Bezier;
 }
 
-bool IsClosed(const std::vector<uint8_t>& record) {
-  const uint16_t style = shared::ReadU16LE(record.data() + figures::kStyleAt);
-  if (figures::RecordKindOf(record.data()) == shared::FigureKind::Bezier) {
-    return (style & figures::kBezierClosed) != 0;
+bool IsStraight(const cornercurve::Curve& curve, int segment) {
+  if (!curve.bezier) return true;
+  if (static_cast<size_t>(segment) >= curve.controls.size()) return false;
+  const auto& handles = curve.controls[static_cast<size_t>(segment)];
+  return handles[0].x == 0 && handles[0].y == 0 && handles[1].x == 0 && handles[1].y == 0;
+}
+
+// Vertex v of the curve as a corner: an inner vertex, or any vertex of a
+// closed curve (its last point is its first); in a Bezier curve both
+// segments meeting there must be straight. The far ends of the sides are
+// filled in.
+bool IsCorner(const cornercurve::Curve& curve, int v, FDMPOINT* before, FDMPOINT* after) {
+  const int n = static_cast<int>(curve.points.size());
+  if (n < 3 || v < 0 || v >= n - 1) return false;
+  int previous = v - 1;
+  if (v == 0) {
+    if (!curve.closed) return false;
+    previous = n - 2;
   }
-  const int closure = (style & kPolylineClosureBits) >> figures::kClosureShift;
-  return closure == 1 || closure == 2;
+  if (!IsStraight(curve, previous) || !IsStraight(curve, v)) return false;
+  *before = curve.points[static_cast<size_t>(previous)];
+  *after = curve.points[static_cast<size_t>(v + 1)];
+  return true;
+}
+
+// The corner points of a polyline or Bezier record: the inner vertices
+// from the last to the first, then a closed curve's first point.
+void AddCorners(const std::vector<uint8_t>& record, std::vector<FDMPOINT>* corners) {
+  if (!IsCurve(record)) return;
+  const cornercurve::Curve curve = cornercurve::ReadCurve(record.data());
+  FDMPOINT before{};
+  FDMPOINT after{};
+  for (int v = static_cast<int>(curve.points.size()) - 2; v >= 0; --v) {
+    if (IsCorner(curve, v, &before, &after)) {
+      corners->push_back(curve.points[static_cast<size_t>(v)]);
+    }
+  }
+}
+
+bool IsContainer(const std::vector<uint8_t>& record) {
+  const shared::FigureKind kind = figures::RecordKindOf(record.data());
+  return kind == shared::FigureKind::Fill || kind == shared::FigureKind::Composite;
 }
 
 }  // namespace
+
+bool CChamferAllCommand::ReadFigure(std::vector<uint8_t>* record) {
+  CSelection* target = GetTarget();
+  return command_records::ReadWholeFigure(GetDocument(), target->GetPageSet(), target->GetPage(),
+                                          target->GetItemAt(0)->GetNumber(), record);
+}
+
+bool CChamferAllCommand::FindCorner(const std::vector<uint8_t>& record, FDMPOINT point,
+                                    CornerPlace* place) {
+  auto findIn = [&](const std::vector<uint8_t>& curveRecord, int part) {
+    if (!IsCurve(curveRecord)) return false;
+    const cornercurve::Curve curve = cornercurve::ReadCurve(curveRecord.data());
+    for (int v = 0; v + 1 < static_cast<int>(curve.points.size()); ++v) {
+      const FDMPOINT p = curve.points[static_cast<size_t>(v)];
+      if (p.x == point.x && p.y == point.y && IsCorner(curve, v, &place->before, &place->after)) {
+        place->part = part;
+        place->vertex = v;
+        return true;
+      }
+    }
+    return false;
+  };
+  if (!IsContainer(record)) return findIn(record, -1);
+  for (int part = 0; part < ContainerChildCount(record.data()); ++part) {
+    std::vector<uint8_t> child;
+    if (!CopyContainerChild(GetDocument()->GetStore(), record.data(), part, &child)) return false;
+    if (findIn(child, part)) return true;
+  }
+  return false;
+}
+
+void CChamferAllCommand::TreatCorner(const CornerPlace& place, FDMPOINT point) {
+  CDravDoc* document = GetDocument();
+  CSelection* target = GetTarget();
+  CSelectionItem* item = target->GetItemAt(0);
+  // The selection item names the outline or child for the corner command.
+  item->ClearChildren();
+  if (place.part >= 0 && !item->AddChild(static_cast<int16_t>(place.part), 0)) return;
+  CornerParameters parameters;
+  parameters.kind = operation_.type == CornerOperation::kRound ? CornerParameters::kRound
+                                                               : CornerParameters::kChamfer;
+  parameters.corner = point;
+  parameters.side1 = place.before;
+  parameters.side2 = place.after;
+  parameters.vertex = place.vertex;
+  CCornerCommand command(document);
+  command.SetCorner(parameters);
+  command.SetTarget(target);
+  try {
+    const int angle = corner::CornerAngle(corner::Corner{point, place.before, place.after});
+    if (angle < kMinCornerAngle || angle > kMaxCornerAngle) {
+      // Taking back a corner a vertex does not have needs no message.
+      if (operation_.type == CornerOperation::kRemove) return;
+      ThrowDocumentError(operation_.type == CornerOperation::kRound ? kRoundAngleError
+                                                                    : kChamferAngleError);
+    }
+    // A corner is taken back with the size 0; a setback rounds by the
+    // radius that touches the sides that far from the corner.
+    int32_t size = operation_.type == CornerOperation::kRemove ? 0 : operation_.size;
+    if (operation_.type == CornerOperation::kRound &&
+        operation_.way == CornerOperation::kSetbackWay) {
+      size = static_cast<int32_t>(
+          std::trunc(std::tan(FigureRecordTool::AngleToRadians(angle / 2)) * operation_.size));
+    }
+    if (!command.Execute(&size)) ++refused_;
+  } catch (const CSprException& e) {
+    // The user hears why this corner stays; the others are still treated.
+    document->FireXbwError(e.Result(), e.Number());
+    SprClearErrorState();
+    ++refused_;
+  }
+}
 
 int CChamferAllCommand::Execute(void*) {
   CDravDoc* document = GetDocument();
   CSelection* target = GetTarget();
   if (!document || !target) ThrowDocumentError(kErrNotConnected);
   if (target->GetCount() != 1 || !IsSupported(operation_)) return 0;
-  const int number = target->GetItemAt(0)->GetNumber();
   std::vector<uint8_t> record;
-  if (!command_records::ReadWholeFigure(document, target->GetPageSet(), target->GetPage(), number,
-                                        &record)) {
-    return 0;
-  }
+  if (!ReadFigure(&record)) return 0;
   refused_ = 0;
-  const shared::FigureKind kind = figures::RecordKindOf(record.data());
-  if (kind != shared::FigureKind::Fill && kind != shared::FigureKind::Composite) {
-    const int result = ChamferVertices(-1);
-    target->InvalidateRegions();
-    return result;
+  // The corners as the figure has them now, part by part.
+  std::vector<FDMPOINT> corners;
+  if (IsContainer(record)) {
+    for (int part = 0; part < ContainerChildCount(record.data()); ++part) {
+      std::vector<uint8_t> child;
+      if (!CopyContainerChild(document->GetStore(), record.data(), part, &child)) return 0;
+      AddCorners(child, &corners);
+    }
+  } else {
+    AddCorners(record, &corners);
   }
-  // Each outline of a fill, each child of a composite, in turn: the
-  // selection item names it for the corner command. A chamfer keeps the
-  // number of parts, so the count read first holds.
-  CSelectionItem* item = target->GetItemAt(0);
-  int treated = 0;
-  for (int part = 0; part < ContainerChildCount(record.data()); ++part) {
-    item->ClearChildren();
-    if (!item->AddChild(static_cast<int16_t>(part), 0)) return 0;
-    const int result = ChamferVertices(part);
-    if (result < 0) return 0;
-    treated += result;
+  if (corners.empty()) return 0;
+  for (const FDMPOINT& point : corners) {
+    // Each corner is found again: the one before may have changed the
+    // figure's kind or the numbering of its parts.
+    if (!ReadFigure(&record)) return 0;
+    CornerPlace place;
+    if (FindCorner(record, point, &place)) TreatCorner(place, point);
   }
-  item->ClearChildren();
+  target->GetItemAt(0)->ClearChildren();
   target->InvalidateRegions();
-  return treated > 0 ? 1 : 0;
-}
-
-int CChamferAllCommand::ChamferVertices(int part) {
-  CDravDoc* document = GetDocument();
-  CSelection* target = GetTarget();
-  const int number = target->GetItemAt(0)->GetNumber();
-  std::vector<uint8_t> record;
-  // The vertices of the figure, or of its part.
-  auto read = [&]() {
-    if (!command_records::ReadWholeFigure(document, target->GetPageSet(), target->GetPage(), number,
-                                          &record)) {
-      return false;
-    }
-    if (part < 0) return true;
-    std::vector<uint8_t> child;
-    if (!CopyContainerChild(document->GetStore(), record.data(), part, &child)) return false;
-    record = std::move(child);
-    return true;
-  };
-  if (!read()) return part < 0 ? 0 : -1;
-  const int count = static_cast<int>(VerticesOf(record).size());
-  if (count < 3) return 0;
-  // One vertex through the corner command, between the points before and
-  // after it.
-  auto chamfer = [&](int vertex, FDMPOINT before, FDMPOINT at, FDMPOINT after) {
-    CornerParameters corner;
-    corner.kind = CornerParameters::kChamfer;
-    corner.corner = at;
-    corner.side1 = before;
-    corner.side2 = after;
-    corner.vertex = vertex;
-    CCornerCommand command(document);
-    command.SetCorner(corner);
-    command.SetTarget(target);
-    int32_t size = operation_.length;
-    try {
-      if (!command.Execute(&size)) ++refused_;
-    } catch (const CSprException& e) {
-      // The user hears why this vertex stays; the others are still cut.
-      document->FireXbwError(e.Result(), e.Number());
-      SprClearErrorState();
-      ++refused_;
-    }
-  };
-  // From the last inner vertex to the first: a chamfer puts two points in
-  // the place of one, so the vertices before it keep their numbers.
-  for (int vertex = count - 2; vertex >= 1; --vertex) {
-    if (!read()) return part < 0 ? 0 : -1;
-    const std::vector<FDMPOINT> points = VerticesOf(record);
-    chamfer(vertex, points[static_cast<size_t>(vertex - 1)], points[static_cast<size_t>(vertex)],
-            points[static_cast<size_t>(vertex + 1)]);
-  }
-  // A closed figure's first point, which its last repeats, is a corner
-  // too: between the point before the last and the second.
-  if (!read()) return part < 0 ? 0 : -1;
-  if (IsClosed(record)) {
-    const std::vector<FDMPOINT> points = VerticesOf(record);
-    chamfer(0, points[points.size() - 2], points[0], points[1]);
-  }
   return 1;
 }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "bwmisc32/MiscBlock.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
+#include "edit/UndoRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/FrameItem.h"
 #include "figures/FrameRecord.h"
@@ -45,6 +49,18 @@ COleUtlItem* DuplicateFrameItem(CDravDoc* document, uint8_t* record) {
                    static_cast<uint32_t>(GetOleItemIndex(copy)));
   shared::PutU32LE(record + paste_frame::kDataBlockAt, GetOleItemDataBlock(copy));
   return copy;
+}
+
+void DuplicateCopiedImageBlock(CDravDoc* document, std::vector<uint8_t>* record) {
+  if (!DuplicateImageBlock(*record)) return;
+  CUndoManager* undo = document->GetUndoManager();
+  if (!undo) return;
+  try {
+    undo->RegisterImageBlock(CUndoList::kFreeOnRollback, record->data());
+  } catch (...) {
+    MiscBlockFree(shared::ReadU32LE(record->data() + figures::kImageBlockAt));
+    throw;
+  }
 }
 
 void FitChartItemToFrame(CDravDoc* document, const uint8_t* record) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "bwoleutl/OleUtlItem.h"
 
@@ -20,6 +21,14 @@ void MarkCopiedPasteFrame(uint8_t* record);
 // a frame without an item. Raises 0x20209B9 when the item cannot be
 // duplicated.
 COleUtlItem* DuplicateFrameItem(CDravDoc* document, uint8_t* record);
+
+// For an image frame with an image block: a copy of the block, which the
+// record now names, so that the copy and its source never share one
+// (deleting either frees the block at the end of its step). The new block
+// is logged with the open step to go again if the step is rolled back.
+// Other records are left alone. Raises the memory-block error when the
+// block cannot be copied.
+void DuplicateCopiedImageBlock(CDravDoc* document, std::vector<uint8_t>* record);
 
 // A chart item (frame kind '6') of a paste frame takes the size of the
 // record's stored frame rectangle (bytes 30-45) as its extent, converted

@@ -1,5 +1,6 @@
 #include "edit/CutAtCrossingsCommand.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "interaction/Selection.h"
 #include "interaction/SelectionRecords.h"
 #include "interaction/items/SelectionItem.h"
+#include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
 #include "shell/DravDoc.h"
@@ -39,6 +41,27 @@ bool TakeChildrenOut(CDravDoc* document, const Record& composite, std::vector<Re
 }
 
 }  // namespace
+
+bool CCutAtCrossingsCommand::WrapWithBlocks(const Record& composite, Record* part,
+                                            std::vector<uint8_t>* blocks) {
+  HFDM store = GetDocument()->GetStore();
+  Record wrapped(kCompositeRecordCapacity, 0);
+  // The figure's head (first word, kind word, subtype) without children
+  // or an attached area; the bounds follow the child.
+  std::copy_n(composite.begin(), figures::kNewCompositeBytes, wrapped.begin());
+  shared::PutU16LE(wrapped.data() + figures::kLengthAt, figures::kNewCompositeBytes);
+  shared::PutU16LE(wrapped.data() + figures::kCompositeCountAt, 0);
+  shared::PutI32LE(wrapped.data() + figures::kCompositeSpareAt, -1);
+  shared::PutU16LE(wrapped.data() + figures::kCompositeAttachedOffsetAt, 0);
+  shared::PutU16LE(wrapped.data() + figures::kCompositeAttachedSizeAt, 0);
+  shared::PutU16LE(wrapped.data() + figures::kCompositeAttachedKeysAt, 0);
+  if (!figures::AppendCompositeChild(store, wrapped.data(), part->data())) return false;
+  // Blocks that would take the composite past its size refuse the cut.
+  if (!FigureRecordTool(store).WriteTextBlocks(wrapped.data(), blocks)) return false;
+  wrapped.resize(figures::RecordByteSize(store, wrapped.data()));
+  *part = std::move(wrapped);
+  return true;
+}
 
 int CCutAtCrossingsCommand::Execute(void*) {
   CDravDoc* document = GetDocument();
@@ -79,10 +102,15 @@ int CCutAtCrossingsCommand::Execute(void*) {
       ThrowDocumentError(kNothingToCutError);
     }
     // The composite's rest takes its place whole, with the blocks (name,
-    // group information, macros) the figure carried.
+    // group information, macros) the figure carried; the part taken out
+    // carries them too, wrapped into a composite with the figure's head.
     FigureRecordTool tool(document->GetStore());
     std::vector<uint8_t> blocks;
     tool.ReadTextBlocks(record.data(), &blocks);
+    if (!blocks.empty()) {
+      std::vector<uint8_t> takenBlocks = blocks;
+      if (!WrapWithBlocks(record, &taken, &takenBlocks)) return 0;
+    }
     restComposite.resize(kCompositeRecordCapacity, 0);
     if (!tool.WriteTextBlocks(restComposite.data(), &blocks)) return 0;
     restComposite.resize(figures::RecordByteSize(document->GetStore(), restComposite.data()));

@@ -53,6 +53,11 @@ class CCutAtCrossingsCommand : public CEditCommand {
  private:
   // Deletes the figure unless kept, appends the stretch unless discarded,
   // and puts the rest at the figure's number.
+  // The part taken out of a composite with attached blocks, wrapped into a
+  // composite with the figure's head that carries the blocks; false when
+  // they do not fit.
+  bool WrapWithBlocks(const std::vector<uint8_t>& composite, std::vector<uint8_t>* part,
+                      std::vector<uint8_t>* blocks);
   int Place(int page, int index, const std::vector<uint8_t>& taken,
             const std::vector<std::vector<uint8_t>>& rest);
   FDMPOINT point_{};

@@ -159,6 +159,7 @@ bool CDivisionCopiesCommand::ApplyDivision(const std::vector<FDMPOINT>& points, 
       MarkCopiedPasteFrame(copy.data());
       if (flags_ & kCopyEmbedded) item = DuplicateFrameItem(document, copy.data());
     }
+    DuplicateCopiedImageBlock(document, &copy);
     if (!document->AppendFigureTo(&pageSet, page_, copy.data())) {
       ThrowDocumentError(edit_error::kCommandFailed);
     }

@@ -8,6 +8,7 @@
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
 #include "edit/CopiedFrameItems.h"
+#include "edit/PageStateMark.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
 #include "geometry/PlaneMasks.h"
@@ -305,6 +306,7 @@ int CFigureTransformCommand::TransformToPage(CSelection* target, int16_t page) {
       // another page keeps its item.
       COleUtlItem* item = copy_ ? DuplicateFrameItem(document, record.data())
                                 : FindFrameRecordItem(document, record.data());
+      if (copy_) DuplicateCopiedImageBlock(document, &record);
       FitChartItemToFrame(document, record.data());
       int at = 0;
       if (IsMarked(record.data())) {
@@ -328,7 +330,11 @@ int CFigureTransformCommand::TransformToPage(CSelection* target, int16_t page) {
     // the numbers still to delete stay valid.
     std::vector<int> originals = sources;
     std::sort(originals.begin(), originals.end());
+    // The moved records name what they carry (an image frame's block, a
+    // paste frame's item) on their new page: the deletions are not
+    // reported for freeing at the end of the step.
     for (auto n = originals.rbegin(); n != originals.rend(); ++n) {
+      const PageStateMark mark(document, pageSet, sourcePage);
       if (!document->DeleteFigureFrom(&pageSet, sourcePage, *n)) return 0;
     }
   }
@@ -337,8 +343,10 @@ int CFigureTransformCommand::TransformToPage(CSelection* target, int16_t page) {
   }
   target->RemoveAll();
   target->SetPage(page);
+  // Each figure was written at a number of its own: no item needs looking
+  // for before it is added.
   for (int n : written) {
-    if (!target->AddFigure(n, kItemAtTail, 1)) return 0;
+    if (!target->AddFigure(n, kItemAtTail, 0)) return 0;
   }
   return 1;
 }

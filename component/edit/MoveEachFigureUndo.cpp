@@ -13,14 +13,25 @@
 #include "shell/DravDoc.h"
 #include "shell/FrameOleItems.h"
 
-void CMoveEachFigureUndo::KeepRemovedFigure(int number, const std::vector<uint8_t>& record) {
+CMoveEachFigureUndo::~CMoveEachFigureUndo() {
+  for (Removed& r : removed_) ReleaseFigureCopy(r.record, 0);
+}
+
+void CMoveEachFigureUndo::KeepRemovedFigure(CDravDoc* document, int number,
+                                            const std::vector<uint8_t>& record) {
   auto at = std::lower_bound(removed_.begin(), removed_.end(), number,
                              [](const Removed& r, int n) { return r.number < n; });
   if (at != removed_.end() && at->number == number) {
-    at->record = record;
-    return;
+    ReleaseFigureCopy(at->record, 0);
+  } else {
+    at = removed_.insert(at, Removed{number, {}});
   }
-  removed_.insert(at, Removed{number, record});
+  at->record = record;
+  // A paste frame's item, removed with the frame, stays alive while the
+  // copy holds it.
+  if (figures::RecordKindOf(record.data()) == shared::FigureKind::PasteFrame) {
+    HoldOleFrame(document, at->record);
+  }
 }
 
 bool CMoveEachFigureUndo::IsRemoved(int number) const {
@@ -74,10 +85,11 @@ int CMoveEachFigureUndo::Undo(CDravDoc* document, short* firstPage, FDMRECT* fir
                               short* secondPage, FDMRECT* secondArea) {
   // In ascending order, so that each lands at its former number.
   for (Removed& r : removed_) {
-    if (!document->InsertFigureTo(&document->GetPageSet(), GetStatePage(kBefore), r.number,
-                                  r.record.data())) {
+    if (!InsertFigureCopy(document, static_cast<int16_t>(GetStatePage(kBefore)),
+                          static_cast<int16_t>(r.number), r.record)) {
       return 0;
     }
+    ReleaseFigureCopy(r.record, 0);
   }
   const int done = CSelectionUndo::Undo(document, firstPage, firstArea, secondPage, secondArea);
   // The figures are on the page again; redo hands them over anew.

@@ -25,6 +25,7 @@ class CMoveEachFigureUndo : public CSelectionUndo {
       : options_(options), rect_(rect) {
     SetFlags(kSingleState);
   }
+  ~CMoveEachFigureUndo() override;
   int GetCategory() override { return kCategory; }
   int GetUndoRedrawMode() override { return kRedrawBoth; }
   // State 0 and the corner of every figure's bounds.
@@ -39,15 +40,17 @@ class CMoveEachFigureUndo : public CSelectionUndo {
   int RedoChange(CDravDoc* document, CSelection* selection) override;
 
   // Figure number (of state 0's page, before any deletion) and its record
-  // as stored, about to be deleted by the change.
-  void KeepRemovedFigure(int number, const std::vector<uint8_t>& record);
+  // as stored, about to be deleted by the change. The copy holds what the
+  // record names outside the store: a paste frame's item, an image frame's
+  // image block.
+  void KeepRemovedFigure(CDravDoc* document, int number, const std::vector<uint8_t>& record);
 
   const std::vector<FDMPOINT>& GetOffsets() const { return offsets_; }
 
  private:
   struct Removed {
     int number;
-    std::vector<uint8_t> record;
+    FigureCopy record;
   };
 
   // The corners of the state 0 figures' bounds, in state order, each read

@@ -7,6 +7,7 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/FigureOrderUndo.h"
+#include "edit/PageStateMark.h"
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "geometry/PlaneMasks.h"
@@ -147,6 +148,7 @@ int COrderCommand::Execute(void*) {
     BeepForKind(kRefusedBeep);
     return 1;
   }
+  const PageStateMark mark(GetDocument(), target->GetPageSet(), target->GetPage());
   PageOrder order;
   order.figures.resize(static_cast<size_t>(count));
   std::iota(order.figures.begin(), order.figures.end(), 0);

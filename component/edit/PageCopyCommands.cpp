@@ -61,6 +61,7 @@ int CCopyToPagesCommand::Execute(void*) {
       // Each copy of a paste frame gets an item of its own.
       record.assign(source, source + size);
       COleUtlItem* item = flag_ == 1 ? DuplicateFrameItem(document, record.data()) : nullptr;
+      DuplicateCopiedImageBlock(document, &record);
       if (!document->AppendFigureTo(&pageSet, page, record.data())) return 0;
       if (item) SetOleItemFrameLocation(item, page, document->GetFigureCount(page) - 1);
     }

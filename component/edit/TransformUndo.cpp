@@ -2,45 +2,17 @@
 
 #include <new>
 
-#include "edit/MirrorCommand.h"
-#include "shell/DravDoc.h"
-#include "edit/SkewCommand.h"
-#include "figures/FigureRecord.h"
-#include "shell/FrameOleItems.h"
-#include "geometry/PlaneMasks.h"
-#include "edit/RotateCommand.h"
-#include "edit/ScaleCommand.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
-
-namespace {
-
-// The page flags a change marks on the page it takes figures from.
-constexpr int kPageFlagMask = 7;
-constexpr int kPageChanging = 1;
-constexpr int kPageSettled = 0;
-
-// Marks the page's flags while figures leave it, and clears them on every
-// way out.
-class PageFlagsMark {
- public:
-  PageFlagsMark(CDravDoc* document, int16_t page)
-      : store_(document->GetStore()),
-        pageSet_(ToStorePageSet(document->GetPageSet())),
-        page_(page) {
-    FdmSetPageFlags(store_, &pageSet_, page_, kPageChanging, kPageFlagMask);
-  }
-  ~PageFlagsMark() { FdmSetPageFlags(store_, &pageSet_, page_, kPageSettled, kPageFlagMask); }
-  PageFlagsMark(const PageFlagsMark&) = delete;
-  PageFlagsMark& operator=(const PageFlagsMark&) = delete;
-
- private:
-  HFDM store_;
-  FDMPAGESET pageSet_;
-  int16_t page_;
-};
-
-}  // namespace
+#include "edit/MirrorCommand.h"
+#include "edit/PageStateMark.h"
+#include "edit/RotateCommand.h"
+#include "edit/ScaleCommand.h"
+#include "edit/SkewCommand.h"
+#include "figures/FigureRecord.h"
+#include "geometry/PlaneMasks.h"
+#include "shell/DravDoc.h"
+#include "shell/FrameOleItems.h"
 
 int CDragTransformUndo::Attach(CDravDoc* document) {
   if (!CaptureSelection(document, kBefore)) return 0;
@@ -93,7 +65,7 @@ int CDragTransformUndo::MoveBackInPlace(CDravDoc* document) {
 int CDragTransformUndo::MoveBackFromPage(CDravDoc* document) {
   const int16_t from = GetStatePage(kAfter);
   const int16_t to = GetStatePage(kBefore);
-  PageFlagsMark mark(document, from);
+  PageStateMark mark(document, document->GetPageSet(), from);
   for (int i = 0; i < GetStateCount(kBefore); ++i) {
     // The figures before this one have left the page already.
     const auto n = static_cast<int16_t>(GetFigureNumber(kAfter, i) - i);

@@ -45,9 +45,11 @@ std::vector<uint8_t> PolylineRecord(const std::vector<POINT>& points, uint8_t pl
 }  // namespace
 
 // The corner operation of the given type with the edit setup's chamfer
-// size, run on every vertex of the selection; false when it cannot run.
+// way and size, run on every vertex of the selection; false when it cannot
+// run.
 bool CDravDoc::RunAllPointsChamfer(int16_t type) {
-  const CornerOperation operation{type, GetEditSetup()->m_chamferSize};
+  const CornerOperation operation{type, GetEditSetup()->m_chamferWay,
+                                  GetEditSetup()->m_chamferSize};
   if (!selection_ || !CChamferAllCommand::IsSupported(operation)) return false;
   CChamferAllCommand command(this, operation);
   return selection_->ExecuteCommand(command, nullptr) == 1 && command.GetResult() == 0;

@@ -93,6 +93,14 @@ void UpdateEmbeddedControls(CDravView* view, int flag) {
   if (!container || container->GetActiveItem()) return;
   CEditPane* pane = view->GetFocusPane();
   if (!pane) return;
+  // Only control items with a window of their own are shown or hidden;
+  // without one the selection's kinds, which may mean reading every
+  // selected figure, are not needed.
+  const std::vector<IDravItem*> items = container->GetItems();
+  const bool anyControl = std::ranges::any_of(items, [](IDravItem* item) {
+    return item->IsClientItem() && item->IsControlItem() && item->GetControlWindow();
+  });
+  if (!anyControl) return;
   int verb = flag ? kVerbActivateInPlace : kVerbHide;
   if (CSelectionManager* selection = document->GetSelectionManager()) {
     if (selection->CountKind(CSelectionManager::kCurrentSlot, kHidingSelectionKind) > 0 ||
@@ -101,9 +109,8 @@ void UpdateEmbeddedControls(CDravView* view, int flag) {
     }
   }
   // A control shown in place may add or close other items, and a closed
-  // item may be gone: walk a copy and pass over what the container no
+  // item may be gone: walk the copy and pass over what the container no
   // longer holds.
-  const std::vector<IDravItem*> items = container->GetItems();
   for (IDravItem* item : items) {
     if (std::ranges::find(container->GetItems(), item) == container->GetItems().end()) continue;
     if (!item->IsClientItem() || !item->IsControlItem() || !item->GetControlWindow()) continue;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "MacroPaneFixture.h"
@@ -393,6 +394,18 @@ TEST_F(MacroEditOperationsTest, Command180StoresTheDivisionBeforeItDivides) {
   EXPECT_EQ(Run(180, {int32_t{3}, none, int32_t{5}, int32_t{0}, int32_t{1}, int32_t{2}}),
             0x2020BE9u)
       << "the page holds one figure";
+  // Marks are 1-based: a kind or size of 0 would give the mark the dot
+  // style 0x7F or the size 0xFFFF.
+  Select(0);
+  const int16_t kind = setup->m_divideMarkKind;
+  for (const auto& [markKind, markSize] : {std::pair{0, 2}, std::pair{3, 0}}) {
+    EXPECT_EQ(Run(180, {int32_t{3}, none, int32_t{4}, int32_t{0}, int32_t{2}, none,
+                        int32_t{markKind}, int32_t{markSize}}),
+              0x2020BE9u)
+        << markKind << " " << markSize;
+  }
+  EXPECT_EQ(setup->m_divideMarkKind, kind) << "a refused mark stores nothing";
+  EXPECT_EQ(FiguresOnPage(), 1);
 }
 
 // Type 3 puts marks (method 2) or copies of a page figure (method 1) at the

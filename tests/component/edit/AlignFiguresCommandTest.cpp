@@ -2,13 +2,19 @@
 // runs the command: one step that undo takes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "EditCommandFixture.h"
+#include "OleItemFixture.h"
 #include "edit/AlignFiguresCommand.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
+#include "view/EditPane.h"
+#include "view/PaneDisplayState.h"
 
 namespace alignfigures {
 
@@ -155,6 +161,58 @@ TEST_F(AlignFiguresCommandTest, AFigurePushedOffThePageIsDeletedOnlyWhenTheUserA
     Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), before);
   }
+}
+
+// A paste frame pushed off the page gives its item up with it: the item
+// counts as removed (no longer present once the step is in), yet lives on
+// for the step's undo, which puts the frame back with the item present
+// again.
+TEST_F(AlignFiguresCommandTest, APasteFramePushedOffThePageGivesItsItemUpUntilUndo) {
+  FDMRECT area{};
+  doc->GetWorkArea(&area);
+  COleUtlItem* item = doc->GetItemContainer()->NewStaticItem();
+  SetOleItemExtent(item, 2000, 1000);
+  OleItemSetUpdateFlags(item, ItemPresent);
+  AppendBoxes({{kX, 100}, {kX + 200, 100}});
+  // Side by side the frame, whose left edge is the largest, comes third.
+  const paste_frame::Record frame =
+      ole_item_test::FrameRecord(item->GetItemNumber(), {kX + 400, kY + 200, kX + 500, kY + 300});
+  const int number = Append(Bytes(frame.begin(), frame.end()));
+  SetOleItemFrameLocation(item, page, number);
+  const std::vector<Bytes> before = PageRecords(page);
+  sink->answer = 1;
+  ASSERT_EQ(Align(Horizontal(1, 4, FDMRECT{area.right - 116, kY, area.right, kY + 500})), 0u);
+  sink->answer.reset();
+  ASSERT_EQ(Count(), 2);
+  const auto& items = doc->GetItemContainer()->GetItemList();
+  ASSERT_NE(std::find(items.begin(), items.end(), item), items.end()) << "kept for undo";
+  EXPECT_FALSE(OleItemHasFlags(item, ItemPresent));
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+  EXPECT_EQ(FindFrameRecordItem(doc, RecordAt(number).data()), item);
+  EXPECT_TRUE(OleItemHasFlags(item, ItemPresent));
+}
+
+// Aligned to the grid, each left edge goes to the nearest grid position of
+// the active pane: a grid of 400 in two divisions snaps to multiples of 200.
+TEST_F(AlignFiguresCommandTest, GridAlignmentSnapsEachEdgeToThePanesGrid) {
+  CEditPane* pane = doc->GetActiveViewPane();
+  ASSERT_NE(pane, nullptr);
+  PaneDisplayState state = pane->GetDisplayState();
+  state.grid = 1;
+  state.snapMode = 1;
+  state.gridInterval = SIZE{400, 400};
+  state.snapDivide = {2, 2};
+  state.gridOrigin = POINT{0, 0};
+  pane->SetDisplayState(state);
+  // Left edges at -14870, -14740 and -14650.
+  AppendBoxes({{kX + 130, 50}, {kX + 260, 20}, {kX + 350, 40}});
+  CAlignFiguresCommand::Parameters p = Horizontal(1, 1, FDMRECT{});
+  p.mode = CAlignFiguresCommand::kAlignToGrid;
+  ASSERT_EQ(Align(p), 0u);
+  EXPECT_EQ(LeftOf(0), kX + 200);
+  EXPECT_EQ(LeftOf(1), kX + 200);
+  EXPECT_EQ(LeftOf(2), kX + 400);
 }
 
 // Undo, redo and undo again of an alignment that keeps every figure.

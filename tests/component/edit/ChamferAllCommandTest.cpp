@@ -28,9 +28,10 @@ Points XYs(const uint8_t* record) {
 class ChamferAllCommandTest : public edittest::EditCommandTest {
  protected:
   // Chamfers figure 0 by the length: the run-time error, 0 when none.
-  uint32_t ChamferAll(int32_t length, int16_t type = CornerOperation::kCut) {
+  uint32_t ChamferAll(int32_t length, int16_t type = CornerOperation::kCut,
+                      int16_t way = CornerOperation::kSetbackWay) {
     SelectCurrent({0});
-    CChamferAllCommand command(doc, CornerOperation{type, length});
+    CChamferAllCommand command(doc, CornerOperation{type, way, length});
     return seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
   }
   // The component error numbers of the XbwError events heard so far.
@@ -85,6 +86,119 @@ TEST_F(ChamferAllCommandTest, AFigureWithoutVerticesFailsAndStays) {
   const std::vector<Bytes> before = PageRecords(page);
   EXPECT_EQ(ChamferAll(100), 0x2020BC2u);
   EXPECT_EQ(PageRecords(page), before);
+}
+
+// A Bezier curve of straight segments through the anchors.
+Bytes StraightBezier(const std::vector<FDMPOINT>& anchors) {
+  Bytes curve = figtest::Raw(9, static_cast<uint16_t>(24 * anchors.size() + 2));
+  shared::PutU16LE(curve.data() + figures::kCountAt, static_cast<uint16_t>(anchors.size()));
+  for (size_t i = 0; i < anchors.size(); ++i) {
+    figures::PutRecordPoint(curve.data() + figures::kListPointsAt + 8 * i, anchors[i]);
+  }
+  return curve;
+}
+
+// Rounding with the size as the radius cuts each corner of a polyline at
+// its tangent points: the polyline becomes a composite of its straight
+// pieces and one arc per corner, each later corner found again in the
+// piece the earlier rounding left.
+TEST_F(ChamferAllCommandTest, RoundingEveryCornerOfAPolylineLeavesItsPiecesAndOneArcEach) {
+  Append(seltest::Polyline({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}));
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(ChamferAll(100, CornerOperation::kRound, 3), 0u);
+  const Bytes r = RecordAt(0);
+  ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Composite);
+  std::vector<Points> pieces;
+  int arcs = 0;
+  for (int i = 0; i < ContainerChildCount(r.data()); ++i) {
+    std::vector<uint8_t> part;
+    ASSERT_TRUE(CopyContainerChild(doc->GetStore(), r.data(), i, &part));
+    if (figures::RecordKindOf(part.data()) == shared::FigureKind::Circle) {
+      ++arcs;
+    } else {
+      pieces.push_back(XYs(part.data()));
+    }
+  }
+  EXPECT_EQ(arcs, 2);
+  EXPECT_EQ(pieces, (std::vector<Points>{
+                        {{0, 0}, {900, 0}}, {{1000, 100}, {1000, 900}}, {{900, 1000}, {0, 1000}}}));
+  EXPECT_TRUE(ReportedErrors().empty());
+  EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+// A setback (way 2) rounds by the radius whose arc touches the sides that
+// far from the corner; a radius (way 3) is the size itself. At a
+// 60-degree anchor of a Bezier curve a setback of 200 gives the radius 115
+// (tan 30 degrees x 200, truncated), touching about 199 from the corner;
+// a radius of 200 touches 346 from it.
+TEST_F(ChamferAllCommandTest, ASetbackRoundsByTheRadiusThatTouchesTheSidesThatFarFromTheCorner) {
+  const struct {
+    int16_t way;
+    int32_t touch;
+  } cases[] = {{CornerOperation::kSetbackWay, 199}, {3, 346}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    ClearPage();
+    Append(StraightBezier({{0, 0}, {1000, 0}, {500, 866}}));
+    ASSERT_EQ(ChamferAll(200, CornerOperation::kRound, c.way), 0u);
+    const Bytes r = RecordAt(0);
+    ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Bezier);
+    const Points anchors = XYs(r.data());
+    ASSERT_EQ(anchors.size(), 4u);
+    EXPECT_NEAR(1000 - anchors[1].first, c.touch, 1);
+    EXPECT_EQ(anchors[1].second, 0);
+  }
+}
+
+// A corner outside 30-150 degrees is refused: chamfering and rounding
+// report why, taking corners back passes over it in silence; the figure
+// stays as it was.
+TEST_F(ChamferAllCommandTest, ACornerOfTwentyDegreesIsRefusedByEachType) {
+  // The sides leave (1000, 0) at 180 and at 160 degrees.
+  const std::vector<FDMPOINT> path{{0, 0}, {1000, 0}, {60, 342}};
+  const struct {
+    int16_t type;
+    std::vector<LONG> reported;
+  } cases[] = {
+      {CornerOperation::kCut, {0x2021154}},
+      {CornerOperation::kRound, {0x2020CB2}},
+      {CornerOperation::kRemove, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    ClearPage();
+    sink->events.clear();
+    Append(seltest::Polyline(path));
+    const std::vector<Bytes> before = PageRecords(page);
+    EXPECT_EQ(ChamferAll(100, c.type), 0u);
+    EXPECT_EQ(ReportedErrors(), c.reported);
+    EXPECT_EQ(PageRecords(page), before);
+  }
+}
+
+// A Bezier anchor counts as a corner only between two straight segments:
+// the anchor after a curved segment stays whole, the next one is cut.
+TEST_F(ChamferAllCommandTest, ABezierAnchorBesideACurvedSegmentStaysWhole) {
+  Bytes curve = StraightBezier({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}});
+  // Segment 0's leaving handle: the 16-byte handle entries follow the anchors.
+  const size_t handles = figures::kListPointsAt + 8 * 4;
+  figures::PutRecordPoint(curve.data() + handles, FDMPOINT{300, -200});
+  Append(curve);
+  ASSERT_EQ(ChamferAll(100), 0u);
+  EXPECT_EQ(XYs(RecordAt(0).data()),
+            (Points{{0, 0}, {1000, 0}, {1000, 900}, {900, 1000}, {0, 1000}}));
+}
+
+// Taking corners back finds no chamfer or rounding at a vertex: a polyline
+// of sharp corners stays as it is and the run succeeds.
+TEST_F(ChamferAllCommandTest, TakingCornersBackLeavesSharpVerticesAsTheyAre) {
+  Append(seltest::Polyline({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}));
+  const std::vector<Bytes> before = PageRecords(page);
+  EXPECT_EQ(ChamferAll(0, CornerOperation::kRemove), 0u);
+  EXPECT_EQ(PageRecords(page), before);
+  EXPECT_TRUE(ReportedErrors().empty());
 }
 
 // Each child of a composite and the outline of a fill get their inner

@@ -117,7 +117,22 @@ TEST_F(CutAtCrossingsCommandTest, NothingCrossingRoundThePointOrAMeasureLineCuts
 // The selection names child 1 (the crossed line) of a composite of two
 // lines: the stretch is appended and selected, the composite keeps the
 // line's two outer pieces in its place and its group name.
-TEST_F(CutAtCrossingsCommandTest, ACompositesChildIsCutAndTheCompositeKeepsItsName) {
+// A special figure loses its parameters first and is cut as the line it is
+// made of.
+TEST_F(CutAtCrossingsCommandTest, ASpecialFigureIsCutAsTheLineItIsMadeOf) {
+  Append(SpecialFigure({figtest::Line(kX, kY, kX + 1000, kY)}));
+  Append(figtest::Line(kX + 300, kY - 100, kX + 300, kY + 100));
+  Append(figtest::Line(kX + 700, kY - 100, kX + 700, kY + 100));
+  ASSERT_EQ(Cut({kX + 500, kY}, 0, 0), 0u);
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), 5u);
+  EXPECT_EQ(after[0], figtest::Line(kX, kY, kX + 300, kY));
+  EXPECT_EQ(after[1], figtest::Line(kX + 700, kY, kX + 1000, kY));
+  EXPECT_EQ(after[4], figtest::Line(kX + 300, kY, kX + 700, kY));
+  EXPECT_EQ(Current(), std::vector<int>{4});
+}
+
+TEST_F(CutAtCrossingsCommandTest, ACompositesChildIsCutAndBothPartsKeepTheCompositesName) {
   CCompositeFigure group;
   group.SetDocument(doc);
   const Bytes composite = seltest::Composite(
@@ -164,7 +179,17 @@ TEST_F(CutAtCrossingsCommandTest, ACompositesChildIsCutAndTheCompositeKeepsItsNa
       FdmGetFigureData(doc->GetStore(), rest.data(), figures::kGroupNameKey, kept, sizeof kept),
       16);
   EXPECT_STREQ(kept, "fence");
-  const Bytes stretch = RecordAt(3);
+  // The stretch carries the blocks too, wrapped into a composite of its own.
+  const Bytes wrapped = RecordAt(3);
+  ASSERT_EQ(figures::RecordKindOf(wrapped.data()), shared::FigureKind::Composite);
+  ASSERT_EQ(ContainerChildCount(wrapped.data()), 1);
+  char carried[16] = {};
+  EXPECT_EQ(FdmGetFigureData(doc->GetStore(), wrapped.data(), figures::kGroupNameKey, carried,
+                             sizeof carried),
+            16);
+  EXPECT_STREQ(carried, "fence");
+  std::vector<uint8_t> stretch;
+  ASSERT_TRUE(CopyContainerChild(doc->GetStore(), wrapped.data(), 0, &stretch));
   ASSERT_EQ(figures::RecordKindOf(stretch.data()), shared::FigureKind::Line);
   EXPECT_EQ(figtest::I32(stretch, figures::kLineFirstAt), kX + 300);
   EXPECT_EQ(figtest::I32(stretch, figures::kLineSecondAt), kX + 700);

@@ -244,23 +244,71 @@ TEST_F(CutAtPointCommandTest, ACompositesChildIsCutInPlace) {
   ExpectOneStepBackTo(before);
 }
 
+// A composite takes at most 201 children: cutting one of 199 into two
+// leaves 200; cutting one of 200 would leave 201 and is refused with
+// 0x2020B3C, the page as it was.
+TEST_F(CutAtPointCommandTest, ACutThatWouldTakeACompositePast201ChildrenIsRefused) {
+  for (const int count : {199, 200}) {
+    SCOPED_TRACE(count);
+    ClearPage();
+    std::vector<Bytes> children;
+    for (int i = 0; i < count; ++i) {
+      children.push_back(figtest::Line(kX, kY + 10 * i, kX + 100, kY + 10 * i));
+    }
+    Append(seltest::Composite(doc->GetStore(), 0, children));
+    const std::vector<Bytes> before = PageRecords(page);
+    SelectCurrent({0});
+    ASSERT_NE(selection->GetFirstItem(CSelectionManager::kCurrentSlot)->AddChild(0, 0), nullptr);
+    CCutAtPointCommand command(doc);
+    command.SetPoints(kX + 40, kY, kX + 40, kY);
+    const uint32_t code = seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
+    if (count == 200) {
+      EXPECT_EQ(code, 0x2020B3Cu);
+      EXPECT_EQ(PageRecords(page), before);
+      continue;
+    }
+    ASSERT_EQ(code, 0u);
+    EXPECT_EQ(ContainerChildCount(RecordAt(0).data()), 200);
+  }
+}
+
+// A grandchild named through the child's own item is cut inside the
+// inner composite; the outer composite keeps its other child.
+TEST_F(CutAtPointCommandTest, AGrandchildIsCutInsideItsComposite) {
+  const Bytes other = figtest::Line(kX, kY + 500, kX + 100, kY + 500);
+  const Bytes inner = seltest::Composite(
+      doc->GetStore(), 0,
+      {figtest::Line(kX, kY + 200, kX + 50, kY + 200), figtest::Line(kX, kY, kX + 100, kY)});
+  Append(seltest::Composite(doc->GetStore(), 0, {other, inner}));
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({0});
+  CSelectionItem* child = selection->GetFirstItem(CSelectionManager::kCurrentSlot)->AddChild(1, 0);
+  ASSERT_NE(child, nullptr);
+  ASSERT_NE(child->AddChild(1, 0), nullptr);
+  CCutAtPointCommand command(doc);
+  command.SetPoints(kX + 40, kY, kX + 40, kY);
+  ASSERT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }), 0u);
+  const Bytes r = RecordAt(0);
+  ASSERT_EQ(ContainerChildCount(r.data()), 2);
+  std::vector<uint8_t> part;
+  ASSERT_TRUE(CopyContainerChild(doc->GetStore(), r.data(), 0, &part));
+  EXPECT_EQ(figtest::I32(part, figures::kLineFirstAt + 4), kY + 500) << "the other child stays";
+  ASSERT_TRUE(CopyContainerChild(doc->GetStore(), r.data(), 1, &part));
+  ASSERT_EQ(figures::RecordKindOf(part.data()), shared::FigureKind::Composite);
+  ASSERT_EQ(ContainerChildCount(part.data()), 3);
+  const int32_t ends[] = {kX + 50, kX + 40, kX + 100};
+  for (int i = 0; i < 3; ++i) {
+    std::vector<uint8_t> line;
+    ASSERT_TRUE(CopyContainerChild(doc->GetStore(), part.data(), i, &line));
+    EXPECT_EQ(figtest::I32(line, figures::kLineSecondAt), ends[i]) << i;
+  }
+  ExpectOneStepBackTo(before);
+}
+
 // A special figure made of one polyline loses its parameters and is cut
 // as that polyline.
 TEST_F(CutAtPointCommandTest, ASpecialFigureIsCutAsTheFigureItIsMadeOf) {
-  CCompositeFigure special;
-  special.SetDocument(doc);
-  const Bytes group =
-      seltest::Composite(doc->GetStore(), figures::kSpecialFigure,
-                         {figtest::Polyline({{kX, kY}, {kX + 100, kY}, {kX + 100, kY + 100}})});
-  ASSERT_TRUE(special.SetRecord(group.data()));
-  uint8_t parameters[16] = {};
-  shared::PutU16LE(parameters, 7);
-  ASSERT_NE(FdmSetFigureData(doc->GetStore(), special.GetRecord(), figures::kParametersKey,
-                             parameters, sizeof parameters),
-            0);
-  ASSERT_TRUE(special.IsSpecialFigure());
-  const uint16_t length = shared::ReadU16LE(special.GetRecord() + figures::kLengthAt);
-  Append(Bytes(special.GetRecord(), special.GetRecord() + length));
+  Append(SpecialFigure({figtest::Polyline({{kX, kY}, {kX + 100, kY}, {kX + 100, kY + 100}})}));
   const std::vector<Bytes> before = PageRecords(page);
   ASSERT_EQ(Cut({kX + 100, kY}), 0u);
   ASSERT_EQ(Count(), 2);

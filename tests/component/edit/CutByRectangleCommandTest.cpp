@@ -77,7 +77,7 @@ TEST_F(CutByRectangleCommandTest, InsidePiecesAreTakenOutAndAFigureOutsideStaysS
 
 TEST_F(CutByRectangleCommandTest, OnlyFiguresThatCannotBeCutRaise0x2020BC2) {
   Append(figtest::TextFrame(kX + 100, kY - 20, kX + 300, kY + 20));
-  Append(figtest::Point(kX + 300, kY));
+  Append(seltest::ImageFrame(kX + 250, kY - 20, kX + 450, kY + 20));
   const std::vector<Bytes> before = PageRecords(page);
   EXPECT_EQ(Cut({0, 1}, 0, 0), 0x2020BC2u);
   EXPECT_EQ(PageRecords(page), before);
@@ -106,6 +106,17 @@ TEST_F(CutByRectangleCommandTest, APolylineThroughTheRectangleLeavesItsPiecesOnB
   for (const FDMPOINT& p : figtest::PointsOf(after[2].data())) inside.emplace_back(p.x, p.y);
   EXPECT_EQ(inside, (std::vector<std::pair<int32_t, int32_t>>{
                         {kX + 200, kY}, {kX + 400, kY}, {kX + 400, kY + 150}}));
+  EXPECT_EQ(Current(), std::vector<int>{2});
+}
+
+// A special figure loses its parameters first and is cut as the line it is
+// made of: plain pieces on both sides of the rectangle.
+TEST_F(CutByRectangleCommandTest, ASpecialFigureIsCutAsTheLineItIsMadeOf) {
+  Append(SpecialFigure({figtest::Line(kX, kY, kX + 1000, kY)}));
+  ASSERT_EQ(Cut({0}, 0, 0), 0u);
+  EXPECT_EQ(PageRecords(page), (std::vector<Bytes>{figtest::Line(kX, kY, kX + 200, kY),
+                                                   figtest::Line(kX + 600, kY, kX + 1000, kY),
+                                                   figtest::Line(kX + 200, kY, kX + 600, kY)}));
   EXPECT_EQ(Current(), std::vector<int>{2});
 }
 

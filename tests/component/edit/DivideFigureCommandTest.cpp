@@ -260,6 +260,54 @@ TEST_F(DivideFigureCommandTest, AClosedPolylineOpensAtTheStartPointFirst) {
   EXPECT_EQ(PathLength(RecordAt(1)), 800);
 }
 
+// A whole circle with a start point opens there: the halves run from the
+// point's angle round and back to it.
+TEST_F(DivideFigureCommandTest, AWholeCircleOpensAtTheStartPointFirst) {
+  Append(figtest::Ellipse(kX, kY, 1000, 1000));
+  FDMPOINT start{};
+  ASSERT_TRUE(FdmArcPointAt(doc->GetStore(), &start, RecordAt(0).data(), 5760));
+  SelectCurrent({0});
+  CDivideFigureCommand command(doc, 2, 1, &start);
+  ASSERT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }), 0u);
+  ASSERT_EQ(Count(), 2);
+  const std::pair<int, int> first = AnglesOf(RecordAt(0));
+  const std::pair<int, int> second = AnglesOf(RecordAt(1));
+  EXPECT_NEAR(first.first, 5760, 1);
+  EXPECT_NEAR(first.second, 17280, 64);
+  EXPECT_EQ(second.first, first.second);
+  EXPECT_EQ(second.second % 23040, first.first);
+}
+
+// A closed Bezier curve cut at the start point is one open curve from the
+// point round to it again, then divided.
+TEST_F(DivideFigureCommandTest, AClosedBezierCurveOpensAtTheStartPointFirst) {
+  const FDMPOINT anchors[] = {
+      {kX, kY}, {kX + 400, kY}, {kX + 400, kY + 400}, {kX, kY + 400}, {kX, kY}};
+  Bytes curve = figtest::Raw(9, 24 * 5 + 2);
+  shared::PutU16LE(curve.data() + figures::kCountAt, 5);
+  for (int i = 0; i < 5; ++i) figures::PutRecordPoint(curve.data() + 18 + 8 * i, anchors[i]);
+  shared::PutU16LE(curve.data() + figures::kStyleAt,
+                   static_cast<uint16_t>(shared::ReadU16LE(curve.data() + figures::kStyleAt) |
+                                         figures::kBezierClosed));
+  Append(curve);
+  SelectCurrent({0});
+  const FDMPOINT start{kX + 200, kY};
+  CDivideFigureCommand command(doc, 2, 1, &start);
+  ASSERT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }), 0u);
+  ASSERT_EQ(Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const Bytes r = RecordAt(i);
+    EXPECT_EQ(figures::RecordKindOf(r.data()), FigureKind::Bezier) << i;
+    const std::vector<FDMPOINT> p = figtest::PointsOf(r.data());
+    const FDMPOINT from = i == 0 ? start : FDMPOINT{kX + 200, kY + 400};
+    const FDMPOINT to = i == 0 ? FDMPOINT{kX + 200, kY + 400} : start;
+    EXPECT_NEAR(p.front().x, from.x, 2) << i;
+    EXPECT_NEAR(p.front().y, from.y, 2) << i;
+    EXPECT_NEAR(p.back().x, to.x, 2) << i;
+    EXPECT_NEAR(p.back().y, to.y, 2) << i;
+  }
+}
+
 TEST_F(DivideFigureCommandTest, AnEllipseIsDividedIntoArcsOfEqualOutlineLength) {
   Append(figtest::Ellipse(kX, kY, 2000, 1000));
   const Bytes whole = RecordAt(0);

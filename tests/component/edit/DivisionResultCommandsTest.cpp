@@ -4,14 +4,18 @@
 // while redo adds them again with the kept parameters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "EditCommandFixture.h"
+#include "OleItemFixture.h"
 #include "edit/DivideFigureCommand.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
 #include "view/EditPane.h"
 
 namespace divisionresults {
@@ -187,6 +191,43 @@ TEST_F(DivisionResultCommandsTest, UndoDeletesTheCopiesAndRedoPlacesThemAgain) {
   ASSERT_EQ(EC(kRedo), 0);
   EXPECT_EQ(PageRecords(page), after);
   EXPECT_EQ(Current(), (std::vector<int>{2, 3}));
+}
+
+// Copies of a paste frame get items of their own, which know where their
+// copies lie; redo makes the copies again with new items of their own.
+TEST_F(DivisionResultCommandsTest, CopiedPasteFramesGetItemsOfTheirOwnAlsoOnRedo) {
+  COleUtlItem* item = doc->GetItemContainer()->NewStaticItem();
+  SetOleItemExtent(item, 2000, 1000);
+  OleItemSetUpdateFlags(item, ItemPresent);
+  Append(figtest::Line(kX, kY, kX + 600, kY));
+  const paste_frame::Record frame =
+      ole_item_test::FrameRecord(item->GetItemNumber(), {-10, -5, 10, 5});
+  Append(Bytes(frame.begin(), frame.end()));
+  SetOleItemFrameLocation(item, page, 1);
+  auto expectOwnItems = [&] {
+    EXPECT_EQ(FindFrameRecordItem(doc, RecordAt(1).data()), item) << "the source keeps its item";
+    std::vector<COleUtlItem*> seen{item};
+    for (int n : {2, 3}) {
+      COleUtlItem* own = FindFrameRecordItem(doc, RecordAt(n).data());
+      ASSERT_NE(own, nullptr) << n;
+      EXPECT_EQ(std::find(seen.begin(), seen.end(), own), seen.end()) << n;
+      seen.push_back(own);
+      int32_t at = -1;
+      int32_t index = -1;
+      GetOleItemFrameLocation(own, &at, &index);
+      EXPECT_EQ(at, page) << n;
+      EXPECT_EQ(index, n) << n;
+    }
+  };
+  CDivisionCopiesCommand command(doc, 2, 1, 0, 0, nullptr, 0, nullptr, 1);
+  ASSERT_EQ(Run(command), 0u);
+  ASSERT_EQ(Count(), 4);
+  expectOwnItems();
+  ASSERT_EQ(EC(kUndo), 0);
+  ASSERT_EQ(Count(), 2);
+  ASSERT_EQ(EC(kRedo), 0);
+  ASSERT_EQ(Count(), 4);
+  expectOwnItems();
 }
 
 TEST_F(DivisionResultCommandsTest, MarksThatWouldPassThePageLimitAreRefused) {

@@ -9,6 +9,9 @@
 
 #include "DocumentMemberCalls.h"
 #include "UndoFixture.h"
+#include "bwfdm/FdmGeometry.h"
+#include "figures/CompositeFigure.h"
+#include "figures/CompositeRecord.h"
 
 namespace edittest {
 
@@ -37,6 +40,22 @@ class EditCommandTest : public undotest::UndoViewTest {
     selection->ClearSlot(CSelectionManager::kWorkingSlot);
     for (int figure : figures) ASSERT_EQ(selection->AddToWorkingSelection(page, figure), 1);
     selection->CommitWorkingSelection(1, 1);
+  }
+  // A special figure (subtype 20 with a parameters block) made of the
+  // children.
+  Bytes SpecialFigure(const std::vector<Bytes>& children) {
+    CCompositeFigure special;
+    special.SetDocument(doc);
+    const Bytes group = seltest::Composite(doc->GetStore(), figures::kSpecialFigure, children);
+    EXPECT_TRUE(special.SetRecord(group.data()));
+    uint8_t parameters[16] = {};
+    shared::PutU16LE(parameters, 7);
+    EXPECT_NE(FdmSetFigureData(doc->GetStore(), special.GetRecord(), figures::kParametersKey,
+                               parameters, sizeof parameters),
+              0);
+    EXPECT_TRUE(special.IsSpecialFigure());
+    const uint16_t length = shared::ReadU16LE(special.GetRecord() + figures::kLengthAt);
+    return Bytes(special.GetRecord(), special.GetRecord() + length);
   }
   // Record n of the page, whole.
   Bytes RecordAt(int n) const { return PageRecords(page).at(static_cast<size_t>(n)); }

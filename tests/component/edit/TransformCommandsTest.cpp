@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -15,9 +16,13 @@
 #include "OleItemFixture.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
 #include "edit/CopiedFrameItems.h"
+#include "edit/DeleteFiguresCommand.h"
+#include "edit/DivideFigureCommand.h"
 #include "edit/DragTransformCommand.h"
 #include "edit/MirrorCommand.h"
+#include "edit/PageCopyCommands.h"
 #include "edit/RotateCommand.h"
 #include "edit/ScaleCommand.h"
 #include "edit/TransformUndo.h"
@@ -799,6 +804,85 @@ TEST_F(TransformCommandsTest, CopiedPasteFramesGetItemsOfTheirOwn) {
     GetOleItemFrameLocation(own, &at, &index);
     EXPECT_EQ(at, page);
     EXPECT_EQ(index, n);
+  }
+}
+
+// Every command that copies an image frame gives each copy an image block
+// of its own holding the same picture: deleting the source (which frees its
+// block once the step is in) leaves the copies their pictures. Before, the
+// copies named the source's block.
+TEST_F(TransformCommandsTest, CopiedImageFramesGetImageBlocksOfTheirOwn) {
+  while (doc->GetLastPageIndex() < page + 2) {
+    ASSERT_EQ(doc->InsertPages(CDravDoc::kPageGroup, doc->GetPageCount() + 1, 1), 1);
+  }
+  const Bytes picture{1, 2, 3, 4, 5, 6, 7, 8};
+  auto contentOf = [](MISCBLOCK b) {
+    Bytes content(MiscBlockSize(b));
+    MiscBlockRead(b, 0, static_cast<uint32_t>(content.size()), content.data());
+    return content;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> copy;
+  };
+  const Case cases[] = {
+      {"moved with Remain",
+       [&] {
+         Select({1});
+         std::vector<Value> args = Preset(true, 2, 2);
+         args.push_back(D(Mm(400)));
+         args.push_back(D(0));
+         ASSERT_EQ(Setup(u"SetMove", args), 0);
+         ASSERT_EQ(EC(6001), 0);
+       }},
+      {"copied to pages",
+       [&] {
+         SelectCurrent({1});
+         CCopyToPagesCommand command(doc, page, static_cast<int16_t>(page + 2), 1);
+         ASSERT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }), 0u);
+       }},
+      {"copied along a path",
+       [&] {
+         SelectCurrent({0});
+         CDivisionCopiesCommand command(doc, 2, 1, 0, 0, nullptr, 0, nullptr, 1);
+         ASSERT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }), 0u);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int p = page + 1; p <= page + 2; ++p) {
+      for (int n = doc->GetFigureCount(p) - 1; n >= 0; --n) doc->DeleteFigure(p, n);
+    }
+    ClearPage();
+    const MISCBLOCK block = MiscBlockCreate(static_cast<uint32_t>(picture.size()), 1);
+    ASSERT_EQ(MiscBlockOverwrite(block, 0, static_cast<uint32_t>(picture.size()), picture.data()),
+              picture.size());
+    Bytes frame =
+        seltest::ImageFrame(origin.x + 100, origin.y + 100, origin.x + 300, origin.y + 200);
+    shared::PutU32LE(frame.data() + figures::kImageBlockAt, block);
+    Append(LineAt(0, 0, 600, 0));
+    Append(frame);
+    c.copy();
+    std::vector<MISCBLOCK> copies;
+    for (int p = page; p <= page + 2; ++p) {
+      const std::vector<Bytes> records = PageRecords(p);
+      for (size_t n = 0; n < records.size(); ++n) {
+        const Bytes& r = records[n];
+        // The source, figure 1 of its page.
+        if (p == page && n == 1) continue;
+        if (figures::RecordKindOf(r.data()) != shared::FigureKind::ImageFrame) continue;
+        const MISCBLOCK own = shared::ReadU32LE(r.data() + figures::kImageBlockAt);
+        EXPECT_EQ(std::count(copies.begin(), copies.end(), own), 0) << "a block of its own";
+        EXPECT_NE(own, block);
+        copies.push_back(own);
+      }
+    }
+    ASSERT_EQ(copies.size(), 2u);
+    SelectCurrent({1});
+    CDeleteFiguresCommand remove(doc, 0);
+    ASSERT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(remove, nullptr); }), 0u);
+    Manager()->ClearAll();
+    for (const MISCBLOCK own : copies) EXPECT_EQ(contentOf(own), picture);
   }
 }
 

@@ -484,18 +484,31 @@ TEST_F(EditSetupTest, AllPointsChamferCutsTheInnerVerticesBySizeAndUndoes) {
   EXPECT_TRUE(SamePoints(PolylinePoints(doc.get(), page, index), path));
 }
 
-// Rounding (2) and removing cuts (3) are not done: the command fails and
-// the figure stays.
-TEST_F(EditSetupTest, AllPointsChamferOfAnotherTypeFailsAndChangesNothing) {
+// Type 2 rounds every corner by the chamfer size taken as the radius
+// (ChamferWay 3): the polyline becomes its pieces and the arc; type 3 finds
+// no chamfer or rounding at a vertex and leaves it; other types fail and
+// change nothing.
+TEST_F(EditSetupTest, AllPointsChamferRoundsByTypeTwoAndRefusesOtherTypes) {
   IScriptObject* setup = EditSetupObject();
+  ASSERT_EQ(Put(setup, u"ChamferWay", {S(3)}), 0);
+  ASSERT_EQ(Put(setup, u"ChamferSize", {D(5.0)}), 0);
   const int page = doc->GetFirstPageIndex();
   const std::vector<FDMPOINT> path{{0, 0}, {1000, 0}, {1000, 1000}};
   const int index = SelectNew(PolylineRecord(path));
   shared::OwnedScriptValue result;
-  for (int32_t type : {2, 3}) {
-    EXPECT_EQ(Run(setup, u"AllPointsChamfer", &result, {L(type)}), 0x2020BC2) << type;
+  for (int32_t type : {0, 3, 4}) {
+    EXPECT_EQ(Run(setup, u"AllPointsChamfer", &result, {L(type)}), type == 3 ? 0 : 0x2020BC2)
+        << type;
     EXPECT_TRUE(SamePoints(PolylinePoints(doc.get(), page, index), path)) << type;
   }
+  ASSERT_EQ(Run(setup, u"AllPointsChamfer", &result, {L(2)}), 0);
+  std::vector<uint8_t> record(shared::kMaxCompositeBytes);
+  ASSERT_GT(
+      doc->ReadFigure(page, index, record.data(), static_cast<int>(record.size()), FDM_PART_WHOLE),
+      0);
+  EXPECT_EQ(figures::RecordKindOf(record.data()), shared::FigureKind::Composite);
+  doc->GetUndoManager()->Undo(0);
+  EXPECT_TRUE(SamePoints(PolylinePoints(doc.get(), page, index), path));
 }
 
 }  // namespace
