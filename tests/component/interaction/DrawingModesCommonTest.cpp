@@ -1,0 +1,258 @@
+// What the drawing modes of traces, regular polygons, points, free and
+// Bezier curves and special figures share: the drawing update code they
+// withdraw at the press and post again at the end, the user line pattern
+// their records carry, and the answers of the slots they leave alone.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "DrawingModeFixture.h"
+#include "interaction/FigureInputMode.h"
+#include "shell/DravEvents.h"
+#include "shell/DravView.h"
+
+namespace {
+
+using drawtest::At;
+using drawtest::Bytes;
+using drawtest::kNoKeys;
+using drawtest::kShift;
+
+// The polygon, free curve, Bezier and special-figure modes withdraw the
+// drawing update code at the press and post it again when the figure is
+// made or the gesture cancelled, whatever its state before; the trace
+// leaves it as it was.
+class DrawingModesCommonTest : public drawtest::DrawingModeTest {
+ protected:
+  void SetUp() override {
+    DrawingModeTest::SetUp();
+    CInputSetup* setup = doc->GetInputSetup();
+    savedKind_ = setup->m_specialFigureKind;
+    savedStarType_ = setup->m_starType;
+    savedStart_ = doc->GetSpecialFigureStart();
+    savedTraceData_ = setup->m_traceDrawingData;
+    // The free star stays a special figure.
+    setup->m_starType = 3;
+  }
+  void TearDown() override {
+    CInputSetup* setup = doc->GetInputSetup();
+    setup->m_specialFigureKind = savedKind_;
+    setup->m_starType = savedStarType_;
+    doc->SetSpecialFigureStart(savedStart_);
+    setup->m_traceDrawingData = savedTraceData_;
+    DrawingModeTest::TearDown();
+  }
+
+ private:
+  int16_t savedKind_ = 1;
+  int32_t savedStarType_ = 1;
+  POINT savedStart_{};
+  int16_t savedTraceData_ = 1;
+};
+
+TEST_F(DrawingModesCommonTest, TheDrawingUpdateCodeIsWithdrawnAtThePressAndPostedAtTheEnd) {
+  constexpr uint32_t kCode = CFigureInputMode::kDrawingUpdateCode;
+  CInputSetup* setup = doc->GetInputSetup();
+  using Gesture = std::function<void(CMouseMode*)>;
+  const Gesture press = [&](CMouseMode* mode) {
+    mode->OnMouseMove(kNoKeys, page, 1000, 1000);
+    mode->OnLButtonDown(MK_LBUTTON, page, 1000, 1000);
+  };
+  const Gesture dragOut = [&](CMouseMode* mode) {
+    mode->OnMouseMove(MK_LBUTTON, page, 6000, 5000);
+    mode->OnLButtonUp(kNoKeys, page, 6000, 5000);
+  };
+  struct Case {
+    const char* name;
+    int type;
+    int16_t specialKind;
+    Gesture finish;  // from the press to the figure made
+    bool postsCode;
+  };
+  const Case cases[] = {
+      {"regular polygon", 22, 0, dragOut, true},
+      {"free curve", 18, 0,
+       [&](CMouseMode* mode) {
+         mode->OnLButtonUp(kNoKeys, page, 1000, 1000);
+         mode->OnEnterKey(kNoKeys, page, 6000, 1000);
+       },
+       true},
+      {"Bezier curve", 19, 0,
+       [&](CMouseMode* mode) {
+         mode->OnLButtonUp(kNoKeys, page, 1000, 1000);
+         Click(mode, At(6000, 1000));
+         mode->OnEnterKey(kNoKeys, page, 6000, 1000);
+       },
+       true},
+      {"one-drag special figure", 51, 7, dragOut, true},
+      {"two-stage special figure", 51, 12,
+       [&](CMouseMode* mode) {
+         dragOut(mode);
+         mode->OnMouseMove(kNoKeys, page, 7000, 7000);
+         mode->OnLButtonUp(kNoKeys, page, 7000, 7000);
+       },
+       true},
+      {"trace", 17, 0, dragOut, false},
+  };
+  for (const Case& c : cases) {
+    for (bool finish : {true, false}) {
+      for (bool postedBefore : {true, false}) {
+        SCOPED_TRACE(std::string(c.name) + (finish ? ", finished" : ", cancelled") +
+                     (postedBefore ? ", code posted before" : ", code withdrawn before"));
+        setup->m_specialFigureKind = c.specialKind;
+        doc->SetInputMode(1);
+        auto* mode = Start<CFigureInputMode>(c.type);
+        ASSERT_NE(mode, nullptr);
+        if (postedBefore) {
+          doc->PostUpdateCode(kCode);
+        } else {
+          doc->CancelUpdateCode(kCode);
+        }
+        ASSERT_EQ(view->IsCommandProhibited(kCode), postedBefore ? 1 : 0);
+        const int before = Count();
+        press(mode);
+        ASSERT_FALSE(mode->IsIdle());
+        EXPECT_EQ(view->IsCommandProhibited(kCode), c.postsCode ? 0 : (postedBefore ? 1 : 0))
+            << "at the press";
+        if (finish) {
+          c.finish(mode);
+          EXPECT_EQ(Count(), before + 1);
+        } else {
+          EXPECT_EQ(mode->OnEscapeKey(kNoKeys, page, 1000, 1000), 1);
+          EXPECT_EQ(Count(), before);
+        }
+        EXPECT_TRUE(mode->IsIdle());
+        EXPECT_EQ(view->IsCommandProhibited(kCode), c.postsCode ? 1 : (postedBefore ? 1 : 0))
+            << "at the end";
+      }
+    }
+  }
+}
+
+// A user line pattern on the current line adds its six bytes after the
+// geometry (and the type bytes) of every drawn path: the plain trace, the
+// fitted trace, the polygon and both curves, with and without type bytes.
+TEST_F(DrawingModesCommonTest, AUserLinePatternFollowsTheRecordsGeometry) {
+  CInputSetup* setup = doc->GetInputSetup();
+  CBorder* border = doc->GetBorder(0);
+  border->m_lineStyle = CBorder::kUserLineStyle;
+  const uint8_t dashes[] = {2, 0, 10, 5, 10, 5};
+  std::copy(std::begin(dashes), std::end(dashes), border->m_userLineStyle);
+  using Gesture = std::function<void(CMouseMode*)>;
+  const Gesture trace = [&](CMouseMode* mode) {
+    mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+    for (int i = 1; i <= 4; ++i) mode->OnMouseMove(MK_LBUTTON, page, i * 1500, (i % 2) * 1500);
+    mode->OnLButtonUp(kNoKeys, page, 6000, 0);
+  };
+  const Gesture polygon = [&](CMouseMode* mode) {
+    mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+    mode->OnMouseMove(MK_LBUTTON, page, 4000, 3000);
+    mode->OnLButtonUp(kNoKeys, page, 4000, 3000);
+  };
+  // Three clicked anchors, the middle one with Shift (a corner: type
+  // bytes), and Enter on the last.
+  auto clicked = [&](UINT middleKeys) {
+    return [&, middleKeys](CMouseMode* mode) {
+      Click(mode, At(0, 0));
+      Click(mode, At(3000, 1000), middleKeys);
+      Click(mode, At(6000, 0));
+      mode->OnEnterKey(kNoKeys, page, 6000, 0);
+    };
+  };
+  struct Case {
+    const char* name;
+    int type;
+    int16_t traceData;
+    Gesture draw;
+    bool typeBytes;
+  };
+  const Case cases[] = {{"trace", 17, 1, trace, false},
+                        {"fitted trace", 17, 2, trace, false},
+                        {"regular polygon", 22, 1, polygon, false},
+                        {"free curve", 18, 1, clicked(kNoKeys), false},
+                        {"free curve with a corner", 18, 1, clicked(kShift), true},
+                        {"Bezier curve", 19, 1, clicked(kNoKeys), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setup->m_traceDrawingData = c.traceData;
+    auto* mode = Start<CFigureInputMode>(c.type);
+    ASSERT_NE(mode, nullptr);
+    const int before = Count();
+    c.draw(mode);
+    ASSERT_EQ(Count(), before + 1);
+    const Bytes record = LastRecord();
+    const uint16_t style = shared::ReadU16LE(record.data() + figures::kStyleAt);
+    ASSERT_NE(style & figures::kStyleUserLine, 0);
+    if (c.typeBytes) EXPECT_NE(style & 0x8000, 0) << "type bytes before the pattern";
+    const uint16_t at = figures::UserLineStyleOffset(record.data());
+    EXPECT_EQ(record.size(), at + 6u) << "the pattern ends the record";
+    EXPECT_EQ(shared::ReadU16LE(record.data() + 4), record.size());
+    ASSERT_LE(at + 6u, record.size());
+    EXPECT_EQ(Bytes(record.begin() + at, record.begin() + at + 6), Bytes(dashes, dashes + 6));
+  }
+}
+
+// The slots the modes answer alike: idle they allow a page change and are
+// idle to the view, a press makes them track (the point mode makes its dot
+// at once and stays idle); the right button's release does nothing; a
+// double click does nothing (the trace, polygon and point modes answer 1,
+// the curves and special figures 0); the trace and the special figures
+// take snapped points only. Choosing another mode during a gesture ends it
+// without a figure, a host notice or Repeat.
+TEST_F(DrawingModesCommonTest, TheSlotsTheModesAnswerAlike) {
+  CInputSetup* setup = doc->GetInputSetup();
+  struct Case {
+    const char* name;
+    int type;
+    int16_t specialKind;
+    int idleDoubleClick;
+    int rawPoint;
+    bool pressTracks;
+  };
+  const Case cases[] = {{"trace", 17, 0, 1, 0, true},
+                        {"regular polygon", 22, 0, 1, 1, true},
+                        {"point", 20, 0, 1, 1, false},
+                        {"point set", 21, 0, -1, 1, true},
+                        {"free curve", 18, 0, 0, 1, true},
+                        {"Bezier curve", 19, 0, 0, 1, true},
+                        {"one-drag special figure", 51, 7, 0, 0, true},
+                        {"two-stage special figure", 51, 12, 0, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setup->m_specialFigureKind = c.specialKind;
+    doc->SetInputMode(1);
+    auto* mode = Start<CFigureInputMode>(c.type);
+    ASSERT_NE(mode, nullptr);
+    const int before = Count();
+    EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
+    EXPECT_EQ(mode->AllowsPageChange(), 1);
+    EXPECT_EQ(mode->ReportsRawPoint(), c.rawPoint);
+    EXPECT_EQ(mode->OnRButtonUp(kNoKeys, page, 1000, 1000), 0);
+    // The point set's double click finishes or starts a set: its own tests.
+    if (c.idleDoubleClick >= 0) {
+      EXPECT_EQ(mode->OnLButtonDblClk(kNoKeys, page, 1000, 1000), c.idleDoubleClick);
+      EXPECT_TRUE(mode->IsIdle());
+    }
+    EXPECT_EQ(Count(), before);
+    mode->OnMouseMove(kNoKeys, page, 1000, 1000);
+    mode->OnLButtonDown(MK_LBUTTON, page, 1000, 1000);
+    if (!c.pressTracks) {
+      EXPECT_TRUE(mode->IsIdle());
+      EXPECT_EQ(Count(), before + 1);
+      continue;
+    }
+    EXPECT_EQ(mode->GetState(), CMouseMode::kStateTracking);
+    EXPECT_EQ(mode->AllowsPageChange(), 0);
+    EXPECT_EQ(mode->OnRButtonUp(kNoKeys, page, 1000, 1000), 0);
+    EXPECT_FALSE(mode->IsIdle());
+    TakeNotices();
+    sink->Clear();
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+    EXPECT_EQ(Count(), before);
+    EXPECT_TRUE(TakeNotices().empty());
+    EXPECT_EQ(Fired(kEventXbwRepeat), 0);
+  }
+}
+
+}  // namespace
