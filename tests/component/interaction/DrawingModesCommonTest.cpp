@@ -4,11 +4,15 @@
 // their records carry, and the answers of the slots they leave alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "DrawingModeFixture.h"
+#include "bwfdm/FdmGeometry.h"
 #include "interaction/FigureInputMode.h"
+#include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
 #include "shell/DravView.h"
 
@@ -18,6 +22,8 @@ using drawtest::At;
 using drawtest::Bytes;
 using drawtest::kNoKeys;
 using drawtest::kShift;
+using drawtest::PointAt;
+using drawtest::operator==;
 
 // The polygon, free curve, Bezier and special-figure modes withdraw the
 // drawing update code at the press and post it again when the figure is
@@ -32,6 +38,9 @@ class DrawingModesCommonTest : public drawtest::DrawingModeTest {
     savedStarType_ = setup->m_starType;
     savedStart_ = doc->GetSpecialFigureStart();
     savedTraceData_ = setup->m_traceDrawingData;
+    savedSides_ = setup->m_polygonSide;
+    savedSnapAngle_ = doc->GetApp()->GetSnapAngle();
+    savedSnapDegrees_ = doc->GetApp()->GetSnapAngleDegree();
     // The free star stays a special figure.
     setup->m_starType = 3;
   }
@@ -41,6 +50,9 @@ class DrawingModesCommonTest : public drawtest::DrawingModeTest {
     setup->m_starType = savedStarType_;
     doc->SetSpecialFigureStart(savedStart_);
     setup->m_traceDrawingData = savedTraceData_;
+    setup->m_polygonSide = savedSides_;
+    doc->GetApp()->SetSnapAngle(savedSnapAngle_);
+    doc->GetApp()->SetSnapAngleDegree(savedSnapDegrees_);
     DrawingModeTest::TearDown();
   }
 
@@ -49,6 +61,9 @@ class DrawingModesCommonTest : public drawtest::DrawingModeTest {
   int32_t savedStarType_ = 1;
   POINT savedStart_{};
   int16_t savedTraceData_ = 1;
+  int16_t savedSides_ = 5;
+  int16_t savedSnapAngle_ = 0;
+  int32_t savedSnapDegrees_ = 15;
 };
 
 TEST_F(DrawingModesCommonTest, TheDrawingUpdateCodeIsWithdrawnAtThePressAndPostedAtTheEnd) {
@@ -252,6 +267,78 @@ TEST_F(DrawingModesCommonTest, TheSlotsTheModesAnswerAlike) {
     EXPECT_EQ(Count(), before);
     EXPECT_TRUE(TakeNotices().empty());
     EXPECT_EQ(Fired(kEventXbwRepeat), 0);
+  }
+}
+
+// With the snap angle on, the polygon's drag, the curves' next anchor and
+// the pointer of a special figure that snaps (the parallel lines) turn to
+// the nearest step around the point they start from: a pointer at (3000,
+// 2400) from the origin lands on (3000, 3000) with steps of 45 degrees.
+TEST_F(DrawingModesCommonTest, TheSnapAngleTurnsThePointerToItsSteps) {
+  CInputSetup* setup = doc->GetInputSetup();
+  doc->GetApp()->SetSnapAngleDegree(45);
+  setup->m_polygonSide = 6;
+  setup->m_boxMode = 1;
+  const FDMPOINT pointer = At(3000, 2400);
+  const FDMPOINT snapped = At(3000, 3000);
+  using Draw = std::function<void(CMouseMode*)>;
+  const Draw drag = [&](CMouseMode* mode) { Drag(mode, At(0, 0), pointer); };
+  // Two clicked anchors; a second press on the last click finishes.
+  const Draw clicks = [&](CMouseMode* mode) {
+    Click(mode, At(0, 0));
+    Click(mode, pointer);
+    mode->OnLButtonDown(MK_LBUTTON, page, pointer.x, pointer.y);
+  };
+  auto near = [](FDMPOINT a, FDMPOINT b) {
+    return std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2;
+  };
+  // Where the snapped pointer shows in the record.
+  using Check = std::function<bool(const Bytes&, FDMPOINT)>;
+  const Check hexagonVertex = [&](const Bytes& r, FDMPOINT p) {
+    for (int i = 0; i < 6; ++i) {
+      if (near(PointAt(r, 18 + 8 * i), p)) return true;
+    }
+    return false;
+  };
+  const Check secondAnchor = [](const Bytes& r, FDMPOINT p) { return PointAt(r, 26) == p; };
+  const Check boxAlong = [&](const Bytes& r, FDMPOINT p) {
+    uint8_t bounds[FDM_BOUNDS_BYTES] = {};
+    FdmGetFigureBounds(doc->GetStore(), r.data(), bounds, 0);
+    const int32_t width =
+        shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT) - shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT);
+    const int32_t height =
+        shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM) - shared::ReadI32LE(bounds + FDM_BOUNDS_TOP);
+    // The lines' box (their spacing added) is square exactly when they run
+    // along the diagonal.
+    return (std::abs(width - height) <= 2) == (p.x == p.y);
+  };
+  struct Case {
+    const char* name;
+    int type;
+    int16_t specialKind;
+    Draw draw;
+    Check lands;
+  };
+  const Case cases[] = {{"regular polygon", 22, 0, drag, hexagonVertex},
+                        {"free curve", 18, 0, clicks, secondAnchor},
+                        {"Bezier curve", 19, 0, clicks, secondAnchor},
+                        {"parallel lines", 51, 26, drag, boxAlong}};
+  for (const Case& c : cases) {
+    for (bool snap : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (snap ? ", snap angle on" : ", snap angle off"));
+      doc->GetApp()->SetSnapAngle(snap ? 1 : 0);
+      setup->m_specialFigureKind = c.specialKind;
+      doc->SetInputMode(1);
+      auto* mode = Start<CFigureInputMode>(c.type);
+      ASSERT_NE(mode, nullptr);
+      const int before = Count();
+      c.draw(mode);
+      ASSERT_EQ(Count(), before + 1);
+      EXPECT_TRUE(mode->IsIdle());
+      const Bytes record = LastRecord();
+      EXPECT_TRUE(c.lands(record, snap ? snapped : pointer));
+      EXPECT_FALSE(c.lands(record, snap ? pointer : snapped));
+    }
   }
 }
 
