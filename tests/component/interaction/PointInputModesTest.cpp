@@ -236,4 +236,20 @@ TEST_F(PointInputModesTest, IdleTheRightButtonAndBackspaceNotifyOnlyInTheHostsNo
   doc->EventState().swallowShortcutMenu = 0;
 }
 
+// The point mode ignores movement, releases, Esc and Backspace: they
+// answer 0, add nothing and tell the host nothing.
+TEST_F(PointInputModesTest, ThePointModeIgnoresMovesReleasesEscAndBackspace) {
+  auto* mode = Start<CPointInputMode>(kPointType);
+  Click(mode, At(100, 100));
+  ASSERT_EQ(Count(), 1);
+  TakeNotices();
+  EXPECT_EQ(mode->OnMouseMove(kNoKeys, page, 500, 500), 0);
+  EXPECT_EQ(mode->OnLButtonUp(kNoKeys, page, 500, 500), 0);
+  EXPECT_EQ(mode->OnEscapeKey(kNoKeys, page, 500, 500), 0);
+  EXPECT_EQ(mode->OnBackspaceKey(kNoKeys, page, 500, 500), 0);
+  EXPECT_EQ(Count(), 1);
+  EXPECT_TRUE(TakeNotices().empty());
+  EXPECT_TRUE(mode->IsIdle());
+}
+
 }  // namespace

@@ -462,4 +462,71 @@ TEST_F(TraceInputModeTest, CtrlStartsAtTheLastInputPointAndMovesTheCursor) {
   EXPECT_TRUE(PointAt(LastRecord(), 18) == first.back());
 }
 
+// A release near the press (the movement under 3 pixels recorded nothing)
+// still ends the trace with the release point as its second point.
+TEST_F(TraceInputModeTest, AReleaseNearThePressAddsTheReleasePoint) {
+  auto* mode = Start<CTraceInputMode>(kTraceType);
+  const FDMPOINT start = At(1000, 1000);
+  const FDMPOINT release = Pixels(start, 1, 1);
+  mode->OnLButtonDown(MK_LBUTTON, page, start.x, start.y);
+  Move(mode, release);
+  EXPECT_EQ(mode->GetPointCount(), 1);
+  mode->OnLButtonUp(kNoKeys, page, release.x, release.y);
+  EXPECT_TRUE(mode->IsIdle());
+  ASSERT_EQ(Count(), 1);
+  const Bytes record = LastRecord();
+  ASSERT_EQ(shared::ReadU16LE(record.data() + 16), 2);
+  EXPECT_TRUE(PointAt(record, 18) == start);
+  EXPECT_TRUE(PointAt(record, 26) == release);
+}
+
+// With the fill switch on the plain trace becomes a fill whose outline is
+// the traced polyline; the road kinds build their road and no fill.
+TEST_F(TraceInputModeTest, TheFillSwitchFillsThePlainTraceOnly) {
+  doc->GetInterior()->m_interiorType = 1;
+  doc->GetInputSetup()->m_traceRoadData = 1;
+  auto* mode = Start<CTraceInputMode>(kTraceType);
+  const std::vector<FDMPOINT> points = Square();
+  Trace(mode, points);
+  ASSERT_EQ(Count(), 1);
+  const Bytes fillRecord = LastRecord();
+  ASSERT_EQ(figures::RecordKindOf(fillRecord.data()), shared::FigureKind::Fill);
+  CFillFigure fill;
+  fill.SetDocument(doc);
+  ASSERT_TRUE(fill.SetRecord(fillRecord.data()));
+  ASSERT_EQ(fill.GetOutlineCount(), 1);
+  const uint8_t* outline = fill.GetOutline(0);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(figures::RecordKindOf(outline), shared::FigureKind::Polyline);
+  ASSERT_EQ(shared::ReadU16LE(outline + 16), points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    EXPECT_TRUE(figures::ReadRecordPoint(outline + 18 + 8 * i) == points[i]) << i;
+  }
+  EXPECT_EQ(shared::ReadU16LE(outline + 6) & 0xE00, 0xE00) << "still marked as a trace";
+
+  mode = Start<CTraceInputMode>(kRoadTraceType);
+  Trace(mode, Square(Pixels(At(0, 0), 200, 0)));
+  ASSERT_EQ(Count(), 2);
+  const Bytes road = LastRecord();
+  EXPECT_EQ(figures::RecordKindOf(road.data()), shared::FigureKind::Composite);
+  EXPECT_EQ(road[8], 0x14);
+}
+
+// The trace takes no keys of its own: Shift and Ctrl pressed while tracing
+// add no point (Ctrl closes the trace only with a movement).
+TEST_F(TraceInputModeTest, ShiftAndCtrlAloneAddNoPoint) {
+  auto* mode = Start<CTraceInputMode>(kTraceType);
+  const FDMPOINT start = At(1000, 1000);
+  mode->OnLButtonDown(MK_LBUTTON, page, start.x, start.y);
+  for (int i = 1; i <= 3; ++i) Move(mode, Pixels(start, 20 * i, 0));
+  ASSERT_EQ(mode->GetPointCount(), 4);
+  const FDMPOINT cursor = Pixels(start, 60, 60);
+  for (UINT key : {UINT{VK_SHIFT}, UINT{VK_CONTROL}}) {
+    EXPECT_EQ(mode->OnKeyDown(key, 1, 0, page, cursor.x, cursor.y), 0);
+    EXPECT_EQ(mode->OnKeyUp(key, 1, 0, page, cursor.x, cursor.y), 0);
+  }
+  EXPECT_EQ(mode->GetPointCount(), 4);
+  mode->OnEscapeKey(kNoKeys, page, 0, 0);
+}
+
 }  // namespace
