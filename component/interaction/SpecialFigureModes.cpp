@@ -63,7 +63,9 @@ bool CSpecialFigureModeBase::StartDrag(UINT keys, int page, FDMPOINT press, int 
   first_ = factory.CreateSpecialFigure(kind_);
   if (figures > 1) second_ = factory.CreateSpecialFigure(kind_);
   if (!first_ || (figures > 1 && !second_)) {
+    // Nothing to draw: the selection shows again as before the press.
     DropFigures();
+    GetSelectionManager()->ShowSelectionOverlay();
     return false;
   }
   first_->ResetRecord();
