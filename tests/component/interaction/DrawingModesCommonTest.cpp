@@ -214,7 +214,8 @@ TEST_F(DrawingModesCommonTest, AUserLinePatternFollowsTheRecordsGeometry) {
 // double click does nothing (the trace, polygon and point modes answer 1,
 // the curves and special figures 0); the trace and the special figures
 // take snapped points only. Choosing another mode during a gesture ends it
-// without a figure, a host notice or Repeat.
+// without a figure, a host notice or Repeat; all but the trace and the
+// polygon clear the guidance first.
 TEST_F(DrawingModesCommonTest, TheSlotsTheModesAnswerAlike) {
   CInputSetup* setup = doc->GetInputSetup();
   struct Case {
@@ -224,15 +225,16 @@ TEST_F(DrawingModesCommonTest, TheSlotsTheModesAnswerAlike) {
     int idleDoubleClick;
     int rawPoint;
     bool pressTracks;
+    bool endClearsGuidance;
   };
-  const Case cases[] = {{"trace", 17, 0, 1, 0, true},
-                        {"regular polygon", 22, 0, 1, 1, true},
-                        {"point", 20, 0, 1, 1, false},
-                        {"point set", 21, 0, -1, 1, true},
-                        {"free curve", 18, 0, 0, 1, true},
-                        {"Bezier curve", 19, 0, 0, 1, true},
-                        {"one-drag special figure", 51, 7, 0, 0, true},
-                        {"two-stage special figure", 51, 12, 0, 0, true}};
+  const Case cases[] = {{"trace", 17, 0, 1, 0, true, false},
+                        {"regular polygon", 22, 0, 1, 1, true, false},
+                        {"point", 20, 0, 1, 1, false, true},
+                        {"point set", 21, 0, -1, 1, true, true},
+                        {"free curve", 18, 0, 0, 1, true, true},
+                        {"Bezier curve", 19, 0, 0, 1, true, true},
+                        {"one-drag special figure", 51, 7, 0, 0, true, true},
+                        {"two-stage special figure", 51, 12, 0, 0, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setup->m_specialFigureKind = c.specialKind;
@@ -267,6 +269,9 @@ TEST_F(DrawingModesCommonTest, TheSlotsTheModesAnswerAlike) {
     EXPECT_EQ(Count(), before);
     EXPECT_TRUE(TakeNotices().empty());
     EXPECT_EQ(Fired(kEventXbwRepeat), 0);
+    const std::vector<LONG> guidance = Args(kEventGuidance);
+    ASSERT_FALSE(guidance.empty());
+    EXPECT_EQ(guidance.front() == 0, c.endClearsGuidance);
   }
 }
 
