@@ -12,6 +12,8 @@
 #include "DrawingModeFixture.h"
 #include "bwfdm/FdmGeometry.h"
 #include "interaction/FigureInputMode.h"
+#include "shared/FigureKind.h"
+#include "shell/CoordinateWindow.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
 #include "shell/DravView.h"
@@ -344,6 +346,79 @@ TEST_F(DrawingModesCommonTest, TheSnapAngleTurnsThePointerToItsSteps) {
       EXPECT_TRUE(c.lands(record, snap ? snapped : pointer));
       EXPECT_FALSE(c.lands(record, snap ? pointer : snapped));
     }
+  }
+}
+
+// While the coordinate window is shown it measures the record being drawn
+// (the free curve's with the cursor as its next anchor, a special figure's
+// reshaped to the pointer) and stops measuring when the figure is made.
+TEST_F(DrawingModesCommonTest, TheCoordinateWindowMeasuresTheFigureBeingDrawn) {
+  CDravControlApp* app = doc->GetApp();
+  app->ShowCoordinateWindow(1);
+  struct Closer {
+    CDravControlApp* app;
+    ~Closer() { app->ShowCoordinateWindow(0); }
+  } closer{app};
+  CCoordinateWindow* window = app->GetCoordinateWindow();
+  ASSERT_NE(window, nullptr);
+  CInputSetup* setup = doc->GetInputSetup();
+  using Gesture = std::function<void(CMouseMode*)>;
+  using Check = std::function<void(const Bytes&)>;
+  struct Case {
+    const char* name;
+    int type;
+    int16_t specialKind;
+    Gesture draw;  // up to a movement
+    Gesture finish;
+    Check measured;
+  };
+  const Case cases[] = {
+      {"free curve", 18, 0,
+       [&](CMouseMode* mode) {
+         Click(mode, At(0, 0));
+         Click(mode, At(1000, 0));
+         mode->OnMouseMove(kNoKeys, page, 2000, 500);
+       },
+       [&](CMouseMode* mode) { mode->OnEnterKey(kNoKeys, page, 2000, 500); },
+       [](const Bytes& r) {
+         EXPECT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Bezier);
+         ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 3);
+         EXPECT_TRUE(PointAt(r, 26) == At(1000, 0)) << "the last anchor";
+         EXPECT_TRUE(PointAt(r, 34) == At(2000, 500)) << "the cursor";
+       }},
+      {"one-drag special figure", 51, 7,
+       [&](CMouseMode* mode) {
+         mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+         mode->OnMouseMove(MK_LBUTTON, page, 2000, 1500);
+       },
+       [&](CMouseMode* mode) { mode->OnLButtonUp(kNoKeys, page, 2000, 1500); },
+       [](const Bytes& r) {
+         EXPECT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Composite);
+       }},
+      {"two-stage special figure, second stage", 51, 12,
+       [&](CMouseMode* mode) {
+         Drag(mode, At(0, 0), At(2000, 1500));
+         mode->OnMouseMove(kNoKeys, page, 2500, 2500);
+       },
+       [&](CMouseMode* mode) { mode->OnLButtonUp(kNoKeys, page, 2500, 2500); },
+       [](const Bytes& r) {
+         EXPECT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Composite);
+       }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setup->m_specialFigureKind = c.specialKind;
+    doc->SetInputMode(1);
+    auto* mode = Start<CFigureInputMode>(c.type);
+    ASSERT_NE(mode, nullptr);
+    const int before = Count();
+    c.draw(mode);
+    ASSERT_FALSE(mode->IsIdle());
+    EXPECT_TRUE(window->IsMeasuring());
+    c.measured(window->GetLastRecord());
+    c.finish(mode);
+    EXPECT_TRUE(mode->IsIdle());
+    EXPECT_EQ(Count(), before + 1);
+    EXPECT_FALSE(window->IsMeasuring());
   }
 }
 
