@@ -197,7 +197,8 @@ TEST_F(BezierInputModeTest, AReleaseWithCtrlSettlesThePairWhole) {
   EXPECT_TRUE(PointAt(r, InAt(3, 1)) == At(-200, -100));
   EXPECT_TRUE(PointAt(r, OutAt(3, 1)) == At(200, 100));
   // A record without type bytes has only smooth anchors.
-  const uint8_t type = r.size() > TypeAt(3, 1) ? r[TypeAt(3, 1)] : CBezierInputMode::kSmoothAnchor;
+  const uint8_t type =
+      r.size() > TypeAt(3, 1) ? r[TypeAt(3, 1)] : CBezierInputMode::kSmoothAnchor;
   EXPECT_EQ(type, CBezierInputMode::kSmoothAnchor);
 }
 
