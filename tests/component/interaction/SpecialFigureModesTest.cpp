@@ -344,6 +344,45 @@ TEST_F(SpecialFigureModesTest, TheTwoStageGuidanceAndKeys) {
   }
 }
 
+// An interior that cannot be applied (a gradation of an unknown type) ends
+// the drag without a figure, as a cancel does, in both modes; the next drag
+// starts afresh.
+TEST_F(SpecialFigureModesTest, AnInteriorThatCannotBeAppliedAddsNothing) {
+  CInterior* interior = doc->GetInterior();
+  const int16_t savedGradationType = interior->Gradation().m_gradationType;
+  interior->m_interiorType = CInterior::kGradationInterior;
+  interior->Gradation().m_gradationType = 0;
+
+  auto* twoStage = StartKind<CTwoStageSpecialFigureMode>(kRectCallout);
+  twoStage->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+  twoStage->OnMouseMove(MK_LBUTTON, page, 1000, 300);
+  twoStage->OnLButtonUp(kNoKeys, page, 1000, 300);
+  twoStage->OnMouseMove(kNoKeys, page, 1000, -800);
+  TakeNotices();
+  EXPECT_EQ(twoStage->OnLButtonUp(kNoKeys, page, 1000, -800), 0);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_TRUE(twoStage->IsIdle());
+  EXPECT_FALSE(twoStage->HoldsBusyToken());
+  EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
+
+  auto* oneDrag = StartKind<CSpecialFigureDragMode>(kRoundRectangle);
+  oneDrag->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+  oneDrag->OnMouseMove(MK_LBUTTON, page, 1000, 600);
+  TakeNotices();
+  EXPECT_EQ(oneDrag->OnLButtonUp(kNoKeys, page, 1000, 600), 0);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_TRUE(oneDrag->IsIdle());
+  EXPECT_FALSE(oneDrag->HoldsBusyToken());
+  EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
+
+  interior->Gradation().m_gradationType = 1;
+  oneDrag->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+  oneDrag->OnMouseMove(MK_LBUTTON, page, 1000, 600);
+  oneDrag->OnLButtonUp(kNoKeys, page, 1000, 600);
+  EXPECT_EQ(Count(), 1) << "a sound interior adds the figure";
+  interior->Gradation().m_gradationType = savedGradationType;
+}
+
 // A kind without a figure class (8) makes a press do nothing: no drag, no
 // busy token, no notice, and the selection shows as before.
 TEST_F(SpecialFigureModesTest, AKindWithoutAFigureClassIgnoresThePress) {
