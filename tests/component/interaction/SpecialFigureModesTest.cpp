@@ -405,4 +405,25 @@ TEST_F(SpecialFigureModesTest, AKindWithoutAFigureClassIgnoresThePress) {
   EXPECT_EQ(selectionOverlay->IsShown(), shown);
 }
 
+// The release that adds a special figure becomes the document's current
+// point, in both modes.
+TEST_F(SpecialFigureModesTest, TheReleasePointBecomesTheDocumentsCurrentPoint) {
+  auto* oneDrag = StartKind<CSpecialFigureDragMode>(kStar);
+  Drag(oneDrag, At(0, 0), At(2000, 1500));
+  ASSERT_EQ(Count(), 1);
+  FDMPOINT current{};
+  doc->GetLastPoint(&current);
+  EXPECT_EQ(current.x, 2000);
+  EXPECT_EQ(current.y, 1500);
+
+  auto* twoStage = StartKind<CTwoStageSpecialFigureMode>(kViewBox);
+  Drag(twoStage, At(0, 0), At(1000, 300));
+  twoStage->OnMouseMove(kNoKeys, page, 1200, -700);
+  twoStage->OnLButtonUp(kNoKeys, page, 1200, -700);
+  ASSERT_EQ(Count(), 2);
+  doc->GetLastPoint(&current);
+  EXPECT_EQ(current.x, 1200);
+  EXPECT_EQ(current.y, -700);
+}
+
 }  // namespace
