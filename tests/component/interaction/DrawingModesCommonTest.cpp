@@ -17,6 +17,8 @@
 #include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
 #include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "win/Window.h"
 
 namespace {
 
@@ -29,8 +31,10 @@ using drawtest::operator==;
 
 // The polygon, free curve, Bezier and special-figure modes withdraw the
 // drawing update code at the press and post it again when the figure is
-// made or the gesture cancelled, whatever its state before; the trace
-// leaves it as it was.
+// made or the gesture cancelled, whatever its state before; the trace and
+// the point set leave it as it was. Every gesture captures the mouse and
+// loads the tracking accelerators at the press and gives both back at the
+// end.
 class DrawingModesCommonTest : public drawtest::DrawingModeTest {
  protected:
   void SetUp() override {
@@ -68,7 +72,7 @@ class DrawingModesCommonTest : public drawtest::DrawingModeTest {
   int32_t savedSnapDegrees_ = 15;
 };
 
-TEST_F(DrawingModesCommonTest, TheDrawingUpdateCodeIsWithdrawnAtThePressAndPostedAtTheEnd) {
+TEST_F(DrawingModesCommonTest, TheUpdateCodeCaptureAndAcceleratorsFromThePressToTheEnd) {
   constexpr uint32_t kCode = CFigureInputMode::kDrawingUpdateCode;
   CInputSetup* setup = doc->GetInputSetup();
   using Gesture = std::function<void(CMouseMode*)>;
@@ -111,6 +115,13 @@ TEST_F(DrawingModesCommonTest, TheDrawingUpdateCodeIsWithdrawnAtThePressAndPoste
        },
        true},
       {"trace", 17, 0, dragOut, false},
+      {"point set", 21, 0,
+       [&](CMouseMode* mode) {
+         mode->OnLButtonUp(kNoKeys, page, 1000, 1000);
+         Click(mode, At(6000, 1000));
+         mode->OnLButtonDblClk(kNoKeys, page, 6000, 1000);
+       },
+       false},
   };
   for (const Case& c : cases) {
     for (bool finish : {true, false}) {
@@ -132,6 +143,8 @@ TEST_F(DrawingModesCommonTest, TheDrawingUpdateCodeIsWithdrawnAtThePressAndPoste
         ASSERT_FALSE(mode->IsIdle());
         EXPECT_EQ(view->IsCommandProhibited(kCode), c.postsCode ? 0 : (postedBefore ? 1 : 0))
             << "at the press";
+        EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kTrackingAccelerators);
+        EXPECT_EQ(GetCapture(), activePane->m_hWnd);
         if (finish) {
           c.finish(mode);
           EXPECT_EQ(Count(), before + 1);
@@ -142,6 +155,9 @@ TEST_F(DrawingModesCommonTest, TheDrawingUpdateCodeIsWithdrawnAtThePressAndPoste
         EXPECT_TRUE(mode->IsIdle());
         EXPECT_EQ(view->IsCommandProhibited(kCode), c.postsCode ? 1 : (postedBefore ? 1 : 0))
             << "at the end";
+        EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kIdleAccelerators);
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_FALSE(mode->HoldsBusyToken());
       }
     }
   }
