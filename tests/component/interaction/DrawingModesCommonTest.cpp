@@ -12,6 +12,7 @@
 #include "DrawingModeFixture.h"
 #include "bwfdm/FdmGeometry.h"
 #include "interaction/FigureInputMode.h"
+#include "interaction/SelectionManager.h"
 #include "shared/FigureKind.h"
 #include "shell/CoordinateWindow.h"
 #include "shell/DravControlApp.h"
@@ -226,7 +227,8 @@ TEST_F(DrawingModesCommonTest, AUserLinePatternFollowsTheRecordsGeometry) {
   }
 }
 
-// The slots the modes answer alike: idle they allow a page change and are
+// The slots the modes answer alike: they start with the selection's
+// feedback on whole figures; idle they allow a page change and are
 // idle to the view, a press makes them track (the point mode makes its dot
 // at once and stays idle); the right button's release does nothing; a
 // double click does nothing (the trace, polygon and point modes answer 1,
@@ -256,9 +258,13 @@ TEST_F(DrawingModesCommonTest, TheSlotsTheModesAnswerAlike) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setup->m_specialFigureKind = c.specialKind;
-    doc->SetInputMode(1);
+    // From the point-editing selection the mode returns the selection's
+    // feedback to whole figures.
+    ASSERT_EQ(doc->SetInputMode(3), 1);
+    ASSERT_EQ(selection->GetFeedbackState(), CSelectionManager::kPointEditingState);
     auto* mode = Start<CFigureInputMode>(c.type);
     ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(selection->GetFeedbackState(), CSelectionManager::kWholeFigureState);
     const int before = Count();
     EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
     EXPECT_EQ(mode->AllowsPageChange(), 1);
