@@ -132,6 +132,22 @@ TEST_F(SpecialFigureModesTest, CtrlStartsAtThePreviousSpecialFiguresStart) {
   EXPECT_EQ(box.bottom, 4000);
 }
 
+// Without a stored start (-16385) a press with Ctrl starts at the press,
+// which is stored for the next one.
+TEST_F(SpecialFigureModesTest, WithoutAStoredStartCtrlStartsAtThePress) {
+  doc->SetSpecialFigureStart(POINT{-16385, -16385});
+  auto* mode = StartKind<CSpecialFigureDragMode>(kRoundRectangle);
+  Drag(mode, At(1000, 1000), At(2000, 2500), kCtrl);
+  ASSERT_EQ(Count(), 1);
+  const Box box = Bounds(LastRecord());
+  EXPECT_EQ(box.left, 1000);
+  EXPECT_EQ(box.top, 1000);
+  EXPECT_EQ(box.right, 2000);
+  EXPECT_EQ(box.bottom, 2500);
+  EXPECT_EQ(doc->GetSpecialFigureStart().x, 1000);
+  EXPECT_EQ(doc->GetSpecialFigureStart().y, 1000);
+}
+
 TEST_F(SpecialFigureModesTest, TheTwoStageSolidStepsBackAndEscAddsNothing) {
   auto* mode = StartKind<CTwoStageSpecialFigureMode>(kViewBox);
   mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
