@@ -442,4 +442,27 @@ TEST_F(SpecialFigureModesTest, TheReleasePointBecomesTheDocumentsCurrentPoint) {
   EXPECT_EQ(current.y, -700);
 }
 
+// In the oblique box's first stage Shift keeps the pointer on a diagonal
+// from the start: the box comes out as if the pointer had been there.
+TEST_F(SpecialFigureModesTest, ShiftPutsTheObliqueBoxsFirstStageOnADiagonal) {
+  constexpr int16_t kObliqueBox = CTwoStageSpecialFigureMode::kObliqueBoxKind;
+  auto draw = [&](UINT firstKeys, FDMPOINT first) {
+    auto* mode = StartKind<CTwoStageSpecialFigureMode>(kObliqueBox);
+    mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+    mode->OnMouseMove(MK_LBUTTON | firstKeys, page, first.x, first.y);
+    // The second stage starts where the button goes up.
+    mode->OnLButtonUp(kNoKeys, page, 3000, 1200);
+    mode->OnMouseMove(kNoKeys, page, 4000, -500);
+    mode->OnLButtonUp(kNoKeys, page, 4000, -500);
+    EXPECT_TRUE(mode->IsIdle());
+    return LastRecord();
+  };
+  const Bytes shifted = draw(kShift, At(3000, 1200));
+  const Bytes onTheDiagonal = draw(kNoKeys, At(3000, 3000));
+  const Bytes free = draw(kNoKeys, At(3000, 1200));
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(shifted, onTheDiagonal);
+  EXPECT_NE(shifted, free);
+}
+
 }  // namespace
