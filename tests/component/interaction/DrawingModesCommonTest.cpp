@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "DrawingModeFixture.h"
 #include "bwfdm/FdmGeometry.h"
@@ -441,6 +442,50 @@ TEST_F(DrawingModesCommonTest, TheCoordinateWindowMeasuresTheFigureBeingDrawn) {
     EXPECT_TRUE(mode->IsIdle());
     EXPECT_EQ(Count(), before + 1);
     EXPECT_FALSE(window->IsMeasuring());
+  }
+}
+
+// Esc when idle tells the host in the trace, polygon and Bezier modes
+// only; a gesture the base cancels (its Cancel) ends without a notice,
+// except in the point set, whose Esc always tells the host, and in the
+// one-drag special figure, whose cancel always sends the failure notice.
+TEST_F(DrawingModesCommonTest, EscIdleAndTheBasesCancelTellTheHostAsEachModeDoes) {
+  CInputSetup* setup = doc->GetInputSetup();
+  struct Case {
+    const char* name;
+    int type;
+    int16_t specialKind;
+    std::vector<LPARAM> idleEsc;
+    std::vector<LPARAM> cancelled;
+  };
+  const std::vector<LPARAM> none;
+  const std::vector<LPARAM> one{1};
+  const Case cases[] = {{"trace", 17, 0, one, none},
+                        {"regular polygon", 22, 0, one, none},
+                        {"free curve", 18, 0, none, none},
+                        {"Bezier curve", 19, 0, one, none},
+                        {"point set", 21, 0, none, one},
+                        {"one-drag special figure", 51, 7, none, one},
+                        {"two-stage special figure", 51, 12, none, none}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setup->m_specialFigureKind = c.specialKind;
+    doc->SetInputMode(1);
+    auto* mode = Start<CFigureInputMode>(c.type);
+    ASSERT_NE(mode, nullptr);
+    TakeNotices();
+    EXPECT_EQ(mode->OnEscapeKey(kNoKeys, page, 1000, 1000), 0);
+    EXPECT_EQ(TakeNotices(), c.idleEsc) << "Esc when idle";
+    mode->OnMouseMove(kNoKeys, page, 1000, 1000);
+    mode->OnLButtonDown(MK_LBUTTON, page, 1000, 1000);
+    mode->OnMouseMove(MK_LBUTTON, page, 3000, 2000);
+    ASSERT_FALSE(mode->IsIdle());
+    TakeNotices();
+    EXPECT_EQ(mode->Cancel(), 1);
+    EXPECT_TRUE(mode->IsIdle());
+    EXPECT_FALSE(mode->HoldsBusyToken());
+    EXPECT_EQ(TakeNotices(), c.cancelled) << "the base's cancel";
+    EXPECT_EQ(Count(), 0);
   }
 }
 
