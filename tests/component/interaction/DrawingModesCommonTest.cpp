@@ -1,7 +1,8 @@
 // What the drawing modes of traces, regular polygons, points, free and
-// Bezier curves and special figures share: the drawing update code they
-// withdraw at the press and post again at the end, the user line pattern
-// their records carry, and the answers of the slots they leave alone.
+// Bezier curves and special figures share: the update code, capture and
+// accelerators from the press to the end, the user line pattern their
+// records carry, the slots they answer alike, the snap angle, the
+// coordinate window, and the host notices of Esc and the base's cancel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,12 +32,9 @@ using drawtest::kShift;
 using drawtest::PointAt;
 using drawtest::operator==;
 
-// The polygon, free curve, Bezier and special-figure modes withdraw the
-// drawing update code at the press and post it again when the figure is
-// made or the gesture cancelled, whatever its state before; the trace and
-// the point set leave it as it was. Every gesture captures the mouse and
-// loads the tracking accelerators at the press and gives both back at the
-// end.
+// The settings the tests change (the special-figure kind and start, the
+// star style, the trace data, the side count, the snap angle) go back
+// after each.
 class DrawingModesCommonTest : public drawtest::DrawingModeTest {
  protected:
   void SetUp() override {
@@ -74,6 +72,12 @@ class DrawingModesCommonTest : public drawtest::DrawingModeTest {
   int32_t savedSnapDegrees_ = 15;
 };
 
+// The polygon, free curve, Bezier and special-figure modes withdraw the
+// drawing update code at the press and post it again when the figure is
+// made or the gesture cancelled, whatever its state before; the trace and
+// the point set leave it as it was. Every gesture captures the mouse and
+// loads the tracking accelerators at the press and gives both back at the
+// end.
 TEST_F(DrawingModesCommonTest, TheUpdateCodeCaptureAndAcceleratorsFromThePressToTheEnd) {
   constexpr uint32_t kCode = CFigureInputMode::kDrawingUpdateCode;
   CInputSetup* setup = doc->GetInputSetup();
