@@ -223,7 +223,9 @@ TEST_F(DrawingModesCommonTest, AUserLinePatternFollowsTheRecordsGeometry) {
     const Bytes record = LastRecord();
     const uint16_t style = shared::ReadU16LE(record.data() + figures::kStyleAt);
     ASSERT_NE(style & figures::kStyleUserLine, 0);
-    if (c.typeBytes) EXPECT_NE(style & 0x8000, 0) << "type bytes before the pattern";
+    if (c.typeBytes) {
+      EXPECT_NE(style & 0x8000, 0) << "type bytes before the pattern";
+    }
     const uint16_t at = figures::UserLineStyleOffset(record.data());
     EXPECT_EQ(record.size(), at + 6u) << "the pattern ends the record";
     EXPECT_EQ(shared::ReadU16LE(record.data() + 4), record.size());
