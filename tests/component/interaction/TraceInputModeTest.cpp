@@ -267,13 +267,14 @@ TEST_F(TraceInputModeTest, TheRoadKindsReadTheRoadSettingsAndThePlainTraceTheDra
   const TraceSettingsRecord roadFit{2, 1, 4, 0, 3};
   struct Case {
     int type;
+    int32_t style;
     int16_t drawingData, roadData;
     TraceSettingsRecord fitting;
   };
   const Case cases[] = {
-      {kTraceType, 2, 1, drawingFit},     {kTraceType, 1, 2, untouched},
-      {kRoadTraceType, 1, 2, roadFit},    {kRoadTraceType, 2, 1, untouched},
-      {kRailwayTraceType, 1, 2, roadFit}, {kPrivateRailwayTraceType, 1, 2, roadFit}};
+      {kTraceType, 0, 2, 1, drawingFit},      {kTraceType, 0, 1, 2, untouched},
+      {kRoadTraceType, 57, 1, 2, roadFit},    {kRoadTraceType, 57, 2, 1, untouched},
+      {kRailwayTraceType, 27, 1, 2, roadFit}, {kPrivateRailwayTraceType, 58, 1, 2, roadFit}};
   int shift = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << ", drawing data " << c.drawingData
@@ -284,6 +285,7 @@ TEST_F(TraceInputModeTest, TheRoadKindsReadTheRoadSettingsAndThePlainTraceTheDra
     setup->m_traceRoadData = c.roadData;
     doc->SetTraceSettings(untouched);
     auto* mode = Start<CTraceInputMode>(c.type);
+    EXPECT_EQ(mode->GetStyle(), c.style);
     // The private railway's ticks are as long as the line is wide and as
     // far apart: a wide line keeps their number within a composite's.
     doc->GetBorder(0)->m_weight = 2.0;
@@ -302,7 +304,6 @@ TEST_F(TraceInputModeTest, TheRoadKindsReadTheRoadSettingsAndThePlainTraceTheDra
       EXPECT_EQ(figures::RecordKindOf(record.data()),
                 c.drawingData == 2 ? shared::FigureKind::Bezier : shared::FigureKind::Polyline);
     } else {
-      EXPECT_NE(mode->GetStyle(), 0);
       EXPECT_EQ(figures::RecordKindOf(record.data()), shared::FigureKind::Composite)
           << "the road or railway built along the trace";
       EXPECT_EQ(record[8], 0x14);
