@@ -63,7 +63,9 @@ bool CSpecialFigureModeBase::StartDrag(UINT keys, int page, FDMPOINT press, int 
   first_ = factory.CreateSpecialFigure(kind_);
   if (figures > 1) second_ = factory.CreateSpecialFigure(kind_);
   if (!first_ || (figures > 1 && !second_)) {
+    // Nothing to draw: the selection shows again as before the press.
     DropFigures();
+    GetSelectionManager()->ShowSelectionOverlay();
     return false;
   }
   first_->ResetRecord();
@@ -168,9 +170,13 @@ int CSpecialFigureDragMode::OnSpaceKey(UINT modifiers, int page, int32_t x, int3
   return OnEnterKey(modifiers, page, x, y);
 }
 
+// The host hears of the cancelled drag also when the base cancels it.
 int CSpecialFigureDragMode::OnEscapeKey(UINT, int, int32_t, int32_t) {
   if (IsIdle()) return 0;
-  CancelDrag();
+  EndFeedback();
+  ShowIdle();
+  DropFigures();
+  GetDocument()->PostHostNotify(kCancelNotice);
   return 1;
 }
 

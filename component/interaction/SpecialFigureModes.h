@@ -43,7 +43,8 @@ class CSpecialFigureModeBase : public CFigureInputMode {
   // After EndFeedback: drops the figures, shows the idle state and tells
   // the host of the failure; returns 0.
   int DropUnfinished();
-  // Ends the drag without a figure and tells the host.
+  // Ends the drag without a figure and tells the host (not when the base's
+  // Cancel called).
   void CancelDrag();
   void DropFigures();
   bool IsShiftHeld(UINT keys) const { return ((keys | keys_) & kShiftKey) != 0; }

@@ -795,4 +795,34 @@ TEST_F(BezierOverlaysTest, TheHandlesOfADraggedAnchorShowAndGoAtEsc) {
   EXPECT_EQ(Picture(), paper);
 }
 
+// Enter while a handle is dragged releases at the cursor, Ctrl left out,
+// and finishes: during a pair drag the pressed anchor ends the curve with
+// its handles mirrored to the cursor; during the first anchor's drag the
+// single anchor makes no curve.
+TEST_F(BezierInputModeTest, EnterDuringAHandleDragReleasesWithoutCtrlAndFinishes) {
+  auto* mode = Start<CBezierInputMode>(kBezierType);
+  Click(mode, At(0, 0));
+  mode->OnMouseMove(kNoKeys, page, 1000, 0);
+  mode->OnLButtonDown(MK_LBUTTON, page, 1000, 0);
+  mode->OnMouseMove(MK_LBUTTON, page, 1300, 100);
+  ASSERT_EQ(mode->GetGestureState(), CBezierInputMode::kDraggingPair);
+  // With Ctrl passed on, the movement to the cursor would break the pair
+  // and leave the in-handle at (-300, -100).
+  EXPECT_NE(mode->OnEnterKey(kCtrl, page, 1500, 0), 0);
+  EXPECT_TRUE(mode->IsIdle());
+  ASSERT_EQ(Count(), 1);
+  const Bytes r = LastRecord();
+  ASSERT_EQ(shared::ReadU16LE(r.data() + 16), 2);
+  EXPECT_TRUE(PointAt(r, AnchorAt(1)) == At(1000, 0));
+  EXPECT_TRUE(PointAt(r, InAt(2, 1)) == At(-500, 0));
+
+  mode->OnLButtonDown(MK_LBUTTON, page, 3000, 3000);
+  mode->OnMouseMove(MK_LBUTTON, page, 3200, 3000);
+  ASSERT_FALSE(mode->IsIdle());
+  mode->OnEnterKey(kNoKeys, page, 3200, 3000);
+  EXPECT_TRUE(mode->IsIdle());
+  EXPECT_EQ(Count(), 1) << "one anchor makes no curve";
+  EXPECT_FALSE(mode->HoldsBusyToken());
+}
+
 }  // namespace

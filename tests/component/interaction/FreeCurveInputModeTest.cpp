@@ -251,4 +251,21 @@ TEST_F(FreeCurveInputModeTest, TheRightButtonWhenIdleNotifiesInTheHostsNotifyMod
   doc->EventState().swallowShortcutMenu = 0;
 }
 
+// Esc while drawing cancels the curve with host notice 1 and lets the
+// context menu show again (a right button before had kept it away).
+TEST_F(FreeCurveInputModeTest, EscCancelsNotifiesAndLetsTheContextMenuShow) {
+  auto* mode = Start<CFreeCurveInputMode>(kFreeCurveType);
+  Click(mode, At(0, 0));
+  Click(mode, At(1000, 0));
+  Click(mode, At(2000, 500));
+  EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON, page, 2000, 500), 1);
+  ASSERT_EQ(doc->EventState().swallowShortcutMenu, 1);
+  TakeNotices();
+  EXPECT_EQ(mode->OnEscapeKey(kNoKeys, page, 2000, 500), 1);
+  EXPECT_TRUE(mode->IsIdle());
+  EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
+  EXPECT_EQ(doc->EventState().swallowShortcutMenu, 0);
+  EXPECT_EQ(Count(), 0);
+}
+
 }  // namespace

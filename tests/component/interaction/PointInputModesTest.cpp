@@ -2,6 +2,8 @@
 // the point set collected by clicks, its limit and its steps back.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "DrawingModeFixture.h"
 #include "interaction/PointInputModes.h"
 #include "objectmodel/attributes/DotAppearance.h"
@@ -201,6 +203,53 @@ TEST_F(PointInputModesTest, BackspaceRemovesTheLastClick) {
   EXPECT_TRUE(mode->IsIdle());
   EXPECT_EQ(TakeNotices(), std::vector<LPARAM>{1});
   EXPECT_EQ(Count(), 0);
+}
+
+// Idle, the right button and Backspace tell the host and keep the context
+// menu away only while the host waits for notices; otherwise they answer 0
+// and do nothing.
+TEST_F(PointInputModesTest, IdleTheRightButtonAndBackspaceNotifyOnlyInTheHostsNotifyMode) {
+  enum class Key { kRightButton, kBackspace };
+  for (bool notifyMode : {true, false}) {
+    for (Key key : {Key::kRightButton, Key::kBackspace}) {
+      SCOPED_TRACE(std::string(notifyMode ? "notify mode, " : "no notify mode, ") +
+                   (key == Key::kRightButton ? "right button" : "Backspace"));
+      SetHostNotifyMode(notifyMode);
+      auto* mode = Start<CPointSetInputMode>(kPointSetType);
+      // A finished set leaves the mode idle again.
+      Click(mode, At(0, 0));
+      DoubleClick(mode, At(1000, 0));
+      ASSERT_TRUE(mode->IsIdle());
+      const int before = Count();
+      doc->EventState().swallowShortcutMenu = 0;
+      TakeNotices();
+      const int answer = key == Key::kRightButton ? mode->OnRButtonDown(MK_RBUTTON, page, 0, 0)
+                                                  : mode->OnBackspaceKey(kNoKeys, page, 0, 0);
+      EXPECT_EQ(answer, notifyMode ? 1 : 0);
+      EXPECT_EQ(doc->EventState().swallowShortcutMenu, notifyMode ? 1 : 0);
+      EXPECT_EQ(TakeNotices(), notifyMode ? std::vector<LPARAM>{1} : std::vector<LPARAM>{});
+      EXPECT_TRUE(mode->IsIdle());
+      EXPECT_EQ(Count(), before);
+      EXPECT_FALSE(mode->HoldsBusyToken());
+    }
+  }
+  doc->EventState().swallowShortcutMenu = 0;
+}
+
+// The point mode ignores movement, releases, Esc and Backspace: they
+// answer 0, add nothing and tell the host nothing.
+TEST_F(PointInputModesTest, ThePointModeIgnoresMovesReleasesEscAndBackspace) {
+  auto* mode = Start<CPointInputMode>(kPointType);
+  Click(mode, At(100, 100));
+  ASSERT_EQ(Count(), 1);
+  TakeNotices();
+  EXPECT_EQ(mode->OnMouseMove(kNoKeys, page, 500, 500), 0);
+  EXPECT_EQ(mode->OnLButtonUp(kNoKeys, page, 500, 500), 0);
+  EXPECT_EQ(mode->OnEscapeKey(kNoKeys, page, 500, 500), 0);
+  EXPECT_EQ(mode->OnBackspaceKey(kNoKeys, page, 500, 500), 0);
+  EXPECT_EQ(Count(), 1);
+  EXPECT_TRUE(TakeNotices().empty());
+  EXPECT_TRUE(mode->IsIdle());
 }
 
 }  // namespace

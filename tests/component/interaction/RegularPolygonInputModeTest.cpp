@@ -362,4 +362,22 @@ TEST_F(RegularPolygonInputModeTest, TheSnapReferenceIsTheStartOfTheDrag) {
   mode->OnEscapeKey(kNoKeys, page, 0, 0);
 }
 
+// Ctrl pressed during the drag turns the placement at once, as Ctrl in the
+// drag's keys does: the pentagon's cursor becomes a vertex.
+TEST_F(RegularPolygonInputModeTest, TheCtrlKeyDuringTheDragTurnsThePlacement) {
+  const std::vector<FDMPOINT> withCtrl = Draw(5, 1, At(0, 0), At(0, 2000), kCtrl);
+  auto* mode = Start<CRegularPolygonInputMode>(kPolygonType);
+  mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+  mode->OnMouseMove(MK_LBUTTON, page, 0, 2000);
+  EXPECT_EQ(mode->OnKeyDown(VK_CONTROL, 1, 0, page, 0, 2000), 1);
+  mode->OnLButtonUp(kNoKeys, page, 0, 2000);
+  ASSERT_EQ(Count(), 2);
+  const Bytes record = LastRecord();
+  std::vector<FDMPOINT> vertices;
+  for (int i = 0; i < 6; ++i) vertices.push_back(PointAt(record, 18 + 8 * i));
+  ASSERT_EQ(withCtrl.size(), vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) EXPECT_TRUE(vertices[i] == withCtrl[i]) << i;
+  EXPECT_LE(ToVertex(vertices, At(0, 2000)), 2.0) << "the cursor is a vertex";
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "DrawingModeFixture.h"
 #include "bwfdm/FdmGeometry.h"
+#include "interaction/ModeOverlayManager.h"
 #include "interaction/SpecialFigureModes.h"
 #include "shared/FigureKind.h"
 #include "shell/DravEvents.h"
@@ -129,6 +130,22 @@ TEST_F(SpecialFigureModesTest, CtrlStartsAtThePreviousSpecialFiguresStart) {
   EXPECT_EQ(box.top, 1000);
   EXPECT_EQ(box.right, 6000);
   EXPECT_EQ(box.bottom, 4000);
+}
+
+// Without a stored start (-16385) a press with Ctrl starts at the press,
+// which is stored for the next one.
+TEST_F(SpecialFigureModesTest, WithoutAStoredStartCtrlStartsAtThePress) {
+  doc->SetSpecialFigureStart(POINT{-16385, -16385});
+  auto* mode = StartKind<CSpecialFigureDragMode>(kRoundRectangle);
+  Drag(mode, At(1000, 1000), At(2000, 2500), kCtrl);
+  ASSERT_EQ(Count(), 1);
+  const Box box = Bounds(LastRecord());
+  EXPECT_EQ(box.left, 1000);
+  EXPECT_EQ(box.top, 1000);
+  EXPECT_EQ(box.right, 2000);
+  EXPECT_EQ(box.bottom, 2500);
+  EXPECT_EQ(doc->GetSpecialFigureStart().x, 1000);
+  EXPECT_EQ(doc->GetSpecialFigureStart().y, 1000);
 }
 
 TEST_F(SpecialFigureModesTest, TheTwoStageSolidStepsBackAndEscAddsNothing) {
@@ -343,8 +360,6 @@ TEST_F(SpecialFigureModesTest, TheTwoStageGuidanceAndKeys) {
   }
 }
 
-}  // namespace
-
 // An interior that cannot be applied (a gradation of an unknown type) ends
 // the drag without a figure, as a cancel does, in both modes; the next drag
 // starts afresh.
@@ -383,3 +398,71 @@ TEST_F(SpecialFigureModesTest, AnInteriorThatCannotBeAppliedAddsNothing) {
   EXPECT_EQ(Count(), 1) << "a sound interior adds the figure";
   interior->Gradation().m_gradationType = savedGradationType;
 }
+
+// A kind without a figure class (8) makes a press do nothing: no drag, no
+// busy token, no notice, and the selection shows as before.
+TEST_F(SpecialFigureModesTest, AKindWithoutAFigureClassIgnoresThePress) {
+  auto* star = StartKind<CSpecialFigureDragMode>(kStar);
+  Drag(star, At(0, 0), At(2000, 1500));
+  ASSERT_EQ(Count(), 1);
+  CModeOverlay* selectionOverlay = selection->GetSelectionOverlay();
+  ASSERT_NE(selectionOverlay, nullptr);
+  const bool shown = selectionOverlay->IsShown();
+  auto* mode = StartKind<CSpecialFigureDragMode>(8);
+  ASSERT_EQ(selectionOverlay->IsShown(), shown);
+  TakeNotices();
+  EXPECT_EQ(mode->OnLButtonDown(MK_LBUTTON, page, 3000, 3000), 0);
+  EXPECT_TRUE(mode->IsIdle());
+  EXPECT_FALSE(mode->HoldsBusyToken());
+  mode->OnMouseMove(MK_LBUTTON, page, 5000, 5000);
+  EXPECT_EQ(mode->OnLButtonUp(kNoKeys, page, 5000, 5000), 0);
+  EXPECT_EQ(Count(), 1);
+  EXPECT_TRUE(TakeNotices().empty());
+  EXPECT_EQ(selectionOverlay->IsShown(), shown);
+}
+
+// The release that adds a special figure becomes the document's current
+// point, in both modes.
+TEST_F(SpecialFigureModesTest, TheReleasePointBecomesTheDocumentsCurrentPoint) {
+  auto* oneDrag = StartKind<CSpecialFigureDragMode>(kStar);
+  Drag(oneDrag, At(0, 0), At(2000, 1500));
+  ASSERT_EQ(Count(), 1);
+  FDMPOINT current{};
+  doc->GetLastPoint(&current);
+  EXPECT_EQ(current.x, 2000);
+  EXPECT_EQ(current.y, 1500);
+
+  auto* twoStage = StartKind<CTwoStageSpecialFigureMode>(kViewBox);
+  Drag(twoStage, At(0, 0), At(1000, 300));
+  twoStage->OnMouseMove(kNoKeys, page, 1200, -700);
+  twoStage->OnLButtonUp(kNoKeys, page, 1200, -700);
+  ASSERT_EQ(Count(), 2);
+  doc->GetLastPoint(&current);
+  EXPECT_EQ(current.x, 1200);
+  EXPECT_EQ(current.y, -700);
+}
+
+// In the oblique box's first stage Shift keeps the pointer on a diagonal
+// from the start: the box comes out as if the pointer had been there.
+TEST_F(SpecialFigureModesTest, ShiftPutsTheObliqueBoxsFirstStageOnADiagonal) {
+  constexpr int16_t kObliqueBox = CTwoStageSpecialFigureMode::kObliqueBoxKind;
+  auto draw = [&](UINT firstKeys, FDMPOINT first) {
+    auto* mode = StartKind<CTwoStageSpecialFigureMode>(kObliqueBox);
+    mode->OnLButtonDown(MK_LBUTTON, page, 0, 0);
+    mode->OnMouseMove(MK_LBUTTON | firstKeys, page, first.x, first.y);
+    // The second stage starts where the button goes up.
+    mode->OnLButtonUp(kNoKeys, page, 3000, 1200);
+    mode->OnMouseMove(kNoKeys, page, 4000, -500);
+    mode->OnLButtonUp(kNoKeys, page, 4000, -500);
+    EXPECT_TRUE(mode->IsIdle());
+    return LastRecord();
+  };
+  const Bytes shifted = draw(kShift, At(3000, 1200));
+  const Bytes onTheDiagonal = draw(kNoKeys, At(3000, 3000));
+  const Bytes free = draw(kNoKeys, At(3000, 1200));
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(shifted, onTheDiagonal);
+  EXPECT_NE(shifted, free);
+}
+
+}  // namespace
