@@ -28,11 +28,14 @@
 #include "files/DocumentFileCommands.h"
 #include "files/DravDocFile.h"
 #include "interaction/SelectionManager.h"
+#include "outside/StandInControls.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
 #include "win/MessageBox.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -142,9 +145,9 @@ class CoreLoad : public CCmdTarget {
 
 constexpr shared::DeziParam kAnyArg = shared::OptionalArg(shared::kDeziAny);
 using CoreLoadTables = shared::DeziObjectClass<
-    IID_ICoreLoad, shared::DeziMethod<u"xbwLoad", shared::kDeziLong, &CoreLoad::Load, kAnyArg,
-                                      kAnyArg, kAnyArg, kAnyArg, kAnyArg, kAnyArg, kAnyArg,
-                                      kAnyArg>>;
+    IID_ICoreLoad,
+    shared::DeziMethod<u"xbwLoad", shared::kDeziLong, &CoreLoad::Load, kAnyArg, kAnyArg, kAnyArg,
+                       kAnyArg, kAnyArg, kAnyArg, kAnyArg, kAnyArg>>;
 
 BEGIN_INTERFACE_MAP(CoreLoad, CCmdTarget)
 INTERFACE_PART(CoreLoad, IID_IScriptObject, Script)
@@ -1277,6 +1280,76 @@ TEST_F(DocumentFileCommandsTest, AFrameworkFailureInsideALoadIsTheLoadFamilysCod
   EXPECT_EQ(code, 0x2020CE7);
   EXPECT_EQ(doc()->GetFigureCount(9), 0);
   EXPECT_TRUE(GetBoolean(doc(), u"IsNew"));
+}
+
+// Controls shown in frames, saved and opened again: each frame is tied to
+// its control in the opened document and carries that item's number and
+// presentation block (the file's block of the saving process means nothing
+// here); the item knows its frame's rectangle; picture and chart controls
+// are asked to bring their presentation up to date, other controls are not.
+TEST_F(DocumentFileCommandsTest, OpenedControlFramesAreTiedToTheirItemsAndRefreshed) {
+  const StandInControls controls;
+  struct Case {
+    const char16_t* progId;
+    ULONG updates;
+  };
+  const Case cases[] = {{u"BW.PictureCtrl.1", 1}, {u"BW.Chart.1", 1}, {u"BW.MovieCtrl.1", 0}};
+  CDravItemContainer& items = *doc()->GetItemContainer();
+  std::vector<int32_t> numbers;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    COleUtlItem* item = items.InsertControl(cases[i].progId, 0);
+    ASSERT_NE(item, nullptr);
+    numbers.push_back(item->GetItemNumber());
+    paste_frame::Record frame{};
+    frame[0] = 1;
+    shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
+    shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
+    const int32_t left = kOnPage + 1000 * static_cast<int32_t>(i);
+    PutFrameRects(frame.data(), RECT{left, kOnPage, left + 600, kOnPage + 400});
+    shared::PutU32LE(frame.data() + paste_frame::kDataBlockAt, 0x5A5A5A5A);
+    shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, numbers.back());
+    ASSERT_EQ(doc()->AppendFigure(9, frame.data()), 1);
+  }
+  const std::string path = PathOf("controls.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), 0);
+
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(path))}), 0);
+  ASSERT_EQ(second->GetFigureCount(9), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(static_cast<int>(i));
+    std::vector<uint8_t> frame = FigureAt(second.get(), 9, static_cast<int>(i));
+    COleUtlItem* item = FindFrameRecordItem(second.get(), frame.data());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetItemNumber(), numbers[i]);
+    const MISCBLOCK block = GetOleItemDataBlock(item);
+    EXPECT_NE(block, 0u);
+    EXPECT_EQ(shared::ReadU32LE(frame.data() + paste_frame::kDataBlockAt), block);
+    int32_t page = 0;
+    int32_t index = -1;
+    GetOleItemFrameLocation(item, &page, &index);
+    EXPECT_EQ(page, 9);
+    EXPECT_EQ(index, static_cast<int32_t>(i));
+    // The rectangle the item keeps, written into a record whose own
+    // rectangle is cleared.
+    const RECT shown = ReadFrameRect(frame.data());
+    PutFrameRects(frame.data(), RECT{});
+    RestoreFrameRectFromItem(second.get(), frame.data());
+    const RECT kept = ReadFrameRect(frame.data());
+    EXPECT_EQ(kept.left, shown.left);
+    EXPECT_EQ(kept.top, shown.top);
+    EXPECT_EQ(kept.right, shown.right);
+    EXPECT_EQ(kept.bottom, shown.bottom);
+    IStandInControl* control = nullptr;
+    IOleObject* object = GetOleItemObject(item);
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->QueryInterface(IID_IStandInControl, reinterpret_cast<void**>(&control)),
+              S_OK);
+    object->Release();
+    EXPECT_EQ(control->UpdateCount(), cases[i].updates);
+    control->Release();
+  }
 }
 
 }  // namespace file_commands_test
