@@ -4,6 +4,9 @@
 // as it was, and the arguments each member refuses.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,10 +25,12 @@
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 #include "bwvda/VdaContainer.h"
+#include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaStorage.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "files/DocumentFileCommands.h"
+#include "files/DocumentFileState.h"
 #include "files/DravDocFile.h"
 #include "interaction/SelectionManager.h"
 #include "outside/StandInControls.h"
@@ -1350,6 +1355,255 @@ TEST_F(DocumentFileCommandsTest, OpenedControlFramesAreTiedToTheirItemsAndRefres
     EXPECT_EQ(control->UpdateCount(), cases[i].updates);
     control->Release();
   }
+}
+
+// Another program using a file: a child process holds a use of it with the
+// codes given until the test lets it go.
+class OtherProgram {
+ public:
+  OtherProgram(const std::u16string& name, uint32_t access, uint32_t share) {
+    EXPECT_EQ(pipe(ready_), 0);
+    EXPECT_EQ(pipe(finish_), 0);
+    child_ = fork();
+    if (child_ == 0) {
+      VdaHandle use = kVdaNoHandle;
+      const char opened = VdaOpenFileUse(name.c_str(), access, share, &use) == 0 ? 'y' : 'n';
+      (void)!write(ready_[1], &opened, 1);
+      char done = 0;
+      (void)!read(finish_[0], &done, 1);
+      _exit(0);
+    }
+    char opened = 0;
+    EXPECT_EQ(read(ready_[0], &opened, 1), 1);
+    EXPECT_EQ(opened, 'y');
+  }
+  ~OtherProgram() {
+    const char done = 'x';
+    (void)!write(finish_[1], &done, 1);
+    int status = 0;
+    waitpid(child_, &status, 0);
+    for (int fd : {ready_[0], ready_[1], finish_[0], finish_[1]}) close(fd);
+  }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+
+ private:
+  int ready_[2] = {-1, -1};
+  int finish_[2] = {-1, -1};
+  pid_t child_ = -1;
+};
+
+// The state word of a file as a new user sees it.
+uint32_t StateOf(const std::u16string& name) {
+  uint32_t state = 0xFFFF;
+  EXPECT_EQ(VdaFileState(name.c_str(), &state), 0);
+  return state;
+}
+
+// Load with an open mode and Forced; the open state it answers in *opened.
+int32_t LoadInMode(CDravDoc* document, const std::u16string& name, int32_t mode, bool forced,
+                   int32_t* opened) {
+  const uint32_t first = SprStackGrow(&SprValueStack, SprValueStack.top + 7);
+  const ScriptValue args[] = {Text(name), Missing(), Missing(),      Missing(),
+                              Missing(),  Boolean(forced), Long(mode)};
+  for (uint32_t i = 0; i < 7; ++i) *SprStackAt(&SprValueStack, first + i) = args[i];
+  shared::ArgFrame frame{};
+  frame.first = first;
+  frame.count = 7;
+  OwnedScriptValue result;
+  int32_t error = 0;
+  try {
+    document->m_xScript.InvokeMember(-1, u"Load", kSprInvokeMethod, &frame, &result);
+    *opened = result.ToLong();
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    error = e.Number();
+  }
+  SprStackUnwind(&SprValueStack, first);
+  return error;
+}
+
+// A loaded document keeps its file open: other documents see it in use and
+// open it by their mode's codes (beside it for reading, or not at all when
+// they want it to themselves), only the holder saves onto it, also after
+// its own save replaced the file, and the file is free again once the
+// holder lets it go or goes.
+TEST_F(DocumentFileCommandsTest, ALoadedDocumentKeepsItsFileInUseByTheModesCodes) {
+  const std::string plan = SavedPlan();
+  const std::u16string name = Name(plan);
+  EXPECT_EQ(StateOf(name), 0u);
+  auto holder = std::make_unique<ViewTestDocument>(*container);
+  ASSERT_NE(holder->Activate(), nullptr);
+  int32_t opened = -1;
+  ASSERT_EQ(LoadInMode(holder->get(), name, 2, false, &opened), 0);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(StateOf(name), kVdaStateInUse);
+  // Kept to itself (mode 2): no other document opens it, and the refused
+  // document stays as it was.
+  {
+    ViewTestDocument other(*container);
+    ASSERT_NE(other.Activate(), nullptr);
+    ASSERT_EQ(other->AppendFigure(10, LineRecord(3, 1).data()), 1);
+    EXPECT_EQ(LoadInMode(other.get(), name, 1, false, &opened), 0x2020CDF);
+    EXPECT_EQ(other->GetFigureCount(10), 1);
+    EXPECT_EQ(other->GetFigureCount(9), 0);
+    // Forced, it is opened for reading.
+    ASSERT_EQ(LoadInMode(other.get(), name, 1, true, &opened), 0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(other->GetFigureCount(9), 2);
+    EXPECT_EQ(Call(other.get(), u"Save", {}), 0x2020CDB);
+  }
+  ASSERT_EQ(Call(holder->get(), u"xbwReleaseDocumentHandle", {}), 0);
+  EXPECT_EQ(StateOf(name), 0u) << "the released document let the file go";
+
+  ASSERT_EQ(LoadInMode(holder->get(), name, 1, false, &opened), 0);
+  struct Case {
+    int32_t mode;
+    int32_t code;
+  };
+  // Beside a holder that others may read from (mode 1): modes 1 and 3 open
+  // it for reading only, mode 2 is refused.
+  for (const Case& c : {Case{1, 0}, Case{3, 0}, Case{2, 0x2020CDF}}) {
+    SCOPED_TRACE(c.mode);
+    ViewTestDocument other(*container);
+    ASSERT_NE(other.Activate(), nullptr);
+    opened = -1;
+    EXPECT_EQ(LoadInMode(other.get(), name, c.mode, false, &opened), c.code);
+    if (c.code != 0) continue;
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(other->AppendFigure(10, LineRecord(3, 1).data()), 1);
+    const std::vector<uint8_t> before = FileBytes(plan);
+    EXPECT_EQ(Call(other.get(), u"Save", {}), 0x2020CDB);
+    // Nor may it be written over under another document's name.
+    ViewTestDocument third(*container);
+    EXPECT_EQ(Call(third.get(), u"xbwSaveAs", {Text(name)}), 0x2020CE8);
+    EXPECT_EQ(FileBytes(plan), before);
+  }
+  // The holder saves; the file that replaced the old one is still held.
+  ASSERT_EQ(holder->get()->AppendFigure(10, LineRecord(5, 1).data()), 1);
+  ASSERT_EQ(Call(holder->get(), u"Save", {}), 0);
+  EXPECT_EQ(StateOf(name), kVdaStateInUse);
+  {
+    ViewTestDocument other(*container);
+    ASSERT_NE(other.Activate(), nullptr);
+    EXPECT_EQ(LoadInMode(other.get(), name, 2, false, &opened), 0x2020CDF);
+  }
+  holder.reset();
+  EXPECT_EQ(StateOf(name), 0u) << "a document that goes lets its file go";
+  ViewTestDocument last(*container);
+  ASSERT_NE(last.Activate(), nullptr);
+  ASSERT_EQ(LoadInMode(last.get(), name, 2, false, &opened), 0);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(last->GetFigureCount(10), 1);
+}
+
+// Another program's use of the file counts as another document's does: a
+// program keeping the file to itself refuses Load (unless forced, which
+// reads it), one writing it leaves Load reading and Save refused; once the
+// program ends, the file opens for writing.
+TEST_F(DocumentFileCommandsTest, AnotherProgramsUseOfTheFileIsRespected) {
+  const std::string plan = SavedPlan();
+  const std::u16string name = Name(plan);
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  int32_t opened = -1;
+  {
+    OtherProgram program(name, kVdaAccessExclusive, kVdaShareExclusive);
+    EXPECT_EQ(StateOf(name), kVdaStateInUse);
+    EXPECT_EQ(LoadInMode(second.get(), name, 1, false, &opened), 0x2020CDF);
+    EXPECT_EQ(second->GetFigureCount(9), 0);
+    ASSERT_EQ(LoadInMode(second.get(), name, 1, true, &opened), 0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CDB);
+  }
+  {
+    OtherProgram program(name, kVdaAccessShared, kVdaShareDenyWrite);
+    ASSERT_EQ(LoadInMode(second.get(), name, 1, false, &opened), 0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(second->GetFigureCount(9), 2);
+    EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CDB);
+    EXPECT_EQ(Call(doc(), u"xbwSaveAs", {Text(name)}), 0x2020CE8);
+  }
+  ASSERT_EQ(LoadInMode(second.get(), name, 1, false, &opened), 0);
+  EXPECT_EQ(opened, 0);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  EXPECT_EQ(Call(second.get(), u"Save", {}), 0);
+}
+
+// SaveBackUp writes the whole document, edits included, into the backup
+// copy beside its file; the file itself, the document's name and its
+// unsaved state stay, and the document counts as backed up. A document
+// bound to no file has nothing to back up.
+TEST_F(DocumentFileCommandsTest, SaveBackUpWritesTheDocumentBesideItsFile) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
+  const std::vector<uint8_t> before = FileBytes(plan);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(7, 1).data()), 1);
+  second->SetModified();
+  EXPECT_FALSE(GetBoolean(second.get(), u"xbwBackedUp"));
+  ASSERT_EQ(Call(second.get(), u"SaveBackUp", {}), 0);
+  EXPECT_TRUE(GetBoolean(second.get(), u"xbwBackedUp"));
+  EXPECT_EQ(FileBytes(plan), before);
+  EXPECT_TRUE(second->IsModified());
+  EXPECT_EQ(GetText(second.get(), u"FullName"), Name(plan));
+  EXPECT_EQ(Leftovers({"plan.bdd", "~plan.bdd"}), std::vector<std::string>{});
+
+  ViewTestDocument copy(*container);
+  ASSERT_NE(copy.Activate(), nullptr);
+  ASSERT_EQ(Call(copy.get(), u"Load", {Text(Name(PathOf("~plan.bdd")))}), 0);
+  EXPECT_EQ(copy->GetFigureCount(9), 2);
+  EXPECT_EQ(copy->GetFigureCount(10), 1);
+
+  ViewTestDocument untitled(*container);
+  EXPECT_EQ(Call(untitled.get(), u"xbwSaveBackUp", {}), 0x2020CE8);
+}
+
+// The file state takes a document's file use once: a second Attach (or one
+// without a use) refuses with 0x2020CF1 and leaves the state untitled with
+// both uses closed; a full Reset closes the use, a partial one keeps it.
+TEST_F(DocumentFileCommandsTest, TheFileStateAttachesOneUseAndResetLetsItGo) {
+  const std::u16string name = Name(SavedPlan());
+  const int uses = VdaFileUseCount();
+  const auto open = [&] {
+    VdaHandle use = kVdaNoHandle;
+    EXPECT_EQ(VdaOpenFileUse(name.c_str(), kVdaAccessShared, kVdaShareDenyWrite, &use), 0);
+    return use;
+  };
+  CDocumentFileState state;
+  const VdaHandle first = open();
+  state.Attach(first);
+  state.Set(CDocumentFileState::kIsNew, false);
+  EXPECT_EQ(state.GetOpenFile(), first);
+  int32_t raised = 0;
+  try {
+    state.Attach(open());
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  EXPECT_EQ(raised, 0x2020CF1);
+  EXPECT_EQ(state.GetOpenFile(), kVdaNoHandle);
+  EXPECT_TRUE(state.Has(CDocumentFileState::kIsNew));
+  EXPECT_EQ(VdaFileUseCount(), uses);
+  raised = 0;
+  try {
+    state.Attach(kVdaNoHandle);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  EXPECT_EQ(raised, 0x2020CF1);
+
+  state.Attach(open());
+  state.Reset(false);
+  EXPECT_NE(state.GetOpenFile(), kVdaNoHandle);
+  EXPECT_EQ(StateOf(name), kVdaStateInUse);
+  state.Reset(true);
+  EXPECT_EQ(state.GetOpenFile(), kVdaNoHandle);
+  EXPECT_EQ(StateOf(name), 0u);
+  EXPECT_EQ(VdaFileUseCount(), uses);
 }
 
 }  // namespace file_commands_test
