@@ -1560,6 +1560,46 @@ TEST_F(DocumentFileCommandsTest, SaveBackUpWritesTheDocumentBesideItsFile) {
   EXPECT_EQ(Call(untitled.get(), u"xbwSaveBackUp", {}), 0x2020CE8);
 }
 
+// A document loading its own file again is not another user of it: mode 4
+// asks nothing, the open state is 0 and the document holds the file for
+// writing again. xbwReplaceDocumentInformation binds with a use of the
+// file as Load does: beside a holder it reads only, and a mode that wants
+// the file to itself is refused, leaving the document untitled.
+TEST_F(DocumentFileCommandsTest, ItsOwnUseIsNoOtherUserAndReplacingTakesAUseToo) {
+  const std::string plan = SavedPlan();
+  const std::u16string name = Name(plan);
+  int boxes = 0;
+  BwSetMessageBoxResponder([&](HWND, std::u16string_view, std::u16string_view, UINT) {
+    ++boxes;
+    return IDYES;
+  });
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  int32_t opened = -1;
+  ASSERT_EQ(LoadInMode(second.get(), name, 1, false, &opened), 0);
+  ASSERT_EQ(LoadInMode(second.get(), name, 4, false, &opened), 0);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(boxes, 0);
+  EXPECT_EQ(StateOf(name), kVdaStateInUse);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  EXPECT_EQ(Call(second.get(), u"Save", {}), 0);
+
+  ViewTestDocument third(*container);
+  ASSERT_NE(third.Activate(), nullptr);
+  ASSERT_EQ(Call(third.get(), u"xbwReplaceDocumentInformation", {Text(name)}), 0);
+  EXPECT_EQ(GetText(third.get(), u"FullName"), name);
+  EXPECT_EQ(Call(third.get(), u"Save", {}), 0x2020CDB);
+  EXPECT_EQ(Call(third.get(), u"xbwReplaceDocumentInformation", {Text(name), Missing(), Long(2)}),
+            0x2020CDF);
+  EXPECT_TRUE(GetBoolean(third.get(), u"IsNew"));
+  EXPECT_EQ(GetText(third.get(), u"FullName"), u"");
+  // Once the holder lets the file go, the bound document writes it.
+  ASSERT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0);
+  ASSERT_EQ(Call(third.get(), u"xbwReplaceDocumentInformation", {Text(name)}), 0);
+  EXPECT_EQ(Call(third.get(), u"Save", {}), 0);
+  BwSetMessageBoxResponder({});
+}
+
 // The file state takes a document's file use once: a second Attach (or one
 // without a use) refuses with 0x2020CF1 and leaves the state untitled with
 // both uses closed; a full Reset closes the use, a partial one keeps it.
