@@ -1079,6 +1079,9 @@ void CDocumentFileCommands::SaveReferFig(shared::ArgFrame* frame, shared::Script
 }
 
 void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
+  // Text typed into an open frame goes into the figures before they are
+  // written.
+  if (context.options->transferKind != transfer_kind::kText) document_->EndTextEditing(true);
   CDravDocFile* file = document_->GetFile();
   // Every save, also a failed one, leaves the two one-save options on.
   struct OneSaveOptions {

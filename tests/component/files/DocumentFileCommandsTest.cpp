@@ -37,6 +37,7 @@
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
+#include "text/TextFrameEditor.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
 #include "shell/DravItemContainer.h"
@@ -1598,6 +1599,27 @@ TEST_F(DocumentFileCommandsTest, ItsOwnUseIsNoOtherUserAndReplacingTakesAUseToo)
   ASSERT_EQ(Call(third.get(), u"xbwReplaceDocumentInformation", {Text(name)}), 0);
   EXPECT_EQ(Call(third.get(), u"Save", {}), 0);
   BwSetMessageBoxResponder({});
+}
+
+// A save ends an open text-frame editing first (committing it), the
+// backup too; a document not editing text is left as it is.
+TEST_F(DocumentFileCommandsTest, SavesEndAnOpenTextEditingFirst) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
+  second->SetTextEditor(std::make_unique<CTextFrameEditor>(second.get()));
+  CTextFrameEditor* editor = second->GetTextEditor();
+  second->SetInputMode(50);
+  for (const char16_t* member : {u"Save", u"SaveBackUp", u"xbwSaveCopyAs"}) {
+    SCOPED_TRACE(win::WideToUtf8(member));
+    ASSERT_TRUE(editor->BeginEditing());
+    std::vector<ScriptValue> args;
+    if (member == std::u16string_view(u"xbwSaveCopyAs")) args = {Text(Name(PathOf("copy.bdd")))};
+    ASSERT_EQ(Call(second.get(), member, args), 0);
+    EXPECT_FALSE(editor->IsEditing());
+    EXPECT_EQ(editor->GetLastEndCode(), CTextFrameEditor::kEndCommit);
+  }
 }
 
 // The file state takes a document's file use once: a second Attach (or one
