@@ -337,13 +337,15 @@ std::u16string BackupCopyName(const std::u16string& fullName) {
   return fullName.substr(0, nameAt) + u"~" + fullName.substr(nameAt);
 }
 
-// What the open check asks for each open state (the user who has the file
-// is always taken for the current user: a use does not tell who holds
-// it).
+// What the open check asks for each open state. A file in use by another
+// document of this program is the current user's; one in use by another
+// program is of a user the locks do not tell.
 struct OpenQuestion {
   const char16_t* text;
   LONG message;
 };
+constexpr OpenQuestion kInUseByUnknownUser = {u"他で編集されています。読込を続けますか？",
+                                              0x2020C4E};
 constexpr OpenQuestion kOpenQuestions[] = {
     {nullptr, 0},
     {u"既に開いてます。読込をを続けますか？", 0x2021216},
@@ -638,15 +640,22 @@ void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
   context.result = state;
   const int32_t mode = static_cast<int32_t>((context.flags >> kFlagModeShift) & 3) + 1;
   if (mode != kAskingMode || state == kEditable) return;
-  const OpenQuestion& question = kOpenQuestions[state];
+  const OpenQuestion* question = &kOpenQuestions[state];
+  if (state == kInUse) {
+    int32_t here = 0;
+    if (VdaFileUsedHere(context.fileName.c_str(), OwnUseOf(context.fileName), &here) == 0 &&
+        !here) {
+      question = &kInUseByUnknownUser;
+    }
+  }
   bool goOn = false;
   if (document_->MemberState().dravik) {
     const LONG answer =
-        document_->FireInquire(question.message, kInquireButtons, kInquireFirstAnswer);
+        document_->FireInquire(question->message, kInquireButtons, kInquireFirstAnswer);
     goOn = answer != kInquireCancel && answer != kInquireClosed;
   } else {
     CDravView* view = document_->GetActiveView();
-    goOn = ::MessageBoxW(view ? view->m_hWnd : nullptr, question.text, u"",
+    goOn = ::MessageBoxW(view ? view->m_hWnd : nullptr, question->text, u"",
                          MB_YESNO | MB_ICONQUESTION) == IDYES;
   }
   if (!goOn) ThrowDocumentError(kErrCancelled);

@@ -1401,9 +1401,10 @@ uint32_t StateOf(const std::u16string& name) {
   return state;
 }
 
-// Load with an open mode and Forced; the open state it answers in *opened.
+// Load (or the member named) with an open mode and Forced; the open state
+// it answers in *opened.
 int32_t LoadInMode(CDravDoc* document, const std::u16string& name, int32_t mode, bool forced,
-                   int32_t* opened) {
+                   int32_t* opened, const char16_t* member = u"Load") {
   const uint32_t first = SprStackGrow(&SprValueStack, SprValueStack.top + 7);
   const ScriptValue args[] = {Text(name), Missing(), Missing(),      Missing(),
                               Missing(),  Boolean(forced), Long(mode)};
@@ -1414,7 +1415,7 @@ int32_t LoadInMode(CDravDoc* document, const std::u16string& name, int32_t mode,
   OwnedScriptValue result;
   int32_t error = 0;
   try {
-    document->m_xScript.InvokeMember(-1, u"Load", kSprInvokeMethod, &frame, &result);
+    document->m_xScript.InvokeMember(-1, member, kSprInvokeMethod, &frame, &result);
     *opened = result.ToLong();
   } catch (const CSprException& e) {
     SprClearErrorState();
@@ -1524,6 +1525,34 @@ TEST_F(DocumentFileCommandsTest, AnotherProgramsUseOfTheFileIsRespected) {
     EXPECT_EQ(second->GetFigureCount(9), 2);
     EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CDB);
     EXPECT_EQ(Call(doc(), u"xbwSaveAs", {Text(name)}), 0x2020CE8);
+  }
+  // Asked in mode 4, the user who has the file is not known (a box, or
+  // xbwInquire 0x2020C4E while xbwDravik is on).
+  {
+    OtherProgram program(name, kVdaAccessShared, kVdaShareDenyWrite);
+    std::u16string asked;
+    BwSetMessageBoxResponder([&](HWND, std::u16string_view text, std::u16string_view, UINT) {
+      asked = text;
+      return IDNO;
+    });
+    EXPECT_EQ(LoadInMode(second.get(), name, 4, false, &opened), 0x2020CE9);
+    EXPECT_EQ(asked, u"他で編集されています。読込を続けますか？");
+    BwSetMessageBoxResponder({});
+    PutBoolean(second.get(), u"xbwDravik", true);
+    IOleObject* object = nullptr;
+    second->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+    ASSERT_NE(object, nullptr);
+    auto* sink = new RouteEventSink;
+    DWORD cookie = 0;
+    ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+    sink->answer = 4;
+    EXPECT_EQ(LoadInMode(second.get(), name, 4, false, &opened, u"xbwLoad"), 0x2020CE9);
+    ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
+    EXPECT_EQ(sink->events.back().args.at(0).lVal, 0x2020C4E);
+    OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+    sink->Release();
+    object->Release();
+    PutBoolean(second.get(), u"xbwDravik", false);
   }
   ASSERT_EQ(LoadInMode(second.get(), name, 1, false, &opened), 0);
   EXPECT_EQ(opened, 0);

@@ -204,6 +204,27 @@ VdaResult VdaFileUseWrites(VdaHandle use, int32_t* writes) {
   return 0;
 }
 
+VdaResult VdaFileUsedHere(const char16_t* path, VdaHandle except, int32_t* here) {
+  if (here) *here = 0;
+  if (auto failed = EnterUseEntry("VdaFileUsedHere", {except})) return *failed;
+  if (!here) return kVdaErrBadHandle;
+  const std::optional<std::string> local = LocalPathOf(path);
+  if (!local) return kVdaErrBadName;
+  struct stat named {};
+  if (stat(local->c_str(), &named) != 0) return MissingFileError(errno);
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  for (const auto& [handle, use] : table.uses) {
+    struct stat held {};
+    if (handle == except || fstat(use.descriptor, &held) != 0) continue;
+    if (held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      *here = 1;
+      break;
+    }
+  }
+  return 0;
+}
+
 VdaResult VdaRenewFileUse(VdaHandle use) {
   if (auto failed = EnterUseEntry("VdaRenewFileUse", {use})) return *failed;
   FileUseTable& table = FileUses();

@@ -122,13 +122,24 @@ TEST_F(VdaFileUseTest, StateWordsTellOtherUsersAndReadOnlyFiles) {
     ASSERT_EQ(writer.result, 0);
     EXPECT_EQ(FileState(), kVdaStateInUse);
     EXPECT_EQ(UseState(writer), 0u);
+    int32_t alone = -1;
+    EXPECT_EQ(VdaFileUsedHere(path_.c_str(), writer.handle, &alone), 0);
+    EXPECT_EQ(alone, 0) << "its own use is not counted";
     Use reader;
     Open(reader, kVdaAccessShared, kVdaShareDenyWrite);
     ASSERT_EQ(reader.result, 0);
     EXPECT_EQ(UseState(reader), kVdaStateInUse);
     EXPECT_EQ(UseState(writer), kVdaStateInUse) << "somebody else reads it now";
+    int32_t here = -1;
+    EXPECT_EQ(VdaFileUsedHere(path_.c_str(), kVdaNoHandle, &here), 0);
+    EXPECT_EQ(here, 1);
+    EXPECT_EQ(VdaFileUsedHere(path_.c_str(), writer.handle, &here), 0);
+    EXPECT_EQ(here, 1) << "the reader is here as well";
   }
   EXPECT_EQ(FileState(), 0u) << "the locks went with the uses";
+  int32_t here = -1;
+  EXPECT_EQ(VdaFileUsedHere(path_.c_str(), kVdaNoHandle, &here), 0);
+  EXPECT_EQ(here, 0);
   fs::permissions(linuxPath_, fs::perms::owner_write, fs::perm_options::remove);
   EXPECT_EQ(FileState(), kVdaStateReadOnlyFile);
   uint32_t state = 0;
@@ -164,6 +175,9 @@ TEST_F(VdaFileUseTest, AnotherProcessesUseKeepsThisOneOut) {
   ASSERT_EQ(read(ready[0], &opened, 1), 1);
   EXPECT_EQ(opened, 'y');
   EXPECT_EQ(FileState(), kVdaStateInUse);
+  int32_t here = -1;
+  EXPECT_EQ(VdaFileUsedHere(path_.c_str(), kVdaNoHandle, &here), 0);
+  EXPECT_EQ(here, 0) << "the user is another program";
   Use refused;
   Open(refused, kVdaAccessShared, kVdaShareDenyWrite);
   EXPECT_EQ(refused.result, STG_E_SHAREVIOLATION);

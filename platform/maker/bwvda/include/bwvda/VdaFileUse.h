@@ -64,6 +64,10 @@ VdaResult VdaFileState(const char16_t* path, uint32_t* state);
 VdaResult VdaFileUseState(VdaHandle use, uint32_t* state);
 // 1 when the use holds the write, 0 when it reads only.
 VdaResult VdaFileUseWrites(VdaHandle use, int32_t* writes);
+// 1 when a use of this process other than except (kVdaNoHandle for none)
+// holds the file at a Windows path, 0 when none does: the file's other
+// users are then other programs, whose user the locks do not tell.
+VdaResult VdaFileUsedHere(const char16_t* path, VdaHandle except, int32_t* here);
 // Moves the use to the file now at its path (after a commit replaced it).
 VdaResult VdaRenewFileUse(VdaHandle use);
 // Uses open now (for tests that check nothing is left open).
