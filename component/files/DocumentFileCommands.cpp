@@ -25,6 +25,7 @@
 #include "files/PageTransfer.h"
 #include "files/StorageErrors.h"
 #include "geometry/PlaneMasks.h"
+#include "interaction/MouseMode.h"
 #include "shared/DocumentError.h"
 #include "shared/ScriptString.h"
 #include "shell/DravDoc.h"
@@ -518,6 +519,13 @@ void CDocumentFileCommands::Install() { SetFileMemberRunner(&RunFileCommand); }
 
 template <class Parse, class Steps>
 void CDocumentFileCommands::Run(DocumentFileContext& context, Parse parse, Steps steps) {
+  // The current mouse mode lets go of any input it is in the middle of;
+  // the backup, which runs between the user's operations, and the binding
+  // to another file, which changes no content, leave it alone.
+  if (context.kind != file_command::kSaveBackUp &&
+      context.kind != file_command::kReplaceDocumentInformation) {
+    if (CMouseMode* mode = document_->GetCurrentMode()) mode->Cancel();
+  }
   BusySection busy;
   OpenFileCloser closer(context.file);
   FileUseCloser useCloser(context.fileUse);

@@ -32,6 +32,7 @@
 #include "files/DocumentFileCommands.h"
 #include "files/DocumentFileState.h"
 #include "files/DravDocFile.h"
+#include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
 #include "outside/StandInControls.h"
 #include "shared/ByteOrder.h"
@@ -1648,6 +1649,37 @@ TEST_F(DocumentFileCommandsTest, SavesEndAnOpenTextEditingFirst) {
     ASSERT_EQ(Call(second.get(), member, args), 0);
     EXPECT_FALSE(editor->IsEditing());
     EXPECT_EQ(editor->GetLastEndCode(), CTextFrameEditor::kEndCommit);
+  }
+}
+
+// A file command makes the current mouse mode let go of the input it is in
+// the middle of (a line half drawn); SaveBackUp leaves it drawing.
+TEST_F(DocumentFileCommandsTest, FileCommandsCancelTheModesPendingInputButTheBackupDoesNot) {
+  const std::string plan = SavedPlan();
+  constexpr int kLineType = 10;
+  ASSERT_EQ(doc()->SetInputMode(kLineType), 1);
+  CMouseMode* mode = doc()->GetCurrentMode();
+  ASSERT_NE(mode, nullptr);
+  const int page = doc()->GetFirstPageIndex();
+  struct Case {
+    const char16_t* member;
+    std::vector<ScriptValue> args;
+    int state;
+  };
+  const Case cases[] = {
+      {u"Load", {Text(Name(plan))}, CMouseMode::kStateIdle},
+      {u"SaveBackUp", {}, CMouseMode::kStateTracking},
+      {u"Save", {}, CMouseMode::kStateIdle},
+      {u"xbwLoadCopy", {Text(Name(plan))}, CMouseMode::kStateIdle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(win::WideToUtf8(c.member));
+    mode->OnLButtonDown(0, page, 0, 0);
+    mode->OnMouseMove(MK_LBUTTON, page, 500, 500);
+    ASSERT_EQ(mode->GetState(), CMouseMode::kStateTracking);
+    ASSERT_EQ(Call(doc(), c.member, c.args), 0);
+    EXPECT_EQ(mode->GetState(), c.state);
+    mode->Cancel();
   }
 }
 
