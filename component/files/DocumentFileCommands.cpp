@@ -5,9 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <utility>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "bwdoc/DocProp.h"
 #include "bwfdm/FdmStore.h"
@@ -622,8 +622,8 @@ int32_t CDocumentFileCommands::OwnUseOf(const std::u16string& fileName) const {
 int32_t CDocumentFileCommands::OpenStateFor(const std::u16string& fileName) const {
   uint32_t word = 0;
   const VdaHandle own = OwnUseOf(fileName);
-  const VdaResult result = own != kVdaNoHandle ? VdaFileUseState(own, &word)
-                                               : VdaFileState(fileName.c_str(), &word);
+  const VdaResult result =
+      own != kVdaNoHandle ? VdaFileUseState(own, &word) : VdaFileState(fileName.c_str(), &word);
   if (result == STG_E_FILENOTFOUND) ThrowDocumentError(kErrFileNotFound);
   if (result != 0) ThrowDocumentError(MapStorageError(result));
   return OpenStateOfWord(word);
@@ -1114,8 +1114,7 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   if (!format) ThrowDocumentError(file_rules::kErrBadArgument);
   const bool backUp = (context.flags & kFlagBackUp) != 0;
   const std::u16string extension = format->extension;
-  if (!backUp && !extension.empty() &&
-      !VdaSameName(ExtensionOf(context.fileName), extension)) {
+  if (!backUp && !extension.empty() && !VdaSameName(ExtensionOf(context.fileName), extension)) {
     ThrowDocumentError(kErrWrongExtension);
   }
   if (OneOf(format->name, {u"Text", u"RTFV1.0"})) {
@@ -1145,8 +1144,7 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
     }
   } else if (!backUp) {
     uint32_t word = 0;
-    if (VdaFileState(context.fileName.c_str(), &word) == 0 &&
-        OpenStateOfWord(word) == kInUse) {
+    if (VdaFileState(context.fileName.c_str(), &word) == 0 && OpenStateOfWord(word) == kInUse) {
       ThrowDocumentError(file_rules::kErrSaveFailed);
     }
   }

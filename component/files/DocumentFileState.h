@@ -21,7 +21,6 @@
 
 class CDocumentFileState {
  public:
-
   // Flag bits.
   static constexpr uint32_t kIsNew = 0x1;
   static constexpr uint32_t kReferenceSave = 0x2;

@@ -3,7 +3,6 @@
 // rewriting the document's own file, saves that fail leaving the old file
 // as it was, and the arguments each member refuses.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,11 +37,11 @@
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
-#include "text/TextFrameEditor.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
 #include "shell/DravItemContainer.h"
 #include "shell/OleItems.h"
+#include "text/TextFrameEditor.h"
 #include "win/MessageBox.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -1407,7 +1406,7 @@ uint32_t StateOf(const std::u16string& name) {
 int32_t LoadInMode(CDravDoc* document, const std::u16string& name, int32_t mode, bool forced,
                    int32_t* opened, const char16_t* member = u"Load") {
   const uint32_t first = SprStackGrow(&SprValueStack, SprValueStack.top + 7);
-  const ScriptValue args[] = {Text(name), Missing(), Missing(),      Missing(),
+  const ScriptValue args[] = {Text(name), Missing(),       Missing(), Missing(),
                               Missing(),  Boolean(forced), Long(mode)};
   for (uint32_t i = 0; i < 7; ++i) *SprStackAt(&SprValueStack, first + i) = args[i];
   shared::ArgFrame frame{};
