@@ -18,7 +18,6 @@
 #include "files/DravDocFile.h"
 #include "files/DravDocMacrosSite.h"
 #include "files/FigureEditRecord.h"
-#include "files/FileCommandRules.h"
 #include "files/FileCommandsHook.h"
 #include "files/FileProperties.h"
 #include "files/PrintJob.h"
