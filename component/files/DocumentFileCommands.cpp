@@ -1,6 +1,5 @@
 #include "files/DocumentFileCommands.h"
 
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -8,10 +7,12 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "bwdoc/DocProp.h"
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
+#include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaFormats.h"
 #include "bwvda/VdaStorage.h"
 #include "files/AutoBackup.h"
@@ -22,7 +23,9 @@
 #include "files/FileProperties.h"
 #include "files/NativeDocument.h"
 #include "files/PageTransfer.h"
+#include "files/StorageErrors.h"
 #include "geometry/PlaneMasks.h"
+#include "interaction/MouseMode.h"
 #include "shared/DocumentError.h"
 #include "shared/ScriptString.h"
 #include "shell/DravDoc.h"
@@ -45,6 +48,7 @@ constexpr uint32_t kFlagOwnFile = 0x4;
 constexpr uint32_t kFlagTemplateAsNew = 0x4;
 constexpr uint32_t kFlagForm = 0x8;
 constexpr int kFlagModeShift = 4;
+constexpr uint32_t kFlagBackUp = 0x8;
 constexpr uint32_t kFlagPartialSave = 0x10;
 constexpr uint32_t kFlagSaveCopy = 0x20;
 constexpr uint32_t kFlagForced = 0x40;
@@ -201,6 +205,21 @@ class OpenFileCloser {
   VdaHandle& file_;
 };
 
+// Closes the use of a file a load took unless the document took it over.
+class FileUseCloser {
+ public:
+  explicit FileUseCloser(VdaHandle& use) : use_(use) {}
+  ~FileUseCloser() {
+    if (use_ != kVdaNoHandle) VdaCloseFileUse(use_);
+    use_ = kVdaNoHandle;
+  }
+  FileUseCloser(const FileUseCloser&) = delete;
+  FileUseCloser& operator=(const FileUseCloser&) = delete;
+
+ private:
+  VdaHandle& use_;
+};
+
 bool Given(const shared::ArgFrame* frame, uint32_t position) {
   return position < frame->count && !frame->PeekArg(position).IsMissing();
 }
@@ -276,13 +295,6 @@ std::string TemporaryPathBeside(const std::string& target) {
   }
 }
 
-bool IsReadOnly(const std::string& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (error || !fs::exists(status)) return false;
-  return (status.permissions() & fs::perms::owner_write) == fs::perms::none;
-}
-
 // Open states of a file: whether it can be edited.
 enum OpenState : int32_t {
   kEditable = 0,
@@ -292,27 +304,49 @@ enum OpenState : int32_t {
   kWriteProtectedDisk = 4,
 };
 
-// The open state of the file at path (fullName its Windows name); the
-// documents of this process bound to it count as its users, apart from
-// ownUses of them (the asking document's own binding).
-OpenState OpenStateOf(const std::string& path, const std::u16string& fullName, int ownUses) {
-  struct statvfs disk {};
-  if (statvfs(path.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0) {
-    return kWriteProtectedDisk;
+// The open state a file's state word gives.
+OpenState OpenStateOfWord(uint32_t word) {
+  switch (word & kVdaStateMask) {
+    case 0:
+      return kEditable;
+    case kVdaStateReadOnlyFolder:
+      return kReadOnlyFolder;
+    case kVdaStateReadOnlyFile:
+      return kReadOnlyFile;
+    case kVdaStateProtectedDisk:
+      return kWriteProtectedDisk;
+    default:
+      return kInUse;
   }
-  if (IsReadOnly(path)) return kReadOnlyFile;
-  if (IsReadOnly(fs::path(path).parent_path().string())) return kReadOnlyFolder;
-  if (CDravDocFile::CountBoundTo(fullName) > ownUses) return kInUse;
-  return kEditable;
 }
 
-// What the open check asks for each open state (the user who has the file
-// is always the current user here: only this process's documents are
-// known).
+// The access and share codes of the open modes 1 to 4: others may read
+// (1 and 4), nobody else (2), reading only (3).
+struct ModeCodes {
+  uint32_t access;
+  uint32_t share;
+};
+constexpr ModeCodes kModeCodes[] = {{kVdaAccessShared, kVdaShareDenyWrite},
+                                    {kVdaAccessExclusive, kVdaShareExclusive},
+                                    {kVdaAccessRead, kVdaShareReading},
+                                    {kVdaAccessShared, kVdaShareDenyWrite}};
+
+// The backup copy of a file: "~" and its name, in its folder.
+std::u16string BackupCopyName(const std::u16string& fullName) {
+  const size_t separator = fullName.find_last_of(u"\\/:");
+  const size_t nameAt = separator == std::u16string::npos ? 0 : separator + 1;
+  return fullName.substr(0, nameAt) + u"~" + fullName.substr(nameAt);
+}
+
+// What the open check asks for each open state. A file in use by another
+// document of this program is the current user's; one in use by another
+// program is of a user the locks do not tell.
 struct OpenQuestion {
   const char16_t* text;
   LONG message;
 };
+constexpr OpenQuestion kInUseByUnknownUser = {u"他で編集されています。読込を続けますか？",
+                                              0x2020C4E};
 constexpr OpenQuestion kOpenQuestions[] = {
     {nullptr, 0},
     {u"既に開いてます。読込をを続けますか？", 0x2021216},
@@ -453,6 +487,7 @@ void RunFileCommand(CDravDoc& document, FileMember member, shared::ArgFrame* fra
       &CDocumentFileCommands::SaveReferFig,
       &CDocumentFileCommands::ReplaceDocumentInformation,
       &CDocumentFileCommands::ReleaseDocumentHandle,
+      &CDocumentFileCommands::SaveBackUp,
   };
   (commands.*kCommands[static_cast<size_t>(member)])(frame, result);
 }
@@ -484,8 +519,16 @@ void CDocumentFileCommands::Install() { SetFileMemberRunner(&RunFileCommand); }
 
 template <class Parse, class Steps>
 void CDocumentFileCommands::Run(DocumentFileContext& context, Parse parse, Steps steps) {
+  // The current mouse mode lets go of any input it is in the middle of;
+  // the backup, which runs between the user's operations, and the binding
+  // to another file, which changes no content, leave it alone.
+  if (context.kind != file_command::kSaveBackUp &&
+      context.kind != file_command::kReplaceDocumentInformation) {
+    if (CMouseMode* mode = document_->GetCurrentMode()) mode->Cancel();
+  }
   BusySection busy;
   OpenFileCloser closer(context.file);
+  FileUseCloser useCloser(context.fileUse);
   // An argument the command refuses reaches the caller as it was raised.
   parse();
   try {
@@ -566,26 +609,61 @@ void CDocumentFileCommands::CheckPassword(DocumentFileContext& context, HDOCPROP
   }
 }
 
-void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
+int32_t CDocumentFileCommands::OwnUseOf(const std::u16string& fileName) const {
   CDravDocFile* file = document_->GetFile();
-  // The document's own binding to the file is not another user of it.
-  const int ownUses = file && CDravDocFile::CountBoundTo(file->FullName()) > 0 &&
-                              VdaSameName(file->FullName(), context.fileName)
-                          ? 1
-                          : 0;
-  const OpenState state = OpenStateOf(LinuxPath(context.fileName), context.fileName, ownUses);
+  if (!file || file->State().GetOpenFile() == kVdaNoHandle) return kVdaNoHandle;
+  const std::optional<std::string> own = win::LinuxPathFromWindows(file->FullName());
+  const std::optional<std::string> named = win::LinuxPathFromWindows(fileName);
+  if (!own || !named) return kVdaNoHandle;
+  std::error_code error;
+  return fs::equivalent(*own, *named, error) ? file->State().GetOpenFile() : kVdaNoHandle;
+}
+
+int32_t CDocumentFileCommands::OpenStateFor(const std::u16string& fileName) const {
+  uint32_t word = 0;
+  const VdaHandle own = OwnUseOf(fileName);
+  const VdaResult result =
+      own != kVdaNoHandle ? VdaFileUseState(own, &word) : VdaFileState(fileName.c_str(), &word);
+  if (result == STG_E_FILENOTFOUND) ThrowDocumentError(kErrFileNotFound);
+  if (result != 0) ThrowDocumentError(MapStorageError(result));
+  return OpenStateOfWord(word);
+}
+
+void CDocumentFileCommands::TakeFileUse(DocumentFileContext& context) {
+  const uint32_t mode = (context.flags >> kFlagModeShift) & 3;
+  const ModeCodes codes = kModeCodes[mode];
+  uint32_t share = codes.share;
+  if (share != kVdaShareReading && (context.flags & kFlagForced)) share |= kVdaShareForced;
+  const VdaResult opened =
+      VdaOpenFileUse(context.fileName.c_str(), codes.access, share, &context.fileUse);
+  if (opened == STG_E_FILENOTFOUND) ThrowDocumentError(kErrFileNotFound);
+  if (opened != 0) ThrowDocumentError(MapStorageError(opened));
+  uint32_t word = 0;
+  if (VdaFileUseState(context.fileUse, &word) != 0) ThrowDocumentError(kErrReadFailed);
+  context.result = OpenStateOfWord(word);
+}
+
+void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
+  const auto state = static_cast<OpenState>(OpenStateFor(context.fileName));
   context.result = state;
   const int32_t mode = static_cast<int32_t>((context.flags >> kFlagModeShift) & 3) + 1;
   if (mode != kAskingMode || state == kEditable) return;
-  const OpenQuestion& question = kOpenQuestions[state];
+  const OpenQuestion* question = &kOpenQuestions[state];
+  if (state == kInUse) {
+    int32_t here = 0;
+    if (VdaFileUsedHere(context.fileName.c_str(), OwnUseOf(context.fileName), &here) == 0 &&
+        !here) {
+      question = &kInUseByUnknownUser;
+    }
+  }
   bool goOn = false;
   if (document_->MemberState().dravik) {
     const LONG answer =
-        document_->FireInquire(question.message, kInquireButtons, kInquireFirstAnswer);
+        document_->FireInquire(question->message, kInquireButtons, kInquireFirstAnswer);
     goOn = answer != kInquireCancel && answer != kInquireClosed;
   } else {
     CDravView* view = document_->GetActiveView();
-    goOn = ::MessageBoxW(view ? view->m_hWnd : nullptr, question.text, u"",
+    goOn = ::MessageBoxW(view ? view->m_hWnd : nullptr, question->text, u"",
                          MB_YESNO | MB_ICONQUESTION) == IDYES;
   }
   if (!goOn) ThrowDocumentError(kErrCancelled);
@@ -636,6 +714,10 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
   const bool keepsFile = (context.flags & kFlagKeepsFile) != 0;
   const bool becomesFile = (context.flags & kFlagBecomesFile) != 0;
   CDravDocFile* file = document_->GetFile();
+  // The document keeps a use of the file it is bound to; its own file is
+  // taken again only after the document let it go.
+  const bool ownFile = OwnUseOf(context.fileName) != kVdaNoHandle;
+  if (becomesFile && !ownFile) TakeFileUse(context);
   // The document leaves its file (Load) or only its content (LoadCopy)
   // before it is read again; from here a failure leaves it empty, never
   // partly read.
@@ -646,6 +728,7 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
   };
   clear();
   context.flags |= kFlagCleared;
+  if (becomesFile && ownFile) TakeFileUse(context);
   shared::PageSetRecord set = document_->GetPageSet();
   int loaded = 0;
   try {
@@ -663,6 +746,7 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
     document_->SetModified();
   } else {
     if (file && becomesFile) {
+      file->State().Attach(std::exchange(context.fileUse, kVdaNoHandle));
       file->SetFullName(context.fileName);
       file->State().SetPassword(context.password);
       file->State().Set(CDocumentFileState::kIsNew, false);
@@ -846,11 +930,16 @@ void CDocumentFileCommands::Save(shared::ArgFrame*, shared::ScriptValue* result)
       ThrowDocumentError(kErrSaveOfNewDocument);
     }
     context.fileName = file->FullName();
-    const OpenState state = OpenStateOf(LinuxPath(context.fileName), context.fileName, 1);
-    if (state == kInUse || state == kReadOnlyFile || state == kReadOnlyFolder) {
+    // Only the document whose use of the file holds the write saves onto
+    // it: others read it beside the user who writes it.
+    const OpenState state = static_cast<OpenState>(OpenStateFor(context.fileName));
+    if (state == kReadOnlyFile || state == kReadOnlyFolder) ThrowDocumentError(kErrReadOnlyFile);
+    if (state == kWriteProtectedDisk) ThrowDocumentError(file_rules::kErrSaveFailed);
+    int32_t writes = 0;
+    const VdaHandle use = file->State().GetOpenFile();
+    if (use == kVdaNoHandle || VdaFileUseWrites(use, &writes) != 0 || !writes) {
       ThrowDocumentError(kErrReadOnlyFile);
     }
-    if (state != kEditable) ThrowDocumentError(file_rules::kErrSaveFailed);
     context.password = file->State().GetPassword();
     if (file->State().Has(CDocumentFileState::kReferenceSave)) context.flags |= kFlagReadonly;
     // The document's own information and format are written again.
@@ -1007,6 +1096,9 @@ void CDocumentFileCommands::SaveReferFig(shared::ArgFrame* frame, shared::Script
 }
 
 void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
+  // Text typed into an open frame goes into the figures before they are
+  // written.
+  if (context.options->transferKind != transfer_kind::kText) document_->EndTextEditing(true);
   CDravDocFile* file = document_->GetFile();
   // Every save, also a failed one, leaves the two one-save options on.
   struct OneSaveOptions {
@@ -1020,8 +1112,9 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
 
   const VdaFormatRecord* format = VdaFindFormat(context.requestedFormat);
   if (!format) ThrowDocumentError(file_rules::kErrBadArgument);
+  const bool backUp = (context.flags & kFlagBackUp) != 0;
   const std::u16string extension = format->extension;
-  if (!extension.empty() && !VdaSameName(ExtensionOf(context.fileName), extension)) {
+  if (!backUp && !extension.empty() && !VdaSameName(ExtensionOf(context.fileName), extension)) {
     ThrowDocumentError(kErrWrongExtension);
   }
   if (OneOf(format->name, {u"Text", u"RTFV1.0"})) {
@@ -1040,6 +1133,21 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   // HTML and pictures (SaveArea's other formats); such formats have no
   // writer.
   if (!IsNativeWriterFormat(format->name)) ThrowDocumentError(kErrNoWriter);
+
+  // A file another user has open is not written over; the document's own
+  // file only while its use holds the write.
+  const VdaHandle ownUse = backUp ? kVdaNoHandle : OwnUseOf(context.fileName);
+  if (ownUse != kVdaNoHandle) {
+    int32_t writes = 0;
+    if (VdaFileUseWrites(ownUse, &writes) != 0 || !writes) {
+      ThrowDocumentError(file_rules::kErrSaveFailed);
+    }
+  } else if (!backUp) {
+    uint32_t word = 0;
+    if (VdaFileState(context.fileName.c_str(), &word) == 0 && OpenStateOfWord(word) == kInUse) {
+      ThrowDocumentError(file_rules::kErrSaveFailed);
+    }
+  }
 
   const std::string target = LinuxPath(context.fileName);
   const std::string temporary = TemporaryPathBeside(target);
@@ -1064,7 +1172,8 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   context.file = kVdaNoHandle;
 
   std::error_code error;
-  if (file && file->State().Has(CDocumentFileState::kMakeBackFile) && fs::exists(target, error)) {
+  if (!backUp && file && file->State().Has(CDocumentFileState::kMakeBackFile) &&
+      fs::exists(target, error)) {
     const std::u16string backupExtension =
         *format->backupExtension ? format->backupExtension : kDefaultBackupExtension;
     fs::path backup(target);
@@ -1074,7 +1183,14 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   }
   fs::rename(temporary, target, error);
   if (error) ThrowDocumentError(file_rules::kErrSaveFailed);
+  // The document's use follows its file to the one now in its place; the
+  // saved file stays saved when that fails.
+  if (ownUse != kVdaNoHandle) VdaRenewFileUse(ownUse);
 
+  if (backUp) {
+    document_->SetChangedSinceBackup(false);
+    return;
+  }
   if (!file || (context.flags & kFlagSaveCopy)) return;
   CDocumentFileState& state = file->State();
   if (context.kind == file_command::kSaveAs) {
@@ -1124,6 +1240,7 @@ void CDocumentFileCommands::ReplaceDocumentInformation(shared::ArgFrame* frame,
     try {
       OpenForReading(context);
       CheckOpenState(context);
+      TakeFileUse(context);
       if (!TakeFileInformation(context)) ThrowDocumentError(kErrReadFailed);
     } catch (...) {
       BecomeUntitled();
@@ -1131,10 +1248,31 @@ void CDocumentFileCommands::ReplaceDocumentInformation(shared::ArgFrame* frame,
     }
     CDravDocFile* file = document_->GetFile();
     if (!file) return;
+    file->State().Attach(std::exchange(context.fileUse, kVdaNoHandle));
     file->SetFullName(context.fileName);
     file->State().SetPassword(context.password);
     file->State().Set(CDocumentFileState::kIsNew, false);
   });
+  result->SetLong(0);
+}
+
+void CDocumentFileCommands::SaveBackUp(shared::ArgFrame*, shared::ScriptValue* result) {
+  DocumentFileContext context(file_command::kSaveBackUp, document_);
+  context.flags |= kFlagBackUp;
+  const auto steps = [&] {
+    CDravDocFile* file = document_->GetFile();
+    if (!file || file->State().GetOpenFile() == kVdaNoHandle) {
+      ThrowDocumentError(file_rules::kErrSaveFailed);
+    }
+    context.fileName = BackupCopyName(file->FullName());
+    context.requestedFormat = kNativeFormat;
+    context.password = file->State().GetPassword();
+    context.comment = OwnText(file_properties::kTitleItem);
+    context.keyword = OwnText(file_properties::kKeywordItem);
+    RunSave(context);
+  };
+  Run(
+      context, [] {}, steps);
   result->SetLong(0);
 }
 

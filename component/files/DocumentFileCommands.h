@@ -25,10 +25,17 @@
 // saves without a Comment or Keyword, and Save with its format, write it
 // again.
 //
-// Not built yet: waits for the virtual-data library's open files, shares
-// and transfers (other users of a file,
-// remote files and the transfer dialog), and SaveBackUp's backup access to
-// the document's open file. The readers and writers of older versions,
+// Load and xbwReplaceDocumentInformation bind the document to the file
+// and keep a use of it open (bwvda/VdaFileUse.h) until the document leaves
+// it: by the open mode (1 and 4 others may read, 2 nobody else, 3 reading
+// only) other documents and other programs that open the file see it in
+// use, and only a document whose use holds the write saves onto the file.
+// SaveBackUp writes the whole document into the backup copy beside its
+// file ("~" and the file's name), leaving the file and the document's saved
+// state alone.
+//
+// Not built yet: waits for the virtual-data library's transfers (remote
+// files and the transfer dialog). The readers and writers of older versions,
 // RTF, text and pictures wait for their own issue; such files answer as an
 // unknown format (0x2020CE6), such formats as having no writer (0x2020CD8),
 // and the text insert is refused.
@@ -78,6 +85,9 @@ class CDocumentFileCommands {
   void SavePage(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SaveText(shared::ArgFrame* frame, shared::ScriptValue* result);
   void SaveReferFig(shared::ArgFrame* frame, shared::ScriptValue* result);
+  // Writes the document into the backup copy of its file; 0x2020CE8 for a
+  // document bound to no file.
+  void SaveBackUp(shared::ArgFrame* frame, shared::ScriptValue* result);
   // Binds the document to the named file without reading it: the file's
   // password and open state are checked as a load checks them, and the
   // document takes the file's name, password and information. The
@@ -123,11 +133,20 @@ class CDocumentFileCommands {
   // is checked the same way (none given: 0x2020CE9).
   void CheckPassword(DocumentFileContext& context, DocPropObject* properties);
   // The open check of Load and LoadCopy: the file's open state becomes the
-  // result (0 editable, 1 in use by another document, 2 read-only file,
+  // result (0 editable, 1 in use by another user, 2 read-only file,
   // 3 read-only folder, 4 write-protected disk); in mode 4 any state but 0
   // is put to the user (xbwInquire while xbwDravik is on), whose No
-  // refuses with 0x2020CE9 before the document changes.
+  // refuses with 0x2020CE9 before the document changes. The document's own
+  // use of the file is not another user.
   void CheckOpenState(DocumentFileContext& context);
+  // Takes the use of the file the document is to keep, with the access and
+  // share codes of the open mode; the open state is the one the use sees.
+  // A file another user has to itself refuses (0x2020CF2).
+  void TakeFileUse(DocumentFileContext& context);
+  // The document's use of the named file; kVdaNoHandle when it holds none.
+  int32_t OwnUseOf(const std::u16string& fileName) const;
+  // The open state of the named file for this document.
+  int32_t OpenStateFor(const std::u16string& fileName) const;
   // Keeps the comment, the keyword and the password's hash in the file.
   void WriteProperties(DocumentFileContext& context);
   // Load and LoadCopy: the document cleared, the file read whole.

@@ -118,6 +118,9 @@ struct DocumentFileContext {
   int32_t result = 0;
   // The open file's root storage; kVdaNoHandle when none.
   VdaHandle file = kVdaNoHandle;
+  // The use of the file a load takes for the document to keep
+  // (bwvda/VdaFileUse.h); kVdaNoHandle when none.
+  VdaHandle fileUse = kVdaNoHandle;
   std::u16string requestedFormat;
   std::u16string foundFormat;
   int32_t fileSubKind = 0;

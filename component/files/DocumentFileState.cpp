@@ -1,5 +1,6 @@
 #include "files/DocumentFileState.h"
 
+#include "bwvda/VdaFileUse.h"
 #include "shared/DocumentError.h"
 
 namespace {
@@ -65,4 +66,20 @@ void CDocumentFileState::Reset(bool full) {
   xbwHtmlUploadKind = 0;
   xbwHtmlSavePath.clear();
   xbwHtmlUploadURL.clear();
+}
+
+void CDocumentFileState::Attach(VdaHandle openFile) {
+  if (openFile_.handle != kVdaNoHandle || openFile == kVdaNoHandle) {
+    // The use handed over goes too, and the document is left untitled.
+    if (openFile != kVdaNoHandle && openFile != openFile_.handle) VdaCloseFileUse(openFile);
+    Detach();
+    ThrowDocumentError(kErrInvalidState);
+  }
+  openFile_.handle = openFile;
+}
+
+void CDocumentFileState::HeldUse::Close() {
+  if (handle == kVdaNoHandle) return;
+  VdaCloseFileUse(handle);
+  handle = kVdaNoHandle;
 }

@@ -6,16 +6,17 @@
 // first, and the update code that the BAM flags select.
 //
 // The file commands keep the password here and clear IsNew after a load or
-// a save; Detach forgets both when the document leaves its file.
-// Not built yet: waits for the virtual-data library's open files (Attach,
-// and binding a new untitled file on Reset); the document holds no file
-// open between commands.
+// a save. A document bound to a file keeps a use of it open between
+// commands (Attach), which tells other users of the file that the document
+// has it; Detach closes the use and forgets the password when the document
+// leaves its file. A new untitled document has no file and no use.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "bwvda/VdaContainer.h"
 #include "shared/DocumentErrorCode.h"
 
 class CDocumentFileState {
@@ -38,6 +39,8 @@ class CDocumentFileState {
   static constexpr shared::DocumentErrorCode kErrBAMRestricted = 0x2020CDD;
   static constexpr shared::DocumentErrorCode kErrEmbedded = 0x2020CDE;
   static constexpr shared::DocumentErrorCode kErrFigureEditing = 0x20211EE;
+  // Attach on a state that holds a file, or without a file.
+  static constexpr shared::DocumentErrorCode kErrInvalidState = 0x2020CF1;
 
   // The update codes of the BAM states: all are withdrawn and at most one
   // posted when a BAM flag or the execution mode changes.
@@ -69,9 +72,18 @@ class CDocumentFileState {
   // here.
   const std::u16string& GetPassword() const { return password_; }
   void SetPassword(std::u16string_view password) { password_ = password; }
-  // The document leaves its file: no password, new, not saved for
-  // reference.
+  // The use of the document's file (the virtual-data library's,
+  // bwvda/VdaFileUse.h) held between commands; kVdaNoHandle while the
+  // document is bound to no file.
+  VdaHandle GetOpenFile() const { return openFile_.handle; }
+  // Takes over the use of the file the document is now bound to; raises
+  // 0x2020CF1 (and closes the use) when the state holds a file already or
+  // none is given.
+  void Attach(VdaHandle openFile);
+  // The document leaves its file: the use is closed; no password, new, not
+  // saved for reference.
   void Detach() {
+    openFile_.Close();
     password_.clear();
     flags_ = (flags_ | kIsNew) & ~kReferenceSave;
   }
@@ -98,6 +110,31 @@ class CDocumentFileState {
   int32_t xbwSaveUnusedReferFig = 1;
 
  private:
+  // A use closed with its owner; it moves with the state, and a state
+  // moved over another closes the other's use first.
+  struct HeldUse {
+    VdaHandle handle = kVdaNoHandle;
+    HeldUse() = default;
+    ~HeldUse() { Close(); }
+    HeldUse(const HeldUse&) = delete;
+    HeldUse& operator=(const HeldUse&) = delete;
+    HeldUse(HeldUse&& other) noexcept : handle(other.Release()) {}
+    HeldUse& operator=(HeldUse&& other) noexcept {
+      if (this != &other) {
+        Close();
+        handle = other.Release();
+      }
+      return *this;
+    }
+    VdaHandle Release() {
+      const VdaHandle held = handle;
+      handle = kVdaNoHandle;
+      return held;
+    }
+    void Close();
+  };
+
   uint32_t flags_ = kIsNew;
   std::u16string password_;
+  HeldUse openFile_;
 };

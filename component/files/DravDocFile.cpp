@@ -1,7 +1,6 @@
 #include "files/DravDocFile.h"
 
-#include <set>
-#include <string_view>
+#include <utility>
 
 #include "files/DocFileLayer.h"
 #include "shared/DocumentError.h"
@@ -20,33 +19,7 @@ VdaResult PropertyValueCallback(VdaHandle, LPCWSTR, const void*, int32_t, void*)
 
 }  // namespace
 
-namespace {
-
-// The full names the documents of the process are bound to, each as often
-// as documents hold it; names compare without regard to ASCII case.
-std::multiset<std::u16string>& BoundNames() {
-  static std::multiset<std::u16string> names;
-  return names;
-}
-
-std::u16string NameKey(std::u16string_view name) {
-  std::u16string key(name);
-  for (char16_t& c : key) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  }
-  return key;
-}
-
-void Unbind(const std::u16string& fullName) {
-  if (fullName.empty()) return;
-  auto& names = BoundNames();
-  if (auto it = names.find(NameKey(fullName)); it != names.end()) names.erase(it);
-}
-
-}  // namespace
-
 CDravDocFile::~CDravDocFile() {
-  Unbind(fullName_);
   text1_.reset();
   text2_.reset();
   text3_.reset();
@@ -123,13 +96,7 @@ const shared::CScriptString* CDravDocFile::GetText(int index) const {
   }
 }
 
-int CDravDocFile::CountBoundTo(std::u16string_view fullName) {
-  return static_cast<int>(BoundNames().count(NameKey(fullName)));
-}
-
 void CDravDocFile::SetFullName(std::u16string fullName) {
-  Unbind(fullName_);
-  if (!fullName.empty()) BoundNames().insert(NameKey(fullName));
   fullName_ = std::move(fullName);
   const size_t separator = fullName_.find_last_of(u"\\/:");
   name_ = separator == std::u16string::npos ? fullName_ : fullName_.substr(separator + 1);

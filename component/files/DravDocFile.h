@@ -81,9 +81,6 @@ class CDravDocFile {
   std::u16string Path() const;
   // Takes a Windows path; the name is the part after the last separator.
   void SetFullName(std::u16string fullName);
-  // How many documents of the process are bound to the file of this full
-  // name (compared without regard to case).
-  static int CountBoundTo(std::u16string_view fullName);
 
   bool IsOpenedForAnotherApplication() const { return openedForAnotherApplication_; }
   void SetOpenedForAnotherApplication(bool opened) { openedForAnotherApplication_ = opened; }

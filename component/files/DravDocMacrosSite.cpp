@@ -281,6 +281,10 @@ int CDravDocMacrosSite::GetCount() const {
     e->Delete();
     SprClearErrorState();
     return -1;
+  } catch (const CSprException&) {
+    // The engine's own failure, raised through the macro run time.
+    SprClearErrorState();
+    return -1;
   }
   VARIANT count;
   VariantInit(&count);

@@ -17,7 +17,8 @@ void SetFileMemberRunner(FileMemberRunner runner) { Runner() = runner; }
 void RunFileMember(CDravDoc& document, FileMember member, shared::ArgFrame* frame,
                    shared::ScriptValue* result) {
   if (!Runner()) {
-    const bool saves = member >= FileMember::kSaveAs && member <= FileMember::kSaveReferFig;
+    const bool saves = (member >= FileMember::kSaveAs && member <= FileMember::kSaveReferFig) ||
+                       member == FileMember::kSaveBackUp;
     ThrowDocumentError(saves ? file_rules::kErrSaveFailed : file_rules::kErrLoadFailed);
   }
   Runner()(document, member, frame, result);

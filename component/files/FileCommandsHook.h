@@ -25,6 +25,7 @@ enum class FileMember {
   kSaveReferFig,
   kReplaceDocumentInformation,
   kReleaseDocumentHandle,
+  kSaveBackUp,
 };
 
 using FileMemberRunner = void (*)(CDravDoc& document, FileMember member, shared::ArgFrame* frame,

@@ -8,8 +8,10 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
+#include "bwoleutl/OleUtlItemCalls.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
+#include "figures/FrameItem.h"
 #include "figures/FrameRecord.h"
 #include "figures/ReferenceRecord.h"
 #include "files/DocumentFileContext.h"
@@ -558,12 +560,24 @@ int RestorePasteFrameItem(DocumentFileContext& context, uint8_t* frame, int, int
   COleUtlItem* item =
       loaded->FindItemByIndex(shared::ReadI32LE(frame + paste_frame::kItemNumberAt));
   if (!item) return 0;
+  // The frame shows the item's presentation block of this process (the
+  // file's is the saving process's).
+  const MISCBLOCK block = GetOleItemDataBlock(item);
+  if (!block) return 0;
+  // Pictures and charts draw from a presentation their control makes: it is
+  // brought up to date before the frame shows it.
+  const int32_t frameKind = GetOleItemFrameKind(item);
+  if (frameKind == kFrameOlePicture || frameKind == kFrameOleChart) {
+    OleUtlContainerItemCall(item, 1, 0);
+  }
   // The item joins the document's items under the number the document
   // gives it, which the frame carries from now on.
   if (loaded != own) own->AddItem(loaded->TakeItem(item));
   SetOleItemFrameLocation(item, page, index);
   OleItemSetUpdateFlags(item, ItemPresent);
   shared::PutI32LE(frame + paste_frame::kItemNumberAt, item->GetItemNumber());
+  shared::PutU32LE(frame + paste_frame::kDataBlockAt, block);
+  StoreFrameRectInItem(context.document, frame);
   return 1;
 }
 

@@ -18,7 +18,6 @@
 #include "files/DravDocFile.h"
 #include "files/DravDocMacrosSite.h"
 #include "files/FigureEditRecord.h"
-#include "files/FileCommandRules.h"
 #include "files/FileCommandsHook.h"
 #include "files/FileProperties.h"
 #include "files/PrintJob.h"
@@ -282,12 +281,8 @@ void Save(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
 void XbwSave(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   TwinFileCommand(doc, FileCheck::kSaving, FileMember::kSave, frame, result);
 }
-// Not built yet: waits for the virtual-data library's open files (the
-// backup is written through the document's own open file). Until then the
-// backup is refused as a failed save, never reported as made.
-void XbwSaveBackUp(CDravDoc& doc, ArgFrame*, ScriptValue*) {
-  ClearErrorState();
-  if (doc.GetFile()) ThrowDocumentError(file_rules::kErrSaveFailed);
+void XbwSaveBackUp(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
+  TwinFileCommand(doc, FileCheck::kNone, FileMember::kSaveBackUp, frame, result);
 }
 void SaveBackUp(CDravDoc& doc, ArgFrame* frame, ScriptValue* result) {
   ClearErrorState();

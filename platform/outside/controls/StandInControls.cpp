@@ -145,6 +145,10 @@ class Control final : public IOleObject,
     lastVerb_ = verb;
     return S_OK;
   }
+  HRESULT Update() override {
+    ++updates_;
+    return S_OK;
+  }
   HRESULT GetUserClassID(CLSID* clsid) override { return GetClassID(clsid); }
   HRESULT SetExtent(DWORD, SIZE* size) override {
     if (!size) return E_INVALIDARG;
@@ -312,6 +316,7 @@ class Control final : public IOleObject,
   LONG LastVerb() override { return lastVerb_; }
   ULONG PreparedCount() override { return prepared_; }
   ULONG PreparedCountAtSave() override { return preparedAtSave_; }
+  ULONG UpdateCount() override { return updates_; }
   HRESULT GetProperty(LPCOLESTR name, VARIANT* value) override {
     if (!name || !value) return E_POINTER;
     for (const Property& property : properties_) {
@@ -352,6 +357,7 @@ class Control final : public IOleObject,
   LONG lastVerb_ = kStandInNoVerb;
   ULONG prepared_ = 0;
   ULONG preparedAtSave_ = 0;
+  ULONG updates_ = 0;
   bool dirty_ = false;
   std::vector<Property> properties_;
 };

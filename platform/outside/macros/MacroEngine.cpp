@@ -36,16 +36,18 @@ enum MemberId : DISPID {
   kName = 10,
   kScript = 11,
   kComments = 12,
+  kCountFails = 13,
 };
 
 struct Member {
   const char16_t* name;
   DISPID id;
 };
-constexpr Member kEngineMembers[] = {
-    {u"Item", kItem},         {u"Parent", kParent}, {u"ReadOnly", kReadOnly},
-    {u"Saved", kSaved},       {u"Count", kCount},   {u"Add", kAdd},
-    {u"HandsOff", kHandsOff}, {u"Run", kRun},       {u"Runs", kRuns}};
+constexpr Member kEngineMembers[] = {{u"Item", kItem},         {u"Parent", kParent},
+                                     {u"ReadOnly", kReadOnly}, {u"Saved", kSaved},
+                                     {u"Count", kCount},       {u"Add", kAdd},
+                                     {u"HandsOff", kHandsOff}, {u"Run", kRun},
+                                     {u"Runs", kRuns},         {u"CountFails", kCountFails}};
 constexpr Member kMacroMembers[] = {
     {u"Name", kName}, {u"Script", kScript}, {u"Comments", kComments}};
 
@@ -297,6 +299,8 @@ class MacroEngine final : public IScriptObject, public IPersistStorage {
   IUnknown* parent_ = nullptr;
   IStorage* storage_ = nullptr;
   bool readOnly_ = false;
+  // The run-time error reading Count raises; 0 while Count answers.
+  LONG countFails_ = 0;
   bool dirty_ = false;
   State state_ = State::kNone;
   std::u16string runs_;
@@ -417,6 +421,7 @@ HRESULT MacroEngine::Invoke(LONG id, REFIID, DWORD, WORD flags, void* rawParams,
     }
     case kCount:
       if (put) return DISP_E_MEMBERNOTFOUND;
+      if (countFails_) RaiseMacroError(countFails_);
       if (result) {
         VariantInit(result);
         result->vt = VT_I4;
@@ -441,6 +446,24 @@ HRESULT MacroEngine::Invoke(LONG id, REFIID, DWORD, WORD flags, void* rawParams,
       return S_OK;
     case kRun:
       return put ? DISP_E_MEMBERNOTFOUND : Run(params);
+    case kCountFails: {
+      if (!put) {
+        if (result) {
+          VariantInit(result);
+          result->vt = VT_I4;
+          result->lVal = countFails_;
+        }
+        return S_OK;
+      }
+      VARIANT* value = Argument(params);
+      VARIANT number;
+      VariantInit(&number);
+      if (!value || FAILED(VariantChangeType(&number, value, 0, VT_I4))) {
+        return DISP_E_TYPEMISMATCH;
+      }
+      countFails_ = number.lVal;
+      return S_OK;
+    }
     case kRuns:
       if (put) return DISP_E_MEMBERNOTFOUND;
       if (result) {

@@ -1,6 +1,7 @@
 #include "MacroRun.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -125,6 +126,11 @@ void RunMacroScript(const std::u16string& script) {
       Raise(Operands(line.substr(kRaiseStatement.size())));
     }
   }
+}
+
+void RaiseMacroError(int32_t number) {
+  const std::string digits = std::to_string(number);
+  Raise({std::u16string(digits.begin(), digits.end())});
 }
 
 }  // namespace outside

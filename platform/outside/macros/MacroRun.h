@@ -2,6 +2,7 @@
 // statements of a macro's script the stand-in follows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "com/Dispatch.h"
@@ -22,5 +23,8 @@ std::u16string DescribeMacroRun(const std::u16string& name, const VARIANT* args,
 // exception), as an error a macro does not handle; the run ends there.
 // Other lines do nothing.
 void RunMacroScript(const std::u16string& script);
+
+// Raises the run-time error as `Raise number` does.
+[[noreturn]] void RaiseMacroError(int32_t number);
 
 }  // namespace outside

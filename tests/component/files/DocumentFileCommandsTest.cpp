@@ -3,6 +3,8 @@
 // rewriting the document's own file, saves that fail leaving the old file
 // as it was, and the arguments each member refuses.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -22,17 +24,24 @@
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 #include "bwvda/VdaContainer.h"
+#include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaStorage.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "files/DocumentFileCommands.h"
+#include "files/DocumentFileState.h"
 #include "files/DravDocFile.h"
+#include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
+#include "outside/StandInControls.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
 #include "shared/ScriptString.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
+#include "text/TextFrameEditor.h"
 #include "win/MessageBox.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -142,9 +151,9 @@ class CoreLoad : public CCmdTarget {
 
 constexpr shared::DeziParam kAnyArg = shared::OptionalArg(shared::kDeziAny);
 using CoreLoadTables = shared::DeziObjectClass<
-    IID_ICoreLoad, shared::DeziMethod<u"xbwLoad", shared::kDeziLong, &CoreLoad::Load, kAnyArg,
-                                      kAnyArg, kAnyArg, kAnyArg, kAnyArg, kAnyArg, kAnyArg,
-                                      kAnyArg>>;
+    IID_ICoreLoad,
+    shared::DeziMethod<u"xbwLoad", shared::kDeziLong, &CoreLoad::Load, kAnyArg, kAnyArg, kAnyArg,
+                       kAnyArg, kAnyArg, kAnyArg, kAnyArg, kAnyArg>>;
 
 BEGIN_INTERFACE_MAP(CoreLoad, CCmdTarget)
 INTERFACE_PART(CoreLoad, IID_IScriptObject, Script)
@@ -1277,6 +1286,446 @@ TEST_F(DocumentFileCommandsTest, AFrameworkFailureInsideALoadIsTheLoadFamilysCod
   EXPECT_EQ(code, 0x2020CE7);
   EXPECT_EQ(doc()->GetFigureCount(9), 0);
   EXPECT_TRUE(GetBoolean(doc(), u"IsNew"));
+}
+
+// Controls shown in frames, saved and opened again: each frame is tied to
+// its control in the opened document and carries that item's number and
+// presentation block (the file's block of the saving process means nothing
+// here); the item knows its frame's rectangle; picture and chart controls
+// are asked to bring their presentation up to date, other controls are not.
+TEST_F(DocumentFileCommandsTest, OpenedControlFramesAreTiedToTheirItemsAndRefreshed) {
+  const StandInControls controls;
+  struct Case {
+    const char16_t* progId;
+    ULONG updates;
+  };
+  const Case cases[] = {{u"BW.PictureCtrl.1", 1}, {u"BW.Chart.1", 1}, {u"BW.MovieCtrl.1", 0}};
+  CDravItemContainer& items = *doc()->GetItemContainer();
+  std::vector<int32_t> numbers;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    COleUtlItem* item = items.InsertControl(cases[i].progId, 0);
+    ASSERT_NE(item, nullptr);
+    numbers.push_back(item->GetItemNumber());
+    paste_frame::Record frame{};
+    frame[0] = 1;
+    shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
+    shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
+    const int32_t left = kOnPage + 1000 * static_cast<int32_t>(i);
+    PutFrameRects(frame.data(), RECT{left, kOnPage, left + 600, kOnPage + 400});
+    shared::PutU32LE(frame.data() + paste_frame::kDataBlockAt, 0x5A5A5A5A);
+    shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, numbers.back());
+    ASSERT_EQ(doc()->AppendFigure(9, frame.data()), 1);
+  }
+  const std::string path = PathOf("controls.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(path))}), 0);
+
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(path))}), 0);
+  ASSERT_EQ(second->GetFigureCount(9), static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(static_cast<int>(i));
+    std::vector<uint8_t> frame = FigureAt(second.get(), 9, static_cast<int>(i));
+    COleUtlItem* item = FindFrameRecordItem(second.get(), frame.data());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetItemNumber(), numbers[i]);
+    const MISCBLOCK block = GetOleItemDataBlock(item);
+    EXPECT_NE(block, 0u);
+    EXPECT_EQ(shared::ReadU32LE(frame.data() + paste_frame::kDataBlockAt), block);
+    int32_t page = 0;
+    int32_t index = -1;
+    GetOleItemFrameLocation(item, &page, &index);
+    EXPECT_EQ(page, 9);
+    EXPECT_EQ(index, static_cast<int32_t>(i));
+    // The rectangle the item keeps, written into a record whose own
+    // rectangle is cleared.
+    const RECT shown = ReadFrameRect(frame.data());
+    PutFrameRects(frame.data(), RECT{});
+    RestoreFrameRectFromItem(second.get(), frame.data());
+    const RECT kept = ReadFrameRect(frame.data());
+    EXPECT_EQ(kept.left, shown.left);
+    EXPECT_EQ(kept.top, shown.top);
+    EXPECT_EQ(kept.right, shown.right);
+    EXPECT_EQ(kept.bottom, shown.bottom);
+    IStandInControl* control = nullptr;
+    IOleObject* object = GetOleItemObject(item);
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->QueryInterface(IID_IStandInControl, reinterpret_cast<void**>(&control)),
+              S_OK);
+    object->Release();
+    EXPECT_EQ(control->UpdateCount(), cases[i].updates);
+    control->Release();
+  }
+}
+
+// Another program using a file: a child process holds a use of it with the
+// codes given until the test lets it go.
+class OtherProgram {
+ public:
+  OtherProgram(const std::u16string& name, uint32_t access, uint32_t share) {
+    EXPECT_EQ(pipe(ready_), 0);
+    EXPECT_EQ(pipe(finish_), 0);
+    child_ = fork();
+    if (child_ == 0) {
+      VdaHandle use = kVdaNoHandle;
+      const char opened = VdaOpenFileUse(name.c_str(), access, share, &use) == 0 ? 'y' : 'n';
+      (void)!write(ready_[1], &opened, 1);
+      char done = 0;
+      (void)!read(finish_[0], &done, 1);
+      _exit(0);
+    }
+    char opened = 0;
+    EXPECT_EQ(read(ready_[0], &opened, 1), 1);
+    EXPECT_EQ(opened, 'y');
+  }
+  ~OtherProgram() {
+    const char done = 'x';
+    (void)!write(finish_[1], &done, 1);
+    int status = 0;
+    waitpid(child_, &status, 0);
+    for (int fd : {ready_[0], ready_[1], finish_[0], finish_[1]}) close(fd);
+  }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+
+ private:
+  int ready_[2] = {-1, -1};
+  int finish_[2] = {-1, -1};
+  pid_t child_ = -1;
+};
+
+// The state word of a file as a new user sees it.
+uint32_t StateOf(const std::u16string& name) {
+  uint32_t state = 0xFFFF;
+  EXPECT_EQ(VdaFileState(name.c_str(), &state), 0);
+  return state;
+}
+
+// Load (or the member named) with an open mode and Forced; the open state
+// it answers in *opened.
+int32_t LoadInMode(CDravDoc* document, const std::u16string& name, int32_t mode, bool forced,
+                   int32_t* opened, const char16_t* member = u"Load") {
+  const uint32_t first = SprStackGrow(&SprValueStack, SprValueStack.top + 7);
+  const ScriptValue args[] = {Text(name), Missing(),       Missing(), Missing(),
+                              Missing(),  Boolean(forced), Long(mode)};
+  for (uint32_t i = 0; i < 7; ++i) *SprStackAt(&SprValueStack, first + i) = args[i];
+  shared::ArgFrame frame{};
+  frame.first = first;
+  frame.count = 7;
+  OwnedScriptValue result;
+  int32_t error = 0;
+  try {
+    document->m_xScript.InvokeMember(-1, member, kSprInvokeMethod, &frame, &result);
+    *opened = result.ToLong();
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    error = e.Number();
+  }
+  SprStackUnwind(&SprValueStack, first);
+  return error;
+}
+
+// A loaded document keeps its file open: other documents see it in use and
+// open it by their mode's codes (beside it for reading, or not at all when
+// they want it to themselves), only the holder saves onto it, also after
+// its own save replaced the file, and the file is free again once the
+// holder lets it go or goes.
+TEST_F(DocumentFileCommandsTest, ALoadedDocumentKeepsItsFileInUseByTheModesCodes) {
+  const std::string plan = SavedPlan();
+  const std::u16string name = Name(plan);
+  EXPECT_EQ(StateOf(name), 0u);
+  auto holder = std::make_unique<ViewTestDocument>(*container);
+  ASSERT_NE(holder->Activate(), nullptr);
+  int32_t opened = -1;
+  ASSERT_EQ(LoadInMode(holder->get(), name, 2, false, &opened), 0);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(StateOf(name), kVdaStateInUse);
+  // Kept to itself (mode 2): no other document opens it, and the refused
+  // document stays as it was.
+  {
+    ViewTestDocument other(*container);
+    ASSERT_NE(other.Activate(), nullptr);
+    ASSERT_EQ(other->AppendFigure(10, LineRecord(3, 1).data()), 1);
+    EXPECT_EQ(LoadInMode(other.get(), name, 1, false, &opened), 0x2020CDF);
+    EXPECT_EQ(other->GetFigureCount(10), 1);
+    EXPECT_EQ(other->GetFigureCount(9), 0);
+    // Forced, it is opened for reading.
+    ASSERT_EQ(LoadInMode(other.get(), name, 1, true, &opened), 0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(other->GetFigureCount(9), 2);
+    EXPECT_EQ(Call(other.get(), u"Save", {}), 0x2020CDB);
+  }
+  ASSERT_EQ(Call(holder->get(), u"xbwReleaseDocumentHandle", {}), 0);
+  EXPECT_EQ(StateOf(name), 0u) << "the released document let the file go";
+
+  ASSERT_EQ(LoadInMode(holder->get(), name, 1, false, &opened), 0);
+  struct Case {
+    int32_t mode;
+    int32_t code;
+  };
+  // Beside a holder that others may read from (mode 1): modes 1 and 3 open
+  // it for reading only, mode 2 is refused.
+  for (const Case& c : {Case{1, 0}, Case{3, 0}, Case{2, 0x2020CDF}}) {
+    SCOPED_TRACE(c.mode);
+    ViewTestDocument other(*container);
+    ASSERT_NE(other.Activate(), nullptr);
+    opened = -1;
+    EXPECT_EQ(LoadInMode(other.get(), name, c.mode, false, &opened), c.code);
+    if (c.code != 0) continue;
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(other->AppendFigure(10, LineRecord(3, 1).data()), 1);
+    const std::vector<uint8_t> before = FileBytes(plan);
+    EXPECT_EQ(Call(other.get(), u"Save", {}), 0x2020CDB);
+    // Nor may it be written over under another document's name.
+    ViewTestDocument third(*container);
+    EXPECT_EQ(Call(third.get(), u"xbwSaveAs", {Text(name)}), 0x2020CE8);
+    EXPECT_EQ(FileBytes(plan), before);
+  }
+  // The holder saves; the file that replaced the old one is still held.
+  ASSERT_EQ(holder->get()->AppendFigure(10, LineRecord(5, 1).data()), 1);
+  ASSERT_EQ(Call(holder->get(), u"Save", {}), 0);
+  EXPECT_EQ(StateOf(name), kVdaStateInUse);
+  {
+    ViewTestDocument other(*container);
+    ASSERT_NE(other.Activate(), nullptr);
+    EXPECT_EQ(LoadInMode(other.get(), name, 2, false, &opened), 0x2020CDF);
+  }
+  holder.reset();
+  EXPECT_EQ(StateOf(name), 0u) << "a document that goes lets its file go";
+  ViewTestDocument last(*container);
+  ASSERT_NE(last.Activate(), nullptr);
+  ASSERT_EQ(LoadInMode(last.get(), name, 2, false, &opened), 0);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(last->GetFigureCount(10), 1);
+}
+
+// Another program's use of the file counts as another document's does: a
+// program keeping the file to itself refuses Load (unless forced, which
+// reads it), one writing it leaves Load reading and Save refused; once the
+// program ends, the file opens for writing.
+TEST_F(DocumentFileCommandsTest, AnotherProgramsUseOfTheFileIsRespected) {
+  const std::string plan = SavedPlan();
+  const std::u16string name = Name(plan);
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  int32_t opened = -1;
+  {
+    OtherProgram program(name, kVdaAccessExclusive, kVdaShareExclusive);
+    EXPECT_EQ(StateOf(name), kVdaStateInUse);
+    EXPECT_EQ(LoadInMode(second.get(), name, 1, false, &opened), 0x2020CDF);
+    EXPECT_EQ(second->GetFigureCount(9), 0);
+    ASSERT_EQ(LoadInMode(second.get(), name, 1, true, &opened), 0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CDB);
+  }
+  {
+    OtherProgram program(name, kVdaAccessShared, kVdaShareDenyWrite);
+    ASSERT_EQ(LoadInMode(second.get(), name, 1, false, &opened), 0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(second->GetFigureCount(9), 2);
+    EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CDB);
+    EXPECT_EQ(Call(doc(), u"xbwSaveAs", {Text(name)}), 0x2020CE8);
+  }
+  // Asked in mode 4, the user who has the file is not known (a box, or
+  // xbwInquire 0x2020C4E while xbwDravik is on).
+  {
+    OtherProgram program(name, kVdaAccessShared, kVdaShareDenyWrite);
+    std::u16string asked;
+    BwSetMessageBoxResponder([&](HWND, std::u16string_view text, std::u16string_view, UINT) {
+      asked = text;
+      return IDNO;
+    });
+    EXPECT_EQ(LoadInMode(second.get(), name, 4, false, &opened), 0x2020CE9);
+    EXPECT_EQ(asked, u"他で編集されています。読込を続けますか？");
+    BwSetMessageBoxResponder({});
+    PutBoolean(second.get(), u"xbwDravik", true);
+    IOleObject* object = nullptr;
+    second->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+    ASSERT_NE(object, nullptr);
+    auto* sink = new RouteEventSink;
+    DWORD cookie = 0;
+    ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+    sink->answer = 4;
+    EXPECT_EQ(LoadInMode(second.get(), name, 4, false, &opened, u"xbwLoad"), 0x2020CE9);
+    ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
+    EXPECT_EQ(sink->events.back().args.at(0).lVal, 0x2020C4E);
+    OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+    sink->Release();
+    object->Release();
+    PutBoolean(second.get(), u"xbwDravik", false);
+  }
+  ASSERT_EQ(LoadInMode(second.get(), name, 1, false, &opened), 0);
+  EXPECT_EQ(opened, 0);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  EXPECT_EQ(Call(second.get(), u"Save", {}), 0);
+}
+
+// SaveBackUp writes the whole document, edits included, into the backup
+// copy beside its file; the file itself, the document's name and its
+// unsaved state stay, and the document counts as backed up. A document
+// bound to no file has nothing to back up.
+TEST_F(DocumentFileCommandsTest, SaveBackUpWritesTheDocumentBesideItsFile) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
+  const std::vector<uint8_t> before = FileBytes(plan);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(7, 1).data()), 1);
+  second->SetModified();
+  EXPECT_FALSE(GetBoolean(second.get(), u"xbwBackedUp"));
+  ASSERT_EQ(Call(second.get(), u"SaveBackUp", {}), 0);
+  EXPECT_TRUE(GetBoolean(second.get(), u"xbwBackedUp"));
+  EXPECT_EQ(FileBytes(plan), before);
+  EXPECT_TRUE(second->IsModified());
+  EXPECT_EQ(GetText(second.get(), u"FullName"), Name(plan));
+  EXPECT_EQ(Leftovers({"plan.bdd", "~plan.bdd"}), std::vector<std::string>{});
+
+  ViewTestDocument copy(*container);
+  ASSERT_NE(copy.Activate(), nullptr);
+  ASSERT_EQ(Call(copy.get(), u"Load", {Text(Name(PathOf("~plan.bdd")))}), 0);
+  EXPECT_EQ(copy->GetFigureCount(9), 2);
+  EXPECT_EQ(copy->GetFigureCount(10), 1);
+
+  ViewTestDocument untitled(*container);
+  EXPECT_EQ(Call(untitled.get(), u"xbwSaveBackUp", {}), 0x2020CE8);
+}
+
+// A document loading its own file again is not another user of it: mode 4
+// asks nothing, the open state is 0 and the document holds the file for
+// writing again. xbwReplaceDocumentInformation binds with a use of the
+// file as Load does: beside a holder it reads only, and a mode that wants
+// the file to itself is refused, leaving the document untitled.
+TEST_F(DocumentFileCommandsTest, ItsOwnUseIsNoOtherUserAndReplacingTakesAUseToo) {
+  const std::string plan = SavedPlan();
+  const std::u16string name = Name(plan);
+  int boxes = 0;
+  BwSetMessageBoxResponder([&](HWND, std::u16string_view, std::u16string_view, UINT) {
+    ++boxes;
+    return IDYES;
+  });
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  int32_t opened = -1;
+  ASSERT_EQ(LoadInMode(second.get(), name, 1, false, &opened), 0);
+  ASSERT_EQ(LoadInMode(second.get(), name, 4, false, &opened), 0);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(boxes, 0);
+  EXPECT_EQ(StateOf(name), kVdaStateInUse);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  EXPECT_EQ(Call(second.get(), u"Save", {}), 0);
+
+  ViewTestDocument third(*container);
+  ASSERT_NE(third.Activate(), nullptr);
+  ASSERT_EQ(Call(third.get(), u"xbwReplaceDocumentInformation", {Text(name)}), 0);
+  EXPECT_EQ(GetText(third.get(), u"FullName"), name);
+  EXPECT_EQ(Call(third.get(), u"Save", {}), 0x2020CDB);
+  EXPECT_EQ(Call(third.get(), u"xbwReplaceDocumentInformation", {Text(name), Missing(), Long(2)}),
+            0x2020CDF);
+  EXPECT_TRUE(GetBoolean(third.get(), u"IsNew"));
+  EXPECT_EQ(GetText(third.get(), u"FullName"), u"");
+  // Once the holder lets the file go, the bound document writes it.
+  ASSERT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0);
+  ASSERT_EQ(Call(third.get(), u"xbwReplaceDocumentInformation", {Text(name)}), 0);
+  EXPECT_EQ(Call(third.get(), u"Save", {}), 0);
+  BwSetMessageBoxResponder({});
+}
+
+// A save ends an open text-frame editing first (committing it), the
+// backup too; a document not editing text is left as it is.
+TEST_F(DocumentFileCommandsTest, SavesEndAnOpenTextEditingFirst) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
+  second->SetTextEditor(std::make_unique<CTextFrameEditor>(second.get()));
+  CTextFrameEditor* editor = second->GetTextEditor();
+  second->SetInputMode(50);
+  for (const char16_t* member : {u"Save", u"SaveBackUp", u"xbwSaveCopyAs"}) {
+    SCOPED_TRACE(win::WideToUtf8(member));
+    ASSERT_TRUE(editor->BeginEditing());
+    std::vector<ScriptValue> args;
+    if (member == std::u16string_view(u"xbwSaveCopyAs")) args = {Text(Name(PathOf("copy.bdd")))};
+    ASSERT_EQ(Call(second.get(), member, args), 0);
+    EXPECT_FALSE(editor->IsEditing());
+    EXPECT_EQ(editor->GetLastEndCode(), CTextFrameEditor::kEndCommit);
+  }
+}
+
+// A file command makes the current mouse mode let go of the input it is in
+// the middle of (a line half drawn); SaveBackUp leaves it drawing.
+TEST_F(DocumentFileCommandsTest, FileCommandsCancelTheModesPendingInputButTheBackupDoesNot) {
+  const std::string plan = SavedPlan();
+  constexpr int kLineType = 10;
+  ASSERT_EQ(doc()->SetInputMode(kLineType), 1);
+  CMouseMode* mode = doc()->GetCurrentMode();
+  ASSERT_NE(mode, nullptr);
+  const int page = doc()->GetFirstPageIndex();
+  struct Case {
+    const char16_t* member;
+    std::vector<ScriptValue> args;
+    int state;
+  };
+  const Case cases[] = {
+      {u"Load", {Text(Name(plan))}, CMouseMode::kStateIdle},
+      {u"SaveBackUp", {}, CMouseMode::kStateTracking},
+      {u"Save", {}, CMouseMode::kStateIdle},
+      {u"xbwLoadCopy", {Text(Name(plan))}, CMouseMode::kStateIdle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(win::WideToUtf8(c.member));
+    mode->OnLButtonDown(0, page, 0, 0);
+    mode->OnMouseMove(MK_LBUTTON, page, 500, 500);
+    ASSERT_EQ(mode->GetState(), CMouseMode::kStateTracking);
+    ASSERT_EQ(Call(doc(), c.member, c.args), 0);
+    EXPECT_EQ(mode->GetState(), c.state);
+    mode->Cancel();
+  }
+}
+
+// The file state takes a document's file use once: a second Attach (or one
+// without a use) refuses with 0x2020CF1 and leaves the state untitled with
+// both uses closed; a full Reset closes the use, a partial one keeps it.
+TEST_F(DocumentFileCommandsTest, TheFileStateAttachesOneUseAndResetLetsItGo) {
+  const std::u16string name = Name(SavedPlan());
+  const int uses = VdaFileUseCount();
+  const auto open = [&] {
+    VdaHandle use = kVdaNoHandle;
+    EXPECT_EQ(VdaOpenFileUse(name.c_str(), kVdaAccessShared, kVdaShareDenyWrite, &use), 0);
+    return use;
+  };
+  CDocumentFileState state;
+  const VdaHandle first = open();
+  state.Attach(first);
+  state.Set(CDocumentFileState::kIsNew, false);
+  EXPECT_EQ(state.GetOpenFile(), first);
+  int32_t raised = 0;
+  try {
+    state.Attach(open());
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  EXPECT_EQ(raised, 0x2020CF1);
+  EXPECT_EQ(state.GetOpenFile(), kVdaNoHandle);
+  EXPECT_TRUE(state.Has(CDocumentFileState::kIsNew));
+  EXPECT_EQ(VdaFileUseCount(), uses);
+  raised = 0;
+  try {
+    state.Attach(kVdaNoHandle);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+    SprClearErrorState();
+  }
+  EXPECT_EQ(raised, 0x2020CF1);
+
+  state.Attach(open());
+  state.Reset(false);
+  EXPECT_NE(state.GetOpenFile(), kVdaNoHandle);
+  EXPECT_EQ(StateOf(name), kVdaStateInUse);
+  state.Reset(true);
+  EXPECT_EQ(state.GetOpenFile(), kVdaNoHandle);
+  EXPECT_EQ(StateOf(name), 0u);
+  EXPECT_EQ(VdaFileUseCount(), uses);
 }
 
 }  // namespace file_commands_test

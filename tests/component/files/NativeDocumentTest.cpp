@@ -1755,6 +1755,37 @@ TEST_F(OlderMacrosTest, TheEnginesMacrosCannotBeSavedInTheOlderFormat) {
   EXPECT_EQ(ListWithOlefile(older).streams.count("BWSG_0002001D00011"), 0u);
 }
 
+// An engine that fails when asked for its count counts as -1: with an
+// older block kept, the save in the older format fails with 0x2020CF2 and
+// writes nothing; without one, it notes 0x2020BC6 and writes nothing. The
+// engine's error does not stay pending with the run time.
+TEST_F(OlderMacrosTest, AnEngineFailingToCountRefusesTheOlderSave) {
+  ASSERT_EQ(testsupport::CallMember(Engine(), u"CountFails", DISPATCH_PROPERTYPUT,
+                                    {testsupport::VariantOfLong(1004)}, nullptr),
+            S_OK);
+  EXPECT_EQ(Holder()->GetCount(), -1);
+  EXPECT_FALSE(SprGetLastError()->pending);
+  InquiryListener questions(doc());
+  const std::string none = NewPath("count-fails-none");
+  EXPECT_EQ(
+      OnRoot(none, kVdaFileCreate, [&](IStorage* root) { return Holder()->SaveOlderFormat(root); }),
+      0u);
+  EXPECT_EQ(questions.Questions(), std::vector<LONG>{0x2020BC6});
+  EXPECT_EQ(ListWithOlefile(none).streams.count("BWSG_0002001D00011"), 0u);
+
+  questions.Answer(1);
+  const std::string path = OlderFile("count-fails-block", Block());
+  ASSERT_EQ(
+      OnRoot(path, kVdaFileRead, [&](IStorage* root) { return Holder()->LoadOlderFormat(root); }),
+      0u);
+  ASSERT_FALSE(Holder()->GetKeptBlock().empty());
+  const std::string kept = NewPath("count-fails-kept");
+  EXPECT_EQ(
+      OnRoot(kept, kVdaFileCreate, [&](IStorage* root) { return Holder()->SaveOlderFormat(root); }),
+      0x2020CF2u);
+  EXPECT_EQ(ListWithOlefile(kept).streams.count("BWSG_0002001D00011"), 0u);
+}
+
 // A file of the native format whose macros are only an older block: the
 // block is converted (no question) and the conversion noted.
 TEST_F(OlderMacrosTest, ANativeFileWithOnlyTheOlderBlockConvertsIt) {

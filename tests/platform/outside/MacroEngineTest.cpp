@@ -279,6 +279,31 @@ TEST_F(MacroEngineTest, ARunIsNotedAndARaiseLeavesItsErrorWithTheRunTime) {
   storage->Release();
 }
 
+// CountFails makes reading Count raise that run-time error through the run
+// time, as a failing engine does, until it is put back to 0.
+TEST_F(MacroEngineTest, CountFailsMakesReadingCountRaiseItsError) {
+  IStorage* storage = NewStorage();
+  IUnknown* engine = NewEngine(storage);
+  AddMacro(engine, u"Hello", u"Beep");
+  SprClearErrorState();
+  ASSERT_EQ(Call(engine, u"CountFails", DISPATCH_PROPERTYPUT, {Long(1004)}, nullptr), S_OK);
+  int32_t raised = 0;
+  try {
+    VARIANT count;
+    Call(engine, u"Count", DISPATCH_PROPERTYGET, {}, &count);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+  }
+  EXPECT_EQ(raised, 1004);
+  EXPECT_TRUE(SprGetLastError()->pending);
+  EXPECT_EQ(SprGetLastError()->result, static_cast<HRESULT>(0x800A03EC));
+  SprClearErrorState();
+  ASSERT_EQ(Call(engine, u"CountFails", DISPATCH_PROPERTYPUT, {Long(0)}, nullptr), S_OK);
+  EXPECT_EQ(Count(engine), 1);
+  engine->Release();
+  storage->Release();
+}
+
 TEST_F(MacroEngineTest, ADamagedMacroStreamIsRefused) {
   IStorage* storage = NewStorage();
   IStorage* base = nullptr;

@@ -57,6 +57,23 @@ TEST(StandInControls, APictureControlTellsHowOftenItWasReadiedWhenItLastSaved) {
   EXPECT_EQ(1u, control.p->PreparedCountAtSave());
 }
 
+// Each control counts the container's requests to bring its presentation
+// up to date, from 0 for a new control.
+TEST(StandInControls, AControlCountsTheUpdatesItWasAskedFor) {
+  StandInControls controls;
+  for (const CLSID& clsid : {CLSID_StandInChart, CLSID_StandInPictureCtrl}) {
+    StandInRef<IOleObject> object;
+    ASSERT_EQ(S_OK,
+              CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, object.Out()));
+    StandInRef<IStandInControl> control;
+    ASSERT_EQ(S_OK, object.p->QueryInterface(IID_IStandInControl, control.Out()));
+    EXPECT_EQ(0u, control.p->UpdateCount());
+    ASSERT_EQ(S_OK, object.p->Update());
+    ASSERT_EQ(S_OK, object.p->Update());
+    EXPECT_EQ(2u, control.p->UpdateCount());
+  }
+}
+
 TEST(StandInControls, AControlKeepsItsExtentInItsStorageAndNoClass) {
   StandInControls controls;
   StandInRef<IOleObject> chart;

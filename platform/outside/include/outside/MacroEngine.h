@@ -22,6 +22,9 @@
 //   Runs      read-only text of this stand-in: a note of each run so far,
 //             one a line, `Name(arg, arg)` (texts in double quotes, numbers
 //             in decimal, True or False, objects as "object")
+//   CountFails long property of this stand-in: while it is not 0, reading
+//             Count raises that run-time error through the macro run time,
+//             as a failing engine does (0 at first)
 // Changing a macro or adding one makes the engine dirty.
 //
 // A run follows the macro's Script, one statement a line. The stand-in

@@ -57,6 +57,9 @@ struct IStandInControl : IUnknown {
   // PreparedCount as it was when the control last saved itself (0 before
   // any save).
   virtual ULONG PreparedCountAtSave() = 0;
+  // How many times the container asked the control to bring its
+  // presentation up to date (IOleObject::Update).
+  virtual ULONG UpdateCount() = 0;
   // A property the container stored by name (any name a control is given
   // through IDispatch is kept): a copy of its value, DISP_E_MEMBERNOTFOUND
   // when it was never stored.

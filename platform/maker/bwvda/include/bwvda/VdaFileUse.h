@@ -1,0 +1,74 @@
+// The typed-data library's uses of document files: a document that is
+// bound to a file keeps a use of it open between commands, and the use
+// tells other users, in this process or another, what they may do with the
+// file while it lasts; the state word of a file (or of a use) says whether
+// it can be edited.
+//
+// A use is opened with an access code (1 read only, 4 read and write with
+// nobody else, 5 read and write beside readers) and a share code (0 reading
+// alone, 0x10 exclusive, 0x20 others may read but not write; 0x100 forced).
+// On Linux a use is an open descriptor of the file holding advisory locks
+// (open-file-description locks, which separate opens of one process respect
+// as they do opens of two processes) on two bytes past any real content:
+// - the "open" byte: every use holds it shared; an exclusive use (share
+//   0x10) holds it alone, so no other use opens the file while it lasts and
+//   it opens only a file nobody else has open (else STG_E_SHAREVIOLATION);
+// - the "write" byte: a use with access 4 or 5 holds it alone; a use with
+//   access 5 that finds it held opens for reading only (its state word says
+//   the file is in use), so at most one use writes a file.
+// A forced use (share 0x100) opens for reading also a file another use
+// holds exclusively, instead of failing. A file the user may not write is
+// held for reading only (shared, without the write). The locks are
+// advisory: programs that do not take them are not kept out.
+//
+// State words (bits 0x0F00): 0 the file can be edited, 0x200 another use has
+// it open, 0x300 its folder is read-only, 0x400 the file is read-only,
+// 0x600 its disk (file system) is mounted read-only. A missing file is
+// STG_E_FILENOTFOUND.
+//
+// A commit replaces the file by a new one renamed over it: the use of the
+// old file is moved to the new one by VdaRenewFileUse (the locks are taken
+// again there; a use that cannot have the write again keeps reading).
+//
+// Handles are the library's (VdaContainer.h); the probe (BwVdaProbe) can
+// make each entry fail by its name.
+#pragma once
+
+#include <cstdint>
+
+#include "bwvda/VdaContainer.h"
+
+inline constexpr uint32_t kVdaAccessRead = 1;
+inline constexpr uint32_t kVdaAccessExclusive = 4;
+inline constexpr uint32_t kVdaAccessShared = 5;
+
+inline constexpr uint32_t kVdaShareReading = 0;
+inline constexpr uint32_t kVdaShareExclusive = 0x10;
+inline constexpr uint32_t kVdaShareDenyWrite = 0x20;
+inline constexpr uint32_t kVdaShareForced = 0x100;
+
+inline constexpr uint32_t kVdaStateMask = 0x0F00;
+inline constexpr uint32_t kVdaStateInUse = 0x200;
+inline constexpr uint32_t kVdaStateReadOnlyFolder = 0x300;
+inline constexpr uint32_t kVdaStateReadOnlyFile = 0x400;
+inline constexpr uint32_t kVdaStateProtectedDisk = 0x600;
+
+// Opens a use of the file at a Windows path; *use is kVdaNoHandle on failure.
+VdaResult VdaOpenFileUse(const char16_t* path, uint32_t access, uint32_t share, VdaHandle* use);
+// Ends the use: its locks go with it.
+VdaResult VdaCloseFileUse(VdaHandle use);
+// The state word of the file at a Windows path as a new user sees it.
+VdaResult VdaFileState(const char16_t* path, uint32_t* state);
+// The state word of the use's file as its holder sees it: other uses count,
+// its own does not.
+VdaResult VdaFileUseState(VdaHandle use, uint32_t* state);
+// 1 when the use holds the write, 0 when it reads only.
+VdaResult VdaFileUseWrites(VdaHandle use, int32_t* writes);
+// 1 when a use of this process other than except (kVdaNoHandle for none)
+// holds the file at a Windows path, 0 when none does: the file's other
+// users are then other programs, whose user the locks do not tell.
+VdaResult VdaFileUsedHere(const char16_t* path, VdaHandle except, int32_t* here);
+// Moves the use to the file now at its path (after a commit replaced it).
+VdaResult VdaRenewFileUse(VdaHandle use);
+// Uses open now (for tests that check nothing is left open).
+int VdaFileUseCount();

@@ -1,0 +1,251 @@
+#include "bwvda/VdaFileUse.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "VdaInternal.h"
+#include "com/Storage.h"
+#include "win/Paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The two lock bytes, far past any content a document file has.
+constexpr off_t kOpenByte = off_t{1} << 52;
+constexpr off_t kWriteByte = kOpenByte + 1;
+
+struct OpenFileUse {
+  std::string path;
+  int descriptor = -1;
+  uint32_t access = 0;
+  uint32_t share = 0;
+  bool writes = false;
+};
+
+struct FileUseTable {
+  std::mutex mutex;
+  std::map<VdaHandle, OpenFileUse> uses;
+};
+
+FileUseTable& FileUses() {
+  static FileUseTable* table = new FileUseTable;
+  return *table;
+}
+
+std::optional<VdaResult> EnterUseEntry(std::string_view entry, std::vector<int64_t> args) {
+  BwVdaProbe().Record(entry, std::move(args));
+  return BwVdaProbe().TakeFailure(entry);
+}
+
+// Takes a lock of the type on one byte without waiting; false when another
+// open of the file holds a lock that conflicts.
+bool LockByte(int descriptor, short type, off_t at) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = at;
+  lock.l_len = 1;
+  return fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
+}
+
+// Whether another open of the file holds a lock on the byte that a lock of
+// the type would conflict with; the descriptor's own locks do not count.
+bool HeldByOthers(int descriptor, short type, off_t at) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = at;
+  lock.l_len = 1;
+  if (fcntl(descriptor, F_OFD_GETLK, &lock) != 0) return false;
+  return lock.l_type != F_UNLCK;
+}
+
+bool WantsWrite(uint32_t access) {
+  return access == kVdaAccessExclusive || access == kVdaAccessShared;
+}
+
+VdaResult MissingFileError(int error) {
+  return error == ENOENT || error == ENOTDIR ? STG_E_FILENOTFOUND : STG_E_ACCESSDENIED;
+}
+
+// Opens the file and takes the use's locks; the descriptor (-1 on failure)
+// and whether the use writes.
+VdaResult TakeUse(const std::string& path, uint32_t access, uint32_t share, int* descriptor,
+                  bool* writes) {
+  *descriptor = -1;
+  *writes = false;
+  // Locks that keep others out need a descriptor open for writing; a file
+  // this user may not write is held for reading only.
+  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  const bool writable = fd >= 0;
+  if (!writable) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return MissingFileError(errno);
+  const bool exclusive = writable && (share & kVdaShareExclusive) != 0;
+  if (!LockByte(fd, exclusive ? F_WRLCK : F_RDLCK, kOpenByte)) {
+    // A forced use reads what another use keeps to itself.
+    if (!(share & kVdaShareForced)) {
+      close(fd);
+      return STG_E_SHAREVIOLATION;
+    }
+  } else if (writable && WantsWrite(access)) {
+    *writes = LockByte(fd, F_WRLCK, kWriteByte);
+  }
+  *descriptor = fd;
+  return 0;
+}
+
+bool IsReadOnlyPath(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (error || !fs::exists(status)) return false;
+  return (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+// The read-only states of the file system and the file; 0 when it can be
+// written.
+uint32_t WriteStateOf(const std::string& path) {
+  struct statvfs disk {};
+  if (statvfs(path.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0) {
+    return kVdaStateProtectedDisk;
+  }
+  if (IsReadOnlyPath(path)) return kVdaStateReadOnlyFile;
+  if (IsReadOnlyPath(fs::path(path).parent_path())) return kVdaStateReadOnlyFolder;
+  return 0;
+}
+
+std::optional<std::string> LocalPathOf(const char16_t* path) {
+  if (!path) return std::nullopt;
+  return win::LinuxPathFromWindows(path);
+}
+
+}  // namespace
+
+VdaResult VdaOpenFileUse(const char16_t* path, uint32_t access, uint32_t share, VdaHandle* use) {
+  if (use) *use = kVdaNoHandle;
+  if (auto failed = EnterUseEntry("VdaOpenFileUse", {access, share})) return *failed;
+  if (!use) return kVdaErrBadHandle;
+  const std::optional<std::string> local = LocalPathOf(path);
+  if (!local) return kVdaErrBadName;
+  OpenFileUse made{*local, -1, access, share, false};
+  if (const VdaResult result = TakeUse(made.path, access, share, &made.descriptor, &made.writes)) {
+    return result;
+  }
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  *use = VdaNewHandle();
+  table.uses.emplace(*use, std::move(made));
+  return 0;
+}
+
+VdaResult VdaCloseFileUse(VdaHandle use) {
+  if (auto failed = EnterUseEntry("VdaCloseFileUse", {use})) return *failed;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  auto it = table.uses.find(use);
+  if (it == table.uses.end()) return kVdaErrBadHandle;
+  close(it->second.descriptor);
+  table.uses.erase(it);
+  return 0;
+}
+
+VdaResult VdaFileState(const char16_t* path, uint32_t* state) {
+  if (state) *state = 0;
+  if (auto failed = EnterUseEntry("VdaFileState", {})) return *failed;
+  if (!state) return kVdaErrBadHandle;
+  const std::optional<std::string> local = LocalPathOf(path);
+  if (!local) return kVdaErrBadName;
+  const int fd = open(local->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return MissingFileError(errno);
+  const bool inUse = HeldByOthers(fd, F_WRLCK, kOpenByte);
+  close(fd);
+  const uint32_t written = WriteStateOf(*local);
+  *state = written ? written : inUse ? kVdaStateInUse : 0;
+  return 0;
+}
+
+VdaResult VdaFileUseState(VdaHandle use, uint32_t* state) {
+  if (state) *state = 0;
+  if (auto failed = EnterUseEntry("VdaFileUseState", {use})) return *failed;
+  if (!state) return kVdaErrBadHandle;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  auto it = table.uses.find(use);
+  if (it == table.uses.end()) return kVdaErrBadHandle;
+  const OpenFileUse& held = it->second;
+  const uint32_t written = WriteStateOf(held.path);
+  const bool others = HeldByOthers(held.descriptor, F_WRLCK, kOpenByte) ||
+                      (WantsWrite(held.access) && !held.writes);
+  *state = written ? written : others ? kVdaStateInUse : 0;
+  return 0;
+}
+
+VdaResult VdaFileUseWrites(VdaHandle use, int32_t* writes) {
+  if (writes) *writes = 0;
+  if (auto failed = EnterUseEntry("VdaFileUseWrites", {use})) return *failed;
+  if (!writes) return kVdaErrBadHandle;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  auto it = table.uses.find(use);
+  if (it == table.uses.end()) return kVdaErrBadHandle;
+  *writes = it->second.writes ? 1 : 0;
+  return 0;
+}
+
+VdaResult VdaFileUsedHere(const char16_t* path, VdaHandle except, int32_t* here) {
+  if (here) *here = 0;
+  if (auto failed = EnterUseEntry("VdaFileUsedHere", {except})) return *failed;
+  if (!here) return kVdaErrBadHandle;
+  const std::optional<std::string> local = LocalPathOf(path);
+  if (!local) return kVdaErrBadName;
+  struct stat named {};
+  if (stat(local->c_str(), &named) != 0) return MissingFileError(errno);
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  for (const auto& [handle, use] : table.uses) {
+    struct stat held {};
+    if (handle == except || fstat(use.descriptor, &held) != 0) continue;
+    if (held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      *here = 1;
+      break;
+    }
+  }
+  return 0;
+}
+
+VdaResult VdaRenewFileUse(VdaHandle use) {
+  if (auto failed = EnterUseEntry("VdaRenewFileUse", {use})) return *failed;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  auto it = table.uses.find(use);
+  if (it == table.uses.end()) return kVdaErrBadHandle;
+  OpenFileUse& held = it->second;
+  int descriptor = -1;
+  bool writes = false;
+  const uint32_t access = held.writes ? held.access : kVdaAccessRead;
+  if (const VdaResult result = TakeUse(held.path, access, held.share, &descriptor, &writes)) {
+    return result;
+  }
+  close(held.descriptor);
+  held.descriptor = descriptor;
+  held.writes = writes;
+  return 0;
+}
+
+int VdaFileUseCount() {
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  return static_cast<int>(table.uses.size());
+}

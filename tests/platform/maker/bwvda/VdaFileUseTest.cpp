@@ -1,0 +1,227 @@
+// Uses of document files: what a second use of a file may do while a first
+// lasts, by access and share codes, in this process and in another one; the
+// state words of files and uses; a use moved to the file a commit put in
+// its place.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "TestSupport.h"
+#include "bwvda/VdaFileUse.h"
+#include "com/Storage.h"
+#include "win/Paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class VdaFileUseTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    BwVdaProbe().Reset();
+    uses_ = VdaFileUseCount();
+    linuxPath_ = testsupport::TempRoot() + "/use-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name() + ".bdd";
+    std::ofstream(linuxPath_) << "plan";
+    path_ = win::WindowsPathFromLinux(linuxPath_);
+  }
+  void TearDown() override {
+    BwVdaProbe().Reset();
+    EXPECT_EQ(VdaFileUseCount(), uses_) << "every use closed";
+    fs::permissions(linuxPath_, fs::perms::owner_write, fs::perm_options::add);
+    fs::remove(linuxPath_);
+  }
+
+  // A use the test closes at its end.
+  struct Use {
+    VdaHandle handle = kVdaNoHandle;
+    VdaResult result = 0;
+    ~Use() {
+      if (handle != kVdaNoHandle) VdaCloseFileUse(handle);
+    }
+  };
+  void Open(Use& use, uint32_t access, uint32_t share) {
+    use.result = VdaOpenFileUse(path_.c_str(), access, share, &use.handle);
+  }
+  int32_t Writes(const Use& use) {
+    int32_t writes = -1;
+    EXPECT_EQ(VdaFileUseWrites(use.handle, &writes), 0);
+    return writes;
+  }
+  uint32_t FileState() {
+    uint32_t state = 0xFFFF;
+    EXPECT_EQ(VdaFileState(path_.c_str(), &state), 0);
+    return state;
+  }
+  uint32_t UseState(const Use& use) {
+    uint32_t state = 0xFFFF;
+    EXPECT_EQ(VdaFileUseState(use.handle, &state), 0);
+    return state;
+  }
+
+  std::string linuxPath_;
+  std::u16string path_;
+  int uses_ = 0;
+};
+
+// The second use of a file against the first, by their access and share
+// codes: refused (STG_E_SHAREVIOLATION), opened writing, or opened reading
+// only while the first writes.
+TEST_F(VdaFileUseTest, ASecondUseIsRefusedOrAllowedByTheShareCodes) {
+  struct Case {
+    uint32_t firstAccess, firstShare, secondAccess, secondShare;
+    VdaResult second;
+    int32_t secondWrites;
+  };
+  const Case cases[] = {
+      // Others may read a file one use writes; only one writes.
+      {kVdaAccessShared, kVdaShareDenyWrite, kVdaAccessShared, kVdaShareDenyWrite, 0, 0},
+      {kVdaAccessShared, kVdaShareDenyWrite, kVdaAccessRead, kVdaShareReading, 0, 0},
+      // Nobody opens a file a use has to itself, unless forced (reading).
+      {kVdaAccessExclusive, kVdaShareExclusive, kVdaAccessShared, kVdaShareDenyWrite,
+       STG_E_SHAREVIOLATION, -1},
+      {kVdaAccessExclusive, kVdaShareExclusive, kVdaAccessRead, kVdaShareReading,
+       STG_E_SHAREVIOLATION, -1},
+      {kVdaAccessExclusive, kVdaShareExclusive, kVdaAccessShared,
+       kVdaShareDenyWrite | kVdaShareForced, 0, 0},
+      // A file somebody reads cannot be had alone.
+      {kVdaAccessRead, kVdaShareReading, kVdaAccessExclusive, kVdaShareExclusive,
+       STG_E_SHAREVIOLATION, -1},
+      // A reader leaves the write to whoever asks.
+      {kVdaAccessRead, kVdaShareReading, kVdaAccessShared, kVdaShareDenyWrite, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.firstAccess << "/" << c.firstShare << " then "
+                                    << c.secondAccess << "/" << c.secondShare);
+    Use first;
+    Open(first, c.firstAccess, c.firstShare);
+    ASSERT_EQ(first.result, 0);
+    EXPECT_EQ(Writes(first), c.firstAccess == kVdaAccessRead ? 0 : 1);
+    Use second;
+    Open(second, c.secondAccess, c.secondShare);
+    EXPECT_EQ(second.result, c.second);
+    EXPECT_EQ(second.handle == kVdaNoHandle, c.second != 0);
+    if (second.handle != kVdaNoHandle) {
+      EXPECT_EQ(Writes(second), c.secondWrites);
+    }
+  }
+}
+
+// The state words: a file nobody uses can be edited; while a use lasts it
+// is in use for everybody else but not for the use itself; a use reading
+// beside a writer sees it in use; read-only files say so first.
+TEST_F(VdaFileUseTest, StateWordsTellOtherUsersAndReadOnlyFiles) {
+  EXPECT_EQ(FileState(), 0u);
+  {
+    Use writer;
+    Open(writer, kVdaAccessShared, kVdaShareDenyWrite);
+    ASSERT_EQ(writer.result, 0);
+    EXPECT_EQ(FileState(), kVdaStateInUse);
+    EXPECT_EQ(UseState(writer), 0u);
+    int32_t alone = -1;
+    EXPECT_EQ(VdaFileUsedHere(path_.c_str(), writer.handle, &alone), 0);
+    EXPECT_EQ(alone, 0) << "its own use is not counted";
+    Use reader;
+    Open(reader, kVdaAccessShared, kVdaShareDenyWrite);
+    ASSERT_EQ(reader.result, 0);
+    EXPECT_EQ(UseState(reader), kVdaStateInUse);
+    EXPECT_EQ(UseState(writer), kVdaStateInUse) << "somebody else reads it now";
+    int32_t here = -1;
+    EXPECT_EQ(VdaFileUsedHere(path_.c_str(), kVdaNoHandle, &here), 0);
+    EXPECT_EQ(here, 1);
+    EXPECT_EQ(VdaFileUsedHere(path_.c_str(), writer.handle, &here), 0);
+    EXPECT_EQ(here, 1) << "the reader is here as well";
+  }
+  EXPECT_EQ(FileState(), 0u) << "the locks went with the uses";
+  int32_t here = -1;
+  EXPECT_EQ(VdaFileUsedHere(path_.c_str(), kVdaNoHandle, &here), 0);
+  EXPECT_EQ(here, 0);
+  fs::permissions(linuxPath_, fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_EQ(FileState(), kVdaStateReadOnlyFile);
+  uint32_t state = 0;
+  EXPECT_EQ(VdaFileState(win::WindowsPathFromLinux(linuxPath_ + ".none").c_str(), &state),
+            STG_E_FILENOTFOUND);
+  VdaHandle none = 5;
+  EXPECT_EQ(VdaOpenFileUse(win::WindowsPathFromLinux(linuxPath_ + ".none").c_str(), kVdaAccessRead,
+                           kVdaShareReading, &none),
+            STG_E_FILENOTFOUND);
+  EXPECT_EQ(none, kVdaNoHandle);
+}
+
+// Another process holding the file to itself keeps this one out; when it
+// ends, the file is free again.
+TEST_F(VdaFileUseTest, AnotherProcessesUseKeepsThisOneOut) {
+  int ready[2];
+  int finish[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(finish), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    VdaHandle use = kVdaNoHandle;
+    const char opened =
+        VdaOpenFileUse(path_.c_str(), kVdaAccessExclusive, kVdaShareExclusive, &use) == 0 ? 'y'
+                                                                                          : 'n';
+    (void)!write(ready[1], &opened, 1);
+    char done = 0;
+    (void)!read(finish[0], &done, 1);
+    _exit(0);
+  }
+  char opened = 0;
+  ASSERT_EQ(read(ready[0], &opened, 1), 1);
+  EXPECT_EQ(opened, 'y');
+  EXPECT_EQ(FileState(), kVdaStateInUse);
+  int32_t here = -1;
+  EXPECT_EQ(VdaFileUsedHere(path_.c_str(), kVdaNoHandle, &here), 0);
+  EXPECT_EQ(here, 0) << "the user is another program";
+  Use refused;
+  Open(refused, kVdaAccessShared, kVdaShareDenyWrite);
+  EXPECT_EQ(refused.result, STG_E_SHAREVIOLATION);
+  const char done = 'x';
+  ASSERT_EQ(write(finish[1], &done, 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  for (int fd : {ready[0], ready[1], finish[0], finish[1]}) close(fd);
+  EXPECT_EQ(FileState(), 0u);
+  Use taken;
+  Open(taken, kVdaAccessShared, kVdaShareDenyWrite);
+  EXPECT_EQ(taken.result, 0);
+  EXPECT_EQ(Writes(taken), 1);
+}
+
+// A file replaced by a rename (as a commit does) is free for others until
+// the use is renewed; then the use holds the new file as it held the old.
+TEST_F(VdaFileUseTest, ARenewedUseHoldsTheFileThatReplacedTheOld) {
+  Use use;
+  Open(use, kVdaAccessShared, kVdaShareDenyWrite);
+  ASSERT_EQ(use.result, 0);
+  const std::string replacement = linuxPath_ + ".new";
+  std::ofstream(replacement) << "plan 2";
+  fs::rename(replacement, linuxPath_);
+  EXPECT_EQ(FileState(), 0u);
+  ASSERT_EQ(VdaRenewFileUse(use.handle), 0);
+  EXPECT_EQ(FileState(), kVdaStateInUse);
+  EXPECT_EQ(Writes(use), 1);
+  Use second;
+  Open(second, kVdaAccessShared, kVdaShareDenyWrite);
+  ASSERT_EQ(second.result, 0);
+  EXPECT_EQ(Writes(second), 0);
+}
+
+TEST_F(VdaFileUseTest, UnknownUsesAndPlannedFailuresAnswerAsTheLibrary) {
+  EXPECT_EQ(VdaCloseFileUse(12345), kVdaErrBadHandle);
+  EXPECT_EQ(VdaRenewFileUse(12345), kVdaErrBadHandle);
+  int32_t writes = 0;
+  EXPECT_EQ(VdaFileUseWrites(12345, &writes), kVdaErrBadHandle);
+  BwVdaProbe().PlanFailure("VdaOpenFileUse", static_cast<int32_t>(STG_E_ACCESSDENIED));
+  Use use;
+  Open(use, kVdaAccessShared, kVdaShareDenyWrite);
+  EXPECT_EQ(use.result, STG_E_ACCESSDENIED);
+  EXPECT_EQ(use.handle, kVdaNoHandle);
+}
+
+}  // namespace
