@@ -8,7 +8,10 @@
 #include "interaction/ModeOverlayManager.h"
 #include "interaction/ZoomPanMode.h"
 #include "objectmodel/EditSetup.h"
+#include "shell/DravEvents.h"
 #include "shell/DravView.h"
+#include "win/Input.h"
+#include "win/Timer.h"
 
 namespace {
 
@@ -62,6 +65,44 @@ class ZoomPanModeTest : public ModeTest {
       commands.push_back(msg.wParam);
     }
     return commands;
+  }
+  // The pointer at a screen point or a button pressed or let go, as the
+  // window system delivers them.
+  void FeedMove(POINT screen) {
+    BwFeedMouseMove(screen.x, screen.y);
+    PumpMessages();
+  }
+  // A press comes long enough after the last one not to make a double click.
+  void FeedButton(BYTE button, bool down) {
+    if (down) BwAdvanceClock(GetDoubleClickTime() + 1);
+    BwFeedMouseButton(button, down);
+    PumpMessages();
+  }
+  void FeedKey(BYTE key) {
+    BwFeedKey(key, true);
+    PumpMessages();
+    BwFeedKey(key, false);
+    PumpMessages();
+  }
+  // The screen point of a document point of the pane.
+  POINT ScreenOf(int32_t x, int32_t y) const {
+    POINT p = ClientOf(x, y);
+    ClientToScreen(activePane->m_hWnd, &p);
+    return p;
+  }
+  // The host asks for the shortcut menu at the screen point, as after a
+  // right click on the pane; the menus fired, each (kind, x, y, flag).
+  std::vector<std::vector<LONG>> AskForMenu(POINT screen) {
+    sink->Clear();
+    SendMessageW(view->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(activePane->m_hWnd),
+                 MAKELPARAM(screen.x, screen.y));
+    std::vector<std::vector<LONG>> menus;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id != kEventShortcutMenuRequired) continue;
+      menus.push_back(
+          {event.args[0].lVal, event.args[1].lVal, event.args[2].lVal, event.args[3].lVal});
+    }
+    return menus;
   }
   // The visible rectangle's centre is within a pixel's length of the point.
   void ExpectCentredOn(int32_t x, int32_t y) {
@@ -199,8 +240,8 @@ TEST_F(ZoomPanModeTest, APanDragKeepsTheAnchorUnderThePointer) {
 }
 
 TEST_F(ZoomPanModeTest, WithoutEditContinueEveryOperationReturnsToTheSelectMode) {
-  for (const int16_t tool :
-       {CZoomPanMode::kZoomInTool, CZoomPanMode::kZoomOutTool, CZoomPanMode::kPanTool}) {
+  for (const int16_t tool : {CZoomPanMode::kFrameTool, CZoomPanMode::kZoomInTool,
+                             CZoomPanMode::kZoomOutTool, CZoomPanMode::kPanTool}) {
     SCOPED_TRACE(tool);
     for (const int32_t editContinue : {1, 0}) {
       TheDravApp().MutableSettings().editContinue = editContinue;
@@ -238,6 +279,185 @@ TEST_F(ZoomPanModeTest, TheModeFiresRepeatOnlyAfterAZoom) {
   Click(mode, 0, 0);
   doc->SetInputMode(1);
   EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
+}
+
+// A band or frame dragged past the pane's bottom edge scrolls the pane
+// while the pointer stays outside; a pan drag does not, and back over the
+// pane the scrolling stops.
+TEST_F(ZoomPanModeTest, ADragPastThePanesEdgeScrollsThePaneExceptForPanning) {
+  struct Case {
+    int16_t tool;
+    bool scrolls;
+  };
+  TheDravApp().MutableSettings().autoScroll = 1;
+  for (const Case c :
+       {Case{CZoomPanMode::kFrameTool, true}, Case{CZoomPanMode::kZoomInTool, true},
+        Case{CZoomPanMode::kZoomOutTool, true}, Case{CZoomPanMode::kPanTool, false}}) {
+    SCOPED_TRACE(c.tool);
+    const POINT mid = Mid();
+    ZoomTo(4000, mid.x, mid.y);
+    CZoomPanMode* mode = Start(c.tool);
+    RECT frame{};
+    GetWindowRect(activePane->m_hWnd, &frame);
+    const POINT centre{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+    FeedMove(centre);
+    FeedButton(VK_LBUTTON, true);
+    ASSERT_EQ(mode->GetModeState(), CZoomPanMode::kLeftDrag);
+    const RECT before = activePane->GetVisibleRect();
+    FeedMove(POINT{centre.x, frame.bottom + 5});
+    EXPECT_EQ(activePane->IsAutoScrolling(), c.scrolls);
+    EXPECT_EQ(activePane->GetVisibleRect().top > before.top, c.scrolls);
+    EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
+    FeedMove(centre);
+    EXPECT_FALSE(activePane->IsAutoScrolling());
+    FeedButton(VK_LBUTTON, false);
+    EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+  }
+}
+
+// Without full screen the right button drags with the other zoom tool; in
+// full screen a right press starts nothing and the host is asked for the
+// mode's menu 346 instead.
+TEST_F(ZoomPanModeTest, TheRightButtonZoomsTheOtherWayExceptInFullScreen) {
+  struct Case {
+    int16_t tool;
+    bool fullScreen;
+    int zoom;  // after a right click at 1500
+  };
+  const Case cases[] = {{CZoomPanMode::kZoomInTool, false, 1000},
+                        {CZoomPanMode::kZoomOutTool, false, 2250},
+                        {CZoomPanMode::kZoomInTool, true, 1500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tool << " " << c.fullScreen);
+    container->SetFullScreen(c.fullScreen);
+    const POINT mid = Mid();
+    ZoomTo(1500, mid.x, mid.y);
+    CZoomPanMode* mode = Start(c.tool);
+    const POINT screen = ScreenOf(mid.x, mid.y);
+    FeedMove(screen);
+    FeedButton(VK_RBUTTON, true);
+    EXPECT_EQ(mode->GetModeState(), c.fullScreen ? CZoomPanMode::kIdle : CZoomPanMode::kRightDrag);
+    FeedButton(VK_RBUTTON, false);
+    EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+    EXPECT_EQ(activePane->GetZoom(), c.zoom);
+    using Menus = std::vector<std::vector<LONG>>;
+    const Menus expected = c.fullScreen ? Menus{{346, screen.x, screen.y, 1}} : Menus{};
+    EXPECT_EQ(AskForMenu(screen), expected);
+  }
+  container->SetFullScreen(false);
+}
+
+// A right press during a left drag ends the drag without a zoom and keeps
+// the shortcut menu back; idle again, the menu is asked for.
+TEST_F(ZoomPanModeTest, ARightPressDuringALeftDragEndsItAndHoldsTheMenuBack) {
+  container->SetFullScreen(true);
+  const POINT mid = Mid();
+  ZoomTo(1500, mid.x, mid.y);
+  CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+  const POINT screen = ScreenOf(mid.x, mid.y);
+  FeedMove(screen);
+  FeedButton(VK_LBUTTON, true);
+  FeedMove(POINT{screen.x + 30, screen.y + 20});
+  ASSERT_NE(mode->GetFrameOverlay(), nullptr);
+  FeedButton(VK_RBUTTON, true);
+  EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+  EXPECT_EQ(mode->GetFrameOverlay(), nullptr);
+  EXPECT_TRUE(AskForMenu(screen).empty());
+  FeedButton(VK_RBUTTON, false);
+  FeedButton(VK_LBUTTON, false);
+  EXPECT_EQ(activePane->GetZoom(), 1500);
+  const std::vector<std::vector<LONG>> menus = AskForMenu(screen);
+  EXPECT_EQ(menus, (std::vector<std::vector<LONG>>{{346, screen.x, screen.y, 1}}));
+  container->SetFullScreen(false);
+}
+
+// Enter zooms about the cursor at once; Space starts a drag there and a
+// second Space zooms like Enter; neither does anything for the pan tool.
+TEST_F(ZoomPanModeTest, EnterAndSpaceZoomAboutTheCursorExceptForPanning) {
+  struct Case {
+    int16_t tool;
+    std::vector<BYTE> keys;
+    int zoom;  // from 1500
+  };
+  const Case cases[] = {{CZoomPanMode::kZoomInTool, {VK_RETURN}, 2250},
+                        {CZoomPanMode::kZoomInTool, {VK_SPACE, VK_SPACE}, 2250},
+                        {CZoomPanMode::kZoomOutTool, {VK_RETURN}, 1000},
+                        {CZoomPanMode::kPanTool, {VK_RETURN}, 1500},
+                        {CZoomPanMode::kPanTool, {VK_SPACE}, 1500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tool << " " << c.keys.size());
+    const POINT mid = Mid();
+    ZoomTo(1500, mid.x, mid.y);
+    CZoomPanMode* mode = Start(c.tool);
+    const POINT at{mid.x + 300, mid.y + 200};
+    FeedMove(ScreenOf(at.x, at.y));
+    FeedKey(c.keys.front());
+    if (c.keys.size() > 1) {
+      EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kLeftDrag);
+      FeedKey(c.keys[1]);
+    }
+    EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+    EXPECT_EQ(activePane->GetZoom(), c.zoom);
+    if (c.zoom != 1500) ExpectCentredOn(at.x, at.y);
+  }
+}
+
+// Each tool's guidance and cursor as the pointer moves over the pane and
+// while it drags.
+TEST_F(ZoomPanModeTest, EachToolShowsItsGuidanceAndCursor) {
+  struct Case {
+    int16_t tool;
+    DISPID guidanceEvent;
+    LONG guidance;
+    int cursor;
+    int dragCursor;
+  };
+  const Case cases[] = {{CZoomPanMode::kFrameTool, kEventGuidance, 3, 105, 105},
+                        {CZoomPanMode::kZoomInTool, kEventOperationGuidance, 39, 106, 106},
+                        {CZoomPanMode::kZoomOutTool, kEventOperationGuidance, 38, 107, 107},
+                        {CZoomPanMode::kPanTool, kEventOperationGuidance, 0, 104, 105}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    const POINT mid = Mid();
+    ZoomTo(4000, mid.x, mid.y);
+    Start(c.tool);
+    const POINT screen = ScreenOf(mid.x, mid.y);
+    FeedMove(screen);
+    const std::vector<LONG> shown = Args(c.guidanceEvent);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), c.guidance);
+    EXPECT_EQ(Cursor(), c.cursor);
+    FeedButton(VK_LBUTTON, true);
+    FeedMove(POINT{screen.x + 10, screen.y + 10});
+    EXPECT_EQ(Cursor(), c.dragCursor);
+    FeedButton(VK_LBUTTON, false);
+  }
+  // The frame tool after its zoom, idle: 104.
+  const POINT mid = Mid();
+  ZoomTo(1000, mid.x, mid.y);
+  CZoomPanMode* mode = Start(CZoomPanMode::kFrameTool);
+  Click(mode, mid.x, mid.y);
+  ASSERT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+  mode->OnMouseMove(0, page, mid.x, mid.y);
+  EXPECT_EQ(Cursor(), 104);
+}
+
+// Over a thumbnail of the layout display no drag starts: nothing zooms and
+// the mode does not count as having zoomed.
+TEST_F(ZoomPanModeTest, NoDragStartsOverTheLayoutDisplay) {
+  view->SetLayoutSubMode(1);
+  CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+  ASSERT_NE(mode->GetPane(), nullptr);
+  ASSERT_TRUE(mode->GetPane()->IsLayoutPane());
+  const int zoom = mode->GetPane()->GetZoom();
+  mode->OnLButtonDown(modetest::kLeft, page, 0, 0);
+  EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+  EXPECT_EQ(mode->GetFrameOverlay(), nullptr);
+  mode->OnLButtonUp(0, page, 0, 0);
+  EXPECT_EQ(mode->GetPane()->GetZoom(), zoom);
+  doc->SetInputMode(1);
+  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 0u);
+  view->SetLayoutSubMode(0);
 }
 
 }  // namespace
