@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "../shell/DocumentMemberCalls.h"
 #include "ModeFixture.h"
 #include "ReferencePicture.h"
 #include "figures/FigureRecord.h"
 #include "interaction/DrawingOrderMode.h"
+#include "shell/DravEvents.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravView.h"
+#include "view/PaneStatusBox.h"
 #include "win/Paint.h"
 
 namespace {
@@ -39,6 +44,32 @@ class DrawingOrderModeTest : public ModeTest {
     EXPECT_EQ(doc->RunCommandGroup6000(6049, nullptr), 1);
     EXPECT_EQ(doc->GetInputModeType(), 64);
     return dynamic_cast<CDrawingOrderMode*>(doc->GetCurrentMode());
+  }
+  // EC(number) as a macro calls it: the run-time error, 0 when none.
+  int32_t EC(int16_t number) {
+    shared::OwnedScriptValue ignored;
+    return membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(number)}, &ignored);
+  }
+  // The arguments of every event with the id, in order.
+  std::vector<std::vector<LONG>> EventsOf(DISPID id) const {
+    std::vector<std::vector<LONG>> fired;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id != id) continue;
+      std::vector<LONG> args;
+      for (const VARIANT& arg : event.args)
+        args.push_back(arg.vt == VT_BOOL ? -arg.boolVal : arg.lVal);
+      fired.push_back(args);
+    }
+    return fired;
+  }
+  // The host was asked to go back to the select mode.
+  bool AskedForSelectMode() const {
+    for (const RouteEvent& event : sink->events) {
+      if (event.id == kEventXbwRenewEditMode && event.args[0].iVal == doc->GetEditModeOf(1)) {
+        return true;
+      }
+    }
+    return false;
   }
   // The routed step with its value missing (1).
   int Step(int number) { return doc->RunCommandGroup6000(number, nullptr); }
@@ -198,6 +229,88 @@ TEST_F(DrawingOrderModeTest, ThePanePaintsOnlyTheFiguresUpToThePosition) {
   ASSERT_EQ(doc->GetInputModeType(), 64);
   EXPECT_EQ(DarkPixels(), three);
   EXPECT_GT(all, one);
+}
+
+// While the replay runs the host sees it (update code 0x2020041), the
+// window is locked and the pane's page, plane, figure-number and register
+// cells (mask 85) are greyed; the end gives all of it back and asks the
+// host to repeat.
+TEST_F(DrawingOrderModeTest, TheReplayMarksItsRunLocksTheWindowAndGreysThePaneCells) {
+  AppendThreeLines();
+  CPaneStatusBox* box = activePane->GetStatusBox();
+  ASSERT_NE(box, nullptr);
+  sink->Clear();
+  ASSERT_EQ(EC(6049), 0);
+  ASSERT_EQ(doc->GetInputModeType(), 64);
+  EXPECT_NE(view->IsCommandProhibited(0x2020041), 0);
+  EXPECT_EQ(EventsOf(kEventXbwCurrentWindowLock), (std::vector<std::vector<LONG>>{{1}}));
+  struct Cell {
+    int bit;
+    bool greyed;
+  };
+  const Cell cells[] = {{1, true}, {2, false}, {4, true}, {16, true}, {32, false}, {64, true}};
+  for (const Cell& c : cells) EXPECT_EQ(box->IsCellDisabled(c.bit), c.greyed) << c.bit;
+  sink->Clear();
+  doc->SetInputMode(1);
+  EXPECT_EQ(view->IsCommandProhibited(0x2020041), 0);
+  EXPECT_EQ(EventsOf(kEventXbwCurrentWindowLock), (std::vector<std::vector<LONG>>{{0}}));
+  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
+  for (const Cell& c : cells) EXPECT_FALSE(box->IsCellDisabled(c.bit)) << c.bit;
+}
+
+// The controls would cover the replay: they hide while it runs and come
+// back at its end when the view showed them before.
+TEST_F(DrawingOrderModeTest, TheViewsControlsHideDuringTheReplayAndComeBackIfTheyWereShown) {
+  AppendThreeLines();
+  CDravItemContainer* container = doc->GetItemContainer();
+  ASSERT_NE(container, nullptr);
+  for (const int32_t shownBefore : {1, 0}) {
+    SCOPED_TRACE(shownBefore);
+    modetest::ShownControl control(page);
+    container->AddItem(&control);
+    view->SetEmbeddedControlsWord(shownBefore);
+    doc->UpdateEmbeddedControls(1);
+    ASSERT_TRUE(control.shown);
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_FALSE(control.shown);
+    EXPECT_EQ(Step(CDrawingOrderMode::kStop), 1);
+    EXPECT_EQ(control.shown, shownBefore != 0);
+    doc->SetInputMode(1);
+    container->RemoveItem(&control);
+    view->SetEmbeddedControlsWord(0);
+  }
+}
+
+// The replayed pane closed under the replay: the selection empties, the
+// replay stops and the host is asked for the select mode at once.
+TEST_F(DrawingOrderModeTest, ClosingTheReplayedPaneStopsTheReplay) {
+  AppendThreeLines();
+  CEditPane* replayed = activePane;
+  ASSERT_NE(view->SplitPane(replayed), nullptr);
+  ASSERT_EQ(doc->GetActiveViewPane(), replayed);
+  CDrawingOrderMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(Step(CDrawingOrderMode::kForward), 1);
+  ASSERT_EQ(Current(), std::vector<int>{0});
+  sink->Clear();
+  ASSERT_EQ(view->RemovePane(replayed), 1);
+  EXPECT_FALSE(mode->IsRunning());
+  EXPECT_TRUE(Current().empty());
+  EXPECT_TRUE(AskedForSelectMode());
+  // A step after it paints nothing on a pane that is gone.
+  EXPECT_EQ(mode->Step(CDrawingOrderMode::kShowAll, 1), 1);
+}
+
+// An edit command on the replay's selection ends the replay first.
+TEST_F(DrawingOrderModeTest, AnEditCommandEndsTheReplayFirst) {
+  AppendThreeLines();
+  ASSERT_NE(Start(), nullptr);
+  ASSERT_EQ(Step(CDrawingOrderMode::kForward), 1);
+  ASSERT_EQ(Current(), std::vector<int>{0});
+  sink->Clear();
+  EXPECT_EQ(EC(2011), 0);  // delete
+  EXPECT_TRUE(AskedForSelectMode());
+  EXPECT_EQ(doc->GetFigureCount(page), 2);
 }
 
 }  // namespace
