@@ -10,6 +10,7 @@
 #include "objectmodel/EditSetup.h"
 #include "shell/DravEvents.h"
 #include "shell/DravView.h"
+#include "view/PaneSplitter.h"
 #include "win/Input.h"
 #include "win/Timer.h"
 
@@ -196,27 +197,51 @@ TEST_F(ZoomPanModeTest, AZoomInDragFitsTheRectangleAndOneWithoutHeightZoomsByHal
   ExpectCentredOn(mid.x + 1000, mid.y + 500);
 }
 
-TEST_F(ZoomPanModeTest, TheFrameReleasedNearThePagesRightEdgeStaysInsideThePageArea) {
-  ZoomTo(1000, 0, 0);
-  CZoomPanMode* mode = Start(CZoomPanMode::kFrameTool);
-  // The frame shows at the view's centre at once, for the target zoom.
-  EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kLeftDrag);
-  ASSERT_NE(mode->GetFrameOverlay(), nullptr);
-  mode->SetFrameZoom(2000);
-  const RECT shown = activePane->GetVisibleRect();
-  EXPECT_EQ(mode->GetFrameWidth(), (shown.right - shown.left) / 2);
+// Released near any edge of the page area, the frame's zoom shows only
+// what lies inside the area.
+TEST_F(ZoomPanModeTest, TheFrameReleasedNearAnEdgeOfThePageStaysInsideThePageArea) {
   const FDMRECT area = activePane->GetPageArea();
-  const int32_t nearEdge = area.right - 10;
-  mode->OnMouseMove(0, page, nearEdge, (area.top + area.bottom) / 2);
-  mode->OnLButtonUp(0, page, nearEdge, (area.top + area.bottom) / 2);
-  EXPECT_EQ(activePane->GetZoom(), 2000);
-  const RECT visible = activePane->GetVisibleRect();
-  EXPECT_LE(visible.right, area.right + activePane->ClientToDocLengthX(1));
-  EXPECT_GE(visible.left, area.left);
-  EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
-  // The frame tool ends the pane-local mode as well.
-  const std::vector<WPARAM> commands = ViewCommands();
-  EXPECT_NE(std::find(commands.begin(), commands.end(), 32787u), commands.end());
+  const int32_t midX = (area.left + area.right) / 2;
+  const int32_t midY = (area.top + area.bottom) / 2;
+  struct Case {
+    const char* edge;
+    FDMPOINT release;
+  };
+  const Case cases[] = {{"right", {area.right - 10, midY}},
+                        {"left", {area.left + 10, midY}},
+                        {"top", {midX, area.top + 10}},
+                        {"bottom", {midX, area.bottom - 10}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edge);
+    ZoomTo(1000, 0, 0);
+    CZoomPanMode* mode = Start(CZoomPanMode::kFrameTool);
+    // The frame shows at the view's centre at once, for the target zoom,
+    // and the pointer is taken there.
+    EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kLeftDrag);
+    ASSERT_NE(mode->GetFrameOverlay(), nullptr);
+    const POINT centre = activePane->GetVisibleCentre();
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const POINT expected = ScreenOf(centre.x, centre.y);
+    EXPECT_NEAR(cursor.x, expected.x, 1);
+    EXPECT_NEAR(cursor.y, expected.y, 1);
+    mode->SetFrameZoom(2000);
+    const RECT shown = activePane->GetVisibleRect();
+    EXPECT_EQ(mode->GetFrameWidth(), (shown.right - shown.left) / 2);
+    mode->OnMouseMove(0, page, c.release.x, c.release.y);
+    mode->OnLButtonUp(0, page, c.release.x, c.release.y);
+    EXPECT_EQ(activePane->GetZoom(), 2000);
+    const RECT visible = activePane->GetVisibleRect();
+    const int32_t pixel = activePane->ClientToDocLengthX(1);
+    EXPECT_LE(visible.right, area.right + pixel);
+    EXPECT_GE(visible.left, area.left);
+    EXPECT_LE(visible.bottom, area.bottom + pixel);
+    EXPECT_GE(visible.top, area.top);
+    EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+    // The frame tool ends the pane-local mode as well.
+    const std::vector<WPARAM> commands = ViewCommands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), 32787u), commands.end());
+  }
 }
 
 TEST_F(ZoomPanModeTest, APanDragKeepsTheAnchorUnderThePointer) {
@@ -233,8 +258,11 @@ TEST_F(ZoomPanModeTest, APanDragKeepsTheAnchorUnderThePointer) {
   const int32_t pixel = activePane->ClientToDocLengthX(1) + 1;
   EXPECT_NEAR(after.left - before.left, 200, pixel);
   EXPECT_NEAR(after.top - before.top, 120, pixel);
+  sink->Clear();
   mode->OnLButtonUp(0, page, mid.x - 200, mid.y - 120);
   EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+  // The host redraws its scroll palette for the new position.
+  EXPECT_EQ(sink->CountOf(kEventXbwRedrawScrollPallet), 1u);
   mode->OnMouseMove(0, page, mid.x, mid.y);
   EXPECT_EQ(Cursor(), CZoomPanMode::kIdleCursor);
 }
@@ -458,6 +486,89 @@ TEST_F(ZoomPanModeTest, NoDragStartsOverTheLayoutDisplay) {
   doc->SetInputMode(1);
   EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 0u);
   view->SetLayoutSubMode(0);
+}
+
+// A dragged rectangle is fitted at most at 800 %; one too large for 5 %
+// zooms to 5 % about the release point.
+TEST_F(ZoomPanModeTest, AZoomInDragStaysWithinTheZoomLimits) {
+  struct Case {
+    int from;
+    int widthQuarters;  // the rectangle's width in quarters of the view
+    int zoom;
+  };
+  const Case cases[] = {{7000, 1, 8000}, {60, 8, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    const POINT mid = Mid();
+    ZoomTo(c.from, mid.x, mid.y);
+    CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+    const RECT visible = activePane->GetVisibleRect();
+    const int32_t width = (visible.right - visible.left) * c.widthQuarters / 4;
+    const int32_t height = (visible.bottom - visible.top) * c.widthQuarters / 4;
+    mode->OnLButtonDown(modetest::kLeft, page, mid.x - width / 2, mid.y - height / 2);
+    mode->OnMouseMove(modetest::kLeft, page, mid.x + width / 2, mid.y + height / 2);
+    mode->OnLButtonUp(0, page, mid.x + width / 2, mid.y + height / 2);
+    EXPECT_EQ(activePane->GetZoom(), c.zoom);
+  }
+}
+
+// Esc and Backspace end a zoom drag, and a left press a right-button drag,
+// without a zoom; the view gets the idle accelerators (203) back from the
+// drag's (202).
+TEST_F(ZoomPanModeTest, EscBackspaceAndTheOtherButtonEndADragWithoutAZoom) {
+  struct Case {
+    const char* what;
+    BYTE startButton;
+    BYTE endKey;  // 0: the left button ends it
+  };
+  const Case cases[] = {{"Esc", VK_LBUTTON, VK_ESCAPE},
+                        {"Backspace", VK_LBUTTON, VK_BACK},
+                        {"left press", VK_RBUTTON, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const POINT mid = Mid();
+    ZoomTo(1500, mid.x, mid.y);
+    CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+    const POINT screen = ScreenOf(mid.x, mid.y);
+    FeedMove(screen);
+    FeedButton(c.startButton, true);
+    FeedMove(POINT{screen.x + 30, screen.y + 20});
+    ASSERT_NE(mode->GetModeState(), CZoomPanMode::kIdle);
+    EXPECT_EQ(view->GetAcceleratorId(), 202u);
+    if (c.endKey) {
+      FeedKey(c.endKey);
+    } else {
+      FeedButton(VK_LBUTTON, true);
+    }
+    EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+    EXPECT_EQ(mode->GetFrameOverlay(), nullptr);
+    EXPECT_EQ(view->GetAcceleratorId(), 203u);
+    if (!c.endKey) FeedButton(VK_LBUTTON, false);
+    FeedButton(c.startButton, false);
+    EXPECT_EQ(activePane->GetZoom(), 1500);
+  }
+}
+
+// The mode lets a closed pane go and works in the next pane activated.
+TEST_F(ZoomPanModeTest, TheModeLetsAClosedPaneGoAndTakesTheNextActivated) {
+  CEditPane* first = activePane;
+  CPaneSplitter* splitter = view->SplitPane(first);
+  ASSERT_NE(splitter, nullptr);
+  CEditPane* second = splitter->GetSecondPane();
+  ASSERT_NE(second, nullptr);
+  view->SetActivePane(second);
+  ASSERT_EQ(view->SetFocusPane(second), 0);
+  ASSERT_EQ(doc->GetActiveViewPane(), second);
+  CZoomPanMode* mode = Start(CZoomPanMode::kZoomOutTool);
+  ASSERT_EQ(mode->GetPane(), second);
+  ASSERT_EQ(view->RemovePane(second), 1);
+  EXPECT_EQ(mode->GetPane(), nullptr);
+  view->SetActivePane(first);
+  view->SetFocusPane(first);
+  EXPECT_EQ(mode->GetPane(), first);
+  first->ZoomAtPoint(1500, POINT{10, 10});
+  Click(mode, 0, 0);
+  EXPECT_EQ(first->GetZoom(), 1000);
 }
 
 }  // namespace
