@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/DocumentMemberCalls.h"
+#include "../objectmodel/SetupObjectCalls.h"
 #include "ModeFixture.h"
 #include "ReferencePicture.h"
 #include "figures/FigureRecord.h"
@@ -16,6 +16,7 @@
 #include "shell/DravItemContainer.h"
 #include "shell/DravView.h"
 #include "view/PaneStatusBox.h"
+#include "win/Input.h"
 #include "win/Paint.h"
 
 namespace {
@@ -49,6 +50,18 @@ class DrawingOrderModeTest : public ModeTest {
   int32_t EC(int16_t number) {
     shared::OwnedScriptValue ignored;
     return membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(number)}, &ignored);
+  }
+  // The program-wide edit setup's TracePlane, put by name.
+  void PutTracePlane(int16_t choice) {
+    shared::OwnedScriptValue setup;
+    ASSERT_EQ(membercalls::Call(doc, u"EditSetup", kSprInvokeGet, {}, &setup), 0);
+    IScriptObject* object = setup.GetObject();
+    ASSERT_NE(object, nullptr);
+    shared::OwnedScriptValue ignored;
+    EXPECT_EQ(setupcalls::CallObject(object, u"TracePlane", kSprInvokePut, {membercalls::S(choice)},
+                                     &ignored),
+              0);
+    object->Release();
   }
   // The arguments of every event with the id, in order.
   std::vector<std::vector<LONG>> EventsOf(DISPID id) const {
@@ -311,6 +324,92 @@ TEST_F(DrawingOrderModeTest, AnEditCommandEndsTheReplayFirst) {
   EXPECT_EQ(EC(2011), 0);  // delete
   EXPECT_TRUE(AskedForSelectMode());
   EXPECT_EQ(doc->GetFigureCount(page), 2);
+}
+
+// The replay lists the figures of the planes TracePlane chooses (1 the
+// pane's input planes, 2 its selectable ones, 3 its visible ones), and
+// those of plane 15 always.
+TEST_F(DrawingOrderModeTest, TracePlaneChoosesThePlanesListed) {
+  const FDMRECT area = activePane->GetPageArea();
+  const int32_t x = (area.left + area.right) / 2;
+  const int32_t y = (area.top + area.bottom) / 2;
+  for (const uint8_t plane : {1, 2, 3, 15, 4}) {
+    Append(seltest::OnPlane(figtest::Line(x, y + 100 * plane, x + 1000, y + 100 * plane), plane));
+  }
+  activePane->SetInputPlaneMask(0x0001);
+  activePane->SetSelectPlanes(0x0003);
+  activePane->SetViewPlanes(0x0007);
+  struct Case {
+    int16_t choice;
+    std::vector<int16_t> listed;
+  };
+  const Case cases[] = {{1, {0, 3}}, {2, {0, 1, 3}}, {3, {0, 1, 2, 3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    PutTracePlane(c.choice);
+    CDrawingOrderMode* mode = Start();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->GetList(), c.listed);
+    doc->SetInputMode(1);
+  }
+  PutTracePlane(3);
+}
+
+// At either end a step that cannot move beeps, answers 1 and keeps the
+// replay where it is.
+TEST_F(DrawingOrderModeTest, AStepPastEitherEndBeepsAndKeepsThePosition) {
+  AppendThreeLines();
+  CDrawingOrderMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  struct Case {
+    int number;
+    int32_t at;  // the position before the step
+  };
+  const Case cases[] = {{CDrawingOrderMode::kShowNone, CDrawingOrderMode::kBeforeFirst},
+                        {CDrawingOrderMode::kBack, CDrawingOrderMode::kBeforeFirst},
+                        {CDrawingOrderMode::kShowAll, 2},
+                        {CDrawingOrderMode::kForward, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    mode->Step(c.at < 0 ? CDrawingOrderMode::kShowNone : CDrawingOrderMode::kShowAll, 1);
+    ASSERT_EQ(mode->GetPosition(), c.at);
+    const unsigned beeps = BwMessageBeepCount();
+    EXPECT_EQ(Step(c.number), 1);
+    EXPECT_EQ(BwMessageBeepCount() - beeps, 1u);
+    EXPECT_EQ(mode->GetPosition(), c.at);
+    EXPECT_TRUE(mode->IsRunning());
+  }
+}
+
+// The replay shows no guidance, and the mouse and the keys change nothing
+// while it runs.
+TEST_F(DrawingOrderModeTest, TheMouseAndTheKeysChangeNothingDuringTheReplay) {
+  AppendThreeLines();
+  sink->Clear();
+  CDrawingOrderMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(EventsOf(kEventGuidance).back(), std::vector<LONG>{0});
+  EXPECT_EQ(EventsOf(kEventOperationGuidance).back(), std::vector<LONG>{0});
+  ASSERT_EQ(Step(CDrawingOrderMode::kForward), 1);
+  const FDMRECT area = activePane->GetPageArea();
+  // On the last line, then on empty paper, then the keys.
+  for (const FDMPOINT at :
+       {FDMPOINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2 + 1000},
+        FDMPOINT{area.left + 100, area.top + 100}}) {
+    POINT screen{activePane->DocToClientX(at.x), activePane->DocToClientY(at.y)};
+    ClientToScreen(activePane->m_hWnd, &screen);
+    BwFeedClick(screen.x, screen.y);
+    PumpMessages();
+    for (const BYTE key : {VK_ESCAPE, VK_RETURN, VK_SPACE, VK_DELETE}) {
+      BwFeedKey(key, true);
+      BwFeedKey(key, false);
+      PumpMessages();
+    }
+    EXPECT_EQ(mode->GetPosition(), 0);
+    EXPECT_EQ(Current(), std::vector<int>{0});
+    EXPECT_TRUE(mode->IsRunning());
+    EXPECT_EQ(doc->GetFigureCount(page), 3);
+  }
 }
 
 }  // namespace
