@@ -412,4 +412,17 @@ TEST_F(DrawingOrderModeTest, TheMouseAndTheKeysChangeNothingDuringTheReplay) {
   }
 }
 
+// The replay keeps its page: the pane does not turn to another while it
+// runs, and does again after it.
+TEST_F(DrawingOrderModeTest, ThePaneKeepsItsPageWhileTheReplayRuns) {
+  AppendThreeLines();
+  ASSERT_GT(doc->GetLastPageIndex(), page);
+  ASSERT_NE(Start(), nullptr);
+  EXPECT_EQ(activePane->SetCurrentPage(page + 1, 0), 0);
+  EXPECT_EQ(activePane->GetCurrentPage(), page);
+  doc->SetInputMode(1);
+  EXPECT_EQ(activePane->SetCurrentPage(page + 1, 0), 1);
+  EXPECT_EQ(activePane->GetCurrentPage(), page + 1);
+}
+
 }  // namespace

@@ -571,4 +571,69 @@ TEST_F(ZoomPanModeTest, TheModeLetsAClosedPaneGoAndTakesTheNextActivated) {
   EXPECT_EQ(first->GetZoom(), 1000);
 }
 
+// Ending the mode ends a running drag without a zoom and withdraws the
+// mode's guidance (the frame tool's Guidance is left to the next mode).
+TEST_F(ZoomPanModeTest, EndingTheModeWithdrawsItsGuidanceAndEndsADrag) {
+  struct Case {
+    int16_t tool;
+    bool guidanceWithdrawn;
+  };
+  const Case cases[] = {{CZoomPanMode::kFrameTool, false},
+                        {CZoomPanMode::kZoomInTool, true},
+                        {CZoomPanMode::kPanTool, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    const POINT mid = Mid();
+    ZoomTo(1500, mid.x, mid.y);
+    CZoomPanMode* mode = Start(c.tool);
+    mode->OnLButtonDown(modetest::kLeft, page, mid.x, mid.y);
+    mode->OnMouseMove(modetest::kLeft, page, mid.x + 300, mid.y + 300);
+    ASSERT_NE(mode->GetModeState(), CZoomPanMode::kIdle);
+    sink->Clear();
+    doc->SetInputMode(1);
+    // The drag's accelerators are given back.
+    EXPECT_EQ(view->GetAcceleratorId(), 203u);
+    // The mode's guidance events come before the select mode's one of each.
+    const std::vector<LONG> guidance = Args(kEventGuidance);
+    const std::vector<LONG> operation = Args(kEventOperationGuidance);
+    ASSERT_EQ(guidance.size(), c.guidanceWithdrawn ? 2u : 1u);
+    if (c.guidanceWithdrawn) EXPECT_EQ(guidance.front(), 0);
+    ASSERT_EQ(operation.size(), 2u);
+    EXPECT_EQ(operation.front(), 0);
+    EXPECT_EQ(activePane->GetZoom(), 1500);
+  }
+}
+
+// Ctrl switches the zoom tool only as it goes down or up: not as a held key
+// repeats, and not while the right button drags.
+TEST_F(ZoomPanModeTest, CtrlIsTakenOnlyUnrepeatedAndWithoutTheRightButton) {
+  ZoomTo(1500, 0, 0);
+  CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+  constexpr UINT kRepeatFlag = 0x4000;
+  mode->OnKeyDown(VK_CONTROL, 1, kRepeatFlag, page, 0, 0);
+  EXPECT_EQ(mode->GetEffectiveTool(), CZoomPanMode::kZoomInTool);
+  mode->OnKeyDown(VK_CONTROL, 1, 0, page, 0, 0);
+  EXPECT_EQ(mode->GetEffectiveTool(), CZoomPanMode::kZoomOutTool);
+  mode->OnKeyUp(VK_CONTROL, 1, 0, page, 0, 0);
+  EXPECT_EQ(mode->GetEffectiveTool(), CZoomPanMode::kZoomInTool);
+  // A right drag zooms out; Ctrl leaves it so.
+  mode->OnRButtonDown(MK_RBUTTON, page, 0, 0);
+  ASSERT_EQ(mode->GetModeState(), CZoomPanMode::kRightDrag);
+  mode->OnKeyDown(VK_CONTROL, 1, 0, page, 0, 0);
+  EXPECT_EQ(mode->GetEffectiveTool(), CZoomPanMode::kZoomOutTool);
+  mode->OnKeyUp(VK_CONTROL, 1, 0, page, 0, 0);
+  EXPECT_EQ(mode->GetEffectiveTool(), CZoomPanMode::kZoomOutTool);
+  mode->OnRButtonUp(0, page, 0, 0);
+  EXPECT_EQ(activePane->GetZoom(), 1000);
+}
+
+// The pane may turn its page while the mode runs.
+TEST_F(ZoomPanModeTest, ThePaneMayTurnItsPage) {
+  ASSERT_GT(doc->GetLastPageIndex(), page);
+  Start(CZoomPanMode::kZoomInTool);
+  EXPECT_EQ(activePane->SetCurrentPage(page + 1, 0), 1);
+  EXPECT_EQ(activePane->GetCurrentPage(), page + 1);
+  activePane->SetCurrentPage(page, 0);
+}
+
 }  // namespace
