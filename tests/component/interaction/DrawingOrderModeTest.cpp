@@ -294,6 +294,41 @@ TEST_F(DrawingOrderModeTest, TheViewsControlsHideDuringTheReplayAndComeBackIfThe
   }
 }
 
+// The controls stay hidden while the replay runs, also when the user
+// scrolls or the view is resized under it, and come back at its end.
+TEST_F(DrawingOrderModeTest, TheControlsStayHiddenWhenThePaneScrollsDuringTheReplay) {
+  AppendThreeLines();
+  CDravItemContainer* container = doc->GetItemContainer();
+  ASSERT_NE(container, nullptr);
+  modetest::ShownControl control(page);
+  container->AddItem(&control);
+  view->SetEmbeddedControlsWord(1);
+  doc->UpdateEmbeddedControls(1);
+  ASSERT_TRUE(control.shown);
+  const POINT mid{(activePane->GetPageArea().left + activePane->GetPageArea().right) / 2,
+                  (activePane->GetPageArea().top + activePane->GetPageArea().bottom) / 2};
+  activePane->ZoomAtPoint(4000,
+                          POINT{activePane->DocToClientX(mid.x), activePane->DocToClientY(mid.y)});
+  CDrawingOrderMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_FALSE(control.shown);
+  const RECT before = activePane->GetVisibleRect();
+  activePane->KeyScroll(8, 0);  // a line down
+  ASSERT_NE(activePane->GetVisibleRect().top, before.top);
+  EXPECT_FALSE(control.shown);
+  RECT frame{};
+  GetWindowRect(activePane->m_hWnd, &frame);
+  SetWindowPos(activePane->m_hWnd, nullptr, 0, 0, frame.right - frame.left - 10,
+               frame.bottom - frame.top - 10, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_FALSE(control.shown);
+  EXPECT_EQ(Step(CDrawingOrderMode::kStop), 1);
+  EXPECT_TRUE(control.shown);
+  EXPECT_EQ(view->GetEmbeddedControlsWord(), 1);
+  doc->SetInputMode(1);
+  container->RemoveItem(&control);
+  view->SetEmbeddedControlsWord(0);
+}
+
 // The replayed pane closed under the replay: the selection empties, the
 // replay stops and the host is asked for the select mode at once.
 TEST_F(DrawingOrderModeTest, ClosingTheReplayedPaneStopsTheReplay) {
@@ -301,6 +336,7 @@ TEST_F(DrawingOrderModeTest, ClosingTheReplayedPaneStopsTheReplay) {
   CEditPane* replayed = activePane;
   ASSERT_NE(view->SplitPane(replayed), nullptr);
   ASSERT_EQ(doc->GetActiveViewPane(), replayed);
+  view->SetEmbeddedControlsWord(1);
   CDrawingOrderMode* mode = Start();
   ASSERT_NE(mode, nullptr);
   ASSERT_EQ(Step(CDrawingOrderMode::kForward), 1);
@@ -312,6 +348,10 @@ TEST_F(DrawingOrderModeTest, ClosingTheReplayedPaneStopsTheReplay) {
   EXPECT_TRUE(AskedForSelectMode());
   // A step after it paints nothing on a pane that is gone.
   EXPECT_EQ(mode->Step(CDrawingOrderMode::kShowAll, 1), 1);
+  // The view's controls setting comes back with the mode's end.
+  doc->SetInputMode(1);
+  EXPECT_EQ(view->GetEmbeddedControlsWord(), 1);
+  view->SetEmbeddedControlsWord(0);
 }
 
 // An edit command on the replay's selection ends the replay first.
