@@ -39,8 +39,13 @@ BOOL CDrawingOrderMode::BeginMode() {
   if (!CMouseMode::BeginMode()) return FALSE;
   CDravDoc* document = GetDocument();
   document->EndTextEditing(false);
+  // The controls shown over paste frames are live windows that would cover
+  // the replay: the view's setting is kept and off while the replay runs,
+  // so that a scroll or a resize does not show them again.
   if (CDravView* view = document->GetActiveView()) {
     savedControls_ = view->GetEmbeddedControlsWord();
+    controlsHeld_ = true;
+    view->SetEmbeddedControlsWord(0);
     UpdateEmbeddedControls(view, 0);
   }
   if (const CEditSetup* setup = document->GetEditSetup()) tracePlane_ = setup->m_tracePlane;
@@ -70,6 +75,8 @@ void CDrawingOrderMode::End() {
   document->FireCurrentWindowLock(false, true);
   document->FireRepeat();
   if (!stopped_) Stop(false);
+  // A replay stopped by its pane's end still holds the view's setting.
+  RestoreControls();
 }
 
 bool CDrawingOrderMode::BuildList() {
@@ -296,9 +303,7 @@ void CDrawingOrderMode::EndPlayback() {
 void CDrawingOrderMode::Stop(bool toSelectMode) {
   stopped_ = true;
   CDravDoc* document = GetDocument();
-  if (savedControls_) {
-    if (CDravView* view = document->GetActiveView()) UpdateEmbeddedControls(view, savedControls_);
-  }
+  RestoreControls();
   if (pane_ && pane_->m_hWnd) {
     pane_->InvalidateAll();
     ::UpdateWindow(pane_->m_hWnd);
@@ -307,4 +312,13 @@ void CDrawingOrderMode::Stop(bool toSelectMode) {
     document->PostViewCommand(kReplayReturnCommand);
     document->PostHostNotify(0);
   }
+}
+
+void CDrawingOrderMode::RestoreControls() {
+  if (!controlsHeld_) return;
+  controlsHeld_ = false;
+  CDravView* view = GetDocument()->GetActiveView();
+  if (!view) return;
+  view->SetEmbeddedControlsWord(savedControls_);
+  if (savedControls_) UpdateEmbeddedControls(view, savedControls_);
 }

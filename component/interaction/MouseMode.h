@@ -119,6 +119,12 @@ class CMouseMode {
   // 1 when the mode shows the selection while it runs.
   virtual int ShowsSelection() { return 1; }
   virtual int AllowsOutsidePage() { return 0; }
+  // 1 while the view may scroll the pane when the pointer leaves it during
+  // a gesture; the base allows it in the dragging states (2 and 4).
+  virtual int AllowsAutoScroll() {
+    const int state = GetState();
+    return state == kStateDragging || state == kStateDraggingOther ? 1 : 0;
+  }
   // Nonzero for the keys the mode takes also when they repeat: page up and
   // down and the four arrow keys.
   virtual int WantsKey(UINT virtualKey);

@@ -71,6 +71,9 @@ class CZoomPanMode : public CMouseMode {
   int WantsGuideSnap() override { return 0; }
   int AllowsPageChange() override { return 1; }
   int GetState() override { return state_ == kIdle ? kStateIdle : kStateTracking; }
+  // A band or frame dragged past the pane's edge scrolls the pane; a pan
+  // drag moves the view itself.
+  int AllowsAutoScroll() override { return state_ != kIdle && tool_ != kPanTool ? 1 : 0; }
   void OnPaneDestroyed(CEditPane* pane) override;
   void OnPaneActivated(CEditPane* pane) override;
 

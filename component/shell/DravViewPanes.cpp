@@ -221,9 +221,7 @@ BOOL CDravView::ActivatePaneAt(POINT screenPoint) {
     document->SetMousePane(pane);
     return TRUE;
   }
-  const int state = mode->GetState();
-  const bool modeScrolls =
-      state == CMouseMode::kStateDragging || state == CMouseMode::kStateDraggingOther;
+  const bool modeScrolls = mode->AllowsAutoScroll() != 0;
   // A mode that takes points off the page also takes a point outside the
   // view window (the pane's tracking passes it on): there the drag leaves
   // the view, which scrolling would never let it do.

@@ -261,6 +261,14 @@ TEST_F(FigureRecordToolTransfer, ADropIsTakenWholeOrRefusedWhole) {
     outer.resize(shared::ReadU16LE(outer.data() + 4));
     nested = outer;
   }
+  // A group of one line padded to a length: 28,000 bytes is the most a
+  // composite holds.
+  auto paddedGroup = [&](uint16_t length) {
+    Bytes group = CompositeOfLines(store, 1);
+    group.resize(length, 0);
+    shared::PutU16LE(group.data() + 4, length);
+    return group;
+  };
   Bytes countPastEnd = DropElement({{}, {{line}}});
   shared::PutU32LE(countPastEnd.data() + 8, 50);
 
@@ -282,6 +290,8 @@ TEST_F(FigureRecordToolTransfer, ADropIsTakenWholeOrRefusedWhole) {
        0},
       {"a figure count past the data", countPastEnd, 0},
       {"a line past its kind's 6500 bytes", DropElement({{}, {{tooLong}}}), 0},
+      {"a group of 28,000 bytes", DropElement({{}, {{line}, {paddedGroup(28000)}}}), 1},
+      {"a group past 28,000 bytes", DropElement({{}, {{line}, {paddedGroup(28004)}}}), 0},
       {"a child offset past the composite", DropElement({{}, {{line}, {badChild}}}), 0},
       {"a composite of 201 children", DropElement({{}, {{line}}, {{CompositeOfLines(store, 201)}}}),
        0},

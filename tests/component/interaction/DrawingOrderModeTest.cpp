@@ -7,11 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "../objectmodel/SetupObjectCalls.h"
 #include "ModeFixture.h"
 #include "ReferencePicture.h"
 #include "bwfdm/FdmStore.h"
 #include "figures/FigureRecord.h"
 #include "interaction/DrawingOrderMode.h"
+#include "shell/DravEvents.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravView.h"
+#include "view/PaneStatusBox.h"
+#include "win/Input.h"
 #include "win/Paint.h"
 
 namespace {
@@ -40,6 +46,44 @@ class DrawingOrderModeTest : public ModeTest {
     EXPECT_EQ(doc->RunCommandGroup6000(6049, nullptr), 1);
     EXPECT_EQ(doc->GetInputModeType(), 64);
     return dynamic_cast<CDrawingOrderMode*>(doc->GetCurrentMode());
+  }
+  // EC(number) as a macro calls it: the run-time error, 0 when none.
+  int32_t EC(int16_t number) {
+    shared::OwnedScriptValue ignored;
+    return membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(number)}, &ignored);
+  }
+  // The program-wide edit setup's TracePlane, put by name.
+  void PutTracePlane(int16_t choice) {
+    shared::OwnedScriptValue setup;
+    ASSERT_EQ(membercalls::Call(doc, u"EditSetup", kSprInvokeGet, {}, &setup), 0);
+    IScriptObject* object = setup.GetObject();
+    ASSERT_NE(object, nullptr);
+    shared::OwnedScriptValue ignored;
+    EXPECT_EQ(setupcalls::CallObject(object, u"TracePlane", kSprInvokePut, {membercalls::S(choice)},
+                                     &ignored),
+              0);
+    object->Release();
+  }
+  // The arguments of every event with the id, in order.
+  std::vector<std::vector<LONG>> EventsOf(DISPID id) const {
+    std::vector<std::vector<LONG>> fired;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id != id) continue;
+      std::vector<LONG> args;
+      for (const VARIANT& arg : event.args)
+        args.push_back(arg.vt == VT_BOOL ? -arg.boolVal : arg.lVal);
+      fired.push_back(args);
+    }
+    return fired;
+  }
+  // The host was asked to go back to the select mode.
+  bool AskedForSelectMode() const {
+    for (const RouteEvent& event : sink->events) {
+      if (event.id == kEventXbwRenewEditMode && event.args[0].iVal == doc->GetEditModeOf(1)) {
+        return true;
+      }
+    }
+    return false;
   }
   // The routed step with its value missing (1).
   int Step(int number) { return doc->RunCommandGroup6000(number, nullptr); }
@@ -199,6 +243,227 @@ TEST_F(DrawingOrderModeTest, ThePanePaintsOnlyTheFiguresUpToThePosition) {
   ASSERT_EQ(doc->GetInputModeType(), 64);
   EXPECT_EQ(DarkPixels(), three);
   EXPECT_GT(all, one);
+}
+
+// While the replay runs the host sees it (update code 0x2020041), the
+// window is locked and the pane's page, plane, figure-number and register
+// cells (mask 85) are greyed; the end gives all of it back and asks the
+// host to repeat.
+TEST_F(DrawingOrderModeTest, TheReplayMarksItsRunLocksTheWindowAndGreysThePaneCells) {
+  AppendThreeLines();
+  CPaneStatusBox* box = activePane->GetStatusBox();
+  ASSERT_NE(box, nullptr);
+  sink->Clear();
+  ASSERT_EQ(EC(6049), 0);
+  ASSERT_EQ(doc->GetInputModeType(), 64);
+  EXPECT_NE(view->IsCommandProhibited(0x2020041), 0);
+  EXPECT_EQ(EventsOf(kEventXbwCurrentWindowLock), (std::vector<std::vector<LONG>>{{1}}));
+  struct Cell {
+    int bit;
+    bool greyed;
+  };
+  const Cell cells[] = {{1, true}, {2, false}, {4, true}, {16, true}, {32, false}, {64, true}};
+  for (const Cell& c : cells) EXPECT_EQ(box->IsCellDisabled(c.bit), c.greyed) << c.bit;
+  sink->Clear();
+  doc->SetInputMode(1);
+  EXPECT_EQ(view->IsCommandProhibited(0x2020041), 0);
+  EXPECT_EQ(EventsOf(kEventXbwCurrentWindowLock), (std::vector<std::vector<LONG>>{{0}}));
+  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
+  for (const Cell& c : cells) EXPECT_FALSE(box->IsCellDisabled(c.bit)) << c.bit;
+}
+
+// The controls would cover the replay: they hide while it runs and come
+// back at its end when the view showed them before.
+TEST_F(DrawingOrderModeTest, TheViewsControlsHideDuringTheReplayAndComeBackIfTheyWereShown) {
+  AppendThreeLines();
+  CDravItemContainer* container = doc->GetItemContainer();
+  ASSERT_NE(container, nullptr);
+  for (const int32_t shownBefore : {1, 0}) {
+    SCOPED_TRACE(shownBefore);
+    modetest::ShownControl control(page);
+    container->AddItem(&control);
+    view->SetEmbeddedControlsWord(shownBefore);
+    doc->UpdateEmbeddedControls(1);
+    ASSERT_TRUE(control.shown);
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_FALSE(control.shown);
+    EXPECT_EQ(Step(CDrawingOrderMode::kStop), 1);
+    EXPECT_EQ(control.shown, shownBefore != 0);
+    doc->SetInputMode(1);
+    container->RemoveItem(&control);
+    view->SetEmbeddedControlsWord(0);
+  }
+}
+
+// The controls stay hidden while the replay runs, also when the user
+// scrolls or the view is resized under it, and come back at its end.
+TEST_F(DrawingOrderModeTest, TheControlsStayHiddenWhenThePaneScrollsDuringTheReplay) {
+  AppendThreeLines();
+  CDravItemContainer* container = doc->GetItemContainer();
+  ASSERT_NE(container, nullptr);
+  modetest::ShownControl control(page);
+  container->AddItem(&control);
+  view->SetEmbeddedControlsWord(1);
+  doc->UpdateEmbeddedControls(1);
+  ASSERT_TRUE(control.shown);
+  const POINT mid{(activePane->GetPageArea().left + activePane->GetPageArea().right) / 2,
+                  (activePane->GetPageArea().top + activePane->GetPageArea().bottom) / 2};
+  activePane->ZoomAtPoint(4000,
+                          POINT{activePane->DocToClientX(mid.x), activePane->DocToClientY(mid.y)});
+  CDrawingOrderMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_FALSE(control.shown);
+  const RECT before = activePane->GetVisibleRect();
+  activePane->KeyScroll(8, 0);  // a line down
+  ASSERT_NE(activePane->GetVisibleRect().top, before.top);
+  EXPECT_FALSE(control.shown);
+  RECT frame{};
+  GetWindowRect(activePane->m_hWnd, &frame);
+  SetWindowPos(activePane->m_hWnd, nullptr, 0, 0, frame.right - frame.left - 10,
+               frame.bottom - frame.top - 10, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_FALSE(control.shown);
+  EXPECT_EQ(Step(CDrawingOrderMode::kStop), 1);
+  EXPECT_TRUE(control.shown);
+  EXPECT_EQ(view->GetEmbeddedControlsWord(), 1);
+  doc->SetInputMode(1);
+  container->RemoveItem(&control);
+  view->SetEmbeddedControlsWord(0);
+}
+
+// The replayed pane closed under the replay: the selection empties, the
+// replay stops and the host is asked for the select mode at once.
+TEST_F(DrawingOrderModeTest, ClosingTheReplayedPaneStopsTheReplay) {
+  AppendThreeLines();
+  CEditPane* replayed = activePane;
+  ASSERT_NE(view->SplitPane(replayed), nullptr);
+  ASSERT_EQ(doc->GetActiveViewPane(), replayed);
+  view->SetEmbeddedControlsWord(1);
+  CDrawingOrderMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(Step(CDrawingOrderMode::kForward), 1);
+  ASSERT_EQ(Current(), std::vector<int>{0});
+  sink->Clear();
+  ASSERT_EQ(view->RemovePane(replayed), 1);
+  EXPECT_FALSE(mode->IsRunning());
+  EXPECT_TRUE(Current().empty());
+  EXPECT_TRUE(AskedForSelectMode());
+  // A step after it paints nothing on a pane that is gone.
+  EXPECT_EQ(mode->Step(CDrawingOrderMode::kShowAll, 1), 1);
+  // The view's controls setting comes back with the mode's end.
+  doc->SetInputMode(1);
+  EXPECT_EQ(view->GetEmbeddedControlsWord(), 1);
+  view->SetEmbeddedControlsWord(0);
+}
+
+// An edit command on the replay's selection ends the replay first.
+TEST_F(DrawingOrderModeTest, AnEditCommandEndsTheReplayFirst) {
+  AppendThreeLines();
+  ASSERT_NE(Start(), nullptr);
+  ASSERT_EQ(Step(CDrawingOrderMode::kForward), 1);
+  ASSERT_EQ(Current(), std::vector<int>{0});
+  sink->Clear();
+  EXPECT_EQ(EC(2011), 0);  // delete
+  EXPECT_TRUE(AskedForSelectMode());
+  EXPECT_EQ(doc->GetFigureCount(page), 2);
+}
+
+// The replay lists the figures of the planes TracePlane chooses (1 the
+// pane's input planes, 2 its selectable ones, 3 its visible ones), and
+// those of plane 15 always.
+TEST_F(DrawingOrderModeTest, TracePlaneChoosesThePlanesListed) {
+  const FDMRECT area = activePane->GetPageArea();
+  const int32_t x = (area.left + area.right) / 2;
+  const int32_t y = (area.top + area.bottom) / 2;
+  for (const uint8_t plane : {1, 2, 3, 15, 4}) {
+    Append(seltest::OnPlane(figtest::Line(x, y + 100 * plane, x + 1000, y + 100 * plane), plane));
+  }
+  activePane->SetInputPlaneMask(0x0001);
+  activePane->SetSelectPlanes(0x0003);
+  activePane->SetViewPlanes(0x0007);
+  struct Case {
+    int16_t choice;
+    std::vector<int16_t> listed;
+  };
+  const Case cases[] = {{1, {0, 3}}, {2, {0, 1, 3}}, {3, {0, 1, 2, 3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    PutTracePlane(c.choice);
+    CDrawingOrderMode* mode = Start();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->GetList(), c.listed);
+    doc->SetInputMode(1);
+  }
+  PutTracePlane(3);
+}
+
+// At either end a step that cannot move beeps, answers 1 and keeps the
+// replay where it is.
+TEST_F(DrawingOrderModeTest, AStepPastEitherEndBeepsAndKeepsThePosition) {
+  AppendThreeLines();
+  CDrawingOrderMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  struct Case {
+    int number;
+    int32_t at;  // the position before the step
+  };
+  const Case cases[] = {{CDrawingOrderMode::kShowNone, CDrawingOrderMode::kBeforeFirst},
+                        {CDrawingOrderMode::kBack, CDrawingOrderMode::kBeforeFirst},
+                        {CDrawingOrderMode::kShowAll, 2},
+                        {CDrawingOrderMode::kForward, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    mode->Step(c.at < 0 ? CDrawingOrderMode::kShowNone : CDrawingOrderMode::kShowAll, 1);
+    ASSERT_EQ(mode->GetPosition(), c.at);
+    const unsigned beeps = BwMessageBeepCount();
+    EXPECT_EQ(Step(c.number), 1);
+    EXPECT_EQ(BwMessageBeepCount() - beeps, 1u);
+    EXPECT_EQ(mode->GetPosition(), c.at);
+    EXPECT_TRUE(mode->IsRunning());
+  }
+}
+
+// The replay shows no guidance, and the mouse and the keys change nothing
+// while it runs.
+TEST_F(DrawingOrderModeTest, TheMouseAndTheKeysChangeNothingDuringTheReplay) {
+  AppendThreeLines();
+  sink->Clear();
+  CDrawingOrderMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(EventsOf(kEventGuidance).back(), std::vector<LONG>{0});
+  EXPECT_EQ(EventsOf(kEventOperationGuidance).back(), std::vector<LONG>{0});
+  ASSERT_EQ(Step(CDrawingOrderMode::kForward), 1);
+  const FDMRECT area = activePane->GetPageArea();
+  // On the last line, then on empty paper, then the keys.
+  for (const FDMPOINT at :
+       {FDMPOINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2 + 1000},
+        FDMPOINT{area.left + 100, area.top + 100}}) {
+    POINT screen{activePane->DocToClientX(at.x), activePane->DocToClientY(at.y)};
+    ClientToScreen(activePane->m_hWnd, &screen);
+    BwFeedClick(screen.x, screen.y);
+    PumpMessages();
+    for (const BYTE key : {VK_ESCAPE, VK_RETURN, VK_SPACE, VK_DELETE}) {
+      BwFeedKey(key, true);
+      BwFeedKey(key, false);
+      PumpMessages();
+    }
+    EXPECT_EQ(mode->GetPosition(), 0);
+    EXPECT_EQ(Current(), std::vector<int>{0});
+    EXPECT_TRUE(mode->IsRunning());
+    EXPECT_EQ(doc->GetFigureCount(page), 3);
+  }
+}
+
+// The replay keeps its page: the pane does not turn to another while it
+// runs, and does again after it.
+TEST_F(DrawingOrderModeTest, ThePaneKeepsItsPageWhileTheReplayRuns) {
+  AppendThreeLines();
+  ASSERT_GT(doc->GetLastPageIndex(), page);
+  ASSERT_NE(Start(), nullptr);
+  EXPECT_EQ(activePane->SetCurrentPage(page + 1, 0), 0);
+  EXPECT_EQ(activePane->GetCurrentPage(), page);
+  doc->SetInputMode(1);
+  EXPECT_EQ(activePane->SetCurrentPage(page + 1, 0), 1);
+  EXPECT_EQ(activePane->GetCurrentPage(), page + 1);
 }
 
 }  // namespace

@@ -8,10 +8,11 @@
 #include <array>
 #include <vector>
 
-#include "view/EditPane.h"
-#include "interaction/MouseMode.h"
 #include "SelectionFixture.h"
+#include "interaction/MouseMode.h"
+#include "shell/DravItem.h"
 #include "shell/SettingsRecords.h"
+#include "view/EditPane.h"
 #include "win/Input.h"
 
 namespace modetest {
@@ -32,6 +33,36 @@ inline void UseAddKey(bool shift) {
                                    SettingsRecordExchange::Direction::kSet),
             SettingsRecordResult::kDone);
 }
+
+// A video control shown over a paste frame, as the container holds it:
+// shown while the view activates it in place.
+class ShownControl final : public IDravItem {
+ public:
+  explicit ShownControl(int page) : page_(page) {}
+  int GetItemIndex() const override { return 1; }
+  int GetTypeCode() const override { return '8'; }
+  bool IsClientItem() const override { return true; }
+  bool IsControlItem() const override { return true; }
+  HWND GetControlWindow() const override { return reinterpret_cast<HWND>(1); }
+  int GetPage() const override { return page_; }
+  int GetFigurePlane() const override { return 1; }
+  HRESULT QueryControlInterface(REFIID) override { return S_OK; }
+  int QueryControlMode() override { return 2; }
+  int GetInPlaceState() const override { return state_; }
+  void SetInPlaceState(int state) override { state_ = state; }
+  bool IsActiveItem() const override { return false; }
+  void ActivateInPlace(CEditPane*) override { shown = true; }
+  void Deactivate() override {
+    shown = false;
+    state_ = 0;
+  }
+  void Reposition() override {}
+  bool shown = false;
+
+ private:
+  int page_;
+  int state_ = 0;
+};
 
 class ModeTest : public seltest::SelectionViewTest {
  protected:

@@ -8,7 +8,11 @@
 #include "interaction/ModeOverlayManager.h"
 #include "interaction/ZoomPanMode.h"
 #include "objectmodel/EditSetup.h"
+#include "shell/DravEvents.h"
 #include "shell/DravView.h"
+#include "view/PaneSplitter.h"
+#include "win/Input.h"
+#include "win/Timer.h"
 
 namespace {
 
@@ -62,6 +66,44 @@ class ZoomPanModeTest : public ModeTest {
       commands.push_back(msg.wParam);
     }
     return commands;
+  }
+  // The pointer at a screen point or a button pressed or let go, as the
+  // window system delivers them.
+  void FeedMove(POINT screen) {
+    BwFeedMouseMove(screen.x, screen.y);
+    PumpMessages();
+  }
+  // A press comes long enough after the last one not to make a double click.
+  void FeedButton(BYTE button, bool down) {
+    if (down) BwAdvanceClock(GetDoubleClickTime() + 1);
+    BwFeedMouseButton(button, down);
+    PumpMessages();
+  }
+  void FeedKey(BYTE key) {
+    BwFeedKey(key, true);
+    PumpMessages();
+    BwFeedKey(key, false);
+    PumpMessages();
+  }
+  // The screen point of a document point of the pane.
+  POINT ScreenOf(int32_t x, int32_t y) const {
+    POINT p = ClientOf(x, y);
+    ClientToScreen(activePane->m_hWnd, &p);
+    return p;
+  }
+  // The host asks for the shortcut menu at the screen point, as after a
+  // right click on the pane; the menus fired, each (kind, x, y, flag).
+  std::vector<std::vector<LONG>> AskForMenu(POINT screen) {
+    sink->Clear();
+    SendMessageW(view->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(activePane->m_hWnd),
+                 MAKELPARAM(screen.x, screen.y));
+    std::vector<std::vector<LONG>> menus;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id != kEventShortcutMenuRequired) continue;
+      menus.push_back(
+          {event.args[0].lVal, event.args[1].lVal, event.args[2].lVal, event.args[3].lVal});
+    }
+    return menus;
   }
   // The visible rectangle's centre is within a pixel's length of the point.
   void ExpectCentredOn(int32_t x, int32_t y) {
@@ -155,27 +197,51 @@ TEST_F(ZoomPanModeTest, AZoomInDragFitsTheRectangleAndOneWithoutHeightZoomsByHal
   ExpectCentredOn(mid.x + 1000, mid.y + 500);
 }
 
-TEST_F(ZoomPanModeTest, TheFrameReleasedNearThePagesRightEdgeStaysInsideThePageArea) {
-  ZoomTo(1000, 0, 0);
-  CZoomPanMode* mode = Start(CZoomPanMode::kFrameTool);
-  // The frame shows at the view's centre at once, for the target zoom.
-  EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kLeftDrag);
-  ASSERT_NE(mode->GetFrameOverlay(), nullptr);
-  mode->SetFrameZoom(2000);
-  const RECT shown = activePane->GetVisibleRect();
-  EXPECT_EQ(mode->GetFrameWidth(), (shown.right - shown.left) / 2);
+// Released near any edge of the page area, the frame's zoom shows only
+// what lies inside the area.
+TEST_F(ZoomPanModeTest, TheFrameReleasedNearAnEdgeOfThePageStaysInsideThePageArea) {
   const FDMRECT area = activePane->GetPageArea();
-  const int32_t nearEdge = area.right - 10;
-  mode->OnMouseMove(0, page, nearEdge, (area.top + area.bottom) / 2);
-  mode->OnLButtonUp(0, page, nearEdge, (area.top + area.bottom) / 2);
-  EXPECT_EQ(activePane->GetZoom(), 2000);
-  const RECT visible = activePane->GetVisibleRect();
-  EXPECT_LE(visible.right, area.right + activePane->ClientToDocLengthX(1));
-  EXPECT_GE(visible.left, area.left);
-  EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
-  // The frame tool ends the pane-local mode as well.
-  const std::vector<WPARAM> commands = ViewCommands();
-  EXPECT_NE(std::find(commands.begin(), commands.end(), 32787u), commands.end());
+  const int32_t midX = (area.left + area.right) / 2;
+  const int32_t midY = (area.top + area.bottom) / 2;
+  struct Case {
+    const char* edge;
+    FDMPOINT release;
+  };
+  const Case cases[] = {{"right", {area.right - 10, midY}},
+                        {"left", {area.left + 10, midY}},
+                        {"top", {midX, area.top + 10}},
+                        {"bottom", {midX, area.bottom - 10}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edge);
+    ZoomTo(1000, 0, 0);
+    CZoomPanMode* mode = Start(CZoomPanMode::kFrameTool);
+    // The frame shows at the view's centre at once, for the target zoom,
+    // and the pointer is taken there.
+    EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kLeftDrag);
+    ASSERT_NE(mode->GetFrameOverlay(), nullptr);
+    const POINT centre = activePane->GetVisibleCentre();
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const POINT expected = ScreenOf(centre.x, centre.y);
+    EXPECT_NEAR(cursor.x, expected.x, 1);
+    EXPECT_NEAR(cursor.y, expected.y, 1);
+    mode->SetFrameZoom(2000);
+    const RECT shown = activePane->GetVisibleRect();
+    EXPECT_EQ(mode->GetFrameWidth(), (shown.right - shown.left) / 2);
+    mode->OnMouseMove(0, page, c.release.x, c.release.y);
+    mode->OnLButtonUp(0, page, c.release.x, c.release.y);
+    EXPECT_EQ(activePane->GetZoom(), 2000);
+    const RECT visible = activePane->GetVisibleRect();
+    const int32_t pixel = activePane->ClientToDocLengthX(1);
+    EXPECT_LE(visible.right, area.right + pixel);
+    EXPECT_GE(visible.left, area.left);
+    EXPECT_LE(visible.bottom, area.bottom + pixel);
+    EXPECT_GE(visible.top, area.top);
+    EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+    // The frame tool ends the pane-local mode as well.
+    const std::vector<WPARAM> commands = ViewCommands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), 32787u), commands.end());
+  }
 }
 
 TEST_F(ZoomPanModeTest, APanDragKeepsTheAnchorUnderThePointer) {
@@ -192,15 +258,18 @@ TEST_F(ZoomPanModeTest, APanDragKeepsTheAnchorUnderThePointer) {
   const int32_t pixel = activePane->ClientToDocLengthX(1) + 1;
   EXPECT_NEAR(after.left - before.left, 200, pixel);
   EXPECT_NEAR(after.top - before.top, 120, pixel);
+  sink->Clear();
   mode->OnLButtonUp(0, page, mid.x - 200, mid.y - 120);
   EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+  // The host redraws its scroll palette for the new position.
+  EXPECT_EQ(sink->CountOf(kEventXbwRedrawScrollPallet), 1u);
   mode->OnMouseMove(0, page, mid.x, mid.y);
   EXPECT_EQ(Cursor(), CZoomPanMode::kIdleCursor);
 }
 
 TEST_F(ZoomPanModeTest, WithoutEditContinueEveryOperationReturnsToTheSelectMode) {
-  for (const int16_t tool :
-       {CZoomPanMode::kZoomInTool, CZoomPanMode::kZoomOutTool, CZoomPanMode::kPanTool}) {
+  for (const int16_t tool : {CZoomPanMode::kFrameTool, CZoomPanMode::kZoomInTool,
+                             CZoomPanMode::kZoomOutTool, CZoomPanMode::kPanTool}) {
     SCOPED_TRACE(tool);
     for (const int32_t editContinue : {1, 0}) {
       TheDravApp().MutableSettings().editContinue = editContinue;
@@ -238,6 +307,333 @@ TEST_F(ZoomPanModeTest, TheModeFiresRepeatOnlyAfterAZoom) {
   Click(mode, 0, 0);
   doc->SetInputMode(1);
   EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
+}
+
+// A band or frame dragged past the pane's bottom edge scrolls the pane
+// while the pointer stays outside; a pan drag does not, and back over the
+// pane the scrolling stops.
+TEST_F(ZoomPanModeTest, ADragPastThePanesEdgeScrollsThePaneExceptForPanning) {
+  struct Case {
+    int16_t tool;
+    bool scrolls;
+  };
+  TheDravApp().MutableSettings().autoScroll = 1;
+  for (const Case c :
+       {Case{CZoomPanMode::kFrameTool, true}, Case{CZoomPanMode::kZoomInTool, true},
+        Case{CZoomPanMode::kZoomOutTool, true}, Case{CZoomPanMode::kPanTool, false}}) {
+    SCOPED_TRACE(c.tool);
+    const POINT mid = Mid();
+    ZoomTo(4000, mid.x, mid.y);
+    CZoomPanMode* mode = Start(c.tool);
+    RECT frame{};
+    GetWindowRect(activePane->m_hWnd, &frame);
+    const POINT centre{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+    FeedMove(centre);
+    FeedButton(VK_LBUTTON, true);
+    ASSERT_EQ(mode->GetModeState(), CZoomPanMode::kLeftDrag);
+    const RECT before = activePane->GetVisibleRect();
+    FeedMove(POINT{centre.x, frame.bottom + 5});
+    EXPECT_EQ(activePane->IsAutoScrolling(), c.scrolls);
+    EXPECT_EQ(activePane->GetVisibleRect().top > before.top, c.scrolls);
+    EXPECT_EQ(activePane->GetVisibleRect().left, before.left);
+    FeedMove(centre);
+    EXPECT_FALSE(activePane->IsAutoScrolling());
+    FeedButton(VK_LBUTTON, false);
+    EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+  }
+}
+
+// Without full screen the right button drags with the other zoom tool; in
+// full screen a right press starts nothing and the host is asked for the
+// mode's menu 346 instead.
+TEST_F(ZoomPanModeTest, TheRightButtonZoomsTheOtherWayExceptInFullScreen) {
+  struct Case {
+    int16_t tool;
+    bool fullScreen;
+    int zoom;  // after a right click at 1500
+  };
+  const Case cases[] = {{CZoomPanMode::kZoomInTool, false, 1000},
+                        {CZoomPanMode::kZoomOutTool, false, 2250},
+                        {CZoomPanMode::kZoomInTool, true, 1500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tool << " " << c.fullScreen);
+    container->SetFullScreen(c.fullScreen);
+    const POINT mid = Mid();
+    ZoomTo(1500, mid.x, mid.y);
+    CZoomPanMode* mode = Start(c.tool);
+    const POINT screen = ScreenOf(mid.x, mid.y);
+    FeedMove(screen);
+    FeedButton(VK_RBUTTON, true);
+    EXPECT_EQ(mode->GetModeState(), c.fullScreen ? CZoomPanMode::kIdle : CZoomPanMode::kRightDrag);
+    FeedButton(VK_RBUTTON, false);
+    EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+    EXPECT_EQ(activePane->GetZoom(), c.zoom);
+    using Menus = std::vector<std::vector<LONG>>;
+    const Menus expected = c.fullScreen ? Menus{{346, screen.x, screen.y, 1}} : Menus{};
+    EXPECT_EQ(AskForMenu(screen), expected);
+  }
+  container->SetFullScreen(false);
+}
+
+// A right press during a left drag ends the drag without a zoom and keeps
+// the shortcut menu back; idle again, the menu is asked for.
+TEST_F(ZoomPanModeTest, ARightPressDuringALeftDragEndsItAndHoldsTheMenuBack) {
+  container->SetFullScreen(true);
+  const POINT mid = Mid();
+  ZoomTo(1500, mid.x, mid.y);
+  CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+  const POINT screen = ScreenOf(mid.x, mid.y);
+  FeedMove(screen);
+  FeedButton(VK_LBUTTON, true);
+  FeedMove(POINT{screen.x + 30, screen.y + 20});
+  ASSERT_NE(mode->GetFrameOverlay(), nullptr);
+  FeedButton(VK_RBUTTON, true);
+  EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+  EXPECT_EQ(mode->GetFrameOverlay(), nullptr);
+  EXPECT_TRUE(AskForMenu(screen).empty());
+  FeedButton(VK_RBUTTON, false);
+  FeedButton(VK_LBUTTON, false);
+  EXPECT_EQ(activePane->GetZoom(), 1500);
+  const std::vector<std::vector<LONG>> menus = AskForMenu(screen);
+  EXPECT_EQ(menus, (std::vector<std::vector<LONG>>{{346, screen.x, screen.y, 1}}));
+  container->SetFullScreen(false);
+}
+
+// Enter zooms about the cursor at once; Space starts a drag there and a
+// second Space zooms like Enter; neither does anything for the pan tool.
+TEST_F(ZoomPanModeTest, EnterAndSpaceZoomAboutTheCursorExceptForPanning) {
+  struct Case {
+    int16_t tool;
+    std::vector<BYTE> keys;
+    int zoom;  // from 1500
+  };
+  const Case cases[] = {{CZoomPanMode::kZoomInTool, {VK_RETURN}, 2250},
+                        {CZoomPanMode::kZoomInTool, {VK_SPACE, VK_SPACE}, 2250},
+                        {CZoomPanMode::kZoomOutTool, {VK_RETURN}, 1000},
+                        {CZoomPanMode::kPanTool, {VK_RETURN}, 1500},
+                        {CZoomPanMode::kPanTool, {VK_SPACE}, 1500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tool << " " << c.keys.size());
+    const POINT mid = Mid();
+    ZoomTo(1500, mid.x, mid.y);
+    CZoomPanMode* mode = Start(c.tool);
+    const POINT at{mid.x + 300, mid.y + 200};
+    FeedMove(ScreenOf(at.x, at.y));
+    FeedKey(c.keys.front());
+    if (c.keys.size() > 1) {
+      EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kLeftDrag);
+      FeedKey(c.keys[1]);
+    }
+    EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+    EXPECT_EQ(activePane->GetZoom(), c.zoom);
+    if (c.zoom != 1500) ExpectCentredOn(at.x, at.y);
+  }
+}
+
+// Each tool's guidance and cursor as the pointer moves over the pane and
+// while it drags.
+TEST_F(ZoomPanModeTest, EachToolShowsItsGuidanceAndCursor) {
+  struct Case {
+    int16_t tool;
+    DISPID guidanceEvent;
+    LONG guidance;
+    int cursor;
+    int dragCursor;
+  };
+  const Case cases[] = {{CZoomPanMode::kFrameTool, kEventGuidance, 3, 105, 105},
+                        {CZoomPanMode::kZoomInTool, kEventOperationGuidance, 39, 106, 106},
+                        {CZoomPanMode::kZoomOutTool, kEventOperationGuidance, 38, 107, 107},
+                        {CZoomPanMode::kPanTool, kEventOperationGuidance, 0, 104, 105}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    const POINT mid = Mid();
+    ZoomTo(4000, mid.x, mid.y);
+    Start(c.tool);
+    const POINT screen = ScreenOf(mid.x, mid.y);
+    FeedMove(screen);
+    const std::vector<LONG> shown = Args(c.guidanceEvent);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), c.guidance);
+    EXPECT_EQ(Cursor(), c.cursor);
+    FeedButton(VK_LBUTTON, true);
+    FeedMove(POINT{screen.x + 10, screen.y + 10});
+    EXPECT_EQ(Cursor(), c.dragCursor);
+    FeedButton(VK_LBUTTON, false);
+  }
+  // The frame tool after its zoom, idle: 104.
+  const POINT mid = Mid();
+  ZoomTo(1000, mid.x, mid.y);
+  CZoomPanMode* mode = Start(CZoomPanMode::kFrameTool);
+  Click(mode, mid.x, mid.y);
+  ASSERT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+  mode->OnMouseMove(0, page, mid.x, mid.y);
+  EXPECT_EQ(Cursor(), 104);
+}
+
+// Over a thumbnail of the layout display no drag starts: nothing zooms and
+// the mode does not count as having zoomed.
+TEST_F(ZoomPanModeTest, NoDragStartsOverTheLayoutDisplay) {
+  view->SetLayoutSubMode(1);
+  CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+  ASSERT_NE(mode->GetPane(), nullptr);
+  ASSERT_TRUE(mode->GetPane()->IsLayoutPane());
+  const int zoom = mode->GetPane()->GetZoom();
+  mode->OnLButtonDown(modetest::kLeft, page, 0, 0);
+  EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+  EXPECT_EQ(mode->GetFrameOverlay(), nullptr);
+  mode->OnLButtonUp(0, page, 0, 0);
+  EXPECT_EQ(mode->GetPane()->GetZoom(), zoom);
+  doc->SetInputMode(1);
+  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 0u);
+  view->SetLayoutSubMode(0);
+}
+
+// A dragged rectangle is fitted at most at 800 %; one too large for 5 %
+// zooms to 5 % about the release point.
+TEST_F(ZoomPanModeTest, AZoomInDragStaysWithinTheZoomLimits) {
+  struct Case {
+    int from;
+    int widthQuarters;  // the rectangle's width in quarters of the view
+    int zoom;
+  };
+  const Case cases[] = {{7000, 1, 8000}, {60, 8, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    const POINT mid = Mid();
+    ZoomTo(c.from, mid.x, mid.y);
+    CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+    const RECT visible = activePane->GetVisibleRect();
+    const int32_t width = (visible.right - visible.left) * c.widthQuarters / 4;
+    const int32_t height = (visible.bottom - visible.top) * c.widthQuarters / 4;
+    mode->OnLButtonDown(modetest::kLeft, page, mid.x - width / 2, mid.y - height / 2);
+    mode->OnMouseMove(modetest::kLeft, page, mid.x + width / 2, mid.y + height / 2);
+    mode->OnLButtonUp(0, page, mid.x + width / 2, mid.y + height / 2);
+    EXPECT_EQ(activePane->GetZoom(), c.zoom);
+  }
+}
+
+// Esc and Backspace end a zoom drag, and a left press a right-button drag,
+// without a zoom; the view gets the idle accelerators (203) back from the
+// drag's (202).
+TEST_F(ZoomPanModeTest, EscBackspaceAndTheOtherButtonEndADragWithoutAZoom) {
+  struct Case {
+    const char* what;
+    BYTE startButton;
+    BYTE endKey;  // 0: the left button ends it
+  };
+  const Case cases[] = {{"Esc", VK_LBUTTON, VK_ESCAPE},
+                        {"Backspace", VK_LBUTTON, VK_BACK},
+                        {"left press", VK_RBUTTON, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const POINT mid = Mid();
+    ZoomTo(1500, mid.x, mid.y);
+    CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+    const POINT screen = ScreenOf(mid.x, mid.y);
+    FeedMove(screen);
+    FeedButton(c.startButton, true);
+    FeedMove(POINT{screen.x + 30, screen.y + 20});
+    ASSERT_NE(mode->GetModeState(), CZoomPanMode::kIdle);
+    EXPECT_EQ(view->GetAcceleratorId(), 202u);
+    if (c.endKey) {
+      FeedKey(c.endKey);
+    } else {
+      FeedButton(VK_LBUTTON, true);
+    }
+    EXPECT_EQ(mode->GetModeState(), CZoomPanMode::kIdle);
+    EXPECT_EQ(mode->GetFrameOverlay(), nullptr);
+    EXPECT_EQ(view->GetAcceleratorId(), 203u);
+    if (!c.endKey) FeedButton(VK_LBUTTON, false);
+    FeedButton(c.startButton, false);
+    EXPECT_EQ(activePane->GetZoom(), 1500);
+  }
+}
+
+// The mode lets a closed pane go and works in the next pane activated.
+TEST_F(ZoomPanModeTest, TheModeLetsAClosedPaneGoAndTakesTheNextActivated) {
+  CEditPane* first = activePane;
+  CPaneSplitter* splitter = view->SplitPane(first);
+  ASSERT_NE(splitter, nullptr);
+  CEditPane* second = splitter->GetSecondPane();
+  ASSERT_NE(second, nullptr);
+  view->SetActivePane(second);
+  ASSERT_EQ(view->SetFocusPane(second), 0);
+  ASSERT_EQ(doc->GetActiveViewPane(), second);
+  CZoomPanMode* mode = Start(CZoomPanMode::kZoomOutTool);
+  ASSERT_EQ(mode->GetPane(), second);
+  ASSERT_EQ(view->RemovePane(second), 1);
+  EXPECT_EQ(mode->GetPane(), nullptr);
+  view->SetActivePane(first);
+  view->SetFocusPane(first);
+  EXPECT_EQ(mode->GetPane(), first);
+  first->ZoomAtPoint(1500, POINT{10, 10});
+  Click(mode, 0, 0);
+  EXPECT_EQ(first->GetZoom(), 1000);
+}
+
+// Ending the mode ends a running drag without a zoom and withdraws the
+// mode's guidance (the frame tool's Guidance is left to the next mode).
+TEST_F(ZoomPanModeTest, EndingTheModeWithdrawsItsGuidanceAndEndsADrag) {
+  struct Case {
+    int16_t tool;
+    bool guidanceWithdrawn;
+  };
+  const Case cases[] = {{CZoomPanMode::kFrameTool, false},
+                        {CZoomPanMode::kZoomInTool, true},
+                        {CZoomPanMode::kPanTool, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    const POINT mid = Mid();
+    ZoomTo(1500, mid.x, mid.y);
+    CZoomPanMode* mode = Start(c.tool);
+    mode->OnLButtonDown(modetest::kLeft, page, mid.x, mid.y);
+    mode->OnMouseMove(modetest::kLeft, page, mid.x + 300, mid.y + 300);
+    ASSERT_NE(mode->GetModeState(), CZoomPanMode::kIdle);
+    sink->Clear();
+    doc->SetInputMode(1);
+    // The drag's accelerators are given back.
+    EXPECT_EQ(view->GetAcceleratorId(), 203u);
+    // The mode's guidance events come before the select mode's one of each.
+    const std::vector<LONG> guidance = Args(kEventGuidance);
+    const std::vector<LONG> operation = Args(kEventOperationGuidance);
+    ASSERT_EQ(guidance.size(), c.guidanceWithdrawn ? 2u : 1u);
+    if (c.guidanceWithdrawn) EXPECT_EQ(guidance.front(), 0);
+    ASSERT_EQ(operation.size(), 2u);
+    EXPECT_EQ(operation.front(), 0);
+    EXPECT_EQ(activePane->GetZoom(), 1500);
+  }
+}
+
+// Ctrl switches the zoom tool only as it goes down or up: not as a held key
+// repeats, and not while the right button drags.
+TEST_F(ZoomPanModeTest, CtrlIsTakenOnlyUnrepeatedAndWithoutTheRightButton) {
+  ZoomTo(1500, 0, 0);
+  CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+  constexpr UINT kRepeatFlag = 0x4000;
+  mode->OnKeyDown(VK_CONTROL, 1, kRepeatFlag, page, 0, 0);
+  EXPECT_EQ(mode->GetEffectiveTool(), CZoomPanMode::kZoomInTool);
+  mode->OnKeyDown(VK_CONTROL, 1, 0, page, 0, 0);
+  EXPECT_EQ(mode->GetEffectiveTool(), CZoomPanMode::kZoomOutTool);
+  mode->OnKeyUp(VK_CONTROL, 1, 0, page, 0, 0);
+  EXPECT_EQ(mode->GetEffectiveTool(), CZoomPanMode::kZoomInTool);
+  // A right drag zooms out; Ctrl leaves it so.
+  mode->OnRButtonDown(MK_RBUTTON, page, 0, 0);
+  ASSERT_EQ(mode->GetModeState(), CZoomPanMode::kRightDrag);
+  mode->OnKeyDown(VK_CONTROL, 1, 0, page, 0, 0);
+  EXPECT_EQ(mode->GetEffectiveTool(), CZoomPanMode::kZoomOutTool);
+  mode->OnKeyUp(VK_CONTROL, 1, 0, page, 0, 0);
+  EXPECT_EQ(mode->GetEffectiveTool(), CZoomPanMode::kZoomOutTool);
+  mode->OnRButtonUp(0, page, 0, 0);
+  EXPECT_EQ(activePane->GetZoom(), 1000);
+}
+
+// The pane may turn its page while the mode runs.
+TEST_F(ZoomPanModeTest, ThePaneMayTurnItsPage) {
+  ASSERT_GT(doc->GetLastPageIndex(), page);
+  Start(CZoomPanMode::kZoomInTool);
+  EXPECT_EQ(activePane->SetCurrentPage(page + 1, 0), 1);
+  EXPECT_EQ(activePane->GetCurrentPage(), page + 1);
+  activePane->SetCurrentPage(page, 0);
 }
 
 }  // namespace

@@ -763,25 +763,39 @@ TEST_F(ViewPaneActivationTest, NoFocusMoveForAnotherPageTheZoomModeALockOrAPaneD
   }
 }
 
+// A mode scrolls in its dragging states (2 and 4) unless it says otherwise;
+// tracking (3) does not.
 TEST_F(ViewPaneActivationTest, OutsideThePanesADraggingModeScrollsWhenAutoScrollIsOn) {
-  InstallMode(3);
-  modeState = CMouseMode::kStateDragging;
-  view->SetActivePane(first);
-  RECT rect{};
-  GetWindowRect(first->m_hWnd, &rect);
-  const POINT above{rect.left + 20, rect.top - 5};
+  struct Case {
+    int state;
+    bool scrolls;
+  };
+  const Case cases[] = {{CMouseMode::kStateDragging, true},
+                        {CMouseMode::kStateDraggingOther, true},
+                        {CMouseMode::kStateTracking, false}};
   ProgramSettings& settings = TheDravApp().MutableSettings();
   const auto saved = settings.autoScroll;
-  settings.autoScroll = 0;
-  panetest::ZoomIn(first);
-  first->KeyScroll(13, 0);
-  const RECT before = first->GetVisibleRect();
-  EXPECT_FALSE(view->ActivatePaneAt(above));
-  EXPECT_FALSE(first->IsAutoScrolling());
-  settings.autoScroll = 1;
-  EXPECT_FALSE(view->ActivatePaneAt(above));
-  EXPECT_TRUE(first->IsAutoScrolling());
-  EXPECT_LT(first->GetVisibleRect().top, before.top);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    InstallMode(3);
+    modeState = c.state;
+    view->SetActivePane(first);
+    RECT rect{};
+    GetWindowRect(first->m_hWnd, &rect);
+    const POINT above{rect.left + 20, rect.top - 5};
+    settings.autoScroll = 0;
+    panetest::ZoomIn(first);
+    first->KeyScroll(13, 0);
+    const RECT before = first->GetVisibleRect();
+    EXPECT_FALSE(view->ActivatePaneAt(above));
+    EXPECT_FALSE(first->IsAutoScrolling());
+    settings.autoScroll = 1;
+    EXPECT_FALSE(view->ActivatePaneAt(above));
+    EXPECT_EQ(first->IsAutoScrolling(), c.scrolls);
+    EXPECT_EQ(first->GetVisibleRect().top < before.top, c.scrolls);
+    first->SetAutoScrolling(false);
+    KillTimer(view->m_hWnd, CDravView::kAutoScrollTimer);
+  }
   settings.autoScroll = saved;
 }
 

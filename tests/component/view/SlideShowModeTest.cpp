@@ -13,6 +13,7 @@
 #include "bwoleutl/OleUtlSinks.h"
 #include "figures/CompositeRecord.h"
 #include "figures/PasteFrameFigure.h"
+#include "files/AutoBackup.h"
 #include "interaction/SlideShowMode.h"
 #include "objectmodel/SlideSetup.h"
 #include "shared/ByteOrder.h"
@@ -363,6 +364,40 @@ TEST_F(SlideShowModeTest, EndingTheModeEndsTheShowWithoutAskingForTheModeBack) {
   PumpMessages();
   // No 32780 came after the switch to send the document back.
   EXPECT_EQ(doc->GetInputModeType(), 1);
+}
+
+// While the show's mode runs the window is locked, the automatic backup
+// waits, the host sees the show (update code 0x202008F) and the view takes
+// the accelerators of a running gesture (202); the mode's end gives each
+// back (203).
+TEST_F(SlideShowModeTest, TheShowsModeHoldsTheWindowTheBackupAndTheAcceleratorsWhileItRuns) {
+  RouteEventSink* sink = new RouteEventSink;
+  IOleObject* object = nullptr;
+  doc->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+  auto locks = [&] {
+    std::vector<bool> fired;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id == kEventXbwCurrentWindowLock) fired.push_back(event.args[0].boolVal != 0);
+    }
+    sink->events.clear();
+    return fired;
+  };
+  const LONG busy = GetAutoBackupBusyCount();
+  StartShow(1, kPointerInput);
+  EXPECT_EQ(locks(), std::vector<bool>{true});
+  EXPECT_EQ(GetAutoBackupBusyCount(), busy + 1);
+  EXPECT_NE(view->IsCommandProhibited(0x202008F), 0);
+  EXPECT_EQ(view->GetAcceleratorId(), 202u);
+  ASSERT_EQ(doc->SetInputMode(1), 1);
+  EXPECT_EQ(locks(), std::vector<bool>{false});
+  EXPECT_EQ(GetAutoBackupBusyCount(), busy);
+  EXPECT_EQ(view->IsCommandProhibited(0x202008F), 0);
+  EXPECT_EQ(view->GetAcceleratorId(), 203u);
+  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+  object->Release();
+  sink->Release();
 }
 
 }  // namespace slide_show_mode_test
