@@ -1,0 +1,258 @@
+// Opening a text frame for editing and writing it back: the stored frame is
+// marked as being edited and unrotated while it is open, the automatic
+// backup waits, and the end writes the frame back at its index (or removes
+// an empty growing frame) inside one undo step of the document, a group
+// holding the frame's before-image when its text changed.
+#include <cstring>
+#include <vector>
+
+#include "bwfdm/FdmStore.h"
+#include "bwpre/Errors.h"
+#include "shared/ByteOrder.h"
+#include "text/TextFrameEditor.h"
+#include "view/errors/LibraryErrors.h"
+
+namespace {
+
+constexpr int kFlagsAt = 36;
+constexpr int kRotationAt = 38;
+constexpr int kLineCountAt = 32;
+constexpr int kCharCountAt = 34;
+constexpr int kFitModeAt = 62;
+constexpr uint16_t kFitModeMask = 0x0003;
+constexpr uint16_t kBeingEdited = 0x4000;
+constexpr uint16_t kNameBit = 0x8000;
+constexpr int kKindWordAt = 2;
+constexpr uint16_t kKindMask = 0x001F;
+constexpr int kOwnTextKind = 22;
+constexpr int kOldTextKind = 20;
+constexpr int32_t kErrBlockMemoryShort = 0x2020BB2;
+constexpr int32_t kInquireButtonsOk = 1;
+// Selection slots: the current selection, the working slot (the frame of a
+// changed text, which the document's undo record takes) and the slot of
+// special picks (the open frame).
+constexpr int kWorkingSlot = 2;
+constexpr int kOpenFrameSlot = 3;
+
+bool Silent(int code) { return code == 3 || code == 6; }
+
+}  // namespace
+
+int CTextFrameEditor::FitMode() const {
+  return shared::ReadU16LE(record_.data() + kFitModeAt) & kFitModeMask;
+}
+
+void CTextFrameEditor::PostEditingStates(bool open) {
+  if (!document_) return;
+  if (open) {
+    document_->PostUpdateCode(kCodeFrameOpen);
+    document_->CancelUpdateCode(kCodeNoFrameOpen);
+    return;
+  }
+  document_->PostUpdateCode(kCodeNoFrameOpen);
+  document_->PostUpdateCode(kCodeNoTextSelection);
+  document_->CancelUpdateCode(kCodeFrameOpen);
+  document_->CancelUpdateCode(kCodeTextSelection);
+  document_->CancelUpdateCode(kCodeSimpleFrameLoaded);
+}
+
+bool CTextFrameEditor::OpenFrameAt(int page, int index, int openCode) {
+  if (IsOpen()) return true;
+  recordPage_ = page;
+  if (!ReadFrameRecord(index)) return false;
+  return OpenFrame(index, openCode);
+}
+
+bool CTextFrameEditor::OpenSelectedFrame() {
+  int page = 0;
+  const int index = document_ ? document_->SoleSelectedTextFrame(&page) : -1;
+  if (index < 0 || !OpenFrameAt(page, index, 1)) return false;
+  SetCaret(1, 1);
+  if (caretShownCount_ == 0) ShowCaret();
+  return true;
+}
+
+bool CTextFrameEditor::OpenFrame(int index, int openCode) {
+  if (!IsOpen()) {
+    if (storedFrame_.size() < kRecordBytes) return false;
+    modifiedAtOpen_ = document_ && document_->IsModified();
+    if (openCode == 2) newFrame_ = true;
+    stepKind_ = 0;
+    stepState_ = 0;
+    if (openCode == 1) {
+      textChanged_ = false;
+    } else if (openCode == 2) {
+      textChanged_ = true;
+    } else if (openedByCommand_) {
+      textChanged_ = false;
+    }
+    if (!busy_ && document_) {
+      document_->HoldAutoBackup(true);
+      busy_ = true;
+    }
+    writeFailed_ = false;
+    // A text that cannot be read is not opened: writing it back would
+    // replace the stored text with an empty one.
+    if (LoadFrameText() != 0) return false;
+    MiscBlockClear(workBlock_);
+    std::vector<uint8_t> reserve(kWorkBlockBytes, 0);
+    if (BlockFailed() ||
+        MiscBlockInsert(workBlock_, 0, kWorkBlockBytes, reserve.data()) != kWorkBlockBytes) {
+      MiscBlockClear(workBlock_);
+      EmptyTextBlocks();
+      if (document_) document_->FireInquire(kErrBlockMemoryShort, kInquireButtonsOk, 0);
+      return false;
+    }
+    uint8_t* record = record_.data();
+    savedRotation_ = shared::ReadI16LE(record + kRotationAt);
+    shared::PutI16LE(record + kRotationAt, 0);
+    shared::PutU16LE(record + kFlagsAt,
+                     static_cast<uint16_t>(shared::ReadU16LE(record + kFlagsAt) | kBeingEdited));
+    if (document_) document_->SelectFrameInSlot(kOpenFrameSlot, recordPage_, index);
+    if (document_) document_->BeginFrameUndo(nullptr);
+    try {
+      ReplaceFrameRecord(index);
+    } catch (...) {
+      if (document_) document_->AbortFrameUndo();
+      EmptyTextBlocks();
+      throw;
+    }
+    if (document_) {
+      document_->EndFrameUndo(false);
+      // Marking the stored frame as being edited is no change of the
+      // document.
+      document_->RestoreModified(modifiedAtOpen_);
+    }
+    openIndex_ = index;
+    InitLayoutValues();
+    Reflow(1, 0, CharCount() + 1, 0);
+    if (Silent(openCode)) {
+      if (openedByCommand_) TakeBeforeImage();
+      if (openCode == 6 && !endQuietly_ && document_) document_->MakeSlotCurrent(kOpenFrameSlot);
+    } else {
+      if (document_) document_->HideSelectionFeedback();
+      OpenInputMethod();
+    }
+  }
+  PostEditingStates(true);
+  if (Silent(openCode)) return true;
+  if (document_) document_->PostUpdateCode(kCodeNoEditStep);
+  if (!endQuietly_ && document_) document_->MakeSlotCurrent(kOpenFrameSlot);
+  if (openCode == 1) DropBeforeImage();
+  if ((openCode == 1 && !endQuietly_) ||
+      (openedByCommand_ && (openCode == 4 || openCode == 5 || openCode == 6))) {
+    TakeBeforeImage();
+  }
+  if (openCode == 2) DropBeforeImage();
+  return true;
+}
+
+int CTextFrameEditor::TakeBeforeImage() {
+  if (!IsOpen()) return 0;
+  beforeImage_.clear();
+  HFDM store = RecordStore();
+  int kind = 0;
+  int size = 0;
+  if (!FdmGetFigureInfo(store, RecordPageSet(), recordPage_, openIndex_, &kind, &size)) {
+    RaiseFigureStoreError(store);
+  }
+  if (size <= 0) return 0;
+  std::vector<uint8_t> image(static_cast<size_t>(size));
+  if (!FdmSelectPage(store, RecordPageSet(), recordPage_) ||
+      FdmReadFigure(store, openIndex_, image.data(), size, FDM_PART_WHOLE) <= 0) {
+    RaiseFigureStoreError(store);
+  }
+  const int figureKind = shared::ReadU16LE(image.data() + kKindWordAt) & kKindMask;
+  if ((figureKind == kOwnTextKind || figureKind == kOldTextKind) && image.size() >= kRecordBytes) {
+    uint8_t* flags = image.data() + kFlagsAt;
+    shared::PutU16LE(flags, static_cast<uint16_t>(shared::ReadU16LE(flags) & ~kBeingEdited));
+    // The store holds the open frame unrotated; the image is the frame as
+    // it was, so that undo gives its rotation back too.
+    shared::PutI16LE(image.data() + kRotationAt, savedRotation_);
+  }
+  beforeImage_ = std::move(image);
+  return 1;
+}
+
+void CTextFrameEditor::CloseOpenFrame(int endCode) {
+  bool undoable = false;
+  if (endCode == 1 && !endQuietly_) {
+    undoable = textChanged_;
+  } else if ((endCode == 3 || endCode == 4 || endCode == 6 || endCode == 7) && openedByCommand_) {
+    undoable = textChanged_;
+  }
+  undoable = undoable && !beforeImage_.empty();
+  CommitEditStep();
+  HideCaret();
+  ClearTextSelection();
+  if (caretShownCount_ > 0) HideCaret();
+  if (FitMode() == 2) Reflow(1, 0, CharCount() + 1, 0);
+  if (endCode != 4 && endCode != 5 && FitMode() != 0 && IsFrameEmpty()) endCode = 2;
+  MiscBlockClear(workBlock_);
+  const int index = openIndex_;
+  const int slot = undoable ? kWorkingSlot : kOpenFrameSlot;
+  if (document_) {
+    document_->SelectFrameInSlot(slot, recordPage_, index);
+    document_->BeginFrameUndo(undoable ? &beforeImage_ : nullptr);
+  }
+  try {
+    if (endCode == 2) {
+      DeleteFrameRecord(index);
+      if (document_) document_->SelectFrameInSlot(slot, recordPage_, -1);
+    } else {
+      uint8_t* record = record_.data();
+      shared::PutU16LE(record + kFlagsAt,
+                       static_cast<uint16_t>(shared::ReadU16LE(record + kFlagsAt) & ~kBeingEdited));
+      shared::PutI16LE(record + kRotationAt, savedRotation_);
+      // The frame goes in first and the old one is removed after, so that
+      // a failed write keeps the frame with its text as it was stored.
+      if (StoreFrameText(index) == 0) {
+        DeleteFrameRecord(index + 1);
+      } else {
+        ReplaceFrameRecord(index);
+      }
+    }
+  } catch (...) {
+    if (document_) document_->AbortFrameUndo();
+    openIndex_ = -1;
+    if (endCode == 1) DropBeforeImage();
+    if (busy_ && document_) document_->HoldAutoBackup(false);
+    busy_ = false;
+    throw;
+  }
+  if (document_) document_->EndFrameUndo(undoable);
+  openIndex_ = -1;
+  SetFrameNameText(u"");
+  uint8_t* record = record_.data();
+  shared::PutU16LE(record + kFlagsAt,
+                   static_cast<uint16_t>(shared::ReadU16LE(record + kFlagsAt) & ~kNameBit));
+  EmptyTextBlocks();
+  shared::PutI16LE(record + kCharCountAt, 1);
+  shared::PutI16LE(record + kLineCountAt, 1);
+  simpleForm_ = simpleRecord_ = false;
+  if (!Silent(endCode)) {
+    CloseInputMethod();
+    if (endCode != 4) {
+      textCaret_ = TextCaret{};
+    }
+    if ((endCode == 1 || endCode == 2 || endCode == 4 || endCode == 5) && !endQuietly_ &&
+        document_) {
+      document_->MakeSlotCurrent(slot);
+    }
+  }
+  PostEditingStates(false);
+  if (busy_ && document_) document_->HoldAutoBackup(false);
+  busy_ = false;
+  if (document_) {
+    if (textChanged_) {
+      document_->SetModified();
+    } else {
+      document_->RestoreModified(modifiedAtOpen_);
+    }
+  }
+  textChanged_ = false;
+  if (endCode == 1) {
+    newFrame_ = false;
+    DropBeforeImage();
+  }
+}

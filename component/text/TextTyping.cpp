@@ -1,0 +1,313 @@
+// Typing into the open frame and changing the attributes of its text:
+// typed units take the typing attributes of the input mode and are
+// inserted, or in overwrite mode written over the text; the attribute
+// operations step sizes and base shifts or take masked values; the
+// alignment and even-spacing commands work on paragraph entries and
+// information-character groups.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "shared/ByteOrder.h"
+#include "shell/services/UnitConversions.h"
+#include "text/TextFrameEditor.h"
+
+using namespace textstore;
+using namespace textcaret;
+
+namespace {
+
+constexpr int kSecondFontAt = 42;
+constexpr int kFourthFontAt = 46;
+constexpr int kFlagsAt = 36;
+constexpr int kAlignShift = 10;
+constexpr int kAttributeWords = kAttributeBytes / 2;
+constexpr uint16_t kShiftMask = 0x0FFF;
+constexpr int kMaxShift = 2000;
+constexpr int kSizeStepTenths = 20;
+constexpr int kLargestSizeTenths = 2500;
+constexpr int kSmallestSizeTenths = 10;
+constexpr int kSmallSizeTenths = 30;
+constexpr uint8_t kVScaleMask = 0x1F;
+constexpr int kAdjustmentByte = 11;
+constexpr uint8_t kAdjustmentBit = 0x10;
+constexpr uint16_t kAlignmentEntry = kAlignmentTag | 2;
+constexpr int kAlignmentNone = 3;
+constexpr char16_t kDelete = 127;
+constexpr int kEvenHeaderUnits = 8;
+constexpr uint16_t kColumnCountBit = 0x8000;
+constexpr int32_t kInquireButtonsOk = 1;
+
+int ShiftOf(const uint8_t* a) {
+  int h = shared::ReadU16LE(a + kAttrShiftAt) & kShiftMask;
+  if (h & 0x0800) h -= 0x1000;
+  return h;
+}
+
+void SetShift(uint8_t* a, int shift) {
+  const uint16_t word = shared::ReadU16LE(a + kAttrShiftAt);
+  shared::PutU16LE(
+      a + kAttrShiftAt,
+      static_cast<uint16_t>((word & ~kShiftMask) | (static_cast<uint16_t>(shift) & kShiftMask)));
+}
+
+void SetSize(uint8_t* a, int size) {
+  const uint16_t word = shared::ReadU16LE(a + kAttrSizeAt);
+  shared::PutU16LE(a + kAttrSizeAt,
+                   static_cast<uint16_t>((word & ~kAttrSizeMask) | (size & kAttrSizeMask)));
+}
+
+}  // namespace
+
+void CTextFrameEditor::TypingAttributes(uint8_t* attributes, int* font, std::array<int, 4>* fonts) {
+  const uint8_t* r = record_.data();
+  *fonts = {JapaneseFont(), shared::ReadI16LE(r + kSecondFontAt), AlphabetFont(),
+            shared::ReadI16LE(r + kFourthFontAt)};
+  int at = textCaret_.index;
+  if (inputMode_ == kInputInsertBefore && at > 1) at = PreviousPosition(at);
+  // The plain mode takes the record of the text's leading paragraph end,
+  // which holds the frame's defaults.
+  if (inputMode_ == kInputInsertPlain) at = 0;
+  LoadAttributes(at);
+  std::copy(currentAttributes_.begin(), currentAttributes_.end(), attributes);
+  *font = shared::ReadI16LE(currentFont_.data());
+  if (simpleForm_) std::copy(sharedAttributes_.begin(), sharedAttributes_.end(), attributes);
+}
+
+void CTextFrameEditor::CommitUnits(const char16_t* units, int count, int font) {
+  if (!IsOpen() || count <= 0) return;
+  SetStepKind(1);
+  std::array<uint8_t, kAttributeBytes> typing{};
+  int current = 0;
+  std::array<int, 4> fonts{};
+  if (textSelected_) {
+    // The new text takes the attributes of the selection's first character.
+    const SelectionRange range = selectionRange_;
+    textCaret_.line = static_cast<int16_t>(range.startLine);
+    textCaret_.index = static_cast<int16_t>(range.start);
+    const int mode = inputMode_;
+    inputMode_ = kInputInsertAtCaret;
+    TypingAttributes(typing.data(), &current, &fonts);
+    inputMode_ = mode;
+    ClearTextSelection();
+    DeleteSelection({range.startLine, range.start, range.endLine, range.end});
+    SetCaret(range.startLine, range.start);
+  } else {
+    TypingAttributes(typing.data(), &current, &fonts);
+  }
+  std::vector<uint8_t> attrs;
+  std::vector<uint8_t> fontRecords;
+  for (int i = 0; i < count; ++i) {
+    attrs.insert(attrs.end(), typing.begin(), typing.end());
+    uint8_t f[kFontRecordBytes] = {};
+    const char16_t c = units[i];
+    int id = font;
+    if (id == kFontByUnit) {
+      id = (c == kSpace || c == kTab || c == kParagraphEnd) ? JapaneseFont()
+                                                            : TypedCharFont(c, current, fonts);
+    }
+    shared::PutI16LE(f, static_cast<int16_t>(id));
+    fontRecords.insert(fontRecords.end(), f, f + kFontRecordBytes);
+  }
+  int at = textCaret_.index;
+  int line = textCaret_.line;
+  int done = 0;
+  if (inputMode_ == kInputOverwrite) {
+    // Over the text to its end; the rest is appended.
+    const int over = std::clamp(CharCount() - at, 0, count);
+    if (over > 0) {
+      OverwriteChars(at, over, units);
+      OverwriteRecords(at, over, attrs.data(), fontRecords.data());
+      Reflow(line, at, at + over, 1);
+      done = over;
+      at += over;
+    }
+  }
+  if (done < count) {
+    line = LineOfPosition(line, at);
+    done += InsertAtLine(line, at, count - done, units + done,
+                         attrs.data() + static_cast<size_t>(done) * kAttributeBytes,
+                         fontRecords.data() + static_cast<size_t>(done) * kFontRecordBytes, true);
+    at = textCaret_.index + done;
+  }
+  textChanged_ = true;
+  SetCaret(line, at);
+}
+
+void CTextFrameEditor::TypeChar(char16_t unit) {
+  if (unit < kSpace || unit == kDelete) return;
+  if (backSpaceCount_ > 0) BackSpaceUp();
+  if (deleteCount_ > 0) DeleteUp();
+  CommitUnits(&unit, 1);
+}
+
+void CTextFrameEditor::InsertParagraphEnds(int count) {
+  if (count < 1 || count > kMaxStepCount) return;
+  if (inputMode_ == kInputOverwrite && textCaret_.index < CharCount()) return;
+  std::vector<char16_t> ends(static_cast<size_t>(count), kParagraphEnd);
+  CommitUnits(ends.data(), count);
+}
+
+void CTextFrameEditor::InsertKey(int behaviour) {
+  int other = kInputInsertBefore;
+  if (behaviour == 2) other = kInputInsertAtCaret;
+  if (behaviour == 3) other = kInputInsertPlain;
+  SetInputMode(inputMode_ == kInputOverwrite ? other : kInputOverwrite);
+}
+
+void CTextFrameEditor::ApplyAttributes(int start, int end, int mode, const uint8_t* mask,
+                                       const uint8_t* value) {
+  if (!IsOpen() || start >= end) return;
+  BeginEditStep();
+  const int operation = mode & 0x0F;
+  const int first = std::max(start, 1);
+  const int last = std::min(end, CharCount());
+  for (int p = first; p < last; ++p) {
+    uint8_t a[kAttributeBytes];
+    uint8_t f[kFontRecordBytes];
+    ReadRange(p, 1, nullptr, a, f);
+    if (GetChar(p) == kParagraphEnd) {
+      // A paragraph end takes only the size, the adjustment bit and the
+      // vertical scaling.
+      if ((shared::ReadU16LE(mask + kAttrSizeAt) & kAttrSizeMask) == 0) {
+        SetSize(a, shared::ReadU16LE(value + kAttrSizeAt));
+      }
+      if ((mask[kAdjustmentByte] & kAdjustmentBit) == 0) {
+        a[kAdjustmentByte] = static_cast<uint8_t>((a[kAdjustmentByte] & ~kAdjustmentBit) |
+                                                  (value[kAdjustmentByte] & kAdjustmentBit));
+      }
+      if ((mask[kAttrVScaleAt] & kVScaleMask) == 0) {
+        a[kAttrVScaleAt] = static_cast<uint8_t>((a[kAttrVScaleAt] & ~kVScaleMask) |
+                                                (value[kAttrVScaleAt] & kVScaleMask));
+      }
+    } else {
+      const int size = shared::ReadU16LE(a + kAttrSizeAt) & kAttrSizeMask;
+      switch (operation) {
+        case 0:
+        case 1:
+          for (int w = 0; w < kAttributeWords; ++w) {
+            shared::PutU16LE(a + 2 * w, static_cast<uint16_t>((shared::ReadU16LE(a + 2 * w) &
+                                                               shared::ReadU16LE(mask + 2 * w)) |
+                                                              shared::ReadU16LE(value + 2 * w)));
+          }
+          break;
+        case 2:
+          SetShift(a, std::clamp(ShiftOf(a) + shared::ReadI16LE(mask), -kMaxShift, kMaxShift));
+          break;
+        case 3:
+          SetShift(a, std::clamp<int>(shared::ReadI16LE(mask), -kMaxShift, kMaxShift));
+          break;
+        case 4:
+          SetSize(a, TenthPointToInternal(std::min(InternalToTenthPoint(size) + kSizeStepTenths,
+                                                   kLargestSizeTenths)));
+          break;
+        case 5: {
+          int tenths = InternalToTenthPoint(size) - kSizeStepTenths;
+          if (tenths < kSmallSizeTenths) tenths = kSmallestSizeTenths;
+          SetSize(a, TenthPointToInternal(tenths));
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    OverwriteRecords(p, 1, a, f);
+  }
+  textChanged_ = true;
+  if (mode & 0xF0) return;
+  const int line = LineOfPosition(textCaret_.line, first);
+  Reflow(line, first, last, 1);
+  SetCaret(textCaret_.line, textCaret_.index);
+}
+
+void CTextFrameEditor::SetAlignment(int start, int end, int alignment) {
+  if (!IsOpen()) return;
+  BeginEditStep();
+  const uint16_t word = shared::ReadU16LE(record_.data() + kFlagsAt);
+  const int frameDefault = (word >> kAlignShift) & 3;
+  const bool remove = alignment == kAlignmentNone || alignment == frameDefault;
+  // The paragraphs touched, last first, so that earlier starts stay put.
+  std::vector<int> starts;
+  for (int p = ParagraphStartOf(std::max(start, 1)); p <= end && p < CharCount();) {
+    starts.push_back(p);
+    int next = p + 1;
+    while (next < CharCount() && GetChar(next) != kParagraphEnd) ++next;
+    p = next;
+  }
+  for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+    const int line = LineOfPosition(1, *it);
+    if (remove) {
+      RemoveParagraphEntry(line, *it, kAlignmentTag);
+    } else {
+      const char16_t entry[2] = {kAlignmentEntry, static_cast<char16_t>(alignment)};
+      SetParagraphEntry(line, *it, kAlignmentTag, 2, entry);
+    }
+  }
+  textChanged_ = true;
+  Reflow(1, 0, CharCount() + 1, 0);
+  SetCaret(textCaret_.line, std::min<int>(textCaret_.index, CharCount()));
+}
+
+void CTextFrameEditor::SetEvenSpacing(int start, int end, int columns) {
+  if (!IsOpen() || start >= end) return;
+  BeginEditStep();
+  if (end - start > kMaxGroupUnits) {
+    if (document_) document_->FireInquire(kErrGroupTooLong, kInquireButtonsOk, 0);
+    end = start + kMaxGroupUnits;
+  }
+  const int members = end - start;
+  std::array<uint8_t, kAttributeBytes> a{};
+  std::array<uint8_t, kFontRecordBytes> f{};
+  ReadRange(start, 1, nullptr, a.data(), f.data());
+  const auto records = [&](int n, std::vector<uint8_t>* attrs, std::vector<uint8_t>* fonts) {
+    for (int i = 0; i < n; ++i) {
+      attrs->insert(attrs->end(), a.begin(), a.end());
+      fonts->insert(fonts->end(), f.begin(), f.end());
+    }
+  };
+  const char16_t trailer[kTrailerUnits] = {kGroupTrailer, static_cast<char16_t>(members),
+                                           kGroupTrailer};
+  const char16_t header[kEvenHeaderUnits] = {kGroupHeader,
+                                             kEvenHeaderUnits,
+                                             kEvenSpacingKind,
+                                             static_cast<char16_t>(columns | kColumnCountBit),
+                                             0,
+                                             static_cast<char16_t>(members),
+                                             kEvenHeaderUnits,
+                                             kGroupHeader};
+  std::vector<uint8_t> attrs;
+  std::vector<uint8_t> fonts;
+  records(kTrailerUnits, &attrs, &fonts);
+  if (InsertRange(end, kTrailerUnits, trailer, attrs.data(), fonts.data()) != kTrailerUnits) return;
+  attrs.clear();
+  fonts.clear();
+  records(kEvenHeaderUnits, &attrs, &fonts);
+  if (InsertRange(start, kEvenHeaderUnits, header, attrs.data(), fonts.data()) !=
+      kEvenHeaderUnits) {
+    DeleteRange(end, kTrailerUnits);
+    return;
+  }
+  const int line = LineOfPosition(textCaret_.line, start);
+  Reflow(line, start, end + kEvenHeaderUnits + kTrailerUnits, 1);
+  // The members' natural width against the group's whole width: the gap
+  // between them, the units left over given one each to the first members.
+  const int first = start + kEvenHeaderUnits;
+  int32_t natural = 0;
+  for (int p = first; p < first + members; ++p) {
+    TextCaret cell;
+    CellOf(p, &cell);
+    natural += cell.right - cell.left + 1;
+  }
+  const int32_t total = static_cast<int32_t>(columns) * Pitch() / 2;
+  int gap = 0;
+  int extra = 0;
+  if (members > 1 && total > natural) {
+    gap = (total - natural) / (members - 1);
+    extra = (total - natural) % (members - 1);
+  }
+  const char16_t spacing[2] = {static_cast<char16_t>(gap),
+                               static_cast<char16_t>(members | (extra << 8))};
+  OverwriteChars(start + 4, 2, spacing);
+  Reflow(line, start, first + members + kTrailerUnits, 1);
+  SetCaret(line, std::min(first + members + kTrailerUnits, CharCount()));
+}
