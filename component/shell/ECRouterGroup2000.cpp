@@ -1,32 +1,34 @@
 // Group 2000 of the EC router: deleting, the clipboard, undo, parts and
 // reference figures, and the modes of the edit menu.
 //
-// Not built yet: waits for the text-frame editor's delete and undo (while
-// a text frame is edited, 2011 and 2021, delete the selected text, and 2031
-// and 2032, undo, do nothing); and for the pages' re-initialisation (2012
-// only empties them and drops the undo history).
+// While a text frame is open, 2031 and 2032 exchange the text-frame
+// editor's last step.
+// Not built yet: waits for the text-frame editor's delete (while a text
+// frame is edited, 2011 and 2021 delete the selected text); and for the
+// pages' re-initialisation (2012 only empties them and drops the undo
+// history).
 #include <algorithm>
 #include <limits>
 
 #include "edit/ClipboardCommands.h"
 #include "edit/DeleteFiguresCommand.h"
-#include "shell/services/DocumentError.h"
+#include "edit/PartsCommands.h"
+#include "edit/ShapeCommands.h"
+#include "edit/UndoManager.h"
+#include "geometry/FigureMeasure.h"
+#include "interaction/MouseMode.h"
+#include "interaction/SelectionManager.h"
+#include "interaction/SelectionModeState.h"
+#include "interaction/SelectionSummary.h"
+#include "objectmodel/EditSetup.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
 #include "shell/ECRouter.h"
-#include "view/EditPane.h"
-#include "objectmodel/EditSetup.h"
-#include "interaction/MouseMode.h"
-#include "edit/PartsCommands.h"
-#include "interaction/SelectionManager.h"
-#include "interaction/SelectionModeState.h"
-#include "interaction/SelectionSummary.h"
-#include "geometry/FigureMeasure.h"
-#include "edit/ShapeCommands.h"
 #include "shell/SnapshotPasteCommand.h"
+#include "shell/services/DocumentError.h"
 #include "text/TextFrameEditor.h"
-#include "edit/UndoManager.h"
+#include "view/EditPane.h"
 #include "win/Clipboard.h"
 
 namespace {
@@ -235,10 +237,20 @@ int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame*) {
     case 2029:
       return PasteBesideSelection(*this, number == 2028);
     case 2031:
-      if (!IsTextEditing() && GetUndoManager()) GetUndoManager()->Undo(0);
-      return 0;
     case 2032:
-      if (!IsTextEditing() && GetUndoManager()) GetUndoManager()->Redo();
+      // While a text frame is open, undo and redo are the exchange of the
+      // editor's last step.
+      if (auto* editor = dynamic_cast<CTextFrameEditor*>(GetCurrentMode());
+          editor && editor->IsOpen()) {
+        editor->UndoEditStep();
+        return 0;
+      }
+      if (IsTextEditing() || !GetUndoManager()) return 0;
+      if (number == 2031) {
+        GetUndoManager()->Undo(0);
+      } else {
+        GetUndoManager()->Redo();
+      }
       return 0;
     case 2034: {
       COutlineFillCommand command(this);

@@ -964,6 +964,11 @@ class CTextFrameEditor {
   static constexpr uint32_t kErrGroupTooLong = 0x2020B42;
   static constexpr int kMaxGroupUnits = 40;
   void SetEvenSpacing(int start, int end, int columns);
+  // A superscript group of one part over [start, end) with the entry type
+  // of the superscript setting; its header holds the part's natural width
+  // and largest size for the layout of its stacked parts. More than 40
+  // units are refused as for even spacing.
+  void SetAnnotation(int start, int end, int entryType);
 
   // ---- Input method (TextInputMethod.cpp) ----
   // Every call to the input-method library lies between getting and
@@ -1209,6 +1214,11 @@ class CTextFrameEditor {
   TextCaret heldCaret_;
   // Typing.
   void TypingAttributes(uint8_t* attributes, int* font, std::array<int, 4>* fonts);
+  // Encloses [start, *end) in a group with header (its member count is
+  // filled in) and the trailer; *end is limited to 40 members. The members
+  // enclosed, 0 when nothing changed.
+  int InsertGroup(int start, int* end, const char16_t* header, int headerUnits);
+  int32_t NaturalWidth(int first, int count, int* largestSize);
   // Input method.
   bool imeOpened_ = false;
   bool compositionActive_ = false;

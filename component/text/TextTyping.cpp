@@ -35,6 +35,13 @@ constexpr uint16_t kAlignmentEntry = kAlignmentTag | 2;
 constexpr int kAlignmentNone = 3;
 constexpr char16_t kDelete = 127;
 constexpr int kEvenHeaderUnits = 8;
+// A superscript group's header: its width and largest size at units 3 and
+// 4, each part an offset and an entry at units 7 and 8, 9 and 10, 11 and
+// 12, the member count at 13.
+constexpr int kSuperscriptHeaderUnits = 16;
+constexpr int kSuperscriptWidthUnit = 3;
+constexpr int kSuperscriptFirstEntryUnit = 8;
+constexpr uint16_t kSuperscriptLengthMask = 0x00FF;
 constexpr uint16_t kColumnCountBit = 0x8000;
 constexpr int32_t kInquireButtonsOk = 1;
 
@@ -248,56 +255,69 @@ void CTextFrameEditor::SetAlignment(int start, int end, int alignment) {
   SetCaret(textCaret_.line, std::min<int>(textCaret_.index, CharCount()));
 }
 
-void CTextFrameEditor::SetEvenSpacing(int start, int end, int columns) {
-  if (!IsOpen() || start >= end) return;
+int CTextFrameEditor::InsertGroup(int start, int* end, const char16_t* header, int headerUnits) {
+  if (!IsOpen() || start < 1 || start >= *end) return 0;
   BeginEditStep();
-  if (end - start > kMaxGroupUnits) {
+  if (*end - start > kMaxGroupUnits) {
     if (document_) document_->FireInquire(kErrGroupTooLong, kInquireButtonsOk, 0);
-    end = start + kMaxGroupUnits;
+    *end = start + kMaxGroupUnits;
   }
-  const int members = end - start;
+  const int members = *end - start;
+  // The group's units take the style of its first member.
   std::array<uint8_t, kAttributeBytes> a{};
   std::array<uint8_t, kFontRecordBytes> f{};
   ReadRange(start, 1, nullptr, a.data(), f.data());
-  const auto records = [&](int n, std::vector<uint8_t>* attrs, std::vector<uint8_t>* fonts) {
-    for (int i = 0; i < n; ++i) {
-      attrs->insert(attrs->end(), a.begin(), a.end());
-      fonts->insert(fonts->end(), f.begin(), f.end());
-    }
-  };
+  std::vector<uint8_t> attrs;
+  std::vector<uint8_t> fonts;
+  for (int i = 0; i < headerUnits; ++i) {
+    attrs.insert(attrs.end(), a.begin(), a.end());
+    fonts.insert(fonts.end(), f.begin(), f.end());
+  }
   const char16_t trailer[kTrailerUnits] = {kGroupTrailer, static_cast<char16_t>(members),
                                            kGroupTrailer};
+  // The trailer goes in first; a header that cannot follow takes it out.
+  if (InsertRange(*end, kTrailerUnits, trailer, attrs.data(), fonts.data()) != kTrailerUnits) {
+    return 0;
+  }
+  std::vector<char16_t> units(header, header + headerUnits);
+  units[static_cast<size_t>(headerUnits - 3)] = static_cast<char16_t>(members);
+  if (InsertRange(start, headerUnits, units.data(), attrs.data(), fonts.data()) != headerUnits) {
+    DeleteRange(*end, kTrailerUnits);
+    return 0;
+  }
+  Reflow(LineOfPosition(textCaret_.line, start), start, *end + headerUnits + kTrailerUnits, 1);
+  textChanged_ = true;
+  return members;
+}
+
+int32_t CTextFrameEditor::NaturalWidth(int first, int count, int* largestSize) {
+  int32_t width = 0;
+  *largestSize = 0;
+  for (int p = first; p < first + count; ++p) {
+    TextCaret cell;
+    CellOf(p, &cell);
+    width += cell.right - cell.left + 1;
+    *largestSize = std::max<int>(*largestSize, cell.bottom - cell.top);
+  }
+  return width;
+}
+
+void CTextFrameEditor::SetEvenSpacing(int start, int end, int columns) {
   const char16_t header[kEvenHeaderUnits] = {kGroupHeader,
                                              kEvenHeaderUnits,
                                              kEvenSpacingKind,
                                              static_cast<char16_t>(columns | kColumnCountBit),
                                              0,
-                                             static_cast<char16_t>(members),
+                                             0,
                                              kEvenHeaderUnits,
                                              kGroupHeader};
-  std::vector<uint8_t> attrs;
-  std::vector<uint8_t> fonts;
-  records(kTrailerUnits, &attrs, &fonts);
-  if (InsertRange(end, kTrailerUnits, trailer, attrs.data(), fonts.data()) != kTrailerUnits) return;
-  attrs.clear();
-  fonts.clear();
-  records(kEvenHeaderUnits, &attrs, &fonts);
-  if (InsertRange(start, kEvenHeaderUnits, header, attrs.data(), fonts.data()) !=
-      kEvenHeaderUnits) {
-    DeleteRange(end, kTrailerUnits);
-    return;
-  }
-  const int line = LineOfPosition(textCaret_.line, start);
-  Reflow(line, start, end + kEvenHeaderUnits + kTrailerUnits, 1);
+  const int members = InsertGroup(start, &end, header, kEvenHeaderUnits);
+  if (members == 0) return;
   // The members' natural width against the group's whole width: the gap
   // between them, the units left over given one each to the first members.
   const int first = start + kEvenHeaderUnits;
-  int32_t natural = 0;
-  for (int p = first; p < first + members; ++p) {
-    TextCaret cell;
-    CellOf(p, &cell);
-    natural += cell.right - cell.left + 1;
-  }
+  int largest = 0;
+  const int32_t natural = NaturalWidth(first, members, &largest);
   const int32_t total = static_cast<int32_t>(columns) * Pitch() / 2;
   int gap = 0;
   int extra = 0;
@@ -308,6 +328,33 @@ void CTextFrameEditor::SetEvenSpacing(int start, int end, int columns) {
   const char16_t spacing[2] = {static_cast<char16_t>(gap),
                                static_cast<char16_t>(members | (extra << 8))};
   OverwriteChars(start + 4, 2, spacing);
+  const int line = LineOfPosition(textCaret_.line, start);
+  Reflow(line, start, first + members + kTrailerUnits, 1);
+  SetCaret(line, std::min(first + members + kTrailerUnits, CharCount()));
+}
+
+void CTextFrameEditor::SetAnnotation(int start, int end, int entryType) {
+  char16_t header[kSuperscriptHeaderUnits] = {};
+  header[0] = kGroupHeader;
+  header[1] = kSuperscriptHeaderUnits;
+  header[2] = kSuperscriptKind;
+  header[kSuperscriptHeaderUnits - 2] = kSuperscriptHeaderUnits;
+  header[kSuperscriptHeaderUnits - 1] = kGroupHeader;
+  const int members = InsertGroup(start, &end, header, kSuperscriptHeaderUnits);
+  if (members == 0) return;
+  // One part holding every member: its entry (type and length), its offset
+  // across the line (0: the first part stands on the line), and the
+  // group's layout values, the part's natural width and largest size.
+  const int first = start + kSuperscriptHeaderUnits;
+  int largest = 0;
+  const int32_t width = NaturalWidth(first, members, &largest);
+  const char16_t values[2] = {static_cast<char16_t>(std::min<int32_t>(width, 0x7FFF)),
+                              static_cast<char16_t>(largest)};
+  OverwriteChars(start + kSuperscriptWidthUnit, 2, values);
+  const char16_t entry =
+      static_cast<char16_t>(((entryType & 0x0F) << 8) | (members & kSuperscriptLengthMask));
+  OverwriteChars(start + kSuperscriptFirstEntryUnit, 1, &entry);
+  const int line = LineOfPosition(textCaret_.line, start);
   Reflow(line, start, first + members + kTrailerUnits, 1);
   SetCaret(line, std::min(first + members + kTrailerUnits, CharCount()));
 }

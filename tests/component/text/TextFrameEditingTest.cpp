@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentMemberCalls.h"
 #include "UndoFixture.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwtex/TexAttributes.h"
@@ -341,6 +342,24 @@ TEST_F(TextFrameEditingTest, TypingUndoUndoGivesBackTheTypedTextWithTheCaretAfte
   EXPECT_TRUE(Prohibited(kRedoStep));
 }
 
+TEST_F(TextFrameEditingTest, TheUndoMethodsExchangeTheEditorsStepWhileAFrameIsOpen) {
+  const int frame = AddFrame({u"abc"});
+  CTextEditMode* mode = StartMode(frame);
+  const int groups = Groups();
+  mode->SetCaret(1, 4);
+  mode->TypeChar(u'd');
+  const auto ec = [&](int16_t number) {
+    shared::OwnedScriptValue ignored;
+    return membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(number)}, &ignored);
+  };
+  EXPECT_EQ(ec(2031), 0);
+  ASSERT_TRUE(mode->IsOpen());
+  EXPECT_EQ(TextOf(mode), u"abc");
+  EXPECT_EQ(ec(2032), 0);
+  EXPECT_EQ(TextOf(mode), u"abcd");
+  EXPECT_EQ(Groups(), groups);
+}
+
 TEST_F(TextFrameEditingTest, UndoRightAfterOpeningChangesNothing) {
   const int frame = AddFrame({u"abc"});
   CTextEditMode* mode = StartMode(frame);
@@ -601,6 +620,42 @@ TEST_F(TextFrameEditingTest, AnEvenSpacingRangeOf41UnitsIsRefusedPastTheFirst40)
   CTextFrameEditor* next = OpenWorker(second);
   next->SetEvenSpacing(1, 41, 60);
   EXPECT_EQ(InquiriesOf(0x2020B42), 1u);
+}
+
+TEST_F(TextFrameEditingTest, ASuperscriptGroupHeaderHoldsItsPartAndLayoutValues) {
+  const int frame = AddFrame({u"abcd"});
+  CTextFrameEditor* editor = OpenWorker(frame);
+  // The natural width of "bc" before the group encloses it.
+  editor->SetInputMode(textcaret::kInputOverwrite);
+  int32_t width = 0;
+  for (int p : {2, 3}) {
+    editor->SetCaret(1, p);
+    width += editor->CaretRecord().right - editor->CaretRecord().left + 1;
+  }
+  editor->SetInputMode(textcaret::kInputInsertBefore);
+  editor->SetAnnotation(2, 4, 6);
+  const std::u16string text = TextOf(editor);
+  ASSERT_EQ(text.size(), 4u + 16 + 3);
+  const std::u16string header = text.substr(1, 16);
+  EXPECT_EQ(header[0], 28);
+  EXPECT_EQ(header[1], 16);
+  EXPECT_EQ(header[2], 39);
+  EXPECT_EQ(header[3], width);
+  EXPECT_EQ(header[4], Size(kSizeTenths));
+  EXPECT_EQ(header[7], 0);       // the part's offset
+  EXPECT_EQ(header[8], 0x0602);  // entry type 6, two units
+  EXPECT_EQ(header[10], 0);
+  EXPECT_EQ(header[12], 0);
+  EXPECT_EQ(header[13], 2);
+  EXPECT_EQ(header[14], 16);
+  EXPECT_EQ(header[15], 28);
+  EXPECT_EQ(text.substr(17), (std::u16string{u'b', u'c', 29, 2, 29, u'd'}));
+  // Past 40 units the group is refused beyond the first 40.
+  const int second = AddFrame({std::u16string(45, u'x')});
+  worker_.reset();
+  OpenWorker(second)->SetAnnotation(1, 42, 6);
+  EXPECT_EQ(InquiriesOf(0x2020B42), 1u);
+  EXPECT_EQ(TextOf(worker_.get())[13], 40);
 }
 
 // ---- Input method ----
