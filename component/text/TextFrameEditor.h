@@ -1176,6 +1176,7 @@ class CTextFrameEditor {
 
   // Opening and writing back.
   void CloseOpenFrame(int endCode);
+  void ReleaseBusy();
   void PostEditingStates(bool open);
   int FitMode() const;
   bool modifiedAtOpen_ = false;

@@ -38,6 +38,11 @@ bool Silent(int code) { return code == 3 || code == 6; }
 
 }  // namespace
 
+void CTextFrameEditor::ReleaseBusy() {
+  if (busy_ && document_) document_->HoldAutoBackup(false);
+  busy_ = false;
+}
+
 int CTextFrameEditor::FitMode() const {
   return shared::ReadU16LE(record_.data() + kFitModeAt) & kFitModeMask;
 }
@@ -92,14 +97,19 @@ bool CTextFrameEditor::OpenFrame(int index, int openCode) {
     }
     writeFailed_ = false;
     // A text that cannot be read is not opened: writing it back would
-    // replace the stored text with an empty one.
-    if (LoadFrameText() != 0) return false;
+    // replace the stored text with an empty one. Nothing is open then, so
+    // the automatic backup may run again at once.
+    if (LoadFrameText() != 0) {
+      ReleaseBusy();
+      return false;
+    }
     MiscBlockClear(workBlock_);
     std::vector<uint8_t> reserve(kWorkBlockBytes, 0);
     if (BlockFailed() ||
         MiscBlockInsert(workBlock_, 0, kWorkBlockBytes, reserve.data()) != kWorkBlockBytes) {
       MiscBlockClear(workBlock_);
       EmptyTextBlocks();
+      ReleaseBusy();
       if (document_) document_->FireInquire(kErrBlockMemoryShort, kInquireButtonsOk, 0);
       return false;
     }
@@ -115,6 +125,7 @@ bool CTextFrameEditor::OpenFrame(int index, int openCode) {
     } catch (...) {
       if (document_) document_->AbortFrameUndo();
       EmptyTextBlocks();
+      ReleaseBusy();
       throw;
     }
     if (document_) {
@@ -216,8 +227,7 @@ void CTextFrameEditor::CloseOpenFrame(int endCode) {
     if (document_) document_->AbortFrameUndo();
     openIndex_ = -1;
     if (endCode == 1) DropBeforeImage();
-    if (busy_ && document_) document_->HoldAutoBackup(false);
-    busy_ = false;
+    ReleaseBusy();
     throw;
   }
   if (document_) document_->EndFrameUndo(undoable);
@@ -241,8 +251,7 @@ void CTextFrameEditor::CloseOpenFrame(int endCode) {
     }
   }
   PostEditingStates(false);
-  if (busy_ && document_) document_->HoldAutoBackup(false);
-  busy_ = false;
+  ReleaseBusy();
   if (document_) {
     if (textChanged_) {
       document_->SetModified();

@@ -228,8 +228,13 @@ int CTextFrameEditor::BuildReconversionText(int kind, uint8_t* record, bool wide
   if (kind == 5) {
     if (textSelected_) return 1;
     // The composition range of the record, counted from the start anchor.
-    uint32_t offset = shared::ReadU32LE(record + 20);
-    uint32_t length = shared::ReadU32LE(record + 16);
+    // The input method's offsets are kept within the text the record holds.
+    const uint32_t textLength =
+        std::min<uint32_t>(shared::ReadU32LE(record + 8),
+                           wide ? (kReconversionQuerySize - kReconvertTextAt - 2) / 2
+                                : kReconversionQuerySize - kReconvertTextAt - 1);
+    uint32_t offset = std::min(shared::ReadU32LE(record + 20), textLength);
+    uint32_t length = std::min(shared::ReadU32LE(record + 16), textLength - offset);
     if (!wide) {
       // Bytes to units: the multibyte text before and in the range.
       const char* text = reinterpret_cast<const char*>(record + kReconvertTextAt);

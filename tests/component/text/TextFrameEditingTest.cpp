@@ -306,6 +306,19 @@ TEST_F(TextFrameEditingTest, SilentEndCodesLeaveTheCurrentSelection) {
   EXPECT_EQ(Current(), std::vector<int>{frame});
 }
 
+TEST_F(TextFrameEditingTest, AFrameThatCannotBeOpenedLetsTheAutomaticBackupRun) {
+  const int frame = AddFrame({u"abc"});
+  worker_ = std::make_unique<CTextFrameEditor>(doc);
+  ASSERT_NE(MiscBlockLock(worker_->WorkBlock()), nullptr);
+  EXPECT_FALSE(worker_->OpenFrameAt(page, frame, 1));
+  MiscBlockUnlock(worker_->WorkBlock());
+  EXPECT_EQ(InquiriesOf(0x2020BB2), 1u);
+  EXPECT_FALSE(worker_->IsOpen());
+  EXPECT_EQ(GetAutoBackupBusyCount(), busyBefore_);
+  // The stored frame is untouched.
+  EXPECT_FALSE(shared::ReadU16LE(Stored(frame).data() + 36) & kBeingEdited);
+}
+
 TEST_F(TextFrameEditingTest, DestroyingTheEditorWithAFrameOpenEndsItAsTheUser) {
   const int frame = AddFrame({u"abc"});
   const int groups = Groups();
@@ -793,4 +806,31 @@ TEST_F(TextFrameEditingTest, ReconversionRecordsHaveTheirSizes) {
   mode->SetCaret(1, 7);
   EXPECT_EQ(mode->BuildReconversionText(4, record.data(), true), -1);
   EXPECT_EQ(InquiriesOf(0x202123F), 1u);
+}
+
+TEST_F(TextFrameEditingTest, AConfirmedReconversionSelectsItsCompositionRange) {
+  const int frame = AddFrame({u"abcdef"});
+  CTextEditMode* mode = StartMode(frame);
+  mode->SetCaret(1, 3);
+  mode->ReconvertAtCaret();
+  // The input method took the record built at the caret: "ab" before it.
+  const BwZemaWindowState state = BwZemaStateOf(activePane->m_hWnd);
+  ASSERT_EQ(state.reconversion.size(), 2u * 6 + 34);
+  EXPECT_EQ(shared::ReadU32LE(state.reconversion.data() + 20), 2u);
+  std::vector<uint8_t> record(state.reconversion.begin(), state.reconversion.end());
+  record.resize(288);
+  // The input method answers with a composition of "cd".
+  shared::PutU32LE(record.data() + 16, 2);
+  shared::PutU32LE(record.data() + 20, 2);
+  mode->ClearTextSelection();
+  ASSERT_EQ(mode->BuildReconversionText(5, record.data(), true), 1);
+  ASSERT_TRUE(mode->HasTextSelection());
+  EXPECT_EQ(mode->TextSelection().start, 3);
+  EXPECT_EQ(mode->TextSelection().end, 4);
+  // Offsets past the record's text stay within it.
+  mode->ClearTextSelection();
+  shared::PutU32LE(record.data() + 16, 0x7FFFFFFF);
+  shared::PutU32LE(record.data() + 20, 0x7FFFFFF0);
+  ASSERT_EQ(mode->BuildReconversionText(5, record.data(), false), 1);
+  EXPECT_LE(mode->CaretRecord().index, mode->CharCount());
 }
