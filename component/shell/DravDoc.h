@@ -1404,6 +1404,9 @@ class CDravDoc : public COleUtlDoc,
   void SelectFrameInSlot(int slot, int page, int index) override;
   void MakeSlotCurrent(int slot) override;
   void HideSelectionFeedback() override;
+  void InvalidateTextFrameArea(int page, const FDMRECT& rect) override {
+    InvalidatePanesOfPage(page, rect);
+  }
   int SoleSelectedTextFrame(int* page) override;
   void BeginFrameUndo(const std::vector<uint8_t>* beforeImage) override;
   void EndFrameUndo(bool group) override;

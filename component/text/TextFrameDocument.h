@@ -77,6 +77,8 @@ class ITextFrameDocument {
   virtual void SelectFrameInSlot(int /*slot*/, int /*page*/, int /*index*/) {}
   virtual void MakeSlotCurrent(int /*slot*/) {}
   virtual void HideSelectionFeedback() {}
+  // Invalidates rect (document units) in the panes that show page.
+  virtual void InvalidateTextFrameArea(int /*page*/, const FDMRECT& /*rect*/) {}
   // The first figure of the current selection when the selection holds
   // exactly one text frame, with its page; -1 otherwise.
   virtual int SoleSelectedTextFrame(int* /*page*/) { return -1; }

@@ -881,6 +881,11 @@ class CTextFrameEditor {
   int TakeBeforeImage();
   void DropBeforeImage() { beforeImage_.clear(); }
   const std::vector<uint8_t>& BeforeImage() const { return beforeImage_; }
+  // The area to redraw for a frame: a rotated frame's rectangle turned by
+  // its rotation (degrees) about its centre and widened by 40 units; an
+  // unrotated one widened by twice the length of 8 pixels of the caret's
+  // pane, at least 200 units.
+  FDMRECT FrameDisplayRectangle(const FDMRECT& rect, int rotation) const;
 
   // ---- The single undo step of the open frame (TextEditStep.cpp) ----
   // Every change of the text begins a step, which remembers the record, the

@@ -3,18 +3,29 @@
 // backup waits, and the end writes the frame back at its index (or removes
 // an empty growing frame) inside one undo step of the document, a group
 // holding the frame's before-image when its text changed.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
 #include "text/TextFrameEditor.h"
+#include "text/TextFramePane.h"
 #include "view/errors/LibraryErrors.h"
 
 namespace {
 
+constexpr int kRectAt = 8;
 constexpr int kFlagsAt = 36;
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
+constexpr int32_t kRotatedMargin = 40;
+constexpr int32_t kLeastMargin = 200;
+constexpr int32_t kMarginPixels = 8;
+constexpr int32_t kMeasureLength = 10000;
 constexpr int kRotationAt = 38;
 constexpr int kLineCountAt = 32;
 constexpr int kCharCountAt = 34;
@@ -41,6 +52,44 @@ bool Silent(int code) { return code == 3 || code == 6; }
 void CTextFrameEditor::ReleaseBusy() {
   if (busy_ && document_) document_->HoldAutoBackup(false);
   busy_ = false;
+}
+
+FDMRECT CTextFrameEditor::FrameDisplayRectangle(const FDMRECT& rect, int rotation) const {
+  if (rotation % 360 != 0) {
+    // The corners turned about the centre; their extent.
+    const double angle = rotation * kRadiansPerDegree;
+    const double cx = (static_cast<double>(rect.left) + rect.right) / 2;
+    const double cy = (static_cast<double>(rect.top) + rect.bottom) / 2;
+    double x0 = cx, y0 = cy, x1 = cx, y1 = cy;
+    for (const auto& [x, y] :
+         {std::pair{rect.left, rect.top}, std::pair{rect.right, rect.top},
+          std::pair{rect.left, rect.bottom}, std::pair{rect.right, rect.bottom}}) {
+      const double dx = x - cx;
+      const double dy = y - cy;
+      const double rx = cx + dx * std::cos(angle) - dy * std::sin(angle);
+      const double ry = cy + dx * std::sin(angle) + dy * std::cos(angle);
+      x0 = std::min(x0, rx);
+      y0 = std::min(y0, ry);
+      x1 = std::max(x1, rx);
+      y1 = std::max(y1, ry);
+    }
+    // Corners within half a unit of a whole one; the margin covers it.
+    return {static_cast<int32_t>(std::lround(x0)) - kRotatedMargin,
+            static_cast<int32_t>(std::lround(y0)) - kRotatedMargin,
+            static_cast<int32_t>(std::lround(x1)) + kRotatedMargin,
+            static_cast<int32_t>(std::lround(y1)) + kRotatedMargin};
+  }
+  int32_t margin = kLeastMargin;
+  if (const ITextFramePane* pane = CaretPane()) {
+    // The document length of 8 pixels, twice.
+    const POINT origin = pane->TextPaneDocToClient(0, 0);
+    const POINT far = pane->TextPaneDocToClient(kMeasureLength, 0);
+    const int pixels = std::abs(far.x - origin.x);
+    if (pixels > 0) {
+      margin = std::max<int32_t>(margin, 2 * kMarginPixels * kMeasureLength / pixels);
+    }
+  }
+  return {rect.left - margin, rect.top - margin, rect.right + margin, rect.bottom + margin};
 }
 
 int CTextFrameEditor::FitMode() const {
@@ -241,6 +290,12 @@ void CTextFrameEditor::CloseOpenFrame(int endCode) {
   shared::PutI16LE(record + kLineCountAt, 1);
   simpleForm_ = simpleRecord_ = false;
   if (!Silent(endCode)) {
+    if (document_) {
+      const FDMRECT rect{
+          shared::ReadI32LE(record + kRectAt), shared::ReadI32LE(record + kRectAt + 4),
+          shared::ReadI32LE(record + kRectAt + 8), shared::ReadI32LE(record + kRectAt + 12)};
+      document_->InvalidateTextFrameArea(recordPage_, FrameDisplayRectangle(rect, savedRotation_));
+    }
     CloseInputMethod();
     if (endCode != 4) {
       textCaret_ = TextCaret{};

@@ -229,10 +229,9 @@ int CTextFrameEditor::BuildReconversionText(int kind, uint8_t* record, bool wide
     if (textSelected_) return 1;
     // The composition range of the record, counted from the start anchor.
     // The input method's offsets are kept within the text the record holds.
-    const uint32_t textLength =
-        std::min<uint32_t>(shared::ReadU32LE(record + 8),
-                           wide ? (kReconversionQuerySize - kReconvertTextAt - 2) / 2
-                                : kReconversionQuerySize - kReconvertTextAt - 1);
+    const uint32_t textLength = std::min<uint32_t>(
+        shared::ReadU32LE(record + 8), wide ? (kReconversionQuerySize - kReconvertTextAt - 2) / 2
+                                            : kReconversionQuerySize - kReconvertTextAt - 1);
     uint32_t offset = std::min(shared::ReadU32LE(record + 20), textLength);
     uint32_t length = std::min(shared::ReadU32LE(record + 16), textLength - offset);
     if (!wide) {

@@ -319,6 +319,43 @@ TEST_F(TextFrameEditingTest, AFrameThatCannotBeOpenedLetsTheAutomaticBackupRun) 
   EXPECT_FALSE(shared::ReadU16LE(Stored(frame).data() + 36) & kBeingEdited);
 }
 
+TEST_F(TextFrameEditingTest, TheUsersEndRedrawsTheFrameAndSilentEndsDoNot) {
+  const int frame = AddFrame({u"abc"});
+  HWND window = activePane->m_hWnd;
+  for (int code : {3, 6}) {
+    SCOPED_TRACE(code);
+    worker_ = std::make_unique<CTextFrameEditor>(doc);
+    worker_->SetOpenedByCommand(true);
+    ASSERT_TRUE(worker_->OpenFrameAt(page, frame, 3));
+    ValidateRect(window, nullptr);
+    worker_->EndEditing(code);
+    RECT update{};
+    EXPECT_FALSE(GetUpdateRect(window, &update, FALSE));
+  }
+  CTextFrameEditor* editor = OpenWorker(frame);
+  ValidateRect(window, nullptr);
+  editor->EndEditing(1);
+  RECT update{};
+  ASSERT_TRUE(GetUpdateRect(window, &update, FALSE));
+  const POINT centre{activePane->DocToClientX(-12000), activePane->DocToClientY(-13000)};
+  EXPECT_TRUE(PtInRect(&update, centre));
+}
+
+TEST_F(TextFrameEditingTest, TheRedrawAreaOfAFrame) {
+  CTextFrameEditor editor(doc);
+  const FDMRECT rect{0, 0, 1000, 400};
+  // Without a pane: 200 units round an unrotated frame.
+  const FDMRECT plain = editor.FrameDisplayRectangle(rect, 0);
+  EXPECT_EQ(plain.left, -200);
+  EXPECT_EQ(plain.bottom, 600);
+  // A quarter turn about the centre (500, 200), widened by 40.
+  const FDMRECT turned = editor.FrameDisplayRectangle(rect, 90);
+  EXPECT_EQ(turned.left, 300 - 40);
+  EXPECT_EQ(turned.top, -300 - 40);
+  EXPECT_EQ(turned.right, 700 + 40);
+  EXPECT_EQ(turned.bottom, 700 + 40);
+}
+
 TEST_F(TextFrameEditingTest, DestroyingTheEditorWithAFrameOpenEndsItAsTheUser) {
   const int frame = AddFrame({u"abc"});
   const int groups = Groups();
