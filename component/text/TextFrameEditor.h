@@ -871,11 +871,11 @@ class CTextFrameEditor {
   // one text frame, the caret before its first character.
   bool OpenSelectedFrame();
   int OpenFrameIndex() const { return openIndex_; }
-  int OpenFramePage() const { return recordPage_; }
   bool IsFrameEmpty() const { return CharCount() <= 1; }
   void SetOpenedByCommand(bool on) { openedByCommand_ = on; }
+  // While set, ends write no undo record and neither reselect the frame
+  // nor show the selection again (text insertion and paste end this way).
   void SetEndQuietly(bool on) { endQuietly_ = on; }
-  bool IsNewFrame() const { return newFrame_; }
   // The frame as it was stored when it was opened (bit 14 of +36 clear, its
   // own rotation): what the document's undo puts back.
   int TakeBeforeImage();
@@ -1185,7 +1185,6 @@ class CTextFrameEditor {
   void PostEditingStates(bool open);
   int FitMode() const;
   bool modifiedAtOpen_ = false;
-  bool newFrame_ = false;
   bool openedByCommand_ = false;
   bool endQuietly_ = false;
   bool busy_ = false;

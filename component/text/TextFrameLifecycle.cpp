@@ -130,7 +130,6 @@ bool CTextFrameEditor::OpenFrame(int index, int openCode) {
   if (!IsOpen()) {
     if (storedFrame_.size() < kRecordBytes) return false;
     modifiedAtOpen_ = document_ && document_->IsModified();
-    if (openCode == 2) newFrame_ = true;
     stepKind_ = 0;
     stepState_ = 0;
     if (openCode == 1) {
@@ -316,7 +315,6 @@ void CTextFrameEditor::CloseOpenFrame(int endCode) {
   }
   textChanged_ = false;
   if (endCode == 1) {
-    newFrame_ = false;
     DropBeforeImage();
   }
 }

@@ -120,8 +120,20 @@ void CTextFrameEditor::CommitUnits(const char16_t* units, int count, int font) {
   int line = textCaret_.line;
   int done = 0;
   if (inputMode_ == kInputOverwrite) {
-    // Over the text to its end; the rest is appended.
-    const int over = std::clamp(CharCount() - at, 0, count);
+    // Over the characters up to the end of the paragraph; the rest goes in
+    // there. Paragraph ends and the units of groups are never written
+    // over: that would cut a paragraph's property group or a group apart.
+    int over = 0;
+    while (over < count && at + over < CharCount()) {
+      const char16_t c = GetChar(at + over);
+      int groupStart = 0;
+      int groupEnd = 0;
+      if (c == kParagraphEnd || c == kGroupHeader || c == kGroupTrailer ||
+          GroupAround(at + over, &groupStart, &groupEnd)) {
+        break;
+      }
+      ++over;
+    }
     if (over > 0) {
       OverwriteChars(at, over, units);
       OverwriteRecords(at, over, attrs.data(), fontRecords.data());

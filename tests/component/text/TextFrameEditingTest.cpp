@@ -356,6 +356,25 @@ TEST_F(TextFrameEditingTest, TheRedrawAreaOfAFrame) {
   EXPECT_EQ(turned.bottom, 700 + 40);
 }
 
+TEST_F(TextFrameEditingTest, AQuietEndWritesNoRecordAndLeavesTheSelection) {
+  const int other = AddFrame({u"z"});
+  const int frame = AddFrame({u"abc"});
+  SelectCurrent({other});
+  const int groups = Groups();
+  worker_ = std::make_unique<CTextFrameEditor>(doc);
+  worker_->SetEndQuietly(true);
+  ASSERT_TRUE(worker_->OpenFrameAt(page, frame, 1));
+  worker_->SetCaret(1, 4);
+  worker_->TypeChar(u'd');
+  worker_->EndEditing(1);
+  EXPECT_EQ(Groups(), groups);
+  EXPECT_EQ(Current(), std::vector<int>{other});
+  CTextFrameEditor reader(doc);
+  ASSERT_TRUE(reader.OpenFrameAt(page, frame, 3));
+  EXPECT_EQ(TextOf(&reader), u"abcd");
+  reader.EndEditing(3);
+}
+
 TEST_F(TextFrameEditingTest, DestroyingTheEditorWithAFrameOpenEndsItAsTheUser) {
   const int frame = AddFrame({u"abc"});
   const int groups = Groups();
@@ -799,6 +818,15 @@ TEST_F(TextFrameEditingTest, AnOverwritingResultLongerThanTheRestOverwritesAndAp
   DeliverComposition(activePane->m_hWnd, mode);
   EXPECT_EQ(TextOf(mode), u"aWXYZ");
   EXPECT_EQ(mode->CaretRecord().index, 6);
+  // A paragraph end is not written over: the rest goes in before it.
+  ASSERT_EQ(doc->SetInputMode(1), 1);
+  const int second = AddFrame({u"ab\rcd"});
+  mode = StartMode(second);
+  mode->InsertKey(1);
+  mode->SetCaret(1, 2);
+  BwZemaQueueResult(activePane->m_hWnd, u"XYZ", 3);
+  DeliverComposition(activePane->m_hWnd, mode);
+  EXPECT_EQ(TextOf(mode), u"aXYZ\rcd");
 }
 
 TEST_F(TextFrameEditingTest, AResultClaimingMoreUnitsThanItsRecordHoldsCommitsWhatItHolds) {
