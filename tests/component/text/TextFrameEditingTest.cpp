@@ -226,6 +226,24 @@ TEST_F(TextFrameEditingTest, TheModeOpensTheSoleSelectedFrameAndWritesItBackRota
   EXPECT_FALSE(Prohibited(kSimpleLoaded));
 }
 
+TEST_F(TextFrameEditingTest, LeavingTheEditingPaneEndsTheEditAsTheUser) {
+  const int frame = AddFrame({u"abc"});
+  const int groups = Groups();
+  CTextEditMode* mode = StartMode(frame);
+  mode->SetCaret(1, 4);
+  mode->TypeChar(u'd');
+  mode->SetCaret(1, 4);
+  mode->BackSpaceDown();  // held while the pane goes
+  mode->OnPaneDeactivated(activePane);
+  EXPECT_FALSE(mode->IsOpen());
+  EXPECT_EQ(Groups(), groups + 1);
+  EXPECT_EQ(Current(), std::vector<int>{frame});
+  CTextFrameEditor reader(doc);
+  ASSERT_TRUE(reader.OpenFrameAt(page, frame, 3));
+  EXPECT_EQ(TextOf(&reader), u"abd");
+  reader.EndEditing(3);
+}
+
 TEST_F(TextFrameEditingTest, TwoSelectedFramesOpenNothing) {
   const int first = AddFrame({u"a"});
   const int second = AddFrame({u"b"});
