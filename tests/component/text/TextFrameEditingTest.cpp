@@ -521,6 +521,23 @@ TEST_F(TextFrameEditingTest, HeldBackSpaceHighlightsFiveAndItsReleaseDeletesThem
   EXPECT_EQ(TextOf(mode), u"abcdefgh");
 }
 
+TEST_F(TextFrameEditingTest, HeldDeleteHighlightsForwardAndItsReleaseDeletesThem) {
+  const int frame = AddFrame({u"abcdefgh", 0, 0, 1, kLargeTenths});
+  CTextEditMode* mode = StartMode(frame);
+  KeepCellPixels(mode, 8);
+  mode->SetCaret(1, 3);
+  for (int i = 0; i < 3; ++i) mode->DeleteDown();
+  EXPECT_EQ(Inverted(mode, 1, 8),
+            (std::vector<bool>{false, false, true, true, true, false, false, false}));
+  mode->DeleteUp();
+  EXPECT_EQ(TextOf(mode), u"abfgh");
+  EXPECT_EQ(mode->CaretRecord().index, 3);
+  // A key typed while Delete is held performs the deletion first.
+  mode->DeleteDown();
+  mode->TypeChar(u'X');
+  EXPECT_EQ(TextOf(mode), u"abXgh");
+}
+
 TEST_F(TextFrameEditingTest, OverwriteBackSpaceLeavesASpaceOfTheCharactersWidthAndStyle) {
   const int frame = AddFrame({u"aあb"});
   CTextEditMode* mode = StartMode(frame);
