@@ -49,7 +49,7 @@ std::array<uint8_t, kTexFontDescriptionBytes> Face(const char16_t* text) {
   return d;
 }
 
-struct FrameSpec {
+struct FrameRecipe {
   std::u16string text;
   int rotation = 0;
   int fitMode = 0;
@@ -76,21 +76,21 @@ class TextFrameEditingTest : public undotest::UndoViewTest {
   }
 
   // A full-form frame appended to the page through the editor's own write.
-  int AddFrame(const FrameSpec& spec) {
+  int AddFrame(const FrameRecipe& recipe) {
     CTextFrameEditor maker(doc);
     uint8_t* r = maker.WorkRecord();
     r[0] = 1;
     shared::PutU16LE(r + 2, 0x6016);
     const int32_t rect[4] = {-16000, -16000, -16000 + 8000, -16000 + 6000};
     for (int i = 0; i < 4; ++i) shared::PutI32LE(r + 8 + 4 * i, rect[i]);
-    shared::PutU16LE(r + 36, static_cast<uint16_t>(spec.direction));
-    shared::PutI16LE(r + 38, static_cast<int16_t>(spec.rotation));
+    shared::PutU16LE(r + 36, static_cast<uint16_t>(recipe.direction));
+    shared::PutI16LE(r + 38, static_cast<int16_t>(recipe.rotation));
     shared::PutI16LE(r + 42, -2);
     shared::PutI16LE(r + 46, -3);
-    shared::PutU16LE(r + 52, static_cast<uint16_t>(Size(spec.sizeTenths)));
+    shared::PutU16LE(r + 52, static_cast<uint16_t>(Size(recipe.sizeTenths)));
     shared::PutU16LE(r + 54, 1);
-    shared::PutU16LE(r + 62, static_cast<uint16_t>(spec.fitMode));
-    if (spec.fonts) {
+    shared::PutU16LE(r + 62, static_cast<uint16_t>(recipe.fitMode));
+    if (recipe.fonts) {
       int id = -1;
       auto japanese = Face(u"ＭＳ 明朝,標準");
       auto latin = Face(u"DejaVu Serif,標準");
@@ -101,22 +101,22 @@ class TextFrameEditingTest : public undotest::UndoViewTest {
     }
     std::array<uint8_t, textstore::kAttributeBytes> a{};
     shared::PutU16LE(a.data() + textstore::kAttrSizeAt,
-                     static_cast<uint16_t>(Size(spec.sizeTenths)));
+                     static_cast<uint16_t>(Size(recipe.sizeTenths)));
     uint8_t font[4] = {};
     maker.SetCurrentAttributes(a.data(), font);
     maker.ResetText();
-    if (!spec.text.empty()) {
+    if (!recipe.text.empty()) {
       std::vector<uint8_t> attrs;
       std::vector<uint8_t> fonts;
-      for (char16_t c : spec.text) {
+      for (char16_t c : recipe.text) {
         attrs.insert(attrs.end(), a.begin(), a.end());
         uint8_t f[4] = {};
-        shared::PutI16LE(f, static_cast<int16_t>(spec.fonts ? maker.DefaultFontForClass(c) : 0));
+        shared::PutI16LE(f, static_cast<int16_t>(recipe.fonts ? maker.DefaultFontForClass(c) : 0));
         fonts.insert(fonts.end(), f, f + 4);
       }
-      EXPECT_EQ(maker.InsertRange(1, static_cast<int>(spec.text.size()), spec.text.data(),
+      EXPECT_EQ(maker.InsertRange(1, static_cast<int>(recipe.text.size()), recipe.text.data(),
                                   attrs.data(), fonts.data()),
-                static_cast<int>(spec.text.size()));
+                static_cast<int>(recipe.text.size()));
     }
     maker.SetPageSlot(page);
     const int index = doc->GetFigureCount(page);
