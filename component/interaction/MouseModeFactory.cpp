@@ -27,6 +27,7 @@
 #include "interaction/SpecialFigureModes.h"
 #include "interaction/TraceInputMode.h"
 #include "interaction/SlideShowMode.h"
+#include "interaction/TextEditMode.h"
 
 namespace {
 
@@ -272,6 +273,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CDrawingOrderMode>(document);
     case kSlideShowClass:
       return std::make_unique<CSlideShowMode>(document);
+    case kTextFrameEditorClass:
+      return std::make_unique<CTextEditMode>(document);
     case kType10Class:
       return std::make_unique<CLineInputMode>(document, spec.args[0], spec.args[1]);
     case kType12Class:

@@ -529,7 +529,8 @@ int CDravDoc::NotifySelectionChanged(int count) {
 
 void CDravDoc::UpdateCommandStates() {
   UpdateFrameOperationStates(this);
-  CTextFrameEditor::RefreshCommandStates(this);
+  const auto* editor = dynamic_cast<const CTextFrameEditor*>(mode_.get());
+  CTextFrameEditor::RefreshCommandStates(this, editor && editor->IsOpen());
   if (CUndoManager* undo = GetUndoManager()) undo->UpdateCommandStates();
   UpdateSelectionGrayout(this);
 }

@@ -514,8 +514,8 @@ class CDravDoc : public COleUtlDoc,
 
   // Operation codes: prohibited through the active view's window, queued
   // while there is none.
-  void PostUpdateCode(uint32_t code);
-  void CancelUpdateCode(uint32_t code);
+  void PostUpdateCode(uint32_t code) override;
+  void CancelUpdateCode(uint32_t code) override;
   // The view window now exists: the queued codes, in queue order, go to it.
   void TakeQueuedCodes(const std::function<void(uint32_t)>& take) { codeQueue_.Drain(take); }
   const OperationCodeQueue& GetCodeQueue() const { return codeQueue_; }
@@ -664,7 +664,7 @@ class CDravDoc : public COleUtlDoc,
   // state.
   void SetModifiedAndClearUndo();
   void ClearModified(bool keepUndo);
-  bool IsModified() const { return modified_; }
+  bool IsModified() const override { return modified_; }
   bool IsEditMarkLatched() const { return editMarkLatch_; }
   bool IsBackedUp() const { return !notBackedUp_; }
   // The changed-since-backup flag as xbwBackedUp puts it.
@@ -1397,6 +1397,20 @@ class CDravDoc : public COleUtlDoc,
   void ForEachTextPane(const std::function<void(ITextFramePane*)>& visit) override;
   bool IsTextEditingMode() const override;
   void NotifyInputStyleChanged(uint32_t changed) override { FireInputStyleChanged(changed); }
+  // What the text-frame editor asks while it opens a frame and writes it
+  // back (DravDocTextFrames.cpp).
+  void RestoreModified(bool was) override;
+  void HoldAutoBackup(bool hold) override;
+  void SelectFrameInSlot(int slot, int page, int index) override;
+  void MakeSlotCurrent(int slot) override;
+  void HideSelectionFeedback() override;
+  void InvalidateTextFrameArea(int page, const FDMRECT& rect) override {
+    InvalidatePanesOfPage(page, rect);
+  }
+  int SoleSelectedTextFrame(int* page) override;
+  void BeginFrameUndo(const std::vector<uint8_t>* beforeImage) override;
+  void EndFrameUndo(bool group) override;
+  void AbortFrameUndo() override;
 
   // What the setup and style objects ask of the document that borrowed
   // them (DravDocSetupServices.cpp); the Application and Parent results and

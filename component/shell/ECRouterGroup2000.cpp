@@ -1,10 +1,12 @@
 // Group 2000 of the EC router: deleting, the clipboard, undo, parts and
 // reference figures, and the modes of the edit menu.
 //
-// Not built yet: waits for the text-frame editor's delete and undo (while
-// a text frame is edited, 2011 and 2021, delete the selected text, and 2031
-// and 2032, undo, do nothing); and for the pages' re-initialisation (2012
-// only empties them and drops the undo history).
+// While a text frame is open, 2031 and 2032 exchange the text-frame
+// editor's last step.
+// Not built yet: waits for the text-frame editor's delete (while a text
+// frame is edited, 2011 and 2021 delete the selected text); and for the
+// pages' re-initialisation (2012 only empties them and drops the undo
+// history).
 #include <algorithm>
 #include <limits>
 
@@ -235,10 +237,20 @@ int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame*) {
     case 2029:
       return PasteBesideSelection(*this, number == 2028);
     case 2031:
-      if (!IsTextEditing() && GetUndoManager()) GetUndoManager()->Undo(0);
-      return 0;
     case 2032:
-      if (!IsTextEditing() && GetUndoManager()) GetUndoManager()->Redo();
+      // While a text frame is open, undo and redo are the exchange of the
+      // editor's last step.
+      if (auto* editor = dynamic_cast<CTextFrameEditor*>(GetCurrentMode());
+          editor && editor->IsOpen()) {
+        editor->UndoEditStep();
+        return 0;
+      }
+      if (IsTextEditing() || !GetUndoManager()) return 0;
+      if (number == 2031) {
+        GetUndoManager()->Undo(0);
+      } else {
+        GetUndoManager()->Redo();
+      }
       return 0;
     case 2034: {
       COutlineFillCommand command(this);

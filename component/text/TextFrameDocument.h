@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "bwfdm/FdmTypes.h"
 #include "shared/PageSetRecord.h"
@@ -57,6 +58,37 @@ class ITextFrameDocument {
   // item, Font first).
   virtual bool IsTextEditingMode() const { return false; }
   virtual void NotifyInputStyleChanged(uint32_t) {}
+
+  // ---- Opening a frame for editing and writing it back ----
+  // Posting an update code greys the operations the host ties to it,
+  // cancelling frees them.
+  virtual void PostUpdateCode(uint32_t) {}
+  virtual void CancelUpdateCode(uint32_t) {}
+  virtual bool IsModified() const { return false; }
+  virtual void SetModified() {}
+  // Puts the modified flag back to was when it is false (a frame opened and
+  // closed without a change leaves the document as it found it).
+  virtual void RestoreModified(bool /*was*/) {}
+  // Holds off (hold) or lets run again the automatic backup.
+  virtual void HoldAutoBackup(bool /*hold*/) {}
+  // Selection slot work for the open frame: slot emptied and given figure
+  // index of page (index -1: left empty), the slot made the current
+  // selection, the selection's feedback hidden.
+  virtual void SelectFrameInSlot(int /*slot*/, int /*page*/, int /*index*/) {}
+  virtual void MakeSlotCurrent(int /*slot*/) {}
+  virtual void HideSelectionFeedback() {}
+  // Invalidates rect (document units) in the panes that show page.
+  virtual void InvalidateTextFrameArea(int /*page*/, const FDMRECT& /*rect*/) {}
+  // The first figure of the current selection when the selection holds
+  // exactly one text frame, with its page; -1 otherwise.
+  virtual int SoleSelectedTextFrame(int* /*page*/) { return -1; }
+  // The undo step of writing a frame: with a before-image (the frame's
+  // whole stored record as it was when opened) one group of the text-frame
+  // edit; without one a plain operation. EndFrameUndo closes it, AbortFrameUndo
+  // rolls it back.
+  virtual void BeginFrameUndo(const std::vector<uint8_t>* /*beforeImage*/) {}
+  virtual void EndFrameUndo(bool /*group*/) {}
+  virtual void AbortFrameUndo() {}
 
  protected:
   ~ITextFrameDocument() = default;

@@ -12,6 +12,7 @@
 #include "text/TextSearchEngine.h"
 #include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
+#include "bwpre/Errors.h"
 #include "bwtex/TexAttributes.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -56,11 +57,20 @@ void FillFontEntry(uint8_t* entry, int16_t number, const std::u16string& fontTex
 }  // namespace
 
 CTextFrameEditor::~CTextFrameEditor() {
+  // A frame still open ends as the user ends it; a destructor cannot pass
+  // the store's error on.
+  if (IsOpen()) {
+    try {
+      CloseOpenFrame(kEndCommit);
+    } catch (const CSprException&) {
+    }
+  }
   if (editing_) EndEditing(kEndByOtherOperation);
   FreeRectBuffer();
   for (MISCBLOCK b :
-       {charBlock_, attrBlock_, fontRecBlock_, fontTableBlock_, scratchBlock_, workBlock_}) {
-    MiscBlockFree(b);
+       {charBlock_, attrBlock_, fontRecBlock_, fontTableBlock_, scratchBlock_, workBlock_,
+        snapshotBlock_}) {
+    if (b) MiscBlockFree(b);
   }
   if (gci_) GciDestroyContext(gci_);
 }
@@ -72,6 +82,7 @@ bool CTextFrameEditor::BeginEditing() {
 }
 
 void CTextFrameEditor::EndEditing(int endCode) {
+  if (IsOpen()) CloseOpenFrame(endCode);
   if (!editing_) return;
   if (!frame_.empty()) {
     shared::PutU16LE(

@@ -47,9 +47,15 @@ class CTextFrameEditor {
   static constexpr uint32_t kTextFrameCommandCodes[] = {0x202001A, 0x2020015};
 
   // The text-frame part of a command-state refresh: outside editing the
-  // text-frame commands are prohibited, in that order.
+  // text-frame commands are prohibited, in that order; while a frame is
+  // open they are allowed and the open frame's code posted.
   template <typename Document>
-  static void RefreshCommandStates(Document* document) {
+  static void RefreshCommandStates(Document* document, bool frameOpen = false) {
+    if (frameOpen) {
+      document->PostUpdateCode(kCodeFrameOpen);
+      document->CancelUpdateCode(kCodeNoFrameOpen);
+      return;
+    }
     for (uint32_t code : kTextFrameCommandCodes) document->PostUpdateCode(code);
   }
 
@@ -842,6 +848,158 @@ class CTextFrameEditor {
   const std::u16string& GetLastSearchText() const { return lastSearchText_; }
   uint16_t GetSearchStateWord() const { return searchState_; }
 
+  // ---- Opening a frame for editing and writing it back (TextFrameLifecycle.cpp) ----
+  // Open codes: 1 the user, 2 a frame just drawn, 3 a worker (silent), 4 a
+  // click while a drag runs, 5 text inserted at a point, 6 a one-shot
+  // command (silent, its frame kept as the current selection). End codes:
+  // 1 the user ends or leaves the frame, 2 an empty growing frame is
+  // removed, 3 and 6 silent, 4 the caret kept, 5 passed through, 7 a worker
+  // after a command. While a frame is open its stored record carries bit 14
+  // of +36 and rotation 0, and the automatic backup waits.
+  static constexpr uint32_t kCodeFrameOpen = 0x202001B;
+  static constexpr uint32_t kCodeNoFrameOpen = 0x202001A;
+  static constexpr uint32_t kCodeNoTextSelection = 0x2020015;
+  static constexpr uint32_t kCodeTextSelection = 0x2020016;
+  static constexpr uint32_t kCodeSimpleFrameLoaded = 0x202003D;
+  static constexpr uint32_t kCodeNoEditStep = 0x2020045;
+  static constexpr uint32_t kCodeRedoStep = 0x2020070;
+  // Reads figure index of page and opens it with openCode; whether a frame
+  // is open afterwards. A frame open already stays open.
+  bool OpenFrameAt(int page, int index, int openCode);
+  bool OpenFrame(int index, int openCode);
+  // Opens the first figure of the current selection when it holds exactly
+  // one text frame, the caret before its first character.
+  bool OpenSelectedFrame();
+  int OpenFrameIndex() const { return openIndex_; }
+  bool IsFrameEmpty() const { return CharCount() <= 1; }
+  void SetOpenedByCommand(bool on) { openedByCommand_ = on; }
+  // While set, ends write no undo record and neither reselect the frame
+  // nor show the selection again (text insertion and paste end this way).
+  void SetEndQuietly(bool on) { endQuietly_ = on; }
+  // The frame as it was stored when it was opened (bit 14 of +36 clear, its
+  // own rotation): what the document's undo puts back.
+  int TakeBeforeImage();
+  void DropBeforeImage() { beforeImage_.clear(); }
+  const std::vector<uint8_t>& BeforeImage() const { return beforeImage_; }
+  // The area to redraw for a frame: a rotated frame's rectangle turned by
+  // its rotation (degrees) about its centre and widened by 40 units; an
+  // unrotated one widened by twice the length of 8 pixels of the caret's
+  // pane, at least 200 units.
+  FDMRECT FrameDisplayRectangle(const FDMRECT& rect, int rotation) const;
+
+  // ---- The single undo step of the open frame (TextEditStep.cpp) ----
+  // Every change of the text begins a step, which remembers the record, the
+  // editor's state and line table, and the four text blocks; Undo exchanges
+  // the current state with the remembered one, a second Undo brings it back.
+  // Step states: 0 none, 1 begun, 2 the text is the changed state, 3 it is
+  // the state before the step.
+  void BeginEditStep();
+  // Begins a step unless the running typing sequence has this kind already
+  // (1 insertion, 2 deletion before the caret, 3 after it).
+  void SetStepKind(int kind);
+  void ClearStepKind() { stepKind_ = 0; }
+  void UndoEditStep();
+  void CommitEditStep();
+  int EditStepState() const { return stepState_; }
+  MISCBLOCK SnapshotBlock() const { return snapshotBlock_; }
+
+  // ---- In-text selection, highlight and held-key deletion (TextSelection.cpp) ----
+  // The selection runs from an anchor to the active end that follows the
+  // caret; its range ends at the last selected character. The highlight
+  // inverts the selected characters' cells; only cells whose state changes
+  // are inverted again.
+  struct SelectionRange {
+    int startLine = 0;
+    int start = 0;
+    int endLine = 0;
+    int end = 0;
+  };
+  bool HasTextSelection() const { return textSelected_; }
+  const SelectionRange& TextSelection() const { return selectionRange_; }
+  // Inverts the cells of the characters from..to (inclusive) in every pane
+  // that shows the frame's page; nothing while screen updating is off.
+  void InvertCells(int from, int to);
+  // Moves the caret by a movement type, extending the selection from the
+  // caret's place (Shift with a movement key).
+  void ExtendSelection(int moveType);
+  void ClearTextSelection();
+  // BackSpace and Delete held down: each press (the first and each repeat)
+  // highlights one more character; the release deletes them in one step.
+  void BackSpaceDown();
+  void BackSpaceUp();
+  void DeleteDown();
+  void DeleteUp();
+  // Deletes (in overwrite mode blanks) count characters before or after
+  // the caret.
+  void DeleteBefore(int count);
+  void DeleteAfter(int count);
+  // Widens [start, end] (end exclusive) so that no information-character
+  // group is cut.
+  void NormaliseDeleteRange(int* start, int* end);
+  // 5672 widens, 5673 narrows the character spacing at the caret by 102,
+  // within -2048..2048.
+  static constexpr int kWidenSpacingCommand = 5672;
+  static constexpr int kNarrowSpacingCommand = 5673;
+  void StepCharacterSpacing(int command);
+
+  // ---- Typing and attribute editing (TextTyping.cpp) ----
+  // Units below 32 and 127 are dropped; a selection is replaced.
+  void TypeChar(char16_t unit);
+  // Commits units at the caret with the typing attributes of the input
+  // mode: inserted, or in overwrite mode written over the text to its end
+  // and the rest appended. Each unit takes the font its class chooses, or
+  // font when one is given.
+  static constexpr int kFontByUnit = -1000;
+  void CommitUnits(const char16_t* units, int count, int font = kFontByUnit);
+  void InsertParagraphEnds(int count);
+  // The Insert key: behaviour 1 toggles between modes 2 and 3, 2 between 2
+  // and 1, 3 between 2 and 4.
+  void InsertKey(int behaviour);
+  // Attribute operations over positions [start, end): 2 adds the first word
+  // of mask to the base shift (within -2000..2000), 3 sets it, 4 and 5 step
+  // the size by 2 pt (at most 250 pt, at least 1 pt; below 3 pt 1 pt), 0
+  // and 1 take (old AND mask) OR value. A paragraph end takes only the
+  // size, the adjustment bit and the vertical scaling of value.
+  void ApplyAttributes(int start, int end, int mode, const uint8_t* mask, const uint8_t* value);
+  // Alignment 0-2 of the paragraphs of [start, end]; 3 or the frame's
+  // default alignment removes the entry.
+  void SetAlignment(int start, int end, int alignment);
+  // An even-spacing group over [start, end) for columns units; more than 40
+  // units are refused with 0x2020B42 shown, the group kept to the first 40.
+  static constexpr uint32_t kErrGroupTooLong = 0x2020B42;
+  static constexpr int kMaxGroupUnits = 40;
+  void SetEvenSpacing(int start, int end, int columns);
+  // A superscript group of one part over [start, end) with the entry type
+  // of the superscript setting; its header holds the part's natural width
+  // and largest size for the layout of its stacked parts. More than 40
+  // units are refused as for even spacing.
+  void SetAnnotation(int start, int end, int entryType);
+
+  // ---- Input method (TextInputMethod.cpp) ----
+  // Every call to the input-method library lies between getting and
+  // releasing the context of the caret pane's window.
+  int OpenInputMethod();
+  void CloseInputMethod();
+  bool IsInputMethodOpen() const { return imeOpened_; }
+  void SetCompositionFont();
+  void PlaceCompositionWindow();
+  void EndComposition();
+  int OnInputMethodMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // The result string of the composition: committed at the caret like typed
+  // text, in pieces of the input buffer's size.
+  static constexpr int kInputBufferUnits = 100;
+  void CommitResultString(LPARAM lParam);
+  // Builds the reconversion record (kind 4) into record (null: the size a
+  // record of 128 units takes) or confirms it (kind 5); wide records hold
+  // UTF-16, others multibyte text.
+  static constexpr int kReconversionQuerySize = 288;
+  static constexpr uint32_t kErrNothingSelectedToReconvert = 0x202123E;
+  static constexpr uint32_t kErrNothingToReconvert = 0x202123F;
+  int BuildReconversionText(int kind, uint8_t* record, bool wide);
+  // The reconversion command (5752): the text at the caret or the
+  // selection handed to the input method.
+  void ReconvertAtCaret();
+
  protected:
   // The store and page set the record operations address.
   virtual HFDM RecordStore() const;
@@ -1020,6 +1178,57 @@ class CTextFrameEditor {
   std::array<uint8_t, kNameBytes> frameName_{};
   std::array<uint8_t, kRecordBytes> simpleRecordBuffer_{};
   std::array<textlayout::TextLineRecord, textlayout::kLineTableSize> lines_{};
+
+  // Opening and writing back.
+  void CloseOpenFrame(int endCode);
+  void ReleaseBusy();
+  void PostEditingStates(bool open);
+  int FitMode() const;
+  bool modifiedAtOpen_ = false;
+  bool openedByCommand_ = false;
+  bool endQuietly_ = false;
+  bool busy_ = false;
+  int16_t savedRotation_ = 0;
+  std::vector<uint8_t> beforeImage_;
+  // The undo step.
+  void WriteSnapshot(uint32_t offset, uint32_t* end);
+  void ReadSnapshot(uint32_t offset);
+  MISCBLOCK snapshotBlock_ = 0;
+  uint32_t afterOffset_ = 0;
+  int stepState_ = 0;
+  int stepKind_ = 0;
+  int16_t stepCaretLine_ = 1;
+  int16_t stepCaretIndex_ = 1;
+  // The selection and held keys.
+  void StartSelection();
+  void FollowCaret();
+  void HighlightRange(int start, int end);
+  void RemoveHighlight();
+  void DeleteRangeAt(int start, int end);
+  bool textSelected_ = false;
+  int anchorLine_ = 1;
+  int anchorIndex_ = 1;
+  SelectionRange selectionRange_;
+  void CellOf(int index, TextCaret* cell);
+  bool GroupAround(int pos, int* start, int* end);
+  bool highlightDrawn_ = false;
+  int highlightStart_ = 1;
+  int highlightEnd_ = 0;
+  int backSpaceCount_ = 0;
+  int deleteCount_ = 0;
+  TextCaret heldCaret_;
+  // Typing.
+  void TypingAttributes(uint8_t* attributes, int* font, std::array<int, 4>* fonts);
+  // Encloses [start, *end) in a group with header (its member count is
+  // filled in) and the trailer; *end is limited to 40 members. The members
+  // enclosed, 0 when nothing changed.
+  int InsertGroup(int start, int* end, const char16_t* header, int headerUnits);
+  int32_t NaturalWidth(int first, int count, int* largestSize);
+  // Input method.
+  bool imeOpened_ = false;
+  bool compositionActive_ = false;
+  int reconvertStart_ = 0;
+  HWND ImeWindow() const;
 
   ITextFrameDocument* document_;
   bool editing_ = false;

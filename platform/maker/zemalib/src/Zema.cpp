@@ -1,14 +1,25 @@
 #include "zemalib/Zema.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 struct ZemaContext {
   BOOL open = FALSE;
   int held = 0;  // gets not yet released
   std::array<LONG, kZemaSettingCount> settings{};
+  BOOL active = FALSE;
+  HWND configured = nullptr;
+  LONG flags = 0;
+  ZemaCompositionForm form;
+  LOGFONTW font{};
+  std::vector<uint8_t> result;
+  int endedCompositions = 0;
+  std::basic_string<uint8_t> reconversion;
 };
 
 namespace {
@@ -19,6 +30,8 @@ struct ZemaState {
   std::mutex lock;
   std::map<HWND, std::unique_ptr<ZemaContext>> contexts;
   int outstanding = 0;
+  int callsOutside = 0;
+  LONG propertyAnswer = 0;
 };
 
 ZemaState& TheState() {
@@ -38,6 +51,20 @@ BOOL SetSetting(HZEMACTX context, Setting which, LONG value) {
   std::lock_guard hold(TheState().lock);
   context->settings[which] = value;
   return TRUE;
+}
+
+// Runs change on a context the caller holds; a context not held counts as a
+// call outside its pair and fails.
+template <typename Change>
+BOOL OnHeld(HZEMACTX context, Change change) {
+  if (!context) return FALSE;
+  ZemaState& state = TheState();
+  std::lock_guard hold(state.lock);
+  if (context->held == 0) {
+    ++state.callsOutside;
+    return FALSE;
+  }
+  return change(*context);
 }
 
 }  // namespace
@@ -101,4 +128,147 @@ void BwZemaReset() {
   std::lock_guard hold(TheState().lock);
   TheState().contexts.clear();
   TheState().outstanding = 0;
+  TheState().callsOutside = 0;
+  TheState().propertyAnswer = 0;
+}
+
+BOOL ZemaSetOpenOn(HZEMACTX context) {
+  return OnHeld(context, [](ZemaContext& c) {
+    c.open = TRUE;
+    return TRUE;
+  });
+}
+
+BOOL ZemaSetOpenOff(HZEMACTX context) {
+  return OnHeld(context, [](ZemaContext& c) {
+    c.open = FALSE;
+    return TRUE;
+  });
+}
+
+BOOL ZemaConfigureWindow(HZEMACTX context, HWND window, LONG, LONG flags) {
+  return OnHeld(context, [&](ZemaContext& c) {
+    c.configured = window;
+    c.flags = flags;
+    return TRUE;
+  });
+}
+
+BOOL ZemaSetActive(HZEMACTX context, BOOL active) {
+  return OnHeld(context, [&](ZemaContext& c) {
+    c.active = active ? TRUE : FALSE;
+    return TRUE;
+  });
+}
+
+BOOL ZemaGetCompositionWindow(HZEMACTX context, ZemaCompositionForm* form) {
+  if (!form) return FALSE;
+  return OnHeld(context, [&](ZemaContext& c) {
+    *form = c.form;
+    return TRUE;
+  });
+}
+
+BOOL ZemaSetCompositionWindow(HZEMACTX context, const ZemaCompositionForm* form) {
+  if (!form) return FALSE;
+  return OnHeld(context, [&](ZemaContext& c) {
+    c.form = *form;
+    return TRUE;
+  });
+}
+
+BOOL ZemaGetCompositionFont(HZEMACTX context, LOGFONTW* font) {
+  if (!font) return FALSE;
+  return OnHeld(context, [&](ZemaContext& c) {
+    *font = c.font;
+    return TRUE;
+  });
+}
+
+BOOL ZemaSetCompositionFont(HZEMACTX context, const LOGFONTW* font) {
+  if (!font) return FALSE;
+  return OnHeld(context, [&](ZemaContext& c) {
+    c.font = *font;
+    return TRUE;
+  });
+}
+
+LONG ZemaGetCompositionString(HZEMACTX context, void* record, DWORD bytes) {
+  if (!record) return 0;
+  LONG written = 0;
+  OnHeld(context, [&](ZemaContext& c) {
+    if (c.result.empty()) return FALSE;
+    const size_t n = std::min<size_t>(bytes, c.result.size());
+    std::memcpy(record, c.result.data(), n);
+    c.result.clear();
+    written = static_cast<LONG>(n);
+    return TRUE;
+  });
+  return written;
+}
+
+BOOL ZemaEndComposition(HZEMACTX context) {
+  return OnHeld(context, [](ZemaContext& c) {
+    ++c.endedCompositions;
+    return TRUE;
+  });
+}
+
+LONG ZemaQueryProperty(HZEMACTX context, DWORD query) {
+  LONG answer = 0;
+  OnHeld(context, [&](ZemaContext&) {
+    if (query == kZemaQueryReconvertScope) answer = TheState().propertyAnswer;
+    return TRUE;
+  });
+  return answer;
+}
+
+BOOL ZemaSetReconvertString(HZEMACTX context, int set, const void* record, DWORD size) {
+  if (!record || size == 0) return FALSE;
+  return OnHeld(context, [&](ZemaContext& c) {
+    if (set == 1) c.reconversion.assign(static_cast<const uint8_t*>(record), size);
+    return TRUE;
+  });
+}
+
+int BwZemaCallsOutsideContext() {
+  std::lock_guard hold(TheState().lock);
+  return TheState().callsOutside;
+}
+
+void BwZemaQueueResult(HWND window, std::u16string_view units, uint32_t claimedUnits,
+                       std::u16string_view fontName) {
+  {
+    ZemaState& state = TheState();
+    std::lock_guard hold(state.lock);
+    auto& context = state.contexts[window];
+    if (!context) context = std::make_unique<ZemaContext>();
+    std::vector<uint8_t>& r = context->result;
+    r.assign(kZemaResultRecordBytes, 0);
+    std::memcpy(r.data(), &claimedUnits, sizeof claimedUnits);
+    const size_t nameUnits = std::min<size_t>(fontName.size(), kZemaResultFontUnits - 1);
+    if (nameUnits > 0) std::memcpy(r.data() + kZemaResultFontAt, fontName.data(), nameUnits * 2);
+    const size_t n = std::min<size_t>(units.size(), kZemaResultMaxUnits);
+    if (n > 0) std::memcpy(r.data() + kZemaResultUnitsAt, units.data(), n * 2);
+  }
+  PostMessageW(window, kZemaCompositionMessage, 0, kZemaResultStringBit);
+}
+
+BwZemaWindowState BwZemaStateOf(HWND window) {
+  std::lock_guard hold(TheState().lock);
+  BwZemaWindowState out;
+  auto found = TheState().contexts.find(window);
+  if (found == TheState().contexts.end()) return out;
+  const ZemaContext& c = *found->second;
+  out.active = c.active;
+  out.configured = c.configured;
+  out.flags = c.flags;
+  out.endedCompositions = c.endedCompositions;
+  out.reconversion = c.reconversion;
+  return out;
+}
+
+void BwZemaSetPropertyAnswer(LONG answer) {
+  std::lock_guard hold(TheState().lock);
+  TheState().propertyAnswer = answer;
 }
