@@ -16,7 +16,6 @@ using namespace textstore;
 
 namespace {
 
-constexpr int kRectAt = 8;
 constexpr int kCompositionAt = 36;
 constexpr uint16_t kCharAlignMask = 0x0300;
 constexpr uint16_t kCharAlignFar = 0x0100;
@@ -160,11 +159,10 @@ void CTextFrameEditor::LeaveGroup(TextCaret* caret) {
 
 // ---- Lines and cells ----
 
-int32_t CTextFrameEditor::FrameLeft() const { return shared::ReadI32LE(record_.data() + kRectAt); }
+// The frame's corner in layout space, where lines run along x.
+int32_t CTextFrameEditor::FrameLeft() const { return LayoutFrameRect().left; }
 
-int32_t CTextFrameEditor::FrameTop() const {
-  return shared::ReadI32LE(record_.data() + kRectAt + 4);
-}
+int32_t CTextFrameEditor::FrameTop() const { return LayoutFrameRect().top; }
 
 int32_t CTextFrameEditor::LineTop(int line) const {
   const TextLineRecord& r = lines_[std::clamp(line, 1, kLineTableSize - 1)];
@@ -201,8 +199,7 @@ int CTextFrameEditor::OverflowState() const {
   const int count = std::max(1, LineCount());
   if (lines_[std::min(count + 1, kLineTableSize - 1)].start <= CharCount()) return 1;
   const TextLineRecord& last = lines_[count];
-  const int32_t bottom = shared::ReadI32LE(record_.data() + kRectAt + 12);
-  return LineTop(count) + last.height > bottom ? 0 : -1;
+  return LineTop(count) + last.height > LayoutFrameRect().bottom ? 0 : -1;
 }
 
 int CTextFrameEditor::LastTextLine() const { return std::max(1, LineCount()); }

@@ -55,6 +55,11 @@ class CaretDocument final : public ITextFrameDocument {
     return pane && pane->TextPaneWindow() == window ? pane : nullptr;
   }
   bool IsTextEditingMode() const override { return textMode; }
+  ITextFramePane* ActiveTextPane() override { return active; }
+  bool IsEditDisplay() const override { return editDisplay; }
+  void ForEachTextPane(const std::function<void(ITextFramePane*)>& visit) override {
+    for (ITextFramePane* p : panes) visit(p);
+  }
   void NotifyInputStyleChanged(uint32_t changed) override { reports.push_back(changed); }
   // No host here: a question takes its preset answer.
   LONG FireInquire(LONG, LONG, LONG initialResult, std::initializer_list<const char16_t*>) override {
@@ -64,6 +69,9 @@ class CaretDocument final : public ITextFrameDocument {
   bool updating = true;
   bool textMode = true;
   ITextFramePane* pane = nullptr;
+  ITextFramePane* active = nullptr;
+  bool editDisplay = true;
+  std::vector<ITextFramePane*> panes;
   std::vector<uint32_t> reports;
 };
 
