@@ -4,69 +4,37 @@
 // away, and the line ruler brought up to date tick by tick.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "TextCaretFixture.h"
-#include "bwgci/GciDraw.h"
-#include "win/Gdi.h"
+#include "TextPaneCanvas.h"
 #include "win/Paint.h"
 
 namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF;
 
 class TextEditMarksTest : public TextCaretTest {
  protected:
   void SetUp() override {
     TextCaretTest::SetUp();
-    MakeBitmap(200, 200);
+    canvas_.Make(200, 200);
     // The frame at (40, 40)-(140, 140) in the pane's pixels.
     SetRect(400, 400, 1400, 1400);
-  }
-  void TearDown() override {
-    if (bitmap_) GciFreeBitmap(bitmap_);
-    TextCaretTest::TearDown();
-  }
-  void MakeBitmap(LONG width, LONG height) {
-    if (bitmap_) GciFreeBitmap(bitmap_);
-    GciBitmapDescription d{width, height, 24, kWhite, nullptr, 0};
-    bitmap_ = GciCreateBitmap(nullptr, &d);
-    ASSERT_NE(bitmap_, nullptr);
-    bits_ = static_cast<const uint8_t*>(d.bits);
-    stride_ = d.stride;
-    ASSERT_TRUE(GciGetDC(bitmap_, &dc_));
-    width_ = width;
-    height_ = height;
   }
   void Lay(std::u16string_view text) {
     SetText(text);
     editor->Reflow(1, 0, editor->CharCount() + 1, 0);
   }
-  void Marks(int mode) { editor->DrawEditMarksInPane(pane_.get(), dc_, mode); }
-  bool Marked(int x, int y) const { return Pixel(x, y) != kWhite; }
-  COLORREF Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
-    const uint8_t* p = bits_ + static_cast<size_t>(stride_) * y + 3 * x;
-    return RGB(p[2], p[1], p[0]);
-  }
-  std::vector<uint8_t> Snapshot() const {
-    return std::vector<uint8_t>(bits_, bits_ + static_cast<size_t>(stride_) * height_);
-  }
-  void Clear() {
-    const RECT all{0, 0, width_, height_};
-    HBRUSH white = CreateSolidBrush(kWhite);
-    FillRect(dc_, &all, white);
-    DeleteObject(white);
-  }
+  void Marks(int mode) { editor->DrawEditMarksInPane(pane_.get(), canvas_.dc(), mode); }
+  bool Marked(int x, int y) const { return canvas_.Marked(x, y); }
+  std::vector<uint8_t> Snapshot() const { return canvas_.Snapshot(); }
   // What showing the marks of the frame as it now is draws on a blank
   // pane; the pane keeps what it showed.
   std::vector<uint8_t> FreshMarks() {
     const std::vector<uint8_t> kept = Snapshot();
-    Clear();
+    canvas_.Clear();
     Marks(CTextFrameEditor::kMarksAfresh);
     std::vector<uint8_t> fresh = Snapshot();
-    std::memcpy(const_cast<uint8_t*>(bits_), kept.data(), kept.size());
+    canvas_.Restore(kept);
     return fresh;
   }
   // Groups of neighbouring columns in [from, to) with a marked pixel in
@@ -83,17 +51,12 @@ class TextEditMarksTest : public TextCaretTest {
     return blobs;
   }
 
-  HGCI bitmap_ = nullptr;
-  HDC dc_ = nullptr;
-  const uint8_t* bits_ = nullptr;
-  LONG stride_ = 0;
-  LONG width_ = 0;
-  LONG height_ = 0;
+  PaneCanvas canvas_;
 };
 
 TEST_F(TextEditMarksTest, EveryFifthTickIsLongAndEveryTenthNumberedWith100InThreeDigits) {
   // Five pixels a character: 101 steps of the character ruler from x = 20.
-  MakeBitmap(560, 140);
+  canvas_.Make(560, 140);
   pane_->scale = 20;
   SetRect(400, 400, 400 + 100 * textengine::kSize, 2400);
   Lay(u"一");
@@ -123,9 +86,9 @@ TEST_F(TextEditMarksTest, ToggledMarksLeaveThePaneAsItWas) {
   for (int direction : {1, 0}) {
     SCOPED_TRACE(direction);
     SetDirection(direction);
-    Clear();
+    canvas_.Clear();
     Lay(u"一二三\r四五");
-    editor->DrawLine(pane_.get(), dc_, 1, 0);
+    editor->DrawLine(pane_.get(), canvas_.dc(), 1, 0);
     const std::vector<uint8_t> before = Snapshot();
     Marks(CTextFrameEditor::kMarksAfresh);
     EXPECT_NE(Snapshot(), before);
@@ -164,7 +127,7 @@ TEST_F(TextEditMarksTest, TheOverflowMarkComesWhenTheTextStopsFittingAndGoesWhen
   EXPECT_EQ(overflowMarked(), 0);
   Lay(std::u16string(40, u'一'));
   ASSERT_EQ(editor->OverflowState(), 1);
-  editor->DrawEditMarksInPane(pane_.get(), dc_, CTextFrameEditor::kMarksLineRuler);
+  Marks(CTextFrameEditor::kMarksLineRuler);
   EXPECT_EQ(overflowMarked(), 40);
   EXPECT_EQ(Snapshot(), FreshMarks());
   Lay(u"一");
@@ -185,13 +148,12 @@ TEST_F(TextEditMarksTest, UpdatingTheLineRulerAfterANewLineTogglesOnlyItsTicks) 
   // second line's top.
   int changed = 0;
   const int secondTop = 40 + (editor->Line(2).offset + editor->Line(2).areaLeft) / kPixel;
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) {
-      const size_t at = static_cast<size_t>(stride_) * y + 3 * x;
-      if (before[at] == after[at] && before[at + 1] == after[at + 1] &&
-          before[at + 2] == after[at + 2]) {
-        continue;
-      }
+  PaneCanvas earlier;
+  earlier.Make(canvas_.width(), canvas_.height());
+  earlier.Restore(before);
+  for (int y = 0; y < canvas_.height(); ++y) {
+    for (int x = 0; x < canvas_.width(); ++x) {
+      if (earlier.Pixel(x, y) == canvas_.Pixel(x, y)) continue;
       ++changed;
       EXPECT_LT(x, 40) << x << "," << y;
       EXPECT_GT(y, secondTop - 5) << x << "," << y;
