@@ -112,6 +112,23 @@ class TextCaretTest : public TextEngineTest {
     editor->Reflow(1, 0, editor->CharCount() + 1, 0);
     editor->SetCaret(1, 1);
   }
+  // text laid out with one attribute record for every unit, each unit in
+  // the default font of its class.
+  void LayEach(std::u16string_view text, const std::vector<std::array<uint8_t, 20>>& attrs) {
+    SetText(u"");
+    std::vector<uint8_t> a;
+    std::vector<uint8_t> f;
+    for (size_t i = 0; i < text.size(); ++i) {
+      a.insert(a.end(), attrs[i].begin(), attrs[i].end());
+      uint8_t font[4] = {};
+      shared::PutI16LE(font, static_cast<int16_t>(editor->DefaultFontForClass(text[i])));
+      f.insert(f.end(), font, font + 4);
+    }
+    ASSERT_EQ(
+        editor->InsertRange(1, static_cast<int>(text.size()), text.data(), a.data(), f.data()),
+        static_cast<int>(text.size()));
+    editor->Reflow(1, 0, editor->CharCount() + 1, 0);
+  }
   int Start(int line) const { return editor->Line(line).start; }
   const textcaret::TextCaret& Caret() const { return editor->CaretRecord(); }
   void SetLineSpacing(int spacing) { shared::PutU16LE(editor->WorkRecord() + 48, spacing); }

@@ -24,21 +24,6 @@ class TextLineRedrawTest : public TextCaretTest {
     TextCaretTest::SetUp();
     canvas_.Make(200, 200);
   }
-  void LayEach(std::u16string_view text, const std::vector<Attrs>& attrs) {
-    SetText(u"");
-    std::vector<uint8_t> a;
-    std::vector<uint8_t> f;
-    for (size_t i = 0; i < text.size(); ++i) {
-      a.insert(a.end(), attrs[i].begin(), attrs[i].end());
-      uint8_t font[4] = {};
-      shared::PutI16LE(font, static_cast<int16_t>(editor->DefaultFontForClass(text[i])));
-      f.insert(f.end(), font, font + 4);
-    }
-    ASSERT_EQ(
-        editor->InsertRange(1, static_cast<int>(text.size()), text.data(), a.data(), f.data()),
-        static_cast<int>(text.size()));
-    editor->Reflow(1, 0, editor->CharCount() + 1, 0);
-  }
   void Lay(std::u16string_view text) { LayEach(text, std::vector<Attrs>(text.size(), Plain())); }
   static Attrs Plain() { return textengine::Attributes(textengine::kSize); }
   // Pixels other than white in the cell of character k of the first line
