@@ -958,6 +958,10 @@ class CTextFrameEditor {
   void ComputeCaretCell(TextCaret* caret);
   ITextFramePane* CaretPane() const;
   void MakeSystemCaret(const TextCaret& caret);
+  // Scrolls the caret pane until the caret's cell is in view (while
+  // noScroll_ is clear).
+  void ScrollCaretIntoView(const TextCaret& caret);
+  bool noScroll_ = false;
   bool ScreenUpdating() const;
   bool FrameBeingEdited() const;
   void ReportInputStyle(const TextCaret& caret);

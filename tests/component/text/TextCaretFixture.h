@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -25,13 +26,49 @@ class TestPane final : public ITextFramePane {
   HWND TextPaneWindow() const override { return window_; }
   int TextPanePage() const override { return 1; }
   uint16_t TextPaneViewPlanes() const override { return 1; }
-  POINT TextPaneDocToClient(int32_t x, int32_t y) const override { return {x / scale, y / scale}; }
+  POINT TextPaneDocToClient(int32_t x, int32_t y) const override {
+    return {(x - origin.x) / scale, (y - origin.y) / scale};
+  }
   void TextPaneBackground(COLORREF* colour, COLORREF* contrast) const override {
     *colour = background;
     *contrast = background == 0 ? 0xFFFFFF : 0;
   }
+  // A pane that scrolls shows width x height pixels from origin and
+  // keeps the requests it had.
+  FDMRECT TextPaneVisibleRect() const override {
+    if (!scrolls) return FDMRECT{};
+    return FDMRECT{origin.x, origin.y, origin.x + width * scale, origin.y + height * scale};
+  }
+  void TextPaneScrollRequest(int code, int32_t amount) override {
+    requests.push_back({code, amount});
+    switch (code) {
+      case kScrollJumpY:
+        origin.y = std::max(0, amount);
+        break;
+      case kScrollUp:
+        origin.y = std::max(0, origin.y - amount);
+        break;
+      case kScrollDown:
+        origin.y += amount;
+        break;
+      case kScrollJumpX:
+        origin.x = std::max(0, amount);
+        break;
+      case kScrollLeft:
+        origin.x = std::max(0, origin.x - amount);
+        break;
+      case kScrollRight:
+        origin.x += amount;
+        break;
+    }
+  }
   COLORREF background = 0xFFFFFF;
   int scale = kPixel;
+  bool scrolls = false;
+  int width = 400;
+  int height = 400;
+  POINT origin{0, 0};
+  std::vector<std::pair<int, int32_t>> requests;
 
  private:
   HWND window_;
