@@ -1,9 +1,10 @@
 // An open text frame redrawn by the text-frame editor against the figure
 // store drawing the same frame closed: one frame of 20,000 mixed Japanese
-// and Latin characters with some decorated runs, written into a store's
-// page, drawn by FdmDrawView and, opened by an editor on the same store,
-// by RedrawFrameInPane into a pane with the same mapping onto a bitmap of
-// the same size. The editor lays out every line's slots again as it draws
+// and Latin characters with some decorated runs, laid out by the editor,
+// drawn open by RedrawFrameInPane and, stored with the same lines on a
+// store's page (its text in the page set's text block, as a frame of that
+// length is kept), drawn by FdmDrawView into the same bitmap with the same
+// mapping. The editor lays out every line's slots again as it draws
 // and draws characters in batches of one style, so it may take longer, but
 // not more than 1.5 times. The program prints both times and the ratio.
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "FrameRecords.h"
 #include "bwfdm/FdmStore.h"
 #include "bwfdm/FdmView.h"
 #include "bwmisc32/MiscBlock.h"
@@ -20,7 +22,7 @@
 #include "bwtex/TexFont.h"
 #include "shared/ByteOrder.h"
 #include "shared/PageSetRecord.h"
-#include "text/StoreTextFrameEditor.h"
+#include "text/TextFrameEditor.h"
 #include "text/TextFramePane.h"
 #include "win/Gdi.h"
 #include "win/Paint.h"
@@ -40,7 +42,8 @@ constexpr int32_t kFrameBottom = 32000;
 // A pane at a quarter of 1:1 (the store's zoom against its resolution).
 constexpr int kResolution = 1000;
 constexpr int kZoom = 250;
-constexpr int kMargin = 16;  // pixels right of and below the frame
+constexpr int kMargin = 16;     // pixels right of and below the frame
+constexpr int kSampleStep = 4;  // every fourth pixel across and down
 
 // Mixed text: Japanese phrases and Latin words, a paragraph end now and
 // then.
@@ -76,9 +79,13 @@ class ViewPane final : public ITextFramePane {
   int view_;
 };
 
-// The frame's record: its rectangle, size, spacing, fonts; the text with
-// every 40th character underlined and every 97th reversed.
-void WriteFrame(CStoreTextFrameEditor& editor, const std::u16string& text) {
+// Character i is underlined in runs of six every 40, reversed every 97th.
+bool Underlined(size_t i) { return i % 40 < 6; }
+bool Reversed(size_t i) { return i % 97 == 0; }
+
+// The frame in the editor: its rectangle, size, spacing, fonts and text,
+// laid out.
+void WriteFrame(CTextFrameEditor& editor, const std::u16string& text) {
   uint8_t* r = editor.WorkRecord();
   shared::PutU16LE(r + 2, 0x6016);
   shared::PutI32LE(r + 16, kFrameRight);
@@ -117,6 +124,42 @@ void WriteFrame(CStoreTextFrameEditor& editor, const std::u16string& text) {
   editor.Reflow(1, 0, editor.CharCount() + 1, 0);
 }
 
+// The same frame as the store keeps it closed: the editor's characters,
+// fonts and line records, the text in the page set's text block.
+void StoreFrame(HFDM store, const FDMPAGESET& set, CTextFrameEditor& editor) {
+  using namespace fdmframetest;
+  FullText text;
+  const int positions = editor.CharCount() + 2;
+  text.units.resize(static_cast<size_t>(positions));
+  editor.ReadChars(0, positions, text.units.data());
+  for (int p = 0; p < positions; ++p) {
+    Attributes a;
+    a.size = kSize;
+    const size_t i = static_cast<size_t>(p - 1);
+    a.underline = p >= 1 && Underlined(i) ? 1 : 0;
+    a.reverse = p >= 1 && Reversed(i);
+    text.attributes.push_back(a);
+    uint8_t font[4] = {};
+    editor.ReadRange(p, 1, nullptr, nullptr, font);
+    text.fonts.push_back(shared::ReadI16LE(font));
+  }
+  text.table = {Font{0, u"ＭＳ 明朝"}, Font{1, u"DejaVu Serif"}};
+  for (int l = 0; l <= editor.LineCount() + 1; ++l) {
+    const textlayout::TextLineRecord& r = editor.Line(l);
+    text.lines.push_back(StoredLineRecord{r.start, r.offset, r.startX, r.limitX, r.ascent, r.height,
+                                          r.pitch, r.endX, r.flags & textlayout::kLineColumnMask,
+                                          (r.flags & textlayout::kLineSpread) != 0});
+  }
+  TextFrameSetup setup;
+  setup.rect = FDMRECT{0, 0, kFrameRight, kFrameBottom};
+  setup.composition = shared::ReadU16LE(editor.WorkRecord() + 36);
+  setup.lineSpacing = shared::ReadU16LE(editor.WorkRecord() + 48);
+  setup.latin = Font{1, u"DejaVu Serif"};
+  const Rec frame = FullTextFrame(setup, text, false, AppendTextArea(set, text));
+  FdmSelectEditPage(store, &set, kPage);
+  FdmAppendFigure(store, frame.bytes.data());
+}
+
 }  // namespace
 
 int main() {
@@ -124,15 +167,9 @@ int main() {
   shared::PageSetRecord pageSet{};
   FdmCreatePageSet(store, reinterpret_cast<FDMPAGESET*>(&pageSet), 3, 0);
   const std::u16string text = MixedText(kFrameCharacters - 1);
-  {
-    CStoreTextFrameEditor writer(nullptr, store, &pageSet);
-    writer.SetPageSlot(kPage);
-    WriteFrame(writer, text);
-    if (writer.StoreFrameText(0) != 0) {
-      std::fprintf(stderr, "the frame could not be stored\n");
-      return 1;
-    }
-  }
+  CTextFrameEditor editor(nullptr);
+  WriteFrame(editor, text);
+  StoreFrame(store, *reinterpret_cast<const FDMPAGESET*>(&pageSet), editor);
   // A view of the page with its mapping, and a bitmap of the frame's size
   // both draw on.
   const int view = FdmOpenView(store, reinterpret_cast<const FDMPAGESET*>(&pageSet));
@@ -147,13 +184,6 @@ int main() {
   HGDIOBJ before = SelectObject(dc, bitmap);
   FdmSetDC(store, dc);
 
-  CStoreTextFrameEditor reader(nullptr, store, &pageSet);
-  reader.SetPageSlot(kPage);
-  if (reader.ReadFrameRecordAt(0, kPage) != 1 || reader.LoadFrameText() != 0) {
-    std::fprintf(stderr, "the frame could not be read back\n");
-    return 1;
-  }
-  reader.Reflow(1, 0, reader.CharCount() + 1, 0);
   ViewPane pane(store, view);
   const RECT all{0, 0, width, height};
   auto clear = [&] { FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))); };
@@ -164,20 +194,35 @@ int main() {
   clear();
   FdmDrawView(store, view);
   clear();
-  reader.RedrawFrameInPane(&pane, dc);
+  editor.RedrawFrameInPane(&pane, dc);
   for (int run = 0; run < kRuns; ++run) {
     clear();
     stored.push_back(Milliseconds([&] { FdmDrawView(store, view); }));
     clear();
-    open.push_back(Milliseconds([&] { reader.RedrawFrameInPane(&pane, dc); }));
+    open.push_back(Milliseconds([&] { editor.RedrawFrameInPane(&pane, dc); }));
   }
+  // Both drew the text: the inked share of a sample of the bitmap's pixels.
+  auto inked = [&] {
+    int n = 0;
+    for (int y = 0; y < height; y += kSampleStep) {
+      for (int x = 0; x < width; x += kSampleStep) n += GetPixel(dc, x, y) != 0xFFFFFF;
+    }
+    return n;
+  };
+  clear();
+  FdmDrawView(store, view);
+  const int storeInk = inked();
+  clear();
+  editor.RedrawFrameInPane(&pane, dc);
+  const int editorInk = inked();
   const double s = Median(stored);
   const double o = Median(open);
   std::printf("%-44s %10s\n", "work", "ms");
   std::printf("%-44s %10.2f\n", "store draws the closed frame (FdmDrawView)", s);
   std::printf("%-44s %10.2f\n", "editor redraws the open frame", o);
+  std::printf("inked sample pixels: store %d, editor %d\n", storeInk, editorInk);
   std::printf("ratio %.2f (%d lines, %d characters); target: within %.1f times: %s\n", o / s,
-              reader.LineCount(), reader.CharCount(), kTargetRatio,
+              editor.LineCount(), editor.CharCount(), kTargetRatio,
               o / s <= kTargetRatio ? "met" : "NOT met");
 
   FdmReleaseDC(store);
