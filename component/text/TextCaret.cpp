@@ -256,6 +256,20 @@ void CTextFrameEditor::ComputeCaretCell(TextCaret* caret) {
     CharacterExtent(caret->index, &above, &height);
     caret->top = LineTop(line) + rec.ascent - above;
     caret->bottom = caret->top + height;
+    if (IsAfterGroupHeader(caret->index) && GroupKindAt(caret->index) == kEvenSpacingKind) {
+      // Directly inside an even-spacing group the cell covers its members
+      // up to its end or the line's.
+      int32_t end = x;
+      const int count = std::clamp(slotCount_, 0, kSlotCount);
+      for (int j = k; j < count && GetChar(rec.start + j) != kGroupTrailer; ++j) {
+        end += slots_[j].advance + slots_[j].spacing;
+        CharacterExtent(rec.start + j, &above, &height);
+        const int32_t top = LineTop(line) + rec.ascent - above;
+        caret->top = std::min(caret->top, top);
+        caret->bottom = std::max(caret->bottom, top + height);
+      }
+      caret->right = std::max(caret->left, end - 1);
+    }
   }
   if (inputMode_ != kInputOverwrite) caret->right = caret->left;
 }

@@ -22,6 +22,25 @@ TEST_F(TextCaretTest, InsertModesGiveAThinCellAndOverwriteCoversTheCharacter) {
   EXPECT_EQ(Caret().bottom - Caret().top, textengine::kSize);
 }
 
+TEST_F(TextCaretTest, InsideAnEvenSpacingGroupTheCellCoversItsMembers) {
+  std::u16string text = u"一";
+  text += std::u16string{28, 8, 38, 0x8003, 20, 1 << 8 | 3, 8, 28};
+  text += u"二三四";
+  text += u"\x1D\x03\x1D";
+  text += u"五";
+  Lay(text);
+  editor->SetInputMode(textcaret::kInputOverwrite);
+  const int first = 1 + 8 + 1;  // the first member
+  editor->SetCaret(1, first);
+  // Three members of 100 and their gaps of 21, 20 and 0.
+  EXPECT_EQ(Caret().left, 100);
+  EXPECT_EQ(Caret().right, 100 + 341 - 1);
+  // A member further in is a cell of its own.
+  editor->SetCaret(1, first + 1);
+  EXPECT_EQ(Caret().left, 100 + 121);
+  EXPECT_EQ(Caret().right, 100 + 121 + 120 - 1);
+}
+
 TEST_F(TextCaretTest, TheSystemCaretIsMadeInThePaneAtTheCell) {
   Lay(u"一二三");
   editor->RestoreCaret(window_);
