@@ -295,7 +295,10 @@ void CTextFrameEditor::RedrawLines(ITextFramePane* pane, HDC dc, int first, int 
     FillLayoutRect(pane, LayoutFrameRect(), drawingBackground_, nullptr);
   }
   for (int line = first; line <= last;) {
-    line = DrawColumnLines(pane, line, last, line == first ? start : 0, mode) + 1;
+    const int reached = DrawColumnLines(pane, line, last, line == first ? start : 0, mode);
+    // A line past the text ends the redraw.
+    if (reached < line) break;
+    line = reached + 1;
   }
   DrawColumnRules(pane, drawingBackground_);
   EndPaneDrawing();

@@ -113,6 +113,15 @@ TEST_F(TextLineRedrawTest, ModeTwoRedrawsOnlyTheParagraphEndsMarks) {
   EXPECT_GT(InkInCell(0), 0);
 }
 
+TEST_F(TextLineRedrawTest, ARedrawStopsWhereTheTextEndsBeforeItsLines) {
+  Lay(u"一\r二\r三");
+  ASSERT_EQ(editor->LineCount(), 3);
+  SetText(u"一");  // the lines are not laid out again yet
+  editor->RedrawLines(pane_.get(), canvas_.dc(), 1, 0, 3, 1);
+  EXPECT_GT(InkInCell(0), 0);
+  EXPECT_EQ(canvas_.Count(PaneCanvas::kWhite, 0, 10, 100, 40), 30 * 100) << "only line 1";
+}
+
 TEST_F(TextLineRedrawTest, ALineIsErasedInEveryPaneOfTheCaretsPage) {
   Lay(u"一二");
   document_.panes = {pane_.get()};
