@@ -82,6 +82,29 @@ TEST_F(TextEditMarksTest, EveryFifthTickIsLongAndEveryTenthNumberedWith100InThre
   EXPECT_EQ(Blobs(0, 13, 20 - 4, 20 + 3), 1);
 }
 
+TEST_F(TextEditMarksTest, MarksAreDrawnByExclusiveOrInTheColourThePanesBackgroundAsks) {
+  Lay(u"一");
+  // On a light pane 0xFFFF00 (white turns red); on a black one 0x00FFFF.
+  Marks(CTextFrameEditor::kMarksAfresh);
+  EXPECT_EQ(canvas_.Pixel(40, 38), 0x0000FFu);
+  Marks(CTextFrameEditor::kMarksToggle);
+  pane_->background = 0;
+  canvas_.Fill(0, 0, 0, 200, 200);
+  Marks(CTextFrameEditor::kMarksAfresh);
+  EXPECT_EQ(canvas_.Pixel(40, 38), 0x00FFFFu);
+  // The overflow mark left of a vertical frame, seven and six pixels out.
+  pane_->background = 0xFFFFFF;
+  canvas_.Clear();
+  SetDirection(0);
+  Lay(std::u16string(150, u'一'));
+  ASSERT_EQ(editor->OverflowState(), 1);
+  Marks(CTextFrameEditor::kMarksAfresh);
+  for (int x : {40 - 7, 40 - 6}) {
+    for (int y = 41; y < 41 + 20; ++y) EXPECT_TRUE(Marked(x, y)) << x << "," << y;
+  }
+  EXPECT_FALSE(Marked(40 - 5, 45));
+}
+
 TEST_F(TextEditMarksTest, ToggledMarksLeaveThePaneAsItWas) {
   for (int direction : {1, 0}) {
     SCOPED_TRACE(direction);

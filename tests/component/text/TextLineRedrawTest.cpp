@@ -122,7 +122,7 @@ TEST_F(TextLineRedrawTest, ARedrawStopsWhereTheTextEndsBeforeItsLines) {
   EXPECT_EQ(canvas_.Count(PaneCanvas::kWhite, 0, 10, 100, 40), 30 * 100) << "only line 1";
 }
 
-TEST_F(TextLineRedrawTest, ALineIsErasedInEveryPaneOfTheCaretsPage) {
+TEST_F(TextLineRedrawTest, ALineIsErasedAndRedrawnInEveryPaneOfTheCaretsPage) {
   Lay(u"一二");
   document_.panes = {pane_.get()};
   editor->RestoreCaret(window_);
@@ -143,6 +143,10 @@ TEST_F(TextLineRedrawTest, ALineIsErasedInEveryPaneOfTheCaretsPage) {
   EXPECT_GT(ink(), 0);
   editor->EraseLineInAllPanes(1);
   EXPECT_EQ(ink(), 0);
+  editor->RedrawLinesInAllPanes(1, 0, 1, 2);  // marks only: none on this line
+  EXPECT_EQ(ink(), 0);
+  editor->RedrawLinesInAllPanes(1, 0, 1, 0);
+  EXPECT_GT(ink(), 0);
   ReleaseDC(window_, window);
 }
 
