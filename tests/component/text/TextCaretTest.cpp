@@ -240,6 +240,26 @@ TEST_F(TextCaretTest, Direction0TurnsAQuarterAndDirection3ReflectsAboutTheCentre
   EXPECT_EQ(r.bottom, 300);
 }
 
+TEST_F(TextCaretTest, TheOneLineKindsTurnAboutTheCentreAndBack) {
+  editor->SetRotationCentre({100, 200});
+  struct Case {
+    int direction;
+    POINT layout;
+  };
+  for (const Case& c : {Case{1, {130, 250}}, Case{2, {130, 250}}, Case{4, {150, 170}},
+                        Case{6, {150, 170}}, Case{5, {50, 230}}}) {
+    SCOPED_TRACE(c.direction);
+    SetDirection(c.direction);
+    int32_t x = 130, y = 250;
+    editor->DocToLayoutPoint(&x, &y);
+    EXPECT_EQ(x, c.layout.x);
+    EXPECT_EQ(y, c.layout.y);
+    editor->LayoutToDocPoint(&x, &y);
+    EXPECT_EQ(x, 130);
+    EXPECT_EQ(y, 250);
+  }
+}
+
 }  // namespace
 
 namespace {
