@@ -9,6 +9,7 @@
 #include "shell/services/HostCalls.h"
 #include "view/errors/LibraryErrors.h"
 #include "interaction/MouseMode.h"
+#include "interaction/SelectionManager.h"
 #include "interaction/SelectionSummary.h"
 #include "text/TextFrameEditor.h"
 #include "shell/services/UnitConversions.h"
@@ -25,7 +26,6 @@ using shared::ReadU32LE;
 
 namespace {
 
-constexpr int kTextEditingInputMode = 50;
 // Byte offsets of the bounding rectangle in a figure-bounds header.
 constexpr size_t kBoundsLeftOffset = 6;
 constexpr size_t kBoundsRightOffset = 10;
@@ -214,7 +214,7 @@ int CDravDoc::FindAssistLineByName(uint8_t* record, int32_t* index, const char16
 }
 
 int CDravDoc::EndTextEditing(bool commit) {
-  if (inputMode_ != kTextEditingInputMode || !textEditor_) return 0;
+  if (inputMode_ != CSelectionManager::kTextEditingMode || !textEditor_) return 0;
   if (!textEditor_->IsEditing()) return 0;
   textEditor_->EndEditing(commit ? CTextFrameEditor::kEndCommit
                                  : CTextFrameEditor::kEndByOtherOperation);
@@ -255,7 +255,7 @@ bool CDravDoc::IsReferenceEditChanged() const {
 }
 
 void CDravDoc::ShowTextCaret(bool show) {
-  if (inputMode_ != kTextEditingInputMode || !textEditor_) return;
+  if (inputMode_ != CSelectionManager::kTextEditingMode || !textEditor_) return;
   CEditPane* pane = GetActiveViewPane();
   if (!pane || !textEditor_->IsEditing()) return;
   if (show) {
@@ -274,7 +274,7 @@ void CDravDoc::OnViewKillFocus() {
 }
 
 void CDravDoc::CommitTextEditingOnDeactivate() {
-  if (inputMode_ != kTextEditingInputMode || !textEditor_) return;
+  if (inputMode_ != CSelectionManager::kTextEditingMode || !textEditor_) return;
   textEditor_->CommitOnDeactivate();
 }
 

@@ -1396,6 +1396,8 @@ class CDravDoc : public COleUtlDoc,
   ITextFramePane* TextPaneOfWindow(HWND window) override;
   void ForEachTextPane(const std::function<void(ITextFramePane*)>& visit) override;
   bool IsTextEditingMode() const override;
+  ITextFramePane* ActiveTextPane() override;
+  bool IsEditDisplay() const override;
   void NotifyInputStyleChanged(uint32_t changed) override { FireInputStyleChanged(changed); }
   // What the text-frame editor asks while it opens a frame and writes it
   // back (DravDocTextFrames.cpp).

@@ -5,6 +5,7 @@
 #include "figures/FigureObject.h"
 #include "view/LayoutDisplay.h"
 #include "interaction/MouseMode.h"
+#include "interaction/SelectionManager.h"
 #include "view/PaneTargets.h"
 #include "win/Input.h"
 
@@ -15,7 +16,6 @@ constexpr int kPaneServicesLayoutStep = 100;
 // The pane kinds that edit a pair of pages recorded by the page tab bar.
 constexpr int16_t kPaneServicesFirstTabPageKind = 1;
 constexpr int16_t kPaneServicesSecondTabPageKind = 2;
-constexpr int kTextEditingInputMode = 50;
 
 template <typename Visit>
 void ForEachDocumentView(const CDravDoc& document, Visit visit) {
@@ -341,4 +341,10 @@ void CDravDoc::ForEachTextPane(const std::function<void(ITextFramePane*)>& visit
   ForEachDocumentPane(*this, [&](CDravView*, CEditPane* pane) { visit(pane); });
 }
 
-bool CDravDoc::IsTextEditingMode() const { return inputMode_ == kTextEditingInputMode; }
+bool CDravDoc::IsTextEditingMode() const {
+  return inputMode_ == CSelectionManager::kTextEditingMode;
+}
+
+ITextFramePane* CDravDoc::ActiveTextPane() { return GetActiveViewPane(); }
+
+bool CDravDoc::IsEditDisplay() const { return app_->Settings().editDisplay != 0; }

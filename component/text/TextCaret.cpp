@@ -16,7 +16,6 @@ using namespace textstore;
 
 namespace {
 
-constexpr int kRectAt = 8;
 constexpr int kCompositionAt = 36;
 constexpr uint16_t kCharAlignMask = 0x0300;
 constexpr uint16_t kCharAlignFar = 0x0100;
@@ -25,6 +24,11 @@ constexpr int kDirectionMask = 0x7;
 constexpr int kHitMargin = 2;
 constexpr int kGroupScanLimit = 128;
 constexpr int kArrowModes = 8;
+constexpr int kScrollPasses = 4;
+
+int32_t Wide32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 // Move types by writing mode and arrow (up, down, left, right), without and
 // with Ctrl; mode 7 has no arrows.
@@ -160,11 +164,10 @@ void CTextFrameEditor::LeaveGroup(TextCaret* caret) {
 
 // ---- Lines and cells ----
 
-int32_t CTextFrameEditor::FrameLeft() const { return shared::ReadI32LE(record_.data() + kRectAt); }
+// The frame's corner in layout space, where lines run along x.
+int32_t CTextFrameEditor::FrameLeft() const { return LayoutFrameRect().left; }
 
-int32_t CTextFrameEditor::FrameTop() const {
-  return shared::ReadI32LE(record_.data() + kRectAt + 4);
-}
+int32_t CTextFrameEditor::FrameTop() const { return LayoutFrameRect().top; }
 
 int32_t CTextFrameEditor::LineTop(int line) const {
   const TextLineRecord& r = lines_[std::clamp(line, 1, kLineTableSize - 1)];
@@ -201,8 +204,7 @@ int CTextFrameEditor::OverflowState() const {
   const int count = std::max(1, LineCount());
   if (lines_[std::min(count + 1, kLineTableSize - 1)].start <= CharCount()) return 1;
   const TextLineRecord& last = lines_[count];
-  const int32_t bottom = shared::ReadI32LE(record_.data() + kRectAt + 12);
-  return LineTop(count) + last.height > bottom ? 0 : -1;
+  return LineTop(count) + last.height > LayoutFrameRect().bottom ? 0 : -1;
 }
 
 int CTextFrameEditor::LastTextLine() const { return std::max(1, LineCount()); }
@@ -254,6 +256,20 @@ void CTextFrameEditor::ComputeCaretCell(TextCaret* caret) {
     CharacterExtent(caret->index, &above, &height);
     caret->top = LineTop(line) + rec.ascent - above;
     caret->bottom = caret->top + height;
+    if (IsAfterGroupHeader(caret->index) && GroupKindAt(caret->index) == kEvenSpacingKind) {
+      // Directly inside an even-spacing group the cell covers its members
+      // up to its end or the line's.
+      int32_t end = x;
+      const int count = std::clamp(slotCount_, 0, kSlotCount);
+      for (int j = k; j < count && GetChar(rec.start + j) != kGroupTrailer; ++j) {
+        end += slots_[j].advance + slots_[j].spacing;
+        CharacterExtent(rec.start + j, &above, &height);
+        const int32_t top = LineTop(line) + rec.ascent - above;
+        caret->top = std::min(caret->top, top);
+        caret->bottom = std::max(caret->bottom, top + height);
+      }
+      caret->right = std::max(caret->left, end - 1);
+    }
   }
   if (inputMode_ != kInputOverwrite) caret->right = caret->left;
 }
@@ -276,6 +292,58 @@ void CTextFrameEditor::PlaceCaret(TextCaret* caret) {
   if (caretCreationSuspended_) return;
   MakeSystemCaret(*caret);
   ReportInputStyle(*caret);
+  if (!noScroll_) ScrollCaretIntoView(*caret);
+}
+
+void CTextFrameEditor::ScrollCaretIntoView(const TextCaret& caret) {
+  ITextFramePane* pane = CaretPane();
+  if (!pane) return;
+  FDMRECT cell{caret.left, caret.top, caret.right, caret.bottom};
+  LayoutToDocRect(&cell);
+  const int64_t size = baseSize_;
+  for (int pass = 0; pass < kScrollPasses; ++pass) {
+    const FDMRECT v = pane->TextPaneVisibleRect();
+    const int64_t width = int64_t{v.right} - v.left;
+    const int64_t height = int64_t{v.bottom} - v.top;
+    if (width <= 0 || height <= 0) return;
+    int64_t left = cell.left;
+    int64_t right = cell.right;
+    // A pane too narrow for the cell and a character aims at its centre.
+    if (width < right - left + size) left = right = (left + right) / 2;
+    const int64_t quarter = width / 4;
+    int64_t dx = 0;
+    if (left < v.left) {
+      dx = left - quarter - v.left;
+    } else if (right + size > v.right) {
+      dx = right + size + quarter - v.right;
+    }
+    if (dx != 0) {
+      if (std::abs(dx) > 2 * quarter) {
+        pane->TextPaneScrollRequest(ITextFramePane::kScrollJumpX, Wide32(v.left + dx));
+      } else {
+        pane->TextPaneScrollRequest(
+            dx < 0 ? ITextFramePane::kScrollLeft : ITextFramePane::kScrollRight,
+            Wide32(std::abs(dx)));
+      }
+      continue;
+    }
+    const int64_t margin = height / 4;
+    int64_t dy = 0;
+    if (cell.top < v.top) {
+      dy = std::max<int64_t>(cell.top - margin, 0) - v.top;
+    } else if (cell.bottom > v.bottom) {
+      dy = cell.bottom + margin - v.bottom;
+    }
+    if (dy == 0) return;
+    if (std::abs(dy) > height / 2) {
+      pane->TextPaneScrollRequest(ITextFramePane::kScrollJumpY, Wide32(v.top + dy));
+    } else {
+      pane->TextPaneScrollRequest(dy < 0 ? ITextFramePane::kScrollUp : ITextFramePane::kScrollDown,
+                                  Wide32(std::abs(dy)));
+    }
+    const FDMRECT after = pane->TextPaneVisibleRect();
+    if (after.left == v.left && after.top == v.top) return;
+  }
 }
 
 void CTextFrameEditor::MakeSystemCaret(const TextCaret& caret) {
@@ -345,7 +413,9 @@ void CTextFrameEditor::ThawCaret() {
   caretDisplaySuspended_ = false;
   caretCreationSuspended_ = false;
   if (!FrameBeingEdited()) return;
+  noScroll_ = true;
   PlaceCaret(&textCaret_);
+  noScroll_ = false;
   ShowCaret();
 }
 

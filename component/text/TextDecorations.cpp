@@ -5,7 +5,9 @@
 // between the frame's columns.
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
+#include "bwfdm/FdmTextDecorations.h"
 #include "bwgci/GciDraw.h"
 #include "shared/ByteOrder.h"
 #include "text/TextFrameEditor.h"
@@ -20,10 +22,6 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0x000000;
 constexpr int kLineOffsetDivisor = 32;
 constexpr int kBoxGrowthDivisor = 12;
-constexpr int kItalicShift = 14;
-constexpr int16_t kItalicFactors[8] = {4730, 2982, 1445, 0, 1445, 2982, 4730, 0};
-constexpr int kStrikeStyles[4] = {255, 1, 2, 7};
-constexpr int kRuleStyles[8] = {0, 1, 2, 5, 9, 7, 12, 15};
 constexpr int kColumnCountAt = 54;
 constexpr int kColumnGapAt = 56;
 constexpr int kRuleLengthAt = 58;
@@ -47,45 +45,30 @@ int DecorationValue(const uint8_t* a, int kind) {
       return a[2] & 0x03;
     case CTextFrameEditor::kDecoUpperLine:
       return a[0] >> 4;
+    case CTextFrameEditor::kDecoPattern:
+      return (a[2] >> 2) & 0x07;
     case CTextFrameEditor::kDecoBorder:
       return a[1] & 0x0F;
+    case CTextFrameEditor::kDecoReverse:
+      return a[3] >> 7;
     default:
       return 0;
   }
+}
+
+// Reversed characters stand in a box of their own colour; the other kinds
+// take the decoration colour.
+uint32_t RunColour(const uint8_t* a, int kind) {
+  return shared::ReadU32LE(
+      a + (kind == CTextFrameEditor::kDecoReverse ? kAttrColourAt : kAttrDecoColourAt));
 }
 
 }  // namespace
 
-int CTextFrameEditor::DecorationPenWidth(int style) {
-  switch (style) {
-    case 1:
-    case 4:
-    case 8:
-    case 10:
-      return 9;
-    case 2:
-    case 5:
-    case 9:
-    case 11:
-      return 18;
-    case 3:
-    case 6:
-      return 26;
-    case 7:
-    case 12:
-    case 13:
-    case 15:
-      return 35;
-    case 14:
-      return 53;
-    default:
-      return 0;
-  }
-}
+int CTextFrameEditor::DecorationPenWidth(int style) { return FdmDecorationPenUnits(style); }
 
 int CTextFrameEditor::ItalicWidening(int height, int italic) {
-  if (italic < 1) return 0;
-  return (height * kItalicFactors[((italic - 1) / 2) & 7]) >> kItalicShift;
+  return static_cast<int>(FdmItalicWidening(height, italic));
 }
 
 int CTextFrameEditor::BorderEdges(bool continuedBefore, bool continuedAfter) {
@@ -138,23 +121,30 @@ bool CTextFrameEditor::ContinuesDecoration(int kind, int value, uint32_t colour,
   if (index < 1 || index > CharCount() || GetChar(index) == kParagraphEnd) return false;
   LoadAttributes(index);
   const uint8_t* a = currentAttributes_.data();
-  return DecorationValue(a, kind) == value && shared::ReadU32LE(a + kAttrDecoColourAt) == colour;
+  return DecorationValue(a, kind) == value && RunColour(a, kind) == colour;
 }
 
-void CTextFrameEditor::DrawDecorations(ITextFramePane* pane, int line, COLORREF background) {
-  // Not built yet: waits for the shading patterns and reverse boxes, which
-  // fill through brushes of the graphics library.
+void CTextFrameEditor::DrawReverseBoxes(ITextFramePane* pane, int line, int fromIndex) {
+  DrawDecorations(pane, line, drawingBackground_, true, fromIndex);
+}
+
+void CTextFrameEditor::DrawDecorations(ITextFramePane* pane, int line, COLORREF background,
+                                       bool reverse, int fromIndex) {
   const TextLineRecord rec = lines_[line];
   const int count = std::clamp(slotCount_, 0, kSlotCount);
   const int32_t baseline = LineTop(line) + rec.ascent;
-  for (int kind : {kDecoUnderline, kDecoStrikeThrough, kDecoUpperLine, kDecoBorder}) {
+  static constexpr int kReverseKinds[] = {kDecoReverse};
+  static constexpr int kLaterKinds[] = {kDecoPattern, kDecoUnderline, kDecoStrikeThrough,
+                                        kDecoUpperLine, kDecoBorder};
+  for (int kind :
+       reverse ? std::span<const int>(kReverseKinds) : std::span<const int>(kLaterKinds)) {
     int32_t x = LineOrigin(line);
     for (int k = 0; k < count;) {
       const int index = rec.start + k;
       LoadAttributes(index);
       const int value = DecorationValue(currentAttributes_.data(), kind);
-      const uint32_t colour = shared::ReadU32LE(currentAttributes_.data() + kAttrDecoColourAt);
-      if (value == 0 || slots_[k].code == kParagraphEnd) {
+      const uint32_t colour = RunColour(currentAttributes_.data(), kind);
+      if (value == 0 || slots_[k].code == kParagraphEnd || index < fromIndex) {
         x += slots_[k].advance + slots_[k].spacing;
         ++k;
         continue;
@@ -196,7 +186,7 @@ void CTextFrameEditor::DrawDecorations(ITextFramePane* pane, int line, COLORREF 
         }
         case kDecoStrikeThrough: {
           const int32_t y = (box.top + box.bottom) / 2;
-          DrawDecorationLine(pane, box.left, y, box.right, y, ink, kStrikeStyles[value]);
+          DrawDecorationLine(pane, box.left, y, box.right, y, ink, kFdmStrikeStyles[value]);
           break;
         }
         case kDecoUpperLine: {
@@ -212,6 +202,16 @@ void CTextFrameEditor::DrawDecorations(ITextFramePane* pane, int line, COLORREF 
           const int32_t grow = h / kBoxGrowthDivisor;
           const FDMRECT border{box.left - ItalicWidening(h, firstItalic), box.top - grow,
                                box.right + ItalicWidening(h, lastItalic), box.bottom + grow};
+          if (kind == kDecoPattern) {
+            FillLayoutRect(pane, border, ink, FdmShadingRows(value));
+            break;
+          }
+          if (kind == kDecoReverse) {
+            // The box takes the characters' own colour; they are drawn in
+            // the background's over it.
+            FillLayoutRect(pane, border, ink, nullptr);
+            break;
+          }
           const bool before = k == 0 && ContinuesDecoration(kind, value, colour, rec.start - 1);
           const bool after =
               j == count && ContinuesDecoration(kind, value, colour, rec.start + count);
@@ -229,7 +229,8 @@ void CTextFrameEditor::DrawColumnRules(ITextFramePane* pane, COLORREF background
   // A record's lines name at most 32 columns: so many are ruled.
   const int columns = std::min<int>(shared::ReadI16LE(r + kColumnCountAt), kLineColumnMask + 1);
   const int ruleKind = r[kRuleKindAt] & 0x0F;
-  if (columns < 2 || ruleKind == 0 || ruleKind >= static_cast<int>(std::size(kRuleStyles))) return;
+  if (columns < 2 || ruleKind == 0 || ruleKind >= static_cast<int>(std::size(kFdmRuleStyles)))
+    return;
   const int64_t left = shared::ReadI32LE(r + kRectAt);
   const int64_t top = shared::ReadI32LE(r + kRectAt + 4);
   const int64_t right = shared::ReadI32LE(r + kRectAt + 8);
@@ -244,6 +245,6 @@ void CTextFrameEditor::DrawColumnRules(ITextFramePane* pane, COLORREF background
     const int64_t x = left + (gap + width) * (k - 1) + width + gap / 2;
     DrawDecorationLine(pane, static_cast<int32_t>(x), static_cast<int32_t>(y),
                        static_cast<int32_t>(x), static_cast<int32_t>(y + length), ink,
-                       kRuleStyles[ruleKind]);
+                       kFdmRuleStyles[ruleKind]);
   }
 }

@@ -58,6 +58,10 @@ class ITextFrameDocument {
   // item, Font first).
   virtual bool IsTextEditingMode() const { return false; }
   virtual void NotifyInputStyleChanged(uint32_t) {}
+  // The pane of the active view the edit marks are drawn in (null without
+  // one), and the switch that shows them (EditDisplay).
+  virtual ITextFramePane* ActiveTextPane() { return nullptr; }
+  virtual bool IsEditDisplay() const { return true; }
 
   // ---- Opening a frame for editing and writing it back ----
   // Posting an update code greys the operations the host ties to it,

@@ -441,13 +441,41 @@ class CTextFrameEditor {
   // dc of pane.
   void RedrawFrameInPane(ITextFramePane* pane, HDC dc);
   void FlushBatch();
+  // The line's box filled with the pane's background in every pane that
+  // shows the caret pane's page and planes.
+  void EraseLineInAllPanes(int line);
+  // Lines first to last (the first from the character start on when start
+  // is above 0) drawn again into dc of pane, or into every pane that shows
+  // the caret pane's page and planes: the frame filled with the background
+  // first (not in mode 2, which draws only the paragraph-end marks), the
+  // column rules after, and in mode 1 the edit marks.
+  void RedrawLines(ITextFramePane* pane, HDC dc, int first, int start, int last, int mode);
+  void RedrawLinesInAllPanes(int first, int start, int last, int mode);
+
+  // ---- Edit marks (TextEditMarks.cpp) ----
+  // Rulers along the frame, column separators, the overflow mark and the
+  // outline of one-line frames, drawn by exclusive or over the active
+  // view's pane while EditDisplay is on: mode 1 draws them afresh, mode 0
+  // toggles them (hides them before a change and shows them after), mode 2
+  // brings the ruler of line positions up to the frame's lines.
+  static constexpr int kMarksToggle = 0;
+  static constexpr int kMarksAfresh = 1;
+  static constexpr int kMarksLineRuler = 2;
+  void DrawEditMarks(int mode);
+  void ShowEditMarks() { DrawEditMarks(kMarksAfresh); }
+  void HideEditMarks() { DrawEditMarks(kMarksToggle); }
+  void UpdateLineRuler() { DrawEditMarks(kMarksLineRuler); }
+  // DrawEditMarks into dc of pane.
+  void DrawEditMarksInPane(ITextFramePane* pane, HDC dc, int mode);
 
   // ---- Decorations (TextDecorations.cpp) ----
   // Decoration kinds.
   static constexpr int kDecoUnderline = 1;
   static constexpr int kDecoStrikeThrough = 2;
   static constexpr int kDecoUpperLine = 4;
+  static constexpr int kDecoPattern = 8;
   static constexpr int kDecoBorder = 16;
+  static constexpr int kDecoReverse = 64;
   // The pen width in document units of a decoration style (0: no line).
   static int DecorationPenWidth(int style);
   // How far an italic character of height h widens a border box at its
@@ -1088,6 +1116,10 @@ class CTextFrameEditor {
   void ComputeCaretCell(TextCaret* caret);
   ITextFramePane* CaretPane() const;
   void MakeSystemCaret(const TextCaret& caret);
+  // Scrolls the caret pane until the caret's cell is in view (while
+  // noScroll_ is clear).
+  void ScrollCaretIntoView(const TextCaret& caret);
+  bool noScroll_ = false;
   bool ScreenUpdating() const;
   bool FrameBeingEdited() const;
   void ReportInputStyle(const TextCaret& caret);
@@ -1114,11 +1146,31 @@ class CTextFrameEditor {
                           COLORREF colour, int style);
   void DrawBox(ITextFramePane* pane, const FDMRECT& box, COLORREF colour, int style, int edges);
   bool ContinuesDecoration(int kind, int value, uint32_t colour, int index);
-  void DrawDecorations(ITextFramePane* pane, int line, COLORREF background);
+  void DrawDecorations(ITextFramePane* pane, int line, COLORREF background, bool reverse = false,
+                       int fromIndex = 0);
   void DrawColumnRules(ITextFramePane* pane, COLORREF background);
   bool BeginPaneDrawing(ITextFramePane* pane, HDC dc);
   void EndPaneDrawing();
-  void DrawLineInPane(ITextFramePane* pane, int line, int fromIndex);
+  // With marksOnly only the paragraph end's mark.
+  void DrawLineInPane(ITextFramePane* pane, int line, int fromIndex, bool marksOnly = false);
+  void DrawEditMark(ITextFramePane* pane, double x, double y, double sizePixels);
+  int DrawColumnLines(ITextFramePane* pane, int first, int last, int start, int mode);
+  void ForEachPaneOfCaretPage(const std::function<void(ITextFramePane*, HDC)>& work);
+  void DrawReverseBoxes(ITextFramePane* pane, int line, int fromIndex);
+  void FillLayoutRect(ITextFramePane* pane, FDMRECT box, COLORREF colour, const uint8_t* rows);
+  // The edit marks' painter and what they leave on screen: the line
+  // positions the ruler shows (entry 0 the count, then one offset per line
+  // of the first column and the last line's end) and before the last
+  // update, and whether the overflow mark is drawn.
+  friend class EditMarkPainter;
+  struct LineRuler {
+    int count = 0;
+    std::array<int32_t, textlayout::kLineTableSize + 1> offsets{};
+  };
+  void RebuildLineRuler(LineRuler* ruler) const;
+  LineRuler lineRuler_;
+  LineRuler previousLineRuler_;
+  bool overflowMarkDrawn_ = false;
   HGCI gci_ = nullptr;
   int drawingRop_ = 0;
   COLORREF drawingBackground_ = 0;

@@ -21,6 +21,18 @@ class ITextFramePane {
   virtual POINT TextPaneDocToClient(int32_t x, int32_t y) const = 0;
   // The background colour, and 0xFFFFFF as contrast when it is black.
   virtual void TextPaneBackground(COLORREF* colour, COLORREF* contrast) const = 0;
+  // The document rectangle the pane shows (empty: the pane does not
+  // scroll), and a scroll request: code 6 and 9 jump so that the shown
+  // rectangle's top (6) or left (9) is amount, 7 and 8 scroll up and down,
+  // 10 and 11 left and right by amount document units.
+  static constexpr int kScrollJumpY = 6;
+  static constexpr int kScrollUp = 7;
+  static constexpr int kScrollDown = 8;
+  static constexpr int kScrollJumpX = 9;
+  static constexpr int kScrollLeft = 10;
+  static constexpr int kScrollRight = 11;
+  virtual FDMRECT TextPaneVisibleRect() const { return FDMRECT{}; }
+  virtual void TextPaneScrollRequest(int code, int32_t amount) {}
 
  protected:
   ~ITextFramePane() = default;

@@ -38,6 +38,11 @@ constexpr int kBoldEmboldenDen = 2;
 constexpr int kScaleStep = 5;
 constexpr int kScaleOffset = 45;
 constexpr int kPercent = 100;
+constexpr int kTailEraseLead = 53;   // units left of a redrawn tail also erased
+constexpr int kTailEraseMargin = 5;  // units above and below a line erased
+constexpr int kFillFlagsAt = 25;
+constexpr uint8_t kTransparentBit = 0x80;
+constexpr int kRedrawMarksOnly = 2;
 
 // The turn writing modes 3, 4 and 5 give every character.
 int DirectionTurn(int direction) {
@@ -149,16 +154,21 @@ void CTextFrameEditor::DrawLine(ITextFramePane* pane, HDC dc, int line, int from
 }
 
 void CTextFrameEditor::RedrawFrameInPane(ITextFramePane* pane, HDC dc) {
-  if (!BeginPaneDrawing(pane, dc)) return;
-  const int count = std::max(1, LineCount());
-  for (int line = 1; line <= count; ++line) DrawLineInPane(pane, line, 0);
-  DrawColumnRules(pane, drawingBackground_);
-  EndPaneDrawing();
+  RedrawLines(pane, dc, 1, 0, std::max(1, LineCount()), kMarksAfresh);
 }
 
-void CTextFrameEditor::DrawLineInPane(ITextFramePane* pane, int line, int fromIndex) {
-  // Not built yet: waits for the edit-mark font (paragraph ends), the
-  // erasing of the redrawn part, the clip to the pane, and the stacked
+void CTextFrameEditor::FillLayoutRect(ITextFramePane* pane, FDMRECT box, COLORREF colour,
+                                      const uint8_t* rows) {
+  LayoutToDocRect(&box);
+  const POINT a = pane->TextPaneDocToClient(box.left, box.top);
+  const POINT b = pane->TextPaneDocToClient(box.right, box.bottom);
+  GciFillRectangle(gci_, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                   std::max(a.y, b.y), colour, rows);
+}
+
+void CTextFrameEditor::DrawLineInPane(ITextFramePane* pane, int line, int fromIndex,
+                                      bool marksOnly) {
+  // Not built yet: waits for the clip to the line's box, and the stacked
   // parts of superscript groups.
   line = std::clamp(line, 1, std::max(1, LineCount()));
   const TextLineRecord rec = lines_[line];
@@ -166,6 +176,20 @@ void CTextFrameEditor::DrawLineInPane(ITextFramePane* pane, int line, int fromIn
   const int count = std::clamp(slotCount_, 0, kSlotCount);
   const POINT origin = pane->TextPaneDocToClient(0, 0);
   int32_t x = LineOrigin(line);
+  if (fromIndex > rec.start && !marksOnly) {
+    // The tail from the changed character is erased before it is drawn
+    // again.
+    int32_t from = x;
+    for (int k = 0; k < count && rec.start + k < fromIndex; ++k) {
+      from += slots_[k].advance + slots_[k].spacing;
+    }
+    const int32_t top = LineTop(line);
+    FillLayoutRect(pane,
+                   FDMRECT{from - kTailEraseLead, top - kTailEraseMargin,
+                           FrameLeft() + rec.endX + baseSize_, top + rec.height + kTailEraseMargin},
+                   drawingBackground_, nullptr);
+  }
+  if (!marksOnly) DrawReverseBoxes(pane, line, fromIndex);
   for (int k = 0; k < count; ++k) {
     const LineSlot s = slots_[k];
     const int index = rec.start + k;
@@ -173,7 +197,11 @@ void CTextFrameEditor::DrawLineInPane(ITextFramePane* pane, int line, int fromIn
     x += s.advance + s.spacing;
     if (fromIndex > 0 && index < fromIndex) continue;
     const char16_t code = static_cast<char16_t>(s.code);
-    if (code < kSpace || code == kIdeographicSpace || (s.flags & kSlotGroupMember)) continue;
+    if (marksOnly && code != kParagraphEnd) continue;
+    if (code != kParagraphEnd &&
+        (code < kSpace || code == kIdeographicSpace || (s.flags & kSlotGroupMember))) {
+      continue;
+    }
     int32_t above = 0;
     int32_t height = 0;
     CharacterExtent(index, &above, &height);
@@ -184,13 +212,106 @@ void CTextFrameEditor::DrawLineInPane(ITextFramePane* pane, int line, int fromIn
     int size = shared::ReadU16LE(currentAttributes_.data() + kAttrSizeAt) & kAttrSizeMask;
     if (size == 0) size = baseSize_;
     const double pixels = std::abs(pane->TextPaneDocToClient(size, 0).x - origin.x);
+    if (code == kParagraphEnd) {
+      FlushBatch();
+      DrawEditMark(pane, centre.x, centre.y, pixels);
+      continue;
+    }
     EmitCharacter(CharacterOutput(index, pixels, drawingBackground_), centre.x, centre.y, code);
   }
   FlushBatch();
-  DrawDecorations(pane, line, drawingBackground_);
+  if (!marksOnly) DrawDecorations(pane, line, drawingBackground_);
+}
+
+void CTextFrameEditor::DrawEditMark(ITextFramePane* pane, double x, double y, double sizePixels) {
+  // A paragraph end shows as a return arrow, in the active pane only.
+  if (!document_ || document_->ActiveTextPane() != pane || !gci_) return;
+  const COLORREF colour = drawingBackground_ == kBlack ? kWhite : kBlack;
+  const double s = sizePixels;
+  HGCIOBJ pen = nullptr;
+  const GciPenDescription d{GCI_PEN_SOLID, colour, std::max(1, static_cast<int>(s / 12))};
+  if (!GciCreatePen(gci_, &d, &pen)) return;
+  HGCIOBJ before = GciSelectObject(gci_, pen);
+  auto at = [&](double fx, double fy) {
+    return POINT{static_cast<LONG>(std::lround(x + fx * s)),
+                 static_cast<LONG>(std::lround(y + fy * s))};
+  };
+  const POINT top = at(0.25, -0.3);
+  const POINT corner = at(0.25, 0.15);
+  const POINT tip = at(-0.25, 0.15);
+  const POINT barbUp = at(-0.05, 0.0);
+  const POINT barbDown = at(-0.05, 0.3);
+  GciLine(gci_, top.x, top.y, corner.x, corner.y);
+  GciLine(gci_, corner.x, corner.y, tip.x, tip.y);
+  GciLine(gci_, tip.x, tip.y, barbUp.x, barbUp.y);
+  GciLine(gci_, tip.x, tip.y, barbDown.x, barbDown.y);
+  GciSelectObject(gci_, before);
+  GciReleaseObject(pen);
 }
 
 void CTextFrameEditor::DrawLineInAllPanes(int line, int fromIndex) {
+  ForEachPaneOfCaretPage(
+      [&](ITextFramePane* pane, HDC dc) { DrawLine(pane, dc, line, fromIndex); });
+}
+
+void CTextFrameEditor::EraseLineInAllPanes(int line) {
+  line = std::clamp(line, 1, std::max(1, LineCount()));
+  const TextLineRecord rec = lines_[line];
+  const FDMRECT frame = LayoutFrameRect();
+  const int32_t top = LineTop(line);
+  const FDMRECT box{LineOrigin(line), std::max(frame.top, top - kTailEraseMargin),
+                    FrameLeft() + rec.endX + baseSize_,
+                    std::min(frame.bottom, top + rec.height + kTailEraseMargin)};
+  ForEachPaneOfCaretPage([&](ITextFramePane* pane, HDC dc) {
+    if (!BeginPaneDrawing(pane, dc)) return;
+    FillLayoutRect(pane, box, drawingBackground_, nullptr);
+    EndPaneDrawing();
+  });
+}
+
+int CTextFrameEditor::DrawColumnLines(ITextFramePane* pane, int first, int last, int start,
+                                      int mode) {
+  const int count = std::max(1, LineCount());
+  const int column = lines_[first].flags & kLineColumnMask;
+  int line = first;
+  for (; line <= last && line <= count; ++line) {
+    if ((lines_[line].flags & kLineColumnMask) != column) break;
+    if (lines_[line].start > CharCount()) break;
+    const bool marksOnly = mode == kRedrawMarksOnly;
+    // Only lines that end a paragraph have a mark to draw.
+    if (marksOnly && !(lines_[line].flags & kLineParagraphEnd)) continue;
+    DrawLineInPane(pane, line, line == first ? start : 0, marksOnly);
+  }
+  return line - 1;
+}
+
+void CTextFrameEditor::RedrawLines(ITextFramePane* pane, HDC dc, int first, int start, int last,
+                                   int mode) {
+  if (!BeginPaneDrawing(pane, dc)) return;
+  const int count = std::max(1, LineCount());
+  first = std::clamp(first, 1, count);
+  last = std::clamp(last, first, count);
+  if (mode != kRedrawMarksOnly && !(record_[kFillFlagsAt] & kTransparentBit)) {
+    FillLayoutRect(pane, LayoutFrameRect(), drawingBackground_, nullptr);
+  }
+  for (int line = first; line <= last;) {
+    const int reached = DrawColumnLines(pane, line, last, line == first ? start : 0, mode);
+    // A line past the text ends the redraw.
+    if (reached < line) break;
+    line = reached + 1;
+  }
+  DrawColumnRules(pane, drawingBackground_);
+  EndPaneDrawing();
+  if (mode == kMarksAfresh) DrawEditMarksInPane(pane, dc, kMarksAfresh);
+}
+
+void CTextFrameEditor::RedrawLinesInAllPanes(int first, int start, int last, int mode) {
+  ForEachPaneOfCaretPage(
+      [&](ITextFramePane* pane, HDC dc) { RedrawLines(pane, dc, first, start, last, mode); });
+}
+
+void CTextFrameEditor::ForEachPaneOfCaretPage(
+    const std::function<void(ITextFramePane*, HDC)>& work) {
   ITextFramePane* own = CaretPane();
   if (!own || !document_ || !ScreenUpdating()) return;
   const int page = own->TextPanePage();
@@ -200,7 +321,7 @@ void CTextFrameEditor::DrawLineInAllPanes(int line, int fromIndex) {
     HWND window = pane->TextPaneWindow();
     HDC dc = window ? GetDC(window) : nullptr;
     if (!dc) return;
-    DrawLine(pane, dc, line, fromIndex);
+    work(pane, dc);
     ReleaseDC(window, dc);
   });
 }

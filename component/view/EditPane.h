@@ -118,6 +118,8 @@ class CEditPane : public CWnd, public ITextFramePane {
   void TextPaneBackground(COLORREF* colour, COLORREF* contrast) const override {
     GetBackgroundColor(colour, contrast);
   }
+  FDMRECT TextPaneVisibleRect() const override;
+  void TextPaneScrollRequest(int code, int32_t amount) override;
 
   // Binding (the view control binds a pane before its window exists).
   void Bind(CDravView* view, CDravDoc* document, CDravControlApp* app);

@@ -10,6 +10,7 @@
 #include "FdmTextData.h"
 #include "FdmTextLayout.h"
 #include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmTextDecorations.h"
 #include "bwgci/GciDraw.h"
 #include "bwgci/GciText.h"
 #include "bwtex/TexFont.h"
@@ -63,14 +64,9 @@ constexpr int kBoldEmbolden = 6;
 constexpr int kBoldEmboldenNum = 5;
 constexpr int kBoldEmboldenDen = 2;
 
-// Decorations: lines h/32 off the box, boxes grown by h/12; pen widths in
-// document units by style.
+// Decorations: lines h/32 off the box, boxes grown by h/12.
 constexpr double kLineOffsetDivisor = 32;
 constexpr double kBoxGrowthDivisor = 12;
-constexpr int kItalicFactorShift = 14;
-constexpr int16_t kItalicFactors[8] = {4730, 2982, 1445, 0, 1445, 2982, 4730, 0};
-constexpr int kStrikeStyles[4] = {255, 1, 2, 7};
-constexpr int kRuleStyles[8] = {0, 1, 2, 5, 9, 7, 12, 15};
 constexpr int kReverseValue = 1;
 constexpr int kWholeRule = 100;  // per cent of the column height
 constexpr double kMostWaveSteps = 4096;
@@ -78,33 +74,6 @@ constexpr double kMostWaveSteps = 4096;
 // cross, heavy diagonal cross, backward and forward diagonals, heavy forward
 // diagonals, heavy cross.
 constexpr int kShadingPatterns[8] = {0, 30, 27, 32, 24, 21, 23, 29};
-
-int PenUnits(int style) {
-  switch (style) {
-    case 1:
-    case 4:
-    case 8:
-    case 10:
-      return 9;
-    case 2:
-    case 5:
-    case 9:
-    case 11:
-      return 18;
-    case 3:
-    case 6:
-      return 26;
-    case 7:
-    case 12:
-    case 13:
-    case 15:
-      return 35;
-    case 14:
-      return 53;
-    default:
-      return 0;
-  }
-}
 
 enum class LineForm { kSolid, kDotted, kDashed, kDashDotDot, kDouble, kWave };
 LineForm FormOf(int style) {
@@ -287,8 +256,8 @@ class TextFrameDrawer {
   void Widen(Run& run, Decoration d, const CharStyle& s, const LaidChar& c, bool atStart) const {
     if (d != Decoration::kShading && d != Decoration::kBorder && d != Decoration::kReverse) return;
     if (s.italic < 1) return;
-    int factor = kItalicFactors[(s.italic - 1) / 2];
-    double widening = (static_cast<int64_t>(c.height) * factor) >> kItalicFactorShift;
+    double widening =
+        static_cast<double>(FdmItalicWidening(static_cast<int64_t>(c.height), s.italic));
     if (atStart) {
       run.left -= widening;
     } else {
@@ -313,7 +282,7 @@ class TextFrameDrawer {
   // A decoration line across the layout from x1 to x2 at y, in the style's
   // pen; inward moves it by half its width that way first (underlines).
   void DecorationLine(double x1, double x2, double y, int style, double inward, COLORREF colour) {
-    int units = PenUnits(style);
+    int units = FdmDecorationPenUnits(style);
     if (units == 0 || x2 <= x1) return;
     y += inward * units / 2;
     Pen pen{ink_.ink(colour), DevicePixels(units), {}};
@@ -365,14 +334,14 @@ class TextFrameDrawer {
           break;
         case Decoration::kStrike:
           DecorationLine(run.left, run.right, (run.top + run.bottom) / 2,
-                         kStrikeStyles[run.value & 3], 0, colour);
+                         kFdmStrikeStyles[run.value & 3], 0, colour);
           break;
         case Decoration::kUpperLine:
           DecorationLine(run.left, run.right, run.top - h / kLineOffsetDivisor, run.value, 0,
                          colour);
           break;
         case Decoration::kShading: {
-          const uint8_t* rows = StockPatternRows(kShadingPatterns[run.value & 7]);
+          const uint8_t* rows = FdmShadingRows(run.value);
           if (!rows) break;
           PatternTile tile{kStockTileSize, kStockTileSize,
                            std::vector<uint8_t>(rows, rows + kStockTileSize)};
@@ -384,7 +353,7 @@ class TextFrameDrawer {
           break;
         }
         case Decoration::kBorder: {
-          int units = PenUnits(run.value);
+          int units = FdmDecorationPenUnits(run.value);
           if (units == 0) break;
           double out = grown + units / 2.0;
           Pen pen{ink_.ink(colour), DevicePixels(units), {}};
@@ -468,15 +437,15 @@ class TextFrameDrawer {
   void DrawColumnRules() {
     const FrameSettings& s = text_.settings;
     if (text_.simple || s.columns < 2 || s.ruleKind == 0) return;
-    if (s.ruleKind >= static_cast<int>(std::size(kRuleStyles))) return;  // no such rule
+    if (s.ruleKind >= static_cast<int>(std::size(kFdmRuleStyles))) return;  // no such rule
     const LayoutRect& a = frame_.area;
     double extent = a.right - a.left, gap = s.columnGap;
     double width = (extent - gap * (s.columns - 1)) / s.columns;
     double height = a.bottom - a.top;
     double length = height * (s.rulePercent ? s.rulePercent : kWholeRule) / kWholeRule;
     double top = a.top + (height - length) / 2;
-    int style = kRuleStyles[s.ruleKind];
-    int units = PenUnits(style);
+    int style = kFdmRuleStyles[s.ruleKind];
+    int units = FdmDecorationPenUnits(style);
     if (units == 0) return;
     Pen pen{ink_.ink(DecorationColour(kBlack, ink_.background)), DevicePixels(units), {}};
     for (int k = 1; k < s.columns; ++k) {
@@ -493,6 +462,15 @@ class TextFrameDrawer {
 };
 
 }  // namespace
+
+}  // namespace fdm
+
+const uint8_t* FdmShadingRows(int shading) {
+  return shading >= 1 && shading <= 7 ? fdm::StockPatternRows(fdm::kShadingPatterns[shading])
+                                      : nullptr;
+}
+
+namespace fdm {
 
 void DrawTextFrame(const uint8_t* r, const FDMPAGESET& pageSet, const Affine& place, Canvas& canvas,
                    HGCI gci, const TextInk& ink) {

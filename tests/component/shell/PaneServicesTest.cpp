@@ -2,26 +2,28 @@
 // panes a redraw, invalidation, update or direct figure drawing reaches, the
 // draft mode, finding views and panes, capture and the view's accelerator
 // tables; and the document-state hooks that go through views and panes
-// (reference-edit marks, the text caret, the view's timer and focus).
+// (reference-edit marks, the text caret, the view's timer and focus); the
+// open text frame's marks and caret in the view's panes.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "shell/DravCustomIF.h"
 #include "FakeScriptObject.h"
-#include "figures/FigureObject.h"
-#include "view/LayoutDisplay.h"
-#include "interaction/MouseModeFactory.h"
 #include "PaneProbe.h"
-#include "view/PaneRuler.h"
-#include "text/TextFrameEditor.h"
 #include "ViewFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "bwgci/GciText.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"
+#include "figures/FigureObject.h"
+#include "interaction/MouseModeFactory.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravCustomIF.h"
+#include "text/TextFrameEditor.h"
+#include "view/LayoutDisplay.h"
+#include "view/PaneRuler.h"
 
 namespace {
 
@@ -631,5 +633,136 @@ TEST_F(PaneServicesTest, AnOpenFramesLineIsDrawnInEveryPaneOfItsPageWhileUpdatin
   EXPECT_TRUE(BwGciTextCalls().empty());
   updating = 1;
   BwGciRecordTextCalls(false);
+  doc()->ShowTextCaret(false);
+}
+
+namespace {
+
+// The pixels of pane's window in the client rectangle that shows box.
+std::vector<COLORREF> PanePixels(CEditPane* pane, const FDMRECT& box) {
+  const POINT a = pane->TextPaneDocToClient(box.left, box.top);
+  const POINT b = pane->TextPaneDocToClient(box.right, box.bottom);
+  std::vector<COLORREF> pixels;
+  HDC dc = GetDC(pane->m_hWnd);
+  for (LONG y = std::min(a.y, b.y); y < std::max(a.y, b.y); ++y) {
+    for (LONG x = std::min(a.x, b.x); x < std::max(a.x, b.x); ++x)
+      pixels.push_back(GetPixel(dc, x, y));
+  }
+  ReleaseDC(pane->m_hWnd, dc);
+  return pixels;
+}
+
+// The pane at four times 1:1 showing its page's top-left corner, painted.
+void ZoomIn(CEditPane* pane) {
+  pane->SetDisplayDeskTop(0);
+  pane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+  pane->SetZoom(4000);
+  pane->ApplyViewTransform();
+  const FDMRECT area = pane->GetPageArea();
+  pane->ShowPoint(pane->GetCurrentPage(), area.left, area.top, 0, 4000);
+  InvalidateRect(pane->m_hWnd, nullptr, FALSE);
+  UpdateWindow(pane->m_hWnd);
+}
+
+// The frame moved to box and laid out again.
+void MoveFrame(CTextFrameEditor* editor, const FDMRECT& box) {
+  uint8_t* r = editor->WorkRecord();
+  shared::PutI32LE(r + 8, box.left);
+  shared::PutI32LE(r + 12, box.top);
+  shared::PutI32LE(r + 16, box.right);
+  shared::PutI32LE(r + 20, box.bottom);
+  editor->Reflow(1, 0, editor->CharCount() + 1, 0);
+}
+
+}  // namespace
+
+TEST_F(PaneServicesTest, AParagraphEndsMarkIsDrawnInTheActiveViewsPaneOnly) {
+  CEditPane* second = Split();
+  ASSERT_NE(second, nullptr);
+  doc()->SetTextEditor(std::make_unique<CTextFrameEditor>(doc()));
+  CTextFrameEditor* editor = doc()->GetTextEditor();
+  ASSERT_TRUE(editor->BeginEditing());
+  LayTwoCharacters(editor);
+  // "ab" ending a paragraph.
+  uint8_t attrs[20] = {};
+  uint8_t fonts[4] = {};
+  editor->ReadRange(1, 1, nullptr, attrs, fonts);
+  ASSERT_EQ(editor->InsertRange(3, 1, u"\r", attrs, fonts), 1);
+  // The panes side by side, showing the same place at the same zoom.
+  MoveWindow(first->m_hWnd, 0, 0, 160, 240, TRUE);
+  MoveWindow(second->m_hWnd, 160, 0, 160, 240, TRUE);
+  ZoomIn(first);
+  ZoomIn(second);
+  const RECT shown = first->GetVisibleRect();
+  second->ShowPoint(second->GetCurrentPage(), shown.left, shown.top, 0, 4000);
+  InvalidateRect(second->m_hWnd, nullptr, FALSE);
+  UpdateWindow(second->m_hWnd);
+  MoveFrame(editor, FDMRECT{shown.left + 50, shown.top + 50, shown.left + 1050, shown.top + 1050});
+  doc()->SetInputMode(50);
+  doc()->ShowTextCaret(true);
+  ASSERT_EQ(doc()->ActiveTextPane(), first);
+  // The cells of 'a' and of the paragraph end after 'b'.
+  editor->SetCaret(1, 1);
+  const CTextFrameEditor::TextCaret a = editor->CaretRecord();
+  editor->SetCaret(1, 3);
+  const CTextFrameEditor::TextCaret end = editor->CaretRecord();
+  editor->HideCaret();
+  const FDMRECT letter{a.left, a.top, a.left + 50, a.bottom};
+  const FDMRECT mark{end.left, end.top, end.left + 100, end.bottom};
+  const std::vector<COLORREF> markBefore[2] = {PanePixels(first, mark), PanePixels(second, mark)};
+  const std::vector<COLORREF> letterBefore = PanePixels(second, letter);
+  editor->DrawLineInAllPanes(1, 0);
+  EXPECT_NE(PanePixels(second, letter), letterBefore) << "the second pane shows the line";
+  EXPECT_NE(PanePixels(first, mark), markBefore[0]);
+  EXPECT_EQ(PanePixels(second, mark), markBefore[1]);
+  doc()->ShowTextCaret(false);
+}
+
+TEST_F(PaneServicesTest, EditMarksAreDrawnInTheActiveViewsPaneWhileEditDisplayIsOn) {
+  doc()->SetTextEditor(std::make_unique<CTextFrameEditor>(doc()));
+  CTextFrameEditor* editor = doc()->GetTextEditor();
+  ASSERT_TRUE(editor->BeginEditing());
+  LayTwoCharacters(editor);
+  ZoomIn(first);
+  const FDMRECT area = first->GetPageArea();
+  const FDMRECT middle{area.left + 400, area.top + 400, area.left + 1400, area.top + 1400};
+  MoveFrame(editor, middle);
+  // The band of the character ruler above the frame, and the frame's top.
+  const int32_t pixel = first->ClientToDocLengthY(1);
+  const FDMRECT band{middle.left, middle.top - 8 * pixel, middle.right, middle.top};
+  const std::vector<COLORREF> before = PanePixels(first, band);
+  const FDMRECT inside{middle.left, middle.top, middle.right, middle.top + 50};
+  const std::vector<COLORREF> frameBefore = PanePixels(first, inside);
+  int32_t& shown = TheDravApp().MutableSettings().editDisplay;
+  shown = 0;
+  editor->ShowEditMarks();
+  EXPECT_EQ(PanePixels(first, band), before);
+  shown = 1;
+  editor->ShowEditMarks();
+  EXPECT_NE(PanePixels(first, band), before);
+  EXPECT_EQ(PanePixels(first, inside), frameBefore) << "the ticks stop at the frame";
+  editor->HideEditMarks();
+  EXPECT_EQ(PanePixels(first, band), before);
+}
+
+TEST_F(PaneServicesTest, ThePaneScrollsTheCaretIntoView) {
+  doc()->SetTextEditor(std::make_unique<CTextFrameEditor>(doc()));
+  CTextFrameEditor* editor = doc()->GetTextEditor();
+  ASSERT_TRUE(editor->BeginEditing());
+  LayTwoCharacters(editor);
+  ZoomIn(first);
+  const RECT shown = first->GetVisibleRect();
+  // A frame just right of what the pane shows.
+  MoveFrame(editor,
+            FDMRECT{shown.right + 200, shown.top + 200, shown.right + 1200, shown.top + 1200});
+  doc()->SetInputMode(50);
+  doc()->ShowTextCaret(true);
+  editor->SetCaret(1, 1);
+  const CTextFrameEditor::TextCaret& caret = editor->CaretRecord();
+  const RECT now = first->GetVisibleRect();
+  EXPECT_GT(now.left, shown.left);
+  EXPECT_GE(caret.left, now.left);
+  EXPECT_LE(caret.right + 100, now.right);
+  EXPECT_EQ(now.top, shown.top);
   doc()->ShowTextCaret(false);
 }

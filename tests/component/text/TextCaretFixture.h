@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -25,13 +26,49 @@ class TestPane final : public ITextFramePane {
   HWND TextPaneWindow() const override { return window_; }
   int TextPanePage() const override { return 1; }
   uint16_t TextPaneViewPlanes() const override { return 1; }
-  POINT TextPaneDocToClient(int32_t x, int32_t y) const override { return {x / scale, y / scale}; }
+  POINT TextPaneDocToClient(int32_t x, int32_t y) const override {
+    return {(x - origin.x) / scale, (y - origin.y) / scale};
+  }
   void TextPaneBackground(COLORREF* colour, COLORREF* contrast) const override {
     *colour = background;
     *contrast = background == 0 ? 0xFFFFFF : 0;
   }
+  // A pane that scrolls shows width x height pixels from origin and
+  // keeps the requests it had.
+  FDMRECT TextPaneVisibleRect() const override {
+    if (!scrolls) return FDMRECT{};
+    return FDMRECT{origin.x, origin.y, origin.x + width * scale, origin.y + height * scale};
+  }
+  void TextPaneScrollRequest(int code, int32_t amount) override {
+    requests.push_back({code, amount});
+    switch (code) {
+      case kScrollJumpY:
+        origin.y = std::max(0, amount);
+        break;
+      case kScrollUp:
+        origin.y = std::max(0, origin.y - amount);
+        break;
+      case kScrollDown:
+        origin.y += amount;
+        break;
+      case kScrollJumpX:
+        origin.x = std::max(0, amount);
+        break;
+      case kScrollLeft:
+        origin.x = std::max(0, origin.x - amount);
+        break;
+      case kScrollRight:
+        origin.x += amount;
+        break;
+    }
+  }
   COLORREF background = 0xFFFFFF;
   int scale = kPixel;
+  bool scrolls = false;
+  int width = 400;
+  int height = 400;
+  POINT origin{0, 0};
+  std::vector<std::pair<int, int32_t>> requests;
 
  private:
   HWND window_;
@@ -55,6 +92,11 @@ class CaretDocument final : public ITextFrameDocument {
     return pane && pane->TextPaneWindow() == window ? pane : nullptr;
   }
   bool IsTextEditingMode() const override { return textMode; }
+  ITextFramePane* ActiveTextPane() override { return active; }
+  bool IsEditDisplay() const override { return editDisplay; }
+  void ForEachTextPane(const std::function<void(ITextFramePane*)>& visit) override {
+    for (ITextFramePane* p : panes) visit(p);
+  }
   void NotifyInputStyleChanged(uint32_t changed) override { reports.push_back(changed); }
   // No host here: a question takes its preset answer.
   LONG FireInquire(LONG, LONG, LONG initialResult, std::initializer_list<const char16_t*>) override {
@@ -64,6 +106,9 @@ class CaretDocument final : public ITextFrameDocument {
   bool updating = true;
   bool textMode = true;
   ITextFramePane* pane = nullptr;
+  ITextFramePane* active = nullptr;
+  bool editDisplay = true;
+  std::vector<ITextFramePane*> panes;
   std::vector<uint32_t> reports;
 };
 
@@ -103,6 +148,23 @@ class TextCaretTest : public TextEngineTest {
     SetText(text);
     editor->Reflow(1, 0, editor->CharCount() + 1, 0);
     editor->SetCaret(1, 1);
+  }
+  // text laid out with one attribute record for every unit, each unit in
+  // the default font of its class.
+  void LayEach(std::u16string_view text, const std::vector<std::array<uint8_t, 20>>& attrs) {
+    SetText(u"");
+    std::vector<uint8_t> a;
+    std::vector<uint8_t> f;
+    for (size_t i = 0; i < text.size(); ++i) {
+      a.insert(a.end(), attrs[i].begin(), attrs[i].end());
+      uint8_t font[4] = {};
+      shared::PutI16LE(font, static_cast<int16_t>(editor->DefaultFontForClass(text[i])));
+      f.insert(f.end(), font, font + 4);
+    }
+    ASSERT_EQ(
+        editor->InsertRange(1, static_cast<int>(text.size()), text.data(), a.data(), f.data()),
+        static_cast<int>(text.size()));
+    editor->Reflow(1, 0, editor->CharCount() + 1, 0);
   }
   int Start(int line) const { return editor->Line(line).start; }
   const textcaret::TextCaret& Caret() const { return editor->CaretRecord(); }

@@ -22,6 +22,25 @@ TEST_F(TextCaretTest, InsertModesGiveAThinCellAndOverwriteCoversTheCharacter) {
   EXPECT_EQ(Caret().bottom - Caret().top, textengine::kSize);
 }
 
+TEST_F(TextCaretTest, InsideAnEvenSpacingGroupTheCellCoversItsMembers) {
+  std::u16string text = u"一";
+  text += std::u16string{28, 8, 38, 0x8003, 20, 1 << 8 | 3, 8, 28};
+  text += u"二三四";
+  text += u"\x1D\x03\x1D";
+  text += u"五";
+  Lay(text);
+  editor->SetInputMode(textcaret::kInputOverwrite);
+  const int first = 1 + 8 + 1;  // the first member
+  editor->SetCaret(1, first);
+  // Three members of 100 and their gaps of 21, 20 and 0.
+  EXPECT_EQ(Caret().left, 100);
+  EXPECT_EQ(Caret().right, 100 + 341 - 1);
+  // A member further in is a cell of its own.
+  editor->SetCaret(1, first + 1);
+  EXPECT_EQ(Caret().left, 100 + 121);
+  EXPECT_EQ(Caret().right, 100 + 121 + 120 - 1);
+}
+
 TEST_F(TextCaretTest, TheSystemCaretIsMadeInThePaneAtTheCell) {
   Lay(u"一二三");
   editor->RestoreCaret(window_);
@@ -219,6 +238,26 @@ TEST_F(TextCaretTest, Direction0TurnsAQuarterAndDirection3ReflectsAboutTheCentre
   EXPECT_EQ(r.top, 280);
   EXPECT_EQ(r.right, 100);
   EXPECT_EQ(r.bottom, 300);
+}
+
+TEST_F(TextCaretTest, TheOneLineKindsTurnAboutTheCentreAndBack) {
+  editor->SetRotationCentre({100, 200});
+  struct Case {
+    int direction;
+    POINT layout;
+  };
+  for (const Case& c : {Case{1, {130, 250}}, Case{2, {130, 250}}, Case{4, {150, 170}},
+                        Case{6, {150, 170}}, Case{5, {50, 230}}}) {
+    SCOPED_TRACE(c.direction);
+    SetDirection(c.direction);
+    int32_t x = 130, y = 250;
+    editor->DocToLayoutPoint(&x, &y);
+    EXPECT_EQ(x, c.layout.x);
+    EXPECT_EQ(y, c.layout.y);
+    editor->LayoutToDocPoint(&x, &y);
+    EXPECT_EQ(x, 130);
+    EXPECT_EQ(y, 250);
+  }
 }
 
 }  // namespace

@@ -35,21 +35,6 @@ class TextDecorationsTest : public TextCaretTest {
   void LayAll(std::u16string_view text, const std::array<uint8_t, 20>& attrs) {
     LayEach(text, std::vector<std::array<uint8_t, 20>>(text.size(), attrs));
   }
-  void LayEach(std::u16string_view text, const std::vector<std::array<uint8_t, 20>>& attrs) {
-    SetText(u"");
-    std::vector<uint8_t> a;
-    std::vector<uint8_t> f;
-    for (size_t i = 0; i < text.size(); ++i) {
-      a.insert(a.end(), attrs[i].begin(), attrs[i].end());
-      uint8_t font[4] = {};
-      shared::PutI16LE(font, static_cast<int16_t>(editor->DefaultFontForClass(text[i])));
-      f.insert(f.end(), font, font + 4);
-    }
-    ASSERT_EQ(
-        editor->InsertRange(1, static_cast<int>(text.size()), text.data(), a.data(), f.data()),
-        static_cast<int>(text.size()));
-    editor->Reflow(1, 0, editor->CharCount() + 1, 0);
-  }
   static std::array<uint8_t, 20> Decorated(uint8_t byte, int at, COLORREF colour) {
     auto a = textengine::Attributes(textengine::kSize);
     a[at] = byte;

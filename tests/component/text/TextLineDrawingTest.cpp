@@ -29,29 +29,13 @@ class TextLineDrawingTest : public TextCaretTest {
     GciFreeBitmap(bitmap_);
     TextCaretTest::TearDown();
   }
-  // The text with one attribute record per unit, laid out.
-  void LayWith(std::u16string_view text, const std::vector<std::array<uint8_t, 20>>& attrs) {
-    SetText(u"");
-    std::vector<uint8_t> a;
-    std::vector<uint8_t> f;
-    for (size_t i = 0; i < text.size(); ++i) {
-      a.insert(a.end(), attrs[i].begin(), attrs[i].end());
-      uint8_t font[4] = {};
-      shared::PutI16LE(font, static_cast<int16_t>(editor->DefaultFontForClass(text[i])));
-      f.insert(f.end(), font, font + 4);
-    }
-    ASSERT_EQ(
-        editor->InsertRange(1, static_cast<int>(text.size()), text.data(), a.data(), f.data()),
-        static_cast<int>(text.size()));
-    editor->Reflow(1, 0, editor->CharCount() + 1, 0);
-  }
   static std::array<uint8_t, 20> Plain() { return textengine::Attributes(textengine::kSize); }
   const std::vector<BwGciTextCall>& Calls() const { return BwGciTextCalls(); }
   // The output record of one character drawn in writing mode direction.
   GciTextOutput OutputOf(const std::array<uint8_t, 20>& attrs, int direction) {
     BwGciRecordTextCalls(true);
     SetDirection(direction);
-    LayWith(u"一", {attrs});
+    LayEach(u"一", {attrs});
     editor->DrawLine(pane_.get(), dc_, 1, 0);
     EXPECT_EQ(Calls().size(), 1u);
     return Calls().empty() ? GciTextOutput{} : Calls()[0].output;
@@ -63,7 +47,7 @@ class TextLineDrawingTest : public TextCaretTest {
 
 TEST_F(TextLineDrawingTest, ABatchFlushesAt100Entries) {
   SetRect(0, 0, 30000, 10000);
-  LayWith(std::u16string(150, u'一'), std::vector<std::array<uint8_t, 20>>(150, Plain()));
+  LayEach(std::u16string(150, u'一'), std::vector<std::array<uint8_t, 20>>(150, Plain()));
   editor->DrawLine(pane_.get(), dc_, 1, 0);
   ASSERT_EQ(Calls().size(), 2u);
   EXPECT_EQ(Calls()[0].glyphs.size(), 100u);
@@ -78,7 +62,7 @@ TEST_F(TextLineDrawingTest, EveryChangeOfTheOutputRecordFlushesTheBatch) {
   scaled[textstore::kAttrHScaleAt] = 1;
   auto turned = Plain();
   turned[textstore::kAttrRotationAt] = 9;
-  LayWith(u"一一一一一一一一", {Plain(), Plain(), red, Plain(), big, scaled, turned, turned});
+  LayEach(u"一一一一一一一一", {Plain(), Plain(), red, Plain(), big, scaled, turned, turned});
   editor->DrawLine(pane_.get(), dc_, 1, 0);
   std::vector<size_t> counts;
   for (const BwGciTextCall& c : Calls()) counts.push_back(c.glyphs.size());
@@ -139,7 +123,7 @@ TEST_F(TextLineDrawingTest, WhiteTextTakesTheBackgroundAndBlackOnBlackIsWhite) {
 }
 
 TEST_F(TextLineDrawingTest, CharactersLandOnTheirCellsAndNothingIsDrawnWithUpdatingOff) {
-  LayWith(u"一二", {Plain(), Plain()});
+  LayEach(u"一二", {Plain(), Plain()});
   editor->DrawLine(pane_.get(), dc_, 1, 0);
   ASSERT_EQ(Calls().size(), 1u);
   const auto& glyphs = Calls()[0].glyphs;
@@ -155,6 +139,31 @@ TEST_F(TextLineDrawingTest, CharactersLandOnTheirCellsAndNothingIsDrawnWithUpdat
   document_.updating = false;
   editor->DrawLine(pane_.get(), dc_, 1, 0);
   EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(TextLineDrawingTest, AVerticalFramesFirstLineIsItsRightmostColumnReadTopToBottom) {
+  SetDirection(0);
+  SetRect(0, 0, 1000, 1000);
+  LayEach(u"一二\r三四", std::vector<std::array<uint8_t, 20>>(5, Plain()));
+  ASSERT_EQ(editor->LineCount(), 2);
+  std::vector<GciGlyph> glyphs;
+  for (int line : {1, 2}) {
+    BwGciRecordTextCalls(true);
+    editor->DrawLine(pane_.get(), dc_, line, 0);
+    for (const BwGciTextCall& c : Calls())
+      glyphs.insert(glyphs.end(), c.glyphs.begin(), c.glyphs.end());
+  }
+  ASSERT_EQ(glyphs.size(), 4u);
+  // Within the frame, the first line at its right edge, each line downwards.
+  EXPECT_EQ(glyphs[0].x, glyphs[1].x);
+  EXPECT_LT(glyphs[0].y, glyphs[1].y);
+  EXPECT_EQ(glyphs[2].x, glyphs[3].x);
+  EXPECT_LT(glyphs[2].y, glyphs[3].y);
+  EXPECT_GT(glyphs[0].x, glyphs[2].x);
+  EXPECT_EQ(glyphs[0].y, glyphs[2].y);
+  EXPECT_EQ(glyphs[0].x, 95);  // half a character in from the right
+  EXPECT_EQ(glyphs[0].y, 5);
+  EXPECT_EQ(Calls()[0].output.rotation, 0);
 }
 
 }  // namespace

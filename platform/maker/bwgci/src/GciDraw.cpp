@@ -198,6 +198,45 @@ BOOL GciLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2) {
   return drawn;
 }
 
+BOOL GciFillRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom, COLORREF colour,
+                      const uint8_t* rows) {
+  if (!gci::IsLive(context)) return FALSE;
+  if (!context->dc) return Failed(context, GCI_ERROR_NO_TARGET);
+  if (right <= left || bottom <= top) return TRUE;
+  HDC dc = context->dc;
+  if (!rows && context->rop == GCI_ROP_COPY) {
+    const RECT area{left, top, right, bottom};
+    HBRUSH brush = CreateSolidBrush(colour);
+    const BOOL filled = FillRect(dc, &area, brush) != 0;
+    DeleteObject(brush);
+    return filled;
+  }
+  static constexpr uint8_t kWhole[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  if (!rows) rows = kWhole;
+  // Dot by dot only over what the device context can show.
+  RECT visible{};
+  if (GetClipBox(dc, &visible) != ERROR) {
+    left = std::max(left, visible.left);
+    top = std::max(top, visible.top);
+    right = std::min(right, visible.right);
+    bottom = std::min(bottom, visible.bottom);
+  }
+  constexpr int kTile = 8;
+  for (LONG y = top; y < bottom; ++y) {
+    const uint8_t row = rows[((y % kTile) + kTile) % kTile];
+    if (!row) continue;
+    for (LONG x = left; x < right; ++x) {
+      if (!(row & (0x80 >> (((x % kTile) + kTile) % kTile)))) continue;
+      if (context->rop == GCI_ROP_XOR) {
+        SetPixel(dc, x, y, GetPixel(dc, x, y) ^ colour);
+      } else {
+        SetPixel(dc, x, y, colour);
+      }
+    }
+  }
+  return TRUE;
+}
+
 BOOL GciQueryContext(HGCI context, int32_t* code) {
   if (!code) return FALSE;
   if (!context) {

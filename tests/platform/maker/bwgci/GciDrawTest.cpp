@@ -113,6 +113,34 @@ TEST(GciDrawTest, RectanglesOutlineWithGdisRuleAndExclusiveOrUndoesThem) {
   EXPECT_EQ(0, std::memcmp(before.data(), bitmap.description().bits, before.size()));
 }
 
+TEST(GciDrawTest, FillsPaintTheWholeRectangleOrTheTilesSetDots) {
+  Bitmap bitmap(10, 10);
+  ASSERT_TRUE(GciFillRectangle(bitmap.get(), 1, 2, 4, 5, kRed, nullptr));
+  EXPECT_EQ(bitmap.PixelAt(1, 2), kRed);
+  EXPECT_EQ(bitmap.PixelAt(3, 4), kRed);
+  EXPECT_EQ(bitmap.PixelAt(4, 4), kWhite);  // right and bottom lie outside
+  EXPECT_EQ(bitmap.PixelAt(3, 5), kWhite);
+
+  // Bit 7 the leftmost dot of a tile anchored at the origin: every other
+  // dot of row 0 and none of row 1.
+  const uint8_t rows[8] = {0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00};
+  Bitmap tiled(10, 10);
+  ASSERT_TRUE(GciFillRectangle(tiled.get(), 0, 0, 10, 2, kRed, rows));
+  EXPECT_EQ(tiled.PixelAt(0, 0), kRed);
+  EXPECT_EQ(tiled.PixelAt(1, 0), kWhite);
+  EXPECT_EQ(tiled.PixelAt(8, 0), kRed);
+  EXPECT_EQ(tiled.PixelAt(0, 1), kWhite);
+
+  // By exclusive or, twice leaves the pixels as they were.
+  GciSetRop(tiled.get(), GCI_ROP_XOR);
+  ASSERT_TRUE(GciFillRectangle(tiled.get(), 0, 0, 10, 10, kRed, nullptr));
+  EXPECT_EQ(tiled.PixelAt(0, 0), kWhite);
+  EXPECT_EQ(tiled.PixelAt(1, 0), kWhite ^ kRed);
+  ASSERT_TRUE(GciFillRectangle(tiled.get(), 0, 0, 10, 10, kRed, nullptr));
+  EXPECT_EQ(tiled.PixelAt(0, 0), kRed);
+  EXPECT_EQ(tiled.PixelAt(1, 0), kWhite);
+}
+
 TEST(GciDrawTest, AContextWithoutADeviceContextDrawsNothing) {
   HGCI context = GciCreateContext(nullptr);
   HDC dc = reinterpret_cast<HDC>(1);

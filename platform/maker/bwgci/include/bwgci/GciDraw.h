@@ -89,6 +89,13 @@ BOOL GciLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2);
 // inside right and bottom.
 BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom);
 
+// Fills the rectangle (right and bottom edges outside, as GDI's FillRect)
+// in colour with the raster operation: everywhere when rows is null, else
+// only the set dots of the 8 x 8 tile rows (bit 7 the leftmost dot, the
+// tile anchored at the device origin), the rest left as it was.
+BOOL GciFillRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom, COLORREF colour,
+                      const uint8_t* rows);
+
 // The code of the context's last failed call (with a null context: of the
 // last GciCreateBitmap that failed); FALSE for a context the library does
 // not know.

@@ -1,0 +1,153 @@
+// The open frame's lines drawn again: paragraph-end marks in the active
+// pane only, reversed and shaded runs, erased tails and lines, and ranges
+// of lines redrawn whole or for their marks alone, seen in the pixels.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TextCaretFixture.h"
+#include "TextPaneCanvas.h"
+#include "win/Paint.h"
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kGreen = 0x00FF00;
+constexpr COLORREF kBlue = 0xFF0000;
+using Attrs = std::array<uint8_t, 20>;
+
+class TextLineRedrawTest : public TextCaretTest {
+ protected:
+  void SetUp() override {
+    TextCaretTest::SetUp();
+    canvas_.Make(200, 200);
+  }
+  void Lay(std::u16string_view text) { LayEach(text, std::vector<Attrs>(text.size(), Plain())); }
+  static Attrs Plain() { return textengine::Attributes(textengine::kSize); }
+  // Pixels other than white in the cell of character k of the first line
+  // (ten pixels a character).
+  int InkInCell(int k) const { return 100 - canvas_.Count(kWhite, 10 * k, 0, 10 * k + 10, 10); }
+
+  PaneCanvas canvas_;
+};
+
+TEST_F(TextLineRedrawTest, AParagraphEndShowsItsMarkInTheActivePaneOnly) {
+  Lay(u"一\r二");
+  editor->DrawLine(pane_.get(), canvas_.dc(), 1, 0);
+  EXPECT_GT(InkInCell(0), 0);
+  EXPECT_EQ(InkInCell(1), 0) << "a pane that is not the active one";
+  document_.active = pane_.get();
+  editor->DrawLine(pane_.get(), canvas_.dc(), 1, 0);
+  EXPECT_GT(canvas_.Count(kBlack, 10, 0, 20, 10), 0);
+  // On black the mark is white.
+  pane_->background = kBlack;
+  canvas_.Fill(kBlack, 0, 0, 200, 200);
+  editor->DrawLine(pane_.get(), canvas_.dc(), 1, 0);
+  EXPECT_GT(canvas_.Count(kWhite, 10, 0, 20, 10), 0);
+}
+
+TEST_F(TextLineRedrawTest, ReversedCharactersStandInABoxOfTheirColourDrawnInTheBackgrounds) {
+  Attrs reversed = Plain();
+  reversed[textstore::kAttrRotationAt] = 0x80;
+  shared::PutU32LE(reversed.data() + textstore::kAttrColourAt, kRed);
+  LayEach(u"一二", {reversed, Plain()});
+  editor->DrawLine(pane_.get(), canvas_.dc(), 1, 0);
+  const int red = canvas_.Count(kRed, 0, 0, 10, 10);
+  const int white = canvas_.Count(kWhite, 0, 0, 10, 10);
+  EXPECT_GT(red, 50);
+  EXPECT_GT(white, 0) << "the character in the background's colour";
+  EXPECT_EQ(red + white, 100);
+  EXPECT_EQ(canvas_.Count(kRed, 10, 0, 20, 10), 0);
+}
+
+TEST_F(TextLineRedrawTest, AShadedRunIsFilledWithThePatternsDotsInItsDecorationColour) {
+  Attrs shaded = Plain();
+  shaded[2] = 1 << 2;  // shading 1
+  shared::PutU32LE(shaded.data() + textstore::kAttrDecoColourAt, kGreen);
+  Attrs other = shaded;
+  other[2] = 4 << 2;  // shading 4
+  LayEach(u"\u3000\u3000", {shaded, other});
+  editor->DrawLine(pane_.get(), canvas_.dc(), 1, 0);
+  const int first = canvas_.Count(kGreen, 0, 0, 10, 10);
+  const int second = canvas_.Count(kGreen, 10, 0, 20, 10);
+  EXPECT_GT(first, 10);
+  EXPECT_LT(first, 90);
+  EXPECT_GT(second, 10);
+  EXPECT_LT(second, 90);
+  // Two shadings, two patterns.
+  std::vector<bool> a;
+  std::vector<bool> b;
+  for (int y = 2; y < 8; ++y) {
+    for (int x = 2; x < 8; ++x) {
+      a.push_back(canvas_.Pixel(x, y) == kGreen);
+      b.push_back(canvas_.Pixel(x + 8, y) == kGreen);
+    }
+  }
+  EXPECT_NE(a, b);
+}
+
+TEST_F(TextLineRedrawTest, ARedrawnTailIsErasedFromJustBeforeItsFirstCharacter) {
+  Lay(u"一二三四");
+  canvas_.Fill(kBlue, 0, 0, 200, 20);
+  editor->DrawLine(pane_.get(), canvas_.dc(), 1, 3);
+  // From the third character (200 units) on less 53 units the line is
+  // the background's or ink, before it still blue.
+  EXPECT_EQ(canvas_.Count(kBlue, 0, 0, 14, 10), 140);
+  EXPECT_EQ(canvas_.Count(kBlue, 14, 0, 40, 10), 0);
+  EXPECT_GT(InkInCell(2), 0);
+}
+
+TEST_F(TextLineRedrawTest, ModeTwoRedrawsOnlyTheParagraphEndsMarks) {
+  document_.active = pane_.get();
+  Lay(u"一\r二\r");
+  editor->RedrawLines(pane_.get(), canvas_.dc(), 1, 0, 3, 2);
+  EXPECT_EQ(InkInCell(0), 0) << "no character";
+  EXPECT_GT(InkInCell(1), 0) << "the mark";
+  canvas_.Clear();
+  canvas_.Fill(kBlue, 0, 0, 200, 200);
+  editor->RedrawLines(pane_.get(), canvas_.dc(), 1, 0, 3, 1);
+  // Mode 1 paints the frame's background first and draws the characters.
+  EXPECT_EQ(canvas_.Count(kBlue, 0, 0, 100, 100), 0);
+  EXPECT_GT(InkInCell(0), 0);
+}
+
+TEST_F(TextLineRedrawTest, ARedrawStopsWhereTheTextEndsBeforeItsLines) {
+  Lay(u"一\r二\r三");
+  ASSERT_EQ(editor->LineCount(), 3);
+  SetText(u"一");  // the lines are not laid out again yet
+  editor->RedrawLines(pane_.get(), canvas_.dc(), 1, 0, 3, 1);
+  EXPECT_GT(InkInCell(0), 0);
+  EXPECT_EQ(canvas_.Count(PaneCanvas::kWhite, 0, 10, 100, 40), 30 * 100) << "only line 1";
+}
+
+TEST_F(TextLineRedrawTest, ALineIsErasedAndRedrawnInEveryPaneOfTheCaretsPage) {
+  Lay(u"一二");
+  document_.panes = {pane_.get()};
+  editor->RestoreCaret(window_);
+  HDC window = GetDC(window_);
+  ASSERT_NE(window, nullptr);
+  const RECT area{0, 0, 100, 20};
+  HBRUSH white = CreateSolidBrush(kWhite);
+  FillRect(window, &area, white);
+  DeleteObject(white);
+  auto ink = [&] {
+    int n = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 40; ++x) n += GetPixel(window, x, y) != kWhite;
+    }
+    return n;
+  };
+  editor->DrawLineInAllPanes(1, 0);
+  EXPECT_GT(ink(), 0);
+  editor->EraseLineInAllPanes(1);
+  EXPECT_EQ(ink(), 0);
+  editor->RedrawLinesInAllPanes(1, 0, 1, 2);  // marks only: none on this line
+  EXPECT_EQ(ink(), 0);
+  editor->RedrawLinesInAllPanes(1, 0, 1, 0);
+  EXPECT_GT(ink(), 0);
+  ReleaseDC(window_, window);
+}
+
+}  // namespace
