@@ -126,6 +126,25 @@ TEST_F(ArrowEditModeTest, StyleModeGivesLinesHeadsSkipsPolylinesAndMarksTheArrow
   EXPECT_EQ(doc->GetPendingAttributeChanges(), CArrowCommand::kArrowAttributeChange);
 }
 
+// The command number that applies the change arrow style runs the arrow
+// command in style mode over the selection.
+TEST_F(ArrowEditModeTest, Command6086GivesTheSelectedLinesTheHeadsOfTheChangeArrowStyle) {
+  Append(MarkedLine());
+  Append(figtest::Polyline({{-1000, 500}, {0, 800}, {1000, 500}}));
+  const std::vector<uint8_t> line = Read(0);
+  const std::vector<uint8_t> polyline = Read(1);
+  ASSERT_EQ(doc->GetSelectionManager()->SelectAll(), 2);
+  Style()->m_arrowSide = CCompositeWorkFigure::kHeadsAtBoth;
+  doc->AddPendingAttributeChanges(0x1);
+  EXPECT_EQ(doc->RunCommandGroup6000(6086, nullptr), 1);
+  const std::vector<uint8_t> arrow = Read(0);
+  ASSERT_EQ(figures::RecordKindOf(arrow.data()), shared::FigureKind::Composite);
+  EXPECT_EQ(HeadEnds(arrow), 3);
+  EXPECT_EQ(arrow[figures::kPlaneAt], kPlane);
+  EXPECT_EQ(Read(1), polyline);
+  EXPECT_EQ(doc->GetPendingAttributeChanges(), CArrowCommand::kArrowAttributeChange);
+}
+
 TEST_F(ArrowEditModeTest, AddAndDeleteModeChangeNothingWithTwoTargetFigures) {
   Append(MarkedLine());
   Append(figtest::Line(-1000, 500, 1000, 500));
