@@ -11,6 +11,8 @@
 #include "interaction/ModeOverlayManager.h"
 #include "objectmodel/EditSetup.h"
 #include "shared/ByteOrder.h"
+#include "shell/CoordinateWindow.h"
+#include "shell/DravControlApp.h"
 #include "shell/DravView.h"
 #include "win/Input.h"
 
@@ -127,6 +129,24 @@ TEST_F(FilletModeTest, TheFirstFigureAgainDoesNothingAndEscDropsTheFirstPick) {
   EXPECT_EQ(LastGuidance(), CFilletMode::kGuidance);
   EXPECT_EQ(mode->AllowsPageChange(), 1);
   EXPECT_EQ(Record(a), before[static_cast<size_t>(a)]);
+}
+
+// A pick given up ends what the coordinate window was measuring.
+TEST_F(FilletModeTest, DroppingThePickEndsTheCoordinateWindowsMeasuring) {
+  Append(figtest::Line(0, 0, 1000, 0));
+  CDravControlApp* app = doc->GetApp();
+  app->ShowCoordinateWindow(1);
+  CCoordinateWindow* window = app->GetCoordinateWindow();
+  ASSERT_NE(window, nullptr);
+  CFilletMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->OnLButtonDown(kLeft, page, 500, 3), 1);
+  const Bytes line = Record(0);
+  app->ShowCoordinateValue(line.data(), 2, 0);
+  ASSERT_TRUE(window->IsMeasuring());
+  EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 1);
+  EXPECT_FALSE(window->IsMeasuring());
+  app->ShowCoordinateWindow(0);
 }
 
 TEST_F(FilletModeTest, TheSecondPickRunsTheFilletWithBothPointsSnappedOntoTheirFigures) {
