@@ -99,6 +99,24 @@ TEST_F(CornerModeTest, AChamferTakesChamferSizeAsItsSetbackAlsoWhenTheWayIsTheRa
   EXPECT_EQ(XYs(PointsOf(Record(figure))), XYs({{0, 0}, {1800, 0}, {2000, 200}, {2000, 2000}}));
 }
 
+// The corner service for commands that go over a figure's vertices: the
+// mode is built but not installed, and only the named figure is cut.
+TEST_F(CornerModeTest, ChamferAtPointCutsTheCornerThereOfTheNamedFigureOnly) {
+  const int figure = Append(seltest::Polyline(kRightAngle));
+  const Bytes sharp = Record(figure);
+  UseSize(CCornerMode::kWaySetback, kFiveMillimetres);
+  CMouseMode* installed = doc->GetCurrentMode();
+  CCornerMode chamfer(doc, CCornerMode::kChamfer);
+  EXPECT_EQ(chamfer.ChamferAtPoint({2000, 0}, page, figure + 1), 0);
+  EXPECT_EQ(Record(figure), sharp);
+  EXPECT_EQ(chamfer.ChamferAtPoint({2000, 3000}, page, figure), 0) << "no corner there";
+  EXPECT_EQ(chamfer.ChamferAtPoint({2000, 0}, page, figure), 1);
+  EXPECT_EQ(XYs(PointsOf(Record(figure))), XYs({{0, 0}, {1800, 0}, {2000, 200}, {2000, 2000}}));
+  EXPECT_EQ(doc->GetCurrentMode(), installed);
+  Manager()->Undo(0);
+  EXPECT_EQ(Record(figure), sharp);
+}
+
 // The arc a rounding left in the composite the polyline became.
 Bytes RoundingArc(HFDM store, const Bytes& composite) {
   for (int i = 0; i < ContainerChildCount(composite.data()); ++i) {
@@ -109,6 +127,18 @@ Bytes RoundingArc(HFDM store, const Bytes& composite) {
     }
   }
   return {};
+}
+
+// Without a drag to follow, a rounding asked for with the drag way takes
+// ChamferSize as its radius.
+TEST_F(CornerModeTest, ChamferAtPointRoundsWithChamferSizeAsTheRadiusWhenTheWayIsTheDrag) {
+  const int figure = Append(seltest::Polyline({{0, 0}, {2000, 0}, {1000, 1732}}));
+  UseSize(CCornerMode::kWayDrag, kFiveMillimetres);
+  CCornerMode round(doc, CCornerMode::kRound);
+  EXPECT_EQ(round.ChamferAtPoint({2000, 0}, page, figure), 1);
+  const Bytes arc = RoundingArc(doc->GetStore(), Record(figure));
+  ASSERT_FALSE(arc.empty());
+  EXPECT_EQ(shared::ReadU16LE(arc.data() + 24), kFiveMillimetres);
 }
 
 TEST_F(CornerModeTest, RoundingTurnsTheSetbackIntoTheRadiusThatTouchesTheEdgesThere) {
