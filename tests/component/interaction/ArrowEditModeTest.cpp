@@ -15,6 +15,7 @@
 #include "interaction/SelectionManager.h"
 #include "interaction/SelectionRecords.h"
 #include "objectmodel/attributes/ArrowStyle.h"
+#include "shell/DravEvents.h"
 
 namespace {
 
@@ -143,6 +144,20 @@ TEST_F(ArrowEditModeTest, Command6086GivesTheSelectedLinesTheHeadsOfTheChangeArr
   EXPECT_EQ(arrow[figures::kPlaneAt], kPlane);
   EXPECT_EQ(Read(1), polyline);
   EXPECT_EQ(doc->GetPendingAttributeChanges(), CArrowCommand::kArrowAttributeChange);
+}
+
+TEST_F(ArrowEditModeTest, TheContextMenuIs323InBothModes) {
+  for (int type : {CArrowEditMode::kAddType, CArrowEditMode::kDeleteType}) {
+    SCOPED_TRACE(type);
+    CMouseMode* mode = Switch(type);
+    EXPECT_EQ(mode->OnContextMenu(page, 40, 50), 1);
+    ASSERT_EQ(sink->CountOf(kEventShortcutMenuRequired), 1u);
+    const RouteEvent& event = sink->events.back();
+    ASSERT_EQ(event.args.size(), 4u);
+    EXPECT_EQ((std::vector<LONG>{event.args[0].lVal, event.args[1].lVal, event.args[2].lVal,
+                                 event.args[3].lVal}),
+              (std::vector<LONG>{323, 40, 50, 1}));
+  }
 }
 
 TEST_F(ArrowEditModeTest, AddAndDeleteModeChangeNothingWithTwoTargetFigures) {

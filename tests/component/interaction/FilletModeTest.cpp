@@ -13,6 +13,7 @@
 #include "shared/ByteOrder.h"
 #include "shell/CoordinateWindow.h"
 #include "shell/DravControlApp.h"
+#include "shell/DravEvents.h"
 #include "shell/DravView.h"
 #include "win/Input.h"
 
@@ -147,6 +148,19 @@ TEST_F(FilletModeTest, DroppingThePickEndsTheCoordinateWindowsMeasuring) {
   EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 1);
   EXPECT_FALSE(window->IsMeasuring());
   app->ShowCoordinateWindow(0);
+}
+
+TEST_F(FilletModeTest, TheContextMenuIs323) {
+  CFilletMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  sink->Clear();
+  EXPECT_EQ(mode->OnContextMenu(page, 40, 50), 1);
+  ASSERT_EQ(sink->CountOf(kEventShortcutMenuRequired), 1u);
+  const RouteEvent& event = sink->events.back();
+  ASSERT_EQ(event.args.size(), 4u);
+  EXPECT_EQ((std::vector<LONG>{event.args[0].lVal, event.args[1].lVal, event.args[2].lVal,
+                               event.args[3].lVal}),
+            (std::vector<LONG>{323, 40, 50, 1}));
 }
 
 TEST_F(FilletModeTest, TheSecondPickRunsTheFilletWithBothPointsSnappedOntoTheirFigures) {
