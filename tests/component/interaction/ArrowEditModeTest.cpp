@@ -101,6 +101,23 @@ TEST_F(ArrowEditModeTest, DeletingTheOnlyHeadGivesThePlainLineBack) {
   EXPECT_EQ(Read(0), plain);
 }
 
+// Two lines on top of each other: the pick takes one figure only, so the
+// click gives exactly one of them the head.
+TEST_F(ArrowEditModeTest, AClickOnTwoStackedLinesGivesOneOfThemTheHead) {
+  Style()->m_arrowInsWay = 1;
+  Append(MarkedLine());
+  Append(MarkedLine());
+  CMouseMode* mode = Switch(CArrowEditMode::kAddType);
+  const unsigned beeps = BwMessageBeepCount();
+  EXPECT_EQ(mode->OnLButtonDown(modetest::kLeft, page, 900, 0), 1);
+  EXPECT_EQ(BwMessageBeepCount(), beeps);
+  int arrows = 0;
+  for (int i = 0; i < 2; ++i) {
+    arrows += figures::RecordKindOf(Read(i).data()) == shared::FigureKind::Composite ? 1 : 0;
+  }
+  EXPECT_EQ(arrows, 1);
+}
+
 TEST_F(ArrowEditModeTest, AClickOnNothingBeepsAndAddsNothing) {
   Append(MarkedLine());
   CMouseMode* mode = Switch(CArrowEditMode::kAddType);
