@@ -88,6 +88,10 @@ TEST_F(CornerModeTest, ASetbackOf5MillimetresChamfersARightAngleAt200AsOneUndoSt
   ASSERT_NE(dynamic_cast<CCornerMode*>(mode), nullptr);
   EXPECT_EQ(Press(mode, {2000, 0}), 1);
   EXPECT_EQ(XYs(PointsOf(Record(figure))), XYs({{0, 0}, {1800, 0}, {2000, 200}, {2000, 2000}}));
+  // The click is the document's last point.
+  FDMPOINT last{};
+  doc->GetLastPoint(&last);
+  EXPECT_EQ(XYs({last}), XYs({{2000, 0}}));
   // The mode stays for the next corner; undo takes the chamfer back whole.
   EXPECT_EQ(doc->GetCurrentMode(), mode);
   Manager()->Undo(0);

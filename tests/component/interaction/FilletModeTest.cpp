@@ -70,6 +70,17 @@ class FilletModeTest : public undotest::UndoViewTest {
     return value;
   }
 
+  // The commands posted to the view, taken off its queue.
+  std::vector<WPARAM> DrainViewCommands() {
+    std::vector<WPARAM> commands;
+    MSG msg{};
+    while (PeekMessageW(&msg, view->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+      commands.push_back(msg.wParam);
+    }
+    return commands;
+  }
+  static constexpr WPARAM kNextOperation = 32781;
+
   CEditSetup* setup_ = nullptr;
   int16_t savedMode_ = 0;
 };
@@ -170,7 +181,10 @@ TEST_F(FilletModeTest, TheSecondPickRunsTheFilletWithBothPointsSnappedOntoTheirF
   CFilletMode* mode = Start();
   ASSERT_NE(mode, nullptr);
   EXPECT_EQ(mode->OnLButtonDown(kLeft, page, 500, 3), 1);
+  DrainViewCommands();
   EXPECT_EQ(mode->OnLButtonDown(kLeft, page, 2003, 1500), 1);
+  // The view is asked to go on to the next operation.
+  EXPECT_EQ(DrainViewCommands(), std::vector<WPARAM>{kNextOperation});
   // Connected at their crossing (2000, 0): the picked parts stay.
   EXPECT_EQ(LineEnds(Record(a)), (std::vector<int32_t>{0, 0, 2000, 0}));
   EXPECT_EQ(LineEnds(Record(b)), (std::vector<int32_t>{2000, 0, 2000, 2000}));
