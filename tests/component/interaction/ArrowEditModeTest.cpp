@@ -163,6 +163,24 @@ TEST_F(ArrowEditModeTest, Command6086GivesTheSelectedLinesTheHeadsOfTheChangeArr
   EXPECT_EQ(doc->GetPendingAttributeChanges(), CArrowCommand::kArrowAttributeChange);
 }
 
+// A group holding one line takes heads as that line would; a group of
+// several figures never does.
+TEST_F(ArrowEditModeTest, Command6086GivesAGroupOfOneLineHeadsAndLeavesAGroupOfTwo) {
+  Append(seltest::Composite(doc->GetStore(), 0, {figtest::Line(-1000, 0, 1000, 0)}));
+  Append(seltest::Composite(doc->GetStore(), 0,
+                            {figtest::Line(-1000, 500, 1000, 500),
+                             figtest::Line(-1000, 800, 1000, 800)}));
+  const std::vector<uint8_t> pair = Read(1);
+  ASSERT_EQ(doc->GetSelectionManager()->SelectAll(), 2);
+  Style()->m_arrowSide = CCompositeWorkFigure::kHeadsAtBoth;
+  EXPECT_EQ(doc->RunCommandGroup6000(6086, nullptr), 1);
+  const std::vector<uint8_t> arrow = Read(0);
+  EXPECT_EQ(arrow[figures::kCompositeSubtypeAt], figures::kUnitGroup);
+  EXPECT_EQ(ContainerChildCount(arrow.data()), 3);
+  EXPECT_EQ(HeadEnds(arrow), 3);
+  EXPECT_EQ(Read(1), pair);
+}
+
 TEST_F(ArrowEditModeTest, TheContextMenuIs323InBothModes) {
   for (int type : {CArrowEditMode::kAddType, CArrowEditMode::kDeleteType}) {
     SCOPED_TRACE(type);
