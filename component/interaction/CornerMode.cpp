@@ -489,7 +489,7 @@ int CCornerMode::ChamferAtPoint(FDMPOINT point, int page, int figure) {
     }
     chamferWay_ = kWayRadius;
   }
-  if (!GetDocument()->GetActiveViewPane() || !PickCorner(page, point.x, point.y, false)) return 0;
+  if (!PickCorner(page, point.x, point.y, false)) return 0;
   const CSelection* working = GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
   if (!working || working->GetCount() != 1 || working->GetItemAt(0)->GetNumber() != figure) {
     return 0;

@@ -82,10 +82,10 @@ class CCornerMode : public CMouseMode, public ICornerParameterSource {
 
   // The corner at the point on the page, as a click would find it, cut
   // with the edit setup's size by one run of the corner command, the mode
-  // not installed: for the commands that treat the vertices of a figure
-  // one by one. The corner must belong to the given figure. The command's
-  // result; 0 when there is no active pane or no such corner. A selected
-  // vertex at a bad angle raises as a click does.
+  // not installed, for a caller that treats a figure's vertices one by
+  // one. The corner must belong to the given figure. The command's result;
+  // 0 when there is no active pane or no such corner. A selected vertex at
+  // a bad angle raises as a click does.
   int ChamferAtPoint(FDMPOINT point, int page, int figure);
 
   int16_t GetCornerType() const { return cornerType_; }
