@@ -254,6 +254,29 @@ TEST_F(CutModesTest, ARectangleClickWithoutADragKeepsTheBandAndTheNextClickSetsT
   EXPECT_EQ(PageRecords(page), before);
 }
 
+// Type 84 keeps the piece inside the rectangle: appended after the pieces
+// that take the figure's place.
+TEST_F(CutModesTest, TheKeepingRectangleCutAppendsThePieceInside) {
+  setup_->m_tearContinue = 1;
+  setup_->m_tearRemain = 0;
+  Append(figtest::Line(0, 0, 3000, 0));
+  auto* mode = dynamic_cast<CCutByRectangleMode*>(Start(CCutMode::kRectangleType));
+  ASSERT_NE(mode, nullptr);
+  mode->OnLButtonDown(kLeft, page, 1000, -500);
+  mode->OnMouseMove(kLeft, page, 2000, 500);
+  mode->OnLButtonUp(0, page, 2000, 500);
+  std::vector<std::pair<int32_t, int32_t>> pieces;
+  for (const Bytes& piece : PageRecords(page)) {
+    pieces.emplace_back(shared::ReadI32LE(piece.data() + figures::kLineFirstAt),
+                        shared::ReadI32LE(piece.data() + figures::kLineSecondAt));
+  }
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_EQ(pieces.back(), std::make_pair(1000, 2000));
+  pieces.pop_back();
+  std::sort(pieces.begin(), pieces.end());
+  EXPECT_EQ(pieces, (std::vector<std::pair<int32_t, int32_t>>{{0, 1000}, {2000, 3000}}));
+}
+
 // Shift makes the band a square on the start corner: its longer side wins.
 TEST_F(CutModesTest, ShiftMakesTheRectangleASquare) {
   setup_->m_tearContinue = 1;
