@@ -167,9 +167,9 @@ TEST_F(ArrowEditModeTest, Command6086GivesTheSelectedLinesTheHeadsOfTheChangeArr
 // several figures never does.
 TEST_F(ArrowEditModeTest, Command6086GivesAGroupOfOneLineHeadsAndLeavesAGroupOfTwo) {
   Append(seltest::Composite(doc->GetStore(), 0, {figtest::Line(-1000, 0, 1000, 0)}));
-  Append(seltest::Composite(doc->GetStore(), 0,
-                            {figtest::Line(-1000, 500, 1000, 500),
-                             figtest::Line(-1000, 800, 1000, 800)}));
+  Append(seltest::Composite(
+      doc->GetStore(), 0,
+      {figtest::Line(-1000, 500, 1000, 500), figtest::Line(-1000, 800, 1000, 800)}));
   const std::vector<uint8_t> pair = Read(1);
   ASSERT_EQ(doc->GetSelectionManager()->SelectAll(), 2);
   Style()->m_arrowSide = CCompositeWorkFigure::kHeadsAtBoth;
@@ -179,6 +179,33 @@ TEST_F(ArrowEditModeTest, Command6086GivesAGroupOfOneLineHeadsAndLeavesAGroupOfT
   EXPECT_EQ(ContainerChildCount(arrow.data()), 3);
   EXPECT_EQ(HeadEnds(arrow), 3);
   EXPECT_EQ(Read(1), pair);
+}
+
+// The right button, Backspace and Esc tell a host that asked for notices
+// that the user gave up; only then do the right button and Backspace
+// count as handled.
+TEST_F(ArrowEditModeTest, TheRightButtonBackspaceAndEscTellAHostThatAsked) {
+  CMouseMode* mode = Switch(CArrowEditMode::kAddType);
+  auto notices = [&] {
+    std::vector<LPARAM> out;
+    MSG msg{};
+    while (PeekMessageW(&msg, view->m_hWnd, kHostNotifyMessage, kHostNotifyMessage, PM_REMOVE)) {
+      out.push_back(msg.lParam);
+    }
+    return out;
+  };
+  for (const bool asked : {false, true}) {
+    SCOPED_TRACE(asked);
+    SetHostNotifyMode(asked);
+    notices();
+    EXPECT_EQ(mode->OnRButtonDown(0, page, 0, 0), asked ? 1 : 0);
+    EXPECT_EQ(mode->OnBackspaceKey(0, page, 0, 0), asked ? 1 : 0);
+    const std::vector<LPARAM> expected = asked ? std::vector<LPARAM>{1, 1} : std::vector<LPARAM>{};
+    EXPECT_EQ(notices(), expected);
+    EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 1);
+    EXPECT_EQ(notices().size(), asked ? 1u : 0u);
+  }
+  SetHostNotifyMode(false);
 }
 
 TEST_F(ArrowEditModeTest, TheContextMenuIs323InBothModes) {
