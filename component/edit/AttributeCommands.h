@@ -48,18 +48,6 @@ class CApplyAllAttributesCommand : public CNotAvailableEditCommand {
   using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
-// ChangeArrowStyle onto the selected figures; the router gives kind 58.
-class CApplyArrowStyleCommand : public CNotAvailableEditCommand {
- public:
-  static constexpr int16_t kArrowStyleKind = 58;
-  CApplyArrowStyleCommand(CDravDoc* document, int16_t kind)
-      : CNotAvailableEditCommand(document), kind_(kind) {}
-  int16_t GetKind() const { return kind_; }
-
- private:
-  int16_t kind_;
-};
-
 // The edit setup's ChangeCap and ChangeJoin (-1 leaves one unchanged).
 class CChangeCapJoinCommand : public CNotAvailableEditCommand {
  public:

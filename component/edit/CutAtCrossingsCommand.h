@@ -28,7 +28,11 @@ class CCutAtCrossingsCommand : public CEditCommand {
   static constexpr uint16_t kDiscard = 0x2;
 
   static constexpr shared::DocumentErrorCode kNoDocumentError = 0x20209B9;
-  // Nothing crosses the figure round the point, or it cannot be cut there.
+  // The cut leaves nothing to take out round the point: the figure's part
+  // there is not crossed, or it is a measure line. A figure the cutter
+  // cannot work on at all (a line, arc or curve that no other figure of
+  // the page reaches, a kind it does not cut) ends the run as failed, which
+  // the run reports as 0x2020BC2.
   static constexpr shared::DocumentErrorCode kNothingToCutError = 0x2020C2C;
   static constexpr shared::DocumentErrorCode kPageFullError = 0x2020CAA;
   static constexpr int kMaxPageFigures = 30000;

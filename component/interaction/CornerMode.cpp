@@ -176,7 +176,7 @@ int CCornerMode::OnMouseMove(UINT keys, int page, int32_t x, int32_t y) {
   return 1;
 }
 
-bool CCornerMode::PickCorner(int page, int32_t x, int32_t y) {
+bool CCornerMode::PickCorner(int page, int32_t x, int32_t y, bool checkKind) {
   CDravDoc* document = GetDocument();
   CSelectionManager* selection = GetSelectionManager();
   CEditPane* pane = document->GetActiveViewPane();
@@ -191,7 +191,7 @@ bool CCornerMode::PickCorner(int page, int32_t x, int32_t y) {
                            kSelectionAperture)) {
     return false;
   }
-  if (!HoldsCornerKind()) return false;
+  if (checkKind && !HoldsCornerKind()) return false;
   selection->SortSlot(slot);
   CSelection* working = selection->GetSelection(slot);
   // The first item that holds a corner stays; every other item goes.
@@ -454,7 +454,7 @@ bool CCornerMode::GetCornerParameters(CornerParameters* parameters) {
   return true;
 }
 
-int CCornerMode::RunCommand() {
+int CCornerMode::RunCommand(bool fromClick) {
   CDravDoc* document = GetDocument();
   CSelectionManager* selection = GetSelectionManager();
   CCornerCommand command(document);
@@ -469,11 +469,32 @@ int CCornerMode::RunCommand() {
   selection->HideSelection();
   int32_t size = workingType_ == kChamfer ? setback_ : radius_;
   const int done = command.Run(&size, 1);
-  if (done) selection->CommitWorkingSelection(1, 1);
+  if (done && fromClick) selection->CommitWorkingSelection(1, 1);
   selection->UpdateSelectionDisplay();
   document->PostHostNotify(kCornerDoneNotice);
-  document->GetApp()->PostNextOperation();
+  if (fromClick) document->GetApp()->PostNextOperation();
   return done;
+}
+
+int CCornerMode::ChamferAtPoint(FDMPOINT point, int page, int figure) {
+  ReadSettings();
+  // No drag follows: a rounding without the setback way takes ChamferSize
+  // as its radius.
+  if (chamferWay_ == kWayDrag) {
+    const CEditSetup* setup = GetDocument()->GetEditSetup();
+    if (workingType_ == kChamfer) {
+      setback_ = setup ? setup->m_chamferSize : 0;
+    } else {
+      radius_ = setup ? setup->m_chamferSize : 0;
+    }
+    chamferWay_ = kWayRadius;
+  }
+  if (!PickCorner(page, point.x, point.y, false)) return 0;
+  const CSelection* working = GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
+  if (!working || working->GetCount() != 1 || working->GetItemAt(0)->GetNumber() != figure) {
+    return 0;
+  }
+  return RunCommand(false);
 }
 
 int CCornerMode::Click(UINT keys, int page, int32_t x, int32_t y) {

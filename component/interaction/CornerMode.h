@@ -80,6 +80,14 @@ class CCornerMode : public CMouseMode, public ICornerParameterSource {
   // The corner of the last pick, for the drag of the corner tracker.
   bool GetCornerParameters(CornerParameters* parameters) override;
 
+  // The corner at the point on the page, as a click would find it, cut
+  // with the edit setup's size by one run of the corner command, the mode
+  // not installed, for a caller that treats a figure's vertices one by
+  // one. The corner must belong to the given figure. The command's result;
+  // 0 when there is no active pane or no such corner. A selected vertex at
+  // a bad angle raises as a click does.
+  int ChamferAtPoint(FDMPOINT point, int page, int figure);
+
   int16_t GetCornerType() const { return cornerType_; }
   const CCornerTracker* GetTracker() const { return tracker_.get(); }
 
@@ -96,7 +104,8 @@ class CCornerMode : public CMouseMode, public ICornerParameterSource {
   // Picks the corner at the point into the working selection and works
   // out its geometry; false (after a beep where the user is told) when
   // there is none. A selected vertex at a bad angle raises.
-  bool PickCorner(int page, int32_t x, int32_t y);
+  // The kind check keeps the figures the mode takes as a whole.
+  bool PickCorner(int page, int32_t x, int32_t y, bool checkKind = true);
   // The working selection after a pick holds a figure the mode works on.
   bool HoldsCornerKind() const;
   bool FindCorner(CSelectionItem* item, const std::vector<uint8_t>& record);
@@ -105,7 +114,9 @@ class CCornerMode : public CMouseMode, public ICornerParameterSource {
   bool ComputeGeometry();
   bool CheckCornerAngle(Edge first, Edge second, bool fromVertex);
   bool CheckEdgeLengths() const;
-  int RunCommand();
+  // Runs the corner command on the working selection; the mode's click
+  // also commits the selection and returns to the next operation.
+  int RunCommand(bool fromClick = true);
 
   int32_t clicked_ = 0;
   std::unique_ptr<CCornerTracker> tracker_;

@@ -189,8 +189,7 @@ void CFilletMode::DropPick() {
   CDravDoc* document = GetDocument();
   document->ReleaseMouseCapture();
   document->LoadViewAccelerators(kIdleAccelerators);
-  // Not built yet: waits for the coordinate window's tracking of a pick,
-  // which the drop would end here.
+  document->GetApp()->ClearCoordinateValue();
 }
 
 int CFilletMode::CancelPick() {

@@ -5,6 +5,7 @@
 
 #include "edit/ApplyMeasureSetupCommand.h"
 #include "edit/ApplyShapeInfoCommand.h"
+#include "edit/ArrowCommand.h"
 #include "edit/AttributeCommands.h"
 #include "edit/BezierHandleCommand.h"
 #include "edit/MirrorCommand.h"
@@ -309,7 +310,8 @@ int CDravDoc::RunCommandGroup6000(int number, shared::ArgFrame* frame) {
       return G6Run(*this, command);
     }
     case 6086: {
-      CApplyArrowStyleCommand command(this, CApplyArrowStyleCommand::kArrowStyleKind);
+      CArrowCommand command(this);
+      command.SetArrowPoints(nullptr, 0, CArrowCommand::kStyleMode, 0);
       return G6Run(*this, command);
     }
     case 6098:

@@ -114,6 +114,30 @@ TEST_F(CutAtCrossingsCommandTest, NothingCrossingRoundThePointOrAMeasureLineCuts
   EXPECT_EQ(Manager()->GetHistoryCount(), 0);
 }
 
+// With no other figure anywhere near, the cutter has nothing to cut a
+// line with and fails (the run's 0x2020BC2); a polyline's clicked segment
+// comes back whole, which is nothing to cut at the point (0x2020C2C).
+TEST_F(CutAtCrossingsCommandTest, AFigureAloneOnItsPageIsNotCut) {
+  struct Case {
+    const char* name;
+    Bytes figure;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {"line", figtest::Line(kX, kY, kX + 1000, kY), 0x2020BC2u},
+      {"polyline", figtest::Polyline({{kX, kY}, {kX + 500, kY}, {kX + 500, kY + 500}}),
+       CCutAtCrossingsCommand::kNothingToCutError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPage();
+    Append(c.figure);
+    EXPECT_EQ(Cut({kX + 200, kY}, 0, 0), c.code);
+    EXPECT_EQ(PageRecords(page), std::vector<Bytes>{c.figure});
+    EXPECT_EQ(Manager()->GetHistoryCount(), 0);
+  }
+}
+
 // The selection names child 1 (the crossed line) of a composite of two
 // lines: the stretch is appended and selected, the composite keeps the
 // line's two outer pieces in its place and its group name.

@@ -15,6 +15,7 @@
 #include "interaction/SelectionManager.h"
 #include "interaction/SelectionRecords.h"
 #include "objectmodel/attributes/ArrowStyle.h"
+#include "shell/DravEvents.h"
 
 namespace {
 
@@ -100,6 +101,23 @@ TEST_F(ArrowEditModeTest, DeletingTheOnlyHeadGivesThePlainLineBack) {
   EXPECT_EQ(Read(0), plain);
 }
 
+// Two lines on top of each other: the pick takes one figure only, so the
+// click gives exactly one of them the head.
+TEST_F(ArrowEditModeTest, AClickOnTwoStackedLinesGivesOneOfThemTheHead) {
+  Style()->m_arrowInsWay = 1;
+  Append(MarkedLine());
+  Append(MarkedLine());
+  CMouseMode* mode = Switch(CArrowEditMode::kAddType);
+  const unsigned beeps = BwMessageBeepCount();
+  EXPECT_EQ(mode->OnLButtonDown(modetest::kLeft, page, 900, 0), 1);
+  EXPECT_EQ(BwMessageBeepCount(), beeps);
+  int arrows = 0;
+  for (int i = 0; i < 2; ++i) {
+    arrows += figures::RecordKindOf(Read(i).data()) == shared::FigureKind::Composite ? 1 : 0;
+  }
+  EXPECT_EQ(arrows, 1);
+}
+
 TEST_F(ArrowEditModeTest, AClickOnNothingBeepsAndAddsNothing) {
   Append(MarkedLine());
   CMouseMode* mode = Switch(CArrowEditMode::kAddType);
@@ -124,6 +142,84 @@ TEST_F(ArrowEditModeTest, StyleModeGivesLinesHeadsSkipsPolylinesAndMarksTheArrow
   EXPECT_EQ(HeadEnds(Read(0)), 3);
   EXPECT_EQ(Read(1), polyline);
   EXPECT_EQ(doc->GetPendingAttributeChanges(), CArrowCommand::kArrowAttributeChange);
+}
+
+// The command number that applies the change arrow style runs the arrow
+// command in style mode over the selection.
+TEST_F(ArrowEditModeTest, Command6086GivesTheSelectedLinesTheHeadsOfTheChangeArrowStyle) {
+  Append(MarkedLine());
+  Append(figtest::Polyline({{-1000, 500}, {0, 800}, {1000, 500}}));
+  const std::vector<uint8_t> line = Read(0);
+  const std::vector<uint8_t> polyline = Read(1);
+  ASSERT_EQ(doc->GetSelectionManager()->SelectAll(), 2);
+  Style()->m_arrowSide = CCompositeWorkFigure::kHeadsAtBoth;
+  doc->AddPendingAttributeChanges(0x1);
+  EXPECT_EQ(doc->RunCommandGroup6000(6086, nullptr), 1);
+  const std::vector<uint8_t> arrow = Read(0);
+  ASSERT_EQ(figures::RecordKindOf(arrow.data()), shared::FigureKind::Composite);
+  EXPECT_EQ(HeadEnds(arrow), 3);
+  EXPECT_EQ(arrow[figures::kPlaneAt], kPlane);
+  EXPECT_EQ(Read(1), polyline);
+  EXPECT_EQ(doc->GetPendingAttributeChanges(), CArrowCommand::kArrowAttributeChange);
+}
+
+// A group holding one line takes heads as that line would; a group of
+// several figures never does.
+TEST_F(ArrowEditModeTest, Command6086GivesAGroupOfOneLineHeadsAndLeavesAGroupOfTwo) {
+  Append(seltest::Composite(doc->GetStore(), 0, {figtest::Line(-1000, 0, 1000, 0)}));
+  Append(seltest::Composite(
+      doc->GetStore(), 0,
+      {figtest::Line(-1000, 500, 1000, 500), figtest::Line(-1000, 800, 1000, 800)}));
+  const std::vector<uint8_t> pair = Read(1);
+  ASSERT_EQ(doc->GetSelectionManager()->SelectAll(), 2);
+  Style()->m_arrowSide = CCompositeWorkFigure::kHeadsAtBoth;
+  EXPECT_EQ(doc->RunCommandGroup6000(6086, nullptr), 1);
+  const std::vector<uint8_t> arrow = Read(0);
+  EXPECT_EQ(arrow[figures::kCompositeSubtypeAt], figures::kUnitGroup);
+  EXPECT_EQ(ContainerChildCount(arrow.data()), 3);
+  EXPECT_EQ(HeadEnds(arrow), 3);
+  EXPECT_EQ(Read(1), pair);
+}
+
+// The right button, Backspace and Esc tell a host that asked for notices
+// that the user gave up; only then do the right button and Backspace
+// count as handled.
+TEST_F(ArrowEditModeTest, TheRightButtonBackspaceAndEscTellAHostThatAsked) {
+  CMouseMode* mode = Switch(CArrowEditMode::kAddType);
+  auto notices = [&] {
+    std::vector<LPARAM> out;
+    MSG msg{};
+    while (PeekMessageW(&msg, view->m_hWnd, kHostNotifyMessage, kHostNotifyMessage, PM_REMOVE)) {
+      out.push_back(msg.lParam);
+    }
+    return out;
+  };
+  for (const bool asked : {false, true}) {
+    SCOPED_TRACE(asked);
+    SetHostNotifyMode(asked);
+    notices();
+    EXPECT_EQ(mode->OnRButtonDown(0, page, 0, 0), asked ? 1 : 0);
+    EXPECT_EQ(mode->OnBackspaceKey(0, page, 0, 0), asked ? 1 : 0);
+    const std::vector<LPARAM> expected = asked ? std::vector<LPARAM>{1, 1} : std::vector<LPARAM>{};
+    EXPECT_EQ(notices(), expected);
+    EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 1);
+    EXPECT_EQ(notices().size(), asked ? 1u : 0u);
+  }
+  SetHostNotifyMode(false);
+}
+
+TEST_F(ArrowEditModeTest, TheContextMenuIs323InBothModes) {
+  for (int type : {CArrowEditMode::kAddType, CArrowEditMode::kDeleteType}) {
+    SCOPED_TRACE(type);
+    CMouseMode* mode = Switch(type);
+    EXPECT_EQ(mode->OnContextMenu(page, 40, 50), 1);
+    ASSERT_EQ(sink->CountOf(kEventShortcutMenuRequired), 1u);
+    const RouteEvent& event = sink->events.back();
+    ASSERT_EQ(event.args.size(), 4u);
+    EXPECT_EQ((std::vector<LONG>{event.args[0].lVal, event.args[1].lVal, event.args[2].lVal,
+                                 event.args[3].lVal}),
+              (std::vector<LONG>{323, 40, 50, 1}));
+  }
 }
 
 TEST_F(ArrowEditModeTest, AddAndDeleteModeChangeNothingWithTwoTargetFigures) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "UndoFixture.h"
+#include "bwfdm/FdmGeometry.h"
 #include "edit/CornerCurve.h"
+#include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "files/AutoBackup.h"
@@ -86,6 +88,10 @@ TEST_F(CornerModeTest, ASetbackOf5MillimetresChamfersARightAngleAt200AsOneUndoSt
   ASSERT_NE(dynamic_cast<CCornerMode*>(mode), nullptr);
   EXPECT_EQ(Press(mode, {2000, 0}), 1);
   EXPECT_EQ(XYs(PointsOf(Record(figure))), XYs({{0, 0}, {1800, 0}, {2000, 200}, {2000, 2000}}));
+  // The click is the document's last point.
+  FDMPOINT last{};
+  doc->GetLastPoint(&last);
+  EXPECT_EQ(XYs({last}), XYs({{2000, 0}}));
   // The mode stays for the next corner; undo takes the chamfer back whole.
   EXPECT_EQ(doc->GetCurrentMode(), mode);
   Manager()->Undo(0);
@@ -99,6 +105,24 @@ TEST_F(CornerModeTest, AChamferTakesChamferSizeAsItsSetbackAlsoWhenTheWayIsTheRa
   EXPECT_EQ(XYs(PointsOf(Record(figure))), XYs({{0, 0}, {1800, 0}, {2000, 200}, {2000, 2000}}));
 }
 
+// The corner service for commands that go over a figure's vertices: the
+// mode is built but not installed, and only the named figure is cut.
+TEST_F(CornerModeTest, ChamferAtPointCutsTheCornerThereOfTheNamedFigureOnly) {
+  const int figure = Append(seltest::Polyline(kRightAngle));
+  const Bytes sharp = Record(figure);
+  UseSize(CCornerMode::kWaySetback, kFiveMillimetres);
+  CMouseMode* installed = doc->GetCurrentMode();
+  CCornerMode chamfer(doc, CCornerMode::kChamfer);
+  EXPECT_EQ(chamfer.ChamferAtPoint({2000, 0}, page, figure + 1), 0);
+  EXPECT_EQ(Record(figure), sharp);
+  EXPECT_EQ(chamfer.ChamferAtPoint({2000, 3000}, page, figure), 0) << "no corner there";
+  EXPECT_EQ(chamfer.ChamferAtPoint({2000, 0}, page, figure), 1);
+  EXPECT_EQ(XYs(PointsOf(Record(figure))), XYs({{0, 0}, {1800, 0}, {2000, 200}, {2000, 2000}}));
+  EXPECT_EQ(doc->GetCurrentMode(), installed);
+  Manager()->Undo(0);
+  EXPECT_EQ(Record(figure), sharp);
+}
+
 // The arc a rounding left in the composite the polyline became.
 Bytes RoundingArc(HFDM store, const Bytes& composite) {
   for (int i = 0; i < ContainerChildCount(composite.data()); ++i) {
@@ -109,6 +133,18 @@ Bytes RoundingArc(HFDM store, const Bytes& composite) {
     }
   }
   return {};
+}
+
+// Without a drag to follow, a rounding asked for with the drag way takes
+// ChamferSize as its radius.
+TEST_F(CornerModeTest, ChamferAtPointRoundsWithChamferSizeAsTheRadiusWhenTheWayIsTheDrag) {
+  const int figure = Append(seltest::Polyline({{0, 0}, {2000, 0}, {1000, 1732}}));
+  UseSize(CCornerMode::kWayDrag, kFiveMillimetres);
+  CCornerMode round(doc, CCornerMode::kRound);
+  EXPECT_EQ(round.ChamferAtPoint({2000, 0}, page, figure), 1);
+  const Bytes arc = RoundingArc(doc->GetStore(), Record(figure));
+  ASSERT_FALSE(arc.empty());
+  EXPECT_EQ(shared::ReadU16LE(arc.data() + 24), kFiveMillimetres);
 }
 
 TEST_F(CornerModeTest, RoundingTurnsTheSetbackIntoTheRadiusThatTouchesTheEdgesThere) {
@@ -187,6 +223,63 @@ TEST_F(CornerModeTest, CornersThatDoNotQualifyChangeNothing) {
     EXPECT_EQ(seltest::RaisedCode([&] { Press(mode, c.click); }), 0u);
     EXPECT_EQ(BwMessageBeepCount(), beeps + c.beeps);
     EXPECT_EQ(Record(figure), before);
+  }
+}
+
+// A special figure made of the right-angled polyline, of the special kind.
+Bytes SpecialOfRightAngle(CDravDoc* doc, uint16_t kind) {
+  const Bytes group = seltest::Composite(doc->GetStore(), figures::kSpecialFigure,
+                                         {seltest::Polyline(kRightAngle)});
+  CCompositeFigure special;
+  special.SetDocument(doc);
+  EXPECT_TRUE(special.SetRecord(group.data()));
+  uint8_t parameters[16] = {};
+  shared::PutU16LE(parameters, kind);
+  EXPECT_NE(FdmSetFigureData(doc->GetStore(), special.GetRecord(), figures::kParametersKey,
+                             parameters, sizeof parameters),
+            0);
+  const uint8_t* record = special.GetRecord();
+  return Bytes(record, record + figures::RecordByteSize(doc->GetStore(), record));
+}
+
+// Special figures keep their corners unless their kind is one whose parts
+// may be edited (1-4, 6, 7, 17-22, 30-43).
+TEST_F(CornerModeTest, ASpecialFigureOfAKindThatKeepsItsShapeIsRefused) {
+  UseSize(CCornerMode::kWaySetback, kFiveMillimetres);
+  struct Case {
+    uint16_t kind;  // 0: a plain composite
+    bool cut;
+  };
+  for (const Case& c :
+       {Case{5, false}, Case{8, false}, Case{0, true}, Case{1, true}, Case{17, true}}) {
+    SCOPED_TRACE(c.kind);
+    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    const int figure =
+        Append(c.kind ? SpecialOfRightAngle(doc, c.kind)
+                      : seltest::Composite(doc->GetStore(), 0, {seltest::Polyline(kRightAngle)}));
+    const Bytes before = Record(figure);
+    ASSERT_EQ(figures::IsSpecialFigureWithParameters(before.data()), c.kind != 0);
+    CMouseMode* mode = Switch(kChamferType);
+    const unsigned beeps = BwMessageBeepCount();
+    Press(mode, {2000, 0});
+    EXPECT_EQ(Record(figure) != before, c.cut);
+    EXPECT_EQ(BwMessageBeepCount(), beeps + (c.cut ? 0 : 1));
+  }
+}
+
+// The corner modes offer menu 323 where the menu key was pressed.
+TEST_F(CornerModeTest, TheContextMenuIs323) {
+  for (int type : {kChamferType, kRoundType, kRemoveType}) {
+    SCOPED_TRACE(type);
+    CMouseMode* mode = Switch(type);
+    sink->Clear();
+    EXPECT_EQ(mode->OnContextMenu(page, 40, 50), 1);
+    ASSERT_EQ(sink->CountOf(kEventShortcutMenuRequired), 1u);
+    const RouteEvent& event = sink->events.back();
+    ASSERT_EQ(event.args.size(), 4u);
+    EXPECT_EQ((std::vector<LONG>{event.args[0].lVal, event.args[1].lVal, event.args[2].lVal,
+                                 event.args[3].lVal}),
+              (std::vector<LONG>{323, 40, 50, 1}));
   }
 }
 

@@ -254,6 +254,76 @@ TEST_F(CutModesTest, ARectangleClickWithoutADragKeepsTheBandAndTheNextClickSetsT
   EXPECT_EQ(PageRecords(page), before);
 }
 
+// Type 84 keeps the piece inside the rectangle: appended after the pieces
+// that take the figure's place.
+TEST_F(CutModesTest, TheKeepingRectangleCutAppendsThePieceInside) {
+  setup_->m_tearContinue = 1;
+  setup_->m_tearRemain = 0;
+  Append(figtest::Line(0, 0, 3000, 0));
+  auto* mode = dynamic_cast<CCutByRectangleMode*>(Start(CCutMode::kRectangleType));
+  ASSERT_NE(mode, nullptr);
+  mode->OnLButtonDown(kLeft, page, 1000, -500);
+  mode->OnMouseMove(kLeft, page, 2000, 500);
+  mode->OnLButtonUp(0, page, 2000, 500);
+  std::vector<std::pair<int32_t, int32_t>> pieces;
+  for (const Bytes& piece : PageRecords(page)) {
+    pieces.emplace_back(shared::ReadI32LE(piece.data() + figures::kLineFirstAt),
+                        shared::ReadI32LE(piece.data() + figures::kLineSecondAt));
+  }
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_EQ(pieces.back(), std::make_pair(1000, 2000));
+  pieces.pop_back();
+  std::sort(pieces.begin(), pieces.end());
+  EXPECT_EQ(pieces, (std::vector<std::pair<int32_t, int32_t>>{{0, 1000}, {2000, 3000}}));
+}
+
+// Shift makes the band a square on the start corner: its longer side wins.
+TEST_F(CutModesTest, ShiftMakesTheRectangleASquare) {
+  setup_->m_tearContinue = 1;
+  struct Case {
+    const char* name;
+    UINT keys;
+    int32_t right;
+  };
+  for (const Case& c : {Case{"free", 0, 1600}, Case{"square", MK_SHIFT, 1800}}) {
+    SCOPED_TRACE(c.name);
+    ClearPage();
+    Append(figtest::Line(0, 0, 3000, 0));
+    auto* mode = dynamic_cast<CCutByRectangleMode*>(Start(CCutMode::kRectangleDeleteType));
+    ASSERT_NE(mode, nullptr);
+    mode->OnLButtonDown(kLeft, page, 1000, -500);
+    mode->OnMouseMove(kLeft | c.keys, page, 1600, 300);
+    mode->OnLButtonUp(c.keys, page, 1600, 300);
+    std::vector<std::pair<int32_t, int32_t>> pieces;
+    for (const Bytes& piece : PageRecords(page)) {
+      pieces.emplace_back(shared::ReadI32LE(piece.data() + figures::kLineFirstAt),
+                          shared::ReadI32LE(piece.data() + figures::kLineSecondAt));
+    }
+    std::sort(pieces.begin(), pieces.end());
+    EXPECT_EQ(pieces, (std::vector<std::pair<int32_t, int32_t>>{{0, 1000}, {c.right, 3000}}));
+  }
+}
+
+// Every cut mode offers menu 324 where the menu key was pressed.
+TEST_F(CutModesTest, TheContextMenuIs324) {
+  for (int type :
+       {CCutMode::kCutAtPointType, CCutMode::kCrossingsType, CCutMode::kCrossingsDeleteType,
+        CCutMode::kRectangleType, CCutMode::kRectangleDeleteType}) {
+    SCOPED_TRACE(type);
+    CCutMode* mode = Start(type);
+    ASSERT_NE(mode, nullptr);
+    sink->Clear();
+    EXPECT_EQ(mode->OnContextMenu(page, 40, 50), 1);
+    ASSERT_EQ(sink->CountOf(kEventShortcutMenuRequired), 1u);
+    const RouteEvent& event = sink->events.back();
+    ASSERT_EQ(event.args.size(), 4u);
+    EXPECT_EQ(event.args[0].lVal, 324);
+    EXPECT_EQ(event.args[1].lVal, 40);
+    EXPECT_EQ(event.args[2].lVal, 50);
+    EXPECT_EQ(event.args[3].lVal, 1);
+  }
+}
+
 TEST_F(CutModesTest, CuttingAtTheCrossingsTakesTheStretchBetweenTheCrossingsNextToTheClick) {
   setup_->m_tearContinue = 1;
   setup_->m_tearRemain = 0;

@@ -11,6 +11,9 @@
 #include "interaction/ModeOverlayManager.h"
 #include "objectmodel/EditSetup.h"
 #include "shared/ByteOrder.h"
+#include "shell/CoordinateWindow.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravEvents.h"
 #include "shell/DravView.h"
 #include "win/Input.h"
 
@@ -66,6 +69,17 @@ class FilletModeTest : public undotest::UndoViewTest {
     }
     return value;
   }
+
+  // The commands posted to the view, taken off its queue.
+  std::vector<WPARAM> DrainViewCommands() {
+    std::vector<WPARAM> commands;
+    MSG msg{};
+    while (PeekMessageW(&msg, view->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+      commands.push_back(msg.wParam);
+    }
+    return commands;
+  }
+  static constexpr WPARAM kNextOperation = 32781;
 
   CEditSetup* setup_ = nullptr;
   int16_t savedMode_ = 0;
@@ -129,6 +143,37 @@ TEST_F(FilletModeTest, TheFirstFigureAgainDoesNothingAndEscDropsTheFirstPick) {
   EXPECT_EQ(Record(a), before[static_cast<size_t>(a)]);
 }
 
+// A pick given up ends what the coordinate window was measuring.
+TEST_F(FilletModeTest, DroppingThePickEndsTheCoordinateWindowsMeasuring) {
+  Append(figtest::Line(0, 0, 1000, 0));
+  CDravControlApp* app = doc->GetApp();
+  app->ShowCoordinateWindow(1);
+  CCoordinateWindow* window = app->GetCoordinateWindow();
+  ASSERT_NE(window, nullptr);
+  CFilletMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->OnLButtonDown(kLeft, page, 500, 3), 1);
+  const Bytes line = Record(0);
+  app->ShowCoordinateValue(line.data(), 2, 0);
+  ASSERT_TRUE(window->IsMeasuring());
+  EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 1);
+  EXPECT_FALSE(window->IsMeasuring());
+  app->ShowCoordinateWindow(0);
+}
+
+TEST_F(FilletModeTest, TheContextMenuIs323) {
+  CFilletMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  sink->Clear();
+  EXPECT_EQ(mode->OnContextMenu(page, 40, 50), 1);
+  ASSERT_EQ(sink->CountOf(kEventShortcutMenuRequired), 1u);
+  const RouteEvent& event = sink->events.back();
+  ASSERT_EQ(event.args.size(), 4u);
+  EXPECT_EQ((std::vector<LONG>{event.args[0].lVal, event.args[1].lVal, event.args[2].lVal,
+                               event.args[3].lVal}),
+            (std::vector<LONG>{323, 40, 50, 1}));
+}
+
 TEST_F(FilletModeTest, TheSecondPickRunsTheFilletWithBothPointsSnappedOntoTheirFigures) {
   const int a = Append(figtest::Line(0, 0, 1000, 0));
   const int b = Append(figtest::Line(2000, 500, 2000, 2000));
@@ -136,7 +181,10 @@ TEST_F(FilletModeTest, TheSecondPickRunsTheFilletWithBothPointsSnappedOntoTheirF
   CFilletMode* mode = Start();
   ASSERT_NE(mode, nullptr);
   EXPECT_EQ(mode->OnLButtonDown(kLeft, page, 500, 3), 1);
+  DrainViewCommands();
   EXPECT_EQ(mode->OnLButtonDown(kLeft, page, 2003, 1500), 1);
+  // The view is asked to go on to the next operation.
+  EXPECT_EQ(DrainViewCommands(), std::vector<WPARAM>{kNextOperation});
   // Connected at their crossing (2000, 0): the picked parts stay.
   EXPECT_EQ(LineEnds(Record(a)), (std::vector<int32_t>{0, 0, 2000, 0}));
   EXPECT_EQ(LineEnds(Record(b)), (std::vector<int32_t>{2000, 0, 2000, 2000}));
