@@ -256,8 +256,14 @@ void CSelection::CountFigure(const uint8_t* record) {
   const bool locked = IsLockedRecord(record);
   if (locked) ++counts_[counter::kLocked];
   const HFDM store = document_ ? document_->GetStore() : nullptr;
-  if (HasExtent(store, record, FDM_BOUNDS_WITH_LINE)) ++counts_[counter::kWithLineExtent];
-  if (HasExtent(store, record, 0)) ++counts_[counter::kWithExtent];
+  // The bounds with the line widen the geometry's on every side, so a
+  // figure whose geometry has an extent has one with its line too: the
+  // store is asked for the wider bounds only when the geometry has none.
+  const bool extent = HasExtent(store, record, 0);
+  if (extent || HasExtent(store, record, FDM_BOUNDS_WITH_LINE)) {
+    ++counts_[counter::kWithLineExtent];
+  }
+  if (extent) ++counts_[counter::kWithExtent];
   for (int index : CounterPairsOf(document_, record)) {
     if (index == counter::kPlayingControls) {
       ++counts_[counter::kPlayingControls];
