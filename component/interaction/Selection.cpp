@@ -435,12 +435,12 @@ int CSelection::DropUnselectablePlanes() {
   const HFDM store = document_->GetStore();
   FDMPAGESET set = ToStorePageSet(pageSet_);
   int dropped = 0;
+  // Nothing in the walk selects another page: the page is selected once,
+  // before the first header is read.
+  if (!items_.empty() && !FdmSelectPage(store, &set, page_)) RaiseFigureStoreError(store);
   for (auto it = items_.begin(); it != items_.end();) {
     uint8_t header[FDM_FIGURE_INFO_BYTES] = {};
-    if (!FdmSelectPage(store, &set, page_) ||
-        !FdmReadFigureHeader(store, (*it)->GetNumber(), header)) {
-      RaiseFigureStoreError(store);
-    }
+    if (!FdmReadFigureHeader(store, (*it)->GetNumber(), header)) RaiseFigureStoreError(store);
     if (pane_->IsPlaneSelectable(shared::ReadU16LE(header + kHeaderPlaneAt))) {
       ++it;
       continue;
