@@ -228,7 +228,8 @@ int CFigureTransformCommand::TransformInPlace(CSelection* target) {
     if (!TransformedRecord(pageSet, page, n, &before, &after, &valid)) return 0;
     if (!valid) ThrowDocumentError(kInvalidResultError);
     NoteWritten(after.data());
-    if (figures::RecordByteSize(document->GetStore(), before.data()) == after.size()) {
+    // before holds exactly the old record's bytes.
+    if (before.size() == after.size()) {
       if (!document->ReplaceFigureIn(&pageSet, page, n, after.data())) return 0;
     } else {
       resized_ = true;

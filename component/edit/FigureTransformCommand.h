@@ -158,7 +158,8 @@ class CFigureTransformCommand : public CEditCommand {
   int DryRun(CSelection* source, const std::vector<int>& sources, int copies);
   // The figure's record after the current transform and AfterFigure, the
   // plane byte applied; false when it cannot be read or transformed.
-  // valid tells whether the result may be written.
+  // before gets the record as read, exactly its size; valid tells whether
+  // the result may be written.
   bool TransformedRecord(const shared::PageSetRecord& pageSet, int page, int n,
                          std::vector<uint8_t>* before, std::vector<uint8_t>* out, bool* valid);
   // The number of results the run writes per source figure.

@@ -121,8 +121,7 @@ FigureCopy CUndoRecord::ReadFigureCopy(CDravDoc* document, int16_t page, int16_t
   int size = 0;
   if (!FdmGetFigureInfo(store, &set, page, index, &kind, &size) || size <= 0) return {};
   FigureCopy copy(static_cast<size_t>(size), 0);
-  if (!FdmSelectPage(store, &set, page) ||
-      !FdmReadFigure(store, index, copy.data(), size, FDM_PART_WHOLE)) {
+  if (!FdmReadPageFigure(store, &set, page, index, copy.data(), size, FDM_PART_WHOLE, nullptr)) {
     RaiseFigureStoreError(store);
   }
   if (IsTextFrame(figures::RecordKindOf(copy.data()))) {

@@ -256,8 +256,14 @@ void CSelection::CountFigure(const uint8_t* record) {
   const bool locked = IsLockedRecord(record);
   if (locked) ++counts_[counter::kLocked];
   const HFDM store = document_ ? document_->GetStore() : nullptr;
-  if (HasExtent(store, record, FDM_BOUNDS_WITH_LINE)) ++counts_[counter::kWithLineExtent];
-  if (HasExtent(store, record, 0)) ++counts_[counter::kWithExtent];
+  // The bounds with the line widen the geometry's on every side, so a
+  // figure whose geometry has an extent has one with its line too: the
+  // store is asked for the wider bounds only when the geometry has none.
+  const bool extent = HasExtent(store, record, 0);
+  if (extent || HasExtent(store, record, FDM_BOUNDS_WITH_LINE)) {
+    ++counts_[counter::kWithLineExtent];
+  }
+  if (extent) ++counts_[counter::kWithExtent];
   for (int index : CounterPairsOf(document_, record)) {
     if (index == counter::kPlayingControls) {
       ++counts_[counter::kPlayingControls];
@@ -429,12 +435,12 @@ int CSelection::DropUnselectablePlanes() {
   const HFDM store = document_->GetStore();
   FDMPAGESET set = ToStorePageSet(pageSet_);
   int dropped = 0;
+  // Nothing in the walk selects another page: the page is selected once,
+  // before the first header is read.
+  if (!items_.empty() && !FdmSelectPage(store, &set, page_)) RaiseFigureStoreError(store);
   for (auto it = items_.begin(); it != items_.end();) {
     uint8_t header[FDM_FIGURE_INFO_BYTES] = {};
-    if (!FdmSelectPage(store, &set, page_) ||
-        !FdmReadFigureHeader(store, (*it)->GetNumber(), header)) {
-      RaiseFigureStoreError(store);
-    }
+    if (!FdmReadFigureHeader(store, (*it)->GetNumber(), header)) RaiseFigureStoreError(store);
     if (pane_->IsPlaneSelectable(shared::ReadU16LE(header + kHeaderPlaneAt))) {
       ++it;
       continue;
