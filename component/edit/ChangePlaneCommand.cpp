@@ -33,5 +33,6 @@ int CChangePlaneCommand::Execute(void*) {
     document->SetModified();
   }
   document->RedrawAllPanes();
+  SetResult(1);
   return 1;
 }
