@@ -220,7 +220,7 @@ bool CSimpleMouseMode::CanPickAt(int page, int32_t x, int32_t y) {
   if (number < 0) return false;
   std::vector<uint8_t> record;
   CSelection* working = GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
-  if (!working->ReadRecord(number, &record)) return false;
+  if (!working || !working->ReadRecord(number, &record)) return false;
   const Family family = GetFamily();
   if (family == Family::kMeasureLine || family == Family::kGuidePost) {
     return KindOf(record) == static_cast<int>(FigureKind::Composite) &&
@@ -387,9 +387,13 @@ int CSimpleMouseMode::PickAt(UINT, int page, int32_t x, int32_t y) {
   CDravDoc* document = GetDocument();
   if (!document) return 0;
   // The pick leaves the figure in the working slot.
+  if (!CanPickAt(page, x, y)) {
+    MessageBeep(0);
+    return 0;
+  }
   std::vector<uint8_t> record;
   CSelection* working = GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
-  if (!CanPickAt(page, x, y) || !working->ReadRecord(working->GetItemAt(0)->GetNumber(), &record) ||
+  if (!working || !working->ReadRecord(working->GetItemAt(0)->GetNumber(), &record) ||
       GetMaxRecordSize(KindOf(record)) == 0) {
     MessageBeep(0);
     return 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ModeFixture.h"
+#include "bwfdm/FdmStore.h"
 #include "ReferencePicture.h"
 #include "figures/FigureRecord.h"
 #include "interaction/DrawingOrderMode.h"
