@@ -74,7 +74,6 @@ int ChangeChildren(CDravDoc* document, uint8_t* composite,
     const uint8_t* stored = CompositeChildAt(composite, i);
     const uint32_t size = figures::RecordByteSize(store, stored);
     if (size == 0 || size > kRecordBytes) return kFailed;
-    std::fill(child.begin(), child.end(), uint8_t{0});
     std::memcpy(child.data(), stored, size);
     const int result = change(child.data(), i);
     if (result == kFailed) return kFailed;
@@ -121,7 +120,6 @@ int ChangeFillOutlines(CDravDoc* document, uint8_t* record, const LineChange& ch
     const uint8_t* stored = fill->GetOutline(i);
     const uint16_t size = shared::ReadU16LE(stored + figures::kLengthAt);
     if (size == 0 || size > outline.size()) return kFailed;
-    std::fill(outline.begin(), outline.end(), uint8_t{0});
     std::memcpy(outline.data(), stored, size);
     if (!change.line(outline.data())) return kFailed;
     if (shared::ReadU16LE(outline.data() + figures::kLengthAt) == size) {
@@ -322,7 +320,8 @@ uint32_t RecordSize(CDravDoc* document, const uint8_t* record) {
 
 bool ReadWhole(CDravDoc* document, const shared::PageSetRecord& pageSet, int page, int number,
                std::vector<uint8_t>* record) {
-  record->assign(kRecordBytes, 0);
+  // Bytes behind the record are never read: the buffer keeps what it held.
+  record->resize(kRecordBytes);
   return document->ReadFigureFrom(&pageSet, page, number, record->data(),
                                   static_cast<int>(record->size()), FDM_PART_WHOLE) == 1;
 }

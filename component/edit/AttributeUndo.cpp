@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "edit/AttributeCommands.h"
+#include "figures/FigureRecord.h"
 #include "objectmodel/attributes/Border.h"
 #include "objectmodel/attributes/DotAppearance.h"
 #include "objectmodel/attributes/Gradation.h"
@@ -10,6 +11,7 @@
 #include "objectmodel/attributes/Interior.h"
 #include "objectmodel/attributes/Pattern.h"
 #include "objectmodel/attributes/UserPattern.h"
+#include "shared/FigureKind.h"
 #include "shell/DravDoc.h"
 
 namespace {
@@ -113,6 +115,37 @@ void ApplyInteriorValues(CInterior* interior, const SavedInterior& saved) {
   interior->m_arcFillMode = saved.arcFillMode;
   ApplyPatternValues(&interior->Pattern(), saved.pattern.get());
   ApplyGradationValues(&interior->Gradation(), saved.gradation.get());
+}
+
+bool CAttributeSavedUndo::CanReplaceInPlace() const {
+  const int count = GetStateCount(kBefore);
+  if (!before_ || count != GetStateCount(kAfter) || GetStatePage(kBefore) != GetStatePage(kAfter) ||
+      before_->size() != static_cast<size_t>(count)) {
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    const FigureCopy& copy = (*before_)[static_cast<size_t>(i)];
+    if (copy.empty() || GetFigureNumber(kBefore, i) != GetFigureNumber(kAfter, i) ||
+        static_cast<int>(figures::RecordKindOf(copy.data())) >
+            static_cast<int>(shared::FigureKind::Fill)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int CAttributeSavedUndo::UndoChange(CDravDoc* document, CSelection* selection) {
+  if (!CanReplaceInPlace()) return CSavedFiguresUndo::UndoChange(document, selection);
+  const int16_t page = GetStatePage(kBefore);
+  for (int i = 0; i < GetStateCount(kBefore); ++i) {
+    if (!document->ReplaceFigure(page, GetFigureNumber(kBefore, i),
+                                 (*before_)[static_cast<size_t>(i)].data())) {
+      return 0;
+    }
+  }
+  if (!BuildSelection(document, kBefore, selection)) return 0;
+  FreeSavedCopies(0);
+  return 1;
 }
 
 CBorderUndo::CBorderUndo(const CBorder* border, int32_t value)

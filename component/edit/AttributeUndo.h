@@ -77,7 +77,20 @@ void ApplyPatternValues(CPattern* pattern, const SavedPattern* saved);
 // gradation's list.
 void ApplyGradationValues(CGradation* gradation, const SavedGradation* saved);
 
-class CBorderUndo : public CSavedFiguresUndo {
+// The base of the three records: an attribute change keeps every figure at
+// its number, so undo puts the saved copies back in place, figure by
+// figure, when the change left the same figures of kinds without frames
+// (lines, points and fills); otherwise it deletes and inserts as the base
+// does.
+class CAttributeSavedUndo : public CSavedFiguresUndo {
+ public:
+  int UndoChange(CDravDoc* document, CSelection* selection) override;
+
+ private:
+  bool CanReplaceInPlace() const;
+};
+
+class CBorderUndo : public CAttributeSavedUndo {
  public:
   static constexpr int kCategory = 28;
 
@@ -100,7 +113,7 @@ class CBorderUndo : public CSavedFiguresUndo {
   int32_t value_;
 };
 
-class CDotAppearanceUndo : public CSavedFiguresUndo {
+class CDotAppearanceUndo : public CAttributeSavedUndo {
  public:
   static constexpr int kCategory = 29;
 
@@ -114,7 +127,7 @@ class CDotAppearanceUndo : public CSavedFiguresUndo {
   int16_t weight_ = -1;
 };
 
-class CInteriorUndo : public CSavedFiguresUndo {
+class CInteriorUndo : public CAttributeSavedUndo {
  public:
   static constexpr int kCategory = 30;
 
