@@ -448,6 +448,10 @@ TEST_F(AttributeCommandsTest, SixStyleStepsUpGoRoundAndOneDownFromTheFirstGivesT
   }
   ASSERT_EQ(EC(kStyleDown), 0);
   EXPECT_EQ(RecordAt(0), seen[5]) << "one step down from the first style";
+  Manager()->Undo(0);
+  EXPECT_EQ(RecordAt(0), first) << "the undo of a step down steps up";
+  Manager()->Redo();
+  EXPECT_EQ(RecordAt(0), seen[5]);
 }
 
 // A user pattern that is not the solid one does not come back by stepping
