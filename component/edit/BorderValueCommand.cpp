@@ -1,7 +1,6 @@
 #include "edit/BorderValueCommand.h"
 
 #include <memory>
-#include <vector>
 
 #include "edit/AttributeCommands.h"
 #include "edit/AttributeRecordWalk.h"
@@ -13,7 +12,6 @@
 #include "figures/SpecialFigure.h"
 #include "objectmodel/attributes/Border.h"
 #include "shared/ByteOrder.h"
-#include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "shell/services/ColourModels.h"
 

@@ -34,7 +34,6 @@ constexpr uint32_t kFigurePickCode = 9;
 // xbwApplyFigProp's fill-attributes kind.
 constexpr LONG kFillPropertiesTaken = 4;
 constexpr int16_t kNoFill = 0;
-constexpr uint32_t kMixedColour = 0xFFFFFFFF;
 
 int KindOf(const std::vector<uint8_t>& record) {
   return static_cast<int>(figures::RecordKindOf(record.data()));
@@ -189,7 +188,7 @@ int CSimpleMouseMode::PickFigureNumber(int page, int32_t x, int32_t y) {
   return working->GetItemAt(0)->GetNumber();
 }
 
-bool CSimpleMouseMode::ReadPickedFigure(int page, bool outline, std::vector<uint8_t>* record) {
+bool CSimpleMouseMode::ReadPickedFigure(bool outline, std::vector<uint8_t>* record) {
   CDravDoc* document = GetDocument();
   CSelection* working = GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
   const CSelectionItem* item = working ? working->GetItemAt(0) : nullptr;
@@ -400,7 +399,7 @@ int CSimpleMouseMode::PickAt(UINT, int page, int32_t x, int32_t y) {
   }
   const Family family = GetFamily();
   if (family != Family::kMeasureLine && family != Family::kGuidePost &&
-      !ReadPickedFigure(page, family == Family::kLine, &record)) {
+      !ReadPickedFigure(family == Family::kLine, &record)) {
     MessageBeep(0);
     return 0;
   }

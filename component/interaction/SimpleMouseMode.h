@@ -74,9 +74,10 @@ class CSimpleMouseMode : public CMouseMode {
   Family GetFamily() const;
   // The figure number under the point (into the working slot), or -1.
   int PickFigureNumber(int page, int32_t x, int32_t y);
-  // The picked record (see the class comment of the pick rules); false
-  // when it cannot be read.
-  bool ReadPickedFigure(int page, bool outline, std::vector<uint8_t>* record);
+  // The record the working slot's pick names: the figure itself, or the
+  // child of a group the pick hit (with the outline option also a fill's
+  // outline); false when it cannot be read.
+  bool ReadPickedFigure(bool outline, std::vector<uint8_t>* record);
   bool KindAccepted(int kind) const;
   int Take(const std::vector<uint8_t>& record);
   int TakeAttribute(const std::vector<uint8_t>& record);
