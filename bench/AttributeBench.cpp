@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "BenchTiming.h"
-#include "bwpre/Errors.h"
 #include "PaneFixture.h"
 #include "bwfdm/FdmStore.h"
+#include "bwpre/Errors.h"
 #include "edit/AttributeCommands.h"
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
@@ -126,10 +126,9 @@ class AttributeBench : public panetest::PaneTest {
         for (int step = 0; step < kSteps; ++step) {
           FdmSelectEditPage(store, &set, page_);
           for (int n = 0; n < kFigures; ++n) {
-            FdmReadPageFigure(store, &set, page_, n, record.data(),
-                              static_cast<int>(record.size()), FDM_PART_WHOLE, nullptr);
-            shared::PutU16LE(record.data() + figures::kWeightAt,
-                             step == 1 ? 0 : kHalfMillimetre);
+            FdmReadPageFigure(store, &set, page_, n, record.data(), static_cast<int>(record.size()),
+                              FDM_PART_WHOLE, nullptr);
+            shared::PutU16LE(record.data() + figures::kWeightAt, step == 1 ? 0 : kHalfMillimetre);
             FdmReplaceFigure(store, n, record.data());
           }
         }

@@ -101,12 +101,13 @@ int CApplyAttributesCommand::Execute(void*) {
   if (!document || !target || !border_) return 0;
   const attribute_walk::LineChange change = BorderChange(*border_, value_);
   uint16_t groups = 0;
-  if (!WalkTargets(document, target, false,
-                   [&](uint8_t* record) {
-                     return Single(attribute_walk::ApplyLineChange(document, record, change),
-                                   attribute_change::kLine);
-                   },
-                   &groups)) {
+  if (!WalkTargets(
+          document, target, false,
+          [&](uint8_t* record) {
+            return Single(attribute_walk::ApplyLineChange(document, record, change),
+                          attribute_change::kLine);
+          },
+          &groups)) {
     return 0;
   }
   if (groups == 0) document->GetBorder(0)->AssignSetValues(*border_);
@@ -132,12 +133,13 @@ int CApplyDotAppearanceCommand::Execute(void*) {
   CSelection* target = GetTarget();
   if (!document || !target || !dot_) return 0;
   uint16_t groups = 0;
-  if (!WalkTargets(document, target, false,
-                   [&](uint8_t* record) {
-                     return Single(attribute_walk::ApplyDotChange(document, record, *dot_),
-                                   attribute_change::kDot);
-                   },
-                   &groups)) {
+  if (!WalkTargets(
+          document, target, false,
+          [&](uint8_t* record) {
+            return Single(attribute_walk::ApplyDotChange(document, record, *dot_),
+                          attribute_change::kDot);
+          },
+          &groups)) {
     return 0;
   }
   if (groups == 0) document->GetDotAppearance()->AssignSetValues(*dot_);
@@ -165,13 +167,13 @@ int CApplyInteriorCommand::Execute(void*) {
   CSelection* target = GetTarget();
   if (!document || !target || !interior_) return 0;
   uint16_t groups = 0;
-  if (!WalkTargets(document, target, true,
-                   [&](uint8_t* record) {
-                     return Single(
-                         attribute_walk::ApplyInteriorChange(document, record, *interior_),
-                         attribute_change::kFill);
-                   },
-                   &groups)) {
+  if (!WalkTargets(
+          document, target, true,
+          [&](uint8_t* record) {
+            return Single(attribute_walk::ApplyInteriorChange(document, record, *interior_),
+                          attribute_change::kFill);
+          },
+          &groups)) {
     return 0;
   }
   if (groups == 0) document->GetInterior()->AssignSetValues(*interior_);

@@ -41,9 +41,7 @@ constexpr uint16_t kGradationCodeByte = 0x00FF;
 
 int KindOf(const uint8_t* record) { return static_cast<int>(figures::RecordKindOf(record)); }
 
-bool IsOutlineKind(int kind) {
-  return kind == 4 || kind == 6 || kind == 8 || kind == 9;
-}
+bool IsOutlineKind(int kind) { return kind == 4 || kind == 6 || kind == 8 || kind == 9; }
 
 bool IsDotKind(int kind) { return kind == 0 || kind == 5; }
 
@@ -142,9 +140,9 @@ int UnwrapSingleOutline(uint8_t* record) {
   if (size == 0 || size > CFillFigure::kMaxFillBytes) return kFailed;
   std::vector<uint8_t> alone(outline, outline + size);
   alone[figures::kPlaneAt] = record[figures::kPlaneAt];
-  alone[figures::kDisplayFlagsAt] = static_cast<uint8_t>(
-      (alone[figures::kDisplayFlagsAt] & ~kCarriedDisplayFlag) |
-      (record[figures::kDisplayFlagsAt] & kCarriedDisplayFlag));
+  alone[figures::kDisplayFlagsAt] =
+      static_cast<uint8_t>((alone[figures::kDisplayFlagsAt] & ~kCarriedDisplayFlag) |
+                           (record[figures::kDisplayFlagsAt] & kCarriedDisplayFlag));
   std::memset(record, 0, CFillFigure::kMaxFillBytes);
   std::memcpy(record, alone.data(), size);
   return kChanged;
@@ -239,7 +237,8 @@ bool ApplyBorderToLine(uint8_t* record, const CBorder& border) {
 int ApplyLineChange(CDravDoc* document, uint8_t* record, const LineChange& change) {
   const int kind = KindOf(record);
   if (figures::HasOwnLine(kind)) return change.line(record) ? kChanged : kFailed;
-  if (kind == static_cast<int>(FigureKind::Fill)) return ChangeFillOutlines(document, record, change);
+  if (kind == static_cast<int>(FigureKind::Fill))
+    return ChangeFillOutlines(document, record, change);
   if (kind != static_cast<int>(FigureKind::Composite)) return kSkipped;
   const uint8_t subtype = record[figures::kCompositeSubtypeAt];
   if (subtype == figures::kMeasureLine) return kSkipped;

@@ -38,9 +38,7 @@ constexpr uint16_t kLargeImageTransparent = 0x1000;
 constexpr uint16_t kTextFrameTransparent = 0x8000;
 constexpr int kTopNibbleShift = 12;
 
-uint16_t StyleWord(const uint8_t* record) {
-  return shared::ReadU16LE(record + figures::kStyleAt);
-}
+uint16_t StyleWord(const uint8_t* record) { return shared::ReadU16LE(record + figures::kStyleAt); }
 
 void PutLowStyle(uint8_t* record, uint16_t low) {
   shared::PutU16LE(record + figures::kStyleAt,
@@ -112,16 +110,16 @@ bool SetTransparency(uint8_t* record, int v) {
       const uint16_t word = shared::ReadU16LE(record + kLargeImageFlagsAt);
       // Only the plain and the transparent state switch; other states stay.
       if ((word >> kTopNibbleShift) > 1) return false;
-      shared::PutU16LE(record + kLargeImageFlagsAt,
-                       static_cast<uint16_t>((word & ~kTopNibble) |
-                                             (v ? kLargeImageTransparent : uint16_t{0})));
+      shared::PutU16LE(
+          record + kLargeImageFlagsAt,
+          static_cast<uint16_t>((word & ~kTopNibble) | (v ? kLargeImageTransparent : uint16_t{0})));
       return true;
     }
     case FigureKind::LargeTextFrame: {
       const uint16_t word = shared::ReadU16LE(record + kTextFrameFlagsAt);
-      shared::PutU16LE(record + kTextFrameFlagsAt,
-                       static_cast<uint16_t>(v ? (word | kTextFrameTransparent)
-                                               : (word & ~kTopNibble)));
+      shared::PutU16LE(
+          record + kTextFrameFlagsAt,
+          static_cast<uint16_t>(v ? (word | kTextFrameTransparent) : (word & ~kTopNibble)));
       return true;
     }
     case FigureKind::Composite: {

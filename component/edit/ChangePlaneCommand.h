@@ -9,8 +9,7 @@
 
 class CChangePlaneCommand : public CEditCommand {
  public:
-  CChangePlaneCommand(CDravDoc* document, int16_t plane)
-      : CEditCommand(document), plane_(plane) {}
+  CChangePlaneCommand(CDravDoc* document, int16_t plane) : CEditCommand(document), plane_(plane) {}
   int16_t GetPlane() const { return plane_; }
 
   int Execute(void* argument) override;

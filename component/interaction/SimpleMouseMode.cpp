@@ -195,7 +195,8 @@ bool CSimpleMouseMode::ReadPickedFigure(bool outline, std::vector<uint8_t>* reco
   if (!item || !working->ReadRecord(item->GetNumber(), record)) return false;
   const int kind = KindOf(*record);
   if (kind <= 9 || kind == static_cast<int>(FigureKind::LargeTextFrame)) return true;
-  if (kind != static_cast<int>(FigureKind::Fill) && kind != static_cast<int>(FigureKind::Composite)) {
+  if (kind != static_cast<int>(FigureKind::Fill) &&
+      kind != static_cast<int>(FigureKind::Composite)) {
     return false;
   }
   if (kind == static_cast<int>(FigureKind::Fill) && !outline) return true;
@@ -253,7 +254,8 @@ void CSimpleMouseMode::Report(int32_t picked) {
 int CSimpleMouseMode::TakeAttribute(const std::vector<uint8_t>& record) {
   const int kind = KindOf(record);
   if (kind > static_cast<int>(FigureKind::Composite)) return 0;
-  std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(GetDocument(), record.data());
+  std::unique_ptr<CFigureObject> figure =
+      CreateFigureObjectFromRecord(GetDocument(), record.data());
   if (!figure) {
     MessageBeep(0);
     return 0;
@@ -343,7 +345,8 @@ int CSimpleMouseMode::TakeAllAttributes(const std::vector<uint8_t>& record) {
       document->GetBorder(0)->CopyFrom(*border);
     }
     if (IsOutlineKind(kind)) document->GetInterior()->m_interiorType = kNoFill;
-    if (kind == static_cast<int>(FigureKind::Fill) || kind == static_cast<int>(FigureKind::Composite)) {
+    if (kind == static_cast<int>(FigureKind::Fill) ||
+        kind == static_cast<int>(FigureKind::Composite)) {
       HeldObject<CInterior> interior(CreateInteriorObject(document));
       interior->CopyFrom(*document->GetInterior());
       int present = 0;

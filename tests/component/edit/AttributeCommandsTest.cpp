@@ -62,9 +62,7 @@ Bytes Coloured(Bytes record, uint32_t colour) {
 
 Bytes Grey(int level) { return Coloured(figtest::Line(0, 0, 100, 0), RGB(level, level, level)); }
 
-Bytes ClosedBox() {
-  return seltest::Polyline({{0, 0}, {400, 0}, {400, 300}, {0, 300}, {0, 0}}, 1);
-}
+Bytes ClosedBox() { return seltest::Polyline({{0, 0}, {400, 0}, {400, 300}, {0, 300}, {0, 0}}, 1); }
 
 class AttributeCommandsTest : public edittest::EditCommandTest {
  protected:
@@ -190,8 +188,8 @@ TEST_F(AttributeCommandsTest, FiguresWithoutLinesKeepTheirRecordsAndTheSetBecome
   const std::vector<Case> cases{
       {"MeasureLine", seltest::Composite(doc->GetStore(), figures::kMeasureLine,
                                          {figtest::Line(0, 0, 100, 0), figtest::Line(0, 5, 0, 0)})},
-      {"GroupOfOneImageFrame",
-       seltest::Composite(doc->GetStore(), figures::kPlainGroup, {seltest::ImageFrame(0, 0, 40, 30)})},
+      {"GroupOfOneImageFrame", seltest::Composite(doc->GetStore(), figures::kPlainGroup,
+                                                  {seltest::ImageFrame(0, 0, 40, 30)})},
       {"TextFrame", seltest::TextFrame(0, 0, 400, 300)},
   };
   for (const Case& c : cases) {
@@ -363,8 +361,8 @@ TEST(InteriorValuesTest, OnlyThePatternOrTheGradationOfTheTypeIsKept) {
     bool pattern;
     bool gradation;
   };
-  for (const Case c : {Case{0, false, false}, Case{3, false, false}, Case{1, true, false},
-                       Case{2, false, true}}) {
+  for (const Case c :
+       {Case{0, false, false}, Case{3, false, false}, Case{1, true, false}, Case{2, false, true}}) {
     SCOPED_TRACE(c.type);
     interior->m_interiorType = c.type;
     SavedInterior saved;
@@ -403,8 +401,9 @@ TEST_F(AttributeCommandsTest, WeightStepsStayBetweenNothingAndOneHundredMillimet
     int16_t number;
     uint16_t expected;
   };
-  for (const Case c : {Case{2, kWeightDown, 0}, Case{4000, kWeightUp, 4000},
-                       Case{40, kWeightUp, 44}, Case{40, kWeightDown, 36}, Case{0, kWeightDown, 0}}) {
+  for (const Case c :
+       {Case{2, kWeightDown, 0}, Case{4000, kWeightUp, 4000}, Case{40, kWeightUp, 44},
+        Case{40, kWeightDown, 36}, Case{0, kWeightDown, 0}}) {
     SCOPED_TRACE(c.weight);
     ClearPage();
     Append(seltest::Weighted(figtest::Line(0, 0, 100, 0), c.weight));
@@ -475,8 +474,9 @@ TEST_F(AttributeCommandsTest, LightnessStepsHoldAtTheEnds) {
     int16_t number;
     int expected;
   };
-  for (const Case c : {Case{3, kDarker, 1}, Case{0, kDarker, 0}, Case{252, kLighter, 254},
-                       Case{255, kLighter, 255}, Case{100, kLighter, 105}, Case{100, kDarker, 95}}) {
+  for (const Case c :
+       {Case{3, kDarker, 1}, Case{0, kDarker, 0}, Case{252, kLighter, 254},
+        Case{255, kLighter, 255}, Case{100, kLighter, 105}, Case{100, kDarker, 95}}) {
     SCOPED_TRACE(c.level);
     ClearPage();
     Append(Grey(c.level));

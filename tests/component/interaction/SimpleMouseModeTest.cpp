@@ -7,9 +7,9 @@
 
 #include "ModeFixture.h"
 #include "bwfdm/FdmStore.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillRecord.h"
-#include "edit/UndoManager.h"
 #include "interaction/SimpleMouseMode.h"
 #include "objectmodel/attributes/Border.h"
 #include "objectmodel/attributes/HeldObject.h"
@@ -60,9 +60,9 @@ class SimpleMouseModeTest : public ModeTest {
   // Figure n of the page (kinds 0-10), whole.
   Bytes RecordAt(int n) const {
     Bytes record(shared::kMaxSimpleFigureBytes);
-    EXPECT_EQ(doc->ReadFigure(page, n, record.data(), static_cast<int>(record.size()),
-                              FDM_PART_WHOLE),
-              1);
+    EXPECT_EQ(
+        doc->ReadFigure(page, n, record.data(), static_cast<int>(record.size()), FDM_PART_WHOLE),
+        1);
     record.resize(shared::ReadU16LE(record.data() + figures::kLengthAt));
     return record;
   }
@@ -84,7 +84,8 @@ class SimpleMouseModeTest : public ModeTest {
 };
 
 TEST(MaxRecordSizeTest, EachKindHasItsBuffer) {
-  for (int kind = 0; kind <= 10; ++kind) EXPECT_EQ(CMouseMode::GetMaxRecordSize(kind), 6500u) << kind;
+  for (int kind = 0; kind <= 10; ++kind)
+    EXPECT_EQ(CMouseMode::GetMaxRecordSize(kind), 6500u) << kind;
   EXPECT_EQ(CMouseMode::GetMaxRecordSize(11), 28000u);
   EXPECT_EQ(CMouseMode::GetMaxRecordSize(22), 72u);
   for (int kind : {-1, 12, 13, 14, 15, 20, 21, 23}) {
@@ -122,8 +123,8 @@ TEST_F(SimpleMouseModeTest, AFillPickOnAPolylineTakesNoFillAndReports) {
 // A line pick on a fill takes its outline's line; on a group, the child
 // under the cursor.
 TEST_F(SimpleMouseModeTest, ALinePickTakesTheOutlineOrTheChildUnderTheCursor) {
-  Append(figtest::FillOf(Styled(seltest::Polyline({{-1000, 0}, {1000, 0}, {1000, 1000}}, 1),
-                                0x0000FF, 12)));
+  Append(figtest::FillOf(
+      Styled(seltest::Polyline({{-1000, 0}, {1000, 0}, {1000, 1000}}, 1), 0x0000FF, 12)));
   Append(seltest::Composite(doc->GetStore(), figures::kPlainGroup,
                             {Styled(figtest::Line(-1000, 5000, 1000, 5000), 0x00FF00, 8),
                              Styled(figtest::Line(-1000, 7000, 1000, 7000), 0xFF0000, 20)}));
@@ -149,8 +150,8 @@ TEST_F(SimpleMouseModeTest, ARightClickCancelsWithoutAMenu) {
     int type;
     std::vector<LONG> report;
   };
-  for (const Case& c : {Case{69, {1, 0, 0}}, Case{74, {4, 0, 3}}, Case{73, {5, 0, 1}},
-                        Case{105, {8, 0, 0}}}) {
+  for (const Case& c :
+       {Case{69, {1, 0, 0}}, Case{74, {4, 0, 3}}, Case{73, {5, 0, 1}}, Case{105, {8, 0, 0}}}) {
     SCOPED_TRACE(c.type);
     CMouseMode* mode = Switch(c.type);
     doc->EventState().swallowShortcutMenu = 0;
