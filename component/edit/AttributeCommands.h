@@ -1,105 +1,102 @@
-// The edit commands that change the attributes of the selected figures:
-// the change attribute objects applied, cap and join, transparency, and the
-// steps of line weight, line style and lightness.
+// The edit commands that give the selected figures new attributes: the
+// change attribute objects applied (line, fill, dot and all three), and
+// arrowheads by style and cap and join, which are still least forms.
 //
-// Not built yet: waits for the attribute changes of the edit commands (with
-// the deferred-update bits they set). Until then each is a
-// CNotAvailableEditCommand that keeps its values.
+// The attribute commands read each target figure whole, change its
+// attribute fields by kind (through the outlines of fills and the children
+// of composites), and write it back in place, or by delete and insert when
+// its size changed. A target figure that cannot be rebuilt raises
+// 0x2020BC2 and the run's undo group is aborted. When no target figure can
+// take the attributes, the set becomes the document's current set (fields
+// that are set only), so that the next figures drawn use it.
 #pragma once
 
 #include <cstdint>
 
+#include "edit/EditCommand.h"
 #include "edit/NotAvailableEditCommand.h"
 
 class CBorder;
+class CDotAppearance;
+class CInterior;
+
+// Bits of the document's attribute-change word that a successful run sets.
+namespace attribute_change {
+inline constexpr uint16_t kLine = 0x01;
+inline constexpr uint16_t kFill = 0x02;
+inline constexpr uint16_t kDot = 0x04;
+}  // namespace attribute_change
 
 // Line attributes onto the selected figures: the document's ChangeBorder
 // when no border is given, else the given one (not owned; it outlives the
-// run). Values of -1 in the border are left unchanged on the figures.
-class CApplyAttributesCommand : public CNotAvailableEditCommand {
+// run). Values of -1 in the border are left unchanged on the figures. The
+// value goes to special figures and to the undo record.
+class CApplyAttributesCommand : public CEditCommand {
  public:
   static constexpr int32_t kDefaultValue = 1;
   explicit CApplyAttributesCommand(CDravDoc* document, const CBorder* border = nullptr,
-                                   int32_t value = kDefaultValue)
-      : CNotAvailableEditCommand(document), border_(border), value_(value) {}
+                                   int32_t value = kDefaultValue);
   const CBorder* GetBorder() const { return border_; }
   int32_t GetValue() const { return value_; }
+
+  int Execute(void* argument) override;
+  int GetRedrawMode() override { return kRedrawBoth; }
+  // Adds the line record (category 28) to the open group.
+  void BeginUndoGroup(void* argument) override;
 
  private:
   const CBorder* border_;
   int32_t value_;
 };
 
-// ChangeDotAppearance onto the selected figures.
-class CApplyDotAppearanceCommand : public CNotAvailableEditCommand {
+// Dot attributes (ChangeDotAppearance by default) onto points and point
+// sets.
+class CApplyDotAppearanceCommand : public CEditCommand {
  public:
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
+  explicit CApplyDotAppearanceCommand(CDravDoc* document, const CDotAppearance* dot = nullptr);
+  const CDotAppearance* GetDot() const { return dot_; }
+
+  int Execute(void* argument) override;
+  int GetRedrawMode() override { return kRedrawBoth; }
+  int HidesSelectionFirst() override { return 0; }
+  void BeginUndoGroup(void* argument) override;
+
+ private:
+  const CDotAppearance* dot_;
 };
 
-// ChangeInterior onto the selected figures.
-class CApplyInteriorCommand : public CNotAvailableEditCommand {
+// Fill attributes (ChangeInterior by default): outlines become fills,
+// fills take the interior, a fill of one outline given no fill becomes the
+// outline again.
+class CApplyInteriorCommand : public CEditCommand {
  public:
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
+  explicit CApplyInteriorCommand(CDravDoc* document, const CInterior* interior = nullptr);
+  const CInterior* GetInterior() const { return interior_; }
+
+  int Execute(void* argument) override;
+  int GetRedrawMode() override { return kRedrawBoth; }
+  int ExpandsWorkingSelection() override { return 1; }
+  void BeginUndoGroup(void* argument) override;
+
+ private:
+  const CInterior* interior_;
 };
 
-// Dot appearance, line attributes and interior, figure by figure.
-class CApplyAllAttributesCommand : public CNotAvailableEditCommand {
+// The document's change dot appearance, line attributes and interior,
+// figure by figure; it never changes the current sets.
+class CApplyAllAttributesCommand : public CEditCommand {
  public:
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
+  explicit CApplyAllAttributesCommand(CDravDoc* document);
+
+  int Execute(void* argument) override;
+  int GetRedrawMode() override { return kRedrawBoth; }
+  int ExpandsWorkingSelection() override { return 1; }
 };
 
 // The edit setup's ChangeCap and ChangeJoin (-1 leaves one unchanged).
+// Not built yet: waits for the cap and join change. Until then the run
+// fails with "not available".
 class CChangeCapJoinCommand : public CNotAvailableEditCommand {
  public:
   using CNotAvailableEditCommand::CNotAvailableEditCommand;
-};
-
-// The edit setup's Transparent: 2 sets, 1 clears the flag of fills and
-// frames.
-class CSetTransparencyCommand : public CNotAvailableEditCommand {
- public:
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
-};
-
-// Adds step millimetres to the line weight of each selected figure.
-class CLineWeightStepCommand : public CNotAvailableEditCommand {
- public:
-  CLineWeightStepCommand(CDravDoc* document, double stepMillimetres)
-      : CNotAvailableEditCommand(document), step_(stepMillimetres) {}
-  double GetStep() const { return step_; }
-
- private:
-  double step_;
-};
-
-// Steps the line style to the next (0) or previous (1) style.
-class CLineStyleStepCommand : public CNotAvailableEditCommand {
- public:
-  CLineStyleStepCommand(CDravDoc* document, int16_t direction)
-      : CNotAvailableEditCommand(document), direction_(direction) {}
-  int16_t GetDirection() const { return direction_; }
-
- private:
-  int16_t direction_;
-};
-
-// Changes the lightness of the selected figures' colours: by step (of 255)
-// lighter (direction 0) or darker (1), or by a percentage (value x 128 /
-// 100).
-class CLightnessStepCommand : public CNotAvailableEditCommand {
- public:
-  // percentage true: value is a percentage and direction is not used.
-  CLightnessStepCommand(CDravDoc* document, int32_t value, int16_t direction, bool percentage)
-      : CNotAvailableEditCommand(document),
-        value_(value),
-        direction_(direction),
-        percentage_(percentage) {}
-  int32_t GetValue() const { return value_; }
-  int16_t GetDirection() const { return direction_; }
-  bool IsPercentage() const { return percentage_; }
-
- private:
-  int32_t value_;
-  int16_t direction_;
-  bool percentage_;
 };

@@ -1,18 +1,19 @@
 // CChangePlaneCommand: moves the selected figures onto another plane.
-//
-// Not built yet: waits for the plane change of the edit commands. Until
-// then it is a CNotAvailableEditCommand that keeps its plane number.
+// Locked figures keep their plane. The plane bytes before the change are
+// kept by the record of category 11, whose undo puts them back.
 #pragma once
 
 #include <cstdint>
 
-#include "edit/NotAvailableEditCommand.h"
+#include "edit/EditCommand.h"
 
-class CChangePlaneCommand : public CNotAvailableEditCommand {
+class CChangePlaneCommand : public CEditCommand {
  public:
-  CChangePlaneCommand(CDravDoc* document, int16_t plane)
-      : CNotAvailableEditCommand(document), plane_(plane) {}
+  CChangePlaneCommand(CDravDoc* document, int16_t plane) : CEditCommand(document), plane_(plane) {}
   int16_t GetPlane() const { return plane_; }
+
+  int Execute(void* argument) override;
+  void BeginUndoGroup(void* argument) override;
 
  private:
   int16_t plane_;

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "bwfdm/FdmStore.h"
 #include "edit/CommandRecords.h"
 #include "edit/ReplayHeadUndo.h"
 #include "edit/ShapeCommands.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "bwfdm/FdmStore.h"
-#include "edit/AttributeCommands.h"
+#include "edit/AttributeStepCommands.h"
 #include "edit/LockCommand.h"
 #include "edit/OrderCommand.h"
 #include "figures/FigureObject.h"
@@ -15,11 +15,6 @@
 #include "view/errors/LibraryErrors.h"
 
 namespace {
-
-// The line style step's directions: on to the next style, back to the
-// previous one.
-constexpr int16_t kStepOn = 0;
-constexpr int16_t kStepBack = 1;
 
 // The plane state mark a page carries while figures change places on it.
 constexpr int kPlaneStateMask = 4;
@@ -53,14 +48,15 @@ int CFigureLockUndo::RunLock(CDravDoc* document, CSelection* selection, bool loc
   return RunOrderCommand(command, selection);
 }
 
-// The stepping command is the line style step of the attribute commands.
 int CStepAttributeUndo::UndoChange(CDravDoc* document, CSelection* selection) {
-  CLineStyleStepCommand command(document, kStepBack);
+  CStepAttributeCommand command(document, direction_ == CStepAttributeCommand::kUp
+                                              ? CStepAttributeCommand::kDown
+                                              : CStepAttributeCommand::kUp);
   return RunOrderCommand(command, selection);
 }
 
 int CStepAttributeUndo::RedoChange(CDravDoc* document, CSelection* selection) {
-  CLineStyleStepCommand command(document, kStepOn);
+  CStepAttributeCommand command(document, direction_);
   return RunOrderCommand(command, selection);
 }
 

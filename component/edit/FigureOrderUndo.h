@@ -23,14 +23,19 @@ inline constexpr int kOrderToBack = 22;
 inline constexpr int kOrderIntoBackLayer = 23;
 }  // namespace undo_category
 
-// Category 12, the line style stepped to the next or previous style: undo
-// steps the figures back (direction 1), redo steps them again (direction
-// 0).
+// Category 12, the line style stepped to the next (direction 0) or the
+// previous (1) style: undo steps the figures the other way, redo steps them
+// again the same way.
 class CStepAttributeUndo : public CSelectionUndo {
  public:
+  explicit CStepAttributeUndo(int32_t direction = 0) : direction_(direction) {}
   int GetCategory() override { return undo_category::kStepAttribute; }
   int UndoChange(CDravDoc* document, CSelection* selection) override;
   int RedoChange(CDravDoc* document, CSelection* selection) override;
+  int32_t GetDirection() const { return direction_; }
+
+ private:
+  int32_t direction_;
 };
 
 // Categories 13 and 14: undo runs the unlock (lock) command on the

@@ -1,5 +1,7 @@
 #include "interaction/MouseMode.h"
 
+#include "shared/FigureKind.h"
+
 CMouseMode::CMouseMode(CDravDoc* document) : document_(document) {
   if (!document) return;
   const MouseModeBindings bindings = MouseModeBindingsOf(document);
@@ -11,6 +13,17 @@ CMouseMode::CMouseMode(CDravDoc* document) : document_(document) {
 BOOL CMouseMode::IsValid() { return document_ && selection_ && overlays_ && undo_ ? TRUE : FALSE; }
 
 BOOL CMouseMode::BeginMode() { return CMouseMode::IsValid(); }
+
+uint32_t CMouseMode::GetMaxRecordSize(int kind) {
+  if (kind >= 0 && kind <= static_cast<int>(shared::FigureKind::Fill)) {
+    return shared::kMaxSimpleFigureBytes;
+  }
+  if (kind == static_cast<int>(shared::FigureKind::Composite)) return shared::kMaxCompositeBytes;
+  if (kind == static_cast<int>(shared::FigureKind::LargeTextFrame)) {
+    return shared::kLargeTextFrameBytes;
+  }
+  return 0;
+}
 
 int CMouseMode::WantsKey(UINT virtualKey) {
   switch (virtualKey) {

@@ -80,6 +80,10 @@ class CMouseMode {
   // are all bound; the base starts when the same holds.
   virtual BOOL IsValid();
   virtual BOOL BeginMode();
+  // The buffer a figure record of the kind needs while a mode reads it:
+  // 6500 bytes for kinds 0 to 10, 28000 for a composite, 72 for a text
+  // frame's own record, 0 for the kinds no mode reads whole.
+  static uint32_t GetMaxRecordSize(int kind);
   // Called once the mode is the document's current one, and last of the
   // switch; the base does nothing in either.
   virtual void Activate() {}

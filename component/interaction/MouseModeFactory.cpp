@@ -23,6 +23,7 @@
 #include "interaction/RegularPolygonInputMode.h"
 #include "interaction/ReplaceEditMode.h"
 #include "interaction/SelectEditMode.h"
+#include "interaction/SimpleMouseMode.h"
 #include "interaction/ZoomPanMode.h"
 #include "interaction/SpecialFigureModes.h"
 #include "interaction/TraceInputMode.h"
@@ -301,6 +302,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CPointSetInputMode>(document);
     case kRegularPolygonClass:
       return std::make_unique<CRegularPolygonInputMode>(document);
+    case kSimpleClass:
+      return std::make_unique<CSimpleMouseMode>(document, spec.args[0]);
     default:
       return std::make_unique<CStandInMouseMode>(document, spec);
   }

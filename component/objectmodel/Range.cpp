@@ -716,7 +716,8 @@ void SetLineWidth(CRange& range, ArgFrame* frame, ScriptValue* result) {
   border->m_color = CBorder::kMixedColor;
   border->m_lineStyle = CBorder::kMixedLineStyle;
   border->m_weight = frame->GetRealArg(0);
-  CApplyAttributesCommand command(range.m_pDocument, border.get());
+  constexpr int32_t kRangeBorderValue = 0;
+  CApplyAttributesCommand command(range.m_pDocument, border.get(), kRangeBorderValue);
   const int ran = selection.ExecuteCommand(command, nullptr);
   result->SetLong(ran ? command.GetResult() : kRangeWidthNotSet);
 }

@@ -598,6 +598,12 @@ class CDravDoc : public COleUtlDoc,
   void AddPendingAttributeChanges(uint32_t flags) override { pendingAttributeChanges_ |= flags; }
   uint32_t GetPendingAttributeChanges() const { return pendingAttributeChanges_; }
   uint32_t TakePendingAttributeChanges();
+  // The attribute-change word: the attribute commands clear it when they
+  // are built and set a bit per attribute group they changed (bit 0 line,
+  // bit 1 fill, bit 2 dot).
+  uint16_t GetAttributeChangeWord() const { return attributeChangeWord_; }
+  void ClearAttributeChangeWord() { attributeChangeWord_ = 0; }
+  void AddAttributeChanges(uint16_t bits) { attributeChangeWord_ |= bits; }
   void RefreshSelectionAttributes(uint16_t groups) override;
   void PostAttributeUpdateCode(uint32_t code) override { PostUpdateCode(code); }
   void CancelAttributeUpdateCode(uint32_t code) override { CancelUpdateCode(code); }
@@ -1327,6 +1333,7 @@ class CDravDoc : public COleUtlDoc,
   uint16_t currentCommand_ = 0;
   int32_t paletteContext_ = -1;
   uint32_t pendingAttributeChanges_ = 0;
+  uint16_t attributeChangeWord_ = 0;
   uint16_t loadedState_ = 0;
   POINT lastInputPoint_{kPageOrigin, kPageOrigin};
   POINT lastInputCompanion_{kPageOrigin - 1, kPageOrigin - 1};

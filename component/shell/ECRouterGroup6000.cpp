@@ -7,6 +7,8 @@
 #include "edit/ApplyShapeInfoCommand.h"
 #include "edit/ArrowCommand.h"
 #include "edit/AttributeCommands.h"
+#include "edit/AttributeStepCommands.h"
+#include "edit/BorderValueCommand.h"
 #include "edit/BezierHandleCommand.h"
 #include "edit/MirrorCommand.h"
 #include "edit/OrderCommand.h"
@@ -47,9 +49,8 @@ constexpr int16_t kG6RoadLineStyle = 1;
 constexpr int16_t kG6RailTieRatio = 3;
 constexpr double kG6PrivateRailWidth = 0;
 constexpr double kG6PrivateRailTieRatio = 1;
-// The line weight steps (mm) and the lightness step (of 255).
+// The line weight step (mm).
 constexpr double kG6WeightStep = 0.1;
-constexpr int32_t kG6LightnessStep = 5;
 
 struct G6ModeNumber {
   int number;
@@ -239,7 +240,7 @@ int CDravDoc::RunCommandGroup6000(int number, shared::ArgFrame* frame) {
       return G6Run(*this, command);
     }
     case 6026: {
-      CSetTransparencyCommand command(this);
+      CSetTransparentCommand command(this);
       return G6Run(*this, command);
     }
     case 6027: {
@@ -264,23 +265,28 @@ int CDravDoc::RunCommandGroup6000(int number, shared::ArgFrame* frame) {
     }
     case 6060:
     case 6061: {
-      CLineWeightStepCommand command(this, number == 6060 ? kG6WeightStep : -kG6WeightStep);
+      CStepLineWeightCommand command(this, number == 6060 ? kG6WeightStep : -kG6WeightStep);
       return G6Run(*this, command);
     }
     case 6062:
     case 6063: {
-      CLineStyleStepCommand command(this, number == 6062 ? 0 : 1);
+      CStepAttributeCommand command(this, number == 6062 ? CStepAttributeCommand::kUp
+                                                         : CStepAttributeCommand::kDown);
       return G6Run(*this, command);
     }
     case 6064:
     case 6065: {
-      CLightnessStepCommand command(this, kG6LightnessStep, number == 6064 ? 0 : 1, false);
+      CApplyBorderValueCommand command(this);
+      command.SetDirection(number == 6064 ? CApplyBorderValueCommand::kLighten
+                                          : CApplyBorderValueCommand::kDarken);
       return G6Run(*this, command);
     }
     case 6066: {
+      if (ec_router::IsArgumentMissing(frame, 1)) return 0;
       const int32_t percent = ec_router::LongArgument(frame, 1);
       if (percent == 0) return 0;
-      CLightnessStepCommand command(this, percent, 0, true);
+      CApplyBorderValueCommand command(this, percent);
+      command.SetDirection(CApplyBorderValueCommand::kDarken);
       return G6Run(*this, command);
     }
     case 6069:

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "UndoFixture.h"
-#include "bwpre/Errors.h"
 #include "edit/OrderCommand.h"
+#include "edit/AttributeStepCommands.h"
 #include "edit/DragTransformCommand.h"
 #include "edit/FigureOrderUndo.h"
 #include "edit/LockCommand.h"
@@ -237,47 +237,43 @@ namespace {
 
 // The heads of the line style step (12) and of turning special figures
 // into plain ones (32): a group of the category gets its head, whose undo
-// and redo run the commands. The step command is not built yet: it raises
-// "not available" at undo, which keeps the figures as they are; the
-// category-32 head puts the saved figures back at undo, and its redo runs
-// the command again, which leaves plain figures as they are.
+// and redo run the commands. The category-12 head opened as a group's head
+// stands for a step up: its undo steps the selected lines down and its redo
+// steps them up again. The category-32 head puts the saved figures back at
+// undo, and its redo runs the command again, which leaves plain figures as
+// they are.
 TEST_F(SelectionUndoHeadsTest, StepAndPlainFigureHeadsReplayTheirCommands) {
   AppendSix();
-  struct Case {
-    int category;
-    bool undoRuns;
-  };
-  for (const Case& c : {Case{12, false}, Case{32, true}}) {
-    SCOPED_TRACE(c.category);
+  for (const int category : {12, 32}) {
+    SCOPED_TRACE(category);
     Manager()->ClearAll();
     const std::vector<Bytes> before = PageRecords(page);
     SelectWorking({2, 4});
-    CUndoRecord* head = Manager()->BeginGroup(c.category, nullptr);
+    CUndoRecord* head = Manager()->BeginGroup(category, nullptr);
     ASSERT_NE(head, nullptr);
-    EXPECT_EQ(head->GetCategory(), c.category);
-    ASSERT_EQ(doc->ReplaceFigure(page, 2, figtest::Line(7, 7, 70 + c.category, 7).data()), 1);
+    EXPECT_EQ(head->GetCategory(), category);
+    ASSERT_EQ(doc->ReplaceFigure(page, 2, figtest::Line(7, 7, 70 + category, 7).data()), 1);
     Manager()->EndGroup();
     const std::vector<Bytes> changed = PageRecords(page);
-    auto replay = [&](bool redo) {
-      int32_t raised = 0;
-      try {
-        redo ? Manager()->Redo() : Manager()->Undo(0);
-      } catch (const CSprException& e) {
-        raised = e.Number();
-        SprClearErrorState();
+    if (category == 12) {
+      std::vector<Bytes> down = changed;
+      for (int n : {2, 4}) {
+        down[n].resize(shared::kMaxSimpleFigureBytes);
+        ASSERT_TRUE(attribute_step::StepLineStyle(down[n].data(), 1));
+        down[n].resize(shared::ReadU16LE(down[n].data() + figures::kLengthAt));
       }
-      return raised;
-    };
-    if (!c.undoRuns) {
-      EXPECT_EQ(replay(false), 0x2020BC2);
+      ASSERT_NE(down, changed);
+      Manager()->Undo(0);
+      EXPECT_EQ(PageRecords(page), down);
+      EXPECT_EQ(Current(), (std::vector<int>{2, 4}));
+      Manager()->Redo();
       EXPECT_EQ(PageRecords(page), changed);
-      EXPECT_EQ(Manager()->CanUndo(), 0);
       continue;
     }
-    EXPECT_EQ(replay(false), 0);
+    Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), before);
     EXPECT_EQ(Current(), (std::vector<int>{2, 4}));
-    EXPECT_EQ(replay(true), 0);
+    Manager()->Redo();
     EXPECT_EQ(PageRecords(page), before);
     EXPECT_EQ(Manager()->CanRedo(), 0);
     EXPECT_EQ(Manager()->CanUndo(), 1);

@@ -9,6 +9,7 @@
 
 #include "../objectmodel/SetupObjectCalls.h"
 #include "ModeFixture.h"
+#include "bwfdm/FdmStore.h"
 #include "ReferencePicture.h"
 #include "bwfdm/FdmStore.h"
 #include "figures/FigureRecord.h"

@@ -13,6 +13,7 @@
 #include "shell/DravItemContainer.h"
 #include "interaction/ImageEditMode.h"
 #include "ModeFixture.h"
+#include "bwfdm/FdmStore.h"
 #include "files/PictureFile.h"
 #include "ProcessStateGuard.h"
 #include "TestSupport.h"

@@ -245,9 +245,8 @@ TEST_F(RangeTest, MacroTextsComeFromTheSelectedCompositeInFigureOrder) {
 }
 
 // The edit commands behind these members are not built yet (they wait for the
-// edit commands' changes): their runs fail with 0x2020BC2. Blend and
-// SetLineWidth pass the run's errors on; the effects and the plane change
-// keep them and answer the result word.
+// edit commands' changes): their runs fail with 0x2020BC2. Blend passes the
+// run's errors on; the effects keep them and answer the result word.
 TEST_F(RangeTest, TheCommandMembersRunTheirEditCommandsOnTheSelection) {
   constexpr int32_t kEmptySelection = 0x2020B21;
   constexpr int32_t kCommandFailed = 0x2020BC2;
@@ -264,11 +263,9 @@ TEST_F(RangeTest, TheCommandMembersRunTheirEditCommandsOnTheSelection) {
        {Long(3), Bool(true), Bool(false), Bool(false), Bool(false)},
        kCommandFailed,
        kEmptySelection},
-      {u"SetLineWidth", {Real(0.5)}, kCommandFailed, kEmptySelection},
       {u"EffectRoad", {Real(2.0), Long(0x808080), Short(0), Short(4), Long(0x0F0F)}, 0, 0},
       {u"EffectRail", {Real(2.0), Long(0x808080), Long(3)}, 0, 0},
       {u"EffectPrivateRail", {Real(2.0), Long(0x808080), Real(0.5), Real(1.0)}, 0, 0},
-      {u"ChangePlane", {Long(2)}, 0, 0},
   };
   for (const Case& c : cases) {
     for (const bool selected : {true, false}) {
@@ -288,6 +285,47 @@ TEST_F(RangeTest, TheCommandMembersRunTheirEditCommandsOnTheSelection) {
       EXPECT_EQ(doc->GetFigureCount(page), 1);
     }
   }
+}
+
+// SetLineWidth changes only the weights of the selected lines (0.5 mm is 20
+// units) and answers the command's result word; without a selection the
+// run's error passes to the macro.
+TEST_F(RangeTest, SetLineWidthChangesOnlyTheWeights) {
+  Bytes styled = LineRecord(0, 1000, 400, 1000);
+  shared::PutU16LE(styled.data() + 6, 3);
+  shared::PutU32LE(styled.data() + 10, 0x00FF00);
+  const int a = Add(WeightedLine(0, 7));
+  const int b = Add(styled);
+  std::vector<Bytes> expected{Read(a), Read(b)};
+  for (Bytes& r : expected) shared::PutU16LE(r.data() + 8, 20);
+  Select({a, b});
+  int32_t answer = 0;
+  ASSERT_EQ(Run(u"SetLineWidth", {Real(0.5)}, &answer), 0);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(Read(a), expected[0]);
+  EXPECT_EQ(Read(b), expected[1]);
+  Select({});
+  EXPECT_EQ(Run(u"SetLineWidth", {Real(0.5)}), 0x2020B21);
+}
+
+// ChangePlane moves the selected figures onto the plane, except a locked
+// one; undo gives the planes back.
+TEST_F(RangeTest, ChangePlaneLeavesALockedFigureOnItsPlane) {
+  Bytes locked = LineRecord(0, 1000, 400, 1000);
+  shared::PutU16LE(locked.data(), static_cast<uint16_t>(shared::ReadU16LE(locked.data()) | 0x0200));
+  const int free = Add(LineRecord(0, 0, 400, 0));
+  const int held = Add(locked);
+  const Bytes before[] = {Read(free), Read(held)};
+  Select({free, held});
+  int32_t answer = 0;
+  ASSERT_EQ(Run(u"ChangePlane", {Long(2)}, &answer), 0);
+  EXPECT_EQ(answer, 1);
+  Bytes moved = before[0];
+  moved[0] = 2;
+  EXPECT_EQ(Read(free), moved);
+  EXPECT_EQ(Read(held), before[1]);
+  doc->GetUndoManager()->Undo(0);
+  EXPECT_EQ(Read(free), before[0]);
 }
 
 TEST_F(RangeTest, EffectRailTakesTieRatiosOneToFive) {

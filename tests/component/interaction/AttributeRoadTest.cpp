@@ -1,0 +1,194 @@
+// The attribute road through fed input: in a view control of the host's
+// container two clicks select two lines, the change border's weight of
+// 1 mm goes onto them (EC 6022) and one weight step follows (EC 6060); the
+// line pick (EC 2043) and a click on a third line take its line attributes
+// into ChangeBorder and tell the container; the pane, written as a PNG and
+// read back, shows the thicker lines; two undos (EC 2031) give the records
+// back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DocumentMemberCalls.h"
+#include "ModeFixture.h"
+#include "OverlayFixture.h"
+#include "ReferencePicture.h"
+#include "TestSupport.h"
+#include "UndoFixture.h"
+#include "interaction/SelectEditMode.h"
+#include "interaction/SelectionModeState.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/HeldObject.h"
+#include "shared/ByteOrder.h"
+#include "view/EditPane.h"
+#include "win/Input.h"
+#include "win/Paint.h"
+#include "win/Timer.h"
+
+namespace {
+
+using seltest::Bytes;
+
+constexpr int32_t kAttrRoadCorner = -16384;
+// At zoom 1000 twelve pixels show 127 document units.
+constexpr int kAttrRoadPixels = 12;
+constexpr int kAttrRoadUnits = 127;
+constexpr uint16_t kAttrRoadSelectOperations = 31;
+constexpr UINT kAttrRoadPause = 1000;
+constexpr int32_t kAttrRoadLeft = 1270;
+constexpr int32_t kAttrRoadRight = 5080;
+constexpr int32_t kAttrRoadFirstY = 1270;
+constexpr int32_t kAttrRoadSecondY = 2540;
+constexpr int32_t kAttrRoadThirdY = 3810;
+
+class AttributeRoadTest : public undotest::UndoViewTest {
+ protected:
+  void SetUp() override {
+    UndoViewTest::SetUp();
+    savedMask_ = GetSelectionModeState();
+    saved_.reset(CreateBorderObject(doc));
+    saved_->CopyFrom(*doc->GetChangeBorder());
+    pane = activePane;
+    MoveWindow(container->Window(), 0, 0, 700, 600, TRUE);
+    MoveWindow(view->m_hWnd, 0, 0, 640, 560, TRUE);
+    pane->SetDisplayMargin(0);
+    ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
+    pane->SetSnapKinds(0);
+    pane->SetSnapMode(0);
+    modetest::UseAddKey(true);
+    SetSelectionModeState(kAttrRoadSelectOperations);
+    first = Append(Line(kAttrRoadFirstY, 0x000000, 0));
+    second = Append(Line(kAttrRoadSecondY, 0x000000, 0));
+    third = Append(Line(kAttrRoadThirdY, 0x0000FF, 12));
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+    ASSERT_NE(dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode()), nullptr);
+    Repaint();
+  }
+  void TearDown() override {
+    doc->GetChangeBorder()->CopyFrom(*saved_);
+    saved_.reset();
+    SetSelectionModeState(savedMask_);
+    UndoViewTest::TearDown();
+  }
+
+  static Bytes Line(int32_t y, uint32_t colour, uint16_t weight) {
+    Bytes line = figtest::Line(kAttrRoadCorner + kAttrRoadLeft, kAttrRoadCorner + y,
+                               kAttrRoadCorner + kAttrRoadRight, kAttrRoadCorner + y);
+    shared::PutU32LE(line.data() + figures::kColourAt, colour);
+    shared::PutU16LE(line.data() + figures::kWeightAt, weight);
+    return line;
+  }
+  int32_t EC(int16_t number) {
+    shared::OwnedScriptValue ignored;
+    return membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(number)}, &ignored);
+  }
+  void Repaint() {
+    InvalidateRect(pane->m_hWnd, nullptr, TRUE);
+    UpdateWindow(pane->m_hWnd);
+    PumpMessages();
+  }
+  void Click(int x, int y, bool add) {
+    POINT p{x, y};
+    ClientToScreen(pane->m_hWnd, &p);
+    BwFeedMouseMove(p.x, p.y);
+    PumpMessages();
+    if (add) BwFeedKey(VK_SHIFT, true);
+    BwFeedMouseButton(VK_LBUTTON, true);
+    PumpMessages();
+    BwFeedMouseButton(VK_LBUTTON, false);
+    PumpMessages();
+    if (add) BwFeedKey(VK_SHIFT, false);
+    PumpMessages();
+    BwAdvanceClock(kAttrRoadPause);
+    PumpMessages();
+  }
+  int X(int32_t units) const {
+    return pane->DocToClientX(kAttrRoadCorner) + units * kAttrRoadPixels / kAttrRoadUnits;
+  }
+  int Y(int32_t units) const {
+    return pane->DocToClientY(kAttrRoadCorner) + units * kAttrRoadPixels / kAttrRoadUnits;
+  }
+  uint16_t WeightOf(int n) const {
+    return shared::ReadU16LE(PageRecords(page).at(static_cast<size_t>(n)).data() +
+                             figures::kWeightAt);
+  }
+  testsupport::Picture Written(const std::string& name) {
+    const std::string path = testsupport::TempRoot() + "/" + name;
+    EXPECT_TRUE(BwWriteWindowPng(pane->m_hWnd, path.c_str()));
+    testsupport::Picture picture;
+    EXPECT_TRUE(testsupport::ReadPng(path, &picture));
+    return picture;
+  }
+  // Whether the pane pixel differs between two pictures of its top-level
+  // window.
+  bool Differs(const testsupport::Picture& a, const testsupport::Picture& b, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(pane->m_hWnd, &p);
+    RECT window{};
+    GetWindowRect(GetAncestor(pane->m_hWnd, GA_ROOT), &window);
+    const size_t at = static_cast<size_t>((p.y - window.top) * a.width + p.x - window.left);
+    return a.pixels.at(at) != b.pixels.at(at);
+  }
+
+  CEditPane* pane = nullptr;
+  int first = 0;
+  int second = 0;
+  int third = 0;
+
+ private:
+  uint16_t savedMask_ = 0;
+  HeldObject<CBorder> saved_;
+};
+
+TEST_F(AttributeRoadTest, WeightStepPickAndTwoUndos) {
+  const std::vector<Bytes> original = PageRecords(page);
+
+  Click(X(3000), Y(kAttrRoadFirstY), false);
+  Click(X(3000), Y(kAttrRoadSecondY), true);
+  ASSERT_EQ(Current(), (std::vector<int>{first, second}));
+  Repaint();
+  const testsupport::Picture thin = Written("attribute-road-thin.png");
+
+  CBorder* change = doc->GetChangeBorder();
+  change->m_color = CBorder::kMixedColor;
+  change->m_lineStyle = CBorder::kMixedLineStyle;
+  change->m_weight = 1.0;
+  ASSERT_EQ(EC(6022), 0);
+  EXPECT_EQ(WeightOf(first), 40);
+  EXPECT_EQ(WeightOf(second), 40);
+  ASSERT_EQ(EC(6060), 0);
+  EXPECT_EQ(WeightOf(first), 44);
+  EXPECT_EQ(WeightOf(second), 44);
+  EXPECT_EQ(WeightOf(third), 12);
+
+  sink->Clear();
+  ASSERT_EQ(EC(2043), 0);
+  Click(X(3000), Y(kAttrRoadThirdY), false);
+  EXPECT_EQ(change->m_color, 0x0000FFu);
+  EXPECT_DOUBLE_EQ(change->m_weight, 0.3);
+  std::vector<std::vector<LONG>> reports;
+  for (const RouteEvent& event : sink->events) {
+    if (event.id != kEventXbwPointStatusChanged) continue;
+    reports.push_back({event.args.at(0).lVal, event.args.at(1).lVal, event.args.at(2).lVal});
+  }
+  EXPECT_EQ(reports, (std::vector<std::vector<LONG>>{{1, 1, 0}}));
+
+  Repaint();
+  const testsupport::Picture thick = Written("attribute-road-thick.png");
+  ASSERT_EQ(thick.width, thin.width);
+  ASSERT_EQ(thick.height, thin.height);
+  // Beside a line's middle: blank beside a hairline, inked beside a line
+  // of 1.1 mm (four pixels, two above the middle and one below).
+  for (const int32_t y : {kAttrRoadFirstY, kAttrRoadSecondY}) {
+    EXPECT_TRUE(Differs(thin, thick, X(2200), Y(y) - 2)) << "the line at " << y << " is thicker";
+    EXPECT_TRUE(Differs(thin, thick, X(2200), Y(y) + 1)) << "the line at " << y << " is thicker";
+  }
+  EXPECT_FALSE(Differs(thin, thick, X(2200), Y(3175))) << "blank paper stays blank";
+
+  ASSERT_EQ(EC(2031), 0);
+  ASSERT_EQ(EC(2031), 0);
+  EXPECT_EQ(PageRecords(page), original);
+}
+
+}  // namespace

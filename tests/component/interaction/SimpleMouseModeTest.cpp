@@ -1,0 +1,212 @@
+// The attribute pick modes: a click takes a figure's attributes into the
+// change, search or replace sets and reports to the host; sub-type 0 puts
+// the picked attributes onto the selection.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ModeFixture.h"
+#include "bwfdm/FdmStore.h"
+#include "edit/UndoManager.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillRecord.h"
+#include "interaction/SimpleMouseMode.h"
+#include "objectmodel/attributes/Border.h"
+#include "objectmodel/attributes/HeldObject.h"
+#include "objectmodel/attributes/Interior.h"
+#include "shared/ByteOrder.h"
+
+namespace {
+
+using modetest::ModeTest;
+using seltest::Bytes;
+
+Bytes Styled(Bytes record, uint32_t colour, uint16_t weight) {
+  shared::PutU32LE(record.data() + figures::kColourAt, colour);
+  shared::PutU16LE(record.data() + figures::kWeightAt, weight);
+  return record;
+}
+
+class SimpleMouseModeTest : public ModeTest {
+ protected:
+  void SetUp() override {
+    ModeTest::SetUp();
+    for (CBorder* border : Borders()) {
+      borders_.emplace_back(CreateBorderObject(doc));
+      borders_.back()->CopyFrom(*border);
+    }
+    for (CInterior* interior : Interiors()) {
+      interiors_.emplace_back(CreateInteriorObject(doc));
+      interiors_.back()->CopyFrom(*interior);
+    }
+  }
+  void TearDown() override {
+    const std::vector<CBorder*> borders = Borders();
+    for (size_t i = 0; i < borders.size(); ++i) borders[i]->CopyFrom(*borders_[i]);
+    const std::vector<CInterior*> interiors = Interiors();
+    for (size_t i = 0; i < interiors.size(); ++i) interiors[i]->CopyFrom(*interiors_[i]);
+    borders_.clear();
+    interiors_.clear();
+    ModeTest::TearDown();
+  }
+  std::vector<CBorder*> Borders() {
+    return {doc->GetChangeBorder(), doc->GetSearchBorder(), doc->GetReplaceBorder(),
+            doc->GetBorder(0)};
+  }
+  std::vector<CInterior*> Interiors() {
+    return {doc->GetChangeInterior(), doc->GetSearchInterior(), doc->GetReplaceInterior(),
+            doc->GetInterior()};
+  }
+  // Figure n of the page (kinds 0-10), whole.
+  Bytes RecordAt(int n) const {
+    Bytes record(shared::kMaxSimpleFigureBytes);
+    EXPECT_EQ(
+        doc->ReadFigure(page, n, record.data(), static_cast<int>(record.size()), FDM_PART_WHOLE),
+        1);
+    record.resize(shared::ReadU16LE(record.data() + figures::kLengthAt));
+    return record;
+  }
+  // The (a, b, c) of every xbwPointStatusChanged the host heard.
+  std::vector<std::vector<LONG>> PointStatus() const {
+    std::vector<std::vector<LONG>> reports;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id != kEventXbwPointStatusChanged) continue;
+      std::vector<LONG> args;
+      for (const VARIANT& v : event.args) args.push_back(v.lVal);
+      reports.push_back(args);
+    }
+    return reports;
+  }
+
+ private:
+  std::vector<HeldObject<CBorder>> borders_;
+  std::vector<HeldObject<CInterior>> interiors_;
+};
+
+TEST(MaxRecordSizeTest, EachKindHasItsBuffer) {
+  for (int kind = 0; kind <= 10; ++kind)
+    EXPECT_EQ(CMouseMode::GetMaxRecordSize(kind), 6500u) << kind;
+  EXPECT_EQ(CMouseMode::GetMaxRecordSize(11), 28000u);
+  EXPECT_EQ(CMouseMode::GetMaxRecordSize(22), 72u);
+  for (int kind : {-1, 12, 13, 14, 15, 20, 21, 23}) {
+    EXPECT_EQ(CMouseMode::GetMaxRecordSize(kind), 0u) << kind;
+  }
+}
+
+// A fill pick on a polyline sets the target's interior to no fill and
+// reports (2, 1, 0) for the change set, (7, 1, 0) for the search and
+// replace sets, after the mode was left for the previous one.
+TEST_F(SimpleMouseModeTest, AFillPickOnAPolylineTakesNoFillAndReports) {
+  Append(seltest::Polyline({{-1000, 0}, {1000, 0}, {1000, 1000}}));
+  struct Case {
+    int type;
+    CInterior* target;
+    LONG code;
+  };
+  const Case cases[] = {{70, doc->GetChangeInterior(), 2},
+                        {101, doc->GetSearchInterior(), 7},
+                        {104, doc->GetReplaceInterior(), 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    c.target->m_interiorType = CInterior::kPatternInterior;
+    CMouseMode* mode = Switch(c.type);
+    ASSERT_NE(dynamic_cast<CSimpleMouseMode*>(mode), nullptr);
+    Click(mode, 0, 0);
+    EXPECT_EQ(c.target->m_interiorType, 0);
+    EXPECT_TRUE(PointStatus().empty()) << "reported once the view runs its commands";
+    ViewTest::PumpMessages();
+    EXPECT_EQ(PointStatus(), (std::vector<std::vector<LONG>>{{c.code, 1, 0}}));
+    EXPECT_EQ(sink->CountOf(kEventXbwRenewEditMode), 1u);
+  }
+}
+
+// A line pick on a fill takes its outline's line; on a group, the child
+// under the cursor.
+TEST_F(SimpleMouseModeTest, ALinePickTakesTheOutlineOrTheChildUnderTheCursor) {
+  Append(figtest::FillOf(
+      Styled(seltest::Polyline({{-1000, 0}, {1000, 0}, {1000, 1000}}, 1), 0x0000FF, 12)));
+  Append(seltest::Composite(doc->GetStore(), figures::kPlainGroup,
+                            {Styled(figtest::Line(-1000, 5000, 1000, 5000), 0x00FF00, 8),
+                             Styled(figtest::Line(-1000, 7000, 1000, 7000), 0xFF0000, 20)}));
+  struct Case {
+    int32_t y;
+    uint32_t colour;
+    double weight;
+  };
+  for (const Case c : {Case{0, 0x0000FF, 0.3}, Case{7000, 0xFF0000, 0.5}}) {
+    SCOPED_TRACE(c.y);
+    doc->GetChangeBorder()->m_color = 0x123456;
+    CMouseMode* mode = Switch(69);
+    Click(mode, 0, c.y);
+    EXPECT_EQ(doc->GetChangeBorder()->m_color, c.colour);
+    EXPECT_DOUBLE_EQ(doc->GetChangeBorder()->m_weight, c.weight);
+    ViewTest::PumpMessages();
+    EXPECT_EQ(PointStatus(), (std::vector<std::vector<LONG>>{{1, 1, 0}}));
+  }
+}
+
+TEST_F(SimpleMouseModeTest, ARightClickCancelsWithoutAMenu) {
+  struct Case {
+    int type;
+    std::vector<LONG> report;
+  };
+  for (const Case& c :
+       {Case{69, {1, 0, 0}}, Case{74, {4, 0, 3}}, Case{73, {5, 0, 1}}, Case{105, {8, 0, 0}}}) {
+    SCOPED_TRACE(c.type);
+    CMouseMode* mode = Switch(c.type);
+    doc->EventState().swallowShortcutMenu = 0;
+    EXPECT_EQ(mode->OnRButtonDown(MK_RBUTTON, page, 0, 0), 1);
+    EXPECT_EQ(doc->EventState().swallowShortcutMenu, 1);
+    ViewTest::PumpMessages();
+    EXPECT_EQ(PointStatus(), (std::vector<std::vector<LONG>>{c.report}));
+  }
+}
+
+TEST_F(SimpleMouseModeTest, EscapeInTheTakeAllModeDoesNothing) {
+  CMouseMode* mode = Switch(68);
+  EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 1);
+  ViewTest::PumpMessages();
+  EXPECT_TRUE(PointStatus().empty());
+  EXPECT_EQ(sink->CountOf(kEventXbwRenewEditMode), 0u);
+  EXPECT_EQ(doc->GetCurrentMode(), mode);
+}
+
+TEST_F(SimpleMouseModeTest, APickOfNothingOrOfAKindNotTakenBeeps) {
+  Append(figtest::Point(0, 0));
+  CMouseMode* mode = Switch(69);
+  const unsigned beeps = BwMessageBeepCount();
+  Click(mode, 0, -5000);
+  Click(mode, 0, 0);
+  EXPECT_EQ(BwMessageBeepCount(), beeps + 2);
+  ViewTest::PumpMessages();
+  EXPECT_TRUE(PointStatus().empty());
+  EXPECT_EQ(doc->GetCurrentMode(), mode);
+}
+
+// Sub-type 0 over a selection puts the picked line's attributes onto the
+// selected figures in one undo step, keeps picking, and fires Repeat when
+// the mode ends.
+TEST_F(SimpleMouseModeTest, TakingAllOverASelectionAppliesThePickInOneUndoStep) {
+  const int a = Append(figtest::Line(-1000, 3000, 1000, 3000));
+  const int b = Append(figtest::Line(-1000, 6000, 1000, 6000));
+  const int picked = Append(Styled(figtest::Line(-1000, 0, 1000, 0), 0x0000FF, 40));
+  const Bytes before[] = {RecordAt(a), RecordAt(b)};
+  SelectCurrent({a, b});
+  CMouseMode* mode = Switch(68);
+  Click(mode, 0, 0);
+  for (int n : {a, b}) {
+    const Bytes line = RecordAt(n);
+    EXPECT_EQ(shared::ReadU32LE(line.data() + figures::kColourAt), 0x0000FFu) << n;
+    EXPECT_EQ(shared::ReadU16LE(line.data() + figures::kWeightAt), 40) << n;
+  }
+  EXPECT_EQ(doc->GetCurrentMode(), mode);
+  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 0u);
+  doc->GetUndoManager()->Undo(0);
+  EXPECT_EQ(RecordAt(a), before[0]);
+  EXPECT_EQ(RecordAt(b), before[1]);
+  EXPECT_EQ(RecordAt(picked)[figures::kColourAt], 0xFF);
+  ASSERT_EQ(doc->SetInputMode(1), 1);
+  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
+}
+
+}  // namespace
