@@ -1,6 +1,7 @@
 // The edit commands that give the selected figures new attributes: the
 // change attribute objects applied (line, fill, dot and all three), and
-// arrowheads by style and cap and join, which are still least forms.
+// cap and join, which is still a least form (arrowheads by style are the
+// arrow command's style mode).
 //
 // The attribute commands read each target figure whole, change its
 // attribute fields by kind (through the outlines of fills and the children
