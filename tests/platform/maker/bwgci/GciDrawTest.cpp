@@ -134,7 +134,7 @@ TEST(GciDrawTest, FillsPaintTheWholeRectangleOrTheTilesSetDots) {
   // By exclusive or, twice leaves the pixels as they were.
   GciSetRop(tiled.get(), GCI_ROP_XOR);
   ASSERT_TRUE(GciFillRectangle(tiled.get(), 0, 0, 10, 10, kRed, nullptr));
-  EXPECT_EQ(tiled.PixelAt(0, 0), kWhite);
+  EXPECT_EQ(tiled.PixelAt(0, 0), 0u);  // red over red
   EXPECT_EQ(tiled.PixelAt(1, 0), kWhite ^ kRed);
   ASSERT_TRUE(GciFillRectangle(tiled.get(), 0, 0, 10, 10, kRed, nullptr));
   EXPECT_EQ(tiled.PixelAt(0, 0), kRed);
