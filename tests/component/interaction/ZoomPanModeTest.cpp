@@ -721,9 +721,9 @@ TEST_F(ZoomPanModeTest, TheFrameTakesTheRoundedDownHalfBeforeThePointer) {
   EXPECT_TRUE(oddHeight);
 }
 
-// A zoom-in drag, whichever zoom it ends in, first resets the view's
+// A zoom-in drag, whichever zoom it ends in, resets the view's
 // layout states: every joining code is prohibited on a single pane.
-TEST_F(ZoomPanModeTest, AZoomInDragPostsTheLayoutUpdatesFirst) {
+TEST_F(ZoomPanModeTest, AZoomInDragPostsTheLayoutUpdates) {
   const uint32_t joints[] = {CDravView::kJointVOnCode,    CDravView::kJointHOnCode,
                              CDravView::kJointBothOnCode, CDravView::kJointVOffCode,
                              CDravView::kJointHOffCode,   CDravView::kJointBothOffCode};
