@@ -449,6 +449,9 @@ void CZoomPanMode::ZoomToRect(int32_t x, int32_t y) {
       const int64_t width = zoom * clientWidth / fitted;
       const int64_t height = zoom * clientHeight / fitted;
       if (view) view->PostLayoutUpdates();
+      // The fitted zoom is the user's own, as after the frame tool: a
+      // fitting zoom kept here would be applied again at the next resize.
+      pane_->SetZoomSpecial(specialZoom_);
       pane_->ZoomToCorner(
           static_cast<int>(fitted),
           POINT{static_cast<LONG>(centre.x - width / 2), static_cast<LONG>(centre.y - height / 2)});

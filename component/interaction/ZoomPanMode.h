@@ -89,6 +89,8 @@ class CZoomPanMode : public CMouseMode {
   CEditPane* GetPane() const { return pane_; }
   // The frame overlay while shown (a zoom-in band or the frame tool's frame).
   CModeOverlay* GetFrameOverlay() const { return frameOverlay_; }
+  // The diagonal overlay shown with the frame.
+  CModeOverlay* GetDiagonalOverlay() const { return diagonalOverlay_; }
 
  private:
   // The effective tool for the keys (Ctrl 8 or right button 2 exchange

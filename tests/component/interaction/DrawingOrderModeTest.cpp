@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "shell/DravEvents.h"
 #include "shell/DravItemContainer.h"
 #include "shell/DravView.h"
+#include "text/TextFrameEditor.h"
 #include "view/PaneStatusBox.h"
 #include "win/Input.h"
 #include "win/Paint.h"
@@ -465,6 +468,91 @@ TEST_F(DrawingOrderModeTest, ThePaneKeepsItsPageWhileTheReplayRuns) {
   doc->SetInputMode(1);
   EXPECT_EQ(activePane->SetCurrentPage(page + 1, 0), 1);
   EXPECT_EQ(activePane->GetCurrentPage(), page + 1);
+}
+
+// The replay's start ends a text frame being edited, as any other
+// operation would, without committing it as the frame's own end does.
+TEST_F(DrawingOrderModeTest, TheStartEndsTextEditingAsAnotherOperation) {
+  AppendThreeLines();
+  if (!doc->GetTextEditor()) doc->SetTextEditor(std::make_unique<CTextFrameEditor>(doc));
+  CTextFrameEditor* editor = doc->GetTextEditor();
+  ASSERT_EQ(doc->SetInputMode(50), 1);
+  ASSERT_TRUE(editor->BeginEditing());
+  ASSERT_NE(Start(), nullptr);
+  EXPECT_FALSE(editor->IsEditing());
+  EXPECT_EQ(editor->GetLastEndCode(), CTextFrameEditor::kEndByOtherOperation);
+}
+
+// Without an active pane there is nothing to replay: the switch fails,
+// the selection is emptied and the select mode stays.
+TEST_F(DrawingOrderModeTest, WithoutAPaneTheReplayDoesNotStart) {
+  AppendThreeLines();
+  SelectCurrent({1});
+  doc->SetActiveView(nullptr);
+  EXPECT_NE(EC(6049), 0);
+  doc->SetActiveView(view);
+  EXPECT_EQ(doc->GetInputModeType(), 1);
+  EXPECT_TRUE(Current().empty());
+}
+
+// Each step that shows a figure tells the host at last that one is
+// selected; a step back before the first, or to none, that none is (the
+// emptied selection tells it so on its own first).
+TEST_F(DrawingOrderModeTest, TheStepsTellTheHostHowManyFiguresAreSelected) {
+  AppendThreeLines();
+  CDrawingOrderMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  struct Case {
+    const char* what;
+    int number;
+    int32_t n;
+    int32_t position;
+    LONG count;
+  };
+  const Case cases[] = {
+      {"forward", CDrawingOrderMode::kForward, 1, 0, 1},
+      {"all", CDrawingOrderMode::kShowAll, 1, 2, 1},
+      {"back to the middle", CDrawingOrderMode::kBack, 1, 1, 1},
+      {"back before the first", CDrawingOrderMode::kBack, 5, CDrawingOrderMode::kBeforeFirst, 0},
+      {"all again", CDrawingOrderMode::kShowAll, 1, 2, 1},
+      {"none", CDrawingOrderMode::kShowNone, 1, CDrawingOrderMode::kBeforeFirst, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sink->Clear();
+    ASSERT_EQ(mode->Step(c.number, c.n), 1);
+    EXPECT_EQ(mode->GetPosition(), c.position);
+    const std::vector<LONG> counts = Args(DISPID{CDravDoc::kEventSelect});
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.back(), c.count);
+  }
+}
+
+// A step that raises ends the replay and passes the exception on.
+TEST_F(DrawingOrderModeTest, AStepThatRaisesEndsTheReplay) {
+  AppendThreeLines();
+  CDrawingOrderMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->Step(CDrawingOrderMode::kForward, 1), 1);
+  sink->Clear();
+  // The host's handler of the selection notice fails once.
+  bool failed = false;
+  sink->onEvent = [&failed](DISPID id) {
+    if (id != CDravDoc::kEventSelect || failed) return;
+    failed = true;
+    throw std::runtime_error("host failed");
+  };
+  EXPECT_THROW(mode->Step(CDrawingOrderMode::kForward, 1), std::runtime_error);
+  sink->onEvent = nullptr;
+  EXPECT_FALSE(mode->IsRunning());
+  EXPECT_TRUE(Current().empty());
+  // The view is asked to go back to the select mode.
+  MSG msg;
+  bool returns = false;
+  while (PeekMessageW(&msg, view->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    returns = returns || LOWORD(msg.wParam) == 32781;
+  }
+  EXPECT_TRUE(returns);
 }
 
 }  // namespace

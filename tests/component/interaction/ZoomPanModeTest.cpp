@@ -2,12 +2,17 @@
 // tool, panning, and the return to the select mode after each operation.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "ModeFixture.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecord.h"
 #include "interaction/ModeOverlayManager.h"
 #include "interaction/ZoomPanMode.h"
 #include "objectmodel/EditSetup.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
 #include "shell/DravEvents.h"
 #include "shell/DravView.h"
 #include "view/PaneSplitter.h"
@@ -634,6 +639,146 @@ TEST_F(ZoomPanModeTest, ThePaneMayTurnItsPage) {
   EXPECT_EQ(activePane->SetCurrentPage(page + 1, 0), 1);
   EXPECT_EQ(activePane->GetCurrentPage(), page + 1);
   activePane->SetCurrentPage(page, 0);
+}
+
+using Point = std::pair<int32_t, int32_t>;
+
+Point P(FDMPOINT p) { return {p.x, p.y}; }
+
+// The points of an overlay's figure: a polyline's list or a line's ends.
+std::vector<Point> PointsOf(CModeOverlay* overlay) {
+  std::vector<Point> points;
+  if (!overlay || !overlay->GetFigure()) return points;
+  const uint8_t* record = overlay->GetFigure()->GetRecord();
+  if (shared::KindOfWord(shared::ReadU16LE(record + figures::kKindWordAt)) ==
+      shared::FigureKind::Line) {
+    return {P(figures::ReadRecordPoint(record + figures::kLineFirstAt)),
+            P(figures::ReadRecordPoint(record + figures::kLineSecondAt))};
+  }
+  const uint16_t count = shared::ReadU16LE(record + figures::kCountAt);
+  for (uint16_t i = 0; i < count; ++i) {
+    points.push_back(P(figures::ReadRecordPoint(record + figures::kListPointsAt +
+                                                figures::kRecordPointBytes * i)));
+  }
+  return points;
+}
+
+// The band runs from the anchor along the x axis to the point, back along
+// the y axis to the anchor and on to the point; the diagonal joins the two
+// other corners, whichever way the drag goes.
+TEST_F(ZoomPanModeTest, TheBandRunsAroundFromTheAnchorAndEndsOnThePoint) {
+  const POINT mid = Mid();
+  ZoomTo(1000, mid.x, mid.y);
+  CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+  const FDMPOINT anchor{mid.x, mid.y};
+  struct Case {
+    const char* way;
+    int32_t dx, dy;
+  };
+  for (const Case c : {Case{"down right", 700, 300}, Case{"up left", -500, -900},
+                       Case{"up right", 400, -200}, Case{"down left", -300, 600}}) {
+    SCOPED_TRACE(c.way);
+    const FDMPOINT point{anchor.x + c.dx, anchor.y + c.dy};
+    mode->OnLButtonDown(modetest::kLeft, page, anchor.x, anchor.y);
+    mode->OnMouseMove(modetest::kLeft, page, point.x, point.y);
+    const Point a = P(anchor);
+    const Point p = P(point);
+    const Point across{point.x, anchor.y};
+    const Point down{anchor.x, point.y};
+    EXPECT_EQ(PointsOf(mode->GetFrameOverlay()), (std::vector<Point>{a, across, p, down, a, p}));
+    EXPECT_EQ(PointsOf(mode->GetDiagonalOverlay()), (std::vector<Point>{across, down}));
+    mode->OnEscapeKey(0, page, point.x, point.y);
+  }
+}
+
+// The frame is centred on the pointer: the left and top lie half the size
+// (rounded down) before it, the right and bottom the other half after it.
+TEST_F(ZoomPanModeTest, TheFrameTakesTheRoundedDownHalfBeforeThePointer) {
+  const POINT mid = Mid();
+  ZoomTo(1000, mid.x, mid.y);
+  CZoomPanMode* mode = Start(CZoomPanMode::kFrameTool);
+  bool oddWidth = false;
+  bool oddHeight = false;
+  for (int32_t target = 1500; target <= 1530; ++target) {
+    SCOPED_TRACE(target);
+    mode->SetFrameZoom(target);
+    const int32_t w = mode->GetFrameWidth();
+    const int32_t h = mode->GetFrameHeight();
+    oddWidth = oddWidth || w % 2 != 0;
+    oddHeight = oddHeight || h % 2 != 0;
+    const int32_t x = mid.x + 11;
+    const int32_t y = mid.y - 7;
+    mode->OnMouseMove(0, page, x, y);
+    const Point lt{x - w / 2, y - h / 2};
+    const Point rb{x + (w - w / 2), y + (h - h / 2)};
+    const Point rt{rb.first, lt.second};
+    const Point lb{lt.first, rb.second};
+    EXPECT_EQ(PointsOf(mode->GetFrameOverlay()), (std::vector<Point>{lt, rt, rb, lb, lt, rb}));
+    EXPECT_EQ(PointsOf(mode->GetDiagonalOverlay()), (std::vector<Point>{rt, lb}));
+  }
+  // The targets gave frames of odd sizes, whose halves differ.
+  EXPECT_TRUE(oddWidth);
+  EXPECT_TRUE(oddHeight);
+}
+
+// A zoom-in drag, whichever zoom it ends in, resets the view's
+// layout states: every joining code is prohibited on a single pane.
+TEST_F(ZoomPanModeTest, AZoomInDragPostsTheLayoutUpdates) {
+  const uint32_t joints[] = {CDravView::kJointVOnCode,    CDravView::kJointHOnCode,
+                             CDravView::kJointBothOnCode, CDravView::kJointVOffCode,
+                             CDravView::kJointHOffCode,   CDravView::kJointBothOffCode};
+  const POINT mid = Mid();
+  struct Case {
+    const char* what;
+    int from;
+    int32_t dx, dy;  // the drag in client widths and heights, in 1/4
+  };
+  for (const Case c : {Case{"fitted", 1000, 1, 1}, Case{"below 5 %", 60, 12, 12},
+                       Case{"without area", 1000, 2, 0}}) {
+    SCOPED_TRACE(c.what);
+    ZoomTo(c.from, mid.x, mid.y);
+    CZoomPanMode* mode = Start(CZoomPanMode::kZoomInTool);
+    for (uint32_t code : joints) view->AllowOperation(code);
+    const RECT visible = activePane->GetVisibleRect();
+    const int32_t x = mid.x + (visible.right - visible.left) * c.dx / 4;
+    const int32_t y = mid.y + (visible.bottom - visible.top) * c.dy / 4;
+    mode->OnLButtonDown(modetest::kLeft, page, mid.x, mid.y);
+    mode->OnMouseMove(modetest::kLeft, page, x, y);
+    mode->OnLButtonUp(0, page, x, y);
+    EXPECT_NE(activePane->GetZoom(), c.from);
+    for (uint32_t code : joints) EXPECT_TRUE(view->IsCommandProhibited(code)) << std::hex << code;
+  }
+}
+
+// A zoom chosen with the frame or a zoom-in band is the user's own: the
+// pane leaves its fitting zoom, so that a resize keeps the new zoom.
+TEST_F(ZoomPanModeTest, AZoomByTheFrameOrTheBandLeavesTheFittingZoom) {
+  const POINT mid = Mid();
+  for (const int16_t tool : {CZoomPanMode::kFrameTool, CZoomPanMode::kZoomInTool}) {
+    SCOPED_TRACE(tool);
+    ZoomTo(1000, mid.x, mid.y);
+    activePane->SetZoomSpecial(CEditPane::kSpecialZoomWholePaper);
+    CZoomPanMode* mode = Start(tool);
+    const RECT visible = activePane->GetVisibleRect();
+    const int32_t x = mid.x + (visible.right - visible.left) / 4;
+    const int32_t y = mid.y + (visible.bottom - visible.top) / 4;
+    if (tool == CZoomPanMode::kFrameTool) mode->SetFrameZoom(2000);
+    mode->OnLButtonDown(modetest::kLeft, page, mid.x, mid.y);
+    mode->OnMouseMove(modetest::kLeft, page, x, y);
+    mode->OnLButtonUp(0, page, x, y);
+    const int zoom = activePane->GetZoom();
+    EXPECT_GT(zoom, 1000);
+    EXPECT_FALSE(activePane->GetZoomSpecial() >= CEditPane::kSpecialZoomSelection &&
+                 activePane->GetZoomSpecial() <= CEditPane::kSpecialZoomLastFit)
+        << int{activePane->GetZoomSpecial()};
+    RECT client{};
+    GetClientRect(activePane->m_hWnd, &client);
+    SendMessageW(activePane->m_hWnd, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(client.right - 10, client.bottom - 10));
+    EXPECT_EQ(activePane->GetZoom(), zoom);
+    SendMessageW(activePane->m_hWnd, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(client.right, client.bottom));
+  }
 }
 
 }  // namespace

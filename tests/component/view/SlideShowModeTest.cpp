@@ -400,4 +400,35 @@ TEST_F(SlideShowModeTest, TheShowsModeHoldsTheWindowTheBackupAndTheAcceleratorsW
   sink->Release();
 }
 
+// Without the active pane the handlers do nothing: the pointer keeps its
+// shape and the page stays; the mouse handlers and the key release answer
+// 0, the key press 1. (A document makes its slide setup with itself, so
+// the show's mode always finds one.)
+void ExpectHandlersDoNothing(CSlideShowMode* mode, CEditPane* pane) {
+  const int page = pane->GetCurrentPage();
+  const int cursor = pane->GetCursorShape();
+  EXPECT_EQ(mode->OnMouseMove(MK_SHIFT | MK_LBUTTON, page, 0, 0), 0);
+  EXPECT_EQ(mode->OnLButtonDown(MK_LBUTTON, page, 0, 0), 0);
+  EXPECT_EQ(mode->OnLButtonUp(0, page, 0, 0), 0);
+  EXPECT_EQ(mode->OnLButtonDblClk(MK_LBUTTON, page, 0, 0), 0);
+  EXPECT_EQ(mode->OnKeyDown(VK_SHIFT, 1, 0, page, 0, 0), 1);
+  EXPECT_EQ(mode->OnKeyDown(VK_NEXT, 1, 0, page, 0, 0), 1);
+  EXPECT_EQ(mode->OnKeyUp(VK_SHIFT, 1, 0, page, 0, 0), 0);
+  EXPECT_EQ(pane->GetCurrentPage(), page);
+  EXPECT_EQ(pane->GetCursorShape(), cursor);
+}
+
+TEST_F(SlideShowModeTest, WithoutAnActivePaneTheHandlersDoNothing) {
+  for (const int input : {kPointerInput, kMarkerInput}) {
+    SCOPED_TRACE(input);
+    slides->m_values.clickChangeable = 1;
+    StartShow(1, input);
+    ASSERT_LT(Page(), last);
+    doc->SetActiveView(nullptr);
+    ExpectHandlersDoNothing(mode, pane);
+    doc->SetActiveView(view);
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+  }
+}
+
 }  // namespace slide_show_mode_test
