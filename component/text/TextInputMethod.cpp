@@ -123,10 +123,14 @@ void CTextFrameEditor::SetCompositionFont() {
   ZemaSetCompositionFont(context.get(), &logFont);
 }
 
-void CTextFrameEditor::PlaceCompositionWindow() {
+void CTextFrameEditor::PlaceCompositionWindow() { PlaceCompositionWindow(textCaret_); }
+
+void CTextFrameEditor::PlaceCompositionWindow(const TextCaret& caret) {
+  // The caret is placed while it is hidden (moves and redraws hide it):
+  // the window follows it all the same.
   ITextFramePane* pane = CaretPane();
-  if (!IsOpen() || !pane || caretShownCount_ == 0) return;
-  FDMRECT cell{textCaret_.left, textCaret_.top, textCaret_.right, textCaret_.bottom};
+  if (!IsOpen() || !pane) return;
+  FDMRECT cell{caret.left, caret.top, caret.right, caret.bottom};
   LayoutToDocRect(&cell);
   const POINT from = pane->TextPaneDocToClient(cell.left, cell.top);
   const POINT to = pane->TextPaneDocToClient(cell.right, cell.bottom);
