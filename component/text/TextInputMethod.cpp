@@ -127,7 +127,11 @@ void CTextFrameEditor::PlaceCompositionWindow() { PlaceCompositionWindow(textCar
 
 void CTextFrameEditor::PlaceCompositionWindow(const TextCaret& caret) {
   // The caret is placed while it is hidden (moves and redraws hide it):
-  // the window follows it all the same.
+  // the window follows it all the same. The point is in the client
+  // coordinates of the pane window whose context holds the composition,
+  // so the rulers beside that window take no part in it.
+  // Not built yet: past the start of its line, the height of the character
+  // giving the typing style (the caret's own cell is taken).
   ITextFramePane* pane = CaretPane();
   if (!IsOpen() || !pane) return;
   FDMRECT cell{caret.left, caret.top, caret.right, caret.bottom};

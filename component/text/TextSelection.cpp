@@ -140,12 +140,12 @@ void CTextFrameEditor::FollowCaret() {
 
 void CTextFrameEditor::MoveCaretCollapse(int type) {
   if (!IsOpen()) return;
-  // Not built yet: waits for the extend key (in extend mode a plain move
-  // carries the selection's active end along instead of clearing it).
   // The next typed text starts a new undo step.
   ClearStepKind();
   HideCaret();
   MoveCaret(type);
+  // Not built yet: waits for the extend key (in extend mode a plain move
+  // carries the selection's active end along instead of clearing it).
   ClearTextSelection();
   ShowCaret();
 }
