@@ -362,6 +362,7 @@ void CTextFrameEditor::MakeSystemCaret(const TextCaret& caret) {
     // says.
     if (caretShownCount_ == 1 && ScreenUpdating()) ::ShowCaret(caretWindow_);
   }
+  PlaceCompositionWindow(caret);
 }
 
 void CTextFrameEditor::ReportInputStyle(const TextCaret& caret) {

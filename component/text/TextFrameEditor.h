@@ -377,11 +377,10 @@ class CTextFrameEditor {
   // RestoreCaret; it is shown and hidden by a count of 0 or 1 that is kept
   // also while screen updating is off (the system caret is then left
   // alone). Placing the caret reports the style it stands on to the
-  // document while the document's mode is text editing.
-  // Not built yet: waits for the in-text selection (the collapsing and
-  // extending moves), the input method's composition window, the
-  // information-character groups' own cells, and the scrolling of the pane
-  // to the caret.
+  // document while the document's mode is text editing, and moves the
+  // input method's composition window to the caret.
+  // Not built yet: waits for the superscript groups' stored offsets (a
+  // character in one takes its own style's height).
   using TextCaret = textcaret::TextCaret;
   const TextCaret& CaretRecord() const { return textCaret_; }
   // 1 when the count went to 1; the system call's answer (0 while screen
@@ -947,9 +946,12 @@ class CTextFrameEditor {
   // Inverts the cells of the characters from..to (inclusive) in every pane
   // that shows the frame's page; nothing while screen updating is off.
   void InvertCells(int from, int to);
-  // Moves the caret by a movement type, extending the selection from the
-  // caret's place (Shift with a movement key).
-  void ExtendSelection(int moveType);
+  // A movement key: the caret moves by a movement type with the caret
+  // hidden and ends the typing run (the next typed text is a new undo
+  // step). Without Shift the selection is cleared; with Shift it is
+  // extended from the place the caret had when it began.
+  void MoveCaretCollapse(int type);
+  void MoveCaretExtend(int type);
   void ClearTextSelection();
   // BackSpace and Delete held down: each press (the first and each repeat)
   // highlights one more character; the release deletes them in one step.
@@ -1010,7 +1012,10 @@ class CTextFrameEditor {
   void CloseInputMethod();
   bool IsInputMethodOpen() const { return imeOpened_; }
   void SetCompositionFont();
+  // At the caret record's cell (caret placement passes the record it
+  // places).
   void PlaceCompositionWindow();
+  void PlaceCompositionWindow(const TextCaret& caret);
   void EndComposition();
   int OnInputMethodMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // The result string of the composition: committed at the caret like typed
@@ -1256,6 +1261,12 @@ class CTextFrameEditor {
   void FollowCaret();
   void HighlightRange(int start, int end);
   void RemoveHighlight();
+  // The document rectangles of the cells of from..to.
+  std::vector<FDMRECT> CellRects(int from, int to);
+  void InvertRects(ITextFramePane* pane, HDC dc, const std::vector<FDMRECT>& cells);
+  // A redraw that filled the frame took the highlight away in that pane:
+  // its cells are inverted there again.
+  void RestoreHighlightInPane(ITextFramePane* pane, HDC dc);
   void DeleteRangeAt(int start, int end);
   bool textSelected_ = false;
   int anchorLine_ = 1;

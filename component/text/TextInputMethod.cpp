@@ -123,10 +123,18 @@ void CTextFrameEditor::SetCompositionFont() {
   ZemaSetCompositionFont(context.get(), &logFont);
 }
 
-void CTextFrameEditor::PlaceCompositionWindow() {
+void CTextFrameEditor::PlaceCompositionWindow() { PlaceCompositionWindow(textCaret_); }
+
+void CTextFrameEditor::PlaceCompositionWindow(const TextCaret& caret) {
+  // The caret is placed while it is hidden (moves and redraws hide it):
+  // the window follows it all the same. The point is in the client
+  // coordinates of the pane window whose context holds the composition,
+  // so the rulers beside that window take no part in it.
+  // Not built yet: past the start of its line, the height of the character
+  // giving the typing style (the caret's own cell is taken).
   ITextFramePane* pane = CaretPane();
-  if (!IsOpen() || !pane || caretShownCount_ == 0) return;
-  FDMRECT cell{textCaret_.left, textCaret_.top, textCaret_.right, textCaret_.bottom};
+  if (!IsOpen() || !pane) return;
+  FDMRECT cell{caret.left, caret.top, caret.right, caret.bottom};
   LayoutToDocRect(&cell);
   const POINT from = pane->TextPaneDocToClient(cell.left, cell.top);
   const POINT to = pane->TextPaneDocToClient(cell.right, cell.bottom);

@@ -291,9 +291,8 @@ void CTextFrameEditor::RedrawLines(ITextFramePane* pane, HDC dc, int first, int 
   const int count = std::max(1, LineCount());
   first = std::clamp(first, 1, count);
   last = std::clamp(last, first, count);
-  if (mode != kRedrawMarksOnly && !(record_[kFillFlagsAt] & kTransparentBit)) {
-    FillLayoutRect(pane, LayoutFrameRect(), drawingBackground_, nullptr);
-  }
+  const bool filled = mode != kRedrawMarksOnly && !(record_[kFillFlagsAt] & kTransparentBit);
+  if (filled) FillLayoutRect(pane, LayoutFrameRect(), drawingBackground_, nullptr);
   for (int line = first; line <= last;) {
     const int reached = DrawColumnLines(pane, line, last, line == first ? start : 0, mode);
     // A line past the text ends the redraw.
@@ -302,6 +301,10 @@ void CTextFrameEditor::RedrawLines(ITextFramePane* pane, HDC dc, int first, int 
   }
   DrawColumnRules(pane, drawingBackground_);
   EndPaneDrawing();
+  // A transparent frame is not filled: its cells are drawn over and keep
+  // their inversion. Not built yet: the inversion of the highlighted cells
+  // in the erased tail of a transparent frame's line drawn from start.
+  if (filled) RestoreHighlightInPane(pane, dc);
   if (mode == kMarksAfresh) DrawEditMarksInPane(pane, dc, kMarksAfresh);
 }
 

@@ -37,8 +37,7 @@ void CTextFrameEditor::CellOf(int index, TextCaret* cell) {
   inputMode_ = mode;
 }
 
-void CTextFrameEditor::InvertCells(int from, int to) {
-  if (!document_ || !ScreenUpdating() || from > to) return;
+std::vector<FDMRECT> CTextFrameEditor::CellRects(int from, int to) {
   std::vector<FDMRECT> cells;
   for (int i = std::max(from, 1); i <= std::min(to, CharCount() - 1); ++i) {
     TextCaret cell;
@@ -49,19 +48,35 @@ void CTextFrameEditor::InvertCells(int from, int to) {
     LayoutToDocRect(&rect);
     cells.push_back(rect);
   }
+  return cells;
+}
+
+void CTextFrameEditor::InvertRects(ITextFramePane* pane, HDC dc,
+                                   const std::vector<FDMRECT>& cells) {
+  for (const FDMRECT& c : cells) {
+    const POINT a = pane->TextPaneDocToClient(c.left, c.top);
+    const POINT b = pane->TextPaneDocToClient(c.right, c.bottom);
+    const RECT r{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    ::InvertRect(dc, &r);
+  }
+}
+
+void CTextFrameEditor::InvertCells(int from, int to) {
+  if (!document_ || !ScreenUpdating() || from > to) return;
+  const std::vector<FDMRECT> cells = CellRects(from, to);
   document_->ForEachTextPane([&](ITextFramePane* pane) {
     if (pane->TextPanePage() != recordPage_) return;
     HWND window = pane->TextPaneWindow();
     HDC dc = ::GetDC(window);
     if (!dc) return;
-    for (const FDMRECT& c : cells) {
-      const POINT a = pane->TextPaneDocToClient(c.left, c.top);
-      const POINT b = pane->TextPaneDocToClient(c.right, c.bottom);
-      const RECT r{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-      ::InvertRect(dc, &r);
-    }
+    InvertRects(pane, dc, cells);
     ::ReleaseDC(window, dc);
   });
+}
+
+void CTextFrameEditor::RestoreHighlightInPane(ITextFramePane* pane, HDC dc) {
+  if (!highlightDrawn_ || !ScreenUpdating()) return;
+  InvertRects(pane, dc, CellRects(highlightStart_, highlightEnd_));
 }
 
 void CTextFrameEditor::HighlightRange(int start, int end) {
@@ -123,8 +138,21 @@ void CTextFrameEditor::FollowCaret() {
   HighlightRange(start, last);
 }
 
-void CTextFrameEditor::ExtendSelection(int moveType) {
+void CTextFrameEditor::MoveCaretCollapse(int type) {
   if (!IsOpen()) return;
+  // The next typed text starts a new undo step.
+  ClearStepKind();
+  HideCaret();
+  MoveCaret(type);
+  // Not built yet: waits for the extend key (in extend mode a plain move
+  // carries the selection's active end along instead of clearing it).
+  ClearTextSelection();
+  ShowCaret();
+}
+
+void CTextFrameEditor::MoveCaretExtend(int type) {
+  if (!IsOpen()) return;
+  ClearStepKind();
   if (!textSelected_) {
     if (IsFrameEmpty()) {
       ::MessageBeep(MB_ICONINFORMATION);
@@ -132,8 +160,10 @@ void CTextFrameEditor::ExtendSelection(int moveType) {
     }
     StartSelection();
   }
-  MoveCaret(moveType);
+  HideCaret();
+  MoveCaret(type);
   FollowCaret();
+  ShowCaret();
 }
 
 void CTextFrameEditor::ClearTextSelection() {

@@ -185,6 +185,27 @@ class TextFrameEditingTest : public undotest::UndoViewTest {
     white_.assign(static_cast<size_t>(count + 2), 0);
     for (int i = 1; i <= count; ++i) white_[i] = CellPixel(editor, i);
   }
+  // Where the input method last put the composition window of the pane.
+  ZemaCompositionForm CompositionWindow() {
+    HWND window = activePane->m_hWnd;
+    HZEMACTX context = ZemaGetContext(window);
+    ZemaCompositionForm form;
+    EXPECT_TRUE(ZemaGetCompositionWindow(context, &form));
+    ZemaReleaseContext(window, context);
+    return form;
+  }
+  // The client corner of the caret cell the composition window hangs at:
+  // its top, at the right edge in vertical frames and the left in others.
+  POINT CaretCorner(CTextFrameEditor* editor, bool vertical) {
+    const auto& c = editor->CaretRecord();
+    FDMRECT cell{c.left, c.top, c.right, c.bottom};
+    editor->LayoutToDocRect(&cell);
+    const LONG x1 = activePane->DocToClientX(cell.left);
+    const LONG x2 = activePane->DocToClientX(cell.right);
+    const LONG y1 = activePane->DocToClientY(cell.top);
+    const LONG y2 = activePane->DocToClientY(cell.bottom);
+    return POINT{vertical ? std::max(x1, x2) : std::min(x1, x2), std::min(y1, y2)};
+  }
 
   std::unique_ptr<CTextFrameEditor> worker_;
   std::vector<COLORREF> white_;
@@ -490,18 +511,103 @@ TEST_F(TextFrameEditingTest, ShiftMovesHighlightAndInvertOnlyTheChangedCell) {
   CTextEditMode* mode = StartMode(frame);
   KeepCellPixels(mode, 6);
   mode->SetCaret(1, 2);
-  for (int i = 0; i < 3; ++i) mode->ExtendSelection(kMoveForward);
+  for (int i = 0; i < 3; ++i) mode->MoveCaretExtend(kMoveForward);
   ASSERT_TRUE(mode->HasTextSelection());
   EXPECT_EQ(mode->TextSelection().start, 2);
   EXPECT_EQ(mode->TextSelection().end, 4);
   EXPECT_EQ(Inverted(mode, 1, 6), (std::vector<bool>{false, true, true, true, false, false}));
   EXPECT_TRUE(Prohibited(kTextSelection));
-  mode->ExtendSelection(kMoveBack);
+  mode->MoveCaretExtend(kMoveBack);
   EXPECT_EQ(mode->TextSelection().end, 3);
   EXPECT_EQ(Inverted(mode, 1, 6), (std::vector<bool>{false, true, true, false, false, false}));
   mode->ClearTextSelection();
   EXPECT_EQ(Inverted(mode, 1, 6), std::vector<bool>(6, false));
   EXPECT_TRUE(Prohibited(kNoTextSelection));
+}
+
+TEST_F(TextFrameEditingTest, ShiftMovesAnchorAtTheOldCaretAndAPlainMoveCollapses) {
+  const int frame = AddFrame({u"abcdef", 0, 0, 1, kLargeTenths});
+  CTextEditMode* mode = StartMode(frame);
+  mode->RedrawLinesInAllPanes(1, 0, mode->LineCount(), CTextFrameEditor::kMarksAfresh);
+  KeepCellPixels(mode, 6);
+  mode->SetCaret(1, 2);
+  for (int i = 0; i < 3; ++i) mode->MoveCaretExtend(kMoveForward);
+  EXPECT_EQ(mode->CaretRecord().index, 5);
+  EXPECT_EQ(mode->CaretShownCount(), 1);
+  // Back over the anchor: the selection turns to the character before it.
+  for (int i = 0; i < 4; ++i) mode->MoveCaretExtend(kMoveBack);
+  ASSERT_TRUE(mode->HasTextSelection());
+  EXPECT_EQ(mode->CaretRecord().index, 1);
+  EXPECT_EQ(mode->TextSelection().start, 1);
+  EXPECT_EQ(mode->TextSelection().end, 1);
+  EXPECT_EQ(Inverted(mode, 1, 6), (std::vector<bool>{true, false, false, false, false, false}));
+  mode->MoveCaretCollapse(kMoveForward);
+  EXPECT_EQ(mode->CaretRecord().index, 2);
+  EXPECT_FALSE(mode->HasTextSelection());
+  EXPECT_EQ(Inverted(mode, 1, 6), std::vector<bool>(6, false));
+  EXPECT_TRUE(Prohibited(kNoTextSelection));
+  EXPECT_EQ(mode->CaretShownCount(), 1);
+  // Without a selection a plain move only moves.
+  mode->MoveCaretCollapse(textcaret::kMoveTextEnd);
+  EXPECT_EQ(mode->CaretRecord().index, 7);
+  EXPECT_EQ(mode->CaretShownCount(), 1);
+}
+
+TEST_F(TextFrameEditingTest, AMovementKeyEndsTheTypingRun) {
+  const struct {
+    const char* name;
+    void (CTextFrameEditor::*move)(int);
+  } cases[] = {{"plain", &CTextFrameEditor::MoveCaretCollapse},
+               {"Shift", &CTextFrameEditor::MoveCaretExtend}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int frame = AddFrame({u"abc"});
+    CTextEditMode* mode = StartMode(frame);
+    mode->SetCaret(1, 4);
+    mode->TypeChar(u'x');
+    // At the end of the text the move goes nowhere, and selects nothing.
+    (mode->*c.move)(kMoveForward);
+    EXPECT_FALSE(mode->HasTextSelection());
+    mode->TypeChar(u'y');
+    mode->UndoEditStep();
+    EXPECT_EQ(TextOf(mode), u"abcx");
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+  }
+}
+
+TEST_F(TextFrameEditingTest, ARedrawOfTheLinesDrawsTheSelectionHighlightAgain) {
+  const int frame = AddFrame({u"abcdef", 0, 0, 1, kLargeTenths});
+  CTextEditMode* mode = StartMode(frame);
+  // The cells as the editor draws them, without a selection.
+  mode->RedrawLinesInAllPanes(1, 0, mode->LineCount(), CTextFrameEditor::kMarksAfresh);
+  KeepCellPixels(mode, 6);
+  mode->SetCaret(1, 2);
+  for (int i = 0; i < 3; ++i) mode->MoveCaretExtend(kMoveForward);
+  const std::vector<bool> selected{false, true, true, true, false, false};
+  ASSERT_EQ(Inverted(mode, 1, 6), selected);
+  // The redraw fills the frame with the background and draws its lines:
+  // the selected cells are inverted again, in that pane only once.
+  mode->RedrawLinesInAllPanes(1, 0, mode->LineCount(), CTextFrameEditor::kMarksAfresh);
+  EXPECT_EQ(Inverted(mode, 1, 6), selected);
+  mode->RedrawFrameInPane(activePane, nullptr);  // no device context: nothing drawn
+  EXPECT_EQ(Inverted(mode, 1, 6), selected);
+  // The highlight changes and goes as if no redraw had come between.
+  mode->MoveCaretExtend(kMoveBack);
+  EXPECT_EQ(Inverted(mode, 1, 6), (std::vector<bool>{false, true, true, false, false, false}));
+  mode->ClearTextSelection();
+  EXPECT_EQ(Inverted(mode, 1, 6), std::vector<bool>(6, false));
+}
+
+TEST_F(TextFrameEditingTest, ARedrawWithoutASelectionInvertsNothing) {
+  const int frame = AddFrame({u"abcdef", 0, 0, 1, kLargeTenths});
+  CTextEditMode* mode = StartMode(frame);
+  mode->RedrawLinesInAllPanes(1, 0, mode->LineCount(), CTextFrameEditor::kMarksAfresh);
+  KeepCellPixels(mode, 6);
+  mode->SetCaret(1, 2);
+  mode->MoveCaretExtend(kMoveForward);
+  mode->ClearTextSelection();
+  mode->RedrawLinesInAllPanes(1, 0, mode->LineCount(), CTextFrameEditor::kMarksAfresh);
+  EXPECT_EQ(Inverted(mode, 1, 6), std::vector<bool>(6, false));
 }
 
 TEST_F(TextFrameEditingTest, HeldBackSpaceHighlightsFiveAndItsReleaseDeletesThemInOneStep) {
@@ -788,6 +894,40 @@ TEST_F(TextFrameEditingTest, EveryInputMethodCallLiesInsideAContextAndTheMethodF
   EXPECT_EQ(BwZemaCallsOutsideContext(), 0);
 }
 
+TEST_F(TextFrameEditingTest, TheCompositionWindowFollowsTheCaret) {
+  // Direction 1 runs lines across the page, direction 0 down it.
+  for (const int direction : {1, 0}) {
+    SCOPED_TRACE(direction);
+    const bool vertical = direction == 0;
+    const int frame = AddFrame({u"abcdef", 0, 0, direction, kLargeTenths});
+    CTextEditMode* mode = StartMode(frame);
+    ASSERT_TRUE(mode->IsInputMethodOpen());
+    mode->SetCaret(1, 2);
+    const ZemaCompositionForm at2 = CompositionWindow();
+    EXPECT_EQ(at2.style, kZemaFormAtPoint);
+    const POINT corner2 = CaretCorner(mode, vertical);
+    EXPECT_EQ(at2.x, corner2.x);
+    EXPECT_EQ(at2.y, corner2.y);
+    mode->SetCaret(1, 3);
+    // A movement key moves the caret while it is hidden.
+    mode->MoveCaretCollapse(kMoveForward);
+    const ZemaCompositionForm at4 = CompositionWindow();
+    const POINT corner4 = CaretCorner(mode, vertical);
+    EXPECT_EQ(mode->CaretRecord().index, 4);
+    EXPECT_EQ(at4.x, corner4.x);
+    EXPECT_EQ(at4.y, corner4.y);
+    // Two characters on along the line: across in one, down in the other.
+    if (vertical) {
+      EXPECT_EQ(at4.x, at2.x);
+      EXPECT_GT(at4.y, at2.y);
+    } else {
+      EXPECT_GT(at4.x, at2.x);
+      EXPECT_EQ(at4.y, at2.y);
+    }
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+  }
+}
+
 TEST_F(TextFrameEditingTest, VerticalDirectionsComposeInTheVerticalFormOfTheFace) {
   for (int direction = 0; direction < 7; ++direction) {
     SCOPED_TRACE(direction);
@@ -827,8 +967,8 @@ TEST_F(TextFrameEditingTest, AResultOverASelectionTakesTheAttributesOfItsFirstCh
   shared::PutU32LE(red.data() + 12, 0x0000FF);
   mode->ApplyAttributes(2, 3, 1, mask.data(), red.data());  // 'b'
   mode->SetCaret(1, 2);
-  mode->ExtendSelection(kMoveForward);
-  mode->ExtendSelection(kMoveForward);
+  mode->MoveCaretExtend(kMoveForward);
+  mode->MoveCaretExtend(kMoveForward);
   ASSERT_TRUE(mode->HasTextSelection());
   BwZemaQueueResult(activePane->m_hWnd, u"XYZ", 3);
   DeliverComposition(activePane->m_hWnd, mode);
