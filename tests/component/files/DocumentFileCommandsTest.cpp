@@ -3,9 +3,11 @@
 // rewriting the document's own file, saves that fail leaving the old file
 // as it was, and the arguments each member refuses.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -301,6 +303,35 @@ TEST_F(DocumentFileCommandsTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) 
     EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
     EXPECT_TRUE(GetBoolean(doc(), u"xbwSaveWorkSpace"));
   }
+}
+
+// A save whose process dies while the new file is written (the file-size
+// limit's signal kills it there) leaves the old file byte for byte and no
+// temporary file.
+TEST_F(DocumentFileCommandsTest, ASaveKilledWhileItWritesLeavesTheOldFileAndNoTemporaryFile) {
+  const std::string path = SavedPlan();
+  const std::vector<uint8_t> old = FileBytes(path);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(7, 1).data()), 1);
+  constexpr rlim_t kRoomBytes = 512;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit room{};
+    getrlimit(RLIMIT_FSIZE, &room);
+    room.rlim_cur = kRoomBytes;
+    setrlimit(RLIMIT_FSIZE, &room);
+    Call(doc(), u"xbwSaveAs", {Text(Name(path))});
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the save ran to its end";
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(FileBytes(path), old);
+  EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
 }
 
 TEST_F(DocumentFileCommandsTest, MakeBackFileKeepsTheOldFileAsBak) {
