@@ -355,7 +355,7 @@ void GetInformation(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
 
 void GetPath(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
-  ReturnText(result, doc.GetFileInfo().GetPath());
+  ReturnText(result, doc.GetFileInfo().ReportedPath());
 }
 
 // The document's own information (its document-property object): a

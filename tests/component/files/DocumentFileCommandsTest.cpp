@@ -334,6 +334,66 @@ TEST_F(DocumentFileCommandsTest, ASaveKilledWhileItWritesLeavesTheOldFileAndNoTe
   EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
 }
 
+// The names a document reports: a new one is titled "図面" and has no
+// folder; a loaded one shows its file unless the host restricts the file
+// commands, which shows the file only in mode 2 of its own restriction or
+// with the restriction lifted; an embedded one is the container's "図面".
+TEST_F(DocumentFileCommandsTest, TheReportedNamesFollowTheHostsRestrictionAndEmbedding) {
+  EXPECT_EQ(GetText(doc(), u"FullName"), u"図面");
+  EXPECT_EQ(GetText(doc(), u"Name"), u"図面");
+  EXPECT_EQ(GetText(doc(), u"Path"), u"");
+
+  const std::string path = SavedPlan();
+  const std::u16string fullName = Name(path);
+  const std::u16string folder = fullName.substr(0, fullName.rfind(u'\\'));
+  // SaveAs does not rebind: the document is still titled.
+  EXPECT_EQ(GetText(doc(), u"FullName"), u"図面");
+  EXPECT_EQ(GetText(doc(), u"Path"), u"");
+
+  ViewTestDocument loaded(*container);
+  ASSERT_NE(loaded.Activate(), nullptr);
+  ASSERT_EQ(Call(loaded.get(), u"Load", {Text(fullName)}), 0);
+  struct Case {
+    const char* what;
+    bool bam;
+    bool spec;
+    int32_t mode;
+    bool special;
+    bool showsFile;
+  };
+  const Case cases[] = {
+      {"no restriction", false, false, 0, false, true},
+      {"restricted", true, false, 2, false, false},
+      {"own restriction, mode 2", true, true, 2, false, true},
+      {"own restriction, mode 1", true, true, 1, false, false},
+      {"own restriction, mode 3", true, true, 3, false, false},
+      {"restriction lifted", true, false, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutBoolean(loaded.get(), u"xbwBAM", c.bam);
+    PutBoolean(loaded.get(), u"xbwBAM9Spec", c.spec);
+    OwnedScriptValue ignored;
+    ASSERT_EQ(Invoke(loaded.get(), u"xbwBAM9ExecMode", kSprInvokePut, {Long(c.mode)}, &ignored), 0);
+    PutBoolean(loaded.get(), u"xbwSpecialBAM", c.special);
+    EXPECT_EQ(GetText(loaded.get(), u"FullName"), c.showsFile ? fullName : u"plan.bdd");
+    EXPECT_EQ(GetText(loaded.get(), u"Path"), c.showsFile ? folder : u"");
+    EXPECT_EQ(GetText(loaded.get(), u"Name"), u"plan.bdd");
+  }
+  PutBoolean(loaded.get(), u"xbwBAM", false);
+  PutBoolean(loaded.get(), u"xbwSpecialBAM", false);
+  ASSERT_EQ(Call(loaded.get(), u"xbwReleaseDocumentHandle", {}), 0);
+  EXPECT_TRUE(GetBoolean(loaded.get(), u"IsNew"));
+  EXPECT_EQ(GetText(loaded.get(), u"FullName"), u"図面");
+
+  container->SetCustomAmbient(kBwAmbientEmbedded, ViewTestLong(1));
+  ViewTestDocument embedded(*container);
+  ASSERT_TRUE(embedded->IsRunEmbedded());
+  EXPECT_EQ(GetText(embedded.get(), u"FullName"), u"図面");
+  EXPECT_EQ(GetText(embedded.get(), u"Name"), u"図面");
+  EXPECT_EQ(GetText(embedded.get(), u"Path"), u"");
+}
+
 TEST_F(DocumentFileCommandsTest, MakeBackFileKeepsTheOldFileAsBak) {
   const std::string path = SavedPlan();
   const std::vector<uint8_t> old = FileBytes(path);
@@ -1191,7 +1251,7 @@ TEST_F(DocumentFileCommandsTest, ReleasingTheHandleLeavesTheDocumentUntitled) {
   EXPECT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0x2020CDD);
   EXPECT_EQ(Call(second.get(), u"xbwReplaceDocumentInformation", {Text(Name(plan)), Text(u"pw")}),
             0x2020CDD);
-  EXPECT_EQ(GetText(second.get(), u"FullName"), Name(plan));
+  EXPECT_EQ(GetText(second.get(), u"FullName"), u"plan.bdd") << "the restriction shows the title";
   PutBoolean(second.get(), u"xbwBAM", false);
   ASSERT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0);
   EXPECT_EQ(GetText(second.get(), u"xbwLastSaveType"), u"");
@@ -1200,7 +1260,7 @@ TEST_F(DocumentFileCommandsTest, ReleasingTheHandleLeavesTheDocumentUntitled) {
   ASSERT_EQ(Invoke(second.get(), u"xbwHtmlSaveKind", kSprInvokeGet, {}, &kind), 0);
   EXPECT_EQ(kind.ToLong(), 0);
   EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
-  EXPECT_EQ(GetText(second.get(), u"FullName"), u"");
+  EXPECT_EQ(GetText(second.get(), u"FullName"), u"図面");
   EXPECT_EQ(GetText(second.get(), u"Title"), u"");
   EXPECT_EQ(second->GetFigureCount(9), 1) << "the content stays";
   EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CDA);
@@ -1246,7 +1306,7 @@ TEST_F(DocumentFileCommandsTest, ReplacingTheInformationBindsTheDocumentToAnothe
       EXPECT_EQ(GetText(second.get(), u"FullName"), Name(plan)) << "refused before any change";
     } else {
       EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
-      EXPECT_EQ(GetText(second.get(), u"FullName"), u"");
+      EXPECT_EQ(GetText(second.get(), u"FullName"), u"図面");
     }
     EXPECT_EQ(second->GetFigureCount(10), 1) << "the content is not touched";
   }
@@ -1653,7 +1713,7 @@ TEST_F(DocumentFileCommandsTest, ItsOwnUseIsNoOtherUserAndReplacingTakesAUseToo)
   EXPECT_EQ(Call(third.get(), u"xbwReplaceDocumentInformation", {Text(name), Missing(), Long(2)}),
             0x2020CDF);
   EXPECT_TRUE(GetBoolean(third.get(), u"IsNew"));
-  EXPECT_EQ(GetText(third.get(), u"FullName"), u"");
+  EXPECT_EQ(GetText(third.get(), u"FullName"), u"図面");
   // Once the holder lets the file go, the bound document writes it.
   ASSERT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0);
   ASSERT_EQ(Call(third.get(), u"xbwReplaceDocumentInformation", {Text(name)}), 0);
