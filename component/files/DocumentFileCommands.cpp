@@ -718,13 +718,13 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
   // taken again only after the document let it go.
   const bool ownFile = OwnUseOf(context.fileName) != kVdaNoHandle;
   if (becomesFile && !ownFile) TakeFileUse(context);
-  // The document leaves its file (Load) or only its content (LoadCopy)
-  // before it is read again; from here a failure leaves it empty, never
-  // partly read.
+  // The document leaves its file and becomes untitled (Load) or leaves only
+  // its content (LoadCopy) before it is read again; from here a failure
+  // leaves it empty, never partly read.
   const auto clear = [&] {
     document_->ResetDocumentContents(keepsFile ? kKeepState : kFullReset, kNoRedraw);
     ClearReferenceFigures(*document_);
-    if (!keepsFile) LeaveFile();
+    if (!keepsFile) BecomeUntitled();
   };
   clear();
   context.flags |= kFlagCleared;

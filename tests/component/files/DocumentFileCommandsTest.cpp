@@ -394,6 +394,24 @@ TEST_F(DocumentFileCommandsTest, TheReportedNamesFollowTheHostsRestrictionAndEmb
   EXPECT_EQ(GetText(embedded.get(), u"Path"), u"");
 }
 
+// Load leaves the document's old file whole: what the last SaveAs and the
+// host set for the next transfer and export is forgotten with it.
+TEST_F(DocumentFileCommandsTest, LoadResetsTheFileStateFully) {
+  const std::string path = SavedPlan();
+  ASSERT_EQ(GetText(doc(), u"xbwLastSaveType"), u"DravikV9.0");
+  PutBoolean(doc(), u"xbwProhibitURLCache", true);
+  OwnedScriptValue ignored;
+  ASSERT_EQ(Invoke(doc(), u"xbwHtmlSaveKind", kSprInvokePut, {Long(2)}, &ignored), 0);
+  ASSERT_EQ(Call(doc(), u"Load", {Text(Name(path))}), 0);
+  EXPECT_EQ(GetText(doc(), u"xbwLastSaveType"), u"");
+  EXPECT_FALSE(GetBoolean(doc(), u"xbwProhibitURLCache"));
+  OwnedScriptValue kind;
+  ASSERT_EQ(Invoke(doc(), u"xbwHtmlSaveKind", kSprInvokeGet, {}, &kind), 0);
+  EXPECT_EQ(kind.ToLong(), 0);
+  EXPECT_EQ(GetText(doc(), u"FullName"), Name(path));
+  EXPECT_EQ(doc()->GetFigureCount(9), 2);
+}
+
 TEST_F(DocumentFileCommandsTest, MakeBackFileKeepsTheOldFileAsBak) {
   const std::string path = SavedPlan();
   const std::vector<uint8_t> old = FileBytes(path);
