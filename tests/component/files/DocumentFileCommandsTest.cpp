@@ -412,6 +412,39 @@ TEST_F(DocumentFileCommandsTest, LoadResetsTheFileStateFully) {
   EXPECT_EQ(doc()->GetFigureCount(9), 2);
 }
 
+// Information is the document's own property object unless the host's
+// restriction hides the file: then it is a new, empty one.
+TEST_F(DocumentFileCommandsTest, InformationFollowsTheHostsRestriction) {
+  struct Case {
+    const char* what;
+    bool bam;
+    bool spec;
+    int32_t mode;
+    bool special;
+    bool own;
+  };
+  const Case cases[] = {
+      {"no restriction", false, false, 0, false, true},
+      {"restricted", true, false, 2, false, false},
+      {"own restriction, mode 2", true, true, 2, false, true},
+      {"own restriction, mode 1", true, true, 1, false, false},
+      {"restriction lifted", true, false, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutBoolean(doc(), u"xbwBAM", c.bam);
+    PutBoolean(doc(), u"xbwBAM9Spec", c.spec);
+    OwnedScriptValue ignored;
+    ASSERT_EQ(Invoke(doc(), u"xbwBAM9ExecMode", kSprInvokePut, {Long(c.mode)}, &ignored), 0);
+    PutBoolean(doc(), u"xbwSpecialBAM", c.special);
+    OwnedScriptValue information;
+    ASSERT_EQ(Invoke(doc(), u"Information", kSprInvokeGet, {}, &information), 0);
+    IScriptObject* object = information.GetObject();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object == doc()->GetFile()->GetPropertyHost(), c.own);
+  }
+}
+
 TEST_F(DocumentFileCommandsTest, MakeBackFileKeepsTheOldFileAsBak) {
   const std::string path = SavedPlan();
   const std::vector<uint8_t> old = FileBytes(path);
