@@ -1,12 +1,9 @@
 // CDocFileInfo: the document-file information object, the texts a
 // document shows of its file to containers and OLE objects: its title, its
 // path, its name, the items of its document information, and whether links
-// to the document may be offered.
-//
-// Not built yet: waits for the document file commands that bind a document
-// to a file. Until then:
-// - the title is "図面" for a new document running embedded, else the
-//   document information's first item (the title the document-property
+// to the document may be offered:
+// - the container's title is "図面" for a new document running embedded,
+//   else the document information's first item (the title the document-property
 //   library keeps);
 // - path and name are the file object's full path's folder and name;
 // - the names the document reports as its members (ReportedFullName,
@@ -16,8 +13,9 @@
 // - links are not offered while the document has no file (its file state
 //   says it is new): a link names the document by its file, and a document
 //   without one cannot be a link source.
-// Every text is empty where the document has no file object or no
-// property object, or the library cannot read the item.
+// Every text is empty where the document has no file object; the title and
+// the items also where it has no property object or the library cannot
+// read the item.
 //
 // The object reads the file object when asked; it holds nothing of its own
 // and lives as long as one question.
