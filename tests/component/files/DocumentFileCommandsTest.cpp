@@ -20,6 +20,7 @@
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "bwdoc/DocProp.h"
+#include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "bwoleutl/OleUtlSinks.h"
@@ -169,6 +170,7 @@ class DocumentFileCommandsTest : public ActiveViewTest {
     ActiveViewTest::SetUp();
     BwSetStorageClock(&kHeldTime);
     BwVdaProbe().Reset();
+    BwFdmProbe().Reset();
     folder_ = testsupport::TempRoot() + "/file-commands";
     fs::remove_all(folder_);
     fs::create_directories(folder_);
@@ -177,6 +179,7 @@ class DocumentFileCommandsTest : public ActiveViewTest {
     BwSetMessageBoxResponder({});
     BwSetStorageClock(nullptr);
     BwVdaProbe().Reset();
+    BwFdmProbe().Reset();
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
     for (const auto& entry : fs::directory_iterator(folder_)) {
       fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
@@ -303,6 +306,46 @@ TEST_F(DocumentFileCommandsTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) 
     EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
     EXPECT_TRUE(GetBoolean(doc(), u"xbwSaveWorkSpace"));
   }
+}
+
+// The writer copies the pages into a scratch page set of the figure store
+// before it writes them; when the store refuses a figure there (it is
+// full), the save fails as the writer's failure, the file on disk stays as
+// it was and the document keeps its figures. Both the
+// save to another name and the save onto the document's own file are shown.
+TEST_F(DocumentFileCommandsTest, ASaveTheFigureStoreRefusesLeavesTheOldFileAndTheDocument) {
+  const std::string path = SavedPlan();
+  const std::vector<uint8_t> old = FileBytes(path);
+  ViewTestDocument loaded(*container);
+  ASSERT_NE(loaded.Activate(), nullptr);
+  ASSERT_EQ(Call(loaded.get(), u"Load", {Text(Name(path))}), 0);
+  ASSERT_EQ(loaded->AppendFigure(10, LineRecord(7, 1).data()), 1);
+  struct Case {
+    const char16_t* member;
+    std::vector<ScriptValue> args;
+  };
+  const Case cases[] = {{u"xbwSaveAs", {Text(Name(path))}}, {u"Save", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(win::WideToUtf8(c.member));
+    // The second figure the writer copies is refused.
+    BwFdmProbe().PlanFailure("FdmAppendFigure", FDM_ERROR_BLOCK_MEMORY, 1);
+    PutBoolean(loaded.get(), u"xbwSaveWorkSpace", false);
+    EXPECT_EQ(Call(loaded.get(), c.member, c.args), 0x2020CE8);
+    EXPECT_TRUE(BwFdmProbe().TakeFailure("FdmAppendFigure") == std::nullopt)
+        << "the save did not reach the refused figure";
+    BwFdmProbe().Reset();
+    EXPECT_EQ(FileBytes(path), old);
+    EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
+    EXPECT_TRUE(GetBoolean(loaded.get(), u"xbwSaveWorkSpace"));
+    EXPECT_EQ(loaded->GetFigureCount(9), 2);
+    EXPECT_EQ(loaded->GetFigureCount(10), 1);
+  }
+  // With the store taking the figures the same save writes all three.
+  ASSERT_EQ(Call(loaded.get(), u"Save", {}), 0);
+  ViewTestDocument again(*container);
+  ASSERT_NE(again.Activate(), nullptr);
+  ASSERT_EQ(Call(again.get(), u"xbwLoad", {Text(Name(path))}), 0);
+  EXPECT_EQ(again->GetFigureCount(9) + again->GetFigureCount(10), 3);
 }
 
 // A save whose process dies while the new file is written (the file-size
