@@ -31,6 +31,7 @@
 #include "bwvda/VdaStorage.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
+#include "files/AutoBackup.h"
 #include "files/DocumentFileCommands.h"
 #include "files/DocumentFileState.h"
 #include "files/DravDocFile.h"
@@ -1125,9 +1126,13 @@ TEST_F(DocumentFileCommandsTest, TheOpenCheckAsksInModeFourAndLoadReturnsTheOpen
   int boxes = 0;
   std::u16string asked;
   int answer = IDNO;
+  // The automatic backup is held off while a file command runs, also while
+  // it waits for the user.
+  bool backupHeldOff = false;
   BwSetMessageBoxResponder([&](HWND, std::u16string_view text, std::u16string_view, UINT) {
     ++boxes;
     asked = text;
+    backupHeldOff = GetAutoBackupBusyCount() > 0;
     return answer;
   });
   const auto load = [&](CDravDoc* target, const char16_t* member, const std::string& path,
@@ -1155,6 +1160,8 @@ TEST_F(DocumentFileCommandsTest, TheOpenCheckAsksInModeFourAndLoadReturnsTheOpen
   EXPECT_EQ(load(third.get(), u"Load", plan, 4, &opened), 0x2020CE9);
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(asked, u"既に開いてます。読込をを続けますか？");
+  EXPECT_TRUE(backupHeldOff);
+  EXPECT_TRUE(GetBoolean(third.get(), u"xbwCanAutoBackUp")) << "the refused load left its section";
   EXPECT_EQ(third->GetFigureCount(10), 1);
   answer = IDYES;
   ASSERT_EQ(load(third.get(), u"Load", plan, 4, &opened), 0);
