@@ -35,6 +35,7 @@
 #include "files/DocumentFileCommands.h"
 #include "files/DocumentFileState.h"
 #include "files/DravDocFile.h"
+#include "files/PageTransfer.h"
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
 #include "outside/StandInControls.h"
@@ -868,6 +869,35 @@ TEST_F(DocumentFileCommandsTest, APageInsertPushesTheDocumentsPagesOn) {
 // X and Y of an overlap insert are a position in the user's unit: the
 // figures move from the page's corner to it (10 mm and 20 mm, 40 units a
 // millimetre) and go onto the input plane's lowest plane.
+// A page insert into a document that already holds the most reference
+// figure definitions drops the last ones; the user is told once, after the
+// pages were read, and the insert still succeeds.
+TEST_F(DocumentFileCommandsTest, AnInsertThatDropsDefinitionsTellsTheUserOnce) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument target(*container);
+  ASSERT_NE(target.Activate(), nullptr);
+  HFDM store = target->FigureStore();
+  for (int n = 0; n < page_transfer::kMostReferenceFigures; ++n) {
+    const std::string name = "r" + std::to_string(n);
+    ASSERT_EQ(target->AppendFigure(0, NamedGroup(store, name.c_str(), n).data()), 1) << n;
+  }
+  IOleObject* object = nullptr;
+  target->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  ASSERT_NE(object, nullptr);
+  auto* sink = new RouteEventSink;
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+  EXPECT_EQ(Call(target.get(), u"InsertDocumentPage", {Text(Name(plan))}), 0);
+  EXPECT_EQ(target->GetReferenceMasterCount(), page_transfer::kMostReferenceFigures - 1);
+  ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
+  const auto asked = std::find_if(sink->events.begin(), sink->events.end(),
+                                  [](const RouteEvent& e) { return e.id == kEventXbwInquire; });
+  EXPECT_EQ(asked->args.at(0).lVal, 0x2020CEA);
+  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+  sink->Release();
+  object->Release();
+}
+
 TEST_F(DocumentFileCommandsTest, AnOverlapInsertMovesByXAndYOntoTheInputPlane) {
   ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
   const std::string path = PathOf("overlap.bdd");
