@@ -487,6 +487,7 @@ TEST_F(DocumentFileCommandsTest, InformationFollowsTheHostsRestriction) {
     IScriptObject* object = information.GetObject();
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object == doc()->GetFile()->GetPropertyHost(), c.own);
+    object->Release();
   }
 }
 
