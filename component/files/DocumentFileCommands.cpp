@@ -359,6 +359,10 @@ constexpr LONG kInquireFirstAnswer = 3;
 constexpr LONG kInquireCancel = 4;
 constexpr LONG kInquireClosed = -1;
 constexpr int32_t kAskingMode = 4;
+// Told after a load that left something out: figures that could not be
+// converted, reference figure definitions past the most a document holds.
+constexpr LONG kTellLoadLeftOut = 0x2020CEA;
+constexpr LONG kTellFirstAnswer = 1;
 
 // The document library's property object of one command, freed with it.
 class PropertyObject {
@@ -390,6 +394,14 @@ const char16_t* NamedIn(std::u16string_view text, const char16_t* const (&names)
 
 bool TruthArgument(const shared::ArgFrame* frame, uint32_t position) {
   return Given(frame, position) && frame->GetBooleanArg(position);
+}
+
+// A read that left something out tells the user once it has succeeded; the
+// answer changes nothing.
+void TellWhatTheLoadLeftOut(CDravDoc& document, const DocumentFileContext& context) {
+  if (context.options->notice && context.options->transferKind != transfer_kind::kInternal) {
+    document.FireInquire(kTellLoadLeftOut, kInquireButtons, kTellFirstAnswer);
+  }
 }
 
 // The document's reset keeps its reference figure definitions (slot 0);
@@ -718,13 +730,13 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
   // taken again only after the document let it go.
   const bool ownFile = OwnUseOf(context.fileName) != kVdaNoHandle;
   if (becomesFile && !ownFile) TakeFileUse(context);
-  // The document leaves its file (Load) or only its content (LoadCopy)
-  // before it is read again; from here a failure leaves it empty, never
-  // partly read.
+  // The document leaves its file and becomes untitled (Load) or leaves only
+  // its content (LoadCopy) before it is read again; from here a failure
+  // leaves it empty, never partly read.
   const auto clear = [&] {
     document_->ResetDocumentContents(keepsFile ? kKeepState : kFullReset, kNoRedraw);
     ClearReferenceFigures(*document_);
-    if (!keepsFile) LeaveFile();
+    if (!keepsFile) BecomeUntitled();
   };
   clear();
   context.flags |= kFlagCleared;
@@ -741,6 +753,7 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
     clear();
     ThrowDocumentError(kErrReadFailed);
   }
+  TellWhatTheLoadLeftOut(*document_, context);
   if (keepsFile) {
     // The copy is not what the document's file holds.
     document_->SetModified();
@@ -775,6 +788,7 @@ void CDocumentFileCommands::RunLoadIntoDocument(DocumentFileContext& context) {
     snapshot.Restore();
     ThrowDocumentError(kErrReadFailed);
   }
+  TellWhatTheLoadLeftOut(*document_, context);
   document_->SetModified();
   document_->FireRedisplayRefFigPalette();
   document_->RedrawAllPanes();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bwvda/VdaContainer.h"
+#include "files/PasswordText.h"
 #include "shared/PageSetRecord.h"
 
 class CDravDoc;
@@ -125,7 +126,7 @@ struct DocumentFileContext {
   std::u16string foundFormat;
   int32_t fileSubKind = 0;
   std::u16string fileName;
-  std::u16string password;
+  PasswordText password;
   std::u16string comment;
   std::u16string keyword;
   std::u16string textCodeSet;

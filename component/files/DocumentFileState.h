@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "bwvda/VdaContainer.h"
+#include "files/PasswordText.h"
 #include "shared/DocumentErrorCode.h"
 
 class CDocumentFileState {
@@ -135,6 +136,6 @@ class CDocumentFileState {
   };
 
   uint32_t flags_ = kIsNew;
-  std::u16string password_;
+  PasswordText password_;
   HeldUse openFile_;
 };

@@ -8,7 +8,6 @@
 // container at once; its destruction releases the summary and, when the
 // object started the container's library use, frees the container and
 // ends that use. A new document has no path and an empty name.
-// Not built yet: waits for document files (reading and writing them).
 #pragma once
 
 #include <array>
@@ -16,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "files/DocumentFileState.h"
 #include "bwdoc/DocProp.h"
 #include "bwvda/VdaContainer.h"
+#include "files/DocumentFileState.h"
 #include "shared/DocumentErrorCode.h"
 #include "shared/ScriptString.h"
 

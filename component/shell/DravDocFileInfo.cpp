@@ -1,11 +1,13 @@
 // The texts the document shows of its file to its container, its server
 // items and the objects it holds, all read through its document-file
 // information.
-#include "shell/DravDoc.h"
 #include "files/DocFileInfo.h"
 #include "files/FigureEditRecord.h"
+#include "shell/DravDoc.h"
 
-CDocFileInfo CDravDoc::GetFileInfo() { return CDocFileInfo(file_.get(), IsRunEmbedded()); }
+CDocFileInfo CDravDoc::GetFileInfo() {
+  return CDocFileInfo(file_.get(), IsRunEmbedded(), figureEditExecution_ == kFigureEditForClient);
+}
 
 void CDravDoc::GetTitleForContainer(CString& title) { title = CString(GetFileInfo().GetTitle()); }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "bwdoc/DocProp.h"
 #include "bwpre/ScriptObject.h"
 #include "edit/UndoManager.h"
 #include "files/AutoBackup.h"
@@ -41,6 +42,7 @@ using enum HandOffArg;
 using State = CDocumentFileState;
 
 constexpr shared::DocumentErrorCode kErrCommandFailed = 0x2020BC2;
+constexpr shared::DocumentErrorCode kErrOutOfMemory = 0x20209BD;
 constexpr shared::DocumentErrorCode kErrNoPrinting = 0x2020AEC;
 
 enum class FileCheck : uint8_t {
@@ -338,12 +340,33 @@ void XbwReleaseDocumentHandle(CDravDoc& doc, ArgFrame* frame, ScriptValue* resul
   TwinFileCommand(doc, FileCheck::kReplacing, FileMember::kReleaseDocumentHandle, frame, result);
 }
 
+// Whether the document's own information may be handed out: a host that
+// restricts the file commands gets it only with the restriction lifted or
+// in mode 2 of its own restriction; an embedded document or one editing a
+// figure for another program never shows its own.
+bool ShowsOwnInformation(CDravDoc& doc, const CDocumentFileState& state) {
+  if (state.Has(CDocumentFileState::kSpecialBAM)) return true;
+  if (state.Has(CDocumentFileState::kBAM9Spec) && state.GetBAM9ExecMode() == 2) return true;
+  return !state.Has(CDocumentFileState::kBAM) && !doc.IsRunEmbedded() &&
+         doc.GetFigureEditExecution() != CDravDoc::kFigureEditForClient;
+}
+
 // The document information object: without a file record the result stays
-// untouched; the property host stands for the document's own object.
+// untouched; the property host stands for the document's own object, a
+// new host (which keeps its own empty object) for a hidden one.
 void GetInformation(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
   CDravDocFile* file = doc.GetFile();
   if (!file) return;
+  if (!ShowsOwnInformation(doc, file->State())) {
+    IScriptObject* empty = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_DocPropertyHost, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IScriptObject, reinterpret_cast<void**>(&empty)))) {
+      ThrowDocumentError(kErrOutOfMemory);
+    }
+    result->InitObject(empty, shared::kInitObjectOwner);
+    return;
+  }
   IScriptObject* host = file->GetPropertyHost();
   if (!host) {
     result->SetEmpty();
@@ -355,7 +378,7 @@ void GetInformation(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
 
 void GetPath(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
   ClearErrorState();
-  ReturnText(result, doc.GetFileInfo().GetPath());
+  ReturnText(result, doc.GetFileInfo().ReportedPath());
 }
 
 // The document's own information (its document-property object): a
@@ -379,7 +402,6 @@ void GetTitle(CDravDoc& doc, ArgFrame*, ScriptValue* result) {
 // lack of memory (0x20209BD), any other refusal 0x2020BC2.
 void PutTitle(CDravDoc& doc, ArgFrame* frame, ScriptValue*) {
   constexpr int kDocPropOutOfMemory = -6;
-  constexpr shared::DocumentErrorCode kErrOutOfMemory = 0x20209BD;
   ClearErrorState();
   HDOCPROP own = OwnProperties(doc);
   if (!own) ThrowDocumentError(kErrCommandFailed);

@@ -419,17 +419,17 @@ void CDravDoc::XbwLoadMember(ArgFrame* frame, ScriptValue* result) {
 
 void CDravDoc::GetFullNameMember(ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(this);
-  ReturnText(result, file_ ? file_->FullName() : std::u16string());
+  ReturnText(result, GetFileInfo().ReportedFullName());
 }
 
 // In figure-edit mode the document is the client document's drawing.
 void CDravDoc::GetNameMember(ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(this);
-  if (figureEditExecution_ == 1 && figureEdit_) {
+  if (!IsRunEmbedded() && figureEditExecution_ == 1 && figureEdit_) {
     ReturnText(result, FigureEditDrawingTitle(FigureEditClientName(*figureEdit_)));
     return;
   }
-  ReturnText(result, file_ ? file_->Name() : std::u16string());
+  ReturnText(result, GetFileInfo().ReportedName());
 }
 
 void CDravDoc::GetSavedMember(ArgFrame*, ScriptValue* result) {

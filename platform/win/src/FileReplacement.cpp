@@ -35,23 +35,58 @@ std::string ReplacedFile(const std::string& path) {
   return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
-// A new file beside path under a name nobody else uses: its descriptor, or
-// -1 with errno set.
-int CreateSiblingFile(const std::string& path, std::string* created) {
+// A name beside path that nobody else uses, made by make (which answers 0
+// or an errno, EEXIST when the name is taken): 0 with *made set, or the
+// errno of the failure.
+template <typename Make>
+int NameBeside(const std::string& path, std::string* made, Make make) {
   static std::atomic<unsigned> counter{0};
   std::random_device random;
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     std::string name = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
                        "-" + std::to_string(random() % kRandomNames);
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (fd >= 0) {
-      *created = std::move(name);
-      return fd;
+    const int error = make(name);
+    if (error == 0) {
+      *made = std::move(name);
+      return 0;
     }
-    if (errno != EEXIST) return -1;
+    if (error != EEXIST) return error;
   }
-  errno = EEXIST;
-  return -1;
+  return EEXIST;
+}
+
+// A new file in path's folder that has no name, so that nothing is left
+// behind when the process dies before the commit: its descriptor, or -1
+// with errno set. errno is EOPNOTSUPP when the file system (or the kernel)
+// cannot make such files.
+int CreateAnonymousFile(const std::string& path) {
+  const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, kNewFileMode);
+  // A kernel without unnamed files takes the flag for O_DIRECTORY alone.
+  if (fd < 0 && (errno == EISDIR || errno == EINVAL)) errno = EOPNOTSUPP;
+  return fd;
+}
+
+// A new named file beside path: its descriptor, or -1 with errno set.
+int CreateSiblingFile(const std::string& path, std::string* created) {
+  int fd = -1;
+  const int error = NameBeside(path, created, [&fd](const std::string& name) {
+    fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    return fd >= 0 ? 0 : errno;
+  });
+  if (error != 0) errno = error;
+  return error == 0 ? fd : -1;
+}
+
+// Gives the unnamed file of fd a name beside path: 0, or the errno of the
+// failure. Linking through /proc needs no privilege; AT_EMPTY_PATH is
+// tried where /proc is missing.
+int NameAnonymousFile(int fd, const std::string& path, std::string* named) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return NameBeside(path, named, [&](const std::string& name) {
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != ENOENT) return errno;
+    return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+  });
 }
 
 // The rename is written to the disk with the folder; a folder that cannot
@@ -70,7 +105,8 @@ FileReplacement::FileReplacement(const std::string& path) : target_(ReplacedFile
     Fail(ENOENT);
     return;
   }
-  fd_ = CreateSiblingFile(target_, &temporary_);
+  fd_ = CreateAnonymousFile(target_);
+  if (fd_ < 0 && errno == EOPNOTSUPP) fd_ = CreateSiblingFile(target_, &temporary_);
   if (fd_ < 0) Fail(errno);
 }
 
@@ -107,6 +143,14 @@ bool FileReplacement::Commit() {
   }
   struct stat old {};
   if (::stat(target_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & kPermissionBits);
+  // An unnamed file gets its name only now; it is renamed over the target
+  // at once (a link cannot replace a file).
+  if (temporary_.empty()) {
+    if (const int error = NameAnonymousFile(fd_, target_, &temporary_); error != 0) {
+      Fail(error);
+      return false;
+    }
+  }
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     Fail(errno);
     return false;

@@ -3,9 +3,11 @@
 // rewriting the document's own file, saves that fail leaving the old file
 // as it was, and the arguments each member refuses.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "bwdoc/DocProp.h"
+#include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
 #include "bwoleutl/ContainerInterfaces.h"
 #include "bwoleutl/OleUtlSinks.h"
@@ -28,9 +31,11 @@
 #include "bwvda/VdaStorage.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
+#include "files/AutoBackup.h"
 #include "files/DocumentFileCommands.h"
 #include "files/DocumentFileState.h"
 #include "files/DravDocFile.h"
+#include "files/PageTransfer.h"
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
 #include "outside/StandInControls.h"
@@ -167,6 +172,7 @@ class DocumentFileCommandsTest : public ActiveViewTest {
     ActiveViewTest::SetUp();
     BwSetStorageClock(&kHeldTime);
     BwVdaProbe().Reset();
+    BwFdmProbe().Reset();
     folder_ = testsupport::TempRoot() + "/file-commands";
     fs::remove_all(folder_);
     fs::create_directories(folder_);
@@ -175,6 +181,7 @@ class DocumentFileCommandsTest : public ActiveViewTest {
     BwSetMessageBoxResponder({});
     BwSetStorageClock(nullptr);
     BwVdaProbe().Reset();
+    BwFdmProbe().Reset();
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
     for (const auto& entry : fs::directory_iterator(folder_)) {
       fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
@@ -300,6 +307,187 @@ TEST_F(DocumentFileCommandsTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) 
     EXPECT_EQ(FileBytes(path), old);
     EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
     EXPECT_TRUE(GetBoolean(doc(), u"xbwSaveWorkSpace"));
+  }
+}
+
+// The writer copies the pages into a scratch page set of the figure store
+// before it writes them; when the store refuses a figure there (it is
+// full), the save fails as the writer's failure, the file on disk stays as
+// it was and the document keeps its figures. Both the
+// save to another name and the save onto the document's own file are shown.
+TEST_F(DocumentFileCommandsTest, ASaveTheFigureStoreRefusesLeavesTheOldFileAndTheDocument) {
+  const std::string path = SavedPlan();
+  const std::vector<uint8_t> old = FileBytes(path);
+  ViewTestDocument loaded(*container);
+  ASSERT_NE(loaded.Activate(), nullptr);
+  ASSERT_EQ(Call(loaded.get(), u"Load", {Text(Name(path))}), 0);
+  ASSERT_EQ(loaded->AppendFigure(10, LineRecord(7, 1).data()), 1);
+  struct Case {
+    const char16_t* member;
+    std::vector<ScriptValue> args;
+  };
+  const Case cases[] = {{u"xbwSaveAs", {Text(Name(path))}}, {u"Save", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(win::WideToUtf8(c.member));
+    // The second figure the writer copies is refused.
+    BwFdmProbe().PlanFailure("FdmAppendFigure", FDM_ERROR_BLOCK_MEMORY, 1);
+    PutBoolean(loaded.get(), u"xbwSaveWorkSpace", false);
+    EXPECT_EQ(Call(loaded.get(), c.member, c.args), 0x2020CE8);
+    EXPECT_TRUE(BwFdmProbe().TakeFailure("FdmAppendFigure") == std::nullopt)
+        << "the save did not reach the refused figure";
+    BwFdmProbe().Reset();
+    EXPECT_EQ(FileBytes(path), old);
+    EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
+    EXPECT_TRUE(GetBoolean(loaded.get(), u"xbwSaveWorkSpace"));
+    EXPECT_EQ(loaded->GetFigureCount(9), 2);
+    EXPECT_EQ(loaded->GetFigureCount(10), 1);
+  }
+  // With the store taking the figures the same save writes all three.
+  ASSERT_EQ(Call(loaded.get(), u"Save", {}), 0);
+  ViewTestDocument again(*container);
+  ASSERT_NE(again.Activate(), nullptr);
+  ASSERT_EQ(Call(again.get(), u"xbwLoad", {Text(Name(path))}), 0);
+  EXPECT_EQ(again->GetFigureCount(9) + again->GetFigureCount(10), 3);
+}
+
+// A save whose process dies while the new file is written (the file-size
+// limit's signal kills it there) leaves the old file byte for byte and no
+// temporary file.
+TEST_F(DocumentFileCommandsTest, ASaveKilledWhileItWritesLeavesTheOldFileAndNoTemporaryFile) {
+  const std::string path = SavedPlan();
+  const std::vector<uint8_t> old = FileBytes(path);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(7, 1).data()), 1);
+  constexpr rlim_t kRoomBytes = 512;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit room{};
+    getrlimit(RLIMIT_FSIZE, &room);
+    room.rlim_cur = kRoomBytes;
+    setrlimit(RLIMIT_FSIZE, &room);
+    Call(doc(), u"xbwSaveAs", {Text(Name(path))});
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the save ran to its end";
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(FileBytes(path), old);
+  EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});
+}
+
+// The names a document reports: a new one is titled "図面" and has no
+// folder; a loaded one shows its file unless the host restricts the file
+// commands, which shows the file only in mode 2 of its own restriction or
+// with the restriction lifted; an embedded one is the container's "図面".
+TEST_F(DocumentFileCommandsTest, TheReportedNamesFollowTheHostsRestrictionAndEmbedding) {
+  EXPECT_EQ(GetText(doc(), u"FullName"), u"図面");
+  EXPECT_EQ(GetText(doc(), u"Name"), u"図面");
+  EXPECT_EQ(GetText(doc(), u"Path"), u"");
+
+  const std::string path = SavedPlan();
+  const std::u16string fullName = Name(path);
+  const std::u16string folder = fullName.substr(0, fullName.rfind(u'\\'));
+  // SaveAs does not rebind: the document is still titled.
+  EXPECT_EQ(GetText(doc(), u"FullName"), u"図面");
+  EXPECT_EQ(GetText(doc(), u"Path"), u"");
+
+  ViewTestDocument loaded(*container);
+  ASSERT_NE(loaded.Activate(), nullptr);
+  ASSERT_EQ(Call(loaded.get(), u"Load", {Text(fullName)}), 0);
+  struct Case {
+    const char* what;
+    bool bam;
+    bool spec;
+    int32_t mode;
+    bool special;
+    bool showsFile;
+  };
+  const Case cases[] = {
+      {"no restriction", false, false, 0, false, true},
+      {"restricted", true, false, 2, false, false},
+      {"own restriction, mode 2", true, true, 2, false, true},
+      {"own restriction, mode 1", true, true, 1, false, false},
+      {"own restriction, mode 3", true, true, 3, false, false},
+      {"restriction lifted", true, false, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutBoolean(loaded.get(), u"xbwBAM", c.bam);
+    PutBoolean(loaded.get(), u"xbwBAM9Spec", c.spec);
+    OwnedScriptValue ignored;
+    ASSERT_EQ(Invoke(loaded.get(), u"xbwBAM9ExecMode", kSprInvokePut, {Long(c.mode)}, &ignored), 0);
+    PutBoolean(loaded.get(), u"xbwSpecialBAM", c.special);
+    EXPECT_EQ(GetText(loaded.get(), u"FullName"), c.showsFile ? fullName : u"plan.bdd");
+    EXPECT_EQ(GetText(loaded.get(), u"Path"), c.showsFile ? folder : u"");
+    EXPECT_EQ(GetText(loaded.get(), u"Name"), u"plan.bdd");
+  }
+  PutBoolean(loaded.get(), u"xbwBAM", false);
+  PutBoolean(loaded.get(), u"xbwSpecialBAM", false);
+  ASSERT_EQ(Call(loaded.get(), u"xbwReleaseDocumentHandle", {}), 0);
+  EXPECT_TRUE(GetBoolean(loaded.get(), u"IsNew"));
+  EXPECT_EQ(GetText(loaded.get(), u"FullName"), u"図面");
+
+  container->SetCustomAmbient(kBwAmbientEmbedded, ViewTestLong(1));
+  ViewTestDocument embedded(*container);
+  ASSERT_TRUE(embedded->IsRunEmbedded());
+  EXPECT_EQ(GetText(embedded.get(), u"FullName"), u"図面");
+  EXPECT_EQ(GetText(embedded.get(), u"Name"), u"図面");
+  EXPECT_EQ(GetText(embedded.get(), u"Path"), u"");
+}
+
+// Load leaves the document's old file whole: what the last SaveAs and the
+// host set for the next transfer and export is forgotten with it.
+TEST_F(DocumentFileCommandsTest, LoadResetsTheFileStateFully) {
+  const std::string path = SavedPlan();
+  ASSERT_EQ(GetText(doc(), u"xbwLastSaveType"), u"DravikV9.0");
+  PutBoolean(doc(), u"xbwProhibitURLCache", true);
+  OwnedScriptValue ignored;
+  ASSERT_EQ(Invoke(doc(), u"xbwHtmlSaveKind", kSprInvokePut, {Long(2)}, &ignored), 0);
+  ASSERT_EQ(Call(doc(), u"Load", {Text(Name(path))}), 0);
+  EXPECT_EQ(GetText(doc(), u"xbwLastSaveType"), u"");
+  EXPECT_FALSE(GetBoolean(doc(), u"xbwProhibitURLCache"));
+  OwnedScriptValue kind;
+  ASSERT_EQ(Invoke(doc(), u"xbwHtmlSaveKind", kSprInvokeGet, {}, &kind), 0);
+  EXPECT_EQ(kind.ToLong(), 0);
+  EXPECT_EQ(GetText(doc(), u"FullName"), Name(path));
+  EXPECT_EQ(doc()->GetFigureCount(9), 2);
+}
+
+// Information is the document's own property object unless the host's
+// restriction hides the file: then it is a new, empty one.
+TEST_F(DocumentFileCommandsTest, InformationFollowsTheHostsRestriction) {
+  struct Case {
+    const char* what;
+    bool bam;
+    bool spec;
+    int32_t mode;
+    bool special;
+    bool own;
+  };
+  const Case cases[] = {
+      {"no restriction", false, false, 0, false, true},
+      {"restricted", true, false, 2, false, false},
+      {"own restriction, mode 2", true, true, 2, false, true},
+      {"own restriction, mode 1", true, true, 1, false, false},
+      {"restriction lifted", true, false, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutBoolean(doc(), u"xbwBAM", c.bam);
+    PutBoolean(doc(), u"xbwBAM9Spec", c.spec);
+    OwnedScriptValue ignored;
+    ASSERT_EQ(Invoke(doc(), u"xbwBAM9ExecMode", kSprInvokePut, {Long(c.mode)}, &ignored), 0);
+    PutBoolean(doc(), u"xbwSpecialBAM", c.special);
+    OwnedScriptValue information;
+    ASSERT_EQ(Invoke(doc(), u"Information", kSprInvokeGet, {}, &information), 0);
+    IScriptObject* object = information.GetObject();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object == doc()->GetFile()->GetPropertyHost(), c.own);
+    object->Release();
   }
 }
 
@@ -682,6 +870,35 @@ TEST_F(DocumentFileCommandsTest, APageInsertPushesTheDocumentsPagesOn) {
 // X and Y of an overlap insert are a position in the user's unit: the
 // figures move from the page's corner to it (10 mm and 20 mm, 40 units a
 // millimetre) and go onto the input plane's lowest plane.
+// A page insert into a document that already holds the most reference
+// figure definitions drops the last ones; the user is told once, after the
+// pages were read, and the insert still succeeds.
+TEST_F(DocumentFileCommandsTest, AnInsertThatDropsDefinitionsTellsTheUserOnce) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument target(*container);
+  ASSERT_NE(target.Activate(), nullptr);
+  HFDM store = target->FigureStore();
+  for (int n = 0; n < page_transfer::kMostReferenceFigures; ++n) {
+    const std::string name = "r" + std::to_string(n);
+    ASSERT_EQ(target->AppendFigure(0, NamedGroup(store, name.c_str(), n).data()), 1) << n;
+  }
+  IOleObject* object = nullptr;
+  target->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  ASSERT_NE(object, nullptr);
+  auto* sink = new RouteEventSink;
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+  EXPECT_EQ(Call(target.get(), u"InsertDocumentPage", {Text(Name(plan))}), 0);
+  EXPECT_EQ(target->GetReferenceMasterCount(), page_transfer::kMostReferenceFigures - 1);
+  ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
+  const auto asked = std::find_if(sink->events.begin(), sink->events.end(),
+                                  [](const RouteEvent& e) { return e.id == kEventXbwInquire; });
+  EXPECT_EQ(asked->args.at(0).lVal, 0x2020CEA);
+  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+  sink->Release();
+  object->Release();
+}
+
 TEST_F(DocumentFileCommandsTest, AnOverlapInsertMovesByXAndYOntoTheInputPlane) {
   ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
   const std::string path = PathOf("overlap.bdd");
@@ -940,9 +1157,13 @@ TEST_F(DocumentFileCommandsTest, TheOpenCheckAsksInModeFourAndLoadReturnsTheOpen
   int boxes = 0;
   std::u16string asked;
   int answer = IDNO;
+  // The automatic backup is held off while a file command runs, also while
+  // it waits for the user.
+  bool backupHeldOff = false;
   BwSetMessageBoxResponder([&](HWND, std::u16string_view text, std::u16string_view, UINT) {
     ++boxes;
     asked = text;
+    backupHeldOff = GetAutoBackupBusyCount() > 0;
     return answer;
   });
   const auto load = [&](CDravDoc* target, const char16_t* member, const std::string& path,
@@ -970,6 +1191,8 @@ TEST_F(DocumentFileCommandsTest, TheOpenCheckAsksInModeFourAndLoadReturnsTheOpen
   EXPECT_EQ(load(third.get(), u"Load", plan, 4, &opened), 0x2020CE9);
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(asked, u"既に開いてます。読込をを続けますか？");
+  EXPECT_TRUE(backupHeldOff);
+  EXPECT_TRUE(GetBoolean(third.get(), u"xbwCanAutoBackUp")) << "the refused load left its section";
   EXPECT_EQ(third->GetFigureCount(10), 1);
   answer = IDYES;
   ASSERT_EQ(load(third.get(), u"Load", plan, 4, &opened), 0);
@@ -1160,7 +1383,7 @@ TEST_F(DocumentFileCommandsTest, ReleasingTheHandleLeavesTheDocumentUntitled) {
   EXPECT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0x2020CDD);
   EXPECT_EQ(Call(second.get(), u"xbwReplaceDocumentInformation", {Text(Name(plan)), Text(u"pw")}),
             0x2020CDD);
-  EXPECT_EQ(GetText(second.get(), u"FullName"), Name(plan));
+  EXPECT_EQ(GetText(second.get(), u"FullName"), u"plan.bdd") << "the restriction shows the title";
   PutBoolean(second.get(), u"xbwBAM", false);
   ASSERT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0);
   EXPECT_EQ(GetText(second.get(), u"xbwLastSaveType"), u"");
@@ -1169,7 +1392,7 @@ TEST_F(DocumentFileCommandsTest, ReleasingTheHandleLeavesTheDocumentUntitled) {
   ASSERT_EQ(Invoke(second.get(), u"xbwHtmlSaveKind", kSprInvokeGet, {}, &kind), 0);
   EXPECT_EQ(kind.ToLong(), 0);
   EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
-  EXPECT_EQ(GetText(second.get(), u"FullName"), u"");
+  EXPECT_EQ(GetText(second.get(), u"FullName"), u"図面");
   EXPECT_EQ(GetText(second.get(), u"Title"), u"");
   EXPECT_EQ(second->GetFigureCount(9), 1) << "the content stays";
   EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CDA);
@@ -1215,7 +1438,7 @@ TEST_F(DocumentFileCommandsTest, ReplacingTheInformationBindsTheDocumentToAnothe
       EXPECT_EQ(GetText(second.get(), u"FullName"), Name(plan)) << "refused before any change";
     } else {
       EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
-      EXPECT_EQ(GetText(second.get(), u"FullName"), u"");
+      EXPECT_EQ(GetText(second.get(), u"FullName"), u"図面");
     }
     EXPECT_EQ(second->GetFigureCount(10), 1) << "the content is not touched";
   }
@@ -1622,7 +1845,7 @@ TEST_F(DocumentFileCommandsTest, ItsOwnUseIsNoOtherUserAndReplacingTakesAUseToo)
   EXPECT_EQ(Call(third.get(), u"xbwReplaceDocumentInformation", {Text(name), Missing(), Long(2)}),
             0x2020CDF);
   EXPECT_TRUE(GetBoolean(third.get(), u"IsNew"));
-  EXPECT_EQ(GetText(third.get(), u"FullName"), u"");
+  EXPECT_EQ(GetText(third.get(), u"FullName"), u"図面");
   // Once the holder lets the file go, the bound document writes it.
   ASSERT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0);
   ASSERT_EQ(Call(third.get(), u"xbwReplaceDocumentInformation", {Text(name)}), 0);

@@ -156,18 +156,14 @@ TEST_F(DravDocMembersTest, SavedIsFalseAfterTheFirstChangeAndTrueAgainAfterSaved
   EXPECT_FALSE(doc->IsModified());
 }
 
-TEST_F(DravDocMembersTest, FullNameAndNameComeFromTheFileObject) {
+// A new document has no file name: it is titled. The names of a loaded
+// one are the file's (DocumentFileCommandsTest).
+TEST_F(DravDocMembersTest, ANewDocumentsFullNameAndNameAreItsTitle) {
   OwnedScriptValue full, name;
-  ASSERT_EQ(Invoke(u"FullName", kSprInvokeGet, {}, &full), 0);
+  ASSERT_EQ(Invoke(u"FULLNAME", kSprInvokeGet, {}, &full), 0);
   ASSERT_EQ(Invoke(u"Name", kSprInvokeGet, {}, &name), 0);
-  EXPECT_EQ(MemberTextOf(full), u"");
-  EXPECT_EQ(MemberTextOf(name), u"");
-  doc->GetFile()->SetFullName(u"Z:\\home\\ann\\plan.bdd");
-  OwnedScriptValue full2, name2;
-  ASSERT_EQ(Invoke(u"FULLNAME", kSprInvokeGet, {}, &full2), 0);
-  ASSERT_EQ(Invoke(u"Name", kSprInvokeGet, {}, &name2), 0);
-  EXPECT_EQ(MemberTextOf(full2), u"Z:\\home\\ann\\plan.bdd");
-  EXPECT_EQ(MemberTextOf(name2), u"plan.bdd");
+  EXPECT_EQ(MemberTextOf(full), u"図面");
+  EXPECT_EQ(MemberTextOf(name), u"図面");
 }
 
 TEST_F(DravDocMembersTest, FlagGettersAnswerBooleans) {

@@ -3,10 +3,12 @@
 // disk) leaves the old file byte for byte and nothing beside it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -119,6 +121,37 @@ TEST_F(FileReplacementTest, AFailedOrAbandonedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(old_, ReadBytes(path_));
     EXPECT_EQ(std::vector<std::string>{"settings.dat"}, Names(folder_));
   }
+}
+
+// A process killed while it writes the new file, before the commit, leaves
+// the old file byte for byte and nothing beside it: the new file has no
+// name until the commit.
+TEST_F(FileReplacementTest, AProcessKilledBeforeTheCommitLeavesNoNewFile) {
+  int ready[2];
+  ASSERT_EQ(0, ::pipe(ready));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    win::FileReplacement file(path_);
+    const bool written = file.Write(new_);
+    const char report = written ? 'w' : 'f';
+    if (::write(ready[1], &report, 1) != 1) ::_exit(2);
+    ::pause();
+    ::_exit(1);
+  }
+  ::close(ready[1]);
+  char report = 0;
+  const ssize_t got = ::read(ready[0], &report, 1);
+  ::close(ready[0]);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_EQ(1, got);
+  EXPECT_EQ('w', report) << "the child wrote the new bytes";
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(old_, ReadBytes(path_));
+  EXPECT_EQ(std::vector<std::string>{"settings.dat"}, Names(folder_));
 }
 
 TEST_F(FileReplacementTest, ReplaceFileContentsAnswersTheErrorOfAFullDisk) {

@@ -2,11 +2,14 @@
 //
 // Every file the system writes over an older one (settings and stock files,
 // the registry file, compound files, pictures) goes through here: the new
-// bytes are written to a file of their own beside the old one (the same
-// folder, so that the rename stays on one file system), which is synced and
-// then renamed over the old one. A write that fails half way (a full disk,
-// a size limit, a crash) leaves the old file whole; a replacement that is
-// not committed removes its new file again.
+// bytes are written to a file of their own in the old one's folder (so that
+// the rename stays on one file system), which is synced, given a name and
+// renamed over the old one. The new file has no name until the commit
+// (O_TMPFILE), so a write that fails half way (a full disk, a size limit)
+// or a process killed before the commit leaves the old file whole and
+// nothing beside it. Where the file system cannot make unnamed files the
+// new file is named from the start and removed again when the replacement
+// is not committed (a killed process leaves it then).
 //
 // Paths are Linux paths; the Win32-shaped callers convert theirs first
 // (win/Paths.h).
@@ -26,7 +29,7 @@ namespace win {
 
 class FileReplacement {
  public:
-  // Starts the new file beside path. When path names a symbolic link, the
+  // Starts the new file in path's folder. When path names a symbolic link, the
   // file it leads to is the one replaced, so the link stays.
   explicit FileReplacement(const std::string& path);
   // Removes the new file unless it was committed.
@@ -40,8 +43,8 @@ class FileReplacement {
   // Appends bytes to the new file; false after a failure.
   bool Write(const void* bytes, size_t count);
   bool Write(std::span<const uint8_t> bytes) { return Write(bytes.data(), bytes.size()); }
-  // Syncs the new file, gives it the old file's permission bits and renames
-  // it over the old one; false (the old file as it was, the new one
+  // Syncs the new file, gives it the old file's permission bits, names it
+  // beside the old one and renames it over the old one; false (the old file as it was, the new one
   // removed) on any failure.
   bool Commit();
   // After Commit: the descriptor of the file now at the path, open for
