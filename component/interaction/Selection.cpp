@@ -82,7 +82,41 @@ void CSelection::InvalidateRegions() {
 
 void CSelection::RemoveAll() {
   items_.clear();
+  numberCounts_.clear();
+  numbersValid_ = true;
+  numbersRenumberings_ = CSelectionItem::Renumberings();
   InvalidateCaches();
+}
+
+void CSelection::RebuildNumberIndex() {
+  // Left stale should the map fail to grow on the way.
+  numbersValid_ = false;
+  numberCounts_.clear();
+  for (const auto& item : items_) ++numberCounts_[item->GetNumber()];
+  numbersValid_ = true;
+  numbersRenumberings_ = CSelectionItem::Renumberings();
+}
+
+bool CSelection::HoldsNumber(int n) {
+  if (!numbersValid_ || numbersRenumberings_ != CSelectionItem::Renumberings()) {
+    RebuildNumberIndex();
+  }
+  return numberCounts_.contains(n);
+}
+
+void CSelection::CountNumber(int number) {
+  if (!numbersValid_) return;
+  numbersValid_ = false;
+  ++numberCounts_[number];
+  numbersValid_ = true;
+}
+
+SelectionItemList::iterator CSelection::EraseItem(SelectionItemList::iterator it) {
+  if (numbersValid_) {
+    auto count = numberCounts_.find((*it)->GetNumber());
+    if (count != numberCounts_.end() && --count->second == 0) numberCounts_.erase(count);
+  }
+  return items_.erase(it);
 }
 
 bool CSelection::ReadRecord(int n, std::vector<uint8_t>* record) const {
@@ -134,14 +168,16 @@ void CSelection::TakeIntoCaches(int n, const uint8_t* record) {
 }
 
 CSelectionItem* CSelection::AddFigure(int n, int position, int check) {
-  if (n < 0 || (check == 1 && FindItem(n))) return nullptr;
+  if (n < 0 || (check == 1 && HoldsNumber(n))) return nullptr;
   FDMRECT extent{};
-  std::vector<uint8_t> record;
-  if (!ReadStoredExtent(n, &extent) || !ReadRecord(n, &record)) return nullptr;
+  if (!ReadStoredExtent(n, &extent)) return nullptr;
+  const uint8_t* record = addReader_.Read(n);
+  if (!record) return nullptr;
   auto item = std::make_unique<CSelectionItem>(static_cast<int16_t>(n));
   auto at = position == kItemAtHead ? items_.begin() : items_.end();
   CSelectionItem* added = items_.insert(at, std::move(item))->get();
-  TakeIntoCaches(n, record.data());
+  CountNumber(added->GetNumber());
+  TakeIntoCaches(n, record);
   return added;
 }
 
@@ -157,9 +193,10 @@ int CSelection::ToggleFigure(int n, int position) {
 }
 
 int CSelection::RemoveFigure(int n) {
+  if (!HoldsNumber(n)) return 0;
   for (auto it = items_.begin(); it != items_.end(); ++it) {
     if ((*it)->GetNumber() != n) continue;
-    items_.erase(it);
+    EraseItem(it);
     InvalidateCaches();
     return 1;
   }
@@ -359,6 +396,7 @@ int CSelection::CopyFrom(const CSelection& other) {
       copy->CopyFrom(*item);
       items_.push_back(std::move(copy));
     }
+    numbersValid_ = false;
   } catch (const std::bad_alloc&) {
     RemoveAll();
     return 0;
@@ -392,6 +430,7 @@ int CSelection::MergeFrom(const CSelection& other) {
     auto copy = std::make_unique<CSelectionItem>();
     copy->CopyFrom(*theirs);
     items_.insert(at, std::move(copy));
+    numbersValid_ = false;
     InvalidateCaches();
   }
   return 1;
@@ -421,7 +460,7 @@ int CSelection::DropFlaggedFigures() {
       return kDropReadFailed;
     }
     if (IsLockedRecord(head)) {
-      it = items_.erase(it);
+      it = EraseItem(it);
       InvalidateCaches();
     } else {
       ++it;
@@ -445,7 +484,7 @@ int CSelection::DropUnselectablePlanes() {
       ++it;
       continue;
     }
-    it = items_.erase(it);
+    it = EraseItem(it);
     InvalidateCaches();
     dropped = 1;
   }
@@ -489,12 +528,12 @@ bool CSelection::ExpandItemForFigure(CSelectionItem* item, const uint8_t* record
 }
 
 void CSelection::ExpandItems(int selectPoints) {
-  std::vector<uint8_t> record;
+  CSelectionRecordReader reader(*this);
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
     CSelectionItem* item = it->get();
     if (item->GetChildCount() > 0 && selectPoints == 0) continue;
-    if (!ReadRecord(item->GetNumber(), &record) ||
-        !ExpandItemForFigure(item, record.data(), selectPoints)) {
+    const uint8_t* record = reader.Read(item->GetNumber());
+    if (!record || !ExpandItemForFigure(item, record, selectPoints)) {
       ClearSubSelections();
       return;
     }
@@ -528,13 +567,13 @@ int CSelection::CanTakeMorePoints() {
 }
 
 int CSelection::KeepPointEditableFigures() {
-  std::vector<uint8_t> record;
+  CSelectionRecordReader reader(*this);
   for (auto it = items_.begin(); it != items_.end();) {
-    if (ReadRecord((*it)->GetNumber(), &record) &&
-        KeepPointEditableRecord(document_->GetStore(), it->get(), record.data())) {
+    const uint8_t* record = reader.Read((*it)->GetNumber());
+    if (record && KeepPointEditableRecord(document_->GetStore(), it->get(), record)) {
       ++it;
     } else {
-      it = items_.erase(it);
+      it = EraseItem(it);
       InvalidateCaches();
     }
   }
@@ -542,10 +581,10 @@ int CSelection::KeepPointEditableFigures() {
 }
 
 int CSelection::HasSelectedBezierRange(BezierRangeTest test) {
-  std::vector<uint8_t> record;
+  CSelectionRecordReader reader(*this);
   for (const auto& item : items_) {
-    if (ReadRecord(item->GetNumber(), &record) &&
-        HasBezierRange(document_->GetStore(), item.get(), record.data(), test)) {
+    const uint8_t* record = reader.Read(item->GetNumber());
+    if (record && HasBezierRange(document_->GetStore(), item.get(), record, test)) {
       return 1;
     }
   }

@@ -16,14 +16,21 @@
 //   that large composites have a data region as well.
 // - The item list is a standard list; positions are its iterators, and the
 //   end position stands for "no node".
+// - The duplicate check of AddFigure and RemoveFigure goes through an index
+//   of the items' numbers. Handing out the list or a position marks it
+//   stale, and renumbering any item is noticed through
+//   CSelectionItem::Renumberings(); a list or position taken before an
+//   AddFigure is not used to insert, erase or replace items after it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <unordered_map>
 #include <vector>
 
 #include "interaction/items/SelectionItem.h"
+#include "interaction/SelectionRecordReader.h"
 #include "interaction/SelectionRecords.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/PageSetRecord.h"
@@ -130,11 +137,25 @@ class CSelection {
   // Items.
   int GetCount() const { return static_cast<int>(items_.size()); }
   bool IsEmpty() const { return items_.empty(); }
-  Position Head() { return items_.begin(); }
+  // The list and its positions let the caller change the items, so handing
+  // them out leaves the index of numbers stale.
+  Position Head() {
+    numbersValid_ = false;
+    return items_.begin();
+  }
   // The last item, End() when empty.
-  Position Tail() { return items_.empty() ? items_.end() : std::prev(items_.end()); }
-  Position End() { return items_.end(); }
-  SelectionItemList& Items() { return items_; }
+  Position Tail() {
+    numbersValid_ = false;
+    return items_.empty() ? items_.end() : std::prev(items_.end());
+  }
+  Position End() {
+    numbersValid_ = false;
+    return items_.end();
+  }
+  SelectionItemList& Items() {
+    numbersValid_ = false;
+    return items_;
+  }
   const SelectionItemList& Items() const { return items_; }
   // Deletes every item and marks the caches stale.
   void RemoveAll();
@@ -265,6 +286,14 @@ class CSelection {
   // The bounds the store computes for a record (flag 1).
   bool RecordBounds(const uint8_t* record, FDMRECT* out) const;
   void TakeIntoCaches(int n, const uint8_t* record);
+  // Whether an item carries number n, as FindItem answers, through the
+  // index of numbers (built again first when stale).
+  bool HoldsNumber(int n);
+  void RebuildNumberIndex();
+  // Takes a new item's number into a valid index.
+  void CountNumber(int number);
+  // Erases the item at it, keeping the index of numbers in step.
+  SelectionItemList::iterator EraseItem(SelectionItemList::iterator it);
 
   CDravDoc* document_;
   CEditPane* pane_ = nullptr;
@@ -280,4 +309,14 @@ class CSelection {
   bool dataRegionValid_ = false;
   FDMPOINT point_{};
   SelectionItemList items_;
+  // How many items carry each number: the duplicate check of AddFigure
+  // without a walk of the list. Exact while numbersValid_ is set and no item
+  // was renumbered since (CSelectionItem::Renumberings() still
+  // numbersRenumberings_); the members that change items_ keep it in step or
+  // clear numbersValid_.
+  std::unordered_map<int, int> numberCounts_;
+  bool numbersValid_ = true;
+  uint64_t numbersRenumberings_ = CSelectionItem::Renumberings();
+  // Reads the records of the figures AddFigure takes in.
+  CSelectionRecordReader addReader_{*this};
 };

@@ -6,9 +6,10 @@
 #include "shell/DravDoc.h"
 
 CSelectionRecordReader::CSelectionRecordReader(const CSelection& selection)
-    : selection_(selection), buffer_(CDravDoc::kCompositeRecordBytes, 0) {}
+    : selection_(selection) {}
 
 const uint8_t* CSelectionRecordReader::Read(int n) {
+  if (buffer_.empty()) buffer_.assign(CDravDoc::kCompositeRecordBytes, 0);
   std::fill(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(used_), 0);
   CDravDoc* document = selection_.GetDocument();
   if (!document || n < 0) {

@@ -4,7 +4,8 @@
 // limit, with the bytes past the record zero, exactly as
 // CSelection::ReadRecord gives it; but the reader keeps its buffer, and a
 // read clears again only the bytes the store copied for the previous
-// record, instead of the whole composite limit for every figure.
+// record, instead of the whole composite limit for every figure. The buffer
+// is made at the first read: a selection keeps a reader of its own.
 #pragma once
 
 #include <cstddef>

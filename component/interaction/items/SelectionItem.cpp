@@ -141,7 +141,7 @@ bool CSelectionItem::Contains(const CSelectionItem& other) const {
 
 void CSelectionItem::CopyFrom(const CSelectionItem& source) {
   TakeContentOf(source);
-  number_ = source.number_;
+  SetNumber(source.number_);
 }
 
 void CSelectionItem::TakeContentOf(const CSelectionItem& source) {

@@ -8,6 +8,7 @@
 // selection manager's.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -42,7 +43,14 @@ class CSelectionItem : public CObject {
   // The figure number of a top-level item, the position in the parent's
   // child table of a child item.
   int16_t GetNumber() const { return number_; }
-  void SetNumber(int16_t number) { number_ = number; }
+  void SetNumber(int16_t number) {
+    number_ = number;
+    renumberings_.fetch_add(1, std::memory_order_relaxed);
+  }
+  // How many times any item's number was changed after it was made. An index
+  // of the numbers kept beside a list of items compares it with the count
+  // it was last exact at: the items can be renumbered by whoever holds them.
+  static uint64_t Renumberings() { return renumberings_.load(std::memory_order_relaxed); }
   int32_t GetHitValue() const { return hitValue_; }
   void SetHitValue(int32_t value) { hitValue_ = value; }
 
@@ -95,6 +103,8 @@ class CSelectionItem : public CObject {
   bool Contains(const CSelectionItem& other) const;
 
  private:
+  inline static std::atomic<uint64_t> renumberings_{0};
+
   int16_t number_;
   int32_t hitValue_ = 0;
   std::vector<std::unique_ptr<PointRange>> ranges_;
