@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchText.h"
 #include "BenchTiming.h"
 #include "FrameRecords.h"
 #include "bwfdm/FdmStore.h"
@@ -28,6 +29,7 @@
 #include "win/Paint.h"
 
 using bench::Median;
+using bench::MixedText;
 using bench::Milliseconds;
 
 namespace {
@@ -44,20 +46,6 @@ constexpr int kResolution = 1000;
 constexpr int kZoom = 250;
 constexpr int kMargin = 16;     // pixels right of and below the frame
 constexpr int kSampleStep = 4;  // every fourth pixel across and down
-
-// Mixed text: Japanese phrases and Latin words, a paragraph end now and
-// then.
-std::u16string MixedText(int count) {
-  const std::u16string pieces[] = {u"日本語の文章を組む。", u"Latin words ",     u"かなとカナ、",
-                                   u"and digits 2024 ",     u"「括弧」で囲む。", u"layout "};
-  std::u16string text;
-  for (int i = 0; static_cast<int>(text.size()) < count; ++i) {
-    text += pieces[i % 6];
-    if (i % 60 == 59) text += u"\r";
-  }
-  text.resize(static_cast<size_t>(count));
-  return text;
-}
 
 // The pane the editor draws into: the store view's own mapping.
 class ViewPane final : public ITextFramePane {

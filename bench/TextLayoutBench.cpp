@@ -22,7 +22,11 @@
 #include "shared/ByteOrder.h"
 #include "text/TextFrameEditor.h"
 
+#include "BenchText.h"
+
 namespace {
+
+using bench::MixedText;
 
 using Clock = std::chrono::steady_clock;
 
@@ -31,20 +35,6 @@ constexpr int kFrames[] = {1, 5};
 constexpr int kRepeats = 5;
 constexpr double kTargetRatio = 3.0;
 constexpr int kSize = 100;
-
-// Mixed text: Japanese phrases and Latin words, a paragraph end now and
-// then.
-std::u16string MixedText(int count) {
-  const std::u16string pieces[] = {u"日本語の文章を組む。", u"Latin words ",     u"かなとカナ、",
-                                   u"and digits 2024 ",     u"「括弧」で囲む。", u"layout "};
-  std::u16string text;
-  for (int i = 0; static_cast<int>(text.size()) < count; ++i) {
-    text += pieces[i % 6];
-    if (i % 60 == 59) text += u"\r";
-  }
-  text.resize(static_cast<size_t>(count));
-  return text;
-}
 
 bool IsLatin(char16_t c) { return c < 0x2000; }
 
