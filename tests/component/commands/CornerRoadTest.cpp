@@ -12,6 +12,7 @@
 #include "PaneProbe.h"
 #include "ReferencePicture.h"
 #include "TestSupport.h"
+#include "WindowPicture.h"
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "win/Input.h"
@@ -81,28 +82,12 @@ class CornerRoadTest : public MacroEditTest {
   }
   // The pane's window written as a PNG and decoded again.
   testsupport::Picture Written(const std::string& name) {
-    const std::string path = testsupport::TempRoot() + "/" + name;
-    EXPECT_TRUE(BwWriteWindowPng(pane->m_hWnd, path.c_str()));
-    testsupport::Picture picture;
-    EXPECT_TRUE(testsupport::ReadPng(path, &picture));
-    return picture;
+    return testsupport::WrittenWindowPicture(pane->m_hWnd, name);
   }
   // Whether the 3 x 3 pixels around a pane pixel differ between two
   // pictures of its top-level window.
   bool Differs(const testsupport::Picture& a, const testsupport::Picture& b, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(pane->m_hWnd, &p);
-    RECT window{};
-    GetWindowRect(GetAncestor(pane->m_hWnd, GA_ROOT), &window);
-    const int px = p.x - window.left;
-    const int py = p.y - window.top;
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        const size_t at = static_cast<size_t>((py + dy) * a.width + px + dx);
-        if (a.pixels.at(at) != b.pixels.at(at)) return true;
-      }
-    }
-    return false;
+    return testsupport::WindowPicturesDiffer(pane->m_hWnd, a, b, x, y);
   }
 };
 

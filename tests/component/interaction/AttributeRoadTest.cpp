@@ -15,6 +15,7 @@
 #include "OverlayFixture.h"
 #include "ReferencePicture.h"
 #include "TestSupport.h"
+#include "WindowPicture.h"
 #include "UndoFixture.h"
 #include "interaction/SelectEditMode.h"
 #include "interaction/SelectionModeState.h"
@@ -114,21 +115,12 @@ class AttributeRoadTest : public undotest::UndoViewTest {
                              figures::kWeightAt);
   }
   testsupport::Picture Written(const std::string& name) {
-    const std::string path = testsupport::TempRoot() + "/" + name;
-    EXPECT_TRUE(BwWriteWindowPng(pane->m_hWnd, path.c_str()));
-    testsupport::Picture picture;
-    EXPECT_TRUE(testsupport::ReadPng(path, &picture));
-    return picture;
+    return testsupport::WrittenWindowPicture(pane->m_hWnd, name);
   }
   // Whether the pane pixel differs between two pictures of its top-level
   // window.
   bool Differs(const testsupport::Picture& a, const testsupport::Picture& b, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(pane->m_hWnd, &p);
-    RECT window{};
-    GetWindowRect(GetAncestor(pane->m_hWnd, GA_ROOT), &window);
-    const size_t at = static_cast<size_t>((p.y - window.top) * a.width + p.x - window.left);
-    return a.pixels.at(at) != b.pixels.at(at);
+    return testsupport::WindowPicturesDiffer(pane->m_hWnd, a, b, x, y, 0);
   }
 
   CEditPane* pane = nullptr;

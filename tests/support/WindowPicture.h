@@ -1,0 +1,22 @@
+// A window's picture as a user would see it: the window layer writes the
+// top-level window holding it as a PNG, read back here, so road tests look
+// at the painted pixels instead of at the figures behind them.
+#pragma once
+
+#include <string>
+
+#include "ReferencePicture.h"
+#include "win/Window.h"
+
+namespace testsupport {
+
+// Writes the picture of the window holding `window` under the run's
+// temporary folder as `name` and reads it back.
+Picture WrittenWindowPicture(HWND window, const std::string& name);
+
+// Whether two pictures written through `window` differ within `reach` pixels
+// of the point (x, y) of its client area (reach 1: the 3×3 block around it).
+bool WindowPicturesDiffer(HWND window, const Picture& a, const Picture& b, int x, int y,
+                          int reach = 1);
+
+}  // namespace testsupport
