@@ -15,20 +15,23 @@ Picture WrittenWindowPicture(HWND window, const std::string& name) {
   return picture;
 }
 
-bool WindowPicturesDiffer(HWND window, const Picture& a, const Picture& b, int x, int y,
-                          int reach) {
-  // The picture is the top-level window's, so the client point is moved
-  // into that window's frame.
+uint32_t WindowPicturePixel(HWND window, const Picture& picture, int x, int y) {
   POINT p{x, y};
   ClientToScreen(window, &p);
   RECT frame{};
   GetWindowRect(GetAncestor(window, GA_ROOT), &frame);
-  const int px = p.x - frame.left;
-  const int py = p.y - frame.top;
+  const size_t at = static_cast<size_t>((p.y - frame.top) * picture.width + p.x - frame.left);
+  return picture.pixels.at(at);
+}
+
+bool WindowPicturesDiffer(HWND window, const Picture& a, const Picture& b, int x, int y,
+                          int reach) {
   for (int dy = -reach; dy <= reach; ++dy) {
     for (int dx = -reach; dx <= reach; ++dx) {
-      const size_t at = static_cast<size_t>((py + dy) * a.width + px + dx);
-      if (a.pixels.at(at) != b.pixels.at(at)) return true;
+      if (WindowPicturePixel(window, a, x + dx, y + dy) !=
+          WindowPicturePixel(window, b, x + dx, y + dy)) {
+        return true;
+      }
     }
   }
   return false;

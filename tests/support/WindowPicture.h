@@ -3,6 +3,7 @@
 // at the painted pixels instead of at the figures behind them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ReferencePicture.h"
@@ -13,6 +14,10 @@ namespace testsupport {
 // Writes the picture of the window holding `window` under the run's
 // temporary folder as `name` and reads it back.
 Picture WrittenWindowPicture(HWND window, const std::string& name);
+
+// The pixel of a picture written through `window` at the point (x, y) of
+// its client area (the picture holds the top-level window).
+uint32_t WindowPicturePixel(HWND window, const Picture& picture, int x, int y);
 
 // Whether two pictures written through `window` differ within `reach` pixels
 // of the point (x, y) of its client area (reach 1: the 3×3 block around it).

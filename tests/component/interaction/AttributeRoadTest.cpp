@@ -14,8 +14,8 @@
 #include "ModeFixture.h"
 #include "OverlayFixture.h"
 #include "ReferencePicture.h"
+#include "RoadPane.h"
 #include "TestSupport.h"
-#include "WindowPicture.h"
 #include "UndoFixture.h"
 #include "interaction/SelectEditMode.h"
 #include "interaction/SelectionModeState.h"
@@ -31,12 +31,7 @@ namespace {
 
 using seltest::Bytes;
 
-constexpr int32_t kAttrRoadCorner = -16384;
-// At zoom 1000 twelve pixels show 127 document units.
-constexpr int kAttrRoadPixels = 12;
-constexpr int kAttrRoadUnits = 127;
 constexpr uint16_t kAttrRoadSelectOperations = 31;
-constexpr UINT kAttrRoadPause = 1000;
 constexpr int32_t kAttrRoadLeft = 1270;
 constexpr int32_t kAttrRoadRight = 5080;
 constexpr int32_t kAttrRoadFirstY = 1270;
@@ -51,12 +46,8 @@ class AttributeRoadTest : public undotest::UndoViewTest {
     saved_.reset(CreateBorderObject(doc));
     saved_->CopyFrom(*doc->GetChangeBorder());
     pane = activePane;
-    MoveWindow(container->Window(), 0, 0, 700, 600, TRUE);
-    MoveWindow(view->m_hWnd, 0, 0, 640, 560, TRUE);
-    pane->SetDisplayMargin(0);
-    ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
-    pane->SetSnapKinds(0);
-    pane->SetSnapMode(0);
+    ASSERT_TRUE(roadtest::RoadPane::LayOut(container->Window(), view->m_hWnd, pane));
+    road = roadtest::RoadPane(pane);
     modetest::UseAddKey(true);
     SetSelectionModeState(kAttrRoadSelectOperations);
     first = Append(Line(kAttrRoadFirstY, 0x000000, 0));
@@ -64,7 +55,7 @@ class AttributeRoadTest : public undotest::UndoViewTest {
     third = Append(Line(kAttrRoadThirdY, 0x0000FF, 12));
     ASSERT_EQ(doc->SetInputMode(1), 1);
     ASSERT_NE(dynamic_cast<CSelectEditMode*>(doc->GetCurrentMode()), nullptr);
-    Repaint();
+    road.Repaint();
   }
   void TearDown() override {
     doc->GetChangeBorder()->CopyFrom(*saved_);
@@ -74,8 +65,8 @@ class AttributeRoadTest : public undotest::UndoViewTest {
   }
 
   static Bytes Line(int32_t y, uint32_t colour, uint16_t weight) {
-    Bytes line = figtest::Line(kAttrRoadCorner + kAttrRoadLeft, kAttrRoadCorner + y,
-                               kAttrRoadCorner + kAttrRoadRight, kAttrRoadCorner + y);
+    Bytes line = figtest::Line(roadtest::kPageCorner + kAttrRoadLeft, roadtest::kPageCorner + y,
+                               roadtest::kPageCorner + kAttrRoadRight, roadtest::kPageCorner + y);
     shared::PutU32LE(line.data() + figures::kColourAt, colour);
     shared::PutU16LE(line.data() + figures::kWeightAt, weight);
     return line;
@@ -84,46 +75,13 @@ class AttributeRoadTest : public undotest::UndoViewTest {
     shared::OwnedScriptValue ignored;
     return membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(number)}, &ignored);
   }
-  void Repaint() {
-    InvalidateRect(pane->m_hWnd, nullptr, TRUE);
-    UpdateWindow(pane->m_hWnd);
-    PumpMessages();
-  }
-  void Click(int x, int y, bool add) {
-    POINT p{x, y};
-    ClientToScreen(pane->m_hWnd, &p);
-    BwFeedMouseMove(p.x, p.y);
-    PumpMessages();
-    if (add) BwFeedKey(VK_SHIFT, true);
-    BwFeedMouseButton(VK_LBUTTON, true);
-    PumpMessages();
-    BwFeedMouseButton(VK_LBUTTON, false);
-    PumpMessages();
-    if (add) BwFeedKey(VK_SHIFT, false);
-    PumpMessages();
-    BwAdvanceClock(kAttrRoadPause);
-    PumpMessages();
-  }
-  int X(int32_t units) const {
-    return pane->DocToClientX(kAttrRoadCorner) + units * kAttrRoadPixels / kAttrRoadUnits;
-  }
-  int Y(int32_t units) const {
-    return pane->DocToClientY(kAttrRoadCorner) + units * kAttrRoadPixels / kAttrRoadUnits;
-  }
   uint16_t WeightOf(int n) const {
     return shared::ReadU16LE(PageRecords(page).at(static_cast<size_t>(n)).data() +
                              figures::kWeightAt);
   }
-  testsupport::Picture Written(const std::string& name) {
-    return testsupport::WrittenWindowPicture(pane->m_hWnd, name);
-  }
-  // Whether the pane pixel differs between two pictures of its top-level
-  // window.
-  bool Differs(const testsupport::Picture& a, const testsupport::Picture& b, int x, int y) {
-    return testsupport::WindowPicturesDiffer(pane->m_hWnd, a, b, x, y, 0);
-  }
 
   CEditPane* pane = nullptr;
+  roadtest::RoadPane road;
   int first = 0;
   int second = 0;
   int third = 0;
@@ -136,11 +94,11 @@ class AttributeRoadTest : public undotest::UndoViewTest {
 TEST_F(AttributeRoadTest, WeightStepPickAndTwoUndos) {
   const std::vector<Bytes> original = PageRecords(page);
 
-  Click(X(3000), Y(kAttrRoadFirstY), false);
-  Click(X(3000), Y(kAttrRoadSecondY), true);
+  road.Click(road.X(3000), road.Y(kAttrRoadFirstY), false);
+  road.Click(road.X(3000), road.Y(kAttrRoadSecondY), true);
   ASSERT_EQ(Current(), (std::vector<int>{first, second}));
-  Repaint();
-  const testsupport::Picture thin = Written("attribute-road-thin.png");
+  road.Repaint();
+  const testsupport::Picture thin = road.Written("attribute-road-thin.png");
 
   CBorder* change = doc->GetChangeBorder();
   change->m_color = CBorder::kMixedColor;
@@ -156,7 +114,7 @@ TEST_F(AttributeRoadTest, WeightStepPickAndTwoUndos) {
 
   sink->Clear();
   ASSERT_EQ(EC(2043), 0);
-  Click(X(3000), Y(kAttrRoadThirdY), false);
+  road.Click(road.X(3000), road.Y(kAttrRoadThirdY), false);
   EXPECT_EQ(change->m_color, 0x0000FFu);
   EXPECT_DOUBLE_EQ(change->m_weight, 0.3);
   std::vector<std::vector<LONG>> reports;
@@ -166,17 +124,20 @@ TEST_F(AttributeRoadTest, WeightStepPickAndTwoUndos) {
   }
   EXPECT_EQ(reports, (std::vector<std::vector<LONG>>{{1, 1, 0}}));
 
-  Repaint();
-  const testsupport::Picture thick = Written("attribute-road-thick.png");
+  road.Repaint();
+  const testsupport::Picture thick = road.Written("attribute-road-thick.png");
   ASSERT_EQ(thick.width, thin.width);
   ASSERT_EQ(thick.height, thin.height);
   // Beside a line's middle: blank beside a hairline, inked beside a line
   // of 1.1 mm (four pixels, two above the middle and one below).
   for (const int32_t y : {kAttrRoadFirstY, kAttrRoadSecondY}) {
-    EXPECT_TRUE(Differs(thin, thick, X(2200), Y(y) - 2)) << "the line at " << y << " is thicker";
-    EXPECT_TRUE(Differs(thin, thick, X(2200), Y(y) + 1)) << "the line at " << y << " is thicker";
+    EXPECT_TRUE(road.Differs(thin, thick, road.X(2200), road.Y(y) - 2, 0))
+        << "the line at " << y << " is thicker";
+    EXPECT_TRUE(road.Differs(thin, thick, road.X(2200), road.Y(y) + 1, 0))
+        << "the line at " << y << " is thicker";
   }
-  EXPECT_FALSE(Differs(thin, thick, X(2200), Y(3175))) << "blank paper stays blank";
+  EXPECT_FALSE(road.Differs(thin, thick, road.X(2200), road.Y(3175), 0))
+      << "blank paper stays blank";
 
   ASSERT_EQ(EC(2031), 0);
   ASSERT_EQ(EC(2031), 0);

@@ -14,6 +14,7 @@
 #include "DrawingModeFixture.h"
 #include "OverlayFixture.h"
 #include "ReferencePicture.h"
+#include "RoadPane.h"
 #include "edit/CornerCurve.h"
 #include "figures/CompositeRecord.h"
 #include "interaction/ArrowEditMode.h"
@@ -29,11 +30,7 @@ namespace {
 
 using drawtest::Bytes;
 
-constexpr int32_t kPageCorner = -16384;
 // At actual size 127 units are 12 pixels.
-constexpr int kPixels = 12;
-constexpr int kUnits = 127;
-constexpr UINT kRoadPause = 1000;
 constexpr uint16_t kHalfMillimetre = 20;
 constexpr uint32_t kRed = 0x0000FF;
 
@@ -42,13 +39,9 @@ class CornerArrowRoadTest : public drawtest::DrawingModeTest {
   void SetUp() override {
     DrawingModeTest::SetUp();
     pane = activePane;
-    MoveWindow(container->Window(), 0, 0, 700, 600, TRUE);
-    MoveWindow(view->m_hWnd, 0, 0, 640, 560, TRUE);
-    pane->SetDisplayMargin(0);
-    ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
+    ASSERT_TRUE(roadtest::RoadPane::LayOut(container->Window(), view->m_hWnd, pane));
+    road = roadtest::RoadPane(pane);
     ASSERT_EQ(pane->GetZoom(), 1000);
-    pane->SetSnapKinds(0);
-    pane->SetSnapMode(0);
     CEditSetup* setup = doc->GetEditSetup();
     savedWay_ = setup->m_chamferWay;
     savedSize_ = setup->m_chamferSize;
@@ -79,12 +72,9 @@ class CornerArrowRoadTest : public drawtest::DrawingModeTest {
     setup->Release();
   }
   void ClickPixels(POINT p) {
-    BwAdvanceClock(kRoadPause);
+    BwAdvanceClock(roadtest::kGesturePause);
     PumpMessages();
-    POINT screen = p;
-    ClientToScreen(pane->m_hWnd, &screen);
-    BwFeedMouseMove(screen.x, screen.y);
-    PumpMessages();
+    road.MoveTo(p.x, p.y);
     BwFeedMouseButton(VK_LBUTTON, true);
     PumpMessages();
     BwFeedMouseButton(VK_LBUTTON, false);
@@ -92,8 +82,8 @@ class CornerArrowRoadTest : public drawtest::DrawingModeTest {
   }
   // A document point at a whole number of pixels from the page corner.
   static FDMPOINT Unit(int pixelsX, int pixelsY) {
-    return FDMPOINT{kPageCorner + pixelsX * kUnits / kPixels,
-                    kPageCorner + pixelsY * kUnits / kPixels};
+    return FDMPOINT{roadtest::kPageCorner + pixelsX * roadtest::kUnits / roadtest::kPixels,
+                    roadtest::kPageCorner + pixelsY * roadtest::kUnits / roadtest::kPixels};
   }
   // The record on the plane the pane draws into, 0.5 mm wide, red.
   Bytes Shown(Bytes record) const {
@@ -105,27 +95,13 @@ class CornerArrowRoadTest : public drawtest::DrawingModeTest {
   POINT Pixel(FDMPOINT p) const { return POINT{pane->DocToClientX(p.x), pane->DocToClientY(p.y)}; }
 
   testsupport::Picture Screen(const char* name) {
-    BwAdvanceClock(kRoadPause);
+    BwAdvanceClock(roadtest::kGesturePause);
     PumpMessages();
-    InvalidateRect(pane->m_hWnd, nullptr, TRUE);
-    UpdateWindow(pane->m_hWnd);
-    const std::string path = testing::TempDir() + "corner_arrow_road_" + name + ".png";
-    EXPECT_TRUE(BwWriteWindowPng(pane->m_hWnd, path.c_str()));
-    testsupport::Picture picture;
-    EXPECT_TRUE(testsupport::ReadPng(path, &picture));
-    std::remove(path.c_str());
-    return picture;
+    road.Repaint();
+    return road.Written(std::string("corner_arrow_road_") + name + ".png");
   }
-  // The picture holds the pane's top-level window: a pane pixel lies at
-  // its screen point less the window's corner.
   uint32_t At(const testsupport::Picture& p, POINT client) const {
-    POINT screen = client;
-    ClientToScreen(pane->m_hWnd, &screen);
-    RECT window{};
-    GetWindowRect(GetAncestor(pane->m_hWnd, GA_ROOT), &window);
-    const size_t x = static_cast<size_t>(screen.x - window.left);
-    const size_t y = static_cast<size_t>(screen.y - window.top);
-    return p.pixels.at(y * p.width + x);
+    return road.Pixel(p, client.x, client.y);
   }
   // Pixels that differ between two pictures in the square of radius r.
   int Changed(const testsupport::Picture& a, const testsupport::Picture& b, POINT centre,
@@ -140,6 +116,7 @@ class CornerArrowRoadTest : public drawtest::DrawingModeTest {
   }
 
   CEditPane* pane = nullptr;
+  roadtest::RoadPane road;
   int16_t savedWay_ = 0;
   int32_t savedSize_ = 0;
   int16_t savedInsWay_ = 0;
@@ -174,7 +151,7 @@ TEST_F(CornerArrowRoadTest, AChamferByEC6077AndAHeadByEC6084AreShownAndTwoUndosG
   Put(u"ChangeArrowStyle", u"ArrowInsWay", 1);
   EC(6084);
   ASSERT_NE(dynamic_cast<CArrowEditMode*>(doc->GetCurrentMode()), nullptr);
-  ClickPixels(Pixel(FDMPOINT{lineEnd.x - 3 * kUnits, lineEnd.y}));
+  ClickPixels(Pixel(FDMPOINT{lineEnd.x - 3 * roadtest::kUnits, lineEnd.y}));
   const Bytes arrow = PageRecords(page)[static_cast<size_t>(line)];
   ASSERT_EQ(figures::RecordKindOf(arrow.data()), shared::FigureKind::Composite);
   EXPECT_EQ(arrow[figures::kCompositeSubtypeAt], figures::kUnitGroup);

@@ -12,6 +12,7 @@
 #include "DrawingModeFixture.h"
 #include "OverlayFixture.h"
 #include "ReferencePicture.h"
+#include "RoadPane.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
 #include "edit/UndoRecord.h"
@@ -32,23 +33,14 @@ using drawtest::Bytes;
 using drawtest::PointAt;
 using drawtest::operator==;
 
-constexpr int32_t kPageCorner = -16384;
-constexpr int kPixels = 12;
-constexpr int kUnits = 127;
-constexpr UINT kRoadPause = 1000;
-
 class DrawingRoadTest : public drawtest::DrawingModeTest {
  protected:
   void SetUp() override {
     DrawingModeTest::SetUp();
     pane = activePane;
-    MoveWindow(container->Window(), 0, 0, 700, 600, TRUE);
-    MoveWindow(view->m_hWnd, 0, 0, 640, 560, TRUE);
-    pane->SetDisplayMargin(0);
-    ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
+    ASSERT_TRUE(roadtest::RoadPane::LayOut(container->Window(), view->m_hWnd, pane));
+    road = roadtest::RoadPane(pane);
     ASSERT_EQ(pane->GetZoom(), 1000);
-    pane->SetSnapKinds(0);
-    pane->SetSnapMode(0);
     doc->GetBorder(0)->m_lineStyle = 1;
     doc->GetBorder(0)->m_weight = 0.5;
     doc->GetBorder(0)->m_color = 0x0000FF;
@@ -62,46 +54,31 @@ class DrawingRoadTest : public drawtest::DrawingModeTest {
     ASSERT_EQ(membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(number)}, &ignored),
               0);
   }
-  void MoveTo(int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(pane->m_hWnd, &p);
-    BwFeedMouseMove(p.x, p.y);
-    PumpMessages();
-  }
   void Button(bool down) {
     BwFeedMouseButton(VK_LBUTTON, down);
     PumpMessages();
   }
   // Press at the pixel, 96 pixels right and 48 down, release there.
   void DragPixels(int x, int y) {
-    BwAdvanceClock(kRoadPause);
+    BwAdvanceClock(roadtest::kGesturePause);
     PumpMessages();
-    MoveTo(x, y);
+    road.MoveTo(x, y);
     Button(true);
-    MoveTo(x + 96, y + 48);
+    road.MoveTo(x + 96, y + 48);
     Button(false);
   }
-  int X(int32_t units) const { return pane->DocToClientX(kPageCorner) + units * kPixels / kUnits; }
-  int Y(int32_t units) const { return pane->DocToClientY(kPageCorner) + units * kPixels / kUnits; }
   FDMPOINT Doc(int x, int y) const {
     return FDMPOINT{pane->ClientToDocX(x), pane->ClientToDocY(y)};
   }
 
   testsupport::Picture Screen(const char* name) {
     UpdateWindow(pane->m_hWnd);
-    const std::string path = testing::TempDir() + "drawing_road_" + name + ".png";
-    EXPECT_TRUE(BwWriteWindowPng(pane->m_hWnd, path.c_str()));
-    testsupport::Picture picture;
-    EXPECT_TRUE(testsupport::ReadPng(path, &picture));
-    std::remove(path.c_str());
-    return picture;
+    return road.Written(std::string("drawing_road_") + name + ".png");
   }
-  static uint32_t Pixel(const testsupport::Picture& p, int x, int y) {
-    return p.pixels[static_cast<size_t>(y) * p.width + x];
-  }
+  uint32_t Pixel(const testsupport::Picture& p, int x, int y) const { return road.Pixel(p, x, y); }
 
   // Pixels that differ between two pictures inside the client rectangle.
-  static int Changed(const testsupport::Picture& a, const testsupport::Picture& b, RECT area) {
+  int Changed(const testsupport::Picture& a, const testsupport::Picture& b, RECT area) const {
     int changed = 0;
     for (int y = area.top; y <= area.bottom; ++y) {
       for (int x = area.left; x <= area.right; ++x) changed += Pixel(a, x, y) != Pixel(b, x, y);
@@ -120,14 +97,15 @@ class DrawingRoadTest : public drawtest::DrawingModeTest {
     setup->Release();
   }
   void ClickPixels(POINT p) {
-    BwAdvanceClock(kRoadPause);
+    BwAdvanceClock(roadtest::kGesturePause);
     PumpMessages();
-    MoveTo(p.x, p.y);
+    road.MoveTo(p.x, p.y);
     Button(true);
     Button(false);
   }
 
   CEditPane* pane = nullptr;
+  roadtest::RoadPane road;
 };
 
 TEST_F(DrawingRoadTest, ADragAfterEC4001AddsOneUndoableLine) {
@@ -135,8 +113,8 @@ TEST_F(DrawingRoadTest, ADragAfterEC4001AddsOneUndoableLine) {
   ASSERT_NE(dynamic_cast<CLineInputMode*>(doc->GetCurrentMode()), nullptr);
   const std::vector<Bytes> before = PageRecords(page);
   const testsupport::Picture empty = Screen("before");
-  const int px = X(1270);
-  const int py = Y(1270);
+  const int px = road.X(1270);
+  const int py = road.Y(1270);
 
   DragPixels(px, py);
   const std::vector<Bytes> after = PageRecords(page);
@@ -174,8 +152,8 @@ TEST_F(DrawingRoadTest, ADragAfterEC4001AddsOneUndoableLine) {
 TEST_F(DrawingRoadTest, TheSameDragAfterEC4003AddsARectangleAndAfterEC4005AnEllipse) {
   EC(4003);
   ASSERT_NE(dynamic_cast<CBoxInputMode*>(doc->GetCurrentMode()), nullptr);
-  const int px = X(1270);
-  const int py = Y(1270);
+  const int px = road.X(1270);
+  const int py = road.Y(1270);
   DragPixels(px, py);
   ASSERT_EQ(Count(), 1);
   const Bytes box = LastRecord();
@@ -209,8 +187,8 @@ TEST_F(DrawingRoadTest, ClickedBezierAndDraggedStarUndoAndRedoAsTwoGroups) {
             doc->GetInputSetup()->m_starType};
   const std::vector<Bytes> before = PageRecords(page);
   const testsupport::Picture empty = Screen("curves_before");
-  const int px = X(1270);
-  const int py = Y(1270);
+  const int px = road.X(1270);
+  const int py = road.Y(1270);
 
   EC(4008);
   ASSERT_NE(dynamic_cast<CBezierInputMode*>(doc->GetCurrentMode()), nullptr);

@@ -11,6 +11,7 @@
 
 #include "ModeFixture.h"
 #include "OverlayFixture.h"
+#include "RoadPane.h"
 #include "UndoFixture.h"
 #include "edit/UndoManager.h"
 #include "interaction/SelectEditMode.h"
@@ -24,12 +25,7 @@ namespace {
 
 using seltest::Bytes;
 
-constexpr int32_t kPageRoadCorner = -16384;
-// At zoom 1000 twelve pixels show 127 document units.
-constexpr int kPageRoadPixels = 12;
-constexpr int kPageRoadUnits = 127;
 constexpr uint16_t kPageRoadOperations = 31;
-constexpr UINT kPageRoadPause = 1000;
 constexpr int16_t kBringToFront = 6043;
 constexpr int16_t kUndo = 2031;
 constexpr int16_t kRedo = 2032;
@@ -40,12 +36,8 @@ class PageUndoRoadTest : public undotest::UndoViewTest {
     UndoViewTest::SetUp();
     savedMask_ = GetSelectionModeState();
     pane = activePane;
-    MoveWindow(container->Window(), 0, 0, 700, 600, TRUE);
-    MoveWindow(view->m_hWnd, 0, 0, 640, 560, TRUE);
-    pane->SetDisplayMargin(0);
-    ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
-    pane->SetSnapKinds(0);
-    pane->SetSnapMode(0);
+    ASSERT_TRUE(roadtest::RoadPane::LayOut(container->Window(), view->m_hWnd, pane));
+    road = roadtest::RoadPane(pane);
     modetest::UseAddKey(true);
     SetSelectionModeState(kPageRoadOperations);
     // Five short lines, one above the other, 635 units apart.
@@ -65,30 +57,11 @@ class PageUndoRoadTest : public undotest::UndoViewTest {
   }
 
   static Bytes LineAt(int i) {
-    return figtest::Line(kPageRoadCorner + 1270, kPageRoadCorner + 1270 + 635 * i,
-                         kPageRoadCorner + 2540, kPageRoadCorner + 1270 + 635 * i);
+    return figtest::Line(roadtest::kPageCorner + 1270, roadtest::kPageCorner + 1270 + 635 * i,
+                         roadtest::kPageCorner + 2540, roadtest::kPageCorner + 1270 + 635 * i);
   }
-  void Click(int i, bool add) {
-    POINT p{X(1905), Y(1270 + 635 * i)};
-    ClientToScreen(pane->m_hWnd, &p);
-    BwFeedMouseMove(p.x, p.y);
-    PumpMessages();
-    if (add) BwFeedKey(VK_SHIFT, true);
-    BwFeedMouseButton(VK_LBUTTON, true);
-    PumpMessages();
-    BwFeedMouseButton(VK_LBUTTON, false);
-    PumpMessages();
-    if (add) BwFeedKey(VK_SHIFT, false);
-    PumpMessages();
-    BwAdvanceClock(kPageRoadPause);
-    PumpMessages();
-  }
-  int X(int32_t units) const {
-    return pane->DocToClientX(kPageRoadCorner) + units * kPageRoadPixels / kPageRoadUnits;
-  }
-  int Y(int32_t units) const {
-    return pane->DocToClientY(kPageRoadCorner) + units * kPageRoadPixels / kPageRoadUnits;
-  }
+  // A click on the middle of line i; with `add` Shift adds it.
+  void ClickLine(int i, bool add) { road.Click(road.X(1905), road.Y(1270 + 635 * i), add); }
   // Pages.Delete(first, count, true) called by name on the document.
   bool DeletePages(int16_t first, int32_t count) {
     shared::OwnedScriptValue pages;
@@ -107,6 +80,7 @@ class PageUndoRoadTest : public undotest::UndoViewTest {
   int32_t EC(int16_t number) { return doc->RouteCommand(number, nullptr); }
 
   CEditPane* pane = nullptr;
+  roadtest::RoadPane road;
 
  private:
   uint16_t savedMask_ = 0;
@@ -116,8 +90,8 @@ TEST_F(PageUndoRoadTest, BringToFrontAndAPageDeletionGoBackAndForthThroughUndoAn
   const undotest::BlockContents original = undotest::BlocksOf(doc->GetPageSet());
   const std::vector<Bytes> figures = PageRecords(page);
 
-  Click(1, false);
-  Click(3, true);
+  ClickLine(1, false);
+  ClickLine(3, true);
   ASSERT_EQ(Current(), (std::vector<int>{1, 3}));
   EC(kBringToFront);
   const std::vector<Bytes> ordered = PageRecords(page);

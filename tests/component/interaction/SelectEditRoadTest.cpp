@@ -8,14 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "view/EditPane.h"
-#include "interaction/HandleOverlays.h"
 #include "ModeFixture.h"
 #include "OverlayFixture.h"
-#include "interaction/SelectEditMode.h"
-#include "interaction/SelectionModeState.h"
+#include "RoadPane.h"
 #include "UndoFixture.h"
 #include "edit/UndoManager.h"
+#include "interaction/HandleOverlays.h"
+#include "interaction/SelectEditMode.h"
+#include "interaction/SelectionModeState.h"
+#include "view/EditPane.h"
 #include "win/Input.h"
 #include "win/Timer.h"
 
@@ -23,17 +24,13 @@ namespace {
 
 using seltest::Bytes;
 
-// The page's top-left corner in document units; the road's points are
-// measured from it.
-constexpr int32_t kPageCorner = -16384;
-// At zoom 1000 twelve pixels show 127 document units.
-constexpr int kPixels = 12;
-constexpr int kUnits = 127;
 constexpr uint16_t kRoadAllOperations = 31;
 constexpr UINT kRoadHoldMilliseconds = 200;
-constexpr UINT kRoadPause = 1000;
 
-FDMPOINT OnPage(int32_t x, int32_t y) { return FDMPOINT{kPageCorner + x, kPageCorner + y}; }
+// A point measured from the page's top-left corner.
+FDMPOINT OnPage(int32_t x, int32_t y) {
+  return FDMPOINT{roadtest::kPageCorner + x, roadtest::kPageCorner + y};
+}
 
 Bytes LineFrom(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const FDMPOINT a = OnPage(x1, y1);
@@ -59,17 +56,13 @@ class SelectEditRoadTest : public undotest::UndoViewTest {
     pane = activePane;
     // The container and the view grow, so that the road's drags stay
     // inside the pane.
-    MoveWindow(container->Window(), 0, 0, 700, 600, TRUE);
-    MoveWindow(view->m_hWnd, 0, 0, 640, 560, TRUE);
-    pane->SetDisplayMargin(0);
-    ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
+    ASSERT_TRUE(roadtest::RoadPane::LayOut(container->Window(), view->m_hWnd, pane));
+    road = roadtest::RoadPane(pane);
     RECT client{};
     GetClientRect(pane->m_hWnd, &client);
-    ASSERT_GT(client.right, X(5080) + 16);
-    ASSERT_GT(client.bottom, Y(5080) + 16);
+    ASSERT_GT(client.right, road.X(5080) + 16);
+    ASSERT_GT(client.bottom, road.Y(5080) + 16);
     ASSERT_EQ(pane->GetZoom(), 1000);
-    pane->SetSnapKinds(0);
-    pane->SetSnapMode(0);
     modetest::UseAddKey(true);
     ASSERT_EQ(TheDravApp().Settings().continueSelectionKey, 4);
     SetSelectionModeState(kRoadAllOperations);
@@ -88,14 +81,6 @@ class SelectEditRoadTest : public undotest::UndoViewTest {
     UndoViewTest::TearDown();
   }
 
-  // The screen point of a client pixel of the pane; the pointer goes there
-  // and the messages it makes are handled.
-  void MoveTo(int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(pane->m_hWnd, &p);
-    BwFeedMouseMove(p.x, p.y);
-    PumpMessages();
-  }
   void Button(BYTE button, bool down) {
     BwFeedMouseButton(button, down);
     PumpMessages();
@@ -103,21 +88,17 @@ class SelectEditRoadTest : public undotest::UndoViewTest {
   // Time passes between two gestures, so that no press makes a double
   // click of the one before.
   static void Pause() {
-    BwAdvanceClock(kRoadPause);
+    BwAdvanceClock(roadtest::kGesturePause);
     PumpMessages();
   }
   void ClickAt(int x, int y) {
-    MoveTo(x, y);
+    road.MoveTo(x, y);
     Button(VK_LBUTTON, true);
     Button(VK_LBUTTON, false);
   }
-  // The client pixel of a point measured from the page's corner. The pane
-  // keeps a narrow desk margin around the page at its top-left scroll
-  // position, so the corner's own pixel is added.
-  int X(int32_t units) const { return pane->DocToClientX(kPageCorner) + units * kPixels / kUnits; }
-  int Y(int32_t units) const { return pane->DocToClientY(kPageCorner) + units * kPixels / kUnits; }
 
   CEditPane* pane = nullptr;
+  roadtest::RoadPane road;
   int a = 0, b = 0, c = 0, d = 0;
 
  private:
@@ -130,7 +111,7 @@ TEST_F(SelectEditRoadTest, ClickResizeHoldMoveBandAddAndUndoRedo) {
 
   // A click on A selects it alone; its eight resize handles stand 127
   // units outside its Region, and the pane shows them.
-  ClickAt(X(1905), Y(1587) + 1);
+  ClickAt(road.X(1905), road.Y(1587) + 1);
   ASSERT_EQ(Current(), std::vector<int>{a});
   const CHandleList* handles = pane->GetHandleLists()->GetHandleList(CHandleOverlay::kResizeList);
   ASSERT_NE(handles, nullptr);
@@ -139,14 +120,15 @@ TEST_F(SelectEditRoadTest, ClickResizeHoldMoveBandAddAndUndoRedo) {
   const FDMPOINT rb = OnPage(2540, 1905);
   const int32_t mx = (lt.x + rb.x + 1) / 2;
   const int32_t my = (lt.y + rb.y + 1) / 2;
-  const std::vector<std::pair<int32_t, int32_t>> expected = {{rb.x + kUnits, rb.y + kUnits},
-                                                             {lt.x - kUnits, lt.y - kUnits},
-                                                             {rb.x + kUnits, lt.y - kUnits},
-                                                             {lt.x - kUnits, rb.y + kUnits},
-                                                             {rb.x + kUnits, my},
-                                                             {lt.x - kUnits, my},
-                                                             {mx, rb.y + kUnits},
-                                                             {mx, lt.y - kUnits}};
+  const std::vector<std::pair<int32_t, int32_t>> expected = {
+      {rb.x + roadtest::kUnits, rb.y + roadtest::kUnits},
+      {lt.x - roadtest::kUnits, lt.y - roadtest::kUnits},
+      {rb.x + roadtest::kUnits, lt.y - roadtest::kUnits},
+      {lt.x - roadtest::kUnits, rb.y + roadtest::kUnits},
+      {rb.x + roadtest::kUnits, my},
+      {lt.x - roadtest::kUnits, my},
+      {mx, rb.y + roadtest::kUnits},
+      {mx, lt.y - roadtest::kUnits}};
   const overlaytest::PanePicture shown = overlaytest::TakePicture(pane);
   CHandleList::Position at = handles->GetFirstPosition();
   while (at != handles->End()) {
@@ -162,10 +144,11 @@ TEST_F(SelectEditRoadTest, ClickResizeHoldMoveBandAddAndUndoRedo) {
 
   Pause();
   // Handle 0 dragged 96 x 48 pixels beyond A's lower right end.
-  MoveTo(pane->DocToClientX(rb.x + kUnits), pane->DocToClientY(rb.y + kUnits));
+  road.MoveTo(pane->DocToClientX(rb.x + roadtest::kUnits),
+              pane->DocToClientY(rb.y + roadtest::kUnits));
   EXPECT_EQ(pane->GetCursorShape(), 8);
   Button(VK_LBUTTON, true);
-  MoveTo(X(2540) + 96, Y(1905) + 48);
+  road.MoveTo(road.X(2540) + 96, road.Y(1905) + 48);
   Button(VK_LBUTTON, false);
   const Bytes resized = PageRecords(page)[static_cast<size_t>(a)];
   // The release pixel lies 96 x 48 pixels (1016 x 508 units) beyond the
@@ -173,7 +156,8 @@ TEST_F(SelectEditRoadTest, ClickResizeHoldMoveBandAddAndUndoRedo) {
   // 127 / 12, rounded), but the page's corner at -16384 lies 0.09 pixel off
   // the pixel grid (16384 is 1548.09 pixels), so a pixel counted from the
   // corner's pixel is one unit past the length measured from the corner.
-  const FDMPOINT released{pane->ClientToDocX(X(2540) + 96), pane->ClientToDocY(Y(1905) + 48)};
+  const FDMPOINT released{pane->ClientToDocX(road.X(2540) + 96),
+                          pane->ClientToDocY(road.Y(1905) + 48)};
   EXPECT_LE(std::abs(released.x - OnPage(3556, 0).x), 1);
   EXPECT_LE(std::abs(released.y - OnPage(0, 2413).y), 1);
   EXPECT_EQ(EndsOf(resized), EndsAt(OnPage(1270, 1270), released));
@@ -181,11 +165,11 @@ TEST_F(SelectEditRoadTest, ClickResizeHoldMoveBandAddAndUndoRedo) {
   Pause();
   // Holding the button 200 ms on A, then 48 pixels to the right.
   // (80, 40) pixels from A's start lie on it.
-  MoveTo(X(1270) + 80, Y(1270) + 40);
+  road.MoveTo(road.X(1270) + 80, road.Y(1270) + 40);
   Button(VK_LBUTTON, true);
   BwAdvanceClock(kRoadHoldMilliseconds);
   PumpMessages();
-  MoveTo(X(1270) + 128, Y(1270) + 40);
+  road.MoveTo(road.X(1270) + 128, road.Y(1270) + 40);
   Button(VK_LBUTTON, false);
   const Bytes moved = PageRecords(page)[static_cast<size_t>(a)];
   EXPECT_EQ(EndsOf(moved),
@@ -193,15 +177,15 @@ TEST_F(SelectEditRoadTest, ClickResizeHoldMoveBandAddAndUndoRedo) {
 
   Pause();
   // A band from empty space around B and C that crosses D.
-  MoveTo(X(1016), Y(3556));
+  road.MoveTo(road.X(1016), road.Y(3556));
   Button(VK_LBUTTON, true);
-  MoveTo(X(3429), Y(4572));
+  road.MoveTo(road.X(3429), road.Y(4572));
   Button(VK_LBUTTON, false);
   EXPECT_EQ(Current(), (std::vector<int>{b, c}));
 
   Pause();
   // Shift adds A with a click.
-  MoveTo(X(1270) + 128, Y(1270) + 40);
+  road.MoveTo(road.X(1270) + 128, road.Y(1270) + 40);
   BwFeedKey(VK_SHIFT, true);
   Button(VK_LBUTTON, true);
   Button(VK_LBUTTON, false);
@@ -226,10 +210,10 @@ TEST_F(SelectEditRoadTest, ClickAddJoinAndUndoRedo) {
   const int e = Append(LineFrom(2542, 1905, 3810, 1905));
   const std::vector<Bytes> original = PageRecords(page);
 
-  ClickAt(X(1905), Y(1587) + 1);
+  ClickAt(road.X(1905), road.Y(1587) + 1);
   ASSERT_EQ(Current(), std::vector<int>{a});
   Pause();
-  MoveTo(X(3175), Y(1905));
+  road.MoveTo(road.X(3175), road.Y(1905));
   BwFeedKey(VK_SHIFT, true);
   Button(VK_LBUTTON, true);
   Button(VK_LBUTTON, false);

@@ -77,6 +77,10 @@ class RoadPane {
   testsupport::Picture Written(const std::string& name) const {
     return testsupport::WrittenWindowPicture(pane_->m_hWnd, name);
   }
+  // A pane pixel of such a picture.
+  uint32_t Pixel(const testsupport::Picture& picture, int x, int y) const {
+    return testsupport::WindowPicturePixel(pane_->m_hWnd, picture, x, y);
+  }
   // Whether two such pictures differ within `reach` pixels of a pane pixel.
   bool Differs(const testsupport::Picture& a, const testsupport::Picture& b, int x, int y,
                int reach = 1) const {
