@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Deliverables.h"
 #include "TestSupport.h"
 #include "com/ComApi.h"
 #include "win/Modules.h"
@@ -13,21 +14,10 @@
 
 namespace {
 
-using EntryFn = HRESULT (*)();
-
 const char16_t* const kProgIds[] = {
     u"BW.Dravik.Ctrl.3", u"BW.Dravik.View.3",          u"BW.DravikCustomInterface.3",
     u"BW.DravCommand.3", u"BW.DravLibraryInterface.4", u"BW.DravLibrary.4",
 };
-
-HRESULT CallEntry(const char16_t* module, const char* entry) {
-  HMODULE lib = LoadLibraryW(module);
-  if (!lib) return E_FAIL;
-  auto fn = reinterpret_cast<EntryFn>(GetProcAddress(lib, entry));
-  HRESULT hr = fn ? fn() : E_FAIL;
-  FreeLibrary(lib);
-  return hr;
-}
 
 bool KeyExists(const std::u16string& path) {
   HKEY key = nullptr;
@@ -53,8 +43,8 @@ bool Loaded(const char16_t* module) { return GetModuleHandleW(module) != nullptr
 class DeliverablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(CallEntry(u"BWDRAV11.dll", "DllRegisterServer"), S_OK);
-    ASSERT_EQ(CallEntry(u"D11COM.dll", "DllRegisterServer"), S_OK);
+    ASSERT_EQ(hosttest::CallModuleEntry(u"BWDRAV11.dll", "DllRegisterServer"), S_OK);
+    ASSERT_EQ(hosttest::CallModuleEntry(u"D11COM.dll", "DllRegisterServer"), S_OK);
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
   }
   void TearDown() override { CoUninitialize(); }
@@ -116,7 +106,7 @@ TEST_F(DeliverablesTest, DocumentControlIsRegisteredAsAControl) {
 }
 
 TEST_F(DeliverablesTest, UnregisteringRemovesTheComponentsKeys) {
-  ASSERT_EQ(CallEntry(u"BWDRAV11.dll", "DllUnregisterServer"), S_OK);
+  ASSERT_EQ(hosttest::CallModuleEntry(u"BWDRAV11.dll", "DllUnregisterServer"), S_OK);
   EXPECT_FALSE(KeyExists(u"CLSID\\{205228B3-F42D-11D3-BBF9-00E0290F0CA4}"));
   EXPECT_FALSE(KeyExists(u"BW.Dravik.Ctrl.3"));
   EXPECT_FALSE(KeyExists(u"BW.Dravik.View.3"));

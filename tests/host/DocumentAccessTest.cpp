@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "Deliverables.h"
 #include "com/ComApi.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentAccess.h"
@@ -12,19 +13,8 @@
 
 namespace {
 
-using EntryFn = HRESULT (*)();
-
-HRESULT RegisterComponent() {
-  HMODULE lib = LoadLibraryW(u"BWDRAV11.dll");
-  if (!lib) return E_FAIL;
-  auto fn = reinterpret_cast<EntryFn>(GetProcAddress(lib, "DllRegisterServer"));
-  const HRESULT hr = fn ? fn() : E_FAIL;
-  FreeLibrary(lib);
-  return hr;
-}
-
 TEST(DocumentAccessTest, CoreCreatesItByProgIdAndExchangesARecord) {
-  ASSERT_EQ(RegisterComponent(), S_OK);
+  ASSERT_EQ(hosttest::CallModuleEntry(u"BWDRAV11.dll", "DllRegisterServer"), S_OK);
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
   CLSID clsid{};
   ASSERT_EQ(CLSIDFromProgID(u"BW.DravikCustomInterface.3", &clsid), S_OK);

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "Deliverables.h"
 #include "HostCore.h"
+#include "HostRoad.h"
 #include "ProcessStateGuard.h"
 #include "ReferencePicture.h"
 #include "TestSupport.h"
@@ -31,56 +33,21 @@
 
 namespace {
 
-using StartEntryFn = HRESULT (*)();
-
 // The sample's colours as the picture holds them (0x00RRGGBB).
 constexpr uint32_t kNavy = 0x003080;
 constexpr uint32_t kCrimson = 0xDC143C;
 constexpr uint32_t kGold = 0xFFD700;
 
-HRESULT RegisterDeliverable(const char16_t* module) {
-  HMODULE lib = LoadLibraryW(module);
-  if (!lib) return E_FAIL;
-  auto fn = reinterpret_cast<StartEntryFn>(GetProcAddress(lib, "DllRegisterServer"));
-  const HRESULT hr = fn ? fn() : E_FAIL;
-  FreeLibrary(lib);
-  return hr;
-}
-
 class DropRoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
-    ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    state_.AtEnd([] {
-      CoFreeUnusedLibraries();
-      CoUninitialize();
-    });
-    state_.Reset([] { RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax"); });
+    ASSERT_TRUE(hosttest::StartDeliverables(state_));
     state_.Reset(BwResetInput);
   }
   void TearDown() override { state_.Release(); }
 
   testsupport::ProcessStateGuard state_;
 };
-
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-}
-
-testsupport::Picture WindowPicture(HWND window, const std::string& name) {
-  RedrawWindow(window, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  PumpMessages();
-  const std::string path = testsupport::TempRoot() + "/" + name;
-  std::remove(path.c_str());
-  testsupport::Picture picture;
-  EXPECT_TRUE(BwWriteWindowPng(window, path.c_str()));
-  EXPECT_TRUE(testsupport::ReadPng(path, &picture));
-  return picture;
-}
 
 // The pixels of a colour, top row first.
 std::vector<POINT> PixelsOf(const testsupport::Picture& picture, uint32_t colour) {
@@ -93,14 +60,6 @@ std::vector<POINT> PixelsOf(const testsupport::Picture& picture, uint32_t colour
     }
   }
   return found;
-}
-
-size_t DifferentPixels(const testsupport::Picture& a, const testsupport::Picture& b) {
-  size_t different = 0;
-  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
-    if (a.pixels[i] != b.pixels[i]) ++different;
-  }
-  return different;
 }
 
 // The top-level window of a document control.
@@ -134,18 +93,6 @@ int32_t SelectedCount(IScriptObject* drawing) {
   return count.ToLong();
 }
 
-// The number of figures on the current page (all of them become selected).
-int32_t FigureCount(IScriptObject* drawing) {
-  shared::OwnedScriptValue range;
-  EXPECT_TRUE(shared::CallMethodByName(drawing, u"Range", &range, 0, nullptr));
-  IScriptObject* rangeObject = range.GetObject();
-  if (!rangeObject) return -1;
-  shared::OwnedScriptValue count;
-  EXPECT_TRUE(shared::CallMethodByName(rangeObject, u"SelectAll", &count, 0, nullptr));
-  rangeObject->Release();
-  return count.ToLong();
-}
-
 // The document control's numbered command EC(number).
 int32_t ComponentCommand(IScriptObject* drawing, int32_t number) {
   const shared::ScriptArg arg = shared::ScriptArg::InitLong(number);
@@ -167,7 +114,7 @@ void Click(POINT screen, bool more) {
   if (more) BwFeedKey(VK_CONTROL, true);
   BwFeedClick(screen.x, screen.y);
   if (more) BwFeedKey(VK_CONTROL, false);
-  PumpMessages();
+  hosttest::PumpMessages();
 }
 
 TEST_F(DropRoad, FiguresDraggedIntoAnotherDocumentArriveThereAndOneUndoTakesThemAway) {
@@ -175,13 +122,13 @@ TEST_F(DropRoad, FiguresDraggedIntoAnotherDocumentArriveThereAndOneUndoTakesThem
   host::HostCore core(u"/NOLOGO");
   ASSERT_TRUE(core.Start());
   ASSERT_EQ(core.DocumentWindowCount(), 1u);
-  PumpMessages();
+  hosttest::PumpMessages();
   // The user opens a second, empty document.
   IScriptObject* documents = core.Root().Property(u"Documents").payload.object;
   shared::OwnedScriptValue added;
   ASSERT_TRUE(shared::CallMethodByName(documents, u"Add", &added, 0, nullptr));
   ASSERT_EQ(core.DocumentWindowCount(), 2u);
-  PumpMessages();
+  hosttest::PumpMessages();
   const HWND source = ControlWindow(core.DocumentControl(0));
   const HWND target = ControlWindow(core.DocumentControl(1));
   ASSERT_NE(source, nullptr);
@@ -191,14 +138,15 @@ TEST_F(DropRoad, FiguresDraggedIntoAnotherDocumentArriveThereAndOneUndoTakesThem
   GetWindowRect(source, &frame);
   ASSERT_TRUE(MoveWindow(target, frame.right + 20, frame.top, frame.right - frame.left,
                          frame.bottom - frame.top, TRUE));
-  PumpMessages();
+  hosttest::PumpMessages();
   IScriptObject* sourceDrawing = Drawing(core.DocumentControl(0));
   IScriptObject* targetDrawing = Drawing(core.DocumentControl(1));
   ASSERT_NE(sourceDrawing, nullptr);
   ASSERT_NE(targetDrawing, nullptr);
 
-  const testsupport::Picture shown = WindowPicture(source, "drop-road-source.png");
-  const testsupport::Picture empty = WindowPicture(target, "drop-road-target-before.png");
+  const testsupport::Picture shown = hosttest::RedrawnWindowPicture(source, "drop-road-source.png");
+  const testsupport::Picture empty =
+      hosttest::RedrawnWindowPicture(target, "drop-road-target-before.png");
   ASSERT_TRUE(PixelsOf(empty, kNavy).empty());
   ASSERT_TRUE(PixelsOf(empty, kCrimson).empty());
   // The line lies above every other navy pixel (the composite's ellipse is
@@ -212,7 +160,7 @@ TEST_F(DropRoad, FiguresDraggedIntoAnotherDocumentArriveThereAndOneUndoTakesThem
 
   core.Root().SetObject(u"Document", sourceDrawing);
   SetFocus(GetWindow(source, GW_CHILD));
-  PumpMessages();
+  hosttest::PumpMessages();
   // The user picks the selection tool that moves figures: the edit
   // setup's macro mode 2 and EC(6011).
   {
@@ -243,18 +191,19 @@ TEST_F(DropRoad, FiguresDraggedIntoAnotherDocumentArriveThereAndOneUndoTakesThem
   // the rest of the input into its own loop.
   BwFeedMouseMove(line.x, line.y);
   BwFeedMouseButton(VK_LBUTTON, true);
-  PumpMessages();
+  hosttest::PumpMessages();
   for (int step = 1; step <= 4; ++step) {
     BwFeedMouseMove(line.x + 4 * step, line.y + 2 * step);
-    PumpMessages();
+    hosttest::PumpMessages();
   }
   BwFeedMouseMove(drop.x, drop.y);
   BwFeedMouseMove(drop.x + 2, drop.y);
   BwFeedMouseButton(VK_LBUTTON, false);
-  PumpMessages();
+  hosttest::PumpMessages();
 
   // Both figures arrive, centred where the pointer let them go.
-  const testsupport::Picture dropped = WindowPicture(target, "drop-road-target-dropped.png");
+  const testsupport::Picture dropped =
+      hosttest::RedrawnWindowPicture(target, "drop-road-target-dropped.png");
   const std::vector<POINT> droppedNavy = PixelsOf(dropped, kNavy);
   const std::vector<POINT> droppedCrimson = PixelsOf(dropped, kCrimson);
   EXPECT_GT(droppedNavy.size(), 40u);
@@ -272,20 +221,22 @@ TEST_F(DropRoad, FiguresDraggedIntoAnotherDocumentArriveThereAndOneUndoTakesThem
   core.Root().SetObject(u"Document", targetDrawing);
   EXPECT_EQ(SelectedCount(targetDrawing), 2);
   // The first document gave them up; its other figures stay.
-  const testsupport::Picture after = WindowPicture(source, "drop-road-source-after.png");
+  const testsupport::Picture after =
+      hosttest::RedrawnWindowPicture(source, "drop-road-source-after.png");
   EXPECT_TRUE(PixelsOf(after, kCrimson).empty());
   EXPECT_GT(PixelsOf(after, kGold).size(), 100u);
 
   // The user clicks into the second document and undoes there: both go
   // in one step, and its page is empty again.
   SetFocus(GetWindow(target, GW_CHILD));
-  PumpMessages();
+  hosttest::PumpMessages();
   ComponentCommand(targetDrawing, 2031);
-  EXPECT_EQ(FigureCount(targetDrawing), 0);
-  const testsupport::Picture undone = WindowPicture(target, "drop-road-target-undone.png");
+  EXPECT_EQ(hosttest::SelectAllFigures(targetDrawing), 0);
+  const testsupport::Picture undone =
+      hosttest::RedrawnWindowPicture(target, "drop-road-target-undone.png");
   EXPECT_TRUE(PixelsOf(undone, kNavy).empty());
   EXPECT_TRUE(PixelsOf(undone, kCrimson).empty());
-  EXPECT_EQ(DifferentPixels(empty, undone), 0u);
+  EXPECT_EQ(testsupport::DifferentPixels(empty, undone), 0u);
 
   core.Root().SetObject(u"Document", nullptr);
   sourceDrawing->Release();

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Deliverables.h"
 #include "HostCore.h"
+#include "HostRoad.h"
 #include "ProcessStateGuard.h"
 #include "ReferencePicture.h"
 #include "TestSupport.h"
@@ -26,63 +28,13 @@
 
 namespace {
 
-using StartEntryFn = HRESULT (*)();
-
-HRESULT RegisterDeliverable(const char16_t* module) {
-  HMODULE lib = LoadLibraryW(module);
-  if (!lib) return E_FAIL;
-  auto fn = reinterpret_cast<StartEntryFn>(GetProcAddress(lib, "DllRegisterServer"));
-  const HRESULT hr = fn ? fn() : E_FAIL;
-  FreeLibrary(lib);
-  return hr;
-}
-
 class EditCommandRoad : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
-    ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    state_.AtEnd([] {
-      CoFreeUnusedLibraries();
-      CoUninitialize();
-    });
-    state_.Reset([] { RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax"); });
-  }
+  void SetUp() override { ASSERT_TRUE(hosttest::StartDeliverables(state_)); }
   void TearDown() override { state_.Release(); }
 
   testsupport::ProcessStateGuard state_;
 };
-
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-}
-
-// The window drawn afresh and written as a PNG, read back.
-testsupport::Picture WindowPicture(HWND window, const std::string& name) {
-  RedrawWindow(window, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  PumpMessages();
-  const std::string path = testsupport::TempRoot() + "/" + name;
-  std::remove(path.c_str());
-  testsupport::Picture picture;
-  EXPECT_TRUE(BwWriteWindowPng(window, path.c_str()));
-  EXPECT_TRUE(testsupport::ReadPng(path, &picture));
-  return picture;
-}
-
-// The number of the current page's figures, all selected.
-int32_t SelectAll(IScriptObject* drawing) {
-  shared::OwnedScriptValue range;
-  EXPECT_TRUE(shared::CallMethodByName(drawing, u"Range", &range, 0, nullptr));
-  IScriptObject* rangeObject = range.GetObject();
-  if (!rangeObject) return -1;
-  shared::OwnedScriptValue count;
-  EXPECT_TRUE(shared::CallMethodByName(rangeObject, u"SelectAll", &count, 0, nullptr));
-  rangeObject->Release();
-  return count.ToLong();
-}
 
 int32_t StandardFunction(int32_t command) {
   const shared::ScriptArg number = shared::ScriptArg::InitLong(command);
@@ -92,20 +44,12 @@ int32_t StandardFunction(int32_t command) {
   return result.ToLong();
 }
 
-size_t DifferentPixels(const testsupport::Picture& a, const testsupport::Picture& b) {
-  size_t different = 0;
-  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
-    if (a.pixels[i] != b.pixels[i]) ++different;
-  }
-  return different;
-}
-
 TEST_F(EditCommandRoad, DeleteThroughTheCommandRunnerEmptiesThePageAndUndoGivesItBack) {
   BwFdmPutSampleOnNextView();
   host::HostCore core(u"/NOLOGO");
   ASSERT_TRUE(core.Start());
   ASSERT_EQ(core.DocumentWindowCount(), 1u);
-  PumpMessages();
+  hosttest::PumpMessages();
   IOleObject* control = core.DocumentControl(0);
   ASSERT_NE(control, nullptr);
   IScriptObject* drawing = nullptr;
@@ -122,24 +66,24 @@ TEST_F(EditCommandRoad, DeleteThroughTheCommandRunnerEmptiesThePageAndUndoGivesI
   HWND view = GetWindow(window, GW_CHILD);
   ASSERT_NE(view, nullptr);
   SetFocus(view);
-  PumpMessages();
-  const testsupport::Picture before = WindowPicture(window, "road-before.png");
-  const int32_t figures = SelectAll(drawing);
+  hosttest::PumpMessages();
+  const testsupport::Picture before = hosttest::RedrawnWindowPicture(window, "road-before.png");
+  const int32_t figures = hosttest::SelectAllFigures(drawing);
   ASSERT_GT(figures, 1);
 
   EXPECT_EQ(StandardFunction(19), 1);
-  EXPECT_EQ(SelectAll(drawing), 0);
-  const testsupport::Picture deleted = WindowPicture(window, "road-deleted.png");
-  EXPECT_GT(DifferentPixels(before, deleted), 100u);
+  EXPECT_EQ(hosttest::SelectAllFigures(drawing), 0);
+  const testsupport::Picture deleted = hosttest::RedrawnWindowPicture(window, "road-deleted.png");
+  EXPECT_GT(testsupport::DifferentPixels(before, deleted), 100u);
 
   // One undo gives every figure back: the delete was one step.
   EXPECT_EQ(StandardFunction(15), 1);
-  EXPECT_EQ(SelectAll(drawing), figures);
+  EXPECT_EQ(hosttest::SelectAllFigures(drawing), figures);
   EXPECT_EQ(StandardFunction(15), 1);
-  EXPECT_EQ(SelectAll(drawing), figures);
-  const testsupport::Picture undone = WindowPicture(window, "road-undone.png");
+  EXPECT_EQ(hosttest::SelectAllFigures(drawing), figures);
+  const testsupport::Picture undone = hosttest::RedrawnWindowPicture(window, "road-undone.png");
   ASSERT_EQ(undone.pixels.size(), before.pixels.size());
-  EXPECT_EQ(DifferentPixels(before, undone), 0u);
+  EXPECT_EQ(testsupport::DifferentPixels(before, undone), 0u);
 
   core.Root().SetObject(u"Document", nullptr);
   drawing->Release();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Deliverables.h"
 #include "HostCore.h"
 #include "ProcessStateGuard.h"
 #include "bwmisc32/MiscSystemInfo.h"
@@ -27,17 +28,7 @@
 
 namespace {
 
-using StartEntryFn = HRESULT (*)();
 using shared::settings::InputLineBlock;
-
-HRESULT RegisterDeliverable(const char16_t* module) {
-  HMODULE lib = LoadLibraryW(module);
-  if (!lib) return E_FAIL;
-  auto fn = reinterpret_cast<StartEntryFn>(GetProcAddress(lib, "DllRegisterServer"));
-  const HRESULT hr = fn ? fn() : E_FAIL;
-  FreeLibrary(lib);
-  return hr;
-}
 
 // One field of a persisted record, as an earlier run stored it.
 void StoreField(uint16_t record, const char16_t* field, DWORD type, std::vector<uint8_t> bytes) {
@@ -59,16 +50,7 @@ class HostStartup : public ::testing::Test {
 
   // Registers both deliverables and starts COM on the thread; the user's
   // stored settings start and end empty, as on a first start.
-  void StartDeliverables() {
-    ASSERT_EQ(RegisterDeliverable(u"BWDRAV11.dll"), S_OK);
-    ASSERT_EQ(RegisterDeliverable(u"D11COM.dll"), S_OK);
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    state_.AtEnd([] {
-      CoFreeUnusedLibraries();
-      CoUninitialize();
-    });
-    state_.Reset([] { RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax"); });
-  }
+  void StartDeliverables() { ASSERT_TRUE(hosttest::StartDeliverables(state_)); }
 
   testsupport::ProcessStateGuard state_;
 };

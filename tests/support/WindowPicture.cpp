@@ -37,4 +37,12 @@ bool WindowPicturesDiffer(HWND window, const Picture& a, const Picture& b, int x
   return false;
 }
 
+size_t DifferentPixels(const Picture& a, const Picture& b) {
+  size_t different = 0;
+  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
+    if (a.pixels[i] != b.pixels[i]) ++different;
+  }
+  return different;
+}
+
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 // at the painted pixels instead of at the figures behind them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,5 +24,8 @@ uint32_t WindowPicturePixel(HWND window, const Picture& picture, int x, int y);
 // of the point (x, y) of its client area (reach 1: the 3×3 block around it).
 bool WindowPicturesDiffer(HWND window, const Picture& a, const Picture& b, int x, int y,
                           int reach = 1);
+
+// The number of pixels two pictures of one size differ in.
+size_t DifferentPixels(const Picture& a, const Picture& b);
 
 }  // namespace testsupport
