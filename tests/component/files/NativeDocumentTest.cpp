@@ -4,6 +4,7 @@
 // again, byte for byte the same while the storage clock is held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,7 @@
 #include "shell/OleItems.h"
 #include "view/EditPane.h"
 #include "view/EditPaneViewState.h"
+#include "view/PaneSplitter.h"
 #include "win/Paths.h"
 
 namespace {
@@ -244,6 +246,36 @@ class NativeDocumentTest : public ActiveViewTest {
 
   CDravDoc* doc() const { return doc_->get(); }
 
+  // The document's member "DocumentMacros" read by name with args; the
+  // run-time error it raised, or 0.
+  static int32_t InvokeDocumentMacros(CDravDoc* document, std::vector<shared::ScriptValue> args,
+                                      shared::OwnedScriptValue* result) {
+    const uint32_t first =
+        SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
+    for (size_t i = 0; i < args.size(); ++i) {
+      *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = args[i];
+    }
+    shared::ArgFrame frame{};
+    frame.first = first;
+    frame.count = static_cast<uint16_t>(args.size());
+    int32_t error = 0;
+    try {
+      document->m_xScript.InvokeMember(-1, u"DocumentMacros", kSprInvokeGet, &frame, result);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      error = e.Number();
+    }
+    SprStackUnwind(&SprValueStack, first);
+    return error;
+  }
+  // The macro engine object "DocumentMacros" answers without an argument,
+  // with a reference for the caller; null when it answers none.
+  static IUnknown* DocumentMacrosEngine(CDravDoc* document) {
+    shared::OwnedScriptValue engine;
+    EXPECT_EQ(InvokeDocumentMacros(document, {}, &engine), 0);
+    return engine.GetInterface();
+  }
+
   testsupport::InstalledMacroEngines engines_;
   std::vector<std::string> paths_;
   int handles_ = 0;
@@ -299,6 +331,22 @@ TEST_F(NativeDocumentTest, TheLongPrintStyleIsWrittenOnlyWhenAShortReaderWouldLo
          d->GetPageSetup()->m_values.paper.width = 48400;  // 1210 mm
        },
        true},
+      // The document keeps its work-area margins within 0 to 48000: the
+      // largest is saved in the short element, a larger one is refused by
+      // the member, so no document holds a margin that needs the long one.
+      {"margin of 48000",
+       [](CDravDoc* d) {
+         EXPECT_EQ(d->SetWorkSpaceLengths(FDMRECT{0, 48000, 0, 0}), 1);
+       },
+       false},
+      {"margin above 48000",
+       [](CDravDoc* d) {
+         EXPECT_EQ(d->SetWorkSpaceLengths(FDMRECT{0, 48001, 0, 0}), 0);
+         FDMRECT kept{};
+         d->GetWorkSpaceLengths(&kept);
+         EXPECT_LE(kept.top, 48000);
+       },
+       false},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -327,8 +375,12 @@ TEST_F(NativeDocumentTest, SaveLoadSaveGivesTheSameBytes) {
   ASSERT_EQ(doc()->AddViewObject(ViewObjectRecord(u"corner").bytes), 1);
   doc()->GetPageSetup()->m_values.topMargin = 2500;
   doc()->GetPageSetup()->SetOrnamentText(1, u"Plan");
-  doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), true));
-  testsupport::AddMacro(doc()->GetMacroHolder()->GetSite()->GetEngine(), u"Hello", u"Beep");
+  // A macro added as a macro program adds one: through the engine the
+  // document's "DocumentMacros" answers.
+  IUnknown* macros = DocumentMacrosEngine(doc());
+  ASSERT_NE(macros, nullptr);
+  testsupport::AddMacro(macros, u"Hello", u"Beep");
+  macros->Release();
   CPaneSplitter* first = view->SplitPane(focusPane);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(view->SplitPane(first->GetSecondPane()), nullptr);
@@ -356,8 +408,11 @@ TEST_F(NativeDocumentTest, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(second->GetViewObjectCount(), 1u);
   EXPECT_EQ(second->GetPageSetup()->m_values.topMargin, 2500);
   EXPECT_EQ(second->GetPageSetup()->GetOrnamentText(1), u"Plan");
-  ASSERT_NE(second->GetMacroHolder(), nullptr);
-  EXPECT_EQ(testsupport::MacroCount(second->GetMacroHolder()->GetSite()->GetEngine()), 1);
+  IUnknown* loadedMacros = DocumentMacrosEngine(second.get());
+  ASSERT_NE(loadedMacros, nullptr);
+  EXPECT_EQ(testsupport::MacroCount(loadedMacros), 1);
+  EXPECT_EQ(testsupport::MacroScript(loadedMacros, testsupport::VariantOfText(u"Hello")), u"Beep");
+  loadedMacros->Release();
   EXPECT_EQ(second->PageSetHasFigures(second->GetPageSet()), 1);
 
   const std::string secondPath = NewPath("second");
@@ -383,11 +438,35 @@ TEST_F(NativeDocumentTest, AFileWithoutMacrosGivesANewEngineParentedToTheDocumen
   CDravView* secondView = second.Activate();
   ASSERT_NE(secondView, nullptr);
   second->SetActiveView(secondView);
+  // Any run-time object stands for the host's global "Document"; it is
+  // taken back when the test ends.
+  struct NamedDocument {
+    CMacrosSite* object = new CMacrosSite(1);
+    NamedDocument() { SprRegisterGlobalObject(u"Document", object->GetEngine()); }
+    ~NamedDocument() {
+      SprRevokeGlobalObject(u"Document");
+      object->InternalRelease();
+    }
+  } named;
   ASSERT_EQ(Load(second.get(), path), 1);
-  ASSERT_NE(second->GetMacroHolder(), nullptr);
-  CMacrosSite* site = second->GetMacroHolder()->GetSite();
-  ASSERT_NE(site, nullptr);
-  EXPECT_EQ(testsupport::MacroCount(site->GetEngine()), 0);
+  IUnknown* engine = DocumentMacrosEngine(second.get());
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(testsupport::MacroCount(engine), 0);
+  VARIANT parent;
+  ASSERT_EQ(testsupport::CallMember(engine, u"Parent", DISPATCH_PROPERTYGET, {}, &parent), S_OK);
+  ASSERT_TRUE(parent.vt == VT_DISPATCH || parent.vt == VT_UNKNOWN) << parent.vt;
+  IUnknown* parentObject = nullptr;
+  IUnknown* documentObject = nullptr;
+  ASSERT_EQ(parent.punkVal->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&parentObject)),
+            S_OK);
+  ASSERT_EQ(named.object->GetEngine()->QueryInterface(IID_IUnknown,
+                                                      reinterpret_cast<void**>(&documentObject)),
+            S_OK);
+  EXPECT_EQ(parentObject, documentObject) << "the engine's \"Parent\" is \"Document\"";
+  parentObject->Release();
+  documentObject->Release();
+  VariantClear(&parent);
+  engine->Release();
 }
 
 // Generation 3 keeps "PageCount" in "DocumentInfo", the views in
@@ -562,6 +641,53 @@ TEST_F(NativeDocumentTest, APaneCountPastWhatAViewHoldsFailsWithoutMakingPanes) 
   }
 }
 
+// A view over n panes holds n - 1 split managers: a split count of 0 or
+// past that fails the load, also when the pane count is good, before any
+// split manager is made; the view keeps its split.
+TEST_F(NativeDocumentTest, ASplitCountPastWhatThePanesHoldFailsAndKeepsTheSplit) {
+  ASSERT_NE(view->SplitPane(focusPane), nullptr);
+  ASSERT_EQ(view->GetPaneCount(), 2);
+  POSITION p = view->GetFirstSplitterPosition();
+  ASSERT_NE(p, nullptr);
+  const CPaneSplitter* splitter = view->GetNextSplitter(p);
+  ASSERT_EQ(p, nullptr) << "one split manager over two panes";
+  for (uint32_t count : {0u, 2u, 3u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(count);
+    const std::string path = NewPath("splits" + std::to_string(count));
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+      const VdaHandle window = file.Storage(file.Root(), u"FigureWindow");
+      file.Write(window, u"Pane", [&](VdaHandle s) {
+        CRecordBuffer head;
+        head.Reserve(4);
+        head.PutU32(2);
+        head.WriteTo(s);
+        for (POSITION pane = view->GetFirstPanePosition(); pane;) {
+          ASSERT_NE(view->GetNextPane(pane)->WriteViewState(ViewStateSaveOptions{}, s), 0u);
+        }
+      });
+      file.Write(window, u"Split", [&](VdaHandle s) {
+        CRecordBuffer head;
+        head.Reserve(4);
+        head.PutU32(count);
+        head.WriteTo(s);
+        // As many whole records as a small count asks for.
+        for (uint32_t i = 0; i < std::min(count, 3u); ++i) {
+          ASSERT_EQ(splitter->Save(s), CPaneSplitter::kRecordBytes);
+        }
+      });
+      file.Commit();
+    }
+    EXPECT_EQ(Load(doc(), path), 0);
+    EXPECT_EQ(view->GetPaneCount(), 2);
+    POSITION kept = view->GetFirstSplitterPosition();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(view->GetNextSplitter(kept), splitter) << "the split manager stays";
+    EXPECT_EQ(kept, nullptr);
+  }
+}
+
 // The older macro block is kept where the saver puts it
 // ("DocumentMacro"/"V6Data"/"Data"), so it survives a save and a load; a
 // file of an older version keeps it under the root.
@@ -626,6 +752,113 @@ TEST_F(NativeDocumentTest, AMacroSaveRemovesTheObsoleteBaseStorage) {
     macros->Release();
   }
   root->Release();
+}
+
+// A stale "BaseStorage0" beside the macros: a document loaded from such a
+// file and saved, into a new file or over that file opened to be changed,
+// keeps its macros and drops the stale element.
+TEST_F(NativeDocumentTest, AStaleBaseStorageNeverSurvivesTheDocumentsSave) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  IUnknown* macros = DocumentMacrosEngine(doc());
+  ASSERT_NE(macros, nullptr);
+  testsupport::AddMacro(macros, u"M", u"Beep");
+  macros->Release();
+  const std::string stale = NewPath("stale-base");
+  ASSERT_EQ(Save(doc(), stale), 1);
+  {
+    VdaHandle file = kVdaNoHandle;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(stale).c_str(), kVdaFileChange, &file), 0);
+    DocElement macroStorage(DocElement::Kind::kStorage);
+    OpenDocStorage(file, u"DocumentMacro", kDocStorageOpen, macroStorage.Out());
+    DocElement base(DocElement::Kind::kStorage);
+    OpenDocStorage(macroStorage.get(), u"BaseStorage0", kDocStorageCreate, base.Out());
+    base.Close();
+    macroStorage.Close();
+    EXPECT_EQ(VdaCommitFile(file), 0);
+    VdaOrd61(file);
+  }
+  ASSERT_TRUE(ListWithOlefile(stale).HasStorage("DocumentMacro/BaseStorage0"));
+
+  ViewTestDocument second(*container);
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(secondView, nullptr);
+  second->SetActiveView(secondView);
+  ASSERT_EQ(Load(second.get(), stale), 1);
+  const std::string fresh = NewPath("no-base");
+  ASSERT_EQ(Save(second.get(), fresh), 1);
+  {
+    // The same save over the file the document came from.
+    DocumentFileContext context(file_command::kSaveAs, second.get());
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(stale).c_str(), kVdaFileChange, &context.file),
+              0);
+    shared::PageSetRecord set = second->GetPageSet();
+    EXPECT_EQ(SaveNativeDocument(context, &set), 1);
+    EXPECT_EQ(VdaCommitFile(context.file), 0);
+    VdaOrd61(context.file);
+  }
+  for (const std::string& path : {fresh, stale}) {
+    SCOPED_TRACE(path);
+    const Listed listed = ListWithOlefile(path);
+    EXPECT_FALSE(listed.HasStorage("DocumentMacro/BaseStorage0"));
+    EXPECT_TRUE(listed.HasStorage("DocumentMacro/Macros"));
+    ViewTestDocument third(*container);
+    CDravView* thirdView = third.Activate();
+    ASSERT_NE(thirdView, nullptr);
+    third->SetActiveView(thirdView);
+    ASSERT_EQ(Load(third.get(), path), 1);
+    IUnknown* loaded = DocumentMacrosEngine(third.get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(testsupport::MacroScript(loaded, testsupport::VariantOfText(u"M")), u"Beep");
+    loaded->Release();
+  }
+}
+
+// A macro save that fails after the engine's "Macros" was written (here the
+// library cannot make the stream of the kept older block) raises the
+// mapped error and takes back what it wrote below "DocumentMacro", so a
+// file committed anyway holds no half of the macros. The save's storage
+// is committed by the test only to look at what the save left in it.
+TEST_F(NativeDocumentTest, AMacroSaveFailingHalfWayLeavesNoMacrosBehind) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  const std::vector<uint8_t> block = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 72, 0, 0, 0, 9, 9, 9};
+  const std::string older = NewPath("kept-block");
+  {
+    FixtureFile file(older);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+    file.Storage(file.Storage(file.Root(), u"DocumentMacro"), u"Macros");
+    file.Stream(file.Storage(file.Root(), u"V6Data"), u"Data", block);
+    file.Commit();
+  }
+  ASSERT_EQ(Load(doc(), older), 1);
+  IUnknown* macros = DocumentMacrosEngine(doc());
+  ASSERT_NE(macros, nullptr);
+  testsupport::AddMacro(macros, u"M", u"Beep");
+  macros->Release();
+
+  const std::string path = NewPath("half-macros");
+  BwVdaProbe().PlanFailure("VdaCreateStreamOnStorage", kVdaErrorBase + 0x0C);
+  int32_t raised = 0;
+  {
+    DocumentFileContext context(file_command::kSaveAs, doc());
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file),
+              0);
+    shared::PageSetRecord set = doc()->GetPageSet();
+    try {
+      SaveNativeDocument(context, &set);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      raised = e.Number();
+    }
+    EXPECT_EQ(VdaCommitFile(context.file), 0);
+    VdaOrd61(context.file);
+  }
+  EXPECT_EQ(raised, 0x2020CF2);
+  const Listed listed = ListWithOlefile(path);
+  EXPECT_TRUE(listed.HasStorage("DocumentMacro"));
+  for (const char* gone : {"DocumentMacro/Macros", "DocumentMacro/V6Data"}) {
+    EXPECT_FALSE(listed.HasStorage(gone)) << gone;
+  }
+  EXPECT_EQ(listed.streams.count("DocumentMacro/V6Data/Data"), 0u);
 }
 
 // A damaged document: the load answers 0 or raises one of the component's
@@ -1029,6 +1262,48 @@ TEST_F(NativeDocumentTest, LoadedPagesAreMovedIntoTheirTargetSlots) {
     doc()->FreePageSet(&target);
   }
   doc()->FreePageSet(&loaded);
+}
+
+// The same placement through a file: a document whose figures lie on 3
+// background pages and 12 normal pages (a background and a normal page
+// inside the ranges empty) saved and loaded whole into another document
+// puts each page into its own slot, 1 to 3 and 9 to 20; a slot the file
+// leaves empty keeps what the document had there.
+TEST_F(NativeDocumentTest, AFileOfThreeBackgroundAndTwelveNormalPagesLoadsIntoTheirSlots) {
+  const auto x = [](int slot) { return kOnPage + 10 * slot; };
+  std::vector<int> saved = {1, 3};
+  for (int slot = 9; slot <= 20; ++slot) {
+    if (slot != 14) saved.push_back(slot);
+  }
+  for (int slot : saved)
+    ASSERT_EQ(doc()->AppendFigure(slot, LineRecord(x(slot), 1, kOnPage).data()), 1);
+  const std::string path = NewPath("fifteen-pages");
+  ASSERT_EQ(Save(doc(), path), 1);
+
+  ViewTestDocument second(*container);
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(secondView, nullptr);
+  second->SetActiveView(secondView);
+  const std::vector<int> kept = {2, 14};
+  for (int slot : kept) {
+    ASSERT_EQ(second->AppendFigure(slot, LineRecord(x(slot), 1, kOnPage).data()), 1);
+  }
+  ASSERT_EQ(Load(second.get(), path), 1);
+  std::vector<int> holding;
+  for (int slot = 1; slot <= 107; ++slot) {
+    const int count = second->GetFigureCount(slot);
+    if (count == 0) continue;
+    holding.push_back(slot);
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(count, 1);
+    std::vector<uint8_t> record(256);
+    ASSERT_EQ(
+        second->ReadFigure(slot, 0, record.data(), static_cast<int>(record.size()), FDM_PART_WHOLE),
+        1);
+    EXPECT_EQ(shared::ReadI32LE(record.data() + 16), x(slot)) << "the figure of its own page";
+  }
+  const std::vector<int> expected = {1, 2, 3, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+  EXPECT_EQ(holding, expected);
 }
 
 // In figure edit the loaded records keep their mark bit, and the figures at
@@ -1983,28 +2258,9 @@ TEST_F(PageTransferTest, AFrameWithoutItsItemFailsTheLoad) {
 // made on first use; a macro added through the holder has its script and
 // comment.
 TEST_F(NativeDocumentTest, DocumentMacrosAnswersTheEngineAndAddedMacrosHaveTheirTexts) {
-  auto invoke = [&](std::vector<shared::ScriptValue> args, shared::OwnedScriptValue* result) {
-    const uint32_t first =
-        SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
-    for (size_t i = 0; i < args.size(); ++i) {
-      *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = args[i];
-    }
-    shared::ArgFrame frame{};
-    frame.first = first;
-    frame.count = static_cast<uint16_t>(args.size());
-    int32_t error = 0;
-    try {
-      doc()->m_xScript.InvokeMember(-1, u"DocumentMacros", kSprInvokeGet, &frame, result);
-    } catch (const CSprException& e) {
-      SprClearErrorState();
-      error = e.Number();
-    }
-    SprStackUnwind(&SprValueStack, first);
-    return error;
-  };
   doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), false));
   shared::OwnedScriptValue engine;
-  ASSERT_EQ(invoke({}, &engine), 0);
+  ASSERT_EQ(InvokeDocumentMacros(doc(), {}, &engine), 0);
   CDravDocMacrosSite* holder = doc()->GetMacroHolder();
   ASSERT_NE(holder->GetSite(), nullptr) << "a site made on first use";
   IUnknown* object = engine.GetInterface();

@@ -330,3 +330,14 @@ VdaResult VdaSetFormatVersion(VdaHandle storage, uint16_t major, uint16_t minor)
   stream->Release();
   return FAILED(hr) ? hr : 0;
 }
+
+VdaResult VdaCreateStreamOnStorage(IStorage* storage, const char16_t* name, uint32_t mode, int, int,
+                                   int32_t kind, IStream** stream) {
+  if (stream) *stream = nullptr;
+  if (auto failed = EnterStorageEntry("VdaCreateStreamOnStorage", {mode, kind})) return *failed;
+  if (!storage || !stream) return kVdaErrBadObject;
+  if (!name || !*name) return kVdaErrBadName;
+  if (kind != kVdaElementStream) return kVdaErrBadObject;
+  const HRESULT hr = storage->CreateStream(name, mode, 0, 0, stream);
+  return FAILED(hr) ? hr : 0;
+}

@@ -38,6 +38,7 @@
 #include "bwvda/VdaContainer.h"
 
 struct IStorage;
+struct IStream;
 
 inline constexpr uint32_t kVdaTagElement = VdaTag("VEI");
 inline constexpr uint32_t kVdaDescriptorBytes = 84;
@@ -116,3 +117,9 @@ VdaResult VdaOrd184(VdaHandle element, int reserved, uint32_t kind, VdaObject* o
                     int reserved2);
 // Gives a storage its figure-data version property.
 VdaResult VdaSetFormatVersion(VdaHandle storage, uint16_t major, uint16_t minor);
+// Creates a stream below a storage interface (ordinal 152): mode holds the
+// storage flags of the creation (STGM_...), kind is kVdaElementStream, the
+// two reserved words are 0. *stream (null on failure) holds a reference for
+// the caller.
+VdaResult VdaCreateStreamOnStorage(IStorage* storage, const char16_t* name, uint32_t mode,
+                                   int reserved, int reserved2, int32_t kind, IStream** stream);
