@@ -282,6 +282,33 @@ class NativeDocumentTest : public ActiveViewTest {
   int32_t lastFit_ = -1;
 };
 
+// What a command's transfer starts from: every part of the whole
+// document, no page set and no range but up to page 108, planes A to N,
+// and the last word 10.
+TEST(DocumentTransferOptionsTest, ACommandsOptionsStartFromTheirInitialValues) {
+  for (uint32_t command : {file_command::kLoad, file_command::kSaveAs}) {
+    SCOPED_TRACE(command);
+    const DocumentFileContext context(command, nullptr);
+    const DocumentTransferOptions& o = *context.options;
+    EXPECT_EQ(o.pageSet, nullptr);
+    EXPECT_EQ(static_cast<int32_t>(o.partMask), -1);
+    EXPECT_EQ(o.transferKind, 1);
+    EXPECT_EQ(o.lastPage, 108);
+    EXPECT_EQ(o.filePlaneMask, 0x3FFF);
+    EXPECT_EQ(o.lastWord, 10);
+    EXPECT_EQ(o.itemContainer, nullptr);
+    EXPECT_EQ(o.loadedItems, nullptr);
+    const int32_t zeros[] = {o.pageCount,   o.backgroundPageCount,  o.displayedPlanesChosen,
+                             o.areaCode,    o.notice,               o.fitToPaper,
+                             o.splitState,  o.redraw,               o.inputPage,
+                             o.usedPageCount, o.usedBackgroundPageCount, o.offsetX,
+                             o.offsetY,     o.inputPlaneMask,       o.firstPage,
+                             o.figureEdit};
+    for (size_t i = 0; i < std::size(zeros); ++i) EXPECT_EQ(zeros[i], 0) << "field " << i;
+    EXPECT_EQ(context.file, kVdaNoHandle);
+  }
+}
+
 TEST_F(NativeDocumentTest, ASavedDocumentHoldsTheElementsOfGenerationFour) {
   if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
   ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
@@ -1485,24 +1512,54 @@ TEST_F(NativeDocumentTest, OlderFigureDataLoadsOnlyWithVersionOneDotZero) {
 
 // An internal transfer keeps one pane: one default split record and the
 // active pane's record, whatever the view holds.
+// An internal transfer, and a save while the view shows its layout display
+// (layout 1), write the single layout: one default split record and the
+// active pane's record, whatever the view's split; a plain save of the
+// same view writes its two split managers and three panes.
 TEST_F(NativeDocumentTest, AnInternalTransferWritesASinglePaneLayout) {
   if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
   CPaneSplitter* first = view->SplitPane(focusPane);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(view->SplitPane(first->GetSecondPane()), nullptr);
-  const std::string path = NewPath("internal");
-  DocumentFileContext context(file_command::kInternalSave, doc());
-  context.options->transferKind = transfer_kind::kInternal;
-  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
-  shared::PageSetRecord set = doc()->GetPageSet();
-  ASSERT_EQ(SaveNativeDocument(context, &set), 1);
-  EXPECT_EQ(VdaCommitFile(context.file), 0);
-  VdaOrd61(context.file);
-  const Listed listed = ListWithOlefile(path);
-  ASSERT_EQ(listed.streams.count("FigureWindow/Split"), 1u);
-  EXPECT_EQ(listed.streams.at("FigureWindow/Split").first, 4u + 36u);
-  EXPECT_EQ(listed.streams.at("FigureWindow/Split").second.substr(0, 8), "00000001");
-  EXPECT_EQ(listed.streams.at("FigureWindow/Pane").first, 4u + 200u);
+  // A count of 1, then the undivided root holding pane 0.
+  const std::string single =
+      "00000001" "000000000000000000000000000000000000000000000000ffff000200000000ffff0000";
+  struct Case {
+    const char* what;
+    uint32_t command;
+    int32_t kind;
+    int16_t layout;
+    size_t splits, panes;
+  };
+  const Case cases[] = {
+      {"internal", file_command::kInternalSave, transfer_kind::kInternal, CDravView::kLayoutNormal, 1,
+       1},
+      {"layout display", file_command::kSaveAs, transfer_kind::kWholeDocument,
+       CDravView::kLayoutDisplay, 1, 1},
+      {"plain", file_command::kSaveAs, transfer_kind::kWholeDocument, CDravView::kLayoutNormal, 2,
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = NewPath(std::string("layout-") + c.what);
+    view->SetLayout(c.layout);
+    DocumentFileContext context(c.command, doc());
+    context.options->transferKind = c.kind;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file),
+              0);
+    shared::PageSetRecord set = doc()->GetPageSet();
+    const int saved = SaveNativeDocument(context, &set);
+    view->SetLayout(CDravView::kLayoutNormal);
+    ASSERT_EQ(saved, 1);
+    EXPECT_EQ(VdaCommitFile(context.file), 0);
+    VdaOrd61(context.file);
+    const Listed listed = ListWithOlefile(path);
+    ASSERT_EQ(listed.streams.count("FigureWindow/Split"), 1u);
+    EXPECT_EQ(listed.streams.at("FigureWindow/Split").first, 4u + 36u * c.splits);
+    if (c.splits == 1) EXPECT_EQ(listed.streams.at("FigureWindow/Split").second, single);
+    ASSERT_EQ(listed.streams.count("FigureWindow/Pane"), 1u);
+    EXPECT_EQ(listed.streams.at("FigureWindow/Pane").first, 4u + 200u * c.panes);
+  }
 }
 
 // A window storage without "Pane" leaves the layout as it is.
