@@ -250,6 +250,13 @@ class NativeDocumentTest : public ActiveViewTest {
   // run-time error it raised, or 0.
   static int32_t InvokeDocumentMacros(CDravDoc* document, std::vector<shared::ScriptValue> args,
                                       shared::OwnedScriptValue* result) {
+    return InvokeMember(document, u"DocumentMacros", kSprInvokeGet, std::move(args), result);
+  }
+  // A member of the document called by name; the run-time error it raised,
+  // or 0.
+  static int32_t InvokeMember(CDravDoc* document, const char16_t* name, int flags,
+                              std::vector<shared::ScriptValue> args,
+                              shared::OwnedScriptValue* result) {
     const uint32_t first =
         SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
     for (size_t i = 0; i < args.size(); ++i) {
@@ -260,7 +267,7 @@ class NativeDocumentTest : public ActiveViewTest {
     frame.count = static_cast<uint16_t>(args.size());
     int32_t error = 0;
     try {
-      document->m_xScript.InvokeMember(-1, u"DocumentMacros", kSprInvokeGet, &frame, result);
+      document->m_xScript.InvokeMember(-1, name, flags, &frame, result);
     } catch (const CSprException& e) {
       SprClearErrorState();
       error = e.Number();
@@ -494,6 +501,133 @@ TEST_F(NativeDocumentTest, AFileWithoutMacrosGivesANewEngineParentedToTheDocumen
   documentObject->Release();
   VariantClear(&parent);
   engine->Release();
+}
+
+// The animated-GIF settings travel in a 30-byte stream (five words, three
+// longs, four zero words) that only a whole-document save writes; a load
+// of any kind asking for them reads them.
+TEST_F(NativeDocumentTest, AnimationSettingsAreWrittenByWholeSavesAndReadByAnyLoad) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  const auto value = [](int32_t n) {
+    shared::ScriptValue v;
+    v.SetLong(n);
+    return v;
+  };
+  struct Setting {
+    const char16_t* name;
+    int32_t value;
+    bool truth;
+  };
+  const Setting settings[] = {
+      {u"AGifStartPage", 2, false},  {u"AGifEndPage", 3, false},    {u"AGifWidth", 320, false},
+      {u"AGifHeight", 240, false},   {u"AGifDelay", 50, false},     {u"AGifMinimumRect", 1, true},
+      {u"AGifTransparent", 0, true}, {u"AGifRatio", 1, true}};
+  for (const Setting& setting : settings) {
+    shared::OwnedScriptValue ignored;
+    ASSERT_EQ(InvokeMember(doc(), setting.name, kSprInvokePut, {value(setting.value)}, &ignored),
+              0);
+  }
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  const std::string whole = NewPath("gif-whole");
+  ASSERT_EQ(Save(doc(), whole), 1);
+  const Listed listed = ListWithOlefile(whole);
+  ASSERT_EQ(listed.streams.count("DocumentInfo/AnimationInf"), 1u);
+  EXPECT_EQ(listed.streams.at("DocumentInfo/AnimationInf").second,
+            "0002" "0003" "0140" "00f0" "0032" "00000001" "00000000" "00000001" "0000000000000000");
+
+  const std::string pages = NewPath("gif-pages");
+  {
+    DocumentFileContext context(file_command::kSavePage, doc());
+    DocumentTransferOptions& o = *context.options;
+    o.transferKind = transfer_kind::kPages;
+    o.firstPage = o.lastPage = o.inputPage = 9;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(pages).c_str(), kVdaFileCreate, &context.file),
+              0);
+    shared::PageSetRecord set = doc()->GetPageSet();
+    EXPECT_EQ(SaveNativeDocument(context, &set), 1);
+    EXPECT_EQ(VdaCommitFile(context.file), 0);
+    VdaOrd61(context.file);
+  }
+  const Listed paged = ListWithOlefile(pages);
+  EXPECT_EQ(paged.streams.count("DocumentInfo/ControlInfo"), 1u);
+  EXPECT_EQ(paged.streams.count("DocumentInfo/AnimationInf"), 0u);
+
+  ViewTestDocument second(*container);
+  DocumentFileContext context(file_command::kLoadFormat, second.get());
+  context.options->transferKind = transfer_kind::kFormatsOnly;
+  context.options->partMask = transfer_parts::kAnimationSettings;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(whole).c_str(), kVdaFileRead, &context.file), 0);
+  shared::PageSetRecord set = second->GetPageSet();
+  EXPECT_EQ(LoadNativeDocumentInto(context, &set), 1);
+  VdaOrd61(context.file);
+  for (const Setting& setting : settings) {
+    shared::OwnedScriptValue read;
+    ASSERT_EQ(InvokeMember(second.get(), setting.name, kSprInvokeGet, {}, &read), 0);
+    if (setting.truth) {
+      EXPECT_EQ(read.ToBoolean(), setting.value != 0);
+    } else {
+      EXPECT_EQ(read.ToLong(), setting.value);
+    }
+  }
+}
+
+// A document without an active view saves and loads up to its window
+// layout and stops there with success: the window storage is made but
+// holds no layout, the macros are neither written nor read, and a
+// figure-edit record too short to read is never looked at.
+TEST_F(NativeDocumentTest, WithoutAnActiveViewSaveAndLoadStopAtTheWindowLayout) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  ViewTestDocument viewless(*container);
+  ASSERT_EQ(viewless->GetActiveView(), nullptr);
+  IUnknown* macros = DocumentMacrosEngine(viewless.get());
+  ASSERT_NE(macros, nullptr);
+  testsupport::AddMacro(macros, u"M", u"Beep");
+  macros->Release();
+  const std::string saved = NewPath("viewless");
+  ASSERT_EQ(Save(viewless.get(), saved), 1);
+  const Listed listed = ListWithOlefile(saved);
+  EXPECT_TRUE(listed.HasStorage("FigureWindow"));
+  EXPECT_EQ(listed.streams.count("FigureWindow/Pane"), 0u);
+  EXPECT_FALSE(listed.HasStorage("DocumentMacro"));
+
+  // A whole file with macros, window layout and a figure-edit record of
+  // 100 bytes, which a load with a view refuses.
+  IUnknown* own = DocumentMacrosEngine(doc());
+  ASSERT_NE(own, nullptr);
+  testsupport::AddMacro(own, u"N", u"Beep");
+  own->Release();
+  const std::string whole = NewPath("with-view");
+  ASSERT_EQ(Save(doc(), whole), 1);
+  {
+    VdaHandle file = kVdaNoHandle;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(whole).c_str(), kVdaFileChange, &file), 0);
+    DocElement edit(DocElement::Kind::kStream);
+    CreateDocStream(file, u"EditInfo", edit.Out(), kDocStreamPlain);
+    CRecordBuffer b;
+    b.Reserve(100);
+    for (int i = 0; i < 25; ++i) b.PutU32(0);
+    b.WriteTo(edit.get());
+    edit.Close();
+    EXPECT_EQ(VdaCommitFile(file), 0);
+    VdaOrd61(file);
+  }
+  for (const bool withView : {true, false}) {
+    SCOPED_TRACE(withView);
+    ViewTestDocument reader(*container);
+    if (withView) {
+      CDravView* readerView = reader.Activate();
+      ASSERT_NE(readerView, nullptr);
+      reader->SetActiveView(readerView);
+    }
+    DocumentFileContext context(file_command::kLoad, reader.get());
+    context.options->figureEdit = 1;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(whole).c_str(), kVdaFileRead, &context.file),
+              0);
+    shared::PageSetRecord set = reader->GetPageSet();
+    EXPECT_EQ(LoadNativeDocumentInto(context, &set), withView ? 0 : 1);
+    VdaOrd61(context.file);
+    if (!withView) EXPECT_EQ(reader->GetMacroHolder(), nullptr) << "no macros read";
+  }
 }
 
 // Generation 3 keeps "PageCount" in "DocumentInfo", the views in
