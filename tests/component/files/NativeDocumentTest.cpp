@@ -48,6 +48,7 @@
 #include "ruzare/Paper.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
+#include "shared/ScriptString.h"
 #include "shell/DravItemContainer.h"
 #include "shell/MacrosSite.h"
 #include "shell/OleItems.h"
@@ -2474,6 +2475,28 @@ TEST_F(NativeDocumentTest, DocumentMacrosAnswersTheEngineAndAddedMacrosHaveTheir
             u"Beep");
   VariantClear(&comments);
   VariantClear(&macro);
+
+  // With one argument the member answers the engine's macro of that name
+  // or number.
+  for (const bool byName : {true, false}) {
+    SCOPED_TRACE(byName);
+    shared::ScriptValue which;
+    if (byName) {
+      which.InitFromScriptString(shared::CScriptString(u"Hello"));
+    } else {
+      which.SetLong(1);
+    }
+    shared::OwnedScriptValue answered;
+    // The run time's stack takes the argument over.
+    ASSERT_EQ(InvokeDocumentMacros(doc(), {which}, &answered), 0);
+    IUnknown* one = answered.GetInterface();
+    ASSERT_NE(one, nullptr);
+    VARIANT script;
+    ASSERT_EQ(testsupport::CallMember(one, u"Script", DISPATCH_PROPERTYGET, {}, &script), S_OK);
+    EXPECT_EQ(com::BstrView(script.bstrVal), u"Beep");
+    VariantClear(&script);
+    one->Release();
+  }
 }
 
 // An area save writes the selected figures alone, moved so that their
