@@ -399,6 +399,61 @@ TEST_F(NativeDocumentTest, TheLongPrintStyleIsWrittenOnlyWhenAShortReaderWouldLo
   }
 }
 
+// Divided printing travels in the long print style: its sheets and
+// margins come back as saved, and a sheets-across byte of 0 in the file
+// gives one sheet each way and margins of 1000.
+TEST_F(NativeDocumentTest, TheDividedPrintingOfTheLongPrintStyleReadsBackOrResetsOnZeroSheets) {
+  CPageSetup::Values& saved = doc()->GetPageSetup()->m_values;
+  saved.dividedPrinting = 1;
+  saved.sheetsAcross = 3;
+  saved.sheetsDown = 2;
+  saved.dividedTopMargin = 500;
+  saved.dividedBottomMargin = 600;
+  saved.dividedLeftMargin = 700;
+  saved.dividedRightMargin = 800;
+  struct Case {
+    uint8_t across;  // the byte the file holds
+    uint8_t sheetsAcross, sheetsDown;
+    int32_t margins[4];
+  };
+  const Case cases[] = {{3, 3, 2, {500, 600, 700, 800}},
+                        {0, 1, 1, {1000, 1000, 1000, 1000}},
+                        {0x80, 1, 1, {1000, 1000, 1000, 1000}}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.across);
+    const std::string path = NewPath("divided" + std::to_string(n++));
+    ASSERT_EQ(Save(doc(), path), 1);
+    {
+      VdaHandle file = kVdaNoHandle;
+      ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileChange, &file), 0);
+      DocElement info(DocElement::Kind::kStorage);
+      OpenDocStorage(file, u"DocumentInfo", kDocStorageOpen, info.Out());
+      DocElement style(DocElement::Kind::kStream);
+      OpenDocStream(info.get(), u"PrintStyle10", style.Out());
+      uint32_t done = 0;
+      EXPECT_EQ(VdaOrd76(style.get(), 1930, kVdaSeekFromStart, nullptr), 0);
+      EXPECT_EQ(VdaOrd80(style.get(), &c.across, 1, kVdaTransferAtPosition, &done), 0);
+      style.Close();
+      info.Close();
+      EXPECT_EQ(VdaCommitFile(file), 0);
+      VdaOrd61(file);
+    }
+    ViewTestDocument second(*container);
+    CDravView* secondView = second.Activate();
+    ASSERT_NE(secondView, nullptr);
+    second->SetActiveView(secondView);
+    ASSERT_EQ(Load(second.get(), path), 1);
+    const CPageSetup::Values& read = second->GetPageSetup()->m_values;
+    EXPECT_EQ(read.dividedPrinting, 1);
+    EXPECT_EQ(read.sheetsAcross, c.sheetsAcross);
+    EXPECT_EQ(read.sheetsDown, c.sheetsDown);
+    const int32_t margins[] = {read.dividedTopMargin, read.dividedBottomMargin,
+                               read.dividedLeftMargin, read.dividedRightMargin};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(margins[i], c.margins[i]) << i;
+  }
+}
+
 TEST_F(NativeDocumentTest, SaveLoadSaveGivesTheSameBytes) {
   ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
   ASSERT_EQ(doc()->AppendFigure(10, LineRecord(500, 3).data()), 1);
