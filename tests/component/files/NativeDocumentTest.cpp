@@ -348,6 +348,67 @@ TEST_F(NativeDocumentTest, ASavedDocumentHoldsTheElementsOfGenerationFour) {
   }
 }
 
+// The elements go to the library through their descriptors: each stream
+// is created by name (kind 67, a stream, option + 1 at byte 80: 1 for the
+// tables "ControlInfo", "Page", "AssistLine" and "ViewObjects", 0 for the
+// others) in the order the document's parts are written, the storages by
+// name (kind 3, a storage) with the create mode; a load opens them by name
+// with the open modes.
+TEST_F(NativeDocumentTest, ElementsAreCreatedAndOpenedThroughTheirDescriptors) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  ASSERT_EQ(doc()->AddAssistLine(AssistLineRecord(u"guide").bytes, 0), 1);
+  ASSERT_EQ(doc()->AddViewObject(ViewObjectRecord(u"corner").bytes), 1);
+  const std::string path = NewPath("descriptors");
+  BwVdaProbe().Reset();
+  ASSERT_EQ(Save(doc(), path), 1);
+  // Each call's arguments: parent, mode, kind, type, numbers, option word.
+  const auto calls = [](const char* entry) {
+    std::vector<std::vector<int64_t>> found;
+    for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+      if (call.entry == entry) found.push_back(call.args);
+    }
+    return found;
+  };
+  // PageCount, ControlInfo, Page, PrintStyle, AssistLine, ViewObjects,
+  // Slide, AnimationInf, Split, Pane.
+  const std::vector<int64_t> options = {1, 2, 2, 1, 2, 2, 1, 1, 1, 1};
+  std::vector<int64_t> created;
+  for (const std::vector<int64_t>& args : calls("VdaOrd72")) {
+    ASSERT_EQ(args.size(), 7u);
+    EXPECT_EQ(args[1], 0x10001);
+    EXPECT_EQ(args[2], 67);
+    EXPECT_EQ(args[3], 2);
+    created.push_back(args[6]);
+  }
+  EXPECT_EQ(created, options);
+  const auto storages = calls("VdaOrd60");
+  ASSERT_EQ(storages.size(), 2u) << "DocumentInfo and FigureWindow";
+  for (const std::vector<int64_t>& args : storages) {
+    EXPECT_EQ(args[1], 0x10002);
+    EXPECT_EQ(args[2], 3);
+    EXPECT_EQ(args[3], 1);
+    EXPECT_EQ(args[6], 0);
+  }
+
+  BwVdaProbe().Reset();
+  ASSERT_EQ(Load(doc(), path), 1);
+  const auto opened = calls("VdaOrd72");
+  EXPECT_GE(opened.size(), options.size());
+  for (const std::vector<int64_t>& args : opened) {
+    EXPECT_EQ(args[1], 0x10003);
+    EXPECT_EQ(args[2], 3);
+    EXPECT_EQ(args[3], 2);
+    EXPECT_EQ(args[6], 0);
+  }
+  const auto openedStorages = calls("VdaOrd60");
+  EXPECT_GE(openedStorages.size(), 2u);
+  for (const std::vector<int64_t>& args : openedStorages) {
+    EXPECT_EQ(args[1], 0x10003);
+    EXPECT_EQ(args[2], 3);
+    EXPECT_EQ(args[3], 1);
+  }
+}
+
 TEST_F(NativeDocumentTest, TheLongPrintStyleIsWrittenOnlyWhenAShortReaderWouldLoseSomething) {
   if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
   struct Case {

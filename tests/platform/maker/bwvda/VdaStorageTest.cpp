@@ -292,6 +292,31 @@ TEST_F(VdaStorageTest, AStreamIsCreatedBelowAStorageInterface) {
   VdaOrd61(file);
 }
 
+// The element calls are logged with their descriptors' fields.
+TEST_F(VdaStorageTest, ElementCallsAreLoggedWithTheirDescriptors) {
+  VdaHandle file = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFile(path_.c_str(), kVdaFileCreate, &file), 0);
+  Descriptor byNumber(kVdaDescribeCreateByNumber, u"", kVdaElementStream, 2, 9);
+  auto* bytes = static_cast<uint8_t*>(byNumber.object);
+  const uint16_t option = 2;
+  std::memcpy(bytes + kVdaDescriptorOptionAt, &option, 2);
+  VdaHandle s = kVdaNoHandle;
+  ASSERT_EQ(VdaOrd72(file, byNumber.object, kVdaModeCreateStream, &s), 0);
+  VdaOrd73(s);
+  Descriptor storage(kVdaDescribeOpenByName, u"Missing", kVdaElementStorage);
+  VdaHandle h = kVdaNoHandle;
+  EXPECT_EQ(VdaOrd60(file, storage.object, kVdaModeOpenStorage, &h), STG_E_FILENOTFOUND);
+  std::vector<std::vector<int64_t>> logged;
+  for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+    if (call.entry == "VdaOrd72" || call.entry == "VdaOrd60") logged.push_back(call.args);
+  }
+  const std::vector<std::vector<int64_t>> expected = {
+      {file, kVdaModeCreateStream, kVdaDescribeCreateByNumber, kVdaElementStream, 2, 9, 2},
+      {file, kVdaModeOpenStorage, kVdaDescribeOpenByName, kVdaElementStorage, 0, 0, 0}};
+  EXPECT_EQ(logged, expected);
+  VdaOrd61(file);
+}
+
 TEST_F(VdaStorageTest, TheFormatVersionPropertyReadsBackAtItsOffsets) {
   VdaHandle file = kVdaNoHandle;
   ASSERT_EQ(VdaOpenFile(path_.c_str(), kVdaFileCreate, &file), 0);

@@ -21,6 +21,9 @@
 //   in transacted mode: VdaCommitFile writes it whole into a temporary file
 //   beside the target and renames it over the target, so the old file stays
 //   whole until then; closing a file without a commit leaves it unchanged.
+// - The probe logs the element calls (ordinals 60 and 72) with the parent,
+//   the mode and the descriptor's kind, element type, first and second
+//   number and option word, in that order.
 // - Storage failures come back as the storage's HRESULT (STG_E_FILENOTFOUND
 //   for a missing element or file, STG_E_DOCFILECORRUPT for a damaged
 //   file, ...); the library's own as 0x800F0000 + n. Every entry can be
