@@ -1,13 +1,16 @@
-// The native document file's figure data written and read back, against a
-// copy of the written file by cp.
+// A document's native file written and read back by the document file's
+// own save and load, against a copy of the written file by cp.
 //
-// A page set of 10 pages holds 100,000 mixed figures (lines, 10-point
-// polylines, ellipses, closed polylines) made from a fixed seed. One run
-// saves it as the native file does (the generation record, then the figure
-// data through the typed-data library into the compound file's root, then
-// the commit through a temporary file) and loads it into a new page set.
-// The program prints the medians of 5 runs of that save and load and of
-// "cp" copying the saved file, and their ratio (target: at most 4).
+// A document holds 100,000 mixed figures (lines, 10-point polylines,
+// ellipses, closed polylines) made from a fixed seed on its first 10
+// normal pages. One run saves it as the save commands do
+// (SaveNativeDocument into a new file, then the commit through a temporary
+// file) and loads that file whole into a new document as the open command
+// does (LoadNativeDocumentInto: the figures read into a scratch page set,
+// post-processed and moved into the document's pages). The program checks
+// that every figure came back, and prints the medians of 5 runs of that
+// save and load and of "cp" copying the saved file, and their ratio
+// (target: at most 4).
 //
 //   bench_document_file FOLDER
 #include <spawn.h>
@@ -21,13 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "RecordBuilder.h"
-#include "bwfdm/FdmStore.h"
-#include "bwmisc32/MiscBlock.h"
-#include "bwvda/VdaFigures.h"
 #include "bwvda/VdaStorage.h"
-#include "com/Storage.h"
-#include "win/ByteOrder.h"
+#include "files/DocumentFileContext.h"
+#include "files/NativeDocument.h"
+#include "shell/DravDoc.h"
 #include "win/Paths.h"
 
 extern char** environ;
@@ -38,20 +40,25 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPages = 10;
 constexpr int kFiguresPerPage = 10000;
+constexpr int kFigures = kPages * kFiguresPerPage;
 constexpr int kRuns = 5;
 constexpr double kTargetRatio = 4.0;
 constexpr uint32_t kSeed = 20240601;
+constexpr int kPageLeft = -16384;
+constexpr int kPageTop = -16384;
 constexpr int kPageWidth = 8400;
 constexpr int kPageHeight = 11880;
+// Every figure stays this far inside the page, so the save keeps all of
+// them whatever the work area.
 constexpr int kReach = 1000;
 constexpr uint16_t kClosedPolyline = 0x0400;
 constexpr size_t kPolylineHead = 18;
 constexpr uint16_t kPolylinePoints = 10;
-constexpr int kFirstNormalSlot = 1;
+constexpr int kFirstPage = 1;
 
 std::vector<uint8_t> MixedFigure(std::mt19937& random, int i) {
-  std::uniform_int_distribution<int> x(-16384, -16384 + kPageWidth);
-  std::uniform_int_distribution<int> y(-16384, -16384 + kPageHeight);
+  std::uniform_int_distribution<int> x(kPageLeft + kReach, kPageLeft + kPageWidth - kReach);
+  std::uniform_int_distribution<int> y(kPageTop + kReach, kPageTop + kPageHeight - kReach);
   std::uniform_int_distribution<int> reach(-kReach, kReach);
   const int cx = x(random), cy = y(random);
   fdmtest::Rec r(0, 0);
@@ -83,58 +90,65 @@ std::vector<uint8_t> MixedFigure(std::mt19937& random, int i) {
   return r.bytes;
 }
 
-// A page set of the store with its 10 pages (slot 0 for reference figures).
-struct PageSet {
-  explicit PageSet(HFDM store) : store(store) { FdmCreatePageSet(store, &set, kPages + 1, 0); }
-  ~PageSet() {
-    FdmRefreshPageInfo(store, &set);
-    for (uint32_t block : set.blocks) MiscBlockFree(block);
+// A new document with its data, released when it goes.
+class Document {
+ public:
+  Document() : doc_(new CDravDoc) { ok_ = doc_->InitializeData() == 0; }
+  ~Document() { doc_->InternalRelease(); }
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+  bool ok() const { return ok_; }
+  CDravDoc* get() const { return doc_; }
+
+  int FigureCount() const {
+    int count = 0;
+    for (int page = 0; page < kPages; ++page) {
+      count += doc_->GetFigureCount(doc_->GroupSlot(CDravDoc::kPageGroup, kFirstPage + page));
+    }
+    return count;
   }
-  HFDM store;
-  FDMPAGESET set{};
+
+ private:
+  CDravDoc* doc_;
+  bool ok_ = false;
 };
 
-void Fill(PageSet& pages) {
+bool Fill(Document& document) {
   std::mt19937 random(kSeed);
   for (int page = 0; page < kPages; ++page) {
-    FdmSelectEditPage(pages.store, &pages.set, kFirstNormalSlot + page);
+    const int slot = document.get()->GroupSlot(CDravDoc::kPageGroup, kFirstPage + page);
     for (int i = 0; i < kFiguresPerPage; ++i) {
-      FdmAppendFigure(pages.store, MixedFigure(random, i).data());
+      std::vector<uint8_t> figure = MixedFigure(random, i);
+      if (document.get()->AppendFigure(slot, figure.data()) != 1) return false;
     }
   }
+  return document.FigureCount() == kFigures;
 }
 
-bool SaveAndLoad(HFDM store, const PageSet& source, const std::string& path) {
-  const std::u16string name = win::WindowsPathFromLinux(path);
-  VdaHandle file = kVdaNoHandle;
-  if (VdaOpenFile(name.c_str(), kVdaFileCreate, &file) != 0) return false;
-  IStream* count = nullptr;
-  IStorage* root = nullptr;
-  VdaOrd71(file, kVdaInterfaceWrite, &root);
-  bool ok =
-      root && root->CreateStream(u"PageCount", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-                                 0, 0, &count) == S_OK;
-  if (ok) {
-    uint8_t head[16] = {};
-    const uint32_t words[] = {4, 99, 8, 0};
-    for (int i = 0; i < 4; ++i) win::PutU32BE(head + 4 * i, words[i]);
-    ULONG written = 0;
-    count->Write(head, sizeof head, &written);
-    count->Release();
-    ok = VdaWriteFiguresToStorage(root, kVdaStorageFigureForm, store, &source.set,
-                                  kVdaWholeFigureParts) == 1;
+// The file open while a save or load runs, closed on every way out.
+struct OpenFile {
+  VdaHandle handle = kVdaNoHandle;
+  ~OpenFile() {
+    if (handle != kVdaNoHandle) VdaOrd61(handle);
   }
-  if (root) root->Release();
-  ok = ok && VdaCommitFile(file) == 0;
-  VdaOrd61(file);
-  if (!ok || VdaOpenFile(name.c_str(), kVdaFileRead, &file) != 0) return false;
-  PageSet target(store);
-  VdaOrd71(file, kVdaInterfaceRead, &root);
-  ok = VdaReadFiguresFromStorage(root, kVdaStorageFigureForm, store, &target.set,
-                                 kVdaWholeFigureParts) == 1;
-  root->Release();
-  VdaOrd61(file);
-  return ok;
+};
+
+bool Save(CDravDoc* document, const std::u16string& path) {
+  DocumentFileContext context(file_command::kSaveAs, document);
+  OpenFile file;
+  if (VdaOpenFile(path.c_str(), kVdaFileCreate, &file.handle) != 0) return false;
+  context.file = file.handle;
+  shared::PageSetRecord set = document->GetPageSet();
+  return SaveNativeDocument(context, &set) == 1 && VdaCommitFile(file.handle) == 0;
+}
+
+bool Load(CDravDoc* document, const std::u16string& path) {
+  DocumentFileContext context(file_command::kLoad, document);
+  OpenFile file;
+  if (VdaOpenFile(path.c_str(), kVdaFileRead, &file.handle) != 0) return false;
+  context.file = file.handle;
+  shared::PageSetRecord set = document->GetPageSet();
+  return LoadNativeDocumentInto(context, &set) == 1;
 }
 
 bool Copy(const std::string& from, const std::string& to) {
@@ -149,17 +163,7 @@ bool Copy(const std::string& from, const std::string& to) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-template <class Run>
-double MedianSeconds(Run run) {
-  std::vector<double> times;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto start = Clock::now();
-    if (!run()) return -1;
-    times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[kRuns / 2];
-}
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 }  // namespace
 
@@ -172,24 +176,54 @@ int main(int argc, char** argv) {
   const std::string folder = std::filesystem::absolute(argv[1]).string();
   const std::string saved = folder + "/document.bdd";
   const std::string copied = folder + "/copy.bdd";
-  HFDM store = FdmCreateStore();
-  double fileTime = -1;
-  {
-    PageSet pages(store);
-    Fill(pages);
-    fileTime = MedianSeconds([&] { return SaveAndLoad(store, pages, saved); });
-  }
-  FdmDestroyStore(store);
-  const double copyTime = MedianSeconds([&] { return Copy(saved, copied); });
-  if (fileTime < 0 || copyTime < 0) {
-    std::fprintf(stderr, "the save, the load or the copy failed\n");
+  const std::u16string savedPath = win::WindowsPathFromLinux(saved);
+
+  Document source;
+  if (!source.ok() || !Fill(source)) {
+    std::fprintf(stderr, "the document of %d figures could not be made\n", kFigures);
     return 1;
   }
+  std::vector<double> saveTimes, loadTimes, fileTimes, copyTimes;
+  for (int run = 0; run < kRuns; ++run) {
+    // The document the file is opened into is made before the clock runs,
+    // as the open command finds its document made.
+    Document target;
+    if (!target.ok()) return 1;
+    const auto start = Clock::now();
+    const bool written = Save(source.get(), savedPath);
+    const auto between = Clock::now();
+    const bool loaded = written && Load(target.get(), savedPath);
+    const auto end = Clock::now();
+    if (!loaded || target.FigureCount() != kFigures) {
+      std::fprintf(stderr, "run %d: the save or the load failed (%d of %d figures back)\n", run,
+                   loaded ? target.FigureCount() : 0, kFigures);
+      return 1;
+    }
+    saveTimes.push_back(Seconds(between - start));
+    loadTimes.push_back(Seconds(end - between));
+    fileTimes.push_back(Seconds(end - start));
+  }
+  for (int run = 0; run < kRuns; ++run) {
+    const auto start = Clock::now();
+    if (!Copy(saved, copied)) {
+      std::fprintf(stderr, "cp failed\n");
+      return 1;
+    }
+    copyTimes.push_back(Seconds(Clock::now() - start));
+  }
+  const double fileTime = bench::Median(fileTimes);
+  const double copyTime = bench::Median(copyTimes);
   const double ratio = fileTime / copyTime;
-  std::printf("figures: %d on %d pages, file: %ju bytes\n", kPages * kFiguresPerPage, kPages,
+  std::printf("figures: %d on %d pages, file: %ju bytes\n", kFigures, kPages,
               static_cast<uintmax_t>(std::filesystem::file_size(saved)));
-  std::printf("save + load: %.3f s (median of %d)\n", fileTime, kRuns);
-  std::printf("cp:          %.3f s (median of %d)\n", copyTime, kRuns);
+  std::printf("SaveNativeDocument:                          %.3f s (median of %d)\n",
+              bench::Median(saveTimes), kRuns);
+  std::printf("LoadNativeDocumentInto:                      %.3f s (median of %d)\n",
+              bench::Median(loadTimes), kRuns);
+  std::printf("SaveNativeDocument + LoadNativeDocumentInto: %.3f s (median of %d)\n", fileTime,
+              kRuns);
+  std::printf("cp:                                          %.3f s (median of %d)\n", copyTime,
+              kRuns);
   std::printf("ratio: %.2f (target: at most %.0f) %s\n", ratio, kTargetRatio,
               ratio <= kTargetRatio ? "met" : "MISSED");
   return 0;

@@ -6,6 +6,7 @@
 
 #include "bwpre/Errors.h"
 #include "bwpre/ScriptObject.h"
+#include "bwvda/VdaStorage.h"
 #include "com/Bstr.h"
 #include "com/Dispatch.h"
 #include "com/Storage.h"
@@ -162,25 +163,34 @@ shared::DocumentErrorCode CDravDocMacrosSite::SaveToStorage(IStorage* root) {
     e->Delete();
   }
   engineStorage.Reset();
-  if (failure) {
-    macroStorage.p->DestroyElement(kEngineStorage);
-    return failure;
+  if (!failure) failure = SaveKeptBlock(macroStorage.p);
+  if (!failure) {
+    hr = macroStorage.p->Commit(STGC_DEFAULT);
+    if (SUCCEEDED(hr)) return 0;
+    failure = MapStorageError(hr);
   }
-  if (!keptBlock_.empty()) {
-    Held<IStorage> blockStorage;
-    hr = macroStorage.p->CreateStorage(kOlderBlockStorage, kCreate, 0, 0, blockStorage.Out());
-    if (FAILED(hr)) return MapStorageError(hr);
-    Held<IStream> stream;
-    hr = blockStorage.p->CreateStream(kOlderBlockStream, kCreate, 0, 0, stream.Out());
-    if (FAILED(hr)) return MapStorageError(hr);
-    ULONG written = 0;
-    hr = stream.p->Write(keptBlock_.data(), static_cast<ULONG>(keptBlock_.size()), &written);
-    if (FAILED(hr)) return MapStorageError(hr);
-    if (written != keptBlock_.size()) return MapStorageError(STG_E_MEDIUMFULL);
-  } else {
-    macroStorage.p->DestroyElement(kOlderBlockStorage);
+  // What this save wrote goes again: a file holds whole macros or none.
+  macroStorage.p->DestroyElement(kEngineStorage);
+  macroStorage.p->DestroyElement(kOlderBlockStorage);
+  return failure;
+}
+
+shared::DocumentErrorCode CDravDocMacrosSite::SaveKeptBlock(IStorage* macroStorage) {
+  if (keptBlock_.empty()) {
+    macroStorage->DestroyElement(kOlderBlockStorage);
+    return 0;
   }
-  hr = macroStorage.p->Commit(STGC_DEFAULT);
+  Held<IStorage> blockStorage;
+  HRESULT hr = macroStorage->CreateStorage(kOlderBlockStorage, kCreate, 0, 0, blockStorage.Out());
+  if (FAILED(hr)) return MapStorageError(hr);
+  Held<IStream> stream;
+  hr = VdaCreateStreamOnStorage(blockStorage.p, kOlderBlockStream, kCreate, 0, 0, kVdaElementStream,
+                                stream.Out());
+  if (FAILED(hr)) return MapStorageError(hr);
+  // A kept block cut short would be lost without a word.
+  if (const shared::DocumentErrorCode code = WriteKeptBlock(stream.p)) return code;
+  hr = stream.p->Commit(STGC_DEFAULT);
+  if (SUCCEEDED(hr)) hr = blockStorage.p->Commit(STGC_DEFAULT);
   return FAILED(hr) ? MapStorageError(hr) : 0;
 }
 
@@ -462,7 +472,8 @@ shared::DocumentErrorCode CDravDocMacrosSite::SaveOlderFormat(IStorage* root) {
   const std::u16string name =
       MakeOlderStreamName(kOlderStreamA, kOlderStreamB, kOlderStreamC, kOlderStreamD);
   Held<IStream> stream;
-  const HRESULT hr = root->CreateStream(name.c_str(), kCreate, 0, 0, stream.Out());
+  const HRESULT hr =
+      VdaCreateStreamOnStorage(root, name.c_str(), kCreate, 0, 0, kVdaElementStream, stream.Out());
   if (FAILED(hr)) {
     root->DestroyElement(name.c_str());
     return MapStorageError(hr);

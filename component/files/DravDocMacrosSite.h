@@ -91,7 +91,8 @@ class CDravDocMacrosSite {
   void MarkSavedIfDirty();
 
   // Writes "DocumentMacro" into the root storage: 0, or the error code of
-  // the failure (storage results mapped, anything else 0x2020CF2).
+  // the failure (storage results mapped, anything else 0x2020CF2). A save
+  // that fails takes back the "Macros" and "V6Data" it began.
   shared::DocumentErrorCode SaveToStorage(IStorage* root);
   // Reads the macros of the root storage; a file without "DocumentMacro"
   // gets a new, empty engine whose "Parent" is "Document". 0, or 0x20209BD
@@ -144,6 +145,9 @@ class CDravDocMacrosSite {
   // The older block's stream "V6Data"/"Data" below the storage; null when
   // there is none.
   static IStream* OpenOlderBlockStream(IStorage* parent);
+  // Writes the kept block as "V6Data"/"Data" below "DocumentMacro", or
+  // removes a "V6Data" there without one: 0, or the failure's code.
+  shared::DocumentErrorCode SaveKeptBlock(IStorage* macroStorage);
   // Adds the convertible records of the kept block; false when the
   // converter is missing or a record failed, *skipped for records marked
   // unconvertible.

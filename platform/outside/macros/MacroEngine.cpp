@@ -9,6 +9,7 @@
 
 #include "MacroEngineObjects.h"
 #include "MacroRun.h"
+#include "bwpre/AutomationObject.h"
 #include "bwpre/Errors.h"
 #include "bwpre/ScriptObject.h"
 #include "com/AutomationErrors.h"
@@ -207,13 +208,16 @@ class MacroEngine final : public IScriptObject, public IPersistStorage {
   LONG Slot10() override { return 0; }
   LONG Slot11() override { return 0; }
   LONG Slot12() override { return 0; }
-  // Calls through the run time's own frames are not offered by the stand-in.
-  void InvokeMember(LONG, const char16_t*, DWORD, SprArgFrame*, SprValue*) override {
-    SprRaiseError(SprErrMemberNotFound);
-  }
+  // Calls through the run time's frames (a macro's "DocumentMacros(1)",
+  // the run time's SprCallObject) reach the automation members, their
+  // arguments and result converted as the run time converts them for any
+  // automation object.
+  void InvokeMember(LONG id, const char16_t* name, DWORD flags, SprArgFrame* frame,
+                    SprValue* result) override;
   LONG DefaultSlot14(DWORD, DWORD, DWORD, DWORD) override { return 0; }
-  void InvokeForward(LONG, const char16_t*, DWORD, SprArgFrame*, SprValue*, DWORD) override {
-    SprRaiseError(SprErrMemberNotFound);
+  void InvokeForward(LONG id, const char16_t* name, DWORD flags, SprArgFrame* frame,
+                     SprValue* result, DWORD) override {
+    InvokeMember(id, name, flags, frame, result);
   }
   BOOL DefaultSlot16() override { return FALSE; }
   BOOL DefaultSlot17() override { return FALSE; }
@@ -331,6 +335,46 @@ HRESULT MacroObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* par
     result->bstrVal = com::AllocBstr(*field);
   }
   return S_OK;
+}
+
+// The engine's automation members as a plain automation object, for the
+// run time's wrapper to call for one frame call. It lives on the caller's
+// stack and is no run-time object, so the run time wraps it.
+class AutomationSide final : public IDispatch {
+ public:
+  explicit AutomationSide(MacroEngine* engine) : engine_(engine) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
+    *object = static_cast<IDispatch*>(this);
+    return S_OK;
+  }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  HRESULT GetTypeInfoCount(UINT* count) override { return engine_->GetTypeInfoCount(count); }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                        DISPID* ids) override {
+    return engine_->GetIDsOfNames(iid, names, count, locale, ids);
+  }
+  HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
+                 VARIANT* result, EXCEPINFO* exception, UINT* argError) override {
+    return engine_->Invoke(id, iid, locale, flags, params, result, exception, argError);
+  }
+
+ private:
+  MacroEngine* engine_;
+};
+
+void MacroEngine::InvokeMember(LONG id, const char16_t* name, DWORD flags, SprArgFrame* frame,
+                               SprValue* result) {
+  AutomationSide side(this);
+  struct Wrapper {
+    IScriptObject* object;
+    ~Wrapper() { object->Release(); }
+  } wrapper{SprObjectFromDispatch(&side)};
+  wrapper.object->InvokeMember(id, name, flags, frame, result);
 }
 
 HRESULT MacroEngine::PutParent(VARIANT* value) {

@@ -4,6 +4,7 @@
 // again, byte for byte the same while the storage clock is held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -47,11 +48,13 @@
 #include "ruzare/Paper.h"
 #include "shared/ByNameCalls.h"
 #include "shared/ByteOrder.h"
+#include "shared/ScriptString.h"
 #include "shell/DravItemContainer.h"
 #include "shell/MacrosSite.h"
 #include "shell/OleItems.h"
 #include "view/EditPane.h"
 #include "view/EditPaneViewState.h"
+#include "view/PaneSplitter.h"
 #include "win/Paths.h"
 
 namespace {
@@ -244,11 +247,75 @@ class NativeDocumentTest : public ActiveViewTest {
 
   CDravDoc* doc() const { return doc_->get(); }
 
+  // The document's member "DocumentMacros" read by name with args; the
+  // run-time error it raised, or 0.
+  static int32_t InvokeDocumentMacros(CDravDoc* document, std::vector<shared::ScriptValue> args,
+                                      shared::OwnedScriptValue* result) {
+    return InvokeMember(document, u"DocumentMacros", kSprInvokeGet, std::move(args), result);
+  }
+  // A member of the document called by name; the run-time error it raised,
+  // or 0.
+  static int32_t InvokeMember(CDravDoc* document, const char16_t* name, int flags,
+                              std::vector<shared::ScriptValue> args,
+                              shared::OwnedScriptValue* result) {
+    const uint32_t first =
+        SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
+    for (size_t i = 0; i < args.size(); ++i) {
+      *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = args[i];
+    }
+    shared::ArgFrame frame{};
+    frame.first = first;
+    frame.count = static_cast<uint16_t>(args.size());
+    int32_t error = 0;
+    try {
+      document->m_xScript.InvokeMember(-1, name, flags, &frame, result);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      error = e.Number();
+    }
+    SprStackUnwind(&SprValueStack, first);
+    return error;
+  }
+  // The macro engine object "DocumentMacros" answers without an argument,
+  // with a reference for the caller; null when it answers none.
+  static IUnknown* DocumentMacrosEngine(CDravDoc* document) {
+    shared::OwnedScriptValue engine;
+    EXPECT_EQ(InvokeDocumentMacros(document, {}, &engine), 0);
+    return engine.GetInterface();
+  }
+
   testsupport::InstalledMacroEngines engines_;
   std::vector<std::string> paths_;
   int handles_ = 0;
   int32_t lastFit_ = -1;
 };
+
+// What a command's transfer starts from: every part of the whole
+// document, no page set and no range but up to page 108, planes A to N,
+// and the last word 10.
+TEST(DocumentTransferOptionsTest, ACommandsOptionsStartFromTheirInitialValues) {
+  for (uint32_t command : {file_command::kLoad, file_command::kSaveAs}) {
+    SCOPED_TRACE(command);
+    const DocumentFileContext context(command, nullptr);
+    const DocumentTransferOptions& o = *context.options;
+    EXPECT_EQ(o.pageSet, nullptr);
+    EXPECT_EQ(static_cast<int32_t>(o.partMask), -1);
+    EXPECT_EQ(o.transferKind, 1);
+    EXPECT_EQ(o.lastPage, 108);
+    EXPECT_EQ(o.filePlaneMask, 0x3FFF);
+    EXPECT_EQ(o.lastWord, 10);
+    EXPECT_EQ(o.itemContainer, nullptr);
+    EXPECT_EQ(o.loadedItems, nullptr);
+    const int32_t zeros[] = {o.pageCount,   o.backgroundPageCount,  o.displayedPlanesChosen,
+                             o.areaCode,    o.notice,               o.fitToPaper,
+                             o.splitState,  o.redraw,               o.inputPage,
+                             o.usedPageCount, o.usedBackgroundPageCount, o.offsetX,
+                             o.offsetY,     o.inputPlaneMask,       o.firstPage,
+                             o.figureEdit};
+    for (size_t i = 0; i < std::size(zeros); ++i) EXPECT_EQ(zeros[i], 0) << "field " << i;
+    EXPECT_EQ(context.file, kVdaNoHandle);
+  }
+}
 
 TEST_F(NativeDocumentTest, ASavedDocumentHoldsTheElementsOfGenerationFour) {
   if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
@@ -281,6 +348,67 @@ TEST_F(NativeDocumentTest, ASavedDocumentHoldsTheElementsOfGenerationFour) {
   }
 }
 
+// The elements go to the library through their descriptors: each stream
+// is created by name (kind 67, a stream, option + 1 at byte 80: 1 for the
+// tables "ControlInfo", "Page", "AssistLine" and "ViewObjects", 0 for the
+// others) in the order the document's parts are written, the storages by
+// name (kind 3, a storage) with the create mode; a load opens them by name
+// with the open modes.
+TEST_F(NativeDocumentTest, ElementsAreCreatedAndOpenedThroughTheirDescriptors) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  ASSERT_EQ(doc()->AddAssistLine(AssistLineRecord(u"guide").bytes, 0), 1);
+  ASSERT_EQ(doc()->AddViewObject(ViewObjectRecord(u"corner").bytes), 1);
+  const std::string path = NewPath("descriptors");
+  BwVdaProbe().Reset();
+  ASSERT_EQ(Save(doc(), path), 1);
+  // Each call's arguments: parent, mode, kind, type, numbers, option word.
+  const auto calls = [](const char* entry) {
+    std::vector<std::vector<int64_t>> found;
+    for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+      if (call.entry == entry) found.push_back(call.args);
+    }
+    return found;
+  };
+  // PageCount, ControlInfo, Page, PrintStyle, AssistLine, ViewObjects,
+  // Slide, AnimationInf, Split, Pane.
+  const std::vector<int64_t> options = {1, 2, 2, 1, 2, 2, 1, 1, 1, 1};
+  std::vector<int64_t> created;
+  for (const std::vector<int64_t>& args : calls("VdaOrd72")) {
+    ASSERT_EQ(args.size(), 7u);
+    EXPECT_EQ(args[1], 0x10001);
+    EXPECT_EQ(args[2], 67);
+    EXPECT_EQ(args[3], 2);
+    created.push_back(args[6]);
+  }
+  EXPECT_EQ(created, options);
+  const auto storages = calls("VdaOrd60");
+  ASSERT_EQ(storages.size(), 2u) << "DocumentInfo and FigureWindow";
+  for (const std::vector<int64_t>& args : storages) {
+    EXPECT_EQ(args[1], 0x10002);
+    EXPECT_EQ(args[2], 3);
+    EXPECT_EQ(args[3], 1);
+    EXPECT_EQ(args[6], 0);
+  }
+
+  BwVdaProbe().Reset();
+  ASSERT_EQ(Load(doc(), path), 1);
+  const auto opened = calls("VdaOrd72");
+  EXPECT_GE(opened.size(), options.size());
+  for (const std::vector<int64_t>& args : opened) {
+    EXPECT_EQ(args[1], 0x10003);
+    EXPECT_EQ(args[2], 3);
+    EXPECT_EQ(args[3], 2);
+    EXPECT_EQ(args[6], 0);
+  }
+  const auto openedStorages = calls("VdaOrd60");
+  EXPECT_GE(openedStorages.size(), 2u);
+  for (const std::vector<int64_t>& args : openedStorages) {
+    EXPECT_EQ(args[1], 0x10003);
+    EXPECT_EQ(args[2], 3);
+    EXPECT_EQ(args[3], 1);
+  }
+}
+
 TEST_F(NativeDocumentTest, TheLongPrintStyleIsWrittenOnlyWhenAShortReaderWouldLoseSomething) {
   if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
   struct Case {
@@ -299,6 +427,22 @@ TEST_F(NativeDocumentTest, TheLongPrintStyleIsWrittenOnlyWhenAShortReaderWouldLo
          d->GetPageSetup()->m_values.paper.width = 48400;  // 1210 mm
        },
        true},
+      // The document keeps its work-area margins within 0 to 48000: the
+      // largest is saved in the short element, a larger one is refused by
+      // the member, so no document holds a margin that needs the long one.
+      {"margin of 48000",
+       [](CDravDoc* d) {
+         EXPECT_EQ(d->SetWorkSpaceLengths(FDMRECT{0, 48000, 0, 0}), 1);
+       },
+       false},
+      {"margin above 48000",
+       [](CDravDoc* d) {
+         EXPECT_EQ(d->SetWorkSpaceLengths(FDMRECT{0, 48001, 0, 0}), 0);
+         FDMRECT kept{};
+         d->GetWorkSpaceLengths(&kept);
+         EXPECT_LE(kept.top, 48000);
+       },
+       false},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -316,6 +460,61 @@ TEST_F(NativeDocumentTest, TheLongPrintStyleIsWrittenOnlyWhenAShortReaderWouldLo
   }
 }
 
+// Divided printing travels in the long print style: its sheets and
+// margins come back as saved, and a sheets-across byte of 0 in the file
+// gives one sheet each way and margins of 1000.
+TEST_F(NativeDocumentTest, TheDividedPrintingOfTheLongPrintStyleReadsBackOrResetsOnZeroSheets) {
+  CPageSetup::Values& saved = doc()->GetPageSetup()->m_values;
+  saved.dividedPrinting = 1;
+  saved.sheetsAcross = 3;
+  saved.sheetsDown = 2;
+  saved.dividedTopMargin = 500;
+  saved.dividedBottomMargin = 600;
+  saved.dividedLeftMargin = 700;
+  saved.dividedRightMargin = 800;
+  struct Case {
+    uint8_t across;  // the byte the file holds
+    uint8_t sheetsAcross, sheetsDown;
+    int32_t margins[4];
+  };
+  const Case cases[] = {{3, 3, 2, {500, 600, 700, 800}},
+                        {0, 1, 1, {1000, 1000, 1000, 1000}},
+                        {0x80, 1, 1, {1000, 1000, 1000, 1000}}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.across);
+    const std::string path = NewPath("divided" + std::to_string(n++));
+    ASSERT_EQ(Save(doc(), path), 1);
+    {
+      VdaHandle file = kVdaNoHandle;
+      ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileChange, &file), 0);
+      DocElement info(DocElement::Kind::kStorage);
+      OpenDocStorage(file, u"DocumentInfo", kDocStorageOpen, info.Out());
+      DocElement style(DocElement::Kind::kStream);
+      OpenDocStream(info.get(), u"PrintStyle10", style.Out());
+      uint32_t done = 0;
+      EXPECT_EQ(VdaOrd76(style.get(), 1930, kVdaSeekFromStart, nullptr), 0);
+      EXPECT_EQ(VdaOrd80(style.get(), &c.across, 1, kVdaTransferAtPosition, &done), 0);
+      style.Close();
+      info.Close();
+      EXPECT_EQ(VdaCommitFile(file), 0);
+      VdaOrd61(file);
+    }
+    ViewTestDocument second(*container);
+    CDravView* secondView = second.Activate();
+    ASSERT_NE(secondView, nullptr);
+    second->SetActiveView(secondView);
+    ASSERT_EQ(Load(second.get(), path), 1);
+    const CPageSetup::Values& read = second->GetPageSetup()->m_values;
+    EXPECT_EQ(read.dividedPrinting, 1);
+    EXPECT_EQ(read.sheetsAcross, c.sheetsAcross);
+    EXPECT_EQ(read.sheetsDown, c.sheetsDown);
+    const int32_t margins[] = {read.dividedTopMargin, read.dividedBottomMargin,
+                               read.dividedLeftMargin, read.dividedRightMargin};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(margins[i], c.margins[i]) << i;
+  }
+}
+
 TEST_F(NativeDocumentTest, SaveLoadSaveGivesTheSameBytes) {
   ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
   ASSERT_EQ(doc()->AppendFigure(10, LineRecord(500, 3).data()), 1);
@@ -327,8 +526,12 @@ TEST_F(NativeDocumentTest, SaveLoadSaveGivesTheSameBytes) {
   ASSERT_EQ(doc()->AddViewObject(ViewObjectRecord(u"corner").bytes), 1);
   doc()->GetPageSetup()->m_values.topMargin = 2500;
   doc()->GetPageSetup()->SetOrnamentText(1, u"Plan");
-  doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), true));
-  testsupport::AddMacro(doc()->GetMacroHolder()->GetSite()->GetEngine(), u"Hello", u"Beep");
+  // A macro added as a macro program adds one: through the engine the
+  // document's "DocumentMacros" answers.
+  IUnknown* macros = DocumentMacrosEngine(doc());
+  ASSERT_NE(macros, nullptr);
+  testsupport::AddMacro(macros, u"Hello", u"Beep");
+  macros->Release();
   CPaneSplitter* first = view->SplitPane(focusPane);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(view->SplitPane(first->GetSecondPane()), nullptr);
@@ -356,8 +559,11 @@ TEST_F(NativeDocumentTest, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(second->GetViewObjectCount(), 1u);
   EXPECT_EQ(second->GetPageSetup()->m_values.topMargin, 2500);
   EXPECT_EQ(second->GetPageSetup()->GetOrnamentText(1), u"Plan");
-  ASSERT_NE(second->GetMacroHolder(), nullptr);
-  EXPECT_EQ(testsupport::MacroCount(second->GetMacroHolder()->GetSite()->GetEngine()), 1);
+  IUnknown* loadedMacros = DocumentMacrosEngine(second.get());
+  ASSERT_NE(loadedMacros, nullptr);
+  EXPECT_EQ(testsupport::MacroCount(loadedMacros), 1);
+  EXPECT_EQ(testsupport::MacroScript(loadedMacros, testsupport::VariantOfText(u"Hello")), u"Beep");
+  loadedMacros->Release();
   EXPECT_EQ(second->PageSetHasFigures(second->GetPageSet()), 1);
 
   const std::string secondPath = NewPath("second");
@@ -383,11 +589,162 @@ TEST_F(NativeDocumentTest, AFileWithoutMacrosGivesANewEngineParentedToTheDocumen
   CDravView* secondView = second.Activate();
   ASSERT_NE(secondView, nullptr);
   second->SetActiveView(secondView);
+  // Any run-time object stands for the host's global "Document"; it is
+  // taken back when the test ends.
+  struct NamedDocument {
+    CMacrosSite* object = new CMacrosSite(1);
+    NamedDocument() { SprRegisterGlobalObject(u"Document", object->GetEngine()); }
+    ~NamedDocument() {
+      SprRevokeGlobalObject(u"Document");
+      object->InternalRelease();
+    }
+  } named;
   ASSERT_EQ(Load(second.get(), path), 1);
-  ASSERT_NE(second->GetMacroHolder(), nullptr);
-  CMacrosSite* site = second->GetMacroHolder()->GetSite();
-  ASSERT_NE(site, nullptr);
-  EXPECT_EQ(testsupport::MacroCount(site->GetEngine()), 0);
+  IUnknown* engine = DocumentMacrosEngine(second.get());
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(testsupport::MacroCount(engine), 0);
+  VARIANT parent;
+  ASSERT_EQ(testsupport::CallMember(engine, u"Parent", DISPATCH_PROPERTYGET, {}, &parent), S_OK);
+  ASSERT_TRUE(parent.vt == VT_DISPATCH || parent.vt == VT_UNKNOWN) << parent.vt;
+  IUnknown* parentObject = nullptr;
+  IUnknown* documentObject = nullptr;
+  ASSERT_EQ(parent.punkVal->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&parentObject)),
+            S_OK);
+  ASSERT_EQ(named.object->GetEngine()->QueryInterface(IID_IUnknown,
+                                                      reinterpret_cast<void**>(&documentObject)),
+            S_OK);
+  EXPECT_EQ(parentObject, documentObject) << "the engine's \"Parent\" is \"Document\"";
+  parentObject->Release();
+  documentObject->Release();
+  VariantClear(&parent);
+  engine->Release();
+}
+
+// The animated-GIF settings travel in a 30-byte stream (five words, three
+// longs, four zero words) that only a whole-document save writes; a load
+// of any kind asking for them reads them.
+TEST_F(NativeDocumentTest, AnimationSettingsAreWrittenByWholeSavesAndReadByAnyLoad) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  const auto value = [](int32_t n) {
+    shared::ScriptValue v;
+    v.SetLong(n);
+    return v;
+  };
+  struct Setting {
+    const char16_t* name;
+    int32_t value;
+    bool truth;
+  };
+  const Setting settings[] = {
+      {u"AGifStartPage", 2, false},  {u"AGifEndPage", 3, false},    {u"AGifWidth", 320, false},
+      {u"AGifHeight", 240, false},   {u"AGifDelay", 50, false},     {u"AGifMinimumRect", 1, true},
+      {u"AGifTransparent", 0, true}, {u"AGifRatio", 1, true}};
+  for (const Setting& setting : settings) {
+    shared::OwnedScriptValue ignored;
+    ASSERT_EQ(InvokeMember(doc(), setting.name, kSprInvokePut, {value(setting.value)}, &ignored),
+              0);
+  }
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  const std::string whole = NewPath("gif-whole");
+  ASSERT_EQ(Save(doc(), whole), 1);
+  const Listed listed = ListWithOlefile(whole);
+  ASSERT_EQ(listed.streams.count("DocumentInfo/AnimationInf"), 1u);
+  EXPECT_EQ(listed.streams.at("DocumentInfo/AnimationInf").second,
+            "0002" "0003" "0140" "00f0" "0032" "00000001" "00000000" "00000001" "0000000000000000");
+
+  const std::string pages = NewPath("gif-pages");
+  {
+    DocumentFileContext context(file_command::kSavePage, doc());
+    DocumentTransferOptions& o = *context.options;
+    o.transferKind = transfer_kind::kPages;
+    o.firstPage = o.lastPage = o.inputPage = 9;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(pages).c_str(), kVdaFileCreate, &context.file),
+              0);
+    shared::PageSetRecord set = doc()->GetPageSet();
+    EXPECT_EQ(SaveNativeDocument(context, &set), 1);
+    EXPECT_EQ(VdaCommitFile(context.file), 0);
+    VdaOrd61(context.file);
+  }
+  const Listed paged = ListWithOlefile(pages);
+  EXPECT_EQ(paged.streams.count("DocumentInfo/ControlInfo"), 1u);
+  EXPECT_EQ(paged.streams.count("DocumentInfo/AnimationInf"), 0u);
+
+  ViewTestDocument second(*container);
+  DocumentFileContext context(file_command::kLoadFormat, second.get());
+  context.options->transferKind = transfer_kind::kFormatsOnly;
+  context.options->partMask = transfer_parts::kAnimationSettings;
+  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(whole).c_str(), kVdaFileRead, &context.file), 0);
+  shared::PageSetRecord set = second->GetPageSet();
+  EXPECT_EQ(LoadNativeDocumentInto(context, &set), 1);
+  VdaOrd61(context.file);
+  for (const Setting& setting : settings) {
+    shared::OwnedScriptValue read;
+    ASSERT_EQ(InvokeMember(second.get(), setting.name, kSprInvokeGet, {}, &read), 0);
+    if (setting.truth) {
+      EXPECT_EQ(read.ToBoolean(), setting.value != 0);
+    } else {
+      EXPECT_EQ(read.ToLong(), setting.value);
+    }
+  }
+}
+
+// A document without an active view saves and loads up to its window
+// layout and stops there with success: the window storage is made but
+// holds no layout, the macros are neither written nor read, and a
+// figure-edit record too short to read is never looked at.
+TEST_F(NativeDocumentTest, WithoutAnActiveViewSaveAndLoadStopAtTheWindowLayout) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  ViewTestDocument viewless(*container);
+  ASSERT_EQ(viewless->GetActiveView(), nullptr);
+  IUnknown* macros = DocumentMacrosEngine(viewless.get());
+  ASSERT_NE(macros, nullptr);
+  testsupport::AddMacro(macros, u"M", u"Beep");
+  macros->Release();
+  const std::string saved = NewPath("viewless");
+  ASSERT_EQ(Save(viewless.get(), saved), 1);
+  const Listed listed = ListWithOlefile(saved);
+  EXPECT_TRUE(listed.HasStorage("FigureWindow"));
+  EXPECT_EQ(listed.streams.count("FigureWindow/Pane"), 0u);
+  EXPECT_FALSE(listed.HasStorage("DocumentMacro"));
+
+  // A whole file with macros, window layout and a figure-edit record of
+  // 100 bytes, which a load with a view refuses.
+  IUnknown* own = DocumentMacrosEngine(doc());
+  ASSERT_NE(own, nullptr);
+  testsupport::AddMacro(own, u"N", u"Beep");
+  own->Release();
+  const std::string whole = NewPath("with-view");
+  ASSERT_EQ(Save(doc(), whole), 1);
+  {
+    VdaHandle file = kVdaNoHandle;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(whole).c_str(), kVdaFileChange, &file), 0);
+    DocElement edit(DocElement::Kind::kStream);
+    CreateDocStream(file, u"EditInfo", edit.Out(), kDocStreamPlain);
+    CRecordBuffer b;
+    b.Reserve(100);
+    for (int i = 0; i < 25; ++i) b.PutU32(0);
+    b.WriteTo(edit.get());
+    edit.Close();
+    EXPECT_EQ(VdaCommitFile(file), 0);
+    VdaOrd61(file);
+  }
+  for (const bool withView : {true, false}) {
+    SCOPED_TRACE(withView);
+    ViewTestDocument reader(*container);
+    if (withView) {
+      CDravView* readerView = reader.Activate();
+      ASSERT_NE(readerView, nullptr);
+      reader->SetActiveView(readerView);
+    }
+    DocumentFileContext context(file_command::kLoad, reader.get());
+    context.options->figureEdit = 1;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(whole).c_str(), kVdaFileRead, &context.file),
+              0);
+    shared::PageSetRecord set = reader->GetPageSet();
+    EXPECT_EQ(LoadNativeDocumentInto(context, &set), withView ? 0 : 1);
+    VdaOrd61(context.file);
+    if (!withView) EXPECT_EQ(reader->GetMacroHolder(), nullptr) << "no macros read";
+  }
 }
 
 // Generation 3 keeps "PageCount" in "DocumentInfo", the views in
@@ -562,6 +919,53 @@ TEST_F(NativeDocumentTest, APaneCountPastWhatAViewHoldsFailsWithoutMakingPanes) 
   }
 }
 
+// A view over n panes holds n - 1 split managers: a split count of 0 or
+// past that fails the load, also when the pane count is good, before any
+// split manager is made; the view keeps its split.
+TEST_F(NativeDocumentTest, ASplitCountPastWhatThePanesHoldFailsAndKeepsTheSplit) {
+  ASSERT_NE(view->SplitPane(focusPane), nullptr);
+  ASSERT_EQ(view->GetPaneCount(), 2);
+  POSITION p = view->GetFirstSplitterPosition();
+  ASSERT_NE(p, nullptr);
+  const CPaneSplitter* splitter = view->GetNextSplitter(p);
+  ASSERT_EQ(p, nullptr) << "one split manager over two panes";
+  for (uint32_t count : {0u, 2u, 3u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(count);
+    const std::string path = NewPath("splits" + std::to_string(count));
+    {
+      FixtureFile file(path);
+      file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+      const VdaHandle window = file.Storage(file.Root(), u"FigureWindow");
+      file.Write(window, u"Pane", [&](VdaHandle s) {
+        CRecordBuffer head;
+        head.Reserve(4);
+        head.PutU32(2);
+        head.WriteTo(s);
+        for (POSITION pane = view->GetFirstPanePosition(); pane;) {
+          ASSERT_NE(view->GetNextPane(pane)->WriteViewState(ViewStateSaveOptions{}, s), 0u);
+        }
+      });
+      file.Write(window, u"Split", [&](VdaHandle s) {
+        CRecordBuffer head;
+        head.Reserve(4);
+        head.PutU32(count);
+        head.WriteTo(s);
+        // As many whole records as a small count asks for.
+        for (uint32_t i = 0; i < std::min(count, 3u); ++i) {
+          ASSERT_EQ(splitter->Save(s), CPaneSplitter::kRecordBytes);
+        }
+      });
+      file.Commit();
+    }
+    EXPECT_EQ(Load(doc(), path), 0);
+    EXPECT_EQ(view->GetPaneCount(), 2);
+    POSITION kept = view->GetFirstSplitterPosition();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(view->GetNextSplitter(kept), splitter) << "the split manager stays";
+    EXPECT_EQ(kept, nullptr);
+  }
+}
+
 // The older macro block is kept where the saver puts it
 // ("DocumentMacro"/"V6Data"/"Data"), so it survives a save and a load; a
 // file of an older version keeps it under the root.
@@ -626,6 +1030,113 @@ TEST_F(NativeDocumentTest, AMacroSaveRemovesTheObsoleteBaseStorage) {
     macros->Release();
   }
   root->Release();
+}
+
+// A stale "BaseStorage0" beside the macros: a document loaded from such a
+// file and saved, into a new file or over that file opened to be changed,
+// keeps its macros and drops the stale element.
+TEST_F(NativeDocumentTest, AStaleBaseStorageNeverSurvivesTheDocumentsSave) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  IUnknown* macros = DocumentMacrosEngine(doc());
+  ASSERT_NE(macros, nullptr);
+  testsupport::AddMacro(macros, u"M", u"Beep");
+  macros->Release();
+  const std::string stale = NewPath("stale-base");
+  ASSERT_EQ(Save(doc(), stale), 1);
+  {
+    VdaHandle file = kVdaNoHandle;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(stale).c_str(), kVdaFileChange, &file), 0);
+    DocElement macroStorage(DocElement::Kind::kStorage);
+    OpenDocStorage(file, u"DocumentMacro", kDocStorageOpen, macroStorage.Out());
+    DocElement base(DocElement::Kind::kStorage);
+    OpenDocStorage(macroStorage.get(), u"BaseStorage0", kDocStorageCreate, base.Out());
+    base.Close();
+    macroStorage.Close();
+    EXPECT_EQ(VdaCommitFile(file), 0);
+    VdaOrd61(file);
+  }
+  ASSERT_TRUE(ListWithOlefile(stale).HasStorage("DocumentMacro/BaseStorage0"));
+
+  ViewTestDocument second(*container);
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(secondView, nullptr);
+  second->SetActiveView(secondView);
+  ASSERT_EQ(Load(second.get(), stale), 1);
+  const std::string fresh = NewPath("no-base");
+  ASSERT_EQ(Save(second.get(), fresh), 1);
+  {
+    // The same save over the file the document came from.
+    DocumentFileContext context(file_command::kSaveAs, second.get());
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(stale).c_str(), kVdaFileChange, &context.file),
+              0);
+    shared::PageSetRecord set = second->GetPageSet();
+    EXPECT_EQ(SaveNativeDocument(context, &set), 1);
+    EXPECT_EQ(VdaCommitFile(context.file), 0);
+    VdaOrd61(context.file);
+  }
+  for (const std::string& path : {fresh, stale}) {
+    SCOPED_TRACE(path);
+    const Listed listed = ListWithOlefile(path);
+    EXPECT_FALSE(listed.HasStorage("DocumentMacro/BaseStorage0"));
+    EXPECT_TRUE(listed.HasStorage("DocumentMacro/Macros"));
+    ViewTestDocument third(*container);
+    CDravView* thirdView = third.Activate();
+    ASSERT_NE(thirdView, nullptr);
+    third->SetActiveView(thirdView);
+    ASSERT_EQ(Load(third.get(), path), 1);
+    IUnknown* loaded = DocumentMacrosEngine(third.get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(testsupport::MacroScript(loaded, testsupport::VariantOfText(u"M")), u"Beep");
+    loaded->Release();
+  }
+}
+
+// A macro save that fails after the engine's "Macros" was written (here the
+// library cannot make the stream of the kept older block) raises the
+// mapped error and takes back what it wrote below "DocumentMacro", so a
+// file committed anyway holds no half of the macros. The save's storage
+// is committed by the test only to look at what the save left in it.
+TEST_F(NativeDocumentTest, AMacroSaveFailingHalfWayLeavesNoMacrosBehind) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
+  const std::vector<uint8_t> block = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 72, 0, 0, 0, 9, 9, 9};
+  const std::string older = NewPath("kept-block");
+  {
+    FixtureFile file(older);
+    file.Stream(file.Root(), u"PageCount", PageCountBytes(4));
+    file.Storage(file.Storage(file.Root(), u"DocumentMacro"), u"Macros");
+    file.Stream(file.Storage(file.Root(), u"V6Data"), u"Data", block);
+    file.Commit();
+  }
+  ASSERT_EQ(Load(doc(), older), 1);
+  IUnknown* macros = DocumentMacrosEngine(doc());
+  ASSERT_NE(macros, nullptr);
+  testsupport::AddMacro(macros, u"M", u"Beep");
+  macros->Release();
+
+  const std::string path = NewPath("half-macros");
+  BwVdaProbe().PlanFailure("VdaCreateStreamOnStorage", kVdaErrorBase + 0x0C);
+  int32_t raised = 0;
+  {
+    DocumentFileContext context(file_command::kSaveAs, doc());
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file),
+              0);
+    shared::PageSetRecord set = doc()->GetPageSet();
+    try {
+      SaveNativeDocument(context, &set);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      raised = e.Number();
+    }
+    EXPECT_EQ(VdaCommitFile(context.file), 0);
+    VdaOrd61(context.file);
+  }
+  EXPECT_EQ(raised, 0x2020CF2);
+  const Listed listed = ListWithOlefile(path);
+  EXPECT_TRUE(listed.HasStorage("DocumentMacro"));
+  for (const char* gone : {"DocumentMacro/Macros", "DocumentMacro/V6Data"}) {
+    EXPECT_FALSE(listed.HasStorage(gone)) << gone;
+  }
+  EXPECT_EQ(listed.streams.count("DocumentMacro/V6Data/Data"), 0u);
 }
 
 // A damaged document: the load answers 0 or raises one of the component's
@@ -1031,6 +1542,48 @@ TEST_F(NativeDocumentTest, LoadedPagesAreMovedIntoTheirTargetSlots) {
   doc()->FreePageSet(&loaded);
 }
 
+// The same placement through a file: a document whose figures lie on 3
+// background pages and 12 normal pages (a background and a normal page
+// inside the ranges empty) saved and loaded whole into another document
+// puts each page into its own slot, 1 to 3 and 9 to 20; a slot the file
+// leaves empty keeps what the document had there.
+TEST_F(NativeDocumentTest, AFileOfThreeBackgroundAndTwelveNormalPagesLoadsIntoTheirSlots) {
+  const auto x = [](int slot) { return kOnPage + 10 * slot; };
+  std::vector<int> saved = {1, 3};
+  for (int slot = 9; slot <= 20; ++slot) {
+    if (slot != 14) saved.push_back(slot);
+  }
+  for (int slot : saved)
+    ASSERT_EQ(doc()->AppendFigure(slot, LineRecord(x(slot), 1, kOnPage).data()), 1);
+  const std::string path = NewPath("fifteen-pages");
+  ASSERT_EQ(Save(doc(), path), 1);
+
+  ViewTestDocument second(*container);
+  CDravView* secondView = second.Activate();
+  ASSERT_NE(secondView, nullptr);
+  second->SetActiveView(secondView);
+  const std::vector<int> kept = {2, 14};
+  for (int slot : kept) {
+    ASSERT_EQ(second->AppendFigure(slot, LineRecord(x(slot), 1, kOnPage).data()), 1);
+  }
+  ASSERT_EQ(Load(second.get(), path), 1);
+  std::vector<int> holding;
+  for (int slot = 1; slot <= 107; ++slot) {
+    const int count = second->GetFigureCount(slot);
+    if (count == 0) continue;
+    holding.push_back(slot);
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(count, 1);
+    std::vector<uint8_t> record(256);
+    ASSERT_EQ(
+        second->ReadFigure(slot, 0, record.data(), static_cast<int>(record.size()), FDM_PART_WHOLE),
+        1);
+    EXPECT_EQ(shared::ReadI32LE(record.data() + 16), x(slot)) << "the figure of its own page";
+  }
+  const std::vector<int> expected = {1, 2, 3, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+  EXPECT_EQ(holding, expected);
+}
+
 // In figure edit the loaded records keep their mark bit, and the figures at
 // the front of a target slot that carry it get the store's mark again; a
 // marked figure behind an unmarked one does not. Outside figure edit the
@@ -1210,24 +1763,54 @@ TEST_F(NativeDocumentTest, OlderFigureDataLoadsOnlyWithVersionOneDotZero) {
 
 // An internal transfer keeps one pane: one default split record and the
 // active pane's record, whatever the view holds.
+// An internal transfer, and a save while the view shows its layout display
+// (layout 1), write the single layout: one default split record and the
+// active pane's record, whatever the view's split; a plain save of the
+// same view writes its two split managers and three panes.
 TEST_F(NativeDocumentTest, AnInternalTransferWritesASinglePaneLayout) {
   if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is missing";
   CPaneSplitter* first = view->SplitPane(focusPane);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(view->SplitPane(first->GetSecondPane()), nullptr);
-  const std::string path = NewPath("internal");
-  DocumentFileContext context(file_command::kInternalSave, doc());
-  context.options->transferKind = transfer_kind::kInternal;
-  ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file), 0);
-  shared::PageSetRecord set = doc()->GetPageSet();
-  ASSERT_EQ(SaveNativeDocument(context, &set), 1);
-  EXPECT_EQ(VdaCommitFile(context.file), 0);
-  VdaOrd61(context.file);
-  const Listed listed = ListWithOlefile(path);
-  ASSERT_EQ(listed.streams.count("FigureWindow/Split"), 1u);
-  EXPECT_EQ(listed.streams.at("FigureWindow/Split").first, 4u + 36u);
-  EXPECT_EQ(listed.streams.at("FigureWindow/Split").second.substr(0, 8), "00000001");
-  EXPECT_EQ(listed.streams.at("FigureWindow/Pane").first, 4u + 200u);
+  // A count of 1, then the undivided root holding pane 0.
+  const std::string single =
+      "00000001" "000000000000000000000000000000000000000000000000ffff000200000000ffff0000";
+  struct Case {
+    const char* what;
+    uint32_t command;
+    int32_t kind;
+    int16_t layout;
+    size_t splits, panes;
+  };
+  const Case cases[] = {
+      {"internal", file_command::kInternalSave, transfer_kind::kInternal, CDravView::kLayoutNormal, 1,
+       1},
+      {"layout display", file_command::kSaveAs, transfer_kind::kWholeDocument,
+       CDravView::kLayoutDisplay, 1, 1},
+      {"plain", file_command::kSaveAs, transfer_kind::kWholeDocument, CDravView::kLayoutNormal, 2,
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = NewPath(std::string("layout-") + c.what);
+    view->SetLayout(c.layout);
+    DocumentFileContext context(c.command, doc());
+    context.options->transferKind = c.kind;
+    ASSERT_EQ(VdaOpenFile(win::WindowsPathFromLinux(path).c_str(), kVdaFileCreate, &context.file),
+              0);
+    shared::PageSetRecord set = doc()->GetPageSet();
+    const int saved = SaveNativeDocument(context, &set);
+    view->SetLayout(CDravView::kLayoutNormal);
+    ASSERT_EQ(saved, 1);
+    EXPECT_EQ(VdaCommitFile(context.file), 0);
+    VdaOrd61(context.file);
+    const Listed listed = ListWithOlefile(path);
+    ASSERT_EQ(listed.streams.count("FigureWindow/Split"), 1u);
+    EXPECT_EQ(listed.streams.at("FigureWindow/Split").first, 4u + 36u * c.splits);
+    if (c.splits == 1) EXPECT_EQ(listed.streams.at("FigureWindow/Split").second, single);
+    ASSERT_EQ(listed.streams.count("FigureWindow/Pane"), 1u);
+    EXPECT_EQ(listed.streams.at("FigureWindow/Pane").first, 4u + 200u * c.panes);
+  }
 }
 
 // A window storage without "Pane" leaves the layout as it is.
@@ -1983,28 +2566,9 @@ TEST_F(PageTransferTest, AFrameWithoutItsItemFailsTheLoad) {
 // made on first use; a macro added through the holder has its script and
 // comment.
 TEST_F(NativeDocumentTest, DocumentMacrosAnswersTheEngineAndAddedMacrosHaveTheirTexts) {
-  auto invoke = [&](std::vector<shared::ScriptValue> args, shared::OwnedScriptValue* result) {
-    const uint32_t first =
-        SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
-    for (size_t i = 0; i < args.size(); ++i) {
-      *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = args[i];
-    }
-    shared::ArgFrame frame{};
-    frame.first = first;
-    frame.count = static_cast<uint16_t>(args.size());
-    int32_t error = 0;
-    try {
-      doc()->m_xScript.InvokeMember(-1, u"DocumentMacros", kSprInvokeGet, &frame, result);
-    } catch (const CSprException& e) {
-      SprClearErrorState();
-      error = e.Number();
-    }
-    SprStackUnwind(&SprValueStack, first);
-    return error;
-  };
   doc()->SetMacroHolder(std::make_unique<CDravDocMacrosSite>(doc(), false));
   shared::OwnedScriptValue engine;
-  ASSERT_EQ(invoke({}, &engine), 0);
+  ASSERT_EQ(InvokeDocumentMacros(doc(), {}, &engine), 0);
   CDravDocMacrosSite* holder = doc()->GetMacroHolder();
   ASSERT_NE(holder->GetSite(), nullptr) << "a site made on first use";
   IUnknown* object = engine.GetInterface();
@@ -2027,6 +2591,28 @@ TEST_F(NativeDocumentTest, DocumentMacrosAnswersTheEngineAndAddedMacrosHaveTheir
             u"Beep");
   VariantClear(&comments);
   VariantClear(&macro);
+
+  // With one argument the member answers the engine's macro of that name
+  // or number.
+  for (const bool byName : {true, false}) {
+    SCOPED_TRACE(byName);
+    shared::ScriptValue which;
+    if (byName) {
+      which.InitFromScriptString(shared::CScriptString(u"Hello"));
+    } else {
+      which.SetLong(1);
+    }
+    shared::OwnedScriptValue answered;
+    // The run time's stack takes the argument over.
+    ASSERT_EQ(InvokeDocumentMacros(doc(), {which}, &answered), 0);
+    IUnknown* one = answered.GetInterface();
+    ASSERT_NE(one, nullptr);
+    VARIANT script;
+    ASSERT_EQ(testsupport::CallMember(one, u"Script", DISPATCH_PROPERTYGET, {}, &script), S_OK);
+    EXPECT_EQ(com::BstrView(script.bstrVal), u"Beep");
+    VariantClear(&script);
+    one->Release();
+  }
 }
 
 // An area save writes the selected figures alone, moved so that their

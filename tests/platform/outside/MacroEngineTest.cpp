@@ -3,11 +3,15 @@
 // its macros kept in the storage it is given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "VariantArgs.h"
+#include "bwpre/Convert.h"
 #include "bwpre/Errors.h"
 #include "bwpre/ScriptObject.h"
+#include "bwpre/Stack.h"
+#include "bwpre/Value.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
 #include "com/Dispatch.h"
@@ -154,6 +158,79 @@ TEST_F(MacroEngineTest, MacrosAddedAreCountedFoundAndMakeTheEngineDirtyUntilSave
   EXPECT_EQ(Call(engine, u"Count", DISPATCH_PROPERTYPUT, {Long(5)}, nullptr),
             DISP_E_MEMBERNOTFOUND);
   persist->Release();
+  engine->Release();
+  storage->Release();
+}
+
+// The run time calls the engine through its frames as it calls any
+// object: the default member with a number or a name answers that macro, a
+// member by name reads or puts, and an unknown name raises 438.
+TEST_F(MacroEngineTest, RunTimeFrameCallsReachTheMembers) {
+  IStorage* storage = NewStorage();
+  IUnknown* engine = NewEngine(storage);
+  AddMacro(engine, u"Hello", u"MsgBox 1");
+  AddMacro(engine, u"Other", u"Beep");
+  IScriptObject* script = nullptr;
+  ASSERT_EQ(engine->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&script)), S_OK);
+  // Calls with at most one argument on the run time's stack, which takes
+  // the argument over; the run-time error raised, or 0.
+  const auto call = [&](LONG id, const char16_t* name, DWORD flags, const SprValue* argument,
+                        SprValue* result) {
+    const uint32_t first = SprStackGrow(&SprValueStack, SprValueStack.top + (argument ? 1 : 0));
+    if (argument) *SprStackAt(&SprValueStack, first) = *argument;
+    SprArgFrame frame{first, static_cast<uint16_t>(argument ? 1 : 0), 0, 0};
+    int32_t error = 0;
+    try {
+      if (name) {
+        script->InvokeMember(id, name, flags, &frame, result);
+      } else {
+        SprCallObject(script, &frame, id, flags, result);
+      }
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      error = e.Number();
+    }
+    SprStackUnwind(&SprValueStack, first);
+    return error;
+  };
+  SprValue number = SprEmptyValue;
+  number.tag = kSprLongTag;
+  number.payload.i32 = 2;
+  SprTextBlock* block = SprStringAlloc(6);
+  std::u16string_view hello = u"hello";
+  std::copy(hello.begin(), hello.end(), block->units);
+  SprValue name = SprEmptyValue;
+  name.tag = kSprOwnedStringTag;
+  name.payload.ptr = block;
+  struct Case {
+    const SprValue* which;
+    const char16_t* script;
+  };
+  for (const Case& c : {Case{&number, u"Beep"}, Case{&name, u"MsgBox 1"}}) {
+    SCOPED_TRACE(c.which == &number ? "by number" : "by name");
+    SprValue macro = SprEmptyValue;
+    ASSERT_EQ(call(kSprDefaultMember, nullptr, kSprInvokeMethod, c.which, &macro), 0);
+    ASSERT_EQ(macro.tag & kSprObjectTag, kSprObjectTag);
+    VARIANT text;
+    ASSERT_EQ(Call(macro.payload.object, u"Script", DISPATCH_PROPERTYGET, {}, &text), S_OK);
+    EXPECT_EQ(com::BstrView(text.bstrVal), std::u16string_view(c.script));
+    VariantClear(&text);
+    SprValueRelease(&macro);
+  }
+  // The run time's stack took the name's text and released it.
+  SprValue count = SprEmptyValue;
+  ASSERT_EQ(call(kSprUnknownMember, u"Count", kSprInvokeGet, nullptr, &count), 0);
+  EXPECT_EQ(SprToInteger(&count), 2);
+  SprValue truth = SprEmptyValue;
+  truth.tag = kSprBooleanTag;
+  truth.payload.i16 = -1;
+  ASSERT_EQ(call(kSprUnknownMember, u"Saved", kSprInvokePut, &truth, nullptr), 0);
+  IPersistStorage* persist = Persist(engine);
+  EXPECT_EQ(persist->IsDirty(), S_FALSE) << "Saved put through the frame";
+  persist->Release();
+  SprValue none = SprEmptyValue;
+  EXPECT_EQ(call(kSprUnknownMember, u"NoSuchMember", kSprInvokeGet, nullptr, &none), 438);
+  script->Release();
   engine->Release();
   storage->Release();
 }

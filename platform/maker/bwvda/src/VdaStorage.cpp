@@ -122,6 +122,21 @@ std::optional<std::u16string> DescribedName(VdaObject descriptor) {
 
 bool Creates(uint32_t mode) { return (mode & kModeActionMask) != kModeOpen; }
 
+// What an element call logs: the parent, the mode, and the descriptor's
+// kind, element type, number pair and option word (0 each for a descriptor
+// that is none).
+std::vector<int64_t> ElementCallArgs(VdaHandle parent, uint32_t mode, VdaObject descriptor) {
+  std::vector<int64_t> args = {parent, mode, 0, 0, 0, 0, 0};
+  std::optional<std::vector<uint8_t>> bytes = VdaObjectContent(descriptor, kVdaTagElement);
+  if (!bytes || bytes->size() < kVdaDescriptorBytes) return args;
+  args[2] = ReadU32(*bytes, kVdaDescriptorKindAt);
+  args[3] = static_cast<int32_t>(ReadU32(*bytes, kVdaDescriptorTypeAt));
+  args[4] = ReadU16(*bytes, kVdaDescriptorFirstNumberAt);
+  args[5] = ReadU16(*bytes, kVdaDescriptorSecondNumberAt);
+  args[6] = ReadU16(*bytes, kVdaDescriptorOptionAt);
+  return args;
+}
+
 VdaHandle Keep(StorageHandles& h, IStorage* storage, bool root, bool writable) {
   const VdaHandle handle = VdaNewHandle();
   h.storages.emplace(handle, OpenStorage{Held<IStorage>(storage), root, writable});
@@ -166,7 +181,9 @@ VdaResult VdaCommitFile(VdaHandle file) {
 
 VdaResult VdaOrd60(VdaHandle parent, VdaObject descriptor, uint32_t mode, VdaHandle* storage) {
   if (storage) *storage = kVdaNoHandle;
-  if (auto failed = EnterStorageEntry("VdaOrd60", {parent, mode})) return *failed;
+  if (auto failed = EnterStorageEntry("VdaOrd60", ElementCallArgs(parent, mode, descriptor))) {
+    return *failed;
+  }
   if (!storage) return kVdaErrBadHandle;
   const std::optional<std::u16string> name = DescribedName(descriptor);
   if (!name) return kVdaErrBadObject;
@@ -188,7 +205,9 @@ VdaResult VdaOrd60(VdaHandle parent, VdaObject descriptor, uint32_t mode, VdaHan
 
 VdaResult VdaOrd72(VdaHandle parent, VdaObject descriptor, uint32_t mode, VdaHandle* stream) {
   if (stream) *stream = kVdaNoHandle;
-  if (auto failed = EnterStorageEntry("VdaOrd72", {parent, mode})) return *failed;
+  if (auto failed = EnterStorageEntry("VdaOrd72", ElementCallArgs(parent, mode, descriptor))) {
+    return *failed;
+  }
   if (!stream) return kVdaErrBadHandle;
   const std::optional<std::u16string> name = DescribedName(descriptor);
   if (!name) return kVdaErrBadObject;
@@ -328,5 +347,16 @@ VdaResult VdaSetFormatVersion(VdaHandle storage, uint16_t major, uint16_t minor)
   ULONG written = 0;
   hr = stream->Write(bytes.data(), kVdaFormatPropertyBytes, &written);
   stream->Release();
+  return FAILED(hr) ? hr : 0;
+}
+
+VdaResult VdaCreateStreamOnStorage(IStorage* storage, const char16_t* name, uint32_t mode, int, int,
+                                   int32_t kind, IStream** stream) {
+  if (stream) *stream = nullptr;
+  if (auto failed = EnterStorageEntry("VdaCreateStreamOnStorage", {mode, kind})) return *failed;
+  if (!storage || !stream) return kVdaErrBadObject;
+  if (!name || !*name) return kVdaErrBadName;
+  if (kind != kVdaElementStream) return kVdaErrBadObject;
+  const HRESULT hr = storage->CreateStream(name, mode, 0, 0, stream);
   return FAILED(hr) ? hr : 0;
 }

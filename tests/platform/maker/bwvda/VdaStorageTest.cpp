@@ -237,6 +237,86 @@ TEST_F(VdaStorageTest, PlannedFailuresAreAnsweredByEntryName) {
   VdaOrd61(file);
 }
 
+// A stream made below a storage interface is an element of the file like
+// any other; a planned failure, a kind other than a stream and an empty
+// name make none.
+TEST_F(VdaStorageTest, AStreamIsCreatedBelowAStorageInterface) {
+  constexpr DWORD kCreate = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+  VdaHandle file = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFile(path_.c_str(), kVdaFileCreate, &file), 0);
+  IStorage* root = nullptr;
+  ASSERT_EQ(VdaOrd71(file, kVdaInterfaceWrite, &root), 0);
+  IStream* stream = nullptr;
+  ASSERT_EQ(VdaCreateStreamOnStorage(root, u"Data", kCreate, 0, 0, kVdaElementStream, &stream), 0);
+  ASSERT_NE(stream, nullptr);
+  const uint8_t bytes[3] = {7, 8, 9};
+  ULONG written = 0;
+  EXPECT_EQ(stream->Write(bytes, 3, &written), S_OK);
+  stream->Release();
+  struct Case {
+    const char16_t* name;
+    int32_t kind;
+    bool planned;
+    VdaResult result;
+  };
+  const Case refused[] = {{u"Planned", kVdaElementStream, true, kVdaErrorBase + 0x22},
+                          {u"Storage", kVdaElementStorage, false, kVdaErrBadObject},
+                          {u"", kVdaElementStream, false, kVdaErrBadName}};
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.result);
+    if (c.planned) BwVdaProbe().PlanFailure("VdaCreateStreamOnStorage", c.result);
+    stream = reinterpret_cast<IStream*>(root);
+    EXPECT_EQ(VdaCreateStreamOnStorage(root, c.name, kCreate, 0, 0, c.kind, &stream), c.result);
+    EXPECT_EQ(stream, nullptr);
+    if (*c.name) {
+      IStream* made = nullptr;
+      EXPECT_EQ(root->OpenStream(c.name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &made),
+                STG_E_FILENOTFOUND);
+      if (made) made->Release();
+    }
+  }
+  root->Release();
+  ASSERT_EQ(VdaCommitFile(file), 0);
+  VdaOrd61(file);
+
+  ASSERT_EQ(VdaOpenFile(path_.c_str(), kVdaFileRead, &file), 0);
+  Descriptor d(kVdaDescribeOpenByName, u"Data", kVdaElementStream);
+  VdaHandle data = kVdaNoHandle;
+  ASSERT_EQ(VdaOrd72(file, d.object, kVdaModeOpenStream, &data), 0);
+  uint8_t read[4] = {};
+  uint32_t done = 0;
+  EXPECT_EQ(VdaOrd78(data, read, 4, kVdaTransferAtPosition, &done), 0);
+  EXPECT_EQ(done, 3u);
+  EXPECT_EQ(std::vector<uint8_t>(read, read + 3), std::vector<uint8_t>(bytes, bytes + 3));
+  VdaOrd73(data);
+  VdaOrd61(file);
+}
+
+// The element calls are logged with their descriptors' fields.
+TEST_F(VdaStorageTest, ElementCallsAreLoggedWithTheirDescriptors) {
+  VdaHandle file = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFile(path_.c_str(), kVdaFileCreate, &file), 0);
+  Descriptor byNumber(kVdaDescribeCreateByNumber, u"", kVdaElementStream, 2, 9);
+  auto* bytes = static_cast<uint8_t*>(byNumber.object);
+  const uint16_t option = 2;
+  std::memcpy(bytes + kVdaDescriptorOptionAt, &option, 2);
+  VdaHandle s = kVdaNoHandle;
+  ASSERT_EQ(VdaOrd72(file, byNumber.object, kVdaModeCreateStream, &s), 0);
+  VdaOrd73(s);
+  Descriptor storage(kVdaDescribeOpenByName, u"Missing", kVdaElementStorage);
+  VdaHandle h = kVdaNoHandle;
+  EXPECT_EQ(VdaOrd60(file, storage.object, kVdaModeOpenStorage, &h), STG_E_FILENOTFOUND);
+  std::vector<std::vector<int64_t>> logged;
+  for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+    if (call.entry == "VdaOrd72" || call.entry == "VdaOrd60") logged.push_back(call.args);
+  }
+  const std::vector<std::vector<int64_t>> expected = {
+      {file, kVdaModeCreateStream, kVdaDescribeCreateByNumber, kVdaElementStream, 2, 9, 2},
+      {file, kVdaModeOpenStorage, kVdaDescribeOpenByName, kVdaElementStorage, 0, 0, 0}};
+  EXPECT_EQ(logged, expected);
+  VdaOrd61(file);
+}
+
 TEST_F(VdaStorageTest, TheFormatVersionPropertyReadsBackAtItsOffsets) {
   VdaHandle file = kVdaNoHandle;
   ASSERT_EQ(VdaOpenFile(path_.c_str(), kVdaFileCreate, &file), 0);

@@ -21,6 +21,9 @@
 //   in transacted mode: VdaCommitFile writes it whole into a temporary file
 //   beside the target and renames it over the target, so the old file stays
 //   whole until then; closing a file without a commit leaves it unchanged.
+// - The probe logs the element calls (ordinals 60 and 72) with the parent,
+//   the mode and the descriptor's kind, element type, first and second
+//   number and option word, in that order.
 // - Storage failures come back as the storage's HRESULT (STG_E_FILENOTFOUND
 //   for a missing element or file, STG_E_DOCFILECORRUPT for a damaged
 //   file, ...); the library's own as 0x800F0000 + n. Every entry can be
@@ -38,6 +41,7 @@
 #include "bwvda/VdaContainer.h"
 
 struct IStorage;
+struct IStream;
 
 inline constexpr uint32_t kVdaTagElement = VdaTag("VEI");
 inline constexpr uint32_t kVdaDescriptorBytes = 84;
@@ -116,3 +120,9 @@ VdaResult VdaOrd184(VdaHandle element, int reserved, uint32_t kind, VdaObject* o
                     int reserved2);
 // Gives a storage its figure-data version property.
 VdaResult VdaSetFormatVersion(VdaHandle storage, uint16_t major, uint16_t minor);
+// Creates a stream below a storage interface (ordinal 152): mode holds the
+// storage flags of the creation (STGM_...), kind is kVdaElementStream, the
+// two reserved words are 0. *stream (null on failure) holds a reference for
+// the caller.
+VdaResult VdaCreateStreamOnStorage(IStorage* storage, const char16_t* name, uint32_t mode,
+                                   int reserved, int reserved2, int32_t kind, IStream** stream);
