@@ -15,6 +15,9 @@
 #include "objectmodel/attributes/HeldObject.h"
 #include "objectmodel/attributes/Interior.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/PaneSplitter.h"
 
 namespace {
 
@@ -207,6 +210,53 @@ TEST_F(SimpleMouseModeTest, TakingAllOverASelectionAppliesThePickInOneUndoStep) 
   EXPECT_EQ(RecordAt(picked)[figures::kColourAt], 0xFF);
   ASSERT_EQ(doc->SetInputMode(1), 1);
   EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
+}
+
+// While a pick runs no other pane becomes the active one and a move over
+// another pane changes no cursor; the move over the active pane shows
+// whether the figure there can be taken. Sub-type 0 locks nothing.
+TEST_F(SimpleMouseModeTest, APickListensToTheActivePaneOnly) {
+  CPaneSplitter* splitter = view->SplitPane(activePane);
+  ASSERT_NE(splitter, nullptr);
+  CEditPane* second = splitter->GetSecondPane();
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(doc->GetActiveViewPane(), activePane);
+  const RECT shown = activePane->GetVisibleRect();
+  const FDMPOINT centre{(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2};
+  Append(figtest::Line(centre.x - 1000, centre.y, centre.x + 1000, centre.y));
+  const auto moveOver = [&](CEditPane* over) {
+    const LPARAM at = MAKELPARAM(over->DocToClientX(centre.x), over->DocToClientY(centre.y));
+    SendMessageW(over->m_hWnd, WM_MOUSEMOVE, 0, at);
+    EXPECT_EQ(doc->GetApp()->GetMousePane(), over);
+  };
+  struct Case {
+    int type;
+    bool locks;
+  };
+  for (const Case c : {Case{69, true}, Case{68, false}}) {
+    SCOPED_TRACE(c.type);
+    CMouseMode* mode = Switch(c.type);
+    EXPECT_EQ(view->SetFocusPane(second), c.locks ? -1 : 0);
+    view->SetFocusPane(activePane);
+    view->SetActivePane(activePane);
+    ASSERT_EQ(doc->GetActiveViewPane(), activePane);
+    if (c.locks) {
+      activePane->SetCursorShape(7);
+      second->SetCursorShape(7);
+      moveOver(second);
+      EXPECT_EQ(activePane->GetCursorShape(), 7);
+      EXPECT_EQ(second->GetCursorShape(), 7);
+    }
+    moveOver(activePane);
+    EXPECT_EQ(activePane->GetCursorShape(), CSimpleMouseMode::kPickCursor);
+    mode->OnEscapeKey(0, page, 0, 0);
+    ViewTest::PumpMessages();
+    EXPECT_EQ(view->SetFocusPane(second), 0) << "unlocked once the pick ended";
+    view->SetFocusPane(activePane);
+    view->SetActivePane(activePane);
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+  }
+  ASSERT_EQ(view->RemovePane(second), 1);
 }
 
 }  // namespace
