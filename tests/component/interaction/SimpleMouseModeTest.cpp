@@ -10,10 +10,12 @@
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillRecord.h"
+#include "figures/MeasureLineFigure.h"
 #include "interaction/SimpleMouseMode.h"
 #include "objectmodel/attributes/Border.h"
 #include "objectmodel/attributes/HeldObject.h"
 #include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravView.h"
 #include "view/EditPane.h"
@@ -257,6 +259,66 @@ TEST_F(SimpleMouseModeTest, APickListensToTheActivePaneOnly) {
     ASSERT_EQ(doc->SetInputMode(1), 1);
   }
   ASSERT_EQ(view->RemovePane(second), 1);
+}
+
+// The measure-line picks take a real measure line's settings, the
+// guide-post picks a guide post's; each refuses the other. (The
+// application's start for each test makes the measure-line setup anew.)
+TEST_F(SimpleMouseModeTest, MeasureLinePicksTakeTheSettingsOfTheirKindOnly) {
+  CMLineSetup* setup = doc->GetMLineSetup();
+  const auto build = [&](uint8_t kind, int32_t x) {
+    CMLineSetup made;
+    made.m_measureLineType = kind;
+    made.m_charSpace = 37;
+    CMeasureLineFigure figure;
+    figure.SetDocument(doc);
+    figure.ApplySetup(made, true);
+    figure.SetPoint(0, {x, 0});
+    figure.SetPoint(1, {x + 4000, 0});
+    figure.ComputeValue({x + 1000, 50});
+    figure.SetInputPoint(1, 0, x + 2000, -2000);
+    figure.SetInputPoint(2, 0, x + 2000, -2000);
+    EXPECT_EQ(figure.Build(), 1);
+    figure.StoreSettings();
+    const uint8_t* record = figure.GetRecord();
+    Append(Bytes(record, record + shared::ReadU16LE(record + figures::kLengthAt)));
+  };
+  build(figures::kMeasureHorizontal, 0);
+  build(figures::kMeasureGuidePost, 20000);
+  struct Case {
+    int type;
+    int32_t x;                 // 0: the measure line, 20000: the guide post
+    std::vector<LONG> report;  // empty: a beep, nothing taken
+    uint8_t kind;              // a guide post keeps its settings as a leader's
+  };
+  const Case cases[] = {{72, 0, {5, 1, 0}, figures::kMeasureHorizontal},
+                        {73, 0, {5, 1, 1}, figures::kMeasureHorizontal},
+                        {108, 20000, {10, 1, 0}, figures::kMeasureLeader},
+                        {109, 20000, {10, 1, 1}, figures::kMeasureLeader},
+                        {72, 20000, {}, 0},
+                        {108, 0, {}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " at " << c.x);
+    setup->m_measureLineType = 99;
+    setup->m_charSpace = 999;
+    CMouseMode* mode = Switch(c.type);
+    const unsigned beeps = BwMessageBeepCount();
+    // On the measure line's dimension line, on the guide post's leader.
+    Click(mode, c.x + 2000, c.x == 0 ? -600 : -2000);
+    ViewTest::PumpMessages();
+    if (c.report.empty()) {
+      EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+      EXPECT_TRUE(PointStatus().empty());
+      EXPECT_EQ(setup->m_measureLineType, 99);
+      mode->OnEscapeKey(0, page, 0, 0);
+      ViewTest::PumpMessages();
+    } else {
+      EXPECT_EQ(PointStatus(), (std::vector<std::vector<LONG>>{c.report}));
+      EXPECT_EQ(setup->m_measureLineType, c.kind);
+      if (c.kind == figures::kMeasureHorizontal) EXPECT_EQ(setup->m_charSpace, 37);
+    }
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+  }
 }
 
 }  // namespace
