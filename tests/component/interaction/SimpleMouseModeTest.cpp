@@ -71,6 +71,12 @@ class SimpleMouseModeTest : public ModeTest {
     record.resize(shared::ReadU16LE(record.data() + figures::kLengthAt));
     return record;
   }
+  // Whether each xbwCurrentWindowLock the host heard locked the window.
+  std::vector<bool> Locks() const {
+    std::vector<bool> locks;
+    for (LONG lock : Args(kEventXbwCurrentWindowLock)) locks.push_back(lock != 0);
+    return locks;
+  }
   // The (a, b, c) of every xbwPointStatusChanged the host heard.
   std::vector<std::vector<LONG>> PointStatus() const {
     std::vector<std::vector<LONG>> reports;
@@ -319,6 +325,66 @@ TEST_F(SimpleMouseModeTest, MeasureLinePicksTakeTheSettingsOfTheirKindOnly) {
     }
     ASSERT_EQ(doc->SetInputMode(1), 1);
   }
+}
+
+// A pick sub-type holds the window while it runs (update code 0x2020094,
+// accelerators 202, xbwCurrentWindowLock (1, 1)) and lets it go when it is
+// cancelled (203, (0, 1)); it refuses page changes and reads as a drag.
+// Sub-type 0 holds nothing, allows page changes and stays on Esc. The
+// guidance is 72 for the text-frame picks, 10 for the others.
+TEST_F(SimpleMouseModeTest, APickSubTypeHoldsTheWindowUntilItEnds) {
+  struct Case {
+    int type;
+    bool holds;
+    LONG guidance;
+  };
+  for (const Case c :
+       {Case{69, true, 10}, Case{75, true, 72}, Case{76, true, 10}, Case{68, false, 10}}) {
+    SCOPED_TRACE(c.type);
+    sink->Clear();
+    ASSERT_EQ(doc->SetInputMode(c.type), 1);
+    CMouseMode* mode = doc->GetCurrentMode();
+    ASSERT_NE(dynamic_cast<CSimpleMouseMode*>(mode), nullptr);
+    EXPECT_EQ(Locks(), c.holds ? std::vector<bool>{true} : std::vector<bool>{});
+    EXPECT_EQ(view->IsCommandProhibited(CSimpleMouseMode::kPickUpdateCode), c.holds);
+    if (c.holds) EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kTrackingAccelerators);
+    EXPECT_EQ(mode->AllowsPageChange(), c.holds ? 0 : 1);
+    EXPECT_EQ(mode->GetState(), c.holds ? CMouseMode::kStateDraggingOther : CMouseMode::kStateIdle);
+    sink->Clear();
+    mode->ShowGuidance();
+    EXPECT_EQ(Args(kEventGuidance), std::vector<LONG>{c.guidance});
+    sink->Clear();
+    EXPECT_EQ(mode->OnBackspaceKey(0, page, 0, 0), 1);
+    if (c.holds) {
+      EXPECT_EQ(Locks(), std::vector<bool>{false});
+      EXPECT_FALSE(view->IsCommandProhibited(CSimpleMouseMode::kPickUpdateCode));
+      EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kIdleAccelerators);
+    } else {
+      EXPECT_TRUE(Locks().empty());
+    }
+    ViewTest::PumpMessages();
+    EXPECT_EQ(sink->CountOf(kEventXbwRenewEditMode), c.holds ? 1u : 0u)
+        << "a cancelled pick asks for the previous mode";
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+  }
+}
+
+// Sub-type 14 picks like the fill picks but takes and reports nothing on
+// a click; cancelled, it reports code 9.
+TEST_F(SimpleMouseModeTest, TheUnsettledSubTypeTakesNothingAndReportsNineWhenCancelled) {
+  Append(seltest::Polyline({{-1000, 0}, {1000, 0}, {1000, 1000}}));
+  doc->GetChangeInterior()->m_interiorType = CInterior::kPatternInterior;
+  CMouseMode* mode = Switch(76);
+  const unsigned beeps = BwMessageBeepCount();
+  EXPECT_EQ(mode->OnLButtonDown(modetest::kLeft, page, 0, 0), 0);
+  ViewTest::PumpMessages();
+  EXPECT_EQ(BwMessageBeepCount(), beeps);
+  EXPECT_TRUE(PointStatus().empty());
+  EXPECT_EQ(doc->GetChangeInterior()->m_interiorType, CInterior::kPatternInterior);
+  EXPECT_EQ(doc->GetCurrentMode(), mode);
+  mode->OnEscapeKey(0, page, 0, 0);
+  ViewTest::PumpMessages();
+  EXPECT_EQ(PointStatus(), (std::vector<std::vector<LONG>>{{9, 0, 0}}));
 }
 
 }  // namespace
