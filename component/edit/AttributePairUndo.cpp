@@ -63,28 +63,34 @@ int CAttributePairUndo::SaveSelectionFigures(CDravDoc* document, CSelection& sel
                             [&](const PageFigures& e) { return e.page == selection.GetPage(); });
   if (entry == entries_.end()) return 0;
   if (selection.GetCount() == 0) return 1;
-  try {
-    std::vector<int16_t> numbers;
-    for (CSelection::Position node = selection.Head(); node != selection.End();) {
-      const int number = selection.NextFigureNumber(node);
-      if (number < 0) throw std::bad_alloc();
-      numbers.push_back(static_cast<int16_t>(number));
-    }
-    std::vector<FigureCopy> copies;
-    for (int16_t number : numbers) {
-      copies.push_back(ReadFigureCopy(document, entry->page, number, 1));
-      if (copies.back().empty()) {
-        for (FigureCopy& copy : copies) ReleaseFigureCopy(copy, 1);
-        throw std::bad_alloc();
-      }
-    }
-    entry->count = static_cast<int16_t>(numbers.size());
-    entry->numbers = std::move(numbers);
-    entry->copies = std::move(copies);
-  } catch (const std::bad_alloc&) {
+  std::vector<int16_t> numbers;
+  std::vector<FigureCopy> copies;
+  // Copies taken before a failure let go of what they hold.
+  const auto fail = [&] {
+    for (FigureCopy& copy : copies) ReleaseFigureCopy(copy, 1);
     FreeEntries();
     return 0;
+  };
+  try {
+    for (CSelection::Position node = selection.Head(); node != selection.End();) {
+      const int number = selection.NextFigureNumber(node);
+      if (number < 0) return fail();
+      numbers.push_back(static_cast<int16_t>(number));
+    }
+    copies.reserve(numbers.size());
+    for (int16_t number : numbers) {
+      copies.push_back(ReadFigureCopy(document, entry->page, number, 1));
+      if (copies.back().empty()) return fail();
+    }
+  } catch (const std::bad_alloc&) {
+    return fail();
+  } catch (...) {
+    fail();
+    throw;
   }
+  entry->count = static_cast<int16_t>(numbers.size());
+  entry->numbers = std::move(numbers);
+  entry->copies = std::move(copies);
   return 1;
 }
 

@@ -24,8 +24,6 @@ class CDeleteUndo : public CSavedFiguresUndo {
   // nested record says the first delete did.
   int RedoChange(CDravDoc* document, CSelection* selection) override;
 
-  const CUndoRecord* GetNested() const { return nested_.get(); }
-
  private:
   std::unique_ptr<CUndoRecord> nested_;
 };

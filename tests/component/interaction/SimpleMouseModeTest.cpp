@@ -353,6 +353,9 @@ TEST_F(SimpleMouseModeTest, APickSubTypeHoldsTheWindowUntilItEnds) {
     sink->Clear();
     mode->ShowGuidance();
     EXPECT_EQ(Args(kEventGuidance), std::vector<LONG>{c.guidance});
+    doc->EventState().swallowShortcutMenu = 0;
+    mode->OnFocusLost();
+    EXPECT_EQ(doc->EventState().swallowShortcutMenu, 1) << "no menu for the click that took it";
     sink->Clear();
     EXPECT_EQ(mode->OnBackspaceKey(0, page, 0, 0), 1);
     if (c.holds) {
