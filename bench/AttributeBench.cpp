@@ -1,4 +1,4 @@
-// A line attribute (a weight of 0.5 mm) applied to 100,000 selected lines
+// A line attribute (a weight of 0.5 mm) applied to 30,000 selected lines
 // and polylines as EC 6022's command runs it (through the selection
 // manager: the undo record with its copies of the figures, every figure
 // read whole, changed and written back), then its undo and its redo,
@@ -7,6 +7,10 @@
 // Each value is the median of its runs; the target is a ratio of at most
 // 3. It runs in a pane as the pane tests do, so it needs the test support:
 // configure without BW_TESTS=OFF.
+//
+// 30,000 is the most figures a page holds (the commands that add figures
+// refuse to pass it with 0x2020CAA), and a selection holds the figures of
+// one page, so no selection is larger; a larger count is refused.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -30,11 +34,12 @@ using bench::Milliseconds;
 
 namespace {
 
-// 100,000 figures unless BW_ATTRIBUTE_BENCH_FIGURES gives another count.
+constexpr int kPageFigureLimit = 30000;
+// The page's limit unless BW_ATTRIBUTE_BENCH_FIGURES gives a smaller count.
 const int kFigures = [] {
   const char* count = std::getenv("BW_ATTRIBUTE_BENCH_FIGURES");
   const int n = count ? std::atoi(count) : 0;
-  return n > 0 ? n : 100000;
+  return n > 0 ? n : kPageFigureLimit;
 }();
 constexpr int kRuns = 3;
 constexpr double kTarget = 3.0;
@@ -63,6 +68,8 @@ class AttributeBench : public panetest::PaneTest {
  protected:
   void SetUp() override {
     PaneTest::SetUp();
+    ASSERT_LE(kFigures, kPageFigureLimit)
+        << "a page holds at most " << kPageFigureLimit << " figures";
     page_ = pane->GetCurrentPage();
     for (int n = 0; n < kFigures; ++n) {
       std::vector<uint8_t> record = LineOf(n);

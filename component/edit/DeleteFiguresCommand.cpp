@@ -1,9 +1,11 @@
 #include "edit/DeleteFiguresCommand.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "bwfdm/FdmStore.h"
+#include "edit/DeleteUndo.h"
 #include "edit/RegionService.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
@@ -24,6 +26,11 @@ void SetDeletingFlags(CDravDoc* document, const shared::PageSetRecord& pageSet, 
 }
 
 }  // namespace
+
+void CDeleteFiguresCommand::BeginUndoGroup(void*) {
+  CUndoManager* undo = GetUndoManager();
+  if (OwnsUndoGroup() && undo) record_ = undo->AddRecord(std::make_unique<CDeleteUndo>());
+}
 
 int CDeleteFiguresCommand::Execute(void*) {
   CSelection* target = GetTarget();
@@ -54,8 +61,7 @@ int CDeleteFiguresCommand::Execute(void*) {
   if (closeUp_ == 1) {
     CEditPane* pane = document->GetActiveViewPane();
     const uint16_t planes = pane ? pane->GetInputPlaneMask() : kAllInputPlanes;
-    // The delete's own undo record is not built yet (see the header).
-    if (!CRegionService(document).Apply(page, extent, planes, nullptr)) return 0;
+    if (!CRegionService(document).Apply(page, extent, planes, record_)) return 0;
   }
   target->RemoveAll();
   UpdateFrameOperationStates(document);

@@ -2,16 +2,17 @@
 // leaves the target empty: the delete of the edit menu, the second half of
 // cut, the removal of moved figures after a drag or drop, and the step undo
 // records run to take away the figures a change added.
+// The run records the change in its own record (category 31, CDeleteUndo).
 //
-// Not built yet: waits for the attribute commands' undo records, which
-// bring the delete's own record (the run records the change in the base's
-// generic group, which undoes and redoes it byte for byte), and for paste
-// frames that carry their OLE items, which would be told of the deletion.
+// Not built yet: waits for paste frames that carry their OLE items, which
+// would be told of the deletion.
 #pragma once
 
 #include <cstdint>
 
 #include "edit/EditCommand.h"
+
+class CUndoRecord;
 
 class CDeleteFiguresCommand : public CEditCommand {
  public:
@@ -32,7 +33,12 @@ class CDeleteFiguresCommand : public CEditCommand {
   // data extent or the region service refuses; a store failure raises its
   // error after the plane flags are reset.
   int Execute(void* argument) override;
+  // The delete's own record, when the command owns its group.
+  void BeginUndoGroup(void* argument) override;
 
  private:
   int32_t closeUp_;
+  // The record of the open group, handed to the region service so that the
+  // shift closing up the space is undone with the delete.
+  CUndoRecord* record_ = nullptr;
 };

@@ -18,7 +18,9 @@
 #include "objectmodel/attributes/HeldObject.h"
 #include "objectmodel/attributes/Interior.h"
 #include "shared/FigureKind.h"
+#include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
+#include "shell/DravView.h"
 #include "view/EditPane.h"
 #include "win/Input.h"
 
@@ -156,6 +158,15 @@ void CSimpleMouseMode::LockWindow(bool lock) {
     document->CancelUpdateCode(kPickUpdateCode);
   }
   document->LoadViewAccelerators(lock ? kTrackingAccelerators : kIdleAccelerators);
+  // The pick belongs to the pane it started in: no other pane becomes the
+  // active one until it ends.
+  if (CDravView* view = document->GetActiveView()) {
+    if (lock) {
+      view->LockFocus();
+    } else {
+      view->UnlockFocus();
+    }
+  }
   document->FireCurrentWindowLock(lock, true);
 }
 
@@ -235,6 +246,10 @@ int CSimpleMouseMode::OnMouseMove(UINT, int page, int32_t x, int32_t y) {
   CDravDoc* document = GetDocument();
   CEditPane* pane = document ? document->GetActiveViewPane() : nullptr;
   if (!pane) return 0;
+  // A pick listens to the active pane only: a move over another pane (the
+  // pane under the mouse) changes no cursor.
+  CEditPane* under = document->GetApp() ? document->GetApp()->GetMousePane() : nullptr;
+  if (subType_ != 0 && under && under != pane) return 0;
   pane->SetCursorShape(CanPickAt(page, x, y) ? kPickCursor : kRefuseCursor);
   return 1;
 }

@@ -7,9 +7,14 @@
 // input mode). Sub-types 4 and 7 pick a text frame's style, 5, 6, 15 and
 // 16 a measure line's or guide post's settings.
 //
-// Not built yet: waits for the text-frame editor's style pick (sub-types 4
-// and 7 beep on a text frame) and for the pane's strip buttons and the
-// view's active-pane lock while a pick runs.
+// While a pick sub-type runs the view keeps its active pane, and the mode
+// listens to that pane only.
+//
+// Not built yet: waits for the text-frame editor's reading of a frame's
+// style into the current text style and its applying of a style to a frame
+// (sub-types 4 and 7 beep on a text frame; sub-type 0 takes nothing from a
+// text frame), and for the pane's corner button strip, whose buttons a pick
+// would switch off while it runs.
 #pragma once
 
 #include <cstdint>

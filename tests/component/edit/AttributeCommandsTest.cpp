@@ -374,7 +374,9 @@ TEST(InteriorValuesTest, OnlyThePatternOrTheGradationOfTheTypeIsKept) {
       ASSERT_NE(saved.pattern->userPattern, nullptr);
       EXPECT_EQ(saved.pattern->userPattern->pattern8[3], 0x5A);
     }
-    if (c.gradation) EXPECT_EQ(saved.gradation->transitions.size(), 2u);
+    if (c.gradation) {
+      EXPECT_EQ(saved.gradation->transitions.size(), 2u);
+    }
     HeldObject<CInterior> fresh(CreateInteriorObject(nullptr));
     const TransitionColorList freshList = fresh->Gradation().m_colorList;
     const int16_t freshStyle = fresh->Pattern().m_patternStyle;

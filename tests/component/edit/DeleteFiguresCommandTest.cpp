@@ -1,11 +1,12 @@
-// The delete command (without closing up, in the base's generic undo
-// group), and the image blocks the undo transaction frees or rolls back
-// with the figures that name them.
+// The delete command (without closing up) with its own undo record, and the image blocks the undo
+// transaction frees or rolls back with the figures that name them.
 #include <gtest/gtest.h>
 
-#include "edit/DeleteFiguresCommand.h"
-#include "figures/FrameRecord.h"
 #include "UndoFixture.h"
+#include "edit/DeleteFiguresCommand.h"
+#include "edit/DeleteUndo.h"
+#include "edit/UndoList.h"
+#include "figures/FrameRecord.h"
 
 namespace {
 
@@ -31,9 +32,48 @@ TEST_F(DeleteFiguresCommandTest, DeletesTheSelectedFiguresAsOneUndoableStep) {
   EXPECT_EQ(PageRecords(page), (std::vector<Bytes>{before[1], before[3]}));
   EXPECT_TRUE(Current().empty());
   EXPECT_EQ(Manager()->GetHistoryCount(), 1);
-  Manager()->Undo(0);
-  EXPECT_EQ(PageRecords(page), before);
-  EXPECT_EQ(Current(), (std::vector<int>{0, 2}));
+  ASSERT_NE(Manager()->GetActiveList()->GetUndoHead(), nullptr);
+  EXPECT_EQ(Manager()->GetActiveList()->GetUndoHead()->GetCategory(), 31);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Manager()->Undo(0);
+    EXPECT_EQ(PageRecords(page), before);
+    EXPECT_EQ(Current(), (std::vector<int>{0, 2}));
+    Manager()->Redo();
+    EXPECT_EQ(PageRecords(page), (std::vector<Bytes>{before[1], before[3]}));
+  }
+}
+
+// The record nested in the delete's (the shift that closed up the space)
+// is undone before the figures come back; when it cannot be undone the
+// figures stay deleted.
+TEST_F(DeleteFiguresCommandTest, UndoUndoesTheNestedRecordFirst) {
+  for (int answer : {1, 0}) {
+    SCOPED_TRACE(answer);
+    const int base = doc->GetFigureCount(page);
+    for (int i = 0; i < 3; ++i) Append(figtest::Line(0, 100 * i, 500, 100 * i));
+    const std::vector<Bytes> before = PageRecords(page);
+    SelectCurrent({base + 1});
+    CDeleteFiguresCommand command(doc, 0);
+    ASSERT_EQ(selection->ExecuteCommand(command, nullptr), 1);
+    auto* record = dynamic_cast<CDeleteUndo*>(Manager()->GetActiveList()->GetUndoHead());
+    ASSERT_NE(record, nullptr);
+    auto log = std::make_shared<undotest::RecordLog>();
+    auto* nested = new undotest::ScriptedRecord(0, log);
+    nested->undoAnswer = answer;
+    int countWhenNestedRan = -1;
+    nested->change = [&] { countWhenNestedRan = doc->GetFigureCount(page); };
+    record->AttachNested(nested);
+    Manager()->Undo(0);
+    EXPECT_EQ(log->undos, 1);
+    EXPECT_EQ(countWhenNestedRan, base + 2);
+    EXPECT_EQ(doc->GetFigureCount(page), base + (answer ? 3 : 2));
+    if (answer) {
+      EXPECT_EQ(PageRecords(page), before);
+    }
+    Manager()->ClearAll();
+    EXPECT_TRUE(log->deleted);
+  }
 }
 
 TEST_F(DeleteFiguresCommandTest, ClosingUpIsRefusedAndChangesNothing) {

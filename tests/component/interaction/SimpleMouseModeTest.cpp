@@ -10,11 +10,16 @@
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillRecord.h"
+#include "figures/MeasureLineFigure.h"
 #include "interaction/SimpleMouseMode.h"
 #include "objectmodel/attributes/Border.h"
 #include "objectmodel/attributes/HeldObject.h"
 #include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravView.h"
+#include "view/EditPane.h"
+#include "view/PaneSplitter.h"
 
 namespace {
 
@@ -65,6 +70,12 @@ class SimpleMouseModeTest : public ModeTest {
         1);
     record.resize(shared::ReadU16LE(record.data() + figures::kLengthAt));
     return record;
+  }
+  // Whether each xbwCurrentWindowLock the host heard locked the window.
+  std::vector<bool> Locks() const {
+    std::vector<bool> locks;
+    for (LONG lock : Args(kEventXbwCurrentWindowLock)) locks.push_back(lock != 0);
+    return locks;
   }
   // The (a, b, c) of every xbwPointStatusChanged the host heard.
   std::vector<std::vector<LONG>> PointStatus() const {
@@ -207,6 +218,176 @@ TEST_F(SimpleMouseModeTest, TakingAllOverASelectionAppliesThePickInOneUndoStep) 
   EXPECT_EQ(RecordAt(picked)[figures::kColourAt], 0xFF);
   ASSERT_EQ(doc->SetInputMode(1), 1);
   EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
+}
+
+// While a pick runs no other pane becomes the active one and a move over
+// another pane changes no cursor; the move over the active pane shows
+// whether the figure there can be taken. Sub-type 0 locks nothing.
+TEST_F(SimpleMouseModeTest, APickListensToTheActivePaneOnly) {
+  CPaneSplitter* splitter = view->SplitPane(activePane);
+  ASSERT_NE(splitter, nullptr);
+  CEditPane* second = splitter->GetSecondPane();
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(doc->GetActiveViewPane(), activePane);
+  const RECT shown = activePane->GetVisibleRect();
+  const FDMPOINT centre{(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2};
+  Append(figtest::Line(centre.x - 1000, centre.y, centre.x + 1000, centre.y));
+  const auto moveOver = [&](CEditPane* over) {
+    const LPARAM at = MAKELPARAM(over->DocToClientX(centre.x), over->DocToClientY(centre.y));
+    SendMessageW(over->m_hWnd, WM_MOUSEMOVE, 0, at);
+    EXPECT_EQ(doc->GetApp()->GetMousePane(), over);
+  };
+  struct Case {
+    int type;
+    bool locks;
+  };
+  for (const Case c : {Case{69, true}, Case{68, false}}) {
+    SCOPED_TRACE(c.type);
+    CMouseMode* mode = Switch(c.type);
+    EXPECT_EQ(view->SetFocusPane(second), c.locks ? -1 : 0);
+    view->SetFocusPane(activePane);
+    view->SetActivePane(activePane);
+    ASSERT_EQ(doc->GetActiveViewPane(), activePane);
+    if (c.locks) {
+      activePane->SetCursorShape(7);
+      second->SetCursorShape(7);
+      moveOver(second);
+      EXPECT_EQ(activePane->GetCursorShape(), 7);
+      EXPECT_EQ(second->GetCursorShape(), 7);
+    }
+    moveOver(activePane);
+    EXPECT_EQ(activePane->GetCursorShape(), CSimpleMouseMode::kPickCursor);
+    mode->OnEscapeKey(0, page, 0, 0);
+    ViewTest::PumpMessages();
+    EXPECT_EQ(view->SetFocusPane(second), 0) << "unlocked once the pick ended";
+    view->SetFocusPane(activePane);
+    view->SetActivePane(activePane);
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+  }
+  ASSERT_EQ(view->RemovePane(second), 1);
+}
+
+// The measure-line picks take a real measure line's settings, the
+// guide-post picks a guide post's; each refuses the other. (The
+// application's start for each test makes the measure-line setup anew.)
+TEST_F(SimpleMouseModeTest, MeasureLinePicksTakeTheSettingsOfTheirKindOnly) {
+  CMLineSetup* setup = doc->GetMLineSetup();
+  const auto build = [&](uint8_t kind, int32_t x) {
+    CMLineSetup made;
+    made.m_measureLineType = kind;
+    made.m_charSpace = 37;
+    CMeasureLineFigure figure;
+    figure.SetDocument(doc);
+    figure.ApplySetup(made, true);
+    figure.SetPoint(0, {x, 0});
+    figure.SetPoint(1, {x + 4000, 0});
+    figure.ComputeValue({x + 1000, 50});
+    figure.SetInputPoint(1, 0, x + 2000, -2000);
+    figure.SetInputPoint(2, 0, x + 2000, -2000);
+    EXPECT_EQ(figure.Build(), 1);
+    figure.StoreSettings();
+    const uint8_t* record = figure.GetRecord();
+    Append(Bytes(record, record + shared::ReadU16LE(record + figures::kLengthAt)));
+  };
+  build(figures::kMeasureHorizontal, 0);
+  build(figures::kMeasureGuidePost, 20000);
+  struct Case {
+    int type;
+    int32_t x;                 // 0: the measure line, 20000: the guide post
+    std::vector<LONG> report;  // empty: a beep, nothing taken
+    uint8_t kind;              // a guide post keeps its settings as a leader's
+  };
+  const Case cases[] = {{72, 0, {5, 1, 0}, figures::kMeasureHorizontal},
+                        {73, 0, {5, 1, 1}, figures::kMeasureHorizontal},
+                        {108, 20000, {10, 1, 0}, figures::kMeasureLeader},
+                        {109, 20000, {10, 1, 1}, figures::kMeasureLeader},
+                        {72, 20000, {}, 0},
+                        {108, 0, {}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " at " << c.x);
+    setup->m_measureLineType = 99;
+    setup->m_charSpace = 999;
+    CMouseMode* mode = Switch(c.type);
+    const unsigned beeps = BwMessageBeepCount();
+    // On the measure line's dimension line, on the guide post's leader.
+    Click(mode, c.x + 2000, c.x == 0 ? -600 : -2000);
+    ViewTest::PumpMessages();
+    if (c.report.empty()) {
+      EXPECT_EQ(BwMessageBeepCount(), beeps + 1);
+      EXPECT_TRUE(PointStatus().empty());
+      EXPECT_EQ(setup->m_measureLineType, 99);
+      mode->OnEscapeKey(0, page, 0, 0);
+      ViewTest::PumpMessages();
+    } else {
+      EXPECT_EQ(PointStatus(), (std::vector<std::vector<LONG>>{c.report}));
+      EXPECT_EQ(setup->m_measureLineType, c.kind);
+      if (c.kind == figures::kMeasureHorizontal) EXPECT_EQ(setup->m_charSpace, 37);
+    }
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+  }
+}
+
+// A pick sub-type holds the window while it runs (update code 0x2020094,
+// accelerators 202, xbwCurrentWindowLock (1, 1)) and lets it go when it is
+// cancelled (203, (0, 1)); it refuses page changes and reads as a drag.
+// Sub-type 0 holds nothing, allows page changes and stays on Esc. The
+// guidance is 72 for the text-frame picks, 10 for the others.
+TEST_F(SimpleMouseModeTest, APickSubTypeHoldsTheWindowUntilItEnds) {
+  struct Case {
+    int type;
+    bool holds;
+    LONG guidance;
+  };
+  for (const Case c :
+       {Case{69, true, 10}, Case{75, true, 72}, Case{76, true, 10}, Case{68, false, 10}}) {
+    SCOPED_TRACE(c.type);
+    sink->Clear();
+    ASSERT_EQ(doc->SetInputMode(c.type), 1);
+    CMouseMode* mode = doc->GetCurrentMode();
+    ASSERT_NE(dynamic_cast<CSimpleMouseMode*>(mode), nullptr);
+    EXPECT_EQ(Locks(), c.holds ? std::vector<bool>{true} : std::vector<bool>{});
+    EXPECT_EQ(view->IsCommandProhibited(CSimpleMouseMode::kPickUpdateCode), c.holds);
+    if (c.holds) EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kTrackingAccelerators);
+    EXPECT_EQ(mode->AllowsPageChange(), c.holds ? 0 : 1);
+    EXPECT_EQ(mode->GetState(), c.holds ? CMouseMode::kStateDraggingOther : CMouseMode::kStateIdle);
+    sink->Clear();
+    mode->ShowGuidance();
+    EXPECT_EQ(Args(kEventGuidance), std::vector<LONG>{c.guidance});
+    doc->EventState().swallowShortcutMenu = 0;
+    mode->OnFocusLost();
+    EXPECT_EQ(doc->EventState().swallowShortcutMenu, 1) << "no menu for the click that took it";
+    sink->Clear();
+    EXPECT_EQ(mode->OnBackspaceKey(0, page, 0, 0), 1);
+    if (c.holds) {
+      EXPECT_EQ(Locks(), std::vector<bool>{false});
+      EXPECT_FALSE(view->IsCommandProhibited(CSimpleMouseMode::kPickUpdateCode));
+      EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kIdleAccelerators);
+    } else {
+      EXPECT_TRUE(Locks().empty());
+    }
+    ViewTest::PumpMessages();
+    EXPECT_EQ(sink->CountOf(kEventXbwRenewEditMode), c.holds ? 1u : 0u)
+        << "a cancelled pick asks for the previous mode";
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+  }
+}
+
+// Sub-type 14 picks like the fill picks but takes and reports nothing on
+// a click; cancelled, it reports code 9.
+TEST_F(SimpleMouseModeTest, TheUnsettledSubTypeTakesNothingAndReportsNineWhenCancelled) {
+  Append(seltest::Polyline({{-1000, 0}, {1000, 0}, {1000, 1000}}));
+  doc->GetChangeInterior()->m_interiorType = CInterior::kPatternInterior;
+  CMouseMode* mode = Switch(76);
+  const unsigned beeps = BwMessageBeepCount();
+  EXPECT_EQ(mode->OnLButtonDown(modetest::kLeft, page, 0, 0), 0);
+  ViewTest::PumpMessages();
+  EXPECT_EQ(BwMessageBeepCount(), beeps);
+  EXPECT_TRUE(PointStatus().empty());
+  EXPECT_EQ(doc->GetChangeInterior()->m_interiorType, CInterior::kPatternInterior);
+  EXPECT_EQ(doc->GetCurrentMode(), mode);
+  mode->OnEscapeKey(0, page, 0, 0);
+  ViewTest::PumpMessages();
+  EXPECT_EQ(PointStatus(), (std::vector<std::vector<LONG>>{{9, 0, 0}}));
 }
 
 }  // namespace
