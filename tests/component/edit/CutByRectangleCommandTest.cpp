@@ -10,6 +10,9 @@
 #include "EditCommandFixture.h"
 #include "bwfdm/FdmGeometry.h"
 #include "edit/CutByRectangleCommand.h"
+#include "edit/CutUndo.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
 #include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
@@ -36,7 +39,12 @@ class CutByRectangleCommandTest : public edittest::EditCommandTest {
   }
 };
 
-TEST_F(CutByRectangleCommandTest, InsidePiecesAreTakenOutAndAFigureOutsideStaysSelected) {
+// The inside pieces end as the selection the user sees. A figure the
+// rectangle misses stays unchanged in its place: the cut selects it again
+// with the pieces that replaced the others, so that the step's closing
+// selection (the group head's second state) names it and undo puts its
+// copy back; the final selection holds only the inside pieces.
+TEST_F(CutByRectangleCommandTest, InsidePiecesAreSelectedAndAFigureOutsideStaysUnchanged) {
   // Two lines run through the rectangle; the third lies wholly outside.
   const Bytes a = figtest::Line(kX, kY, kX + 1000, kY);
   const Bytes b = figtest::Line(kX, kY + 100, kX + 400, kY + 100);
@@ -52,11 +60,14 @@ TEST_F(CutByRectangleCommandTest, InsidePiecesAreTakenOutAndAFigureOutsideStaysS
     int discard;
     std::vector<Bytes> after;
     std::vector<int> selected;
+    // The figures the step closed on: with keep nothing is replaced, so
+    // the figure outside is not selected again.
+    std::vector<int> closing;
   };
   const Case cases[] = {
-      {"taken out", 0, 0, {aLeft, aRight, bLeft, c, aIn, bIn}, {4, 5}},
-      {"thrown away", 0, 1, {aLeft, aRight, bLeft, c}, {}},
-      {"kept beside the figures", 1, 0, {a, b, c, aIn, bIn}, {3, 4}},
+      {"taken out", 0, 0, {aLeft, aRight, bLeft, c, aIn, bIn}, {4, 5}, {0, 1, 2, 3, 4, 5}},
+      {"thrown away", 0, 1, {aLeft, aRight, bLeft, c}, {}, {0, 1, 2, 3}},
+      {"kept beside the figures", 1, 0, {a, b, c, aIn, bIn}, {3, 4}, {3, 4}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -67,6 +78,14 @@ TEST_F(CutByRectangleCommandTest, InsidePiecesAreTakenOutAndAFigureOutsideStaysS
     EXPECT_EQ(PageRecords(page), k.after);
     EXPECT_EQ(Current(), k.selected);
     EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+    auto* head = dynamic_cast<CCutByRectangleUndo*>(Manager()->GetActiveList()->GetUndoHead());
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->GetCategory(), 35);
+    std::vector<int> closing;
+    for (int i = 0; i < head->GetStateCount(CSelectionUndo::kAfter); ++i) {
+      closing.push_back(head->GetFigureNumber(CSelectionUndo::kAfter, i));
+    }
+    EXPECT_EQ(closing, k.closing);
     Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), before);
     EXPECT_EQ(Current(), (std::vector<int>{0, 1, 2}));
