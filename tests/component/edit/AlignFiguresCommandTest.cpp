@@ -181,8 +181,8 @@ TEST_F(AlignFiguresCommandTest, AFigurePushedOffThePageIsDeletedOnlyWhenTheUserA
 TEST_F(AlignFiguresCommandTest, ARepeatOnOtherFiguresAsksBeforePushingOneOffThePage) {
   FDMRECT area{};
   doc->GetWorkArea(&area);
-  AppendBoxes({{kX, 100}, {kX + 400, 100}, {kX + 200, 100}, {kX, 100}, {kX + 400, 100},
-               {kX + 200, 100}});
+  AppendBoxes(
+      {{kX, 100}, {kX + 400, 100}, {kX + 200, 100}, {kX, 100}, {kX + 400, 100}, {kX + 200, 100}});
   SelectCurrent({0, 1, 2});
   CAlignFiguresCommand command(doc);
   command.SetParameters(Horizontal(1, 4, FDMRECT{area.right - 116, kY, area.right, kY + 500}));

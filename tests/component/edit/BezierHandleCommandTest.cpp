@@ -6,8 +6,8 @@
 
 #include "EditCommandFixture.h"
 #include "bwfdm/FdmGeometry.h"
-#include "figures/CompositeRecord.h"
 #include "edit/BezierHandleCommand.h"
+#include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 
 namespace bezierhandles {
