@@ -114,6 +114,41 @@ TEST_F(CutByRectangleCommandTest, OnlyFiguresThatCannotBeCutRaise0x2020BC2) {
   EXPECT_EQ(Current(), std::vector<int>{3});
 }
 
+// A page holds at most 30000 figures. A line through the rectangle gives
+// one inside and two outside pieces: two figures more, one when the line
+// is kept beside its inside piece; a cut that would pass the limit raises
+// 0x2020CAA and changes nothing.
+TEST_F(CutByRectangleCommandTest, ACutThatWouldPassThePageLimitIsRefused) {
+  Append(figtest::Line(kX, kY, kX + 1000, kY));
+  const Bytes filler = figtest::Point(kX + 5000, kY + 5000);
+  while (Count() < 29998) Append(filler);
+  struct Case {
+    int count;
+    int keep;
+    uint32_t code;
+  };
+  // In ascending counts: each row adds fillers up to its count.
+  const Case cases[] = {
+      {29998, 0, 0}, {29999, 0, 0x2020CAAu}, {29999, 1, 0}, {30000, 1, 0x2020CAAu}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " figures, keep " << c.keep);
+    while (Count() < c.count) Append(filler);
+    Manager()->ClearAll();
+    const Bytes line = RecordAt(0);
+    EXPECT_EQ(Cut({0}, c.keep, 0), c.code);
+    if (c.code != 0) {
+      EXPECT_EQ(Count(), c.count);
+      EXPECT_EQ(RecordAt(0), line);
+      EXPECT_EQ(Manager()->GetHistoryCount(), 0);
+    } else {
+      EXPECT_EQ(Count(), 30000);
+      Manager()->Undo(0);
+      EXPECT_EQ(Count(), c.count);
+      EXPECT_EQ(RecordAt(0), line);
+    }
+  }
+}
+
 TEST_F(CutByRectangleCommandTest, APolylineThroughTheRectangleLeavesItsPiecesOnBothSides) {
   // In at the left edge, out at the bottom: one piece inside, two outside.
   Append(figtest::Polyline({{kX, kY}, {kX + 400, kY}, {kX + 400, kY + 300}}));
