@@ -3,20 +3,20 @@
 #include <utility>
 #include <vector>
 
-#include "bwfdm/FdmStore.h"
-#include "bwmisc32/MiscBlock.h"
+#include "shell/DravDoc.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
-#include "figures/FrameRecord.h"
-#include "geometry/PlaneMasks.h"
-#include "shared/ByteOrder.h"
-#include "shared/FigureKind.h"
-#include "shell/DravDoc.h"
 #include "shell/FrameOleItems.h"
+#include "figures/FrameRecord.h"
+#include "view/errors/LibraryErrors.h"
 #include "shell/OleItemUndo.h"
 #include "shell/OleItems.h"
-#include "view/errors/LibraryErrors.h"
+#include "geometry/PlaneMasks.h"
+#include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
 
 using shared::FigureKind;
 

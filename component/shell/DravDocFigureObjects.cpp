@@ -5,25 +5,25 @@
 #include <string>
 #include <vector>
 
-#include "bwfdm/FdmStore.h"
-#include "edit/engines/GroupNameWriter.h"
 #include "figures/CompositeRecord.h"
-#include "figures/FigureAttributes.h"
-#include "figures/FigureObjectFactory.h"
-#include "figures/FigureRecord.h"
-#include "figures/FigureRecordTool.h"
-#include "geometry/PlaneMasks.h"
-#include "geometry/TraceSmoother.h"
-#include "objectmodel/EditSetup.h"
-#include "objectmodel/attributes/ShapeInfo.h"
-#include "shared/Binding.h"
-#include "shared/FigureKind.h"
 #include "shell/DocumentTextRelayout.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
 #include "view/EditPane.h"
+#include "objectmodel/EditSetup.h"
+#include "figures/FigureAttributes.h"
+#include "figures/FigureObjectFactory.h"
+#include "figures/FigureRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "edit/engines/GroupNameWriter.h"
 #include "view/errors/LibraryErrors.h"
+#include "geometry/PlaneMasks.h"
+#include "geometry/TraceSmoother.h"
+#include "bwfdm/FdmStore.h"
+#include "shared/Binding.h"
+#include "shared/FigureKind.h"
+#include "objectmodel/attributes/ShapeInfo.h"
 
 namespace {
 
