@@ -131,7 +131,9 @@ int CCutAtCrossingsCommand::Place(int page, int index, const Record& taken,
   const bool keep = flags_ & kKeep;
   const bool discard = flags_ & kDiscard;
   const int count = document->GetFigureCount(page);
-  const int added = keep ? 1 : static_cast<int>(rest.size());
+  // What the page gains: the stretch unless it is thrown away, and the
+  // parts that stay in place of the figure unless it is kept.
+  const int added = (discard ? 0 : 1) + (keep ? 0 : static_cast<int>(rest.size()) - 1);
   if (count + added > kMaxPageFigures) ThrowDocumentError(kPageFullError);
   const shared::PageSetRecord& pageSet = target->GetPageSet();
   if (!keep && !document->DeleteFigureFrom(&pageSet, page, index)) return 0;

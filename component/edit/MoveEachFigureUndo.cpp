@@ -6,6 +6,7 @@
 
 #include "bwfdm/FdmStore.h"
 #include "edit/AlignFiguresCommand.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
 #include "interaction/Selection.h"
@@ -130,7 +131,10 @@ int CMoveEachFigureUndo::RedoChange(CDravDoc* document, CSelection* selection) {
   p.vpos = options_[5];
   p.rectangle = rect_;
   command.SetParameters(p);
-  command.ReplayFor(this);
+  // Only the record's own redo runs on the answer the user gave; a repeat
+  // on another selection asks again and opens a step of its own.
+  CUndoManager* undo = document->GetUndoManager();
+  if (undo && undo->IsReplaying()) command.ReplayFor(this);
   if (!command.SetTarget(selection)) return 0;
   return command.Run(nullptr, 1) == 1 ? 1 : 0;
 }

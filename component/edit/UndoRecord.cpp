@@ -1,6 +1,7 @@
 #include "edit/UndoRecord.h"
 
 #include <utility>
+#include <vector>
 
 #include "shell/DravDoc.h"
 #include "edit/UndoList.h"
@@ -117,12 +118,22 @@ FigureCopy CUndoRecord::ReadFigureCopy(CDravDoc* document, int16_t page, int16_t
                                        int prepareFrames) {
   const FDMPAGESET set = ToStorePageSet(document->GetPageSet());
   HFDM store = document->GetStore();
-  int kind = 0;
-  int size = 0;
-  if (!FdmGetFigureInfo(store, &set, page, index, &kind, &size) || size <= 0) return {};
-  FigureCopy copy(static_cast<size_t>(size), 0);
-  if (!FdmReadPageFigure(store, &set, page, index, copy.data(), size, FDM_PART_WHOLE, nullptr)) {
-    RaiseFigureStoreError(store);
+  // One read into a buffer of the largest record's size gives the copy;
+  // a figure that is missing or does not fit is measured first, as before.
+  thread_local std::vector<uint8_t> whole(CDravDoc::kCompositeRecordBytes);
+  FigureCopy copy;
+  if (const int read = FdmReadPageFigure(store, &set, page, index, whole.data(),
+                                         static_cast<int>(whole.size()), FDM_PART_WHOLE, nullptr);
+      read > 0) {
+    copy.assign(whole.begin(), whole.begin() + read);
+  } else {
+    int kind = 0;
+    int size = 0;
+    if (!FdmGetFigureInfo(store, &set, page, index, &kind, &size) || size <= 0) return {};
+    copy.assign(static_cast<size_t>(size), 0);
+    if (!FdmReadPageFigure(store, &set, page, index, copy.data(), size, FDM_PART_WHOLE, nullptr)) {
+      RaiseFigureStoreError(store);
+    }
   }
   if (IsTextFrame(figures::RecordKindOf(copy.data()))) {
     uint8_t* flags = copy.data() + figures::kTextFrameNameFlagsAt;

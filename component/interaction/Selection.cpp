@@ -282,9 +282,14 @@ int CSelection::CountKind(int code) {
 
 void CSelection::RebuildCounts() {
   counts_.fill(0);
+  countsCoverItems_ = true;
   CSelectionRecordReader reader(*this);
   for (const auto& item : items_) {
-    if (const uint8_t* record = reader.Read(item->GetNumber())) CountFigure(record);
+    if (const uint8_t* record = reader.Read(item->GetNumber())) {
+      CountFigure(record);
+    } else {
+      countsCoverItems_ = false;
+    }
   }
   countsValid_ = true;
 }
@@ -409,6 +414,7 @@ int CSelection::CopyFrom(const CSelection& other) {
   point_ = other.point_;
   counts_ = other.counts_;
   countsValid_ = other.countsValid_;
+  countsCoverItems_ = other.countsCoverItems_;
   region_ = other.region_;
   regionValid_ = other.regionValid_;
   dataRegion_ = other.dataRegion_;
@@ -453,6 +459,9 @@ int CSelection::SortByFigureNumber() {
 }
 
 int CSelection::DropFlaggedFigures() {
+  // Counts that read every item and found no locked figure answer without
+  // reading the heads again (a command's check has just counted them).
+  if (countsValid_ && countsCoverItems_ && counts_[counter::kLocked] == 0) return 0;
   uint8_t head[FDM_HEAD_BYTES] = {};
   for (auto it = items_.begin(); it != items_.end();) {
     if (!document_ || !document_->ReadFigureFrom(&pageSet_, page_, (*it)->GetNumber(), head,

@@ -303,6 +303,9 @@ class CSelection {
   FDMRECT rect_{};
   std::array<int16_t, selection_counter::kCount> counts_{};
   bool countsValid_ = false;
+  // Every item's record was read into the counts (a rebuild skips a
+  // record it cannot read).
+  bool countsCoverItems_ = false;
   FDMRECT region_{};
   bool regionValid_ = false;
   FDMRECT dataRegion_{};

@@ -1,7 +1,9 @@
 // The document's side of the figure objects: the store error they raise and
 // the attribute readers that build an object for fills and composites.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "figures/CompositeRecord.h"
 #include "shell/DocumentTextRelayout.h"
@@ -132,6 +134,26 @@ BOOL CDravDoc::GetFillAttributes(const uint8_t* record, CInterior* interior, int
 std::unique_ptr<CFigureObject> CDravDoc::LoadFigureObject(const shared::PageSetRecord* pageSet,
                                                           int page, int index, int parts) {
   if (!pageSet) return nullptr;
+  if (parts == FDM_PART_WHOLE) {
+    // One read gives the whole record, its kind and a composite's head:
+    // the store is asked once per figure instead of two or three times.
+    thread_local std::vector<uint8_t> whole(kCompositeRecordBytes);
+    uint32_t copied = 0;
+    if (ReadFigureFrom(pageSet, page, index, whole.data(), static_cast<int>(whole.size()), parts,
+                       &copied)) {
+      const shared::FigureKind kind = figures::RecordKindOf(whole.data());
+      const bool composite = kind == shared::FigureKind::Composite;
+      std::unique_ptr<CFigureObject> figure = CreateFigureObject(
+          this, static_cast<int>(kind), composite ? whole[figures::kCompositeSubtypeAt] : 0,
+          composite ? GetCompositeFigureType(whole.data()) : 0);
+      const auto size = static_cast<int>(copied);
+      if (!figure || !figure->ReserveRecord(size, parts)) return nullptr;
+      std::copy_n(whole.data(), copied, figure->GetRecord());
+      return figure;
+    }
+    // A figure that is missing or does not fit the buffer takes the
+    // measured way below, which answers for it as before.
+  }
   FDMPAGESET set = ToStorePageSet(*pageSet);
   int kind = 0;
   int size = 0;

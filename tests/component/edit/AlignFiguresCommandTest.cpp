@@ -8,6 +8,7 @@
 #include "EditCommandFixture.h"
 #include "OleItemFixture.h"
 #include "edit/AlignFiguresCommand.h"
+#include "edit/SelectionUndo.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
@@ -89,12 +90,22 @@ TEST_F(AlignFiguresCommandTest, AlignAndDistributeSetTheLeftEdges) {
        1,
        {kX, kY, kX + 1000, kY + 500},
        {kX + 900, kX, kX + 450}},
+      // Sorted by their left edges (500, 600, 700) the widths are 20, 30
+      // and 40.
       {"SideBySide",
-       {{kX + 500, 20}, {kX + 600, 30}, {kX + 700, 40}},
+       {{kX + 600, 30}, {kX + 500, 20}, {kX + 700, 40}},
        1,
        4,
        {kX + 10, kY, kX + 2000, kY + 500},
-       {kX + 10, kX + 30, kX + 60}},
+       {kX + 30, kX + 10, kX + 60}},
+      // The figures of the first row, sorted 50, 100, 300: the second
+      // comes first, the first follows it, the third comes last.
+      {"SideBySideInTheSortedOrder",
+       {{kX + 100, 50}, {kX + 50, 80}, {kX + 300, 20}},
+       1,
+       4,
+       {kX, kY, kX + 2000, kY + 500},
+       {kX + 80, kX, kX + 130}},
   };
   for (const LeftsCase& c : cases) {
     ClearPage();
@@ -161,6 +172,34 @@ TEST_F(AlignFiguresCommandTest, AFigurePushedOffThePageIsDeletedOnlyWhenTheUserA
     Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), before);
   }
+}
+
+// Repeating the alignment through its head on other figures is a new
+// run: it asks before it pushes one of them off the page, and an answer of
+// 6 leaves them where they are. (Only the head's own redo runs without
+// asking again.)
+TEST_F(AlignFiguresCommandTest, ARepeatOnOtherFiguresAsksBeforePushingOneOffThePage) {
+  FDMRECT area{};
+  doc->GetWorkArea(&area);
+  AppendBoxes(
+      {{kX, 100}, {kX + 400, 100}, {kX + 200, 100}, {kX, 100}, {kX + 400, 100}, {kX + 200, 100}});
+  SelectCurrent({0, 1, 2});
+  CAlignFiguresCommand command(doc);
+  command.SetParameters(Horizontal(1, 4, FDMRECT{area.right - 116, kY, area.right, kY + 500}));
+  sink->answer = 1;
+  ASSERT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }), 0u);
+  ASSERT_EQ(Count(), 5) << "figure 1 went off the page";
+  auto* head = dynamic_cast<CSelectionUndo*>(Manager()->GetActiveList()->GetUndoHead());
+  ASSERT_NE(head, nullptr);
+  const std::vector<Bytes> before = PageRecords(page);
+  sink->Clear();
+  sink->answer = 6;
+  selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  for (int n : {2, 3, 4}) ASSERT_EQ(selection->AddToWorkingSelection(page, n), 1);
+  EXPECT_EQ(head->RedoChange(doc, selection->GetSelection(CSelectionManager::kWorkingSlot)), 1);
+  sink->answer.reset();
+  EXPECT_EQ(edittest::InquiryMessages(*sink), std::vector<LONG>{0x2020DDE});
+  EXPECT_EQ(PageRecords(page), before);
 }
 
 // A paste frame pushed off the page gives its item up with it: the item

@@ -2,12 +2,12 @@
 // curve, each one undoable step.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "EditCommandFixture.h"
+#include "bwfdm/FdmGeometry.h"
 #include "edit/BezierHandleCommand.h"
+#include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 
 namespace bezierhandles {
@@ -188,21 +188,43 @@ TEST_F(BezierHandleCommandTest, ARunThatChangesNothingRaisesItsNothingToDoCode) 
   }
 }
 
-// A curve whose type bytes would pass a simple record's 6500 bytes keeps
-// its record and the command raises the full-curve code.
+// A stored curve of 6499 bytes (270 anchors and a 13-byte macro block)
+// has no room for its 270 type bytes: the members that add them raise the
+// full-curve code and leave the curve and the history as they were; the
+// members that need no type bytes still edit it.
 TEST_F(BezierHandleCommandTest, TypeBytesThatWouldPassTheRecordLimitAreRefused) {
-  Bytes r = Curve(std::vector<FDMPOINT>(200, FDMPOINT{0, 0}));
-  r.resize(6499, 0);
-  shared::PutU16LE(r.data() + figures::kLengthAt, 6499);
-  const Bytes before = r;
-  EXPECT_FALSE(CBezierHandleCommand::EnsureTypeBytes(r.data()));
-  EXPECT_EQ(r, before);
-
-  r.resize(6500 + 256, 0);
-  const PointRange first{0, 1};
-  CCornerPointsCommand command(doc);
-  EXPECT_EQ(seltest::RaisedCode([&] { command.EditRecord(r.data(), {&first}); }), 0x2020BB0u);
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), r.begin()));
+  std::vector<FDMPOINT> anchors;
+  for (int32_t i = 0; i < 270; ++i) anchors.push_back({10 * i, (i % 2) * 50});
+  // Segments 1 and 2 are curved, the others straight: every member has
+  // something to change at anchors 1-3.
+  Bytes curve = Curve(anchors, {{{0, 0}, {0, 0}}, {{5, 5}, {-5, 5}}, {{5, 5}, {-5, 5}}});
+  curve.resize(6500, 0);
+  const char macro[13] = "full curve!!";
+  ASSERT_NE(FdmSetFigureData(doc->GetStore(), curve.data(), figures::kFigureMacroKey, macro,
+                             sizeof macro),
+            0);
+  curve.resize(shared::ReadU16LE(curve.data() + figures::kLengthAt));
+  ASSERT_EQ(curve.size(), 6499u);
+  const struct {
+    int16_t number;
+    uint32_t code;
+  } cases[] = {{6031, 0x2020BB0}, {6032, 0x2020BB0}, {6033, 0x2020BB0},
+               {6030, 0},         {6034, 0},         {6035, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    ClearPage();
+    SelectAnchors(curve, {1, 2, 3});
+    EXPECT_EQ(static_cast<uint32_t>(EC(c.number)), c.code);
+    const Bytes after = RecordAt(0);
+    if (c.code != 0) {
+      EXPECT_EQ(after, curve);
+      EXPECT_EQ(Manager()->CanUndo(), 0);
+    } else {
+      EXPECT_NE(after, curve);
+      EXPECT_EQ(after.size(), curve.size()) << "no type bytes were added";
+      EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+    }
+  }
 }
 
 }  // namespace bezierhandles

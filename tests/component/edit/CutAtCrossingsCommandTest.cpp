@@ -114,6 +114,46 @@ TEST_F(CutAtCrossingsCommandTest, NothingCrossingRoundThePointOrAMeasureLineCuts
   EXPECT_EQ(Manager()->GetHistoryCount(), 0);
 }
 
+// A page holds at most 30000 figures. Cutting the crossed line adds two
+// figures (two outer pieces for the line, and the stretch), one when the
+// stretch is thrown away, one when the line is kept; a cut that would pass
+// the limit raises 0x2020CAA and changes nothing.
+TEST_F(CutAtCrossingsCommandTest, ACutThatWouldPassThePageLimitIsRefused) {
+  DrawCrossedLine();
+  // Points far from the line fill the page.
+  const Bytes filler = figtest::Point(kX + 5000, kY + 5000);
+  while (Count() < 29998) Append(filler);
+  struct Case {
+    int count;
+    int keep;
+    int discard;
+    uint32_t code;
+  };
+  // In ascending counts: each row adds fillers up to its count.
+  const Case cases[] = {
+      {29998, 0, 0, 0}, {29999, 0, 0, 0x2020CAAu}, {29999, 0, 1, 0},
+      {29999, 1, 0, 0}, {30000, 0, 1, 0x2020CAAu}, {30000, 1, 0, 0x2020CAAu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " figures, keep " << c.keep << ", discard "
+                                    << c.discard);
+    while (Count() < c.count) Append(filler);
+    Manager()->ClearAll();
+    const Bytes line = RecordAt(0);
+    EXPECT_EQ(Cut({kX + 500, kY}, c.keep, c.discard), c.code);
+    if (c.code != 0) {
+      EXPECT_EQ(Count(), c.count);
+      EXPECT_EQ(RecordAt(0), line);
+      EXPECT_EQ(Manager()->GetHistoryCount(), 0);
+    } else {
+      EXPECT_EQ(Count(), 30000);
+      Manager()->Undo(0);
+      EXPECT_EQ(Count(), c.count);
+      EXPECT_EQ(RecordAt(0), line);
+    }
+  }
+}
+
 // With no other figure anywhere near, the cutter has nothing to cut a
 // line with and fails (the run's 0x2020BC2); a polyline's clicked segment
 // comes back whole, which is nothing to cut at the point (0x2020C2C).
@@ -138,9 +178,6 @@ TEST_F(CutAtCrossingsCommandTest, AFigureAloneOnItsPageIsNotCut) {
   }
 }
 
-// The selection names child 1 (the crossed line) of a composite of two
-// lines: the stretch is appended and selected, the composite keeps the
-// line's two outer pieces in its place and its group name.
 // A special figure loses its parameters first and is cut as the line it is
 // made of.
 TEST_F(CutAtCrossingsCommandTest, ASpecialFigureIsCutAsTheLineItIsMadeOf) {
@@ -156,6 +193,9 @@ TEST_F(CutAtCrossingsCommandTest, ASpecialFigureIsCutAsTheLineItIsMadeOf) {
   EXPECT_EQ(Current(), std::vector<int>{4});
 }
 
+// The selection names child 1 (the crossed line) of a composite of two
+// lines: the stretch is appended and selected, the composite keeps the
+// line's two outer pieces in its place and its group name.
 TEST_F(CutAtCrossingsCommandTest, ACompositesChildIsCutAndBothPartsKeepTheCompositesName) {
   CCompositeFigure group;
   group.SetDocument(doc);

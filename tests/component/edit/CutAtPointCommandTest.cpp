@@ -317,6 +317,25 @@ TEST_F(CutAtPointCommandTest, ASpecialFigureIsCutAsTheFigureItIsMadeOf) {
   ExpectOneStepBackTo(before);
 }
 
+// A page holds at most 30000 figures: a line cut in two adds one, which
+// a page of 30000 cannot take (0x2020CAA, nothing changed).
+TEST_F(CutAtPointCommandTest, ACutThatWouldPassThePageLimitIsRefused) {
+  const Bytes line = figtest::Line(kX, kY, kX + 100, kY);
+  Append(line);
+  const Bytes filler = figtest::Point(kX + 5000, kY + 5000);
+  while (Count() < 29999) Append(filler);
+  ASSERT_EQ(Cut({kX + 40, kY}), 0u);
+  EXPECT_EQ(Count(), 30000);
+  Manager()->Undo(0);
+  ASSERT_EQ(RecordAt(0), line);
+  Append(filler);
+  Manager()->ClearAll();
+  EXPECT_EQ(Cut({kX + 40, kY}), 0x2020CAAu);
+  EXPECT_EQ(Count(), 30000);
+  EXPECT_EQ(RecordAt(0), line);
+  EXPECT_EQ(Manager()->GetHistoryCount(), 0);
+}
+
 TEST_F(CutAtPointCommandTest, AMeasureLineIsNotCut) {
   Append(seltest::Composite(doc->GetStore(), figures::kMeasureLine,
                             {figtest::Line(kX, kY, kX + 100, kY)}));

@@ -10,6 +10,9 @@
 #include "EditCommandFixture.h"
 #include "bwfdm/FdmGeometry.h"
 #include "edit/CutByRectangleCommand.h"
+#include "edit/CutUndo.h"
+#include "edit/UndoList.h"
+#include "edit/UndoManager.h"
 #include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
@@ -36,7 +39,12 @@ class CutByRectangleCommandTest : public edittest::EditCommandTest {
   }
 };
 
-TEST_F(CutByRectangleCommandTest, InsidePiecesAreTakenOutAndAFigureOutsideStaysSelected) {
+// The inside pieces end as the selection the user sees. A figure the
+// rectangle misses stays unchanged in its place: the cut selects it again
+// with the pieces that replaced the others, so that the step's closing
+// selection (the group head's second state) names it and undo puts its
+// copy back; the final selection holds only the inside pieces.
+TEST_F(CutByRectangleCommandTest, InsidePiecesAreSelectedAndAFigureOutsideStaysUnchanged) {
   // Two lines run through the rectangle; the third lies wholly outside.
   const Bytes a = figtest::Line(kX, kY, kX + 1000, kY);
   const Bytes b = figtest::Line(kX, kY + 100, kX + 400, kY + 100);
@@ -52,11 +60,14 @@ TEST_F(CutByRectangleCommandTest, InsidePiecesAreTakenOutAndAFigureOutsideStaysS
     int discard;
     std::vector<Bytes> after;
     std::vector<int> selected;
+    // The figures the step closed on: with keep nothing is replaced, so
+    // the figure outside is not selected again.
+    std::vector<int> closing;
   };
   const Case cases[] = {
-      {"taken out", 0, 0, {aLeft, aRight, bLeft, c, aIn, bIn}, {4, 5}},
-      {"thrown away", 0, 1, {aLeft, aRight, bLeft, c}, {}},
-      {"kept beside the figures", 1, 0, {a, b, c, aIn, bIn}, {3, 4}},
+      {"taken out", 0, 0, {aLeft, aRight, bLeft, c, aIn, bIn}, {4, 5}, {0, 1, 2, 3, 4, 5}},
+      {"thrown away", 0, 1, {aLeft, aRight, bLeft, c}, {}, {0, 1, 2, 3}},
+      {"kept beside the figures", 1, 0, {a, b, c, aIn, bIn}, {3, 4}, {3, 4}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -67,6 +78,14 @@ TEST_F(CutByRectangleCommandTest, InsidePiecesAreTakenOutAndAFigureOutsideStaysS
     EXPECT_EQ(PageRecords(page), k.after);
     EXPECT_EQ(Current(), k.selected);
     EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+    auto* head = dynamic_cast<CCutByRectangleUndo*>(Manager()->GetActiveList()->GetUndoHead());
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->GetCategory(), 35);
+    std::vector<int> closing;
+    for (int i = 0; i < head->GetStateCount(CSelectionUndo::kAfter); ++i) {
+      closing.push_back(head->GetFigureNumber(CSelectionUndo::kAfter, i));
+    }
+    EXPECT_EQ(closing, k.closing);
     Manager()->Undo(0);
     EXPECT_EQ(PageRecords(page), before);
     EXPECT_EQ(Current(), (std::vector<int>{0, 1, 2}));
@@ -93,6 +112,41 @@ TEST_F(CutByRectangleCommandTest, OnlyFiguresThatCannotBeCutRaise0x2020BC2) {
   EXPECT_EQ(after[2], figtest::Line(kX, kY, kX + 200, kY));
   EXPECT_EQ(after[3], figtest::Line(kX + 200, kY, kX + 400, kY));
   EXPECT_EQ(Current(), std::vector<int>{3});
+}
+
+// A page holds at most 30000 figures. A line through the rectangle gives
+// one inside and two outside pieces: two figures more, one when the line
+// is kept beside its inside piece; a cut that would pass the limit raises
+// 0x2020CAA and changes nothing.
+TEST_F(CutByRectangleCommandTest, ACutThatWouldPassThePageLimitIsRefused) {
+  Append(figtest::Line(kX, kY, kX + 1000, kY));
+  const Bytes filler = figtest::Point(kX + 5000, kY + 5000);
+  while (Count() < 29998) Append(filler);
+  struct Case {
+    int count;
+    int keep;
+    uint32_t code;
+  };
+  // In ascending counts: each row adds fillers up to its count.
+  const Case cases[] = {
+      {29998, 0, 0}, {29999, 0, 0x2020CAAu}, {29999, 1, 0}, {30000, 1, 0x2020CAAu}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " figures, keep " << c.keep);
+    while (Count() < c.count) Append(filler);
+    Manager()->ClearAll();
+    const Bytes line = RecordAt(0);
+    EXPECT_EQ(Cut({0}, c.keep, 0), c.code);
+    if (c.code != 0) {
+      EXPECT_EQ(Count(), c.count);
+      EXPECT_EQ(RecordAt(0), line);
+      EXPECT_EQ(Manager()->GetHistoryCount(), 0);
+    } else {
+      EXPECT_EQ(Count(), 30000);
+      Manager()->Undo(0);
+      EXPECT_EQ(Count(), c.count);
+      EXPECT_EQ(RecordAt(0), line);
+    }
+  }
 }
 
 TEST_F(CutByRectangleCommandTest, APolylineThroughTheRectangleLeavesItsPiecesOnBothSides) {

@@ -22,32 +22,6 @@ using shared::FigureKind;
 constexpr int32_t kX = -15000;
 constexpr int32_t kY = -15000;
 
-struct PointsCase {
-  FDMPOINT from, to;
-  int parts;
-  std::vector<FDMPOINT> points;
-};
-
-TEST(DivideLineTest, PointsRunFromTheSmallerEndInRoundedSteps) {
-  const std::vector<PointsCase> cases{
-      {{100, 0}, {0, 0}, 3, {{0, 0}, {33, 0}, {66, 0}, {100, 0}}},
-      {{5, 90}, {5, 0}, 2, {{5, 0}, {5, 45}, {5, 90}}},
-      // Flatter than 45 degrees: steps in x, y on the line.
-      {{0, 0}, {100, 50}, 2, {{0, 0}, {50, 25}, {100, 50}}},
-      // Steeper: steps in y from the lower end.
-      {{100, 200}, {0, 0}, 4, {{0, 0}, {25, 50}, {50, 100}, {75, 150}, {100, 200}}},
-  };
-  for (const PointsCase& c : cases) {
-    const Bytes line = figtest::Line(c.from.x, c.from.y, c.to.x, c.to.y);
-    const std::vector<FDMPOINT> points = CDivideFigureCommand::DivideLine(line.data(), c.parts);
-    ASSERT_EQ(points.size(), c.points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-      EXPECT_EQ(points[i].x, c.points[i].x) << c.from.x << "," << c.from.y << " point " << i;
-      EXPECT_EQ(points[i].y, c.points[i].y) << c.from.x << "," << c.from.y << " point " << i;
-    }
-  }
-}
-
 class DivideFigureCommandTest : public edittest::EditCommandTest {
  protected:
   uint32_t Divide(int parts) {
@@ -56,6 +30,37 @@ class DivideFigureCommandTest : public edittest::EditCommandTest {
     return seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
   }
 };
+
+// The division points run from the end with the smaller x (smaller y on
+// lines steeper than 45 degrees) in rounded steps, whatever the line's
+// direction: piece i runs from point i to point i + 1.
+TEST_F(DivideFigureCommandTest, ALinesPiecesRunFromItsSmallerEndInRoundedSteps) {
+  struct Case {
+    FDMPOINT from, to;
+    int parts;
+    std::vector<FDMPOINT> points;
+  };
+  const std::vector<Case> cases{
+      {{100, 0}, {0, 0}, 3, {{0, 0}, {33, 0}, {66, 0}, {100, 0}}},
+      {{5, 90}, {5, 0}, 2, {{5, 0}, {5, 45}, {5, 90}}},
+      // Flatter than 45 degrees: steps in x, y on the line.
+      {{0, 0}, {100, 50}, 2, {{0, 0}, {50, 25}, {100, 50}}},
+      // Steeper: steps in y from the lower end.
+      {{100, 200}, {0, 0}, 4, {{0, 0}, {25, 50}, {50, 100}, {75, 150}, {100, 200}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " into " << c.parts);
+    ClearPage();
+    Append(figtest::Line(c.from.x, c.from.y, c.to.x, c.to.y));
+    ASSERT_EQ(Divide(c.parts), 0u);
+    std::vector<Bytes> pieces;
+    for (size_t i = 0; i + 1 < c.points.size(); ++i) {
+      pieces.push_back(
+          figtest::Line(c.points[i].x, c.points[i].y, c.points[i + 1].x, c.points[i + 1].y));
+    }
+    EXPECT_EQ(PageRecords(page), pieces);
+  }
+}
 
 TEST_F(DivideFigureCommandTest, ALineIntoFourBecomesFourSelectedLinesInOneStep) {
   Bytes line = figtest::Line(kX, kY, kX + 400, kY);

@@ -309,6 +309,28 @@ TEST_F(SelectionModelTest, ContainsFirstItemOfComparesNumbersAndPoints) {
   EXPECT_EQ(selection->ContainsFirstItemOf(second), 0);
 }
 
+// The kind counts let the drop skip its reads only when they cover every
+// item: a locked figure counted is still dropped, and an item whose figure
+// has gone (not counted) still fails the drop.
+TEST_F(SelectionModelTest, DroppingLockedFiguresAfterTheCountsStillSeesEveryItem) {
+  const int a = Append(figtest::Line(0, 0, 10, 10));
+  const int locked = Append(seltest::Locked(figtest::Line(0, 0, 10, 10)));
+  const int c = Append(figtest::Line(0, 0, 10, 10));
+  for (int n : {a, locked, c}) selection->AddFigure(n, kItemAtTail, 1);
+  EXPECT_EQ(selection->CountKind(selection_counter::kLocked), 1);
+  EXPECT_EQ(selection->DropFlaggedFigures(), 0);
+  EXPECT_EQ(seltest::NumbersOf(selection.get()), (std::vector<int>{a, c}));
+  EXPECT_EQ(selection->CountKind(selection_counter::kLocked), 0);
+  EXPECT_EQ(selection->DropFlaggedFigures(), 0);
+  EXPECT_EQ(seltest::NumbersOf(selection.get()), (std::vector<int>{a, c}));
+  // The locked figure goes from the page behind the selection's back: the
+  // item of the last figure names none now.
+  ASSERT_EQ(doc->DeleteFigure(page, locked), 1);
+  selection->InvalidateCaches();
+  EXPECT_EQ(selection->CountKind(selection_counter::kLocked), 0);
+  EXPECT_EQ(selection->DropFlaggedFigures(), 2);
+}
+
 TEST_F(SelectionModelTest, LockedFiguresAreDroppedAndNumbersFollowInsertions) {
   const int a = Append(figtest::Line(0, 0, 10, 10));
   const int locked = Append(seltest::Locked(figtest::Line(0, 0, 10, 10)));
