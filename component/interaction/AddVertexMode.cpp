@@ -38,6 +38,7 @@ CAddVertexMode::~CAddVertexMode() {
 BOOL CAddVertexMode::BeginMode() {
   CDravDoc* document = GetDocument();
   CSelectionManager* selection = GetSelectionManager();
+  const int feedback = selection->GetFeedbackState();
   selection->SetFeedbackState(kPointEditingFeedback);
   selection->ExpandSelectionItems(CSelectionManager::kCurrentSlot, 0);
   selection->HideSelectionOverlay();
@@ -46,6 +47,9 @@ BOOL CAddVertexMode::BeginMode() {
                       selection->CopySlot(CSelectionManager::kWorkingSlot,
                                           CSelectionManager::kCurrentSlot);
   if (!copied || selection->KeepPointEditableFigures(CSelectionManager::kWorkingSlot) <= 0) {
+    // The mode does not start: the selection is shown as it was.
+    selection->SetFeedbackState(feedback);
+    selection->ShowSelectionOverlay();
     Finish(false);
     ThrowDocumentError(kNoVertexError);
   }

@@ -101,14 +101,23 @@ BOOL CAlignMode::BeginMode() {
     ThrowDocumentError(kTooFew);
   }
   if (adjustMode_ != kByUser) {
-    document->FireCurrentWindowLock(true, true);
     if (adjustMode_ == kByPage) {
       document->GetPageRect(&reference_, kPageRectMode);
     } else {
       reference_ = selection->GetSelectionDataRegion(CSelectionManager::kCurrentSlot);
     }
     state_ = kTaken;
-    return Run();
+    // A start that fails leaves no mode to end: the window is let go here.
+    document->FireCurrentWindowLock(true, true);
+    int result = 0;
+    try {
+      result = Run();
+    } catch (...) {
+      document->FireCurrentWindowLock(false, true);
+      throw;
+    }
+    if (!result) document->FireCurrentWindowLock(false, true);
+    return result;
   }
   if (adjustRegion_ == kRectangle || adjustRegion_ == kLine) {
     const std::vector<uint8_t> record = BandRecord(adjustRegion_ == kRectangle, FDMPOINT{});

@@ -33,7 +33,7 @@ class DivideAndPathCopyModeTest : public clickmode::ClickModeTest {
   }
 };
 
-TEST_F(DivideAndPathCopyModeTest, TheSelectionErrorsEndTheModeBeforeTheyPassOn) {
+TEST_F(DivideAndPathCopyModeTest, TheSelectionErrorsEndTheModeAndTellTheHostOfTheFailureBeforeTheyPassOn) {
   struct Case {
     const char* name;
     std::vector<Bytes> figures;
@@ -59,8 +59,12 @@ TEST_F(DivideAndPathCopyModeTest, TheSelectionErrorsEndTheModeBeforeTheyPassOn) 
     if (c.selected == 1) SelectCurrent({0});
     if (c.selected == 2) SelectCurrent({0, 1});
     TakeViewCommands();
+    SetHostNotifyMode(true);
+    TakeHostNotices();
     EXPECT_EQ(seltest::RaisedCode([&] { doc->SetInputMode(kDivideType); }), c.code);
     EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kBackToSelect});
+    // The host hears of the failure.
+    EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{1});
     EXPECT_EQ(doc->GetInputModeType(), 1);
     EXPECT_EQ(PageRecords(page), before);
   }
@@ -202,6 +206,64 @@ TEST_F(DivideAndPathCopyModeTest, Type54BackspaceAfterTheFirstClickWaitsForAnoth
   EXPECT_EQ(Click(mode, 2000, 0), 1);
   EXPECT_EQ(doc->GetFigureCount(page), 4);
   EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kBackToSelect});
+}
+
+TEST_F(DivideAndPathCopyModeTest, TheCursorsShowWhatAClickWouldTake) {
+  const int circle = Append(figtest::Ellipse(0, 0, 2000, 2000));
+  Append(figtest::Line(5000, 0, 5200, 0));
+  SelectCurrent({circle});
+  auto* mode = Start<CDivideAndPathCopyMode>(kPathCopyType);
+  ASSERT_NE(mode, nullptr);
+  struct Step {
+    FDMPOINT at;
+    int cursor;
+  };
+  // Waiting for the figure to copy, then for the click on the path.
+  for (const Step& step : {Step{{5100, 0}, CDivideAndPathCopyMode::kCopyFigureCursor},
+                           Step{{9000, 9000}, CDivideAndPathCopyMode::kCopyCursor}}) {
+    mode->OnMouseMove(0, page, step.at.x, step.at.y);
+    EXPECT_EQ(activePane->GetCursorShape(), step.cursor);
+  }
+  ASSERT_EQ(Click(mode, 5100, 0), 1);
+  for (const Step& step : {Step{{2000, 0}, CDivideAndPathCopyMode::kPathFigureCursor},
+                           Step{{9000, 9000}, CDivideAndPathCopyMode::kPathCursor}}) {
+    mode->OnMouseMove(0, page, step.at.x, step.at.y);
+    EXPECT_EQ(activePane->GetCursorShape(), step.cursor);
+  }
+}
+
+// Esc gives up (the host hears of it) and the end fires Repeat only after
+// a command ran.
+TEST_F(DivideAndPathCopyModeTest, EscGivesUpAndTheEndRepeatsOnlyAfterARun) {
+  setup->m_divideMode = CDivideAndPathCopyMode::kDivideParts;
+  setup->m_divideCount = 2;
+  struct Case {
+    bool run;
+    size_t repeats;
+  };
+  for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
+    SCOPED_TRACE(c.run);
+    ClearPage();
+    SelectCurrent({Append(figtest::Ellipse(0, 0, 1000, 1000))});
+    SetHostNotifyMode(true);
+    TakeHostNotices();
+    CDivideAndPathCopyMode* mode = StartDivide();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kTrackingAccelerators);
+    if (c.run) {
+      EXPECT_EQ(Click(mode, 1000, 0), 1);
+      EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{0});
+    } else {
+      EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 1);
+      EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{1});
+      EXPECT_EQ(mode->GetModeState(), CDivideAndPathCopyMode::kFinished);
+      EXPECT_EQ(doc->GetFigureCount(page), 1);
+    }
+    EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kBackToSelect});
+    sink->Clear();
+    doc->SetInputMode(1);
+    EXPECT_EQ(sink->CountOf(kEventXbwRepeat), c.repeats);
+  }
 }
 
 TEST_F(DivideAndPathCopyModeTest, ThePageStaysWhileTheModeRunsAndTurnsAfterIt) {
