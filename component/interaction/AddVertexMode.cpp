@@ -43,9 +43,9 @@ BOOL CAddVertexMode::BeginMode() {
   selection->ExpandSelectionItems(CSelectionManager::kCurrentSlot, 0);
   selection->HideSelectionOverlay();
   selection->ClearSlot(CSelectionManager::kWorkingSlot);
-  const bool copied = selection->GetSelection(CSelectionManager::kCurrentSlot) &&
-                      selection->CopySlot(CSelectionManager::kWorkingSlot,
-                                          CSelectionManager::kCurrentSlot);
+  const bool copied =
+      selection->GetSelection(CSelectionManager::kCurrentSlot) &&
+      selection->CopySlot(CSelectionManager::kWorkingSlot, CSelectionManager::kCurrentSlot);
   if (!copied || selection->KeepPointEditableFigures(CSelectionManager::kWorkingSlot) <= 0) {
     // The mode does not start: the selection is shown as it was.
     selection->SetFeedbackState(feedback);
@@ -270,8 +270,7 @@ int CAddVertexMode::OnLButtonDblClk(UINT keys, int page, int32_t x, int32_t y) {
 
 int CAddVertexMode::OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) {
   if (tracker_) {
-    return Forward(
-        [&](CVertexTracker& t) { return t.OnKeyDown(key, repeat, flags, page, x, y); });
+    return Forward([&](CVertexTracker& t) { return t.OnKeyDown(key, repeat, flags, page, x, y); });
   }
   return 0;
 }

@@ -44,18 +44,18 @@ std::vector<uint8_t> BandRecord(bool rectangle, FDMPOINT at) {
   const uint16_t bytes = rectangle ? CAlignMode::kBandBytes : CAlignMode::kLineBandBytes;
   std::vector<uint8_t> record(bytes, 0);
   record[figures::kPlaneAt] = 1;
-  const auto kind = static_cast<uint16_t>(rectangle ? shared::FigureKind::Polyline
-                                                    : shared::FigureKind::Line);
-  shared::PutU16LE(record.data() + figures::kKindWordAt,
-                   static_cast<uint16_t>(figures::kNewKindBits | kind |
-                                         (rectangle ? kBandKindBits : 0)));
+  const auto kind =
+      static_cast<uint16_t>(rectangle ? shared::FigureKind::Polyline : shared::FigureKind::Line);
+  shared::PutU16LE(
+      record.data() + figures::kKindWordAt,
+      static_cast<uint16_t>(figures::kNewKindBits | kind | (rectangle ? kBandKindBits : 0)));
   shared::PutU16LE(record.data() + figures::kLengthAt, bytes);
   if (rectangle) {
     shared::PutU16LE(record.data() + figures::kStyleAt, kBandClosed);
     shared::PutU16LE(record.data() + figures::kCountAt, kBandPoints);
     for (int i = 0; i < kBandPoints; ++i) {
-      figures::PutRecordPoint(record.data() + figures::kListPointsAt + i * figures::kRecordPointBytes,
-                              at);
+      figures::PutRecordPoint(
+          record.data() + figures::kListPointsAt + i * figures::kRecordPointBytes, at);
     }
   } else {
     figures::PutRecordPoint(record.data() + figures::kLineFirstAt, at);
@@ -159,7 +159,8 @@ void CAlignMode::ShapeBand(UINT keys, FDMPOINT point) {
       point.x = static_cast<int32_t>(press_.x + (dx < 0 ? -side : side));
       point.y = static_cast<int32_t>(press_.y + (dy < 0 ? -side : side));
     }
-    FDMPOINT corners[kBandPoints] = {press_, {press_.x, point.y}, point, {point.x, press_.y}, press_};
+    FDMPOINT corners[kBandPoints] = {
+        press_, {press_.x, point.y}, point, {point.x, press_.y}, press_};
     // The band always turns the same way.
     if ((press_.x < point.x && press_.y < point.y) || (point.x < press_.x && point.y < press_.y)) {
       std::swap(corners[1], corners[3]);
@@ -198,7 +199,6 @@ int CAlignMode::Press(int page, int32_t x, int32_t y) {
   bandOverlay_ = overlays->CreateFigureOverlay(page_, band_.get(), 1);
   state_ = kBanding;
   document->SetMouseCapture(1);
-  pressed_ = 1;
   return 1;
 }
 
@@ -211,8 +211,8 @@ int CAlignMode::Release(int, int32_t, int32_t) {
     const FDMPOINT c =
         figures::ReadRecordPoint(r + figures::kListPointsAt + 2 * figures::kRecordPointBytes);
     if (a.x == c.x || a.y == c.y) return 0;
-    reference_ = FDMRECT{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x),
-                         std::max(a.y, c.y)};
+    reference_ =
+        FDMRECT{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
   } else {
     const FDMPOINT a = figures::ReadRecordPoint(r + figures::kLineFirstAt);
     const FDMPOINT b = figures::ReadRecordPoint(r + figures::kLineSecondAt);
@@ -264,7 +264,6 @@ void CAlignMode::DropBand() {
 int CAlignMode::StepBack() {
   if (state_ == kBanding) {
     DropBand();
-    pressed_ = 0;
     state_ = kIdle;
   } else if (state_ == kIdle) {
     HoldBusy(false);
@@ -282,9 +281,7 @@ int CAlignMode::OnMouseMove(UINT keys, int, int32_t x, int32_t y) {
 
 int CAlignMode::OnLButtonDown(UINT, int page, int32_t x, int32_t y) { return Press(page, x, y); }
 
-int CAlignMode::OnLButtonDblClk(UINT, int page, int32_t x, int32_t y) {
-  return Press(page, x, y);
-}
+int CAlignMode::OnLButtonDblClk(UINT, int page, int32_t x, int32_t y) { return Press(page, x, y); }
 
 int CAlignMode::OnEnterKey(UINT, int page, int32_t x, int32_t y) { return Press(page, x, y); }
 
@@ -305,7 +302,6 @@ int CAlignMode::OnBackspaceKey(UINT, int, int32_t, int32_t) { return StepBack();
 int CAlignMode::OnEscapeKey(UINT, int, int32_t, int32_t) {
   if (state_ == kBanding) {
     DropBand();
-    pressed_ = 0;
     state_ = kIdle;
   }
   HoldBusy(false);

@@ -85,7 +85,6 @@ class CAlignMode : public CMouseMode {
   int16_t adjustMode_;
   int16_t adjustRegion_;
   int16_t state_ = kIdle;
-  int32_t pressed_ = 0;
   FDMPOINT press_{};
   int16_t page_ = 0;
   std::unique_ptr<CFigureObject> band_;

@@ -258,7 +258,8 @@ int CDivideAndPathCopyMode::Click(int page, int32_t x, int32_t y) {
       MessageBeep(0);
       return 0;
     }
-    const CSelection* working = GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
+    const CSelection* working =
+        GetSelectionManager()->GetSelection(CSelectionManager::kWorkingSlot);
     copiedFigure_ = static_cast<int16_t>(working->GetNthFigureNumber(1));
     firstClick_ = FDMPOINT{x, y};
     GetSelectionManager()->ClearSlot(CSelectionManager::kWorkingSlot);
@@ -285,15 +286,15 @@ int CDivideAndPathCopyMode::Run(int32_t startFlag) {
   const FDMPOINT* start = startFlag ? &start_ : nullptr;
   std::unique_ptr<CEditCommand> command;
   if (type_ == kPathCopyType) {
-    command = std::make_unique<CDivisionCopiesCommand>(
-        document, s.m_pathCopyCount, copiedFigure_, s.m_pathCopySide, s.m_pathCopyPickup,
-        &firstClick_, startFlag, start, 1);
+    command = std::make_unique<CDivisionCopiesCommand>(document, s.m_pathCopyCount, copiedFigure_,
+                                                       s.m_pathCopySide, s.m_pathCopyPickup,
+                                                       &firstClick_, startFlag, start, 1);
   } else if (s.m_divideMode == kDivideParts) {
     command = std::make_unique<CDivideFigureCommand>(document, s.m_divideCount, startFlag, start);
   } else if (s.m_divideMode == kDivideMarks) {
-    command = std::make_unique<CDivisionMarksCommand>(
-        document, s.m_divideCount, s.m_divideSideMark, s.m_divideMarkKind, s.m_divideMarkSize,
-        s.m_divideMarkColor, startFlag, start);
+    command = std::make_unique<CDivisionMarksCommand>(document, s.m_divideCount, s.m_divideSideMark,
+                                                      s.m_divideMarkKind, s.m_divideMarkSize,
+                                                      s.m_divideMarkColor, startFlag, start);
   }
   int result = 0;
   if (command) result = GetSelectionManager()->ExecuteCommand(*command, nullptr);

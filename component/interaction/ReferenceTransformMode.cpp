@@ -1,10 +1,10 @@
 #include "interaction/ReferenceTransformMode.h"
 
 #include "edit/DragTransformCommand.h"
-#include "figures/FigureObject.h"
 #include "edit/RotateCommand.h"
 #include "edit/ScaleCommand.h"
 #include "edit/SkewCommand.h"
+#include "figures/FigureObject.h"
 #include "interaction/MirrorTracker.h"
 #include "interaction/ModeOverlayManager.h"
 #include "interaction/ModeOverlays.h"
@@ -36,7 +36,8 @@ CReferenceTransformMode::CReferenceTransformMode(CDravDoc* document, const Mouse
     : CMouseMode(document),
       style_(spec.args[0]),
       way_(spec.args[1]),
-      options_{spec.args[2], static_cast<int16_t>(spec.args[3]), static_cast<int16_t>(spec.args[4])},
+      options_{spec.args[2], static_cast<int16_t>(spec.args[3]),
+               static_cast<int16_t>(spec.args[4])},
       centreByMouse_(spec.args[5]),
       centre_{spec.args[6], spec.args[7]},
       byValue_(spec.args[0] == kMirror ? 0 : spec.args[8]),
@@ -188,7 +189,8 @@ int CReferenceTransformMode::ValueTransform(FDMPOINT centre) {
           ratioX_, ratioY_, centre, copy, multiple, count, 0);
       break;
     case kRotate:
-      command = std::make_unique<CRotateCommand>(document, angle_, centre, copy, multiple, count, 0);
+      command =
+          std::make_unique<CRotateCommand>(document, angle_, centre, copy, multiple, count, 0);
       break;
     default:
       command = std::make_unique<CSkewCommand>(document, CSkewCommand::kBoth, ratioX_, ratioY_,
@@ -260,8 +262,7 @@ int CReferenceTransformMode::OnEscapeKey(UINT keys, int page, int32_t x, int32_t
 
 int CReferenceTransformMode::OnBackspaceKey(UINT keys, int page, int32_t x, int32_t y) {
   if (tracker_) {
-    return Forward([&](CTransformTracker& t) { return t.OnBackspaceKey(keys, page, x, y); },
-                   false);
+    return Forward([&](CTransformTracker& t) { return t.OnBackspaceKey(keys, page, x, y); }, false);
   }
   return StepBack();
 }

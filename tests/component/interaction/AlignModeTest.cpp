@@ -73,12 +73,9 @@ TEST_F(AlignModeTest, TheSelectionItNeedsIsCheckedAtTheStart) {
   };
   // A refused start (the grid not shown) raises the mode switch's own error.
   const Case cases[] = {
-      {"mode 1, one figure", 1, 1, 1, 0x2020CA8},
-      {"mode 2, one figure", 2, 1, 1, 0x2020CA8},
-      {"mode 4, one figure", 4, 1, 1, 0x2020CA8},
-      {"501 figures", 1, 501, 501, 0x2020E93},
-      {"mode 3, none", 3, 1, 0, 0x2020B21},
-      {"mode 3 without the grid", 3, 1, 1, 0x2020BC2},
+      {"mode 1, one figure", 1, 1, 1, 0x2020CA8}, {"mode 2, one figure", 2, 1, 1, 0x2020CA8},
+      {"mode 4, one figure", 4, 1, 1, 0x2020CA8}, {"501 figures", 1, 501, 501, 0x2020E93},
+      {"mode 3, none", 3, 1, 0, 0x2020B21},       {"mode 3 without the grid", 3, 1, 1, 0x2020BC2},
   };
   activePane->SetDisplayGrid(0);
   for (const Case& c : cases) {
@@ -164,6 +161,32 @@ TEST_F(AlignModeTest, ShiftMakesTheDraggedRectangleASquare) {
     EXPECT_EQ(Extent(0).right, 2000);
     EXPECT_EQ(Extent(1).bottom, c.bottom);
     EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kBackToSelect});
+    doc->SetInputMode(1);
+  }
+}
+
+// A line dragged with Shift snaps to 45-degree steps: a nearly level drag
+// gives a level line, on which both figures' top edges land.
+TEST_F(AlignModeTest, ShiftTurnsTheDraggedLineToA45DegreeStep) {
+  struct Case {
+    UINT keys;
+    bool level;
+  };
+  const Case cases[] = {{0, false}, {kShift, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ClearPage();
+    TwoSelectedLines();
+    Adjust(CAlignMode::kByUser, CAlignMode::kLine, kLeave, kNear, kAlign, kNear);
+    auto* mode = Start<CAlignMode>(kAlignType);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(LastArg(clickmode::kGuidanceEvent), 24);
+    EXPECT_EQ(LastArg(clickmode::kOperationGuidanceEvent), 21);
+    ASSERT_EQ(mode->OnLButtonDown(kLeft, page, kO, kO), 1);
+    mode->OnMouseMove(kLeft | c.keys, page, kO + 2000, kO + 150);
+    EXPECT_EQ(mode->OnLButtonUp(c.keys, page, kO + 2000, kO + 150), 1);
+    EXPECT_EQ(mode->GetReference().top == mode->GetReference().bottom, c.level);
+    EXPECT_EQ(Extent(0).top == 0 && Extent(1).top == 0, c.level);
     doc->SetInputMode(1);
   }
 }

@@ -99,10 +99,10 @@ class ClickModeTest : public undotest::UndoViewTest {
     explicit CEditSetupCopy(const CEditSetup& s)
         : adjust{s.m_adjustMode, s.m_adjustRegion, s.m_adjustHMode,
                  s.m_adjustHPos, s.m_adjustVMode,  s.m_adjustVPos},
-          divide{s.m_divideMode, s.m_divideCount, s.m_divideMarkKind, s.m_divideMarkSize,
-                 s.m_pathCopyCount, s.m_transWay, s.m_transContinue, s.m_transCount},
-          words{s.m_divideSideMark, s.m_pathCopySide, s.m_pathCopyPickup, s.m_transRemain,
-                s.m_centerByMouse, s.m_transByValue},
+          divide{s.m_divideMode,    s.m_divideCount, s.m_divideMarkKind, s.m_divideMarkSize,
+                 s.m_pathCopyCount, s.m_transWay,    s.m_transContinue,  s.m_transCount},
+          words{s.m_divideSideMark, s.m_pathCopySide,  s.m_pathCopyPickup,
+                s.m_transRemain,    s.m_centerByMouse, s.m_transByValue},
           colour(s.m_divideMarkColor),
           centre(s.m_partsAffineCenter),
           move(s.m_move),
@@ -112,11 +112,11 @@ class ClickModeTest : public undotest::UndoViewTest {
       int16_t* a[] = {&s->m_adjustMode, &s->m_adjustRegion, &s->m_adjustHMode,
                       &s->m_adjustHPos, &s->m_adjustVMode,  &s->m_adjustVPos};
       for (size_t i = 0; i < 6; ++i) *a[i] = adjust[i];
-      int16_t* d[] = {&s->m_divideMode,    &s->m_divideCount, &s->m_divideMarkKind,
+      int16_t* d[] = {&s->m_divideMode,     &s->m_divideCount,   &s->m_divideMarkKind,
                       &s->m_divideMarkSize, &s->m_pathCopyCount, &s->m_transWay,
-                      &s->m_transContinue, &s->m_transCount};
+                      &s->m_transContinue,  &s->m_transCount};
       for (size_t i = 0; i < 8; ++i) *d[i] = divide[i];
-      int32_t* w[] = {&s->m_divideSideMark, &s->m_pathCopySide, &s->m_pathCopyPickup,
+      int32_t* w[] = {&s->m_divideSideMark, &s->m_pathCopySide,  &s->m_pathCopyPickup,
                       &s->m_transRemain,    &s->m_centerByMouse, &s->m_transByValue};
       for (size_t i = 0; i < 6; ++i) *w[i] = words[i];
       s->m_divideMarkColor = colour;

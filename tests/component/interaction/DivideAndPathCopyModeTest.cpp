@@ -33,7 +33,8 @@ class DivideAndPathCopyModeTest : public clickmode::ClickModeTest {
   }
 };
 
-TEST_F(DivideAndPathCopyModeTest, TheSelectionErrorsEndTheModeAndTellTheHostOfTheFailureBeforeTheyPassOn) {
+TEST_F(DivideAndPathCopyModeTest,
+       TheSelectionErrorsEndTheModeAndTellTheHostOfTheFailureBeforeTheyPassOn) {
   struct Case {
     const char* name;
     std::vector<Bytes> figures;
@@ -42,12 +43,14 @@ TEST_F(DivideAndPathCopyModeTest, TheSelectionErrorsEndTheModeAndTellTheHostOfTh
   };
   const Case cases[] = {
       {"nothing", {figtest::Line(0, 0, 1000, 0)}, 0, 0x2020B21},
-      {"two figures", {figtest::Line(0, 0, 1000, 0), figtest::Line(0, 500, 1000, 500)}, 2,
+      {"two figures",
+       {figtest::Line(0, 0, 1000, 0), figtest::Line(0, 500, 1000, 500)},
+       2,
        0x2020B35},
       {"text frame", {seltest::TextFrame(0, 0, 1000, 500)}, 1, 0x2020BC2},
       {"fill of two outlines",
-       {seltest::FillOfOutlines({figtest::Ellipse(0, 0, 1000, 1000),
-                                 figtest::Ellipse(3000, 0, 500, 500)})},
+       {seltest::FillOfOutlines(
+           {figtest::Ellipse(0, 0, 1000, 1000), figtest::Ellipse(3000, 0, 500, 500)})},
        1,
        0x2020BC2},
   };
