@@ -83,7 +83,13 @@ int CAddVertexMode::Click(int page, int32_t x, int32_t y) {
     return 0;
   }
   state_ = kInserted;
-  inserted_ = Insert(page, FDMPOINT{x, y});
+  try {
+    inserted_ = Insert(page, FDMPOINT{x, y});
+  } catch (...) {
+    // A figure at its point limit raises its own error; the mode ends.
+    Finish(true);
+    throw;
+  }
   if (inserted_ != 1) {
     Finish(true);
     ThrowDocumentError(kNoVertexError);

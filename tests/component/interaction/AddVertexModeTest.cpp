@@ -130,6 +130,26 @@ TEST_F(AddVertexModeTest, HoldingTheButtonHandsTheDragToTheVertexTrackerWhoseRel
   EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kRenewMode});
 }
 
+// A polyline at its 250 points takes no further vertex: its own error is
+// raised, nothing changes and the mode has ended.
+TEST_F(AddVertexModeTest, APolylineAtItsPointLimitRaisesItsErrorAndTheModeEnds) {
+  std::vector<FDMPOINT> points;
+  for (int i = 0; i < figures::kMaxPolylinePoints; ++i) points.push_back(P(20 * i, 0));
+  SelectCurrent({Append(seltest::Polyline(points))});
+  const std::vector<Bytes> before = PageRecords(page);
+  const CUndoRecord* headBefore = Manager()->GetMainList()->GetUndoHead();
+  SetHostNotifyMode(true);
+  CAddVertexMode* mode = StartMode();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(seltest::RaisedCode([&] { mode->OnLButtonDown(kLeft, page, kO + 30, kO + 5); }),
+            static_cast<uint32_t>(figures::kPolylineFullError));
+  EXPECT_EQ(PageRecords(page), before);
+  EXPECT_EQ(Manager()->GetMainList()->GetUndoHead(), headBefore);
+  EXPECT_FALSE(mode->IsHoldTimerRunning());
+  EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kRenewMode});
+  EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{1});
+}
+
 TEST_F(AddVertexModeTest, AClickBesideTheSelectedFiguresBeepsAndKeepsWaiting) {
   const int other = Append(figtest::Line(kO, kO + 3000, kO + 2000, kO + 3000));
   SelectedPolyline();
