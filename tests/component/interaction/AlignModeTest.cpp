@@ -119,6 +119,33 @@ TEST_F(AlignModeTest, ThePageAndTheSelectionsExtentAreTakenAtTheStart) {
   }
 }
 
+// With the grid shown, AdjustMode 3 takes each figure's left edge to the
+// nearest grid line as the mode begins; one figure is enough.
+TEST_F(AlignModeTest, TheGridAlignsTheLeftEdgesAtTheStart) {
+  const int figure = Append(figtest::Line(kO + 130, kO, kO + 530, kO + 70));
+  SelectCurrent({figure});
+  Adjust(CAlignMode::kByGrid, CAlignMode::kRectangle, kAlign, kNear, kLeave, kNear);
+  // Grid lines every 200 units from the origin: 130 lies nearest to 200.
+  const POINT origin = activePane->GetGridOrigin();
+  const SIZE interval = activePane->GetGridInterval();
+  const int16_t divideX = activePane->GetSnapDivideX();
+  const int16_t divideY = activePane->GetSnapDivideY();
+  activePane->SetGridOrigin(POINT{kO, kO});
+  activePane->SetGridInterval(SIZE{200, 200});
+  activePane->SetSnapDivide(1, 1);
+  activePane->SetDisplayGrid(1);
+  SetHostNotifyMode(true);
+  EXPECT_NE(Start<CAlignMode>(kAlignType), nullptr);
+  activePane->SetDisplayGrid(0);
+  activePane->SetGridOrigin(origin);
+  activePane->SetGridInterval(interval);
+  activePane->SetSnapDivide(divideX, divideY);
+  EXPECT_EQ(Extent(figure).left, 200);
+  EXPECT_EQ(Extent(figure).right - Extent(figure).left, 400);
+  EXPECT_EQ(Extent(figure).top, 0);
+  ExpectRanOnce();
+}
+
 TEST_F(AlignModeTest, ASingleClickAlignsAgainstThatPoint) {
   TwoSelectedLines();
   Adjust(CAlignMode::kByUser, CAlignMode::kPoint, kAlign, kCentre, kAlign, kCentre);
