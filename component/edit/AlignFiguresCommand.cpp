@@ -177,7 +177,9 @@ void CAlignFiguresCommand::BeginUndoGroup(void*) {
 
 bool CAlignFiguresCommand::IsBuilt() const {
   const Parameters& p = parameters_;
-  if (p.mode == kAlignToSelection || p.mode == kAlignToGrid) return true;
+  if (p.mode == kAlignToSelection || p.mode == kAlignToGrid || p.mode == kAlignToPage) {
+    return true;
+  }
   return p.mode == kAlignToReference &&
          (p.region == kRegionRectangle || p.region == kRegionLine || p.region == kRegionPoint);
 }

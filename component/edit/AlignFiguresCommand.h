@@ -28,6 +28,8 @@ class CAlignFiguresCommand : public CEditCommand {
   static constexpr int16_t kAlignToSelection = 1;
   static constexpr int16_t kAlignToReference = 2;
   static constexpr int16_t kAlignToGrid = 3;
+  // The page rectangle, which the align mode hands over as the rectangle.
+  static constexpr int16_t kAlignToPage = 4;
   static constexpr int16_t kRegionRectangle = 1;
   static constexpr int16_t kRegionLine = 2;
   static constexpr int16_t kRegionPoint = 3;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "interaction/AddVertexMode.h"
+#include "interaction/AlignMode.h"
 #include "interaction/ArrowEditMode.h"
 #include "interaction/BezierInputMode.h"
 #include "interaction/BlendPickMode.h"
@@ -12,6 +14,7 @@
 #include "interaction/CutModes.h"
 #include "interaction/ClipTransformMode.h"
 #include "interaction/DeleteMode.h"
+#include "interaction/DivideAndPathCopyMode.h"
 #include "interaction/DrawingOrderMode.h"
 #include "interaction/EllipseInputMode.h"
 #include "interaction/FilletMode.h"
@@ -20,6 +23,7 @@
 #include "interaction/LineInputMode.h"
 #include "interaction/PointInputModes.h"
 #include "interaction/PolylineInputMode.h"
+#include "interaction/ReferenceTransformMode.h"
 #include "interaction/RegularPolygonInputMode.h"
 #include "interaction/ReplaceEditMode.h"
 #include "interaction/SelectEditMode.h"
@@ -36,6 +40,8 @@ namespace {
 constexpr int kSelectClass = 1;
 constexpr int kDeleteClass = 4;
 constexpr int kBlendPickClass = 44;
+constexpr int kAddVertexClass = 47;
+constexpr int kAlignClass = 48;
 constexpr int kFilletClass = 49;
 constexpr int kReplaceEditClass = 99;
 constexpr int kClippingTransformClass = CClippingTransformMode::kType;
@@ -258,6 +264,14 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CCutByRectangleMode>(document, static_cast<int16_t>(spec.args[0]));
     case kFilletClass:
       return std::make_unique<CFilletMode>(document);
+    case kAffineClass:
+      return std::make_unique<CReferenceTransformMode>(document, spec);
+    case kAddVertexClass:
+      return std::make_unique<CAddVertexMode>(document);
+    case kAlignClass:
+      return std::make_unique<CAlignMode>(document);
+    case kType53Class:
+      return std::make_unique<CDivideAndPathCopyMode>(document, static_cast<int16_t>(spec.args[0]));
     case kCornerClass:
       return std::make_unique<CCornerMode>(document, static_cast<int16_t>(spec.args[0]));
     case kBlendPickClass:

@@ -4,9 +4,10 @@
 // type it serves (the circle input mode by 14, the simple mouse mode by 68,
 // the replace-edit mode by 99, ...).
 //
-// The select (types 1-3), delete (4), blend pick (44), fillet (49), arrow
-// edit (56, 57), corner (59-61), cut (82-84, 106, 107) and replace (99)
-// modes are built as themselves, and so are the drawing modes of lines
+// The select (types 1-3), delete (4), reference-point transform (5-9),
+// add vertex (47), align (48), blend pick (44), fillet (49), divide and
+// path copy (53, 54), arrow edit (56, 57), corner (59-61), cut (82-84,
+// 106, 107) and replace (99) modes are built as themselves, and so are the drawing modes of lines
 // (10, 11, 23, 30, 37), rectangles (12, 13), circles and ellipses (14, 15,
 // 26-29, 33-36, 40-43), polylines (16, 24, 31, 38), traces (17, 25, 32,
 // 39), free and Bezier curves (18, 19), points and point sets (20, 21),

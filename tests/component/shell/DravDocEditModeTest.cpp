@@ -15,6 +15,7 @@
 #include "objectmodel/attributes/InputSetup.h"
 #include "objectmodel/attributes/MLineSetup.h"
 #include "interaction/MouseModeFactory.h"
+#include "interaction/ReferenceTransformMode.h"
 #include "interaction/SpecialFigureModes.h"
 #include "shared/ByteOrder.h"
 
@@ -154,8 +155,10 @@ TEST_F(DravDocEditModeTest, CentreModesReadTheEditSetupsCentrePoints) {
   EXPECT_EQ(InstalledSpec(doc).points[0], &setup->m_partsMouseCenter);
   EXPECT_EQ(InstalledSpec(doc).points[1], &setup->m_partsAffineCenter);
   ASSERT_EQ(doc->SetInputMode(5), 1);
-  EXPECT_EQ(InstalledSpec(doc).args[6], 120);
-  EXPECT_EQ(InstalledSpec(doc).args[7], -340);
+  const auto* transform = dynamic_cast<CReferenceTransformMode*>(doc->GetCurrentMode());
+  ASSERT_NE(transform, nullptr);
+  EXPECT_EQ(transform->GetCentre().x, 120);
+  EXPECT_EQ(transform->GetCentre().y, -340);
 }
 
 TEST_F(DravDocEditModeTest, TheSpecialFigureModeIsRebuiltOnlyForAnotherKind) {

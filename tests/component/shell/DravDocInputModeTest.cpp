@@ -138,11 +138,17 @@ TEST_F(InputModeTest, SwitchingToTheCurrentType10KeepsTheModeAndReturns1) {
 // Type 77 (the zoom mode) needs a pane: its rebuild is the zoom mode's test.
 TEST_F(InputModeTest, Types1_14_15_48And77AreRebuiltWhenCurrent) {
   InputModeDocPtr doc = NewInputModeDocument();
+  // The align mode (48) starts only on a selection: a logging mode stands
+  // in for it, the switch's rule being the same.
+  auto set = [&](int type) {
+    return type == 48 ? doc->SwitchInputMode(type, Logging(doc.get(), "align"))
+                      : doc->SetInputMode(type);
+  };
   for (int type : {1, 14, 15, 48}) {
     SCOPED_TRACE(type);
-    ASSERT_EQ(doc->SetInputMode(type), 1);
+    ASSERT_EQ(set(type), 1);
     const CMouseMode* first = doc->GetCurrentMode();
-    ASSERT_EQ(doc->SetInputMode(type), 1);
+    ASSERT_EQ(set(type), 1);
     EXPECT_NE(doc->GetCurrentMode(), first);
     EXPECT_EQ(doc->GetInputModeType(), type);
     EXPECT_EQ(doc->GetPreviousInputModeType(), type);
@@ -216,9 +222,14 @@ TEST_F(InputModeTest, EverySwitchProhibits0x202004EAnd0x2020030IsAllowedOnlyForT
       {100, {false, true, true, true}}, {3, {false, true, false, false}},
       {107, {true, true, false, true}}, {89, {false, true, true, true}},
   };
+  // The add vertex (47) and align (48) modes start only on a selection:
+  // logging modes stand in for them.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    ASSERT_EQ(doc->SetInputMode(c.type), 1);
+    ASSERT_EQ(c.type == 47 || c.type == 48
+                  ? doc->SwitchInputMode(c.type, Logging(doc.get(), "stand-in"))
+                  : doc->SetInputMode(c.type),
+              1);
     EXPECT_EQ(QueuedModeCodes(*doc), c.codes);
   }
 }
