@@ -136,8 +136,10 @@ void CDivideAndPathCopyMode::Activate() {
   document->PostUpdateCode(kRunningCode);
   document->FireCurrentWindowLock(true, true);
   document->LoadViewAccelerators(kTrackingAccelerators);
-  // Not built yet: waits for the view's active-pane lock and the pane's
-  // button strip, which the mode sets here while it runs.
+  // The picks belong to the pane the mode started in.
+  HoldActivePaneOf(document, true);
+  // Not built yet: waits for the pane's button strip, which the mode sets
+  // here while it runs.
 }
 
 void CDivideAndPathCopyMode::ShowGuidance() {
@@ -360,6 +362,7 @@ void CDivideAndPathCopyMode::End() {
   document->CancelUpdateCode(kRunningCode);
   document->FireCurrentWindowLock(false, true);
   document->LoadViewAccelerators(kIdleAccelerators);
+  HoldActivePaneOf(document, false);
   document->FireGuidance(kNoGuidance);
   document->FireOperationGuidance(kNoGuidance);
 }

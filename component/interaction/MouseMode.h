@@ -29,6 +29,9 @@ struct MouseModeBindings {
   CUndoManager* undo = nullptr;
 };
 MouseModeBindings MouseModeBindingsOf(CDravDoc* document);
+// Keeps the document's active view from changing its active pane (hold) or
+// lets it change again: a pick or gesture belongs to the pane it started in.
+void HoldActivePaneOf(CDravDoc* document, bool hold);
 
 // The notice a mode leaves for the view (32 bytes), which the view turns
 // into an event by its code when it receives view command 32789:

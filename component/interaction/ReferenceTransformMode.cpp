@@ -65,9 +65,12 @@ void CReferenceTransformMode::Activate() {
   CDravDoc* document = GetDocument();
   if (CEditPane* pane = document->GetActiveViewPane()) pane->SetCursorShape(kActivePaneCursor);
   document->LoadViewAccelerators(kTrackingAccelerators);
-  // Not built yet: waits for the pane's button strip and the view's
-  // active-pane lock, which the mode sets here while it runs.
+  // Not built yet: waits for the pane's button strip, which the mode sets
+  // here while it runs.
   document->FireCurrentWindowLock(true, true);
+  // A move follows the pointer across panes; the other transforms keep to
+  // the pane they started in.
+  if (style_ != kMove) HoldActivePaneOf(document, true);
 }
 
 void CReferenceTransformMode::ShowGuidance() {
@@ -331,6 +334,7 @@ void CReferenceTransformMode::CleanUp() {
   CDravDoc* document = GetDocument();
   document->LoadViewAccelerators(kIdleAccelerators);
   document->FireCurrentWindowLock(false, true);
+  if (style_ != kMove) HoldActivePaneOf(document, false);
   for (uint32_t code : kWithdrawnCodes) document->CancelUpdateCode(code);
 }
 

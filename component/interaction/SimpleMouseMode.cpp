@@ -20,7 +20,6 @@
 #include "shared/FigureKind.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
-#include "shell/DravView.h"
 #include "view/EditPane.h"
 #include "win/Input.h"
 
@@ -160,13 +159,7 @@ void CSimpleMouseMode::LockWindow(bool lock) {
   document->LoadViewAccelerators(lock ? kTrackingAccelerators : kIdleAccelerators);
   // The pick belongs to the pane it started in: no other pane becomes the
   // active one until it ends.
-  if (CDravView* view = document->GetActiveView()) {
-    if (lock) {
-      view->LockFocus();
-    } else {
-      view->UnlockFocus();
-    }
-  }
+  HoldActivePaneOf(document, lock);
   document->FireCurrentWindowLock(lock, true);
 }
 

@@ -103,6 +103,16 @@ MouseModeBindings MouseModeBindingsOf(CDravDoc* document) {
           document->GetUndoManager()};
 }
 
+void HoldActivePaneOf(CDravDoc* document, bool hold) {
+  CDravView* view = document ? document->GetActiveView() : nullptr;
+  if (!view) return;
+  if (hold) {
+    view->LockFocus();
+  } else {
+    view->UnlockFocus();
+  }
+}
+
 // The modes are built from the application's setup objects bound to this
 // document, read when a mode is built.
 int CDravDoc::SetInputMode(int type) {

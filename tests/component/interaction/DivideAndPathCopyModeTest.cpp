@@ -269,13 +269,16 @@ TEST_F(DivideAndPathCopyModeTest, EscGivesUpAndTheEndRepeatsOnlyAfterARun) {
   }
 }
 
-TEST_F(DivideAndPathCopyModeTest, ThePageStaysWhileTheModeRunsAndTurnsAfterIt) {
+TEST_F(DivideAndPathCopyModeTest, ThePageAndTheActivePaneStayWhileTheModeRunsAndChangeAfterIt) {
   SelectCurrent({Append(figtest::Ellipse(0, 0, 1000, 1000))});
   ASSERT_GT(doc->GetLastPageIndex(), page);
+  ASSERT_FALSE(view->IsFocusLocked());
   ASSERT_NE(StartDivide(), nullptr);
   EXPECT_EQ(activePane->SetCurrentPage(page + 1, 0), 0);
   EXPECT_EQ(activePane->GetCurrentPage(), page);
+  EXPECT_TRUE(view->IsFocusLocked());
   doc->SetInputMode(1);
+  EXPECT_FALSE(view->IsFocusLocked());
   EXPECT_EQ(activePane->SetCurrentPage(page + 1, 0), 1);
   activePane->SetCurrentPage(page, 0);
 }

@@ -268,4 +268,15 @@ TEST_F(ReferenceTransformModeTest, TheMirrorIgnoresTransByValue) {
   EXPECT_TRUE(TakeViewCommands().empty());
 }
 
+TEST_F(ReferenceTransformModeTest, AllButTheMoveKeepTheActivePaneWhileTheyRun) {
+  SelectedLine();
+  for (const int type : {kMoveType, kScaleType, kRotateType, kShearType, kMirrorType}) {
+    SCOPED_TRACE(type);
+    ASSERT_NE(StartType(type), nullptr);
+    EXPECT_EQ(view->IsFocusLocked(), type != kMoveType);
+    doc->SetInputMode(1);
+    EXPECT_FALSE(view->IsFocusLocked());
+  }
+}
+
 }  // namespace
