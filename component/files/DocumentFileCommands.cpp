@@ -20,6 +20,7 @@
 #include "files/DravDocFile.h"
 #include "files/FileCommandRules.h"
 #include "files/FilePassword.h"
+#include "files/FileTransfer.h"
 #include "files/FileProperties.h"
 #include "files/NativeDocument.h"
 #include "files/PageTransfer.h"
@@ -40,8 +41,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Context flags the commands here set: 0x2 means "becomes the document's
+// Context flags the commands here set: 0x1 means the file is remote, 0x2 "becomes the document's
 // file" for a load and "Readonly" for a save.
+constexpr uint32_t kFlagRemote = 0x1;
 constexpr uint32_t kFlagBecomesFile = 0x2;
 constexpr uint32_t kFlagReadonly = 0x2;
 constexpr uint32_t kFlagOwnFile = 0x4;
@@ -281,6 +283,20 @@ std::u16string ExtensionOf(const std::u16string& name) {
   }
   return name.substr(dot + 1);
 }
+
+// The file a command reads or writes here: the local copy of a remote file.
+const std::u16string& LocalNameOf(const DocumentFileContext& context) {
+  return context.remote ? context.remote->LocalName() : context.fileName;
+}
+
+// Whether two names name one file: remote names by their text.
+bool SameFile(const std::u16string& a, const std::u16string& b) {
+  if (VdaIsRemoteName(a) || VdaIsRemoteName(b)) return a == b;
+  return LinuxPath(a) == LinuxPath(b);
+}
+
+// The window a transfer dialog belongs to: the active view's.
+CWnd* TransferParent(CDravDoc& document) { return document.GetActiveView(); }
 
 bool IsNativeWriterFormat(std::u16string_view format) {
   return VdaSameName(format, u"DravikV9.0") || VdaSameName(format, u"DravikV9.0Template");
@@ -580,7 +596,15 @@ void CDocumentFileCommands::ParseLoadArguments(DocumentFileContext& context,
 }
 
 void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
-  const std::string path = LinuxPath(context.fileName);
+  // A remote file is read from its local copy once it is downloaded.
+  if (VdaIsRemoteName(context.fileName)) {
+    context.flags |= kFlagRemote;
+    context.remote = std::make_unique<file_transfer::RemoteFile>(context.fileName);
+    const CDravDocFile* file = document_->GetFile();
+    file_transfer::Download(*context.remote, TransferParent(*document_),
+                            file && file->State().Has(CDocumentFileState::kProhibitURLCache));
+  }
+  const std::string path = LinuxPath(LocalNameOf(context));
   std::error_code error;
   if (!fs::is_regular_file(path, error)) ThrowDocumentError(kErrFileNotFound);
   // A file the compound-file reader does not take is of no format known.
@@ -624,6 +648,7 @@ void CDocumentFileCommands::CheckPassword(DocumentFileContext& context, HDOCPROP
 int32_t CDocumentFileCommands::OwnUseOf(const std::u16string& fileName) const {
   CDravDocFile* file = document_->GetFile();
   if (!file || file->State().GetOpenFile() == kVdaNoHandle) return kVdaNoHandle;
+  if (VdaIsRemoteName(fileName)) return kVdaNoHandle;
   const std::optional<std::string> own = win::LinuxPathFromWindows(file->FullName());
   const std::optional<std::string> named = win::LinuxPathFromWindows(fileName);
   if (!own || !named) return kVdaNoHandle;
@@ -642,6 +667,8 @@ int32_t CDocumentFileCommands::OpenStateFor(const std::u16string& fileName) cons
 }
 
 void CDocumentFileCommands::TakeFileUse(DocumentFileContext& context) {
+  // The remote side keeps no uses the document could hold.
+  if (context.remote) return;
   const uint32_t mode = (context.flags >> kFlagModeShift) & 3;
   const ModeCodes codes = kModeCodes[mode];
   uint32_t share = codes.share;
@@ -656,6 +683,12 @@ void CDocumentFileCommands::TakeFileUse(DocumentFileContext& context) {
 }
 
 void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
+  // The remote side does not tell who has its files open: a remote file
+  // counts as one that can be edited.
+  if (context.remote) {
+    context.result = kEditable;
+    return;
+  }
   const auto state = static_cast<OpenState>(OpenStateFor(context.fileName));
   context.result = state;
   const int32_t mode = static_cast<int32_t>((context.flags >> kFlagModeShift) & 3) + 1;
@@ -759,7 +792,8 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
     document_->SetModified();
   } else {
     if (file && becomesFile) {
-      file->State().Attach(std::exchange(context.fileUse, kVdaNoHandle));
+      // The document holds no use of a remote file (TakeFileUse).
+      if (!context.remote) file->State().Attach(std::exchange(context.fileUse, kVdaNoHandle));
       file->SetFullName(context.fileName);
       file->State().SetPassword(context.password);
       file->State().Set(CDocumentFileState::kIsNew, false);
@@ -944,16 +978,9 @@ void CDocumentFileCommands::Save(shared::ArgFrame*, shared::ScriptValue* result)
       ThrowDocumentError(kErrSaveOfNewDocument);
     }
     context.fileName = file->FullName();
-    // Only the document whose use of the file holds the write saves onto
-    // it: others read it beside the user who writes it.
-    const OpenState state = static_cast<OpenState>(OpenStateFor(context.fileName));
-    if (state == kReadOnlyFile || state == kReadOnlyFolder) ThrowDocumentError(kErrReadOnlyFile);
-    if (state == kWriteProtectedDisk) ThrowDocumentError(file_rules::kErrSaveFailed);
-    int32_t writes = 0;
-    const VdaHandle use = file->State().GetOpenFile();
-    if (use == kVdaNoHandle || VdaFileUseWrites(use, &writes) != 0 || !writes) {
-      ThrowDocumentError(kErrReadOnlyFile);
-    }
+    // A remote file has no use here; the upload tells whether the remote
+    // side takes it.
+    if (!VdaIsRemoteName(context.fileName)) CheckOwnFileWritable(*file);
     context.password = file->State().GetPassword();
     if (file->State().Has(CDocumentFileState::kReferenceSave)) context.flags |= kFlagReadonly;
     // The document's own information and format are written again.
@@ -966,6 +993,19 @@ void CDocumentFileCommands::Save(shared::ArgFrame*, shared::ScriptValue* result)
   Run(
       context, [] {}, steps);
   result->SetLong(0);
+}
+
+void CDocumentFileCommands::CheckOwnFileWritable(CDravDocFile& file) {
+  // Only the document whose use of the file holds the write saves onto
+  // it: others read it beside the user who writes it.
+  const auto state = static_cast<OpenState>(OpenStateFor(file.FullName()));
+  if (state == kReadOnlyFile || state == kReadOnlyFolder) ThrowDocumentError(kErrReadOnlyFile);
+  if (state == kWriteProtectedDisk) ThrowDocumentError(file_rules::kErrSaveFailed);
+  int32_t writes = 0;
+  const VdaHandle use = file.State().GetOpenFile();
+  if (use == kVdaNoHandle || VdaFileUseWrites(use, &writes) != 0 || !writes) {
+    ThrowDocumentError(kErrReadOnlyFile);
+  }
 }
 
 // Where a save member keeps each of its arguments; kAbsent for one it
@@ -1140,7 +1180,7 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   }
   const bool partial = (context.flags & kFlagPartialSave) != 0;
   if (partial && file && !file->State().Has(CDocumentFileState::kIsNew) &&
-      LinuxPath(file->FullName()) == LinuxPath(context.fileName)) {
+      SameFile(file->FullName(), context.fileName)) {
     ThrowDocumentError(kErrPartialSaveOfOwnFile);
   }
   // Not built yet: waits for the writers of older versions, RTF, text,
@@ -1156,14 +1196,20 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
     if (VdaFileUseWrites(ownUse, &writes) != 0 || !writes) {
       ThrowDocumentError(file_rules::kErrSaveFailed);
     }
-  } else if (!backUp) {
+  } else if (!backUp && !VdaIsRemoteName(context.fileName)) {
     uint32_t word = 0;
     if (VdaFileState(context.fileName.c_str(), &word) == 0 && OpenStateOfWord(word) == kInUse) {
       ThrowDocumentError(file_rules::kErrSaveFailed);
     }
   }
 
-  const std::string target = LinuxPath(context.fileName);
+  // A remote file is written as its local copy and uploaded after the
+  // commit.
+  if (VdaIsRemoteName(context.fileName)) {
+    context.flags |= kFlagRemote;
+    context.remote = std::make_unique<file_transfer::RemoteFile>(context.fileName);
+  }
+  const std::string target = LinuxPath(LocalNameOf(context));
   const std::string temporary = TemporaryPathBeside(target);
   struct TemporaryFile {
     const std::string& path;
@@ -1186,7 +1232,7 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   context.file = kVdaNoHandle;
 
   std::error_code error;
-  if (!backUp && file && file->State().Has(CDocumentFileState::kMakeBackFile) &&
+  if (!backUp && !context.remote && file && file->State().Has(CDocumentFileState::kMakeBackFile) &&
       fs::exists(target, error)) {
     const std::u16string backupExtension =
         *format->backupExtension ? format->backupExtension : kDefaultBackupExtension;
@@ -1200,6 +1246,7 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   // The document's use follows its file to the one now in its place; the
   // saved file stays saved when that fails.
   if (ownUse != kVdaNoHandle) VdaRenewFileUse(ownUse);
+  if (context.remote) file_transfer::Upload(*context.remote, TransferParent(*document_));
 
   if (backUp) {
     document_->SetChangedSinceBackup(false);
@@ -1262,7 +1309,7 @@ void CDocumentFileCommands::ReplaceDocumentInformation(shared::ArgFrame* frame,
     }
     CDravDocFile* file = document_->GetFile();
     if (!file) return;
-    file->State().Attach(std::exchange(context.fileUse, kVdaNoHandle));
+    if (!context.remote) file->State().Attach(std::exchange(context.fileUse, kVdaNoHandle));
     file->SetFullName(context.fileName);
     file->State().SetPassword(context.password);
     file->State().Set(CDocumentFileState::kIsNew, false);

@@ -34,8 +34,13 @@
 // file ("~" and the file's name), leaving the file and the document's saved
 // state alone.
 //
-// Not built yet: waits for the virtual-data library's transfers (remote
-// files and the transfer dialog). The readers and writers of older versions,
+// A remote file (a URL, bwvda/VdaTransfer.h) is downloaded into a local
+// copy before it is read and uploaded after its local copy was written,
+// each through the transfer dialog; the remote side does not tell who has
+// a file open, so a remote file counts as one that can be edited and the
+// document holds no use of it, and no backup copy is made of it.
+//
+// The readers and writers of older versions,
 // RTF, text and pictures wait for their own issue; such files answer as an
 // unknown format (0x2020CE6), such formats as having no writer (0x2020CD8),
 // and the text insert is refused.
@@ -48,6 +53,7 @@
 #include "shared/ScriptValue.h"
 
 class CDravDoc;
+class CDravDocFile;
 struct DocumentFileContext;
 struct SaveArgumentPlaces;
 struct DocPropObject;
@@ -160,6 +166,9 @@ class CDocumentFileCommands {
   void ParseSaveArguments(DocumentFileContext& context, shared::ArgFrame* frame,
                           const SaveArgumentPlaces& at);
   void RunSave(DocumentFileContext& context);
+  // Save onto the document's own local file: 0x2020CDB unless its use
+  // holds the write.
+  void CheckOwnFileWritable(CDravDocFile& file);
   // Runs one command inside a busy section: the arguments parsed, then the
   // steps, whose failures are translated.
   template <class Parse, class Steps>

@@ -29,6 +29,7 @@
 #include "bwvda/VdaContainer.h"
 #include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaStorage.h"
+#include "bwvda/VdaTransfer.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "files/AutoBackup.h"
@@ -36,6 +37,7 @@
 #include "files/DocumentFileState.h"
 #include "files/DravDocFile.h"
 #include "files/PageTransfer.h"
+#include "files/TransferDialog.h"
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
 #include "outside/StandInControls.h"
@@ -1949,6 +1951,177 @@ TEST_F(DocumentFileCommandsTest, TheFileStateAttachesOneUseAndResetLetsItGo) {
   EXPECT_EQ(state.GetOpenFile(), kVdaNoHandle);
   EXPECT_EQ(StateOf(name), 0u);
   EXPECT_EQ(VdaFileUseCount(), uses);
+}
+
+// Remote files: the remote side stood in by a folder of the test's own.
+class RemoteFileCommandsTest : public DocumentFileCommandsTest {
+ protected:
+  void SetUp() override {
+    DocumentFileCommandsTest::SetUp();
+    remotes_ = VdaRemoteCount();
+    remoteFolder_ = PathOf("remote");
+    fs::create_directories(remoteFolder_ + "/host/plans");
+    if (const char* old = getenv("BW_REMOTE_ROOT")) oldRoot_ = old;
+    setenv("BW_REMOTE_ROOT", remoteFolder_.c_str(), 1);
+  }
+  void TearDown() override {
+    BwSetDialogResponder({});
+    if (oldRoot_) {
+      setenv("BW_REMOTE_ROOT", oldRoot_->c_str(), 1);
+    } else {
+      unsetenv("BW_REMOTE_ROOT");
+    }
+    EXPECT_EQ(VdaRemoteCount(), remotes_) << "every remote file closed";
+    DocumentFileCommandsTest::TearDown();
+  }
+  // The flags of the downloads started since the probe was reset.
+  static std::vector<int64_t> DownloadFlags() {
+    std::vector<int64_t> flags;
+    for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+      if (call.entry == "VdaStartDownload") flags.push_back(call.args.at(1));
+    }
+    return flags;
+  }
+  // Adds line figures until the document's file is larger than one piece
+  // of a transfer, so that a transfer of it shows its progress.
+  void MakeLarge(CDravDoc* document) {
+    for (int n = 0; n < 3000; ++n) {
+      ASSERT_EQ(document->AppendFigure(9, LineRecord(n, 1).data()), 1);
+    }
+  }
+
+  std::string remoteFolder_;
+  std::optional<std::string> oldRoot_;
+  int remotes_ = 0;
+};
+
+TEST_F(RemoteFileCommandsTest, ARemotePlanIsDownloadedReadAndUploadedBack) {
+  const std::string plan = SavedPlan();
+  const std::string remote = remoteFolder_ + "/host/plans/plan.bdd";
+  fs::copy_file(plan, remote);
+  const std::u16string url = u"http://host/plans/plan.bdd";
+
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  BwVdaProbe().Reset();
+  OwnedScriptValue loaded;
+  ASSERT_EQ(Invoke(second.get(), u"Load", kSprInvokeMethod, {Text(url)}, &loaded), 0);
+  EXPECT_EQ(loaded.ToLong(), 0);
+  EXPECT_EQ(second->GetFigureCount(9), 2);
+  EXPECT_EQ(GetText(second.get(), u"FullName"), url);
+  EXPECT_FALSE(GetBoolean(second.get(), u"IsNew"));
+  PutBoolean(second.get(), u"xbwProhibitURLCache", true);
+  ASSERT_EQ(Call(second.get(), u"LoadCopy", {Text(url)}), 0);
+  EXPECT_EQ(DownloadFlags(), (std::vector<int64_t>{0x20000000, 0x20000010}));
+
+  // Save writes the local copy and uploads it; the next Load reads it.
+  ASSERT_EQ(second->AppendFigure(9, LineRecord(900, 3).data()), 1);
+  const std::vector<uint8_t> before = FileBytes(remote);
+  ASSERT_EQ(Call(second.get(), u"Save", {}), 0);
+  EXPECT_NE(FileBytes(remote), before);
+  ASSERT_EQ(Call(second.get(), u"xbwSaveAs", {Text(u"https://host/plans/copy.bdd")}), 0);
+  for (const char* name : {"plan.bdd", "copy.bdd"}) {
+    SCOPED_TRACE(name);
+    ViewTestDocument reader(*container);
+    ASSERT_NE(reader.Activate(), nullptr);
+    ASSERT_EQ(Call(reader.get(), u"Load", {Text(Name(remoteFolder_ + "/host/plans/" + name))}),
+              0);
+    EXPECT_EQ(reader->GetFigureCount(9), 3);
+  }
+  // Nothing but the two files in the remote folder.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(remoteFolder_ + "/host/plans")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"copy.bdd", "plan.bdd"}));
+}
+
+TEST_F(RemoteFileCommandsTest, TransferFailuresRaiseTheirCodesAndLeaveTheDocument) {
+  const std::string plan = SavedPlan();
+  fs::copy_file(plan, remoteFolder_ + "/host/plans/plan.bdd");
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  struct Case {
+    const char* what;
+    const char16_t* member;
+    const char16_t* name;
+    const char* planned;
+    int32_t plannedResult;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"missing remote file", u"Load", u"http://host/plans/none.bdd", nullptr, 0, 0x2020CD2},
+      {"name leaving the folder", u"Load", u"http://host/../plan.bdd", nullptr, 0, 0x2020CD3},
+      {"name leaving the folder", u"xbwSaveAs", u"http://host/../x.bdd", nullptr, 0, 0x2020CD3},
+      {"missing remote folder", u"xbwSaveAs", u"http://host/nowhere/x.bdd", nullptr, 0,
+       0x2020CD6},
+      {"start refused", u"Load", u"http://host/plans/plan.bdd", "VdaStartDownload",
+       static_cast<int32_t>(0x800F0037), 0x2020CD6},
+      {"start cancelled", u"LoadCopy", u"http://host/plans/plan.bdd", "VdaStartDownload",
+       static_cast<int32_t>(0x800F0036), 0x2020CE9},
+      {"start failed otherwise", u"LoadFormat", u"http://host/plans/plan.bdd",
+       "VdaStartDownload", static_cast<int32_t>(0x800F0099), 0x2020CD4},
+      {"upload failed otherwise", u"xbwSaveCopyAs", u"http://host/plans/up.bdd", "VdaStartUpload",
+       static_cast<int32_t>(0x800F0098), 0x2020CD4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.planned) BwVdaProbe().PlanFailure(c.planned, c.plannedResult);
+    std::vector<ScriptValue> args{Text(c.name)};
+    if (std::u16string_view(c.member) == u"LoadFormat") {
+      args.insert(args.end(), {Missing(), Boolean(true)});
+    }
+    EXPECT_EQ(Call(doc(), c.member, args), c.code);
+    // A failed download comes before the document is cleared.
+    EXPECT_EQ(doc()->GetFigureCount(9), 2);
+    EXPECT_EQ(doc()->GetFigureCount(10), 1);
+    BwVdaProbe().Reset();
+  }
+  EXPECT_FALSE(fs::exists(remoteFolder_ + "/host/plans/up.bdd"));
+  EXPECT_FALSE(fs::exists(remoteFolder_ + "/plan.bdd"));
+}
+
+TEST_F(RemoteFileCommandsTest, CancellingTheDialogAbandonsTheTransfer) {
+  MakeLarge(doc());
+  const std::string big = PathOf("big.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(big))}), 0);
+  ASSERT_GT(fs::file_size(big), 64u * 1024);
+  const std::string remote = remoteFolder_ + "/host/plans/big.bdd";
+  fs::copy_file(big, remote);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(3, 1).data()), 1);
+
+  int asked = 0;
+  std::u16string sizes;
+  BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+    ++asked;
+    auto* transfer = dynamic_cast<CTransferDialog*>(&dialog);
+    EXPECT_NE(transfer, nullptr);
+    if (transfer) sizes = transfer->SizeText();
+    return IDCANCEL;
+  });
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  EXPECT_EQ(Call(second.get(), u"Load", {Text(u"http://host/plans/big.bdd")}), 0x2020CE9);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(sizes.substr(0, 10), u"0ﾊﾞｲﾄ転送済み/");
+  EXPECT_EQ(second->GetFigureCount(10), 1) << "the document is not cleared";
+  EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
+
+  // An upload cancelled in the dialog puts the remote file back.
+  const std::vector<uint8_t> old = FileBytes(remote);
+  EXPECT_EQ(Call(doc(), u"xbwSaveCopyAs", {Text(u"http://host/plans/big.bdd")}), 0x2020CE9);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(FileBytes(remote), old);
+
+  // A user who lets the transfer run gets the file.
+  BwSetDialogResponder([&](CDialog&) -> INT_PTR {
+    ++asked;
+    return IDOK;
+  });
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(u"http://host/plans/big.bdd")}), 0);
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(second->GetFigureCount(9), 3000);
 }
 
 }  // namespace file_commands_test
