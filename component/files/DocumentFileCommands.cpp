@@ -800,8 +800,7 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
     }
     document_->ClearModified(false);
   }
-  document_->FireRedisplayRefFigPalette();
-  document_->RedrawAllPanes();
+  EndLoad();
 }
 
 void CDocumentFileCommands::RunLoadIntoDocument(DocumentFileContext& context) {
@@ -824,6 +823,14 @@ void CDocumentFileCommands::RunLoadIntoDocument(DocumentFileContext& context) {
   }
   TellWhatTheLoadLeftOut(*document_, context);
   document_->SetModified();
+  EndLoad();
+}
+
+void CDocumentFileCommands::EndLoad() {
+  // The readers write into the figure store directly: the code that holds
+  // back the commands needing figures goes once there are figures.
+  if (document_->HasFigures()) document_->CancelUpdateCode(CDravDoc::kEmptyDocumentCode);
+  document_->UpdateUnitDigits();
   document_->FireRedisplayRefFigPalette();
   document_->RedrawAllPanes();
 }
@@ -1252,15 +1259,20 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
     document_->SetChangedSinceBackup(false);
     return;
   }
-  if (!file || (context.flags & kFlagSaveCopy)) return;
-  CDocumentFileState& state = file->State();
-  if (context.kind == file_command::kSaveAs) {
-    state.SetPassword(context.password);
-    state.xbwLastSaveType = format->name;
+  // Only SaveAs and Save mark the document saved; a copy or a part of it
+  // elsewhere leaves its state alone. Whoever embeds or links the document
+  // hears of every save.
+  if (file && !(context.flags & (kFlagSaveCopy | kFlagPartialSave))) {
+    CDocumentFileState& state = file->State();
+    if (context.kind == file_command::kSaveAs) {
+      state.SetPassword(context.password);
+      state.xbwLastSaveType = format->name;
+    }
+    state.Set(CDocumentFileState::kReferenceSave, (context.flags & kFlagReadonly) != 0);
+    state.Set(CDocumentFileState::kIsNew, false);
+    document_->ClearModified(false);
   }
-  state.Set(CDocumentFileState::kReferenceSave, (context.flags & kFlagReadonly) != 0);
-  state.Set(CDocumentFileState::kIsNew, false);
-  document_->ClearModified(false);
+  document_->NotifySaved();
 }
 
 void CDocumentFileCommands::WriteProperties(DocumentFileContext& context) {

@@ -160,6 +160,10 @@ class CDocumentFileCommands {
   // LoadFormat and the inserts: the file read into a document that stays,
   // put back as it was when the read or the page move fails.
   void RunLoadIntoDocument(DocumentFileContext& context);
+  // After a read that succeeded: the commands that need figures allowed
+  // when there are some, the unit's decimals shown for the unit read, the
+  // reference figure palette and the panes drawn again.
+  void EndLoad();
   void RunInsert(DocumentFileContext& context, shared::ArgFrame* frame, uint32_t startAt,
                  uint32_t endAt, uint32_t inputAt);
   void ParseSaveAsArguments(DocumentFileContext& context, shared::ArgFrame* frame);

@@ -23,6 +23,7 @@
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
 #include "bwoleutl/ContainerInterfaces.h"
+#include "bwoleutl/OleUtlServerItem.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
@@ -38,6 +39,7 @@
 #include "files/DravDocFile.h"
 #include "files/PageTransfer.h"
 #include "files/TransferDialog.h"
+#include "objectmodel/attributes/CoordinateUnit.h"
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
 #include "outside/StandInControls.h"
@@ -1951,6 +1953,116 @@ TEST_F(DocumentFileCommandsTest, TheFileStateAttachesOneUseAndResetLetsItGo) {
   EXPECT_EQ(state.GetOpenFile(), kVdaNoHandle);
   EXPECT_EQ(StateOf(name), 0u);
   EXPECT_EQ(VdaFileUseCount(), uses);
+}
+
+// A container's sink on the document's item: how often it heard of a save.
+class ChangeSink final : public IAdviseSink {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    *object = iid == IID_IUnknown || iid == IID_IAdviseSink ? this : nullptr;
+    return *object ? S_OK : E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  void OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+  void OnViewChange(DWORD, LONG) override {}
+  void OnRename(IMoniker*) override {}
+  void OnSave() override { ++saves; }
+  void OnClose() override {}
+  int saves = 0;
+};
+// Invokes a member of any run-time object by name; the error number, 0
+// when none.
+int32_t InvokeOn(shared::DeziInterfacePart& script, const char16_t* name, uint32_t flags,
+                 std::vector<ScriptValue> args, SprValue* result) {
+  const uint32_t first =
+      SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
+  for (size_t i = 0; i < args.size(); ++i) {
+    *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = args[i];
+  }
+  shared::ArgFrame frame{};
+  frame.first = first;
+  frame.count = static_cast<uint16_t>(args.size());
+  int32_t error = 0;
+  try {
+    script.InvokeMember(-1, name, flags, &frame, result);
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    error = e.Number();
+  }
+  SprStackUnwind(&SprValueStack, first);
+  return error;
+}
+
+TEST_F(DocumentFileCommandsTest, ALoadShowsTheFilesDecimalsAndAllowsTheFigureCommands) {
+  // The plan is drawn in inches, which show two decimals.
+  OwnedScriptValue ignored;
+  ASSERT_EQ(InvokeOn(doc()->GetCoordinateUnit()->m_xScript, u"mode", kSprInvokePut, {Long(2)},
+                     &ignored),
+            0);
+  const std::string plan = SavedPlan();
+
+  ViewTestDocument second(*container);
+  CDravView* view = second.Activate();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(second.UIActivate());
+  const auto decimals = [&] {
+    OwnedScriptValue shown;
+    EXPECT_EQ(InvokeOn(second->GetCoordinateUnit()->m_xScript, u"ScaleFloatNum", kSprInvokeGet,
+                       {}, &shown),
+              0);
+    return shown.ToLong();
+  };
+  ASSERT_EQ(decimals(), 1) << "a new document measures in millimetres";
+  EXPECT_TRUE(view->IsCommandProhibited(0x202005A));
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
+  EXPECT_EQ(decimals(), 2);
+  EXPECT_FALSE(view->IsCommandProhibited(0x202005A)) << "the loaded document has figures";
+
+  // A file without figures leaves the code in place.
+  ViewTestDocument empty(*container);
+  ASSERT_NE(empty.Activate(), nullptr);
+  const std::string blank = PathOf("blank.bdd");
+  ASSERT_EQ(Call(empty.get(), u"xbwSaveAs", {Text(Name(blank))}), 0);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(blank))}), 0);
+  EXPECT_TRUE(view->IsCommandProhibited(0x202005A));
+}
+
+TEST_F(DocumentFileCommandsTest, PartialSavesLeaveTheDocumentsSavedStateAndOnlyTheBackupIsSilent) {
+  ChangeSink sink;
+  COleUtlServerItem* item = doc()->GetEmbeddedItem();
+  ASSERT_NE(item, nullptr);
+  IOleObject* object = nullptr;
+  ASSERT_EQ(item->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object)),
+            S_OK);
+  DWORD cookie = 0;
+  ASSERT_EQ(object->Advise(&sink, &cookie), S_OK);
+
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  doc()->SetModified();
+  int saves = 0;
+  for (const char16_t* member : {u"SavePage", u"xbwSaveCopyAs"}) {
+    SCOPED_TRACE(win::WideToUtf8(member));
+    ASSERT_EQ(Call(doc(), member, {Text(Name(PathOf("part.bdd")))}), 0);
+    EXPECT_TRUE(GetBoolean(doc(), u"IsNew"));
+    EXPECT_TRUE(doc()->IsModified());
+    EXPECT_EQ(sink.saves, ++saves) << "the containers hear of every save";
+    fs::remove(PathOf("part.bdd"));
+  }
+  // SaveAs marks the document saved; the backup of its file tells nobody.
+  const std::string plan = PathOf("plan.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(plan))}), 0);
+  EXPECT_FALSE(GetBoolean(doc(), u"IsNew"));
+  EXPECT_FALSE(doc()->IsModified());
+  EXPECT_EQ(sink.saves, ++saves);
+  ASSERT_EQ(Call(doc(), u"Load", {Text(Name(plan))}), 0);
+  ASSERT_EQ(Call(doc(), u"SaveBackUp", {}), 0);
+  EXPECT_EQ(sink.saves, saves);
+  // A failed save tells nobody.
+  EXPECT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(PathOf("x.txt")))}), 0x2020CD7);
+  EXPECT_EQ(sink.saves, saves);
+  object->Unadvise(cookie);
+  object->Release();
 }
 
 // Remote files: the remote side stood in by a folder of the test's own.
