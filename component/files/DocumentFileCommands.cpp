@@ -613,7 +613,12 @@ void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
     ThrowDocumentError(kErrUnknownFormat);
   }
   PropertyObject properties;
-  if (!ReadFileProperties(context.file, properties.get())) ThrowDocumentError(kErrReadFailed);
+  // The document library identifies the file by its properties: a file it
+  // refuses as one of another program's is 0x2020CE5, one it cannot
+  // identify 0x2020CE6.
+  const int identified = ReadFilePropertiesResult(context.file, properties.get());
+  if (identified == kDocPropErrOtherProgram) ThrowDocumentError(kErrOtherProgramsFile);
+  if (identified != 0) ThrowDocumentError(kErrUnknownFormat);
   // The format the file was saved as; files saved before the library kept
   // it are documents.
   std::u16string format;

@@ -63,6 +63,9 @@ class CDocumentFileCommands {
   static constexpr shared::DocumentErrorCode kErrFileNotFound = 0x2020CC9;
   static constexpr shared::DocumentErrorCode kErrReadFailed = 0x2020CD1;
   static constexpr shared::DocumentErrorCode kErrUnknownFormat = 0x2020CE6;
+  static constexpr shared::DocumentErrorCode kErrOtherProgramsFile = 0x2020CE5;
+  // The document library's answer for a file of another program.
+  static constexpr int kDocPropErrOtherProgram = -36;
   static constexpr shared::DocumentErrorCode kErrWrongExtension = 0x2020CD7;
   static constexpr shared::DocumentErrorCode kErrNoWriter = 0x2020CD8;
   static constexpr shared::DocumentErrorCode kErrSaveOfNewDocument = 0x2020CDA;

@@ -1955,6 +1955,29 @@ TEST_F(DocumentFileCommandsTest, TheFileStateAttachesOneUseAndResetLetsItGo) {
   EXPECT_EQ(VdaFileUseCount(), uses);
 }
 
+TEST_F(DocumentFileCommandsTest, AFileTheDocumentLibraryDoesNotIdentifyIsRefusedByItsAnswer) {
+  const std::string plan = SavedPlan();
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  struct Case {
+    const char16_t* member;
+    int answer;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {u"Load", -36, 0x2020CE5},          {u"xbwLoadCopy", -36, 0x2020CE5},
+      {u"InsertDocumentPage", -36, 0x2020CE5}, {u"Load", -35, 0x2020CE6},
+      {u"xbwReplaceDocumentInformation", -36, 0x2020CE5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << win::WideToUtf8(c.member) << " " << c.answer);
+    BwDocProbe().PlanFailure("DocPropReadFromStorage", c.answer);
+    EXPECT_EQ(Call(doc(), c.member, {Text(Name(plan))}), c.code);
+    BwDocProbe().Reset();
+  }
+  // The check comes before the document is cleared.
+  EXPECT_EQ(doc()->GetFigureCount(10), 1);
+}
+
 // A container's sink on the document's item: how often it heard of a save.
 class ChangeSink final : public IAdviseSink {
  public:
