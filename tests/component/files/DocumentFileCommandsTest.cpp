@@ -1978,6 +1978,98 @@ TEST_F(DocumentFileCommandsTest, AFileTheDocumentLibraryDoesNotIdentifyIsRefused
   EXPECT_EQ(doc()->GetFigureCount(10), 1);
 }
 
+// Each open state the mode-4 check puts to the user: the message box while
+// xbwDravik is off, xbwInquire (buttons 1, first answer 3) while it is on;
+// No, 4 or -1 refuse with 0x2020CE9 before the document changes.
+TEST_F(DocumentFileCommandsTest, TheOpenCheckAsksForAFileOpenHereAndAReadOnlyFolder) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument holder(*container);
+  ASSERT_NE(holder.Activate(), nullptr);
+  ASSERT_EQ(Call(holder.get(), u"Load", {Text(Name(plan))}), 0);
+  fs::create_directory(PathOf("ro"));
+  const std::string inReadOnlyFolder = PathOf("ro/plan.bdd");
+  fs::copy_file(plan, inReadOnlyFolder);
+  fs::permissions(PathOf("ro"),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+
+  std::vector<std::u16string> boxes;
+  int boxAnswer = IDNO;
+  BwSetMessageBoxResponder([&](HWND, std::u16string_view text, std::u16string_view, UINT) {
+    boxes.emplace_back(text);
+    return boxAnswer;
+  });
+  ViewTestDocument asker(*container);
+  ASSERT_NE(asker.Activate(), nullptr);
+  ASSERT_EQ(asker->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  IOleObject* object = nullptr;
+  asker->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  ASSERT_NE(object, nullptr);
+  auto* sink = new RouteEventSink;
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+
+  struct Case {
+    const std::string* path;
+    bool dravik;
+    LONG answer;
+    int32_t code;
+    LONG message;
+    const char16_t* text;
+    int32_t state;
+  };
+  const Case cases[] = {
+      {&plan, true, 4, 0x2020CE9, 0x2021216, nullptr, 0},
+      {&plan, true, -1, 0x2020CE9, 0x2021216, nullptr, 0},
+      {&inReadOnlyFolder, true, 4, 0x2020CE9, 0x2020C76, nullptr, 0},
+      {&inReadOnlyFolder, false, IDNO, 0x2020CE9, 0,
+       u"参照専用フォルダのファイルです。読込を続けますか？", 0},
+      {&inReadOnlyFolder, false, IDYES, 0, 0, u"参照専用フォルダのファイルです。読込を続けますか？",
+       3},
+      {&plan, true, 1, 0, 0x2021216, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << *c.path << " " << c.answer);
+    PutBoolean(asker.get(), u"xbwDravik", c.dravik);
+    sink->Clear();
+    boxes.clear();
+    sink->answer = c.answer;
+    boxAnswer = static_cast<int>(c.answer);
+    OwnedScriptValue result;
+    // With xbwDravik on, Load is the core's: xbwLoad is the component's.
+    EXPECT_EQ(Invoke(asker.get(), u"xbwLoad", kSprInvokeMethod,
+                     {Text(Name(*c.path)), Missing(), Missing(), Missing(), Missing(), Missing(),
+                      Long(4)},
+                     &result),
+              c.code);
+    if (c.dravik) {
+      ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
+      const auto asked =
+          std::find_if(sink->events.begin(), sink->events.end(),
+                       [](const RouteEvent& e) { return e.id == kEventXbwInquire; });
+      EXPECT_EQ(asked->args.at(0).lVal, c.message);
+      EXPECT_EQ(asked->args.at(1).lVal, 1);
+      EXPECT_EQ(asked->args.at(2).lVal, 3);
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      EXPECT_EQ(boxes, std::vector<std::u16string>{c.text});
+      EXPECT_EQ(sink->CountOf(kEventXbwInquire), 0u);
+    }
+    if (c.code != 0) {
+      EXPECT_EQ(asker->GetFigureCount(10), 1) << "refused before the document changed";
+    } else {
+      EXPECT_EQ(result.ToLong(), c.state);
+      EXPECT_EQ(asker->GetFigureCount(9), 2);
+      ASSERT_EQ(Call(asker.get(), u"xbwReleaseDocumentHandle", {}), 0);
+      ASSERT_EQ(asker->AppendFigure(10, LineRecord(3, 1).data()), 1);
+    }
+  }
+  PutBoolean(asker.get(), u"xbwDravik", false);
+  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+  sink->Release();
+  object->Release();
+}
+
 // A container's sink on the document's item: how often it heard of a save.
 class ChangeSink final : public IAdviseSink {
  public:
