@@ -33,7 +33,12 @@ template <class SetCallback>
 std::optional<int32_t> RunDialog(const RemoteFile& file, CWnd* parent, int direction, uint32_t flags,
                   SetCallback setCallback) {
   CTransferDialog dialog(parent);
-  setCallback(file.Handle(), &CTransferDialog::OnTransferNotice, &dialog);
+  // Without the callback the dialog would never hear the transfer end.
+  if (const VdaResult installed =
+          setCallback(file.Handle(), &CTransferDialog::OnTransferNotice, &dialog);
+      installed != 0) {
+    return installed < 0 ? installed : 0;
+  }
   dialog.SetTransfer(file.Handle(), direction);
   dialog.SetDownloadFlags(flags);
   const INT_PTR ended = dialog.DoModal();

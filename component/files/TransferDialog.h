@@ -30,7 +30,6 @@ class CTransferDialog : public CDialog {
   static constexpr int kDownload = 1;
   static constexpr char16_t kDownloadCaption[] = u"ファイルの読込";
   static constexpr char16_t kUploadCaption[] = u"ファイルの保存";
-  static constexpr char16_t kStatusText[] = u"データ転送中・・・";
 
   explicit CTransferDialog(CWnd* parent);
   ~CTransferDialog() override;

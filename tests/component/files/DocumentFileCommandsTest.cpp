@@ -2290,6 +2290,8 @@ TEST_F(RemoteFileCommandsTest, TransferFailuresRaiseTheirCodesAndLeaveTheDocumen
        "VdaStartDownload", static_cast<int32_t>(0x800F0099), 0x2020CD4},
       {"upload failed otherwise", u"xbwSaveCopyAs", u"http://host/plans/up.bdd", "VdaStartUpload",
        static_cast<int32_t>(0x800F0098), 0x2020CD4},
+      {"callback refused", u"Load", u"http://host/plans/plan.bdd", "VdaSetDownloadCallback",
+       static_cast<int32_t>(0x800F0097), 0x2020CD4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -2329,8 +2331,18 @@ TEST_F(RemoteFileCommandsTest, CancellingTheDialogAbandonsTheTransfer) {
   ViewTestDocument second(*container);
   ASSERT_NE(second.Activate(), nullptr);
   ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  BwVdaProbe().Reset();
   EXPECT_EQ(Call(second.get(), u"Load", {Text(u"http://host/plans/big.bdd")}), 0x2020CE9);
   EXPECT_EQ(asked, 1);
+  // The download is abandoned (1, 0) and the callback taken off again.
+  std::vector<std::vector<int64_t>> abandoned;
+  std::vector<int64_t> installed;
+  for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+    if (call.entry == "VdaAbandonDownload") abandoned.push_back({call.args.at(1), call.args.at(2)});
+    if (call.entry == "VdaSetDownloadCallback") installed.push_back(call.args.at(1));
+  }
+  EXPECT_EQ(abandoned, (std::vector<std::vector<int64_t>>{{1, 0}}));
+  EXPECT_EQ(installed, (std::vector<int64_t>{1, 0}));
   EXPECT_EQ(sizes.substr(0, 10), u"0ﾊﾞｲﾄ転送済み/");
   EXPECT_EQ(second->GetFigureCount(10), 1) << "the document is not cleared";
   EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
