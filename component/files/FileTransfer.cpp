@@ -30,8 +30,8 @@ constexpr TransferError kTransferErrors[] = {
 // file; nullopt when the transfer ended well, else what the dialog reported
 // (0 for a cancel without an error).
 template <class SetCallback>
-std::optional<int32_t> RunDialog(const RemoteFile& file, CWnd* parent, int direction, uint32_t flags,
-                  SetCallback setCallback) {
+std::optional<int32_t> RunDialog(const RemoteFile& file, CWnd* parent, int direction,
+                                 uint32_t flags, SetCallback setCallback) {
   CTransferDialog dialog(parent);
   // Without the callback the dialog would never hear the transfer end.
   if (const VdaResult installed =

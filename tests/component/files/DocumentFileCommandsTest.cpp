@@ -39,9 +39,9 @@
 #include "files/DravDocFile.h"
 #include "files/PageTransfer.h"
 #include "files/TransferDialog.h"
-#include "objectmodel/attributes/CoordinateUnit.h"
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
+#include "objectmodel/attributes/CoordinateUnit.h"
 #include "outside/StandInControls.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
@@ -1964,8 +1964,10 @@ TEST_F(DocumentFileCommandsTest, AFileTheDocumentLibraryDoesNotIdentifyIsRefused
     int32_t code;
   };
   const Case cases[] = {
-      {u"Load", -36, 0x2020CE5},          {u"xbwLoadCopy", -36, 0x2020CE5},
-      {u"InsertDocumentPage", -36, 0x2020CE5}, {u"Load", -35, 0x2020CE6},
+      {u"Load", -36, 0x2020CE5},
+      {u"xbwLoadCopy", -36, 0x2020CE5},
+      {u"InsertDocumentPage", -36, 0x2020CE5},
+      {u"Load", -35, 0x2020CE6},
       {u"xbwReplaceDocumentInformation", -36, 0x2020CE5},
   };
   for (const Case& c : cases) {
@@ -2044,9 +2046,8 @@ TEST_F(DocumentFileCommandsTest, TheOpenCheckAsksForAFileOpenHereAndAReadOnlyFol
               c.code);
     if (c.dravik) {
       ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
-      const auto asked =
-          std::find_if(sink->events.begin(), sink->events.end(),
-                       [](const RouteEvent& e) { return e.id == kEventXbwInquire; });
+      const auto asked = std::find_if(sink->events.begin(), sink->events.end(),
+                                      [](const RouteEvent& e) { return e.id == kEventXbwInquire; });
       EXPECT_EQ(asked->args.at(0).lVal, c.message);
       EXPECT_EQ(asked->args.at(1).lVal, 1);
       EXPECT_EQ(asked->args.at(2).lVal, 3);
@@ -2112,9 +2113,9 @@ int32_t InvokeOn(shared::DeziInterfacePart& script, const char16_t* name, uint32
 TEST_F(DocumentFileCommandsTest, ALoadShowsTheFilesDecimalsAndAllowsTheFigureCommands) {
   // The plan is drawn in inches, which show two decimals.
   OwnedScriptValue ignored;
-  ASSERT_EQ(InvokeOn(doc()->GetCoordinateUnit()->m_xScript, u"mode", kSprInvokePut, {Long(2)},
-                     &ignored),
-            0);
+  ASSERT_EQ(
+      InvokeOn(doc()->GetCoordinateUnit()->m_xScript, u"mode", kSprInvokePut, {Long(2)}, &ignored),
+      0);
   const std::string plan = SavedPlan();
 
   ViewTestDocument second(*container);
@@ -2123,8 +2124,8 @@ TEST_F(DocumentFileCommandsTest, ALoadShowsTheFilesDecimalsAndAllowsTheFigureCom
   ASSERT_TRUE(second.UIActivate());
   const auto decimals = [&] {
     OwnedScriptValue shown;
-    EXPECT_EQ(InvokeOn(second->GetCoordinateUnit()->m_xScript, u"ScaleFloatNum", kSprInvokeGet,
-                       {}, &shown),
+    EXPECT_EQ(InvokeOn(second->GetCoordinateUnit()->m_xScript, u"ScaleFloatNum", kSprInvokeGet, {},
+                       &shown),
               0);
     return shown.ToLong();
   };
@@ -2148,8 +2149,7 @@ TEST_F(DocumentFileCommandsTest, PartialSavesLeaveTheDocumentsSavedStateAndOnlyT
   COleUtlServerItem* item = doc()->GetEmbeddedItem();
   ASSERT_NE(item, nullptr);
   IOleObject* object = nullptr;
-  ASSERT_EQ(item->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object)),
-            S_OK);
+  ASSERT_EQ(item->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object)), S_OK);
   DWORD cookie = 0;
   ASSERT_EQ(object->Advise(&sink, &cookie), S_OK);
 
@@ -2251,8 +2251,7 @@ TEST_F(RemoteFileCommandsTest, ARemotePlanIsDownloadedReadAndUploadedBack) {
     SCOPED_TRACE(name);
     ViewTestDocument reader(*container);
     ASSERT_NE(reader.Activate(), nullptr);
-    ASSERT_EQ(Call(reader.get(), u"Load", {Text(Name(remoteFolder_ + "/host/plans/" + name))}),
-              0);
+    ASSERT_EQ(Call(reader.get(), u"Load", {Text(Name(remoteFolder_ + "/host/plans/" + name))}), 0);
     EXPECT_EQ(reader->GetFigureCount(9), 3);
   }
   // Nothing but the two files in the remote folder.
@@ -2280,14 +2279,13 @@ TEST_F(RemoteFileCommandsTest, TransferFailuresRaiseTheirCodesAndLeaveTheDocumen
       {"missing remote file", u"Load", u"http://host/plans/none.bdd", nullptr, 0, 0x2020CD2},
       {"name leaving the folder", u"Load", u"http://host/../plan.bdd", nullptr, 0, 0x2020CD3},
       {"name leaving the folder", u"xbwSaveAs", u"http://host/../x.bdd", nullptr, 0, 0x2020CD3},
-      {"missing remote folder", u"xbwSaveAs", u"http://host/nowhere/x.bdd", nullptr, 0,
-       0x2020CD6},
+      {"missing remote folder", u"xbwSaveAs", u"http://host/nowhere/x.bdd", nullptr, 0, 0x2020CD6},
       {"start refused", u"Load", u"http://host/plans/plan.bdd", "VdaStartDownload",
        static_cast<int32_t>(0x800F0037), 0x2020CD6},
       {"start cancelled", u"LoadCopy", u"http://host/plans/plan.bdd", "VdaStartDownload",
        static_cast<int32_t>(0x800F0036), 0x2020CE9},
-      {"start failed otherwise", u"LoadFormat", u"http://host/plans/plan.bdd",
-       "VdaStartDownload", static_cast<int32_t>(0x800F0099), 0x2020CD4},
+      {"start failed otherwise", u"LoadFormat", u"http://host/plans/plan.bdd", "VdaStartDownload",
+       static_cast<int32_t>(0x800F0099), 0x2020CD4},
       {"upload failed otherwise", u"xbwSaveCopyAs", u"http://host/plans/up.bdd", "VdaStartUpload",
        static_cast<int32_t>(0x800F0098), 0x2020CD4},
       {"callback refused", u"Load", u"http://host/plans/plan.bdd", "VdaSetDownloadCallback",

@@ -123,12 +123,8 @@ TEST_F(TransferDialogTest, TheCallbackNeedsADialogWindowAndLimitsThePercentage) 
     int percentage;
   };
   const Case cases[] = {
-      {0, 50, 100, 0},
-      {15, 1, 100, 100},
-      {1, 50, 200, 25},
-      {1, 300, 200, 100},
-      {1, 0, 0, 100},
-      {1, uint64_t{1} << 63, ~uint64_t{0}, 50},
+      {0, 50, 100, 0},    {15, 1, 100, 100}, {1, 50, 200, 25},
+      {1, 300, 200, 100}, {1, 0, 0, 100},    {1, uint64_t{1} << 63, ~uint64_t{0}, 50},
       {1, 999, 1000, 99},
   };
   for (const Case& c : cases) {

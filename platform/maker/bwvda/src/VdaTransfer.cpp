@@ -143,7 +143,8 @@ std::optional<fs::path> MakeLocalCopy(const fs::path& remote) {
 fs::path UnusedBeside(const fs::path& path, const char* what) {
   for (unsigned n = 0;; ++n) {
     fs::path candidate = path;
-    candidate += std::string(".~") + what + "-" + std::to_string(getpid()) + "-" + std::to_string(n);
+    candidate +=
+        std::string(".~") + what + "-" + std::to_string(getpid()) + "-" + std::to_string(n);
     std::error_code error;
     if (!fs::exists(candidate, error)) return candidate;
   }

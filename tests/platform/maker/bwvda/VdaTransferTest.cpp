@@ -44,9 +44,9 @@ class VdaTransferTest : public testing::Test {
   void SetUp() override {
     BwVdaProbe().Reset();
     open_ = VdaRemoteCount();
-    folder_ = fs::path(testsupport::TempRoot()) /
-              (std::string("remote-") +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        fs::path(testsupport::TempRoot()) /
+        (std::string("remote-") + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder_ / "host" / "plans");
     if (const char* old = getenv("BW_REMOTE_ROOT")) oldRoot_ = old;
     setenv("BW_REMOTE_ROOT", folder_.c_str(), 1);
