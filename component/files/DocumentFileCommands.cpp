@@ -41,9 +41,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Context flags the commands here set: 0x1 means the file is remote, 0x2 "becomes the document's
+// Context flags the commands here set: 0x2 means "becomes the document's
 // file" for a load and "Readonly" for a save.
-constexpr uint32_t kFlagRemote = 0x1;
 constexpr uint32_t kFlagBecomesFile = 0x2;
 constexpr uint32_t kFlagReadonly = 0x2;
 constexpr uint32_t kFlagOwnFile = 0x4;
@@ -598,7 +597,6 @@ void CDocumentFileCommands::ParseLoadArguments(DocumentFileContext& context,
 void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
   // A remote file is read from its local copy once it is downloaded.
   if (VdaIsRemoteName(context.fileName)) {
-    context.flags |= kFlagRemote;
     context.remote = std::make_unique<file_transfer::RemoteFile>(context.fileName);
     const CDravDocFile* file = document_->GetFile();
     file_transfer::Download(*context.remote, TransferParent(*document_),
@@ -1218,7 +1216,6 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   // A remote file is written as its local copy and uploaded after the
   // commit.
   if (VdaIsRemoteName(context.fileName)) {
-    context.flags |= kFlagRemote;
     context.remote = std::make_unique<file_transfer::RemoteFile>(context.fileName);
   }
   const std::string target = LinuxPath(LocalNameOf(context));

@@ -40,10 +40,10 @@
 // a file open, so a remote file counts as one that can be edited and the
 // document holds no use of it, and no backup copy is made of it.
 //
-// The readers and writers of older versions,
-// RTF, text and pictures wait for their own issue; such files answer as an
-// unknown format (0x2020CE6), such formats as having no writer (0x2020CD8),
-// and the text insert is refused.
+// The readers and writers of older versions, RTF, text and pictures wait
+// for their own issue; such files answer as an unknown format (0x2020CE6),
+// such formats as having no writer (0x2020CD8), and the text insert is
+// refused.
 #pragma once
 
 #include <string>
