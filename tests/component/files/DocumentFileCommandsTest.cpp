@@ -2244,8 +2244,14 @@ TEST_F(RemoteFileCommandsTest, ARemotePlanIsDownloadedReadAndUploadedBack) {
   // Save writes the local copy and uploads it; the next Load reads it.
   ASSERT_EQ(second->AppendFigure(9, LineRecord(900, 3).data()), 1);
   const std::vector<uint8_t> before = FileBytes(remote);
+  BwVdaProbe().Reset();
   ASSERT_EQ(Call(second.get(), u"Save", {}), 0);
   EXPECT_NE(FileBytes(remote), before);
+  std::vector<int64_t> uploads;
+  for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+    if (call.entry == "VdaStartUpload") uploads.push_back(call.args.at(1));
+  }
+  EXPECT_EQ(uploads, std::vector<int64_t>{0x20000000});
   ASSERT_EQ(Call(second.get(), u"xbwSaveAs", {Text(u"https://host/plans/copy.bdd")}), 0);
   for (const char* name : {"plan.bdd", "copy.bdd"}) {
     SCOPED_TRACE(name);
