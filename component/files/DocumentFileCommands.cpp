@@ -21,6 +21,7 @@
 #include "files/FileCommandRules.h"
 #include "files/FilePassword.h"
 #include "files/FileProperties.h"
+#include "files/FileTransfer.h"
 #include "files/NativeDocument.h"
 #include "files/PageTransfer.h"
 #include "files/StorageErrors.h"
@@ -281,6 +282,20 @@ std::u16string ExtensionOf(const std::u16string& name) {
   }
   return name.substr(dot + 1);
 }
+
+// The file a command reads or writes here: the local copy of a remote file.
+const std::u16string& LocalNameOf(const DocumentFileContext& context) {
+  return context.remote ? context.remote->LocalName() : context.fileName;
+}
+
+// Whether two names name one file: remote names by their text.
+bool SameFile(const std::u16string& a, const std::u16string& b) {
+  if (VdaIsRemoteName(a) || VdaIsRemoteName(b)) return a == b;
+  return LinuxPath(a) == LinuxPath(b);
+}
+
+// The window a transfer dialog belongs to: the active view's.
+CWnd* TransferParent(CDravDoc& document) { return document.GetActiveView(); }
 
 bool IsNativeWriterFormat(std::u16string_view format) {
   return VdaSameName(format, u"DravikV9.0") || VdaSameName(format, u"DravikV9.0Template");
@@ -580,7 +595,14 @@ void CDocumentFileCommands::ParseLoadArguments(DocumentFileContext& context,
 }
 
 void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
-  const std::string path = LinuxPath(context.fileName);
+  // A remote file is read from its local copy once it is downloaded.
+  if (VdaIsRemoteName(context.fileName)) {
+    context.remote = std::make_unique<file_transfer::RemoteFile>(context.fileName);
+    const CDravDocFile* file = document_->GetFile();
+    file_transfer::Download(*context.remote, TransferParent(*document_),
+                            file && file->State().Has(CDocumentFileState::kProhibitURLCache));
+  }
+  const std::string path = LinuxPath(LocalNameOf(context));
   std::error_code error;
   if (!fs::is_regular_file(path, error)) ThrowDocumentError(kErrFileNotFound);
   // A file the compound-file reader does not take is of no format known.
@@ -589,7 +611,12 @@ void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
     ThrowDocumentError(kErrUnknownFormat);
   }
   PropertyObject properties;
-  if (!ReadFileProperties(context.file, properties.get())) ThrowDocumentError(kErrReadFailed);
+  // The document library identifies the file by its properties: a file it
+  // refuses as one of another program's is 0x2020CE5, one it cannot
+  // identify 0x2020CE6.
+  const int identified = ReadFilePropertiesResult(context.file, properties.get());
+  if (identified == kDocPropErrOtherProgram) ThrowDocumentError(kErrOtherProgramsFile);
+  if (identified != 0) ThrowDocumentError(kErrUnknownFormat);
   // The format the file was saved as; files saved before the library kept
   // it are documents.
   std::u16string format;
@@ -624,6 +651,7 @@ void CDocumentFileCommands::CheckPassword(DocumentFileContext& context, HDOCPROP
 int32_t CDocumentFileCommands::OwnUseOf(const std::u16string& fileName) const {
   CDravDocFile* file = document_->GetFile();
   if (!file || file->State().GetOpenFile() == kVdaNoHandle) return kVdaNoHandle;
+  if (VdaIsRemoteName(fileName)) return kVdaNoHandle;
   const std::optional<std::string> own = win::LinuxPathFromWindows(file->FullName());
   const std::optional<std::string> named = win::LinuxPathFromWindows(fileName);
   if (!own || !named) return kVdaNoHandle;
@@ -642,6 +670,8 @@ int32_t CDocumentFileCommands::OpenStateFor(const std::u16string& fileName) cons
 }
 
 void CDocumentFileCommands::TakeFileUse(DocumentFileContext& context) {
+  // The remote side keeps no uses the document could hold.
+  if (context.remote) return;
   const uint32_t mode = (context.flags >> kFlagModeShift) & 3;
   const ModeCodes codes = kModeCodes[mode];
   uint32_t share = codes.share;
@@ -656,6 +686,12 @@ void CDocumentFileCommands::TakeFileUse(DocumentFileContext& context) {
 }
 
 void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
+  // The remote side does not tell who has its files open: a remote file
+  // counts as one that can be edited.
+  if (context.remote) {
+    context.result = kEditable;
+    return;
+  }
   const auto state = static_cast<OpenState>(OpenStateFor(context.fileName));
   context.result = state;
   const int32_t mode = static_cast<int32_t>((context.flags >> kFlagModeShift) & 3) + 1;
@@ -759,15 +795,15 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
     document_->SetModified();
   } else {
     if (file && becomesFile) {
-      file->State().Attach(std::exchange(context.fileUse, kVdaNoHandle));
+      // The document holds no use of a remote file (TakeFileUse).
+      if (!context.remote) file->State().Attach(std::exchange(context.fileUse, kVdaNoHandle));
       file->SetFullName(context.fileName);
       file->State().SetPassword(context.password);
       file->State().Set(CDocumentFileState::kIsNew, false);
     }
     document_->ClearModified(false);
   }
-  document_->FireRedisplayRefFigPalette();
-  document_->RedrawAllPanes();
+  EndLoad();
 }
 
 void CDocumentFileCommands::RunLoadIntoDocument(DocumentFileContext& context) {
@@ -790,6 +826,14 @@ void CDocumentFileCommands::RunLoadIntoDocument(DocumentFileContext& context) {
   }
   TellWhatTheLoadLeftOut(*document_, context);
   document_->SetModified();
+  EndLoad();
+}
+
+void CDocumentFileCommands::EndLoad() {
+  // The readers write into the figure store directly: the code that holds
+  // back the commands needing figures goes once there are figures.
+  if (document_->HasFigures()) document_->CancelUpdateCode(CDravDoc::kEmptyDocumentCode);
+  document_->UpdateUnitDigits();
   document_->FireRedisplayRefFigPalette();
   document_->RedrawAllPanes();
 }
@@ -944,16 +988,9 @@ void CDocumentFileCommands::Save(shared::ArgFrame*, shared::ScriptValue* result)
       ThrowDocumentError(kErrSaveOfNewDocument);
     }
     context.fileName = file->FullName();
-    // Only the document whose use of the file holds the write saves onto
-    // it: others read it beside the user who writes it.
-    const OpenState state = static_cast<OpenState>(OpenStateFor(context.fileName));
-    if (state == kReadOnlyFile || state == kReadOnlyFolder) ThrowDocumentError(kErrReadOnlyFile);
-    if (state == kWriteProtectedDisk) ThrowDocumentError(file_rules::kErrSaveFailed);
-    int32_t writes = 0;
-    const VdaHandle use = file->State().GetOpenFile();
-    if (use == kVdaNoHandle || VdaFileUseWrites(use, &writes) != 0 || !writes) {
-      ThrowDocumentError(kErrReadOnlyFile);
-    }
+    // A remote file has no use here; the upload tells whether the remote
+    // side takes it.
+    if (!VdaIsRemoteName(context.fileName)) CheckOwnFileWritable(*file);
     context.password = file->State().GetPassword();
     if (file->State().Has(CDocumentFileState::kReferenceSave)) context.flags |= kFlagReadonly;
     // The document's own information and format are written again.
@@ -966,6 +1003,19 @@ void CDocumentFileCommands::Save(shared::ArgFrame*, shared::ScriptValue* result)
   Run(
       context, [] {}, steps);
   result->SetLong(0);
+}
+
+void CDocumentFileCommands::CheckOwnFileWritable(CDravDocFile& file) {
+  // Only the document whose use of the file holds the write saves onto
+  // it: others read it beside the user who writes it.
+  const auto state = static_cast<OpenState>(OpenStateFor(file.FullName()));
+  if (state == kReadOnlyFile || state == kReadOnlyFolder) ThrowDocumentError(kErrReadOnlyFile);
+  if (state == kWriteProtectedDisk) ThrowDocumentError(file_rules::kErrSaveFailed);
+  int32_t writes = 0;
+  const VdaHandle use = file.State().GetOpenFile();
+  if (use == kVdaNoHandle || VdaFileUseWrites(use, &writes) != 0 || !writes) {
+    ThrowDocumentError(kErrReadOnlyFile);
+  }
 }
 
 // Where a save member keeps each of its arguments; kAbsent for one it
@@ -1140,7 +1190,7 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   }
   const bool partial = (context.flags & kFlagPartialSave) != 0;
   if (partial && file && !file->State().Has(CDocumentFileState::kIsNew) &&
-      LinuxPath(file->FullName()) == LinuxPath(context.fileName)) {
+      SameFile(file->FullName(), context.fileName)) {
     ThrowDocumentError(kErrPartialSaveOfOwnFile);
   }
   // Not built yet: waits for the writers of older versions, RTF, text,
@@ -1156,14 +1206,19 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
     if (VdaFileUseWrites(ownUse, &writes) != 0 || !writes) {
       ThrowDocumentError(file_rules::kErrSaveFailed);
     }
-  } else if (!backUp) {
+  } else if (!backUp && !VdaIsRemoteName(context.fileName)) {
     uint32_t word = 0;
     if (VdaFileState(context.fileName.c_str(), &word) == 0 && OpenStateOfWord(word) == kInUse) {
       ThrowDocumentError(file_rules::kErrSaveFailed);
     }
   }
 
-  const std::string target = LinuxPath(context.fileName);
+  // A remote file is written as its local copy and uploaded after the
+  // commit.
+  if (VdaIsRemoteName(context.fileName)) {
+    context.remote = std::make_unique<file_transfer::RemoteFile>(context.fileName);
+  }
+  const std::string target = LinuxPath(LocalNameOf(context));
   const std::string temporary = TemporaryPathBeside(target);
   struct TemporaryFile {
     const std::string& path;
@@ -1186,7 +1241,7 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   context.file = kVdaNoHandle;
 
   std::error_code error;
-  if (!backUp && file && file->State().Has(CDocumentFileState::kMakeBackFile) &&
+  if (!backUp && !context.remote && file && file->State().Has(CDocumentFileState::kMakeBackFile) &&
       fs::exists(target, error)) {
     const std::u16string backupExtension =
         *format->backupExtension ? format->backupExtension : kDefaultBackupExtension;
@@ -1200,20 +1255,26 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   // The document's use follows its file to the one now in its place; the
   // saved file stays saved when that fails.
   if (ownUse != kVdaNoHandle) VdaRenewFileUse(ownUse);
+  if (context.remote) file_transfer::Upload(*context.remote, TransferParent(*document_));
 
   if (backUp) {
     document_->SetChangedSinceBackup(false);
     return;
   }
-  if (!file || (context.flags & kFlagSaveCopy)) return;
-  CDocumentFileState& state = file->State();
-  if (context.kind == file_command::kSaveAs) {
-    state.SetPassword(context.password);
-    state.xbwLastSaveType = format->name;
+  // Only SaveAs and Save mark the document saved; a copy or a part of it
+  // elsewhere leaves its state alone. Whoever embeds or links the document
+  // hears of every save.
+  if (file && !(context.flags & (kFlagSaveCopy | kFlagPartialSave))) {
+    CDocumentFileState& state = file->State();
+    if (context.kind == file_command::kSaveAs) {
+      state.SetPassword(context.password);
+      state.xbwLastSaveType = format->name;
+    }
+    state.Set(CDocumentFileState::kReferenceSave, (context.flags & kFlagReadonly) != 0);
+    state.Set(CDocumentFileState::kIsNew, false);
+    document_->ClearModified(false);
   }
-  state.Set(CDocumentFileState::kReferenceSave, (context.flags & kFlagReadonly) != 0);
-  state.Set(CDocumentFileState::kIsNew, false);
-  document_->ClearModified(false);
+  document_->NotifySaved();
 }
 
 void CDocumentFileCommands::WriteProperties(DocumentFileContext& context) {
@@ -1262,7 +1323,7 @@ void CDocumentFileCommands::ReplaceDocumentInformation(shared::ArgFrame* frame,
     }
     CDravDocFile* file = document_->GetFile();
     if (!file) return;
-    file->State().Attach(std::exchange(context.fileUse, kVdaNoHandle));
+    if (!context.remote) file->State().Attach(std::exchange(context.fileUse, kVdaNoHandle));
     file->SetFullName(context.fileName);
     file->State().SetPassword(context.password);
     file->State().Set(CDocumentFileState::kIsNew, false);

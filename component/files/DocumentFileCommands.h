@@ -34,11 +34,16 @@
 // file ("~" and the file's name), leaving the file and the document's saved
 // state alone.
 //
-// Not built yet: waits for the virtual-data library's transfers (remote
-// files and the transfer dialog). The readers and writers of older versions,
-// RTF, text and pictures wait for their own issue; such files answer as an
-// unknown format (0x2020CE6), such formats as having no writer (0x2020CD8),
-// and the text insert is refused.
+// A remote file (a URL, bwvda/VdaTransfer.h) is downloaded into a local
+// copy before it is read and uploaded after its local copy was written,
+// each through the transfer dialog; the remote side does not tell who has
+// a file open, so a remote file counts as one that can be edited and the
+// document holds no use of it, and no backup copy is made of it.
+//
+// The readers and writers of older versions, RTF, text and pictures wait
+// for their own issue; such files answer as an unknown format (0x2020CE6),
+// such formats as having no writer (0x2020CD8), and the text insert is
+// refused.
 #pragma once
 
 #include <string>
@@ -48,6 +53,7 @@
 #include "shared/ScriptValue.h"
 
 class CDravDoc;
+class CDravDocFile;
 struct DocumentFileContext;
 struct SaveArgumentPlaces;
 struct DocPropObject;
@@ -57,6 +63,9 @@ class CDocumentFileCommands {
   static constexpr shared::DocumentErrorCode kErrFileNotFound = 0x2020CC9;
   static constexpr shared::DocumentErrorCode kErrReadFailed = 0x2020CD1;
   static constexpr shared::DocumentErrorCode kErrUnknownFormat = 0x2020CE6;
+  static constexpr shared::DocumentErrorCode kErrOtherProgramsFile = 0x2020CE5;
+  // The document library's answer for a file of another program.
+  static constexpr int kDocPropErrOtherProgram = -36;
   static constexpr shared::DocumentErrorCode kErrWrongExtension = 0x2020CD7;
   static constexpr shared::DocumentErrorCode kErrNoWriter = 0x2020CD8;
   static constexpr shared::DocumentErrorCode kErrSaveOfNewDocument = 0x2020CDA;
@@ -154,12 +163,19 @@ class CDocumentFileCommands {
   // LoadFormat and the inserts: the file read into a document that stays,
   // put back as it was when the read or the page move fails.
   void RunLoadIntoDocument(DocumentFileContext& context);
+  // After a read that succeeded: the commands that need figures allowed
+  // when there are some, the unit's decimals shown for the unit read, the
+  // reference figure palette and the panes drawn again.
+  void EndLoad();
   void RunInsert(DocumentFileContext& context, shared::ArgFrame* frame, uint32_t startAt,
                  uint32_t endAt, uint32_t inputAt);
   void ParseSaveAsArguments(DocumentFileContext& context, shared::ArgFrame* frame);
   void ParseSaveArguments(DocumentFileContext& context, shared::ArgFrame* frame,
                           const SaveArgumentPlaces& at);
   void RunSave(DocumentFileContext& context);
+  // Save onto the document's own local file: 0x2020CDB unless its use
+  // holds the write.
+  void CheckOwnFileWritable(CDravDocFile& file);
   // Runs one command inside a busy section: the arguments parsed, then the
   // steps, whose failures are translated.
   template <class Parse, class Steps>

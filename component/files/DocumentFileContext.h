@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bwvda/VdaContainer.h"
+#include "files/FileTransfer.h"
 #include "files/PasswordText.h"
 #include "shared/PageSetRecord.h"
 
@@ -126,6 +127,9 @@ struct DocumentFileContext {
   std::u16string foundFormat;
   int32_t fileSubKind = 0;
   std::u16string fileName;
+  // The remote file a command reads or writes through its local copy; null
+  // for a local file.
+  std::unique_ptr<file_transfer::RemoteFile> remote;
   PasswordText password;
   std::u16string comment;
   std::u16string keyword;

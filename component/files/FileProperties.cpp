@@ -50,8 +50,12 @@ class NamedFile {
 }  // namespace
 
 bool ReadFileProperties(VdaHandle file, HDOCPROP properties) {
+  return ReadFilePropertiesResult(file, properties) == 0;
+}
+
+int ReadFilePropertiesResult(VdaHandle file, HDOCPROP properties) {
   RootStorage root(file, kVdaInterfaceRead);
-  return root.get() && DocPropReadFromStorage(properties, root.get()) == 0;
+  return root.get() ? DocPropReadFromStorage(properties, root.get()) : kDocPropErrBadObject;
 }
 
 bool WriteFileProperties(VdaHandle file, HDOCPROP properties) {

@@ -23,12 +23,14 @@
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
 #include "bwoleutl/ContainerInterfaces.h"
+#include "bwoleutl/OleUtlServerItem.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 #include "bwvda/VdaContainer.h"
 #include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaStorage.h"
+#include "bwvda/VdaTransfer.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "files/AutoBackup.h"
@@ -36,8 +38,10 @@
 #include "files/DocumentFileState.h"
 #include "files/DravDocFile.h"
 #include "files/PageTransfer.h"
+#include "files/TransferDialog.h"
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
+#include "objectmodel/attributes/CoordinateUnit.h"
 #include "outside/StandInControls.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
@@ -1949,6 +1953,418 @@ TEST_F(DocumentFileCommandsTest, TheFileStateAttachesOneUseAndResetLetsItGo) {
   EXPECT_EQ(state.GetOpenFile(), kVdaNoHandle);
   EXPECT_EQ(StateOf(name), 0u);
   EXPECT_EQ(VdaFileUseCount(), uses);
+}
+
+TEST_F(DocumentFileCommandsTest, AFileTheDocumentLibraryDoesNotIdentifyIsRefusedByItsAnswer) {
+  const std::string plan = SavedPlan();
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  struct Case {
+    const char16_t* member;
+    int answer;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {u"Load", -36, 0x2020CE5},
+      {u"xbwLoadCopy", -36, 0x2020CE5},
+      {u"InsertDocumentPage", -36, 0x2020CE5},
+      {u"Load", -35, 0x2020CE6},
+      {u"xbwReplaceDocumentInformation", -36, 0x2020CE5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << win::WideToUtf8(c.member) << " " << c.answer);
+    BwDocProbe().PlanFailure("DocPropReadFromStorage", c.answer);
+    EXPECT_EQ(Call(doc(), c.member, {Text(Name(plan))}), c.code);
+    BwDocProbe().Reset();
+  }
+  // The check comes before the document is cleared.
+  EXPECT_EQ(doc()->GetFigureCount(10), 1);
+}
+
+// Each open state the mode-4 check puts to the user: the message box while
+// xbwDravik is off, xbwInquire (buttons 1, first answer 3) while it is on;
+// No, 4 or -1 refuse with 0x2020CE9 before the document changes.
+TEST_F(DocumentFileCommandsTest, TheOpenCheckAsksForAFileOpenHereAndAReadOnlyFolder) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument holder(*container);
+  ASSERT_NE(holder.Activate(), nullptr);
+  ASSERT_EQ(Call(holder.get(), u"Load", {Text(Name(plan))}), 0);
+  fs::create_directory(PathOf("ro"));
+  const std::string inReadOnlyFolder = PathOf("ro/plan.bdd");
+  fs::copy_file(plan, inReadOnlyFolder);
+  fs::permissions(PathOf("ro"),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+
+  std::vector<std::u16string> boxes;
+  int boxAnswer = IDNO;
+  BwSetMessageBoxResponder([&](HWND, std::u16string_view text, std::u16string_view, UINT) {
+    boxes.emplace_back(text);
+    return boxAnswer;
+  });
+  ViewTestDocument asker(*container);
+  ASSERT_NE(asker.Activate(), nullptr);
+  ASSERT_EQ(asker->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  IOleObject* object = nullptr;
+  asker->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  ASSERT_NE(object, nullptr);
+  auto* sink = new RouteEventSink;
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+
+  struct Case {
+    const std::string* path;
+    bool dravik;
+    LONG answer;
+    int32_t code;
+    LONG message;
+    const char16_t* text;
+    int32_t state;
+  };
+  const Case cases[] = {
+      {&plan, true, 4, 0x2020CE9, 0x2021216, nullptr, 0},
+      {&plan, true, -1, 0x2020CE9, 0x2021216, nullptr, 0},
+      {&inReadOnlyFolder, true, 4, 0x2020CE9, 0x2020C76, nullptr, 0},
+      {&inReadOnlyFolder, false, IDNO, 0x2020CE9, 0,
+       u"参照専用フォルダのファイルです。読込を続けますか？", 0},
+      {&inReadOnlyFolder, false, IDYES, 0, 0, u"参照専用フォルダのファイルです。読込を続けますか？",
+       3},
+      {&plan, true, 1, 0, 0x2021216, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << *c.path << " " << c.answer);
+    PutBoolean(asker.get(), u"xbwDravik", c.dravik);
+    sink->Clear();
+    boxes.clear();
+    sink->answer = c.answer;
+    boxAnswer = static_cast<int>(c.answer);
+    OwnedScriptValue result;
+    // With xbwDravik on, Load is the core's: xbwLoad is the component's.
+    EXPECT_EQ(Invoke(asker.get(), u"xbwLoad", kSprInvokeMethod,
+                     {Text(Name(*c.path)), Missing(), Missing(), Missing(), Missing(), Missing(),
+                      Long(4)},
+                     &result),
+              c.code);
+    if (c.dravik) {
+      ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
+      const auto asked = std::find_if(sink->events.begin(), sink->events.end(),
+                                      [](const RouteEvent& e) { return e.id == kEventXbwInquire; });
+      EXPECT_EQ(asked->args.at(0).lVal, c.message);
+      EXPECT_EQ(asked->args.at(1).lVal, 1);
+      EXPECT_EQ(asked->args.at(2).lVal, 3);
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      EXPECT_EQ(boxes, std::vector<std::u16string>{c.text});
+      EXPECT_EQ(sink->CountOf(kEventXbwInquire), 0u);
+    }
+    if (c.code != 0) {
+      EXPECT_EQ(asker->GetFigureCount(10), 1) << "refused before the document changed";
+    } else {
+      EXPECT_EQ(result.ToLong(), c.state);
+      EXPECT_EQ(asker->GetFigureCount(9), 2);
+      ASSERT_EQ(Call(asker.get(), u"xbwReleaseDocumentHandle", {}), 0);
+      ASSERT_EQ(asker->AppendFigure(10, LineRecord(3, 1).data()), 1);
+    }
+  }
+  PutBoolean(asker.get(), u"xbwDravik", false);
+  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+  sink->Release();
+  object->Release();
+}
+
+// A container's sink on the document's item: how often it heard of a save.
+class ChangeSink final : public IAdviseSink {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    *object = iid == IID_IUnknown || iid == IID_IAdviseSink ? this : nullptr;
+    return *object ? S_OK : E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  void OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+  void OnViewChange(DWORD, LONG) override {}
+  void OnRename(IMoniker*) override {}
+  void OnSave() override { ++saves; }
+  void OnClose() override {}
+  int saves = 0;
+};
+// Invokes a member of any run-time object by name; the error number, 0
+// when none.
+int32_t InvokeOn(shared::DeziInterfacePart& script, const char16_t* name, uint32_t flags,
+                 std::vector<ScriptValue> args, SprValue* result) {
+  const uint32_t first =
+      SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
+  for (size_t i = 0; i < args.size(); ++i) {
+    *SprStackAt(&SprValueStack, first + static_cast<uint32_t>(i)) = args[i];
+  }
+  shared::ArgFrame frame{};
+  frame.first = first;
+  frame.count = static_cast<uint16_t>(args.size());
+  int32_t error = 0;
+  try {
+    script.InvokeMember(-1, name, flags, &frame, result);
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    error = e.Number();
+  }
+  SprStackUnwind(&SprValueStack, first);
+  return error;
+}
+
+TEST_F(DocumentFileCommandsTest, ALoadShowsTheFilesDecimalsAndAllowsTheFigureCommands) {
+  // The plan is drawn in inches, which show two decimals.
+  OwnedScriptValue ignored;
+  ASSERT_EQ(
+      InvokeOn(doc()->GetCoordinateUnit()->m_xScript, u"mode", kSprInvokePut, {Long(2)}, &ignored),
+      0);
+  const std::string plan = SavedPlan();
+
+  ViewTestDocument second(*container);
+  CDravView* view = second.Activate();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(second.UIActivate());
+  const auto decimals = [&] {
+    OwnedScriptValue shown;
+    EXPECT_EQ(InvokeOn(second->GetCoordinateUnit()->m_xScript, u"ScaleFloatNum", kSprInvokeGet, {},
+                       &shown),
+              0);
+    return shown.ToLong();
+  };
+  ASSERT_EQ(decimals(), 1) << "a new document measures in millimetres";
+  EXPECT_TRUE(view->IsCommandProhibited(0x202005A));
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
+  EXPECT_EQ(decimals(), 2);
+  EXPECT_FALSE(view->IsCommandProhibited(0x202005A)) << "the loaded document has figures";
+
+  // A file without figures leaves the code in place.
+  ViewTestDocument empty(*container);
+  ASSERT_NE(empty.Activate(), nullptr);
+  const std::string blank = PathOf("blank.bdd");
+  ASSERT_EQ(Call(empty.get(), u"xbwSaveAs", {Text(Name(blank))}), 0);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(blank))}), 0);
+  EXPECT_TRUE(view->IsCommandProhibited(0x202005A));
+}
+
+TEST_F(DocumentFileCommandsTest, PartialSavesLeaveTheDocumentsSavedStateAndOnlyTheBackupIsSilent) {
+  ChangeSink sink;
+  COleUtlServerItem* item = doc()->GetEmbeddedItem();
+  ASSERT_NE(item, nullptr);
+  IOleObject* object = nullptr;
+  ASSERT_EQ(item->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object)), S_OK);
+  DWORD cookie = 0;
+  ASSERT_EQ(object->Advise(&sink, &cookie), S_OK);
+
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  doc()->SetModified();
+  int saves = 0;
+  for (const char16_t* member : {u"SavePage", u"xbwSaveCopyAs"}) {
+    SCOPED_TRACE(win::WideToUtf8(member));
+    ASSERT_EQ(Call(doc(), member, {Text(Name(PathOf("part.bdd")))}), 0);
+    EXPECT_TRUE(GetBoolean(doc(), u"IsNew"));
+    EXPECT_TRUE(doc()->IsModified());
+    EXPECT_EQ(sink.saves, ++saves) << "the containers hear of every save";
+    fs::remove(PathOf("part.bdd"));
+  }
+  // SaveAs marks the document saved; the backup of its file tells nobody.
+  const std::string plan = PathOf("plan.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(plan))}), 0);
+  EXPECT_FALSE(GetBoolean(doc(), u"IsNew"));
+  EXPECT_FALSE(doc()->IsModified());
+  EXPECT_EQ(sink.saves, ++saves);
+  ASSERT_EQ(Call(doc(), u"Load", {Text(Name(plan))}), 0);
+  ASSERT_EQ(Call(doc(), u"SaveBackUp", {}), 0);
+  EXPECT_EQ(sink.saves, saves);
+  // A failed save tells nobody.
+  EXPECT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(PathOf("x.txt")))}), 0x2020CD7);
+  EXPECT_EQ(sink.saves, saves);
+  object->Unadvise(cookie);
+  object->Release();
+}
+
+// Remote files: the remote side stood in by a folder of the test's own.
+class RemoteFileCommandsTest : public DocumentFileCommandsTest {
+ protected:
+  void SetUp() override {
+    DocumentFileCommandsTest::SetUp();
+    remotes_ = VdaRemoteCount();
+    remoteFolder_ = PathOf("remote");
+    fs::create_directories(remoteFolder_ + "/host/plans");
+    if (const char* old = getenv("BW_REMOTE_ROOT")) oldRoot_ = old;
+    setenv("BW_REMOTE_ROOT", remoteFolder_.c_str(), 1);
+  }
+  void TearDown() override {
+    BwSetDialogResponder({});
+    if (oldRoot_) {
+      setenv("BW_REMOTE_ROOT", oldRoot_->c_str(), 1);
+    } else {
+      unsetenv("BW_REMOTE_ROOT");
+    }
+    EXPECT_EQ(VdaRemoteCount(), remotes_) << "every remote file closed";
+    DocumentFileCommandsTest::TearDown();
+  }
+  // The flags of the downloads started since the probe was reset.
+  static std::vector<int64_t> DownloadFlags() {
+    std::vector<int64_t> flags;
+    for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+      if (call.entry == "VdaStartDownload") flags.push_back(call.args.at(1));
+    }
+    return flags;
+  }
+  // Adds line figures until the document's file is larger than one piece
+  // of a transfer, so that a transfer of it shows its progress.
+  void MakeLarge(CDravDoc* document) {
+    for (int n = 0; n < 3000; ++n) {
+      ASSERT_EQ(document->AppendFigure(9, LineRecord(n, 1).data()), 1);
+    }
+  }
+
+  std::string remoteFolder_;
+  std::optional<std::string> oldRoot_;
+  int remotes_ = 0;
+};
+
+TEST_F(RemoteFileCommandsTest, ARemotePlanIsDownloadedReadAndUploadedBack) {
+  const std::string plan = SavedPlan();
+  const std::string remote = remoteFolder_ + "/host/plans/plan.bdd";
+  fs::copy_file(plan, remote);
+  const std::u16string url = u"http://host/plans/plan.bdd";
+
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  BwVdaProbe().Reset();
+  OwnedScriptValue loaded;
+  ASSERT_EQ(Invoke(second.get(), u"Load", kSprInvokeMethod, {Text(url)}, &loaded), 0);
+  EXPECT_EQ(loaded.ToLong(), 0);
+  EXPECT_EQ(second->GetFigureCount(9), 2);
+  EXPECT_EQ(GetText(second.get(), u"FullName"), url);
+  EXPECT_FALSE(GetBoolean(second.get(), u"IsNew"));
+  PutBoolean(second.get(), u"xbwProhibitURLCache", true);
+  ASSERT_EQ(Call(second.get(), u"LoadCopy", {Text(url)}), 0);
+  EXPECT_EQ(DownloadFlags(), (std::vector<int64_t>{0x20000000, 0x20000010}));
+
+  // Save writes the local copy and uploads it; the next Load reads it.
+  ASSERT_EQ(second->AppendFigure(9, LineRecord(900, 3).data()), 1);
+  const std::vector<uint8_t> before = FileBytes(remote);
+  BwVdaProbe().Reset();
+  ASSERT_EQ(Call(second.get(), u"Save", {}), 0);
+  EXPECT_NE(FileBytes(remote), before);
+  std::vector<int64_t> uploads;
+  for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+    if (call.entry == "VdaStartUpload") uploads.push_back(call.args.at(1));
+  }
+  EXPECT_EQ(uploads, std::vector<int64_t>{0x20000000});
+  ASSERT_EQ(Call(second.get(), u"xbwSaveAs", {Text(u"https://host/plans/copy.bdd")}), 0);
+  for (const char* name : {"plan.bdd", "copy.bdd"}) {
+    SCOPED_TRACE(name);
+    ViewTestDocument reader(*container);
+    ASSERT_NE(reader.Activate(), nullptr);
+    ASSERT_EQ(Call(reader.get(), u"Load", {Text(Name(remoteFolder_ + "/host/plans/" + name))}), 0);
+    EXPECT_EQ(reader->GetFigureCount(9), 3);
+  }
+  // Nothing but the two files in the remote folder.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(remoteFolder_ + "/host/plans")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"copy.bdd", "plan.bdd"}));
+}
+
+TEST_F(RemoteFileCommandsTest, TransferFailuresRaiseTheirCodesAndLeaveTheDocument) {
+  const std::string plan = SavedPlan();
+  fs::copy_file(plan, remoteFolder_ + "/host/plans/plan.bdd");
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  struct Case {
+    const char* what;
+    const char16_t* member;
+    const char16_t* name;
+    const char* planned;
+    int32_t plannedResult;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"missing remote file", u"Load", u"http://host/plans/none.bdd", nullptr, 0, 0x2020CD2},
+      {"name leaving the folder", u"Load", u"http://host/../plan.bdd", nullptr, 0, 0x2020CD3},
+      {"name leaving the folder", u"xbwSaveAs", u"http://host/../x.bdd", nullptr, 0, 0x2020CD3},
+      {"missing remote folder", u"xbwSaveAs", u"http://host/nowhere/x.bdd", nullptr, 0, 0x2020CD6},
+      {"start refused", u"Load", u"http://host/plans/plan.bdd", "VdaStartDownload",
+       static_cast<int32_t>(0x800F0037), 0x2020CD6},
+      {"start cancelled", u"LoadCopy", u"http://host/plans/plan.bdd", "VdaStartDownload",
+       static_cast<int32_t>(0x800F0036), 0x2020CE9},
+      {"start failed otherwise", u"LoadFormat", u"http://host/plans/plan.bdd", "VdaStartDownload",
+       static_cast<int32_t>(0x800F0099), 0x2020CD4},
+      {"upload failed otherwise", u"xbwSaveCopyAs", u"http://host/plans/up.bdd", "VdaStartUpload",
+       static_cast<int32_t>(0x800F0098), 0x2020CD4},
+      {"callback refused", u"Load", u"http://host/plans/plan.bdd", "VdaSetDownloadCallback",
+       static_cast<int32_t>(0x800F0097), 0x2020CD4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.planned) BwVdaProbe().PlanFailure(c.planned, c.plannedResult);
+    std::vector<ScriptValue> args{Text(c.name)};
+    if (std::u16string_view(c.member) == u"LoadFormat") {
+      args.insert(args.end(), {Missing(), Boolean(true)});
+    }
+    EXPECT_EQ(Call(doc(), c.member, args), c.code);
+    // A failed download comes before the document is cleared.
+    EXPECT_EQ(doc()->GetFigureCount(9), 2);
+    EXPECT_EQ(doc()->GetFigureCount(10), 1);
+    BwVdaProbe().Reset();
+  }
+  EXPECT_FALSE(fs::exists(remoteFolder_ + "/host/plans/up.bdd"));
+  EXPECT_FALSE(fs::exists(remoteFolder_ + "/plan.bdd"));
+}
+
+TEST_F(RemoteFileCommandsTest, CancellingTheDialogAbandonsTheTransfer) {
+  MakeLarge(doc());
+  const std::string big = PathOf("big.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(big))}), 0);
+  ASSERT_GT(fs::file_size(big), 64u * 1024);
+  const std::string remote = remoteFolder_ + "/host/plans/big.bdd";
+  fs::copy_file(big, remote);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(3, 1).data()), 1);
+
+  int asked = 0;
+  std::u16string sizes;
+  BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+    ++asked;
+    auto* transfer = dynamic_cast<CTransferDialog*>(&dialog);
+    EXPECT_NE(transfer, nullptr);
+    if (transfer) sizes = transfer->SizeText();
+    return IDCANCEL;
+  });
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  BwVdaProbe().Reset();
+  EXPECT_EQ(Call(second.get(), u"Load", {Text(u"http://host/plans/big.bdd")}), 0x2020CE9);
+  EXPECT_EQ(asked, 1);
+  // The download is abandoned (1, 0) and the callback taken off again.
+  std::vector<std::vector<int64_t>> abandoned;
+  std::vector<int64_t> installed;
+  for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+    if (call.entry == "VdaAbandonDownload") abandoned.push_back({call.args.at(1), call.args.at(2)});
+    if (call.entry == "VdaSetDownloadCallback") installed.push_back(call.args.at(1));
+  }
+  EXPECT_EQ(abandoned, (std::vector<std::vector<int64_t>>{{1, 0}}));
+  EXPECT_EQ(installed, (std::vector<int64_t>{1, 0}));
+  EXPECT_EQ(sizes.substr(0, 10), u"0ﾊﾞｲﾄ転送済み/");
+  EXPECT_EQ(second->GetFigureCount(10), 1) << "the document is not cleared";
+  EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
+
+  // An upload cancelled in the dialog puts the remote file back.
+  const std::vector<uint8_t> old = FileBytes(remote);
+  EXPECT_EQ(Call(doc(), u"xbwSaveCopyAs", {Text(u"http://host/plans/big.bdd")}), 0x2020CE9);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(FileBytes(remote), old);
+
+  // A user who lets the transfer run gets the file.
+  BwSetDialogResponder([&](CDialog&) -> INT_PTR {
+    ++asked;
+    return IDOK;
+  });
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(u"http://host/plans/big.bdd")}), 0);
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(second->GetFigureCount(9), 3000);
 }
 
 }  // namespace file_commands_test

@@ -77,6 +77,12 @@ class RouteRecordingMode final : public CStandInMouseMode {
     if (*menuHook_) (*menuHook_)();
     return 1;
   }
+  // A mode of type 64 draws the figures itself.
+  int DrawFigures(HDC, CEditPane*) override {
+    calls_->push_back({"draw", 0, 0, 0, 0, 0});
+    if (*menuHook_) (*menuHook_)();
+    return 1;
+  }
 
  private:
   std::vector<RouteCall>* calls_;
@@ -89,6 +95,14 @@ class ViewRoutesTest : public ViewTest {
   // Makes the document (after the test set its container's ambients),
   // connects the event sink and activates the view.
   void Start() {
+    Connect();
+    view = doc_->Activate();
+    ASSERT_NE(view, nullptr);
+    doc = doc_->get();
+    sink->Clear();
+  }
+  // Makes the document and connects the event sink.
+  void Connect() {
     doc_ = std::make_unique<ViewTestDocument>(*container);
     state_.AtEnd([this] { doc_.reset(); });
     doc_->get()->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
@@ -97,10 +111,6 @@ class ViewRoutesTest : public ViewTest {
     state_.AtEnd([this] { object_->Release(); });
     ASSERT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, sink, &cookie_), S_OK);
     state_.AtEnd([this] { OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_); });
-    view = doc_->Activate();
-    ASSERT_NE(view, nullptr);
-    doc = doc_->get();
-    sink->Clear();
   }
   void SetUp() override {
     ViewTest::SetUp();
@@ -596,6 +606,44 @@ TEST_F(ViewRoutesTest, AHandlersErrorReachesTheContainerAsXbwError) {
   ASSERT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwError});
   EXPECT_EQ(sink->events[0].args[0].lVal, static_cast<LONG>(0x800A0007));
   EXPECT_EQ(sink->events[0].args[1].lVal, 7);
+  menuHook = nullptr;
+}
+
+TEST_F(ViewRoutesTest, AnErrorWhileTheViewIsCreatedFailsItsWindowAndFiresXbwErrorOnce) {
+  Connect();
+  bool thrown = false;
+  sink->onEvent = [&](DISPID id) {
+    if (id != kEventRedisplayRefFigPalette || thrown) return;
+    thrown = true;
+    ThrowDocumentError(kErrNotConnected);
+  };
+  EXPECT_EQ(doc_->Activate(), nullptr);
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(sink->CountOf(kEventXbwError), 1u);
+  const auto error = std::find_if(sink->events.begin(), sink->events.end(),
+                                  [](const RouteEvent& e) { return e.id == kEventXbwError; });
+  ASSERT_NE(error, sink->events.end());
+  EXPECT_EQ(error->args.at(1).lVal, 0x20209B9);
+  EXPECT_FALSE(SprGetLastError()->pending);
+  sink->onEvent = nullptr;
+}
+
+TEST_F(ViewRoutesTest, AnErrorWhileAPaneIsPaintedFiresXbwErrorAndIsNotPaintedAgainAtOnce) {
+  Start();
+  InstallMode(64);
+  menuHook = [] { ThrowDocumentError(kErrNotConnected); };
+  CEditPane* pane = view->GetFocusPane();
+  ASSERT_NE(pane, nullptr);
+  calls.clear();
+  InvalidateRect(pane->m_hWnd, nullptr, FALSE);
+  UpdateWindow(pane->m_hWnd);
+  ASSERT_EQ(calls.size(), 1u) << "the mode was asked to draw";
+  EXPECT_EQ(sink->Ids(), std::vector<DISPID>{kEventXbwError});
+  EXPECT_FALSE(SprGetLastError()->pending);
+  RECT left{};
+  EXPECT_FALSE(GetUpdateRect(pane->m_hWnd, &left, FALSE));
+  UpdateWindow(pane->m_hWnd);
+  EXPECT_EQ(calls.size(), 1u);
   menuHook = nullptr;
 }
 

@@ -82,6 +82,10 @@ void COleUtlDoc::UpdateAllItems() {
   for (POSITION p = GetStartServerItemPosition(); p;) GetNextServerItem(p)->OnUpdate();
 }
 
+void COleUtlDoc::NotifySaved() {
+  for (POSITION p = GetStartServerItemPosition(); p;) GetNextServerItem(p)->NotifySaved();
+}
+
 COleUtlServerItem* COleUtlDoc::OnGetLinkedItem(const CString& itemName) {
   for (POSITION p = GetStartServerItemPosition(); p;) {
     COleUtlServerItem* item = GetNextServerItem(p);

@@ -39,3 +39,6 @@ class CDialog : public CWnd {
 using BwDialogResponder = std::function<INT_PTR(CDialog& dialog)>;
 // Installs the responder (an empty one restores the Esc answer).
 void BwSetDialogResponder(BwDialogResponder responder);
+// Whether a responder is installed: without one nobody is there to answer
+// a dialog that only asks when the user acts.
+bool BwHasDialogResponder();

@@ -150,6 +150,9 @@ class COleUtlDoc : public CCmdTarget {
   // Updates every server item (COleUtlServerItem::OnUpdate), so that the
   // containers of the items learn of the change.
   void UpdateAllItems();
+  // Tells the containers of every server item (the embedding container
+  // and the links) that the document was saved.
+  void NotifySaved();
 
   // Asks the in-place site (kept from the first in-place activation until
   // the site goes) for interface iid: E_FAIL without an in-place site, else

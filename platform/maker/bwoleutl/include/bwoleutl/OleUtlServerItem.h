@@ -41,6 +41,8 @@ class COleUtlServerItem : public CCmdTarget {
   // Tells the containers advised on the item that its data and its
   // content view changed.
   void NotifyChanged();
+  // Tells the containers advised on the item that its document was saved.
+  void NotifySaved() { m_adviseHolder.SendOnSave(); }
   // The document updates its items (COleUtlDoc::UpdateAllItems): the
   // default tells the item's containers of the change.
   virtual void OnUpdate() { NotifyChanged(); }
