@@ -7,8 +7,6 @@ int CClippingTransformUndo::Attach(CDravDoc* document) {
 
 int CClippingTransformUndo::UndoChange(CDravDoc* document, CSelection* selection) {
   if (!MakesCopies()) return CSavedFiguresUndo::UndoChange(document, selection);
-  // A run that met nothing made no copy and left the selection as it was.
-  if (SameStates()) return BuildSelection(document, kBefore, selection) ? 1 : 0;
   return DeleteStateFigures(document, kAfter, selection, 0) &&
                  BuildSelection(document, kBefore, selection)
              ? 1
@@ -25,13 +23,4 @@ int CClippingTransformUndo::RedoChange(CDravDoc* document, CSelection* selection
 std::unique_ptr<CClipTransformCommand> CClippingTransformUndo::MakeCommand(
     CDravDoc* document) const {
   return std::make_unique<CClipTransformCommand>(document, area_, displacement_, MakesCopies());
-}
-
-bool CClippingTransformUndo::SameStates() const {
-  if (GetStatePage(kBefore) != GetStatePage(kAfter)) return false;
-  if (GetStateCount(kBefore) != GetStateCount(kAfter)) return false;
-  for (int i = 0; i < GetStateCount(kBefore); ++i) {
-    if (GetFigureNumber(kBefore, i) != GetFigureNumber(kAfter, i)) return false;
-  }
-  return true;
 }

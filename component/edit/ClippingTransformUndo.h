@@ -33,8 +33,6 @@ class CClippingTransformUndo : public CSavedFiguresUndo {
 
  private:
   bool MakesCopies() const { return HasFlags(kMakesNewFigures); }
-  // The selection after the run names the figures it named before.
-  bool SameStates() const;
 
   FDMRECT area_;
   FDMPOINT displacement_;
