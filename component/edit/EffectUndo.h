@@ -4,9 +4,6 @@
 // undo puts back in place of what the command left; redo takes the copies
 // again and runs the command once more with the values it was made with,
 // as the command its redo builds (MakeCommand) shows.
-//
-// The commands are least forms that answer "not available" until their
-// changes are built; each offers its record then.
 #pragma once
 
 #include <cstdint>
