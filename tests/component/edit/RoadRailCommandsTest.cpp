@@ -20,7 +20,7 @@ using edittest::Bytes;
 constexpr int16_t kRoad = 6100;
 constexpr int16_t kRail = 6101;
 constexpr int16_t kPrivateRail = 6102;
-constexpr int32_t kCommandFailed = 0x2020BC2;
+constexpr int32_t kRoadFailed = 0x2020BC2;
 
 class RoadRailCommandsTest : public edittest::EditCommandTest {
  protected:
@@ -149,7 +149,7 @@ TEST_F(RoadRailCommandsTest, OnlyGuideFiguresQualify) {
       {"fill of one outline", figtest::FillOf(figtest::Ellipse(500, 500, 200, 100)), true, 0},
       {"fill of two outlines",
        FillOfTwo(figtest::Ellipse(500, 500, 200, 100), figtest::Ellipse(500, 500, 100, 50)),
-       false, kCommandFailed},
+       false, kRoadFailed},
       {"two lines end to end",
        seltest::Composite(doc->GetStore(), figures::kPlainGroup,
                           {figtest::Line(0, 0, 500, 0), figtest::Line(500, 0, 500, 500)}),
@@ -157,7 +157,7 @@ TEST_F(RoadRailCommandsTest, OnlyGuideFiguresQualify) {
       {"two lines apart",
        seltest::Composite(doc->GetStore(), figures::kPlainGroup,
                           {figtest::Line(0, 0, 500, 0), figtest::Line(0, 900, 500, 900)}),
-       false, kCommandFailed},
+       false, kRoadFailed},
       {"locked line", locked, false, 0},
   };
   for (const Case& c : cases) {
