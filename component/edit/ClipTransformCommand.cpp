@@ -13,6 +13,7 @@ int CClipTransformCommand::Execute(void*) {
   CDravDoc* document = GetDocument();
   CSelection* target = GetTarget();
   if (!document || !target) ThrowDocumentError(kNoDocumentError);
+  if (!document->OnBeforeModifyFigure()) return 0;
   try {
     const int firstNew = document->GetFigureCount(target->GetPage());
     ClipTransformer transformer(document);

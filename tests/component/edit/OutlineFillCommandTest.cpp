@@ -115,6 +115,25 @@ TEST_F(OutlineFillCommandTest, ACircleBecomesARingUnlessTheBandIsWiderThanItsDia
   EXPECT_EQ(figtest::U16(outlines[1], 26), 50);
 }
 
+// A quarter arc becomes one closed polyline: the arc at the radii plus h
+// forward and at the radii minus h back (bits 9 and 11 of its style).
+TEST_F(OutlineFillCommandTest, AnArcBecomesACurvedBand) {
+  Bytes arc = figtest::Ellipse(2000, 2000, 400, 400);
+  shared::PutU16LE(arc.data() + 30, 5760);
+  Append(arc);
+  ASSERT_EQ(Band(100), 0);
+  const std::vector<Bytes> outlines = Outlines(RecordAt(0));
+  ASSERT_EQ(outlines.size(), 1u);
+  ASSERT_EQ(figures::RecordKindOf(outlines[0].data()), shared::FigureKind::Polyline);
+  EXPECT_EQ(figtest::U16(outlines[0], figures::kStyleAt) & 0x0E00, 0x0A00);
+  const std::vector<FDMPOINT> points = figtest::PointsOf(outlines[0].data());
+  ASSERT_GE(points.size(), 5u);
+  EXPECT_EQ(Pairs({points.front()}), Pairs({points.back()})) << "closed";
+  EXPECT_EQ(Pairs({points.front()}), Pairs({{2450, 2000}})) << "the outer arc's start";
+  const FDMPOINT innerStart = points[points.size() - 2];
+  EXPECT_EQ(Pairs({innerStart}), Pairs({{2350, 2000}})) << "the inner arc's start, last";
+}
+
 // A closed square gives a ring of two squares h outside and h inside.
 TEST_F(OutlineFillCommandTest, AClosedSquareBecomesARingOfTwoSquares) {
   Append(figtest::Polyline({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}, 0x0400));
