@@ -30,6 +30,8 @@ class CBlendUndo : public CSavedFiguresReplayUndo {
       : steps_(steps), options_(options), plane_(plane) {}
   int GetCategory() override { return kCategory; }
   std::unique_ptr<CEditCommand> MakeCommand(CDravDoc* document) const override;
+  // A blend that gave up its grouping is repeated without it.
+  void DropGroup() { options_ &= static_cast<uint16_t>(~CBlendCommand::kGroupBit); }
 
  private:
   int32_t steps_;
