@@ -153,9 +153,9 @@ TEST_F(BlendCommandTest, WhatIsRefusedChangesNothing) {
       {"one figure", {figtest::Line(0, 0, 100, 0)}, 3, 0x2020D4D},
       {"a point", {figtest::Point(5, 5), figtest::Line(0, 0, 100, 0)}, 3, kBlendFailed},
       {"a fill of two outlines", {twoOutlines, figtest::Line(0, 0, 100, 0)}, 3, kBlendFailed},
-      {"steps -1", {figtest::Line(0, 0, 100, 0), figtest::Line(0, 50, 100, 50)}, -1, 0x2020CAA},
       {"steps 29999", {figtest::Line(0, 0, 100, 0), figtest::Line(0, 50, 100, 50)}, 29999,
        0x2020CAA},
+      {"steps -1", {figtest::Line(0, 0, 100, 0), figtest::Line(0, 50, 100, 50)}, -1, 0x2020CAA},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

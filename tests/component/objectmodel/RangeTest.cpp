@@ -247,24 +247,25 @@ TEST_F(RangeTest, MacroTextsComeFromTheSelectedCompositeInFigureOrder) {
   }
 }
 
-// The blend command is not built yet (it waits for the blending of the edit
-// commands): its run fails with 0x2020BC2, which Blend passes on.
+// Blend runs the blend on the selection and answers 1 when it is done;
+// its run's errors pass to the macro (one figure 0x2020D4D, none
+// 0x2020B21), changing nothing.
 TEST_F(RangeTest, BlendRunsItsEditCommandOnTheSelection) {
-  constexpr int32_t kEmptySelection = 0x2020B21;
-  constexpr int32_t kCommandFailed = 0x2020BC2;
-  const int line = Add(LineRecord(0, 0, 400, 0));
-  const Bytes before = Read(line);
-  const std::vector<ScriptValue> args{Long(3), Bool(true), Bool(false), Bool(false), Bool(false)};
-  for (const bool selected : {true, false}) {
-    if (selected) {
-      Select({line});
-    } else {
-      Select({});
-    }
-    EXPECT_EQ(Run(u"Blend", args), selected ? kCommandFailed : kEmptySelection) << selected;
-    EXPECT_EQ(Read(line), before);
-    EXPECT_EQ(doc->GetFigureCount(page), 1);
-  }
+  const int first = Add(LineRecord(0, 0, 400, 0));
+  const int second = Add(LineRecord(0, 400, 400, 400));
+  const Bytes before = Read(first);
+  const std::vector<ScriptValue> args{Long(3), Bool(false), Bool(false), Bool(false), Bool(false)};
+  Select({first});
+  EXPECT_EQ(Run(u"Blend", args), 0x2020D4D);
+  Select({});
+  EXPECT_EQ(Run(u"Blend", args), 0x2020B21);
+  EXPECT_EQ(Read(first), before);
+  EXPECT_EQ(doc->GetFigureCount(page), 2);
+  Select({first, second});
+  int32_t answer = -1;
+  EXPECT_EQ(Run(u"Blend", args, &answer), 0);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(doc->GetFigureCount(page), 5);
 }
 
 // The effects keep the run's errors and answer the command's result code:
