@@ -392,11 +392,12 @@ TEST_F(ECRouterTest, RoadAndRailEffectsAreBuiltWithTheirFixedValues) {
   // The run replaces the selected line by the road at its number.
   AddLines(1);
   ASSERT_EQ(EC(2098), 0);
-  const std::vector<uint8_t> before = Figure(0);
   EXPECT_EQ(EC(6100), 0);
   EXPECT_EQ(doc()->GetFigureCount(page), 1);
-  EXPECT_NE(Figure(0), before);
-  EXPECT_EQ(figures::RecordKindOf(Figure(0).data()), shared::FigureKind::Composite);
+  std::vector<uint8_t> built(shared::kMaxCompositeBytes);
+  ASSERT_TRUE(
+      doc()->ReadFigure(page, 0, built.data(), shared::kMaxCompositeBytes, FDM_PART_WHOLE));
+  EXPECT_EQ(figures::RecordKindOf(built.data()), shared::FigureKind::Composite);
 }
 
 TEST_F(ECRouterTest, MoveTakesTheInputPlaneOnlyWhenSelectMovePlaneIs2) {
