@@ -94,7 +94,13 @@ bool BParseCurve(const uint8_t* r, BCurve* c) {
   if (!BIsKind(r, FigureKind::Bezier)) return false;
   std::copy_n(r, kBezierHeadBytes, c->head.begin());
   const int n = shared::ReadU16LE(r + figures::kCountAt);
-  if (n < 2) return false;
+  const uint16_t length = shared::ReadU16LE(r + figures::kLengthAt);
+  const uint16_t style = shared::ReadU16LE(r + figures::kStyleAt);
+  const int typeBytes = (style & figures::kStyleVertexArray) ? n + (n & 1) : 0;
+  const int userBytes = (style & figures::kStyleUserLine) ? 6 : 0;
+  if (n < 2 || kBezierAnchorsAt + 8 * n + 16 * (n - 1) + typeBytes + userBytes > length) {
+    return false;
+  }
   c->anchors.resize(n);
   c->handles.resize(2 * (n - 1));
   const uint8_t* at = r + kBezierAnchorsAt;
@@ -424,11 +430,11 @@ bool CBlendCommand::ReadNextFigure(int number, Figure* out) {
     if (closed) out->startIndex = -1;
     start = figures::ReadRecordPoint(l + kBezierAnchorsAt);
   }
-  uint8_t bounds[32] = {};
-  FdmGetFigureBounds(store, record.data(), bounds, 1);
+  uint8_t bounds[FDM_BOUNDS_BYTES] = {};
+  FdmGetFigureBounds(store, record.data(), bounds, FDM_BOUNDS_WITH_LINE);
   const FDMPOINT centre{
-      static_cast<int32_t>((int64_t{shared::ReadI32LE(bounds + 6)} + shared::ReadI32LE(bounds + 10)) / 2),
-      static_cast<int32_t>((int64_t{shared::ReadI32LE(bounds + 14)} + shared::ReadI32LE(bounds + 18)) / 2)};
+      static_cast<int32_t>((int64_t{shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT)} + shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT)) / 2),
+      static_cast<int32_t>((int64_t{shared::ReadI32LE(bounds + FDM_BOUNDS_TOP)} + shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)) / 2)};
   out->angle = FdmVectorAngle(&centre, &start);
   out->record = std::move(record);
   return true;
@@ -651,19 +657,23 @@ int CBlendCommand::Finish(int count) {
   if (!(options_ & kGroupBit)) return 1;
   const bool preview = (options_ & kPreviewBit) != 0;
   CGroupCommand group(document, preview ? 1 : 0);
+  int grouped = 0;
   try {
-    if (!group.SetTarget(target) || !group.Run(nullptr, 0)) {
-      SetResult(group.GetResult());
-      if (GetResult() < 0 || GetResult() > 1) ThrowDocumentError(GetResult());
-    }
-    if (group.GetFlags() & CGroupCommand::kExpandedOrDropped) options_ |= kGroupedFlagBit;
+    grouped = group.SetTarget(target) && group.Run(nullptr, 0);
   } catch (const CSprException&) {
+    // A grouping that raises is dropped after asking, unless previewing.
     if (preview) throw;
     SprClearErrorState();
     if (undoHead_) undoHead_->DropGroup();
     if (document->FireInquire(kAskNoGrouping, kQuestionButtons, kAnswerGoOn) == kAnswerCancel) {
       SetResult(kCancelled);
     }
+    return 1;
   }
+  if (!grouped) {
+    SetResult(group.GetResult());
+    if (GetResult() < 0 || GetResult() > 1) ThrowDocumentError(GetResult());
+  }
+  if (group.GetFlags() & CGroupCommand::kExpandedOrDropped) options_ |= kGroupedFlagBit;
   return 1;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EditCommandFixture.h"
+#include "bwfdm/FdmGeometry.h"
 #include "edit/BlendCommand.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
@@ -127,6 +128,23 @@ TEST_F(BlendCommandTest, StepsZeroCopiesAndInvertWalksFromTheLast) {
   EXPECT_EQ(after[2], lines[1]);
   EXPECT_EQ(Anchors(after[3])[0].x, 200);
   EXPECT_EQ(after[4], lines[0]);
+}
+
+// The copies are the whole figures: a block of attached data stays.
+TEST_F(BlendCommandTest, TheCopiesKeepTheFiguresAttachedData) {
+  Bytes withData(shared::kMaxSimpleFigureBytes, 0);
+  const Bytes line = figtest::Line(0, 0, 0, 500);
+  std::copy(line.begin(), line.end(), withData.begin());
+  const char data[] = "macro";
+  ASSERT_NE(FdmSetFigureData(doc->GetStore(), withData.data(), 3, data, sizeof data), 0);
+  withData.resize(figtest::U16(withData, figures::kLengthAt));
+  ASSERT_GT(withData.size(), line.size());
+  Append(withData);
+  Append(figtest::Line(400, 0, 400, 500));
+  const Bytes stored = RecordAt(0);
+  Select({0, 1});
+  ASSERT_EQ(Blend(1), 0);
+  EXPECT_EQ(RecordAt(0), stored);
 }
 
 // The checks: fewer than two figures, a figure that is no outline (a
