@@ -319,26 +319,183 @@ bool BHasGradation(const uint8_t* fill) {
 
 uint32_t BU32(const uint8_t* r, int at) { return shared::ReadU32LE(r + at); }
 
+
+constexpr uint16_t kStopListKind = 2;
+constexpr int kGradationHeadBytes = 34;
+constexpr int kStopBytes = 6;
+constexpr int kGradationKindAt = 0;
+constexpr int kGradationLengthAt = 2;
+constexpr int kStopCountAt = 32;
+
+struct Stop {
+  int position;
+  uint32_t colour;
+};
+
+// The gradation block of a fill (its first extra block); empty without
+// one or when it does not lie within the record.
+BRecord GradationBlock(const uint8_t* fill) {
+  if (fill[figures::kFillExtraCountAt] == 0) return {};
+  const uint32_t length = shared::ReadU16LE(fill + figures::kLengthAt);
+  const uint32_t outlines = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
+  const uint32_t entry = figures::kFillTableAt + 2 * outlines;
+  if (entry + 2 > length) return {};
+  const uint32_t at = shared::ReadU16LE(fill + entry);
+  if (at + 4 > length) return {};
+  const uint32_t size = shared::ReadU16LE(fill + at + kGradationLengthAt);
+  if (size < 4 || at + size > length) return {};
+  return BRecord(fill + at, fill + at + size);
+}
+
+// The inner stops a block lists (none unless it is a stop list that holds
+// them).
+int InnerStops(const BRecord& block) {
+  if (block.size() < kGradationHeadBytes ||
+      shared::ReadU16LE(block.data() + kGradationKindAt) != kStopListKind) {
+    return 0;
+  }
+  const int count = shared::ReadU16LE(block.data() + kStopCountAt) - 2;
+  const int room = static_cast<int>((block.size() - kGradationHeadBytes) / kStopBytes);
+  return std::clamp(count, 0, room);
+}
+
+// Stop i of a fill with inner stops: 0 its fill colour at 0, inner + 1 its
+// background at 100.
+Stop GetGradationStop(const uint8_t* fill, const BRecord& block, int inner, int i) {
+  if (i <= 0) return {0, BU32(fill, figures::kFillColourAt)};
+  if (i > inner) return {100, BU32(fill, figures::kFillSecondColourAt)};
+  const uint8_t* at = block.data() + kGradationHeadBytes + kStopBytes * (i - 1);
+  return {shared::ReadU16LE(at), shared::ReadU32LE(at + 2)};
+}
+
+uint32_t KeepBrightness(uint32_t a, uint32_t b, double x) {
+  const uint32_t c = CBlendCommand::InterpolateColour(a, b, x);
+  auto top = [](uint32_t colour) {
+    return std::max({colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF});
+  };
+  const uint32_t v = top(c);
+  const uint32_t t = static_cast<uint8_t>(BLerp(static_cast<int32_t>(top(a)),
+                                                static_cast<int32_t>(top(b)), x));
+  if (v == 0) return c;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t channel = static_cast<uint32_t>(((c >> shift) & 0xFF) * double(t) / v);
+    out |= (channel & 0xFF) << shift;
+  }
+  return out;
+}
+
+// Writes the block as the fill's only extra block; a fill past 6500 bytes
+// raises 0x2020CAB.
+void PutGradationBlock(BRecord* fill, const BRecord& block) {
+  const size_t length = fill->size();
+  fill->resize(shared::kMaxSimpleFigureBytes, 0);
+  const std::vector<uint8_t> blocks[] = {block};
+  if (!figures::SetFillExtraBlocks(fill->data(), blocks)) {
+    fill->resize(length);
+    ThrowDocumentError(0x2020CAB);
+  }
+  fill->resize(shared::ReadU16LE(fill->data() + figures::kLengthAt));
+  CFillFigure::RefreshGradationBlock(fill->data());
+}
+
+// out (a copy of the fill t) takes the stop positions of o as well: each
+// new stop gets t's colour there with its brightness kept.
+void MergeGradationStops(BRecord* out, const uint8_t* t, const uint8_t* o) {
+  const BRecord oBlock = GradationBlock(o);
+  if (oBlock.size() < kGradationHeadBytes ||
+      shared::ReadU16LE(oBlock.data() + kGradationKindAt) != kStopListKind) {
+    return;
+  }
+  const BRecord tBlock = GradationBlock(t);
+  const int nT = InnerStops(tBlock), nO = InnerStops(oBlock);
+  BRecord block(tBlock.size() >= kGradationHeadBytes ? tBlock : oBlock);
+  block.resize(kGradationHeadBytes);
+  shared::PutU16LE(block.data() + kGradationKindAt, kStopListKind);
+  int iT = 0, iO = 0, jO = 1, count = 2;
+  while (iT < nT || iO < nO) {
+    const Stop sT = GetGradationStop(t, tBlock, nT, iT + 1);
+    const Stop sO = GetGradationStop(o, oBlock, nO, jO);
+    Stop added{};
+    if (sT.position <= sO.position) {
+      added = sT;
+      ++iT;
+      if (sT.position == sO.position) ++iO, ++jO;
+    } else {
+      const Stop sP = GetGradationStop(t, tBlock, nT, iT);
+      const int span = sT.position - sP.position;
+      const double x = span > 0 ? double(sO.position - sP.position) / span : 0.0;
+      added = {sO.position, KeepBrightness(sP.colour, sT.colour, x)};
+      ++iO, ++jO;
+    }
+    const size_t at = block.size();
+    block.resize(at + kStopBytes);
+    shared::PutU16LE(block.data() + at, static_cast<uint16_t>(added.position));
+    shared::PutU32LE(block.data() + at + 2, added.colour);
+    ++count;
+  }
+  shared::PutU16LE(block.data() + kStopCountAt, static_cast<uint16_t>(count));
+  shared::PutU16LE(block.data() + kGradationLengthAt, static_cast<uint16_t>(block.size()));
+  PutGradationBlock(out, block);
+}
+
+// A gradation fill's inner stops in ascending order of position: 0x10 for
+// a gradation fill (a composite answers for its first child), else 0.
+int SortGradationStops(BRecord* record) {
+  uint8_t* fill = BFirstFill(record->data());
+  if (!fill || !BHasGradation(fill)) return 0;
+  BRecord block = GradationBlock(fill);
+  const int inner = InnerStops(block);
+  if (inner >= 2) {
+    std::vector<Stop> stops;
+    for (int i = 1; i <= inner; ++i) stops.push_back(GetGradationStop(fill, block, inner, i));
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const Stop& a, const Stop& b) { return a.position < b.position; });
+    const uint32_t outlines = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
+    uint8_t* at = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * outlines) +
+                  kGradationHeadBytes;
+    for (const Stop& stop : stops) {
+      shared::PutU16LE(at, static_cast<uint16_t>(stop.position));
+      shared::PutU32LE(at + 2, stop.colour);
+      at += kStopBytes;
+    }
+  }
+  return 0x10;
+}
+
 }  // namespace
 
 struct CBlendCommand::Figure {
   BRecord record;
   int startIndex = 0;
   int angle = 0;
+  bool gradation = false;
 };
 
 namespace {
 
-// A plain fill without pattern or blocks stands for its fill colour: its
-// background becomes it. (Gradations are not matched yet: such fills do
-// not reach here.)
-void BMatchGradation(BRecord* target, BRecord* other) {
+// Makes target's fill fit other's: two gradations get each other's stop
+// positions; a plain fill without pattern or blocks stands for its fill
+// colour (its background becomes it). False for two gradations inside a
+// composite.
+//
+// Not built yet: waits for writing a grown fill back into its composite.
+bool BMatchGradation(BRecord* target, const BRecord& other) {
   uint8_t* fill = BFirstFill(target->data());
-  if (!fill || !BFirstFill(other->data())) return;
+  const uint8_t* otherFill = BFirstFill(const_cast<uint8_t*>(other.data()));
+  if (!fill || !otherFill) return true;
+  if (BHasGradation(fill) && BHasGradation(otherFill)) {
+    if (fill != target->data()) return false;
+    BRecord out = *target;
+    MergeGradationStops(&out, target->data(), otherFill);
+    *target = std::move(out);
+    return true;
+  }
   if (!BHasGradation(fill) && fill[figures::kFillPatternIndexAt] == 0 &&
       fill[figures::kFillExtraCountAt] == 0) {
     shared::PutU32LE(fill + figures::kFillSecondColourAt, BU32(fill, figures::kFillColourAt));
   }
+  return true;
 }
 
 }  // namespace
@@ -402,8 +559,7 @@ bool CBlendCommand::ReadNextFigure(int number, Figure* out) {
   }
   record.resize(shared::ReadU16LE(record.data() + figures::kLengthAt));
   if (GetOutlineState(store, record.data(), 0) == kNotAnOutline) return false;
-  // Not built yet: waits for gradation matching.
-  if (const uint8_t* fill = BFirstFill(record.data()); fill && BHasGradation(fill)) return false;
+  out->gradation = SortGradationStops(&record) != 0;
   // The start anchor and point: the first anchor; -1 (no picked point) for
   // ellipses that are whole or inside a fill and for closed curves.
   BRecord leaf = record;
@@ -538,6 +694,39 @@ bool BSetLeafCurve(CDravDoc* document, BRecord* figure, const BCurve& curve) {
 
 }  // namespace
 
+namespace {
+
+// The inner stop colours of a step copied from b's gradation (a stop list
+// as b's only extra block): stepped from a's stop colours, or from the
+// colour a plain a stands for at each stop's position.
+void StepGradation(BRecord* copy, const BRecord& a, const BRecord& b, double x) {
+  if (!BHasGradation(b.data()) || b[figures::kFillExtraCountAt] != 1) return;
+  const BRecord bBlock = GradationBlock(b.data());
+  const BRecord aBlock = GradationBlock(a.data());
+  const int inner = InnerStops(bBlock);
+  const int aInner = InnerStops(aBlock);
+  BRecord block = GradationBlock(copy->data());
+  if (inner == 0 || InnerStops(block) != inner) return;
+  const bool aGradation = BHasGradation(a.data());
+  for (int k = 1; k <= inner; ++k) {
+    const Stop sb = GetGradationStop(b.data(), bBlock, inner, k);
+    uint32_t colour = 0;
+    if (aGradation) {
+      colour = CBlendCommand::InterpolateColour(
+          GetGradationStop(a.data(), aBlock, aInner, std::min(k, aInner + 1)).colour, sb.colour, x);
+    } else {
+      const uint32_t standsFor = CBlendCommand::InterpolateColour(
+          BU32(a.data(), figures::kFillColourAt), BU32(a.data(), figures::kFillSecondColourAt),
+          0.01 * sb.position);
+      colour = CBlendCommand::InterpolateColour(standsFor, sb.colour, x);
+    }
+    shared::PutU32LE(block.data() + kGradationHeadBytes + kStopBytes * (k - 1) + 2, colour);
+  }
+  PutGradationBlock(copy, block);
+}
+
+}  // namespace
+
 bool CBlendCommand::MatchPointCounts(BRecord* first, const BRecord& second) {
   HFDM store = GetDocument()->GetStore();
   BCurve a, b;
@@ -600,6 +789,7 @@ bool CBlendCommand::GenerateSteps(const BRecord& d, const BRecord& e) {
         const uint32_t ca = BU32(from.data(), at), cb = BU32(to.data(), at);
         if (ca != cb) shared::PutU32LE(copy.data() + at, InterpolateColour(ca, cb, x));
       }
+      StepGradation(&copy, from, to, x);
     }
     if (!Insert(copy)) return false;
   }
@@ -626,13 +816,15 @@ int CBlendCommand::Execute(void*) {
   Figure a;
   if (!ReadNextFigure(numbers[0], &a)) return 0;
   BRecord last;
+  bool bothGradations = false;
   for (size_t i = 1; i < numbers.size(); ++i) {
     Figure c = a;
     if (!ReadNextFigure(numbers[i], &a)) return 0;
-    if (!Insert(c.record)) return 0;
+    bothGradations = c.gradation && a.gradation;
+    if (!bothGradations && !Insert(c.record)) return 0;
     last = a.record;
-    BMatchGradation(&a.record, &c.record);
-    BMatchGradation(&c.record, &last);
+    if (!BMatchGradation(&a.record, c.record) || !BMatchGradation(&c.record, last)) return 0;
+    if (bothGradations && !Insert(c.record)) return 0;
     BRecord d, e;
     const int first = PrepareBlendFigure(c, a.angle, false, 1, &d);
     if (!first) return 0;
@@ -641,7 +833,7 @@ int CBlendCommand::Execute(void*) {
     if (!MatchPointCounts(&d, e) || !MatchPointCounts(&e, f)) return 0;
     if (!GenerateSteps(d, e)) return 0;
   }
-  if (!Insert(last)) return 0;
+  if (!Insert(bothGradations ? a.record : last)) return 0;
   return Finish(static_cast<int>(count));
 }
 

@@ -3,14 +3,14 @@
 // (the range's Blend). Every figure of a pair is taken as a Bezier curve (a
 // fill keeps its fill with a Bezier outline), both curves are brought to
 // the same anchors at the same relative arc lengths, and each intermediate
-// is their linear interpolation with line width, line colour and fill
-// colours stepped alike. The run is one undo group headed by the blend
+// is their linear interpolation with line width, line colour, fill
+// colours and gradation stops stepped alike. The run is one undo group headed by the blend
 // record (category 37), which keeps the steps, options and plane.
 //
-// Not built yet: waits for gradation matching (a fill with a gradation
-// fails the run) and for closing an arc inside a fill (such a fill fails
-// the run); a picked point does not choose the start anchor (closed curves
-// start at their first anchor).
+// Not built yet: waits for writing a grown fill back into its composite
+// (two gradation fills inside composites fail the run), for closing an arc
+// inside a fill (such a fill fails the run) and for the picked points (a
+// closed curve starts at its first anchor).
 #pragma once
 
 #include <cstdint>

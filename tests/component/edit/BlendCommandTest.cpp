@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "EditCommandFixture.h"
@@ -287,6 +288,76 @@ TEST_F(BlendCommandTest, PlainFillsStepTheirColours) {
   EXPECT_EQ(shared::ReadU32LE(step.data() + figures::kFillColourAt), 0x00007Fu);
   EXPECT_EQ(shared::ReadU32LE(step.data() + figures::kFillSecondColourAt), 0x00007Fu)
       << "each plain fill's background became its fill colour";
+}
+
+// A fill with one inner gradation stop at a position, fill colour and
+// background given.
+Bytes GradationFill(int32_t x, uint16_t position, uint32_t stop, uint32_t fillColour,
+                    uint32_t background) {
+  const Bytes plain = figtest::FillOf(figtest::Ellipse(x, 0, 300, 300));
+  Bytes r(shared::kMaxSimpleFigureBytes, 0);
+  std::copy(plain.begin(), plain.end(), r.begin());
+  const figures::TransitionColour transitions[] = {{position, stop}};
+  EXPECT_TRUE(figures::WriteGradation(r.data(), figures::GradationSettings{}, fillColour,
+                                      background, transitions));
+  r.resize(figtest::U16(r, figures::kLengthAt));
+  shared::PutU32LE(r.data() + figures::kFillColourAt, fillColour);
+  shared::PutU32LE(r.data() + figures::kFillSecondColourAt, background);
+  return r;
+}
+
+// The inner stops {position, colour} of a gradation fill's block.
+std::vector<std::pair<int, uint32_t>> InnerStopsOf(const Bytes& fill) {
+  const int outlines = figtest::U16(fill, figures::kFillOutlineCountAt);
+  const int at = figtest::U16(fill, figures::kFillTableAt + 2 * outlines);
+  const int count = figtest::U16(fill, at + 32);
+  std::vector<std::pair<int, uint32_t>> stops;
+  for (int k = 0; k + 2 < count; ++k) {
+    stops.emplace_back(figtest::U16(fill, at + 34 + 6 * k),
+                       shared::ReadU32LE(fill.data() + at + 36 + 6 * k));
+  }
+  return stops;
+}
+
+// Two gradations with inner stops at 30 and at 60 both get stops at 30 and
+// 60; each new stop takes its own fill's colour there, brightness kept.
+TEST_F(BlendCommandTest, GradationsTakeEachOthersStopPositions) {
+  Append(GradationFill(0, 30, 0x0000C8, 0x000000, 0x000064));
+  Append(GradationFill(2000, 60, 0x00FF00, 0x0000FF, 0x000000));
+  Select({0, 1});
+  ASSERT_EQ(Blend(1), 0);
+  ASSERT_EQ(Count(), 3);
+  using Stops = std::vector<std::pair<int, uint32_t>>;
+  // First: 60 lies 3/7 of the way from 30 (0xC8) to 100 (0x64).
+  EXPECT_EQ(InnerStopsOf(RecordAt(0)), (Stops{{30, 0x0000C8}, {60, 0x00009D}}));
+  // Second: 30 lies halfway from 0 (0x0000FF) to 60 (0x00FF00): 0x007F7F
+  // brought back to the brightness 255.
+  EXPECT_EQ(InnerStopsOf(RecordAt(2)), (Stops{{30, 0x00FFFF}, {60, 0x00FF00}}));
+  const Stops step = InnerStopsOf(RecordAt(1));
+  ASSERT_EQ(step.size(), 2u);
+  EXPECT_EQ(step[0].first, 30);
+  EXPECT_EQ(step[1].first, 60);
+  EXPECT_EQ(step[0].second, CBlendCommand::InterpolateColour(0x0000C8, 0x00FFFF, 0.5));
+  EXPECT_EQ(step[1].second, CBlendCommand::InterpolateColour(0x00009D, 0x00FF00, 0.5));
+}
+
+// A plain fill against a gradation: for the blend the plain fill's
+// background becomes its fill colour (its copy stays as it was), so the
+// colour it stands for at each stop, its fill colour, is blended into the
+// gradation's stop colours.
+TEST_F(BlendCommandTest, APlainFillBlendsIntoAGradationsStops) {
+  Bytes plain = figtest::FillOf(figtest::Ellipse(0, 0, 300, 300));
+  shared::PutU32LE(plain.data() + figures::kFillColourAt, 0x0000FF);
+  shared::PutU32LE(plain.data() + figures::kFillSecondColourAt, 0x123456);
+  Append(plain);
+  Append(GradationFill(2000, 50, 0x00FF00, 0x000000, 0x000000));
+  Select({0, 1});
+  ASSERT_EQ(Blend(1), 0);
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(RecordAt(0), plain);
+  const std::vector<std::pair<int, uint32_t>> step = InnerStopsOf(RecordAt(1));
+  ASSERT_EQ(step.size(), 1u);
+  EXPECT_EQ(step[0], (std::pair<int, uint32_t>{50, 0x007F7F}));
 }
 
 // Group with three figures and steps 99 would group 201: the question
