@@ -148,6 +148,42 @@ TEST_F(BlendCommandTest, TheCopiesKeepTheFiguresAttachedData) {
   EXPECT_EQ(RecordAt(0), stored);
 }
 
+// Reverse walks the second figure backwards; the intermediates take the
+// active pane's input plane while the copies keep their own; Group makes
+// one composite of the copies and intermediates, selected.
+TEST_F(BlendCommandTest, ReverseInputPlaneAndGroup) {
+  activePane->SetInputPlaneMask(shared::PlaneBit(3));
+  ASSERT_EQ(activePane->GetInputPlaneNumber(), 3);
+  const Bytes first = figtest::Line(0, 0, 0, 1000);
+  const Bytes second = figtest::Line(400, 0, 400, 1000);
+  Append(first);
+  Append(second);
+  Select({0, 1});
+  ASSERT_EQ(Blend(1, {.reverse = true}), 0);
+  const Bytes step = RecordAt(1);
+  EXPECT_EQ(step[figures::kPlaneAt], 3);
+  EXPECT_EQ(RecordAt(0)[figures::kPlaneAt], first[figures::kPlaneAt]);
+  const std::vector<FDMPOINT> anchors = Anchors(step);
+  ASSERT_EQ(anchors.size(), 2u);
+  for (const FDMPOINT& p : anchors) {
+    EXPECT_EQ(p.x, 200);
+    EXPECT_EQ(p.y, 500) << "each end meets the other line's far end";
+  }
+
+  ClearPage();
+  Append(first);
+  Append(second);
+  Select({0, 1});
+  int32_t answer = -1;
+  ASSERT_EQ(Blend(1, {.group = true}, &answer), 0);
+  EXPECT_EQ(answer, 1);
+  ASSERT_EQ(Count(), 1);
+  const Bytes group = RecordAt(0);
+  ASSERT_EQ(figures::RecordKindOf(group.data()), shared::FigureKind::Composite);
+  EXPECT_EQ(ContainerChildCount(group.data()), 3);
+  EXPECT_EQ(Current(), std::vector<int>{0});
+}
+
 // The checks: fewer than two figures, a figure that is no outline (a
 // point, a fill of two outlines), or a blend that would pass 30000
 // figures on the page (Step -1 is 4294967295 steps) change nothing.
