@@ -19,6 +19,7 @@
 #include "geometry/BezierSegments.h"
 #include "geometry/FigureIntersector.h"
 #include "interaction/Selection.h"
+#include "interaction/items/SelectionItem.h"
 #include "interaction/SelectionRecords.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
@@ -149,7 +150,7 @@ BRecord BWriteCurve(BCurve c) {
 // The curve started at anchor s (-1 counts as 0) and walked backwards with
 // reverse; the last anchor of a closed curve is its first one.
 BCurve BRotateCurveStart(const BCurve& src, int s, bool reverse) {
-  if (s < 0) s = 0;
+  if (s < 0 || s >= static_cast<int>(src.anchors.size())) s = 0;
   if (s == 0 && !reverse) return src;
   BCurve dest = src;
   const int n = static_cast<int>(src.anchors.size());
@@ -463,6 +464,27 @@ int SortGradationStops(BRecord* record) {
   return 0x10;
 }
 
+
+// The anchor of an ellipse's Bezier form a picked point names: 0-3 the
+// points at 0, 90, 180 and 270 degrees (none outside the arc), 4 the
+// start, 5 the end; -1 for none.
+int ArcPickToAnchor(const uint8_t* arc, int b) {
+  constexpr int kQuarter = 5760;
+  const int startAngle = shared::ReadU16LE(arc + 28);
+  const int endAngle = shared::ReadU16LE(arc + 30);
+  if (b < 0 || b > 5) return -1;
+  if (b == 4) return 0;
+  if (b == 5) return endAngle / kQuarter - startAngle / kQuarter + 1;
+  const int f = kQuarter * b;
+  int start = startAngle % kFullTurn;
+  int end = endAngle % kFullTurn;
+  if (end == 0) end = kFullTurn;
+  if (end < start) start -= kFullTurn;
+  if (f < start || f > end) return -1;
+  const int k = (b - startAngle / kQuarter + 4) % 4;
+  if (k != 0) return k;
+  return f == startAngle ? 0 : 4;
+}
 }  // namespace
 
 struct CBlendCommand::Figure {
@@ -550,7 +572,8 @@ int CBlendCommand::CheckFigureCount(uint64_t count) {
              : 1;
 }
 
-bool CBlendCommand::ReadNextFigure(int number, Figure* out) {
+bool CBlendCommand::ReadNextFigure(const CSelectionItem* item, Figure* out) {
+  const int number = item->GetNumber();
   CDravDoc* document = GetDocument();
   HFDM store = document->GetStore();
   BRecord record(kWholeFigureBytes, 0);
@@ -560,8 +583,8 @@ bool CBlendCommand::ReadNextFigure(int number, Figure* out) {
   record.resize(shared::ReadU16LE(record.data() + figures::kLengthAt));
   if (GetOutlineState(store, record.data(), 0) == kNotAnOutline) return false;
   out->gradation = SortGradationStops(&record) != 0;
-  // The start anchor and point: the first anchor; -1 (no picked point) for
-  // ellipses that are whole or inside a fill and for closed curves.
+  // The start anchor and point, followed down a fill's first outline or a
+  // composite's first child with the item's first child item.
   BRecord leaf = record;
   bool insideFill = false;
   while (IsContainerRecord(leaf.data())) {
@@ -569,22 +592,25 @@ bool CBlendCommand::ReadNextFigure(int number, Figure* out) {
     BRecord child;
     if (!CopyContainerChild(store, leaf.data(), 0, &child)) return false;
     leaf = std::move(child);
+    item = item ? item->FirstChild() : nullptr;
   }
+  const int picked = item ? item->GetCurrentVertex() : -1;
   FDMPOINT start{};
   const uint8_t* l = leaf.data();
   out->startIndex = 0;
   if (BIsKind(l, FigureKind::Line)) {
     start = figures::ReadRecordPoint(l + 16);
   } else if (BIsKind(l, FigureKind::Circle)) {
-    if (insideFill || BIsFullTurn(l)) out->startIndex = -1;
+    if (insideFill || BIsFullTurn(l)) out->startIndex = ArcPickToAnchor(l, picked);
     FdmArcPointAt(store, &start, l, shared::ReadU16LE(l + 28));
   } else if (BIsKind(l, FigureKind::Polyline) || BIsKind(l, FigureKind::Bezier)) {
     const uint16_t closure = BStyle(l) & kPolylineClosure;
     const bool closed = BIsKind(l, FigureKind::Bezier)
                             ? (BStyle(l) & figures::kBezierClosed) != 0
                             : closure == kClosedPolylineA || closure == kClosedPolylineB;
-    if (closed) out->startIndex = -1;
-    start = figures::ReadRecordPoint(l + kBezierAnchorsAt);
+    const int count = shared::ReadU16LE(l + figures::kCountAt);
+    if (closed && picked < count) out->startIndex = picked;
+    start = figures::ReadRecordPoint(l + kBezierAnchorsAt + 8 * std::max(out->startIndex, 0));
   }
   uint8_t bounds[FDM_BOUNDS_BYTES] = {};
   FdmGetFigureBounds(store, record.data(), bounds, FDM_BOUNDS_WITH_LINE);
@@ -800,9 +826,9 @@ int CBlendCommand::Execute(void*) {
   CDravDoc* document = GetDocument();
   CSelection* target = GetTarget();
   page_ = target->GetPage();
-  std::vector<int> numbers;
-  for (const auto& item : target->Items()) numbers.push_back(item->GetNumber());
-  const uint64_t count = numbers.size() + uint64_t{steps_} * (numbers.size() - 1);
+  std::vector<const CSelectionItem*> items;
+  for (const auto& item : target->Items()) items.push_back(item.get());
+  const uint64_t count = items.size() + uint64_t{steps_} * (items.size() - 1);
   if (!CheckFigureCount(count)) {
     SetResult(kCancelled);
     return 1;
@@ -811,15 +837,15 @@ int CBlendCommand::Execute(void*) {
   if (document->GetFigureCount(page_) + count > kMaxPageFigures) {
     ThrowDocumentError(kPageFullError);
   }
-  insertion_ = numbers.back() + 1;
-  if (options_ & kInvertBit) std::reverse(numbers.begin(), numbers.end());
+  insertion_ = items.back()->GetNumber() + 1;
+  if (options_ & kInvertBit) std::reverse(items.begin(), items.end());
   Figure a;
-  if (!ReadNextFigure(numbers[0], &a)) return 0;
+  if (!ReadNextFigure(items[0], &a)) return 0;
   BRecord last;
   bool bothGradations = false;
-  for (size_t i = 1; i < numbers.size(); ++i) {
+  for (size_t i = 1; i < items.size(); ++i) {
     Figure c = a;
-    if (!ReadNextFigure(numbers[i], &a)) return 0;
+    if (!ReadNextFigure(items[i], &a)) return 0;
     bothGradations = c.gradation && a.gradation;
     if (!bothGradations && !Insert(c.record)) return 0;
     last = a.record;

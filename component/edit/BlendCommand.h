@@ -8,9 +8,8 @@
 // record (category 37), which keeps the steps, options and plane.
 //
 // Not built yet: waits for writing a grown fill back into its composite
-// (two gradation fills inside composites fail the run), for closing an arc
-// inside a fill (such a fill fails the run) and for the picked points (a
-// closed curve starts at its first anchor).
+// (two gradation fills inside composites fail the run) and for closing an
+// arc inside a fill (such a fill fails the run).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include "edit/EditCommand.h"
 
 class CBlendUndo;
+class CSelectionItem;
 
 class CBlendCommand : public CEditCommand {
  public:
@@ -71,7 +71,10 @@ class CBlendCommand : public CEditCommand {
   struct Figure;
   // 0 cancels, 1 goes on: the grouping of more than 200 figures.
   int CheckFigureCount(uint64_t count);
-  bool ReadNextFigure(int number, Figure* out);
+  // The item's figure, its start anchor (a picked point of a closed curve
+  // or whole ellipse) and the direction of its start from its centre;
+  // false for a figure that is no outline.
+  bool ReadNextFigure(const CSelectionItem* item, Figure* out);
   // The figure as a Bezier curve or a fill of one: 0 failure, 1 done, 3
   // done with a full ellipse's start turned toward angle.
   int PrepareBlendFigure(const Figure& figure, int angle, bool reverse, int mode,

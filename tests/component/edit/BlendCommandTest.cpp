@@ -15,6 +15,7 @@
 #include "figures/FillFigure.h"
 #include "figures/FillRecord.h"
 #include "interaction/SelectionRecords.h"
+#include "interaction/items/SelectionItem.h"
 
 namespace {
 
@@ -272,6 +273,30 @@ TEST_F(BlendCommandTest, CurvesAreResampledToTheSameAnchorsUnlessOriginPairsThem
   ASSERT_EQ(paired.size(), 5u);
   const int32_t xs[] = {0, 400, 500, 575, 900};
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(paired[i].x, xs[i]) << i;
+}
+
+// A closed curve starts at its picked point: the first intermediate's
+// first anchor lies halfway between the picked corner and the other
+// square's first corner.
+TEST_F(BlendCommandTest, AClosedCurveStartsAtItsPickedPoint) {
+  for (int picked : {-1, 2}) {
+    SCOPED_TRACE(picked);
+    ClearPage();
+    Append(figtest::Polyline({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}, 0x0400));
+    Append(figtest::Polyline({{2000, 0}, {3000, 0}, {3000, 1000}, {2000, 1000}, {2000, 0}},
+                             0x0400));
+    Select({0, 1});
+    if (picked >= 0) {
+      CSelectionItem* item =
+          selection->GetSelection(CSelectionManager::kCurrentSlot)->FindItem(0);
+      ASSERT_NE(item, nullptr);
+      item->TogglePoint(static_cast<int16_t>(picked));
+    }
+    ASSERT_EQ(Blend(1, {.origin = true}), 0);
+    const FDMPOINT first = Anchors(RecordAt(1)).front();
+    EXPECT_EQ(first.x, picked < 0 ? 1000 : 1500);
+    EXPECT_EQ(first.y, picked < 0 ? 0 : 500);
+  }
 }
 
 // An open curve blended with a closed one gives open intermediates, in
