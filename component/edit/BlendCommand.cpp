@@ -485,6 +485,22 @@ int ArcPickToAnchor(const uint8_t* arc, int b) {
   if (k != 0) return k;
   return f == startAngle ? 0 : 4;
 }
+
+// The Bezier form of an arc closed into one outline: by its chord when the
+// arc carries style bit 9, else by the two radii through its centre.
+void CloseArcPath(const uint8_t* arc, BCurve* curve) {
+  const FDMPOINT first = curve->anchors.front();
+  std::vector<FDMPOINT> corners;
+  if (!(BStyle(arc) & figures::kArcFillMode2)) corners.push_back(figures::ReadRecordPoint(arc + 16));
+  corners.push_back(first);
+  for (const FDMPOINT& corner : corners) {
+    curve->handles.push_back({0, 0});
+    curve->handles.push_back({0, 0});
+    curve->anchors.push_back(corner);
+    if (!curve->types.empty()) curve->types.push_back(0);
+  }
+  curve->setStyle(curve->style() | figures::kBezierClosed);
+}
 }  // namespace
 
 struct CBlendCommand::Figure {
@@ -673,14 +689,14 @@ int CBlendCommand::PrepareBlendFigure(const Figure& figure, int angle, bool reve
   if (kind != KindCode(FigureKind::Fill)) return 0;
   BRecord outline;
   if (!CopyContainerChild(store, out->data(), 0, &outline)) return 0;
-  // Not built yet: waits for the closing of an arc inside a fill.
-  if (BIsKind(outline.data(), FigureKind::Circle) && !BIsFullTurn(outline.data())) return 0;
   const bool ellipse = BIsKind(outline.data(), FigureKind::Circle);
+  const BRecord arc = outline;
   const int answer = ConvertToBezier(&outline, figure.startIndex, angle, reverse, mode, true);
   if (!(answer & 1)) return answer;
   if (ellipse) {
     BCurve curve;
     if (!BParseCurve(outline.data(), &curve)) return 0;
+    if (!BIsFullTurn(arc.data())) CloseArcPath(arc.data(), &curve);
     outline = BWriteCurve(BRotateCurveStart(curve, figure.startIndex, reverse));
   }
   CFillFigure fill;

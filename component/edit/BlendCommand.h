@@ -8,8 +8,7 @@
 // record (category 37), which keeps the steps, options and plane.
 //
 // Not built yet: waits for writing a grown fill back into its composite
-// (two gradation fills inside composites fail the run) and for closing an
-// arc inside a fill (such a fill fails the run).
+// (two gradation fills inside composites fail the run).
 #pragma once
 
 #include <cstdint>

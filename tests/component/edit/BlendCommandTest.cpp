@@ -333,6 +333,34 @@ TEST_F(BlendCommandTest, AFullCircleStartsTowardThePolylinesFirstPoint) {
   EXPECT_NEAR(FdmVectorAngle(&centre, &circleStart), expected, 64) << "within a degree";
 }
 
+// A fill outlined by an arc is closed into one path (by two radii, or by
+// its chord with style bit 9) before it is blended: the intermediates'
+// outlines are closed curves.
+TEST_F(BlendCommandTest, AFillOfAnArcIsClosedIntoOnePath) {
+  for (uint16_t mode : {uint16_t{0}, figures::kArcFillMode2}) {
+    SCOPED_TRACE(mode);
+    ClearPage();
+    Bytes arc = figtest::Ellipse(0, 0, 400, 400);
+    shared::PutU16LE(arc.data() + 30, 5760);
+    shared::PutU16LE(arc.data() + figures::kStyleAt, mode);
+    Append(figtest::FillOf(arc));
+    Append(figtest::FillOf(
+        figtest::Polyline({{2000, 0}, {2400, 0}, {2400, 400}, {2000, 0}}, 0x0400)));
+    Select({0, 1});
+    ASSERT_EQ(Blend(1), 0);
+    ASSERT_EQ(Count(), 3);
+    const Bytes step = RecordAt(1);
+    ASSERT_EQ(figures::RecordKindOf(step.data()), shared::FigureKind::Fill);
+    Bytes outline;
+    ASSERT_TRUE(CopyContainerChild(doc->GetStore(), step.data(), 0, &outline));
+    ASSERT_EQ(figures::RecordKindOf(outline.data()), shared::FigureKind::Bezier);
+    EXPECT_TRUE(Closed(outline));
+    const std::vector<FDMPOINT> anchors = Anchors(outline);
+    EXPECT_EQ(anchors.front().x, anchors.back().x);
+    EXPECT_EQ(anchors.front().y, anchors.back().y);
+  }
+}
+
 // Two plain fills: each stands for its fill colour, and the intermediates'
 // fill colours step between them.
 TEST_F(BlendCommandTest, PlainFillsStepTheirColours) {
