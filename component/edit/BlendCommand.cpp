@@ -19,8 +19,8 @@
 #include "geometry/BezierSegments.h"
 #include "geometry/FigureIntersector.h"
 #include "interaction/Selection.h"
-#include "interaction/items/SelectionItem.h"
 #include "interaction/SelectionRecords.h"
+#include "interaction/items/SelectionItem.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
@@ -57,10 +57,10 @@ uint16_t BStyle(const uint8_t* r) { return shared::ReadU16LE(r + figures::kStyle
 bool BIsFullTurn(const uint8_t* ellipse) {
   return shared::ReadU16LE(ellipse + 30) - shared::ReadU16LE(ellipse + 28) == kFullTurn;
 }
-int32_t BLerp(int32_t a, int32_t b, double x) {
-  return static_cast<int32_t>((1 - x) * a + x * b);
+int32_t BLerp(int32_t a, int32_t b, double x) { return static_cast<int32_t>((1 - x) * a + x * b); }
+FDMPOINT BLerp(FDMPOINT a, FDMPOINT b, double x) {
+  return {BLerp(a.x, b.x, x), BLerp(a.y, b.y, x)};
 }
-FDMPOINT BLerp(FDMPOINT a, FDMPOINT b, double x) { return {BLerp(a.x, b.x, x), BLerp(a.y, b.y, x)}; }
 FDMPOINT BMinus(FDMPOINT a, FDMPOINT b) { return {a.x - b.x, a.y - b.y}; }
 FDMPOINT BPlus(FDMPOINT a, FDMPOINT b) { return {a.x + b.x, a.y + b.y}; }
 int BDistance(FDMPOINT a, FDMPOINT b) { return FdmVectorLength(b.x - a.x, b.y - a.y); }
@@ -81,11 +81,11 @@ struct BCurve {
   int segments() const { return static_cast<int>(anchors.size()) - 1; }
   bool invisible() const { return user && *user == kInvisibleStyle; }
   CubicSegment Segment(int i) const {
-    return {GeoPoint{anchors[i].x, anchors[i].y},
-            GeoPoint{anchors[i].x + handles[2 * i].x, anchors[i].y + handles[2 * i].y},
-            GeoPoint{anchors[i + 1].x + handles[2 * i + 1].x,
-                     anchors[i + 1].y + handles[2 * i + 1].y},
-            GeoPoint{anchors[i + 1].x, anchors[i + 1].y}};
+    return {
+        GeoPoint{anchors[i].x, anchors[i].y},
+        GeoPoint{anchors[i].x + handles[2 * i].x, anchors[i].y + handles[2 * i].y},
+        GeoPoint{anchors[i + 1].x + handles[2 * i + 1].x, anchors[i + 1].y + handles[2 * i + 1].y},
+        GeoPoint{anchors[i + 1].x, anchors[i + 1].y}};
   }
 };
 
@@ -320,7 +320,6 @@ bool BHasGradation(const uint8_t* fill) {
 
 uint32_t BU32(const uint8_t* r, int at) { return shared::ReadU32LE(r + at); }
 
-
 constexpr uint16_t kStopListKind = 2;
 constexpr int kGradationHeadBytes = 34;
 constexpr int kStopBytes = 6;
@@ -375,8 +374,8 @@ uint32_t KeepBrightness(uint32_t a, uint32_t b, double x) {
     return std::max({colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF});
   };
   const uint32_t v = top(c);
-  const uint32_t t = static_cast<uint8_t>(BLerp(static_cast<int32_t>(top(a)),
-                                                static_cast<int32_t>(top(b)), x));
+  const uint32_t t =
+      static_cast<uint8_t>(BLerp(static_cast<int32_t>(top(a)), static_cast<int32_t>(top(b)), x));
   if (v == 0) return c;
   uint32_t out = 0;
   for (int shift = 0; shift < 24; shift += 8) {
@@ -453,8 +452,8 @@ int SortGradationStops(BRecord* record) {
     std::stable_sort(stops.begin(), stops.end(),
                      [](const Stop& a, const Stop& b) { return a.position < b.position; });
     const uint32_t outlines = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
-    uint8_t* at = fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * outlines) +
-                  kGradationHeadBytes;
+    uint8_t* at =
+        fill + shared::ReadU16LE(fill + figures::kFillTableAt + 2 * outlines) + kGradationHeadBytes;
     for (const Stop& stop : stops) {
       shared::PutU16LE(at, static_cast<uint16_t>(stop.position));
       shared::PutU32LE(at + 2, stop.colour);
@@ -463,7 +462,6 @@ int SortGradationStops(BRecord* record) {
   }
   return 0x10;
 }
-
 
 // The anchor of an ellipse's Bezier form a picked point names: 0-3 the
 // points at 0, 90, 180 and 270 degrees (none outside the arc), 4 the
@@ -491,7 +489,8 @@ int ArcPickToAnchor(const uint8_t* arc, int b) {
 void CloseArcPath(const uint8_t* arc, BCurve* curve) {
   const FDMPOINT first = curve->anchors.front();
   std::vector<FDMPOINT> corners;
-  if (!(BStyle(arc) & figures::kArcFillMode2)) corners.push_back(figures::ReadRecordPoint(arc + 16));
+  if (!(BStyle(arc) & figures::kArcFillMode2))
+    corners.push_back(figures::ReadRecordPoint(arc + 16));
   corners.push_back(first);
   for (const FDMPOINT& corner : corners) {
     curve->handles.push_back({0, 0});
@@ -538,8 +537,8 @@ bool BMatchGradation(BRecord* target, const BRecord& other) {
 
 }  // namespace
 
-CBlendCommand::CBlendCommand(CDravDoc* document, uint32_t steps, int group, int invert,
-                             int reverse, int origin, int preview, int32_t plane)
+CBlendCommand::CBlendCommand(CDravDoc* document, uint32_t steps, int group, int invert, int reverse,
+                             int origin, int preview, int32_t plane)
     : CEditCommand(document),
       steps_(steps),
       options_(static_cast<uint16_t>(
@@ -556,7 +555,7 @@ uint32_t CBlendCommand::InterpolateColour(uint32_t a, uint32_t b, double x) {
   uint32_t out = 0;
   for (int shift = 0; shift < 24; shift += 8) {
     const int32_t channel = BLerp(static_cast<int32_t>((a >> shift) & 0xFF),
-                                 static_cast<int32_t>((b >> shift) & 0xFF), x);
+                                  static_cast<int32_t>((b >> shift) & 0xFF), x);
     out |= static_cast<uint32_t>(channel & 0xFF) << shift;
   }
   return out;
@@ -582,8 +581,7 @@ int CBlendCommand::CheckFigureCount(uint64_t count) {
   if (options_ & kPreviewBit) ThrowDocumentError(kTooManyToGroupError);
   options_ &= ~kGroupBit;
   if (undoHead_) undoHead_->DropGroup();
-  return GetDocument()->FireInquire(kAskNoGrouping, kQuestionButtons, kAnswerGoOn) ==
-                 kAnswerCancel
+  return GetDocument()->FireInquire(kAskNoGrouping, kQuestionButtons, kAnswerGoOn) == kAnswerCancel
              ? 0
              : 1;
 }
@@ -630,9 +628,12 @@ bool CBlendCommand::ReadNextFigure(const CSelectionItem* item, Figure* out) {
   }
   uint8_t bounds[FDM_BOUNDS_BYTES] = {};
   FdmGetFigureBounds(store, record.data(), bounds, FDM_BOUNDS_WITH_LINE);
-  const FDMPOINT centre{
-      static_cast<int32_t>((int64_t{shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT)} + shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT)) / 2),
-      static_cast<int32_t>((int64_t{shared::ReadI32LE(bounds + FDM_BOUNDS_TOP)} + shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)) / 2)};
+  const FDMPOINT centre{static_cast<int32_t>((int64_t{shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT)} +
+                                              shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT)) /
+                                             2),
+                        static_cast<int32_t>((int64_t{shared::ReadI32LE(bounds + FDM_BOUNDS_TOP)} +
+                                              shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)) /
+                                             2)};
   out->angle = FdmVectorAngle(&centre, &start);
   out->record = std::move(record);
   return true;
@@ -801,7 +802,8 @@ bool CBlendCommand::GenerateSteps(const BRecord& d, const BRecord& e) {
   const BRecord& from = exchanged ? e : d;
   const BRecord& to = exchanged ? d : e;
   BCurve a, b, out;
-  if (!BLeafCurve(store, from, &a) || !BLeafCurve(store, to, &b) || !BLeafCurve(store, base, &out)) {
+  if (!BLeafCurve(store, from, &a) || !BLeafCurve(store, to, &b) ||
+      !BLeafCurve(store, base, &out)) {
     return false;
   }
   if (a.anchors.size() != b.anchors.size() || out.anchors.size() != b.anchors.size()) {
@@ -820,10 +822,13 @@ bool CBlendCommand::GenerateSteps(const BRecord& d, const BRecord& e) {
     const uint32_t colourA = BU32(a.head.data(), figures::kColourAt);
     const uint32_t colourB = BU32(b.head.data(), figures::kColourAt);
     if (colourA != colourB) {
-      shared::PutU32LE(out.head.data() + figures::kColourAt, InterpolateColour(colourA, colourB, x));
+      shared::PutU32LE(out.head.data() + figures::kColourAt,
+                       InterpolateColour(colourA, colourB, x));
     }
-    for (size_t k = 0; k < b.anchors.size(); ++k) out.anchors[k] = BLerp(a.anchors[k], b.anchors[k], x);
-    for (size_t k = 0; k < b.handles.size(); ++k) out.handles[k] = BLerp(a.handles[k], b.handles[k], x);
+    for (size_t k = 0; k < b.anchors.size(); ++k)
+      out.anchors[k] = BLerp(a.anchors[k], b.anchors[k], x);
+    for (size_t k = 0; k < b.handles.size(); ++k)
+      out.handles[k] = BLerp(a.handles[k], b.handles[k], x);
     BSetLeafCurve(document, &copy, out);
     if (fills) {
       FdmRefreshFigure(store, copy.data(), 0);

@@ -6,8 +6,8 @@
 #include "edit/ClipTransformer.h"
 #include "edit/ClippingTransformUndo.h"
 #include "edit/UndoManager.h"
-#include "shell/DravDoc.h"
 #include "shared/DocumentError.h"
+#include "shell/DravDoc.h"
 
 int CClipTransformCommand::Execute(void*) {
   CDravDoc* document = GetDocument();

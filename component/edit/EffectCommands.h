@@ -79,8 +79,7 @@ class CRoadEffectCommand : public CGuideFigureCommand {
   void BeginUndoGroup(void* argument) override;
 
  protected:
-  shared::DocumentErrorCode Build(DrawnSpecialFigureBuilder& builder,
-                                  const uint8_t* leaf) override;
+  shared::DocumentErrorCode Build(DrawnSpecialFigureBuilder& builder, const uint8_t* leaf) override;
 
  private:
   int16_t lineStyle_;
@@ -96,8 +95,7 @@ class CRailEffectCommand : public CGuideFigureCommand {
   void BeginUndoGroup(void* argument) override;
 
  protected:
-  shared::DocumentErrorCode Build(DrawnSpecialFigureBuilder& builder,
-                                  const uint8_t* leaf) override;
+  shared::DocumentErrorCode Build(DrawnSpecialFigureBuilder& builder, const uint8_t* leaf) override;
 
  private:
   int16_t tieRatio_;
@@ -115,8 +113,7 @@ class CPrivateRailEffectCommand : public CGuideFigureCommand {
   void BeginUndoGroup(void* argument) override;
 
  protected:
-  shared::DocumentErrorCode Build(DrawnSpecialFigureBuilder& builder,
-                                  const uint8_t* leaf) override;
+  shared::DocumentErrorCode Build(DrawnSpecialFigureBuilder& builder, const uint8_t* leaf) override;
 
  private:
   double railWidth_;

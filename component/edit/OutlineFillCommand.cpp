@@ -189,9 +189,9 @@ Points DropRedundant(const Points& p) {
       const double base = Length(a, c);
       const double cross = std::fabs((double(c.x) - a.x) * (double(b.y) - a.y) -
                                      (double(c.y) - a.y) * (double(b.x) - a.x));
-      const bool between = (double(b.x) - a.x) * (double(c.x) - a.x) +
-                               (double(b.y) - a.y) * (double(c.y) - a.y) >=
-                           0;
+      const bool between =
+          (double(b.x) - a.x) * (double(c.x) - a.x) + (double(b.y) - a.y) * (double(c.y) - a.y) >=
+          0;
       if (axis || (base > 0 && between && cross / base <= kOnLineTolerance)) {
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
         changed = true;
@@ -222,7 +222,8 @@ OutlineLook LookOf(const uint8_t* source, uint8_t plane) {
   OutlineLook look;
   look.plane = plane;
   look.colour = shared::ReadU32LE(source + figures::kColourAt);
-  look.styleBits = U16(source, figures::kStyleAt) & (figures::kStyleLineMask | figures::kStyleUserLine);
+  look.styleBits =
+      U16(source, figures::kStyleAt) & (figures::kStyleLineMask | figures::kStyleUserLine);
   if (look.styleBits & figures::kStyleUserLine) {
     const uint8_t* at = source + figures::UserLineStyleOffset(source);
     look.userStyle.emplace(at, at + figures::kUserLineStyleBytes);
@@ -400,7 +401,6 @@ bool COutlineFillCommand::SourceLine(const std::vector<uint8_t>& record,
   return true;
 }
 
-
 bool COutlineFillCommand::Convert(const std::vector<uint8_t>& record, Band* band) {
   const int h = HalfWidth();
   std::vector<uint8_t> line;
@@ -435,10 +435,10 @@ bool COutlineFillCommand::Convert(const std::vector<uint8_t>& record, Band* band
       return true;
     }
     std::vector<int32_t> outerPoints(1 + 2 * kMaxArcPoints), innerPoints(1 + 2 * kMaxArcPoints);
-    const int no = FdmGetPolygonPoints(store, outer.data(), outerPoints.data(), kMaxArcPoints,
-                                       kMaxArcBytes);
-    const int ni = FdmGetPolygonPoints(store, inner.data(), innerPoints.data(), kMaxArcPoints,
-                                       kMaxArcBytes);
+    const int no =
+        FdmGetPolygonPoints(store, outer.data(), outerPoints.data(), kMaxArcPoints, kMaxArcBytes);
+    const int ni =
+        FdmGetPolygonPoints(store, inner.data(), innerPoints.data(), kMaxArcPoints, kMaxArcBytes);
     if (no < 2 || ni < 2 || no + ni + 1 > kMaxOutlinePoints) return false;
     Points path;
     for (int i = 0; i < no; ++i) path.push_back({outerPoints[1 + 2 * i], outerPoints[2 + 2 * i]});

@@ -209,7 +209,9 @@ TEST_F(BlendCommandTest, WhatIsRefusedChangesNothing) {
       {"one figure", {figtest::Line(0, 0, 100, 0)}, 3, 0x2020D4D},
       {"a point", {figtest::Point(5, 5), figtest::Line(0, 0, 100, 0)}, 3, kBlendFailed},
       {"a fill of two outlines", {twoOutlines, figtest::Line(0, 0, 100, 0)}, 3, kBlendFailed},
-      {"steps 29999", {figtest::Line(0, 0, 100, 0), figtest::Line(0, 50, 100, 50)}, 29999,
+      {"steps 29999",
+       {figtest::Line(0, 0, 100, 0), figtest::Line(0, 50, 100, 50)},
+       29999,
        0x2020CAA},
       {"steps -1", {figtest::Line(0, 0, 100, 0), figtest::Line(0, 50, 100, 50)}, -1, 0x2020CAA},
   };
@@ -283,12 +285,11 @@ TEST_F(BlendCommandTest, AClosedCurveStartsAtItsPickedPoint) {
     SCOPED_TRACE(picked);
     ClearPage();
     Append(figtest::Polyline({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}, 0x0400));
-    Append(figtest::Polyline({{2000, 0}, {3000, 0}, {3000, 1000}, {2000, 1000}, {2000, 0}},
-                             0x0400));
+    Append(
+        figtest::Polyline({{2000, 0}, {3000, 0}, {3000, 1000}, {2000, 1000}, {2000, 0}}, 0x0400));
     Select({0, 1});
     if (picked >= 0) {
-      CSelectionItem* item =
-          selection->GetSelection(CSelectionManager::kCurrentSlot)->FindItem(0);
+      CSelectionItem* item = selection->GetSelection(CSelectionManager::kCurrentSlot)->FindItem(0);
       ASSERT_NE(item, nullptr);
       item->TogglePoint(static_cast<int16_t>(picked));
     }
@@ -344,8 +345,8 @@ TEST_F(BlendCommandTest, AFillOfAnArcIsClosedIntoOnePath) {
     shared::PutU16LE(arc.data() + 30, 5760);
     shared::PutU16LE(arc.data() + figures::kStyleAt, mode);
     Append(figtest::FillOf(arc));
-    Append(figtest::FillOf(
-        figtest::Polyline({{2000, 0}, {2400, 0}, {2400, 400}, {2000, 0}}, 0x0400)));
+    Append(
+        figtest::FillOf(figtest::Polyline({{2000, 0}, {2400, 0}, {2400, 400}, {2000, 0}}, 0x0400)));
     Select({0, 1});
     ASSERT_EQ(Blend(1), 0);
     ASSERT_EQ(Count(), 3);
@@ -459,7 +460,8 @@ TEST_F(BlendCommandTest, GroupingMoreThanTwoHundredAsksOrWithPreviewRaises) {
     int32_t error;
     int count;
   };
-  for (const Case& c : {Case{6, false, 0, 3}, Case{5, false, 0, 201}, Case{{}, true, 0x2020B3C, 3}}) {
+  for (const Case& c :
+       {Case{6, false, 0, 3}, Case{5, false, 0, 201}, Case{{}, true, 0x2020B3C, 3}}) {
     SCOPED_TRACE(c.count);
     ClearPage();
     for (int i = 0; i < 3; ++i) Append(figtest::Line(400 * i, 0, 400 * i, 500));

@@ -198,9 +198,9 @@ TEST_F(OutlineFillCommandTest, TwoLinesMeetingInACompositeBecomeOneBand) {
   for (int32_t gap : {0, 2}) {
     SCOPED_TRACE(gap);
     ClearPage();
-    Append(seltest::Composite(doc->GetStore(), figures::kPlainGroup,
-                              {figtest::Line(0, 0, 1000, 0),
-                               figtest::Line(1000 + gap, gap, 1000, 1000)}));
+    Append(seltest::Composite(
+        doc->GetStore(), figures::kPlainGroup,
+        {figtest::Line(0, 0, 1000, 0), figtest::Line(1000 + gap, gap, 1000, 1000)}));
     ASSERT_EQ(Band(100), 0);
     const Bytes fill = RecordAt(0);
     ASSERT_EQ(figures::RecordKindOf(fill.data()), shared::FigureKind::Fill);

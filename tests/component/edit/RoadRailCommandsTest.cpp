@@ -148,8 +148,8 @@ TEST_F(RoadRailCommandsTest, OnlyGuideFiguresQualify) {
   const Case cases[] = {
       {"fill of one outline", figtest::FillOf(figtest::Ellipse(500, 500, 200, 100)), true, 0},
       {"fill of two outlines",
-       FillOfTwo(figtest::Ellipse(500, 500, 200, 100), figtest::Ellipse(500, 500, 100, 50)),
-       false, kRoadFailed},
+       FillOfTwo(figtest::Ellipse(500, 500, 200, 100), figtest::Ellipse(500, 500, 100, 50)), false,
+       kRoadFailed},
       {"two lines end to end",
        seltest::Composite(doc->GetStore(), figures::kPlainGroup,
                           {figtest::Line(0, 0, 500, 0), figtest::Line(500, 0, 500, 500)}),
