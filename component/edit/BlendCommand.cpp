@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
 #include "edit/DeleteFiguresCommand.h"
 #include "edit/EffectUndo.h"
@@ -34,7 +35,6 @@ using BRecord = std::vector<uint8_t>;
 constexpr int32_t kBlendPlaneWithoutPane = 1;
 constexpr int kFullTurn = 23040;
 constexpr int kWholeFigureBytes = 28000;
-constexpr int kHeadPartsMask = 4;
 constexpr int kBezierHeadBytes = 16;
 constexpr int kBezierAnchorsAt = 18;
 constexpr uint16_t kClosedPolylineA = 0x0400;
@@ -591,7 +591,7 @@ bool CBlendCommand::ReadNextFigure(const CSelectionItem* item, Figure* out) {
   CDravDoc* document = GetDocument();
   HFDM store = document->GetStore();
   BRecord record(kWholeFigureBytes, 0);
-  if (!document->ReadFigure(page_, number, record.data(), kWholeFigureBytes, kHeadPartsMask)) {
+  if (!document->ReadFigure(page_, number, record.data(), kWholeFigureBytes, FDM_PART_RECORD)) {
     document->RaiseLastStoreError();
   }
   record.resize(shared::ReadU16LE(record.data() + figures::kLengthAt));
