@@ -1,11 +1,42 @@
 #include "edit/ClipTransformCommand.h"
 
+#include <memory>
+#include <vector>
+
 #include "edit/ClipTransformer.h"
+#include "edit/ClippingTransformUndo.h"
+#include "edit/UndoManager.h"
+#include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
 
 int CClipTransformCommand::Execute(void*) {
   CDravDoc* document = GetDocument();
-  if (!document || !GetTarget()) return 0;
-  ClipTransformer transformer(document);
-  return transformer.Execute(GetTarget(), copies_, area_, displacement_.x, displacement_.y);
+  CSelection* target = GetTarget();
+  if (!document || !target) ThrowDocumentError(kNoDocumentError);
+  if (!document->OnBeforeModifyFigure()) return 0;
+  try {
+    const int firstNew = document->GetFigureCount(target->GetPage());
+    ClipTransformer transformer(document);
+    if (!transformer.Execute(target, copies_, area_, displacement_.x, displacement_.y)) return 0;
+    std::vector<uint16_t> results = transformer.GetResults();
+    // With copies the new figures alone are taken, so that undo deletes
+    // nothing but them; when none was made the selection stays.
+    if (copies_) {
+      std::erase_if(results, [firstNew](uint16_t n) { return n < firstNew; });
+      if (results.empty()) return 1;
+    }
+    target->RemoveAll();
+    for (uint16_t number : results) target->AddFigure(number, 0, 1);
+    target->InvalidateRegions();
+  } catch (...) {
+    target->RemoveAll();
+    throw;
+  }
+  return 1;
+}
+
+void CClipTransformCommand::BeginUndoGroup(void*) {
+  CUndoManager* undo = GetUndoManager();
+  if (!OwnsUndoGroup() || !undo) return;
+  undo->AddRecord(std::make_unique<CClippingTransformUndo>(area_, displacement_, copies_));
 }

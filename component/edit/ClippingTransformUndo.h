@@ -4,9 +4,6 @@
 // puts back in place of the changed ones; with it the command added the
 // transformed figures, which undo deletes. Redo runs the command again with
 // the rectangle, the displacement and the copy option.
-//
-// The clipping command still opens a generic group of its own; it offers
-// this record once it is changed to.
 #pragma once
 
 #include <memory>

@@ -4,9 +4,6 @@
 // undo puts back in place of what the command left; redo takes the copies
 // again and runs the command once more with the values it was made with,
 // as the command its redo builds (MakeCommand) shows.
-//
-// The commands are least forms that answer "not available" until their
-// changes are built; each offers its record then.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +30,8 @@ class CBlendUndo : public CSavedFiguresReplayUndo {
       : steps_(steps), options_(options), plane_(plane) {}
   int GetCategory() override { return kCategory; }
   std::unique_ptr<CEditCommand> MakeCommand(CDravDoc* document) const override;
+  // A blend that gave up its grouping is repeated without it.
+  void DropGroup() { options_ &= static_cast<uint16_t>(~CBlendCommand::kGroupBit); }
 
  private:
   int32_t steps_;

@@ -1,7 +1,7 @@
 // The edit commands that change what the selected figures are made of:
 // grouping, breaking apart, fills made from outlines and split, outline
-// fills, point deletion, the Bezier point commands, pictures made from
-// figures and expanded reference figures.
+// fills, line bands, point deletion, the Bezier point commands, pictures
+// made from figures and expanded reference figures.
 //
 // Not built yet: waits for the shape changes of the edit commands. Until
 // then each command that says so is a CNotAvailableEditCommand that keeps
@@ -161,11 +161,36 @@ class CSplitFillCommand : public CNotAvailableEditCommand {
   using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
-// Each selected outline becomes a fill around it at half the input
-// setup's HatchWidth.
-class COutlineFillCommand : public CNotAvailableEditCommand {
+// The line band (component method 2034): each selected line-like figure
+// becomes, at its number, a fill shaped as a band of the input setup's
+// HatchWidth around it with the document's current interior: a line a
+// rectangle, a closed polyline or whole ellipse a ring of two outlines, an
+// open path one closed outline along both sides, an arc a curved band. A
+// figure that cannot be banded (too narrow, too many points or nodes)
+// stays as it is.
+class COutlineFillCommand : public CEditCommand {
  public:
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
+  // No selected figure qualifies, or none could be banded.
+  static constexpr shared::DocumentErrorCode kNoBandError = 0x2020BC2;
+  // The outlines of one band.
+  struct Band;
+
+  using CEditCommand::CEditCommand;
+  // The base check, then a line, ellipse, polyline, free curve, Bezier
+  // curve or a composite of them (at most 6500 bytes, no unit or measure
+  // line, no attached blocks but the kept ones) must be selected.
+  int CheckTargetsExist() override;
+  int GetRedrawMode() override { return kRedrawBoth; }
+  int Execute(void* argument) override;
+
+ private:
+  int HalfWidth();
+  bool Qualifies(const uint8_t* record) const;
+  // The line to band: the record, a composite's only child, or its
+  // children joined into one chain (closed when its ends lie within 2).
+  bool SourceLine(const std::vector<uint8_t>& record, std::vector<uint8_t>* line);
+  bool Convert(const std::vector<uint8_t>& record, Band* band);
+  bool BuildFill(const Band& band, uint8_t plane, std::vector<uint8_t>* out);
 };
 
 // The delete of the point-editing state: removes the selected edit points

@@ -53,3 +53,37 @@ shared::DocumentErrorCode DrawnSpecialFigureBuilder::Build(int kind, CFigureObje
       return kNotBuiltError;
   }
 }
+
+shared::DocumentErrorCode DrawnSpecialFigureBuilder::BuildRoad(const uint8_t* leaf, double widthMm,
+                                                               uint32_t colour, int style,
+                                                               const uint8_t* userStyle) {
+  built_.reset();
+  if (!document_ || !leaf) return kNotBuiltError;
+  auto road = NewFigure<CRoadLineFigure>(document_);
+  if (!road->LayoutRoad(leaf, widthMm, colour, style, userStyle)) return kNotBuiltError;
+  built_ = std::move(road);
+  return 0;
+}
+
+shared::DocumentErrorCode DrawnSpecialFigureBuilder::BuildRail(const uint8_t* leaf, int interval,
+                                                               double widthMm, uint32_t colour) {
+  built_.reset();
+  if (!document_ || !leaf) return kNotBuiltError;
+  auto railway = NewFigure<CRailwayFigure>(document_);
+  const shared::DocumentErrorCode code = railway->LayoutRailway(leaf, interval, widthMm, colour);
+  if (code == 0) built_ = std::move(railway);
+  return code;
+}
+
+shared::DocumentErrorCode DrawnSpecialFigureBuilder::BuildPrivateRail(const uint8_t* leaf,
+                                                                      double tickMm, double factor,
+                                                                      double pathMm,
+                                                                      uint32_t colour) {
+  built_.reset();
+  if (!document_ || !leaf) return kNotBuiltError;
+  auto ticks = NewFigure<CPrivateRailwayFigure>(document_);
+  const shared::DocumentErrorCode code =
+      ticks->BuildTickLine(leaf, tickMm, factor, pathMm, colour);
+  if (code == 0) built_ = std::move(ticks);
+  return code;
+}

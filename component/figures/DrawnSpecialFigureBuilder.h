@@ -32,6 +32,21 @@ class DrawnSpecialFigureBuilder {
                                   const std::array<double, 3>& values);
   std::unique_ptr<CFigureObject> TakeFigure() { return std::move(built_); }
 
+  // The builders of the road and rail edit commands: a leaf record (a
+  // line, ellipse, polyline or Bezier curve) laid out with the command's
+  // values. Road: width in mm and colour for the path, a plain style 1-5
+  // or 0 for the 6-byte user style. Railway: the interval (1-5), width in
+  // mm and colour. Private railway: the tick length in mm, the tick
+  // spacing factor, the path's width in mm and colour. 0 with the figure
+  // kept for TakeFigure, or the layout's error code (kNotBuiltError for a
+  // road that could not be laid out).
+  shared::DocumentErrorCode BuildRoad(const uint8_t* leaf, double widthMm, uint32_t colour,
+                                      int style, const uint8_t* userStyle);
+  shared::DocumentErrorCode BuildRail(const uint8_t* leaf, int interval, double widthMm,
+                                      uint32_t colour);
+  shared::DocumentErrorCode BuildPrivateRail(const uint8_t* leaf, double tickMm, double factor,
+                                             double pathMm, uint32_t colour);
+
  private:
   IFigureDocument* document_;
   std::unique_ptr<CFigureObject> built_;

@@ -33,11 +33,6 @@
 
 namespace {
 
-// The sample's colours as the picture holds them (0x00RRGGBB).
-constexpr uint32_t kNavy = 0x003080;
-constexpr uint32_t kCrimson = 0xDC143C;
-constexpr uint32_t kGold = 0xFFD700;
-
 class DropRoad : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,65 +43,6 @@ class DropRoad : public ::testing::Test {
 
   testsupport::ProcessStateGuard state_;
 };
-
-// The pixels of a colour, top row first.
-std::vector<POINT> PixelsOf(const testsupport::Picture& picture, uint32_t colour) {
-  std::vector<POINT> found;
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      if (picture.pixels[static_cast<size_t>(y) * picture.width + x] == colour) {
-        found.push_back(POINT{x, y});
-      }
-    }
-  }
-  return found;
-}
-
-// The top-level window of a document control.
-HWND ControlWindow(IOleObject* control) {
-  IOleWindow* window = nullptr;
-  if (!control ||
-      control->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&window)) != S_OK) {
-    return nullptr;
-  }
-  HWND hwnd = nullptr;
-  window->GetWindow(&hwnd);
-  window->Release();
-  return hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
-}
-
-IScriptObject* Drawing(IOleObject* control) {
-  IScriptObject* drawing = nullptr;
-  control->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&drawing));
-  return drawing;
-}
-
-// The number of the current page's selected figures.
-int32_t SelectedCount(IScriptObject* drawing) {
-  shared::OwnedScriptValue range;
-  EXPECT_TRUE(shared::CallMethodByName(drawing, u"Range", &range, 0, nullptr));
-  IScriptObject* rangeObject = range.GetObject();
-  if (!rangeObject) return -1;
-  shared::OwnedScriptValue count;
-  EXPECT_TRUE(shared::GetPropertyByName(rangeObject, u"Count", &count));
-  rangeObject->Release();
-  return count.ToLong();
-}
-
-// The document control's numbered command EC(number).
-int32_t ComponentCommand(IScriptObject* drawing, int32_t number) {
-  const shared::ScriptArg arg = shared::ScriptArg::InitLong(number);
-  const shared::ScriptArg* args[] = {&arg};
-  shared::OwnedScriptValue result;
-  EXPECT_TRUE(shared::CallMethodByName(drawing, u"EC", &result, 1, args));
-  return result.ToLong();
-}
-
-POINT OnScreen(HWND window, POINT at) {
-  RECT frame{};
-  GetWindowRect(window, &frame);
-  return POINT{frame.left + at.x, frame.top + at.y};
-}
 
 // A click; with more, while Ctrl (the key that continues a selection) is
 // held.
@@ -129,8 +65,8 @@ TEST_F(DropRoad, FiguresDraggedIntoAnotherDocumentArriveThereAndOneUndoTakesThem
   ASSERT_TRUE(shared::CallMethodByName(documents, u"Add", &added, 0, nullptr));
   ASSERT_EQ(core.DocumentWindowCount(), 2u);
   hosttest::PumpMessages();
-  const HWND source = ControlWindow(core.DocumentControl(0));
-  const HWND target = ControlWindow(core.DocumentControl(1));
+  const HWND source = hosttest::ControlWindow(core.DocumentControl(0));
+  const HWND target = hosttest::ControlWindow(core.DocumentControl(1));
   ASSERT_NE(source, nullptr);
   ASSERT_NE(target, nullptr);
   ASSERT_NE(source, target);
@@ -139,24 +75,24 @@ TEST_F(DropRoad, FiguresDraggedIntoAnotherDocumentArriveThereAndOneUndoTakesThem
   ASSERT_TRUE(MoveWindow(target, frame.right + 20, frame.top, frame.right - frame.left,
                          frame.bottom - frame.top, TRUE));
   hosttest::PumpMessages();
-  IScriptObject* sourceDrawing = Drawing(core.DocumentControl(0));
-  IScriptObject* targetDrawing = Drawing(core.DocumentControl(1));
+  IScriptObject* sourceDrawing = hosttest::Drawing(core.DocumentControl(0));
+  IScriptObject* targetDrawing = hosttest::Drawing(core.DocumentControl(1));
   ASSERT_NE(sourceDrawing, nullptr);
   ASSERT_NE(targetDrawing, nullptr);
 
   const testsupport::Picture shown = hosttest::RedrawnWindowPicture(source, "drop-road-source.png");
   const testsupport::Picture empty =
       hosttest::RedrawnWindowPicture(target, "drop-road-target-before.png");
-  ASSERT_TRUE(PixelsOf(empty, kNavy).empty());
-  ASSERT_TRUE(PixelsOf(empty, kCrimson).empty());
+  ASSERT_TRUE(hosttest::PixelsOf(empty, hosttest::kSampleNavy).empty());
+  ASSERT_TRUE(hosttest::PixelsOf(empty, hosttest::kSampleCrimson).empty());
   // The line lies above every other navy pixel (the composite's ellipse is
   // at the page's foot): a point an eighth along the navy pixels is on it.
-  std::vector<POINT> navy = PixelsOf(shown, kNavy);
-  const std::vector<POINT> crimson = PixelsOf(shown, kCrimson);
+  std::vector<POINT> navy = hosttest::PixelsOf(shown, hosttest::kSampleNavy);
+  const std::vector<POINT> crimson = hosttest::PixelsOf(shown, hosttest::kSampleCrimson);
   ASSERT_GT(navy.size(), 40u);
   ASSERT_GT(crimson.size(), 20u);
-  const POINT line = OnScreen(source, navy[navy.size() / 8]);
-  const POINT ellipse = OnScreen(source, crimson.front());
+  const POINT line = hosttest::OnScreen(source, navy[navy.size() / 8]);
+  const POINT ellipse = hosttest::OnScreen(source, crimson.front());
 
   core.Root().SetObject(u"Document", sourceDrawing);
   SetFocus(GetWindow(source, GW_CHILD));
@@ -174,11 +110,11 @@ TEST_F(DropRoad, FiguresDraggedIntoAnotherDocumentArriveThereAndOneUndoTakesThem
     setupObject->Release();
     ASSERT_TRUE(put);
   }
-  ComponentCommand(sourceDrawing, 6011);
+  hosttest::ComponentCommand(sourceDrawing, 6011);
   Click(line, false);
-  ASSERT_EQ(SelectedCount(sourceDrawing), 1);
+  ASSERT_EQ(hosttest::SelectedCount(sourceDrawing), 1);
   Click(ellipse, true);
-  ASSERT_EQ(SelectedCount(sourceDrawing), 2);
+  ASSERT_EQ(hosttest::SelectedCount(sourceDrawing), 2);
 
   // Press on the line, move a little, leave the first view and release over
   // the middle of the second document's window.
@@ -204,8 +140,8 @@ TEST_F(DropRoad, FiguresDraggedIntoAnotherDocumentArriveThereAndOneUndoTakesThem
   // Both figures arrive, centred where the pointer let them go.
   const testsupport::Picture dropped =
       hosttest::RedrawnWindowPicture(target, "drop-road-target-dropped.png");
-  const std::vector<POINT> droppedNavy = PixelsOf(dropped, kNavy);
-  const std::vector<POINT> droppedCrimson = PixelsOf(dropped, kCrimson);
+  const std::vector<POINT> droppedNavy = hosttest::PixelsOf(dropped, hosttest::kSampleNavy);
+  const std::vector<POINT> droppedCrimson = hosttest::PixelsOf(dropped, hosttest::kSampleCrimson);
   EXPECT_GT(droppedNavy.size(), 40u);
   EXPECT_GT(droppedCrimson.size(), 20u);
   RECT box{dropped.width, dropped.height, -1, -1};
@@ -219,23 +155,23 @@ TEST_F(DropRoad, FiguresDraggedIntoAnotherDocumentArriveThereAndOneUndoTakesThem
   EXPECT_NEAR((box.left + box.right) / 2, released.x, 3);
   EXPECT_NEAR((box.top + box.bottom) / 2, released.y, 3);
   core.Root().SetObject(u"Document", targetDrawing);
-  EXPECT_EQ(SelectedCount(targetDrawing), 2);
+  EXPECT_EQ(hosttest::SelectedCount(targetDrawing), 2);
   // The first document gave them up; its other figures stay.
   const testsupport::Picture after =
       hosttest::RedrawnWindowPicture(source, "drop-road-source-after.png");
-  EXPECT_TRUE(PixelsOf(after, kCrimson).empty());
-  EXPECT_GT(PixelsOf(after, kGold).size(), 100u);
+  EXPECT_TRUE(hosttest::PixelsOf(after, hosttest::kSampleCrimson).empty());
+  EXPECT_GT(hosttest::PixelsOf(after, hosttest::kSampleGold).size(), 100u);
 
   // The user clicks into the second document and undoes there: both go
   // in one step, and its page is empty again.
   SetFocus(GetWindow(target, GW_CHILD));
   hosttest::PumpMessages();
-  ComponentCommand(targetDrawing, 2031);
+  hosttest::ComponentCommand(targetDrawing, 2031);
   EXPECT_EQ(hosttest::SelectAllFigures(targetDrawing), 0);
   const testsupport::Picture undone =
       hosttest::RedrawnWindowPicture(target, "drop-road-target-undone.png");
-  EXPECT_TRUE(PixelsOf(undone, kNavy).empty());
-  EXPECT_TRUE(PixelsOf(undone, kCrimson).empty());
+  EXPECT_TRUE(hosttest::PixelsOf(undone, hosttest::kSampleNavy).empty());
+  EXPECT_TRUE(hosttest::PixelsOf(undone, hosttest::kSampleCrimson).empty());
   EXPECT_EQ(testsupport::DifferentPixels(empty, undone), 0u);
 
   core.Root().SetObject(u"Document", nullptr);

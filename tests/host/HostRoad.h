@@ -6,12 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "WindowPicture.h"
+#include "com/OleControl.h"
 #include "shared/ByNameCalls.h"
 #include "win/Paint.h"
 
 namespace hosttest {
+
+// The colours of the figure store's sample page as a picture holds them
+// (0x00RRGGBB).
+inline constexpr uint32_t kSampleNavy = 0x003080;
+inline constexpr uint32_t kSampleCrimson = 0xDC143C;
+inline constexpr uint32_t kSampleGold = 0xFFD700;
 
 inline void PumpMessages() {
   MSG msg;
@@ -37,6 +45,68 @@ inline int32_t SelectAllFigures(IScriptObject* drawing) {
   EXPECT_TRUE(shared::CallMethodByName(rangeObject, u"SelectAll", &count, 0, nullptr));
   rangeObject->Release();
   return count.ToLong();
+}
+
+// The pixels of a colour, top row first.
+inline std::vector<POINT> PixelsOf(const testsupport::Picture& picture, uint32_t colour) {
+  std::vector<POINT> found;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (picture.pixels[static_cast<size_t>(y) * picture.width + x] == colour) {
+        found.push_back(POINT{x, y});
+      }
+    }
+  }
+  return found;
+}
+
+// A pixel of a top-level window's picture as a point on the screen.
+inline POINT OnScreen(HWND window, POINT at) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  return POINT{frame.left + at.x, frame.top + at.y};
+}
+
+// The top-level window of a document control.
+inline HWND ControlWindow(IOleObject* control) {
+  IOleWindow* window = nullptr;
+  if (!control ||
+      control->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&window)) != S_OK) {
+    return nullptr;
+  }
+  HWND hwnd = nullptr;
+  window->GetWindow(&hwnd);
+  window->Release();
+  return hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+}
+
+// The document control's automation object (a reference the caller
+// releases), null when it has none.
+inline IScriptObject* Drawing(IOleObject* control) {
+  IScriptObject* drawing = nullptr;
+  control->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&drawing));
+  return drawing;
+}
+
+// The number of the current page's selected figures.
+inline int32_t SelectedCount(IScriptObject* drawing) {
+  shared::OwnedScriptValue range;
+  EXPECT_TRUE(shared::CallMethodByName(drawing, u"Range", &range, 0, nullptr));
+  IScriptObject* rangeObject = range.GetObject();
+  if (!rangeObject) return -1;
+  shared::OwnedScriptValue count;
+  EXPECT_TRUE(shared::GetPropertyByName(rangeObject, u"Count", &count));
+  rangeObject->Release();
+  return count.ToLong();
+}
+
+// The document control's numbered command EC(number).
+inline int32_t ComponentCommand(IScriptObject* drawing, int32_t number) {
+  const shared::ScriptArg arg = shared::ScriptArg::InitLong(number);
+  const shared::ScriptArg* args[] = {&arg};
+  shared::OwnedScriptValue result;
+  EXPECT_TRUE(shared::CallMethodByName(drawing, u"EC", &result, 1, args));
+  return result.ToLong();
 }
 
 }  // namespace hosttest

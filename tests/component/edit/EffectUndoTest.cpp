@@ -96,9 +96,10 @@ TEST_F(EffectUndoTest, PrivateRailRedoPassesItsValuesInTheCommandsOrder) {
   EXPECT_EQ(rail->GetTieRatio(), 1.25);
 }
 
-// The commands are not built: redo raises their "not available" error,
-// the redo history goes and the figures stay as the undo left them.
-TEST_F(EffectUndoTest, RedoOfACommandThatIsNotBuiltFailsAndKeepsTheUndoneFigures) {
+// A redo whose run is refused (a blend of the one figure the undo
+// selected) raises the run's error; the redo history goes and the figures
+// stay as the undo left them.
+TEST_F(EffectUndoTest, RedoWhoseRunIsRefusedKeepsTheUndoneFigures) {
   RunChange(std::make_unique<CBlendUndo>(2, 0, 1));
   ExpectUndone();
   int32_t raised = 0;
@@ -108,7 +109,7 @@ TEST_F(EffectUndoTest, RedoOfACommandThatIsNotBuiltFailsAndKeepsTheUndoneFigures
     raised = e.Number();
     SprClearErrorState();
   }
-  EXPECT_EQ(raised, 0x2020BC2);
+  EXPECT_EQ(raised, 0x2020D4D);
   EXPECT_EQ(PageRecords(page), before_);
   EXPECT_EQ(Manager()->CanRedo(), 0);
   EXPECT_EQ(Manager()->GetNesting(), 0);

@@ -6,7 +6,10 @@
 #include <array>
 #include <climits>
 
+#include "../figures/RecordBuilders.h"
+#include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
 #include "objectmodel/Range.h"
 #include "SelectionObjectsFixture.h"
 
@@ -244,46 +247,70 @@ TEST_F(RangeTest, MacroTextsComeFromTheSelectedCompositeInFigureOrder) {
   }
 }
 
-// The edit commands behind these members are not built yet (they wait for the
-// edit commands' changes): their runs fail with 0x2020BC2. Blend passes the
-// run's errors on; the effects keep them and answer the result word.
-TEST_F(RangeTest, TheCommandMembersRunTheirEditCommandsOnTheSelection) {
-  constexpr int32_t kEmptySelection = 0x2020B21;
-  constexpr int32_t kCommandFailed = 0x2020BC2;
-  const int line = Add(LineRecord(0, 0, 400, 0));
-  const Bytes before = Read(line);
+// Blend runs the blend on the selection and answers 1 when it is done;
+// its run's errors pass to the macro (one figure 0x2020D4D, none
+// 0x2020B21), changing nothing.
+TEST_F(RangeTest, BlendRunsItsEditCommandOnTheSelection) {
+  const int first = Add(LineRecord(0, 0, 400, 0));
+  const int second = Add(LineRecord(0, 400, 400, 400));
+  const Bytes before = Read(first);
+  const std::vector<ScriptValue> args{Long(3), Bool(false), Bool(false), Bool(false), Bool(false)};
+  Select({first});
+  EXPECT_EQ(Run(u"Blend", args), 0x2020D4D);
+  Select({});
+  EXPECT_EQ(Run(u"Blend", args), 0x2020B21);
+  EXPECT_EQ(Read(first), before);
+  EXPECT_EQ(doc->GetFigureCount(page), 2);
+  Select({first, second});
+  int32_t answer = -1;
+  EXPECT_EQ(Run(u"Blend", args, &answer), 0);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(doc->GetFigureCount(page), 5);
+}
+
+// The effects keep the run's errors and answer the command's result code:
+// 0 after the line became the special figure, 0x202126F when no selected
+// figure qualifies (text frames only; nothing changes), and the code the
+// command starts with (0x20209B9) when the run stopped before it, as
+// without a selection.
+TEST_F(RangeTest, TheEffectMembersAnswerTheResultCodeOfTheirCommands) {
   struct Case {
     const char16_t* member;
     std::vector<ScriptValue> args;
-    int32_t errorSelected;
-    int32_t errorEmpty;
+    uint16_t specialKind;
   };
   const Case cases[] = {
-      {u"Blend",
-       {Long(3), Bool(true), Bool(false), Bool(false), Bool(false)},
-       kCommandFailed,
-       kEmptySelection},
-      {u"EffectRoad", {Real(2.0), Long(0x808080), Short(0), Short(4), Long(0x0F0F)}, 0, 0},
-      {u"EffectRail", {Real(2.0), Long(0x808080), Long(3)}, 0, 0},
-      {u"EffectPrivateRail", {Real(2.0), Long(0x808080), Real(0.5), Real(1.0)}, 0, 0},
+      {u"EffectRoad", {Real(2.0), Long(0x808080), Short(0), Short(4), Long(0x0F0F)}, 57},
+      {u"EffectRail", {Real(2.0), Long(0x808080), Long(3)}, 27},
+      {u"EffectPrivateRail", {Real(2.0), Long(0x808080), Real(0.5), Real(1.0)}, 58},
   };
   for (const Case& c : cases) {
-    for (const bool selected : {true, false}) {
-      if (selected) {
-        Select({line});
-      } else {
-        Select({});
-      }
-      int32_t answer = -1;
-      EXPECT_EQ(Run(c.member, c.args, &answer), selected ? c.errorSelected : c.errorEmpty)
-          << std::string(c.member, c.member + std::char_traits<char16_t>::length(c.member))
-          << " selected " << selected;
-      if (selected ? c.errorSelected == 0 : c.errorEmpty == 0) {
-        EXPECT_EQ(answer, 0);
-      }
-      EXPECT_EQ(Read(line), before);
-      EXPECT_EQ(doc->GetFigureCount(page), 1);
-    }
+    SCOPED_TRACE(std::string(c.member, c.member + std::char_traits<char16_t>::length(c.member)));
+    Select({});
+    while (doc->GetFigureCount(page) > 0) ASSERT_EQ(doc->DeleteFigure(page, 0), 1);
+    const int frame = Add(figtest::TextFrame(0, 0, 800, 400));
+    const int line = Add(LineRecord(0, 1000, 400, 1000));
+    const Bytes frameBefore = Read(frame);
+    const Bytes lineBefore = Read(line);
+    int32_t answer = -1;
+    EXPECT_EQ(Run(c.member, c.args, &answer), 0);
+    EXPECT_EQ(answer, 0x20209B9) << "nothing selected";
+    Select({frame});
+    EXPECT_EQ(Run(c.member, c.args, &answer), 0);
+    EXPECT_EQ(answer, 0x202126F) << "text frames only";
+    EXPECT_EQ(Read(frame), frameBefore);
+    EXPECT_EQ(Read(line), lineBefore);
+    Select({frame, line});
+    EXPECT_EQ(Run(c.member, c.args, &answer), 0);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(Read(frame), frameBefore);
+    const Bytes built = Read(line);
+    ASSERT_EQ(figures::RecordKindOf(built.data()), shared::FigureKind::Composite);
+    CCompositeFigure special;
+    special.SetDocument(doc);
+    ASSERT_TRUE(special.SetRecord(built.data()));
+    EXPECT_EQ(special.GetSpecialFigureKind(), c.specialKind);
+    EXPECT_EQ(doc->GetFigureCount(page), 2);
   }
 }
 

@@ -389,14 +389,15 @@ TEST_F(ECRouterTest, RoadAndRailEffectsAreBuiltWithTheirFixedValues) {
   EXPECT_EQ(p->GetColour(), 0x808080);
   EXPECT_EQ(p->GetTieRatio(), 1);
   EXPECT_EQ(ec_router::MakeEffectCommand(doc(), 6103), nullptr);
-  // Not built yet: waits for the road and rail drawing of the edit
-  // commands; the run fails and the figures stay as they were.
+  // The run replaces the selected line by the road at its number.
   AddLines(1);
   ASSERT_EQ(EC(2098), 0);
-  const std::vector<uint8_t> before = Figure(0);
-  EXPECT_EQ(EC(6100), kEcCommandFailed);
+  EXPECT_EQ(EC(6100), 0);
   EXPECT_EQ(doc()->GetFigureCount(page), 1);
-  EXPECT_EQ(Figure(0), before);
+  std::vector<uint8_t> built(shared::kMaxCompositeBytes);
+  ASSERT_TRUE(
+      doc()->ReadFigure(page, 0, built.data(), shared::kMaxCompositeBytes, FDM_PART_WHOLE));
+  EXPECT_EQ(figures::RecordKindOf(built.data()), shared::FigureKind::Composite);
 }
 
 TEST_F(ECRouterTest, MoveTakesTheInputPlaneOnlyWhenSelectMovePlaneIs2) {
