@@ -273,6 +273,10 @@ void CDravDoc::OnViewKillFocus() {
   if (mode_) mode_->OnFocusLost();
 }
 
+void CDravDoc::OnViewSetFocus() {
+  if (mode_) mode_->OnFocusGained();
+}
+
 void CDravDoc::CommitTextEditingOnDeactivate() {
   if (inputMode_ != CSelectionManager::kTextEditingMode || !textEditor_) return;
   textEditor_->CommitOnDeactivate();

@@ -310,7 +310,9 @@ class CTextFrameEditor {
   int Pitch() const { return pitch_; }
   // Lays the text out again from line (options bit 0: one line earlier when
   // the line before does not end a paragraph); the last line laid out, -1
-  // when the frame is full.
+  // when the frame is full. While a frame is open and the layout is not
+  // for measuring only, the lines it moved or changed are drawn again in
+  // the panes that show the frame, and the line ruler follows them.
   int Reflow(int line, int firstChanged, int lastChar, int options);
   int BuildLines(int line, int stopChar);
   int ComposeLineInColumn(int line);
@@ -638,6 +640,23 @@ class CTextFrameEditor {
   void RestoreCaret(HWND pane);
   void RemoveCaret();
   HWND GetCaretWindow() const { return caretWindow_; }
+
+  // ---- Caret hosting and pane painting (TextCaretHosting.cpp) ----
+  // The pane window that owns the system caret. The caret is made there
+  // (1 x 1 until it is placed) when the pane gains the focus or becomes
+  // the editing pane; with a frame open it is placed again without
+  // scrolling, shown when it was shown before it went, and the input
+  // method's window is opened again when it was open. Destroying it (only
+  // in its owner) remembers those two states, closes the input method's
+  // window and hides the caret first. While a pane owns the caret, ending
+  // an edit leaves it there.
+  void CreateCaretInPane(HWND pane);
+  void DestroyCaretInPane(HWND pane);
+  // The open frame drawn again into dc of pane after the pane painted its
+  // page (its lines, column rules and edit marks), with the caret hidden
+  // meanwhile and placed again after; nothing unless the pane shows the
+  // open frame's page.
+  void PaintOpenFrame(ITextFramePane* pane, HDC dc);
   // The editor's state word; bit 1 (kStateDeactivating) is set while the
   // editing is committed because the document stops being the current one.
   static constexpr uint32_t kStateDeactivating = 2;
@@ -1156,8 +1175,15 @@ class CTextFrameEditor {
   void DrawColumnRules(ITextFramePane* pane, COLORREF background);
   bool BeginPaneDrawing(ITextFramePane* pane, HDC dc);
   void EndPaneDrawing();
-  // With marksOnly only the paragraph end's mark.
+  // With marksOnly only the paragraph end's mark. The drawing is clipped
+  // to the line's box within the frame, its decorations to that box grown
+  // by a pen's reach (ClipToLineBox: false when the box is empty);
+  // DrawLineInBox draws the characters inside it.
   void DrawLineInPane(ITextFramePane* pane, int line, int fromIndex, bool marksOnly = false);
+  bool ClipToLineBox(ITextFramePane* pane, int line, bool decorations);
+  void DrawLineInBox(ITextFramePane* pane, int line, int fromIndex, bool marksOnly);
+  // The frame's line spacing (the gap between lines).
+  int32_t LineGap() const;
   void DrawEditMark(ITextFramePane* pane, double x, double y, double sizePixels);
   int DrawColumnLines(ITextFramePane* pane, int first, int last, int start, int mode);
   void ForEachPaneOfCaretPage(const std::function<void(ITextFramePane*, HDC)>& work);
@@ -1212,6 +1238,12 @@ class CTextFrameEditor {
   std::bitset<textlayout::kLineTableSize> redraw_;
   std::array<textlayout::TextLineRecord, textlayout::kLineTableSize> previousLines_{};
   void MarkRedraw(int line, bool composedFirst);
+  int ReflowLines(int line, int firstChanged, int lastChar, int options);
+  // The lines marked by the last layout erased (their old and new boxes)
+  // and drawn again; the highlight inverted again on them.
+  void RedrawMarkedLines();
+  // Set while a layout only measures (opening, the end's last layout).
+  bool layoutOnly_ = false;
   MISCBLOCK scratchBlock_ = 0;
 
  protected:
@@ -1238,6 +1270,9 @@ class CTextFrameEditor {
 
   // Opening and writing back.
   void CloseOpenFrame(int endCode);
+  // An unrotated frame's lines and marks drawn in the panes at opening; a
+  // rotated one's area given to the panes to draw again.
+  void DrawOpenedFrame();
   void ReleaseBusy();
   void PostEditingStates(bool open);
   int FitMode() const;
@@ -1249,6 +1284,9 @@ class CTextFrameEditor {
   std::vector<uint8_t> beforeImage_;
   // The undo step.
   void WriteSnapshot(uint32_t offset, uint32_t* end);
+  // The open frame drawn again after an undo exchanged its state; before
+  // is the frame's rectangle as it was.
+  void RedrawAfterUndo(const FDMRECT& before);
   void ReadSnapshot(uint32_t offset);
   MISCBLOCK snapshotBlock_ = 0;
   uint32_t afterOffset_ = 0;
@@ -1287,6 +1325,11 @@ class CTextFrameEditor {
   // enclosed, 0 when nothing changed.
   int InsertGroup(int start, int* end, const char16_t* header, int headerUnits);
   int32_t NaturalWidth(int first, int count, int* largestSize);
+  // Caret hosting: a pane owns the caret, and what was shown or open when
+  // it was last destroyed there.
+  bool caretHosted_ = false;
+  bool caretWasShown_ = false;
+  bool imeWasOpen_ = false;
   // Input method.
   bool imeOpened_ = false;
   bool compositionActive_ = false;

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DocumentMemberCalls.h"
+#include "OverlayFixture.h"
 #include "UndoFixture.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwtex/TexAttributes.h"
@@ -19,10 +21,12 @@
 #include "files/AutoBackup.h"
 #include "interaction/TextEditMode.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
 #include "shell/services/UnitConversions.h"
 #include "text/TextFrameEditor.h"
 #include "view/EditPane.h"
+#include "win/Caret.h"
 #include "win/Paint.h"
 #include "win/Window.h"
 #include "zemalib/Zema.h"
@@ -502,6 +506,185 @@ TEST_F(TextFrameEditingTest, AFailedSnapshotWriteLeavesNoStep) {
   const std::u16string text = TextOf(mode);
   mode->UndoEditStep();
   EXPECT_EQ(TextOf(mode), text);
+}
+
+// ---- Caret hosting, pane events and painting ----
+
+TEST_F(TextFrameEditingTest, TheFocusTakesTheCaretAwayAndGivesItBackAsItWas) {
+  const int frame = AddFrame({u"abcdef", 0, 0, 1, kLargeTenths});
+  CTextEditMode* mode = StartMode(frame);
+  HWND pane = activePane->m_hWnd;
+  auto imeOpen = [&] {
+    HZEMACTX context = ZemaGetContext(pane);
+    const bool open = ZemaGetOpenStatus(context);
+    ZemaReleaseContext(pane, context);
+    return open;
+  };
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    mode->SetCaret(1, 4);
+    if (!shown) mode->HideCaret();
+    ASSERT_EQ(BwGetCaretWindow(), pane);
+    POINT before{};
+    ASSERT_TRUE(GetCaretPos(&before));
+    ASSERT_TRUE(imeOpen());
+    SetFocus(nullptr);
+    EXPECT_EQ(BwGetCaretWindow(), nullptr);
+    EXPECT_FALSE(imeOpen());
+    EXPECT_FALSE(mode->IsInputMethodOpen());
+    EXPECT_TRUE(mode->IsOpen());  // the edit goes on
+    SetFocus(view->m_hWnd);
+    EXPECT_EQ(BwGetCaretWindow(), pane);
+    EXPECT_EQ(BwIsCaretShown(), shown);
+    EXPECT_EQ(mode->CaretShownCount(), shown ? 1 : 0);
+    POINT after{};
+    ASSERT_TRUE(GetCaretPos(&after));
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(mode->CaretRecord().index, 4);
+    EXPECT_TRUE(imeOpen());
+    mode->ShowCaret();
+  }
+  // The end of the mode takes the caret away.
+  ASSERT_EQ(doc->SetInputMode(1), 1);
+  EXPECT_EQ(BwGetCaretWindow(), nullptr);
+}
+
+TEST_F(TextFrameEditingTest, AnotherEditingPaneEndsTheEditAndTakesTheCaret) {
+  const int frame = AddFrame({u"abc"});
+  CEditPane* first = activePane;
+  CEditPane* second = view->SplitPane(first)->GetSecondPane();
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(view->SetFocusPane(first), 1);
+  const int groups = Groups();
+  CTextEditMode* mode = StartMode(frame);
+  ASSERT_TRUE(mode->IsOpen());
+  ASSERT_EQ(BwGetCaretWindow(), first->m_hWnd);
+  mode->SetCaret(1, 4);
+  mode->TypeChar(u'd');
+  ASSERT_EQ(view->SetFocusPane(second), 0);
+  EXPECT_FALSE(mode->IsOpen());
+  EXPECT_EQ(Groups(), groups + 1);
+  EXPECT_EQ(GetAutoBackupBusyCount(), busyBefore_);
+  EXPECT_EQ(BwGetCaretWindow(), second->m_hWnd);
+  EXPECT_EQ(mode->GetCaretWindow(), second->m_hWnd);
+  // Back to the first pane: the caret follows; nothing is open to end.
+  ASSERT_EQ(view->SetFocusPane(first), 0);
+  EXPECT_EQ(BwGetCaretWindow(), first->m_hWnd);
+  EXPECT_EQ(Groups(), groups + 1);
+  CTextFrameEditor reader(doc);
+  ASSERT_TRUE(reader.OpenFrameAt(page, frame, 3));
+  EXPECT_EQ(TextOf(&reader), u"abcd");
+  reader.EndEditing(3);
+}
+
+TEST_F(TextFrameEditingTest, AnotherPageInThePaneEndsTheEditSilently) {
+  ASSERT_GT(doc->GetLastPageIndex(), page);
+  const int frame = AddFrame({u"abc"});
+  const int groups = Groups();
+  CTextEditMode* mode = StartMode(frame);
+  mode->SetCaret(1, 4);
+  mode->TypeChar(u'd');
+  // The same page again keeps the edit.
+  EXPECT_EQ(mode->OnPageChanged(activePane), 0);
+  ASSERT_EQ(activePane->SetCurrentPage(page, 0), 1);
+  EXPECT_TRUE(mode->IsOpen());
+  ASSERT_EQ(activePane->SetCurrentPage(page + 1, 0), 1);
+  EXPECT_FALSE(mode->IsOpen());
+  EXPECT_EQ(mode->GetLastEndCode(), 3);
+  EXPECT_EQ(Groups(), groups);  // a silent end of the user's edit adds no step
+  EXPECT_TRUE(Current().empty());
+  EXPECT_EQ(GetAutoBackupBusyCount(), busyBefore_);
+  EXPECT_TRUE(Prohibited(kNoFrameOpen));
+  EXPECT_FALSE(Prohibited(kFrameOpen));
+  CTextFrameEditor reader(doc);
+  ASSERT_TRUE(reader.OpenFrameAt(page, frame, 3));
+  EXPECT_EQ(TextOf(&reader), u"abcd");
+  reader.EndEditing(3);
+  activePane->SetCurrentPage(page, 0);
+}
+
+TEST_F(TextFrameEditingTest, APaintOfThePaneDrawsTheOpenFrameAgain) {
+  const int frame = AddFrame({u"abcdef", 0, 0, 1, kLargeTenths});
+  auto repaint = [&](const RECT* area) {
+    InvalidateRect(activePane->m_hWnd, area, TRUE);
+    UpdateWindow(activePane->m_hWnd);
+  };
+  repaint(nullptr);
+  const overlaytest::PanePicture closed = overlaytest::TakePicture(activePane);
+  CTextEditMode* mode = StartMode(frame);
+  ASSERT_TRUE(mode->IsOpen());
+  // Opening draws the frame's marks over it.
+  EXPECT_GT(overlaytest::TakePicture(activePane).CountDifferences(closed), 0);
+  // A typed character exists only in the editor until the edit ends.
+  mode->SetCaret(1, 7);
+  mode->TypeChar(u'X');
+  const overlaytest::PanePicture opened = overlaytest::TakePicture(activePane);
+  // A whole repaint, and one of the frame's left half with its rulers,
+  // show the open frame as it was: text, marks and nothing inverted twice.
+  const FDMRECT frameRect{-16000, -16000, -8000, -10000};  // AddFrame's
+  const RECT half{activePane->DocToClientX(frameRect.left) - 40,
+                  activePane->DocToClientY(frameRect.top) - 40,
+                  activePane->DocToClientX((frameRect.left + frameRect.right) / 2),
+                  activePane->DocToClientY(frameRect.bottom) + 40};
+  for (const RECT* area : {static_cast<const RECT*>(nullptr), &half}) {
+    SCOPED_TRACE(area ? "half" : "whole");
+    repaint(area);
+    EXPECT_EQ(overlaytest::TakePicture(activePane).CountDifferences(opened), 0);
+  }
+  EXPECT_TRUE(BwIsCaretShown());
+}
+
+TEST_F(TextFrameEditingTest, EditsDrawTheirLinesAtOnceAsARepaintWouldShowThem) {
+  const int frame = AddFrame({u"abcdef", 0, 0, 1, kLargeTenths});
+  auto repaint = [&] {
+    InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
+    UpdateWindow(activePane->m_hWnd);
+  };
+  repaint();
+  CTextEditMode* mode = StartMode(frame);
+  std::array<uint8_t, textstore::kAttributeBytes> none{};
+  struct Step {
+    const char* name;
+    std::function<void()> edit;
+  };
+  const Step steps[] = {
+      {"type at the end", [&] { mode->SetCaret(1, 7), mode->TypeChar(u'X'); }},
+      {"type a word",
+       [&] {
+         for (char16_t c : std::u16string(u"ghijklmn")) mode->TypeChar(c);
+       }},
+      {"delete before the caret", [&] { mode->DeleteBefore(3); }},
+      {"undo the deletion", [&] { mode->UndoEditStep(); }},
+      {"redo it", [&] { mode->UndoEditStep(); }},
+      {"larger characters in line 1",
+       [&] { mode->ApplyAttributes(2, 4, 4, none.data(), none.data()); }},
+      // A new line: the line ruler gets its tick.
+      {"a paragraph end in line 1", [&] { mode->SetCaret(1, 3), mode->InsertParagraphEnds(1); }},
+      {"a highlighted range made larger",
+       [&] {
+         mode->SetCaret(1, 2);
+         for (int i = 0; i < 3; ++i) mode->MoveCaretExtend(kMoveForward);
+         mode->ApplyAttributes(2, 5, 4, none.data(), none.data());
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const overlaytest::PanePicture before = overlaytest::TakePicture(activePane);
+    step.edit();
+    const overlaytest::PanePicture drawn = overlaytest::TakePicture(activePane);
+    EXPECT_GT(drawn.CountDifferences(before), 0);
+    repaint();
+    EXPECT_EQ(overlaytest::TakePicture(activePane).CountDifferences(drawn), 0);
+  }
+  // With screen updating off an edit draws nothing.
+  mode->ClearTextSelection();
+  int32_t& updating = TheDravApp().MutableSettings().updating;
+  const overlaytest::PanePicture kept = overlaytest::TakePicture(activePane);
+  updating = 0;
+  mode->TypeChar(u'Y');
+  updating = 1;
+  EXPECT_EQ(overlaytest::TakePicture(activePane).CountDifferences(kept), 0);
 }
 
 // ---- Selection and held keys ----
