@@ -33,7 +33,11 @@ void CTextFrameEditor::DestroyCaretInPane(HWND pane) {
   caretWasShown_ = caretShownCount_ == 1;
   imeWasOpen_ = false;
   if (IsOpen()) {
+    // A composition under way is completed and its window put back at the
+    // origin before the input method closes.
     imeWasOpen_ = imeOpened_;
+    EndComposition();
+    if (imeOpened_) ResetCompositionWindow();
     CloseInputMethod();
     HideCaret();
   }
@@ -53,4 +57,16 @@ void CTextFrameEditor::PaintOpenFrame(ITextFramePane* pane, HDC dc) {
   PlaceCaret(&textCaret_);
   noScroll_ = noScroll;
   if (shown) ShowCaret();
+}
+
+void CTextFrameEditor::SuspendForModalWork() {
+  modalHidCaret_ = caretShownCount_ == 1;
+  HideCaret();
+  SuspendInputMethod();
+}
+
+void CTextFrameEditor::ResumeAfterModalWork() {
+  ResumeInputMethod();
+  if (modalHidCaret_) ShowCaret();
+  modalHidCaret_ = false;
 }

@@ -652,6 +652,10 @@ class CTextFrameEditor {
   // an edit leaves it there.
   void CreateCaretInPane(HWND pane);
   void DestroyCaretInPane(HWND pane);
+  // Around modal work (a dialog of the host): the caret is hidden and the
+  // input method suspended, and both given back after.
+  void SuspendForModalWork();
+  void ResumeAfterModalWork();
   // The open frame drawn again into dc of pane after the pane painted its
   // page (its lines, column rules and edit marks), with the caret hidden
   // meanwhile and placed again after; nothing unless the pane shows the
@@ -992,7 +996,8 @@ class CTextFrameEditor {
   void StepCharacterSpacing(int command);
 
   // ---- Typing and attribute editing (TextTyping.cpp) ----
-  // Units below 32 and 127 are dropped; a selection is replaced.
+  // Units below 32 and 127 are dropped, and 229 while a composition runs;
+  // a selection is replaced.
   void TypeChar(char16_t unit);
   // Commits units at the caret with the typing attributes of the input
   // mode: inserted, or in overwrite mode written over the text to its end
@@ -1001,6 +1006,17 @@ class CTextFrameEditor {
   static constexpr int kFontByUnit = -1000;
   void CommitUnits(const char16_t* units, int count, int font = kFontByUnit);
   void InsertParagraphEnds(int count);
+  // The Enter key: in the insert modes the attributes at the caret become
+  // the pending attribute first, so that the new paragraph goes on in
+  // them; then one paragraph end. The Tab key: one tab (in overwrite mode
+  // only at the end of the text).
+  void EnterKey();
+  void TabKey();
+  // The attributes typed text takes next (input mode 5) until the caret is
+  // moved: the record, and font as the alphabet font pair when it is a
+  // single-byte font for unit, else as the Japanese pair (the other pair
+  // the frame's; a second call while pending keeps the other pair).
+  void SetPendingAttribute(const uint8_t* attributes, int font, char16_t unit);
   // The Insert key: behaviour 1 toggles between modes 2 and 3, 2 between 2
   // and 1, 3 between 2 and 4.
   void InsertKey(int behaviour);
@@ -1023,6 +1039,11 @@ class CTextFrameEditor {
   // and largest size for the layout of its stacked parts. More than 40
   // units are refused as for even spacing.
   void SetAnnotation(int start, int end, int entryType);
+  // Every group of kind (kAnyGroup: of any kind) whose header lies in
+  // [start, end) loses its header and trailer, in one edit step; the caret
+  // goes to the first. The units removed.
+  static constexpr int kAnyGroup = -1;
+  int RemoveGroups(int start, int end, int kind);
 
   // ---- Input method (TextInputMethod.cpp) ----
   // Every call to the input-method library lies between getting and
@@ -1030,6 +1051,17 @@ class CTextFrameEditor {
   int OpenInputMethod();
   void CloseInputMethod();
   bool IsInputMethodOpen() const { return imeOpened_; }
+  // Around modal work: the input method is closed, remembering whether it
+  // was open (which blocks opening it meanwhile), and opened again after.
+  void SuspendInputMethod();
+  void ResumeInputMethod();
+  bool IsInputMethodSuspended() const { return imeSuspended_; }
+  // The composition window at the pane's client origin (the pane lost the
+  // focus).
+  void ResetCompositionWindow();
+  // The character the input method sends for a key it is processing;
+  // typed while a composition runs it is dropped.
+  static constexpr char16_t kImeProcessingUnit = 229;
   void SetCompositionFont();
   // At the caret record's cell (caret placement passes the record it
   // places).
@@ -1319,6 +1351,9 @@ class CTextFrameEditor {
   int deleteCount_ = 0;
   TextCaret heldCaret_;
   // Typing.
+  std::array<uint8_t, textstore::kAttributeBytes> pendingAttributes_{};
+  int pendingJapanese_ = 0;
+  int pendingAlphabet_ = 0;
   void TypingAttributes(uint8_t* attributes, int* font, std::array<int, 4>* fonts);
   // Encloses [start, *end) in a group with header (its member count is
   // filled in) and the trailer; *end is limited to 40 members. The members
@@ -1330,8 +1365,10 @@ class CTextFrameEditor {
   bool caretHosted_ = false;
   bool caretWasShown_ = false;
   bool imeWasOpen_ = false;
+  bool modalHidCaret_ = false;
   // Input method.
   bool imeOpened_ = false;
+  bool imeSuspended_ = false;
   bool compositionActive_ = false;
   int reconvertStart_ = 0;
   HWND ImeWindow() const;

@@ -22,6 +22,7 @@
 #include "interaction/TextEditMode.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravControlApp.h"
+#include "shell/DravCustomIF.h"
 #include "shell/DravEvents.h"
 #include "shell/services/UnitConversions.h"
 #include "text/TextFrameEditor.h"
@@ -46,6 +47,11 @@ constexpr uint32_t kTextSelection = 0x2020016;
 constexpr uint32_t kSimpleLoaded = 0x202003D;
 constexpr uint32_t kRedoStep = 0x2020070;
 constexpr uint16_t kBeingEdited = 0x4000;
+constexpr UINT kStartComposition = 0x010D;
+constexpr UINT kEndComposition = 0x010E;
+// The host's notices that one of its dialogs opens and closes.
+constexpr LONG kBeginHostDialog = 32;
+constexpr LONG kEndHostDialog = 33;
 
 std::array<uint8_t, kTexFontDescriptionBytes> Face(const char16_t* text) {
   std::array<uint8_t, kTexFontDescriptionBytes> d{};
@@ -528,7 +534,14 @@ TEST_F(TextFrameEditingTest, TheFocusTakesTheCaretAwayAndGivesItBackAsItWas) {
     POINT before{};
     ASSERT_TRUE(GetCaretPos(&before));
     ASSERT_TRUE(imeOpen());
+    // A composition under way when the focus goes is completed, and its
+    // window goes back to the pane's origin.
+    const int ended = BwZemaStateOf(pane).endedCompositions;
+    mode->OnInputMethodMessage(kStartComposition, 0, 0);
     SetFocus(nullptr);
+    EXPECT_EQ(BwZemaStateOf(pane).endedCompositions, ended + 1);
+    EXPECT_EQ(CompositionWindow().x, 0);
+    EXPECT_EQ(CompositionWindow().y, 0);
     EXPECT_EQ(BwGetCaretWindow(), nullptr);
     EXPECT_FALSE(imeOpen());
     EXPECT_FALSE(mode->IsInputMethodOpen());
@@ -997,6 +1010,95 @@ TEST_F(TextFrameEditingTest, InsertWithBehaviour2TogglesOverwriteAndMode1) {
   }
 }
 
+TEST_F(TextFrameEditingTest, APendingAttributeStylesTypingUntilTheCaretMoves) {
+  const int frame = AddFrame({u"ab"});
+  CTextEditMode* mode = StartMode(frame);
+  ASSERT_EQ(mode->GetInputMode(), textcaret::kInputInsertBefore);
+  std::array<uint8_t, textstore::kAttributeBytes> red{};
+  shared::PutU16LE(red.data() + textstore::kAttrSizeAt, static_cast<uint16_t>(Size(kSizeTenths)));
+  shared::PutU32LE(red.data() + textstore::kAttrColourAt, 0x0000FF);
+  mode->SetCaret(1, 3);
+  // The frame's alphabet font (1) is single-byte for 'a': it becomes the
+  // pending alphabet pair, the Japanese pair stays the frame's (0).
+  mode->SetPendingAttribute(red.data(), 1, u'a');
+  EXPECT_EQ(mode->GetInputMode(), textcaret::kInputPendingStyle);
+  mode->TypeChar(u'x');
+  mode->TypeChar(u'\u3042');
+  EXPECT_EQ(TextOf(mode), u"abx\u3042");
+  std::vector<uint8_t> a(2 * textstore::kAttributeBytes);
+  std::vector<uint8_t> f(2 * textstore::kFontRecordBytes);
+  mode->ReadRange(3, 2, nullptr, a.data(), f.data());
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(
+        shared::ReadU32LE(a.data() + i * textstore::kAttributeBytes + textstore::kAttrColourAt),
+        0x0000FFu);
+  }
+  EXPECT_EQ(shared::ReadI16LE(f.data()), 1);
+  EXPECT_EQ(shared::ReadI16LE(f.data() + textstore::kFontRecordBytes), 0);
+  // A movement key gives the mode back.
+  mode->MoveCaretCollapse(kMoveBack);
+  EXPECT_EQ(mode->GetInputMode(), textcaret::kInputInsertBefore);
+}
+
+TEST_F(TextFrameEditingTest, EnterGoesOnInTheStyleAtTheCaretAndTabTypesATab) {
+  const int frame = AddFrame({u"ab"});
+  CTextEditMode* mode = StartMode(frame);
+  std::array<uint8_t, textstore::kAttributeBytes> mask{};
+  std::fill(mask.begin(), mask.end(), uint8_t{0xFF});
+  std::fill(mask.begin() + textstore::kAttrColourAt, mask.begin() + textstore::kAttrColourAt + 4,
+            uint8_t{0});
+  std::array<uint8_t, textstore::kAttributeBytes> value{};
+  shared::PutU32LE(value.data() + textstore::kAttrColourAt, 0x00FF00);
+  mode->ApplyAttributes(2, 3, 0, mask.data(), value.data());  // 'b' green
+  mode->SetCaret(1, 3);
+  mode->EnterKey();
+  EXPECT_EQ(mode->GetInputMode(), textcaret::kInputPendingStyle);
+  mode->TabKey();
+  mode->TypeChar(u'c');
+  EXPECT_EQ(TextOf(mode), u"ab\r\tc");
+  std::vector<uint8_t> a(textstore::kAttributeBytes);
+  mode->ReadRange(5, 1, nullptr, a.data(), nullptr);
+  EXPECT_EQ(shared::ReadU32LE(a.data() + textstore::kAttrColourAt), 0x00FF00u);
+  // In overwrite mode Enter takes no style, and neither key types inside
+  // the text.
+  mode->MoveCaretCollapse(kMoveBack);
+  mode->SetInputMode(textcaret::kInputOverwrite);
+  mode->SetCaret(1, 2);
+  mode->EnterKey();
+  mode->TabKey();
+  EXPECT_EQ(mode->GetInputMode(), textcaret::kInputOverwrite);
+  EXPECT_EQ(TextOf(mode), u"ab\r\tc");
+}
+
+TEST_F(TextFrameEditingTest, RemovingGroupsOfAKindTakesTheirHeadersAndTrailersInOneStep) {
+  const int frame = AddFrame({u"abcdefgh"});
+  CTextFrameEditor* editor = OpenWorker(frame);
+  editor->SetEvenSpacing(2, 4, 4);  // "bc"
+  const std::u16string grouped = TextOf(editor);
+  ASSERT_EQ(grouped.size(), 8u + 8u + 3u);
+  editor->SetAnnotation(17, 19, 6);  // "fg", behind the first group
+  const std::u16string both = TextOf(editor);
+  ASSERT_EQ(both.size(), grouped.size() + 16u + 3u);
+  // Another kind removes nothing; a range that holds no header neither.
+  EXPECT_EQ(editor->RemoveGroups(1, editor->CharCount(), 40), 0);
+  EXPECT_EQ(editor->RemoveGroups(5, 14, CTextFrameEditor::kAnyGroup), 0);
+  EXPECT_EQ(TextOf(editor), both);
+  // The even-spacing group goes, the superscript group stays.
+  EXPECT_EQ(editor->RemoveGroups(1, editor->CharCount(), 38), 11);
+  // "a", its header (8 units), "bc", its trailer (3 units), ...
+  std::u16string expected = both;
+  expected.erase(11, 3).erase(1, 8);
+  EXPECT_EQ(TextOf(editor), expected);
+  EXPECT_EQ(TextOf(editor).substr(0, 5), u"abcde");
+  editor->UndoEditStep();
+  EXPECT_EQ(TextOf(editor), both);
+  editor->UndoEditStep();
+  EXPECT_EQ(editor->RemoveGroups(1, editor->CharCount(), CTextFrameEditor::kAnyGroup), 19);
+  EXPECT_EQ(TextOf(editor), u"abcdefgh");
+  editor->UndoEditStep();
+  EXPECT_EQ(TextOf(editor), expected);
+}
+
 TEST_F(TextFrameEditingTest, AnEvenSpacingRangeOf41UnitsIsRefusedPastTheFirst40) {
   const int frame = AddFrame({std::u16string(45, u'x')});
   CTextFrameEditor* editor = OpenWorker(frame);
@@ -1109,6 +1211,52 @@ TEST_F(TextFrameEditingTest, TheCompositionWindowFollowsTheCaret) {
     }
     ASSERT_EQ(doc->SetInputMode(1), 1);
   }
+}
+
+TEST_F(TextFrameEditingTest, AHostDialogTakesTheCaretAndTheInputMethodAwayUntilItCloses) {
+  const int frame = AddFrame({u"abc"});
+  CTextEditMode* mode = StartMode(frame);
+  ASSERT_EQ(TheDravApp().GetActiveDocument(), doc);
+  HWND pane = activePane->m_hWnd;
+  struct Release {
+    void operator()(CCmdTarget* target) const { target->InternalRelease(); }
+  };
+  std::unique_ptr<CDravCustomIF, Release> access{new CDravCustomIF};
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    if (!shown) mode->HideCaret();
+    ASSERT_TRUE(mode->IsInputMethodOpen());
+    ASSERT_EQ(access->SetByCode(kBeginHostDialog, nullptr), S_OK);
+    EXPECT_FALSE(mode->IsInputMethodOpen());
+    EXPECT_TRUE(mode->IsInputMethodSuspended());
+    EXPECT_FALSE(BwIsCaretShown());
+    // Nothing opens the input method while the dialog is open.
+    EXPECT_EQ(mode->OpenInputMethod(), 0);
+    EXPECT_FALSE(mode->IsInputMethodOpen());
+    HZEMACTX context = ZemaGetContext(pane);
+    EXPECT_FALSE(ZemaGetOpenStatus(context));
+    ZemaReleaseContext(pane, context);
+    ASSERT_EQ(access->SetByCode(kEndHostDialog, nullptr), S_OK);
+    EXPECT_TRUE(mode->IsInputMethodOpen());
+    EXPECT_FALSE(mode->IsInputMethodSuspended());
+    context = ZemaGetContext(pane);
+    EXPECT_TRUE(ZemaGetOpenStatus(context));
+    ZemaReleaseContext(pane, context);
+    EXPECT_EQ(BwIsCaretShown(), shown);
+    EXPECT_EQ(mode->CaretShownCount(), shown ? 1 : 0);
+  }
+}
+
+TEST_F(TextFrameEditingTest, TheKeyTheInputMethodProcessesIsDroppedWhileItComposes) {
+  const int frame = AddFrame({u"ab"});
+  CTextEditMode* mode = StartMode(frame);
+  mode->SetCaret(1, 3);
+  mode->OnInputMethodMessage(kStartComposition, 0, 0);
+  mode->TypeChar(229);
+  EXPECT_EQ(TextOf(mode), u"ab");
+  mode->OnInputMethodMessage(kEndComposition, 0, 0);
+  mode->TypeChar(229);  // a character of its own outside a composition
+  EXPECT_EQ(TextOf(mode), u"ab\u00E5");
 }
 
 TEST_F(TextFrameEditingTest, VerticalDirectionsComposeInTheVerticalFormOfTheFace) {
