@@ -137,6 +137,9 @@ class CMouseMode {
   virtual int WantsKey(UINT virtualKey);
   // Draws the pane's figures for the pane; 0 leaves them to the pane.
   virtual int DrawFigures(HDC dc, CEditPane* pane) { return 1; }
+  // The pane painted its page into dc; a mode that draws over the page
+  // draws there again.
+  virtual void OnPaintPane(CEditPane* pane, HDC dc) {}
   virtual int OnPageChanged(CEditPane* pane) { return 1; }
   virtual void OnPaneDestroyed(CEditPane* pane) {}
   virtual void OnPaneActivated(CEditPane* pane) {}
@@ -153,10 +156,12 @@ class CMouseMode {
   // 1 when the view reports the raw cursor point (not the last snapped one)
   // in the coordinate display while this mode runs.
   virtual int ReportsRawPoint() { return 0; }
-  // A tick of the view's timer 1, and the view losing the focus: the base
-  // does nothing; modes that track or animate answer them.
+  // A tick of the view's timer 1, and the view losing and gaining the
+  // focus: the base does nothing; modes that track, animate or keep a caret
+  // answer them.
   virtual void OnTimer(int id) {}
   virtual void OnFocusLost() {}
+  virtual void OnFocusGained() {}
   // 1 when the Alt key's down and up go to OnKeyDown and OnKeyUp.
   virtual int WantsAltKey() { return 0; }
   // Notices of the input setup: the line settings changed (LineMode,

@@ -1,5 +1,6 @@
 #include "interaction/TextEditMode.h"
 
+#include "interaction/SelectionManager.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
 
@@ -15,7 +16,7 @@ CTextEditMode::CTextEditMode(CDravDoc* document)
 
 BOOL CTextEditMode::BeginMode() {
   if (!CMouseMode::BeginMode() || !BeginEditing()) return FALSE;
-  if (CEditPane* pane = document_->GetActiveViewPane()) RestoreCaret(pane->m_hWnd);
+  if (CEditPane* pane = document_->GetActiveViewPane()) CreateCaretInPane(pane->m_hWnd);
   OpenSelectedFrame();
   return TRUE;
 }
@@ -24,6 +25,7 @@ void CTextEditMode::Activate() { CTextFrameEditor::RefreshCommandStates(document
 
 void CTextEditMode::End() {
   EndEditing(kEndCommit);
+  DestroyCaretInPane(GetCaretWindow());
   CTextFrameEditor::PrepareTextEditing(document_, false);
   for (uint32_t code : kModeEndWithdrawn) document_->CancelUpdateCode(code);
 }
@@ -32,9 +34,38 @@ void CTextEditMode::OnPaneDestroyed(CEditPane* pane) {
   if (IsOpen() && pane && GetCaretWindow() == pane->m_hWnd) EndEditing(kEndCommit);
 }
 
-void CTextEditMode::OnPaneDeactivated(CEditPane* pane) {
-  if (!IsOpen() || !pane || GetCaretWindow() != pane->m_hWnd) return;
-  BackSpaceUp();
-  DeleteUp();
-  EndEditing(kEndCommit);
+void CTextEditMode::OnPaneActivated(CEditPane* pane) {
+  if (!pane || !pane->m_hWnd || pane->m_hWnd == GetCaretWindow()) return;
+  // The frame was open in the pane that hosted the caret.
+  DestroyCaretInPane(GetCaretWindow());
+  if (IsOpen()) EndEditing(kEndCommit);
+  CreateCaretInPane(pane->m_hWnd);
 }
+
+void CTextEditMode::OnPaneDeactivated(CEditPane* pane) {
+  if (!pane || GetCaretWindow() != pane->m_hWnd) return;
+  if (IsOpen()) {
+    BackSpaceUp();
+    DeleteUp();
+    EndEditing(kEndCommit);
+  }
+  DestroyCaretInPane(pane->m_hWnd);
+}
+
+int CTextEditMode::OnPageChanged(CEditPane* pane) {
+  if (!pane || !IsOpen()) return 1;
+  if (pane->GetCurrentPage() == recordPage_) return 0;
+  EndEditing(kEndByOtherOperation);
+  if (CSelectionManager* selection = document_->GetSelectionManager()) {
+    selection->ClearSlot(CSelectionManager::kCurrentSlot);
+  }
+  return 1;
+}
+
+void CTextEditMode::OnPaintPane(CEditPane* pane, HDC dc) { PaintOpenFrame(pane, dc); }
+
+void CTextEditMode::OnFocusGained() {
+  if (CEditPane* pane = document_->GetActiveViewPane()) CreateCaretInPane(pane->m_hWnd);
+}
+
+void CTextEditMode::OnFocusLost() { DestroyCaretInPane(GetCaretWindow()); }

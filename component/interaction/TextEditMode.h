@@ -1,7 +1,11 @@
 // The text input mode (mode type 50): the text-frame editor as the
 // document's mouse mode. Starting it opens the selected text frame when the
 // selection holds exactly one; ending it, losing its pane or destroying it
-// ends the edit of the open frame as the user ends it (end code 1).
+// ends the edit of the open frame as the user ends it (end code 1). The
+// active view's pane hosts the caret while the view has the focus; another
+// pane becoming the editing pane takes it over, and a page change in the
+// pane ends the edit silently (end code 3). A pane that paints its page
+// has the open frame drawn over it again.
 // Not built yet: waits for the mouse and keyboard entry of text frames;
 // the mode's mouse and key handlers take no input.
 #pragma once
@@ -37,7 +41,14 @@ class CTextEditMode : public CMouseMode, public CTextFrameEditor {
   // Shows the selection while no frame is open.
   int ShowsSelection() override { return IsOpen() ? 0 : 1; }
   void OnPaneDestroyed(CEditPane* pane) override;
+  void OnPaneActivated(CEditPane* pane) override;
   void OnPaneDeactivated(CEditPane* pane) override;
+  // 0 when the pane shows the open frame's page still; otherwise an open
+  // frame is ended and the current selection emptied.
+  int OnPageChanged(CEditPane* pane) override;
+  void OnPaintPane(CEditPane* pane, HDC dc) override;
+  void OnFocusGained() override;
+  void OnFocusLost() override;
 
  private:
   CDravDoc* document_;

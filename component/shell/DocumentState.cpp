@@ -255,6 +255,16 @@ bool CDravDoc::IsReferenceEditChanged() const {
 }
 
 void CDravDoc::ShowTextCaret(bool show) {
+  // The text input mode's editor keeps its caret and input method away
+  // while the dialog is open.
+  if (auto* editor = dynamic_cast<CTextFrameEditor*>(mode_.get()); editor && editor->IsOpen()) {
+    if (show) {
+      editor->ResumeAfterModalWork();
+    } else {
+      editor->SuspendForModalWork();
+    }
+    return;
+  }
   if (inputMode_ != CSelectionManager::kTextEditingMode || !textEditor_) return;
   CEditPane* pane = GetActiveViewPane();
   if (!pane || !textEditor_->IsEditing()) return;
@@ -271,6 +281,10 @@ void CDravDoc::OnViewTimer(UINT_PTR id) {
 
 void CDravDoc::OnViewKillFocus() {
   if (mode_) mode_->OnFocusLost();
+}
+
+void CDravDoc::OnViewSetFocus() {
+  if (mode_) mode_->OnFocusGained();
 }
 
 void CDravDoc::CommitTextEditingOnDeactivate() {

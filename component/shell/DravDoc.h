@@ -1169,7 +1169,9 @@ class CDravDoc : public COleUtlDoc,
   void ShowTextCaret(bool show);
   // Timer 1 goes to the current mode; other ids are ignored.
   void OnViewTimer(UINT_PTR id);
+  // The view losing and gaining the focus goes to the current mode.
   void OnViewKillFocus();
+  void OnViewSetFocus();
   // A text frame open in mode 50 is committed with the editor's state bit 1
   // (value 2) set for the call and restored afterwards.
   void CommitTextEditingOnDeactivate();

@@ -757,6 +757,7 @@ void CDravView::OnSetFocus(CWnd*) {
     if (GetHideCommandLine() == 1) document->FireHideCommandLine();
     if (focusPane_ && focusPane_->m_hWnd) focusPane_->RestoreImeState();
     document->RefreshAllCommandStates();
+    document->OnViewSetFocus();
   }
   Default();
 }

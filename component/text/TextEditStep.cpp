@@ -12,6 +12,15 @@
 
 namespace {
 
+// Units around the frame's old and new places drawn again after an undo.
+constexpr int32_t kUndoMargin = 200;
+constexpr int kRectAt = 8;
+
+FDMRECT RecordRect(const uint8_t* record) {
+  return FDMRECT{shared::ReadI32LE(record + kRectAt), shared::ReadI32LE(record + kRectAt + 4),
+                 shared::ReadI32LE(record + kRectAt + 8), shared::ReadI32LE(record + kRectAt + 12)};
+}
+
 // The editor state a snapshot keeps beside the record and the lines.
 struct StepState {
   int32_t inputMode;
@@ -73,6 +82,25 @@ void CTextFrameEditor::ReadSnapshot(uint32_t offset) {
   if (IsOpen()) ReplaceFrameRecord(openIndex_);
 }
 
+void CTextFrameEditor::RedrawAfterUndo(const FDMRECT& before) {
+  const FDMRECT after = RecordRect(record_.data());
+  if (std::memcmp(&before, &after, sizeof before) == 0) {
+    // The frame kept its place: its lines are drawn again over it, and the
+    // line ruler follows them.
+    RedrawLinesInAllPanes(1, 0, std::max(1, LineCount()), 0);
+    DrawEditMarks(kMarksLineRuler);
+    return;
+  }
+  // A frame that grew or shrank with its text: the panes draw both places
+  // again, the open frame over them.
+  if (!document_) return;
+  const FDMRECT both{std::min(before.left, after.left) - kUndoMargin,
+                     std::min(before.top, after.top) - kUndoMargin,
+                     std::max(before.right, after.right) + kUndoMargin,
+                     std::max(before.bottom, after.bottom) + kUndoMargin};
+  document_->InvalidateTextFrameArea(recordPage_, both);
+}
+
 void CTextFrameEditor::BeginEditStep() {
   if (!snapshotBlock_) snapshotBlock_ = MiscBlockCreate(0, 1);
   MiscBlockClear(snapshotBlock_);
@@ -107,6 +135,7 @@ void CTextFrameEditor::UndoEditStep() {
     return;
   }
   HideCaret();
+  const FDMRECT before = RecordRect(record_.data());
   if (stepState_ == 1) {
     uint32_t end = 0;
     writeFailed_ = false;
@@ -126,6 +155,7 @@ void CTextFrameEditor::UndoEditStep() {
     ReadSnapshot(afterOffset_);
     stepState_ = 2;
   }
+  RedrawAfterUndo(before);
   std::swap(stepCaretLine_, textCaret_.line);
   std::swap(stepCaretIndex_, textCaret_.index);
   SetCaret(textCaret_.line, textCaret_.index);

@@ -98,7 +98,8 @@ void CTextFrameEditor::EndEditing(int endCode) {
   editing_ = false;
   lastEndCode_ = endCode;
   stateAtLastEnd_ = stateWord_;
-  RemoveCaret();
+  // A caret hosted by a pane stays there for the next frame.
+  if (!caretHosted_) RemoveCaret();
 }
 
 int CTextFrameEditor::OnSelectContinueKeyChanged(int key) {
@@ -117,6 +118,7 @@ void CTextFrameEditor::RestoreCaret(HWND pane) {
 void CTextFrameEditor::RemoveCaret() {
   if (caretWindow_ && BwGetCaretWindow() == caretWindow_) DestroyCaret();
   caretWindow_ = nullptr;
+  caretHosted_ = false;
   caretShownCount_ = 0;
 }
 

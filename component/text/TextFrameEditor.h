@@ -310,7 +310,9 @@ class CTextFrameEditor {
   int Pitch() const { return pitch_; }
   // Lays the text out again from line (options bit 0: one line earlier when
   // the line before does not end a paragraph); the last line laid out, -1
-  // when the frame is full.
+  // when the frame is full. While a frame is open and the layout is not
+  // for measuring only, the lines it moved or changed are drawn again in
+  // the panes that show the frame, and the line ruler follows them.
   int Reflow(int line, int firstChanged, int lastChar, int options);
   int BuildLines(int line, int stopChar);
   int ComposeLineInColumn(int line);
@@ -638,6 +640,27 @@ class CTextFrameEditor {
   void RestoreCaret(HWND pane);
   void RemoveCaret();
   HWND GetCaretWindow() const { return caretWindow_; }
+
+  // ---- Caret hosting and pane painting (TextCaretHosting.cpp) ----
+  // The pane window that owns the system caret. The caret is made there
+  // (1 x 1 until it is placed) when the pane gains the focus or becomes
+  // the editing pane; with a frame open it is placed again without
+  // scrolling, shown when it was shown before it went, and the input
+  // method's window is opened again when it was open. Destroying it (only
+  // in its owner) remembers those two states, closes the input method's
+  // window and hides the caret first. While a pane owns the caret, ending
+  // an edit leaves it there.
+  void CreateCaretInPane(HWND pane);
+  void DestroyCaretInPane(HWND pane);
+  // Around modal work (a dialog of the host): the caret is hidden and the
+  // input method suspended, and both given back after.
+  void SuspendForModalWork();
+  void ResumeAfterModalWork();
+  // The open frame drawn again into dc of pane after the pane painted its
+  // page (its lines, column rules and edit marks), with the caret hidden
+  // meanwhile and placed again after; nothing unless the pane shows the
+  // open frame's page.
+  void PaintOpenFrame(ITextFramePane* pane, HDC dc);
   // The editor's state word; bit 1 (kStateDeactivating) is set while the
   // editing is committed because the document stops being the current one.
   static constexpr uint32_t kStateDeactivating = 2;
@@ -973,7 +996,8 @@ class CTextFrameEditor {
   void StepCharacterSpacing(int command);
 
   // ---- Typing and attribute editing (TextTyping.cpp) ----
-  // Units below 32 and 127 are dropped; a selection is replaced.
+  // Units below 32 and 127 are dropped, and 229 while a composition runs;
+  // a selection is replaced.
   void TypeChar(char16_t unit);
   // Commits units at the caret with the typing attributes of the input
   // mode: inserted, or in overwrite mode written over the text to its end
@@ -982,6 +1006,17 @@ class CTextFrameEditor {
   static constexpr int kFontByUnit = -1000;
   void CommitUnits(const char16_t* units, int count, int font = kFontByUnit);
   void InsertParagraphEnds(int count);
+  // The Enter key: in the insert modes the attributes at the caret become
+  // the pending attribute first, so that the new paragraph goes on in
+  // them; then one paragraph end. The Tab key: one tab (in overwrite mode
+  // only at the end of the text).
+  void EnterKey();
+  void TabKey();
+  // The attributes typed text takes next (input mode 5) until the caret is
+  // moved: the record, and font as the alphabet font pair when it is a
+  // single-byte font for unit, else as the Japanese pair (the other pair
+  // the frame's; a second call while pending keeps the other pair).
+  void SetPendingAttribute(const uint8_t* attributes, int font, char16_t unit);
   // The Insert key: behaviour 1 toggles between modes 2 and 3, 2 between 2
   // and 1, 3 between 2 and 4.
   void InsertKey(int behaviour);
@@ -1004,6 +1039,11 @@ class CTextFrameEditor {
   // and largest size for the layout of its stacked parts. More than 40
   // units are refused as for even spacing.
   void SetAnnotation(int start, int end, int entryType);
+  // Every group of kind (kAnyGroup: of any kind) whose header lies in
+  // [start, end) loses its header and trailer, in one edit step; the caret
+  // goes to the first. The units removed.
+  static constexpr int kAnyGroup = -1;
+  int RemoveGroups(int start, int end, int kind);
 
   // ---- Input method (TextInputMethod.cpp) ----
   // Every call to the input-method library lies between getting and
@@ -1011,6 +1051,17 @@ class CTextFrameEditor {
   int OpenInputMethod();
   void CloseInputMethod();
   bool IsInputMethodOpen() const { return imeOpened_; }
+  // Around modal work: the input method is closed, remembering whether it
+  // was open (which blocks opening it meanwhile), and opened again after.
+  void SuspendInputMethod();
+  void ResumeInputMethod();
+  bool IsInputMethodSuspended() const { return imeSuspended_; }
+  // The composition window at the pane's client origin (the pane lost the
+  // focus).
+  void ResetCompositionWindow();
+  // The character the input method sends for a key it is processing;
+  // typed while a composition runs it is dropped.
+  static constexpr char16_t kImeProcessingUnit = 229;
   void SetCompositionFont();
   // At the caret record's cell (caret placement passes the record it
   // places).
@@ -1156,8 +1207,15 @@ class CTextFrameEditor {
   void DrawColumnRules(ITextFramePane* pane, COLORREF background);
   bool BeginPaneDrawing(ITextFramePane* pane, HDC dc);
   void EndPaneDrawing();
-  // With marksOnly only the paragraph end's mark.
+  // With marksOnly only the paragraph end's mark. The drawing is clipped
+  // to the line's box within the frame, its decorations to that box grown
+  // by a pen's reach (ClipToLineBox: false when the box is empty);
+  // DrawLineInBox draws the characters inside it.
   void DrawLineInPane(ITextFramePane* pane, int line, int fromIndex, bool marksOnly = false);
+  bool ClipToLineBox(ITextFramePane* pane, int line, bool decorations);
+  void DrawLineInBox(ITextFramePane* pane, int line, int fromIndex, bool marksOnly);
+  // The frame's line spacing (the gap between lines).
+  int32_t LineGap() const;
   void DrawEditMark(ITextFramePane* pane, double x, double y, double sizePixels);
   int DrawColumnLines(ITextFramePane* pane, int first, int last, int start, int mode);
   void ForEachPaneOfCaretPage(const std::function<void(ITextFramePane*, HDC)>& work);
@@ -1212,6 +1270,12 @@ class CTextFrameEditor {
   std::bitset<textlayout::kLineTableSize> redraw_;
   std::array<textlayout::TextLineRecord, textlayout::kLineTableSize> previousLines_{};
   void MarkRedraw(int line, bool composedFirst);
+  int ReflowLines(int line, int firstChanged, int lastChar, int options);
+  // The lines marked by the last layout erased (their old and new boxes)
+  // and drawn again; the highlight inverted again on them.
+  void RedrawMarkedLines();
+  // Set while a layout only measures (opening, the end's last layout).
+  bool layoutOnly_ = false;
   MISCBLOCK scratchBlock_ = 0;
 
  protected:
@@ -1238,6 +1302,9 @@ class CTextFrameEditor {
 
   // Opening and writing back.
   void CloseOpenFrame(int endCode);
+  // An unrotated frame's lines and marks drawn in the panes at opening; a
+  // rotated one's area given to the panes to draw again.
+  void DrawOpenedFrame();
   void ReleaseBusy();
   void PostEditingStates(bool open);
   int FitMode() const;
@@ -1249,6 +1316,9 @@ class CTextFrameEditor {
   std::vector<uint8_t> beforeImage_;
   // The undo step.
   void WriteSnapshot(uint32_t offset, uint32_t* end);
+  // The open frame drawn again after an undo exchanged its state; before
+  // is the frame's rectangle as it was.
+  void RedrawAfterUndo(const FDMRECT& before);
   void ReadSnapshot(uint32_t offset);
   MISCBLOCK snapshotBlock_ = 0;
   uint32_t afterOffset_ = 0;
@@ -1281,14 +1351,24 @@ class CTextFrameEditor {
   int deleteCount_ = 0;
   TextCaret heldCaret_;
   // Typing.
+  std::array<uint8_t, textstore::kAttributeBytes> pendingAttributes_{};
+  int pendingJapanese_ = 0;
+  int pendingAlphabet_ = 0;
   void TypingAttributes(uint8_t* attributes, int* font, std::array<int, 4>* fonts);
   // Encloses [start, *end) in a group with header (its member count is
   // filled in) and the trailer; *end is limited to 40 members. The members
   // enclosed, 0 when nothing changed.
   int InsertGroup(int start, int* end, const char16_t* header, int headerUnits);
   int32_t NaturalWidth(int first, int count, int* largestSize);
+  // Caret hosting: a pane owns the caret, and what was shown or open when
+  // it was last destroyed there.
+  bool caretHosted_ = false;
+  bool caretWasShown_ = false;
+  bool imeWasOpen_ = false;
+  bool modalHidCaret_ = false;
   // Input method.
   bool imeOpened_ = false;
+  bool imeSuspended_ = false;
   bool compositionActive_ = false;
   int reconvertStart_ = 0;
   HWND ImeWindow() const;

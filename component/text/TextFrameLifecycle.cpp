@@ -47,6 +47,18 @@ constexpr int kOpenFrameSlot = 3;
 
 bool Silent(int code) { return code == 3 || code == 6; }
 
+// Layouts within its life only measure: nothing is drawn.
+class MeasureOnly {
+ public:
+  explicit MeasureOnly(bool* flag) : flag_(flag) { *flag_ = true; }
+  ~MeasureOnly() { *flag_ = false; }
+  MeasureOnly(const MeasureOnly&) = delete;
+  MeasureOnly& operator=(const MeasureOnly&) = delete;
+
+ private:
+  bool* flag_;
+};
+
 }  // namespace
 
 void CTextFrameEditor::ReleaseBusy() {
@@ -126,6 +138,22 @@ bool CTextFrameEditor::OpenSelectedFrame() {
   return true;
 }
 
+void CTextFrameEditor::DrawOpenedFrame() {
+  if (savedRotation_ % 360 == 0) {
+    // The store draws a frame being edited as its background only: its
+    // lines and marks are drawn over it here.
+    RedrawLinesInAllPanes(1, 0, std::max(1, LineCount()), kMarksAfresh);
+    return;
+  }
+  // The frame drawn turned goes; the panes draw it again unturned.
+  if (!document_) return;
+  const uint8_t* record = record_.data();
+  const FDMRECT rect{shared::ReadI32LE(record + kRectAt), shared::ReadI32LE(record + kRectAt + 4),
+                     shared::ReadI32LE(record + kRectAt + 8),
+                     shared::ReadI32LE(record + kRectAt + 12)};
+  document_->InvalidateTextFrameArea(recordPage_, FrameDisplayRectangle(rect, savedRotation_));
+}
+
 bool CTextFrameEditor::OpenFrame(int index, int openCode) {
   if (!IsOpen()) {
     if (storedFrame_.size() < kRecordBytes) return false;
@@ -184,12 +212,18 @@ bool CTextFrameEditor::OpenFrame(int index, int openCode) {
     }
     openIndex_ = index;
     InitLayoutValues();
-    Reflow(1, 0, CharCount() + 1, 0);
+    {
+      MeasureOnly measuring(&layoutOnly_);
+      Reflow(1, 0, CharCount() + 1, 0);
+    }
+    // The whole frame is drawn below: no line waits to be drawn.
+    ClearRedrawMarks();
     if (Silent(openCode)) {
       if (openedByCommand_) TakeBeforeImage();
       if (openCode == 6 && !endQuietly_ && document_) document_->MakeSlotCurrent(kOpenFrameSlot);
     } else {
       if (document_) document_->HideSelectionFeedback();
+      DrawOpenedFrame();
       OpenInputMethod();
     }
   }
@@ -245,7 +279,10 @@ void CTextFrameEditor::CloseOpenFrame(int endCode) {
   HideCaret();
   ClearTextSelection();
   if (caretShownCount_ > 0) HideCaret();
-  if (FitMode() == 2) Reflow(1, 0, CharCount() + 1, 0);
+  if (FitMode() == 2) {
+    MeasureOnly measuring(&layoutOnly_);
+    Reflow(1, 0, CharCount() + 1, 0);
+  }
   if (endCode != 4 && endCode != 5 && FitMode() != 0 && IsFrameEmpty()) endCode = 2;
   MiscBlockClear(workBlock_);
   const int index = openIndex_;

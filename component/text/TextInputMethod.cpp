@@ -68,7 +68,7 @@ HWND CTextFrameEditor::ImeWindow() const {
 }
 
 int CTextFrameEditor::OpenInputMethod() {
-  if (!IsOpen() || imeOpened_) return 0;
+  if (!IsOpen() || imeOpened_ || imeSuspended_) return 0;
   HWND window = ImeWindow();
   if (!window) return 0;
   {
@@ -91,6 +91,28 @@ void CTextFrameEditor::CloseInputMethod() {
   if (!context.get()) return;
   ZemaSetOpenOff(context.get());
   ZemaSetActive(context.get(), FALSE);
+}
+
+void CTextFrameEditor::SuspendInputMethod() {
+  imeSuspended_ = imeOpened_;
+  CloseInputMethod();
+}
+
+void CTextFrameEditor::ResumeInputMethod() {
+  if (!imeSuspended_) return;
+  imeSuspended_ = false;
+  OpenInputMethod();
+}
+
+void CTextFrameEditor::ResetCompositionWindow() {
+  HeldContext context(ImeWindow());
+  if (!context.get()) return;
+  ZemaCompositionForm form;
+  ZemaGetCompositionWindow(context.get(), &form);
+  form.style = kZemaFormAtPoint;
+  form.x = 0;
+  form.y = 0;
+  ZemaSetCompositionWindow(context.get(), &form);
 }
 
 void CTextFrameEditor::SetCompositionFont() {
@@ -151,7 +173,7 @@ void CTextFrameEditor::PlaceCompositionWindow(const TextCaret& caret) {
 }
 
 void CTextFrameEditor::EndComposition() {
-  if (!compositionActive_ && !(IsOpen() && imeOpened_)) return;
+  if ((!compositionActive_ && !(IsOpen() && imeOpened_)) || imeSuspended_) return;
   HeldContext context(ImeWindow());
   if (context.get()) ZemaEndComposition(context.get());
   compositionActive_ = false;

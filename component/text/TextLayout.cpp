@@ -794,7 +794,7 @@ int CTextFrameEditor::FitVerticalFrame() {
   return 1;
 }
 
-int CTextFrameEditor::Reflow(int line, int firstChanged, int lastChar, int options) {
+int CTextFrameEditor::ReflowLines(int line, int firstChanged, int lastChar, int options) {
   InitLayoutValues();
   line = std::max(line, 1);
   if ((options & 1) && line > 1 &&

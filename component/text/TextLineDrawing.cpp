@@ -3,14 +3,17 @@
 // scales, rotation, slant, weight), sent to the text graphics context in
 // batches of up to 100 characters that share one record.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "bwgci/GciDraw.h"
 #include "bwtex/TexFont.h"
 #include "shared/ByteOrder.h"
 #include "text/TextFrameEditor.h"
 #include "text/TextFramePane.h"
+#include "win/Gdi.h"
 #include "win/Paint.h"
 
 using namespace textlayout;
@@ -43,6 +46,11 @@ constexpr int kTailEraseMargin = 5;  // units above and below a line erased
 constexpr int kFillFlagsAt = 25;
 constexpr uint8_t kTransparentBit = 0x80;
 constexpr int kRedrawMarksOnly = 2;
+// How far a decoration reaches past a character's cell (the widest border
+// pen), and the italic value whose boxes widen most.
+constexpr int32_t kDecorationReach = 53;
+constexpr int kWidestItalic = 1;
+constexpr int kLineGapAt = 48;
 
 // The turn writing modes 3, 4 and 5 give every character.
 int DirectionTurn(int direction) {
@@ -166,11 +174,62 @@ void CTextFrameEditor::FillLayoutRect(ITextFramePane* pane, FDMRECT box, COLORRE
                    std::max(a.y, b.y), colour, rows);
 }
 
+bool CTextFrameEditor::ClipToLineBox(ITextFramePane* pane, int line, bool decorations) {
+  HDC dc = nullptr;
+  if (!GciGetDC(gci_, &dc) || !dc) return false;
+  const TextLineRecord& rec = lines_[line];
+  const FDMRECT frame = LayoutFrameRect();
+  // Decorations reach past the characters' cells: half a border's pen and
+  // an italic box's widening along the line, a border's growth across it.
+  const int32_t along = kDecorationReach + ItalicWidening(rec.height, kWidestItalic);
+  const int32_t across = std::max<int32_t>(kDecorationReach, LineGap() / 2);
+  const int32_t top = LineTop(line);
+  // Across the lines the characters stop at the frame's edges, the
+  // decorations a pen's reach past them: a border on the first or last
+  // line lies on the frame's edge, and its pen may fall on the pixel
+  // beyond. Along the lines the box keeps the decorations' reach for the
+  // same reason at a line's start.
+  const int32_t beyond = decorations ? kDecorationReach : 0;
+  FDMRECT box{LineOrigin(line) - along, std::max(frame.top - beyond, top - across),
+              FrameLeft() + rec.endX + baseSize_ + along,
+              std::min(frame.bottom + beyond, top + rec.height + across)};
+  if (box.right <= box.left || box.bottom <= box.top) return false;
+  LayoutToDocRect(&box);
+  const POINT a = pane->TextPaneDocToClient(box.left, box.top);
+  const POINT b = pane->TextPaneDocToClient(box.right, box.bottom);
+  return IntersectClipRect(dc, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+                           std::max(a.y, b.y) + 1) != NULLREGION;
+}
+
 void CTextFrameEditor::DrawLineInPane(ITextFramePane* pane, int line, int fromIndex,
                                       bool marksOnly) {
-  // Not built yet: waits for the clip to the line's box, and the stacked
-  // parts of superscript groups.
   line = std::clamp(line, 1, std::max(1, LineCount()));
+  // The line is drawn within its box inside the frame, so that nothing
+  // reaches into the marks around the frame or a line not drawn again.
+  // Not built yet: waits for the one-line frames' layout box and direction
+  // mapping to turn about the same centre; their lines are not clipped.
+  if (LayoutDirection() > 1) {
+    DrawLineInBox(pane, line, fromIndex, marksOnly);
+    if (!marksOnly) DrawDecorations(pane, line, drawingBackground_);
+    return;
+  }
+  HDC dc = nullptr;
+  if (!GciGetDC(gci_, &dc) || !dc) return;
+  int saved = SaveDC(dc);
+  if (!saved) return;
+  const bool shown = ClipToLineBox(pane, line, false);
+  if (shown) DrawLineInBox(pane, line, fromIndex, marksOnly);
+  RestoreDC(dc, saved);
+  if (!shown || marksOnly) return;
+  saved = SaveDC(dc);
+  if (!saved) return;
+  if (ClipToLineBox(pane, line, true)) DrawDecorations(pane, line, drawingBackground_);
+  RestoreDC(dc, saved);
+}
+
+void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromIndex,
+                                     bool marksOnly) {
+  // Not built yet: waits for the stacked parts of superscript groups.
   const TextLineRecord rec = lines_[line];
   LoadLineSlots(line);
   const int count = std::clamp(slotCount_, 0, kSlotCount);
@@ -220,8 +279,9 @@ void CTextFrameEditor::DrawLineInPane(ITextFramePane* pane, int line, int fromIn
     EmitCharacter(CharacterOutput(index, pixels, drawingBackground_), centre.x, centre.y, code);
   }
   FlushBatch();
-  if (!marksOnly) DrawDecorations(pane, line, drawingBackground_);
 }
+
+int32_t CTextFrameEditor::LineGap() const { return shared::ReadU16LE(record_.data() + kLineGapAt); }
 
 void CTextFrameEditor::DrawEditMark(ITextFramePane* pane, double x, double y, double sizePixels) {
   // A paragraph end shows as a return arrow, in the active pane only.
@@ -306,6 +366,87 @@ void CTextFrameEditor::RedrawLines(ITextFramePane* pane, HDC dc, int first, int 
   // in the erased tail of a transparent frame's line drawn from start.
   if (filled) RestoreHighlightInPane(pane, dc);
   if (mode == kMarksAfresh) DrawEditMarksInPane(pane, dc, kMarksAfresh);
+}
+
+int CTextFrameEditor::Reflow(int line, int firstChanged, int lastChar, int options) {
+  const int result = ReflowLines(line, firstChanged, lastChar, options);
+  if (IsOpen() && !layoutOnly_) {
+    RedrawMarkedLines();
+    ClearRedrawMarks();
+    DrawEditMarks(kMarksLineRuler);
+  }
+  return result;
+}
+
+void CTextFrameEditor::RedrawMarkedLines() {
+  const int count = std::max(1, LineCount());
+  const FDMRECT frame = LayoutFrameRect();
+  // A line's box: from a little before its start to a character past its
+  // end, and half the gap to the lines before and after it in its column
+  // (highlighted cells reach into it), within the frame.
+  auto halfGap = [](const TextLineRecord& from, const TextLineRecord& to) {
+    if ((from.flags & kLineColumnMask) != (to.flags & kLineColumnMask)) return kTailEraseMargin;
+    return std::max(kTailEraseMargin, (to.offset - from.offset - from.height + 1) / 2);
+  };
+  auto boxOf = [&](const std::array<TextLineRecord, kLineTableSize>& table, int line,
+                   FDMRECT* box) {
+    const TextLineRecord& rec = table[line];
+    const int32_t top = frame.top + rec.areaLeft + rec.offset;
+    const int32_t above = line > 1 ? halfGap(table[line - 1], rec) : kTailEraseMargin;
+    const int32_t below = halfGap(rec, table[line + 1]);
+    const FDMRECT own{frame.left + rec.startX - kTailEraseLead, top - above,
+                      frame.left + rec.endX + baseSize_, top + rec.height + below};
+    if (box->right <= box->left) {
+      *box = own;
+      return;
+    }
+    box->left = std::min(box->left, own.left);
+    box->top = std::min(box->top, own.top);
+    box->right = std::max(box->right, own.right);
+    box->bottom = std::max(box->bottom, own.bottom);
+  };
+  std::vector<FDMRECT> erased;
+  std::vector<int> drawn;
+  for (int line = 1; line + 1 < kLineTableSize; ++line) {
+    if (!LineNeedsRedraw(line)) continue;
+    FDMRECT box{};
+    // The place the line had, unless it had none, and the place it has.
+    if (previousLines_[line].start > 0 && previousLines_[line].height > 0) {
+      boxOf(previousLines_, line, &box);
+    }
+    if (line <= count) {
+      boxOf(lines_, line, &box);
+      drawn.push_back(line);
+    }
+    box = FDMRECT{std::max(box.left, frame.left), std::max(box.top, frame.top),
+                  std::min(box.right, frame.right), std::min(box.bottom, frame.bottom)};
+    if (box.right > box.left && box.bottom > box.top) erased.push_back(box);
+  }
+  if (erased.empty() && drawn.empty()) return;
+  // A transparent frame shows what lies under it: the panes draw the area
+  // again, and the open frame over it.
+  const bool transparent = record_[kFillFlagsAt] & kTransparentBit;
+  if (transparent && document_) {
+    for (FDMRECT box : erased) {
+      LayoutToDocRect(&box);
+      document_->InvalidateTextFrameArea(recordPage_, box);
+    }
+  }
+  ForEachPaneOfCaretPage([&](ITextFramePane* pane, HDC dc) {
+    if (!BeginPaneDrawing(pane, dc)) return;
+    if (!transparent) {
+      for (const FDMRECT& box : erased) FillLayoutRect(pane, box, drawingBackground_, nullptr);
+    }
+    for (int line : drawn) DrawLineInPane(pane, line, 0);
+    EndPaneDrawing();
+    if (!highlightDrawn_) return;
+    // The highlighted cells of the lines drawn again are inverted again.
+    for (int line : drawn) {
+      const int from = std::max<int>(lines_[line].start, highlightStart_);
+      const int to = std::min<int>(lines_[line + 1].start - 1, highlightEnd_);
+      if (from <= to) InvertRects(pane, dc, CellRects(from, to));
+    }
+  });
 }
 
 void CTextFrameEditor::RedrawLinesInAllPanes(int first, int start, int last, int mode) {

@@ -35,6 +35,8 @@ constexpr uint16_t kAlignmentEntry = kAlignmentTag | 2;
 constexpr int kAlignmentNone = 3;
 constexpr char16_t kDelete = 127;
 constexpr int kEvenHeaderUnits = 8;
+// The shortest group header: [28, H, kind, N, H, 28].
+constexpr int kLeastGroupHeader = 6;
 // A superscript group's header: its width and largest size at units 3 and
 // 4, each part an offset and an entry at units 7 and 8, 9 and 10, 11 and
 // 12, the member count at 13.
@@ -70,6 +72,14 @@ void CTextFrameEditor::TypingAttributes(uint8_t* attributes, int* font, std::arr
   const uint8_t* r = record_.data();
   *fonts = {JapaneseFont(), shared::ReadI16LE(r + kSecondFontAt), AlphabetFont(),
             shared::ReadI16LE(r + kFourthFontAt)};
+  if (inputMode_ == kInputPendingStyle) {
+    // The pending attribute and its two font pairs.
+    std::copy(pendingAttributes_.begin(), pendingAttributes_.end(), attributes);
+    *font = pendingJapanese_;
+    *fonts = {pendingJapanese_, pendingJapanese_, pendingAlphabet_, pendingAlphabet_};
+    if (simpleForm_) std::copy(sharedAttributes_.begin(), sharedAttributes_.end(), attributes);
+    return;
+  }
   int at = textCaret_.index;
   if (inputMode_ == kInputInsertBefore && at > 1) at = PreviousPosition(at);
   // The plain mode takes the record of the text's leading paragraph end,
@@ -155,6 +165,7 @@ void CTextFrameEditor::CommitUnits(const char16_t* units, int count, int font) {
 
 void CTextFrameEditor::TypeChar(char16_t unit) {
   if (unit < kSpace || unit == kDelete) return;
+  if (unit == kImeProcessingUnit && compositionActive_) return;
   if (backSpaceCount_ > 0) BackSpaceUp();
   if (deleteCount_ > 0) DeleteUp();
   CommitUnits(&unit, 1);
@@ -165,6 +176,39 @@ void CTextFrameEditor::InsertParagraphEnds(int count) {
   if (inputMode_ == kInputOverwrite && textCaret_.index < CharCount()) return;
   std::vector<char16_t> ends(static_cast<size_t>(count), kParagraphEnd);
   CommitUnits(ends.data(), count);
+}
+
+void CTextFrameEditor::SetPendingAttribute(const uint8_t* attributes, int font, char16_t unit) {
+  std::copy(attributes, attributes + kAttributeBytes, pendingAttributes_.begin());
+  std::array<uint8_t, kFontDescriptionBytes> description{};
+  FontDescriptionOf(font, description.data());
+  const bool singleByte = FontIsSingleByteFor(unit, description.data());
+  if (inputMode_ != kInputPendingStyle) {
+    pendingJapanese_ = JapaneseFont();
+    pendingAlphabet_ = AlphabetFont();
+  }
+  (singleByte ? pendingAlphabet_ : pendingJapanese_) = font;
+  SetInputMode(kInputPendingStyle);
+}
+
+void CTextFrameEditor::EnterKey() {
+  if (inputMode_ != kInputOverwrite) {
+    // The new paragraph goes on in the style the caret stands in.
+    std::array<uint8_t, kAttributeBytes> attributes{};
+    int font = 0;
+    std::array<int, 4> fonts{};
+    TypingAttributes(attributes.data(), &font, &fonts);
+    int at = textCaret_.index;
+    if (inputMode_ == kInputInsertBefore && at > 1) at = PreviousPosition(at);
+    SetPendingAttribute(attributes.data(), font, GetChar(at));
+  }
+  InsertParagraphEnds(1);
+}
+
+void CTextFrameEditor::TabKey() {
+  if (inputMode_ == kInputOverwrite && textCaret_.index < CharCount()) return;
+  const char16_t tab = kTab;
+  CommitUnits(&tab, 1);
 }
 
 void CTextFrameEditor::InsertKey(int behaviour) {
@@ -300,6 +344,48 @@ int CTextFrameEditor::InsertGroup(int start, int* end, const char16_t* header, i
   Reflow(LineOfPosition(textCaret_.line, start), start, *end + headerUnits + kTrailerUnits, 1);
   textChanged_ = true;
   return members;
+}
+
+int CTextFrameEditor::RemoveGroups(int start, int end, int kind) {
+  if (!IsOpen()) return 0;
+  int removed = 0;
+  int first = -1;
+  int limit = std::min(end, CharCount());
+  for (int p = std::max(start, 1); p < limit;) {
+    if (GetChar(p) != kGroupHeader) {
+      ++p;
+      continue;
+    }
+    // [28, H, kind, ..., N, H, 28], the N members, then [29, N, 29]; a
+    // header that does not read so is left as it is.
+    const int header = GetChar(p + 1);
+    const int members = header >= kLeastGroupHeader ? GetChar(p + header - 3) & 0xFF : -1;
+    const int trailerAt = p + header + members;
+    if (members < 0 || trailerAt + kTrailerUnits > CharCount() + 1 ||
+        GetChar(p + header - 1) != kGroupHeader || GetChar(trailerAt) != kGroupTrailer) {
+      ++p;
+      continue;
+    }
+    if (kind != kAnyGroup && (GetChar(p + 2) & 0xFF) != kind) {
+      p += header;
+      continue;
+    }
+    if (first < 0) {
+      BeginEditStep();
+      first = p;
+    }
+    DeleteRange(trailerAt, kTrailerUnits);
+    DeleteRange(p, header);
+    removed += header + kTrailerUnits;
+    limit -= header + (trailerAt < limit ? kTrailerUnits : 0);
+    p += members;
+  }
+  if (removed == 0) return 0;
+  textChanged_ = true;
+  const int line = LineOfPosition(textCaret_.line, first);
+  Reflow(line, first, std::max(first, limit), 1);
+  SetCaret(line, first);
+  return removed;
 }
 
 int32_t CTextFrameEditor::NaturalWidth(int first, int count, int* largestSize) {

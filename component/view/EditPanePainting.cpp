@@ -189,6 +189,8 @@ void CEditPane::PaintContents(HDC dc) {
   }
   if (!IsLayoutPane()) DrawScaleGuides(dc);
   CDravDoc* document = GetDocument();
+  // A mode that draws over the page (the open text frame) draws again.
+  if (CMouseMode* mode = document->GetCurrentMode()) mode->OnPaintPane(this, dc);
   if (CModeOverlayManager* overlays = document->GetOverlayManager()) {
     overlays->PaintOverlays(this, view_ && view_->AcceptsFeedbackDrawing() ? 1 : 0);
   }

@@ -620,6 +620,16 @@ TEST_F(PaneServicesTest, AnOpenFramesLineIsDrawnInEveryPaneOfItsPageWhileUpdatin
   CTextFrameEditor* editor = doc()->GetTextEditor();
   ASSERT_TRUE(editor->BeginEditing());
   LayTwoCharacters(editor);
+  // The frame where both panes show it: a line is drawn only where a pane
+  // shows its box.
+  const RECT shown = first->GetVisibleRect();
+  second->ShowPoint(second->GetCurrentPage(), shown.left, shown.top, 0, first->GetZoom());
+  uint8_t* r = editor->WorkRecord();
+  shared::PutI32LE(r + 8, shown.left + 50);
+  shared::PutI32LE(r + 12, shown.top + 50);
+  shared::PutI32LE(r + 16, shown.left + 1050);
+  shared::PutI32LE(r + 20, shown.top + 10050);
+  editor->Reflow(1, 0, editor->CharCount() + 1, 0);
   doc()->SetInputMode(50);
   doc()->ShowTextCaret(true);
   ASSERT_EQ(editor->GetCaretWindow(), first->m_hWnd);

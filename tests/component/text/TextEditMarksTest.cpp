@@ -185,6 +185,32 @@ TEST_F(TextEditMarksTest, UpdatingTheLineRulerAfterANewLineTogglesOnlyItsTicks) 
   EXPECT_GT(changed, 0);
 }
 
+TEST_F(TextEditMarksTest, FramesThatGrowWithTheirTextShowShortRulersOnly) {
+  // Ten pixels a character: the frame's left at x = 40, its top at y = 40.
+  const int rulerTop = 40 - 1 - 6;
+  const int rulerLeft = 40 - 1 - 6;
+  for (const int fitMode : {0, 1, 2}) {
+    SCOPED_TRACE(fitMode);
+    canvas_.Clear();
+    SetRect(400, 400, 1400, 1400);
+    editor->WorkRecord()[62] = static_cast<uint8_t>(fitMode);
+    Lay(u"一\r二\r三");
+    Marks(CTextFrameEditor::kMarksAfresh);
+    // The character ruler along the top goes on past the first character
+    // except in fit mode 2; the line ruler down the left past the first
+    // line only in fit mode 0.
+    EXPECT_EQ(Marked(40 + 5, rulerTop), true);
+    EXPECT_EQ(Marked(40 + 30, rulerTop), fitMode != 2);
+    EXPECT_EQ(Marked(rulerLeft, 40 + 5), true);
+    EXPECT_EQ(Marked(rulerLeft, 40 + 25), fitMode == 0);
+    // Such frames have no line ruler to bring up to date.
+    const std::vector<uint8_t> before = Snapshot();
+    Lay(u"一\r二\r三\r四");
+    Marks(CTextFrameEditor::kMarksLineRuler);
+    EXPECT_EQ(Snapshot() == before, fitMode != 0);
+  }
+}
+
 TEST_F(TextEditMarksTest, ALinePositionKeptUnderAnotherLineNumberIsDrawnAgain) {
   SetLineSpacing(0);
   SetText(u"一\r二", 3 * textengine::kSize);

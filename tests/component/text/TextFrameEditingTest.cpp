@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DocumentMemberCalls.h"
+#include "OverlayFixture.h"
 #include "UndoFixture.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwtex/TexAttributes.h"
@@ -19,10 +21,13 @@
 #include "files/AutoBackup.h"
 #include "interaction/TextEditMode.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravCustomIF.h"
 #include "shell/DravEvents.h"
 #include "shell/services/UnitConversions.h"
 #include "text/TextFrameEditor.h"
 #include "view/EditPane.h"
+#include "win/Caret.h"
 #include "win/Paint.h"
 #include "win/Window.h"
 #include "zemalib/Zema.h"
@@ -42,6 +47,11 @@ constexpr uint32_t kTextSelection = 0x2020016;
 constexpr uint32_t kSimpleLoaded = 0x202003D;
 constexpr uint32_t kRedoStep = 0x2020070;
 constexpr uint16_t kBeingEdited = 0x4000;
+constexpr UINT kStartComposition = 0x010D;
+constexpr UINT kEndComposition = 0x010E;
+// The host's notices that one of its dialogs opens and closes.
+constexpr LONG kBeginHostDialog = 32;
+constexpr LONG kEndHostDialog = 33;
 
 std::array<uint8_t, kTexFontDescriptionBytes> Face(const char16_t* text) {
   std::array<uint8_t, kTexFontDescriptionBytes> d{};
@@ -504,6 +514,192 @@ TEST_F(TextFrameEditingTest, AFailedSnapshotWriteLeavesNoStep) {
   EXPECT_EQ(TextOf(mode), text);
 }
 
+// ---- Caret hosting, pane events and painting ----
+
+TEST_F(TextFrameEditingTest, TheFocusTakesTheCaretAwayAndGivesItBackAsItWas) {
+  const int frame = AddFrame({u"abcdef", 0, 0, 1, kLargeTenths});
+  CTextEditMode* mode = StartMode(frame);
+  HWND pane = activePane->m_hWnd;
+  auto imeOpen = [&] {
+    HZEMACTX context = ZemaGetContext(pane);
+    const bool open = ZemaGetOpenStatus(context);
+    ZemaReleaseContext(pane, context);
+    return open;
+  };
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    mode->SetCaret(1, 4);
+    if (!shown) mode->HideCaret();
+    ASSERT_EQ(BwGetCaretWindow(), pane);
+    POINT before{};
+    ASSERT_TRUE(GetCaretPos(&before));
+    ASSERT_TRUE(imeOpen());
+    // A composition under way when the focus goes is completed, and its
+    // window goes back to the pane's origin.
+    const int ended = BwZemaStateOf(pane).endedCompositions;
+    mode->OnInputMethodMessage(kStartComposition, 0, 0);
+    SetFocus(nullptr);
+    EXPECT_EQ(BwZemaStateOf(pane).endedCompositions, ended + 1);
+    EXPECT_EQ(CompositionWindow().x, 0);
+    EXPECT_EQ(CompositionWindow().y, 0);
+    EXPECT_EQ(BwGetCaretWindow(), nullptr);
+    EXPECT_FALSE(imeOpen());
+    EXPECT_FALSE(mode->IsInputMethodOpen());
+    EXPECT_TRUE(mode->IsOpen());  // the edit goes on
+    SetFocus(view->m_hWnd);
+    EXPECT_EQ(BwGetCaretWindow(), pane);
+    EXPECT_EQ(BwIsCaretShown(), shown);
+    EXPECT_EQ(mode->CaretShownCount(), shown ? 1 : 0);
+    POINT after{};
+    ASSERT_TRUE(GetCaretPos(&after));
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(mode->CaretRecord().index, 4);
+    EXPECT_TRUE(imeOpen());
+    mode->ShowCaret();
+  }
+  // The end of the mode takes the caret away.
+  ASSERT_EQ(doc->SetInputMode(1), 1);
+  EXPECT_EQ(BwGetCaretWindow(), nullptr);
+}
+
+TEST_F(TextFrameEditingTest, AnotherEditingPaneEndsTheEditAndTakesTheCaret) {
+  const int frame = AddFrame({u"abc"});
+  CEditPane* first = activePane;
+  CEditPane* second = view->SplitPane(first)->GetSecondPane();
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(view->SetFocusPane(first), 1);
+  const int groups = Groups();
+  CTextEditMode* mode = StartMode(frame);
+  ASSERT_TRUE(mode->IsOpen());
+  ASSERT_EQ(BwGetCaretWindow(), first->m_hWnd);
+  mode->SetCaret(1, 4);
+  mode->TypeChar(u'd');
+  ASSERT_EQ(view->SetFocusPane(second), 0);
+  EXPECT_FALSE(mode->IsOpen());
+  EXPECT_EQ(Groups(), groups + 1);
+  EXPECT_EQ(GetAutoBackupBusyCount(), busyBefore_);
+  EXPECT_EQ(BwGetCaretWindow(), second->m_hWnd);
+  EXPECT_EQ(mode->GetCaretWindow(), second->m_hWnd);
+  // Back to the first pane: the caret follows; nothing is open to end.
+  ASSERT_EQ(view->SetFocusPane(first), 0);
+  EXPECT_EQ(BwGetCaretWindow(), first->m_hWnd);
+  EXPECT_EQ(Groups(), groups + 1);
+  CTextFrameEditor reader(doc);
+  ASSERT_TRUE(reader.OpenFrameAt(page, frame, 3));
+  EXPECT_EQ(TextOf(&reader), u"abcd");
+  reader.EndEditing(3);
+}
+
+TEST_F(TextFrameEditingTest, AnotherPageInThePaneEndsTheEditSilently) {
+  ASSERT_GT(doc->GetLastPageIndex(), page);
+  const int frame = AddFrame({u"abc"});
+  const int groups = Groups();
+  CTextEditMode* mode = StartMode(frame);
+  mode->SetCaret(1, 4);
+  mode->TypeChar(u'd');
+  // The same page again keeps the edit.
+  EXPECT_EQ(mode->OnPageChanged(activePane), 0);
+  ASSERT_EQ(activePane->SetCurrentPage(page, 0), 1);
+  EXPECT_TRUE(mode->IsOpen());
+  ASSERT_EQ(activePane->SetCurrentPage(page + 1, 0), 1);
+  EXPECT_FALSE(mode->IsOpen());
+  EXPECT_EQ(mode->GetLastEndCode(), 3);
+  EXPECT_EQ(Groups(), groups);  // a silent end of the user's edit adds no step
+  EXPECT_TRUE(Current().empty());
+  EXPECT_EQ(GetAutoBackupBusyCount(), busyBefore_);
+  EXPECT_TRUE(Prohibited(kNoFrameOpen));
+  EXPECT_FALSE(Prohibited(kFrameOpen));
+  CTextFrameEditor reader(doc);
+  ASSERT_TRUE(reader.OpenFrameAt(page, frame, 3));
+  EXPECT_EQ(TextOf(&reader), u"abcd");
+  reader.EndEditing(3);
+  activePane->SetCurrentPage(page, 0);
+}
+
+TEST_F(TextFrameEditingTest, APaintOfThePaneDrawsTheOpenFrameAgain) {
+  const int frame = AddFrame({u"abcdef", 0, 0, 1, kLargeTenths});
+  auto repaint = [&](const RECT* area) {
+    InvalidateRect(activePane->m_hWnd, area, TRUE);
+    UpdateWindow(activePane->m_hWnd);
+  };
+  repaint(nullptr);
+  const overlaytest::PanePicture closed = overlaytest::TakePicture(activePane);
+  CTextEditMode* mode = StartMode(frame);
+  ASSERT_TRUE(mode->IsOpen());
+  // Opening draws the frame's marks over it.
+  EXPECT_GT(overlaytest::TakePicture(activePane).CountDifferences(closed), 0);
+  // A typed character exists only in the editor until the edit ends.
+  mode->SetCaret(1, 7);
+  mode->TypeChar(u'X');
+  const overlaytest::PanePicture opened = overlaytest::TakePicture(activePane);
+  // A whole repaint, and one of the frame's left half with its rulers,
+  // show the open frame as it was: text, marks and nothing inverted twice.
+  const FDMRECT frameRect{-16000, -16000, -8000, -10000};  // AddFrame's
+  const RECT half{activePane->DocToClientX(frameRect.left) - 40,
+                  activePane->DocToClientY(frameRect.top) - 40,
+                  activePane->DocToClientX((frameRect.left + frameRect.right) / 2),
+                  activePane->DocToClientY(frameRect.bottom) + 40};
+  for (const RECT* area : {static_cast<const RECT*>(nullptr), &half}) {
+    SCOPED_TRACE(area ? "half" : "whole");
+    repaint(area);
+    EXPECT_EQ(overlaytest::TakePicture(activePane).CountDifferences(opened), 0);
+  }
+  EXPECT_TRUE(BwIsCaretShown());
+}
+
+TEST_F(TextFrameEditingTest, EditsDrawTheirLinesAtOnceAsARepaintWouldShowThem) {
+  const int frame = AddFrame({u"abcdef", 0, 0, 1, kLargeTenths});
+  auto repaint = [&] {
+    InvalidateRect(activePane->m_hWnd, nullptr, TRUE);
+    UpdateWindow(activePane->m_hWnd);
+  };
+  repaint();
+  CTextEditMode* mode = StartMode(frame);
+  std::array<uint8_t, textstore::kAttributeBytes> none{};
+  struct Step {
+    const char* name;
+    std::function<void()> edit;
+  };
+  const Step steps[] = {
+      {"type at the end", [&] { mode->SetCaret(1, 7), mode->TypeChar(u'X'); }},
+      {"type a word",
+       [&] {
+         for (char16_t c : std::u16string(u"ghijklmn")) mode->TypeChar(c);
+       }},
+      {"delete before the caret", [&] { mode->DeleteBefore(3); }},
+      {"undo the deletion", [&] { mode->UndoEditStep(); }},
+      {"redo it", [&] { mode->UndoEditStep(); }},
+      {"larger characters in line 1",
+       [&] { mode->ApplyAttributes(2, 4, 4, none.data(), none.data()); }},
+      // A new line: the line ruler gets its tick.
+      {"a paragraph end in line 1", [&] { mode->SetCaret(1, 3), mode->InsertParagraphEnds(1); }},
+      {"a highlighted range made larger",
+       [&] {
+         mode->SetCaret(1, 2);
+         for (int i = 0; i < 3; ++i) mode->MoveCaretExtend(kMoveForward);
+         mode->ApplyAttributes(2, 5, 4, none.data(), none.data());
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const overlaytest::PanePicture before = overlaytest::TakePicture(activePane);
+    step.edit();
+    const overlaytest::PanePicture drawn = overlaytest::TakePicture(activePane);
+    EXPECT_GT(drawn.CountDifferences(before), 0);
+    repaint();
+    EXPECT_EQ(overlaytest::TakePicture(activePane).CountDifferences(drawn), 0);
+  }
+  // With screen updating off an edit draws nothing.
+  mode->ClearTextSelection();
+  int32_t& updating = TheDravApp().MutableSettings().updating;
+  const overlaytest::PanePicture kept = overlaytest::TakePicture(activePane);
+  updating = 0;
+  mode->TypeChar(u'Y');
+  updating = 1;
+  EXPECT_EQ(overlaytest::TakePicture(activePane).CountDifferences(kept), 0);
+}
+
 // ---- Selection and held keys ----
 
 TEST_F(TextFrameEditingTest, ShiftMovesHighlightAndInvertOnlyTheChangedCell) {
@@ -814,6 +1010,95 @@ TEST_F(TextFrameEditingTest, InsertWithBehaviour2TogglesOverwriteAndMode1) {
   }
 }
 
+TEST_F(TextFrameEditingTest, APendingAttributeStylesTypingUntilTheCaretMoves) {
+  const int frame = AddFrame({u"ab"});
+  CTextEditMode* mode = StartMode(frame);
+  ASSERT_EQ(mode->GetInputMode(), textcaret::kInputInsertBefore);
+  std::array<uint8_t, textstore::kAttributeBytes> red{};
+  shared::PutU16LE(red.data() + textstore::kAttrSizeAt, static_cast<uint16_t>(Size(kSizeTenths)));
+  shared::PutU32LE(red.data() + textstore::kAttrColourAt, 0x0000FF);
+  mode->SetCaret(1, 3);
+  // The frame's alphabet font (1) is single-byte for 'a': it becomes the
+  // pending alphabet pair, the Japanese pair stays the frame's (0).
+  mode->SetPendingAttribute(red.data(), 1, u'a');
+  EXPECT_EQ(mode->GetInputMode(), textcaret::kInputPendingStyle);
+  mode->TypeChar(u'x');
+  mode->TypeChar(u'\u3042');
+  EXPECT_EQ(TextOf(mode), u"abx\u3042");
+  std::vector<uint8_t> a(2 * textstore::kAttributeBytes);
+  std::vector<uint8_t> f(2 * textstore::kFontRecordBytes);
+  mode->ReadRange(3, 2, nullptr, a.data(), f.data());
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(
+        shared::ReadU32LE(a.data() + i * textstore::kAttributeBytes + textstore::kAttrColourAt),
+        0x0000FFu);
+  }
+  EXPECT_EQ(shared::ReadI16LE(f.data()), 1);
+  EXPECT_EQ(shared::ReadI16LE(f.data() + textstore::kFontRecordBytes), 0);
+  // A movement key gives the mode back.
+  mode->MoveCaretCollapse(kMoveBack);
+  EXPECT_EQ(mode->GetInputMode(), textcaret::kInputInsertBefore);
+}
+
+TEST_F(TextFrameEditingTest, EnterGoesOnInTheStyleAtTheCaretAndTabTypesATab) {
+  const int frame = AddFrame({u"ab"});
+  CTextEditMode* mode = StartMode(frame);
+  std::array<uint8_t, textstore::kAttributeBytes> mask{};
+  std::fill(mask.begin(), mask.end(), uint8_t{0xFF});
+  std::fill(mask.begin() + textstore::kAttrColourAt, mask.begin() + textstore::kAttrColourAt + 4,
+            uint8_t{0});
+  std::array<uint8_t, textstore::kAttributeBytes> value{};
+  shared::PutU32LE(value.data() + textstore::kAttrColourAt, 0x00FF00);
+  mode->ApplyAttributes(2, 3, 0, mask.data(), value.data());  // 'b' green
+  mode->SetCaret(1, 3);
+  mode->EnterKey();
+  EXPECT_EQ(mode->GetInputMode(), textcaret::kInputPendingStyle);
+  mode->TabKey();
+  mode->TypeChar(u'c');
+  EXPECT_EQ(TextOf(mode), u"ab\r\tc");
+  std::vector<uint8_t> a(textstore::kAttributeBytes);
+  mode->ReadRange(5, 1, nullptr, a.data(), nullptr);
+  EXPECT_EQ(shared::ReadU32LE(a.data() + textstore::kAttrColourAt), 0x00FF00u);
+  // In overwrite mode Enter takes no style, and neither key types inside
+  // the text.
+  mode->MoveCaretCollapse(kMoveBack);
+  mode->SetInputMode(textcaret::kInputOverwrite);
+  mode->SetCaret(1, 2);
+  mode->EnterKey();
+  mode->TabKey();
+  EXPECT_EQ(mode->GetInputMode(), textcaret::kInputOverwrite);
+  EXPECT_EQ(TextOf(mode), u"ab\r\tc");
+}
+
+TEST_F(TextFrameEditingTest, RemovingGroupsOfAKindTakesTheirHeadersAndTrailersInOneStep) {
+  const int frame = AddFrame({u"abcdefgh"});
+  CTextFrameEditor* editor = OpenWorker(frame);
+  editor->SetEvenSpacing(2, 4, 4);  // "bc"
+  const std::u16string grouped = TextOf(editor);
+  ASSERT_EQ(grouped.size(), 8u + 8u + 3u);
+  editor->SetAnnotation(17, 19, 6);  // "fg", behind the first group
+  const std::u16string both = TextOf(editor);
+  ASSERT_EQ(both.size(), grouped.size() + 16u + 3u);
+  // Another kind removes nothing; a range that holds no header neither.
+  EXPECT_EQ(editor->RemoveGroups(1, editor->CharCount(), 40), 0);
+  EXPECT_EQ(editor->RemoveGroups(5, 14, CTextFrameEditor::kAnyGroup), 0);
+  EXPECT_EQ(TextOf(editor), both);
+  // The even-spacing group goes, the superscript group stays.
+  EXPECT_EQ(editor->RemoveGroups(1, editor->CharCount(), 38), 11);
+  // "a", its header (8 units), "bc", its trailer (3 units), ...
+  std::u16string expected = both;
+  expected.erase(11, 3).erase(1, 8);
+  EXPECT_EQ(TextOf(editor), expected);
+  EXPECT_EQ(TextOf(editor).substr(0, 5), u"abcde");
+  editor->UndoEditStep();
+  EXPECT_EQ(TextOf(editor), both);
+  editor->UndoEditStep();
+  EXPECT_EQ(editor->RemoveGroups(1, editor->CharCount(), CTextFrameEditor::kAnyGroup), 19);
+  EXPECT_EQ(TextOf(editor), u"abcdefgh");
+  editor->UndoEditStep();
+  EXPECT_EQ(TextOf(editor), expected);
+}
+
 TEST_F(TextFrameEditingTest, AnEvenSpacingRangeOf41UnitsIsRefusedPastTheFirst40) {
   const int frame = AddFrame({std::u16string(45, u'x')});
   CTextFrameEditor* editor = OpenWorker(frame);
@@ -926,6 +1211,52 @@ TEST_F(TextFrameEditingTest, TheCompositionWindowFollowsTheCaret) {
     }
     ASSERT_EQ(doc->SetInputMode(1), 1);
   }
+}
+
+TEST_F(TextFrameEditingTest, AHostDialogTakesTheCaretAndTheInputMethodAwayUntilItCloses) {
+  const int frame = AddFrame({u"abc"});
+  CTextEditMode* mode = StartMode(frame);
+  ASSERT_EQ(TheDravApp().GetActiveDocument(), doc);
+  HWND pane = activePane->m_hWnd;
+  struct Release {
+    void operator()(CCmdTarget* target) const { target->InternalRelease(); }
+  };
+  std::unique_ptr<CDravCustomIF, Release> access{new CDravCustomIF};
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    if (!shown) mode->HideCaret();
+    ASSERT_TRUE(mode->IsInputMethodOpen());
+    ASSERT_EQ(access->SetByCode(kBeginHostDialog, nullptr), S_OK);
+    EXPECT_FALSE(mode->IsInputMethodOpen());
+    EXPECT_TRUE(mode->IsInputMethodSuspended());
+    EXPECT_FALSE(BwIsCaretShown());
+    // Nothing opens the input method while the dialog is open.
+    EXPECT_EQ(mode->OpenInputMethod(), 0);
+    EXPECT_FALSE(mode->IsInputMethodOpen());
+    HZEMACTX context = ZemaGetContext(pane);
+    EXPECT_FALSE(ZemaGetOpenStatus(context));
+    ZemaReleaseContext(pane, context);
+    ASSERT_EQ(access->SetByCode(kEndHostDialog, nullptr), S_OK);
+    EXPECT_TRUE(mode->IsInputMethodOpen());
+    EXPECT_FALSE(mode->IsInputMethodSuspended());
+    context = ZemaGetContext(pane);
+    EXPECT_TRUE(ZemaGetOpenStatus(context));
+    ZemaReleaseContext(pane, context);
+    EXPECT_EQ(BwIsCaretShown(), shown);
+    EXPECT_EQ(mode->CaretShownCount(), shown ? 1 : 0);
+  }
+}
+
+TEST_F(TextFrameEditingTest, TheKeyTheInputMethodProcessesIsDroppedWhileItComposes) {
+  const int frame = AddFrame({u"ab"});
+  CTextEditMode* mode = StartMode(frame);
+  mode->SetCaret(1, 3);
+  mode->OnInputMethodMessage(kStartComposition, 0, 0);
+  mode->TypeChar(229);
+  EXPECT_EQ(TextOf(mode), u"ab");
+  mode->OnInputMethodMessage(kEndComposition, 0, 0);
+  mode->TypeChar(229);  // a character of its own outside a composition
+  EXPECT_EQ(TextOf(mode), u"ab\u00E5");
 }
 
 TEST_F(TextFrameEditingTest, VerticalDirectionsComposeInTheVerticalFormOfTheFace) {

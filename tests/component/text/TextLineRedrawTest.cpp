@@ -113,6 +113,20 @@ TEST_F(TextLineRedrawTest, ModeTwoRedrawsOnlyTheParagraphEndsMarks) {
   EXPECT_GT(InkInCell(0), 0);
 }
 
+TEST_F(TextLineRedrawTest, ATransparentFrameIsNotFilledBeforeItsLinesAreDrawn) {
+  Lay(u"一");
+  for (const bool transparent : {false, true}) {
+    SCOPED_TRACE(transparent);
+    canvas_.Fill(kGreen, 0, 0, 200, 200);
+    editor->WorkRecord()[25] = transparent ? 0x80 : 0;
+    editor->RedrawLines(pane_.get(), canvas_.dc(), 1, 0, 1, 0);
+    // Inside the frame, past its text: what lay under it shows through a
+    // transparent frame only.
+    EXPECT_EQ(canvas_.Pixel(80, 5) == kGreen, transparent);
+    EXPECT_GT(InkInCell(0), 0);
+  }
+}
+
 TEST_F(TextLineRedrawTest, ARedrawStopsWhereTheTextEndsBeforeItsLines) {
   Lay(u"一\r二\r三");
   ASSERT_EQ(editor->LineCount(), 3);
