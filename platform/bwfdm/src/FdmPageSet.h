@@ -17,16 +17,19 @@ namespace fdm {
 // The page set's block of text areas (bwfdm/FdmStore.h).
 constexpr int kTextBlock = 2;
 
+class PageSet;
+
 // A record on its way into the store, its text area placed: a frame asking
 // for a new area (place -2) gets 72 zero bytes at the text block's end; a
 // frame naming an area gets a copy of it, unless it is the area of the
-// figure it replaces (kept); an area outside the block fails with
+// figure it replaces (kept); an area no stored frame of the page set names
+// (one given back with its frame, or of another page set) fails with
 // FDM_ERROR_BAD_RECORD. Without Keep() the appended area is taken off
 // again.
 class PlacedRecord {
  public:
   // kept: the area of the figure replaced (length 0 for none).
-  PlacedRecord(const FDMPAGESET& set, const void* record, TextArea kept);
+  PlacedRecord(const PageSet& set, const void* record, TextArea kept);
   ~PlacedRecord();
   PlacedRecord(const PlacedRecord&) = delete;
   PlacedRecord& operator=(const PlacedRecord&) = delete;
@@ -124,6 +127,8 @@ class PageSet {
   // names in the text block of source, appended to this page set's.
   void CopyTextAreas(int page, size_t first, const PageSet& source);
   uint32_t TextBlock() const { return index_->set.blocks[kTextBlock]; }
+  // Whether a stored frame of the page set names exactly this area.
+  bool NamesTextArea(const TextArea& area) const;
 
  private:
   // A slot to change; FDM_ERROR_NO_FIGURE for one the page set lacks.

@@ -288,7 +288,7 @@ int FdmReplaceFigure(HFDM store, int n, const void* record) {
     const FdmStore::Selection& edit = store->edit;
     PageSet set(fdm::Selected(edit));
     std::vector<fdm::TextArea> old = set.TextAreasOf(edit.page, &n, 1);
-    fdm::PlacedRecord placed(edit.pageSet, record, old.empty() ? fdm::TextArea{} : old.front());
+    fdm::PlacedRecord placed(set, record, old.empty() ? fdm::TextArea{} : old.front());
     set.Replace(edit.page, n, placed.data(), placed.size());
     placed.Keep();
     const fdm::TextArea kept = fdm::TextAreaOf(placed.data(), placed.size());
@@ -301,7 +301,7 @@ int FdmInsertFigure(HFDM store, int n, const void* record) {
   return Guarded(store, 0, [&] {
     const FdmStore::Selection& edit = store->edit;
     PageSet set(fdm::Selected(edit));
-    fdm::PlacedRecord placed(edit.pageSet, record, fdm::TextArea{});
+    fdm::PlacedRecord placed(set, record, fdm::TextArea{});
     set.Insert(edit.page, n, placed.data(), placed.size());
     placed.Keep();
     return 1;
@@ -314,7 +314,7 @@ int FdmAppendFigure(HFDM store, const void* record) {
     const FdmStore::Selection& edit = store->edit;
     PageSet set(fdm::Selected(edit));
     int count = set.FigureCount(edit.page);
-    fdm::PlacedRecord placed(edit.pageSet, record, fdm::TextArea{});
+    fdm::PlacedRecord placed(set, record, fdm::TextArea{});
     set.Insert(edit.page, count, placed.data(), placed.size());
     placed.Keep();
     return 1;

@@ -39,8 +39,8 @@ TextArea TextAreaOf(const uint8_t* record, uint32_t length) {
   return {at, ReadU32LE(record + kAreaLengthAt)};
 }
 
-PlacedRecord::PlacedRecord(const FDMPAGESET& set, const void* record, TextArea kept)
-    : textBlock_(set.blocks[kTextBlock]), given_(static_cast<const uint8_t*>(record)) {
+PlacedRecord::PlacedRecord(const PageSet& set, const void* record, TextArea kept)
+    : textBlock_(set.TextBlock()), given_(static_cast<const uint8_t*>(record)) {
   if (!record) Fail(FDM_ERROR_BAD_ARGUMENT);
   const uint8_t* r = given_;
   size_ = WholeSize(CheckedRecord(record));
@@ -60,6 +60,8 @@ PlacedRecord::PlacedRecord(const FDMPAGESET& set, const void* record, TextArea k
   }
   // The figure it replaces keeps its area, grown or not.
   if (kept.length && kept.at == named.at) return;
+  // Bytes no frame owns may be another frame's text by now.
+  if (!set.NamesTextArea(named)) Fail(FDM_ERROR_BAD_RECORD);
   std::vector<uint8_t> bytes(named.length);
   if (MiscBlockRead(textBlock_, named.at, named.length, bytes.data()) != named.length) {
     FailBlock();
@@ -81,6 +83,15 @@ uint32_t PlacedRecord::AppendArea(const uint8_t* data, uint32_t length) {
   }
   appended_ = length;
   return at;
+}
+
+bool PageSet::NamesTextArea(const TextArea& area) const {
+  for (const IndexedSlot& slot : index_->slots) {
+    for (const IndexedFigure& figure : slot.figures) {
+      if (figure.text.length == area.length && figure.text.at == area.at) return true;
+    }
+  }
+  return false;
 }
 
 std::vector<TextArea> PageSet::TextAreas(int page, size_t first) const {
