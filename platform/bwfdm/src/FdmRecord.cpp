@@ -113,6 +113,11 @@ uint32_t WholeSize(const uint8_t* r) {
   return ReadU16LE(r + kLengthAt);
 }
 
+bool TextInTextBlock(const uint8_t* r) {
+  return KindOf(r) == kOwnTextFrame && ReadU32LE(r + kTextFrameLengthAt) >= kTextFrameBytes &&
+         ReadU32LE(r + kTextFramePlaceAt) != kTextInRecord;
+}
+
 uint32_t ContentLength(const uint8_t* r) {
   int kind = KindOf(r);
   uint32_t n = ReadU16LE(r + kCountAt);

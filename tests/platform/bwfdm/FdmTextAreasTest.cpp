@@ -229,3 +229,22 @@ TEST_F(FdmTextAreasTest, AFailedInsertionTakesTheNewAreaOffAgain) {
 }
 
 }  // namespace
+
+// A frame in a composite holds its text: one naming an area of the text
+// block would lose it when its stored frame goes.
+TEST_F(FdmTextAreasTest, ACompositeTakesOnlyFramesHoldingTheirText) {
+  WriteBack(0, TextOf('a', 100));
+  Rec own = FrameHead(kInRecord, int32_t(kHead + 8));
+  own.bytes.resize(kHead + 8, 1);
+  Rec holding = fdmtest::Composite({own, fdmtest::Line(0, 0, 5, 5)});
+  EXPECT_EQ(FdmAppendFigure(store_, holding.data()), 1);
+  for (int32_t place : {0, kNewArea}) {
+    SCOPED_TRACE(place);
+    Rec naming = fdmtest::Composite({Read(1, 0), fdmtest::Line(0, 0, 5, 5)});
+    constexpr size_t kFirstChildAt = 52 + 2 * 2;  // behind the head and two offsets
+    naming.I32(kFirstChildAt + 26, place);
+    EXPECT_EQ(FdmAppendFigure(store_, naming.data()), 0);
+    EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+  }
+  EXPECT_EQ(FdmGetFigureCount(store_, &set_, 1), 2);
+}
