@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kSizeTenths = 120;
+constexpr int kLineSizeTenths = 120;
 constexpr uint16_t kOneLineDirection = 2;
 constexpr int kAnchorShift = 10;
 constexpr uint8_t kFollowsText = 1;
@@ -33,7 +33,7 @@ class TextOneLinePageTest : public undotest::UndoViewTest {
     shared::PutU16LE(r + 36, static_cast<uint16_t>(kOneLineDirection | anchor << kAnchorShift));
     shared::PutI16LE(r + 42, -2);
     shared::PutI16LE(r + 46, -3);
-    shared::PutU16LE(r + 52, static_cast<uint16_t>(TenthPointToInternal(kSizeTenths)));
+    shared::PutU16LE(r + 52, static_cast<uint16_t>(TenthPointToInternal(kLineSizeTenths)));
     shared::PutU16LE(r + 54, 1);
     r[62] = kFollowsText;
     std::array<uint8_t, kTexFontDescriptionBytes> face{};
@@ -44,7 +44,7 @@ class TextOneLinePageTest : public undotest::UndoViewTest {
     shared::PutI16LE(r + 44, 0);
     std::array<uint8_t, textstore::kAttributeBytes> a{};
     shared::PutU16LE(a.data() + textstore::kAttrSizeAt,
-                     static_cast<uint16_t>(TenthPointToInternal(kSizeTenths)));
+                     static_cast<uint16_t>(TenthPointToInternal(kLineSizeTenths)));
     uint8_t font[4] = {};
     maker.SetCurrentAttributes(a.data(), font);
     maker.ResetText();
