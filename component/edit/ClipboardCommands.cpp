@@ -14,6 +14,7 @@
 #include "geometry/RectGeometry.h"
 #include "interaction/items/SelectionItem.h"
 #include "edit/UndoManager.h"
+#include "text/TextFrameArea.h"
 #include "bwfdm/FdmStore.h"
 #include "com/DataObject.h"
 #include "shared/ByteOrder.h"
@@ -168,7 +169,10 @@ bool CPasteCommand::PlaceFigures(const shared::PageSetRecord& pageSet, int slot,
         document->LoadFigureObject(&pageSet, slot, i, kWholeFigureParts);
     if (!figure || !IsPlainFigure(figure->GetRecord()) || !figure->Move(offset)) return false;
     document->StampInputPlaneOfActivePane(figure->GetRecord());
-    if (!document->AppendFigureTo(&document->GetPageSet(), page, figure->GetRecord()) ||
+    // A frame whose text lies in the scratch pages' text block brings it.
+    std::vector<uint8_t> room;
+    uint8_t* record = textarea::HoldingText(&source, figure->GetRecord(), &room);
+    if (!record || !document->AppendFigureTo(&document->GetPageSet(), page, record) ||
         !target->AddFigure(first + i, kItemAtTail, 1)) {
       return false;
     }

@@ -10,6 +10,8 @@
 #include "view/EditPane.h"
 #include "interaction/FigureDataSource.h"
 #include "shell/SelectionRendering.h"
+#include "geometry/PlaneMasks.h"
+#include "text/TextFrameArea.h"
 #include "bwfdm/FdmGeometry.h"
 #include "com/Storage.h"
 #include "shared/DocumentError.h"
@@ -32,13 +34,17 @@ bool CDragFiguresCommand::CopyToScratch(FDMPOINT offset) {
   shared::PageSetRecord scratch{};
   if (!document->GetScratchPageSet(&scratch, kClearScratch)) return false;
   CSelection* target = GetTarget();
+  const FDMPAGESET source = ToStorePageSet(target->GetPageSet());
   std::vector<uint8_t> record;
+  std::vector<uint8_t> room;
   for (const auto& item : target->Items()) {
     if (!target->ReadRecord(item->GetNumber(), &record) ||
-        !FdmMoveFigure(document->GetStore(), record.data(), offset.x, offset.y) ||
-        !document->AppendFigureTo(&scratch, kScratchPage, record.data())) {
+        !FdmMoveFigure(document->GetStore(), record.data(), offset.x, offset.y)) {
       return false;
     }
+    // A frame whose text lies in the document's text block brings it.
+    uint8_t* own = textarea::HoldingText(&source, record.data(), &room);
+    if (!own || !document->AppendFigureTo(&scratch, kScratchPage, own)) return false;
   }
   return true;
 }

@@ -12,6 +12,7 @@
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
 #include "shell/DravDoc.h"
+#include "text/TextFrameArea.h"
 #include "win/Input.h"
 
 namespace {
@@ -54,7 +55,11 @@ bool CDropCommand::PlaceFigure(int slot, int index, FDMPOINT offset, int selectA
       document->LoadFigureObject(&dropPages_, slot, index, kDroppedFigureParts);
   if (!figure || !IsPlainDroppedFigure(figure->GetRecord()) || !figure->Move(offset)) return false;
   document->StampInputPlaneOfActivePane(figure->GetRecord());
-  if (!document->AppendFigureTo(&document->GetPageSet(), page_, figure->GetRecord())) return false;
+  // A frame whose text lies in the dropped pages' text block brings it.
+  const FDMPAGESET source = ToStorePageSet(dropPages_);
+  std::vector<uint8_t> room;
+  uint8_t* record = textarea::HoldingText(&source, figure->GetRecord(), &room);
+  if (!record || !document->AppendFigureTo(&document->GetPageSet(), page_, record)) return false;
   return selectAs < 0 || GetTarget()->AddFigure(selectAs, kItemAtTail, 1);
 }
 

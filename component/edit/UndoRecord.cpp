@@ -9,6 +9,7 @@
 #include "figures/FigureRecord.h"
 #include "shell/FrameOleItems.h"
 #include "figures/FrameRecord.h"
+#include "text/TextFrameArea.h"
 #include "view/errors/LibraryErrors.h"
 #include "shell/OleItemUndo.h"
 #include "shell/OleItems.h"
@@ -136,6 +137,9 @@ FigureCopy CUndoRecord::ReadFigureCopy(CDravDoc* document, int16_t page, int16_t
     }
   }
   if (IsTextFrame(figures::RecordKindOf(copy.data()))) {
+    // The copy keeps the frame's text itself: the area the frame names
+    // goes when the frame goes.
+    if (!textarea::KeepTextInRecord(&set, &copy)) RaiseMemoryBlockError();
     uint8_t* flags = copy.data() + figures::kTextFrameNameFlagsAt;
     shared::PutU16LE(flags, shared::ReadU16LE(flags) & ~kTextFrameCopyClearedBit);
   }

@@ -1407,6 +1407,7 @@ class CDravDoc : public COleUtlDoc,
   bool IsTextEditingMode() const override;
   ITextFramePane* ActiveTextPane() override;
   bool IsEditDisplay() const override;
+  bool TextPageExtent(FDMRECT* rect) const override;
   void NotifyInputStyleChanged(uint32_t changed) override { FireInputStyleChanged(changed); }
   // What the text-frame editor asks while it opens a frame and writes it
   // back (DravDocTextFrames.cpp).

@@ -10,6 +10,7 @@
 #include "shell/DravDoc.h"
 #include "figures/FigureRecord.h"
 #include "figures/FrameRecord.h"
+#include "text/TextFrameArea.h"
 #include "view/errors/LibraryErrors.h"
 #include "geometry/PlaneMasks.h"
 #include "bwfdm/FdmGeometry.h"
@@ -93,7 +94,14 @@ int CDravDoc::AppendFigureTo(const shared::PageSetRecord* pageSet, int page, uin
   FDMPAGESET set = ToStorePageSet(*pageSet);
   if (!FdmSelectEditPage(store_, &set, page)) return 0;
   SetMarked(record, false);
-  if (!FdmAppendFigure(store_, record)) return 0;
+  // A frame holding a text too long for a record (a copy of a frame whose
+  // text lies in the text block) is stored with its text there again.
+  const int count = FdmGetFigureCount(store_, &set, page);
+  if (textarea::NeedsTextArea(record)
+          ? !textarea::InsertFigureKeepingText(store_, &set, page, count, record)
+          : !FdmAppendFigure(store_, record)) {
+    return 0;
+  }
   if (HasPendingLink(record)) {
     ClearStoredPendingLink(store_, set, page, FdmGetFigureCount(store_, &set, page) - 1);
   }
@@ -121,7 +129,7 @@ int CDravDoc::InsertFigureTo(const shared::PageSetRecord* pageSet, int page, int
     if (!unmarkedPasteFrame) SetMarked(record, true);
   }
   if (!FdmSelectEditPage(store_, &set, page) || !FdmSelectPage(store_, &set, page)) return 0;
-  if (!FdmInsertFigure(store_, index, record)) return 0;
+  if (!textarea::InsertFigureKeepingText(store_, &set, page, index, record)) return 0;
   if (HasPendingLink(record)) ClearStoredPendingLink(store_, set, page, index);
   if (IsMarked(record)) FdmSetFigureMark(store_, index, 1);
   bool own = IsSamePageSet(*pageSet, pageSet_);

@@ -348,3 +348,5 @@ bool CDravDoc::IsTextEditingMode() const {
 ITextFramePane* CDravDoc::ActiveTextPane() { return GetActiveViewPane(); }
 
 bool CDravDoc::IsEditDisplay() const { return app_->Settings().editDisplay != 0; }
+
+bool CDravDoc::TextPageExtent(FDMRECT* rect) const { return GetPageRect(rect, 0) != nullptr; }

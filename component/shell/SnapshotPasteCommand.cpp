@@ -12,6 +12,7 @@
 #include "shell/OleItems.h"
 #include "geometry/PlaneMasks.h"
 #include "geometry/RectGeometry.h"
+#include "text/TextFrameArea.h"
 #include "bwfdm/FdmStore.h"
 #include "byname/HelperEntries.h"
 #include "shared/ByteOrder.h"
@@ -156,7 +157,11 @@ bool CSnapshotPasteCommand::PlaceFigure(int index, FDMPOINT offset, int page, in
                      static_cast<uint32_t>(GetOleItemIndex(copy)));
     shared::PutU32LE(record + paste_frame::kDataBlockAt, GetOleItemDataBlock(copy));
   }
-  if (!document->AppendFigureTo(&document->GetPageSet(), page, record)) return false;
+  // A frame whose text lies in the scratch page set's text block brings it.
+  const FDMPAGESET source = ToStorePageSet(scratch_);
+  std::vector<uint8_t> room;
+  record = textarea::HoldingText(&source, record, &room);
+  if (!record || !document->AppendFigureTo(&document->GetPageSet(), page, record)) return false;
   if (copy) SetOleItemFrameLocation(copy, page, first + index);
   return GetTarget()->AddFigure(first + index, kItemAtTail, 1) != nullptr;
 }

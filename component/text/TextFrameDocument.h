@@ -62,6 +62,10 @@ class ITextFrameDocument {
   // one), and the switch that shows them (EditDisplay).
   virtual ITextFramePane* ActiveTextPane() { return nullptr; }
   virtual bool IsEditDisplay() const { return true; }
+  // The page's rectangle in document units: how far a one-line frame that
+  // follows its text may grow. False without a page (the frame then grows
+  // as far as a frame can).
+  virtual bool TextPageExtent(FDMRECT* /*rect*/) const { return false; }
 
   // ---- Opening a frame for editing and writing it back ----
   // Posting an update code greys the operations the host ties to it,

@@ -502,10 +502,9 @@ class CTextFrameEditor {
   // characters, font table, name) or the simple form (characters, the
   // Japanese and the Latin font entry, name). The data area is the record
   // itself when +26 holds 0xFFFFFFFF, else it lies in the page set's text
-  // block at +26. Frames are written with their text in the record.
-  // Not built yet: waits for the figure store's reservation of text-block
-  // areas, for frames whose stored text passes a record's 28,000 bytes
-  // (their write fails and the frame keeps its old text).
+  // block at +26. Frames are written with their text in the record; a
+  // text too long for a record (28,000 bytes) goes into a new area of the
+  // text block.
   static constexpr int kNameBytes = 64;
   static constexpr int kSimpleFontBytes = 2 * textstore::kFontEntryBytes;
   static constexpr int kStoredRunLimit = 200;

@@ -13,6 +13,7 @@
 #include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
 #include "shared/ByteOrder.h"
+#include "text/TextFrameArea.h"
 #include "text/TextFrameEditor.h"
 #include "text/TextFramePane.h"
 #include "view/errors/LibraryErrors.h"
@@ -255,6 +256,9 @@ int CTextFrameEditor::TakeBeforeImage() {
       FdmReadFigure(store, openIndex_, image.data(), size, FDM_PART_WHOLE) <= 0) {
     RaiseFigureStoreError(store);
   }
+  // The image keeps the frame's text itself: the area the stored frame
+  // names goes when the frame is written back.
+  if (!textarea::KeepTextInRecord(RecordPageSet(), &image)) RaiseMemoryBlockError();
   const int figureKind = shared::ReadU16LE(image.data() + kKindWordAt) & kKindMask;
   if ((figureKind == kOwnTextKind || figureKind == kOldTextKind) && image.size() >= kRecordBytes) {
     uint8_t* flags = image.data() + kFlagsAt;

@@ -114,10 +114,10 @@ Turn TurnOf(uint16_t word) {
   }
 }
 
-Box ReadLayoutBox(const uint8_t* record) {
-  const Box d{shared::ReadI32LE(record + kRectAt), shared::ReadI32LE(record + kRectAt + 4),
-              shared::ReadI32LE(record + kRectAt + 8), shared::ReadI32LE(record + kRectAt + 12)};
-  switch (TurnOf(shared::ReadU16LE(record + kCompositionAt))) {
+// A rectangle of the document seen in the layout's axes of a frame whose
+// composition word is word.
+Box TurnedBox(const Box& d, uint16_t word) {
+  switch (TurnOf(word)) {
     case Turn::kQuarter:
       return {d.top, -d.right, d.bottom, -d.left};
     case Turn::kHalf:
@@ -128,6 +128,12 @@ Box ReadLayoutBox(const uint8_t* record) {
       break;
   }
   return d;
+}
+
+Box ReadLayoutBox(const uint8_t* record) {
+  const Box d{shared::ReadI32LE(record + kRectAt), shared::ReadI32LE(record + kRectAt + 4),
+              shared::ReadI32LE(record + kRectAt + 8), shared::ReadI32LE(record + kRectAt + 12)};
+  return TurnedBox(d, shared::ReadU16LE(record + kCompositionAt));
 }
 
 void WriteLayoutBox(uint8_t* record, const Box& l) {
@@ -149,17 +155,16 @@ void WriteLayoutBox(uint8_t* record, const Box& l) {
   for (int i = 0; i < 4; ++i) shared::PutI32LE(record + kRectAt + 4 * i, Saturated(fields[i]));
 }
 
-// Which way a one-line frame's line may reach, by direction (1-5) and
-// anchor: 0 and 3 forward from the frame's start, 1 and 4 both ways about
-// its centre, 2 and 5 backward from its end (3-5 along the other axis of
-// the page).
-// Not built yet: waits for the document's page extent; the line reaches
-// as far as a frame can, not only to the page's edge.
-constexpr int kOneLineReach[5][3] = {{0, 1, 2}, {2, 1, 0}, {3, 4, 5}, {5, 4, 3}, {3, 4, 5}};
-
-int OneLineRoom(int direction, int anchor) {
-  if (direction < 1 || direction > 5 || anchor > 2) return kOneLineRoom;
-  return kOneLineReach[direction - 1][anchor] % 3 == 1 ? 2 * kCentredRoom : kOneLineRoom;
+// The longest line of a one-line frame that follows its text: as far as
+// the page reaches the way the frame grows from its anchor (forward from
+// its start, back from its end, 16001 each way about its centre), at most
+// 32000, and 32000 without a page. The page and the frame are seen in the
+// frame's layout axes, which turn with its direction.
+int OneLineRoom(int anchor, const Box& frame, const Box* page) {
+  if (anchor == kAlignCentre) return 2 * kCentredRoom;
+  if (!page) return kOneLineRoom;
+  const int64_t room = anchor == kAlignEnd ? frame.right - page->left : page->right - frame.left;
+  return static_cast<int>(std::clamp<int64_t>(room, 0, kOneLineRoom));
 }
 
 void PutLineCount(uint8_t* record, int count) {
@@ -760,8 +765,11 @@ int CTextFrameEditor::FitVerticalFrame() {
   paragraphAlign_ = 0;
   rec.flags =
       static_cast<uint16_t>((word & kLineCharAlignMask) | ((word << 8) & kLinePitchModeMask));
-  rec.limitX = static_cast<int16_t>(OneLineRoom(word & kDirectionMask, anchor));
   Box box = ReadLayoutBox(r);
+  FDMRECT extent{};
+  const bool paged = document_ && document_->TextPageExtent(&extent);
+  const Box page = TurnedBox({extent.left, extent.top, extent.right, extent.bottom}, word);
+  rec.limitX = static_cast<int16_t>(OneLineRoom(anchor, box, paged ? &page : nullptr));
   rec.areaRight = Clamp16(box.bottom - box.top);
   int spread = 0;
   const int next = ComposeLine(1, 1, &spread);

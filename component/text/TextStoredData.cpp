@@ -11,6 +11,7 @@
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shell/services/UnitConversions.h"
+#include "text/TextFrameArea.h"
 #include "text/TextFrameEditor.h"
 #include "view/errors/LibraryErrors.h"
 
@@ -131,8 +132,10 @@ const FDMPAGESET* CTextFrameEditor::RecordPageSet() const {
 
 int CTextFrameEditor::InsertFrameRecord(int index, const std::vector<uint8_t>& record) {
   HFDM store = RecordStore();
+  // A text too long for a record goes into the page set's text block.
   if (!FdmSelectEditPage(store, RecordPageSet(), recordPage_) ||
-      !FdmInsertFigure(store, index, record.data())) {
+      !textarea::InsertFigureKeepingText(store, RecordPageSet(), recordPage_, index,
+                                         record.data())) {
     // The error is recorded for the caller; the write reports -1.
     const LibraryErrorOutcome outcome = MapFigureStoreError(FdmGetLastError(store));
     RaiseDocumentError(static_cast<int32_t>(outcome.code));

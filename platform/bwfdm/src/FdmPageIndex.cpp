@@ -87,7 +87,8 @@ void ReadSlotFigures(IndexedSlot& slot, uint32_t figures, const uint8_t* entries
     uint32_t length = ReadU32LE(entries + offset);
     uint64_t entry = kEntryHead + ((uint64_t{length} + 3) & ~uint64_t{3});
     if (entry > slot.bytes - offset) DamagedEntries();
-    slot.figures.push_back({offset, StoredBounds(entries + offset + kEntryHead, length)});
+    const uint8_t* record = entries + offset + kEntryHead;
+    slot.figures.push_back({offset, StoredBounds(record, length), TextAreaOf(record, length)});
     offset += static_cast<uint32_t>(entry);
   }
   if (offset != slot.bytes) DamagedEntries();

@@ -40,11 +40,21 @@ inline uint32_t SlotAt(int page) {
   return kSlotTableHead + kSlotBytes * static_cast<uint32_t>(page);
 }
 
+// A text frame's data area in the page set's text block (bwfdm/FdmStore.h).
+struct TextArea {
+  uint32_t at = 0;
+  uint32_t length = 0;  // 0: the figure names none
+};
+// The area a stored record of length bytes names: a kind-22 frame whose
+// text lies in the text block.
+TextArea TextAreaOf(const uint8_t* record, uint32_t length);
+
 struct IndexedFigure {
   uint32_t offset;  // of the figure's entry, from its slot's first entry
   // The bounds FdmGetFigureBounds gives with flag 0. left > right when the
   // record gives none; top then holds the store's error for it.
   FDMRECT bounds;
+  TextArea text{};
 };
 
 struct IndexedSlot {

@@ -156,7 +156,8 @@ void PageSet::Insert(int page, int n, const uint8_t* record, uint32_t length) {
   FDMRECT bounds = IndexBounds(record);
   NewEntry entry(record, length, 0);
   SpliceEntries(page, at, 0, entry.data(), entry.size());
-  slot.figures.insert(slot.figures.begin() + n, IndexedFigure{at, bounds});
+  slot.figures.insert(slot.figures.begin() + n,
+                      IndexedFigure{at, bounds, TextAreaOf(record, length)});
   ShiftOffsets(slot, place + 1, entry.size());
   Resize(page, entry.size());
   WriteSlots(page, page);
@@ -179,6 +180,7 @@ void PageSet::Replace(int page, int n, const uint8_t* record, uint32_t length) {
   // of the page set once.
   SpliceEntries(page, slot.figures[place].offset, old, entry.data(), entry.size());
   slot.figures[place].bounds = bounds;
+  slot.figures[place].text = TextAreaOf(record, length);
   if (entry.size() != old) {
     int64_t delta = int64_t{entry.size()} - old;
     ShiftOffsets(slot, place + 1, delta);
@@ -228,7 +230,7 @@ void PageSet::DeleteList(int page, const int32_t* numbers, int count) {
   for (size_t i = first; i < slot.figures.size(); ++i) {
     if (deleted.Holds(i)) continue;
     uint32_t size = EntrySize(slot, i);
-    slot.figures[write++] = {offset, slot.figures[i].bounds};
+    slot.figures[write++] = {offset, slot.figures[i].bounds, slot.figures[i].text};
     offset += size;
   }
   slot.figures.resize(write);

@@ -14,6 +14,39 @@
 
 namespace fdm {
 
+// The page set's block of text areas (bwfdm/FdmStore.h).
+constexpr int kTextBlock = 2;
+
+class PageSet;
+
+// A record on its way into the store, its text area placed: a frame asking
+// for a new area (place -2) gets 72 zero bytes at the text block's end; a
+// frame naming an area gets a copy of it, unless it is the area of the
+// figure it replaces (kept); an area no stored frame of the page set names
+// (one given back with its frame, or of another page set) fails with
+// FDM_ERROR_BAD_RECORD. Without Keep() the appended area is taken off
+// again.
+class PlacedRecord {
+ public:
+  // kept: the area of the figure replaced (length 0 for none).
+  PlacedRecord(const PageSet& set, const void* record, TextArea kept);
+  ~PlacedRecord();
+  PlacedRecord(const PlacedRecord&) = delete;
+  PlacedRecord& operator=(const PlacedRecord&) = delete;
+  const uint8_t* data() const { return own_.empty() ? given_ : own_.data(); }
+  uint32_t size() const { return size_; }
+  void Keep() { appended_ = 0; }
+
+ private:
+  uint32_t AppendArea(const uint8_t* data, uint32_t length);
+
+  uint32_t textBlock_;
+  const uint8_t* given_;
+  std::vector<uint8_t> own_;
+  uint32_t size_ = 0;
+  uint32_t appended_ = 0;  // bytes appended to the text block
+};
+
 // What an entry's head and its record's first bytes say.
 struct EntryHead {
   uint32_t length = 0;
@@ -82,6 +115,20 @@ class PageSet {
   // Sets (value non-zero) or clears the mask bits of the flags of slots
   // first to last.
   void SetFlags(int first, int last, int value, int mask);
+
+  // The text areas of the frames of a slot from figure first to the slot's
+  // end, respectively of the listed figures (FdmTextAreas.cpp).
+  std::vector<TextArea> TextAreas(int page, size_t first) const;
+  std::vector<TextArea> TextAreasOf(int page, const int32_t* numbers, int count) const;
+  // Takes the areas (of figures no longer stored) out of the text block and
+  // moves the areas of the stored frames behind them up.
+  void FreeTextAreas(std::vector<TextArea> areas);
+  // Gives each frame of a slot from figure first on a copy of the area it
+  // names in the text block of source, appended to this page set's.
+  void CopyTextAreas(int page, size_t first, const PageSet& source);
+  uint32_t TextBlock() const { return index_->set.blocks[kTextBlock]; }
+  // Whether a stored frame of the page set names exactly this area.
+  bool NamesTextArea(const TextArea& area) const;
 
  private:
   // A slot to change; FDM_ERROR_NO_FIGURE for one the page set lacks.

@@ -14,10 +14,12 @@ void Fail(int32_t code) { throw Failure{code}; }
 namespace {
 
 constexpr uint32_t kTextFrameLengthAt = 4;  // kind 22: u32 whole length
-constexpr uint32_t kPasteFrameBytes = 88;   // through the item key at 84
-constexpr uint32_t kPasteLinkBytes = 46;    // through the bounding rectangle at 30
-constexpr uint32_t kImageFrameBytes = 30;   // through the image block at 26
-constexpr uint32_t kLargeImageBytes = 38;   // through the height in dots at 36
+constexpr uint32_t kTextFramePlaceAt = 26;  // kind 22: where its text lies
+constexpr uint32_t kTextInRecord = 0xFFFFFFFF;
+constexpr uint32_t kPasteFrameBytes = 88;  // through the item key at 84
+constexpr uint32_t kPasteLinkBytes = 46;   // through the bounding rectangle at 30
+constexpr uint32_t kImageFrameBytes = 30;  // through the image block at 26
+constexpr uint32_t kLargeImageBytes = 38;  // through the height in dots at 36
 constexpr uint32_t kMaxU16Bytes = 0xFFFF;
 constexpr uint32_t kMaxLargeImageBytes = std::numeric_limits<int32_t>::max();
 constexpr uint32_t kBezierBytesPerPoint = 24;
@@ -92,8 +94,15 @@ uint32_t WholeSize(const uint8_t* r) {
   switch (rule ? rule->field : LengthField::kU16At4) {
     case LengthField::kFixed:
       return rule->fixedBytes;
-    case LengthField::kU32At4:
-      return ReadU32LE(r + kTextFrameLengthAt);
+    case LengthField::kU32At4: {
+      // A frame whose text lies in the page set's text block keeps only its
+      // head in the entry; the u32 at 4 is then its area's length, which
+      // holds at least the store's 72 bytes. The place is read only when the
+      // length claimed covers the head.
+      const uint32_t claimed = ReadU32LE(r + kTextFrameLengthAt);
+      if (claimed < kTextFrameBytes) return claimed;
+      return ReadU32LE(r + kTextFramePlaceAt) == kTextInRecord ? claimed : kTextFrameBytes;
+    }
     case LengthField::kI32At22: {
       int32_t size = ReadI32LE(r + kLargeImageSizeAt);
       return size < 0 ? 0 : static_cast<uint32_t>(size);
@@ -102,6 +111,11 @@ uint32_t WholeSize(const uint8_t* r) {
       break;
   }
   return ReadU16LE(r + kLengthAt);
+}
+
+bool TextInTextBlock(const uint8_t* r) {
+  return KindOf(r) == kOwnTextFrame && ReadU32LE(r + kTextFrameLengthAt) >= kTextFrameBytes &&
+         ReadU32LE(r + kTextFramePlaceAt) != kTextInRecord;
 }
 
 uint32_t ContentLength(const uint8_t* r) {

@@ -115,8 +115,12 @@ uint32_t FixedBytes(int kind);
 uint32_t LengthFieldEnd(int kind);
 // Whole byte size of a record as its kind's length field gives it (kinds
 // 0-15 the u16 at 4, a text frame 72, a large image frame the i32 at 22,
-// kind 22 the u32 at 4); a reference figure is always 42 bytes.
+// kind 22 the u32 at 4, or 72 when its text lies in the text block); a
+// reference figure is always 42 bytes.
 uint32_t WholeSize(const uint8_t* r);
+// Whether a kind-22 frame keeps its text in the page set's text block (its
+// record then is its 72-byte head).
+bool TextInTextBlock(const uint8_t* r);
 // Length of a record of kinds 0-9 before its attached data area.
 uint32_t ContentLength(const uint8_t* r);
 // The largest whole size a record of the kind may have.

@@ -22,9 +22,6 @@ const FDMPAGESET* Selected(const FdmStore::Selection& selection) {
   return &selection.pageSet;
 }
 
-// Checks a record that is about to be stored and gives its whole size.
-uint32_t CheckedSize(const void* record) { return WholeSize(CheckedRecord(record)); }
-
 int Select(HFDM store, FdmStore::Selection& selection, const FDMPAGESET* pageSet, int page) {
   return Guarded(store, 0, [&] {
     PageSet(pageSet).Slot(page);
@@ -288,18 +285,25 @@ int FdmSetFigureMark(HFDM store, int n, int mark) {
 int FdmReplaceFigure(HFDM store, int n, const void* record) {
   return Guarded(store, 0, [&] {
     if (auto planned = BwFdmProbe().TakeFailure("FdmReplaceFigure")) fdm::Fail(*planned);
-    uint32_t size = fdm::CheckedSize(record);
     const FdmStore::Selection& edit = store->edit;
-    PageSet(fdm::Selected(edit)).Replace(edit.page, n, static_cast<const uint8_t*>(record), size);
+    PageSet set(fdm::Selected(edit));
+    std::vector<fdm::TextArea> old = set.TextAreasOf(edit.page, &n, 1);
+    fdm::PlacedRecord placed(set, record, old.empty() ? fdm::TextArea{} : old.front());
+    set.Replace(edit.page, n, placed.data(), placed.size());
+    placed.Keep();
+    const fdm::TextArea kept = fdm::TextAreaOf(placed.data(), placed.size());
+    if (!old.empty() && (!kept.length || kept.at != old.front().at)) set.FreeTextAreas(old);
     return 1;
   });
 }
 
 int FdmInsertFigure(HFDM store, int n, const void* record) {
   return Guarded(store, 0, [&] {
-    uint32_t size = fdm::CheckedSize(record);
     const FdmStore::Selection& edit = store->edit;
-    PageSet(fdm::Selected(edit)).Insert(edit.page, n, static_cast<const uint8_t*>(record), size);
+    PageSet set(fdm::Selected(edit));
+    fdm::PlacedRecord placed(set, record, fdm::TextArea{});
+    set.Insert(edit.page, n, placed.data(), placed.size());
+    placed.Keep();
     return 1;
   });
 }
@@ -310,7 +314,9 @@ int FdmAppendFigure(HFDM store, const void* record) {
     const FdmStore::Selection& edit = store->edit;
     PageSet set(fdm::Selected(edit));
     int count = set.FigureCount(edit.page);
-    set.Insert(edit.page, count, static_cast<const uint8_t*>(record), fdm::CheckedSize(record));
+    fdm::PlacedRecord placed(set, record, fdm::TextArea{});
+    set.Insert(edit.page, count, placed.data(), placed.size());
+    placed.Keep();
     return 1;
   });
 }
@@ -318,7 +324,10 @@ int FdmAppendFigure(HFDM store, const void* record) {
 int FdmDeleteFigure(HFDM store, int n) {
   return Guarded(store, 0, [&] {
     if (auto planned = BwFdmProbe().TakeFailure("FdmDeleteFigure")) fdm::Fail(*planned);
-    PageSet(fdm::Selected(store->edit)).Delete(store->edit.page, n);
+    PageSet set(fdm::Selected(store->edit));
+    std::vector<fdm::TextArea> areas = set.TextAreasOf(store->edit.page, &n, 1);
+    set.Delete(store->edit.page, n);
+    set.FreeTextAreas(std::move(areas));
     return 1;
   });
 }
@@ -334,14 +343,19 @@ int FdmDeleteFigureList(HFDM store, int count, const int32_t* numbers) {
       bool ascending = i == 0 || numbers[i] > numbers[i - 1];
       if (!ascending || numbers[i] < 0 || numbers[i] >= figures) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
     }
+    std::vector<fdm::TextArea> areas = set.TextAreasOf(edit.page, numbers, count);
     set.DeleteList(edit.page, numbers, count);
+    set.FreeTextAreas(std::move(areas));
     return 1;
   });
 }
 
 int FdmClearPage(HFDM store, const FDMPAGESET* pageSet, int page) {
   return Guarded(store, 0, [&] {
-    PageSet(pageSet).Clear(page);
+    PageSet set(pageSet);
+    std::vector<fdm::TextArea> areas = set.TextAreas(page, 0);
+    set.Clear(page);
+    set.FreeTextAreas(std::move(areas));
     return 1;
   });
 }
@@ -350,7 +364,11 @@ int FdmCopyPage(HFDM store, const FDMPAGESET* source, int sourcePage, const FDMP
                 int targetPage) {
   return Guarded(store, 0, [&] {
     PageSet from(source);
-    PageSet(target).CopySlot(targetPage, from, sourcePage);
+    PageSet to(target);
+    std::vector<fdm::TextArea> areas = to.TextAreas(targetPage, 0);
+    to.CopySlot(targetPage, from, sourcePage);
+    to.CopyTextAreas(targetPage, 0, from);
+    to.FreeTextAreas(std::move(areas));
     return 1;
   });
 }
@@ -359,7 +377,10 @@ int FdmCopyPlane(HFDM store, const FDMPAGESET* source, int sourcePage, const FDM
                  int targetPage) {
   return Guarded(store, 0, [&] {
     PageSet from(source);
-    PageSet(target).AppendSlot(targetPage, from, sourcePage);
+    PageSet to(target);
+    const auto first = static_cast<size_t>(to.FigureCount(targetPage));
+    to.AppendSlot(targetPage, from, sourcePage);
+    to.CopyTextAreas(targetPage, first, from);
     return 1;
   });
 }
@@ -373,7 +394,11 @@ int FdmInsertPlane(HFDM store, const FDMPAGESET* pageSet, int page) {
 
 int FdmRemovePlane(HFDM store, const FDMPAGESET* pageSet, int page) {
   return Guarded(store, 0, [&] {
-    PageSet(pageSet).RemoveSlot(page);
+    PageSet set(pageSet);
+    std::vector<fdm::TextArea> areas =
+        page >= 1 ? set.TextAreas(page, 0) : std::vector<fdm::TextArea>{};
+    set.RemoveSlot(page);
+    set.FreeTextAreas(std::move(areas));
     return 1;
   });
 }

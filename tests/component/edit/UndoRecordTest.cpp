@@ -75,17 +75,24 @@ TEST_F(SavedCopyTest, ACopyTakenWithoutFramePreparationSharesTheBlock) {
   EXPECT_EQ(shared::ReadU32LE(copy.data() + figures::kImageBlockAt), image_);
 }
 
+// A frame whose text lies in the text block is copied holding its text, so
+// that putting it back owes nothing to the area its frame gives back.
 TEST_F(SavedCopyTest, CopiesOfTextFramesLoseTheNameFlagAndArePutBackMarked) {
   Bytes text = seltest::TextFrame(0, 0, 500, 200);
   shared::PutU16LE(text.data() + figures::kTextFrameNameFlagsAt, 0x4001);
-  shared::PutI32LE(text.data() + figures::kTextFramePlaceAt, 240);
+  shared::PutI32LE(text.data() + figures::kTextFramePlaceAt, -2);  // the store gives it an area
   const int n = Append(text);
+  ASSERT_GE(shared::ReadI32LE(PageRecords(page)[static_cast<size_t>(n)].data() +
+                              figures::kTextFramePlaceAt),
+            0);
   FigureCopy copy = record_.ReadFigureCopy(doc, page, static_cast<int16_t>(n), 1);
   ASSERT_FALSE(copy.empty());
   EXPECT_EQ(shared::ReadU16LE(copy.data() + figures::kTextFrameNameFlagsAt), 0x0001);
+  EXPECT_EQ(shared::ReadI32LE(copy.data() + figures::kTextFramePlaceAt), -1);
+  ASSERT_EQ(doc->DeleteFigure(page, n), 1);
   ASSERT_EQ(CUndoRecord::InsertFigureCopy(doc, page, 0, copy), 1);
   EXPECT_EQ(shared::ReadI32LE(copy.data() + figures::kTextFramePlaceAt), -1);
-  EXPECT_EQ(shared::ReadI32LE(PageRecords(page)[0].data() + figures::kTextFramePlaceAt), 240);
+  EXPECT_EQ(PageRecords(page)[0], copy);
 }
 
 // A paste frame whose item cannot be found cannot be kept.

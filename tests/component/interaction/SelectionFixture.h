@@ -116,6 +116,7 @@ inline Bytes TextFrame(int32_t left, int32_t top, int32_t right, int32_t bottom)
   Bytes r = FrameOf(22, figures::kTextFrameHeadBytes, figures::kTextFrameRectAt,
                     FDMRECT{left, top, right, bottom});
   shared::PutI16LE(r.data() + figures::kTextFrameSimpleAt, -1);
+  shared::PutU32LE(r.data() + figures::kTextFramePlaceAt, 0xFFFFFFFF);  // its text in the record
   return r;
 }
 

@@ -60,6 +60,7 @@ Bytes ShadowTextFrameRecord(bool simple) {
   for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + 8 + 4 * i, rect[i]);
   if (simple) shared::PutU16LE(r.data() + 32, 0x8000);
   shared::PutU16LE(r.data() + 58, 0xFFFF);
+  shared::PutU32LE(r.data() + 26, 0xFFFFFFFF);  // its text in the record
   return r;
 }
 

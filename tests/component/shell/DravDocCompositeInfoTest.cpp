@@ -45,6 +45,7 @@ std::vector<uint8_t> InfoTextFrame() {
   shared::PutU32LE(r.data() + 4, 72);
   const int32_t rect[] = {0, 0, 400, 200};
   for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + 8 + 4 * i, rect[i]);
+  shared::PutU32LE(r.data() + 26, 0xFFFFFFFF);  // its text in the record
   return r;
 }
 

@@ -12,7 +12,9 @@
 #include "RecordBuilders.h"
 #include "TextDocumentFixture.h"
 #include "TextEngineFixture.h"
+#include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
 #include "bwpre/Errors.h"
 #include "text/StoreTextFrameEditor.h"
 
@@ -343,11 +345,23 @@ TEST_F(TextStoredDataTest, HostileAreasAreRefusedWithTheBlocksEmpty) {
   ASSERT_EQ(e.ReadFrameRecordAt(1, kPage), 1);
   EXPECT_EQ(e.LoadFrameText(), -1);
   ExpectEmpty(e);
-  // A data area in the text block that reaches past the block's end.
-  MiscBlockInsert(pageSet_.blocks[2], 0, 100, nullptr);
-  std::vector<uint8_t> inBlock = good;
-  shared::PutU32LE(inBlock.data() + 26, 40);
+  // A data area in the text block that reaches past the block's end: the
+  // frame is stored with its area, then the block loses its last bytes.
+  const MISCBLOCK textBlock = pageSet_.blocks[2];
+  MiscBlockInsert(textBlock, 0, 100, nullptr);
+  std::vector<uint8_t> inBlock(good.begin(), good.begin() + 72);
+  shared::PutU32LE(inBlock.data() + 4, 72);
+  shared::PutU32LE(inBlock.data() + 26, 0xFFFFFFFE);
   ASSERT_TRUE(FdmAppendFigure(store_, inBlock.data()));
+  const uint32_t at = MiscBlockSize(textBlock) - 72;
+  const auto data = static_cast<uint32_t>(good.size() - 72);
+  ASSERT_EQ(MiscBlockInsert(textBlock, at + 72, data, good.data() + 72), data);
+  shared::PutU32LE(inBlock.data() + 4, static_cast<uint32_t>(good.size()));
+  shared::PutU32LE(inBlock.data() + 26, at);
+  ASSERT_TRUE(FdmReplaceFigure(store_, 2, inBlock.data()));
+  ASSERT_EQ(e.ReadFrameRecordAt(2, kPage), 1);
+  ASSERT_EQ(e.LoadFrameText(), 0);
+  ASSERT_EQ(MiscBlockDelete(textBlock, MiscBlockSize(textBlock) - 10, 10), 10u);
   ASSERT_EQ(e.ReadFrameRecordAt(2, kPage), 1);
   EXPECT_EQ(e.LoadFrameText(), -1);
   ExpectEmpty(e);
@@ -369,15 +383,20 @@ TEST_F(TextStoredDataTest, AFailedWriteBackKeepsTheFrameAndItsText) {
   ASSERT_EQ(e.ReadFrameRecordAt(0, kPage), 1);
   ASSERT_TRUE(e.OpenFrame(0));
   EXPECT_TRUE(shared::ReadU16LE(Figure(0).data() + 36) & 0x4000);
-  // Too long for the store to keep in one record.
+  // Too long for one record: the text goes into the text block, and the
+  // store fails the record's last replacement.
   const std::u16string more(15000, u'字');
   std::vector<uint8_t> attrs(15000 * 20);
   std::vector<uint8_t> fonts(15000 * 4);
   ASSERT_EQ(e.InsertRange(2, 15000, more.data(), attrs.data(), fonts.data()), 15000);
+  const uint32_t textBytes = MiscBlockSize(pageSet_.blocks[2]);
+  BwFdmProbe().PlanFailure("FdmReplaceFigure", FDM_ERROR_BLOCK_MEMORY);
   e.CloseFrame();
+  BwFdmProbe().Reset();
   SprClearErrorState();
   ASSERT_EQ(Count(), 1);
   EXPECT_EQ(Figure(0), before);
+  EXPECT_EQ(MiscBlockSize(pageSet_.blocks[2]), textBytes);  // nothing left behind
   EXPECT_FALSE(e.IsOpen());
 }
 

@@ -80,7 +80,7 @@ std::vector<BadCase> BadRecords() {
   add("fill of 6501 bytes", Sized(10, 6501));
   add("composite of 28001 bytes", Sized(11, 28001));
   Rec longText(28001, 22);
-  longText.I32(4, 28001);
+  longText.I32(4, 28001).I32(26, -1);  // its text in the record
   add("own text frame of 28001 bytes", longText);
 
   for (int kind : {2, 3, 7, 16, 19, 23, 31}) {

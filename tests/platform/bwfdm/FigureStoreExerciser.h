@@ -21,8 +21,15 @@ namespace fdmtest {
 // Records that claim more than this are skipped (only a large image frame
 // may be that long).
 inline constexpr uint32_t kMaxExercisedBytes = 65536;
-// The kinds' length fields all end by byte 26 (the i32 at 22 of kind 21).
-inline constexpr size_t kLengthFieldsEnd = 26;
+// The kinds' length fields all end by byte 30 (the i32 at 22 of kind 21,
+// the place at 26 of a kind-22 text frame).
+inline constexpr size_t kLengthFieldsEnd = 30;
+// A kind-22 text frame whose place at 26 is not 0xFFFFFFFF keeps its text
+// in the page set's text block: the record is its 72-byte head and the u32
+// at 4 its area's length (at least those 72 bytes).
+inline constexpr size_t kTextFrameHead = 72;
+inline constexpr uint32_t kTextInRecord = 0xFFFFFFFF;
+inline constexpr uint32_t kNewTextArea = 0xFFFFFFFE;
 // The style word and the count of a record of kinds 0-9.
 inline constexpr size_t kBuildingHeadBytes = 18;
 // Buffers for the calls that may grow a record: the largest record of a
@@ -65,6 +72,9 @@ inline std::optional<CallerBytes> CallerRecord(const uint8_t* data, size_t size)
     case 22:
       declared = LittleEndian(head, 4, 4);
       fieldEnd = 8;
+      if (declared >= kTextFrameHead && LittleEndian(head, 26, 4) != kTextInRecord) {
+        declared = kTextFrameHead;
+      }
       break;
     default:
       declared = LittleEndian(head, 4, 2);
@@ -182,6 +192,7 @@ class FigureStoreExerciser {
     }
     const uint8_t kept[24] = {0, 0, 0x00, 0x60, 24, 0};  // a point at the origin
     if (!FdmAppendFigure(store_, kept)) return false;
+    if (valid && NamesTextArea(r)) return TextAreaEntries(r, kept);
     bool held = Refused(valid, FdmReplaceFigure(store_, 0, r.data())) &&
                 Refused(valid, FdmInsertFigure(store_, 0, r.data())) &&
                 Refused(valid, FdmAppendFigure(store_, r.data()));
@@ -197,6 +208,36 @@ class FigureStoreExerciser {
       if (got != static_cast<int>(std::min<size_t>(r.size(), FDM_HEAD_BYTES))) return false;
     }
     return PageHitsAsRecord(r, count) && FdmClearPage(store_, &set_, page_) == 1;
+  }
+
+  static bool NamesTextArea(const std::vector<uint8_t>& r) {
+    return (r[2] & 0x1F) == 22 && r.size() == kTextFrameHead &&
+           LittleEndian(r, 26, 4) != kTextInRecord;
+  }
+
+  // A frame whose text lies in the text block: one asking for a new area is
+  // stored with the area's place and length filled in; one naming an area
+  // the (empty) text block does not hold is refused and changes nothing.
+  bool TextAreaEntries(const std::vector<uint8_t>& r, const uint8_t* kept) {
+    const bool asks = LittleEndian(r, 26, 4) == kNewTextArea;
+    auto answered = [&](int result) {
+      return asks ? result == 1 : result == 0 && FdmGetLastError(store_) == FDM_ERROR_BAD_RECORD;
+    };
+    bool held = answered(FdmReplaceFigure(store_, 0, r.data())) &&
+                answered(FdmInsertFigure(store_, 0, r.data())) &&
+                answered(FdmAppendFigure(store_, r.data()));
+    const int count = FdmGetFigureCount(store_, &set_, page_);
+    if (!asks) return held && count == 1 && ReadBack(0) == std::vector<uint8_t>(kept, kept + 24);
+    if (!held || count != 3) return false;
+    for (int n = 0; n < count; ++n) {
+      std::vector<uint8_t> stored = ReadBack(n);
+      if (stored.size() != r.size() || LittleEndian(stored, 4, 4) != kTextFrameHead) return false;
+      // The place and the length are the store's; every other byte is kept.
+      std::copy(r.begin() + 4, r.begin() + 8, stored.begin() + 4);
+      std::copy(r.begin() + 26, r.begin() + 30, stored.begin() + 26);
+      if (stored != r) return false;
+    }
+    return FdmClearPage(store_, &set_, page_) == 1;
   }
 
   // The page's hit tests, answered from the bounds the store keeps, take all

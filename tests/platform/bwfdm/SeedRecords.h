@@ -107,7 +107,7 @@ inline std::vector<Seed> SeedRecords() {
   // A text frame holding its own 20 bytes of text data.
   Rec ownText(92, 22);
   ownText.bytes[0] = 0xFF;
-  ownText.I32(4, 92).I32(8, -100).I32(12, -100).I32(16, 100).I32(20, 100).I32(26, 20);
+  ownText.I32(4, 92).I32(8, -100).I32(12, -100).I32(16, 100).I32(20, 100).I32(26, -1);
   std::fill(ownText.bytes.begin() + 72, ownText.bytes.end(), 'T');
   seeds.push_back({"kind22-own-text-frame", ownText});
   return seeds;

@@ -10,7 +10,19 @@
 //            record length, u8 mark, 3 zero bytes, the record, zero bytes up
 //            to a multiple of 4;
 //   block 3  the text block of the page set's text frames; the store creates
-//            it empty and leaves its content to the component;
+//            it empty. A frame of kind 22 whose u32 at 26 is not 0xFFFFFFFF
+//            keeps only its 72-byte head in its entry; its data area lies at
+//            that offset of the text block, the area's length at 4 (the
+//            text data 72 bytes into it). The store owns these areas:
+//            storing a frame whose offset is -2 appends a new area of 72
+//            zero bytes and sets the offset and 72 as its length; storing
+//            one that names an area gives it a copy of that area
+//            (a replacement keeping the replaced figure's offset keeps the
+//            area, which its owner may have grown at the block's end);
+//            deleting, clearing, copying over or removing figures takes
+//            their areas out and moves the offsets of the areas behind; the
+//            figures of copied slots get copies of their areas. Kind 20
+//            frames name areas the store leaves alone;
 //   block 4  the page-set head: u32 0x314D4446 ("FDM1"), u32 reserved count.
 // Page slots run from 0 to the slot count: slot 0 holds the reference
 // figures' sources (the groups a reference figure names by number), the

@@ -7,6 +7,7 @@
 #include "VdaElementContent.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
 #include "com/Storage.h"
 #include "win/ByteOrder.h"
 
@@ -19,8 +20,9 @@ constexpr size_t kVdaEntryHeadBytes = 8;  // record length, mark, three zero byt
 constexpr size_t kVdaEntryMarkOffset = 4;
 constexpr size_t kVdaEntryAlignment = 4;
 constexpr uint32_t kVdaMinRecordBytes = 6;
-// Every kind's own size field lies within the first 26 bytes of its record.
-constexpr size_t kVdaSizeFieldsBytes = 26;
+// Every kind's own size field lies within the first 30 bytes of its record
+// (a kind-22 frame's place at 26 tells which length its u32 at 4 is).
+constexpr size_t kVdaSizeFieldsBytes = 30;
 // The kinds whose size field is not the u16 at 4, and where they keep it.
 constexpr uint16_t kVdaKindMask = 0x1F;
 constexpr uint16_t kVdaReferenceKind = 12;
@@ -30,6 +32,18 @@ constexpr uint16_t kVdaOwnTextFrameKind = 22;
 constexpr uint64_t kVdaReferenceBytes = 42;
 constexpr uint64_t kVdaTextFrameBytes = 72;
 constexpr size_t kVdaLargeImageSizeAt = 22;
+// A kind-22 frame: the u32 at 4 is the length of the record holding its
+// text, or of its area in the page set's text block when the place at 26
+// names one (bwfdm/FdmStore.h); the record is then its 72-byte head.
+constexpr size_t kVdaTextLengthAt = 4;
+constexpr size_t kVdaTextPlaceAt = 26;
+constexpr uint32_t kVdaTextInRecord = 0xFFFFFFFF;
+constexpr uint32_t kVdaNewTextArea = 0xFFFFFFFE;
+constexpr int kVdaTextBlock = 2;
+constexpr size_t kVdaLongestRecord = 28000;
+// The most a frame's text can take: 20,001 characters each with attributes
+// and a font of their own, its line records and a font table of every font.
+constexpr size_t kVdaLongestText = 4 * 1024 * 1024;
 constexpr int kVdaWholeSizeFlag = 1;
 constexpr const char16_t* kVdaFigureStream = kVdaStorageFigureStream;
 constexpr DWORD kVdaStreamWriteMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
@@ -58,6 +72,34 @@ void VdaPutU32(VdaBytes* out, uint32_t value) {
   win::PutU32LE(out->data() + at, value);
 }
 
+bool VdaNamesTextArea(const VdaBytes& record) {
+  if (record.size() != kVdaTextFrameBytes ||
+      (win::ReadU16LE(record.data() + 2) & kVdaKindMask) != kVdaOwnTextFrameKind) {
+    return false;
+  }
+  const uint32_t place = win::ReadU32LE(record.data() + kVdaTextPlaceAt);
+  return place != kVdaTextInRecord && place != kVdaNewTextArea;
+}
+
+// A frame whose text lies in the text block is written holding its text:
+// the area goes with its frame, and another page set has areas of its own.
+bool VdaTakeTextIntoRecord(const FDMPAGESET& pageSet, VdaBytes* record) {
+  if (!VdaNamesTextArea(*record)) return true;
+  const uint32_t at = win::ReadU32LE(record->data() + kVdaTextPlaceAt);
+  const uint32_t length = win::ReadU32LE(record->data() + kVdaTextLengthAt);
+  const uint32_t block = pageSet.blocks[kVdaTextBlock];
+  const uint32_t blockBytes = MiscBlockSize(block);
+  if (length < kVdaTextFrameBytes || length > blockBytes || at > blockBytes - length) return false;
+  record->resize(length);
+  const uint32_t data = length - static_cast<uint32_t>(kVdaTextFrameBytes);
+  if (data && MiscBlockRead(block, at + kVdaTextFrameBytes, data,
+                            record->data() + kVdaTextFrameBytes) != data) {
+    return false;
+  }
+  win::PutU32LE(record->data() + kVdaTextPlaceAt, kVdaTextInRecord);
+  return true;
+}
+
 bool VdaAppendFigure(HFDM store, const FDMPAGESET& pageSet, int slot, int n, VdaBytes* out) {
   int kind = 0;
   int size = 0;
@@ -66,10 +108,10 @@ bool VdaAppendFigure(HFDM store, const FDMPAGESET& pageSet, int slot, int n, Vda
   VdaBytes record(static_cast<size_t>(size));
   if (FdmReadFigure(store, n, record.data(), size, kVdaWholeFigureParts) != size) return false;
   const int mark = FdmGetFigureMark(store, n);
-  if (mark < 0) return false;
+  if (mark < 0 || !VdaTakeTextIntoRecord(pageSet, &record)) return false;
   const size_t at = out->size();
   out->resize(at + kVdaEntryHeadBytes + VdaPadded(record.size()), 0);
-  win::PutU32LE(out->data() + at, static_cast<uint32_t>(size));
+  win::PutU32LE(out->data() + at, static_cast<uint32_t>(record.size()));
   (*out)[at + kVdaEntryMarkOffset] = static_cast<uint8_t>(mark);
   std::memcpy(out->data() + at + kVdaEntryHeadBytes, record.data(), record.size());
   return true;
@@ -155,6 +197,51 @@ void VdaTakeBack(HFDM store, const FDMPAGESET& pageSet,
   }
 }
 
+// Whether a record is a frame holding a text too long for a record.
+bool VdaHoldsLongText(const VdaBytes& record) {
+  return record.size() > kVdaLongestRecord &&
+         (win::ReadU16LE(record.data() + 2) & kVdaKindMask) == kVdaOwnTextFrameKind &&
+         win::ReadU32LE(record.data() + kVdaTextPlaceAt) == kVdaTextInRecord;
+}
+
+// The frame's head asking the store for a new area (where the text of a
+// frame too long for a record is kept).
+VdaBytes VdaAreaHead(const VdaBytes& record) {
+  VdaBytes head(record.begin(), record.begin() + kVdaTextFrameBytes);
+  win::PutU32LE(head.data() + kVdaTextLengthAt, static_cast<uint32_t>(kVdaTextFrameBytes));
+  win::PutU32LE(head.data() + kVdaTextPlaceAt, kVdaNewTextArea);
+  return head;
+}
+
+// Appends a frame holding a text too long for a record to the edit slot:
+// the store appends a new area to the text block, the text goes behind its
+// 72 bytes and the head then names the area with its length.
+bool VdaAppendLongText(HFDM store, const FDMPAGESET& pageSet, int slot, int index,
+                       const VdaBytes& record) {
+  VdaBytes head = VdaAreaHead(record);
+  if (!FdmAppendFigure(store, head.data())) return false;
+  const uint32_t block = pageSet.blocks[kVdaTextBlock];
+  const auto data = static_cast<uint32_t>(record.size() - kVdaTextFrameBytes);
+  uint32_t inserted = 0;
+  bool written = FdmReadPageFigure(store, &pageSet, slot, index, head.data(),
+                                   static_cast<int>(head.size()), kVdaWholeFigureParts,
+                                   nullptr) == static_cast<int>(kVdaTextFrameBytes);
+  const uint32_t at = win::ReadU32LE(head.data() + kVdaTextPlaceAt);
+  written = written && at <= MiscBlockSize(block) &&
+            MiscBlockSize(block) - at == kVdaTextFrameBytes;
+  if (written) {
+    inserted = MiscBlockInsert(block, at + kVdaTextFrameBytes, data,
+                               record.data() + kVdaTextFrameBytes);
+    written = inserted == data;
+  }
+  if (written) {
+    win::PutU32LE(head.data() + kVdaTextLengthAt, static_cast<uint32_t>(record.size()));
+    written = FdmReplaceFigure(store, index, head.data());
+  }
+  if (!written && inserted) MiscBlockDelete(block, at + kVdaTextFrameBytes, inserted);
+  return written;
+}
+
 // Appends the figures slot by slot; a figure the store refuses takes back
 // what was appended before it, so that a content is taken whole or not at
 // all.
@@ -174,7 +261,11 @@ bool VdaApply(HFDM store, const FDMPAGESET& pageSet, const VdaSlots& slots) {
     if (index < 0 || !FdmSelectEditPage(store, &pageSet, slot)) return fail();
     appended.emplace_back(slot, index);
     for (const VdaFigure& figure : slots[i]) {
-      if (!FdmAppendFigure(store, figure.record.data())) return fail();
+      if (VdaHoldsLongText(figure.record)
+              ? !VdaAppendLongText(store, pageSet, slot, index, figure.record)
+              : !FdmAppendFigure(store, figure.record.data())) {
+        return fail();
+      }
       if (figure.mark && !FdmSetFigureMark(store, index, 1)) return fail();
       ++index;
     }
@@ -196,8 +287,11 @@ uint64_t VdaNamedLength(const VdaBytes& probe) {
       const int32_t size = win::ReadI32LE(probe.data() + kVdaLargeImageSizeAt);
       return size < 0 ? 0 : static_cast<uint64_t>(size);
     }
-    case kVdaOwnTextFrameKind:
-      return win::ReadU32LE(probe.data() + 4);
+    case kVdaOwnTextFrameKind: {
+      const uint32_t length = win::ReadU32LE(probe.data() + kVdaTextLengthAt);
+      const bool inRecord = win::ReadU32LE(probe.data() + kVdaTextPlaceAt) == kVdaTextInRecord;
+      return length >= kVdaTextFrameBytes && !inRecord ? kVdaTextFrameBytes : length;
+    }
     default:
       return win::ReadU16LE(probe.data() + 4);
   }
@@ -211,6 +305,13 @@ bool VdaRecordSizeMatches(HFDM store, const VdaBytes& record) {
   VdaBytes probe(record);
   if (probe.size() < kVdaSizeFieldsBytes) probe.resize(kVdaSizeFieldsBytes, 0);
   if (VdaNamedLength(probe) != record.size()) return false;
+  // A frame holding a text too long for a record is stored by its head.
+  if (VdaHoldsLongText(record)) {
+    if (record.size() > kVdaLongestText) return false;
+    const VdaBytes head = VdaAreaHead(record);
+    return FdmGetRecordSize(store, head.data(), kVdaWholeSizeFlag) ==
+           static_cast<int>(kVdaTextFrameBytes);
+  }
   const int size = FdmGetRecordSize(store, probe.data(), kVdaWholeSizeFlag);
   return size > 0 && static_cast<size_t>(size) == record.size();
 }

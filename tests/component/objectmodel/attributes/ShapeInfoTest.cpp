@@ -66,6 +66,7 @@ Bytes TextFrameRecord(bool simple) {
   const int32_t rect[] = {0, 0, 400, 200};
   for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + 8 + 4 * i, rect[i]);
   if (simple) shared::PutU16LE(r.data() + 32, 0x8000);
+  shared::PutU32LE(r.data() + 26, 0xFFFFFFFF);  // its text in the record
   return r;
 }
 

@@ -3,6 +3,7 @@
 // and through a storage, and contents that are refused whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -318,3 +319,75 @@ TEST_F(VdaFiguresTest, TheReferenceSourcesOfSlotZeroComeBackWithThePages) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr size_t kFrameHead = 72;
+
+// A kind-22 frame stored as the text-frame editor stores a long text: asking
+// for a new area, its text put behind the area's 72 bytes, the head then
+// naming the area with its length.
+void StoreInTextBlock(HFDM store, const FDMPAGESET& set, int slot, const Bytes& text) {
+  Bytes head(kFrameHead, 0);
+  head[0] = 1;
+  win::PutU16LE(head.data() + 2, 0x6016);
+  win::PutU32LE(head.data() + 4, kFrameHead);
+  win::PutI32LE(head.data() + 16, 500);
+  win::PutI32LE(head.data() + 20, 500);
+  win::PutU32LE(head.data() + 26, 0xFFFFFFFE);
+  ASSERT_EQ(FdmSelectEditPage(store, &set, slot), 1);
+  ASSERT_EQ(FdmAppendFigure(store, head.data()), 1);
+  const int n = FdmGetFigureCount(store, &set, slot) - 1;
+  ASSERT_EQ(FdmReadPageFigure(store, &set, slot, n, head.data(), int(kFrameHead), FDM_PART_WHOLE,
+                              nullptr),
+            int(kFrameHead));
+  const uint32_t at = win::ReadU32LE(head.data() + 26);
+  ASSERT_EQ(MiscBlockInsert(set.blocks[2], at + kFrameHead, uint32_t(text.size()), text.data()),
+            text.size());
+  win::PutU32LE(head.data() + 4, uint32_t(kFrameHead + text.size()));
+  ASSERT_EQ(FdmReplaceFigure(store, n, head.data()), 1);
+}
+
+// The text data of figure n of a slot, from the record or the text block.
+Bytes StoredText(HFDM store, const FDMPAGESET& set, int slot, int n) {
+  int kind = 0, size = 0;
+  EXPECT_EQ(FdmGetFigureInfo(store, &set, slot, n, &kind, &size), 1);
+  Bytes record(static_cast<size_t>(std::max(size, 0)));
+  EXPECT_EQ(FdmReadPageFigure(store, &set, slot, n, record.data(), size, FDM_PART_WHOLE, nullptr),
+            size);
+  if (record.size() < kFrameHead) return {};
+  const uint32_t at = win::ReadU32LE(record.data() + 26);
+  if (at == 0xFFFFFFFF) return Bytes(record.begin() + kFrameHead, record.end());
+  Bytes area(win::ReadU32LE(record.data() + 4));
+  if (MiscBlockRead(set.blocks[2], at, uint32_t(area.size()), area.data()) != area.size()) return {};
+  return Bytes(area.begin() + kFrameHead, area.end());
+}
+
+}  // namespace
+
+// A frame whose text lies in its page set's text block is written holding
+// its text, and read into another page set with the text in that page
+// set's block when it is too long for a record.
+TEST_F(VdaFiguresTest, AFrameWhoseTextLiesInTheTextBlockTravelsWithItsText) {
+  for (size_t bytes : {size_t{100}, size_t{40000}}) {
+    SCOPED_TRACE(bytes);
+    Bytes text(bytes);
+    for (size_t i = 0; i < bytes; ++i) text[i] = static_cast<uint8_t>('a' + i % 23);
+    StoreInTextBlock(store, source, 1, text);
+    const int n = FdmGetFigureCount(store, &source, 1) - 1;
+    ASSERT_EQ(VdaWriteFigures(element, "DravikV3.1", store, &source, 15), 1);
+    // The last entry of slot 1 holds the frame with its text.
+    const Bytes written = ElementBytes();
+    ASSERT_EQ(win::ReadU32LE(written.data() + 8), uint32_t(n + 1));
+    size_t at = 12;
+    for (int i = 0; i < n; ++i) at += 8 + (win::ReadU32LE(written.data() + at) + 3) / 4 * 4;
+    ASSERT_EQ(win::ReadU32LE(written.data() + at), kFrameHead + bytes);
+    EXPECT_EQ(win::ReadU32LE(written.data() + at + 8 + 26), 0xFFFFFFFFu);
+    EXPECT_EQ(Bytes(written.begin() + at + 8 + kFrameHead, written.begin() + at + 8 + kFrameHead + bytes),
+              text);
+    ASSERT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 1);
+    const int copy = FdmGetFigureCount(store, &target, 1) - 1;
+    EXPECT_EQ(StoredText(store, target, 1, copy), text);
+    EXPECT_EQ(StoredText(store, source, 1, n), text);
+  }
+}

@@ -1,0 +1,250 @@
+// The data areas of text frames in the page set's text block: placed when a
+// frame is stored, one per frame, taken out when the frame goes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RecordBuilder.h"
+#include "bwfdm/FdmError.h"
+#include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscBlock.h"
+
+namespace {
+
+using fdmtest::Rec;
+
+constexpr int kTextBlock = 2;
+constexpr size_t kHead = 72;
+constexpr int32_t kNewArea = -2;
+constexpr int32_t kInRecord = -1;
+
+// A kind-22 frame head; its text lies where place says.
+Rec FrameHead(int32_t place, int32_t length, int left = 0) {
+  Rec r(kHead, 22);
+  r.I32(4, length).I32(8, left).I32(12, 0).I32(16, left + 100).I32(20, 100).I32(26, place);
+  return r;
+}
+
+// Text data of n bytes, each frame's its own.
+std::vector<uint8_t> TextOf(char tag, size_t n) {
+  std::vector<uint8_t> text(n);
+  for (size_t i = 0; i < n; ++i) text[i] = static_cast<uint8_t>(tag + i % 7);
+  return text;
+}
+
+class FdmTextAreasTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    store_ = FdmCreateStore();
+    ASSERT_EQ(FdmCreatePageSet(store_, &set_, 3, 0), 1);
+    Select(1);
+  }
+  void TearDown() override {
+    FdmRefreshPageInfo(store_, &set_);
+    for (uint32_t block : set_.blocks) MiscBlockFree(block);
+    FdmDestroyStore(store_);
+  }
+
+  void Select(int page) {
+    page_ = page;
+    ASSERT_EQ(FdmSelectPage(store_, &set_, page), 1);
+    ASSERT_EQ(FdmSelectEditPage(store_, &set_, page), 1);
+  }
+  uint32_t TextBlock() const { return set_.blocks[kTextBlock]; }
+
+  Rec Read(int page, int n) {
+    int kind = 0, size = 0;
+    EXPECT_EQ(FdmGetFigureInfo(store_, &set_, page, n, &kind, &size), 1);
+    // A missing figure reads as zeros, so that its fields compare unequal.
+    Rec r(std::max<size_t>(static_cast<size_t>(size), kHead), 0);
+    EXPECT_EQ(FdmReadPageFigure(store_, &set_, page, n, r.data(), size, FDM_PART_WHOLE, nullptr),
+              size);
+    return r;
+  }
+
+  // The text data of figure n of a page, read from its area.
+  std::vector<uint8_t> StoredText(int page, int n) {
+    Rec r = Read(page, n);
+    if (r.bytes.size() != kHead || r.ReadI32LE(26) < 0) return {};
+    const auto at = static_cast<uint32_t>(r.ReadI32LE(26));
+    const auto length = static_cast<uint32_t>(r.ReadI32LE(4));
+    std::vector<uint8_t> area(length);
+    if (MiscBlockRead(TextBlock(), at, length, area.data()) != length) return {};
+    return std::vector<uint8_t>(area.begin() + kHead, area.end());
+  }
+
+  // Stores a frame the way the text-frame editor writes one back: inserted
+  // asking for a new area, its text put behind the area's 72 bytes, then
+  // replaced with the area's length.
+  void WriteBack(int n, const std::vector<uint8_t>& text) {
+    Rec head = FrameHead(kNewArea, int32_t(kHead));
+    ASSERT_EQ(FdmInsertFigure(store_, n, head.data()), 1);
+    Rec stored = Read(page_, n);
+    ASSERT_EQ(stored.bytes.size(), kHead);
+    const auto at = static_cast<uint32_t>(stored.ReadI32LE(26));
+    ASSERT_EQ(stored.ReadI32LE(4), int32_t(kHead));
+    ASSERT_EQ(at + kHead, MiscBlockSize(TextBlock()));  // at the block's end
+    ASSERT_EQ(MiscBlockInsert(TextBlock(), at + kHead, uint32_t(text.size()), text.data()),
+              text.size());
+    stored.I32(4, int32_t(kHead + text.size()));
+    ASSERT_EQ(FdmReplaceFigure(store_, n, stored.data()), 1);
+  }
+
+  HFDM store_ = nullptr;
+  FDMPAGESET set_{};
+  int page_ = 1;
+};
+
+TEST_F(FdmTextAreasTest, AFrameAskingForAnAreaGetsOneAtTheBlocksEnd) {
+  WriteBack(0, TextOf('a', 500));
+  WriteBack(1, TextOf('b', 300));
+  EXPECT_EQ(MiscBlockSize(TextBlock()), 2 * kHead + 800);
+  EXPECT_EQ(Read(1, 0).ReadI32LE(26), 0);
+  EXPECT_EQ(Read(1, 1).ReadI32LE(26), int32_t(kHead + 500));
+  EXPECT_EQ(StoredText(1, 0), TextOf('a', 500));
+  EXPECT_EQ(StoredText(1, 1), TextOf('b', 300));
+}
+
+// Every way a figure leaves the store gives its area back, and the areas
+// behind move up with their frames' offsets.
+TEST_F(FdmTextAreasTest, EveryRemovalTakesTheAreaOutAndMovesTheAreasBehind) {
+  struct Case {
+    const char* name;
+    std::function<void(HFDM)> remove;  // removes figure 1 of page 1
+  };
+  const std::vector<Case> cases = {
+      {"delete", [](HFDM store) { ASSERT_EQ(FdmDeleteFigure(store, 1), 1); }},
+      {"delete list",
+       [](HFDM store) {
+         const int32_t numbers[] = {1};
+         ASSERT_EQ(FdmDeleteFigureList(store, 1, numbers), 1);
+       }},
+      {"replace by a frame holding its text",
+       [](HFDM store) {
+         Rec own = FrameHead(kInRecord, int32_t(kHead + 8));
+         own.bytes.resize(kHead + 8, 1);
+         ASSERT_EQ(FdmReplaceFigure(store, 1, own.data()), 1);
+       }},
+      {"replace by a line",
+       [](HFDM store) {
+         Rec line = fdmtest::Line(0, 0, 5, 5);
+         ASSERT_EQ(FdmReplaceFigure(store, 1, line.data()), 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    WriteBack(0, TextOf('a', 100));
+    WriteBack(1, TextOf('b', 2000));
+    WriteBack(2, TextOf('c', 300));
+    Select(2);
+    WriteBack(0, TextOf('d', 50));
+    Select(1);
+    c.remove(store_);
+    EXPECT_EQ(MiscBlockSize(TextBlock()), 3 * kHead + 450);
+    EXPECT_EQ(StoredText(1, 0), TextOf('a', 100));
+    const int last = FdmGetFigureCount(store_, &set_, 1) - 1;
+    EXPECT_EQ(StoredText(1, last), TextOf('c', 300));
+    EXPECT_EQ(Read(1, last).ReadI32LE(26), int32_t(kHead + 100));
+    EXPECT_EQ(StoredText(2, 0), TextOf('d', 50));
+  }
+}
+
+TEST_F(FdmTextAreasTest, ClearingOrRemovingAPageTakesItsAreasOut) {
+  for (bool removePlane : {false, true}) {
+    SCOPED_TRACE(removePlane ? "remove plane" : "clear page");
+    TearDown();
+    SetUp();
+    WriteBack(0, TextOf('a', 100));
+    WriteBack(1, TextOf('b', 200));
+    Select(2);
+    WriteBack(0, TextOf('c', 300));
+    ASSERT_EQ(removePlane ? FdmRemovePlane(store_, &set_, 1) : FdmClearPage(store_, &set_, 1), 1);
+    const int page = removePlane ? 1 : 2;
+    EXPECT_EQ(MiscBlockSize(TextBlock()), kHead + 300);
+    EXPECT_EQ(Read(page, 0).ReadI32LE(26), 0);
+    EXPECT_EQ(StoredText(page, 0), TextOf('c', 300));
+  }
+}
+
+// A record naming a stored frame's area (a copy read from the store) gets
+// an area of its own: the original can go without taking the copy's text.
+TEST_F(FdmTextAreasTest, ACopyOfAFrameGetsItsOwnArea) {
+  WriteBack(0, TextOf('a', 600));
+  Rec copy = Read(1, 0);
+  ASSERT_EQ(FdmInsertFigure(store_, 1, copy.data()), 1);
+  EXPECT_NE(Read(1, 1).ReadI32LE(26), Read(1, 0).ReadI32LE(26));
+  ASSERT_EQ(FdmDeleteFigure(store_, 0), 1);
+  EXPECT_EQ(StoredText(1, 0), TextOf('a', 600));
+  EXPECT_EQ(MiscBlockSize(TextBlock()), kHead + 600);
+}
+
+TEST_F(FdmTextAreasTest, CopiedPagesAndPlanesGetAreasOfTheirOwn) {
+  for (bool plane : {false, true}) {
+    SCOPED_TRACE(plane ? "copy plane" : "copy page");
+    TearDown();
+    SetUp();
+    WriteBack(0, TextOf('a', 100));
+    WriteBack(1, TextOf('b', 200));
+    Select(2);
+    WriteBack(0, TextOf('z', 40));  // replaced by the page copy, kept by the plane copy
+    ASSERT_EQ(
+        plane ? FdmCopyPlane(store_, &set_, 1, &set_, 2) : FdmCopyPage(store_, &set_, 1, &set_, 2),
+        1);
+    ASSERT_EQ(FdmClearPage(store_, &set_, 1), 1);
+    const int first = plane ? 1 : 0;
+    EXPECT_EQ(FdmGetFigureCount(store_, &set_, 2), first + 2);
+    if (plane) EXPECT_EQ(StoredText(2, 0), TextOf('z', 40));
+    EXPECT_EQ(StoredText(2, first), TextOf('a', 100));
+    EXPECT_EQ(StoredText(2, first + 1), TextOf('b', 200));
+    EXPECT_EQ(MiscBlockSize(TextBlock()), (plane ? 3 * kHead + 340 : 2 * kHead + 300));
+  }
+}
+
+TEST_F(FdmTextAreasTest, AnAreaOutsideTheBlockIsRefusedAndNothingStored) {
+  WriteBack(0, TextOf('a', 100));
+  const uint32_t before = MiscBlockSize(TextBlock());
+  for (int32_t place : {int32_t(before), int32_t(before - 10), 1 << 20}) {
+    SCOPED_TRACE(place);
+    Rec bad = FrameHead(place, 72);
+    EXPECT_EQ(FdmInsertFigure(store_, 1, bad.data()), 0);
+    EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+    EXPECT_EQ(FdmReplaceFigure(store_, 0, bad.data()), 0);
+  }
+  EXPECT_EQ(FdmGetFigureCount(store_, &set_, 1), 1);
+  EXPECT_EQ(MiscBlockSize(TextBlock()), before);
+  EXPECT_EQ(StoredText(1, 0), TextOf('a', 100));
+}
+
+TEST_F(FdmTextAreasTest, AFailedInsertionTakesTheNewAreaOffAgain) {
+  WriteBack(0, TextOf('a', 100));
+  const uint32_t before = MiscBlockSize(TextBlock());
+  Rec head = FrameHead(kNewArea, int32_t(kHead));
+  EXPECT_EQ(FdmInsertFigure(store_, 5, head.data()), 0);  // no place 5 on the page
+  EXPECT_EQ(MiscBlockSize(TextBlock()), before);
+}
+
+}  // namespace
+
+// A frame in a composite holds its text: one naming an area of the text
+// block would lose it when its stored frame goes.
+TEST_F(FdmTextAreasTest, ACompositeTakesOnlyFramesHoldingTheirText) {
+  WriteBack(0, TextOf('a', 100));
+  Rec own = FrameHead(kInRecord, int32_t(kHead + 8));
+  own.bytes.resize(kHead + 8, 1);
+  Rec holding = fdmtest::Composite({own, fdmtest::Line(0, 0, 5, 5)});
+  EXPECT_EQ(FdmAppendFigure(store_, holding.data()), 1);
+  for (int32_t place : {0, kNewArea}) {
+    SCOPED_TRACE(place);
+    Rec naming = fdmtest::Composite({Read(1, 0), fdmtest::Line(0, 0, 5, 5)});
+    constexpr size_t kFirstChildAt = 52 + 2 * 2;  // behind the head and two offsets
+    naming.I32(kFirstChildAt + 26, place);
+    EXPECT_EQ(FdmAppendFigure(store_, naming.data()), 0);
+    EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
+  }
+  EXPECT_EQ(FdmGetFigureCount(store_, &set_, 1), 2);
+}
