@@ -17,6 +17,7 @@
 #include "interaction/FilletMode.h"
 #include "interaction/FreeCurveInputMode.h"
 #include "interaction/ImageEditMode.h"
+#include "interaction/IntersectionFillMode.h"
 #include "interaction/LineInputMode.h"
 #include "interaction/PointInputModes.h"
 #include "interaction/PolylineInputMode.h"
@@ -258,6 +259,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CCutByRectangleMode>(document, static_cast<int16_t>(spec.args[0]));
     case kFilletClass:
       return std::make_unique<CFilletMode>(document);
+    case kIntersectionFillClass:
+      return std::make_unique<CIntersectionFillMode>(document);
     case kCornerClass:
       return std::make_unique<CCornerMode>(document, static_cast<int16_t>(spec.args[0]));
     case kBlendPickClass:

@@ -1,0 +1,347 @@
+// The intersection fill mode installed by the document's input-mode switch
+// and fed clicks: the region its clicked figures bound becomes a fill below
+// the lowest of them, in one undoable step; the picks, their markers and
+// their limits; the errors of regions that cannot be traced. The strict
+// crossing test of the trace is checked on its own.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "UndoFixture.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillFigure.h"
+#include "figures/FillRecord.h"
+#include "geometry/EllipseGeometry.h"
+#include "geometry/FillOutlineTrace.h"
+#include "interaction/IntersectionFillMode.h"
+#include "objectmodel/attributes/Interior.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
+#include "win/Input.h"
+
+namespace {
+
+using figtest::Bytes;
+using shared::FigureKind;
+
+constexpr UINT kLeft = MK_LBUTTON;
+constexpr uint32_t kTraceError = 0x2020BC2;
+constexpr uint32_t kPointCountError = 0x2020CA9;
+
+bool Same(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
+
+// A Bezier curve of straight segments through the anchors.
+Bytes StraightBezier(const std::vector<FDMPOINT>& anchors) {
+  Bytes r(6500, 0);
+  InitFigureRecordHeader(9, r.data());
+  BuildBezierFromPoints(r.data(), anchors.data(), static_cast<int>(anchors.size()), false, nullptr);
+  r.resize(shared::ReadU16LE(r.data() + figures::kLengthAt));
+  return r;
+}
+
+// n anchors along y from x0 in steps of 200.
+std::vector<FDMPOINT> AnchorsAlong(int n, int32_t x0, int32_t y) {
+  std::vector<FDMPOINT> anchors;
+  for (int i = 0; i < n; ++i) anchors.push_back(FDMPOINT{x0 + 200 * i, y});
+  return anchors;
+}
+
+class IntersectionFillModeTest : public undotest::UndoViewTest {
+ protected:
+  void SetUp() override {
+    UndoViewTest::SetUp();
+    interior_ = doc->GetInterior();
+    ASSERT_NE(interior_, nullptr);
+    savedInterior_ = {interior_->m_interiorType, interior_->m_fillStyle};
+  }
+  void TearDown() override {
+    doc->SetInputMode(1);
+    interior_->m_interiorType = savedInterior_[0];
+    interior_->m_fillStyle = savedInterior_[1];
+    UndoViewTest::TearDown();
+  }
+  CIntersectionFillMode* Start() {
+    EXPECT_EQ(doc->SetInputMode(55), 1);
+    return dynamic_cast<CIntersectionFillMode*>(doc->GetCurrentMode());
+  }
+  void Click(CMouseMode* mode, FDMPOINT p) {
+    mode->OnLButtonDown(kLeft, page, p.x, p.y);
+    mode->OnLButtonUp(0, page, p.x, p.y);
+  }
+  // The four lines of a "#": horizontals at y 2000 and 4000, verticals at x
+  // 2000 and 4000, each from 1000 to 5000; the top one may be given.
+  void AppendHash(const Bytes& top = figtest::Line(1000, 2000, 5000, 2000)) {
+    Append(top);
+    Append(figtest::Line(1000, 4000, 5000, 4000));
+    Append(figtest::Line(2000, 1000, 2000, 5000));
+    Append(figtest::Line(4000, 1000, 4000, 5000));
+  }
+  // Clicks on the inner stretches of the "#", in turn round the square.
+  static std::vector<FDMPOINT> InnerClicks() {
+    return {{3000, 2000}, {4000, 3000}, {3000, 4000}, {2000, 3000}};
+  }
+  static std::vector<FDMPOINT> Square() {
+    return {{2000, 2000}, {4000, 2000}, {4000, 4000}, {2000, 4000}, {2000, 2000}};
+  }
+  static std::vector<FDMPOINT> OutlinePoints(const Bytes& fill) {
+    return figtest::PointsOf(FillOutlineAt(fill.data(), 0));
+  }
+
+  CInterior* interior_ = nullptr;
+  std::vector<int16_t> savedInterior_;
+};
+
+TEST(FillOutlineTraceTest, StrictCrossingTakesOnlyInnerCrossings) {
+  struct Case {
+    const char* what;
+    FDMPOINT a0, a1, b0, b1;
+    bool cross;
+  } cases[] = {
+      {"an X", {0, 0}, {100, 100}, {0, 100}, {100, 0}, true},
+      {"an X, the other way round", {0, 100}, {100, 0}, {0, 0}, {100, 100}, true},
+      {"parallel", {0, 0}, {100, 0}, {0, 10}, {100, 10}, false},
+      {"on one line, overlapping", {0, 0}, {100, 0}, {50, 0}, {150, 0}, false},
+      {"an end on the other", {0, 0}, {100, 0}, {50, 0}, {50, 100}, false},
+      {"ends touching", {0, 0}, {100, 0}, {100, 0}, {200, 100}, false},
+      {"apart", {0, 0}, {100, 0}, {200, -50}, {200, 50}, false},
+      {"far coordinates",
+       {-2000000000, 0},
+       {2000000000, 0},
+       {0, -2000000000},
+       {0, 2000000000},
+       true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(geometry::SegmentsCrossStrictly(c.a0, c.a1, c.b0, c.b1), c.cross) << c.what;
+    EXPECT_EQ(geometry::SegmentsCrossStrictly(c.b0, c.b1, c.a0, c.a1), c.cross) << c.what;
+  }
+}
+
+TEST(FillOutlineTraceTest, EllipsesAreTracedWithEightyPointsOrOneEvery700Units) {
+  struct Case {
+    int16_t rx, ry;
+    int points;
+  } cases[] = {
+      {1000, 1000, 80},    {8000, 7999, 80}, {8000, 8000, 71},  // 2 pi 8000 / 700
+      {20000, 20000, 179},                                      // 2 pi 20000 / 700
+      {30000, 10000, 190},  // pi (120000 - sqrt(100000 * 60000)) / 700
+  };
+  for (const Case& c : cases) {
+    const Bytes ellipse = figtest::Ellipse(0, 0, c.rx, c.ry);
+    EXPECT_EQ(EllipsePolygonPointCount(ellipse.data()), c.points) << c.rx << " " << c.ry;
+  }
+}
+
+TEST_F(IntersectionFillModeTest, HashSquareBecomesOneSelectedFillBelowTheLowestClickedFigure) {
+  AppendHash();
+  interior_->m_interiorType = 1;
+  interior_->m_fillStyle = 2;
+  const std::vector<Bytes> before = PageRecords(page);
+  CIntersectionFillMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  // Clicked from the last line on, so that the lowest number is not the first.
+  const std::vector<FDMPOINT> clicks = InnerClicks();
+  for (size_t i = clicks.size(); i-- > 0;) Click(mode, clicks[i]);
+  EXPECT_EQ(mode->GetPickCount(), 4);
+  EXPECT_EQ(mode->GetMarkerCount(), 4);
+  EXPECT_EQ(mode->GetPickState(), CIntersectionFillMode::kPicking);
+  Click(mode, clicks[0]);  // the last point again finishes
+
+  EXPECT_EQ(mode->GetPickState(), CIntersectionFillMode::kIdle);
+  EXPECT_EQ(mode->GetMarkerCount(), 0);
+  EXPECT_EQ(doc->GetCurrentMode(), mode) << "the mode waits for the next fill";
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), 5u);
+  ASSERT_EQ(figures::RecordKindOf(after[0].data()), FigureKind::Fill);
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i + 1], before[i]);
+  const uint8_t* outline = FillOutlineAt(after[0].data(), 0);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(figures::RecordKindOf(outline), FigureKind::Polyline);
+  const std::vector<FDMPOINT> points = OutlinePoints(after[0]);
+  const std::vector<FDMPOINT> square = Square();
+  ASSERT_EQ(points.size(), square.size());
+  // The square from any corner and in either direction.
+  EXPECT_TRUE(Same(points.front(), points.back()));
+  for (const FDMPOINT& corner : square) {
+    bool found = false;
+    for (const FDMPOINT& p : points) found = found || Same(p, corner);
+    EXPECT_TRUE(found) << corner.x << "," << corner.y;
+  }
+  EXPECT_EQ(Current(), std::vector<int>{0});
+  auto object = CreateFigureObjectFromRecord(doc, after[0].data());
+  auto* fill = dynamic_cast<CFillFigure*>(object.get());
+  ASSERT_NE(fill, nullptr);
+  CInterior read;
+  ASSERT_TRUE(fill->GetInteriorInfo(&read, true));
+  EXPECT_EQ(read.m_interiorType, 1);
+  EXPECT_EQ(read.m_fillStyle, 2);
+  CUndoRecord* head = Manager()->GetMainList()->GetUndoHead();
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->GetCategory(), CIntersectionFillMode::kUndoCategory);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before) << "one undo takes the fill away";
+}
+
+TEST_F(IntersectionFillModeTest, CircleCutByALineGivesASegmentWithACurvedOutline) {
+  Append(figtest::Ellipse(3000, 3000, 1000, 1000));
+  Append(figtest::Line(1500, 3500, 4500, 3500));
+  CIntersectionFillMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  Click(mode, FDMPOINT{3000, 4000});  // on the arc beyond the line
+  Click(mode, FDMPOINT{3000, 3500});  // on the line inside the circle
+  mode->OnLButtonDblClk(kLeft, page, 3000, 3500);
+
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), 3u);
+  ASSERT_EQ(figures::RecordKindOf(after[0].data()), FigureKind::Fill);
+  const uint8_t* outline = FillOutlineAt(after[0].data(), 0);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(figures::RecordKindOf(outline), FigureKind::Bezier);
+  // Every anchor lies in the cut-off segment: between the line and the
+  // circle's far side, on the circle or on the chord.
+  const int count = shared::ReadU16LE(outline + figures::kCountAt);
+  ASSERT_GE(count, 3);
+  int onChord = 0;
+  for (int i = 0; i < count; ++i) {
+    const FDMPOINT p = figures::ReadRecordPoint(outline + figures::kListPointsAt + 8 * i);
+    EXPECT_GE(p.y, 3500);
+    EXPECT_LE(p.y, 4001);
+    const double dx = p.x - 3000.0, dy = p.y - 3000.0;
+    EXPECT_LE(dx * dx + dy * dy, 1001.0 * 1001.0);
+    if (p.y == 3500) ++onChord;
+  }
+  EXPECT_GE(onChord, 2) << "both ends of the chord";
+}
+
+TEST_F(IntersectionFillModeTest, OneFigureClickedOnTwoStretchesKeepsBoth) {
+  // An open three-sided frame around the square's top, right and bottom,
+  // closed on the left and right by two vertical lines.
+  Append(seltest::Polyline({{1000, 2000}, {5000, 2000}, {5000, 4000}, {1000, 4000}}));
+  Append(figtest::Line(2000, 1000, 2000, 5000));
+  Append(figtest::Line(4000, 1000, 4000, 5000));
+  CIntersectionFillMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  for (FDMPOINT p : InnerClicks()) Click(mode, p);
+  mode->OnEnterKey(0, page, 6000, 6000);  // Enter away from any figure
+
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), 4u);
+  ASSERT_EQ(figures::RecordKindOf(after[0].data()), FigureKind::Fill);
+  const std::vector<FDMPOINT> points = OutlinePoints(after[0]);
+  EXPECT_EQ(points.size(), 5u);
+  for (const FDMPOINT& p : points) {
+    EXPECT_TRUE((p.x == 2000 || p.x == 4000) && (p.y == 2000 || p.y == 4000)) << p.x << "," << p.y;
+  }
+}
+
+TEST_F(IntersectionFillModeTest, ClosedFigureAloneCannotBeFilled) {
+  Append(seltest::Polyline({{2000, 2000}, {4000, 2000}, {4000, 4000}, {2000, 4000}, {2000, 2000}}));
+  const std::vector<Bytes> before = PageRecords(page);
+  CIntersectionFillMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  Click(mode, FDMPOINT{3000, 2000});
+  Click(mode, FDMPOINT{3000, 2000});
+  EXPECT_EQ(mode->GetPickCount(), 2) << "the first point again is a second pick";
+  EXPECT_EQ(seltest::RaisedCode([&] { Click(mode, FDMPOINT{3000, 2000}); }), kTraceError);
+  EXPECT_EQ(mode->GetPickState(), CIntersectionFillMode::kIdle);
+  EXPECT_EQ(mode->GetMarkerCount(), 0);
+  EXPECT_EQ(doc->GetMouseCapture(), nullptr);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+TEST_F(IntersectionFillModeTest, BezierOfMoreThanFourHundredPointsIsRefused) {
+  // 16 points a segment: 25 anchors give 385 points, 26 give 401.
+  struct Case {
+    int anchors;
+    uint32_t error;
+  } cases[] = {{25, 0}, {26, kPointCountError}};
+  for (const Case& c : cases) {
+    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    AppendHash(StraightBezier(AnchorsAlong(c.anchors, 1000, 2000)));
+    const std::vector<Bytes> before = PageRecords(page);
+    CIntersectionFillMode* mode = Start();
+    ASSERT_NE(mode, nullptr);
+    const std::vector<FDMPOINT> clicks = InnerClicks();
+    for (FDMPOINT p : clicks) Click(mode, p);
+    EXPECT_EQ(seltest::RaisedCode([&] { Click(mode, clicks.back()); }), c.error) << c.anchors;
+    EXPECT_EQ(mode->GetMarkerCount(), 0);
+    const std::vector<Bytes> after = PageRecords(page);
+    if (c.error) {
+      EXPECT_EQ(after, before);
+    } else {
+      ASSERT_EQ(after.size(), 5u);
+      const uint8_t* outline = FillOutlineAt(after[0].data(), 0);
+      ASSERT_NE(outline, nullptr);
+      EXPECT_EQ(figures::RecordKindOf(outline), FigureKind::Bezier) << "a curve was picked";
+    }
+  }
+}
+
+TEST_F(IntersectionFillModeTest, PicksPastOneHundredFiftyAreIgnoredAndPastThirtyTakeNoPart) {
+  AppendHash();
+  // A curve too long to trace, away from the square: picked 31st it must not
+  // take part.
+  const int far = Append(StraightBezier(AnchorsAlong(26, 1000, 6000)));
+  CIntersectionFillMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  for (FDMPOINT p : InnerClicks()) Click(mode, p);
+  for (int i = 0; i < 26; ++i) Click(mode, FDMPOINT{2100 + 20 * i, 2000});
+  ASSERT_EQ(mode->GetPickCount(), 30);
+  Click(mode, FDMPOINT{1100, 6000});
+  ASSERT_EQ(mode->GetPickCount(), 31);
+  mode->OnEnterKey(0, page, 6000, 7000);
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), 6u);
+  EXPECT_EQ(figures::RecordKindOf(after[0].data()), FigureKind::Fill);
+  EXPECT_EQ(OutlinePoints(after[0]).size(), 5u);
+  (void)far;
+
+  // 150 picks are recorded, one marker each; the 151st is ignored.
+  for (int i = 0; i < 151; ++i) Click(mode, FDMPOINT{1300 + 20 * i, 6000});
+  EXPECT_EQ(mode->GetPickCount(), 150);
+  EXPECT_EQ(mode->GetMarkerCount(), 150);
+  EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 1);
+  EXPECT_EQ(mode->GetMarkerCount(), 0);
+  EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 0) << "idle: Esc is not handled";
+}
+
+TEST_F(IntersectionFillModeTest, RightButtonTakesBackPicksAndEndsWithTheLast) {
+  AppendHash();
+  CIntersectionFillMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(mode->OnRButtonDown(0, page, 3000, 2000), 0) << "idle: nothing to take back";
+  Click(mode, FDMPOINT{3000, 2000});
+  Click(mode, FDMPOINT{4000, 3000});
+  EXPECT_NE(doc->GetMouseCapture(), nullptr);
+  EXPECT_EQ(mode->AllowsPageChange(), 0);
+  EXPECT_EQ(mode->OnBackspaceKey(0, page, 0, 0), 1);
+  EXPECT_EQ(mode->GetPickCount(), 1);
+  EXPECT_EQ(mode->GetMarkerCount(), 1);
+  EXPECT_EQ(mode->OnRButtonDown(0, page, 3000, 2000), 1);
+  EXPECT_EQ(mode->GetPickState(), CIntersectionFillMode::kIdle);
+  EXPECT_EQ(mode->GetMarkerCount(), 0);
+  EXPECT_EQ(doc->GetMouseCapture(), nullptr);
+  EXPECT_EQ(mode->AllowsPageChange(), 1);
+  EXPECT_EQ(doc->GetFigureCount(page), 4);
+}
+
+TEST_F(IntersectionFillModeTest, CursorShowsWhereAFigureCanBePickedAndNothingElseIsPicked) {
+  AppendHash();
+  Append(seltest::TextFrame(6000, 6000, 7000, 7000));
+  CIntersectionFillMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  struct Case {
+    FDMPOINT at;
+    int cursor;
+  } cases[] = {{{3000, 2000}, CIntersectionFillMode::kPickCursor},
+               {{3000, 3000}, CIntersectionFillMode::kNoPickCursor},
+               {{6500, 6000}, CIntersectionFillMode::kNoPickCursor}};
+  for (const Case& c : cases) {
+    mode->OnMouseMove(0, page, c.at.x, c.at.y);
+    EXPECT_EQ(activePane->GetCursorShape(), c.cursor) << c.at.x << "," << c.at.y;
+    Click(mode, c.at);
+  }
+  EXPECT_EQ(mode->GetPickCount(), 1) << "only the line was picked";
+}
+
+}  // namespace
