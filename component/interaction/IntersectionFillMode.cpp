@@ -5,6 +5,7 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/UndoManager.h"
+#include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
 #include "figures/PolylineFigure.h"
@@ -173,7 +174,8 @@ void CIntersectionFillMode::ShowGuidance() {
   GetDocument()->FireOperationGuidance(kNoGuidance);
 }
 
-bool CIntersectionFillMode::PickFigureAt(int page, int32_t x, int32_t y, int16_t* figure) {
+bool CIntersectionFillMode::PickFigureAt(int page, int32_t x, int32_t y, int16_t* figure,
+                                         bool recording) {
   CDravDoc* document = GetDocument();
   CEditPane* pane = document->GetActiveViewPane();
   if (!pane) return false;
@@ -188,18 +190,55 @@ bool CIntersectionFillMode::PickFigureAt(int page, int32_t x, int32_t y, int16_t
                            FDM_PART_WHOLE) <= 0) {
     return false;
   }
-  // Not built yet: waits for the pick of a composite's members, which
-  // bound a region like plain figures; composites are refused until then.
-  if (!IsBoundaryKind(figures::RecordKindOf(record.data()))) return false;
-  *figure = item->GetNumber();
+  const FigureKind kind = figures::RecordKindOf(record.data());
+  if (kind != FigureKind::Composite) {
+    if (pickKind_ == PickKind::kMembers || !IsBoundaryKind(kind)) return false;
+    if (recording) pickKind_ = PickKind::kPlain;
+    *figure = item->GetNumber();
+    return true;
+  }
+  // A composite stands for the member hit, when that member can bound a
+  // region.
+  if (pickKind_ == PickKind::kPlain) return false;
+  if (pickKind_ == PickKind::kMembers && item->GetNumber() != composite_) return false;
+  const CSelectionItem* member = item->FirstChild();
+  if (!member) return false;
+  std::vector<uint8_t> child(CDravDoc::kCompositeRecordBytes);
+  if (!figures::ExtractCompositeChild(document->GetStore(), record.data(), member->GetNumber(),
+                                      child.data()) ||
+      !IsBoundaryKind(figures::RecordKindOf(child.data()))) {
+    return false;
+  }
+  if (recording) {
+    pickKind_ = PickKind::kMembers;
+    composite_ = item->GetNumber();
+  }
+  *figure = member->GetNumber();
   return true;
+}
+
+std::vector<uint8_t> CIntersectionFillMode::ReadPicked(int page, int16_t figure) {
+  CDravDoc* document = GetDocument();
+  const bool member = pickKind_ == PickKind::kMembers;
+  std::vector<uint8_t> record(member ? CDravDoc::kCompositeRecordBytes
+                                     : CDravDoc::kFigureRecordBytes);
+  if (document->ReadFigure(page, member ? composite_ : figure, record.data(),
+                           static_cast<int>(record.size()), FDM_PART_WHOLE) <= 0) {
+    document->RaiseLastStoreError();
+  }
+  if (!member) return record;
+  std::vector<uint8_t> child(CDravDoc::kCompositeRecordBytes);
+  if (!figures::ExtractCompositeChild(document->GetStore(), record.data(), figure, child.data())) {
+    ThrowDocumentError(geometry::kFillTraceError);
+  }
+  return child;
 }
 
 int CIntersectionFillMode::OnMouseMove(UINT, int page, int32_t x, int32_t y) {
   CEditPane* pane = GetDocument()->GetActiveViewPane();
   if (!pane) return 0;
   int16_t figure = 0;
-  pane->SetCursorShape(PickFigureAt(page, x, y, &figure) ? kPickCursor : kNoPickCursor);
+  pane->SetCursorShape(PickFigureAt(page, x, y, &figure, false) ? kPickCursor : kNoPickCursor);
   return 1;
 }
 
@@ -213,7 +252,8 @@ int CIntersectionFillMode::AddPick(int page, int32_t x, int32_t y) {
     return 1;
   }
   int16_t figure = 0;
-  if (!PickFigureAt(page, x, y, &figure)) return 1;
+  if (state_ == kIdle) pickKind_ = PickKind::kNothing;
+  if (!PickFigureAt(page, x, y, &figure, true)) return 1;
   if (state_ == kPicking && picks_.size() >= static_cast<size_t>(kMaxPicks)) return 1;
   picks_.push_back(Pick{figure, point});
   markers_.push_back(GetOverlayManager()->CreatePointOverlay(static_cast<int16_t>(page), point, 1,
@@ -248,6 +288,7 @@ void CIntersectionFillMode::EndPicking() {
   if (state_ == kIdle) return;
   CDravDoc* document = GetDocument();
   state_ = kIdle;
+  pickKind_ = PickKind::kNothing;
   picks_.clear();
   for (CModeOverlay*& marker : markers_) {
     if (marker) GetOverlayManager()->DestroyOverlay(&marker);
@@ -289,11 +330,7 @@ std::vector<uint8_t> CIntersectionFillMode::BuildFill(int page, int16_t* insertA
       if (clicks.size() < geometry::kMaxClicksPerFigure) clicks.push_back(picks_[p].point);
       continue;
     }
-    std::vector<uint8_t> record(CDravDoc::kFigureRecordBytes);
-    if (document->ReadFigure(page, picks_[p].figure, record.data(), static_cast<int>(record.size()),
-                             FDM_PART_WHOLE) <= 0) {
-      document->RaiseLastStoreError();
-    }
+    const std::vector<uint8_t> record = ReadPicked(page, picks_[p].figure);
     Outline outline = OutlineOf(document->GetStore(), record.data());
     curved = curved || outline.curved;
     outline.figure.clicks.push_back(picks_[p].point);
@@ -301,13 +338,11 @@ std::vector<uint8_t> CIntersectionFillMode::BuildFill(int page, int16_t* insertA
     figures.push_back(std::move(outline.figure));
   }
   const std::vector<FDMPOINT> traced = geometry::TraceFillOutline(figures);
-  *insertAt = *std::min_element(numbers.begin(), numbers.end());
+  const int16_t lowest = *std::min_element(numbers.begin(), numbers.end());
+  // Members' fills go right below their composite.
+  *insertAt = pickKind_ == PickKind::kMembers ? composite_ : lowest;
 
-  std::vector<uint8_t> templ(CDravDoc::kFigureRecordBytes);
-  if (document->ReadFigure(page, *insertAt, templ.data(), static_cast<int>(templ.size()),
-                           FDM_PART_WHOLE) <= 0) {
-    document->RaiseLastStoreError();
-  }
+  const std::vector<uint8_t> templ = ReadPicked(page, lowest);
   std::vector<uint8_t> outline = OutlineRecord(templ.data(), traced);
   if (outline.size() + kFillHeadBytes >= kMaxFillBytes)
     ThrowDocumentError(geometry::kFillTraceError);

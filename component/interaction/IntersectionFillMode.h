@@ -7,7 +7,9 @@
 // figure as one undoable step and selected. The mode then waits for the
 // next fill.
 //
-// Lines, circles and ellipses, polylines and Bezier curves bound a region.
+// Lines, circles and ellipses, polylines and Bezier curves bound a region;
+// so do those inside one composite, whose fill goes right below it.
+// Plain figures and members of a composite are not picked together.
 // Each pick leaves a point marker; 150 picks are recorded and the first 30
 // take part. A Bezier curve is flattened with 16 points per segment; one
 // that would give more than 400 points (more than 25 control points) is
@@ -74,8 +76,16 @@ class CIntersectionFillMode : public CMouseMode {
     FDMPOINT point;
   };
 
-  // The figure under the point when it may bound a region; records nothing.
-  bool PickFigureAt(int page, int32_t x, int32_t y, int16_t* figure);
+  // What the picks so far were: nothing, plain figures, members of one
+  // composite.
+  enum class PickKind { kNothing, kPlain, kMembers };
+
+  // The figure under the point when it may bound a region: its number, or
+  // the member's index when the pick is inside a composite. recording sets
+  // the pick kind on the first pick.
+  bool PickFigureAt(int page, int32_t x, int32_t y, int16_t* figure, bool recording);
+  // The record of a picked figure, or of a member of the picked composite.
+  std::vector<uint8_t> ReadPicked(int page, int16_t figure);
   int AddPick(int page, int32_t x, int32_t y);
   int RemoveLastPick();
   void EndPicking();
@@ -87,6 +97,8 @@ class CIntersectionFillMode : public CMouseMode {
   int16_t state_ = kIdle;
   std::vector<Pick> picks_;
   std::vector<CModeOverlay*> markers_;
+  PickKind pickKind_ = PickKind::kNothing;
+  int16_t composite_ = -1;
   bool committed_ = false;
   bool busy_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "DocumentMemberCalls.h"
 #include "UndoFixture.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
@@ -17,6 +18,7 @@
 #include "objectmodel/attributes/Interior.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/DravEvents.h"
 #include "win/Input.h"
 
 namespace {
@@ -323,6 +325,82 @@ TEST_F(IntersectionFillModeTest, RightButtonTakesBackPicksAndEndsWithTheLast) {
   EXPECT_EQ(doc->GetMouseCapture(), nullptr);
   EXPECT_EQ(mode->AllowsPageChange(), 1);
   EXPECT_EQ(doc->GetFigureCount(page), 4);
+}
+
+TEST_F(IntersectionFillModeTest, MembersOfOneCompositeBoundAFillBelowTheComposite) {
+  const int outside = Append(figtest::Line(6000, 1000, 6000, 5000));
+  const int group = Append(seltest::Composite(
+      doc->GetStore(), 0,
+      {figtest::Line(1000, 2000, 5000, 2000), figtest::Line(1000, 4000, 5000, 4000),
+       figtest::Line(2000, 1000, 2000, 5000), figtest::Line(4000, 1000, 4000, 5000)}));
+  const std::vector<Bytes> before = PageRecords(page);
+  CIntersectionFillMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  // A member first: a figure outside the composite is refused.
+  const std::vector<FDMPOINT> clicks = InnerClicks();
+  Click(mode, clicks[0]);
+  ASSERT_EQ(mode->GetPickCount(), 1);
+  Click(mode, FDMPOINT{6000, 3000});
+  EXPECT_EQ(mode->GetPickCount(), 1) << "a figure outside the composite";
+  for (size_t i = 1; i < clicks.size(); ++i) Click(mode, clicks[i]);
+  ASSERT_EQ(mode->GetPickCount(), 4);
+  ASSERT_EQ(seltest::RaisedCode([&] { Click(mode, clicks.back()); }), 0u);
+
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[outside], before[outside]);
+  ASSERT_EQ(figures::RecordKindOf(after[group].data()), FigureKind::Fill);
+  EXPECT_EQ(after[group + 1], before[group]);
+  EXPECT_EQ(OutlinePoints(after[group]).size(), 5u);
+
+  // A plain figure first: the composite is refused.
+  Click(mode, FDMPOINT{6000, 3000});
+  ASSERT_EQ(mode->GetPickCount(), 1);
+  Click(mode, clicks[1]);
+  EXPECT_EQ(mode->GetPickCount(), 1) << "a composite after a plain figure";
+}
+
+TEST_F(IntersectionFillModeTest, StartedByEcItGuidesOffersItsMenuWhileIdleAndRepeatsAfterAFill) {
+  AppendHash();
+  sink->Clear();
+  shared::OwnedScriptValue ignored;
+  ASSERT_EQ(membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(4013)}, &ignored), 0);
+  EXPECT_EQ(doc->GetInputModeType(), 55);
+  auto* mode = dynamic_cast<CIntersectionFillMode*>(doc->GetCurrentMode());
+  ASSERT_NE(mode, nullptr);
+  auto lastArg = [&](DISPID id) {
+    LONG value = -1;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id == id && !event.args.empty()) value = event.args[0].lVal;
+    }
+    return value;
+  };
+  EXPECT_EQ(lastArg(kEventGuidance), 16);
+  EXPECT_EQ(lastArg(kEventOperationGuidance), 0);
+
+  sink->Clear();
+  EXPECT_EQ(mode->OnContextMenu(page, 40, 50), 1);
+  ASSERT_EQ(sink->CountOf(kEventShortcutMenuRequired), 1u);
+  const RouteEvent& menu = sink->events.back();
+  ASSERT_EQ(menu.args.size(), 4u);
+  EXPECT_EQ(menu.args[0].lVal, 323);
+  EXPECT_EQ(menu.args[1].lVal, 40);
+  EXPECT_EQ(menu.args[2].lVal, 50);
+  EXPECT_EQ(menu.args[3].lVal, 1);
+
+  const std::vector<FDMPOINT> clicks = InnerClicks();
+  Click(mode, clicks[0]);
+  EXPECT_EQ(lastArg(kEventGuidance), 17);
+  sink->Clear();
+  EXPECT_EQ(mode->OnContextMenu(page, 40, 50), 0) << "no menu while picking";
+  EXPECT_EQ(sink->CountOf(kEventShortcutMenuRequired), 0u);
+  for (size_t i = 1; i < clicks.size(); ++i) Click(mode, clicks[i]);
+  Click(mode, clicks.back());
+  EXPECT_EQ(lastArg(kEventGuidance), 16);
+  ASSERT_EQ(doc->GetFigureCount(page), 5);
+  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 0u) << "Repeat waits for the mode's end";
+  doc->SetInputMode(1);
+  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
 }
 
 TEST_F(IntersectionFillModeTest, CursorShowsWhereAFigureCanBePickedAndNothingElseIsPicked) {
