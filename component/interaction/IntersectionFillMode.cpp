@@ -199,6 +199,8 @@ bool CIntersectionFillMode::PickFigureAt(int page, int32_t x, int32_t y, int16_t
   }
   // A composite stands for the member hit, when that member can bound a
   // region.
+  // Not built yet: waits for the unwrapping of special figures of one
+  // member, which should count as their member (a plain figure).
   if (pickKind_ == PickKind::kPlain) return false;
   if (pickKind_ == PickKind::kMembers && item->GetNumber() != composite_) return false;
   const CSelectionItem* member = item->FirstChild();

@@ -135,7 +135,10 @@ TEST(FillOutlineTraceTest, EllipsesAreTracedWithEightyPointsOrOneEvery700Units) 
 }
 
 TEST_F(IntersectionFillModeTest, HashSquareBecomesOneSelectedFillBelowTheLowestClickedFigure) {
-  AppendHash();
+  // The lowest figure lends the outline its line attributes.
+  Bytes top = seltest::Weighted(figtest::Line(1000, 2000, 5000, 2000), 20);
+  shared::PutU32LE(top.data() + figures::kColourAt, 0x0000FF);
+  AppendHash(top);
   interior_->m_interiorType = 1;
   interior_->m_fillStyle = 2;
   const std::vector<Bytes> before = PageRecords(page);
@@ -159,6 +162,12 @@ TEST_F(IntersectionFillModeTest, HashSquareBecomesOneSelectedFillBelowTheLowestC
   const uint8_t* outline = FillOutlineAt(after[0].data(), 0);
   ASSERT_NE(outline, nullptr);
   EXPECT_EQ(figures::RecordKindOf(outline), FigureKind::Polyline);
+  EXPECT_EQ(shared::ReadU16LE(outline + figures::kWeightAt), 20);
+  EXPECT_EQ(shared::ReadU32LE(outline + figures::kColourAt), 0x0000FFu);
+  EXPECT_EQ(shared::ReadU16LE(outline + figures::kStyleAt) &
+                (figures::kStyleLineMask | figures::kStyleUserLine),
+            figures::kStyleUserLine);
+  EXPECT_EQ(after[0][figures::kPlaneAt], activePane->GetInputPlaneNumber());
   const std::vector<FDMPOINT> points = OutlinePoints(after[0]);
   const std::vector<FDMPOINT> square = Square();
   ASSERT_EQ(points.size(), square.size());
@@ -256,14 +265,22 @@ TEST_F(IntersectionFillModeTest, BezierOfMoreThanFourHundredPointsIsRefused) {
   struct Case {
     int anchors;
     uint32_t error;
-  } cases[] = {{25, 0}, {26, kPointCountError}};
+    bool more;  // four more curves of 385 points picked: 1925 points in all
+  } cases[] = {{25, 0, false}, {26, kPointCountError, false}, {25, kPointCountError, true}};
   for (const Case& c : cases) {
     while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
     AppendHash(StraightBezier(AnchorsAlong(c.anchors, 1000, 2000)));
+    if (c.more) {
+      for (int32_t y : {1500, 2500, 3500, 4500}) Append(StraightBezier(AnchorsAlong(25, 1000, y)));
+    }
     const std::vector<Bytes> before = PageRecords(page);
     CIntersectionFillMode* mode = Start();
     ASSERT_NE(mode, nullptr);
-    const std::vector<FDMPOINT> clicks = InnerClicks();
+    std::vector<FDMPOINT> clicks = InnerClicks();
+    if (c.more) {
+      for (int32_t y : {1500, 2500, 3500, 4500})
+        clicks.insert(clicks.begin() + 1, FDMPOINT{3000, y});
+    }
     for (FDMPOINT p : clicks) Click(mode, p);
     EXPECT_EQ(seltest::RaisedCode([&] { Click(mode, clicks.back()); }), c.error) << c.anchors;
     EXPECT_EQ(mode->GetMarkerCount(), 0);
@@ -316,6 +333,9 @@ TEST_F(IntersectionFillModeTest, RightButtonTakesBackPicksAndEndsWithTheLast) {
   Click(mode, FDMPOINT{4000, 3000});
   EXPECT_NE(doc->GetMouseCapture(), nullptr);
   EXPECT_EQ(mode->AllowsPageChange(), 0);
+  EXPECT_EQ(mode->GetState(), CMouseMode::kStateTracking);
+  EXPECT_EQ(mode->ReservedQuery(), 1);
+  EXPECT_EQ(mode->ReportsRawPoint(), 1);
   EXPECT_EQ(mode->OnBackspaceKey(0, page, 0, 0), 1);
   EXPECT_EQ(mode->GetPickCount(), 1);
   EXPECT_EQ(mode->GetMarkerCount(), 1);
@@ -324,6 +344,7 @@ TEST_F(IntersectionFillModeTest, RightButtonTakesBackPicksAndEndsWithTheLast) {
   EXPECT_EQ(mode->GetMarkerCount(), 0);
   EXPECT_EQ(doc->GetMouseCapture(), nullptr);
   EXPECT_EQ(mode->AllowsPageChange(), 1);
+  EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
   EXPECT_EQ(doc->GetFigureCount(page), 4);
 }
 
