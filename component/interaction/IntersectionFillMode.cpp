@@ -83,6 +83,8 @@ Outline OutlineOf(HFDM store, const uint8_t* record) {
     }
     case FigureKind::Polyline: {
       const int count = shared::ReadU16LE(record + figures::kCountAt);
+      // Refused before its points are read.
+      if (count > geometry::kMaxOutlinePoints) ThrowDocumentError(geometry::kFillPointCountError);
       for (int i = 0; i < count; ++i) {
         f.outline.push_back(figures::ReadRecordPoint(record + figures::kListPointsAt + 8 * i));
       }

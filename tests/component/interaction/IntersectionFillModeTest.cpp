@@ -260,16 +260,26 @@ TEST_F(IntersectionFillModeTest, ClosedFigureAloneCannotBeFilled) {
   EXPECT_EQ(PageRecords(page), before);
 }
 
-TEST_F(IntersectionFillModeTest, BezierOfMoreThanFourHundredPointsIsRefused) {
-  // 16 points a segment: 25 anchors give 385 points, 26 give 401.
+TEST_F(IntersectionFillModeTest, OutlinesOfMoreThanFourHundredPointsAreRefused) {
+  // A Bezier curve takes 16 points a segment: 25 anchors give 385 points, 26
+  // give 401.
+  std::vector<FDMPOINT> long_polyline;
+  for (int i = 0; i < 401; ++i) long_polyline.push_back(FDMPOINT{1000 + 10 * i, 2000});
   struct Case {
-    int anchors;
+    const char* what;
+    Bytes top;
     uint32_t error;
     bool more;  // four more curves of 385 points picked: 1925 points in all
-  } cases[] = {{25, 0, false}, {26, kPointCountError, false}, {25, kPointCountError, true}};
+  } cases[] = {
+      {"25 anchors", StraightBezier(AnchorsAlong(25, 1000, 2000)), 0, false},
+      {"26 anchors", StraightBezier(AnchorsAlong(26, 1000, 2000)), kPointCountError, false},
+      {"401 polyline points", seltest::Polyline(long_polyline), kPointCountError, false},
+      {"1925 points in all", StraightBezier(AnchorsAlong(25, 1000, 2000)), kPointCountError, true},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
-    AppendHash(StraightBezier(AnchorsAlong(c.anchors, 1000, 2000)));
+    AppendHash(c.top);
     if (c.more) {
       for (int32_t y : {1500, 2500, 3500, 4500}) Append(StraightBezier(AnchorsAlong(25, 1000, y)));
     }
@@ -282,7 +292,7 @@ TEST_F(IntersectionFillModeTest, BezierOfMoreThanFourHundredPointsIsRefused) {
         clicks.insert(clicks.begin() + 1, FDMPOINT{3000, y});
     }
     for (FDMPOINT p : clicks) Click(mode, p);
-    EXPECT_EQ(seltest::RaisedCode([&] { Click(mode, clicks.back()); }), c.error) << c.anchors;
+    EXPECT_EQ(seltest::RaisedCode([&] { Click(mode, clicks.back()); }), c.error);
     EXPECT_EQ(mode->GetMarkerCount(), 0);
     const std::vector<Bytes> after = PageRecords(page);
     if (c.error) {
@@ -292,6 +302,7 @@ TEST_F(IntersectionFillModeTest, BezierOfMoreThanFourHundredPointsIsRefused) {
       const uint8_t* outline = FillOutlineAt(after[0].data(), 0);
       ASSERT_NE(outline, nullptr);
       EXPECT_EQ(figures::RecordKindOf(outline), FigureKind::Bezier) << "a curve was picked";
+      EXPECT_EQ(OutlinePoints(after[0]).size(), 5u);
     }
   }
 }
