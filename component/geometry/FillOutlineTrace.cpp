@@ -5,6 +5,7 @@
 
 #include "bwfdm/FdmGeometry.h"
 #include "figures/FigureRecordTool.h"
+#include "geometry/EllipseGeometry.h"
 #include "geometry/LineGeometry.h"
 #include "shared/DocumentError.h"
 
@@ -30,17 +31,11 @@ struct Piece {
 // Chaining states of a piece.
 enum class PieceState { kFree, kEnteredAtStart, kEnteredAtEnd, kLeftAtStart, kLeftAtEnd };
 
-bool operator==(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
+bool SamePoint(FDMPOINT a, FDMPOINT b) { return a.x == b.x && a.y == b.y; }
 
 bool Near(FDMPOINT a, FDMPOINT b) {
   return std::llabs(int64_t{a.x} - b.x) <= kJoinTolerance &&
          std::llabs(int64_t{a.y} - b.y) <= kJoinTolerance;
-}
-
-int64_t SquaredDistance(FDMPOINT a, FDMPOINT b) {
-  const int64_t dx = int64_t{a.x} - b.x;
-  const int64_t dy = int64_t{a.y} - b.y;
-  return dx * dx + dy * dy;
 }
 
 // The outline with the point its last segment runs to: the first point of a
@@ -56,7 +51,7 @@ std::vector<FDMPOINT> WithSentinel(const FillTraceFigure& figure) {
 // The segment lengthened by kSegmentExtension at both ends along its
 // direction.
 void Extend(FDMPOINT* a, FDMPOINT* b) {
-  if (*a == *b) return;
+  if (SamePoint(*a, *b)) return;
   int32_t dx = 0;
   int32_t dy = 0;
   if (a->y == b->y) {
@@ -97,7 +92,7 @@ void AddCrossing(std::vector<Crossing>* crossings, int segment, FDMPOINT point) 
   // A crossing found again on a neighbouring segment (at a shared vertex)
   // is the same crossing.
   for (const Crossing& c : *crossings) {
-    if (c.point == point) return;
+    if (SamePoint(c.point, point)) return;
   }
   crossings->push_back(Crossing{segment, point});
 }
@@ -111,7 +106,7 @@ void CrossPair(const std::vector<FDMPOINT>& a, const std::vector<FDMPOINT>& b,
     for (size_t j = 0; j + 1 < b.size(); ++j) {
       if (found >= room) return;
       FDMPOINT a0 = a[i], a1 = a[i + 1], b0 = b[j], b1 = b[j + 1];
-      if (a0 == a1 || b0 == b1) continue;
+      if (SamePoint(a0, a1) || SamePoint(b0, b1)) continue;
       Extend(&a0, &a1);
       Extend(&b0, &b1);
       if (!SegmentsCrossStrictly(a0, a1, b0, b1)) continue;
@@ -231,7 +226,7 @@ std::vector<FDMPOINT> Chain(const std::vector<Piece>& pieces) {
     const bool reversed =
         state[p] == PieceState::kEnteredAtEnd || state[p] == PieceState::kLeftAtStart;
     auto add = [&](FDMPOINT q) {
-      if (points.empty() || !(points.back() == q)) points.push_back(q);
+      if (points.empty() || !SamePoint(points.back(), q)) points.push_back(q);
     };
     if (reversed) {
       for (auto it = run.rbegin(); it != run.rend(); ++it) add(*it);
@@ -239,7 +234,9 @@ std::vector<FDMPOINT> Chain(const std::vector<Piece>& pieces) {
       for (const FDMPOINT& q : run) add(q);
     }
   }
-  if (!points.empty() && !(points.back() == points.front())) points.push_back(points.front());
+  if (!points.empty() && !SamePoint(points.back(), points.front())) {
+    points.push_back(points.front());
+  }
   if (points.size() < 3 || points.size() > kMaxChainedPoints) ThrowDocumentError(kFillTraceError);
   return points;
 }
@@ -257,7 +254,7 @@ std::vector<FDMPOINT> Simplify(const std::vector<FDMPOINT>& points) {
   }
   std::vector<FDMPOINT> kept;
   for (const FDMPOINT& q : axis) {
-    if (!kept.empty() && kept.back() == q) continue;
+    if (!kept.empty() && SamePoint(kept.back(), q)) continue;
     if (kept.size() >= 2) {
       const FDMPOINT p = kept[kept.size() - 2], r = kept.back();
       if (int64_t{r.x} - p.x == int64_t{q.x} - r.x && int64_t{r.y} - p.y == int64_t{q.y} - r.y) {

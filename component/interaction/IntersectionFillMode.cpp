@@ -31,8 +31,8 @@ constexpr int32_t kClosedPolylineTolerance = 10;
 constexpr int64_t kBezierStepsPerSegment = 16;
 // The line style the traced outline takes: a solid user line style.
 constexpr uint16_t kOutlineUserStyleKind = 1;
-// An outline traced from a circle or an ellipse keeps its first-end type
-// bits as the ellipse had them.
+// An outline whose template is a circle or an ellipse has bit 8 of its
+// style word set and bit 9 cleared.
 constexpr uint16_t kEllipseTemplateSet = 0x0100;
 constexpr uint16_t kEllipseTemplateClear = 0x0200;
 // The fill with its outline must stay below the record buffer.
