@@ -5,6 +5,7 @@
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/UndoManager.h"
+#include "figures/CompositeFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
@@ -42,6 +43,40 @@ constexpr size_t kFillHeadBytes = 48;
 bool IsBoundaryKind(FigureKind kind) {
   return kind == FigureKind::Line || kind == FigureKind::Circle || kind == FigureKind::Polyline ||
          kind == FigureKind::Bezier;
+}
+
+// The mode in which a special figure always loses its parameters.
+constexpr int16_t kDropParametersMode = 0;
+
+// Special figures of these kinds made of one member count as that member.
+bool IsUnwrappedSpecialKind(uint8_t kind) {
+  return (kind >= 1 && kind <= 4) || kind == 6 || kind == 7 || (kind >= 17 && kind <= 22) ||
+         (kind >= 30 && kind <= 43);
+}
+
+// A special figure of one member is replaced by the member, its special
+// parameters dropped; any other record is left as it is.
+void UnwrapSingleMemberSpecial(CDravDoc* document, std::vector<uint8_t>* record) {
+  const uint8_t* r = record->data();
+  if (figures::RecordKindOf(r) != FigureKind::Composite ||
+      !IsUnwrappedSpecialKind(r[figures::kCompositeSubtypeAt]) ||
+      shared::ReadU16LE(r + figures::kCompositeCountAt) != 1) {
+    return;
+  }
+  CCompositeFigure figure;
+  figure.SetDocument(document);
+  if (!figure.SetRecord(r)) return;
+  // A figure without parameters has none to drop; it is unwrapped all the
+  // same.
+  figure.DropSpecialFigureParameters(kDropParametersMode, 1);
+  uint8_t* member = figure.GetRecord();
+  if (figures::RecordKindOf(member) == FigureKind::Composite) {
+    figures::UnwrapSingleChild(document->GetStore(), member);
+  }
+  if (figures::RecordKindOf(member) >= FigureKind::Fill) return;
+  const uint32_t size = figures::RecordByteSize(document->GetStore(), member);
+  if (size == 0 || size > record->size()) return;
+  std::copy_n(member, size, record->begin());
 }
 
 struct Outline {
@@ -192,6 +227,7 @@ bool CIntersectionFillMode::PickFigureAt(int page, int32_t x, int32_t y, int16_t
                            FDM_PART_WHOLE) <= 0) {
     return false;
   }
+  UnwrapSingleMemberSpecial(document, &record);
   const FigureKind kind = figures::RecordKindOf(record.data());
   if (kind != FigureKind::Composite) {
     if (pickKind_ == PickKind::kMembers || !IsBoundaryKind(kind)) return false;
@@ -201,8 +237,6 @@ bool CIntersectionFillMode::PickFigureAt(int page, int32_t x, int32_t y, int16_t
   }
   // A composite stands for the member hit, when that member can bound a
   // region.
-  // Not built yet: waits for the unwrapping of special figures of one
-  // member, which should count as their member (a plain figure).
   if (pickKind_ == PickKind::kPlain) return false;
   if (pickKind_ == PickKind::kMembers && item->GetNumber() != composite_) return false;
   const CSelectionItem* member = item->FirstChild();
@@ -224,13 +258,15 @@ bool CIntersectionFillMode::PickFigureAt(int page, int32_t x, int32_t y, int16_t
 std::vector<uint8_t> CIntersectionFillMode::ReadPicked(int page, int16_t figure) {
   CDravDoc* document = GetDocument();
   const bool member = pickKind_ == PickKind::kMembers;
-  std::vector<uint8_t> record(member ? CDravDoc::kCompositeRecordBytes
-                                     : CDravDoc::kFigureRecordBytes);
+  std::vector<uint8_t> record(CDravDoc::kCompositeRecordBytes);
   if (document->ReadFigure(page, member ? composite_ : figure, record.data(),
                            static_cast<int>(record.size()), FDM_PART_WHOLE) <= 0) {
     document->RaiseLastStoreError();
   }
-  if (!member) return record;
+  if (!member) {
+    UnwrapSingleMemberSpecial(document, &record);
+    return record;
+  }
   std::vector<uint8_t> child(CDravDoc::kCompositeRecordBytes);
   if (!figures::ExtractCompositeChild(document->GetStore(), record.data(), figure, child.data())) {
     ThrowDocumentError(geometry::kFillTraceError);

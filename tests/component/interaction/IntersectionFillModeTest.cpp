@@ -392,6 +392,24 @@ TEST_F(IntersectionFillModeTest, MembersOfOneCompositeBoundAFillBelowTheComposit
   EXPECT_EQ(mode->GetPickCount(), 1) << "a composite after a plain figure";
 }
 
+TEST_F(IntersectionFillModeTest, SpecialFigureOfOneMemberCountsAsThatMember) {
+  // The top line of the "#" inside a special figure of kind 1.
+  AppendHash(seltest::Composite(doc->GetStore(), 1, {figtest::Line(1000, 2000, 5000, 2000)}));
+  const std::vector<Bytes> before = PageRecords(page);
+  ASSERT_EQ(figures::RecordKindOf(before[0].data()), FigureKind::Composite);
+  CIntersectionFillMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  const std::vector<FDMPOINT> clicks = InnerClicks();
+  for (FDMPOINT p : clicks) Click(mode, p);
+  ASSERT_EQ(mode->GetPickCount(), 4) << "plain figures after it are taken";
+  ASSERT_EQ(seltest::RaisedCode([&] { Click(mode, clicks.back()); }), 0u);
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), 5u);
+  ASSERT_EQ(figures::RecordKindOf(after[0].data()), FigureKind::Fill);
+  EXPECT_EQ(after[1], before[0]) << "the special figure itself is kept";
+  EXPECT_EQ(OutlinePoints(after[0]).size(), 5u);
+}
+
 TEST_F(IntersectionFillModeTest, StartedByEcItGuidesOffersItsMenuWhileIdleAndRepeatsAfterAFill) {
   AppendHash();
   sink->Clear();
