@@ -100,7 +100,9 @@ void AddCrossing(std::vector<Crossing>* crossings, int segment, FDMPOINT point) 
 // Crosses the outlines of two figures, recording each crossing on both.
 void CrossPair(const std::vector<FDMPOINT>& a, const std::vector<FDMPOINT>& b,
                std::vector<Crossing>* onA, std::vector<Crossing>* onB) {
-  const size_t room = kMaxCrossingsPerFigure - std::max(onA->size(), onB->size());
+  const size_t held = std::max(onA->size(), onB->size());
+  if (held >= kMaxCrossingsPerFigure) return;
+  const size_t room = kMaxCrossingsPerFigure - held;
   size_t found = 0;
   for (size_t i = 0; i + 1 < a.size(); ++i) {
     for (size_t j = 0; j + 1 < b.size(); ++j) {
@@ -112,10 +114,11 @@ void CrossPair(const std::vector<FDMPOINT>& a, const std::vector<FDMPOINT>& b,
       if (!SegmentsCrossStrictly(a0, a1, b0, b1)) continue;
       FDMPOINT at{};
       if (!FigureRecordTool::LineCrossing(a[i], a[i + 1], b[j], b[j + 1], &at)) continue;
-      const size_t before = onA->size();
+      const size_t beforeA = onA->size();
+      const size_t beforeB = onB->size();
       AddCrossing(onA, static_cast<int>(i), at);
       AddCrossing(onB, static_cast<int>(j), at);
-      if (onA->size() != before) ++found;
+      if (onA->size() != beforeA || onB->size() != beforeB) ++found;
     }
   }
 }
