@@ -119,6 +119,38 @@ TEST(FillOutlineTraceTest, StrictCrossingTakesOnlyInnerCrossings) {
   }
 }
 
+TEST(FillOutlineTraceTest, AFigureTakesTwentyCrossingsAtMost) {
+  // A long line crossed first by other lines clicked away from the region,
+  // then by the two sides of a small square closed by a short bottom line.
+  const auto vertical = [](int32_t x, FDMPOINT click) {
+    return geometry::FillTraceFigure{
+        {{x, -500}, {x, 500}}, geometry::OutlineClosure::kOpen, {click}};
+  };
+  struct Case {
+    int before;  // lines crossing the long line before the square's sides
+    bool traced;
+  } cases[] = {{18, true}, {19, false}};
+  for (const Case& c : cases) {
+    std::vector<geometry::FillTraceFigure> figures;
+    figures.push_back({{{0, 0}, {10000, 0}}, geometry::OutlineClosure::kOpen, {{5150, 0}}});
+    for (int k = 0; k < c.before; ++k)
+      figures.push_back(vertical(100 + 100 * k, {100 + 100 * k, -300}));
+    figures.push_back(vertical(5100, {5100, 200}));
+    figures.push_back({{{5050, 400}, {5250, 400}}, geometry::OutlineClosure::kOpen, {{5150, 400}}});
+    figures.push_back(vertical(5200, {5200, 200}));
+    if (c.traced) {
+      const std::vector<FDMPOINT> square = geometry::TraceFillOutline(figures);
+      EXPECT_EQ(square.size(), 5u) << c.before;
+      for (const FDMPOINT& p : square) {
+        EXPECT_TRUE((p.x == 5100 || p.x == 5200) && (p.y == 0 || p.y == 400)) << p.x << "," << p.y;
+      }
+    } else {
+      EXPECT_EQ(seltest::RaisedCode([&] { geometry::TraceFillOutline(figures); }), kTraceError)
+          << c.before;
+    }
+  }
+}
+
 TEST(FillOutlineTraceTest, EllipsesAreTracedWithEightyPointsOrOneEvery700Units) {
   struct Case {
     int16_t rx, ry;
