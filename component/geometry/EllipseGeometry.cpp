@@ -235,6 +235,18 @@ int EllipseSegmentCount(const uint8_t* ellipse) {
   return static_cast<int>(perimeter) / kUnitsPerSegment;
 }
 
+int EllipsePolygonPointCount(const uint8_t* ellipse) {
+  constexpr int32_t kSmallRadiiSum = 15999;
+  constexpr int kSmallEllipsePoints = 80;
+  constexpr double kUnitsPerPoint = 700;
+  const geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
+  const double a = std::abs(double(e.rx));
+  const double b = std::abs(double(e.ry));
+  if (a + b <= kSmallRadiiSum) return kSmallEllipsePoints;
+  const double perimeter = geometry::kPi * (3 * (a + b) - std::sqrt((3 * a + b) * (a + 3 * b)));
+  return static_cast<int>(perimeter / kUnitsPerPoint);
+}
+
 void EllipseConic(const uint8_t* ellipse, double out[6]) {
   geometry::EllipseFields e = geometry::ReadEllipseFields(ellipse);
   double t = (e.slant / 64) * geometry::kRadiansPerDegree;

@@ -27,6 +27,10 @@ IntersectionResult NearestPointOnEllipseRecord(const uint8_t* ellipse, DPoint p,
 int EllipseTangentPoints(double a, double b, DPoint p, DPoint* t1, DPoint* t2);
 TangentResult EllipseTangentPointsFromRecord(const uint8_t* ellipse, DPoint p);
 int EllipseSegmentCount(const uint8_t* ellipse);
+// The number of points an ellipse's outline is traced with: 80 when its
+// two radii sum to at most 15999, else its perimeter (Ramanujan's
+// approximation) divided by 700.
+int EllipsePolygonPointCount(const uint8_t* ellipse);
 void EllipseConic(const uint8_t* ellipse, double out[6]);
 int IntersectLineWithEllipse(double a, double b, const LineCoeffs& l, double* x1, double* y1,
                              double* x2, double* y2);

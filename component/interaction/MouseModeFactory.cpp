@@ -20,6 +20,7 @@
 #include "interaction/FilletMode.h"
 #include "interaction/FreeCurveInputMode.h"
 #include "interaction/ImageEditMode.h"
+#include "interaction/IntersectionFillMode.h"
 #include "interaction/LineInputMode.h"
 #include "interaction/PointInputModes.h"
 #include "interaction/PolylineInputMode.h"
@@ -272,6 +273,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CAlignMode>(document);
     case kType53Class:
       return std::make_unique<CDivideAndPathCopyMode>(document, static_cast<int16_t>(spec.args[0]));
+    case kIntersectionFillClass:
+      return std::make_unique<CIntersectionFillMode>(document);
     case kCornerClass:
       return std::make_unique<CCornerMode>(document, static_cast<int16_t>(spec.args[0]));
     case kBlendPickClass:

@@ -1,0 +1,131 @@
+// The intersection fill road through fed input: in a view control of the
+// host's container the host starts the intersection fill mode through "EC"
+// (4013); the user clicks the inner stretches of a "#" of lines and the
+// last one again. The square between them is filled below the lines and
+// shown on the screen, and one undo ("EC" 2031) gives the page back byte
+// for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DocumentMemberCalls.h"
+#include "DrawingModeFixture.h"
+#include "RoadPane.h"
+#include "figures/FillRecord.h"
+#include "interaction/IntersectionFillMode.h"
+#include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/Pattern.h"
+#include "shared/FigureKind.h"
+#include "view/EditPane.h"
+#include "win/Input.h"
+#include "win/Paint.h"
+#include "win/Timer.h"
+
+namespace {
+
+using drawtest::Bytes;
+
+constexpr uint32_t kGreen = 0x00FF00;
+
+class IntersectionFillRoadTest : public drawtest::DrawingModeTest {
+ protected:
+  void SetUp() override {
+    DrawingModeTest::SetUp();
+    pane = activePane;
+    ASSERT_TRUE(roadtest::RoadPane::LayOut(container->Window(), view->m_hWnd, pane));
+    road = roadtest::RoadPane(pane);
+    ASSERT_EQ(pane->GetZoom(), 1000);
+    CInterior* interior = doc->GetInterior();
+    saved_ = {interior->m_interiorType, interior->Pattern().m_color};
+    interior->m_interiorType = CInterior::kPatternInterior;
+    interior->Pattern().m_color = kGreen;
+  }
+  void TearDown() override {
+    doc->SetInputMode(1);
+    doc->GetInterior()->m_interiorType = static_cast<int16_t>(saved_[0]);
+    doc->GetInterior()->Pattern().m_color = saved_[1];
+    DrawingModeTest::TearDown();
+  }
+
+  void EC(int number) {
+    shared::OwnedScriptValue ignored;
+    ASSERT_EQ(membercalls::Call(doc, u"EC", kSprInvokeMethod, {membercalls::S(number)}, &ignored),
+              0);
+  }
+  void ClickPixels(POINT p) {
+    BwAdvanceClock(roadtest::kGesturePause);
+    PumpMessages();
+    road.MoveTo(p.x, p.y);
+    BwFeedMouseButton(VK_LBUTTON, true);
+    PumpMessages();
+    BwFeedMouseButton(VK_LBUTTON, false);
+    PumpMessages();
+  }
+  // A document point at a whole number of pixels from the page corner.
+  static FDMPOINT Unit(int pixelsX, int pixelsY) {
+    return FDMPOINT{roadtest::kPageCorner + pixelsX * roadtest::kUnits / roadtest::kPixels,
+                    roadtest::kPageCorner + pixelsY * roadtest::kUnits / roadtest::kPixels};
+  }
+  Bytes Line(FDMPOINT a, FDMPOINT b) const {
+    return seltest::OnPlane(figtest::Line(a.x, a.y, b.x, b.y),
+                            static_cast<uint8_t>(pane->GetInputPlaneNumber()));
+  }
+  POINT Pixel(FDMPOINT p) const { return POINT{pane->DocToClientX(p.x), pane->DocToClientY(p.y)}; }
+
+  testsupport::Picture Screen(const char* name) {
+    BwAdvanceClock(roadtest::kGesturePause);
+    PumpMessages();
+    road.Repaint();
+    return road.Written(std::string("intersection_fill_road_") + name + ".png");
+  }
+  uint32_t At(const testsupport::Picture& p, POINT client) const {
+    return road.Pixel(p, client.x, client.y);
+  }
+
+  CEditPane* pane = nullptr;
+  roadtest::RoadPane road;
+  std::vector<uint32_t> saved_;
+};
+
+TEST_F(IntersectionFillRoadTest, EC4013AndClicksOnAHashFillItsSquareAndOneUndoTakesItAway) {
+  Draw(Line(Unit(60, 120), Unit(300, 120)));
+  Draw(Line(Unit(60, 240), Unit(300, 240)));
+  Draw(Line(Unit(120, 60), Unit(120, 300)));
+  Draw(Line(Unit(240, 60), Unit(240, 300)));
+  const std::vector<Bytes> before = PageRecords(page);
+  const testsupport::Picture plain = Screen("before");
+
+  EC(4013);
+  ASSERT_NE(dynamic_cast<CIntersectionFillMode*>(doc->GetCurrentMode()), nullptr);
+  const std::vector<FDMPOINT> clicks = {Unit(180, 120), Unit(240, 180), Unit(180, 240),
+                                        Unit(120, 180)};
+  for (FDMPOINT p : clicks) ClickPixels(Pixel(p));
+  ClickPixels(Pixel(clicks.back()));
+
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  ASSERT_EQ(figures::RecordKindOf(after[0].data()), shared::FigureKind::Fill);
+  const std::vector<FDMPOINT> outline = figtest::PointsOf(FillOutlineAt(after[0].data(), 0));
+  EXPECT_EQ(outline.size(), 5u);
+  for (const FDMPOINT& p : outline) {
+    EXPECT_TRUE((p.x == Unit(120, 0).x || p.x == Unit(240, 0).x) &&
+                (p.y == Unit(0, 120).y || p.y == Unit(0, 240).y))
+        << p.x << "," << p.y;
+  }
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i + 1], before[i]);
+
+  // On the screen the square is filled, the outside of the "#" is not.
+  const testsupport::Picture filled = Screen("filled");
+  const POINT inside = Pixel(Unit(160, 200));
+  const POINT outside = Pixel(Unit(90, 90));
+  EXPECT_NE(At(filled, inside), At(plain, inside));
+  EXPECT_EQ(At(filled, outside), At(plain, outside));
+
+  EC(2031);
+  EXPECT_EQ(PageRecords(page), before);
+  const testsupport::Picture undone = Screen("undone");
+  EXPECT_EQ(At(undone, inside), At(plain, inside));
+}
+
+}  // namespace
