@@ -125,6 +125,9 @@ int CAddVertexMode::Insert(int page, FDMPOINT point) {
   if (const shared::DocumentErrorCode error = figure->RebuildAfterEdit()) {
     ThrowDocumentError(error);
   }
+  // No figure here refuses a point change once its vertex is in, and the
+  // document's range object is made only where a command needs it, so the
+  // insertion asks neither before it is stored.
   path->ClearRanges();
   path->TogglePoint(segmentEnd);
 

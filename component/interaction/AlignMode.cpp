@@ -131,8 +131,10 @@ void CAlignMode::Activate() {
   if (adjustMode_ != kByUser) return;
   CDravDoc* document = GetDocument();
   document->FireCurrentWindowLock(true, true);
-  // Not built yet: waits for the view's active-pane lock and the pane's
-  // button strip, which the mode sets here while it runs.
+  // The reference is given in the pane the mode started in.
+  HoldActivePaneOf(document, true);
+  // Not built yet: waits for the pane's button strip, which the mode sets
+  // here while it runs.
   document->LoadViewAccelerators(kTrackingAccelerators);
 }
 
@@ -315,6 +317,7 @@ void CAlignMode::End() {
   if (state_ != kIdle) DropBand();
   HoldBusy(false);
   document->LoadViewAccelerators(kIdleAccelerators);
+  HoldActivePaneOf(document, false);
   document->FireCurrentWindowLock(false, true);
   document->FireGuidance(kNoGuidance);
   document->FireOperationGuidance(kNoGuidance);

@@ -150,10 +150,13 @@ TEST_F(AlignModeTest, ASingleClickAlignsAgainstThatPoint) {
   TwoSelectedLines();
   Adjust(CAlignMode::kByUser, CAlignMode::kPoint, kAlign, kCentre, kAlign, kCentre);
   SetHostNotifyMode(true);
+  ASSERT_FALSE(view->IsFocusLocked());
   auto* mode = Start<CAlignMode>(kAlignType);
   ASSERT_NE(mode, nullptr);
   EXPECT_EQ(LastArg(clickmode::kGuidanceEvent), 25);
   EXPECT_TRUE(TakeViewCommands().empty());
+  // The point is given in the pane the mode started in.
+  EXPECT_TRUE(view->IsFocusLocked());
   EXPECT_EQ(mode->OnLButtonDown(kLeft, page, kO + 3000, kO + 2000), 1);
   ASSERT_EQ(doc->GetFigureCount(page), 2);
   for (int figure : {0, 1}) {
@@ -162,6 +165,8 @@ TEST_F(AlignModeTest, ASingleClickAlignsAgainstThatPoint) {
     EXPECT_EQ((e.top + e.bottom) / 2, 2000);
   }
   ExpectRanOnce();
+  doc->SetInputMode(1);
+  EXPECT_FALSE(view->IsFocusLocked());
 }
 
 TEST_F(AlignModeTest, ShiftMakesTheDraggedRectangleASquare) {

@@ -80,11 +80,6 @@ class CornerArrowRoadTest : public drawtest::DrawingModeTest {
     BwFeedMouseButton(VK_LBUTTON, false);
     PumpMessages();
   }
-  // A document point at a whole number of pixels from the page corner.
-  static FDMPOINT Unit(int pixelsX, int pixelsY) {
-    return FDMPOINT{roadtest::kPageCorner + pixelsX * roadtest::kUnits / roadtest::kPixels,
-                    roadtest::kPageCorner + pixelsY * roadtest::kUnits / roadtest::kPixels};
-  }
   // The record on the plane the pane draws into, 0.5 mm wide, red.
   Bytes Shown(Bytes record) const {
     record = seltest::OnPlane(record, static_cast<uint8_t>(pane->GetInputPlaneNumber()));
@@ -124,11 +119,12 @@ class CornerArrowRoadTest : public drawtest::DrawingModeTest {
 
 TEST_F(CornerArrowRoadTest, AChamferByEC6077AndAHeadByEC6084AreShownAndTwoUndosGiveTheRecordsBack) {
   // An open polyline turning a right angle at the vertex, and a line.
-  const FDMPOINT vertex = Unit(240, 120);
-  Draw(Shown(seltest::Polyline({Unit(120, 120), vertex, Unit(240, 240)})));
+  const FDMPOINT vertex = roadtest::UnitAt(240, 120);
+  Draw(Shown(seltest::Polyline({roadtest::UnitAt(120, 120), vertex, roadtest::UnitAt(240, 240)})));
   const int polyline = doc->GetFigureCount(page) - 1;
-  const FDMPOINT lineEnd = Unit(360, 300);
-  Draw(Shown(figtest::Line(Unit(120, 300).x, Unit(120, 300).y, lineEnd.x, lineEnd.y)));
+  const FDMPOINT lineEnd = roadtest::UnitAt(360, 300);
+  Draw(Shown(figtest::Line(roadtest::UnitAt(120, 300).x, roadtest::UnitAt(120, 300).y, lineEnd.x,
+                           lineEnd.y)));
   const int line = doc->GetFigureCount(page) - 1;
   const std::vector<Bytes> before = PageRecords(page);
   const testsupport::Picture plain = Screen("before");

@@ -62,11 +62,6 @@ class IntersectionFillRoadTest : public drawtest::DrawingModeTest {
     BwFeedMouseButton(VK_LBUTTON, false);
     PumpMessages();
   }
-  // A document point at a whole number of pixels from the page corner.
-  static FDMPOINT Unit(int pixelsX, int pixelsY) {
-    return FDMPOINT{roadtest::kPageCorner + pixelsX * roadtest::kUnits / roadtest::kPixels,
-                    roadtest::kPageCorner + pixelsY * roadtest::kUnits / roadtest::kPixels};
-  }
   Bytes Line(FDMPOINT a, FDMPOINT b) const {
     return seltest::OnPlane(figtest::Line(a.x, a.y, b.x, b.y),
                             static_cast<uint8_t>(pane->GetInputPlaneNumber()));
@@ -89,17 +84,17 @@ class IntersectionFillRoadTest : public drawtest::DrawingModeTest {
 };
 
 TEST_F(IntersectionFillRoadTest, EC4013AndClicksOnAHashFillItsSquareAndOneUndoTakesItAway) {
-  Draw(Line(Unit(60, 120), Unit(300, 120)));
-  Draw(Line(Unit(60, 240), Unit(300, 240)));
-  Draw(Line(Unit(120, 60), Unit(120, 300)));
-  Draw(Line(Unit(240, 60), Unit(240, 300)));
+  Draw(Line(roadtest::UnitAt(60, 120), roadtest::UnitAt(300, 120)));
+  Draw(Line(roadtest::UnitAt(60, 240), roadtest::UnitAt(300, 240)));
+  Draw(Line(roadtest::UnitAt(120, 60), roadtest::UnitAt(120, 300)));
+  Draw(Line(roadtest::UnitAt(240, 60), roadtest::UnitAt(240, 300)));
   const std::vector<Bytes> before = PageRecords(page);
   const testsupport::Picture plain = Screen("before");
 
   EC(4013);
   ASSERT_NE(dynamic_cast<CIntersectionFillMode*>(doc->GetCurrentMode()), nullptr);
-  const std::vector<FDMPOINT> clicks = {Unit(180, 120), Unit(240, 180), Unit(180, 240),
-                                        Unit(120, 180)};
+  const std::vector<FDMPOINT> clicks = {roadtest::UnitAt(180, 120), roadtest::UnitAt(240, 180),
+                                        roadtest::UnitAt(180, 240), roadtest::UnitAt(120, 180)};
   for (FDMPOINT p : clicks) ClickPixels(Pixel(p));
   ClickPixels(Pixel(clicks.back()));
 
@@ -109,16 +104,16 @@ TEST_F(IntersectionFillRoadTest, EC4013AndClicksOnAHashFillItsSquareAndOneUndoTa
   const std::vector<FDMPOINT> outline = figtest::PointsOf(FillOutlineAt(after[0].data(), 0));
   EXPECT_EQ(outline.size(), 5u);
   for (const FDMPOINT& p : outline) {
-    EXPECT_TRUE((p.x == Unit(120, 0).x || p.x == Unit(240, 0).x) &&
-                (p.y == Unit(0, 120).y || p.y == Unit(0, 240).y))
+    EXPECT_TRUE((p.x == roadtest::UnitAt(120, 0).x || p.x == roadtest::UnitAt(240, 0).x) &&
+                (p.y == roadtest::UnitAt(0, 120).y || p.y == roadtest::UnitAt(0, 240).y))
         << p.x << "," << p.y;
   }
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i + 1], before[i]);
 
   // On the screen the square is filled, the outside of the "#" is not.
   const testsupport::Picture filled = Screen("filled");
-  const POINT inside = Pixel(Unit(160, 200));
-  const POINT outside = Pixel(Unit(90, 90));
+  const POINT inside = Pixel(roadtest::UnitAt(160, 200));
+  const POINT outside = Pixel(roadtest::UnitAt(90, 90));
   EXPECT_NE(At(filled, inside), At(plain, inside));
   EXPECT_EQ(At(filled, outside), At(plain, outside));
 

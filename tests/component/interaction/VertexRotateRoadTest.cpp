@@ -15,7 +15,7 @@
 #include "ClickModeFixture.h"
 #include "DocumentMemberCalls.h"
 #include "OverlayFixture.h"
-#include "ReferencePicture.h"
+#include "RoadPane.h"
 #include "edit/UndoList.h"
 #include "figures/FigureRecord.h"
 #include "interaction/AddVertexMode.h"
@@ -29,11 +29,6 @@ namespace {
 
 using seltest::Bytes;
 
-constexpr int32_t kPageCorner = -16384;
-// At actual size 127 units are 12 pixels.
-constexpr int kPixels = 12;
-constexpr int kUnits = 127;
-constexpr UINT kRoadPause = 1000;
 constexpr uint16_t kHalfMillimetre = 20;
 constexpr uint32_t kRed = 0x0000FF;
 
@@ -42,13 +37,9 @@ class VertexRotateRoadTest : public clickmode::ClickModeTest {
   void SetUp() override {
     ClickModeTest::SetUp();
     pane = activePane;
-    MoveWindow(container->Window(), 0, 0, 700, 600, TRUE);
-    MoveWindow(view->m_hWnd, 0, 0, 640, 560, TRUE);
-    pane->SetDisplayMargin(0);
-    ASSERT_EQ(panetest::ShowPageCorner(pane, CEditPane::kSpecialZoomActualSize), 1);
+    ASSERT_TRUE(roadtest::RoadPane::LayOut(container->Window(), view->m_hWnd, pane));
     ASSERT_EQ(pane->GetZoom(), 1000);
-    pane->SetSnapKinds(0);
-    pane->SetSnapMode(0);
+    road = roadtest::RoadPane(pane);
     BwUseManualClock(true);
   }
   void TearDown() override {
@@ -71,27 +62,17 @@ class VertexRotateRoadTest : public clickmode::ClickModeTest {
     EXPECT_EQ(setupcalls::CallObject(object, name, kSprInvokeMethod, args, &ignored), 0);
     object->Release();
   }
-  void FeedAt(POINT client) {
-    POINT screen = client;
-    ClientToScreen(pane->m_hWnd, &screen);
-    BwFeedMouseMove(screen.x, screen.y);
-    PumpMessages();
-  }
+  void FeedAt(POINT client) { road.MoveTo(client.x, client.y); }
   void Button(bool down) {
     BwFeedMouseButton(VK_LBUTTON, down);
     PumpMessages();
   }
   void ClickPixels(POINT p) {
-    BwAdvanceClock(kRoadPause);
+    BwAdvanceClock(roadtest::kGesturePause);
     PumpMessages();
     FeedAt(p);
     Button(true);
     Button(false);
-  }
-  // A document point at a whole number of pixels from the page corner.
-  static FDMPOINT Unit(int pixelsX, int pixelsY) {
-    return FDMPOINT{kPageCorner + pixelsX * kUnits / kPixels,
-                    kPageCorner + pixelsY * kUnits / kPixels};
   }
   POINT Pixel(FDMPOINT p) const { return POINT{pane->DocToClientX(p.x), pane->DocToClientY(p.y)}; }
   // The record on the plane the pane draws into, 0.5 mm wide, red.
@@ -102,32 +83,20 @@ class VertexRotateRoadTest : public clickmode::ClickModeTest {
     return record;
   }
   testsupport::Picture Screen(const char* name) {
-    BwAdvanceClock(kRoadPause);
+    BwAdvanceClock(roadtest::kGesturePause);
     PumpMessages();
-    InvalidateRect(pane->m_hWnd, nullptr, TRUE);
-    UpdateWindow(pane->m_hWnd);
-    const std::string path = testing::TempDir() + "vertex_rotate_road_" + name + ".png";
-    EXPECT_TRUE(BwWriteWindowPng(pane->m_hWnd, path.c_str()));
-    testsupport::Picture picture;
-    EXPECT_TRUE(testsupport::ReadPng(path, &picture));
-    std::remove(path.c_str());
-    return picture;
+    road.Repaint();
+    return road.Written(std::string("vertex_rotate_road_") + name + ".png");
   }
-  // The picture holds the pane's top-level window.
   uint32_t At(const testsupport::Picture& p, POINT client) const {
-    POINT screen = client;
-    ClientToScreen(pane->m_hWnd, &screen);
-    RECT window{};
-    GetWindowRect(GetAncestor(pane->m_hWnd, GA_ROOT), &window);
-    const size_t x = static_cast<size_t>(screen.x - window.left);
-    const size_t y = static_cast<size_t>(screen.y - window.top);
-    return p.pixels.at(y * p.width + x);
+    return road.Pixel(p, client.x, client.y);
   }
   std::vector<FDMPOINT> Vertices(int figure) {
     return figtest::PointsOf(PageRecords(page)[static_cast<size_t>(figure)].data());
   }
 
   CEditPane* pane = nullptr;
+  roadtest::RoadPane road;
 };
 
 // The points agree within the pane's rounding of a pixel to units.
@@ -143,9 +112,9 @@ bool Near(const std::vector<FDMPOINT>& a, const std::vector<FDMPOINT>& b) {
 }
 
 TEST_F(VertexRotateRoadTest, AVertexByEC6090AndATurnByEC6008AreShownAndTwoUndosGiveTheRecordBack) {
-  const FDMPOINT start = Unit(120, 120);
-  const FDMPOINT corner = Unit(240, 120);
-  const FDMPOINT end = Unit(240, 240);
+  const FDMPOINT start = roadtest::UnitAt(120, 120);
+  const FDMPOINT corner = roadtest::UnitAt(240, 120);
+  const FDMPOINT end = roadtest::UnitAt(240, 240);
   ASSERT_EQ(doc->AppendFigure(page, Shown(seltest::Polyline({start, corner, end})).data()), 1);
   const int polyline = doc->GetFigureCount(page) - 1;
   const std::vector<Bytes> before = PageRecords(page);
@@ -153,13 +122,13 @@ TEST_F(VertexRotateRoadTest, AVertexByEC6090AndATurnByEC6008AreShownAndTwoUndosG
   const testsupport::Picture plain = Screen("before");
 
   // A click on the first segment selects the polyline.
-  ClickPixels(Pixel(Unit(180, 120)));
+  ClickPixels(Pixel(roadtest::UnitAt(180, 120)));
   ASSERT_EQ(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), 1);
 
   EC(6090);
   ASSERT_NE(dynamic_cast<CAddVertexMode*>(doc->GetCurrentMode()), nullptr);
   const CUndoRecord* headBefore = Manager()->GetMainList()->GetUndoHead();
-  const FDMPOINT inserted = Unit(240, 180);
+  const FDMPOINT inserted = roadtest::UnitAt(240, 180);
   ClickPixels(Pixel(inserted));
   EXPECT_TRUE(Near(Vertices(polyline), {start, corner, inserted, end}));
   const CUndoRecord* insertion = Manager()->GetMainList()->GetUndoHead();
@@ -179,19 +148,20 @@ TEST_F(VertexRotateRoadTest, AVertexByEC6090AndATurnByEC6008AreShownAndTwoUndosG
   EXPECT_EQ(rotate->GetModeState(), CReferenceTransformMode::kCentreKnown);
   EXPECT_TRUE(Near(Vertices(polyline), {start, corner, inserted, end}));
   // The drag takes the corner a quarter turn clockwise about the start.
-  BwAdvanceClock(kRoadPause);
+  BwAdvanceClock(roadtest::kGesturePause);
   FeedAt(Pixel(corner));
   Button(true);
-  FeedAt(Pixel(Unit(180, 180)));
-  FeedAt(Pixel(Unit(120, 240)));
+  FeedAt(Pixel(roadtest::UnitAt(180, 180)));
+  FeedAt(Pixel(roadtest::UnitAt(120, 240)));
   Button(false);
-  EXPECT_TRUE(Near(Vertices(polyline), {start, Unit(120, 240), Unit(60, 240), Unit(0, 240)}));
+  EXPECT_TRUE(Near(Vertices(polyline), {start, roadtest::UnitAt(120, 240),
+                                        roadtest::UnitAt(60, 240), roadtest::UnitAt(0, 240)}));
   EXPECT_EQ(LastArg(kEventXbwRenewEditMode), doc->GetEditModeOf(1)) << "back to the select mode";
 
   // On the screen: the turned polyline is drawn, the old one gone.
   const testsupport::Picture turned = Screen("turned");
-  const POINT oldMiddle = Pixel(Unit(180, 120));
-  const POINT newMiddle = Pixel(Unit(120, 180));
+  const POINT oldMiddle = Pixel(roadtest::UnitAt(180, 120));
+  const POINT newMiddle = Pixel(roadtest::UnitAt(120, 180));
   EXPECT_NE(At(turned, newMiddle), At(plain, newMiddle)) << "the turned first segment";
   EXPECT_NE(At(turned, oldMiddle), At(plain, oldMiddle)) << "the first segment's old place";
 

@@ -26,6 +26,13 @@ inline constexpr int kUnits = 127;
 // Long enough after a click that the next press is no double click.
 inline constexpr UINT kGesturePause = 1000;
 
+// The document point a whole number of pixels right of and below the
+// page's corner.
+inline FDMPOINT UnitAt(int pixelsX, int pixelsY) {
+  return FDMPOINT{kPageCorner + pixelsX * kUnits / kPixels,
+                  kPageCorner + pixelsY * kUnits / kPixels};
+}
+
 class RoadPane {
  public:
   RoadPane() = default;
