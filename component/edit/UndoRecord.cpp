@@ -1,5 +1,6 @@
 #include "edit/UndoRecord.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -121,7 +122,9 @@ FigureCopy CUndoRecord::ReadFigureCopy(CDravDoc* document, int16_t page, int16_t
   HFDM store = document->GetStore();
   // One read into a buffer of the largest record's size gives the copy;
   // a figure that is missing or does not fit is measured first, as before.
-  thread_local std::vector<uint8_t> whole(CDravDoc::kCompositeRecordBytes);
+  // Plain bytes: a thread-local object with a destructor would keep the
+  // library from being unloaded.
+  thread_local std::array<uint8_t, CDravDoc::kCompositeRecordBytes> whole;
   FigureCopy copy;
   if (const int read = FdmReadPageFigure(store, &set, page, index, whole.data(),
                                          static_cast<int>(whole.size()), FDM_PART_WHOLE, nullptr);

@@ -1,6 +1,7 @@
 // The document's side of the figure objects: the store error they raise and
 // the attribute readers that build an object for fills and composites.
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,7 +138,9 @@ std::unique_ptr<CFigureObject> CDravDoc::LoadFigureObject(const shared::PageSetR
   if (parts == FDM_PART_WHOLE) {
     // One read gives the whole record, its kind and a composite's head:
     // the store is asked once per figure instead of two or three times.
-    thread_local std::vector<uint8_t> whole(kCompositeRecordBytes);
+    // Plain bytes: a thread-local object with a destructor would keep the
+    // library from being unloaded.
+    thread_local std::array<uint8_t, kCompositeRecordBytes> whole;
     uint32_t copied = 0;
     if (ReadFigureFrom(pageSet, page, index, whole.data(), static_cast<int>(whole.size()), parts,
                        &copied)) {

@@ -75,7 +75,8 @@ uint32_t LengthFieldEnd(int kind) {
     case LengthField::kFixed:
       return kLengthAt;
     case LengthField::kU32At4:
-      return kTextFrameLengthAt + 4;
+      // The place of the frame's text decides its whole length too.
+      return kTextFramePlaceAt + 4;
     case LengthField::kI32At22:
       return kLargeImageSizeAt + 4;
     case LengthField::kU16At4:

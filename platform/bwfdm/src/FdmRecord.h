@@ -111,7 +111,7 @@ inline bool IsTextFrame(int kind) { return kind == kTextFrame || kind == kOwnTex
 // The fixed fields of a figure kind (the shortest record of it); 0 for the
 // codes that name no figure.
 uint32_t FixedBytes(int kind);
-// Where the field that gives a kind's whole length ends.
+// Where the fields that give a kind's whole length end.
 uint32_t LengthFieldEnd(int kind);
 // Whole byte size of a record as its kind's length field gives it (kinds
 // 0-15 the u16 at 4, a text frame 72, a large image frame the i32 at 22,

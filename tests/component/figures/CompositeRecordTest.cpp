@@ -165,6 +165,9 @@ TEST_F(CompositeRecordTest, LongFramesOnlyStandAlone) {
       shared::PutU16LE(f.data() + 2, static_cast<uint16_t>(0x6000 | c.kind));
       shared::PutU32LE(f.data() + c.sizeAt, size);
       shared::PutI32LE(f.data() + (c.kind == 21 ? 6 : 8), 0);
+      // A long text frame holds its text in its record (+26 = -1): one whose
+      // text lies in the page set's text block goes into no composite.
+      if (c.kind == 22) shared::PutU32LE(f.data() + 26, 0xFFFFFFFF);
       return f;
     };
     Bytes big = frame(20000);

@@ -260,7 +260,9 @@ TEST_F(InputModeTest, DrawingModesClearTheSelectionBySelectAfterDraw) {
     int32_t selectAfterDraw;
     bool cleared;
   };
-  const Case cases[] = {{12, 0, true}, {12, 1, false}, {55, 1, true},  {55, 0, false},
+  // The intersection fill mode (55) empties the selection at its own start
+  // whatever SelectAfterDraw says.
+  const Case cases[] = {{12, 0, true}, {12, 1, false}, {55, 1, true},  {55, 0, true},
                         {51, 0, true}, {22, 0, true},  {23, 0, false}, {5, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

@@ -72,8 +72,11 @@ inline std::optional<CallerBytes> CallerRecord(const uint8_t* data, size_t size)
     case 22:
       declared = LittleEndian(head, 4, 4);
       fieldEnd = 8;
-      if (declared >= kTextFrameHead && LittleEndian(head, 26, 4) != kTextInRecord) {
-        declared = kTextFrameHead;
+      if (declared >= kTextFrameHead) {
+        // A claim that covers the head is read with the place of the text
+        // (+26), which decides the length too.
+        fieldEnd = 30;
+        if (LittleEndian(head, 26, 4) != kTextInRecord) declared = kTextFrameHead;
       }
       break;
     default:
