@@ -34,7 +34,6 @@ using BRecord = std::vector<uint8_t>;
 
 constexpr int32_t kBlendPlaneWithoutPane = 1;
 constexpr int kFullTurn = 23040;
-constexpr int kWholeFigureBytes = 28000;
 constexpr int kBezierHeadBytes = 16;
 constexpr int kBezierAnchorsAt = 18;
 constexpr uint16_t kClosedPolylineA = 0x0400;
@@ -590,8 +589,9 @@ bool CBlendCommand::ReadNextFigure(const CSelectionItem* item, Figure* out) {
   const int number = item->GetNumber();
   CDravDoc* document = GetDocument();
   HFDM store = document->GetStore();
-  BRecord record(kWholeFigureBytes, 0);
-  if (!document->ReadFigure(page_, number, record.data(), kWholeFigureBytes, FDM_PART_RECORD)) {
+  BRecord record(shared::kMaxCompositeBytes, 0);
+  if (!document->ReadFigure(page_, number, record.data(), static_cast<int>(record.size()),
+                            FDM_PART_RECORD)) {
     document->RaiseLastStoreError();
   }
   record.resize(shared::ReadU16LE(record.data() + figures::kLengthAt));
