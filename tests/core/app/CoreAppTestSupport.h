@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationRecords.h"
 #include "MessageLibrary.h"
 #include "bwpre/Errors.h"
 #include "win/MessageBox.h"
@@ -20,9 +21,12 @@ struct ShownBox {
   UINT style = 0;
 };
 
+// The library's settings records are read once and kept, so they go with the
+// settings they were read from: the next use reads the emptied registry.
 inline void ClearMakerSettings() {
   RegDeleteTreeW(HKEY_CURRENT_USER, u"SOFTWARE\\Brindlewax");
   RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax");
+  core::ReleaseLibraryRecords();
 }
 
 // Message records of the tests: the general message, the message that shows
