@@ -78,13 +78,21 @@ class ClickModeTest : public undotest::UndoViewTest {
     return values;
   }
   std::vector<LPARAM> TakeHostNotices() { return TakeMessages(kHostNotifyMessage); }
+  // The first argument of every event with the id, in order (a true flag
+  // as 1).
+  std::vector<LONG> Args(DISPID id) const {
+    std::vector<LONG> values;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id != id || event.args.empty()) continue;
+      const VARIANT& arg = event.args[0];
+      values.push_back(arg.vt == VT_BOOL ? -arg.boolVal : arg.lVal);
+    }
+    return values;
+  }
   // The first argument of the last event with the id; -1 when none.
   LONG LastArg(DISPID id) const {
-    LONG value = -1;
-    for (const RouteEvent& event : sink->events) {
-      if (event.id == id && !event.args.empty()) value = event.args[0].lVal;
-    }
-    return value;
+    const std::vector<LONG> values = Args(id);
+    return values.empty() ? -1 : values.back();
   }
   void ClearPage() {
     while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ClickModeFixture.h"
+#include "edit/RotateCommand.h"
 #include "figures/FigureRecord.h"
 #include "interaction/MirrorTracker.h"
 #include "interaction/MoveTracker.h"
@@ -210,13 +211,18 @@ TEST_F(ReferenceTransformModeTest, ByValueOneClickAppliesTheSetupsValuesAtThePoi
   struct Case {
     const char* name;
     int type;
+    FDMPOINT click;
     std::vector<XYPair> ends;
   };
-  // The line (1000, 0)-(2000, 0), clicked at (1000, 0).
+  // The line (1000, 0)-(2000, 0). The shear moves a point along x by 2
+  // times its distance below the click and along y by 0.5 times its
+  // distance right of it.
   const Case cases[] = {
-      {"move onto the move point", kMoveType, {{3000, 500}, {4000, 500}}},
-      {"scale 200 % and 50 %", kScaleType, {{1000, 0}, {3000, 0}}},
-      {"rotate by 270 degrees as SetRotate keeps them", kRotateType, {{1000, 0}, {1000, 1000}}},
+      {"move onto the move point", kMoveType, P(1000, 0), {{3000, 500}, {4000, 500}}},
+      {"scale 200 % and 50 %", kScaleType, P(1000, 0), {{1000, 0}, {3000, 0}}},
+      {"rotate by 270 degrees as SetRotate keeps them", kRotateType, P(1000, 0),
+       {{1000, 0}, {1000, 1000}}},
+      {"shear by 200 % and 50 %", kShearType, P(1000, -100), {{1200, 0}, {2200, 500}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,7 +237,7 @@ TEST_F(ReferenceTransformModeTest, ByValueOneClickAppliesTheSetupsValuesAtThePoi
     TakeHostNotices();
     CReferenceTransformMode* mode = StartType(c.type);
     ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(mode->OnLButtonDown(kLeft, page, kO + 1000, kO), 1);
+    EXPECT_EQ(mode->OnLButtonDown(kLeft, page, c.click.x, c.click.y), 1);
     EXPECT_EQ(mode->GetTracker(), nullptr);
     EXPECT_EQ(Ends(line), c.ends);
     EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kBackToSelect});
@@ -240,6 +246,89 @@ TEST_F(ReferenceTransformModeTest, ByValueOneClickAppliesTheSetupsValuesAtThePoi
     mode->OnLButtonDown(kLeft, page, kO, kO);
     EXPECT_EQ(Ends(line), c.ends);
     doc->SetInputMode(1);
+  }
+}
+
+// The scale and shear drags about the setup's centre (0, 0): the press
+// point is the handle, the release point where it goes.
+TEST_F(ReferenceTransformModeTest, ScaleAndShearDragAboutTheCentre) {
+  struct Case {
+    const char* name;
+    int type;
+    FDMPOINT to;
+    std::vector<XYPair> ends;
+  };
+  // The handle (2000, 1000): to (4000, 2000) doubles both ways; to
+  // (2000, 2000) shears y by 1000 / 2000 of the distance right of the
+  // centre.
+  const Case cases[] = {
+      {"scale", kScaleType, P(4000, 2000), {{2000, 0}, {4000, 0}}},
+      {"shear", kShearType, P(2000, 2000), {{1000, 500}, {2000, 1000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPage();
+    const int line = SelectedLine();
+    setup->m_partsAffineCenter = POINT{kO, kO};
+    SetHostNotifyMode(true);
+    TakeHostNotices();
+    CReferenceTransformMode* mode = StartType(c.type);
+    ASSERT_NE(mode, nullptr);
+    Drag(mode, P(2000, 1000), c.to);
+    EXPECT_EQ(mode->GetTracker(), nullptr);
+    EXPECT_EQ(Ends(line), c.ends);
+    EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kBackToSelect});
+    EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{0});
+    EXPECT_EQ(TakeMessages(kEditMacroRequest).size(), 1u);
+    doc->SetInputMode(1);
+  }
+}
+
+// Keys reach the tracker during the drag: Shift snaps the turn to 45
+// degrees at once, a repeated key is not passed on, and Ctrl is passed as
+// no key, so that it does not track the pointer again without Shift.
+TEST_F(ReferenceTransformModeTest, KeysReachTheTrackerButRepeatsAndCtrlDoNot) {
+  SelectedLine();
+  setup->m_partsAffineCenter = POINT{kO, kO};
+  CReferenceTransformMode* mode = StartType(kRotateType);
+  ASSERT_NE(mode, nullptr);
+  // About 40 degrees from the press point round the centre.
+  const FDMPOINT to = P(1000, 839);
+  mode->OnLButtonDown(kLeft, page, kO + 1000, kO);
+  mode->OnMouseMove(kLeft, page, to.x, to.y);
+  ASSERT_NE(mode->GetTracker(), nullptr);
+  const auto angle = [&] {
+    auto* rotate = dynamic_cast<CRotateCommand*>(mode->GetTracker()->GetCommand());
+    return rotate ? rotate->GetAngle() : -1;
+  };
+  constexpr int32_t k45Degrees = 45 * 64;
+  const int32_t free = angle();
+  ASSERT_GT(free, 0);
+  ASSERT_NE(free % k45Degrees, 0);
+  constexpr UINT kRepeat = 0x4000;
+  struct Step {
+    const char* name;
+    bool down;
+    UINT key;
+    UINT flags;
+    bool snapped;
+  };
+  const Step steps[] = {
+      {"Shift repeated", true, VK_SHIFT, kRepeat, false},
+      {"Shift", true, VK_SHIFT, 0, true},
+      {"Ctrl", true, VK_CONTROL, 0, true},
+      {"Ctrl up", false, VK_CONTROL, 0, true},
+      {"Shift up", false, VK_SHIFT, 0, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.down) {
+      mode->OnKeyDown(step.key, 1, step.flags, page, to.x, to.y);
+    } else {
+      mode->OnKeyUp(step.key, 1, step.flags, page, to.x, to.y);
+    }
+    EXPECT_EQ(angle() % k45Degrees == 0, step.snapped) << angle();
+    EXPECT_NE(angle(), 0);
   }
 }
 
