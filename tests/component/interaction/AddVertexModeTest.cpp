@@ -11,11 +11,11 @@
 #include "bwfdm/FdmStore.h"
 #include "edit/UndoList.h"
 #include "edit/UndoRecord.h"
-#include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "files/AutoBackup.h"
 #include "interaction/AddVertexMode.h"
 #include "interaction/VertexTracker.h"
+#include "shared/ByteOrder.h"
 #include "view/EditPane.h"
 #include "win/Timer.h"
 
@@ -156,17 +156,28 @@ TEST_F(AddVertexModeTest, APolylineAtItsPointLimitRaisesItsErrorAndTheModeEnds) 
   EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{1});
 }
 
-// A figure that takes no vertex at the click (an ellipse, here inside a
-// group) is refused plainly: the mode asks to renew itself, then raises.
-TEST_F(AddVertexModeTest, AFigureThatTakesNoVertexEndsTheModeAndRaises) {
-  SelectCurrent({Append(seltest::Composite(doc->GetStore(), figures::kPlainGroup,
-                                           {figtest::Ellipse(kO + 1000, kO + 1000, 1000, 1000)}))});
+// A click that the figure takes no vertex at (the last anchor of a Bezier
+// curve, which ends no segment it could split) is refused plainly: the
+// mode asks to renew itself, then raises.
+TEST_F(AddVertexModeTest, APlainRefusalEndsTheModeAndRaises) {
+  const FDMPOINT anchors[] = {P(0, 0), P(2000, 0), P(2000, 2000)};
+  Bytes curve = figtest::Raw(9, 24 * 3 + 2);
+  shared::PutU16LE(curve.data() + figures::kCountAt, 3);
+  for (int i = 0; i < 3; ++i) {
+    figures::PutRecordPoint(curve.data() + figures::kListPointsAt + 8 * i, anchors[i]);
+  }
+  // Straight segments: each handle on its anchor.
+  for (int i = 0; i < 2; ++i) {
+    figures::PutRecordPoint(curve.data() + 42 + 16 * i, anchors[i]);
+    figures::PutRecordPoint(curve.data() + 50 + 16 * i, anchors[i + 1]);
+  }
+  SelectCurrent({Append(curve)});
   const std::vector<Bytes> before = PageRecords(page);
   const CUndoRecord* headBefore = Manager()->GetMainList()->GetUndoHead();
   SetHostNotifyMode(true);
   CAddVertexMode* mode = StartMode();
   ASSERT_NE(mode, nullptr);
-  EXPECT_EQ(seltest::RaisedCode([&] { mode->OnLButtonDown(kLeft, page, kO + 2000, kO + 1000); }),
+  EXPECT_EQ(seltest::RaisedCode([&] { mode->OnLButtonDown(kLeft, page, kO + 2000, kO + 2000); }),
             0x2020BC2u);
   EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kRenewMode});
   EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{1});

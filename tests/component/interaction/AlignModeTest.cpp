@@ -337,10 +337,12 @@ TEST_F(AlignModeTest, SpacePressesAndReleasesAndTheGestureStateFollows) {
 TEST_F(AlignModeTest, TheEndDropsTheBandAndLetsTheWindowGo) {
   TwoSelectedLines();
   Adjust(CAlignMode::kByUser, CAlignMode::kRectangle, kAlign, kNear, kAlign, kNear);
-  const size_t overlays = doc->GetOverlayManager()->GetCount();
+  // The select mode's overlays, which it shows again after the end.
+  const size_t selectOverlays = doc->GetOverlayManager()->GetCount();
   sink->Clear();
   auto* mode = Start<CAlignMode>(kAlignType);
   ASSERT_NE(mode, nullptr);
+  const size_t overlays = doc->GetOverlayManager()->GetCount();
   EXPECT_EQ(Args(kEventXbwCurrentWindowLock), std::vector<LONG>{1});
   EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kTrackingAccelerators);
   ASSERT_EQ(mode->OnLButtonDown(kLeft, page, kO, kO), 1);
@@ -348,13 +350,16 @@ TEST_F(AlignModeTest, TheEndDropsTheBandAndLetsTheWindowGo) {
   EXPECT_NE(doc->GetMouseCapture(), nullptr);
   sink->Clear();
   doc->SetInputMode(1);
-  EXPECT_EQ(doc->GetOverlayManager()->GetCount(), overlays);
+  EXPECT_EQ(doc->GetOverlayManager()->GetCount(), selectOverlays);
   EXPECT_EQ(doc->GetMouseCapture(), nullptr);
   EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kIdleAccelerators);
   EXPECT_FALSE(view->IsFocusLocked());
   EXPECT_EQ(Args(kEventXbwCurrentWindowLock), std::vector<LONG>{0});
-  EXPECT_EQ(LastArg(clickmode::kGuidanceEvent), 0);
-  EXPECT_EQ(LastArg(clickmode::kOperationGuidanceEvent), 0);
+  // Cleared before the select mode shows its own.
+  ASSERT_FALSE(Args(clickmode::kGuidanceEvent).empty());
+  EXPECT_EQ(Args(clickmode::kGuidanceEvent).front(), 0);
+  ASSERT_FALSE(Args(clickmode::kOperationGuidanceEvent).empty());
+  EXPECT_EQ(Args(clickmode::kOperationGuidanceEvent).front(), 0);
   EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
   EXPECT_TRUE(TakeViewCommands().empty());
 }

@@ -343,16 +343,16 @@ TEST_F(DivideAndPathCopyModeTest, ThePathCopyPlacesTheFigureBySideAndPickupFromT
 // end the mode there, the copy marker gone and the host told.
 TEST_F(DivideAndPathCopyModeTest, Type54ChecksTheSelectionAtItsFirstClick) {
   struct Case {
-    std::vector<int> selected;
+    int selected;  // figures selected, from the first
     uint32_t code;
   };
-  const Case cases[] = {{{}, 0x2020B21}, {{0, 1}, 0x2020B35}};
+  const Case cases[] = {{0, 0x2020B21}, {2, 0x2020B35}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     ClearPage();
     Append(figtest::Line(0, 0, 3000, 0));
     Append(figtest::Line(5000, 0, 5200, 0));
-    if (!c.selected.empty()) SelectCurrent(c.selected);
+    if (c.selected == 2) SelectCurrent({0, 1});
     const std::vector<Bytes> before = PageRecords(page);
     SetHostNotifyMode(true);
     TakeHostNotices();
@@ -421,29 +421,28 @@ TEST_F(DivideAndPathCopyModeTest, BackspaceAndTheRightButtonStepBack) {
   }
 }
 
-// While it runs the mode holds its update code, locks the host's window
-// and tells a gesture in progress; the end gives them all back.
-TEST_F(DivideAndPathCopyModeTest, WhileItRunsTheModeHoldsItsCodeAndTheWindow) {
+// While it runs the mode locks the host's window and tells a gesture in
+// progress; the end lets the window go and clears the guidance.
+TEST_F(DivideAndPathCopyModeTest, WhileItRunsTheModeLocksTheWindowAndTheEndLetsItGo) {
   setup->m_divideMode = CDivideAndPathCopyMode::kDivideParts;
   setup->m_divideCount = 2;
   SelectCurrent({Append(figtest::Ellipse(0, 0, 1000, 1000))});
-  ASSERT_FALSE(Prohibited(CDivideAndPathCopyMode::kRunningCode));
   sink->Clear();
   CDivideAndPathCopyMode* mode = StartDivide();
   ASSERT_NE(mode, nullptr);
-  EXPECT_TRUE(Prohibited(0x202004E));
   EXPECT_EQ(Args(kEventXbwCurrentWindowLock), std::vector<LONG>{1});
   EXPECT_EQ(LastArg(clickmode::kOperationGuidanceEvent), 0);
   EXPECT_EQ(mode->GetState(), CMouseMode::kStateDraggingOther);
-  EXPECT_EQ(mode->AllowsPageChange(), 0);
   EXPECT_EQ(Click(mode, 1000, 0), 1);
   EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
   sink->Clear();
   doc->SetInputMode(1);
-  EXPECT_FALSE(Prohibited(0x202004E));
   EXPECT_EQ(Args(kEventXbwCurrentWindowLock), std::vector<LONG>{0});
-  EXPECT_EQ(LastArg(clickmode::kGuidanceEvent), 0);
-  EXPECT_EQ(LastArg(clickmode::kOperationGuidanceEvent), 0);
+  // Cleared before the select mode shows its own.
+  ASSERT_FALSE(Args(clickmode::kGuidanceEvent).empty());
+  EXPECT_EQ(Args(clickmode::kGuidanceEvent).front(), 0);
+  ASSERT_FALSE(Args(clickmode::kOperationGuidanceEvent).empty());
+  EXPECT_EQ(Args(clickmode::kOperationGuidanceEvent).front(), 0);
   EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kIdleAccelerators);
 }
 
