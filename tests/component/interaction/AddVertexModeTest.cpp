@@ -87,10 +87,14 @@ TEST_F(AddVertexModeTest, AQuickClickInsertsTheVertexInOneGroupAndEndsWithoutATr
   const std::vector<Bytes> before = PageRecords(page);
   const CUndoRecord* headBefore = Manager()->GetMainList()->GetUndoHead();
   SetHostNotifyMode(true);
+  sink->Clear();
   CAddVertexMode* mode = StartMode();
   ASSERT_NE(mode, nullptr);
   EXPECT_EQ(LastArg(clickmode::kGuidanceEvent), CAddVertexMode::kGuidance);
   EXPECT_EQ(selection->GetFeedbackState(), CSelectionManager::kPointEditingState);
+  EXPECT_EQ(Args(kEventXbwCurrentWindowLock), std::vector<LONG>{1});
+  EXPECT_EQ(activePane->GetCursorShape(), CAddVertexMode::kCursor);
+  EXPECT_EQ(mode->GetState(), CMouseMode::kStateDraggingOther);
   // Beside the second segment: the vertex goes onto it.
   const FDMPOINT click = P(2010, 1000);
   EXPECT_EQ(mode->OnLButtonDown(kLeft, page, click.x, click.y), 1);
@@ -109,6 +113,8 @@ TEST_F(AddVertexModeTest, AQuickClickInsertsTheVertexInOneGroupAndEndsWithoutATr
   EXPECT_EQ(mode->GetTracker(), nullptr);
   EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kRenewMode});
   EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{0});
+  doc->SetInputMode(1);
+  EXPECT_EQ(Args(kEventXbwCurrentWindowLock), (std::vector<LONG>{1, 0}));
   Manager()->Undo(0);
   EXPECT_EQ(PageRecords(page), before);
 }

@@ -10,6 +10,7 @@
 #include "ClickModeFixture.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
+#include "files/AutoBackup.h"
 #include "interaction/AlignMode.h"
 #include "shared/ByteOrder.h"
 #include "view/EditPane.h"
@@ -320,7 +321,11 @@ TEST_F(AlignModeTest, SpacePressesAndReleasesAndTheGestureStateFollows) {
   EXPECT_EQ(mode->OnSpaceKey(0, page, kO + 500, kO + 500), 1);
   EXPECT_EQ(mode->GetModeState(), CAlignMode::kBanding);
   EXPECT_EQ(mode->GetState(), CMouseMode::kStateTracking);
+  // A press while the band follows does nothing.
+  EXPECT_EQ(mode->OnLButtonDown(kLeft, page, kO + 900, kO + 900), 0);
+  EXPECT_EQ(mode->GetModeState(), CAlignMode::kBanding);
   mode->OnMouseMove(0, page, kO + 1500, kO + 1500);
+  EXPECT_EQ(activePane->GetCursorShape(), CAlignMode::kCursor);
   EXPECT_EQ(mode->OnSpaceKey(0, page, kO + 1500, kO + 1500), 1);
   EXPECT_EQ(mode->GetModeState(), CAlignMode::kTaken);
   EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
@@ -362,6 +367,42 @@ TEST_F(AlignModeTest, TheEndDropsTheBandAndLetsTheWindowGo) {
   EXPECT_EQ(Args(clickmode::kOperationGuidanceEvent).front(), 0);
   EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
   EXPECT_TRUE(TakeViewCommands().empty());
+}
+
+// Backspace drops a band and otherwise leaves; Esc leaves in every state.
+TEST_F(AlignModeTest, BackspaceStepsBackAndEscLeaves) {
+  struct Case {
+    const char* name;
+    bool banding;
+    int (CMouseMode::*handler)(UINT, int, int32_t, int32_t);
+    bool leaves;
+  };
+  const Case cases[] = {
+      {"Backspace while idle", false, &CMouseMode::OnBackspaceKey, true},
+      {"Backspace while banding", true, &CMouseMode::OnBackspaceKey, false},
+      {"Esc while banding", true, &CMouseMode::OnEscapeKey, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPage();
+    TwoSelectedLines();
+    Adjust(CAlignMode::kByUser, CAlignMode::kRectangle, kAlign, kNear, kAlign, kNear);
+    SetHostNotifyMode(true);
+    TakeHostNotices();
+    const LONG busy = GetAutoBackupBusyCount();
+    auto* mode = Start<CAlignMode>(kAlignType);
+    ASSERT_NE(mode, nullptr);
+    const size_t overlays = doc->GetOverlayManager()->GetCount();
+    if (c.banding) ASSERT_EQ(mode->OnLButtonDown(kLeft, page, kO, kO), 1);
+    EXPECT_EQ((mode->*c.handler)(0, page, 0, 0), 1);
+    EXPECT_EQ(mode->GetModeState(), CAlignMode::kIdle);
+    EXPECT_EQ(doc->GetOverlayManager()->GetCount(), overlays);
+    EXPECT_EQ(doc->GetMouseCapture(), nullptr);
+    EXPECT_EQ(GetAutoBackupBusyCount(), busy);
+    EXPECT_EQ(TakeViewCommands(), c.leaves ? std::vector<WPARAM>{kBackToSelect} : std::vector<WPARAM>{});
+    EXPECT_EQ(TakeHostNotices(), c.leaves ? std::vector<LPARAM>{1} : std::vector<LPARAM>{});
+    doc->SetInputMode(1);
+  }
 }
 
 TEST_F(AlignModeTest, EscAndTheRightButtonGiveUpAndTellTheHost) {

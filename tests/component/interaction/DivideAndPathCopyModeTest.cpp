@@ -8,6 +8,7 @@
 
 #include "ClickModeFixture.h"
 #include "figures/FigureRecord.h"
+#include "files/AutoBackup.h"
 #include "interaction/DivideAndPathCopyMode.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
@@ -427,9 +428,11 @@ TEST_F(DivideAndPathCopyModeTest, WhileItRunsTheModeLocksTheWindowAndTheEndLetsI
   setup->m_divideMode = CDivideAndPathCopyMode::kDivideParts;
   setup->m_divideCount = 2;
   SelectCurrent({Append(figtest::Ellipse(0, 0, 1000, 1000))});
+  const LONG busy = GetAutoBackupBusyCount();
   sink->Clear();
   CDivideAndPathCopyMode* mode = StartDivide();
   ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(GetAutoBackupBusyCount(), busy + 1) << "the backup waits while the mode runs";
   EXPECT_EQ(Args(kEventXbwCurrentWindowLock), std::vector<LONG>{1});
   EXPECT_EQ(LastArg(clickmode::kOperationGuidanceEvent), 0);
   EXPECT_EQ(mode->GetState(), CMouseMode::kStateDraggingOther);
@@ -444,6 +447,7 @@ TEST_F(DivideAndPathCopyModeTest, WhileItRunsTheModeLocksTheWindowAndTheEndLetsI
   ASSERT_FALSE(Args(clickmode::kOperationGuidanceEvent).empty());
   EXPECT_EQ(Args(clickmode::kOperationGuidanceEvent).front(), 0);
   EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kIdleAccelerators);
+  EXPECT_EQ(GetAutoBackupBusyCount(), busy);
 }
 
 TEST_F(DivideAndPathCopyModeTest, TheCursorsShowWhatAClickWouldTake) {

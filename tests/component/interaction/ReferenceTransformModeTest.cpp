@@ -77,11 +77,16 @@ class ReferenceTransformModeTest : public clickmode::ClickModeTest {
 };
 
 TEST_F(ReferenceTransformModeTest, TheFirstClickOnlyPlacesTheCentreAndEscGoesBackToChoosingIt) {
+  // Esc, Backspace and the right button (its menu swallowed) step back
+  // alike.
   struct Case {
     int type;
     LONG choosing;
+    int (CMouseMode::*stepBack)(UINT, int, int32_t, int32_t);
   };
-  const Case cases[] = {{kMoveType, 38}, {kRotateType, 7}, {kMirrorType, 7}};
+  const Case cases[] = {{kMoveType, 38, &CMouseMode::OnEscapeKey},
+                        {kRotateType, 7, &CMouseMode::OnBackspaceKey},
+                        {kMirrorType, 7, &CMouseMode::OnRButtonDown}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     ClearPage();
@@ -104,12 +109,16 @@ TEST_F(ReferenceTransformModeTest, TheFirstClickOnlyPlacesTheCentreAndEscGoesBac
     EXPECT_NE(mode->GetCentreMarker(), nullptr);
     EXPECT_EQ(LastArg(clickmode::kGuidanceEvent), CReferenceTransformMode::kPressGuidance);
     EXPECT_EQ(Ends(line), before);
-    EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 1);
+    doc->EventState().swallowShortcutMenu = 0;
+    EXPECT_EQ((mode->*c.stepBack)(0, page, 0, 0), 1);
+    EXPECT_EQ(doc->EventState().swallowShortcutMenu,
+              c.stepBack == &CMouseMode::OnRButtonDown ? 1 : 0);
+    doc->EventState().swallowShortcutMenu = 0;
     EXPECT_EQ(mode->GetModeState(), CReferenceTransformMode::kChoosingCentre);
     EXPECT_EQ(mode->GetCentreMarker(), nullptr);
     EXPECT_EQ(LastArg(clickmode::kGuidanceEvent), c.choosing);
     EXPECT_TRUE(TakeViewCommands().empty());
-    // A second Esc ends the mode as a failure.
+    // A second step back ends the mode as a failure.
     EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 1);
     EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kBackToSelect});
     EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{1});
@@ -122,8 +131,10 @@ TEST_F(ReferenceTransformModeTest, ADragRotatesAboutTheCentreAndTheEndLeavesItsN
   const int line = SelectedLine();
   setup->m_partsAffineCenter = POINT{kO, kO};
   SetHostNotifyMode(true);
+  sink->Clear();
   CReferenceTransformMode* mode = StartType(kRotateType);
   ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(Args(kEventXbwCurrentWindowLock), std::vector<LONG>{1});
   EXPECT_EQ(mode->GetModeState(), CReferenceTransformMode::kCentreKnown);
   EXPECT_NE(mode->GetCentreMarker(), nullptr) << "the setup's centre is shown at once";
   EXPECT_EQ(LastArg(clickmode::kGuidanceEvent), CReferenceTransformMode::kPressGuidance);
@@ -140,6 +151,46 @@ TEST_F(ReferenceTransformModeTest, ADragRotatesAboutTheCentreAndTheEndLeavesItsN
   EXPECT_EQ(TakeMessages(kEditMacroRequest).size(), 1u);
   for (uint32_t code : kWithdrawn) EXPECT_FALSE(Prohibited(code)) << std::hex << code;
   EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kIdleAccelerators);
+  EXPECT_EQ(Args(kEventXbwCurrentWindowLock), (std::vector<LONG>{1, 0}));
+}
+
+// A drag that ends without a transform ends the mode as a failure: Esc
+// during the drag, or a drag with nothing selected.
+TEST_F(ReferenceTransformModeTest, ADragWithoutATransformEndsTheModeAsAFailure) {
+  struct Case {
+    const char* name;
+    bool selected;
+    bool escape;
+  };
+  const Case cases[] = {{"Esc during the drag", true, true}, {"nothing selected", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPage();
+    const int line = c.selected ? SelectedLine() : Append(figtest::Line(kO + 1000, kO, kO + 2000, kO));
+    const std::vector<XYPair> before = Ends(line);
+    setup->m_partsAffineCenter = POINT{kO, kO};
+    SetHostNotifyMode(true);
+    TakeHostNotices();
+    CReferenceTransformMode* mode = StartType(kRotateType);
+    ASSERT_NE(mode, nullptr);
+    mode->OnLButtonDown(kLeft, page, kO + 1000, kO);
+    mode->OnMouseMove(kLeft, page, kO, kO + 1000);
+    ASSERT_NE(mode->GetTracker(), nullptr);
+    if (c.escape) {
+      EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 1);
+    } else {
+      // The transform of nothing raises "nothing selected"; the mode has
+      // ended first.
+      EXPECT_EQ(seltest::RaisedCode([&] { mode->OnLButtonUp(0, page, kO, kO + 1000); }),
+                0x2020B21u);
+    }
+    EXPECT_EQ(mode->GetTracker(), nullptr);
+    EXPECT_EQ(Ends(line), before);
+    EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kBackToSelect});
+    EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{1});
+    EXPECT_TRUE(TakeMessages(kEditMacroRequest).empty());
+    doc->SetInputMode(1);
+  }
 }
 
 TEST_F(ReferenceTransformModeTest, InMoveAndMirrorHoldingTheCentreClickStartsTheDragFromThere) {
