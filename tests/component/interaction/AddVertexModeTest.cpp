@@ -15,7 +15,6 @@
 #include "files/AutoBackup.h"
 #include "interaction/AddVertexMode.h"
 #include "interaction/VertexTracker.h"
-#include "shared/ByteOrder.h"
 #include "view/EditPane.h"
 #include "win/Timer.h"
 
@@ -166,18 +165,7 @@ TEST_F(AddVertexModeTest, APolylineAtItsPointLimitRaisesItsErrorAndTheModeEnds) 
 // curve, which ends no segment it could split) is refused plainly: the
 // mode asks to renew itself, then raises.
 TEST_F(AddVertexModeTest, APlainRefusalEndsTheModeAndRaises) {
-  const FDMPOINT anchors[] = {P(0, 0), P(2000, 0), P(2000, 2000)};
-  Bytes curve = figtest::Raw(9, 24 * 3 + 2);
-  shared::PutU16LE(curve.data() + figures::kCountAt, 3);
-  for (int i = 0; i < 3; ++i) {
-    figures::PutRecordPoint(curve.data() + figures::kListPointsAt + 8 * i, anchors[i]);
-  }
-  // Straight segments: each handle on its anchor.
-  for (int i = 0; i < 2; ++i) {
-    figures::PutRecordPoint(curve.data() + 42 + 16 * i, anchors[i]);
-    figures::PutRecordPoint(curve.data() + 50 + 16 * i, anchors[i + 1]);
-  }
-  SelectCurrent({Append(curve)});
+  SelectCurrent({Append(clickmode::StraightBezier({P(0, 0), P(2000, 0), P(2000, 2000)}))});
   const std::vector<Bytes> before = PageRecords(page);
   const CUndoRecord* headBefore = Manager()->GetMainList()->GetUndoHead();
   SetHostNotifyMode(true);

@@ -399,7 +399,8 @@ TEST_F(AlignModeTest, BackspaceStepsBackAndEscLeaves) {
     EXPECT_EQ(doc->GetOverlayManager()->GetCount(), overlays);
     EXPECT_EQ(doc->GetMouseCapture(), nullptr);
     EXPECT_EQ(GetAutoBackupBusyCount(), busy);
-    EXPECT_EQ(TakeViewCommands(), c.leaves ? std::vector<WPARAM>{kBackToSelect} : std::vector<WPARAM>{});
+    EXPECT_EQ(TakeViewCommands(),
+              c.leaves ? std::vector<WPARAM>{kBackToSelect} : std::vector<WPARAM>{});
     EXPECT_EQ(TakeHostNotices(), c.leaves ? std::vector<LPARAM>{1} : std::vector<LPARAM>{});
     doc->SetInputMode(1);
   }

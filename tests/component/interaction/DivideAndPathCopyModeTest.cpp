@@ -29,25 +29,6 @@ class DivideAndPathCopyModeTest : public clickmode::ClickModeTest {
   // An open polyline from (0, 0) along x to (3000, 0), its middle vertex
   // at (1500, 0).
   int AppendOpenPath() { return Append(seltest::Polyline({{0, 0}, {1500, 0}, {3000, 0}})); }
-  // A Bezier curve of straight segments through the anchors, the style
-  // bits given.
-  static Bytes Bezier(const std::vector<FDMPOINT>& anchors, uint16_t styleBits) {
-    const size_t n = anchors.size();
-    Bytes r = figtest::Raw(9, static_cast<uint16_t>(24 * n + 2));
-    shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(n));
-    for (size_t i = 0; i < n; ++i) {
-      figures::PutRecordPoint(r.data() + figures::kListPointsAt + 8 * i, anchors[i]);
-    }
-    uint8_t* handles = r.data() + figures::kListPointsAt + 8 * n;
-    for (size_t i = 0; i + 1 < n; ++i) {
-      figures::PutRecordPoint(handles + 16 * i, anchors[i]);
-      figures::PutRecordPoint(handles + 16 * i + 8, anchors[i + 1]);
-    }
-    shared::PutU16LE(r.data() + figures::kStyleAt,
-                     static_cast<uint16_t>(shared::ReadU16LE(r.data() + figures::kStyleAt) |
-                                           styleBits));
-    return r;
-  }
   FDMPOINT PointAt(int figure) {
     return figures::ReadRecordPoint(PageRecords(page)[static_cast<size_t>(figure)].data() +
                                     figures::kPointXAt);
@@ -233,9 +214,11 @@ TEST_F(DivideAndPathCopyModeTest, AClosedPathWaitsForTheStartAndAnOpenOneIsDivid
       {"polyline, closure 3, ends meet", seltest::Polyline(loop, 3), false},
       {"polyline, closure 0, ends meet", seltest::Polyline(loop, 0), false},
       {"polyline, closure 1, ends apart", seltest::Polyline(hook, 1), false},
-      {"Bezier, closed bit, ends meet", Bezier(loop, figures::kBezierClosed), true},
-      {"Bezier, closed bit, ends apart", Bezier(hook, figures::kBezierClosed), false},
-      {"Bezier, no bit, ends meet", Bezier(loop, 0), false},
+      {"Bezier, closed bit, ends meet", clickmode::StraightBezier(loop, figures::kBezierClosed),
+       true},
+      {"Bezier, closed bit, ends apart", clickmode::StraightBezier(hook, figures::kBezierClosed),
+       false},
+      {"Bezier, no bit, ends meet", clickmode::StraightBezier(loop), false},
       {"whole circle", figtest::Ellipse(0, 0, 1000, 1000), true},
       {"open arc", openArc, false},
       {"fill of one circle", figtest::FillOf(figtest::Ellipse(0, 0, 1000, 1000)), true},
@@ -332,7 +315,8 @@ TEST_F(DivideAndPathCopyModeTest, ThePathCopyPlacesTheFigureBySideAndPickupFromT
     const std::vector<Bytes> records = PageRecords(page);
     ASSERT_EQ(records.size(), 2 + c.copyStarts.size());
     for (size_t i = 0; i < c.copyStarts.size(); ++i) {
-      const FDMPOINT first = figures::ReadRecordPoint(records[2 + i].data() + figures::kLineFirstAt);
+      const FDMPOINT first =
+          figures::ReadRecordPoint(records[2 + i].data() + figures::kLineFirstAt);
       EXPECT_EQ(first.x, c.copyStarts[i]);
       EXPECT_EQ(first.y, 0);
     }
@@ -409,7 +393,8 @@ TEST_F(DivideAndPathCopyModeTest, BackspaceAndTheRightButtonStepBack) {
     EXPECT_EQ(mode->GetCopyMarker(), nullptr);
     EXPECT_EQ(doc->EventState().swallowShortcutMenu, c.swallows ? 1 : 0);
     const bool ended = c.state == CDivideAndPathCopyMode::kFinished;
-    EXPECT_EQ(TakeViewCommands(), ended ? std::vector<WPARAM>{kBackToSelect} : std::vector<WPARAM>{});
+    EXPECT_EQ(TakeViewCommands(),
+              ended ? std::vector<WPARAM>{kBackToSelect} : std::vector<WPARAM>{});
     EXPECT_EQ(TakeHostNotices(), ended ? std::vector<LPARAM>{1} : std::vector<LPARAM>{});
     if (ended) {
       EXPECT_EQ(mode->OnBackspaceKey(0, page, 0, 0), 1);

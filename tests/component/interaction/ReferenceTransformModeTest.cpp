@@ -166,7 +166,8 @@ TEST_F(ReferenceTransformModeTest, ADragWithoutATransformEndsTheModeAsAFailure) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearPage();
-    const int line = c.selected ? SelectedLine() : Append(figtest::Line(kO + 1000, kO, kO + 2000, kO));
+    const int line =
+        c.selected ? SelectedLine() : Append(figtest::Line(kO + 1000, kO, kO + 2000, kO));
     const std::vector<XYPair> before = Ends(line);
     setup->m_partsAffineCenter = POINT{kO, kO};
     SetHostNotifyMode(true);
@@ -271,7 +272,9 @@ TEST_F(ReferenceTransformModeTest, ByValueOneClickAppliesTheSetupsValuesAtThePoi
   const Case cases[] = {
       {"move onto the move point", kMoveType, P(1000, 0), {{3000, 500}, {4000, 500}}},
       {"scale 200 % and 50 %", kScaleType, P(1000, 0), {{1000, 0}, {3000, 0}}},
-      {"rotate by 270 degrees as SetRotate keeps them", kRotateType, P(1000, 0),
+      {"rotate by 270 degrees as SetRotate keeps them",
+       kRotateType,
+       P(1000, 0),
        {{1000, 0}, {1000, 1000}}},
       {"shear by 200 % and 50 %", kShearType, P(1000, -100), {{1200, 0}, {2200, 500}}},
   };
