@@ -189,7 +189,13 @@ bool CDivideAndPathCopyMode::PointPick(int page, int32_t x, int32_t y) {
     return false;
   }
   const CSelection* working = selection->GetSelection(CSelectionManager::kWorkingSlot);
-  return working && working->GetCount() == 1;
+  if (!working || working->GetCount() != 1) return false;
+  if (state_ != kWaitingForPath) return true;
+  // Waiting for the click on the path, only the path counts; the path
+  // copy keeps the figure to copy out of the working slot.
+  const bool onPath = working->GetNthFigureNumber(1) == pathFigure_;
+  if (type_ == kPathCopyType) selection->ClearSlot(CSelectionManager::kWorkingSlot);
+  return onPath;
 }
 
 bool CDivideAndPathCopyMode::PathPick(int page, int32_t x, int32_t y, int32_t* hitValue) {

@@ -75,7 +75,8 @@ class CDivideAndPathCopyMode : public CMouseMode {
   // Raises the selection's error unless it holds one figure that can be a
   // path; answers whether the path is closed (its number is then kept).
   bool CheckSelection();
-  // The one figure under the point (into the working slot).
+  // The one figure under the point (into the working slot); while waiting
+  // for the click on the path it must be the path figure.
   bool PointPick(int page, int32_t x, int32_t y);
   // The path figure under the point (into the working slot) and its item's
   // hit value.

@@ -299,6 +299,7 @@ int FdmReplaceFigure(HFDM store, int n, const void* record) {
 
 int FdmInsertFigure(HFDM store, int n, const void* record) {
   return Guarded(store, 0, [&] {
+    if (auto planned = BwFdmProbe().TakeFailure("FdmInsertFigure")) fdm::Fail(*planned);
     const FdmStore::Selection& edit = store->edit;
     PageSet set(fdm::Selected(edit));
     fdm::PlacedRecord placed(set, record, fdm::TextArea{});

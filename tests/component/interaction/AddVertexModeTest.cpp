@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "ClickModeFixture.h"
+#include "bwfdm/FdmError.h"
+#include "bwfdm/FdmStore.h"
 #include "edit/UndoList.h"
 #include "edit/UndoRecord.h"
 #include "figures/FigureRecord.h"
+#include "files/AutoBackup.h"
 #include "interaction/AddVertexMode.h"
 #include "interaction/VertexTracker.h"
 #include "view/EditPane.h"
@@ -32,6 +35,7 @@ class AddVertexModeTest : public clickmode::ClickModeTest {
     BwUseManualClock(true);
   }
   void TearDown() override {
+    BwFdmProbe().Reset();
     BwUseManualClock(false);
     ClickModeTest::TearDown();
   }
@@ -82,9 +86,14 @@ TEST_F(AddVertexModeTest, AQuickClickInsertsTheVertexInOneGroupAndEndsWithoutATr
   const std::vector<Bytes> before = PageRecords(page);
   const CUndoRecord* headBefore = Manager()->GetMainList()->GetUndoHead();
   SetHostNotifyMode(true);
+  sink->Clear();
   CAddVertexMode* mode = StartMode();
   ASSERT_NE(mode, nullptr);
   EXPECT_EQ(LastArg(clickmode::kGuidanceEvent), CAddVertexMode::kGuidance);
+  EXPECT_EQ(selection->GetFeedbackState(), CSelectionManager::kPointEditingState);
+  EXPECT_EQ(Args(kEventXbwCurrentWindowLock), std::vector<LONG>{1});
+  EXPECT_EQ(activePane->GetCursorShape(), CAddVertexMode::kCursor);
+  EXPECT_EQ(mode->GetState(), CMouseMode::kStateDraggingOther);
   // Beside the second segment: the vertex goes onto it.
   const FDMPOINT click = P(2010, 1000);
   EXPECT_EQ(mode->OnLButtonDown(kLeft, page, click.x, click.y), 1);
@@ -103,6 +112,8 @@ TEST_F(AddVertexModeTest, AQuickClickInsertsTheVertexInOneGroupAndEndsWithoutATr
   EXPECT_EQ(mode->GetTracker(), nullptr);
   EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kRenewMode});
   EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{0});
+  doc->SetInputMode(1);
+  EXPECT_EQ(Args(kEventXbwCurrentWindowLock), (std::vector<LONG>{1, 0}));
   Manager()->Undo(0);
   EXPECT_EQ(PageRecords(page), before);
 }
@@ -148,6 +159,52 @@ TEST_F(AddVertexModeTest, APolylineAtItsPointLimitRaisesItsErrorAndTheModeEnds) 
   EXPECT_FALSE(mode->IsHoldTimerRunning());
   EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kRenewMode});
   EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{1});
+}
+
+// A click that the figure takes no vertex at (the last anchor of a Bezier
+// curve, which ends no segment it could split) is refused plainly: the
+// mode asks to renew itself, then raises.
+TEST_F(AddVertexModeTest, APlainRefusalEndsTheModeAndRaises) {
+  SelectCurrent({Append(clickmode::StraightBezier({P(0, 0), P(2000, 0), P(2000, 2000)}))});
+  const std::vector<Bytes> before = PageRecords(page);
+  const CUndoRecord* headBefore = Manager()->GetMainList()->GetUndoHead();
+  SetHostNotifyMode(true);
+  CAddVertexMode* mode = StartMode();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(seltest::RaisedCode([&] { mode->OnLButtonDown(kLeft, page, kO + 2000, kO + 2000); }),
+            0x2020BC2u);
+  EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kRenewMode});
+  EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{1});
+  EXPECT_FALSE(mode->IsHoldTimerRunning());
+  EXPECT_EQ(PageRecords(page), before);
+  EXPECT_EQ(Manager()->GetMainList()->GetUndoHead(), headBefore);
+}
+
+// A store that fails to take the figure out or to put the new record in
+// leaves the figure as it was and no undo step; the mode ends as refused.
+TEST_F(AddVertexModeTest, AStoreFailureRollsTheInsertionBack) {
+  for (const char* entry : {"FdmDeleteFigure", "FdmInsertFigure"}) {
+    SCOPED_TRACE(entry);
+    ClearPage();
+    SelectedPolyline();
+    const std::vector<Bytes> before = PageRecords(page);
+    const CUndoRecord* headBefore = Manager()->GetMainList()->GetUndoHead();
+    const LONG busy = GetAutoBackupBusyCount();
+    SetHostNotifyMode(true);
+    TakeHostNotices();
+    CAddVertexMode* mode = StartMode();
+    ASSERT_NE(mode, nullptr);
+    BwFdmProbe().PlanFailure(entry, FDM_ERROR_BLOCK_MEMORY);
+    EXPECT_EQ(seltest::RaisedCode([&] { mode->OnLButtonDown(kLeft, page, kO + 1000, kO); }),
+              0x2020BC2u);
+    BwFdmProbe().Reset();
+    EXPECT_EQ(PageRecords(page), before);
+    EXPECT_EQ(Manager()->GetMainList()->GetUndoHead(), headBefore);
+    EXPECT_EQ(GetAutoBackupBusyCount(), busy);
+    EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kRenewMode});
+    EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{1});
+    doc->SetInputMode(1);
+  }
 }
 
 TEST_F(AddVertexModeTest, AClickBesideTheSelectedFiguresBeepsAndKeepsWaiting) {

@@ -10,6 +10,7 @@
 #include "ClickModeFixture.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
+#include "files/AutoBackup.h"
 #include "interaction/AlignMode.h"
 #include "shared/ByteOrder.h"
 #include "view/EditPane.h"
@@ -180,6 +181,8 @@ TEST_F(AlignModeTest, ShiftMakesTheDraggedRectangleASquare) {
     ClearPage();
     TwoSelectedLines();
     Adjust(CAlignMode::kByUser, CAlignMode::kRectangle, kAlign, kFar, kAlign, kFar);
+    SetHostNotifyMode(true);
+    TakeHostNotices();
     auto* mode = Start<CAlignMode>(kAlignType);
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(LastArg(clickmode::kGuidanceEvent), 6);
@@ -192,7 +195,7 @@ TEST_F(AlignModeTest, ShiftMakesTheDraggedRectangleASquare) {
     EXPECT_EQ(mode->GetReference().bottom - kO, c.bottom);
     EXPECT_EQ(Extent(0).right, 2000);
     EXPECT_EQ(Extent(1).bottom, c.bottom);
-    EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kBackToSelect});
+    ExpectRanOnce();
     doc->SetInputMode(1);
   }
 }
@@ -237,7 +240,10 @@ TEST_F(AlignModeTest, TheRectangleBandIsAFivePointPolylineOf58Bytes) {
   EXPECT_EQ(shared::ReadU16LE(band + figures::kLengthAt), 58);
   EXPECT_EQ(figures::RecordKindOf(band), shared::FigureKind::Polyline);
   EXPECT_EQ(shared::ReadU16LE(band + figures::kCountAt), 5);
-  EXPECT_NE(shared::ReadU16LE(band + figures::kStyleAt) & 0x0C00, 0) << "closed";
+  const uint16_t kindWord = shared::ReadU16LE(band + figures::kKindWordAt);
+  EXPECT_NE(kindWord & 0x0200, 0) << "bit 9 set";
+  EXPECT_EQ(kindWord & 0x0100, 0) << "bit 8 clear";
+  EXPECT_EQ(shared::ReadU16LE(band + figures::kStyleAt), 0x0400) << "closed";
   const FDMPOINT far = figures::ReadRecordPoint(band + figures::kListPointsAt + 2 * 8);
   EXPECT_EQ(far.x, 900);
   EXPECT_EQ(far.y, 700);
@@ -276,6 +282,126 @@ TEST_F(AlignModeTest, ABandWithoutExtentIsIgnoredAtItsReleaseAndTheNextReleaseTa
     EXPECT_EQ(Extent(0).left, 0);
     EXPECT_EQ(Extent(1).left, 0);
     EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kBackToSelect});
+    doc->SetInputMode(1);
+  }
+}
+
+// Once the reference is taken, a further press (before the host has left
+// the mode) aligns again against the same reference.
+TEST_F(AlignModeTest, APressAfterTheReferenceAlignsAgainAgainstIt) {
+  TwoSelectedLines();
+  Adjust(CAlignMode::kByUser, CAlignMode::kPoint, kAlign, kCentre, kAlign, kCentre);
+  SetHostNotifyMode(true);
+  auto* mode = Start<CAlignMode>(kAlignType);
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->OnLButtonDown(kLeft, page, kO + 3000, kO + 2000), 1);
+  ExpectRanOnce();
+  EXPECT_EQ(mode->GetModeState(), CAlignMode::kTaken);
+  // The first line put elsewhere is taken back to the first point, not to
+  // the second press.
+  Bytes moved = figtest::Line(kO, kO, kO + 400, kO);
+  ASSERT_EQ(doc->ReplaceFigure(page, 0, moved.data()), 1);
+  EXPECT_EQ(mode->OnLButtonDown(kLeft, page, kO + 100, kO + 100), 1);
+  const FDMRECT e = Extent(0);
+  EXPECT_EQ((e.left + e.right) / 2, 3000);
+  EXPECT_EQ((e.top + e.bottom) / 2, 2000);
+  EXPECT_EQ(mode->GetReference().left - kO, 3000);
+  ExpectRanOnce();
+}
+
+// Space presses while idle and releases while the band follows the
+// pointer; the gesture state tells which.
+TEST_F(AlignModeTest, SpacePressesAndReleasesAndTheGestureStateFollows) {
+  TwoSelectedLines();
+  Adjust(CAlignMode::kByUser, CAlignMode::kRectangle, kAlign, kNear, kAlign, kNear);
+  SetHostNotifyMode(true);
+  auto* mode = Start<CAlignMode>(kAlignType);
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(mode->GetState(), CMouseMode::kStateDraggingOther);
+  EXPECT_EQ(mode->OnSpaceKey(0, page, kO + 500, kO + 500), 1);
+  EXPECT_EQ(mode->GetModeState(), CAlignMode::kBanding);
+  EXPECT_EQ(mode->GetState(), CMouseMode::kStateTracking);
+  // A press while the band follows does nothing.
+  EXPECT_EQ(mode->OnLButtonDown(kLeft, page, kO + 900, kO + 900), 0);
+  EXPECT_EQ(mode->GetModeState(), CAlignMode::kBanding);
+  mode->OnMouseMove(0, page, kO + 1500, kO + 1500);
+  EXPECT_EQ(activePane->GetCursorShape(), CAlignMode::kCursor);
+  EXPECT_EQ(mode->OnSpaceKey(0, page, kO + 1500, kO + 1500), 1);
+  EXPECT_EQ(mode->GetModeState(), CAlignMode::kTaken);
+  EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
+  EXPECT_EQ(mode->GetReference().left - kO, 500);
+  EXPECT_EQ(mode->GetReference().bottom - kO, 1500);
+  EXPECT_EQ(Extent(0).left, 500);
+  EXPECT_EQ(Extent(1).top, 500);
+  ExpectRanOnce();
+}
+
+// The end of a mode left while the band follows the pointer: the band and
+// the capture go, the window and the pane are let go, the guidance is
+// cleared and Repeat fired.
+TEST_F(AlignModeTest, TheEndDropsTheBandAndLetsTheWindowGo) {
+  TwoSelectedLines();
+  Adjust(CAlignMode::kByUser, CAlignMode::kRectangle, kAlign, kNear, kAlign, kNear);
+  // The select mode's overlays, which it shows again after the end.
+  const size_t selectOverlays = doc->GetOverlayManager()->GetCount();
+  sink->Clear();
+  auto* mode = Start<CAlignMode>(kAlignType);
+  ASSERT_NE(mode, nullptr);
+  const size_t overlays = doc->GetOverlayManager()->GetCount();
+  EXPECT_EQ(Args(kEventXbwCurrentWindowLock), std::vector<LONG>{1});
+  EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kTrackingAccelerators);
+  ASSERT_EQ(mode->OnLButtonDown(kLeft, page, kO, kO), 1);
+  EXPECT_EQ(doc->GetOverlayManager()->GetCount(), overlays + 1);
+  EXPECT_NE(doc->GetMouseCapture(), nullptr);
+  sink->Clear();
+  doc->SetInputMode(1);
+  EXPECT_EQ(doc->GetOverlayManager()->GetCount(), selectOverlays);
+  EXPECT_EQ(doc->GetMouseCapture(), nullptr);
+  EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kIdleAccelerators);
+  EXPECT_FALSE(view->IsFocusLocked());
+  EXPECT_EQ(Args(kEventXbwCurrentWindowLock), std::vector<LONG>{0});
+  // Cleared before the select mode shows its own.
+  ASSERT_FALSE(Args(clickmode::kGuidanceEvent).empty());
+  EXPECT_EQ(Args(clickmode::kGuidanceEvent).front(), 0);
+  ASSERT_FALSE(Args(clickmode::kOperationGuidanceEvent).empty());
+  EXPECT_EQ(Args(clickmode::kOperationGuidanceEvent).front(), 0);
+  EXPECT_EQ(sink->CountOf(kEventXbwRepeat), 1u);
+  EXPECT_TRUE(TakeViewCommands().empty());
+}
+
+// Backspace drops a band and otherwise leaves; Esc leaves in every state.
+TEST_F(AlignModeTest, BackspaceStepsBackAndEscLeaves) {
+  struct Case {
+    const char* name;
+    bool banding;
+    int (CMouseMode::*handler)(UINT, int, int32_t, int32_t);
+    bool leaves;
+  };
+  const Case cases[] = {
+      {"Backspace while idle", false, &CMouseMode::OnBackspaceKey, true},
+      {"Backspace while banding", true, &CMouseMode::OnBackspaceKey, false},
+      {"Esc while banding", true, &CMouseMode::OnEscapeKey, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPage();
+    TwoSelectedLines();
+    Adjust(CAlignMode::kByUser, CAlignMode::kRectangle, kAlign, kNear, kAlign, kNear);
+    SetHostNotifyMode(true);
+    TakeHostNotices();
+    const LONG busy = GetAutoBackupBusyCount();
+    auto* mode = Start<CAlignMode>(kAlignType);
+    ASSERT_NE(mode, nullptr);
+    const size_t overlays = doc->GetOverlayManager()->GetCount();
+    if (c.banding) ASSERT_EQ(mode->OnLButtonDown(kLeft, page, kO, kO), 1);
+    EXPECT_EQ((mode->*c.handler)(0, page, 0, 0), 1);
+    EXPECT_EQ(mode->GetModeState(), CAlignMode::kIdle);
+    EXPECT_EQ(doc->GetOverlayManager()->GetCount(), overlays);
+    EXPECT_EQ(doc->GetMouseCapture(), nullptr);
+    EXPECT_EQ(GetAutoBackupBusyCount(), busy);
+    EXPECT_EQ(TakeViewCommands(),
+              c.leaves ? std::vector<WPARAM>{kBackToSelect} : std::vector<WPARAM>{});
+    EXPECT_EQ(TakeHostNotices(), c.leaves ? std::vector<LPARAM>{1} : std::vector<LPARAM>{});
     doc->SetInputMode(1);
   }
 }

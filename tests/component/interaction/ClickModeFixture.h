@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "UndoFixture.h"
+#include "figures/FigureRecord.h"
 #include "interaction/ModeOverlayManager.h"
 #include "interaction/MouseMode.h"
 #include "objectmodel/EditSetup.h"
+#include "shared/ByteOrder.h"
 #include "shell/DravEvents.h"
 #include "shell/DravView.h"
 #include "win/Input.h"
@@ -27,6 +29,26 @@ inline constexpr WPARAM kPreviousMode = 32780;
 inline constexpr WPARAM kBackToSelect = 32781;
 inline constexpr WPARAM kRenewMode = 32783;
 inline constexpr UINT kEditMacroRequest = 0x500;
+
+// A Bezier curve of straight segments (each handle on its anchor) through
+// the anchors, the style bits given or'ed in.
+inline seltest::Bytes StraightBezier(const std::vector<FDMPOINT>& anchors, uint16_t styleBits = 0) {
+  const size_t n = anchors.size();
+  seltest::Bytes r = figtest::Raw(9, static_cast<uint16_t>(24 * n + 2));
+  shared::PutU16LE(r.data() + figures::kCountAt, static_cast<uint16_t>(n));
+  uint8_t* handles = r.data() + figures::kListPointsAt + figures::kRecordPointBytes * n;
+  for (size_t i = 0; i < n; ++i) {
+    figures::PutRecordPoint(r.data() + figures::kListPointsAt + figures::kRecordPointBytes * i,
+                            anchors[i]);
+    if (i + 1 == n) break;
+    figures::PutRecordPoint(handles + 16 * i, anchors[i]);
+    figures::PutRecordPoint(handles + 16 * i + 8, anchors[i + 1]);
+  }
+  shared::PutU16LE(
+      r.data() + figures::kStyleAt,
+      static_cast<uint16_t>(shared::ReadU16LE(r.data() + figures::kStyleAt) | styleBits));
+  return r;
+}
 
 class ClickModeTest : public undotest::UndoViewTest {
  protected:
@@ -78,13 +100,21 @@ class ClickModeTest : public undotest::UndoViewTest {
     return values;
   }
   std::vector<LPARAM> TakeHostNotices() { return TakeMessages(kHostNotifyMessage); }
+  // The first argument of every event with the id, in order (a true flag
+  // as 1).
+  std::vector<LONG> Args(DISPID id) const {
+    std::vector<LONG> values;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id != id || event.args.empty()) continue;
+      const VARIANT& arg = event.args[0];
+      values.push_back(arg.vt == VT_BOOL ? -arg.boolVal : arg.lVal);
+    }
+    return values;
+  }
   // The first argument of the last event with the id; -1 when none.
   LONG LastArg(DISPID id) const {
-    LONG value = -1;
-    for (const RouteEvent& event : sink->events) {
-      if (event.id == id && !event.args.empty()) value = event.args[0].lVal;
-    }
-    return value;
+    const std::vector<LONG> values = Args(id);
+    return values.empty() ? -1 : values.back();
   }
   void ClearPage() {
     while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ClickModeFixture.h"
+#include "edit/RotateCommand.h"
 #include "figures/FigureRecord.h"
 #include "interaction/MirrorTracker.h"
 #include "interaction/MoveTracker.h"
@@ -76,11 +77,16 @@ class ReferenceTransformModeTest : public clickmode::ClickModeTest {
 };
 
 TEST_F(ReferenceTransformModeTest, TheFirstClickOnlyPlacesTheCentreAndEscGoesBackToChoosingIt) {
+  // Esc, Backspace and the right button (its menu swallowed) step back
+  // alike.
   struct Case {
     int type;
     LONG choosing;
+    int (CMouseMode::*stepBack)(UINT, int, int32_t, int32_t);
   };
-  const Case cases[] = {{kMoveType, 38}, {kRotateType, 7}, {kMirrorType, 7}};
+  const Case cases[] = {{kMoveType, 38, &CMouseMode::OnEscapeKey},
+                        {kRotateType, 7, &CMouseMode::OnBackspaceKey},
+                        {kMirrorType, 7, &CMouseMode::OnRButtonDown}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     ClearPage();
@@ -103,12 +109,16 @@ TEST_F(ReferenceTransformModeTest, TheFirstClickOnlyPlacesTheCentreAndEscGoesBac
     EXPECT_NE(mode->GetCentreMarker(), nullptr);
     EXPECT_EQ(LastArg(clickmode::kGuidanceEvent), CReferenceTransformMode::kPressGuidance);
     EXPECT_EQ(Ends(line), before);
-    EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 1);
+    doc->EventState().swallowShortcutMenu = 0;
+    EXPECT_EQ((mode->*c.stepBack)(0, page, 0, 0), 1);
+    EXPECT_EQ(doc->EventState().swallowShortcutMenu,
+              c.stepBack == &CMouseMode::OnRButtonDown ? 1 : 0);
+    doc->EventState().swallowShortcutMenu = 0;
     EXPECT_EQ(mode->GetModeState(), CReferenceTransformMode::kChoosingCentre);
     EXPECT_EQ(mode->GetCentreMarker(), nullptr);
     EXPECT_EQ(LastArg(clickmode::kGuidanceEvent), c.choosing);
     EXPECT_TRUE(TakeViewCommands().empty());
-    // A second Esc ends the mode as a failure.
+    // A second step back ends the mode as a failure.
     EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 1);
     EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kBackToSelect});
     EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{1});
@@ -121,8 +131,10 @@ TEST_F(ReferenceTransformModeTest, ADragRotatesAboutTheCentreAndTheEndLeavesItsN
   const int line = SelectedLine();
   setup->m_partsAffineCenter = POINT{kO, kO};
   SetHostNotifyMode(true);
+  sink->Clear();
   CReferenceTransformMode* mode = StartType(kRotateType);
   ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(Args(kEventXbwCurrentWindowLock), std::vector<LONG>{1});
   EXPECT_EQ(mode->GetModeState(), CReferenceTransformMode::kCentreKnown);
   EXPECT_NE(mode->GetCentreMarker(), nullptr) << "the setup's centre is shown at once";
   EXPECT_EQ(LastArg(clickmode::kGuidanceEvent), CReferenceTransformMode::kPressGuidance);
@@ -139,6 +151,47 @@ TEST_F(ReferenceTransformModeTest, ADragRotatesAboutTheCentreAndTheEndLeavesItsN
   EXPECT_EQ(TakeMessages(kEditMacroRequest).size(), 1u);
   for (uint32_t code : kWithdrawn) EXPECT_FALSE(Prohibited(code)) << std::hex << code;
   EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kIdleAccelerators);
+  EXPECT_EQ(Args(kEventXbwCurrentWindowLock), (std::vector<LONG>{1, 0}));
+}
+
+// A drag that ends without a transform ends the mode as a failure: Esc
+// during the drag, or a drag with nothing selected.
+TEST_F(ReferenceTransformModeTest, ADragWithoutATransformEndsTheModeAsAFailure) {
+  struct Case {
+    const char* name;
+    bool selected;
+    bool escape;
+  };
+  const Case cases[] = {{"Esc during the drag", true, true}, {"nothing selected", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPage();
+    const int line =
+        c.selected ? SelectedLine() : Append(figtest::Line(kO + 1000, kO, kO + 2000, kO));
+    const std::vector<XYPair> before = Ends(line);
+    setup->m_partsAffineCenter = POINT{kO, kO};
+    SetHostNotifyMode(true);
+    TakeHostNotices();
+    CReferenceTransformMode* mode = StartType(kRotateType);
+    ASSERT_NE(mode, nullptr);
+    mode->OnLButtonDown(kLeft, page, kO + 1000, kO);
+    mode->OnMouseMove(kLeft, page, kO, kO + 1000);
+    ASSERT_NE(mode->GetTracker(), nullptr);
+    if (c.escape) {
+      EXPECT_EQ(mode->OnEscapeKey(0, page, 0, 0), 1);
+    } else {
+      // The transform of nothing raises "nothing selected"; the mode has
+      // ended first.
+      EXPECT_EQ(seltest::RaisedCode([&] { mode->OnLButtonUp(0, page, kO, kO + 1000); }),
+                0x2020B21u);
+    }
+    EXPECT_EQ(mode->GetTracker(), nullptr);
+    EXPECT_EQ(Ends(line), before);
+    EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kBackToSelect});
+    EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{1});
+    EXPECT_TRUE(TakeMessages(kEditMacroRequest).empty());
+    doc->SetInputMode(1);
+  }
 }
 
 TEST_F(ReferenceTransformModeTest, InMoveAndMirrorHoldingTheCentreClickStartsTheDragFromThere) {
@@ -210,13 +263,20 @@ TEST_F(ReferenceTransformModeTest, ByValueOneClickAppliesTheSetupsValuesAtThePoi
   struct Case {
     const char* name;
     int type;
+    FDMPOINT click;
     std::vector<XYPair> ends;
   };
-  // The line (1000, 0)-(2000, 0), clicked at (1000, 0).
+  // The line (1000, 0)-(2000, 0). The shear moves a point along x by 2
+  // times its distance below the click and along y by 0.5 times its
+  // distance right of it.
   const Case cases[] = {
-      {"move onto the move point", kMoveType, {{3000, 500}, {4000, 500}}},
-      {"scale 200 % and 50 %", kScaleType, {{1000, 0}, {3000, 0}}},
-      {"rotate by 270 degrees as SetRotate keeps them", kRotateType, {{1000, 0}, {1000, 1000}}},
+      {"move onto the move point", kMoveType, P(1000, 0), {{3000, 500}, {4000, 500}}},
+      {"scale 200 % and 50 %", kScaleType, P(1000, 0), {{1000, 0}, {3000, 0}}},
+      {"rotate by 270 degrees as SetRotate keeps them",
+       kRotateType,
+       P(1000, 0),
+       {{1000, 0}, {1000, 1000}}},
+      {"shear by 200 % and 50 %", kShearType, P(1000, -100), {{1200, 0}, {2200, 500}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,7 +291,7 @@ TEST_F(ReferenceTransformModeTest, ByValueOneClickAppliesTheSetupsValuesAtThePoi
     TakeHostNotices();
     CReferenceTransformMode* mode = StartType(c.type);
     ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(mode->OnLButtonDown(kLeft, page, kO + 1000, kO), 1);
+    EXPECT_EQ(mode->OnLButtonDown(kLeft, page, c.click.x, c.click.y), 1);
     EXPECT_EQ(mode->GetTracker(), nullptr);
     EXPECT_EQ(Ends(line), c.ends);
     EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kBackToSelect});
@@ -240,6 +300,89 @@ TEST_F(ReferenceTransformModeTest, ByValueOneClickAppliesTheSetupsValuesAtThePoi
     mode->OnLButtonDown(kLeft, page, kO, kO);
     EXPECT_EQ(Ends(line), c.ends);
     doc->SetInputMode(1);
+  }
+}
+
+// The scale and shear drags about the setup's centre (0, 0): the press
+// point is the handle, the release point where it goes.
+TEST_F(ReferenceTransformModeTest, ScaleAndShearDragAboutTheCentre) {
+  struct Case {
+    const char* name;
+    int type;
+    FDMPOINT to;
+    std::vector<XYPair> ends;
+  };
+  // The handle (2000, 1000): to (4000, 2000) doubles both ways; to
+  // (2000, 2000) shears y by 1000 / 2000 of the distance right of the
+  // centre.
+  const Case cases[] = {
+      {"scale", kScaleType, P(4000, 2000), {{2000, 0}, {4000, 0}}},
+      {"shear", kShearType, P(2000, 2000), {{1000, 500}, {2000, 1000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPage();
+    const int line = SelectedLine();
+    setup->m_partsAffineCenter = POINT{kO, kO};
+    SetHostNotifyMode(true);
+    TakeHostNotices();
+    CReferenceTransformMode* mode = StartType(c.type);
+    ASSERT_NE(mode, nullptr);
+    Drag(mode, P(2000, 1000), c.to);
+    EXPECT_EQ(mode->GetTracker(), nullptr);
+    EXPECT_EQ(Ends(line), c.ends);
+    EXPECT_EQ(TakeViewCommands(), std::vector<WPARAM>{kBackToSelect});
+    EXPECT_EQ(TakeHostNotices(), std::vector<LPARAM>{0});
+    EXPECT_EQ(TakeMessages(kEditMacroRequest).size(), 1u);
+    doc->SetInputMode(1);
+  }
+}
+
+// Keys reach the tracker during the drag: Shift snaps the turn to 45
+// degrees at once, a repeated key is not passed on, and Ctrl is passed as
+// no key, so that it does not track the pointer again without Shift.
+TEST_F(ReferenceTransformModeTest, KeysReachTheTrackerButRepeatsAndCtrlDoNot) {
+  SelectedLine();
+  setup->m_partsAffineCenter = POINT{kO, kO};
+  CReferenceTransformMode* mode = StartType(kRotateType);
+  ASSERT_NE(mode, nullptr);
+  // About 40 degrees from the press point round the centre.
+  const FDMPOINT to = P(1000, 839);
+  mode->OnLButtonDown(kLeft, page, kO + 1000, kO);
+  mode->OnMouseMove(kLeft, page, to.x, to.y);
+  ASSERT_NE(mode->GetTracker(), nullptr);
+  const auto angle = [&] {
+    auto* rotate = dynamic_cast<CRotateCommand*>(mode->GetTracker()->GetCommand());
+    return rotate ? rotate->GetAngle() : -1;
+  };
+  constexpr int32_t k45Degrees = 45 * 64;
+  const int32_t free = angle();
+  ASSERT_GT(free, 0);
+  ASSERT_NE(free % k45Degrees, 0);
+  constexpr UINT kRepeat = 0x4000;
+  struct Step {
+    const char* name;
+    bool down;
+    UINT key;
+    UINT flags;
+    bool snapped;
+  };
+  const Step steps[] = {
+      {"Shift repeated", true, VK_SHIFT, kRepeat, false},
+      {"Shift", true, VK_SHIFT, 0, true},
+      {"Ctrl", true, VK_CONTROL, 0, true},
+      {"Ctrl up", false, VK_CONTROL, 0, true},
+      {"Shift up", false, VK_SHIFT, 0, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.down) {
+      mode->OnKeyDown(step.key, 1, step.flags, page, to.x, to.y);
+    } else {
+      mode->OnKeyUp(step.key, 1, step.flags, page, to.x, to.y);
+    }
+    EXPECT_EQ(angle() % k45Degrees == 0, step.snapped) << angle();
+    EXPECT_NE(angle(), 0);
   }
 }
 
