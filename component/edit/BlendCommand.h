@@ -4,11 +4,9 @@
 // fill keeps its fill with a Bezier outline), both curves are brought to
 // the same anchors at the same relative arc lengths, and each intermediate
 // is their linear interpolation with line width, line colour, fill
-// colours and gradation stops stepped alike. The run is one undo group headed by the blend
-// record (category 37), which keeps the steps, options and plane.
-//
-// Not built yet: waits for writing a grown fill back into its composite
-// (two gradation fills inside composites fail the run).
+// colours and gradation stops stepped alike. The run is one undo group
+// headed by the blend record (category 37), which keeps the steps, options
+// and plane.
 #pragma once
 
 #include <cstdint>
