@@ -24,6 +24,7 @@
 #include "interaction/items/SelectionItem.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
 #include "zidu/WinApp.h"
@@ -880,7 +881,7 @@ int CBlendCommand::Execute(void*) {
     SetResult(kCancelled);
     return 1;
   }
-  const CWaitCursor wait;
+  const CWaitCursor wait(document->GetApp());
   // Everything inserted stays on the page until the sources go.
   if (document->GetFigureCount(page_) + count > kMaxPageFigures) {
     ThrowDocumentError(kPageFullError);

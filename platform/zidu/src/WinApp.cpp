@@ -27,10 +27,10 @@ void CWinApp::DoWaitCursor(int code) {
   }
 }
 
-CWaitCursor::CWaitCursor() {
-  if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(1);
+CWaitCursor::CWaitCursor(CWinApp* app) : app_(app) {
+  if (app_) app_->DoWaitCursor(1);
 }
 
 CWaitCursor::~CWaitCursor() {
-  if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(-1);
+  if (app_) app_->DoWaitCursor(-1);
 }

@@ -34,12 +34,15 @@ class CWinApp : public CCmdTarget {
   HCURSOR cursorBeforeWait_ = nullptr;
 };
 
-// The module application's wait cursor for the object's lifetime (nothing
-// without an application).
+// An application's wait cursor for the object's lifetime (nothing without
+// an application).
 class CWaitCursor {
  public:
-  CWaitCursor();
+  explicit CWaitCursor(CWinApp* app);
   ~CWaitCursor();
   CWaitCursor(const CWaitCursor&) = delete;
   CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+ private:
+  CWinApp* app_;
 };
