@@ -52,6 +52,9 @@ class CBlendCommand : public CEditCommand {
   uint16_t GetOptions() const { return options_; }
   int32_t GetPlane() const { return plane_; }
 
+  // In point editing the items are read again after the run: the new
+  // figures (or their group) are selected.
+  int ExpandsWorkingSelection() override { return 1; }
   // Fewer than two targets raise 0x2020D4D (no other check).
   int CheckTargetsExist() override;
   int GetRedrawMode() override { return kRedrawAfterToo; }

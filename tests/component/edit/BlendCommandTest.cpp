@@ -186,6 +186,21 @@ TEST_F(BlendCommandTest, ReverseInputPlaneAndGroup) {
   EXPECT_EQ(Current(), std::vector<int>{0});
 }
 
+// In point editing the items are read again after the run: the group of
+// the blend is selected with an item for each of its three figures.
+TEST_F(BlendCommandTest, InPointEditingTheGroupsItemIsReadAgain) {
+  Append(figtest::Line(0, 0, 0, 1000));
+  Append(figtest::Line(400, 0, 400, 1000));
+  Select({0, 1});
+  selection->SetFeedbackState(CSelectionManager::kPointEditingState);
+  ASSERT_EQ(Blend(1, {.group = true}), 0);
+  selection->SetFeedbackState(0);
+  ASSERT_EQ(Count(), 1);
+  CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetChildCount(), 3u);
+}
+
 // The checks: fewer than two figures, a figure that is no outline (a
 // point, a fill of two outlines), or a blend that would pass 30000
 // figures on the page (Step -1 is 4294967295 steps) change nothing.
