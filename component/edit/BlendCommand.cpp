@@ -24,10 +24,9 @@
 #include "interaction/items/SelectionItem.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
-#include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
-#include "zidu/WinApp.h"
+#include "zidu/WaitCursor.h"
 
 namespace {
 
@@ -881,7 +880,7 @@ int CBlendCommand::Execute(void*) {
     SetResult(kCancelled);
     return 1;
   }
-  const CWaitCursor wait(document->GetApp());
+  const CWaitCursor wait;
   // Everything inserted stays on the page until the sources go.
   if (document->GetFigureCount(page_) + count > kMaxPageFigures) {
     ThrowDocumentError(kPageFullError);

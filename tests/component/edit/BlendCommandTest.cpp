@@ -202,8 +202,9 @@ TEST_F(BlendCommandTest, InPointEditingTheGroupsItemIsReadAgain) {
 }
 
 // The checks: fewer than two figures, a figure that is no outline (a
-// point, a fill of two outlines), or a blend that would pass 30000
-// figures on the page (Step -1 is 4294967295 steps) change nothing.
+// point, a fill of two outlines), a blend that would pass 30000 figures
+// on the page (Step -1 is 4294967295 steps) or curves resampled to 250
+// anchors or more change nothing.
 TEST_F(BlendCommandTest, WhatIsRefusedChangesNothing) {
   Bytes twoOutlines = figtest::FillOf(figtest::Ellipse(500, 500, 100, 100));
   {
@@ -215,6 +216,12 @@ TEST_F(BlendCommandTest, WhatIsRefusedChangesNothing) {
     const uint8_t* r = fill.GetRecord();
     twoOutlines.assign(r, r + shared::ReadU16LE(r + figures::kLengthAt));
   }
+  // 130 anchors each: resampled against each other, both would hold 259.
+  const auto zigzag = [](int32_t y) {
+    std::vector<FDMPOINT> points;
+    for (int32_t i = 0; i < 130; ++i) points.push_back({20 * i, y + (i % 2) * 100});
+    return points;
+  };
   struct Case {
     const char* name;
     std::vector<Bytes> figures;
@@ -230,6 +237,8 @@ TEST_F(BlendCommandTest, WhatIsRefusedChangesNothing) {
        29999,
        0x2020CAA},
       {"steps -1", {figtest::Line(0, 0, 100, 0), figtest::Line(0, 50, 100, 50)}, -1, 0x2020CAA},
+      {"curves resampled to 259 anchors", {Bezier(zigzag(0)), Bezier(zigzag(3000))}, 1,
+       0x2020BB0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

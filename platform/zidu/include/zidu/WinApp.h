@@ -22,27 +22,7 @@ class CWinApp : public CCmdTarget {
   // its module's application); the result becomes the message's result. The
   // default deletes the exception and answers -1 for WM_CREATE, else 0.
   virtual LRESULT ProcessWndProcException(CException* e, const MSG* msg);
-  // The wait cursor: 1 shows it (counted), -1 takes one showing back; the
-  // cursor from before the first shows again with the last.
-  virtual void DoWaitCursor(int code);
 
   CString m_strAppName;
   HINSTANCE m_hInstance = nullptr;
-
- private:
-  int waitCursorCount_ = 0;
-  HCURSOR cursorBeforeWait_ = nullptr;
-};
-
-// An application's wait cursor for the object's lifetime (nothing without
-// an application).
-class CWaitCursor {
- public:
-  explicit CWaitCursor(CWinApp* app);
-  ~CWaitCursor();
-  CWaitCursor(const CWaitCursor&) = delete;
-  CWaitCursor& operator=(const CWaitCursor&) = delete;
-
- private:
-  CWinApp* app_;
 };
