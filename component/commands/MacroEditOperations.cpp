@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "edit/AlignFiguresCommand.h"
+#include "edit/ClipTransformCommand.h"
 #include "edit/ClipboardCommands.h"
 #include "edit/CornerCommand.h"
 #include "edit/CutAtPointCommand.h"
@@ -25,7 +26,6 @@
 #include "edit/RepeatCopyCommand.h"
 #include "interaction/SelectionManager.h"
 #include "interaction/SpacingMode.h"
-#include "edit/TearMoveCommand.h"
 #include "text/TextFrameEditor.h"
 #include "edit/UndoManager.h"
 #include "bwpre/MacroCommandObjects.h"
@@ -629,8 +629,9 @@ void CMacroCommandSet::MoveRectangleFigures() {
   manager->ClearSlot(CSelectionManager::kCurrentSlot);
 }
 
-// 94: the figures of the rectangle A-B are torn off along it and move by
-// C - A; argument 4 becomes TearRemain.
+// 94: the parts of the figures of the rectangle A-B inside it move by
+// C - A (the clipping transformation). The run keeps the figures when
+// TearRemain was set before; argument 4 becomes TearRemain.
 void CMacroCommandSet::TearAndMoveRectangle() {
   CSelectionManager* manager = RequireSelectionManager();
   const RectangleMove move = ReadRectangleMove();
@@ -646,8 +647,8 @@ void CMacroCommandSet::TearAndMoveRectangle() {
                                 planes, &rect) <= 0) {
     return;
   }
-  CTearMoveCommand command(document_, rect, move.c.x - move.a.x, move.c.y - move.a.y,
-                           setup->m_tearRemain);
+  CClipTransformCommand command(document_);
+  command.SetParameters(rect, move.c.x - move.a.x, move.c.y - move.a.y, setup->m_tearRemain);
   if (!manager->CommitWorkingSelection(1, 1)) Raise(kErrNoTarget);
   setup->m_tearRemain = move.flag;
   manager->ExecuteCommand(command, nullptr);

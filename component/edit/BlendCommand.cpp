@@ -26,6 +26,7 @@
 #include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
+#include "zidu/WaitCursor.h"
 
 namespace {
 
@@ -510,22 +511,46 @@ struct CBlendCommand::Figure {
 
 namespace {
 
+// Writes fill over the fill a record holds (BFirstFill): over the record
+// itself, or as the first child of every composite on the way down, each
+// composite growing or shrinking with it (the children behind and the
+// attached chain move). A composite past 28000 bytes raises 0x2020B3D.
+bool BPutFirstFill(HFDM store, BRecord* record, const BRecord& fill) {
+  if (!BIsKind(record->data(), FigureKind::Composite)) {
+    *record = fill;
+    return true;
+  }
+  const uint8_t* child = CompositeChildAt(record->data(), 0);
+  BRecord inner(child, child + figures::RecordByteSize(store, child));
+  if (!BPutFirstFill(store, &inner, fill)) return false;
+  const size_t length = record->size();
+  record->resize(shared::kMaxCompositeBytes, 0);
+  const figures::ChildResize resized =
+      figures::ResizeCompositeChild(store, record->data(), 0, inner.data());
+  if (resized != figures::ChildResize::kDone) {
+    record->resize(length);
+    if (resized == figures::ChildResize::kTooLong) {
+      ThrowDocumentError(figures::kCompositeTooLargeError);
+    }
+    return false;
+  }
+  record->resize(shared::ReadU16LE(record->data() + figures::kLengthAt));
+  return true;
+}
+
 // Makes target's fill fit other's: two gradations get each other's stop
 // positions; a plain fill without pattern or blocks stands for its fill
-// colour (its background becomes it). False for two gradations inside a
-// composite.
-//
-// Not built yet: waits for writing a grown fill back into its composite.
-bool BMatchGradation(BRecord* target, const BRecord& other) {
+// colour (its background becomes it). False when a grown fill cannot be
+// put back into its composite.
+bool BMatchGradation(HFDM store, BRecord* target, const BRecord& other) {
   uint8_t* fill = BFirstFill(target->data());
   const uint8_t* otherFill = BFirstFill(const_cast<uint8_t*>(other.data()));
   if (!fill || !otherFill) return true;
   if (BHasGradation(fill) && BHasGradation(otherFill)) {
-    if (fill != target->data()) return false;
-    BRecord out = *target;
-    MergeGradationStops(&out, target->data(), otherFill);
-    *target = std::move(out);
-    return true;
+    const BRecord before(fill, fill + shared::ReadU16LE(fill + figures::kLengthAt));
+    BRecord merged = before;
+    MergeGradationStops(&merged, before.data(), otherFill);
+    return BPutFirstFill(store, target, merged);
   }
   if (!BHasGradation(fill) && fill[figures::kFillPatternIndexAt] == 0 &&
       fill[figures::kFillExtraCountAt] == 0) {
@@ -845,6 +870,7 @@ bool CBlendCommand::GenerateSteps(const BRecord& d, const BRecord& e) {
 
 int CBlendCommand::Execute(void*) {
   CDravDoc* document = GetDocument();
+  HFDM store = document->GetStore();
   CSelection* target = GetTarget();
   page_ = target->GetPage();
   std::vector<const CSelectionItem*> items;
@@ -854,6 +880,7 @@ int CBlendCommand::Execute(void*) {
     SetResult(kCancelled);
     return 1;
   }
+  const CWaitCursor wait;
   // Everything inserted stays on the page until the sources go.
   if (document->GetFigureCount(page_) + count > kMaxPageFigures) {
     ThrowDocumentError(kPageFullError);
@@ -870,7 +897,9 @@ int CBlendCommand::Execute(void*) {
     bothGradations = c.gradation && a.gradation;
     if (!bothGradations && !Insert(c.record)) return 0;
     last = a.record;
-    if (!BMatchGradation(&a.record, c.record) || !BMatchGradation(&c.record, last)) return 0;
+    if (!BMatchGradation(store, &a.record, c.record) || !BMatchGradation(store, &c.record, last)) {
+      return 0;
+    }
     if (bothGradations && !Insert(c.record)) return 0;
     BRecord d, e;
     const int first = PrepareBlendFigure(c, a.angle, false, 1, &d);

@@ -4,11 +4,9 @@
 // fill keeps its fill with a Bezier outline), both curves are brought to
 // the same anchors at the same relative arc lengths, and each intermediate
 // is their linear interpolation with line width, line colour, fill
-// colours and gradation stops stepped alike. The run is one undo group headed by the blend
-// record (category 37), which keeps the steps, options and plane.
-//
-// Not built yet: waits for writing a grown fill back into its composite
-// (two gradation fills inside composites fail the run).
+// colours and gradation stops stepped alike. The run is one undo group
+// headed by the blend record (category 37), which keeps the steps, options
+// and plane.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +52,9 @@ class CBlendCommand : public CEditCommand {
   uint16_t GetOptions() const { return options_; }
   int32_t GetPlane() const { return plane_; }
 
+  // In point editing the items are read again after the run: the new
+  // figures (or their group) are selected.
+  int ExpandsWorkingSelection() override { return 1; }
   // Fewer than two targets raise 0x2020D4D (no other check).
   int CheckTargetsExist() override;
   int GetRedrawMode() override { return kRedrawAfterToo; }

@@ -33,12 +33,15 @@ class CClipTransformCommand : public CEditCommand {
   // figures it lists (a figure the rectangle missed stays selected as it
   // was, a changed one at its number, a new copy at the page's end). 0
   // when the transformer fails; the target is emptied when the run
-  // raises.
+  // raises. Either way the document's change notification hears the
+  // target's extent and count.
   int Execute(void* argument) override;
   int GetRedrawMode() override { return kRedrawBoth; }
   void BeginUndoGroup(void* argument) override;
 
  private:
+  int Transform(CSelection* target);
+
   FDMRECT area_{};
   FDMPOINT displacement_{};
   bool copies_ = false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "bwpre/Errors.h"
 #include "edit/CommandRecords.h"
 #include "edit/EffectUndo.h"
 #include "edit/UndoManager.h"
@@ -115,8 +116,15 @@ shared::DocumentErrorCode CGuideFigureCommand::BuildOnFigure(const std::vector<u
   if (code != 0) return code;
   std::unique_ptr<CFigureObject> built = builder.TakeFigure();
   if (figures::RecordKindOf(record.data()) == FigureKind::Composite) {
-    static_cast<CCompositeFigure*>(built.get())
-        ->CopyAttachedBlocks(record.data(), CLineSpecialFigure::kCarriedBlocks);
+    // A figure the carried data takes past 28000 bytes, or no memory for
+    // it, answers its code like a builder's failure.
+    try {
+      static_cast<CCompositeFigure*>(built.get())
+          ->CopyAttachedBlocks(record.data(), CLineSpecialFigure::kCarriedBlocks);
+    } catch (const CSprException& e) {
+      SprClearErrorState();
+      return e.Number();
+    }
   }
   const int page = GetTarget()->GetPage();
   if (!document->DeleteFigure(page, n) || !document->InsertFigure(page, n, built->GetRecord())) {

@@ -180,6 +180,9 @@ class COutlineFillCommand : public CEditCommand {
   // curve or a composite of them (at most 6500 bytes, no unit or measure
   // line, no attached blocks but the kept ones) must be selected.
   int CheckTargetsExist() override;
+  // In point editing the items are read again after the run: each banded
+  // figure is a fill now.
+  int ExpandsWorkingSelection() override { return 1; }
   int GetRedrawMode() override { return kRedrawBoth; }
   int Execute(void* argument) override;
 

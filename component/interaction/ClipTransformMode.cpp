@@ -263,7 +263,7 @@ void CClippingTransformMode::Transform(FDMPOINT p) {
   CSelectionManager* selection = GetSelectionManager();
   CEditSetup* setup = document->GetEditSetup();
   CClipTransformCommand command(document, rect_, FDMPOINT{p.x - origin_.x, p.y - origin_.y},
-                                setup && setup->m_transRemain != 0);
+                                setup && setup->m_tearRemain != 0);
   auto finish = [&] {
     Reset();
     contextMenu_ = true;

@@ -29,6 +29,7 @@ class MacroEditOperationsTest : public MacroEditTest {
     savedSize = setup->m_chamferSize;
     savedDivideMode = setup->m_divideMode;
     savedDivideCount = setup->m_divideCount;
+    savedTearRemain = setup->m_tearRemain;
     savedSettings = TheDravApp().Settings();
   }
   void TearDown() override {
@@ -36,6 +37,7 @@ class MacroEditOperationsTest : public MacroEditTest {
     setup->m_chamferSize = savedSize;
     setup->m_divideMode = savedDivideMode;
     setup->m_divideCount = savedDivideCount;
+    setup->m_tearRemain = savedTearRemain;
     TheDravApp().MutableSettings() = savedSettings;
     MacroEditTest::TearDown();
   }
@@ -45,6 +47,7 @@ class MacroEditOperationsTest : public MacroEditTest {
   int32_t savedSize = 0;
   int16_t savedDivideMode = 0;
   int16_t savedDivideCount = 0;
+  int32_t savedTearRemain = 0;
   ProgramSettings savedSettings{};
 };
 
@@ -365,8 +368,9 @@ TEST_F(MacroEditOperationsTest, RectangleMovesRestoreTheSelectionStateAlsoWhenTh
     uint32_t code;
   } cases[] = {
       {693, d, e, 0x2020B21u},
-      // The tear itself is refused (0x2020BC2) after the state was switched.
-      {94, a, b, 0x2020BC2u},
+      // Nothing in the rectangle to clip: the run ends after the state was
+      // switched.
+      {94, d, e, 0u},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.number);
@@ -379,6 +383,40 @@ TEST_F(MacroEditOperationsTest, RectangleMovesRestoreTheSelectionStateAlsoWhenTh
     EXPECT_EQ(Manager()->GetFeedbackState(), 0);
   }
   EXPECT_EQ(FiguresOnPage(), 1);
+}
+
+// 94 runs the clipping transformation: the part of the line inside the
+// rectangle moves by C - A. The figure stays, and the moved part is a new
+// figure, when TearRemain was set before the run; argument 4 is the next
+// run's TearRemain. Undo gives the line back.
+TEST_F(MacroEditOperationsTest, Command94ClipsTheRectanglesPartsAndMovesThem) {
+  DrawLine(middle, 400);
+  const std::vector<uint8_t> line = Figure(Page(), 0);
+  const FDMPOINT a{middle.x + 200, middle.y - 100};
+  const FDMPOINT b{middle.x + 600, middle.y + 100};
+  const FDMPOINT c{middle.x + 200, middle.y + 200};
+  const MacroArgValue none;
+  struct Case {
+    int32_t tearRemain;
+    int32_t flag;
+    int figures;
+  };
+  for (const Case& k : {Case{0, 1, 1}, Case{1, 0, 2}}) {
+    SCOPED_TRACE(k.tearRemain);
+    setup->m_tearRemain = k.tearRemain;
+    ASSERT_EQ(Run(94, {none, At(a), At(b), At(c), k.flag}), 0u);
+    ASSERT_EQ(FiguresOnPage(), k.figures);
+    EXPECT_EQ(Figure(Page(), 0) == line, k.tearRemain != 0);
+    // The moved part lies below the rectangle's top, shifted by C - A.
+    const std::vector<uint8_t> moved = Figure(Page(), k.figures - 1);
+    RECT bounds{};
+    Doc()->GetRecordBounds(moved.data(), &bounds, 0);
+    EXPECT_EQ(bounds.bottom, middle.y + (c.y - a.y));
+    EXPECT_EQ(setup->m_tearRemain, k.flag);
+    ASSERT_EQ(Run(713, {int32_t{1}}), 0u);
+    ASSERT_EQ(FiguresOnPage(), 1);
+    EXPECT_EQ(Figure(Page(), 0), line);
+  }
 }
 
 TEST_F(MacroEditOperationsTest, Command180StoresTheDivisionBeforeItDivides) {

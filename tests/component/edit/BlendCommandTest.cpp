@@ -16,6 +16,7 @@
 #include "figures/FillRecord.h"
 #include "interaction/SelectionRecords.h"
 #include "interaction/items/SelectionItem.h"
+#include "win/Image.h"
 
 namespace {
 
@@ -185,9 +186,25 @@ TEST_F(BlendCommandTest, ReverseInputPlaneAndGroup) {
   EXPECT_EQ(Current(), std::vector<int>{0});
 }
 
+// In point editing the items are read again after the run: the group of
+// the blend is selected with an item for each of its three figures.
+TEST_F(BlendCommandTest, InPointEditingTheGroupsItemIsReadAgain) {
+  Append(figtest::Line(0, 0, 0, 1000));
+  Append(figtest::Line(400, 0, 400, 1000));
+  Select({0, 1});
+  selection->SetFeedbackState(CSelectionManager::kPointEditingState);
+  ASSERT_EQ(Blend(1, {.group = true}), 0);
+  selection->SetFeedbackState(0);
+  ASSERT_EQ(Count(), 1);
+  CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetChildCount(), 3u);
+}
+
 // The checks: fewer than two figures, a figure that is no outline (a
-// point, a fill of two outlines), or a blend that would pass 30000
-// figures on the page (Step -1 is 4294967295 steps) change nothing.
+// point, a fill of two outlines), a blend that would pass 30000 figures
+// on the page (Step -1 is 4294967295 steps) or curves resampled to 250
+// anchors or more change nothing.
 TEST_F(BlendCommandTest, WhatIsRefusedChangesNothing) {
   Bytes twoOutlines = figtest::FillOf(figtest::Ellipse(500, 500, 100, 100));
   {
@@ -199,6 +216,12 @@ TEST_F(BlendCommandTest, WhatIsRefusedChangesNothing) {
     const uint8_t* r = fill.GetRecord();
     twoOutlines.assign(r, r + shared::ReadU16LE(r + figures::kLengthAt));
   }
+  // 130 anchors each: resampled against each other, both would hold 259.
+  const auto zigzag = [](int32_t y) {
+    std::vector<FDMPOINT> points;
+    for (int32_t i = 0; i < 130; ++i) points.push_back({20 * i, y + (i % 2) * 100});
+    return points;
+  };
   struct Case {
     const char* name;
     std::vector<Bytes> figures;
@@ -214,6 +237,8 @@ TEST_F(BlendCommandTest, WhatIsRefusedChangesNothing) {
        29999,
        0x2020CAA},
       {"steps -1", {figtest::Line(0, 0, 100, 0), figtest::Line(0, 50, 100, 50)}, -1, 0x2020CAA},
+      {"curves resampled to 259 anchors", {Bezier(zigzag(0)), Bezier(zigzag(3000))}, 1,
+       0x2020BB0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -431,6 +456,68 @@ TEST_F(BlendCommandTest, GradationsTakeEachOthersStopPositions) {
   EXPECT_EQ(step[1].second, CBlendCommand::InterpolateColour(0x00009D, 0x00FF00, 0.5));
 }
 
+// The first fill a record holds: itself, or a composite's first child.
+Bytes FirstFillOf(HFDM store, const Bytes& record) {
+  if (figures::RecordKindOf(record.data()) != shared::FigureKind::Composite) return record;
+  Bytes child;
+  EXPECT_TRUE(CopyContainerChild(store, record.data(), 0, &child));
+  return child;
+}
+
+// Gradations inside composites take each other's stops as well: the grown
+// fill goes back into its composite, whose attached data (a group name)
+// moves behind it.
+TEST_F(BlendCommandTest, GradationsInsideCompositesTakeEachOthersStopPositions) {
+  HFDM store = doc->GetStore();
+  Bytes first = seltest::Composite(store, figures::kPlainGroup,
+                                   {GradationFill(0, 30, 0x0000C8, 0x000000, 0x000064)});
+  const uint8_t name[] = "two rings";
+  ASSERT_TRUE(figures::SetAttachedBlock(store, first.data(), figures::kGroupNameKey, name));
+  Append(first);
+  Append(seltest::Composite(store, figures::kPlainGroup,
+                            {GradationFill(2000, 60, 0x00FF00, 0x0000FF, 0x000000)}));
+  Select({0, 1});
+  ASSERT_EQ(Blend(1), 0);
+  ASSERT_EQ(Count(), 3);
+  using Stops = std::vector<std::pair<int, uint32_t>>;
+  const Bytes copy = RecordAt(0);
+  ASSERT_EQ(figures::RecordKindOf(copy.data()), shared::FigureKind::Composite);
+  EXPECT_EQ(InnerStopsOf(FirstFillOf(store, copy)), (Stops{{30, 0x0000C8}, {60, 0x00009D}}));
+  EXPECT_EQ(InnerStopsOf(FirstFillOf(store, RecordAt(2))),
+            (Stops{{30, 0x00FFFF}, {60, 0x00FF00}}));
+  const uint8_t* block = FindAttachedBlock(copy.data(), figures::kGroupNameKey);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(shared::ReadU16LE(block), figures::kGroupNameKey);
+  EXPECT_STREQ(reinterpret_cast<const char*>(block + figures::kAttachedEntryHeadBytes),
+               "two rings");
+  const Stops step = InnerStopsOf(FirstFillOf(store, RecordAt(1)));
+  ASSERT_EQ(step.size(), 2u);
+  EXPECT_EQ(step[0].second, CBlendCommand::InterpolateColour(0x0000C8, 0x00FFFF, 0.5));
+}
+
+// A composite that its grown fill would take past 28000 bytes raises
+// 0x2020B3D and the page stays as it was.
+TEST_F(BlendCommandTest, ACompositeItsFillWouldTakePast28000BytesRaises) {
+  HFDM store = doc->GetStore();
+  Bytes big = seltest::Composite(store, figures::kPlainGroup,
+                                 {GradationFill(0, 30, 0x0000C8, 0x000000, 0x000064)});
+  // A figure macro fills the composite to within 6 bytes of the limit: the
+  // one stop the fill takes over (6 bytes) passes it.
+  const int room = shared::kMaxCompositeBytes - figtest::U16(big, figures::kLengthAt);
+  const std::vector<uint8_t> macro(
+      static_cast<size_t>(room - figures::kAttachedEntryHeadBytes - 4), 'm');
+  ASSERT_TRUE(figures::SetAttachedBlock(store, big.data(), figures::kFigureMacroKey, macro));
+  const int length = figtest::U16(big, figures::kLengthAt);
+  ASSERT_GT(length + 6, static_cast<int>(shared::kMaxCompositeBytes));
+  ASSERT_LE(length, static_cast<int>(shared::kMaxCompositeBytes));
+  Append(big);
+  Append(GradationFill(2000, 60, 0x00FF00, 0x0000FF, 0x000000));
+  const std::vector<Bytes> before = PageRecords(page);
+  Select({0, 1});
+  EXPECT_EQ(Blend(1), 0x2020B3D);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
 // A plain fill against a gradation: for the blend the plain fill's
 // background becomes its fill colour (its copy stays as it was), so the
 // colour it stands for at each stop, its fill colour, is blended into the
@@ -475,6 +562,57 @@ TEST_F(BlendCommandTest, GroupingMoreThanTwoHundredAsksOrWithPreviewRaises) {
     if (c.count == 3) EXPECT_EQ(PageRecords(page), before);
     EXPECT_EQ(edittest::InquiryMessages(*sink),
               c.preview ? std::vector<LONG>{} : std::vector<LONG>{0x2021266});
+  }
+}
+
+// Eight curves of 150 anchors do not fit one composite, so the grouping
+// raises 0x2020B3D inside the run, while the wait cursor shows: the host is
+// asked 0x2021266, answer 6 rolls everything back (the member answers 0),
+// another keeps the blend ungrouped; with Preview the error passes on.
+TEST_F(BlendCommandTest, AGroupingThatRaisesAsksUnderTheWaitCursorOrWithPreviewPassesOn) {
+  std::vector<FDMPOINT> top, bottom;
+  for (int32_t i = 0; i < 150; ++i) {
+    top.push_back({20 * i, (i % 2) * 100});
+    bottom.push_back({20 * i, 2000 + (i % 2) * 100});
+  }
+  const Bytes first = Bezier(top);
+  const Bytes second = Bezier(bottom);
+  const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+  struct Case {
+    std::optional<LONG> answer;
+    bool preview;
+    int32_t error;
+    int32_t memberAnswer;
+    int count;
+  };
+  for (const Case& c : {Case{6, false, 0, 0, 2}, Case{5, false, 0, 1, 8},
+                        Case{{}, true, 0x2020B3D, -1, 2}}) {
+    SCOPED_TRACE(c.count);
+    ClearPage();
+    Append(first);
+    Append(second);
+    const std::vector<Bytes> before = PageRecords(page);
+    Select({0, 1});
+    const HCURSOR cursorBefore = GetCursor();
+    ASSERT_NE(cursorBefore, wait);
+    std::vector<HCURSOR> cursorsAsked;
+    sink->answer = c.answer;
+    sink->Clear();
+    sink->onEvent = [&](DISPID id) {
+      if (id == kEventXbwInquire) cursorsAsked.push_back(GetCursor());
+    };
+    int32_t answer = -1;
+    EXPECT_EQ(Blend(6, {.group = true, .origin = true, .preview = c.preview}, &answer), c.error);
+    sink->onEvent = nullptr;
+    sink->answer.reset();
+    if (c.memberAnswer >= 0) EXPECT_EQ(answer, c.memberAnswer);
+    EXPECT_EQ(GetCursor(), cursorBefore) << "the cursor from before shows again";
+    ASSERT_EQ(Count(), c.count);
+    if (c.count == 2) EXPECT_EQ(PageRecords(page), before);
+    for (int n = 0; n < Count(); ++n) {
+      EXPECT_EQ(figures::RecordKindOf(RecordAt(n).data()), shared::FigureKind::Bezier) << n;
+    }
+    EXPECT_EQ(cursorsAsked, c.preview ? std::vector<HCURSOR>{} : std::vector<HCURSOR>{wait});
   }
 }
 

@@ -11,6 +11,7 @@
 #include "figures/FigureRecord.h"
 #include "figures/FillRecord.h"
 #include "interaction/SelectionRecords.h"
+#include "interaction/items/SelectionItem.h"
 #include "objectmodel/attributes/InputSetup.h"
 
 namespace {
@@ -218,6 +219,25 @@ TEST_F(OutlineFillCommandTest, NoQualifyingFigureRaisesCommandFailed) {
   Select({0, 1});
   EXPECT_EQ(EC(kLineBand), kBandFailed);
   EXPECT_EQ(PageRecords(page), before);
+}
+
+}  // namespace
+
+namespace {
+
+// In point editing the items are read again after the run: the item of
+// the banded line, now a fill, holds its outline.
+TEST_F(OutlineFillCommandTest, InPointEditingTheBandedFiguresItemIsReadAgain) {
+  Append(figtest::Line(0, 0, 1000, 0));
+  setup_->m_hatchWidth = 100;
+  Select({0});
+  selection->SetFeedbackState(CSelectionManager::kPointEditingState);
+  ASSERT_EQ(EC(kLineBand), 0);
+  selection->SetFeedbackState(0);
+  ASSERT_EQ(figures::RecordKindOf(RecordAt(0).data()), shared::FigureKind::Fill);
+  CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetChildCount(), 1u);
 }
 
 }  // namespace

@@ -176,3 +176,37 @@ TEST_F(RoadRailCommandsTest, OnlyGuideFiguresQualify) {
 }
 
 }  // namespace
+
+namespace {
+
+// A guide composite whose data the road carries over would take the built
+// figure past 28000 bytes: the range's EffectRoad answers 0x2020B3D and the
+// page stays as it was.
+TEST_F(RoadRailCommandsTest, AGuideCompositeWhoseDataWouldPassTheLimitAnswersItsCode) {
+  HFDM store = doc->GetStore();
+  Bytes guide =
+      seltest::Composite(store, figures::kPlainGroup, {figtest::Line(0, 0, 800, 0)});
+  const int room = shared::kMaxCompositeBytes - figtest::U16(guide, figures::kLengthAt);
+  const std::vector<uint8_t> macro(
+      static_cast<size_t>(room - figures::kAttachedEntryHeadBytes - 10), 'm');
+  ASSERT_TRUE(figures::SetAttachedBlock(store, guide.data(), figures::kFigureMacroKey, macro));
+  Append(guide);
+  const std::vector<Bytes> before = PageRecords(page);
+  Select({0});
+  shared::OwnedScriptValue range;
+  ASSERT_EQ(membercalls::Call(doc, u"Range", kSprInvokeMethod, {}, &range), 0);
+  IScriptObject* object = range.GetObject();
+  ASSERT_NE(object, nullptr);
+  shared::OwnedScriptValue answer;
+  const int32_t error = membercalls::CallOn(
+      object, u"EffectRoad", kSprInvokeMethod,
+      {membercalls::D(2.0), membercalls::L(0x808080), membercalls::S(1), membercalls::S(0),
+       membercalls::L(0)},
+      &answer);
+  object->Release();
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(answer.ToLong(), 0x2020B3D);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+}  // namespace

@@ -7,7 +7,9 @@
 #include "figures/CompositeFigure.h"
 #include "shell/DravView.h"
 #include "ModeFixture.h"
+#include "objectmodel/EditSetup.h"
 #include "shared/ByteOrder.h"
+#include "ProcessStateGuard.h"
 
 namespace {
 
@@ -233,6 +235,39 @@ TEST_F(ClipTransformModeTest, ACutThatRaisesLeavesTheModeWaitingWithNoPartsArmed
   EXPECT_EQ(mode->GetModeState(), CClippingTransformMode::kWaiting);
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_EQ(view->GetAcceleratorId(), CMouseMode::kIdleAccelerators);
+}
+
+}  // namespace
+
+namespace {
+
+// The edit keeps the selected figures and adds the moved parts as new
+// figures when the edit setup's TearRemain is set; the reference
+// transform's Remain has no say.
+TEST_F(ClipTransformModeTest, TearRemainDecidesWhetherTheFiguresStay) {
+  CEditSetup* setup = doc->GetEditSetup();
+  ASSERT_NE(setup, nullptr);
+  // The edit setup is the program's: the test gives back what it found.
+  testsupport::ProcessStateGuard guard;
+  guard.Keep(setup->m_tearRemain).Keep(setup->m_transRemain);
+  struct Case {
+    int32_t tearRemain;
+    int32_t transRemain;
+    int figures;
+  };
+  for (const Case& c : {Case{1, 0, 2}, Case{0, 1, 1}}) {
+    SCOPED_TRACE(c.tearRemain);
+    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    Append(figtest::Line(At(3, 3).x, At(3, 3).y, At(5, 3).x, At(5, 3).y));
+    const std::vector<uint8_t> line = Figure(0);
+    setup->m_tearRemain = c.tearRemain;
+    setup->m_transRemain = c.transRemain;
+    Start();
+    Drag(At(1, 1), At(8, 8));
+    Drag(At(4, 3), At(4, 6));
+    ASSERT_EQ(doc->GetFigureCount(page), c.figures);
+    EXPECT_EQ(Figure(0) == line, c.tearRemain != 0) << "the line stays only with TearRemain";
+  }
 }
 
 }  // namespace
