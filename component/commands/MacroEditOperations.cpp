@@ -630,8 +630,9 @@ void CMacroCommandSet::MoveRectangleFigures() {
 }
 
 // 94: the parts of the figures of the rectangle A-B inside it move by
-// C - A (the clipping transformation). The run keeps the figures when
-// TearRemain was set before; argument 4 becomes TearRemain.
+// C - A (the clipping transformation). Argument 4 becomes TearRemain before
+// the command is built, so the figures stay when this call asks for it (built
+// with the earlier value, a call asking to keep them would tear them away).
 void CMacroCommandSet::TearAndMoveRectangle() {
   CSelectionManager* manager = RequireSelectionManager();
   const RectangleMove move = ReadRectangleMove();
@@ -647,10 +648,10 @@ void CMacroCommandSet::TearAndMoveRectangle() {
                                 planes, &rect) <= 0) {
     return;
   }
+  setup->m_tearRemain = move.flag;
   CClipTransformCommand command(document_);
   command.SetParameters(rect, move.c.x - move.a.x, move.c.y - move.a.y, setup->m_tearRemain);
   if (!manager->CommitWorkingSelection(1, 1)) Raise(kErrNoTarget);
-  setup->m_tearRemain = move.flag;
   manager->ExecuteCommand(command, nullptr);
   document_->SetLastPoint(move.c);
 }

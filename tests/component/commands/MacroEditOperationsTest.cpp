@@ -396,17 +396,18 @@ TEST_F(MacroEditOperationsTest, Command94ClipsTheRectanglesPartsAndMovesThem) {
   const FDMPOINT b{middle.x + 600, middle.y + 100};
   const FDMPOINT c{middle.x + 200, middle.y + 200};
   const MacroArgValue none;
+  // Argument 4 decides this call, whatever TearRemain was before it.
   struct Case {
     int32_t tearRemain;
     int32_t flag;
     int figures;
   };
-  for (const Case& k : {Case{0, 1, 1}, Case{1, 0, 2}}) {
+  for (const Case& k : {Case{0, 1, 2}, Case{1, 0, 1}}) {
     SCOPED_TRACE(k.tearRemain);
     setup->m_tearRemain = k.tearRemain;
     ASSERT_EQ(Run(94, {none, At(a), At(b), At(c), k.flag}), 0u);
     ASSERT_EQ(FiguresOnPage(), k.figures);
-    EXPECT_EQ(Figure(Page(), 0) == line, k.tearRemain != 0);
+    EXPECT_EQ(Figure(Page(), 0) == line, k.flag != 0);
     // The moved part lies below the rectangle's top, shifted by C - A.
     const std::vector<uint8_t> moved = Figure(Page(), k.figures - 1);
     RECT bounds{};
