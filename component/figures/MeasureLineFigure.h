@@ -178,6 +178,10 @@ class CMeasureLineFigure : public CCompositeFigure {
   // The definition points a caller gives (the mouse mode's clicks).
   void SetPoint(int index, FDMPOINT point);
   void SetPointCount(int count);
+  // A segment's label position and angle as the input gives them (the
+  // label of a free click, the direction of a serial segment).
+  void SetLabelPosition(int segment, FDMPOINT point);
+  void SetSegmentAngle(int segment, uint16_t angle);
 
   // Input and measuring.
   int SetInputPoint(int phase, int flags, int32_t x, int32_t y);
