@@ -186,6 +186,9 @@ class CMeasureLineFigure : public CCompositeFigure {
   // Input and measuring.
   int SetInputPoint(int phase, int flags, int32_t x, int32_t y);
   void ComputeValue(FDMPOINT pointer);
+  // A new input's first segment: points 0 and 1 with its value, the
+  // figure holding those two points (serial kinds then add theirs).
+  void StartFromPoints(FDMPOINT pointer);
   int AddSegmentPoint(bool defaultPosition);
   static bool IsAngleBetween(int start, int end, int angle);
   void ChooseAngleReferenceEnds();

@@ -9,6 +9,7 @@
 
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscString.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
@@ -172,6 +173,18 @@ const uint8_t* CircleIn(const uint8_t* record, FDMPOINT p) {
 // distances.
 FDMPOINT NearerEnd(const Segment& s, FDMPOINT p) {
   return Distance(s.a, p) < Distance(s.b, p) ? s.a : s.b;
+}
+
+// The text a host wrote into a fixed field: up to its end, or the field's
+// last whole character when the host filled it without an end.
+std::string FieldText(const uint8_t* field, size_t size) {
+  size_t used = 0;
+  while (used < size && field[used] != 0) {
+    const size_t length = MiscIsLeadByte(field[used]) ? 2 : 1;
+    if (used + length > size || (length == 2 && field[used + 1] == 0)) break;
+    used += length;
+  }
+  return std::string(reinterpret_cast<const char*>(field), used);
 }
 
 }  // namespace
@@ -502,18 +515,13 @@ void CMeasureLineInputMode::RequestValue(int segment) {
   }
   document->SetMouseCapture(kCaptureFocusPane);
   valueRequest_ = false;
-  // The host's text may fill its field to the last byte without an end:
-  // only the field is read, and the label takes what fits on a character
-  // boundary.
   const auto& field = Setup().m_autoValueChar;
-  const char* text = reinterpret_cast<const char*>(field.data());
-  figure_->SetLabelText(segment, std::string(text, strnlen(text, field.size())).c_str());
+  figure_->SetLabelText(segment, FieldText(field.data(), field.size()).c_str());
 }
 
 int CMeasureLineInputMode::StartPreview(UINT keys, int page, FDMPOINT p) {
   if (AsksValue()) figure_->SetLabelText(0, "");
-  // The first segment from points 0 and 1, and its value.
-  figure_->ComputeValue(p);
+  figure_->StartFromPoints(p);
   int result = figure_->SetInputPoint(clicks_, static_cast<int>(keys), p.x, p.y);
   if (result == 1) {
     result = figure_->Build();
