@@ -23,6 +23,7 @@
 #include "interaction/IntersectionFillMode.h"
 #include "interaction/LineInputMode.h"
 #include "interaction/MeasureLineInputMode.h"
+#include "interaction/MeasureMode.h"
 #include "interaction/PointInputModes.h"
 #include "interaction/PolylineInputMode.h"
 #include "interaction/ReferenceTransformMode.h"
@@ -279,6 +280,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CIntersectionFillMode>(document);
     case kMeasureLineInputClass:
       return std::make_unique<CMeasureLineInputMode>(document);
+    case kType65Class:
+      return std::make_unique<CMeasureMode>(document);
     case kCornerClass:
       return std::make_unique<CCornerMode>(document, static_cast<int16_t>(spec.args[0]));
     case kBlendPickClass:
