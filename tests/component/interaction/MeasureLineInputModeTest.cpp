@@ -30,7 +30,7 @@ using drawtest::Bytes;
 using drawtest::kCtrl;
 using Mode = CMeasureLineInputMode;
 
-constexpr int kType = 62;
+constexpr int kMeasureLineType = 62;
 constexpr uint8_t kPickWhole = Mode::kPickWhole;
 constexpr uint8_t kPickEnds = Mode::kPickEnds;
 constexpr uint8_t kFree = Mode::kFreePoints;
@@ -84,7 +84,7 @@ class MeasureLineInputModeTest : public drawtest::DrawingModeTest {
   Mode* StartKind(uint8_t kind, uint8_t style) {
     setup->m_measureLineType = kind;
     setup->m_style = style;
-    return Start<Mode>(kType);
+    return Start<Mode>(kMeasureLineType);
   }
   const figures::MeasureLineData& Data(Mode* mode) const { return mode->GetFigure()->Data(); }
 
