@@ -231,13 +231,7 @@ bool CIntersectionFillMode::TracesRegion() const {
 bool CIntersectionFillMode::PickFigureAt(int page, int32_t x, int32_t y, int16_t* figure,
                                          bool recording) {
   CDravDoc* document = GetDocument();
-  CEditPane* pane = document->GetActiveViewPane();
-  if (!pane) return false;
-  CSelectionManager* selection = GetSelectionManager();
-  selection->ClearSlot(CSelectionManager::kWorkingSlot);
-  selection->SelectAt(pane, static_cast<int16_t>(page), FDMRECT{x, y, x, y}, FDMPOINT{x, y},
-                      kPickCode, 1, 0);
-  const CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kWorkingSlot);
+  const CSelectionItem* item = PickFirstAt(page, x, y, kPickCode);
   if (!item) return false;
   std::vector<uint8_t> record(CDravDoc::kCompositeRecordBytes);
   if (document->ReadFigure(page, item->GetNumber(), record.data(), static_cast<int>(record.size()),

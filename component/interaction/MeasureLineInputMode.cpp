@@ -236,18 +236,11 @@ void CMeasureLineInputMode::HoldBusyToken() {
 }
 
 bool CMeasureLineInputMode::PickFigureAt(int page, int32_t x, int32_t y, uint8_t* record) {
-  CDravDoc* document = GetDocument();
-  CEditPane* pane = document->GetActiveViewPane();
-  if (!pane) return false;
-  CSelectionManager* selection = GetSelectionManager();
-  selection->ClearSlot(CSelectionManager::kWorkingSlot);
-  selection->SelectAt(pane, static_cast<int16_t>(page), FDMRECT{x, y, x, y}, FDMPOINT{x, y},
-                      kPickCode, 1, 0);
-  const CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kWorkingSlot);
+  const CSelectionItem* item = PickFirstAt(page, x, y, kPickCode);
   if (!item) return false;
   // A failed read leaves the zeroed buffer, in which nothing is found.
   std::memset(record, 0, CDravDoc::kCompositeRecordBytes);
-  document->ReadFigure(page, item->GetNumber(), record, CDravDoc::kCompositeRecordBytes,
+  GetDocument()->ReadFigure(page, item->GetNumber(), record, CDravDoc::kCompositeRecordBytes,
                        FDM_PART_WHOLE);
   return true;
 }
