@@ -182,6 +182,17 @@ void CMeasureLineFigure::SetPoint(int index, FDMPOINT point) {
   data_.y[index] = point.y;
 }
 
+void CMeasureLineFigure::SetLabelPosition(int segment, FDMPOINT point) {
+  if (segment < 0 || segment >= kMeasureMaxSegments) return;
+  data_.labelX[segment] = point.x;
+  data_.labelY[segment] = point.y;
+}
+
+void CMeasureLineFigure::SetSegmentAngle(int segment, uint16_t angle) {
+  if (segment < 0 || segment >= kMeasureMaxSegments) return;
+  data_.segmentAngle[segment] = angle;
+}
+
 void CMeasureLineFigure::SetMeasuredArc(uint16_t start, uint16_t end, uint16_t baseAngle) {
   data_.segmentAngle[kArcStartSlot] = start;
   data_.segmentAngle[kArcEndSlot] = end;

@@ -178,10 +178,17 @@ class CMeasureLineFigure : public CCompositeFigure {
   // The definition points a caller gives (the mouse mode's clicks).
   void SetPoint(int index, FDMPOINT point);
   void SetPointCount(int count);
+  // A segment's label position and angle as the input gives them (the
+  // label of a free click, the direction of a serial segment).
+  void SetLabelPosition(int segment, FDMPOINT point);
+  void SetSegmentAngle(int segment, uint16_t angle);
 
   // Input and measuring.
   int SetInputPoint(int phase, int flags, int32_t x, int32_t y);
   void ComputeValue(FDMPOINT pointer);
+  // A new input's first segment: points 0 and 1 with its value, the
+  // figure holding those two points (serial kinds then add theirs).
+  void StartFromPoints(FDMPOINT pointer);
   int AddSegmentPoint(bool defaultPosition);
   static bool IsAngleBetween(int start, int end, int angle);
   void ChooseAngleReferenceEnds();

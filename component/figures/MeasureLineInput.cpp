@@ -606,6 +606,11 @@ void CMeasureLineFigure::ComputeValue(FDMPOINT pointer) {
   }
 }
 
+void CMeasureLineFigure::StartFromPoints(FDMPOINT pointer) {
+  data_.pointCount = 2;
+  ComputeValue(pointer);
+}
+
 int CMeasureLineFigure::AddSegmentPoint(bool defaultPosition) {
   MeasureLineData& d = data_;
   const uint8_t k = d.kind;

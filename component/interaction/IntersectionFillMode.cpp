@@ -16,6 +16,7 @@
 #include "interaction/ModeOverlayManager.h"
 #include "interaction/ModeOverlays.h"
 #include "interaction/SelectionManager.h"
+#include "objectmodel/EditSetup.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
@@ -44,6 +45,12 @@ bool IsBoundaryKind(FigureKind kind) {
   return kind == FigureKind::Line || kind == FigureKind::Circle || kind == FigureKind::Polyline ||
          kind == FigureKind::Bezier;
 }
+
+// The measure settings that choose what a click takes (MeasureMode 2 the
+// areas; of those MeasureAreaMode 1 a figure's, 3 a region's).
+constexpr int16_t kMeasureArea = 2;
+constexpr int16_t kMeasureFigureArea = 1;
+constexpr int16_t kMeasureRegion = 3;
 
 // The mode in which a special figure always loses its parameters.
 constexpr int16_t kDropParametersMode = 0;
@@ -211,21 +218,38 @@ void CIntersectionFillMode::ShowGuidance() {
   GetDocument()->FireOperationGuidance(kNoGuidance);
 }
 
+bool CIntersectionFillMode::Measures() const {
+  return GetDocument()->GetInputModeType() == kMeasureModeType;
+}
+
+bool CIntersectionFillMode::TracesRegion() const {
+  if (!Measures()) return true;
+  const CEditSetup* setup = GetDocument()->GetEditSetup();
+  return setup->m_measureMode == kMeasureArea && setup->m_measureAreaMode == kMeasureRegion;
+}
+
 bool CIntersectionFillMode::PickFigureAt(int page, int32_t x, int32_t y, int16_t* figure,
                                          bool recording) {
   CDravDoc* document = GetDocument();
-  CEditPane* pane = document->GetActiveViewPane();
-  if (!pane) return false;
-  CSelectionManager* selection = GetSelectionManager();
-  selection->ClearSlot(CSelectionManager::kWorkingSlot);
-  selection->SelectAt(pane, static_cast<int16_t>(page), FDMRECT{x, y, x, y}, FDMPOINT{x, y},
-                      kPickCode, 1, 0);
-  const CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kWorkingSlot);
+  const CSelectionItem* item = PickFirstAt(page, x, y, kPickCode);
   if (!item) return false;
   std::vector<uint8_t> record(CDravDoc::kCompositeRecordBytes);
   if (document->ReadFigure(page, item->GetNumber(), record.data(), static_cast<int>(record.size()),
                            FDM_PART_WHOLE) <= 0) {
     return false;
+  }
+  if (!TracesRegion()) {
+    // Measuring lengths takes any figure; measuring the area of a figure
+    // takes those with an inside.
+    const CEditSetup* setup = document->GetEditSetup();
+    const FigureKind kind = figures::RecordKindOf(record.data());
+    const bool taken = setup->m_measureMode != kMeasureArea ||
+                       (setup->m_measureAreaMode == kMeasureFigureArea &&
+                        (kind == FigureKind::Circle || kind == FigureKind::Polyline ||
+                         kind == FigureKind::FreeCurve || kind == FigureKind::Bezier ||
+                         kind == FigureKind::Fill || kind == FigureKind::Composite));
+    if (taken) *figure = item->GetNumber();
+    return taken;
   }
   UnwrapSingleMemberSpecial(document, &record);
   const FigureKind kind = figures::RecordKindOf(record.data());
@@ -278,7 +302,12 @@ int CIntersectionFillMode::OnMouseMove(UINT, int page, int32_t x, int32_t y) {
   CEditPane* pane = GetDocument()->GetActiveViewPane();
   if (!pane) return 0;
   int16_t figure = 0;
-  pane->SetCursorShape(PickFigureAt(page, x, y, &figure, false) ? kPickCursor : kNoPickCursor);
+  const bool taken = PickFigureAt(page, x, y, &figure, false);
+  if (TracesRegion()) {
+    pane->SetCursorShape(taken ? kPickCursor : kNoPickCursor);
+  } else {
+    pane->SetCursorShape(taken ? kMeasurePickCursor : kMeasureNoPickCursor);
+  }
   return 1;
 }
 
@@ -348,7 +377,7 @@ void CIntersectionFillMode::Finish(int page) {
   try {
     int16_t insertAt = 0;
     std::vector<uint8_t> fill = BuildFill(page, &insertAt);
-    CommitFill(page, insertAt, fill);
+    if (!Measures()) CommitFill(page, insertAt, fill);
   } catch (...) {
     EndPicking();
     throw;
@@ -403,7 +432,9 @@ std::vector<uint8_t> CIntersectionFillMode::BuildFill(int page, int16_t* insertA
   CEditPane* pane = document->GetActiveViewPane();
   fill.GetRecord()[figures::kPlaneAt] =
       static_cast<uint8_t>(pane ? pane->GetInputPlaneNumber() : 1);
-  if (const CInterior* interior = document->GetInterior()) fill.ApplyInterior(*interior);
+  if (const CInterior* interior = document->GetInterior(); interior && !Measures()) {
+    fill.ApplyInterior(*interior);
+  }
   const uint8_t* record = fill.GetRecord();
   return std::vector<uint8_t>(record, record + shared::ReadU16LE(record + figures::kLengthAt));
 }

@@ -38,6 +38,11 @@ class CIntersectionFillMode : public CMouseMode {
   static constexpr int kUndoCategory = 49;
   // The pick code of the figure under a click.
   static constexpr uint32_t kPickCode = 9;
+  // The measure mode, which picks and traces through this class without
+  // inserting: its cursors over a figure it takes, and elsewhere.
+  static constexpr int kMeasureModeType = 65;
+  static constexpr int kMeasurePickCursor = 32;
+  static constexpr int kMeasureNoPickCursor = 28;
 
   explicit CIntersectionFillMode(CDravDoc* document);
   ~CIntersectionFillMode() override;
@@ -70,7 +75,9 @@ class CIntersectionFillMode : public CMouseMode {
   int GetPickCount() const { return static_cast<int>(picks_.size()); }
   int GetMarkerCount() const { return static_cast<int>(markers_.size()); }
 
- private:
+ protected:
+  // The picking and tracing, open to the measure mode, which measures the
+  // traced region instead of inserting it.
   struct Pick {
     int16_t figure;
     FDMPOINT point;
@@ -80,6 +87,11 @@ class CIntersectionFillMode : public CMouseMode {
   // composite.
   enum class PickKind { kNothing, kPlain, kMembers };
 
+  // True while the document's current mode is the measure mode.
+  bool Measures() const;
+  // True when the measure settings let a click region's bounds (else the
+  // figure under a click is taken as the measure settings say).
+  bool TracesRegion() const;
   // The figure under the point when it may bound a region: its number, or
   // the member's index when the pick is inside a composite. recording sets
   // the pick kind on the first pick.

@@ -89,7 +89,8 @@ class CLineInputMode : public CFigureInputMode {
  protected:
   void ShowIdleGuidance() override;
 
- private:
+  // The gesture's steps, open to the measure mode, which measures the line
+  // instead of adding it.
   enum OverlayIndex : size_t { kStartMarker, kLineOverlay, kEndMarker };
 
   int SubMode() const;

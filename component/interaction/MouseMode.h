@@ -19,6 +19,7 @@ class CSelectionManager;
 class CModeOverlayManager;
 class CUndoManager;
 class CEditPane;
+class CSelectionItem;
 
 // The document's services a mode binds to. The document provides them
 // (its input-mode switch's file), so that this folder needs no document
@@ -223,6 +224,11 @@ class CMouseMode {
   // added to the special target slot 3, whose point ranges are cleared.
   // Nothing for style 0 or while Tab is held.
   void PickStyleTargets(int page, FDMPOINT point, int32_t style);
+
+  // Empties the working slot and picks there through the active pane at
+  // the point with the selection code: the first figure hit, null for none
+  // or without an active pane.
+  const CSelectionItem* PickFirstAt(int page, int32_t x, int32_t y, uint32_t code);
 
   // Sends the host notification (CDravDoc::PostHostNotify) unless the
   // mode runs an internal call (Cancel).

@@ -22,6 +22,8 @@
 #include "interaction/ImageEditMode.h"
 #include "interaction/IntersectionFillMode.h"
 #include "interaction/LineInputMode.h"
+#include "interaction/MeasureLineInputMode.h"
+#include "interaction/MeasureMode.h"
 #include "interaction/PointInputModes.h"
 #include "interaction/PolylineInputMode.h"
 #include "interaction/ReferenceTransformMode.h"
@@ -67,6 +69,7 @@ constexpr int kSpecialFigureVariantClass = MouseModeSpec::kSpecialFigureVariantC
 constexpr int kType53Class = 53;
 constexpr int kIntersectionFillClass = 55;
 constexpr int kArrowEditClass = 56;
+constexpr int kMeasureLineInputClass = 62;
 constexpr int kCornerClass = 59;
 constexpr int kType65Class = 65;
 constexpr int kSimpleClass = 68;
@@ -275,6 +278,10 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CDivideAndPathCopyMode>(document, static_cast<int16_t>(spec.args[0]));
     case kIntersectionFillClass:
       return std::make_unique<CIntersectionFillMode>(document);
+    case kMeasureLineInputClass:
+      return std::make_unique<CMeasureLineInputMode>(document);
+    case kType65Class:
+      return std::make_unique<CMeasureMode>(document);
     case kCornerClass:
       return std::make_unique<CCornerMode>(document, static_cast<int16_t>(spec.args[0]));
     case kBlendPickClass:

@@ -49,7 +49,9 @@ class CPolylineInputMode : public CFigureInputMode {
 
   int16_t GetVertexCount() const { return count_; }
 
- private:
+ protected:
+  // The gesture's steps, open to the measure mode, which measures the
+  // polyline instead of adding it.
   enum OverlayIndex : size_t { kStartMarker, kPolylineOverlay, kSegmentOverlay };
 
   int BeginPolyline(UINT keys, int page, FDMPOINT point);

@@ -339,6 +339,68 @@ TEST_F(IntersectionFillModeTest, OutlinesOfMoreThanFourHundredPointsAreRefused) 
   }
 }
 
+// n points from (x0, y) every 10 units right, every other one 10 lower: no
+// two steps in a row are the same, so tracing keeps every point. With
+// `bend` the step after point 100 goes through a point of its own.
+std::vector<FDMPOINT> Zigzag(int n, int32_t x0, int32_t y, bool bend = false) {
+  std::vector<FDMPOINT> points;
+  for (int i = 0; i < n; ++i) {
+    points.push_back(FDMPOINT{x0 + 10 * i, y + 10 * (i % 2)});
+    if (bend && i == 100) points.push_back(FDMPOINT{x0 + 10 * i + 3, y - 20});
+  }
+  return points;
+}
+
+TEST_F(IntersectionFillModeTest, TracedOutlinesOfMoreThanSevenHundredPointsAreRefused) {
+  // Two zigzags closed by two upright lines that cross their first and
+  // last segments: the outline holds both zigzags' inner points, their four
+  // crossings and the closing point again.
+  struct Case {
+    int n;
+    bool bend;
+    size_t points;
+    uint32_t error;
+  } cases[] = {{349, true, 700, 0}, {350, false, 701, kPointCountError}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    const int32_t right = 1000 + 10 * (c.n - 1) - 5;
+    Append(seltest::Polyline(Zigzag(c.n, 1000, 2000)));
+    Append(seltest::Polyline(Zigzag(c.n, 1000, 4000, c.bend)));
+    Append(figtest::Line(1005, 1500, 1005, 4500));
+    Append(figtest::Line(right, 1500, right, 4500));
+    const std::vector<Bytes> before = PageRecords(page);
+    CIntersectionFillMode* mode = Start();
+    ASSERT_NE(mode, nullptr);
+    const std::vector<FDMPOINT> clicks = {
+        {2005, 2005}, {right, 3000}, {2005, 4005}, {1005, 3000}};
+    for (FDMPOINT p : clicks) Click(mode, p);
+    EXPECT_EQ(seltest::RaisedCode([&] { Click(mode, clicks.back()); }), c.error);
+    const std::vector<Bytes> after = PageRecords(page);
+    if (c.error) {
+      EXPECT_EQ(after, before);
+    } else {
+      ASSERT_EQ(after.size(), 5u);
+      EXPECT_EQ(OutlinePoints(after[0]).size(), c.points);
+    }
+  }
+}
+
+TEST_F(IntersectionFillModeTest, CurvedOutlineTooLongForItsBezierFormIsRefused) {
+  // A circle cut by a zigzag: the arc above and the zigzag's stretch inside
+  // the circle give over 300 points, more than a Bezier outline takes.
+  Append(figtest::Ellipse(3000, 3000, 1400, 1400));
+  Append(seltest::Polyline(Zigzag(301, 1500, 3000)));
+  const std::vector<Bytes> before = PageRecords(page);
+  CIntersectionFillMode* mode = Start();
+  ASSERT_NE(mode, nullptr);
+  Click(mode, FDMPOINT{3000, 1600});
+  Click(mode, FDMPOINT{3005, 3005});
+  EXPECT_EQ(seltest::RaisedCode([&] { Click(mode, FDMPOINT{3005, 3005}); }), kTraceError);
+  EXPECT_EQ(mode->GetPickState(), CIntersectionFillMode::kIdle);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
 TEST_F(IntersectionFillModeTest, PicksPastOneHundredFiftyAreIgnoredAndPastThirtyTakeNoPart) {
   AppendHash();
   // A curve too long to trace, away from the square: picked 31st it must not

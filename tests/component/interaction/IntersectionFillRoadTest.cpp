@@ -3,7 +3,8 @@
 // (4013); the user clicks the inner stretches of a "#" of lines and the
 // last one again. The square between them is filled below the lines and
 // shown on the screen, and one undo ("EC" 2031) gives the page back byte
-// for byte.
+// for byte. The measure line input ("EC" 4014) then adds a horizontal
+// dimension line over the square from clicked points.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,9 +13,13 @@
 #include "DocumentMemberCalls.h"
 #include "DrawingModeFixture.h"
 #include "RoadPane.h"
+#include "figures/CompositeRecord.h"
 #include "figures/FillRecord.h"
+#include "figures/MeasureLineFigure.h"
 #include "interaction/IntersectionFillMode.h"
+#include "interaction/MeasureLineInputMode.h"
 #include "objectmodel/attributes/Interior.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "objectmodel/attributes/Pattern.h"
 #include "shared/FigureKind.h"
 #include "view/EditPane.h"
@@ -40,11 +45,19 @@ class IntersectionFillRoadTest : public drawtest::DrawingModeTest {
     saved_ = {interior->m_interiorType, interior->Pattern().m_color};
     interior->m_interiorType = CInterior::kPatternInterior;
     interior->Pattern().m_color = kGreen;
+    CMLineSetup* mline = doc->GetMLineSetup();
+    savedMeasure_ = {mline->m_measureLineType, mline->m_style, mline->m_autoValue,
+                     mline->m_builtMeasureLineType};
   }
   void TearDown() override {
     doc->SetInputMode(1);
     doc->GetInterior()->m_interiorType = static_cast<int16_t>(saved_[0]);
     doc->GetInterior()->Pattern().m_color = saved_[1];
+    CMLineSetup* mline = doc->GetMLineSetup();
+    mline->m_measureLineType = savedMeasure_[0];
+    mline->m_style = savedMeasure_[1];
+    mline->m_autoValue = savedMeasure_[2];
+    mline->m_builtMeasureLineType = savedMeasure_[3];
     DrawingModeTest::TearDown();
   }
 
@@ -81,6 +94,7 @@ class IntersectionFillRoadTest : public drawtest::DrawingModeTest {
   CEditPane* pane = nullptr;
   roadtest::RoadPane road;
   std::vector<uint32_t> saved_;
+  std::vector<uint8_t> savedMeasure_;
 };
 
 TEST_F(IntersectionFillRoadTest, EC4013AndClicksOnAHashFillItsSquareAndOneUndoTakesItAway) {
@@ -121,6 +135,46 @@ TEST_F(IntersectionFillRoadTest, EC4013AndClicksOnAHashFillItsSquareAndOneUndoTa
   EXPECT_EQ(PageRecords(page), before);
   const testsupport::Picture undone = Screen("undone");
   EXPECT_EQ(At(undone, inside), At(plain, inside));
+}
+
+TEST_F(IntersectionFillRoadTest, EC4014WithFreePointsAddsAHorizontalDimensionLineOverTheFill) {
+  Draw(Line(roadtest::UnitAt(60, 120), roadtest::UnitAt(300, 120)));
+  Draw(Line(roadtest::UnitAt(60, 240), roadtest::UnitAt(300, 240)));
+  Draw(Line(roadtest::UnitAt(120, 60), roadtest::UnitAt(120, 300)));
+  Draw(Line(roadtest::UnitAt(240, 60), roadtest::UnitAt(240, 300)));
+  const std::vector<Bytes> before = PageRecords(page);
+  EC(4013);
+  const std::vector<FDMPOINT> clicks = {roadtest::UnitAt(180, 120), roadtest::UnitAt(240, 180),
+                                        roadtest::UnitAt(180, 240), roadtest::UnitAt(120, 180)};
+  for (FDMPOINT p : clicks) ClickPixels(Pixel(p));
+  ClickPixels(Pixel(clicks.back()));
+  ASSERT_EQ(PageRecords(page).size(), before.size() + 1);
+
+  // The horizontal kind from two free points: the square's lower corners,
+  // then the dimension line placed below the "#" and its label beside it.
+  CMLineSetup* mline = doc->GetMLineSetup();
+  mline->m_measureLineType = figures::kMeasureHorizontal;
+  mline->m_style = CMeasureLineInputMode::kFreePoints;
+  mline->m_autoValue = 0;
+  EC(4014);
+  ASSERT_NE(dynamic_cast<CMeasureLineInputMode*>(doc->GetCurrentMode()), nullptr);
+  for (FDMPOINT p : {roadtest::UnitAt(120, 240), roadtest::UnitAt(240, 240),
+                     roadtest::UnitAt(180, 330), roadtest::UnitAt(180, 330)}) {
+    ClickPixels(Pixel(p));
+  }
+  const std::vector<Bytes> after = PageRecords(page);
+  ASSERT_EQ(after.size(), before.size() + 2);
+  const Bytes& dimension = after.back();
+  EXPECT_EQ(figures::RecordKindOf(dimension.data()), shared::FigureKind::Composite);
+  EXPECT_EQ(dimension[figures::kCompositeSubtypeAt], 10);
+
+  // The window shows the filled square, the "#" and the dimension line.
+  EXPECT_TRUE(testsupport::MatchesReferencePicture(Screen("measured"),
+                                                   "interaction/intersection-fill-measure-line.png"));
+
+  EC(2031);
+  EC(2031);
+  EXPECT_EQ(PageRecords(page), before);
 }
 
 }  // namespace

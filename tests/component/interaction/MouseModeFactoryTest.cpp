@@ -17,6 +17,8 @@
 #include "interaction/LineInputMode.h"
 #include "interaction/MouseModeFactory.h"
 #include "interaction/PointInputModes.h"
+#include "interaction/MeasureLineInputMode.h"
+#include "interaction/MeasureMode.h"
 #include "interaction/PolylineInputMode.h"
 #include "interaction/RegularPolygonInputMode.h"
 #include "interaction/SpecialFigureModes.h"
@@ -25,7 +27,7 @@
 namespace {
 
 // Types whose classes are still stand-ins: the base's own answers.
-constexpr int kStandInType = 65;
+constexpr int kStandInType = 87;
 constexpr int kOtherStandInType = 53;
 
 std::vector<int32_t> Arguments(const MouseModeSpec& spec) {
@@ -172,6 +174,11 @@ TEST(MouseModeFactoryTest, EditByClickTypesBuildTheirModesIdle) {
     EXPECT_TRUE(c.is(mode.get()));
     EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
   }
+  // The measure line input and the measure mode.
+  auto measureLine = CreateMouseMode(nullptr, DescribeMouseMode(62, nullptr, 0));
+  EXPECT_NE(dynamic_cast<CMeasureLineInputMode*>(measureLine.get()), nullptr);
+  auto measure = CreateMouseMode(nullptr, DescribeMouseMode(65, nullptr, 0));
+  EXPECT_NE(dynamic_cast<CMeasureMode*>(measure.get()), nullptr);
   // The corner types give the corner type; the cut types their own type.
   for (int type : {59, 60, 61}) {
     auto mode = CreateMouseMode(nullptr, DescribeMouseMode(type, nullptr, 0));
