@@ -50,10 +50,14 @@ struct TextArea {
 TextArea TextAreaOf(const uint8_t* record, uint32_t length);
 
 struct IndexedFigure {
-  uint32_t offset;  // of the figure's entry, from its slot's first entry
-  // The bounds FdmGetFigureBounds gives with flag 0. left > right when the
-  // record gives none; top then holds the store's error for it.
-  FDMRECT bounds;
+  uint32_t offset = 0;  // of the figure's entry, from its slot's first entry
+  // The bounds FdmGetFigureBounds gives with flag 0, worked out from the
+  // stored record when first asked (boundsKnown): a load stores many
+  // figures whose bounds nobody asks for before they are copied on. left >
+  // right when the record gives none; top then holds the store's error for
+  // it.
+  FDMRECT bounds{};
+  bool boundsKnown = false;
   TextArea text{};
 };
 
@@ -126,6 +130,9 @@ inline bool HasBounds(const FDMRECT& b) { return b.left <= b.right; }
 // The index entry bounds of a record that holds the fields its own length
 // names.
 FDMRECT IndexBounds(const uint8_t* record);
+// The bounds of a record as the entry block holds it: one whose own length
+// disagrees with its entry's, or that fails the record check, gives none.
+FDMRECT StoredBounds(const uint8_t* record, uint32_t length);
 
 // The calling thread's index of the page set, read again from its blocks
 // when they changed since it was last brought up to date. Fails as the store's calls on a page
