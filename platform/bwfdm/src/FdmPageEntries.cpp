@@ -1,6 +1,7 @@
 // A slot's figure entries read and appended in one call each, so that a
 // whole page moves between the store and a file's figure stream (which
 // keeps the entry block's layout) without a store call per figure.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -94,7 +95,8 @@ int FdmAppendPageEntries(HFDM store, const FDMPAGESET* pageSet, int page, const 
     set.Slot(page);
     const auto* given = static_cast<const uint8_t*>(entries);
     std::vector<fdm::IndexedFigure> figures;
-    figures.reserve(static_cast<size_t>(count));
+    // No more than the bytes can hold, whatever the count says.
+    figures.reserve(std::min<size_t>(static_cast<size_t>(count), bytes / fdm::kEntryHead));
     // Only kind-22 frames have areas to place; every other record is
     // stored as given once checked. The areas placed go back when the
     // call fails.

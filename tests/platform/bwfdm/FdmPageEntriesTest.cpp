@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,8 @@ TEST_F(FdmPageEntriesTest, AFailedBulkAppendLeavesThePageSetAsItWas) {
        FDM_ERROR_BAD_RECORD},
       {"one figure more than counted", [](Bytes&, int& count) { --count; },
        FDM_ERROR_BAD_RECORD},
+      {"a count far beyond the bytes",
+       [](Bytes&, int& count) { count = std::numeric_limits<int>::max(); }, FDM_ERROR_BAD_RECORD},
       {"the last entry cut", [](Bytes& e, int&) { e.resize(e.size() - 4); },
        FDM_ERROR_BAD_RECORD},
       {"a frame naming an area no frame names",
