@@ -134,7 +134,7 @@ int PageReader::Mark(int page, int n) const {
 const FDMRECT& PageReader::Bounds(int page, int n) const {
   const IndexedSlot& slot = IndexedFigureSlot(*index_, page, n);
   IndexedFigure& figure = index_->slots[static_cast<size_t>(page)].figures[static_cast<size_t>(n)];
-  if (!figure.boundsKnown) {
+  if (!BoundsKnown(figure.bounds)) {
     auto place = static_cast<size_t>(n);
     const uint8_t* entry = entries_->data() + slot.start + figure.offset;
     const uint32_t length = ReadU32LE(entry);
@@ -142,7 +142,6 @@ const FDMRECT& PageReader::Bounds(int page, int n) const {
     figure.bounds = length > EntrySize(slot, place) - kEntryHead
                         ? NoBounds(FDM_ERROR_BAD_RECORD)
                         : StoredBounds(entry + kEntryHead, length);
-    figure.boundsKnown = true;
   }
   return figure.bounds;
 }
@@ -193,7 +192,7 @@ void PageSet::Replace(int page, int n, const uint8_t* record, uint32_t length) {
   // An entry of the same size is written in place; another moves the rest
   // of the page set once.
   SpliceEntries(page, slot.figures[place].offset, old, entry.data(), entry.size());
-  slot.figures[place].boundsKnown = false;
+  slot.figures[place].bounds = UnknownBounds();
   slot.figures[place].text = TextAreaOf(record, length);
   if (entry.size() != old) {
     int64_t delta = int64_t{entry.size()} - old;
