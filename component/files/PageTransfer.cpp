@@ -178,10 +178,62 @@ void SelectForReadAndWrite(HFDM store, const FDMPAGESET& set, int slot) {
   }
 }
 
-void ReadRecord(HFDM store, int n, Record& record) {
-  if (FdmReadFigure(store, n, record.data(), kRecordBufferBytes, FDM_PART_WHOLE) <= 0) {
-    RaiseFigureStoreError(store);
+// The record's length.
+size_t ReadRecord(HFDM store, int n, Record& record) {
+  const int length = FdmReadFigure(store, n, record.data(), kRecordBufferBytes, FDM_PART_WHOLE);
+  if (length <= 0) RaiseFigureStoreError(store);
+  return static_cast<size_t>(length);
+}
+
+// A slot's figures read in one call, in the store's entry layout (u32
+// record length, mark, three zero bytes, the record, zero bytes up to a
+// multiple of 4), handed out record by record.
+class SlotEntries {
+ public:
+  SlotEntries(HFDM store, const FDMPAGESET& set, int slot) {
+    uint32_t bytes = 0;
+    int count = 0;
+    if (!FdmReadPageEntries(store, &set, slot, nullptr, 0, &bytes, &count)) {
+      RaiseFigureStoreError(store);
+    }
+    entries_.resize(bytes);
+    if (!FdmReadPageEntries(store, &set, slot, entries_.data(), bytes, &bytes, &count)) {
+      RaiseFigureStoreError(store);
+    }
+    entries_.resize(bytes);
   }
+  // Appends an entry of the record without a mark to entries.
+  static void Put(const uint8_t* record, size_t length, std::vector<uint8_t>* entries) {
+    const size_t at = entries->size();
+    entries->resize(at + kEntryHeadBytes + ((length + 3) & ~size_t{3}), 0);
+    shared::PutU32LE(entries->data() + at, static_cast<uint32_t>(length));
+    std::memcpy(entries->data() + at + kEntryHeadBytes, record, length);
+  }
+  // The next record and its length; false past the last.
+  bool Next(const uint8_t** record, size_t* length) {
+    if (at_ >= entries_.size()) return false;
+    *length = shared::ReadU32LE(entries_.data() + at_);
+    *record = entries_.data() + at_ + kEntryHeadBytes;
+    at_ += kEntryHeadBytes + ((*length + 3) & ~size_t{3});
+    return true;
+  }
+
+ private:
+  static constexpr size_t kEntryHeadBytes = 8;
+  std::vector<uint8_t> entries_;
+  size_t at_ = 0;
+};
+
+// Copies figure n of a slot, met in its entries, into the record buffer;
+// one longer than the buffer fails as reading it alone does.
+size_t CopyEntryRecord(HFDM store, const FDMPAGESET& set, int slot, int n, const uint8_t* entry,
+                       size_t length, Record& record) {
+  if (length > record.size()) {
+    SelectForReadAndWrite(store, set, slot);
+    return ReadRecord(store, n, record);
+  }
+  std::memcpy(record.data(), entry, length);
+  return length;
 }
 
 bool IsOutsideArea(CDravDoc& document, HFDM store, const uint8_t* record) {
@@ -340,10 +392,16 @@ void PostProcessSlot(DocumentFileContext& context, const FDMPAGESET& set, int sl
   HFDM store = document.FigureStore();
   const FigureEditRecord* edit = o.figureEdit ? document.GetFigureEditRecord() : nullptr;
   Record record(kRecordBufferBytes);
+  // The slot's figures as read, in one call: a figure the steps leave as it
+  // was is not stored again. Figure n of the slot is always the next one
+  // not yet met, whatever the steps deleted or converted before it.
+  SlotEntries entries(store, set, slot);
+  const uint8_t* read = nullptr;
+  size_t length = 0;
+  if (FdmGetFigureCount(store, &set, slot) > 0) SelectForReadAndWrite(store, set, slot);
   int directoryIndex = 0;
-  for (int n = 0; n < FdmGetFigureCount(store, &set, slot); ++n) {
-    SelectForReadAndWrite(store, set, slot);
-    ReadRecord(store, n, record);
+  for (int n = 0; entries.Next(&read, &length); ++n) {
+    length = CopyEntryRecord(store, set, slot, n, read, length, record);
     uint8_t* r = record.data();
     const bool pasteFrame = IsPasteFrame(r);
     if (o.transferKind == transfer_kind::kOverlapInsert && slot != 0 && (o.offsetX || o.offsetY) &&
@@ -358,6 +416,7 @@ void PostProcessSlot(DocumentFileContext& context, const FDMPAGESET& set, int sl
     if (!o.figureEdit && slot != 0) {
       if (r[figures::kPlaneAt] == kPlaneUnset) r[figures::kPlaneAt] = 1;
       if (!(static_cast<uint32_t>(o.filePlaneMask) & PlaneBit(r[figures::kPlaneAt]))) {
+        SelectForReadAndWrite(store, set, slot);
         if (!FdmDeleteFigure(store, n--)) RaiseFigureStoreError(store);
         if (pasteFrame) ++directoryIndex;
         continue;
@@ -377,7 +436,10 @@ void PostProcessSlot(DocumentFileContext& context, const FDMPAGESET& set, int sl
     } else if (KindOf(r) == shared::FigureKind::ImageFrame) {
       r[figures::kImageFlagsAt] |= kFrameSavedFlag;
     }
-    if (!FdmReplaceFigure(store, n, r)) RaiseFigureStoreError(store);
+    if (std::memcmp(r, read, length) != 0) {
+      SelectForReadAndWrite(store, set, slot);
+      if (!FdmReplaceFigure(store, n, r)) RaiseFigureStoreError(store);
+    }
     if (o.transferKind != transfer_kind::kWholeDocument &&
         o.transferKind != transfer_kind::kInternal && slot != 0 &&
         IsOutsideArea(document, store, r)) {
@@ -409,13 +471,13 @@ void MovePage(DocumentFileContext& context, const FDMPAGESET& from, int fromSlot
   HFDM store = context.document->FigureStore();
   const int before = std::max(FigureCount(store, to, toSlot), 0);
   CopySlot(store, from, fromSlot, to, toSlot);
-  const int after = FigureCount(store, to, toSlot);
-  Record record(kRecordBufferBytes);
-  for (int n = before; n < after; ++n) {
-    if (!FdmSelectPage(store, &to, toSlot)) RaiseFigureStoreError(store);
-    ReadRecord(store, n, record);
-    if (!IsPasteFrame(record.data())) continue;
-    if (COleUtlItem* item = FindFrameRecordItem(context.document, record.data())) {
+  if (FigureCount(store, to, toSlot) <= before) return;
+  SlotEntries entries(store, to, toSlot);
+  const uint8_t* record = nullptr;
+  size_t length = 0;
+  for (int n = 0; entries.Next(&record, &length); ++n) {
+    if (n < before || !IsPasteFrame(record)) continue;
+    if (COleUtlItem* item = FindFrameRecordItem(context.document, record)) {
       SetOleItemFrameLocation(item, toSlot, n);
     }
   }
@@ -668,10 +730,16 @@ void CopyPages(DocumentFileContext& context, const shared::PageSetRecord& target
       if (const PagePlaneSettings* settings = document.GetPageObject(source))
         planes = settings->viewPlanes;
     }
-    const int figures = FigureCount(store, from, source);
-    for (int n = 0; n < figures; ++n) {
-      if (!FdmSelectPage(store, &from, source)) RaiseFigureStoreError(store);
-      ReadRecord(store, n, record);
+    if (FigureCount(store, from, source) <= 0) continue;
+    // The page's figures are read in one call and those kept appended in
+    // one call.
+    SlotEntries entries(store, from, source);
+    std::vector<uint8_t> kept;
+    int keptCount = 0;
+    const uint8_t* read = nullptr;
+    size_t length = 0;
+    for (int n = 0; entries.Next(&read, &length); ++n) {
+      length = CopyEntryRecord(store, from, source, n, read, length, record);
       uint8_t* r = record.data();
       if (IsPasteFrame(r) && r[figures::kPlaneAt] == kReservedPlane &&
           (r[figures::kDisplayFlagsAt] & kHiddenFrameFlag)) {
@@ -691,9 +759,13 @@ void CopyPages(DocumentFileContext& context, const shared::PageSetRecord& target
                                  -(edit->figureRect[1] + kPageOriginOffset))) {
         RaiseFigureStoreError(store);
       }
-      if (!FdmSelectEditPage(store, &to, slot) || !FdmAppendFigure(store, r)) {
-        RaiseFigureStoreError(store);
-      }
+      // A copy carries no mark, as an appended figure does not.
+      SlotEntries::Put(r, length, &kept);
+      ++keptCount;
+    }
+    if (keptCount > 0 && !FdmAppendPageEntries(store, &to, slot, kept.data(),
+                                               static_cast<uint32_t>(kept.size()), keptCount)) {
+      RaiseFigureStoreError(store);
     }
   }
 }

@@ -44,11 +44,11 @@ int HitPage(HFDM store, int32_t* numbers, int capacity, Candidate candidate, Hit
   const IndexedSlot& slot = reader.Slot(read.page);
   int hits = 0;
   for (size_t i = 0; i < slot.figures.size(); ++i) {
-    const IndexedFigure& figure = slot.figures[i];
+    const FDMRECT& bounds = reader.Bounds(read.page, static_cast<int>(i));
     // A record the store cannot read, or whose own fields disagree with its
     // entry, is hit by nothing.
-    if (!HasBounds(figure.bounds) && figure.bounds.top == FDM_ERROR_BAD_RECORD) continue;
-    if (!candidate(figure.bounds)) continue;
+    if (!HasBounds(bounds) && bounds.top == FDM_ERROR_BAD_RECORD) continue;
+    if (!candidate(bounds)) continue;
     uint32_t length = 0;
     const uint8_t* record = reader.Record(read.page, static_cast<int>(i), &length);
     if (!WholeInEntry(record, length) || !hit(record)) continue;

@@ -46,6 +46,16 @@ FDMRECT IndexBounds(const uint8_t* record) {
   }
 }
 
+FDMRECT StoredBounds(const uint8_t* record, uint32_t length) {
+  if (!WholeInEntry(record, length)) return NoBounds(FDM_ERROR_BAD_RECORD);
+  try {
+    CheckLayout(record);
+  } catch (const Failure& f) {
+    return NoBounds(f.code);
+  }
+  return IndexBounds(record);
+}
+
 namespace {
 
 using Stamps = BlockStamps;
@@ -65,18 +75,6 @@ bool ReadStamps(const FDMPAGESET& set, Stamps& stamps) {
 [[noreturn]] void NotAPageSet() { Fail(FDM_ERROR_BAD_ARGUMENT); }
 [[noreturn]] void DamagedEntries() { Fail(FDM_ERROR_BAD_RECORD); }
 
-// The bounds of a record as the entry block holds it: one whose own length
-// disagrees with its entry's, or that fails the record check, gives none.
-FDMRECT StoredBounds(const uint8_t* record, uint32_t length) {
-  if (!WholeInEntry(record, length)) return NoBounds(FDM_ERROR_BAD_RECORD);
-  try {
-    CheckLayout(record);
-  } catch (const Failure& f) {
-    return NoBounds(f.code);
-  }
-  return IndexBounds(record);
-}
-
 // The figures of one slot, whose entries lie in [0, bytes) of entries.
 void ReadSlotFigures(IndexedSlot& slot, uint32_t figures, const uint8_t* entries) {
   if (figures > slot.bytes / kEntryHead) DamagedEntries();
@@ -88,7 +86,7 @@ void ReadSlotFigures(IndexedSlot& slot, uint32_t figures, const uint8_t* entries
     uint64_t entry = kEntryHead + ((uint64_t{length} + 3) & ~uint64_t{3});
     if (entry > slot.bytes - offset) DamagedEntries();
     const uint8_t* record = entries + offset + kEntryHead;
-    slot.figures.push_back({offset, StoredBounds(record, length), TextAreaOf(record, length)});
+    slot.figures.push_back({.offset = offset, .text = TextAreaOf(record, length)});
     offset += static_cast<uint32_t>(entry);
   }
   if (offset != slot.bytes) DamagedEntries();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -49,11 +50,22 @@ struct TextArea {
 // text lies in the text block.
 TextArea TextAreaOf(const uint8_t* record, uint32_t length);
 
+// Bounds not worked out yet: a rectangle of no bounds (left > right) whose
+// bottom is 1, where a record that gives none has 0.
+inline FDMRECT UnknownBounds() {
+  return {std::numeric_limits<int32_t>::max(), 0, std::numeric_limits<int32_t>::min(), 1};
+}
+inline bool BoundsKnown(const FDMRECT& b) { return b.left <= b.right || b.bottom != 1; }
+
 struct IndexedFigure {
-  uint32_t offset;  // of the figure's entry, from its slot's first entry
-  // The bounds FdmGetFigureBounds gives with flag 0. left > right when the
-  // record gives none; top then holds the store's error for it.
-  FDMRECT bounds;
+  uint32_t offset = 0;  // of the figure's entry, from its slot's first entry
+  // The bounds FdmGetFigureBounds gives with flag 0, worked out from the
+  // stored record when first asked: a load stores many figures whose
+  // bounds nobody asks for before they are copied on. left > right when
+  // the record gives none; top then holds the store's error for it. The
+  // entry stays as small as it was before the bounds waited (an index holds
+  // one per figure), so their state lives in the rectangle itself.
+  FDMRECT bounds = UnknownBounds();
   TextArea text{};
 };
 
@@ -126,6 +138,9 @@ inline bool HasBounds(const FDMRECT& b) { return b.left <= b.right; }
 // The index entry bounds of a record that holds the fields its own length
 // names.
 FDMRECT IndexBounds(const uint8_t* record);
+// The bounds of a record as the entry block holds it: one whose own length
+// disagrees with its entry's, or that fails the record check, gives none.
+FDMRECT StoredBounds(const uint8_t* record, uint32_t length);
 
 // The calling thread's index of the page set, read again from its blocks
 // when they changed since it was last brought up to date. Fails as the store's calls on a page

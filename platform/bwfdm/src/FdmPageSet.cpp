@@ -131,6 +131,21 @@ int PageReader::Mark(int page, int n) const {
   return (Record(page, n, &length) - kEntryHead)[kEntryMarkAt];
 }
 
+const FDMRECT& PageReader::Bounds(int page, int n) const {
+  const IndexedSlot& slot = IndexedFigureSlot(*index_, page, n);
+  IndexedFigure& figure = index_->slots[static_cast<size_t>(page)].figures[static_cast<size_t>(n)];
+  if (!BoundsKnown(figure.bounds)) {
+    auto place = static_cast<size_t>(n);
+    const uint8_t* entry = entries_->data() + slot.start + figure.offset;
+    const uint32_t length = ReadU32LE(entry);
+    // A length leaving its entry (written through a lock) gives no bounds.
+    figure.bounds = length > EntrySize(slot, place) - kEntryHead
+                        ? NoBounds(FDM_ERROR_BAD_RECORD)
+                        : StoredBounds(entry + kEntryHead, length);
+  }
+  return figure.bounds;
+}
+
 PageSet::PageSet(const FDMPAGESET* pageSet) : index_(&CurrentIndex(Given(pageSet))) {}
 
 IndexedSlot& PageSet::Changed(int page) {
@@ -153,11 +168,10 @@ void PageSet::Insert(int page, int n, const uint8_t* record, uint32_t length) {
   if (n < 0 || static_cast<size_t>(n) > slot.figures.size()) Fail(FDM_ERROR_NO_FIGURE);
   auto place = static_cast<size_t>(n);
   uint32_t at = place < slot.figures.size() ? slot.figures[place].offset : slot.bytes;
-  FDMRECT bounds = IndexBounds(record);
   NewEntry entry(record, length, 0);
   SpliceEntries(page, at, 0, entry.data(), entry.size());
   slot.figures.insert(slot.figures.begin() + n,
-                      IndexedFigure{at, bounds, TextAreaOf(record, length)});
+                      IndexedFigure{.offset = at, .text = TextAreaOf(record, length)});
   ShiftOffsets(slot, place + 1, entry.size());
   Resize(page, entry.size());
   WriteSlots(page, page);
@@ -173,13 +187,12 @@ void PageSet::Replace(int page, int n, const uint8_t* record, uint32_t length) {
     BlockLock entries(EntryBlock());
     mark = entries.data()[slot.start + slot.figures[place].offset + kEntryMarkAt];
   }
-  FDMRECT bounds = IndexBounds(record);
   NewEntry entry(record, length, mark);
   uint32_t old = EntrySize(slot, place);
   // An entry of the same size is written in place; another moves the rest
   // of the page set once.
   SpliceEntries(page, slot.figures[place].offset, old, entry.data(), entry.size());
-  slot.figures[place].bounds = bounds;
+  slot.figures[place].bounds = UnknownBounds();
   slot.figures[place].text = TextAreaOf(record, length);
   if (entry.size() != old) {
     int64_t delta = int64_t{entry.size()} - old;
@@ -230,7 +243,8 @@ void PageSet::DeleteList(int page, const int32_t* numbers, int count) {
   for (size_t i = first; i < slot.figures.size(); ++i) {
     if (deleted.Holds(i)) continue;
     uint32_t size = EntrySize(slot, i);
-    slot.figures[write++] = {offset, slot.figures[i].bounds, slot.figures[i].text};
+    slot.figures[write] = slot.figures[i];
+    slot.figures[write++].offset = offset;
     offset += size;
   }
   slot.figures.resize(write);
@@ -268,7 +282,7 @@ void PageSet::CopySlot(int page, const PageSet& source, int sourcePage) {
 }
 
 void PageSet::AppendSlot(int page, const PageSet& source, int sourcePage) {
-  IndexedSlot& slot = Changed(page);
+  Changed(page);
   // Copied out first: the source may be this very slot.
   const IndexedSlot& from = source.Slot(sourcePage);
   std::vector<IndexedFigure> figures = from.figures;
@@ -278,13 +292,19 @@ void PageSet::AppendSlot(int page, const PageSet& source, int sourcePage) {
     BlockLock entries(source.EntryBlock());
     std::memcpy(bytes.data(), entries.data() + from.start, bytes.size());
   }
+  AppendEntries(page, bytes.data(), static_cast<uint32_t>(bytes.size()), figures);
+}
+
+void PageSet::AppendEntries(int page, const uint8_t* entries, uint32_t bytes,
+                            const std::vector<IndexedFigure>& figures) {
+  IndexedSlot& slot = Changed(page);
+  if (bytes == 0) return;
   const uint32_t end = slot.bytes;
-  SpliceEntries(page, end, 0, bytes.data(), static_cast<uint32_t>(bytes.size()));
-  for (IndexedFigure& figure : figures) {
-    figure.offset += end;
-    slot.figures.push_back(figure);
-  }
-  Resize(page, static_cast<int64_t>(bytes.size()));
+  SpliceEntries(page, end, 0, entries, bytes);
+  const size_t first = slot.figures.size();
+  slot.figures.insert(slot.figures.end(), figures.begin(), figures.end());
+  ShiftOffsets(slot, first, end);
+  Resize(page, bytes);
   WriteSlots(page, page);
   EndChange(*index_);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "FdmPageIndex.h"
@@ -28,8 +29,11 @@ class PageSet;
 // again.
 class PlacedRecord {
  public:
-  // kept: the area of the figure replaced (length 0 for none).
-  PlacedRecord(const PageSet& set, const void* record, TextArea kept);
+  // kept: the area of the figure replaced (length 0 for none); placed: the
+  // areas given to the records stored before this one in the same call,
+  // which count as named by stored frames.
+  PlacedRecord(const PageSet& set, const void* record, TextArea kept,
+               std::span<const TextArea> placed = {});
   ~PlacedRecord();
   PlacedRecord(const PlacedRecord&) = delete;
   PlacedRecord& operator=(const PlacedRecord&) = delete;
@@ -73,10 +77,12 @@ class PageReader {
   int Mark(int page, int n) const;
   // Record n of the slot in the locked block, and its length.
   const uint8_t* Record(int page, int n, uint32_t* length) const;
+  // The index's bounds of figure n, worked out now when not yet known.
+  const FDMRECT& Bounds(int page, int n) const;
 
  private:
   std::optional<BlockLock> entries_;
-  const PageIndex* index_;
+  PageIndex* index_;
 };
 
 class PageSet {
@@ -106,6 +112,10 @@ class PageSet {
   // Appends copies of the figures of a slot of source (which may be this
   // page set, and this slot) to a slot, marks included.
   void AppendSlot(int page, const PageSet& source, int sourcePage);
+  // Appends entries of the entry block's layout, checked by the caller, to
+  // a slot; figures describes them, offsets from the first.
+  void AppendEntries(int page, const uint8_t* entries, uint32_t bytes,
+                     const std::vector<IndexedFigure>& figures);
   // Inserts an empty slot before slot page (page may be the slot count + 1,
   // appending one), respectively removes slot page with its figures; the
   // slots behind move by one and the slot count follows. Slot 0 is neither

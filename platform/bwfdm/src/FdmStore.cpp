@@ -88,7 +88,7 @@ void ForEachPageRecord(const FDMPAGESET& pageSet, int page,
       for (size_t i = 0; i < slot.figures.size(); ++i) {
         const IndexedFigure& figure = slot.figures[i];
         std::span<const uint8_t> record = EntryRecord(first, slot.bytes, figure.offset);
-        if (!wanted(figure.bounds, record)) continue;
+        if (!wanted(reader.Bounds(page, static_cast<int>(i)), record)) continue;
         offsets.push_back(static_cast<uint32_t>(entries.size()));
         numbers.push_back(static_cast<int>(i));
         entries.insert(entries.end(), record.data() - kEntryHead, record.data() + record.size());
@@ -254,7 +254,7 @@ int FdmReadFigureHeader(HFDM store, int n, void* info) {
     const FdmStore::Selection& read = store->read;
     PageReader reader(fdm::Selected(read));
     fdm::EntryHead head = reader.ReadHead(read.page, n);
-    const FDMRECT& bounds = reader.Slot(read.page).figures[static_cast<size_t>(n)].bounds;
+    const FDMRECT& bounds = reader.Bounds(read.page, n);
     if (!fdm::HasBounds(bounds)) fdm::Fail(bounds.top);
     uint8_t out[FDM_FIGURE_INFO_BYTES] = {};
     fdm::PutU32LE(out, head.length);

@@ -39,7 +39,8 @@ TextArea TextAreaOf(const uint8_t* record, uint32_t length) {
   return {at, ReadU32LE(record + kAreaLengthAt)};
 }
 
-PlacedRecord::PlacedRecord(const PageSet& set, const void* record, TextArea kept)
+PlacedRecord::PlacedRecord(const PageSet& set, const void* record, TextArea kept,
+                           std::span<const TextArea> placed)
     : textBlock_(set.TextBlock()), given_(static_cast<const uint8_t*>(record)) {
   if (!record) Fail(FDM_ERROR_BAD_ARGUMENT);
   const uint8_t* r = given_;
@@ -61,7 +62,10 @@ PlacedRecord::PlacedRecord(const PageSet& set, const void* record, TextArea kept
   // The figure it replaces keeps its area, grown or not.
   if (kept.length && kept.at == named.at) return;
   // Bytes no frame owns may be another frame's text by now.
-  if (!set.NamesTextArea(named)) Fail(FDM_ERROR_BAD_RECORD);
+  const bool placedBefore = std::any_of(placed.begin(), placed.end(), [&](const TextArea& a) {
+    return a.at == named.at && a.length == named.length;
+  });
+  if (!placedBefore && !set.NamesTextArea(named)) Fail(FDM_ERROR_BAD_RECORD);
   std::vector<uint8_t> bytes(named.length);
   if (MiscBlockRead(textBlock_, named.at, named.length, bytes.data()) != named.length) {
     FailBlock();

@@ -333,12 +333,13 @@ TEST_F(DocumentFileCommandsTest, ASaveTheFigureStoreRefusesLeavesTheOldFileAndTh
   const Case cases[] = {{u"xbwSaveAs", {Text(Name(path))}}, {u"Save", {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(win::WideToUtf8(c.member));
-    // The second figure the writer copies is refused.
-    BwFdmProbe().PlanFailure("FdmAppendFigure", FDM_ERROR_BLOCK_MEMORY, 1);
+    // The writer copies a page's figures in one call: the second page's
+    // are refused.
+    BwFdmProbe().PlanFailure("FdmAppendPageEntries", FDM_ERROR_BLOCK_MEMORY, 1);
     PutBoolean(loaded.get(), u"xbwSaveWorkSpace", false);
     EXPECT_EQ(Call(loaded.get(), c.member, c.args), 0x2020CE8);
-    EXPECT_TRUE(BwFdmProbe().TakeFailure("FdmAppendFigure") == std::nullopt)
-        << "the save did not reach the refused figure";
+    EXPECT_TRUE(BwFdmProbe().TakeFailure("FdmAppendPageEntries") == std::nullopt)
+        << "the save did not reach the refused page";
     BwFdmProbe().Reset();
     EXPECT_EQ(FileBytes(path), old);
     EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{});

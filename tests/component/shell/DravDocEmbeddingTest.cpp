@@ -245,9 +245,9 @@ TEST_F(EmbeddingTest, AnAppendTheStoreRefusesTakesBackTheFiguresOfThatLoad) {
   ASSERT_EQ(secondPersist->Load(empty), S_OK);
   ASSERT_EQ(AllFigures(second->get()), 0);
   const DocumentExtents before = (*second)->GetExtents();
-  // The two figures are read into a scratch page set first (two appends),
-  // then appended to the document: the document's second append fails.
-  BwFdmProbe().PlanFailure("FdmAppendFigure", FDM_ERROR_BLOCK_MEMORY, 3);
+  // The two figures are read into a scratch page set first (in one call),
+  // then appended to the document one by one: the second append fails.
+  BwFdmProbe().PlanFailure("FdmAppendFigure", FDM_ERROR_BLOCK_MEMORY, 1);
   EXPECT_EQ((*second)->LoadNativeData(foreign), 0x2020BC2);
   BwFdmProbe().Reset();
   EXPECT_EQ(AllFigures(second->get()), 0) << "one load is all or nothing";

@@ -14,6 +14,7 @@
 
 namespace {
 
+using fdmtest::OwnTextFrameHead;
 using fdmtest::Rec;
 
 constexpr int kTextBlock = 2;
@@ -21,12 +22,6 @@ constexpr size_t kHead = 72;
 constexpr int32_t kNewArea = -2;
 constexpr int32_t kInRecord = -1;
 
-// A kind-22 frame head; its text lies where place says.
-Rec FrameHead(int32_t place, int32_t length, int left = 0) {
-  Rec r(kHead, 22);
-  r.I32(4, length).I32(8, left).I32(12, 0).I32(16, left + 100).I32(20, 100).I32(26, place);
-  return r;
-}
 
 // Text data of n bytes, each frame's its own.
 std::vector<uint8_t> TextOf(char tag, size_t n) {
@@ -80,7 +75,7 @@ class FdmTextAreasTest : public testing::Test {
   // asking for a new area, its text put behind the area's 72 bytes, then
   // replaced with the area's length.
   void WriteBack(int n, const std::vector<uint8_t>& text) {
-    Rec head = FrameHead(kNewArea, int32_t(kHead));
+    Rec head = OwnTextFrameHead(kNewArea, int32_t(kHead));
     ASSERT_EQ(FdmInsertFigure(store_, n, head.data()), 1);
     Rec stored = Read(page_, n);
     ASSERT_EQ(stored.bytes.size(), kHead);
@@ -124,7 +119,7 @@ TEST_F(FdmTextAreasTest, EveryRemovalTakesTheAreaOutAndMovesTheAreasBehind) {
        }},
       {"replace by a frame holding its text",
        [](HFDM store) {
-         Rec own = FrameHead(kInRecord, int32_t(kHead + 8));
+         Rec own = OwnTextFrameHead(kInRecord, int32_t(kHead + 8));
          own.bytes.resize(kHead + 8, 1);
          ASSERT_EQ(FdmReplaceFigure(store, 1, own.data()), 1);
        }},
@@ -210,7 +205,7 @@ TEST_F(FdmTextAreasTest, AnAreaOutsideTheBlockIsRefusedAndNothingStored) {
   const uint32_t before = MiscBlockSize(TextBlock());
   for (int32_t place : {int32_t(before), int32_t(before - 10), 1 << 20}) {
     SCOPED_TRACE(place);
-    Rec bad = FrameHead(place, 72);
+    Rec bad = OwnTextFrameHead(place, 72);
     EXPECT_EQ(FdmInsertFigure(store_, 1, bad.data()), 0);
     EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_RECORD);
     EXPECT_EQ(FdmReplaceFigure(store_, 0, bad.data()), 0);
@@ -223,7 +218,7 @@ TEST_F(FdmTextAreasTest, AnAreaOutsideTheBlockIsRefusedAndNothingStored) {
 TEST_F(FdmTextAreasTest, AFailedInsertionTakesTheNewAreaOffAgain) {
   WriteBack(0, TextOf('a', 100));
   const uint32_t before = MiscBlockSize(TextBlock());
-  Rec head = FrameHead(kNewArea, int32_t(kHead));
+  Rec head = OwnTextFrameHead(kNewArea, int32_t(kHead));
   EXPECT_EQ(FdmInsertFigure(store_, 5, head.data()), 0);  // no place 5 on the page
   EXPECT_EQ(MiscBlockSize(TextBlock()), before);
 }
@@ -234,7 +229,7 @@ TEST_F(FdmTextAreasTest, AFailedInsertionTakesTheNewAreaOffAgain) {
 // block would lose it when its stored frame goes.
 TEST_F(FdmTextAreasTest, ACompositeTakesOnlyFramesHoldingTheirText) {
   WriteBack(0, TextOf('a', 100));
-  Rec own = FrameHead(kInRecord, int32_t(kHead + 8));
+  Rec own = OwnTextFrameHead(kInRecord, int32_t(kHead + 8));
   own.bytes.resize(kHead + 8, 1);
   Rec holding = fdmtest::Composite({own, fdmtest::Line(0, 0, 5, 5)});
   EXPECT_EQ(FdmAppendFigure(store_, holding.data()), 1);

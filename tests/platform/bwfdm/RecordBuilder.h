@@ -112,4 +112,13 @@ inline Rec TextFrame(int32_t l, int32_t t, int32_t r_, int32_t b, uint16_t degre
   return r;
 }
 
+// A kind-22 frame head: its text lies where place says (-1 in the record,
+// -2 asking the store for a new area, else an offset of the text block) and
+// length is that of the record or the area.
+inline Rec OwnTextFrameHead(int32_t place, int32_t length, int32_t left = 0) {
+  Rec r(72, 22);
+  r.I32(4, length).I32(8, left).I32(12, 0).I32(16, left + 100).I32(20, 100).I32(26, place);
+  return r;
+}
+
 }  // namespace fdmtest

@@ -95,6 +95,23 @@ int FdmReadFigureHeader(HFDM store, int n, void* info);
 int FdmGetFigureMark(HFDM store, int n);
 int FdmSetFigureMark(HFDM store, int n, int mark);
 
+// A slot's figures in one call each, as entries of the entry block's
+// layout (u32 record length, u8 mark, three zero bytes, the record, zero
+// bytes up to a multiple of 4); neither call moves a page selection.
+// FdmReadPageEntries copies each record and mark as FdmReadPageFigure gives
+// them into buffer and gives the bytes written and the figure count; with
+// buffer null it gives only the bytes the entries take at most and the
+// count. A buffer too small fails with FDM_ERROR_TOO_LARGE.
+int FdmReadPageEntries(HFDM store, const FDMPAGESET* pageSet, int page, void* buffer,
+                       uint32_t size, uint32_t* bytes, int* count);
+// Appends count figures given as such entries (marks 0 or 1) to a slot,
+// each stored as FdmAppendFigure stores it (text areas placed) with its
+// mark: all of them, or none when any fails (FDM_ERROR_BAD_RECORD for
+// entries that do not tile bytes with count records of their own lengths),
+// the page set then left as it was.
+int FdmAppendPageEntries(HFDM store, const FDMPAGESET* pageSet, int page, const void* entries,
+                         uint32_t bytes, int count);
+
 // Writes to the edit page. A record's whole size must fit its kind's limit
 // (6500 bytes for kinds 0-10, 28000 for a composite). Insert at the count
 // appends; new figures carry no mark, a replaced one keeps its mark.
@@ -146,8 +163,8 @@ int FdmHitPagePoint(HFDM store, int x, int y, int tolerance, int32_t* numbers, i
 int FdmHitPageRect(HFDM store, const FDMRECT* rect, int form, int32_t* numbers, int capacity);
 
 // Test facility: failures planned for the store's entries. A planned
-// failure of "FdmAppendFigure", "FdmReplaceFigure", "FdmDeleteFigure" or
-// "FdmDeleteFigureList" makes that call change nothing and fail with the
+// failure of "FdmAppendFigure", "FdmAppendPageEntries", "FdmReplaceFigure",
+// "FdmDeleteFigure" or "FdmDeleteFigureList" makes that call change nothing and fail with the
 // planned result as its reason (a full store answers
 // FDM_ERROR_BLOCK_MEMORY).
 win::StandInProbe& BwFdmProbe();

@@ -1,5 +1,6 @@
 #include "bwvda/VdaFigures.h"
 
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -49,16 +50,19 @@ constexpr const char16_t* kVdaFigureStream = kVdaStorageFigureStream;
 constexpr DWORD kVdaStreamWriteMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kVdaStreamReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
-struct VdaFigure {
-  VdaBytes record;
-  uint8_t mark;
+// A slot of a read content: where its entries lie and how many there are.
+struct VdaSlot {
+  size_t at = 0;
+  uint32_t bytes = 0;
+  uint32_t count = 0;
+  bool longText = false;  // it holds a frame whose text passes a record's limit
 };
-// The figures of slots 0, 1, 2, ... in order.
-using VdaSlots = std::vector<std::vector<VdaFigure>>;
 
 size_t VdaPadded(size_t bytes) {
   return (bytes + kVdaEntryAlignment - 1) / kVdaEntryAlignment * kVdaEntryAlignment;
 }
+
+size_t VdaEntrySize(uint32_t length) { return kVdaEntryHeadBytes + VdaPadded(length); }
 
 bool VdaCallAccepted(const char* form, const char* callForm, HFDM store, const FDMPAGESET* pageSet,
                      int parts) {
@@ -72,82 +76,170 @@ void VdaPutU32(VdaBytes* out, uint32_t value) {
   win::PutU32LE(out->data() + at, value);
 }
 
-bool VdaNamesTextArea(const VdaBytes& record) {
-  if (record.size() != kVdaTextFrameBytes ||
-      (win::ReadU16LE(record.data() + 2) & kVdaKindMask) != kVdaOwnTextFrameKind) {
-    return false;
-  }
-  const uint32_t place = win::ReadU32LE(record.data() + kVdaTextPlaceAt);
+uint16_t VdaKindOf(const uint8_t* record) {
+  return win::ReadU16LE(record + 2) & kVdaKindMask;
+}
+
+bool VdaNamesTextArea(const uint8_t* record, size_t length) {
+  if (length != kVdaTextFrameBytes || VdaKindOf(record) != kVdaOwnTextFrameKind) return false;
+  const uint32_t place = win::ReadU32LE(record + kVdaTextPlaceAt);
   return place != kVdaTextInRecord && place != kVdaNewTextArea;
 }
 
-// A frame whose text lies in the text block is written holding its text:
-// the area goes with its frame, and another page set has areas of its own.
-bool VdaTakeTextIntoRecord(const FDMPAGESET& pageSet, VdaBytes* record) {
-  if (!VdaNamesTextArea(*record)) return true;
-  const uint32_t at = win::ReadU32LE(record->data() + kVdaTextPlaceAt);
-  const uint32_t length = win::ReadU32LE(record->data() + kVdaTextLengthAt);
+// Appends the entry of a frame whose text lies in the text block, written
+// holding its text: the area goes with its frame, and another page set has
+// areas of its own.
+bool VdaPutFrameWithText(const FDMPAGESET& pageSet, const uint8_t* head, uint8_t mark,
+                         VdaBytes* out) {
+  const uint32_t at = win::ReadU32LE(head + kVdaTextPlaceAt);
+  const uint32_t length = win::ReadU32LE(head + kVdaTextLengthAt);
   const uint32_t block = pageSet.blocks[kVdaTextBlock];
   const uint32_t blockBytes = MiscBlockSize(block);
   if (length < kVdaTextFrameBytes || length > blockBytes || at > blockBytes - length) return false;
-  record->resize(length);
+  const size_t entry = out->size();
+  out->resize(entry + VdaEntrySize(length), 0);
+  uint8_t* e = out->data() + entry;
+  win::PutU32LE(e, length);
+  e[kVdaEntryMarkOffset] = mark;
+  std::memcpy(e + kVdaEntryHeadBytes, head, kVdaTextFrameBytes);
+  win::PutU32LE(e + kVdaEntryHeadBytes + kVdaTextPlaceAt, kVdaTextInRecord);
   const uint32_t data = length - static_cast<uint32_t>(kVdaTextFrameBytes);
-  if (data && MiscBlockRead(block, at + kVdaTextFrameBytes, data,
-                            record->data() + kVdaTextFrameBytes) != data) {
-    return false;
+  return !data || MiscBlockRead(block, at + kVdaTextFrameBytes, data,
+                                e + kVdaEntryHeadBytes + kVdaTextFrameBytes) == data;
+}
+
+// Gives the frames among the entries from `from` on that name an area of the
+// text block their text; a slot without such frames (most) stays as read.
+bool VdaTakeTextsIntoRecords(const FDMPAGESET& pageSet, size_t from, VdaBytes* out) {
+  size_t first = from;
+  while (first < out->size() &&
+         !VdaNamesTextArea(out->data() + first + kVdaEntryHeadBytes,
+                           win::ReadU32LE(out->data() + first))) {
+    first += VdaEntrySize(win::ReadU32LE(out->data() + first));
   }
-  win::PutU32LE(record->data() + kVdaTextPlaceAt, kVdaTextInRecord);
+  if (first >= out->size()) return true;
+  const VdaBytes tail(out->begin() + static_cast<ptrdiff_t>(first), out->end());
+  out->resize(first);
+  for (size_t at = 0; at < tail.size();) {
+    const uint32_t length = win::ReadU32LE(tail.data() + at);
+    const uint8_t* record = tail.data() + at + kVdaEntryHeadBytes;
+    const size_t entry = VdaEntrySize(length);
+    if (!VdaNamesTextArea(record, length)) {
+      out->insert(out->end(), tail.begin() + static_cast<ptrdiff_t>(at),
+                  tail.begin() + static_cast<ptrdiff_t>(at + entry));
+    } else if (!VdaPutFrameWithText(pageSet, record, tail[at + kVdaEntryMarkOffset], out)) {
+      return false;
+    }
+    at += entry;
+  }
   return true;
 }
 
-bool VdaAppendFigure(HFDM store, const FDMPAGESET& pageSet, int slot, int n, VdaBytes* out) {
-  int kind = 0;
-  int size = 0;
-  if (!FdmGetFigureInfo(store, &pageSet, slot, n, &kind, &size) || size <= 0) return false;
-  if (!FdmSelectPage(store, &pageSet, slot)) return false;
-  VdaBytes record(static_cast<size_t>(size));
-  if (FdmReadFigure(store, n, record.data(), size, kVdaWholeFigureParts) != size) return false;
-  const int mark = FdmGetFigureMark(store, n);
-  if (mark < 0 || !VdaTakeTextIntoRecord(pageSet, &record)) return false;
-  const size_t at = out->size();
-  out->resize(at + kVdaEntryHeadBytes + VdaPadded(record.size()), 0);
-  win::PutU32LE(out->data() + at, static_cast<uint32_t>(record.size()));
-  (*out)[at + kVdaEntryMarkOffset] = static_cast<uint8_t>(mark);
-  std::memcpy(out->data() + at + kVdaEntryHeadBytes, record.data(), record.size());
-  return true;
-}
-
+// Each slot's entries are read from the store in one call straight into
+// the content, which keeps the store's entry layout.
 bool VdaEncode(HFDM store, const FDMPAGESET& pageSet, VdaBytes* out) {
   int slots = 0;
   if (!FdmGetPageCount(store, &pageSet, &slots, nullptr)) return false;
   VdaPutU32(out, static_cast<uint32_t>(slots));
   for (int slot = 0; slot <= slots; ++slot) {
-    const int count = FdmGetFigureCount(store, &pageSet, slot);
-    if (count < 0) return false;
+    uint32_t bytes = 0;
+    int count = 0;
+    if (!FdmReadPageEntries(store, &pageSet, slot, nullptr, 0, &bytes, &count)) return false;
     VdaPutU32(out, static_cast<uint32_t>(count));
-    for (int n = 0; n < count; ++n) {
-      if (!VdaAppendFigure(store, pageSet, slot, n, out)) return false;
+    const size_t at = out->size();
+    out->resize(at + bytes);
+    if (!FdmReadPageEntries(store, &pageSet, slot, out->data() + at, bytes, &bytes, &count)) {
+      return false;
     }
+    out->resize(at + bytes);
+    if (!VdaTakeTextsIntoRecords(pageSet, at, out)) return false;
   }
   return true;
 }
 
-// Reads the layout; false unless the bytes match it exactly.
+// Whether a record is a frame holding a text too long for a record.
+bool VdaHoldsLongText(const uint8_t* record, size_t length) {
+  return length > kVdaLongestRecord && VdaKindOf(record) == kVdaOwnTextFrameKind &&
+         win::ReadU32LE(record + kVdaTextPlaceAt) == kVdaTextInRecord;
+}
+
+using VdaFrameHead = std::array<uint8_t, kVdaTextFrameBytes>;
+
+// The frame's head asking the store for a new area (where the text of a
+// frame too long for a record is kept).
+VdaFrameHead VdaAreaHead(const uint8_t* record) {
+  VdaFrameHead head{};
+  std::memcpy(head.data(), record, head.size());
+  win::PutU32LE(head.data() + kVdaTextLengthAt, static_cast<uint32_t>(kVdaTextFrameBytes));
+  win::PutU32LE(head.data() + kVdaTextPlaceAt, kVdaNewTextArea);
+  return head;
+}
+
+// The length a record's own size field names, by the store's layout
+// (bwfdm/FdmGeometry.h): fixed for kinds 12 and 20, an i32 at 22 for kind
+// 21, a u32 at 4 for kind 22, else a u16 at 4. The probe holds at least the
+// size fields.
+uint64_t VdaNamedLength(const uint8_t* probe) {
+  switch (VdaKindOf(probe)) {
+    case kVdaReferenceKind:
+      return kVdaReferenceBytes;
+    case kVdaTextFrameKind:
+      return kVdaTextFrameBytes;
+    case kVdaLargeImageKind: {
+      const int32_t size = win::ReadI32LE(probe + kVdaLargeImageSizeAt);
+      return size < 0 ? 0 : static_cast<uint64_t>(size);
+    }
+    case kVdaOwnTextFrameKind: {
+      const uint32_t length = win::ReadU32LE(probe + kVdaTextLengthAt);
+      const bool inRecord = win::ReadU32LE(probe + kVdaTextPlaceAt) == kVdaTextInRecord;
+      return length >= kVdaTextFrameBytes && !inRecord ? kVdaTextFrameBytes : length;
+    }
+    default:
+      return win::ReadU16LE(probe + 4);
+  }
+}
+
+// True when the record's own size field gives its entry's length. The
+// store reads a record as far as that field names, trusting the buffer to
+// hold it, so the field is compared with the entry before the store looks
+// at the record: a longer one would be read past its end. A record shorter
+// than the size fields is looked at through a copy padded with zeros.
+bool VdaRecordSizeMatches(HFDM store, const uint8_t* record, size_t length) {
+  std::array<uint8_t, kVdaSizeFieldsBytes> padded{};
+  const uint8_t* probe = record;
+  if (length < padded.size()) {
+    std::memcpy(padded.data(), record, length);
+    probe = padded.data();
+  }
+  if (VdaNamedLength(probe) != length) return false;
+  // A frame holding a text too long for a record is stored by its head.
+  if (VdaHoldsLongText(record, length)) {
+    if (length > kVdaLongestText) return false;
+    const VdaFrameHead head = VdaAreaHead(record);
+    return FdmGetRecordSize(store, head.data(), kVdaWholeSizeFlag) ==
+           static_cast<int>(kVdaTextFrameBytes);
+  }
+  const int size = FdmGetRecordSize(store, probe, kVdaWholeSizeFlag);
+  return size > 0 && static_cast<size_t>(size) == length;
+}
+
+// Reads the layout in one pass, each record's size checked as it is met;
+// false unless the bytes match it exactly.
 class VdaDecoder {
  public:
-  explicit VdaDecoder(const VdaBytes& bytes) : bytes_(bytes) {}
+  VdaDecoder(const VdaBytes& bytes, HFDM store) : bytes_(bytes), store_(store) {}
 
-  bool Decode(VdaSlots* slots) {
+  bool Decode(std::vector<VdaSlot>* slots) {
     uint32_t slotCount = 0;
     if (!ReadU32(&slotCount) || slotCount >= Left() / kVdaCountBytes) return false;
     slots->resize(size_t{slotCount} + 1);
-    for (auto& figures : *slots) {
-      uint32_t count = 0;
-      if (!ReadU32(&count) || count > Left() / kVdaEntryHeadBytes) return false;
-      figures.resize(count);
-      for (VdaFigure& figure : figures) {
-        if (!ReadFigure(&figure)) return false;
+    for (VdaSlot& slot : *slots) {
+      if (!ReadU32(&slot.count) || slot.count > Left() / kVdaEntryHeadBytes) return false;
+      slot.at = at_;
+      for (uint32_t i = 0; i < slot.count; ++i) {
+        if (!ReadFigure(&slot)) return false;
       }
+      slot.bytes = static_cast<uint32_t>(at_ - slot.at);
     }
     return at_ == bytes_.size();
   }
@@ -166,24 +258,26 @@ class VdaDecoder {
     }
     return true;
   }
-  bool ReadFigure(VdaFigure* figure) {
+  bool ReadFigure(VdaSlot* slot) {
     if (Left() < kVdaEntryHeadBytes) return false;
     const uint32_t length = win::ReadU32LE(bytes_.data() + at_);
-    figure->mark = bytes_[at_ + kVdaEntryMarkOffset];
-    if (figure->mark > 1 || !AllZero(at_ + kVdaEntryMarkOffset + 1, at_ + kVdaEntryHeadBytes)) {
+    const uint8_t mark = bytes_[at_ + kVdaEntryMarkOffset];
+    if (mark > 1 || !AllZero(at_ + kVdaEntryMarkOffset + 1, at_ + kVdaEntryHeadBytes)) {
       return false;
     }
     at_ += kVdaEntryHeadBytes;
     if (length < kVdaMinRecordBytes || length > Left()) return false;
     const size_t padded = VdaPadded(length);
     if (padded > Left() || !AllZero(at_ + length, at_ + padded)) return false;
-    figure->record.assign(bytes_.begin() + static_cast<ptrdiff_t>(at_),
-                          bytes_.begin() + static_cast<ptrdiff_t>(at_ + length));
+    const uint8_t* record = bytes_.data() + at_;
+    if (!VdaRecordSizeMatches(store_, record, length)) return false;
+    slot->longText = slot->longText || VdaHoldsLongText(record, length);
     at_ += padded;
     return true;
   }
 
   const VdaBytes& bytes_;
+  HFDM store_;
   size_t at_ = 0;
 };
 
@@ -197,31 +291,17 @@ void VdaTakeBack(HFDM store, const FDMPAGESET& pageSet,
   }
 }
 
-// Whether a record is a frame holding a text too long for a record.
-bool VdaHoldsLongText(const VdaBytes& record) {
-  return record.size() > kVdaLongestRecord &&
-         (win::ReadU16LE(record.data() + 2) & kVdaKindMask) == kVdaOwnTextFrameKind &&
-         win::ReadU32LE(record.data() + kVdaTextPlaceAt) == kVdaTextInRecord;
-}
-
-// The frame's head asking the store for a new area (where the text of a
-// frame too long for a record is kept).
-VdaBytes VdaAreaHead(const VdaBytes& record) {
-  VdaBytes head(record.begin(), record.begin() + kVdaTextFrameBytes);
-  win::PutU32LE(head.data() + kVdaTextLengthAt, static_cast<uint32_t>(kVdaTextFrameBytes));
-  win::PutU32LE(head.data() + kVdaTextPlaceAt, kVdaNewTextArea);
-  return head;
-}
-
 // Appends a frame holding a text too long for a record to the edit slot:
 // the store appends a new area to the text block, the text goes behind its
 // 72 bytes and the head then names the area with its length.
 bool VdaAppendLongText(HFDM store, const FDMPAGESET& pageSet, int slot, int index,
-                       const VdaBytes& record) {
-  VdaBytes head = VdaAreaHead(record);
-  if (!FdmAppendFigure(store, head.data())) return false;
+                       const uint8_t* record, size_t length) {
+  VdaFrameHead head = VdaAreaHead(record);
+  if (!FdmSelectEditPage(store, &pageSet, slot) || !FdmAppendFigure(store, head.data())) {
+    return false;
+  }
   const uint32_t block = pageSet.blocks[kVdaTextBlock];
-  const auto data = static_cast<uint32_t>(record.size() - kVdaTextFrameBytes);
+  const auto data = static_cast<uint32_t>(length - kVdaTextFrameBytes);
   uint32_t inserted = 0;
   bool written = FdmReadPageFigure(store, &pageSet, slot, index, head.data(),
                                    static_cast<int>(head.size()), kVdaWholeFigureParts,
@@ -230,105 +310,84 @@ bool VdaAppendLongText(HFDM store, const FDMPAGESET& pageSet, int slot, int inde
   written = written && at <= MiscBlockSize(block) &&
             MiscBlockSize(block) - at == kVdaTextFrameBytes;
   if (written) {
-    inserted = MiscBlockInsert(block, at + kVdaTextFrameBytes, data,
-                               record.data() + kVdaTextFrameBytes);
+    inserted = MiscBlockInsert(block, at + kVdaTextFrameBytes, data, record + kVdaTextFrameBytes);
     written = inserted == data;
   }
   if (written) {
-    win::PutU32LE(head.data() + kVdaTextLengthAt, static_cast<uint32_t>(record.size()));
+    win::PutU32LE(head.data() + kVdaTextLengthAt, static_cast<uint32_t>(length));
     written = FdmReplaceFigure(store, index, head.data());
   }
   if (!written && inserted) MiscBlockDelete(block, at + kVdaTextFrameBytes, inserted);
   return written;
 }
 
+// Appends the entries of a slot holding frames whose text passes a
+// record's limit: the runs of entries between them in one call each, each
+// such frame by its head with its text put in its area.
+bool VdaAppendWithLongTexts(HFDM store, const FDMPAGESET& pageSet, int slot, int index,
+                            const uint8_t* entries, uint32_t bytes) {
+  size_t run = 0;
+  int runCount = 0;
+  auto appendRun = [&](size_t end) {
+    const bool appended =
+        runCount == 0 || FdmAppendPageEntries(store, &pageSet, slot, entries + run,
+                                              static_cast<uint32_t>(end - run), runCount);
+    index += runCount;
+    runCount = 0;
+    return appended;
+  };
+  for (size_t at = 0; at < bytes;) {
+    const uint32_t length = win::ReadU32LE(entries + at);
+    const uint8_t* record = entries + at + kVdaEntryHeadBytes;
+    const size_t next = at + VdaEntrySize(length);
+    if (!VdaHoldsLongText(record, length)) {
+      ++runCount;
+    } else {
+      if (!appendRun(at) || !VdaAppendLongText(store, pageSet, slot, index, record, length)) {
+        return false;
+      }
+      if (entries[at + kVdaEntryMarkOffset] && !FdmSetFigureMark(store, index, 1)) return false;
+      ++index;
+      run = next;
+    }
+    at = next;
+  }
+  return appendRun(bytes);
+}
+
 // Appends the figures slot by slot; a figure the store refuses takes back
 // what was appended before it, so that a content is taken whole or not at
 // all.
-bool VdaApply(HFDM store, const FDMPAGESET& pageSet, const VdaSlots& slots) {
+bool VdaApply(HFDM store, const FDMPAGESET& pageSet, const VdaBytes& bytes,
+              const std::vector<VdaSlot>& slots) {
   int targetSlots = 0;
   if (!FdmGetPageCount(store, &pageSet, &targetSlots, nullptr)) return false;
   if (slots.size() > static_cast<size_t>(targetSlots) + 1) return false;
   std::vector<std::pair<int, int>> appended;  // slot, its figure count before
-  auto fail = [&] {
-    VdaTakeBack(store, pageSet, appended);
-    return false;
-  };
   for (size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i].empty()) continue;
+    const VdaSlot& s = slots[i];
+    if (s.count == 0) continue;
     const int slot = static_cast<int>(i);
-    int index = FdmGetFigureCount(store, &pageSet, slot);
-    if (index < 0 || !FdmSelectEditPage(store, &pageSet, slot)) return fail();
-    appended.emplace_back(slot, index);
-    for (const VdaFigure& figure : slots[i]) {
-      if (VdaHoldsLongText(figure.record)
-              ? !VdaAppendLongText(store, pageSet, slot, index, figure.record)
-              : !FdmAppendFigure(store, figure.record.data())) {
-        return fail();
-      }
-      if (figure.mark && !FdmSetFigureMark(store, index, 1)) return fail();
-      ++index;
-    }
-  }
-  return true;
-}
-
-// The length a record's own size field names, by the store's layout
-// (bwfdm/FdmGeometry.h): fixed for kinds 12 and 20, an i32 at 22 for kind
-// 21, a u32 at 4 for kind 22, else a u16 at 4. The probe holds at least the
-// size fields.
-uint64_t VdaNamedLength(const VdaBytes& probe) {
-  switch (win::ReadU16LE(probe.data() + 2) & kVdaKindMask) {
-    case kVdaReferenceKind:
-      return kVdaReferenceBytes;
-    case kVdaTextFrameKind:
-      return kVdaTextFrameBytes;
-    case kVdaLargeImageKind: {
-      const int32_t size = win::ReadI32LE(probe.data() + kVdaLargeImageSizeAt);
-      return size < 0 ? 0 : static_cast<uint64_t>(size);
-    }
-    case kVdaOwnTextFrameKind: {
-      const uint32_t length = win::ReadU32LE(probe.data() + kVdaTextLengthAt);
-      const bool inRecord = win::ReadU32LE(probe.data() + kVdaTextPlaceAt) == kVdaTextInRecord;
-      return length >= kVdaTextFrameBytes && !inRecord ? kVdaTextFrameBytes : length;
-    }
-    default:
-      return win::ReadU16LE(probe.data() + 4);
-  }
-}
-
-// True when the record's own size field gives its entry's length. The
-// store reads a record as far as that field names, trusting the buffer to
-// hold it, so the field is compared with the entry before the store looks
-// at the record: a longer one would be read past its end.
-bool VdaRecordSizeMatches(HFDM store, const VdaBytes& record) {
-  VdaBytes probe(record);
-  if (probe.size() < kVdaSizeFieldsBytes) probe.resize(kVdaSizeFieldsBytes, 0);
-  if (VdaNamedLength(probe) != record.size()) return false;
-  // A frame holding a text too long for a record is stored by its head.
-  if (VdaHoldsLongText(record)) {
-    if (record.size() > kVdaLongestText) return false;
-    const VdaBytes head = VdaAreaHead(record);
-    return FdmGetRecordSize(store, head.data(), kVdaWholeSizeFlag) ==
-           static_cast<int>(kVdaTextFrameBytes);
-  }
-  const int size = FdmGetRecordSize(store, probe.data(), kVdaWholeSizeFlag);
-  return size > 0 && static_cast<size_t>(size) == record.size();
-}
-
-bool VdaRecordSizesMatch(HFDM store, const VdaSlots& slots) {
-  for (const auto& figures : slots) {
-    for (const VdaFigure& figure : figures) {
-      if (!VdaRecordSizeMatches(store, figure.record)) return false;
+    const int index = FdmGetFigureCount(store, &pageSet, slot);
+    if (index >= 0) appended.emplace_back(slot, index);
+    const uint8_t* entries = bytes.data() + s.at;
+    const bool stored =
+        index >= 0 &&
+        (s.longText ? VdaAppendWithLongTexts(store, pageSet, slot, index, entries, s.bytes)
+                    : FdmAppendPageEntries(store, &pageSet, slot, entries, s.bytes,
+                                           static_cast<int>(s.count)) != 0);
+    if (!stored) {
+      VdaTakeBack(store, pageSet, appended);
+      return false;
     }
   }
   return true;
 }
 
 int VdaReadInto(const VdaBytes& bytes, HFDM store, const FDMPAGESET& pageSet) {
-  VdaSlots slots;
-  if (!VdaDecoder(bytes).Decode(&slots) || !VdaRecordSizesMatch(store, slots)) return 0;
-  return VdaApply(store, pageSet, slots) ? 1 : 0;
+  std::vector<VdaSlot> slots;
+  if (!VdaDecoder(bytes, store).Decode(&slots)) return 0;
+  return VdaApply(store, pageSet, bytes, slots) ? 1 : 0;
 }
 
 // Releases a stream on every path.

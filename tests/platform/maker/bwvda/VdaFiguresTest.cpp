@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "ProcessStateGuard.h"
+#include "bwfdm/FdmError.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
@@ -390,4 +392,39 @@ TEST_F(VdaFiguresTest, AFrameWhoseTextLiesInTheTextBlockTravelsWithItsText) {
     EXPECT_EQ(StoredText(store, target, 1, copy), text);
     EXPECT_EQ(StoredText(store, source, 1, n), text);
   }
+}
+
+// The figures around a frame too long for a record keep their places and
+// marks; a slot the store refuses takes back the slots read before it, the
+// long frame's area with them.
+TEST_F(VdaFiguresTest, AFrameTooLongForARecordKeepsItsPlaceAmongMarkedFigures) {
+  testsupport::ProcessStateGuard guard;
+  guard.Reset([] { BwFdmProbe().Reset(); });
+  Bytes text(40000);
+  for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<uint8_t>('a' + i % 19);
+  ASSERT_EQ(FdmSelectEditPage(store, &source, 1), 1);
+  ASSERT_EQ(FdmAppendFigure(store, VdaLine(200).data()), 1);
+  ASSERT_EQ(FdmSetFigureMark(store, 0, 1), 1);
+  StoreInTextBlock(store, source, 1, text);
+  ASSERT_EQ(FdmSelectEditPage(store, &source, 1), 1);
+  ASSERT_EQ(FdmAppendFigure(store, VdaPolyline().data()), 1);
+  ASSERT_EQ(FdmSetFigureMark(store, 2, 1), 1);
+  ASSERT_EQ(VdaWriteFigures(element, "DravikV3.1", store, &source, 15), 1);
+
+  // The run before the frame goes in, the run behind it is refused.
+  BwFdmProbe().PlanFailure("FdmAppendPageEntries", FDM_ERROR_BLOCK_MEMORY, 1);
+  EXPECT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 0);
+  EXPECT_EQ(TargetFigureCount(), 0);
+  EXPECT_EQ(MiscBlockSize(target.blocks[2]), 0u);
+
+  ASSERT_EQ(VdaReadFigures(element, "DravikV3.1", store, &target, 15), 1);
+  const auto figures = TargetFigures(1);
+  ASSERT_EQ(figures.size(), 3u);
+  EXPECT_EQ(figures[0].first, VdaLine(200));
+  EXPECT_EQ(figures[0].second, 1);
+  EXPECT_EQ(StoredText(store, target, 1, 1), text);
+  EXPECT_EQ(figures[1].second, 0);
+  EXPECT_EQ(figures[2].first, VdaPolyline());
+  EXPECT_EQ(figures[2].second, 1);
+  EXPECT_EQ(TargetFigures(2).size(), 2u);
 }

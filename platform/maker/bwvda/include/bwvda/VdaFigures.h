@@ -13,8 +13,10 @@
 // set. The whole content is checked first: it must match the layout
 // exactly (no bytes left over, every record of at least 6 bytes and of the
 // length its own size field gives, marks 0 or 1), and the target must have at least S slots;
-// otherwise the read fails with the target untouched. A record the store refuses ends the read with
-// a failure, the figures appended before it staying in place.
+// otherwise the read fails with the target untouched. Each slot goes to the
+// store in one call (a frame holding a text too long for a record by
+// itself); a record the store refuses ends the read with a failure, the
+// figures appended before it taken back.
 //
 // "DravikV9.0" is the storage form: the same bytes as the stream "VFK" of
 // a storage (created or replaced on writing).
