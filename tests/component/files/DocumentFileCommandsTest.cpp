@@ -247,15 +247,29 @@ class DocumentFileCommandsTest : public ActiveViewTest {
     EXPECT_EQ(Invoke(document, name, kSprInvokePut, {Boolean(value)}, &result), 0);
   }
   // The names in the folder other than the ones given.
+  // The record of who holds an expected file belongs to its holder while
+  // it holds the file.
   std::vector<std::string> Leftovers(const std::vector<std::string>& expected) const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_)) {
       const std::string name = entry.path().filename().string();
-      if (std::find(expected.begin(), expected.end(), name) == expected.end()) {
+      if (std::find(expected.begin(), expected.end(), name) == expected.end() &&
+          !IsRecordOfAHeldFile(name, expected)) {
         names.push_back(name);
       }
     }
     return names;
+  }
+
+  bool IsRecordOfAHeldFile(const std::string& name, const std::vector<std::string>& files) const {
+    for (const std::string& file : files) {
+      std::u16string holder;
+      if (name == "." + file + ".holder" &&
+          VdaFileHolder(Name(PathOf(file)).c_str(), &holder) == 0) {
+        return true;
+      }
+    }
+    return false;
   }
 
   CDravDoc* doc() const { return doc_->get(); }
@@ -1599,6 +1613,7 @@ TEST_F(DocumentFileCommandsTest, OpenedControlFramesAreTiedToTheirItemsAndRefres
 // allows or greys the OLE-object commands by the items it read: links
 // present allow 0x202000B and grey 0x2020014; none grey 0x202000B.
 TEST_F(DocumentFileCommandsTest, ALoadUpdatesItsAutomaticLinksAndTheOleCommandStates) {
+  SetFocus(view->GetSafeHwnd());
   DWORD server = 0;
   ASSERT_EQ(RegisterStandInEmbedServer(&server), S_OK);
   testsupport::ProcessStateGuard state;
@@ -1627,18 +1642,19 @@ TEST_F(DocumentFileCommandsTest, ALoadUpdatesItsAutomaticLinksAndTheOleCommandSt
   ole_item_test::WriteObjectFile("load-link-oncall.stg", "after");
 
   ViewTestDocument second(*container);
-  CDravView* view = second.Activate();
-  ASSERT_NE(view, nullptr);
+  CDravView* shown = second.Activate();
+  ASSERT_NE(shown, nullptr);
+  second->SetActiveView(shown);
   ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(bare))}), 0);
-  EXPECT_TRUE(view->IsCommandProhibited(ole_operation::kCode0B)) << "no links";
+  EXPECT_TRUE(shown->IsCommandProhibited(ole_operation::kCode0B)) << "no links";
   ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
   CDravItemContainer& loaded = *second->GetItemContainer();
   EXPECT_EQ(ole_item_test::NativeOf(loaded.FindItemByIndex(numbers[0])), "after");
   EXPECT_EQ(ole_item_test::NativeOf(loaded.FindItemByIndex(numbers[1])), "before");
-  EXPECT_FALSE(view->IsCommandProhibited(ole_operation::kCode0B));
-  EXPECT_TRUE(view->IsCommandProhibited(ole_operation::kCode14));
+  EXPECT_FALSE(shown->IsCommandProhibited(ole_operation::kCode0B));
+  EXPECT_TRUE(shown->IsCommandProhibited(ole_operation::kCode14));
   ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(bare))}), 0);
-  EXPECT_TRUE(view->IsCommandProhibited(ole_operation::kCode0B)) << "the links went";
+  EXPECT_TRUE(shown->IsCommandProhibited(ole_operation::kCode0B)) << "the links went";
 }
 
 // Another program using a file: a child process holds a use of it with the
@@ -1940,7 +1956,9 @@ TEST_F(DocumentFileCommandsTest, AFileOnAWriteProtectedDiskIsAskedAboutAndNotSav
   sink->answer = 1;
   ASSERT_EQ(LoadInMode(second.get(), name, 4, false, &opened, u"xbwLoad"), 0);
   ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
-  EXPECT_EQ(sink->events.back().args.at(0).lVal, 0x2020C77);
+  const auto inquiry = std::find_if(sink->events.begin(), sink->events.end(),
+                                    [](const RouteEvent& e) { return e.id == kEventXbwInquire; });
+  EXPECT_EQ(inquiry->args.at(0).lVal, 0x2020C77);
   EXPECT_EQ(opened, 4);
   EXPECT_EQ(second->GetFigureCount(9), 2);
   OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
@@ -2165,7 +2183,7 @@ TEST_F(DocumentFileCommandsTest, ThePasswordIsCheckedBeforeTheFileIsIdentified) 
   BwDocProbe().Reset();
   ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan)), Text(u"secret")}), 0);
   std::vector<std::string> order;
-  for (const StandInCall& call : BwDocProbe().Calls()) {
+  for (const win::StandInCall& call : BwDocProbe().Calls()) {
     if (call.entry == "DocPropCheckPassword" || call.entry == "DocPropIdentify") {
       order.push_back(call.entry);
     }
@@ -2608,10 +2626,10 @@ END_INTERFACE_MAP()
 
 HostRoot::HostRoot() : m_xScript(this, &HostRootTables::descriptor) {}
 
-// A document without a view runs its transfer dialog over the host's main
-// window; after a download the window the main window last had active (its
-// own dialog here) comes to the front again. With a view the view owns the
-// dialog.
+// A document without an active view runs its transfer dialog over the
+// host's main window; after a download the window the main window last had
+// active (its own dialog here) comes to the front again. With an active
+// view the dialog belongs to the view's window.
 TEST_F(RemoteFileCommandsTest, TheDialogBelongsToTheMainWindowWithoutAViewAndItsPopupComesBack) {
   const std::string plan = SavedPlan();
   fs::copy_file(plan, remoteFolder_ + "/host/plans/plan.bdd");
@@ -2639,6 +2657,9 @@ TEST_F(RemoteFileCommandsTest, TheDialogBelongsToTheMainWindowWithoutAViewAndIts
   std::vector<HWND> owners;
   BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
     owners.push_back(GetWindow(dialog.m_hWnd, GW_OWNER));
+    // While the transfer runs the user visits the main window's own
+    // dialog and goes back to the main window.
+    SetActiveWindow(popup);
     SetActiveWindow(main);
     return IDOK;
   });
@@ -2651,9 +2672,10 @@ TEST_F(RemoteFileCommandsTest, TheDialogBelongsToTheMainWindowWithoutAViewAndIts
   ViewTestDocument seen(*container);
   CDravView* view = seen.Activate();
   ASSERT_NE(view, nullptr);
+  seen->SetActiveView(view);
   owners.clear();
   ASSERT_EQ(Call(seen.get(), u"Load", {Text(u"http://host/plans/big.bdd")}), 0);
-  EXPECT_EQ(owners, std::vector<HWND>{view->GetSafeHwnd()});
+  EXPECT_EQ(owners, std::vector<HWND>{GetAncestor(view->GetSafeHwnd(), GA_ROOT)});
 }
 
 }  // namespace file_commands_test
