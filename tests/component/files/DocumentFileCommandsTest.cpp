@@ -1865,6 +1865,31 @@ TEST_F(DocumentFileCommandsTest, AnotherProgramsUseOfTheFileIsRespected) {
   EXPECT_EQ(Call(second.get(), u"Save", {}), 0);
 }
 
+// The container's sink on a document's events while it lasts.
+class ConnectedSink {
+ public:
+  explicit ConnectedSink(CDravDoc* document) {
+    document->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
+    EXPECT_NE(object_, nullptr);
+    if (object_) EXPECT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, sink_, &cookie_), S_OK);
+  }
+  ~ConnectedSink() {
+    if (object_) {
+      OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_);
+      object_->Release();
+    }
+    sink_->Release();
+  }
+  ConnectedSink(const ConnectedSink&) = delete;
+  ConnectedSink& operator=(const ConnectedSink&) = delete;
+  RouteEventSink* operator->() const { return sink_; }
+
+ private:
+  IOleObject* object_ = nullptr;
+  RouteEventSink* sink_ = new RouteEventSink;
+  DWORD cookie_ = 0;
+};
+
 // Asked in mode 4 about a file another program holds, the check names the
 // user its record names (the box's "%s", xbwInquireEx 0x2021203 with the
 // name as its one text); a record of the current user asks as about a
@@ -1886,12 +1911,7 @@ TEST_F(DocumentFileCommandsTest, TheOpenCheckNamesTheUserWhoHoldsTheFile) {
     EXPECT_EQ(LoadInMode(second.get(), name, 4, false, &opened), 0x2020CE9);
     EXPECT_EQ(asked, std::vector<std::u16string>{u"田中さんが編集しています。読込をを続けますか？"});
     PutBoolean(second.get(), u"xbwDravik", true);
-    IOleObject* object = nullptr;
-    second->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
-    ASSERT_NE(object, nullptr);
-    auto* sink = new RouteEventSink;
-    DWORD cookie = 0;
-    ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+    const ConnectedSink sink(second.get());
     sink->answer = 4;
     EXPECT_EQ(LoadInMode(second.get(), name, 4, false, &opened, u"xbwLoad"), 0x2020CE9);
     ASSERT_EQ(sink->CountOf(kEventXbwInquireEx), 1u);
@@ -1902,9 +1922,6 @@ TEST_F(DocumentFileCommandsTest, TheOpenCheckNamesTheUserWhoHoldsTheFile) {
     EXPECT_EQ(InquireText(inquiry.args.at(2), 1), u"田中");
     EXPECT_EQ(InquireText(inquiry.args.at(2), 2), u"");
     EXPECT_EQ(second->GetFigureCount(10), 1) << "refused before the document changed";
-    OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
-    sink->Release();
-    object->Release();
     PutBoolean(second.get(), u"xbwDravik", false);
   }
   asked.clear();
@@ -1947,12 +1964,7 @@ TEST_F(DocumentFileCommandsTest, AFileOnAWriteProtectedDiskIsAskedAboutAndNotSav
                        u"ディスクが保護されているため、参照専用で読み込みます。読み込みますか？"});
   BwSetMessageBoxResponder({});
   PutBoolean(second.get(), u"xbwDravik", true);
-  IOleObject* object = nullptr;
-  second->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
-  ASSERT_NE(object, nullptr);
-  auto* sink = new RouteEventSink;
-  DWORD cookie = 0;
-  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+  const ConnectedSink sink(second.get());
   sink->answer = 1;
   ASSERT_EQ(LoadInMode(second.get(), name, 4, false, &opened, u"xbwLoad"), 0);
   ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
@@ -1961,9 +1973,6 @@ TEST_F(DocumentFileCommandsTest, AFileOnAWriteProtectedDiskIsAskedAboutAndNotSav
   EXPECT_EQ(inquiry->args.at(0).lVal, 0x2020C77);
   EXPECT_EQ(opened, 4);
   EXPECT_EQ(second->GetFigureCount(9), 2);
-  OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
-  sink->Release();
-  object->Release();
   PutBoolean(second.get(), u"xbwDravik", false);
   const std::vector<uint8_t> before = FileBytes(plan);
   ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
