@@ -11,6 +11,7 @@
 
 #include "bwdoc/DocProp.h"
 #include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscSystemInfo.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaFormats.h"
@@ -31,6 +32,7 @@
 #include "shared/ScriptString.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
+#include "shell/services/HostCalls.h"
 #include "view/errors/LibraryErrors.h"
 #include "win/MessageBox.h"
 #include "win/Paths.h"
@@ -294,8 +296,12 @@ bool SameFile(const std::u16string& a, const std::u16string& b) {
   return LinuxPath(a) == LinuxPath(b);
 }
 
-// The window a transfer dialog belongs to: the active view's.
-CWnd* TransferParent(CDravDoc& document) { return document.GetActiveView(); }
+// The window a transfer dialog belongs to: the active view's, else the
+// host application's main window.
+HWND TransferParent(CDravDoc& document) {
+  if (CDravView* view = document.GetActiveView()) return view->GetSafeHwnd();
+  return GetHostMainWindow();
+}
 
 bool IsNativeWriterFormat(std::u16string_view format) {
   return VdaSameName(format, u"DravikV9.0") || VdaSameName(format, u"DravikV9.0Template");
@@ -353,15 +359,19 @@ std::u16string BackupCopyName(const std::u16string& fullName) {
   return fullName.substr(0, nameAt) + u"~" + fullName.substr(nameAt);
 }
 
-// What the open check asks for each open state. A file in use by another
-// document of this program is the current user's; one in use by another
-// program is of a user the locks do not tell.
+// What the open check asks for each open state. A file in use is asked
+// about by who holds it: the current user (another document of this
+// program, or the user's other program), another user named by the
+// record beside the file, or a user nobody recorded.
 struct OpenQuestion {
   const char16_t* text;
   LONG message;
 };
 constexpr OpenQuestion kInUseByUnknownUser = {u"他で編集されています。読込を続けますか？",
                                               0x2020C4E};
+// "%s" stands for the other user's name.
+constexpr OpenQuestion kInUseByNamedUser = {u"%sさんが編集しています。読込をを続けますか？",
+                                            0x2021203};
 constexpr OpenQuestion kOpenQuestions[] = {
     {nullptr, 0},
     {u"既に開いてます。読込をを続けますか？", 0x2021216},
@@ -369,6 +379,24 @@ constexpr OpenQuestion kOpenQuestions[] = {
     {u"参照専用フォルダのファイルです。読込を続けますか？", 0x2020C76},
     {u"ディスクが保護されているため、参照専用で読み込みます。読み込みますか？", 0x2020C77},
 };
+// The question about a file in use: by the current user (a use of this
+// process other than ownUse, or the user's record), by another user whose
+// name goes into *holder, or by a user nobody recorded.
+const OpenQuestion* InUseQuestion(const std::u16string& fileName, VdaHandle ownUse,
+                                  std::u16string* holder) {
+  int32_t here = 0;
+  if (VdaFileUsedHere(fileName.c_str(), ownUse, &here) == 0 && here) {
+    return &kOpenQuestions[kInUse];
+  }
+  std::u16string recorded;
+  if (VdaFileHolder(fileName.c_str(), &recorded) != 0 || recorded.empty()) {
+    return &kInUseByUnknownUser;
+  }
+  if (recorded == MiscGetUserName()) return &kOpenQuestions[kInUse];
+  *holder = std::move(recorded);
+  return &kInUseByNamedUser;
+}
+
 constexpr LONG kInquireButtons = 1;
 constexpr LONG kInquireFirstAnswer = 3;
 constexpr LONG kInquireCancel = 4;
@@ -409,6 +437,22 @@ const char16_t* NamedIn(std::u16string_view text, const char16_t* const (&names)
 
 bool TruthArgument(const shared::ArgFrame* frame, uint32_t position) {
   return Given(frame, position) && frame->GetBooleanArg(position);
+}
+
+// What a load tells the document library it is about to do with a file,
+// and for which application.
+constexpr char16_t kLoadingApplication[] = u"Dravik";
+const char16_t* LoadPurposeOf(uint32_t kind) {
+  switch (kind) {
+    case file_command::kInsertDocumentOverlap:
+      return u"DravikV11.0InsertLoad";
+    case file_command::kInsertDocumentText:
+      return u"DravikV11.0TextLoad";
+    case file_command::kInsertReferFig:
+      return u"DravikV11.0ReferenceLoad";
+    default:
+      return u"DravikV11.0Load";
+  }
 }
 
 // A read that left something out tells the user once it has succeeded; the
@@ -611,12 +655,18 @@ void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
     ThrowDocumentError(kErrUnknownFormat);
   }
   PropertyObject properties;
-  // The document library identifies the file by its properties: a file it
-  // refuses as one of another program's is 0x2020CE5, one it cannot
-  // identify 0x2020CE6.
-  const int identified = ReadFilePropertiesResult(context.file, properties.get());
+  // The file's properties, its password among them; a file whose
+  // properties cannot be read is of no format known.
+  if (!ReadFileProperties(context.file, properties.get())) ThrowDocumentError(kErrUnknownFormat);
+  // The password is checked before the file is identified, so a protected
+  // file tells nothing about itself to a caller without its password.
+  CheckPassword(context, properties.get());
+  const int identified =
+      DocPropIdentify(properties.get(), LoadPurposeOf(context.kind), kLoadingApplication);
   if (identified == kDocPropErrOtherProgram) ThrowDocumentError(kErrOtherProgramsFile);
-  if (identified != 0) ThrowDocumentError(kErrUnknownFormat);
+  if (identified != 0 && context.kind != file_command::kInsertDocumentText) {
+    ThrowDocumentError(kErrUnknownFormat);
+  }
   // The format the file was saved as; files saved before the library kept
   // it are documents.
   std::u16string format;
@@ -624,7 +674,6 @@ void CDocumentFileCommands::OpenForReading(DocumentFileContext& context) {
     format = kNativeFormat;
   }
   context.foundFormat = VdaFindFormat(format)->name;
-  CheckPassword(context, properties.get());
 }
 
 void CDocumentFileCommands::CheckPassword(DocumentFileContext& context, HDOCPROP properties) {
@@ -683,6 +732,13 @@ void CDocumentFileCommands::TakeFileUse(DocumentFileContext& context) {
   uint32_t word = 0;
   if (VdaFileUseState(context.fileUse, &word) != 0) ThrowDocumentError(kErrReadFailed);
   context.result = OpenStateOfWord(word);
+  // Others are told who writes the file; a use that only reads tells
+  // nobody, and a record that cannot be written leaves the user unknown.
+  int32_t writes = 0;
+  const std::u16string user = MiscGetUserName();
+  if (!user.empty() && VdaFileUseWrites(context.fileUse, &writes) == 0 && writes) {
+    VdaRecordFileHolder(context.fileUse, user.c_str());
+  }
 }
 
 void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
@@ -697,21 +753,23 @@ void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
   const int32_t mode = static_cast<int32_t>((context.flags >> kFlagModeShift) & 3) + 1;
   if (mode != kAskingMode || state == kEditable) return;
   const OpenQuestion* question = &kOpenQuestions[state];
-  if (state == kInUse) {
-    int32_t here = 0;
-    if (VdaFileUsedHere(context.fileName.c_str(), OwnUseOf(context.fileName), &here) == 0 &&
-        !here) {
-      question = &kInUseByUnknownUser;
-    }
-  }
+  std::u16string holder;
+  if (state == kInUse) question = InUseQuestion(context.fileName, OwnUseOf(context.fileName), &holder);
   bool goOn = false;
   if (document_->MemberState().dravik) {
     const LONG answer =
-        document_->FireInquire(question->message, kInquireButtons, kInquireFirstAnswer);
+        holder.empty()
+            ? document_->FireInquire(question->message, kInquireButtons, kInquireFirstAnswer)
+            : document_->FireInquire(question->message, kInquireButtons, kInquireFirstAnswer,
+                                     {holder.c_str()});
     goOn = answer != kInquireCancel && answer != kInquireClosed;
   } else {
+    std::u16string text = question->text;
+    if (const size_t at = text.find(u"%s"); !holder.empty() && at != std::u16string::npos) {
+      text.replace(at, 2, holder);
+    }
     CDravView* view = document_->GetActiveView();
-    goOn = ::MessageBoxW(view ? view->m_hWnd : nullptr, question->text, u"",
+    goOn = ::MessageBoxW(view ? view->m_hWnd : nullptr, text.c_str(), u"",
                          MB_YESNO | MB_ICONQUESTION) == IDYES;
   }
   if (!goOn) ThrowDocumentError(kErrCancelled);
@@ -834,8 +892,12 @@ void CDocumentFileCommands::EndLoad() {
   // back the commands needing figures goes once there are figures.
   if (document_->HasFigures()) document_->CancelUpdateCode(CDravDoc::kEmptyDocumentCode);
   document_->UpdateUnitDigits();
+  // Not built yet: waits for page setup and printing, which store the
+  // printer name into the document's open file.
   document_->FireRedisplayRefFigPalette();
   document_->RedrawAllPanes();
+  document_->UpdateOleItems();
+  document_->RefreshOleCommandStates();
 }
 
 void CDocumentFileCommands::LoadCopy(shared::ArgFrame* frame, shared::ScriptValue* result) {
@@ -1256,6 +1318,8 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   // saved file stays saved when that fails.
   if (ownUse != kVdaNoHandle) VdaRenewFileUse(ownUse);
   if (context.remote) file_transfer::Upload(*context.remote, TransferParent(*document_));
+  // Not built yet: waits for the writers of older versions, the only ones
+  // that leave something out and ask the user about it (0x2021099).
 
   if (backUp) {
     document_->SetChangedSinceBackup(false);

@@ -64,8 +64,6 @@ class CDocumentFileCommands {
   static constexpr shared::DocumentErrorCode kErrReadFailed = 0x2020CD1;
   static constexpr shared::DocumentErrorCode kErrUnknownFormat = 0x2020CE6;
   static constexpr shared::DocumentErrorCode kErrOtherProgramsFile = 0x2020CE5;
-  // The document library's answer for a file of another program.
-  static constexpr int kDocPropErrOtherProgram = -36;
   static constexpr shared::DocumentErrorCode kErrWrongExtension = 0x2020CD7;
   static constexpr shared::DocumentErrorCode kErrNoWriter = 0x2020CD8;
   static constexpr shared::DocumentErrorCode kErrSaveOfNewDocument = 0x2020CDA;
@@ -133,8 +131,11 @@ class CDocumentFileCommands {
   // A text item of the document's own information; empty when absent.
   std::u16string OwnText(int item) const;
   // Opens the named file for reading: 0x2020CC9 when there is none,
-  // 0x2020CE6 when it is not a document file; reads the format it was
-  // saved as (a template or a document) and runs the password step.
+  // 0x2020CE6 when it is not a document file; runs the password step, then
+  // has the document library identify the file for the command's purpose
+  // (0x2020CE5 for a file of another program, 0x2020CE6 for one it cannot
+  // identify; the text insert goes on) and reads the format it was saved
+  // as (a template or a document).
   void OpenForReading(DocumentFileContext& context);
   // The password step: a file the document library reports protected opens
   // only with its password (0x2020CC8 for a wrong one); without one the

@@ -50,12 +50,8 @@ class NamedFile {
 }  // namespace
 
 bool ReadFileProperties(VdaHandle file, HDOCPROP properties) {
-  return ReadFilePropertiesResult(file, properties) == 0;
-}
-
-int ReadFilePropertiesResult(VdaHandle file, HDOCPROP properties) {
   RootStorage root(file, kVdaInterfaceRead);
-  return root.get() ? DocPropReadFromStorage(properties, root.get()) : kDocPropErrBadObject;
+  return root.get() && DocPropReadFromStorage(properties, root.get()) == 0;
 }
 
 bool WriteFileProperties(VdaHandle file, HDOCPROP properties) {

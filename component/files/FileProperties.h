@@ -25,9 +25,6 @@ inline constexpr int kForceEditingItem = 41;
 // Reads the properties of the open file into properties; false when the
 // file's storage cannot be read or its stream is damaged.
 bool ReadFileProperties(VdaHandle file, HDOCPROP properties);
-// The same, answering the document library's result (0 when read; its
-// negative answer, or kDocPropErrBadObject when the file has no root).
-int ReadFilePropertiesResult(VdaHandle file, HDOCPROP properties);
 // Writes properties into the file opened for writing (committed with it);
 // false when it cannot be written.
 bool WriteFileProperties(VdaHandle file, HDOCPROP properties);

@@ -4,6 +4,7 @@
 
 #include "files/TransferDialog.h"
 #include "shared/DocumentError.h"
+#include "win/Input.h"
 #include "win/Window.h"
 
 namespace file_transfer {
@@ -30,7 +31,7 @@ constexpr TransferError kTransferErrors[] = {
 // file; nullopt when the transfer ended well, else what the dialog reported
 // (0 for a cancel without an error).
 template <class SetCallback>
-std::optional<int32_t> RunDialog(const RemoteFile& file, CWnd* parent, int direction,
+std::optional<int32_t> RunDialog(const RemoteFile& file, HWND parent, int direction,
                                  uint32_t flags, SetCallback setCallback) {
   CTransferDialog dialog(parent);
   // Without the callback the dialog would never hear the transfer end.
@@ -76,7 +77,7 @@ RemoteFile::~RemoteFile() {
   if (handle_ != kVdaNoHandle) VdaCloseRemote(handle_);
 }
 
-void Download(const RemoteFile& file, CWnd* parent, bool prohibitCache) {
+void Download(const RemoteFile& file, HWND parent, bool prohibitCache) {
   const std::optional<int32_t> failed =
       RunDialog(file, parent, CTransferDialog::kDownload,
                 prohibitCache ? kDownloadFlagsNoCache : kDownloadFlags, &VdaSetDownloadCallback);
@@ -84,14 +85,16 @@ void Download(const RemoteFile& file, CWnd* parent, bool prohibitCache) {
     VdaAbandonDownload(file.Handle(), kAbandonDownload, 0);
     ThrowDocumentError(TransferErrorCode(*failed));
   }
-  // What the dialog covered is drawn again at once.
-  if (const HWND window = parent ? parent->GetSafeHwnd() : nullptr) {
-    InvalidateRect(window, nullptr, TRUE);
-    UpdateWindow(window);
-  }
+  if (!parent) return;
+  // The user goes on where the dialog interrupted: the window the parent's
+  // top-level window last had active comes forward, and what the dialog
+  // covered is drawn again at once.
+  if (const HWND top = GetAncestor(parent, GA_ROOT)) SetForegroundWindow(GetLastActivePopup(top));
+  InvalidateRect(parent, nullptr, TRUE);
+  UpdateWindow(parent);
 }
 
-void Upload(const RemoteFile& file, CWnd* parent) {
+void Upload(const RemoteFile& file, HWND parent) {
   const std::optional<int32_t> failed =
       RunDialog(file, parent, CTransferDialog::kUpload, 0, &VdaSetUploadCallback);
   if (failed) {

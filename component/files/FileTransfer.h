@@ -7,8 +7,7 @@
 
 #include "bwvda/VdaTransfer.h"
 #include "shared/DocumentErrorCode.h"
-
-class CWnd;
+#include "win/Handles.h"
 
 namespace file_transfer {
 
@@ -45,11 +44,13 @@ class RemoteFile {
 };
 
 // Downloads the remote file into its local copy with the dialog owned by
-// parent (null: no owner), then repaints parent. A cancelled or failed
-// download is abandoned and raises its code.
-void Download(const RemoteFile& file, CWnd* parent, bool prohibitCache);
+// parent (null: no owner); then the window its top-level window last had
+// active (a dialog of its own, or itself) comes to the front and parent is
+// repainted at once. A cancelled or failed download is abandoned and
+// raises its code.
+void Download(const RemoteFile& file, HWND parent, bool prohibitCache);
 // Uploads the local copy; a cancelled or failed upload is abandoned (the
 // remote file stays as it was) and raises its code.
-void Upload(const RemoteFile& file, CWnd* parent);
+void Upload(const RemoteFile& file, HWND parent);
 
 }  // namespace file_transfer

@@ -16,7 +16,7 @@ uint64_t Joined(uint32_t high, uint32_t low) { return uint64_t{high} << 32 | low
 
 }  // namespace
 
-CTransferDialog::CTransferDialog(CWnd* parent) : CDialog(kTemplateId, parent) {}
+CTransferDialog::CTransferDialog(HWND parent) : CDialog(kTemplateId), parent_(parent) {}
 
 CTransferDialog::~CTransferDialog() {
   if (m_hWnd) DestroyWindow();
@@ -30,9 +30,8 @@ void CTransferDialog::SetTransfer(VdaHandle file, int direction) {
 INT_PTR CTransferDialog::DoModal() {
   ended_ = false;
   endCode_ = IDCANCEL;
-  const HWND parent = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr;
   if (!CreateEx(0, AfxRegisterWndClass(0), caption_.c_str(), WS_POPUP, 0, 0, kWidth, kHeight,
-                parent, 0)) {
+                parent_, 0)) {
     return -1;
   }
   while (!ended_) {

@@ -13,8 +13,10 @@
 // presses "中止", any other answer lets the transfer run on. Without a
 // responder nobody presses it.
 //
-// Not built yet: waits for the outside progress-bar control (control 204);
-// the dialog keeps the percentage it sets as the control's property 1.
+// Not built yet: waits for the dialog's controls (the outside progress-bar
+// control 204, the text 206, the size line 205 and the button "中止"); the
+// window is an empty box, and the dialog only keeps the percentage it
+// sets as the control's property 1 and the size line.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +33,8 @@ class CTransferDialog : public CDialog {
   static constexpr char16_t kDownloadCaption[] = u"ファイルの読込";
   static constexpr char16_t kUploadCaption[] = u"ファイルの保存";
 
-  explicit CTransferDialog(CWnd* parent);
+  // parent: the window that owns the dialog; null for none.
+  explicit CTransferDialog(HWND parent);
   ~CTransferDialog() override;
 
   void SetTransfer(VdaHandle file, int direction);
@@ -69,6 +72,7 @@ class CTransferDialog : public CDialog {
   void OnProgress(int percentage);
   void EndRun(INT_PTR code);
 
+  HWND parent_ = nullptr;
   VdaHandle file_ = kVdaNoHandle;
   int direction_ = kUpload;
   uint32_t downloadFlags_ = 0;

@@ -1494,6 +1494,13 @@ class CDravDoc : public COleUtlDoc,
   // Closes the running objects of the document's linked and embedded items
   // (a changed object saved into its item first); the items stay.
   void CloseAllOleItems();
+  // After a load: the linked items whose link updates always take their
+  // source again (a link updated on call, a locked one or one shown as an
+  // icon stays as read); embedded items keep what the file held.
+  void UpdateOleItems();
+  // The OLE-object commands allowed or greyed again by the items the
+  // document now holds (the link and item rules).
+  void RefreshOleCommandStates();
   // Releases the document's own sub-objects in slot order (the macro
   // holder among them).
   void ReleaseSubObjects();

@@ -1,6 +1,9 @@
 // The active view's state that activating a paste frame reads and changes.
 #include "shell/DravDoc.h"
 #include "shell/DravItemContainer.h"
+#include "shell/DravOleItems.h"
+#include "shell/OleItems.h"
+#include "shell/OleOperationStates.h"
 #include "shell/DravView.h"
 #include "view/EmbeddedControls.h"
 #include "interaction/SelectionManager.h"
@@ -9,6 +12,23 @@ bool CDravDoc::HasActiveView() { return GetActiveView() != nullptr; }
 
 void CDravDoc::CloseAllOleItems() {
   if (CDravItemContainer* container = GetItemContainer()) container->CloseAllItems();
+}
+
+void CDravDoc::UpdateOleItems() {
+  CDravItemContainer* container = GetItemContainer();
+  if (!container) return;
+  for (COleUtlItem* item : container->GetItemList()) {
+    auto* link = dynamic_cast<CDravLinkItem*>(item);
+    if (link && link->GetUpdateOption() == kOleUtlUpdateAlways &&
+        OleItemHasFlags(link, ItemPresent)) {
+      link->UpdateLink();
+    }
+  }
+}
+
+void CDravDoc::RefreshOleCommandStates() {
+  UpdateLinkOperationStates(this);
+  UpdateItemOperationStates(GetActiveView());
 }
 
 bool CDravDoc::IsViewCommandProhibited(uint32_t operation) {

@@ -26,6 +26,24 @@ BOOL GetPropertyById(IScriptObject* object, const char* name, shared::ScriptValu
   return TRUE;
 }
 
+HWND GetHostMainWindow() {
+  IScriptObject* root = SprGlobalObject();
+  if (!root) return nullptr;
+  shared::OwnedScriptValue value;
+  HWND window = nullptr;
+  try {
+    if (GetPropertyByName(root, u"hWnd", &value)) {
+      window = BwHandleFromValue<HWND>(static_cast<DWORD>(value.ToLong()));
+    }
+  } catch (const CSprException&) {
+    SprClearErrorState();
+  } catch (CException* e) {
+    e->Delete();
+  }
+  root->Release();
+  return window;
+}
+
 IScriptObject* GetGlobalObjectByName(const char16_t* name) { return SprObjectOfName(name); }
 
 bool IsHostDisplayFullScreen(IScriptObject* host) {

@@ -14,6 +14,7 @@
 #include "shared/ByNameCalls.h"
 #include "shared/ScriptString.h"
 #include "shared/ScriptValue.h"
+#include "win/Handles.h"
 
 using shared::CallMethodByName;
 using shared::GetPropertyByName;
@@ -25,6 +26,10 @@ using shared::SetRecordMember;
 // in the system code page. Out of memory in the lookup raises the class
 // library's memory exception; any other failure counts as unknown (FALSE).
 BOOL GetPropertyById(IScriptObject* object, const char* name, shared::ScriptValue* result);
+
+// The host application's main window: the run time's root object's
+// "hWnd"; null without a root object or when it cannot be read.
+HWND GetHostMainWindow();
 
 // The run time's named global object (AddRef'd), or null.
 IScriptObject* GetGlobalObjectByName(const char16_t* name);

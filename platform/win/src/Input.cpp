@@ -167,6 +167,8 @@ void ForgetInputWindow(HWND hwnd) {
   if (f.focus == hwnd) f.focus = nullptr;
   if (f.active == hwnd) f.active = nullptr;
   if (f.capture == hwnd) f.capture = nullptr;
+  f.lastActivePopup.erase(hwnd);
+  std::erase_if(f.lastActivePopup, [hwnd](const auto& entry) { return entry.second == hwnd; });
   if (State().lastDownWindow == hwnd) State().lastDownWindow = nullptr;
 }
 
@@ -251,6 +253,7 @@ HWND SetActiveWindow(HWND hwnd) {
   if (old == hwnd) return old;
   f.active = hwnd;
   if (hwnd) {
+    if (HWND owner = GetWindow(hwnd, GW_OWNER)) f.lastActivePopup[owner] = hwnd;
     auto& tops = TopLevelWindows();
     std::erase(tops, hwnd);
     tops.insert(tops.begin(), hwnd);
@@ -275,6 +278,18 @@ BOOL SetForegroundWindow(HWND hwnd) {
   return TRUE;
 }
 HWND GetForegroundWindow() { return Focus().active; }
+
+HWND GetLastActivePopup(HWND hwnd) {
+  const InputFocus& f = Focus();
+  const auto it = f.lastActivePopup.find(hwnd);
+  if (it == f.lastActivePopup.end()) return hwnd;
+  const HWND popup = it->second;
+  if (!IsWindow(popup) || GetWindow(popup, GW_OWNER) != hwnd || !IsWindowVisible(popup) ||
+      !IsWindowEnabled(popup)) {
+    return hwnd;
+  }
+  return popup;
+}
 
 HWND SetCapture(HWND hwnd) {
   InputFocus& f = Focus();

@@ -105,6 +105,8 @@ struct InputFocus {
   HWND focus = nullptr;
   HWND active = nullptr;
   HWND capture = nullptr;
+  // The owned window each owner saw active last.
+  std::map<HWND, HWND> lastActivePopup;
 };
 InputFocus& Focus();
 // Forgets a dying window in focus, activation and capture.

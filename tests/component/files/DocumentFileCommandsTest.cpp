@@ -16,13 +16,17 @@
 #include <vector>
 
 #include "MacroEngines.h"
+#include "OleItemFixture.h"
+#include "ProcessStateGuard.h"
 #include "RouteEventSink.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
 #include "bwdoc/DocProp.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmStore.h"
+#include "bwmisc32/MiscSystemInfo.h"
 #include "bwoleutl/ContainerInterfaces.h"
+#include "bwoleutl/OleUtlItemContainer.h"
 #include "bwoleutl/OleUtlServerItem.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/Errors.h"
@@ -42,6 +46,7 @@
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
 #include "objectmodel/attributes/CoordinateUnit.h"
+#include "outside/EmbedServer.h"
 #include "outside/StandInControls.h"
 #include "shared/ByteOrder.h"
 #include "shared/DeziClass.h"
@@ -49,8 +54,12 @@
 #include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
 #include "shell/DravItemContainer.h"
+#include "shell/DravOleItems.h"
+#include "shell/OleItemFrames.h"
+#include "shell/OleOperationStates.h"
 #include "shell/OleItems.h"
 #include "text/TextFrameEditor.h"
+#include "win/Input.h"
 #include "win/MessageBox.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -238,15 +247,29 @@ class DocumentFileCommandsTest : public ActiveViewTest {
     EXPECT_EQ(Invoke(document, name, kSprInvokePut, {Boolean(value)}, &result), 0);
   }
   // The names in the folder other than the ones given.
+  // The record of who holds an expected file belongs to its holder while
+  // it holds the file.
   std::vector<std::string> Leftovers(const std::vector<std::string>& expected) const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_)) {
       const std::string name = entry.path().filename().string();
-      if (std::find(expected.begin(), expected.end(), name) == expected.end()) {
+      if (std::find(expected.begin(), expected.end(), name) == expected.end() &&
+          !IsRecordOfAHeldFile(name, expected)) {
         names.push_back(name);
       }
     }
     return names;
+  }
+
+  bool IsRecordOfAHeldFile(const std::string& name, const std::vector<std::string>& files) const {
+    for (const std::string& file : files) {
+      std::u16string holder;
+      if (name == "." + file + ".holder" &&
+          VdaFileHolder(Name(PathOf(file)).c_str(), &holder) == 0) {
+        return true;
+      }
+    }
+    return false;
   }
 
   CDravDoc* doc() const { return doc_->get(); }
@@ -1586,17 +1609,72 @@ TEST_F(DocumentFileCommandsTest, OpenedControlFramesAreTiedToTheirItemsAndRefres
   }
 }
 
+// A load brings the links that update always up to date with their
+// source files (a link updated on call keeps what the file held) and
+// allows or greys the OLE-object commands by the items it read: links
+// present allow 0x202000B and grey 0x2020014; none grey 0x202000B.
+TEST_F(DocumentFileCommandsTest, ALoadUpdatesItsAutomaticLinksAndTheOleCommandStates) {
+  SetFocus(view->GetSafeHwnd());
+  DWORD server = 0;
+  ASSERT_EQ(RegisterStandInEmbedServer(&server), S_OK);
+  testsupport::ProcessStateGuard state;
+  state.AtEnd([server] { CoRevokeClassObject(server); });
+  const std::u16string always = ole_item_test::WriteObjectFile("load-link-always.stg", "before");
+  const std::u16string onCall = ole_item_test::WriteObjectFile("load-link-oncall.stg", "before");
+  CDravItemContainer& items = *doc()->GetItemContainer();
+  std::vector<int32_t> numbers;
+  for (const std::u16string* source : {&always, &onCall}) {
+    ASSERT_EQ(OleUtlCreateLinkFromFile(&items, source->c_str()), S_OK);
+    auto* link = dynamic_cast<CDravLinkItem*>(items.GetMostRecentItem());
+    ASSERT_NE(link, nullptr);
+    ApplyServerExtentToItem(link);
+    if (source == &onCall) link->SetAutoUpdate(0);
+    ASSERT_EQ(PlaceOleItemOnPage(link, doc()->GetFirstPageIndex(), nullptr), 0u);
+    numbers.push_back(link->GetItemNumber());
+  }
+  const std::string plan = PathOf("links.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(plan))}), 0);
+  const std::string bare = PathOf("bare.bdd");
+  {
+    ViewTestDocument empty(*container);
+    ASSERT_EQ(Call(empty.get(), u"xbwSaveAs", {Text(Name(bare))}), 0);
+  }
+  ole_item_test::WriteObjectFile("load-link-always.stg", "after");
+  ole_item_test::WriteObjectFile("load-link-oncall.stg", "after");
+
+  ViewTestDocument second(*container);
+  CDravView* shown = second.Activate();
+  ASSERT_NE(shown, nullptr);
+  second->SetActiveView(shown);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(bare))}), 0);
+  EXPECT_TRUE(shown->IsCommandProhibited(ole_operation::kCode0B)) << "no links";
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
+  CDravItemContainer& loaded = *second->GetItemContainer();
+  EXPECT_EQ(ole_item_test::NativeOf(loaded.FindItemByIndex(numbers[0])), "after");
+  EXPECT_EQ(ole_item_test::NativeOf(loaded.FindItemByIndex(numbers[1])), "before");
+  EXPECT_FALSE(shown->IsCommandProhibited(ole_operation::kCode0B));
+  EXPECT_TRUE(shown->IsCommandProhibited(ole_operation::kCode14));
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(bare))}), 0);
+  EXPECT_TRUE(shown->IsCommandProhibited(ole_operation::kCode0B)) << "the links went";
+}
+
 // Another program using a file: a child process holds a use of it with the
 // codes given until the test lets it go.
 class OtherProgram {
  public:
-  OtherProgram(const std::u16string& name, uint32_t access, uint32_t share) {
+  // user: the name the program records as the file's holder; none records
+  // nothing (a program that tells nobody who it runs for).
+  OtherProgram(const std::u16string& name, uint32_t access, uint32_t share,
+               const char16_t* user = nullptr) {
     EXPECT_EQ(pipe(ready_), 0);
     EXPECT_EQ(pipe(finish_), 0);
     child_ = fork();
     if (child_ == 0) {
       VdaHandle use = kVdaNoHandle;
-      const char opened = VdaOpenFileUse(name.c_str(), access, share, &use) == 0 ? 'y' : 'n';
+      const char opened = VdaOpenFileUse(name.c_str(), access, share, &use) == 0 &&
+                                  (!user || VdaRecordFileHolder(use, user) == 0)
+                              ? 'y'
+                              : 'n';
       (void)!write(ready_[1], &opened, 1);
       char done = 0;
       (void)!read(finish_[0], &done, 1);
@@ -1788,6 +1866,121 @@ TEST_F(DocumentFileCommandsTest, AnotherProgramsUseOfTheFileIsRespected) {
   EXPECT_EQ(Call(second.get(), u"Save", {}), 0);
 }
 
+// The container's sink on a document's events while it lasts.
+class ConnectedSink {
+ public:
+  explicit ConnectedSink(CDravDoc* document) {
+    document->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object_));
+    EXPECT_NE(object_, nullptr);
+    if (object_) EXPECT_EQ(OleUtlConnectSink(object_, IID_DDravDocEvents, sink_, &cookie_), S_OK);
+  }
+  ~ConnectedSink() {
+    if (object_) {
+      OleUtlDisconnectSink(object_, IID_DDravDocEvents, cookie_);
+      object_->Release();
+    }
+    sink_->Release();
+  }
+  ConnectedSink(const ConnectedSink&) = delete;
+  ConnectedSink& operator=(const ConnectedSink&) = delete;
+  RouteEventSink* operator->() const { return sink_; }
+
+ private:
+  IOleObject* object_ = nullptr;
+  RouteEventSink* sink_ = new RouteEventSink;
+  DWORD cookie_ = 0;
+};
+
+// Asked in mode 4 about a file another program holds, the check names the
+// user its record names (the box's "%s", xbwInquireEx 0x2021203 with the
+// name as its one text); a record of the current user asks as about a
+// file the user has open; a document that holds a file records its user.
+TEST_F(DocumentFileCommandsTest, TheOpenCheckNamesTheUserWhoHoldsTheFile) {
+  const std::string plan = SavedPlan();
+  const std::u16string name = Name(plan);
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  std::vector<std::u16string> asked;
+  BwSetMessageBoxResponder([&](HWND, std::u16string_view text, std::u16string_view, UINT) {
+    asked.emplace_back(text);
+    return IDNO;
+  });
+  int32_t opened = -1;
+  {
+    OtherProgram program(name, kVdaAccessShared, kVdaShareDenyWrite, u"田中");
+    EXPECT_EQ(LoadInMode(second.get(), name, 4, false, &opened), 0x2020CE9);
+    EXPECT_EQ(asked, std::vector<std::u16string>{u"田中さんが編集しています。読込をを続けますか？"});
+    PutBoolean(second.get(), u"xbwDravik", true);
+    const ConnectedSink sink(second.get());
+    sink->answer = 4;
+    EXPECT_EQ(LoadInMode(second.get(), name, 4, false, &opened, u"xbwLoad"), 0x2020CE9);
+    ASSERT_EQ(sink->CountOf(kEventXbwInquireEx), 1u);
+    EXPECT_EQ(sink->CountOf(kEventXbwInquire), 0u);
+    const RouteEvent& inquiry = sink->events.back();
+    EXPECT_EQ(inquiry.args.at(0).lVal, 0x2021203);
+    EXPECT_EQ(inquiry.args.at(1).lVal, 1);
+    EXPECT_EQ(InquireText(inquiry.args.at(2), 1), u"田中");
+    EXPECT_EQ(InquireText(inquiry.args.at(2), 2), u"");
+    EXPECT_EQ(second->GetFigureCount(10), 1) << "refused before the document changed";
+    PutBoolean(second.get(), u"xbwDravik", false);
+  }
+  asked.clear();
+  {
+    const std::u16string user = MiscGetUserName();
+    ASSERT_FALSE(user.empty());
+    OtherProgram program(name, kVdaAccessShared, kVdaShareDenyWrite, user.c_str());
+    EXPECT_EQ(LoadInMode(second.get(), name, 4, false, &opened), 0x2020CE9);
+    EXPECT_EQ(asked, std::vector<std::u16string>{u"既に開いてます。読込をを続けますか？"});
+  }
+  BwSetMessageBoxResponder({});
+  ASSERT_EQ(LoadInMode(second.get(), name, 1, false, &opened), 0);
+  std::u16string holder;
+  ASSERT_EQ(VdaFileHolder(name.c_str(), &holder), 0);
+  EXPECT_EQ(holder, MiscGetUserName());
+  ASSERT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0);
+  EXPECT_EQ(VdaFileHolder(name.c_str(), &holder), kVdaErrNotFound);
+  EXPECT_EQ(Leftovers({"plan.bdd"}), std::vector<std::string>{}) << "the record went";
+}
+
+// A file on a write-protected disk is asked about in mode 4 ("ディスクが
+// 保護されている…", xbwInquire 0x2020C77), opens in open state 4, and Save
+// of the document refuses it with 0x2020CE8.
+TEST_F(DocumentFileCommandsTest, AFileOnAWriteProtectedDiskIsAskedAboutAndNotSaved) {
+  const std::string plan = SavedPlan();
+  const std::u16string name = Name(plan);
+  testsupport::ProcessStateGuard state;
+  state.AtEnd([] { BwVdaSetWriteState(std::nullopt); });
+  BwVdaSetWriteState(kVdaStateProtectedDisk);
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  std::vector<std::u16string> asked;
+  BwSetMessageBoxResponder([&](HWND, std::u16string_view text, std::u16string_view, UINT) {
+    asked.emplace_back(text);
+    return IDNO;
+  });
+  int32_t opened = -1;
+  EXPECT_EQ(LoadInMode(second.get(), name, 4, false, &opened), 0x2020CE9);
+  EXPECT_EQ(asked, std::vector<std::u16string>{
+                       u"ディスクが保護されているため、参照専用で読み込みます。読み込みますか？"});
+  BwSetMessageBoxResponder({});
+  PutBoolean(second.get(), u"xbwDravik", true);
+  const ConnectedSink sink(second.get());
+  sink->answer = 1;
+  ASSERT_EQ(LoadInMode(second.get(), name, 4, false, &opened, u"xbwLoad"), 0);
+  ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
+  const auto inquiry = std::find_if(sink->events.begin(), sink->events.end(),
+                                    [](const RouteEvent& e) { return e.id == kEventXbwInquire; });
+  EXPECT_EQ(inquiry->args.at(0).lVal, 0x2020C77);
+  EXPECT_EQ(opened, 4);
+  EXPECT_EQ(second->GetFigureCount(9), 2);
+  PutBoolean(second.get(), u"xbwDravik", false);
+  const std::vector<uint8_t> before = FileBytes(plan);
+  ASSERT_EQ(second->AppendFigure(10, LineRecord(3, 1).data()), 1);
+  EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CE8);
+  EXPECT_EQ(FileBytes(plan), before);
+}
+
 // SaveBackUp writes the whole document, edits included, into the backup
 // copy beside its file; the file itself, the document's name and its
 // unsaved state stay, and the document counts as backed up. A document
@@ -1973,12 +2166,40 @@ TEST_F(DocumentFileCommandsTest, AFileTheDocumentLibraryDoesNotIdentifyIsRefused
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << win::WideToUtf8(c.member) << " " << c.answer);
-    BwDocProbe().PlanFailure("DocPropReadFromStorage", c.answer);
+    BwDocProbe().PlanFailure("DocPropIdentify", c.answer);
     EXPECT_EQ(Call(doc(), c.member, {Text(Name(plan))}), c.code);
     BwDocProbe().Reset();
   }
+  // Properties the library cannot read make a file of no format known.
+  BwDocProbe().PlanFailure("DocPropReadFromStorage", kDocPropErrDamaged);
+  EXPECT_EQ(Call(doc(), u"Load", {Text(Name(plan))}), 0x2020CE6);
+  BwDocProbe().Reset();
   // The check comes before the document is cleared.
   EXPECT_EQ(doc()->GetFigureCount(10), 1);
+}
+
+// The password of a protected file is checked before the file is
+// identified: a wrong one is refused as such even for a file the library
+// would not identify, and the identification comes after the check.
+TEST_F(DocumentFileCommandsTest, ThePasswordIsCheckedBeforeTheFileIsIdentified) {
+  ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
+  const std::string plan = PathOf("locked.bdd");
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(plan)), Missing(), Text(u"secret")}), 0);
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  BwDocProbe().Reset();
+  BwDocProbe().PlanFailure("DocPropIdentify", kDocPropErrOtherProgram);
+  EXPECT_EQ(Call(second.get(), u"Load", {Text(Name(plan)), Text(u"wrong")}), 0x2020CC8);
+  BwDocProbe().Reset();
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan)), Text(u"secret")}), 0);
+  std::vector<std::string> order;
+  for (const win::StandInCall& call : BwDocProbe().Calls()) {
+    if (call.entry == "DocPropCheckPassword" || call.entry == "DocPropIdentify") {
+      order.push_back(call.entry);
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"DocPropCheckPassword", "DocPropIdentify"}));
+  EXPECT_EQ(second->GetFigureCount(9), 1);
 }
 
 // Each open state the mode-4 check puts to the user: the message box while
@@ -2153,6 +2374,16 @@ TEST_F(DocumentFileCommandsTest, PartialSavesLeaveTheDocumentsSavedStateAndOnlyT
   ASSERT_EQ(item->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object)), S_OK);
   DWORD cookie = 0;
   ASSERT_EQ(object->Advise(&sink, &cookie), S_OK);
+  // A container linked to a part of the document hears of saves as well.
+  ChangeSink linkSink;
+  COleUtlServerItem link(doc());
+  link.SetItemName(u"P1");
+  ASSERT_TRUE(link.IsLinkedItem());
+  IOleObject* linkObject = nullptr;
+  ASSERT_EQ(link.ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&linkObject)),
+            S_OK);
+  DWORD linkCookie = 0;
+  ASSERT_EQ(linkObject->Advise(&linkSink, &linkCookie), S_OK);
 
   ASSERT_EQ(doc()->AppendFigure(9, LineRecord(0, 1).data()), 1);
   doc()->SetModified();
@@ -2177,6 +2408,9 @@ TEST_F(DocumentFileCommandsTest, PartialSavesLeaveTheDocumentsSavedStateAndOnlyT
   // A failed save tells nobody.
   EXPECT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(PathOf("x.txt")))}), 0x2020CD7);
   EXPECT_EQ(sink.saves, saves);
+  EXPECT_EQ(linkSink.saves, saves) << "the link heard of each save the embedding did";
+  linkObject->Unadvise(linkCookie);
+  linkObject->Release();
   object->Unadvise(cookie);
   object->Release();
 }
@@ -2352,11 +2586,22 @@ TEST_F(RemoteFileCommandsTest, CancellingTheDialogAbandonsTheTransfer) {
   EXPECT_EQ(second->GetFigureCount(10), 1) << "the document is not cleared";
   EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
 
-  // An upload cancelled in the dialog puts the remote file back.
+  // An upload cancelled in the dialog is abandoned (2, 0) and puts the
+  // remote file back.
   const std::vector<uint8_t> old = FileBytes(remote);
+  BwVdaProbe().Reset();
   EXPECT_EQ(Call(doc(), u"xbwSaveCopyAs", {Text(u"http://host/plans/big.bdd")}), 0x2020CE9);
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(FileBytes(remote), old);
+  abandoned.clear();
+  installed.clear();
+  for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+    if (call.entry == "VdaAbandonUpload") abandoned.push_back({call.args.at(1), call.args.at(2)});
+    if (call.entry == "VdaSetUploadCallback") installed.push_back(call.args.at(1));
+    EXPECT_NE(call.entry, "VdaAbandonDownload");
+  }
+  EXPECT_EQ(abandoned, (std::vector<std::vector<int64_t>>{{2, 0}}));
+  EXPECT_EQ(installed, (std::vector<int64_t>{1, 0}));
 
   // A user who lets the transfer run gets the file.
   BwSetDialogResponder([&](CDialog&) -> INT_PTR {
@@ -2366,6 +2611,81 @@ TEST_F(RemoteFileCommandsTest, CancellingTheDialogAbandonsTheTransfer) {
   ASSERT_EQ(Call(second.get(), u"Load", {Text(u"http://host/plans/big.bdd")}), 0);
   EXPECT_EQ(asked, 3);
   EXPECT_EQ(second->GetFigureCount(9), 3000);
+}
+
+// The host application as the run time's root object: its main window.
+inline constexpr IID IID_IHostRoot = com::MakeGuid("6A1F0C10-0000-4000-8000-00000000A097");
+
+class HostRoot : public CCmdTarget {
+ public:
+  HostRoot();
+  static void Window(shared::ArgFrame*, shared::ScriptValue* result) { result->SetLong(window); }
+  static inline int32_t window = 0;
+  shared::DeziInterfacePart m_xScript;
+
+ protected:
+  DECLARE_INTERFACE_MAP()
+};
+
+using HostRootTables = shared::DeziObjectClass<
+    IID_IHostRoot, shared::DeziProperty<u"hWnd", shared::Arg(shared::kDeziLong), &HostRoot::Window>>;
+
+BEGIN_INTERFACE_MAP(HostRoot, CCmdTarget)
+INTERFACE_PART(HostRoot, IID_IScriptObject, Script)
+END_INTERFACE_MAP()
+
+HostRoot::HostRoot() : m_xScript(this, &HostRootTables::descriptor) {}
+
+// A document without an active view runs its transfer dialog over the
+// host's main window; after a download the window the main window last had
+// active (its own dialog here) comes to the front again. With an active
+// view the dialog belongs to the view's window.
+TEST_F(RemoteFileCommandsTest, TheDialogBelongsToTheMainWindowWithoutAViewAndItsPopupComesBack) {
+  const std::string plan = SavedPlan();
+  fs::copy_file(plan, remoteFolder_ + "/host/plans/plan.bdd");
+  MakeLarge(doc());
+  ASSERT_EQ(Call(doc(), u"xbwSaveAs", {Text(Name(remoteFolder_ + "/host/plans/big.bdd"))}), 0);
+
+  const HWND main = CreateWindowExW(0, AfxRegisterWndClass(0), u"main", WS_OVERLAPPED | WS_VISIBLE,
+                                    0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(main, nullptr);
+  const HWND popup = CreateWindowExW(0, AfxRegisterWndClass(0), u"popup", WS_POPUP | WS_VISIBLE,
+                                     10, 10, 100, 100, main, nullptr, nullptr, nullptr);
+  ASSERT_NE(popup, nullptr);
+  HostRoot root;
+  testsupport::ProcessStateGuard state;
+  state.AtEnd([main, popup] {
+    SprSetGlobalObject(nullptr);
+    HostRoot::window = 0;
+    DestroyWindow(popup);
+    DestroyWindow(main);
+  });
+  HostRoot::window = static_cast<int32_t>(BwHandleValue(main));
+  SprSetGlobalObject(reinterpret_cast<IScriptObject*>(&root.m_xScript));
+  SetActiveWindow(popup);
+
+  std::vector<HWND> owners;
+  BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+    owners.push_back(GetWindow(dialog.m_hWnd, GW_OWNER));
+    // While the transfer runs the user visits the main window's own
+    // dialog and goes back to the main window.
+    SetActiveWindow(popup);
+    SetActiveWindow(main);
+    return IDOK;
+  });
+  ViewTestDocument unseen(*container);
+  ASSERT_EQ(Call(unseen.get(), u"Load", {Text(u"http://host/plans/big.bdd")}), 0);
+  EXPECT_EQ(unseen->GetFigureCount(9), 3002);
+  EXPECT_EQ(owners, std::vector<HWND>{main});
+  EXPECT_EQ(GetForegroundWindow(), popup);
+
+  ViewTestDocument seen(*container);
+  CDravView* view = seen.Activate();
+  ASSERT_NE(view, nullptr);
+  seen->SetActiveView(view);
+  owners.clear();
+  ASSERT_EQ(Call(seen.get(), u"Load", {Text(u"http://host/plans/big.bdd")}), 0);
+  EXPECT_EQ(owners, std::vector<HWND>{GetAncestor(view->GetSafeHwnd(), GA_ROOT)});
 }
 
 }  // namespace file_commands_test

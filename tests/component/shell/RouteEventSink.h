@@ -7,7 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include <string>
+
 #include "shell/ComponentIds.h"
+#include "shell/DravEvents.h"
+#include "com/Bstr.h"
 #include "com/SimpleUnknown.h"
 #include "com/Variant.h"
 
@@ -68,3 +72,20 @@ class RouteEventSink final
   // What the container does on an event, after it is recorded.
   std::function<void(DISPID)> onEvent;
 };
+
+// A text of xbwInquireEx's texts object (index from 1); empty when it has
+// none there.
+inline std::u16string InquireText(const VARIANT& texts, int index) {
+  if (texts.vt != VT_DISPATCH || !texts.pdispVal) return u"";
+  DISPID id = DISPID_UNKNOWN;
+  const std::u16string key = InquireTextKey(index);
+  LPOLESTR name = const_cast<LPOLESTR>(key.c_str());
+  if (FAILED(texts.pdispVal->GetIDsOfNames(IID_NULL, &name, 1, 0, &id))) return u"";
+  VARIANT value;
+  VariantInit(&value);
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  texts.pdispVal->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr);
+  std::u16string text = value.vt == VT_BSTR ? std::u16string(com::BstrView(value.bstrVal)) : u"";
+  VariantClear(&value);
+  return text;
+}

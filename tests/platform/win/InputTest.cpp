@@ -213,6 +213,36 @@ TEST_F(Input, ClickActivatesTheTopLevelWindow) {
   EXPECT_FALSE(LogOf(WM_MOUSEACTIVATE).empty());
 }
 
+// An owner's last active popup is the owned window activated last while it
+// stays visible and enabled; otherwise, and for a window that owns none,
+// the window itself.
+TEST_F(Input, TheLastActivePopupIsTheOwnedWindowActivatedLast) {
+  HWND owner = MakeTopLevel(0, 0, 100, 100);
+  HWND other = MakeTopLevel(300, 0, 100, 100);
+  EXPECT_EQ(GetLastActivePopup(owner), owner);
+  const auto owned = [&](int x) {
+    return CreateWindowExW(0, wintest::RecordingClass(), u"owned", WS_POPUP | WS_VISIBLE, x, 0, 50, 50, owner,
+                           nullptr, nullptr, nullptr);
+  };
+  HWND first = owned(110);
+  HWND second = owned(170);
+  SetActiveWindow(first);
+  SetActiveWindow(second);
+  SetActiveWindow(other);
+  EXPECT_EQ(GetLastActivePopup(owner), second);
+  EXPECT_EQ(GetLastActivePopup(other), other);
+  ASSERT_TRUE(SetForegroundWindow(GetLastActivePopup(owner)));
+  EXPECT_EQ(GetForegroundWindow(), second);
+  EnableWindow(second, FALSE);
+  EXPECT_EQ(GetLastActivePopup(owner), owner);
+  EnableWindow(second, TRUE);
+  ShowWindow(second, SW_HIDE);
+  EXPECT_EQ(GetLastActivePopup(owner), owner);
+  SetActiveWindow(first);
+  DestroyWindow(first);
+  EXPECT_EQ(GetLastActivePopup(owner), owner);
+}
+
 TEST_F(Input, NonClientPointsGiveNonClientMessages) {
   HWND w = CreateWindowExW(0, wintest::RecordingClass(), u"t", WS_VISIBLE | WS_VSCROLL, 0, 0, 100,
                            100, nullptr, nullptr, nullptr, nullptr);

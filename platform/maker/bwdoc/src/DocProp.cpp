@@ -317,6 +317,12 @@ int DocPropWriteToStorage(HDOCPROP properties, IStorage* root) {
   return SUCCEEDED(hr) && written == bytes.size() ? 0 : kDocPropErrDamaged;
 }
 
+int DocPropIdentify(HDOCPROP properties, const char16_t* purpose, const char16_t* application) {
+  if (auto failed = Enter("DocPropIdentify", {})) return *failed;
+  if (!purpose || !*purpose || !application || !*application) return kDocPropErrBadObject;
+  return WithItems(properties, [](DocPropItems&) { return 0; });
+}
+
 int DocPropReadFromStorage(HDOCPROP properties, IStorage* root) {
   if (auto failed = Enter("DocPropReadFromStorage", {})) return *failed;
   if (!root) return kDocPropErrBadObject;

@@ -1,10 +1,15 @@
 #include "bwmisc32/MiscSystemInfo.h"
 
+#include <pwd.h>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <vector>
+
+#include "win/Text.h"
 
 namespace {
 
@@ -13,6 +18,18 @@ constexpr int32_t kAllResourcesFree = 100;
 std::optional<int32_t> fixedResources;
 std::optional<uint32_t> fixedVirtualMemory;
 std::map<int32_t, int32_t> fixedEnvAnswers;
+std::optional<std::u16string> fixedUserName;
+
+std::u16string LoginName() {
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_name) {
+    return win::Utf8ToWide(found->pw_name);
+  }
+  return {};
+}
 
 uint32_t MeasuredVirtualMemory() {
   struct sysinfo info {};
@@ -46,3 +63,11 @@ void MiscSetEnvQueryAnswer(int32_t kind, std::optional<int32_t> answer) {
     fixedEnvAnswers.erase(kind);
   }
 }
+
+std::u16string MiscGetUserName() {
+  std::u16string name = fixedUserName ? *fixedUserName : LoginName();
+  if (name.size() > kMiscMostUserNameUnits) name.resize(kMiscMostUserNameUnits);
+  return name;
+}
+
+void MiscSetUserName(std::optional<std::u16string> name) { fixedUserName = std::move(name); }

@@ -5,8 +5,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -18,6 +21,7 @@
 #include "VdaInternal.h"
 #include "com/Storage.h"
 #include "win/Paths.h"
+#include "win/Text.h"
 
 namespace {
 
@@ -33,6 +37,8 @@ struct OpenFileUse {
   uint32_t access = 0;
   uint32_t share = 0;
   bool writes = false;
+  // Whether the use wrote the holder record beside its file.
+  bool recorded = false;
 };
 
 struct FileUseTable {
@@ -107,6 +113,22 @@ VdaResult TakeUse(const std::string& path, uint32_t access, uint32_t share, int*
   return 0;
 }
 
+// The record of the user who holds a file: ".<name>.holder" in its folder.
+std::string HolderRecordOf(const std::string& path) {
+  const fs::path file(path);
+  return (file.parent_path() / ("." + file.filename().string() + ".holder")).string();
+}
+
+void RemoveHolderRecord(OpenFileUse& use) {
+  if (!use.recorded) return;
+  std::error_code ignored;
+  fs::remove(HolderRecordOf(use.path), ignored);
+  use.recorded = false;
+}
+
+// The fixed answer of WriteStateOf; negative when the file system answers.
+std::atomic<int64_t> fixedWriteState{-1};
+
 bool IsReadOnlyPath(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
@@ -117,6 +139,7 @@ bool IsReadOnlyPath(const fs::path& path) {
 // The read-only states of the file system and the file; 0 when it can be
 // written.
 uint32_t WriteStateOf(const std::string& path) {
+  if (const int64_t fixed = fixedWriteState.load(); fixed >= 0) return static_cast<uint32_t>(fixed);
   struct statvfs disk {};
   if (statvfs(path.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0) {
     return kVdaStateProtectedDisk;
@@ -156,6 +179,7 @@ VdaResult VdaCloseFileUse(VdaHandle use) {
   std::lock_guard lock(table.mutex);
   auto it = table.uses.find(use);
   if (it == table.uses.end()) return kVdaErrBadHandle;
+  RemoveHolderRecord(it->second);
   close(it->second.descriptor);
   table.uses.erase(it);
   return 0;
@@ -241,7 +265,63 @@ VdaResult VdaRenewFileUse(VdaHandle use) {
   close(held.descriptor);
   held.descriptor = descriptor;
   held.writes = writes;
+  // A use that lost the write no longer holds the file for its user.
+  if (!writes) RemoveHolderRecord(held);
   return 0;
+}
+
+VdaResult VdaRecordFileHolder(VdaHandle use, const char16_t* user) {
+  if (auto failed = EnterUseEntry("VdaRecordFileHolder", {use})) return *failed;
+  if (!user) return kVdaErrBadObject;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  auto it = table.uses.find(use);
+  if (it == table.uses.end()) return kVdaErrBadHandle;
+  OpenFileUse& held = it->second;
+  if (!held.writes) return kVdaErrBadObject;
+  // Written whole under another name first, so a reader never sees half a
+  // name.
+  const std::string record = HolderRecordOf(held.path);
+  const std::string written = record + ".~" + std::to_string(getpid());
+  {
+    std::ofstream out(written, std::ios::binary | std::ios::trunc);
+    out << win::WideToUtf8(user);
+    if (!out.flush()) {
+      std::error_code ignored;
+      fs::remove(written, ignored);
+      return STG_E_ACCESSDENIED;
+    }
+  }
+  std::error_code error;
+  fs::rename(written, record, error);
+  if (error) {
+    fs::remove(written, error);
+    return STG_E_ACCESSDENIED;
+  }
+  held.recorded = true;
+  return 0;
+}
+
+VdaResult VdaFileHolder(const char16_t* path, std::u16string* user) {
+  if (user) user->clear();
+  if (auto failed = EnterUseEntry("VdaFileHolder", {})) return *failed;
+  if (!user) return kVdaErrBadObject;
+  const std::optional<std::string> local = LocalPathOf(path);
+  if (!local) return kVdaErrBadName;
+  const int fd = open(local->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return MissingFileError(errno);
+  const bool held = HeldByOthers(fd, F_WRLCK, kWriteByte);
+  close(fd);
+  if (!held) return kVdaErrNotFound;
+  std::ifstream in(HolderRecordOf(*local), std::ios::binary);
+  const std::string name{std::istreambuf_iterator<char>(in), {}};
+  if (name.empty()) return kVdaErrNotFound;
+  *user = win::Utf8ToWide(name);
+  return 0;
+}
+
+void BwVdaSetWriteState(std::optional<uint32_t> state) {
+  fixedWriteState.store(state ? static_cast<int64_t>(*state) : -1);
 }
 
 int VdaFileUseCount() {

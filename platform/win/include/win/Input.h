@@ -67,6 +67,10 @@ HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
+// The owned window of hwnd that was active last (a dialog the window owns,
+// say) while it is still owned by hwnd, visible and enabled; hwnd itself
+// otherwise.
+HWND GetLastActivePopup(HWND hwnd);
 // The window losing the capture receives WM_CAPTURECHANGED.
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();

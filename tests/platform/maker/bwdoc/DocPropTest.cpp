@@ -114,6 +114,20 @@ TEST_F(DocPropTest, PlannedFailuresOfTheHostAndTheEntries) {
   EXPECT_EQ(DocPropFree(properties), 0);
 }
 
+// A live object identifies its file for any purpose named with its
+// application; a missing purpose or application, a dead object and a
+// planned answer (a file of another program) fail.
+TEST_F(DocPropTest, IdentificationNeedsAPurposeAnApplicationAndALiveObject) {
+  HDOCPROP properties = DocPropCreate();
+  EXPECT_EQ(DocPropIdentify(properties, u"DravikV11.0Load", u"Dravik"), 0);
+  EXPECT_EQ(DocPropIdentify(properties, u"", u"Dravik"), kDocPropErrBadObject);
+  EXPECT_EQ(DocPropIdentify(properties, u"DravikV11.0Load", nullptr), kDocPropErrBadObject);
+  BwDocProbe().PlanFailure("DocPropIdentify", kDocPropErrOtherProgram);
+  EXPECT_EQ(DocPropIdentify(properties, u"DravikV11.0TextLoad", u"Dravik"), -36);
+  EXPECT_EQ(DocPropFree(properties), 0);
+  EXPECT_EQ(DocPropIdentify(properties, u"DravikV11.0Load", u"Dravik"), kDocPropErrBadObject);
+}
+
 // A password protects the properties; the questions answer a planned
 // failure as it was planned.
 TEST_F(DocPropTest, APasswordProtectsThePropertiesOfAnObject) {

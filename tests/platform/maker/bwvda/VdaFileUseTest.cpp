@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "TestSupport.h"
@@ -210,6 +211,62 @@ TEST_F(VdaFileUseTest, ARenewedUseHoldsTheFileThatReplacedTheOld) {
   Open(second, kVdaAccessShared, kVdaShareDenyWrite);
   ASSERT_EQ(second.result, 0);
   EXPECT_EQ(Writes(second), 0);
+}
+
+// The user who holds the write is told by the record its use wrote, and
+// only while the use lasts and writes; a reading use records nobody.
+TEST_F(VdaFileUseTest, TheHolderOfTheWriteIsToldByItsRecord) {
+  const std::string record =
+      (fs::path(linuxPath_).parent_path() / ("." + fs::path(linuxPath_).filename().string() +
+                                             ".holder"))
+          .string();
+  std::u16string user = u"x";
+  EXPECT_EQ(VdaFileHolder(path_.c_str(), &user), kVdaErrNotFound);
+  EXPECT_EQ(user, u"");
+  {
+    Use writer;
+    Open(writer, kVdaAccessShared, kVdaShareDenyWrite);
+    ASSERT_EQ(writer.result, 0);
+    EXPECT_EQ(VdaFileHolder(path_.c_str(), &user), kVdaErrNotFound) << "no record yet";
+    ASSERT_EQ(VdaRecordFileHolder(writer.handle, u"田中"), 0);
+    EXPECT_TRUE(fs::exists(record));
+    EXPECT_EQ(VdaFileHolder(path_.c_str(), &user), 0);
+    EXPECT_EQ(user, u"田中");
+    Use reader;
+    Open(reader, kVdaAccessShared, kVdaShareDenyWrite);
+    ASSERT_EQ(reader.result, 0);
+    EXPECT_EQ(VdaRecordFileHolder(reader.handle, u"鈴木"), kVdaErrBadObject);
+    EXPECT_EQ(VdaFileHolder(path_.c_str(), &user), 0);
+    EXPECT_EQ(user, u"田中");
+  }
+  EXPECT_FALSE(fs::exists(record)) << "the record went with the use";
+  // A record whose writer died without removing it names nobody.
+  std::ofstream(record) << "suzuki";
+  EXPECT_EQ(VdaFileHolder(path_.c_str(), &user), kVdaErrNotFound);
+  fs::remove(record);
+  EXPECT_EQ(VdaRecordFileHolder(12345, u"田中"), kVdaErrBadHandle);
+}
+
+// A fixed write state stands for every file until it is released; the
+// file's own state is answered again afterwards.
+TEST_F(VdaFileUseTest, AFixedWriteStateStandsForTheFileSystemsAnswer) {
+  struct Reset {
+    ~Reset() { BwVdaSetWriteState(std::nullopt); }
+  } reset;
+  Use writer;
+  Open(writer, kVdaAccessShared, kVdaShareDenyWrite);
+  ASSERT_EQ(writer.result, 0);
+  EXPECT_EQ(UseState(writer), 0u);
+  for (const uint32_t state :
+       {kVdaStateProtectedDisk, kVdaStateReadOnlyFile, kVdaStateReadOnlyFolder}) {
+    SCOPED_TRACE(state);
+    BwVdaSetWriteState(state);
+    EXPECT_EQ(FileState(), state) << "before the use's own lock";
+    EXPECT_EQ(UseState(writer), state);
+  }
+  BwVdaSetWriteState(std::nullopt);
+  EXPECT_EQ(UseState(writer), 0u);
+  EXPECT_EQ(FileState(), kVdaStateInUse);
 }
 
 TEST_F(VdaFileUseTest, UnknownUsesAndPlannedFailuresAnswerAsTheLibrary) {

@@ -91,6 +91,15 @@ inline constexpr char16_t kDocPropStreamName[] = u"DocumentProperties";
 inline constexpr int kDocPropErrDamaged = -30;
 int DocPropWriteToStorage(HDOCPROP properties, IStorage* root);
 int DocPropReadFromStorage(HDOCPROP properties, IStorage* root);
+// Identifies the file whose properties the object holds for a purpose of
+// an application (the purpose names what the application is about to do
+// with it, "DravikV11.0Load" say): 0 when the file serves it, -36 for a
+// file of another program, another negative answer when the file cannot
+// be identified. This stand-in serves every purpose with every file it
+// read; a purpose or application that is missing or empty fails with
+// kDocPropErrBadObject.
+inline constexpr int kDocPropErrOtherProgram = -36;
+int DocPropIdentify(HDOCPROP properties, const char16_t* purpose, const char16_t* application);
 // Forgets every item and the password of the object (a new document's).
 int DocPropClear(HDOCPROP properties);
 int DocPropGetText(HDOCPROP properties, int item, std::u16string* text);

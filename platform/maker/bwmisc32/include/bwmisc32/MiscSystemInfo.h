@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // kind 0: the free system resources (other kinds answer the same).
 int32_t MiscGetFreeResources(int32_t kind);
@@ -26,3 +27,11 @@ void MiscSetFreeVirtualMemory(std::optional<uint32_t> bytes);
 int32_t MiscEnvQuery(int32_t kind);
 // A fixed answer for a kind, or 0 again (nullopt).
 void MiscSetEnvQueryAnswer(int32_t kind, std::optional<int32_t> answer);
+
+// The name of the user the program runs for: the login name of the
+// effective user (at most 96 units); empty when the system tells none.
+inline constexpr size_t kMiscMostUserNameUnits = 96;
+std::u16string MiscGetUserName();
+// A fixed name (a test standing for another user), or the system's again
+// (nullopt).
+void MiscSetUserName(std::optional<std::u16string> name);

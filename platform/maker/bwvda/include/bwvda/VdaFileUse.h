@@ -30,11 +30,20 @@
 // old file is moved to the new one by VdaRenewFileUse (the locks are taken
 // again there; a use that cannot have the write again keeps reading).
 //
+// Who holds a file: the use that holds the write may record its user's
+// name in a small file beside it (".<name>.holder"), removed when the use
+// ends. The record is believed only while some use holds the write, so a
+// record left by a program that died names nobody; a reading use, a
+// program that records no name and a folder the record cannot be written
+// to leave the holder unknown.
+//
 // Handles are the library's (VdaContainer.h); the probe (BwVdaProbe) can
 // make each entry fail by its name.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "bwvda/VdaContainer.h"
 
@@ -70,5 +79,16 @@ VdaResult VdaFileUseWrites(VdaHandle use, int32_t* writes);
 VdaResult VdaFileUsedHere(const char16_t* path, VdaHandle except, int32_t* here);
 // Moves the use to the file now at its path (after a commit replaced it).
 VdaResult VdaRenewFileUse(VdaHandle use);
+// Records the user's name as the holder of the use's file; kVdaErrBadObject
+// for a use that does not hold the write, STG_E_ACCESSDENIED when the
+// record cannot be written.
+VdaResult VdaRecordFileHolder(VdaHandle use, const char16_t* user);
+// The name of the user who holds the write of the file at a Windows path;
+// kVdaErrNotFound when nobody holds it or the holder left no record.
+VdaResult VdaFileHolder(const char16_t* path, std::u16string* user);
 // Uses open now (for tests that check nothing is left open).
 int VdaFileUseCount();
+// Test facility: a fixed answer for the read-only part of every state word
+// (0x600 stands for a disk mounted read-only, which a test cannot mount),
+// or the file system's answer again (nullopt).
+void BwVdaSetWriteState(std::optional<uint32_t> state);
