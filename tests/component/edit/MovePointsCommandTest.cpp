@@ -12,6 +12,8 @@
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
+#include "figures/MeasureLineFigure.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "objectmodel/attributes/Gradation.h"
 
 namespace movepoints {
@@ -154,6 +156,61 @@ TEST_F(MovePointsCommandTest, AGradationFillKeepsItsGradationOverTheMovedOutline
   const uint8_t* block = CFillFigure::GetFirstAttachedBlock(movedFill->GetRecord());
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(shared::ReadI32LE(block + 4), 1000) << "the centre of the new box";
+}
+
+// A measure line's selected points are its own, not its children's: the
+// second measured point moves and the line measures the new distance.
+TEST_F(MovePointsCommandTest, AMeasureLineMovesItsOwnPointAndMeasuresAgain) {
+  CMLineSetup setup;
+  setup.m_measureLineType = figures::kMeasureHorizontal;
+  CMeasureLineFigure built;
+  built.SetDocument(doc);
+  built.ApplySetup(setup, true);
+  built.SetPoint(0, {kX + 1000, kY + 3000});
+  built.SetPoint(1, {kX + 5000, kY + 3000});
+  built.ComputeValue({kX + 5000, kY + 3000});
+  built.SetInputPoint(1, 0, kX + 3000, kY + 2000);
+  built.SetInputPoint(2, 0, kX + 3000, kY + 2000);
+  ASSERT_EQ(built.Build(), 1);
+  built.StoreSettings();
+  // On the plane of the page's other figures, which the pane selects.
+  built.GetRecord()[0] = L(0, 0, 500, 0)[0];
+  ASSERT_EQ(doc->AppendFigure(page, built.GetRecord()), 1);
+  SelectPoints(0, {1});
+  ASSERT_EQ(Move({2000, 0}), 1);
+  auto moved = doc->LoadFigureObject(&doc->GetPageSet(), page, 0, FDM_PART_WHOLE);
+  auto* line = dynamic_cast<CMeasureLineFigure*>(moved.get());
+  ASSERT_NE(line, nullptr);
+  line->LoadSettings(line->GetRecord());
+  ASSERT_TRUE(line->ReadDefinitionPoints(line->GetRecord()));
+  EXPECT_EQ(line->Data().x[0], kX + 1000) << "the first point stays";
+  EXPECT_EQ(line->Data().x[1], kX + 7000);
+  EXPECT_STRNE(line->Data().labelText[0].data(), built.Data().labelText[0].data())
+      << "measured again";
+  // The moved point stays selected.
+  const CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
+  ASSERT_NE(item, nullptr);
+  const PointRangeList ranges = item->GetRanges();
+  ASSERT_EQ(ranges.size(), 1u);
+  EXPECT_EQ(ranges[0]->first, 1);
+  EXPECT_EQ(ranges[0]->count, 1);
+}
+
+// After the move a figure's selection names only the points it has: a
+// point index past the end of a three-point polyline is dropped, the moved
+// point stays selected.
+TEST_F(MovePointsCommandTest, TheSelectionKeepsOnlyThePointsTheFigureHas) {
+  Append(figtest::Polyline({{kX, kY}, {kX + 500, kY}, {kX + 500, kY + 500}}));
+  SelectPoints(0, {1, 2, 5});
+  ASSERT_EQ(Move({40, 30}), 1);
+  EXPECT_EQ(RecordAt(0),
+            figtest::Polyline({{kX, kY}, {kX + 540, kY + 30}, {kX + 540, kY + 530}}));
+  const CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
+  ASSERT_NE(item, nullptr);
+  const PointRangeList ranges = item->GetRanges();
+  ASSERT_EQ(ranges.size(), 1u);
+  EXPECT_EQ(ranges[0]->first, 1);
+  EXPECT_EQ(ranges[0]->count, 2);
 }
 
 }  // namespace movepoints
