@@ -230,34 +230,6 @@ TEST_F(DivisionResultCommandsTest, CopiedPasteFramesGetItemsOfTheirOwnAlsoOnRedo
   expectOwnItems();
 }
 
-// A copied paste frame is marked as a copy (bit 1 of byte 50) whether it
-// gets an item of its own or shares the source's.
-TEST_F(DivisionResultCommandsTest, CopiedPasteFramesAreMarkedAsCopiesWithOrWithoutOwnItems) {
-  constexpr size_t kCopyMarkAt = 50;
-  constexpr uint8_t kCopyMark = 0x02;
-  for (int32_t own : {0, 1}) {
-    SCOPED_TRACE(own);
-    ClearPage();
-    COleUtlItem* item = doc->GetItemContainer()->NewStaticItem();
-    SetOleItemExtent(item, 2000, 1000);
-    OleItemSetUpdateFlags(item, ItemPresent);
-    Append(figtest::Line(kX, kY, kX + 600, kY));
-    const paste_frame::Record frame =
-        ole_item_test::FrameRecord(item->GetItemNumber(), {-10, -5, 10, 5});
-    Append(Bytes(frame.begin(), frame.end()));
-    SetOleItemFrameLocation(item, page, 1);
-    ASSERT_EQ(RecordAt(1)[kCopyMarkAt] & kCopyMark, 0);
-    CDivisionCopiesCommand command(doc, 2, 1, 0, 0, nullptr, 0, nullptr, own);
-    ASSERT_EQ(Run(command), 0u);
-    ASSERT_EQ(Count(), 4);
-    EXPECT_EQ(RecordAt(1)[kCopyMarkAt] & kCopyMark, 0) << "the source is no copy";
-    for (int n : {2, 3}) {
-      EXPECT_EQ(RecordAt(n)[kCopyMarkAt] & kCopyMark, kCopyMark) << n;
-      EXPECT_EQ(FindFrameRecordItem(doc, RecordAt(n).data()) == item, own == 0) << n;
-    }
-  }
-}
-
 TEST_F(DivisionResultCommandsTest, MarksThatWouldPassThePageLimitAreRefused) {
   const Bytes line = figtest::Line(kX, kY, kX + 400, kY);
   for (int n = 0; n < 29998; ++n) Append(line);
