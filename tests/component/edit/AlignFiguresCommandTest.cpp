@@ -160,6 +160,56 @@ TEST_F(AlignFiguresCommandTest, AVerticalReferenceLineAlignsAcrossButNotAlong) {
   EXPECT_EQ(LeftOf(1), kX + 5);
 }
 
+// The vertical direction by the same rules, with upright lines of the
+// heights given side by side: tops to the rectangle's top, bottoms to its
+// bottom, centres on its centre, tops spread from y1 to y2; neither
+// direction, or a distribution of one figure, leaves everything in place.
+TEST_F(AlignFiguresCommandTest, TheVerticalDirectionAndNothingToDo) {
+  struct Upright {
+    int32_t top;
+    int32_t height;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Upright> figures;
+    int16_t hmode;
+    int16_t vmode;
+    int16_t vpos;
+    std::vector<int32_t> tops;
+  };
+  const FDMRECT reference{kX, kY, kX + 2000, kY + 1000};
+  const std::vector<Case> cases{
+      {"tops", {{kY + 300, 100}, {kY + 50, 40}}, 0, 1, 1, {kY, kY}},
+      {"centres", {{kY + 300, 100}, {kY + 50, 40}}, 0, 1, 2, {kY + 450, kY + 480}},
+      {"bottoms", {{kY + 300, 100}, {kY + 50, 40}}, 0, 1, 3, {kY + 900, kY + 960}},
+      {"spread tops",
+       {{kY + 700, 100}, {kY + 10, 100}, {kY + 300, 100}},
+       0,
+       2,
+       1,
+       {kY + 900, kY, kY + 450}},
+      {"neither direction", {{kY + 300, 100}, {kY + 50, 40}}, 0, 0, 1, {kY + 300, kY + 50}},
+      {"one figure spread", {{kY + 300, 100}}, 2, 2, 1, {kY + 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPage();
+    for (size_t i = 0; i < c.figures.size(); ++i) {
+      const int32_t x = kX + 100 * static_cast<int32_t>(i);
+      Append(figtest::Line(x, c.figures[i].top, x, c.figures[i].top + c.figures[i].height));
+    }
+    CAlignFiguresCommand::Parameters p = Horizontal(c.hmode, 1, reference);
+    p.vmode = c.vmode;
+    p.vpos = c.vpos;
+    ASSERT_EQ(Align(p), 0u);
+    for (size_t i = 0; i < c.tops.size(); ++i) {
+      const Bytes r = RecordAt(static_cast<int>(i));
+      EXPECT_EQ(figtest::I32(r, figures::kLineFirstAt), kX + 100 * static_cast<int32_t>(i)) << i;
+      EXPECT_EQ(figtest::I32(r, figures::kLineFirstAt + 4), c.tops[i]) << i;
+    }
+  }
+}
+
 // A slanted reference line from (kX, kY) to (kX + 500, kY + 1000), which
 // meets y = 0 at x0 = kX - 500 kY / 1000 = -7500: each figure's left edge
 // (r = 0), centre (r = -40) or right edge (r = -80) lands on the line at

@@ -96,6 +96,20 @@ TEST_F(CutAtPointCommandTest, AnEndOrAPointOffTheFigureCutsNothing) {
   }
 }
 
+// The command cuts one figure: with two selected it cuts neither.
+TEST_F(CutAtPointCommandTest, TwoSelectedFiguresAreNotCut) {
+  Append(figtest::Line(kX, kY, kX + 100, kY));
+  Append(figtest::Line(kX, kY + 50, kX + 100, kY + 50));
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({0, 1});
+  CCutAtPointCommand command(doc);
+  command.SetPoints(kX + 40, kY, kX + 40, kY);
+  EXPECT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }),
+            0x2020BC2u);
+  EXPECT_EQ(PageRecords(page), before);
+  EXPECT_EQ(Manager()->CanUndo(), 0);
+}
+
 TEST_F(CutAtPointCommandTest, AnArcIsCutAtTheAngleButNotWithinADegreeOfItsEnds) {
   struct Case {
     int angle;
