@@ -39,7 +39,8 @@ class CRecordEditCommand : public CEditCommand {
   explicit CRecordEditCommand(CDravDoc* document) : CEditCommand(document) {}
 
   // Changes one plain figure record in place; it may change the record's
-  // length (within a simple record's 6500 bytes). kEdited or kStop.
+  // length (within a simple record's 6500 bytes, or a composite's 28000
+  // for one the command takes whole). kEdited or kStop.
   virtual int EditRecord(uint8_t* record, const PointRangeList& ranges) = 0;
   // The last check of a changed figure; 0 stops the command.
   virtual int AcceptFigure(CFigureObject* figure) = 0;

@@ -46,6 +46,15 @@ class MovePointsCommandTest : public edittest::EditCommandTest {
     command.TrackPoint(0, to.x, to.y, 0);
     return selection->ExecuteCommand(command, nullptr);
   }
+  // The first selected figure has one range of points selected.
+  void ExpectSelectedRange(int16_t first, int16_t count) {
+    const CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
+    ASSERT_NE(item, nullptr);
+    const PointRangeList ranges = item->GetRanges();
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0]->first, first);
+    EXPECT_EQ(ranges[0]->count, count);
+  }
   void TearDown() override {
     selection->SetFeedbackState(0);
     edittest::EditCommandTest::TearDown();
@@ -188,29 +197,18 @@ TEST_F(MovePointsCommandTest, AMeasureLineMovesItsOwnPointAndMeasuresAgain) {
   EXPECT_STRNE(line->Data().labelText[0].data(), built.Data().labelText[0].data())
       << "measured again";
   // The moved point stays selected.
-  const CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
-  ASSERT_NE(item, nullptr);
-  const PointRangeList ranges = item->GetRanges();
-  ASSERT_EQ(ranges.size(), 1u);
-  EXPECT_EQ(ranges[0]->first, 1);
-  EXPECT_EQ(ranges[0]->count, 1);
+  ExpectSelectedRange(1, 1);
 }
 
-// After the move a figure's selection names only the points it has: a
-// point index past the end of a three-point polyline is dropped, the moved
-// point stays selected.
+// After the move a figure's selection names only the points it has: of
+// the ranges 1-3 and 5 on a three-point polyline, 1-2 stay selected.
 TEST_F(MovePointsCommandTest, TheSelectionKeepsOnlyThePointsTheFigureHas) {
   Append(figtest::Polyline({{kX, kY}, {kX + 500, kY}, {kX + 500, kY + 500}}));
-  SelectPoints(0, {1, 2, 5});
+  SelectPoints(0, {1, 2, 3, 5});
   ASSERT_EQ(Move({40, 30}), 1);
   EXPECT_EQ(RecordAt(0),
             figtest::Polyline({{kX, kY}, {kX + 540, kY + 30}, {kX + 540, kY + 530}}));
-  const CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
-  ASSERT_NE(item, nullptr);
-  const PointRangeList ranges = item->GetRanges();
-  ASSERT_EQ(ranges.size(), 1u);
-  EXPECT_EQ(ranges[0]->first, 1);
-  EXPECT_EQ(ranges[0]->count, 2);
+  ExpectSelectedRange(1, 2);
 }
 
 }  // namespace movepoints
