@@ -10,6 +10,7 @@
 #include "edit/CutUndo.h"
 #include "edit/PolylinePieces.h"
 #include "edit/UndoManager.h"
+#include "figures/BezierFigure.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureClasses.h"
 #include "figures/FigureObjectFactory.h"
@@ -333,6 +334,9 @@ Pieces CCutAtPointCommand::CutBezier(const Record& record, int32_t tolerance) co
     return {piece};
   }
   if (atStart || atEnd) return {};
+  // A cut inside a segment makes the point an anchor of the curve first: a
+  // curve with no room for one more is refused.
+  if (t != 0 && t != kBezierParameterOne) CBezierFigure::RequireRoomForAnchor(record.data());
   Record before = Trimmed(record);
   Record after = before;
   if (!intersector.SplitBezierAt(&before, first_, segment, t, false, true) ||

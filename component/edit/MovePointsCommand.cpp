@@ -9,6 +9,7 @@
 #include "edit/UndoManager.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"
+#include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
 #include "interaction/Selection.h"
@@ -73,11 +74,15 @@ int CMovePointsCommand::SaveGradations() {
 int CMovePointsCommand::EditRecord(uint8_t* record, const PointRangeList& ranges) {
   std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(GetDocument(), record);
   if (!figure) return kStop;
-  const uint16_t length = shared::ReadU16LE(record + figures::kLengthAt);
   if (!figure->MovePointRanges(offset_, &ranges)) return kStop;
-  // A point move keeps the record's length.
-  std::memcpy(record, figure->GetRecord(), length);
+  // A plain record keeps its length; a measure line, laid out again, may
+  // not.
+  std::memcpy(record, figure->GetRecord(), shared::ReadU16LE(figure->GetRecord() + figures::kLengthAt));
   return kEdited;
+}
+
+bool CMovePointsCommand::EditsCompositeWhole(const uint8_t* record) const {
+  return record[figures::kCompositeSubtypeAt] == figures::kMeasureLine;
 }
 
 int CMovePointsCommand::AcceptFigure(CFigureObject* figure) {
@@ -89,8 +94,9 @@ int CMovePointsCommand::AcceptFigure(CFigureObject* figure) {
   return 1;
 }
 
-int CMovePointsCommand::WriteBack(const CSelectionItem& item, CFigureObject* figure,
+int CMovePointsCommand::WriteBack(CSelectionItem& item, CFigureObject* figure,
                                   uint16_t oldLength) {
+  figure->RefreshPointSelection(&item, CFigureObject::kRefreshAfterPointMove);
   const auto saved = gradations_.find(item.GetNumber());
   if (saved != gradations_.end()) {
     auto* fill = dynamic_cast<CFillFigure*>(figure);

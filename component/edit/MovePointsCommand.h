@@ -4,6 +4,10 @@
 // with the press point and tracks the pointer; commands build it with the
 // offset given.
 //
+// A measure line moves its own points (and measures again) instead of its
+// children's. After the move each figure keeps in its selection item only
+// the points it still has.
+//
 // With the copy flag the figures stay and the moved figures are appended
 // to the page; the selection then names the copies. A fill with a
 // gradation keeps its gradation: after its outlines moved, the fill's box
@@ -55,7 +59,9 @@ class CMovePointsCommand : public CRecordEditCommand {
 
  protected:
   // In place; with the copy flag the moved record is kept for appending.
-  int WriteBack(const CSelectionItem& item, CFigureObject* figure, uint16_t oldLength) override;
+  int WriteBack(CSelectionItem& item, CFigureObject* figure, uint16_t oldLength) override;
+  // A measure line's selected points are its own.
+  bool EditsCompositeWhole(const uint8_t* record) const override;
 
  private:
   // The gradations of the target's gradation fills, by figure number.

@@ -29,12 +29,21 @@ uint16_t LengthOf(const uint8_t* record) { return shared::ReadU16LE(record + fig
 int CRecordEditCommand::Execute(void*) {
   CSelection* target = GetTarget();
   for (auto it = target->Items().rbegin(); it != target->Items().rend(); ++it) {
-    const CSelectionItem& item = **it;
+    CSelectionItem& item = **it;
     std::unique_ptr<CFigureObject> figure = GetDocument()->LoadFigureObject(
         &target->GetPageSet(), target->GetPage(), item.GetNumber(), FDM_PART_RECORD);
     if (!figure) return 0;
     const uint16_t oldLength = LengthOf(figure->GetRecord());
-    if (ApplyToRecord(figure.get(), item) == kStop) return 0;
+    switch (ApplyToRecord(figure.get(), item)) {
+      case kCompositeFull:
+        ThrowDocumentError(kCompositeFullError);
+      case kFillFull:
+        ThrowDocumentError(kFillFullError);
+      case kStop:
+        return 0;
+      default:
+        break;
+    }
     if (const int code = figure->ValidateEdit()) ThrowDocumentError(code);
     if (!AcceptFigure(figure.get())) return 0;
     if (!WriteBack(item, figure.get(), oldLength)) return 0;
@@ -42,7 +51,7 @@ int CRecordEditCommand::Execute(void*) {
   return 1;
 }
 
-int CRecordEditCommand::WriteBack(const CSelectionItem& item, CFigureObject* figure,
+int CRecordEditCommand::WriteBack(CSelectionItem& item, CFigureObject* figure,
                                   uint16_t oldLength) {
   CSelection* target = GetTarget();
   const shared::PageSetRecord* set = &target->GetPageSet();
@@ -62,6 +71,7 @@ int CRecordEditCommand::ApplyToRecord(CFigureObject* figure, const CSelectionIte
       return fill ? ApplyToFill(fill, item) : kStop;
     }
     case FigureKind::Composite:
+      if (EditsCompositeWhole(record)) return EditRecord(record, item.GetRanges());
       return ApplyToComposite(record, item);
     default:
       return EditRecord(record, item.GetRanges());
@@ -89,7 +99,7 @@ int CRecordEditCommand::ApplyToComposite(uint8_t* record, const CSelectionItem& 
     const int d = newLength - oldLength;
     // Past the limit the whole command stops: keeping the children changed
     // so far would leave the figure half changed.
-    if (length + d > static_cast<int>(kMaxGroupBytes)) return kStop;
+    if (length + d > static_cast<int>(kMaxGroupBytes)) return kCompositeFull;
     std::memmove(record + at + newLength, record + at + oldLength, length - (at + oldLength));
     for (int later = index + 1; later < count; ++later) {
       uint8_t* entry = record + figures::kCompositeTableAt + 2 * later;
@@ -122,7 +132,7 @@ int CRecordEditCommand::ApplyToFill(CFillFigure* fill, const CSelectionItem& ite
     // like a composite past its limit.
     if (!fill->SpliceOutlineFits(index, figure->GetRecord()) ||
         !fill->SpliceOutline(index, figure->GetRecord())) {
-      return kStop;
+      return kFillFull;
     }
   }
   return kEdited;

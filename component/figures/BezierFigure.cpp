@@ -300,13 +300,18 @@ void CBezierFigure::GetVertexDirections(const CSelectionItem* item, FDMPOINT* po
   }
 }
 
-bool CBezierFigure::InsertVertex(FDMPOINT at, CSelectionItem* item) {
-  uint8_t* r = GetRecord();
+void CBezierFigure::RequireRoomForAnchor(const uint8_t* r) {
   const int n = CurveCount(r);
   const int growth = CurveHasNodes(r) && (n & 1) == 0 ? 26 : 24;
   if (n >= kMaxAnchors || CurveLength(r) + growth >= static_cast<int>(kSimpleRecordCapacity)) {
     ThrowDocumentError(kPolylineFullError);
   }
+}
+
+bool CBezierFigure::InsertVertex(FDMPOINT at, CSelectionItem* item) {
+  uint8_t* r = GetRecord();
+  const int n = CurveCount(r);
+  RequireRoomForAnchor(r);
   const int k = item ? item->GetCurrentVertex() : 0;
   if (k <= 0 || k >= n) return false;
   CurveData c = ReadCurve(r);

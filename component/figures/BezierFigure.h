@@ -59,6 +59,9 @@ class CBezierFigure : public CAnchorListFigure {
   // to at and inserts the new anchor as anchor k (node byte 2); raises
   // 0x2020BB0 at 250 anchors or when the record would reach 6500 bytes.
   bool InsertVertex(FDMPOINT at, CSelectionItem* item) override;
+  // Raises 0x2020BB0 when the curve record cannot take one more anchor:
+  // 250 anchors, or a record that would reach 6500 bytes.
+  static void RequireRoomForAnchor(const uint8_t* record);
   // The curve flattened (20 steps a segment) into a polyline; 0 past 250
   // points. Into gives an ordinary polyline when every control point is
   // (0, 0) (closed when its ends meet), ToPolyline always a trace.

@@ -278,6 +278,13 @@ void CFigureObject::GetVertexDirections(const CSelectionItem*, FDMPOINT*, double
   if (toNext) *toNext = -1;
 }
 
+void CFigureObject::RefreshPointSelection(CSelectionItem* item, int) {
+  FDMPOINT* points = nullptr;
+  int16_t count = 0;
+  if (!item || !GetEditPoints(&points, &count)) return;
+  item->KeepPointsBelow(count);
+}
+
 bool CFigureObject::MovePointRanges(FDMPOINT delta, const PointRangeList* ranges) {
   if (!ranges) return false;
   for (const PointRange* range : *ranges) {

@@ -92,6 +92,12 @@ class CFigureObject : public CObject {
   virtual void GetVertexDirections(const CSelectionItem*, FDMPOINT*, double* toPrevious,
                                    double* toNext);
   virtual bool InsertVertex(FDMPOINT, CSelectionItem*) { return false; }
+  // Why a point selection is refreshed: the selected points were moved.
+  static constexpr int kRefreshAfterPointMove = 2;
+  // After an edit of the record: the item keeps selected only the points
+  // the figure still has (its edit points); a figure without edit points
+  // leaves the item as it is. Every reason is treated alike.
+  virtual void RefreshPointSelection(CSelectionItem* item, int reason);
   // Snap points; the base offers none.
   virtual bool GetNearestEndPoint(FDMPOINT*, FDMPOINT) { return false; }
   virtual bool GetMidPoint(FDMPOINT*, FDMPOINT) { return false; }

@@ -707,6 +707,12 @@ bool CMeasureLineFigure::Transform(const FDMMATRIX* matrix) {
 
 bool CMeasureLineFigure::TransformEx(const FDMMATRIX* matrix) { return Transform(matrix); }
 
+void CMeasureLineFigure::RefreshPointSelection(CSelectionItem* item, int reason) {
+  LoadSettings(GetRecord());
+  if (!ReadDefinitionPoints(GetRecord())) return;
+  CFigureObject::RefreshPointSelection(item, reason);
+}
+
 bool CMeasureLineFigure::MovePointRanges(FDMPOINT delta, const PointRangeList* ranges) {
   if (!ranges) return false;
   uint8_t* record = GetRecord();

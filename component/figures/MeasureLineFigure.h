@@ -251,6 +251,8 @@ class CMeasureLineFigure : public CCompositeFigure {
   bool Transform(const FDMMATRIX* matrix) override;
   bool TransformEx(const FDMMATRIX* matrix) override;
   bool MovePointRanges(FDMPOINT delta, const PointRangeList* ranges) override;
+  // The edit points follow the settings block: it is read first.
+  void RefreshPointSelection(CSelectionItem* item, int reason) override;
 
  private:
   friend class MeasureLineBuilder;

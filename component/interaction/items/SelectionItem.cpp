@@ -1,5 +1,6 @@
 #include "interaction/items/SelectionItem.h"
 
+#include <algorithm>
 #include <limits>
 
 IMPLEMENT_DYNAMIC(CSelectionItem, CObject)
@@ -107,6 +108,14 @@ CSelectionItem* CSelectionItem::FirstChild() const {
 void CSelectionItem::SelectAllPoints(int16_t count) {
   ranges_.clear();
   if (count > 0) ranges_.push_back(std::make_unique<PointRange>(PointRange{0, count}));
+}
+
+void CSelectionItem::KeepPointsBelow(int16_t count) {
+  std::erase_if(ranges_, [count](const std::unique_ptr<PointRange>& range) {
+    if (range->first >= count) return true;
+    range->count = static_cast<int16_t>(std::min<int>(range->count, count - range->first));
+    return false;
+  });
 }
 
 void CSelectionItem::ClearRangesDeep() {

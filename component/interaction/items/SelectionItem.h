@@ -68,6 +68,9 @@ class CSelectionItem : public CObject {
   // a count below 1).
   void SelectAllPoints(int16_t count);
   void ClearRanges() { ranges_.clear(); }
+  // Drops the selected indices from count on (a range running across count
+  // is cut short there).
+  void KeepPointsBelow(int16_t count);
   // The ranges of this item and of every child item below it.
   void ClearRangesDeep();
   bool HasPointsDeep() const;

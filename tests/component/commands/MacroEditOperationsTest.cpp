@@ -447,6 +447,29 @@ TEST_F(MacroEditOperationsTest, Command180StoresTheDivisionBeforeItDivides) {
   EXPECT_EQ(FiguresOnPage(), 1);
 }
 
+// Type 1 cuts the selected line at the point of argument 1: two lines meet
+// there, both selected; at the line's end nothing is cut.
+TEST_F(MacroEditOperationsTest, Command180Type1CutsTheSelectedLineAtThePoint) {
+  DrawLine(middle, 400);
+  Select(0);
+  const std::vector<uint8_t> line = Figure(Page(), 0);
+  EXPECT_EQ(Run(180, {int32_t{1}, At(middle)}), 0x2020BC2u) << "an end of the line";
+  EXPECT_EQ(FiguresOnPage(), 1);
+  Select(0);
+  ASSERT_EQ(Run(180, {int32_t{1}, At({middle.x + 100, middle.y})}), 0u);
+  ASSERT_EQ(FiguresOnPage(), 2);
+  const std::vector<uint8_t> first = Figure(Page(), 0);
+  const std::vector<uint8_t> second = Figure(Page(), 1);
+  EXPECT_EQ(shared::ReadI32LE(first.data() + 16), middle.x);
+  EXPECT_EQ(shared::ReadI32LE(first.data() + 24), middle.x + 100);
+  EXPECT_EQ(shared::ReadI32LE(second.data() + 16), middle.x + 100);
+  EXPECT_EQ(shared::ReadI32LE(second.data() + 24), middle.x + 400);
+  EXPECT_EQ(Manager()->GetSelectionCount(CSelectionManager::kCurrentSlot), 2);
+  Doc()->GetUndoManager()->Undo(0);
+  ASSERT_EQ(FiguresOnPage(), 1);
+  EXPECT_EQ(Figure(Page(), 0), line);
+}
+
 // Type 3 puts marks (method 2) or copies of a page figure (method 1) at the
 // division points of the selected line and stores the values it was given.
 TEST_F(MacroEditOperationsTest, Command180Type3PutsMarksOrCopiesAtTheDivisionPoints) {

@@ -90,6 +90,32 @@ TEST_F(AlignFiguresCommandTest, AlignAndDistributeSetTheLeftEdges) {
        1,
        {kX, kY, kX + 1000, kY + 500},
        {kX + 900, kX, kX + 450}},
+      // Centres evenly spaced between L = 0 and R = 1000, sorted by centre
+      // (150, 500, 825): the middle one's left edge is
+      // (2 (2L + 100 - 201) + (2000 - 100 - 50)) / 4 = 412.
+      {"DistributeCentres",
+       {{kX + 800, 50}, {kX + 100, 100}, {kX + 400, 201}},
+       2,
+       2,
+       {kX, kY, kX + 1000, kY + 500},
+       {kX + 950, kX, kX + 412}},
+      // Right edges evenly spaced from L + 100 to R, sorted by right edge
+      // (200, 360, 540): the middle one's left edge is
+      // (2 (L + 100 - 60) + (1000 - 100)) / 2 = 490.
+      {"DistributeRightEdges",
+       {{kX + 300, 60}, {kX + 500, 40}, {kX + 100, 100}},
+       2,
+       3,
+       {kX, kY, kX + 1000, kY + 500},
+       {kX + 490, kX + 960, kX}},
+      // Equal gaps: (1000 - 400) / 2 = 300 between the figures, sorted by
+      // left edge.
+      {"DistributeEqualGaps",
+       {{kX + 200, 200}, {kX + 600, 100}, {kX + 50, 100}},
+       2,
+       4,
+       {kX, kY, kX + 1000, kY + 500},
+       {kX + 400, kX + 900, kX}},
       // Sorted by their left edges (500, 600, 700) the widths are 20, 30
       // and 40.
       {"SideBySide",
@@ -132,6 +158,76 @@ TEST_F(AlignFiguresCommandTest, AVerticalReferenceLineAlignsAcrossButNotAlong) {
   ASSERT_EQ(Align(Horizontal(1, 1, line, 2)), 0u);
   EXPECT_EQ(LeftOf(0), kX + 5);
   EXPECT_EQ(LeftOf(1), kX + 5);
+}
+
+// The vertical direction by the same rules, with upright lines of the
+// heights given side by side: tops to the rectangle's top, bottoms to its
+// bottom, centres on its centre, tops spread from y1 to y2; neither
+// direction, or a distribution of one figure, leaves everything in place.
+TEST_F(AlignFiguresCommandTest, TheVerticalDirectionAndNothingToDo) {
+  struct Upright {
+    int32_t top;
+    int32_t height;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Upright> figures;
+    int16_t hmode;
+    int16_t vmode;
+    int16_t vpos;
+    std::vector<int32_t> tops;
+  };
+  const FDMRECT reference{kX, kY, kX + 2000, kY + 1000};
+  const std::vector<Case> cases{
+      {"tops", {{kY + 300, 100}, {kY + 50, 40}}, 0, 1, 1, {kY, kY}},
+      {"centres", {{kY + 300, 100}, {kY + 50, 40}}, 0, 1, 2, {kY + 450, kY + 480}},
+      {"bottoms", {{kY + 300, 100}, {kY + 50, 40}}, 0, 1, 3, {kY + 900, kY + 960}},
+      {"spread tops",
+       {{kY + 700, 100}, {kY + 10, 100}, {kY + 300, 100}},
+       0,
+       2,
+       1,
+       {kY + 900, kY, kY + 450}},
+      {"neither direction", {{kY + 300, 100}, {kY + 50, 40}}, 0, 0, 1, {kY + 300, kY + 50}},
+      {"one figure spread", {{kY + 300, 100}}, 2, 2, 1, {kY + 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPage();
+    for (size_t i = 0; i < c.figures.size(); ++i) {
+      const int32_t x = kX + 100 * static_cast<int32_t>(i);
+      Append(figtest::Line(x, c.figures[i].top, x, c.figures[i].top + c.figures[i].height));
+    }
+    CAlignFiguresCommand::Parameters p = Horizontal(c.hmode, 1, reference);
+    p.vmode = c.vmode;
+    p.vpos = c.vpos;
+    ASSERT_EQ(Align(p), 0u);
+    for (size_t i = 0; i < c.tops.size(); ++i) {
+      const Bytes r = RecordAt(static_cast<int>(i));
+      EXPECT_EQ(figtest::I32(r, figures::kLineFirstAt), kX + 100 * static_cast<int32_t>(i)) << i;
+      EXPECT_EQ(figtest::I32(r, figures::kLineFirstAt + 4), c.tops[i]) << i;
+    }
+  }
+}
+
+// A slanted reference line from (kX, kY) to (kX + 500, kY + 1000), which
+// meets y = 0 at x0 = kX - 500 kY / 1000 = -7500: each figure's left edge
+// (r = 0), centre (r = -40) or right edge (r = -80) lands on the line at
+// the height of its centre, ((top + bottom) 500 + (2 x0 + r) 1000) / 2000,
+// for level lines 100 apart and 40 wide: kX + 50 n, less 20 or 40.
+TEST_F(AlignFiguresCommandTest, ASlantedReferenceLinePlacesEachFigureAtItsHeight) {
+  const FDMRECT line{kX, kY, kX + 500, kY + 1000};
+  struct Case {
+    int16_t position;
+    int32_t shift;  // from the line to the new left edge
+  };
+  for (const Case& c : {Case{1, 0}, Case{2, -20}, Case{3, -40}}) {
+    SCOPED_TRACE(c.position);
+    ClearPage();
+    AppendBoxes({{kX + 700, 40}, {kX + 300, 40}, {kX + 900, 40}});
+    ASSERT_EQ(Align(Horizontal(1, c.position, line, 2)), 0u);
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(LeftOf(n), kX + 50 * n + c.shift) << n;
+  }
 }
 
 // Side by side from near the work area's right edge pushes the third

@@ -94,6 +94,58 @@ TEST_F(BezierHandleCommandTest, CornerPointsOnAnOpenCurvesFirstAnchorZeroOnlyIts
   EXPECT_EQ(TypeOf(r, 1) >> 4, 0);
 }
 
+// A curve inside a composite is changed in place; a special figure loses
+// its parameters and becomes a plain group (of one curve: the curve
+// itself), the other child staying as it was.
+TEST_F(BezierHandleCommandTest, ACurveChildIsChangedInPlaceAndASpecialFigureBecomesPlain) {
+  const Bytes curve =
+      Curve({{0, 0}, {100, 0}, {200, 0}}, {{{10, 10}, {-10, 10}}, {{10, -10}, {-10, -10}}});
+  const Bytes line = figtest::Line(0, 50, 200, 50);
+  struct Case {
+    const char* name;
+    Bytes figure;
+    bool unwrapped;
+  };
+  const Case cases[] = {
+      {"plain group", seltest::Composite(doc->GetStore(), figures::kPlainGroup, {line, curve}),
+       false},
+      {"special figure of two", SpecialFigure({line, curve}), false},
+      {"special figure of one", SpecialFigure({curve}), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearPage();
+    Append(c.figure);
+    const int child = c.unwrapped ? 0 : 1;
+    SelectCurrent({0});
+    CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
+    ASSERT_NE(item, nullptr);
+    CSelectionItem* childItem = item->AddChild(static_cast<int16_t>(child), 0);
+    ASSERT_NE(childItem, nullptr);
+    childItem->TogglePoint(0);
+    selection->SetFeedbackState(CSelectionManager::kPointEditingState);
+    const Bytes before = RecordAt(0);
+    const Bytes r = RunAndUndo(6033);
+    Bytes changed;
+    if (c.unwrapped) {
+      ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Bezier);
+      changed = r;
+    } else {
+      ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Composite);
+      EXPECT_EQ(r[figures::kCompositeSubtypeAt], figures::kPlainGroup);
+      const uint8_t* kept = CompositeChildAt(r.data(), 0);
+      const uint8_t* was = CompositeChildAt(before.data(), 0);
+      EXPECT_EQ(Bytes(kept, kept + line.size()), Bytes(was, was + line.size()));
+      const uint8_t* at = CompositeChildAt(r.data(), 1);
+      changed.assign(at, at + shared::ReadU16LE(at + figures::kLengthAt));
+    }
+    EXPECT_TRUE(Same(HandleOf(changed, 0, kLeaving), {0, 0}));
+    EXPECT_TRUE(Same(HandleOf(changed, 0, kArriving), {-10, 10}));
+    EXPECT_EQ(TypeOf(changed, 0) >> 4, 3);
+    selection->SetFeedbackState(0);
+  }
+}
+
 TEST_F(BezierHandleCommandTest, CurvePointsOnAStraightSegmentGiveHandlesOfAThirdOfTheChord) {
   SelectAnchors(Curve({{0, 0}, {300, 0}}), {0, 1});
   const Bytes r = RunAndUndo(6031);

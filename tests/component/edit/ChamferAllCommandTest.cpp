@@ -88,6 +88,21 @@ TEST_F(ChamferAllCommandTest, AFigureWithoutVerticesFailsAndStays) {
   EXPECT_EQ(PageRecords(page), before);
 }
 
+// The command treats one picked figure: with two selected it fails and
+// neither changes.
+TEST_F(ChamferAllCommandTest, TwoSelectedFiguresFailAndBothStay) {
+  Append(seltest::Polyline({{0, 0}, {1000, 0}, {1000, 1000}}));
+  Append(seltest::Polyline({{0, 2000}, {1000, 2000}, {1000, 3000}}));
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({0, 1});
+  CChamferAllCommand command(doc, CornerOperation{CornerOperation::kCut,
+                                                  CornerOperation::kSetbackWay, 100});
+  EXPECT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }),
+            0x2020BC2u);
+  EXPECT_EQ(PageRecords(page), before);
+  EXPECT_EQ(Manager()->GetHistoryCount(), 0);
+}
+
 // A Bezier curve of straight segments through the anchors.
 Bytes StraightBezier(const std::vector<FDMPOINT>& anchors) {
   Bytes curve = figtest::Raw(9, static_cast<uint16_t>(24 * anchors.size() + 2));

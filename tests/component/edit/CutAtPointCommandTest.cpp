@@ -96,6 +96,20 @@ TEST_F(CutAtPointCommandTest, AnEndOrAPointOffTheFigureCutsNothing) {
   }
 }
 
+// The command cuts one figure: with two selected it cuts neither.
+TEST_F(CutAtPointCommandTest, TwoSelectedFiguresAreNotCut) {
+  Append(figtest::Line(kX, kY, kX + 100, kY));
+  Append(figtest::Line(kX, kY + 50, kX + 100, kY + 50));
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({0, 1});
+  CCutAtPointCommand command(doc);
+  command.SetPoints(kX + 40, kY, kX + 40, kY);
+  EXPECT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }),
+            0x2020BC2u);
+  EXPECT_EQ(PageRecords(page), before);
+  EXPECT_EQ(Manager()->CanUndo(), 0);
+}
+
 TEST_F(CutAtPointCommandTest, AnArcIsCutAtTheAngleButNotWithinADegreeOfItsEnds) {
   struct Case {
     int angle;
@@ -193,6 +207,27 @@ TEST_F(CutAtPointCommandTest, AnOpenBezierCurveIsCutWithANewAnchorAtThePoint) {
   Append(StraightBezier({{kX, kY}, {kX + 1000, kY}, {kX + 1000, kY + 1000}}));
   EXPECT_EQ(Cut({kX, kY}), 0x2020BC2u);
   EXPECT_EQ(PageRecords(page), before);
+}
+
+// A cut on a segment adds an anchor first: a curve of 250 anchors takes
+// no more (0x2020BB0, nothing changed); one of 249 is cut.
+TEST_F(CutAtPointCommandTest, ACurveOf250AnchorsTakesNoCutOnASegment) {
+  for (const auto& [anchors, code] : {std::pair{249, 0u}, std::pair{250, 0x2020BB0u}}) {
+    SCOPED_TRACE(anchors);
+    ClearPage();
+    std::vector<FDMPOINT> points;
+    for (int i = 0; i < anchors; ++i) points.push_back({kX + 10 * i, kY});
+    Append(StraightBezier(points));
+    const std::vector<Bytes> before = PageRecords(page);
+    EXPECT_EQ(Cut({kX + 5, kY}), code);
+    if (code != 0) {
+      EXPECT_EQ(PageRecords(page), before);
+      continue;
+    }
+    ASSERT_EQ(Count(), 2);
+    EXPECT_EQ(figtest::U16(RecordAt(0), figures::kCountAt), 2);
+    EXPECT_EQ(figtest::U16(RecordAt(1), figures::kCountAt), anchors);
+  }
 }
 
 TEST_F(CutAtPointCommandTest, AClosedBezierCurveBecomesOneOpenCurveFromThePoint) {

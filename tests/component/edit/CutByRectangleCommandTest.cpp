@@ -4,6 +4,8 @@
 // step that undo takes back and redo runs again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -221,6 +223,48 @@ TEST_F(CutByRectangleCommandTest, ACompositeIsCutIntoTwoCompositesThatKeepItsBlo
   EXPECT_EQ(PageRecords(page), before);
   Manager()->Redo();
   EXPECT_EQ(PageRecords(page), after);
+}
+
+// Measure lines inside a composite are never cut: one wholly inside the
+// rectangle goes with the inside part, one reaching out of it stays whole
+// with the outside part.
+TEST_F(CutByRectangleCommandTest, AMeasureLineChildGoesWholeToOneSide) {
+  auto measure = [&](int32_t x1, int32_t x2, int32_t y) {
+    return seltest::Composite(doc->GetStore(), figures::kMeasureLine,
+                              {figtest::Line(x1, y, x2, y)});
+  };
+  Append(seltest::Composite(doc->GetStore(), 0,
+                            {figtest::Line(kX, kY, kX + 1000, kY),
+                             measure(kX + 300, kX + 900, kY + 100),
+                             measure(kX + 300, kX + 500, kY + 50)}));
+  ASSERT_EQ(Cut({0}, 0, 0), 0u);
+  ASSERT_EQ(Count(), 2);
+  // Each child as (measure line or not, the x of its line's ends), sorted.
+  using Part = std::tuple<bool, int32_t, int32_t>;
+  auto partsOf = [&](const Bytes& record) {
+    std::vector<Part> parts;
+    for (int i = 0; i < ContainerChildCount(record.data()); ++i) {
+      std::vector<uint8_t> child;
+      EXPECT_TRUE(CopyContainerChild(doc->GetStore(), record.data(), i, &child));
+      const bool isMeasure = figures::RecordKindOf(child.data()) == shared::FigureKind::Composite;
+      if (isMeasure) {
+        EXPECT_EQ(child[figures::kCompositeSubtypeAt], figures::kMeasureLine);
+        std::vector<uint8_t> line;
+        EXPECT_TRUE(CopyContainerChild(doc->GetStore(), child.data(), 0, &line));
+        child = line;
+      }
+      parts.emplace_back(isMeasure, figtest::I32(child, figures::kLineFirstAt),
+                         figtest::I32(child, figures::kLineSecondAt));
+    }
+    std::sort(parts.begin(), parts.end());
+    return parts;
+  };
+  EXPECT_EQ(partsOf(RecordAt(0)), (std::vector<Part>{{false, kX, kX + 200},
+                                                     {false, kX + 600, kX + 1000},
+                                                     {true, kX + 300, kX + 900}}));
+  EXPECT_EQ(partsOf(RecordAt(1)),
+            (std::vector<Part>{{false, kX + 200, kX + 600}, {true, kX + 300, kX + 500}}));
+  EXPECT_EQ(Current(), std::vector<int>{1});
 }
 
 }  // namespace cutbyrectangle

@@ -265,6 +265,19 @@ TEST_F(DivideFigureCommandTest, AClosedPolylineOpensAtTheStartPointFirst) {
   EXPECT_EQ(PathLength(RecordAt(1)), 800);
 }
 
+// A start point of (0, 0) stands for none given: the division is refused
+// even on a closed polyline that passes through it.
+TEST_F(DivideFigureCommandTest, AStartPointAtTheOriginIsRefused) {
+  Append(figtest::Polyline({{-200, 0}, {200, 0}, {200, 400}, {-200, 400}, {-200, 0}}, 0x0400));
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({0});
+  const FDMPOINT origin{0, 0};
+  CDivideFigureCommand command(doc, 2, 1, &origin);
+  EXPECT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }),
+            0x2020BC2u);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
 // A whole circle with a start point opens there: the halves run from the
 // point's angle round and back to it.
 TEST_F(DivideFigureCommandTest, AWholeCircleOpensAtTheStartPointFirst) {

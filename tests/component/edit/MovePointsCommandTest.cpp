@@ -12,6 +12,8 @@
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
 #include "figures/FillFigure.h"
+#include "figures/MeasureLineFigure.h"
+#include "objectmodel/attributes/MLineSetup.h"
 #include "objectmodel/attributes/Gradation.h"
 
 namespace movepoints {
@@ -43,6 +45,15 @@ class MovePointsCommandTest : public edittest::EditCommandTest {
     CMovePointsCommand command(doc, FDMPOINT{0, 0}, FDMPOINT{0, 0}, copy);
     command.TrackPoint(0, to.x, to.y, 0);
     return selection->ExecuteCommand(command, nullptr);
+  }
+  // The first selected figure has one range of points selected.
+  void ExpectSelectedRange(int16_t first, int16_t count) {
+    const CSelectionItem* item = selection->GetFirstItem(CSelectionManager::kCurrentSlot);
+    ASSERT_NE(item, nullptr);
+    const PointRangeList ranges = item->GetRanges();
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0]->first, first);
+    EXPECT_EQ(ranges[0]->count, count);
   }
   void TearDown() override {
     selection->SetFeedbackState(0);
@@ -154,6 +165,50 @@ TEST_F(MovePointsCommandTest, AGradationFillKeepsItsGradationOverTheMovedOutline
   const uint8_t* block = CFillFigure::GetFirstAttachedBlock(movedFill->GetRecord());
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(shared::ReadI32LE(block + 4), 1000) << "the centre of the new box";
+}
+
+// A measure line's selected points are its own, not its children's: the
+// second measured point moves and the line measures the new distance.
+TEST_F(MovePointsCommandTest, AMeasureLineMovesItsOwnPointAndMeasuresAgain) {
+  CMLineSetup setup;
+  setup.m_measureLineType = figures::kMeasureHorizontal;
+  CMeasureLineFigure built;
+  built.SetDocument(doc);
+  built.ApplySetup(setup, true);
+  built.SetPoint(0, {kX + 1000, kY + 3000});
+  built.SetPoint(1, {kX + 5000, kY + 3000});
+  built.ComputeValue({kX + 5000, kY + 3000});
+  built.SetInputPoint(1, 0, kX + 3000, kY + 2000);
+  built.SetInputPoint(2, 0, kX + 3000, kY + 2000);
+  ASSERT_EQ(built.Build(), 1);
+  built.StoreSettings();
+  // On the plane of the page's other figures, which the pane selects.
+  built.GetRecord()[0] = L(0, 0, 500, 0)[0];
+  ASSERT_EQ(doc->AppendFigure(page, built.GetRecord()), 1);
+  SelectPoints(0, {1});
+  ASSERT_EQ(Move({2000, 0}), 1);
+  auto moved = doc->LoadFigureObject(&doc->GetPageSet(), page, 0, FDM_PART_WHOLE);
+  auto* line = dynamic_cast<CMeasureLineFigure*>(moved.get());
+  ASSERT_NE(line, nullptr);
+  line->LoadSettings(line->GetRecord());
+  ASSERT_TRUE(line->ReadDefinitionPoints(line->GetRecord()));
+  EXPECT_EQ(line->Data().x[0], kX + 1000) << "the first point stays";
+  EXPECT_EQ(line->Data().x[1], kX + 7000);
+  EXPECT_STRNE(line->Data().labelText[0].data(), built.Data().labelText[0].data())
+      << "measured again";
+  // The moved point stays selected.
+  ExpectSelectedRange(1, 1);
+}
+
+// After the move a figure's selection names only the points it has: of
+// the ranges 1-3 and 5 on a three-point polyline, 1-2 stay selected.
+TEST_F(MovePointsCommandTest, TheSelectionKeepsOnlyThePointsTheFigureHas) {
+  Append(figtest::Polyline({{kX, kY}, {kX + 500, kY}, {kX + 500, kY + 500}}));
+  SelectPoints(0, {1, 2, 3, 5});
+  ASSERT_EQ(Move({40, 30}), 1);
+  EXPECT_EQ(RecordAt(0),
+            figtest::Polyline({{kX, kY}, {kX + 540, kY + 30}, {kX + 540, kY + 530}}));
+  ExpectSelectedRange(1, 2);
 }
 
 }  // namespace movepoints

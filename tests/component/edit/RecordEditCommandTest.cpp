@@ -112,8 +112,8 @@ TEST_F(RecordEditCommandTest, AStopFromAChildRollsBackWhatWasChanged) {
   EXPECT_EQ(PageRecords(page), before);
 }
 
-// A composite that would grow past 28000 bytes stops the command: none of
-// its children stays changed.
+// A composite that would grow past 28000 bytes stops the command with
+// 0x2020B3D: none of its children stays changed.
 TEST_F(RecordEditCommandTest, GrowingACompositePastItsLimitChangesNothing) {
   // With a line among them the composite's length can come within 8 bytes
   // of the limit: polyline children add 8 bytes a point.
@@ -129,7 +129,7 @@ TEST_F(RecordEditCommandTest, GrowingACompositePastItsLimitChangesNothing) {
   Append(full);
   const std::vector<Bytes> before = PageRecords(page);
   SelectChildren(0, {0, 5});
-  EXPECT_EQ(seltest::RaisedCode([&] { Run(); }), static_cast<uint32_t>(edit_error::kCommandFailed));
+  EXPECT_EQ(seltest::RaisedCode([&] { Run(); }), 0x2020B3Du);
   EXPECT_EQ(PageRecords(page), before);
 }
 
@@ -157,7 +157,7 @@ TEST_F(RecordEditCommandTest, AGrowingFillOutlineMovesEveryPatternBlock) {
 }
 
 // A fill is a simple record: an outline change that would take it past
-// 6500 bytes stops the command and leaves the page as it was.
+// 6500 bytes stops the command with 0x2020CAB and leaves the page as it was.
 TEST_F(RecordEditCommandTest, GrowingAFillPastItsLimitChangesNothing) {
   const int points = (6500 - 46 - figures::kListPointsAt) / 8;
   const Bytes fill = figtest::FillOf(Path(0, points));
@@ -165,7 +165,7 @@ TEST_F(RecordEditCommandTest, GrowingAFillPastItsLimitChangesNothing) {
   Append(fill);
   const std::vector<Bytes> before = PageRecords(page);
   SelectChildren(0, {0});
-  EXPECT_EQ(seltest::RaisedCode([&] { Run(); }), static_cast<uint32_t>(edit_error::kCommandFailed));
+  EXPECT_EQ(seltest::RaisedCode([&] { Run(); }), 0x2020CABu);
   EXPECT_EQ(PageRecords(page), before);
 }
 

@@ -121,6 +121,15 @@ TEST_F(RepeatedEditHeadsTest, EachHeadRepeatsItsCommandOnAnotherSelection) {
        {figtest::Line(kX, kY + 100, kX + 800, kY + 100), figtest::Line(kX, kY, kX + 400, kY)},
        {},
        [](CDravDoc* d) { return std::make_unique<CDivisionMarksCommand>(d, 4, 1, 3, 2, 0xFF); }},
+      // Two copies of figure 1 (a short line) along the divided line.
+      {"division copies",
+       6,
+       {figtest::Line(kX, kY + 100, kX + 800, kY + 100),
+        figtest::Line(kX - 10, kY + 500, kX + 10, kY + 500), figtest::Line(kX, kY, kX + 400, kY)},
+       {},
+       [](CDravDoc* d) {
+         return std::make_unique<CDivisionCopiesCommand>(d, 2, 1, 0, 0, nullptr, 0, nullptr, 1);
+       }},
       {"align",
        15,
        {figtest::Line(kX + 300, kY + 100, kX + 320, kY + 100),
