@@ -1,7 +1,7 @@
 // The edit commands that change what the selected figures are made of:
 // grouping, breaking apart, fills made from outlines and split, outline
-// fills, line bands, point deletion, the Bezier point commands, pictures
-// made from figures and expanded reference figures.
+// fills, line bands, point deletion, the Bezier point commands and
+// expanded reference figures.
 //
 // Not built yet: waits for the shape changes of the edit commands. Until
 // then each command that says so is a CNotAvailableEditCommand that keeps
@@ -263,14 +263,6 @@ class CDeletePointsCommand : public CEditCommand {
   int DeleteFromRecord(std::vector<uint8_t>& record, const CSelectionItem& item);
   // Fills and composites: the outlines or children with a child item.
   int DeleteFromChildren(std::vector<uint8_t>& record, const CSelectionItem& item);
-};
-
-// The selected figures become one image frame that shows them.
-class CImageFromFiguresCommand : public CNotAvailableEditCommand {
- public:
-  // Raised before the run when nothing is selected.
-  static constexpr shared::DocumentErrorCode kNoSelectionError = 0x2020E94;
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 // Each selected reference figure becomes a composite copy of its figure.
