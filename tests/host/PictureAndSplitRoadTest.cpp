@@ -27,6 +27,8 @@
 
 namespace {
 
+using hosttest::Click;
+
 constexpr uint32_t kSamplePurple = 0x800080;
 constexpr uint32_t kSampleForest = 0x228B22;
 
@@ -40,15 +42,6 @@ class PictureAndSplitRoad : public ::testing::Test {
 
   testsupport::ProcessStateGuard state_;
 };
-
-// A click; with more, while Ctrl (the key that continues a selection) is
-// held.
-void Click(POINT screen, bool more) {
-  if (more) BwFeedKey(VK_CONTROL, true);
-  BwFeedClick(screen.x, screen.y);
-  if (more) BwFeedKey(VK_CONTROL, false);
-  hosttest::PumpMessages();
-}
 
 // The pixel of the colour that comes first by the order.
 template <typename Less>
