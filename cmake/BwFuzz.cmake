@@ -17,9 +17,9 @@ if(BW_FUZZ)
 endif()
 
 # bw_fuzz_target(<name> LABEL <ctest label> CORPUS <seed dir> RUNS <n> MAX_LEN <bytes>
-#                SOURCES <files> INCLUDES <dirs> [ENVIRONMENT <var=value>...])
+#                SOURCES <files> INCLUDES <dirs> [LINK <-lname>...] [ENVIRONMENT <var=value>...])
 function(bw_fuzz_target name)
-  cmake_parse_arguments(ARG "" "LABEL;CORPUS;RUNS;MAX_LEN" "SOURCES;INCLUDES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;CORPUS;RUNS;MAX_LEN" "SOURCES;INCLUDES;ENVIRONMENT;LINK" ${ARGN})
   if(NOT BW_FUZZ OR NOT BW_FUZZ_CXX)
     return()
   endif()
@@ -40,7 +40,7 @@ function(bw_fuzz_target name)
   endforeach()
   add_custom_command(OUTPUT ${fuzzer}
     COMMAND ${BW_FUZZ_CXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined
-            -fno-sanitize-recover=undefined ${include_flags} ${ARG_SOURCES} -ldl -lpthread
+            -fno-sanitize-recover=undefined ${include_flags} ${ARG_SOURCES} ${ARG_LINK} -ldl -lpthread
             -o ${fuzzer}
     DEPENDS ${ARG_SOURCES} ${headers}
     COMMENT "Building the fuzz target ${name} with ${BW_FUZZ_CXX}")

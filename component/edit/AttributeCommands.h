@@ -15,7 +15,6 @@
 #include <cstdint>
 
 #include "edit/EditCommand.h"
-#include "edit/NotAvailableEditCommand.h"
 
 class CBorder;
 class CDotAppearance;
@@ -92,12 +91,4 @@ class CApplyAllAttributesCommand : public CEditCommand {
   int Execute(void* argument) override;
   int GetRedrawMode() override { return kRedrawBoth; }
   int ExpandsWorkingSelection() override { return 1; }
-};
-
-// The edit setup's ChangeCap and ChangeJoin (-1 leaves one unchanged).
-// Not built yet: waits for the cap and join change. Until then the run
-// fails with "not available".
-class CChangeCapJoinCommand : public CNotAvailableEditCommand {
- public:
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };

@@ -1,4 +1,5 @@
 #include "edit/ClipboardCommands.h"
+#include "edit/WaitGuidance.h"
 
 #include <algorithm>
 #include <memory>
@@ -26,27 +27,10 @@
 
 namespace {
 
-constexpr LONG kWaitOn = 1;
-constexpr LONG kWaitOff = 0;
 // Figures are read whole, with exactly their stored size reserved.
 constexpr int kWholeFigureParts = 15 | 1;
 // The page's plane flags cleared after the paste.
 constexpr int kPlaneFlagsMask = 7;
-
-// The wait guidance the container shows while the paste runs, taken back on
-// every path.
-class WaitGuidance {
- public:
-  explicit WaitGuidance(CDravDoc* document) : document_(document) {
-    document_->FireWaitGuidance(kWaitOn);
-  }
-  ~WaitGuidance() { document_->FireWaitGuidance(kWaitOff); }
-  WaitGuidance(const WaitGuidance&) = delete;
-  WaitGuidance& operator=(const WaitGuidance&) = delete;
-
- private:
-  CDravDoc* document_;
-};
 
 // A temporary page set shaped like the document's: a native document keeps
 // its figures in the page slots they came from.

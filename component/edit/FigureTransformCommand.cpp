@@ -1,4 +1,5 @@
 #include "edit/FigureTransformCommand.h"
+#include "edit/WaitGuidance.h"
 
 #include <algorithm>
 #include <memory>
@@ -27,22 +28,6 @@ constexpr UINT kEditMacroRequestMessage = 0x500;
 constexpr int kFirstQuietMode = 5;
 constexpr int kLastQuietMode = 9;
 constexpr uint16_t kQuietCommands[] = {2051, 2052, 2053, 2056, 2057};
-
-// The wait guidance around a run: 1 now, 0 on every way out.
-class WaitGuidance {
- public:
-  explicit WaitGuidance(CDravDoc* document) : document_(document) {
-    if (document_) document_->FireWaitGuidance(1);
-  }
-  ~WaitGuidance() {
-    if (document_) document_->FireWaitGuidance(0);
-  }
-  WaitGuidance(const WaitGuidance&) = delete;
-  WaitGuidance& operator=(const WaitGuidance&) = delete;
-
- private:
-  CDravDoc* document_;
-};
 
 bool IsMarked(const uint8_t* record) {
   return (shared::ReadU16LE(record) & figures::kFlagStoreMark) != 0;

@@ -1,27 +1,30 @@
-// CSetCapJoinCommand: gives the selected figures a cap style at their end
-// points and a join style at their inner vertices (-1 leaves either as it
-// is). Styles are 0 to 2.
+// CSetCapJoinCommand: gives lines, polylines, Bezier curves and the
+// outlines of fills and composites a cap style at their end points and a
+// join style at their inner vertices (styles 0 to 2; -1 leaves either as it
+// is). It changes whole figures or, while the selection shows point handles
+// (or a point number is given), only the selected points.
 //
 // The run takes an optional parameter record: u16 point number (0 all
-// points, n the n-th point), i16 cap, i16 join; with cap and join both -1
+// points, n the n-th point), i16 cap, i16 join. Without one the edit
+// setup's ChangeCap and ChangeJoin are applied. With cap and join both -1
 // nothing changes and the run succeeds.
 //
-// Lines (the first cap in bits 8-9, the last in bits 10-11 of the style
-// word; a point number of 1 or 2 changes only that end's cap) and Bezier
-// curves kept without a point attribute array (caps in bits 8-9 and 10-11,
-// the join in bits 12-13 of the style word; whole figures only) are
-// changed. A single target figure of a kind that takes no caps and joins
-// raises 0x2020CEF.
-// Not built yet: waits for the line cap and join command itself, which
-// brings polylines, Bezier curves with a point attribute array or with a
-// point number, the outlines of fills, the children of composites and the
-// run without a record (the edit setup's ChangeCap and ChangeJoin). Such
-// figures are left as they are.
+// Where the styles live: a line's first cap in bits 8-9, its last in bits
+// 10-11 of the style word; a polyline's and a Bezier curve's in their
+// vertex-type array (one byte per point), which the command adds when it
+// needs it; a Bezier curve without the array keeps the caps in bits 8-9 and
+// 10-11 and the join in bits 12-13. Closed polylines and curves have no
+// ends: their first and last points take the join. Traces and measure lines
+// never change.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "edit/EditCommand.h"
+#include "shared/DocumentErrorCode.h"
+
+class CSelectionItem;
 
 struct CapJoinParams {
   uint16_t point = 0;
@@ -32,6 +35,12 @@ struct CapJoinParams {
 class CSetCapJoinCommand : public CEditCommand {
  public:
   static constexpr int16_t kKeep = -1;
+  // The only target figure cannot take caps and joins.
+  static constexpr shared::DocumentErrorCode kNoCapsAndJoinsError = 0x2020CEF;
+  // A record (or a fill holding it) would pass 6500 bytes with its array.
+  static constexpr shared::DocumentErrorCode kTooLargeError = 0x2020BB0;
+  // An outline or child cannot be read or put back.
+  static constexpr shared::DocumentErrorCode kPartUnreadableError = 0x20209B9;
 
   explicit CSetCapJoinCommand(CDravDoc* document) : CEditCommand(document) {}
 
@@ -43,11 +52,19 @@ class CSetCapJoinCommand : public CEditCommand {
   int16_t GetJoin() const { return join_; }
 
  private:
-  // The record with the styles applied; false when its kind is left as it
-  // is.
-  bool Apply(uint8_t* record) const;
+  // Reduces every item to point index (fills and composites leave the
+  // target); false when a figure cannot be read or has no such point.
+  bool SelectSinglePoint(int index);
+  // The styles on one record, on the points the item marks (every point
+  // without an item); false when it is left as it was.
+  bool ChangeRecord(uint8_t* record, const CSelectionItem* item) const;
+  bool ChangeLine(uint8_t* record, const std::vector<bool>& marked) const;
+  bool ChangePolyline(uint8_t* record, const std::vector<bool>& marked) const;
+  bool ChangeBezier(uint8_t* record, const std::vector<bool>& marked, bool wholeFigure) const;
+  bool ChangeFill(uint8_t* record, const CSelectionItem* item) const;
+  bool ChangeComposite(uint8_t* record, const CSelectionItem* item) const;
+  void ChangeTargets(bool selectedPoints);
 
-  uint16_t point_ = 0;
   int16_t cap_ = kKeep;
   int16_t join_ = kKeep;
 };

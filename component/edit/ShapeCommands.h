@@ -1,7 +1,7 @@
 // The edit commands that change what the selected figures are made of:
 // grouping, breaking apart, fills made from outlines and split, outline
-// fills, line bands, point deletion, the Bezier point commands, pictures
-// made from figures and expanded reference figures.
+// fills, line bands, point deletion, the Bezier point commands and
+// expanded reference figures.
 //
 // Not built yet: waits for the shape changes of the edit commands. Until
 // then each command that says so is a CNotAvailableEditCommand that keeps
@@ -156,9 +156,33 @@ inline constexpr int kClosedOutline = 0x11;
 // flag; a fill or composite of exactly one outline or child as that one.
 int GetOutlineState(HFDM store, const uint8_t* record, int insideFill);
 
-class CSplitFillCommand : public CNotAvailableEditCommand {
+// Fills of several outlines become one fill per outline at their place,
+// each with the attributes of the fill that was split; inside composites
+// every fill child is split so (component method 6057). The target then
+// holds every figure that came out, and the composites that changed.
+class CSplitFillCommand : public CEditCommand {
  public:
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
+  static constexpr shared::DocumentErrorCode kNoDocumentError = 0x20209B9;
+  static constexpr shared::DocumentErrorCode kPageFullError = 0x2020CAA;
+  static constexpr shared::DocumentErrorCode kNothingToSplitError = 0x2020CAD;
+  static constexpr shared::DocumentErrorCode kTooManyChildrenError = 0x2020B3C;
+  static constexpr int kMaxPageFigures = 30000;
+
+  using CEditCommand::CEditCommand;
+  int Execute(void* argument) override;
+  int ExpandsWorkingSelection() override { return 1; }
+  int GetRedrawMode() override { return kRedrawBoth; }
+
+  // One fill per outline of the fill record, each with the head and the
+  // interior of the fill; false when one cannot be built.
+  bool SplitFillToBuffer(const uint8_t* fill, std::vector<std::vector<uint8_t>>* pieces) const;
+
+ private:
+  // The fill at number replaced by its pieces; the count of pieces.
+  int SplitFillAt(int number);
+  // Splits the fill children of the composite at number; false when none
+  // had two outlines.
+  bool SplitCompositeAt(int number);
 };
 
 // The line band (component method 2034): each selected line-like figure
@@ -242,14 +266,6 @@ class CDeletePointsCommand : public CEditCommand {
   int DeleteFromRecord(std::vector<uint8_t>& record, const CSelectionItem& item);
   // Fills and composites: the outlines or children with a child item.
   int DeleteFromChildren(std::vector<uint8_t>& record, const CSelectionItem& item);
-};
-
-// The selected figures become one image frame that shows them.
-class CImageFromFiguresCommand : public CNotAvailableEditCommand {
- public:
-  // Raised before the run when nothing is selected.
-  static constexpr shared::DocumentErrorCode kNoSelectionError = 0x2020E94;
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 // Each selected reference figure becomes a composite copy of its figure.

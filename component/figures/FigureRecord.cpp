@@ -383,6 +383,17 @@ void ExpandPolylineVertexTypes(uint8_t* record) {
   parts.Write(record);
 }
 
+bool DropPlainPolylineVertexTypes(uint8_t* record) {
+  RecordParts parts(record);
+  if (parts.types.empty()) return false;
+  for (uint8_t type : parts.types) {
+    if (type != 0) return false;
+  }
+  parts.types.clear();
+  parts.Write(record);
+  return true;
+}
+
 bool PolylineToLine(uint8_t* record) {
   if (Kind(record) != static_cast<int>(shared::FigureKind::Polyline) || Count(record) != 2) {
     return false;

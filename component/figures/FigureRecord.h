@@ -138,6 +138,10 @@ bool CompactBezierVertexTypes(uint8_t* record);
 void ExpandBezierVertexTypes(uint8_t* record);
 bool CompactPolylineVertexTypes(uint8_t* record);
 void ExpandPolylineVertexTypes(uint8_t* record);
+// Removes a polyline's vertex-type array when every byte of it is 0 (the
+// record shrinks); false, nothing changed, when it holds another value or
+// there is none.
+bool DropPlainPolylineVertexTypes(uint8_t* record);
 
 // A two-point polyline becomes a line in place (false for another count).
 bool PolylineToLine(uint8_t* record);

@@ -13,6 +13,7 @@ class CDravDoc;
 struct IStorage;
 namespace shared {
 struct ArgFrame;
+struct PageSetRecord;
 }
 struct IntersectionResult;
 struct LineCoeffs;
@@ -345,6 +346,13 @@ class FigureRecordTool {
   // copied) and drawn at 1:1 on white (0x202122D when it cannot be drawn).
   // On success the working copy of the selection becomes the current one.
   int RenderSelectionPicture(std::vector<uint8_t>* dib) const;
+  // The figures of a page drawn at 1:1 on white into one image frame over
+  // their common extent, which then is the page's only figure (plane 1,
+  // the picture at 24 bits in a block of its own). Raises 0x20209B9 for a
+  // page without figures or a figure that cannot be read, 0x202122D when
+  // the page cannot be drawn, and the store's error when it refuses the
+  // change.
+  void RasterizePage(const shared::PageSetRecord& pageSet, int page) const;
 
  private:
   // The part of a figure of a page (through a reference figure's source);

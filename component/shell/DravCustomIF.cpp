@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "files/AutoBackup.h"
@@ -17,12 +18,14 @@
 #include "figures/FigureRecordTool.h"
 #include "objectmodel/PageSetup.h"
 #include "view/PaneDefaults.h"
+#include "edit/ReplaceFiguresCommand.h"
 #include "edit/ReplaceSelectionCommands.h"
 #include "interaction/SelectionManager.h"
 #include "shell/SettingsRecords.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
 #include "bwpre/Value.h"
 #include "shared/ByteOrder.h"
+#include "win/PointerHandles.h"
 #include "win/Timer.h"
 #include "zidu/OleFactory.h"
 
@@ -299,7 +302,7 @@ CDravDoc* CDravCustomIF::RequireActiveDocument() {
   return document;
 }
 
-void CDravCustomIF::RunOnSelection(ReplaceSelectionCommand& command, void* record) {
+void CDravCustomIF::RunOnSelection(CEditCommand& command, void* record) {
   CSelectionManager* selection = command.GetDocument()->GetSelectionManager();
   selection->ExecuteCommand(command, record);
   // The manager's run answers 1 also when the command refused its targets;
@@ -368,15 +371,15 @@ HRESULT CDravCustomIF::ExecuteByCode(LONG code, void* first, void* second) {
 }
 
 HRESULT CDravCustomIF::ReplaceWithImage(LONG first, LONG second) {
-  ReplaceSelectionCommand command(RequireActiveDocument(), ReplaceCommandKind::kImage,
-                                  {first, second});
+  // The path comes as the handle of the caller's text.
+  const auto* path = static_cast<const char16_t*>(BwPointerFromHandle(static_cast<DWORD>(first)));
+  CReplaceWithImageCommand command(RequireActiveDocument(), path ? path : u"", second);
   RunOnSelection(command, nullptr);
   return S_OK;
 }
 
 HRESULT CDravCustomIF::ReplaceWithReference(LONG number, LONG option) {
-  ReplaceSelectionCommand command(RequireActiveDocument(), ReplaceCommandKind::kReference,
-                                  {number - 1, option});
+  CReplaceWithReferenceCommand command(RequireActiveDocument(), number - 1, option);
   RunOnSelection(command, nullptr);
   return S_OK;
 }
@@ -387,12 +390,11 @@ HRESULT CDravCustomIF::ReplaceWithText(void* record) {
   return S_OK;
 }
 
-HRESULT CDravCustomIF::ReplaceWithFigure(LONG first, LONG kind) {
-  CDravDoc* document = RequireActiveDocument();
-  const std::optional<FigureReplacement> replacement = FigureReplacementFor(kind);
-  if (!replacement) RaiseNotConnected();
-  ReplaceSelectionCommand command(document, replacement->kind, {first, replacement->argument});
-  RunOnSelection(command, nullptr);
+HRESULT CDravCustomIF::ReplaceWithFigure(LONG, LONG kind) {
+  std::unique_ptr<CReplaceWithShapeCommand> command =
+      CreateShapeReplacement(RequireActiveDocument(), kind);
+  if (!command) RaiseNotConnected();
+  RunOnSelection(*command, nullptr);
   return S_OK;
 }
 

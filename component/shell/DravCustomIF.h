@@ -17,7 +17,7 @@
 
 class CDravControlApp;
 class CDravDoc;
-class ReplaceSelectionCommand;
+class CEditCommand;
 class SettingsTextRecords;
 
 class CDravCustomIF : public CCmdTarget {
@@ -61,7 +61,7 @@ class CDravCustomIF : public CCmdTarget {
   static CDravDoc* RequireActiveDocument();
   // Runs command on the active document's working selection; raises
   // 0x20209B9 when it does not run.
-  static void RunOnSelection(ReplaceSelectionCommand& command, void* record);
+  static void RunOnSelection(CEditCommand& command, void* record);
   static void RefreshTextFrameStyleRecord(CDravControlApp& app, SettingsTextRecords& records);
   static HRESULT GetPageSetupBlock(void* out);
   static HRESULT SetPageSetupBlock(const void* in);

@@ -3,7 +3,7 @@
 #include "shell/services/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "interaction/SelectionManager.h"
-#include "edit/ShapeCommands.h"
+#include "edit/ConvertToPictureCommand.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ int CDravDoc::RunCommandGroup4000(int number) {
   if (number != kG4ImageFromFigures) return 0;
   CSelectionManager* manager = GetSelectionManager();
   if (!manager || manager->GetSelectionCount(CSelectionManager::kCurrentSlot) < 1) {
-    ThrowDocumentError(CImageFromFiguresCommand::kNoSelectionError);
+    ThrowDocumentError(CConvertToPictureCommand::kNoSelectionError);
   }
-  CImageFromFiguresCommand command(this);
+  CConvertToPictureCommand command(this);
   return manager->ExecuteCommand(command, nullptr);
 }

@@ -27,6 +27,7 @@
 #include "geometry/RectGeometry.h"
 #include "edit/RotateCommand.h"
 #include "edit/ScaleCommand.h"
+#include "edit/SetCapJoinCommand.h"
 #include "interaction/SelectionManager.h"
 #include "interaction/SelectionModeState.h"
 #include "edit/ShapeCommands.h"
@@ -252,7 +253,7 @@ int CDravDoc::RunCommandGroup6000(int number, shared::ArgFrame* frame) {
       return G6Run(*this, command);
     }
     case 6055: {
-      CChangeCapJoinCommand command(this);
+      CSetCapJoinCommand command(this);
       return G6Run(*this, command);
     }
     case 6056: {

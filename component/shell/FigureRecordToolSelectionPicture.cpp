@@ -1,5 +1,6 @@
 // The picture of the document's current selection, for the document
-// access object.
+// access object, and a page turned into one picture of its figures.
+#include <algorithm>
 #include <vector>
 
 #include "shell/DravDoc.h"
@@ -9,7 +10,13 @@
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
 #include "bwfdm/FdmStore.h"
+#include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmView.h"
+#include "bwmisc32/MiscBlock.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "geometry/PlaneMasks.h"
+#include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 
 namespace {
@@ -19,6 +26,9 @@ constexpr shared::DocumentErrorCode kSelectionPointRegionError = 0x2021231;
 constexpr shared::DocumentErrorCode kSelectionCopyError = 0x20209B9;
 constexpr shared::DocumentErrorCode kSelectionDrawingError = 0x202122D;
 constexpr int kMissingFigure = 2;
+constexpr shared::DocumentErrorCode kPictureBlockError = 0x20209BE;
+constexpr uint16_t kImageFrameBytes = 42;
+constexpr uint8_t kRasterPlane = 1;
 constexpr uint16_t kSelectionEveryPlane = 0xFFFF;
 
 // The selection's feedback hidden while the picture is made, and shown
@@ -129,4 +139,54 @@ int FigureRecordTool::RenderSelectionPicture(std::vector<uint8_t>* dib) const {
   selection->MakeSlotCurrent(kWorking, 0, 1);
   *dib = std::move(picture);
   return 1;
+}
+
+void FigureRecordTool::RasterizePage(const shared::PageSetRecord& pageSet, int page) const {
+  CDravDoc* document = document_;
+  HFDM store = document->GetStore();
+  const FDMPAGESET set = ToStorePageSet(pageSet);
+  const int count = FdmGetFigureCount(store, &set, page);
+  if (count <= 0 || !FdmSelectPage(store, &set, page)) ThrowDocumentError(kSelectionCopyError);
+  FDMRECT region{};
+  for (int n = 0; n < count; ++n) {
+    uint8_t header[FDM_BOUNDS_BYTES] = {};
+    if (!FdmReadFigureHeader(store, n, header)) ThrowDocumentError(kSelectionCopyError);
+    const FDMRECT r{shared::ReadI32LE(header + FDM_BOUNDS_LEFT),
+                    shared::ReadI32LE(header + FDM_BOUNDS_TOP),
+                    shared::ReadI32LE(header + FDM_BOUNDS_RIGHT),
+                    shared::ReadI32LE(header + FDM_BOUNDS_BOTTOM)};
+    region = n == 0 ? r
+                    : FDMRECT{std::min(region.left, r.left), std::min(region.top, r.top),
+                              std::max(region.right, r.right), std::max(region.bottom, r.bottom)};
+  }
+  const SIZE pixels{PixelsAtOneToOne(region.right - region.left),
+                    PixelsAtOneToOne(region.bottom - region.top)};
+  PagePicture picture;
+  std::vector<uint8_t> dib, stored;
+  if (!document->RenderPageSetPicture(picture_flags::kGivenSize, pixels, &picture, pageSet, page,
+                                      region, pixels, kSelectionEveryPlane, 0) ||
+      !RenderPageToDib(picture, &dib, nullptr) ||
+      !picture_file::DibToStoredPicture(dib, &stored)) {
+    ThrowDocumentError(kSelectionDrawingError);
+  }
+  const auto bytes = static_cast<uint32_t>(stored.size());
+  const MISCBLOCK block = MiscBlockCreate(bytes, 1);
+  if (!block || MiscBlockOverwrite(block, 0, bytes, stored.data()) != bytes) {
+    if (block) MiscBlockFree(block);
+    ThrowDocumentError(kPictureBlockError);
+  }
+  std::vector<uint8_t> frame(kImageFrameBytes, 0);
+  InitFigureRecordHeader(static_cast<int>(shared::FigureKind::ImageFrame), frame.data(),
+                         kRasterPlane);
+  shared::PutU16LE(frame.data() + figures::kLengthAt, kImageFrameBytes);
+  const int32_t corners[] = {region.left, region.top, region.right, region.bottom};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(frame.data() + figures::kFrameRectAt + 4 * i, corners[i]);
+  shared::PutU32LE(frame.data() + figures::kImageBlockAt, block);
+  for (int n = count - 1; n >= 0; --n) {
+    if (!document->DeleteFigureFrom(&pageSet, page, n)) document->RaiseLastStoreError();
+  }
+  if (!document->AppendFigureTo(&pageSet, page, frame.data())) {
+    MiscBlockFree(block);
+    document->RaiseLastStoreError();
+  }
 }

@@ -298,6 +298,9 @@ RECT CPopupCommand::ComputeRect() const {
 
 bool CPopupCommand::CreatePaletteWindow() {
   if (!g_paletteClassRegistered) {
+    // A class an earlier load of the library registered names that load's
+    // window procedure, gone with it: it is replaced by this load's.
+    UnregisterClassW(kClassName, nullptr);
     WNDCLASSW wc{};
     wc.style = CS_SAVEBITS;
     wc.lpfnWndProc = WindowProc;

@@ -33,6 +33,8 @@
 
 namespace {
 
+using hosttest::Click;
+
 class DropRoad : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,15 +45,6 @@ class DropRoad : public ::testing::Test {
 
   testsupport::ProcessStateGuard state_;
 };
-
-// A click; with more, while Ctrl (the key that continues a selection) is
-// held.
-void Click(POINT screen, bool more) {
-  if (more) BwFeedKey(VK_CONTROL, true);
-  BwFeedClick(screen.x, screen.y);
-  if (more) BwFeedKey(VK_CONTROL, false);
-  hosttest::PumpMessages();
-}
 
 TEST_F(DropRoad, FiguresDraggedIntoAnotherDocumentArriveThereAndOneUndoTakesThemAway) {
   BwFdmPutSampleOnNextView();

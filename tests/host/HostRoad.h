@@ -11,6 +11,7 @@
 #include "WindowPicture.h"
 #include "com/OleControl.h"
 #include "shared/ByNameCalls.h"
+#include "win/Input.h"
 #include "win/Paint.h"
 
 namespace hosttest {
@@ -24,6 +25,15 @@ inline constexpr uint32_t kSampleGold = 0xFFD700;
 inline void PumpMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+// A fed click at a point of the screen; with more, while Ctrl (the key
+// that continues a selection) is held.
+inline void Click(POINT screen, bool more = false) {
+  if (more) BwFeedKey(VK_CONTROL, true);
+  BwFeedClick(screen.x, screen.y);
+  if (more) BwFeedKey(VK_CONTROL, false);
+  PumpMessages();
 }
 
 // The window with its children drawn afresh, written as a PNG and read back.

@@ -30,6 +30,8 @@
 
 namespace {
 
+using hosttest::Click;
+
 class LineBandRoad : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,11 +42,6 @@ class LineBandRoad : public ::testing::Test {
 
   testsupport::ProcessStateGuard state_;
 };
-
-void Click(POINT screen) {
-  BwFeedClick(screen.x, screen.y);
-  hosttest::PumpMessages();
-}
 
 TEST_F(LineBandRoad, AClickedLineBecomesABandFillAndUndoGivesTheLineBack) {
   BwFdmPutSampleOnNextView();

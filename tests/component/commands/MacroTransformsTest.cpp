@@ -244,8 +244,9 @@ TEST_F(MacroTransformsTest, CapsAndJoinsWithNeitherGivenChangeNothing) {
   EXPECT_EQ((narrowed >> figures::kFirstTypeShift) & 3, 2);
   EXPECT_EQ((narrowed >> figures::kLastTypeShift) & 3, 0);
   const std::vector<uint8_t> before = Figure(0);
-  ASSERT_EQ(Run(60, {int32_t{3}, int32_t{2}}), 0u);
-  EXPECT_EQ(Figure(0), before) << "a line has no point 3";
+  // A line has no point 3: the point cannot be selected and the run fails.
+  EXPECT_EQ(Run(60, {int32_t{3}, int32_t{2}}), 0x2020BC2u);
+  EXPECT_EQ(Figure(0), before);
 
   std::vector<uint8_t> point(24, 0);
   point[0] = 1;

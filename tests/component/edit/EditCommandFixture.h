@@ -26,6 +26,12 @@ inline std::vector<LONG> InquiryMessages(const RouteEventSink& sink) {
   return messages;
 }
 
+// A closed five-point polyline around the rectangle.
+inline Bytes Box(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  return seltest::Polyline(
+      {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}}, 1);
+}
+
 class EditCommandTest : public undotest::UndoViewTest {
  protected:
   // EC(number) as a macro calls it: the run-time error number, 0 when the

@@ -13,7 +13,7 @@
 #include "shell/DravDoc.h"
 #include "shell/DravEvents.h"
 #include "FakeScriptObject.h"
-#include "edit/ReplaceSelectionCommands.h"
+#include "edit/ReplaceFiguresCommand.h"
 #include "interaction/SelectionManager.h"
 #include "edit/UndoManager.h"
 #include "ViewFixture.h"
@@ -251,9 +251,10 @@ TEST_F(DravCustomIFTest, ReplaceWithFigureKind21RaisesWithoutChangingTheDocument
   EXPECT_FALSE(document->IsModified());
 }
 
-// The selection manager refuses a run without a selection; a selection the
-// replacement commands cannot replace (they wait for the replace commands)
-// is refused by the document access object, with the document unchanged.
+// The selection manager refuses a run without a selection; a replacement
+// that is not made (a shape without a class, the settings application not
+// built yet) is refused by the document access object, with the document
+// unchanged.
 TEST_F(DravCustomIFTest, ReplacingRaisesForAnEmptySelectionAndWhenNothingWasReplaced) {
   constexpr uint32_t kNoSelection = 0x2020B21;
   CDravDoc* document = ActivateNewDocument();
@@ -269,7 +270,7 @@ TEST_F(DravCustomIFTest, ReplacingRaisesForAnEmptySelectionAndWhenNothingWasRepl
   ASSERT_EQ(selection->AddToWorkingSelection(static_cast<int16_t>(page), 0), 1);
   selection->CommitWorkingSelection(0, 0);
   const int groups = document->GetUndoManager()->GetHistoryCount();
-  EXPECT_EQ(AccessRaisedCode([&] { access.ReplaceWithFigure(0, 1); }), kNotConnected);
+  EXPECT_EQ(AccessRaisedCode([&] { access.ReplaceWithFigure(0, 2); }), kNotConnected);
   uint8_t record[16] = {};
   EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(42, record, nullptr); }), kNotConnected);
   EXPECT_EQ(document->GetFigureCount(page), 1);
@@ -277,34 +278,28 @@ TEST_F(DravCustomIFTest, ReplacingRaisesForAnEmptySelectionAndWhenNothingWasRepl
   EXPECT_EQ(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), 1);
 }
 
-TEST(FigureReplacementTest, EachFigureKindBuildsItsCommand) {
-  struct Case {
-    int32_t kind;
-    std::optional<ReplaceCommandKind> command;
-    int32_t argument;
+// Shapes 1 and 4 and the polygons 7, 8 and 9 have a replacing class; the
+// others build nothing.
+TEST(FigureReplacementTest, EachShapeBuildsItsCommand) {
+  enum class Made { kNone, kRectangle, kEllipse, kPolygon };
+  const std::pair<int32_t, Made> cases[] = {
+      {0, Made::kNone},    {1, Made::kRectangle}, {2, Made::kNone},    {4, Made::kEllipse},
+      {7, Made::kPolygon}, {8, Made::kPolygon},   {9, Made::kPolygon}, {10, Made::kNone},
+      {21, Made::kNone},   {-1, Made::kNone},
   };
-  const Case cases[] = {
-      {0, std::nullopt, 0},
-      {1, ReplaceCommandKind::kPoint, 0},
-      {2, ReplaceCommandKind::kShape, 2},
-      {3, ReplaceCommandKind::kShape, 3},
-      {4, ReplaceCommandKind::kCircle, 0},
-      {5, ReplaceCommandKind::kShape, 5},
-      {6, ReplaceCommandKind::kShape, 6},
-      {7, ReplaceCommandKind::kSpecialFigure, 5},
-      {8, ReplaceCommandKind::kSpecialFigure, 6},
-      {9, ReplaceCommandKind::kSpecialFigure, 8},
-      {10, ReplaceCommandKind::kShape, 10},
-      {20, ReplaceCommandKind::kShape, 20},
-      {21, std::nullopt, 0},
-      {-1, std::nullopt, 0},
-  };
-  for (const Case& c : cases) {
-    const auto replacement = FigureReplacementFor(c.kind);
-    ASSERT_EQ(replacement.has_value(), c.command.has_value()) << c.kind;
-    if (!replacement) continue;
-    EXPECT_EQ(replacement->kind, *c.command) << c.kind;
-    EXPECT_EQ(replacement->argument, c.argument) << c.kind;
+  for (const auto& [shape, made] : cases) {
+    const std::unique_ptr<CReplaceWithShapeCommand> command =
+        CreateShapeReplacement(nullptr, shape);
+    EXPECT_EQ(command != nullptr, made != Made::kNone) << shape;
+    EXPECT_EQ(dynamic_cast<CReplaceWithRectangleCommand*>(command.get()) != nullptr,
+              made == Made::kRectangle)
+        << shape;
+    EXPECT_EQ(dynamic_cast<CReplaceWithEllipseCommand*>(command.get()) != nullptr,
+              made == Made::kEllipse)
+        << shape;
+    EXPECT_EQ(dynamic_cast<CReplaceWithPolygonCommand*>(command.get()) != nullptr,
+              made == Made::kPolygon)
+        << shape;
   }
 }
 

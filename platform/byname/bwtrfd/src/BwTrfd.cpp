@@ -2,9 +2,17 @@
 // metafiles and the snapshot format "RIDureVode32" turned into figures.
 // The conversions lie outside the system. The stand-in offers every entry
 // with its argument count; it converts snapshot data of its own simple
-// form (below) into figures on page slot 1 of the given page set and
-// converts nothing else (those entries answer 0, the answer of a
-// conversion that produced no figure), so the callers' failure paths run.
+// form (below) and PNG, JPEG and GIF files into figures on page slot 1 of
+// the given page set and converts nothing else (those entries answer 0,
+// the answer of a conversion that produced no figure), so the callers'
+// failure paths run.
+//
+// Image files (ZODI_LoadToFdmConvert: out error kind, page set, Windows
+// path of the file, five more words it does not read): the picture becomes
+// one image frame (kind 15) at 1:1 on the screen, its top-left corner at
+// (0, 0), its pixels at 24 bits in a movable block of its own. A failure
+// answers 0 with the error kind: 1 the file cannot be read or is damaged,
+// 4 the picture is too large, 5 the file is no picture the library reads.
 // ZODI_EMFtoFD, which callers bind by the bare library name only, is
 // offered as well.
 //
@@ -16,11 +24,20 @@
 // it, and every one after it, is not converted.
 #include <array>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "bwfdm/FdmStore.h"
+#include "bwfdm/FdmView.h"
+#include "bwmisc32/MiscBlock.h"
+#include "bwtrfd/ImageDecoders.h"
 #include "byname/HelperEntries.h"
 #include "win/ByteOrder.h"
+#include "win/Paths.h"
 
 #define BW_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -65,8 +82,76 @@ byname::Word ConvertSnapshot(byname::Word descriptor, byname::Word pageSet) {
   return placed;
 }
 
+// The error kinds of an image file.
+constexpr int32_t kUnreadableFile = 1;
+constexpr int32_t kPictureTooLarge = 4;
+constexpr int32_t kNoReader = 5;
+constexpr uint16_t kImageFrameKindWord = 0x6000 | 15;
+constexpr uint16_t kImageFrameBytes = 42;
+constexpr int kFramePlaneAt = 0;
+constexpr int kFrameKindAt = 2;
+constexpr int kFrameLengthAt = 4;
+constexpr int kFrameRectAt = 6;
+constexpr int kFrameBlockAt = 26;
+constexpr uint8_t kFirstPlane = 1;
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const char16_t* path) {
+  if (!path) return std::nullopt;
+  const std::optional<std::string> linux = win::LinuxPathFromWindows(path);
+  if (!linux) return std::nullopt;
+  std::ifstream in(*linux, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// A pixel count as document units at 1:1 on the screen.
+int32_t UnitsOfPixels(int pixels) {
+  return static_cast<int32_t>((int64_t(pixels) * FDM_UNITS_PER_INCH + FDM_SCREEN_DPI / 2) /
+                              FDM_SCREEN_DPI);
+}
+
+int32_t LoadImageFile(int32_t* errorKind, const FDMPAGESET* pageSet, const char16_t* path) {
+  int32_t kind = kUnreadableFile;
+  int32_t placed = 0;
+  const std::optional<std::vector<uint8_t>> file = ReadWholeFile(path);
+  bwtrfd::DecodedImage image;
+  const bwtrfd::DecodeResult decoded =
+      file ? bwtrfd::DecodeImage(*file, &image) : bwtrfd::DecodeResult::kDamaged;
+  if (decoded == bwtrfd::DecodeResult::kNotAnImage) kind = kNoReader;
+  if (decoded == bwtrfd::DecodeResult::kTooLarge) kind = kPictureTooLarge;
+  if (decoded == bwtrfd::DecodeResult::kDone && pageSet) {
+    const std::vector<uint8_t> picture = bwtrfd::StorePicture24(image);
+    const MISCBLOCK block = MiscBlockCreate(static_cast<uint32_t>(picture.size()), 1);
+    if (block && MiscBlockOverwrite(block, 0, static_cast<uint32_t>(picture.size()),
+                                    picture.data()) == picture.size()) {
+      std::array<uint8_t, kImageFrameBytes> frame{};
+      frame[kFramePlaneAt] = kFirstPlane;
+      win::PutU16LE(frame.data() + kFrameKindAt, kImageFrameKindWord);
+      win::PutU16LE(frame.data() + kFrameLengthAt, kImageFrameBytes);
+      win::PutI32LE(frame.data() + kFrameRectAt + 8, UnitsOfPixels(image.width));
+      win::PutI32LE(frame.data() + kFrameRectAt + 12, UnitsOfPixels(image.height));
+      win::PutU32LE(frame.data() + kFrameBlockAt, block);
+      HFDM store = FdmCreateStore();
+      if (FdmSelectEditPage(store, pageSet, kTargetSlot) && FdmAppendFigure(store, frame.data())) {
+        placed = 1;
+      }
+      FdmDestroyStore(store);
+    } else {
+      kind = kPictureTooLarge;
+    }
+    if (!placed && block) MiscBlockFree(block);
+  }
+  if (errorKind) *errorKind = placed ? 0 : kind;
+  return placed;
+}
+
 byname::Word Answer(std::string_view entry, const byname::Word* args) {
   if (entry == "ZODI_SSF32toFD") return ConvertSnapshot(args[0], args[1]);
+  if (entry == "ZODI_LoadToFdmConvert") {
+    return LoadImageFile(reinterpret_cast<int32_t*>(args[0]),
+                         reinterpret_cast<const FDMPAGESET*>(args[1]),
+                         reinterpret_cast<const char16_t*>(args[2]));
+  }
   return 0;
 }
 

@@ -1,0 +1,191 @@
+// Figures replaced one by one at their numbers and planes: by new shapes
+// with their attributes and by reference figures of a master; and the
+// selected figures turned into one picture (component method 4019).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "EditCommandFixture.h"
+#include "bwfdm/FdmGeometry.h"
+#include "bwfdm/FdmStore.h"
+#include "edit/ReplaceFiguresCommand.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "figures/ReferenceRecord.h"
+#include "geometry/PlaneMasks.h"
+
+namespace {
+
+using edittest::Box;
+using edittest::Bytes;
+
+constexpr int16_t kConvertToPicture = 4019;
+
+struct Extent {
+  int32_t left, top, right, bottom;
+};
+
+class ReplaceFiguresCommandTest : public edittest::EditCommandTest {
+ protected:
+  void TearDown() override {
+    sink->answer.reset();
+    edittest::EditCommandTest::TearDown();
+  }
+  // Runs the command on the current selection as the document access
+  // object does; the error it raised, 0 for none.
+  uint32_t Run(CEditCommand& command) {
+    return seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
+  }
+  // The stored extent of figure n (the store's header).
+  Extent HeaderExtent(int slot, int n) {
+    uint8_t header[24] = {};
+    const FDMPAGESET set = ToStorePageSet(doc->GetPageSet());
+    EXPECT_NE(FdmSelectPage(doc->GetStore(), &set, slot), 0);
+    EXPECT_NE(FdmReadFigureHeader(doc->GetStore(), n, header), 0);
+    return Extent{shared::ReadI32LE(header + 6), shared::ReadI32LE(header + 14),
+                  shared::ReadI32LE(header + 10), shared::ReadI32LE(header + 18)};
+  }
+  // A master on page slot 0 twice as wide as high; its number.
+  int AppendMaster() {
+    const Bytes master = seltest::Composite(doc->GetStore(), figures::kPlainGroup,
+                                            {figtest::Line(0, 0, 2000, 1000)});
+    EXPECT_EQ(doc->AppendFigure(0, const_cast<uint8_t*>(master.data())), 1);
+    return doc->GetFigureCount(0) - 1;
+  }
+};
+
+TEST_F(ReplaceFiguresCommandTest, ReplacementsTakeTheNumbersAndPlanesOfTheFiguresTheyReplace) {
+  for (int i = 0; i < 10; ++i) {
+    const auto plane = static_cast<uint8_t>(1 + i % 4);
+    Append(seltest::OnPlane(Box(100 * i, 0, 100 * i + 80, 60), plane));
+  }
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({4, 7, 9});
+  CReplaceWithEllipseCommand command(doc);
+  ASSERT_EQ(Run(command), 0u);
+  ASSERT_EQ(Count(), 10);
+  for (int i = 0; i < 10; ++i) {
+    const Bytes r = RecordAt(i);
+    if (i != 4 && i != 7 && i != 9) {
+      EXPECT_EQ(r, before[i]) << i;
+      continue;
+    }
+    EXPECT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Circle) << i;
+    EXPECT_EQ(r[figures::kPlaneAt], before[i][figures::kPlaneAt]) << i;
+    EXPECT_EQ(shared::ReadI32LE(r.data() + 16), 100 * i + 40) << "centred in the extent";
+  }
+  EXPECT_EQ(Manager()->GetHistoryCount(), 1);
+  EXPECT_EQ(Manager()->GetMainList()->GetUndoHead()->GetCategory(), 49);
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+TEST_F(ReplaceFiguresCommandTest, AZeroWidthFigureIsLeftOutOnlyWhenTheUserAgrees) {
+  const int master = AppendMaster();
+  for (const LONG answer : {5, 1}) {
+    SCOPED_TRACE(answer);
+    ClearPage();
+    sink->Clear();
+    Append(Box(0, 0, 1000, 1000));
+    Append(figtest::Line(0, 2000, 0, 3000));  // no width
+    Append(Box(2000, 0, 3000, 1000));
+    const std::vector<Bytes> before = PageRecords(page);
+    SelectCurrent({0, 1, 2});
+    sink->answer = answer;
+    CReplaceWithReferenceCommand command(doc, master, 0);
+    EXPECT_EQ(Run(command), 0u) << "a declined question raises nothing";
+    sink->answer.reset();
+    EXPECT_EQ(edittest::InquiryMessages(*sink), std::vector<LONG>{0x2021219});
+    if (answer != 5) {
+      EXPECT_EQ(PageRecords(page), before);
+      continue;
+    }
+    EXPECT_EQ(RecordAt(1), before[1]);
+    for (int n : {0, 2}) {
+      EXPECT_EQ(figures::RecordKindOf(RecordAt(n).data()), shared::FigureKind::Reference) << n;
+    }
+  }
+}
+
+TEST_F(ReplaceFiguresCommandTest, AFittedReferenceScalesByTheWidthAndIsCentredVertically) {
+  const int master = AppendMaster();
+  const Extent m = HeaderExtent(0, master);
+  const int n = Append(Box(5000, 5000, 6000, 6000));
+  const Extent t = HeaderExtent(page, n);
+  SelectCurrent({n});
+  CReplaceWithReferenceCommand command(doc, master, 1);
+  ASSERT_EQ(Run(command), 0u);
+  const Bytes r = RecordAt(n);
+  ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Reference);
+  const double scale = double(t.right - t.left) / (m.right - m.left);
+  EXPECT_EQ(figtest::U16(r, figures::kReferenceScaleXAt), static_cast<uint16_t>(scale * 1024));
+  EXPECT_EQ(figtest::U16(r, figures::kReferenceScaleYAt), static_cast<uint16_t>(scale * 1024));
+  const Extent placed = HeaderExtent(page, n);
+  EXPECT_NEAR((placed.top + placed.bottom) / 2.0, (t.top + t.bottom) / 2.0, 1.0);
+  EXPECT_NEAR((placed.left + placed.right) / 2.0, (t.left + t.right) / 2.0, 1.0);
+  EXPECT_NEAR(placed.right - placed.left, t.right - t.left, 2.0) << "the full width";
+}
+
+TEST_F(ReplaceFiguresCommandTest, AMasterNumberBelowZeroFails) {
+  const int n = Append(Box(0, 0, 1000, 1000));
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({n});
+  CReplaceWithReferenceCommand command(doc, -1, 0);
+  EXPECT_EQ(Run(command), 0x2020BC2u);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+// Shape 7: five corners on the circle in the square on the larger side,
+// drawn from the extent's left and top, the first at the square's top
+// centre, each 23040 / 5 store units (72 degrees) on.
+TEST_F(ReplaceFiguresCommandTest, APentagonStartsAtTheTopCentreOfTheSquareOnTheLargerSide) {
+  const int n = Append(seltest::OnPlane(Box(1000, 2000, 2000, 2400), 3));
+  SelectCurrent({n});
+  std::unique_ptr<CReplaceWithShapeCommand> command = CreateShapeReplacement(doc, 7);
+  ASSERT_EQ(Run(*command), 0u);
+  const Bytes r = RecordAt(n);
+  ASSERT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Polyline);
+  EXPECT_EQ(r[figures::kPlaneAt], 3);
+  const std::vector<FDMPOINT> points = figtest::PointsOf(r.data());
+  ASSERT_EQ(points.size(), 6u);
+  for (int k = 0; k <= 5; ++k) {
+    const double angle = 2 * std::numbers::pi * (k % 5) / 5;
+    EXPECT_EQ(points[k].x, std::lround(1500 + 500 * std::sin(angle))) << k;
+    EXPECT_EQ(points[k].y, std::lround(2500 - 500 * std::cos(angle))) << k;
+  }
+  EXPECT_EQ(points[0].x, 1500);
+  EXPECT_EQ(points[0].y, 2000);
+}
+
+TEST_F(ReplaceFiguresCommandTest, ConvertingFiguresTwoToSixInsertsOnePictureAsNumberTwo) {
+  Append(figtest::Line(0, 0, 100, 100));
+  Append(figtest::Line(0, 0, 100, 100));
+  for (int i = 0; i < 5; ++i) Append(seltest::OnPlane(Box(1000 + 200 * i, 500, 1100 + 200 * i, 800), 2));
+  Append(figtest::Line(0, 0, 100, 100));
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({2, 3, 4, 5, 6});
+  FDMRECT region{};
+  ASSERT_EQ(selection->GetSelection(CSelectionManager::kCurrentSlot)->GetRegion(&region), 1);
+  ASSERT_EQ(EC(kConvertToPicture), 0);
+  ASSERT_EQ(Count(), 4);
+  const Bytes frame = RecordAt(2);
+  ASSERT_EQ(figures::RecordKindOf(frame.data()), shared::FigureKind::ImageFrame);
+  EXPECT_EQ(frame[figures::kPlaneAt], 2);
+  EXPECT_EQ(shared::ReadI32LE(frame.data() + figures::kFrameRectAt), region.left);
+  EXPECT_EQ(shared::ReadI32LE(frame.data() + figures::kFrameRectAt + 4), region.top);
+  EXPECT_EQ(RecordAt(3), before[7]);
+  EXPECT_EQ(Current(), std::vector<int>{2});
+  Manager()->Undo(0);
+  EXPECT_EQ(PageRecords(page), before);
+}
+
+TEST_F(ReplaceFiguresCommandTest, ConvertingNothingRaises) {
+  Append(figtest::Line(0, 0, 100, 100));
+  selection->ClearSlot(CSelectionManager::kCurrentSlot);
+  EXPECT_EQ(EC(kConvertToPicture), 0x2020E94);
+}
+
+}  // namespace

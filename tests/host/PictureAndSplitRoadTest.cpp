@@ -1,0 +1,166 @@
+// Pictures from figures and split fills through the host, as a user does
+// it: the host's document window shows the store's sample figures. The
+// user ungroups the sample's composite and makes one fill of three
+// outlines (the crimson ellipse, the purple rectangle and the navy circle,
+// EC 6072 and EC 6056); then drags a band around the navy line, the gold
+// fill and the forest curve and turns them into one picture (EC 4019);
+// clicks the fill
+// and splits it (EC 6057). The document's undo (EC 2031) twice shows the
+// page as it was before the picture. The window is written as PNGs and
+// read back with libpng.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Deliverables.h"
+#include "HostCore.h"
+#include "HostRoad.h"
+#include "ProcessStateGuard.h"
+#include "ReferencePicture.h"
+#include "TestSupport.h"
+#include "bwfdm/FdmSample.h"
+#include "com/OleControl.h"
+#include "shared/ByNameCalls.h"
+#include "win/Input.h"
+#include "win/Window.h"
+
+namespace {
+
+using hosttest::Click;
+
+constexpr uint32_t kSamplePurple = 0x800080;
+constexpr uint32_t kSampleForest = 0x228B22;
+
+class PictureAndSplitRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hosttest::StartDeliverables(state_));
+    state_.Reset(BwResetInput);
+  }
+  void TearDown() override { state_.Release(); }
+
+  testsupport::ProcessStateGuard state_;
+};
+
+// The pixel of the colour that comes first by the order.
+template <typename Less>
+POINT FirstOf(const testsupport::Picture& picture, uint32_t colour, Less less) {
+  const std::vector<POINT> found = hosttest::PixelsOf(picture, colour);
+  EXPECT_FALSE(found.empty()) << std::hex << colour;
+  return found.empty() ? POINT{} : *std::min_element(found.begin(), found.end(), less);
+}
+
+// A band dragged with the mouse from one point of the screen to another.
+void Band(POINT from, POINT to) {
+  BwFeedMouseMove(from.x, from.y);
+  BwFeedMouseButton(VK_LBUTTON, true);
+  hosttest::PumpMessages();
+  for (int step = 1; step <= 4; ++step) {
+    BwFeedMouseMove(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
+    hosttest::PumpMessages();
+  }
+  BwFeedMouseButton(VK_LBUTTON, false);
+  hosttest::PumpMessages();
+}
+
+bool Lowest(POINT a, POINT b) { return a.y > b.y || (a.y == b.y && a.x < b.x); }
+bool TopLeft(POINT a, POINT b) { return a.y + a.x < b.y + b.x; }
+
+TEST_F(PictureAndSplitRoad, ThreeFiguresBecomeOnePictureAFillSplitsAndUndoGivesThePageBack) {
+  BwFdmPutSampleOnNextView();
+  host::HostCore core(u"/NOLOGO");
+  ASSERT_TRUE(core.Start());
+  ASSERT_EQ(core.DocumentWindowCount(), 1u);
+  hosttest::PumpMessages();
+  const HWND window = hosttest::ControlWindow(core.DocumentControl(0));
+  ASSERT_NE(window, nullptr);
+  IScriptObject* drawing = hosttest::Drawing(core.DocumentControl(0));
+  ASSERT_NE(drawing, nullptr);
+  core.Root().SetObject(u"Document", drawing);
+  SetFocus(GetWindow(window, GW_CHILD));
+  hosttest::PumpMessages();
+  hosttest::ComponentCommand(drawing, 6011);
+
+  // The composite at the page's foot comes apart; its rectangle and circle
+  // and the crimson ellipse become one fill of three outlines.
+  const testsupport::Picture sample =
+      hosttest::RedrawnWindowPicture(window, "split-road-sample.png");
+  const POINT circle = FirstOf(sample, hosttest::kSampleNavy, Lowest);
+  Click(hosttest::OnScreen(window, circle), false);
+  ASSERT_EQ(hosttest::SelectedCount(drawing), 1);
+  hosttest::ComponentCommand(drawing, 6072);
+  const POINT corner = FirstOf(sample, kSamplePurple, TopLeft);
+  const POINT ellipse = FirstOf(sample, hosttest::kSampleCrimson, TopLeft);
+  Click(hosttest::OnScreen(window, circle), false);
+  Click(hosttest::OnScreen(window, corner), true);
+  Click(hosttest::OnScreen(window, ellipse), true);
+  ASSERT_EQ(hosttest::SelectedCount(drawing), 3);
+  hosttest::ComponentCommand(drawing, 6056);
+  ASSERT_EQ(hosttest::SelectedCount(drawing), 1);
+
+  // The line, the gold fill and the forest curve become one picture.
+  // (Clicks that add them one by one with Ctrl held do not keep all three
+  // selected here: a band selects them.)
+  const testsupport::Picture before =
+      hosttest::RedrawnWindowPicture(window, "split-road-before.png");
+  const std::vector<POINT> navy = hosttest::PixelsOf(before, hosttest::kSampleNavy);
+  ASSERT_GT(navy.size(), 40u);
+  const POINT line = navy[navy.size() / 8];
+  // The line's pixels: the navy ones above the fill.
+  std::vector<POINT> navyTop;
+  for (const POINT& p : navy) {
+    if (p.y <= circle.y - 80) navyTop.push_back(p);
+  }
+  const std::vector<POINT> gold = hosttest::PixelsOf(before, hosttest::kSampleGold);
+  const std::vector<POINT> forest = hosttest::PixelsOf(before, kSampleForest);
+  ASSERT_GT(gold.size(), 100u);
+  ASSERT_GT(forest.size(), 20u);
+  // A band dragged around the three from above the line's left end to
+  // below the curve's right end (the fill reaches lower down and stays out).
+  POINT from{line.x, line.y}, to{line.x, line.y};
+  const std::vector<POINT>* kinds[] = {&navyTop, &gold, &forest};
+  for (const std::vector<POINT>* pixels : kinds) {
+    for (const POINT& p : *pixels) {
+      from = POINT{std::min(from.x, p.x), std::min(from.y, p.y)};
+      to = POINT{std::max(to.x, p.x), std::max(to.y, p.y)};
+    }
+  }
+  Band(hosttest::OnScreen(window, POINT{from.x - 6, from.y - 6}),
+       hosttest::OnScreen(window, POINT{to.x + 6, to.y + 6}));
+  ASSERT_EQ(hosttest::SelectedCount(drawing), 3);
+  hosttest::ComponentCommand(drawing, 4019);
+  EXPECT_EQ(hosttest::SelectedCount(drawing), 1) << "the picture is selected";
+
+  // The fill of three outlines splits into three selected fills.
+  Click(hosttest::OnScreen(window, circle), false);
+  ASSERT_EQ(hosttest::SelectedCount(drawing), 1);
+  hosttest::ComponentCommand(drawing, 6057);
+  EXPECT_EQ(hosttest::SelectedCount(drawing), 3);
+
+  // The picture shows the three figures where they were, and the three
+  // fills their outlines.
+  const testsupport::Picture after =
+      hosttest::RedrawnWindowPicture(window, "split-road-after.png");
+  ASSERT_EQ(after.pixels.size(), before.pixels.size());
+  const auto shown = [&](uint32_t colour) { return hosttest::PixelsOf(after, colour).size(); };
+  EXPECT_GT(shown(hosttest::kSampleGold), gold.size() / 2) << "the gold fill in the picture";
+  EXPECT_GT(shown(kSampleForest), forest.size() / 2) << "the curve in the picture";
+  EXPECT_GT(shown(hosttest::kSampleCrimson), 20u) << "the ellipse's fill";
+  EXPECT_GT(shown(kSamplePurple), 20u) << "the rectangle's fill";
+  EXPECT_GT(shown(hosttest::kSampleNavy), 20u);
+
+  // Undo twice: the page as it was before the picture.
+  hosttest::ComponentCommand(drawing, 2031);
+  hosttest::ComponentCommand(drawing, 2031);
+  const testsupport::Picture undone =
+      hosttest::RedrawnWindowPicture(window, "split-road-undone.png");
+  ASSERT_EQ(undone.pixels.size(), before.pixels.size());
+  EXPECT_EQ(testsupport::DifferentPixels(before, undone), 0u);
+
+  core.Root().SetObject(u"Document", nullptr);
+  drawing->Release();
+}
+
+}  // namespace
