@@ -84,6 +84,29 @@ class ModeTest : public seltest::SelectionViewTest {
     return values;
   }
   int Cursor() const { return doc->GetActiveViewPane()->GetCursorShape(); }
+  // The edit modes the view asked the host to return to (its
+  // xbwRenewEditMode), in order; the events taken leave the sink.
+  std::vector<short> TakeRenewedEditModes() {
+    std::vector<short> modes;
+    auto& events = sink->events;
+    for (auto it = events.begin(); it != events.end();) {
+      if (it->id != kEventXbwRenewEditMode) {
+        ++it;
+        continue;
+      }
+      modes.push_back(it->args.empty() ? short{-1} : it->args[0].iVal);
+      for (VARIANT& v : it->args) VariantClear(&v);
+      it = events.erase(it);
+    }
+    return modes;
+  }
+  // The view asked the host once to return to the input mode of type; the
+  // host starts it, as its command for that edit mode does.
+  void ExpectReturnTo(int type) {
+    EXPECT_EQ(TakeRenewedEditModes(),
+              std::vector<short>{static_cast<short>(doc->GetEditModeOf(type))});
+    EXPECT_EQ(doc->SetInputMode(type), 1);
+  }
 };
 
 }  // namespace modetest
