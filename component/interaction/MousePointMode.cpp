@@ -154,7 +154,9 @@ int CMousePointMode::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
   }
   start_ = start;
   document->SetLastInputCompanion(POINT{start.x, start.y});
-  kind_ = PointMode();
+  // A PointMode outside 1-3 is a point, and the host hears it as one.
+  const int16_t pointMode = PointMode();
+  kind_ = pointMode == kLine || pointMode == kRectangle ? pointMode : kPoint;
   StartBand(page, start);
   held_ = true;
   document->SetMouseCapture(kMpCaptureActivePane);

@@ -155,7 +155,9 @@ int CPasteAtPointMode::PasteAt(int page, int32_t x, int32_t y) {
   } finally{document, GetSelectionManager()};
   CPasteCommand command(document, 0, CPasteCommand::kNoPlacement, POINT{x, y}, kSaPasteFigureNumber,
                         static_cast<int16_t>(page));
-  GetSelectionManager()->ExecuteCreateCommand(command, 1, 0);
+  // The run asks for no return of its own: the mode posts the one return
+  // to the select mode.
+  GetSelectionManager()->ExecuteCreateCommand(command, 0, 0);
   return 1;
 }
 

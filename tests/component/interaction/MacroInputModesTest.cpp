@@ -255,9 +255,9 @@ TEST_F(MacroInputModesTest, APointIsAnsweredByClickEnterOrSpace) {
     CMouseMode* mode = Switch(90);
     EXPECT_EQ((mode->*handler)(0, page, 1234, 2345), 1);
     EXPECT_EQ(Deliver(), (std::vector<Block>{Block{90, 1, {1234, 2345, 0, 0}}}));
+    EXPECT_EQ(Heard(kEventInputPoint), (std::vector<std::vector<double>>{{1, 1234, 2345}}));
     ExpectReturnTo(before);
   }
-  EXPECT_EQ(Heard(kEventInputPoint).size(), 3u);
 }
 
 // A box whose corners would pass 32 bits once converted is refused before

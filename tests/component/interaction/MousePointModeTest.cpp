@@ -101,8 +101,8 @@ TEST_F(MousePointModeTest, ARectangleDrawsItsBandAndReachesTheHostOnce) {
   ExpectReturnTo(before);
 }
 
-// PointMode 1 and any value outside 1-3 report the press point alone and
-// draw no band; a line reports both ends.
+// PointMode 1 and any value outside 1-3 (a point, as the host hears it)
+// report the press point alone and draw no band; a line reports both ends.
 TEST_F(MousePointModeTest, APointReportsOnlyThePressPoint) {
   struct Case {
     int16_t pointMode;
@@ -110,7 +110,7 @@ TEST_F(MousePointModeTest, APointReportsOnlyThePressPoint) {
     bool band;
     FDMPOINT second;
   };
-  for (const Case& c : {Case{1, 1, false, {0, 0}}, Case{7, 7, false, {0, 0}},
+  for (const Case& c : {Case{1, 1, false, {0, 0}}, Case{7, 1, false, {0, 0}}, Case{0, 1, false, {0, 0}},
                         Case{2, 2, true, {300, 200}}}) {
     SCOPED_TRACE(c.pointMode);
     sink->Clear();

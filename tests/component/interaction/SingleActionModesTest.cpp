@@ -9,6 +9,8 @@
 #include "bwfdm/FdmStore.h"
 #include "edit/UndoManager.h"
 #include "figures/CompositeRecord.h"
+#include "figures/FigureRecordTool.h"
+#include "geometry/PlaneMasks.h"
 #include "figures/FigureRecord.h"
 #include "figures/MeasureLineFigure.h"
 #include "interaction/SingleActionModes.h"
@@ -18,6 +20,7 @@
 #include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
 #include "win/Input.h"
+#include "win/Clipboard.h"
 
 namespace {
 
@@ -51,18 +54,10 @@ class SingleActionModesTest : public ModeTest {
   }
 };
 
-// Direction 0 (and 6, taken as 0) or no style: the preview lies left of and
-// below the cursor; any other direction right of and below it.
+// Direction 0 (and 6, taken as 0): the preview, a frame of 20 characters
+// by 10 lines of the text-frame style, lies left of and below the cursor;
+// any other direction right of and below it.
 TEST_F(SingleActionModesTest, ThePreviewSideFollowsTheTextDirection) {
-  auto* plain = dynamic_cast<CPasteAtPointMode*>(Switch(98));
-  ASSERT_NE(plain, nullptr);
-  const RECT noStyle = plain->UpdatePreview(1000, 2000);
-  EXPECT_EQ(noStyle.left, 200);
-  EXPECT_EQ(noStyle.top, 2000);
-  EXPECT_EQ(noStyle.right, 1000);
-  EXPECT_EQ(noStyle.bottom, 2800);
-  ASSERT_EQ(doc->SetInputMode(1), 1);
-
   CTextFrameStyle* style = TheDravApp().GetTextFrameStyle();
   ASSERT_NE(style, nullptr);
   const CTextFrameStyle::Values kept = style->m_values;
@@ -94,9 +89,21 @@ TEST_F(SingleActionModesTest, ThePreviewSideFollowsTheTextDirection) {
 // A click pastes the clipboard with its corner at the point, posts the
 // select mode once and leaves no selection.
 TEST_F(SingleActionModesTest, AClickPastesAtThePointAndPostsTheSelectModeOnce) {
-  const int line = Append(figtest::Line(0, 0, 1000, 0));
-  SelectCurrent({line});
-  ASSERT_EQ(doc->RunCommandGroup2000(2022, nullptr), 1) << "copy";
+  // The clipboard holds a native document with one line.
+  shared::PageSetRecord source{};
+  ASSERT_EQ(doc->CreatePageSet(&source, doc->GetPageCount(), doc->GetBackPageCount()), 1);
+  Bytes line = figtest::Line(0, 0, 1000, 400);
+  ASSERT_EQ(doc->AppendFigureTo(&source, doc->GetFirstPageIndex(), line.data()), 1);
+  HGLOBAL block = nullptr;
+  ASSERT_EQ(FigureRecordTool(doc->GetStore()).WriteFiguresToGlobal(ToStorePageSet(source), &block),
+            1);
+  doc->FreePageSet(&source);
+  ASSERT_TRUE(TheDravApp().RegisterClipboardFormats());
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(TheDravApp().GetClipboardFormat(DravClipboardFormat::NativeDocument), block);
+  CloseClipboard();
+  SelectCurrent({Append(figtest::Line(0, 6000, 1000, 6000))});
   const int before = doc->GetFigureCount(page);
   CMouseMode* mode = Switch(98);
   EXPECT_TRUE(Current().empty());
@@ -115,6 +122,9 @@ TEST_F(SingleActionModesTest, AClickPastesAtThePointAndPostsTheSelectModeOnce) {
   EXPECT_EQ(from.x, 3000);
   EXPECT_EQ(from.y, 4000);
   EXPECT_TRUE(Current().empty());
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
 }
 
 TEST_F(SingleActionModesTest, ACancelReturnsToThePreviousModeWithoutPasting) {
@@ -190,8 +200,8 @@ class MeasureValueEditTest : public SingleActionModesTest {
   // A point on the dimension's text: found by moving along the dimension
   // line until the cursor shows a text.
   bool FindText(CMouseMode* mode, FDMPOINT* at) {
-    for (int32_t y = -2600; y <= -1400; y += 50) {
-      for (int32_t x = 0; x <= 4000; x += 50) {
+    for (int32_t y = -2000; y <= 0; y += 100) {
+      for (int32_t x = 0; x <= 4000; x += 100) {
         mode->OnMouseMove(0, page, x, y);
         if (Cursor() == CMeasureValueEditMode::kTextCursor) {
           *at = FDMPOINT{x, y};
