@@ -12,6 +12,7 @@
 #include "interaction/SelectionManager.h"
 #include "objectmodel/EditSetup.h"
 #include "shared/DocumentError.h"
+#include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
 #include "view/EditPane.h"
@@ -154,6 +155,7 @@ void CInputRegionMode::Drag(UINT keys, int32_t x, int32_t y) {
       overlay::MakeRectanglePolyline(start_, corner_, kMiBandStyle, kMiBandColour);
   std::copy(record.begin(), record.end(), band_->GetRecord());
   GetOverlayManager()->RefreshOverlay(overlay_);
+  GetDocument()->GetApp()->ShowCoordinateValue(band_->GetRecord(), 0, keys);
 }
 
 int CInputRegionMode::FinishDrag(UINT keys, int page, int32_t x, int32_t y) {

@@ -13,6 +13,7 @@
 #include "interaction/SelectionManager.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "shell/DravControlApp.h"
 #include "shell/DravDoc.h"
 #include "view/EditPane.h"
 
@@ -164,6 +165,7 @@ void CPartPrintRegionMode::DrawRect(int16_t phase, double ax, double ay, double 
   target[figures::kDisplayFlagsAt] = flags;
   CModeOverlay* overlay = source ? sourceOverlay_ : placementOverlay_;
   if (overlay) GetOverlayManager()->RefreshOverlay(overlay);
+  document->GetApp()->ShowCoordinateValue(target, 0, 0);
 }
 
 void CPartPrintRegionMode::EndDrag(bool removeOverlays) {

@@ -276,9 +276,11 @@ void CFigureMacroPickMode::End() {
 // Dimension value.
 
 CMeasureValueEditMode::~CMeasureValueEditMode() {
+  CDravDoc* document = GetDocument();
+  if (!document) return;
   try {
-    GetDocument()->CancelUpdateCode(kUpdateCode);
-    if (edited_) GetDocument()->FireRepeat();
+    document->CancelUpdateCode(kUpdateCode);
+    if (edited_) document->FireRepeat();
   } catch (...) {
   }
 }
