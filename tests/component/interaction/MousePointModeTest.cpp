@@ -39,7 +39,6 @@ class MousePointModeTest : public ModeTest {
     setup->m_pointCommand = pointCommand;
     auto* mode = dynamic_cast<CMousePointMode*>(Switch(63));
     EXPECT_NE(mode, nullptr);
-    if (mode) mode->ShowGuidance();
     return mode;
   }
   // Every MousePoint the host heard: command, type and the four values,
