@@ -211,7 +211,8 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
       {LongValue(kResizedNormal), LongValue(kDocumentWidth), LongValue(kDocumentHeight)});
   SendWindowEvent(theWindow, u"Activate");
   windows_.back()->SetEventHandler(
-      [this, made](ControlSite&, std::u16string_view event, DISPPARAMS& params) {
+      [this, made](ControlSite& site, std::u16string_view event, DISPPARAMS& params) {
+        if (observer_) observer_(site, event, params);
         SendComponentEvent(made, event, params);
       });
   return made;

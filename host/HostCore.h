@@ -62,6 +62,9 @@ class HostCore {
   // The "Quit" requests the core made (their arguments).
   const std::vector<int32_t>& QuitRequests() const { return quits_; }
   HostObject& Root() { return root_; }
+  // Sees every event of the document controls first, as a container's sink
+  // does, before the core gets it (tests watch the host's events so).
+  void ObserveComponentEvents(EventHandler observer) { observer_ = std::move(observer); }
 
  private:
   HostObject* OpenDocumentWindow(const std::u16string& fullName);
@@ -89,6 +92,7 @@ class HostCore {
   // The view windows and each document's collection of them.
   std::vector<std::unique_ptr<HostObject>> windowObjects_;
   std::vector<int32_t> quits_;
+  EventHandler observer_;
   IUnknown* server_ = nullptr;
   IScriptObject* library_ = nullptr;
   IScriptObject* timers_ = nullptr;

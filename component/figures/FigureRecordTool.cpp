@@ -104,6 +104,16 @@ int32_t FigureRecordTool::SnapToDiagonal(FDMPOINT start, FDMPOINT* point) {
   return side;
 }
 
+void FigureRecordTool::ConstrainToDiagonal(FDMPOINT anchor, FDMPOINT* point) {
+  const int64_t dx = int64_t{point->x} - anchor.x;
+  const int64_t dy = int64_t{point->y} - anchor.y;
+  if (std::abs(dy) < std::abs(dx)) {
+    point->y = static_cast<int32_t>(anchor.y + dx);
+  } else {
+    point->x = static_cast<int32_t>(anchor.x + dy);
+  }
+}
+
 int FigureRecordTool::TransformPoints(FDMPOINT* points, int count, const FDMMATRIX* matrix) const {
   if (count < 0 || count > kMaxTransformPoints || !points || !matrix) return 0;
   std::vector<uint8_t> record(kPolylinePointsAt + 8 * size_t(count), 0);

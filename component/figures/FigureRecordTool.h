@@ -58,6 +58,10 @@ class FigureRecordTool {
   // smaller is raised to the larger, keeping its side (0 counts as
   // positive); returns the absolute y difference.
   static int32_t SnapToDiagonal(FDMPOINT start, FDMPOINT* point);
+  // Makes the drag from anchor to point a square along the falling
+  // diagonal: when |dy| < |dx| y becomes anchor y + dx, otherwise x becomes
+  // anchor x + dy (the signs of the larger difference decide both sides).
+  static void ConstrainToDiagonal(FDMPOINT anchor, FDMPOINT* point);
 
   // Applies a matrix to at most 700 points through the store.
   int TransformPoints(FDMPOINT* points, int count, const FDMMATRIX* matrix) const;

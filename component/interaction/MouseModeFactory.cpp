@@ -22,8 +22,12 @@
 #include "interaction/ImageEditMode.h"
 #include "interaction/IntersectionFillMode.h"
 #include "interaction/LineInputMode.h"
+#include "interaction/CentreDecisionModes.h"
+#include "interaction/MacroInputModes.h"
 #include "interaction/MeasureLineInputMode.h"
 #include "interaction/MeasureMode.h"
+#include "interaction/MousePointMode.h"
+#include "interaction/PartPrintRegionMode.h"
 #include "interaction/PointInputModes.h"
 #include "interaction/PolylineInputMode.h"
 #include "interaction/ReferenceTransformMode.h"
@@ -31,6 +35,7 @@
 #include "interaction/ReplaceEditMode.h"
 #include "interaction/SelectEditMode.h"
 #include "interaction/SimpleMouseMode.h"
+#include "interaction/SingleActionModes.h"
 #include "interaction/ZoomPanMode.h"
 #include "interaction/SpecialFigureModes.h"
 #include "interaction/TraceInputMode.h"
@@ -80,6 +85,12 @@ constexpr int kCutAtPointClass = 82;
 constexpr int kCutAtIntersectionsClass = 83;
 constexpr int kCutByRectangleClass = 84;
 constexpr int kPartsCenterClass = 88;
+constexpr int kReferCenterClass = 89;
+constexpr int kMousePointClass = 63;
+constexpr int kMeasureValueClass = 87;
+constexpr int kFigureMacroClass = 95;
+constexpr int kPartPrintClass = 96;
+constexpr int kPasteAtPointClass = 98;
 
 // The input styles of the drawing modes: the plain figure, road, railway and
 // private railway.
@@ -328,6 +339,30 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CRegularPolygonInputMode>(document);
     case kSimpleClass:
       return std::make_unique<CSimpleMouseMode>(document, spec.args[0]);
+    case kPartsCenterClass:
+      return std::make_unique<CDecideCenterPartsMode>(document, spec.points[0], spec.points[1]);
+    case kReferCenterClass:
+      return std::make_unique<CDecideCenterReferMode>(document);
+    case kMousePointClass:
+      return std::make_unique<CMousePointMode>(document);
+    case kPartPrintClass:
+      return std::make_unique<CPartPrintRegionMode>(document);
+    case kPasteAtPointClass:
+      return std::make_unique<CPasteAtPointMode>(document);
+    case kFigureMacroClass:
+      return std::make_unique<CFigureMacroPickMode>(document);
+    case kMeasureValueClass:
+      return std::make_unique<CMeasureValueEditMode>(document);
+    case InputMacroResult::kPoint:
+      return std::make_unique<CInputPointMode>(document);
+    case InputMacroResult::kRegion:
+      return std::make_unique<CInputRegionMode>(document);
+    case InputMacroResult::kBoxPoint:
+      return std::make_unique<CInputBoxPointMode>(document);
+    case InputMacroResult::kRegionOnly:
+      return std::make_unique<CRegionMode>(document);
+    case InputMacroResult::kWaitButton:
+      return std::make_unique<CWaitMouseButtonMode>(document);
     default:
       return std::make_unique<CStandInMouseMode>(document, spec);
   }

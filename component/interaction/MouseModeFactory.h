@@ -11,8 +11,11 @@
 // (10, 11, 23, 30, 37), rectangles (12, 13), circles and ellipses (14, 15,
 // 26-29, 33-36, 40-43), polylines (16, 24, 31, 38), traces (17, 25, 32,
 // 39), free and Bezier curves (18, 19), points and point sets (20, 21),
-// regular polygons (22), special figures (51), the text input mode (50) and
-// the attribute pick modes (68-76, 100-105, 108, 109).
+// regular polygons (22), special figures (51), the text input mode (50),
+// the attribute pick modes (68-76, 100-105, 108, 109) and the modes that
+// answer the host and macros: mouse point (63), dimension value (87),
+// centre decisions (88, 89), macro input (90-94), figure macro (95),
+// partial print region (96) and paste at a point (98).
 // Not built yet: waits for the other mode classes.
 // For them the factory builds a stand-in mode (CStandInMouseMode): the base
 // with the class and arguments it was asked for, idle, consuming no input.

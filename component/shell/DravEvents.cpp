@@ -488,12 +488,17 @@ void CDravDoc::FireShortcutMenuRequired(LONG kind, LONG x, LONG y, LONG valign) 
             valign);
 }
 
+// A cancel (type -1) carries no points: the host reads zeros.
 void CDravDoc::FireMousePoint(LONG command, LONG type, POINT start, POINT end) {
   constexpr LONG kSinglePoint = 1;
-  const double ex = type == kSinglePoint ? 0.0 : ToUserXReal(end.x);
-  const double ey = type == kSinglePoint ? 0.0 : ToUserYReal(end.y);
-  FireEvent(kEventMousePoint, VTS_I4 VTS_I4 VTS_R8 VTS_R8 VTS_R8 VTS_R8, command, type,
-            ToUserXReal(start.x), ToUserYReal(start.y), ex, ey);
+  constexpr LONG kCancelled = -1;
+  const bool cancelled = type == kCancelled;
+  const double sx = cancelled ? 0.0 : ToUserXReal(start.x);
+  const double sy = cancelled ? 0.0 : ToUserYReal(start.y);
+  const double ex = type == kSinglePoint || cancelled ? 0.0 : ToUserXReal(end.x);
+  const double ey = type == kSinglePoint || cancelled ? 0.0 : ToUserYReal(end.y);
+  FireEvent(kEventMousePoint, VTS_I4 VTS_I4 VTS_R8 VTS_R8 VTS_R8 VTS_R8, command, type, sx, sy, ex,
+            ey);
 }
 
 void CDravDoc::FireRepeat() {

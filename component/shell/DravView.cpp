@@ -12,6 +12,7 @@
 #include "shell/OleItemNames.h"
 #include "view/EmbeddedControls.h"
 #include "shell/DravServerItem.h"
+#include "shell/InputMacroResult.h"
 #include "shell/DravViewMembers.h"
 #include "objectmodel/EditSetup.h"
 #include "figures/FigureRecordTool.h"
@@ -72,14 +73,6 @@ constexpr int kViewPaneShownNormal = 1;
 constexpr int kViewPaneShownMinimised = 2;
 constexpr int kViewPaneShownMaximised = 3;
 
-// The block the macro-driven input modes post back: u32 mode type, u32
-// result, then two points (i32 x, y each) in document units.
-constexpr size_t kViewInputMacroBlockBytes = 24;
-constexpr uint32_t kViewInputMacroPoint = 90;
-constexpr uint32_t kViewInputMacroRegion = 91;
-constexpr uint32_t kViewInputMacroBoxPoint = 92;
-constexpr uint32_t kViewInputMacroRegionOnly = 93;
-constexpr uint32_t kViewInputMacroWaitButton = 94;
 // The message that asks the host to run the edit macros of the selected
 // figures.
 constexpr UINT kViewEditMacroRequestMessage = 0x500;
@@ -610,35 +603,12 @@ int CDravView::OnReturnInputMacro(HGLOBAL block) {
   CDravDoc* document = AttachedDocument();
   const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
   int fired = 0;
-  if (document && bytes && GlobalSize(block) >= kViewInputMacroBlockBytes) {
-    const uint32_t type = shared::ReadU32LE(bytes);
-    const BOOL result = shared::ReadU32LE(bytes + 4) != 0 ? TRUE : FALSE;
-    auto x = [&](size_t at) {
-      return document->ToUserXReal(static_cast<int32_t>(shared::ReadU32LE(bytes + at)));
-    };
-    auto y = [&](size_t at) {
-      return document->ToUserYReal(static_cast<int32_t>(shared::ReadU32LE(bytes + at)));
-    };
-    fired = 1;
-    switch (type) {
-      case kViewInputMacroPoint:
-        document->FireInputPoint(result, x(8), y(12));
-        break;
-      case kViewInputMacroRegion:
-        document->FireInputRegion(result, x(8), y(12), x(16), y(20));
-        break;
-      case kViewInputMacroBoxPoint:
-        document->FireInputBoxPoint(result, x(8), y(12));
-        break;
-      case kViewInputMacroRegionOnly:
-        document->FireRegion(result);
-        break;
-      case kViewInputMacroWaitButton:
-        document->FireWaitMouseButton(result);
-        break;
-      default:
-        fired = 0;
+  if (document && bytes && GlobalSize(block) >= InputMacroResult::kBytes) {
+    InputMacroResult answer{.type = shared::ReadU32LE(bytes), .result = shared::ReadU32LE(bytes + 4)};
+    for (size_t i = 0; i < answer.coords.size(); ++i) {
+      answer.coords[i] = static_cast<int32_t>(shared::ReadU32LE(bytes + 8 + 4 * i));
     }
+    fired = FireInputMacroResult(*document, answer);
   }
   if (bytes) GlobalUnlock(block);
   GlobalFree(block);

@@ -1,6 +1,10 @@
 // Group 10000 of the EC router: the parts and macro-input modes, the
 // pending attribute notification (10100) and the figure-macro request
 // (10110).
+#include <cmath>
+#include <cstdint>
+
+#include "commands/MacroCommandSet.h"
 #include "objectmodel/attributes/ArrowStyle.h"
 #include "objectmodel/attributes/Border.h"
 #include "objectmodel/attributes/DotAppearance.h"
@@ -10,6 +14,7 @@
 #include "objectmodel/attributes/Interior.h"
 #include "interaction/MouseMode.h"
 #include "interaction/SelectionManager.h"
+#include "shared/DocumentError.h"
 
 namespace {
 
@@ -24,6 +29,15 @@ struct G10ModeNumber {
 };
 constexpr G10ModeNumber kG10ModeNumbers[] = {
     {10001, 88}, {10002, 89}, {10005, 90}, {10006, 91}, {10008, 93}};
+
+// The box of 10007 is laid around points of the document's coordinate
+// range (at most 32768 from the origin either way): the box's far corner
+// lies a whole length from its near one, so a length that with such a
+// point passes 32 bits would make the corners wrap round.
+constexpr double kG10CoordinateReach = 32768.0;
+bool FitsBoxLength(double length) {
+  return std::isfinite(length) && std::abs(length) <= INT32_MAX - kG10CoordinateReach;
+}
 
 // The pending attribute-change flags by group.
 constexpr uint32_t kG10LineFlags = kPendingLineColor | kPendingLineStyle | kPendingLineWeight;
@@ -86,6 +100,11 @@ int CDravDoc::RunCommandGroup10000(int number, shared::ArgFrame* frame) {
       return 0;
     }
     case 10007: {
+      const double width = ec_router::RealArgument(frame, 1) * std::abs(GetUnitScaleX());
+      const double height = ec_router::RealArgument(frame, 2) * std::abs(GetUnitScaleY());
+      if (!FitsBoxLength(width) || !FitsBoxLength(height)) {
+        ThrowDocumentError(CMacroCommandSet::kErrBadArgument);
+      }
       const int started = SetInputMode(kG10LengthPairMode);
       const int32_t first = LengthToInternalX(ec_router::RealArgument(frame, 1));
       const int32_t second = LengthToInternalY(ec_router::RealArgument(frame, 2));

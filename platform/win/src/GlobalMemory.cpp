@@ -1,5 +1,6 @@
 #include "win/GlobalMemory.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -46,9 +47,19 @@ void* AllocateBytes(SIZE_T bytes, bool zero) {
   return data;
 }
 
+std::atomic<UINT> failingAllocations{0};
+
 }  // namespace
 
+void BwFailGlobalAllocations(UINT count) { failingAllocations = count; }
+
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
+  for (UINT left = failingAllocations; left > 0;) {
+    if (failingAllocations.compare_exchange_weak(left, left - 1)) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
+  }
   void* data = AllocateBytes(bytes, flags & GMEM_ZEROINIT);
   if (!data) return nullptr;
   auto block = std::make_unique<GlobalBlock>();

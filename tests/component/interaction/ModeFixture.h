@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "SelectionFixture.h"
+#include "figures/FigureRecord.h"
+#include "figures/MeasureLineFigure.h"
+#include "objectmodel/attributes/MLineSetup.h"
+#include "shared/ByteOrder.h"
 #include "interaction/MouseMode.h"
 #include "shell/DravItem.h"
 #include "shell/SettingsRecords.h"
@@ -64,6 +68,23 @@ class ShownControl final : public IDravItem {
   int state_ = 0;
 };
 
+// A dimension of the setup's type measuring 4000 units along y = 0 from x,
+// its dimension line 2000 above, built and stored as the input does.
+inline seltest::Bytes DimensionRecord(CDravDoc* doc, const CMLineSetup& setup, int32_t x) {
+  CMeasureLineFigure figure;
+  figure.SetDocument(doc);
+  figure.ApplySetup(setup, true);
+  figure.SetPoint(0, {x, 0});
+  figure.SetPoint(1, {x + 4000, 0});
+  figure.ComputeValue({x + 1000, 50});
+  figure.SetInputPoint(1, 0, x + 2000, -2000);
+  figure.SetInputPoint(2, 0, x + 2000, -2000);
+  EXPECT_EQ(figure.Build(), 1);
+  figure.StoreSettings();
+  const uint8_t* record = figure.GetRecord();
+  return seltest::Bytes(record, record + shared::ReadU16LE(record + figures::kLengthAt));
+}
+
 class ModeTest : public seltest::SelectionViewTest {
  protected:
   CMouseMode* Switch(int type) {
@@ -84,6 +105,29 @@ class ModeTest : public seltest::SelectionViewTest {
     return values;
   }
   int Cursor() const { return doc->GetActiveViewPane()->GetCursorShape(); }
+  // The edit modes the view asked the host to return to (its
+  // xbwRenewEditMode), in order; the events taken leave the sink.
+  std::vector<short> TakeRenewedEditModes() {
+    std::vector<short> modes;
+    auto& events = sink->events;
+    for (auto it = events.begin(); it != events.end();) {
+      if (it->id != kEventXbwRenewEditMode) {
+        ++it;
+        continue;
+      }
+      modes.push_back(it->args.empty() ? short{-1} : it->args[0].iVal);
+      for (VARIANT& v : it->args) VariantClear(&v);
+      it = events.erase(it);
+    }
+    return modes;
+  }
+  // The view asked the host once to return to the input mode of type; the
+  // host starts it, as its command for that edit mode does.
+  void ExpectReturnTo(int type) {
+    EXPECT_EQ(TakeRenewedEditModes(),
+              std::vector<short>{static_cast<short>(doc->GetEditModeOf(type))});
+    EXPECT_EQ(doc->SetInputMode(type), 1);
+  }
 };
 
 }  // namespace modetest

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interaction/ArrowEditMode.h"
+#include "interaction/CentreDecisionModes.h"
 #include "interaction/CornerMode.h"
 #include "interaction/CutModes.h"
 #include "interaction/FilletMode.h"
@@ -15,12 +16,16 @@
 #include "interaction/EllipseInputMode.h"
 #include "interaction/FreeCurveInputMode.h"
 #include "interaction/LineInputMode.h"
+#include "interaction/MacroInputModes.h"
 #include "interaction/MouseModeFactory.h"
+#include "interaction/MousePointMode.h"
+#include "interaction/PartPrintRegionMode.h"
 #include "interaction/PointInputModes.h"
 #include "interaction/MeasureLineInputMode.h"
 #include "interaction/MeasureMode.h"
 #include "interaction/PolylineInputMode.h"
 #include "interaction/RegularPolygonInputMode.h"
+#include "interaction/SingleActionModes.h"
 #include "interaction/SpecialFigureModes.h"
 #include "interaction/TraceInputMode.h"
 
@@ -137,6 +142,42 @@ TEST(MouseModeFactoryTest, StandInsReportTheSelectionStateOfTheirClass) {
     auto mode = CreateMouseMode(nullptr, DescribeMouseMode(c.type, nullptr, 0));
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->GetState(), c.state);
+  }
+}
+
+// The modes that answer the host and macros, each built as itself.
+TEST(MouseModeFactoryTest, HostAnswerTypesBuildTheirModes) {
+  struct Case {
+    int type;
+    bool (*is)(CMouseMode*);
+  };
+  const Case cases[] = {
+      {63, [](CMouseMode* m) { return dynamic_cast<CMousePointMode*>(m) != nullptr; }},
+      {87, [](CMouseMode* m) { return dynamic_cast<CMeasureValueEditMode*>(m) != nullptr; }},
+      {88,
+       [](CMouseMode* m) {
+         return dynamic_cast<CDecideCenterPartsMode*>(m) != nullptr &&
+                dynamic_cast<CDecideCenterReferMode*>(m) == nullptr;
+       }},
+      {89, [](CMouseMode* m) { return dynamic_cast<CDecideCenterReferMode*>(m) != nullptr; }},
+      {90, [](CMouseMode* m) { return dynamic_cast<CInputPointMode*>(m) != nullptr; }},
+      {91,
+       [](CMouseMode* m) {
+         return dynamic_cast<CInputRegionMode*>(m) != nullptr &&
+                dynamic_cast<CRegionMode*>(m) == nullptr;
+       }},
+      {92, [](CMouseMode* m) { return dynamic_cast<CInputBoxPointMode*>(m) != nullptr; }},
+      {93, [](CMouseMode* m) { return dynamic_cast<CRegionMode*>(m) != nullptr; }},
+      {94, [](CMouseMode* m) { return dynamic_cast<CWaitMouseButtonMode*>(m) != nullptr; }},
+      {95, [](CMouseMode* m) { return dynamic_cast<CFigureMacroPickMode*>(m) != nullptr; }},
+      {96, [](CMouseMode* m) { return dynamic_cast<CPartPrintRegionMode*>(m) != nullptr; }},
+      {98, [](CMouseMode* m) { return dynamic_cast<CPasteAtPointMode*>(m) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto mode = CreateMouseMode(nullptr, DescribeMouseMode(c.type, nullptr, 0));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_TRUE(c.is(mode.get()));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "objectmodel/EditSetup.h"
 #include "objectmodel/attributes/InputSetup.h"
 #include "objectmodel/attributes/MLineSetup.h"
+#include "interaction/CentreDecisionModes.h"
 #include "interaction/MouseModeFactory.h"
 #include "interaction/ReferenceTransformMode.h"
 #include "interaction/SpecialFigureModes.h"
@@ -145,15 +146,21 @@ TEST_F(DravDocEditModeTest, TheZoomModeDoesNotStartWithoutAPane) {
   EXPECT_EQ(doc->GetInputModeType(), before);
 }
 
-// Type 88's mode keeps the addresses of the edit setup's two centre points,
-// and the affine modes take the affine centre's coordinates.
+// Type 88's mode starts its two points from the edit setup's centre points
+// (offsets from the selection region's corner, -16384 without a
+// selection), and the affine modes take the affine centre's coordinates.
 TEST_F(DravDocEditModeTest, CentreModesReadTheEditSetupsCentrePoints) {
   CDravDoc* doc = NewDocument();
   CEditSetup* setup = doc->GetEditSetup();
+  setup->m_partsMouseCenter = {30, 40};
   setup->m_partsAffineCenter = {120, -340};
   ASSERT_EQ(doc->SetInputMode(88), 1);
-  EXPECT_EQ(InstalledSpec(doc).points[0], &setup->m_partsMouseCenter);
-  EXPECT_EQ(InstalledSpec(doc).points[1], &setup->m_partsAffineCenter);
+  const auto* centres = dynamic_cast<CDecideCenterPartsMode*>(doc->GetCurrentMode());
+  ASSERT_NE(centres, nullptr);
+  EXPECT_EQ(centres->GetFirstPoint().x, -16384 + 30);
+  EXPECT_EQ(centres->GetFirstPoint().y, -16384 + 40);
+  EXPECT_EQ(centres->GetSecondPoint().x, -16384 + 120);
+  EXPECT_EQ(centres->GetSecondPoint().y, -16384 - 340);
   ASSERT_EQ(doc->SetInputMode(5), 1);
   const auto* transform = dynamic_cast<CReferenceTransformMode*>(doc->GetCurrentMode());
   ASSERT_NE(transform, nullptr);

@@ -22,6 +22,9 @@ inline constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
 
 // Null (ERROR_NOT_ENOUGH_MEMORY) when the block cannot be had.
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+// Test support: the next `count` calls of GlobalAlloc answer null as if the
+// memory had run out; 0 lets every call allocate again.
+void BwFailGlobalAllocations(UINT count);
 // Null on success, the handle when it is not a live block.
 HGLOBAL GlobalFree(HGLOBAL block);
 // The block's address; each call adds one to the block's lock count.
