@@ -32,8 +32,8 @@
 namespace {
 
 // Types whose classes are still stand-ins: the base's own answers.
-constexpr int kStandInType = 87;
-constexpr int kOtherStandInType = 53;
+constexpr int kStandInType = 66;
+constexpr int kOtherStandInType = 67;
 
 std::vector<int32_t> Arguments(const MouseModeSpec& spec) {
   return {spec.args.begin(), spec.args.begin() + static_cast<std::ptrdiff_t>(spec.argCount)};

@@ -163,8 +163,8 @@ int FdmHitPagePoint(HFDM store, int x, int y, int tolerance, int32_t* numbers, i
 int FdmHitPageRect(HFDM store, const FDMRECT* rect, int form, int32_t* numbers, int capacity);
 
 // Test facility: failures planned for the store's entries. A planned
-// failure of "FdmAppendFigure", "FdmAppendPageEntries", "FdmReplaceFigure",
-// "FdmDeleteFigure" or "FdmDeleteFigureList" makes that call change nothing and fail with the
-// planned result as its reason (a full store answers
-// FDM_ERROR_BLOCK_MEMORY).
+// failure of "FdmAppendFigure", "FdmAppendPageEntries", "FdmInsertFigure",
+// "FdmReplaceFigure", "FdmDeleteFigure" or "FdmDeleteFigureList" makes that
+// call change nothing and fail with the planned result as its reason (a full
+// store answers FDM_ERROR_BLOCK_MEMORY).
 win::StandInProbe& BwFdmProbe();
