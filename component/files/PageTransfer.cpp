@@ -29,6 +29,7 @@
 #include "shell/DravItemContainer.h"
 #include "shell/OleItems.h"
 #include "shell/services/DocumentError.h"
+#include "text/TextFrameArea.h"
 #include "view/EditPane.h"
 #include "view/PagePlaneSettings.h"
 #include "view/errors/LibraryErrors.h"
@@ -691,6 +692,22 @@ bool PrepareForSave(DocumentFileContext& context, uint8_t* r) {
 
 }  // namespace
 
+namespace {
+
+// Appends the figures gathered for a page of the target in one call and
+// empties the gathering.
+void AppendKept(HFDM store, const FDMPAGESET& to, int slot, std::vector<uint8_t>* kept,
+                int* keptCount) {
+  if (*keptCount > 0 && !FdmAppendPageEntries(store, &to, slot, kept->data(),
+                                              static_cast<uint32_t>(kept->size()), *keptCount)) {
+    RaiseFigureStoreError(store);
+  }
+  kept->clear();
+  *keptCount = 0;
+}
+
+}  // namespace
+
 void CopyPages(DocumentFileContext& context, const shared::PageSetRecord& target, int firstSource,
                int count, int firstTarget) {
   CDravDoc& document = *context.document;
@@ -759,14 +776,25 @@ void CopyPages(DocumentFileContext& context, const shared::PageSetRecord& target
                                  -(edit->figureRect[1] + kPageOriginOffset))) {
         RaiseFigureStoreError(store);
       }
+      if (textarea::LiesInTextBlock(r, length)) {
+        // A frame whose text lies in the source's text block names an area
+        // the target does not have: the figures before it go in first, then
+        // the frame takes its text along into an area of the target's own.
+        AppendKept(store, to, slot, &kept, &keptCount);
+        std::vector<uint8_t> held(r, r + length);
+        if (!textarea::KeepTextInRecord(&from, &held) ||
+            !FdmSelectEditPage(store, &to, slot) ||
+            !textarea::InsertFigureKeepingText(store, &to, slot, FigureCount(store, to, slot),
+                                               held.data())) {
+          RaiseFigureStoreError(store);
+        }
+        continue;
+      }
       // A copy carries no mark, as an appended figure does not.
       SlotEntries::Put(r, length, &kept);
       ++keptCount;
     }
-    if (keptCount > 0 && !FdmAppendPageEntries(store, &to, slot, kept.data(),
-                                               static_cast<uint32_t>(kept.size()), keptCount)) {
-      RaiseFigureStoreError(store);
-    }
+    AppendKept(store, to, slot, &kept, &keptCount);
   }
 }
 

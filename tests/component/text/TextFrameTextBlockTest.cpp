@@ -4,24 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DocumentMemberCalls.h"
+#include "MacroEngines.h"
+#include "TestSupport.h"
 #include "UndoFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"
 #include "edit/PageCopyCommands.h"
 #include "figures/FigureRecordTool.h"
+#include "files/DocumentFileCommands.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/TextEditMode.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravControlApp.h"
 #include "shell/services/UnitConversions.h"
 #include "text/TextFrameEditor.h"
+#include "win/Paths.h"
 #include "zemalib/Zema.h"
 
 namespace {
@@ -154,6 +159,38 @@ TEST_F(TextFrameTextBlockTest, AnEditedFrameOf20000UnitsIsWrittenBackReadAgainUn
   EXPECT_EQ(StoredText(page, frame), u"abc");
   Manager()->Redo();
   EXPECT_TRUE(StoredText(page, frame) == u"abc" + typed);
+}
+
+TEST_F(TextFrameTextBlockTest, AFrameLongerThanARecordIsSavedAndLoadedWhole) {
+  const testsupport::InstalledMacroEngines engines;
+  CDocumentFileCommands::Install();
+  const int before = AddFrame(page, u"before");
+  const int frame = AddFrame(page, u"abc");
+  CTextEditMode* mode = StartMode(frame);
+  mode->SetCaret(1, 4);
+  const std::u16string typed = LongText(kFrameUnits - 3);
+  Commit(mode, typed);
+  ASSERT_EQ(doc->SetInputMode(1), 1);
+  const int after = AddFrame(page, u"after");
+  ASSERT_TRUE(StoredText(page, frame) == u"abc" + typed);
+
+  ASSERT_TRUE(testsupport::MakeTempRoot());
+  const std::string path = testsupport::TempRoot() + "/long-frame.bdd";
+  std::filesystem::remove(path);
+  const std::u16string name = win::WindowsPathFromLinux(path);
+  SprValue result{};
+  ASSERT_EQ(membercalls::Call(doc, u"xbwSaveAs", kSprInvokeMethod, {membercalls::T(name.c_str())},
+                              &result),
+            0);
+  ASSERT_EQ(membercalls::Call(doc, u"xbwLoad", kSprInvokeMethod, {membercalls::T(name.c_str())},
+                              &result),
+            0);
+  std::filesystem::remove(path);
+  // The frames keep their order and each its own text.
+  ASSERT_EQ(doc->GetFigureCount(page), after + 1);
+  EXPECT_EQ(StoredText(page, before), u"before");
+  EXPECT_TRUE(StoredText(page, frame) == u"abc" + typed);
+  EXPECT_EQ(StoredText(page, after), u"after");
 }
 
 TEST_F(TextFrameTextBlockTest, ACopyKeepsItsTextWhenTheOriginalGoes) {
