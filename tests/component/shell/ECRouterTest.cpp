@@ -851,7 +851,10 @@ TEST_F(ECRouterTest, MeasuringNumbersActOnTheTotalOnlyInTheMeasuringMode) {
   }
   EXPECT_EQ(events.sink->CountOf(kEventMeasure), 0u);
 
+  // Starting the mode sets the results to 0: the line is measured again.
   ASSERT_EQ(EC(2036), 0);
+  ASSERT_EQ(values.currentLength, 0);
+  ASSERT_EQ(measure.MeasureLength(line.data()), 1);
   struct Step {
     int16_t number;
     int32_t total;

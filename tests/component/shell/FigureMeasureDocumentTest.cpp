@@ -227,8 +227,9 @@ TEST_F(FigureMeasureDocumentTest, TextsFollowTheDocumentsUnit) {
 }
 
 TEST_F(FigureMeasureDocumentTest, AUnitChangeInTheMeasureModeShowsTheValuesAgain) {
-  CFigureMeasure(first->get()).MeasureLength(circle.data());
+  // Starting the mode sets the results to 0, so the circle is measured in it.
   ASSERT_EQ((*first)->SetInputMode(CDravDoc::kMeasureInputMode), 1);
+  CFigureMeasure(first->get()).MeasureLength(circle.data());
   first->Take();
   DocumentCoordinateState& c = (*first)->Coordinates();
   c.unit = DocumentUserUnit::kInch;
