@@ -89,8 +89,11 @@ bool Overlap(const Bounds& a, const Bounds& b) {
 }
 
 void AddCrossing(std::vector<Crossing>* crossings, int segment, FDMPOINT point) {
-  // A crossing found again on a neighbouring segment (at a shared vertex)
-  // is the same crossing.
+  // One record per point. The lengthened segments find a crossing at a
+  // shared vertex once on each segment meeting there, and a third figure
+  // through the same point finds it again; kept twice, the point would
+  // split the outline into a stretch of no length between the two copies,
+  // a piece that bounds nothing but can still take a click and be chained.
   for (const Crossing& c : *crossings) {
     if (SamePoint(c.point, point)) return;
   }

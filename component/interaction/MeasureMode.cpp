@@ -343,6 +343,15 @@ int CMeasureMode::OnEscapeKey(UINT modifiers, int page, int32_t x, int32_t y) {
   return input ? input->OnEscapeKey(modifiers, page, x, y) : 0;
 }
 
+int CMeasureMode::Cancel() {
+  CMouseMode* input = Selected();
+  return input ? input->Cancel() : 0;
+}
+
+void CMeasureMode::OnFocusLost() {
+  if (CMouseMode* input = Selected()) input->OnFocusLost();
+}
+
 int CMeasureMode::OnBackspaceKey(UINT modifiers, int page, int32_t x, int32_t y) {
   CMouseMode* input = Selected();
   return input ? input->OnBackspaceKey(modifiers, page, x, y) : 0;

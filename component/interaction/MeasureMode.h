@@ -51,6 +51,11 @@ class CMeasureMode : public CMouseMode {
   int OnKeyDown(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
   int OnKeyUp(UINT key, UINT repeat, UINT flags, int page, int32_t x, int32_t y) override;
   int OnContextMenu(int, int, int) override { return 0; }
+  // The inputs keep their own mode state: the internal call and the loss
+  // of focus are handed to the selected one, so that a gesture the host
+  // cancels tells the host nothing, as in the input's own mode.
+  int Cancel() override;
+  void OnFocusLost() override;
   void End() override;
   int WantsGuideSnapAlways() override { return 0; }
   int WantsGuideSnap() override { return 0; }
@@ -62,6 +67,9 @@ class CMeasureMode : public CMouseMode {
 
   // The way of measuring the edit setup chooses now.
   Kind CurrentKind() const;
+  // The fill whose area was measured last, shown until the next press
+  // (null before the mode has begun).
+  CFillFigure* GetAreaFill() const { return fill_.get(); }
 
  private:
   class LineInput;

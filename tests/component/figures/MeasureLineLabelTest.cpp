@@ -160,6 +160,31 @@ TEST_F(MeasureLineLabelTest, LabelComposesSymbolUnitAndCutsAtThirtyBytes) {
             "\x83\xD3" + value + "uu");
 }
 
+// A value text from the host may be longer than the 32-byte label field:
+// it is cut to 31 bytes at most, never inside a double-byte character, and
+// the next segment's field stays as it was.
+TEST_F(MeasureLineLabelTest, ALongLabelTextIsCutOnACharacterBoundary) {
+  const std::string kanji = "\x88\x9F";  // one double-byte character
+  struct Row {
+    std::string text;
+    size_t kept;
+  };
+  const Row rows[] = {
+      {std::string(30, 'A') + kanji + "B", 30},  // the character would end at byte 31
+      {std::string(29, 'A') + kanji + "BB", 31},  // it ends at byte 30, one more fits
+      {std::string(40, 'C'), 31},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kept);
+    figure.SetLabelText(1, "next");
+    figure.SetLabelText(0, row.text.c_str());
+    const auto& labels = figure.Data().labelText;
+    EXPECT_EQ(std::string(labels[0].data()), row.text.substr(0, row.kept));
+    for (size_t i = row.kept; i < labels[0].size(); ++i) EXPECT_EQ(labels[0][i], 0) << i;
+    EXPECT_STREQ(labels[1].data(), "next");
+  }
+}
+
 TEST_F(MeasureLineLabelTest, ApplySetupKeepsOrDefaultsAnInvalidValue) {
   document.setup.m_outerLine = 500;
   Apply();

@@ -9,11 +9,14 @@
 
 #include "../geometry/MeasureRecords.h"
 #include "DrawingModeFixture.h"
+#include "figures/FigureRecord.h"
+#include "figures/FillFigure.h"
 #include "geometry/FigureMeasure.h"
 #include "interaction/LineInputMode.h"
 #include "interaction/MeasureMode.h"
 #include "objectmodel/EditSetup.h"
 #include "objectmodel/attributes/InputSetup.h"
+#include "shared/ByteOrder.h"
 #include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
 #include "win/Input.h"
@@ -79,6 +82,15 @@ class MeasureModeTest : public drawtest::DrawingModeTest {
     return std::u16string(text.begin(), text.end());
   }
   const MeasureValues& Values() const { return doc->GetApp()->GetMeasureValues(); }
+  // The style word of the outline whose area the mode measured last: a
+  // finished polygon is closed by bit 0x800 with 0x400 clear, open with
+  // both clear, and the drawing bits 0x100 and 0x200 never stay.
+  static constexpr uint16_t kShapeBits = 0x0F00;
+  static constexpr uint16_t kClosedShape = 0x0800;
+  uint16_t MeasuredOutlineStyle(CMeasureMode* mode) const {
+    const uint8_t* outline = mode->GetAreaFill()->GetOutline(0);
+    return outline ? shared::ReadU16LE(outline + figures::kStyleAt) : 0xFFFF;
+  }
 
   CEditSetup* setup = nullptr;
 
@@ -146,6 +158,57 @@ TEST_F(MeasureModeTest, PathsFinishWithMoreThanOneVertexAndPolygonsCloseWithCtrl
   ASSERT_EQ(measured.size(), 2u);
   EXPECT_EQ(measured[0].mode, 2);
   EXPECT_NEAR(Values().currentArea, 6000000.0, 6000000.0 * 0.001);
+  EXPECT_EQ(MeasuredOutlineStyle(mode) & kShapeBits, kClosedShape);
+
+  // The same triangle finished without Ctrl is measured open.
+  Click(mode, {1000, 1000});
+  Click(mode, {5000, 1000});
+  Click(mode, {5000, 4000});
+  Click(mode, {1000, 1000});
+  EXPECT_EQ(mode->OnLButtonDblClk(MK_LBUTTON, page, 1000, 1000), 1);
+  EXPECT_EQ(MeasuredOutlineStyle(mode) & kShapeBits, 0);
+}
+
+// The host's Cancel, run before every numbered method, ends the gesture of
+// the input the setup selects as an internal call: no notice reaches the
+// host, while the user's Esc in the point kinds still posts one.
+TEST_F(MeasureModeTest, ACancelledGestureTellsTheHostNothing) {
+  Append(figtest::Line(1000, 3000, 5000, 3000));
+  struct Row {
+    const char* kind;
+    int16_t mode, length, area;
+    std::vector<LPARAM> escapeNotices;
+  };
+  const Row rows[] = {{"two points", 1, 1, 1, {1}},
+                      {"path", 1, 3, 1, {1}},
+                      {"polygon", 2, 1, 2, {1}},
+                      {"region", 2, 1, 3, {}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    CMeasureMode* mode = StartMeasure(row.mode, row.length, row.area);
+    ASSERT_NE(mode, nullptr);
+    Click(mode, {3000, 3000});
+    ASSERT_NE(mode->GetState(), CMouseMode::kStateIdle) << "a gesture runs";
+    EXPECT_EQ(mode->Cancel(), 1);
+    EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
+    EXPECT_TRUE(TakeNotices().empty());
+
+    Click(mode, {3000, 3000});
+    ASSERT_NE(mode->GetState(), CMouseMode::kStateIdle);
+    EXPECT_EQ(mode->OnEscapeKey(0, page, 3000, 3000), 1);
+    EXPECT_EQ(TakeNotices(), row.escapeNotices);
+  }
+}
+
+TEST_F(MeasureModeTest, LosingTheFocusEndsTheRegionPicking) {
+  Append(figtest::Line(1000, 3000, 5000, 3000));
+  CMeasureMode* mode = StartMeasure(2, 1, 3);
+  ASSERT_NE(mode, nullptr);
+  Click(mode, {3000, 3000});
+  ASSERT_EQ(mode->GetState(), CMouseMode::kStateTracking);
+  SendMessageW(view->m_hWnd, WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(mode->GetState(), CMouseMode::kStateIdle);
+  EXPECT_EQ(doc->GetMouseCapture(), nullptr);
 }
 
 TEST_F(MeasureModeTest, FiguresAreMeasuredWholeAndOtherKindsBeep) {
