@@ -243,7 +243,8 @@ int EllipsePolygonPointCount(const uint8_t* ellipse) {
   const double a = std::abs(double(e.rx));
   const double b = std::abs(double(e.ry));
   if (a + b <= kSmallRadiiSum) return kSmallEllipsePoints;
-  const double perimeter = geometry::kPi * (3 * (a + b) - std::sqrt((3 * a + b) * (a + 3 * b)));
+  // The perimeter by the approximation pi (3 (a + b) / 2 - sqrt(ab)).
+  const double perimeter = geometry::kPi * (3 * (a + b) / 2 - std::sqrt(a * b));
   return static_cast<int>(perimeter / kUnitsPerPoint);
 }
 

@@ -158,7 +158,7 @@ TEST(FillOutlineTraceTest, EllipsesAreTracedWithEightyPointsOrOneEvery700Units) 
   } cases[] = {
       {1000, 1000, 80},    {8000, 7999, 80}, {8000, 8000, 71},  // 2 pi 8000 / 700
       {20000, 20000, 179},                                      // 2 pi 20000 / 700
-      {30000, 10000, 190},  // pi (120000 - sqrt(100000 * 60000)) / 700
+      {30000, 10000, 191},  // pi (60000 - sqrt(30000 * 10000)) / 700
   };
   for (const Case& c : cases) {
     const Bytes ellipse = figtest::Ellipse(0, 0, c.rx, c.ry);
