@@ -690,10 +690,6 @@ bool PrepareForSave(DocumentFileContext& context, uint8_t* r) {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Appends the figures gathered for a page of the target in one call and
 // empties the gathering.
 void AppendKept(HFDM store, const FDMPAGESET& to, int slot, std::vector<uint8_t>* kept,
@@ -782,8 +778,8 @@ void CopyPages(DocumentFileContext& context, const shared::PageSetRecord& target
         // the frame takes its text along into an area of the target's own.
         AppendKept(store, to, slot, &kept, &keptCount);
         std::vector<uint8_t> held(r, r + length);
-        if (!textarea::KeepTextInRecord(&from, &held) ||
-            !FdmSelectEditPage(store, &to, slot) ||
+        if (!textarea::KeepTextInRecord(&from, &held)) RaiseMemoryBlockError();
+        if (!FdmSelectEditPage(store, &to, slot) ||
             !textarea::InsertFigureKeepingText(store, &to, slot, FigureCount(store, to, slot),
                                                held.data())) {
           RaiseFigureStoreError(store);
