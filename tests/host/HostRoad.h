@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HostCore.h"
 #include "WindowPicture.h"
 #include "com/OleControl.h"
 #include "shared/ByNameCalls.h"
@@ -96,6 +97,30 @@ inline IScriptObject* Drawing(IOleObject* control) {
   IScriptObject* drawing = nullptr;
   control->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&drawing));
   return drawing;
+}
+
+// The host's one document as a road drives it: its control's window and
+// drawing object, the drawing set as the macro root's "Document".
+struct RoadDocument {
+  HWND window = nullptr;
+  IScriptObject* drawing = nullptr;
+};
+
+// Starts the host with one document window; an empty RoadDocument, with a
+// failure added, when a step fails.
+inline RoadDocument StartRoadDocument(host::HostCore& core) {
+  if (!core.Start() || core.DocumentWindowCount() != 1u) {
+    ADD_FAILURE() << "the host starts with one document window";
+    return {};
+  }
+  PumpMessages();
+  RoadDocument road{ControlWindow(core.DocumentControl(0)), Drawing(core.DocumentControl(0))};
+  if (!road.window || !road.drawing) {
+    ADD_FAILURE() << "the document control shows its window and drawing";
+    return {};
+  }
+  core.Root().SetObject(u"Document", road.drawing);
+  return road;
 }
 
 // The number of the current page's selected figures.

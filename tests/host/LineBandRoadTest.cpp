@@ -46,14 +46,10 @@ class LineBandRoad : public ::testing::Test {
 TEST_F(LineBandRoad, AClickedLineBecomesABandFillAndUndoGivesTheLineBack) {
   BwFdmPutSampleOnNextView();
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
-  ASSERT_EQ(core.DocumentWindowCount(), 1u);
-  hosttest::PumpMessages();
-  const HWND window = hosttest::ControlWindow(core.DocumentControl(0));
-  ASSERT_NE(window, nullptr);
-  IScriptObject* drawing = hosttest::Drawing(core.DocumentControl(0));
-  ASSERT_NE(drawing, nullptr);
-  core.Root().SetObject(u"Document", drawing);
+  const hosttest::RoadDocument road = hosttest::StartRoadDocument(core);
+  ASSERT_NE(road.drawing, nullptr);
+  const HWND window = road.window;
+  IScriptObject* drawing = road.drawing;
 
   const testsupport::Picture before =
       hosttest::RedrawnWindowPicture(window, "band-road-before.png");

@@ -71,14 +71,10 @@ void Drag(POINT from, POINT to) {
 
 TEST_F(MacroInputRoad, ADraggedRectangleReachesTheContainerOnceAndTheModeReturns) {
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
-  ASSERT_EQ(core.DocumentWindowCount(), 1u);
-  hosttest::PumpMessages();
-  const HWND window = hosttest::ControlWindow(core.DocumentControl(0));
-  ASSERT_NE(window, nullptr);
-  IScriptObject* drawing = hosttest::Drawing(core.DocumentControl(0));
-  ASSERT_NE(drawing, nullptr);
-  core.Root().SetObject(u"Document", drawing);
+  const hosttest::RoadDocument road = hosttest::StartRoadDocument(core);
+  ASSERT_NE(road.drawing, nullptr);
+  const HWND window = road.window;
+  IScriptObject* drawing = road.drawing;
   SetFocus(GetWindow(window, GW_CHILD));
   hosttest::PumpMessages();
   const int32_t before = EditMode(drawing);

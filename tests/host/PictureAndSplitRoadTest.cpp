@@ -71,14 +71,10 @@ bool TopLeft(POINT a, POINT b) { return a.y + a.x < b.y + b.x; }
 TEST_F(PictureAndSplitRoad, ThreeFiguresBecomeOnePictureAFillSplitsAndUndoGivesThePageBack) {
   BwFdmPutSampleOnNextView();
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
-  ASSERT_EQ(core.DocumentWindowCount(), 1u);
-  hosttest::PumpMessages();
-  const HWND window = hosttest::ControlWindow(core.DocumentControl(0));
-  ASSERT_NE(window, nullptr);
-  IScriptObject* drawing = hosttest::Drawing(core.DocumentControl(0));
-  ASSERT_NE(drawing, nullptr);
-  core.Root().SetObject(u"Document", drawing);
+  const hosttest::RoadDocument road = hosttest::StartRoadDocument(core);
+  ASSERT_NE(road.drawing, nullptr);
+  const HWND window = road.window;
+  IScriptObject* drawing = road.drawing;
   SetFocus(GetWindow(window, GW_CHILD));
   hosttest::PumpMessages();
   hosttest::ComponentCommand(drawing, 6011);
