@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "Atoms.h"
@@ -128,11 +129,28 @@ using namespace win::detail;
 
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
 
+namespace {
+std::atomic<UINT> failingPosts{0};
+
+bool TakeFailingPost() {
+  for (UINT left = failingPosts; left > 0;) {
+    if (failingPosts.compare_exchange_weak(left, left - 1)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void BwFailPostedMessages(UINT count) { failingPosts = count; }
+
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!hwnd) return PostThreadMessageW(GetCurrentThreadId(), message, wParam, lParam);
   auto w = FindWindow(hwnd);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (TakeFailingPost()) {
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
     return FALSE;
   }
   QueueMessage(w->thread, MSG{hwnd, message, wParam, lParam, GetTickCount(), MessagePoint()},

@@ -164,11 +164,19 @@ TEST_F(CentreDecisionModesTest, TheReferenceModeReadsAndWritesTheScratchFigure) 
 }
 
 TEST_F(CentreDecisionModesTest, TheWindowIsLockedWhileTheModeRunsAndFreedAfter) {
+  // Each lock or unlock the host heard, as true or false.
+  auto locks = [&] {
+    std::vector<bool> heard;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id == kEventXbwCurrentWindowLock) heard.push_back(event.args[0].boolVal != 0);
+    }
+    return heard;
+  };
+  sink->Clear();
   Switch(88);
+  EXPECT_EQ(locks(), std::vector<bool>{true});
   ASSERT_EQ(doc->SetInputMode(1), 1);
-  std::vector<LONG> locks = Args(kEventXbwCurrentWindowLock);
-  ASSERT_FALSE(locks.empty());
-  EXPECT_EQ(locks.back(), 0);
+  EXPECT_EQ(locks(), (std::vector<bool>{true, false}));
 }
 
 }  // namespace

@@ -66,6 +66,24 @@ TEST_F(WindowsAndMessages, HandlesAre32BitAndStaleHandlesAreRefused) {
   EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(0x12345678)));
 }
 
+// A refused post queues nothing and says why; the posts after the planned
+// failures go through again.
+TEST_F(WindowsAndMessages, APlannedPostFailureQueuesNothing) {
+  HWND w = MakeTopLevel(0, 0, 10, 10);
+  struct Restore {
+    ~Restore() { BwFailPostedMessages(0); }
+  } restore;
+  BwFailPostedMessages(1);
+  EXPECT_FALSE(PostMessageW(w, WM_USER, 1, 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+  EXPECT_TRUE(PostMessageW(w, WM_USER, 2, 0));
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, w, WM_USER, WM_USER, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 2u);
+  EXPECT_FALSE(PeekMessageW(&msg, w, WM_USER, WM_USER, PM_REMOVE));
+  DestroyWindow(w);
+}
+
 TEST_F(WindowsAndMessages, SendMessageRunsTheProcedureBeforeReturning) {
   HWND w = MakeTopLevel(0, 0, 10, 10);
   Log().clear();
