@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 
 #include "Atoms.h"
@@ -130,17 +129,23 @@ using namespace win::detail;
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
 
 namespace {
-std::atomic<UINT> failingPosts{0};
+std::mutex failingPostsMutex;
+UINT failingMessage = 0;
+UINT failingPosts = 0;
 
-bool TakeFailingPost() {
-  for (UINT left = failingPosts; left > 0;) {
-    if (failingPosts.compare_exchange_weak(left, left - 1)) return true;
-  }
-  return false;
+bool TakeFailingPost(UINT message) {
+  std::lock_guard lock(failingPostsMutex);
+  if (failingPosts == 0 || message != failingMessage) return false;
+  --failingPosts;
+  return true;
 }
 }  // namespace
 
-void BwFailPostedMessages(UINT count) { failingPosts = count; }
+void BwFailPostedMessages(UINT message, UINT count) {
+  std::lock_guard lock(failingPostsMutex);
+  failingMessage = message;
+  failingPosts = count;
+}
 
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!hwnd) return PostThreadMessageW(GetCurrentThreadId(), message, wParam, lParam);
@@ -149,7 +154,7 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  if (TakeFailingPost()) {
+  if (TakeFailingPost(message)) {
     SetLastError(ERROR_NOT_ENOUGH_QUOTA);
     return FALSE;
   }

@@ -173,10 +173,11 @@ TEST_F(CentreDecisionModesTest, TheWindowIsLockedWhileTheModeRunsAndFreedAfter) 
     return heard;
   };
   sink->Clear();
-  Switch(88);
-  EXPECT_EQ(locks(), std::vector<bool>{true});
+  // Both the start and the activation lock the window.
+  ASSERT_EQ(doc->SetInputMode(88), 1);
+  EXPECT_EQ(locks(), (std::vector<bool>{true, true}));
   ASSERT_EQ(doc->SetInputMode(1), 1);
-  EXPECT_EQ(locks(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(locks(), (std::vector<bool>{true, true, false}));
 }
 
 }  // namespace

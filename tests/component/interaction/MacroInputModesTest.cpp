@@ -37,7 +37,7 @@ class MacroInputModesTest : public ModeTest {
   }
   void TearDown() override {
     BwFailGlobalAllocations(0);
-    BwFailPostedMessages(0);
+    BwFailPostedMessages(0, 0);
     ModeTest::TearDown();
   }
 
@@ -255,7 +255,7 @@ TEST_F(MacroInputModesTest, WithoutABlockTheCancelledAnswerIsFiredAtOnce) {
 TEST_F(MacroInputModesTest, WhenThePostFailsTheBlockIsFreedAndTheCancelledAnswerFired) {
   CMouseMode* mode = Switch(91);
   const SIZE_T blocks = BwCountGlobalBlocks();
-  BwFailPostedMessages(1);
+  BwFailPostedMessages(TheDravApp().GetReturnInputMacroMessage(), 1);
   Drag(mode, 0, {100, 100}, {900, 900});
   EXPECT_EQ(BwCountGlobalBlocks(), blocks);
   EXPECT_EQ(Heard(kEventInputRegion), (std::vector<std::vector<double>>{{0, 0, 0, 0, 0}}));
