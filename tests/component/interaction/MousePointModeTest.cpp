@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "CoordinateWindowShown.h"
 #include "ModeFixture.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
@@ -215,12 +216,8 @@ TEST_F(MousePointModeTest, CtrlStartsFromTheLastInputPoint) {
 // it was given while the button was held.
 TEST_F(MousePointModeTest, EveryEndOfTheDragEndsTheCoordinateWindowsMeasuring) {
   CDravControlApp* app = doc->GetApp();
-  app->ShowCoordinateWindow(1);
-  struct Closer {
-    CDravControlApp* app;
-    ~Closer() { app->ShowCoordinateWindow(0); }
-  } closer{app};
-  CCoordinateWindow* window = app->GetCoordinateWindow();
+  const modetest::CoordinateWindowShown coordinates(*app);
+  CCoordinateWindow* window = coordinates.Get();
   ASSERT_NE(window, nullptr);
   using End = std::function<void(CMousePointMode*)>;
   struct Case {
