@@ -168,6 +168,7 @@ int CMousePointMode::OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) {
 void CMousePointMode::ResetDrag(bool removeBand) {
   if (removeBand && removeBandOnCancel_ && band_) GetOverlayManager()->DestroyOverlay(&band_);
   GetDocument()->ReleaseMouseCapture();
+  GetDocument()->GetApp()->ClearCoordinateValue();
 }
 
 void CMousePointMode::Unlock() {

@@ -61,8 +61,9 @@ class CMousePointMode : public CMouseMode {
   int16_t PointMode() const;
   int16_t PointCommand() const;
   bool HostWantsCancel() const;
-  // Ends the drag: the capture let go; with removeBand (and the band
-  // removal asked for) the band goes too.
+  // Ends the drag: the capture let go and the coordinate window's measuring
+  // ended; with removeBand (and the band removal asked for) the band goes
+  // too.
   void ResetDrag(bool removeBand);
   void Unlock();
   void StartBand(int page, FDMPOINT start);

@@ -49,5 +49,9 @@ void PostInputMacroResult(CDravDoc& document, const InputMacroResult& answer) {
     shared::PutU32LE(bytes + 8 + 4 * i, static_cast<uint32_t>(answer.coords[i]));
   }
   GlobalUnlock(block);
-  PostMessageW(window, message, 0, reinterpret_cast<LPARAM>(block));
+  // A refused post would leave the block unowned and the macro waiting.
+  if (!PostMessageW(window, message, 0, reinterpret_cast<LPARAM>(block))) {
+    GlobalFree(block);
+    FireInputMacroResult(document, InputMacroResult{.type = answer.type});
+  }
 }

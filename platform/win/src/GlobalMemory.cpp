@@ -53,6 +53,12 @@ std::atomic<UINT> failingAllocations{0};
 
 void BwFailGlobalAllocations(UINT count) { failingAllocations = count; }
 
+SIZE_T BwCountGlobalBlocks() {
+  auto& table = Blocks();
+  std::lock_guard lock(table.mutex);
+  return table.byHandle.size();
+}
+
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
   for (UINT left = failingAllocations; left > 0;) {
     if (failingAllocations.compare_exchange_weak(left, left - 1)) {

@@ -128,11 +128,34 @@ using namespace win::detail;
 
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
 
+namespace {
+std::mutex failingPostsMutex;
+UINT failingMessage = 0;
+UINT failingPosts = 0;
+
+bool TakeFailingPost(UINT message) {
+  std::lock_guard lock(failingPostsMutex);
+  if (failingPosts == 0 || message != failingMessage) return false;
+  --failingPosts;
+  return true;
+}
+}  // namespace
+
+void BwFailPostedMessages(UINT message, UINT count) {
+  std::lock_guard lock(failingPostsMutex);
+  failingMessage = message;
+  failingPosts = count;
+}
+
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!hwnd) return PostThreadMessageW(GetCurrentThreadId(), message, wParam, lParam);
   auto w = FindWindow(hwnd);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (TakeFailingPost(message)) {
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
     return FALSE;
   }
   QueueMessage(w->thread, MSG{hwnd, message, wParam, lParam, GetTickCount(), MessagePoint()},

@@ -3,6 +3,7 @@
 // right button steps back, a double click does nothing.
 #include <gtest/gtest.h>
 
+#include "CoordinateWindowShown.h"
 #include "DrawingModeFixture.h"
 #include "FailingAllocations.h"
 #include "OverlayFixture.h"
@@ -542,13 +543,8 @@ TEST_F(BezierInputModeTest, EnterAddsTheCursorOnlyAfterTheMouseMoved) {
 // drag starts from there, so the anchor has no handles until the mouse
 // moves.
 TEST_F(BezierInputModeTest, APlacedAnchorsHandlesStartWhereTheCursorIsPut) {
-  CDravControlApp& app = TheDravApp();
-  app.ShowCoordinateWindow(1);
-  struct Closer {
-    CDravControlApp& app;
-    ~Closer() { app.ShowCoordinateWindow(0); }
-  } closer{app};
-  CCoordinateWindow* window = app.GetCoordinateWindow();
+  const modetest::CoordinateWindowShown coordinates(TheDravApp());
+  CCoordinateWindow* window = coordinates.Get();
   ASSERT_NE(window, nullptr);
   auto* mode = Start<CBezierInputMode>(kBezierType);
   Click(mode, At(0, 0));

@@ -164,11 +164,20 @@ TEST_F(CentreDecisionModesTest, TheReferenceModeReadsAndWritesTheScratchFigure) 
 }
 
 TEST_F(CentreDecisionModesTest, TheWindowIsLockedWhileTheModeRunsAndFreedAfter) {
-  Switch(88);
+  // Each lock or unlock the host heard, as true or false.
+  auto locks = [&] {
+    std::vector<bool> heard;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id == kEventXbwCurrentWindowLock) heard.push_back(event.args[0].boolVal != 0);
+    }
+    return heard;
+  };
+  sink->Clear();
+  // Both the start and the activation lock the window.
+  ASSERT_EQ(doc->SetInputMode(88), 1);
+  EXPECT_EQ(locks(), (std::vector<bool>{true, true}));
   ASSERT_EQ(doc->SetInputMode(1), 1);
-  std::vector<LONG> locks = Args(kEventXbwCurrentWindowLock);
-  ASSERT_FALSE(locks.empty());
-  EXPECT_EQ(locks.back(), 0);
+  EXPECT_EQ(locks(), (std::vector<bool>{true, true, false}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CoordinateWindowShown.h"
 #include "DrawingModeFixture.h"
 #include "bwfdm/FdmGeometry.h"
 #include "interaction/FigureInputMode.h"
@@ -382,13 +383,8 @@ TEST_F(DrawingModesCommonTest, TheSnapAngleTurnsThePointerToItsSteps) {
 // (the free curve's with the cursor as its next anchor, a special figure's
 // reshaped to the pointer) and stops measuring when the figure is made.
 TEST_F(DrawingModesCommonTest, TheCoordinateWindowMeasuresTheFigureBeingDrawn) {
-  CDravControlApp* app = doc->GetApp();
-  app->ShowCoordinateWindow(1);
-  struct Closer {
-    CDravControlApp* app;
-    ~Closer() { app->ShowCoordinateWindow(0); }
-  } closer{app};
-  CCoordinateWindow* window = app->GetCoordinateWindow();
+  const modetest::CoordinateWindowShown coordinates(*doc->GetApp());
+  CCoordinateWindow* window = coordinates.Get();
   ASSERT_NE(window, nullptr);
   CInputSetup* setup = doc->GetInputSetup();
   using Gesture = std::function<void(CMouseMode*)>;

@@ -14,6 +14,7 @@
 #include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
 #include "win/GlobalMemory.h"
+#include "win/Window.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ class MacroInputModesTest : public ModeTest {
   }
   void TearDown() override {
     BwFailGlobalAllocations(0);
+    BwFailPostedMessages(0, 0);
     ModeTest::TearDown();
   }
 
@@ -242,6 +244,20 @@ TEST_F(MacroInputModesTest, WithoutABlockTheCancelledAnswerIsFiredAtOnce) {
   CMouseMode* mode = Switch(91);
   BwFailGlobalAllocations(1);
   Drag(mode, 0, {100, 100}, {900, 900});
+  EXPECT_EQ(Heard(kEventInputRegion), (std::vector<std::vector<double>>{{0, 0, 0, 0, 0}}));
+  EXPECT_TRUE(Deliver().empty());
+  EXPECT_EQ(Heard(kEventInputRegion).size(), 1u);
+  ExpectReturnTo(before);
+}
+
+// A block the view's queue refuses is freed, and the cancelled answer is
+// fired at once in its place.
+TEST_F(MacroInputModesTest, WhenThePostFailsTheBlockIsFreedAndTheCancelledAnswerFired) {
+  CMouseMode* mode = Switch(91);
+  const SIZE_T blocks = BwCountGlobalBlocks();
+  BwFailPostedMessages(TheDravApp().GetReturnInputMacroMessage(), 1);
+  Drag(mode, 0, {100, 100}, {900, 900});
+  EXPECT_EQ(BwCountGlobalBlocks(), blocks);
   EXPECT_EQ(Heard(kEventInputRegion), (std::vector<std::vector<double>>{{0, 0, 0, 0, 0}}));
   EXPECT_TRUE(Deliver().empty());
   EXPECT_EQ(Heard(kEventInputRegion).size(), 1u);

@@ -3,14 +3,18 @@
 // notices).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "CoordinateWindowShown.h"
 #include "ModeFixture.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
 #include "interaction/MousePointMode.h"
 #include "objectmodel/EditSetup.h"
 #include "shared/ByteOrder.h"
+#include "shell/CoordinateWindow.h"
+#include "shell/DravControlApp.h"
 #include "shell/DravEvents.h"
 #include "ProcessStateGuard.h"
 
@@ -206,6 +210,39 @@ TEST_F(MousePointModeTest, CtrlStartsFromTheLastInputPoint) {
   EXPECT_EQ(first.x, -2000);
   EXPECT_EQ(first.y, -1000);
   doc->SetLastInputCompanion(kept);
+}
+
+// However the drag ends, the coordinate window stops measuring the record
+// it was given while the button was held.
+TEST_F(MousePointModeTest, EveryEndOfTheDragEndsTheCoordinateWindowsMeasuring) {
+  CDravControlApp* app = doc->GetApp();
+  const modetest::CoordinateWindowShown coordinates(*app);
+  CCoordinateWindow* window = coordinates.Get();
+  ASSERT_NE(window, nullptr);
+  using End = std::function<void(CMousePointMode*)>;
+  struct Case {
+    const char* name;
+    End end;
+  };
+  const Case cases[] = {
+      {"release", [&](CMousePointMode* m) { m->OnLButtonUp(0, page, 400, 300); }},
+      {"escape", [&](CMousePointMode* m) { m->OnEscapeKey(0, page, 400, 300); }},
+      {"right button", [&](CMousePointMode* m) { m->OnRButtonDown(0, page, 400, 300); }},
+      {"mode replaced", [&](CMousePointMode*) { doc->SetInputMode(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMousePointMode* mode = Start(3, 4);
+    mode->OnLButtonDown(modetest::kLeft, page, 0, 0);
+    mode->OnMouseMove(modetest::kLeft, page, 400, 300);
+    ASSERT_NE(mode->GetBandFigure(), nullptr);
+    app->ShowCoordinateValue(mode->GetBandFigure()->GetRecord(), 5, 0);
+    ASSERT_TRUE(window->IsMeasuring());
+    c.end(mode);
+    EXPECT_FALSE(window->IsMeasuring());
+    ViewTest::PumpMessages();
+    doc->SetInputMode(1);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ModeFixture.h"
+#include "ProcessStateGuard.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/UndoManager.h"
 #include "figures/CompositeRecord.h"
@@ -60,7 +61,10 @@ class SingleActionModesTest : public ModeTest {
 TEST_F(SingleActionModesTest, ThePreviewSideFollowsTheTextDirection) {
   CTextFrameStyle* style = TheDravApp().GetTextFrameStyle();
   ASSERT_NE(style, nullptr);
-  const CTextFrameStyle::Values kept = style->m_values;
+  // The style is the application's: put back even when a check stops the
+  // test early.
+  testsupport::ProcessStateGuard state;
+  state.Keep(style->m_values);
   struct Case {
     uint8_t kumi;
     bool left;
@@ -83,7 +87,6 @@ TEST_F(SingleActionModesTest, ThePreviewSideFollowsTheTextDirection) {
     EXPECT_EQ(first.x, r.left);
     ASSERT_EQ(doc->SetInputMode(1), 1);
   }
-  style->m_values = kept;
 }
 
 // A click pastes the clipboard with its corner at the point, posts the

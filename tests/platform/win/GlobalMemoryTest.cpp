@@ -60,6 +60,18 @@ TEST(GlobalMemoryTest, FreedHandleIsRefused) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
 }
 
+TEST(GlobalMemoryTest, TheCountOfLiveBlocksFollowsAllocationAndFree) {
+  const SIZE_T before = BwCountGlobalBlocks();
+  HGLOBAL fixed = GlobalAlloc(GPTR, 4);
+  HGLOBAL movable = GlobalAlloc(GMEM_MOVEABLE, 8);
+  EXPECT_EQ(BwCountGlobalBlocks(), before + 2);
+  GlobalFree(fixed);
+  EXPECT_EQ(BwCountGlobalBlocks(), before + 1);
+  GlobalFree(movable);
+  GlobalFree(movable);
+  EXPECT_EQ(BwCountGlobalBlocks(), before);
+}
+
 }  // namespace
 
 TEST(GlobalMemoryStatusTest, AnswersTheMachineOrTheAvailableMemoryATestSet) {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "WindowTestSupport.h"
 
@@ -64,6 +66,27 @@ TEST_F(WindowsAndMessages, HandlesAre32BitAndStaleHandlesAreRefused) {
   EXPECT_EQ(SendMessageW(w, WM_USER, 0, 0), 0);
   EXPECT_FALSE(PostMessageW(w, WM_USER, 0, 0));
   EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(0x12345678)));
+}
+
+// A refused post queues nothing and says why; other messages and the posts
+// after the planned failures go through.
+TEST_F(WindowsAndMessages, APlannedPostFailureQueuesNothing) {
+  HWND w = MakeTopLevel(0, 0, 10, 10);
+  struct Restore {
+    ~Restore() { BwFailPostedMessages(0, 0); }
+  } restore;
+  BwFailPostedMessages(WM_USER, 1);
+  EXPECT_TRUE(PostMessageW(w, WM_USER + 1, 0, 0));
+  EXPECT_FALSE(PostMessageW(w, WM_USER, 1, 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_QUOTA));
+  EXPECT_TRUE(PostMessageW(w, WM_USER, 2, 0));
+  std::vector<std::pair<UINT, WPARAM>> queued;
+  MSG msg;
+  while (PeekMessageW(&msg, w, WM_USER, WM_USER + 1, PM_REMOVE)) {
+    queued.emplace_back(msg.message, msg.wParam);
+  }
+  EXPECT_EQ(queued, (std::vector<std::pair<UINT, WPARAM>>{{WM_USER + 1, 0}, {WM_USER, 2}}));
+  DestroyWindow(w);
 }
 
 TEST_F(WindowsAndMessages, SendMessageRunsTheProcedureBeforeReturning) {

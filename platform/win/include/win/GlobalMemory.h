@@ -25,6 +25,8 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 // Test support: the next `count` calls of GlobalAlloc answer null as if the
 // memory had run out; 0 lets every call allocate again.
 void BwFailGlobalAllocations(UINT count);
+// Test support: the number of blocks allocated and not yet freed.
+SIZE_T BwCountGlobalBlocks();
 // Null on success, the handle when it is not a live block.
 HGLOBAL GlobalFree(HGLOBAL block);
 // The block's address; each call adds one to the block's lock count.

@@ -379,7 +379,12 @@ int GetWindowTextLengthW(HWND hwnd);
 
 // Runs the target's procedure before it returns; 0 for a dead window.
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// FALSE, with nothing queued, for a dead window.
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Test support: the next `count` posts of message to a window fail as if
+// its queue were full (FALSE, ERROR_NOT_ENOUGH_QUOTA, nothing queued); a
+// count of 0 lets every post through again.
+void BwFailPostedMessages(UINT message, UINT count);
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 // Answers 0 for WM_QUIT, nonzero otherwise. With the test clock and nothing
