@@ -12,7 +12,6 @@
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
 #include "view/EditPane.h"
-#include "view/EmbeddedControls.h"
 #include "view/PagePlaneSettings.h"
 
 namespace {
@@ -39,15 +38,8 @@ BOOL CDrawingOrderMode::BeginMode() {
   if (!CMouseMode::BeginMode()) return FALSE;
   CDravDoc* document = GetDocument();
   document->EndTextEditing(false);
-  // The controls shown over paste frames are live windows that would cover
-  // the replay: the view's setting is kept and off while the replay runs,
-  // so that a scroll or a resize does not show them again.
-  if (CDravView* view = document->GetActiveView()) {
-    savedControls_ = view->GetEmbeddedControlsWord();
-    controlsHeld_ = true;
-    view->SetEmbeddedControlsWord(0);
-    UpdateEmbeddedControls(view, 0);
-  }
+  // The controls over paste frames would cover the replay.
+  controls_.Hide(document);
   if (const CEditSetup* setup = document->GetEditSetup()) tracePlane_ = setup->m_tracePlane;
   if (!BuildList()) {
     EndPlayback();
@@ -76,7 +68,7 @@ void CDrawingOrderMode::End() {
   document->FireRepeat();
   if (!stopped_) Stop(false);
   // A replay stopped by its pane's end still holds the view's setting.
-  RestoreControls();
+  controls_.Restore();
 }
 
 bool CDrawingOrderMode::BuildList() {
@@ -303,7 +295,7 @@ void CDrawingOrderMode::EndPlayback() {
 void CDrawingOrderMode::Stop(bool toSelectMode) {
   stopped_ = true;
   CDravDoc* document = GetDocument();
-  RestoreControls();
+  controls_.Restore();
   if (pane_ && pane_->m_hWnd) {
     pane_->InvalidateAll();
     ::UpdateWindow(pane_->m_hWnd);
@@ -314,11 +306,3 @@ void CDrawingOrderMode::Stop(bool toSelectMode) {
   }
 }
 
-void CDrawingOrderMode::RestoreControls() {
-  if (!controlsHeld_) return;
-  controlsHeld_ = false;
-  CDravView* view = GetDocument()->GetActiveView();
-  if (!view) return;
-  view->SetEmbeddedControlsWord(savedControls_);
-  if (savedControls_) UpdateEmbeddedControls(view, savedControls_);
-}

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "interaction/HiddenEmbeddedControls.h"
 #include "interaction/MouseMode.h"
 
 class CDrawingOrderMode : public CMouseMode {
@@ -84,9 +85,6 @@ class CDrawingOrderMode : public CMouseMode {
   void SelectPosition();
   void ClearSelection();
   bool DrawFigure(int figure);
-  // Gives the view back the controls setting the replay held off, showing
-  // the controls again when it was on.
-  void RestoreControls();
   int32_t LastIndex() const { return static_cast<int32_t>(list_.size()) - 1; }
 
   CEditPane* pane_ = nullptr;
@@ -96,6 +94,5 @@ class CDrawingOrderMode : public CMouseMode {
   int32_t marker_ = kBeforeFirst;
   int32_t position_ = kBeforeFirst;
   bool stopped_ = true;
-  int32_t savedControls_ = 0;
-  bool controlsHeld_ = false;
+  HiddenEmbeddedControls controls_;
 };

@@ -72,40 +72,18 @@ CImageEditMode::CImageEditMode(CDravDoc* document, int type) : CMouseMode(docume
 CImageEditMode::~CImageEditMode() {
   try {
     RemoveBand();
-    RestoreEmbeddedControls();
+    controls_.Restore();
   } catch (...) {
   }
   GiveBackupLock();
-}
-
-// The controls shown over paste frames are live windows that would cover
-// the picture being edited: the view's setting is kept and switched off
-// while the mode runs.
-void CImageEditMode::HideEmbeddedControls() {
-  CDravDoc* document = GetDocument();
-  CDravView* view = document->GetActiveView();
-  if (!view) return;
-  savedControls_ = view->GetEmbeddedControlsWord();
-  view->SetEmbeddedControlsWord(0);
-  document->UpdateEmbeddedControls(0);
-}
-
-void CImageEditMode::RestoreEmbeddedControls() {
-  if (!savedControls_) return;
-  const int32_t saved = *savedControls_;
-  savedControls_.reset();
-  CDravDoc* document = GetDocument();
-  CDravView* view = document->GetActiveView();
-  if (!view) return;
-  view->SetEmbeddedControlsWord(saved);
-  if (saved) document->UpdateEmbeddedControls(saved);
 }
 
 BOOL CImageEditMode::BeginMode() {
   if (!CMouseMode::BeginMode()) return FALSE;
   CDravDoc* document = GetDocument();
   GetSelectionManager()->HideSelection();
-  HideEmbeddedControls();
+  // The controls over paste frames would cover the picture being edited.
+  controls_.Hide(document);
   if (type_ == kRegionType) {
     document->FireGuidance(kImageEditRegionGuidance);
     document->FireOperationGuidance(kNoGuidance);

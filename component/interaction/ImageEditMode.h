@@ -15,10 +15,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "shell/ImageEditJob.h"
+#include "interaction/HiddenEmbeddedControls.h"
 #include "interaction/MouseMode.h"
 #include "bwfdm/FdmTypes.h"
 #include "shared/DocumentErrorCode.h"
@@ -108,8 +108,6 @@ class CImageEditMode : public CMouseMode, private ImageEditNotifier {
   void TakeBackupLock();
   void GiveBackupLock();
   void RemoveBand();
-  void HideEmbeddedControls();
-  void RestoreEmbeddedControls();
   FDMPOINT Squared(FDMPOINT corner) const;
   int GetActiveInputPlane() const;
 
@@ -126,6 +124,5 @@ class CImageEditMode : public CMouseMode, private ImageEditNotifier {
   bool prohibited_ = false;
   bool ended_ = false;
   CModeOverlay* band_ = nullptr;
-  // The view's show-embedded-controls setting when the mode began.
-  std::optional<int32_t> savedControls_;
+  HiddenEmbeddedControls controls_;
 };

@@ -54,8 +54,6 @@ BOOL CPartPrintRegionMode::BeginMode() {
   return CMouseMode::BeginMode();
 }
 
-// Not built yet: waits for the view's OLE control items, which the mode
-// hides while it runs and shows again at its end.
 void CPartPrintRegionMode::Activate() {
   CDravDoc* document = GetDocument();
   if (CSelectionManager* selection = GetSelectionManager()) {
@@ -72,6 +70,8 @@ void CPartPrintRegionMode::Activate() {
     windowLocked_ = true;
     document->FireCurrentWindowLock(true, true);
   }
+  // The controls over paste frames would cover both rectangles.
+  controls_.Hide(document);
   if (CEditPane* pane = document->GetActiveViewPane()) pane->SetCursorShape(kSourceCursor);
 }
 
@@ -336,6 +336,7 @@ void CPartPrintRegionMode::End() {
     HoldActivePaneOf(document, false);
     paneHeld_ = false;
   }
+  controls_.Restore();
   document->FireGuidance(kNoGuidance);
   document->LoadViewAccelerators(kIdleAccelerators);
   document->CancelUpdateCode(kUpdateCode);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "interaction/HiddenEmbeddedControls.h"
 #include "interaction/MouseMode.h"
 
 class CFigureObject;
@@ -104,4 +105,5 @@ class CPartPrintRegionMode : public CMouseMode {
   bool captured_ = false;
   bool returnPending_ = true;
   bool fired_ = false;
+  HiddenEmbeddedControls controls_;
 };

@@ -11,6 +11,8 @@
 #include "figures/FigureRecord.h"
 #include "interaction/PartPrintRegionMode.h"
 #include "shell/DravEvents.h"
+#include "shell/DravItemContainer.h"
+#include "shell/DravView.h"
 
 namespace {
 
@@ -193,6 +195,54 @@ TEST_F(PartPrintRegionModeTest, ARightClickWhileDraggingStartsOver) {
   ViewTest::PumpMessages();
   EXPECT_EQ(doc->GetCurrentMode(), mode);
   EXPECT_TRUE(Heard().empty());
+}
+
+// The controls over paste frames would cover the rectangles: they hide
+// while the mode runs and come back at its end when the view showed them.
+// A private zoom in the pane activates the mode again and must not take
+// the hidden state for the view's own.
+TEST_F(PartPrintRegionModeTest, TheViewsControlsHideWhileTheModeRunsAndComeBackAtItsEnd) {
+  enum class End { kPlaced, kOtherMode, kOtherModeAfterPrivateZoom };
+  struct Case {
+    int32_t shownBefore;
+    End end;
+  };
+  CDravItemContainer* container = doc->GetItemContainer();
+  ASSERT_NE(container, nullptr);
+  for (const Case& c : {Case{1, End::kPlaced}, Case{1, End::kOtherModeAfterPrivateZoom},
+                        Case{0, End::kOtherMode}}) {
+    SCOPED_TRACE(static_cast<int>(c.end));
+    modetest::ShownControl control(page);
+    container->AddItem(&control);
+    view->SetEmbeddedControlsWord(c.shownBefore);
+    doc->UpdateEmbeddedControls(1);
+    ASSERT_TRUE(control.shown);
+    CPartPrintRegionMode* mode = Start();
+    EXPECT_FALSE(control.shown);
+    EXPECT_EQ(view->GetEmbeddedControlsWord(), 0);
+    if (c.end == End::kOtherModeAfterPrivateZoom) {
+      ASSERT_EQ(activePane->StartPrivateZoomPan(1, 0), 1);
+      activePane->EndPrivateZoomPan();
+      EXPECT_FALSE(control.shown);
+      EXPECT_EQ(view->GetEmbeddedControlsWord(), 0);
+    }
+    if (c.end == End::kPlaced) {
+      ChooseSource(mode, {kCorner + 400, kCorner + 400}, {kCorner + 1200, kCorner + 1000});
+      mode->OnLButtonUp(0, page, kCorner + 3000, kCorner + 3000);
+      ASSERT_EQ(Heard().size(), 1u);
+      EXPECT_FALSE(control.shown) << "hidden until the mode ends";
+      ViewTest::PumpMessages();
+      ExpectReturnTo(before);
+    } else {
+      ASSERT_EQ(doc->SetInputMode(1), 1);
+    }
+    EXPECT_EQ(view->GetEmbeddedControlsWord(), c.shownBefore);
+    EXPECT_EQ(control.shown, c.shownBefore != 0);
+    container->RemoveItem(&control);
+    view->SetEmbeddedControlsWord(0);
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+    sink->Clear();
+  }
 }
 
 }  // namespace
