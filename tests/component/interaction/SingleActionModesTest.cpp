@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../objectmodel/SetupObjectCalls.h"
 #include "ModeFixture.h"
 #include "ProcessStateGuard.h"
 #include "bwfdm/FdmStore.h"
@@ -14,6 +15,7 @@
 #include "geometry/PlaneMasks.h"
 #include "figures/FigureRecord.h"
 #include "figures/MeasureLineFigure.h"
+#include "figures/ReferenceRecord.h"
 #include "interaction/SingleActionModes.h"
 #include "objectmodel/attributes/MLineSetup.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
@@ -144,11 +146,25 @@ TEST_F(SingleActionModesTest, ACancelReturnsToThePreviousModeWithoutPasting) {
 
 // The cursor shows whether a composite or reference figure with a macro
 // is under the point; a release asks the host to run it and the mode stays.
+// A reference figure carries the macro of the group it refers to, kept in
+// the reference list (page 0).
 TEST_F(SingleActionModesTest, AFigureMacroIsShownByTheCursorAndRequestedOnRelease) {
   Append(GroupWithMacro(0, 0, "OnClick"));
   Append(seltest::Composite(doc->GetStore(), figures::kPlainGroup,
                             {figtest::Line(0, 3000, 2000, 3000)}));
   Append(figtest::Line(0, 6000, 2000, 6000));
+  ASSERT_EQ(doc->AppendFigure(0, GroupWithMacro(0, 12000, "OnReference").data()), 1);
+  const int referred = doc->GetFigureCount(0) - 1;
+  Bytes reference(figures::kReferenceBytes, 0);
+  InitFigureRecordHeader(static_cast<int>(shared::FigureKind::Reference), reference.data());
+  figures::InitReferenceRecord(reference.data());
+  shared::PutU16LE(reference.data() + figures::kReferenceSourceAt, static_cast<uint16_t>(referred));
+  // Placed where the group lies, its bounding rectangle around the line.
+  const int32_t bounds[] = {0, 11900, 2000, 12100};
+  for (int i = 0; i < 4; ++i) {
+    shared::PutI32LE(reference.data() + figures::kReferenceBoundsAt + 4 * i, bounds[i]);
+  }
+  Append(reference);
   SelectCurrent({2});
   CMouseMode* mode = Switch(95);
   EXPECT_TRUE(Current().empty());
@@ -156,17 +172,18 @@ TEST_F(SingleActionModesTest, AFigureMacroIsShownByTheCursorAndRequestedOnReleas
     int32_t y;
     int cursor;
   };
-  for (const Case& c : {Case{0, 117}, Case{3000, 116}, Case{6000, 116}, Case{9000, 116}}) {
+  for (const Case& c : {Case{0, 117}, Case{3000, 116}, Case{6000, 116}, Case{9000, 116},
+                        Case{12000, 117}}) {
     SCOPED_TRACE(c.y);
     mode->OnMouseMove(0, page, 1000, c.y);
     EXPECT_EQ(Cursor(), c.cursor);
   }
-  for (int32_t y : {3000, 0}) Click(mode, 1000, y);
+  for (int32_t y : {3000, 0, 6000, 12000}) Click(mode, 1000, y);
   std::vector<std::u16string> fired;
   for (const RouteEvent& event : sink->events) {
     if (event.id == kEventXbwRequireFigMacro) fired.emplace_back(event.args[1].bstrVal);
   }
-  EXPECT_EQ(fired, std::vector<std::u16string>{u"OnClick"});
+  EXPECT_EQ(fired, (std::vector<std::u16string>{u"OnClick", u"OnReference"}));
   EXPECT_EQ(doc->GetCurrentMode(), mode);
   EXPECT_TRUE(Current().empty());
 }
@@ -191,9 +208,9 @@ class MeasureValueEditTest : public SingleActionModesTest {
   }
   // A point on the dimension's text: found by moving along the dimension
   // line until the cursor shows a text.
-  bool FindText(CMouseMode* mode, FDMPOINT* at) {
+  bool FindText(CMouseMode* mode, int32_t from, FDMPOINT* at) {
     for (int32_t y = -2000; y <= 0; y += 100) {
-      for (int32_t x = 0; x <= 4000; x += 100) {
+      for (int32_t x = from; x <= from + 4000; x += 100) {
         mode->OnMouseMove(0, page, x, y);
         if (Cursor() == CMeasureValueEditMode::kTextCursor) {
           *at = FDMPOINT{x, y};
@@ -220,19 +237,58 @@ TEST_F(MeasureValueEditTest, AClickBesideEveryTextBeeps) {
   EXPECT_TRUE(Current().empty());
 }
 
-// The host hears the text's value and answers through ReturnChgMValue; 1
-// runs the change command (one undo step), 0 changes nothing.
+// The host hears whether the dimension's value is input automatically (bit
+// 6 of its settings word) and the picked label's text, and answers while
+// the event runs by putting ReturnChgMValue of the document's
+// ChangeMLineSetup, as the container does: 1 runs the change command (one
+// undo step), 0 changes nothing.
 TEST_F(MeasureValueEditTest, TheHostsAnswerDecidesWhetherTheValueChanges) {
-  for (int32_t reply : {0, 1}) {
-    SCOPED_TRACE(reply);
+  // A second dimension whose value is input automatically: bit 6 of the
+  // word at 50 of its settings block.
+  CMLineSetup horizontal;
+  horizontal.m_measureLineType = figures::kMeasureHorizontal;
+  Bytes automatic = modetest::DimensionRecord(doc, horizontal, 8000);
+  uint8_t* settings = FindAttachedBlock(automatic.data(), 5);
+  ASSERT_NE(settings, nullptr);
+  shared::PutU32LE(settings + 50, shared::ReadU32LE(settings + 50) | 0x40);
+  Append(automatic);
+  struct Case {
+    int32_t x;
+    short autoValue;
+    bool reply;
+  };
+  for (const Case& c : {Case{0, 0, false}, Case{0, 0, true}, Case{8000, 1, true}}) {
+    SCOPED_TRACE(c.x);
+    SCOPED_TRACE(c.reply);
     CMouseMode* mode = Switch(87);
     FDMPOINT at{};
-    ASSERT_TRUE(FindText(mode, &at));
-    answer->m_returnChgMValue = reply;
+    ASSERT_TRUE(FindText(mode, c.x, &at));
+    answer->m_returnChgMValue = !c.reply;
+    int32_t putError = -1;
+    sink->onEvent = [&](DISPID id) {
+      if (id != kEventXbwChangeMeasureValue) return;
+      shared::OwnedScriptValue setup;
+      ASSERT_EQ(membercalls::Call(doc, u"ChangeMLineSetup", kSprInvokeGet, {}, &setup), 0);
+      IScriptObject* object = setup.GetObject();
+      ASSERT_NE(object, nullptr);
+      shared::OwnedScriptValue ignored;
+      putError = setupcalls::CallObject(object, u"ReturnChgMValue", kSprInvokePut,
+                                        {membercalls::B(c.reply)}, &ignored);
+      object->Release();
+    };
     const int undoBefore = doc->GetUndoManager()->GetHistoryCount();
     EXPECT_EQ(mode->OnLButtonDown(modetest::kLeft, page, at.x, at.y), 1);
-    EXPECT_EQ(sink->CountOf(kEventXbwChangeMeasureValue), 1u);
-    EXPECT_EQ(doc->GetUndoManager()->GetHistoryCount(), undoBefore + reply);
+    sink->onEvent = nullptr;
+    EXPECT_EQ(putError, 0);
+    std::vector<std::pair<short, std::u16string>> heard;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id == kEventXbwChangeMeasureValue) {
+        heard.emplace_back(event.args[0].iVal, event.args[1].bstrVal);
+      }
+    }
+    // The dimension measures 4000 units, 100 mm.
+    EXPECT_EQ(heard, (std::vector<std::pair<short, std::u16string>>{{c.autoValue, u"100"}}));
+    EXPECT_EQ(doc->GetUndoManager()->GetHistoryCount(), undoBefore + (c.reply ? 1 : 0));
     EXPECT_TRUE(Current().empty());
     EXPECT_EQ(doc->GetCurrentMode(), mode);
   }
