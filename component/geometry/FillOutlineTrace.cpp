@@ -305,6 +305,10 @@ std::vector<FDMPOINT> TraceFillOutline(const std::vector<FillTraceFigure>& figur
     outlines.push_back(WithSentinel(figures[i]));
     bounds.push_back(BoundsOf(figures[i].outline));
   }
+  // Every segment of one figure is crossed with every segment of the
+  // other, full ellipses included: narrowing an ellipse to the segments that
+  // end near the two bounds' overlap would save time but miss a crossing on
+  // a segment that leaves the overlap.
   std::vector<std::vector<Crossing>> crossings(count);
   for (size_t i = 0; i < count; ++i) {
     for (size_t j = i + 1; j < count; ++j) {

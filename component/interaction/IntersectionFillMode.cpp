@@ -37,7 +37,10 @@ constexpr uint16_t kOutlineUserStyleKind = 1;
 // style word set and bit 9 cleared.
 constexpr uint16_t kEllipseTemplateSet = 0x0100;
 constexpr uint16_t kEllipseTemplateClear = 0x0200;
-// The fill with its outline must stay below the record buffer.
+// The fill with its outline must stay below the record buffer. A traced
+// outline holds at most 700 points, a polyline record of 5624 bytes and a
+// fill of 5672, so the check does not fire today; it stays as the guard of
+// the buffer, should the point limit or the record's layout change.
 constexpr size_t kMaxFillBytes = 6500;
 constexpr size_t kFillHeadBytes = 48;
 

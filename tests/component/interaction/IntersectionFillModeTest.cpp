@@ -5,6 +5,7 @@
 // crossing test of the trace is checked on its own.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "DocumentMemberCalls.h"
@@ -149,6 +150,24 @@ TEST(FillOutlineTraceTest, AFigureTakesTwentyCrossingsAtMost) {
           << c.before;
     }
   }
+}
+
+// Every segment of a full ellipse is crossed with the other figure, also
+// one that runs from the overlap of the two figures' bounds to a point well
+// outside it: a walk that tested only the segments ending at a point near
+// the overlap would miss the right-hand crossing here, where the diamond's
+// side runs from (1000, 0), beside the line, down to (0, 1000).
+TEST(FillOutlineTraceTest, AFullEllipseIsCrossedOnEverySegment) {
+  const std::vector<geometry::FillTraceFigure> figures = {
+      {{{0, -1000}, {1000, 0}, {0, 1000}, {-1000, 0}},
+       geometry::OutlineClosure::kFullEllipse,
+       {{500, 500}}},
+      {{{-2000, 20}, {2000, 20}}, geometry::OutlineClosure::kOpen, {{0, 20}}},
+  };
+  std::vector<std::pair<int32_t, int32_t>> traced;
+  for (const FDMPOINT& p : geometry::TraceFillOutline(figures)) traced.emplace_back(p.x, p.y);
+  EXPECT_EQ(traced, (std::vector<std::pair<int32_t, int32_t>>{
+                        {980, 20}, {0, 1000}, {-980, 20}, {980, 20}}));
 }
 
 TEST(FillOutlineTraceTest, EllipsesAreTracedWithEightyPointsOrOneEvery700Units) {
