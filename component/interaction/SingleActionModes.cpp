@@ -28,6 +28,7 @@
 #include "shell/DravDoc.h"
 #include "shell/DravEvents.h"
 #include "view/EditPane.h"
+#include "win/Text.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ constexpr int kSaReferenceKind = static_cast<int>(shared::FigureKind::Reference)
 constexpr int kSaMeasureModeWordAt = 50;
 constexpr int kSaMeasureSettingsBlock = 5;
 constexpr uint32_t kSaWholeRecordBytes = 28000;
+// The characters of a dimension's label that the host hears.
+constexpr size_t kSaHeardLabelCharacters = 26;
 // What SetCursorShape takes for the arrow.
 constexpr int kSaArrowCursor = 0;
 
@@ -332,7 +335,10 @@ int32_t CMeasureValueEditMode::RequestValue() {
   figure.LoadSettings(record.data());
   const int segment = figure.SegmentOfLabelFrame(item->Children().front()->GetNumber());
   if (segment < 0 || segment >= figures::kMeasureMaxSegments) return 0;
-  const std::string text(figure.Data().labelText[segment].data());
+  // The host hears the label's first characters, one or two bytes each.
+  std::u16string label = win::AnsiToWide(figure.Data().labelText[segment].data()).value_or(u"");
+  if (label.size() > kSaHeardLabelCharacters) label.resize(kSaHeardLabelCharacters);
+  const std::string text = win::WideToAnsi(label).value_or("");
   document->FireChangeMeasureValue(modeWord, text.c_str());
   const CMLineSetup* answer = document->GetChangeMLineSetup();
   return answer ? answer->m_returnChgMValue : 0;

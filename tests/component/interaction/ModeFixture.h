@@ -69,14 +69,17 @@ class ShownControl final : public IDravItem {
 };
 
 // A dimension of the setup's type measuring 4000 units along y = 0 from x,
-// its dimension line 2000 above, built and stored as the input does.
-inline seltest::Bytes DimensionRecord(CDravDoc* doc, const CMLineSetup& setup, int32_t x) {
+// its dimension line 2000 above, built and stored as the input does; a
+// label given takes the place of the measured value's text.
+inline seltest::Bytes DimensionRecord(CDravDoc* doc, const CMLineSetup& setup, int32_t x,
+                                      const char* label = nullptr) {
   CMeasureLineFigure figure;
   figure.SetDocument(doc);
   figure.ApplySetup(setup, true);
   figure.SetPoint(0, {x, 0});
   figure.SetPoint(1, {x + 4000, 0});
   figure.ComputeValue({x + 1000, 50});
+  if (label) figure.SetLabelText(0, label);
   figure.SetInputPoint(1, 0, x + 2000, -2000);
   figure.SetInputPoint(2, 0, x + 2000, -2000);
   EXPECT_EQ(figure.Build(), 1);

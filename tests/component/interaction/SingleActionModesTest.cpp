@@ -294,4 +294,37 @@ TEST_F(MeasureValueEditTest, TheHostsAnswerDecidesWhetherTheValueChanges) {
   }
 }
 
+// The host hears the picked label's first 26 characters, whatever their
+// width: 30 one-byte characters are cut, 15 two-byte ones (30 bytes) are
+// heard whole.
+TEST_F(MeasureValueEditTest, TheHostHearsAtMost26CharactersOfTheLabel) {
+  std::string wide;
+  for (int i = 0; i < 15; ++i) wide += "\x82\xA0";  // HIRAGANA LETTER A
+  struct Case {
+    std::string label;
+    std::u16string heard;
+  };
+  const Case cases[] = {
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {wide, std::u16string(15, u'\u3042')},
+  };
+  CMLineSetup horizontal;
+  horizontal.m_measureLineType = figures::kMeasureHorizontal;
+  int32_t x = 8000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label.size());
+    Append(modetest::DimensionRecord(doc, horizontal, x, c.label.c_str()));
+    CMouseMode* mode = Switch(87);
+    FDMPOINT at{};
+    ASSERT_TRUE(FindText(mode, x, &at));
+    EXPECT_EQ(mode->OnLButtonDown(modetest::kLeft, page, at.x, at.y), 1);
+    std::vector<std::u16string> heard;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id == kEventXbwChangeMeasureValue) heard.emplace_back(event.args[1].bstrVal);
+    }
+    EXPECT_EQ(heard, std::vector<std::u16string>{c.heard});
+    x += 8000;
+  }
+}
+
 }  // namespace
