@@ -741,6 +741,18 @@ void CDocumentFileCommands::TakeFileUse(DocumentFileContext& context) {
   }
 }
 
+void CDocumentFileCommands::HandFileUseOver(DocumentFileContext& context, CDravDocFile& file) {
+  // The document holds no use of a remote file (TakeFileUse).
+  if (context.remote) return;
+  try {
+    file.State().Attach(std::exchange(context.fileUse, kVdaNoHandle), *document_);
+  } catch (const CSprException&) {
+    // The file read (or checked) fine: the failure is the load's own.
+    SprClearErrorState();
+    ThrowDocumentError(file_rules::kErrLoadFailed);
+  }
+}
+
 void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
   // The remote side does not tell who has its files open: a remote file
   // counts as one that can be edited.
@@ -853,8 +865,13 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
     document_->SetModified();
   } else {
     if (file && becomesFile) {
-      // The document holds no use of a remote file (TakeFileUse).
-      if (!context.remote) file->State().Attach(std::exchange(context.fileUse, kVdaNoHandle));
+      // The document read whole but not bound to its file is no load.
+      try {
+        HandFileUseOver(context, *file);
+      } catch (...) {
+        clear();
+        throw;
+      }
       file->SetFullName(context.fileName);
       file->State().SetPassword(context.password);
       file->State().Set(CDocumentFileState::kIsNew, false);
@@ -1387,7 +1404,12 @@ void CDocumentFileCommands::ReplaceDocumentInformation(shared::ArgFrame* frame,
     }
     CDravDocFile* file = document_->GetFile();
     if (!file) return;
-    if (!context.remote) file->State().Attach(std::exchange(context.fileUse, kVdaNoHandle));
+    try {
+      HandFileUseOver(context, *file);
+    } catch (...) {
+      BecomeUntitled();
+      throw;
+    }
     file->SetFullName(context.fileName);
     file->State().SetPassword(context.password);
     file->State().Set(CDocumentFileState::kIsNew, false);

@@ -153,6 +153,10 @@ class CDocumentFileCommands {
   // share codes of the open mode; the open state is the one the use sees.
   // A file another user has to itself refuses (0x2020CF2).
   void TakeFileUse(DocumentFileContext& context);
+  // The file state takes over the use TakeFileUse took (none for a remote
+  // file); a refusal of the file state is the load's failure (0x2020CE7)
+  // and leaves the document on no file.
+  void HandFileUseOver(DocumentFileContext& context, CDravDocFile& file);
   // The document's use of the named file; kVdaNoHandle when it holds none.
   int32_t OwnUseOf(const std::u16string& fileName) const;
   // The open state of the named file for this document.

@@ -753,6 +753,51 @@ TEST_F(DocumentFileCommandsTest, TheOpenFileAsksForTheLastPageWithFigures) {
   for (const Case& c : cases) check(c);
 }
 
+// The document a load binds to its file answers the library's question
+// about that file: property 0x3100000E is the last page with figures (3
+// here, 16 bits for sizes 1 and 2), a size of 5 is refused with 0x800F002E
+// and another property with 0x800F0023. Once the document leaves the file
+// nobody answers any more. A library that will not take the answer fails
+// the load as the load's own failure and leaves the document on no file.
+TEST_F(DocumentFileCommandsTest, TheLoadedDocumentAnswersItsOpenFilesPropertyQuestion) {
+  ASSERT_EQ(doc()->AppendFigure(11, LineRecord(0, 1).data()), 1);
+  const std::string plan = SavedPlan();
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
+  const VdaHandle use = second->GetFile()->State().GetOpenFile();
+  ASSERT_NE(use, kVdaNoHandle);
+  struct Case {
+    uint32_t property;
+    int32_t size;
+    int32_t answer;
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {0x3100000E, 4, 0, 3},
+      {0x3100000E, 2, 0, 0xAAAA0003},
+      {0x3100000E, 5, static_cast<int32_t>(0x800F002E), 0xAAAAAAAA},
+      {0x3100000F, 4, static_cast<int32_t>(0x800F0023), 0xAAAAAAAA},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    uint32_t out = 0xAAAAAAAA;
+    EXPECT_EQ(VdaAskFileProperty(use, c.property, c.size, &out), c.answer);
+    EXPECT_EQ(out, c.value);
+  }
+  ASSERT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0);
+  uint32_t out = 0;
+  EXPECT_EQ(VdaAskFileProperty(use, 0x3100000E, 4, &out), kVdaErrBadHandle);
+
+  const int uses = VdaFileUseCount();
+  BwVdaProbe().PlanFailure("VdaSetFilePropertyCallback", static_cast<int32_t>(STG_E_ACCESSDENIED));
+  EXPECT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0x2020CE7);
+  EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
+  EXPECT_EQ(second->GetFigureCount(9), 0);
+  EXPECT_EQ(second->GetFile()->State().GetOpenFile(), kVdaNoHandle);
+  EXPECT_EQ(VdaFileUseCount(), uses);
+}
+
 TEST_F(DocumentFileCommandsTest, LoadCopyReadsTheFileButKeepsTheDocumentsName) {
   const std::string plan = SavedPlan();
   const std::u16string title = GetText(doc(), u"FullName");
@@ -2116,12 +2161,12 @@ TEST_F(DocumentFileCommandsTest, TheFileStateAttachesOneUseAndResetLetsItGo) {
   };
   CDocumentFileState state;
   const VdaHandle first = open();
-  state.Attach(first);
+  state.Attach(first, *doc());
   state.Set(CDocumentFileState::kIsNew, false);
   EXPECT_EQ(state.GetOpenFile(), first);
   int32_t raised = 0;
   try {
-    state.Attach(open());
+    state.Attach(open(), *doc());
   } catch (const CSprException& e) {
     raised = e.Number();
     SprClearErrorState();
@@ -2132,14 +2177,14 @@ TEST_F(DocumentFileCommandsTest, TheFileStateAttachesOneUseAndResetLetsItGo) {
   EXPECT_EQ(VdaFileUseCount(), uses);
   raised = 0;
   try {
-    state.Attach(kVdaNoHandle);
+    state.Attach(kVdaNoHandle, *doc());
   } catch (const CSprException& e) {
     raised = e.Number();
     SprClearErrorState();
   }
   EXPECT_EQ(raised, 0x2020CF1);
 
-  state.Attach(open());
+  state.Attach(open(), *doc());
   state.Reset(false);
   EXPECT_NE(state.GetOpenFile(), kVdaNoHandle);
   EXPECT_EQ(StateOf(name), kVdaStateInUse);
