@@ -113,6 +113,9 @@ class CDocumentFileCommands {
   static constexpr int32_t kErrPropertySize = static_cast<int32_t>(0x800F002E);
   static constexpr int32_t kErrUnknownProperty = static_cast<int32_t>(0x800F0023);
   static int32_t AnswerFileProperty(CDravDoc& document, uint32_t property, int32_t size, void* out);
+  // The same answer in the library's callback shape; the context is the
+  // document (installed by the file state's Attach).
+  static int32_t AnswerPropertyOf(void* document, uint32_t property, int32_t size, void* out);
 
   // Installs the commands as the file members' runner.
   static void Install();

@@ -1,7 +1,6 @@
 #include "files/DocumentFileState.h"
 
 #include "bwvda/VdaFileUse.h"
-#include "files/DocumentFileCommands.h"
 #include "files/StorageErrors.h"
 #include "shared/DocumentError.h"
 
@@ -10,13 +9,6 @@ namespace {
 constexpr int32_t kExecMode1 = 1;
 constexpr int32_t kExecMode2 = 2;
 constexpr int32_t kExecMode3 = 3;
-
-// The library's property question about the document's file, answered by
-// the document the use was attached for.
-int32_t AnswerForDocument(void* document, uint32_t property, int32_t size, void* out) {
-  return CDocumentFileCommands::AnswerFileProperty(*static_cast<CDravDoc*>(document), property,
-                                                  size, out);
-}
 
 }  // namespace
 
@@ -77,7 +69,7 @@ void CDocumentFileState::Reset(bool full) {
   xbwHtmlUploadURL.clear();
 }
 
-void CDocumentFileState::Attach(VdaHandle openFile, CDravDoc& document) {
+void CDocumentFileState::Attach(VdaHandle openFile, VdaPropertyCallback answer, void* context) {
   if (openFile_.handle != kVdaNoHandle || openFile == kVdaNoHandle) {
     // The use handed over goes too, and the document is left untitled.
     if (openFile != kVdaNoHandle && openFile != openFile_.handle) VdaCloseFileUse(openFile);
@@ -85,7 +77,7 @@ void CDocumentFileState::Attach(VdaHandle openFile, CDravDoc& document) {
     ThrowDocumentError(kErrInvalidState);
   }
   openFile_.handle = openFile;
-  const VdaResult installed = VdaSetFilePropertyCallback(openFile, &AnswerForDocument, &document);
+  const VdaResult installed = VdaSetFilePropertyCallback(openFile, answer, context);
   if (installed != 0) {
     Detach();
     ThrowDocumentError(MapStorageError(installed));

@@ -36,6 +36,7 @@
 #include "bwvda/VdaStorage.h"
 #include "bwvda/VdaTransfer.h"
 #include "figures/CompositeRecord.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "files/AutoBackup.h"
 #include "files/DocumentFileCommands.h"
@@ -903,6 +904,148 @@ TEST_F(DocumentFileCommandsTest, AFailedFormatLoadOrInsertLeavesTheDocumentAsItW
       EXPECT_EQ(doc()->GetFigureCount(10), 1);
       EXPECT_EQ(GetText(doc(), u"FullName"), Name(plan));
     }
+  }
+}
+
+// A LoadFormat or an insert that fails half way keeps the document's undo
+// history: the step made before it is still there and still undoes (a page
+// inserted at page 1 moves the first page's line back). A page insert's own
+// room is taken away again without a trace in the history.
+TEST_F(DocumentFileCommandsTest, AFailedFormatLoadOrInsertKeepsTheUndoHistory) {
+  SetFocus(view->m_hWnd);
+  const std::string plan = SavedPlan();
+  ASSERT_EQ(Call(doc(), u"xbwLoad", {Text(Name(plan))}), 0);
+  CUndoManager* undo = doc()->GetUndoManager();
+  struct Case {
+    const char* what;
+    const char16_t* member;
+    std::vector<ScriptValue> Args(const std::u16string& name) const {
+      if (std::u16string(member) == u"LoadFormat") {
+        return {Text(name), Missing(), Boolean(true), Boolean(true), Boolean(true)};
+      }
+      if (std::u16string(member) == u"InsertDocumentPage") {
+        return {Text(name), Missing(), Long(1), Long(1), Long(2)};
+      }
+      return {Text(name)};
+    }
+  };
+  const Case cases[] = {
+      {"LoadFormat", u"LoadFormat"},
+      {"an overlap insert", u"InsertDocumentOverlap"},
+      {"a page insert", u"InsertDocumentPage"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // How many stream reads the command makes when nothing fails; the
+    // document is loaded again after it.
+    BwVdaProbe().Reset();
+    ASSERT_EQ(Call(doc(), c.member, c.Args(Name(plan))), 0);
+    size_t reads = 0;
+    for (const auto& call : BwVdaProbe().Calls()) reads += call.entry == "VdaOrd78";
+    ASSERT_GT(reads, 0u);
+    ASSERT_EQ(Call(doc(), u"xbwLoad", {Text(Name(plan))}), 0);
+    ASSERT_EQ(undo->GetHistoryCount(), 0);
+    // The step the history holds: page 1's two lines pushed to page 2.
+    ASSERT_EQ(doc()->InsertPages(CDravDoc::kPageGroup, 1, 1), 1);
+    ASSERT_EQ(undo->GetHistoryCount(), 1);
+    ASSERT_EQ(doc()->GetFigureCount(10), 2);
+    BwVdaProbe().Reset();
+    BwVdaProbe().PlanFailure("VdaOrd78", static_cast<int32_t>(STG_E_READFAULT),
+                             static_cast<int>(reads - 1));
+    EXPECT_NE(Call(doc(), c.member, c.Args(Name(plan))), 0);
+    BwVdaProbe().Reset();
+    EXPECT_EQ(undo->GetHistoryCount(), 1);
+    EXPECT_FALSE(undo->CanRedo());
+    EXPECT_EQ(doc()->GetFigureCount(9), 0);
+    EXPECT_EQ(doc()->GetFigureCount(10), 2);
+    EXPECT_EQ(doc()->GetFigureCount(11), 0);
+    undo->Undo(0);
+    EXPECT_EQ(doc()->GetFigureCount(9), 2);
+    EXPECT_EQ(doc()->GetFigureCount(10), 0);
+  }
+}
+
+// LoadFormat is one undo step: undo gives the earlier formats back (the
+// rulers off again) and redo the loaded ones; the figures never change.
+TEST_F(DocumentFileCommandsTest, UndoAfterLoadFormatGivesTheEarlierFormatsBack) {
+  SetFocus(view->m_hWnd);
+  PutBoolean(doc(), u"DisplayRuler", true);
+  const std::string plan = SavedPlan();
+  ASSERT_EQ(Call(doc(), u"xbwLoad", {Text(Name(plan))}), 0);
+  PutBoolean(doc(), u"DisplayRuler", false);
+  CUndoManager* undo = doc()->GetUndoManager();
+  ASSERT_EQ(undo->GetHistoryCount(), 0);
+  ASSERT_EQ(Call(doc(), u"LoadFormat",
+                 {Text(Name(plan)), Missing(), Boolean(false), Boolean(true), Boolean(false)}),
+            0);
+  EXPECT_TRUE(GetBoolean(doc(), u"DisplayRuler"));
+  EXPECT_EQ(undo->GetHistoryCount(), 1);
+  EXPECT_TRUE(doc()->IsModified());
+  undo->Undo(0);
+  EXPECT_FALSE(GetBoolean(doc(), u"DisplayRuler"));
+  EXPECT_EQ(doc()->GetFigureCount(9), 2);
+  EXPECT_TRUE(undo->CanRedo());
+  undo->Redo();
+  EXPECT_TRUE(GetBoolean(doc(), u"DisplayRuler"));
+  EXPECT_EQ(doc()->GetFigureCount(9), 2);
+}
+
+// A damaged file given to LoadFormat or an insert, no document file at all
+// or a document cut short (which the compound-file reader no longer takes),
+// is of no known format (0x2020CE6). The file stays as it was, and so do
+// the document's figures, settings and undo history. (A read that fails
+// inside a file the reader takes is shown above.)
+TEST_F(DocumentFileCommandsTest, ADamagedFileGivenToLoadFormatOrAnInsertChangesNothing) {
+  SetFocus(view->m_hWnd);
+  PutBoolean(doc(), u"DisplayRuler", true);
+  const std::string plan = SavedPlan();
+  const std::vector<uint8_t> whole = FileBytes(plan);
+  const std::string garbage = PathOf("garbage.bdd");
+  std::ofstream(garbage, std::ios::binary) << "not a document at all";
+  const std::string truncated = PathOf("truncated.bdd");
+  {
+    std::ofstream out(truncated, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(whole.data()),
+              static_cast<std::streamsize>(whole.size() - 512));
+  }
+  ASSERT_EQ(Call(doc(), u"xbwLoad", {Text(Name(plan))}), 0);
+  PutBoolean(doc(), u"DisplayRuler", false);
+  CUndoManager* undo = doc()->GetUndoManager();
+  ASSERT_EQ(doc()->InsertPages(CDravDoc::kPageGroup, 1, 1), 1);
+  struct Case {
+    const char* what;
+    std::string path;
+    const char16_t* member;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"garbage, LoadFormat", garbage, u"LoadFormat", 0x2020CE6},
+      {"garbage, overlap insert", garbage, u"InsertDocumentOverlap", 0x2020CE6},
+      {"garbage, page insert", garbage, u"InsertDocumentPage", 0x2020CE6},
+      {"garbage, text insert", garbage, u"InsertDocumentText", 0x2020CE6},
+      {"garbage, reference insert", garbage, u"InsertReferFig", 0x2020CE6},
+      {"truncated, LoadFormat", truncated, u"LoadFormat", 0x2020CE6},
+      {"truncated, overlap insert", truncated, u"InsertDocumentOverlap", 0x2020CE6},
+      {"truncated, page insert", truncated, u"InsertDocumentPage", 0x2020CE6},
+      {"truncated, text insert", truncated, u"InsertDocumentText", 0x2020CE6},
+      {"truncated, reference insert", truncated, u"InsertReferFig", 0x2020CE6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> before = FileBytes(c.path);
+    const bool formats = std::u16string(c.member) == u"LoadFormat";
+    EXPECT_EQ(Call(doc(), c.member,
+                   formats ? std::vector<ScriptValue>{Text(Name(c.path)), Missing(), Boolean(true),
+                                                      Boolean(true), Boolean(true)}
+                           : std::vector<ScriptValue>{Text(Name(c.path))}),
+              c.code);
+    EXPECT_EQ(FileBytes(c.path), before);
+    EXPECT_FALSE(GetBoolean(doc(), u"DisplayRuler"));
+    EXPECT_EQ(doc()->GetFigureCount(9), 0);
+    EXPECT_EQ(doc()->GetFigureCount(10), 2);
+    EXPECT_EQ(doc()->GetFigureCount(11), 0);
+    EXPECT_EQ(undo->GetHistoryCount(), 1);
+    EXPECT_FALSE(undo->CanRedo());
   }
 }
 
@@ -2161,12 +2304,12 @@ TEST_F(DocumentFileCommandsTest, TheFileStateAttachesOneUseAndResetLetsItGo) {
   };
   CDocumentFileState state;
   const VdaHandle first = open();
-  state.Attach(first, *doc());
+  state.Attach(first, &CDocumentFileCommands::AnswerPropertyOf, doc());
   state.Set(CDocumentFileState::kIsNew, false);
   EXPECT_EQ(state.GetOpenFile(), first);
   int32_t raised = 0;
   try {
-    state.Attach(open(), *doc());
+    state.Attach(open(), &CDocumentFileCommands::AnswerPropertyOf, doc());
   } catch (const CSprException& e) {
     raised = e.Number();
     SprClearErrorState();
@@ -2177,14 +2320,14 @@ TEST_F(DocumentFileCommandsTest, TheFileStateAttachesOneUseAndResetLetsItGo) {
   EXPECT_EQ(VdaFileUseCount(), uses);
   raised = 0;
   try {
-    state.Attach(kVdaNoHandle, *doc());
+    state.Attach(kVdaNoHandle, &CDocumentFileCommands::AnswerPropertyOf, doc());
   } catch (const CSprException& e) {
     raised = e.Number();
     SprClearErrorState();
   }
   EXPECT_EQ(raised, 0x2020CF1);
 
-  state.Attach(open(), *doc());
+  state.Attach(open(), &CDocumentFileCommands::AnswerPropertyOf, doc());
   state.Reset(false);
   EXPECT_NE(state.GetOpenFile(), kVdaNoHandle);
   EXPECT_EQ(StateOf(name), kVdaStateInUse);
