@@ -1253,16 +1253,6 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   // written.
   if (context.options->transferKind != transfer_kind::kText) document_->EndTextEditing(true);
   CDravDocFile* file = document_->GetFile();
-  // Every save, also a failed one, leaves the two one-save options on.
-  struct OneSaveOptions {
-    CDravDocFile* file;
-    ~OneSaveOptions() {
-      if (!file) return;
-      file->State().xbwSaveWorkSpace = 1;
-      file->State().xbwSaveUnusedReferFig = 1;
-    }
-  } oneSave{file};
-
   const VdaFormatRecord* format = VdaFindFormat(context.requestedFormat);
   if (!format) ThrowDocumentError(file_rules::kErrBadArgument);
   const bool backUp = (context.flags & kFlagBackUp) != 0;
@@ -1282,6 +1272,17 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
       SameFile(file->FullName(), context.fileName)) {
     ThrowDocumentError(kErrPartialSaveOfOwnFile);
   }
+  // From here the save goes to its writer: whatever happens, the two
+  // one-save options are on again afterwards. A save refused by the checks
+  // above never reached a writer and leaves them as the host set them.
+  struct OneSaveOptions {
+    CDravDocFile* file;
+    ~OneSaveOptions() {
+      if (!file) return;
+      file->State().xbwSaveWorkSpace = 1;
+      file->State().xbwSaveUnusedReferFig = 1;
+    }
+  } oneSave{file};
   // Not built yet: waits for the writers of older versions, RTF, text,
   // HTML and pictures (SaveArea's other formats); such formats have no
   // writer.

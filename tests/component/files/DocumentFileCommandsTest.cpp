@@ -1049,6 +1049,74 @@ TEST_F(DocumentFileCommandsTest, ADamagedFileGivenToLoadFormatOrAnInsertChangesN
   }
 }
 
+// A storage failure the component has no code of its own for (the storage
+// refusing access while a stream is read or made) is 0x2020CF2 inside the
+// command; Load reports it as 0x2020CDF and SaveAs as 0x2020CE0, and the
+// file stays as it was.
+TEST_F(DocumentFileCommandsTest, AnUnnamedStorageFailureIsTheLoadOrSaveFamilysOwnCode) {
+  const std::string plan = SavedPlan();
+  const std::vector<uint8_t> old = FileBytes(plan);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(7, 1).data()), 1);
+  struct Case {
+    const char* entry;
+    const char16_t* member;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"VdaOrd78", u"Load", 0x2020CDF},
+      {"VdaOrd72", u"SaveAs", 0x2020CE0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    ViewTestDocument target(*container);
+    ASSERT_NE(target.Activate(), nullptr);
+    ASSERT_EQ(target->AppendFigure(9, LineRecord(3, 1).data()), 1);
+    BwVdaProbe().PlanFailure(c.entry, static_cast<int32_t>(STG_E_ACCESSDENIED));
+    EXPECT_EQ(Call(target.get(), c.member, {Text(Name(plan))}), c.code);
+    EXPECT_TRUE(BwVdaProbe().TakeFailure(c.entry) == std::nullopt) << "the failure was not met";
+    BwVdaProbe().Reset();
+    EXPECT_EQ(FileBytes(plan), old);
+  }
+}
+
+// xbwSaveWorkSpace and xbwSaveUnusedReferFig apply to one save: a save that
+// went to its writer turns both on again, whether it wrote (SaveAs,
+// SaveCopyAs) or found no writer for its format (0x2020CD8); a save the
+// checks refused before that (an extension not of the format 0x2020CD7, a
+// partial save onto the own file 0x2020F83) leaves them off.
+TEST_F(DocumentFileCommandsTest, TheOneSaveOptionsAreOnAgainAfterASaveThatReachedItsWriter) {
+  const std::string plan = SavedPlan();
+  ASSERT_EQ(Call(doc(), u"Load", {Text(Name(plan))}), 0);
+  struct Case {
+    const char* what;
+    const char16_t* member;
+    std::vector<ScriptValue> args;
+    int32_t code;
+    bool on;
+  };
+  const std::u16string copy = Name(PathOf("copy.bdd"));
+  const Case cases[] = {
+      {"wrong extension", u"SaveAs", {Text(Name(PathOf("plan.txt")))}, 0x2020CD7, false},
+      {"own file, partial", u"SavePage", {Text(Name(plan))}, 0x2020F83, false},
+      {"no writer",
+       u"SaveAs",
+       {Text(Name(PathOf("plan.rtf"))), Missing(), Missing(), Missing(), Missing(),
+        Text(u"RTFV1.0")},
+       0x2020CD8,
+       true},
+      {"a copy", u"SaveCopyAs", {Text(copy)}, 0, true},
+      {"SaveAs", u"SaveAs", {Text(copy)}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutBoolean(doc(), u"xbwSaveWorkSpace", false);
+    PutBoolean(doc(), u"xbwSaveUnusedReferFig", false);
+    EXPECT_EQ(Call(doc(), c.member, c.args), c.code);
+    EXPECT_EQ(GetBoolean(doc(), u"xbwSaveWorkSpace"), c.on);
+    EXPECT_EQ(GetBoolean(doc(), u"xbwSaveUnusedReferFig"), c.on);
+  }
+}
+
 // Partial saves check their target before anything is written: the
 // document's own file is refused and stays as it was.
 TEST_F(DocumentFileCommandsTest, PartialSavesRefuseTheOwnFile) {
