@@ -237,10 +237,22 @@ std::u16string TextArgument(const shared::ArgFrame* frame, uint32_t position) {
   return std::u16string(text.View());
 }
 
-// The file name: required, a text (the document library's objects are not
-// taken yet).
+// The file name: required; a text, or a document-property object (a
+// document's Information), which stands for the file it describes. Any
+// other object, and one that describes no file, is refused.
 std::u16string FileNameArgument(const shared::ArgFrame* frame, uint32_t position) {
   if (!Given(frame, position)) ThrowDocumentError(file_rules::kErrNoArguments);
+  const shared::ScriptValue& given = frame->PeekArg(position);
+  if (given.Type() == shared::ScriptType::Object) {
+    IScriptObject* object = given.GetObject();
+    const HDOCPROP properties = DocPropOfHostObject(object);
+    if (object) object->Release();
+    std::u16string name;
+    if (!properties || DocPropGetFileName(properties, &name) != 0 || name.empty()) {
+      ThrowDocumentError(file_rules::kErrBadArgument);
+    }
+    return name;
+  }
   std::u16string name = TextArgument(frame, position);
   if (name.empty()) ThrowDocumentError(file_rules::kErrBadArgument);
   return name;

@@ -799,6 +799,56 @@ TEST_F(DocumentFileCommandsTest, TheLoadedDocumentAnswersItsOpenFilesPropertyQue
   EXPECT_EQ(VdaFileUseCount(), uses);
 }
 
+// A document's Information (its document-property object) given as
+// FileName stands for the file the document is bound to: Load and LoadCopy
+// read that file. The Information of a document bound to no file, and an
+// object that is no document-property object, are refused with 0x2020BE9.
+TEST_F(DocumentFileCommandsTest, AFileNameGivenAsADocumentsInformationNamesItsFile) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument bound(*container);
+  ASSERT_NE(bound.Activate(), nullptr);
+  ASSERT_EQ(Call(bound.get(), u"Load", {Text(Name(plan))}), 0);
+  const auto informationOf = [&](CDravDoc* document) {
+    OwnedScriptValue information;
+    EXPECT_EQ(Invoke(document, u"Information", kSprInvokeGet, {}, &information), 0);
+    ScriptValue value;
+    value.InitObject(information.GetObject(), shared::kInitObjectOwner);
+    return value;
+  };
+  struct Case {
+    const char* what;
+    const char16_t* member;
+  };
+  for (const Case& c : {Case{"Load", u"Load"}, Case{"LoadCopy", u"LoadCopy"}}) {
+    SCOPED_TRACE(c.what);
+    ViewTestDocument reader(*container);
+    ASSERT_NE(reader.Activate(), nullptr);
+    ASSERT_EQ(reader->GetFigureCount(9), 0);
+    OwnedScriptValue opened;
+    ASSERT_EQ(Invoke(reader.get(), c.member, kSprInvokeMethod, {informationOf(bound.get())}, &opened),
+              0);
+    EXPECT_EQ(reader->GetFigureCount(9), 2);
+    // The bound document holds the file for writing: the reader's mode 1
+    // reads it beside that user.
+    EXPECT_EQ(opened.ToLong(), 1);
+  }
+  ViewTestDocument reader(*container);
+  ASSERT_NE(reader.Activate(), nullptr);
+  ASSERT_EQ(Call(reader.get(), u"Load", {informationOf(bound.get())}), 0);
+  EXPECT_EQ(GetText(reader.get(), u"FullName"), Name(plan));
+
+  ViewTestDocument untitled(*container);
+  ASSERT_NE(untitled.Activate(), nullptr);
+  EXPECT_EQ(Call(reader.get(), u"Load", {informationOf(untitled.get())}), 0x2020BE9);
+  ScriptValue document;
+  document.InitObject(&untitled->m_xScript, shared::kInitObjectAddRef);
+  EXPECT_EQ(Call(reader.get(), u"Load", {document}), 0x2020BE9);
+  EXPECT_EQ(reader->GetFigureCount(9), 2);
+  // The bound document's file leaves with it: its Information names none.
+  ASSERT_EQ(Call(bound.get(), u"xbwReleaseDocumentHandle", {}), 0);
+  EXPECT_EQ(Call(reader.get(), u"Load", {informationOf(bound.get())}), 0x2020BE9);
+}
+
 TEST_F(DocumentFileCommandsTest, LoadCopyReadsTheFileButKeepsTheDocumentsName) {
   const std::string plan = SavedPlan();
   const std::u16string title = GetText(doc(), u"FullName");
