@@ -113,7 +113,12 @@ void CDocumentSettingsCopy::PutBack(CDravDoc& document) const {
   context.options->partMask = parts_;
   Borrowed file(context.file, scratch.Handle());
   shared::PageSetRecord set = document.GetPageSet();
+  // The reader of a whole document sets the page counts as a new file
+  // would have them; the document keeps its own.
+  const int pages = document.GetNormalPageCount();
+  const int backPages = document.GetBackPageCount();
   const int read = LoadNativeDocument(context, &set);
+  document.SetPageCounts(pages, backPages);
   document.SetFileGeneration(generation_);
   if (!read) ThrowDocumentError(file_rules::kErrLoadFailed);
 }
