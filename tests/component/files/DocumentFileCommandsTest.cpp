@@ -273,6 +273,22 @@ class DocumentFileCommandsTest : public ActiveViewTest {
     return false;
   }
 
+  // Two damaged files beside the plan: one that is no document at all and
+  // the plan cut in half.
+  struct DamagedFiles {
+    std::string garbage;
+    std::string truncated;
+  };
+  DamagedFiles DamagedFilesBeside(const std::string& plan) const {
+    const DamagedFiles files{PathOf("garbage.bdd"), PathOf("truncated.bdd")};
+    std::ofstream(files.garbage, std::ios::binary) << "not a document at all";
+    const std::vector<uint8_t> whole = FileBytes(plan);
+    std::ofstream out(files.truncated, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(whole.data()),
+              static_cast<std::streamsize>(whole.size() / 2));
+    return files;
+  }
+
   CDravDoc* doc() const { return doc_->get(); }
   // A drawing of two lines on the first page, saved by xbwSaveAs.
   std::string SavedPlan(const std::string& name = "plan.bdd") {
@@ -671,16 +687,7 @@ TEST_F(DocumentFileCommandsTest, MembersRefuseTheirArgumentsWithTheirCodes) {
 }
 
 TEST_F(DocumentFileCommandsTest, ADamagedFileLeavesTheDocumentUnchangedOrEmpty) {
-  const std::string plan = SavedPlan();
-  const std::vector<uint8_t> whole = FileBytes(plan);
-  const std::string garbage = PathOf("garbage.bdd");
-  std::ofstream(garbage, std::ios::binary) << "not a document at all";
-  const std::string truncated = PathOf("truncated.bdd");
-  {
-    std::ofstream out(truncated, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(whole.data()),
-              static_cast<std::streamsize>(whole.size() / 2));
-  }
+  const auto [garbage, truncated] = DamagedFilesBeside(SavedPlan());
   struct Case {
     std::string path;
   };
@@ -1049,15 +1056,7 @@ TEST_F(DocumentFileCommandsTest, ADamagedFileGivenToLoadFormatOrAnInsertChangesN
   SetFocus(view->m_hWnd);
   PutBoolean(doc(), u"DisplayRuler", true);
   const std::string plan = SavedPlan();
-  const std::vector<uint8_t> whole = FileBytes(plan);
-  const std::string garbage = PathOf("garbage.bdd");
-  std::ofstream(garbage, std::ios::binary) << "not a document at all";
-  const std::string truncated = PathOf("truncated.bdd");
-  {
-    std::ofstream out(truncated, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(whole.data()),
-              static_cast<std::streamsize>(whole.size() - 512));
-  }
+  const auto [garbage, truncated] = DamagedFilesBeside(plan);
   ASSERT_EQ(Call(doc(), u"xbwLoad", {Text(Name(plan))}), 0);
   PutBoolean(doc(), u"DisplayRuler", false);
   CUndoManager* undo = doc()->GetUndoManager();
