@@ -766,8 +766,7 @@ void CDocumentFileCommands::HandFileUseOver(DocumentFileContext& context, CDravD
   // The document holds no use of a remote file (TakeFileUse).
   if (context.remote) return;
   try {
-    file.State().Attach(std::exchange(context.fileUse, kVdaNoHandle), &AnswerPropertyOf,
-                        document_);
+    file.State().Attach(std::exchange(context.fileUse, kVdaNoHandle), &AnswerPropertyOf, document_);
   } catch (const CSprException&) {
     // The file read (or checked) fine: the failure is the load's own.
     SprClearErrorState();
@@ -788,7 +787,8 @@ void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
   if (mode != kAskingMode || state == kEditable) return;
   const OpenQuestion* question = &kOpenQuestions[state];
   std::u16string holder;
-  if (state == kInUse) question = InUseQuestion(context.fileName, OwnUseOf(context.fileName), &holder);
+  if (state == kInUse)
+    question = InUseQuestion(context.fileName, OwnUseOf(context.fileName), &holder);
   bool goOn = false;
   if (document_->MemberState().dravik) {
     const LONG answer =

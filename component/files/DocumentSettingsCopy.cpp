@@ -79,8 +79,7 @@ CDocumentSettingsCopy::CDocumentSettingsCopy(CDravDoc& document, uint32_t parts)
     context.options->partMask = parts_;
     Borrowed file(context.file, scratch.Handle());
     shared::PageSetRecord set = document.GetPageSet();
-    const bool written =
-        SaveNativeDocument(context, &set) && VdaCommitFile(scratch.Handle()) == 0;
+    const bool written = SaveNativeDocument(context, &set) && VdaCommitFile(scratch.Handle()) == 0;
     // The writer marks the document as of the generation it writes.
     document.SetFileGeneration(generation_);
     if (!written) ThrowDocumentError(file_rules::kErrLoadFailed);

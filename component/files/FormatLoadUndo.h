@@ -4,8 +4,8 @@
 // figures; the group holds nothing else.
 #pragma once
 
-#include <memory>
 #include <optional>
+#include <utility>
 
 #include "edit/UndoRecord.h"
 #include "files/DocumentSettingsCopy.h"

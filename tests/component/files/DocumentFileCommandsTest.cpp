@@ -35,8 +35,8 @@
 #include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaStorage.h"
 #include "bwvda/VdaTransfer.h"
-#include "figures/CompositeRecord.h"
 #include "edit/UndoManager.h"
+#include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "files/AutoBackup.h"
 #include "files/DocumentFileCommands.h"
@@ -57,8 +57,8 @@
 #include "shell/DravItemContainer.h"
 #include "shell/DravOleItems.h"
 #include "shell/OleItemFrames.h"
-#include "shell/OleOperationStates.h"
 #include "shell/OleItems.h"
+#include "shell/OleOperationStates.h"
 #include "text/TextFrameEditor.h"
 #include "win/Input.h"
 #include "win/MessageBox.h"
@@ -832,8 +832,8 @@ TEST_F(DocumentFileCommandsTest, AFileNameGivenAsADocumentsInformationNamesItsFi
     ASSERT_NE(reader.Activate(), nullptr);
     ASSERT_EQ(reader->GetFigureCount(9), 0);
     OwnedScriptValue opened;
-    ASSERT_EQ(Invoke(reader.get(), c.member, kSprInvokeMethod, {informationOf(bound.get())}, &opened),
-              0);
+    ASSERT_EQ(
+        Invoke(reader.get(), c.member, kSprInvokeMethod, {informationOf(bound.get())}, &opened), 0);
     EXPECT_EQ(reader->GetFigureCount(9), 2);
     // The bound document holds the file for writing: the reader's mode 1
     // reads it beside that user.
@@ -2215,7 +2215,8 @@ TEST_F(DocumentFileCommandsTest, TheOpenCheckNamesTheUserWhoHoldsTheFile) {
   {
     OtherProgram program(name, kVdaAccessShared, kVdaShareDenyWrite, u"田中");
     EXPECT_EQ(LoadInMode(second.get(), name, 4, false, &opened), 0x2020CE9);
-    EXPECT_EQ(asked, std::vector<std::u16string>{u"田中さんが編集しています。読込をを続けますか？"});
+    EXPECT_EQ(asked,
+              std::vector<std::u16string>{u"田中さんが編集しています。読込をを続けますか？"});
     PutBoolean(second.get(), u"xbwDravik", true);
     const ConnectedSink sink(second.get());
     sink->answer = 4;
@@ -2933,7 +2934,8 @@ class HostRoot : public CCmdTarget {
 };
 
 using HostRootTables = shared::DeziObjectClass<
-    IID_IHostRoot, shared::DeziProperty<u"hWnd", shared::Arg(shared::kDeziLong), &HostRoot::Window>>;
+    IID_IHostRoot,
+    shared::DeziProperty<u"hWnd", shared::Arg(shared::kDeziLong), &HostRoot::Window>>;
 
 BEGIN_INTERFACE_MAP(HostRoot, CCmdTarget)
 INTERFACE_PART(HostRoot, IID_IScriptObject, Script)
@@ -2954,8 +2956,8 @@ TEST_F(RemoteFileCommandsTest, TheDialogBelongsToTheMainWindowWithoutAViewAndIts
   const HWND main = CreateWindowExW(0, AfxRegisterWndClass(0), u"main", WS_OVERLAPPED | WS_VISIBLE,
                                     0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(main, nullptr);
-  const HWND popup = CreateWindowExW(0, AfxRegisterWndClass(0), u"popup", WS_POPUP | WS_VISIBLE,
-                                     10, 10, 100, 100, main, nullptr, nullptr, nullptr);
+  const HWND popup = CreateWindowExW(0, AfxRegisterWndClass(0), u"popup", WS_POPUP | WS_VISIBLE, 10,
+                                     10, 100, 100, main, nullptr, nullptr, nullptr);
   ASSERT_NE(popup, nullptr);
   HostRoot root;
   testsupport::ProcessStateGuard state;

@@ -217,10 +217,9 @@ TEST_F(VdaFileUseTest, ARenewedUseHoldsTheFileThatReplacedTheOld) {
 // The user who holds the write is told by the record its use wrote, and
 // only while the use lasts and writes; a reading use records nobody.
 TEST_F(VdaFileUseTest, TheHolderOfTheWriteIsToldByItsRecord) {
-  const std::string record =
-      (fs::path(linuxPath_).parent_path() / ("." + fs::path(linuxPath_).filename().string() +
-                                             ".holder"))
-          .string();
+  const std::string record = (fs::path(linuxPath_).parent_path() /
+                              ("." + fs::path(linuxPath_).filename().string() + ".holder"))
+                                 .string();
   std::u16string user = u"x";
   EXPECT_EQ(VdaFileHolder(path_.c_str(), &user), kVdaErrNotFound);
   EXPECT_EQ(user, u"");

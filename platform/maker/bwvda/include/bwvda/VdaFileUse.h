@@ -91,8 +91,7 @@ VdaResult VdaFileHolder(const char16_t* path, std::u16string* user);
 // the use: the callback gets the context given with it, the property, the
 // size the answer may take (1 to 4 bytes) and where to write it, and
 // answers 0 or an error result of the library's kind.
-using VdaPropertyCallback = int32_t (*)(void* context, uint32_t property, int32_t size,
-                                        void* out);
+using VdaPropertyCallback = int32_t (*)(void* context, uint32_t property, int32_t size, void* out);
 // Installs the callback (null removes it); it goes with the use.
 VdaResult VdaSetFilePropertyCallback(VdaHandle use, VdaPropertyCallback callback, void* context);
 // The library asks the holder of the use for a property: the callback's
