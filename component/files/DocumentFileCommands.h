@@ -9,11 +9,15 @@
 // Loads are all or nothing. Load and LoadCopy clear the document before
 // reading and clear it again when the read fails, so no half-read document
 // remains. LoadFormat and the inserts change a document that stays: they
-// keep a copy of the document first (written as a native document beside
-// the system's temporary files) and put it back when the read or the page
-// move fails. Saves write a temporary file beside the target and rename it
-// over the target only after the writer and the commit succeeded, so a
-// failed save leaves the old file byte for byte and no temporary file.
+// copy the settings the read may change first and put them back when the
+// read or the page move fails, and roll the figures back through undo, so
+// the document and its undo history stay as they were
+// (DocumentSettingsCopy.h); a LoadFormat that succeeded is one undo step
+// (FormatLoadUndo.h). Saves write a temporary file beside the target and
+// rename it over the target only after the writer and the commit
+// succeeded, so a failed save leaves the old file byte for byte and no
+// temporary file. With xbwMakeBackFile the old file is copied to the
+// format's backup extension ("BAK" when it has none) just before.
 //
 // A save keeps the comment, the keyword, the format and the password (as
 // the document library's salted hash) in the file; a load of a protected
