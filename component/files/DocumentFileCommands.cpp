@@ -1,7 +1,5 @@
 #include "files/DocumentFileCommands.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -16,16 +14,20 @@
 #include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaFormats.h"
 #include "bwvda/VdaStorage.h"
+#include "edit/UndoManager.h"
 #include "files/AutoBackup.h"
 #include "files/DocumentFileContext.h"
+#include "files/DocumentSettingsCopy.h"
 #include "files/DravDocFile.h"
 #include "files/FileCommandRules.h"
 #include "files/FilePassword.h"
 #include "files/FileProperties.h"
 #include "files/FileTransfer.h"
+#include "files/FormatLoadUndo.h"
 #include "files/NativeDocument.h"
 #include "files/PageTransfer.h"
 #include "files/StorageErrors.h"
+#include "files/TemporaryPath.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/MouseMode.h"
 #include "shared/DocumentError.h"
@@ -60,6 +62,7 @@ constexpr uint32_t kFlagClearAndReset = 0x100;
 constexpr uint32_t kFlagClearKeepingFile = 0x200;
 constexpr uint32_t kFlagCleared = 0x400;
 constexpr uint32_t kFlagFormatsUndone = 0x800;
+constexpr uint32_t kFlagUndoOpen = 0x1000;
 
 // Argument positions (0-based) of Load.
 enum LoadArg : uint32_t {
@@ -234,10 +237,22 @@ std::u16string TextArgument(const shared::ArgFrame* frame, uint32_t position) {
   return std::u16string(text.View());
 }
 
-// The file name: required, a text (the document library's objects are not
-// taken yet).
+// The file name: required; a text, or a document-property object (a
+// document's Information), which stands for the file it describes. Any
+// other object, and one that describes no file, is refused.
 std::u16string FileNameArgument(const shared::ArgFrame* frame, uint32_t position) {
   if (!Given(frame, position)) ThrowDocumentError(file_rules::kErrNoArguments);
+  const shared::ScriptValue& given = frame->PeekArg(position);
+  if (given.Type() == shared::ScriptType::Object) {
+    IScriptObject* object = given.GetObject();
+    const HDOCPROP properties = DocPropOfHostObject(object);
+    if (object) object->Release();
+    std::u16string name;
+    if (!properties || DocPropGetFileName(properties, &name) != 0 || name.empty()) {
+      ThrowDocumentError(file_rules::kErrBadArgument);
+    }
+    return name;
+  }
   std::u16string name = TextArgument(frame, position);
   if (name.empty()) ThrowDocumentError(file_rules::kErrBadArgument);
   return name;
@@ -305,15 +320,6 @@ HWND TransferParent(CDravDoc& document) {
 
 bool IsNativeWriterFormat(std::u16string_view format) {
   return VdaSameName(format, u"DravikV9.0") || VdaSameName(format, u"DravikV9.0Template");
-}
-
-// A path beside the target that no file has yet.
-std::string TemporaryPathBeside(const std::string& target) {
-  for (unsigned n = 0;; ++n) {
-    std::string path = target + ".~" + std::to_string(getpid()) + "-" + std::to_string(n);
-    std::error_code error;
-    if (!fs::exists(path, error)) return path;
-  }
 }
 
 // Open states of a file: whether it can be edited.
@@ -471,57 +477,65 @@ void ClearReferenceFigures(CDravDoc& document) {
   if (!FdmClearPage(store, &set, 0)) RaiseFigureStoreError(store);
 }
 
-// A copy of the whole document in a native file among the system's
-// temporary files, to put the document back as it was when a command that
-// changes it in place fails half way.
-class DocumentSnapshot {
+// Leaves a document that a command reads into in place (LoadFormat, the
+// inserts) as it was, undo history included, when the read or the page
+// move fails. The settings the read may change are copied first and put
+// back. The figures and pages are rolled back by an undo level held around
+// the read: LoadFormat's own group, which also makes a LoadFormat that
+// succeeded undoable, or an operation for the overlap and reference
+// inserts. A page insert makes its room as an undo group of its own, which
+// stays undoable after a success; after a failure it is undone and
+// dropped, with the figures moved into the room.
+class StayingDocumentGuard {
  public:
-  explicit DocumentSnapshot(CDravDoc& document)
+  StayingDocumentGuard(CDravDoc& document, DocumentFileContext& context)
       : document_(document),
-        path_(TemporaryPathBeside((fs::temp_directory_path() / "dravik-snapshot").string())),
-        generation_(document.GetFileGeneration()),
+        context_(context),
+        undo_(document.GetUndoManager()),
+        before_(document, context.options->partMask),
         modified_(document.IsModified()) {
-    DocumentFileContext context(file_command::kInternalSave, &document);
-    context.internalTransfer = 1;
-    OpenFileCloser closer(context.file);
-    if (VdaOpenFile(win::WindowsPathFromLinux(path_).c_str(), kVdaFileCreate, &context.file) != 0) {
-      context.file = kVdaNoHandle;
-      ThrowDocumentError(file_rules::kErrLoadFailed);
+    if (!undo_) return;
+    if (context.flags & kFlagFormatsUndone) {
+      undo_->AddRecord(std::make_unique<CFormatLoadUndo>(before_));
+      context.flags |= kFlagUndoOpen;
+    } else if (context.kind == file_command::kInsertDocumentPage) {
+      if (CUndoList* list = undo_->GetActiveList()) newestBefore_ = list->GetUndoHead();
+    } else {
+      undo_->BeginOperation();
+      context.flags |= kFlagUndoOpen;
     }
-    shared::PageSetRecord set = document.GetPageSet();
-    if (!SaveNativeDocument(context, &set) || VdaCommitFile(context.file) != 0) {
-      ThrowDocumentError(file_rules::kErrLoadFailed);
-    }
-    document.SetFileGeneration(generation_);
   }
-  ~DocumentSnapshot() {
-    std::error_code ignored;
-    fs::remove(path_, ignored);
-  }
-  DocumentSnapshot(const DocumentSnapshot&) = delete;
-  DocumentSnapshot& operator=(const DocumentSnapshot&) = delete;
+  StayingDocumentGuard(const StayingDocumentGuard&) = delete;
+  StayingDocumentGuard& operator=(const StayingDocumentGuard&) = delete;
 
-  // Puts the document back; the failure that called for it goes on, so a
-  // failure here only leaves the document as the reset left it.
-  void Restore() noexcept {
+  void Succeeded() {
+    if (!(context_.flags & kFlagUndoOpen)) return;
+    context_.flags &= ~kFlagUndoOpen;
+    if (context_.flags & kFlagFormatsUndone) {
+      undo_->EndGroup();
+    } else {
+      undo_->EndOperation();
+    }
+  }
+
+  // The failure that called for it goes on: a failure here is swallowed.
+  void Failed() noexcept {
     try {
-      DocumentFileContext context(file_command::kInternalLoad, &document_);
-      context.internalTransfer = 1;
-      OpenFileCloser closer(context.file);
-      document_.ResetDocumentContents(kKeepState, kNoRedraw);
-      ClearReferenceFigures(document_);
-      if (VdaOpenFile(win::WindowsPathFromLinux(path_).c_str(), kVdaFileRead, &context.file) != 0) {
-        context.file = kVdaNoHandle;
-        return;
-      }
-      shared::PageSetRecord set = document_.GetPageSet();
-      LoadNativeDocument(context, &set);
+      before_.PutBack(document_);
     } catch (const CSprException&) {
       SprClearErrorState();
     } catch (CException* e) {
       e->Delete();
     }
-    document_.SetFileGeneration(generation_);
+    if (context_.flags & kFlagUndoOpen) {
+      context_.flags &= ~kFlagUndoOpen;
+      undo_->AbortGroup();
+    } else if (CUndoList* list = undo_ ? undo_->GetActiveList() : nullptr;
+               list && list->GetUndoHead() != newestBefore_) {
+      undo_->Undo(0);
+      list->DiscardRedo();
+      list->UpdateCommandStates();
+    }
     if (modified_) {
       document_.SetModified();
     } else {
@@ -532,9 +546,11 @@ class DocumentSnapshot {
 
  private:
   CDravDoc& document_;
-  std::string path_;
-  int32_t generation_;
+  DocumentFileContext& context_;
+  CUndoManager* undo_;
+  CDocumentSettingsCopy before_;
   bool modified_;
+  CUndoRecord* newestBefore_ = nullptr;
 };
 
 void RunFileCommand(CDravDoc& document, FileMember member, shared::ArgFrame* frame,
@@ -584,6 +600,11 @@ int32_t CDocumentFileCommands::AnswerFileProperty(CDravDoc& document, uint32_t p
     std::memcpy(out, &number, sizeof number);
   }
   return 0;
+}
+
+int32_t CDocumentFileCommands::AnswerPropertyOf(void* document, uint32_t property, int32_t size,
+                                                void* out) {
+  return AnswerFileProperty(*static_cast<CDravDoc*>(document), property, size, out);
 }
 
 void CDocumentFileCommands::Install() { SetFileMemberRunner(&RunFileCommand); }
@@ -741,6 +762,18 @@ void CDocumentFileCommands::TakeFileUse(DocumentFileContext& context) {
   }
 }
 
+void CDocumentFileCommands::HandFileUseOver(DocumentFileContext& context, CDravDocFile& file) {
+  // The document holds no use of a remote file (TakeFileUse).
+  if (context.remote) return;
+  try {
+    file.State().Attach(std::exchange(context.fileUse, kVdaNoHandle), &AnswerPropertyOf, document_);
+  } catch (const CSprException&) {
+    // The file read (or checked) fine: the failure is the load's own.
+    SprClearErrorState();
+    ThrowDocumentError(file_rules::kErrLoadFailed);
+  }
+}
+
 void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
   // The remote side does not tell who has its files open: a remote file
   // counts as one that can be edited.
@@ -754,7 +787,8 @@ void CDocumentFileCommands::CheckOpenState(DocumentFileContext& context) {
   if (mode != kAskingMode || state == kEditable) return;
   const OpenQuestion* question = &kOpenQuestions[state];
   std::u16string holder;
-  if (state == kInUse) question = InUseQuestion(context.fileName, OwnUseOf(context.fileName), &holder);
+  if (state == kInUse)
+    question = InUseQuestion(context.fileName, OwnUseOf(context.fileName), &holder);
   bool goOn = false;
   if (document_->MemberState().dravik) {
     const LONG answer =
@@ -853,8 +887,13 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
     document_->SetModified();
   } else {
     if (file && becomesFile) {
-      // The document holds no use of a remote file (TakeFileUse).
-      if (!context.remote) file->State().Attach(std::exchange(context.fileUse, kVdaNoHandle));
+      // The document read whole but not bound to its file is no load.
+      try {
+        HandFileUseOver(context, *file);
+      } catch (...) {
+        clear();
+        throw;
+      }
       file->SetFullName(context.fileName);
       file->State().SetPassword(context.password);
       file->State().Set(CDocumentFileState::kIsNew, false);
@@ -867,21 +906,21 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
 void CDocumentFileCommands::RunLoadIntoDocument(DocumentFileContext& context) {
   OpenForReading(context);
   shared::PageSetRecord target = document_->GetPageSet();
-  DocumentSnapshot snapshot(*document_);
+  StayingDocumentGuard guard(*document_, context);
   // The figures are read into a page set of their own and moved into the
-  // document only after the whole file was read; a page insert's room made
-  // in the document is taken back with the rest by the snapshot.
+  // document only after the whole file was read.
   int read = 0;
   try {
     read = LoadNativeDocumentInto(context, &target);
   } catch (...) {
-    snapshot.Restore();
+    guard.Failed();
     throw;
   }
   if (!read) {
-    snapshot.Restore();
+    guard.Failed();
     ThrowDocumentError(kErrReadFailed);
   }
+  guard.Succeeded();
   TellWhatTheLoadLeftOut(*document_, context);
   document_->SetModified();
   EndLoad();
@@ -1226,16 +1265,6 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   // written.
   if (context.options->transferKind != transfer_kind::kText) document_->EndTextEditing(true);
   CDravDocFile* file = document_->GetFile();
-  // Every save, also a failed one, leaves the two one-save options on.
-  struct OneSaveOptions {
-    CDravDocFile* file;
-    ~OneSaveOptions() {
-      if (!file) return;
-      file->State().xbwSaveWorkSpace = 1;
-      file->State().xbwSaveUnusedReferFig = 1;
-    }
-  } oneSave{file};
-
   const VdaFormatRecord* format = VdaFindFormat(context.requestedFormat);
   if (!format) ThrowDocumentError(file_rules::kErrBadArgument);
   const bool backUp = (context.flags & kFlagBackUp) != 0;
@@ -1255,6 +1284,17 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
       SameFile(file->FullName(), context.fileName)) {
     ThrowDocumentError(kErrPartialSaveOfOwnFile);
   }
+  // From here the save goes to its writer: whatever happens, the two
+  // one-save options are on again afterwards. A save refused by the checks
+  // above never reached a writer and leaves them as the host set them.
+  struct OneSaveOptions {
+    CDravDocFile* file;
+    ~OneSaveOptions() {
+      if (!file) return;
+      file->State().xbwSaveWorkSpace = 1;
+      file->State().xbwSaveUnusedReferFig = 1;
+    }
+  } oneSave{file};
   // Not built yet: waits for the writers of older versions, RTF, text,
   // HTML and pictures (SaveArea's other formats); such formats have no
   // writer.
@@ -1387,7 +1427,12 @@ void CDocumentFileCommands::ReplaceDocumentInformation(shared::ArgFrame* frame,
     }
     CDravDocFile* file = document_->GetFile();
     if (!file) return;
-    if (!context.remote) file->State().Attach(std::exchange(context.fileUse, kVdaNoHandle));
+    try {
+      HandFileUseOver(context, *file);
+    } catch (...) {
+      BecomeUntitled();
+      throw;
+    }
     file->SetFullName(context.fileName);
     file->State().SetPassword(context.password);
     file->State().Set(CDocumentFileState::kIsNew, false);

@@ -9,11 +9,15 @@
 // Loads are all or nothing. Load and LoadCopy clear the document before
 // reading and clear it again when the read fails, so no half-read document
 // remains. LoadFormat and the inserts change a document that stays: they
-// keep a copy of the document first (written as a native document beside
-// the system's temporary files) and put it back when the read or the page
-// move fails. Saves write a temporary file beside the target and rename it
-// over the target only after the writer and the commit succeeded, so a
-// failed save leaves the old file byte for byte and no temporary file.
+// copy the settings the read may change first and put them back when the
+// read or the page move fails, and roll the figures back through undo, so
+// the document and its undo history stay as they were
+// (DocumentSettingsCopy.h); a LoadFormat that succeeded is one undo step
+// (FormatLoadUndo.h). Saves write a temporary file beside the target and
+// rename it over the target only after the writer and the commit
+// succeeded, so a failed save leaves the old file byte for byte and no
+// temporary file. With xbwMakeBackFile the old file is copied to the
+// format's backup extension ("BAK" when it has none) just before.
 //
 // A save keeps the comment, the keyword, the format and the password (as
 // the document library's salted hash) in the file; a load of a protected
@@ -113,6 +117,9 @@ class CDocumentFileCommands {
   static constexpr int32_t kErrPropertySize = static_cast<int32_t>(0x800F002E);
   static constexpr int32_t kErrUnknownProperty = static_cast<int32_t>(0x800F0023);
   static int32_t AnswerFileProperty(CDravDoc& document, uint32_t property, int32_t size, void* out);
+  // The same answer in the library's callback shape; the context is the
+  // document (installed by the file state's Attach).
+  static int32_t AnswerPropertyOf(void* document, uint32_t property, int32_t size, void* out);
 
   // Installs the commands as the file members' runner.
   static void Install();
@@ -153,6 +160,10 @@ class CDocumentFileCommands {
   // share codes of the open mode; the open state is the one the use sees.
   // A file another user has to itself refuses (0x2020CF2).
   void TakeFileUse(DocumentFileContext& context);
+  // The file state takes over the use TakeFileUse took (none for a remote
+  // file); a refusal of the file state is the load's failure (0x2020CE7)
+  // and leaves the document on no file.
+  void HandFileUseOver(DocumentFileContext& context, CDravDocFile& file);
   // The document's use of the named file; kVdaNoHandle when it holds none.
   int32_t OwnUseOf(const std::u16string& fileName) const;
   // The open state of the named file for this document.

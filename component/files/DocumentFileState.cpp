@@ -1,6 +1,7 @@
 #include "files/DocumentFileState.h"
 
 #include "bwvda/VdaFileUse.h"
+#include "files/StorageErrors.h"
 #include "shared/DocumentError.h"
 
 namespace {
@@ -68,7 +69,7 @@ void CDocumentFileState::Reset(bool full) {
   xbwHtmlUploadURL.clear();
 }
 
-void CDocumentFileState::Attach(VdaHandle openFile) {
+void CDocumentFileState::Attach(VdaHandle openFile, VdaPropertyCallback answer, void* context) {
   if (openFile_.handle != kVdaNoHandle || openFile == kVdaNoHandle) {
     // The use handed over goes too, and the document is left untitled.
     if (openFile != kVdaNoHandle && openFile != openFile_.handle) VdaCloseFileUse(openFile);
@@ -76,6 +77,11 @@ void CDocumentFileState::Attach(VdaHandle openFile) {
     ThrowDocumentError(kErrInvalidState);
   }
   openFile_.handle = openFile;
+  const VdaResult installed = VdaSetFilePropertyCallback(openFile, answer, context);
+  if (installed != 0) {
+    Detach();
+    ThrowDocumentError(MapStorageError(installed));
+  }
 }
 
 void CDocumentFileState::HeldUse::Close() {

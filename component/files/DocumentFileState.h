@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "bwvda/VdaContainer.h"
+#include "bwvda/VdaFileUse.h"
 #include "files/PasswordText.h"
 #include "shared/DocumentErrorCode.h"
 
@@ -77,10 +78,13 @@ class CDocumentFileState {
   // bwvda/VdaFileUse.h) held between commands; kVdaNoHandle while the
   // document is bound to no file.
   VdaHandle GetOpenFile() const { return openFile_.handle; }
-  // Takes over the use of the file the document is now bound to; raises
-  // 0x2020CF1 (and closes the use) when the state holds a file already or
-  // none is given.
-  void Attach(VdaHandle openFile);
+  // Takes over the use of the file the document is now bound to and
+  // installs on it who answers the library's property questions about the
+  // file (the document, through answer and context); raises 0x2020CF1 (and
+  // closes the use) when the state holds a file already or none is given,
+  // and the library's refusal of the answer mapped (the document left
+  // untitled).
+  void Attach(VdaHandle openFile, VdaPropertyCallback answer, void* context);
   // The document leaves its file: the use is closed; no password, new, not
   // saved for reference.
   void Detach() {

@@ -100,6 +100,9 @@ void CDravDocFile::SetFullName(std::u16string fullName) {
   fullName_ = std::move(fullName);
   const size_t separator = fullName_.find_last_of(u"\\/:");
   name_ = separator == std::u16string::npos ? fullName_ : fullName_.substr(separator + 1);
+  // The document's property object names its file too, so that the object
+  // (the document's Information) can stand for the file in a file member.
+  if (documentProperties_) DocPropSetFileName(documentProperties_, fullName_.c_str());
 }
 
 std::u16string CDravDocFile::Path() const {

@@ -79,6 +79,7 @@ class CDravDocFile {
   // colon stays); empty for a bare name.
   std::u16string Path() const;
   // Takes a Windows path; the name is the part after the last separator.
+  // The document's property object takes it as the name of its file.
   void SetFullName(std::u16string fullName);
 
   bool IsOpenedForAnotherApplication() const { return openedForAnotherApplication_; }

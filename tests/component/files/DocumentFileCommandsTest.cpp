@@ -35,6 +35,7 @@
 #include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaStorage.h"
 #include "bwvda/VdaTransfer.h"
+#include "edit/UndoManager.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "files/AutoBackup.h"
@@ -56,8 +57,8 @@
 #include "shell/DravItemContainer.h"
 #include "shell/DravOleItems.h"
 #include "shell/OleItemFrames.h"
-#include "shell/OleOperationStates.h"
 #include "shell/OleItems.h"
+#include "shell/OleOperationStates.h"
 #include "text/TextFrameEditor.h"
 #include "win/Input.h"
 #include "win/MessageBox.h"
@@ -270,6 +271,22 @@ class DocumentFileCommandsTest : public ActiveViewTest {
       }
     }
     return false;
+  }
+
+  // Two damaged files beside the plan: one that is no document at all and
+  // the plan cut in half.
+  struct DamagedFiles {
+    std::string garbage;
+    std::string truncated;
+  };
+  DamagedFiles DamagedFilesBeside(const std::string& plan) const {
+    const DamagedFiles files{PathOf("garbage.bdd"), PathOf("truncated.bdd")};
+    std::ofstream(files.garbage, std::ios::binary) << "not a document at all";
+    const std::vector<uint8_t> whole = FileBytes(plan);
+    std::ofstream out(files.truncated, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(whole.data()),
+              static_cast<std::streamsize>(whole.size() / 2));
+    return files;
   }
 
   CDravDoc* doc() const { return doc_->get(); }
@@ -670,16 +687,7 @@ TEST_F(DocumentFileCommandsTest, MembersRefuseTheirArgumentsWithTheirCodes) {
 }
 
 TEST_F(DocumentFileCommandsTest, ADamagedFileLeavesTheDocumentUnchangedOrEmpty) {
-  const std::string plan = SavedPlan();
-  const std::vector<uint8_t> whole = FileBytes(plan);
-  const std::string garbage = PathOf("garbage.bdd");
-  std::ofstream(garbage, std::ios::binary) << "not a document at all";
-  const std::string truncated = PathOf("truncated.bdd");
-  {
-    std::ofstream out(truncated, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(whole.data()),
-              static_cast<std::streamsize>(whole.size() / 2));
-  }
+  const auto [garbage, truncated] = DamagedFilesBeside(SavedPlan());
   struct Case {
     std::string path;
   };
@@ -751,6 +759,101 @@ TEST_F(DocumentFileCommandsTest, TheOpenFileAsksForTheLastPageWithFigures) {
       {0x3100000F, 4, static_cast<int32_t>(0x800F0023), 0xAAAAAAAA},
   };
   for (const Case& c : cases) check(c);
+}
+
+// The document a load binds to its file answers the library's question
+// about that file: property 0x3100000E is the last page with figures (3
+// here, 16 bits for sizes 1 and 2), a size of 5 is refused with 0x800F002E
+// and another property with 0x800F0023. Once the document leaves the file
+// nobody answers any more. A library that will not take the answer fails
+// the load as the load's own failure and leaves the document on no file.
+TEST_F(DocumentFileCommandsTest, TheLoadedDocumentAnswersItsOpenFilesPropertyQuestion) {
+  ASSERT_EQ(doc()->AppendFigure(11, LineRecord(0, 1).data()), 1);
+  const std::string plan = SavedPlan();
+  ViewTestDocument second(*container);
+  ASSERT_NE(second.Activate(), nullptr);
+  ASSERT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0);
+  const VdaHandle use = second->GetFile()->State().GetOpenFile();
+  ASSERT_NE(use, kVdaNoHandle);
+  struct Case {
+    uint32_t property;
+    int32_t size;
+    int32_t answer;
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {0x3100000E, 4, 0, 3},
+      {0x3100000E, 2, 0, 0xAAAA0003},
+      {0x3100000E, 5, static_cast<int32_t>(0x800F002E), 0xAAAAAAAA},
+      {0x3100000F, 4, static_cast<int32_t>(0x800F0023), 0xAAAAAAAA},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    uint32_t out = 0xAAAAAAAA;
+    EXPECT_EQ(VdaAskFileProperty(use, c.property, c.size, &out), c.answer);
+    EXPECT_EQ(out, c.value);
+  }
+  ASSERT_EQ(Call(second.get(), u"xbwReleaseDocumentHandle", {}), 0);
+  uint32_t out = 0;
+  EXPECT_EQ(VdaAskFileProperty(use, 0x3100000E, 4, &out), kVdaErrBadHandle);
+
+  const int uses = VdaFileUseCount();
+  BwVdaProbe().PlanFailure("VdaSetFilePropertyCallback", static_cast<int32_t>(STG_E_ACCESSDENIED));
+  EXPECT_EQ(Call(second.get(), u"Load", {Text(Name(plan))}), 0x2020CE7);
+  EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
+  EXPECT_EQ(second->GetFigureCount(9), 0);
+  EXPECT_EQ(second->GetFile()->State().GetOpenFile(), kVdaNoHandle);
+  EXPECT_EQ(VdaFileUseCount(), uses);
+}
+
+// A document's Information (its document-property object) given as
+// FileName stands for the file the document is bound to: Load and LoadCopy
+// read that file. The Information of a document bound to no file, and an
+// object that is no document-property object, are refused with 0x2020BE9.
+TEST_F(DocumentFileCommandsTest, AFileNameGivenAsADocumentsInformationNamesItsFile) {
+  const std::string plan = SavedPlan();
+  ViewTestDocument bound(*container);
+  ASSERT_NE(bound.Activate(), nullptr);
+  ASSERT_EQ(Call(bound.get(), u"Load", {Text(Name(plan))}), 0);
+  const auto informationOf = [&](CDravDoc* document) {
+    OwnedScriptValue information;
+    EXPECT_EQ(Invoke(document, u"Information", kSprInvokeGet, {}, &information), 0);
+    ScriptValue value;
+    value.InitObject(information.GetObject(), shared::kInitObjectOwner);
+    return value;
+  };
+  struct Case {
+    const char* what;
+    const char16_t* member;
+  };
+  for (const Case& c : {Case{"Load", u"Load"}, Case{"LoadCopy", u"LoadCopy"}}) {
+    SCOPED_TRACE(c.what);
+    ViewTestDocument reader(*container);
+    ASSERT_NE(reader.Activate(), nullptr);
+    ASSERT_EQ(reader->GetFigureCount(9), 0);
+    OwnedScriptValue opened;
+    ASSERT_EQ(
+        Invoke(reader.get(), c.member, kSprInvokeMethod, {informationOf(bound.get())}, &opened), 0);
+    EXPECT_EQ(reader->GetFigureCount(9), 2);
+    // The bound document holds the file for writing: the reader's mode 1
+    // reads it beside that user.
+    EXPECT_EQ(opened.ToLong(), 1);
+  }
+  ViewTestDocument reader(*container);
+  ASSERT_NE(reader.Activate(), nullptr);
+  ASSERT_EQ(Call(reader.get(), u"Load", {informationOf(bound.get())}), 0);
+  EXPECT_EQ(GetText(reader.get(), u"FullName"), Name(plan));
+
+  ViewTestDocument untitled(*container);
+  ASSERT_NE(untitled.Activate(), nullptr);
+  EXPECT_EQ(Call(reader.get(), u"Load", {informationOf(untitled.get())}), 0x2020BE9);
+  ScriptValue document;
+  document.InitObject(&untitled->m_xScript, shared::kInitObjectAddRef);
+  EXPECT_EQ(Call(reader.get(), u"Load", {document}), 0x2020BE9);
+  EXPECT_EQ(reader->GetFigureCount(9), 2);
+  // The bound document's file leaves with it: its Information names none.
+  ASSERT_EQ(Call(bound.get(), u"xbwReleaseDocumentHandle", {}), 0);
+  EXPECT_EQ(Call(reader.get(), u"Load", {informationOf(bound.get())}), 0x2020BE9);
 }
 
 TEST_F(DocumentFileCommandsTest, LoadCopyReadsTheFileButKeepsTheDocumentsName) {
@@ -858,6 +961,208 @@ TEST_F(DocumentFileCommandsTest, AFailedFormatLoadOrInsertLeavesTheDocumentAsItW
       EXPECT_EQ(doc()->GetFigureCount(10), 1);
       EXPECT_EQ(GetText(doc(), u"FullName"), Name(plan));
     }
+  }
+}
+
+// A LoadFormat or an insert that fails half way keeps the document's undo
+// history: the step made before it is still there and still undoes (a page
+// inserted at page 1 moves the first page's line back). A page insert's own
+// room is taken away again without a trace in the history.
+TEST_F(DocumentFileCommandsTest, AFailedFormatLoadOrInsertKeepsTheUndoHistory) {
+  SetFocus(view->m_hWnd);
+  const std::string plan = SavedPlan();
+  ASSERT_EQ(Call(doc(), u"xbwLoad", {Text(Name(plan))}), 0);
+  CUndoManager* undo = doc()->GetUndoManager();
+  struct Case {
+    const char* what;
+    const char16_t* member;
+    std::vector<ScriptValue> Args(const std::u16string& name) const {
+      if (std::u16string(member) == u"LoadFormat") {
+        return {Text(name), Missing(), Boolean(true), Boolean(true), Boolean(true)};
+      }
+      if (std::u16string(member) == u"InsertDocumentPage") {
+        return {Text(name), Missing(), Long(1), Long(1), Long(2)};
+      }
+      return {Text(name)};
+    }
+  };
+  const Case cases[] = {
+      {"LoadFormat", u"LoadFormat"},
+      {"an overlap insert", u"InsertDocumentOverlap"},
+      {"a page insert", u"InsertDocumentPage"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // How many stream reads the command makes when nothing fails; the
+    // document is loaded again after it.
+    BwVdaProbe().Reset();
+    ASSERT_EQ(Call(doc(), c.member, c.Args(Name(plan))), 0);
+    size_t reads = 0;
+    for (const auto& call : BwVdaProbe().Calls()) reads += call.entry == "VdaOrd78";
+    ASSERT_GT(reads, 0u);
+    ASSERT_EQ(Call(doc(), u"xbwLoad", {Text(Name(plan))}), 0);
+    ASSERT_EQ(undo->GetHistoryCount(), 0);
+    // The step the history holds: page 1's two lines pushed to page 2.
+    ASSERT_EQ(doc()->InsertPages(CDravDoc::kPageGroup, 1, 1), 1);
+    ASSERT_EQ(undo->GetHistoryCount(), 1);
+    ASSERT_EQ(doc()->GetFigureCount(10), 2);
+    BwVdaProbe().Reset();
+    BwVdaProbe().PlanFailure("VdaOrd78", static_cast<int32_t>(STG_E_READFAULT),
+                             static_cast<int>(reads - 1));
+    EXPECT_NE(Call(doc(), c.member, c.Args(Name(plan))), 0);
+    BwVdaProbe().Reset();
+    EXPECT_EQ(undo->GetHistoryCount(), 1);
+    EXPECT_FALSE(undo->CanRedo());
+    EXPECT_EQ(doc()->GetFigureCount(9), 0);
+    EXPECT_EQ(doc()->GetFigureCount(10), 2);
+    EXPECT_EQ(doc()->GetFigureCount(11), 0);
+    undo->Undo(0);
+    EXPECT_EQ(doc()->GetFigureCount(9), 2);
+    EXPECT_EQ(doc()->GetFigureCount(10), 0);
+  }
+}
+
+// LoadFormat is one undo step: undo gives the earlier formats back (the
+// rulers off again) and redo the loaded ones; the figures never change.
+TEST_F(DocumentFileCommandsTest, UndoAfterLoadFormatGivesTheEarlierFormatsBack) {
+  SetFocus(view->m_hWnd);
+  PutBoolean(doc(), u"DisplayRuler", true);
+  const std::string plan = SavedPlan();
+  ASSERT_EQ(Call(doc(), u"xbwLoad", {Text(Name(plan))}), 0);
+  PutBoolean(doc(), u"DisplayRuler", false);
+  CUndoManager* undo = doc()->GetUndoManager();
+  ASSERT_EQ(undo->GetHistoryCount(), 0);
+  ASSERT_EQ(Call(doc(), u"LoadFormat",
+                 {Text(Name(plan)), Missing(), Boolean(false), Boolean(true), Boolean(false)}),
+            0);
+  EXPECT_TRUE(GetBoolean(doc(), u"DisplayRuler"));
+  EXPECT_EQ(undo->GetHistoryCount(), 1);
+  EXPECT_TRUE(doc()->IsModified());
+  undo->Undo(0);
+  EXPECT_FALSE(GetBoolean(doc(), u"DisplayRuler"));
+  EXPECT_EQ(doc()->GetFigureCount(9), 2);
+  EXPECT_TRUE(undo->CanRedo());
+  undo->Redo();
+  EXPECT_TRUE(GetBoolean(doc(), u"DisplayRuler"));
+  EXPECT_EQ(doc()->GetFigureCount(9), 2);
+}
+
+// A damaged file given to LoadFormat or an insert, no document file at all
+// or a document cut short (which the compound-file reader no longer takes),
+// is of no known format (0x2020CE6). The file stays as it was, and so do
+// the document's figures, settings and undo history. (A read that fails
+// inside a file the reader takes is shown above.)
+TEST_F(DocumentFileCommandsTest, ADamagedFileGivenToLoadFormatOrAnInsertChangesNothing) {
+  SetFocus(view->m_hWnd);
+  PutBoolean(doc(), u"DisplayRuler", true);
+  const std::string plan = SavedPlan();
+  const auto [garbage, truncated] = DamagedFilesBeside(plan);
+  ASSERT_EQ(Call(doc(), u"xbwLoad", {Text(Name(plan))}), 0);
+  PutBoolean(doc(), u"DisplayRuler", false);
+  CUndoManager* undo = doc()->GetUndoManager();
+  ASSERT_EQ(doc()->InsertPages(CDravDoc::kPageGroup, 1, 1), 1);
+  struct Case {
+    const char* what;
+    std::string path;
+    const char16_t* member;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"garbage, LoadFormat", garbage, u"LoadFormat", 0x2020CE6},
+      {"garbage, overlap insert", garbage, u"InsertDocumentOverlap", 0x2020CE6},
+      {"garbage, page insert", garbage, u"InsertDocumentPage", 0x2020CE6},
+      {"garbage, text insert", garbage, u"InsertDocumentText", 0x2020CE6},
+      {"garbage, reference insert", garbage, u"InsertReferFig", 0x2020CE6},
+      {"truncated, LoadFormat", truncated, u"LoadFormat", 0x2020CE6},
+      {"truncated, overlap insert", truncated, u"InsertDocumentOverlap", 0x2020CE6},
+      {"truncated, page insert", truncated, u"InsertDocumentPage", 0x2020CE6},
+      {"truncated, text insert", truncated, u"InsertDocumentText", 0x2020CE6},
+      {"truncated, reference insert", truncated, u"InsertReferFig", 0x2020CE6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> before = FileBytes(c.path);
+    const bool formats = std::u16string(c.member) == u"LoadFormat";
+    EXPECT_EQ(Call(doc(), c.member,
+                   formats ? std::vector<ScriptValue>{Text(Name(c.path)), Missing(), Boolean(true),
+                                                      Boolean(true), Boolean(true)}
+                           : std::vector<ScriptValue>{Text(Name(c.path))}),
+              c.code);
+    EXPECT_EQ(FileBytes(c.path), before);
+    EXPECT_FALSE(GetBoolean(doc(), u"DisplayRuler"));
+    EXPECT_EQ(doc()->GetFigureCount(9), 0);
+    EXPECT_EQ(doc()->GetFigureCount(10), 2);
+    EXPECT_EQ(doc()->GetFigureCount(11), 0);
+    EXPECT_EQ(undo->GetHistoryCount(), 1);
+    EXPECT_FALSE(undo->CanRedo());
+  }
+}
+
+// A storage failure the component has no code of its own for (the storage
+// refusing access while a stream is read or made) is 0x2020CF2 inside the
+// command; Load reports it as 0x2020CDF and SaveAs as 0x2020CE0, and the
+// file stays as it was.
+TEST_F(DocumentFileCommandsTest, AnUnnamedStorageFailureIsTheLoadOrSaveFamilysOwnCode) {
+  const std::string plan = SavedPlan();
+  const std::vector<uint8_t> old = FileBytes(plan);
+  ASSERT_EQ(doc()->AppendFigure(10, LineRecord(7, 1).data()), 1);
+  struct Case {
+    const char* entry;
+    const char16_t* member;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"VdaOrd78", u"Load", 0x2020CDF},
+      {"VdaOrd72", u"SaveAs", 0x2020CE0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    ViewTestDocument target(*container);
+    ASSERT_NE(target.Activate(), nullptr);
+    ASSERT_EQ(target->AppendFigure(9, LineRecord(3, 1).data()), 1);
+    BwVdaProbe().PlanFailure(c.entry, static_cast<int32_t>(STG_E_ACCESSDENIED));
+    EXPECT_EQ(Call(target.get(), c.member, {Text(Name(plan))}), c.code);
+    EXPECT_TRUE(BwVdaProbe().TakeFailure(c.entry) == std::nullopt) << "the failure was not met";
+    BwVdaProbe().Reset();
+    EXPECT_EQ(FileBytes(plan), old);
+  }
+}
+
+// xbwSaveWorkSpace and xbwSaveUnusedReferFig apply to one save: a save that
+// went to its writer turns both on again, whether it wrote (SaveAs,
+// SaveCopyAs) or found no writer for its format (0x2020CD8); a save the
+// checks refused before that (an extension not of the format 0x2020CD7, a
+// partial save onto the own file 0x2020F83) leaves them off.
+TEST_F(DocumentFileCommandsTest, TheOneSaveOptionsAreOnAgainAfterASaveThatReachedItsWriter) {
+  const std::string plan = SavedPlan();
+  ASSERT_EQ(Call(doc(), u"Load", {Text(Name(plan))}), 0);
+  struct Case {
+    const char* what;
+    const char16_t* member;
+    std::vector<ScriptValue> args;
+    int32_t code;
+    bool on;
+  };
+  const std::u16string copy = Name(PathOf("copy.bdd"));
+  const Case cases[] = {
+      {"wrong extension", u"SaveAs", {Text(Name(PathOf("plan.txt")))}, 0x2020CD7, false},
+      {"own file, partial", u"SavePage", {Text(Name(plan))}, 0x2020F83, false},
+      {"no writer",
+       u"SaveAs",
+       {Text(Name(PathOf("plan.rtf"))), Missing(), Missing(), Missing(), Missing(),
+        Text(u"RTFV1.0")},
+       0x2020CD8,
+       true},
+      {"a copy", u"SaveCopyAs", {Text(copy)}, 0, true},
+      {"SaveAs", u"SaveAs", {Text(copy)}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutBoolean(doc(), u"xbwSaveWorkSpace", false);
+    PutBoolean(doc(), u"xbwSaveUnusedReferFig", false);
+    EXPECT_EQ(Call(doc(), c.member, c.args), c.code);
+    EXPECT_EQ(GetBoolean(doc(), u"xbwSaveWorkSpace"), c.on);
+    EXPECT_EQ(GetBoolean(doc(), u"xbwSaveUnusedReferFig"), c.on);
   }
 }
 
@@ -1910,7 +2215,8 @@ TEST_F(DocumentFileCommandsTest, TheOpenCheckNamesTheUserWhoHoldsTheFile) {
   {
     OtherProgram program(name, kVdaAccessShared, kVdaShareDenyWrite, u"田中");
     EXPECT_EQ(LoadInMode(second.get(), name, 4, false, &opened), 0x2020CE9);
-    EXPECT_EQ(asked, std::vector<std::u16string>{u"田中さんが編集しています。読込をを続けますか？"});
+    EXPECT_EQ(asked,
+              std::vector<std::u16string>{u"田中さんが編集しています。読込をを続けますか？"});
     PutBoolean(second.get(), u"xbwDravik", true);
     const ConnectedSink sink(second.get());
     sink->answer = 4;
@@ -2116,12 +2422,12 @@ TEST_F(DocumentFileCommandsTest, TheFileStateAttachesOneUseAndResetLetsItGo) {
   };
   CDocumentFileState state;
   const VdaHandle first = open();
-  state.Attach(first);
+  state.Attach(first, &CDocumentFileCommands::AnswerPropertyOf, doc());
   state.Set(CDocumentFileState::kIsNew, false);
   EXPECT_EQ(state.GetOpenFile(), first);
   int32_t raised = 0;
   try {
-    state.Attach(open());
+    state.Attach(open(), &CDocumentFileCommands::AnswerPropertyOf, doc());
   } catch (const CSprException& e) {
     raised = e.Number();
     SprClearErrorState();
@@ -2132,14 +2438,14 @@ TEST_F(DocumentFileCommandsTest, TheFileStateAttachesOneUseAndResetLetsItGo) {
   EXPECT_EQ(VdaFileUseCount(), uses);
   raised = 0;
   try {
-    state.Attach(kVdaNoHandle);
+    state.Attach(kVdaNoHandle, &CDocumentFileCommands::AnswerPropertyOf, doc());
   } catch (const CSprException& e) {
     raised = e.Number();
     SprClearErrorState();
   }
   EXPECT_EQ(raised, 0x2020CF1);
 
-  state.Attach(open());
+  state.Attach(open(), &CDocumentFileCommands::AnswerPropertyOf, doc());
   state.Reset(false);
   EXPECT_NE(state.GetOpenFile(), kVdaNoHandle);
   EXPECT_EQ(StateOf(name), kVdaStateInUse);
@@ -2628,7 +2934,8 @@ class HostRoot : public CCmdTarget {
 };
 
 using HostRootTables = shared::DeziObjectClass<
-    IID_IHostRoot, shared::DeziProperty<u"hWnd", shared::Arg(shared::kDeziLong), &HostRoot::Window>>;
+    IID_IHostRoot,
+    shared::DeziProperty<u"hWnd", shared::Arg(shared::kDeziLong), &HostRoot::Window>>;
 
 BEGIN_INTERFACE_MAP(HostRoot, CCmdTarget)
 INTERFACE_PART(HostRoot, IID_IScriptObject, Script)
@@ -2649,8 +2956,8 @@ TEST_F(RemoteFileCommandsTest, TheDialogBelongsToTheMainWindowWithoutAViewAndIts
   const HWND main = CreateWindowExW(0, AfxRegisterWndClass(0), u"main", WS_OVERLAPPED | WS_VISIBLE,
                                     0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(main, nullptr);
-  const HWND popup = CreateWindowExW(0, AfxRegisterWndClass(0), u"popup", WS_POPUP | WS_VISIBLE,
-                                     10, 10, 100, 100, main, nullptr, nullptr, nullptr);
+  const HWND popup = CreateWindowExW(0, AfxRegisterWndClass(0), u"popup", WS_POPUP | WS_VISIBLE, 10,
+                                     10, 100, 100, main, nullptr, nullptr, nullptr);
   ASSERT_NE(popup, nullptr);
   HostRoot root;
   testsupport::ProcessStateGuard state;

@@ -86,6 +86,56 @@ TEST_F(TransferDialogTest, ADownloadShowsItsSizesFromTheFirstProgressOn) {
   }
 }
 
+// A library that tells the sizes of a small file as it goes: before the
+// end of a one-piece download the file's sizes come as one progress
+// notification, through the dialog's own callback and messages. The sizes
+// line shows counts below 1000 as they are and 1000 as 1K.
+TEST_F(TransferDialogTest, TheSizesLineShowsSmallCountsWholeAndAThousandAsOneK) {
+  struct Case {
+    uint32_t done;
+    uint32_t total;
+    const char16_t* line;
+  };
+  const Case cases[] = {
+      {999, 1000, u"999ﾊﾞｲﾄ転送済み/1Kﾊﾞｲﾄ"},
+      {0, 999, u"0ﾊﾞｲﾄ転送済み/999ﾊﾞｲﾄ"},
+      {1000, 2500000, u"1Kﾊﾞｲﾄ転送済み/2Mﾊﾞｲﾄ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.done);
+    file_transfer::RemoteFile file(RemoteOf(10));
+    CTransferDialog dialog(nullptr);
+    std::u16string shown;
+    BwSetDialogResponder([&](CDialog&) -> INT_PTR {
+      shown = dialog.SizeText();
+      return IDOK;
+    });
+    // The notification the callback gets before the library's own end.
+    static const Case* telling = nullptr;
+    telling = &c;
+    const VdaTransferCallback tellsSizes = [](const VDATRANSFERNOTICE* notice) -> int32_t {
+      if (notice->kind == kVdaNoticeDownloadDone) {
+        VDATRANSFERNOTICE progress{};
+        progress.kind = kVdaNoticeDownloadProgress;
+        progress.context = notice->context;
+        progress.progressState = 1;
+        progress.totalLow = telling->total;
+        progress.doneLow = telling->done;
+        CTransferDialog::OnTransferNotice(&progress);
+      }
+      return CTransferDialog::OnTransferNotice(notice);
+    };
+    VdaSetDownloadCallback(file.Handle(), tellsSizes, &dialog);
+    dialog.SetTransfer(file.Handle(), CTransferDialog::kDownload);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    VdaSetDownloadCallback(file.Handle(), nullptr, nullptr);
+    EXPECT_TRUE(dialog.WasShown());
+    EXPECT_EQ(shown, c.line);
+    EXPECT_EQ(dialog.SizeText(), c.line);
+    telling = nullptr;
+  }
+}
+
 TEST_F(TransferDialogTest, ATransferThatEndsAtOnceIsNeverShownAndAnUploadNamesItself) {
   int asked = 0;
   BwSetDialogResponder([&](CDialog&) -> INT_PTR {

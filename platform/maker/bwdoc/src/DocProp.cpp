@@ -29,6 +29,8 @@ struct DocPropObject {
   DocPropItems items;
   // The password a request's handler offered, until the caller takes it.
   std::u16string offered;
+  // The file the object describes; empty for none.
+  std::u16string fileName;
 };
 
 namespace {
@@ -234,10 +236,31 @@ int BwDocOfferPassword(HDOCPROP properties, std::u16string_view password) {
 
 int DocPropClear(HDOCPROP properties) {
   if (auto failed = Enter("DocPropClear", {})) return *failed;
-  return WithItems(properties, [](DocPropItems& items) {
-    items = DocPropItems{};
-    return 0;
-  });
+  DocPropState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (!s.live.count(properties)) return kDocPropErrBadObject;
+  properties->items = DocPropItems{};
+  properties->fileName.clear();
+  return 0;
+}
+
+int DocPropGetFileName(HDOCPROP properties, std::u16string* fileName) {
+  if (auto failed = Enter("DocPropGetFileName", {})) return *failed;
+  DocPropState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (!s.live.count(properties) || !fileName) return kDocPropErrBadObject;
+  if (properties->fileName.empty()) return kDocPropNotPresent;
+  *fileName = properties->fileName;
+  return 0;
+}
+
+int DocPropSetFileName(HDOCPROP properties, const char16_t* fileName) {
+  if (auto failed = Enter("DocPropSetFileName", {})) return *failed;
+  DocPropState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (!s.live.count(properties)) return kDocPropErrBadObject;
+  properties->fileName = fileName ? fileName : u"";
+  return 0;
 }
 
 int DocPropGetText(HDOCPROP properties, int item, std::u16string* text) {

@@ -61,6 +61,8 @@ class DocPropertyHost final : public com::SimpleUnknown<IScriptObject, IID_IScri
     handedOut_ = true;
     return properties_;
   }
+  // The property object without handing it out.
+  HDOCPROP Properties() const { return properties_; }
 
  private:
   HDOCPROP properties_;
@@ -141,6 +143,20 @@ struct HostRegistration {
 } registration;
 
 }  // namespace
+
+HDOCPROP DocPropOfHostObject(IUnknown* object) {
+  BwDocProbe().Record("DocPropOfHostObject");
+  if (!object) return nullptr;
+  IScriptObject* script = nullptr;
+  if (FAILED(object->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&script)))) {
+    return nullptr;
+  }
+  const auto* host = dynamic_cast<DocPropertyHost*>(script);
+  const HDOCPROP properties = host ? host->Properties() : nullptr;
+  script->Release();
+  // A property object its owner freed already is no object any more.
+  return properties && BwDocPropStateOf(properties).live ? properties : nullptr;
+}
 
 HRESULT DocPropGetDispatch(HDOCPROP properties, IDispatch** dispatch) {
   if (!dispatch) return E_POINTER;

@@ -39,6 +39,9 @@ struct OpenFileUse {
   bool writes = false;
   // Whether the use wrote the holder record beside its file.
   bool recorded = false;
+  // Who answers the library's property questions about the file.
+  VdaPropertyCallback answer = nullptr;
+  void* answerContext = nullptr;
 };
 
 struct FileUseTable {
@@ -318,6 +321,34 @@ VdaResult VdaFileHolder(const char16_t* path, std::u16string* user) {
   if (name.empty()) return kVdaErrNotFound;
   *user = win::Utf8ToWide(name);
   return 0;
+}
+
+VdaResult VdaSetFilePropertyCallback(VdaHandle use, VdaPropertyCallback callback, void* context) {
+  if (auto failed = EnterUseEntry("VdaSetFilePropertyCallback", {use})) return *failed;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  auto it = table.uses.find(use);
+  if (it == table.uses.end()) return kVdaErrBadHandle;
+  it->second.answer = callback;
+  it->second.answerContext = callback ? context : nullptr;
+  return 0;
+}
+
+VdaResult VdaAskFileProperty(VdaHandle use, uint32_t property, int32_t size, void* out) {
+  if (auto failed = EnterUseEntry("VdaAskFileProperty", {use, property, size})) return *failed;
+  VdaPropertyCallback answer = nullptr;
+  void* context = nullptr;
+  {
+    FileUseTable& table = FileUses();
+    std::lock_guard lock(table.mutex);
+    auto it = table.uses.find(use);
+    if (it == table.uses.end()) return kVdaErrBadHandle;
+    answer = it->second.answer;
+    context = it->second.answerContext;
+  }
+  // Asked outside the table's lock: the holder may use the library itself.
+  if (!answer) return kVdaErrNotFound;
+  return answer(context, property, size, out);
 }
 
 void BwVdaSetWriteState(std::optional<uint32_t> state) {

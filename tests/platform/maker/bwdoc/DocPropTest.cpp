@@ -56,6 +56,42 @@ TEST_F(DocPropTest, TheHostIsFoundThroughComAndHandsOutAPropertyObjectFromSlot21
   unused->Release();  // frees the property object it never handed out
 }
 
+// A host object stands for its property object: the library finds it from
+// the object (also after it was handed out, while it lives), and that
+// object carries the name of the file it describes until it is cleared.
+// An object of another kind, and a host whose property object was freed,
+// stand for none.
+TEST_F(DocPropTest, AHostObjectStandsForItsPropertyObjectAndItsFileName) {
+  IScriptObject* host = NewHost();
+  ASSERT_NE(host, nullptr);
+  const HDOCPROP found = DocPropOfHostObject(host);
+  ASSERT_NE(found, nullptr);
+  auto properties = static_cast<HDOCPROP>(host->GetOwnerObject());
+  EXPECT_EQ(DocPropOfHostObject(host), properties);
+  EXPECT_EQ(found, properties);
+
+  std::u16string name = u"untouched";
+  EXPECT_EQ(DocPropGetFileName(properties, &name), kDocPropNotPresent);
+  EXPECT_EQ(name, u"untouched");
+  ASSERT_EQ(DocPropSetFileName(properties, u"C:\\plans\\plan.bdd"), 0);
+  ASSERT_EQ(DocPropSetText(properties, 9, u"title"), 0);
+  EXPECT_EQ(DocPropGetFileName(properties, &name), 0);
+  EXPECT_EQ(name, u"C:\\plans\\plan.bdd");
+  ASSERT_EQ(DocPropClear(properties), 0);
+  EXPECT_EQ(DocPropGetFileName(properties, &name), kDocPropNotPresent);
+
+  IDispatch* other = nullptr;
+  ASSERT_EQ(DocPropGetDispatch(properties, &other), S_OK);
+  EXPECT_EQ(DocPropOfHostObject(other), nullptr);
+  other->Release();
+  EXPECT_EQ(DocPropOfHostObject(nullptr), nullptr);
+
+  EXPECT_EQ(DocPropFree(properties), 0);
+  EXPECT_EQ(DocPropOfHostObject(host), nullptr);
+  EXPECT_EQ(DocPropSetFileName(properties, u"x"), kDocPropErrBadObject);
+  host->Release();
+}
+
 TEST_F(DocPropTest, APropertyObjectIsAttachedSwitchedClosedAndAttachedAgain) {
   IScriptObject* host = NewHost();
   ASSERT_NE(host, nullptr);

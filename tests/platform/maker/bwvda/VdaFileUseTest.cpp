@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -216,10 +217,9 @@ TEST_F(VdaFileUseTest, ARenewedUseHoldsTheFileThatReplacedTheOld) {
 // The user who holds the write is told by the record its use wrote, and
 // only while the use lasts and writes; a reading use records nobody.
 TEST_F(VdaFileUseTest, TheHolderOfTheWriteIsToldByItsRecord) {
-  const std::string record =
-      (fs::path(linuxPath_).parent_path() / ("." + fs::path(linuxPath_).filename().string() +
-                                             ".holder"))
-          .string();
+  const std::string record = (fs::path(linuxPath_).parent_path() /
+                              ("." + fs::path(linuxPath_).filename().string() + ".holder"))
+                                 .string();
   std::u16string user = u"x";
   EXPECT_EQ(VdaFileHolder(path_.c_str(), &user), kVdaErrNotFound);
   EXPECT_EQ(user, u"");
@@ -267,6 +267,45 @@ TEST_F(VdaFileUseTest, AFixedWriteStateStandsForTheFileSystemsAnswer) {
   BwVdaSetWriteState(std::nullopt);
   EXPECT_EQ(UseState(writer), 0u);
   EXPECT_EQ(FileState(), kVdaStateInUse);
+}
+
+// The library's property question reaches the callback installed on the
+// use, with its context, and comes back with the callback's answer; a use
+// without one (or whose callback was removed) answers kVdaErrNotFound.
+TEST_F(VdaFileUseTest, APropertyQuestionIsAnsweredByTheUsesCallback) {
+  struct Asked {
+    uint32_t property = 0;
+    int32_t size = 0;
+    int calls = 0;
+  } asked;
+  const VdaPropertyCallback answer = [](void* context, uint32_t property, int32_t size,
+                                        void* out) -> int32_t {
+    auto* seen = static_cast<Asked*>(context);
+    seen->property = property;
+    seen->size = size;
+    ++seen->calls;
+    if (size != 4) return static_cast<int32_t>(0x800F002Eu);
+    const uint32_t value = 7;
+    std::memcpy(out, &value, sizeof value);
+    return 0;
+  };
+  Use use;
+  Open(use, kVdaAccessShared, kVdaShareDenyWrite);
+  ASSERT_EQ(use.result, 0);
+  uint32_t out = 0;
+  EXPECT_EQ(VdaAskFileProperty(use.handle, 0x3100000E, 4, &out), kVdaErrNotFound);
+  ASSERT_EQ(VdaSetFilePropertyCallback(use.handle, answer, &asked), 0);
+  EXPECT_EQ(VdaAskFileProperty(use.handle, 0x3100000E, 4, &out), 0);
+  EXPECT_EQ(out, 7u);
+  EXPECT_EQ(asked.property, 0x3100000Eu);
+  EXPECT_EQ(asked.size, 4);
+  EXPECT_EQ(VdaAskFileProperty(use.handle, 0x3100000E, 5, &out), static_cast<int32_t>(0x800F002Eu));
+  EXPECT_EQ(asked.calls, 2);
+  ASSERT_EQ(VdaSetFilePropertyCallback(use.handle, nullptr, &asked), 0);
+  EXPECT_EQ(VdaAskFileProperty(use.handle, 0x3100000E, 4, &out), kVdaErrNotFound);
+  EXPECT_EQ(asked.calls, 2);
+  EXPECT_EQ(VdaSetFilePropertyCallback(12345, answer, &asked), kVdaErrBadHandle);
+  EXPECT_EQ(VdaAskFileProperty(12345, 0x3100000E, 4, &out), kVdaErrBadHandle);
 }
 
 TEST_F(VdaFileUseTest, UnknownUsesAndPlannedFailuresAnswerAsTheLibrary) {

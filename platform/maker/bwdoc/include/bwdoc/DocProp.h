@@ -100,7 +100,18 @@ int DocPropReadFromStorage(HDOCPROP properties, IStorage* root);
 // kDocPropErrBadObject.
 inline constexpr int kDocPropErrOtherProgram = -36;
 int DocPropIdentify(HDOCPROP properties, const char16_t* purpose, const char16_t* application);
-// Forgets every item and the password of the object (a new document's).
+// The full name of the file the object describes (the object's, not kept
+// in the file): set by the program that bound the object to its file;
+// kDocPropNotPresent for an object that describes no file. Clearing the
+// object forgets it too.
+int DocPropGetFileName(HDOCPROP properties, std::u16string* fileName);
+int DocPropSetFileName(HDOCPROP properties, const char16_t* fileName);
+// The property object an object of the property host class holds (the
+// host keeps it); null for any other object. A program handed an object
+// where a property object may stand finds it this way.
+HDOCPROP DocPropOfHostObject(IUnknown* object);
+// Forgets every item, the password and the file name of the object (a new
+// document's).
 int DocPropClear(HDOCPROP properties);
 int DocPropGetText(HDOCPROP properties, int item, std::u16string* text);
 int DocPropSetText(HDOCPROP properties, int item, const char16_t* text);

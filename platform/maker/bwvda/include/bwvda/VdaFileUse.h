@@ -86,6 +86,17 @@ VdaResult VdaRecordFileHolder(VdaHandle use, const char16_t* user);
 // The name of the user who holds the write of the file at a Windows path;
 // kVdaErrNotFound when nobody holds it or the holder left no record.
 VdaResult VdaFileHolder(const char16_t* path, std::u16string* user);
+// The holder of a use answers the library's questions about its file's
+// properties (how many pages it fills, ...) through a callback installed on
+// the use: the callback gets the context given with it, the property, the
+// size the answer may take (1 to 4 bytes) and where to write it, and
+// answers 0 or an error result of the library's kind.
+using VdaPropertyCallback = int32_t (*)(void* context, uint32_t property, int32_t size, void* out);
+// Installs the callback (null removes it); it goes with the use.
+VdaResult VdaSetFilePropertyCallback(VdaHandle use, VdaPropertyCallback callback, void* context);
+// The library asks the holder of the use for a property: the callback's
+// answer, kVdaErrNotFound when none is installed.
+VdaResult VdaAskFileProperty(VdaHandle use, uint32_t property, int32_t size, void* out);
 // Uses open now (for tests that check nothing is left open).
 int VdaFileUseCount();
 // Test facility: a fixed answer for the read-only part of every state word
