@@ -12,8 +12,9 @@
 
 class CFormatLoadUndo : public CUndoRecord {
  public:
-  // A category no other group head uses.
-  static constexpr int kCategory = 63;
+  // A category no other group head uses (62-67 are the master list's
+  // records, 68-71 the attribute pairs').
+  static constexpr int kCategory = 72;
 
   // before: the settings as they were when the group opened.
   explicit CFormatLoadUndo(CDocumentSettingsCopy before) : before_(std::move(before)) {}
