@@ -64,11 +64,23 @@ HRESULT StreamObject::Write(const void* buffer, ULONG bytes, ULONG* written) {
   uint64_t end = position_ + bytes;
   if (end > kMaxStreamSize) return STG_E_MEDIUMFULL;
   std::vector<uint8_t>* data = nullptr;
-  if (end > element_.Size()) {
-    if (HRESULT hr = Resize(end); FAILED(hr)) return hr;
-  }
   if (HRESULT hr = element_.MutableBytes(&data); FAILED(hr)) return hr;
-  std::memcpy(data->data() + position_, buffer, bytes);
+  const auto* from = static_cast<const uint8_t*>(buffer);
+  if (position_ == data->size()) {
+    // Bytes written at the end are appended as they are, without clearing
+    // the room for them first: a figure stream of several megabytes is
+    // written in one call.
+    try {
+      data->insert(data->end(), from, from + bytes);
+    } catch (const std::bad_alloc&) {
+      return STG_E_MEDIUMFULL;
+    }
+  } else {
+    if (end > data->size()) {
+      if (HRESULT hr = Resize(end); FAILED(hr)) return hr;
+    }
+    std::memcpy(data->data() + position_, from, bytes);
+  }
   position_ = end;
   if (written) *written = bytes;
   parent_->Changed();
