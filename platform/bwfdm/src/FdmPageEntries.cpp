@@ -41,6 +41,26 @@ GivenEntry EntryAt(const uint8_t* entries, uint32_t bytes, uint32_t at) {
   return {record, length, static_cast<uint32_t>(size)};
 }
 
+// Copies a slot's entries in one piece when each lies in exactly the room
+// its record needs (as the store keeps them), clearing the filler bytes
+// behind each mark and record; false, with out partly written, when one
+// does not or they pass size.
+bool CopyEntriesWhole(const IndexedSlot& slot, const uint8_t* held, uint8_t* out, uint32_t size) {
+  if (slot.bytes > size) return false;
+  std::memcpy(out, held, slot.bytes);
+  const size_t figures = slot.figures.size();
+  for (size_t n = 0; n < figures; ++n) {
+    const uint32_t at = slot.figures[n].offset;
+    const uint32_t room = (n + 1 < figures ? slot.figures[n + 1].offset : slot.bytes) - at;
+    uint8_t* entry = out + at;
+    const uint32_t length = ReadU32LE(entry);
+    if (room < kEntryHead || length > room - kEntryHead || EntryBytes(length) != room) return false;
+    for (uint32_t i = kEntryMarkAt + 1; i < kEntryHead; ++i) entry[i] = 0;
+    for (uint32_t i = kEntryHead + length; i < room; ++i) entry[i] = 0;
+  }
+  return true;
+}
+
 // A text frame of the given entries whose area the store places, and where
 // its entry lies among them.
 struct PlacedFrame {
@@ -65,6 +85,11 @@ int FdmReadPageEntries(HFDM store, const FDMPAGESET* pageSet, int page, void* bu
       return 1;
     }
     auto* out = static_cast<uint8_t*>(buffer);
+    if (figures > 0 && fdm::CopyEntriesWhole(slot, reader.Entries(page), out, size)) {
+      if (bytes) *bytes = slot.bytes;
+      if (count) *count = figures;
+      return 1;
+    }
     uint32_t at = 0;
     for (int n = 0; n < figures; ++n) {
       uint32_t length = 0;

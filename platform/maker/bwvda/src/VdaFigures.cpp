@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -191,7 +193,7 @@ bool VdaLongTextMatches(HFDM store, const uint8_t* record, size_t length) {
 // false unless the bytes match it exactly.
 class VdaDecoder {
  public:
-  VdaDecoder(const VdaBytes& bytes, HFDM store) : bytes_(bytes), store_(store) {}
+  VdaDecoder(std::span<const uint8_t> bytes, HFDM store) : bytes_(bytes), store_(store) {}
 
   bool Decode(std::vector<VdaSlot>* slots) {
     uint32_t slotCount = 0;
@@ -245,7 +247,7 @@ class VdaDecoder {
     return true;
   }
 
-  const VdaBytes& bytes_;
+  std::span<const uint8_t> bytes_;
   HFDM store_;
   size_t at_ = 0;
 };
@@ -327,7 +329,7 @@ bool VdaAppendWithLongTexts(HFDM store, const FDMPAGESET& pageSet, int slot, int
 // Appends the figures slot by slot; a figure the store refuses takes back
 // what was appended before it, so that a content is taken whole or not at
 // all.
-bool VdaApply(HFDM store, const FDMPAGESET& pageSet, const VdaBytes& bytes,
+bool VdaApply(HFDM store, const FDMPAGESET& pageSet, std::span<const uint8_t> bytes,
               const std::vector<VdaSlot>& slots) {
   int targetSlots = 0;
   if (!FdmGetPageCount(store, &pageSet, &targetSlots, nullptr)) return false;
@@ -353,7 +355,7 @@ bool VdaApply(HFDM store, const FDMPAGESET& pageSet, const VdaBytes& bytes,
   return true;
 }
 
-int VdaReadInto(const VdaBytes& bytes, HFDM store, const FDMPAGESET& pageSet) {
+int VdaReadInto(std::span<const uint8_t> bytes, HFDM store, const FDMPAGESET& pageSet) {
   std::vector<VdaSlot> slots;
   if (!VdaDecoder(bytes, store).Decode(&slots)) return 0;
   return VdaApply(store, pageSet, bytes, slots) ? 1 : 0;
@@ -420,11 +422,12 @@ int VdaReadFiguresFromStorage(IStorage* storage, const char* form, HFDM store,
       stat.cbSize.LowPart == 0) {
     return 0;  // an empty stream cannot hold even the slot count
   }
-  VdaBytes bytes(stat.cbSize.LowPart);
+  // Room the stream is read into whole, not cleared first.
+  const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(stat.cbSize.LowPart);
   ULONG read = 0;
-  if (FAILED(stream->Read(bytes.data(), stat.cbSize.LowPart, &read)) ||
+  if (FAILED(stream->Read(bytes.get(), stat.cbSize.LowPart, &read)) ||
       read != stat.cbSize.LowPart) {
     return 0;
   }
-  return VdaReadInto(bytes, store, *pageSet);
+  return VdaReadInto({bytes.get(), stat.cbSize.LowPart}, store, *pageSet);
 }
