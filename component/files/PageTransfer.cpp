@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,11 +198,12 @@ class SlotEntries {
     if (!FdmReadPageEntries(store, &set, slot, nullptr, 0, &bytes, &count)) {
       RaiseFigureStoreError(store);
     }
-    entries_.resize(bytes);
-    if (!FdmReadPageEntries(store, &set, slot, entries_.data(), bytes, &bytes, &count)) {
+    // Room the entries are read into, not cleared first.
+    entries_ = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+    if (!FdmReadPageEntries(store, &set, slot, entries_.get(), bytes, &bytes, &count)) {
       RaiseFigureStoreError(store);
     }
-    entries_.resize(bytes);
+    size_ = bytes;
   }
   // The next record and its length; false past the last.
   bool Next(const uint8_t** record, size_t* length) {
@@ -212,9 +214,9 @@ class SlotEntries {
   }
   // The same, to be changed in place.
   bool Next(uint8_t** record, size_t* length) {
-    if (at_ >= entries_.size()) return false;
-    *length = shared::ReadU32LE(entries_.data() + at_);
-    *record = entries_.data() + at_ + kEntryHeadBytes;
+    if (at_ >= size_) return false;
+    *length = shared::ReadU32LE(entries_.get() + at_);
+    *record = entries_.get() + at_ + kEntryHeadBytes;
     last_ = at_;
     at_ += kEntryHeadBytes + ((*length + 3) & ~size_t{3});
     return true;
@@ -223,7 +225,7 @@ class SlotEntries {
   // behind those kept before it: the kept entries close up in place.
   void Keep() {
     const size_t size = at_ - last_;
-    if (kept_ != last_) std::memmove(entries_.data() + kept_, entries_.data() + last_, size);
+    if (kept_ != last_) std::memmove(entries_.get() + kept_, entries_.get() + last_, size);
     entries_[kept_ + kEntryMarkAt] = 0;
     kept_ += size;
     ++keptCount_;
@@ -231,7 +233,7 @@ class SlotEntries {
   // Appends the entries kept since the last call to a slot in one call.
   void AppendKept(HFDM store, const FDMPAGESET& to, int slot) {
     if (keptCount_ > 0 &&
-        !FdmAppendPageEntries(store, &to, slot, entries_.data() + appended_,
+        !FdmAppendPageEntries(store, &to, slot, entries_.get() + appended_,
                               static_cast<uint32_t>(kept_ - appended_), keptCount_)) {
       RaiseFigureStoreError(store);
     }
@@ -242,7 +244,8 @@ class SlotEntries {
  private:
   static constexpr size_t kEntryHeadBytes = 8;
   static constexpr size_t kEntryMarkAt = 4;
-  std::vector<uint8_t> entries_;
+  std::unique_ptr<uint8_t[]> entries_;
+  size_t size_ = 0;
   size_t at_ = 0;        // the next entry to read
   size_t last_ = 0;      // the entry read last
   size_t kept_ = 0;      // the end of the kept entries
