@@ -12,6 +12,7 @@
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "com/Storage.h"
+#include "com/StreamBytes.h"
 #include "win/ByteOrder.h"
 
 namespace {
@@ -371,6 +372,7 @@ class VdaStream {
   VdaStream(const VdaStream&) = delete;
   VdaStream& operator=(const VdaStream&) = delete;
   IStream** Out() { return &stream_; }
+  IStream* get() const { return stream_; }
   IStream* operator->() const { return stream_; }
 
  private:
@@ -404,10 +406,8 @@ int VdaWriteFiguresToStorage(IStorage* storage, const char* form, HFDM store,
   if (FAILED(storage->CreateStream(kVdaFigureStream, kVdaStreamWriteMode, 0, 0, stream.Out()))) {
     return 0;
   }
-  ULONG written = 0;
-  const auto size = static_cast<ULONG>(bytes.size());
-  if (FAILED(stream->Write(bytes.data(), size, &written)) || written != size) return 0;
-  return 1;
+  // The stream takes the content's memory rather than a copy of it.
+  return SUCCEEDED(BwWriteStreamBytes(stream.get(), &bytes)) ? 1 : 0;
 }
 
 int VdaReadFiguresFromStorage(IStorage* storage, const char* form, HFDM store,
