@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,32 +198,59 @@ class SlotEntries {
     if (!FdmReadPageEntries(store, &set, slot, nullptr, 0, &bytes, &count)) {
       RaiseFigureStoreError(store);
     }
-    entries_.resize(bytes);
-    if (!FdmReadPageEntries(store, &set, slot, entries_.data(), bytes, &bytes, &count)) {
+    // Room the entries are read into, not cleared first.
+    entries_ = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+    if (!FdmReadPageEntries(store, &set, slot, entries_.get(), bytes, &bytes, &count)) {
       RaiseFigureStoreError(store);
     }
-    entries_.resize(bytes);
-  }
-  // Appends an entry of the record without a mark to entries.
-  static void Put(const uint8_t* record, size_t length, std::vector<uint8_t>* entries) {
-    const size_t at = entries->size();
-    entries->resize(at + kEntryHeadBytes + ((length + 3) & ~size_t{3}), 0);
-    shared::PutU32LE(entries->data() + at, static_cast<uint32_t>(length));
-    std::memcpy(entries->data() + at + kEntryHeadBytes, record, length);
+    size_ = bytes;
   }
   // The next record and its length; false past the last.
   bool Next(const uint8_t** record, size_t* length) {
-    if (at_ >= entries_.size()) return false;
-    *length = shared::ReadU32LE(entries_.data() + at_);
-    *record = entries_.data() + at_ + kEntryHeadBytes;
+    uint8_t* next = nullptr;
+    if (!Next(&next, length)) return false;
+    *record = next;
+    return true;
+  }
+  // The same, to be changed in place.
+  bool Next(uint8_t** record, size_t* length) {
+    if (at_ >= size_) return false;
+    *length = shared::ReadU32LE(entries_.get() + at_);
+    *record = entries_.get() + at_ + kEntryHeadBytes;
+    last_ = at_;
     at_ += kEntryHeadBytes + ((*length + 3) & ~size_t{3});
     return true;
+  }
+  // Keeps the entry Next gave last, as it now is and without its mark,
+  // behind those kept before it: the kept entries close up in place.
+  void Keep() {
+    const size_t size = at_ - last_;
+    if (kept_ != last_) std::memmove(entries_.get() + kept_, entries_.get() + last_, size);
+    entries_[kept_ + kEntryMarkAt] = 0;
+    kept_ += size;
+    ++keptCount_;
+  }
+  // Appends the entries kept since the last call to a slot in one call.
+  void AppendKept(HFDM store, const FDMPAGESET& to, int slot) {
+    if (keptCount_ > 0 &&
+        !FdmAppendPageEntries(store, &to, slot, entries_.get() + appended_,
+                              static_cast<uint32_t>(kept_ - appended_), keptCount_)) {
+      RaiseFigureStoreError(store);
+    }
+    appended_ = kept_;
+    keptCount_ = 0;
   }
 
  private:
   static constexpr size_t kEntryHeadBytes = 8;
-  std::vector<uint8_t> entries_;
-  size_t at_ = 0;
+  static constexpr size_t kEntryMarkAt = 4;
+  std::unique_ptr<uint8_t[]> entries_;
+  size_t size_ = 0;
+  size_t at_ = 0;        // the next entry to read
+  size_t last_ = 0;      // the entry read last
+  size_t kept_ = 0;      // the end of the kept entries
+  size_t appended_ = 0;  // the end of those already appended
+  int keptCount_ = 0;
 };
 
 // Copies figure n of a slot, met in its entries, into the record buffer;
@@ -473,6 +501,10 @@ void MovePage(DocumentFileContext& context, const FDMPAGESET& from, int fromSlot
   const int before = std::max(FigureCount(store, to, toSlot), 0);
   CopySlot(store, from, fromSlot, to, toSlot);
   if (FigureCount(store, to, toSlot) <= before) return;
+  // Only a paste frame whose item the document holds learns anything: a
+  // document without items leaves the page unread.
+  const CDravItemContainer* items = context.document->GetItemContainer();
+  if (!items || items->GetItemCount() == 0) return;
   SlotEntries entries(store, to, toSlot);
   const uint8_t* record = nullptr;
   size_t length = 0;
@@ -690,18 +722,6 @@ bool PrepareForSave(DocumentFileContext& context, uint8_t* r) {
   return true;
 }
 
-// Appends the figures gathered for a page of the target in one call and
-// empties the gathering.
-void AppendKept(HFDM store, const FDMPAGESET& to, int slot, std::vector<uint8_t>* kept,
-                int* keptCount) {
-  if (*keptCount > 0 && !FdmAppendPageEntries(store, &to, slot, kept->data(),
-                                              static_cast<uint32_t>(kept->size()), *keptCount)) {
-    RaiseFigureStoreError(store);
-  }
-  kept->clear();
-  *keptCount = 0;
-}
-
 }  // namespace
 
 void CopyPages(DocumentFileContext& context, const shared::PageSetRecord& target, int firstSource,
@@ -744,16 +764,17 @@ void CopyPages(DocumentFileContext& context, const shared::PageSetRecord& target
         planes = settings->viewPlanes;
     }
     if (FigureCount(store, from, source) <= 0) continue;
-    // The page's figures are read in one call and those kept appended in
-    // one call.
+    // The page's figures are read in one call, changed where they lie and
+    // those kept appended in one call.
     SlotEntries entries(store, from, source);
-    std::vector<uint8_t> kept;
-    int keptCount = 0;
-    const uint8_t* read = nullptr;
+    uint8_t* r = nullptr;
     size_t length = 0;
-    for (int n = 0; entries.Next(&read, &length); ++n) {
-      length = CopyEntryRecord(store, from, source, n, read, length, record);
-      uint8_t* r = record.data();
+    for (int n = 0; entries.Next(&r, &length); ++n) {
+      // One longer than the record buffer fails as reading it alone does.
+      if (length > record.size()) {
+        SelectForReadAndWrite(store, from, source);
+        ReadRecord(store, n, record);
+      }
       if (IsPasteFrame(r) && r[figures::kPlaneAt] == kReservedPlane &&
           (r[figures::kDisplayFlagsAt] & kHiddenFrameFlag)) {
         continue;
@@ -776,7 +797,7 @@ void CopyPages(DocumentFileContext& context, const shared::PageSetRecord& target
         // A frame whose text lies in the source's text block names an area
         // the target does not have: the figures before it go in first, then
         // the frame takes its text along into an area of the target's own.
-        AppendKept(store, to, slot, &kept, &keptCount);
+        entries.AppendKept(store, to, slot);
         std::vector<uint8_t> held(r, r + length);
         if (!textarea::KeepTextInRecord(&from, &held)) RaiseMemoryBlockError();
         if (!FdmSelectEditPage(store, &to, slot) ||
@@ -787,10 +808,9 @@ void CopyPages(DocumentFileContext& context, const shared::PageSetRecord& target
         continue;
       }
       // A copy carries no mark, as an appended figure does not.
-      SlotEntries::Put(r, length, &kept);
-      ++keptCount;
+      entries.Keep();
     }
-    AppendKept(store, to, slot, &kept, &keptCount);
+    entries.AppendKept(store, to, slot);
   }
 }
 

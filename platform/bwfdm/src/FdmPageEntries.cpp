@@ -21,9 +21,8 @@ struct GivenEntry {
 };
 
 // The entry at offset at of the caller's bytes, checked before its record
-// is read by its own fields: it lies within the bytes, its mark is 0 or 1,
-// its filler bytes are zero and its record is exactly as long as those
-// fields say.
+// is read by its own fields: it lies within the bytes, its mark is 0 or 1
+// and its filler bytes are zero. Its record is checked by the caller.
 GivenEntry EntryAt(const uint8_t* entries, uint32_t bytes, uint32_t at) {
   if (bytes - at < kEntryHead) Fail(FDM_ERROR_BAD_RECORD);
   const uint8_t* entry = entries + at;
@@ -36,9 +35,27 @@ GivenEntry EntryAt(const uint8_t* entries, uint32_t bytes, uint32_t at) {
   for (uint64_t i = kEntryHead + uint64_t{length}; i < size; ++i) {
     if (entry[i] != 0) Fail(FDM_ERROR_BAD_RECORD);
   }
-  const uint8_t* record = entry + kEntryHead;
-  if (!WholeInEntry(record, length)) Fail(FDM_ERROR_BAD_RECORD);
-  return {record, length, static_cast<uint32_t>(size)};
+  return {entry + kEntryHead, length, static_cast<uint32_t>(size)};
+}
+
+// Copies a slot's entries in one piece when each lies in exactly the room
+// its record needs (as the store keeps them), clearing the filler bytes
+// behind each mark and record; false, with out partly written, when one
+// does not or they pass size.
+bool CopyEntriesWhole(const IndexedSlot& slot, const uint8_t* held, uint8_t* out, uint32_t size) {
+  if (slot.bytes > size) return false;
+  std::memcpy(out, held, slot.bytes);
+  const size_t figures = slot.figures.size();
+  for (size_t n = 0; n < figures; ++n) {
+    const uint32_t at = slot.figures[n].offset;
+    const uint32_t room = (n + 1 < figures ? slot.figures[n + 1].offset : slot.bytes) - at;
+    uint8_t* entry = out + at;
+    const uint32_t length = ReadU32LE(entry);
+    if (room < kEntryHead || length > room - kEntryHead || EntryBytes(length) != room) return false;
+    for (uint32_t i = kEntryMarkAt + 1; i < kEntryHead; ++i) entry[i] = 0;
+    for (uint32_t i = kEntryHead + length; i < room; ++i) entry[i] = 0;
+  }
+  return true;
 }
 
 // A text frame of the given entries whose area the store places, and where
@@ -65,6 +82,11 @@ int FdmReadPageEntries(HFDM store, const FDMPAGESET* pageSet, int page, void* bu
       return 1;
     }
     auto* out = static_cast<uint8_t*>(buffer);
+    if (figures > 0 && fdm::CopyEntriesWhole(slot, reader.Entries(page), out, size)) {
+      if (bytes) *bytes = slot.bytes;
+      if (count) *count = figures;
+      return 1;
+    }
     uint32_t at = 0;
     for (int n = 0; n < figures; ++n) {
       uint32_t length = 0;
@@ -106,13 +128,16 @@ int FdmAppendPageEntries(HFDM store, const FDMPAGESET* pageSet, int page, const 
       if (figures.size() == static_cast<size_t>(count)) fdm::Fail(FDM_ERROR_BAD_RECORD);
       const fdm::GivenEntry entry = fdm::EntryAt(given, bytes, at);
       fdm::IndexedFigure figure{.offset = at};
-      if (fdm::KindOf(entry.record) == fdm::kOwnTextFrame) {
+      // A record is exactly as long as its own fields say before anything
+      // behind its length field is read.
+      if (entry.length >= fdm::kLengthAt && fdm::KindOf(entry.record) == fdm::kOwnTextFrame) {
+        if (!fdm::WholeInEntry(entry.record, entry.length)) fdm::Fail(FDM_ERROR_BAD_RECORD);
         auto placed = std::make_unique<fdm::PlacedRecord>(set, entry.record, fdm::TextArea{}, areas);
         figure.text = fdm::TextAreaOf(placed->data(), placed->size());
         if (figure.text.length) areas.push_back(figure.text);
         if (placed->data() != entry.record) frames.push_back({std::move(placed), at});
       } else {
-        fdm::CheckedRecord(entry.record);
+        fdm::CheckEntryRecord(entry.record, entry.length);
       }
       figures.push_back(figure);
       at += entry.size;

@@ -98,6 +98,10 @@ const uint8_t* PageReader::Record(int page, int n, uint32_t* length) const {
   return RecordIn(entries_->data(), slot, n, length);
 }
 
+const uint8_t* PageReader::Entries(int page) const {
+  return entries_->data() + Slot(page).start;
+}
+
 std::vector<uint8_t> PageReader::ReadRecord(int page, int n) const {
   uint32_t length = 0;
   const uint8_t* record = Record(page, n, &length);
@@ -283,14 +287,20 @@ void PageSet::CopySlot(int page, const PageSet& source, int sourcePage) {
 
 void PageSet::AppendSlot(int page, const PageSet& source, int sourcePage) {
   Changed(page);
-  // Copied out first: the source may be this very slot.
   const IndexedSlot& from = source.Slot(sourcePage);
   std::vector<IndexedFigure> figures = from.figures;
-  std::vector<uint8_t> bytes(from.bytes);
-  if (bytes.empty()) return;
+  if (from.bytes == 0) return;
+  if (source.EntryBlock() != EntryBlock()) {
+    // Another page set's entries go in straight from its block.
+    BlockLock entries(source.EntryBlock());
+    AppendEntries(page, entries.data() + from.start, from.bytes, figures);
+    return;
+  }
+  // Copied out first: the source may be this very slot.
+  std::vector<uint8_t> bytes;
   {
     BlockLock entries(source.EntryBlock());
-    std::memcpy(bytes.data(), entries.data() + from.start, bytes.size());
+    bytes.assign(entries.data() + from.start, entries.data() + from.start + from.bytes);
   }
   AppendEntries(page, bytes.data(), static_cast<uint32_t>(bytes.size()), figures);
 }

@@ -77,6 +77,8 @@ class PageReader {
   int Mark(int page, int n) const;
   // Record n of the slot in the locked block, and its length.
   const uint8_t* Record(int page, int n, uint32_t* length) const;
+  // The slot's entries in the locked block, from its first.
+  const uint8_t* Entries(int page) const;
   // The index's bounds of figure n, worked out now when not yet known.
   const FDMRECT& Bounds(int page, int n) const;
 

@@ -1,6 +1,7 @@
 #include "FdmRecord.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -61,10 +62,18 @@ uint32_t VertexArrayBytes(const uint8_t* r, uint32_t n) {
 
 int TableAt(const uint8_t* r) { return KindOf(r) == kFill ? kFillTableAt : kCompositeTableAt; }
 
+// The rules by kind number: every record's check asks them several times.
+constexpr size_t kKindNumbers = 32;
+constexpr std::array<const KindRule*, kKindNumbers> kRulesByKind = [] {
+  std::array<const KindRule*, kKindNumbers> byKind{};
+  for (const KindRule& rule : kKindRules) byKind[static_cast<size_t>(rule.kind)] = &rule;
+  return byKind;
+}();
+
 const KindRule* RuleOf(int kind) {
-  auto rule = std::find_if(std::begin(kKindRules), std::end(kKindRules),
-                           [kind](const KindRule& k) { return k.kind == kind; });
-  return rule == std::end(kKindRules) ? nullptr : rule;
+  return kind >= 0 && static_cast<size_t>(kind) < kKindNumbers
+             ? kRulesByKind[static_cast<size_t>(kind)]
+             : nullptr;
 }
 
 }  // namespace

@@ -145,6 +145,9 @@ void CheckLayout(const uint8_t* r);
 // FDM_ERROR_BAD_ARGUMENT. Every entry that takes a record calls this first.
 const uint8_t* CheckedRecord(const void* record);
 uint8_t* CheckedRecord(void* record);
+// A record that comes in an entry of length bytes, checked as above in one
+// walk: its own fields must give exactly that length.
+void CheckEntryRecord(const uint8_t* r, uint32_t length);
 // The whole size of a caller's record, checked as above as far as its own
 // fields go (length, counts, its table and where its children begin): the
 // children of a container are not walked, so a caller may size a container

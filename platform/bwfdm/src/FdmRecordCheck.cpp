@@ -143,6 +143,11 @@ void CheckLayout(const uint8_t* r) {
   CheckWithin(r, std::numeric_limits<uint32_t>::max(), Depth::kWhole);
 }
 
+void CheckEntryRecord(const uint8_t* r, uint32_t length) {
+  CheckWithin(r, length, Depth::kWhole);
+  if (WholeSize(r) != length) Bad();
+}
+
 uint32_t CheckedWholeSize(const void* record) {
   if (!record) Fail(FDM_ERROR_BAD_ARGUMENT);
   const auto* r = static_cast<const uint8_t*>(record);

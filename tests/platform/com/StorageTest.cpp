@@ -12,6 +12,7 @@
 #include "StorageTestSupport.h"
 #include "TestSupport.h"
 #include "com/Storage.h"
+#include "com/StreamBytes.h"
 
 using namespace storagetest;
 
@@ -530,6 +531,55 @@ TEST(StorageTest, StoragesNestUpTo256Deep) {
   Bytes bytes;
   ASSERT_EQ(S_OK, ReadStream(root.get(), leaf + u"Leaf", &bytes));
   EXPECT_EQ(MakeContent(3, 25), bytes);
+}
+
+// A new stream takes the bytes handed to it; a stream that holds bytes
+// already is written at its position as Write writes; either way the file
+// holds them after a reopen, and a read-only stream refuses them.
+TEST(StorageTest, StreamBytesAreTakenByANewStreamAndWrittenAtThePositionOfAnother) {
+  std::string path = TempFile("taken.cfb");
+  const Bytes big = MakeContent(3 * 1024 * 1024, 31);
+  const Bytes head = MakeContent(10, 32);
+  const Bytes tail = MakeContent(8, 33);
+  {
+    Ref<IStorage> root;
+    ASSERT_EQ(S_OK, Create(path, kCreateDirect, root));
+    Ref<IStream> fresh;
+    ASSERT_EQ(S_OK, root->CreateStream(u"New", kCreateDirect, 0, 0, fresh.Out()));
+    Bytes given = big;
+    ASSERT_EQ(S_OK, BwWriteStreamBytes(fresh.get(), &given));
+    EXPECT_TRUE(given.empty());
+    ULARGE_INTEGER position{};
+    ASSERT_EQ(S_OK, fresh->Seek({}, STREAM_SEEK_CUR, &position));
+    EXPECT_EQ(position.QuadPart, big.size());
+
+    Ref<IStream> old;
+    ASSERT_EQ(S_OK, root->CreateStream(u"Old", kCreateDirect, 0, 0, old.Out()));
+    ULONG written = 0;
+    ASSERT_EQ(S_OK, old->Write(head.data(), static_cast<ULONG>(head.size()), &written));
+    LARGE_INTEGER four{};
+    four.QuadPart = 4;
+    ASSERT_EQ(S_OK, old->Seek(four, STREAM_SEEK_SET, nullptr));
+    Bytes more = tail;
+    ASSERT_EQ(S_OK, BwWriteStreamBytes(old.get(), &more));
+    EXPECT_TRUE(more.empty());
+  }
+  Bytes expectedOld(head.begin(), head.begin() + 4);
+  expectedOld.insert(expectedOld.end(), tail.begin(), tail.end());
+  Ref<IStorage> root;
+  ASSERT_EQ(S_OK, Open(path, kOpenRead, root));
+  Bytes bytes;
+  ASSERT_EQ(S_OK, ReadStream(root.get(), u"New", &bytes));
+  EXPECT_TRUE(bytes == big);
+  ASSERT_EQ(S_OK, ReadStream(root.get(), u"Old", &bytes));
+  EXPECT_EQ(bytes, expectedOld);
+
+  Ref<IStream> readOnly;
+  ASSERT_EQ(S_OK, root->OpenStream(u"Old", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0,
+                                   readOnly.Out()));
+  Bytes refused = tail;
+  EXPECT_EQ(BwWriteStreamBytes(readOnly.get(), &refused), STG_E_ACCESSDENIED);
+  EXPECT_EQ(refused, tail);
 }
 
 TEST(StorageTest, LargeFileNeedsAllocationIndexSectors) {

@@ -250,8 +250,14 @@ class CompoundFileWriter {
   }
 
   HRESULT WriteContent(const Content& content, uint64_t unitSize) {
-    std::vector<uint8_t> chunk;
     uint64_t size = content.Size();
+    // Bytes in memory go to the sink as they lie; bytes still in a file are
+    // read a piece at a time.
+    if (const uint8_t* bytes = content.InMemory()) {
+      if (HRESULT hr = sink_.Write(bytes, static_cast<size_t>(size)); FAILED(hr)) return hr;
+      return Pad(UnitsFor(size, unitSize) * unitSize - size);
+    }
+    std::vector<uint8_t> chunk;
     for (uint64_t offset = 0; offset < size; offset += chunk.size()) {
       chunk.resize(static_cast<size_t>(std::min<uint64_t>(kCopyChunk, size - offset)));
       if (HRESULT hr = content.Read(offset, chunk.data(), chunk.size()); FAILED(hr)) return hr;

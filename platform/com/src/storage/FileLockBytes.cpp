@@ -140,6 +140,11 @@ class ReplacementImageSink : public ImageSink {
   HRESULT Write(const void* bytes, size_t count) override {
     auto* p = static_cast<const uint8_t*>(bytes);
     while (count > 0) {
+      // What is left of a large write once the buffer is out goes to the
+      // file without passing through it.
+      if (buffer_.empty() && count >= kWriteBuffer) {
+        return file_.Write(p, count) ? S_OK : ErrorFromErrno(file_.Error(), STG_E_WRITEFAULT);
+      }
       size_t piece = std::min(count, kWriteBuffer - buffer_.size());
       buffer_.insert(buffer_.end(), p, p + piece);
       p += piece;

@@ -45,6 +45,8 @@ class Content {
   virtual uint64_t Size() const = 0;
   // Reads bytes that lie within Size().
   virtual HRESULT Read(uint64_t offset, void* out, size_t bytes) const = 0;
+  // The bytes when they lie in memory in one piece, else null.
+  virtual const uint8_t* InMemory() const { return nullptr; }
 };
 
 class MemoryContent : public Content {
@@ -53,6 +55,7 @@ class MemoryContent : public Content {
   explicit MemoryContent(std::vector<uint8_t> bytes) : bytes(std::move(bytes)) {}
   uint64_t Size() const override { return bytes.size(); }
   HRESULT Read(uint64_t offset, void* out, size_t bytes) const override;
+  const uint8_t* InMemory() const override { return bytes.data(); }
 
   std::vector<uint8_t> bytes;
 };

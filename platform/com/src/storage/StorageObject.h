@@ -111,6 +111,14 @@ class StreamObject final : public SimpleUnknown<IStream, IID_ISequentialStream, 
   HRESULT UnlockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER bytes, DWORD lockType) override;
   HRESULT Stat(STATSTG* stat, DWORD flags) override;
   HRESULT Clone(IStream** clone) override;
+  // Also answers the library's own identifier, with no reference, for From.
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+
+  // The stream object behind a stream of this library, else null.
+  static StreamObject* From(IStream* stream);
+  // Writes bytes at the position; a stream still empty takes the vector's
+  // memory. The vector is left empty on success.
+  HRESULT WriteTaking(std::vector<uint8_t>* bytes);
 
  private:
   // Holds the element open while this stream or any clone of it lives.

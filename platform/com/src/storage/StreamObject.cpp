@@ -1,13 +1,53 @@
 #include <cstring>
 #include <vector>
 
+#include "com/Guid.h"
+#include "com/StreamBytes.h"
 #include "storage/StorageObject.h"
 
 namespace com::storage {
 
 namespace {
 constexpr size_t kStreamCopyChunk = 64 * 1024;
+// Asks an IStream whether it is our stream object; the answer is the object
+// itself, without a reference.
+constexpr IID kIidStreamObject = com::MakeGuid("3F8A61C4-2D5B-4E97-A0C3-7B1E9D2F5A68");
 }  // namespace
+
+HRESULT StreamObject::QueryInterface(REFIID iid, void** object) {
+  if (object && iid == kIidStreamObject) {
+    *object = this;
+    return S_OK;
+  }
+  return SimpleUnknown::QueryInterface(iid, object);
+}
+
+StreamObject* StreamObject::From(IStream* stream) {
+  void* object = nullptr;
+  if (!stream || FAILED(stream->QueryInterface(kIidStreamObject, &object))) return nullptr;
+  return static_cast<StreamObject*>(object);
+}
+
+HRESULT StreamObject::WriteTaking(std::vector<uint8_t>* bytes) {
+  if (!bytes) return STG_E_INVALIDPOINTER;
+  if (HRESULT hr = CheckWritable(); FAILED(hr)) return hr;
+  if (element_.Size() != 0 || position_ != 0 || bytes->empty()) {
+    if (bytes->size() > ULONG(-1)) return STG_E_MEDIUMFULL;
+    ULONG written = 0;
+    if (HRESULT hr = Write(bytes->data(), static_cast<ULONG>(bytes->size()), &written);
+        FAILED(hr)) {
+      return hr;
+    }
+    bytes->clear();
+    return S_OK;
+  }
+  if (bytes->size() > kMaxStreamSize) return STG_E_MEDIUMFULL;
+  position_ = bytes->size();
+  element_.content = std::make_shared<MemoryContent>(std::move(*bytes));
+  bytes->clear();
+  parent_->Changed();
+  return S_OK;
+}
 
 IStream* StreamObject::Make(StorageObject* parent, std::shared_ptr<Element> element, DWORD mode) {
   return new StreamObject(parent, std::make_shared<OpenMark>(std::move(element)), mode);
@@ -64,11 +104,23 @@ HRESULT StreamObject::Write(const void* buffer, ULONG bytes, ULONG* written) {
   uint64_t end = position_ + bytes;
   if (end > kMaxStreamSize) return STG_E_MEDIUMFULL;
   std::vector<uint8_t>* data = nullptr;
-  if (end > element_.Size()) {
-    if (HRESULT hr = Resize(end); FAILED(hr)) return hr;
-  }
   if (HRESULT hr = element_.MutableBytes(&data); FAILED(hr)) return hr;
-  std::memcpy(data->data() + position_, buffer, bytes);
+  const auto* from = static_cast<const uint8_t*>(buffer);
+  if (position_ == data->size()) {
+    // Bytes written at the end are appended as they are, without clearing
+    // the room for them first: a figure stream of several megabytes is
+    // written in one call.
+    try {
+      data->insert(data->end(), from, from + bytes);
+    } catch (const std::bad_alloc&) {
+      return STG_E_MEDIUMFULL;
+    }
+  } else {
+    if (end > data->size()) {
+      if (HRESULT hr = Resize(end); FAILED(hr)) return hr;
+    }
+    std::memcpy(data->data() + position_, from, bytes);
+  }
   position_ = end;
   if (written) *written = bytes;
   parent_->Changed();
@@ -158,3 +210,17 @@ HRESULT StreamObject::Clone(IStream** clone) {
 }
 
 }  // namespace com::storage
+
+HRESULT BwWriteStreamBytes(IStream* stream, std::vector<uint8_t>* bytes) {
+  if (!stream || !bytes) return STG_E_INVALIDPOINTER;
+  if (com::storage::StreamObject* own = com::storage::StreamObject::From(stream)) {
+    return own->WriteTaking(bytes);
+  }
+  if (bytes->size() > ULONG(-1)) return STG_E_MEDIUMFULL;
+  ULONG written = 0;
+  const auto size = static_cast<ULONG>(bytes->size());
+  if (HRESULT hr = stream->Write(bytes->data(), size, &written); FAILED(hr)) return hr;
+  if (written != size) return STG_E_WRITEFAULT;
+  bytes->clear();
+  return S_OK;
+}

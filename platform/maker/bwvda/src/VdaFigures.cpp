@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
 #include "com/Storage.h"
+#include "com/StreamBytes.h"
 #include "win/ByteOrder.h"
 
 namespace {
@@ -20,19 +23,11 @@ constexpr size_t kVdaCountBytes = 4;
 constexpr size_t kVdaEntryHeadBytes = 8;  // record length, mark, three zero bytes
 constexpr size_t kVdaEntryMarkOffset = 4;
 constexpr size_t kVdaEntryAlignment = 4;
+// A record holds at least its plane, flags, kind word and length.
 constexpr uint32_t kVdaMinRecordBytes = 6;
-// Every kind's own size field lies within the first 30 bytes of its record
-// (a kind-22 frame's place at 26 tells which length its u32 at 4 is).
-constexpr size_t kVdaSizeFieldsBytes = 30;
-// The kinds whose size field is not the u16 at 4, and where they keep it.
 constexpr uint16_t kVdaKindMask = 0x1F;
-constexpr uint16_t kVdaReferenceKind = 12;
-constexpr uint16_t kVdaTextFrameKind = 20;
-constexpr uint16_t kVdaLargeImageKind = 21;
 constexpr uint16_t kVdaOwnTextFrameKind = 22;
-constexpr uint64_t kVdaReferenceBytes = 42;
 constexpr uint64_t kVdaTextFrameBytes = 72;
-constexpr size_t kVdaLargeImageSizeAt = 22;
 // A kind-22 frame: the u32 at 4 is the length of the record holding its
 // text, or of its area in the page set's text block when the place at 26
 // names one (bwfdm/FdmStore.h); the record is then its 72-byte head.
@@ -140,11 +135,19 @@ bool VdaTakeTextsIntoRecords(const FDMPAGESET& pageSet, size_t from, VdaBytes* o
 bool VdaEncode(HFDM store, const FDMPAGESET& pageSet, VdaBytes* out) {
   int slots = 0;
   if (!FdmGetPageCount(store, &pageSet, &slots, nullptr)) return false;
+  // The content is made in room taken once: a page set of a hundred
+  // thousand figures is not copied again each time it outgrows its room.
+  std::vector<std::pair<uint32_t, int>> sizes(static_cast<size_t>(slots) + 1);
+  size_t content = out->size() + kVdaCountBytes;
+  for (int slot = 0; slot <= slots; ++slot) {
+    auto& [bytes, count] = sizes[static_cast<size_t>(slot)];
+    if (!FdmReadPageEntries(store, &pageSet, slot, nullptr, 0, &bytes, &count)) return false;
+    content += kVdaCountBytes + bytes;
+  }
+  out->reserve(content);
   VdaPutU32(out, static_cast<uint32_t>(slots));
   for (int slot = 0; slot <= slots; ++slot) {
-    uint32_t bytes = 0;
-    int count = 0;
-    if (!FdmReadPageEntries(store, &pageSet, slot, nullptr, 0, &bytes, &count)) return false;
+    auto [bytes, count] = sizes[static_cast<size_t>(slot)];
     VdaPutU32(out, static_cast<uint32_t>(count));
     const size_t at = out->size();
     out->resize(at + bytes);
@@ -175,59 +178,23 @@ VdaFrameHead VdaAreaHead(const uint8_t* record) {
   return head;
 }
 
-// The length a record's own size field names, by the store's layout
-// (bwfdm/FdmGeometry.h): fixed for kinds 12 and 20, an i32 at 22 for kind
-// 21, a u32 at 4 for kind 22, else a u16 at 4. The probe holds at least the
-// size fields.
-uint64_t VdaNamedLength(const uint8_t* probe) {
-  switch (VdaKindOf(probe)) {
-    case kVdaReferenceKind:
-      return kVdaReferenceBytes;
-    case kVdaTextFrameKind:
-      return kVdaTextFrameBytes;
-    case kVdaLargeImageKind: {
-      const int32_t size = win::ReadI32LE(probe + kVdaLargeImageSizeAt);
-      return size < 0 ? 0 : static_cast<uint64_t>(size);
-    }
-    case kVdaOwnTextFrameKind: {
-      const uint32_t length = win::ReadU32LE(probe + kVdaTextLengthAt);
-      const bool inRecord = win::ReadU32LE(probe + kVdaTextPlaceAt) == kVdaTextInRecord;
-      return length >= kVdaTextFrameBytes && !inRecord ? kVdaTextFrameBytes : length;
-    }
-    default:
-      return win::ReadU16LE(probe + 4);
+// Whether a frame holding a text too long for a record is whole: its own
+// length field gives its entry's length, the text stays within what a frame
+// can hold, and the store takes its head.
+bool VdaLongTextMatches(HFDM store, const uint8_t* record, size_t length) {
+  if (win::ReadU32LE(record + kVdaTextLengthAt) != length || length > kVdaLongestText) {
+    return false;
   }
+  const VdaFrameHead head = VdaAreaHead(record);
+  return FdmGetRecordSize(store, head.data(), kVdaWholeSizeFlag) ==
+         static_cast<int>(kVdaTextFrameBytes);
 }
 
-// True when the record's own size field gives its entry's length. The
-// store reads a record as far as that field names, trusting the buffer to
-// hold it, so the field is compared with the entry before the store looks
-// at the record: a longer one would be read past its end. A record shorter
-// than the size fields is looked at through a copy padded with zeros.
-bool VdaRecordSizeMatches(HFDM store, const uint8_t* record, size_t length) {
-  std::array<uint8_t, kVdaSizeFieldsBytes> padded{};
-  const uint8_t* probe = record;
-  if (length < padded.size()) {
-    std::memcpy(padded.data(), record, length);
-    probe = padded.data();
-  }
-  if (VdaNamedLength(probe) != length) return false;
-  // A frame holding a text too long for a record is stored by its head.
-  if (VdaHoldsLongText(record, length)) {
-    if (length > kVdaLongestText) return false;
-    const VdaFrameHead head = VdaAreaHead(record);
-    return FdmGetRecordSize(store, head.data(), kVdaWholeSizeFlag) ==
-           static_cast<int>(kVdaTextFrameBytes);
-  }
-  const int size = FdmGetRecordSize(store, probe, kVdaWholeSizeFlag);
-  return size > 0 && static_cast<size_t>(size) == length;
-}
-
-// Reads the layout in one pass, each record's size checked as it is met;
+// Reads the layout in one pass, each entry's frame checked as it is met;
 // false unless the bytes match it exactly.
 class VdaDecoder {
  public:
-  VdaDecoder(const VdaBytes& bytes, HFDM store) : bytes_(bytes), store_(store) {}
+  VdaDecoder(std::span<const uint8_t> bytes, HFDM store) : bytes_(bytes), store_(store) {}
 
   bool Decode(std::vector<VdaSlot>* slots) {
     uint32_t slotCount = 0;
@@ -270,13 +237,18 @@ class VdaDecoder {
     const size_t padded = VdaPadded(length);
     if (padded > Left() || !AllZero(at_ + length, at_ + padded)) return false;
     const uint8_t* record = bytes_.data() + at_;
-    if (!VdaRecordSizeMatches(store_, record, length)) return false;
-    slot->longText = slot->longText || VdaHoldsLongText(record, length);
+    // The store checks every record it is given against its own fields;
+    // only a frame whose text passes a record's limit is stored here piece
+    // by piece, so its fields are checked before it is taken apart.
+    if (VdaHoldsLongText(record, length)) {
+      if (!VdaLongTextMatches(store_, record, length)) return false;
+      slot->longText = true;
+    }
     at_ += padded;
     return true;
   }
 
-  const VdaBytes& bytes_;
+  std::span<const uint8_t> bytes_;
   HFDM store_;
   size_t at_ = 0;
 };
@@ -358,7 +330,7 @@ bool VdaAppendWithLongTexts(HFDM store, const FDMPAGESET& pageSet, int slot, int
 // Appends the figures slot by slot; a figure the store refuses takes back
 // what was appended before it, so that a content is taken whole or not at
 // all.
-bool VdaApply(HFDM store, const FDMPAGESET& pageSet, const VdaBytes& bytes,
+bool VdaApply(HFDM store, const FDMPAGESET& pageSet, std::span<const uint8_t> bytes,
               const std::vector<VdaSlot>& slots) {
   int targetSlots = 0;
   if (!FdmGetPageCount(store, &pageSet, &targetSlots, nullptr)) return false;
@@ -384,7 +356,7 @@ bool VdaApply(HFDM store, const FDMPAGESET& pageSet, const VdaBytes& bytes,
   return true;
 }
 
-int VdaReadInto(const VdaBytes& bytes, HFDM store, const FDMPAGESET& pageSet) {
+int VdaReadInto(std::span<const uint8_t> bytes, HFDM store, const FDMPAGESET& pageSet) {
   std::vector<VdaSlot> slots;
   if (!VdaDecoder(bytes, store).Decode(&slots)) return 0;
   return VdaApply(store, pageSet, bytes, slots) ? 1 : 0;
@@ -400,6 +372,7 @@ class VdaStream {
   VdaStream(const VdaStream&) = delete;
   VdaStream& operator=(const VdaStream&) = delete;
   IStream** Out() { return &stream_; }
+  IStream* get() const { return stream_; }
   IStream* operator->() const { return stream_; }
 
  private:
@@ -433,10 +406,8 @@ int VdaWriteFiguresToStorage(IStorage* storage, const char* form, HFDM store,
   if (FAILED(storage->CreateStream(kVdaFigureStream, kVdaStreamWriteMode, 0, 0, stream.Out()))) {
     return 0;
   }
-  ULONG written = 0;
-  const auto size = static_cast<ULONG>(bytes.size());
-  if (FAILED(stream->Write(bytes.data(), size, &written)) || written != size) return 0;
-  return 1;
+  // The stream takes the content's memory rather than a copy of it.
+  return SUCCEEDED(BwWriteStreamBytes(stream.get(), &bytes)) ? 1 : 0;
 }
 
 int VdaReadFiguresFromStorage(IStorage* storage, const char* form, HFDM store,
@@ -451,11 +422,12 @@ int VdaReadFiguresFromStorage(IStorage* storage, const char* form, HFDM store,
       stat.cbSize.LowPart == 0) {
     return 0;  // an empty stream cannot hold even the slot count
   }
-  VdaBytes bytes(stat.cbSize.LowPart);
+  // Room the stream is read into whole, not cleared first.
+  const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(stat.cbSize.LowPart);
   ULONG read = 0;
-  if (FAILED(stream->Read(bytes.data(), stat.cbSize.LowPart, &read)) ||
+  if (FAILED(stream->Read(bytes.get(), stat.cbSize.LowPart, &read)) ||
       read != stat.cbSize.LowPart) {
     return 0;
   }
-  return VdaReadInto(bytes, store, *pageSet);
+  return VdaReadInto({bytes.get(), stat.cbSize.LowPart}, store, *pageSet);
 }
