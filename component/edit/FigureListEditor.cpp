@@ -69,7 +69,7 @@ std::vector<int16_t> Sorted(const int16_t* numbers, int count) {
   return sorted;
 }
 
-[[noreturn]] void Fail(int32_t code) { RaiseDocumentError(code); }
+[[noreturn]] void Fail(int32_t code) { ThrowDocumentError(code); }
 
 // The name as the key-1 block holds it: up to 16 bytes, ending at a NUL.
 std::vector<uint8_t> NameBlock(const char* name, int length) {
