@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "bwfdm/FdmStore.h"
 #include "edit/FigureListEditor.h"
 #include "figures/ReferenceRecord.h"
+#include "geometry/PlaneMasks.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravDoc.h"
 #include "view/errors/LibraryErrors.h"
