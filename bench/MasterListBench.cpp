@@ -4,18 +4,21 @@
 //   hold 100,000 figures, a tenth of them references, against reading
 //   every figure's information, reading and replacing every reference and
 //   moving the two master records with the store alone;
-// - shifting space over a page of 100,000 figures (all beyond the band),
+// - shifting space over a page of 30,000 figures, the most a page holds
+//   (all beyond the band),
 //   insert and remove in turn, against reading, moving and replacing the
 //   same records with the store alone.
 // Target: each at most 3 times its peer. Each value is the median of its
 // runs; the summary says whether the target was met.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "BenchTiming.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/FigureListEditor.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "figures/ReferenceRecord.h"
 #include "geometry/PlaneMasks.h"
@@ -33,7 +36,8 @@ constexpr int kPages = 10;
 constexpr int kFiguresPerPage = 10000;
 constexpr int kReferenceEvery = 10;
 constexpr int kMasters = 10;
-constexpr int kSpaceFigures = 100000;
+// The most figures a page of the store holds.
+constexpr int kSpaceFigures = 30000;
 constexpr double kTarget = 3.0;
 constexpr int kHeaderBytes = 24;
 
@@ -68,12 +72,14 @@ void MoveWithTheStore(HFDM store, const FDMPAGESET& set, int firstSlot) {
     (void)size;
     FdmSelectEditPage(store, &set, 0);
     FdmDeleteFigure(store, taken);
+    FdmSelectPage(store, &set, 0);
     FdmInsertFigure(store, 0, record.data());
   }
   uint8_t info[kHeaderBytes];
   uint8_t reference[figures::kReferenceBytes];
   for (int slot = firstSlot; slot < firstSlot + kPages; ++slot) {
     const int count = FdmGetFigureCount(store, &set, slot);
+    FdmSelectPage(store, &set, slot);
     FdmSelectEditPage(store, &set, slot);
     for (int i = 0; i < count; ++i) {
       FdmReadFigureHeader(store, i, info);
@@ -93,6 +99,7 @@ void ShiftWithTheStore(HFDM store, const FDMPAGESET& set, int slot, int dx) {
   uint8_t info[kHeaderBytes];
   uint8_t head[FDM_HEAD_BYTES];
   std::vector<uint8_t> record(28000);
+  FdmSelectPage(store, &set, slot);
   FdmSelectEditPage(store, &set, slot);
   for (int i = count - 1; i >= 0; --i) {
     FdmReadFigureHeader(store, i, info);

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "UndoFixture.h"
+#include "ClickModeFixture.h"
 #include "edit/SpaceUndo.h"
 #include "edit/UndoList.h"
 #include "figures/FigureRecord.h"
@@ -23,17 +23,14 @@ namespace {
 
 using seltest::Bytes;
 
-constexpr UINT kBandButton = MK_LBUTTON;
 constexpr uint16_t kReturnToSelectMode = 32781;
 
 using Corner = std::pair<int32_t, int32_t>;
 
-class SpacingModeTest : public undotest::UndoViewTest {
+class SpacingModeTest : public clickmode::ClickModeTest {
  protected:
   void SetUp() override {
-    UndoViewTest::SetUp();
-    setup = doc->GetEditSetup();
-    saved = {setup->m_spaceMode, setup->m_spaceDirection, setup->m_spaceRegion};
+    ClickModeTest::SetUp();
     savedPlanes = activePane->GetSelectPlanes();
     doc->GetWorkArea(&work);
     FDMRECT paper{};
@@ -41,13 +38,8 @@ class SpacingModeTest : public undotest::UndoViewTest {
     origin = {paper.left, paper.top};
   }
   void TearDown() override {
-    doc->SetInputMode(1);
-    setup->m_spaceMode = saved[0];
-    setup->m_spaceDirection = saved[1];
-    setup->m_spaceRegion = saved[2];
     activePane->SetSelectPlanes(savedPlanes);
-    TakeViewCommands();
-    UndoViewTest::TearDown();
+    ClickModeTest::TearDown();
   }
   void Settings(int16_t mode, int16_t direction, int16_t region) {
     setup->m_spaceMode = mode;
@@ -67,12 +59,11 @@ class SpacingModeTest : public undotest::UndoViewTest {
   CSpacingMode* Drag(FDMPOINT a, FDMPOINT b) {
     a = At(a);
     b = At(b);
-    EXPECT_EQ(doc->SetInputMode(52), 1);
-    auto* mode = dynamic_cast<CSpacingMode*>(doc->GetCurrentMode());
+    auto* mode = Start<CSpacingMode>(52);
     if (!mode) return nullptr;
-    EXPECT_EQ(mode->OnLButtonDown(kBandButton, page, a.x, a.y), 1);
+    EXPECT_EQ(mode->OnLButtonDown(clickmode::kLeft, page, a.x, a.y), 1);
     EXPECT_EQ(mode->GetBandState(), CSpacingMode::kDragging);
-    mode->OnMouseMove(kBandButton, page, b.x, b.y);
+    mode->OnMouseMove(clickmode::kLeft, page, b.x, b.y);
     EXPECT_EQ(mode->OnLButtonUp(0, page, b.x, b.y), 1);
     EXPECT_EQ(mode->GetBandState(), CSpacingMode::kIdle);
     return mode;
@@ -82,18 +73,8 @@ class SpacingModeTest : public undotest::UndoViewTest {
     for (const Bytes& r : PageRecords(page)) starts.push_back(Start(r));
     return starts;
   }
-  std::vector<WPARAM> TakeViewCommands() {
-    std::vector<WPARAM> commands;
-    MSG msg{};
-    while (PeekMessageW(&msg, view->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
-      commands.push_back(msg.wParam);
-    }
-    return commands;
-  }
   size_t Inquiries() const { return sink->CountOf(kEventXbwInquire); }
 
-  CEditSetup* setup = nullptr;
-  std::vector<int16_t> saved;
   uint16_t savedPlanes = 0;
   FDMRECT work{};
   FDMPOINT origin{};
@@ -130,7 +111,7 @@ TEST_F(SpacingModeTest, TheBandsEdgesDecideWhichFiguresShift) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    ClearPage();
     for (const Bytes& line : c.lines) Append(line);
     Settings(c.mode, c.direction, c.region);
     Drag(c.a, c.b);
@@ -191,7 +172,7 @@ TEST_F(SpacingModeTest, UndoOfARemoveMovesTheFiguresBackByTheBandsSize) {
   } cases[] = {{1, {1100, 1501}}, {0, {1500, 1001}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.direction);
-    while (doc->GetFigureCount(page) > 0) doc->DeleteFigure(page, 0);
+    ClearPage();
     Append(Line(1500, 1501, 1600, 1600));
     const std::vector<Bytes> before = PageRecords(page);
     Settings(1, c.direction, 1);
@@ -211,11 +192,10 @@ TEST_F(SpacingModeTest, UndoOfARemoveMovesTheFiguresBackByTheBandsSize) {
 TEST_F(SpacingModeTest, EscapeDropsTheBandAndAZeroWidthBandStillMakesAGroup) {
   Append(Line(1000, 50, 1100, 50));
   Settings(0, 1, 1);
-  ASSERT_EQ(doc->SetInputMode(52), 1);
-  auto* mode = dynamic_cast<CSpacingMode*>(doc->GetCurrentMode());
+  auto* mode = Start<CSpacingMode>(52);
   ASSERT_NE(mode, nullptr);
   const std::vector<Bytes> before = PageRecords(page);
-  mode->OnLButtonDown(kBandButton, page, 500, 0);
+  mode->OnLButtonDown(clickmode::kLeft, page, 500, 0);
   EXPECT_EQ(mode->GetState(), CMouseMode::kStateTracking);
   EXPECT_EQ(mode->AllowsPageChange(), 0);
   EXPECT_EQ(mode->OnEscapeKey(0, page, 900, 300), 1);
