@@ -54,10 +54,11 @@ TEST_F(SpacingRoad, ABandDraggedAcrossThePagePushesTheFiguresBelowItDown) {
   hosttest::PumpMessages();
   hosttest::ComponentCommand(drawing, 6081);
 
-  // A band 6 pixels high above the navy figures, across the whole window.
+  // A band 6 pixels high just above the navy figures, across the page
+  // from a quarter to seven tenths of the window, where the page lies.
   constexpr int kBandPixels = 6;
-  const POINT from = hosttest::OnScreen(window, POINT{2, top - 10});
-  const POINT to = hosttest::OnScreen(window, POINT{before.width - 3, top - 10 + kBandPixels});
+  const POINT from = hosttest::OnScreen(window, POINT{before.width / 4, top - 3});
+  const POINT to = hosttest::OnScreen(window, POINT{before.width * 7 / 10, top - 3 + kBandPixels});
   hosttest::Drag(from, to);
   const testsupport::Picture spaced =
       hosttest::RedrawnWindowPicture(window, "spacing-road-spaced.png");

@@ -51,7 +51,7 @@ class SpacingModeTest : public clickmode::ClickModeTest {
     return figtest::Line(origin.x + x1, origin.y + y1, origin.x + x2, origin.y + y2);
   }
   FDMPOINT At(FDMPOINT p) const { return {origin.x + p.x, origin.y + p.y}; }
-  Corner Start(const Bytes& line) const {
+  Corner FirstPoint(const Bytes& line) const {
     return {shared::ReadI32LE(line.data() + figures::kLineFirstAt) - origin.x,
             shared::ReadI32LE(line.data() + figures::kLineFirstAt + 4) - origin.y};
   }
@@ -70,7 +70,7 @@ class SpacingModeTest : public clickmode::ClickModeTest {
   }
   std::vector<Corner> Starts() const {
     std::vector<Corner> starts;
-    for (const Bytes& r : PageRecords(page)) starts.push_back(Start(r));
+    for (const Bytes& r : PageRecords(page)) starts.push_back(FirstPoint(r));
     return starts;
   }
   size_t Inquiries() const { return sink->CountOf(kEventXbwInquire); }
