@@ -63,9 +63,11 @@ int Below(const std::vector<int16_t>& sorted, int x) {
   return static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(), x) - sorted.begin());
 }
 
+// The numbers ascending, each once: a number listed twice names one master.
 std::vector<int16_t> Sorted(const int16_t* numbers, int count) {
   std::vector<int16_t> sorted(numbers, numbers + count);
   std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
   return sorted;
 }
 
@@ -441,8 +443,9 @@ int CFigureListEditor::MoveMasters(const int16_t* numbers, int count, int target
   return InGroup(std::make_unique<CMasterMoveUndo>(numbers, count, target),
                  [&](CUndoRecord*) {
                    const std::vector<int16_t> sorted = Sorted(numbers, count);
+                   const int moved = static_cast<int>(sorted.size());
                    const int masters = GetCount();
-                   MoveEntriesList(sorted.data(), count, target);
+                   MoveEntriesList(sorted.data(), moved, target);
                    Map map(static_cast<size_t>(masters));
                    const int belowTarget = Below(sorted, target);
                    for (int i = 0; i < masters; ++i) {
@@ -450,7 +453,7 @@ int CFigureListEditor::MoveMasters(const int16_t* numbers, int count, int target
                      map[static_cast<size_t>(i)] = static_cast<int16_t>(
                          std::binary_search(sorted.begin(), sorted.end(), i)
                              ? target + below - belowTarget
-                             : i + (i < target ? 0 : count) - below);
+                             : i + (i < target ? 0 : moved) - below);
                    }
                    if (!RenumberReferences(map)) Fail(kErrStore);
                    return 1;

@@ -113,6 +113,7 @@ int CMasterStoreUndo::RedoWith(CDravDoc*, CFigureListEditor& editor) {
 CMasterMoveUndo::CMasterMoveUndo(const int16_t* numbers, int count, int position)
     : numbers_(numbers, numbers + count), position_(static_cast<int16_t>(position)) {
   std::sort(numbers_.begin(), numbers_.end());
+  numbers_.erase(std::unique(numbers_.begin(), numbers_.end()), numbers_.end());
 }
 
 int CMasterMoveUndo::UndoWith(CDravDoc* document, CFigureListEditor& editor) {
@@ -168,6 +169,7 @@ int CMasterSwapUndo::RedoWith(CDravDoc*, CFigureListEditor& editor) {
 int CMasterDeleteUndo::SaveMasters(CDravDoc* document, const int16_t* numbers, int count) {
   numbers_.assign(numbers, numbers + count);
   std::sort(numbers_.begin(), numbers_.end());
+  numbers_.erase(std::unique(numbers_.begin(), numbers_.end()), numbers_.end());
   copies_.clear();
   for (int16_t number : numbers_) {
     copies_.push_back(ReadFigureCopy(document, kListPage, number, 0));

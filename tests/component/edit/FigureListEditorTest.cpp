@@ -53,11 +53,13 @@ class FigureListEditorTest : public edittest::EditCommandTest {
     savedList = setup->m_refFigList;
     savedNumber = setup->m_refFigNo;
     savedName = setup->m_refFigName;
+    savedMode = setup->m_refFigRegistMode;
   }
   void TearDown() override {
     setup->m_refFigList = savedList;
     setup->m_refFigNo = savedNumber;
     setup->m_refFigName = savedName;
+    setup->m_refFigRegistMode = savedMode;
     edittest::EditCommandTest::TearDown();
   }
 
@@ -106,6 +108,7 @@ class FigureListEditorTest : public edittest::EditCommandTest {
   std::vector<int16_t> savedList;
   int32_t savedNumber = 0;
   std::string savedName;
+  int32_t savedMode = 0;
 };
 
 TEST_F(FigureListEditorTest, MovedMastersStandBeforeTheTargetAndTheirReferencesFollow) {
@@ -330,6 +333,18 @@ TEST_F(FigureListEditorTest, UndoOfADeletionPutsMasterAndReferencesBackAndRedraw
   EXPECT_EQ(PaletteRedisplays(), redisplays + 2);
 }
 
+TEST_F(FigureListEditorTest, AMasterListedTwiceIsDeletedOrMovedOnce) {
+  MastersWithReferences(4);
+  const int16_t twice[] = {1, 1};
+  ASSERT_EQ(editor.MoveMasters(twice, 2, 4), 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"M0", "M2", "M3", "M1"}));
+  ASSERT_EQ(editor.DeleteMasters(twice, 2), 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"M0", "M3", "M1"}));
+  EXPECT_EQ(ShownNames(), (std::vector<std::string>{"M0", "M1", "M3"}));
+  Undo();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"M0", "M2", "M3", "M1"}));
+}
+
 TEST_F(FigureListEditorTest, RetargetedReferencesComeBackByteForByte) {
   MastersWithReferences(3);
   Bytes locked = ReferenceTo(0);
@@ -385,6 +400,15 @@ TEST_F(FigureListEditorTest, TheListMethodsRunWithTheEditSetupsValues) {
   ASSERT_EQ(EC(2058), 0);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Z", "M3", "M2"}));
   EXPECT_EQ(EC(2059), 0x2020D80);
+  // 2055 registers the scratch page's figures under the setup's name.
+  Scratch({figtest::Line(0, 0, 300, 300), figtest::Line(0, 300, 300, 0)});
+  setup->m_refFigName = "New";
+  setup->m_refFigNo = 999;
+  setup->m_refFigRegistMode = kInsert;
+  ASSERT_EQ(EC(2055), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Z", "M3", "M2", "New"}));
+  const Bytes master = PageRecords(kListPage).back();
+  EXPECT_EQ(shared::ReadU16LE(master.data() + figures::kCompositeCountAt), 2);
 }
 
 }  // namespace
