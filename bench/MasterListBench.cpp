@@ -144,8 +144,9 @@ int main() {
   }
   for (int slot = first; slot < first + kPages; ++slot) {
     for (int i = 0; i < kFiguresPerPage; ++i) {
-      std::vector<uint8_t> figure =
-          i % kReferenceEvery == 0 ? ReferenceTo(i / kReferenceEvery % kMasters) : Line(i % 5000, 0);
+      std::vector<uint8_t> figure = i % kReferenceEvery == 0
+                                        ? ReferenceTo(i / kReferenceEvery % kMasters)
+                                        : Line(i % 5000, 0);
       doc->AppendFigure(slot, figure.data());
     }
   }
@@ -175,11 +176,12 @@ int main() {
     const int mode = run % 2 == 0 ? CSpaceEditor::kInsert : CSpaceEditor::kRemove;
     shifts.push_back(Milliseconds([&] {
       shifted = shifted && space.ShiftSpaceWith(static_cast<int16_t>(spacePage), a, b, mode,
-                                                CSpaceEditor::kHorizontal,
-                                                CSpaceEditor::kWholePage, 0x3FFF, 1) == 1;
+                                                CSpaceEditor::kHorizontal, CSpaceEditor::kWholePage,
+                                                0x3FFF, 1) == 1;
     }));
-    storeShifts.push_back(Milliseconds(
-        [&] { ShiftWithTheStore(store, set, spacePage, mode == CSpaceEditor::kInsert ? 400 : -400); }));
+    storeShifts.push_back(Milliseconds([&] {
+      ShiftWithTheStore(store, set, spacePage, mode == CSpaceEditor::kInsert ? 400 : -400);
+    }));
     doc->GetUndoManager()->ClearAll();
   }
 
@@ -188,7 +190,8 @@ int main() {
   bool met = filled && shifted;
   met = Report("move of two masters of ten", Median(storeMoves), Median(moves)) && met;
   met = Report("space shift over the page", Median(storeShifts), Median(shifts)) && met;
-  std::printf("target (each at most %.0f x the store alone): %s\n", kTarget, met ? "met" : "NOT met");
+  std::printf("target (each at most %.0f x the store alone): %s\n", kTarget,
+              met ? "met" : "NOT met");
   doc->InternalRelease();
   return met ? 0 : 1;
 }

@@ -399,9 +399,8 @@ void CMacroCommandSet::SpaceFigures() {
     values[i] = static_cast<int16_t>(OptionalShortInRange(i + 3, 1, 2, setup->*fields[i] + 1) - 1);
   }
   for (size_t i = 0; i < std::size(fields); ++i) setup->*fields[i] = values[i];
-  CSpaceEditor(document_).ShiftSpace(static_cast<int16_t>(page), first, second,
-                                     setup->m_spaceMode, setup->m_spaceDirection,
-                                     setup->m_spaceRegion, 0);
+  CSpaceEditor(document_).ShiftSpace(static_cast<int16_t>(page), first, second, setup->m_spaceMode,
+                                     setup->m_spaceDirection, setup->m_spaceRegion, 0);
 }
 
 // 566: argument 1 the page, 2 the point (the last input point when

@@ -12,8 +12,8 @@
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/ReferenceRecord.h"
-#include "geometry/PlaneMasks.h"
 #include "files/AutoBackup.h"
+#include "geometry/PlaneMasks.h"
 #include "interaction/SelectionManager.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
@@ -77,8 +77,7 @@ std::vector<int16_t> Sorted(const int16_t* numbers, int count) {
 std::vector<uint8_t> NameBlock(const char* name, int length) {
   std::vector<uint8_t> block(CFigureListEditor::kNameBytes, 0);
   if (name && length > 0) {
-    const size_t used =
-        strnlen(name, std::min<size_t>(static_cast<size_t>(length), block.size()));
+    const size_t used = strnlen(name, std::min<size_t>(static_cast<size_t>(length), block.size()));
     std::memcpy(block.data(), name, used);
   }
   return block;
@@ -187,19 +186,17 @@ FigureCopy CFigureListEditor::ReadEntry(int number) {
 
 int CFigureListEditor::RegisterMaster(const shared::PageSetRecord& source, const char* name,
                                       int length, int position, int mode) {
-  return InGroup(std::make_unique<CMasterStoreUndo>(document_, mode, position),
-                 [&](CUndoRecord*) {
-                   return RegisterEntry(source, name, length, position, mode, nullptr, nullptr);
-                 });
+  return InGroup(std::make_unique<CMasterStoreUndo>(document_, mode, position), [&](CUndoRecord*) {
+    return RegisterEntry(source, name, length, position, mode, nullptr, nullptr);
+  });
 }
 
 int CFigureListEditor::RegisterMasterAt(const shared::PageSetRecord& source, const char* name,
-                                        int length, FDMPOINT first, FDMPOINT second,
-                                        int position, int mode) {
-  return InGroup(std::make_unique<CMasterStoreUndo>(document_, mode, position),
-                 [&](CUndoRecord*) {
-                   return RegisterEntry(source, name, length, position, mode, &first, &second);
-                 });
+                                        int length, FDMPOINT first, FDMPOINT second, int position,
+                                        int mode) {
+  return InGroup(std::make_unique<CMasterStoreUndo>(document_, mode, position), [&](CUndoRecord*) {
+    return RegisterEntry(source, name, length, position, mode, &first, &second);
+  });
 }
 
 int CFigureListEditor::RegisterEntry(const shared::PageSetRecord& source, const char* name,
@@ -220,8 +217,8 @@ int CFigureListEditor::RegisterEntry(const shared::PageSetRecord& source, const 
 }
 
 int CFigureListEditor::RegisterComposite(const shared::PageSetRecord& source, const char* name,
-                                         int length, int position, int mode,
-                                         const FDMPOINT* first, const FDMPOINT* second) {
+                                         int length, int position, int mode, const FDMPOINT* first,
+                                         const FDMPOINT* second) {
   FigureCopy record(shared::kMaxCompositeBytes);
   if (document_->ReadFigureFrom(&source, kSourcePage, 0, record.data(),
                                 static_cast<int>(record.size()), FDM_PART_WHOLE) <= 0) {
@@ -288,7 +285,8 @@ int CFigureListEditor::InsertEntryAt(FigureCopy& record, int position) {
   const int count = GetCount();
   if (!document_->InsertFigure(kListPage, position, record.data())) Fail(kErrStore);
   Map map(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) map[static_cast<size_t>(i)] = static_cast<int16_t>(i < position ? i : i + 1);
+  for (int i = 0; i < count; ++i)
+    map[static_cast<size_t>(i)] = static_cast<int16_t>(i < position ? i : i + 1);
   return RenumberReferences(map);
 }
 
@@ -382,9 +380,9 @@ void CFigureListEditor::DeleteEntriesAndReferences(const int16_t* numbers, int c
   const int masters = GetCount();
   Map map(static_cast<size_t>(masters));
   for (int i = 0; i < masters; ++i) {
-    map[static_cast<size_t>(i)] =
-        std::binary_search(sorted.begin(), sorted.end(), i) ? -1
-                                                            : static_cast<int16_t>(i - Below(sorted, i));
+    map[static_cast<size_t>(i)] = std::binary_search(sorted.begin(), sorted.end(), i)
+                                      ? -1
+                                      : static_cast<int16_t>(i - Below(sorted, i));
   }
   for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
     if (!document_->DeleteFigure(kListPage, *it)) Fail(kErrStore);
@@ -440,24 +438,23 @@ int CFigureListEditor::DeleteUnusedMasters() {
 
 int CFigureListEditor::MoveMasters(const int16_t* numbers, int count, int target) {
   if (!ValidNumbers(numbers, count) || target < 0 || target > GetCount()) Fail(kErrStore);
-  return InGroup(std::make_unique<CMasterMoveUndo>(numbers, count, target),
-                 [&](CUndoRecord*) {
-                   const std::vector<int16_t> sorted = Sorted(numbers, count);
-                   const int moved = static_cast<int>(sorted.size());
-                   const int masters = GetCount();
-                   MoveEntriesList(sorted.data(), moved, target);
-                   Map map(static_cast<size_t>(masters));
-                   const int belowTarget = Below(sorted, target);
-                   for (int i = 0; i < masters; ++i) {
-                     const int below = Below(sorted, i);
-                     map[static_cast<size_t>(i)] = static_cast<int16_t>(
-                         std::binary_search(sorted.begin(), sorted.end(), i)
-                             ? target + below - belowTarget
-                             : i + (i < target ? 0 : moved) - below);
-                   }
-                   if (!RenumberReferences(map)) Fail(kErrStore);
-                   return 1;
-                 });
+  return InGroup(std::make_unique<CMasterMoveUndo>(numbers, count, target), [&](CUndoRecord*) {
+    const std::vector<int16_t> sorted = Sorted(numbers, count);
+    const int moved = static_cast<int>(sorted.size());
+    const int masters = GetCount();
+    MoveEntriesList(sorted.data(), moved, target);
+    Map map(static_cast<size_t>(masters));
+    const int belowTarget = Below(sorted, target);
+    for (int i = 0; i < masters; ++i) {
+      const int below = Below(sorted, i);
+      map[static_cast<size_t>(i)] =
+          static_cast<int16_t>(std::binary_search(sorted.begin(), sorted.end(), i)
+                                   ? target + below - belowTarget
+                                   : i + (i < target ? 0 : moved) - below);
+    }
+    if (!RenumberReferences(map)) Fail(kErrStore);
+    return 1;
+  });
 }
 
 void CFigureListEditor::MoveEntriesList(const int16_t* sorted, int count, int target) {
@@ -547,9 +544,9 @@ void CFigureListEditor::RetargetReferencesTo(const int16_t* numbers, int count, 
         const FDMRECT master = HeaderExtent(masterHeader);
         shared::PutI32LE(reference + figures::kReferenceDxAt,
                          shared::ReadI32LE(reference + figures::kReferenceBoundsAt) - master.left);
-        shared::PutI32LE(reference + figures::kReferenceDyAt,
-                         shared::ReadI32LE(reference + figures::kReferenceBoundsAt + 4) -
-                             master.top);
+        shared::PutI32LE(
+            reference + figures::kReferenceDyAt,
+            shared::ReadI32LE(reference + figures::kReferenceBoundsAt + 4) - master.top);
       }
       if (!document_->ReplaceFigure(page, i, reference) ||
           !document_->ReadFigureHeader(page, i, header)) {

@@ -104,8 +104,8 @@ class CFigureListEditor {
   // closed or aborted.
   template <typename Work>
   int InGroup(std::unique_ptr<CUndoRecord> record, Work work);
-  int RegisterEntry(const shared::PageSetRecord& source, const char* name, int length,
-                    int position, int mode, const FDMPOINT* first, const FDMPOINT* second);
+  int RegisterEntry(const shared::PageSetRecord& source, const char* name, int length, int position,
+                    int mode, const FDMPOINT* first, const FDMPOINT* second);
   int RegisterComposite(const shared::PageSetRecord& source, const char* name, int length,
                         int position, int mode, const FDMPOINT* first, const FDMPOINT* second);
   int RegisterFigures(const shared::PageSetRecord& source, int figures, const char* name,

@@ -30,10 +30,10 @@ class PageAreas {
   ~PageAreas() { Flush(); }
   void Add(int16_t page, const FDMRECT& r) {
     if (page != page_) Flush();
-    rect_ = page_ == page ? FDMRECT{std::min(rect_.left, r.left), std::min(rect_.top, r.top),
-                                    std::max(rect_.right, r.right),
-                                    std::max(rect_.bottom, r.bottom)}
-                          : r;
+    rect_ = page_ == page
+                ? FDMRECT{std::min(rect_.left, r.left), std::min(rect_.top, r.top),
+                          std::max(rect_.right, r.right), std::max(rect_.bottom, r.bottom)}
+                : r;
     page_ = page;
   }
 

@@ -46,8 +46,8 @@ int CSpaceInsertRecord::SaveFigures(CDravDoc* document, CSelection* selection) {
 }
 
 int CSpaceInsertRecord::Undo(CDravDoc* document, short*, FDMRECT*, short*, FDMRECT*) {
-  if (!CSpaceEditor(document).ShiftSpaceWith(page_, start_, end_, CSpaceEditor::kRemove,
-                                             direction_, region_, planeMask_, flag_)) {
+  if (!CSpaceEditor(document).ShiftSpaceWith(page_, start_, end_, CSpaceEditor::kRemove, direction_,
+                                             region_, planeMask_, flag_)) {
     return 0;
   }
   for (Saved& saved : saved_) {

@@ -165,8 +165,8 @@ int CSpaceEditor::ShiftSpaceWith(int16_t page, FDMPOINT start, FDMPOINT end, int
   if (mode == kRemove) {
     made = std::make_unique<CSpaceRemoveRecord>(page, start, end, direction);
   } else {
-    made = std::make_unique<CSpaceInsertRecord>(page, start, end, direction, region, planeMask,
-                                                flag);
+    made =
+        std::make_unique<CSpaceInsertRecord>(page, start, end, direction, region, planeMask, flag);
   }
   auto* record = static_cast<CSpaceRecord*>(undo->AddRecord(std::move(made)));
   const FDMPAGESET set = ToStorePageSet(document_->GetPageSet());

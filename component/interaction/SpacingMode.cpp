@@ -75,8 +75,8 @@ int CSpacingMode::Finish(int32_t x, int32_t y) {
   const CEditSetup* setup = document->GetEditSetup();
   try {
     const int shifted = CSpaceEditor(document).ShiftSpace(
-        page_, start_, {x, y}, setup ? setup->m_spaceMode : 0,
-        setup ? setup->m_spaceDirection : 0, setup ? setup->m_spaceRegion : 0, 1);
+        page_, start_, {x, y}, setup ? setup->m_spaceMode : 0, setup ? setup->m_spaceDirection : 0,
+        setup ? setup->m_spaceRegion : 0, 1);
     if (shifted) committed_ = 1;
   } catch (...) {
     CancelDrag();

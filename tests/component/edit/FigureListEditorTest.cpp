@@ -14,8 +14,8 @@
 #include "edit/UndoList.h"
 #include "figures/FigureRecord.h"
 #include "figures/FrameRecord.h"
-#include "objectmodel/EditSetup.h"
 #include "figures/ReferenceRecord.h"
+#include "objectmodel/EditSetup.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravEvents.h"
 
@@ -207,7 +207,8 @@ TEST_F(FigureListEditorTest, StoringBeyondTheListRecordsAnAppendThatUndoDeletes)
   EXPECT_EQ(Names().back(), "Far");
 }
 
-TEST_F(FigureListEditorTest, SwappingExchangesMastersAndReferencesAndAMasterWithItselfOpensNoGroup) {
+TEST_F(FigureListEditorTest,
+       SwappingExchangesMastersAndReferencesAndAMasterWithItselfOpensNoGroup) {
   MastersWithReferences(4);
   const std::vector<std::string> names = Names();
   const int groups = Manager()->GetHistoryCount();
@@ -275,7 +276,8 @@ TEST_F(FigureListEditorTest, FramesAndMoreThan200FiguresAreNotRegistered) {
     uint32_t code;
   } cases[] = {
       {"paste frame",
-       {figtest::Line(0, 0, 10, 10), seltest::FrameOf(13, 92, figures::kPasteFrameRectAt, {0, 0, 500, 500})},
+       {figtest::Line(0, 0, 10, 10),
+        seltest::FrameOf(13, 92, figures::kPasteFrameRectAt, {0, 0, 500, 500})},
        0x2020D7A},
       {"image frame", {seltest::ImageFrame(0, 0, 500, 500), figtest::Line(0, 0, 9, 9)}, 0x2020D79},
       {"201 figures", many, 0x2020B3C},
@@ -305,7 +307,8 @@ TEST_F(FigureListEditorTest, UndoOfADeletionPutsMasterAndReferencesBackAndRedraw
   ASSERT_EQ(doc->ReplaceFigure(page, 1, first.data()), 1);
   Append(figtest::Line(0, 0, 50, 50));
   Bytes second = ReferenceTo(1);
-  PutBounds(second, {visible.left + 2 * w, visible.top + 2 * w, visible.left + 3 * w, visible.top + 3 * w});
+  PutBounds(second,
+            {visible.left + 2 * w, visible.top + 2 * w, visible.left + 3 * w, visible.top + 3 * w});
   Append(second);
   Manager()->ClearAll();
   const std::vector<Bytes> list = PageRecords(kListPage);
@@ -366,9 +369,12 @@ TEST_F(FigureListEditorTest, EveryUndoAndRedoOfAMasterRecordRedisplaysThePalette
   MastersWithReferences(3);
   const int16_t moved[] = {2};
   const std::vector<std::function<void()>> edits = {
-      [&] { Register("N", 0, 1, kInsert); },    [&] { editor.MoveMasters(moved, 1, 0); },
-      [&] { editor.SwapMasters(0, 1); },        [&] { editor.DeleteMasters(moved, 1); },
-      [&] { editor.RetargetReferences(moved, 1, 0); }, [&] { editor.RenameMaster(0, "R", 1); },
+      [&] { Register("N", 0, 1, kInsert); },
+      [&] { editor.MoveMasters(moved, 1, 0); },
+      [&] { editor.SwapMasters(0, 1); },
+      [&] { editor.DeleteMasters(moved, 1); },
+      [&] { editor.RetargetReferences(moved, 1, 0); },
+      [&] { editor.RenameMaster(0, "R", 1); },
   };
   for (size_t i = 0; i < edits.size(); ++i) {
     SCOPED_TRACE(i);
