@@ -851,6 +851,8 @@ class CMacroCommandSet : public CDocumentMacroCommands {
     FDMPOINT corner2;
   };
   RegisterArgs ReadRegisterArgs() const;
+  void RegisterAsMaster(const std::vector<std::vector<uint8_t>>& figures, const std::string& name,
+                        FDMPOINT corner1, FDMPOINT corner2, int position, int mode) const;
   // 0x2020CFA while reference-figure editing is on.
   void RefuseWhileReferenceEditing() const;
   // Tells the application core that the list changed (request 1).

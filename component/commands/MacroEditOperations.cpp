@@ -25,7 +25,7 @@
 #include "edit/RectangleMoveCommand.h"
 #include "edit/RepeatCopyCommand.h"
 #include "interaction/SelectionManager.h"
-#include "interaction/SpacingMode.h"
+#include "interaction/SpaceEditor.h"
 #include "text/TextFrameEditor.h"
 #include "edit/UndoManager.h"
 #include "bwpre/MacroCommandObjects.h"
@@ -382,9 +382,9 @@ void CMacroCommandSet::RemoveCorners() {
 }
 
 // 15: argument 0 the page, 1 and 2 the band's corners, 3 to 5 the spacing
-// settings (1 or 2, stored as value - 1).
+// settings (1 or 2, stored as value - 1). The figures a macro selected stay
+// where they are.
 void CMacroCommandSet::SpaceFigures() {
-  CEditPane* pane = GetTargetPane();
   const int page = args_->IsMissing(0) ? RequireTargetPane()->GetCurrentPage()
                                        : ParsePageArgument(args_->GetString(0));
   if (args_->IsMissing(1) || args_->IsMissing(2)) Raise(kErrMissingArgument);
@@ -399,10 +399,8 @@ void CMacroCommandSet::SpaceFigures() {
     values[i] = static_cast<int16_t>(OptionalShortInRange(i + 3, 1, 2, setup->*fields[i] + 1) - 1);
   }
   for (size_t i = 0; i < std::size(fields); ++i) setup->*fields[i] = values[i];
-  CSpacingMode spacing(document_);
-  spacing.Attach(pane);
-  spacing.SpaceFigures(static_cast<int16_t>(page), first, second, setup->m_spaceMode,
-                       setup->m_spaceDirection, setup->m_spaceRegion, 1, 0);
+  CSpaceEditor(document_).ShiftSpace(static_cast<int16_t>(page), first, second, setup->m_spaceMode,
+                                     setup->m_spaceDirection, setup->m_spaceRegion, 0);
 }
 
 // 566: argument 1 the page, 2 the point (the last input point when

@@ -71,6 +71,15 @@ constexpr int kRefInfoRightAt = 10;
 constexpr int kRefInfoTopAt = 14;
 constexpr int kRefInfoBottomAt = 18;
 
+// A new entry goes to the end of the list.
+constexpr int kAppendPosition = -1;
+
+// The macros move entries before the destination when it lies before
+// them, else after it; the list editor takes the number they go before.
+int MoveTarget(int first, int destination) {
+  return destination < first ? destination : destination + 1;
+}
+
 std::vector<int16_t> IndexRun(int first, int count) {
   std::vector<int16_t> indices;
   for (int i = 0; i < count; ++i) indices.push_back(static_cast<int16_t>(first + i));
@@ -78,6 +87,24 @@ std::vector<int16_t> IndexRun(int first, int count) {
 }
 
 }  // namespace
+
+// The list editor registers the figures of the scratch page set's first
+// page.
+void CMacroCommandSet::RegisterAsMaster(const std::vector<std::vector<uint8_t>>& figures,
+                                        const std::string& name, FDMPOINT corner1,
+                                        FDMPOINT corner2, int position, int mode) const {
+  shared::PageSetRecord scratch{};
+  document_->GetScratchPageSet(&scratch, 1);
+  for (const std::vector<uint8_t>& figure : figures) {
+    std::vector<uint8_t> copy = figure;
+    if (!document_->AppendFigureTo(&scratch, 1, copy.data())) Raise(kErrListEditorFailed);
+  }
+  CFigureListEditor list(document_);
+  const int registered = list.RegisterMasterAt(scratch, name.c_str(),
+                                               static_cast<int>(name.size()) + 1, corner1,
+                                               corner2, position, mode);
+  if (!registered) Raise(kErrListEditorFailed);
+}
 
 void CMacroCommandSet::RefuseWhileReferenceEditing() const {
   if (document_->GetReferenceEditMode() != 0) Raise(kErrReferenceEditingOn);
@@ -212,7 +239,7 @@ void CMacroCommandSet::MoveReferenceFigure() {
   const int to = args_->GetShort(1);
   if (from < 1 || from > count || to < 1 || to > count || from == to) Raise(kErrBadArgument);
   const int16_t moved[] = {static_cast<int16_t>(from - 1)};
-  if (!list.Move(moved, 1, to - 1)) Raise(kErrListEditorFailed);
+  if (!list.MoveMasters(moved, 1, MoveTarget(from - 1, to - 1))) Raise(kErrListEditorFailed);
 }
 
 // 99: the view that edits reference figures goes back to its panes.
@@ -231,7 +258,7 @@ void CMacroCommandSet::DeleteAllReferenceFigures() {
   if (count == 0) Raise(kErrListEmpty);
   if (!ConfirmReferenceDeletion(kDeleteAllQuestion)) return;
   const std::vector<int16_t> all = IndexRun(0, count);
-  if (!list.DeleteList(all.data(), count)) Raise(kErrListEditorFailed);
+  if (!list.DeleteMasters(all.data(), count)) Raise(kErrListEditorFailed);
   NotifyReferenceListChanged();
 }
 
@@ -244,7 +271,7 @@ void CMacroCommandSet::DeleteReferenceFigures() {
   const int n = args_->IsMissing(2) ? 1 : args_->GetShort(2);
   if (n < 1 || number + n - 1 > list.GetCount()) Raise(kErrBadArgument);
   const std::vector<int16_t> doomed = IndexRun(number - 1, n);
-  if (!list.DeleteList(doomed.data(), n)) Raise(kErrListEditorFailed);
+  if (!list.DeleteMasters(doomed.data(), n)) Raise(kErrListEditorFailed);
   NotifyReferenceListChanged();
 }
 
@@ -254,7 +281,7 @@ void CMacroCommandSet::DeleteUnusedReferenceFigures() {
   CFigureListEditor list(document_);
   if (list.GetCount() == 0) Raise(kErrListEmpty);
   if (!ConfirmReferenceDeletion(kDeleteUnusedQuestion)) return;
-  if (!list.DeleteUnused()) Raise(kErrListEditorFailed);
+  if (!list.DeleteUnusedMasters()) Raise(kErrListEditorFailed);
   NotifyReferenceListChanged();
 }
 
@@ -306,7 +333,8 @@ void CMacroCommandSet::MoveReferenceRange() {
   }
   if (destination >= first && destination <= last + 1) Raise(kErrInsideMovedRange);
   const std::vector<int16_t> run = IndexRun(first - 1, last - first + 1);
-  if (!list.MoveRange(run.data(), static_cast<int>(run.size()), destination - 1)) {
+  if (!list.MoveMasters(run.data(), static_cast<int>(run.size()),
+                        MoveTarget(first - 1, destination - 1))) {
     Raise(kErrListEditorFailed);
   }
   NotifyReferenceListChanged();
@@ -336,10 +364,8 @@ void CMacroCommandSet::RegisterSelectionAsReference() {
     }
     figures.push_back(std::move(figure));
   }
-  if (!list.Add(figures, read.name.c_str(), static_cast<int>(read.name.size()) + 1, read.corner1,
-                read.corner2, CFigureListEditor::kAppend, CFigureListEditor::kNewEntry)) {
-    Raise(kErrListEditorFailed);
-  }
+  RegisterAsMaster(figures, read.name, read.corner1, read.corner2, kAppendPosition,
+                   CFigureListEditor::kInsertMode);
   NotifyReferenceListChanged();
 }
 
@@ -360,7 +386,7 @@ void CMacroCommandSet::RegisterEditedReference() {
   CEditSetup* setup = RequireEditSetup();
   std::string name = read.name;
   bool ownName = false;
-  int mode = b < count ? CFigureListEditor::kReplaceEntry : CFigureListEditor::kNewEntry;
+  int mode = b < count ? CFigureListEditor::kReplaceMode : CFigureListEditor::kInsertMode;
   if (!read.named && b < count) {
     name = list.GetName(b);
     ownName = !name.empty();
@@ -370,7 +396,7 @@ void CMacroCommandSet::RegisterEditedReference() {
     name = setup->m_refFigName;
     const int holder = list.FindReferenceByName(name.c_str(), static_cast<int>(name.size()));
     if (name.empty() || (holder >= 0 && holder != b)) name = std::to_string(b + 1);
-    mode = CFigureListEditor::kNewEntry;
+    mode = CFigureListEditor::kInsertMode;
   }
   if (!ownName) {
     const int holder = list.FindReferenceByName(name.c_str(), static_cast<int>(name.size()));
@@ -388,10 +414,7 @@ void CMacroCommandSet::RegisterEditedReference() {
     }
     figures.push_back(std::move(figure));
   }
-  if (!list.Add(figures, name.c_str(), static_cast<int>(name.size()) + 1, read.corner1,
-                read.corner2, b, mode)) {
-    Raise(kErrListEditorFailed);
-  }
+  RegisterAsMaster(figures, name, read.corner1, read.corner2, b, mode);
   pane->SetReferenceEditChanged(false);
   NotifyReferenceListChanged();
 }
@@ -408,7 +431,7 @@ void CMacroCommandSet::RenameReferenceFigure() {
   if (list.FindReferenceByName(newName.c_str(), static_cast<int>(newName.size())) >= 0) {
     Raise(kErrNameUsed);
   }
-  if (!list.Rename(number - 1, newName.c_str(), static_cast<int>(newName.size()) + 1)) {
+  if (!list.RenameMaster(number - 1, newName.c_str(), static_cast<int>(newName.size()) + 1)) {
     Raise(kErrListEditorFailed);
   }
   NotifyReferenceListChanged();

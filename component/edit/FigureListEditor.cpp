@@ -3,329 +3,578 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <set>
-#include <vector>
+#include <span>
 
-#include "figures/CompositeRecord.h"
-#include "shell/DravDoc.h"
-#include "edit/engines/GroupNameWriter.h"
-#include "figures/ReferenceRecord.h"
-#include "edit/UndoManager.h"
-#include "edit/UndoRecord.h"
 #include "bwfdm/FdmStore.h"
+#include "edit/MasterListUndo.h"
+#include "edit/UndoManager.h"
+#include "edit/engines/GroupNameWriter.h"
+#include "figures/CompositeRecord.h"
+#include "figures/FigureRecord.h"
+#include "figures/ReferenceRecord.h"
+#include "files/AutoBackup.h"
+#include "geometry/PlaneMasks.h"
+#include "interaction/SelectionManager.h"
 #include "shared/ByteOrder.h"
+#include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
+#include "shell/DravDoc.h"
+#include "shell/InlineHelpers.h"
 
 namespace {
 
-constexpr size_t kListNameBytes = 16;
-// The kind byte of the store's figure information.
-constexpr int kListInfoKindAt = 4;
-constexpr size_t kListInfoBytes = 24;
-constexpr uint8_t kListEntryPlane = 1;
+// The page of the source page set whose figures are registered.
+constexpr int kSourcePage = 1;
+// The store's figure header: kind at 4, left, right, top, bottom from 6.
+constexpr size_t kHeaderBytes = 24;
+constexpr int kHeaderKindAt = 4;
+constexpr int kHeaderLeftAt = 6;
+constexpr int kHeaderRightAt = 10;
+constexpr int kHeaderTopAt = 14;
+constexpr int kHeaderBottomAt = 18;
 
-// The list's figures and the references of the pages at one moment: what
-// undo and redo put back. A list change rewrites the list page and only
-// renumbers or deletes references, so the other figures of the pages keep
-// their order and the references go back at their former numbers.
-struct FigureListState {
-  struct Reference {
-    int16_t page;
-    int16_t index;
-    FigureCopy record;
-  };
-  std::vector<FigureCopy> entries;
-  std::vector<Reference> references;  // by page, then ascending index
-};
-
-bool ListReferenceAt(CDravDoc* document, int page, int index) {
-  uint8_t info[kListInfoBytes] = {};
-  return document->ReadFigureHeader(page, index, info) &&
-         info[kListInfoKindAt] == static_cast<uint8_t>(shared::FigureKind::Reference);
+bool IsKind(const uint8_t* header, shared::FigureKind kind) {
+  return header[kHeaderKindAt] == static_cast<uint8_t>(kind);
 }
 
-// The head of a list change's undo group: it keeps the list and the
-// references as they were when the group opened and when it closed.
-class CFigureListUndo : public CUndoRecord {
- public:
-  explicit CFigureListUndo(int category) : category_(category) {}
-  int GetCategory() override { return category_; }
-  int Attach(CDravDoc* document) override { return Capture(document, &before_); }
-  int Close(CDravDoc* document) override { return Capture(document, &after_); }
-  int Undo(CDravDoc* document, short*, FDMRECT*, short*, FDMRECT*) override {
-    return Restore(document, before_);
-  }
-  int Redo(CDravDoc* document, short*, FDMRECT*, short*, FDMRECT*) override {
-    return Restore(document, after_);
-  }
+FDMRECT HeaderExtent(const uint8_t* header) {
+  return {shared::ReadI32LE(header + kHeaderLeftAt), shared::ReadI32LE(header + kHeaderTopAt),
+          shared::ReadI32LE(header + kHeaderRightAt), shared::ReadI32LE(header + kHeaderBottomAt)};
+}
 
- private:
-  int Capture(CDravDoc* document, FigureListState* state) {
-    state->entries.clear();
-    state->references.clear();
-    const int count = document->GetFigureCount(CFigureListEditor::kListPage);
-    for (int i = 0; i < count; ++i) {
-      state->entries.push_back(
-          ReadFigureCopy(document, CFigureListEditor::kListPage, static_cast<int16_t>(i), 0));
-      if (state->entries.back().empty()) return 0;
-    }
-    for (int page = CFigureListEditor::kListPage + 1; page < document->GetPageSlotCount(); ++page) {
-      const int figures = document->GetFigureCount(page);
-      for (int i = 0; i < figures; ++i) {
-        if (!ListReferenceAt(document, page, i)) continue;
-        FigureCopy record =
-            ReadFigureCopy(document, static_cast<int16_t>(page), static_cast<int16_t>(i), 0);
-        if (record.empty()) return 0;
-        state->references.push_back(
-            {static_cast<int16_t>(page), static_cast<int16_t>(i), std::move(record)});
-      }
-    }
-    return 1;
+// The damage of one page, joined figure by figure.
+struct Damage {
+  bool any = false;
+  FDMRECT rect{};
+  void Add(const FDMRECT& r) {
+    rect = any ? FDMRECT{std::min(rect.left, r.left), std::min(rect.top, r.top),
+                         std::max(rect.right, r.right), std::max(rect.bottom, r.bottom)}
+               : r;
+    any = true;
   }
-
-  // Puts the state back: the list page's figures are replaced as a whole,
-  // and on every page the references now there give way to the kept ones.
-  static int Restore(CDravDoc* document, const FigureListState& state) {
-    for (int i = document->GetFigureCount(CFigureListEditor::kListPage) - 1; i >= 0; --i) {
-      if (!document->DeleteFigure(CFigureListEditor::kListPage, i)) return 0;
-    }
-    for (const FigureCopy& entry : state.entries) {
-      FigureCopy copy = entry;
-      if (!document->AppendFigure(CFigureListEditor::kListPage, copy.data())) return 0;
-    }
-    for (int page = CFigureListEditor::kListPage + 1; page < document->GetPageSlotCount(); ++page) {
-      for (int i = document->GetFigureCount(page) - 1; i >= 0; --i) {
-        if (ListReferenceAt(document, page, i) && !document->DeleteFigure(page, i)) return 0;
-      }
-    }
-    for (const FigureListState::Reference& reference : state.references) {
-      FigureCopy copy = reference.record;
-      if (!document->InsertFigure(reference.page, reference.index, copy.data())) return 0;
-    }
-    document->RedrawAllPanes();
-    document->FireRedisplayRefFigPalette();
-    return 1;
+  void Flush(CDravDoc* document, int page) {
+    if (any) document->InvalidatePanesOfPage(page, rect);
+    any = false;
   }
-
-  int category_;
-  FigureListState before_;
-  FigureListState after_;
 };
 
-std::string ListNameOf(const char* name, int length) {
-  if (!name || length <= 0) return std::string();
-  return std::string(name, strnlen(name, static_cast<size_t>(length)));
+// below(x): how many of the sorted numbers lie below x.
+int Below(const std::vector<int16_t>& sorted, int x) {
+  return static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(), x) - sorted.begin());
+}
+
+// The numbers ascending, each once: a number listed twice names one master.
+std::vector<int16_t> Sorted(const int16_t* numbers, int count) {
+  std::vector<int16_t> sorted(numbers, numbers + count);
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  return sorted;
+}
+
+[[noreturn]] void Fail(int32_t code) { ThrowDocumentError(code); }
+
+// The name as the key-1 block holds it: up to 16 bytes, ending at a NUL.
+std::vector<uint8_t> NameBlock(const char* name, int length) {
+  std::vector<uint8_t> block(CFigureListEditor::kNameBytes, 0);
+  if (name && length > 0) {
+    const size_t used = strnlen(name, std::min<size_t>(static_cast<size_t>(length), block.size()));
+    std::memcpy(block.data(), name, used);
+  }
+  return block;
+}
+
+bool WriteName(HFDM store, uint8_t* record, const char* name, int length) {
+  return GroupNameWriter::WriteTextBlock(store, record, figures::kGroupNameKey,
+                                         NameBlock(name, length)) ==
+         GroupNameWriter::BlockResult::kWritten;
+}
+
+void SetPoints(uint8_t* record, const FDMPOINT* first, const FDMPOINT* second) {
+  if (first) {
+    shared::PutI32LE(record + figures::kCompositeReferenceXAt, first->x);
+    shared::PutI32LE(record + figures::kCompositeReferenceYAt, first->y);
+  }
+  if (second) {
+    shared::PutI32LE(record + figures::kCompositeWidthAt, second->x);
+    shared::PutI32LE(record + figures::kCompositeHeightAt, second->y);
+  }
 }
 
 }  // namespace
+
+void CFigureListEditor::Init(CDravDoc* document) {
+  document_ = document;
+  undoManager_ = document ? document->GetUndoManager() : nullptr;
+}
 
 int CFigureListEditor::GetCount() const {
   return document_ ? document_->GetFigureCount(kListPage) : 0;
 }
 
-std::string CFigureListEditor::GetName(int index) const {
-  return document_->GetReferenceMasterName(index);
+std::string CFigureListEditor::GetName(int number) const {
+  return document_->GetReferenceMasterName(number);
 }
 
-int CFigureListEditor::FindReferenceByName(const char* name, int length) const {
-  const std::string wanted = ListNameOf(name, length);
+int16_t CFigureListEditor::FindReferenceByName(const char* name, int length) const {
+  if (!document_ || !name || length <= 0) return -1;
+  const size_t given = strnlen(name, static_cast<size_t>(length));
+  if (given > static_cast<size_t>(kNameBytes)) return -1;
+  HFDM store = document_->FigureStore();
+  FDMPAGESET set = ToStorePageSet(document_->GetPageSet());
   const int count = GetCount();
   for (int i = 0; i < count; ++i) {
-    if (GetName(i) == wanted) return i;
+    char stored[kNameBufferBytes] = {};
+    int read = 0;
+    if (!FdmSelectPage(store, &set, kListPage) ||
+        !FdmReadFigurePart(store, i, figures::kGroupNameKey, stored, kNameBytes, &read)) {
+      Fail(kErrStore);
+    }
+    if (std::memcmp(stored, name, given) == 0 &&
+        (given == static_cast<size_t>(kNameBytes) || stored[given] == '\0')) {
+      return static_cast<int16_t>(i);
+    }
   }
   return -1;
 }
 
-template <typename Change>
-bool CFigureListEditor::InUndoGroup(int category, Change change) {
-  if (!document_) return false;
-  CUndoManager* undo = document_->GetUndoManager();
-  if (undo) undo->AddRecord(std::make_unique<CFigureListUndo>(category));
-  bool done = false;
+template <typename Work>
+int CFigureListEditor::InGroup(std::unique_ptr<CUndoRecord> record, Work work) {
+  if (!document_) Fail(kErrStore);
+  ProhibitAutoBackup();
+  AutoBackupGuard busy;
+  CUndoRecord* head = undoManager_ ? undoManager_->AddRecord(std::move(record)) : nullptr;
+  int result = 0;
   try {
-    done = change();
+    result = work(head);
   } catch (...) {
-    if (undo) undo->AbortGroup();
+    if (undoManager_) undoManager_->AbortGroup();
     throw;
   }
-  if (undo) {
-    if (done) {
-      undo->EndGroup();
+  if (undoManager_) {
+    if (result) {
+      undoManager_->EndGroup();
     } else {
-      undo->AbortGroup();
+      undoManager_->AbortGroup();
     }
   }
-  if (done) document_->FireRedisplayRefFigPalette();
-  return done;
+  return result;
 }
 
-bool CFigureListEditor::ValidIndices(const int16_t* indices, int count) const {
-  if (!indices || count <= 0) return false;
-  const int entries = GetCount();
-  return std::all_of(indices, indices + count, [&](int16_t i) { return i >= 0 && i < entries; });
+bool CFigureListEditor::ValidNumbers(const int16_t* numbers, int count) const {
+  if (!numbers || count <= 0) return false;
+  const int masters = GetCount();
+  return std::all_of(numbers, numbers + count, [&](int16_t n) { return n >= 0 && n < masters; });
 }
 
-bool CFigureListEditor::Add(const std::vector<std::vector<uint8_t>>& figures, const char* name,
-                            int length, FDMPOINT corner1, FDMPOINT corner2, int index, int mode) {
-  if (!document_ || figures.empty()) return false;
-  const int count = GetCount();
-  if (mode == kReplaceEntry ? (index < 0 || index >= count)
-                            : (mode != kNewEntry || index < kAppend || index > count)) {
-    return false;
+void CFigureListEditor::ClearSelection() {
+  if (CSelectionManager* manager = document_->GetSelectionManager()) {
+    manager->HideSelection();
+    manager->ClearSlot(CSelectionManager::kCurrentSlot);
   }
-  std::vector<uint8_t> composite(shared::kMaxCompositeBytes, 0);
-  figures::InitCompositeRecord(composite.data());
-  composite[0] = kListEntryPlane;
-  HFDM store = document_->FigureStore();
-  for (const std::vector<uint8_t>& figure : figures) {
-    if (!figures::AppendCompositeChild(store, composite.data(), figure.data())) return false;
+}
+
+FigureCopy CFigureListEditor::ReadEntry(int number) {
+  FigureCopy record(shared::kMaxCompositeBytes);
+  if (document_->ReadFigure(kListPage, number, record.data(), static_cast<int>(record.size()),
+                            FDM_PART_WHOLE) <= 0) {
+    Fail(kErrStore);
   }
-  GroupNameWriter(store, ListNameOf(name, length), std::string()).Write(composite.data());
-  shared::PutI32LE(composite.data() + figures::kCompositeReferenceXAt, corner1.x);
-  shared::PutI32LE(composite.data() + figures::kCompositeReferenceYAt, corner1.y);
-  shared::PutI32LE(composite.data() + figures::kCompositeWidthAt, corner2.x);
-  shared::PutI32LE(composite.data() + figures::kCompositeHeightAt, corner2.y);
-  return InUndoGroup(kStoreCategory, [&] {
-    if (mode == kReplaceEntry)
-      return document_->ReplaceFigure(kListPage, index, composite.data()) != 0;
-    if (index == kAppend || index == count) {
-      return document_->AppendFigure(kListPage, composite.data()) != 0;
-    }
-    if (!document_->InsertFigure(kListPage, index, composite.data())) return false;
-    std::vector<int> renumber(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) renumber[static_cast<size_t>(i)] = i < index ? i : i + 1;
-    return RenumberReferences(renumber);
+  return record;
+}
+
+// Registration.
+
+int CFigureListEditor::RegisterMaster(const shared::PageSetRecord& source, const char* name,
+                                      int length, int position, int mode) {
+  return InGroup(std::make_unique<CMasterStoreUndo>(document_, mode, position), [&](CUndoRecord*) {
+    return RegisterEntry(source, name, length, position, mode, nullptr, nullptr);
   });
 }
 
-bool CFigureListEditor::DeleteList(const int16_t* indices, int count) {
-  if (!ValidIndices(indices, count)) return false;
-  const std::set<int> doomed(indices, indices + count);
-  std::vector<int> order;
-  for (int i = 0; i < GetCount(); ++i) {
-    if (!doomed.count(i)) order.push_back(i);
-  }
-  return InUndoGroup(kDeleteCategory, [&] { return Reorder(order); });
+int CFigureListEditor::RegisterMasterAt(const shared::PageSetRecord& source, const char* name,
+                                        int length, FDMPOINT first, FDMPOINT second, int position,
+                                        int mode) {
+  return InGroup(std::make_unique<CMasterStoreUndo>(document_, mode, position), [&](CUndoRecord*) {
+    return RegisterEntry(source, name, length, position, mode, &first, &second);
+  });
 }
 
-bool CFigureListEditor::DeleteUnused() {
-  if (!document_) return false;
+int CFigureListEditor::RegisterEntry(const shared::PageSetRecord& source, const char* name,
+                                     int length, int position, int mode, const FDMPOINT* first,
+                                     const FDMPOINT* second) {
+  const int16_t holder = FindReferenceByName(name, length);
+  if (holder >= 0 && (mode == kInsertMode || holder != position)) Fail(kErrNameUsed);
+  FDMPAGESET set = ToStorePageSet(source);
+  const int figures = FdmGetFigureCount(document_->FigureStore(), &set, kSourcePage);
+  if (figures <= 0) return 0;
+  uint8_t header[kHeaderBytes] = {};
+  if (figures == 1 && FdmSelectPage(document_->FigureStore(), &set, kSourcePage) &&
+      FdmReadFigureHeader(document_->FigureStore(), 0, header) &&
+      IsKind(header, shared::FigureKind::Composite)) {
+    return RegisterComposite(source, name, length, position, mode, first, second);
+  }
+  return RegisterFigures(source, figures, name, length, position, mode, first, second);
+}
+
+int CFigureListEditor::RegisterComposite(const shared::PageSetRecord& source, const char* name,
+                                         int length, int position, int mode, const FDMPOINT* first,
+                                         const FDMPOINT* second) {
+  FigureCopy record(shared::kMaxCompositeBytes);
+  if (document_->ReadFigureFrom(&source, kSourcePage, 0, record.data(),
+                                static_cast<int>(record.size()), FDM_PART_WHOLE) <= 0) {
+    Fail(kErrNoComposite);
+  }
+  if (figures::RecordKindOf(record.data()) != shared::FigureKind::Composite) return 0;
+  if (!WriteName(document_->FigureStore(), record.data(), name, length)) Fail(kErrChildOrName);
+  SetPoints(record.data(), first, second);
+  record[figures::kPlaneAt] = kMasterPlane;
+  return StoreEntry(std::move(record), position, mode);
+}
+
+int CFigureListEditor::RegisterFigures(const shared::PageSetRecord& source, int figures,
+                                       const char* name, int length, int position, int mode,
+                                       const FDMPOINT* first, const FDMPOINT* second) {
+  HFDM store = document_->FigureStore();
+  FigureCopy composite(shared::kMaxCompositeBytes, 0);
+  figures::InitCompositeRecord(composite.data());
+  const auto add = [&](const uint8_t* child) {
+    if (shared::ReadU16LE(composite.data() + figures::kCompositeCountAt) >= kMaxChildren) {
+      Fail(kErrTooManyFigures);
+    }
+    if (!figures::AppendCompositeChild(store, composite.data(), child)) Fail(kErrChildOrName);
+  };
+  FigureCopy figure(shared::kMaxCompositeBytes);
+  for (int i = 0; i < figures; ++i) {
+    if (document_->ReadFigureFrom(&source, kSourcePage, i, figure.data(),
+                                  static_cast<int>(figure.size()), FDM_PART_WHOLE) <= 0) {
+      return 0;
+    }
+    switch (figures::RecordKindOf(figure.data())) {
+      case shared::FigureKind::PasteFrame:
+      case shared::FigureKind::OleFrame:
+        Fail(kErrPasteFrame);
+      case shared::FigureKind::ImageFrame:
+        Fail(kErrImageFrame);
+      case shared::FigureKind::Composite: {
+        const int children = shared::ReadU16LE(figure.data() + figures::kCompositeCountAt);
+        for (int c = 0; c < children; ++c) add(CompositeChildAt(figure.data(), c));
+        break;
+      }
+      default:
+        add(figure.data());
+    }
+  }
+  if (!WriteName(store, composite.data(), name, length)) Fail(kErrBuiltName);
+  SetPoints(composite.data(), first, second);
+  composite[figures::kPlaneAt] = kMasterPlane;
+  return StoreEntry(std::move(composite), position, mode);
+}
+
+int CFigureListEditor::StoreEntry(FigureCopy record, int position, int mode) {
+  if (record.empty()) return 0;
+  if (position >= 0 && position < GetCount()) {
+    if (mode == kInsertMode) return InsertEntryAt(record, position);
+    if (mode == kReplaceMode) return ReplaceEntryAt(record, position);
+    return mode;
+  }
+  if (!document_->AppendFigure(kListPage, record.data())) Fail(kErrStore);
+  return 1;
+}
+
+int CFigureListEditor::InsertEntryAt(FigureCopy& record, int position) {
   const int count = GetCount();
-  std::set<int> used;
-  uint8_t info[kListInfoBytes] = {};
+  if (!document_->InsertFigure(kListPage, position, record.data())) Fail(kErrStore);
+  Map map(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    map[static_cast<size_t>(i)] = static_cast<int16_t>(i < position ? i : i + 1);
+  return RenumberReferences(map);
+}
+
+int CFigureListEditor::ReplaceEntryAt(FigureCopy& record, int position) {
+  if (GetCount() == kMaxMasters) {
+    // A full list has no room for the new master beside the old one: it
+    // takes the old one's place, and the references keep their number.
+    if (!document_->DeleteFigure(kListPage, position) ||
+        !document_->InsertFigure(kListPage, position, record.data())) {
+      Fail(kErrStore);
+    }
+    document_->RedrawAllPanes();
+    return 1;
+  }
+  if (!InsertEntryAt(record, position + 1)) return 0;
+  const int16_t old[] = {static_cast<int16_t>(position)};
+  RetargetReferencesTo(old, 1, position + 1, false, nullptr);
+  DeleteEntriesAndReferences(old, 1, nullptr);
+  return 1;
+}
+
+// Renumbering.
+
+int CFigureListEditor::RenumberReferences(const Map& map) {
+  uint8_t header[kHeaderBytes] = {};
   uint8_t reference[figures::kReferenceBytes] = {};
   for (int page = kListPage + 1; page < document_->GetPageSlotCount(); ++page) {
     const int figures = document_->GetFigureCount(page);
     for (int i = 0; i < figures; ++i) {
-      if (!document_->ReadFigureHeader(page, i, info) ||
-          info[kListInfoKindAt] != static_cast<uint8_t>(shared::FigureKind::Reference) ||
-          document_->ReadFigure(page, i, reference, sizeof reference, FDM_PART_WHOLE) <= 0) {
-        continue;
+      if (!document_->ReadFigureHeader(page, i, header)) return 0;
+      if (!IsKind(header, shared::FigureKind::Reference)) continue;
+      if (document_->ReadFigure(page, i, reference, sizeof reference, FDM_PART_WHOLE) <= 0) {
+        return 0;
       }
-      used.insert(shared::ReadU16LE(reference + figures::kReferenceSourceAt));
+      const int old = shared::ReadU16LE(reference + figures::kReferenceSourceAt);
+      if (old >= static_cast<int>(map.size()) || map[static_cast<size_t>(old)] == old) continue;
+      shared::PutU16LE(reference + figures::kReferenceSourceAt,
+                       static_cast<uint16_t>(map[static_cast<size_t>(old)]));
+      if (!document_->ReplaceFigure(page, i, reference)) return 0;
     }
   }
-  std::vector<int> order;
-  for (int i = 0; i < count; ++i) {
-    if (used.count(i)) order.push_back(i);
-  }
-  if (static_cast<int>(order.size()) == count) return true;
-  return InUndoGroup(kDeleteCategory, [&] { return Reorder(order); });
+  return 1;
 }
 
-bool CFigureListEditor::Move(const int16_t* indices, int count, int destination) {
-  const int entries = GetCount();
-  if (!ValidIndices(indices, count) || destination < 0 || destination >= entries) return false;
-  const std::set<int> moved(indices, indices + count);
-  if (moved.count(destination)) return false;
-  const bool before = destination < *moved.begin();
-  std::vector<int> order;
-  for (int i = 0; i < entries; ++i) {
-    if (moved.count(i)) continue;
-    if (i == destination && before) order.insert(order.end(), moved.begin(), moved.end());
-    order.push_back(i);
-    if (i == destination && !before) order.insert(order.end(), moved.begin(), moved.end());
+void CFigureListEditor::RenumberOrDeleteReferences(const Map& map, CMasterDeleteUndo* record) {
+  uint8_t reference[FDM_HEAD_BYTES] = {};
+  for (int page = kListPage + 1; page < document_->GetPageSlotCount(); ++page) {
+    Damage damage;
+    for (int i = document_->GetFigureCount(page) - 1; i >= 0; --i) {
+      if (document_->ReadFigure(page, i, reference, sizeof reference, FDM_PART_HEAD) <= 0) {
+        Fail(kErrStore);
+      }
+      if (figures::RecordKindOf(reference) != shared::FigureKind::Reference) continue;
+      const int old = shared::ReadU16LE(reference + figures::kReferenceSourceAt);
+      if (old >= static_cast<int>(map.size())) continue;
+      const int16_t now = map[static_cast<size_t>(old)];
+      if (now < 0) {
+        const uint8_t* box = reference + figures::kReferenceBoundsAt;
+        damage.Add({shared::ReadI32LE(box), shared::ReadI32LE(box + 4), shared::ReadI32LE(box + 8),
+                    shared::ReadI32LE(box + 12)});
+        if (record && !record->AddDeletedReference(document_, static_cast<int16_t>(page),
+                                                   static_cast<int16_t>(i))) {
+          Fail(kErrStore);
+        }
+        if (!document_->DeleteFigure(page, i)) Fail(kErrStore);
+      } else if (now != old) {
+        shared::PutU16LE(reference + figures::kReferenceSourceAt, static_cast<uint16_t>(now));
+        if (!document_->ReplaceFigure(page, i, reference)) Fail(kErrStore);
+      }
+    }
+    damage.Flush(document_, page);
   }
-  return InUndoGroup(kMoveCategory, [&] { return Reorder(order); });
 }
 
-bool CFigureListEditor::MoveRange(const int16_t* indices, int count, int destination) {
-  if (!ValidIndices(indices, count)) return false;
-  for (int i = 1; i < count; ++i) {
-    if (indices[i] != indices[i - 1] + 1) return false;
-  }
-  return Move(indices, count, destination);
-}
+// Deleting.
 
-bool CFigureListEditor::Rename(int index, const char* name, int length) {
-  if (!document_ || index < 0 || index >= GetCount()) return false;
-  const std::string newName = ListNameOf(name, length);
-  if (newName.size() > kListNameBytes) return false;
-  std::vector<uint8_t> composite(shared::kMaxCompositeBytes);
-  if (document_->ReadFigure(kListPage, index, composite.data(), static_cast<int>(composite.size()),
-                            FDM_PART_WHOLE) <= 0) {
-    return false;
-  }
-  GroupNameWriter(document_->FigureStore(), newName, std::string()).Write(composite.data());
-  return InUndoGroup(kRenameCategory, [&] {
-    return document_->ReplaceFigure(kListPage, index, composite.data()) != 0;
+int CFigureListEditor::DeleteMasters(const int16_t* numbers, int count) {
+  if (!ValidNumbers(numbers, count)) Fail(kErrStore);
+  return InGroup(std::make_unique<CMasterDeleteUndo>(), [&](CUndoRecord* head) {
+    auto* record = static_cast<CMasterDeleteUndo*>(head);
+    if (record && !record->SaveMasters(document_, numbers, count)) return 0;
+    DeleteEntriesAndReferences(numbers, count, record);
+    return 1;
   });
 }
 
-bool CFigureListEditor::Reorder(const std::vector<int>& order) {
-  const int count = GetCount();
-  // Copies of the entries that change places, read before any is written
-  // over.
-  std::vector<std::vector<uint8_t>> copies(static_cast<size_t>(count));
-  for (size_t position = 0; position < order.size(); ++position) {
-    const int old = order[position];
-    if (old == static_cast<int>(position)) continue;
-    std::vector<uint8_t>& copy = copies[static_cast<size_t>(old)];
-    copy.resize(shared::kMaxCompositeBytes);
-    if (document_->ReadFigure(kListPage, old, copy.data(), static_cast<int>(copy.size()),
-                              FDM_PART_WHOLE) <= 0) {
-      return false;
-    }
+void CFigureListEditor::DeleteEntriesAndReferences(const int16_t* numbers, int count,
+                                                   CMasterDeleteUndo* record) {
+  ClearSelection();
+  const std::vector<int16_t> sorted = Sorted(numbers, count);
+  const int masters = GetCount();
+  Map map(static_cast<size_t>(masters));
+  for (int i = 0; i < masters; ++i) {
+    map[static_cast<size_t>(i)] = std::binary_search(sorted.begin(), sorted.end(), i)
+                                      ? -1
+                                      : static_cast<int16_t>(i - Below(sorted, i));
   }
-  std::vector<int> renumber(static_cast<size_t>(count), -1);
-  for (size_t position = 0; position < order.size(); ++position) {
-    const int old = order[position];
-    renumber[static_cast<size_t>(old)] = static_cast<int>(position);
-    if (old != static_cast<int>(position) &&
-        !document_->ReplaceFigure(kListPage, static_cast<int>(position),
-                                  copies[static_cast<size_t>(old)].data())) {
-      return false;
-    }
+  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+    if (!document_->DeleteFigure(kListPage, *it)) Fail(kErrStore);
   }
-  for (int i = count - 1; i >= static_cast<int>(order.size()); --i) {
-    if (!document_->DeleteFigure(kListPage, i)) return false;
-  }
-  return RenumberReferences(renumber);
+  RenumberOrDeleteReferences(map, record);
 }
 
-bool CFigureListEditor::RenumberReferences(const std::vector<int>& renumber) {
-  uint8_t info[kListInfoBytes] = {};
-  uint8_t reference[figures::kReferenceBytes] = {};
+std::vector<int16_t> CFigureListEditor::FindUnusedEntries() {
+  const int masters = GetCount();
+  std::vector<bool> used(static_cast<size_t>(masters), false);
+  uint8_t reference[FDM_HEAD_BYTES] = {};
   for (int page = kListPage + 1; page < document_->GetPageSlotCount(); ++page) {
-    for (int i = document_->GetFigureCount(page) - 1; i >= 0; --i) {
-      if (!document_->ReadFigureHeader(page, i, info) ||
-          info[kListInfoKindAt] != static_cast<uint8_t>(shared::FigureKind::Reference)) {
-        continue;
+    const int figures = document_->GetFigureCount(page);
+    for (int i = 0; i < figures; ++i) {
+      if (document_->ReadFigure(page, i, reference, sizeof reference, FDM_PART_HEAD) <= 0) {
+        Fail(kErrStore);
       }
-      if (document_->ReadFigure(page, i, reference, sizeof reference, FDM_PART_WHOLE) <= 0) {
-        return false;
-      }
-      const int old = shared::ReadU16LE(reference + figures::kReferenceSourceAt);
-      const int now =
-          old < static_cast<int>(renumber.size()) ? renumber[static_cast<size_t>(old)] : old;
-      if (now == old) continue;
-      if (now < 0) {
-        if (!document_->DeleteFigure(page, i)) return false;
-        continue;
-      }
-      shared::PutU16LE(reference + figures::kReferenceSourceAt, static_cast<uint16_t>(now));
-      if (!document_->ReplaceFigure(page, i, reference)) return false;
+      if (figures::RecordKindOf(reference) != shared::FigureKind::Reference) continue;
+      const int number = shared::ReadU16LE(reference + figures::kReferenceSourceAt);
+      if (number < masters) used[static_cast<size_t>(number)] = true;
     }
   }
-  return true;
+  std::vector<int16_t> unused;
+  for (int i = 0; i < masters; ++i) {
+    if (!used[static_cast<size_t>(i)]) unused.push_back(static_cast<int16_t>(i));
+  }
+  return unused;
+}
+
+int CFigureListEditor::DeleteUnusedMasters() {
+  if (!document_) Fail(kErrStore);
+  const std::vector<int16_t> unused = FindUnusedEntries();
+  if (unused.empty()) Fail(kErrAllUsed);
+  const int count = static_cast<int>(unused.size());
+  ProhibitAutoBackup();
+  AutoBackupGuard busy;
+  auto* record = static_cast<CMasterDeleteUndo*>(
+      undoManager_ ? undoManager_->AddRecord(std::make_unique<CMasterDeleteUndo>()) : nullptr);
+  try {
+    if (record && !record->SaveMasters(document_, unused.data(), count)) Fail(kErrStore);
+    DeleteEntriesAndReferences(unused.data(), count, record);
+  } catch (...) {
+    if (undoManager_) undoManager_->AbortGroup();
+    throw;
+  }
+  // The list stays current until the next group ends, as the palette that
+  // asked for the deletion reads it back.
+  if (undoManager_) undoManager_->EndGroupCallback();
+  return 1;
+}
+
+// Moving and swapping.
+
+int CFigureListEditor::MoveMasters(const int16_t* numbers, int count, int target) {
+  if (!ValidNumbers(numbers, count) || target < 0 || target > GetCount()) Fail(kErrStore);
+  return InGroup(std::make_unique<CMasterMoveUndo>(numbers, count, target), [&](CUndoRecord*) {
+    const std::vector<int16_t> sorted = Sorted(numbers, count);
+    const int moved = static_cast<int>(sorted.size());
+    const int masters = GetCount();
+    MoveEntriesList(sorted.data(), moved, target);
+    Map map(static_cast<size_t>(masters));
+    const int belowTarget = Below(sorted, target);
+    for (int i = 0; i < masters; ++i) {
+      const int below = Below(sorted, i);
+      map[static_cast<size_t>(i)] =
+          static_cast<int16_t>(std::binary_search(sorted.begin(), sorted.end(), i)
+                                   ? target + below - belowTarget
+                                   : i + (i < target ? 0 : moved) - below);
+    }
+    if (!RenumberReferences(map)) Fail(kErrStore);
+    return 1;
+  });
+}
+
+void CFigureListEditor::MoveEntriesList(const int16_t* sorted, int count, int target) {
+  std::vector<int> pending(sorted, sorted + count);
+  int at = target;
+  for (int k = count - 1; k >= 0; --k) {
+    const int taken = pending[static_cast<size_t>(k)];
+    FigureCopy record = ReadEntry(taken);
+    if (!document_->DeleteFigure(kListPage, taken)) Fail(kErrStore);
+    if (taken < at) --at;
+    if (!document_->InsertFigure(kListPage, at, record.data())) Fail(kErrStore);
+    for (int j = 0; j < k; ++j) {
+      if (pending[static_cast<size_t>(j)] >= at) ++pending[static_cast<size_t>(j)];
+    }
+  }
+}
+
+int CFigureListEditor::SwapMasters(int a, int b) {
+  if (a == b) return 1;
+  const int16_t pair[] = {static_cast<int16_t>(a), static_cast<int16_t>(b)};
+  if (!ValidNumbers(pair, 2)) Fail(kErrStore);
+  return InGroup(std::make_unique<CMasterSwapUndo>(a, b), [&](CUndoRecord*) {
+    const int masters = GetCount();
+    SwapEntryRecords(a, b);
+    Map map(static_cast<size_t>(masters));
+    for (int i = 0; i < masters; ++i) {
+      map[static_cast<size_t>(i)] = static_cast<int16_t>(i == a ? b : i == b ? a : i);
+    }
+    if (!RenumberReferences(map)) Fail(kErrStore);
+    return 1;
+  });
+}
+
+void CFigureListEditor::SwapEntryRecords(int a, int b) {
+  FigureCopy first = ReadEntry(a);
+  if (!document_->DeleteFigure(kListPage, a)) Fail(kErrStore);
+  const int at = a < b ? b - 1 : b;
+  if (!document_->InsertFigure(kListPage, at, first.data())) Fail(kErrStore);
+  // The master that stood at b now stands beside the inserted one.
+  const int other = a < b ? b : b + 1;
+  FigureCopy second = ReadEntry(other);
+  if (!document_->DeleteFigure(kListPage, other)) Fail(kErrStore);
+  if (!document_->InsertFigure(kListPage, a, second.data())) Fail(kErrStore);
+}
+
+// Retargeting and renaming.
+
+int CFigureListEditor::RetargetReferences(const int16_t* numbers, int count, int newNumber) {
+  const int16_t target[] = {static_cast<int16_t>(newNumber)};
+  if (!ValidNumbers(numbers, count) || !ValidNumbers(target, 1)) Fail(kErrStore);
+  return InGroup(std::make_unique<CMasterRetargetUndo>(numbers, count, newNumber),
+                 [&](CUndoRecord* head) {
+                   RetargetReferencesTo(numbers, count, newNumber, true,
+                                        static_cast<CMasterRetargetUndo*>(head));
+                   return 1;
+                 });
+}
+
+void CFigureListEditor::RetargetReferencesTo(const int16_t* numbers, int count, int target,
+                                             bool reposition, CMasterRetargetUndo* record) {
+  ClearSelection();
+  uint8_t masterHeader[kHeaderBytes] = {};
+  if (reposition && !document_->ReadFigureHeader(kListPage, target, masterHeader)) {
+    Fail(kErrStore);
+  }
+  uint8_t header[kHeaderBytes] = {};
+  uint8_t reference[figures::kReferenceBytes] = {};
+  for (int page = kListPage + 1; page < document_->GetPageSlotCount(); ++page) {
+    Damage damage;
+    const int figures = document_->GetFigureCount(page);
+    for (int i = 0; i < figures; ++i) {
+      if (!document_->ReadFigureHeader(page, i, header)) Fail(kErrStore);
+      if (!IsKind(header, shared::FigureKind::Reference)) continue;
+      if (document_->ReadFigure(page, i, reference, sizeof reference, FDM_PART_WHOLE) <= 0) {
+        Fail(kErrStore);
+      }
+      if (reposition && (shared::ReadU16LE(reference) & figures::kFlagLocked)) continue;
+      const int old = shared::ReadU16LE(reference + figures::kReferenceSourceAt);
+      if (std::find(numbers, numbers + count, old) == numbers + count) continue;
+      damage.Add(HeaderExtent(header));
+      if (record && !record->AddChangedReference(document_, static_cast<int16_t>(page),
+                                                 static_cast<int16_t>(i))) {
+        Fail(kErrStore);
+      }
+      shared::PutU16LE(reference + figures::kReferenceSourceAt, static_cast<uint16_t>(target));
+      if (reposition) {
+        const FDMRECT master = HeaderExtent(masterHeader);
+        shared::PutI32LE(reference + figures::kReferenceDxAt,
+                         shared::ReadI32LE(reference + figures::kReferenceBoundsAt) - master.left);
+        shared::PutI32LE(
+            reference + figures::kReferenceDyAt,
+            shared::ReadI32LE(reference + figures::kReferenceBoundsAt + 4) - master.top);
+      }
+      if (!document_->ReplaceFigure(page, i, reference) ||
+          !document_->ReadFigureHeader(page, i, header)) {
+        Fail(kErrStore);
+      }
+      damage.Add(HeaderExtent(header));
+    }
+    damage.Flush(document_, page);
+  }
+}
+
+int CFigureListEditor::RenameMaster(int number, const char* name, int length) {
+  const int16_t holder = FindReferenceByName(name, length);
+  if (holder >= 0 && holder != number) Fail(kErrNameUsed);
+  const int16_t listed[] = {static_cast<int16_t>(number)};
+  if (!ValidNumbers(listed, 1)) Fail(kErrStore);
+  FigureCopy record = ReadEntry(number);
+  if (figures::RecordKindOf(record.data()) != shared::FigureKind::Composite ||
+      !WriteName(document_->FigureStore(), record.data(), name, length)) {
+    Fail(kErrStore);
+  }
+  return InGroup(std::make_unique<CMasterRenameUndo>(document_, number, length, name),
+                 [&](CUndoRecord*) {
+                   const shared::PageSetRecord& own = document_->GetPageSet();
+                   if (!document_->DeleteFigureFrom(&own, kListPage, number) ||
+                       !document_->InsertFigureTo(&own, kListPage, number, record.data())) {
+                     Fail(kErrStore);
+                   }
+                   return 1;
+                 });
 }

@@ -35,6 +35,7 @@
 #include "interaction/ReplaceEditMode.h"
 #include "interaction/SelectEditMode.h"
 #include "interaction/SimpleMouseMode.h"
+#include "interaction/SpacingMode.h"
 #include "interaction/SingleActionModes.h"
 #include "interaction/ZoomPanMode.h"
 #include "interaction/SpecialFigureModes.h"
@@ -71,6 +72,7 @@ constexpr int kSpecialFigureClass = 51;
 // The second special-figure mode serves type 51 too; it is numbered past the
 // last type.
 constexpr int kSpecialFigureVariantClass = MouseModeSpec::kSpecialFigureVariantClass;
+constexpr int kSpacingClass = 52;
 constexpr int kType53Class = 53;
 constexpr int kIntersectionFillClass = 55;
 constexpr int kArrowEditClass = 56;
@@ -285,6 +287,8 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CAddVertexMode>(document);
     case kAlignClass:
       return std::make_unique<CAlignMode>(document);
+    case kSpacingClass:
+      return std::make_unique<CSpacingMode>(document);
     case kType53Class:
       return std::make_unique<CDivideAndPathCopyMode>(document, static_cast<int16_t>(spec.args[0]));
     case kIntersectionFillClass:

@@ -1,34 +1,68 @@
-// CSpacingMode: the mouse mode that opens or closes space on a page: the
-// user drags a band, and the figures beyond it shift by the band's width
-// or height. Macros run the same operation with SpaceFigures.
-//
-// Not built yet: waits for the spacing mode's drag and its space editor
-// (with the undo records of a shift). Until then SpaceFigures refuses (0)
-// and the page stays as it is.
+// CSpacingMode: input mode 52, which opens or closes space on a page. The
+// user drags a band (press and release, or Enter or Space at each end);
+// on release the space editor shifts the figures beyond the band with the
+// edit setup's SpaceMode, SpaceDirection and SpaceRegion (SpaceEditor.h).
+// The mode stays installed for the next band; Esc, Backspace, the right
+// button or the end of the mode drop a band without change.
 #pragma once
 
 #include <cstdint>
 
 #include "bwfdm/FdmTypes.h"
+#include "interaction/MouseMode.h"
 
-class CDravDoc;
-class CEditPane;
+class CModeOverlay;
 
-class CSpacingMode {
+class CSpacingMode : public CMouseMode {
  public:
-  explicit CSpacingMode(CDravDoc* document) : document_(document) {}
-  void Attach(CEditPane* pane) { pane_ = pane; }
-  CDravDoc* GetDocument() const { return document_; }
-  CEditPane* GetPane() const { return pane_; }
-  // Shifts the figures beyond the band from start to end on page by the
-  // band's size, with the edit setup's stored settings (mode 0 insert, 1
-  // remove; direction 0 vertical, 1 horizontal; region 0 the figures
-  // across the band, 1 the whole page): 1 done or nothing to do, 0
-  // refused. flag 1 moves the figures of the working selection too;
-  // outerGroup nonzero leaves the undo group to the caller.
-  int SpaceFigures(int16_t, FDMPOINT, FDMPOINT, int16_t, int16_t, int16_t, int, int) { return 0; }
+  static constexpr int16_t kIdle = 1;
+  static constexpr int16_t kDragging = 2;
+  static constexpr int kCursor = 33;
+  // Guidance while idle and while dragging.
+  static constexpr LONG kIdleGuidance = 8;
+  static constexpr LONG kDragGuidance = 9;
+  static constexpr LONG kContextMenuKind = 323;
+  static constexpr uint16_t kFinishedCommand = 32781;
+  // The host notifications: done, cancelled.
+  static constexpr LPARAM kDoneNotice = 0;
+  static constexpr LPARAM kCancelNotice = 1;
+
+  explicit CSpacingMode(CDravDoc* document);
+  ~CSpacingMode() override;
+
+  BOOL BeginMode() override;
+  void Activate() override;
+  void ShowGuidance() override;
+  int OnMouseMove(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnLButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnLButtonUp(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnRButtonDown(UINT keys, int page, int32_t x, int32_t y) override;
+  int OnRButtonUp(UINT, int, int32_t, int32_t) override { return 0; }
+  int OnLButtonDblClk(UINT, int, int32_t, int32_t) override { return 1; }
+  int OnEnterKey(UINT modifiers, int page, int32_t x, int32_t y) override;
+  int OnEscapeKey(UINT modifiers, int page, int32_t x, int32_t y) override;
+  int OnSpaceKey(UINT modifiers, int page, int32_t x, int32_t y) override;
+  int OnBackspaceKey(UINT modifiers, int page, int32_t x, int32_t y) override;
+  int OnContextMenu(int page, int screenX, int screenY) override;
+  void End() override;
+  int WantsGuideSnapAlways() override { return 0; }
+  int WantsGuideSnap() override { return 0; }
+  int AllowsPageChange() override { return state_ == kDragging ? 0 : 1; }
+  int GetState() override { return state_ == kDragging ? kStateTracking : kStateIdle; }
+  int ReservedQuery() override { return 1; }
+  int ReportsRawPoint() override { return 1; }
+
+  int16_t GetBandState() const { return state_; }
 
  private:
-  CDravDoc* document_;
-  CEditPane* pane_ = nullptr;
+  void Begin(int page, int32_t x, int32_t y);
+  int Finish(int32_t x, int32_t y);
+  void CancelDrag();
+
+  int16_t state_ = kIdle;
+  int16_t page_ = 0;
+  FDMPOINT start_{kNoPoint, kNoPoint};
+  CModeOverlay* band_ = nullptr;
+  int32_t committed_ = 0;
+  bool busy_ = false;
 };

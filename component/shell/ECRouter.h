@@ -10,10 +10,9 @@
 // does nothing. A command's error passes through EC and leaves the word
 // with the number.
 //
-// Not built yet: waits for the reference-figure list's registration,
-// deletion, moving, relinking and renaming commands (2055, 2058-2063), the
-// attribute search-and-replace commands (2080-2082) and the view's
-// page-display switch (8002-8004). Those numbers do nothing here.
+// Not built yet: waits for the attribute search-and-replace commands
+// (2080-2082) and the view's page-display switch (8002-8004). Those numbers
+// do nothing here.
 #pragma once
 
 #include <cstdint>
@@ -43,5 +42,10 @@ bool IsArgumentMissing(shared::ArgFrame* frame, uint32_t index);
 // tie ratio 3, respectively rail width 0 and tie ratio 1. Null for other
 // numbers.
 std::unique_ptr<CEditCommand> MakeEffectCommand(CDravDoc* document, int number);
+
+// The reference master list's methods 2055 and 2058-2063, with the edit
+// setup's name, number, registration mode and list; 2055 with args1 1 also
+// gives the new master the edit region's corner and size.
+int RunMasterListCommand(CDravDoc& document, int number, shared::ArgFrame* frame);
 
 }  // namespace ec_router

@@ -203,7 +203,7 @@ int ReportSelection(CDravDoc& doc) {
 
 }  // namespace
 
-int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame*) {
+int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame* frame) {
   for (const G2ModeNumber& m : kG2ModeNumbers) {
     if (m.number == number) return G2StartMode(*this, m);
   }
@@ -284,6 +284,14 @@ int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame*) {
       CStorePartsCommand command(this);
       return G2RunOnSelection(*this, command);
     }
+    case 2055:
+    case 2058:
+    case 2059:
+    case 2060:
+    case 2061:
+    case 2062:
+    case 2063:
+      return ec_router::RunMasterListCommand(*this, number, frame);
     case 2056: {
       const CEditSetup* setup = GetEditSetup();
       CPlaceReferenceFigureCommand command(this, setup->m_refFigNo, setup->m_affineRatioX,

@@ -14,6 +14,7 @@
 #include "shared/ByNameCalls.h"
 #include "win/Input.h"
 #include "win/Paint.h"
+#include "win/Timer.h"
 
 namespace hosttest {
 
@@ -34,6 +35,23 @@ inline void Click(POINT screen, bool more = false) {
   if (more) BwFeedKey(VK_CONTROL, true);
   BwFeedClick(screen.x, screen.y);
   if (more) BwFeedKey(VK_CONTROL, false);
+  PumpMessages();
+}
+
+// A press, a drag and a release, long enough after the last click that the
+// press is no double click.
+inline void Drag(POINT from, POINT to) {
+  constexpr UINT kGesturePause = 1000;
+  BwAdvanceClock(kGesturePause);
+  BwFeedMouseMove(from.x, from.y);
+  PumpMessages();
+  BwFeedMouseButton(VK_LBUTTON, true);
+  PumpMessages();
+  BwFeedMouseMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+  PumpMessages();
+  BwFeedMouseMove(to.x, to.y);
+  PumpMessages();
+  BwFeedMouseButton(VK_LBUTTON, false);
   PumpMessages();
 }
 

@@ -26,7 +26,6 @@ namespace {
 // that mode again (the core's table names it for the edit mode).
 constexpr int32_t kSelectEditMode = 100;
 constexpr int32_t kSelectMethod = 2091;
-constexpr UINT kGesturePause = 1000;
 
 struct Heard {
   std::u16string name;
@@ -51,22 +50,6 @@ int32_t EditMode(IScriptObject* drawing) {
   shared::OwnedScriptValue mode;
   EXPECT_TRUE(shared::CallMethodByName(drawing, u"GetEditMode", &mode, 0, nullptr));
   return mode.ToLong();
-}
-
-// A press, a drag and a release, long enough after the last click that the
-// press is no double click.
-void Drag(POINT from, POINT to) {
-  BwAdvanceClock(kGesturePause);
-  BwFeedMouseMove(from.x, from.y);
-  hosttest::PumpMessages();
-  BwFeedMouseButton(VK_LBUTTON, true);
-  hosttest::PumpMessages();
-  BwFeedMouseMove((from.x + to.x) / 2, (from.y + to.y) / 2);
-  hosttest::PumpMessages();
-  BwFeedMouseMove(to.x, to.y);
-  hosttest::PumpMessages();
-  BwFeedMouseButton(VK_LBUTTON, false);
-  hosttest::PumpMessages();
 }
 
 TEST_F(MacroInputRoad, ADraggedRectangleReachesTheContainerOnceAndTheModeReturns) {
@@ -125,7 +108,7 @@ TEST_F(MacroInputRoad, ADraggedRectangleReachesTheContainerOnceAndTheModeReturns
   // The rectangle dragged from b up and left to a arrives normalised, once.
   hosttest::ComponentCommand(drawing, 10006);
   EXPECT_NE(EditMode(drawing), before);
-  Drag(b, a);
+  hosttest::Drag(b, a);
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].name, u"InputRegion");
   EXPECT_EQ(heard[0].args,

@@ -10,6 +10,7 @@
 #include "shell/DravView.h"
 #include "objectmodel/EditSetup.h"
 #include "edit/FigureListEditor.h"
+#include "edit/MasterListUndo.h"
 #include "MacroPaneFixture.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
@@ -250,7 +251,7 @@ TEST_F(MacroReferenceFiguresTest, UnusedAndAllEntriesAreDeletedEachInAnUndoGroup
   EXPECT_EQ(ReferredBy(reference), 0);
   EXPECT_EQ(undo->GetHistoryCount(), groups + 1);
   EXPECT_EQ(undo->GetActiveList()->GetUndoHead()->GetCategory(),
-            CFigureListEditor::kDeleteCategory);
+            CMasterDeleteUndo::kCategory);
   EXPECT_EQ(Requests(), std::vector<int32_t>{1});
   ASSERT_EQ(Run(150, {}), 0u);
   EXPECT_TRUE(Names().empty());

@@ -474,7 +474,7 @@ TEST_F(UndoManagerTest, AnUndoTiesTheFrameItemsOfItsPageAgain) {
   head->areaPage = page;
   // The undo puts a figure in front of the frame.
   head->change = [&] {
-    const Bytes line = figtest::Line(0, 0, 500, 0);
+    const undotest::Bytes line = figtest::Line(0, 0, 500, 0);
     ASSERT_EQ(doc->InsertFigure(page, 0, const_cast<uint8_t*>(line.data())), 1);
   };
   Manager()->Undo(0);

@@ -127,8 +127,9 @@ class ClickModeTest : public undotest::UndoViewTest {
   // The edit setup's fields the modes read.
   struct CEditSetupCopy {
     explicit CEditSetupCopy(const CEditSetup& s)
-        : adjust{s.m_adjustMode, s.m_adjustRegion, s.m_adjustHMode,
-                 s.m_adjustHPos, s.m_adjustVMode,  s.m_adjustVPos},
+        : adjust{s.m_adjustMode, s.m_adjustRegion,   s.m_adjustHMode,
+                 s.m_adjustHPos, s.m_adjustVMode,    s.m_adjustVPos,
+                 s.m_spaceMode,  s.m_spaceDirection, s.m_spaceRegion},
           divide{s.m_divideMode,    s.m_divideCount, s.m_divideMarkKind, s.m_divideMarkSize,
                  s.m_pathCopyCount, s.m_transWay,    s.m_transContinue,  s.m_transCount},
           words{s.m_divideSideMark, s.m_pathCopySide,  s.m_pathCopyPickup,
@@ -139,9 +140,10 @@ class ClickModeTest : public undotest::UndoViewTest {
           angle(s.m_transAngle),
           ratios{s.m_affineRatioX, s.m_affineRatioY} {}
     void RestoreInto(CEditSetup* s) const {
-      int16_t* a[] = {&s->m_adjustMode, &s->m_adjustRegion, &s->m_adjustHMode,
-                      &s->m_adjustHPos, &s->m_adjustVMode,  &s->m_adjustVPos};
-      for (size_t i = 0; i < 6; ++i) *a[i] = adjust[i];
+      int16_t* a[] = {&s->m_adjustMode, &s->m_adjustRegion,   &s->m_adjustHMode,
+                      &s->m_adjustHPos, &s->m_adjustVMode,    &s->m_adjustVPos,
+                      &s->m_spaceMode,  &s->m_spaceDirection, &s->m_spaceRegion};
+      for (size_t i = 0; i < 9; ++i) *a[i] = adjust[i];
       int16_t* d[] = {&s->m_divideMode,     &s->m_divideCount,   &s->m_divideMarkKind,
                       &s->m_divideMarkSize, &s->m_pathCopyCount, &s->m_transWay,
                       &s->m_transContinue,  &s->m_transCount};
@@ -156,7 +158,7 @@ class ClickModeTest : public undotest::UndoViewTest {
       s->m_affineRatioX = ratios[0];
       s->m_affineRatioY = ratios[1];
     }
-    int16_t adjust[6];
+    int16_t adjust[9];
     int16_t divide[8];
     int32_t words[6];
     uint32_t colour;
