@@ -18,6 +18,7 @@
 #include "figures/FigureRecordTool.h"
 #include "objectmodel/PageSetup.h"
 #include "view/PaneDefaults.h"
+#include "edit/PictureFrameCommands.h"
 #include "edit/ReplaceFiguresCommand.h"
 #include "edit/ReplaceSelectionCommands.h"
 #include "interaction/SelectionManager.h"
@@ -68,10 +69,10 @@ enum ExecuteCode : LONG {
   kExecutePageGif = 38,
   kExecutePagePicture = 39,
   kExecuteSelectionPicture = 41,
-  kExecuteApplySettings = 42,
+  kExecuteReplaceWithPicture = 42,
   kExecuteBackgroundColour = 43,
   kExecuteToggleRepeatMode = 45,
-  kExecuteDirectSettings = 46,
+  kExecutePastePicture = 46,
 };
 
 [[noreturn]] void RaiseNotConnected() { ThrowDocumentError(kErrNotConnected); }
@@ -339,16 +340,17 @@ HRESULT CDravCustomIF::ExecuteByCode(LONG code, void* first, void* second) {
       *out = copy;
       return 1;
     }
-    case kExecuteApplySettings: {
+    case kExecuteReplaceWithPicture: {
+      // a is a packed DIB the caller keeps.
       if (!first) RaiseNotConnected();
-      ReplaceSelectionCommand command(RequireActiveDocument(), ReplaceCommandKind::kApplySettings);
-      RunOnSelection(command, first);
+      CReplaceWithPictureCommand command(RequireActiveDocument(), static_cast<uint8_t*>(first));
+      RunOnSelection(command, nullptr);
       return 1;
     }
-    case kExecuteDirectSettings: {
+    case kExecutePastePicture: {
       if (!first) RaiseNotConnected();
-      ReplaceSelectionCommand command(RequireActiveDocument(), ReplaceCommandKind::kDirectSettings);
-      if (!command.Run(first)) RaiseNotConnected();
+      CPastePictureCommand command(RequireActiveDocument(), static_cast<uint8_t*>(first));
+      command.Paste();
       return 1;
     }
     case kExecuteBackgroundColour: {
