@@ -93,6 +93,7 @@ int CReplaceWithPictureCommand::Execute(void*) {
   target->RemoveAll();
   target->AddFigure(number, kItemAtTail, 1);
   target->InvalidateCaches();
+  SetResult(1);
   return 1;
 }
 

@@ -204,6 +204,9 @@ int CReplaceFiguresCommand::Execute(void*) {
     throw;
   }
   FreeReplacement();
+  // The host's request reads the result word to learn whether the
+  // figures were replaced.
+  SetResult(result);
   return result;
 }
 

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <vector>
 
-#include "EditCommandFixture.h"
+#include "DocumentAccessFixture.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/ReplaceFiguresCommand.h"
@@ -28,11 +29,11 @@ struct Extent {
   int32_t left, top, right, bottom;
 };
 
-class ReplaceFiguresCommandTest : public edittest::EditCommandTest {
+class ReplaceFiguresCommandTest : public edittest::DocumentAccessTest {
  protected:
   void TearDown() override {
     sink->answer.reset();
-    edittest::EditCommandTest::TearDown();
+    edittest::DocumentAccessTest::TearDown();
   }
   // Runs the command on the current selection as the document access
   // object does; the error it raised, 0 for none.
@@ -81,6 +82,29 @@ TEST_F(ReplaceFiguresCommandTest, ReplacementsTakeTheNumbersAndPlanesOfTheFigure
   EXPECT_EQ(Manager()->GetMainList()->GetUndoHead()->GetCategory(), 49);
   Manager()->Undo(0);
   EXPECT_EQ(PageRecords(page), before);
+}
+
+// The host's requests answer without an error once the figures are
+// replaced.
+TEST_F(ReplaceFiguresCommandTest, TheHostsReplaceRequestsSucceedWhenTheFiguresAreReplaced) {
+  const int master = AppendMaster();
+  struct Case {
+    const char* name;
+    std::function<void()> request;
+    shared::FigureKind kind;
+  };
+  const Case cases[] = {
+      {"ellipse", [&] { access->ReplaceWithFigure(0, 4); }, shared::FigureKind::Circle},
+      {"reference", [&] { access->ReplaceWithReference(master + 1, 0); },
+       shared::FigureKind::Reference},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int n = Append(Box(0, 0, 1000, 1000));
+    SelectCurrent({n});
+    EXPECT_EQ(Raised(c.request), 0u);
+    EXPECT_EQ(figures::RecordKindOf(RecordAt(n).data()), c.kind);
+  }
 }
 
 TEST_F(ReplaceFiguresCommandTest, AZeroWidthFigureIsLeftOutOnlyWhenTheUserAgrees) {
