@@ -57,14 +57,13 @@ std::vector<uint8_t> CReplaceWithSpecialCommand::BuildShape(const FDMRECT& exten
     figure = CSpecialFigureFactory(document).CreateSpecialFigure(shape->kind);
   }
   if (!figure) return {};
-  // Built as a drag over the extent builds it.
+  // Rebuilt onto the extent exactly, whatever the drawing modes of the
+  // input setup would make of a drag over it.
   const FDMPOINT corner1{extent.left, extent.top};
   const FDMPOINT corner2{extent.right, extent.bottom};
   figure->ResetRecord();
   figure->BeginShape(corner1);
-  if (figure->FitToRect(corner1, corner2) != 1 || figure->FinishShape(corner1, corner2) != 1) {
-    return {};
-  }
+  if (figure->RebuildShape(corner1, corner2) != 1) return {};
   uint8_t* record = figure->GetRecord();
   shared::PutU16LE(record + figures::kKindWordAt,
                    shared::ReadU16LE(record + figures::kKindWordAt) & ~kDrawingKindBits);

@@ -400,13 +400,12 @@ HRESULT CDravCustomIF::ReplaceWithFigure(LONG, LONG kind) {
   return S_OK;
 }
 
-HRESULT CDravCustomIF::ReplaceWithPart(LONG first, LONG option) {
+HRESULT CDravCustomIF::ReplaceWithPart(LONG, LONG option) {
   CDravDoc* document = RequireActiveDocument();
-  // The part goes to the page set's third block, in a single copy.
-  constexpr int32_t kOneCopy = 1;
-  const auto partsBlock = static_cast<int32_t>(document->GetPageSet().blocks[2]);
-  ReplaceSelectionCommand command(document, ReplaceCommandKind::kPart,
-                                  {partsBlock, kOneCopy, option});
+  // The host transfers the part onto the first page of the document's
+  // work page set just before.
+  constexpr int kPartPage = 1;
+  CReplaceWithPartCommand command(document, document->GetWorkPageSet(), kPartPage, option);
   RunOnSelection(command, nullptr);
   CDravView* view = App().GetActiveView();
   if (view && view->GetSafeHwnd()) {

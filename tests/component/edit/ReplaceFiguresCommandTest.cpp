@@ -25,10 +25,6 @@ using edittest::Bytes;
 
 constexpr int16_t kConvertToPicture = 4019;
 
-struct Extent {
-  int32_t left, top, right, bottom;
-};
-
 class ReplaceFiguresCommandTest : public edittest::DocumentAccessTest {
  protected:
   void TearDown() override {
@@ -39,15 +35,6 @@ class ReplaceFiguresCommandTest : public edittest::DocumentAccessTest {
   // object does; the error it raised, 0 for none.
   uint32_t Run(CEditCommand& command) {
     return seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
-  }
-  // The stored extent of figure n (the store's header).
-  Extent HeaderExtent(int slot, int n) {
-    uint8_t header[24] = {};
-    const FDMPAGESET set = ToStorePageSet(doc->GetPageSet());
-    EXPECT_NE(FdmSelectPage(doc->GetStore(), &set, slot), 0);
-    EXPECT_NE(FdmReadFigureHeader(doc->GetStore(), n, header), 0);
-    return Extent{shared::ReadI32LE(header + 6), shared::ReadI32LE(header + 14),
-                  shared::ReadI32LE(header + 10), shared::ReadI32LE(header + 18)};
   }
   // A master on page slot 0 twice as wide as high; its number.
   int AppendMaster() {
@@ -136,9 +123,9 @@ TEST_F(ReplaceFiguresCommandTest, AZeroWidthFigureIsLeftOutOnlyWhenTheUserAgrees
 
 TEST_F(ReplaceFiguresCommandTest, AFittedReferenceScalesByTheWidthAndIsCentredVertically) {
   const int master = AppendMaster();
-  const Extent m = HeaderExtent(0, master);
+  const edittest::StoredExtent m = HeaderExtent(0, master);
   const int n = Append(Box(5000, 5000, 6000, 6000));
-  const Extent t = HeaderExtent(page, n);
+  const edittest::StoredExtent t = HeaderExtent(page, n);
   SelectCurrent({n});
   CReplaceWithReferenceCommand command(doc, master, 1);
   ASSERT_EQ(Run(command), 0u);
@@ -147,7 +134,7 @@ TEST_F(ReplaceFiguresCommandTest, AFittedReferenceScalesByTheWidthAndIsCentredVe
   const double scale = double(t.right - t.left) / (m.right - m.left);
   EXPECT_EQ(figtest::U16(r, figures::kReferenceScaleXAt), static_cast<uint16_t>(scale * 1024));
   EXPECT_EQ(figtest::U16(r, figures::kReferenceScaleYAt), static_cast<uint16_t>(scale * 1024));
-  const Extent placed = HeaderExtent(page, n);
+  const edittest::StoredExtent placed = HeaderExtent(page, n);
   EXPECT_NEAR((placed.top + placed.bottom) / 2.0, (t.top + t.bottom) / 2.0, 1.0);
   EXPECT_NEAR((placed.left + placed.right) / 2.0, (t.left + t.right) / 2.0, 1.0);
   EXPECT_NEAR(placed.right - placed.left, t.right - t.left, 2.0) << "the full width";
