@@ -20,7 +20,7 @@
 #include "view/PaneDefaults.h"
 #include "edit/PictureFrameCommands.h"
 #include "edit/ReplaceFiguresCommand.h"
-#include "edit/ReplaceSelectionCommands.h"
+#include "edit/ReplaceTextCommand.h"
 #include "interaction/SelectionManager.h"
 #include "shell/SettingsRecords.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
@@ -387,7 +387,7 @@ HRESULT CDravCustomIF::ReplaceWithReference(LONG number, LONG option) {
 }
 
 HRESULT CDravCustomIF::ReplaceWithText(void* record) {
-  ReplaceSelectionCommand command(RequireActiveDocument(), ReplaceCommandKind::kText);
+  CReplaceTextCommand command(RequireActiveDocument());
   RunOnSelection(command, record);
   return S_OK;
 }
