@@ -398,14 +398,17 @@ int FdmHitPoint(HFDM store, const void* record, int x, int y, int tolerance, int
       return answer(FDM_HIT_NONE, 0);
     }
     if (kind <= fdm::kBezier) return answer(FDM_HIT_NONE, 0);
-    if (kind == fdm::kFill) {
-      const int outline = FillOutlineAt(r, p, tolerance);
-      return outline ? answer(FDM_HIT_BODY, outline) : answer(FDM_HIT_NONE, 0);
-    }
     fdm::Box box = fdm::BoundsOf(r, 0);
     box.Widen(tolerance);
     bool inside =
         !box.empty && p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom;
+    // A fill is hit in its filled region, within its bounds as the page's
+    // tests keep them (an arc outline closed through its centre may pass
+    // them).
+    if (kind == fdm::kFill) {
+      const int outline = inside ? FillOutlineAt(r, p, tolerance) : 0;
+      return outline ? answer(FDM_HIT_BODY, outline) : answer(FDM_HIT_NONE, 0);
+    }
     return answer(inside ? FDM_HIT_BODY : FDM_HIT_NONE, 0);
   });
 }
