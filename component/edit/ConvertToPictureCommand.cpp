@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bwfdm/FdmStore.h"
 #include "edit/AttributeRecordWalk.h"
 #include "edit/DeleteFiguresCommand.h"
 #include "figures/FigureRecord.h"

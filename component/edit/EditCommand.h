@@ -159,6 +159,12 @@ class CEditCommand {
   // Sorts the target by figure number; 0 without a target.
   int SortTargets();
 
+  // The target's region recorded before the change; false when none was.
+  bool GetBeforeExtent(FDMRECT* out) const {
+    if (hasBeforeExtent_) *out = beforeExtent_;
+    return hasBeforeExtent_ != 0;
+  }
+
   CDravDoc* GetDocument() const { return document_; }
   CSelection* GetTarget() const { return target_; }
   CUndoManager* GetUndoManager() const { return undoManager_; }

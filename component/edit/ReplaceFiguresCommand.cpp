@@ -204,6 +204,9 @@ int CReplaceFiguresCommand::Execute(void*) {
     throw;
   }
   FreeReplacement();
+  // The host's request reads the result word to learn whether the
+  // figures were replaced.
+  SetResult(result);
   return result;
 }
 
@@ -417,18 +420,27 @@ void CReplaceWithShapeCommand::ReadTarget(int number) {
   }
 }
 
-int CReplaceWithShapeCommand::InsertReplacement(int number, uint8_t plane) {
-  std::vector<uint8_t> shape = BuildShape(extent_);
-  shape.resize(CDravDoc::kFigureRecordBytes, 0);
-  if (!attribute_walk::ApplyBorderToLine(shape.data(), *border_)) return 0;
+bool CReplaceWithShapeCommand::Fills() const {
   const int16_t type = interior_->m_interiorType;
-  if (type != 0 && type != CInterior::kNotSet) {
+  return type != 0 && type != CInterior::kNotSet;
+}
+
+std::vector<uint8_t> CReplaceWithShapeCommand::Dressed(std::vector<uint8_t> shape) {
+  shape.resize(CDravDoc::kFigureRecordBytes, 0);
+  if (!attribute_walk::ApplyBorderToLine(shape.data(), *border_)) return {};
+  if (Fills()) {
     CFillFigure fill;
     fill.SetDocument(GetDocument());
     fill.InitFillRecord();
-    if (!fill.SetOutlineFigure(shape.data()) || !fill.ApplyInterior(*interior_)) return 0;
+    if (!fill.SetOutlineFigure(shape.data()) || !fill.ApplyInterior(*interior_)) return {};
     std::memcpy(shape.data(), fill.GetRecord(), CFillFigure::kMaxFillBytes);
   }
+  return shape;
+}
+
+int CReplaceWithShapeCommand::InsertReplacement(int number, uint8_t plane) {
+  std::vector<uint8_t> shape = BuildShape(extent_);
+  if (shape.empty()) return 0;
   shape[figures::kPlaneAt] = plane;
   InsertAt(number, shape.data());
   return 1;
@@ -446,14 +458,14 @@ std::vector<uint8_t> CReplaceWithRectangleCommand::BuildShape(const FDMRECT& ext
   BuildRectangleRecord(GetDocument()->GetStore(),
                        FigureRegion{extent.left, extent.right, extent.top, extent.bottom},
                        record.data());
-  return record;
+  return Dressed(std::move(record));
 }
 
 std::vector<uint8_t> CReplaceWithEllipseCommand::BuildShape(const FDMRECT& extent) {
   std::vector<uint8_t> record(CDravDoc::kFigureRecordBytes, 0);
   BuildEllipseRecord(FigureRegion{extent.left, extent.right, extent.top, extent.bottom},
                      record.data());
-  return record;
+  return Dressed(std::move(record));
 }
 
 namespace {
@@ -514,7 +526,7 @@ std::vector<uint8_t> CReplaceWithPolygonCommand::BuildShape(const FDMRECT& exten
                                 figures::kRecordPointBytes * i,
                             points[i]);
   }
-  return record;
+  return Dressed(std::move(record));
 }
 
 std::unique_ptr<CReplaceWithShapeCommand> CreateShapeReplacement(CDravDoc* document,
@@ -529,6 +541,9 @@ std::unique_ptr<CReplaceWithShapeCommand> CreateShapeReplacement(CDravDoc* docum
     case 9:
       return std::make_unique<CReplaceWithPolygonCommand>(document, shape);
     default:
+      if (CReplaceWithSpecialCommand::IsSpecialShape(shape)) {
+        return std::make_unique<CReplaceWithSpecialCommand>(document, shape);
+      }
       return nullptr;
   }
 }

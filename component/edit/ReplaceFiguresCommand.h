@@ -1,17 +1,13 @@
 // The commands that replace every selected figure, one by one, by
 // something else at its own number and on its own plane: an image loaded
-// from a file, a reference figure of a master, or a new shape with the
-// replaced figure's attributes. The document access object's replace
-// requests build them; each run is one undo group of category 49.
+// from a file, a reference figure of a master, the figures of a part, or a
+// new shape with the replaced figure's attributes. The document access
+// object's replace requests build them; each run is one undo group of
+// category 49.
 //
 // The walk goes from the highest figure number down, so that every
 // replacement takes the number of the figure it replaces and the lower
 // numbers stay valid.
-//
-// Not built yet: the replacement by the figures of a part and by special
-// figures (shapes 2, 3, 5, 6 and 10 to 20) waits for the part pages and the
-// special figures' default parameters; such requests are refused as shapes
-// without a class.
 #pragma once
 
 #include <array>
@@ -121,8 +117,8 @@ class CReplaceWithReferenceCommand : public CReplaceFiguresCommand {
   uint16_t keptAngle_ = 0;
 };
 
-// A new shape in the target's extent with the target's line attributes,
-// wrapped in a fill of its interior when it has one.
+// A new shape in the target's extent with the target's line and fill
+// attributes.
 class CReplaceWithShapeCommand : public CReplaceFiguresCommand {
  public:
   explicit CReplaceWithShapeCommand(CDravDoc* document);
@@ -134,8 +130,16 @@ class CReplaceWithShapeCommand : public CReplaceFiguresCommand {
   void ReadTarget(int number) override;
   int InsertReplacement(int number, uint8_t plane) override;
   void FreeReplacement() override;
-  // The shape's outline record over the extent.
+  // The finished shape record over the extent with the attributes; empty
+  // when it cannot take them.
   virtual std::vector<uint8_t> BuildShape(const FDMRECT& extent) = 0;
+  // An outline with the border applied, wrapped in a fill of the interior
+  // when it has one; empty when it cannot take them.
+  std::vector<uint8_t> Dressed(std::vector<uint8_t> outline);
+  const CBorder& Border() const { return *border_; }
+  const CInterior& Interior() const { return *interior_; }
+  // Whether the interior fills.
+  bool Fills() const;
 
  private:
   CBorder* border_ = nullptr;
@@ -178,6 +182,51 @@ class CReplaceWithPolygonCommand : public CReplaceWithShapeCommand {
 
  private:
   int corners_;
+};
+
+// Shapes 2, 3, 5, 6, 10 to 20: a special figure in the extent. 2 rounded
+// rectangle, 3 chamfered rectangle, 5 parallelogram, 6 rhombus, 10
+// trapezoid, 14 cross, 11 to 13 stars of 5, 6 and 8 points, 15 to 18 block
+// arrows left, right, up and down, 19 and 20 double block arrows left and
+// right, up and down. The figure takes the border and the interior itself.
+class CReplaceWithSpecialCommand : public CReplaceWithShapeCommand {
+ public:
+  CReplaceWithSpecialCommand(CDravDoc* document, int shape)
+      : CReplaceWithShapeCommand(document), shape_(shape) {}
+
+  // Whether a shape number names a special figure.
+  static bool IsSpecialShape(int shape);
+
+ protected:
+  std::vector<uint8_t> BuildShape(const FDMRECT& extent) override;
+
+ private:
+  int shape_;
+};
+
+// All figures of page page of a part's page set, scaled from their joint
+// extent into each target's extent (with fit 1 keeping their aspect ratio,
+// centred) and inserted in order from the target's number on.
+class CReplaceWithPartCommand : public CReplaceFiguresCommand {
+ public:
+  CReplaceWithPartCommand(CDravDoc* document, const shared::PageSetRecord& pageSet, int page,
+                          int fit)
+      : CReplaceFiguresCommand(document), part_(pageSet), page_(page), fit_(fit) {}
+
+  // No page set or a page below 0 answers 0: the run fails with 0x2020BC2.
+  int CheckTargetsExist() override;
+
+ protected:
+  // 0 (the run fails) for a part page without figures.
+  int PrepareReplacement() override;
+  int InsertReplacement(int number, uint8_t plane) override;
+
+ private:
+  shared::PageSetRecord part_;
+  int page_;
+  int fit_;
+  int figures_ = 0;
+  FDMRECT source_{};
 };
 
 // The replace-by-shape command of a ReplaceWithFigure shape number; null

@@ -75,6 +75,23 @@ std::optional<FDMRECT> FrameRect(const uint8_t* r) {
   }
 }
 
+std::vector<uint8_t> NewImageFrameRecord(std::span<const uint8_t> picture, const FDMRECT& frame,
+                                         int plane) {
+  const auto bytes = static_cast<uint32_t>(picture.size());
+  const MISCBLOCK block = bytes ? MiscBlockCreate(bytes, 1) : 0;
+  if (!block || MiscBlockOverwrite(block, 0, bytes, picture.data()) != bytes) {
+    if (block) MiscBlockFree(block);
+    return {};
+  }
+  std::vector<uint8_t> record(kImageFrameBytes, 0);
+  InitFigureRecordHeader(static_cast<int>(shared::FigureKind::ImageFrame), record.data(), plane);
+  PutU16LE(record.data() + kLengthAt, kImageFrameBytes);
+  const int32_t corners[] = {frame.left, frame.top, frame.right, frame.bottom};
+  for (int i = 0; i < 4; ++i) shared::PutI32LE(record.data() + kFrameRectAt + 4 * i, corners[i]);
+  shared::PutU32LE(record.data() + kImageBlockAt, block);
+  return record;
+}
+
 bool IsSimpleTextFrame(const uint8_t* r) { return ReadI16LE(r + kTextFrameSimpleAt) < 0; }
 
 int TextFrameAngle(const uint8_t* r) {

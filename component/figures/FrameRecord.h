@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "bwfdm/FdmTypes.h"
 
@@ -14,7 +16,8 @@ namespace figures {
 // The frame rectangle of image and large image frames.
 inline constexpr int kFrameRectAt = 6;
 
-// Image frame (kind 15).
+// Image frame (kind 15): 42 bytes.
+inline constexpr int kImageFrameBytes = 42;
 inline constexpr int kImageFlagsAt = 22;
 inline constexpr uint16_t kImageTransparent = 0x0001;
 // Set when the frame's picture was replaced in place by an edit.
@@ -104,6 +107,13 @@ std::optional<ImageFrameInfo> ReadImageFrameInfo(const uint8_t* record);
 // Sets or clears transparency: bit 0 at 22 of an image frame; bits 12-15 at
 // 26 of a large image frame, rewritten only while they hold 0 or 1.
 void SetImageTransparent(uint8_t* record, bool transparent);
+
+// A new image frame record over frame (left, top, right, bottom) on plane,
+// its picture a new movable block holding a copy of picture (the store's
+// form); empty when the block cannot be made. The record owns the block
+// once it is in the store; until then the caller frees it.
+std::vector<uint8_t> NewImageFrameRecord(std::span<const uint8_t> picture, const FDMRECT& frame,
+                                         int plane);
 
 // Paste frames.
 // Whether a paste frame (kind 13 or 14) is long enough, by its length word,

@@ -154,6 +154,20 @@ bool StoredPictureToDib(std::span<const uint8_t> picture, std::vector<uint8_t>* 
   return true;
 }
 
+uint64_t PackedDibBytes(const uint8_t* dib) {
+  if (!dib || shared::ReadU32LE(dib) != kDibHeaderBytes ||
+      shared::ReadU32LE(dib + kDibCompressionAtInFile) != 0) {
+    return 0;
+  }
+  // The rows are taken to follow the header and palette as it says.
+  const std::optional<DibShape> shape =
+      ShapeOf(shared::ReadI32LE(dib + kDibWidthAtInFile),
+              shared::ReadI32LE(dib + kDibHeightAtInFile),
+              shared::ReadU16LE(dib + kDibBitsAtInFile), kDibHeaderBytes,
+              std::numeric_limits<uint64_t>::max());
+  return shape ? shape->rowsAt + shape->rowsBytes : 0;
+}
+
 bool DibToStoredPicture(std::span<const uint8_t> dib, std::vector<uint8_t>* picture) {
   const std::optional<DibShape> shape = ReadDibShape(dib);
   if (!picture || !shape) return false;

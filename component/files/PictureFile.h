@@ -31,6 +31,9 @@ uint32_t PaletteEntries(uint16_t bits);
 // The bytes of one padded row.
 uint64_t RowBytes(int32_t width, uint16_t bits);
 
+// The bytes a packed DIB handed over by address holds by its own header
+// (header, palette and rows); 0 for a header that cannot be read.
+uint64_t PackedDibBytes(const uint8_t* dib);
 // A stored picture as a packed DIB of the same depth; false for a picture
 // of another form, an unknown depth, a size below 1 or too few bytes.
 bool StoredPictureToDib(std::span<const uint8_t> picture, std::vector<uint8_t>* dib);

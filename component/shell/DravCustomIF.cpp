@@ -18,8 +18,9 @@
 #include "figures/FigureRecordTool.h"
 #include "objectmodel/PageSetup.h"
 #include "view/PaneDefaults.h"
+#include "edit/PictureFrameCommands.h"
 #include "edit/ReplaceFiguresCommand.h"
-#include "edit/ReplaceSelectionCommands.h"
+#include "edit/ReplaceTextCommand.h"
 #include "interaction/SelectionManager.h"
 #include "shell/SettingsRecords.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
@@ -68,10 +69,10 @@ enum ExecuteCode : LONG {
   kExecutePageGif = 38,
   kExecutePagePicture = 39,
   kExecuteSelectionPicture = 41,
-  kExecuteApplySettings = 42,
+  kExecuteReplaceWithPicture = 42,
   kExecuteBackgroundColour = 43,
   kExecuteToggleRepeatMode = 45,
-  kExecuteDirectSettings = 46,
+  kExecutePastePicture = 46,
 };
 
 [[noreturn]] void RaiseNotConnected() { ThrowDocumentError(kErrNotConnected); }
@@ -339,16 +340,17 @@ HRESULT CDravCustomIF::ExecuteByCode(LONG code, void* first, void* second) {
       *out = copy;
       return 1;
     }
-    case kExecuteApplySettings: {
+    case kExecuteReplaceWithPicture: {
+      // a is a packed DIB the caller keeps.
       if (!first) RaiseNotConnected();
-      ReplaceSelectionCommand command(RequireActiveDocument(), ReplaceCommandKind::kApplySettings);
-      RunOnSelection(command, first);
+      CReplaceWithPictureCommand command(RequireActiveDocument(), static_cast<uint8_t*>(first));
+      RunOnSelection(command, nullptr);
       return 1;
     }
-    case kExecuteDirectSettings: {
+    case kExecutePastePicture: {
       if (!first) RaiseNotConnected();
-      ReplaceSelectionCommand command(RequireActiveDocument(), ReplaceCommandKind::kDirectSettings);
-      if (!command.Run(first)) RaiseNotConnected();
+      CPastePictureCommand command(RequireActiveDocument(), static_cast<uint8_t*>(first));
+      command.Paste();
       return 1;
     }
     case kExecuteBackgroundColour: {
@@ -385,7 +387,7 @@ HRESULT CDravCustomIF::ReplaceWithReference(LONG number, LONG option) {
 }
 
 HRESULT CDravCustomIF::ReplaceWithText(void* record) {
-  ReplaceSelectionCommand command(RequireActiveDocument(), ReplaceCommandKind::kText);
+  CReplaceTextCommand command(RequireActiveDocument());
   RunOnSelection(command, record);
   return S_OK;
 }
@@ -398,13 +400,12 @@ HRESULT CDravCustomIF::ReplaceWithFigure(LONG, LONG kind) {
   return S_OK;
 }
 
-HRESULT CDravCustomIF::ReplaceWithPart(LONG first, LONG option) {
+HRESULT CDravCustomIF::ReplaceWithPart(LONG, LONG option) {
   CDravDoc* document = RequireActiveDocument();
-  // The part goes to the page set's third block, in a single copy.
-  constexpr int32_t kOneCopy = 1;
-  const auto partsBlock = static_cast<int32_t>(document->GetPageSet().blocks[2]);
-  ReplaceSelectionCommand command(document, ReplaceCommandKind::kPart,
-                                  {partsBlock, kOneCopy, option});
+  // The host transfers the part onto the first page of the document's
+  // work page set just before.
+  constexpr int kPartPage = 1;
+  CReplaceWithPartCommand command(document, document->GetWorkPageSet(), kPartPage, option);
   RunOnSelection(command, nullptr);
   CDravView* view = App().GetActiveView();
   if (view && view->GetSafeHwnd()) {

@@ -27,7 +27,6 @@ constexpr shared::DocumentErrorCode kSelectionCopyError = 0x20209B9;
 constexpr shared::DocumentErrorCode kSelectionDrawingError = 0x202122D;
 constexpr int kMissingFigure = 2;
 constexpr shared::DocumentErrorCode kPictureBlockError = 0x20209BE;
-constexpr uint16_t kImageFrameBytes = 42;
 constexpr uint8_t kRasterPlane = 1;
 constexpr uint16_t kSelectionEveryPlane = 0xFFFF;
 
@@ -169,19 +168,9 @@ void FigureRecordTool::RasterizePage(const shared::PageSetRecord& pageSet, int p
       !picture_file::DibToStoredPicture(dib, &stored)) {
     ThrowDocumentError(kSelectionDrawingError);
   }
-  const auto bytes = static_cast<uint32_t>(stored.size());
-  const MISCBLOCK block = MiscBlockCreate(bytes, 1);
-  if (!block || MiscBlockOverwrite(block, 0, bytes, stored.data()) != bytes) {
-    if (block) MiscBlockFree(block);
-    ThrowDocumentError(kPictureBlockError);
-  }
-  std::vector<uint8_t> frame(kImageFrameBytes, 0);
-  InitFigureRecordHeader(static_cast<int>(shared::FigureKind::ImageFrame), frame.data(),
-                         kRasterPlane);
-  shared::PutU16LE(frame.data() + figures::kLengthAt, kImageFrameBytes);
-  const int32_t corners[] = {region.left, region.top, region.right, region.bottom};
-  for (int i = 0; i < 4; ++i) shared::PutI32LE(frame.data() + figures::kFrameRectAt + 4 * i, corners[i]);
-  shared::PutU32LE(frame.data() + figures::kImageBlockAt, block);
+  std::vector<uint8_t> frame = figures::NewImageFrameRecord(stored, region, kRasterPlane);
+  if (frame.empty()) ThrowDocumentError(kPictureBlockError);
+  const MISCBLOCK block = shared::ReadU32LE(frame.data() + figures::kImageBlockAt);
   for (int n = count - 1; n >= 0; --n) {
     if (!document->DeleteFigureFrom(&pageSet, page, n)) document->RaiseLastStoreError();
   }

@@ -2,12 +2,11 @@
 // it: the host's document window shows the store's sample figures. The
 // user ungroups the sample's composite and makes one fill of three
 // outlines (the crimson ellipse, the purple rectangle and the navy circle,
-// EC 6072 and EC 6056); then drags a band around the navy line, the gold
-// fill and the forest curve and turns them into one picture (EC 4019);
-// clicks the fill
-// and splits it (EC 6057). The document's undo (EC 2031) twice shows the
-// page as it was before the picture. The window is written as PNGs and
-// read back with libpng.
+// EC 6072 and EC 6056); then clicks the navy line and Ctrl-clicks the
+// gold fill and the forest curve and turns them into one picture (EC
+// 4019); clicks the fill and splits it (EC 6057). The document's undo (EC
+// 2031) twice shows the page as it was before the picture. The window is
+// written as PNGs and read back with libpng.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,19 +51,6 @@ POINT FirstOf(const testsupport::Picture& picture, uint32_t colour, Less less) {
   return found.empty() ? POINT{} : *std::min_element(found.begin(), found.end(), less);
 }
 
-// A band dragged with the mouse from one point of the screen to another.
-void Band(POINT from, POINT to) {
-  BwFeedMouseMove(from.x, from.y);
-  BwFeedMouseButton(VK_LBUTTON, true);
-  hosttest::PumpMessages();
-  for (int step = 1; step <= 4; ++step) {
-    BwFeedMouseMove(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
-    hosttest::PumpMessages();
-  }
-  BwFeedMouseButton(VK_LBUTTON, false);
-  hosttest::PumpMessages();
-}
-
 bool Lowest(POINT a, POINT b) { return a.y > b.y || (a.y == b.y && a.x < b.x); }
 bool TopLeft(POINT a, POINT b) { return a.y + a.x < b.y + b.x; }
 
@@ -96,35 +82,21 @@ TEST_F(PictureAndSplitRoad, ThreeFiguresBecomeOnePictureAFillSplitsAndUndoGivesT
   hosttest::ComponentCommand(drawing, 6056);
   ASSERT_EQ(hosttest::SelectedCount(drawing), 1);
 
-  // The line, the gold fill and the forest curve become one picture.
-  // (Clicks that add them one by one with Ctrl held do not keep all three
-  // selected here: a band selects them.)
+  // The line, the gold fill and the forest curve become one picture: a
+  // click selects the line, Ctrl-clicks add the fill and the curve (each
+  // in the fill of three outlines' bounds, outside its filled region).
   const testsupport::Picture before =
       hosttest::RedrawnWindowPicture(window, "split-road-before.png");
   const std::vector<POINT> navy = hosttest::PixelsOf(before, hosttest::kSampleNavy);
   ASSERT_GT(navy.size(), 40u);
   const POINT line = navy[navy.size() / 8];
-  // The line's pixels: the navy ones above the fill.
-  std::vector<POINT> navyTop;
-  for (const POINT& p : navy) {
-    if (p.y <= circle.y - 80) navyTop.push_back(p);
-  }
   const std::vector<POINT> gold = hosttest::PixelsOf(before, hosttest::kSampleGold);
   const std::vector<POINT> forest = hosttest::PixelsOf(before, kSampleForest);
   ASSERT_GT(gold.size(), 100u);
   ASSERT_GT(forest.size(), 20u);
-  // A band dragged around the three from above the line's left end to
-  // below the curve's right end (the fill reaches lower down and stays out).
-  POINT from{line.x, line.y}, to{line.x, line.y};
-  const std::vector<POINT>* kinds[] = {&navyTop, &gold, &forest};
-  for (const std::vector<POINT>* pixels : kinds) {
-    for (const POINT& p : *pixels) {
-      from = POINT{std::min(from.x, p.x), std::min(from.y, p.y)};
-      to = POINT{std::max(to.x, p.x), std::max(to.y, p.y)};
-    }
-  }
-  Band(hosttest::OnScreen(window, POINT{from.x - 6, from.y - 6}),
-       hosttest::OnScreen(window, POINT{to.x + 6, to.y + 6}));
+  Click(hosttest::OnScreen(window, line), false);
+  Click(hosttest::OnScreen(window, gold[gold.size() / 2]), true);
+  Click(hosttest::OnScreen(window, forest[forest.size() / 2]), true);
   ASSERT_EQ(hosttest::SelectedCount(drawing), 3);
   hosttest::ComponentCommand(drawing, 4019);
   EXPECT_EQ(hosttest::SelectedCount(drawing), 1) << "the picture is selected";

@@ -6,7 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "FdmFillPaint.h"
 #include "FdmHitGeometry.h"
+#include "FdmLinePaths.h"
 #include "FdmShapes.h"
 #include "FdmStoreState.h"
 #include "bwfdm/FdmGeometry.h"
@@ -322,6 +324,45 @@ int FdmHitRect(HFDM store, const void* record, const FDMRECT* rect, int form) {
   });
 }
 
+namespace {
+
+// The outline of a fill that holds p (1-based; the last one when several
+// do), or 0 when p lies outside the filled region: the outlines' areas
+// alternate (even-odd) unless the fill unites them (nonzero winding), as
+// the fill is painted. A point within tolerance of an outline counts as
+// in it.
+int FillOutlineAt(const uint8_t* fill, DPoint p, int tolerance) {
+  int crossings = 0;
+  int winding = 0;
+  int holder = 0;
+  for (int i = 0; i < fdm::ChildCount(fill); ++i) {
+    const uint8_t* outline = fdm::ChildAt(fill, i);
+    const int kind = fdm::KindOf(outline);
+    if (kind != fdm::kEllipse && kind != fdm::kPolyline && kind != fdm::kFreeCurve &&
+        kind != fdm::kBezier) {
+      continue;
+    }
+    const std::vector<DPoint> ring = fdm::LinePath(outline, fdm::Affine{}, true).points;
+    int own = 0;
+    for (size_t k = 0; k < ring.size(); ++k) {
+      const DPoint a = ring[k];
+      const DPoint b = ring[(k + 1) % ring.size()];
+      if (fdm::SegmentDistance(p, a, b) <= tolerance) return i + 1;
+      if ((a.y <= p.y) == (b.y <= p.y)) continue;
+      const double crossX = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+      if (crossX <= p.x) continue;
+      ++own;
+      winding += b.y > a.y ? 1 : -1;
+    }
+    crossings += own;
+    if (own % 2) holder = i + 1;
+  }
+  const bool inside = (fdm::FillFlags(fill) & fdm::kFillUnion) ? winding != 0 : crossings % 2 != 0;
+  return inside ? holder : 0;
+}
+
+}  // namespace
+
 int FdmHitPoint(HFDM store, const void* record, int x, int y, int tolerance, int* part) {
   return Guarded(store, 0, [&] {
     const uint8_t* r = fdm::CheckedRecord(record);
@@ -361,6 +402,13 @@ int FdmHitPoint(HFDM store, const void* record, int x, int y, int tolerance, int
     box.Widen(tolerance);
     bool inside =
         !box.empty && p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom;
+    // A fill is hit in its filled region, within its bounds as the page's
+    // tests keep them (an arc outline closed through its centre may pass
+    // them).
+    if (kind == fdm::kFill) {
+      const int outline = inside ? FillOutlineAt(r, p, tolerance) : 0;
+      return outline ? answer(FDM_HIT_BODY, outline) : answer(FDM_HIT_NONE, 0);
+    }
     return answer(inside ? FDM_HIT_BODY : FDM_HIT_NONE, 0);
   });
 }

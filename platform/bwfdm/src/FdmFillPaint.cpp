@@ -14,7 +14,6 @@ namespace {
 constexpr int kOutlineCountAt = 6;
 constexpr int kPatternIndexAt = 12;
 constexpr int kExtraCountAt = 13;
-constexpr int kFlagsAt = 16;
 constexpr int kGradationCodeAt = 18;
 constexpr int kFillColourAt = 36;
 constexpr int kFillSecondColourAt = 40;
@@ -69,7 +68,6 @@ double Dot(DPoint a, DPoint b) { return a.x * b.x + a.y * b.y; }
 
 }  // namespace
 
-uint16_t FillFlags(const uint8_t* fill) { return ReadU16LE(fill + kFlagsAt); }
 COLORREF FillColour(const uint8_t* fill) { return ReadU32LE(fill + kFillColourAt) & kColourMask; }
 COLORREF FillSecondColour(const uint8_t* fill) {
   return ReadU32LE(fill + kFillSecondColourAt) & kColourMask;

@@ -15,7 +15,9 @@ inline constexpr uint16_t kFillTransparent = 0x0001;
 inline constexpr uint16_t kFillUnion = 0x0002;
 inline constexpr uint16_t kFillGradation = 0x0004;
 
-uint16_t FillFlags(const uint8_t* fill);
+inline constexpr int kFillFlagsAt = 16;
+
+inline uint16_t FillFlags(const uint8_t* fill) { return ReadU16LE(fill + kFillFlagsAt); }
 COLORREF FillColour(const uint8_t* fill);
 COLORREF FillSecondColour(const uint8_t* fill);
 // The top-left corner of the fill's bounding rectangle (patterns and

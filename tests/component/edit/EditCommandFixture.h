@@ -32,6 +32,12 @@ inline Bytes Box(int32_t left, int32_t top, int32_t right, int32_t bottom) {
       {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}}, 1);
 }
 
+// A figure's extent as the store's header keeps it.
+struct StoredExtent {
+  int32_t left, top, right, bottom;
+  bool operator==(const StoredExtent&) const = default;
+};
+
 class EditCommandTest : public undotest::UndoViewTest {
  protected:
   // EC(number) as a macro calls it: the run-time error number, 0 when the
@@ -62,6 +68,15 @@ class EditCommandTest : public undotest::UndoViewTest {
     EXPECT_TRUE(special.IsSpecialFigure());
     const uint16_t length = shared::ReadU16LE(special.GetRecord() + figures::kLengthAt);
     return Bytes(special.GetRecord(), special.GetRecord() + length);
+  }
+  // The stored extent of figure n of page slot.
+  StoredExtent HeaderExtent(int slot, int n) const {
+    uint8_t header[24] = {};
+    const FDMPAGESET set = ToStorePageSet(doc->GetPageSet());
+    EXPECT_NE(FdmSelectPage(doc->GetStore(), &set, slot), 0);
+    EXPECT_NE(FdmReadFigureHeader(doc->GetStore(), n, header), 0);
+    return StoredExtent{shared::ReadI32LE(header + 6), shared::ReadI32LE(header + 14),
+                        shared::ReadI32LE(header + 10), shared::ReadI32LE(header + 18)};
   }
   // Record n of the page, whole.
   Bytes RecordAt(int n) const { return PageRecords(page).at(static_cast<size_t>(n)); }

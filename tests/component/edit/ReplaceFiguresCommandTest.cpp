@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <vector>
 
-#include "EditCommandFixture.h"
+#include "DocumentAccessFixture.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/ReplaceFiguresCommand.h"
@@ -24,29 +25,16 @@ using edittest::Bytes;
 
 constexpr int16_t kConvertToPicture = 4019;
 
-struct Extent {
-  int32_t left, top, right, bottom;
-};
-
-class ReplaceFiguresCommandTest : public edittest::EditCommandTest {
+class ReplaceFiguresCommandTest : public edittest::DocumentAccessTest {
  protected:
   void TearDown() override {
     sink->answer.reset();
-    edittest::EditCommandTest::TearDown();
+    edittest::DocumentAccessTest::TearDown();
   }
   // Runs the command on the current selection as the document access
   // object does; the error it raised, 0 for none.
   uint32_t Run(CEditCommand& command) {
     return seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); });
-  }
-  // The stored extent of figure n (the store's header).
-  Extent HeaderExtent(int slot, int n) {
-    uint8_t header[24] = {};
-    const FDMPAGESET set = ToStorePageSet(doc->GetPageSet());
-    EXPECT_NE(FdmSelectPage(doc->GetStore(), &set, slot), 0);
-    EXPECT_NE(FdmReadFigureHeader(doc->GetStore(), n, header), 0);
-    return Extent{shared::ReadI32LE(header + 6), shared::ReadI32LE(header + 14),
-                  shared::ReadI32LE(header + 10), shared::ReadI32LE(header + 18)};
   }
   // A master on page slot 0 twice as wide as high; its number.
   int AppendMaster() {
@@ -83,6 +71,29 @@ TEST_F(ReplaceFiguresCommandTest, ReplacementsTakeTheNumbersAndPlanesOfTheFigure
   EXPECT_EQ(PageRecords(page), before);
 }
 
+// The host's requests answer without an error once the figures are
+// replaced.
+TEST_F(ReplaceFiguresCommandTest, TheHostsReplaceRequestsSucceedWhenTheFiguresAreReplaced) {
+  const int master = AppendMaster();
+  struct Case {
+    const char* name;
+    std::function<void()> request;
+    shared::FigureKind kind;
+  };
+  const Case cases[] = {
+      {"ellipse", [&] { access->ReplaceWithFigure(0, 4); }, shared::FigureKind::Circle},
+      {"reference", [&] { access->ReplaceWithReference(master + 1, 0); },
+       shared::FigureKind::Reference},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int n = Append(Box(0, 0, 1000, 1000));
+    SelectCurrent({n});
+    EXPECT_EQ(Raised(c.request), 0u);
+    EXPECT_EQ(figures::RecordKindOf(RecordAt(n).data()), c.kind);
+  }
+}
+
 TEST_F(ReplaceFiguresCommandTest, AZeroWidthFigureIsLeftOutOnlyWhenTheUserAgrees) {
   const int master = AppendMaster();
   for (const LONG answer : {5, 1}) {
@@ -112,9 +123,9 @@ TEST_F(ReplaceFiguresCommandTest, AZeroWidthFigureIsLeftOutOnlyWhenTheUserAgrees
 
 TEST_F(ReplaceFiguresCommandTest, AFittedReferenceScalesByTheWidthAndIsCentredVertically) {
   const int master = AppendMaster();
-  const Extent m = HeaderExtent(0, master);
+  const edittest::StoredExtent m = HeaderExtent(0, master);
   const int n = Append(Box(5000, 5000, 6000, 6000));
-  const Extent t = HeaderExtent(page, n);
+  const edittest::StoredExtent t = HeaderExtent(page, n);
   SelectCurrent({n});
   CReplaceWithReferenceCommand command(doc, master, 1);
   ASSERT_EQ(Run(command), 0u);
@@ -123,7 +134,7 @@ TEST_F(ReplaceFiguresCommandTest, AFittedReferenceScalesByTheWidthAndIsCentredVe
   const double scale = double(t.right - t.left) / (m.right - m.left);
   EXPECT_EQ(figtest::U16(r, figures::kReferenceScaleXAt), static_cast<uint16_t>(scale * 1024));
   EXPECT_EQ(figtest::U16(r, figures::kReferenceScaleYAt), static_cast<uint16_t>(scale * 1024));
-  const Extent placed = HeaderExtent(page, n);
+  const edittest::StoredExtent placed = HeaderExtent(page, n);
   EXPECT_NEAR((placed.top + placed.bottom) / 2.0, (t.top + t.bottom) / 2.0, 1.0);
   EXPECT_NEAR((placed.left + placed.right) / 2.0, (t.left + t.right) / 2.0, 1.0);
   EXPECT_NEAR(placed.right - placed.left, t.right - t.left, 2.0) << "the full width";

@@ -188,7 +188,7 @@ TEST_F(DravCustomIFTest, ExecuteByCodeRaisesForUnknownCodesAndMissingArguments) 
   }
   EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(43, nullptr, nullptr); }), kNotConnected);
   uint8_t record[16] = {};
-  // Settings application without an active document.
+  // Picture replacement and paste without an active document.
   EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(42, record, nullptr); }), kNotConnected);
   EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(46, record, nullptr); }), kNotConnected);
 }
@@ -252,11 +252,11 @@ TEST_F(DravCustomIFTest, ReplaceWithFigureKind21RaisesWithoutChangingTheDocument
 }
 
 // The selection manager refuses a run without a selection; a replacement
-// that is not made (a shape without a class, the settings application not
-// built yet) is refused by the document access object, with the document
-// unchanged.
+// that is not made (a picture that cannot be read) is refused by the
+// document access object, with the document unchanged.
 TEST_F(DravCustomIFTest, ReplacingRaisesForAnEmptySelectionAndWhenNothingWasReplaced) {
   constexpr uint32_t kNoSelection = 0x2020B21;
+  constexpr uint32_t kPictureNotRead = 0x20209BE;
   CDravDoc* document = ActivateNewDocument();
   EXPECT_EQ(AccessRaisedCode([&] { access.ReplaceWithFigure(0, 1); }), kNoSelection);
   EXPECT_EQ(AccessRaisedCode([&] { access.ReplaceWithImage(3, 4); }), kNoSelection);
@@ -270,22 +270,23 @@ TEST_F(DravCustomIFTest, ReplacingRaisesForAnEmptySelectionAndWhenNothingWasRepl
   ASSERT_EQ(selection->AddToWorkingSelection(static_cast<int16_t>(page), 0), 1);
   selection->CommitWorkingSelection(0, 0);
   const int groups = document->GetUndoManager()->GetHistoryCount();
-  EXPECT_EQ(AccessRaisedCode([&] { access.ReplaceWithFigure(0, 2); }), kNotConnected);
+  EXPECT_EQ(AccessRaisedCode([&] { access.ReplaceWithFigure(0, 21); }), kNotConnected);
   uint8_t record[16] = {};
-  EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(42, record, nullptr); }), kNotConnected);
+  EXPECT_EQ(AccessRaisedCode([&] { access.ExecuteByCode(42, record, nullptr); }), kPictureNotRead);
   EXPECT_EQ(document->GetFigureCount(page), 1);
   EXPECT_EQ(document->GetUndoManager()->GetHistoryCount(), groups);
   EXPECT_EQ(selection->GetSelectionCount(CSelectionManager::kCurrentSlot), 1);
 }
 
-// Shapes 1 and 4 and the polygons 7, 8 and 9 have a replacing class; the
-// others build nothing.
+// Shapes 1 and 4, the polygons 7, 8 and 9 and the special figures 2, 3, 5,
+// 6 and 10 to 20 have a replacing class; the others build nothing.
 TEST(FigureReplacementTest, EachShapeBuildsItsCommand) {
-  enum class Made { kNone, kRectangle, kEllipse, kPolygon };
+  enum class Made { kNone, kRectangle, kEllipse, kPolygon, kSpecial };
   const std::pair<int32_t, Made> cases[] = {
-      {0, Made::kNone},    {1, Made::kRectangle}, {2, Made::kNone},    {4, Made::kEllipse},
-      {7, Made::kPolygon}, {8, Made::kPolygon},   {9, Made::kPolygon}, {10, Made::kNone},
-      {21, Made::kNone},   {-1, Made::kNone},
+      {0, Made::kNone},     {1, Made::kRectangle}, {2, Made::kSpecial},  {3, Made::kSpecial},
+      {4, Made::kEllipse},  {5, Made::kSpecial},   {6, Made::kSpecial},  {7, Made::kPolygon},
+      {8, Made::kPolygon},  {9, Made::kPolygon},   {10, Made::kSpecial}, {14, Made::kSpecial},
+      {20, Made::kSpecial}, {21, Made::kNone},     {-1, Made::kNone},
   };
   for (const auto& [shape, made] : cases) {
     const std::unique_ptr<CReplaceWithShapeCommand> command =
@@ -299,6 +300,9 @@ TEST(FigureReplacementTest, EachShapeBuildsItsCommand) {
         << shape;
     EXPECT_EQ(dynamic_cast<CReplaceWithPolygonCommand*>(command.get()) != nullptr,
               made == Made::kPolygon)
+        << shape;
+    EXPECT_EQ(dynamic_cast<CReplaceWithSpecialCommand*>(command.get()) != nullptr,
+              made == Made::kSpecial)
         << shape;
   }
 }

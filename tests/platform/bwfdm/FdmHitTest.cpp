@@ -11,6 +11,7 @@
 
 #include "RecordBuilder.h"
 #include "SeedRecords.h"
+#include "ViewTestSupport.h"
 #include "bwfdm/FdmError.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
@@ -113,6 +114,41 @@ TEST_F(FdmHitTest, PointTestsByKind) {
     SCOPED_TRACE(c.what);
     int part = -1;
     EXPECT_EQ(FdmHitPoint(store_, c.record.data(), c.x, c.y, c.tolerance, &part), c.result);
+    EXPECT_EQ(part, c.part);
+  }
+}
+
+// A fill answers for its filled region, not for its bounds: a square, a
+// square hole in it and a circle beside them (0..1000 and 300..700 square,
+// circle of radius 200 at 2000, 500). The outline that holds the point is
+// named (1-based); with the union flag the hole is filled too.
+TEST_F(FdmHitTest, AFillIsHitInItsFilledRegionOnly) {
+  const Rec square = fdmtest::Polyline({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}});
+  const Rec hole = fdmtest::Polyline({{300, 300}, {700, 300}, {700, 700}, {300, 700}, {300, 300}});
+  const Rec circle = fdmtest::Ellipse(2000, 500, 200, 200);
+  const Rec fill = fdmviewtest::Fill({square, hole, circle}, {});
+  fdmviewtest::FillSetup united;
+  united.flags = 0x0002;
+  const Rec unitedFill = fdmviewtest::Fill({square, hole, circle}, united);
+  struct Case {
+    const char* what;
+    const Rec& record;
+    int x, y;
+    int result, part;
+  };
+  const Case cases[] = {
+      {"in the square", fill, 100, 100, FDM_HIT_BODY, 1},
+      {"in the hole", fill, 500, 500, FDM_HIT_NONE, 0},
+      {"in the circle", fill, 2000, 450, FDM_HIT_BODY, 3},
+      {"between square and circle, within the bounds", fill, 1400, 500, FDM_HIT_NONE, 0},
+      {"below the circle, within the bounds", fill, 2000, 900, FDM_HIT_NONE, 0},
+      {"in the hole of the united fill", unitedFill, 500, 500, FDM_HIT_BODY, 2},
+      {"between them in the united fill", unitedFill, 1400, 500, FDM_HIT_NONE, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int part = -1;
+    EXPECT_EQ(FdmHitPoint(store_, c.record.data(), c.x, c.y, 0, &part), c.result);
     EXPECT_EQ(part, c.part);
   }
 }

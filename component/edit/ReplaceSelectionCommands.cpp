@@ -1,3 +1,0 @@
-#include "edit/ReplaceSelectionCommands.h"
-
-int ReplaceSelectionCommand::Execute(void*) { return 0; }
