@@ -11,9 +11,8 @@
 // with the number.
 //
 // Not built yet: waits for the reference-figure list's registration,
-// deletion, moving, relinking and renaming commands (2055, 2058-2063), the
-// attribute search-and-replace commands (2080-2082) and the view's
-// page-display switch (8002-8004). Those numbers do nothing here.
+// deletion, moving, relinking and renaming commands (2055, 2058-2063) and
+// the view's page-display switch (8002-8004). Those numbers do nothing here.
 #pragma once
 
 #include <cstdint>
