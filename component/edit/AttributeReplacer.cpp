@@ -228,7 +228,7 @@ int CAttributeReplacer::ReadCandidate(int page, int figure, std::vector<uint8_t>
   if (!attribute_walk::ReadWhole(document_, document_->GetPageSet(), page, figure, record)) {
     return -1;
   }
-  const uint16_t flags = shared::ReadU16LE(record->data() + figures::kKindWordAt);
+  const uint16_t flags = shared::ReadU16LE(record->data());
   if (flags & figures::kFlagLocked) return 0;
   const int plane = (*record)[figures::kPlaneAt];
   if (plane < 1 || plane > 16 || !(InputPlanes() >> (plane - 1) & 1)) return 0;

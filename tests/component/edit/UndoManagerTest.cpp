@@ -12,6 +12,7 @@
 
 namespace {
 
+using undotest::Bytes;
 using undotest::BlocksOf;
 using undotest::kFigureListCategory;
 using undotest::RecordLog;
