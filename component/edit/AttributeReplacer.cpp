@@ -33,7 +33,7 @@ using attribute_walk::kChanged;
 using attribute_walk::kSkipped;
 using shared::FigureKind;
 
-int KindOf(const uint8_t* record) { return static_cast<int>(figures::RecordKindOf(record)); }
+int PartKindOf(const uint8_t* record) { return static_cast<int>(figures::RecordKindOf(record)); }
 
 // Where a part lies in its figure: the child and the outline (-1 none),
 // ordered as the walk meets them.
@@ -301,7 +301,7 @@ int CAttributeReplacer::WritePage(int page, int figure, uint32_t storedSize, uin
 }
 
 int CAttributeReplacer::WalkRecord(uint8_t* record, Walk& walk) {
-  const int kind = KindOf(record);
+  const int kind = PartKindOf(record);
   walk.at = {kNoPosition, kNoPosition};
   if (IsPart(kind, false)) return VisitPart(record, walk);
   if (kind == static_cast<int>(FigureKind::Fill) && WalksFillOutlines()) {
@@ -321,7 +321,7 @@ int CAttributeReplacer::WalkComposite(uint8_t* record, Walk& walk) {
   }
   if (attribute_walk::HoldsLoneFrame(record)) return kSkipped;
   return attribute_walk::ChangeChildren(document_, record, [&](uint8_t* child, int index) {
-    const int kind = KindOf(child);
+    const int kind = PartKindOf(child);
     walk.at = {index, kNoPosition};
     if (IsPart(kind, true)) return VisitPart(child, walk);
     if (kind == static_cast<int>(FigureKind::Fill) && WalksFillOutlines()) {
@@ -383,7 +383,7 @@ int CAttributeReplacer::VisitSpecial(uint8_t* record, Walk& walk) {
   probe.matchOnly = true;
   const int found = foundAny_;
   if (attribute_walk::ChangeChildren(document_, figure->GetRecord(), [&](uint8_t* child, int) {
-        const int kind = KindOf(child);
+        const int kind = PartKindOf(child);
         if (IsPart(kind, true)) return VisitPart(child, probe);
         if (kind == static_cast<int>(FigureKind::Fill) && WalksFillOutlines()) {
           return WalkFill(child, probe, kNoPosition);

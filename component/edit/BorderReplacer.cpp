@@ -13,9 +13,9 @@
 namespace {
 
 // Line weights are kept in 1/40 mm.
-constexpr double kWeightUnitsPerMm = 40.0;
+constexpr double kReplacedWeightUnitsPerMm = 40.0;
 
-bool IsTopLevelLine(int kind) {
+bool IsReplacedLineKind(int kind) {
   return kind == 1 || kind == 4 || kind == 6 || kind == 8 || kind == 9;
 }
 
@@ -36,11 +36,11 @@ std::unique_ptr<CAttributePairUndo> CBorderReplacer::CreateUndoRecord() {
 }
 
 bool CBorderReplacer::TakesKind(int kind) const {
-  return IsTopLevelLine(kind) || kind == 10 || kind == 11;
+  return IsReplacedLineKind(kind) || kind == 10 || kind == 11;
 }
 
 bool CBorderReplacer::IsPart(int kind, bool insideComposite) const {
-  return insideComposite ? figures::HasOwnLine(kind) : IsTopLevelLine(kind);
+  return insideComposite ? figures::HasOwnLine(kind) : IsReplacedLineKind(kind);
 }
 
 int CBorderReplacer::MatchesPart(const uint8_t* part) const {
@@ -58,7 +58,7 @@ int CBorderReplacer::MatchesPart(const uint8_t* part) const {
   }
   if (search_->m_weight != CBorder::kMixedWeight &&
       shared::ReadU16LE(part + figures::kWeightAt) !=
-          static_cast<uint16_t>(search_->m_weight * kWeightUnitsPerMm)) {
+          static_cast<uint16_t>(search_->m_weight * kReplacedWeightUnitsPerMm)) {
     return 0;
   }
   if (search_->m_color != CBorder::kMixedColor &&

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kAnyColour = 0xFFFFFFFF;
+constexpr uint32_t kAnyDotColour = 0xFFFFFFFF;
 
 bool IsDotKind(int kind) { return kind == 0 || kind == 5; }
 
@@ -42,7 +42,7 @@ int CDotReplacer::MatchesPart(const uint8_t* part) const {
       shared::ReadU16LE(part + figures::kWeightAt) + 1 != search_->m_weight) {
     return 0;
   }
-  if (search_->m_color != kAnyColour &&
+  if (search_->m_color != kAnyDotColour &&
       shared::ReadU32LE(part + figures::kColourAt) != search_->m_color) {
     return 0;
   }
@@ -62,7 +62,7 @@ int CDotReplacer::ReplacePart(uint8_t* part) {
   }
   // The first dot style has no size.
   if ((style & figures::kStyleLineMask) == 0) shared::PutU16LE(part + figures::kWeightAt, 0);
-  if (replace_->m_color != kAnyColour) {
+  if (replace_->m_color != kAnyDotColour) {
     shared::PutU32LE(part + figures::kColourAt, replace_->m_color);
   }
   return attribute_walk::kChanged;

@@ -18,26 +18,26 @@
 
 namespace {
 
-constexpr int kFillKind = 10;
-constexpr int kArcKind = 4;
+constexpr int kInteriorFillKind = 10;
+constexpr int kInteriorArcKind = 4;
 // Colours of fills compare on their low 24 bits.
 constexpr uint32_t kColourBits = 0xFFFFFF;
 // Special figures that are fills of their own and keep their interior.
 constexpr uint16_t kOwnFillSpecialKinds[] = {27, 56, 57, 58};
 
-bool IsOpenShape(int kind) { return kind == 4 || kind == 6 || kind == 8 || kind == 9; }
+bool IsOpenShapeKind(int kind) { return kind == 4 || kind == 6 || kind == 8 || kind == 9; }
 
-bool SameColour(uint32_t wanted, uint32_t found) {
+bool SameFillColour(uint32_t wanted, uint32_t found) {
   return wanted == CPattern::kNotSetColor || (wanted & kColourBits) == (found & kColourBits);
 }
 
-bool SameValue(int16_t wanted, int16_t found) { return wanted == -1 || wanted == found; }
+bool SameInteriorValue(int16_t wanted, int16_t found) { return wanted == -1 || wanted == found; }
 
 bool PatternMatches(const CPattern& wanted, const CPattern& found) {
-  if (!SameColour(wanted.m_color, found.m_color) ||
-      !SameColour(wanted.m_backgroundColor, found.m_backgroundColor) ||
-      !SameValue(wanted.m_transparent, found.m_transparent) ||
-      !SameValue(wanted.m_patternStyle, found.m_patternStyle)) {
+  if (!SameFillColour(wanted.m_color, found.m_color) ||
+      !SameFillColour(wanted.m_backgroundColor, found.m_backgroundColor) ||
+      !SameInteriorValue(wanted.m_transparent, found.m_transparent) ||
+      !SameInteriorValue(wanted.m_patternStyle, found.m_patternStyle)) {
     return false;
   }
   return wanted.m_patternStyle != CPattern::kUserPatternStyle ||
@@ -45,8 +45,8 @@ bool PatternMatches(const CPattern& wanted, const CPattern& found) {
 }
 
 bool GradationMatches(const CGradation& wanted, const CGradation& found) {
-  if (!SameColour(wanted.m_borderColor, found.m_borderColor) ||
-      !SameColour(wanted.m_centerColor, found.m_centerColor)) {
+  if (!SameFillColour(wanted.m_borderColor, found.m_borderColor) ||
+      !SameFillColour(wanted.m_centerColor, found.m_centerColor)) {
     return false;
   }
   if (wanted.m_borderColor == CGradation::kNotSetColor ||
@@ -67,7 +67,7 @@ bool ArcOutlinesMatch(const uint8_t* fill, int16_t mode) {
   const int count = shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
   for (int i = 0; i < count; ++i) {
     const uint8_t* outline = FillOutlineAt(fill, i);
-    if (static_cast<int>(figures::RecordKindOf(outline)) != kArcKind) continue;
+    if (static_cast<int>(figures::RecordKindOf(outline)) != kInteriorArcKind) continue;
     const bool second = (shared::ReadU16LE(outline + figures::kStyleAt) & figures::kArcFillMode2) != 0;
     if (second != (mode == 2)) return false;
   }
@@ -91,16 +91,16 @@ std::unique_ptr<CAttributePairUndo> CInteriorReplacer::CreateUndoRecord() {
 }
 
 bool CInteriorReplacer::TakesKind(int kind) const {
-  return IsOpenShape(kind) || kind == kFillKind || kind == 11;
+  return IsOpenShapeKind(kind) || kind == kInteriorFillKind || kind == 11;
 }
 
 bool CInteriorReplacer::IsPart(int kind, bool insideComposite) const {
   if (insideComposite && (kind == 2 || kind == 3 || kind == 7)) return true;
-  return IsOpenShape(kind) || kind == kFillKind;
+  return IsOpenShapeKind(kind) || kind == kInteriorFillKind;
 }
 
 int CInteriorReplacer::MatchesPart(const uint8_t* part) const {
-  if (static_cast<int>(figures::RecordKindOf(part)) != kFillKind) {
+  if (static_cast<int>(figures::RecordKindOf(part)) != kInteriorFillKind) {
     return search_->m_interiorType == 0 || search_->m_interiorType == CInterior::kNotSet ? 1 : 0;
   }
   return MatchesFill(part) ? 1 : 0;
@@ -117,14 +117,14 @@ bool CInteriorReplacer::MatchesFill(const uint8_t* fill) const {
   if (!found || !figure.SetRecord(fill) || !figure.GetInteriorInfo(found.get(), false)) {
     return false;
   }
-  if (!SameValue(search_->m_interiorType, found->m_interiorType)) return false;
+  if (!SameInteriorValue(search_->m_interiorType, found->m_interiorType)) return false;
   if (found->m_interiorType == CInterior::kPatternInterior
           ? !PatternMatches(search_->Pattern(), found->Pattern())
           : !GradationMatches(search_->Gradation(), found->Gradation())) {
     return false;
   }
   return ArcOutlinesMatch(fill, search_->m_arcFillMode) &&
-         SameValue(search_->m_fillStyle, found->m_fillStyle);
+         SameInteriorValue(search_->m_fillStyle, found->m_fillStyle);
 }
 
 int CInteriorReplacer::ReplacePart(uint8_t* part) {

@@ -23,6 +23,8 @@
 #include "objectmodel/EditSetup.h"
 #include "interaction/MouseMode.h"
 #include "edit/PartsCommands.h"
+#include "edit/PlaceReferenceCommand.h"
+#include "edit/ReferenceCommands.h"
 #include "interaction/SelectionManager.h"
 #include "interaction/SelectionModeState.h"
 #include "interaction/SelectionSummary.h"
@@ -293,7 +295,7 @@ int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame* frame) {
       return G2RunOnSelection(*this, command);
     }
     case 2050: {
-      CReadPartsValuesCommand command(this);
+      CPrepareReferenceCommand command(this);
       return G2RunOnSelection(*this, command);
     }
     case 2051: {
@@ -317,13 +319,14 @@ int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame* frame) {
       return G2RunCreate(*this, command);
     }
     case 2054: {
-      CStorePartsCommand command(this);
+      CMakeReferenceSourceCommand command(this);
       return G2RunOnSelection(*this, command);
     }
     case 2056: {
       const CEditSetup* setup = GetEditSetup();
-      CPlaceReferenceFigureCommand command(this, setup->m_refFigNo, setup->m_affineRatioX,
-                                           setup->m_affineRatioY, setup->m_transAngle);
+      CPlaceReferenceCommand command(this, setup->m_refFigNo, setup->m_affineRatioX,
+                                     setup->m_affineRatioY,
+                                     static_cast<int16_t>(setup->m_transAngle));
       const int created = G2RunCreate(*this, command);
       PostHostNotify(kG2NotifyFailed);
       return created;
@@ -340,7 +343,7 @@ int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame* frame) {
     case 2082:
       return ReplaceAttributes(*this, number, frame);
     case 2064: {
-      CExpandReferenceCommand command(this);
+      CDissolveReferenceCommand command(this);
       return G2RunOnSelection(*this, command);
     }
     case 2072:
