@@ -70,6 +70,7 @@ int CPlaceReferenceCommand::Execute(void*) {
   InitFigureRecordHeader(static_cast<int>(shared::FigureKind::Reference), record);
   figures::InitReferenceRecord(record);
   document->StampInputPlaneOfActivePane(record);
+  shared::PutU16LE(record + figures::kLengthAt, figures::kReferenceBytes);
   shared::PutU16LE(record + figures::kReferenceSourceAt, static_cast<uint16_t>(referred_));
   shared::PutI16LE(record + figures::kReferenceScaleXAt, figures::ReferenceScaleOfPercent(scaleX_));
   shared::PutI16LE(record + figures::kReferenceScaleYAt, figures::ReferenceScaleOfPercent(scaleY_));
