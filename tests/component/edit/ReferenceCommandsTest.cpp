@@ -17,7 +17,7 @@ namespace {
 
 using undotest::Bytes;
 
-constexpr int32_t kCommandFailed = 0x2020BC2;
+constexpr int32_t kDissolveFailed = 0x2020BC2;
 constexpr int32_t kPageFull = 0x2020CAA;
 constexpr int32_t kOutsideWorkArea = 0x2020BAE;
 constexpr int32_t kPasteFrameRefused = 0x2020D7A;
@@ -128,7 +128,7 @@ TEST_F(ReferenceCommandsTest, DissolvingWithoutAReferenceFigureFailsInTheTargetC
   Append(figtest::Line(0, 0, 100, 0));
   Select({0});
   const int history = Manager()->GetHistoryCount();
-  EXPECT_EQ(EC(2064), kCommandFailed);
+  EXPECT_EQ(EC(2064), kDissolveFailed);
   EXPECT_EQ(RecordAt(0), figtest::Line(0, 0, 100, 0));
   EXPECT_EQ(Manager()->GetHistoryCount(), history);
 }
