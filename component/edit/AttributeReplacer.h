@@ -14,15 +14,12 @@
 #include <memory>
 #include <vector>
 
+#include "edit/AttributePairUndo.h"
 #include "interaction/Selection.h"
 #include "shared/DocumentErrorCode.h"
+#include "shell/DravDoc.h"
 
-class CAttributePairUndo;
-class CBorder;
-class CDotAppearance;
-class CDravDoc;
 class CEditPane;
-class CInterior;
 class CSelectionManager;
 class CSpecialFigure;
 class CUndoManager;
@@ -150,21 +147,41 @@ class CAttributeReplacer {
   int16_t outlinePosition_ = kNoPosition;
 };
 
+// A replacer with its pair of attribute sets of one class and the undo
+// record that keeps them: the document's two sets once bound, or the sets
+// a redo gives.
+template <class Set, class Undo, Set* (CDravDoc::*Search)(), Set* (CDravDoc::*Replacement)()>
+class CPatternReplacer : public CAttributeReplacer {
+ public:
+  using CAttributeReplacer::CAttributeReplacer;
+  void SetPatterns(const Set* search, const Set* replace) {
+    search_ = search;
+    replace_ = replace;
+  }
+  void BindSearchPattern(CDravDoc* document) override { search_ = (document->*Search)(); }
+  void BindReplacePattern(CDravDoc* document) override {
+    replace_ = (document->*Replacement)();
+  }
+  std::unique_ptr<CAttributePairUndo> CreateUndoRecord() override {
+    auto record = std::make_unique<Undo>();
+    record->Capture(*search_, *replace_);
+    return record;
+  }
+
+ protected:
+  const Set* search_ = nullptr;
+  const Set* replace_ = nullptr;
+};
+
 // Lines (kinds 1, 4, 6, 8, 9), the outlines of fills and the line children
 // of composites by SearchBorder / ReplaceBorder: line style, weight (mm,
 // compared and written as (u16)(mm x 40)), colour and the user line style;
 // -1 means any or unchanged. Measure lines never change.
-class CBorderReplacer : public CAttributeReplacer {
+class CBorderReplacer
+    : public CPatternReplacer<CBorder, CReplaceBorderUndo, &CDravDoc::GetSearchBorder,
+                              &CDravDoc::GetReplaceBorder> {
  public:
-  explicit CBorderReplacer(CDravDoc* document) : CAttributeReplacer(document) {}
-  // The sets to use; the document's when bound.
-  void SetPatterns(const CBorder* search, const CBorder* replace) {
-    search_ = search;
-    replace_ = replace;
-  }
-  void BindSearchPattern(CDravDoc* document) override;
-  void BindReplacePattern(CDravDoc* document) override;
-  std::unique_ptr<CAttributePairUndo> CreateUndoRecord() override;
+  using CPatternReplacer::CPatternReplacer;
 
  protected:
   bool TakesKind(int kind) const override;
@@ -174,24 +191,15 @@ class CBorderReplacer : public CAttributeReplacer {
   bool WalksFillOutlines() const override { return true; }
   int ReplaceSpecial(CSpecialFigure& figure) override;
   bool TakesSpecial(CSpecialFigure& figure) const override;
-
- private:
-  const CBorder* search_ = nullptr;
-  const CBorder* replace_ = nullptr;
 };
 
 // Points and point sets (kinds 0, 5), also inside composites, by
 // SearchDotAppearance / ReplaceDotAppearance: dot style, size, colour.
-class CDotReplacer : public CAttributeReplacer {
+class CDotReplacer
+    : public CPatternReplacer<CDotAppearance, CReplaceDotUndo, &CDravDoc::GetSearchDotAppearance,
+                              &CDravDoc::GetReplaceDotAppearance> {
  public:
-  explicit CDotReplacer(CDravDoc* document) : CAttributeReplacer(document) {}
-  void SetPatterns(const CDotAppearance* search, const CDotAppearance* replace) {
-    search_ = search;
-    replace_ = replace;
-  }
-  void BindSearchPattern(CDravDoc* document) override;
-  void BindReplacePattern(CDravDoc* document) override;
-  std::unique_ptr<CAttributePairUndo> CreateUndoRecord() override;
+  using CPatternReplacer::CPatternReplacer;
 
  protected:
   bool TakesKind(int kind) const override;
@@ -199,25 +207,16 @@ class CDotReplacer : public CAttributeReplacer {
   int ReplacePart(uint8_t* part) override;
   bool IsPart(int kind, bool insideComposite) const override;
   bool SkipsArrowComposites() const override { return true; }
-
- private:
-  const CDotAppearance* search_ = nullptr;
-  const CDotAppearance* replace_ = nullptr;
 };
 
 // Open shapes (kinds 4, 6, 8, 9), fills and their composites by
 // SearchInterior / ReplaceInterior: interior type, fill style, arc fill
 // mode, pattern and gradation.
-class CInteriorReplacer : public CAttributeReplacer {
+class CInteriorReplacer
+    : public CPatternReplacer<CInterior, CReplaceInteriorUndo, &CDravDoc::GetSearchInterior,
+                              &CDravDoc::GetReplaceInterior> {
  public:
-  explicit CInteriorReplacer(CDravDoc* document) : CAttributeReplacer(document) {}
-  void SetPatterns(const CInterior* search, const CInterior* replace) {
-    search_ = search;
-    replace_ = replace;
-  }
-  void BindSearchPattern(CDravDoc* document) override;
-  void BindReplacePattern(CDravDoc* document) override;
-  std::unique_ptr<CAttributePairUndo> CreateUndoRecord() override;
+  using CPatternReplacer::CPatternReplacer;
 
  protected:
   bool TakesKind(int kind) const override;
@@ -229,6 +228,4 @@ class CInteriorReplacer : public CAttributeReplacer {
 
  private:
   bool MatchesFill(const uint8_t* fill) const;
-  const CInterior* search_ = nullptr;
-  const CInterior* replace_ = nullptr;
 };

@@ -21,20 +21,6 @@ bool IsReplacedLineKind(int kind) {
 
 }  // namespace
 
-void CBorderReplacer::BindSearchPattern(CDravDoc* document) {
-  search_ = document->GetSearchBorder();
-}
-
-void CBorderReplacer::BindReplacePattern(CDravDoc* document) {
-  replace_ = document->GetReplaceBorder();
-}
-
-std::unique_ptr<CAttributePairUndo> CBorderReplacer::CreateUndoRecord() {
-  auto record = std::make_unique<CReplaceBorderUndo>();
-  record->Capture(*search_, *replace_);
-  return record;
-}
-
 bool CBorderReplacer::TakesKind(int kind) const {
   return IsReplacedLineKind(kind) || kind == 10 || kind == 11;
 }

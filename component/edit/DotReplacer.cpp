@@ -14,20 +14,6 @@ bool IsDotKind(int kind) { return kind == 0 || kind == 5; }
 
 }  // namespace
 
-void CDotReplacer::BindSearchPattern(CDravDoc* document) {
-  search_ = document->GetSearchDotAppearance();
-}
-
-void CDotReplacer::BindReplacePattern(CDravDoc* document) {
-  replace_ = document->GetReplaceDotAppearance();
-}
-
-std::unique_ptr<CAttributePairUndo> CDotReplacer::CreateUndoRecord() {
-  auto record = std::make_unique<CReplaceDotUndo>();
-  record->Capture(*search_, *replace_);
-  return record;
-}
-
 bool CDotReplacer::TakesKind(int kind) const { return IsDotKind(kind) || kind == 11; }
 
 bool CDotReplacer::IsPart(int kind, bool) const { return IsDotKind(kind); }

@@ -76,20 +76,6 @@ bool ArcOutlinesMatch(const uint8_t* fill, int16_t mode) {
 
 }  // namespace
 
-void CInteriorReplacer::BindSearchPattern(CDravDoc* document) {
-  search_ = document->GetSearchInterior();
-}
-
-void CInteriorReplacer::BindReplacePattern(CDravDoc* document) {
-  replace_ = document->GetReplaceInterior();
-}
-
-std::unique_ptr<CAttributePairUndo> CInteriorReplacer::CreateUndoRecord() {
-  auto record = std::make_unique<CReplaceInteriorUndo>();
-  record->Capture(*search_, *replace_);
-  return record;
-}
-
 bool CInteriorReplacer::TakesKind(int kind) const {
   return IsOpenShapeKind(kind) || kind == kInteriorFillKind || kind == 11;
 }

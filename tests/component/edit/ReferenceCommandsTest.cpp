@@ -10,7 +10,6 @@
 #include "figures/FigureRecord.h"
 #include "figures/ReferenceRecord.h"
 #include "objectmodel/EditSetup.h"
-#include "shell/OleItems.h"
 #include "view/EditPane.h"
 
 namespace {
@@ -57,17 +56,7 @@ class ReferenceCommandsTest : public edittest::EditCommandTest {
     setup->m_transAngle = 0;
     return EC(2056);
   }
-  Bytes PasteFrame() {
-    paste_frame::Record frame{};
-    frame[0] = 1;
-    shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
-    shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
-    for (int at : {paste_frame::kRectAt, paste_frame::kBoundsAt}) {
-      shared::PutI32LE(frame.data() + at + 8, 100);
-      shared::PutI32LE(frame.data() + at + 12, 100);
-    }
-    return Bytes(frame.begin(), frame.end());
-  }
+  Bytes PasteFrame() { return undotest::PasteFrameRecord(0); }
   std::vector<Bytes> ScratchSource() {
     shared::PageSetRecord scratch{};
     doc->GetScratchPageSet(&scratch, 0);
