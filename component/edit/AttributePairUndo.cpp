@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "edit/DeleteFiguresCommand.h"
-#include "edit/ReplaceAttributeCommands.h"
+#include "edit/AttributeReplacer.h"
 #include "geometry/RectGeometry.h"
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
@@ -188,8 +188,9 @@ int CReplaceBorderUndo::ApplyChange(CDravDoc* document, CSelection* selection) {
     set->m_weight = values->weight;
     std::copy(values->userLineStyle.begin(), values->userLineStyle.end(), set->m_userLineStyle);
   }
-  return CReplaceBorderCommand(document).Replace(selection, -1, 0, 0, search.get(), replace.get(),
-                                                 0);
+  CBorderReplacer replacer(document);
+  replacer.SetPatterns(search.get(), replace.get());
+  return replacer.Replace(selection, CAttributeReplacer::kAllPages, 0, 0, 0);
 }
 
 void CReplaceDotUndo::Capture(const CDotAppearance& search, const CDotAppearance& replace) {
@@ -210,7 +211,9 @@ int CReplaceDotUndo::ApplyChange(CDravDoc* document, CSelection* selection) {
     set->m_dotStyle = values->dotStyle;
     set->m_weight = values->weight;
   }
-  return CReplaceDotCommand(document).Replace(selection, -1, 0, 0, search.get(), replace.get(), 0);
+  CDotReplacer replacer(document);
+  replacer.SetPatterns(search.get(), replace.get());
+  return replacer.Replace(selection, CAttributeReplacer::kAllPages, 0, 0, 0);
 }
 
 void CReplaceInteriorUndo::Capture(const CInterior& search, const CInterior& replace) {
@@ -224,6 +227,7 @@ int CReplaceInteriorUndo::ApplyChange(CDravDoc* document, CSelection* selection)
   if (!search || !replace) return 0;
   ApplyInteriorValues(search.get(), search_);
   ApplyInteriorValues(replace.get(), replace_);
-  return CReplaceInteriorCommand(document).Replace(selection, -1, 0, 0, search.get(), replace.get(),
-                                                   0);
+  CInteriorReplacer replacer(document);
+  replacer.SetPatterns(search.get(), replace.get());
+  return replacer.Replace(selection, CAttributeReplacer::kAllPages, 0, 0, 0);
 }

@@ -59,43 +59,6 @@ void CopyFillBack(CFillFigure& fill, uint8_t* record) {
   std::memcpy(record, fill.GetRecord(), CFillFigure::kMaxFillBytes);
 }
 
-// A change of every child of a composite in turn (the record's own
-// attached blocks stay where they are: a resized child moves them).
-// Children the change skips keep their bytes.
-int ChangeChildren(CDravDoc* document, uint8_t* composite,
-                   const std::function<int(uint8_t* child, int index)>& change) {
-  HFDM store = document->GetStore();
-  const int count = shared::ReadU16LE(composite + figures::kCompositeCountAt);
-  bool changed = false;
-  std::vector<uint8_t> child(kRecordBytes);
-  for (int i = 0; i < count; ++i) {
-    const uint8_t* stored = CompositeChildAt(composite, i);
-    const uint32_t size = figures::RecordByteSize(store, stored);
-    if (size == 0 || size > kRecordBytes) return kFailed;
-    std::memcpy(child.data(), stored, size);
-    const int result = change(child.data(), i);
-    if (result == kFailed) return kFailed;
-    if (result == kSkipped) continue;
-    changed = true;
-    const uint32_t newSize = figures::RecordByteSize(store, child.data());
-    if (newSize == size) {
-      std::memcpy(CompositeChildAt(composite, i), child.data(), size);
-    } else if (figures::ResizeCompositeChild(store, composite, i, child.data()) !=
-               figures::ChildResize::kDone) {
-      return kFailed;
-    }
-  }
-  if (!changed) return kSkipped;
-  figures::RefreshCompositeBounds(store, composite);
-  return kChanged;
-}
-
-// A composite of exactly one child that is a frame.
-bool HoldsLoneFrame(const uint8_t* composite) {
-  return shared::ReadU16LE(composite + figures::kCompositeCountAt) == 1 &&
-         KindOf(CompositeChildAt(composite, 0)) > kLastDrawnKind;
-}
-
 // Lets a special figure take the change; true when it did (its record is
 // then the composite's).
 bool SpecialFigureTakes(CDravDoc* document, uint8_t* record,
@@ -111,24 +74,11 @@ bool SpecialFigureTakes(CDravDoc* document, uint8_t* record,
 
 // The outlines of a fill changed one by one.
 int ChangeFillOutlines(CDravDoc* document, uint8_t* record, const LineChange& change) {
-  std::unique_ptr<CFillFigure> fill = FillOf(document, record);
-  if (!fill) return kFailed;
-  std::vector<uint8_t> outline(CFillFigure::kMaxFillBytes);
-  for (int i = 0; i < fill->GetOutlineCount(); ++i) {
-    const uint8_t* stored = fill->GetOutline(i);
-    const uint16_t size = shared::ReadU16LE(stored + figures::kLengthAt);
-    if (size == 0 || size > outline.size()) return kFailed;
-    std::memcpy(outline.data(), stored, size);
-    if (!change.line(outline.data())) return kFailed;
-    if (shared::ReadU16LE(outline.data() + figures::kLengthAt) == size) {
-      std::memcpy(fill->GetOutline(i), outline.data(), size);
-    } else if (!fill->SpliceOutlineFits(i, outline.data()) ||
-               !fill->SpliceOutline(i, outline.data())) {
-      return kFailed;
-    }
-  }
-  if (change.fill) change.fill(fill->GetRecord());
-  CopyFillBack(*fill, record);
+  const int result = ChangeEachOutline(document, record, [&](uint8_t* outline, int) {
+    return change.line(outline) ? int{kChanged} : int{kFailed};
+  });
+  if (result == kFailed) return kFailed;
+  if (change.fill) change.fill(record);
   return kChanged;
 }
 
@@ -222,6 +172,66 @@ int ApplyDotAttributes(uint8_t* record, const CDotAppearance& dot) {
 }
 
 }  // namespace
+
+int ChangeChildren(CDravDoc* document, uint8_t* composite,
+                   const std::function<int(uint8_t* child, int index)>& change) {
+  HFDM store = document->GetStore();
+  const int count = shared::ReadU16LE(composite + figures::kCompositeCountAt);
+  bool changed = false;
+  std::vector<uint8_t> child(kRecordBytes);
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* stored = CompositeChildAt(composite, i);
+    const uint32_t size = figures::RecordByteSize(store, stored);
+    if (size == 0 || size > kRecordBytes) return kFailed;
+    std::memcpy(child.data(), stored, size);
+    const int result = change(child.data(), i);
+    if (result == kFailed) return kFailed;
+    if (result == kSkipped) continue;
+    changed = true;
+    const uint32_t newSize = figures::RecordByteSize(store, child.data());
+    if (newSize == size) {
+      std::memcpy(CompositeChildAt(composite, i), child.data(), size);
+    } else if (figures::ResizeCompositeChild(store, composite, i, child.data()) !=
+               figures::ChildResize::kDone) {
+      return kFailed;
+    }
+  }
+  if (!changed) return kSkipped;
+  figures::RefreshCompositeBounds(store, composite);
+  return kChanged;
+}
+
+bool HoldsLoneFrame(const uint8_t* composite) {
+  return shared::ReadU16LE(composite + figures::kCompositeCountAt) == 1 &&
+         KindOf(CompositeChildAt(composite, 0)) > kLastDrawnKind;
+}
+
+int ChangeEachOutline(CDravDoc* document, uint8_t* fill,
+                      const std::function<int(uint8_t* outline, int index)>& change) {
+  std::unique_ptr<CFillFigure> figure = FillOf(document, fill);
+  if (!figure) return kFailed;
+  std::vector<uint8_t> outline(CFillFigure::kMaxFillBytes);
+  bool changed = false;
+  for (int i = 0; i < figure->GetOutlineCount(); ++i) {
+    const uint8_t* stored = figure->GetOutline(i);
+    const uint16_t size = shared::ReadU16LE(stored + figures::kLengthAt);
+    if (size == 0 || size > outline.size()) return kFailed;
+    std::memcpy(outline.data(), stored, size);
+    const int result = change(outline.data(), i);
+    if (result == kFailed) return kFailed;
+    if (result == kSkipped) continue;
+    changed = true;
+    if (shared::ReadU16LE(outline.data() + figures::kLengthAt) == size) {
+      std::memcpy(figure->GetOutline(i), outline.data(), size);
+    } else if (!figure->SpliceOutlineFits(i, outline.data()) ||
+               !figure->SpliceOutline(i, outline.data())) {
+      return kFailed;
+    }
+  }
+  if (!changed) return kSkipped;
+  CopyFillBack(*figure, fill);
+  return kChanged;
+}
 
 bool ApplyBorderToLine(uint8_t* record, const CBorder& border) {
   if (border.m_lineStyle >= 1 && border.m_lineStyle <= kLastBuiltInLineStyle &&

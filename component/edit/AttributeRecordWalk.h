@@ -68,6 +68,19 @@ int ApplyDotChange(CDravDoc* document, uint8_t* record, const CDotAppearance& do
 // changed (the target's cached extents are then dropped).
 bool ChangeTargetLines(CDravDoc* document, CSelection* target, const LineChange& change);
 
+// A change of every child of a composite in turn (the record's own
+// attached blocks stay where they are: a resized child moves them).
+// Children the change skips keep their bytes; kSkipped when none changed,
+// kFailed when a child cannot be read or no longer fits.
+int ChangeChildren(CDravDoc* document, uint8_t* composite,
+                   const std::function<int(uint8_t* child, int index)>& change);
+// The same over the outlines of a fill record (its gradation data and
+// pattern blocks stay as they are).
+int ChangeEachOutline(CDravDoc* document, uint8_t* fill,
+                      const std::function<int(uint8_t* outline, int index)>& change);
+// A composite of exactly one child that is a frame.
+bool HoldsLoneFrame(const uint8_t* composite);
+
 // Reads figure number of the page whole into record (28000 bytes); false
 // when the read fails.
 bool ReadWhole(CDravDoc* document, const shared::PageSetRecord& pageSet, int page, int number,

@@ -7,6 +7,7 @@
 #include "figures/CompositeRecord.h"
 #include "shell/DocumentState.h"
 #include "shell/DravDoc.h"
+#include "view/EditPane.h"
 #include "figures/FigureRecord.h"
 #include "figures/ReferenceRecord.h"
 #include "bwfdm/FdmGeometry.h"
@@ -25,6 +26,21 @@ constexpr int kRightAt = 8;
 constexpr int kBottomAt = 12;
 
 }  // namespace
+
+CPlaceReferenceCommand::CPlaceReferenceCommand(CDravDoc* document, int referred, double scaleX,
+                                               double scaleY, int16_t angle)
+    : CEditCommand(document),
+      page_(kSelectionPage),
+      referred_(referred),
+      scaleX_(scaleX),
+      scaleY_(scaleY),
+      angle_(angle),
+      centred_(1) {
+  if (const CEditPane* pane = document ? document->GetActiveViewPane() : nullptr) {
+    const POINT centre = pane->GetVisibleCentre();
+    point_ = FDMPOINT{centre.x, centre.y};
+  }
+}
 
 int CPlaceReferenceCommand::CheckTargets() {
   if (page_ != kSelectionPage) GetTarget()->SetPage(static_cast<int16_t>(page_));
@@ -54,13 +70,15 @@ int CPlaceReferenceCommand::Execute(void*) {
   InitFigureRecordHeader(static_cast<int>(shared::FigureKind::Reference), record);
   figures::InitReferenceRecord(record);
   document->StampInputPlaneOfActivePane(record);
+  shared::PutU16LE(record + figures::kLengthAt, figures::kReferenceBytes);
   shared::PutU16LE(record + figures::kReferenceSourceAt, static_cast<uint16_t>(referred_));
   shared::PutI16LE(record + figures::kReferenceScaleXAt, figures::ReferenceScaleOfPercent(scaleX_));
   shared::PutI16LE(record + figures::kReferenceScaleYAt, figures::ReferenceScaleOfPercent(scaleY_));
   shared::PutI16LE(record + figures::kReferenceAngleAt, angle_);
   // The extent of the referred figure as the placement turns and scales it
-  // (before any offset): its top-left corner goes to the point, and the
-  // record keeps the placed extent as its bounding rectangle.
+  // (before any offset): its top-left corner, or its centre, goes to the
+  // point, and the record keeps the placed extent as its bounding
+  // rectangle.
   const FDMMATRIX m = figures::ReferencePlacement(record, source.data());
   double left = HUGE_VAL;
   double top = HUGE_VAL;
@@ -77,11 +95,15 @@ int CPlaceReferenceCommand::Execute(void*) {
     right = std::max(right, placedX);
     bottom = std::max(bottom, placedY);
   }
-  const auto dx = static_cast<int32_t>(std::lround(point_.x - left));
-  const auto dy = static_cast<int32_t>(std::lround(point_.y - top));
+  const double anchorX = centred_ ? (left + right) / 2 : left;
+  const double anchorY = centred_ ? (top + bottom) / 2 : top;
+  const auto dx = static_cast<int32_t>(std::lround(point_.x - anchorX));
+  const auto dy = static_cast<int32_t>(std::lround(point_.y - anchorY));
   shared::PutI32LE(record + figures::kReferenceDxAt, dx);
   shared::PutI32LE(record + figures::kReferenceDyAt, dy);
-  const int32_t placed[] = {point_.x, point_.y, static_cast<int32_t>(std::lround(right)) + dx,
+  const int32_t placed[] = {static_cast<int32_t>(std::lround(left)) + dx,
+                            static_cast<int32_t>(std::lround(top)) + dy,
+                            static_cast<int32_t>(std::lround(right)) + dx,
                             static_cast<int32_t>(std::lround(bottom)) + dy};
   for (int i = 0; i < 4; ++i) {
     shared::PutI32LE(record + figures::kReferenceBoundsAt + 4 * i, placed[i]);

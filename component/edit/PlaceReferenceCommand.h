@@ -1,8 +1,9 @@
 // CPlaceReferenceCommand: places a new reference figure (kind 12) that
 // shows reference figure `referred` of the document's list (page slot 0)
-// with its own scales and angle, its extent's top-left corner at a point.
-// It is a creating command: it needs no selection, and the new figure is
-// added to its target, which the caller makes the current selection.
+// with its own scales and angle: its placed extent's top-left corner, or
+// its centre, at a point. It is a creating command: it needs no selection,
+// and the new figure is added to its target, which the caller makes the
+// current selection.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,8 @@ class CPlaceReferenceCommand : public CEditCommand {
   static constexpr int kSelectionPage = -1;
 
   // page: the target page, or kSelectionPage; scales in percent, angle as
-  // the record keeps it (1/64 degree, 23040 minus the turn).
+  // the record keeps it (1/64 degree, 23040 minus the turn). The extent's
+  // top-left corner goes to (x, y).
   CPlaceReferenceCommand(CDravDoc* document, int page, int32_t x, int32_t y, int referred,
                          double scaleX, double scaleY, int16_t angle)
       : CEditCommand(document),
@@ -30,6 +32,10 @@ class CPlaceReferenceCommand : public CEditCommand {
         scaleX_(scaleX),
         scaleY_(scaleY),
         angle_(angle) {}
+  // Component method 2056: on the working selection's page, the extent's
+  // centre on the centre of the active pane's visible area.
+  CPlaceReferenceCommand(CDravDoc* document, int referred, double scaleX, double scaleY,
+                         int16_t angle);
 
   int EndsTextEditFirst() override { return 1; }
   // No selection is needed; a given page becomes the target's page.
@@ -39,7 +45,8 @@ class CPlaceReferenceCommand : public CEditCommand {
   int GetRedrawMode() override { return kRedrawAfterToo; }
   // Builds the reference record and appends it; 0 when the referred
   // figure cannot be read; 0x2020BAE when the figure would lie wholly
-  // outside the work area. The point becomes the last input point.
+  // outside the work area. Each scale is stored capped at 3000 %. The
+  // point becomes the last input point.
   int Execute(void* argument) override;
 
  private:
@@ -49,4 +56,5 @@ class CPlaceReferenceCommand : public CEditCommand {
   double scaleX_;
   double scaleY_;
   int16_t angle_;
+  int centred_ = 0;
 };

@@ -1,11 +1,6 @@
 // The edit commands that change what the selected figures are made of:
 // grouping, breaking apart, fills made from outlines and split, outline
-// fills, line bands, point deletion, the Bezier point commands and
-// expanded reference figures.
-//
-// Not built yet: waits for the shape changes of the edit commands. Until
-// then each command that says so is a CNotAvailableEditCommand that keeps
-// its values.
+// fills, line bands, point deletion and the Bezier point commands.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +8,6 @@
 
 #include "bwfdm/FdmTypes.h"
 #include "edit/EditCommand.h"
-#include "edit/NotAvailableEditCommand.h"
 #include "shared/DocumentErrorCode.h"
 
 // The selected figures become one composite placed after the last of them
@@ -266,12 +260,6 @@ class CDeletePointsCommand : public CEditCommand {
   int DeleteFromRecord(std::vector<uint8_t>& record, const CSelectionItem& item);
   // Fills and composites: the outlines or children with a child item.
   int DeleteFromChildren(std::vector<uint8_t>& record, const CSelectionItem& item);
-};
-
-// Each selected reference figure becomes a composite copy of its figure.
-class CExpandReferenceCommand : public CNotAvailableEditCommand {
- public:
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
 };
 
 // Turns the selected special figures into plain figures: they lose the

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "shell/services/DocumentError.h"
+#include "shell/DocumentState.h"
 #include "shell/DravDoc.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"
@@ -11,7 +12,9 @@
 #include "figures/PasteFrameFigure.h"
 #include "interaction/SelectionManager.h"
 #include "objectmodel/attributes/ShapeInfo.h"
+#include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
+#include "objectmodel/EditSetup.h"
 #include "shared/FigureKind.h"
 
 using shared::FigureKind;
@@ -62,6 +65,18 @@ void ShapeInfoTool::Fill() {
   RefillShapeInfo(info, *figure, CFigureObject::kInfoAll);
   info->m_figureNumber = number;
   info->m_page = page;
+  // A composite's name and text are read afresh by the group information.
+  if (figures::RecordKindOf(figure->GetRecord()) == FigureKind::Composite) {
+    CEditSetup* setup = document_->GetEditSetup();
+    setup->m_groupName.clear();
+    setup->m_groupText.clear();
+  }
+}
+
+bool ShapeInfoTool::OffWorkArea(const uint8_t* record) const {
+  uint8_t bounds[FDM_BOUNDS_BYTES] = {};
+  return !FdmGetFigureBounds(document_->GetStore(), record, bounds, 0) ||
+         document_->ClassifyBoundsInWorkArea(bounds) == kRectOutsideWorkArea;
 }
 
 void ShapeInfoTool::Apply() {
@@ -73,11 +88,19 @@ void ShapeInfoTool::Apply() {
   std::vector<uint8_t> before = info->m_recordCopy;
   const auto beforeSize = static_cast<uint32_t>(before.size());
   std::unique_ptr<CFigureObject> figure = ApplyShapeInfo(document_, *info);
-  if (!figure) {
+  const auto refillFromStore = [&] {
     std::unique_ptr<CFigureObject> stored = document_->LoadFigureObject(
         &document_->GetPageSet(), info->m_page, info->m_figureNumber, FDM_PART_WHOLE);
     if (stored) RefillShapeInfo(info, *stored, CFigureObject::kInfoAll);
+  };
+  if (!figure) {
+    refillFromStore();
     ThrowDocumentError(shape_info_errors::kRefused);
+  }
+  // A figure that no longer touches the work area is no valid result.
+  if (!OffWorkArea(before.data()) && OffWorkArea(figure->GetRecord())) {
+    refillFromStore();
+    ThrowDocumentError(shape_info_errors::kWriteFailed);
   }
   const shared::PageSetRecord* set = &document_->GetPageSet();
   const bool sameLength = figure->GetRecordSize() == beforeSize;

@@ -44,12 +44,14 @@ class ShapeInfoTool {
   explicit ShapeInfoTool(CDravDoc* document) : document_(document) {}
 
   // Fills the document's object from the current selection when it holds
-  // exactly one figure (an open text edit is committed first); otherwise
-  // nothing changes.
+  // exactly one figure (an open text edit is committed first; a composite
+  // empties the edit setup's GroupName and GroupText); otherwise nothing
+  // changes.
   void Fill();
   // Writes the object's changes back to its figure without undo. A
   // composite's copy is not applied. A refused change refills the object
-  // from the figure (everything) and raises kRefused; a failed write
+  // from the figure (everything) and raises kRefused, and so does a result
+  // that left the work area wholly with kWriteFailed; a failed write
   // restores the figure, refills the object (geometry) and raises
   // kWriteFailed.
   void Apply();
@@ -59,5 +61,8 @@ class ShapeInfoTool {
   void SetNaturalSize();
 
  private:
+  // Whether a record's bounds lie wholly outside the work area.
+  bool OffWorkArea(const uint8_t* record) const;
+
   CDravDoc* document_;
 };

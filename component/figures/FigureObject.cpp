@@ -10,6 +10,7 @@
 #include "figures/FigureClasses.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
+#include "figures/ReferenceRecord.h"
 #include "objectmodel/attributes/Interior.h"
 #include "objectmodel/attributes/ShapeInfo.h"
 #include "bwfdm/FdmGeometry.h"
@@ -245,6 +246,12 @@ bool CFigureObject::GetReferencePoint(FDMPOINT* out) {
 }
 
 int CFigureObject::GetEndPoints(FDMPOINT*, FDMPOINT*) { return 0; }
+
+bool CFigureObject::ApplyReferencePlacement(const uint8_t* reference) {
+  if (!reference) return false;
+  const FDMMATRIX placement = figures::ReferencePlacement(reference, GetRecord());
+  return Transform(&placement);
+}
 
 bool CFigureObject::Transform(const FDMMATRIX* matrix) {
   if (!matrix) return false;

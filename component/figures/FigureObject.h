@@ -61,6 +61,10 @@ class CFigureObject : public CObject {
   virtual int GetEndPoints(FDMPOINT* first, FDMPOINT* last);
   virtual int ReservedA(int, int) { return 1; }
   virtual bool Transform(const FDMMATRIX* matrix);
+  // The figure, read as the referred figure of the kind-12 record
+  // reference, placed as that reference shows it (its offset, scales and
+  // angle).
+  bool ApplyReferencePlacement(const uint8_t* reference);
   virtual bool Move(FDMPOINT delta);
   virtual bool TransformEx(const FDMMATRIX* matrix) { return CFigureObject::Transform(matrix); }
   virtual bool MovePointToPageOrigin(FDMPOINT p);

@@ -24,7 +24,7 @@ int CParamHandleTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
   CDravDoc* document = GetDocument();
   CSelectionManager* selection = GetSelectionManager();
   try {
-    command_ = std::make_unique<CParamHandleCommand>(document);
+    command_ = std::make_unique<CSpecialHandleCommand>(document);
     RemovePreview();
     selection->HideFeedbackOverlays();
     displayCurrent_ = 0;
@@ -33,7 +33,7 @@ int CParamHandleTracker::Begin(UINT keys, int page, int32_t x, int32_t y) {
       return Cancel(false);
     }
     command_->SetHandle(keys, FDMPOINT{x, y}, index_);
-    document->FireOperationGuidance(command_->GetMessage());
+    document->FireOperationGuidance(command_->GuidanceNumber());
     preview_ = GetOverlayManager()->CreateCommandOverlay(command_.get(), static_cast<int16_t>(page),
                                                          nullptr, keys, kParamPreviewRules);
     if (!preview_) return Cancel(false);
@@ -57,7 +57,7 @@ void CParamHandleTracker::Move(UINT keys, int, int32_t x, int32_t y) {
     if (GetOverlayManager()->UpdateOverlayPreview(preview_)) {
       GetOverlayManager()->RefreshOverlay(preview_);
     }
-    GetDocument()->FireOperationGuidance((keys & kCtrlKey) ? 0 : command_->GetMessage());
+    GetDocument()->FireOperationGuidance((keys & kCtrlKey) ? 0 : command_->GuidanceNumber());
   } catch (...) {
     Cancel(false);
     throw;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "bwfdm/FdmTypes.h"
-#include "edit/ParamHandleCommand.h"
+#include "edit/SpecialHandleCommand.h"
 #include "interaction/DragTracker.h"
 
 class CModeOverlay;
@@ -37,7 +37,7 @@ class CParamHandleTracker : public CDragTracker {
   void OnModifierKey(UINT key, UINT flags, bool down, int page, int32_t x, int32_t y) override;
   void RemovePreview();
 
-  std::unique_ptr<CParamHandleCommand> command_;
+  std::unique_ptr<CSpecialHandleCommand> command_;
   CModeOverlay* preview_ = nullptr;
   int index_;
   int32_t displayCurrent_ = 1;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "edit/ChangeMeasureValueCommand.h"
+#include "edit/MeasureLineRebuildCommand.h"
 #include "edit/ClipboardCommands.h"
 #include "bwfdm/FdmStore.h"
 #include "figures/FigureObject.h"
@@ -359,7 +359,7 @@ int CMeasureValueEditMode::EditValueAt(int page, int32_t x, int32_t y) {
   } finally{selection};
   selection->CommitWorkingSelection(1, 0);
   if (RequestValue() == 1) {
-    CChangeMeasureValueCommand command(GetDocument());
+    CMeasureLineRebuildCommand command(GetDocument());
     selection->ExecuteCommand(command, nullptr);
   }
   return 1;

@@ -10,9 +10,8 @@
 // does nothing. A command's error passes through EC and leaves the word
 // with the number.
 //
-// Not built yet: waits for the attribute search-and-replace commands
-// (2080-2082) and the view's page-display switch (8002-8004). Those numbers
-// do nothing here.
+// Not built yet: waits for the view's page-display switch (8002-8004).
+// Those numbers do nothing here.
 #pragma once
 
 #include <cstdint>

@@ -9,7 +9,9 @@
 // history).
 #include <algorithm>
 #include <limits>
+#include <memory>
 
+#include "edit/AttributeReplacer.h"
 #include "edit/ClipboardCommands.h"
 #include "edit/DeleteFiguresCommand.h"
 #include "shell/services/DocumentError.h"
@@ -21,6 +23,8 @@
 #include "objectmodel/EditSetup.h"
 #include "interaction/MouseMode.h"
 #include "edit/PartsCommands.h"
+#include "edit/PlaceReferenceCommand.h"
+#include "edit/ReferenceCommands.h"
 #include "interaction/SelectionManager.h"
 #include "interaction/SelectionModeState.h"
 #include "interaction/SelectionSummary.h"
@@ -201,6 +205,40 @@ int ReportSelection(CDravDoc& doc) {
   return summary.NotifySelect(count);
 }
 
+// The attribute search and replace of 2080 (lines), 2081 (fills) and 2082
+// (dots) with the document's search and replace sets. Argument 1 is the
+// scope (0 the current page, 2 the current selection, any other value all
+// pages), argument 2 the options (bit 0 ask about each match, bit 1 ask
+// part by part inside a figure).
+constexpr int32_t kG2ScopePage = 0;
+constexpr int32_t kG2ScopeSelection = 2;
+constexpr int32_t kG2ConfirmEachBit = 0x1;
+constexpr int32_t kG2ResumeBit = 0x2;
+
+int ReplaceAttributes(CDravDoc& doc, int number, shared::ArgFrame* frame) {
+  std::unique_ptr<CAttributeReplacer> replacer;
+  if (number == 2080) replacer = std::make_unique<CBorderReplacer>(&doc);
+  if (number == 2081) replacer = std::make_unique<CInteriorReplacer>(&doc);
+  if (number == 2082) replacer = std::make_unique<CDotReplacer>(&doc);
+  replacer->BindSearchPattern(&doc);
+  replacer->BindReplacePattern(&doc);
+  const int32_t scope = ec_router::LongArgument(frame, 1);
+  const int32_t options = ec_router::LongArgument(frame, 2);
+  CSelection* selection = nullptr;
+  int page = CAttributeReplacer::kAllPages;
+  if (scope == kG2ScopeSelection) {
+    selection = G2Manager(doc).GetSelection(CSelectionManager::kCurrentSlot);
+    if (!selection || selection->GetCount() == 0) {
+      doc.FireInquire(CAttributeReplacer::kEmptySelection, 1, 1);
+      return 0;
+    }
+  } else if (scope == kG2ScopePage) {
+    page = doc.GetCurrentPage();
+  }
+  return replacer->Replace(selection, page, (options & kG2ConfirmEachBit) ? 1 : 0,
+                           (options & kG2ResumeBit) ? 1 : 0, 1);
+}
+
 }  // namespace
 
 int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame* frame) {
@@ -257,7 +295,7 @@ int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame* frame) {
       return G2RunOnSelection(*this, command);
     }
     case 2050: {
-      CReadPartsValuesCommand command(this);
+      CPrepareReferenceCommand command(this);
       return G2RunOnSelection(*this, command);
     }
     case 2051: {
@@ -281,7 +319,7 @@ int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame* frame) {
       return G2RunCreate(*this, command);
     }
     case 2054: {
-      CStorePartsCommand command(this);
+      CMakeReferenceSourceCommand command(this);
       return G2RunOnSelection(*this, command);
     }
     case 2055:
@@ -294,8 +332,9 @@ int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame* frame) {
       return ec_router::RunMasterListCommand(*this, number, frame);
     case 2056: {
       const CEditSetup* setup = GetEditSetup();
-      CPlaceReferenceFigureCommand command(this, setup->m_refFigNo, setup->m_affineRatioX,
-                                           setup->m_affineRatioY, setup->m_transAngle);
+      CPlaceReferenceCommand command(this, setup->m_refFigNo, setup->m_affineRatioX,
+                                     setup->m_affineRatioY,
+                                     static_cast<int16_t>(setup->m_transAngle));
       const int created = G2RunCreate(*this, command);
       PostHostNotify(kG2NotifyFailed);
       return created;
@@ -307,8 +346,12 @@ int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame* frame) {
       return 0;
     case 2040:
       return ReportSelection(*this);
+    case 2080:
+    case 2081:
+    case 2082:
+      return ReplaceAttributes(*this, number, frame);
     case 2064: {
-      CExpandReferenceCommand command(this);
+      CDissolveReferenceCommand command(this);
       return G2RunOnSelection(*this, command);
     }
     case 2072:

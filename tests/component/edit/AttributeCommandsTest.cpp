@@ -26,6 +26,7 @@
 namespace {
 
 using edittest::Bytes;
+using edittest::Coloured;
 
 constexpr int16_t kApplyAll = 6021;
 constexpr int16_t kApplyLine = 6022;
@@ -53,11 +54,6 @@ Bytes WithUserPattern(const Bytes& line, const uint8_t pattern[6]) {
   EXPECT_TRUE(PutUserLineStyleBlock(room.data(), pattern));
   room.resize(shared::ReadU16LE(room.data() + figures::kLengthAt));
   return room;
-}
-
-Bytes Coloured(Bytes record, uint32_t colour) {
-  shared::PutU32LE(record.data() + figures::kColourAt, colour);
-  return record;
 }
 
 Bytes Grey(int level) { return Coloured(figtest::Line(0, 0, 100, 0), RGB(level, level, level)); }

@@ -26,6 +26,12 @@ inline std::vector<LONG> InquiryMessages(const RouteEventSink& sink) {
   return messages;
 }
 
+// The record with the colour at byte 10.
+inline Bytes Coloured(Bytes record, uint32_t colour) {
+  shared::PutU32LE(record.data() + figures::kColourAt, colour);
+  return record;
+}
+
 // A closed five-point polyline around the rectangle.
 inline Bytes Box(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return seltest::Polyline(

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "shell/DravView.h"
+#include "shell/OleItems.h"
+#include "shared/FigureKind.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FrameRecord.h"
 #include "geometry/PlaneMasks.h"
@@ -87,6 +89,20 @@ class ScriptedRecord final : public CUndoRecord {
   int category_;
   std::shared_ptr<RecordLog> log_;
 };
+
+// A paste frame over (0, 0)-(100, 100) showing OLE item number item.
+inline Bytes PasteFrameRecord(int32_t item) {
+  paste_frame::Record frame{};
+  frame[0] = 1;
+  shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
+  shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
+  for (int at : {paste_frame::kRectAt, paste_frame::kBoundsAt}) {
+    shared::PutI32LE(frame.data() + at + 8, 100);
+    shared::PutI32LE(frame.data() + at + 12, 100);
+  }
+  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, item);
+  return Bytes(frame.begin(), frame.end());
+}
 
 // The figure-list category, which always goes to the main list.
 inline constexpr int kFigureListCategory = 62;

@@ -12,6 +12,7 @@
 
 namespace {
 
+using undotest::Bytes;
 using undotest::BlocksOf;
 using undotest::kFigureListCategory;
 using undotest::RecordLog;
@@ -459,15 +460,7 @@ TEST_F(UndoManagerTest, UndoAndRedoTurnThePaneToTheGroupsPageAndRepaintIt) {
 TEST_F(UndoManagerTest, AnUndoTiesTheFrameItemsOfItsPageAgain) {
   COleUtlItem* item = doc->GetItemContainer()->NewLinkItem();
   OleItemSetUpdateFlags(item, ItemPresent);
-  paste_frame::Record frame{};
-  frame[0] = 1;
-  shared::PutU16LE(frame.data() + 2, 0x6000 | static_cast<int>(shared::FigureKind::PasteFrame));
-  shared::PutU32LE(frame.data() + paste_frame::kLengthAt, paste_frame::kRecordSize);
-  for (int at : {paste_frame::kRectAt, paste_frame::kBoundsAt}) {
-    shared::PutI32LE(frame.data() + at + 8, 100);
-    shared::PutI32LE(frame.data() + at + 12, 100);
-  }
-  shared::PutI32LE(frame.data() + paste_frame::kItemNumberAt, GetOleItemIndex(item));
+  Bytes frame = undotest::PasteFrameRecord(GetOleItemIndex(item));
   ASSERT_EQ(doc->AppendFigure(page, frame.data()), 1);
   ScriptedRecord* head = OfferGroup(kept);
   SetOleItemFrameLocation(item, page, 0);

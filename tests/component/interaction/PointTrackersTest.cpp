@@ -16,6 +16,7 @@
 #include "figures/SpecialFigure.h"
 #include "figures/SpecialFigureFactory.h"
 #include "figures/SpecialFigureParameterBlock.h"
+#include "SpecialRecords.h"
 #include "TrackerFixture.h"
 #include "interaction/VertexTracker.h"
 #include "bwfdm/FdmStore.h"
@@ -171,32 +172,6 @@ TEST_F(PointTrackersTest, EscDuringACentreMarkDragPutsTheCentreBackAtThePressPoi
   EXPECT_EQ(owner->detaches, std::vector<int>{0});
 }
 
-// A trapezoid drawn between two points as its input mode draws it, its
-// parameter block then naming the special kind.
-Bytes SpecialRecord(CDravDoc* doc, uint16_t kind, FDMPOINT start, FDMPOINT end) {
-  constexpr int kTrapezoid = 4;
-  std::unique_ptr<CSpecialFigure> made = CSpecialFigureFactory(doc).CreateSpecialFigure(kTrapezoid);
-  EXPECT_NE(made, nullptr);
-  if (!made) return {};
-  made->ResetRecord();
-  EXPECT_TRUE(made->BeginShape(start));
-  FDMPOINT origin{};
-  made->GetDragOrigin(&origin, start, &end);
-  made->FitToRect(origin, end);
-  EXPECT_TRUE(made->FinishShape(origin, end));
-  uint8_t* record = made->GetRecord();
-  shared::PutU16LE(record + figures::kKindWordAt,
-                   shared::ReadU16LE(record + figures::kKindWordAt) & ~figures::kContainerKindBits);
-  record[figures::kCompositeSubtypeAt] = figures::kSpecialFigure;
-  made->StoreParameters();
-  figures::SpecialFigureParameterBlock block;
-  EXPECT_TRUE(block.Read(doc->GetStore(), record));
-  block.SetKind(kind);
-  EXPECT_TRUE(block.Write(doc->GetStore(), record));
-  FdmRefreshFigure(doc->GetStore(), record, 0);
-  return Bytes(record, record + figures::RecordByteSize(doc->GetStore(), record));
-}
-
 TEST_F(PointTrackersTest, TheParameterDragShowsMessage60OnlyForSpecialKinds12And15And16) {
   constexpr uint16_t kTrapezoid = 4;
   constexpr uint16_t kStar = 7;
@@ -207,7 +182,7 @@ TEST_F(PointTrackersTest, TheParameterDragShowsMessage60OnlyForSpecialKinds12And
   const Case cases[] = {{kTrapezoid, 0}, {kStar, 0}, {12, 60}, {15, 60}, {16, 60}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    const Bytes record = SpecialRecord(doc, c.kind, FDMPOINT{-3000, -3000}, FDMPOINT{0, -1000});
+    const Bytes record = specialtest::SpecialRecord(doc, c.kind, FDMPOINT{-3000, -3000}, FDMPOINT{0, -1000});
     ASSERT_FALSE(record.empty());
     const int special = Append(record);
     SelectCurrent({special});

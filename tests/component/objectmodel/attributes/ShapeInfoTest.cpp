@@ -3,6 +3,8 @@
 // undoable edit command.
 #include <gtest/gtest.h>
 
+#include "objectmodel/EditSetup.h"
+
 #include "figures/CompositeRecord.h"
 #include "SelectionObjectsFixture.h"
 #include "objectmodel/attributes/ShapeInfo.h"
@@ -306,6 +308,43 @@ TEST_F(ShapeInfoTest, ARefusedChangeRaisesAndRefillsFromTheFigure) {
   EXPECT_EQ(EC(6096), shape_info_errors::kRefused);
   EXPECT_EQ(Read(line), before);
   EXPECT_DOUBLE_EQ(GetReal(info.get(), u"Width"), width);
+}
+
+// A result moved wholly off the work area it lay on is not written: the figure stays,
+// the object is filled from it again and 0x2020BAE is raised.
+TEST_F(ShapeInfoTest, AResultOffTheWorkAreaKeepsTheFigureAndRaises) {
+  FDMRECT area{};
+  doc->GetWorkArea(&area);
+  const int32_t y = (area.top + area.bottom) / 2;
+  const int line = Add(LineRecord(area.left + 100, y, area.left + 500, y));
+  Select({line});
+  Fill();
+  const Bytes before = Read(line);
+  const double left = GetReal(info.get(), u"Left");
+  Put(info.get(), u"Left", Real(left + 1.0e6));
+  EXPECT_EQ(EC(6096), shape_info_errors::kWriteFailed);
+  EXPECT_EQ(Read(line), before);
+  EXPECT_DOUBLE_EQ(GetReal(info.get(), u"Left"), left);
+}
+
+TEST_F(ShapeInfoTest, FillingFromACompositeEmptiesTheGroupNameAndText) {
+  Bytes group(28000, 0);
+  figures::InitCompositeRecord(group.data());
+  group[0] = 1;
+  Bytes child = LineRecord(0, 0, 400, 0);
+  ASSERT_TRUE(figures::AppendCompositeChild(doc->GetStore(), group.data(), child.data()));
+  const int composite = Add(group);
+  const int line = Add(LineRecord(0, 100, 400, 100));
+  CEditSetup* setup = doc->GetEditSetup();
+  for (int figure : {line, composite}) {
+    setup->m_groupName = "name";
+    setup->m_groupText = "text";
+    Select({figure});
+    Fill();
+    const bool emptied = figure == composite;
+    EXPECT_EQ(setup->m_groupName.empty(), emptied);
+    EXPECT_EQ(setup->m_groupText.empty(), emptied);
+  }
 }
 
 }  // namespace
