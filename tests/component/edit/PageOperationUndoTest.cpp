@@ -15,6 +15,7 @@
 #include "edit/PageOperationUndo.h"
 #include "edit/UndoList.h"
 #include "edit/UndoManager.h"
+#include "geometry/PlaneMasks.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravDoc.h"
 
