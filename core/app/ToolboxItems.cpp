@@ -8,6 +8,7 @@
 #include "../commands/CommandLayer.h"
 #include "../commands/DocumentCommands.h"
 #include "../commands/StartupCommands.h"
+#include "../commands/LineWidthCommands.h"
 #include "../commands/ToolboxCommands.h"
 #include "../maclib/ToolbarControls.h"
 #include "../maclib/ToolbarElements.h"
@@ -134,9 +135,6 @@ constexpr int32_t kMapLayoutMode = 2;
 constexpr int32_t kMapNormalMode = 1;
 constexpr int32_t kEditLayoutEditMode = 1010;
 constexpr uint32_t kNoTargetMessage = 0x02020BC2;
-constexpr int32_t kApplyBorderChangeMethod = 6022;
-constexpr int32_t kApplyDotChangeMethod = 6023;
-constexpr int32_t kTakeOverCurrentMethod = 10100;
 // The commands whose refused push still runs (resetting the command source).
 constexpr int32_t kRunWhenPushRefused[] = {111, 140, 157, 2040, 2568};
 
@@ -197,7 +195,7 @@ void ApplyColor(const char16_t* changeSet, const char16_t* currentSet, int32_t c
   CScriptObjectProxy set(TryReadObject(document.Object(), selection ? changeSet : currentSet));
   if (set.IsNull()) return;
   TryPutLong(set.Object(), u"Color", colour);
-  ExecuteCommandNumber(selection ? changeMethod : kTakeOverCurrentMethod);
+  ExecuteCommandNumber(selection ? changeMethod : kTakeOverAttributesMethod);
 }
 
 void ChangeMapMode(int32_t first) {
@@ -324,7 +322,7 @@ void ToolboxKeyHandler(int32_t id, IScriptObject* item, int32_t key) {
     shared::CScriptString text;
     TryReadText(item, u"Text", text);
     SetItemsLong(kLineWidthBox, 0);
-    SetLineWidthFromValue(text);
+    SetLineWeightFromValue(text);
   } else if (id == kCharSizeBox) {
     SetCharSizeFromItem(ItemTextAsNumber(item), item);
   } else if (id == kFontNameBox) {
@@ -354,18 +352,18 @@ void ToolboxChangeHandler(int32_t id, IScriptObject* item, int32_t first, int32_
   if (Contains(kChangeCascades, id)) {
     RunCommandQueued(static_cast<uint32_t>(CascadeCommandAt(id, first)));
   } else if (id == kLineWidthBox) {
-    ApplyLineWidthEntry(1977, first);
+    SetLineWeightPreset(first);
     if (ItemLong(item, u"ListIndex") == kFreeLineWidthEntry) SyncLineWeightCommand(n);
   } else if (id == kUserLineStyleBox) {
-    ApplyUserLineStyleEntry(first, item);
+    SetLineStyleFromList(first, item);
     SyncLineControl(n);
   } else if (id == kDotStyleBox) {
-    ApplyDotStyleEntry(first);
+    SetDotStyle(first);
     SyncDotControl(n);
   } else if (id == kDotSizeBox) {
-    ApplyDotSizeEntry(first);
+    SetDotWeight(first);
   } else if (id == kArrowBox) {
-    ApplyArrowEntry(first);
+    SetArrowSide(first);
     if (ItemLong(item, u"ListIndex") == kArrowDetailEntry) SyncArrowSideCommand(n);
   } else if (id == kPageKindBox) {
     SetFunctionKeyLayout(first);

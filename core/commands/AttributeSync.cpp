@@ -36,13 +36,10 @@ constexpr WeightCommand kWeightCommands[] = {{1.0, 3728}, {1.5, 3729}, {2.0, 373
                                              {3.0, 3732}, {4.0, 3748}, {5.0, 3749}};
 constexpr int32_t kOtherWeightCommand = 3794;
 
-constexpr int16_t kUserLineStyle = 0;
 constexpr int16_t kOneDotUserStyle = -2;
 constexpr int32_t kUserStyleIndexBase = 6;
-constexpr int32_t kOneDotStyleIndex = 1;
 constexpr uint16_t kWholePatternLength = 32;
 constexpr int16_t kGradationAbove = 1;
-constexpr int16_t kOneDotDotStyle = 1;
 constexpr uint16_t kFillStockPathRecord = kSecondStockPathRecord;
 constexpr uint32_t kEffectPaletteGreyModes[] = {0x202003B, 0x202009E, 0x2020023, 0x2020068};
 

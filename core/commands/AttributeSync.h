@@ -35,6 +35,12 @@ inline constexpr int32_t kInteriorControlCommand = 2136;
 inline constexpr int32_t kLineColourCommand = 2718;
 inline constexpr int32_t kDotColourCommand = 2723;
 
+// The user line style (style 0), the line-style list's entry of the user
+// style of one "0", and the dot style drawn as one dot.
+inline constexpr int16_t kUserLineStyle = 0;
+inline constexpr int32_t kOneDotStyleIndex = 1;
+inline constexpr int16_t kOneDotDotStyle = 1;
+
 // The line palette's parts (RefreshLinePalette's mask).
 inline constexpr int kLinePaletteStyle = 1;
 inline constexpr int kLinePaletteLine = 2;

@@ -43,6 +43,20 @@ HatchPatternEntry& HatchPatternStore::NewEntry() {
   return *entries_.back();
 }
 
+std::u16string HatchPatternRowsText(const HatchPatternEntry& entry, HatchPatternSize size) {
+  constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  std::vector<uint8_t> bytes(HatchPatternBytes(size));
+  if (!entry.CopyOut(size, bytes)) return {};
+  const size_t rowBytes = kHatchPatternSide[HatchIndex(size)] / kHatchBitsPerByte;
+  std::u16string text;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i != 0 && i % rowBytes == 0) text += u',';
+    text += kDigits[bytes[i] >> 4];
+    text += kDigits[bytes[i] & 0xF];
+  }
+  return text;
+}
+
 AttributePatternStore& GetAttributePatternStore() {
   static AttributePatternStore store;
   return store;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "LinePatternList.h"
@@ -53,6 +54,11 @@ class HatchPatternStore {
  private:
   std::vector<std::unique_ptr<HatchPatternEntry>> entries_;
 };
+
+// A pattern as the component's user pattern writes it: its rows in order,
+// each as two upper-case hexadecimal digits a byte, separated by ","
+// ("FF,81,81,81,81,81,81,FF"); the empty text for an unset pattern.
+std::u16string HatchPatternRowsText(const HatchPatternEntry& entry, HatchPatternSize size);
 
 // The process's store: its hatch pattern entries and its line pattern list.
 struct AttributePatternStore {
