@@ -170,10 +170,6 @@ bool InRanges(std::span<const CommandRange> ranges, int32_t value) {
 
 void FocusBack() { RestoreViewFocus(kFocusCurrentView); }
 
-int32_t SelectedCount() {
-  const CRangeProxy range;
-  return TryReadLong(range.Object(), u"Count").value_or(0);
-}
 
 IScriptObject* ChangeTextFrameStyle() {
   const CDocumentProxy document;
@@ -230,6 +226,11 @@ void ForEachElementMember(int32_t command, const char16_t* member, Put put) {
 }
 
 }  // namespace
+
+int32_t SelectedCount() {
+  const CRangeProxy range;
+  return TryReadLong(range.Object(), u"Count").value_or(0);
+}
 
 std::span<const int32_t> CascadeCommands(int32_t cascade) {
   for (const CascadeRow& row : kCascadeTable) {

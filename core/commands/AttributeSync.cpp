@@ -11,6 +11,7 @@
 #include "../app/GuardedMembers.h"
 #include "../app/StockPatternFiles.h"
 #include "../app/ToolboxItems.h"
+#include "../commondialogs/SharedAttributeSettings.h"
 #include "../dialogs/FactoryDialogs.h"
 #include "../maclib/ToolbarElements.h"
 #include "../maclib/Toolboxes.h"
@@ -18,6 +19,7 @@
 #include "../proxies/ProcessHandles.h"
 #include "../proxies/ScriptCalls.h"
 #include "GrayoutModes.h"
+#include "PaletteRoutines.h"
 #include "win/Window.h"
 
 namespace core {
@@ -40,6 +42,8 @@ constexpr int16_t kOneDotUserStyle = -2;
 constexpr int32_t kUserStyleIndexBase = 6;
 constexpr uint16_t kWholePatternLength = 32;
 constexpr int16_t kGradationAbove = 1;
+constexpr int16_t kPatternInterior = 1;
+constexpr int16_t kGradationInterior = 2;
 constexpr uint16_t kFillStockPathRecord = kSecondStockPathRecord;
 constexpr uint32_t kEffectPaletteGreyModes[] = {0x202003B, 0x202009E, 0x2020023, 0x2020068};
 
@@ -132,6 +136,35 @@ struct PatternStoreState {
 PatternStoreState& StoreState() {
   static PatternStoreState state;
   return state;
+}
+
+// Adds the set's user pattern or gradation to its store; errors pass.
+int32_t AddToFillPaletteStores(int16_t setKind) {
+  const auto kind = static_cast<int16_t>(setKind != 0 ? setKind : AttributeKind(SelectedCount()));
+  const CInteriorProxy interior(kind);
+  const int16_t type = interior.GetInteriorType();
+  const CPatternProxy pattern(interior.GetPattern());
+  int32_t patternChoice = 0;
+  int32_t unused = 0;
+  GetPatternSettings(patternChoice, unused, unused);
+  int32_t answer = 0;
+  if ((type == kPatternInterior && pattern.GetPatternStyle() == 0) ||
+      static_cast<int16_t>(patternChoice) > kLastStockPattern) {
+    HatchPatternStore& store = GetFillPatternStore();
+    if (AddCurrentPatternToPalette(store, kind) != 0) {
+      SetFillPalettePatterns(store);
+      answer = 1;
+    }
+  }
+  if (type == kGradationInterior) {
+    CxbwGradationTable table;
+    LoadGradationList(table);
+    if (AddCurrentGradationToPalette(&table, kind) != 0) {
+      SetFillPaletteGradations(table);
+      answer = 2;
+    }
+  }
+  return answer;
 }
 
 }  // namespace
@@ -250,11 +283,13 @@ void SyncInteriorControl(int32_t selection) {
   });
 }
 
-int32_t SyncFillPaletteStores(int32_t) {
-  // Not built yet: waits for the palette stores and gradation lists; the
-  // store is kept loaded for the open fill palette.
-  GetFillPatternStore();
-  return 0;
+int32_t SyncFillPaletteStores(int32_t kind) {
+  try {
+    return AddToFillPaletteStores(static_cast<int16_t>(kind & 0xFFFF));
+  } catch (...) {
+    ReportSetError();
+    return 0;
+  }
 }
 
 void SyncDotControl(int32_t selection) {

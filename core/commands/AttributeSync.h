@@ -40,6 +40,8 @@ inline constexpr int32_t kDotColourCommand = 2723;
 inline constexpr int16_t kUserLineStyle = 0;
 inline constexpr int32_t kOneDotStyleIndex = 1;
 inline constexpr int16_t kOneDotDotStyle = 1;
+// Pattern styles above this are the user's own patterns.
+inline constexpr int16_t kLastStockPattern = 90;
 
 // The line palette's parts (RefreshLinePalette's mask).
 inline constexpr int kLinePaletteStyle = 1;
@@ -72,12 +74,11 @@ void SyncLineWeightCommand(int32_t selection);
 void SyncArrowSideCommand(int32_t selection);
 // The interior control of 2136: a gradation's values or a pattern's.
 void SyncInteriorControl(int32_t selection);
-// The user pattern of the interior set (kind's low 16 bits, or by the
-// selection when 0) joins the fill-pattern store; 1 when it was added, 0
-// otherwise.
-// Not built yet: waits for the palette stores and gradation lists (the
-// gradation of a set of interior type 2 joins no list, and a pattern is
-// added only when the store lacks it).
+// The interior set (kind's low 16 bits, or by the selection when 0) joins
+// the fill palette's stores: its user pattern the fill-pattern store when
+// it is a user pattern (or the remembered pattern choice, record 5042, is
+// above 90), answering 1 when added; its gradation the stored gradation
+// list when it is one, answering 2 when added. 0 when nothing was added.
 int32_t SyncFillPaletteStores(int32_t kind);
 // The dot control of 2134: colour and style.
 void SyncDotControl(int32_t selection);

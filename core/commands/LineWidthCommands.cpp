@@ -6,9 +6,9 @@
 
 #include "../app/ApplicationSettings.h"
 #include "../app/DialogManager.h"
+#include "../app/ToolboxItems.h"
 #include "../dialogs/LineWidthDialog.h"
 #include "../proxies/AttributeProxies.h"
-#include "../proxies/SelectionProxies.h"
 #include "AttributeSync.h"
 #include "CommandLayer.h"
 #include "DocumentCommands.h"
@@ -174,8 +174,7 @@ int RunLineWidthDialog(double* width, int32_t mode) {
 }
 
 void ApplyLineWidth(double width) {
-  const CRangeProxy range;
-  const bool selection = range.GetCount() != 0;
+  const bool selection = SelectedCount() != 0;
   const CBorderProxy border(selection ? kChangeAttributeSet : kCurrentAttributeSet);
   border.SetWeight(width);
   ExecuteCommandNumber(selection ? kApplyBorderChangeMethod : kTakeOverAttributesMethod);

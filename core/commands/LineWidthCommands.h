@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "win/MessageBox.h"
 #include "win/Windows.h"
 
 namespace core {

@@ -13,7 +13,6 @@
 #include "../dialogs/DrawingDialogHooks.h"
 #include "../proxies/AttributeProxies.h"
 #include "../proxies/ScriptCalls.h"
-#include "../proxies/SelectionProxies.h"
 #include "AttributeSync.h"
 #include "DocumentCommands.h"
 #include "LineWidthCommands.h"
@@ -24,11 +23,10 @@ namespace {
 
 constexpr double kLineWidthEntries[] = {0, 0.2, 0.4, 0.8, 1.0, 1.5, 2.0, 2.5};
 constexpr int32_t kLastPlainStyleIndex = 6;
-constexpr int32_t kLastStockPattern = 90;
 constexpr int32_t kRowBits = 32;
 constexpr char16_t kEmptyRows[] = u"00000000000000000000000000000000";
 
-bool HasSelection() { return CRangeProxy().GetCount() != 0; }
+bool HasSelection() { return SelectedCount() != 0; }
 
 void ReportSetterError() {
   ReportError(static_cast<uint32_t>(ErrorCodeFromException(std::current_exception())), 1, nullptr);
