@@ -7,8 +7,8 @@
 #include "../commands/CommandEvents.h"
 #include "../commands/CommandLayer.h"
 #include "../commands/DocumentCommands.h"
-#include "../commands/StartupCommands.h"
 #include "../commands/LineWidthCommands.h"
+#include "../commands/StartupCommands.h"
 #include "../commands/ToolboxCommands.h"
 #include "../maclib/ToolbarControls.h"
 #include "../maclib/ToolbarElements.h"
@@ -169,7 +169,6 @@ bool InRanges(std::span<const CommandRange> ranges, int32_t value) {
 }
 
 void FocusBack() { RestoreViewFocus(kFocusCurrentView); }
-
 
 IScriptObject* ChangeTextFrameStyle() {
   const CDocumentProxy document;

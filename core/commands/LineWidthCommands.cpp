@@ -18,9 +18,15 @@ namespace core {
 
 namespace {
 
-constexpr const char16_t* kLineWidthTexts[] = {
-    kOneDotLineWidthText, u"0.2mm：細線", u"0.4mm：太線", u"0.8mm：極太線", u"1.0mm",
-    u"1.5mm",             u"2.0mm",      u"2.5mm",      kAnyLineWidthText};
+constexpr const char16_t* kLineWidthTexts[] = {kOneDotLineWidthText,
+                                               u"0.2mm：細線",
+                                               u"0.4mm：太線",
+                                               u"0.8mm：極太線",
+                                               u"1.0mm",
+                                               u"1.5mm",
+                                               u"2.0mm",
+                                               u"2.5mm",
+                                               kAnyLineWidthText};
 constexpr double kLineWidths[] = {0, 0.2, 0.4, 0.8, 1.0, 1.5, 2.0, 2.5};
 constexpr int32_t kAnyLineWidthEntry = 9;
 constexpr double kRoadWidths[] = {1.0, 1.5, 2.0, 2.5, 3.0};
@@ -55,7 +61,8 @@ double LeadingNumber(const std::u16string& text) {
   size_t i = 0;
   while (i < text.size() && text[i] == u' ') ++i;
   std::string number;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) number += static_cast<char>(text[i++]);
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+    number += static_cast<char>(text[i++]);
   bool point = false;
   for (; i < text.size(); ++i) {
     const char16_t c = text[i];
@@ -131,7 +138,8 @@ double LineWidthFromChoice(int32_t entry) {
 void ShowLineWidthChoice(HWND combo, const double* width, int32_t listFlag) {
   int32_t entry = kNoEntry;
   if (*width != kNoLineWidth) {
-    entry = listFlag == kShowRoadWidths ? EntryOf(kRoadWidths, *width) : EntryOf(kLineWidths, *width);
+    entry =
+        listFlag == kShowRoadWidths ? EntryOf(kRoadWidths, *width) : EntryOf(kLineWidths, *width);
   }
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   if (entry == kCustomEntry) {
@@ -155,8 +163,8 @@ void ReadLineWidthChoice(HWND combo, double* width, int32_t listFlag) {
     if (lineWidths && text == kOneDotLineWidthText) chosen = 0;
   } else if (text == kAnyLineWidthText) {
     chosen = kNoLineWidth;
-    accepted = RunLineWidthDialog(&chosen, lineWidths ? kLineWidthListMode : kWidthCommandMode) ==
-               IDOK;
+    accepted =
+        RunLineWidthDialog(&chosen, lineWidths ? kLineWidthListMode : kWidthCommandMode) == IDOK;
   }
   if (accepted) *width = chosen;
   ShowLineWidthChoice(combo, width, showFlag);

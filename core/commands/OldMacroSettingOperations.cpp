@@ -52,10 +52,11 @@ constexpr int kMirrorWidths[] = {16, 16, 16};
 constexpr int kRotateWidths[] = {16, 16, 16, 16, 16, 16, 16, 32};
 constexpr int kShearWidths[] = {16, 16, 16, 16, 16, 16, 16, 32, 32};
 constexpr int kScaleWidths[] = {16, 16, 16, 16, 16, 16, 16, 16, 32, 32};
-constexpr TransformRecord kTransformRecords[] = {
-    {66, 67, 164, 10, kShearWidths},  {69, 70, 165, 11, kScaleWidths},
-    {71, 72, 163, 9, kRotateWidths},  {73, 74, 162, 4, kMirrorWidths},
-    {78, 79, 161, 9, kMoveCopyWidths}};
+constexpr TransformRecord kTransformRecords[] = {{66, 67, 164, 10, kShearWidths},
+                                                 {69, 70, 165, 11, kScaleWidths},
+                                                 {71, 72, 163, 9, kRotateWidths},
+                                                 {73, 74, 162, 4, kMirrorWidths},
+                                                 {78, 79, 161, 9, kMoveCopyWidths}};
 constexpr size_t kLargestTransformRecord = 11;
 
 // The measure-line commands a pending command may be.

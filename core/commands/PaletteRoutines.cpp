@@ -91,10 +91,9 @@ int32_t AddCurrentPatternToPalette(HatchPatternStore& store, int16_t kind) {
     const CInteriorProxy interior(InteriorKind(kind));
     const CPatternProxy pattern(interior.GetPattern());
     const CUserPatternProxy user(pattern.GetUserPattern());
-    const HatchPatternTexts texts = {std::u16string(user.GetPattern8().View()),
-                                     std::u16string(user.GetPattern16().View()),
-                                     std::u16string(user.GetPattern24().View()),
-                                     std::u16string(user.GetPattern32().View())};
+    const HatchPatternTexts texts = {
+        std::u16string(user.GetPattern8().View()), std::u16string(user.GetPattern16().View()),
+        std::u16string(user.GetPattern24().View()), std::u16string(user.GetPattern32().View())};
     if (FindHatchPattern(store, texts) != -1) return 0;
     AddHatchPattern(store, texts);
     shared::CScriptString path;

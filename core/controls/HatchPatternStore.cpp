@@ -61,8 +61,8 @@ int32_t FindHatchPattern(const HatchPatternStore& store, const HatchPatternTexts
   for (size_t i = 0; i < store.Count(); ++i) {
     bool equal = true;
     for (size_t size = 0; size < kHatchPatternSizes && equal; ++size) {
-      equal = HatchPatternRowsText(store.Entry(i), static_cast<HatchPatternSize>(size)) ==
-              texts[size];
+      equal =
+          HatchPatternRowsText(store.Entry(i), static_cast<HatchPatternSize>(size)) == texts[size];
     }
     if (equal) return static_cast<int32_t>(i);
   }

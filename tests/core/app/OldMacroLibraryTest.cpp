@@ -6,12 +6,12 @@
 
 #include "AppLibraryState.h"
 #include "ApplicationSettings.h"
+#include "DialogValueRecord.h"
+#include "MacroEngineHost.h"
 #include "MacroHostingTestSupport.h"
 #include "OldMacroLibrary.h"
 #include "RecordStoreSupport.h"
 #include "SystemMacroStore.h"
-#include "DialogValueRecord.h"
-#include "MacroEngineHost.h"
 #include "bwpre/Record.h"
 #include "shared/ByteOrder.h"
 
@@ -358,9 +358,8 @@ TEST_F(OldMacroSettings, TheFuzzySearchRulesAreABitPerFlag) {
     int32_t member;
     uint32_t word;
   };
-  const Case cases[] = {{1, 0x1},         {11, 0x400},       {12, 0x10000},
-                        {17, 0x200000},   {18, 0x1000000},   {20, 0x4000000},
-                        {21, 0x10000000}, {22, 0x20000000}};
+  const Case cases[] = {{1, 0x1},        {11, 0x400},     {12, 0x10000},    {17, 0x200000},
+                        {18, 0x1000000}, {20, 0x4000000}, {21, 0x10000000}, {22, 0x20000000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.member);
     std::vector<int32_t> values(22, 0);

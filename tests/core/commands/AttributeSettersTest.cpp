@@ -94,11 +94,11 @@ class AttributeSetters : public frametest::FrameTest {
     });
   }
   HWND Combo() {
-    HWND parent = CreateWindowExW(0, u"LISTBOX", u"", 0, 0, 0, 300, 300, nullptr, nullptr,
-                                  nullptr, nullptr);
+    HWND parent =
+        CreateWindowExW(0, u"LISTBOX", u"", 0, 0, 0, 300, 300, nullptr, nullptr, nullptr, nullptr);
     windows.push_back(parent);
-    return CreateWindowExW(0, WC_COMBOBOXW, u"", WS_CHILD, 0, 0, 120, 40, parent, nullptr,
-                           nullptr, nullptr);
+    return CreateWindowExW(0, WC_COMBOBOXW, u"", WS_CHILD, 0, 0, 120, 40, parent, nullptr, nullptr,
+                           nullptr);
   }
   static std::u16string Text(HWND window) {
     char16_t text[64] = {};
@@ -120,7 +120,7 @@ TEST_F(AttributeSetters, TypedWidthsAreRoundedToOneDecimalAndKeptWithinTheRange)
     int32_t answer;
     double applied;  // -1: nothing applied
   };
-  const Case cases[] = {{u"0.04", -1, -1}, {u"0.1", 0, 0.1},    {u"2.449", 0, 2.4},
+  const Case cases[] = {{u"0.04", -1, -1},     {u"0.1", 0, 0.1},    {u"2.449", 0, 2.4},
                         {u"100.04", 0, 100.0}, {u"100.06", -1, -1}, {u"abc", -1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed)));
@@ -200,8 +200,8 @@ TEST_F(AttributeSetters, ReadingAChoiceTakesTheLeadingNumberOfTheText) {
 TEST_F(AttributeSetters, TheAnyWidthChoiceRunsTheDialogOrKeepsTheWidthWhenCancelled) {
   HWND combo = Combo();
   core::FillLineWidthChoiceList(combo);
-  for (const auto& [listFlag, mode] : {std::pair{core::kReadLineWidths, 0},
-                                       std::pair{core::kReadRoadWidths, 1}}) {
+  for (const auto& [listFlag, mode] :
+       {std::pair{core::kReadLineWidths, 0}, std::pair{core::kReadRoadWidths, 1}}) {
     asked.clear();
     AnswerLineWidth(std::nullopt);
     double width = 0.4;
@@ -227,12 +227,10 @@ TEST_F(AttributeSetters, ShowingAWidthSelectsItsEntryOrWritesItAsText) {
     LRESULT selected;
     std::u16string text;
   };
-  const Case cases[] = {{0.3, core::kShowLineWidths, CB_ERR, u"0.3mm"},
-                        {-1, core::kShowLineWidths, CB_ERR, u""},
-                        {0, core::kShowLineWidths, 0, u"1Dot：極細線"},
-                        {2.5, core::kShowLineWidths, 7, u"2.5mm"},
-                        {3.0, core::kShowLineWidths, CB_ERR, u"3.0mm"},
-                        {3.0, core::kShowRoadWidths, 4, u"1.0mm"}};
+  const Case cases[] = {
+      {0.3, core::kShowLineWidths, CB_ERR, u"0.3mm"}, {-1, core::kShowLineWidths, CB_ERR, u""},
+      {0, core::kShowLineWidths, 0, u"1Dot：極細線"}, {2.5, core::kShowLineWidths, 7, u"2.5mm"},
+      {3.0, core::kShowLineWidths, CB_ERR, u"3.0mm"}, {3.0, core::kShowRoadWidths, 4, u"1.0mm"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     SendMessageW(combo, CB_SETCURSEL, 3, 0);
@@ -300,7 +298,10 @@ TEST_F(AttributeSetters, PatternRowsTurnIntoBitsAndBack) {
   const Case cases[] = {
       {u"1" + std::u16string(31, u'0'), 32, {0x80, 0, 0, 0}},
       {u"11", 40, {0xC0, 0, 0, 0}},
-      {u"00000001" u"1", 32, {0x01, 0x80, 0, 0}},
+      {u"00000001"
+       u"1",
+       32,
+       {0x01, 0x80, 0, 0}},
       {std::u16string(32, u'1'), 8, {0xFF, 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -350,8 +351,7 @@ TEST_F(AttributeSetters, AStoredUserPatternIsWrittenAsItsRows) {
   core::MarkFillPatternStoreStale(0);
   core::GetAttributePatternStore().hatches.NewEntry();
   const uint8_t rows[] = {0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF};
-  core::GetAttributePatternStore().hatches.NewEntry().SetFromBytes(core::HatchPatternSize::A,
-                                                                   rows);
+  core::GetAttributePatternStore().hatches.NewEntry().SetFromBytes(core::HatchPatternSize::A, rows);
   core::ApplyPatternStyle(&pattern, 92);
   EXPECT_EQ(pattern.Get(u"PatternStyle").ToLong(), 0);
   EXPECT_EQ(coretest::TextOf(user.Get(u"Pattern8")), u"FF,81,81,81,81,81,81,FF");
