@@ -30,14 +30,6 @@ constexpr double kNoWeight = -1.0;
 constexpr int32_t kOtherWeightIndex = 9;
 constexpr double kListedWeights[] = {0, 0.2, 0.4, 0.8, 1.0, 1.5, 2.0, 2.5};
 
-struct WeightCommand {
-  double weight;
-  int32_t command;
-};
-constexpr WeightCommand kWeightCommands[] = {{1.0, 3728}, {1.5, 3729}, {2.0, 3730}, {2.5, 3731},
-                                             {3.0, 3732}, {4.0, 3748}, {5.0, 3749}};
-constexpr int32_t kOtherWeightCommand = 3794;
-
 constexpr int16_t kOneDotUserStyle = -2;
 constexpr int32_t kUserStyleIndexBase = 6;
 constexpr uint16_t kWholePatternLength = 32;
@@ -177,10 +169,10 @@ int32_t LineWeightIndex(double weight) {
 }
 
 int32_t LineWeightGroupCommand(double weight) {
-  for (const WeightCommand& entry : kWeightCommands) {
+  for (const LineWeightCommandEntry& entry : kLineWeightCommands) {
     if (weight == entry.weight) return entry.command;
   }
-  return kOtherWeightCommand;
+  return kOtherLineWeightCommand;
 }
 
 void SelectLineWeightCommand(double weight) { RefreshToggleItem(LineWeightGroupCommand(weight)); }

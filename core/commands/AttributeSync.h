@@ -49,6 +49,16 @@ inline constexpr int kLinePaletteLine = 2;
 inline constexpr int kLinePaletteWeight = 4;
 inline constexpr int kLinePaletteArrow = 8;
 
+// The commands of the line-weight group and their weights; 3794 stands
+// for any other weight.
+struct LineWeightCommandEntry {
+  double weight;
+  int32_t command;
+};
+inline constexpr LineWeightCommandEntry kLineWeightCommands[] = {
+    {1.0, 3728}, {1.5, 3729}, {2.0, 3730}, {2.5, 3731}, {3.0, 3732}, {4.0, 3748}, {5.0, 3749}};
+inline constexpr int32_t kOtherLineWeightCommand = 3794;
+
 // The weight's index in the line controls: 0, 0.2, 0.4, 0.8, 1.0, 1.5,
 // 2.0, 2.5 mm give 1 to 8; anything else 9.
 int32_t LineWeightIndex(double weight);

@@ -34,13 +34,6 @@ constexpr const char16_t* kGapTexts[] = {u"１：狭い", u"２：やや狭い",
                                          u"５：広い"};
 constexpr double kGaps[] = {0.5, 0.75, 1.0, 1.25, 1.5};
 
-struct WidthCommand {
-  uint32_t command;
-  double width;
-};
-constexpr WidthCommand kWidthCommands[] = {{3728, 1.0}, {3729, 1.5}, {3730, 2.0}, {3731, 2.5},
-                                           {3732, 3.0}, {3748, 4.0}, {3749, 5.0}};
-constexpr uint32_t kLastAnyWidthCommand = 3794;
 constexpr uint32_t kWidthDialogCommands[] = {3750, 3768};
 
 // The entry that stands for no width, and for a width no entry stands for.
@@ -189,11 +182,11 @@ void ApplyLineWidth(double width) {
 }
 
 int LineWidthCommand(uint32_t command) {
-  for (const WidthCommand& entry : kWidthCommands) {
-    if (entry.command == command) ApplyLineWidth(entry.width);
+  for (const LineWeightCommandEntry& entry : kLineWeightCommands) {
+    if (static_cast<uint32_t>(entry.command) == command) ApplyLineWidth(entry.weight);
   }
-  if (command == kLastAnyWidthCommand) {
-    SetCommandCheckState(kLastAnyWidthCommand, true);
+  if (command == kOtherLineWeightCommand) {
+    SetCommandCheckState(kOtherLineWeightCommand, true);
     ApplyLineWidth(GetFreeLineWidth());
   }
   for (uint32_t dialogCommand : kWidthDialogCommands) {

@@ -24,13 +24,6 @@ using coretest::FakeScriptObject;
 using coretest::LongValue;
 using coretest::TextValue;
 
-shared::ScriptValue RealValue(double value) {
-  shared::ScriptValue v;
-  v.tag = kSprDoubleTag;
-  v.payload.f64 = value;
-  return v;
-}
-
 std::vector<int32_t> SentMethods(const FakeScriptObject& document) {
   std::vector<int32_t> sent;
   for (const coretest::FakeCall* call : document.CallsOf(u"EC")) {
@@ -52,7 +45,7 @@ class AttributeSetters : public frametest::FrameTest {
     for (const char16_t* name : {u"Border", u"ChangeBorder", u"DotAppearance",
                                  u"ChangeDotAppearance", u"ArrowStyle", u"ChangeArrowStyle"}) {
       FakeScriptObject& set = Object();
-      set.Property(u"Weight", RealValue(0.5));
+      set.Property(u"Weight", bindingtest::DoubleValue(0.5));
       set.Property(u"DotStyle", LongValue(3));
       set.Property(u"ArrowSide", LongValue(1));
       set.Property(u"LineStyle", LongValue(2));
@@ -106,6 +99,21 @@ class AttributeSetters : public frametest::FrameTest {
     return text;
   }
 
+  // A pattern of style 5 whose user pattern's four rows hold the text, and
+  // an empty fill-pattern store that is not reloaded from its file.
+  std::pair<FakeScriptObject&, FakeScriptObject&> PatternWithRows(const char16_t* rows) {
+    FakeScriptObject& pattern = Object();
+    FakeScriptObject& user = Object();
+    pattern.Property(u"PatternStyle", LongValue(5));
+    pattern.ObjectProperty(u"UserPattern", &user);
+    for (const char16_t* row : {u"Pattern8", u"Pattern16", u"Pattern24", u"Pattern32"}) {
+      user.Property(row, TextValue(rows));
+    }
+    core::GetAttributePatternStore().hatches.Clear();
+    core::MarkFillPatternStoreStale(0);
+    return {pattern, user};
+  }
+
   FakeScriptObject* document = nullptr;
   FakeScriptObject* range = nullptr;
   FakeScriptObject* userStyle = nullptr;
@@ -124,7 +132,7 @@ TEST_F(AttributeSetters, TypedWidthsAreRoundedToOneDecimalAndKeptWithinTheRange)
                         {u"100.04", 0, 100.0}, {u"100.06", -1, -1}, {u"abc", -1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed)));
-    sets.at(u"Border")->Property(u"Weight", RealValue(0.5));
+    sets.at(u"Border")->Property(u"Weight", bindingtest::DoubleValue(0.5));
     document->calls.clear();
     shared::CScriptString text;
     text.SetText(c.typed);
@@ -317,15 +325,7 @@ TEST_F(AttributeSetters, PatternRowsTurnIntoBitsAndBack) {
 }
 
 TEST_F(AttributeSetters, APatternStyleEmptiesTheUserRowsAndAMissingUserPatternSetsStyleZero) {
-  FakeScriptObject& pattern = Object();
-  FakeScriptObject& user = Object();
-  pattern.Property(u"PatternStyle", LongValue(5));
-  pattern.ObjectProperty(u"UserPattern", &user);
-  for (const char16_t* row : {u"Pattern8", u"Pattern16", u"Pattern24", u"Pattern32"}) {
-    user.Property(row, TextValue(u"FF"));
-  }
-  core::GetAttributePatternStore().hatches.Clear();
-  core::MarkFillPatternStoreStale(0);
+  auto [pattern, user] = PatternWithRows(u"FF");
   core::ApplyPatternStyle(&pattern, 91);
   EXPECT_EQ(pattern.Get(u"PatternStyle").ToLong(), 0);
   EXPECT_TRUE(user.puts.empty());
@@ -340,15 +340,7 @@ TEST_F(AttributeSetters, APatternStyleEmptiesTheUserRowsAndAMissingUserPatternSe
 }
 
 TEST_F(AttributeSetters, AStoredUserPatternIsWrittenAsItsRows) {
-  FakeScriptObject& pattern = Object();
-  FakeScriptObject& user = Object();
-  pattern.Property(u"PatternStyle", LongValue(5));
-  pattern.ObjectProperty(u"UserPattern", &user);
-  for (const char16_t* row : {u"Pattern8", u"Pattern16", u"Pattern24", u"Pattern32"}) {
-    user.Property(row, TextValue(u"old"));
-  }
-  core::GetAttributePatternStore().hatches.Clear();
-  core::MarkFillPatternStoreStale(0);
+  auto [pattern, user] = PatternWithRows(u"old");
   core::GetAttributePatternStore().hatches.NewEntry();
   const uint8_t rows[] = {0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF};
   core::GetAttributePatternStore().hatches.NewEntry().SetFromBytes(core::HatchPatternSize::A, rows);
