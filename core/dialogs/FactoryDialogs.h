@@ -5,8 +5,8 @@
 // Not built yet: waits for these dialogs' pages. Until then each is an empty
 // dialog of its id; the attribute palette (224), the scroll palette (354)
 // and the fill palette (227) keep the refresh and redraw requests they were
-// given (the fill palette also the gradations and patterns handed to it); the parts windows
-// (172, 209, 369) hold their parts control and the map-making switch,
+// given (the fill palette also the gradations and patterns handed to it);
+// the parts windows (172, 209, 369) hold their parts control and the map-making switch,
 // which changes nothing else in them yet. Every dialog
 // object counts the live objects of its id, so the owner of a dialog slot can
 // be seen to free the old object before it makes a new one.
