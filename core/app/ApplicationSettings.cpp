@@ -29,26 +29,6 @@ constexpr uint16_t kStartDialogRecord = 5055;
 constexpr uint16_t kModeToolboxRecord = 5060;
 constexpr uint16_t kRecord5061 = 5061;
 
-// A record of 32-bit values (fields 1..N; 16-bit fields are held widened).
-template <size_t N>
-class NumbersRecord : public DialogValueRecord {
- public:
-  explicit NumbersRecord(uint16_t id) : DialogValueRecord(id) {}
-  std::array<int32_t, N> values{};
-
- protected:
-  void ExchangeField(uint16_t index, uint16_t type, int direction) override {
-    if (index < 1 || index > N) return;
-    int32_t& value = values[index - 1];
-    if (type == kFieldShort) {
-      auto narrow = static_cast<int16_t>(value);
-      ExchangeShort(index, &narrow, type, direction);
-      value = narrow;
-    } else {
-      ExchangeLong(index, &value, type, direction);
-    }
-  }
-};
 
 class StockFilesRecord : public DialogValueRecord {
  public:

@@ -198,9 +198,6 @@ constexpr LONG kSecondPaneDefaultsCode = shared::settings::SecondPaneDefaultsBlo
 constexpr int32_t kOldMacroDataDialog = 76;
 
 // The fuzzy-search rules: one bit per rule, in the shared settings.
-constexpr char16_t kFuzzySearchRulesKey[] = u"Common\\QiraRule2";
-constexpr char16_t kFuzzySearchRulesValue[] = u"Settings";
-constexpr int32_t kFuzzySearchRuleCount = 22;
 // The word of record 5018 that keeps the function-key display mode.
 constexpr size_t kFunctionKeyModeWord = 7;
 
@@ -272,33 +269,6 @@ int32_t ToggleWord(size_t word) {
 void SetText(ScriptValue& value, const shared::CScriptString& text) {
   value.Clear();
   value.InitFromScriptString(text);
-}
-
-// The rules' bit mask; 0 while the shared settings hold none.
-int32_t FuzzySearchRules() {
-  CCommonRegistryKey key;
-  LONG rules = 0;
-  if (key.Open(kFuzzySearchRulesKey) != S_OK ||
-      key.QueryValue(nullptr, kFuzzySearchRulesValue, &rules) != ERROR_SUCCESS) {
-    return 0;
-  }
-  return rules;
-}
-
-// Members 1 to 22 switch the rules' bits 0 to 21; a missing member leaves
-// its bit as it was.
-void SetFuzzySearchRules(const ScriptValue& flags) {
-  auto rules = static_cast<uint32_t>(FuzzySearchRules());
-  for (int32_t i = 0; i < kFuzzySearchRuleCount; ++i) {
-    shared::OwnedScriptValue member;
-    ReadMember(flags, i + 1, member);
-    if (member.IsMissing()) continue;
-    const uint32_t bit = 1u << i;
-    rules = member.ToBoolean() ? (rules | bit) : (rules & ~bit);
-  }
-  CCommonRegistryKey key;
-  if (key.Open(kFuzzySearchRulesKey, kKeyWriteCreate) != S_OK) return;
-  key.SetValue(nullptr, kFuzzySearchRulesValue, static_cast<LONG>(rules));
 }
 
 const AssignmentCodes* AssignmentOfCode(int32_t code) {
@@ -465,14 +435,11 @@ void RunOldMacroSetting(int32_t code, ScriptValue& value) {
     case kSavePageSetup:
       SavePageSetupBlock();
       return;
-    case kGetFuzzySearchRules: {
-      const int32_t rules = FuzzySearchRules();
-      value.Clear();
-      value.SetLong(rules);
+    case kGetFuzzySearchRules:
+      GetSearchRuleFlagsValue(value);
       return;
-    }
     case kSetFuzzySearchRules:
-      SetFuzzySearchRules(value);
+      SetSearchRuleFlagsValue(value);
       return;
     case kSetFunctionKeyMode: {
       const int32_t mode = value.ToLong();

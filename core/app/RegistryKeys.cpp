@@ -183,6 +183,12 @@ LONG CCommonRegistryKey::ReadText(const char16_t* subKey, const char16_t* name,
   return ReadTextValue(key_.Handle(), subKey, name, text);
 }
 
+LONG CCommonRegistryKey::WriteText(const char16_t* subKey, const char16_t* name,
+                                   const char16_t* text) {
+  SubKey key(key_.Handle(), subKey, true);
+  return SetText(key.Get(), name, text ? text : u"");
+}
+
 LONG CCommonRegistryKey::QueryValue(const char16_t* subKey, const char16_t* name, LONG* value) {
   return QueryLongValue(key_.Handle(), subKey, name, value);
 }

@@ -82,6 +82,7 @@ class CCommonRegistryKey {
   HRESULT Open(const char16_t* path, int mode = kKeyRead);
   void Close() { key_.Close(); }
   LONG ReadText(const char16_t* subKey, const char16_t* name, std::u16string& text);
+  LONG WriteText(const char16_t* subKey, const char16_t* name, const char16_t* text);
   LONG QueryValue(const char16_t* subKey, const char16_t* name, LONG* value);
   LONG SetValue(const char16_t* subKey, const char16_t* name, LONG value);
 

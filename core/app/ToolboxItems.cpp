@@ -7,6 +7,7 @@
 #include "../commands/CommandEvents.h"
 #include "../commands/CommandLayer.h"
 #include "../commands/DocumentCommands.h"
+#include "../commands/LineWidthCommands.h"
 #include "../commands/StartupCommands.h"
 #include "../commands/ToolboxCommands.h"
 #include "../maclib/ToolbarControls.h"
@@ -134,9 +135,6 @@ constexpr int32_t kMapLayoutMode = 2;
 constexpr int32_t kMapNormalMode = 1;
 constexpr int32_t kEditLayoutEditMode = 1010;
 constexpr uint32_t kNoTargetMessage = 0x02020BC2;
-constexpr int32_t kApplyBorderChangeMethod = 6022;
-constexpr int32_t kApplyDotChangeMethod = 6023;
-constexpr int32_t kTakeOverCurrentMethod = 10100;
 // The commands whose refused push still runs (resetting the command source).
 constexpr int32_t kRunWhenPushRefused[] = {111, 140, 157, 2040, 2568};
 
@@ -172,11 +170,6 @@ bool InRanges(std::span<const CommandRange> ranges, int32_t value) {
 
 void FocusBack() { RestoreViewFocus(kFocusCurrentView); }
 
-int32_t SelectedCount() {
-  const CRangeProxy range;
-  return TryReadLong(range.Object(), u"Count").value_or(0);
-}
-
 IScriptObject* ChangeTextFrameStyle() {
   const CDocumentProxy document;
   return TryReadObject(document.Object(), u"ChangeTextFrameStyle");
@@ -197,7 +190,7 @@ void ApplyColor(const char16_t* changeSet, const char16_t* currentSet, int32_t c
   CScriptObjectProxy set(TryReadObject(document.Object(), selection ? changeSet : currentSet));
   if (set.IsNull()) return;
   TryPutLong(set.Object(), u"Color", colour);
-  ExecuteCommandNumber(selection ? changeMethod : kTakeOverCurrentMethod);
+  ExecuteCommandNumber(selection ? changeMethod : kTakeOverAttributesMethod);
 }
 
 void ChangeMapMode(int32_t first) {
@@ -232,6 +225,11 @@ void ForEachElementMember(int32_t command, const char16_t* member, Put put) {
 }
 
 }  // namespace
+
+int32_t SelectedCount() {
+  const CRangeProxy range;
+  return TryReadLong(range.Object(), u"Count").value_or(0);
+}
 
 std::span<const int32_t> CascadeCommands(int32_t cascade) {
   for (const CascadeRow& row : kCascadeTable) {
@@ -324,7 +322,7 @@ void ToolboxKeyHandler(int32_t id, IScriptObject* item, int32_t key) {
     shared::CScriptString text;
     TryReadText(item, u"Text", text);
     SetItemsLong(kLineWidthBox, 0);
-    SetLineWidthFromValue(text);
+    SetLineWeightFromValue(text);
   } else if (id == kCharSizeBox) {
     SetCharSizeFromItem(ItemTextAsNumber(item), item);
   } else if (id == kFontNameBox) {
@@ -354,18 +352,18 @@ void ToolboxChangeHandler(int32_t id, IScriptObject* item, int32_t first, int32_
   if (Contains(kChangeCascades, id)) {
     RunCommandQueued(static_cast<uint32_t>(CascadeCommandAt(id, first)));
   } else if (id == kLineWidthBox) {
-    ApplyLineWidthEntry(1977, first);
+    SetLineWeightPreset(first);
     if (ItemLong(item, u"ListIndex") == kFreeLineWidthEntry) SyncLineWeightCommand(n);
   } else if (id == kUserLineStyleBox) {
-    ApplyUserLineStyleEntry(first, item);
+    SetLineStyleFromList(first, item);
     SyncLineControl(n);
   } else if (id == kDotStyleBox) {
-    ApplyDotStyleEntry(first);
+    SetDotStyle(first);
     SyncDotControl(n);
   } else if (id == kDotSizeBox) {
-    ApplyDotSizeEntry(first);
+    SetDotWeight(first);
   } else if (id == kArrowBox) {
-    ApplyArrowEntry(first);
+    SetArrowSide(first);
     if (ItemLong(item, u"ListIndex") == kArrowDetailEntry) SyncArrowSideCommand(n);
   } else if (id == kPageKindBox) {
     SetFunctionKeyLayout(first);

@@ -69,6 +69,8 @@ void DravFontNameChange(shared::ArgFrame* frame);
 
 // Refresh operations on every element bound to a command.
 void SetItemsLong(int32_t command, int32_t value);
+// The number of selected figures; 0 when the selection cannot be read.
+int32_t SelectedCount();
 void SetItemsValue(int32_t command, const shared::ScriptArg& value);
 void SetItemsText(int32_t command, const char16_t* text);
 // "CaretPosition" := 0.

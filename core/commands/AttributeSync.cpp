@@ -11,6 +11,7 @@
 #include "../app/GuardedMembers.h"
 #include "../app/StockPatternFiles.h"
 #include "../app/ToolboxItems.h"
+#include "../commondialogs/SharedAttributeSettings.h"
 #include "../dialogs/FactoryDialogs.h"
 #include "../maclib/ToolbarElements.h"
 #include "../maclib/Toolboxes.h"
@@ -18,6 +19,7 @@
 #include "../proxies/ProcessHandles.h"
 #include "../proxies/ScriptCalls.h"
 #include "GrayoutModes.h"
+#include "PaletteRoutines.h"
 #include "win/Window.h"
 
 namespace core {
@@ -28,21 +30,12 @@ constexpr double kNoWeight = -1.0;
 constexpr int32_t kOtherWeightIndex = 9;
 constexpr double kListedWeights[] = {0, 0.2, 0.4, 0.8, 1.0, 1.5, 2.0, 2.5};
 
-struct WeightCommand {
-  double weight;
-  int32_t command;
-};
-constexpr WeightCommand kWeightCommands[] = {{1.0, 3728}, {1.5, 3729}, {2.0, 3730}, {2.5, 3731},
-                                             {3.0, 3732}, {4.0, 3748}, {5.0, 3749}};
-constexpr int32_t kOtherWeightCommand = 3794;
-
-constexpr int16_t kUserLineStyle = 0;
 constexpr int16_t kOneDotUserStyle = -2;
 constexpr int32_t kUserStyleIndexBase = 6;
-constexpr int32_t kOneDotStyleIndex = 1;
 constexpr uint16_t kWholePatternLength = 32;
 constexpr int16_t kGradationAbove = 1;
-constexpr int16_t kOneDotDotStyle = 1;
+constexpr int16_t kPatternInterior = 1;
+constexpr int16_t kGradationInterior = 2;
 constexpr uint16_t kFillStockPathRecord = kSecondStockPathRecord;
 constexpr uint32_t kEffectPaletteGreyModes[] = {0x202003B, 0x202009E, 0x2020023, 0x2020068};
 
@@ -137,6 +130,35 @@ PatternStoreState& StoreState() {
   return state;
 }
 
+// Adds the set's user pattern or gradation to its store; errors pass.
+int32_t AddToFillPaletteStores(int16_t setKind) {
+  const auto kind = static_cast<int16_t>(setKind != 0 ? setKind : AttributeKind(SelectedCount()));
+  const CInteriorProxy interior(kind);
+  const int16_t type = interior.GetInteriorType();
+  const CPatternProxy pattern(interior.GetPattern());
+  int32_t patternChoice = 0;
+  int32_t unused = 0;
+  GetPatternSettings(patternChoice, unused, unused);
+  int32_t answer = 0;
+  if ((type == kPatternInterior && pattern.GetPatternStyle() == 0) ||
+      static_cast<int16_t>(patternChoice) > kLastStockPattern) {
+    HatchPatternStore& store = GetFillPatternStore();
+    if (AddCurrentPatternToPalette(store, kind) != 0) {
+      SetFillPalettePatterns(store);
+      answer = 1;
+    }
+  }
+  if (type == kGradationInterior) {
+    CxbwGradationTable table;
+    LoadGradationList(table);
+    if (AddCurrentGradationToPalette(&table, kind) != 0) {
+      SetFillPaletteGradations(table);
+      answer = 2;
+    }
+  }
+  return answer;
+}
+
 }  // namespace
 
 int32_t LineWeightIndex(double weight) {
@@ -147,10 +169,10 @@ int32_t LineWeightIndex(double weight) {
 }
 
 int32_t LineWeightGroupCommand(double weight) {
-  for (const WeightCommand& entry : kWeightCommands) {
+  for (const LineWeightCommandEntry& entry : kLineWeightCommands) {
     if (weight == entry.weight) return entry.command;
   }
-  return kOtherWeightCommand;
+  return kOtherLineWeightCommand;
 }
 
 void SelectLineWeightCommand(double weight) { RefreshToggleItem(LineWeightGroupCommand(weight)); }
@@ -253,11 +275,13 @@ void SyncInteriorControl(int32_t selection) {
   });
 }
 
-int32_t SyncFillPaletteStores(int32_t) {
-  // Not built yet: waits for the palette stores and gradation lists; the
-  // store is kept loaded for the open fill palette.
-  GetFillPatternStore();
-  return 0;
+int32_t SyncFillPaletteStores(int32_t kind) {
+  try {
+    return AddToFillPaletteStores(static_cast<int16_t>(kind & 0xFFFF));
+  } catch (...) {
+    ReportSetError();
+    return 0;
+  }
 }
 
 void SyncDotControl(int32_t selection) {

@@ -35,11 +35,29 @@ inline constexpr int32_t kInteriorControlCommand = 2136;
 inline constexpr int32_t kLineColourCommand = 2718;
 inline constexpr int32_t kDotColourCommand = 2723;
 
+// The user line style (style 0), the line-style list's entry of the user
+// style of one "0", and the dot style drawn as one dot.
+inline constexpr int16_t kUserLineStyle = 0;
+inline constexpr int32_t kOneDotStyleIndex = 1;
+inline constexpr int16_t kOneDotDotStyle = 1;
+// Pattern styles above this are the user's own patterns.
+inline constexpr int16_t kLastStockPattern = 90;
+
 // The line palette's parts (RefreshLinePalette's mask).
 inline constexpr int kLinePaletteStyle = 1;
 inline constexpr int kLinePaletteLine = 2;
 inline constexpr int kLinePaletteWeight = 4;
 inline constexpr int kLinePaletteArrow = 8;
+
+// The commands of the line-weight group and their weights; 3794 stands
+// for any other weight.
+struct LineWeightCommandEntry {
+  double weight;
+  int32_t command;
+};
+inline constexpr LineWeightCommandEntry kLineWeightCommands[] = {
+    {1.0, 3728}, {1.5, 3729}, {2.0, 3730}, {2.5, 3731}, {3.0, 3732}, {4.0, 3748}, {5.0, 3749}};
+inline constexpr int32_t kOtherLineWeightCommand = 3794;
 
 // The weight's index in the line controls: 0, 0.2, 0.4, 0.8, 1.0, 1.5,
 // 2.0, 2.5 mm give 1 to 8; anything else 9.
@@ -66,12 +84,11 @@ void SyncLineWeightCommand(int32_t selection);
 void SyncArrowSideCommand(int32_t selection);
 // The interior control of 2136: a gradation's values or a pattern's.
 void SyncInteriorControl(int32_t selection);
-// The user pattern of the interior set (kind's low 16 bits, or by the
-// selection when 0) joins the fill-pattern store; 1 when it was added, 0
-// otherwise.
-// Not built yet: waits for the palette stores and gradation lists (the
-// gradation of a set of interior type 2 joins no list, and a pattern is
-// added only when the store lacks it).
+// The interior set (kind's low 16 bits, or by the selection when 0) joins
+// the fill palette's stores: its user pattern the fill-pattern store when
+// it is a user pattern (or the remembered pattern choice, record 5042, is
+// above 90), answering 1 when added; its gradation the stored gradation
+// list when it is one, answering 2 when added. 0 when nothing was added.
 int32_t SyncFillPaletteStores(int32_t kind);
 // The dot control of 2134: colour and style.
 void SyncDotControl(int32_t selection);

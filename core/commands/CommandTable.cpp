@@ -9,6 +9,7 @@
 #include "../dialogs/DialogCommands.h"
 #include "../filefront/FileCommands.h"
 #include "EditCommands.h"
+#include "LineWidthCommands.h"
 #include "ToolboxCommands.h"
 
 namespace core {
@@ -81,10 +82,10 @@ constexpr TableRun kCommandRuns[] = {
     {3557, 3557, &CommandNotBuilt},
     {3644, 3646, &CommandNotBuilt},
     // Line width commands and width choice lists.
-    {3728, 3732, &CommandNotBuilt},
-    {3748, 3750, &CommandNotBuilt},
-    {3768, 3768, &CommandNotBuilt},
-    {3794, 3794, &CommandNotBuilt},
+    {3728, 3732, &LineWidthCommand},
+    {3748, 3750, &LineWidthCommand},
+    {3768, 3768, &LineWidthCommand},
+    {3794, 3794, &LineWidthCommand},
     {3828, 3828, &CommandNotBuilt},
     // Colour palette and attribute palette commands.
     {150, 150, &CommandNotBuilt},

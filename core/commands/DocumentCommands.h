@@ -10,6 +10,12 @@ namespace core {
 
 // The method that ends the document's current input mode.
 inline constexpr int32_t kEndInputModeMethod = 5005;
+// The methods that carry out a change of the selection's lines, dots and
+// arrows, and the one that takes over the attributes for new figures.
+inline constexpr int32_t kApplyBorderChangeMethod = 6022;
+inline constexpr int32_t kApplyDotChangeMethod = 6023;
+inline constexpr int32_t kApplyArrowChangeMethod = 6086;
+inline constexpr int32_t kTakeOverAttributesMethod = 10100;
 
 // The 16-bit answer of the document's "EC"; 0 when it cannot be called.
 int16_t ExecuteDocumentCommand(IScriptObject* document, int32_t method);

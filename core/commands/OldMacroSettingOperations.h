@@ -1,15 +1,26 @@
 // The command layer's settings as the old-macro libraries read and write
-// them through DRAV_OLDMACIF, by code: the automatic-backup options (50
-// answers the five values as members 1 to 5 of an array, 51 sets those of
-// them that are given) and the measure-line input code, the second word of
-// the last-input-modes record (75 reads it, 76 sets it).
+// them through DRAV_OLDMACIF, by code, on the value passed by reference:
 //
-// Not built yet: waits for the command layer's other settings of these
-// codes (the colour palette, dialog records 22 and 161-165, the gradation
-// table and the other codes of IsCommandLayerOldMacroCode), and for the
-// measure-line input command. Until then those codes change nothing and
-// leave the value as it was, and setting the input code does not switch a
-// running measure-line input command.
+// - 22/23 the fuzzy-search rule flags: 22 answers the stored word, 23 builds
+//   it from members 1-22 (1-11 bits 0-10, 12-17 bits 16-21, 18-20 bits
+//   24-26, 21 bit 28, 22 bit 29; every other bit 0) and stores it.
+// - 50/51 the automatic-backup options (record 5002) as members 1-5.
+// - 58/59 field 4 of the trace dialog's record 22 as a plain 16-bit value.
+// - the transformation dialogs' records as members 1, 2, ...: 66/67 shear
+//   (164), 69/70 scale (165), 71/72 rotate (163), 73/74 mirror (162), 78/79
+//   move/copy (161). A put loads the record first, so the fields a macro
+//   does not reach keep their stored values.
+// - 75/76 the measure-line input mode, the second word of the last input
+//   modes; setting it also moves a pending measure-line command to the
+//   command of the new mode.
+// - 80 adds the new figures' gradation to the stored gradation list.
+//
+// A member that cannot be read is taken as the empty value; a value that
+// does not fit a 16-bit field (and, for 23 and 51, a missing member)
+// raises a run-time error to the macro, and nothing is saved.
+//
+// Not built yet: waits for the colour palette store, so 47 and 53 change
+// nothing.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +34,8 @@ bool IsCommandLayerOldMacroCode(int32_t code);
 // Runs the operation of a command-layer code on value (a get writes it, a
 // set reads it).
 void RunOldMacroSettingOperation(int32_t code, shared::ScriptValue& value);
+
+void GetSearchRuleFlagsValue(shared::ScriptValue& value);
+void SetSearchRuleFlagsValue(const shared::ScriptValue& value);
 
 }  // namespace core

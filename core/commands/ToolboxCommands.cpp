@@ -1,112 +1,207 @@
 #include "ToolboxCommands.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <iterator>
 #include <string>
 
 #include "../app/ApplicationSettings.h"
-#include "../app/GuardedMembers.h"
+#include "../app/CoreErrors.h"
 #include "../app/ModeToolboxes.h"
+#include "../app/ToolboxItems.h"
+#include "../dialogs/DrawingDialogHooks.h"
 #include "../proxies/AttributeProxies.h"
-#include "../proxies/SelectionProxies.h"
+#include "../proxies/ScriptCalls.h"
 #include "AttributeSync.h"
 #include "DocumentCommands.h"
+#include "LineWidthCommands.h"
 
 namespace core {
 
 namespace {
 
 constexpr double kLineWidthEntries[] = {0, 0.2, 0.4, 0.8, 1.0, 1.5, 2.0, 2.5};
-constexpr double kSmallestLineWidth = 0.1;
-constexpr double kLargestLineWidth = 100;
-// The component's methods that carry out a change of the selection's
-// lines and dots, and that take over the current attributes.
-constexpr int32_t kApplyBorderChange = 6022;
-constexpr int32_t kApplyDotChange = 6023;
-constexpr int32_t kTakeOverCurrentAttributes = 10100;
-// The arrow sides of list entries 1-4.
-constexpr int16_t kArrowSides[] = {0, 1, 2, 3};
+constexpr int32_t kLastPlainStyleIndex = 6;
+constexpr int32_t kRowBits = 32;
+constexpr char16_t kEmptyRows[] = u"00000000000000000000000000000000";
 
-int32_t SelectedCount() {
-  const CRangeProxy range;
-  return TryReadLong(range.Object(), u"Count").value_or(0);
+bool HasSelection() { return SelectedCount() != 0; }
+
+void ReportSetterError() {
+  ReportError(static_cast<uint32_t>(ErrorCodeFromException(std::current_exception())), 1, nullptr);
 }
 
-// Binds the change set with a selection, else the current set; puts the
-// value with put and runs the component's method.
-template <typename Put>
-void ApplyToSet(const AttributeSetMembers& sets, int32_t changeMethod, Put put) {
-  const bool selection = SelectedCount() > 0;
-  const CDocumentProxy document;
-  CScriptObjectProxy set(TryReadObject(
-      document.Object(), AttributeSetMember(sets, selection ? kChangeAttributeSet : 0)));
-  if (set.IsNull()) return;
-  put(set.Object());
-  ExecuteCommandNumber(selection ? changeMethod : kTakeOverCurrentAttributes);
+// Puts the value on the change set with a selection, else on the current
+// set, and runs the component's method; an error is reported.
+template <typename Proxy, typename Put>
+void ApplyToSet(int32_t changeMethod, Put put) {
+  try {
+    const bool selection = HasSelection();
+    const Proxy set(selection ? kChangeAttributeSet : kCurrentAttributeSet);
+    put(set);
+    ExecuteCommandNumber(selection ? changeMethod : kTakeOverAttributesMethod);
+  } catch (...) {
+    ReportSetterError();
+  }
 }
 
-void ApplyLineWidth(double millimetres) {
-  ApplyToSet(kBorderSets, kApplyBorderChange,
-             [&](IScriptObject* border) { TryPutReal(border, u"Weight", millimetres); });
+bool IsNumberText(const std::u16string& typed, double& value) {
+  // Only plain ASCII text can be a number here; anything else would
+  // otherwise be cut to bytes that might read as digits.
+  const bool ascii = std::all_of(typed.begin(), typed.end(), [](char16_t c) { return c < 0x80; });
+  if (!ascii || typed.empty()) return false;
+  const std::string narrow(typed.begin(), typed.end());
+  char* end = nullptr;
+  value = std::strtod(narrow.c_str(), &end);
+  return end && *end == '\0';
 }
 
 }  // namespace
 
-double RoundToTenth(double value) { return std::floor((value + 0.05) * 10) * 0.1; }
-
-void ApplyLineWidthEntry(int32_t, int32_t entry) {
-  if (entry == kFreeLineWidthEntry) {
-    ApplyLineWidth(GetFreeLineWidth());
-    return;
-  }
-  if (entry < 1 || entry > static_cast<int32_t>(std::size(kLineWidthEntries))) return;
-  ApplyLineWidth(kLineWidthEntries[entry - 1]);
-}
-
-void ApplyUserLineStyleEntry(int32_t entry, IScriptObject*) {
-  ApplyToSet(kBorderSets, kApplyBorderChange,
-             [&](IScriptObject* border) { TryPutLong(border, u"LineStyle", entry); });
-}
-
-void ApplyDotStyleEntry(int32_t entry) {
-  ApplyToSet(kDotAppearanceSets, kApplyDotChange,
-             [&](IScriptObject* dot) { TryPutLong(dot, u"DotStyle", entry); });
-}
-
-void ApplyDotSizeEntry(int32_t entry) {
-  ApplyToSet(kDotAppearanceSets, kApplyDotChange,
-             [&](IScriptObject* dot) { TryPutLong(dot, u"Weight", entry); });
-}
-
-void ApplyArrowEntry(int32_t entry) {
-  if (entry < 1 || entry > static_cast<int32_t>(std::size(kArrowSides))) return;
-  ApplyToSet(kArrowStyleSets, kApplyBorderChange, [&](IScriptObject* arrow) {
-    TryPutLong(arrow, u"ArrowSide", kArrowSides[entry - 1]);
+void SetLineStyleFromList(int32_t index, IScriptObject* list) {
+  ApplyToSet<CBorderProxy>(kApplyBorderChangeMethod, [&](const CBorderProxy& border) {
+    int16_t style = kUserLineStyle;
+    std::u16string pattern = kEmptyRows;
+    int16_t length = 0;
+    if (index == kOneDotStyleIndex) {
+      length = 1;
+    } else if (index > kOneDotStyleIndex && index <= kLastPlainStyleIndex) {
+      style = static_cast<int16_t>(index - 1);
+    } else {
+      const shared::ScriptArg arg = shared::ScriptArg::InitLong(index);
+      const shared::ScriptArg* args[] = {&arg};
+      shared::OwnedScriptValue answer;
+      TryCallMethodByName(list, u"GetPattern", &answer, 1, args);
+      shared::CScriptString text;
+      if (!answer.IsMissing()) answer.ToScriptString(text);
+      pattern = text.View();
+      length = static_cast<int16_t>(pattern.size());
+    }
+    border.SetLineStyle(style);
+    if (style == kUserLineStyle) {
+      const CUserLineStyleProxy user(border.GetUserLineStyle());
+      user.SetPattern(pattern.c_str());
+      user.SetLength(length);
+    }
   });
 }
 
-int32_t SetLineWidthFromValue(const shared::CScriptString& text) {
+void ApplyLineWeight(double width) {
+  try {
+    ApplyLineWidth(width);
+  } catch (...) {
+    ReportSetterError();
+  }
+}
+
+void SetLineWeightPreset(int32_t index) {
+  double width = kNoLineWidth;
+  if (index == kFreeLineWidthEntry) {
+    if (RunLineWidthDialog(&width, kLineWidthListMode) != IDOK) return;
+  } else if (index >= 1 && index <= static_cast<int32_t>(std::size(kLineWidthEntries))) {
+    width = kLineWidthEntries[index - 1];
+  } else {
+    return;
+  }
+  ApplyLineWeight(width);
+}
+
+int32_t SetLineWeightFromValue(const shared::CScriptString& text) {
   const std::u16string typed(text.Text());
-  if (typed == kFreeLineWidthText) {
-    ApplyLineWidthEntry(0, kFreeLineWidthEntry);
+  double value = 0;
+  const double width = IsNumberText(typed, value) ? RoundToTenth(value) : kNoLineWidth;
+  if (IsAcceptedLineWidth(width)) {
+    ApplyLineWeight(width);
+    SetFreeLineWidth(width);
     return 0;
   }
-  // Only plain ASCII text can be a number here; anything else would
-  // otherwise be cut to bytes that might read as digits.
-  const bool ascii = std::all_of(typed.begin(), typed.end(), [](char16_t c) { return c < 0x80; });
-  const std::string narrow(typed.begin(), typed.end());
-  char* end = nullptr;
-  const double value = ascii ? std::strtod(narrow.c_str(), &end) : 0;
-  const bool isNumber = ascii && !narrow.empty() && end && *end == '\0';
-  const double width = RoundToTenth(value);
-  if (!isNumber || !(width >= kSmallestLineWidth - 1e-9 && width <= kLargestLineWidth)) {
-    SyncLineWeightCommand(SelectedCount());
-    return -1;
+  double entered = kNoLineWidth;
+  if (typed == kAnyLineWidthText && RunLineWidthDialog(&entered, kLineWidthListMode) == IDOK) {
+    ApplyLineWeight(entered);
+  } else {
+    SyncLineWeightCommand(HasSelection() ? 1 : 0);
   }
-  ApplyLineWidth(width);
-  SetFreeLineWidth(width);
-  return 0;
+  return -1;
+}
+
+void SetDotStyle(int32_t style) {
+  ApplyToSet<CDotAppearanceProxy>(kApplyDotChangeMethod, [&](const CDotAppearanceProxy& dot) {
+    dot.SetDotStyle(static_cast<int16_t>(style));
+  });
+  SetItemsLong(kDotStyleCommand, style);
+  if (style == kOneDotDotStyle) {
+    SetItemsLong(kDotWeightCommand, 0);
+  } else {
+    SyncDotWeightCommand(HasSelection() ? 1 : 0);
+  }
+}
+
+void SetDotWeight(int32_t size) {
+  ApplyToSet<CDotAppearanceProxy>(kApplyDotChangeMethod, [&](const CDotAppearanceProxy& dot) {
+    dot.SetWeight(static_cast<int16_t>(size));
+  });
+  SetItemsLong(kDotWeightCommand, size);
+}
+
+void SetArrowSide(int32_t side) {
+  if (side == kArrowDetailEntry) {
+    StartAddArrowMode(1);
+    return;
+  }
+  ApplyToSet<CArrowStyleProxy>(kApplyArrowChangeMethod, [&](const CArrowStyleProxy& arrow) {
+    arrow.SetArrowSide(static_cast<int16_t>(side));
+  });
+}
+
+void ApplyPatternStyle(IScriptObject* pattern, int32_t index) {
+  pattern->AddRef();
+  const CPatternProxy proxy(pattern);
+  const CUserPatternProxy user(proxy.GetUserPattern());
+  if (index <= kLastStockPattern) {
+    proxy.SetPatternStyle(static_cast<int16_t>(index));
+    for (auto put : {&CUserPatternProxy::SetPattern8<const char16_t*>,
+                     &CUserPatternProxy::SetPattern16<const char16_t*>,
+                     &CUserPatternProxy::SetPattern24<const char16_t*>,
+                     &CUserPatternProxy::SetPattern32<const char16_t*>}) {
+      (user.*put)(u"");
+    }
+    return;
+  }
+  const HatchPatternStore& store = GetFillPatternStore();
+  const size_t entry = static_cast<size_t>(index - kLastStockPattern - 1);
+  if (store.Count() <= entry) {
+    proxy.SetPatternStyle(0);
+    return;
+  }
+  std::u16string rows[kHatchPatternSizes];
+  for (size_t size = 0; size < kHatchPatternSizes; ++size) {
+    rows[size] = HatchPatternRowsText(store.Entry(entry), static_cast<HatchPatternSize>(size));
+  }
+  proxy.SetPatternStyle(0);
+  user.SetPattern8(rows[0].c_str());
+  user.SetPattern16(rows[1].c_str());
+  user.SetPattern24(rows[2].c_str());
+  user.SetPattern32(rows[3].c_str());
+}
+
+uint32_t PatternTextToBits(const char16_t* text, int32_t count) {
+  const std::u16string_view row(text ? text : u"");
+  const size_t pixels = static_cast<size_t>(std::clamp(count, 0, kRowBits));
+  uint32_t bits = 0;
+  for (size_t i = 0; i < pixels && i < row.size(); ++i) {
+    if (row[i] == u'1') bits |= 1u << (kRowBits - 1 - i);
+  }
+  // The first byte of the row in memory holds its first eight pixels.
+  return __builtin_bswap32(bits);
+}
+
+void AppendPatternBits(std::u16string& text, uint32_t bits, int32_t count) {
+  const uint32_t word = __builtin_bswap32(bits);
+  const int32_t pixels = std::clamp(count, 0, kRowBits);
+  for (int32_t i = 0; i < pixels; ++i) {
+    text += (word >> (kRowBits - 1 - i)) & 1u ? u'1' : u'0';
+  }
 }
 
 int ChooseToolWindow(uint32_t command) {

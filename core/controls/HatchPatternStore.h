@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "LinePatternList.h"
@@ -53,6 +54,20 @@ class HatchPatternStore {
  private:
   std::vector<std::unique_ptr<HatchPatternEntry>> entries_;
 };
+
+// A pattern as the component's user pattern writes it: its rows in order,
+// each as two upper-case hexadecimal digits a byte, separated by ","
+// ("FF,81,81,81,81,81,81,FF"); the empty text for an unset pattern.
+std::u16string HatchPatternRowsText(const HatchPatternEntry& entry, HatchPatternSize size);
+
+// The four pattern texts of an entry (8 to 32 pixels), as above.
+using HatchPatternTexts = std::array<std::u16string, kHatchPatternSizes>;
+
+// The index of the entry whose four texts are these, -1 when none is.
+int32_t FindHatchPattern(const HatchPatternStore& store, const HatchPatternTexts& texts);
+// Appends an entry read from the texts (an empty text leaves that pattern
+// unset; the rows' digits are read as the component reads them).
+void AddHatchPattern(HatchPatternStore& store, const HatchPatternTexts& texts);
 
 // The process's store: its hatch pattern entries and its line pattern list.
 struct AttributePatternStore {

@@ -5,8 +5,8 @@
 // Not built yet: waits for these dialogs' pages. Until then each is an empty
 // dialog of its id; the attribute palette (224), the scroll palette (354)
 // and the fill palette (227) keep the refresh and redraw requests they were
-// given; the parts windows
-// (172, 209, 369) hold their parts control and the map-making switch,
+// given (the fill palette also the gradations and patterns handed to it);
+// the parts windows (172, 209, 369) hold their parts control and the map-making switch,
 // which changes nothing else in them yet. Every dialog
 // object counts the live objects of its id, so the owner of a dialog slot can
 // be seen to free the old object before it makes a new one.
@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "../controls/GradationTable.h"
+#include "../controls/HatchPatternStore.h"
 #include "../framework/BxDialog.h"
 #include "../proxies/AxControlWrapper.h"
 
@@ -68,12 +70,21 @@ class CAttributePalette : public CFactoryDialog {
   std::vector<std::pair<int32_t, int32_t>> selections_;
 };
 
-// The fill palette: its refreshes are kept.
+// The fill palette: its refreshes are kept, and the gradation list and
+// the count of the pattern store it was last handed.
 class CFillPalette : public CFactoryDialog {
  public:
   CFillPalette() : CFactoryDialog(kFillPaletteId) {}
   void Refresh() { ++refreshes_; }
   int Refreshes() const { return refreshes_; }
+  void TakeGradations(const CxbwGradationTable& list) {
+    gradations_ = list;
+    ++gradationHandOvers_;
+  }
+  const CxbwGradationTable& Gradations() const { return gradations_; }
+  int GradationHandOvers() const { return gradationHandOvers_; }
+  void TakePatterns(const HatchPatternStore& store) { patternCount_ = store.Count(); }
+  size_t PatternCount() const { return patternCount_; }
   // The selection changed: the number of figures and the fill switch.
   void ShowSelection(int32_t count, int32_t fill) { selections_.push_back({count, fill}); }
   const std::vector<std::pair<int32_t, int32_t>>& Selections() const { return selections_; }
@@ -81,6 +92,9 @@ class CFillPalette : public CFactoryDialog {
  private:
   int refreshes_ = 0;
   std::vector<std::pair<int32_t, int32_t>> selections_;
+  CxbwGradationTable gradations_;
+  int gradationHandOvers_ = 0;
+  size_t patternCount_ = 0;
 };
 
 // The scroll palette: four groups of four values each redraw.

@@ -462,9 +462,11 @@ class AttributeRefresh : public DocumentEvents {
     for (const char16_t* name : {u"Pattern8", u"Pattern16", u"Pattern24", u"Pattern32"}) {
       userPattern.Property(name, TextValue(u""));
     }
-    for (const char16_t* name : {u"Transparent", u"PatternStyle", u"BackgroundColor", u"Color"}) {
+    for (const char16_t* name : {u"Transparent", u"BackgroundColor", u"Color"}) {
       pattern.Property(name, LongValue(0));
     }
+    // A stock pattern: the user fill-pattern store and its file stay as they are.
+    pattern.Property(u"PatternStyle", LongValue(3));
     pattern.ObjectProperty(u"UserPattern", &userPattern);
     interior.Property(u"InteriorType", LongValue(1));
     interior.ObjectProperty(u"Pattern", &pattern);
@@ -508,9 +510,10 @@ TEST_F(AttributeRefresh, RunsInAModalIntervalWithTheQueueHeldAndTheEventDocument
   // Each step with the component's codes sent before it: the queue is held
   // after the modal interval began, the selection is read through the
   // event's document inside both, and the queue is let go last.
+  // The fill palette's stores read the selection once more themselves.
   EXPECT_EQ(steps, (std::vector<std::pair<std::u16string, size_t>>{
-                       {u"queue 1", 1}, {u"range", 1}, {u"queue 0", 2}}));
-  EXPECT_EQ(rangeCalls, 1);
+                       {u"queue 1", 1}, {u"range", 1}, {u"range", 1}, {u"queue 0", 2}}));
+  EXPECT_EQ(rangeCalls, 2);
   // Borders (2), lines (1), widths (4), arrows (8), then the fill palette.
   EXPECT_EQ(palette->RefreshRequests(), (std::vector<int>{2, 1, 4, 8}));
   EXPECT_EQ(fillPalette->Refreshes(), 1);

@@ -6,6 +6,8 @@
 
 #include "AppLibraryState.h"
 #include "ApplicationSettings.h"
+#include "DialogValueRecord.h"
+#include "MacroEngineHost.h"
 #include "MacroHostingTestSupport.h"
 #include "OldMacroLibrary.h"
 #include "RecordStoreSupport.h"
@@ -296,29 +298,163 @@ TEST_F(OldMacroLibrary, Code15AsksTheComponentForThePageSetupBlock) {
   EXPECT_EQ(variable.ToLong(), 9);
 }
 
-// 23 sets the fuzzy-search rules from 22 flags (a missing member keeps its
-// rule) and 22 answers their bit mask.
-TEST_F(OldMacroLibrary, TheFuzzySearchRulesAreABitPerFlag) {
-  const auto setFlags = [this](std::initializer_list<std::pair<int32_t, bool>> given) {
-    shared::OwnedScriptValue flags;
-    flags.InitRecord();
-    for (const auto& [index, on] : given) {
-      const ScriptArg key = ScriptArg::InitLong(index);
+// Settings records and shared keys the old-macro codes reach, removed so a
+// test starts from a fresh profile and leaves none behind.
+void ForgetOldMacroSettings() {
+  for (uint16_t id : {22, 161, 162, 163, 164, 165}) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, coretest::RecordKey(id).c_str());
+  }
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax\\Common\\QiraRule2");
+}
+
+class OldMacroSettings : public OldMacroLibrary {
+ protected:
+  void SetUp() override {
+    OldMacroLibrary::SetUp();
+    ForgetOldMacroSettings();
+  }
+  void TearDown() override {
+    ForgetOldMacroSettings();
+    core::GetMacroEngineHost().pendingCommand = 0;
+    OldMacroLibrary::TearDown();
+  }
+  // A record value whose members 1, 2, ... are the values.
+  static void Members(shared::OwnedScriptValue& record, const std::vector<int32_t>& values) {
+    record.InitRecord();
+    for (size_t i = 0; i < values.size(); ++i) {
+      const ScriptArg key = ScriptArg::InitLong(static_cast<int32_t>(i + 1));
       const ScriptArg* keys[] = {&key};
-      shared::TrySetRecordMember(&flags, ScriptArg::InitBool(on), 1, keys);
+      shared::TrySetRecordMember(&record, ScriptArg::InitLong(values[i]), 1, keys);
     }
-    return Settings(23, flags);
-  };
+  }
+  static std::vector<int32_t> MembersOf(const shared::ScriptValue& record, size_t count) {
+    std::vector<int32_t> values;
+    for (size_t i = 1; i <= count; ++i) {
+      shared::OwnedScriptValue member;
+      const ScriptArg key = ScriptArg::InitLong(static_cast<int32_t>(i));
+      const ScriptArg* keys[] = {&key};
+      shared::TryGetRecordMember(record, &member, 1, keys);
+      values.push_back(member.ToLong());
+    }
+    return values;
+  }
+  static std::optional<int32_t> Stored(uint16_t id, uint16_t field) {
+    return coretest::StoredLong(id, field);
+  }
+};
+
+// 23 builds the rules' word from members 1-22 (1-11 bits 0-10, 12-17 bits
+// 16-21, 18-20 bits 24-26, 21 bit 28, 22 bit 29) and 22 answers it; a fresh
+// profile answers 0x3F07FF.
+TEST_F(OldMacroSettings, TheFuzzySearchRulesAreABitPerFlag) {
   const auto rules = [this] {
     shared::OwnedScriptValue read;
     EXPECT_EQ(Settings(22, read), 0);
     EXPECT_EQ(SprTypeOf(read.tag), static_cast<uint32_t>(kSprTypeLong));
-    return read.ToLong();
+    return static_cast<uint32_t>(read.ToLong());
   };
-  ASSERT_EQ(setFlags({{1, true}, {3, true}, {22, true}, {2, false}}), 0);
-  EXPECT_EQ(rules(), (1 << 0) | (1 << 2) | (1 << 21));
-  ASSERT_EQ(setFlags({{1, false}}), 0);
-  EXPECT_EQ(rules(), (1 << 2) | (1 << 21));
+  EXPECT_EQ(rules(), 0x3F07FFu);
+  struct Case {
+    int32_t member;
+    uint32_t word;
+  };
+  const Case cases[] = {{1, 0x1},        {11, 0x400},     {12, 0x10000},    {17, 0x200000},
+                        {18, 0x1000000}, {20, 0x4000000}, {21, 0x10000000}, {22, 0x20000000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    std::vector<int32_t> values(22, 0);
+    values[static_cast<size_t>(c.member - 1)] = 1;
+    shared::OwnedScriptValue flags;
+    Members(flags, values);
+    ASSERT_EQ(Settings(23, flags), 0);
+    EXPECT_EQ(rules(), c.word);
+  }
+  // Every member is read: one missing raises and stores nothing.
+  shared::OwnedScriptValue short21;
+  Members(short21, std::vector<int32_t>(21, 1));
+  EXPECT_NE(Settings(23, short21), 0);
+  EXPECT_EQ(rules(), 0x20000000u);
+}
+
+// Each transformation record: a fresh profile answers its defaults, a put
+// changes the members it exchanges and keeps the field beyond them.
+TEST_F(OldMacroSettings, TransformationRecordsKeepTheFieldsTheyDoNotExchange) {
+  struct Case {
+    int32_t get;
+    int32_t set;
+    uint16_t id;
+    std::vector<int32_t> defaults;
+  };
+  const Case cases[] = {{78, 79, 161, {0, 0, 0, 0, 0, 0, 2, 1}},
+                        {73, 74, 162, {0, 0, 1}},
+                        {71, 72, 163, {0, 0, 0, 0, 0, 2, 1, 0}},
+                        {66, 67, 164, {0, 0, 0, 0, 0, 2, 1, 0, 0}},
+                        {69, 70, 165, {0, 0, 0, 0, 0, 2, 1, 0, 1000, 1000}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    shared::OwnedScriptValue fresh;
+    fresh.InitRecord();
+    ASSERT_EQ(Settings(c.get, fresh), 0);
+    EXPECT_EQ(MembersOf(fresh, c.defaults.size()), c.defaults);
+    // The dialog itself stored the field the macros do not reach.
+    const auto beyond = static_cast<uint16_t>(c.defaults.size() + 1);
+    {
+      core::NumbersRecord<11> record(c.id);
+      record.Load();
+      record.values[beyond - 1] = 7;
+      record.Save();
+    }
+    std::vector<int32_t> given;
+    for (size_t i = 0; i < c.defaults.size(); ++i) given.push_back(static_cast<int32_t>(i + 3));
+    shared::OwnedScriptValue put;
+    Members(put, given);
+    ASSERT_EQ(Settings(c.set, put), 0);
+    shared::OwnedScriptValue read;
+    read.InitRecord();
+    ASSERT_EQ(Settings(c.get, read), 0);
+    EXPECT_EQ(MembersOf(read, given.size()), given);
+    EXPECT_EQ(Stored(c.id, beyond), 7);
+  }
+}
+
+// 67 with a member that does not fit 16 bits raises the overflow error to
+// the macro and saves nothing.
+TEST_F(OldMacroSettings, AShearMemberOutOfRangeRaisesAndSavesNothing) {
+  shared::OwnedScriptValue put;
+  Members(put, {1, 70000, 1, 1, 1, 1, 1, 1, 1});
+  EXPECT_EQ(static_cast<uint32_t>(Settings(67, put)), kSprRuntimeErrorFacility | SprErrOverflow);
+  EXPECT_FALSE(Stored(164, 1).has_value());
+}
+
+// 58 and 59 move field 4 of the trace record alone, as a plain value.
+TEST_F(OldMacroSettings, TheTraceValueIsFieldFourAlone) {
+  shared::OwnedScriptValue value;
+  ASSERT_EQ(Settings(58, value), 0);
+  EXPECT_EQ(SprTypeOf(value.tag), static_cast<uint32_t>(kSprTypeShort));
+  EXPECT_EQ(value.ToLong(), 3);
+  value.SetLong(9);
+  ASSERT_EQ(Settings(59, value), 0);
+  EXPECT_EQ(Stored(22, 4), 9);
+  EXPECT_EQ(Stored(22, 5), 1);
+  EXPECT_EQ(Stored(22, 1), 0);
+}
+
+// 76 moves a pending measure-line command to the command of the new mode;
+// any other pending command stays.
+TEST_F(OldMacroSettings, ANewMeasureLineModeMovesAPendingMeasureLineCommand) {
+  struct Case {
+    int32_t pending;
+    int32_t after;
+  };
+  const Case cases[] = {{1720, 1721}, {2370, 1721}, {1716, 1716}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pending);
+    core::GetMacroEngineHost().pendingCommand = c.pending;
+    shared::OwnedScriptValue mode;
+    mode.SetLong(252);
+    ASSERT_EQ(Settings(76, mode), 0);
+    EXPECT_EQ(core::GetMacroEngineHost().pendingCommand, c.after);
+  }
 }
 
 // 52 applies the function-key display mode to the function-key bar, keeps
