@@ -452,6 +452,27 @@ class CTextFrameEditor {
   // column rules after, and in mode 1 the edit marks.
   void RedrawLines(ITextFramePane* pane, HDC dc, int first, int start, int last, int mode);
   void RedrawLinesInAllPanes(int first, int start, int last, int mode);
+  // The batch emptied and its text state set so that the first character
+  // of the next redraw sets every item again: colour 255, the frame's
+  // Japanese font (+40), scales 1024 by 1024.
+  void ResetLineDrawingState();
+  const GciTextOutput& BatchState() const { return batchOutput_; }
+  int BatchCount() const { return batchCount_; }
+  // The pane's visible rectangle in client pixels taken as the rectangle
+  // drawing is limited to (none for a pane that does not tell it).
+  void LoadPaneRect(ITextFramePane* pane);
+  // Limits the drawing to a document rectangle within that rectangle:
+  // false when nothing of it is left.
+  bool ClipToPane(ITextFramePane* pane, const FDMRECT& rect);
+  // The rectangle redrawn by the panes of every view, with the marks
+  // hidden before and shown after, and kept from being drawn meanwhile
+  // (the open frame's redraw inside the panes' paint draws none then).
+  void RedrawAreaWithoutMarks(const FDMRECT& rect);
+  bool MarksSuppressed() const { return marksSuppressed_; }
+  // Aligns the centred and end-aligned lines from first to last within
+  // the widest line (the frame's inner width when there are fewer than
+  // two lines or a spread line comes first), and draws them again.
+  void AlignLines(int first, int last);
 
   // ---- Edit marks (TextEditMarks.cpp) ----
   // Rulers along the frame, column separators, the overflow mark and the
@@ -1206,6 +1227,11 @@ class CTextFrameEditor {
   void DrawColumnRules(ITextFramePane* pane, COLORREF background);
   bool BeginPaneDrawing(ITextFramePane* pane, HDC dc);
   void EndPaneDrawing();
+  // The visible rectangle of the pane being drawn (client pixels) and
+  // whether the pane told one.
+  RECT paneRect_{};
+  bool paneRectKnown_ = false;
+  bool marksSuppressed_ = false;
   // With marksOnly only the paragraph end's mark. The drawing is clipped
   // to the line's box within the frame, its decorations to that box grown
   // by a pen's reach (ClipToLineBox: false when the box is empty);

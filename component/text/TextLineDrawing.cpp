@@ -46,11 +46,15 @@ constexpr int kTailEraseMargin = 5;  // units above and below a line erased
 constexpr int kFillFlagsAt = 25;
 constexpr uint8_t kTransparentBit = 0x80;
 constexpr int kRedrawMarksOnly = 2;
+constexpr int kRedrawWhole = 3;  // lines drawn without the edit marks after
 // How far a decoration reaches past a character's cell (the widest border
 // pen), and the italic value whose boxes widen most.
 constexpr int32_t kDecorationReach = 53;
 constexpr int kWidestItalic = 1;
 constexpr int kLineGapAt = 48;
+constexpr int kJapaneseFontAt = 40;
+// A colour no character is output in before the first one of a redraw.
+constexpr COLORREF kResetColour = 255;
 
 // The turn writing modes 3, 4 and 5 give every character.
 int DirectionTurn(int direction) {
@@ -139,10 +143,50 @@ void CTextFrameEditor::FlushBatch() {
   batchCount_ = 0;
 }
 
+void CTextFrameEditor::ResetLineDrawingState() {
+  batchCount_ = 0;
+  GciTextOutput reset{};
+  reset.colour = kResetColour;
+  uint8_t description[kFontDescriptionBytes];
+  FontDescriptionOf(ResolveFontId(shared::ReadI16LE(record_.data() + kJapaneseFontAt)),
+                    description);
+  reset.font = TexLogFontOf(description, 0);
+  reset.scaleX = GCI_TEXT_SCALE_ONE;
+  reset.scaleY = GCI_TEXT_SCALE_ONE;
+  batchOutput_ = reset;
+}
+
+void CTextFrameEditor::LoadPaneRect(ITextFramePane* pane) {
+  paneRectKnown_ = false;
+  const FDMRECT visible = pane ? pane->TextPaneVisibleRect() : FDMRECT{};
+  if (visible.right <= visible.left || visible.bottom <= visible.top) return;
+  const POINT a = pane->TextPaneDocToClient(visible.left, visible.top);
+  const POINT b = pane->TextPaneDocToClient(visible.right, visible.bottom);
+  paneRect_ = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+                   std::max(a.y, b.y) + 1};
+  paneRectKnown_ = true;
+}
+
+bool CTextFrameEditor::ClipToPane(ITextFramePane* pane, const FDMRECT& rect) {
+  HDC dc = nullptr;
+  if (!GciGetDC(gci_, &dc) || !dc) return false;
+  const POINT a = pane->TextPaneDocToClient(rect.left, rect.top);
+  const POINT b = pane->TextPaneDocToClient(rect.right, rect.bottom);
+  RECT clip{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+            std::max(a.y, b.y) + 1};
+  if (paneRectKnown_) {
+    clip = RECT{std::max(clip.left, paneRect_.left), std::max(clip.top, paneRect_.top),
+                std::min(clip.right, paneRect_.right), std::min(clip.bottom, paneRect_.bottom)};
+  }
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return false;
+  return IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom) != NULLREGION;
+}
+
 bool CTextFrameEditor::BeginPaneDrawing(ITextFramePane* pane, HDC dc) {
   if (!pane || !dc || !ScreenUpdating()) return false;
   if (!gci_) gci_ = GciCreateContext(nullptr);
   if (!gci_ || !GciAttachDC(gci_, dc)) return false;
+  LoadPaneRect(pane);
   drawingRop_ = GciSetRop(gci_, GCI_ROP_COPY);
   COLORREF contrast = 0;
   drawingBackground_ = kWhite;
@@ -162,6 +206,7 @@ void CTextFrameEditor::DrawLine(ITextFramePane* pane, HDC dc, int line, int from
 }
 
 void CTextFrameEditor::RedrawFrameInPane(ITextFramePane* pane, HDC dc) {
+  ResetLineDrawingState();
   RedrawLines(pane, dc, 1, 0, std::max(1, LineCount()), kMarksAfresh);
 }
 
@@ -175,8 +220,6 @@ void CTextFrameEditor::FillLayoutRect(ITextFramePane* pane, FDMRECT box, COLORRE
 }
 
 bool CTextFrameEditor::ClipToLineBox(ITextFramePane* pane, int line, bool decorations) {
-  HDC dc = nullptr;
-  if (!GciGetDC(gci_, &dc) || !dc) return false;
   const TextLineRecord& rec = lines_[line];
   const FDMRECT frame = LayoutFrameRect();
   // Decorations reach past the characters' cells: half a border's pen and
@@ -195,10 +238,7 @@ bool CTextFrameEditor::ClipToLineBox(ITextFramePane* pane, int line, bool decora
               std::min(frame.bottom + beyond, top + rec.height + across)};
   if (box.right <= box.left || box.bottom <= box.top) return false;
   LayoutToDocRect(&box);
-  const POINT a = pane->TextPaneDocToClient(box.left, box.top);
-  const POINT b = pane->TextPaneDocToClient(box.right, box.bottom);
-  return IntersectClipRect(dc, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-                           std::max(a.y, b.y) + 1) != NULLREGION;
+  return ClipToPane(pane, box);
 }
 
 void CTextFrameEditor::DrawLineInPane(ITextFramePane* pane, int line, int fromIndex,
@@ -348,6 +388,11 @@ int CTextFrameEditor::DrawColumnLines(ITextFramePane* pane, int first, int last,
 void CTextFrameEditor::RedrawLines(ITextFramePane* pane, HDC dc, int first, int start, int last,
                                    int mode) {
   if (!BeginPaneDrawing(pane, dc)) return;
+  // The layout display's page panes draw the lines whole where the others
+  // draw only their marks.
+  if (mode == kRedrawMarksOnly && pane->TextPaneDisplayMode() == ITextFramePane::kDisplayLayoutPages) {
+    mode = kRedrawWhole;
+  }
   const int count = std::max(1, LineCount());
   first = std::clamp(first, 1, count);
   last = std::clamp(last, first, count);
@@ -450,8 +495,10 @@ void CTextFrameEditor::RedrawMarkedLines() {
 }
 
 void CTextFrameEditor::RedrawLinesInAllPanes(int first, int start, int last, int mode) {
-  ForEachPaneOfCaretPage(
-      [&](ITextFramePane* pane, HDC dc) { RedrawLines(pane, dc, first, start, last, mode); });
+  ForEachPaneOfCaretPage([&](ITextFramePane* pane, HDC dc) {
+    ResetLineDrawingState();
+    RedrawLines(pane, dc, first, start, last, mode);
+  });
 }
 
 void CTextFrameEditor::ForEachPaneOfCaretPage(
