@@ -469,9 +469,11 @@ class CTextFrameEditor {
   // (the open frame's redraw inside the panes' paint draws none then).
   void RedrawAreaWithoutMarks(const FDMRECT& rect);
   bool MarksSuppressed() const { return marksSuppressed_; }
-  // Aligns the centred and end-aligned lines from first to last within
-  // the widest line (the frame's inner width when there are fewer than
-  // two lines or a spread line comes first), and draws them again.
+  // Aligns the centred and end-aligned lines from first to last of a
+  // frame that grows across within the widest line (the frame's inner
+  // width when there are fewer than two lines or a spread line comes
+  // first); every line's limit becomes that width. The lines moved are
+  // marked to be drawn again.
   void AlignLines(int first, int last);
 
   // ---- Edit marks (TextEditMarks.cpp) ----
@@ -1301,6 +1303,9 @@ class CTextFrameEditor {
   void RedrawMarkedLines();
   // Set while a layout only measures (opening, the end's last layout).
   bool layoutOnly_ = false;
+  // A frame of fit mode 2 that is no one-line frame: its width follows its
+  // longest line.
+  bool GrowsAcross() const;
   MISCBLOCK scratchBlock_ = 0;
 
  protected:
