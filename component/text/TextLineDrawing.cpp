@@ -43,6 +43,7 @@ constexpr int kScaleOffset = 45;
 constexpr int kPercent = 100;
 constexpr int kTailEraseLead = 53;   // units left of a redrawn tail also erased
 constexpr int kTailEraseMargin = 5;  // units above and below a line erased
+constexpr int kOneLineReach = 50;    // and more in the one-line writing modes
 constexpr int kFillFlagsAt = 25;
 constexpr uint8_t kTransparentBit = 0x80;
 constexpr int kRedrawMarksOnly = 2;
@@ -283,9 +284,12 @@ void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromInd
       from += slots_[k].advance + slots_[k].spacing;
     }
     const int32_t top = LineTop(line);
+    // A one-line frame's characters may be turned across its line: the
+    // erased box reaches further above and below.
+    const int32_t margin = kTailEraseMargin + (LayoutDirection() > 1 ? kOneLineReach : 0);
     FillLayoutRect(pane,
-                   FDMRECT{from - kTailEraseLead, top - kTailEraseMargin,
-                           FrameLeft() + rec.endX + baseSize_, top + rec.height + kTailEraseMargin},
+                   FDMRECT{from - kTailEraseLead, top - margin, FrameLeft() + rec.endX + baseSize_,
+                           top + rec.height + margin},
                    drawingBackground_, nullptr);
   }
   if (!marksOnly) DrawReverseBoxes(pane, line, fromIndex);

@@ -101,6 +101,22 @@ TEST_F(TextLineRedrawTest, ARedrawnTailIsErasedFromJustBeforeItsFirstCharacter) 
   EXPECT_GT(InkInCell(2), 0);
 }
 
+TEST_F(TextLineRedrawTest, AOneLineFramesErasedTailReachesFiftyUnitsFurtherAcrossItsLine) {
+  pane_->origin.y = -1000;  // the line 100 pixels down
+  for (const int direction : {1, 2}) {
+    SCOPED_TRACE(direction);
+    SetDirection(direction);
+    Lay(u"一二三四");
+    canvas_.Fill(kBlue, 0, 0, 200, 200);
+    editor->DrawLine(pane_.get(), canvas_.dc(), 1, 3);
+    // Rows erased or inked in the tail, right of its first character.
+    const int rows = 200 - canvas_.Count(kBlue, 35, 0, 36, 200);
+    const int line = editor->Line(1).height / kPixel;
+    const int reach = direction == 1 ? 5 : 5 + 50;
+    EXPECT_NEAR(rows, line + 2 * reach / kPixel, 1);
+  }
+}
+
 TEST_F(TextLineRedrawTest, ModeTwoRedrawsOnlyTheParagraphEndsMarks) {
   document_.active = pane_.get();
   Lay(u"一\r二\r");
