@@ -1240,6 +1240,11 @@ class CTextFrameEditor {
   // DrawLineInBox draws the characters inside it.
   void DrawLineInPane(ITextFramePane* pane, int line, int fromIndex, bool marksOnly = false);
   bool ClipToLineBox(ITextFramePane* pane, int line, bool decorations);
+  // The box (layout space) erased before the tail of line from fromIndex
+  // is drawn again, by the line's loaded slots.
+  FDMRECT TailBox(int line, int fromIndex) const;
+  // The highlighted cells of that erased tail inverted again.
+  void RestoreTailHighlight(ITextFramePane* pane, int line, int fromIndex);
   void DrawLineInBox(ITextFramePane* pane, int line, int fromIndex, bool marksOnly);
   // The frame's line spacing (the gap between lines).
   int32_t LineGap() const;

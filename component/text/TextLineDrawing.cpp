@@ -268,6 +268,43 @@ void CTextFrameEditor::DrawLineInPane(ITextFramePane* pane, int line, int fromIn
   RestoreDC(dc, saved);
 }
 
+FDMRECT CTextFrameEditor::TailBox(int line, int fromIndex) const {
+  const TextLineRecord& rec = lines_[line];
+  const int count = std::clamp(slotCount_, 0, kSlotCount);
+  int32_t from = LineOrigin(line);
+  for (int k = 0; k < count && rec.start + k < fromIndex; ++k) {
+    from += slots_[k].advance + slots_[k].spacing;
+  }
+  const int32_t top = LineTop(line);
+  // A one-line frame's characters may be turned across its line: the box
+  // reaches further above and below.
+  const int32_t margin = kTailEraseMargin + (LayoutDirection() > 1 ? kOneLineReach : 0);
+  return FDMRECT{from - kTailEraseLead, top - margin, FrameLeft() + rec.endX + baseSize_,
+                 top + rec.height + margin};
+}
+
+void CTextFrameEditor::RestoreTailHighlight(ITextFramePane* pane, int line, int fromIndex) {
+  HDC dc = nullptr;
+  if (!highlightDrawn_ || !GciGetDC(gci_, &dc) || !dc) return;
+  line = std::clamp(line, 1, std::max(1, LineCount()));
+  if (fromIndex <= lines_[line].start) return;
+  const int from = std::max<int>(lines_[line].start, highlightStart_);
+  const int to = std::min<int>(lines_[line + 1].start - 1, highlightEnd_);
+  if (from > to) return;
+  const std::vector<FDMRECT> cells = CellRects(from, to);
+  LoadLineSlots(line);
+  FDMRECT box = TailBox(line, fromIndex);
+  LayoutToDocRect(&box);
+  // Only the erased pixels lost their inversion: the cells are inverted
+  // again within the erased box (and the line's box it was clipped to).
+  const int saved = SaveDC(dc);
+  if (!saved) return;
+  if ((LayoutDirection() > 1 || ClipToLineBox(pane, line, false)) && ClipToPane(pane, box)) {
+    InvertRects(pane, dc, cells);
+  }
+  RestoreDC(dc, saved);
+}
+
 void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromIndex,
                                      bool marksOnly) {
   // Not built yet: waits for the stacked parts of superscript groups.
@@ -279,18 +316,7 @@ void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromInd
   if (fromIndex > rec.start && !marksOnly) {
     // The tail from the changed character is erased before it is drawn
     // again.
-    int32_t from = x;
-    for (int k = 0; k < count && rec.start + k < fromIndex; ++k) {
-      from += slots_[k].advance + slots_[k].spacing;
-    }
-    const int32_t top = LineTop(line);
-    // A one-line frame's characters may be turned across its line: the
-    // erased box reaches further above and below.
-    const int32_t margin = kTailEraseMargin + (LayoutDirection() > 1 ? kOneLineReach : 0);
-    FillLayoutRect(pane,
-                   FDMRECT{from - kTailEraseLead, top - margin, FrameLeft() + rec.endX + baseSize_,
-                           top + rec.height + margin},
-                   drawingBackground_, nullptr);
+    FillLayoutRect(pane, TailBox(line, fromIndex), drawingBackground_, nullptr);
   }
   if (!marksOnly) DrawReverseBoxes(pane, line, fromIndex);
   for (int k = 0; k < count; ++k) {
@@ -409,10 +435,11 @@ void CTextFrameEditor::RedrawLines(ITextFramePane* pane, HDC dc, int first, int 
     line = reached + 1;
   }
   DrawColumnRules(pane, drawingBackground_);
-  EndPaneDrawing();
   // A transparent frame is not filled: its cells are drawn over and keep
-  // their inversion. Not built yet: the inversion of the highlighted cells
-  // in the erased tail of a transparent frame's line drawn from start.
+  // their inversion, but for the tail of the first line erased before it
+  // was drawn from start.
+  if (!filled && start > 0 && mode != kRedrawMarksOnly) RestoreTailHighlight(pane, first, start);
+  EndPaneDrawing();
   if (filled) RestoreHighlightInPane(pane, dc);
   if (mode == kMarksAfresh) DrawEditMarksInPane(pane, dc, kMarksAfresh);
 }

@@ -721,6 +721,25 @@ TEST_F(TextFrameEditingTest, ShiftMovesHighlightAndInvertOnlyTheChangedCell) {
   EXPECT_TRUE(Prohibited(kNoTextSelection));
 }
 
+TEST_F(TextFrameEditingTest, ATransparentFramesRedrawnTailKeepsItsHighlight) {
+  const int frame = AddFrame({u"abcdef", 0, 0, 1, kLargeTenths});
+  CTextEditMode* mode = StartMode(frame);
+  mode->WorkRecord()[25] |= 0x80;  // transparent
+  mode->RedrawLinesInAllPanes(1, 0, mode->LineCount(), CTextFrameEditor::kMarksAfresh);
+  KeepCellPixels(mode, 6);
+  mode->SetCaret(1, 2);
+  for (int i = 0; i < 3; ++i) mode->MoveCaretExtend(kMoveForward);
+  const std::vector<bool> highlighted{false, true, true, true, false, false};
+  ASSERT_EQ(Inverted(mode, 1, 6), highlighted);
+  // The line drawn again from 'c' and from 'e': the erased tail's cells
+  // are inverted again where they are selected, the others left alone.
+  for (const int start : {3, 5}) {
+    SCOPED_TRACE(start);
+    mode->RedrawLinesInAllPanes(1, start, 1, 0);
+    EXPECT_EQ(Inverted(mode, 1, 6), highlighted);
+  }
+}
+
 TEST_F(TextFrameEditingTest, ShiftMovesAnchorAtTheOldCaretAndAPlainMoveCollapses) {
   const int frame = AddFrame({u"abcdef", 0, 0, 1, kLargeTenths});
   CTextEditMode* mode = StartMode(frame);
