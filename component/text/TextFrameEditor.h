@@ -455,6 +455,7 @@ class CTextFrameEditor {
   // Not built yet: waits for a caller: the frame's figure drawn again in
   // every pane of its page (whole in the layout display's page panes, as
   // its outline in the others).
+
   // The batch emptied and its text state set so that the first character
   // of the next redraw sets every item again: colour 255, the frame's
   // Japanese font (+40), scales 1024 by 1024.

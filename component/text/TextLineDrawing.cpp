@@ -54,7 +54,7 @@ constexpr int32_t kDecorationReach = 53;
 constexpr int kWidestItalic = 1;
 constexpr int kLineGapAt = 48;
 constexpr int kJapaneseFontAt = 40;
-// A colour no character is output in before the first one of a redraw.
+// The colour of the text state a redraw starts from.
 constexpr COLORREF kResetColour = 255;
 
 // The turn writing modes 3, 4 and 5 give every character.
