@@ -1074,14 +1074,14 @@ class CDravDoc : public COleUtlDoc,
   void RedrawPanesOfPage(int page);
   // Every pane with a window: the rectangle invalidated (see
   // CEditPane::InvalidateDocRect).
-  void InvalidateAllPanes(const FDMRECT& rect);
+  void InvalidateAllPanes(const FDMRECT& rect) override;
   // The panes a change of page reaches (PaneReachedForPage): invalidated,
   // or given the rectangle for their page-rectangle update.
   void InvalidatePanesOfPage(int page, const FDMRECT& rect);
   void UpdatePaneRectsOfPage(int page, const FDMRECT& rect);
   // Every pane: UpdateWindow on the pane; on its rulers, corner windows
   // and the pane.
-  void UpdateAllPaneWindows();
+  void UpdateAllPaneWindows() override;
   void UpdateAllPanes();
   // Every pane (a view in layout 1 re-arranged first): display state reset
   // for its current page and redrawn.

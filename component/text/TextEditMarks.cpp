@@ -373,7 +373,10 @@ void CTextFrameEditor::DrawEditMarks(int mode) {
 }
 
 void CTextFrameEditor::DrawEditMarksInPane(ITextFramePane* pane, HDC dc, int mode) {
-  if (!document_ || !document_->IsEditDisplay() || !pane || !dc || !ScreenUpdating()) return;
+  if (!document_ || !document_->IsEditDisplay() || marksSuppressed_ || !pane || !dc ||
+      !ScreenUpdating()) {
+    return;
+  }
   const int direction = LayoutDirection();
   if (mode == kMarksLineRuler) {
     const int fitMode = record_[kFitModeAt] & kFitModeMask;
@@ -427,4 +430,18 @@ void CTextFrameEditor::DrawEditMarksInPane(ITextFramePane* pane, HDC dc, int mod
   GciSelectObject(gci_, penBefore);
   GciReleaseObject(pen);
   GciDetachDC(gci_);
+}
+
+void CTextFrameEditor::RedrawAreaWithoutMarks(const FDMRECT& rect) {
+  HideEditMarks();
+  if (document_ && ScreenUpdating()) {
+    // The panes' paint draws the open frame again, marks and all: the
+    // marks are kept out of it, or showing them after would take away
+    // the ones it drew.
+    marksSuppressed_ = true;
+    document_->InvalidateAllPanes(rect);
+    document_->UpdateAllPaneWindows();
+    marksSuppressed_ = false;
+  }
+  ShowEditMarks();
 }

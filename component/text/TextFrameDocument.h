@@ -87,6 +87,10 @@ class ITextFrameDocument {
   virtual void HideSelectionFeedback() {}
   // Invalidates rect (document units) in the panes that show page.
   virtual void InvalidateTextFrameArea(int /*page*/, const FDMRECT& /*rect*/) {}
+  // Invalidates rect (document units) in every pane of every view, and
+  // has every pane paint what is invalid at once.
+  virtual void InvalidateAllPanes(const FDMRECT& /*rect*/) {}
+  virtual void UpdateAllPaneWindows() {}
   // The first figure of the current selection when the selection holds
   // exactly one text frame, with its page; -1 otherwise.
   virtual int SoleSelectedTextFrame(int* /*page*/) { return -1; }

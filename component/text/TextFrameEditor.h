@@ -452,6 +452,33 @@ class CTextFrameEditor {
   // column rules after, and in mode 1 the edit marks.
   void RedrawLines(ITextFramePane* pane, HDC dc, int first, int start, int last, int mode);
   void RedrawLinesInAllPanes(int first, int start, int last, int mode);
+  // Not built yet: waits for a caller: the frame's figure drawn again in
+  // every pane of its page (whole in the layout display's page panes, as
+  // its outline in the others).
+
+  // The batch emptied and its text state set so that the first character
+  // of the next redraw sets every item again: colour 255, the frame's
+  // Japanese font (+40), scales 1024 by 1024.
+  void ResetLineDrawingState();
+  const GciTextOutput& BatchState() const { return batchOutput_; }
+  int BatchCount() const { return batchCount_; }
+  // The pane's visible rectangle in client pixels taken as the rectangle
+  // drawing is limited to (none for a pane that does not tell it).
+  void LoadPaneRect(ITextFramePane* pane);
+  // Limits the drawing to a document rectangle within that rectangle:
+  // false when nothing of it is left.
+  bool ClipToPane(ITextFramePane* pane, const FDMRECT& rect);
+  // The rectangle redrawn by the panes of every view, with the marks
+  // hidden before and shown after, and kept from being drawn meanwhile
+  // (the open frame's redraw inside the panes' paint draws none then).
+  void RedrawAreaWithoutMarks(const FDMRECT& rect);
+  bool MarksSuppressed() const { return marksSuppressed_; }
+  // Aligns the centred and end-aligned lines from first to last of a
+  // frame that grows across within the widest line (the frame's inner
+  // width when there are fewer than two lines or a spread line comes
+  // first); every line's limit becomes that width. The lines moved are
+  // marked to be drawn again.
+  void AlignLines(int first, int last);
 
   // ---- Edit marks (TextEditMarks.cpp) ----
   // Rulers along the frame, column separators, the overflow mark and the
@@ -1206,12 +1233,22 @@ class CTextFrameEditor {
   void DrawColumnRules(ITextFramePane* pane, COLORREF background);
   bool BeginPaneDrawing(ITextFramePane* pane, HDC dc);
   void EndPaneDrawing();
+  // The visible rectangle of the pane being drawn (client pixels) and
+  // whether the pane told one.
+  RECT paneRect_{};
+  bool paneRectKnown_ = false;
+  bool marksSuppressed_ = false;
   // With marksOnly only the paragraph end's mark. The drawing is clipped
   // to the line's box within the frame, its decorations to that box grown
   // by a pen's reach (ClipToLineBox: false when the box is empty);
   // DrawLineInBox draws the characters inside it.
   void DrawLineInPane(ITextFramePane* pane, int line, int fromIndex, bool marksOnly = false);
   bool ClipToLineBox(ITextFramePane* pane, int line, bool decorations);
+  // The box (layout space) erased before the tail of line from fromIndex
+  // is drawn again, by the line's loaded slots.
+  FDMRECT TailBox(int line, int fromIndex) const;
+  // The highlighted cells of that erased tail inverted again.
+  void RestoreTailHighlight(ITextFramePane* pane, int line, int fromIndex);
   void DrawLineInBox(ITextFramePane* pane, int line, int fromIndex, bool marksOnly);
   // The frame's line spacing (the gap between lines).
   int32_t LineGap() const;
@@ -1275,6 +1312,9 @@ class CTextFrameEditor {
   void RedrawMarkedLines();
   // Set while a layout only measures (opening, the end's last layout).
   bool layoutOnly_ = false;
+  // A frame of fit mode 2 that is no one-line frame: its width follows its
+  // longest line.
+  bool GrowsAcross() const;
   MISCBLOCK scratchBlock_ = 0;
 
  protected:

@@ -33,6 +33,10 @@ class ITextFramePane {
   static constexpr int kScrollRight = 11;
   virtual FDMRECT TextPaneVisibleRect() const { return FDMRECT{}; }
   virtual void TextPaneScrollRequest(int code, int32_t amount) {}
+  // What the pane shows: 0 the page, 1 to 3 the layout display (1 its
+  // pages), and the kinds of the slide show and other special panes.
+  static constexpr int kDisplayLayoutPages = 1;
+  virtual int TextPaneDisplayMode() const { return 0; }
 
  protected:
   ~ITextFramePane() = default;

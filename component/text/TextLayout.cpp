@@ -418,7 +418,7 @@ int CTextFrameEditor::ComposeLine(int line, int start, int* spread) {
   const int last = CharCount() + 1;
   const int limit = rec.limitX;
   composeLimit_ = limit;
-  rec.flags &= static_cast<uint16_t>(~(kLineParagraphEnd | kLineSpread));
+  rec.flags &= static_cast<uint16_t>(~(kLineParagraphEnd | kLineSpread | kLineAlignPending));
   lineStartPos_ = start;
   controlEnd_ = 0;
   groupLeft_ = groupGap_ = groupExtra_ = 0;
@@ -513,6 +513,10 @@ int CTextFrameEditor::ComposeLine(int line, int start, int* spread) {
   const bool spreadApplied = spreadResult_ == kSpreadDone && limit - end > kSpreadTolerance;
   if (spreadApplied) {
     rec.flags |= kLineSpread;
+  } else if (GrowsAcross()) {
+    // The limit of a frame that grows across is no width to align in: the
+    // line keeps its alignment until the widest line is known (AlignLines).
+    rec.flags |= static_cast<uint16_t>((paragraphAlign_ << kLineAlignShift) & kLineAlignPending);
   } else {
     int shift = 0;
     if (paragraphAlign_ == kAlignCentre) shift = (limit - end) >> 1;
@@ -841,10 +845,50 @@ int CTextFrameEditor::ReflowLines(int line, int firstChanged, int lastChar, int 
       box.right = box.left + longest;
     }
     WriteLayoutBox(r, box);
+    if (fitMode == kFitBoth) AlignLines(1, count);
     // The store's figure of an open frame takes the new rectangle at once.
     if (IsOpen()) ReplaceFrameRecord(openIndex_);
   }
   return result;
+}
+
+bool CTextFrameEditor::GrowsAcross() const {
+  return (record_[kFitModeAt] & kFitModeMask) == kFitBoth &&
+         (shared::ReadU16LE(record_.data() + kCompositionAt) & kDirectionMask) <
+             kFirstOneLineDirection;
+}
+
+void CTextFrameEditor::AlignLines(int first, int last) {
+  const int count = std::max(1, LineCount());
+  first = std::clamp(first, 1, count);
+  last = std::clamp(last, first, count);
+  // The widest of the lines before the first spread one, which fills the
+  // frame's width.
+  bool widest = count >= 2;
+  int width = 0;
+  for (int line = 1; line <= count && widest; ++line) {
+    if (lines_[line].flags & kLineSpread) widest = false;
+    width = std::max<int>(width, lines_[line].endX);
+  }
+  if (!widest) {
+    const FDMRECT frame = LayoutFrameRect();
+    width = static_cast<int>(std::clamp<int64_t>(int64_t{frame.right} - frame.left, 0, INT16_MAX));
+  }
+  for (int line = first; line <= last && lines_[line].start <= CharCount(); ++line) {
+    TextLineRecord& rec = lines_[line];
+    const TextLineRecord before = rec;
+    const int align = (rec.flags & kLineAlignPending) >> kLineAlignShift;
+    if (align && !(rec.flags & kLineSpread)) {
+      int shift = 0;
+      if (align == kAlignCentre) shift = (width - rec.endX) / 2;
+      if (align == kAlignEnd) shift = width - rec.endX;
+      rec.startX = static_cast<int16_t>(rec.startX + shift);
+      rec.endX = static_cast<int16_t>(rec.endX + shift);
+      rec.flags &= static_cast<uint16_t>(~kLineAlignPending);
+    }
+    rec.limitX = static_cast<int16_t>(width);
+    if (rec.startX != before.startX) redraw_.set(static_cast<size_t>(line));
+  }
 }
 
 int CTextFrameEditor::LayoutLine(int line) {

@@ -55,6 +55,10 @@ inline constexpr uint16_t kLineColumnMask = 0x001F;
 inline constexpr uint16_t kLineIndented = 0x0020;
 inline constexpr uint16_t kLineRecompose = 0x0080;
 inline constexpr uint16_t kLineCharAlignMask = 0x0300;  // the frame's character alignment
+// The paragraph alignment (1 centre, 2 end) a line of a frame that grows
+// across still has to take.
+inline constexpr uint16_t kLineAlignPending = 0x0C00;
+inline constexpr int kLineAlignShift = 10;
 inline constexpr uint16_t kLinePitchModeMask = 0x3000;  // the frame's pitch mode
 inline constexpr uint16_t kLineParagraphEnd = 0x4000;
 inline constexpr uint16_t kLineSpread = 0x8000;

@@ -43,14 +43,19 @@ constexpr int kScaleOffset = 45;
 constexpr int kPercent = 100;
 constexpr int kTailEraseLead = 53;   // units left of a redrawn tail also erased
 constexpr int kTailEraseMargin = 5;  // units above and below a line erased
+constexpr int kOneLineReach = 50;    // and more in the one-line writing modes
 constexpr int kFillFlagsAt = 25;
 constexpr uint8_t kTransparentBit = 0x80;
 constexpr int kRedrawMarksOnly = 2;
+constexpr int kRedrawWhole = 3;  // lines drawn without the edit marks after
 // How far a decoration reaches past a character's cell (the widest border
 // pen), and the italic value whose boxes widen most.
 constexpr int32_t kDecorationReach = 53;
 constexpr int kWidestItalic = 1;
 constexpr int kLineGapAt = 48;
+constexpr int kJapaneseFontAt = 40;
+// The colour of the text state a redraw starts from.
+constexpr COLORREF kResetColour = 255;
 
 // The turn writing modes 3, 4 and 5 give every character.
 int DirectionTurn(int direction) {
@@ -139,10 +144,50 @@ void CTextFrameEditor::FlushBatch() {
   batchCount_ = 0;
 }
 
+void CTextFrameEditor::ResetLineDrawingState() {
+  batchCount_ = 0;
+  GciTextOutput reset{};
+  reset.colour = kResetColour;
+  uint8_t description[kFontDescriptionBytes];
+  FontDescriptionOf(ResolveFontId(shared::ReadI16LE(record_.data() + kJapaneseFontAt)),
+                    description);
+  reset.font = TexLogFontOf(description, 0);
+  reset.scaleX = GCI_TEXT_SCALE_ONE;
+  reset.scaleY = GCI_TEXT_SCALE_ONE;
+  batchOutput_ = reset;
+}
+
+void CTextFrameEditor::LoadPaneRect(ITextFramePane* pane) {
+  paneRectKnown_ = false;
+  const FDMRECT visible = pane ? pane->TextPaneVisibleRect() : FDMRECT{};
+  if (visible.right <= visible.left || visible.bottom <= visible.top) return;
+  const POINT a = pane->TextPaneDocToClient(visible.left, visible.top);
+  const POINT b = pane->TextPaneDocToClient(visible.right, visible.bottom);
+  paneRect_ = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+                   std::max(a.y, b.y) + 1};
+  paneRectKnown_ = true;
+}
+
+bool CTextFrameEditor::ClipToPane(ITextFramePane* pane, const FDMRECT& rect) {
+  HDC dc = nullptr;
+  if (!GciGetDC(gci_, &dc) || !dc) return false;
+  const POINT a = pane->TextPaneDocToClient(rect.left, rect.top);
+  const POINT b = pane->TextPaneDocToClient(rect.right, rect.bottom);
+  RECT clip{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+            std::max(a.y, b.y) + 1};
+  if (paneRectKnown_) {
+    clip = RECT{std::max(clip.left, paneRect_.left), std::max(clip.top, paneRect_.top),
+                std::min(clip.right, paneRect_.right), std::min(clip.bottom, paneRect_.bottom)};
+  }
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return false;
+  return IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom) != NULLREGION;
+}
+
 bool CTextFrameEditor::BeginPaneDrawing(ITextFramePane* pane, HDC dc) {
   if (!pane || !dc || !ScreenUpdating()) return false;
   if (!gci_) gci_ = GciCreateContext(nullptr);
   if (!gci_ || !GciAttachDC(gci_, dc)) return false;
+  LoadPaneRect(pane);
   drawingRop_ = GciSetRop(gci_, GCI_ROP_COPY);
   COLORREF contrast = 0;
   drawingBackground_ = kWhite;
@@ -162,6 +207,7 @@ void CTextFrameEditor::DrawLine(ITextFramePane* pane, HDC dc, int line, int from
 }
 
 void CTextFrameEditor::RedrawFrameInPane(ITextFramePane* pane, HDC dc) {
+  ResetLineDrawingState();
   RedrawLines(pane, dc, 1, 0, std::max(1, LineCount()), kMarksAfresh);
 }
 
@@ -175,8 +221,6 @@ void CTextFrameEditor::FillLayoutRect(ITextFramePane* pane, FDMRECT box, COLORRE
 }
 
 bool CTextFrameEditor::ClipToLineBox(ITextFramePane* pane, int line, bool decorations) {
-  HDC dc = nullptr;
-  if (!GciGetDC(gci_, &dc) || !dc) return false;
   const TextLineRecord& rec = lines_[line];
   const FDMRECT frame = LayoutFrameRect();
   // Decorations reach past the characters' cells: half a border's pen and
@@ -195,10 +239,7 @@ bool CTextFrameEditor::ClipToLineBox(ITextFramePane* pane, int line, bool decora
               std::min(frame.bottom + beyond, top + rec.height + across)};
   if (box.right <= box.left || box.bottom <= box.top) return false;
   LayoutToDocRect(&box);
-  const POINT a = pane->TextPaneDocToClient(box.left, box.top);
-  const POINT b = pane->TextPaneDocToClient(box.right, box.bottom);
-  return IntersectClipRect(dc, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-                           std::max(a.y, b.y) + 1) != NULLREGION;
+  return ClipToPane(pane, box);
 }
 
 void CTextFrameEditor::DrawLineInPane(ITextFramePane* pane, int line, int fromIndex,
@@ -227,6 +268,43 @@ void CTextFrameEditor::DrawLineInPane(ITextFramePane* pane, int line, int fromIn
   RestoreDC(dc, saved);
 }
 
+FDMRECT CTextFrameEditor::TailBox(int line, int fromIndex) const {
+  const TextLineRecord& rec = lines_[line];
+  const int count = std::clamp(slotCount_, 0, kSlotCount);
+  int32_t from = LineOrigin(line);
+  for (int k = 0; k < count && rec.start + k < fromIndex; ++k) {
+    from += slots_[k].advance + slots_[k].spacing;
+  }
+  const int32_t top = LineTop(line);
+  // A one-line frame's characters may be turned across its line: the box
+  // reaches further above and below.
+  const int32_t margin = kTailEraseMargin + (LayoutDirection() > 1 ? kOneLineReach : 0);
+  return FDMRECT{from - kTailEraseLead, top - margin, FrameLeft() + rec.endX + baseSize_,
+                 top + rec.height + margin};
+}
+
+void CTextFrameEditor::RestoreTailHighlight(ITextFramePane* pane, int line, int fromIndex) {
+  HDC dc = nullptr;
+  if (!highlightDrawn_ || !GciGetDC(gci_, &dc) || !dc) return;
+  line = std::clamp(line, 1, std::max(1, LineCount()));
+  if (fromIndex <= lines_[line].start) return;
+  const int from = std::max<int>(lines_[line].start, highlightStart_);
+  const int to = std::min<int>(lines_[line + 1].start - 1, highlightEnd_);
+  if (from > to) return;
+  const std::vector<FDMRECT> cells = CellRects(from, to);
+  LoadLineSlots(line);
+  FDMRECT box = TailBox(line, fromIndex);
+  LayoutToDocRect(&box);
+  // Only the erased pixels lost their inversion: the cells are inverted
+  // again within the erased box (and the line's box it was clipped to).
+  const int saved = SaveDC(dc);
+  if (!saved) return;
+  if ((LayoutDirection() > 1 || ClipToLineBox(pane, line, false)) && ClipToPane(pane, box)) {
+    InvertRects(pane, dc, cells);
+  }
+  RestoreDC(dc, saved);
+}
+
 void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromIndex,
                                      bool marksOnly) {
   // Not built yet: waits for the stacked parts of superscript groups.
@@ -238,15 +316,7 @@ void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromInd
   if (fromIndex > rec.start && !marksOnly) {
     // The tail from the changed character is erased before it is drawn
     // again.
-    int32_t from = x;
-    for (int k = 0; k < count && rec.start + k < fromIndex; ++k) {
-      from += slots_[k].advance + slots_[k].spacing;
-    }
-    const int32_t top = LineTop(line);
-    FillLayoutRect(pane,
-                   FDMRECT{from - kTailEraseLead, top - kTailEraseMargin,
-                           FrameLeft() + rec.endX + baseSize_, top + rec.height + kTailEraseMargin},
-                   drawingBackground_, nullptr);
+    FillLayoutRect(pane, TailBox(line, fromIndex), drawingBackground_, nullptr);
   }
   if (!marksOnly) DrawReverseBoxes(pane, line, fromIndex);
   for (int k = 0; k < count; ++k) {
@@ -348,6 +418,11 @@ int CTextFrameEditor::DrawColumnLines(ITextFramePane* pane, int first, int last,
 void CTextFrameEditor::RedrawLines(ITextFramePane* pane, HDC dc, int first, int start, int last,
                                    int mode) {
   if (!BeginPaneDrawing(pane, dc)) return;
+  // The layout display's page panes draw the lines whole where the others
+  // draw only their marks.
+  if (mode == kRedrawMarksOnly && pane->TextPaneDisplayMode() == ITextFramePane::kDisplayLayoutPages) {
+    mode = kRedrawWhole;
+  }
   const int count = std::max(1, LineCount());
   first = std::clamp(first, 1, count);
   last = std::clamp(last, first, count);
@@ -360,10 +435,11 @@ void CTextFrameEditor::RedrawLines(ITextFramePane* pane, HDC dc, int first, int 
     line = reached + 1;
   }
   DrawColumnRules(pane, drawingBackground_);
-  EndPaneDrawing();
   // A transparent frame is not filled: its cells are drawn over and keep
-  // their inversion. Not built yet: the inversion of the highlighted cells
-  // in the erased tail of a transparent frame's line drawn from start.
+  // their inversion, but for the tail of the first line erased before it
+  // was drawn from start.
+  if (!filled && start > 0 && mode != kRedrawMarksOnly) RestoreTailHighlight(pane, first, start);
+  EndPaneDrawing();
   if (filled) RestoreHighlightInPane(pane, dc);
   if (mode == kMarksAfresh) DrawEditMarksInPane(pane, dc, kMarksAfresh);
 }
@@ -450,8 +526,10 @@ void CTextFrameEditor::RedrawMarkedLines() {
 }
 
 void CTextFrameEditor::RedrawLinesInAllPanes(int first, int start, int last, int mode) {
-  ForEachPaneOfCaretPage(
-      [&](ITextFramePane* pane, HDC dc) { RedrawLines(pane, dc, first, start, last, mode); });
+  ForEachPaneOfCaretPage([&](ITextFramePane* pane, HDC dc) {
+    ResetLineDrawingState();
+    RedrawLines(pane, dc, first, start, last, mode);
+  });
 }
 
 void CTextFrameEditor::ForEachPaneOfCaretPage(

@@ -144,8 +144,9 @@ void CTextFrameEditor::MoveCaretCollapse(int type) {
   ClearStepKind();
   HideCaret();
   MoveCaret(type);
-  // Not built yet: waits for the extend key (in extend mode a plain move
-  // carries the selection's active end along instead of clearing it).
+  // Not built yet: waits for the extend key and the search dialog (in
+  // extend mode, and while the search dialog is open, a plain move carries
+  // the selection's active end along instead of clearing it).
   ClearTextSelection();
   ShowCaret();
 }

@@ -120,6 +120,7 @@ class CEditPane : public CWnd, public ITextFramePane {
   }
   FDMRECT TextPaneVisibleRect() const override;
   void TextPaneScrollRequest(int code, int32_t amount) override;
+  int TextPaneDisplayMode() const override { return kind_; }
 
   // Binding (the view control binds a pane before its window exists).
   void Bind(CDravView* view, CDravDoc* document, CDravControlApp* app);

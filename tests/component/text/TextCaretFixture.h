@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,8 @@ class TestPane final : public ITextFramePane {
   int height = 400;
   POINT origin{0, 0};
   std::vector<std::pair<int, int32_t>> requests;
+  int displayMode = 0;
+  int TextPaneDisplayMode() const override { return displayMode; }
 
  private:
   HWND window_;
@@ -98,6 +101,12 @@ class CaretDocument final : public ITextFrameDocument {
     for (ITextFramePane* p : panes) visit(p);
   }
   void NotifyInputStyleChanged(uint32_t changed) override { reports.push_back(changed); }
+  // The rectangles invalidated in every pane; the update runs paint, as
+  // the panes' paint would.
+  void InvalidateAllPanes(const FDMRECT& rect) override { invalidated.push_back(rect); }
+  void UpdateAllPaneWindows() override {
+    if (paint) paint();
+  }
   // No host here: a question takes its preset answer.
   LONG FireInquire(LONG, LONG, LONG initialResult, std::initializer_list<const char16_t*>) override {
     return initialResult;
@@ -110,6 +119,8 @@ class CaretDocument final : public ITextFrameDocument {
   bool editDisplay = true;
   std::vector<ITextFramePane*> panes;
   std::vector<uint32_t> reports;
+  std::vector<FDMRECT> invalidated;
+  std::function<void()> paint;
 };
 
 inline constexpr uint32_t kPointOnly = 1u << 1;

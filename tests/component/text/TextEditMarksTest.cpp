@@ -239,6 +239,45 @@ TEST_F(TextEditMarksTest, ShowingTheMarksDrawsThemInTheActivePanesWindow) {
   ReleaseDC(window_, window);
 }
 
+TEST_F(TextEditMarksTest, AnAreaRedrawnWithoutMarksShowsThemOnceAfterThePanesPaint) {
+  Lay(u"一二\r三");
+  document_.active = pane_.get();
+  HDC window = GetDC(window_);
+  ASSERT_NE(window, nullptr);
+  // The pane's paint: the page (white) and the open frame over it, its
+  // marks with it.
+  document_.paint = [&] {
+    const RECT all{0, 0, 400, 400};
+    HBRUSH white = CreateSolidBrush(PaneCanvas::kWhite);
+    FillRect(window, &all, white);
+    DeleteObject(white);
+    editor->RedrawFrameInPane(pane_.get(), window);
+  };
+  auto pixels = [&] {
+    std::vector<COLORREF> out;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 200; ++x) out.push_back(GetPixel(window, x, y));
+    }
+    return out;
+  };
+  document_.paint();
+  const std::vector<COLORREF> shown = pixels();
+  ASSERT_NE(GetPixel(window, 40, 38), PaneCanvas::kWhite) << "the marks are on screen";
+  const FDMRECT area{300, 300, 1500, 1500};
+  editor->RedrawAreaWithoutMarks(area);
+  ASSERT_EQ(document_.invalidated.size(), 1u);
+  EXPECT_EQ(document_.invalidated[0].left, area.left);
+  EXPECT_EQ(document_.invalidated[0].bottom, area.bottom);
+  EXPECT_EQ(pixels(), shown);
+  EXPECT_FALSE(editor->MarksSuppressed());
+  // Screen updating off: nothing is invalidated.
+  document_.updating = false;
+  editor->RedrawAreaWithoutMarks(area);
+  EXPECT_EQ(document_.invalidated.size(), 1u);
+  document_.updating = true;
+  ReleaseDC(window_, window);
+}
+
 TEST_F(TextEditMarksTest, ColumnsAreSeparatedByDottedLinesAtTheirInnerEdges) {
   shared::PutU16LE(editor->WorkRecord() + 54, 2);
   shared::PutU16LE(editor->WorkRecord() + 56, 100);  // the gap

@@ -195,6 +195,16 @@ class TextFrameEditingTest : public undotest::UndoViewTest {
     white_.assign(static_cast<size_t>(count + 2), 0);
     for (int i = 1; i <= count; ++i) white_[i] = CellPixel(editor, i);
   }
+  // The open frame "abcdef" drawn by the editor (the cells kept as they
+  // are without a selection) and 'b' to 'd' selected with Shift moves.
+  static inline const std::vector<bool> kSecondToFourth{false, true, true, true, false, false};
+  void SelectSecondToFourth(CTextFrameEditor* editor) {
+    editor->RedrawLinesInAllPanes(1, 0, editor->LineCount(), CTextFrameEditor::kMarksAfresh);
+    KeepCellPixels(editor, 6);
+    editor->SetCaret(1, 2);
+    for (int i = 0; i < 3; ++i) editor->MoveCaretExtend(kMoveForward);
+    ASSERT_EQ(Inverted(editor, 1, 6), kSecondToFourth);
+  }
   // Where the input method last put the composition window of the pane.
   ZemaCompositionForm CompositionWindow() {
     HWND window = activePane->m_hWnd;
@@ -721,6 +731,20 @@ TEST_F(TextFrameEditingTest, ShiftMovesHighlightAndInvertOnlyTheChangedCell) {
   EXPECT_TRUE(Prohibited(kNoTextSelection));
 }
 
+TEST_F(TextFrameEditingTest, ATransparentFramesRedrawnTailKeepsItsHighlight) {
+  const int frame = AddFrame({u"abcdef", 0, 0, 1, kLargeTenths});
+  CTextEditMode* mode = StartMode(frame);
+  mode->WorkRecord()[25] |= 0x80;  // transparent
+  ASSERT_NO_FATAL_FAILURE(SelectSecondToFourth(mode));
+  // The line drawn again from 'c' and from 'e': the erased tail's cells
+  // are inverted again where they are selected, the others left alone.
+  for (const int start : {3, 5}) {
+    SCOPED_TRACE(start);
+    mode->RedrawLinesInAllPanes(1, start, 1, 0);
+    EXPECT_EQ(Inverted(mode, 1, 6), kSecondToFourth);
+  }
+}
+
 TEST_F(TextFrameEditingTest, ShiftMovesAnchorAtTheOldCaretAndAPlainMoveCollapses) {
   const int frame = AddFrame({u"abcdef", 0, 0, 1, kLargeTenths});
   CTextEditMode* mode = StartMode(frame);
@@ -774,13 +798,8 @@ TEST_F(TextFrameEditingTest, AMovementKeyEndsTheTypingRun) {
 TEST_F(TextFrameEditingTest, ARedrawOfTheLinesDrawsTheSelectionHighlightAgain) {
   const int frame = AddFrame({u"abcdef", 0, 0, 1, kLargeTenths});
   CTextEditMode* mode = StartMode(frame);
-  // The cells as the editor draws them, without a selection.
-  mode->RedrawLinesInAllPanes(1, 0, mode->LineCount(), CTextFrameEditor::kMarksAfresh);
-  KeepCellPixels(mode, 6);
-  mode->SetCaret(1, 2);
-  for (int i = 0; i < 3; ++i) mode->MoveCaretExtend(kMoveForward);
-  const std::vector<bool> selected{false, true, true, true, false, false};
-  ASSERT_EQ(Inverted(mode, 1, 6), selected);
+  ASSERT_NO_FATAL_FAILURE(SelectSecondToFourth(mode));
+  const std::vector<bool>& selected = kSecondToFourth;
   // The redraw fills the frame with the background and draws its lines:
   // the selected cells are inverted again, in that pane only once.
   mode->RedrawLinesInAllPanes(1, 0, mode->LineCount(), CTextFrameEditor::kMarksAfresh);

@@ -558,3 +558,40 @@ TEST_F(TextLayoutTest, SlotsCarryTheirRunsDecorations) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame whose width follows its text aligns its centred and end-aligned
+// lines within its longest line, not within the room it grew in.
+TEST_F(TextLayoutTest, AFrameGrowingAcrossAlignsItsLinesWithinTheWidestLine) {
+  struct Case {
+    int alignment;
+    int starts[3];
+  };
+  // Lines of 400, 200 and 300 units.
+  for (const Case& c : {Case{0, {0, 0, 0}}, Case{1, {0, 100, 50}}, Case{2, {0, 200, 100}}}) {
+    SCOPED_TRACE(c.alignment);
+    SetComposition(static_cast<uint16_t>(c.alignment << 10));
+    editor->WorkRecord()[62] = 2;
+    ASSERT_EQ(Layout(u"一二三四\r一二\r一二三", 1000), 3);
+    EXPECT_EQ(RectField(2) - RectField(0), 4 * kSize);
+    for (int line = 1; line <= 3; ++line) {
+      SCOPED_TRACE(line);
+      const auto& rec = editor->Line(line);
+      EXPECT_EQ(rec.startX, c.starts[line - 1]);
+      EXPECT_EQ(rec.endX - rec.startX, (line == 1 ? 4 : line == 2 ? 2 : 3) * kSize);
+      EXPECT_EQ(rec.limitX, 4 * kSize);
+      EXPECT_EQ(rec.flags & textlayout::kLineAlignPending, 0);
+    }
+  }
+}
+
+TEST_F(TextLayoutTest, AOneLineFrameGrowingAcrossIsAsWideAsItsCentredLine) {
+  SetComposition(1 << 10);
+  editor->WorkRecord()[62] = 2;
+  ASSERT_EQ(Layout(u"一二", 1000), 1);
+  EXPECT_EQ(RectField(2) - RectField(0), 2 * kSize);
+  EXPECT_EQ(editor->Line(1).startX, 0);
+}
+
+}  // namespace

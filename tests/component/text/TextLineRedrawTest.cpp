@@ -3,10 +3,12 @@
 // of lines redrawn whole or for their marks alone, seen in the pixels.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "TextCaretFixture.h"
 #include "TextPaneCanvas.h"
+#include "bwtex/TexFont.h"
 #include "win/Paint.h"
 
 namespace {
@@ -99,6 +101,22 @@ TEST_F(TextLineRedrawTest, ARedrawnTailIsErasedFromJustBeforeItsFirstCharacter) 
   EXPECT_GT(InkInCell(2), 0);
 }
 
+TEST_F(TextLineRedrawTest, AOneLineFramesErasedTailReachesFiftyUnitsFurtherAcrossItsLine) {
+  pane_->origin.y = -1000;  // the line 100 pixels down
+  for (const int direction : {1, 2}) {
+    SCOPED_TRACE(direction);
+    SetDirection(direction);
+    Lay(u"一二三四");
+    canvas_.Fill(kBlue, 0, 0, 200, 200);
+    editor->DrawLine(pane_.get(), canvas_.dc(), 1, 3);
+    // Rows erased or inked in the tail, right of its first character.
+    const int rows = 200 - canvas_.Count(kBlue, 35, 0, 36, 200);
+    const int line = editor->Line(1).height / kPixel;
+    const int reach = direction == 1 ? 5 : 5 + 50;
+    EXPECT_NEAR(rows, line + 2 * reach / kPixel, 1);
+  }
+}
+
 TEST_F(TextLineRedrawTest, ModeTwoRedrawsOnlyTheParagraphEndsMarks) {
   document_.active = pane_.get();
   Lay(u"一\r二\r");
@@ -162,6 +180,55 @@ TEST_F(TextLineRedrawTest, ALineIsErasedAndRedrawnInEveryPaneOfTheCaretsPage) {
   editor->RedrawLinesInAllPanes(1, 0, 1, 0);
   EXPECT_GT(ink(), 0);
   ReleaseDC(window_, window);
+}
+
+TEST_F(TextLineRedrawTest, ARedrawInThePanesStartsFromTheResetTextState) {
+  Attrs red = Plain();
+  shared::PutU32LE(red.data() + textstore::kAttrColourAt, kRed);
+  red[textstore::kAttrHScaleAt] = 1;  // 50 per cent wide
+  LayEach(u"一", {red});
+  document_.panes = {pane_.get()};
+  editor->RestoreCaret(window_);
+  editor->DrawLine(pane_.get(), canvas_.dc(), 1, 0);
+  ASSERT_EQ(editor->BatchState().colour, kRed);
+  ASSERT_EQ(editor->BatchState().scaleX, 512);
+  // Only the paragraph-end marks, of which no pane here is the active one:
+  // no character is output after the reset.
+  editor->RedrawLinesInAllPanes(1, 0, 1, 2);
+  const GciTextOutput& state = editor->BatchState();
+  EXPECT_EQ(editor->BatchCount(), 0);
+  EXPECT_EQ(state.colour, 255u);
+  EXPECT_EQ(state.scaleX, 1024);
+  EXPECT_EQ(state.scaleY, 1024);
+  uint8_t description[CTextFrameEditor::kFontDescriptionBytes];
+  editor->FontDescriptionOf(editor->JapaneseFont(), description);
+  const auto japanese = TexLogFontOf(description, 0);
+  EXPECT_EQ(std::memcmp(&state.font, &japanese, sizeof japanese), 0);
+}
+
+TEST_F(TextLineRedrawTest, ALayoutPagesPaneRedrawsWholeLinesWhereOthersDrawOnlyMarks) {
+  document_.active = pane_.get();
+  Lay(u"一\r二\r");
+  pane_->displayMode = 1;
+  canvas_.Fill(kBlue, 0, 0, 200, 200);
+  editor->RedrawLines(pane_.get(), canvas_.dc(), 1, 0, 3, 2);
+  EXPECT_EQ(canvas_.Count(kBlue, 0, 0, 100, 100), 0) << "the frame filled first";
+  EXPECT_GT(InkInCell(0), 0) << "the characters";
+  // The other layout displays keep the marks-only redraw.
+  pane_->displayMode = 2;
+  canvas_.Fill(kBlue, 0, 0, 200, 200);
+  editor->RedrawLines(pane_.get(), canvas_.dc(), 1, 0, 3, 2);
+  EXPECT_EQ(canvas_.Count(kBlue, 0, 0, 10, 10), 100);
+}
+
+TEST_F(TextLineRedrawTest, ALineIsDrawnOnlyInsideThePanesVisibleRectangle) {
+  Lay(u"一二三四");
+  // The pane shows 15 pixels across from the document's origin.
+  pane_->scrolls = true;
+  pane_->width = 15;
+  editor->DrawLine(pane_.get(), canvas_.dc(), 1, 0);
+  EXPECT_GT(InkInCell(0), 0);
+  EXPECT_EQ(canvas_.Count(kWhite, 16, 0, 40, 10), 24 * 10);
 }
 
 }  // namespace
