@@ -21,3 +21,13 @@ int TexConvertText(int kind, LPCSTR source, int sourceBytes, LPWSTR buffer, int 
   buffer[units] = 0;
   return static_cast<int>(units);
 }
+
+int TexConvertWideText(LPCWSTR source, int sourceUnits, LPSTR buffer, int bufferBytes) {
+  if (!source || sourceUnits == 0) return 0;
+  const int needed =
+      WideCharToMultiByte(CP_SHIFT_JIS, 0, source, sourceUnits, nullptr, 0, nullptr, nullptr);
+  if (!buffer || bufferBytes <= 0) return needed;
+  if (needed > bufferBytes) return -1;
+  return WideCharToMultiByte(CP_SHIFT_JIS, 0, source, sourceUnits, buffer, bufferBytes, nullptr,
+                             nullptr);
+}
