@@ -1,0 +1,73 @@
+#include "text/convert/RtfOutput.h"
+
+#include <string>
+#include <vector>
+
+#include "bwtex/TexConvert.h"
+#include "shell/services/StreamUtilities.h"
+
+RtfOutput::RtfOutput(IStream* stream) : stream_(stream) {
+  if (stream_) stream_->AddRef();
+}
+
+RtfOutput::~RtfOutput() { Detach(); }
+
+void RtfOutput::Put(char byte) {
+  if (used_ == kBufferBytes) Flush();
+  buffer_[used_++] = byte;
+}
+
+void RtfOutput::Flush() {
+  if (used_ > 0 && !failed_ && stream_) {
+    ULONG written = 0;
+    const HRESULT result = StreamWrite(stream_, buffer_, static_cast<ULONG>(used_), &written);
+    if (FAILED(result) || written != static_cast<ULONG>(used_)) failed_ = true;
+  }
+  used_ = 0;
+}
+
+void RtfOutput::Write(std::string_view bytes, int flags) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte >= 0x80) {
+      Put('\\');
+      Put('\'');
+      Put(kHex[byte >> 4]);
+      Put(kHex[byte & 0xF]);
+      continue;
+    }
+    if ((flags & kEscape) && (c == '\\' || c == '{' || c == '}')) Put('\\');
+    Put(c);
+  }
+  if (flags & kLineEnd) {
+    Put('\r');
+    Put('\n');
+  }
+}
+
+void RtfOutput::WriteNumber(long n) { Write(std::to_string(n)); }
+
+void RtfOutput::WriteText(const char16_t* text, int length, int flags) {
+  if (length < 0) length = static_cast<int>(std::char_traits<char16_t>::length(text));
+  const int size = TexConvertWideText(text, length, nullptr, 0);
+  if (size < 0) {
+    failed_ = true;
+    return;
+  }
+  std::vector<char> bytes(static_cast<size_t>(size) + 1);
+  if (size > 0 && TexConvertWideText(text, length, bytes.data(), size) != size) {
+    failed_ = true;
+    return;
+  }
+  Write(std::string_view(bytes.data(), static_cast<size_t>(size)), flags);
+}
+
+bool RtfOutput::Detach() {
+  if (stream_) {
+    Flush();
+    stream_->Release();
+    stream_ = nullptr;
+  }
+  return !failed_;
+}
