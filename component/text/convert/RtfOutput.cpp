@@ -5,6 +5,7 @@
 
 #include "bwtex/TexConvert.h"
 #include "shell/services/StreamUtilities.h"
+#include "win/Text.h"
 
 RtfOutput::RtfOutput(IStream* stream) : stream_(stream) {
   if (stream_) stream_->AddRef();
@@ -28,15 +29,26 @@ void RtfOutput::Flush() {
 
 void RtfOutput::Write(std::string_view bytes, int flags) {
   static constexpr char kHex[] = "0123456789abcdef";
-  for (char c : bytes) {
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte >= 0x80) {
-      Put('\\');
-      Put('\'');
-      Put(kHex[byte >> 4]);
-      Put(kHex[byte & 0xF]);
+  const auto hex = [this](uint8_t byte) {
+    Put('\\');
+    Put('\'');
+    Put(kHex[byte >> 4]);
+    Put(kHex[byte & 0xF]);
+  };
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(bytes[i]);
+    // A double-byte character is written as two escapes, whatever its
+    // trail byte.
+    if (IsDBCSLeadByte(byte) && i + 1 < bytes.size()) {
+      hex(byte);
+      hex(static_cast<uint8_t>(bytes[++i]));
       continue;
     }
+    if (byte >= 0x80) {
+      hex(byte);
+      continue;
+    }
+    const char c = bytes[i];
     if ((flags & kEscape) && (c == '\\' || c == '{' || c == '}')) Put('\\');
     Put(c);
   }
