@@ -96,6 +96,13 @@ bool RtfWriter::ReadFonts() {
     std::memcpy(font.record, entry + 2, kFontRecordBytes);
     fonts_.push_back(font);
   }
+  // A table without fonts could not be read again: the text library's
+  // default font stands in as font 0, which runs without a font entry take.
+  if (fonts_.empty()) {
+    RtfFontEntry font{0, kNoFontId, {}};
+    TexInitFontDesc(font.record);
+    fonts_.push_back(font);
+  }
   return true;
 }
 

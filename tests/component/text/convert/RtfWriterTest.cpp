@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,28 @@ TEST(RtfWriterTest, ATitleIsWrittenAsDocumentInformation) {
   const TextConverter::RtfTitle given{title.data(), 2};
   ASSERT_EQ(TextConverter::WriteRtf(source.buffers, &stream, &given), 1);
   EXPECT_NE(stream.Bytes().find("}\r\n{\\info{\\title \\'95\\'5c\\{}}\r\n\\paperw"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RtfWriterDefaultFontTest, ATextWithoutFontsGetsTheDefaultFontAndReadsBack) {
+  ConvertedText source;  // a quote mark has no font entry
+  source.Append(u"・", SizedAttr(169), kNoFontId);
+  RecordingStream stream;
+  ASSERT_EQ(TextConverter::WriteRtf(source.buffers, &stream), 1);
+  EXPECT_NE(stream.Bytes().find("{\\fonttbl{\\f0\\fnil\\fprq0\\fcharset128 "
+                                "\\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}}"),
+            std::string::npos)
+      << stream.Bytes();
+  stream.Rewind();
+  TextConverter converter;
+  const std::array<uint8_t, kFrameRecordBytes> frame{};
+  converter.SetFrameRecord(frame.data());
+  ConvertedText back;
+  ASSERT_EQ(converter.ReadRtf(&stream, back.buffers), 1);
+  EXPECT_EQ(back.Text(), (std::u16string{30, 6, 0x0302, 0, 6, 30} + u"・"));
 }
 
 }  // namespace
