@@ -640,6 +640,9 @@ int RtfParser::Translate() {
           }
           state_.dest = Dest::kSkip;
         } else if (field.code == 0 || field.code == 2 || field.code < 0) {
+          // Not built yet: waits for the overlay form of EQ fields, whose
+          // base text is inserted and whose upper text goes to the sink's
+          // annotation hook; the whole field is left out until then.
           state_.dest = Dest::kSkip;
         }
       }
