@@ -62,13 +62,11 @@ void RtfOutput::WriteNumber(long n) { Write(std::to_string(n)); }
 
 void RtfOutput::WriteText(const char16_t* text, int length, int flags) {
   if (length < 0) length = static_cast<int>(std::char_traits<char16_t>::length(text));
-  const int size = TexConvertWideText(text, length, nullptr, 0);
+  if (length == 0) return;
+  // A unit of code page 932 text takes at most two bytes.
+  std::vector<char> bytes(static_cast<size_t>(length) * 2);
+  const int size = TexConvertWideText(text, length, bytes.data(), static_cast<int>(bytes.size()));
   if (size < 0) {
-    failed_ = true;
-    return;
-  }
-  std::vector<char> bytes(static_cast<size_t>(size) + 1);
-  if (size > 0 && TexConvertWideText(text, length, bytes.data(), size) != size) {
     failed_ = true;
     return;
   }

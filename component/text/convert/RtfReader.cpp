@@ -249,6 +249,9 @@ class RtfParser {
 
   int Parse();
   bool WriteFonts() const { return fontList_.WriteUsed(buffers_.fonts); }
+  // Moves what was inserted into the buffers; false when a block could not
+  // take it.
+  bool Flush();
 
  private:
   // Input.
@@ -270,7 +273,16 @@ class RtfParser {
   void StoreStyle();
   int ApplyStyle(int number, int kind);
   void DecideField(RtfField* field);
-  bool WriteFormatRun();
+  void WriteFormatRun();
+  // Inserted units are gathered here and moved into the buffers at the end,
+  // as one insertion per block.
+  void Append(char16_t unit, const CharAttr& attr, uint16_t font) {
+    units_.push_back(unit);
+    attrs_.insert(attrs_.end(), attr.bytes, attr.bytes + kAttrBytes);
+    const uint8_t slot[kSlotBytes] = {static_cast<uint8_t>(font), static_cast<uint8_t>(font >> 8),
+                                      0, 0};
+    slots_.insert(slots_.end(), slot, slot + kSlotBytes);
+  }
   CharAttr BuildAttr(bool plain) const;
   uint16_t FontIdOf(int number);
   void StartBody() { bodyStarted_ = true; }
@@ -311,7 +323,25 @@ class RtfParser {
 
   TextFontList fontList_;
   bool paragraphPending_ = true;
+  std::u16string units_;
+  std::vector<uint8_t> attrs_;
+  std::vector<uint8_t> slots_;
 };
+
+bool RtfParser::Flush() {
+  const auto count = static_cast<uint32_t>(units_.size());
+  const bool moved = count == 0 ||
+                     (MiscBlockInsert(buffers_.characters, MiscBlockSize(buffers_.characters),
+                                      count * 2, units_.data()) == count * 2 &&
+                      MiscBlockInsert(buffers_.attributes, MiscBlockSize(buffers_.attributes),
+                                      count, attrs_.data()) == count &&
+                      MiscBlockInsert(buffers_.fontSlots, MiscBlockSize(buffers_.fontSlots), count,
+                                      slots_.data()) == count);
+  units_.clear();
+  attrs_.clear();
+  slots_.clear();
+  return moved;
+}
 
 int RtfParser::Next() {
   if (!pushBack_.empty()) {
@@ -554,12 +584,13 @@ int RtfParser::Translate() {
   }
   const auto* begin = kRtfKeywords;
   const auto* end = kRtfKeywords + kRtfKeywordCount;
-  const auto* found = std::lower_bound(
-      begin, end, word, [](const RtfKeyword& k, std::string_view w) { return k.word < w; });
+  const auto* found = std::lower_bound(begin, end, keyword_, [](const RtfKeyword& k, const char* w) {
+    return std::strcmp(k.word, w) < 0;
+  });
   const bool letter = std::isalpha(static_cast<unsigned char>(word[0]));
   if (letter && !(word[0] >= 'a' && word[0] <= 'z')) return kRtfBadControlWord;
   skipText_ = false;
-  if (found == end || found->word != word) {
+  if (found == end || std::strcmp(found->word, keyword_) != 0) {
     if (skippable) state_.dest = Dest::kSkip;
     if (!bodyStarted_) skipText_ = true;
     return kRtfOk;
@@ -1032,7 +1063,7 @@ CharAttr RtfParser::BuildAttr(bool plain) const {
 }
 
 // The paragraph-format run of the paragraph that starts now.
-bool RtfParser::WriteFormatRun() {
+void RtfParser::WriteFormatRun() {
   const RtfParaProps& p = state_.pap;
   const int mode = (shared::ReadU16LE(frame_ + kSpacingModeAt) >> 4) & 3;
   const auto spacingTaken = [&](int value) {
@@ -1071,29 +1102,26 @@ bool RtfParser::WriteFormatRun() {
   const std::u16string run = std::u16string{kFormatRun, length} + items + std::u16string{length, kFormatRun};
   const CharAttr zero;
   for (char16_t unit : run) {
-    if (!AppendUnit(buffers_, unit, zero, 0)) return false;
+    Append(unit, zero, 0);
   }
-  return true;
 }
 
 int RtfParser::InsertUnits(const std::u16string& text, bool plainAttribute) {
   if (state_.chp.hidden == 1 || text.empty()) return kRtfOk;
   if (paragraphPending_) {
     paragraphPending_ = false;
-    if (!WriteFormatRun()) throw std::bad_alloc();
+    WriteFormatRun();
   }
-  std::u16string units = text;
-  if (state_.chp.caps == 1 || state_.chp.smallCaps == 1) {
-    for (char16_t& u : units) {
-      if ((u >= u'a' && u <= u'z') || (u >= u'ａ' && u <= u'ｚ')) u = static_cast<char16_t>(u - 32);
-    }
-  }
+  const bool upper = state_.chp.caps == 1 || state_.chp.smallCaps == 1;
   const CharAttr attr = BuildAttr(plainAttribute);
   const uint16_t font = FontIdOf(state_.chp.font);
   const CharAttr plain = BuildAttr(true);
-  for (char16_t u : units) {
+  for (char16_t u : text) {
+    if (upper && ((u >= u'a' && u <= u'z') || (u >= u'ａ' && u <= u'ｚ'))) {
+      u = static_cast<char16_t>(u - 32);
+    }
     const bool control = (u >= 10 && u <= 13) || u == 16;
-    if (!AppendUnit(buffers_, u, control ? plain : attr, font)) throw std::bad_alloc();
+    Append(u, control ? plain : attr, font);
   }
   return kRtfOk;
 }
@@ -1116,11 +1144,11 @@ int RtfParser::InsertQuote(int which) {
   const std::u16string text = Convert(kMarks[which], &ok);
   if (paragraphPending_) {
     paragraphPending_ = false;
-    if (!WriteFormatRun()) throw std::bad_alloc();
+    WriteFormatRun();
   }
   const CharAttr plain = BuildAttr(true);
   for (char16_t u : text) {
-    if (!AppendUnit(buffers_, u, plain, kNoFontId)) throw std::bad_alloc();
+    Append(u, plain, kNoFontId);
   }
   return kRtfOk;
 }
@@ -1130,7 +1158,8 @@ int RtfParser::InsertQuote(int which) {
 int ParseRtf(IStream* stream, const TextBuffers& buffers, const uint8_t* frameRecord) {
   RtfParser parser(stream, buffers, frameRecord);
   const int code = parser.Parse();
-  if (code == kRtfOk && !parser.WriteFonts()) return kRtfNoMemory;
+  // What was inserted before an error stays in the buffers.
+  if (!parser.Flush() || (code == kRtfOk && !parser.WriteFonts())) return kRtfNoMemory;
   return code;
 }
 

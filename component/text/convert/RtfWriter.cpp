@@ -123,14 +123,25 @@ const RtfFontEntry* RtfWriter::FontOf(uint16_t id) const {
 
 bool RtfWriter::ReadSegments() {
   const uint32_t units = buffers_.Units();
-  std::vector<char16_t> text(units);
-  std::vector<uint8_t> attrs(static_cast<size_t>(units) * kAttrBytes);
-  std::vector<uint8_t> slots(static_cast<size_t>(units) * kSlotBytes);
-  if (MiscBlockRead(buffers_.characters, 0, units * 2, text.data()) != units * 2 ||
-      MiscBlockRead(buffers_.attributes, 0, units, attrs.data()) != units ||
-      MiscBlockRead(buffers_.fontSlots, 0, units, slots.data()) != units) {
+  if (MiscBlockSize(buffers_.attributes) != units || MiscBlockSize(buffers_.fontSlots) != units) {
     return false;
   }
+  // The blocks are read where they lie, locked while the segments are made.
+  struct Locked {
+    MISCBLOCK block;
+    const void* data;
+    explicit Locked(MISCBLOCK b) : block(b), data(MiscBlockLock(b)) {}
+    ~Locked() {
+      if (data) MiscBlockUnlock(block);
+    }
+  };
+  const Locked chars(buffers_.characters);
+  const Locked attrBlock(buffers_.attributes);
+  const Locked slotBlock(buffers_.fontSlots);
+  if (!chars.data || !attrBlock.data || !slotBlock.data) return false;
+  const auto* text = static_cast<const char16_t*>(chars.data);
+  const auto* attrs = static_cast<const uint8_t*>(attrBlock.data);
+  const auto* slots = static_cast<const uint8_t*>(slotBlock.data);
   auto at = [&](uint32_t i) -> uint32_t { return i < units ? text[i] : 0; };
   for (uint32_t i = 0; i < units;) {
     const char16_t unit = text[i];
@@ -192,7 +203,7 @@ bool RtfWriter::ReadSegments() {
       }
       ColourIndex(run.attr.TextColour());
       ColourIndex(run.attr.PatternColour());
-      run.text.assign(text.begin() + i, text.begin() + end);
+      run.text.assign(text + i, text + end);
       segments_.push_back(std::move(segment));
       i = end;
     }

@@ -19,16 +19,6 @@ void TextBuffers::Free() {
   }
 }
 
-bool AppendUnit(const TextBuffers& buffers, char16_t unit, const CharAttr& attr, uint16_t fontId) {
-  const uint8_t bytes[2] = {static_cast<uint8_t>(unit), static_cast<uint8_t>(unit >> 8)};
-  const uint8_t slot[kSlotBytes] = {static_cast<uint8_t>(fontId), static_cast<uint8_t>(fontId >> 8),
-                                    0, 0};
-  return MiscBlockInsert(buffers.characters, MiscBlockSize(buffers.characters), 2, bytes) == 2 &&
-         MiscBlockInsert(buffers.attributes, MiscBlockSize(buffers.attributes), 1, attr.bytes) ==
-             1 &&
-         MiscBlockInsert(buffers.fontSlots, MiscBlockSize(buffers.fontSlots), 1, slot) == 1;
-}
-
 bool AppendFontEntry(MISCBLOCK fonts, uint16_t id, const uint8_t* record) {
   uint8_t entry[kFontEntryBytes];
   entry[0] = static_cast<uint8_t>(id);

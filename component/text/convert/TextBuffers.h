@@ -109,8 +109,6 @@ struct TextBuffers {
   uint32_t Units() const { return MiscBlockSize(characters) / 2; }
 };
 
-// One unit of text with its attribute and font slot appended at the end.
-bool AppendUnit(const TextBuffers& buffers, char16_t unit, const CharAttr& attr, uint16_t fontId);
 // Appends the font entry {id, record} to the fonts block.
 bool AppendFontEntry(MISCBLOCK fonts, uint16_t id, const uint8_t* record);
 

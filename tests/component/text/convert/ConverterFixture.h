@@ -21,7 +21,13 @@ class ConvertedText {
   ConvertedText& operator=(const ConvertedText&) = delete;
 
   void Append(std::u16string_view text, const textconv::CharAttr& attr, uint16_t font = 0) {
-    for (char16_t u : text) ASSERT_TRUE(textconv::AppendUnit(buffers, u, attr, font));
+    const uint8_t slot[textconv::kSlotBytes] = {static_cast<uint8_t>(font),
+                                                static_cast<uint8_t>(font >> 8), 0, 0};
+    for (char16_t u : text) {
+      ASSERT_EQ(MiscBlockInsert(buffers.characters, MiscBlockSize(buffers.characters), 2, &u), 2u);
+      ASSERT_EQ(MiscBlockInsert(buffers.attributes, MiscBlockSize(buffers.attributes), 1, attr.bytes), 1u);
+      ASSERT_EQ(MiscBlockInsert(buffers.fontSlots, MiscBlockSize(buffers.fontSlots), 1, slot), 1u);
+    }
   }
   void AddFont(uint16_t id, const uint8_t* record) {
     ASSERT_TRUE(textconv::AppendFontEntry(buffers.fonts, id, record));
