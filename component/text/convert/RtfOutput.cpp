@@ -1,5 +1,6 @@
 #include "text/convert/RtfOutput.h"
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ void RtfOutput::Write(std::string_view bytes, int flags) {
     const auto byte = static_cast<uint8_t>(bytes[i]);
     // A double-byte character is written as two escapes, whatever its
     // trail byte.
-    if (IsDBCSLeadByte(byte) && i + 1 < bytes.size()) {
+    if (byte >= 0x80 && IsDBCSLeadByte(byte) && i + 1 < bytes.size()) {
       hex(byte);
       hex(static_cast<uint8_t>(bytes[++i]));
       continue;
@@ -58,7 +59,11 @@ void RtfOutput::Write(std::string_view bytes, int flags) {
   }
 }
 
-void RtfOutput::WriteNumber(long n) { Write(std::to_string(n)); }
+void RtfOutput::WriteNumber(long n) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  Write(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
 
 void RtfOutput::WriteText(const char16_t* text, int length, int flags) {
   if (length < 0) length = static_cast<int>(std::char_traits<char16_t>::length(text));

@@ -1,6 +1,7 @@
 #include "text/convert/RtfReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <new>
@@ -33,6 +34,7 @@ constexpr int kSpacingModeAt = 36;
 constexpr int kIndentUnitAt = 52;
 constexpr int kLineSpacingAt = 56;
 constexpr uint16_t kMaxFonts = 32768;
+constexpr uint64_t kReservedUnits = 1u << 20;
 
 enum class Dest { kNormal, kSkip, kFontTable, kFontAlt, kColourTable, kStylesheet, kFieldInst };
 
@@ -245,6 +247,15 @@ class RtfParser {
   RtfParser(IStream* stream, const TextBuffers& buffers, const uint8_t* frameRecord)
       : stream_(stream), buffers_(buffers) {
     std::memcpy(frame_, frameRecord, kFrameRecordBytes);
+    // The text holds fewer units than the stream bytes: room for that many
+    // (up to a bound) spares growing the gathered units step by step.
+    STATSTG stat{};
+    if (SUCCEEDED(stream_->Stat(&stat, STATFLAG_NONAME))) {
+      const size_t units = static_cast<size_t>(std::min<uint64_t>(stat.cbSize.QuadPart, kReservedUnits));
+      units_.reserve(units);
+      attrs_.reserve(units * kAttrBytes);
+      slots_.reserve(units * kSlotBytes);
+    }
   }
 
   int Parse();
@@ -582,8 +593,21 @@ int RtfParser::Translate() {
     if (word == "bin" && hasParam_) binaryLeft_ = std::max(0L, value_);
     return kRtfOk;
   }
-  const auto* begin = kRtfKeywords;
-  const auto* end = kRtfKeywords + kRtfKeywordCount;
+  // The entries of the word's first letter (the symbols before "a").
+  static const std::array<std::pair<int, int>, 27> kByLetter = [] {
+    std::array<std::pair<int, int>, 27> ranges{};
+    for (int i = 0; i < kRtfKeywordCount; ++i) {
+      const char first = kRtfKeywords[i].word[0];
+      const int letter = first >= 'a' && first <= 'z' ? first - 'a' + 1 : 0;
+      if (ranges[letter].second == 0) ranges[letter].first = i;
+      ranges[letter].second = i + 1;
+    }
+    return ranges;
+  }();
+  const char first = keyword_[0];
+  const auto& range = kByLetter[first >= 'a' && first <= 'z' ? first - 'a' + 1 : 0];
+  const auto* begin = kRtfKeywords + range.first;
+  const auto* end = kRtfKeywords + range.second;
   const auto* found = std::lower_bound(begin, end, keyword_, [](const RtfKeyword& k, const char* w) {
     return std::strcmp(k.word, w) < 0;
   });
