@@ -20,7 +20,7 @@
 #include "shell/SelectionRendering.h"
 #include "TestSupport.h"
 #include "text/StoreTextFrameEditor.h"
-#include "text/convert/TextConverter.h"
+#include "ConverterFixture.h"
 #include "bwtex/TexAttributes.h"
 #include "bwfdm/FdmStore.h"
 #include "com/DragDrop.h"
@@ -451,12 +451,6 @@ class TextFrameRenderingTest : public SelectionRenderingTest {
     EXPECT_EQ(TexAnalyzeText(0, reinterpret_cast<LPCWSTR>(text), d.data()), 1);
     return d;
   }
-  static std::string Bytes(HGLOBAL block) {
-    const auto* p = static_cast<const char*>(GlobalLock(block));
-    std::string bytes(p, p + GlobalSize(block));
-    GlobalUnlock(block);
-    return bytes;
-  }
 };
 
 // The characters another RTF reader finds in rtf: unrtf's HTML form (its
@@ -502,7 +496,7 @@ TEST_F(TextFrameRenderingTest, ADraggedTextFrameReachesAnotherProgramAsItsText) 
       FORMATETC request = Request(format, TYMED_HGLOBAL);
       STGMEDIUM medium{};
       if (data->GetData(&request, &medium) != S_OK) continue;
-      *out = Bytes(medium.hGlobal);
+      *out = BlockBytes(medium.hGlobal);
       ReleaseStgMedium(&medium);
     }
   });
@@ -520,21 +514,10 @@ TEST_F(TextFrameRenderingTest, ADraggedTextFrameReachesAnotherProgramAsItsText) 
 
   // Read back by the component's own reader: the characters, sizes, bold,
   // colours and the paragraphs' format runs.
-  IStream* stream = nullptr;
-  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
-  ULONG written = 0;
-  stream->Write(rtf.data(), static_cast<ULONG>(rtf.size()), &written);
-  LARGE_INTEGER zero{};
-  stream->Seek(zero, STREAM_SEEK_SET, nullptr);
-  TextConverter converter;
-  std::array<uint8_t, 72> frame{};
-  converter.SetFrameRecord(frame.data());
-  textconv::TextBuffers back;
-  ASSERT_TRUE(back.Create());
-  EXPECT_EQ(converter.ReadRtf(stream, back), 1);
-  stream->Release();
-  std::u16string text(back.Units(), u'\0');
-  MiscBlockRead(back.characters, 0, back.Units() * 2, text.data());
+  const std::array<uint8_t, 72> frame{};
+  ConvertedText back;
+  EXPECT_EQ(ReadRtfInto(rtf, frame.data(), &back), 1);
+  const std::u16string text = back.Text();
   const std::u16string run{30, 6, 0x0302, 0, 6, 30};
   EXPECT_EQ(text, run + u"漢字ab\r" + run + u"cd");
   struct Expected {
@@ -546,13 +529,11 @@ TEST_F(TextFrameRenderingTest, ADraggedTextFrameReachesAnotherProgramAsItsText) 
   for (const Expected& e : {Expected{6, kSmall, 4, 0x0000FF}, Expected{7, kSmall, 4, 0x0000FF},
                             Expected{8, kLarge, 0, 0xFF0000}, Expected{9, kLarge, 0, 0xFF0000},
                             Expected{17, kSmall, 0, 0}, Expected{18, kSmall, 0, 0}}) {
-    textconv::CharAttr attr;
-    MiscBlockRead(back.attributes, e.at, 1, attr.bytes);
+    const textconv::CharAttr attr = back.Attr(e.at);
     EXPECT_EQ(attr.Size(), e.size) << e.at;
     EXPECT_EQ(attr.Weight(), e.weight) << e.at;
     EXPECT_EQ(attr.TextColour(), e.colour) << e.at;
   }
-  back.Free();
 }
 
 }  // namespace

@@ -8,26 +8,13 @@
 #include <vector>
 
 #include "TextEngineFixture.h"
+#include "convert/ConverterFixture.h"
 #include "bwpre/Errors.h"
 #include "com/Storage.h"
 #include "text/convert/TextConverter.h"
 #include "win/GlobalMemory.h"
 
 namespace {
-
-std::string BlockBytes(HGLOBAL block) {
-  const auto* p = static_cast<const char*>(GlobalLock(block));
-  std::string bytes(p, p + GlobalSize(block));
-  GlobalUnlock(block);
-  return bytes;
-}
-
-HGLOBAL BlockOf(const std::string& bytes) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-  GlobalUnlock(block);
-  return block;
-}
 
 std::string Utf16Bytes(std::u16string_view text) {
   return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
@@ -79,24 +66,11 @@ TEST_F(TextInterchangeTest, TheClipboardFormsHoldTheFramesText) {
   ASSERT_FALSE(rtf.empty());
   EXPECT_EQ(rtf.back(), '\0');
   // Read back, the text and its two fonts come again.
-  IStream* stream = nullptr;
-  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
-  ULONG written = 0;
-  stream->Write(rtf.data(), static_cast<ULONG>(rtf.size()), &written);
-  LARGE_INTEGER zero{};
-  stream->Seek(zero, STREAM_SEEK_SET, nullptr);
-  TextConverter converter;
-  converter.SetFrameRecord(editor->WorkRecord());
-  textconv::TextBuffers buffers;
-  ASSERT_TRUE(buffers.Create());
-  EXPECT_EQ(converter.ReadRtf(stream, buffers), 1);
-  std::u16string text(buffers.Units(), u'\0');
-  MiscBlockRead(buffers.characters, 0, buffers.Units() * 2, text.data());
+  ConvertedText back;
+  ASSERT_EQ(ReadRtfInto(rtf, editor->WorkRecord(), &back), 1);
   const std::u16string run{30, 6, 0x0302, 0, 6, 30};
-  EXPECT_EQ(text, run + u"漢字ab\r" + run + u"c");
-  EXPECT_EQ(MiscBlockSize(buffers.fonts), 2u * textconv::kFontEntryBytes);
-  buffers.Free();
-  stream->Release();
+  EXPECT_EQ(back.Text(), run + u"漢字ab\r" + run + u"c");
+  EXPECT_EQ(MiscBlockSize(back.buffers.fonts), 2u * textconv::kFontEntryBytes);
 }
 
 TEST_F(TextInterchangeTest, SavingWritesTheFileFormsAndAnEmptyFrameRaises) {

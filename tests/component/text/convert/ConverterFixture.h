@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "RecordingStream.h"
 #include "bwtex/TexFont.h"
 #include "shared/ByteOrder.h"
 #include "text/convert/TextBuffers.h"
+#include "text/convert/TextConverter.h"
+#include "win/GlobalMemory.h"
 
 class ConvertedText {
  public:
@@ -79,4 +82,31 @@ inline textconv::CharAttr SizedAttr(unsigned size) {
   textconv::CharAttr attr;
   attr.SetSize(size);
   return attr;
+}
+
+// The bytes of a global block, and a new movable block holding bytes.
+inline std::string BlockBytes(HGLOBAL block) {
+  const auto* p = static_cast<const char*>(GlobalLock(block));
+  std::string bytes(p, p + GlobalSize(block));
+  GlobalUnlock(block);
+  return bytes;
+}
+
+inline HGLOBAL BlockOf(const std::string& bytes) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  if (!bytes.empty()) std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+  GlobalUnlock(block);
+  return block;
+}
+
+// RTF read into out by a converter given the frame record; the reader's
+// answer, and its parse code in *code when asked.
+inline int ReadRtfInto(const std::string& rtf, const uint8_t* frameRecord, ConvertedText* out,
+                       int* code = nullptr) {
+  RecordingStream stream(rtf);
+  TextConverter converter;
+  converter.SetFrameRecord(frameRecord);
+  const int answer = converter.ReadRtf(&stream, out->buffers);
+  if (code) *code = converter.LastParseCode();
+  return answer;
 }

@@ -32,20 +32,6 @@ struct StoredBlock {
   HGLOBAL block;
 };
 
-std::string BlockBytes(HGLOBAL block) {
-  const auto* p = static_cast<const char*>(GlobalLock(block));
-  std::string bytes(p, p + GlobalSize(block));
-  GlobalUnlock(block);
-  return bytes;
-}
-
-HGLOBAL BlockOf(const std::string& bytes) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-  GlobalUnlock(block);
-  return block;
-}
-
 // A format run, a paragraph end and an annotated span of 2 base characters
 // (a head of 5 units, N at unit 2).
 const std::u16string kStructuredText = std::u16string{30, 6, 0x0302, 0, 6, 30} + u"a\r" +

@@ -36,11 +36,7 @@ struct ReadResult {
 
 void Read(const std::string& rtf, ReadResult* result,
           const std::array<uint8_t, kFrameRecordBytes>& frame = FrameRecord(0, 169, 300)) {
-  RecordingStream stream(rtf);
-  TextConverter converter;
-  converter.SetFrameRecord(frame.data());
-  const int answer = converter.ReadRtf(&stream, result->text.buffers);
-  result->code = converter.LastParseCode();
+  const int answer = ReadRtfInto(rtf, frame.data(), &result->text, &result->code);
   EXPECT_EQ(answer, result->code == kRtfOk ? 1 : 0);
 }
 

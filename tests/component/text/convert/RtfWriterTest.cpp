@@ -160,12 +160,9 @@ TEST(RtfWriterDefaultFontTest, ATextWithoutFontsGetsTheDefaultFontAndReadsBack) 
                                 "\\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}}"),
             std::string::npos)
       << stream.Bytes();
-  stream.Rewind();
-  TextConverter converter;
   const std::array<uint8_t, kFrameRecordBytes> frame{};
-  converter.SetFrameRecord(frame.data());
   ConvertedText back;
-  ASSERT_EQ(converter.ReadRtf(&stream, back.buffers), 1);
+  ASSERT_EQ(ReadRtfInto(stream.Bytes(), frame.data(), &back), 1);
   EXPECT_EQ(back.Text(), (std::u16string{30, 6, 0x0302, 0, 6, 30} + u"・"));
 }
 
