@@ -1144,6 +1144,7 @@ class CTextFrameEditor {
   // The import's defaults and frame record for converter, and the splice of
   // imported text at the caret (TextInterchange.cpp).
   void PrepareImport(TextConverter* converter);
+  int ImportAndSplice(const std::function<int(TextConverter*, textconv::TextBuffers*)>& import);
   int SpliceImportedText(const textconv::TextBuffers& buffers);
   int SaveText(IStream* stream, int kind);
 

@@ -86,12 +86,13 @@ void CTextFrameEditor::PrepareImport(TextConverter* converter) {
   converter->SetFrameRecord(WorkRecord());
 }
 
-int CTextFrameEditor::PasteText(HGLOBAL block, int kind) {
+int CTextFrameEditor::ImportAndSplice(
+    const std::function<int(TextConverter*, textconv::TextBuffers*)>& import) {
   if (!BlocksHoldText(*this)) return 0;
   TextConverter converter;
   PrepareImport(&converter);
   textconv::TextBuffers buffers;
-  if (!converter.ImportFromHGlobal(block, kind, &buffers)) return 0;
+  if (!import(&converter, &buffers)) return 0;
   struct Free {
     textconv::TextBuffers& buffers;
     ~Free() { buffers.Free(); }
@@ -99,17 +100,17 @@ int CTextFrameEditor::PasteText(HGLOBAL block, int kind) {
   return SpliceImportedText(buffers);
 }
 
+int CTextFrameEditor::PasteText(HGLOBAL block, int kind) {
+  return ImportAndSplice([&](TextConverter* converter, textconv::TextBuffers* buffers) {
+    return converter->ImportFromHGlobal(block, kind, buffers);
+  });
+}
+
 int CTextFrameEditor::InsertTextFile(IStream* stream, int kind) {
-  if (!stream || !BlocksHoldText(*this)) return 0;
-  TextConverter converter;
-  PrepareImport(&converter);
-  textconv::TextBuffers buffers;
-  if (!converter.ImportFromStream(stream, kind, &buffers)) return 0;
-  struct Free {
-    textconv::TextBuffers& buffers;
-    ~Free() { buffers.Free(); }
-  } free{buffers};
-  return SpliceImportedText(buffers);
+  if (!stream) return 0;
+  return ImportAndSplice([&](TextConverter* converter, textconv::TextBuffers* buffers) {
+    return converter->ImportFromStream(stream, kind, buffers);
+  });
 }
 
 int CTextFrameEditor::SpliceImportedText(const textconv::TextBuffers& buffers) {
