@@ -270,13 +270,13 @@ class RtfParser {
   void PushBack(int byte) { pushBack_.push_back(static_cast<uint8_t>(byte)); }
   int ReadControlWord();
   int Translate();
-  int ReadText(int first);
+  int ReadText();
   int HandleText(const std::string& bytes);
   // Actions.
   int ApplyProperty(Prop prop, long value, bool hasValue);
   int StartGroup(int group);
-  int InsertUnits(const std::u16string& text, bool plainAttribute);
-  int InsertBytes(const std::string& bytes, int font, bool plainAttribute);
+  int InsertUnits(const std::u16string& text);
+  int InsertBytes(const std::string& bytes);
   int InsertQuote(int which);
   int EndFontTable();
   void EndFontEntry();
@@ -468,7 +468,7 @@ int RtfParser::Parse() {
     } else {
       PushBack(c);
     }
-    if (const int code = ReadText(-1)) return code;
+    if (const int code = ReadText()) return code;
   }
   if (depth_ < 0) return kRtfUnmatchedClose;
   return depth_ > 0 ? kRtfOpenGroups : kRtfOk;
@@ -476,7 +476,7 @@ int RtfParser::Parse() {
 
 // Collects a run of text bytes up to a control word or a brace and hands
 // it to the destination.
-int RtfParser::ReadText(int) {
+int RtfParser::ReadText() {
   std::string bytes;
   for (;;) {
     int c = Next();
@@ -582,7 +582,7 @@ int RtfParser::HandleText(const std::string& bytes) {
   }
   if (!fontTableRead_) return kRtfBadStructure;
   StartBody();
-  return InsertBytes(bytes, state_.chp.font, false);
+  return InsertBytes(bytes);
 }
 
 int RtfParser::Translate() {
@@ -627,8 +627,7 @@ int RtfParser::Translate() {
       if (state_.pap.inTable && (found->index == 11 || found->index == 12)) return kRtfOk;
       if (!fontTableRead_) return kRtfBadStructure;
       StartBody();
-      return InsertUnits(std::u16string(1, static_cast<char16_t>(found->index)),
-                         found->index <= 13);
+      return InsertUnits(std::u16string(1, static_cast<char16_t>(found->index)));
     case kRtfQuoteMark:
       if (state_.dest != Dest::kNormal) return kRtfOk;
       return InsertQuote(found->index);
@@ -687,8 +686,7 @@ int RtfParser::Translate() {
             }
             if (known) {
               state_.chp.font = font;
-              if (const int code6 = InsertBytes(std::string(1, static_cast<char>(code & 0xFF)),
-                                                font, false)) {
+              if (const int code6 = InsertBytes(std::string(1, static_cast<char>(code & 0xFF)))) {
                 return code6;
               }
             }
@@ -767,7 +765,7 @@ int RtfParser::StartGroup(int group) {
         state_.pap.inTable = 0;
         if (state_.dest != Dest::kNormal) return kRtfOk;
         if (!fontTableRead_) return kRtfBadStructure;
-        return InsertUnits(u"\r", true);
+        return InsertUnits(u"\r");
       }
       if (word == "trowd") StartBody();
       return kRtfOk;
@@ -817,7 +815,7 @@ int RtfParser::ApplyProperty(Prop prop, long value, bool hasValue) {
     case Prop::kLine:
       if (state_.dest != Dest::kNormal) break;
       if (!fontTableRead_) return kRtfBadStructure;
-      if (const int code = InsertUnits(u"\r", true)) return code;
+      if (const int code = InsertUnits(u"\r")) return code;
       if (prop == Prop::kPar) paragraphPending_ = true;
       break;
     case Prop::kDeff:
@@ -1130,14 +1128,14 @@ void RtfParser::WriteFormatRun() {
   }
 }
 
-int RtfParser::InsertUnits(const std::u16string& text, bool plainAttribute) {
+int RtfParser::InsertUnits(const std::u16string& text) {
   if (state_.chp.hidden == 1 || text.empty()) return kRtfOk;
   if (paragraphPending_) {
     paragraphPending_ = false;
     WriteFormatRun();
   }
   const bool upper = state_.chp.caps == 1 || state_.chp.smallCaps == 1;
-  const CharAttr attr = BuildAttr(plainAttribute);
+  const CharAttr attr = BuildAttr(false);
   const uint16_t font = FontIdOf(state_.chp.font);
   const CharAttr plain = BuildAttr(true);
   for (char16_t u : text) {
@@ -1150,11 +1148,11 @@ int RtfParser::InsertUnits(const std::u16string& text, bool plainAttribute) {
   return kRtfOk;
 }
 
-int RtfParser::InsertBytes(const std::string& bytes, int, bool plainAttribute) {
+int RtfParser::InsertBytes(const std::string& bytes) {
   bool ok = true;
   const std::u16string text = Convert(bytes, &ok);
   if (!ok) return kRtfBadText;
-  return InsertUnits(text, plainAttribute);
+  return InsertUnits(text);
 }
 
 // The full-width marks of "bullet", "ldblquote", "lquote", "rdblquote" and

@@ -95,6 +95,10 @@ CharAttr FirstAttr(const std::string& body, uint32_t at = 6) {
 TEST(RtfReaderTest, CharacterPropertiesBecomeTheAttribute) {
   EXPECT_EQ(FirstAttr("\\b a").Weight(), 4u);
   EXPECT_EQ(FirstAttr("\\b2 a").Weight(), 0u);
+  // A tab is text: it keeps the properties; a paragraph end takes only the size.
+  EXPECT_EQ(FirstAttr("\\b\\tab a").Weight(), 4u);
+  EXPECT_EQ(FirstAttr("\\b\\fs48\\line a").Weight(), 0u);
+  EXPECT_EQ(FirstAttr("\\b\\fs48\\line a").Size(), 338u);
   EXPECT_EQ(FirstAttr("\\i a").Slant(), 13u);
   EXPECT_EQ(FirstAttr("\\outl a").Outline(), 2u);
   EXPECT_EQ(FirstAttr("\\ulwave a").Underline(), 12u);
