@@ -224,7 +224,9 @@ TEST(RtfReaderTest, ADocumentCutAtAnyByteAnswersACodeOrSucceeds) {
     ReadResult r;
     Read(rtf.substr(0, cut), &r, FrameRecord(3, 0, 300));
     EXPECT_GE(r.code, 0);
-    if (cut == rtf.size()) EXPECT_EQ(r.code, kRtfOk);
+    if (cut == rtf.size()) {
+      EXPECT_EQ(r.code, kRtfOk);
+    }
   }
 }
 
