@@ -14,7 +14,10 @@
 #include "text/TextFrameArea.h"
 #include "bwfdm/FdmGeometry.h"
 #include "com/Storage.h"
+#include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
+#include "shell/DravControlApp.h"
+#include "win/Clipboard.h"
 
 namespace {
 
@@ -26,6 +29,24 @@ constexpr int16_t kFullSizeZoom = 1000;
 constexpr int32_t kPageOrigin = -16384;
 // What the dragged native document keeps beside the figures.
 constexpr uint32_t kDragWriteFlags = 0xFEFFFECF;
+constexpr int kKindWordAt = 2;
+constexpr uint16_t kKindMask = 0x001F;
+constexpr uint16_t kTextFrameKind = 22;
+
+// A single text frame is offered as text too ("Rich Text Format",
+// CF_UNICODETEXT and CF_TEXT), rendered from the transfer source on request.
+void OfferFrameText(CDravDoc* document, const CSelection& target, CFigureDataSource* source) {
+  std::vector<uint8_t> record;
+  if (target.GetCount() != 1 || !target.ReadRecord(target.Items().front()->GetNumber(), &record) ||
+      record.size() < 4 || (shared::ReadU16LE(record.data() + kKindWordAt) & kKindMask) != kTextFrameKind) {
+    return;
+  }
+  document->GetApp()->RegisterClipboardFormats();
+  source->DelayRenderData(static_cast<CLIPFORMAT>(
+      document->GetApp()->GetClipboardFormat(DravClipboardFormat::RichText)));
+  source->DelayRenderData(CF_UNICODETEXT);
+  source->DelayRenderData(CF_TEXT);
+}
 
 }  // namespace
 
@@ -108,6 +129,7 @@ int CDragFiguresCommand::Execute(void* argument) {
   source->SetRenderCallback(RenderDataCallback);
   // The delayed offers first: what renders at once replaces its offer.
   document->OfferSelectionData(source, region, 1);
+  OfferFrameText(document, *target, source);
   STGMEDIUM transfer = source->GetStorageMedium();
   RenderDocumentFormats(source, &transfer, region);
 

@@ -2,9 +2,10 @@
 // drag and drop. Its run fills a CFigureDataSource with the figures (copied
 // to the document's scratch page set, moved so that their extent starts at
 // the page origin), their size in pixels at 100 percent, both extents and
-// the source page, lets the document offer its formats, marks the drag as
-// the document's own (the drop handler's self drag, the program's active
-// drag) around the drag loop, and allows copy and move. The drop effect is
+// the source page, lets the document offer its formats (and a single text
+// frame its text formats), marks the drag as the document's own (the drop
+// handler's self drag, the program's active drag) around the drag loop,
+// and allows copy and move. The drop effect is
 // stored through the run's argument (an int); after a move drop the
 // originals are deleted. Any other end changes nothing: the run then
 // answers 0 and leaves no undo group.

@@ -11,6 +11,8 @@
 #include "shell/DravServerItem.h"
 #include "figures/FigureRecordTool.h"
 #include "shell/OleItemTransfer.h"
+#include "text/StoreTextFrameEditor.h"
+#include "bwfdm/FdmStore.h"
 #include "geometry/PlaneMasks.h"
 #include "com/Storage.h"
 #include "win/Clipboard.h"
@@ -188,8 +190,47 @@ int RenderSelectionText(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIUM m
       static_cast<CLIPFORMAT>(TheDravApp().GetClipboardFormat(DravClipboardFormat::RichText));
   const CLIPFORMAT format = request->cfFormat;
   if (format != richText && format != kRenderUnicodeText && format != kRenderText) return 0;
-  // Not built yet: waits for the text-frame editor's text converter.
-  return 0;
+  TemporaryPageSet temporary(*document);
+  if (!temporary.Read(TransferStorage(transfer))) return 0;
+  // Only a selection of one text frame has a text.
+  HFDM store = document->GetStore();
+  const FDMPAGESET pageSet = ToStorePageSet(temporary.Get());
+  int figures = 0;
+  int framePage = -1;
+  for (int page = 0; page < document->GetPageSlotCount(); ++page) {
+    const int count = FdmGetFigureCount(store, &pageSet, page);
+    if (count > 0) {
+      figures += count;
+      framePage = page;
+    }
+  }
+  if (figures != 1) return 0;
+  HGLOBAL stored = nullptr;
+  {
+    // Reading the frame selects its page in the temporary page set; the
+    // document's current page is selected again after.
+    struct Reselect {
+      CDravDoc& document;
+      ~Reselect() {
+        const FDMPAGESET own = ToStorePageSet(*document.EditablePageSet());
+        FdmSelectPage(document.GetStore(), &own, document.GetCurrentPage());
+      }
+    } reselect{*document};
+    CStoreTextFrameEditor editor(document, store, &temporary.Get());
+    if (!editor.ReadFrameRecordAt(0, framePage) || editor.LoadFrameText() != 0) return 0;
+    stored = editor.MakeStoredText();
+  }
+  if (!stored) return 0;
+  HGLOBAL block = nullptr;
+  const int made = format == richText           ? CTextFrameEditor::CopyTextAsRtf(stored, &block)
+                   : format == kRenderUnicodeText ? CTextFrameEditor::CopyTextAsUnicode(stored, &block)
+                                                  : CTextFrameEditor::CopyTextAsMultiByte(stored, &block);
+  GlobalFree(stored);
+  if (!made) return 0;
+  medium->tymed = TYMED_HGLOBAL;
+  medium->hGlobal = block;
+  medium->pUnkForRelease = nullptr;
+  return 1;
 }
 
 int RenderServerItemData(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIUM medium) {

@@ -35,8 +35,13 @@
 #include "text/TextStorageTypes.h"
 #include "bwgci/GciText.h"
 #include "win/Handles.h"
+#include "com/Storage.h"
 
 class ITextFramePane;
+class TextConverter;
+namespace textconv {
+struct TextBuffers;
+}
 
 class CTextFrameEditor {
  public:
@@ -631,6 +636,40 @@ class CTextFrameEditor {
   // The code the last EndEditing was given; 0 while none was.
   int GetLastEndCode() const { return lastEndCode_; }
 
+  // ---- Text interchange with the clipboard and files (TextInterchange.cpp) ----
+  // The open frame's text in the form the text converter is handed: its
+  // units between the opening paragraph end and the closing two, with their
+  // attribute and font records and the frame's font table; null without an
+  // open frame or when no block could be made.
+  HGLOBAL MakeStoredText() const;
+  // The clipboard forms of a frame's stored text, each through a converter
+  // of its own: "Rich Text Format", CF_TEXT and CF_UNICODETEXT. 1 when out
+  // holds a new block (the caller's from then on).
+  static int CopyTextAsRtf(HGLOBAL storedText, HGLOBAL* out);
+  static int CopyTextAsMultiByte(HGLOBAL storedText, HGLOBAL* out);
+  static int CopyTextAsUnicode(HGLOBAL storedText, HGLOBAL* out);
+  // The open frame's text written to a file's stream as RTF, multibyte or
+  // UTF-16 text; 1 when written, 0 without an open frame. A frame without
+  // text raises kErrNoText.
+  // Not built yet: waits for the selection of several frames, whose texts
+  // are joined into one plain text.
+  static constexpr uint32_t kErrNoText = 0x2020B45;
+  int SaveTextAsRtf(IStream* stream);
+  int SaveTextAsMultiByte(IStream* stream);
+  int SaveTextAsUnicode(IStream* stream);
+  // Pasted clipboard text (kinds of TextConverter: 1 RTF, 2 CF_TEXT, 3
+  // CF_UNICODETEXT) and an inserted file's text (1 RTF, 5 text of detected
+  // encoding) put in at the caret of the open frame: the frame's first
+  // attribute and its two base fonts are the defaults of plain text, its
+  // record the RTF reader's frame; the imported fonts are renumbered into
+  // the frame's font table, a leading paragraph format gives way to the
+  // caret's paragraph's own, and the text is cut to what the frame holds
+  // (kErrTextFull raised after the cut text went in). An import that yields
+  // no text raises kErrNoText. 1 when text went in, 0 when the conversion
+  // failed or no frame is open.
+  int PasteText(HGLOBAL block, int kind);
+  int InsertTextFile(IStream* stream, int kind);
+
   // ---- Commands and queries of the setup and style objects ----
   // The command entry: the search and replace commands
   // 5068 (search), 5069 (search again), 5070 (replace) and 5071 (replace
@@ -1128,6 +1167,13 @@ class CTextFrameEditor {
 
  private:
   static constexpr int kCtrlKey = 8;
+
+  // The import's defaults and frame record for converter, and the splice of
+  // imported text at the caret (TextInterchange.cpp).
+  void PrepareImport(TextConverter* converter);
+  int ImportAndSplice(const std::function<int(TextConverter*, textconv::TextBuffers*)>& import);
+  int SpliceImportedText(const textconv::TextBuffers& buffers);
+  int SaveText(IStream* stream, int kind);
 
   struct Measures {
     bool valid = false;

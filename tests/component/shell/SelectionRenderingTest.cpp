@@ -3,6 +3,9 @@
 // are not rendered.
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -15,6 +18,10 @@
 #include "geometry/PlaneMasks.h"
 #include "interaction/SelectionManager.h"
 #include "shell/SelectionRendering.h"
+#include "TestSupport.h"
+#include "text/StoreTextFrameEditor.h"
+#include "ConverterFixture.h"
+#include "bwtex/TexAttributes.h"
 #include "bwfdm/FdmStore.h"
 #include "com/DragDrop.h"
 #include "win/Gdi.h"
@@ -290,6 +297,32 @@ LRESULT DropWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// Drags the document's selection out of its view onto a window of another
+// program whose drop target is target; the drop effect.
+int DragSelectionToOtherProgram(CDravDoc* d, ReadingDropTarget* target) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DropWindowProc;
+  wc.lpszClassName = u"BwRenderingDropWindow";
+  RegisterClassExW(&wc);
+  HWND other = CreateWindowExW(0, u"BwRenderingDropWindow", u"", WS_POPUP | WS_VISIBLE, 900, 100,
+                               100, 100, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(RegisterDragDrop(other, target), S_OK);
+  // The button goes down and up again over the other program's window.
+  BwFeedMouseMove(950, 150);
+  BwFeedMouseButton(VK_LBUTTON, true);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  BwFeedMouseMove(960, 150);
+  BwFeedMouseButton(VK_LBUTTON, false);
+  CDragFiguresCommand command(d);
+  int effect = 0;
+  d->GetSelectionManager()->DragSelection(command, &effect);
+  RevokeDragDrop(other);
+  DestroyWindow(other);
+  return effect;
+}
+
 TEST_F(SelectionRenderingTest, DraggedFiguresReachAnotherProgramInTheRenderedFormats) {
   ASSERT_TRUE(TheDravApp().RegisterClipboardFormats());
   CDravDoc* d = doc->get();
@@ -321,26 +354,7 @@ TEST_F(SelectionRenderingTest, DraggedFiguresReachAnotherProgramInTheRenderedFor
     FORMATETC plain = Request(CF_TEXT, TYMED_HGLOBAL);
     text = data->GetData(&plain, &medium);
   });
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DropWindowProc;
-  wc.lpszClassName = u"BwRenderingDropWindow";
-  RegisterClassExW(&wc);
-  HWND other = CreateWindowExW(0, u"BwRenderingDropWindow", u"", WS_POPUP | WS_VISIBLE, 900, 100,
-                               100, 100, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_EQ(RegisterDragDrop(other, &target), S_OK);
-  // The button goes down and up again over the other program's window.
-  BwFeedMouseMove(950, 150);
-  BwFeedMouseButton(VK_LBUTTON, true);
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  BwFeedMouseMove(960, 150);
-  BwFeedMouseButton(VK_LBUTTON, false);
-  CDragFiguresCommand command(d);
-  int effect = 0;
-  selection->DragSelection(command, &effect);
-  RevokeDragDrop(other);
-  DestroyWindow(other);
+  const int effect = DragSelectionToOtherProgram(d, &target);
 
   EXPECT_EQ(target.drops, 1);
   EXPECT_EQ(effect, DROPEFFECT_COPY);
@@ -362,6 +376,164 @@ TEST(SelectionRenderingWithoutDocument, NothingIsRendered) {
   EXPECT_EQ(RenderNativeDocument(&transfer, &request, &medium), 0);
   EXPECT_EQ(RenderServerItemData(&transfer, &request, &medium), 0);
   source->InternalRelease();
+}
+
+
+// A text frame of Japanese and Latin text in two sizes, the Japanese bold
+// and red, the Latin blue, over two paragraphs, in place of the fixture's
+// lines: selected in the view and dragged to another program, its text
+// reaches it in the three text formats.
+class TextFrameRenderingTest : public SelectionRenderingTest {
+ protected:
+  static constexpr int kSmall = 169;  // 12 pt
+  static constexpr int kLarge = 338;  // 24 pt
+
+  void SetUp() override {
+    SelectionRenderingTest::SetUp();
+    CDravDoc* d = doc->get();
+    const int page = d->GetFirstPageIndex();
+    const shared::PageSetRecord own = d->GetPageSet();
+    for (int n = 2; n >= 0; --n) ASSERT_TRUE(d->DeleteFigureFrom(&own, page, n));
+    CStoreTextFrameEditor maker(d, d->GetStore(), &own);
+    maker.SetPageSlot(page);
+    uint8_t* r = maker.WorkRecord();
+    r[0] = 1;                         // plane 1
+    shared::PutU16LE(r + 2, 0x6016);  // kind 22
+    for (int i = 0; i < 4; ++i) shared::PutI32LE(r + 8 + 4 * i, (i < 2 ? 0 : 8000));
+    shared::PutU16LE(r + 52, kSmall);
+    shared::PutU16LE(r + 54, 1);
+    shared::PutU16LE(r + 36, 1);  // horizontal writing
+    int japanese = -1;
+    int latin = -1;
+    ASSERT_EQ(maker.AddFont(Face(u"ＭＳ 明朝,標準").data(), &japanese), 1);
+    ASSERT_EQ(maker.AddFont(Face(u"DejaVu Serif,標準").data(), &latin), 1);
+    shared::PutI16LE(r + 40, static_cast<int16_t>(japanese));
+    shared::PutI16LE(r + 44, static_cast<int16_t>(latin));
+    uint8_t end[20] = {};
+    shared::PutU16LE(end + 6, kSmall);
+    uint8_t font[4] = {};
+    maker.SetCurrentAttributes(end, font);
+    maker.ResetText();
+    struct Piece {
+      std::u16string text;
+      int size;
+      bool bold;
+      uint32_t colour;
+      int font;
+    };
+    const Piece pieces[] = {{u"漢字", kSmall, true, 0x0000FF, japanese},
+                            {u"ab", kLarge, false, 0xFF0000, latin},
+                            {u"\r", kSmall, false, 0, japanese},
+                            {u"cd", kSmall, false, 0, latin}};
+    std::u16string units;
+    std::vector<uint8_t> attrs, fonts;
+    for (const Piece& piece : pieces) {
+      for (char16_t c : piece.text) {
+        uint8_t a[20] = {};
+        shared::PutU16LE(a + 4, piece.bold ? 0x8000 : 0);
+        shared::PutU16LE(a + 6, static_cast<uint16_t>(piece.size));
+        shared::PutU32LE(a + 12, piece.colour);
+        uint8_t f[4] = {};
+        shared::PutI16LE(f, static_cast<int16_t>(piece.font));
+        units += c;
+        attrs.insert(attrs.end(), a, a + 20);
+        fonts.insert(fonts.end(), f, f + 4);
+      }
+    }
+    ASSERT_EQ(maker.InsertRange(1, static_cast<int>(units.size()), units.data(), attrs.data(),
+                                fonts.data()),
+              static_cast<int>(units.size()));
+    ASSERT_EQ(maker.StoreFrameText(0), 0);
+    ASSERT_EQ(d->GetFigureCount(page), 1);
+  }
+  static std::array<uint8_t, kTexFontDescriptionBytes> Face(const char16_t* text) {
+    std::array<uint8_t, kTexFontDescriptionBytes> d{};
+    EXPECT_EQ(TexAnalyzeText(0, reinterpret_cast<LPCWSTR>(text), d.data()), 1);
+    return d;
+  }
+};
+
+// The characters another RTF reader finds in rtf: unrtf's HTML form (its
+// plain-text form writes no characters outside ASCII), tags and line ends
+// left out, numeric references decoded.
+std::u16string UnrtfCharacters(const std::string& rtf) {
+  const std::filesystem::path file = std::filesystem::path(testsupport::TempRoot()) / "frame.rtf";
+  std::ofstream(file, std::ios::binary) << rtf;
+  const testsupport::ProgramResult run = testsupport::RunProgram({"unrtf", "--html", file.string()});
+  std::filesystem::remove(file);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const size_t body = run.output.find("<body>");
+  const size_t bodyEnd = run.output.find("</body>");
+  if (body == std::string::npos || bodyEnd == std::string::npos) return u"";
+  std::u16string text;
+  for (size_t i = body + 6; i < bodyEnd;) {
+    if (run.output[i] == '<') {
+      i = run.output.find('>', i) + 1;
+    } else if (run.output.compare(i, 2, "&#") == 0) {
+      const size_t semicolon = run.output.find(';', i);
+      text += static_cast<char16_t>(std::stoi(run.output.substr(i + 2, semicolon - i - 2)));
+      i = semicolon + 1;
+    } else {
+      if (run.output[i] != '\n') text += static_cast<char16_t>(run.output[i]);
+      ++i;
+    }
+  }
+  return text;
+}
+
+TEST_F(TextFrameRenderingTest, ADraggedTextFrameReachesAnotherProgramAsItsText) {
+  ASSERT_TRUE(TheDravApp().RegisterClipboardFormats());
+  CDravDoc* d = doc->get();
+  ASSERT_EQ(d->GetSelectionManager()->SelectAllOnPage(
+                static_cast<int16_t>(d->GetFirstPageIndex()), 0xFFFF, 0),
+            1);
+  const auto richText =
+      static_cast<CLIPFORMAT>(TheDravApp().GetClipboardFormat(DravClipboardFormat::RichText));
+  std::string rtf, unicode, multibyte;
+  ReadingDropTarget target([&](IDataObject* data) {
+    for (auto [format, out] : {std::pair{richText, &rtf}, std::pair{CLIPFORMAT{CF_UNICODETEXT}, &unicode},
+                               std::pair{CLIPFORMAT{CF_TEXT}, &multibyte}}) {
+      FORMATETC request = Request(format, TYMED_HGLOBAL);
+      STGMEDIUM medium{};
+      if (data->GetData(&request, &medium) != S_OK) continue;
+      *out = BlockBytes(medium.hGlobal);
+      ReleaseStgMedium(&medium);
+    }
+  });
+  EXPECT_EQ(DragSelectionToOtherProgram(d, &target), DROPEFFECT_COPY);
+  ASSERT_EQ(target.drops, 1);
+
+  const std::u16string wide = u"漢字ab\r\ncd";
+  EXPECT_EQ(unicode, std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2) +
+                         std::string(2, '\0'));
+  EXPECT_EQ(multibyte, std::string("\x8a\xbf\x8e\x9a" "ab\r\ncd\0", 11));
+  ASSERT_FALSE(rtf.empty());
+  ASSERT_EQ(rtf.back(), '\0');
+  rtf.pop_back();
+  EXPECT_EQ(UnrtfCharacters(rtf), u"漢字abcd");
+
+  // Read back by the component's own reader: the characters, sizes, bold,
+  // colours and the paragraphs' format runs.
+  const std::array<uint8_t, 72> frame{};
+  ConvertedText back;
+  EXPECT_EQ(ReadRtfInto(rtf, frame.data(), &back), 1);
+  const std::u16string text = back.Text();
+  const std::u16string run{30, 6, 0x0302, 0, 6, 30};
+  EXPECT_EQ(text, run + u"漢字ab\r" + run + u"cd");
+  struct Expected {
+    uint32_t at;
+    unsigned size;
+    unsigned weight;
+    uint32_t colour;
+  };
+  for (const Expected& e : {Expected{6, kSmall, 4, 0x0000FF}, Expected{7, kSmall, 4, 0x0000FF},
+                            Expected{8, kLarge, 0, 0xFF0000}, Expected{9, kLarge, 0, 0xFF0000},
+                            Expected{17, kSmall, 0, 0}, Expected{18, kSmall, 0, 0}}) {
+    const textconv::CharAttr attr = back.Attr(e.at);
+    EXPECT_EQ(attr.Size(), e.size) << e.at;
+    EXPECT_EQ(attr.Weight(), e.weight) << e.at;
+    EXPECT_EQ(attr.TextColour(), e.colour) << e.at;
+  }
 }
 
 }  // namespace

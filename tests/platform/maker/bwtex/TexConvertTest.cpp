@@ -33,3 +33,21 @@ TEST(TexConvertTest, RefusesUnknownKindsBadBuffersAndInvalidText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TexConvertWideTextTest, Utf16BecomesCodePage932AndReportsTheSizeItNeeds) {
+  const std::u16string text = u"あa";
+  EXPECT_EQ(TexConvertWideText(text.data(), 2, nullptr, 0), 3);
+  std::array<char, 8> buffer{};
+  ASSERT_EQ(TexConvertWideText(text.data(), 2, buffer.data(), 8), 3);
+  EXPECT_EQ(std::string(buffer.data(), 3), "\x82\xa0" "a");
+  // Too small a buffer is refused.
+  EXPECT_EQ(TexConvertWideText(text.data(), 2, buffer.data(), 2), -1);
+  // A character outside the code page becomes "?".
+  const std::u16string outside = u"\u00e9";
+  ASSERT_EQ(TexConvertWideText(outside.data(), 1, buffer.data(), 8), 1);
+  EXPECT_EQ(buffer[0], '?');
+}
+
+}  // namespace

@@ -15,3 +15,10 @@
 inline constexpr int kTexConvertMultiByteToWide = 1;
 
 int TexConvertText(int kind, LPCSTR source, int sourceBytes, LPWSTR buffer, int bufferUnits);
+
+// UTF-16 text into multibyte text (code page 932): sourceUnits units (-1: up
+// to and including the terminating NUL). A character the code page cannot
+// hold becomes "?". With a null buffer or bufferBytes 0 the answer is the
+// number of bytes the text needs; otherwise the bytes written, -1 when they
+// do not fit (the buffer is then left as the conversion reached).
+int TexConvertWideText(LPCWSTR source, int sourceUnits, LPSTR buffer, int bufferBytes);
