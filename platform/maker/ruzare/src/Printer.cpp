@@ -44,13 +44,13 @@ PrnVirtualPrinter Printer() {
   return s.printer;
 }
 
-std::string Utf8(std::u16string_view text) {
+std::string Ansi(std::u16string_view text) {
   if (text.empty()) return {};
   const int wide = static_cast<int>(text.size());
   const auto* units = reinterpret_cast<LPCWSTR>(text.data());
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, units, wide, nullptr, 0, nullptr, nullptr);
+  const int bytes = WideCharToMultiByte(CP_ACP, 0, units, wide, nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(std::max(bytes, 0)), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, units, wide, out.data(), bytes, nullptr, nullptr);
+  WideCharToMultiByte(CP_ACP, 0, units, wide, out.data(), bytes, nullptr, nullptr);
   return out;
 }
 
@@ -151,7 +151,7 @@ extern "C" int PRN_GetPrinterSettings(const PrinterInformation* information, uin
   const PrnVirtualPrinter printer = Printer();
   std::fill_n(settings, kPrnSettingsBytes, 0);
   const std::u16string_view own(information->printerName.data());
-  std::string name = Utf8(own.empty() ? std::u16string_view(printer.name) : own);
+  std::string name = Ansi(own.empty() ? std::u16string_view(printer.name) : own);
   name.resize(std::min(name.size(), kPrnSettingsNameBytes - 1));
   std::copy(name.begin(), name.end(), settings);
   int32_t width = 0;

@@ -44,7 +44,7 @@ inline constexpr int kPrnStatusDriver = 2001;
 inline constexpr int kPrnDotsPerInch = 96;
 
 // The settings record (ordinal 42): 82 16-bit items. The printer's name
-// starts it as UTF-8 text with its NUL (at most kPrnSettingsNameBytes
+// starts it in the system code page with its NUL (at most kPrnSettingsNameBytes
 // bytes); the items and values the library's callers read:
 inline constexpr size_t kPrnSettingsBytes = 164;
 inline constexpr size_t kPrnSettingsNameBytes = 100;
