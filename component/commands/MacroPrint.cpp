@@ -452,7 +452,7 @@ void CMacroCommandSet::RunPrintRequest(const std::vector<shared::ScriptValue>& v
                                        int kind) const {
   PrintRequest request(values);
   shared::OwnedScriptValue answer;
-  PrintEntry(request.Frame(), &answer, kind);
+  PrintEntry(*document_, request.Frame(), &answer, kind);
 }
 
 // 1841: the job's answer is dropped.

@@ -168,7 +168,7 @@ void RunPrintMember(CDravDoc& doc, ArgFrame* frame, ScriptValue* result, int kin
   } busy;
   doc.EndTextEditing(true);
   if (!doc.GetFile()) ThrowDocumentError(kErrNoPrinting);
-  PrintEntry(frame, result, kind);
+  PrintEntry(doc, frame, result, kind);
 }
 
 AnimatedGifSettings& Gif(CDravDoc& doc) { return doc.MemberState().gif; }
