@@ -78,7 +78,7 @@ int ReadPositional(shared::ArgFrame* frame, int kind, PrintJobOptions* o) {
     for (uint32_t i = 0; i < 8; ++i) {
       if (!Given(frame, i)) return kPrintStateBadArguments;
     }
-    o->target = frame->GetShortArg(0);
+    o->target = static_cast<int16_t>(frame->GetLongArg(0));
     o->from = o->to = frame->GetLongArg(1);
     PartPrintArea region;
     region.top = Hundredths(frame->GetRealArg(2));
@@ -93,7 +93,7 @@ int ReadPositional(shared::ArgFrame* frame, int kind, PrintJobOptions* o) {
     o->pageNumbers = false;
     return kPrintStateNone;
   }
-  if (Given(frame, 0)) o->target = frame->GetShortArg(0);
+  if (Given(frame, 0)) o->target = static_cast<int16_t>(frame->GetLongArg(0));
   if (Given(frame, 1)) o->from = frame->GetLongArg(1);
   if (Given(frame, 2)) o->to = frame->GetLongArg(2);
   if (Given(frame, 3)) o->copies = frame->GetLongArg(3);
@@ -550,5 +550,5 @@ void PrintEntry(CDravDoc& document, shared::ArgFrame* frame, shared::ScriptValue
     state = job.state();
   }
   result->SetBoolean(printed);
-  if (!printed && PrintStateError(state) != 0) RaiseDocumentError(PrintStateError(state));
+  if (!printed && PrintStateError(state) != 0) ThrowDocumentError(PrintStateError(state));
 }
