@@ -7,6 +7,7 @@
 
 #include "files/DocFileInfo.h"
 #include "files/DravDocFile.h"
+#include "files/PrintHook.h"
 #include "files/PrintOutput.h"
 #include "files/PrintProgressDialog.h"
 #include "objectmodel/NamedRecordReader.h"
@@ -23,6 +24,8 @@
 #include "win/Window.h"
 
 namespace {
+
+[[maybe_unused]] const bool kPrintRunnerInstalled = (SetPrintRunner(&PrintEntry), true);
 
 constexpr char16_t kSameAsEditPaper[] = u"編集用紙と同じ";
 // The job's name the printer shows: "Dravik11-" and the document's name in
