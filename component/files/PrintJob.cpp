@@ -453,10 +453,9 @@ bool PrintJob::PrintSheet(const PrintSheetItem& item, int division) {
   const CPageSetup::Values& v = setup_.m_values;
   DivisionSheet offset;
   if (v.dividedPrinting) {
-    const DividedPaper divided{printPaper_.width, printPaper_.height, printPaper_.landscape,
-                               printPaper_.wholeSheet, v.dividedTopMargin, v.dividedBottomMargin,
-                               v.dividedLeftMargin, v.dividedRightMargin};
-    offset = DivisionSheetOf(division, v.sheetsAcross, v.sheetsDown, divided);
+    offset = DivisionSheetOf(division, v.sheetsAcross, v.sheetsDown, printPaper_,
+                             v.dividedTopMargin, v.dividedBottomMargin, v.dividedLeftMargin,
+                             v.dividedRightMargin);
   }
   POINT origin{};
   if (const int status = PRN_StartPage(job_, &paper_, &origin)) {
@@ -519,8 +518,11 @@ void PrintJob::EndDocument(bool failed) {
 bool PrintJob::Run() {
   const std::time_t now = std::time(nullptr);
   localtime_r(&now, &printTime_);
-  if (!ChoosePaperAndRatios() || !PlanCopies() || !BuildSheets() || !StartDocument()) {
-    return false;
+  if (!ChoosePaperAndRatios() || !PlanCopies() || !BuildSheets()) return false;
+  if (!StartDocument()) {
+    // Asked whether to go on, the user said stop: nothing to report.
+    if (answeredStop_) state_ = kPrintStateNone;
+    return answeredStop_;
   }
   const CPageSetup::Values& v = setup_.m_values;
   const int divisions = v.dividedPrinting ? v.sheetsAcross * v.sheetsDown : 1;
@@ -535,7 +537,6 @@ bool PrintJob::Run() {
   }
   const bool failed = abort_ || state_ != kPrintStateNone;
   EndDocument(failed);
-  if (answeredStop_ && state_ == kPrintStateNone) return true;
   return !failed && state_ == kPrintStateNone;
 }
 

@@ -145,14 +145,9 @@ struct DivisionSheet {
   int32_t offsetY = 0;
   int edges = 0;
 };
-struct DividedPaper {
-  int32_t width = 0;
-  int32_t height = 0;
-  bool landscape = false;
-  bool wholeSheet = false;
-  int32_t top = 0, bottom = 0, left = 0, right = 0;
-};
-DivisionSheet DivisionSheetOf(int sheet, int across, int down, const DividedPaper& paper);
+// The margins are divided printing's (1/100 mm).
+DivisionSheet DivisionSheetOf(int sheet, int across, int down, const PrinterPaper& paper,
+                              int32_t top, int32_t bottom, int32_t left, int32_t right);
 
 // Reads the options and runs the job; the result becomes a boolean, true
 // when the job printed. A failure raises the error of its state.

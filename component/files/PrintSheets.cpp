@@ -114,13 +114,14 @@ int32_t PrintMaxRatio(int32_t width, int32_t height) {
   return static_cast<int32_t>(std::min(kLargestPrint / width, kLargestPrint / height));
 }
 
-DivisionSheet DivisionSheetOf(int sheet, int across, int down, const DividedPaper& paper) {
+DivisionSheet DivisionSheetOf(int sheet, int across, int down, const PrinterPaper& paper,
+                              int32_t top, int32_t bottom, int32_t left, int32_t right) {
   DivisionSheet division;
   if (paper.wholeSheet) return division;
   const int column = paper.landscape ? (sheet - 1) % across + 1 : (sheet - 1) / down + 1;
   const int row = paper.landscape ? (sheet - 1) / across + 1 : (sheet - 1) % down + 1;
-  division.offsetX = (paper.width - paper.left - paper.right) * (column - 1);
-  division.offsetY = (paper.height - paper.top - paper.bottom) * (row - 1);
+  division.offsetX = (paper.width - left - right) * (column - 1);
+  division.offsetY = (paper.height - top - bottom) * (row - 1);
   if (column != 1) division.edges |= 4;
   if (row != 1) division.edges |= 1;
   if (column != across) division.edges |= 8;

@@ -146,7 +146,7 @@ TEST(PrintSheetsTest, RatiosFitThePaperAndNeverPassOnePointTwoMetres) {
 }
 
 TEST(PrintSheetsTest, DividedPortraitSheetsGoDownFirstWithTheirInnerEdges) {
-  const DividedPaper paper{21000, 29700, false, false, 1000, 1000, 1000, 1000};
+  const PrinterPaper paper{21000, 29700, false, false};
   struct Expected {
     int32_t x, y;
     int edges;
@@ -154,16 +154,16 @@ TEST(PrintSheetsTest, DividedPortraitSheetsGoDownFirstWithTheirInnerEdges) {
   const Expected expected[] = {
       {0, 0, 2 | 8}, {0, 27700, 1 | 8}, {19000, 0, 2 | 4}, {19000, 27700, 1 | 4}};
   for (int sheet = 1; sheet <= 4; ++sheet) {
-    const DivisionSheet d = DivisionSheetOf(sheet, 2, 2, paper);
+    const DivisionSheet d = DivisionSheetOf(sheet, 2, 2, paper, 1000, 1000, 1000, 1000);
     EXPECT_EQ(d.offsetX, expected[sheet - 1].x) << sheet;
     EXPECT_EQ(d.offsetY, expected[sheet - 1].y) << sheet;
     EXPECT_EQ(d.edges, expected[sheet - 1].edges) << sheet;
   }
-  DividedPaper landscape = paper;
+  PrinterPaper landscape = paper;
   landscape.landscape = true;
-  EXPECT_EQ(DivisionSheetOf(2, 2, 2, landscape).offsetX, 19000);
+  EXPECT_EQ(DivisionSheetOf(2, 2, 2, landscape, 1000, 1000, 1000, 1000).offsetX, 19000);
   landscape.wholeSheet = true;
-  EXPECT_EQ(DivisionSheetOf(4, 2, 2, landscape).edges, 0);
+  EXPECT_EQ(DivisionSheetOf(4, 2, 2, landscape, 1000, 1000, 1000, 1000).edges, 0);
 }
 
 TEST(PrintSheetsTest, StatusesOfThePrinterGiveTheirStatesAndErrors) {
