@@ -71,11 +71,12 @@ DocumentPageFrame CDravDoc::GetPageFrame() const {
   return frame;
 }
 
+// Only the paper's size is taken: the margins the document shows around
+// its page are its own (a new document's, or a loaded file's), which
+// pictures and the panes' paper rectangles rely on.
 void CDravDoc::SetPageFrame(const DocumentPageFrame& frame) {
   printStyle_.layout[2] = frame.width;
   printStyle_.layout[3] = frame.height;
-  printStyle_.margins = {static_cast<int16_t>(frame.left), static_cast<int16_t>(frame.right),
-                         static_cast<int16_t>(frame.top), static_cast<int16_t>(frame.bottom)};
 }
 
 void CDravDoc::RefreshAfterPageChange() {

@@ -526,9 +526,6 @@ TEST_F(NativeDocumentTest, SaveLoadSaveGivesTheSameBytes) {
   ASSERT_EQ(doc()->AddViewObject(ViewObjectRecord(u"corner").bytes), 1);
   doc()->GetPageSetup()->m_values.topMargin = 2500;
   doc()->GetPageSetup()->SetOrnamentText(1, u"Plan");
-  // As a change through the page setup's member does, the document's page
-  // frame follows the setup (a load applies the setup it reads).
-  doc()->GetPageSetup()->Apply();
   // A macro added as a macro program adds one: through the engine the
   // document's "DocumentMacros" answers.
   IUnknown* macros = DocumentMacrosEngine(doc());

@@ -77,10 +77,8 @@ TEST_F(DocumentStateTest, TheDefaultPaperGivesRectanglesOfItsWholeSize) {
   EXPECT_EQ(doc->GetPageHeight(), 48000);
   FDMRECT r;
   ExpectRect(*doc->GetPageRect(&r, 0), -16384, -16384, 48000 - 16384, 48000 - 16384);
-  // The paper reaches past the page by the page setup's margins: left and
-  // right 10 mm (400 units), top and bottom 20 mm (800 units).
-  ExpectRect(*doc->GetPageRect(&r, CDravDoc::kPaperRectMode), -16784, -17184, 48400 - 16384,
-             48800 - 16384);
+  ExpectRect(*doc->GetPageRect(&r, CDravDoc::kPaperRectMode), -17384, -16784, 49000 - 16384,
+             48400 - 16384);
 }
 
 TEST_F(DocumentStateTest, AWorkSpaceLengthOutOfRangeChangesNoneAndNotesNothing) {
