@@ -15,6 +15,7 @@
 #include "commands/MacroObjectRefs.h"
 #include "objectmodel/PageSetup.h"
 #include "geometry/PlaneMasks.h"
+#include "files/PrintHook.h"
 #include "files/PrintJob.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/Stack.h"
@@ -452,7 +453,7 @@ void CMacroCommandSet::RunPrintRequest(const std::vector<shared::ScriptValue>& v
                                        int kind) const {
   PrintRequest request(values);
   shared::OwnedScriptValue answer;
-  PrintEntry(request.Frame(), &answer, kind);
+  RunPrint(*document_, request.Frame(), &answer, kind);
 }
 
 // 1841: the job's answer is dropped.

@@ -222,10 +222,6 @@ void CPageSetup::RefreshPrinterArea(const PrinterInformation& printer) {
 
 PrinterInformation CPageSetup::PrinterFromBlock(const uint8_t* block) { return ReadPrinter(block); }
 
-void CPageSetup::GetEditPaperSize(int32_t* width, int32_t* height) const {
-  PRN_GetPaperSize(&m_values.paper, width, height);
-}
-
 void CPageSetup::SetName(std::u16string_view name) {
   m_name.fill(0);
   std::copy_n(name.begin(), std::min(name.size(), kNameUnits - 1), m_name.begin());
@@ -252,26 +248,6 @@ void CPageSetup::SetOrnamentText(size_t slot, std::u16string_view text) {
   if (!held) held = std::make_unique<OrnamentText>();
   held->fill(0);
   PutUnits(held->data(), text, kOrnamentTextBytes / 2 - 1);
-}
-
-// The printer of this system prints to PDF, whose pages have no
-// unprintable border: fitting the margins to the printer leaves them as
-// they are, and only the printable area follows the paper.
-void CPageSetup::Apply() {
-  RefreshPrinterArea(m_values.paper);
-  if (m_pDocument) PageSetupDocumentOf(m_pDocument).ApplyPageSetupToDocument(*this);
-}
-
-void CPageSetup::SetDefaultPaper() {
-  PrinterInformation paper = m_values.paper;
-  paper.paperSize = 0;
-  paper.paperClass = 0;
-  paper.orientation = 1;
-  paper.width = kDefaultPaperSide;
-  paper.height = kDefaultPaperSide;
-  m_values.paper = paper;
-  m_values.dividedPrinting = 0;
-  Apply();
 }
 
 CPageSetup* CreatePageSetupObject(CDravDoc* document) {

@@ -29,6 +29,33 @@
 class CDravDoc;
 class CPageSetups;
 
+// The document's page frame, in document units: the paper's width and
+// height, the left, right, top and bottom margins, and the printable width
+// and height the margins leave.
+struct DocumentPageFrame {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t left = 0;
+  int32_t right = 0;
+  int32_t top = 0;
+  int32_t bottom = 0;
+  int32_t printableWidth = 0;
+  int32_t printableHeight = 0;
+};
+
+// A paper as the printer's settings tell it: width and height in 1/100 mm
+// as the paper lies, whether it lies in landscape, and whether it is a
+// whole sheet (settings item 52: neither divided nor copied by the
+// printer).
+struct PrinterPaper {
+  int32_t width = 0;
+  int32_t height = 0;
+  bool landscape = false;
+  bool wholeSheet = false;
+};
+// false when the printer's settings cannot be read.
+bool ReadPrinterPaper(const PrinterInformation& paper, PrinterPaper* out);
+
 inline constexpr IID IID_IPageSetup = com::MakeGuid("205228E7-F42D-11D3-BBF9-00E0290F0CA4");
 
 class CPageSetup : public CCmdTarget {
@@ -125,8 +152,15 @@ class CPageSetup : public CCmdTarget {
   // text frees the slot; a longer text keeps its first 50 characters.
   std::u16string GetOrnamentText(size_t slot) const;
   void SetOrnamentText(size_t slot, std::u16string_view text);
-  // The size of the edit paper in 1/100 mm as it lies.
+  // The size of the edit paper in 1/100 mm as it lies (0 x 0 when the
+  // printer's settings cannot be read).
   void GetEditPaperSize(int32_t* width, int32_t* height) const;
+  // The paper printing goes to: the divided-printing paper while divided
+  // printing is on, else the edit paper; *wholeSheet from its settings.
+  void GetPrintPaperSize(int32_t* width, int32_t* height, bool* wholeSheet) const;
+  const PrinterInformation& PrintPaper() const {
+    return m_values.dividedPrinting ? m_values.dividedPaper : m_values.paper;
+  }
 
   // The member TextDrawingStyle: the settings as a new record of named
   // values, and the named values of a record taken over. Taking answers 0
@@ -134,13 +168,27 @@ class CPageSetup : public CCmdTarget {
   // setting stays as it was; *changed tells whether a value changed.
   void GetAsRecord(shared::ScriptValue* result) const;
   int32_t SetFromRecord(const shared::ScriptValue& record, bool* changed);
-  // After a change: the printable area refreshed and, for a document's
-  // setup, the document's paper taken over (panes reset, document marked
-  // modified).
+  // The printer's page-layout object fits the margins, the page number's
+  // margin and the ornament margins to the printable area of the edit
+  // paper; the printable area is refreshed.
+  void FitToPrinter();
+  // After a change: FitToPrinter and, for a document's setup, the
+  // document's page frame updated, its page-changed flag set, its unit
+  // digits refreshed, its panes reset and the document marked modified.
   void Apply();
+  // The frame's eight values from the edit paper and the margins; the
+  // document's paper-changed flag is set when the paper's size changed;
+  // then StorePrinterName.
+  void UpdateDocumentPage(DocumentPageFrame* frame);
+  // The printer's name (from its settings) as the attribute 0x3110000A of
+  // the document's open file; false without a document, an open file or
+  // settings, or when the write fails.
+  static constexpr uint32_t kPrinterNameAttribute = 0x3110000A;
+  static constexpr size_t kPrinterNameUnits = 100;
+  bool StorePrinterName();
   // The paper of a document that brings none: a custom paper of 48000 x
   // 48000 document units (1.2 m square), portrait, without divided
-  // printing; then Apply.
+  // printing; then the document's page is updated.
   static constexpr int32_t kDefaultPaperSide = 48000;
   void SetDefaultPaper();
 

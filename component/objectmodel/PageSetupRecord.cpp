@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "objectmodel/NamedRecordReader.h"
 #include "objectmodel/PageSetup.h"
 #include "bwpre/Record.h"
 #include "bwtex/TexAttributes.h"
@@ -88,39 +89,6 @@ class NamedRecordWriter {
 
  private:
   ScriptValue* record_;
-};
-
-// The members of a record by name.
-class NamedRecordReader {
- public:
-  explicit NamedRecordReader(const ScriptValue& record) : record_(record) {}
-  const ScriptValue* Find(const char16_t* name) const {
-    shared::OwnedScriptValue key;
-    key.InitFromScriptString(CScriptString(name));
-    const SprValue* found = SprArrayFind(&record_, &key);
-    if (!found) return nullptr;
-    return static_cast<const ScriptValue*>(SprValueResolve(found));
-  }
-  std::optional<std::u16string> Text(const char16_t* name) const {
-    const ScriptValue* value = Find(name);
-    if (!value) return std::nullopt;
-    CScriptString holder;
-    value->ToScriptString(holder);
-    return std::u16string(holder.View());
-  }
-  std::optional<double> Real(const char16_t* name) const {
-    const ScriptValue* value = Find(name);
-    if (!value) return std::nullopt;
-    return value->ToReal();
-  }
-  std::optional<int32_t> Long(const char16_t* name) const {
-    const ScriptValue* value = Find(name);
-    if (!value) return std::nullopt;
-    return value->ToLong();
-  }
-
- private:
-  const ScriptValue& record_;
 };
 
 std::u16string PaperNameOf(const PrinterInformation& paper) {

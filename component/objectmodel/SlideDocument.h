@@ -43,14 +43,21 @@ class ISlideDocument {
   ~ISlideDocument() = default;
 };
 
-class CPageSetup;
+struct DocumentPageFrame;
 
 class IPageSetupDocument {
  public:
-  // After the page setup changed: the document's paper geometry taken from
-  // setup, the unit digits refreshed, every pane reset and the document
-  // marked modified with its redo state cleared.
-  virtual void ApplyPageSetupToDocument(const CPageSetup& setup) = 0;
+  // The document's page frame (DocumentUnit), read and written whole.
+  virtual DocumentPageFrame GetPageFrame() const = 0;
+  virtual void SetPageFrame(const DocumentPageFrame& frame) = 0;
+  virtual void SetPaperChanged() = 0;
+  virtual void SetPageChanged() = 0;
+  // After the page setup changed the page: the unit digits refreshed,
+  // every pane reset and the document marked modified with its redo state
+  // cleared.
+  virtual void RefreshAfterPageChange() = 0;
+  // The use of the document's file (bwvda), kVdaNoHandle for none.
+  virtual int32_t GetOpenDocumentFile() const = 0;
 
  protected:
   ~IPageSetupDocument() = default;

@@ -1348,6 +1348,8 @@ class CDravDoc : public COleUtlDoc,
   uint16_t zoomBase_ = kZoomBase;
   DocumentCoordinateState coordinates_;
   PrintStyleBlock printStyle_;
+  bool paperChanged_ = false;
+  bool pageChanged_ = false;
   std::vector<PagePlaneSettings> planeSettings_;
   PagePlaneSettings extraPlaneSettings_;
   uint16_t perPagePlaneSettings_ = 0;
@@ -1474,7 +1476,17 @@ class CDravDoc : public COleUtlDoc,
   void ShowSlideAgain(CDravView* view) override;
   void RepaintActivePaneKeepingBackground() override;
   void MarkSlideSetupModified() override;
-  void ApplyPageSetupToDocument(const CPageSetup& setup) override;
+  DocumentPageFrame GetPageFrame() const override;
+  void SetPageFrame(const DocumentPageFrame& frame) override;
+  void SetPaperChanged() override { paperChanged_ = true; }
+  void SetPageChanged() override { pageChanged_ = true; }
+  void RefreshAfterPageChange() override;
+  int32_t GetOpenDocumentFile() const override;
+  // Whether the page setup changed the paper's size, or the page, since the
+  // flags were cleared.
+  bool IsPaperChanged() const { return paperChanged_; }
+  bool IsPageChanged() const { return pageChanged_; }
+  void ClearPageChangeFlags() { paperChanged_ = pageChanged_ = false; }
   CRange* GetRange();
   CSlideSetup* GetSlideSetup();
   // The slide setup when it has been made; null otherwise.

@@ -21,6 +21,7 @@
 #include "files/FigureEditRecord.h"
 #include "files/FileCommandsHook.h"
 #include "files/FileProperties.h"
+#include "files/PrintHook.h"
 #include "files/PrintJob.h"
 #include "interaction/SelectionManager.h"
 #include "shared/DocumentError.h"
@@ -168,7 +169,7 @@ void RunPrintMember(CDravDoc& doc, ArgFrame* frame, ScriptValue* result, int kin
   } busy;
   doc.EndTextEditing(true);
   if (!doc.GetFile()) ThrowDocumentError(kErrNoPrinting);
-  PrintEntry(frame, result, kind);
+  RunPrint(doc, frame, result, kind);
 }
 
 AnimatedGifSettings& Gif(CDravDoc& doc) { return doc.MemberState().gif; }

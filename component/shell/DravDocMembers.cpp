@@ -35,6 +35,7 @@ constexpr DeziParam kObject = Arg(kDeziObject);
 constexpr DeziParam kAny = Arg(kDeziAny);
 constexpr DeziParam kOptionalAny = OptionalArg(kDeziAny);
 constexpr DeziParam kOptionalText = OptionalArg(kDeziString);
+constexpr DeziParam kOptionalReal = OptionalArg(kDeziDouble);
 constexpr DeziParam kHandleSize = Arg(kDeziDouble).InRealRange(0.0, 100.0);
 
 // The file members' parameters.
@@ -51,8 +52,10 @@ constexpr DeziParam kSavePlane = DefaultArg(kDeziLong, 1).InRange(1, 2);
 constexpr DeziParam kCommandSavePlane = DefaultArg(kDeziLong, 1);
 constexpr DeziParam kArea = DefaultArg(kDeziLong, 0).InRange(0, 1);
 
-// The nine leading options of the print members.
-constexpr DeziParam kTargetPage = DefaultArg(kDeziShort, 1).InRange(1, 2);
+// The nine leading options of the print members. The first is the target
+// page or the record of named values that stands for all of them; the job
+// checks it.
+constexpr DeziParam kTargetPage = OptionalArg(kDeziAny);
 constexpr DeziParam kFrom = DefaultArg(kDeziLong, 1).InRange(1, 99);
 constexpr DeziParam kTo = DefaultArg(kDeziLong, 99).InRange(1, 99);
 constexpr DeziParam kCopies = DefaultArg(kDeziLong, 1).InRange(1, 999);
@@ -308,9 +311,9 @@ using DravDocTables = DeziObjectClass<
                DefaultArg(kDeziShort, 1).InRange(1, 2), kFalse, kTrue, kFalse>,
     DeziMethod<u"xbwTackPrintOut", kDeziNone, &XbwTackPrintOut, BW_PRINT_OPTIONS,
                DefaultArg(kDeziLong, 1).InRange(1, 99)>,
-    DeziMethod<u"xbwPartPrintOut", kDeziNone, &XbwPartPrintOut, Arg(kDeziShort).InRange(1, 2),
-               Arg(kDeziLong).InRange(1, 99), kDouble, kDouble, kDouble, kDouble, kDouble, kDouble,
-               kCopies, kFalse>,
+    DeziMethod<u"xbwPartPrintOut", kDeziNone, &XbwPartPrintOut, kTargetPage,
+               OptionalArg(kDeziLong).InRange(1, 99), kOptionalReal, kOptionalReal, kOptionalReal,
+               kOptionalReal, kOptionalReal, kOptionalReal, kCopies, kFalse>,
     // Animated GIF.
     DeziMethod<u"SaveGIFAnimation", kDeziLong, &SaveGIFAnimation, kText, DefaultArg(kDeziShort, 1),
                DefaultArg(kDeziShort, 1), kFalse, DefaultArg(kDeziLong, 0), kFalse,

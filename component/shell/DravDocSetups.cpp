@@ -6,6 +6,7 @@
 #include "shell/DravView.h"
 #include "view/EditPane.h"
 #include "objectmodel/PageSetup.h"
+#include "files/DravDocFile.h"
 #include "view/SlideShowPlayer.h"
 #include "shared/DocumentUnit.h"
 
@@ -13,14 +14,6 @@ namespace {
 
 constexpr int kViewSlideShowMode = 1;
 constexpr int kViewNormalMode = 0;
-
-// 1/100 mm as document units (1/40 mm), truncated; worked out in 64 bits,
-// so a paper of any 32-bit size in 1/100 mm converts without overflow.
-int32_t HundredthsToDocumentUnits(int32_t hundredths) {
-  constexpr int64_t kHundredthsPerMillimetre = 100;
-  return static_cast<int32_t>(int64_t{hundredths} * shared::kUnitsPerMillimetre /
-                              kHundredthsPerMillimetre);
-}
 
 }  // namespace
 
@@ -62,14 +55,36 @@ void CDravDoc::RepaintActivePaneKeepingBackground() {
 
 void CDravDoc::MarkSlideSetupModified() { SetModifiedAndClearUndo(); }
 
-// The page takes the paper's size; the work-area lengths around it stay.
-void CDravDoc::ApplyPageSetupToDocument(const CPageSetup& setup) {
-  int32_t width = 0;
-  int32_t height = 0;
-  setup.GetEditPaperSize(&width, &height);
-  printStyle_.layout[2] = HundredthsToDocumentUnits(width);
-  printStyle_.layout[3] = HundredthsToDocumentUnits(height);
+// The frame lives in the print-style block: the paper's size, and the
+// margins in its order left, right, top, bottom; the printable size follows
+// from them.
+DocumentPageFrame CDravDoc::GetPageFrame() const {
+  DocumentPageFrame frame;
+  frame.width = printStyle_.PaperWidth();
+  frame.height = printStyle_.PaperHeight();
+  frame.left = printStyle_.margins[0];
+  frame.right = printStyle_.margins[1];
+  frame.top = printStyle_.margins[2];
+  frame.bottom = printStyle_.margins[3];
+  frame.printableWidth = frame.width - frame.left - frame.right;
+  frame.printableHeight = frame.height - frame.top - frame.bottom;
+  return frame;
+}
+
+// Only the paper's size is taken: the margins the document shows around
+// its page are its own (a new document's, or a loaded file's), which
+// pictures and the panes' paper rectangles rely on.
+void CDravDoc::SetPageFrame(const DocumentPageFrame& frame) {
+  printStyle_.layout[2] = frame.width;
+  printStyle_.layout[3] = frame.height;
+}
+
+void CDravDoc::RefreshAfterPageChange() {
   UpdateUnitDigits();
   ResetAllPanes();
   SetModifiedAndClearUndo();
+}
+
+int32_t CDravDoc::GetOpenDocumentFile() const {
+  return file_ ? file_->State().GetOpenFile() : kVdaNoHandle;
 }

@@ -58,6 +58,19 @@ cairo_t* BwBeginCairoDraw(HDC hdc) {
   if (!session->dc) return nullptr;
   session->target = std::make_unique<DrawTarget>(*session->dc);
   if (!session->target->Valid() || session->target->Mono()) return nullptr;
+  if (cairo_surface_t* vector = session->dc->vectorSurface) {
+    cairo_t* cr = cairo_create(vector);
+    cairo_scale(cr, session->dc->vectorScale, session->dc->vectorScale);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    for (const RECT& r : session->target->clip().Rects()) {
+      cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    cairo_clip(cr);
+    ApplyMapping(cr, session->dc->state, session->target->origin());
+    std::lock_guard lock(SessionsMutex());
+    Sessions().emplace(cr, std::move(session));
+    return cr;
+  }
   Pixmap& pixmap = session->target->pixmap();
   session->surface = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(pixmap.pixels.data()), CAIRO_FORMAT_RGB24, pixmap.width,
@@ -83,6 +96,10 @@ void BwEndCairoDraw(cairo_t* cr) {
     session = std::move(it->second);
     Sessions().erase(it);
   }
+  if (!session->surface) {  // a vector page keeps what was drawn as it is
+    cairo_destroy(cr);
+    return;
+  }
   cairo_identity_matrix(cr);
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
@@ -98,4 +115,12 @@ void BwEndCairoDraw(cairo_t* cr) {
     uint32_t* row = pixmap.Row(y);
     for (int x = left; x < right; ++x) row[x] &= kPixelMask;
   }
+}
+
+BOOL BwSetVectorTarget(HDC hdc, cairo_surface_t* surface, double unitScale) {
+  const std::shared_ptr<DcObject> dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  dc->vectorSurface = surface;
+  dc->vectorScale = unitScale;
+  return TRUE;
 }

@@ -13,6 +13,8 @@
 #include "win/Font.h"
 #include "win/Gdi.h"
 
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace win::detail {
 
 struct GdiObject {
@@ -87,6 +89,10 @@ struct DcObject : GdiObject {
   std::optional<Region> paintClip;  // BeginPaint's update region, device coordinates
   DcState state;
   std::vector<DcState> saved;
+  // A printer page: what cairo draws on this DC goes to this vector surface
+  // (cairo's units scaled by vectorScale) instead of the DC's pixels.
+  cairo_surface_t* vectorSurface = nullptr;
+  double vectorScale = 1;
 };
 
 std::shared_ptr<DcObject> FindDc(HDC hdc);

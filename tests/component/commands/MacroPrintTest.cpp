@@ -23,6 +23,9 @@
 namespace {
 
 constexpr uint32_t kPrintBadArgument = 0x2020BE9;
+// This program links the commands without the print job: a request whose
+// arguments were taken reaches the job's entry, which refuses it.
+constexpr uint32_t kReachedThePrintJob = 0x2020AEC;
 
 // A coordinate object as a macro makes one, in the user's unit; the caller
 // owns it.
@@ -208,8 +211,8 @@ TEST_F(MacroPrintTest, APrintRangeMustStayWithinOneKindOfPage) {
   // Printing page numbers asks for page numbers in the page setup.
   EXPECT_EQ(Run(1841, {int32_t{1}, u"P1", u"P5", MacroArgValue{}, MacroArgValue{}, int32_t{1}}),
             kPrintBadArgument);
-  EXPECT_EQ(Run(1841, {int32_t{2}, u"P1", u"P5"}), 0u);
-  EXPECT_EQ(Run(1841, {int32_t{1}, MacroArgValue{}, u"B2"}), 0u);
+  EXPECT_EQ(Run(1841, {int32_t{2}, u"P1", u"P5"}), kReachedThePrintJob);
+  EXPECT_EQ(Run(1841, {int32_t{1}, MacroArgValue{}, u"B2"}), kReachedThePrintJob);
 }
 
 TEST_F(MacroPrintTest, AReductionThatDoesNotFitIsStoredAsNoneOnlyWhenFittingIsAsked) {
@@ -230,7 +233,7 @@ TEST_F(MacroPrintTest, AReductionThatDoesNotFitIsStoredAsNoneOnlyWhenFittingIsAs
   EXPECT_EQ(commands->PaperReduction(), -1);
   // The document's own paper stays.
   EXPECT_EQ(Paper().width, 8400);
-  EXPECT_EQ(Run(1844, {int32_t{1}}), 0u);
+  EXPECT_EQ(Run(1844, {int32_t{1}}), kReachedThePrintJob);
 }
 
 TEST_F(MacroPrintTest, ARelativePointIsMeasuredFromTheLastPointInHundredths) {
@@ -273,8 +276,8 @@ TEST_F(MacroPrintTest, ARegionNeedsBothCornersInsideTheWorkArea) {
   EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", inside}), 0x2020BECu);
   EXPECT_EQ(Run(1850, {int32_t{1}, u"R1", inside, other}), kPrintBadArgument);
   EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", inside, outside}), 0x2020C04u);
-  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", other, inside}), 0u);
-  EXPECT_EQ(Run(1850, {MacroArgValue{}, MacroArgValue{}, inside, other, other}), 0u);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", other, inside}), kReachedThePrintJob);
+  EXPECT_EQ(Run(1850, {MacroArgValue{}, MacroArgValue{}, inside, other, other}), kReachedThePrintJob);
   for (IScriptObject* object : {inside, other, outside}) object->Release();
 }
 
@@ -389,7 +392,7 @@ TEST_F(MacroPrintTest, ARelativeRegionCornerCountsFromTheLastPointInHundredths) 
   IScriptObject* corner = PointObject(10.0, 10.0);
   IScriptObject* nearby = PointObject(0.5, 0.0, true);
   IScriptObject* past = PointObject(1.5, 0.0, true);
-  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, nearby}), 0u);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, nearby}), kReachedThePrintJob);
   EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, past}), 0x2020C04u);
   for (IScriptObject* object : {corner, nearby, past}) object->Release();
 }
@@ -422,7 +425,7 @@ TEST_F(MacroPrintTest, RegionCornersInInchesCount25Point4MillimetresAnInch) {
   IScriptObject* outside = PointObject((right + 10) / 2540, 1.0);
   IScriptObject* noNumber = PointObject(std::nan(""), 1.0);
   IScriptObject* distant = PointObject(1e300, 1.0);
-  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, inside}), 0u);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, inside}), kReachedThePrintJob);
   EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, outside}), 0x2020C04u);
   EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, noNumber}), kPrintBadArgument);
   EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", corner, distant}), 0x2020C04u);
@@ -437,7 +440,7 @@ TEST_F(MacroPrintTest, ARegionWithoutPositionGoesToTheUserOrigin) {
   IScriptObject* b = PointObject(520.0, 20.0);
   IScriptObject* pageCorner = PointObject(500.0, 0.0);
   EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", a, b}), kPrintBadArgument);
-  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", a, b, pageCorner}), 0u);
+  EXPECT_EQ(Run(1850, {int32_t{1}, u"P1", a, b, pageCorner}), kReachedThePrintJob);
   for (IScriptObject* object : {a, b, pageCorner}) object->Release();
 }
 
@@ -452,14 +455,15 @@ TEST_F(MacroPrintTest, ARegionWithoutPageIsOnThePageShown) {
   ASSERT_EQ(pane->SetCurrentPage(doc_->get()->GetSpecialPageIndex()), 1);
   EXPECT_EQ(Run(1850, {MacroArgValue{}, MacroArgValue{}, a, b}), 0x2020C06u);
   ASSERT_EQ(pane->SetCurrentPage(doc_->get()->GetFirstPageIndex()), 1);
-  EXPECT_EQ(Run(1850, {MacroArgValue{}, MacroArgValue{}, a, b}), 0u);
+  EXPECT_EQ(Run(1850, {MacroArgValue{}, MacroArgValue{}, a, b}), kReachedThePrintJob);
 
   MacroTestDocument unseen = NewMacroTestDocument();
   CMacroCommandSet* unseenCommands = MacroCommandsOf(unseen.get());
   ASSERT_NE(unseenCommands, nullptr);
   auto* args = new MacroCommandArgs({MacroArgValue{}, MacroArgValue{}, a, b});
   auto* result = new MacroCommandResult;
-  EXPECT_EQ(MacroRaised([&] { unseenCommands->Execute(1850, args, result); }), 0u);
+  EXPECT_EQ(MacroRaised([&] { unseenCommands->Execute(1850, args, result); }),
+            kReachedThePrintJob);
   args->Release();
   result->Release();
   for (IScriptObject* object : {a, b}) object->Release();
@@ -512,7 +516,7 @@ TEST_F(MacroPrintTest, NumberingAndPrintingReadOnlyTheirOwnArguments) {
        kPrintBadArgument},
       {"argument 4 unread",
        {int32_t{999}, u"P99", u"P99", int32_t{10000}, u"anything", int32_t{0}},
-       0},
+       kReachedThePrintJob},
   };
   for (const auto& c : prints) {
     SCOPED_TRACE(c.what);

@@ -32,12 +32,16 @@ struct Value {
     kDouble,
     kText,
     kRecord,
-    kInterface
+    kInterface,
+    kNamedRecord
   } kind = kMissing;
   int32_t word = 0;
   double real = 0;
   std::u16string text;
   IUnknown* object = nullptr;
+  // A record of named values: the names and their values.
+  std::vector<std::u16string> names;
+  std::vector<Value> members;
 
   ScriptValue Make() const {
     ScriptValue x;
@@ -63,6 +67,15 @@ struct Value {
       case kInterface:
         shared::ConvertScriptArg(shared::ScriptArg::InitInterface(object), x);
         break;
+      case kNamedRecord:
+        x.InitRecord();
+        for (size_t i = 0; i < names.size(); ++i) {
+          shared::OwnedScriptValue key;
+          key.InitFromScriptString(shared::CScriptString(names[i].c_str()));
+          ScriptValue member = members[i].Make();
+          shared::AssignRuntimeSlot(x, key, member);
+        }
+        break;
       case kMissing:
         break;
     }
@@ -77,6 +90,13 @@ inline Value D(double v) { return {Value::kDouble, 0, v}; }
 inline Value T(const char16_t* text) { return {Value::kText, 0, 0, text}; }
 inline Value R() { return {Value::kRecord}; }
 inline Value I(IUnknown* object) { return {Value::kInterface, 0, 0, u"", object}; }
+// A record of named values.
+inline Value N(std::vector<std::u16string> names, std::vector<Value> members) {
+  Value record{Value::kNamedRecord};
+  record.names = std::move(names);
+  record.members = std::move(members);
+  return record;
+}
 
 inline std::string Narrow(const char16_t* name) {
   std::string out;

@@ -456,10 +456,12 @@ TEST_F(DocumentMembers, FigureEditingKeepsItsFirstRecordAndNamesTheDrawing) {
 }
 
 TEST_F(DocumentMembers, PrintMembersWriteABoolean) {
+  // This program links the control without its print job, which refuses.
+  constexpr int32_t kNoPrinting = 0x2020AEC;
   for (const char16_t* name :
        {u"PrintOut", u"xbwExpandPrintOut", u"xbwLayoutPrintOut", u"xbwTackPrintOut"}) {
     OwnedScriptValue result;
-    ASSERT_EQ(Method(name, {}, &result), 0) << Narrow(name);
+    ASSERT_EQ(Method(name, {}, &result), kNoPrinting) << Narrow(name);
     EXPECT_EQ(result.Type(), shared::ScriptType::Boolean) << Narrow(name);
   }
   EXPECT_EQ(GetAutoBackupBusyCount(), 0);

@@ -41,6 +41,10 @@ struct Row {
   int32_t putError = 0;
 };
 
+// This program links the control without its print job: a print request
+// answers false and refuses.
+constexpr int32_t kNoPrinting = 0x2020AEC;
+
 // The row of every document member: its name, how it is reached and
 // the arguments its parameters require.
 std::vector<Row> MemberRows() {
@@ -234,11 +238,12 @@ std::vector<Row> MemberRows() {
       {u"xbwStockPrinterInformation", kMethod},
       {u"GetGraphics", kMethod, {}, none, kNothing},
       // Printing.
-      {u"PrintOut", kMethod},
-      {u"xbwExpandPrintOut", kMethod},
-      {u"xbwLayoutPrintOut", kMethod},
-      {u"xbwTackPrintOut", kMethod},
-      {u"xbwPartPrintOut", kMethod, {S(1), L(1), D(0), D(10), D(0), D(10), D(0), D(0)}},
+      {u"PrintOut", kMethod, {}, none, false, kNoPrinting},
+      {u"xbwExpandPrintOut", kMethod, {}, none, false, kNoPrinting},
+      {u"xbwLayoutPrintOut", kMethod, {}, none, false, kNoPrinting},
+      {u"xbwTackPrintOut", kMethod, {}, none, false, kNoPrinting},
+      {u"xbwPartPrintOut", kMethod, {S(1), L(1), D(0), D(10), D(0), D(10), D(0), D(0)}, none, false,
+       kNoPrinting},
       // Animated GIF.
       {u"SaveGIFAnimation", kMethod, {T(u"a.gif")}},
       {u"AGifStartPage", kGetPut, {}, S(1)},

@@ -42,6 +42,7 @@ struct OpenFileUse {
   // Who answers the library's property questions about the file.
   VdaPropertyCallback answer = nullptr;
   void* answerContext = nullptr;
+  std::map<uint32_t, std::vector<uint8_t>> attributes;  // by the first word
 };
 
 struct FileUseTable {
@@ -349,6 +350,40 @@ VdaResult VdaAskFileProperty(VdaHandle use, uint32_t property, int32_t size, voi
   // Asked outside the table's lock: the holder may use the library itself.
   if (!answer) return kVdaErrNotFound;
   return answer(context, property, size, out);
+}
+
+VdaResult VdaWriteObject(VdaHandle use, VdaObject object, uint32_t flags) {
+  if (auto failed = EnterUseEntry("VdaWriteObject", {use, flags})) return *failed;
+  const std::optional<std::vector<uint8_t>> bytes = VdaObjectContent(object, kVdaTagAttribute);
+  if (!bytes || bytes->size() < sizeof(uint32_t)) return kVdaErrBadObject;
+  const uint32_t id = static_cast<uint32_t>((*bytes)[0]) | static_cast<uint32_t>((*bytes)[1]) << 8 |
+                      static_cast<uint32_t>((*bytes)[2]) << 16 |
+                      static_cast<uint32_t>((*bytes)[3]) << 24;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  auto it = table.uses.find(use);
+  if (it == table.uses.end()) return kVdaErrBadHandle;
+  auto& attributes = it->second.attributes;
+  if (attributes.count(id) && !(flags & kVdaWriteReplace)) return kVdaErrBadName;
+  attributes[id] = *bytes;
+  return 0;
+}
+
+VdaResult VdaReadAttribute(VdaHandle use, uint32_t attribute, VdaObject* object) {
+  if (auto failed = EnterUseEntry("VdaReadAttribute", {use, attribute})) return *failed;
+  if (!object) return kVdaErrBadObject;
+  std::vector<uint8_t> bytes;
+  {
+    FileUseTable& table = FileUses();
+    std::lock_guard lock(table.mutex);
+    auto it = table.uses.find(use);
+    if (it == table.uses.end()) return kVdaErrBadHandle;
+    auto found = it->second.attributes.find(attribute);
+    if (found == it->second.attributes.end()) return kVdaErrNotFound;
+    bytes = found->second;
+  }
+  *object = VdaNewObjectWith(1, kVdaTagAttribute, bytes);
+  return 0;
 }
 
 void BwVdaSetWriteState(std::optional<uint32_t> state) {

@@ -125,27 +125,43 @@ extern "C" int PRN_GetPrinterName(const uint8_t* block, PaperRecord* record) {
   return 0;
 }
 
-extern "C" int PRN_GetPaperArea(const PaperRecord* record, uint8_t* block) {
-  const bool landscape = record->orientation == 1;
-  const auto code = static_cast<uint16_t>(record->code & ~kPrnLandscapeCodeBit);
-  PrinterInformation information;
-  information.orientation = landscape ? kRuzareLandscape : kRuzarePortrait;
-  information.paperSize = static_cast<int16_t>(code);
+namespace {
+
+// The printer information of a paper record, the printer's name kept.
+int TakeRecord(const PaperRecord& record, PrinterInformation* information) {
+  const bool landscape = record.orientation == 1;
+  const auto code = static_cast<uint16_t>(record.code & ~kPrnLandscapeCodeBit);
+  PrinterInformation taken = *information;
+  taken.orientation = landscape ? kRuzareLandscape : kRuzarePortrait;
+  taken.paperSize = static_cast<int16_t>(code);
   if (code == kRuzareCustomCode) {
-    if (record->width == 0 || record->height == 0) return kPrnUnknownPaper;
-    information.paperClass = static_cast<int16_t>(record->paperClass);
-    information.width = landscape ? record->height : record->width;
-    information.height = landscape ? record->width : record->height;
+    if (record.width == 0 || record.height == 0) return kPrnUnknownPaper;
+    taken.paperClass = static_cast<int16_t>(record.paperClass);
+    taken.width = landscape ? record.height : record.width;
+    taken.height = landscape ? record.width : record.height;
   } else {
     const RuzarePaper* paper = FindPaper(code);
     if (!paper) return kPrnUnknownPaper;
-    information.paperClass = static_cast<int16_t>(paper->paperClass);
-    information.width = paper->width;
-    information.height = paper->height;
+    taken.paperClass = static_cast<int16_t>(paper->paperClass);
+    taken.width = paper->width;
+    taken.height = paper->height;
   }
+  *information = taken;
+  return 0;
+}
+
+}  // namespace
+
+extern "C" int PRN_GetPaperArea(const PaperRecord* record, uint8_t* block) {
+  PrinterInformation information;
+  if (const int code = TakeRecord(*record, &information)) return code;
   std::fill_n(block, kPrnPaperAreaBytes, 0);
   PRN_WriteBlock(&information, block);
   return 0;
+}
+
+extern "C" int PRN_SetPaperRecord(PrinterInformation* information, const PaperRecord* record) {
+  return TakeRecord(*record, information);
 }
 
 extern "C" int PRN_GetPrinterDescription(const uint8_t* block, char16_t* description) {

@@ -22,9 +22,19 @@
 typedef struct _cairo cairo_t;
 typedef struct _cairo_font_face cairo_font_face_t;
 typedef struct _cairo_font_options cairo_font_options_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 cairo_t* BwBeginCairoDraw(HDC dc);
 void BwEndCairoDraw(cairo_t* cr);
+
+// A printer page's DC: while a vector surface is set (the printer library's
+// page of a PDF file), BwBeginCairoDraw gives a context on that surface
+// instead of the DC's pixels, with the same user space and clip, one device
+// unit being unitScale of the surface's units; what cairo draws there is
+// kept as shapes and text. Drawing that goes through GDI (reversible
+// drawing) still lands on the DC's pixels only. Null ends it; the caller
+// keeps owning the surface. FALSE for an unknown DC.
+BOOL BwSetVectorTarget(HDC dc, cairo_surface_t* surface, double unitScale);
 
 // The font face GDI draws a LOGFONTW with (its face name, weight and
 // italic; the Japanese face names served by the IPA fonts), and the options

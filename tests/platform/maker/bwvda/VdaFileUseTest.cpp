@@ -320,4 +320,36 @@ TEST_F(VdaFileUseTest, UnknownUsesAndPlannedFailuresAnswerAsTheLibrary) {
   EXPECT_EQ(use.handle, kVdaNoHandle);
 }
 
+// An attribute written into a use's file reads back whole by its first
+// word; a second write replaces it only with the replace flag.
+TEST_F(VdaFileUseTest, AttributesOfTheFileReadBackByTheirFirstWord) {
+  Use use;
+  Open(use, kVdaAccessShared, kVdaShareDenyWrite);
+  ASSERT_EQ(use.result, 0);
+  const auto written = [](uint8_t last) {
+    VdaObject object = nullptr;
+    EXPECT_EQ(VdaCreateObject(1, kVdaTagAttribute, 6, &object), 0);
+    auto* bytes = static_cast<uint8_t*>(object);
+    bytes[0] = 0x0A, bytes[1] = 0x00, bytes[2] = 0x10, bytes[3] = 0x31, bytes[4] = 'P';
+    bytes[5] = last;
+    return object;
+  };
+  VdaObject first = written('1');
+  EXPECT_EQ(VdaWriteObject(use.handle, first, kVdaWriteReplace), 0);
+  VdaObject second = written('2');
+  EXPECT_EQ(VdaWriteObject(use.handle, second, 0), kVdaErrBadName);
+  VdaObject read = nullptr;
+  ASSERT_EQ(VdaReadAttribute(use.handle, 0x3110000A, &read), 0);
+  EXPECT_EQ(static_cast<const uint8_t*>(read)[5], '1');
+  VdaFreeObject(read);
+  EXPECT_EQ(VdaWriteObject(use.handle, second, kVdaWriteReplace), 0);
+  ASSERT_EQ(VdaReadAttribute(use.handle, 0x3110000A, &read), 0);
+  EXPECT_EQ(static_cast<const uint8_t*>(read)[5], '2');
+  VdaFreeObject(read);
+  EXPECT_EQ(VdaReadAttribute(use.handle, 0x3110000B, &read), kVdaErrNotFound);
+  EXPECT_EQ(VdaWriteObject(12345, first, 0), kVdaErrBadHandle);
+  VdaFreeObject(first);
+  VdaFreeObject(second);
+}
+
 }  // namespace

@@ -64,6 +64,8 @@ constexpr uint32_t VdaTag(const char (&text)[4]) {
          static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 16;
 }
 inline constexpr uint32_t kVdaTagText = VdaTag("STR");
+// An attribute of a file (its first 32-bit word names it).
+inline constexpr uint32_t kVdaTagAttribute = VdaTag("VII");
 
 inline constexpr size_t kVdaClassNameOffset = 4;
 inline constexpr uint8_t kVdaClassFlagShared = 0x02;

@@ -97,6 +97,14 @@ VdaResult VdaSetFilePropertyCallback(VdaHandle use, VdaPropertyCallback callback
 // The library asks the holder of the use for a property: the callback's
 // answer, kVdaErrNotFound when none is installed.
 VdaResult VdaAskFileProperty(VdaHandle use, uint32_t property, int32_t size, void* out);
+// Attributes of the use's file: VdaWriteObject keeps a typed object's bytes
+// as the attribute its first 32-bit word names (flags 0x10000: replace one
+// of that name); VdaReadAttribute gives a new typed object (kind 1, tag
+// "VII") of the bytes, which the caller frees, or kVdaErrNotFound. In this
+// form attributes live as long as the use, not in the file.
+inline constexpr uint32_t kVdaWriteReplace = 0x10000;
+VdaResult VdaWriteObject(VdaHandle use, VdaObject object, uint32_t flags);
+VdaResult VdaReadAttribute(VdaHandle use, uint32_t attribute, VdaObject* object);
 // Uses open now (for tests that check nothing is left open).
 int VdaFileUseCount();
 // Test facility: a fixed answer for the read-only part of every state word

@@ -58,6 +58,10 @@ extern "C" int PRN_GetPrinterName(const uint8_t* block, PaperRecord* record);
 // for the paper of a record; 0, or kPrnUnknownPaper for a code outside the
 // table or a custom paper without a size.
 extern "C" int PRN_GetPaperArea(const PaperRecord* record, uint8_t* block);
+// The information takes the paper of a record (ordinal 26; the printer's
+// name stays); 0, or kPrnUnknownPaper as PRN_GetPaperArea with the
+// information unchanged.
+extern "C" int PRN_SetPaperRecord(PrinterInformation* information, const PaperRecord* record);
 // The paper's name and orientation as text into description
 // (kPrnDescriptionUnits units); 0.
 extern "C" int PRN_GetPrinterDescription(const uint8_t* block, char16_t* description);

@@ -1,0 +1,360 @@
+// Print jobs run by name as macros run them: the document's print members
+// print through the printer library's virtual printer, whose PDF files are
+// read back with poppler.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ContainerFixture.h"
+#include "DocumentMemberCalls.h"
+#include "PdfPages.h"
+#include "ProcessStateGuard.h"
+#include "TestSupport.h"
+#include "files/DocFileInfo.h"
+#include "files/DravDocFile.h"
+#include "files/PrintJob.h"
+#include "files/PrintProgressDialog.h"
+#include "objectmodel/PageSetup.h"
+#include "ruzare/Paper.h"
+#include "ruzare/Printer.h"
+#include "bwfdm/FdmSample.h"
+#include "bwfdm/FdmView.h"
+#include "bwgci/GciDraw.h"
+#include "geometry/PlaneMasks.h"
+#include "zidu/Dialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using membercalls::B;
+using membercalls::D;
+using membercalls::L;
+using membercalls::N;
+using membercalls::S;
+using membercalls::T;
+using membercalls::Value;
+using shared::OwnedScriptValue;
+
+constexpr int16_t kBottomCentre = 11;
+
+class PrintJobTest : public membercalls::MemberDocumentTest {
+ protected:
+  void SetUp() override {
+    MemberDocumentTest::SetUp();
+    folder_ = testsupport::TempRoot() + "/print-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    guard_.Reset([] { BwRuzareSetPrinter(PrnVirtualPrinter{}); })
+        .Reset([] { BwRuzareProbe().Reset(); })
+        .Reset([] { BwSetDialogResponder({}); });
+    PrnVirtualPrinter printer;
+    printer.outputFolder = folder_;
+    BwRuzareSetPrinter(printer);
+    setup = doc->GetPageSetup();
+    ASSERT_EQ(PRN_SelectPaperByName(&setup->m_values.paper, u"A4"), 0);
+    setup->Apply();
+  }
+  void TearDown() override {
+    guard_.Release();
+    fs::remove_all(folder_);
+    MemberDocumentTest::TearDown();
+  }
+
+  // A short line near the top-left corner of each page.
+  void FillPages(int count) {
+    for (int page = 1; page <= count; ++page) {
+      std::vector<uint8_t> line = ContainerLine(-16000, -16000, -15000, -15000);
+      ASSERT_EQ(doc->AppendFigure(doc->GetFirstPageIndex() + page - 1, line.data()), 1);
+    }
+  }
+  // The member's error (0 for none) and its answer.
+  int32_t Print(const char16_t* member, std::vector<Value> args, bool* printed = nullptr) {
+    OwnedScriptValue result;
+    const int32_t error =
+        membercalls::Call(doc.get(), member, kSprInvokeMethod, std::move(args), &result);
+    EXPECT_EQ(result.Type(), shared::ScriptType::Boolean);
+    if (printed) *printed = result.ToBoolean();
+    return error;
+  }
+  std::string Output() const { return BwRuzareLastOutput(); }
+  // The text of each page of the job's PDF file.
+  std::vector<std::string> PageTexts() const {
+    std::vector<std::string> texts;
+    const int pages = testsupport::PdfPageCount(Output());
+    for (int page = 1; page <= pages; ++page) {
+      texts.push_back(testsupport::PdfText(Output(), page));
+    }
+    return texts;
+  }
+  void NumberPagesAtTheBottom() {
+    setup->m_values.pageNumberPosition = kBottomCentre;
+  }
+  int CallsOf(const std::string& entry) const {
+    int calls = 0;
+    for (const win::StandInCall& call : BwRuzareProbe().Calls()) calls += call.entry == entry;
+    return calls;
+  }
+
+  CPageSetup* setup = nullptr;
+  std::string folder_;
+  testsupport::ProcessStateGuard guard_;
+};
+
+bool HasText(const std::string& page, const std::string& text) {
+  return page.find(text) != std::string::npos;
+}
+
+TEST_F(PrintJobTest, PageNumbersStartAtTheInitialNumber) {
+  FillPages(4);
+  NumberPagesAtTheBottom();
+  bool printed = false;
+  ASSERT_EQ(Print(u"PrintOut", {S(1), L(1), L(4)}, &printed), 0);
+  ASSERT_TRUE(printed);
+  std::vector<std::string> pages = PageTexts();
+  ASSERT_EQ(pages.size(), 4u);
+  EXPECT_TRUE(HasText(pages[0], "- 1 -")) << pages[0];
+  EXPECT_TRUE(HasText(pages[3], "- 4 -")) << pages[3];
+
+  ASSERT_EQ(Print(u"PrintOut", {S(1), L(1), L(4), Value{}, B(true), L(-2)}, &printed), 0);
+  ASSERT_TRUE(printed);
+  pages = PageTexts();
+  ASSERT_EQ(pages.size(), 4u);
+  for (int page = 0; page < 3; ++page) {
+    EXPECT_FALSE(HasText(pages[size_t(page)], "-")) << page << ": " << pages[size_t(page)];
+  }
+  EXPECT_TRUE(HasText(pages[3], "- 1 -")) << pages[3];
+}
+
+TEST_F(PrintJobTest, OrnamentPlaceholdersPrintThePageAndTheDocumentsName) {
+  FillPages(3);
+  setup->m_values.topOrnament = 1;
+  setup->SetOrnamentText(0, u"%P-%F");
+  setup->SetOrnamentText(2, u"%X");
+  doc->GetFile()->SetFullName(u"C:\\docs\\a");
+  ASSERT_EQ(doc->GetFileInfo().ReportedName(), u"a");
+  bool printed = false;
+  ASSERT_EQ(Print(u"PrintOut", {S(1), L(3), L(3)}, &printed), 0);
+  ASSERT_TRUE(printed);
+  const std::vector<std::string> pages = PageTexts();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(HasText(pages[0], "3-a")) << pages[0];
+  EXPECT_TRUE(HasText(pages[0], "%X")) << pages[0];
+}
+
+TEST_F(PrintJobTest, OddSheetsPrintInOrderOrReversed) {
+  FillPages(5);
+  NumberPagesAtTheBottom();
+  for (bool reverse : {false, true}) {
+    ASSERT_EQ(Print(u"PrintOut", {N({u"PageType", u"ReversePrint"}, {S(2), B(reverse)})}), 0);
+    const std::vector<std::string> pages = PageTexts();
+    ASSERT_EQ(pages.size(), 3u);
+    const char* order[] = {"- 1 -", "- 3 -", "- 5 -"};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_TRUE(HasText(pages[i], order[reverse ? 2 - i : i])) << reverse << i << pages[i];
+    }
+  }
+}
+
+TEST_F(PrintJobTest, RangesWithoutSheetsOrPagesRaiseTheirErrors) {
+  bool printed = true;
+  EXPECT_EQ(Print(u"PrintOut", {S(1)}, &printed), 0x2020C39) << "no figures at all";
+  EXPECT_FALSE(printed);
+  FillPages(9);
+  EXPECT_EQ(Print(u"PrintOut", {S(1), L(5), L(3)}, &printed), 0x2020C39);
+  EXPECT_EQ(Print(u"PrintOut", {S(1), L(1), L(1), Value{}, Value{}, Value{}, Value{}, S(3)},
+                  &printed),
+            0x2020C8B);
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(CallsOf("PRN_StartDocument"), 0);
+  ASSERT_EQ(Print(u"PrintOut", {S(1), L(8), L(99)}, &printed), 0);
+  EXPECT_EQ(testsupport::PdfPageCount(Output()), 2) << "cut to the last page with figures";
+}
+
+TEST_F(PrintJobTest, CopiesThePrinterCannotMakeArePrintedWholeJobAfterWholeJob) {
+  FillPages(2);
+  NumberPagesAtTheBottom();
+  ASSERT_EQ(Print(u"PrintOut", {S(1), L(1), L(2), L(3)}), 0);
+  std::vector<std::string> pages = PageTexts();
+  ASSERT_EQ(pages.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_TRUE(HasText(pages[i], i % 2 ? "- 2 -" : "- 1 -")) << i << pages[i];
+  }
+  PrnVirtualPrinter printer = BwRuzarePrinter();
+  printer.maxCopies = 9;
+  BwRuzareSetPrinter(printer);
+  BwRuzareProbe().Reset();
+  ASSERT_EQ(Print(u"PrintOut", {S(1), L(1), L(2), L(3)}), 0);
+  EXPECT_EQ(testsupport::PdfPageCount(Output()), 2) << "the printer makes the copies";
+  ASSERT_EQ(CallsOf("PRN_StartDocument"), 1);
+  for (const win::StandInCall& call : BwRuzareProbe().Calls()) {
+    if (call.entry == "PRN_StartDocument") EXPECT_EQ(call.args[0], 3);
+  }
+}
+
+TEST_F(PrintJobTest, CancellingTheProgressDialogStopsAtTheNextSheetWithoutAnError) {
+  FillPages(4);
+  std::vector<std::u16string> shown;
+  BwSetDialogResponder([&shown](CDialog& dialog) -> INT_PTR {
+    EXPECT_EQ(dialog.GetTemplateId(), 271u);
+    shown.push_back(static_cast<CPrintProgressDialog&>(dialog).PageText());
+    return shown.size() == 2 ? IDCANCEL : IDOK;
+  });
+  bool printed = true;
+  EXPECT_EQ(Print(u"PrintOut", {S(1), L(1), L(4)}, &printed), 0);
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(shown, (std::vector<std::u16string>{u"1頁", u"2頁"}));
+  EXPECT_EQ(CallsOf("PRN_EndPage"), 2);
+  EXPECT_TRUE(fs::is_empty(folder_)) << "a cancelled job leaves no file";
+}
+
+TEST_F(PrintJobTest, PrinterStatusesRaiseTheirErrorsAndLeaveNoFile) {
+  FillPages(2);
+  const std::pair<int, int32_t> cases[] = {
+      {1001, 0x2020AEB}, {1005, 0x2020AEA}, {2001, 0x2020AE9}};
+  for (const auto& [status, error] : cases) {
+    BwRuzareProbe().PlanFailure("PRN_EndPage", status);
+    bool printed = true;
+    EXPECT_EQ(Print(u"PrintOut", {S(1), L(1), L(2)}, &printed), error) << status;
+    EXPECT_FALSE(printed);
+    EXPECT_TRUE(fs::is_empty(folder_)) << status;
+  }
+}
+
+TEST_F(PrintJobTest, BadArgumentsPrintNothing) {
+  FillPages(1);
+  const auto part = [](bool withPositionX) {
+    std::vector<std::u16string> names = {u"TargetPage", u"PageNo",       u"RegionLeft",
+                                         u"RegionRight", u"RegionTop",  u"RegionBottom",
+                                         u"PositionY"};
+    std::vector<Value> values = {S(1), L(1), D(0), D(5000), D(0), D(5000), D(0)};
+    if (withPositionX) {
+      names.push_back(u"PositionX");
+      values.push_back(D(0));
+    }
+    return N(names, values);
+  };
+  // The members' descriptors give every missing argument its default; a
+  // request without any argument comes from the numbered commands.
+  shared::ArgFrame none{};
+  OwnedScriptValue result;
+  try {
+    PrintEntry(*doc, &none, &result, kPrintOutKind);
+    ADD_FAILURE() << "no error raised";
+  } catch (const CSprException& e) {
+    SprClearErrorState();
+    EXPECT_EQ(e.Number(), 0x2020AEC);
+  }
+  EXPECT_EQ(result.Type(), shared::ScriptType::Boolean);
+  EXPECT_FALSE(result.ToBoolean());
+  bool printed = true;
+  EXPECT_EQ(Print(u"xbwPartPrintOut", {part(false)}, &printed), 0x2020AEC);
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(CallsOf("PRN_StartDocument"), 0);
+  EXPECT_TRUE(fs::is_empty(folder_));
+  ASSERT_EQ(Print(u"xbwPartPrintOut", {part(true)}, &printed), 0);
+  EXPECT_TRUE(printed);
+  EXPECT_EQ(testsupport::PdfPageCount(Output()), 1);
+}
+
+// A layout whose margins leave the cells no room gives a fit ratio of 0 or
+// below, which every sheet would divide by.
+TEST_F(PrintJobTest, LayoutWithoutRoomForItsCellsEndsAsBadArguments) {
+  FillPages(2);
+  bool printed = true;
+  EXPECT_EQ(Print(u"xbwLayoutPrintOut",
+                  {N({u"LeftMargin", u"RightMargin"}, {D(10500), D(10500)})}, &printed),
+            0x2020AEC);
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(CallsOf("PRN_StartDocument"), 0);
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+TEST_F(PrintJobTest, ExpandRatioAboveTheLargestPrintIsCut) {
+  FillPages(1);
+  NumberPagesAtTheBottom();
+  // An A4 page (210 x 297 mm) prints at most 404 per cent; asked for 1000
+  // per cent on A4 it is drawn at 404 per cent, the page number stays.
+  bool printed = false;
+  ASSERT_EQ(Print(u"xbwExpandPrintOut", {N({u"Ratio"}, {L(1000)})}, &printed), 0);
+  EXPECT_TRUE(printed);
+  EXPECT_EQ(testsupport::PdfPageCount(Output()), 1);
+}
+
+// The sample page drawn by the figure store into a white A4 picture at 96
+// dots per inch, at 1:1, the page's corner on the printable corner (10 mm
+// from the left, 20 mm from the top) and clipped to the printable area.
+testsupport::Picture ViewPicture(CDravDoc& doc) {
+  GciBitmapDescription description{794, 1123, 32, 0xFFFFFF, nullptr, 0};
+  HGCI bitmap = GciCreateBitmap(nullptr, &description);
+  EXPECT_NE(bitmap, nullptr);
+  HFDM store = doc.GetStore();
+  HANDLE previous = nullptr;
+  EXPECT_TRUE(FdmSetDC(store, reinterpret_cast<HANDLE>(bitmap), &previous));
+  const FDMPAGESET set = ToStorePageSet(doc.GetPageSet());
+  const int view = FdmOpenView(store, &set);
+  const int slot = doc.GetFirstPageIndex();
+  POINT corner{CDravDoc::kPageOrigin, CDravDoc::kPageOrigin};
+  EXPECT_TRUE(FdmOrd130(store, view, 1000, 1000) &&
+              FdmSetViewTransform(store, view, slot, 0, 0, 1000, 1000) &&
+              FdmDocToDevicePoint(store, view, &corner) &&
+              FdmSetViewTransform(store, view, slot, corner.x - 38, corner.y - 76, 1000, 1000) &&
+              FdmSetViewClip(store, view, 38, 76, 756, 1047) &&
+              FdmSetViewBackground(store, view, 0xFFFFFF) && FdmDrawView(store, view));
+  FdmCloseView(store, view);
+  FdmReleaseDC(store);
+  if (previous) FdmSetDC(store, previous);
+  testsupport::Picture picture{794, 1123, {}};
+  const int rowBytes = (794 * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> rows(size_t(rowBytes) * 1123);
+  EXPECT_TRUE(GciGetDibBits(bitmap, 24, rows.data(), rows.size()));
+  for (int y = 1122; y >= 0; --y) {
+    const uint8_t* row = rows.data() + size_t(y) * rowBytes;
+    for (int x = 0; x < 794; ++x) {
+      picture.pixels.push_back(uint32_t{row[3 * x + 2]} << 16 | uint32_t{row[3 * x + 1]} << 8 |
+                               row[3 * x]);
+    }
+  }
+  GciFreeBitmap(bitmap);
+  return picture;
+}
+
+// Whether the pixel's neighbours within one pixel all have its colour.
+bool InsideAnArea(const testsupport::Picture& p, int x, int y) {
+  const uint32_t colour = p.pixels[size_t(y) * p.width + x];
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int nx = x + dx, ny = y + dy;
+      if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) continue;
+      if (p.pixels[size_t(ny) * p.width + nx] != colour) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(PrintJobTest, PrintedSamplePageIsThePageTheViewDrawsSaveAlongEdges) {
+  BwFdmPutSampleOnNextView();
+  ASSERT_EQ(doc->OpenRenderingView(), 1);
+  ASSERT_GT(doc->GetFigureCount(doc->GetFirstPageIndex()), 0);
+  ASSERT_EQ(Print(u"PrintOut", {S(1), L(1), L(1)}), 0);
+  testsupport::Picture printed;
+  ASSERT_TRUE(testsupport::RenderPdfPage(Output(), 1, &printed));
+  const testsupport::Picture view = ViewPicture(*doc);
+  ASSERT_EQ(printed.width, view.width);
+  ASSERT_EQ(printed.height, view.height);
+  int differing = 0, inAreas = 0, coloured = 0;
+  for (int y = 0; y < view.height; ++y) {
+    for (int x = 0; x < view.width; ++x) {
+      const size_t i = size_t(y) * view.width + x;
+      coloured += view.pixels[i] != 0xFFFFFF;
+      if (printed.pixels[i] == view.pixels[i]) continue;
+      ++differing;
+      if (InsideAnArea(view, x, y) && InsideAnArea(printed, x, y)) ++inAreas;
+    }
+  }
+  EXPECT_GT(coloured, 10000) << "the sample page shows";
+  EXPECT_EQ(inAreas, 0) << differing << " pixels differ";
+  EXPECT_LT(differing, coloured / 10);
+}
+
+}  // namespace
