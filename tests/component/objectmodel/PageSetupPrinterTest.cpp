@@ -94,7 +94,7 @@ TEST_F(PageSetupPrinterTest, PrinterNameIsWrittenIntoTheDocumentsOpenFile) {
   ASSERT_EQ(VdaOpenFileUse(win::WindowsPathFromLinux(linuxPath).c_str(), kVdaAccessShared,
                            kVdaShareDenyWrite, &use),
             0);
-  doc->GetFile()->State().Attach(use);
+  doc->GetFile()->State().Attach(use, nullptr, nullptr);
   const std::u16string name = u"Office レーザー";
   std::copy(name.begin(), name.end(), setup->m_values.paper.printerName.begin());
   ASSERT_TRUE(setup->StorePrinterName());
