@@ -81,12 +81,9 @@ TEST_F(EditCommandRoad, DeleteThroughTheCommandRunnerEmptiesThePageAndUndoGivesI
   EXPECT_EQ(hosttest::SelectAllFigures(drawing), figures);
   EXPECT_EQ(StandardFunction(15), 1);
   EXPECT_EQ(hosttest::SelectAllFigures(drawing), figures);
-  const testsupport::Picture undone = hosttest::RedrawnWindowPicture(window, "road-undone.png");
-  ASSERT_EQ(undone.pixels.size(), before.pixels.size());
-  EXPECT_EQ(testsupport::DifferentPixels(before, undone), 0u);
+  hosttest::ExpectWindowShows(window, before, "road-undone.png");
 
-  core.Root().SetObject(u"Document", nullptr);
-  drawing->Release();
+  hosttest::EndRoadDocument(core, drawing);
 }
 
 }  // namespace

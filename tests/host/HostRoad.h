@@ -141,6 +141,22 @@ inline RoadDocument StartRoadDocument(host::HostCore& core) {
   return road;
 }
 
+// Expects the window, drawn afresh, to show exactly the picture before (the
+// page as it was, after an undo).
+inline void ExpectWindowShows(HWND window, const testsupport::Picture& before,
+                              const std::string& name) {
+  const testsupport::Picture now = RedrawnWindowPicture(window, name);
+  ASSERT_EQ(now.pixels.size(), before.pixels.size());
+  EXPECT_EQ(testsupport::DifferentPixels(before, now), 0u);
+}
+
+// Lets the road's document go: the macro root forgets it and the test's
+// reference to its drawing is released.
+inline void EndRoadDocument(host::HostCore& core, IScriptObject* drawing) {
+  core.Root().SetObject(u"Document", nullptr);
+  drawing->Release();
+}
+
 // The number of the current page's selected figures.
 inline int32_t SelectedCount(IScriptObject* drawing) {
   shared::OwnedScriptValue range;

@@ -85,13 +85,9 @@ TEST_F(LineBandRoad, AClickedLineBecomesABandFillAndUndoGivesTheLineBack) {
 
   // The document's undo gives the line back: the same picture again.
   hosttest::ComponentCommand(drawing, 2031);
-  const testsupport::Picture undone =
-      hosttest::RedrawnWindowPicture(window, "band-road-undone.png");
-  ASSERT_EQ(undone.pixels.size(), before.pixels.size());
-  EXPECT_EQ(testsupport::DifferentPixels(before, undone), 0u);
+  hosttest::ExpectWindowShows(window, before, "band-road-undone.png");
 
-  core.Root().SetObject(u"Document", nullptr);
-  drawing->Release();
+  hosttest::EndRoadDocument(core, drawing);
 }
 
 }  // namespace

@@ -66,8 +66,7 @@ TEST_F(LineWidthRoad, CommandThreeSevenThirtyPutsTwoMillimetresOnTheSelectionsCh
   EXPECT_DOUBLE_EQ(Weight(drawing, u"ChangeBorder"), 2.0);
   EXPECT_DOUBLE_EQ(Weight(drawing, u"Border"), newFigures);
 
-  core.Root().SetObject(u"Document", nullptr);
-  drawing->Release();
+  hosttest::EndRoadDocument(core, drawing);
 }
 
 }  // namespace

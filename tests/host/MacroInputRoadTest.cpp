@@ -119,8 +119,7 @@ TEST_F(MacroInputRoad, ADraggedRectangleReachesTheContainerOnceAndTheModeReturns
   EXPECT_EQ(renewed, (std::vector<int32_t>(3, kSelectEditMode)));
 
   core.ObserveComponentEvents(nullptr);
-  core.Root().SetObject(u"Document", nullptr);
-  drawing->Release();
+  hosttest::EndRoadDocument(core, drawing);
 }
 
 }  // namespace

@@ -122,13 +122,9 @@ TEST_F(PictureAndSplitRoad, ThreeFiguresBecomeOnePictureAFillSplitsAndUndoGivesT
   // Undo twice: the page as it was before the picture.
   hosttest::ComponentCommand(drawing, 2031);
   hosttest::ComponentCommand(drawing, 2031);
-  const testsupport::Picture undone =
-      hosttest::RedrawnWindowPicture(window, "split-road-undone.png");
-  ASSERT_EQ(undone.pixels.size(), before.pixels.size());
-  EXPECT_EQ(testsupport::DifferentPixels(before, undone), 0u);
+  hosttest::ExpectWindowShows(window, before, "split-road-undone.png");
 
-  core.Root().SetObject(u"Document", nullptr);
-  drawing->Release();
+  hosttest::EndRoadDocument(core, drawing);
 }
 
 }  // namespace

@@ -67,13 +67,9 @@ TEST_F(SpacingRoad, ABandDraggedAcrossThePagePushesTheFiguresBelowItDown) {
   EXPECT_LE(moved, top + kBandPixels + 1);
 
   hosttest::ComponentCommand(drawing, 2031);
-  const testsupport::Picture undone =
-      hosttest::RedrawnWindowPicture(window, "spacing-road-undone.png");
-  ASSERT_EQ(undone.pixels.size(), before.pixels.size());
-  EXPECT_EQ(testsupport::DifferentPixels(before, undone), 0u);
+  hosttest::ExpectWindowShows(window, before, "spacing-road-undone.png");
 
-  core.Root().SetObject(u"Document", nullptr);
-  drawing->Release();
+  hosttest::EndRoadDocument(core, drawing);
 }
 
 }  // namespace
