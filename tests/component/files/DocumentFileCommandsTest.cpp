@@ -728,6 +728,11 @@ TEST_F(DocumentFileCommandsTest, AFailedLoadForgetsThePasswordAndTheFile) {
     EXPECT_TRUE(GetBoolean(second.get(), u"IsNew"));
     // A Save now has no file to write to.
     EXPECT_EQ(Call(second.get(), u"Save", {}), 0x2020CDA);
+  } else {
+    // Refused before the document was cleared: it keeps its file and
+    // password.
+    EXPECT_EQ(second->GetFile()->State().GetPassword(), u"secret");
+    EXPECT_FALSE(GetBoolean(second.get(), u"IsNew"));
   }
 }
 

@@ -297,4 +297,27 @@ TEST_F(MacroInputModesTest, AnOverlongBoxIsRefusedBeforeTheModeStarts) {
   EXPECT_EQ(box->GetBox().bottom - box->GetBox().top, doc->LengthToInternalY(10.0));
 }
 
+// Each macro input locks the window while it waits and lets it go when it
+// ends, here by another mode.
+TEST_F(MacroInputModesTest, TheWindowIsLockedWhileTheInputWaitsAndFreedAtItsEnd) {
+  // Each lock or unlock the host heard, as true or false.
+  auto locks = [&] {
+    std::vector<bool> heard;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id == kEventXbwCurrentWindowLock) heard.push_back(event.args[0].boolVal != 0);
+    }
+    return heard;
+  };
+  for (int type : {90, 91, 92, 93, 94}) {
+    SCOPED_TRACE(type);
+    sink->Clear();
+    ASSERT_EQ(doc->SetInputMode(type), 1);
+    EXPECT_EQ(locks(), (std::vector<bool>{true}));
+    ASSERT_EQ(doc->SetInputMode(2), 1);
+    EXPECT_EQ(locks(), (std::vector<bool>{true, false}));
+    Deliver();
+    ASSERT_EQ(doc->SetInputMode(1), 1);
+  }
+}
+
 }  // namespace
