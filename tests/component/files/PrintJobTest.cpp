@@ -1,6 +1,7 @@
 // Print jobs run by name as macros run them: the document's print members
 // print through the printer library's virtual printer, whose PDF files are
 // read back with poppler.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "DocumentMemberCalls.h"
 #include "PdfPages.h"
 #include "ProcessStateGuard.h"
+#include "StorePagePicture.h"
 #include "TestSupport.h"
 #include "files/DocFileInfo.h"
 #include "files/DravDocFile.h"
@@ -19,7 +21,6 @@
 #include "ruzare/Printer.h"
 #include "bwfdm/FdmSample.h"
 #include "bwfdm/FdmView.h"
-#include "bwgci/GciDraw.h"
 #include "geometry/PlaneMasks.h"
 #include "zidu/Dialog.h"
 
@@ -281,57 +282,6 @@ TEST_F(PrintJobTest, ExpandRatioAboveTheLargestPrintIsCut) {
   EXPECT_EQ(testsupport::PdfPageCount(Output()), 1);
 }
 
-// The sample page drawn by the figure store into a white A4 picture at 96
-// dots per inch, at 1:1, the page's corner on the printable corner (10 mm
-// from the left, 20 mm from the top) and clipped to the printable area.
-testsupport::Picture ViewPicture(CDravDoc& doc) {
-  GciBitmapDescription description{794, 1123, 32, 0xFFFFFF, nullptr, 0};
-  HGCI bitmap = GciCreateBitmap(nullptr, &description);
-  EXPECT_NE(bitmap, nullptr);
-  HFDM store = doc.GetStore();
-  HANDLE previous = nullptr;
-  EXPECT_TRUE(FdmSetDC(store, reinterpret_cast<HANDLE>(bitmap), &previous));
-  const FDMPAGESET set = ToStorePageSet(doc.GetPageSet());
-  const int view = FdmOpenView(store, &set);
-  const int slot = doc.GetFirstPageIndex();
-  POINT corner{CDravDoc::kPageOrigin, CDravDoc::kPageOrigin};
-  EXPECT_TRUE(FdmOrd130(store, view, 1000, 1000) &&
-              FdmSetViewTransform(store, view, slot, 0, 0, 1000, 1000) &&
-              FdmDocToDevicePoint(store, view, &corner) &&
-              FdmSetViewTransform(store, view, slot, corner.x - 38, corner.y - 76, 1000, 1000) &&
-              FdmSetViewClip(store, view, 38, 76, 756, 1047) &&
-              FdmSetViewBackground(store, view, 0xFFFFFF) && FdmDrawView(store, view));
-  FdmCloseView(store, view);
-  FdmReleaseDC(store);
-  if (previous) FdmSetDC(store, previous);
-  testsupport::Picture picture{794, 1123, {}};
-  const int rowBytes = (794 * 3 + 3) / 4 * 4;
-  std::vector<uint8_t> rows(size_t(rowBytes) * 1123);
-  EXPECT_TRUE(GciGetDibBits(bitmap, 24, rows.data(), rows.size()));
-  for (int y = 1122; y >= 0; --y) {
-    const uint8_t* row = rows.data() + size_t(y) * rowBytes;
-    for (int x = 0; x < 794; ++x) {
-      picture.pixels.push_back(uint32_t{row[3 * x + 2]} << 16 | uint32_t{row[3 * x + 1]} << 8 |
-                               row[3 * x]);
-    }
-  }
-  GciFreeBitmap(bitmap);
-  return picture;
-}
-
-// Whether the pixel's neighbours within one pixel all have its colour.
-bool InsideAnArea(const testsupport::Picture& p, int x, int y) {
-  const uint32_t colour = p.pixels[size_t(y) * p.width + x];
-  for (int dy = -1; dy <= 1; ++dy) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      const int nx = x + dx, ny = y + dy;
-      if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) continue;
-      if (p.pixels[size_t(ny) * p.width + nx] != colour) return false;
-    }
-  }
-  return true;
-}
-
 TEST_F(PrintJobTest, PrintedSamplePageIsThePageTheViewDrawsSaveAlongEdges) {
   BwFdmPutSampleOnNextView();
   ASSERT_EQ(doc->OpenRenderingView(), 1);
@@ -339,22 +289,19 @@ TEST_F(PrintJobTest, PrintedSamplePageIsThePageTheViewDrawsSaveAlongEdges) {
   ASSERT_EQ(Print(u"PrintOut", {S(1), L(1), L(1)}), 0);
   testsupport::Picture printed;
   ASSERT_TRUE(testsupport::RenderPdfPage(Output(), 1, &printed));
-  const testsupport::Picture view = ViewPicture(*doc);
+  // The view draws the page at 1:1, its corner on the printable corner.
+  const testsupport::PageOnSheet a4 = testsupport::A4PageOnSheet();
+  const testsupport::Picture view = testsupport::StorePagePicture(
+      doc->GetStore(), ToStorePageSet(doc->GetPageSet()), doc->GetFirstPageIndex(), a4);
   ASSERT_EQ(printed.width, view.width);
   ASSERT_EQ(printed.height, view.height);
-  int differing = 0, inAreas = 0, coloured = 0;
-  for (int y = 0; y < view.height; ++y) {
-    for (int x = 0; x < view.width; ++x) {
-      const size_t i = size_t(y) * view.width + x;
-      coloured += view.pixels[i] != 0xFFFFFF;
-      if (printed.pixels[i] == view.pixels[i]) continue;
-      ++differing;
-      if (InsideAnArea(view, x, y) && InsideAnArea(printed, x, y)) ++inAreas;
-    }
-  }
+  const auto coloured = static_cast<int>(
+      std::count_if(view.pixels.begin(), view.pixels.end(), [](uint32_t p) { return p != 0xFFFFFF; }));
+  const testsupport::PictureDifference difference =
+      testsupport::DifferingInsideAreas(view, printed, RECT{0, 0, view.width, view.height});
   EXPECT_GT(coloured, 10000) << "the sample page shows";
-  EXPECT_EQ(inAreas, 0) << differing << " pixels differ";
-  EXPECT_LT(differing, coloured / 10);
+  EXPECT_EQ(difference.inAreas, 0) << difference.differing << " pixels differ";
+  EXPECT_LT(difference.differing, coloured / 10);
 }
 
 }  // namespace
