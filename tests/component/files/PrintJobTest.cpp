@@ -172,6 +172,61 @@ TEST_F(PrintJobTest, RangesWithoutSheetsOrPagesRaiseTheirErrors) {
   EXPECT_EQ(testsupport::PdfPageCount(Output()), 2) << "cut to the last page with figures";
 }
 
+// The cells of an A4 sheet of 2 x 5 labels (105 x 59.4 mm, across first)
+// that hold anything on a rendered page, numbered from 1.
+std::vector<int> InkedCells(const testsupport::Picture& page) {
+  std::vector<int> inked;
+  for (int cell = 0; cell < 10; ++cell) {
+    const int left = page.width * (cell % 2) / 2, right = page.width * (cell % 2 + 1) / 2;
+    const int top = page.height * (cell / 2) / 5, bottom = page.height * (cell / 2 + 1) / 5;
+    bool any = false;
+    for (int y = top; y < bottom && !any; ++y) {
+      for (int x = left; x < right && !any; ++x) {
+        any = page.pixels[size_t(y) * page.width + x] != 0xFFFFFF;
+      }
+    }
+    if (any) inked.push_back(cell + 1);
+  }
+  return inked;
+}
+
+TEST_F(PrintJobTest, TackSealPagesFillTheCellsOfOneSheetFromTheStartPosition) {
+  FillPages(3);
+  setup->m_values.topOrnament = 1;
+  setup->SetOrnamentText(0, u"%P");
+  PrnVirtualPrinter printer = BwRuzarePrinter();
+  printer.tackColumns = 2;
+  printer.tackRows = 5;
+  BwRuzareSetPrinter(printer);
+  // Each page prints its number at its top left. Position 20 is cell 10
+  // of the sheet of 10 cells: the pages take cell 10, then cells 1 and 2
+  // of the next sheet.
+  const struct {
+    int32_t position;
+    std::vector<int> first, second;
+    const char* firstText;
+  } cases[] = {{9, {9, 10}, {1}, "2"}, {20, {10}, {1, 2}, "1"}, {1, {1, 2, 3}, {}, "3"}};
+  for (const auto& c : cases) {
+    bool printed = false;
+    ASSERT_EQ(Print(u"xbwTackPrintOut", {N({u"TackSealPosition"}, {S(int16_t(c.position))})},
+                    &printed),
+              0);
+    ASSERT_TRUE(printed);
+    const int sheets = c.second.empty() ? 1 : 2;
+    ASSERT_EQ(testsupport::PdfPageCount(Output()), sheets) << c.position;
+    testsupport::Picture page;
+    ASSERT_TRUE(testsupport::RenderPdfPage(Output(), 1, &page));
+    EXPECT_EQ(InkedCells(page), c.first) << c.position;
+    EXPECT_TRUE(HasText(testsupport::PdfText(Output(), 1), c.firstText)) << c.position;
+    if (sheets == 2) {
+      ASSERT_TRUE(testsupport::RenderPdfPage(Output(), 2, &page));
+      EXPECT_EQ(InkedCells(page), c.second) << c.position;
+      EXPECT_TRUE(HasText(testsupport::PdfText(Output(), 2), "3")) << c.position;
+      EXPECT_FALSE(HasText(testsupport::PdfText(Output(), 1), "3")) << c.position;
+    }
+  }
+}
+
 TEST_F(PrintJobTest, CopiesThePrinterCannotMakeArePrintedWholeJobAfterWholeJob) {
   FillPages(2);
   NumberPagesAtTheBottom();

@@ -69,10 +69,16 @@ struct PrnJob {
   HBITMAP sheet = nullptr;
   HGDIOBJ before = nullptr;
   int saved = 0;
+  bool inPage = false;
   PrnAbortProc abortProc = nullptr;
   PrnQueryProc queryProc = nullptr;
   void* data = nullptr;
   bool stopped = false;
+  // The tack-seal grid: the pages of a job fill its cells, across first,
+  // from the document's first cell; a paper sheet ends with its last cell.
+  int16_t columns = 1;
+  int16_t rows = 1;
+  int cell = 0;
 };
 
 struct PrnLayout {
@@ -117,12 +123,34 @@ std::string OutputPath(const PrnDocument& document, const PrnVirtualPrinter& pri
   return (folder / (name + ".pdf")).string();
 }
 
-void EndSheet(PrnJob& job) {
+int CellsOf(const PrnJob& job) { return job.columns * job.rows; }
+
+// Starts a paper sheet of the paper's size: its PDF page and the DC's own
+// pixels, which hold what is drawn through GDI and bound its clip.
+int BeginSheet(PrnJob& job, const PrinterInformation& paper) {
+  int32_t width = 0;
+  int32_t height = 0;
+  PRN_GetPaperSize(&paper, &width, &height);
+  cairo_pdf_surface_set_size(job.surface, width * kPointsPerHundredth,
+                             height * kPointsPerHundredth);
+  const int dotsWide = static_cast<int>(std::ceil(width * kDotsPerHundredth));
+  const int dotsHigh = static_cast<int>(std::ceil(height * kDotsPerHundredth));
+  job.sheet = CreateBitmap(std::max(dotsWide, 1), std::max(dotsHigh, 1), 1, 32, nullptr);
+  if (!job.sheet) return kPrnStatusNoMemory;
+  job.before = SelectObject(job.dc, job.sheet);
+  BwSetVectorTarget(job.dc, job.surface, kPointsPerDot);
+  return 0;
+}
+
+void EndSheet(PrnJob& job, bool show) {
   if (!job.sheet) return;
-  RestoreDC(job.dc, job.saved);
+  if (job.inPage) RestoreDC(job.dc, job.saved);
+  job.inPage = false;
+  BwSetVectorTarget(job.dc, nullptr, 1);
   SelectObject(job.dc, job.before);
   DeleteObject(job.sheet);
   job.sheet = nullptr;
+  if (show) cairo_surface_show_page(job.surface);
 }
 
 }  // namespace
@@ -187,7 +215,11 @@ extern "C" int PRN_StartDocument(const PrnDocument* document, HPRNJOB* job, HDC*
   made->abortProc = document->abortProc;
   made->queryProc = document->queryProc;
   made->data = document->data;
-  made->path = OutputPath(*document, Printer());
+  const PrnVirtualPrinter printer = Printer();
+  made->path = OutputPath(*document, printer);
+  made->columns = std::max<int16_t>(printer.tackColumns, 1);
+  made->rows = std::max<int16_t>(printer.tackRows, 1);
+  made->cell = std::max(document->firstCell, 0) % CellsOf(*made);
   if (made->path.empty()) return kPrnStatusSpooler;
   int32_t width = 0;
   int32_t height = 0;
@@ -207,31 +239,30 @@ extern "C" int PRN_StartDocument(const PrnDocument* document, HPRNJOB* job, HDC*
 
 extern "C" int PRN_StartPage(HPRNJOB job, const PrinterInformation* paper, POINT* origin) {
   if (auto failed = Enter("PRN_StartPage", {}, job)) return *failed;
-  if (!job || !paper || !origin || job->sheet) return kPrnStatusSpooler;
+  if (!job || !paper || !origin || job->inPage) return kPrnStatusSpooler;
   if (job->stopped) return kPrnStatusStopped;
+  if (!job->sheet) {
+    if (const int status = BeginSheet(*job, *paper)) return status;
+  }
+  job->saved = SaveDC(job->dc);
+  job->inPage = true;
+  // The page's cell on the paper sheet, its top-left corner in 1/100 mm.
   int32_t width = 0;
   int32_t height = 0;
   PRN_GetPaperSize(paper, &width, &height);
-  cairo_pdf_surface_set_size(job->surface, width * kPointsPerHundredth,
-                             height * kPointsPerHundredth);
-  // The DC's own pixels hold what is drawn through GDI and bound its clip.
-  const int dotsWide = static_cast<int>(std::ceil(width * kDotsPerHundredth));
-  const int dotsHigh = static_cast<int>(std::ceil(height * kDotsPerHundredth));
-  job->sheet = CreateBitmap(std::max(dotsWide, 1), std::max(dotsHigh, 1), 1, 32, nullptr);
-  if (!job->sheet) return kPrnStatusNoMemory;
-  job->before = SelectObject(job->dc, job->sheet);
-  job->saved = SaveDC(job->dc);
-  BwSetVectorTarget(job->dc, job->surface, kPointsPerDot);
-  *origin = POINT{0, 0};
+  const int place = job->cell % CellsOf(*job);
+  *origin = POINT{width / job->columns * (place % job->columns),
+                  height / job->rows * (place / job->columns)};
   return 0;
 }
 
 extern "C" int PRN_EndPage(HPRNJOB job) {
   if (auto failed = Enter("PRN_EndPage", {}, job)) return *failed;
-  if (!job || !job->sheet) return kPrnStatusSpooler;
-  BwSetVectorTarget(job->dc, nullptr, 1);
-  EndSheet(*job);
-  cairo_surface_show_page(job->surface);
+  if (!job || !job->inPage) return kPrnStatusSpooler;
+  RestoreDC(job->dc, job->saved);
+  job->inPage = false;
+  ++job->cell;
+  if (job->cell % CellsOf(*job) == 0) EndSheet(*job, true);
   if (job->abortProc && !job->abortProc(0, job->data)) job->stopped = true;
   return 0;
 }
@@ -240,8 +271,8 @@ extern "C" int PRN_EndDocument(HPRNJOB job, int failed) {
   std::optional<int> status = Enter("PRN_EndDocument", {failed}, job);
   if (!job) return kPrnStatusSpooler;
   std::unique_ptr<PrnJob> owned(job);
-  BwSetVectorTarget(job->dc, nullptr, 1);
-  EndSheet(*job);
+  // A paper sheet whose cells were not all used ends with the job.
+  EndSheet(*job, true);
   DeleteDC(job->dc);
   cairo_surface_finish(job->surface);
   cairo_surface_destroy(job->surface);

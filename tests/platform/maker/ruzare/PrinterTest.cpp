@@ -166,6 +166,56 @@ TEST_F(PrinterTest, JobWritesOnePdfPageOfItsPaperPerSheetWithWhatCairoDrew) {
   EXPECT_EQ(at(9, 30), 0xFFFFFFu);
 }
 
+// On a 2 x 2 tack-seal grid of A4 (cells 105 x 148.5 mm) a job from cell
+// 5, that is cell 1 of the grid from 0, fills cells 1, 2 and 3 of the first
+// paper sheet, then cell 0 of the second, which ends with the job.
+TEST_F(PrinterTest, TackSealSheetsFillTheCellsOfOnePaperSheet) {
+  PrnVirtualPrinter printer = BwRuzarePrinter();
+  printer.tackColumns = 2;
+  printer.tackRows = 2;
+  BwRuzareSetPrinter(printer);
+  AbortLog log;
+  PrnDocument document = Document("Dravik11-cells", &log);
+  document.firstCell = 5;
+  HPRNJOB job = nullptr;
+  HDC dc = nullptr;
+  ASSERT_EQ(PRN_StartDocument(&document, &job, &dc), 0);
+  const POINT cells[] = {{10500, 0}, {0, 14850}, {10500, 14850}, {0, 0}};
+  for (const POINT& cell : cells) {
+    POINT origin{-1, -1};
+    ASSERT_EQ(PRN_StartPage(job, &a4_, &origin), 0);
+    EXPECT_EQ(origin.x, cell.x);
+    EXPECT_EQ(origin.y, cell.y);
+    // A 20-dot square at the cell's corner.
+    cairo_t* cr = BwBeginCairoDraw(dc);
+    ASSERT_NE(cr, nullptr);
+    cairo_rectangle(cr, origin.x * 96 / 2540, origin.y * 96 / 2540, 20, 20);
+    cairo_fill(cr);
+    BwEndCairoDraw(cr);
+    ASSERT_EQ(PRN_EndPage(job), 0);
+  }
+  ASSERT_EQ(PRN_EndDocument(job, 0), 0);
+  const std::string path = folder_ + "/Dravik11-cells.pdf";
+  ASSERT_EQ(PageSizes(path).size(), 2u);
+  // Cell corners at 96 dots per inch: 105 mm is 396 dots, 148.5 mm 561.
+  const struct {
+    int page;
+    int x, y;
+    bool inked;
+  } corners[] = {{1, 0, 0, false},  {1, 396, 0, true},  {1, 0, 561, true},  {1, 396, 561, true},
+                 {2, 0, 0, true},   {2, 396, 0, false}, {2, 0, 561, false}, {2, 396, 561, false}};
+  testsupport::Picture pages[2];
+  for (int page = 1; page <= 2; ++page) {
+    ASSERT_TRUE(testsupport::RenderPdfPage(path, page, &pages[page - 1]));
+    ASSERT_EQ(pages[page - 1].width, 794);
+  }
+  for (const auto& c : corners) {
+    const testsupport::Picture& page = pages[c.page - 1];
+    const uint32_t pixel = page.pixels[size_t(c.y + 5) * page.width + c.x + 5];
+    EXPECT_EQ(pixel, c.inked ? 0u : 0xFFFFFFu) << c.page << ": " << c.x << ", " << c.y;
+  }
+}
+
 TEST_F(PrinterTest, JobThatEndsFailedOrStoppedLeavesNoFile) {
   for (bool stopAtPrinter : {false, true}) {
     AbortLog log;

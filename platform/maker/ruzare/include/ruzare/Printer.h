@@ -4,8 +4,8 @@
 // the printer.
 //
 // This system's printer is a virtual one that writes every job as a PDF
-// file through cairo's PDF surface: one PDF page per sheet, of the sheet's
-// paper size as it lies. Its device draws at kPrnDotsPerInch; what cairo
+// file through cairo's PDF surface: one PDF page per sheet (per paper sheet
+// of tack-seal cells), of the sheet's paper size as it lies. Its device draws at kPrnDotsPerInch; what cairo
 // draws on a sheet's device context is kept in the PDF as shapes and text
 // (win/CairoDraw.h, BwSetVectorTarget). A job goes to the print-to-file name
 // when it prints to a file, else to the printer's output folder under the
@@ -99,7 +99,7 @@ using PrnQueryProc = BOOL (*)(int code, void* data);
 struct PrnDocument {
   const PrinterInformation* paper;
   const char* name;  // at most 32 bytes are kept
-  int32_t firstCell;
+  int32_t firstCell;  // the tack-seal cell the first sheet takes, from 0
   PrnAbortProc abortProc;
   int32_t copies;
   BOOL printToFile;
@@ -112,7 +112,12 @@ using HPRNJOB = struct PrnJob*;
 // library's) are set on success.
 extern "C" int PRN_StartDocument(const PrnDocument* document, HPRNJOB* job, HDC* dc);
 // Ordinal 50: starts a sheet of the paper; *origin (1/100 mm) is where the
-// device's (0, 0) lies on the sheet.
+// sheet's (0, 0) lies on the device. On a paper with a tack-seal grid of
+// more than one cell each sheet is a cell: the sheets fill the cells across
+// first, from the job's first cell (modulo the cells), the PDF page of the
+// paper ending with its last cell or with the job; the origin is the
+// cell's top-left corner (the paper divided evenly). Else it is (0, 0) and
+// every sheet is a PDF page of its own.
 extern "C" int PRN_StartPage(HPRNJOB job, const PrinterInformation* paper, POINT* origin);
 // Ordinal 35.
 extern "C" int PRN_EndPage(HPRNJOB job);
