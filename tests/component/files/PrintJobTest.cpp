@@ -227,6 +227,58 @@ TEST_F(PrintJobTest, TackSealPagesFillTheCellsOfOneSheetFromTheStartPosition) {
   }
 }
 
+// The box of a page's pixels that are not white (right and bottom
+// exclusive).
+RECT InkBox(const testsupport::Picture& page) {
+  RECT box{page.width, page.height, 0, 0};
+  for (int y = 0; y < page.height; ++y) {
+    for (int x = 0; x < page.width; ++x) {
+      if (page.pixels[size_t(y) * page.width + x] == 0xFFFFFF) continue;
+      box.left = std::min<LONG>(box.left, x);
+      box.top = std::min<LONG>(box.top, y);
+      box.right = std::max<LONG>(box.right, x + 1);
+      box.bottom = std::max<LONG>(box.bottom, y + 1);
+    }
+  }
+  return box;
+}
+
+// A page of 1.2 m square without margins, wholly black, printed on 2 x 2
+// portrait A4 sheets with margins of 10 mm: each sheet is inked up to the
+// paper's edge on its outer sides and up to the margin on its inner ones.
+TEST_F(PrintJobTest, DividedSheetsReachThePaperEdgeOutsideAndStopAtTheMarginsInside) {
+  setup->SetDefaultPaper();
+  CPageSetup::Values& v = setup->m_values;
+  v.topMargin = v.bottomMargin = v.leftMargin = v.rightMargin = 0;
+  setup->Apply();
+  v.dividedPrinting = 1;
+  ASSERT_EQ(PRN_SelectPaperByName(&v.dividedPaper, u"A4"), 0);
+  v.sheetsAcross = 2;
+  v.sheetsDown = 2;
+  // A line 1.5 m wide across the middle of the page covers all of it.
+  std::vector<uint8_t> band = ContainerLine(-17000, 7616, 32000, 7616);
+  shared::PutU16LE(band.data() + 8, 60000);
+  ASSERT_EQ(doc->AppendFigure(doc->GetFirstPageIndex(), band.data()), 1);
+  bool printed = false;
+  ASSERT_EQ(Print(u"PrintOut", {S(1), L(1), L(1)}, &printed), 0);
+  ASSERT_TRUE(printed);
+  ASSERT_EQ(testsupport::PdfPageCount(Output()), 4);
+  // A4 is 794 x 1123 pixels at 96 dots per inch; 10 mm is 38 pixels from
+  // the edge. Down first: top left, bottom left, top right, bottom right.
+  const RECT expected[] = {
+      {0, 0, 756, 1085}, {0, 38, 756, 1123}, {38, 0, 794, 1085}, {38, 38, 794, 1123}};
+  for (int sheet = 1; sheet <= 4; ++sheet) {
+    testsupport::Picture page;
+    ASSERT_TRUE(testsupport::RenderPdfPage(Output(), sheet, &page));
+    const RECT box = InkBox(page);
+    const RECT& e = expected[sheet - 1];
+    EXPECT_NEAR(box.left, e.left, 1) << sheet;
+    EXPECT_NEAR(box.top, e.top, 1) << sheet;
+    EXPECT_NEAR(box.right, e.right, 1) << sheet;
+    EXPECT_NEAR(box.bottom, e.bottom, 1) << sheet;
+  }
+}
+
 TEST_F(PrintJobTest, CopiesThePrinterCannotMakeArePrintedWholeJobAfterWholeJob) {
   FillPages(2);
   NumberPagesAtTheBottom();
