@@ -16,6 +16,7 @@
 #include "files/FileProperties.h"
 #include "bwgci/GciDraw.h"
 #include "bwmisc32/MiscString.h"
+#include "bwvda/VdaFileUse.h"
 #include "ruzare/Paper.h"
 #include "ruzare/Printer.h"
 #include "shared/DocumentError.h"
@@ -261,11 +262,13 @@ class PrintJob {
   PrintJob& operator=(const PrintJob&) = delete;
 
   // true when the job printed; else state() tells why (0: the user
-  // cancelled it).
+  // cancelled it). The typed-data library is told that the document's file
+  // is being printed, and at the end whether it printed.
   bool Run();
   int state() const { return state_; }
 
  private:
+  bool PrintSheets();
   bool ChoosePaperAndRatios();
   bool PlanCopies();
   bool BuildSheets();
@@ -516,6 +519,16 @@ void PrintJob::EndDocument(bool failed) {
 }
 
 bool PrintJob::Run() {
+  CDravDocFile* file = document_.GetFile();
+  const VdaHandle use = file ? file->State().GetOpenFile() : kVdaNoHandle;
+  VdaBeginFilePrint(use);
+  const bool printed = PrintSheets();
+  EndDocument(!printed);
+  VdaEndFilePrint(use, printed ? 1 : 0);
+  return printed;
+}
+
+bool PrintJob::PrintSheets() {
   const std::time_t now = std::time(nullptr);
   localtime_r(&now, &printTime_);
   if (!ChoosePaperAndRatios() || !PlanCopies() || !BuildSheets()) return false;

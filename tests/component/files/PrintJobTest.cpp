@@ -3,6 +3,7 @@
 // read back with poppler.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "ruzare/Paper.h"
 #include "ruzare/Printer.h"
 #include "bwfdm/FdmSample.h"
+#include "bwvda/VdaContainer.h"
+#include "bwvda/VdaFileUse.h"
+#include "win/Paths.h"
 #include "bwfdm/FdmView.h"
 #include "geometry/PlaneMasks.h"
 #include "zidu/Dialog.h"
@@ -314,6 +318,43 @@ TEST_F(PrintJobTest, CancellingTheProgressDialogStopsAtTheNextSheetWithoutAnErro
   EXPECT_EQ(shown, (std::vector<std::u16string>{u"1頁", u"2頁"}));
   EXPECT_EQ(CallsOf("PRN_EndPage"), 2);
   EXPECT_TRUE(fs::is_empty(folder_)) << "a cancelled job leaves no file";
+}
+
+// The typed-data library hears of every job on the document's open file:
+// its begin, and its end with whether it printed.
+TEST_F(PrintJobTest, TheDocumentsFileIsToldOfEachPrintAndItsOutcome) {
+  const std::string linuxPath = folder_ + "/printed.bdd";
+  std::ofstream(linuxPath) << "document";
+  VdaHandle use = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFileUse(win::WindowsPathFromLinux(linuxPath).c_str(), kVdaAccessShared,
+                           kVdaShareDenyWrite, &use),
+            0);
+  guard_.Reset([] { BwVdaProbe().Reset(); });
+  doc->GetFile()->State().Attach(use, nullptr, nullptr);
+  guard_.AtEnd([this] { doc->GetFile()->State().Detach(); });
+  FillPages(2);
+  // A job that prints, one that fails and one the user cancels.
+  const struct {
+    std::vector<Value> args;
+    int32_t error;
+    int64_t printed;
+  } jobs[] = {{{S(1), L(1), L(2)}, 0, 1},
+              {{S(1), L(5), L(3)}, 0x2020C39, 0},
+              {{S(1), L(1), L(2)}, 0, 0}};
+  for (size_t i = 0; i < std::size(jobs); ++i) {
+    if (i == 2) BwSetDialogResponder([](CDialog&) -> INT_PTR { return IDCANCEL; });
+    BwVdaProbe().Reset();
+    EXPECT_EQ(Print(u"PrintOut", jobs[i].args), jobs[i].error) << i;
+    std::vector<win::StandInCall> told;
+    for (const win::StandInCall& call : BwVdaProbe().Calls()) {
+      if (call.entry.find("FilePrint") != std::string::npos) told.push_back(call);
+    }
+    ASSERT_EQ(told.size(), 2u) << i;
+    EXPECT_EQ(told[0].entry, "VdaBeginFilePrint");
+    EXPECT_EQ(told[0].args, (std::vector<int64_t>{use}));
+    EXPECT_EQ(told[1].entry, "VdaEndFilePrint");
+    EXPECT_EQ(told[1].args, (std::vector<int64_t>{use, jobs[i].printed})) << i;
+  }
 }
 
 TEST_F(PrintJobTest, PrinterStatusesRaiseTheirErrorsAndLeaveNoFile) {

@@ -43,6 +43,7 @@ struct OpenFileUse {
   VdaPropertyCallback answer = nullptr;
   void* answerContext = nullptr;
   std::map<uint32_t, std::vector<uint8_t>> attributes;  // by the first word
+  bool printing = false;
 };
 
 struct FileUseTable {
@@ -350,6 +351,32 @@ VdaResult VdaAskFileProperty(VdaHandle use, uint32_t property, int32_t size, voi
   // Asked outside the table's lock: the holder may use the library itself.
   if (!answer) return kVdaErrNotFound;
   return answer(context, property, size, out);
+}
+
+namespace {
+
+// Marks the use's file as being printed (or no longer); the use must not
+// be in that state already.
+VdaResult SetPrinting(VdaHandle use, bool printing) {
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  auto it = table.uses.find(use);
+  if (it == table.uses.end()) return kVdaErrBadHandle;
+  if (it->second.printing == printing) return kVdaErrBadObject;
+  it->second.printing = printing;
+  return 0;
+}
+
+}  // namespace
+
+VdaResult VdaBeginFilePrint(VdaHandle use) {
+  if (auto failed = EnterUseEntry("VdaBeginFilePrint", {use})) return *failed;
+  return SetPrinting(use, true);
+}
+
+VdaResult VdaEndFilePrint(VdaHandle use, int32_t printed) {
+  if (auto failed = EnterUseEntry("VdaEndFilePrint", {use, printed})) return *failed;
+  return SetPrinting(use, false);
 }
 
 VdaResult VdaWriteObject(VdaHandle use, VdaObject object, uint32_t flags) {

@@ -320,6 +320,22 @@ TEST_F(VdaFileUseTest, UnknownUsesAndPlannedFailuresAnswerAsTheLibrary) {
   EXPECT_EQ(use.handle, kVdaNoHandle);
 }
 
+// A print of a use's file runs between its begin and its end, once at a
+// time.
+TEST_F(VdaFileUseTest, APrintOfTheFileBeginsAndEndsOnceAtATime) {
+  Use use;
+  Open(use, kVdaAccessShared, kVdaShareDenyWrite);
+  ASSERT_EQ(use.result, 0);
+  EXPECT_EQ(VdaEndFilePrint(use.handle, 1), kVdaErrBadObject) << "no print runs";
+  EXPECT_EQ(VdaBeginFilePrint(use.handle), 0);
+  EXPECT_EQ(VdaBeginFilePrint(use.handle), kVdaErrBadObject) << "one runs already";
+  EXPECT_EQ(VdaEndFilePrint(use.handle, 0), 0);
+  EXPECT_EQ(VdaBeginFilePrint(use.handle), 0);
+  EXPECT_EQ(VdaEndFilePrint(use.handle, 1), 0);
+  EXPECT_EQ(VdaBeginFilePrint(12345), kVdaErrBadHandle);
+  EXPECT_EQ(VdaEndFilePrint(12345, 1), kVdaErrBadHandle);
+}
+
 // An attribute written into a use's file reads back whole by its first
 // word; a second write replaces it only with the replace flag.
 TEST_F(VdaFileUseTest, AttributesOfTheFileReadBackByTheirFirstWord) {

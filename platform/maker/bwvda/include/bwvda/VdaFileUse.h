@@ -105,6 +105,12 @@ VdaResult VdaAskFileProperty(VdaHandle use, uint32_t property, int32_t size, voi
 inline constexpr uint32_t kVdaWriteReplace = 0x10000;
 VdaResult VdaWriteObject(VdaHandle use, VdaObject object, uint32_t flags);
 VdaResult VdaReadAttribute(VdaHandle use, uint32_t attribute, VdaObject* object);
+// A print of the use's file: begun before its first sheet and ended with
+// whether it printed (1) or failed or was cancelled (0). A print that is
+// already running cannot begin again, nor one that is not end
+// (kVdaErrBadObject).
+VdaResult VdaBeginFilePrint(VdaHandle use);
+VdaResult VdaEndFilePrint(VdaHandle use, int32_t printed);
 // Uses open now (for tests that check nothing is left open).
 int VdaFileUseCount();
 // Test facility: a fixed answer for the read-only part of every state word
