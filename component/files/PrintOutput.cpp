@@ -256,21 +256,26 @@ bool DrawFrames(const PrintSheetContext& sheet, const CPageSetup::Values& v,
                 const SheetRect& cell) {
   const LayoutPrintOptions& layout = *sheet.layout;
   if (!layout.paperFrame && !layout.marginFrame) return true;
-  GciPenDescription description{GCI_PEN_SOLID, 0, std::max(1, SheetDots(ScaledByRatio(kFramePenWidth,
-                                                                            sheet.ratio, 1000)))};
-  HGCIOBJ pen = nullptr;
-  if (!GciCreatePen(sheet.gci, &description, &pen)) return false;
-  HGCIOBJ before = GciSelectObject(sheet.gci, pen);
-  bool drawn = true;
-  const auto frame = [&](const SheetRect& r) {
+  const int width = std::max(1, SheetDots(ScaledByRatio(kFramePenWidth, sheet.ratio, 1000)));
+  // The paper frame is solid, the margin frame dotted.
+  const GciPenDescription solid{GCI_PEN_SOLID, 0, width};
+  const GciPenDescription dotted{GCI_PEN_DOTTED, 0, width};
+  HGCIOBJ paperPen = nullptr;
+  HGCIOBJ marginPen = nullptr;
+  bool drawn = GciCreatePen(sheet.gci, &solid, &paperPen) &&
+               GciCreatePen(sheet.gci, &dotted, &marginPen);
+  HGCIOBJ before = GciSelectObject(sheet.gci, nullptr);
+  const auto frame = [&](HGCIOBJ pen, const SheetRect& r) {
+    GciSelectObject(sheet.gci, pen);
     const POINT a = SheetToDevice(sheet, r.left, r.top);
     const POINT b = SheetToDevice(sheet, r.right, r.bottom);
     drawn = GciRectangle(sheet.gci, a.x, a.y, b.x + 1, b.y + 1) && drawn;
   };
-  if (layout.paperFrame) frame(cell);
-  if (layout.marginFrame) frame(PrintableOf(sheet, v, cell));
+  if (drawn && layout.paperFrame) frame(paperPen, cell);
+  if (drawn && layout.marginFrame) frame(marginPen, PrintableOf(sheet, v, cell));
   GciSelectObject(sheet.gci, before);
-  GciReleaseObject(pen);
+  if (paperPen) GciReleaseObject(paperPen);
+  if (marginPen) GciReleaseObject(marginPen);
   return drawn;
 }
 

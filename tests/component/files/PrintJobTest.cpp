@@ -283,6 +283,53 @@ TEST_F(PrintJobTest, DividedSheetsReachThePaperEdgeOutsideAndStopAtTheMarginsIns
   }
 }
 
+// Along a row of a rendered page from x to x + length: the dark pixels
+// and the changes between dark and white.
+struct RowInk {
+  int dark = 0;
+  int changes = 0;
+};
+RowInk InkAlong(const testsupport::Picture& page, int y, int x, int length) {
+  RowInk ink;
+  bool wasDark = false;
+  for (int i = 0; i < length; ++i) {
+    const bool dark = page.pixels[size_t(y) * page.width + x + i] != 0xFFFFFF;
+    ink.dark += dark;
+    ink.changes += i > 0 && dark != wasDark;
+    wasDark = dark;
+  }
+  return ink;
+}
+// The row from top to bottom with the most dark pixels along it.
+RowInk DarkestRow(const testsupport::Picture& page, int top, int bottom, int x, int length) {
+  RowInk most;
+  for (int y = top; y <= bottom; ++y) {
+    const RowInk ink = InkAlong(page, y, x, length);
+    if (ink.dark > most.dark) most = ink;
+  }
+  return most;
+}
+
+// Two pages side by side on A4 (2 x 2 cells, ratio 447): the first cell's
+// paper frame runs along 10 mm from the top (38 pixels at 96 dots per
+// inch) solid, its margin frame at 10 + 20 x 0.447 mm (72 pixels) dotted.
+TEST_F(PrintJobTest, LayoutFramesPrintThePaperSolidAndTheMarginsDotted) {
+  FillPages(2);
+  bool printed = false;
+  ASSERT_EQ(Print(u"xbwLayoutPrintOut", {N({u"PaperFrame", u"MarginFrame"}, {B(true), B(true)})},
+                  &printed),
+            0);
+  ASSERT_TRUE(printed);
+  testsupport::Picture page;
+  ASSERT_TRUE(testsupport::RenderPdfPage(Output(), 1, &page));
+  const RowInk paper = DarkestRow(page, 34, 42, 150, 200);
+  EXPECT_EQ(paper.dark, 200) << "solid";
+  const RowInk margin = DarkestRow(page, 68, 76, 150, 200);
+  EXPECT_GT(margin.dark, 60) << "dotted";
+  EXPECT_LT(margin.dark, 140);
+  EXPECT_GT(margin.changes, 20);
+}
+
 TEST_F(PrintJobTest, CopiesThePrinterCannotMakeArePrintedWholeJobAfterWholeJob) {
   FillPages(2);
   NumberPagesAtTheBottom();

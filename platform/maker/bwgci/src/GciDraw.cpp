@@ -4,8 +4,12 @@
 #include <memory>
 #include <new>
 
+#include <cairo.h>
+
 #include "GciState.h"
+#include "win/CairoDraw.h"
 #include "win/Gdi.h"
+#include "win/SystemInfo.h"
 
 namespace {
 
@@ -145,7 +149,8 @@ int GciGetRop(HGCI context) { return gci::IsLive(context) ? context->rop : -1; }
 BOOL GciCreatePen(HGCI context, const GciPenDescription* description, HGCIOBJ* object) {
   if (object) *object = nullptr;
   if (!gci::IsLive(context)) return FALSE;
-  if (!description || !object || description->form != GCI_PEN_SOLID) {
+  if (!description || !object ||
+      (description->form != GCI_PEN_SOLID && description->form != GCI_PEN_DOTTED)) {
     return Failed(context, GCI_ERROR_BAD_ARGUMENT);
   }
   *object = new (std::nothrow) GciObject{*description};
@@ -170,7 +175,26 @@ BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom) {
   if (!gci::IsLive(context)) return FALSE;
   if (!context->dc) return Failed(context, GCI_ERROR_NO_TARGET);
   HDC dc = context->dc;
-  HPEN pen = CreatePen(PS_SOLID, 1, context->lineColor);
+  const int width = context->selected ? std::max(1, context->selected->pen.width) : 1;
+  const bool dotted = context->selected && context->selected->pen.form == GCI_PEN_DOTTED;
+  if (right - left < 1 || bottom - top < 1) return TRUE;
+  if (cairo_t* cr = context->rop == GCI_ROP_COPY ? BwBeginCairoDraw(dc) : nullptr) {
+    const COLORREF c = context->lineColor;
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    if (dotted) {
+      const double dash = 3.0 * width;
+      cairo_set_dash(cr, &dash, 1, 0);
+    }
+    // Through the centres of the outline's pixels.
+    cairo_rectangle(cr, left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
+    cairo_stroke(cr);
+    BwEndCairoDraw(cr);
+    return TRUE;
+  }
+  HPEN pen = CreatePen(dotted ? PS_DOT : PS_SOLID, width, context->lineColor);
   HGDIOBJ penBefore = SelectObject(dc, pen);
   HGDIOBJ brushBefore = SelectObject(dc, GetStockObject(NULL_BRUSH));
   const int ropBefore = SetROP2(dc, BinaryRop(context->rop));
@@ -187,7 +211,8 @@ BOOL GciLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2) {
   if (!context->dc) return Failed(context, GCI_ERROR_NO_TARGET);
   HDC dc = context->dc;
   const int width = context->selected ? std::max(1, context->selected->pen.width) : 1;
-  HPEN pen = CreatePen(PS_SOLID, width, context->lineColor);
+  const bool dotted = context->selected && context->selected->pen.form == GCI_PEN_DOTTED;
+  HPEN pen = CreatePen(dotted ? PS_DOT : PS_SOLID, width, context->lineColor);
   HGDIOBJ penBefore = SelectObject(dc, pen);
   const int ropBefore = SetROP2(dc, BinaryRop(context->rop));
   MoveToEx(dc, x1, y1, nullptr);

@@ -113,6 +113,38 @@ TEST(GciDrawTest, RectanglesOutlineWithGdisRuleAndExclusiveOrUndoesThem) {
   EXPECT_EQ(0, std::memcmp(before.data(), bitmap.description().bits, before.size()));
 }
 
+// A selected pen gives the outline its width and form: a 3-pixel solid
+// pen widens it about the 1-pixel outline, a dotted one leaves gaps of
+// three pixels between dots of three.
+TEST(GciDrawTest, RectanglesTakeTheSelectedPensWidthAndDots) {
+  Bitmap bitmap(40, 12);
+  HGCIOBJ pen = nullptr;
+  const GciPenDescription wide{GCI_PEN_SOLID, kRed, 3};
+  ASSERT_TRUE(GciCreatePen(bitmap.get(), &wide, &pen));
+  GciSelectObject(bitmap.get(), pen);
+  ASSERT_TRUE(GciRectangle(bitmap.get(), 2, 2, 20, 10));
+  for (int y : {1, 2, 3}) EXPECT_EQ(bitmap.PixelAt(10, y), kRed) << y;
+  EXPECT_EQ(bitmap.PixelAt(10, 0), kWhite);
+  EXPECT_EQ(bitmap.PixelAt(10, 4), kWhite);
+  GciSelectObject(bitmap.get(), nullptr);
+  GciReleaseObject(pen);
+
+  const GciPenDescription dots{GCI_PEN_DOTTED, kRed, 1};
+  ASSERT_TRUE(GciCreatePen(bitmap.get(), &dots, &pen));
+  GciSelectObject(bitmap.get(), pen);
+  ASSERT_TRUE(GciRectangle(bitmap.get(), 22, 2, 40, 10));
+  int red = 0, changes = 0;
+  for (int x = 22; x < 39; ++x) {
+    red += bitmap.PixelAt(x, 2) == kRed;
+    changes += bitmap.PixelAt(x, 2) != bitmap.PixelAt(x + 1, 2);
+  }
+  EXPECT_GE(red, 7);
+  EXPECT_LE(red, 10);
+  EXPECT_GE(changes, 4);
+  GciSelectObject(bitmap.get(), nullptr);
+  GciReleaseObject(pen);
+}
+
 TEST(GciDrawTest, FillsPaintTheWholeRectangleOrTheTilesSetDots) {
   Bitmap bitmap(10, 10);
   ASSERT_TRUE(GciFillRectangle(bitmap.get(), 1, 2, 4, 5, kRed, nullptr));

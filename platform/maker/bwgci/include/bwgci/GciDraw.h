@@ -65,8 +65,10 @@ int GciSetRop(HGCI context, int rop);
 int GciGetRop(HGCI context);
 
 // Drawing objects. A pen of form 1 draws solid lines in its colour, width
-// pixels wide (below 1: one pixel).
+// pixels wide (below 1: one pixel); a pen of form 4 draws dotted lines,
+// dots and gaps each three widths long.
 inline constexpr int GCI_PEN_SOLID = 1;
+inline constexpr int GCI_PEN_DOTTED = 4;
 struct GciPenDescription {
   int form;
   COLORREF color;
@@ -86,7 +88,10 @@ BOOL GciLine(HGCI context, LONG x1, LONG y1, LONG x2, LONG y2);
 
 // The outline of the rectangle in the line colour with the raster
 // operation, with GDI's rule: the right and bottom edges lie one pixel
-// inside right and bottom.
+// inside right and bottom. The selected pen gives the outline's width and
+// form (one pixel, solid, without a pen). Copied outlines are drawn
+// through cairo, so that they reach a device context's vector target
+// (win/CairoDraw.h) as shapes.
 BOOL GciRectangle(HGCI context, LONG left, LONG top, LONG right, LONG bottom);
 
 // Fills the rectangle (right and bottom edges outside, as GDI's FillRect)
