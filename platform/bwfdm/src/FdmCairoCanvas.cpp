@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -72,6 +73,14 @@ std::optional<RECT> UprightBox(const std::vector<POINT>& p) {
   if (!across && !down) return std::nullopt;
   return RECT{std::min({p[0].x, p[1].x, p[2].x}), std::min({p[0].y, p[1].y, p[2].y}),
               std::max({p[0].x, p[1].x, p[2].x}), std::max({p[0].y, p[1].y, p[2].y})};
+}
+
+// The bit of dot x (0-31) in a 32-bit word of a 1-bit cairo image, whose
+// leftmost dot is the word's lowest bit on a little-endian machine and its
+// highest on a big-endian one.
+constexpr uint32_t StencilBit(LONG x) {
+  if constexpr (std::endian::native == std::endian::little) return uint32_t{1} << x;
+  return uint32_t{0x80000000u} >> x;
 }
 
 // An image surface of 32-bit pixels filled by pixelAt(x, y).
@@ -390,7 +399,8 @@ class CairoCanvas : public Canvas {
   // A one-pixel line as GDI walks it: pixel by pixel from each point to the
   // next (that one left out), the dash runs counted in pixels across the
   // points. Runs of pixels along the major axis are written straight into
-  // the target where it allows, else filled by cairo as boxes.
+  // the target where it allows, else filled by cairo as boxes, or painted
+  // through a stencil on a vector target.
   void StrokeHairline(const std::vector<POINT>& points, bool closed, const Pen& pen) {
     int period = 0;
     for (int run : pen.runs) period += run;
@@ -436,12 +446,51 @@ class CairoCanvas : public Canvas {
       cairo_surface_mark_dirty(target);
       return;
     }
-    cairo_new_path(cr_);
+    if (cairo_surface_get_type(cairo_get_target(cr_)) == CAIRO_SURFACE_TYPE_IMAGE) {
+      cairo_new_path(cr_);
+      walk([&](LONG x, LONG y, LONG width, LONG height) {
+        cairo_rectangle(cr_, x, y, width, height);
+      });
+      SetColour(cr_, pen.colour);
+      cairo_fill(cr_);
+      return;
+    }
+    // A vector target (a printer's PDF page) gets the runs' pixels as one
+    // stencil of their box painted in the pen's colour: a renderer lays its
+    // dots on the pixels the runs cover, where thousands of tiny filled
+    // boxes come out a pixel off along their edges, and the stencil is a
+    // fraction of their output.
+    std::vector<RECT> boxes;
+    DrawnBox box;
     walk([&](LONG x, LONG y, LONG width, LONG height) {
-      cairo_rectangle(cr_, x, y, width, height);
+      boxes.push_back(RECT{x, y, x + width, y + height});
+      box.Add(boxes.back());
     });
+    if (box.Empty()) return;
+    const int width = box.right - box.left, height = box.bottom - box.top;
+    cairo_surface_t* stencil = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
+    cairo_surface_flush(stencil);
+    unsigned char* bits = cairo_image_surface_get_data(stencil);
+    const int stride = cairo_image_surface_get_stride(stencil);
+    for (const RECT& run : boxes) {
+      for (LONG y = run.top; y < run.bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<size_t>(y - box.top) * stride);
+        for (LONG x = run.left; x < run.right; ++x) {
+          const LONG at = x - box.left;
+          row[at / 32] |= StencilBit(at % 32);
+        }
+      }
+    }
+    cairo_surface_mark_dirty(stencil);
+    cairo_pattern_t* mask = cairo_pattern_create_for_surface(stencil);
+    cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t at;
+    cairo_matrix_init_translate(&at, -box.left, -box.top);
+    cairo_pattern_set_matrix(mask, &at);
     SetColour(cr_, pen.colour);
-    cairo_fill(cr_);
+    cairo_mask(cr_, mask);
+    cairo_pattern_destroy(mask);
+    cairo_surface_destroy(stencil);
   }
 
   // Emits the drawn pixels of the segment a to b (b left out) inside the

@@ -2,6 +2,7 @@
 // print through the printer library's virtual printer, whose PDF files are
 // read back with poppler.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -328,6 +329,37 @@ TEST_F(PrintJobTest, LayoutFramesPrintThePaperSolidAndTheMarginsDotted) {
   EXPECT_GT(margin.dark, 60) << "dotted";
   EXPECT_LT(margin.dark, 140);
   EXPECT_GT(margin.changes, 20);
+}
+
+// One-pixel lines of every slope print on the pixels the view gives them.
+TEST_F(PrintJobTest, HairlinesPrintOnThePixelsTheViewDraws) {
+  const int slot = doc->GetFirstPageIndex();
+  // A fan of lines from one point, and a star whose sides cross.
+  for (int i = 0; i < 24; ++i) {
+    const double angle = i * 3.14159265358979 / 12;
+    const int32_t x = -12000 + static_cast<int32_t>(3000 * std::cos(angle));
+    const int32_t y = -10000 + static_cast<int32_t>(3000 * std::sin(angle));
+    std::vector<uint8_t> line = ContainerLine(-12000, -10000, x, y, 0x800000);
+    ASSERT_EQ(doc->AppendFigure(slot, line.data()), 1);
+  }
+  const POINT star[] = {{-6000, -12000}, {-4200, -6500}, {-8800, -9800}, {-3200, -9800},
+                        {-7800, -6500}};
+  for (int i = 0; i < 5; ++i) {
+    const POINT a = star[i], b = star[(i + 1) % 5];
+    std::vector<uint8_t> line = ContainerLine(a.x, a.y, b.x, b.y, 0x0000C0);
+    ASSERT_EQ(doc->AppendFigure(slot, line.data()), 1);
+  }
+  ASSERT_EQ(Print(u"PrintOut", {S(1), L(1), L(1)}), 0);
+  testsupport::Picture printed;
+  ASSERT_TRUE(testsupport::RenderPdfPage(Output(), 1, &printed));
+  const testsupport::Picture view = testsupport::StorePagePicture(
+      doc->GetStore(), ToStorePageSet(doc->GetPageSet()), slot, testsupport::A4PageOnSheet());
+  ASSERT_EQ(printed.width, view.width);
+  ASSERT_EQ(printed.height, view.height);
+  EXPECT_GT(std::count(view.pixels.begin(), view.pixels.end(), 0x000080u), 500);
+  EXPECT_EQ(testsupport::DifferingInsideAreas(view, printed, RECT{0, 0, view.width, view.height})
+                .differing,
+            0);
 }
 
 TEST_F(PrintJobTest, CopiesThePrinterCannotMakeArePrintedWholeJobAfterWholeJob) {
