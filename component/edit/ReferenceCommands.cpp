@@ -39,6 +39,8 @@ constexpr int kOriginXAt = figures::kSourceOriginXAt;
 constexpr int kOriginYAt = figures::kSourceOriginYAt;
 constexpr int kReferenceXAt = 44;
 constexpr int kReferenceYAt = 48;
+// The data blocks a changed referred figure keeps, in the order copied.
+constexpr int kKeptDataKeys[] = {6, 2, 3, 4, 5};
 
 int SourceKindOf(const uint8_t* record) { return static_cast<int>(figures::RecordKindOf(record)); }
 
@@ -366,6 +368,46 @@ int CMakeReferenceSourceCommand::Execute(void*) {
   if (BuildComposite(true, &composite, &referred) == kBuiltOneReference) {
     const std::string name = NameOfFigure(document->GetPageSet(), kReferredSlot, referred);
     setup_->SetRefFigName(name.size(), name.data());
+  }
+  shared::PageSetRecord scratch{};
+  document->GetScratchPageSet(&scratch, 1);
+  return document->InsertFigureTo(&scratch, kSourceSlot, 0, composite.data()) == 1 ? 1 : 0;
+}
+
+int CUpdateReferenceSourceCommand::CheckTargetsExist() {
+  CEditCommand::CheckTargetsExist();
+  RefuseFrames();
+  return 1;
+}
+
+int CUpdateReferenceSourceCommand::Execute(void*) {
+  CDravDoc* document = GetDocument();
+  HFDM store = document->GetStore();
+  SourceRecord composite;
+  BuildComposite(false, &composite, nullptr);
+  SourceRecord referred;
+  if (referred_ >= 0 && referred_ < document->GetFigureCount(kReferredSlot)) {
+    referred.assign(shared::kMaxCompositeBytes, 0);
+    if (document->ReadFigure(kReferredSlot, referred_, referred.data(),
+                             static_cast<int>(referred.size()), FDM_PART_WHOLE) <= 0) {
+      ThrowDocumentError(kChildRefusedError);
+    }
+  }
+  if (!referred.empty() && noData_ != 1) {
+    for (int key : kKeptDataKeys) {
+      const int length = FdmGetFigureData(store, referred.data(), key, nullptr, 0);
+      if (length <= 0) continue;
+      std::vector<uint8_t> data(static_cast<size_t>(length));
+      if (FdmGetFigureData(store, referred.data(), key, data.data(), length) != length ||
+          !FdmSetFigureData(store, composite.data(), key, data.data(), length)) {
+        ThrowDocumentError(kChildRefusedError);
+      }
+    }
+  }
+  if (!referred.empty()) {
+    for (int at : {kOriginXAt, kOriginYAt, kReferenceXAt, kReferenceYAt}) {
+      shared::PutI32LE(composite.data() + at, shared::ReadI32LE(referred.data() + at));
+    }
   }
   shared::PageSetRecord scratch{};
   document->GetScratchPageSet(&scratch, 1);
