@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchLines.h"
 #include "BenchTiming.h"
 #include "PaneFixture.h"
 #include "bwfdm/FdmStore.h"
@@ -37,25 +38,6 @@ constexpr uint32_t kFirstColour = 0x803000;
 constexpr uint32_t kSecondColour = 0x0000C0;
 constexpr int kColourAt = 10;
 
-std::vector<uint8_t> LineOf(int n) {
-  const bool polyline = n % 2 == 1;
-  std::vector<uint8_t> r(polyline ? 42 : 32, 0);
-  InitFigureRecordHeader(polyline ? 6 : 1, r.data());
-  shared::PutU16LE(r.data() + figures::kLengthAt, static_cast<uint16_t>(r.size()));
-  shared::PutU32LE(r.data() + kColourAt, kFirstColour);
-  const int32_t x = (n % 100) * 100;
-  const int32_t y = (n / 100) * 100;
-  if (polyline) {
-    shared::PutU16LE(r.data() + figures::kCountAt, 3);
-    const int32_t v[] = {x, y, x + 50, y + 80, x + 90, y};
-    for (int i = 0; i < 6; ++i) shared::PutI32LE(r.data() + figures::kListPointsAt + 4 * i, v[i]);
-  } else {
-    const int32_t v[] = {x, y, x + 90, y + 90};
-    for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + figures::kLineFirstAt + 4 * i, v[i]);
-  }
-  return r;
-}
-
 class AttributeReplaceBench : public panetest::PaneTest {
  protected:
   void SetUp() override {
@@ -63,7 +45,7 @@ class AttributeReplaceBench : public panetest::PaneTest {
     ASSERT_EQ(Slots().size(), static_cast<size_t>(kPages));
     for (int slot : Slots()) {
       for (int n = 0; n < kFiguresPerPage; ++n) {
-        std::vector<uint8_t> record = LineOf(n);
+        std::vector<uint8_t> record = bench::LineOf(n, 100, kFirstColour);
         ASSERT_EQ(doc->AppendFigure(slot, record.data()), 1);
       }
     }

@@ -354,6 +354,12 @@ int CPrepareReferenceCommand::Execute(void*) {
   return 1;
 }
 
+int CReferenceSourceCommand::PutInScratch(SourceRecord& composite) {
+  shared::PageSetRecord scratch{};
+  GetDocument()->GetScratchPageSet(&scratch, 1);
+  return GetDocument()->InsertFigureTo(&scratch, kSourceSlot, 0, composite.data()) == 1 ? 1 : 0;
+}
+
 int CMakeReferenceSourceCommand::CheckTargetsExist() {
   CEditCommand::CheckTargetsExist();
   RefuseFrames();
@@ -369,15 +375,7 @@ int CMakeReferenceSourceCommand::Execute(void*) {
     const std::string name = NameOfFigure(document->GetPageSet(), kReferredSlot, referred);
     setup_->SetRefFigName(name.size(), name.data());
   }
-  shared::PageSetRecord scratch{};
-  document->GetScratchPageSet(&scratch, 1);
-  return document->InsertFigureTo(&scratch, kSourceSlot, 0, composite.data()) == 1 ? 1 : 0;
-}
-
-int CUpdateReferenceSourceCommand::CheckTargetsExist() {
-  CEditCommand::CheckTargetsExist();
-  RefuseFrames();
-  return 1;
+  return PutInScratch(composite);
 }
 
 int CUpdateReferenceSourceCommand::Execute(void*) {
@@ -409,7 +407,5 @@ int CUpdateReferenceSourceCommand::Execute(void*) {
       shared::PutI32LE(composite.data() + at, shared::ReadI32LE(referred.data() + at));
     }
   }
-  shared::PageSetRecord scratch{};
-  document->GetScratchPageSet(&scratch, 1);
-  return document->InsertFigureTo(&scratch, kSourceSlot, 0, composite.data()) == 1 ? 1 : 0;
+  return PutInScratch(composite);
 }

@@ -80,6 +80,8 @@ class CReferenceSourceCommand : public CEditCommand {
   // Raises kImageFrameError for any selected image frame, kPasteFrameError
   // for any paste frame.
   void RefuseFrames();
+  // The composite as the only figure of the scratch slot; 1 when stored.
+  int PutInScratch(std::vector<uint8_t>& composite);
   // The selection's region and the extent of its geometry.
   bool Regions(FDMRECT* region, FDMRECT* data);
 
@@ -116,20 +118,18 @@ class CMakeReferenceSourceCommand : public CReferenceSourceCommand {
 };
 
 // The reference palette's form: the selection as one composite appended to
-// the scratch page set, which keeps what referred figure `referred` of
+// the scratch page set (refused as for 2054), which keeps what referred figure `referred` of
 // page slot 0 carries besides its figures: unless noData is 1 (or there is
 // no such figure) its data blocks 2 to 6 are copied over (group
 // information, macros, special-figure parameters), and its placement
 // points (the extent fields at 36 to 48) replace those taken from the
 // selection. The selection is shown again after the run.
-class CUpdateReferenceSourceCommand : public CReferenceSourceCommand {
+class CUpdateReferenceSourceCommand : public CMakeReferenceSourceCommand {
  public:
   CUpdateReferenceSourceCommand(CDravDoc* document, int referred, int noData)
-      : CReferenceSourceCommand(document), referred_(referred), noData_(noData) {}
+      : CMakeReferenceSourceCommand(document), referred_(referred), noData_(noData) {}
 
   int ReshowsSelection() override { return 1; }
-  // The base test; image frames raise 0x2020D79, paste frames 0x2020D7A.
-  int CheckTargetsExist() override;
   // A data block that cannot be copied raises 0x2020BAD.
   int Execute(void* argument) override;
 

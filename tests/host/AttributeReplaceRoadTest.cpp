@@ -10,10 +10,8 @@
 
 #include <vector>
 
-#include "Deliverables.h"
 #include "HostCore.h"
 #include "HostRoad.h"
-#include "ProcessStateGuard.h"
 #include "ReferencePicture.h"
 #include "bwfdm/FdmSample.h"
 #include "win/Window.h"
@@ -30,16 +28,7 @@ constexpr int32_t kNavyRecord = 0x803000;
 constexpr int32_t kNewRecord = 0x0000C0;
 constexpr uint32_t kNewPicture = 0xC00000;
 
-class AttributeReplaceRoad : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(hosttest::StartDeliverables(state_));
-    state_.Reset(BwResetInput);
-  }
-  void TearDown() override { state_.Release(); }
-
-  testsupport::ProcessStateGuard state_;
-};
+using AttributeReplaceRoad = hosttest::RoadTest;
 
 // Puts the values on one of the drawing's attribute sets by name.
 void PutBorder(IScriptObject* drawing, const char16_t* set, int32_t style, double weight,

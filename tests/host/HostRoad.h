@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Deliverables.h"
 #include "HostCore.h"
+#include "ProcessStateGuard.h"
 #include "WindowPicture.h"
 #include "com/OleControl.h"
 #include "shared/ByNameCalls.h"
@@ -23,6 +25,19 @@ namespace hosttest {
 inline constexpr uint32_t kSampleNavy = 0x003080;
 inline constexpr uint32_t kSampleCrimson = 0xDC143C;
 inline constexpr uint32_t kSampleGold = 0xFFD700;
+
+// The fixture of a road: the deliverables started with the input reset,
+// and everything the road changed in the process let go at its end.
+class RoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartDeliverables(state_));
+    state_.Reset(BwResetInput);
+  }
+  void TearDown() override { state_.Release(); }
+
+  testsupport::ProcessStateGuard state_;
+};
 
 inline void PumpMessages() {
   MSG msg;

@@ -11,10 +11,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "Deliverables.h"
 #include "HostCore.h"
 #include "HostRoad.h"
-#include "ProcessStateGuard.h"
 #include "ReferencePicture.h"
 #include "bwfdm/FdmSample.h"
 #include "win/Window.h"
@@ -24,16 +22,7 @@ namespace {
 // A reference figure's shape type in the shape information.
 constexpr int32_t kReferenceShapeType = 11;
 
-class ReferenceRoad : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(hosttest::StartDeliverables(state_));
-    state_.Reset(BwResetInput);
-  }
-  void TearDown() override { state_.Release(); }
-
-  testsupport::ProcessStateGuard state_;
-};
+using ReferenceRoad = hosttest::RoadTest;
 
 // A property of one of the drawing's objects (EditSetup, ShapeInfo).
 int32_t ObjectLong(IScriptObject* drawing, const char16_t* object, const char16_t* name) {
