@@ -189,6 +189,7 @@ int CAttributeReplacer::ReplaceOnPage(int page, CSelection* selection, CAttribut
   context_.page = static_cast<int16_t>(page);
   std::vector<int> figures;
   matched_.clear();
+  matchedBytes_.clear();
   if (!confirmEach_ && !selection) {
     CSelection* matches = manager_->PrepareSlot(kMatchSlot, context_, 1);
     if (!matches) return 0;
@@ -201,7 +202,8 @@ int CAttributeReplacer::ReplaceOnPage(int page, CSelection* selection, CAttribut
       if (!matches->AddFigure(n, 0, 1)) return 0;
       const uint32_t size = attribute_walk::RecordSize(document_, record_.data());
       if (size == 0 || size > record_.size()) return 0;
-      matched_.emplace(n, std::vector<uint8_t>(record_.begin(), record_.begin() + size));
+      matched_.push_back(MatchedRecord{n, matchedBytes_.size(), size});
+      matchedBytes_.insert(matchedBytes_.end(), record_.begin(), record_.begin() + size);
     }
   }
   if (confirmEach_ && !selection) {
@@ -259,10 +261,13 @@ int CAttributeReplacer::ReplaceInFigure(int page, int figure) {
   std::vector<uint8_t>& record = record_;
   // A match of this page's walk is replaced as it was read for the match.
   int readable = 0;
-  const auto kept = matched_.find(figure);
-  if (kept != matched_.end() && page == context_.page) {
+  const auto kept =
+      std::lower_bound(matched_.begin(), matched_.end(), figure,
+                       [](const MatchedRecord& m, int n) { return m.figure < n; });
+  if (kept != matched_.end() && kept->figure == figure && page == context_.page) {
     record.resize(std::max(record.size(), size_t{shared::kMaxCompositeBytes}));
-    std::copy(kept->second.begin(), kept->second.end(), record.begin());
+    std::copy_n(matchedBytes_.begin() + static_cast<std::ptrdiff_t>(kept->offset), kept->size,
+                record.begin());
     readable = 1;
   } else {
     readable = ReadCandidate(page, figure, &record);

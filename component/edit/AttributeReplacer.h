@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "edit/AttributePairUndo.h"
@@ -151,8 +150,15 @@ class CAttributeReplacer {
   // cost more than the reads.
   std::vector<uint8_t> record_;
   // The records of the current page's matches as the match read them (only
-  // when everything is replaced at once), so that each is read once.
-  std::unordered_map<int, std::vector<uint8_t>> matched_;
+  // when everything is replaced at once), so that each is read once: in
+  // figure order, their bytes one after another in one buffer.
+  struct MatchedRecord {
+    int figure;
+    size_t offset;
+    uint32_t size;
+  };
+  std::vector<MatchedRecord> matched_;
+  std::vector<uint8_t> matchedBytes_;
 };
 
 // A replacer with its pair of attribute sets of one class and the undo
