@@ -13,7 +13,6 @@
 #include "HostCore.h"
 #include "HostRoad.h"
 #include "ReferencePicture.h"
-#include "bwfdm/FdmSample.h"
 #include "win/Window.h"
 
 namespace {
@@ -59,9 +58,8 @@ void ReplaceCommand(IScriptObject* drawing, int32_t number, int32_t scope, int32
 }
 
 TEST_F(AttributeReplaceRoad, TheNavyLinesOfThePageTakeTheNewColourInOneUndoStep) {
-  BwFdmPutSampleOnNextView();
   host::HostCore core(u"/NOLOGO");
-  const hosttest::RoadDocument road = hosttest::StartRoadDocument(core);
+  const hosttest::RoadDocument road = hosttest::StartSampleRoad(core);
   ASSERT_NE(road.drawing, nullptr);
   const HWND window = road.window;
   IScriptObject* drawing = road.drawing;
@@ -72,8 +70,6 @@ TEST_F(AttributeReplaceRoad, TheNavyLinesOfThePageTakeTheNewColourInOneUndoStep)
   ASSERT_GT(navy, 40u);
   ASSERT_TRUE(hosttest::PixelsOf(before, kNewPicture).empty());
   const size_t crimson = hosttest::PixelsOf(before, hosttest::kSampleCrimson).size();
-  SetFocus(GetWindow(window, GW_CHILD));
-  hosttest::PumpMessages();
 
   std::vector<int32_t> asked;
   core.ObserveComponentEvents([&](host::ControlSite&, std::u16string_view name, DISPPARAMS& p) {

@@ -12,6 +12,7 @@
 #include "HostCore.h"
 #include "ProcessStateGuard.h"
 #include "WindowPicture.h"
+#include "bwfdm/FdmSample.h"
 #include "com/OleControl.h"
 #include "shared/ByNameCalls.h"
 #include "win/Input.h"
@@ -153,6 +154,19 @@ inline RoadDocument StartRoadDocument(host::HostCore& core) {
     return {};
   }
   core.Root().SetObject(u"Document", road.drawing);
+  return road;
+}
+
+// Starts the host on the figure store's sample page (a navy line, a crimson
+// ellipse, a gold box, a green curve, a purple group holding a navy circle)
+// with the input focus on its view, as a user's click would leave it.
+inline RoadDocument StartSampleRoad(host::HostCore& core) {
+  BwFdmPutSampleOnNextView();
+  const RoadDocument road = StartRoadDocument(core);
+  if (road.window) {
+    SetFocus(GetWindow(road.window, GW_CHILD));
+    PumpMessages();
+  }
   return road;
 }
 

@@ -14,7 +14,6 @@
 #include "HostCore.h"
 #include "HostRoad.h"
 #include "ReferencePicture.h"
-#include "bwfdm/FdmSample.h"
 #include "win/Window.h"
 
 namespace {
@@ -70,9 +69,8 @@ Extent ExtentOf(const std::vector<POINT>& pixels, int from, int to) {
 // The sample page: a navy line at the top left, a navy circle in the
 // purple box in the lower half, free paper below the box.
 TEST_F(ReferenceRoad, AMasterIsRegisteredPlacedAndShiftedAndThreeUndosTakeItAllBack) {
-  BwFdmPutSampleOnNextView();
   host::HostCore core(u"/NOLOGO");
-  const hosttest::RoadDocument road = hosttest::StartRoadDocument(core);
+  const hosttest::RoadDocument road = hosttest::StartSampleRoad(core);
   ASSERT_NE(road.drawing, nullptr);
   const HWND window = road.window;
   IScriptObject* drawing = road.drawing;
@@ -85,8 +83,6 @@ TEST_F(ReferenceRoad, AMasterIsRegisteredPlacedAndShiftedAndThreeUndosTakeItAllB
   const Extent line = ExtentOf(navy, 0, half);
   const Extent lower = ExtentOf(navy, half, before.height);
   ASSERT_GT(line.bottom - line.top, 20);
-  SetFocus(GetWindow(window, GW_CHILD));
-  hosttest::PumpMessages();
 
   // The user picks the line and makes it reference figure 1.
   hosttest::Click(hosttest::OnScreen(window, navy.front()));
