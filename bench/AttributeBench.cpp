@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchLines.h"
 #include "BenchTiming.h"
 #include "PaneFixture.h"
 #include "bwfdm/FdmStore.h"
@@ -46,24 +47,6 @@ constexpr double kTarget = 3.0;
 constexpr int kSteps = 3;  // apply, undo, redo
 constexpr uint16_t kHalfMillimetre = 20;
 
-std::vector<uint8_t> LineOf(int n) {
-  const bool polyline = n % 2 == 1;
-  std::vector<uint8_t> r(polyline ? 42 : 32, 0);
-  InitFigureRecordHeader(polyline ? 6 : 1, r.data());
-  shared::PutU16LE(r.data() + figures::kLengthAt, static_cast<uint16_t>(r.size()));
-  const int32_t x = (n % 300) * 100;
-  const int32_t y = (n / 300) * 100;
-  if (polyline) {
-    shared::PutU16LE(r.data() + figures::kCountAt, 3);
-    const int32_t v[] = {x, y, x + 50, y + 80, x + 90, y};
-    for (int i = 0; i < 6; ++i) shared::PutI32LE(r.data() + figures::kListPointsAt + 4 * i, v[i]);
-  } else {
-    const int32_t v[] = {x, y, x + 90, y + 90};
-    for (int i = 0; i < 4; ++i) shared::PutI32LE(r.data() + figures::kLineFirstAt + 4 * i, v[i]);
-  }
-  return r;
-}
-
 class AttributeBench : public panetest::PaneTest {
  protected:
   void SetUp() override {
@@ -72,7 +55,7 @@ class AttributeBench : public panetest::PaneTest {
         << "a page holds at most " << kPageFigureLimit << " figures";
     page_ = pane->GetCurrentPage();
     for (int n = 0; n < kFigures; ++n) {
-      std::vector<uint8_t> record = LineOf(n);
+      std::vector<uint8_t> record = bench::LineOf(n, 300);
       ASSERT_EQ(doc->AppendFigure(page_, record.data()), 1);
     }
     CSelectionManager* manager = doc->GetSelectionManager();

@@ -64,18 +64,6 @@ int WalkTargets(CDravDoc* document, CSelection* target, bool readd,
   return 1;
 }
 
-attribute_walk::LineChange BorderChange(const CBorder& border, int32_t value) {
-  attribute_walk::LineChange change;
-  change.line = [&border](uint8_t* record) {
-    return attribute_walk::ApplyBorderToLine(record, border);
-  };
-  change.special = [&border, value](CSpecialFigure& figure) {
-    return figure.ChangeBorder(border, value);
-  };
-  if (border.m_color != CBorder::kMixedColor) change.arrowHeadColour = border.m_color;
-  return change;
-}
-
 FigureChange Single(int result, uint16_t group) {
   return FigureChange{result, result == kChanged ? group : uint16_t{0}};
 }
@@ -99,7 +87,7 @@ int CApplyAttributesCommand::Execute(void*) {
   CDravDoc* document = GetDocument();
   CSelection* target = GetTarget();
   if (!document || !target || !border_) return 0;
-  const attribute_walk::LineChange change = BorderChange(*border_, value_);
+  const attribute_walk::LineChange change = attribute_walk::BorderChange(*border_, value_);
   uint16_t groups = 0;
   if (!WalkTargets(
           document, target, false,
@@ -196,7 +184,7 @@ int CApplyAllAttributesCommand::Execute(void*) {
   const CInterior* interior = document->GetChangeInterior();
   if (!dot || !border || !interior) return 0;
   const attribute_walk::LineChange line =
-      BorderChange(*border, CApplyAttributesCommand::kDefaultValue);
+      attribute_walk::BorderChange(*border, CApplyAttributesCommand::kDefaultValue);
   uint16_t groups = 0;
   const int walked = WalkTargets(
       document, target, true,

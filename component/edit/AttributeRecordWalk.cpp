@@ -233,6 +233,16 @@ int ChangeEachOutline(CDravDoc* document, uint8_t* fill,
   return kChanged;
 }
 
+LineChange BorderChange(const CBorder& border, int32_t value) {
+  LineChange change;
+  change.line = [&border](uint8_t* record) { return ApplyBorderToLine(record, border); };
+  change.special = [&border, value](CSpecialFigure& figure) {
+    return figure.ChangeBorder(border, value);
+  };
+  if (border.m_color != CBorder::kMixedColor) change.arrowHeadColour = border.m_color;
+  return change;
+}
+
 bool ApplyBorderToLine(uint8_t* record, const CBorder& border) {
   if (border.m_lineStyle >= 1 && border.m_lineStyle <= kLastBuiltInLineStyle &&
       (shared::ReadU16LE(record + figures::kStyleAt) & figures::kStyleUserLine)) {

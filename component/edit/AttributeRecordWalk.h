@@ -47,6 +47,12 @@ struct LineChange {
 // points, point sets and frames are skipped.
 int ApplyLineChange(CDravDoc* document, uint8_t* record, const LineChange& change);
 
+// A border as a line change: its line attributes onto line records, the
+// border and value offered to special figures, and its colour (when not
+// mixed) onto the heads of arrow composites. The border must outlive the
+// change.
+LineChange BorderChange(const CBorder& border, int32_t value);
+
 // The line attributes of a border onto one line record: a built-in style
 // drops a user pattern, style 0 brings the border's user pattern; weight
 // and colour when set.

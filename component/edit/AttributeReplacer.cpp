@@ -163,6 +163,7 @@ int CAttributeReplacer::Replace(CSelection* selection, int page, int confirmEach
     for (int p = first; p <= last && result == 1; ++p) {
       result = ReplaceOnPage(p, selection, kept);
     }
+    matched_.clear();
     if (result == kStop) result = 1;
     if (kept) {
       undo_->EndGroup();
@@ -170,6 +171,7 @@ int CAttributeReplacer::Replace(CSelection* selection, int page, int confirmEach
     }
     if (!confirmEach_) document_->RedrawAllPanes();
   } catch (...) {
+    matched_.clear();
     if (kept) undo_->AbortGroup();
     manager_->ClearSlot(CSelectionManager::kCurrentSlot);
     document_->FireWaitGuidance(0);
@@ -186,6 +188,8 @@ int CAttributeReplacer::Replace(CSelection* selection, int page, int confirmEach
 int CAttributeReplacer::ReplaceOnPage(int page, CSelection* selection, CAttributePairUndo* undo) {
   context_.page = static_cast<int16_t>(page);
   std::vector<int> figures;
+  matched_.clear();
+  matchedBytes_.clear();
   if (!confirmEach_ && !selection) {
     CSelection* matches = manager_->PrepareSlot(kMatchSlot, context_, 1);
     if (!matches) return 0;
@@ -194,7 +198,12 @@ int CAttributeReplacer::ReplaceOnPage(int page, CSelection* selection, CAttribut
     for (int n = 0; n < count; ++n) {
       const int match = MatchFigure(page, n);
       if (match == kMatchFailed) return 0;
-      if (match == kMatches && !matches->AddFigure(n, 0, 1)) return 0;
+      if (match != kMatches) continue;
+      if (!matches->AddFigure(n, 0, 1)) return 0;
+      const uint32_t size = attribute_walk::RecordSize(document_, record_.data());
+      if (size == 0 || size > record_.size()) return 0;
+      matched_.push_back(MatchedRecord{n, matchedBytes_.size(), size});
+      matchedBytes_.insert(matchedBytes_.end(), record_.begin(), record_.begin() + size);
     }
   }
   if (confirmEach_ && !selection) {
@@ -236,7 +245,7 @@ int CAttributeReplacer::ReadCandidate(int page, int figure, std::vector<uint8_t>
 }
 
 int CAttributeReplacer::MatchFigure(int page, int figure) {
-  std::vector<uint8_t> record;
+  std::vector<uint8_t>& record = record_;
   const int readable = ReadCandidate(page, figure, &record);
   if (readable < 0) return kMatchFailed;
   if (readable == 0) return kNoMatch;
@@ -249,14 +258,29 @@ int CAttributeReplacer::MatchFigure(int page, int figure) {
 }
 
 int CAttributeReplacer::ReplaceInFigure(int page, int figure) {
-  std::vector<uint8_t> record;
-  const int readable = ReadCandidate(page, figure, &record);
+  std::vector<uint8_t>& record = record_;
+  // A match of this page's walk is replaced as it was read for the match.
+  int readable = 0;
+  const auto kept =
+      std::lower_bound(matched_.begin(), matched_.end(), figure,
+                       [](const MatchedRecord& m, int n) { return m.figure < n; });
+  if (kept != matched_.end() && kept->figure == figure && page == context_.page) {
+    record.resize(std::max(record.size(), size_t{shared::kMaxCompositeBytes}));
+    std::copy_n(matchedBytes_.begin() + static_cast<std::ptrdiff_t>(kept->offset), kept->size,
+                record.begin());
+    readable = 1;
+  } else {
+    readable = ReadCandidate(page, figure, &record);
+  }
   const Position start{childPosition_, outlinePosition_};
   childPosition_ = outlinePosition_ = kNoPosition;
   if (readable < 0) return kFailed;
   if (readable == 0) return kNotReplaced;
   const uint32_t stored = attribute_walk::RecordSize(document_, record.data());
-  const FDMRECT before = BoundsOf(document_->GetStore(), record.data());
+  // Replacing everything at once redraws every pane at the end: only a
+  // confirmed replacement redraws the figure's area on its own.
+  const FDMRECT before =
+      confirmEach_ ? BoundsOf(document_->GetStore(), record.data()) : FDMRECT{};
   Walk walk;
   walk.page = page;
   walk.figure = figure;
@@ -273,23 +297,25 @@ int CAttributeReplacer::ReplaceInFigure(int page, int figure) {
     return kStop;
   }
   if (!walk.changed) return kNotReplaced;
-  const FDMRECT after = BoundsOf(document_->GetStore(), record.data());
-  if (confirmEach_) {
-    BeginConfirmGroup();
-    try {
-      if (!WritePage(page, figure, stored, record.data())) {
-        ThrowDocumentError(edit_error::kCommandFailed);
-      }
-    } catch (...) {
-      if (undo_) undo_->AbortGroup();
-      throw;
+  if (!confirmEach_) {
+    if (!WritePage(page, figure, stored, record.data())) {
+      ThrowDocumentError(edit_error::kCommandFailed);
     }
-    if (undo_) undo_->EndGroup();
-  } else if (!WritePage(page, figure, stored, record.data())) {
-    ThrowDocumentError(edit_error::kCommandFailed);
+    return kReplaced;
   }
+  const FDMRECT after = BoundsOf(document_->GetStore(), record.data());
+  BeginConfirmGroup();
+  try {
+    if (!WritePage(page, figure, stored, record.data())) {
+      ThrowDocumentError(edit_error::kCommandFailed);
+    }
+  } catch (...) {
+    if (undo_) undo_->AbortGroup();
+    throw;
+  }
+  if (undo_) undo_->EndGroup();
   document_->InvalidatePanesOfPage(page, UnionRectEdges(before, after));
-  if (confirmEach_) document_->UpdateAllPanes();
+  document_->UpdateAllPanes();
   return kReplaced;
 }
 

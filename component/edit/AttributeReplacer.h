@@ -145,6 +145,20 @@ class CAttributeReplacer {
   int foundAny_ = 0;
   int16_t childPosition_ = kNoPosition;
   int16_t outlinePosition_ = kNoPosition;
+  // The buffer each figure is read into, kept from figure to figure: a
+  // buffer of a composite's largest size made and cleared for every read
+  // cost more than the reads.
+  std::vector<uint8_t> record_;
+  // The records of the current page's matches as the match read them (only
+  // when everything is replaced at once), so that each is read once: in
+  // figure order, their bytes one after another in one buffer.
+  struct MatchedRecord {
+    int figure;
+    size_t offset;
+    uint32_t size;
+  };
+  std::vector<MatchedRecord> matched_;
+  std::vector<uint8_t> matchedBytes_;
 };
 
 // A replacer with its pair of attribute sets of one class and the undo

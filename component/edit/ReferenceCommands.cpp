@@ -39,6 +39,8 @@ constexpr int kOriginXAt = figures::kSourceOriginXAt;
 constexpr int kOriginYAt = figures::kSourceOriginYAt;
 constexpr int kReferenceXAt = 44;
 constexpr int kReferenceYAt = 48;
+// The data blocks a changed referred figure keeps, in the order copied.
+constexpr int kKeptDataKeys[] = {6, 2, 3, 4, 5};
 
 int SourceKindOf(const uint8_t* record) { return static_cast<int>(figures::RecordKindOf(record)); }
 
@@ -352,6 +354,12 @@ int CPrepareReferenceCommand::Execute(void*) {
   return 1;
 }
 
+int CReferenceSourceCommand::PutInScratch(SourceRecord& composite) {
+  shared::PageSetRecord scratch{};
+  GetDocument()->GetScratchPageSet(&scratch, 1);
+  return GetDocument()->InsertFigureTo(&scratch, kSourceSlot, 0, composite.data()) == 1 ? 1 : 0;
+}
+
 int CMakeReferenceSourceCommand::CheckTargetsExist() {
   CEditCommand::CheckTargetsExist();
   RefuseFrames();
@@ -367,7 +375,37 @@ int CMakeReferenceSourceCommand::Execute(void*) {
     const std::string name = NameOfFigure(document->GetPageSet(), kReferredSlot, referred);
     setup_->SetRefFigName(name.size(), name.data());
   }
-  shared::PageSetRecord scratch{};
-  document->GetScratchPageSet(&scratch, 1);
-  return document->InsertFigureTo(&scratch, kSourceSlot, 0, composite.data()) == 1 ? 1 : 0;
+  return PutInScratch(composite);
+}
+
+int CUpdateReferenceSourceCommand::Execute(void*) {
+  CDravDoc* document = GetDocument();
+  HFDM store = document->GetStore();
+  SourceRecord composite;
+  BuildComposite(false, &composite, nullptr);
+  SourceRecord referred;
+  if (referred_ >= 0 && referred_ < document->GetFigureCount(kReferredSlot)) {
+    referred.assign(shared::kMaxCompositeBytes, 0);
+    if (document->ReadFigure(kReferredSlot, referred_, referred.data(),
+                             static_cast<int>(referred.size()), FDM_PART_WHOLE) <= 0) {
+      ThrowDocumentError(kChildRefusedError);
+    }
+  }
+  if (!referred.empty() && noData_ != 1) {
+    for (int key : kKeptDataKeys) {
+      const int length = FdmGetFigureData(store, referred.data(), key, nullptr, 0);
+      if (length <= 0) continue;
+      std::vector<uint8_t> data(static_cast<size_t>(length));
+      if (FdmGetFigureData(store, referred.data(), key, data.data(), length) != length ||
+          !FdmSetFigureData(store, composite.data(), key, data.data(), length)) {
+        ThrowDocumentError(kChildRefusedError);
+      }
+    }
+  }
+  if (!referred.empty()) {
+    for (int at : {kOriginXAt, kOriginYAt, kReferenceXAt, kReferenceYAt}) {
+      shared::PutI32LE(composite.data() + at, shared::ReadI32LE(referred.data() + at));
+    }
+  }
+  return PutInScratch(composite);
 }

@@ -4,8 +4,8 @@
 // or changed referred figure in page slot 1 of the document's scratch page
 // set for the host's registration step.
 //
-// Not built yet: waits for the view's reference palette window, which
-// would prepare its referred figure with the palette's own command.
+// Not built yet: waits for the view's reference palette window, the caller
+// of CUpdateReferenceSourceCommand.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +80,8 @@ class CReferenceSourceCommand : public CEditCommand {
   // Raises kImageFrameError for any selected image frame, kPasteFrameError
   // for any paste frame.
   void RefuseFrames();
+  // The composite as the only figure of the scratch slot; 1 when stored.
+  int PutInScratch(std::vector<uint8_t>& composite);
   // The selection's region and the extent of its geometry.
   bool Regions(FDMRECT* region, FDMRECT* data);
 
@@ -113,4 +115,25 @@ class CMakeReferenceSourceCommand : public CReferenceSourceCommand {
   // The base test; image frames raise 0x2020D79, paste frames 0x2020D7A.
   int CheckTargetsExist() override;
   int Execute(void* argument) override;
+};
+
+// The reference palette's form: the selection as one composite appended to
+// the scratch page set (refused as for 2054), which keeps what referred figure `referred` of
+// page slot 0 carries besides its figures: unless noData is 1 (or there is
+// no such figure) its data blocks 2 to 6 are copied over (group
+// information, macros, special-figure parameters), and its placement
+// points (the extent fields at 36 to 48) replace those taken from the
+// selection. The selection is shown again after the run.
+class CUpdateReferenceSourceCommand : public CMakeReferenceSourceCommand {
+ public:
+  CUpdateReferenceSourceCommand(CDravDoc* document, int referred, int noData)
+      : CMakeReferenceSourceCommand(document), referred_(referred), noData_(noData) {}
+
+  int ReshowsSelection() override { return 1; }
+  // A data block that cannot be copied raises 0x2020BAD.
+  int Execute(void* argument) override;
+
+ private:
+  int referred_;
+  int noData_;
 };

@@ -28,6 +28,7 @@
 #include "interaction/MeasureMode.h"
 #include "interaction/MousePointMode.h"
 #include "interaction/PartPrintRegionMode.h"
+#include "interaction/PlacementModes.h"
 #include "interaction/PointInputModes.h"
 #include "interaction/PolylineInputMode.h"
 #include "interaction/ReferenceTransformMode.h"
@@ -79,6 +80,8 @@ constexpr int kArrowEditClass = 56;
 constexpr int kMeasureLineInputClass = 62;
 constexpr int kCornerClass = 59;
 constexpr int kType65Class = 65;
+constexpr int kPlacePartsClass = 66;
+constexpr int kPlaceReferenceClass = 67;
 constexpr int kSimpleClass = 68;
 constexpr int kZoomPanClass = 77;
 constexpr int kDrawingOrderClass = 64;
@@ -297,6 +300,10 @@ std::unique_ptr<CMouseMode> CreateMouseMode(CDravDoc* document, const MouseModeS
       return std::make_unique<CMeasureLineInputMode>(document);
     case kType65Class:
       return std::make_unique<CMeasureMode>(document);
+    case kPlacePartsClass:
+      return std::make_unique<CPlacePartsMode>(document);
+    case kPlaceReferenceClass:
+      return std::make_unique<CPlaceReferenceMode>(document);
     case kCornerClass:
       return std::make_unique<CCornerMode>(document, static_cast<int16_t>(spec.args[0]));
     case kBlendPickClass:

@@ -14,7 +14,8 @@
 // regular polygons (22), special figures (51), the text input mode (50),
 // the attribute pick modes (68-76, 100-105, 108, 109) and the modes that
 // answer the host and macros: mouse point (63), dimension value (87),
-// centre decisions (88, 89), macro input (90-94), figure macro (95),
+// centre decisions (88, 89), the placements of parts and reference figures
+// (66, 67), macro input (90-94), figure macro (95),
 // partial print region (96) and paste at a point (98).
 // Not built yet: waits for the other mode classes.
 // For them the factory builds a stand-in mode (CStandInMouseMode): the base

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "Deliverables.h"
 #include "HostCore.h"
+#include "ProcessStateGuard.h"
 #include "WindowPicture.h"
+#include "bwfdm/FdmSample.h"
 #include "com/OleControl.h"
 #include "shared/ByNameCalls.h"
 #include "win/Input.h"
@@ -23,6 +26,19 @@ namespace hosttest {
 inline constexpr uint32_t kSampleNavy = 0x003080;
 inline constexpr uint32_t kSampleCrimson = 0xDC143C;
 inline constexpr uint32_t kSampleGold = 0xFFD700;
+
+// The fixture of a road: the deliverables started with the input reset,
+// and everything the road changed in the process let go at its end.
+class RoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartDeliverables(state_));
+    state_.Reset(BwResetInput);
+  }
+  void TearDown() override { state_.Release(); }
+
+  testsupport::ProcessStateGuard state_;
+};
 
 inline void PumpMessages() {
   MSG msg;
@@ -138,6 +154,19 @@ inline RoadDocument StartRoadDocument(host::HostCore& core) {
     return {};
   }
   core.Root().SetObject(u"Document", road.drawing);
+  return road;
+}
+
+// Starts the host on the figure store's sample page (a navy line, a crimson
+// ellipse, a gold box, a green curve, a purple group holding a navy circle)
+// with the input focus on its view, as a user's click would leave it.
+inline RoadDocument StartSampleRoad(host::HostCore& core) {
+  BwFdmPutSampleOnNextView();
+  const RoadDocument road = StartRoadDocument(core);
+  if (road.window) {
+    SetFocus(GetWindow(road.window, GW_CHILD));
+    PumpMessages();
+  }
   return road;
 }
 

@@ -3,9 +3,14 @@
 // preparing the selection as a referred figure (2050, 2054).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "EditCommandFixture.h"
 #include "RecordBuilders.h"
 #include "edit/PlaceReferenceCommand.h"
+#include "edit/ReferenceCommands.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureRecord.h"
 #include "figures/ReferenceRecord.h"
@@ -205,6 +210,81 @@ TEST_F(ReferenceCommandsTest, MakingASourceBuildsOneCompositeOfTheSelection) {
   const FDMRECT bounds = CompositeBounds(source[0]);
   EXPECT_EQ(bounds.left, -16384);
   EXPECT_EQ(bounds.top, -16384);
+}
+
+// The palette's form keeps what the referred figure carries besides its
+// figures: its data blocks (unless told there is no data) and its
+// placement points; without a referred figure the points come from the
+// selection, as for 2054.
+class UpdateReferenceSourceTest : public ReferenceCommandsTest {
+ protected:
+  static constexpr int kMaster = 1;
+  static constexpr int kMacroKey = figures::kFigureMacroKey;
+
+  void SetUp() override {
+    ReferenceCommandsTest::SetUp();
+    Bytes master = seltest::Composite(doc->GetStore(), 0, {edittest::Box(0, 0, 100, 100)});
+    ASSERT_NE(FdmSetFigureData(doc->GetStore(), master.data(), kMacroKey, "Spin", 4), 0);
+    const int32_t fields[] = {11, 22, 33, 44};
+    for (int i = 0; i < 4; ++i) shared::PutI32LE(master.data() + 36 + 4 * i, fields[i]);
+    ASSERT_EQ(doc->AppendFigure(kReferredSlot, master.data()), 1);
+    Append(figtest::Line(100, 100, 300, 100));
+    Append(figtest::Line(100, 200, 300, 200));
+    Select({0, 1});
+  }
+  Bytes Update(int referred, int noData) {
+    CUpdateReferenceSourceCommand command(doc, referred, noData);
+    EXPECT_EQ(selection->ExecuteCommand(command, nullptr), 1);
+    const std::vector<Bytes> source = ScratchSource();
+    EXPECT_EQ(source.size(), 1u);
+    return source.empty() ? Bytes{} : source[0];
+  }
+  std::string Macro(const Bytes& record) {
+    char text[8] = {};
+    const int length = FdmGetFigureData(doc->GetStore(), record.data(), kMacroKey, text, 8);
+    return std::string(text, static_cast<size_t>(std::max(length, 0)));
+  }
+  std::vector<int32_t> Fields(const Bytes& record) {
+    std::vector<int32_t> fields;
+    for (int i = 0; i < 4; ++i) fields.push_back(shared::ReadI32LE(record.data() + 36 + 4 * i));
+    return fields;
+  }
+};
+
+TEST_F(UpdateReferenceSourceTest, TheReferredFiguresDataAndPlacementPointsAreKept) {
+  const Bytes source = Update(kMaster, 0);
+  ASSERT_FALSE(source.empty());
+  EXPECT_EQ(shared::ReadU16LE(source.data() + figures::kCompositeCountAt), 2);
+  EXPECT_EQ(Macro(source), "Spin");
+  EXPECT_EQ(Fields(source), (std::vector<int32_t>{11, 22, 33, 44}));
+}
+
+TEST_F(UpdateReferenceSourceTest, WithoutDataOnlyThePlacementPointsAreKept) {
+  const Bytes source = Update(kMaster, 1);
+  ASSERT_FALSE(source.empty());
+  EXPECT_EQ(Macro(source), "");
+  EXPECT_EQ(Fields(source), (std::vector<int32_t>{11, 22, 33, 44}));
+}
+
+// Two lines 200 wide, 100 apart: the region and the data extent are one,
+// so the reference point is (0, 0) and the origin (200, 100).
+TEST_F(UpdateReferenceSourceTest, WithoutAReferredFigureThePointsComeFromTheSelection) {
+  for (int referred : {-1, 7}) {
+    SCOPED_TRACE(referred);
+    const Bytes source = Update(referred, 0);
+    ASSERT_FALSE(source.empty());
+    EXPECT_EQ(Macro(source), "");
+    EXPECT_EQ(Fields(source), (std::vector<int32_t>{200, 100, 0, 0}));
+  }
+}
+
+TEST_F(UpdateReferenceSourceTest, AnImageFrameCannotBecomePartOfTheReferredFigure) {
+  Append(seltest::ImageFrame(0, 0, 100, 100));
+  Select({0, 2});
+  CUpdateReferenceSourceCommand command(doc, kMaster, 0);
+  EXPECT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(command, nullptr); }),
+            static_cast<uint32_t>(kImageFrameRefused));
+  EXPECT_TRUE(ScratchSource().empty());
 }
 
 }  // namespace

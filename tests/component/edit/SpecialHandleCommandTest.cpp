@@ -10,6 +10,9 @@
 #include "SpecialRecords.h"
 #include "edit/SpecialHandleCommand.h"
 #include "figures/FigureObject.h"
+#include "figures/SpecialFigure.h"
+#include "figures/SpecialFigureFactory.h"
+#include "figures/SpecialFigureParameterBlock.h"
 
 namespace {
 
@@ -78,6 +81,61 @@ TEST_F(SpecialHandleCommandTest, ThePreviewChangesOnlyTheCopy) {
   ASSERT_EQ(selection->ExecuteCommand(command, nullptr), 1);
   const Bytes written = RecordAt(0);
   EXPECT_EQ(Bytes(written.begin() + 4, written.end()), Bytes(previewed.begin() + 4, previewed.end()));
+}
+
+// A turned figure is turned back for the move and turned again: moving the
+// handle of a trapezoid turned a quarter about its frame centre to the
+// turned target gives the parameters of the plain trapezoid moved to the
+// target itself, the quarter turn kept, and the handle lands where the
+// plain one did, turned.
+TEST_F(SpecialHandleCommandTest, ATurnedFigureIsTurnedBackForTheMoveAndTurnedAgain) {
+  constexpr int32_t kQuarterTurn = 5760;
+  AppendSpecial(kTrapezoid);
+  CSpecialFigureFactory factory(doc);
+  std::unique_ptr<CSpecialFigure> turned = factory.CreateFromRecord(RecordAt(0).data());
+  ASSERT_NE(turned, nullptr);
+  const FDMPOINT centre = turned->GetFrameCentre();
+  ASSERT_EQ(turned->RotateByAngle(centre, kQuarterTurn), 1);
+  const uint8_t* turnedRecord = turned->GetRecord();
+  Append(Bytes(turnedRecord, turnedRecord + figures::RecordByteSize(doc->GetStore(), turnedRecord)));
+  FDMPOINT target = kHandleTarget;
+  turned->RotatePoints(&target, 1, centre, kQuarterTurn);
+
+  for (int n : {0, 1}) {
+    Select({n});
+    CSpecialHandleCommand command(doc);
+    command.SetHandle(0, n == 0 ? kHandleTarget : target, 0);
+    ASSERT_EQ(selection->ExecuteCommand(command, nullptr), 1);
+  }
+
+  figures::SpecialFigureParameterBlock plain;
+  figures::SpecialFigureParameterBlock moved;
+  ASSERT_TRUE(plain.Read(doc->GetStore(), RecordAt(0).data()));
+  ASSERT_TRUE(moved.Read(doc->GetStore(), RecordAt(1).data()));
+  EXPECT_EQ(plain.Rotation(), 0);
+  EXPECT_EQ(moved.Rotation(), kQuarterTurn);
+  EXPECT_EQ(moved.FirstParameter(), plain.FirstParameter());
+  ASSERT_EQ(moved.HandleCount(), plain.HandleCount());
+  ASSERT_GT(plain.HandleCount(), 0);
+  for (int i = 0; i < plain.HandleCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(moved.Handle(i).x, plain.Handle(i).x, 1);
+    EXPECT_NEAR(moved.Handle(i).y, plain.Handle(i).y, 1);
+  }
+  // The handle keeps to the shape's rules in the figure's own frame: it
+  // lies where the plain figure's lies, turned about the first centre.
+  FDMPOINT* handles = nullptr;
+  int16_t count = 0;
+  const Bytes plainRecord = RecordAt(0);
+  ASSERT_EQ(factory.GetSpecialFigureHandles(plainRecord.data(), &handles, &count, 0), 1);
+  ASSERT_GT(count, 0);
+  FDMPOINT expected = handles[0];
+  turned->RotatePoints(&expected, 1, centre, kQuarterTurn);
+  const Bytes movedRecord = RecordAt(1);
+  ASSERT_EQ(factory.GetSpecialFigureHandles(movedRecord.data(), &handles, &count, 0), 1);
+  ASSERT_GT(count, 0);
+  EXPECT_NEAR(handles[0].x, expected.x, 2);
+  EXPECT_NEAR(handles[0].y, expected.y, 2);
 }
 
 TEST_F(SpecialHandleCommandTest, WithoutATargetTheCommandRaisesNoDocument) {

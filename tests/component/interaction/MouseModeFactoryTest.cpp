@@ -31,9 +31,10 @@
 
 namespace {
 
-// Types whose classes are still stand-ins: the base's own answers.
-constexpr int kStandInType = 66;
-constexpr int kOtherStandInType = 67;
+// The stand-in mode answers as the base does.
+std::unique_ptr<CMouseMode> StandIn() {
+  return std::make_unique<CStandInMouseMode>(nullptr, MouseModeSpec{});
+}
 
 std::vector<int32_t> Arguments(const MouseModeSpec& spec) {
   return {spec.args.begin(), spec.args.begin() + static_cast<std::ptrdiff_t>(spec.argCount)};
@@ -298,7 +299,7 @@ TEST(MouseModeFactoryTest, TracesCurvesPointsPolygonsAndSpecialFiguresBuildTheir
 }
 
 TEST(MouseModeBaseTest, DefaultAnswersOfTheBase) {
-  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(kStandInType, nullptr, 0));
+  auto mode = StandIn();
   ASSERT_NE(mode, nullptr);
   // Without a document nothing is bound: the mode is neither valid nor starts.
   EXPECT_FALSE(mode->IsValid());
@@ -319,7 +320,7 @@ TEST(MouseModeBaseTest, DefaultAnswersOfTheBase) {
 }
 
 TEST(MouseModeBaseTest, TheBaseWantsPageAndArrowKeysOnly) {
-  auto mode = CreateMouseMode(nullptr, DescribeMouseMode(kStandInType, nullptr, 0));
+  auto mode = StandIn();
   for (UINT key :
        std::initializer_list<UINT>{VK_PRIOR, VK_NEXT, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) {
     EXPECT_NE(mode->WantsKey(key), 0) << key;
@@ -330,8 +331,8 @@ TEST(MouseModeBaseTest, TheBaseWantsPageAndArrowKeysOnly) {
 }
 
 TEST(MouseModeBaseTest, TakingOverCopiesTheNoticeAndSetsTheCarryFlag) {
-  auto outgoing = CreateMouseMode(nullptr, DescribeMouseMode(kStandInType, nullptr, 0));
-  auto incoming = CreateMouseMode(nullptr, DescribeMouseMode(kOtherStandInType, nullptr, 0));
+  auto outgoing = StandIn();
+  auto incoming = StandIn();
   PendingPointNotice notice;
   notice.code = PendingPointNotice::kNoticeCenterParts;
   notice.p1 = {-16000, 200};

@@ -237,7 +237,19 @@ TEST_F(ECRouterTest, NumbersStartTheirModes) {
 
 // The placing modes hold the mouse from their start: parts on the active
 // pane, reference figures on the focus pane (here the same pane).
+// Each has something to place: a line on the scratch page (parts), a
+// group of a line as reference figure 0.
 TEST_F(ECRouterTest, ThePlacingModesCaptureTheMouseWhenTheyStart) {
+  shared::PageSetRecord scratch{};
+  ASSERT_NE(doc()->GetScratchPageSet(&scratch, 1), nullptr);
+  std::vector<uint8_t> line = EcLine(0);
+  ASSERT_EQ(doc()->AppendFigureTo(&scratch, 1, line.data()), 1);
+  std::vector<uint8_t> group(shared::kMaxCompositeBytes);
+  figures::InitCompositeRecord(group.data());
+  group[0] = 1;
+  ASSERT_TRUE(figures::AppendCompositeChild(doc()->GetStore(), group.data(), line.data()));
+  ASSERT_EQ(doc()->AppendFigure(0, group.data()), 1);
+  doc()->GetEditSetup()->m_refFigNo = 0;
   const std::pair<int16_t, int> cases[] = {{2053, 66}, {2057, 67}};
   for (const auto& [number, mode] : cases) {
     SCOPED_TRACE(number);
