@@ -680,6 +680,9 @@ class CTextFrameEditor {
   // 5252, 5255, 5256, 5301, 5303, 5611) are only remembered. Answers 1 when
   // the command ran.
   int RunCommand(int command);
+  // The text-mode commands as the text input mode runs them; an editor
+  // outside the mode runs them as RunCommand does.
+  virtual int ExecuteTextCommand(int command) { return RunCommand(command); }
   int GetLastCommand() const { return lastCommand_; }
   // The text being edited, which the search commands work on.
   // Not built yet: waits for the text layout.
@@ -987,6 +990,9 @@ class CTextFrameEditor {
   bool OpenSelectedFrame();
   int OpenFrameIndex() const { return openIndex_; }
   bool IsFrameEmpty() const { return CharCount() <= 1; }
+  // The open frame's fit mode: 0 a fixed frame, 1 and 2 frames that follow
+  // their text.
+  int OpenFrameFitMode() const { return FitMode(); }
   void SetOpenedByCommand(bool on) { openedByCommand_ = on; }
   // While set, ends write no undo record and neither reselect the frame
   // nor show the selection again (text insertion and paste end this way).
@@ -1059,6 +1065,30 @@ class CTextFrameEditor {
   static constexpr int kWidenSpacingCommand = 5672;
   static constexpr int kNarrowSpacingCommand = 5673;
   void StepCharacterSpacing(int command);
+
+  // ---- The caret and selection by the mouse (TextMouseSelection.cpp) ----
+  // Points are in document units. The open frame's rectangle as stored
+  // (its rotation is 0 while it is open) and whether its lines run
+  // horizontally (writing directions 1, 2, 3 and 7).
+  FDMRECT OpenFrameRect() const;
+  static bool IsHorizontalDirection(int direction);
+  bool IsOpenFrameHorizontal() const;
+  // Hit-tests the point and places the caret there (the cell scrolled into
+  // view unless noScroll); the hit code of textcaret.
+  int PlaceCaretAtPoint(int32_t x, int32_t y, bool noScroll = false);
+  // Whether the point lies on a character of the in-text selection.
+  bool IsPointOnSelection(int32_t x, int32_t y);
+  // The anchor of a mouse selection at the caret, and the selection
+  // extended from it to the caret placed at the point.
+  void AnchorSelectionAtCaret();
+  void ExtendSelectionToPoint(int32_t x, int32_t y);
+  // Back to the anchor: the selection removed and the caret put there.
+  void RestoreSelectionAnchor();
+  // Selects the unit around the caret: 2 its line, 4 its word; false when
+  // there is nothing to select (the frame holds only its paragraph end).
+  static constexpr int kUnitLine = 2;
+  static constexpr int kUnitWord = 4;
+  bool SelectUnitAtCaret(int unit);
 
   // ---- Typing and attribute editing (TextTyping.cpp) ----
   // Units below 32 and 127 are dropped, and 229 while a composition runs;
