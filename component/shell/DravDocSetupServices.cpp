@@ -200,8 +200,11 @@ CTextFrameEditor* CDravDoc::GetTextEditor() const {
 }
 
 bool CDravDoc::IsTextEditing() const {
+  if (inputMode_ != kTextFrameEditMode) return false;
+  if (textEditor_) return textEditor_->IsEditing();
+  // The text input mode edits while it has a frame open.
   const CTextFrameEditor* editor = GetTextEditor();
-  return inputMode_ == kTextFrameEditMode && editor && editor->IsEditing();
+  return editor && editor->IsOpen();
 }
 
 int CDravDoc::RunTextCommand(int command) {
