@@ -11,6 +11,7 @@
 #include "interaction/Selection.h"
 #include "interaction/SelectionManager.h"
 #include "interaction/items/SelectionItem.h"
+#include "objectmodel/attributes/StringSetup.h"
 #include "interaction/TextEditMode.h"
 #include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
@@ -240,6 +241,11 @@ int CTextEditMode::ExecuteTextCommand(int command) {
 
 int CTextEditMode::RunNoFrameCommand(int command) {
   switch (command) {
+    case CStringSetup::kSearchCommand:
+    case CStringSetup::kSearchAgainCommand:
+    case CStringSetup::kReplaceCommand:
+    case CStringSetup::kReplaceAgainCommand:
+      return RunSearchCommand(command);
     case kDrawNewFrameCommand:
       pendingCommand_ = kDrawNewFrameCommand;
       return 1;
@@ -309,6 +315,11 @@ int CTextEditMode::RunOpenFrameCommand(int command) {
   switch (command) {
     case 5001:
       return 1;
+    case CStringSetup::kSearchCommand:
+    case CStringSetup::kSearchAgainCommand:
+    case CStringSetup::kReplaceCommand:
+    case CStringSetup::kReplaceAgainCommand:
+      return RunSearchCommand(command);
     case kDrawNewFrameCommand:
       pendingCommand_ = kDrawNewFrameCommand;
       return 1;

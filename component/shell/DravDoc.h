@@ -1412,6 +1412,7 @@ class CDravDoc : public COleUtlDoc,
   ITextFramePane* ActiveTextPane() override;
   bool IsEditDisplay() const override;
   bool TextPageExtent(FDMRECT* rect) const override;
+  void ShowTextPage(int page) override;
   void NotifyInputStyleChanged(uint32_t changed) override { FireInputStyleChanged(changed); }
   // What the text-frame editor asks while it opens a frame and writes it
   // back (DravDocTextFrames.cpp).

@@ -29,7 +29,9 @@
 #include "bwfdm/FdmTypes.h"
 #include "bwmisc32/MiscBlock.h"
 #include "figures/PackedCharStyle.h"
+#include "text/SearchHistory.h"
 #include "text/TextCaretTypes.h"
+#include "text/TextSearchRequest.h"
 #include "text/TextFrameDocument.h"
 #include "text/TextLayoutTypes.h"
 #include "text/TextStorageTypes.h"
@@ -1090,6 +1092,47 @@ class CTextFrameEditor {
   static constexpr int kUnitWord = 4;
   bool SelectUnitAtCaret(int unit);
 
+  // ---- Find and replace over the document's frames (TextFrameSearch.cpp) ----
+  // The search reads its pattern, replacement and rules from the string
+  // setup (String1 with backslash-n and backslash-t turned into a paragraph
+  // end and a tab) and searches through the setup's search primitive. The
+  // frames searched are the text frames holding more than their paragraph
+  // end, in figure order, from the current page to the last (backward: to
+  // the first); a frame on another page is shown in the pane. The run's
+  // result goes to the setup: Status 1 when it ended without a match, else
+  // 0, and ReplaceCount the replacements made.
+  static constexpr int16_t kSearchTextTooLong = 226;
+  static constexpr int16_t kSearchNotRun = -1;
+  static constexpr uint32_t kErrSearchRefused = 0x2020BC2;
+  static constexpr uint32_t kErrNoSearchFrame = 0x2020B6E;
+  static constexpr LONG kAskReplaceAll = 0x2020D4A;
+  static constexpr LONG kAskReplaceMatch = 0x2020C48;
+  // The answers of the questions: go on with every match; skip this match;
+  // stop.
+  static constexpr LONG kAnswerProceed = 5;
+  static constexpr LONG kAnswerSkip = 5;
+  static constexpr LONG kAnswerStop = 4;
+  // The commands 5068 (search), 5069 (search again), 5070 (replace) and
+  // 5071 (replace again); 1 when a run was made.
+  int RunSearchCommand(int command);
+  // The macro entry points: String1 (and String2) with the direction (1
+  // forward, 2 backward) and the search mode (1 from the caret, 2 the
+  // whole document); 0 found, kSearchTextTooLong for a text of more than
+  // 256 units, kSearchNotRun when nothing was searched.
+  int16_t SearchWithArguments(std::u16string_view string1, int direction, bool startAfter,
+                              int mode);
+  int16_t ReplaceWithArguments(std::u16string_view string1, std::u16string_view string2,
+                               int direction, int mode);
+  // One search run: 0 with the match selected, -1 when none is left.
+  int FindNext(bool startAfter);
+  // One replace run: the replacements made, -1 when the run was cancelled.
+  int ReplaceAll();
+  bool LastSearchFailed() const { return searchFailed_; }
+  SearchHistory& GetSearchHistory() { return searchHistory_; }
+  // Selects the positions from start to end (exclusive) of the open frame,
+  // the caret at end.
+  void SelectPositions(int start, int end);
+
   // ---- Typing and attribute editing (TextTyping.cpp) ----
   // Units below 32 and 127 are dropped, and 229 while a composition runs;
   // a selection is replaced.
@@ -1530,6 +1573,18 @@ class CTextFrameEditor {
   bool searched_ = false;
   bool replaced_ = false;
   uint16_t searchState_ = 0;
+  // Find and replace over the frames.
+  class TextSearchEngine* SearchEngine() const;
+  // The units of figure index of page (position p of the frame at p - 1);
+  // false unless it is a text frame holding more than its paragraph end.
+  bool FrameUnits(int page, int index, std::u16string* units);
+  bool NextSearchFrame(bool forward, int* page, int* index);
+  bool InsideControlSequence(const std::u16string& units, size_t at) const;
+  std::u16string ReplacementFor(const std::u16string& matched) const;
+  void EndSearchRun(int replaced);
+  TextSearchRequest searchRequest_{};
+  bool searchFailed_ = false;
+  SearchHistory searchHistory_;
 };
 
 // TextFrameEditor: the text engine's editor context over a page set of the
