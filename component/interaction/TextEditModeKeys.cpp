@@ -15,6 +15,7 @@
 #include "interaction/TextEditMode.h"
 #include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
+#include "text/InputStyleAnnouncement.h"
 #include "view/EditPane.h"
 #include "win/Input.h"
 
@@ -236,10 +237,7 @@ int CTextEditMode::ExecuteTextCommand(int command) {
       std::end(kKeepPending)) {
     LeavePendingOperation();
   }
-  return IsOpen() ? RunOpenFrameCommand(command) : RunNoFrameCommand(command);
-}
-
-int CTextEditMode::RunNoFrameCommand(int command) {
+  // The commands that run alike with and without an open frame.
   switch (command) {
     case CStringSetup::kSearchCommand:
     case CStringSetup::kSearchAgainCommand:
@@ -252,6 +250,14 @@ int CTextEditMode::RunNoFrameCommand(int command) {
     case 5120:
       InsertKey(kInsertToggle);
       return 1;
+    default:
+      break;
+  }
+  return IsOpen() ? RunOpenFrameCommand(command) : RunNoFrameCommand(command);
+}
+
+int CTextEditMode::RunNoFrameCommand(int command) {
+  switch (command) {
     case 5125:
     case 5126:
     case 5127:
@@ -304,9 +310,11 @@ void CTextEditMode::ApplyToSelectedFrames(int command) {
     // from it; the frame is opened and ended as a command does.
     EndEditing(command == 5611 ? kEndByOtherOperation : 7);
     SetOpenedByCommand(false);
-    if (command != 5611 && !suppressAnnouncement_) document_->FireInputStyleChanged(0);
+    const uint32_t announced = InputStyleAnnouncement(command);
+    if (announced && !suppressAnnouncement_) document_->FireInputStyleChanged(announced);
   }
-  if (command != 5611 && suppressAnnouncement_) document_->FireInputStyleChanged(0);
+  const uint32_t announced = InputStyleAnnouncement(command);
+  if (announced && suppressAnnouncement_) document_->FireInputStyleChanged(announced);
   suppressAnnouncement_ = false;
 }
 
@@ -314,14 +322,6 @@ int CTextEditMode::RunOpenFrameCommand(int command) {
   if (IsMarkedCommand(command) && IsSimpleForm()) ThrowDocumentError(kErrSimpleFrame);
   switch (command) {
     case 5001:
-      return 1;
-    case CStringSetup::kSearchCommand:
-    case CStringSetup::kSearchAgainCommand:
-    case CStringSetup::kReplaceCommand:
-    case CStringSetup::kReplaceAgainCommand:
-      return RunSearchCommand(command);
-    case kDrawNewFrameCommand:
-      pendingCommand_ = kDrawNewFrameCommand;
       return 1;
     case 5005:
       EndEditing(kEndCommit);
@@ -362,9 +362,6 @@ int CTextEditMode::RunOpenFrameCommand(int command) {
       return 1;
     case 5108:
       MoveCaretCollapse(textcaret::kMoveTextEnd);
-      return 1;
-    case 5120:
-      InsertKey(kInsertToggle);
       return 1;
     case 5123:
       EnterKey();

@@ -179,7 +179,8 @@ LRESULT CEditPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       RouteKey(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
       return kRegisteredResult;
     }
-    if (message >= kImeStartComposition && message <= kImeComposition && ModeIme(message, &wParam, &lParam)) {
+    if (message >= kImeStartComposition && message <= kImeComposition &&
+        ModeIme(message, &wParam, &lParam)) {
       return 0;
     }
     if (app_ && message != 0 && message == app_->GetItemStateMessage()) {

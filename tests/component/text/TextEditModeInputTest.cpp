@@ -423,3 +423,29 @@ TEST_F(TextEditModeInputTest, Command5751WithoutATextSelectionAsksTheHost) {
   ASSERT_NE(asked, nullptr);
   EXPECT_EQ(asked->args.at(0).lVal, 0x2020E06);
 }
+
+TEST_F(TextEditModeInputTest, ARunOverSelectedFramesOutsideTheModeAnnouncesTheInputStyleOnce) {
+  const int a = AddFrame({u"a"});
+  const int b = AddFrame({u"b", 0, 0, 1, textmaker::kSizeTenths, true, -4000, -16000});
+  const int c = AddFrame({u"c", 0, 0, 1, textmaker::kSizeTenths, true, -4000, -9000});
+  ASSERT_EQ(doc->GetInputModeType(), 1);
+  struct Case {
+    int command;
+    size_t changedGroup;  // the argument of the event that is set
+  };
+  for (const Case& k : {Case{5612, 1}, Case{5251, 0}}) {
+    SCOPED_TRACE(k.command);
+    SelectCurrent({a, b, c});
+    const size_t before = Count(kEventXbwInputStyleChanged);
+    EXPECT_EQ(doc->ExecuteEditCommandNumber(k.command), 1);
+    ASSERT_EQ(Count(kEventXbwInputStyleChanged), before + 1);
+    const RouteEvent* announced = Last(kEventXbwInputStyleChanged);
+    for (size_t i = 0; i < announced->args.size(); ++i) {
+      EXPECT_EQ(announced->args[i].boolVal != VARIANT_FALSE, i == k.changedGroup) << i;
+    }
+  }
+  // A command that changes no style announces nothing.
+  const size_t before = Count(kEventXbwInputStyleChanged);
+  doc->ExecuteEditCommandNumber(5401);
+  EXPECT_EQ(Count(kEventXbwInputStyleChanged), before);
+}
