@@ -14,7 +14,6 @@
 #include "interaction/TextEditMode.h"
 #include "interaction/TextEditorBridge.h"
 #include "shell/DravEvents.h"
-#include "bwpre/Errors.h"
 #include "view/EditPane.h"
 #include "win/Input.h"
 #include "win/SystemInfo.h"
@@ -78,16 +77,6 @@ class TextEditModeInputTest : public undotest::UndoViewTest {
       if (it->id == id) return &*it;
     }
     return nullptr;
-  }
-  template <typename Call>
-  uint32_t Raised(Call call) {
-    try {
-      call();
-    } catch (const CSprException& e) {
-      SprClearErrorState();
-      return static_cast<uint32_t>(e.Number());
-    }
-    return 0;
   }
   std::u16string StoredText(int frame) {
     CTextFrameEditor reader(doc);
@@ -409,10 +398,10 @@ TEST_F(TextEditModeInputTest, MarkedCommandsOnASimpleFrameRaiseTheSimpleFrameErr
   ASSERT_TRUE(mode->IsSimpleForm());
   for (int command : {5076, 5083, 5084, 5087, 5651, 5652, 5701, 5702}) {
     SCOPED_TRACE(command);
-    EXPECT_EQ(Raised([&] { doc->RunTextCommand(command); }), 0x2020B46u);
+    EXPECT_EQ(seltest::RaisedCode([&] { doc->RunTextCommand(command); }), 0x2020B46u);
   }
   // An unmarked command passes.
-  EXPECT_EQ(Raised([&] { doc->RunTextCommand(5107); }), 0u);
+  EXPECT_EQ(seltest::RaisedCode([&] { doc->RunTextCommand(5107); }), 0u);
 }
 
 TEST_F(TextEditModeInputTest, Command5751WithoutATextSelectionAsksTheHost) {

@@ -10,7 +10,6 @@
 #include "OverlayFixture.h"
 #include "TextFrameMaker.h"
 #include "UndoFixture.h"
-#include "bwpre/Errors.h"
 #include "interaction/TextEditMode.h"
 #include "objectmodel/attributes/StringSetup.h"
 #include "text/SearchHistory.h"
@@ -61,16 +60,6 @@ class TextFrameSearchTest : public undotest::UndoViewTest {
     auto* mode = dynamic_cast<CTextEditMode*>(doc->GetCurrentMode());
     EXPECT_NE(mode, nullptr);
     return mode;
-  }
-  template <typename Call>
-  uint32_t Raised(Call call) {
-    try {
-      call();
-    } catch (const CSprException& e) {
-      SprClearErrorState();
-      return static_cast<uint32_t>(e.Number());
-    }
-    return 0;
   }
 
   CStringSetup* setup = nullptr;
@@ -164,7 +153,8 @@ TEST_F(TextFrameSearchTest, AReplacementPassing20001UnitsRaisesTheFullFrameError
   const int frame = AddFrame(std::u16string(19999, u'a') + u"b", page);
   CTextEditMode* mode = StartMode(frame);
   ASSERT_EQ(mode->CharCount(), 20001);
-  EXPECT_EQ(Raised([&] { mode->ReplaceWithArguments(u"b", u"cd", 1, 2); }), 0x2020B44u);
+  EXPECT_EQ(seltest::RaisedCode([&] { mode->ReplaceWithArguments(u"b", u"cd", 1, 2); }),
+            0x2020B44u);
   EXPECT_EQ(TextOf(mode).back(), u'b');
   // A replacement of the same length passes.
   EXPECT_EQ(mode->ReplaceWithArguments(u"b", u"c", 1, 2), 0);
