@@ -124,6 +124,9 @@ class CMouseMode {
     return 1;
   }
   virtual int OnContextMenu(int page, int screenX, int screenY) { return 1; }
+  // The input-method messages of the pane (composition start, end and
+  // result); the handler's result, 0 when the mode takes none.
+  virtual int OnImeMessage(UINT message, WPARAM* wParam, LPARAM* lParam) { return 0; }
   // 1 when the mode shows the selection while it runs.
   virtual int ShowsSelection() { return 1; }
   virtual int AllowsOutsidePage() { return 0; }

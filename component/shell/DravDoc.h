@@ -638,7 +638,9 @@ class CDravDoc : public COleUtlDoc,
   CSelectionManager* GetSelectionManager() const { return selection_.get(); }
   CUndoManager* GetUndoManager() const { return undo_.get(); }
   EditStateBlock* GetEditState() const { return editState_.get(); }
-  CTextFrameEditor* GetTextEditor() const { return textEditor_.get(); }
+  // The document's text editor; without one of its own, the text input
+  // mode's while that mode runs.
+  CTextFrameEditor* GetTextEditor() const;
   void SetTextEditor(std::unique_ptr<CTextFrameEditor> editor);
   const std::vector<PagePlaneSettings>& GetPagePlaneSettings() const { return planeSettings_; }
   const PagePlaneSettings& GetExtraPlaneSettings() const { return extraPlaneSettings_; }
@@ -1410,6 +1412,7 @@ class CDravDoc : public COleUtlDoc,
   ITextFramePane* ActiveTextPane() override;
   bool IsEditDisplay() const override;
   bool TextPageExtent(FDMRECT* rect) const override;
+  void ShowTextPage(int page) override;
   void NotifyInputStyleChanged(uint32_t changed) override { FireInputStyleChanged(changed); }
   // What the text-frame editor asks while it opens a frame and writes it
   // back (DravDocTextFrames.cpp).

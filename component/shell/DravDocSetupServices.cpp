@@ -193,11 +193,27 @@ std::string CDravDoc::GetReferenceMasterName(int index) {
   return std::string(name, strnlen(name, sizeof name));
 }
 
+CTextFrameEditor* CDravDoc::GetTextEditor() const {
+  if (textEditor_) return textEditor_.get();
+  if (inputMode_ != kTextFrameEditMode) return nullptr;
+  return dynamic_cast<CTextFrameEditor*>(GetCurrentMode());
+}
+
 bool CDravDoc::IsTextEditing() const {
-  return inputMode_ == kTextFrameEditMode && textEditor_ && textEditor_->IsEditing();
+  if (inputMode_ != kTextFrameEditMode) return false;
+  if (textEditor_) return textEditor_->IsEditing();
+  // The text input mode edits while it has a frame open.
+  const CTextFrameEditor* editor = GetTextEditor();
+  return editor && editor->IsOpen();
 }
 
 int CDravDoc::RunTextCommand(int command) {
+  // In the text input mode the mode is the editor of the open frame.
+  if (inputMode_ == kTextFrameEditMode) {
+    if (auto* editor = dynamic_cast<CTextFrameEditor*>(GetCurrentMode())) {
+      return editor->ExecuteTextCommand(command);
+    }
+  }
   if (!textEditor_) return 0;
   return textEditor_->RunCommand(command);
 }
@@ -212,12 +228,12 @@ uint8_t CDravDoc::IsCaretOnInfoChar() {
 }
 
 bool CDravDoc::GetEditorKanjiFont(std::u16string* text) {
-  return IsTextEditing() && textEditor_->GetKanjiFontText(text);
+  return IsTextEditing() && GetTextEditor()->GetKanjiFontText(text);
 }
 
 bool CDravDoc::GetEditorCharSize(int32_t* tenths) {
   if (!IsTextEditing()) return false;
-  *tenths = textEditor_->GetCharSizeTenths();
+  *tenths = GetTextEditor()->GetCharSizeTenths();
   return true;
 }
 

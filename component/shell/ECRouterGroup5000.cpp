@@ -2,8 +2,8 @@
 // the mode's editor runs them; outside it most run on every selected text
 // frame through a temporary editor each, in one undo group.
 //
-// Not built yet: waits for the text-frame editor's batch flag and the
-// finishing step of a run over several frames.
+// A run over several frames announces the input style once, after the
+// last frame.
 #include <memory>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
 #include "interaction/SelectionManager.h"
+#include "text/InputStyleAnnouncement.h"
 #include "text/TextFrameEditor.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
 #include "edit/UndoManager.h"
@@ -158,5 +159,8 @@ int CDravDoc::ExecuteEditCommandNumber(int number) {
     throw;
   }
   if (undo) undo->EndGroup();
+  // The finishing step: the run over the frames announces the input style
+  // once, after the last frame.
+  if (const uint32_t announced = InputStyleAnnouncement(number)) FireInputStyleChanged(announced);
   return 1;
 }

@@ -350,3 +350,7 @@ ITextFramePane* CDravDoc::ActiveTextPane() { return GetActiveViewPane(); }
 bool CDravDoc::IsEditDisplay() const { return app_->Settings().editDisplay != 0; }
 
 bool CDravDoc::TextPageExtent(FDMRECT* rect) const { return GetPageRect(rect, 0) != nullptr; }
+
+void CDravDoc::ShowTextPage(int page) {
+  if (CEditPane* pane = GetActiveViewPane()) pane->SetCurrentPage(page);
+}

@@ -66,6 +66,8 @@ class ITextFrameDocument {
   // follows its text may grow. False without a page (the frame then grows
   // as far as a frame can).
   virtual bool TextPageExtent(FDMRECT* /*rect*/) const { return false; }
+  // Shows page in the active view's pane (a search moved to a frame there).
+  virtual void ShowTextPage(int /*page*/) {}
 
   // ---- Opening a frame for editing and writing it back ----
   // Posting an update code greys the operations the host ties to it,

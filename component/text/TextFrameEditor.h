@@ -29,7 +29,9 @@
 #include "bwfdm/FdmTypes.h"
 #include "bwmisc32/MiscBlock.h"
 #include "figures/PackedCharStyle.h"
+#include "text/SearchHistory.h"
 #include "text/TextCaretTypes.h"
+#include "text/TextSearchRequest.h"
 #include "text/TextFrameDocument.h"
 #include "text/TextLayoutTypes.h"
 #include "text/TextStorageTypes.h"
@@ -680,6 +682,9 @@ class CTextFrameEditor {
   // 5252, 5255, 5256, 5301, 5303, 5611) are only remembered. Answers 1 when
   // the command ran.
   int RunCommand(int command);
+  // The text-mode commands as the text input mode runs them; an editor
+  // outside the mode runs them as RunCommand does.
+  virtual int ExecuteTextCommand(int command) { return RunCommand(command); }
   int GetLastCommand() const { return lastCommand_; }
   // The text being edited, which the search commands work on.
   // Not built yet: waits for the text layout.
@@ -987,6 +992,9 @@ class CTextFrameEditor {
   bool OpenSelectedFrame();
   int OpenFrameIndex() const { return openIndex_; }
   bool IsFrameEmpty() const { return CharCount() <= 1; }
+  // The open frame's fit mode: 0 a fixed frame, 1 and 2 frames that follow
+  // their text.
+  int OpenFrameFitMode() const { return FitMode(); }
   void SetOpenedByCommand(bool on) { openedByCommand_ = on; }
   // While set, ends write no undo record and neither reselect the frame
   // nor show the selection again (text insertion and paste end this way).
@@ -1059,6 +1067,71 @@ class CTextFrameEditor {
   static constexpr int kWidenSpacingCommand = 5672;
   static constexpr int kNarrowSpacingCommand = 5673;
   void StepCharacterSpacing(int command);
+
+  // ---- The caret and selection by the mouse (TextMouseSelection.cpp) ----
+  // Points are in document units. The open frame's rectangle as stored
+  // (its rotation is 0 while it is open) and whether its lines run
+  // horizontally (writing directions 1, 2, 3 and 7).
+  FDMRECT OpenFrameRect() const;
+  static bool IsHorizontalDirection(int direction);
+  bool IsOpenFrameHorizontal() const;
+  // Hit-tests the point and places the caret there (the cell scrolled into
+  // view unless noScroll); the hit code of textcaret.
+  int PlaceCaretAtPoint(int32_t x, int32_t y, bool noScroll = false);
+  // Whether the point lies on a character of the in-text selection.
+  bool IsPointOnSelection(int32_t x, int32_t y);
+  // The anchor of a mouse selection at the caret, and the selection
+  // extended from it to the caret placed at the point.
+  void AnchorSelectionAtCaret();
+  void ExtendSelectionToPoint(int32_t x, int32_t y);
+  // Back to the anchor: the selection removed and the caret put there.
+  void RestoreSelectionAnchor();
+  // Selects the unit around the caret: 2 its line, 4 its word; false when
+  // there is nothing to select (the frame holds only its paragraph end).
+  static constexpr int kUnitLine = 2;
+  static constexpr int kUnitWord = 4;
+  bool SelectUnitAtCaret(int unit);
+
+  // ---- Find and replace over the document's frames (TextFrameSearch.cpp) ----
+  // The search reads its pattern, replacement and rules from the string
+  // setup (String1 with backslash-n and backslash-t turned into a paragraph
+  // end and a tab) and searches through the setup's search primitive. The
+  // frames searched are the text frames holding more than their paragraph
+  // end, in figure order, from the current page to the last (backward: to
+  // the first); a frame on another page is shown in the pane. The run's
+  // result goes to the setup: Status 1 when it ended without a match, else
+  // 0, and ReplaceCount the replacements made.
+  static constexpr int16_t kSearchTextTooLong = 226;
+  static constexpr int16_t kSearchNotRun = -1;
+  static constexpr uint32_t kErrSearchRefused = 0x2020BC2;
+  static constexpr uint32_t kErrNoSearchFrame = 0x2020B6E;
+  static constexpr LONG kAskReplaceAll = 0x2020D4A;
+  static constexpr LONG kAskReplaceMatch = 0x2020C48;
+  // The answers of the questions: go on with every match; skip this match;
+  // stop.
+  static constexpr LONG kAnswerProceed = 5;
+  static constexpr LONG kAnswerSkip = 5;
+  static constexpr LONG kAnswerStop = 4;
+  // The commands 5068 (search), 5069 (search again), 5070 (replace) and
+  // 5071 (replace again); 1 when a run was made.
+  int RunSearchCommand(int command);
+  // The macro entry points: String1 (and String2) with the direction (1
+  // forward, 2 backward) and the search mode (1 from the caret, 2 the
+  // whole document); 0 found, kSearchTextTooLong for a text of more than
+  // 256 units, kSearchNotRun when nothing was searched.
+  int16_t SearchWithArguments(std::u16string_view string1, int direction, bool startAfter,
+                              int mode);
+  int16_t ReplaceWithArguments(std::u16string_view string1, std::u16string_view string2,
+                               int direction, int mode);
+  // One search run: 0 with the match selected, -1 when none is left.
+  int FindNext(bool startAfter);
+  // One replace run: the replacements made, -1 when the run was cancelled.
+  int ReplaceAll();
+  bool LastSearchFailed() const { return searchFailed_; }
+  SearchHistory& GetSearchHistory() { return searchHistory_; }
+  // Selects the positions from start to end (exclusive) of the open frame,
+  // the caret at end.
+  void SelectPositions(int start, int end);
 
   // ---- Typing and attribute editing (TextTyping.cpp) ----
   // Units below 32 and 127 are dropped, and 229 while a composition runs;
@@ -1500,6 +1573,18 @@ class CTextFrameEditor {
   bool searched_ = false;
   bool replaced_ = false;
   uint16_t searchState_ = 0;
+  // Find and replace over the frames.
+  class TextSearchEngine* SearchEngine() const;
+  // The units of figure index of page (position p of the frame at p - 1);
+  // false unless it is a text frame holding more than its paragraph end.
+  bool FrameUnits(int page, int index, std::u16string* units);
+  bool NextSearchFrame(bool forward, int* page, int* index);
+  bool InsideControlSequence(const std::u16string& units, size_t at) const;
+  std::u16string ReplacementFor(const std::u16string& matched) const;
+  void EndSearchRun(int replaced);
+  TextSearchRequest searchRequest_{};
+  bool searchFailed_ = false;
+  SearchHistory searchHistory_;
 };
 
 // TextFrameEditor: the text engine's editor context over a page set of the

@@ -74,3 +74,46 @@ TextSearchEngine::Result TextSearchEngine::Run(const TextSearchRequest& request,
   } while (!confirm);
   return result;
 }
+
+int TextSearchEngine::SetPattern(std::u16string_view text, const TextSearchRequest& request,
+                                 size_t start, int mode) {
+  scanned_.assign(text);
+  scanRequest_ = request;
+  searchText_ = RequestText(request, kSearchPatternOffset);
+  position_ = std::min(start, scanned_.size());
+  scanMode_ = mode;
+  scanDone_ = false;
+  return 1;
+}
+
+int TextSearchEngine::FindNext(size_t* start, size_t* end) {
+  if (scanDone_ || !library_ || searchText_.empty()) return 0;
+  size_t at = 0;
+  size_t length = 0;
+  int code = 0;
+  if (scanMode_ == kForward) {
+    code = FindForward(scanRequest_, scanned_, position_, &at, &length);
+  } else {
+    for (size_t from = 0; from < position_;) {
+      size_t candidate = 0;
+      size_t candidateLength = 0;
+      const int step = FindForward(scanRequest_, scanned_, from, &candidate, &candidateLength);
+      if (step < 0) code = step;
+      if (step <= 0 || candidate >= position_) break;
+      at = candidate;
+      length = candidateLength;
+      code = 1;
+      from = candidate + 1;
+    }
+  }
+  if (code == kEngineError) return kEngineError;
+  if (code < 0) return -1;
+  if (code == 0 || length == 0) {
+    scanDone_ = true;
+    return 0;
+  }
+  *start = at;
+  *end = at + length;
+  position_ = scanMode_ == kForward ? at + 1 : at;
+  return 1;
+}

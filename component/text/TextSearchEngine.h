@@ -49,6 +49,18 @@ class TextSearchEngine : public IStringSearchEngine {
   // with replace set, replaces the match (every match when the request does
   // not ask to confirm each) by the request's replace text in text.
   Result Run(const TextSearchRequest& request, std::u16string* text, bool replace);
+  // The search primitive over one text: SetPattern takes the text, the
+  // request (its pattern and rules) and the start position, forward (mode
+  // 1) or backward (mode 2), and answers 1. FindNext answers 1 with the
+  // next match (forward the first starting at or after the position,
+  // backward the last starting before it; start and end exclusive), 0 when
+  // there is none (and stays 0 until the pattern is set again), kEngineError
+  // when the library reports the text too long, -1 on another error.
+  static constexpr int kForward = 1;
+  static constexpr int kBackward = 2;
+  int SetPattern(std::u16string_view text, const TextSearchRequest& request, size_t start,
+                 int mode);
+  int FindNext(size_t* start, size_t* end);
   size_t GetPosition() const { return position_; }
   const std::u16string& GetSearchText() const { return searchText_; }
 
@@ -59,4 +71,9 @@ class TextSearchEngine : public IStringSearchEngine {
   ITextSearchLibrary* library_;
   std::u16string searchText_;
   size_t position_ = 0;
+  // The primitive's text, request and state.
+  std::u16string scanned_;
+  TextSearchRequest scanRequest_{};
+  int scanMode_ = kForward;
+  bool scanDone_ = true;
 };

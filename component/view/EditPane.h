@@ -966,6 +966,12 @@ class CEditPane : public CWnd, public ITextFramePane {
   int RouteModeKey(POINT point, UINT key, int inside);
   void UpdateEditCommandStates();
   int ModeChar(UINT character, UINT repeat, UINT flags);
+  // The composition messages of the input method (start, end and result)
+  // handed to the text input mode; false in any other mode, whose window
+  // handles them as usual.
+  static constexpr UINT kImeStartComposition = 0x010D;
+  static constexpr UINT kImeComposition = 0x010F;
+  bool ModeIme(UINT message, WPARAM* wParam, LPARAM* lParam);
   int ModeKeyDown(UINT key, UINT repeat, UINT flags);
   int ModeContextMenu(HWND window, int x, int y);
   // Ends ruler tracking and panning (the view lost the focus).

@@ -179,6 +179,10 @@ LRESULT CEditPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       RouteKey(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
       return kRegisteredResult;
     }
+    if (message >= kImeStartComposition && message <= kImeComposition &&
+        ModeIme(message, &wParam, &lParam)) {
+      return 0;
+    }
     if (app_ && message != 0 && message == app_->GetItemStateMessage()) {
       if (CDravItemContainer* items = document_ ? document_->GetItemContainer() : nullptr) {
         OleUtlChangeItemState(items, wParam, lParam);
@@ -620,6 +624,13 @@ LRESULT CEditPane::OnSetCursorMessage(WPARAM, LPARAM) {
 }
 
 // Keys.
+
+bool CEditPane::ModeIme(UINT message, WPARAM* wParam, LPARAM* lParam) {
+  CMouseMode* mode = document_ ? document_->GetCurrentMode() : nullptr;
+  if (!mode || document_->GetInputModeType() != kTextEditorModeType) return false;
+  mode->OnImeMessage(message, wParam, lParam);
+  return true;
+}
 
 int CEditPane::ModeChar(UINT character, UINT repeat, UINT flags) {
   if (!GetDocument()->GetCurrentMode()) return 0;

@@ -2,7 +2,8 @@
 // itself lies outside the system: the stand-in offers every entry with its
 // argument count and answers its version; a search session matches its
 // pattern literally, folding ASCII case unless the rule byte keeps case
-// apart (byname/QiraMatch.h). Every other entry reports no match and no
+// apart, and with the fuzzy rules on (the plain bit clear) a question mark
+// of the pattern matches any one unit (byname/QiraMatch.h). Every other entry reports no match and no
 // error, which lets the callers run their order of calls.
 #include <algorithm>
 #include <initializer_list>
@@ -40,7 +41,9 @@ byname::Word Match(const std::vector<byname::Word>& args) {
   if (g_pattern.empty() || !match->text) return 0;
   const std::u16string_view text(match->text, static_cast<size_t>(match->units));
   const bool fold = (g_rules & byname::kQiraCaseDiffers) == 0;
-  const auto same = [fold](char16_t a, char16_t b) {
+  const bool wildcards = (g_rules & byname::kQiraPlain) == 0;
+  const auto same = [fold, wildcards](char16_t a, char16_t b) {
+    if (wildcards && b == byname::kQiraWildcard) return true;
     return fold ? Folded(a) == Folded(b) : a == b;
   };
   const auto found =

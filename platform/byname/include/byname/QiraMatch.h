@@ -7,7 +7,8 @@
 //   for none or a negative error;
 // - QiraClose(session) ends the session.
 // The rule byte is the search request's flag byte; bit kQiraCaseDiffers
-// set keeps upper and lower case apart.
+// set keeps upper and lower case apart, bit kQiraPlain turns the
+// wildcard off.
 #pragma once
 
 #include "byname/HelperEntries.h"
@@ -22,5 +23,9 @@ struct QiraMatch {
 };
 
 inline constexpr Word kQiraCaseDiffers = 0x02;
+// Set: the pattern is matched plainly; clear: kQiraWildcard in the pattern
+// stands for any one unit of the text.
+inline constexpr Word kQiraPlain = 0x10;
+inline constexpr char16_t kQiraWildcard = u'?';
 
 }  // namespace byname
