@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "bwfdm/FdmStore.h"
@@ -164,10 +165,12 @@ CSelection* CSelectionUndo::BuildSelection(CDravDoc* document, int state, CSelec
                         : nullptr;
     if (!selection) return nullptr;
   }
+  if (!keepsItems) {
+    const std::span<const int16_t> numbers(s.numbers.data(), static_cast<size_t>(s.count));
+    return selection->AddFiguresAtHead(numbers) ? selection : nullptr;
+  }
   for (int i = s.count - 1; i >= 0; --i) {
-    const CSelectionItem* added = keepsItems ? selection->AddItemCopy(*s.items[i], kItemAtHead)
-                                             : selection->AddFigure(s.numbers[i], kItemAtHead, 1);
-    if (!added) return nullptr;
+    if (!selection->AddItemCopy(*s.items[i], kItemAtHead)) return nullptr;
   }
   return selection;
 }

@@ -148,23 +148,42 @@ bool CSelection::RecordBounds(const uint8_t* record, FDMRECT* out) const {
   return true;
 }
 
-void CSelection::TakeIntoCaches(int n, const uint8_t* record) {
-  if (countsValid_) CountFigure(record);
-  FDMRECT extent{};
-  if (regionValid_) {
-    if (ReadStoredExtent(n, &extent)) {
-      UniteRect(&region_, extent);
-    } else {
-      regionValid_ = false;
-    }
+bool CSelection::ReadStoredExtents(std::span<const int32_t> numbers,
+                                   std::vector<FDMRECT>* out) const {
+  if (!document_) return false;
+  FDMPAGESET set = ToStorePageSet(pageSet_);
+  std::vector<uint8_t> headers(numbers.size() * FDM_FIGURE_INFO_BYTES);
+  if (!FdmSelectPage(document_->GetStore(), &set, page_) ||
+      !FdmReadFigureHeaders(document_->GetStore(), static_cast<int>(numbers.size()),
+                            numbers.data(), headers.data())) {
+    return false;
   }
+  out->resize(numbers.size());
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    (*out)[i] = ExtentOfHeader(headers.data() + i * FDM_FIGURE_INFO_BYTES);
+  }
+  return true;
+}
+
+void CSelection::TakeIntoCaches(const uint8_t* record, const FDMRECT& extent) {
+  if (countsValid_) CountFigure(record);
+  if (regionValid_) UniteRect(&region_, extent);
   if (dataRegionValid_) {
-    if (RecordBounds(record, &extent)) {
-      UniteRect(&dataRegion_, extent);
+    FDMRECT bounds{};
+    if (RecordBounds(record, &bounds)) {
+      UniteRect(&dataRegion_, bounds);
     } else {
       dataRegionValid_ = false;
     }
   }
+}
+
+CSelectionItem* CSelection::InsertItem(int n, int position) {
+  auto item = std::make_unique<CSelectionItem>(static_cast<int16_t>(n));
+  auto at = position == kItemAtHead ? items_.begin() : items_.end();
+  CSelectionItem* added = items_.insert(at, std::move(item))->get();
+  CountNumber(added->GetNumber());
+  return added;
 }
 
 CSelectionItem* CSelection::AddFigure(int n, int position, int check) {
@@ -173,12 +192,36 @@ CSelectionItem* CSelection::AddFigure(int n, int position, int check) {
   if (!ReadStoredExtent(n, &extent)) return nullptr;
   const uint8_t* record = addReader_.Read(n);
   if (!record) return nullptr;
-  auto item = std::make_unique<CSelectionItem>(static_cast<int16_t>(n));
-  auto at = position == kItemAtHead ? items_.begin() : items_.end();
-  CSelectionItem* added = items_.insert(at, std::move(item))->get();
-  CountNumber(added->GetNumber());
-  TakeIntoCaches(n, record);
+  CSelectionItem* added = InsertItem(n, position);
+  TakeIntoCaches(record, extent);
   return added;
+}
+
+bool CSelection::AddFiguresAtHead(std::span<const int16_t> numbers) {
+  // Below this many figures the calls of one AddFigure each cost no more.
+  constexpr size_t kFiguresForOneRead = 32;
+  const std::vector<int32_t> wanted(numbers.begin(), numbers.end());
+  std::vector<FDMRECT> extents;
+  if (wanted.size() < kFiguresForOneRead ||
+      std::any_of(wanted.begin(), wanted.end(), [](int32_t n) { return n < 0; }) ||
+      !ReadStoredExtents(wanted, &extents)) {
+    // Figure by figure, which stops where a figure has no extent, as the
+    // one read would not say where.
+    for (size_t i = numbers.size(); i-- > 0;) {
+      if (!AddFigure(numbers[i], kItemAtHead, 1)) return false;
+    }
+    return true;
+  }
+  CSelectionRecordReader reader(*this, CSelectionRecordReader::Reach::kPass,
+                                GetCount() + static_cast<int>(numbers.size()));
+  for (size_t i = numbers.size(); i-- > 0;) {
+    if (HoldsNumber(numbers[i])) return false;
+    const uint8_t* record = reader.Read(numbers[i]);
+    if (!record) return false;
+    InsertItem(numbers[i], kItemAtHead);
+    TakeIntoCaches(record, extents[i]);
+  }
+  return true;
 }
 
 CSelectionItem* CSelection::AddItemCopy(const CSelectionItem& source, int position) {
@@ -337,8 +380,13 @@ bool UniteItemRects(const SelectionItemList& items, RectOf rectOf, FDMRECT* out)
 
 bool CSelection::ComputeRegion() {
   InvalidateCaches();
-  auto extentOf = [this](int n, FDMRECT* out) { return ReadStoredExtent(n, out); };
-  if (!UniteItemRects(items_, extentOf, &region_)) return false;
+  std::vector<int32_t> numbers;
+  numbers.reserve(items_.size());
+  for (const auto& item : items_) numbers.push_back(item->GetNumber());
+  std::vector<FDMRECT> extents;
+  if (numbers.empty() || !ReadStoredExtents(numbers, &extents)) return false;
+  region_ = extents.front();
+  for (const FDMRECT& extent : extents) UniteRect(&region_, extent);
   regionValid_ = true;
   // The counts are read again when next asked for (CountKind), not here:
   // a run that only redraws its figures never asks.

@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -165,6 +166,11 @@ class CSelection {
   // negative, already selected under check 1, without a stored extent or
   // unreadable. Valid caches take the new figure in.
   CSelectionItem* AddFigure(int n, int position, int check);
+  // Adds the figures so that they stand at the head in the order given, as
+  // AddFigure (head, check 1) of each from the last to the first does, and
+  // stops where that would stop; false then. Many figures are read with
+  // one store call for their extents and one pass over their records.
+  bool AddFiguresAtHead(std::span<const int16_t> numbers);
   // Adds a deep copy of the item (its figure, child items and points) at the
   // head or the tail; null as AddFigure with the duplicate check answers.
   CSelectionItem* AddItemCopy(const CSelectionItem& source, int position);
@@ -285,7 +291,13 @@ class CSelection {
   bool ComputeDataRegion();
   // The bounds the store computes for a record (flag 1).
   bool RecordBounds(const uint8_t* record, FDMRECT* out) const;
-  void TakeIntoCaches(int n, const uint8_t* record);
+  // Takes an added figure's record and stored extent into the valid caches.
+  void TakeIntoCaches(const uint8_t* record, const FDMRECT& extent);
+  // The item of figure n put at the head or the tail, its number counted.
+  CSelectionItem* InsertItem(int n, int position);
+  // The stored extents of the figures in one store call; false when one
+  // has none.
+  bool ReadStoredExtents(std::span<const int32_t> numbers, std::vector<FDMRECT>* out) const;
   // Whether an item carries number n, as FindItem answers, through the
   // index of numbers (built again first when stale).
   bool HoldsNumber(int n);
@@ -321,5 +333,5 @@ class CSelection {
   bool numbersValid_ = true;
   uint64_t numbersRenumberings_ = CSelectionItem::Renumberings();
   // Reads the records of the figures AddFigure takes in.
-  CSelectionRecordReader addReader_{*this};
+  CSelectionRecordReader addReader_{*this, CSelectionRecordReader::Reach::kEachFigure};
 };

@@ -248,24 +248,49 @@ int FdmReadFigurePart(HFDM store, int n, int part, void* buffer, int size, int* 
 
 // The information block comes from the store's index: the bounds it keeps
 // and the entry's head, read under one lock.
+namespace {
+
+// Figure n's information block, as FdmReadFigureHeader gives it.
+void PutFigureHeader(const PageReader& reader, int page, int n, uint8_t* out) {
+  fdm::EntryHead head = reader.ReadHead(page, n);
+  const FDMRECT& bounds = reader.Bounds(page, n);
+  if (!fdm::HasBounds(bounds)) fdm::Fail(bounds.top);
+  std::memset(out, 0, FDM_FIGURE_INFO_BYTES);
+  fdm::PutU32LE(out, head.length);
+  out[4] = static_cast<uint8_t>(head.kind);
+  out[5] = FDM_INFO_PRESENT | (head.mark ? FDM_INFO_MARKED : 0);
+  fdm::PutI32LE(out + FDM_BOUNDS_LEFT, bounds.left);
+  fdm::PutI32LE(out + FDM_BOUNDS_RIGHT, bounds.right);
+  fdm::PutI32LE(out + FDM_BOUNDS_TOP, bounds.top);
+  fdm::PutI32LE(out + FDM_BOUNDS_BOTTOM, bounds.bottom);
+  fdm::PutU16LE(out + 22, head.plane);
+}
+
+}  // namespace
+
 int FdmReadFigureHeader(HFDM store, int n, void* info) {
   return Guarded(store, 0, [&] {
     if (!info) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
     const FdmStore::Selection& read = store->read;
     PageReader reader(fdm::Selected(read));
-    fdm::EntryHead head = reader.ReadHead(read.page, n);
-    const FDMRECT& bounds = reader.Bounds(read.page, n);
-    if (!fdm::HasBounds(bounds)) fdm::Fail(bounds.top);
-    uint8_t out[FDM_FIGURE_INFO_BYTES] = {};
-    fdm::PutU32LE(out, head.length);
-    out[4] = static_cast<uint8_t>(head.kind);
-    out[5] = FDM_INFO_PRESENT | (head.mark ? FDM_INFO_MARKED : 0);
-    fdm::PutI32LE(out + FDM_BOUNDS_LEFT, bounds.left);
-    fdm::PutI32LE(out + FDM_BOUNDS_RIGHT, bounds.right);
-    fdm::PutI32LE(out + FDM_BOUNDS_TOP, bounds.top);
-    fdm::PutI32LE(out + FDM_BOUNDS_BOTTOM, bounds.bottom);
-    fdm::PutU16LE(out + 22, head.plane);
+    uint8_t out[FDM_FIGURE_INFO_BYTES];
+    PutFigureHeader(reader, read.page, n, out);
     std::memcpy(info, out, sizeof out);
+    return 1;
+  });
+}
+
+int FdmReadFigureHeaders(HFDM store, int count, const int32_t* numbers, void* infos) {
+  return Guarded(store, 0, [&] {
+    if (count < 0 || (count > 0 && (!numbers || !infos))) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
+    const FdmStore::Selection& read = store->read;
+    PageReader reader(fdm::Selected(read));
+    std::vector<uint8_t> out(static_cast<size_t>(count) * FDM_FIGURE_INFO_BYTES);
+    for (int i = 0; i < count; ++i) {
+      PutFigureHeader(reader, read.page, numbers[i],
+                      out.data() + static_cast<size_t>(i) * FDM_FIGURE_INFO_BYTES);
+    }
+    std::copy(out.begin(), out.end(), static_cast<uint8_t*>(infos));
     return 1;
   });
 }

@@ -7,11 +7,14 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "AppFixture.h"
 #include "SelectionFixture.h"
+#include "bwfdm/FdmStore.h"
 #include "bwmisc32/MiscBlock.h"
+#include "geometry/PlaneMasks.h"
 #include "interaction/SelectionRecordReader.h"
 #include "interaction/SelectionSlot.h"
 #include "shared/ByteOrder.h"
@@ -44,6 +47,21 @@ class SelectionModelTest : public AppTest {
   int Append(const Bytes& record) {
     EXPECT_EQ(doc->AppendFigure(page, const_cast<uint8_t*>(record.data())), 1);
     return doc->GetFigureCount(page) - 1;
+  }
+  // Cuts the length field (u16 at byte 4) of the stored record equal to
+  // record down behind the store's back, its entry left as it was.
+  void CutLengthField(const Bytes& record, uint16_t length) {
+    const uint32_t entries = doc->GetPageSet().blocks[1];
+    std::vector<uint8_t> block(MiscBlockSize(entries));
+    ASSERT_EQ(MiscBlockRead(entries, 0, static_cast<uint32_t>(block.size()), block.data()),
+              block.size());
+    auto found = std::search(block.begin(), block.end(), record.begin(), record.end());
+    ASSERT_NE(found, block.end());
+    uint8_t shortLength[2];
+    shared::PutU16LE(shortLength, length);
+    ASSERT_EQ(MiscBlockOverwrite(entries, static_cast<uint32_t>(found - block.begin()) + 4, 2,
+                                 shortLength),
+              2u);
   }
   std::map<int, int> NonZeroCounters() {
     std::map<int, int> counters;
@@ -476,19 +494,9 @@ TEST_F(SelectionModelTest, RecordReaderClearsWhatTheStoreCopiedFromADamagedEntry
   const Bytes polyline = figtest::PolylineOf(700);
   const int damaged = Append(polyline);
   const int line = Append(figtest::Line(0, 0, 100, 100));
-  // The record's length field (u16 at byte 4) cut down to 64 bytes behind
-  // the store's back; the entry keeps the points past them.
-  const uint32_t entries = doc->GetPageSet().blocks[1];
-  std::vector<uint8_t> block(MiscBlockSize(entries));
-  ASSERT_EQ(MiscBlockRead(entries, 0, static_cast<uint32_t>(block.size()), block.data()),
-            block.size());
-  auto found = std::search(block.begin(), block.end(), polyline.begin(), polyline.end());
-  ASSERT_NE(found, block.end());
-  uint8_t shortLength[2];
-  shared::PutU16LE(shortLength, 64);
-  ASSERT_EQ(
-      MiscBlockOverwrite(entries, static_cast<uint32_t>(found - block.begin()) + 4, 2, shortLength),
-      2u);
+  // The record's length field cut down to 64 bytes; the entry keeps the
+  // points past them.
+  ASSERT_NO_FATAL_FAILURE(CutLengthField(polyline, 64));
   CSelectionRecordReader reader(*selection);
   std::vector<uint8_t> alone;
   for (int n : {damaged, line}) {
@@ -497,6 +505,113 @@ TEST_F(SelectionModelTest, RecordReaderClearsWhatTheStoreCopiedFromADamagedEntry
     ASSERT_TRUE(selection->ReadRecord(n, &alone));
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(std::equal(alone.begin(), alone.end(), record));
+  }
+}
+
+// A pass over most of a page reads the page whole after its first figures;
+// every record, marked or not, of any length, still comes as a read of its
+// own gives it, also where an entry holds more than its record's length
+// field names, and numbers off the page still give none.
+TEST_F(SelectionModelTest, RecordReaderOfALongPassGivesEachRecordAsAReadOfItsOwn) {
+  const Bytes polyline = figtest::PolylineOf(23);
+  for (int i = 0; i < 120; ++i) {
+    switch (i % 4) {
+      case 0: Append(figtest::Line(i, 0, i + 10, 50)); break;
+      case 1: Append(figtest::PolylineOf(3 + i % 7)); break;
+      case 2: Append(figtest::FillOf(figtest::PolylineOf(4 + i % 5))); break;
+      default: Append(seltest::TextFrame(i, i, i + 100, i + 100)); break;
+    }
+  }
+  const int cut = Append(polyline);
+  const int count = doc->GetFigureCount(page);
+  FDMPAGESET set = ToStorePageSet(doc->GetPageSet());
+  ASSERT_EQ(FdmSelectEditPage(doc->GetStore(), &set, page), 1);
+  for (int n = 0; n < count; n += 3) ASSERT_EQ(FdmSetFigureMark(doc->GetStore(), n, 1), 1);
+  for (int n = 0; n < count; ++n) ASSERT_NE(selection->AddFigure(n, kItemAtTail, 1), nullptr);
+  std::vector<int> order;
+  for (int n = count - 1; n >= 0; n -= 2) order.push_back(n);
+  for (int n : {-1, count, cut, 0, cut}) order.push_back(n);
+  for (int n = 0; n < count; n += 2) order.push_back(n);
+  auto readAll = [&] {
+    CSelectionRecordReader reader(*selection);
+    std::vector<uint8_t> alone;
+    for (int n : order) {
+      SCOPED_TRACE(n);
+      const uint8_t* record = reader.Read(n);
+      if (!selection->ReadRecord(n, &alone)) {
+        EXPECT_EQ(record, nullptr);
+        continue;
+      }
+      ASSERT_NE(record, nullptr);
+      EXPECT_TRUE(std::equal(alone.begin(), alone.end(), record));
+    }
+  };
+  readAll();
+  // The last record's length field cut down; its entry keeps the points
+  // past it.
+  ASSERT_NO_FATAL_FAILURE(CutLengthField(polyline, 40));
+  SCOPED_TRACE("damaged");
+  readAll();
+}
+
+// Many figures added at the head in one call stand as adding each in turn
+// leaves them, with the same extent and counters, and a list that would
+// stop part way stops at the same figure with the same items.
+TEST_F(SelectionModelTest, AddingManyFiguresAtTheHeadMatchesAddingEachInTurn) {
+  for (int i = 0; i < 100; ++i) {
+    Append(i % 2 ? figtest::Line(i * 10, 0, i * 10 + 5, 70)
+                 : figtest::PolylineOf(3 + i % 4));
+  }
+  std::vector<int16_t> many;
+  for (int16_t n = 97; n >= 0; n -= 3) many.push_back(n);
+  struct Case {
+    const char* name;
+    std::vector<int16_t> numbers;
+    std::vector<int> before;  // selected first
+    bool added;
+  };
+  std::vector<int16_t> twice = many;
+  twice.insert(twice.begin() + 5, twice[20]);
+  std::vector<int16_t> missing = many;
+  missing[3] = 100;
+  std::vector<int16_t> negative = many;
+  negative[10] = -2;
+  const std::vector<Case> cases = {
+      {"many", many, {}, true},
+      {"few", {4, 2, 9}, {}, true},
+      {"after others", many, {98, 99}, true},
+      {"one already selected", many, {many[30]}, false},
+      {"a number twice", twice, {}, false},
+      {"a number off the page", missing, {}, false},
+      {"a negative number", negative, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSelection each(doc.get());
+    each.InitForPage(page);
+    selection->InitForPage(page);
+    for (int n : c.before) {
+      ASSERT_NE(each.AddFigure(n, kItemAtTail, 1), nullptr);
+      ASSERT_NE(selection->AddFigure(n, kItemAtTail, 1), nullptr);
+    }
+    bool eachAdded = true;
+    for (size_t i = c.numbers.size(); i-- > 0 && eachAdded;) {
+      eachAdded = each.AddFigure(c.numbers[i], kItemAtHead, 1) != nullptr;
+    }
+    EXPECT_EQ(eachAdded, c.added);
+    EXPECT_EQ(selection->AddFiguresAtHead(c.numbers), c.added);
+    std::vector<int> got, wanted;
+    for (const auto& item : selection->Items()) got.push_back(item->GetNumber());
+    for (const auto& item : each.Items()) wanted.push_back(item->GetNumber());
+    EXPECT_EQ(got, wanted);
+    FDMRECT region{}, eachRegion{};
+    ASSERT_EQ(selection->GetRegion(&region), 1);
+    ASSERT_EQ(each.GetRegion(&eachRegion), 1);
+    EXPECT_EQ(std::tie(region.left, region.top, region.right, region.bottom),
+              std::tie(eachRegion.left, eachRegion.top, eachRegion.right, eachRegion.bottom));
+    for (int code : {counter::kLines, counter::kPolylines, counter::kWithExtent}) {
+      EXPECT_EQ(selection->CountKind(code), each.CountKind(code)) << code;
+    }
   }
 }
 

@@ -7,6 +7,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -158,6 +160,44 @@ TEST_F(FdmStoreCallsTest, ReadsLockTheEntryBlockOnceWhereverTheFigureLies) {
   }
   EXPECT_EQ(CallsOf([&] { EXPECT_EQ(FdmGetFigureCount(store_, &set_, 1), kFigures); }),
             (Counts{{"stamps", 1}}));
+}
+
+TEST_F(FdmStoreCallsTest, HeadersOfManyFiguresLockTheEntryBlockOnce) {
+  std::vector<int32_t> numbers;
+  for (int n = kFigures - 1; n >= 0; n -= 7) numbers.push_back(n);
+  std::vector<uint8_t> infos(numbers.size() * FDM_FIGURE_INFO_BYTES);
+  EXPECT_EQ(CallsOf([&] {
+              EXPECT_EQ(FdmReadFigureHeaders(store_, static_cast<int>(numbers.size()),
+                                             numbers.data(), infos.data()),
+                        1);
+            }),
+            (Counts{{"lock", 1}, {"unlock", 1}}));
+  // Each block is the one the figure's own call gives.
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    SCOPED_TRACE(numbers[i]);
+    uint8_t info[FDM_FIGURE_INFO_BYTES];
+    ASSERT_EQ(FdmReadFigureHeader(store_, numbers[i], info), 1);
+    EXPECT_TRUE(std::equal(info, info + FDM_FIGURE_INFO_BYTES,
+                           infos.begin() + static_cast<std::ptrdiff_t>(i * FDM_FIGURE_INFO_BYTES)));
+  }
+}
+
+TEST_F(FdmStoreCallsTest, HeadersOfManyFiguresAreAllOrNone) {
+  // A number past the page's figures, first, in the middle or last.
+  const std::vector<std::vector<int32_t>> lists = {
+      {kFigures, 0, 1}, {0, kFigures + 5, 1}, {0, 1, -1}};
+  for (const std::vector<int32_t>& numbers : lists) {
+    std::vector<uint8_t> infos(numbers.size() * FDM_FIGURE_INFO_BYTES, 0xAB);
+    EXPECT_EQ(FdmReadFigureHeaders(store_, static_cast<int>(numbers.size()), numbers.data(),
+                                   infos.data()),
+              0);
+    EXPECT_NE(FdmGetLastError(store_), FDM_ERROR_NONE);
+    EXPECT_TRUE(std::all_of(infos.begin(), infos.end(), [](uint8_t b) { return b == 0xAB; }));
+  }
+  int32_t one = 0;
+  EXPECT_EQ(FdmReadFigureHeaders(store_, 1, &one, nullptr), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BAD_ARGUMENT);
+  EXPECT_EQ(FdmReadFigureHeaders(store_, 0, nullptr, nullptr), 1);
 }
 
 TEST_F(FdmStoreCallsTest, EditsMoveThePageOnceWhereverTheFigureLies) {

@@ -90,6 +90,11 @@ int FdmReadFigurePart(HFDM store, int n, int part, void* buffer, int size, int* 
 // byte 4, FDM_INFO_* at byte 5, bounds i32 left, right, top, bottom at 6,
 // 10, 14, 18, u16 plane at 22.
 int FdmReadFigureHeader(HFDM store, int n, void* info);
+// The information blocks of count figures of the read page, one after
+// another in infos (24 bytes each), read under one look at the page set's
+// index; 0 with the error of the first figure that has none, infos then
+// left as they were.
+int FdmReadFigureHeaders(HFDM store, int count, const int32_t* numbers, void* infos);
 // The mark of figure n of the read page (0 or 1), -1 on failure; the edit
 // page for setting it.
 int FdmGetFigureMark(HFDM store, int n);
