@@ -8,6 +8,7 @@
 #include "../chart/ChartCommands.h"
 #include "../dialogs/DialogCommands.h"
 #include "../filefront/FileCommands.h"
+#include "ColourPaletteCommands.h"
 #include "EditCommands.h"
 #include "LineWidthCommands.h"
 #include "ToolboxCommands.h"
@@ -88,13 +89,13 @@ constexpr TableRun kCommandRuns[] = {
     {3794, 3794, &LineWidthCommand},
     {3828, 3828, &CommandNotBuilt},
     // Colour palette and attribute palette commands.
-    {150, 150, &CommandNotBuilt},
-    {1795, 1797, &CommandNotBuilt},
-    {2588, 2589, &CommandNotBuilt},
-    {3188, 3188, &CommandNotBuilt},
-    {3248, 3248, &CommandNotBuilt},
-    {3250, 3250, &CommandNotBuilt},
-    {3391, 3392, &CommandNotBuilt},
+    {150, 150, &PaletteCommand},
+    {1795, 1797, &PaletteCommand},
+    {2588, 2589, &PaletteCommand},
+    {3188, 3188, &PaletteCommand},
+    {3248, 3248, &PaletteCommand},
+    {3250, 3250, &PaletteCommand},
+    {3391, 3392, &PaletteCommand},
     // View zoom, pan and page navigation commands.
     {31, 35, &CommandNotBuilt},
     {210, 212, &CommandNotBuilt},

@@ -1,0 +1,80 @@
+#include "ColorPaletteStore.h"
+
+#include <memory>
+
+#include "../app/RegistryKeys.h"
+
+namespace core {
+
+namespace {
+
+std::unique_ptr<CBxColorPalette>& CurrentPalette() {
+  static std::unique_ptr<CBxColorPalette> palette;
+  return palette;
+}
+
+std::u16string PaletteKeyName(int number) {
+  const std::string digits = std::to_string(number);
+  return u"Palette" + std::u16string(digits.begin(), digits.end());
+}
+
+// The number of the first palette of the name, 0 when none bears it.
+int FindPalette(const std::u16string& name, int count) {
+  for (int n = 1; n <= count; ++n) {
+    if (ColorPaletteName(n) == name) return n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ColorPaletteCount() {
+  CCommonRegistryKey key;
+  LONG count = 0;
+  if (key.Open(kColorPaletteKey) != S_OK ||
+      key.QueryValue(nullptr, u"Count", &count) != ERROR_SUCCESS) {
+    return 0;
+  }
+  return static_cast<int>(count);
+}
+
+std::u16string ColorPaletteName(int number) {
+  CCommonRegistryKey key;
+  std::u16string name;
+  if (key.Open(kColorPaletteKey) != S_OK ||
+      key.ReadText(PaletteKeyName(number).c_str(), u"Name", name) != ERROR_SUCCESS) {
+    return {};
+  }
+  return name;
+}
+
+int SelectCurrentColorPalette(CBxColorPalette** palette) {
+  ReleaseCurrentColorPalette();
+  const int count = ColorPaletteCount();
+  CCommonRegistryKey key;
+  key.Open(kColorPaletteKey, kKeyWriteCreate);
+  std::u16string inUse;
+  key.ReadText(nullptr, u"Current2", inUse);
+  int number = FindPalette(inUse, count);
+  if (number == 0) {
+    std::u16string kept;
+    key.ReadText(nullptr, u"Current", kept);
+    number = FindPalette(kept, count);
+    if (number != 0) key.WriteText(nullptr, u"Current2", kept.c_str());
+  }
+  if (number == 0) {
+    number = 1;
+    const std::u16string first = ColorPaletteName(number);
+    key.WriteText(nullptr, u"Current2", first.c_str());
+    key.WriteText(nullptr, u"Current", first.c_str());
+  }
+  key.Close();
+  CurrentPalette() = std::make_unique<CBxColorPalette>();
+  CurrentPalette()->Load((u"ColorPalette\\" + PaletteKeyName(number)).c_str());
+  if (palette) *palette = CurrentPalette().get();
+  return static_cast<int>(CurrentPalette()->ColorCount());
+}
+
+void ReleaseCurrentColorPalette() { CurrentPalette().reset(); }
+
+}  // namespace core
