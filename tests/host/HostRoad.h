@@ -23,6 +23,7 @@ namespace hosttest {
 inline constexpr uint32_t kSampleNavy = 0x003080;
 inline constexpr uint32_t kSampleCrimson = 0xDC143C;
 inline constexpr uint32_t kSampleGold = 0xFFD700;
+inline constexpr uint32_t kSampleForest = 0x228B22;
 
 inline void PumpMessages() {
   MSG msg;
@@ -167,6 +168,16 @@ inline int32_t SelectedCount(IScriptObject* drawing) {
   EXPECT_TRUE(shared::GetPropertyByName(rangeObject, u"Count", &count));
   rangeObject->Release();
   return count.ToLong();
+}
+
+// The macro request DRAV_STDFUNCTION(command): the core's command runner;
+// its answer.
+inline int32_t StandardFunction(int32_t command) {
+  const shared::ScriptArg number = shared::ScriptArg::InitLong(command);
+  const shared::ScriptArg* args[] = {&number};
+  shared::OwnedScriptValue result;
+  EXPECT_EQ(shared::RunNamedFunction(u"DRAV_STDFUNCTION", &result, 1, args), shared::kCallDone);
+  return result.ToLong();
 }
 
 // The document control's numbered command EC(number).
