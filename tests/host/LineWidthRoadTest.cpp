@@ -6,6 +6,11 @@
 // which the component applies to both figures (its method 6022), leaving
 // the new figures' width ("Border") as it was. One undo gives both figures
 // their width back: the page shows exactly what it showed before.
+//
+// Not built yet: waits for the component's selection summary to take the
+// attribute-change word of its attribute commands, so the toolbars' refresh
+// after the change (the line-width box and the check of 3730) is not looked
+// at here.
 #include <gtest/gtest.h>
 
 #include <vector>
