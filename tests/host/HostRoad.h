@@ -64,17 +64,24 @@ inline testsupport::Picture RedrawnWindowPicture(HWND window, const std::string&
   return testsupport::WrittenWindowPicture(window, name);
 }
 
-// Selects every figure of the document's current page through its range
-// and answers how many there are.
-inline int32_t SelectAllFigures(IScriptObject* drawing) {
+// Calls a method without arguments of the document's range (the figures
+// of its current page); false, answer untouched, without a range.
+inline bool CallRange(IScriptObject* drawing, const char16_t* method,
+                      shared::OwnedScriptValue& answer) {
   shared::OwnedScriptValue range;
   EXPECT_TRUE(shared::CallMethodByName(drawing, u"Range", &range, 0, nullptr));
   IScriptObject* rangeObject = range.GetObject();
-  if (!rangeObject) return -1;
-  shared::OwnedScriptValue count;
-  EXPECT_TRUE(shared::CallMethodByName(rangeObject, u"SelectAll", &count, 0, nullptr));
+  if (!rangeObject) return false;
+  EXPECT_TRUE(shared::CallMethodByName(rangeObject, method, &answer, 0, nullptr));
   rangeObject->Release();
-  return count.ToLong();
+  return true;
+}
+
+// Selects every figure of the document's current page through its range
+// and answers how many there are.
+inline int32_t SelectAllFigures(IScriptObject* drawing) {
+  shared::OwnedScriptValue count;
+  return CallRange(drawing, u"SelectAll", count) ? count.ToLong() : -1;
 }
 
 // The pixels of a colour, top row first.

@@ -56,14 +56,8 @@ double Weight(IScriptObject* drawing, const char16_t* set) {
 // The width the selected figures share, read from the figures themselves
 // (the range's "GetLineWidth"); -1 when they differ; -2 without a range.
 double SelectedFiguresWidth(IScriptObject* drawing) {
-  shared::OwnedScriptValue range;
-  EXPECT_TRUE(shared::CallMethodByName(drawing, u"Range", &range, 0, nullptr));
-  IScriptObject* rangeObject = range.GetObject();
-  if (!rangeObject) return -2;
   shared::OwnedScriptValue width;
-  EXPECT_TRUE(shared::CallMethodByName(rangeObject, u"GetLineWidth", &width, 0, nullptr));
-  rangeObject->Release();
-  return width.ToReal();
+  return hosttest::CallRange(drawing, u"GetLineWidth", width) ? width.ToReal() : -2;
 }
 
 TEST_F(LineWidthRoad, CommandThreeSevenThirtyWidensBothSelectedLinesInOneUndoStep) {
