@@ -1,12 +1,17 @@
 #include "ColorPaletteStore.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../app/RegistryKeys.h"
 
 namespace core {
 
 namespace {
+
+constexpr char16_t kCommonRoot[] = u"Common\\";
+constexpr size_t kBytesPerColor = 3;
 
 std::unique_ptr<CBxColorPalette>& CurrentPalette() {
   static std::unique_ptr<CBxColorPalette> palette;
@@ -27,6 +32,32 @@ int FindPalette(const std::u16string& name, int count) {
 }
 
 }  // namespace
+
+bool LoadColorPalette(const char16_t* path, CBxColorPalette& palette) {
+  CCommonRegistryKey key;
+  if (key.Open((std::u16string(kCommonRoot) + (path ? path : u"")).c_str()) != S_OK) return false;
+  LONG count = 0;
+  if (key.QueryValue(nullptr, u"Count", &count) != ERROR_SUCCESS) count = 0;
+  std::u16string name;
+  if (key.ReadText(nullptr, u"Name", name) != ERROR_SUCCESS || name.empty() || count < 0) {
+    return false;
+  }
+  std::vector<uint32_t> colors;
+  if (count > 0) {
+    std::vector<uint8_t> bytes;
+    const size_t wanted = static_cast<size_t>(count) * kBytesPerColor;
+    if (key.ReadBinary(nullptr, u"RGB", bytes) != ERROR_SUCCESS || bytes.size() < wanted) {
+      return false;
+    }
+    for (size_t at = 0; at < wanted; at += kBytesPerColor) {
+      colors.push_back(static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8) |
+                                             (bytes[at + 2] << 16)));
+    }
+  }
+  palette.SetName(std::move(name));
+  palette.SetColors(std::move(colors));
+  return true;
+}
 
 int ColorPaletteCount() {
   CCommonRegistryKey key;
@@ -70,7 +101,7 @@ int SelectCurrentColorPalette(CBxColorPalette** palette) {
   }
   key.Close();
   CurrentPalette() = std::make_unique<CBxColorPalette>();
-  CurrentPalette()->Load((u"ColorPalette\\" + PaletteKeyName(number)).c_str());
+  LoadColorPalette((u"ColorPalette\\" + PaletteKeyName(number)).c_str(), *CurrentPalette());
   if (palette) *palette = CurrentPalette().get();
   return static_cast<int>(CurrentPalette()->ColorCount());
 }

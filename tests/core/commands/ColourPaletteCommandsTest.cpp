@@ -227,21 +227,21 @@ TEST_F(ColourPalettes, ThePaletteInUseIsFoundByItsNameWithTwoFallbacks) {
 
 TEST_F(ColourPalettes, APaletteReadsItsColoursAsColorrefsAndRefusesAShortTable) {
   core::CBxColorPalette palette;
-  ASSERT_TRUE(palette.Load(u"ColorPalette\\Palette1"));
+  ASSERT_TRUE(core::LoadColorPalette(u"ColorPalette\\Palette1", palette));
   EXPECT_EQ(palette.GetName(), u"Blue");
   // Stored red, green, blue; held as 0x00BBGGRR.
   EXPECT_EQ(palette.Colors(), (std::vector<uint32_t>{0xFF0000, 0x302010}));
 
   // Palette 2 says two colours but holds the bytes of one.
   SetNumber(HKEY_LOCAL_MACHINE, PaletteKey(2), u"Count", 2);
-  EXPECT_FALSE(palette.Load(u"ColorPalette\\Palette2"));
+  EXPECT_FALSE(core::LoadColorPalette(u"ColorPalette\\Palette2", palette));
   EXPECT_EQ(palette.GetName(), u"Blue");
   EXPECT_EQ(palette.ColorCount(), 2u);
   // A palette without a name is no palette; one of no colours takes the name.
   SetText(HKEY_LOCAL_MACHINE, PaletteKey(1), u"Name", u"");
-  EXPECT_FALSE(palette.Load(u"ColorPalette\\Palette1"));
-  EXPECT_FALSE(palette.Load(u"ColorPalette\\Palette9"));
-  ASSERT_TRUE(palette.Load(u"ColorPalette\\Palette3"));
+  EXPECT_FALSE(core::LoadColorPalette(u"ColorPalette\\Palette1", palette));
+  EXPECT_FALSE(core::LoadColorPalette(u"ColorPalette\\Palette9", palette));
+  ASSERT_TRUE(core::LoadColorPalette(u"ColorPalette\\Palette3", palette));
   EXPECT_EQ(palette.GetName(), u"Green");
   EXPECT_EQ(palette.ColorCount(), 0u);
 }
@@ -260,7 +260,7 @@ TEST_F(ColourPalettes, ThePaletteInUseGivenAgainChangesNothingAtAll) {
   core::CAttributePalette* line = OpenLine();
   FakeScriptObject& item = ColourItem(2718, 0x00FF00, true);
   core::CBxColorPalette red;
-  ASSERT_TRUE(red.Load(u"ColorPalette\\Palette2"));
+  ASSERT_TRUE(core::LoadColorPalette(u"ColorPalette\\Palette2", red));
   core::ApplyColourPalette(red);
   EXPECT_TRUE(fill->ColourPalettes().empty());
   EXPECT_TRUE(line->ColourPalettes().empty());
@@ -275,7 +275,7 @@ TEST_F(ColourPalettes, AnotherPaletteGoesToBothPalettesAndEveryColourItemInOrder
   FakeScriptObject& lineColour = ColourItem(2718, 0x00FF00, true);
   FakeScriptObject& dotColour = ColourItem(2723, 0x123456, false);
   core::CBxColorPalette blue;
-  ASSERT_TRUE(blue.Load(u"ColorPalette\\Palette1"));
+  ASSERT_TRUE(core::LoadColorPalette(u"ColorPalette\\Palette1", blue));
   core::ApplyColourPalette(blue);
   EXPECT_EQ(fill->ColourPalettes(), std::vector<std::u16string>{u"Red"});
   EXPECT_EQ(line->ColourPalettes(), std::vector<std::u16string>{u"Red"});
