@@ -5,12 +5,15 @@
 // 2.0 mm on the document's change set for the selection ("ChangeBorder"),
 // which the component applies to both figures (its method 6022), leaving
 // the new figures' width ("Border") as it was. One undo gives both figures
-// their width back: the page shows exactly what it showed before.
+// their width back: the page shows exactly what it showed before. The
+// component reports the change of the selection's lines (colour, style and
+// width) to the core although the summary of the widened lines matches the
+// change set.
 //
-// Not built yet: waits for the component's selection summary to take the
-// attribute-change word of its attribute commands, so the toolbars' refresh
-// after the change (the line-width box and the check of 3730) is not looked
-// at here.
+// Not built yet: waits for the core's attribute refresh to bind the
+// attribute sets inside the host, so the toolbars' refresh after the change
+// (the line-width box showing 7 and the check of 3730) is not looked at
+// here.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -86,7 +89,21 @@ TEST_F(LineWidthRoad, CommandThreeSevenThirtyWidensBothSelectedLinesInOneUndoSte
   EXPECT_DOUBLE_EQ(SelectedFiguresWidth(drawing), 1.0);
   const double newFigures = Weight(drawing, u"Border");
 
+  // The component reports the selection's lines as changed to the core.
+  std::vector<bool> lineFlags;
+  core.ObserveComponentEvents([&lineFlags](auto&, std::u16string_view event, DISPPARAMS& params) {
+    if (event != u"xbwAttributeChanged" || params.cArgs != 10) return;
+    // The arguments come last first.
+    lineFlags.clear();
+    for (UINT i = 0; i < 3; ++i) {
+      const VARIANT& flag = params.rgvarg[params.cArgs - 1 - i];
+      lineFlags.push_back((flag.vt == (VT_VARIANT | VT_BYREF) ? flag.pvarVal->boolVal
+                                                              : flag.boolVal) != VARIANT_FALSE);
+    }
+  });
   EXPECT_EQ(hosttest::StandardFunction(3730), 1);
+  core.ObserveComponentEvents(nullptr);
+  EXPECT_EQ(lineFlags, (std::vector<bool>{true, true, true}));
   EXPECT_DOUBLE_EQ(Weight(drawing, u"ChangeBorder"), 2.0);
   EXPECT_DOUBLE_EQ(Weight(drawing, u"Border"), newFigures);
   EXPECT_EQ(hosttest::SelectedCount(drawing), 2);
