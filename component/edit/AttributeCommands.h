@@ -15,16 +15,19 @@
 #include <cstdint>
 
 #include "edit/EditCommand.h"
+#include "objectmodel/attributes/AttributeDocument.h"
 
 class CBorder;
 class CDotAppearance;
 class CInterior;
 
-// Bits of the document's attribute-change word that a successful run sets.
+// Bits of the document's attribute notices that a successful run sets: the
+// next selection summary reports these groups as changed even where the
+// figures now match the change sets.
 namespace attribute_change {
-inline constexpr uint16_t kLine = 0x01;
-inline constexpr uint16_t kFill = 0x02;
-inline constexpr uint16_t kDot = 0x04;
+inline constexpr uint16_t kLine = IAttributeDocument::kNoticeLines;
+inline constexpr uint16_t kFill = IAttributeDocument::kNoticeFills;
+inline constexpr uint16_t kDot = IAttributeDocument::kNoticeDots;
 }  // namespace attribute_change
 
 // Line attributes onto the selected figures: the document's ChangeBorder

@@ -571,7 +571,9 @@ class CDravDoc : public COleUtlDoc,
   // items as well (the link rules and the active view's item rule).
   void RefreshAllCommandStates();
   // The word of pending attribute notices (IAttributeDocument::kNoticeLines
-  // ...).
+  // ...): the attribute commands clear it when they are built and set the
+  // groups they changed; the next selection summary reports those groups as
+  // changed and clears them.
   uint16_t GetAttributeNotices() const { return attributeNotices_; }
   // The context of the popup palette window that is open, -1 while none is.
   int32_t GetPaletteContext() const { return paletteContext_; }
@@ -598,12 +600,10 @@ class CDravDoc : public COleUtlDoc,
   void AddPendingAttributeChanges(uint32_t flags) override { pendingAttributeChanges_ |= flags; }
   uint32_t GetPendingAttributeChanges() const { return pendingAttributeChanges_; }
   uint32_t TakePendingAttributeChanges();
-  // The attribute-change word: the attribute commands clear it when they
-  // are built and set a bit per attribute group they changed (bit 0 line,
-  // bit 1 fill, bit 2 dot).
-  uint16_t GetAttributeChangeWord() const { return attributeChangeWord_; }
-  void ClearAttributeChangeWord() { attributeChangeWord_ = 0; }
-  void AddAttributeChanges(uint16_t bits) { attributeChangeWord_ |= bits; }
+  // What the attribute commands do to the word of pending attribute
+  // notices.
+  void ClearAttributeChangeWord() { attributeNotices_ = 0; }
+  void AddAttributeChanges(uint16_t bits) { attributeNotices_ |= bits; }
   void RefreshSelectionAttributes(uint16_t groups) override;
   void PostAttributeUpdateCode(uint32_t code) override { PostUpdateCode(code); }
   void CancelAttributeUpdateCode(uint32_t code) override { CancelUpdateCode(code); }
@@ -1337,7 +1337,6 @@ class CDravDoc : public COleUtlDoc,
   uint16_t currentCommand_ = 0;
   int32_t paletteContext_ = -1;
   uint32_t pendingAttributeChanges_ = 0;
-  uint16_t attributeChangeWord_ = 0;
   uint16_t loadedState_ = 0;
   POINT lastInputPoint_{kPageOrigin, kPageOrigin};
   POINT lastInputCompanion_{kPageOrigin - 1, kPageOrigin - 1};

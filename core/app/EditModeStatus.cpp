@@ -7,6 +7,7 @@
 #include "../commands/CommandLayer.h"
 #include "../commands/CommandStatus.h"
 #include "../commands/DocumentCommands.h"
+#include "../commands/InputCommands.h"
 #include "../dialogs/DrawingDialogHooks.h"
 #include "../maclib/KeyAssignment.h"
 #include "../proxies/ScriptCalls.h"
@@ -197,6 +198,8 @@ void OnChangeEditMode(int32_t newMode, int32_t oldMode) {
   if (oldMode == kLeaveMode1001) LeaveMode1001(0, kRangeModeCommand);
   if (oldMode == kSwitchMode1003) SetMode1003(0);
   ResetStatusForEditMode(oldMode);
+  HandleTemplateModeChange(newMode, oldMode);
+  HandlePointModeChange(newMode, oldMode);
   if (newMode == 335 || newMode == 336) return;
   SwitchToolboxesForMode(newMode, oldMode);
   SwitchPalettesForMode(newMode, oldMode);

@@ -198,6 +198,17 @@ LONG CCommonRegistryKey::SetValue(const char16_t* subKey, const char16_t* name, 
   return SetLong(key.Get(), name, value);
 }
 
+LONG CCommonRegistryKey::ReadBinary(const char16_t* subKey, const char16_t* name,
+                                    std::vector<uint8_t>& bytes) {
+  SubKey key(key_.Handle(), subKey, false);
+  ValueData data;
+  const LONG status = core::QueryValue(key.Get(), name, data);
+  if (status != ERROR_SUCCESS) return status;
+  if (data.type != REG_BINARY) return ERROR_INVALID_DATA;
+  bytes = std::move(data.bytes);
+  return ERROR_SUCCESS;
+}
+
 bool CBxProfileKey::Open(const char16_t* path, int mode) {
   return key_.Open(kProductSettingsHive, path, mode) == ERROR_SUCCESS;
 }

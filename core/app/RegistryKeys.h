@@ -85,6 +85,9 @@ class CCommonRegistryKey {
   LONG WriteText(const char16_t* subKey, const char16_t* name, const char16_t* text);
   LONG QueryValue(const char16_t* subKey, const char16_t* name, LONG* value);
   LONG SetValue(const char16_t* subKey, const char16_t* name, LONG value);
+  // A binary value: the registry's status, or ERROR_INVALID_DATA for a
+  // value of another kind (bytes then untouched).
+  LONG ReadBinary(const char16_t* subKey, const char16_t* name, std::vector<uint8_t>& bytes);
 
  private:
   RegistryKeyHandle key_;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "../commands/CommandLayer.h"
+#include "../commands/PaletteRoutines.h"
+#include "../commondialogs/ColorPaletteStore.h"
 #include "../filefront/FileFrontEnd.h"
 #include "../maclib/SetupFolders.h"
 #include "../maclib/SystemServices.h"
@@ -159,6 +161,8 @@ void UnloadMacroHosting() {
     TryCallWith(status.Object(), u"FreeStatus", {});
   }
   ReleaseUserLineStyleStore();
+  ReleaseColourPaletteSnapshot();
+  ReleaseCurrentColorPalette();
   if (GetMacroEngineHost().execLibraryReady) RunLibraryFunction(u"MACLIB_SaveSystemMacro", {});
   SaveComponentSettings();
   DestroyFactoryDialogs();

@@ -107,10 +107,6 @@ int32_t UserLineStylePosition(const std::u16string& text) {
   return position;
 }
 
-CAttributePalette* OpenLinePalette() {
-  return dynamic_cast<CAttributePalette*>(FindDialogWindow(kAttributePaletteId));
-}
-
 void BroadcastFocusColor(int32_t command, int32_t colour) {
   const shared::ScriptArg arg = shared::ScriptArg::InitLong(colour);
   const shared::ScriptArg* args[] = {&arg};
@@ -331,7 +327,7 @@ void BroadcastDotFocusColor(int32_t selection) {
 
 void UpdatePaletteSelection(int32_t count, int32_t line, int32_t fill) {
   if (CAttributePalette* palette = OpenLinePalette()) palette->ShowSelection(count, line);
-  if (auto* palette = dynamic_cast<CFillPalette*>(FindDialogWindow(kFillPaletteId))) {
+  if (auto* palette = OpenFillPalette()) {
     palette->ShowSelection(count, fill);
   }
   CBxDialog* effects = FindDialogWindow(kEffectPaletteId);
@@ -346,7 +342,7 @@ void RefreshLinePalette(int mask) {
 }
 
 void RefreshFillPalette() {
-  auto* palette = dynamic_cast<CFillPalette*>(FindDialogWindow(kFillPaletteId));
+  auto* palette = OpenFillPalette();
   if (!palette) return;
   try {
     palette->Refresh();

@@ -29,6 +29,8 @@ constexpr int32_t kSetTraceValue = 59;
 constexpr int32_t kGetMeasureLineInput = 75;
 constexpr int32_t kSetMeasureLineInput = 76;
 constexpr int32_t kAddDefaultGradation = 80;
+constexpr int32_t kReapplyColourPalette = 47;
+constexpr int32_t kSnapshotColourPalette = 53;
 
 constexpr uint16_t kTraceRecord = 22;
 constexpr size_t kTraceFields = 5;
@@ -219,6 +221,12 @@ void RunOldMacroSettingOperation(int32_t code, shared::ScriptValue& value) {
     }
     case kAddDefaultGradation:
       AddDefaultGradationToList();
+      return;
+    case kReapplyColourPalette:
+      ReapplyColourPalette();
+      return;
+    case kSnapshotColourPalette:
+      SnapshotColourPalette();
       return;
     default:
       return;

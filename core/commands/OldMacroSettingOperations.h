@@ -14,13 +14,12 @@
 //   modes; setting it also moves a pending measure-line command to the
 //   command of the new mode.
 // - 80 adds the new figures' gradation to the stored gradation list.
+// - 53 keeps a copy of the colour palette in use; 47 refreshes the palettes
+//   and the colour tool controls when the palette in use differs from it.
 //
 // A member that cannot be read is taken as the empty value; a value that
 // does not fit a 16-bit field (and, for 23 and 51, a missing member)
 // raises a run-time error to the macro, and nothing is saved.
-//
-// Not built yet: waits for the colour palette store, so 47 and 53 change
-// nothing.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "../app/DialogManager.h"
+
 namespace core {
 
 namespace {
@@ -78,6 +80,14 @@ std::unique_ptr<CBxDialog> MakeFactoryDialog(uint32_t id) {
   }
   if (IsFactoryDialogId(id)) return std::make_unique<CFactoryDialog>(id);
   return nullptr;
+}
+
+CAttributePalette* OpenLinePalette() {
+  return dynamic_cast<CAttributePalette*>(FindDialogWindow(kAttributePaletteId));
+}
+
+CFillPalette* OpenFillPalette() {
+  return dynamic_cast<CFillPalette*>(FindDialogWindow(kFillPaletteId));
 }
 
 }  // namespace core

@@ -15,9 +15,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "../controls/ColorPalette.h"
 #include "../controls/GradationTable.h"
 #include "../controls/HatchPatternStore.h"
 #include "../framework/BxDialog.h"
@@ -50,14 +52,35 @@ class CFactoryDialog : public CBxDialog {
   int aliveAtCreation_;
 };
 
+// A palette that shows colours: the names of the colour palettes it was
+// handed, in order.
+class CColourPaletteWindow : public CFactoryDialog {
+ public:
+  explicit CColourPaletteWindow(uint32_t id) : CFactoryDialog(id) {}
+  void TakeColourPalette(const CBxColorPalette& palette) {
+    colourPalettes_.push_back(palette.GetName());
+  }
+  const std::vector<std::u16string>& ColourPalettes() const { return colourPalettes_; }
+
+ private:
+  std::vector<std::u16string> colourPalettes_;
+};
+
 // The attribute palette: pages for line (group 1), border (2), line width
-// (4) and arrow (8), and its interior page.
-class CAttributePalette : public CFactoryDialog {
+// (4) and arrow (8), and its interior page; the number of line patterns it
+// was last handed.
+class CAttributePalette : public CColourPaletteWindow {
  public:
   // What a refresh request was: a group, or the interior page (0).
   static constexpr int kInteriorPage = 0;
 
-  CAttributePalette() : CFactoryDialog(kAttributePaletteId) {}
+  CAttributePalette() : CColourPaletteWindow(kAttributePaletteId) {}
+  void TakeLineStyles(const LinePatternList& list) {
+    lineStyleCount_ = list.Patterns().size();
+    ++lineStyleHandOvers_;
+  }
+  size_t LineStyleCount() const { return lineStyleCount_; }
+  int LineStyleHandOvers() const { return lineStyleHandOvers_; }
   void RefreshGroup(int group) { refreshes_.push_back(group); }
   void RefreshInterior() { refreshes_.push_back(kInteriorPage); }
   const std::vector<int>& RefreshRequests() const { return refreshes_; }
@@ -68,13 +91,15 @@ class CAttributePalette : public CFactoryDialog {
  private:
   std::vector<int> refreshes_;
   std::vector<std::pair<int32_t, int32_t>> selections_;
+  size_t lineStyleCount_ = 0;
+  int lineStyleHandOvers_ = 0;
 };
 
 // The fill palette: its refreshes are kept, and the gradation list and
 // the count of the pattern store it was last handed.
-class CFillPalette : public CFactoryDialog {
+class CFillPalette : public CColourPaletteWindow {
  public:
-  CFillPalette() : CFactoryDialog(kFillPaletteId) {}
+  CFillPalette() : CColourPaletteWindow(kFillPaletteId) {}
   void Refresh() { ++refreshes_; }
   int Refreshes() const { return refreshes_; }
   void TakeGradations(const CxbwGradationTable& list) {
@@ -96,6 +121,11 @@ class CFillPalette : public CFactoryDialog {
   int gradationHandOvers_ = 0;
   size_t patternCount_ = 0;
 };
+
+// The line palette (224) and the fill palette (227) when they are open,
+// else null.
+CAttributePalette* OpenLinePalette();
+CFillPalette* OpenFillPalette();
 
 // The scroll palette: four groups of four values each redraw.
 class CScrollPalette : public CFactoryDialog {

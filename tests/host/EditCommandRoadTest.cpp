@@ -36,13 +36,7 @@ class EditCommandRoad : public ::testing::Test {
   testsupport::ProcessStateGuard state_;
 };
 
-int32_t StandardFunction(int32_t command) {
-  const shared::ScriptArg number = shared::ScriptArg::InitLong(command);
-  const shared::ScriptArg* args[] = {&number};
-  shared::OwnedScriptValue result;
-  EXPECT_EQ(shared::RunNamedFunction(u"DRAV_STDFUNCTION", &result, 1, args), shared::kCallDone);
-  return result.ToLong();
-}
+using hosttest::StandardFunction;
 
 TEST_F(EditCommandRoad, DeleteThroughTheCommandRunnerEmptiesThePageAndUndoGivesItBack) {
   BwFdmPutSampleOnNextView();

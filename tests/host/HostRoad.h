@@ -26,6 +26,7 @@ namespace hosttest {
 inline constexpr uint32_t kSampleNavy = 0x003080;
 inline constexpr uint32_t kSampleCrimson = 0xDC143C;
 inline constexpr uint32_t kSampleGold = 0xFFD700;
+inline constexpr uint32_t kSampleForest = 0x228B22;
 
 // The fixture of a road: the deliverables started with the input reset,
 // and everything the road changed in the process let go at its end.
@@ -79,17 +80,24 @@ inline testsupport::Picture RedrawnWindowPicture(HWND window, const std::string&
   return testsupport::WrittenWindowPicture(window, name);
 }
 
-// Selects every figure of the document's current page through its range
-// and answers how many there are.
-inline int32_t SelectAllFigures(IScriptObject* drawing) {
+// Calls a method without arguments of the document's range (the figures
+// of its current page); false, answer untouched, without a range.
+inline bool CallRange(IScriptObject* drawing, const char16_t* method,
+                      shared::OwnedScriptValue& answer) {
   shared::OwnedScriptValue range;
   EXPECT_TRUE(shared::CallMethodByName(drawing, u"Range", &range, 0, nullptr));
   IScriptObject* rangeObject = range.GetObject();
-  if (!rangeObject) return -1;
-  shared::OwnedScriptValue count;
-  EXPECT_TRUE(shared::CallMethodByName(rangeObject, u"SelectAll", &count, 0, nullptr));
+  if (!rangeObject) return false;
+  EXPECT_TRUE(shared::CallMethodByName(rangeObject, method, &answer, 0, nullptr));
   rangeObject->Release();
-  return count.ToLong();
+  return true;
+}
+
+// Selects every figure of the document's current page through its range
+// and answers how many there are.
+inline int32_t SelectAllFigures(IScriptObject* drawing) {
+  shared::OwnedScriptValue count;
+  return CallRange(drawing, u"SelectAll", count) ? count.ToLong() : -1;
 }
 
 // The pixels of a colour, top row first.
@@ -196,6 +204,16 @@ inline int32_t SelectedCount(IScriptObject* drawing) {
   EXPECT_TRUE(shared::GetPropertyByName(rangeObject, u"Count", &count));
   rangeObject->Release();
   return count.ToLong();
+}
+
+// The macro request DRAV_STDFUNCTION(command): the core's command runner;
+// its answer.
+inline int32_t StandardFunction(int32_t command) {
+  const shared::ScriptArg number = shared::ScriptArg::InitLong(command);
+  const shared::ScriptArg* args[] = {&number};
+  shared::OwnedScriptValue result;
+  EXPECT_EQ(shared::RunNamedFunction(u"DRAV_STDFUNCTION", &result, 1, args), shared::kCallDone);
+  return result.ToLong();
 }
 
 // The document control's numbered command EC(number).

@@ -1,32 +1,50 @@
 // The line-width commands' road through both deliverables: a host document
-// with the store's sample figures on its first page, all selected; command
-// 3730 reached by the macro request DRAV_STDFUNCTION puts 2.0 mm on the
-// document's change set for the selection ("ChangeBorder") and leaves the
-// new figures' width ("Border") as it was.
+// with the store's sample figures on its first page; the user picks the
+// selection tool and clicks the navy line and, holding Ctrl, the forest
+// curve; command 3730 reached by the macro request DRAV_STDFUNCTION puts
+// 2.0 mm on the document's change set for the selection ("ChangeBorder"),
+// which the component applies to both figures (its method 6022), leaving
+// the new figures' width ("Border") as it was. One undo gives both figures
+// their width back: the page shows exactly what it showed before. The
+// component reports the change of the selection's lines (colour, style and
+// width) to the core although the summary of the widened lines matches the
+// change set.
 //
-// Not built yet: waits for the component's applying of the change set to
-// the selected figures, so the figures' own widths are not looked at.
+// Not built yet: waits for the core's attribute refresh to bind the
+// attribute sets inside the host, so the toolbars' refresh after the change
+// (the line-width box showing 7 and the check of 3730) is not looked at
+// here.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "Deliverables.h"
 #include "HostCore.h"
 #include "HostRoad.h"
 #include "ProcessStateGuard.h"
+#include "ReferencePicture.h"
 #include "bwfdm/FdmSample.h"
 #include "shared/ByNameCalls.h"
-#include "win/Handles.h"
+#include "win/Input.h"
 #include "win/Window.h"
 
 namespace {
 
+using hosttest::Click;
+
 class LineWidthRoad : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(hosttest::StartDeliverables(state_)); }
+  void SetUp() override {
+    ASSERT_TRUE(hosttest::StartDeliverables(state_));
+    state_.Reset(BwResetInput);
+  }
   void TearDown() override { state_.Release(); }
 
   testsupport::ProcessStateGuard state_;
 };
 
+// The weight of one of the document's attribute sets; -2 when the set
+// cannot be had.
 double Weight(IScriptObject* drawing, const char16_t* set) {
   shared::OwnedScriptValue setValue;
   EXPECT_TRUE(shared::GetPropertyByName(drawing, set, &setValue));
@@ -38,33 +56,66 @@ double Weight(IScriptObject* drawing, const char16_t* set) {
   return weight.ToReal();
 }
 
-TEST_F(LineWidthRoad, CommandThreeSevenThirtyPutsTwoMillimetresOnTheSelectionsChangeSet) {
+// The width the selected figures share, read from the figures themselves
+// (the range's "GetLineWidth"); -1 when they differ; -2 without a range.
+double SelectedFiguresWidth(IScriptObject* drawing) {
+  shared::OwnedScriptValue width;
+  return hosttest::CallRange(drawing, u"GetLineWidth", width) ? width.ToReal() : -2;
+}
+
+TEST_F(LineWidthRoad, CommandThreeSevenThirtyWidensBothSelectedLinesInOneUndoStep) {
   BwFdmPutSampleOnNextView();
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
-  hosttest::PumpMessages();
-  IOleObject* control = core.DocumentControl(0);
-  ASSERT_NE(control, nullptr);
-  IScriptObject* drawing = nullptr;
-  ASSERT_EQ(control->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&drawing)), S_OK);
-  core.Root().SetObject(u"Document", drawing);
-  // The document's view (the window's first child) takes the focus.
-  shared::OwnedScriptValue handle;
-  IScriptObject* windowObject = core.Root().Property(u"Window").payload.object;
-  ASSERT_TRUE(shared::GetPropertyByName(windowObject, u"xbwWindowHandle", &handle));
-  const HWND window = BwHandleFromValue<HWND>(static_cast<DWORD>(handle.ToLong()));
+  const hosttest::RoadDocument road = hosttest::StartRoadDocument(core);
+  ASSERT_NE(road.drawing, nullptr);
+  const HWND window = road.window;
+  IScriptObject* drawing = road.drawing;
+
+  const testsupport::Picture before =
+      hosttest::RedrawnWindowPicture(window, "width-road-before.png");
+  // The sample's line lies above every other navy pixel; the forest pixels
+  // are all the curve's.
+  const std::vector<POINT> navy = hosttest::PixelsOf(before, hosttest::kSampleNavy);
+  const std::vector<POINT> forest = hosttest::PixelsOf(before, hosttest::kSampleForest);
+  ASSERT_GT(navy.size(), 40u);
+  ASSERT_GT(forest.size(), 40u);
   SetFocus(GetWindow(window, GW_CHILD));
   hosttest::PumpMessages();
-  ASSERT_GT(hosttest::SelectAllFigures(drawing), 1);
+  hosttest::ComponentCommand(drawing, 6011);
+  Click(hosttest::OnScreen(window, navy[navy.size() / 8]));
+  Click(hosttest::OnScreen(window, forest[forest.size() / 2]), true);
+  ASSERT_EQ(hosttest::SelectedCount(drawing), 2);
+  // The sample draws every figure 1 mm wide.
+  EXPECT_DOUBLE_EQ(SelectedFiguresWidth(drawing), 1.0);
   const double newFigures = Weight(drawing, u"Border");
 
-  const shared::ScriptArg number = shared::ScriptArg::InitLong(3730);
-  const shared::ScriptArg* args[] = {&number};
-  shared::OwnedScriptValue result;
-  ASSERT_EQ(shared::RunNamedFunction(u"DRAV_STDFUNCTION", &result, 1, args), shared::kCallDone);
-  EXPECT_EQ(result.ToLong(), 1);
+  // The component reports the selection's lines as changed to the core.
+  std::vector<bool> lineFlags;
+  core.ObserveComponentEvents([&lineFlags](auto&, std::u16string_view event, DISPPARAMS& params) {
+    if (event != u"xbwAttributeChanged" || params.cArgs != 10) return;
+    // The arguments come last first.
+    lineFlags.clear();
+    for (UINT i = 0; i < 3; ++i) {
+      const VARIANT& flag = params.rgvarg[params.cArgs - 1 - i];
+      lineFlags.push_back((flag.vt == (VT_VARIANT | VT_BYREF) ? flag.pvarVal->boolVal
+                                                              : flag.boolVal) != VARIANT_FALSE);
+    }
+  });
+  EXPECT_EQ(hosttest::StandardFunction(3730), 1);
+  core.ObserveComponentEvents(nullptr);
+  EXPECT_EQ(lineFlags, (std::vector<bool>{true, true, true}));
   EXPECT_DOUBLE_EQ(Weight(drawing, u"ChangeBorder"), 2.0);
   EXPECT_DOUBLE_EQ(Weight(drawing, u"Border"), newFigures);
+  EXPECT_EQ(hosttest::SelectedCount(drawing), 2);
+  EXPECT_DOUBLE_EQ(SelectedFiguresWidth(drawing), 2.0);
+  const testsupport::Picture widened =
+      hosttest::RedrawnWindowPicture(window, "width-road-widened.png");
+  EXPECT_GT(hosttest::PixelsOf(widened, hosttest::kSampleNavy).size(), navy.size());
+  EXPECT_GT(hosttest::PixelsOf(widened, hosttest::kSampleForest).size(), forest.size());
+
+  // One undo step gives both figures their width back.
+  hosttest::ComponentCommand(drawing, 2031);
+  hosttest::ExpectWindowShows(window, before, "width-road-undone.png");
 
   hosttest::EndRoadDocument(core, drawing);
 }

@@ -107,6 +107,24 @@ class AttributeCommandsTest : public edittest::EditCommandTest {
     return membercalls::Call(doc, u"EC", kSprInvokeMethod,
                              {membercalls::S(number), membercalls::L(argument)}, &ignored);
   }
+  // EC(number) with the events of earlier steps forgotten.
+  int32_t EC(int16_t number) {
+    sink->Clear();
+    return edittest::EditCommandTest::EC(number);
+  }
+  // The attribute groups (attribute_change bits) that the selection summary
+  // after the last command reported changed, the word of notices being
+  // consumed by then. A group also shows when the summary found its own
+  // difference against the change set the test put.
+  uint16_t ReportedGroups() const {
+    EXPECT_EQ(doc->GetAttributeNotices(), 0);
+    const uint32_t flags = AttributeChangeFlags();
+    uint16_t groups = 0;
+    if (flags & 0x007) groups |= attribute_change::kLine;
+    if (flags & 0x010) groups |= attribute_change::kFill;
+    if (flags & 0x0E0) groups |= attribute_change::kDot;
+    return groups;
+  }
   void SelectAll() {
     selection->ClearSlot(CSelectionManager::kWorkingSlot);
     for (int n = 0; n < Count(); ++n) ASSERT_EQ(selection->AddToWorkingSelection(page, n), 1);
@@ -153,7 +171,24 @@ TEST_F(AttributeCommandsTest, AWeightAloneChangesOnlyTheWeights) {
     shared::PutU16LE(expected.data() + figures::kWeightAt, 20);
     EXPECT_EQ(Bytes(now, now + expected.size()), expected) << "child " << i;
   }
-  EXPECT_EQ(doc->GetAttributeChangeWord(), attribute_change::kLine);
+  EXPECT_EQ(ReportedGroups(), attribute_change::kLine);
+}
+
+// Lines that end up exactly as the change set says give the summary no
+// difference of its own: the line group is reported changed because the
+// command left its notice, so the host's palettes show the new width.
+TEST_F(AttributeCommandsTest, AppliedLinesMatchingTheChangeSetAreStillReportedChanged) {
+  Append(Coloured(figtest::Line(0, 0, 100, 0), 0x123456));
+  Append(Coloured(figtest::Line(0, 50, 100, 50), 0x123456));
+  SelectAll();
+  const int16_t style = doc->GetChangeBorder()->m_lineStyle;
+  ASSERT_NE(style, CBorder::kMixedLineStyle);
+  SetChangeBorder(0x123456, style, 2.0);
+  ASSERT_EQ(EC(kApplyLine), 0);
+  EXPECT_EQ(Weight(RecordAt(0)), Weight(RecordAt(1)));
+  EXPECT_EQ(doc->GetChangeBorder()->m_weight, 2.0);
+  EXPECT_EQ(AttributeChangeFlags(), 0x007u);
+  EXPECT_EQ(doc->GetAttributeNotices(), 0);
 }
 
 TEST_F(AttributeCommandsTest, AUserPatternLineSwitchedToStyleThreeIsShorterBySixBytes) {
@@ -222,7 +257,7 @@ TEST_F(AttributeCommandsTest, AFillMakesAPolylineItsOutlineAndNoFillGivesItBack)
                       fill.begin() + figures::kNewFillFirstOutlineAt + polyline.size());
   EXPECT_EQ(figtest::PointsOf(outline.data()).size(), 5u);
   EXPECT_EQ(Current(), std::vector<int>{0});
-  EXPECT_EQ(doc->GetAttributeChangeWord(), attribute_change::kFill);
+  EXPECT_EQ(ReportedGroups() & attribute_change::kFill, attribute_change::kFill);
 
   ChangeInterior().m_interiorType = 0;
   ASSERT_EQ(EC(kApplyFill), 0);
@@ -284,7 +319,7 @@ TEST_F(AttributeCommandsTest, AllAttributesSetTheBitsOfTheStepsThatChanged) {
     ChangeInterior().m_interiorType = CInterior::kPatternInterior;
     doc->GetChangeDotAppearance()->m_dotStyle = 3;
     ASSERT_EQ(EC(kApplyAll), 0);
-    EXPECT_EQ(doc->GetAttributeChangeWord(), c.word);
+    EXPECT_EQ(ReportedGroups() & c.word, c.word);
     EXPECT_EQ(PageRecords(page) == before, c.word == 0);
     EXPECT_EQ(doc->GetBorder(0)->m_color, colour);
   }
@@ -302,7 +337,7 @@ TEST_F(AttributeCommandsTest, DotsTakeStyleAndSizeOnlyWhereSet) {
   EXPECT_EQ(Style(point) & figures::kStyleLineMask, 2);
   EXPECT_EQ(Weight(point), 4);
   EXPECT_EQ(Colour(point), 0u);
-  EXPECT_EQ(doc->GetAttributeChangeWord(), attribute_change::kDot);
+  EXPECT_EQ(ReportedGroups(), attribute_change::kDot);
 }
 
 // Undo gives the records back byte for byte; redo applies the values the
@@ -438,7 +473,7 @@ TEST_F(AttributeCommandsTest, SixStyleStepsUpGoRoundAndOneDownFromTheFirstGivesT
     seen.push_back(line);
   }
   EXPECT_EQ(RecordAt(0), first);
-  EXPECT_EQ(doc->GetAttributeChangeWord(), attribute_change::kLine);
+  EXPECT_EQ(ReportedGroups(), attribute_change::kLine);
   for (int i = 5; i >= 0; --i) {
     Manager()->Undo(0);
     EXPECT_EQ(RecordAt(0), seen[static_cast<size_t>(i)]) << "undo to step " << i;

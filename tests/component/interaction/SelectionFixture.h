@@ -233,6 +233,18 @@ class SelectionViewTest : public ActiveViewTest {
   std::vector<int> Working() const {
     return NumbersOf(selection->GetSelection(CSelectionManager::kWorkingSlot));
   }
+  // The change flags (bit 0 first) of the attribute-changed events the sink
+  // heard since it was last cleared; 0 when none fired.
+  uint32_t AttributeChangeFlags() const {
+    uint32_t flags = 0;
+    for (const RouteEvent& e : sink->events) {
+      if (e.id != kEventXbwAttributeChanged) continue;
+      for (size_t i = 0; i < e.args.size(); ++i) {
+        if (e.args[i].boolVal != VARIANT_FALSE) flags |= 1u << i;
+      }
+    }
+    return flags;
+  }
   std::vector<int> Current() const {
     return NumbersOf(selection->GetSelection(CSelectionManager::kCurrentSlot));
   }

@@ -133,16 +133,7 @@ class SelectionSummaryTest : public SelectionViewTest {
   }
   // The change flags of the attribute-changed event of the last commit; 0
   // when none fired.
-  uint32_t ChangeFlags() const {
-    uint32_t flags = 0;
-    for (const RouteEvent& e : sink->events) {
-      if (e.id != kEventXbwAttributeChanged) continue;
-      for (size_t i = 0; i < e.args.size(); ++i) {
-        if (e.args[i].boolVal != VARIANT_FALSE) flags |= 1u << i;
-      }
-    }
-    return flags;
-  }
+  uint32_t ChangeFlags() const { return AttributeChangeFlags(); }
   // The Select event's count and three mixed states.
   std::vector<long> SelectArgs() const {
     for (const RouteEvent& e : sink->events) {

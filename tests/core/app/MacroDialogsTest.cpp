@@ -18,12 +18,7 @@ using frametest::TextOf;
 using frametest::TextValue;
 using shared::ScriptArg;
 
-// The member of a record, or null.
-const SprValue* Member(const SprValue& record, int32_t key) {
-  shared::OwnedScriptValue keyValue;
-  keyValue.SetLong(key);
-  return SprArrayFind(&record, &keyValue);
-}
+using coretest::MemberOf;
 
 class MacroDialogs : public frametest::FrameTest {
  protected:
@@ -119,7 +114,7 @@ TEST_F(MacroDialogs, SavedDataIsLoadedIntoTheRecordAndSavedAfterAnAcceptedModalR
 
   std::u16string seen;
   fillRecord = [&seen](SprValue& record) {
-    const SprValue* element = Member(record, 2);
+    const SprValue* element = MemberOf(record, 2);
     seen = element ? TextOf(*element) : u"";
     shared::ScriptValue after = TextValue(u"after");
     shared::AssignRuntimeSlot(record, 2, after);
@@ -128,8 +123,8 @@ TEST_F(MacroDialogs, SavedDataIsLoadedIntoTheRecordAndSavedAfterAnAcceptedModalR
   // loadSavedData and Modal.
   EXPECT_EQ(Open(5, data, {true, true}), 1);
   EXPECT_EQ(seen, u"before");
-  ASSERT_NE(Member(data, 2), nullptr);
-  EXPECT_EQ(TextOf(*Member(data, 2)), u"after");
+  ASSERT_NE(MemberOf(data, 2), nullptr);
+  EXPECT_EQ(TextOf(*MemberOf(data, 2)), u"after");
 
   shared::OwnedScriptValue loaded;
   EXPECT_EQ(Run(u"DRAV_GETDIALOGDATA", {ScriptArg::InitLong(5), ScriptArg::InitByRef(&loaded)}), 0);

@@ -182,8 +182,10 @@ TEST_F(CommandLayer, TheInputModeIsLeftBeforeTheCommandsThatNeedIt) {
     std::vector<int32_t> sent;
   };
   // 26 sends 5008 before its handler empties the drawing (2013); 27 has no
-  // handler; 150 and 151 have handlers that leave the mode as it is.
-  const Case cases[] = {{26, {5008, 2013}}, {27, {}},      {150, {}},           {151, {}},
+  // handler; 151 has a handler that leaves the mode as it is; 150 is not
+  // one of them, but its handler runs the colour palette dialog, whose
+  // modal run leaves the mode (5005) once.
+  const Case cases[] = {{26, {5008, 2013}}, {27, {}},      {150, {5005}},       {151, {}},
                         {152, {5005}},      {101, {5005}}, {3306, {5005, 2029}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

@@ -179,5 +179,10 @@ inline const SprValue* MemberOf(const SprValue& record, const char16_t* name) {
   key.InitFromScriptString(shared::CScriptString(name));
   return SprArrayFind(&record, &key);
 }
+inline const SprValue* MemberOf(const SprValue& record, int32_t number) {
+  shared::OwnedScriptValue key;
+  key.SetLong(number);
+  return SprArrayFind(&record, &key);
+}
 
 }  // namespace coretest

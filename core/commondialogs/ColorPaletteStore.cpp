@@ -1,0 +1,111 @@
+#include "ColorPaletteStore.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../app/RegistryKeys.h"
+
+namespace core {
+
+namespace {
+
+constexpr char16_t kCommonRoot[] = u"Common\\";
+constexpr size_t kBytesPerColor = 3;
+
+std::unique_ptr<CBxColorPalette>& CurrentPalette() {
+  static std::unique_ptr<CBxColorPalette> palette;
+  return palette;
+}
+
+std::u16string PaletteKeyName(int number) {
+  const std::string digits = std::to_string(number);
+  return u"Palette" + std::u16string(digits.begin(), digits.end());
+}
+
+// The number of the first palette of the name, 0 when none bears it.
+int FindPalette(const std::u16string& name, int count) {
+  for (int n = 1; n <= count; ++n) {
+    if (ColorPaletteName(n) == name) return n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool LoadColorPalette(const char16_t* path, CBxColorPalette& palette) {
+  CCommonRegistryKey key;
+  if (key.Open((std::u16string(kCommonRoot) + (path ? path : u"")).c_str()) != S_OK) return false;
+  LONG count = 0;
+  if (key.QueryValue(nullptr, u"Count", &count) != ERROR_SUCCESS) count = 0;
+  std::u16string name;
+  if (key.ReadText(nullptr, u"Name", name) != ERROR_SUCCESS || name.empty() || count < 0) {
+    return false;
+  }
+  std::vector<uint32_t> colors;
+  if (count > 0) {
+    std::vector<uint8_t> bytes;
+    const size_t wanted = static_cast<size_t>(count) * kBytesPerColor;
+    if (key.ReadBinary(nullptr, u"RGB", bytes) != ERROR_SUCCESS || bytes.size() < wanted) {
+      return false;
+    }
+    for (size_t at = 0; at < wanted; at += kBytesPerColor) {
+      colors.push_back(static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8) |
+                                             (bytes[at + 2] << 16)));
+    }
+  }
+  palette.SetName(std::move(name));
+  palette.SetColors(std::move(colors));
+  return true;
+}
+
+int ColorPaletteCount() {
+  CCommonRegistryKey key;
+  LONG count = 0;
+  if (key.Open(kColorPaletteKey) != S_OK ||
+      key.QueryValue(nullptr, u"Count", &count) != ERROR_SUCCESS) {
+    return 0;
+  }
+  return static_cast<int>(count);
+}
+
+std::u16string ColorPaletteName(int number) {
+  CCommonRegistryKey key;
+  std::u16string name;
+  if (key.Open(kColorPaletteKey) != S_OK ||
+      key.ReadText(PaletteKeyName(number).c_str(), u"Name", name) != ERROR_SUCCESS) {
+    return {};
+  }
+  return name;
+}
+
+int SelectCurrentColorPalette(CBxColorPalette** palette) {
+  ReleaseCurrentColorPalette();
+  const int count = ColorPaletteCount();
+  CCommonRegistryKey key;
+  key.Open(kColorPaletteKey, kKeyWriteCreate);
+  std::u16string inUse;
+  key.ReadText(nullptr, u"Current2", inUse);
+  int number = FindPalette(inUse, count);
+  if (number == 0) {
+    std::u16string kept;
+    key.ReadText(nullptr, u"Current", kept);
+    number = FindPalette(kept, count);
+    if (number != 0) key.WriteText(nullptr, u"Current2", kept.c_str());
+  }
+  if (number == 0) {
+    number = 1;
+    const std::u16string first = ColorPaletteName(number);
+    key.WriteText(nullptr, u"Current2", first.c_str());
+    key.WriteText(nullptr, u"Current", first.c_str());
+  }
+  key.Close();
+  CurrentPalette() = std::make_unique<CBxColorPalette>();
+  LoadColorPalette((u"ColorPalette\\" + PaletteKeyName(number)).c_str(), *CurrentPalette());
+  if (palette) *palette = CurrentPalette().get();
+  return static_cast<int>(CurrentPalette()->ColorCount());
+}
+
+void ReleaseCurrentColorPalette() { CurrentPalette().reset(); }
+
+}  // namespace core

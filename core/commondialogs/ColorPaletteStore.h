@@ -1,0 +1,45 @@
+// The colour palettes shared with the maker's other programs, kept below
+// "Common\ColorPalette" of the machine's settings: "Count" palettes as the
+// sub-keys "Palette1", "Palette2", ... (each a CBxColorPalette), "Current2"
+// the name of the palette in use and "Current" the longer-lived choice that
+// stands in when "Current2" names no palette.
+//
+// The store holds one current palette object, made anew by each
+// SelectCurrentColorPalette; callers keep no pointer to it across a later
+// call.
+//
+// Not built yet: waits for the colour palette store's upkeep, so an empty
+// store is not given its default palettes, an old one is not brought up to
+// date, and palettes are not registered, deleted or edited here.
+#pragma once
+
+#include <string>
+
+#include "../controls/ColorPalette.h"
+
+namespace core {
+
+inline constexpr char16_t kColorPaletteKey[] = u"Common\\ColorPalette";
+
+// Finds the palette in use by the name in "Current2", else by the name in
+// "Current" (which then becomes "Current2"), else takes "Palette1" (whose
+// name then becomes both), and loads it into a new current palette object.
+// palette receives the object (empty when it could not be loaded); answers
+// its number of colours.
+int SelectCurrentColorPalette(CBxColorPalette** palette);
+// Forgets the current palette object.
+void ReleaseCurrentColorPalette();
+
+// Reads the palette of the key "Common\" + path, kept as "Name" (text),
+// "Count" (number) and "RGB" (three bytes a colour: red, green, blue).
+// False, the palette unchanged, when the key or its "Name" is missing or
+// empty, or "RGB" holds fewer than three bytes a colour of "Count" (a
+// missing "Count" is 0: the palette then takes the name and no colours).
+bool LoadColorPalette(const char16_t* path, CBxColorPalette& palette);
+
+// The stored palettes: "Count" (0 when missing) and the "Name" of palette
+// n from 1 (empty when missing).
+int ColorPaletteCount();
+std::u16string ColorPaletteName(int number);
+
+}  // namespace core
