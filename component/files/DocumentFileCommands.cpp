@@ -20,6 +20,7 @@
 #include "files/DocumentSettingsCopy.h"
 #include "files/DravDocFile.h"
 #include "files/FileCommandRules.h"
+#include "files/FileCommandScopes.h"
 #include "files/FilePassword.h"
 #include "files/FileProperties.h"
 #include "files/FileTransfer.h"
@@ -186,30 +187,6 @@ constexpr int32_t kDisplayedPlanesSaved = 2;
 constexpr int kFullReset = 1;
 constexpr int kKeepState = 0;
 constexpr int kNoRedraw = 0;
-
-// A busy section held for the whole command.
-class BusySection {
- public:
-  BusySection() { ProhibitAutoBackup(); }
-  ~BusySection() { ReleaseAutoBackup(); }
-  BusySection(const BusySection&) = delete;
-  BusySection& operator=(const BusySection&) = delete;
-};
-
-// Closes the context's open file on every path.
-class OpenFileCloser {
- public:
-  explicit OpenFileCloser(VdaHandle& file) : file_(file) {}
-  ~OpenFileCloser() {
-    if (file_ != kVdaNoHandle) VdaOrd61(file_);
-    file_ = kVdaNoHandle;
-  }
-  OpenFileCloser(const OpenFileCloser&) = delete;
-  OpenFileCloser& operator=(const OpenFileCloser&) = delete;
-
- private:
-  VdaHandle& file_;
-};
 
 // Closes the use of a file a load took unless the document took it over.
 class FileUseCloser {
@@ -467,14 +444,6 @@ void TellWhatTheLoadLeftOut(CDravDoc& document, const DocumentFileContext& conte
   if (context.options->notice && context.options->transferKind != transfer_kind::kInternal) {
     document.FireInquire(kTellLoadLeftOut, kInquireButtons, kTellFirstAnswer);
   }
-}
-
-// The document's reset keeps its reference figure definitions (slot 0);
-// a document read from a file has the file's alone, not those twice.
-void ClearReferenceFigures(CDravDoc& document) {
-  HFDM store = document.FigureStore();
-  const FDMPAGESET set = ToStorePageSet(document.GetPageSet());
-  if (!FdmClearPage(store, &set, 0)) RaiseFigureStoreError(store);
 }
 
 // Leaves a document that a command reads into in place (LoadFormat, the
@@ -817,6 +786,16 @@ void CDocumentFileCommands::LeaveFile() {
   if (HDOCPROP own = file->GetDocumentProperties()) DocPropClear(own);
 }
 
+void CDocumentFileCommands::ClearDocument(bool keepsFile) {
+  document_->ResetDocumentContents(keepsFile ? kKeepState : kFullReset, kNoRedraw);
+  // The document's reset keeps its reference figure definitions (slot 0);
+  // a document read from a file has the file's alone, not those twice.
+  HFDM store = document_->FigureStore();
+  const FDMPAGESET set = ToStorePageSet(document_->GetPageSet());
+  if (!FdmClearPage(store, &set, 0)) RaiseFigureStoreError(store);
+  if (!keepsFile) BecomeUntitled();
+}
+
 void CDocumentFileCommands::BecomeUntitled() {
   LeaveFile();
   if (CDravDocFile* file = document_->GetFile()) file->State().Reset(true);
@@ -861,11 +840,7 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
   // The document leaves its file and becomes untitled (Load) or leaves only
   // its content (LoadCopy) before it is read again; from here a failure
   // leaves it empty, never partly read.
-  const auto clear = [&] {
-    document_->ResetDocumentContents(keepsFile ? kKeepState : kFullReset, kNoRedraw);
-    ClearReferenceFigures(*document_);
-    if (!keepsFile) BecomeUntitled();
-  };
+  const auto clear = [&] { ClearDocument(keepsFile); };
   clear();
   context.flags |= kFlagCleared;
   if (becomesFile && ownFile) TakeFileUse(context);
