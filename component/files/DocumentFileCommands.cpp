@@ -27,8 +27,10 @@
 #include "files/FormatLoadUndo.h"
 #include "files/NativeDocument.h"
 #include "files/PageTransfer.h"
+#include "files/PictureExport.h"
 #include "files/StorageErrors.h"
 #include "files/TemporaryPath.h"
+#include "files/TextFrameFiles.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/MouseMode.h"
 #include "shared/DocumentError.h"
@@ -295,9 +297,61 @@ HWND TransferParent(CDravDoc& document) {
   return GetHostMainWindow();
 }
 
-bool IsNativeWriterFormat(std::u16string_view format) {
-  return VdaSameName(format, u"DravikV9.0") || VdaSameName(format, u"DravikV9.0Template");
+// The writers of the save family, chosen by the format and, for formats
+// no other writer takes, the transfer kind.
+enum class SaveWriter { kNone, kNative, kRtf, kUnicodeText, kText, kPicture };
+
+SaveWriter WriterOf(std::u16string_view format, int32_t transferKind) {
+  if (VdaSameName(format, u"DravikV9.0") || VdaSameName(format, u"DravikV9.0Template")) {
+    return SaveWriter::kNative;
+  }
+  if (VdaSameName(format, u"RTFV1.0")) return SaveWriter::kRtf;
+  if (VdaSameName(format, u"UnicodeText")) return SaveWriter::kUnicodeText;
+  if (VdaSameName(format, u"Text")) return SaveWriter::kText;
+  // Not built yet: the older version 3.1 writer and the HTML export; such
+  // formats have no writer.
+  if (VdaSameName(format, u"DravikV3.1") || VdaSameName(format, u"DravikV3.1Template") ||
+      VdaSameName(format, u"Html")) {
+    return SaveWriter::kNone;
+  }
+  return transferKind == transfer_kind::kArea ? SaveWriter::kPicture : SaveWriter::kNone;
 }
+
+// Writes the target's plain bytes with a writer other than the native one.
+void RunPlainWriter(DocumentFileContext& context, SaveWriter writer) {
+  switch (writer) {
+    case SaveWriter::kRtf:
+      text_frame_files::SaveTextFrameRtf(context);
+      break;
+    case SaveWriter::kUnicodeText:
+      text_frame_files::SaveTextFrameUnicode(context);
+      break;
+    case SaveWriter::kText:
+      text_frame_files::SaveTextFrameText(context);
+      break;
+    case SaveWriter::kPicture:
+      picture_export::ExportPicture(context);
+      break;
+    case SaveWriter::kNone:
+    case SaveWriter::kNative:
+      break;
+  }
+}
+
+// Closes the plain target's stream on every path.
+class PlainTargetCloser {
+ public:
+  explicit PlainTargetCloser(VdaHandle& stream) : stream_(stream) {}
+  ~PlainTargetCloser() {
+    if (stream_ != kVdaNoHandle) VdaOrd73(stream_);
+    stream_ = kVdaNoHandle;
+  }
+  PlainTargetCloser(const PlainTargetCloser&) = delete;
+  PlainTargetCloser& operator=(const PlainTargetCloser&) = delete;
+
+ private:
+  VdaHandle& stream_;
+};
 
 // Open states of a file: whether it can be edited.
 enum OpenState : int32_t {
@@ -1270,10 +1324,8 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
       file->State().xbwSaveUnusedReferFig = 1;
     }
   } oneSave{file};
-  // Not built yet: waits for the writers of older versions, RTF, text,
-  // HTML and pictures (SaveArea's other formats); such formats have no
-  // writer.
-  if (!IsNativeWriterFormat(format->name)) ThrowDocumentError(kErrNoWriter);
+  const SaveWriter writer = WriterOf(format->name, context.options->transferKind);
+  if (writer == SaveWriter::kNone) ThrowDocumentError(kErrNoWriter);
 
   // A file another user has open is not written over; the document's own
   // file only while its use holds the write.
@@ -1305,17 +1357,28 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
     }
   } temporaryFile{temporary};
 
-  if (VdaOpenFile(win::WindowsPathFromLinux(temporary).c_str(), kVdaFileCreate, &context.file) !=
-      0) {
+  if (writer == SaveWriter::kNative) {
+    if (VdaOpenFile(win::WindowsPathFromLinux(temporary).c_str(), kVdaFileCreate,
+                    &context.file) != 0) {
+      context.file = kVdaNoHandle;
+      ThrowDocumentError(file_rules::kErrSaveFailed);
+    }
+    shared::PageSetRecord set = document_->GetPageSet();
+    if (!SaveNativeDocument(context, &set)) ThrowDocumentError(file_rules::kErrSaveFailed);
+    WriteProperties(context);
+    if (VdaCommitFile(context.file) != 0) ThrowDocumentError(file_rules::kErrSaveFailed);
+    VdaOrd61(context.file);
     context.file = kVdaNoHandle;
-    ThrowDocumentError(file_rules::kErrSaveFailed);
+  } else {
+    PlainTargetCloser plainCloser(context.plainTarget);
+    if (VdaOrd20(win::WindowsPathFromLinux(temporary).c_str(), kVdaPlainCreate,
+                 &context.plainTarget) != 0) {
+      context.plainTarget = kVdaNoHandle;
+      ThrowDocumentError(file_rules::kErrSaveFailed);
+    }
+    RunPlainWriter(context, writer);
+    if (VdaOrd53(context.plainTarget, 0) != 0) ThrowDocumentError(file_rules::kErrSaveFailed);
   }
-  shared::PageSetRecord set = document_->GetPageSet();
-  if (!SaveNativeDocument(context, &set)) ThrowDocumentError(file_rules::kErrSaveFailed);
-  WriteProperties(context);
-  if (VdaCommitFile(context.file) != 0) ThrowDocumentError(file_rules::kErrSaveFailed);
-  VdaOrd61(context.file);
-  context.file = kVdaNoHandle;
 
   std::error_code error;
   if (!backUp && !context.remote && file && file->State().Has(CDocumentFileState::kMakeBackFile) &&

@@ -26,7 +26,7 @@
 #include "win/Paths.h"
 #include "zidu/Exceptions.h"
 
-namespace {
+namespace internal_transfers_test {
 
 namespace fs = std::filesystem;
 
@@ -254,4 +254,4 @@ TEST_F(FileCopyTest, AShortWriteRaisesAndLeavesNoDestination) {
   EXPECT_FALSE(fs::exists(folder_ + "/picture.tmp")) << "deleted on every path";
 }
 
-}  // namespace
+}  // namespace internal_transfers_test

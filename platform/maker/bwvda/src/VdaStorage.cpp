@@ -274,6 +274,19 @@ VdaResult VdaOrd53(VdaHandle stream, uint32_t flags) {
   return 0;
 }
 
+VdaResult VdaOrd87(VdaHandle stream, int kind, IStream** out) {
+  if (out) *out = nullptr;
+  if (auto failed = EnterStorageEntry("VdaOrd87", {stream, kind})) return *failed;
+  if (!out) return kVdaErrBadObject;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  IStream* held = StreamOf(h, stream);
+  if (!held) return kVdaErrBadHandle;
+  held->AddRef();
+  *out = held;
+  return 0;
+}
+
 VdaResult VdaOrd35(const char16_t* path, uint32_t flags) {
   if (auto failed = EnterStorageEntry("VdaOrd35", {flags})) return *failed;
   const std::optional<std::string> linux = path ? win::LinuxPathFromWindows(path) : std::nullopt;

@@ -109,6 +109,9 @@ inline constexpr uint32_t kVdaPlainCreate = 0x100000B5;
 inline constexpr uint32_t kVdaPlainCreateRemote = 0x200000B5;
 VdaResult VdaOrd20(const char16_t* path, uint32_t mode, VdaHandle* stream);
 VdaResult VdaOrd53(VdaHandle stream, uint32_t flags);
+// The stream interface of a stream handle (ordinal 87), with a reference
+// for the caller.
+VdaResult VdaOrd87(VdaHandle stream, int kind, IStream** out);
 // Deletes the file at the path (ordinal 35); STG_E_FILENOTFOUND when none.
 VdaResult VdaOrd35(const char16_t* path, uint32_t flags);
 // Test facility of this stand-in: the most bytes one stream write
