@@ -6,6 +6,8 @@
 #include "com/Storage.h"
 #include "files/DocumentFileContext.h"
 #include "files/StorageErrors.h"
+#include "interaction/MouseMode.h"
+#include "interaction/SelectionManager.h"
 #include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "text/TextFrameEditor.h"
@@ -15,9 +17,6 @@ namespace text_frame_files {
 namespace {
 
 using Writer = int (CTextFrameEditor::*)(IStream*);
-
-// The document's input mode while a text frame is being edited.
-constexpr int kTextEditingMode = 50;
 
 // The target's stream with the writer of the frame being edited, or of a
 // temporary editor of the document when no frame is open.
@@ -31,9 +30,13 @@ void WriteWith(DocumentFileContext& context, Writer writer) {
     IStream* stream;
     ~Released() { stream->Release(); }
   } released{stream};
-  CTextFrameEditor* editor = document.GetInputModeType() == kTextEditingMode
-                                 ? document.GetTextEditor()
-                                 : nullptr;
+  // In the text input mode the mode itself is the editor of the open
+  // frame; a macro's text editing keeps its editor with the document.
+  CTextFrameEditor* editor = nullptr;
+  if (document.GetInputModeType() == CSelectionManager::kTextEditingMode) {
+    editor = dynamic_cast<CTextFrameEditor*>(document.GetCurrentMode());
+    if (!editor || !editor->IsOpen()) editor = document.GetTextEditor();
+  }
   std::unique_ptr<CTextFrameEditor> temporary;
   if (!editor) {
     temporary = std::make_unique<CTextFrameEditor>(&document);
