@@ -25,6 +25,7 @@
 #include "files/FileProperties.h"
 #include "files/FileTransfer.h"
 #include "files/FormatLoadUndo.h"
+#include "files/HtmlExport.h"
 #include "files/NativeDocument.h"
 #include "files/PageTransfer.h"
 #include "files/PictureExport.h"
@@ -299,7 +300,7 @@ HWND TransferParent(CDravDoc& document) {
 
 // The writers of the save family, chosen by the format and, for formats
 // no other writer takes, the transfer kind.
-enum class SaveWriter { kNone, kNative, kRtf, kUnicodeText, kText, kPicture };
+enum class SaveWriter { kNone, kNative, kRtf, kUnicodeText, kText, kHtml, kPicture };
 
 SaveWriter WriterOf(std::u16string_view format, int32_t transferKind) {
   if (VdaSameName(format, u"DravikV9.0") || VdaSameName(format, u"DravikV9.0Template")) {
@@ -308,10 +309,10 @@ SaveWriter WriterOf(std::u16string_view format, int32_t transferKind) {
   if (VdaSameName(format, u"RTFV1.0")) return SaveWriter::kRtf;
   if (VdaSameName(format, u"UnicodeText")) return SaveWriter::kUnicodeText;
   if (VdaSameName(format, u"Text")) return SaveWriter::kText;
-  // Not built yet: the older version 3.1 writer and the HTML export; such
-  // formats have no writer.
-  if (VdaSameName(format, u"DravikV3.1") || VdaSameName(format, u"DravikV3.1Template") ||
-      VdaSameName(format, u"Html")) {
+  if (VdaSameName(format, u"Html")) return SaveWriter::kHtml;
+  // Not built yet: the older version 3.1 writer; its formats have no
+  // writer.
+  if (VdaSameName(format, u"DravikV3.1") || VdaSameName(format, u"DravikV3.1Template")) {
     return SaveWriter::kNone;
   }
   return transferKind == transfer_kind::kArea ? SaveWriter::kPicture : SaveWriter::kNone;
@@ -328,6 +329,9 @@ void RunPlainWriter(DocumentFileContext& context, SaveWriter writer) {
       break;
     case SaveWriter::kText:
       text_frame_files::SaveTextFrameText(context);
+      break;
+    case SaveWriter::kHtml:
+      html_export::ExportHtml(context);
       break;
     case SaveWriter::kPicture:
       picture_export::ExportPicture(context);

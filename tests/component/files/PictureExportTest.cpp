@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ByNameLibraries.h"
 #include "DocumentMemberCalls.h"
 #include "ProcessStateGuard.h"
 #include "RouteEventSink.h"
@@ -133,18 +134,9 @@ class PictureExportTest : public ActiveViewTest {
     folder_ = testsupport::TempRoot() + "/picture-export";
     fs::remove_all(folder_);
     fs::create_directories(folder_ + "/Memo");
-    const char* path = std::getenv("BW_LIBRARY_PATH");
-    keptPath_ = path ? std::optional<std::string>(path) : std::nullopt;
-    // The GIF converter is found in the folder of the libraries loaded by
-    // their bare names.
-    setenv("BW_LIBRARY_PATH", (testsupport::BinDir() + "/byname").c_str(), 1);
+    FindByNameLibraries(guard_);
   }
   void TearDown() override {
-    if (keptPath_) {
-      setenv("BW_LIBRARY_PATH", keptPath_->c_str(), 1);
-    } else {
-      unsetenv("BW_LIBRARY_PATH");
-    }
     fs::remove_all(folder_);
     guard_.Release();
     ActiveViewTest::TearDown();
@@ -228,7 +220,6 @@ class PictureExportTest : public ActiveViewTest {
   }
 
   std::string folder_;
-  std::optional<std::string> keptPath_;
   testsupport::ProcessStateGuard guard_;
 };
 

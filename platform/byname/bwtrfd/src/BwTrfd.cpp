@@ -23,6 +23,7 @@
 // block that holds it (bytes) the third. The count and the lengths are
 // believed only as far as the block reaches: a record that would end past
 // it, and every one after it, is not converted.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -263,12 +264,33 @@ int32_t SavePicture(int32_t* errorKind, const byname::ConversionView* record,
   return 0;
 }
 
+// The pixel size of a picture of source pixels that fits most (a side of
+// 0 follows the other in proportion); 0 for sizes below 1 pixel.
+int32_t ScaleToPictureSize(const SIZE* source, const SIZE* most, SIZE* out) {
+  if (!source || !most || !out || source->cx < 1 || source->cy < 1 ||
+      (most->cx < 1 && most->cy < 1)) {
+    return 0;
+  }
+  const double byWidth = most->cx > 0 ? double(most->cx) / source->cx : 0;
+  const double byHeight = most->cy > 0 ? double(most->cy) / source->cy : 0;
+  const double scale =
+      byWidth > 0 && byHeight > 0 ? std::min(byWidth, byHeight) : std::max(byWidth, byHeight);
+  out->cx = std::max<LONG>(1, static_cast<LONG>(source->cx * scale + 0.5));
+  out->cy = std::max<LONG>(1, static_cast<LONG>(source->cy * scale + 0.5));
+  return 1;
+}
+
 byname::Word Answer(std::string_view entry, const byname::Word* args) {
   if (entry == "ZODI_SSF32toFD") return ConvertSnapshot(args[0], args[1]);
   if (entry == "ZODI_LoadToFdmConvert") {
     return LoadImageFile(reinterpret_cast<int32_t*>(args[0]),
                          reinterpret_cast<const FDMPAGESET*>(args[1]),
                          reinterpret_cast<const char16_t*>(args[2]));
+  }
+  if (entry == "ZODI_GetScaleToPictureSize") {
+    return ScaleToPictureSize(reinterpret_cast<const SIZE*>(args[1]),
+                              reinterpret_cast<const SIZE*>(args[2]),
+                              reinterpret_cast<SIZE*>(args[3]));
   }
   if (entry == "ZODI_SaveFdmToConvertFdmParam") {
     return SavePicture(reinterpret_cast<int32_t*>(args[0]),
