@@ -65,10 +65,10 @@ class PictureExportBench : public panetest::PaneTest {
       int32_t error = 0;
       times.push_back(Milliseconds([&] {
         shared::OwnedScriptValue result;
-        error = membercalls::Call(doc, u"SaveArea", kSprInvokeMethod,
-                                  {membercalls::T(path.c_str()), {}, {}, {}, membercalls::L(0),
-                                   membercalls::T(u"PNG")},
-                                  &result);
+        error = membercalls::Call(
+            doc, u"SaveArea", kSprInvokeMethod,
+            {membercalls::T(path.c_str()), {}, {}, {}, membercalls::L(0), membercalls::T(u"PNG")},
+            &result);
       }));
       if (error != 0) {
         std::printf("SaveArea failed: %x\n", error);

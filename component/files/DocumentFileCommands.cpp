@@ -1362,8 +1362,8 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
   } temporaryFile{temporary};
 
   if (writer == SaveWriter::kNative) {
-    if (VdaOpenFile(win::WindowsPathFromLinux(temporary).c_str(), kVdaFileCreate,
-                    &context.file) != 0) {
+    if (VdaOpenFile(win::WindowsPathFromLinux(temporary).c_str(), kVdaFileCreate, &context.file) !=
+        0) {
       context.file = kVdaNoHandle;
       ThrowDocumentError(file_rules::kErrSaveFailed);
     }

@@ -54,8 +54,8 @@
 
 #include "bwvda/VdaData.h"
 #include "files/FileCommandsHook.h"
-#include "shared/PageSetRecord.h"
 #include "shared/DocumentErrorCode.h"
+#include "shared/PageSetRecord.h"
 #include "shared/ScriptValue.h"
 
 class CDravDoc;
@@ -140,8 +140,8 @@ class CDocumentFileCommands {
                       uint32_t partMask);
   // The storage's pages read into the page set (part mask 0x1000F: their
   // figures); the document stays as it is but for what the mask asks.
-  int LoadFromStorageInto(IStorage* storage, shared::PageSetRecord* pageSet,
-                          const char16_t* format, uint32_t partMask);
+  int LoadFromStorageInto(IStorage* storage, shared::PageSetRecord* pageSet, const char16_t* format,
+                          uint32_t partMask);
   // The element's figures appended to the page set's slots; with
   // updateItems the OLE items then update themselves.
   int LoadFromDataElement(HVDAELEM element, shared::PageSetRecord* pageSet, const char16_t* format,
@@ -159,7 +159,6 @@ class CDocumentFileCommands {
   // bytes (a block written shorter than read raises 0x2020CCD); with
   // deleteSource 1 the source is deleted whatever happened. Raises as a
   // save command; answers 1.
-  static constexpr shared::DocumentErrorCode kErrShortWrite = 0x2020CCD;
   int CopyFileToName(const char16_t* source, const char16_t* destination, int32_t deleteSource);
 
  private:

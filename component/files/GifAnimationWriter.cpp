@@ -171,9 +171,9 @@ int GifAnimationWriter::AddFrame(const uint8_t* source, size_t sourceBytes, uint
     // Transparency needs an entry of the transparent colour in the
     // frame's table; without one the frame shows every colour.
     const bool transparent = transparency_ && transparentIndex_ != kNoTransparentIndex;
-    out.insert(out.end(), {kExtensionIntroducer, kGraphicControlLabel, kGraphicControlBlockBytes,
-                           static_cast<uint8_t>(kDisposeToBackground |
-                                                (transparent ? kTransparentFlag : 0))});
+    out.insert(out.end(),
+               {kExtensionIntroducer, kGraphicControlLabel, kGraphicControlBlockBytes,
+                static_cast<uint8_t>(kDisposeToBackground | (transparent ? kTransparentFlag : 0))});
     AppendU16(out, delay);
     out.push_back(transparent ? transparentIndex_ : 0);
     out.push_back(0);

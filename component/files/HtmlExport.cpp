@@ -77,9 +77,9 @@ bool StartsWith(std::string_view text, size_t at, std::string_view what) {
 }
 
 // The placeholder names, each with its closing "%%".
-constexpr std::string_view kTitle = "TITLE%%", kMeta = "META%%", kBody = "BODY%%",
-                           kPage = "PAGE%%", kThumb = "THUMB%%", kImage = "IMAGE%%",
-                           kTop = "TOP%%", kBottom = "BOTTOM%%", kBack = "BACK%%", kNext = "NEXT%%",
+constexpr std::string_view kTitle = "TITLE%%", kMeta = "META%%", kBody = "BODY%%", kPage = "PAGE%%",
+                           kThumb = "THUMB%%", kImage = "IMAGE%%", kTop = "TOP%%",
+                           kBottom = "BOTTOM%%", kBack = "BACK%%", kNext = "NEXT%%",
                            kIndex = "INDEX%%", kSkipT = "SKIP_T%%", kSkipB = "SKIP_B%%",
                            kWidth = "WIDTH%%", kHeight = "HEIGHT%%", kRepeat = "REPEAT%%",
                            kLink = "LINK%%";
@@ -135,6 +135,15 @@ std::string FillTemplate(std::string_view t, Replace replace) {
     }
   }
   return out;
+}
+
+// Replaces the placeholder at at with text when it is the one named.
+bool Take(std::string_view t, size_t at, std::string_view name, const std::string& text,
+          size_t* next, std::string* out) {
+  if (!StartsWith(t, at, name)) return false;
+  *out += text;
+  *next = at + name.size();
+  return true;
 }
 
 // The scan position after the section from at up to and including the
@@ -302,10 +311,7 @@ std::string HtmlPageWriter::Fill(std::string_view tmpl, int32_t n) const {
   const int32_t last = f.pageCount;
   return FillTemplate(tmpl, [&](std::string_view t, size_t at, size_t* next, std::string* out) {
     const auto take = [&](std::string_view name, const std::string& text) {
-      if (!StartsWith(t, at, name)) return false;
-      *out += text;
-      *next = at + name.size();
-      return true;
+      return Take(t, at, name, text, next, out);
     };
     const auto skip = [&](std::string_view name, bool drop) {
       if (!StartsWith(t, at, name)) return false;
@@ -333,10 +339,7 @@ std::string HtmlIndexWriter::Fill(std::string_view tmpl) const {
       [&](std::string_view part, int32_t r, bool inSection) -> std::string {
     return FillTemplate(part, [&](std::string_view t, size_t at, size_t* next, std::string* out) {
       const auto take = [&](std::string_view name, const std::string& text) {
-        if (!StartsWith(t, at, name)) return false;
-        *out += text;
-        *next = at + name.size();
-        return true;
+        return Take(t, at, name, text, next, out);
       };
       if (!inSection && StartsWith(t, at, kRepeat)) {
         const size_t from = at + kRepeat.size();
@@ -410,9 +413,9 @@ void ExportHtml(DocumentFileContext& context) {
   PageView view(store, set);
   FDMRECT page{};
   document.GetPageRect(&page, 0);
-  if (!view.id() || !FdmSetViewTransform(store, view.id(), document.GroupSlot(CDravDoc::kPageGroup,
-                                                                              start),
-                                         0, 0, kFullScale, kFullScale)) {
+  if (!view.id() ||
+      !FdmSetViewTransform(store, view.id(), document.GroupSlot(CDravDoc::kPageGroup, start), 0, 0,
+                           kFullScale, kFullScale)) {
     RaiseFigureStoreError(store);
   }
   const SIZE pagePixels{FdmDocToDeviceLengthX(store, view.id(), page.right - page.left) + 1,
@@ -420,10 +423,9 @@ void ExportHtml(DocumentFileContext& context) {
   byname::ConversionView record{store, view.id()};
   const auto scaled = [&](SIZE most) {
     SIZE out{};
-    if (!ZODI_GetScaleToPictureSize(reinterpret_cast<byname::Word>(&record),
-                                    reinterpret_cast<byname::Word>(&pagePixels),
-                                    reinterpret_cast<byname::Word>(&most),
-                                    reinterpret_cast<byname::Word>(&out))) {
+    if (!ZODI_GetScaleToPictureSize(
+            reinterpret_cast<byname::Word>(&record), reinterpret_cast<byname::Word>(&pagePixels),
+            reinterpret_cast<byname::Word>(&most), reinterpret_cast<byname::Word>(&out))) {
       End(kCodeNoSize);
     }
     return out;
@@ -444,8 +446,8 @@ void ExportHtml(DocumentFileContext& context) {
   const std::u16string& target = context.fileName;
   const size_t slash = target.find_last_of(u"\\/");
   const size_t dot = target.find_last_of(u'.');
-  const bool hasExtension = dot != std::u16string::npos && (slash == std::u16string::npos ||
-                                                              dot > slash);
+  const bool hasExtension =
+      dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
   const std::u16string basePath = hasExtension ? target.substr(0, dot) : target;
   const std::u16string folder = slash == std::u16string::npos ? u"" : target.substr(0, slash + 1);
   const std::u16string extension = hasExtension ? target.substr(dot + 1) : u"";
@@ -495,9 +497,8 @@ void ExportHtml(DocumentFileContext& context) {
         reinterpret_cast<byname::Word>(&document.GetPageSet()), kPageOrMode,
         reinterpret_cast<byname::Word>(temporary.c_str()),
         reinterpret_cast<byname::Word>(context.comment.c_str()),
-        reinterpret_cast<byname::Word>(&output), kFirstCall,
-        reinterpret_cast<byname::Word>(window), 0, reinterpret_cast<byname::Word>(&page),
-        reinterpret_cast<byname::Word>(&pixels));
+        reinterpret_cast<byname::Word>(&output), kFirstCall, reinterpret_cast<byname::Word>(window),
+        0, reinterpret_cast<byname::Word>(&page), reinterpret_cast<byname::Word>(&pixels));
     if (!converted) End(error);
     commands.CopyFileToName(temporary.c_str(), name.c_str(), 1);
   };
@@ -552,11 +553,8 @@ void ExportHtml(DocumentFileContext& context) {
       HtmlIndexWriter(fields).Fill(indexTemplate ? *indexTemplate : BuiltInIndexTemplate()),
       fields.wordCode);
   uint32_t written = 0;
-  if (const VdaResult result =
-          VdaOrd80(context.plainTarget, index.data(), static_cast<uint32_t>(index.size()),
-                   kVdaTransferAtPosition, &written)) {
-    ThrowDocumentError(MapStorageError(result));
-  }
+  RaiseStorageError(VdaOrd80(context.plainTarget, index.data(), static_cast<uint32_t>(index.size()),
+                             kVdaTransferAtPosition, &written));
   if (written != index.size()) ThrowDocumentError(picture_export::kErrShortWrite);
 
   // 9. The navigation images beside the target.

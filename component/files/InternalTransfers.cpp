@@ -20,6 +20,7 @@
 #include "files/FileCommandScopes.h"
 #include "files/FileTransfer.h"
 #include "files/NativeDocument.h"
+#include "files/PictureExport.h"
 #include "files/StorageErrors.h"
 #include "geometry/PlaneMasks.h"
 #include "shared/DocumentError.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr char16_t kStorageFormat[] = u"DravikV9.0";
 constexpr char16_t kElementFormat[] = u"DravikV3.1";
-constexpr uint32_t kCopyBlockBytes = 4096;
 // Commit flag of a destination that is uploaded afterwards.
 constexpr uint32_t kCommitForUpload = 0x20000000;
 // The internal loads put pages in from page 1 up to the last page slot.
@@ -111,10 +111,6 @@ struct CopyHandles {
   }
 };
 
-void RaiseStorageResult(VdaResult result) {
-  if (result != 0) ThrowDocumentError(MapStorageError(result));
-}
-
 }  // namespace
 
 void CDocumentFileCommands::SetUpInternalTransfer(DocumentFileContext& context,
@@ -162,7 +158,7 @@ int CDocumentFileCommands::LoadFromStorage(IStorage* storage, shared::PageSetRec
   SetUpInternalTransfer(context, pageSet, format, partMask, transfer_kind::kWholeDocument);
   if (!storage || !pageSet || !IsFormat(format, kStorageFormat)) return 0;
   const int loaded = RunInternal(context, [&] {
-    RaiseStorageResult(VdaOrd31(storage, kVdaModeByDescriptor, 0, &context.file));
+    RaiseStorageError(VdaOrd31(storage, kVdaModeByDescriptor, 0, &context.file));
     ClearDocument(false);
     return LoadNativeDocumentInto(context, pageSet);
   });
@@ -183,7 +179,7 @@ int CDocumentFileCommands::LoadFromStorageInto(IStorage* storage, shared::PageSe
   SetUpInternalTransfer(context, pageSet, format, partMask, transfer_kind::kInternal);
   if (!storage || !pageSet || !IsFormat(format, kStorageFormat)) return 0;
   const int loaded = RunInternal(context, [&] {
-    RaiseStorageResult(VdaOrd31(storage, kVdaModeByDescriptor, 0, &context.file));
+    RaiseStorageError(VdaOrd31(storage, kVdaModeByDescriptor, 0, &context.file));
     return LoadNativeDocumentInto(context, pageSet);
   });
   if (loaded) document_->RefreshOleCommandStates();
@@ -217,10 +213,10 @@ int CDocumentFileCommands::SaveToStorage(IStorage* storage, shared::PageSetRecor
   if (!storage || !pageSet || !IsFormat(format, kStorageFormat)) return 0;
   return RunInternal(context, [&] {
     // The document is written whole into a container of its own first.
-    RaiseStorageResult(VdaOrd91(&context.file));
+    RaiseStorageError(VdaOrd91(&context.file));
     if (!SaveNativeDocument(context, pageSet)) return 0;
     Ref<IStorage> written;
-    RaiseStorageResult(VdaOrd71(context.file, kVdaInterfaceRead, &written.p));
+    RaiseStorageError(VdaOrd71(context.file, kVdaInterfaceRead, &written.p));
     return SUCCEEDED(ReplaceElements(storage, written.p)) ? 1 : 0;
   });
 }
@@ -256,22 +252,12 @@ int CDocumentFileCommands::CopyFileToName(const char16_t* source, const char16_t
     if (remote) remoteFile = std::make_unique<file_transfer::RemoteFile>(destination);
     {
       CopyHandles handles;
-      RaiseStorageResult(VdaOrd20(source, kVdaPlainRead, &handles.source));
-      RaiseStorageResult(VdaOrd20(remote ? remoteFile->LocalName().c_str() : destination,
-                                  remote ? kVdaPlainCreateRemote : kVdaPlainCreate,
-                                  &handles.destination));
-      std::vector<uint8_t> block(kCopyBlockBytes);
-      uint32_t read = kCopyBlockBytes;
-      while (read == kCopyBlockBytes) {
-        RaiseStorageResult(VdaOrd78(handles.source, block.data(), kCopyBlockBytes,
-                                    kVdaTransferAtPosition, &read));
-        if (read == 0) break;
-        uint32_t written = 0;
-        RaiseStorageResult(VdaOrd80(handles.destination, block.data(), read,
-                                    kVdaTransferAtPosition, &written));
-        if (written != read) ThrowDocumentError(kErrShortWrite);
-      }
-      RaiseStorageResult(VdaOrd53(handles.destination, remote ? kCommitForUpload : 0));
+      RaiseStorageError(VdaOrd20(source, kVdaPlainRead, &handles.source));
+      RaiseStorageError(VdaOrd20(remote ? remoteFile->LocalName().c_str() : destination,
+                                 remote ? kVdaPlainCreateRemote : kVdaPlainCreate,
+                                 &handles.destination));
+      picture_export::CopyInBlocks(handles.source, handles.destination);
+      RaiseStorageError(VdaOrd53(handles.destination, remote ? kCommitForUpload : 0));
     }
     if (remoteFile) {
       CDravView* view = document_->GetActiveView();

@@ -45,10 +45,6 @@ constexpr int kFullScale = 1024;
 constexpr byname::Word kPageOrMode = 1;
 constexpr byname::Word kFirstCall = 1;
 
-void RaiseStorageResult(VdaResult result) {
-  if (result != 0) ThrowDocumentError(MapStorageError(result));
-}
-
 std::u16string ExtensionOf(const std::u16string& name) {
   const size_t dot = name.find_last_of(u'.');
   const size_t slash = name.find_last_of(u"\\/");
@@ -134,45 +130,25 @@ void CopyTemporaryIntoTarget(DocumentFileContext& context, const std::u16string&
       if (handle != kVdaNoHandle) VdaOrd73(handle);
     }
   } source;
-  RaiseStorageResult(VdaOrd20(temporary.c_str(), kVdaPlainRead, &source.handle));
+  RaiseStorageError(VdaOrd20(temporary.c_str(), kVdaPlainRead, &source.handle));
+  CopyInBlocks(source.handle, context.plainTarget);
+}
+
+void CopyInBlocks(VdaHandle source, VdaHandle target) {
   std::vector<uint8_t> block(kCopyBlockBytes);
   uint32_t read = kCopyBlockBytes;
   while (read == kCopyBlockBytes) {
-    RaiseStorageResult(
-        VdaOrd78(source.handle, block.data(), kCopyBlockBytes, kVdaTransferAtPosition, &read));
+    RaiseStorageError(
+        VdaOrd78(source, block.data(), kCopyBlockBytes, kVdaTransferAtPosition, &read));
     if (read == 0) break;
     uint32_t written = 0;
-    RaiseStorageResult(
-        VdaOrd80(context.plainTarget, block.data(), read, kVdaTransferAtPosition, &written));
+    RaiseStorageError(VdaOrd80(target, block.data(), read, kVdaTransferAtPosition, &written));
     if (written != read) ThrowDocumentError(kErrShortWrite);
   }
 }
 
 shared::DocumentErrorCode MapExportError(int32_t code, int forExport) {
-  switch (code) {
-    case 0:
-      return 0x2020CE9;
-    case 1:
-      return 0x2020CE7;
-    case 2:
-      return 0x2020CE8;
-    case 3:
-      return 0x2020CCD;
-    case 4:
-      return 0x20209BD;
-    case 5:
-    case 6:
-      return forExport ? 0x2020CD8 : 0x2020CE6;
-    case 7:
-    case 17:
-      return 0x2020CCF;
-    case 15:
-      return 0x2020C67;
-    case 16:
-      return 0x20210F1;
-    default:
-      return forExport ? 0x2020CE8 : 0x2020CE7;
-  }
+  return MapConversionError(code, forExport != 0);
 }
 
 void ExportPicture(DocumentFileContext& context) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bwvda/VdaContainer.h"
 #include "shared/DocumentErrorCode.h"
 
 struct DocumentFileContext;
@@ -38,6 +39,10 @@ bool PathExistsOrLocked(const std::u16string& path);
 // The first temporary name in the memo folder that no file has; the
 // extension without its dot. 1, or 0 when no folder or name can be made.
 int MakeTemporaryPictureName(std::u16string* name, const std::u16string& extension);
+// Copies a stream's bytes from its position into another stream in
+// blocks of 4096 bytes until a block comes out shorter; a block written
+// shorter than read raises 0x2020CCD.
+void CopyInBlocks(VdaHandle source, VdaHandle target);
 // Copies the temporary file's bytes into the context's open target in
 // blocks of 4096 bytes; a block written shorter than read raises
 // 0x2020CCD.

@@ -23,9 +23,7 @@ using Writer = int (CTextFrameEditor::*)(IStream*);
 void WriteWith(DocumentFileContext& context, Writer writer) {
   CDravDoc& document = *context.document;
   IStream* stream = nullptr;
-  if (const VdaResult result = VdaOrd87(context.plainTarget, kVdaInterfaceWrite, &stream)) {
-    ThrowDocumentError(MapStorageError(result));
-  }
+  RaiseStorageError(VdaOrd87(context.plainTarget, kVdaInterfaceWrite, &stream));
   struct Released {
     IStream* stream;
     ~Released() { stream->Release(); }

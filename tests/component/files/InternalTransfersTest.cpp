@@ -13,15 +13,15 @@
 #include "PassThroughStorage.h"
 #include "TestSupport.h"
 #include "ViewFixture.h"
+#include "bwfdm/FdmStore.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaContainer.h"
 #include "bwvda/VdaData.h"
 #include "bwvda/VdaStorage.h"
-#include "bwfdm/FdmStore.h"
 #include "com/ComApi.h"
 #include "com/Storage.h"
-#include "geometry/PlaneMasks.h"
 #include "files/DocumentFileCommands.h"
+#include "geometry/PlaneMasks.h"
 #include "shared/ByteOrder.h"
 #include "win/Paths.h"
 #include "zidu/Exceptions.h"
@@ -157,9 +157,8 @@ TEST_F(InternalTransfersTest, AStorageThatIsNoDocumentLoadsNothingAndLeavesAnEmp
   NewStorage(&storage);
   PutStream(storage.p, u"Foreign", "no document here");
   shared::PageSetRecord set = doc()->GetPageSet();
-  EXPECT_EQ(CDocumentFileCommands(doc()).LoadFromStorage(storage.p, &set, u"DravikV9.0",
-                                                         0xFFFFFFFF),
-            0);
+  EXPECT_EQ(
+      CDocumentFileCommands(doc()).LoadFromStorage(storage.p, &set, u"DravikV9.0", 0xFFFFFFFF), 0);
   EXPECT_EQ(doc()->GetFigureCount(9), 0);
 }
 
@@ -189,8 +188,8 @@ TEST_F(InternalTransfersTest, AnElementReadIntoAScratchPageSetLeavesTheDocuments
   ASSERT_EQ(commands.SaveToDataElement(element, &set, u"DravikV3.1", 15), 1);
 
   shared::PageSetRecord scratch{};
-  ASSERT_TRUE(doc()->CreatePageSet(&scratch, doc()->GetNormalPageCount(),
-                                   doc()->GetBackPageCount()));
+  ASSERT_TRUE(
+      doc()->CreatePageSet(&scratch, doc()->GetNormalPageCount(), doc()->GetBackPageCount()));
   EXPECT_EQ(commands.LoadFromDataElement(element, &scratch, u"DravikV3.1", 15, true), 1);
   const FDMPAGESET scratchSet = ToStorePageSet(scratch);
   EXPECT_EQ(FdmGetFigureCount(doc()->FigureStore(), &scratchSet, 9), 2);

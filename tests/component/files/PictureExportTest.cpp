@@ -95,7 +95,8 @@ std::optional<Pixels> DecodeGif(const std::string& path) {
   std::optional<Pixels> out;
   if (DGifSlurp(gif) == GIF_OK && gif->ImageCount == 1) {
     const SavedImage& image = gif->SavedImages[0];
-    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+    const ColorMapObject* map =
+        image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
     out = Pixels{image.ImageDesc.Width, image.ImageDesc.Height, {}};
     for (int i = 0; i < out->width * out->height; ++i) {
       const GifColorType c = map->Colors[image.RasterBits[i]];
@@ -153,10 +154,10 @@ class PictureExportTest : public ActiveViewTest {
                               nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     const std::u16string value = win::WindowsPathFromLinux(folder_);
-    ASSERT_EQ(RegSetValueExW(key, u"Bwlib32User", 0, REG_SZ,
-                             reinterpret_cast<const BYTE*>(value.c_str()),
-                             static_cast<DWORD>((value.size() + 1) * sizeof(char16_t))),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetValueExW(key, u"Bwlib32User", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(char16_t))),
+        ERROR_SUCCESS);
     RegCloseKey(key);
   }
 

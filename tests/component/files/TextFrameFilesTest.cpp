@@ -98,7 +98,9 @@ TEST_F(TextFrameFilesTest, TheEditedFramesCurrentTextIsWritten) {
   const uint8_t font[4] = {};
   ASSERT_EQ(editor->InsertRange(3, 1, u"c", a.data(), font), 1);
 
-  EXPECT_EQ(SaveText("frame.txt", u"UnicodeText"), std::string("\xFF\xFE" "a\0b\0c\0\0\0", 10));
+  EXPECT_EQ(SaveText("frame.txt", u"UnicodeText"), std::string("\xFF\xFE"
+                                                               "a\0b\0c\0\0\0",
+                                                               10));
   // A file's UTF-16 text starts with its byte-order mark and ends in a unit
   // 0; its multibyte text ends in one space.
   EXPECT_EQ(SaveText("frame.txt", u"Text"), "abc ");

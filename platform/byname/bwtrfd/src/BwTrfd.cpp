@@ -34,9 +34,9 @@
 #include <vector>
 
 #include "bwfdm/FdmStore.h"
+#include "bwfdm/FdmView.h"
 #include "bwgci/GciDraw.h"
 #include "bwgif/BwGif.h"
-#include "bwfdm/FdmView.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwtrfd/ImageDecoders.h"
 #include "bwtrfd/PictureEncoders.h"
@@ -171,8 +171,7 @@ bool GifThroughConverter(const std::vector<uint8_t>& dib, std::vector<uint8_t>* 
   uint8_t* bytes = nullptr;
   uint32_t count = 0;
   if (convert && release &&
-      convert(dib.data(), static_cast<uint32_t>(dib.size()), &bytes, &count) ==
-          bwgif::kConverted) {
+      convert(dib.data(), static_cast<uint32_t>(dib.size()), &bytes, &count) == bwgif::kConverted) {
     gif->assign(bytes, bytes + count);
     release(bytes);
     converted = true;
@@ -229,14 +228,13 @@ bool DrawPicture(const byname::ConversionView& record, const FDMRECT& rect, SIZE
   return true;
 }
 
-int32_t SavePicture(int32_t* errorKind, const byname::ConversionView* record,
-                    const char16_t* path, const FDMRECT* rect, const SIZE* pixels) {
+int32_t SavePicture(int32_t* errorKind, const byname::ConversionView* record, const char16_t* path,
+                    const FDMRECT* rect, const SIZE* pixels) {
   namespace kinds = byname::conversion_error;
   int32_t kind = kinds::kFailed;
   const bwtrfd::PictureKind pictureKind =
       path ? bwtrfd::PictureKindOfName(path) : bwtrfd::PictureKind::kNone;
-  const std::optional<std::string> linux =
-      path ? win::LinuxPathFromWindows(path) : std::nullopt;
+  const std::optional<std::string> linux = path ? win::LinuxPathFromWindows(path) : std::nullopt;
   bwtrfd::DecodedImage image;
   std::vector<uint8_t> bytes;
   if (pictureKind == bwtrfd::PictureKind::kNone || !linux) {
