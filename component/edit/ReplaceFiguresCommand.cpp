@@ -1,4 +1,6 @@
 #include "edit/ReplaceFiguresCommand.h"
+
+#include "view/errors/LibraryErrors.h"
 #include "edit/WaitGuidance.h"
 
 #include <algorithm>
@@ -75,28 +77,7 @@ bool EmptyExtent(const FDMRECT& r) { return r.left == r.right || r.top == r.bott
 }  // namespace
 
 shared::DocumentErrorCode ConversionLibraryError(int32_t kind) {
-  switch (kind) {
-    case 0:
-      return 0x2020CE9;
-    case 2:
-      return 0x2020CE8;
-    case 3:
-      return 0x2020CCD;
-    case 4:
-      return 0x20209BD;
-    case 5:
-    case 6:
-      return 0x2020CE6;
-    case 7:
-    case 17:
-      return 0x2020CCF;
-    case 15:
-      return 0x2020C67;
-    case 16:
-      return 0x20210F1;
-    default:
-      return 0x2020CE7;
-  }
+  return MapConversionError(kind, false);
 }
 
 // The base walk.

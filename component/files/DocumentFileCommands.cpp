@@ -20,14 +20,18 @@
 #include "files/DocumentSettingsCopy.h"
 #include "files/DravDocFile.h"
 #include "files/FileCommandRules.h"
+#include "files/FileCommandScopes.h"
 #include "files/FilePassword.h"
 #include "files/FileProperties.h"
 #include "files/FileTransfer.h"
 #include "files/FormatLoadUndo.h"
+#include "files/HtmlExport.h"
 #include "files/NativeDocument.h"
 #include "files/PageTransfer.h"
+#include "files/PictureExport.h"
 #include "files/StorageErrors.h"
 #include "files/TemporaryPath.h"
+#include "files/TextFrameFiles.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/MouseMode.h"
 #include "shared/DocumentError.h"
@@ -187,30 +191,6 @@ constexpr int kFullReset = 1;
 constexpr int kKeepState = 0;
 constexpr int kNoRedraw = 0;
 
-// A busy section held for the whole command.
-class BusySection {
- public:
-  BusySection() { ProhibitAutoBackup(); }
-  ~BusySection() { ReleaseAutoBackup(); }
-  BusySection(const BusySection&) = delete;
-  BusySection& operator=(const BusySection&) = delete;
-};
-
-// Closes the context's open file on every path.
-class OpenFileCloser {
- public:
-  explicit OpenFileCloser(VdaHandle& file) : file_(file) {}
-  ~OpenFileCloser() {
-    if (file_ != kVdaNoHandle) VdaOrd61(file_);
-    file_ = kVdaNoHandle;
-  }
-  OpenFileCloser(const OpenFileCloser&) = delete;
-  OpenFileCloser& operator=(const OpenFileCloser&) = delete;
-
- private:
-  VdaHandle& file_;
-};
-
 // Closes the use of a file a load took unless the document took it over.
 class FileUseCloser {
  public:
@@ -318,9 +298,64 @@ HWND TransferParent(CDravDoc& document) {
   return GetHostMainWindow();
 }
 
-bool IsNativeWriterFormat(std::u16string_view format) {
-  return VdaSameName(format, u"DravikV9.0") || VdaSameName(format, u"DravikV9.0Template");
+// The writers of the save family, chosen by the format and, for formats
+// no other writer takes, the transfer kind.
+enum class SaveWriter { kNone, kNative, kRtf, kUnicodeText, kText, kHtml, kPicture };
+
+SaveWriter WriterOf(std::u16string_view format, int32_t transferKind) {
+  if (VdaSameName(format, u"DravikV9.0") || VdaSameName(format, u"DravikV9.0Template")) {
+    return SaveWriter::kNative;
+  }
+  if (VdaSameName(format, u"RTFV1.0")) return SaveWriter::kRtf;
+  if (VdaSameName(format, u"UnicodeText")) return SaveWriter::kUnicodeText;
+  if (VdaSameName(format, u"Text")) return SaveWriter::kText;
+  if (VdaSameName(format, u"Html")) return SaveWriter::kHtml;
+  // Not built yet: the older version 3.1 writer; its formats have no
+  // writer.
+  if (VdaSameName(format, u"DravikV3.1") || VdaSameName(format, u"DravikV3.1Template")) {
+    return SaveWriter::kNone;
+  }
+  return transferKind == transfer_kind::kArea ? SaveWriter::kPicture : SaveWriter::kNone;
 }
+
+// Writes the target's plain bytes with a writer other than the native one.
+void RunPlainWriter(DocumentFileContext& context, SaveWriter writer) {
+  switch (writer) {
+    case SaveWriter::kRtf:
+      text_frame_files::SaveTextFrameRtf(context);
+      break;
+    case SaveWriter::kUnicodeText:
+      text_frame_files::SaveTextFrameUnicode(context);
+      break;
+    case SaveWriter::kText:
+      text_frame_files::SaveTextFrameText(context);
+      break;
+    case SaveWriter::kHtml:
+      html_export::ExportHtml(context);
+      break;
+    case SaveWriter::kPicture:
+      picture_export::ExportPicture(context);
+      break;
+    case SaveWriter::kNone:
+    case SaveWriter::kNative:
+      break;
+  }
+}
+
+// Closes the plain target's stream on every path.
+class PlainTargetCloser {
+ public:
+  explicit PlainTargetCloser(VdaHandle& stream) : stream_(stream) {}
+  ~PlainTargetCloser() {
+    if (stream_ != kVdaNoHandle) VdaOrd73(stream_);
+    stream_ = kVdaNoHandle;
+  }
+  PlainTargetCloser(const PlainTargetCloser&) = delete;
+  PlainTargetCloser& operator=(const PlainTargetCloser&) = delete;
+
+ private:
+  VdaHandle& stream_;
+};
 
 // Open states of a file: whether it can be edited.
 enum OpenState : int32_t {
@@ -467,14 +502,6 @@ void TellWhatTheLoadLeftOut(CDravDoc& document, const DocumentFileContext& conte
   if (context.options->notice && context.options->transferKind != transfer_kind::kInternal) {
     document.FireInquire(kTellLoadLeftOut, kInquireButtons, kTellFirstAnswer);
   }
-}
-
-// The document's reset keeps its reference figure definitions (slot 0);
-// a document read from a file has the file's alone, not those twice.
-void ClearReferenceFigures(CDravDoc& document) {
-  HFDM store = document.FigureStore();
-  const FDMPAGESET set = ToStorePageSet(document.GetPageSet());
-  if (!FdmClearPage(store, &set, 0)) RaiseFigureStoreError(store);
 }
 
 // Leaves a document that a command reads into in place (LoadFormat, the
@@ -817,6 +844,16 @@ void CDocumentFileCommands::LeaveFile() {
   if (HDOCPROP own = file->GetDocumentProperties()) DocPropClear(own);
 }
 
+void CDocumentFileCommands::ClearDocument(bool keepsFile) {
+  document_->ResetDocumentContents(keepsFile ? kKeepState : kFullReset, kNoRedraw);
+  // The document's reset keeps its reference figure definitions (slot 0);
+  // a document read from a file has the file's alone, not those twice.
+  HFDM store = document_->FigureStore();
+  const FDMPAGESET set = ToStorePageSet(document_->GetPageSet());
+  if (!FdmClearPage(store, &set, 0)) RaiseFigureStoreError(store);
+  if (!keepsFile) BecomeUntitled();
+}
+
 void CDocumentFileCommands::BecomeUntitled() {
   LeaveFile();
   if (CDravDocFile* file = document_->GetFile()) file->State().Reset(true);
@@ -861,11 +898,7 @@ void CDocumentFileCommands::RunLoad(DocumentFileContext& context) {
   // The document leaves its file and becomes untitled (Load) or leaves only
   // its content (LoadCopy) before it is read again; from here a failure
   // leaves it empty, never partly read.
-  const auto clear = [&] {
-    document_->ResetDocumentContents(keepsFile ? kKeepState : kFullReset, kNoRedraw);
-    ClearReferenceFigures(*document_);
-    if (!keepsFile) BecomeUntitled();
-  };
+  const auto clear = [&] { ClearDocument(keepsFile); };
   clear();
   context.flags |= kFlagCleared;
   if (becomesFile && ownFile) TakeFileUse(context);
@@ -1295,10 +1328,8 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
       file->State().xbwSaveUnusedReferFig = 1;
     }
   } oneSave{file};
-  // Not built yet: waits for the writers of older versions, RTF, text,
-  // HTML and pictures (SaveArea's other formats); such formats have no
-  // writer.
-  if (!IsNativeWriterFormat(format->name)) ThrowDocumentError(kErrNoWriter);
+  const SaveWriter writer = WriterOf(format->name, context.options->transferKind);
+  if (writer == SaveWriter::kNone) ThrowDocumentError(kErrNoWriter);
 
   // A file another user has open is not written over; the document's own
   // file only while its use holds the write.
@@ -1330,17 +1361,28 @@ void CDocumentFileCommands::RunSave(DocumentFileContext& context) {
     }
   } temporaryFile{temporary};
 
-  if (VdaOpenFile(win::WindowsPathFromLinux(temporary).c_str(), kVdaFileCreate, &context.file) !=
-      0) {
+  if (writer == SaveWriter::kNative) {
+    if (VdaOpenFile(win::WindowsPathFromLinux(temporary).c_str(), kVdaFileCreate, &context.file) !=
+        0) {
+      context.file = kVdaNoHandle;
+      ThrowDocumentError(file_rules::kErrSaveFailed);
+    }
+    shared::PageSetRecord set = document_->GetPageSet();
+    if (!SaveNativeDocument(context, &set)) ThrowDocumentError(file_rules::kErrSaveFailed);
+    WriteProperties(context);
+    if (VdaCommitFile(context.file) != 0) ThrowDocumentError(file_rules::kErrSaveFailed);
+    VdaOrd61(context.file);
     context.file = kVdaNoHandle;
-    ThrowDocumentError(file_rules::kErrSaveFailed);
+  } else {
+    PlainTargetCloser plainCloser(context.plainTarget);
+    if (VdaOrd20(win::WindowsPathFromLinux(temporary).c_str(), kVdaPlainCreate,
+                 &context.plainTarget) != 0) {
+      context.plainTarget = kVdaNoHandle;
+      ThrowDocumentError(file_rules::kErrSaveFailed);
+    }
+    RunPlainWriter(context, writer);
+    if (VdaOrd53(context.plainTarget, 0) != 0) ThrowDocumentError(file_rules::kErrSaveFailed);
   }
-  shared::PageSetRecord set = document_->GetPageSet();
-  if (!SaveNativeDocument(context, &set)) ThrowDocumentError(file_rules::kErrSaveFailed);
-  WriteProperties(context);
-  if (VdaCommitFile(context.file) != 0) ThrowDocumentError(file_rules::kErrSaveFailed);
-  VdaOrd61(context.file);
-  context.file = kVdaNoHandle;
 
   std::error_code error;
   if (!backUp && !context.remote && file && file->State().Has(CDocumentFileState::kMakeBackFile) &&

@@ -52,11 +52,14 @@
 
 #include <string>
 
+#include "bwvda/VdaData.h"
 #include "files/FileCommandsHook.h"
 #include "shared/DocumentErrorCode.h"
+#include "shared/PageSetRecord.h"
 #include "shared/ScriptValue.h"
 
 class CDravDoc;
+struct IStorage;
 class CDravDocFile;
 struct DocumentFileContext;
 struct SaveArgumentPlaces;
@@ -124,12 +127,50 @@ class CDocumentFileCommands {
   // Installs the commands as the file members' runner.
   static void Install();
 
+  // ---- Transfers inside the component (InternalTransfers.cpp) ----
+  // Whole documents or pages moved through the native reader and writer
+  // without a file name or a dialog: no backup copy, upload or change of
+  // the document's name. The formats are "DravikV9.0" (a storage holding a
+  // native document) and "DravikV3.1" (an element in the typed-data
+  // library's element form of figures). Failures answer 0, never raise.
+  //
+  // The document cleared and read whole from the storage (part mask -1 for
+  // all); a failed read leaves it empty.
+  int LoadFromStorage(IStorage* storage, shared::PageSetRecord* pageSet, const char16_t* format,
+                      uint32_t partMask);
+  // The storage's pages read into the page set (part mask 0x1000F: their
+  // figures); the document stays as it is but for what the mask asks.
+  int LoadFromStorageInto(IStorage* storage, shared::PageSetRecord* pageSet, const char16_t* format,
+                          uint32_t partMask);
+  // The element's figures appended to the page set's slots; with
+  // updateItems the OLE items then update themselves.
+  int LoadFromDataElement(HVDAELEM element, shared::PageSetRecord* pageSet, const char16_t* format,
+                          uint32_t partMask, bool updateItems);
+  // The page set written as a native document whose elements replace every
+  // element of the storage. The document is written aside first, and the
+  // storage's old elements come back when it cannot take the new ones, so
+  // a failure leaves the storage as it was.
+  int SaveToStorage(IStorage* storage, shared::PageSetRecord* pageSet, const char16_t* format,
+                    uint32_t partMask);
+  // The page set's figures written into the element, replacing its bytes.
+  int SaveToDataElement(HVDAELEM element, shared::PageSetRecord* pageSet, const char16_t* format,
+                        uint32_t partMask);
+  // Copies the file at source to the destination name in blocks of 4096
+  // bytes (a block written shorter than read raises 0x2020CCD); with
+  // deleteSource 1 the source is deleted whatever happened. Raises as a
+  // save command; answers 1.
+  int CopyFileToName(const char16_t* source, const char16_t* destination, int32_t deleteSource);
+
  private:
   void ParseLoadArguments(DocumentFileContext& context, shared::ArgFrame* frame);
   // The document leaves its file: no name, password or information.
   void LeaveFile();
   // LeaveFile, and the file state's full reset (a new untitled document).
   void BecomeUntitled();
+  // The document's contents cleared before and after a whole read: a
+  // document that keeps its file keeps its state, any other becomes
+  // untitled.
+  void ClearDocument(bool keepsFile);
   // After a whole-document read: the document's own information becomes
   // the file's (a template opened as a new document names the template and
   // is a document; Forced marks the document forced for editing); false
@@ -185,6 +226,14 @@ class CDocumentFileCommands {
   void ParseSaveArguments(DocumentFileContext& context, shared::ArgFrame* frame,
                           const SaveArgumentPlaces& at);
   void RunSave(DocumentFileContext& context);
+  // The context of an internal transfer of the kind (internal load or
+  // save) with the options of its operation.
+  void SetUpInternalTransfer(DocumentFileContext& context, shared::PageSetRecord* pageSet,
+                             const char16_t* format, uint32_t partMask, int32_t transferKind);
+  // Runs an internal transfer's steps: 1 when they answered nonzero, 0 when
+  // they answered 0 or raised an error of the run time or the framework.
+  template <class Steps>
+  int RunInternal(DocumentFileContext& context, Steps steps);
   // Save onto the document's own local file: 0x2020CDB unless its use
   // holds the write.
   void CheckOwnFileWritable(CDravDocFile& file);

@@ -120,6 +120,9 @@ struct DocumentFileContext {
   int32_t result = 0;
   // The open file's root storage; kVdaNoHandle when none.
   VdaHandle file = kVdaNoHandle;
+  // The open target of a writer of plain bytes (pictures, texts): a
+  // stream handle of the file's bytes; kVdaNoHandle when none.
+  VdaHandle plainTarget = kVdaNoHandle;
   // The use of the file a load takes for the document to keep
   // (bwvda/VdaFileUse.h); kVdaNoHandle when none.
   VdaHandle fileUse = kVdaNoHandle;

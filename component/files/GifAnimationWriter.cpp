@@ -38,11 +38,6 @@ constexpr uint8_t kLoopBlockBytes = 3;
 constexpr uint8_t kLoopSubBlockId = 1;
 constexpr uint16_t kLoopForEver = 0;
 
-// Palette entries that never stand for the background: black and the
-// filler colour of unused entries.
-constexpr COLORREF kBlackEntry = 0x000000;
-constexpr COLORREF kFillerEntry = 0xCDCDCD;
-
 size_t TableBytes(uint8_t packed) {
   return (packed & kColourTableBit) ? kColourEntryBytes << ((packed & kTableSizeBits) + 1) : 0;
 }
@@ -129,16 +124,17 @@ int GifAnimationWriter::Open(const char16_t* fileName, uint16_t screenWidth, uin
   return 1;
 }
 
+// Only an entry of the transparent colour itself may become transparent:
+// taking some other entry instead would make a real colour of the picture
+// vanish. Entry 0 is the background and never chosen.
 void GifAnimationWriter::SearchTransparentIndex(const uint8_t* table, size_t entries) {
   transparentIndex_ = kNoTransparentIndex;
-  for (size_t i = entries; i-- > 1;) {
+  for (size_t i = 1; i < entries && i < kNoTransparentIndex; ++i) {
     const uint8_t* entry = table + i * kColourEntryBytes;
     const COLORREF colour = entry[0] | (entry[1] << 8) | (entry[2] << 16);
     if (colour == transparentColour_) {
       transparentIndex_ = static_cast<uint8_t>(i);
-    } else if (colour != kBlackEntry && colour != kFillerEntry &&
-               transparentIndex_ == kNoTransparentIndex) {
-      transparentIndex_ = static_cast<uint8_t>(i);
+      return;
     }
   }
 }
@@ -172,11 +168,14 @@ int GifAnimationWriter::AddFrame(const uint8_t* source, size_t sourceBytes, uint
   if (layout->graphicControlAt) {
     Append(out, source + *layout->graphicControlAt, kGraphicControlBytes);
   } else {
-    out.insert(out.end(), {kExtensionIntroducer, kGraphicControlLabel, kGraphicControlBlockBytes,
-                           static_cast<uint8_t>(kDisposeToBackground |
-                                                (transparency_ ? kTransparentFlag : 0))});
+    // Transparency needs an entry of the transparent colour in the
+    // frame's table; without one the frame shows every colour.
+    const bool transparent = transparency_ && transparentIndex_ != kNoTransparentIndex;
+    out.insert(out.end(),
+               {kExtensionIntroducer, kGraphicControlLabel, kGraphicControlBlockBytes,
+                static_cast<uint8_t>(kDisposeToBackground | (transparent ? kTransparentFlag : 0))});
     AppendU16(out, delay);
-    out.push_back(transparency_ ? transparentIndex_ : 0);
+    out.push_back(transparent ? transparentIndex_ : 0);
     out.push_back(0);
   }
 

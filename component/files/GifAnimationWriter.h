@@ -33,8 +33,8 @@ class GifAnimationWriter {
   // Creates (or truncates) the file at the Windows path; 1, or 0 when the
   // file cannot be created. With transparency on, each frame's transparent
   // index is the lowest global-table entry (from 1) equal to
-  // transparentColour, else the highest entry that is neither black nor
-  // 0xCDCDCD, else 255.
+  // transparentColour; a frame without such an entry has none (255) and is
+  // written without transparency.
   int Open(const char16_t* fileName, uint16_t screenWidth, uint16_t screenHeight, int transparency,
            COLORREF transparentColour);
   // Writes the source as one frame shown for delay hundredths of a second,

@@ -1,6 +1,7 @@
 #include "files/StorageErrors.h"
 
 #include "com/Storage.h"
+#include "shared/DocumentError.h"
 
 namespace {
 
@@ -28,4 +29,8 @@ shared::DocumentErrorCode MapStorageError(HRESULT status) {
     if (row.status == status) return row.code;
   }
   return kOtherStorageError;
+}
+
+void RaiseStorageError(HRESULT status) {
+  if (status != S_OK) ThrowDocumentError(MapStorageError(status));
 }

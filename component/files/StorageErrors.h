@@ -10,3 +10,6 @@
 // 0x2020CF2 for anything else, S_FALSE and other successes included (a
 // caller that maps a result has found it short of what it needed).
 shared::DocumentErrorCode MapStorageError(HRESULT status);
+// Raises MapStorageError(status) as the component's error unless status is
+// 0 (S_OK).
+void RaiseStorageError(HRESULT status);

@@ -80,6 +80,33 @@ LibraryErrorOutcome MapFileError(int32_t kind, bool writing) {
   return Raised(writing ? kOtherFileWriting : kOtherFileReading);
 }
 
+shared::DocumentErrorCode MapConversionError(int32_t kind, bool forExport) {
+  switch (kind) {
+    case 0:
+      return 0x2020CE9;
+    case 1:
+      return 0x2020CE7;
+    case 2:
+      return 0x2020CE8;
+    case 3:
+      return 0x2020CCD;
+    case 4:
+      return 0x20209BD;
+    case 5:
+    case 6:
+      return forExport ? 0x2020CD8 : 0x2020CE6;
+    case 7:
+    case 17:
+      return 0x2020CCF;
+    case 15:
+      return 0x2020C67;
+    case 16:
+      return 0x20210F1;
+    default:
+      return forExport ? 0x2020CE8 : 0x2020CE7;
+  }
+}
+
 void RaiseFigureStoreError(HFDM store) { Raise(MapFigureStoreError(FdmGetLastError(store))); }
 void RaiseMemoryBlockError() { Raise(MapMemoryBlockError(MiscGetLastError())); }
 void RaiseGraphicsError(bool querySucceeded, int32_t code) {

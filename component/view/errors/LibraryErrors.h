@@ -23,6 +23,10 @@ LibraryErrorOutcome MapMemoryBlockError(int32_t lastError);
 // context (GciQueryContext).
 LibraryErrorOutcome MapGraphicsError(bool querySucceeded, int32_t code);
 LibraryErrorOutcome MapFileError(int32_t kind, bool writing);
+// The component error of an error kind of the conversion library
+// ("bwtrfd"): forExport for the picture and HTML exports, whose
+// unconvertible kinds (5, 6) and unknown kinds are a save's.
+shared::DocumentErrorCode MapConversionError(int32_t kind, bool forExport);
 
 [[noreturn]] void RaiseFigureStoreError(HFDM store);
 [[noreturn]] void RaiseMemoryBlockError();

@@ -149,19 +149,23 @@ TEST_F(GifAnimationWriterTest, WithoutTransparencyTheControlBlockDisposesAndHasI
   EXPECT_EQ(control->Bytes[3], 0);
 }
 
-TEST_F(GifAnimationWriterTest, TheTransparentIndexFollowsThePalette) {
+// Only an entry equal to the transparent colour is made transparent: a
+// palette without one keeps every colour visible (packed 0x08, index 0).
+TEST_F(GifAnimationWriterTest, TheTransparentIndexIsTheLowestEntryOfTheTransparentColour) {
   constexpr uint32_t kKey = 0x00FF00;  // RGB of the transparent colour
   constexpr COLORREF kKeyRef = 0x00FF00;
   struct Case {
     const char* name;
     std::vector<uint32_t> palette;
     int index;
+    uint8_t packed;
+    uint8_t written;
   };
   const Case cases[] = {
-      {"lowest match wins", {0, 0x111111, 0, 0, 0, kKey, 0x222222, 0, 0, kKey}, 5},
-      {"only black and filler", {0x999999, 0, 0xCDCDCD, 0, 0xCDCDCD}, 255},
-      {"highest other colour", {0, 0x101010, 0x202020, 0xCDCDCD}, 2},
-      {"entry 0 never chosen", {kKey, 0, 0, 0}, 255},
+      {"lowest match wins", {0, 0x111111, 0, 0, 0, kKey, 0x222222, 0, 0, kKey}, 5, 0x09, 5},
+      {"only black and filler", {0x999999, 0, 0xCDCDCD, 0, 0xCDCDCD}, 255, 0x08, 0},
+      {"other colours stay visible", {0, 0x101010, 0x202020, 0xCDCDCD}, 255, 0x08, 0},
+      {"entry 0 never chosen", {kKey, 0, 0, 0}, 255, 0x08, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,8 +179,8 @@ TEST_F(GifAnimationWriterTest, TheTransparentIndexFollowsThePalette) {
     ASSERT_NE(gif, nullptr);
     const ExtensionBlock* control = GraphicControl(gif->SavedImages[0]);
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->Bytes[0], 0x09);
-    EXPECT_EQ(control->Bytes[3], c.index);
+    EXPECT_EQ(control->Bytes[0], c.packed);
+    EXPECT_EQ(control->Bytes[3], c.written);
   }
 }
 

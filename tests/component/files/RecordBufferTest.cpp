@@ -13,6 +13,7 @@
 #include "bwpre/Errors.h"
 #include "bwvda/VdaData.h"
 #include "bwvda/VdaStorage.h"
+#include "com/Storage.h"
 #include "files/DocStreams.h"
 #include "files/RecordBuffer.h"
 #include "win/Paths.h"

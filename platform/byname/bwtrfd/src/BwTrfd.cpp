@@ -13,7 +13,8 @@
 // (0, 0), its pixels at 24 bits in a movable block of its own. A failure
 // answers 0 with the error kind: 1 the file cannot be read or is damaged,
 // 4 the picture is too large, 5 the file is no picture the library reads.
-// ZODI_EMFtoFD, which callers bind by the bare library name only, is
+// Pictures: see SavePicture below. ZODI_EMFtoFD, which callers bind by the
+// bare library name only, is
 // offered as well.
 //
 // Snapshot data: a u32 figure count, then the figure records one after
@@ -22,6 +23,7 @@
 // block that holds it (bytes) the third. The count and the lengths are
 // believed only as far as the block reaches: a record that would end past
 // it, and every one after it, is not converted.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -33,10 +35,15 @@
 
 #include "bwfdm/FdmStore.h"
 #include "bwfdm/FdmView.h"
+#include "bwgci/GciDraw.h"
+#include "bwgif/BwGif.h"
 #include "bwmisc32/MiscBlock.h"
 #include "bwtrfd/ImageDecoders.h"
+#include "bwtrfd/PictureEncoders.h"
+#include "byname/ConversionView.h"
 #include "byname/HelperEntries.h"
 #include "win/ByteOrder.h"
+#include "win/Modules.h"
 #include "win/Paths.h"
 
 #define BW_EXPORT extern "C" __attribute__((visibility("default")))
@@ -145,12 +152,150 @@ int32_t LoadImageFile(int32_t* errorKind, const FDMPAGESET* pageSet, const char1
   return placed;
 }
 
+// Pictures (ZODI_SaveFdmToConvertFdmParam: out error kind, view record,
+// page set, page or mode, Windows path of the file, comment, output,
+// first-call flag, window, 0, rectangle, pixel size): the rectangle of
+// the view's page drawn at the view's zoom into a bitmap of the pixel size
+// and written as the file's extension says (bwtrfd/PictureEncoders.h).
+constexpr COLORREF kPictureBackground = 0xFFFFFF;
+constexpr uint16_t kPictureBits = 24;
+
+bool GifThroughConverter(const std::vector<uint8_t>& dib, std::vector<uint8_t>* gif) {
+  HMODULE library = LoadLibraryW(bwgif::kLibraryName);
+  if (!library) return false;
+  const auto convert =
+      reinterpret_cast<bwgif::ConvertEntry>(GetProcAddress(library, bwgif::kConvertEntry));
+  const auto release =
+      reinterpret_cast<bwgif::ReleaseEntry>(GetProcAddress(library, bwgif::kReleaseEntry));
+  bool converted = false;
+  uint8_t* bytes = nullptr;
+  uint32_t count = 0;
+  if (convert && release &&
+      convert(dib.data(), static_cast<uint32_t>(dib.size()), &bytes, &count) == bwgif::kConverted) {
+    gif->assign(bytes, bytes + count);
+    release(bytes);
+    converted = true;
+  }
+  FreeLibrary(library);
+  return converted;
+}
+
+// The bitmap the picture is drawn into, freed whatever happens.
+struct DrawnBitmap {
+  HGCI bitmap = nullptr;
+  GciBitmapDescription description{};
+  ~DrawnBitmap() {
+    if (bitmap) GciFreeBitmap(bitmap);
+  }
+};
+
+bool DrawPicture(const byname::ConversionView& record, const FDMRECT& rect, SIZE pixels,
+                 bwtrfd::DecodedImage* image) {
+  HFDM store = static_cast<HFDM>(record.store);
+  FDMVIEWSTATE state{};
+  if (!store || !FdmGetViewState(store, record.view, &state)) return false;
+  DrawnBitmap drawn;
+  drawn.description = {pixels.cx, pixels.cy, kPictureBits, kPictureBackground, nullptr, 0};
+  drawn.bitmap = GciCreateBitmap(nullptr, &drawn.description);
+  if (!drawn.bitmap) return false;
+  HANDLE previous = nullptr;
+  if (!FdmSetDC(store, reinterpret_cast<HANDLE>(drawn.bitmap), &previous)) return false;
+  POINT origin{rect.left, rect.top};
+  const bool drawnWhole =
+      FdmSetViewTransform(store, record.view, state.page, 0, 0, state.zoomX, state.zoomY) &&
+      FdmDocToDevicePoint(store, record.view, &origin) &&
+      FdmSetViewTransform(store, record.view, state.page, origin.x, origin.y, state.zoomX,
+                          state.zoomY) &&
+      FdmSetViewBackground(store, record.view, kPictureBackground) &&
+      FdmSetViewClip(store, record.view, 0, 0, pixels.cx + 1, pixels.cy + 1) &&
+      FdmFlushView(store, record.view);
+  FdmReleaseDC(store);
+  if (previous) FdmSetDC(store, previous);
+  if (!drawnWhole) return false;
+  image->width = pixels.cx;
+  image->height = pixels.cy;
+  image->rgb.resize(static_cast<size_t>(pixels.cx) * pixels.cy * 3);
+  for (int y = 0; y < pixels.cy; ++y) {
+    const auto* row = static_cast<const uint8_t*>(drawn.description.bits) +
+                      static_cast<int64_t>(drawn.description.stride) * y;
+    uint8_t* to = image->rgb.data() + static_cast<size_t>(y) * pixels.cx * 3;
+    for (int x = 0; x < pixels.cx; ++x) {
+      to[3 * x] = row[3 * x + 2];
+      to[3 * x + 1] = row[3 * x + 1];
+      to[3 * x + 2] = row[3 * x];
+    }
+  }
+  return true;
+}
+
+int32_t SavePicture(int32_t* errorKind, const byname::ConversionView* record, const char16_t* path,
+                    const FDMRECT* rect, const SIZE* pixels) {
+  namespace kinds = byname::conversion_error;
+  int32_t kind = kinds::kFailed;
+  const bwtrfd::PictureKind pictureKind =
+      path ? bwtrfd::PictureKindOfName(path) : bwtrfd::PictureKind::kNone;
+  const std::optional<std::string> linux = path ? win::LinuxPathFromWindows(path) : std::nullopt;
+  bwtrfd::DecodedImage image;
+  std::vector<uint8_t> bytes;
+  if (pictureKind == bwtrfd::PictureKind::kNone || !linux) {
+    kind = kinds::kNoConverter;
+  } else if (!record || !rect || !pixels || pixels->cx < 1 || pixels->cy < 1) {
+    kind = kinds::kFailed;
+  } else if (pixels->cx > bwtrfd::kMaxSide * 4 || pixels->cy > bwtrfd::kMaxSide * 4 ||
+             uint64_t(pixels->cx) * uint64_t(pixels->cy) > bwtrfd::kMaxPixels * 4) {
+    kind = kinds::kTooLarge;
+  } else if (!DrawPicture(*record, *rect, *pixels, &image)) {
+    kind = kinds::kFailed;
+  } else if (!bwtrfd::EncodePicture(pictureKind, image, GifThroughConverter, &bytes)) {
+    kind = kinds::kFailed;
+  } else {
+    std::ofstream out(*linux, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (out.flush()) {
+      if (errorKind) *errorKind = 0;
+      return 1;
+    }
+    kind = kinds::kWriteFailed;
+  }
+  if (errorKind) *errorKind = kind;
+  return 0;
+}
+
+// The pixel size of a picture of source pixels that fits most (a side of
+// 0 follows the other in proportion); 0 for sizes below 1 pixel.
+int32_t ScaleToPictureSize(const SIZE* source, const SIZE* most, SIZE* out) {
+  if (!source || !most || !out || source->cx < 1 || source->cy < 1 ||
+      (most->cx < 1 && most->cy < 1)) {
+    return 0;
+  }
+  const double byWidth = most->cx > 0 ? double(most->cx) / source->cx : 0;
+  const double byHeight = most->cy > 0 ? double(most->cy) / source->cy : 0;
+  const double scale =
+      byWidth > 0 && byHeight > 0 ? std::min(byWidth, byHeight) : std::max(byWidth, byHeight);
+  out->cx = std::max<LONG>(1, static_cast<LONG>(source->cx * scale + 0.5));
+  out->cy = std::max<LONG>(1, static_cast<LONG>(source->cy * scale + 0.5));
+  return 1;
+}
+
 byname::Word Answer(std::string_view entry, const byname::Word* args) {
   if (entry == "ZODI_SSF32toFD") return ConvertSnapshot(args[0], args[1]);
   if (entry == "ZODI_LoadToFdmConvert") {
     return LoadImageFile(reinterpret_cast<int32_t*>(args[0]),
                          reinterpret_cast<const FDMPAGESET*>(args[1]),
                          reinterpret_cast<const char16_t*>(args[2]));
+  }
+  if (entry == "ZODI_GetScaleToPictureSize") {
+    return ScaleToPictureSize(reinterpret_cast<const SIZE*>(args[1]),
+                              reinterpret_cast<const SIZE*>(args[2]),
+                              reinterpret_cast<SIZE*>(args[3]));
+  }
+  if (entry == "ZODI_SaveFdmToConvertFdmParam") {
+    return SavePicture(reinterpret_cast<int32_t*>(args[0]),
+                       reinterpret_cast<const byname::ConversionView*>(args[1]),
+                       reinterpret_cast<const char16_t*>(args[4]),
+                       reinterpret_cast<const FDMRECT*>(args[10]),
+                       reinterpret_cast<const SIZE*>(args[11]));
   }
   return 0;
 }

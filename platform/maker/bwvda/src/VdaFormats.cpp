@@ -21,6 +21,13 @@ constexpr VdaFormatRecord kFormats[] = {
     {0, u"Html", u"htm", u""},
     {0, u"DXF", u"dxf", u""},
     {0, u"DXFV14.0", u"dxf", u""},
+    {0, u"PNG", u"png", u""},
+    {0, u"JPEG", u"jpg", u""},
+    {0, u"GIF", u"gif", u""},
+    {0, u"BMP", u"bmp", u""},
+    {0, u"WMF", u"wmf", u""},
+    {0, u"EMF", u"emf", u""},
+    {0, u"EPS", u"eps", u""},
 };
 
 char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }

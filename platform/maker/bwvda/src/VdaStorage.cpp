@@ -1,6 +1,11 @@
 #include "bwvda/VdaStorage.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -10,6 +15,7 @@
 
 #include "VdaInternal.h"
 #include "com/Storage.h"
+#include "win/Paths.h"
 
 namespace {
 
@@ -51,6 +57,9 @@ struct OpenStorage {
 
 struct OpenStream {
   Held<IStream> stream;
+  // The plain file a stream of ordinal 20 writes into; empty for the
+  // streams of a storage.
+  std::string plainFile;
 };
 
 struct StorageHandles {
@@ -179,6 +188,130 @@ VdaResult VdaCommitFile(VdaHandle file) {
   return FAILED(hr) ? hr : 0;
 }
 
+VdaResult VdaOrd31(IStorage* storage, uint32_t mode, int writable, VdaHandle* element) {
+  if (element) *element = kVdaNoHandle;
+  if (auto failed = EnterStorageEntry("VdaOrd31", {mode, writable})) return *failed;
+  if (!element) return kVdaErrBadHandle;
+  if (!storage) return kVdaErrBadObject;
+  storage->AddRef();
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  *element = Keep(h, storage, false, writable != 0);
+  return 0;
+}
+
+VdaResult VdaOrd20(const char16_t* path, uint32_t mode, VdaHandle* stream) {
+  if (stream) *stream = kVdaNoHandle;
+  if (auto failed = EnterStorageEntry("VdaOrd20", {mode})) return *failed;
+  if (!stream) return kVdaErrBadHandle;
+  const std::optional<std::string> linux = path ? win::LinuxPathFromWindows(path) : std::nullopt;
+  if (!linux) return kVdaErrBadName;
+  const bool reads = mode == kVdaPlainRead;
+  if (!reads && mode != kVdaPlainCreate && mode != kVdaPlainCreateRemote) return kVdaErrBadObject;
+  std::vector<uint8_t> bytes;
+  if (reads) {
+    std::ifstream in(*linux, std::ios::binary);
+    if (!in) return STG_E_FILENOTFOUND;
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  IStream* held = nullptr;
+  HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, &held);
+  if (FAILED(hr)) return hr;
+  ULONG written = 0;
+  if (!bytes.empty()) {
+    hr = held->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+    const LARGE_INTEGER start{};
+    if (SUCCEEDED(hr)) hr = held->Seek(start, STREAM_SEEK_SET, nullptr);
+    if (FAILED(hr)) {
+      held->Release();
+      return hr;
+    }
+  }
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  const VdaHandle handle = VdaNewHandle();
+  h.streams.emplace(handle, OpenStream{Held<IStream>(held), reads ? std::string() : *linux});
+  *stream = handle;
+  return 0;
+}
+
+VdaResult VdaOrd53(VdaHandle stream, uint32_t flags) {
+  if (auto failed = EnterStorageEntry("VdaOrd53", {stream, flags})) return *failed;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  auto it = h.streams.find(stream);
+  if (it == h.streams.end() || it->second.plainFile.empty()) return kVdaErrBadHandle;
+  IStream* held = it->second.stream.get();
+  const LARGE_INTEGER start{};
+  ULARGE_INTEGER end{};
+  const LARGE_INTEGER none{};
+  HRESULT hr = held->Seek(none, STREAM_SEEK_END, &end);
+  if (SUCCEEDED(hr)) hr = held->Seek(start, STREAM_SEEK_SET, nullptr);
+  if (FAILED(hr)) return hr;
+  std::vector<uint8_t> bytes(static_cast<size_t>(end.QuadPart));
+  ULONG read = 0;
+  if (!bytes.empty()) {
+    hr = held->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+    if (FAILED(hr) || read != bytes.size()) return STG_E_READFAULT;
+  }
+  const std::string& path = it->second.plainFile;
+  const std::string temporary = path + ".~vda";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return STG_E_ACCESSDENIED;
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+      out.close();
+      std::remove(temporary.c_str());
+      return STG_E_WRITEFAULT;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return STG_E_ACCESSDENIED;
+  }
+  return 0;
+}
+
+VdaResult VdaOrd87(VdaHandle stream, int kind, IStream** out) {
+  if (out) *out = nullptr;
+  if (auto failed = EnterStorageEntry("VdaOrd87", {stream, kind})) return *failed;
+  if (!out) return kVdaErrBadObject;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  IStream* held = StreamOf(h, stream);
+  if (!held) return kVdaErrBadHandle;
+  held->AddRef();
+  *out = held;
+  return 0;
+}
+
+VdaResult VdaOrd35(const char16_t* path, uint32_t flags) {
+  if (auto failed = EnterStorageEntry("VdaOrd35", {flags})) return *failed;
+  const std::optional<std::string> linux = path ? win::LinuxPathFromWindows(path) : std::nullopt;
+  if (!linux) return kVdaErrBadName;
+  return std::remove(linux->c_str()) == 0 ? 0 : STG_E_FILENOTFOUND;
+}
+
+VdaResult VdaOrd91(VdaHandle* container) {
+  if (container) *container = kVdaNoHandle;
+  if (auto failed = EnterStorageEntry("VdaOrd91", {})) return *failed;
+  if (!container) return kVdaErrBadHandle;
+  ILockBytes* bytes = nullptr;
+  HRESULT hr = CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes);
+  if (FAILED(hr)) return hr;
+  IStorage* root = nullptr;
+  hr = StgCreateDocfileOnILockBytes(bytes, STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE, 0,
+                                    &root);
+  bytes->Release();
+  if (FAILED(hr)) return hr;
+  StorageHandles& h = StorageTable();
+  std::lock_guard lock(h.mutex);
+  *container = Keep(h, root, false, true);
+  return 0;
+}
+
 VdaResult VdaOrd60(VdaHandle parent, VdaObject descriptor, uint32_t mode, VdaHandle* storage) {
   if (storage) *storage = kVdaNoHandle;
   if (auto failed = EnterStorageEntry("VdaOrd60", ElementCallArgs(parent, mode, descriptor))) {
@@ -290,6 +423,13 @@ VdaResult VdaOrd78(VdaHandle stream, void* buffer, uint32_t bytes, uint32_t flag
   return 0;
 }
 
+std::atomic<int32_t>& StreamWriteLimit() {
+  static std::atomic<int32_t> limit{-1};
+  return limit;
+}
+
+void BwVdaSetStreamWriteLimit(int32_t bytes) { StreamWriteLimit() = bytes; }
+
 VdaResult VdaOrd80(VdaHandle stream, const void* buffer, uint32_t bytes, uint32_t flags,
                    uint32_t* done) {
   if (done) *done = 0;
@@ -300,7 +440,10 @@ VdaResult VdaOrd80(VdaHandle stream, const void* buffer, uint32_t bytes, uint32_
   IStream* held = StreamOf(h, stream);
   if (!held) return kVdaErrBadHandle;
   ULONG written = 0;
-  const auto limited = static_cast<ULONG>(VdaLimitedTransfer(static_cast<int32_t>(bytes)));
+  auto limited = static_cast<ULONG>(VdaLimitedTransfer(static_cast<int32_t>(bytes)));
+  if (const int32_t most = StreamWriteLimit(); most >= 0) {
+    limited = std::min(limited, static_cast<ULONG>(most));
+  }
   const HRESULT hr = held->Write(buffer, limited, &written);
   if (FAILED(hr)) return hr;
   if (done) *done = written;

@@ -19,6 +19,9 @@ TEST(VdaFormatsTest, FormatsAreFoundByNameInAnyCaseWithTheirExtensions) {
       {u"TEXT", u"Text", u"txt", true},
       {u"UnicodeText", u"UnicodeText", u"txt", true},
       {u"Auto", u"Auto", u"", false},
+      {u"png", u"PNG", u"png", false},
+      {u"Jpeg", u"JPEG", u"jpg", false},
+      {u"EMF", u"EMF", u"emf", false},
       {u"DravikV9", nullptr, nullptr, false},
       {u"", nullptr, nullptr, false},
   };

@@ -94,6 +94,33 @@ inline constexpr size_t kVdaFormatMinorAt = 154;
 VdaResult VdaOpenFile(const char16_t* path, uint32_t mode, VdaHandle* file);
 // Writes every change of the file through a temporary file renamed over it.
 VdaResult VdaCommitFile(VdaHandle file);
+// A storage of the caller's as an element of the library (ordinal 31 with
+// kVdaModeByDescriptor): the handle holds a reference on the storage until
+// VdaOrd61 closes it; with writable its elements open for writing. The
+// caller commits the storage itself.
+VdaResult VdaOrd31(IStorage* storage, uint32_t mode, int writable, VdaHandle* element);
+// A plain file's bytes as a stream handle, the file's "Text" element
+// (ordinal 20): kVdaPlainRead reads the bytes the file holds when it is
+// opened; kVdaPlainCreate (kVdaPlainCreateRemote for the local copy of a
+// remote file) starts empty, and VdaOrd53 writes what was written into the
+// file, through a temporary file renamed over it. Closed with VdaOrd73.
+inline constexpr uint32_t kVdaPlainRead = 0x10000004;
+inline constexpr uint32_t kVdaPlainCreate = 0x100000B5;
+inline constexpr uint32_t kVdaPlainCreateRemote = 0x200000B5;
+VdaResult VdaOrd20(const char16_t* path, uint32_t mode, VdaHandle* stream);
+VdaResult VdaOrd53(VdaHandle stream, uint32_t flags);
+// The stream interface of a stream handle (ordinal 87), with a reference
+// for the caller.
+VdaResult VdaOrd87(VdaHandle stream, int kind, IStream** out);
+// Deletes the file at the path (ordinal 35); STG_E_FILENOTFOUND when none.
+VdaResult VdaOrd35(const char16_t* path, uint32_t flags);
+// Test facility of this stand-in: the most bytes one stream write
+// (VdaOrd80) moves, reads left alone (-1: no limit), to show a write that
+// comes out shorter than its read.
+void BwVdaSetStreamWriteLimit(int32_t bytes);
+// A temporary container (ordinal 91): a new empty storage in memory, open
+// for writing, gone when VdaOrd61 closes it.
+VdaResult VdaOrd91(VdaHandle* container);
 
 // Opens or creates a storage (ordinal 60) or a stream (ordinal 72) below the
 // storage parent as the descriptor names it; *element is kVdaNoHandle on
