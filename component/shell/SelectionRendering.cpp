@@ -12,6 +12,7 @@
 #include "figures/FigureRecordTool.h"
 #include "shell/OleItemTransfer.h"
 #include "text/StoreTextFrameEditor.h"
+#include "text/convert/TextConverter.h"
 #include "bwfdm/FdmStore.h"
 #include "geometry/PlaneMasks.h"
 #include "com/Storage.h"
@@ -218,13 +219,14 @@ int RenderSelectionText(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIUM m
     } reselect{*document};
     CStoreTextFrameEditor editor(document, store, &temporary.Get());
     if (!editor.ReadFrameRecordAt(0, framePage) || editor.LoadFrameText() != 0) return 0;
-    stored = editor.MakeStoredText();
+    stored = editor.WholeTextTransferObject();
   }
   if (!stored) return 0;
   HGLOBAL block = nullptr;
-  const int made = format == richText           ? CTextFrameEditor::CopyTextAsRtf(stored, &block)
-                   : format == kRenderUnicodeText ? CTextFrameEditor::CopyTextAsUnicode(stored, &block)
-                                                  : CTextFrameEditor::CopyTextAsMultiByte(stored, &block);
+  const int kind = format == richText             ? TextConverter::kRtf
+                   : format == kRenderUnicodeText ? TextConverter::kUnicode
+                                                  : TextConverter::kMultiByte;
+  const int made = CTextFrameEditor::RenderTransferAs(kind, stored, &block);
   GlobalFree(stored);
   if (!made) return 0;
   medium->tymed = TYMED_HGLOBAL;
