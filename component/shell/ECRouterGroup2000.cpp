@@ -164,7 +164,7 @@ int PasteBesideSelection(CDravDoc& doc, bool inFront) {
   const FDMRECT box = manager.GetSelectionRegion(CSelectionManager::kCurrentSlot);
   const POINT point{BoxCentre(box.left, box.right), BoxCentre(box.top, box.bottom)};
   CPasteCommand command(&doc, 0, inFront ? CPasteCommand::kPlaceAfter : CPasteCommand::kPlaceAt,
-                        point, inFront ? highest : lowest);
+                        point, inFront ? highest + 1 : lowest);
   return G2RunCreate(doc, command);
 }
 

@@ -686,11 +686,11 @@ class CTextFrameEditor {
   // attribute and its two base fonts are the defaults of plain text, its
   // record the RTF reader's frame; the imported fonts are renumbered into
   // the frame's font table, a leading paragraph format gives way to the
-  // caret's paragraph's own, and the text is cut to what the frame holds
-  // (kErrTextFull raised after the cut text went in). An import that yields
+  // caret's paragraph's own, and the text is cut to what leaves the frame
+  // 20000 units (the host shown kErrTextFull). An import that yields
   // no text raises kErrNoText. 1 when text went in, 0 when the conversion
   // failed or no frame is open.
-  int PasteText(HGLOBAL block, int kind);
+  int InsertConvertedText(HGLOBAL block, int kind);
   int InsertTextFile(IStream* stream, int kind);
 
   // ---- Commands and queries of the setup and style objects ----

@@ -71,7 +71,7 @@ int CTextFrameEditor::ImportAndSplice(
   return InsertTextBlockSet(buffers);
 }
 
-int CTextFrameEditor::PasteText(HGLOBAL block, int kind) {
+int CTextFrameEditor::InsertConvertedText(HGLOBAL block, int kind) {
   return ImportAndSplice([&](TextConverter* converter, textconv::TextBuffers* buffers) {
     return converter->ImportFromHGlobal(block, kind, buffers);
   });

@@ -92,7 +92,7 @@ TEST_F(TextInterchangeTest, PastedTextGoesInAtTheCaretWithTheFramesDefaults) {
   SetText(u"ab");
   editor->SetCaret(1, 2);
   HGLOBAL clip = BlockOf(Utf16Bytes(u"xy") + std::string("\0\0z\0", 4));
-  EXPECT_EQ(editor->PasteText(clip, TextConverter::kUnicode), 1);
+  EXPECT_EQ(editor->InsertConvertedText(clip, TextConverter::kUnicode), 1);
   GlobalFree(clip);
   EXPECT_EQ(Units(), u"\rax" u"yb\r\r");
   EXPECT_EQ(AttributeOf(2), AttributeOf(1));
@@ -106,7 +106,7 @@ TEST_F(TextInterchangeTest, PastedRtfBringsItsFontsIntoTheFramesTable) {
   const std::string rtf =
       "{\\rtf1{\\fonttbl{\\f0 DejaVu Serif;}{\\f1 DejaVu Sans;}}\\pard\\plain\\f0 x\\f1 y\\par z}";
   HGLOBAL clip = BlockOf(rtf + std::string(1, '\0'));
-  EXPECT_EQ(editor->PasteText(clip, TextConverter::kRtf), 1);
+  EXPECT_EQ(editor->InsertConvertedText(clip, TextConverter::kRtf), 1);
   GlobalFree(clip);
   // The leading paragraph format gives way; the second paragraph keeps its.
   const std::u16string run{30, 6, 0x0302, 0, 6, 30};
@@ -123,14 +123,14 @@ TEST_F(TextInterchangeTest, ATooLongImportIsCutAndAnEmptyOneRaises) {
   ASSERT_EQ(editor->CharCount(), 19999);
   editor->SetCaret(1, 1);
   HGLOBAL clip = BlockOf(Utf16Bytes(u"xyz") + std::string(2, '\0'));
-  EXPECT_EQ(Raised([&] { editor->PasteText(clip, TextConverter::kUnicode); }), 0u);
+  EXPECT_EQ(Raised([&] { editor->InsertConvertedText(clip, TextConverter::kUnicode); }), 0u);
   GlobalFree(clip);
   EXPECT_EQ(editor->CharCount(), 20000);
   EXPECT_EQ(Units().substr(0, 4), u"\rxああ");
 
   SetText(u"ab");
   HGLOBAL empty = BlockOf(std::string(2, '\0'));
-  EXPECT_EQ(Raised([&] { editor->PasteText(empty, TextConverter::kUnicode); }),
+  EXPECT_EQ(Raised([&] { editor->InsertConvertedText(empty, TextConverter::kUnicode); }),
             CTextFrameEditor::kErrNoText);
   GlobalFree(empty);
   EXPECT_EQ(Units(), u"\rab\r\r");

@@ -99,7 +99,7 @@ TEST_F(TextTransferTest, AFrameNearItsLimitTakesWhatFitsAndShowsTheCut) {
   HGLOBAL clip = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   std::memcpy(GlobalLock(clip), bytes.data(), bytes.size());
   GlobalUnlock(clip);
-  EXPECT_EQ(editor->PasteText(clip, TextConverter::kUnicode), 1);
+  EXPECT_EQ(editor->InsertConvertedText(clip, TextConverter::kUnicode), 1);
   GlobalFree(clip);
   EXPECT_EQ(editor->CharCount(), 20000);
   EXPECT_EQ(Units().substr(1999, 3), u"xxあ");
