@@ -56,12 +56,15 @@ class ScratchPages {
 // A new frame for pasted text outside text editing: 50 by 50 points.
 constexpr int32_t kNewFramePoints = 50;
 constexpr int kTenthsPerPoint = 10;
-constexpr int kCommitEnd = 1;
-constexpr int kOpenForCommand = 1;
+// The new frame is opened and closed quietly: the paste's group holds its
+// creation and its text, with no frame step of its own.
+constexpr int kQuietOpen = 3;
+constexpr int kQuietEnd = 3;
+constexpr int kTextEditingMode = 50;
 
 // The frame open in text editing, null when none is.
 CTextFrameEditor* OpenTextEditor(CDravDoc* document) {
-  if (!document || !document->IsTextEditing()) return nullptr;
+  if (!document || document->GetInputModeType() != kTextEditingMode) return nullptr;
   auto* editor = dynamic_cast<CTextFrameEditor*>(document->GetCurrentMode());
   if (!editor) editor = document->GetTextEditor();
   return editor && editor->IsOpen() ? editor : nullptr;
@@ -276,18 +279,19 @@ int CPasteCommand::PasteText(COleDataObject& clipboard) {
     const FDMRECT rect{pastePoint_.x, pastePoint_.y, pastePoint_.x + side, pastePoint_.y + side};
     std::vector<uint8_t> record = worker_->CreateFrameRecord(rect, 0);
     const int page = GetTarget()->GetPage();
+    if (!record.empty()) document->StampInputPlaneOfActivePane(record.data());
     if (record.empty() || !document->AppendFigureTo(&document->GetPageSet(), page, record.data())) {
       return 0;
     }
     worker_->SetPageSlot(page);
-    if (!worker_->OpenFrameAt(page, document->GetFigureCount(page) - 1, kOpenForCommand)) return 0;
+    if (!worker_->OpenFrameAt(page, document->GetFigureCount(page) - 1, kQuietOpen)) return 0;
     editor = worker_.get();
   }
   const int pasted = kind == 0 ? editor->InsertTransferAtCaret(object.get(), 0)
                                : editor->InsertConvertedText(object.get(), kind);
   if (editor == worker_.get()) {
     const int index = editor->OpenFrameIndex();
-    editor->EndEditing(kCommitEnd);
+    editor->EndEditing(kQuietEnd);
     if (pasted) GetTarget()->AddFigure(index, kItemAtTail, 1);
   }
   return pasted;
