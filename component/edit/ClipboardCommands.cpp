@@ -31,6 +31,8 @@
 
 namespace {
 
+constexpr int kTextEditingMode = 50;
+
 // Figures are read whole, with exactly their stored size reserved.
 constexpr int kWholeFigureParts = 15 | 1;
 // The page's plane flags cleared after the paste.
@@ -60,15 +62,6 @@ constexpr int kTenthsPerPoint = 10;
 // creation and its text, with no frame step of its own.
 constexpr int kQuietOpen = 3;
 constexpr int kQuietEnd = 3;
-constexpr int kTextEditingMode = 50;
-
-// The frame open in text editing, null when none is.
-CTextFrameEditor* OpenTextEditor(CDravDoc* document) {
-  if (!document || document->GetInputModeType() != kTextEditingMode) return nullptr;
-  auto* editor = dynamic_cast<CTextFrameEditor*>(document->GetCurrentMode());
-  if (!editor) editor = document->GetTextEditor();
-  return editor && editor->IsOpen() ? editor : nullptr;
-}
 
 bool IsNativeFormat(UINT format) {
   if (format == 0) return false;
@@ -87,6 +80,13 @@ bool IsPlainFigure(const uint8_t* record) {
 }
 
 }  // namespace
+
+CTextFrameEditor* OpenTextFrameEditor(CDravDoc* document) {
+  if (!document || document->GetInputModeType() != kTextEditingMode) return nullptr;
+  auto* editor = dynamic_cast<CTextFrameEditor*>(document->GetCurrentMode());
+  if (!editor) editor = document->GetTextEditor();
+  return editor && editor->IsOpen() ? editor : nullptr;
+}
 
 CPasteCommand::CPasteCommand(CDravDoc* document, int32_t flags, int32_t insertMode,
                              std::optional<POINT> point, int32_t insertIndex, int16_t page)
@@ -125,7 +125,7 @@ int CPasteCommand::PreparePaste() {
     if (chosenFormat_ != app.GetClipboardFormat(DravClipboardFormat::FrameData)) chosenFormat_ = 0;
   }
   textFormat_ = app.ChooseTextPasteFormat(clipboard);
-  return OpenTextEditor(GetDocument()) && textFormat_ ? 0 : 1;
+  return OpenTextFrameEditor(GetDocument()) && textFormat_ ? 0 : 1;
 }
 
 int CPasteCommand::CheckTargets() {
@@ -136,7 +136,7 @@ int CPasteCommand::CheckTargets() {
 }
 
 int CPasteCommand::CheckTargetsExist() {
-  if (OpenTextEditor(GetDocument()) && textFormat_) return 1;
+  if (OpenTextFrameEditor(GetDocument()) && textFormat_) return 1;
   const int page = page_ != kTargetPage ? page_ : GetTargetPage();
   if (GetDocument()->GetFigureCount(page) > kMostPageFigures) ThrowDocumentError(kErrPageFull);
   return 1;
@@ -148,7 +148,7 @@ int CPasteCommand::GetRedrawMode() {
 
 void CPasteCommand::BeginUndoGroup(void*) {
   // Text that goes into the open frame is the frame's own edit step.
-  if (OpenTextEditor(GetDocument()) && textFormat_) return;
+  if (OpenTextFrameEditor(GetDocument()) && textFormat_) return;
   if (CUndoManager* undo = GetUndoManager()) {
     undo->BeginGroup(undo_category::kPaste, nullptr);
     flags_ |= kGroupOpen;
@@ -269,7 +269,7 @@ int CPasteCommand::PasteText(COleDataObject& clipboard) {
   std::unique_ptr<void, decltype(&GlobalFree)> object(
       clipboard.GetGlobalData(static_cast<CLIPFORMAT>(textFormat_)), &GlobalFree);
   if (!object) return 0;
-  CTextFrameEditor* editor = (flags_ & kNewFrame) ? nullptr : OpenTextEditor(document);
+  CTextFrameEditor* editor = (flags_ & kNewFrame) ? nullptr : OpenTextFrameEditor(document);
   if (!editor) {
     // A new frame at the paste point, committed with undo when the text is
     // in.
@@ -305,7 +305,7 @@ int CPasteCommand::Execute(void*) {
   COleDataObject clipboard;
   if (!clipboard.AttachClipboard()) return 0;
   int pasted = 0;
-  if (textFormat_ && (OpenTextEditor(document) || !IsNativeFormat(chosenFormat_))) {
+  if (textFormat_ && (OpenTextFrameEditor(document) || !IsNativeFormat(chosenFormat_))) {
     flags_ |= kIntoText;
     pasted = PasteText(clipboard);
   } else {

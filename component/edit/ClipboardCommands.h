@@ -1,8 +1,15 @@
 // The edit commands of the clipboard: copy the selected figures, paste the
 // clipboard's contents as new figures or as text.
 //
-// CCopyCommand is a CNotAvailableEditCommand. Not built yet: waits for the
-// component's clipboard data source, which puts figures on the clipboard.
+// CCopyCommand puts the selection on the clipboard as a figure data
+// source: the selected figures as a native document in a storage (document
+// storage; frame data when the one figure is a paste frame), document
+// memory and the presentation formats rendered on request; or, while a
+// text frame is edited, its selected text in the component's own text
+// format with RTF, CF_UNICODETEXT and CF_TEXT rendered on request. The
+// data source put there last renders; one a later copy replaced renders
+// nothing more. Not built yet: the object formats of a copied paste
+// frame's OLE item (waits for the frame items' copy).
 //
 // CPasteCommand chooses what to paste from the formats the clipboard
 // offers: the component's own figures (frame data or document storage in a
@@ -21,16 +28,41 @@
 #include <memory>
 #include <optional>
 
-#include "edit/NotAvailableEditCommand.h"
+#include "edit/EditCommand.h"
 #include "shared/PageSetRecord.h"
 #include "win/Geometry.h"
 
 class COleDataObject;
 class CTextFrameEditor;
 
-class CCopyCommand : public CNotAvailableEditCommand {
+class CFigureDataSource;
+
+// The editor of the frame open in text editing; null when none is open.
+CTextFrameEditor* OpenTextFrameEditor(CDravDoc* document);
+
+class CCopyCommand : public CEditCommand {
  public:
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
+  explicit CCopyCommand(CDravDoc* document);
+
+  int HidesSelectionFirst() override { return 0; }
+  int EndsTextEditFirst() override { return 0; }
+  // While a frame is edited its text selection must exist; otherwise a
+  // selection of protected figures only beeps and copies nothing.
+  int CheckTargets() override;
+  int PrepareTargets() override { return kPrepared; }
+  int CheckTargetsExist() override;
+  int GetRedrawMode() override { return kRedrawNothing; }
+  // 1 when the clipboard holds the new data source; 0 (the clipboard as it
+  // was) when nothing could be copied.
+  int Execute(void* argument) override;
+
+  // The data source the last copy put on the clipboard; null once it is
+  // gone.
+  static CFigureDataSource* GetPendingSource();
+  // Fills source as a copy does: the figures of target (one paste frame
+  // as frame data), or the open editor's selected text. A drag fills its
+  // data source the same way.
+  static bool FillSource(CDravDoc* document, CSelection* target, CFigureDataSource* source);
 };
 
 class CPasteCommand : public CEditCommand {

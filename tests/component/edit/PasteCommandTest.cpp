@@ -15,7 +15,7 @@ using edittest::Bytes;
 
 constexpr int32_t kPageFull = 0x2020CAA;
 constexpr int kPasteCategory = 52;
-constexpr int kTextMode = 50;
+constexpr int kPasteTextMode = 50;
 
 class PasteCommandTest : public cliptest::ClipboardTest {
  protected:
@@ -117,7 +117,7 @@ TEST_F(PasteCommandTest, AFullPageRefusesThePaste) {
 TEST_F(PasteCommandTest, TextGoesIntoTheOpenFrameWithoutAPasteGroup) {
   const int frame = AddEmptyFrame();
   Select({frame});
-  ASSERT_EQ(doc->SetInputMode(kTextMode), 1);
+  ASSERT_EQ(doc->SetInputMode(kPasteTextMode), 1);
   auto* mode = dynamic_cast<CTextEditMode*>(doc->GetCurrentMode());
   ASSERT_NE(mode, nullptr);
   ASSERT_TRUE(mode->IsOpen());
