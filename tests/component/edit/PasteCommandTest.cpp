@@ -164,3 +164,29 @@ TEST_F(PasteCommandTest, AnEmptyClipboardBeepsBeforeAnyGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hostile clipboard data pastes nothing: a document-memory block shorter
+// than its length field + 4 is refused with 0x2020CF8, an own-format text
+// block that passes its object inserts nothing.
+TEST_F(PasteCommandTest, HostileClipboardDataPastesNothing) {
+  AddLines(1);
+  Manager()->ClearAll();
+  std::string memory(4 + 12, '\x01');
+  shared::PutU32LE(reinterpret_cast<uint8_t*>(memory.data()), 13);
+  Put({{Format(DravClipboardFormat::NativeDocument), memory}});
+  EXPECT_EQ(EC(2023), static_cast<int32_t>(CPasteCommand::kErrShortDocumentBlock));
+  EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(Groups(), 0);
+
+  std::string own(20, '\0');
+  shared::PutU32LE(reinterpret_cast<uint8_t*>(own.data()), 4000);
+  shared::PutU16LE(reinterpret_cast<uint8_t*>(own.data()) + 4, 1000);
+  Put({{Format(DravClipboardFormat::NativeText), own}});
+  EXPECT_NE(EC(2023), 0);
+  EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(Groups(), 0);
+}
+
+}  // namespace
