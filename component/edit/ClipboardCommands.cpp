@@ -109,6 +109,7 @@ CPasteCommand::CPasteCommand(CDravDoc* document, int32_t flags, int32_t insertMo
 CPasteCommand::~CPasteCommand() = default;
 
 int CPasteCommand::PreparePaste() {
+  prepared_ = true;
   chosenFormat_ = 0;
   textFormat_ = 0;
   COleDataObject clipboard;
@@ -129,6 +130,8 @@ int CPasteCommand::PreparePaste() {
 }
 
 int CPasteCommand::CheckTargets() {
+  // A run that did not ask first chooses here.
+  if (!prepared_) PreparePaste();
   if (IsNativeFormat(chosenFormat_) || textFormat_) return 1;
   // Not built yet: pictures and objects as paste frames (see the header).
   MessageBeep(MB_OK);

@@ -151,6 +151,7 @@ class CPasteCommand : public CEditCommand {
   POINT pastePoint_{kNoPanePoint, kNoPanePoint};
   int32_t insertIndex_;
   int16_t page_;
+  bool prepared_ = false;
   UINT chosenFormat_ = 0;
   UINT textFormat_ = 0;
   // A worker editor made for a paste outside text editing.
