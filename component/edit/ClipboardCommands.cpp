@@ -16,6 +16,10 @@
 #include "interaction/items/SelectionItem.h"
 #include "edit/UndoManager.h"
 #include "text/TextFrameArea.h"
+#include "text/TextFrameEditor.h"
+#include "text/convert/TextConverter.h"
+#include "interaction/MouseMode.h"
+#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "com/DataObject.h"
 #include "shared/ByteOrder.h"
@@ -26,6 +30,8 @@
 #include "zidu/OleDataObject.h"
 
 namespace {
+
+constexpr int kTextEditingMode = 50;
 
 // Figures are read whole, with exactly their stored size reserved.
 constexpr int kWholeFigureParts = 15 | 1;
@@ -49,6 +55,14 @@ class ScratchPages {
   shared::PageSetRecord set_{};
 };
 
+// A new frame for pasted text outside text editing: 50 by 50 points.
+constexpr int32_t kNewFramePoints = 50;
+constexpr int kTenthsPerPoint = 10;
+// The new frame is opened and closed quietly: the paste's group holds its
+// creation and its text, with no frame step of its own.
+constexpr int kQuietOpen = 3;
+constexpr int kQuietEnd = 3;
+
 bool IsNativeFormat(UINT format) {
   if (format == 0) return false;
   const CDravControlApp& app = TheDravApp();
@@ -67,15 +81,23 @@ bool IsPlainFigure(const uint8_t* record) {
 
 }  // namespace
 
-CPasteCommand::CPasteCommand(CDravDoc* document, int32_t flags, int32_t placement,
-                             std::optional<POINT> point, int32_t figureNumber, int16_t page)
+CTextFrameEditor* OpenTextFrameEditor(CDravDoc* document) {
+  if (!document || document->GetInputModeType() != kTextEditingMode) return nullptr;
+  auto* editor = dynamic_cast<CTextFrameEditor*>(document->GetCurrentMode());
+  if (!editor) editor = document->GetTextEditor();
+  return editor && editor->IsOpen() ? editor : nullptr;
+}
+
+CPasteCommand::CPasteCommand(CDravDoc* document, int32_t flags, int32_t insertMode,
+                             std::optional<POINT> point, int32_t insertIndex, int16_t page)
     : CEditCommand(document),
-      flags_(flags),
-      placement_(placement),
+      flags_(flags & (kChosenFormat | kNewFrame)),
+      insertMode_(insertMode),
       point_(point),
-      figureNumber_(figureNumber),
+      insertIndex_(insertIndex),
       page_(page) {
   if (point) {
+    flags_ |= kPointGiven;
     pastePoint_ = *point;
   } else if (CEditPane* pane = document ? document->GetActiveViewPane() : nullptr) {
     const FDMRECT visible = pane->GetVisibleDocRect();
@@ -84,38 +106,66 @@ CPasteCommand::CPasteCommand(CDravDoc* document, int32_t flags, int32_t placemen
   }
 }
 
-UINT CPasteCommand::NativeFormat(COleDataObject& clipboard) const {
+CPasteCommand::~CPasteCommand() = default;
+
+int CPasteCommand::PreparePaste() {
+  prepared_ = true;
+  chosenFormat_ = 0;
+  textFormat_ = 0;
+  COleDataObject clipboard;
+  if (!clipboard.AttachClipboard()) return 1;
   CDravControlApp& app = TheDravApp();
-  UINT chosen = 0;
   if ((flags_ & kChosenFormat) == 0) {
-    chosen = app.ChoosePasteFormat(clipboard, false);
-  } else if (GetDocument()->GetEditSetup()->m_pasteFormat == 0) {
+    chosenFormat_ = app.ChoosePasteFormat(clipboard, false);
+  } else if (const int32_t stored = GetDocument()->GetEditSetup()->m_pasteFormat; stored != 0) {
+    chosenFormat_ = static_cast<UINT>(stored);
+  } else {
     // Asked for no format in particular, only frame data is pasted as
-    // figures; anything else becomes a paste frame.
-    chosen = app.ChoosePasteFormat(clipboard, true);
-    if (chosen != app.GetClipboardFormat(DravClipboardFormat::FrameData)) chosen = 0;
+    // figures.
+    chosenFormat_ = app.ChoosePasteFormat(clipboard, true);
+    if (chosenFormat_ != app.GetClipboardFormat(DravClipboardFormat::FrameData)) chosenFormat_ = 0;
   }
-  return IsNativeFormat(chosen) ? chosen : 0;
+  textFormat_ = app.ChooseTextPasteFormat(clipboard);
+  return OpenTextFrameEditor(GetDocument()) && textFormat_ ? 0 : 1;
 }
 
 int CPasteCommand::CheckTargets() {
-  COleDataObject clipboard;
-  // Not built yet: the placements (see the header).
-  if (placement_ == kNoPlacement && clipboard.AttachClipboard() && NativeFormat(clipboard)) {
-    return 1;
-  }
+  // A run that did not ask first chooses here.
+  if (!prepared_) PreparePaste();
+  if (IsNativeFormat(chosenFormat_) || textFormat_) return 1;
+  // Not built yet: pictures and objects as paste frames (see the header).
   MessageBeep(MB_OK);
   return 0;
 }
 
 int CPasteCommand::CheckTargetsExist() {
+  if (OpenTextFrameEditor(GetDocument()) && textFormat_) return 1;
   const int page = page_ != kTargetPage ? page_ : GetTargetPage();
   if (GetDocument()->GetFigureCount(page) > kMostPageFigures) ThrowDocumentError(kErrPageFull);
   return 1;
 }
 
+int CPasteCommand::GetRedrawMode() {
+  return (flags_ & kIntoText) ? kRedrawNothing : kRedrawAfterToo;
+}
+
 void CPasteCommand::BeginUndoGroup(void*) {
-  if (CUndoManager* undo = GetUndoManager()) undo->BeginGroup(undo_category::kPaste, nullptr);
+  // Text that goes into the open frame is the frame's own edit step.
+  if (OpenTextFrameEditor(GetDocument()) && textFormat_) return;
+  if (CUndoManager* undo = GetUndoManager()) {
+    undo->BeginGroup(undo_category::kPaste, nullptr);
+    flags_ |= kGroupOpen;
+  }
+}
+
+void CPasteCommand::EndUndoGroup() {
+  if (flags_ & kGroupOpen) CEditCommand::EndUndoGroup();
+  flags_ &= ~kGroupOpen;
+}
+
+void CPasteCommand::AbortUndoGroup() {
+  if (flags_ & kGroupOpen) CEditCommand::AbortUndoGroup();
+  flags_ &= ~kGroupOpen;
 }
 
 bool CPasteCommand::ReadNative(COleDataObject& clipboard, UINT format,
@@ -146,7 +196,7 @@ bool CPasteCommand::PlaceFigures(const shared::PageSetRecord& pageSet, int slot,
   const int page = target->GetPage();
   const FDMPAGESET source = ToStorePageSet(pageSet);
   const int count = FdmGetFigureCount(document->GetStore(), &source, slot);
-  const int first = document->GetFigureCount(page);
+  const int first = insertMode_ == kNoPlacement ? document->GetFigureCount(page) : insertIndex_;
   const FDMPOINT offset{pastePoint_.x - anchor.x, pastePoint_.y - anchor.y};
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<CFigureObject> figure =
@@ -156,36 +206,29 @@ bool CPasteCommand::PlaceFigures(const shared::PageSetRecord& pageSet, int slot,
     // A frame whose text lies in the scratch pages' text block brings it.
     std::vector<uint8_t> room;
     uint8_t* record = textarea::HoldingText(&source, figure->GetRecord(), &room);
-    if (!record || !document->AppendFigureTo(&document->GetPageSet(), page, record) ||
-        !target->AddFigure(first + i, kItemAtTail, 1)) {
-      return false;
-    }
+    // In front of or behind the selection the figures keep their source
+    // order from the insert index on.
+    const bool placed =
+        record && (insertMode_ == kNoPlacement
+                       ? document->AppendFigureTo(&document->GetPageSet(), page, record)
+                       : document->InsertFigureTo(&document->GetPageSet(), page, first + i, record));
+    if (!placed || !target->AddFigure(first + i, kItemAtTail, 1)) return false;
   }
   return true;
 }
 
-int CPasteCommand::Execute(void*) {
+int CPasteCommand::PasteNative(COleDataObject& clipboard) {
   CDravDoc* document = GetDocument();
-  WaitGuidance wait(document);
   CSelection* target = GetTarget();
-  if (page_ != kTargetPage) target->SetPage(page_);
-  COleDataObject clipboard;
-  const UINT format = clipboard.AttachClipboard() ? NativeFormat(clipboard) : 0;
   target->RemoveAll();
   ScratchPages scratch(document);
-  if (!format || !ReadNative(clipboard, format, scratch.Get())) {
-    MessageBeep(MB_OK);
-    return 0;
-  }
+  if (!ReadNative(clipboard, chosenFormat_, scratch.Get())) return 0;
   // The figures of the first page slot that holds any.
   const FDMPAGESET set = ToStorePageSet(scratch.Get());
   const int lastSlot = document->GetPageCount() + document->GetBackPageCount();
   int slot = 1;
   while (slot <= lastSlot && FdmGetFigureCount(document->GetStore(), &set, slot) <= 0) ++slot;
-  if (slot > lastSlot) {
-    MessageBeep(MB_OK);
-    return 0;
-  }
+  if (slot > lastSlot) return 0;
   FDMRECT extent{};
   const int count = FdmGetFigureCount(document->GetStore(), &set, slot);
   for (int i = 0; i < count; ++i) {
@@ -199,8 +242,9 @@ int CPasteCommand::Execute(void*) {
                               std::max(extent.right, b.right), std::max(extent.bottom, b.bottom)};
   }
   const FDMPOINT anchor =
-      point_ ? FDMPOINT{extent.left, extent.top}
-             : FDMPOINT{MiddleOf(extent.left, extent.right), MiddleOf(extent.top, extent.bottom)};
+      (flags_ & kPointGiven) && insertMode_ == kNoPlacement
+          ? FDMPOINT{extent.left, extent.top}
+          : FDMPOINT{MiddleOf(extent.left, extent.right), MiddleOf(extent.top, extent.bottom)};
   const FDMPAGESET own = ToStorePageSet(document->GetPageSet());
   bool placed = false;
   try {
@@ -211,8 +255,67 @@ int CPasteCommand::Execute(void*) {
     throw;
   }
   FdmSetPlaneFlags(document->GetStore(), &own, target->GetPage(), 0, kPlaneFlagsMask);
-  if (!placed) {
-    target->RemoveAll();
+  if (!placed) target->RemoveAll();
+  return placed ? 1 : 0;
+}
+
+int CPasteCommand::PasteText(COleDataObject& clipboard) {
+  CDravDoc* document = GetDocument();
+  CDravControlApp& app = TheDravApp();
+  const UINT ownText = app.GetClipboardFormat(DravClipboardFormat::NativeText);
+  int kind = 0;
+  if (textFormat_ == app.GetClipboardFormat(DravClipboardFormat::RichText)) kind = TextConverter::kRtf;
+  if (textFormat_ == CF_UNICODETEXT) kind = TextConverter::kUnicode;
+  if (textFormat_ == CF_TEXT) kind = TextConverter::kMultiByte;
+  // Not built yet: comma-separated text (waits for the table paste).
+  if (textFormat_ != ownText && kind == 0) return 0;
+  std::unique_ptr<void, decltype(&GlobalFree)> object(
+      clipboard.GetGlobalData(static_cast<CLIPFORMAT>(textFormat_)), &GlobalFree);
+  if (!object) return 0;
+  CTextFrameEditor* editor = (flags_ & kNewFrame) ? nullptr : OpenTextFrameEditor(document);
+  if (!editor) {
+    // A new frame at the paste point, committed with undo when the text is
+    // in.
+    document->EndTextEditing(true);
+    worker_ = std::make_unique<CTextFrameEditor>(document);
+    const int32_t side = TenthPointToInternal(kNewFramePoints * kTenthsPerPoint);
+    const FDMRECT rect{pastePoint_.x, pastePoint_.y, pastePoint_.x + side, pastePoint_.y + side};
+    std::vector<uint8_t> record = worker_->CreateFrameRecord(rect, 0);
+    const int page = GetTarget()->GetPage();
+    if (!record.empty()) document->StampInputPlaneOfActivePane(record.data());
+    if (record.empty() || !document->AppendFigureTo(&document->GetPageSet(), page, record.data())) {
+      return 0;
+    }
+    worker_->SetPageSlot(page);
+    if (!worker_->OpenFrameAt(page, document->GetFigureCount(page) - 1, kQuietOpen)) return 0;
+    editor = worker_.get();
+  }
+  const int pasted = kind == 0 ? editor->InsertTransferAtCaret(object.get(), 0)
+                               : editor->InsertConvertedText(object.get(), kind);
+  if (editor == worker_.get()) {
+    const int index = editor->OpenFrameIndex();
+    editor->EndEditing(kQuietEnd);
+    if (pasted) GetTarget()->AddFigure(index, kItemAtTail, 1);
+  }
+  return pasted;
+}
+
+int CPasteCommand::Execute(void*) {
+  CDravDoc* document = GetDocument();
+  WaitGuidance wait(document);
+  CSelection* target = GetTarget();
+  if (page_ != kTargetPage) target->SetPage(page_);
+  COleDataObject clipboard;
+  if (!clipboard.AttachClipboard()) return 0;
+  int pasted = 0;
+  if (textFormat_ && (OpenTextFrameEditor(document) || !IsNativeFormat(chosenFormat_))) {
+    flags_ |= kIntoText;
+    pasted = PasteText(clipboard);
+  } else {
+    document->EndTextEditing(true);
+    pasted = PasteNative(clipboard);
+  }
+  if (!pasted) {
     MessageBeep(MB_OK);
     return 0;
   }

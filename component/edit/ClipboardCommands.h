@@ -1,41 +1,84 @@
 // The edit commands of the clipboard: copy the selected figures, paste the
-// clipboard's contents as new figures.
+// clipboard's contents as new figures or as text.
 //
-// CCopyCommand is a CNotAvailableEditCommand. Not built yet: waits for the
-// component's clipboard data source, which puts figures on the clipboard.
+// CCopyCommand puts the selection on the clipboard as a figure data
+// source: the selected figures as a native document in a storage (document
+// storage; frame data when the one figure is a paste frame), document
+// memory and the presentation formats rendered on request; or, while a
+// text frame is edited, its selected text in the component's own text
+// format with RTF, CF_UNICODETEXT and CF_TEXT rendered on request. The
+// data source put there last renders; one a later copy replaced renders
+// nothing more. Not built yet: the object formats of a copied paste
+// frame's OLE item (waits for the frame items' copy).
 //
-// CPasteCommand pastes the component's own figures: a native document in a
-// storage (frame data or document storage) or in global memory (document
-// memory), appended to the end of the page. Not built yet: pasting in front
-// of or behind the selection (the placements), text, pictures and OLE
-// objects (waits for the text-frame editor's paste and the OLE-object
-// service's paste frames), and pasted reference figures and paste frames
+// CPasteCommand chooses what to paste from the formats the clipboard
+// offers: the component's own figures (frame data or document storage in a
+// storage, document memory in global memory), placed at the end of the
+// page or in front of or behind the selection; or text (the component's
+// own text format, RTF, CF_UNICODETEXT, CF_TEXT), into the open text frame
+// while one is edited, else into a new frame committed with undo. Not built
+// yet: pictures and OLE objects as paste frames (waits for the OLE-object
+// service's paste frames), pasted reference figures and paste frames
 // (waits for the referred-figure merge and the frame items' rebinding). A
 // clipboard that offers only those beeps and ends the run quietly, the
 // document unchanged.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
-#include "edit/NotAvailableEditCommand.h"
+#include "edit/EditCommand.h"
 #include "shared/PageSetRecord.h"
 #include "win/Geometry.h"
 
 class COleDataObject;
+class CTextFrameEditor;
 
-class CCopyCommand : public CNotAvailableEditCommand {
+class CFigureDataSource;
+
+// The editor of the frame open in text editing; null when none is open.
+CTextFrameEditor* OpenTextFrameEditor(CDravDoc* document);
+
+class CCopyCommand : public CEditCommand {
  public:
-  using CNotAvailableEditCommand::CNotAvailableEditCommand;
+  explicit CCopyCommand(CDravDoc* document);
+
+  int HidesSelectionFirst() override { return 0; }
+  int EndsTextEditFirst() override { return 0; }
+  // While a frame is edited its text selection must exist; otherwise a
+  // selection of protected figures only beeps and copies nothing.
+  int CheckTargets() override;
+  int PrepareTargets() override { return kPrepared; }
+  int CheckTargetsExist() override;
+  int GetRedrawMode() override { return kRedrawNothing; }
+  // 1 when the clipboard holds the new data source; 0 (the clipboard as it
+  // was) when nothing could be copied.
+  int Execute(void* argument) override;
+
+  // The data source the last copy put on the clipboard; null once it is
+  // gone.
+  static CFigureDataSource* GetPendingSource();
+  // Fills source as a copy does: the figures of target (one paste frame
+  // as frame data), or the open editor's selected text. A drag fills its
+  // data source the same way.
+  static bool FillSource(CDravDoc* document, CSelection* target, CFigureDataSource* source);
 };
 
 class CPasteCommand : public CEditCommand {
  public:
-  // Flag bit 0: the format the edit setup's PasteFormat chooses; clear: the
-  // best format available.
+  // Flag bits: 0 the format the edit setup's PasteFormat chooses (paste
+  // special); 1 the paste went into text; 3 a point was given; 4 the text
+  // goes into a new frame even while one is open; 5 the undo group is open.
   static constexpr int32_t kChosenFormat = 1;
-  // Placements: none, after a figure number, at a figure number.
-  static constexpr int32_t kNoPlacement = -1;
+  static constexpr int32_t kIntoText = 2;
+  static constexpr int32_t kPointGiven = 8;
+  static constexpr int32_t kNewFrame = 16;
+  static constexpr int32_t kGroupOpen = 32;
+  // Insert modes: appended at the end of the page; inserted in front of
+  // the selection (from the figure number after its highest); behind it
+  // (at its lowest figure number).
+  static constexpr int32_t kNoPlacement = 0;
   static constexpr int32_t kPlaceAfter = 1;
   static constexpr int32_t kPlaceAt = 2;
   // The page of the working selection the command is given.
@@ -45,49 +88,72 @@ class CPasteCommand : public CEditCommand {
   // A page that holds this many figures takes no more.
   static constexpr int kMostPageFigures = 29999;
   static constexpr shared::DocumentErrorCode kErrPageFull = 0x2020CAA;
+  // A document-memory block shorter than its length field says.
+  static constexpr shared::DocumentErrorCode kErrShortDocumentBlock = 0x2020CF8;
 
   // No point: at the centre of the active pane's visible area. A page other
-  // than kTargetPage is the page pasted on.
-  CPasteCommand(CDravDoc* document, int32_t flags, int32_t placement, std::optional<POINT> point,
-                int32_t figureNumber, int16_t page = kTargetPage);
+  // than kTargetPage is the page pasted on. insertIndex: the figure number
+  // the insert modes 1 and 2 insert from.
+  CPasteCommand(CDravDoc* document, int32_t flags, int32_t insertMode, std::optional<POINT> point,
+                int32_t insertIndex, int16_t page = kTargetPage);
+  ~CPasteCommand() override;
 
   int32_t GetFlags() const { return flags_; }
-  int32_t GetPlacement() const { return placement_; }
+  int32_t GetPlacement() const { return insertMode_; }
   const std::optional<POINT>& GetPoint() const { return point_; }
-  int32_t GetFigureNumber() const { return figureNumber_; }
+  int32_t GetFigureNumber() const { return insertIndex_; }
   int16_t GetPage() const { return page_; }
+  // The formats the clipboard was found to offer (0 none).
+  UINT GetChosenFormat() const { return chosenFormat_; }
+  UINT GetTextFormat() const { return textFormat_; }
 
+  // Chooses the figure and text formats; 0 (text editing stays open) when
+  // a frame is edited and the clipboard offers text.
+  int EndsTextEditFirst() override { return PreparePaste(); }
+  int PreparePaste();
   // Nothing this command can paste on the clipboard: beeps and ends the run
   // quietly, before any undo group.
   int CheckTargets() override;
-  // The page pasted on must have room (0x2020CAA).
+  int PrepareTargets() override { return kPrepared; }
+  // Text editing: the open editor; otherwise the page pasted on must have
+  // room (0x2020CAA).
   int CheckTargetsExist() override;
   int SortsTargets() override { return 0; }
-  int GetRedrawMode() override { return kRedrawAfterToo; }
-  // A paste's group (category 52).
+  int GetRedrawMode() override;
+  // A paste's group (category 52), none while text goes into the open
+  // frame.
   void BeginUndoGroup(void* argument) override;
-  // The figures of the first page of the clipboard's native document that
-  // holds any, moved so that their extent's centre (with a given point: its
-  // top-left corner) lies on the paste point, each in the active pane's input
-  // plane, appended to the page and selected in the target. 0 when nothing
-  // was pasted (a beep); a failure part way takes the target's figures out
-  // of it and passes on.
+  void EndUndoGroup() override;
+  void AbortUndoGroup() override;
+  // Pastes what PreparePaste chose: text into the open frame or a new one,
+  // or the figures of the first page of the clipboard's native document
+  // that holds any, moved so that their extent's centre (with a point and
+  // appended: its top-left corner) lies on the paste point, each in the
+  // active pane's input plane, appended or inserted and selected in the
+  // target. 0 when nothing was pasted (a beep); a failure part way takes
+  // the target's figures out of it and passes on.
   int Execute(void* argument) override;
 
  private:
-  // The clipboard's format this command pastes natively, 0 when it offers
-  // none.
-  UINT NativeFormat(COleDataObject& clipboard) const;
   // The native document in format read into pageSet; false when the
   // clipboard does not give it.
   bool ReadNative(COleDataObject& clipboard, UINT format, const shared::PageSetRecord& pageSet);
-  // Appends the figures of slot of pageSet to the target's page.
+  int PasteNative(COleDataObject& clipboard);
+  // Places the figures of slot of pageSet on the target's page.
   bool PlaceFigures(const shared::PageSetRecord& pageSet, int slot, FDMPOINT anchor);
+  // The clipboard's text in textFormat_ into the open frame, or into a new
+  // frame committed with undo.
+  int PasteText(COleDataObject& clipboard);
 
   int32_t flags_;
-  int32_t placement_;
+  int32_t insertMode_;
   std::optional<POINT> point_;
   POINT pastePoint_{kNoPanePoint, kNoPanePoint};
-  int32_t figureNumber_;
+  int32_t insertIndex_;
   int16_t page_;
+  bool prepared_ = false;
+  UINT chosenFormat_ = 0;
+  UINT textFormat_ = 0;
+  // A worker editor made for a paste outside text editing.
+  std::unique_ptr<CTextFrameEditor> worker_;
 };

@@ -51,6 +51,8 @@ class CEditCommand {
   static constexpr int kRedrawBefore = 1;
   static constexpr int kRedrawBoth = 2;
   static constexpr int kRedrawAfterToo = 3;
+  // Nothing is recorded and nothing redrawn by the command.
+  static constexpr int kRedrawNothing = 4;
   // PrepareTargets answers: go on, end quietly, fail.
   static constexpr int kPrepared = 0;
   static constexpr int kPrepareQuietEnd = 1;

@@ -6,6 +6,7 @@
 #include "edit/ReplaceFiguresCommand.h"
 #include "figures/FigureRecord.h"
 #include "figures/FigureRecordTool.h"
+#include "geometry/PlaneMasks.h"
 #include "geometry/RectGeometry.h"
 #include "interaction/Selection.h"
 #include "shell/DravDoc.h"

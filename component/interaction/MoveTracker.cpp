@@ -1,6 +1,6 @@
 #include "interaction/MoveTracker.h"
 
-#include "edit/DragFiguresCommand.h"
+#include "edit/DragSourceCommand.h"
 #include "shell/DravDoc.h"
 #include "shell/DravView.h"
 #include "view/EditPane.h"
@@ -92,7 +92,7 @@ void CMoveTracker::DragOut() {
   if (CEditPane* pane = GetDocument()->GetActiveViewPane(); pane && pane->m_hWnd) {
     KillTimer(pane->m_hWnd, kPointerRepeatTimer);
   }
-  CDragFiguresCommand command(GetDocument());
+  CDragSourceCommand command(GetDocument());
   int effect = 0;
   GetSelectionManager()->DragSelection(command, &effect);
 }

@@ -2,11 +2,9 @@
 // reference figures, and the modes of the edit menu.
 //
 // While a text frame is open, 2031 and 2032 exchange the text-frame
-// editor's last step.
-// Not built yet: waits for the text-frame editor's delete (while a text
-// frame is edited, 2011 and 2021 delete the selected text); and for the
-// pages' re-initialisation (2012 only empties them and drops the undo
-// history).
+// editor's last step, and 2011 and 2021 delete the selected text.
+// Not built yet: waits for the pages' re-initialisation (2012 only empties
+// them and drops the undo history).
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -164,11 +162,19 @@ int PasteBesideSelection(CDravDoc& doc, bool inFront) {
   const FDMRECT box = manager.GetSelectionRegion(CSelectionManager::kCurrentSlot);
   const POINT point{BoxCentre(box.left, box.right), BoxCentre(box.top, box.bottom)};
   CPasteCommand command(&doc, 0, inFront ? CPasteCommand::kPlaceAfter : CPasteCommand::kPlaceAt,
-                        point, inFront ? highest : lowest);
+                        point, inFront ? highest + 1 : lowest);
   return G2RunCreate(doc, command);
 }
 
 int DeleteSelected(CDravDoc& doc) {
+  if (CTextFrameEditor* editor = OpenTextFrameEditor(&doc)) {
+    // The open frame's selected text, in one step of the editor.
+    if (editor->HasTextSelection()) {
+      editor->BeginEditStep();
+      editor->DeleteSelectedText();
+    }
+    return 0;
+  }
   if (doc.IsTextEditing()) return 0;
   if (G2Manager(doc).GetFeedbackState() == CSelectionManager::kPointEditingState) {
     CDeletePointsCommand command(&doc);

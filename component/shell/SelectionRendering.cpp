@@ -12,6 +12,7 @@
 #include "figures/FigureRecordTool.h"
 #include "shell/OleItemTransfer.h"
 #include "text/StoreTextFrameEditor.h"
+#include "text/convert/TextConverter.h"
 #include "bwfdm/FdmStore.h"
 #include "geometry/PlaneMasks.h"
 #include "com/Storage.h"
@@ -119,6 +120,37 @@ void CacheRendering(COleDataSource* source, CLIPFORMAT format, FORMATETC request
   source->CacheData(format, &medium, &offered);
 }
 
+// The whole text of the transfer source's one text frame as a transfer
+// block; null when it holds anything else.
+HGLOBAL FrameTextOfTransfer(CDravDoc& document, LPSTGMEDIUM transfer) {
+  TemporaryPageSet temporary(document);
+  if (!temporary.Read(TransferStorage(transfer))) return nullptr;
+  HFDM store = document.GetStore();
+  const FDMPAGESET pageSet = ToStorePageSet(temporary.Get());
+  int figures = 0;
+  int framePage = -1;
+  for (int page = 0; page < document.GetPageSlotCount(); ++page) {
+    const int count = FdmGetFigureCount(store, &pageSet, page);
+    if (count > 0) {
+      figures += count;
+      framePage = page;
+    }
+  }
+  if (figures != 1) return nullptr;
+  // Reading the frame selects its page in the temporary page set; the
+  // document's current page is selected again after.
+  struct Reselect {
+    CDravDoc& document;
+    ~Reselect() {
+      const FDMPAGESET own = ToStorePageSet(*document.EditablePageSet());
+      FdmSelectPage(document.GetStore(), &own, document.GetCurrentPage());
+    }
+  } reselect{document};
+  CStoreTextFrameEditor editor(&document, store, &temporary.Get());
+  if (!editor.ReadFrameRecordAt(0, framePage) || editor.LoadFrameText() != 0) return nullptr;
+  return editor.WholeTextTransferObject();
+}
+
 }  // namespace
 
 int RenderDocumentFormats(COleDataSource* source, LPSTGMEDIUM transfer, const FDMRECT&) {
@@ -190,43 +222,22 @@ int RenderSelectionText(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIUM m
       static_cast<CLIPFORMAT>(TheDravApp().GetClipboardFormat(DravClipboardFormat::RichText));
   const CLIPFORMAT format = request->cfFormat;
   if (format != richText && format != kRenderUnicodeText && format != kRenderText) return 0;
-  TemporaryPageSet temporary(*document);
-  if (!temporary.Read(TransferStorage(transfer))) return 0;
-  // Only a selection of one text frame has a text.
-  HFDM store = document->GetStore();
-  const FDMPAGESET pageSet = ToStorePageSet(temporary.Get());
-  int figures = 0;
-  int framePage = -1;
-  for (int page = 0; page < document->GetPageSlotCount(); ++page) {
-    const int count = FdmGetFigureCount(store, &pageSet, page);
-    if (count > 0) {
-      figures += count;
-      framePage = page;
-    }
-  }
-  if (figures != 1) return 0;
-  HGLOBAL stored = nullptr;
-  {
-    // Reading the frame selects its page in the temporary page set; the
-    // document's current page is selected again after.
-    struct Reselect {
-      CDravDoc& document;
-      ~Reselect() {
-        const FDMPAGESET own = ToStorePageSet(*document.EditablePageSet());
-        FdmSelectPage(document.GetStore(), &own, document.GetCurrentPage());
-      }
-    } reselect{*document};
-    CStoreTextFrameEditor editor(document, store, &temporary.Get());
-    if (!editor.ReadFrameRecordAt(0, framePage) || editor.LoadFrameText() != 0) return 0;
-    stored = editor.MakeStoredText();
-  }
-  if (!stored) return 0;
+  const int kind = format == richText             ? TextConverter::kRtf
+                   : format == kRenderUnicodeText ? TextConverter::kUnicode
+                                                  : TextConverter::kMultiByte;
   HGLOBAL block = nullptr;
-  const int made = format == richText           ? CTextFrameEditor::CopyTextAsRtf(stored, &block)
-                   : format == kRenderUnicodeText ? CTextFrameEditor::CopyTextAsUnicode(stored, &block)
-                                                  : CTextFrameEditor::CopyTextAsMultiByte(stored, &block);
-  GlobalFree(stored);
-  if (!made) return 0;
+  if (transfer && transfer->tymed == TYMED_HGLOBAL) {
+    // Copied text: the transfer block itself.
+    if (!transfer->hGlobal || !CTextFrameEditor::RenderTransferAs(kind, transfer->hGlobal, &block)) {
+      return 0;
+    }
+  } else {
+    HGLOBAL stored = FrameTextOfTransfer(*document, transfer);
+    if (!stored) return 0;
+    const int made = CTextFrameEditor::RenderTransferAs(kind, stored, &block);
+    GlobalFree(stored);
+    if (!made) return 0;
+  }
   medium->tymed = TYMED_HGLOBAL;
   medium->hGlobal = block;
   medium->pUnkForRelease = nullptr;

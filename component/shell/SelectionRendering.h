@@ -10,9 +10,10 @@
 // the document's page set; the document gets its own page set back
 // whatever the rendering answered, also when an exception passes through.
 //
-// The text formats ("Rich Text Format", CF_UNICODETEXT, CF_TEXT) are the
-// text of a selection of one text frame, converted by the text-frame
-// editor's clipboard writers.
+// The text formats ("Rich Text Format", CF_UNICODETEXT, CF_TEXT) are
+// converted from a transfer block of frame text: copied text, whose block
+// is the transfer source itself (a global memory medium), or the whole
+// text of a selection of one text frame.
 //
 // Not built yet: waits for the document as a link source, which brings the
 // descriptor of the region's page item (as with the formats the document
@@ -33,8 +34,9 @@ int RenderDocumentFormats(COleDataSource* source, LPSTGMEDIUM transfer, const FD
 // The transfer source's figures as a native transfer block in global
 // memory; 1 when the medium holds it.
 int RenderNativeDocument(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIUM medium);
-// The text of a selection of one text frame in the format requested; 1
-// when the medium holds it, 0 for any other selection or format.
+// Copied text, or the text of a selection of one text frame, in the format
+// requested; 1 when the medium holds it, 0 for any other selection or
+// format.
 int RenderSelectionText(LPSTGMEDIUM transfer, LPFORMATETC request, LPSTGMEDIUM medium);
 // The document storage (embed source), or a format the document's server
 // item renders; 0, the medium untouched, for any other format.

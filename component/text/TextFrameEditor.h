@@ -35,6 +35,7 @@
 #include "text/TextFrameDocument.h"
 #include "text/TextLayoutTypes.h"
 #include "text/TextStorageTypes.h"
+#include "text/convert/TextTransferBlock.h"
 #include "bwgci/GciText.h"
 #include "win/Handles.h"
 #include "com/Storage.h"
@@ -638,18 +639,40 @@ class CTextFrameEditor {
   // The code the last EndEditing was given; 0 while none was.
   int GetLastEndCode() const { return lastEndCode_; }
 
+  // ---- The transfer block (TextTransfer.cpp) ----
+  // The transfer block (convert/TextTransferBlock.h) of positions [start,
+  // start + count) of the open text: the frame's whole font table, the
+  // placeholder font ids replaced by the frame's default fonts, the current
+  // selection unit in the header. 1, or 0 for a range outside the text.
+  int BuildTransferBlock(std::vector<uint8_t>* block, int count, int start) const;
+  // The same in a new movable global memory object (the caller's); null
+  // when none could be made.
+  HGLOBAL TransferObjectOf(int count, int start) const;
+  // The whole text (positions 1 to N - 1).
+  HGLOBAL WholeTextTransferObject() const;
+  // The in-text selection (widened so that no group is cut) for the
+  // clipboard or a drag; 0 without a selection. Raises the memory-block
+  // error when the object cannot be made.
+  int BuildSelectionTransferObject(HGLOBAL* out);
+  // A transfer block converted through the text converter into RTF (kind
+  // 1), multibyte (2) or UTF-16 text (3) in a new global memory object. 1
+  // when out holds it (the caller's from then on).
+  static int RenderTransferAs(int kind, HGLOBAL transferObject, HGLOBAL* out);
+  // Whether the range can be copied: its block is built and dropped.
+  int TestCopyRange(int count, int start) const;
+  // The incoming font table's fonts found or added in the frame's table;
+  // each incoming record takes the receiving id of the entry its arriving
+  // id named (once: an id both old and new is not mapped twice).
+  void MapIncomingFontIds(const std::vector<uint8_t>& fontTable, std::vector<uint8_t>* fontRecords);
+  // A transfer block inserted at the caret (replacing the in-text
+  // selection) in one edit step (stepBegun: one is begun already). Nothing
+  // past the object's bytes is read: a block whose counts, runs or offsets
+  // pass them inserts nothing. 1 when a position went in.
+  int InsertTransferAtCaret(HGLOBAL object, int stepBegun);
+  // Deletes the in-text selection; 1 when there was one.
+  int DeleteSelectedText();
+
   // ---- Text interchange with the clipboard and files (TextInterchange.cpp) ----
-  // The open frame's text in the form the text converter is handed: its
-  // units between the opening paragraph end and the closing two, with their
-  // attribute and font records and the frame's font table; null without an
-  // open frame or when no block could be made.
-  HGLOBAL MakeStoredText() const;
-  // The clipboard forms of a frame's stored text, each through a converter
-  // of its own: "Rich Text Format", CF_TEXT and CF_UNICODETEXT. 1 when out
-  // holds a new block (the caller's from then on).
-  static int CopyTextAsRtf(HGLOBAL storedText, HGLOBAL* out);
-  static int CopyTextAsMultiByte(HGLOBAL storedText, HGLOBAL* out);
-  static int CopyTextAsUnicode(HGLOBAL storedText, HGLOBAL* out);
   // The open frame's text written to a file's stream as RTF, multibyte or
   // UTF-16 text; 1 when written, 0 without an open frame. A frame without
   // text raises kErrNoText.
@@ -665,11 +688,11 @@ class CTextFrameEditor {
   // attribute and its two base fonts are the defaults of plain text, its
   // record the RTF reader's frame; the imported fonts are renumbered into
   // the frame's font table, a leading paragraph format gives way to the
-  // caret's paragraph's own, and the text is cut to what the frame holds
-  // (kErrTextFull raised after the cut text went in). An import that yields
+  // caret's paragraph's own, and the text is cut to what leaves the frame
+  // 20000 units (the host shown kErrTextFull). An import that yields
   // no text raises kErrNoText. 1 when text went in, 0 when the conversion
   // failed or no frame is open.
-  int PasteText(HGLOBAL block, int kind);
+  int InsertConvertedText(HGLOBAL block, int kind);
   int InsertTextFile(IStream* stream, int kind);
 
   // ---- Commands and queries of the setup and style objects ----
@@ -1245,7 +1268,13 @@ class CTextFrameEditor {
   // imported text at the caret (TextInterchange.cpp).
   void PrepareImport(TextConverter* converter);
   int ImportAndSplice(const std::function<int(TextConverter*, textconv::TextBuffers*)>& import);
-  int SpliceImportedText(const textconv::TextBuffers& buffers);
+  int InsertTextBlockSet(const textconv::TextBuffers& set);
+  // Incoming text put in at the caret: in a writing direction above 1
+  // only its first paragraph, mid-paragraph without a leading property
+  // group, in a simple frame with the shared attribute, the default fonts
+  // and without groups; with cutToFit cut to what leaves the frame 20000
+  // units (the host shown 0x2020B44). The count inserted.
+  int InsertIncomingText(texttransfer::TransferContent* text, bool cutToFit);
   int SaveText(IStream* stream, int kind);
 
   struct Measures {

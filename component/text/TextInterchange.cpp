@@ -11,7 +11,7 @@
 #include "shared/DocumentError.h"
 #include "text/TextFrameEditor.h"
 #include "text/convert/TextConverter.h"
-#include "text/convert/TextFrameTextLoader.h"
+#include "view/errors/LibraryErrors.h"
 
 using namespace textstore;
 
@@ -25,41 +25,12 @@ bool BlocksHoldText(const CTextFrameEditor& editor) {
          MiscBlockSize(editor.FontRecordBlock()) >= static_cast<uint32_t>(n + 2);
 }
 
-int CopyText(HGLOBAL storedText, int kind, HGLOBAL* out) {
-  TextConverter converter;
-  return converter.ExportToHGlobal(storedText, kind, out);
-}
-
 }  // namespace
-
-HGLOBAL CTextFrameEditor::MakeStoredText() const {
-  if (!BlocksHoldText(*this)) return nullptr;
-  const int count = CharCount() - 1;
-  std::vector<char16_t> chars(static_cast<size_t>(count));
-  std::vector<uint8_t> attrs(static_cast<size_t>(count) * kAttributeBytes);
-  std::vector<uint8_t> fonts(static_cast<size_t>(count) * kFontRecordBytes);
-  if (count > 0) ReadRange(1, count, chars.data(), attrs.data(), fonts.data());
-  std::vector<uint8_t> table(MiscBlockSize(fontTableBlock_));
-  MiscBlockRead(fontTableBlock_, 0, static_cast<uint32_t>(table.size()), table.data());
-  return TextFrameTextLoader::MakeStoredText(chars.data(), attrs.data(), fonts.data(),
-                                             static_cast<uint32_t>(count), table.data(),
-                                             static_cast<uint32_t>(table.size()));
-}
-
-int CTextFrameEditor::CopyTextAsRtf(HGLOBAL storedText, HGLOBAL* out) {
-  return CopyText(storedText, TextConverter::kRtf, out);
-}
-int CTextFrameEditor::CopyTextAsMultiByte(HGLOBAL storedText, HGLOBAL* out) {
-  return CopyText(storedText, TextConverter::kMultiByte, out);
-}
-int CTextFrameEditor::CopyTextAsUnicode(HGLOBAL storedText, HGLOBAL* out) {
-  return CopyText(storedText, TextConverter::kUnicode, out);
-}
 
 int CTextFrameEditor::SaveText(IStream* stream, int kind) {
   if (!stream || !BlocksHoldText(*this)) return 0;
   if (CharCount() <= 1) ThrowDocumentError(kErrNoText);
-  HGLOBAL stored = MakeStoredText();
+  HGLOBAL stored = WholeTextTransferObject();
   if (!stored) return 0;
   TextConverter converter;
   const int written = converter.ExportToStream(stored, kind, stream);
@@ -97,10 +68,10 @@ int CTextFrameEditor::ImportAndSplice(
     textconv::TextBuffers& buffers;
     ~Free() { buffers.Free(); }
   } free{buffers};
-  return SpliceImportedText(buffers);
+  return InsertTextBlockSet(buffers);
 }
 
-int CTextFrameEditor::PasteText(HGLOBAL block, int kind) {
+int CTextFrameEditor::InsertConvertedText(HGLOBAL block, int kind) {
   return ImportAndSplice([&](TextConverter* converter, textconv::TextBuffers* buffers) {
     return converter->ImportFromHGlobal(block, kind, buffers);
   });
@@ -113,48 +84,24 @@ int CTextFrameEditor::InsertTextFile(IStream* stream, int kind) {
   });
 }
 
-int CTextFrameEditor::SpliceImportedText(const textconv::TextBuffers& buffers) {
-  const uint32_t units = buffers.Units();
-  std::vector<char16_t> chars(units);
-  std::vector<uint8_t> attrs(static_cast<size_t>(units) * kAttributeBytes);
-  std::vector<uint8_t> slots(static_cast<size_t>(units) * kFontRecordBytes);
-  MiscBlockRead(buffers.characters, 0, units * 2, chars.data());
-  MiscBlockRead(buffers.attributes, 0, units, attrs.data());
-  MiscBlockRead(buffers.fontSlots, 0, units, slots.data());
-  // The caret's paragraph keeps its own format.
-  uint32_t first = 0;
-  if (units > 1 && chars[0] == kPropertyGroup) first = std::min<uint32_t>(chars[1], units);
-  if (first >= units) ThrowDocumentError(kErrNoText);
-  // The imported font ids become ids of the frame's font table.
-  std::map<uint16_t, int> ids;
-  const uint32_t fontBytes = MiscBlockSize(buffers.fonts);
-  for (uint32_t at = 0; at + kFontEntryBytes <= fontBytes; at += kFontEntryBytes) {
-    uint8_t entry[kFontEntryBytes];
-    MiscBlockRead(buffers.fonts, at, kFontEntryBytes, entry);
-    int id = JapaneseFont();
-    if (!FindOrAddFont(entry + 2, &id)) id = JapaneseFont();
-    ids[shared::ReadU16LE(entry)] = id;
+int CTextFrameEditor::InsertTextBlockSet(const textconv::TextBuffers& set) {
+  texttransfer::TransferContent text;
+  const uint32_t units = set.Units();
+  text.units.resize(units);
+  text.attributes.resize(static_cast<size_t>(units) * kAttributeBytes);
+  text.fontRecords.resize(static_cast<size_t>(units) * kFontRecordBytes);
+  text.fontTable.resize(MiscBlockSize(set.fonts));
+  if (MiscBlockRead(set.characters, 0, units * 2, text.units.data()) != units * 2 ||
+      MiscBlockRead(set.attributes, 0, units, text.attributes.data()) != units ||
+      MiscBlockRead(set.fontSlots, 0, units, text.fontRecords.data()) != units ||
+      MiscBlockRead(set.fonts, 0, static_cast<uint32_t>(text.fontTable.size()),
+                    text.fontTable.data()) != text.fontTable.size()) {
+    RaiseMemoryBlockError();
   }
-  for (uint32_t i = first; i < units; ++i) {
-    uint8_t* slot = slots.data() + static_cast<size_t>(i) * kFontRecordBytes;
-    const auto found = ids.find(shared::ReadU16LE(slot));
-    shared::PutI16LE(slot, static_cast<int16_t>(found != ids.end() ? found->second : JapaneseFont()));
-    shared::PutU16LE(slot + 2, 0);
+  if (units == 0 || (units > 1 && text.units[0] == kPropertyGroup && text.units[1] >= units)) {
+    ThrowDocumentError(kErrNoText);
   }
-  int count = static_cast<int>(units - first);
-  const int room = std::max(0, kMaxTextUnits - CharCount());
-  const bool cut = count > room;
-  count = std::min(count, room);
-  const int pos = std::max<int>(1, textCaret_.index);
-  const int line = std::max<int>(1, LineOfPosition(textCaret_.line, pos));
-  int inserted = 0;
-  if (count > 0) {
-    inserted = InsertAtLine(line, pos, count, chars.data() + first,
-                            attrs.data() + static_cast<size_t>(first) * kAttributeBytes,
-                            slots.data() + static_cast<size_t>(first) * kFontRecordBytes, true);
-    textChanged_ = true;
-    SetCaret(line, pos + inserted);
-  }
-  if (cut) ThrowDocumentError(kErrTextFull);
-  return inserted > 0 ? 1 : 0;
+  MapIncomingFontIds(text.fontTable, &text.fontRecords);
+  BeginEditStep();
+  return InsertIncomingText(&text, true) > 0 ? 1 : 0;
 }

@@ -1,4 +1,4 @@
-// The converter of text-frame contents: a frame's stored text out to RTF,
+// The converter of text-frame contents: a transfer block of frame text out to RTF,
 // multibyte (code page 932) or UTF-16 plain text, and those back into a
 // fresh set of TextBuffers that the text-frame editor splices into the
 // open frame. Every operation answers 1 on success and 0 on failure; none
@@ -34,7 +34,7 @@ class TextConverter {
   // spacing mode, indent unit and line spacing from.
   void SetFrameRecord(const uint8_t* record);
 
-  // The stored text (TextFrameTextLoader's block) converted into a new
+  // A transfer block (TextTransferBlock.h) converted into a new
   // movable global block that the caller then owns: kind 1 RTF, 2 and 3 the
   // clipboard forms of plain text, 4 an empty block.
   int ExportToHGlobal(HGLOBAL frameText, int kind, HGLOBAL* out);

@@ -12,7 +12,7 @@
 
 #include "ContainerFixture.h"
 #include "files/DocFileTool.h"
-#include "edit/DragFiguresCommand.h"
+#include "edit/DragSourceCommand.h"
 #include "shell/DravServerItem.h"
 #include "figures/FigureRecordTool.h"
 #include "geometry/PlaneMasks.h"
@@ -315,7 +315,7 @@ int DragSelectionToOtherProgram(CDravDoc* d, ReadingDropTarget* target) {
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   BwFeedMouseMove(960, 150);
   BwFeedMouseButton(VK_LBUTTON, false);
-  CDragFiguresCommand command(d);
+  CDragSourceCommand command(d);
   int effect = 0;
   d->GetSelectionManager()->DragSelection(command, &effect);
   RevokeDragDrop(other);

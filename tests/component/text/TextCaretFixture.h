@@ -107,8 +107,10 @@ class CaretDocument final : public ITextFrameDocument {
   void UpdateAllPaneWindows() override {
     if (paint) paint();
   }
-  // No host here: a question takes its preset answer.
-  LONG FireInquire(LONG, LONG, LONG initialResult, std::initializer_list<const char16_t*>) override {
+  // No host here: a question takes its preset answer; its message is kept.
+  LONG FireInquire(LONG message, LONG, LONG initialResult,
+                   std::initializer_list<const char16_t*>) override {
+    inquiries.push_back(message);
     return initialResult;
   }
 
@@ -119,6 +121,7 @@ class CaretDocument final : public ITextFrameDocument {
   bool editDisplay = true;
   std::vector<ITextFramePane*> panes;
   std::vector<uint32_t> reports;
+  std::vector<LONG> inquiries;
   std::vector<FDMRECT> invalidated;
   std::function<void()> paint;
 };

@@ -31,11 +31,11 @@ class TextInterchangeTest : public TextEngineTest {
     TextEngineTest::TearDown();
   }
   // The clipboard form of the open frame's text.
-  std::string Copy(int (*writer)(HGLOBAL, HGLOBAL*)) {
-    HGLOBAL stored = editor->MakeStoredText();
+  std::string Copy(int kind) {
+    HGLOBAL stored = editor->WholeTextTransferObject();
     EXPECT_NE(stored, nullptr);
     HGLOBAL block = nullptr;
-    EXPECT_EQ(writer(stored, &block), 1);
+    EXPECT_EQ(CTextFrameEditor::RenderTransferAs(kind, stored, &block), 1);
     GlobalFree(stored);
     const std::string bytes = block ? BlockBytes(block) : std::string();
     if (block) GlobalFree(block);
@@ -59,10 +59,10 @@ class TextInterchangeTest : public TextEngineTest {
 
 TEST_F(TextInterchangeTest, TheClipboardFormsHoldTheFramesText) {
   SetText(u"漢字ab\rc");
-  EXPECT_EQ(Copy(CTextFrameEditor::CopyTextAsUnicode), Utf16Bytes(u"漢字ab\r\nc") + std::string(2, '\0'));
-  EXPECT_EQ(Copy(CTextFrameEditor::CopyTextAsMultiByte),
+  EXPECT_EQ(Copy(TextConverter::kUnicode), Utf16Bytes(u"漢字ab\r\nc") + std::string(2, '\0'));
+  EXPECT_EQ(Copy(TextConverter::kMultiByte),
             std::string("\x8a\xbf\x8e\x9a" "ab\r\nc\0", 10));
-  const std::string rtf = Copy(CTextFrameEditor::CopyTextAsRtf);
+  const std::string rtf = Copy(TextConverter::kRtf);
   ASSERT_FALSE(rtf.empty());
   EXPECT_EQ(rtf.back(), '\0');
   // Read back, the text and its two fonts come again.
@@ -92,7 +92,7 @@ TEST_F(TextInterchangeTest, PastedTextGoesInAtTheCaretWithTheFramesDefaults) {
   SetText(u"ab");
   editor->SetCaret(1, 2);
   HGLOBAL clip = BlockOf(Utf16Bytes(u"xy") + std::string("\0\0z\0", 4));
-  EXPECT_EQ(editor->PasteText(clip, TextConverter::kUnicode), 1);
+  EXPECT_EQ(editor->InsertConvertedText(clip, TextConverter::kUnicode), 1);
   GlobalFree(clip);
   EXPECT_EQ(Units(), u"\rax" u"yb\r\r");
   EXPECT_EQ(AttributeOf(2), AttributeOf(1));
@@ -106,7 +106,7 @@ TEST_F(TextInterchangeTest, PastedRtfBringsItsFontsIntoTheFramesTable) {
   const std::string rtf =
       "{\\rtf1{\\fonttbl{\\f0 DejaVu Serif;}{\\f1 DejaVu Sans;}}\\pard\\plain\\f0 x\\f1 y\\par z}";
   HGLOBAL clip = BlockOf(rtf + std::string(1, '\0'));
-  EXPECT_EQ(editor->PasteText(clip, TextConverter::kRtf), 1);
+  EXPECT_EQ(editor->InsertConvertedText(clip, TextConverter::kRtf), 1);
   GlobalFree(clip);
   // The leading paragraph format gives way; the second paragraph keeps its.
   const std::u16string run{30, 6, 0x0302, 0, 6, 30};
@@ -117,19 +117,20 @@ TEST_F(TextInterchangeTest, PastedRtfBringsItsFontsIntoTheFramesTable) {
   EXPECT_NE(FontOf(4), textengine::kJapaneseId);
 }
 
+// A frame of c units takes 20000 - c of a text that would pass 20001.
 TEST_F(TextInterchangeTest, ATooLongImportIsCutAndAnEmptyOneRaises) {
   SetText(std::u16string(19998, u'あ'));
+  ASSERT_EQ(editor->CharCount(), 19999);
   editor->SetCaret(1, 1);
   HGLOBAL clip = BlockOf(Utf16Bytes(u"xyz") + std::string(2, '\0'));
-  EXPECT_EQ(Raised([&] { editor->PasteText(clip, TextConverter::kUnicode); }),
-            CTextFrameEditor::kErrTextFull);
+  EXPECT_EQ(Raised([&] { editor->InsertConvertedText(clip, TextConverter::kUnicode); }), 0u);
   GlobalFree(clip);
-  EXPECT_EQ(editor->CharCount(), CTextFrameEditor::kMaxTextUnits);
-  EXPECT_EQ(Units().substr(0, 4), u"\rxyあ");
+  EXPECT_EQ(editor->CharCount(), 20000);
+  EXPECT_EQ(Units().substr(0, 4), u"\rxああ");
 
   SetText(u"ab");
   HGLOBAL empty = BlockOf(std::string(2, '\0'));
-  EXPECT_EQ(Raised([&] { editor->PasteText(empty, TextConverter::kUnicode); }),
+  EXPECT_EQ(Raised([&] { editor->InsertConvertedText(empty, TextConverter::kUnicode); }),
             CTextFrameEditor::kErrNoText);
   GlobalFree(empty);
   EXPECT_EQ(Units(), u"\rab\r\r");

@@ -21,9 +21,14 @@ HGLOBAL StoredText(std::u16string_view units) {
   std::vector<uint8_t> font(kFontEntryBytes, 0);
   const auto record = FontRecord(u"ＭＳ 明朝", u"標準");
   std::memcpy(font.data() + 2, record.data(), record.size());
-  return TextFrameTextLoader::MakeStoredText(units.data(), attrs.data(), slots.data(),
-                                             static_cast<uint32_t>(units.size()), font.data(),
-                                             kFontEntryBytes);
+  texttransfer::TransferSource source;
+  source.units = units.data();
+  source.attributes = attrs.data();
+  source.fontRecords = slots.data();
+  source.count = static_cast<uint32_t>(units.size());
+  source.fontTable = font.data();
+  source.fontEntries = 1;
+  return TextFrameTextLoader::MakeTransferObject(source);
 }
 
 struct StoredBlock {

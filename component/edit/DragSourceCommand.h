@@ -1,4 +1,4 @@
-// CDragFiguresCommand: drags the target figures out of the view with OLE
+// CDragSourceCommand: drags the target figures out of the view with OLE
 // drag and drop. Its run fills a CFigureDataSource with the figures (copied
 // to the document's scratch page set, moved so that their extent starts at
 // the page origin), their size in pixels at 100 percent, both extents and
@@ -21,20 +21,15 @@
 
 class CFigureDataSource;
 
-class CDragFiguresCommand : public CEditCommand {
+class CDragSourceCommand : public CEditCommand {
  public:
-  explicit CDragFiguresCommand(CDravDoc* document) : CEditCommand(document) {}
+  explicit CDragSourceCommand(CDravDoc* document) : CEditCommand(document) {}
 
   int Execute(void* argument) override;
   int CancelsAfterExecute() override { return moved_ ? 0 : 1; }
   int GetRedrawMode() override { return kRedrawBefore; }
 
  private:
-  // The targets on the scratch page set's page 1, moved by offset.
-  bool CopyToScratch(FDMPOINT offset);
-  // The scratch page set as a native document in a new storage, handed to
-  // source.
-  void WriteTransferStorage(CFigureDataSource* source);
   bool DeleteTargets();
 
   bool moved_ = false;
