@@ -1425,6 +1425,8 @@ class CDravDoc : public COleUtlDoc,
   void BeginFrameUndo(const std::vector<uint8_t>* beforeImage) override;
   void EndFrameUndo(bool group) override;
   void AbortFrameUndo() override;
+  int CountFiguresOnPage(int page) override { return GetFigureCount(page); }
+  void BeginNewFrameUndo() override;
 
   // What the setup and style objects ask of the document that borrowed
   // them (DravDocSetupServices.cpp); the Application and Parent results and

@@ -3,6 +3,7 @@
 // selection slots the frame passes through and the undo step of its write.
 #include <memory>
 
+#include "edit/EditCommand.h"
 #include "edit/TextFrameRecordUndo.h"
 #include "edit/UndoManager.h"
 #include "files/AutoBackup.h"
@@ -73,6 +74,12 @@ void CDravDoc::EndFrameUndo(bool group) {
     undo->EndGroup();
   } else {
     undo->EndOperation();
+  }
+}
+
+void CDravDoc::BeginNewFrameUndo() {
+  if (CUndoManager* undo = GetUndoManager()) {
+    undo->BeginGroup(CEditCommand::kGenericUndoCategory, nullptr);
   }
 }
 
