@@ -3,8 +3,8 @@
 // selection slots the frame passes through and the undo step of its write.
 #include <memory>
 
-#include "edit/EditCommand.h"
 #include "edit/TextFrameRecordUndo.h"
+#include "edit/UndoList.h"
 #include "edit/UndoManager.h"
 #include "files/AutoBackup.h"
 #include "interaction/Selection.h"
@@ -79,7 +79,8 @@ void CDravDoc::EndFrameUndo(bool group) {
 
 void CDravDoc::BeginNewFrameUndo() {
   if (CUndoManager* undo = GetUndoManager()) {
-    undo->BeginGroup(CEditCommand::kGenericUndoCategory, nullptr);
+    // A drawing group: its undo deletes the appended frame.
+    undo->BeginGroup(undo_category::kAppend, nullptr);
   }
 }
 
