@@ -1456,6 +1456,7 @@ class CDravDoc : public COleUtlDoc,
   bool GetEditorKanjiFont(std::u16string* text) override;
   bool GetEditorCharSize(int32_t* tenths) override;
   bool GetEditedText(std::u16string* text) override;
+  void TransferGroupText(bool superscript, bool write) override;
   // Component method 5613: the change text-frame style refreshed from the
   // text frames of the current selection.
   void RefreshChangeTextFrameStyle();

@@ -8,6 +8,7 @@
 #include "edit/UndoManager.h"
 #include "files/AutoBackup.h"
 #include "interaction/Selection.h"
+#include "interaction/TextEditMode.h"
 #include "interaction/SelectionManager.h"
 #include "shell/DravDoc.h"
 
@@ -86,4 +87,15 @@ void CDravDoc::BeginNewFrameUndo() {
 
 void CDravDoc::AbortFrameUndo() {
   if (CUndoManager* undo = GetUndoManager()) undo->AbortGroup();
+}
+
+void CDravDoc::TransferGroupText(bool superscript, bool write) {
+  if (inputMode_ != kTextFrameEditMode) return;
+  auto* editor = dynamic_cast<CTextEditMode*>(GetCurrentMode());
+  if (!editor) return;
+  if (superscript) {
+    write ? editor->WriteSuperScriptText() : editor->ReadSuperScriptText();
+  } else {
+    write ? editor->WriteEvenSpacingText() : editor->ReadEvenSpacingText();
+  }
 }

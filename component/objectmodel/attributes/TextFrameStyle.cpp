@@ -173,6 +173,7 @@ void CTextFrameStyle::GetTextEvenSpaceString(ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(m_pDocument);
   if (m_pDocument->GetSetupInputMode() == ISetupDocument::kTextFrameEditMode) {
     m_textEvenSpaceString.clear();
+    m_pDocument->TransferGroupText(false, false);
   }
   if (m_textEvenSpaceString.empty()) {
     result->SetEmpty();
@@ -186,6 +187,7 @@ void CTextFrameStyle::PutTextEvenSpaceString(ArgFrame* frame, ScriptValue*) {
   CScriptString holder;
   frame->GetStringArg(0, holder);
   m_textEvenSpaceString = std::u16string(holder.View());
+  m_pDocument->TransferGroupText(false, true);
 }
 
 void CTextFrameStyle::GetLineSpace(ArgFrame*, ScriptValue* result) {
@@ -216,6 +218,10 @@ void CTextFrameStyle::PutAbsIndentPosition(ArgFrame* frame, ScriptValue*) {
 
 void CTextFrameStyle::GetSuperScriptString(ArgFrame*, ScriptValue* result) {
   SprClearErrorState();
+  if (m_pDocument && m_pDocument->GetSetupInputMode() == ISetupDocument::kTextFrameEditMode) {
+    for (std::u16string& text : m_superScriptString) text.clear();
+    m_pDocument->TransferGroupText(true, false);
+  }
   setup_records::RecordBuilder record(result);
   for (const std::u16string& text : m_superScriptString) record.AppendText(text, true);
 }
@@ -226,6 +232,7 @@ void CTextFrameStyle::PutSuperScriptString(ArgFrame* frame, ScriptValue*) {
   for (size_t i = 0; i < m_superScriptString.size() && i < record.Count(); ++i) {
     m_superScriptString[i] = record.TextAt(i);
   }
+  if (m_pDocument) m_pDocument->TransferGroupText(true, true);
 }
 
 void CTextFrameStyle::GetTextFrameAttr(ArgFrame* frame, ScriptValue* result) {
