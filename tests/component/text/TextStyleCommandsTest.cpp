@@ -373,6 +373,30 @@ TEST_F(TextStyleCommandsTest, AGroupTextOver40UnitsIsRefusedAndTheGroupKept) {
   EXPECT_EQ(TextOf(editor).size(), before.size() + 35);
 }
 
+// A macro puts and gets the style's member while the frame is edited:
+// the text goes through the editor, a text over 40 units is refused.
+TEST_F(TextStyleCommandsTest, AMacrosEvenSpacingTextReachesTheEditedGroup) {
+  CTextEditMode* mode = StartMode(AddFrame({u"abcdefg"}));
+  mode->SetEvenSpacing(1, 6, 10);
+  const std::u16string before = TextOf(mode);
+  mode->SetCaret(1, 9);
+  auto member = [&](uint32_t flags, std::vector<membercalls::Value> args,
+                    shared::OwnedScriptValue* result) {
+    return membercalls::CallOn(&FrameStyle()->m_xScript, u"TextEvenSpaceString", flags, args,
+                               result);
+  };
+  shared::OwnedScriptValue got;
+  ASSERT_EQ(member(kSprInvokeGet, {}, &got), 0);
+  EXPECT_EQ(FrameStyle()->m_textEvenSpaceString, u"abcde");
+  const std::u16string hostile(41, u'z');
+  shared::OwnedScriptValue ignored;
+  EXPECT_EQ(member(kSprInvokePut, {membercalls::T(hostile.c_str())}, &ignored), 0);
+  EXPECT_EQ(InquiriesOf(kGroupTooLong), 1u);
+  EXPECT_EQ(TextOf(mode), before);
+  EXPECT_EQ(member(kSprInvokePut, {membercalls::T(u"xy")}, &ignored), 0);
+  EXPECT_EQ(TextOf(mode).substr(8, 2), u"xy");
+}
+
 // ---- Pick-up, fonts and the settings step ----
 
 TEST_F(TextStyleCommandsTest, PickingACharacterReadsReverseAndAdjustmentFromTheirBits) {
