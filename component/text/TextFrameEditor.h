@@ -1591,6 +1591,9 @@ class CTextFrameEditor {
   void ApplyMaskToTyping(const uint8_t* mask, const uint8_t* value);
   void FillCharStyleFrom(const uint8_t* attributes);
   bool GroupAtCaret(int kind, int* headerStart);
+  // The header and enclosed units of the group of kind at the caret, its
+  // attributes remembered; false when the caret stands on none.
+  bool ReadGroupAtCaret(int kind, std::u16string* units);
   void WriteGroupText(int kind, std::u16string_view text, const std::array<char16_t, 3>& entries);
   std::array<uint8_t, textstore::kAttributeBytes> groupAttributes_{};
   int groupFont_ = -1;

@@ -67,29 +67,32 @@ bool CTextFrameEditor::GroupAtCaret(int kind, int* headerStart) {
   return true;
 }
 
-void CTextFrameEditor::ReadEvenSpacingText() {
-  CTextFrameStyle* style = document_ ? document_->GetChangeTextFrameStyle() : nullptr;
+bool CTextFrameEditor::ReadGroupAtCaret(int kind, std::u16string* units) {
   int start = 0;
-  if (!style || !GroupAtCaret(kEvenSpacingKind, &start)) return;
-  const int n = GetChar(start + kEvenCountUnit) & kCountMask;
+  if (!GroupAtCaret(kind, &start)) return false;
+  const bool even = kind == kEvenSpacingKind;
+  const int h = even ? kEvenHeaderUnits : kSuperscriptHeaderUnits;
+  const int n = GetChar(start + (even ? kEvenCountUnit : kSuperscriptCountUnit)) & kCountMask;
+  // The group's attributes are remembered for the units a write puts in.
   LoadAttributes(textCaret_.index);
   groupAttributes_ = currentAttributes_;
   groupFont_ = shared::ReadI16LE(currentFont_.data());
-  std::u16string units(static_cast<size_t>(n + kEvenHeaderUnits), u'\0');
-  ReadChars(start, n + kEvenHeaderUnits, units.data());
-  style->m_textEvenSpaceString.append(units, kEvenHeaderUnits, static_cast<size_t>(n));
+  units->assign(static_cast<size_t>(n + h), u'\0');
+  ReadChars(start, n + h, units->data());
+  return true;
+}
+
+void CTextFrameEditor::ReadEvenSpacingText() {
+  CTextFrameStyle* style = document_ ? document_->GetChangeTextFrameStyle() : nullptr;
+  std::u16string units;
+  if (!style || !ReadGroupAtCaret(kEvenSpacingKind, &units)) return;
+  style->m_textEvenSpaceString.append(units, kEvenHeaderUnits, std::u16string::npos);
 }
 
 void CTextFrameEditor::ReadSuperScriptText() {
   CTextFrameStyle* style = document_ ? document_->GetChangeTextFrameStyle() : nullptr;
-  int start = 0;
-  if (!style || !GroupAtCaret(kSuperscriptKind, &start)) return;
-  const int n = GetChar(start + kSuperscriptCountUnit) & kCountMask;
-  LoadAttributes(textCaret_.index);
-  groupAttributes_ = currentAttributes_;
-  groupFont_ = shared::ReadI16LE(currentFont_.data());
-  std::u16string units(static_cast<size_t>(n + kSuperscriptHeaderUnits), u'\0');
-  ReadChars(start, n + kSuperscriptHeaderUnits, units.data());
+  std::u16string units;
+  if (!style || !ReadGroupAtCaret(kSuperscriptKind, &units)) return;
   size_t offset = kSuperscriptHeaderUnits;
   for (int at : kEntryUnits) {
     const char16_t entry = units[static_cast<size_t>(at)];
