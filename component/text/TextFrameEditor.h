@@ -1023,6 +1023,27 @@ class CTextFrameEditor {
   // beyond keeps its 0x0F00), or lose both entries when the style's
   // line-spacing state is 0.
   void SetLineSpacing(int start, int end);
+  // The paragraphs of [start, end) take the change text-frame style's
+  // four indents (entry 0x0400: (i1 + i3, i2 - i4) and (i1, i2) as bytes,
+  // negative sums 0), or lose the entry with remove or when both words are
+  // 0.
+  void SetIndents(int start, int end, bool remove);
+  // The caret paragraph's indents into AbsIndentPosition (all 0 without an
+  // entry) and the indent state (1 with an entry, else 0).
+  void PickIndents();
+  // The caret paragraph's line spacing and indents into the style, their
+  // states -1 when the selected paragraphs differ.
+  void ReportParagraphProperties();
+  // The column count of the even-spacing group the caret stands in (0
+  // outside one) into TextEvenSpaceColumn.
+  void ReportEvenSpacing();
+  // The typing attributes at the caret into style, every member set; with
+  // no frame open the text-frame style's size and fonts.
+  void FillCharStyle(CCharStyle* style);
+  // The size (tenths of a point) and the font ("face,style") typed text
+  // takes at the caret.
+  int32_t CaretCharSize();
+  bool CaretFontName(std::u16string* text);
   // 5612: the change text-frame style into the open frame as one edit
   // step, its area drawn again.
   void ApplyFrameStyleToOpenFrame();

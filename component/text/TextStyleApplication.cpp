@@ -493,3 +493,143 @@ void CTextFrameEditor::ApplyStyleBaseSize() {
   layoutOnly_ = measuring;
   textChanged_ = true;
 }
+
+namespace {
+
+constexpr char16_t kIndentEntry = kIndentTag | 3;
+constexpr int kEvenColumnUnit = 3;
+constexpr char16_t kColumnCountMask = 0x7FFF;
+constexpr int kDefaultSizeTenths = 100;
+
+int LowByte(int value) { return std::max(value, 0) & 0xFF; }
+
+}  // namespace
+
+void CTextFrameEditor::SetIndents(int start, int end, bool remove) {
+  const CTextFrameStyle* frames = document_ ? document_->GetChangeTextFrameStyle() : nullptr;
+  if (!frames || !IsOpen()) return;
+  BeginEditStep();
+  const auto& i = frames->m_absIndentPosition;
+  const char16_t a = static_cast<char16_t>((LowByte(i[0] + i[2]) << 8) | LowByte(i[1] - i[3]));
+  const char16_t b = static_cast<char16_t>((LowByte(i[0]) << 8) | LowByte(i[1]));
+  remove = remove || (a == 0 && b == 0);
+  std::vector<int> starts;
+  for (int p = ParagraphStartOf(std::max(start, 1)); p < std::max(end, start + 1) && p < CharCount();) {
+    starts.push_back(p);
+    int next = p + 1;
+    while (next < CharCount() && GetChar(next) != kParagraphEnd) ++next;
+    p = next;
+  }
+  for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+    const int line = LineOfPosition(1, *it);
+    if (remove) {
+      RemoveParagraphEntry(line, *it, kIndentTag);
+    } else {
+      const char16_t entry[3] = {kIndentEntry, a, b};
+      if (SetParagraphEntry(line, *it, kIndentTag, 3, entry) < 0) break;
+    }
+  }
+  textChanged_ = true;
+  Reflow(1, 0, CharCount() + 1, 0);
+  SetCaret(textCaret_.line, std::min<int>(textCaret_.index, CharCount()));
+}
+
+void CTextFrameEditor::PickIndents() {
+  CTextFrameStyle* frames = document_ ? document_->GetChangeTextFrameStyle() : nullptr;
+  if (!frames || !IsOpen()) return;
+  char16_t entry[255] = {};
+  if (ReadParagraphEntry(ParagraphStart(textCaret_.line), kIndentTag, entry) >= 3) {
+    const int aHigh = entry[1] >> 8;
+    const int aLow = entry[1] & 0xFF;
+    const int bHigh = entry[2] >> 8;
+    const int bLow = entry[2] & 0xFF;
+    frames->m_absIndentPosition = {static_cast<int16_t>(bHigh), static_cast<int16_t>(bLow),
+                                   static_cast<int16_t>(aHigh - bHigh),
+                                   static_cast<int16_t>(bLow - aLow)};
+    frames->m_checkStates[1] = 1;
+  } else {
+    frames->m_absIndentPosition = {0, 0, 0, 0};
+    frames->m_checkStates[1] = 0;
+  }
+}
+
+void CTextFrameEditor::ReportParagraphProperties() {
+  CTextFrameStyle* frames = document_ ? document_->GetChangeTextFrameStyle() : nullptr;
+  if (!frames || !IsOpen()) return;
+  PickLineSpacing();
+  PickIndents();
+  if (!textSelected_) return;
+  // Over the selected paragraphs: every one with the caret paragraph's
+  // entry keeps the state, none leaves 0, any other mix is -1.
+  const uint16_t tags[2] = {kLineSpacingTag, kIndentTag};
+  for (int t = 0; t < 2; ++t) {
+    char16_t first[255] = {};
+    const int firstLength = ReadParagraphEntry(ParagraphStart(textCaret_.line), tags[t], first);
+    bool same = true;
+    for (int p = ParagraphStartOf(std::max(selectionRange_.start, 1));
+         p <= selectionRange_.end && p < CharCount();) {
+      char16_t entry[255] = {};
+      const int length = ReadParagraphEntry(p, tags[t], entry);
+      if (length != firstLength || !std::equal(entry, entry + length, first)) same = false;
+      int next = p + 1;
+      while (next < CharCount() && GetChar(next) != kParagraphEnd) ++next;
+      p = next;
+    }
+    if (!same) frames->m_checkStates[static_cast<size_t>(t)] = -1;
+  }
+}
+
+void CTextFrameEditor::ReportEvenSpacing() {
+  CTextFrameStyle* frames = document_ ? document_->GetChangeTextFrameStyle() : nullptr;
+  if (!frames || !IsOpen()) return;
+  int start = 0;
+  int end = 0;
+  frames->m_textEvenSpaceColumn = 0;
+  if (GroupAround(textCaret_.index, &start, &end) && (GetChar(start + 2) & 0xFF) == kEvenSpacingKind) {
+    frames->m_textEvenSpaceColumn =
+        static_cast<uint8_t>(GetChar(start + kEvenColumnUnit) & kColumnCountMask);
+  }
+}
+
+void CTextFrameEditor::FillCharStyle(CCharStyle* style) {
+  if (!style) return;
+  for (int a = 0; a < Chars::kAttributeCount; ++a) {
+    style->SetUnset(static_cast<Chars::Attribute>(a), false);
+  }
+  if (!IsOpen()) {
+    const CTextFrameStyle* frames = document_ ? document_->GetTextFrameStyle() : nullptr;
+    style->m_charSize = frames ? frames->m_values.charSize : kDefaultSizeTenths;
+    style->m_kanjiFont = frames ? frames->m_values.kanjiFont : CTextFrameStyle::kDefaultKanjiFont;
+    style->m_alphabetFont =
+        frames ? frames->m_values.alphabetFont : CTextFrameStyle::kDefaultAlphabetFont;
+    return;
+  }
+  Attributes typing{};
+  int font = 0;
+  std::array<int, 4> fonts{};
+  TypingAttributes(typing.data(), &font, &fonts);
+  for (Chars::Attribute m : kWholeStyleOrder) {
+    style->SetFromTextValue(m, static_cast<int32_t>(ReadField(typing.data(), FieldOf(m))));
+  }
+  style->m_kanjiFont = FontNameOf(fonts[0]);
+  style->m_alphabetFont = FontNameOf(fonts[2]);
+}
+
+int32_t CTextFrameEditor::CaretCharSize() {
+  if (!IsOpen()) return 0;
+  Attributes typing{};
+  int font = 0;
+  std::array<int, 4> fonts{};
+  TypingAttributes(typing.data(), &font, &fonts);
+  return InternalToTenthPoint(static_cast<int32_t>(ReadField(typing.data(), FieldOf(Chars::kCharSize))));
+}
+
+bool CTextFrameEditor::CaretFontName(std::u16string* text) {
+  if (!IsOpen()) return false;
+  Attributes typing{};
+  int font = 0;
+  std::array<int, 4> fonts{};
+  TypingAttributes(typing.data(), &font, &fonts);
+  *text = FontNameOf(font);
+  return true;
+}

@@ -401,6 +401,9 @@ int32_t CTextFrameEditor::NaturalWidth(int first, int count, int* largestSize) {
 }
 
 void CTextFrameEditor::SetEvenSpacing(int start, int end, int columns) {
+  // The even-spacing groups in the range give way to the new one, which
+  // encloses their members.
+  end = std::max(start, end - RemoveGroups(start, end, kEvenSpacingKind));
   const char16_t header[kEvenHeaderUnits] = {kGroupHeader,
                                              kEvenHeaderUnits,
                                              kEvenSpacingKind,

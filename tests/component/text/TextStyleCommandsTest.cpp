@@ -6,6 +6,8 @@
 // frame-settings step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TextFrameEditingFixture.h"
 #include "figures/FrameRecord.h"
 #include "objectmodel/attributes/CharStyle.h"
@@ -395,6 +397,60 @@ TEST_F(TextStyleCommandsTest, AMacrosEvenSpacingTextReachesTheEditedGroup) {
   EXPECT_EQ(TextOf(mode), before);
   EXPECT_EQ(member(kSprInvokePut, {membercalls::T(u"xy")}, &ignored), 0);
   EXPECT_EQ(TextOf(mode).substr(8, 2), u"xy");
+}
+
+// ---- Paragraph and group settings ----
+
+TEST_F(TextStyleCommandsTest, IndentsArePackedAsBytesAndPickedBack) {
+  CTextFrameEditor* editor = OpenWorker(AddFrame({u"ab\rcd"}));
+  FrameStyle()->m_absIndentPosition = {4, 30, 2, 5};
+  editor->SetIndents(1, 2, false);
+  char16_t entry[255] = {};
+  ASSERT_EQ(editor->ReadParagraphEntry(0, textstore::kIndentTag, entry), 3);
+  EXPECT_EQ(entry[1], (6 << 8) | 25);
+  EXPECT_EQ(entry[2], (4 << 8) | 30);
+  FrameStyle()->m_absIndentPosition = {};
+  editor->SetCaret(1, 1);
+  editor->PickIndents();
+  EXPECT_EQ(FrameStyle()->m_absIndentPosition, (std::array<int16_t, 4>{4, 30, 2, 5}));
+  EXPECT_EQ(FrameStyle()->m_checkStates[1], 1);
+  // The second paragraph has none.
+  editor->SetCaret(2, static_cast<int>(TextOf(editor).find(u'c')) + 1);
+  ASSERT_EQ(editor->CaretRecord().line, 2);
+  editor->PickIndents();
+  EXPECT_EQ(FrameStyle()->m_absIndentPosition, (std::array<int16_t, 4>{}));
+  EXPECT_EQ(FrameStyle()->m_checkStates[1], 0);
+  // All zero removes the entry.
+  editor->SetIndents(1, 2, false);
+  EXPECT_EQ(editor->ReadParagraphEntry(0, textstore::kIndentTag, entry), 0);
+}
+
+TEST_F(TextStyleCommandsTest, EvenSpacingOverAGroupReplacesItAndReportsItsColumns) {
+  CTextFrameEditor* editor = OpenWorker(AddFrame({u"abcdefg"}));
+  editor->SetEvenSpacing(1, 4, 10);
+  ASSERT_EQ(TextOf(editor).size(), 7u + 8 + 3);
+  editor->SetEvenSpacing(1, 19, 12);
+  const std::u16string text = TextOf(editor);
+  ASSERT_EQ(text.size(), 7u + 8 + 3);
+  EXPECT_EQ(std::count(text.begin(), text.end(), u'\x1C'), 2);  // one header
+  EXPECT_EQ(text[3], 12 | 0x8000);
+  EXPECT_EQ(text[5] & 0xFF, 7);
+  editor->SetCaret(1, 10);
+  editor->ReportEvenSpacing();
+  EXPECT_EQ(FrameStyle()->m_textEvenSpaceColumn, 12);
+}
+
+TEST_F(TextStyleCommandsTest, TheCaretsSizeAndFontAreThoseTypedTextTakes) {
+  CTextFrameEditor* editor = OpenWorker(AddFrame({u"ab", 0, 0, 1, 240}));
+  editor->SetCaret(1, 2);
+  EXPECT_EQ(editor->CaretCharSize(), 240);
+  std::u16string font;
+  ASSERT_TRUE(editor->CaretFontName(&font));
+  EXPECT_EQ(font, editor->FontNameOf(editor->AlphabetFont()));
+  UnsetAll();
+  editor->FillCharStyle(CharStyle());
+  EXPECT_EQ(CharStyle()->m_charSize, 240);
+  EXPECT_FALSE(CharStyle()->IsUnset(Chars::kUnderline));
 }
 
 // ---- Pick-up, fonts and the settings step ----
