@@ -1087,7 +1087,7 @@ class CTextFrameEditor {
   bool HasPendingSettingsStep() const { return settingsStep_.pending; }
   // The step's copy of the frame record (rotation put back, the simple-form
   // bit set for a simple frame).
-  const std::array<uint8_t, 72>& SettingsStepRecord() const { return settingsStep_.record; }
+  const std::array<uint8_t, kRecordBytes>& SettingsStepRecord() const { return settingsStep_.record; }
 
   // ---- New text frames and resizing (TextNewFrames.cpp) ----
   // The area drawn again when the open frame's rectangle or settings
@@ -1622,7 +1622,7 @@ class CTextFrameEditor {
     bool pending = false;
     int page = 0;
     int index = -1;
-    std::array<uint8_t, 72> record{};
+    std::array<uint8_t, kRecordBytes> record{};
   };
   SettingsStep settingsStep_;
   // Typing.

@@ -118,6 +118,27 @@ TEST_F(TextFrameSettingsTest, ColumnsThatNoLongerFitTheWidthAreReduced) {
   EXPECT_EQ(shared::ReadU16LE(r + figures::kTextFrameColumnCountAt), 3);
 }
 
+TEST_F(TextFrameSettingsTest, TheStyleLeavesAnEmptyFrameItWouldMakeOneThatIsRemoved) {
+  GiveOnly({Style::kKumiElement, Style::kFitElement});
+  Change()->m_values.kumi = 1;
+  Change()->m_values.element3 = 4;
+  CTextFrameEditor* empty = OpenWorker(AddFrame({u""}), 6);
+  const std::vector<uint8_t> before(empty->WorkRecord(), empty->WorkRecord() + 72);
+  empty->ApplyFrameStyleToFrame();
+  EXPECT_EQ(std::vector<uint8_t>(empty->WorkRecord(), empty->WorkRecord() + 72), before);
+  EXPECT_TRUE(empty->IsOpen());
+  worker_.reset();
+  // A frame with text takes the style and is written back.
+  const int frame = AddFrame({u"ab"});
+  CTextFrameEditor* kept = OpenWorker(frame, 6);
+  kept->ApplyFrameStyleToFrame();
+  EXPECT_FALSE(kept->IsOpen());
+  const std::vector<uint8_t> stored = Stored(frame);
+  EXPECT_EQ(shared::ReadU16LE(stored.data() + figures::kTextFrameNameFlagsAt) & 7, 0);
+  // A new writing mode clears the fit.
+  EXPECT_EQ(FitOf(stored.data()), 0);
+}
+
 // ---- New frames ----
 
 class NewTextFrameTest : public TextFrameSettingsTest {
