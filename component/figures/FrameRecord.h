@@ -73,6 +73,19 @@ inline constexpr int kTextFrameLineSpacingAt = 48;
 inline constexpr int kTextFrameCharSpacingAt = 50;
 inline constexpr int kTextFrameCharSizeAt = 52;
 inline constexpr int kTextFrameColumnCountAt = 54;  // full frames; a simple frame has one column
+// Full frames: the gap between columns, the rule between them (its length
+// in per cent at 58, its kind in the low 4 bits of 59) and the fit mode in
+// bits 0-1 of 62 (0 fixed, 1 the height follows the text, 2 both follow).
+inline constexpr int kTextFrameColumnGapAt = 56;
+inline constexpr int kTextFrameRuleLengthAt = 58;
+inline constexpr int kTextFrameRuleKindAt = 59;
+inline constexpr uint8_t kTextFrameRuleKindMask = 0x0F;
+inline constexpr int kTextFrameFitAt = 62;
+inline constexpr uint16_t kTextFrameFitMask = 0x3;
+// The composition word's writing mode (bits 0-2) and anchor and default
+// alignment (bits 10-11).
+inline constexpr uint16_t kTextFrameWritingModeMask = 0x7;
+inline constexpr int kTextFrameAlignmentShift = 10;
 inline constexpr int kSimpleTextFrameCharSizeAt = 56;
 inline constexpr uint16_t kSimpleTextFrameCharSizeMask = 0x1FFF;
 inline constexpr int kSimpleTextFrameCharSpacingAt = 58;

@@ -1427,6 +1427,8 @@ class CDravDoc : public COleUtlDoc,
   void BeginFrameUndo(const std::vector<uint8_t>* beforeImage) override;
   void EndFrameUndo(bool group) override;
   void AbortFrameUndo() override;
+  int CountFiguresOnPage(int page) override { return GetFigureCount(page); }
+  void BeginNewFrameUndo() override;
 
   // What the setup and style objects ask of the document that borrowed
   // them (DravDocSetupServices.cpp); the Application and Parent results and
@@ -1456,6 +1458,7 @@ class CDravDoc : public COleUtlDoc,
   bool GetEditorKanjiFont(std::u16string* text) override;
   bool GetEditorCharSize(int32_t* tenths) override;
   bool GetEditedText(std::u16string* text) override;
+  void TransferGroupText(bool superscript, bool write) override;
   // Component method 5613: the change text-frame style refreshed from the
   // text frames of the current selection.
   void RefreshChangeTextFrameStyle();

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "edit/TextFrameRecordUndo.h"
+#include "edit/UndoList.h"
 #include "edit/UndoManager.h"
 #include "files/AutoBackup.h"
 #include "interaction/Selection.h"
+#include "interaction/TextEditMode.h"
 #include "interaction/SelectionManager.h"
 #include "shell/DravDoc.h"
 
@@ -76,6 +78,24 @@ void CDravDoc::EndFrameUndo(bool group) {
   }
 }
 
+void CDravDoc::BeginNewFrameUndo() {
+  if (CUndoManager* undo = GetUndoManager()) {
+    // A drawing group: its undo deletes the appended frame.
+    undo->BeginGroup(undo_category::kAppend, nullptr);
+  }
+}
+
 void CDravDoc::AbortFrameUndo() {
   if (CUndoManager* undo = GetUndoManager()) undo->AbortGroup();
+}
+
+void CDravDoc::TransferGroupText(bool superscript, bool write) {
+  if (inputMode_ != kTextFrameEditMode) return;
+  auto* editor = dynamic_cast<CTextEditMode*>(GetCurrentMode());
+  if (!editor) return;
+  if (superscript) {
+    write ? editor->WriteSuperScriptText() : editor->ReadSuperScriptText();
+  } else {
+    write ? editor->WriteEvenSpacingText() : editor->ReadEvenSpacingText();
+  }
 }

@@ -103,6 +103,11 @@ class ITextFrameDocument {
   virtual void BeginFrameUndo(const std::vector<uint8_t>* /*beforeImage*/) {}
   virtual void EndFrameUndo(bool /*group*/) {}
   virtual void AbortFrameUndo() {}
+  // The figures on page of the document's page set, and the plain undo
+  // group a new frame enters the page in (closed by EndFrameUndo (true),
+  // rolled back by AbortFrameUndo).
+  virtual int CountFiguresOnPage(int /*page*/) { return 0; }
+  virtual void BeginNewFrameUndo() {}
 
  protected:
   ~ITextFrameDocument() = default;

@@ -991,6 +991,176 @@ class CTextFrameEditor {
   const std::u16string& GetLastSearchText() const { return lastSearchText_; }
   uint16_t GetSearchStateWord() const { return searchState_; }
 
+  // ---- Frame settings and the text-frame style (TextFrameSettings.cpp) ----
+  // The document's change text-frame style and the open frame's record.
+  // Reading takes every item of the record (ReadRecordIntoStyle), the two
+  // fonts as "face,style" and the frame's name.
+  void ReadFrameIntoStyle();
+  // Each item of the style whose unset flag is clear into the working
+  // record: the writing mode, the fit mode (0 for one-line and
+  // multi-column frames), columns (one for one-line frames), rules, gap,
+  // spacing, line gap, the fonts (found or added in the font table), the
+  // size, the transparency and the name. *reset: the fonts were given anew.
+  void CopyStyleItems(bool* reset);
+  // The same from style, every item with all.
+  void CopyItemsOf(const CTextFrameStyle* style, bool all, bool* reset);
+  // The style into the open frame: the characters of the old base size or
+  // fonts follow the new ones, the writing mode switched, the columns
+  // fitted and the whole text laid out again without drawing.
+  void ApplyStyleToFrame();
+  // After the record's writing mode changed from oldRecord's: between the
+  // two-dimensional modes (below 2) the rectangle turns about its centre;
+  // the fit mode is cleared.
+  void SwitchWritingMode(const uint8_t* oldRecord);
+  // Fewer columns while count (the count before the change) or more of
+  // them do not fit the frame's width.
+  void FitColumns(int count);
+  // what: kBaseSize, kBaseFont (or both). The characters whose size (font)
+  // is oldRecord's base size (Japanese or Latin font), or every character
+  // with all, take newRecord's. False when block memory ran short (the
+  // text is as it was then).
+  static constexpr int kBaseSize = 1;
+  static constexpr int kBaseFont = 2;
+  bool PropagateBaseChange(const uint8_t* oldRecord, const uint8_t* newRecord, int what, bool all);
+
+  // ---- Applying character and frame styles (TextStyleApplication.cpp) ----
+  // The document's change character style carried into the selection (or
+  // the typing attributes at the caret), member by member: a member is
+  // written only while its unset flag is clear.
+  // Decoration and shape commands: 5270-5279 bold, italic, open face,
+  // reverse, rotation (on, off); 5351-5360 underline, upper line,
+  // strike-through, border, pattern (on, off; an on also takes the
+  // decoration colour when it is given); 5371 every line decoration off,
+  // 5372 every shape setting off; 5402 the decoration colour.
+  void ApplyDecorationCommand(int command);
+  // 5301 the style's size, 5302 the frame's size.
+  void ApplyStyleCharSize(int command);
+  // 5311 two points larger (at most 250), 5312 smaller (at least 1).
+  void StepCharSize(int command);
+  // 5206: every given member and the two fonts.
+  void ApplyCharStyle();
+  // 5205: the members the selection shares into the style, the others
+  // unset; without a selection the typing attributes' members.
+  void ReadSelectionIntoCharStyle();
+  // 5503 two points more line spacing (at most 300), 5504 less (at least
+  // -300): the change text-frame style's LineSpace, then the paragraphs of
+  // the selection or of the caret take it.
+  void StepLineSpacing(int command);
+  // The paragraphs of [start, end) take the change text-frame style's
+  // LineSpace (entries 0x0200 and 0x0F00; a first paragraph the range goes
+  // beyond keeps its 0x0F00), or lose both entries when the style's
+  // line-spacing state is 0.
+  void SetLineSpacing(int start, int end);
+  // The paragraphs of [start, end) take the change text-frame style's
+  // four indents (entry 0x0400: (i1 + i3, i2 - i4) and (i1, i2) as bytes,
+  // negative sums 0), or lose the entry with remove or when both words are
+  // 0.
+  void SetIndents(int start, int end, bool remove);
+  // The caret paragraph's indents into AbsIndentPosition (all 0 without an
+  // entry) and the indent state (1 with an entry, else 0).
+  void PickIndents();
+  // The caret paragraph's line spacing and indents into the style, their
+  // states -1 when the selected paragraphs differ.
+  void ReportParagraphProperties();
+  // The column count of the even-spacing group the caret stands in (0
+  // outside one) into TextEvenSpaceColumn.
+  void ReportEvenSpacing();
+  // The typing attributes at the caret into style, every member set; with
+  // no frame open the text-frame style's size and fonts.
+  void FillCharStyle(CCharStyle* style);
+  // The size (tenths of a point) and the font ("face,style") typed text
+  // takes at the caret.
+  int32_t CaretCharSize();
+  bool CaretFontName(std::u16string* text);
+  // 5612: the change text-frame style into the open frame as one edit
+  // step, its area drawn again.
+  void ApplyFrameStyleToOpenFrame();
+  // 5612 and 5614 on a frame opened for the command: the style applied
+  // and the frame written back (end code 7); an empty frame that the style
+  // would make one that is removed when empty is left as it is.
+  void ApplyFrameStyleToFrame();
+  // 5303: the change text-frame style's size becomes the frame's base
+  // size; the characters of the old one follow.
+  void ApplyStyleBaseSize();
+  // The mapping of a member of the change character style to its field of
+  // an attribute record (mask bits cleared, value bits set).
+  void OpenStyleMember(int member, uint8_t* mask, uint8_t* value) const;
+
+  // ---- Style pick-up and group texts (TextStylePickUp.cpp) ----
+  // With the caret on the first enclosed unit of an even-spacing (kind 38)
+  // or superscript (kind 39) group: its text appended to the change
+  // text-frame style's TextEvenSpaceString or SuperScriptString, and those
+  // written back in its place (an empty text removes the group). A text
+  // longer than a group holds (kMaxGroupUnits) is refused with
+  // kErrGroupTooLong shown, the group left as it was.
+  void ReadEvenSpacingText();
+  void WriteEvenSpacingText();
+  void ReadSuperScriptText();
+  void WriteSuperScriptText();
+  // The caret position's attributes into the change character style: every
+  // member, then the two fonts.
+  void PickAllCharAttributes();
+  // The caret paragraph's line spacing (the frame's without an entry) into
+  // LineSpace, and the line-spacing state (1 from an entry, else 0).
+  void PickLineSpacing();
+  // 5251-5254: the change character style's fonts (5254 the frame's own)
+  // to the selection or to the typing attributes.
+  void ApplyStyleFonts(int command);
+  // 5603: starts the step that copies the open frame's settings to the
+  // frames picked next; an empty frame that is removed when empty starts
+  // none (the host is told kErrNotNow). Whether the step started.
+  static constexpr uint32_t kErrNotNow = 0x2020BC2;
+  static constexpr uint32_t kCodeSettingsStep = 0x202005F;
+  bool BeginFrameSettingsStep();
+  bool HasPendingSettingsStep() const { return settingsStep_.pending; }
+  // The step's copy of the frame record (rotation put back, the simple-form
+  // bit set for a simple frame).
+  const std::array<uint8_t, kRecordBytes>& SettingsStepRecord() const { return settingsStep_.record; }
+
+  // ---- New text frames and resizing (TextNewFrames.cpp) ----
+  // The area drawn again when the open frame's rectangle or settings
+  // change: the rectangle grown by the character size where lines are
+  // added, across the lines by rules longer than the column, and by 53
+  // units all round.
+  FDMRECT FrameRedrawArea() const;
+  // Fit codes of a sized rectangle: 0 both sides, 1 no height, 2 no width.
+  // Snaps rect (page coordinates, its first corner kept) to whole
+  // characters and lines of the working record's settings; exact keeps it.
+  int SnapFrameSize(FDMRECT* rect, bool exact);
+  // rect from its first corner for characters and lines given in tenths.
+  int SizeFromCounts(FDMRECT* rect, int characters, int lines);
+  // The working record of a new frame: a full text frame of the first
+  // plane with every item of the document's style of new frames.
+  void PrepareNewFrameRecord();
+  // The text of a new frame over rect: three paragraph ends (line count 2,
+  // character count 1) in the typing style, the fonts of the document's
+  // text-frame style (an alphabet font "和文フォント" is the Japanese one).
+  void InitialiseNewText(const FDMRECT& rect);
+  // Writes the working frame as a new figure of page in one undo group
+  // and opens it, the caret at line 1, index 1. False with the group
+  // aborted and the page unchanged when the write failed.
+  bool AddNewFrame(int page);
+  // A new frame over rect (snapped unless exact) on page: its fit mode by
+  // the snap's code, its text initialised, added and opened.
+  bool CreateFrameFromRect(int page, FDMRECT rect, bool exact);
+  // A new frame at (x, y) of lines and characters (tenths) on page, named
+  // when a name shorter than 32 units is given; kErrMacroFrame raised when
+  // it cannot be made.
+  static constexpr uint32_t kErrMacroFrame = 0x20209BE;
+  void CreateFrameByMacro(int page, int32_t x, int32_t y, int lines, int characters,
+                          std::u16string_view name);
+  // Resize kinds: 0 the frame only, 1 the width sets the character
+  // spacing, 2 the frame only (no fit), 3 the height sets the line gap.
+  // The spacing (1/1024 of the size, within -512..2048) that spreads the
+  // characters of a line oldWidth long over newWidth, and the line gap (at
+  // most 4233, at least minus half the size) that spreads the lines over
+  // newHeight.
+  static constexpr int32_t kLeastSpacing = -512;
+  static constexpr int32_t kMostSpacing = 2048;
+  static constexpr int32_t kMostLineGap = 4233;
+  int32_t SpacingFromWidth(int32_t oldWidth, int32_t newWidth);
+  int32_t GapFromHeight(int32_t oldHeight, int32_t newHeight);
+
   // ---- Opening a frame for editing and writing it back (TextFrameLifecycle.cpp) ----
   // Open codes: 1 the user, 2 a frame just drawn, 3 a worker (silent), 4 a
   // click while a drag runs, 5 text inserted at a point, 6 a one-shot
@@ -1537,6 +1707,26 @@ class CTextFrameEditor {
   int backSpaceCount_ = 0;
   int deleteCount_ = 0;
   TextCaret heldCaret_;
+  // Style application: the kept selection as a range (false without
+  // one), and the group-text helpers.
+  bool SelectionPreamble(TextRange* range, bool decoration);
+  void SelectionEpilogue(bool placeCaret);
+  void ApplyMaskToTyping(const uint8_t* mask, const uint8_t* value);
+  void FillCharStyleFrom(const uint8_t* attributes);
+  bool GroupAtCaret(int kind, int* headerStart);
+  // The header and enclosed units of the group of kind at the caret, its
+  // attributes remembered; false when the caret stands on none.
+  bool ReadGroupAtCaret(int kind, std::u16string* units);
+  void WriteGroupText(int kind, std::u16string_view text, const std::array<char16_t, 3>& entries);
+  std::array<uint8_t, textstore::kAttributeBytes> groupAttributes_{};
+  int groupFont_ = -1;
+  struct SettingsStep {
+    bool pending = false;
+    int page = 0;
+    int index = -1;
+    std::array<uint8_t, kRecordBytes> record{};
+  };
+  SettingsStep settingsStep_;
   // Typing.
   std::array<uint8_t, textstore::kAttributeBytes> pendingAttributes_{};
   int pendingJapanese_ = 0;
@@ -1547,6 +1737,9 @@ class CTextFrameEditor {
   // enclosed, 0 when nothing changed.
   int InsertGroup(int start, int* end, const char16_t* header, int headerUnits);
   int32_t NaturalWidth(int first, int count, int* largestSize);
+  // The gap of the even-spacing group whose header is at start (units 4
+  // and 5) for its members over columns half pitches.
+  void UpdateEvenSpacing(int start, int members, int columns);
   // Caret hosting: a pane owns the caret, and what was shown or open when
   // it was last destroyed there.
   bool caretHosted_ = false;

@@ -401,6 +401,9 @@ int32_t CTextFrameEditor::NaturalWidth(int first, int count, int* largestSize) {
 }
 
 void CTextFrameEditor::SetEvenSpacing(int start, int end, int columns) {
+  // The even-spacing groups in the range give way to the new one, which
+  // encloses their members.
+  end = std::max(start, end - RemoveGroups(start, end, kEvenSpacingKind));
   const char16_t header[kEvenHeaderUnits] = {kGroupHeader,
                                              kEvenHeaderUnits,
                                              kEvenSpacingKind,
@@ -411,6 +414,14 @@ void CTextFrameEditor::SetEvenSpacing(int start, int end, int columns) {
                                              kGroupHeader};
   const int members = InsertGroup(start, &end, header, kEvenHeaderUnits);
   if (members == 0) return;
+  UpdateEvenSpacing(start, members, columns);
+  const int first = start + kEvenHeaderUnits;
+  const int line = LineOfPosition(textCaret_.line, start);
+  Reflow(line, start, first + members + kTrailerUnits, 1);
+  SetCaret(line, std::min(first + members + kTrailerUnits, CharCount()));
+}
+
+void CTextFrameEditor::UpdateEvenSpacing(int start, int members, int columns) {
   // The members' natural width against the group's whole width: the gap
   // between them, the units left over given one each to the first members.
   const int first = start + kEvenHeaderUnits;
@@ -426,9 +437,6 @@ void CTextFrameEditor::SetEvenSpacing(int start, int end, int columns) {
   const char16_t spacing[2] = {static_cast<char16_t>(gap),
                                static_cast<char16_t>(members | (extra << 8))};
   OverwriteChars(start + 4, 2, spacing);
-  const int line = LineOfPosition(textCaret_.line, start);
-  Reflow(line, start, first + members + kTrailerUnits, 1);
-  SetCaret(line, std::min(first + members + kTrailerUnits, CharCount()));
 }
 
 void CTextFrameEditor::SetAnnotation(int start, int end, int entryType) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "shell/services/FontText.h"
+#include "shell/services/UnitConversions.h"
 #include "objectmodel/attributes/SetupMemberHandlers.h"
 #include "objectmodel/attributes/SetupRecords.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
@@ -509,6 +510,158 @@ void CCharStyle::SetCharAttr(ArgFrame* frame, ScriptValue* result) {
 void CCharStyle::IsCaretOnInfoChar(ArgFrame*, ScriptValue* result) {
   SprClearErrorState();
   result->SetByte(m_pDocument ? m_pDocument->IsCaretOnInfoChar() : 0);
+}
+
+namespace {
+
+// Codes above a member's range read as 0.
+constexpr int32_t kMaxCode = 7;
+constexpr int32_t kMaxLineKind = 15;
+constexpr int32_t kMaxStrikeKind = 3;
+constexpr int32_t kShiftBits = 0x0FFF;
+constexpr int32_t kShiftSign = 0x0800;
+
+int32_t WithinCode(int32_t code, int32_t most) { return code > most || code < 0 ? 0 : code; }
+
+}  // namespace
+
+int32_t CCharStyle::TextValueOf(Attribute a) const {
+  switch (a) {
+    case kUnderline:
+      return m_underLine;
+    case kOverline:
+      return m_upperLine;
+    case kStrikeThrough:
+      return m_strikeThrough;
+    case kCharBorder:
+      return m_charBorder;
+    case kPattern:
+      return m_pattern;
+    case kItalic:
+      return m_italic == 0 || m_italic == 4 ? 0 : m_italic * 2 - 1;
+    case kHScaling:
+      return m_hScaling == 0 || m_hScaling == 3 ? 0 : m_hScaling * 5 - 4;
+    case kVScaling:
+      return m_vScaling == 0 || m_vScaling == 3 ? 0 : m_vScaling * 5 - 4;
+    case kRotation:
+      return m_rotateAngle * 9;
+    case kReverse:
+      return m_reverse & 1;
+    case kOutline:
+      return m_openFace;
+    case kBold:
+      return m_bold;
+    case kCharSize:
+      return TenthPointToInternal(m_charSize);
+    case kCharSpacing:
+      return PercentToFixed1024(m_charSpacing);
+    case kBaseShift:
+      return TenthPointToInternal(m_baseShift) & kShiftBits;
+    case kCharAdjustment:
+      return m_charAdjustment == 1 ? 0 : 1;
+    case kRelCharSpacing:
+      return m_relCharSpacing == 0 ? 1 : 0;
+    case kCharColor:
+      return static_cast<int32_t>(m_charColor);
+    case kDecoColor:
+      return static_cast<int32_t>(m_decoColor);
+    default:
+      return 0;
+  }
+}
+
+bool CCharStyle::IsConvertedMember(Attribute a) {
+  switch (a) {
+    case kUnderline:
+    case kOverline:
+    case kItalic:
+    case kStrikeThrough:
+    case kRotation:
+    case kReverse:
+    case kHScaling:
+    case kVScaling:
+    case kCharSize:
+    case kCharSpacing:
+    case kBaseShift:
+    case kRelCharSpacing:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CCharStyle::SetFromTextValue(Attribute a, int32_t v) {
+  auto code = [](int32_t c) { return static_cast<int16_t>(c); };
+  switch (a) {
+    case kUnderline:
+      m_underLine = code(WithinCode(v, kMaxLineKind));
+      break;
+    case kOverline:
+      m_upperLine = code(WithinCode(v, kMaxLineKind));
+      break;
+    case kStrikeThrough:
+      m_strikeThrough = code(WithinCode(v, kMaxStrikeKind));
+      break;
+    case kItalic:
+      m_italic = code(WithinCode(v == 0 ? 0 : (v - 1) / 2 + 1, kMaxCode));
+      break;
+    case kHScaling:
+      m_hScaling = code(WithinCode((v + 4) / 5, kMaxCode));
+      break;
+    case kVScaling:
+      m_vScaling = code(WithinCode((v + 4) / 5, kMaxCode));
+      break;
+    case kRotation:
+      m_rotateAngle = code(WithinCode(v / 9, kMaxCode));
+      break;
+    case kReverse:
+      m_reverse = v != 0 ? 1 : 0;
+      break;
+    case kCharSize: {
+      m_charSize = InternalToTenthPoint(v);
+      const CTextFrameStyle* frames = m_pDocument ? m_pDocument->GetChangeTextFrameStyle() : nullptr;
+      m_individualSize = !frames || frames->m_values.charSize != m_charSize ? 1 : 0;
+      break;
+    }
+    case kCharSpacing:
+      m_charSpacing = static_cast<int16_t>(Fixed1024ToPercent(static_cast<int16_t>(v)));
+      m_individualSpacing = 1;
+      break;
+    case kBaseShift: {
+      int32_t shift = v & kShiftBits;
+      if (shift & kShiftSign) shift -= kShiftBits + 1;
+      m_baseShiftGiven = shift != 0 ? 1 : 0;
+      m_baseShift = InternalToTenthPoint(shift);
+      break;
+    }
+    case kRelCharSpacing:
+      m_relCharSpacing = v == 0 ? 1 : 0;
+      break;
+    case kCharAdjustment:
+      m_charAdjustment = v == 0 ? 1 : 0;
+      break;
+    case kCharBorder:
+      m_charBorder = code(v);
+      break;
+    case kPattern:
+      m_pattern = code(v);
+      break;
+    case kOutline:
+      m_openFace = code(v);
+      break;
+    case kBold:
+      m_bold = code(v);
+      break;
+    case kCharColor:
+      m_charColor = static_cast<uint32_t>(v);
+      break;
+    case kDecoColor:
+      m_decoColor = static_cast<uint32_t>(v);
+      break;
+    default:
+      return;
+  }
+  if (IsConvertedMember(a)) SetUnset(a, false);
 }
 
 CCharStyle* CreateCharStyleObject(ISetupDocument* document) {

@@ -74,6 +74,20 @@ class CCharStyle : public CCmdTarget {
   // replaces the whole font text.
   static void ApplyFontText(std::u16string* font, std::u16string_view text);
 
+  // The members as the text holds them (the codes of their fields in a
+  // character's attribute record): italic 2v - 1 (0 for 0 and 4), scaling
+  // 5v - 4 (0 for 0 and 3), rotation 9v, sizes and base shift in internal
+  // size units (the shift in 12 bits), spacing in 1/1024, the two
+  // truth-valued bits inverted (set: no adjustment, absolute spacing).
+  int32_t TextValueOf(Attribute a) const;
+  // A member from the text's value: the converted members (underline,
+  // upper line, italic, strike-through, rotation, reverse, both scalings,
+  // size, spacing, base shift, relative spacing) through their setters,
+  // which mark them set; the others stored as they are, their marks left.
+  void SetFromTextValue(Attribute a, int32_t value);
+  // Whether a member is stored through a setter that marks it set.
+  static bool IsConvertedMember(Attribute a);
+
   ISetupDocument* m_pDocument = nullptr;
   // The text-frame engine's change bits.
   uint16_t m_changeBits = 0;

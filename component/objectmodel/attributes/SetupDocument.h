@@ -101,6 +101,10 @@ class ISetupDocument : public IObjectDocument {
   virtual bool GetEditorCharSize(int32_t* tenths) = 0;
   // The text of the frame being edited; false without a text-frame editor.
   virtual bool GetEditedText(std::u16string* text) = 0;
+  // In text editing (input mode 50) the open frame's group at the caret:
+  // its even-spacing (or with superscript, superscript) text appended to
+  // the change text-frame style's, or written from it.
+  virtual void TransferGroupText(bool /*superscript*/, bool /*write*/) {}
 
   // The text frames of the current selection: the count of unlocked text
   // frames, and the record of the first selected figure when it is one.

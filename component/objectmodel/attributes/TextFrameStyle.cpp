@@ -173,6 +173,7 @@ void CTextFrameStyle::GetTextEvenSpaceString(ArgFrame*, ScriptValue* result) {
   DeziHandlerPrologue(m_pDocument);
   if (m_pDocument->GetSetupInputMode() == ISetupDocument::kTextFrameEditMode) {
     m_textEvenSpaceString.clear();
+    m_pDocument->TransferGroupText(false, false);
   }
   if (m_textEvenSpaceString.empty()) {
     result->SetEmpty();
@@ -186,6 +187,7 @@ void CTextFrameStyle::PutTextEvenSpaceString(ArgFrame* frame, ScriptValue*) {
   CScriptString holder;
   frame->GetStringArg(0, holder);
   m_textEvenSpaceString = std::u16string(holder.View());
+  m_pDocument->TransferGroupText(false, true);
 }
 
 void CTextFrameStyle::GetLineSpace(ArgFrame*, ScriptValue* result) {
@@ -216,6 +218,10 @@ void CTextFrameStyle::PutAbsIndentPosition(ArgFrame* frame, ScriptValue*) {
 
 void CTextFrameStyle::GetSuperScriptString(ArgFrame*, ScriptValue* result) {
   SprClearErrorState();
+  if (m_pDocument && m_pDocument->GetSetupInputMode() == ISetupDocument::kTextFrameEditMode) {
+    for (std::u16string& text : m_superScriptString) text.clear();
+    m_pDocument->TransferGroupText(true, false);
+  }
   setup_records::RecordBuilder record(result);
   for (const std::u16string& text : m_superScriptString) record.AppendText(text, true);
 }
@@ -226,6 +232,7 @@ void CTextFrameStyle::PutSuperScriptString(ArgFrame* frame, ScriptValue*) {
   for (size_t i = 0; i < m_superScriptString.size() && i < record.Count(); ++i) {
     m_superScriptString[i] = record.TextAt(i);
   }
+  if (m_pDocument) m_pDocument->TransferGroupText(true, true);
 }
 
 void CTextFrameStyle::GetTextFrameAttr(ArgFrame* frame, ScriptValue* result) {
@@ -510,74 +517,110 @@ void CTextFrameStyle::GetTextRange(ArgFrame*, ScriptValue* result) {
 
 namespace text_frame_style_binding {
 
-// The array elements the refresh reads.
-constexpr size_t kRotationElement = 2;
-constexpr size_t kColumnCountElement = 4;
-constexpr size_t kCharSpacingElement = 8;
-constexpr size_t kLineSpacingElement = 10;
-constexpr size_t kCharSizeElement = 19;
 constexpr int kTextFrameKind = 22;
 constexpr uint16_t kKindMask = 0x1F;
+constexpr int kFitModes = 3;
+// A simple frame's rules and its fit.
+constexpr uint8_t kSimpleRuleLength = 100;
 
-struct FrameValues {
-  int16_t rotation;
-  uint16_t columnCount;
-  int32_t charSize;
-  int32_t lineSpacing;
-  int16_t charSpacing;
-};
-
-// The values of a text-frame record, as the style keeps them: rotation as
-// 360 - angle (0 for 0), sizes and spacings in tenths and percent; a
-// simple frame has one column.
-FrameValues ReadFrameValues(const uint8_t* r) {
-  const bool simple = figures::IsSimpleTextFrame(r);
-  const int32_t size = simple ? shared::ReadU16LE(r + figures::kSimpleTextFrameCharSizeAt) &
-                                    figures::kSimpleTextFrameCharSizeMask
-                              : shared::ReadU16LE(r + figures::kTextFrameCharSizeAt);
-  const int16_t spacing = shared::ReadI16LE(
-      r + (simple ? figures::kSimpleTextFrameCharSpacingAt : figures::kTextFrameCharSpacingAt));
-  const int16_t angle = shared::ReadI16LE(r + figures::kTextFrameRotationAt);
-  const uint16_t columns =
-      simple ? uint16_t{1} : shared::ReadU16LE(r + figures::kTextFrameColumnCountAt);
-  return {static_cast<int16_t>(angle == 0 ? 0 : 360 - angle % 360), columns,
-          InternalToTenthPoint(size),
-          InternalToTenthPoint(shared::ReadI16LE(r + figures::kTextFrameLineSpacingAt)),
-          static_cast<int16_t>(Fixed1024ToPercent(spacing))};
+// The settings of a text-frame record as the style keeps them: rotation as
+// 360 - angle (0 for 0), sizes and spacings in tenths and percent.
+CTextFrameStyle::Values ValuesOfRecord(const uint8_t* r, const CTextFrameStyle::Values& base,
+                                       int* fitValue) {
+  using namespace figures;
+  CTextFrameStyle::Values v = base;
+  const bool simple = IsSimpleTextFrame(r);
+  const uint16_t composition = shared::ReadU16LE(r + kTextFrameNameFlagsAt);
+  v.kumi = static_cast<uint8_t>(
+      CTextFrameStyle::KumiFromRecord(composition & kTextFrameWritingModeMask));
+  const int16_t angle = shared::ReadI16LE(r + kTextFrameRotationAt);
+  v.rotation = static_cast<int16_t>(angle == 0 ? 0 : 360 - angle % 360);
+  const int32_t size = simple ? shared::ReadU16LE(r + kSimpleTextFrameCharSizeAt) &
+                                    kSimpleTextFrameCharSizeMask
+                              : shared::ReadU16LE(r + kTextFrameCharSizeAt);
+  v.charSize = InternalToTenthPoint(size);
+  v.charSpacing = static_cast<int16_t>(Fixed1024ToPercent(
+      shared::ReadI16LE(r + (simple ? kSimpleTextFrameCharSpacingAt : kTextFrameCharSpacingAt))));
+  v.lineSpacing = InternalToTenthPoint(shared::ReadI16LE(r + kTextFrameLineSpacingAt));
+  v.element12 = ((composition >> kTextFrameAlignmentShift) & 3) == 2 ? 1 : 0;
+  v.element22 = shared::ReadU16LE(r + kTextFrameTransparencyAt) == kTextFrameTransparent ? 1 : 0;
+  if (simple) {
+    v.columnCount = 1;
+    v.columnSpacing = 0;
+    v.element6 = 0;
+    v.element7 = kSimpleRuleLength;
+    *fitValue = CTextFrameStyle::FitValueOfMode(0);
+    return v;
+  }
+  v.columnCount = static_cast<uint8_t>(shared::ReadU16LE(r + kTextFrameColumnCountAt));
+  v.columnSpacing =
+      static_cast<int16_t>(InternalToTenthPoint(shared::ReadI16LE(r + kTextFrameColumnGapAt)));
+  v.element6 = static_cast<uint8_t>(r[kTextFrameRuleKindAt] & kTextFrameRuleKindMask);
+  v.element7 = r[kTextFrameRuleLengthAt];
+  *fitValue = CTextFrameStyle::FitValueOfMode(shared::ReadU16LE(r + kTextFrameFitAt) &
+                                              kTextFrameFitMask);
+  return v;
 }
 
 }  // namespace text_frame_style_binding
 
+int CTextFrameStyle::FitValueOfMode(int mode) {
+  return mode >= 0 && mode < kFitModes ? 1 << mode : 1;
+}
+
+int CTextFrameStyle::FitModeOfValue(int value) {
+  for (int mode = 0; mode < kFitModes; ++mode) {
+    if (value & (1 << mode)) return mode;
+  }
+  return 0;
+}
+
+void CTextFrameStyle::ReadRecordIntoStyle(const uint8_t* record, bool merge) {
+  int fit = 0;
+  const Values v = ValuesOfRecord(record, m_values, &fit);
+  Values& s = m_values;
+  // Each item the record gives: taken, or with merge marked mixed when it
+  // differs.
+  auto item = [&](size_t element, auto Values::*field) {
+    if (!merge) {
+      s.*field = v.*field;
+      m_unset[element] = 0;
+    } else if (s.*field != v.*field) {
+      m_unset[element] = 1;
+    }
+  };
+  item(kKumiElement, &Values::kumi);
+  item(kRotationElement, &Values::rotation);
+  item(kColumnCountElement, &Values::columnCount);
+  item(kColumnSpacingElement, &Values::columnSpacing);
+  item(kRuleKindElement, &Values::element6);
+  item(kRuleLengthElement, &Values::element7);
+  item(kCharSpacingElement, &Values::charSpacing);
+  item(kLineSpacingElement, &Values::lineSpacing);
+  item(kCharSizeElement, &Values::charSize);
+  // Elements 12 and 22 keep their unset flags when read.
+  if (!merge) {
+    s.element12 = v.element12;
+    s.element22 = v.element22;
+  } else {
+    if (s.element12 != v.element12) m_unset[kAlignmentElement] = 1;
+    if (s.element22 != v.element22) m_unset[kTransparentElement] = 1;
+  }
+  s.element3 = static_cast<uint8_t>(merge ? (s.element3 | fit) : fit);
+  if (!merge) m_unset[kFitElement] = 0;
+}
+
 void CTextFrameStyle::RefreshFromFrames(const std::vector<std::vector<uint8_t>>& records) {
   m_unset.fill(0);
   bool first = true;
-  FrameValues common{};
   for (const std::vector<uint8_t>& record : records) {
     if (record.size() < static_cast<size_t>(figures::kTextFrameHeadBytes) ||
         (shared::ReadU16LE(record.data() + figures::kKindWordAt) & kKindMask) != kTextFrameKind) {
       continue;
     }
-    const FrameValues v = ReadFrameValues(record.data());
-    if (first) {
-      common = v;
-      first = false;
-      continue;
-    }
-    if (v.rotation != common.rotation) m_unset[kRotationElement] = 1;
-    if (v.columnCount != common.columnCount) m_unset[kColumnCountElement] = 1;
-    if (v.charSize != common.charSize) m_unset[kCharSizeElement] = 1;
-    if (v.lineSpacing != common.lineSpacing) m_unset[kLineSpacingElement] = 1;
-    if (v.charSpacing != common.charSpacing) m_unset[kCharSpacingElement] = 1;
+    ReadRecordIntoStyle(record.data(), !first);
+    first = false;
   }
-  if (first) return;
-  if (!IsUnset(kRotationElement)) m_values.rotation = common.rotation;
-  // The style keeps a column count in a byte; a count beyond it is
-  // corrected to one when the style is read.
-  if (!IsUnset(kColumnCountElement))
-    m_values.columnCount = static_cast<uint8_t>(common.columnCount);
-  if (!IsUnset(kCharSizeElement)) m_values.charSize = common.charSize;
-  if (!IsUnset(kLineSpacingElement)) m_values.lineSpacing = common.lineSpacing;
-  if (!IsUnset(kCharSpacingElement)) m_values.charSpacing = common.charSpacing;
 }
 
 CTextFrameStyle* CreateTextFrameStyleObject(ISetupDocument* document) {

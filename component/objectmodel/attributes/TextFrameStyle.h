@@ -97,14 +97,48 @@ class CTextFrameStyle : public CCmdTarget {
   // compositions 1 and 6.
   void FrameExtent(int32_t a, int32_t b, int32_t* width, int32_t* height) const;
 
+  // The elements whose places in a text-frame record the style reads and
+  // writes.
+  static constexpr size_t kKumiElement = 0;
+  static constexpr size_t kRotationElement = 2;
+  static constexpr size_t kFitElement = 3;
+  static constexpr size_t kColumnCountElement = 4;
+  static constexpr size_t kColumnSpacingElement = 5;
+  static constexpr size_t kRuleKindElement = 6;
+  static constexpr size_t kRuleLengthElement = 7;
+  static constexpr size_t kCharSpacingElement = 8;
+  static constexpr size_t kLineSpacingElement = 10;
+  static constexpr size_t kAlignmentElement = 12;
+  static constexpr size_t kKanjiFontElement = 17;
+  static constexpr size_t kAlphabetFontElement = 18;
+  static constexpr size_t kCharSizeElement = 19;
+  static constexpr size_t kNameElement = 21;
+  static constexpr size_t kTransparentElement = 22;
+  // The fit value (element 3) is one bit per fit mode of the record: modes
+  // 0 (fixed size), 1 (the height follows the text) and 2 (both follow)
+  // are the values 1, 2 and 4. Reading and writing use this one pair, so a
+  // frame read into the style and applied back keeps its mode. A value of
+  // several bits (frames of different modes) writes its lowest mode.
+  static int FitValueOfMode(int mode);
+  static int FitModeOfValue(int value);
+  // The composition direction between the style (0 horizontal, 1
+  // vertical) and the record (0 and 1 swapped; others as they are).
+  static int KumiFromRecord(int mode) { return mode < 2 ? 1 - mode : mode; }
+  static int KumiToRecord(int kumi) { return kumi < 2 ? 1 - kumi : kumi; }
+
+  // Reads a stored text-frame record's settings into the style: the
+  // writing mode, fit value, rotation, columns, rules, spacings, size,
+  // alignment and transparency (a simple frame, i16 at 32 negative, has
+  // one column, rules of length 100 and its own size and spacing fields).
+  // Without merge every item read is set; with merge an item that differs
+  // from the style's is marked unset, and the fit bits are or-ed in. The
+  // fonts and the name are the caller's, who reads them from the frame.
+  void ReadRecordIntoStyle(const uint8_t* record, bool merge);
+
   // Refreshes the style from text-frame records (the selected frames, in
   // order): every unset flag is cleared, the first frame gives the values
-  // and each further frame marks as unset every value it does not share.
-  // Records that are no text frames (kind 22) are skipped. The rotation,
-  // character size, line spacing and character spacing are read (a simple
-  // frame through its own size and spacing fields).
-  // Not built yet: waits for the text engine to give the other elements'
-  // places in the record; they keep their values.
+  // and each further one is merged. Records that are no text frames (kind
+  // 22) are skipped.
   void RefreshFromFrames(const std::vector<std::vector<uint8_t>>& records);
 
   ISetupDocument* m_pDocument = nullptr;
