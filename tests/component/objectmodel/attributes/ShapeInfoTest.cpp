@@ -332,7 +332,7 @@ TEST_F(ShapeInfoTest, TheUndoableApplyGivesTheAttributesByKindAndKeepsTheWord) {
     doc->AddAttributeChanges(0x7);
     ASSERT_EQ(EC(6095), 0);
     EXPECT_EQ(shared::ReadU32LE(Read(figure).data() + 10), c.colour);
-    EXPECT_EQ(doc->GetAttributeChangeWord(), c.word);
+    EXPECT_EQ(doc->GetAttributeNotices(), c.word);
   }
   Put(border.get(), u"Color", Long(keptLine));
   Put(dots.get(), u"Color", Long(keptDot));
