@@ -14,8 +14,10 @@
 #include "ProcessStateGuard.h"
 #include "StorePagePicture.h"
 #include "TestSupport.h"
+#include "files/AutoBackup.h"
 #include "files/DocFileInfo.h"
 #include "files/DravDocFile.h"
+#include "files/PrintHook.h"
 #include "files/PrintJob.h"
 #include "files/PrintProgressDialog.h"
 #include "objectmodel/PageSetup.h"
@@ -28,6 +30,7 @@
 #include "bwfdm/FdmView.h"
 #include "geometry/PlaneMasks.h"
 #include "zidu/Dialog.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -397,6 +400,47 @@ TEST_F(PrintJobTest, CancellingTheProgressDialogStopsAtTheNextSheetWithoutAnErro
   EXPECT_EQ(shown, (std::vector<std::u16string>{u"1頁", u"2頁"}));
   EXPECT_EQ(CallsOf("PRN_EndPage"), 2);
   EXPECT_TRUE(fs::is_empty(folder_)) << "a cancelled job leaves no file";
+}
+
+// The numbered commands start jobs without the members' preparation: the
+// job itself holds off the automatic backup while it prints, and lets it
+// go when it ends, printed or failed.
+TEST_F(PrintJobTest, AutomaticBackupWaitsWhileAJobPrintsWhoeverStartedIt) {
+  FillPages(2);
+  const LONG before = GetAutoBackupBusyCount();
+  std::vector<LONG> whilePrinting;
+  BwSetDialogResponder([&whilePrinting](CDialog&) -> INT_PTR {
+    whilePrinting.push_back(GetAutoBackupBusyCount());
+    return IDOK;
+  });
+  const auto print = [this](std::vector<Value> args) {
+    OwnedScriptValue answer;
+    return membercalls::CallWithFrame(
+        args, [&](shared::ArgFrame* frame) { RunPrint(*doc, frame, &answer, kPrintOutKind); });
+  };
+  EXPECT_EQ(print({S(1), L(1), L(2)}), 0);
+  EXPECT_EQ(whilePrinting, (std::vector<LONG>{before + 1, before + 1}));
+  EXPECT_EQ(GetAutoBackupBusyCount(), before);
+  EXPECT_EQ(print({S(1), L(5), L(3)}), 0x2020C39);
+  EXPECT_EQ(GetAutoBackupBusyCount(), before);
+}
+
+// A framework exception while a sheet is drawn ends the job as a failed
+// drawing: false, 0x2020AEC, the document abandoned and no file left.
+TEST_F(PrintJobTest, AFrameworkExceptionWhileDrawingEndsTheJobAsFailedDrawing) {
+  FillPages(3);
+  int shown = 0;
+  BwSetDialogResponder([&shown](CDialog&) -> INT_PTR {
+    if (++shown == 2) AfxThrowMemoryException();
+    return IDOK;
+  });
+  bool printed = true;
+  EXPECT_EQ(Print(u"PrintOut", {S(1), L(1), L(3)}, &printed), 0x2020AEC);
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(CallsOf("PRN_EndPage"), 2) << "the sheet begun is ended";
+  EXPECT_EQ(CallsOf("PRN_EndDocument"), 1);
+  EXPECT_TRUE(fs::is_empty(folder_));
 }
 
 // The typed-data library hears of every job on the document's open file:
