@@ -419,6 +419,8 @@ BOOL PrintJob::QueryProc(int code, void* data) {
 void PrintJob::PumpMessages() {
   MSG message;
   while (!abort_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    // The dialog's own keys (Esc cancels) are the dialog's.
+    if (dialog_ && IsDialogMessageW(dialog_->GetSafeHwnd(), &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

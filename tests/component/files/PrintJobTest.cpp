@@ -26,6 +26,7 @@
 #include "bwfdm/FdmSample.h"
 #include "bwvda/VdaContainer.h"
 #include "bwvda/VdaFileUse.h"
+#include "win/Input.h"
 #include "win/Paths.h"
 #include "bwfdm/FdmView.h"
 #include "geometry/PlaneMasks.h"
@@ -400,6 +401,23 @@ TEST_F(PrintJobTest, CancellingTheProgressDialogStopsAtTheNextSheetWithoutAnErro
   EXPECT_EQ(shown, (std::vector<std::u16string>{u"1頁", u"2頁"}));
   EXPECT_EQ(CallsOf("PRN_EndPage"), 2);
   EXPECT_TRUE(fs::is_empty(folder_)) << "a cancelled job leaves no file";
+}
+
+// Esc pressed in the progress dialog while a sheet prints is the dialog's
+// cancel: it reaches the dialog through the job's message pump.
+TEST_F(PrintJobTest, EscInTheProgressDialogCancelsAtTheNextSheet) {
+  FillPages(4);
+  int shown = 0;
+  BwSetDialogResponder([&shown](CDialog& dialog) -> INT_PTR {
+    if (++shown == 2) PostMessageW(dialog.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+    return IDOK;
+  });
+  bool printed = true;
+  EXPECT_EQ(Print(u"PrintOut", {S(1), L(1), L(4)}, &printed), 0);
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(CallsOf("PRN_EndPage"), 2);
+  EXPECT_TRUE(fs::is_empty(folder_));
 }
 
 // The numbered commands start jobs without the members' preparation: the
