@@ -571,6 +571,39 @@ TEST_F(PrintJobTest, ExpandRatioAboveTheLargestPrintIsCut) {
   EXPECT_EQ(testsupport::PdfPageCount(Output()), 1);
 }
 
+// Asked for more than the largest print (404 per cent of an A4 page), the
+// page prints exactly as at 404 per cent; below it the ratio asked counts.
+TEST_F(PrintJobTest, ExpandRatioAboveTheLargestPrintsAsTheLargest) {
+  FillPages(1);
+  const auto printAt = [this](int32_t percent) {
+    testsupport::Picture sheet;
+    EXPECT_EQ(Print(u"xbwExpandPrintOut", {N({u"Ratio"}, {L(percent)})}), 0) << percent;
+    EXPECT_TRUE(testsupport::RenderPdfPage(Output(), 1, &sheet)) << percent;
+    return sheet;
+  };
+  const testsupport::Picture largest = printAt(404);
+  const testsupport::Picture asked = printAt(1000);
+  const testsupport::Picture smaller = printAt(300);
+  EXPECT_GT(std::count_if(largest.pixels.begin(), largest.pixels.end(),
+                          [](uint32_t p) { return p != 0xFFFFFF; }),
+            100)
+      << "the line shows";
+  EXPECT_TRUE(asked.pixels == largest.pixels);
+  EXPECT_FALSE(smaller.pixels == largest.pixels);
+}
+
+// Layout printing through the job: seven pages four to a sheet make two
+// sheets; the fourteen planes of one page four to a sheet make four.
+TEST_F(PrintJobTest, LayoutPrintingPutsItsCellsOnAsManySheetsAsTheyFill) {
+  FillPages(7);
+  ASSERT_EQ(Print(u"xbwLayoutPrintOut", {N({u"HDivision", u"VDivision"}, {S(2), S(2)})}), 0);
+  EXPECT_EQ(testsupport::PdfPageCount(Output()), 2);
+  ASSERT_EQ(Print(u"xbwLayoutPrintOut",
+                  {N({u"From", u"To", u"LayoutPrintTarget"}, {L(1), L(1), S(2)})}),
+            0);
+  EXPECT_EQ(testsupport::PdfPageCount(Output()), 4);
+}
+
 TEST_F(PrintJobTest, PrintedSamplePageIsThePageTheViewDrawsSaveAlongEdges) {
   BwFdmPutSampleOnNextView();
   ASSERT_EQ(doc->OpenRenderingView(), 1);
