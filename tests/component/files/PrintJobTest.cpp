@@ -511,6 +511,18 @@ TEST_F(PrintJobTest, PrinterStatusesRaiseTheirErrorsAndLeaveNoFile) {
   }
 }
 
+// A printer that asks whether to go on (status 1002) asks the user through
+// the container; without a container's answer the question's default (5)
+// goes on and the job prints every sheet.
+TEST_F(PrintJobTest, APrinterQuestionAnsweredGoOnKeepsPrinting) {
+  FillPages(2);
+  BwRuzareProbe().PlanFailure("PRN_EndPage", kPrnStatusAsk);
+  bool printed = false;
+  EXPECT_EQ(Print(u"PrintOut", {S(1), L(1), L(2)}, &printed), 0);
+  EXPECT_TRUE(printed);
+  EXPECT_EQ(testsupport::PdfPageCount(Output()), 2);
+}
+
 TEST_F(PrintJobTest, BadArgumentsPrintNothing) {
   FillPages(1);
   const auto part = [](bool withPositionX) {
