@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 
+#include "files/AutoBackup.h"
 #include "files/DocFileInfo.h"
 #include "files/DravDocFile.h"
 #include "files/PrintHook.h"
@@ -418,6 +419,8 @@ BOOL PrintJob::QueryProc(int code, void* data) {
 void PrintJob::PumpMessages() {
   MSG message;
   while (!abort_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    // The dialog's own keys (Esc cancels) are the dialog's.
+    if (dialog_ && IsDialogMessageW(dialog_->GetSafeHwnd(), &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
@@ -557,6 +560,12 @@ bool PrintJob::PrintSheets() {
 
 void PrintEntry(CDravDoc& document, shared::ArgFrame* frame, shared::ScriptValue* result,
                 int kind) {
+  // No automatic backup while the job runs, whichever road started it and
+  // however it ends.
+  struct BackupHold {
+    BackupHold() { ProhibitAutoBackup(); }
+    ~BackupHold() { ReleaseAutoBackup(); }
+  } hold;
   if (!document.GetStore()) ThrowDocumentError(PrintStateError(kPrintStateBadArguments));
   PrintJobOptions options;
   int state = ReadPrintJobOptions(document, frame, kind, &options);

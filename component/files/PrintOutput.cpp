@@ -18,6 +18,7 @@
 #include "ruzare/Printer.h"
 #include "shared/ByteOrder.h"
 #include "win/Gdi.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -411,7 +412,9 @@ SheetRect CellRectangle(const PrintSheetContext& sheet, int row, int column) {
   return SheetRect{left, top, left + cw, top + ch};
 }
 
-bool DrawSheet(CDravDoc& document, const PrintSheetContext& sheet, int* state) {
+namespace {
+
+bool DrawSheetCells(CDravDoc& document, const PrintSheetContext& sheet, int* state) {
   const CPageSetup& setup = *document.GetPageSetup();
   const CPageSetup::Values& v = setup.m_values;
   const auto showPage = [&sheet](int page) {
@@ -456,6 +459,20 @@ bool DrawSheet(CDravDoc& document, const PrintSheetContext& sheet, int* state) {
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool DrawSheet(CDravDoc& document, const PrintSheetContext& sheet, int* state) {
+  // A framework exception (the dialog, the text or the drawing libraries)
+  // ends the sheet and the job instead of leaving the printer mid-sheet.
+  try {
+    return DrawSheetCells(document, sheet, state);
+  } catch (CException* e) {
+    e->Delete();
+    *state = kPrintStatePageDrawing;
+    return false;
+  }
 }
 
 std::u16string ExpandOrnamentText(std::u16string_view text, int page, std::u16string_view name,

@@ -28,8 +28,11 @@ bool CPrintProgressDialog::Open(const std::u16string& documentName) {
 
 void CPrintProgressDialog::ShowPage(const std::u16string& pageText) {
   pageText_ = pageText;
-  // The user sees the page and may press "ｷｬﾝｾﾙ".
-  if (m_hWnd && BwHasDialogResponder() && CDialog::DoModal() == IDCANCEL) Cancel();
+  // The user sees the page and may press "ｷｬﾝｾﾙ": the click waits in the
+  // queue until the job pumps messages.
+  if (m_hWnd && BwHasDialogResponder() && CDialog::DoModal() == IDCANCEL) {
+    PostMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+  }
 }
 
 void CPrintProgressDialog::Cancel() {

@@ -6,7 +6,8 @@
 //
 // Headless: each time the dialog shows another page it is handed to the
 // class library's dialog responder, which stands for the user; its
-// IDCANCEL presses the cancel button.
+// IDCANCEL presses the cancel button, whose command reaches the dialog
+// when the job next pumps messages.
 #pragma once
 
 #include <string>

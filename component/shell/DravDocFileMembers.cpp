@@ -159,14 +159,10 @@ void PutStateText(CDravDoc& doc, ArgFrame* frame, Field field) {
   if (State* state = FileState(doc)) state->*field = std::move(text);
 }
 
-// Automatic backup is held off while the job runs; a document that cannot
-// prepare printing refuses with 0x2020AEC.
+// A document that cannot prepare printing refuses with 0x2020AEC; the job
+// itself holds off the automatic backup.
 void RunPrintMember(CDravDoc& doc, ArgFrame* frame, ScriptValue* result, int kind) {
   ClearErrorState();
-  struct BusySection {
-    BusySection() { ProhibitAutoBackup(); }
-    ~BusySection() { ReleaseAutoBackup(); }
-  } busy;
   doc.EndTextEditing(true);
   if (!doc.GetFile()) ThrowDocumentError(kErrNoPrinting);
   RunPrint(doc, frame, result, kind);

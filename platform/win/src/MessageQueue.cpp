@@ -7,6 +7,8 @@
 #include "Atoms.h"
 #include "WindowManager.h"
 #include "win/Image.h"
+#include "win/Input.h"
+#include "win/MessageBox.h"
 #include "win/Registry.h"
 #include "win/Text.h"
 
@@ -285,6 +287,19 @@ LRESULT DispatchMessageW(const MSG* msg) {
     if (after && !after->update.Empty()) ValidateRect(msg->hwnd, nullptr);
   }
   return result;
+}
+
+BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
+  if (!msg || !dialog || !msg->hwnd || !FindWindow(dialog)) return FALSE;
+  if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+    return TRUE;
+  }
+  TranslateMessage(msg);
+  DispatchMessageW(msg);
+  return TRUE;
 }
 
 UINT RegisterWindowMessageW(LPCWSTR name) {

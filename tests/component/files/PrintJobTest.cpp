@@ -14,8 +14,10 @@
 #include "ProcessStateGuard.h"
 #include "StorePagePicture.h"
 #include "TestSupport.h"
+#include "files/AutoBackup.h"
 #include "files/DocFileInfo.h"
 #include "files/DravDocFile.h"
+#include "files/PrintHook.h"
 #include "files/PrintJob.h"
 #include "files/PrintProgressDialog.h"
 #include "objectmodel/PageSetup.h"
@@ -24,10 +26,12 @@
 #include "bwfdm/FdmSample.h"
 #include "bwvda/VdaContainer.h"
 #include "bwvda/VdaFileUse.h"
+#include "win/Input.h"
 #include "win/Paths.h"
 #include "bwfdm/FdmView.h"
 #include "geometry/PlaneMasks.h"
 #include "zidu/Dialog.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -399,6 +403,64 @@ TEST_F(PrintJobTest, CancellingTheProgressDialogStopsAtTheNextSheetWithoutAnErro
   EXPECT_TRUE(fs::is_empty(folder_)) << "a cancelled job leaves no file";
 }
 
+// Esc pressed in the progress dialog while a sheet prints is the dialog's
+// cancel: it reaches the dialog through the job's message pump.
+TEST_F(PrintJobTest, EscInTheProgressDialogCancelsAtTheNextSheet) {
+  FillPages(4);
+  int shown = 0;
+  BwSetDialogResponder([&shown](CDialog& dialog) -> INT_PTR {
+    if (++shown == 2) PostMessageW(dialog.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+    return IDOK;
+  });
+  bool printed = true;
+  EXPECT_EQ(Print(u"PrintOut", {S(1), L(1), L(4)}, &printed), 0);
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(CallsOf("PRN_EndPage"), 2);
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+// The numbered commands start jobs without the members' preparation: the
+// job itself holds off the automatic backup while it prints, and lets it
+// go when it ends, printed or failed.
+TEST_F(PrintJobTest, AutomaticBackupWaitsWhileAJobPrintsWhoeverStartedIt) {
+  FillPages(2);
+  const LONG before = GetAutoBackupBusyCount();
+  std::vector<LONG> whilePrinting;
+  BwSetDialogResponder([&whilePrinting](CDialog&) -> INT_PTR {
+    whilePrinting.push_back(GetAutoBackupBusyCount());
+    return IDOK;
+  });
+  const auto print = [this](std::vector<Value> args) {
+    OwnedScriptValue answer;
+    return membercalls::CallWithFrame(
+        args, [&](shared::ArgFrame* frame) { RunPrint(*doc, frame, &answer, kPrintOutKind); });
+  };
+  EXPECT_EQ(print({S(1), L(1), L(2)}), 0);
+  EXPECT_EQ(whilePrinting, (std::vector<LONG>{before + 1, before + 1}));
+  EXPECT_EQ(GetAutoBackupBusyCount(), before);
+  EXPECT_EQ(print({S(1), L(5), L(3)}), 0x2020C39);
+  EXPECT_EQ(GetAutoBackupBusyCount(), before);
+}
+
+// A framework exception while a sheet is drawn ends the job as a failed
+// drawing: false, 0x2020AEC, the document abandoned and no file left.
+TEST_F(PrintJobTest, AFrameworkExceptionWhileDrawingEndsTheJobAsFailedDrawing) {
+  FillPages(3);
+  int shown = 0;
+  BwSetDialogResponder([&shown](CDialog&) -> INT_PTR {
+    if (++shown == 2) AfxThrowMemoryException();
+    return IDOK;
+  });
+  bool printed = true;
+  EXPECT_EQ(Print(u"PrintOut", {S(1), L(1), L(3)}, &printed), 0x2020AEC);
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(CallsOf("PRN_EndPage"), 2) << "the sheet begun is ended";
+  EXPECT_EQ(CallsOf("PRN_EndDocument"), 1);
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
 // The typed-data library hears of every job on the document's open file:
 // its begin, and its end with whether it printed.
 TEST_F(PrintJobTest, TheDocumentsFileIsToldOfEachPrintAndItsOutcome) {
@@ -447,6 +509,18 @@ TEST_F(PrintJobTest, PrinterStatusesRaiseTheirErrorsAndLeaveNoFile) {
     EXPECT_FALSE(printed);
     EXPECT_TRUE(fs::is_empty(folder_)) << status;
   }
+}
+
+// A printer that asks whether to go on (status 1002) asks the user through
+// the container; without a container's answer the question's default (5)
+// goes on and the job prints every sheet.
+TEST_F(PrintJobTest, APrinterQuestionAnsweredGoOnKeepsPrinting) {
+  FillPages(2);
+  BwRuzareProbe().PlanFailure("PRN_EndPage", kPrnStatusAsk);
+  bool printed = false;
+  EXPECT_EQ(Print(u"PrintOut", {S(1), L(1), L(2)}, &printed), 0);
+  EXPECT_TRUE(printed);
+  EXPECT_EQ(testsupport::PdfPageCount(Output()), 2);
 }
 
 TEST_F(PrintJobTest, BadArgumentsPrintNothing) {
@@ -507,6 +581,39 @@ TEST_F(PrintJobTest, ExpandRatioAboveTheLargestPrintIsCut) {
   ASSERT_EQ(Print(u"xbwExpandPrintOut", {N({u"Ratio"}, {L(1000)})}, &printed), 0);
   EXPECT_TRUE(printed);
   EXPECT_EQ(testsupport::PdfPageCount(Output()), 1);
+}
+
+// Asked for more than the largest print (404 per cent of an A4 page), the
+// page prints exactly as at 404 per cent; below it the ratio asked counts.
+TEST_F(PrintJobTest, ExpandRatioAboveTheLargestPrintsAsTheLargest) {
+  FillPages(1);
+  const auto printAt = [this](int32_t percent) {
+    testsupport::Picture sheet;
+    EXPECT_EQ(Print(u"xbwExpandPrintOut", {N({u"Ratio"}, {L(percent)})}), 0) << percent;
+    EXPECT_TRUE(testsupport::RenderPdfPage(Output(), 1, &sheet)) << percent;
+    return sheet;
+  };
+  const testsupport::Picture largest = printAt(404);
+  const testsupport::Picture asked = printAt(1000);
+  const testsupport::Picture smaller = printAt(300);
+  EXPECT_GT(std::count_if(largest.pixels.begin(), largest.pixels.end(),
+                          [](uint32_t p) { return p != 0xFFFFFF; }),
+            100)
+      << "the line shows";
+  EXPECT_TRUE(asked.pixels == largest.pixels);
+  EXPECT_FALSE(smaller.pixels == largest.pixels);
+}
+
+// Layout printing through the job: seven pages four to a sheet make two
+// sheets; the fourteen planes of one page four to a sheet make four.
+TEST_F(PrintJobTest, LayoutPrintingPutsItsCellsOnAsManySheetsAsTheyFill) {
+  FillPages(7);
+  ASSERT_EQ(Print(u"xbwLayoutPrintOut", {N({u"HDivision", u"VDivision"}, {S(2), S(2)})}), 0);
+  EXPECT_EQ(testsupport::PdfPageCount(Output()), 2);
+  ASSERT_EQ(Print(u"xbwLayoutPrintOut",
+                  {N({u"From", u"To", u"LayoutPrintTarget"}, {L(1), L(1), S(2)})}),
+            0);
+  EXPECT_EQ(testsupport::PdfPageCount(Output()), 4);
 }
 
 TEST_F(PrintJobTest, PrintedSamplePageIsThePageTheViewDrawsSaveAlongEdges) {

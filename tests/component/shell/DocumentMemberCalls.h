@@ -104,10 +104,10 @@ inline std::string Narrow(const char16_t* name) {
   return out;
 }
 
-// Calls a member of a macro object by name; the run-time error number, 0
-// when none.
-inline int32_t CallOn(IScriptObject* object, const char16_t* name, uint32_t flags,
-                      const std::vector<Value>& args, SprValue* result) {
+// Runs call with an argument frame holding args on the value stack; the
+// run-time error number it raised, 0 when none.
+template <typename Call>
+int32_t CallWithFrame(const std::vector<Value>& args, Call call) {
   const uint32_t first =
       SprStackGrow(&SprValueStack, SprValueStack.top + static_cast<uint32_t>(args.size()));
   for (size_t i = 0; i < args.size(); ++i) {
@@ -118,7 +118,7 @@ inline int32_t CallOn(IScriptObject* object, const char16_t* name, uint32_t flag
   frame.count = static_cast<uint16_t>(args.size());
   int32_t error = 0;
   try {
-    object->InvokeMember(-1, name, flags, &frame, result);
+    call(&frame);
   } catch (const CSprException& e) {
     SprClearErrorState();
     error = e.Number();
@@ -127,6 +127,15 @@ inline int32_t CallOn(IScriptObject* object, const char16_t* name, uint32_t flag
   }
   SprStackUnwind(&SprValueStack, first);
   return error;
+}
+
+// Calls a member of a macro object by name; the run-time error number, 0
+// when none.
+inline int32_t CallOn(IScriptObject* object, const char16_t* name, uint32_t flags,
+                      const std::vector<Value>& args, SprValue* result) {
+  return CallWithFrame(args, [&](shared::ArgFrame* frame) {
+    object->InvokeMember(-1, name, flags, frame, result);
+  });
 }
 
 // A member of doc by name.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
+#include "win/MessageBox.h"
 #include "win/Windows.h"
 
 namespace {
@@ -49,6 +50,47 @@ TEST_F(DialogNavigation, ADialogWithoutTabItemsGivesNull) {
   MakeChild(dialog, 0, 0, 10, 10, WS_VISIBLE);
   EXPECT_EQ(GetNextDlgTabItem(dialog, nullptr, FALSE), nullptr);
   EXPECT_EQ(GetNextDlgTabItem(nullptr, nullptr, FALSE), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A modeless dialog's messages taken from the queue: Esc on the dialog or
+// one of its controls is the cancel button's command, other messages reach
+// their window, and a message for another window is left to the caller.
+TEST_F(DialogNavigation, DialogMessagesTurnEscIntoTheCancelCommand) {
+  HWND dialog = wintest::MakeTopLevel(0, 0, 200, 200);
+  HWND control = wintest::MakeChild(dialog, 0, 0, 10, 10);
+  HWND other = wintest::MakeTopLevel(300, 0, 50, 50);
+  constexpr UINT kOwn = WM_USER + 7;
+  struct Case {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    BOOL taken;
+    size_t cancels;     // WM_COMMAND IDCANCEL at the dialog
+    size_t delivered;   // the message itself at its window
+  };
+  const Case cases[] = {
+      {control, WM_KEYDOWN, VK_ESCAPE, TRUE, 1, 0},
+      {dialog, WM_KEYDOWN, VK_ESCAPE, TRUE, 1, 0},
+      {control, kOwn, 0, TRUE, 0, 1},
+      {other, WM_KEYDOWN, VK_ESCAPE, FALSE, 0, 0},
+      {other, kOwn, 0, FALSE, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    wintest::Log().clear();
+    MSG msg{c.hwnd, c.message, c.wParam, 0, 0, POINT{}};
+    EXPECT_EQ(IsDialogMessageW(dialog, &msg), c.taken);
+    size_t cancels = 0;
+    for (const wintest::Logged& m : wintest::LogOf(WM_COMMAND)) {
+      cancels += m.hwnd == dialog && LOWORD(m.wParam) == IDCANCEL;
+    }
+    EXPECT_EQ(cancels, c.cancels);
+    EXPECT_EQ(wintest::LogOf(c.message).size(), c.delivered);
+  }
 }
 
 }  // namespace

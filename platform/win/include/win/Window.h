@@ -317,6 +317,11 @@ HWND GetTopWindow(HWND hwnd);
 // wrapping round; from a null control or one that is no tab item, the
 // first (previous: the last). Null when the dialog has no tab item.
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// A message for a modeless dialog or one of its controls, taken from the
+// queue: the Esc key becomes the dialog's IDCANCEL command (WM_COMMAND from
+// its cancel button), any other message is translated and dispatched.
+// FALSE, with the message untouched, when it is for another window.
+BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
 // WM_GETDLGCODE: what a control wants of dialog navigation; an edit
 // control answers DLGC_HASSETSEL and takes EM_SETSEL (start, end; 0 and
 // -1 select the whole text).
