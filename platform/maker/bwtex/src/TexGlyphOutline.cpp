@@ -106,7 +106,7 @@ void DrawGlyph(hb_font_t* font, hb_codepoint_t glyph, OutlineSink* sink) {
 }  // namespace
 
 int TexGetGlyphOutline(const uint8_t* description, WCHAR code, int emUnits,
-                       std::vector<TexContour>* out) {
+                       std::vector<TexContour>* out, TexGlyphMetrics* metrics) {
   if (!out) return 0;
   out->clear();
   if (!description || emUnits <= 0) return 0;
@@ -132,6 +132,14 @@ int TexGetGlyphOutline(const uint8_t* description, WCHAR code, int emUnits,
       sink.Close();
       result = sink.overflow ? 0 : 1;
       if (!result) out->clear();
+      if (result && metrics) {
+        metrics->advance = hb_font_get_glyph_h_advance(font, glyph) / 64.0;
+        // The face's own ascent and descent, as the graphics layer places
+        // its baseline by them.
+        const double perUnit = static_cast<double>(emUnits) / ft->units_per_EM;
+        metrics->ascent = ft->ascender * perUnit;
+        metrics->descent = -ft->descender * perUnit;
+      }
     }
     hb_font_destroy(font);
     cairo_ft_scaled_font_unlock_face(scaled);

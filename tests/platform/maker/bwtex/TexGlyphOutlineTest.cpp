@@ -99,6 +99,24 @@ TEST(TexGlyphOutline, StraightSegmentsKeepTheirControlPointsOnTheLine) {
   EXPECT_GT(straight, 0);
 }
 
+// The Mincho face's full-width characters advance by the whole em and its
+// Latin capitals by half of it; ascent and descent together span about an
+// em.
+TEST(TexGlyphOutline, MetricsGiveTheAdvanceAndTheFaceExtent) {
+  Description d = Mincho();
+  std::vector<TexContour> contours;
+  TexGlyphMetrics full;
+  TexGlyphMetrics half;
+  ASSERT_EQ(TexGetGlyphOutline(d.data(), u'日', 1000, &contours, &full), 1);
+  ASSERT_EQ(TexGetGlyphOutline(d.data(), u'O', 1000, &contours, &half), 1);
+  EXPECT_NEAR(full.advance, 1000, 1);
+  EXPECT_NEAR(half.advance, 500, 1);
+  EXPECT_GT(full.ascent, 700);
+  EXPECT_GT(full.descent, 50);
+  EXPECT_NEAR(full.ascent + full.descent, 1000, 200);
+  EXPECT_EQ(full.ascent, half.ascent);
+}
+
 TEST(TexGlyphOutline, BlankGlyphsAndMissingFontsGiveNoContours) {
   Description d = Mincho();
   std::vector<TexContour> contours{TexContour{{1, 1}}};
