@@ -1,11 +1,6 @@
 #include "bwtex/TexGlyphOutline.h"
 
-#include <cairo-ft.h>
-#include <hb-ft.h>
-#include <hb.h>
-
-#include "bwtex/TexFont.h"
-#include "win/CairoDraw.h"
+#include "TexHarfBuzzFont.h"
 
 namespace {
 
@@ -110,40 +105,26 @@ int TexGetGlyphOutline(const uint8_t* description, WCHAR code, int emUnits,
   if (!out) return 0;
   out->clear();
   if (!description || emUnits <= 0) return 0;
-  LOGFONTW lf = TexLogFontOf(description, emUnits);
-  cairo_font_face_t* face = BwFontFaceOf(&lf);
-  if (!face) return 0;
-  cairo_matrix_t size;
-  cairo_matrix_t identity;
-  cairo_matrix_init_scale(&size, emUnits, emUnits);
-  cairo_matrix_init_identity(&identity);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &size, &identity, options);
-  cairo_font_options_destroy(options);
   int result = 0;
-  if (FT_Face ft = cairo_ft_scaled_font_lock_face(scaled)) {
-    hb_font_t* font = hb_ft_font_create(ft, nullptr);
-    hb_font_set_scale(font, emUnits * 64, emUnits * 64);
+  TexWithHarfBuzzFont(description, emUnits, [&](hb_font_t* font, FT_Face ft) {
     hb_codepoint_t glyph = 0;
-    if (hb_font_get_nominal_glyph(font, code, &glyph)) {
-      OutlineSink sink{out, {}};
-      DrawGlyph(font, glyph, &sink);
-      sink.Close();
-      result = sink.overflow ? 0 : 1;
-      if (!result) out->clear();
-      if (result && metrics) {
-        metrics->advance = hb_font_get_glyph_h_advance(font, glyph) / 64.0;
-        // The face's own ascent and descent, as the graphics layer places
-        // its baseline by them.
-        const double perUnit = static_cast<double>(emUnits) / ft->units_per_EM;
-        metrics->ascent = ft->ascender * perUnit;
-        metrics->descent = -ft->descender * perUnit;
-      }
+    if (!hb_font_get_nominal_glyph(font, code, &glyph)) return;
+    OutlineSink sink{out, {}};
+    DrawGlyph(font, glyph, &sink);
+    sink.Close();
+    if (sink.overflow) {
+      out->clear();
+      return;
     }
-    hb_font_destroy(font);
-    cairo_ft_scaled_font_unlock_face(scaled);
-  }
-  cairo_scaled_font_destroy(scaled);
+    result = 1;
+    if (metrics) {
+      metrics->advance = hb_font_get_glyph_h_advance(font, glyph) / 64.0;
+      // The face's own ascent and descent, as the graphics layer places
+      // its baseline by them.
+      const double perUnit = static_cast<double>(emUnits) / ft->units_per_EM;
+      metrics->ascent = ft->ascender * perUnit;
+      metrics->descent = -ft->descender * perUnit;
+    }
+  });
   return result;
 }
