@@ -146,6 +146,7 @@ template void CMacroCommandSet::StepCaretByCode<6>();
 // 454: line and column (both from 1); the place reached is written back.
 void CMacroCommandSet::MoveCaretToLineColumn() {
   CTextFrameEditor* editor = RequireTextEdit(0);
+  if (args_->IsMissing(0) || args_->IsMissing(1)) Raise(kErrMissingArgument);
   int line = args_->GetShort(0);
   int column = args_->GetShort(1);
   if (line < 1 || column < 1) Raise(kErrBadArgument);

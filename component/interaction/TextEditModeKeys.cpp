@@ -13,6 +13,7 @@
 #include "interaction/items/SelectionItem.h"
 #include "objectmodel/attributes/StringSetup.h"
 #include "interaction/TextEditMode.h"
+#include "interaction/TextOutlineConversion.h"
 #include "shared/DocumentError.h"
 #include "shell/DravDoc.h"
 #include "text/InputStyleAnnouncement.h"
@@ -273,8 +274,7 @@ int CTextEditMode::RunNoFrameCommand(int command) {
       ApplyToSelectedFrames(command);
       return 1;
     case 5751:
-      // Not built yet: waits for the conversion of text to outline figures.
-      return 0;
+      return text_outlines::ConvertSelectedFramesToOutlines(document_, this);
     default:
       return RunCommand(command);
   }
@@ -374,7 +374,8 @@ int CTextEditMode::RunOpenFrameCommand(int command) {
         document_->FireInquire(kInquireNoTextSelection, 1, 5);
         return 0;
       }
-      // Not built yet: waits for the conversion of text to outline figures.
+      // Not built yet: waits for the outlines of a selection inside the open
+      // frame, which replace the selected characters.
       return 0;
     default:
       return RunCommand(command);

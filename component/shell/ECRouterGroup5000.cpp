@@ -13,6 +13,7 @@
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
 #include "interaction/SelectionManager.h"
+#include "interaction/TextOutlineConversion.h"
 #include "text/InputStyleAnnouncement.h"
 #include "text/TextFrameEditor.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
@@ -41,7 +42,8 @@ struct G5ModeNumber {
 };
 constexpr G5ModeNumber kG5OutsideModes[] = {{5624, 74}, {5626, 75}};
 constexpr int kG5IgnoredOutside[] = {5005, 5008};
-constexpr int kG5TemporaryEditor[] = {5207, 5611, 5751};
+constexpr int kG5TemporaryEditor[] = {5207, 5611};
+constexpr int kG5ToOutlines = 5751;
 
 template <size_t N>
 bool IsOneOf(int number, const int (&numbers)[N]) {
@@ -133,6 +135,10 @@ int CDravDoc::ExecuteEditCommandNumber(int number) {
     if (m.number == number) return SetInputMode(m.mode);
   }
   if (IsOneOf(number, kG5IgnoredOutside)) return 0;
+  if (number == kG5ToOutlines) {
+    CTextFrameEditor temporary(this);
+    return text_outlines::ConvertSelectedFramesToOutlines(this, &temporary);
+  }
   if (IsOneOf(number, kG5TemporaryEditor)) {
     CTextFrameEditor temporary(this);
     return temporary.RunCommand(number);

@@ -1203,6 +1203,22 @@ class CTextFrameEditor {
   // pane, at least 200 units.
   FDMRECT FrameDisplayRectangle(const FDMRECT& rect, int rotation) const;
 
+  // ---- Text to outline figures (TextOutlines.cpp) ----
+  // Every character of the range of the open frame becomes outline figures
+  // appended to the frame's page: one fill of the glyph's closed contours
+  // (a contour the fill cannot take stands as a Bezier curve of its own),
+  // placed where the pane draws the character and turned with the frame's
+  // rotation about its centre. Tabs, paragraph ends, spaces and the marks
+  // of groups make nothing. 1, or 0 when a character's outline cannot be
+  // had or written (the figures appended before it stay: the caller rolls
+  // the page back).
+  int ConvertRangeToOutlines(const TextRange& range);
+  // The outline figures of character index of line, whose cell starts at
+  // cellX and advances by advance; 1, or 0 as above.
+  int CharacterToOutlines(int line, int index, int32_t cellX, int16_t advance);
+  // Converts the whole text of the open frame; 1 or 0 as above.
+  int ConvertFrameToOutlines();
+
   // ---- The single undo step of the open frame (TextEditStep.cpp) ----
   // Every change of the text begins a step, which remembers the record, the
   // editor's state and line table, and the four text blocks; Undo exchanges
@@ -1540,6 +1556,13 @@ class CTextFrameEditor {
   int reportedFont_ = -1;
   // Line drawing.
   GciTextOutput CharacterOutput(int index, double sizePixels, COLORREF background);
+  // The centre of the cell of character index of line, the cell starting
+  // at cellX (layout units) and advancing by advance, in document units;
+  // the character's attributes are loaded.
+  FDMPOINT CellCentre(int line, int index, int32_t cellX, int16_t advance);
+  // The character size of the loaded attributes in document units (the
+  // frame's base size when they give none).
+  int LoadedCharSize() const;
   void EmitCharacter(const GciTextOutput& output, double x, double y, char16_t code);
   COLORREF DecorationColour(COLORREF colour, COLORREF background) const;
   void DrawDecorationLine(ITextFramePane* pane, int32_t x0, int32_t y0, int32_t x1, int32_t y1,

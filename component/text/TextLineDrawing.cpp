@@ -331,15 +331,9 @@ void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromInd
         (code < kSpace || code == kIdeographicSpace || (s.flags & kSlotGroupMember))) {
       continue;
     }
-    int32_t above = 0;
-    int32_t height = 0;
-    CharacterExtent(index, &above, &height);
-    int32_t cx = cellX + s.advance / 2;
-    int32_t cy = LineTop(line) + rec.ascent - above + height / 2;
-    LayoutToDocPoint(&cx, &cy);
-    const POINT centre = pane->TextPaneDocToClient(cx, cy);
-    int size = shared::ReadU16LE(currentAttributes_.data() + kAttrSizeAt) & kAttrSizeMask;
-    if (size == 0) size = baseSize_;
+    const FDMPOINT cell = CellCentre(line, index, cellX, s.advance);
+    const POINT centre = pane->TextPaneDocToClient(cell.x, cell.y);
+    const int size = LoadedCharSize();
     const double pixels = std::abs(pane->TextPaneDocToClient(size, 0).x - origin.x);
     if (code == kParagraphEnd) {
       FlushBatch();
@@ -349,6 +343,21 @@ void CTextFrameEditor::DrawLineInBox(ITextFramePane* pane, int line, int fromInd
     EmitCharacter(CharacterOutput(index, pixels, drawingBackground_), centre.x, centre.y, code);
   }
   FlushBatch();
+}
+
+FDMPOINT CTextFrameEditor::CellCentre(int line, int index, int32_t cellX, int16_t advance) {
+  int32_t above = 0;
+  int32_t height = 0;
+  CharacterExtent(index, &above, &height);
+  int32_t cx = cellX + advance / 2;
+  int32_t cy = LineTop(line) + lines_[line].ascent - above + height / 2;
+  LayoutToDocPoint(&cx, &cy);
+  return {cx, cy};
+}
+
+int CTextFrameEditor::LoadedCharSize() const {
+  const int size = shared::ReadU16LE(currentAttributes_.data() + kAttrSizeAt) & kAttrSizeMask;
+  return size == 0 ? baseSize_ : size;
 }
 
 int32_t CTextFrameEditor::LineGap() const { return shared::ReadU16LE(record_.data() + kLineGapAt); }

@@ -523,3 +523,66 @@ TEST_F(TextFramesTest, RepeatedRangeMayNotPass20001Characters) {
 }
 
 }  // namespace
+
+// 454 past the last line goes to the last line (and to its end past its
+// last column); a missing argument raises 0x2020BEC and one below 1
+// 0x2020BE9, and neither moves the caret.
+TEST_F(TextFramesTest, CaretPlacePastTheLastLineAndItsHostileArguments) {
+  EditNewFrame();
+  ASSERT_EQ(Code(433, {u"abc", int32_t{1}}), 0u);
+  ASSERT_EQ(Code(433, {u"defg"}), 0u);
+  MacroTextOutcome moved = Run(454, {int32_t{7}, int32_t{2}});
+  ASSERT_EQ(moved.code, 0u);
+  EXPECT_EQ(moved.Arg(0), 2);
+  EXPECT_EQ(moved.Arg(1), 2);
+  moved = Run(454, {int32_t{9}, int32_t{30}});
+  ASSERT_EQ(moved.code, 0u);
+  EXPECT_EQ(moved.Arg(0), 2);
+  EXPECT_EQ(moved.Arg(1), 5);
+  ASSERT_EQ(Code(454, {int32_t{1}, int32_t{2}}), 0u);
+  const MacroArgValue missing;
+  struct Case {
+    std::vector<MacroArgValue> args;
+    uint32_t code;
+  };
+  const Case cases[] = {{{missing, int32_t{1}}, 0x2020BECu},
+                        {{int32_t{2}, missing}, 0x2020BECu},
+                        {{int32_t{0}, int32_t{1}}, 0x2020BE9u},
+                        {{int32_t{2}, int32_t{-1}}, 0x2020BE9u}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Code(454, c.args), c.code);
+    EXPECT_EQ(Run(384, {}).Number(), 1);
+    EXPECT_EQ(Run(331, {}).Number(), 2);
+  }
+}
+
+// 329 answers the class of the character at the caret: 40 a superscript
+// group's mark, 41 an even-spacing group's, 9 a tab, 10 a paragraph end,
+// 20 a space of either width, 31 and 30 the two ranges of internal marks,
+// 21 any other character; behind the text there is nothing to act on.
+TEST_F(TextFramesTest, CaretCharacterClassByTheCharacter) {
+  EditNewFrame();
+  const std::u16string text = u"a \t\x3000\x1c\x27\x1c\x26\xFD21\xFD81\x65E5";
+  ASSERT_EQ(Code(433, {text, int32_t{1}}), 0u);
+  struct Case {
+    int column;
+    int characterClass;
+  };
+  const Case cases[] = {{1, 21}, {2, 20}, {3, 9},  {4, 20}, {5, 40},
+                        {7, 41}, {9, 31}, {10, 30}, {11, 21}, {12, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    ASSERT_EQ(Code(454, {int32_t{1}, int32_t{c.column}}), 0u);
+    EXPECT_EQ(Run(329, {}).Number(), c.characterClass);
+  }
+}
+
+// 126 counts the text frames of the current page and nothing else on it.
+TEST_F(TextFramesTest, CountingTextFramesCountsOnlyTextFrames) {
+  EXPECT_EQ(Run(126, {}).Number(), 0);
+  AddFrame();
+  uint8_t line[32] = {1, 0, 0x01, 0x60, 32};
+  ASSERT_NE(doc_->AppendFigureTo(doc_->EditablePageSet(), doc_->GetCurrentPage(), line), 0);
+  AddFrame();
+  EXPECT_EQ(Run(126, {}).Number(), 2);
+}

@@ -7,9 +7,8 @@
 #include <tuple>
 
 #include <cairo-ft.h>
-#include <hb-ft.h>
-#include <hb.h>
 
+#include "TexHarfBuzzFont.h"
 #include "bwtex/TexAttributes.h"
 #include "win/ByteOrder.h"
 #include "win/CairoDraw.h"
@@ -47,39 +46,46 @@ struct AdvanceKey {
   }
 };
 
-// HarfBuzz's advance of the character's glyph at 1024 pixels per em, in the
-// FreeType face the graphics layer draws with: the face is locked from its
-// cairo font only while HarfBuzz reads it, so drawing with the same face is
-// never held up.
+// HarfBuzz's advance of the character's glyph at 1024 pixels per em.
 int MeasureAdvance(const uint8_t* description, WCHAR code) {
-  LOGFONTW lf = TexLogFontOf(description, kTexAdvanceUnits);
+  int advance = 0;
+  TexWithHarfBuzzFont(description, kTexAdvanceUnits, [&](hb_font_t* font, FT_Face) {
+    hb_codepoint_t glyph = 0;
+    if (hb_font_get_nominal_glyph(font, code, &glyph)) {
+      advance = static_cast<int>((hb_font_get_glyph_h_advance(font, glyph) + 32) / 64);
+    }
+  });
+  return advance;
+}
+
+}  // namespace
+
+bool TexWithHarfBuzzFont(const uint8_t* description, int emUnits,
+                         const std::function<void(hb_font_t*, FT_Face)>& use) {
+  LOGFONTW lf = TexLogFontOf(description, emUnits);
   cairo_font_face_t* face = BwFontFaceOf(&lf);
-  if (!face) return 0;
+  if (!face) return false;
   cairo_matrix_t size;
   cairo_matrix_t identity;
-  cairo_matrix_init_scale(&size, kTexAdvanceUnits, kTexAdvanceUnits);
+  cairo_matrix_init_scale(&size, emUnits, emUnits);
   cairo_matrix_init_identity(&identity);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &size, &identity, options);
   cairo_font_options_destroy(options);
-  int advance = 0;
+  bool used = false;
   if (FT_Face ft = cairo_ft_scaled_font_lock_face(scaled)) {
     hb_font_t* font = hb_ft_font_create(ft, nullptr);
-    hb_codepoint_t glyph = 0;
-    if (hb_font_get_nominal_glyph(font, code, &glyph)) {
-      // The font's scale is in 26.6 pixels: 64 to a pixel.
-      advance = static_cast<int>((hb_font_get_glyph_h_advance(font, glyph) + 32) / 64);
-    }
+    hb_font_set_scale(font, emUnits * 64, emUnits * 64);
+    use(font, ft);
+    used = true;
     hb_font_destroy(font);
     cairo_ft_scaled_font_unlock_face(scaled);
   }
   cairo_scaled_font_destroy(scaled);
-  return advance;
+  return used;
 }
-
-}  // namespace
 
 void TexInitFontDesc(uint8_t* description) {
   if (!description) return;
