@@ -191,8 +191,9 @@ void CMacroCommandSet::GetSearchOptions() {
   }
 }
 
-// 323: the character at the caret as a one-unit string; nothing for a
-// tab, a return, a control sequence or behind the text.
+// 323: the character at the caret as a one-unit string; nothing (the
+// result as the dispatch emptied it) for a tab, a return, a control
+// sequence or behind the text.
 void CMacroCommandSet::GetCaretCharacter() {
   const CTextFrameEditor* editor = RequireTextEdit(0);
   int characterClass = 0;
@@ -201,7 +202,6 @@ void CMacroCommandSet::GetCaretCharacter() {
   if (characterClass == 0 || c == CTextFrameEditor::kTabUnit ||
       c == CTextFrameEditor::kParagraphEndUnit || characterClass == kSearchSuperscriptClass ||
       characterClass == kSearchEvenSpacingClass) {
-    result_->Reset();
     return;
   }
   result_->SetString(std::u16string(1, c));

@@ -208,14 +208,16 @@ bool CDravDoc::IsTextEditing() const {
 }
 
 int CDravDoc::RunTextCommand(int command) {
-  // In the text input mode the mode is the editor of the open frame.
+  // An editor the document was given runs the commands, as GetTextEditor
+  // answers it first; otherwise, in the text input mode, the mode is the
+  // editor of the open frame.
+  if (textEditor_) return textEditor_->RunCommand(command);
   if (inputMode_ == kTextFrameEditMode) {
     if (auto* editor = dynamic_cast<CTextFrameEditor*>(GetCurrentMode())) {
       return editor->ExecuteTextCommand(command);
     }
   }
-  if (!textEditor_) return 0;
-  return textEditor_->RunCommand(command);
+  return 0;
 }
 
 void CDravDoc::SetTextInputReference(int style) {

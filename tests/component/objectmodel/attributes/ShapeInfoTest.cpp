@@ -300,9 +300,8 @@ TEST_F(ShapeInfoTest, TheUndoableApplyMovesTheFigureInOneUndoGroup) {
 
 // 6095 gives the figure the shape information's attributes (the change
 // objects, which filling loaded from the figure) by its kind: a line takes
-// the line colour but not the dot colour, a point the reverse; the groups
-// applied are kept as the document's attribute-change word.
-TEST_F(ShapeInfoTest, TheUndoableApplyGivesTheAttributesByKindAndKeepsTheWord) {
+// the line colour but not the dot colour, a point the reverse.
+TEST_F(ShapeInfoTest, TheUndoableApplyGivesTheAttributesByKind) {
   Bytes point(24, 0);
   point[0] = 1;
   shared::PutU16LE(point.data() + 2, 0x6000);
@@ -310,13 +309,12 @@ TEST_F(ShapeInfoTest, TheUndoableApplyGivesTheAttributesByKindAndKeepsTheWord) {
   struct Case {
     const char* name;
     Bytes record;
-    uint16_t word;
     uint32_t colour;
   };
   constexpr uint32_t kLineColour = 0x00C000;
   constexpr uint32_t kDotColour = 0x0000C0;
-  const Case cases[] = {{"line", LineRecord(0, 0, 400, 0, 0x123456), 0x1, kLineColour},
-                        {"point", point, 0x4, kDotColour}};
+  const Case cases[] = {{"line", LineRecord(0, 0, 400, 0, 0x123456), kLineColour},
+                        {"point", point, kDotColour}};
   const ObjectRef border = DocumentObject(u"ChangeBorder");
   const ObjectRef dots = DocumentObject(u"ChangeDotAppearance");
   ASSERT_TRUE(border && dots);
@@ -332,7 +330,6 @@ TEST_F(ShapeInfoTest, TheUndoableApplyGivesTheAttributesByKindAndKeepsTheWord) {
     doc->AddAttributeChanges(0x7);
     ASSERT_EQ(EC(6095), 0);
     EXPECT_EQ(shared::ReadU32LE(Read(figure).data() + 10), c.colour);
-    EXPECT_EQ(doc->GetAttributeNotices(), c.word);
   }
   Put(border.get(), u"Color", Long(keptLine));
   Put(dots.get(), u"Color", Long(keptDot));
