@@ -12,6 +12,7 @@
 #include "EditCommands.h"
 #include "InputCommands.h"
 #include "LineWidthCommands.h"
+#include "SelectionCommands.h"
 #include "ToolboxCommands.h"
 
 namespace core {
@@ -83,10 +84,13 @@ constexpr TableRun kCommandRuns[] = {
     {3638, 3643, &RoadCommand},
     {3648, 3648, &RoadCommand},
     // Selection, map-making and road-effect commands.
-    {22, 22, &CommandNotBuilt},
-    {1729, 1730, &CommandNotBuilt},
-    {3557, 3557, &CommandNotBuilt},
-    {3644, 3646, &CommandNotBuilt},
+    {22, 22, &SelectAllCommand},
+    {1729, 1729, &ClearSelectionCommand},
+    {1730, 1730, &SelectionSettingsCommand},
+    {3557, 3557, &MapMakingCommand},
+    {3644, 3644, &RoadEffectCommand},
+    {3645, 3645, &RailwayEffectCommand},
+    {3646, 3646, &PrivateRailwayEffectCommand},
     // Line width commands and width choice lists.
     {3728, 3732, &LineWidthCommand},
     {3748, 3750, &LineWidthCommand},

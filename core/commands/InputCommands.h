@@ -2,7 +2,7 @@
 // its input modes (lines, rectangles, circles and ellipses, template
 // figures, brackets and balloons, roads and railways, the selection
 // modes), checks the tool button that stands for it, and shows the mode's
-// name in the status bar's "InputMode". The two toolbars that the point
+// guidance in the status bar (InputGuidance.h). The two toolbars that the point
 // and template-figure commands open by themselves close again when their
 // modes are left.
 #pragma once
@@ -27,10 +27,6 @@ int ShowTemplateFiguresCommand(uint32_t command);
 int RoadCommand(uint32_t command);
 // The tool-button group commands: nothing. Answers 1.
 int GroupButtonCommand(uint32_t command);
-
-// The mode's name for the status bar's "InputMode" after the command;
-// nothing for a command that is no input command.
-void ShowInputGuidance(uint32_t command);
 
 // On every change of the edit mode, in this order: leaving the
 // template-figure modes unchecks the old mode's command and closes the

@@ -40,6 +40,8 @@ class InputCommands : public frametest::FrameTest {
       });
     }
     document->ObjectProperty(u"InputSetup", inputSetup);
+    // The selection modes' guidance reads the selection settings.
+    document->ObjectProperty(u"EditSetup", &Object());
   }
   void TearDown() override {
     core::ClearShownToolbarFlags();
