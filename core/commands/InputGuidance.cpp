@@ -55,9 +55,9 @@ constexpr const char16_t* kTextFrame[] = {u"文字枠なし", u"文字枠付き"
 constexpr const char16_t* kFilletModes[] = {u"通常", u"面取", u"丸め"};
 constexpr char16_t kSidesSuffix[] = u"辺";
 
-constexpr KeySetting kBoxModeKey = {kKey1, Setup::Input, u"BoxMode", Kind::Short, 1, 2,
-                                    1,     kEndOrCentre};
-constexpr KeySetting kCircleRoadDataKey = {
+constexpr KeySetting kBoxModeKey = {  // from a corner or from the centre
+    kKey1, Setup::Input, u"BoxMode", Kind::Short, 1, 2, 1, kEndOrCentre};
+constexpr KeySetting kCircleRoadDataKey = {  // shared by the round roads
     kKey2, Setup::Input, u"CircleRoadData", Kind::Short, 1, 2, 1, kCurveData};
 
 constexpr KeySetting kLineKeys[] = {
@@ -117,19 +117,20 @@ constexpr const char16_t* kOneObject[] = {u"1図形不可", u"通常選択"};
 constexpr const char16_t* kPriorities[] = {u"通常選択", u"上優先", u"下優先"};
 constexpr const char16_t* kRestrictions[] = {u"制限なし", u"図形制限"};
 constexpr const char16_t* kMovePlanes[] = {u"選択", u"入力"};
-constexpr KeySetting kSelectModeKey = {kKey1, Setup::Edit, u"SelectMode", Kind::Short, 1,
-                                       3,     1,           kSelectModes};
-constexpr KeySetting kOneObjectKey = {kKey2, Setup::Edit, u"SelectOneObject", Kind::Bool, 0,
-                                      1,     0,           kOneObject};
-constexpr KeySetting kPriorityKey = {kKey3, Setup::Edit, u"SelectPriority", Kind::Short, 0,
-                                     2,     1,           kPriorities};
-constexpr KeySetting kRestrictionKey = {kKey4, Setup::Edit, u"SelectRestriction", Kind::Bool, 0,
-                                        1,     0,           kRestrictions};
-constexpr KeySetting kMovePlaneKey = {kKey4, Setup::Edit, u"SelectMovePlane", Kind::Short, 1,
-                                      2,     1,           kMovePlanes};
+constexpr KeySetting kSelectModeKey = {  // box enclosing, box crossing, one figure
+    kKey1, Setup::Edit, u"SelectMode", Kind::Short, 1, 3, 1, kSelectModes};
+constexpr KeySetting kOneObjectKey = {  // one-figure selection allowed
+    kKey2, Setup::Edit, u"SelectOneObject", Kind::Bool, 0, 1, 0, kOneObject};
+constexpr KeySetting kPriorityKey = {  // which of overlapping figures
+    kKey3, Setup::Edit, u"SelectPriority", Kind::Short, 0, 2, 1, kPriorities};
+constexpr KeySetting kRestrictionKey = {  // command 179 only
+    kKey4, Setup::Edit, u"SelectRestriction", Kind::Bool, 0, 1, 0, kRestrictions};
+constexpr KeySetting kMovePlaneKey = {  // where moved figures go
+    kKey4, Setup::Edit, u"SelectMovePlane", Kind::Short, 1, 2, 1, kMovePlanes};
 
-// The selection mode in which a box click stays below the one-figure mode
-// unless one-figure selection is allowed.
+// A click on the select mode steps through the two box modes, and on to
+// the one-figure mode only while one-figure selection is allowed; in the
+// one-figure mode that selection is always allowed.
 constexpr int16_t kOneFigureSelectMode = 3;
 constexpr int16_t kBoxCrossingSelectMode = 2;
 // Command 179 and its edit mode show the figure restriction in "Func1_4"
@@ -334,8 +335,16 @@ void ShowFamilyGuidance(std::span<const KeySetting> keys, FunctionKeyHandler han
                         const char16_t* name, size_t shownKeys = SIZE_MAX) {
   SetupObjects setups;
   int16_t values[4] = {};
-  for (size_t i = 0; i < keys.size(); ++i)
-    values[i] = ReadSetting(setups.For(keys[i].setup), keys[i]);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    IScriptObject* setup = setups.For(keys[i].setup);
+    // Without a document (the start-up's first mode) there is nothing to
+    // step: the mode is named, its keys left alone.
+    if (!setup) {
+      ShowStatusText(kInputModeElement, name);
+      return;
+    }
+    values[i] = ReadSetting(setup, keys[i]);
+  }
   SetFunctionKeyHandler(handler);
   ShowStatusText(kInputModeElement, name);
   for (size_t i = 0; i < keys.size() && i < shownKeys; ++i) ShowCaption(keys[i], values[i]);
@@ -348,6 +357,7 @@ void StepFamilyKey(std::span<const KeySetting> keys, const char16_t* element) {
     if (clicked != key.element) continue;
     SetupObjects setups;
     IScriptObject* setup = setups.For(key.setup);
+    if (!setup) return;
     const int16_t value = StepWithin(ReadSetting(setup, key), key.low, key.top, key.wrapsTo);
     WriteSetting(setup, key, value);
     ShowCaption(key, value);
@@ -374,6 +384,11 @@ void ShowInputGuidance(uint32_t command) {
 
 void ShowSelectionGuidance(uint32_t command) {
   const bool restricting = command == kRestrictingSelectCommand;
+  const CEditSetupProxy setup;
+  if (!setup.Object()) {
+    ShowStatusText(kInputModeElement, NameOf(kSelectionNames, command));
+    return;
+  }
   const int16_t selectMode = GetSelectMode();
   int16_t oneObject = GetSelectOneObject();
   const int16_t priority = GetSelectPriority();
@@ -388,7 +403,7 @@ void ShowSelectionGuidance(uint32_t command) {
   // Selecting one figure at a time needs one-figure selection allowed.
   if (!restricting && selectMode == kOneFigureSelectMode) {
     oneObject = 1;
-    WriteSetting(CEditSetupProxy().Object(), kOneObjectKey, oneObject);
+    WriteSetting(setup.Object(), kOneObjectKey, oneObject);
   }
   ShowCaption(kOneObjectKey, oneObject);
   ShowCaption(kPriorityKey, priority);
@@ -396,10 +411,11 @@ void ShowSelectionGuidance(uint32_t command) {
 }
 
 void OnSelectionFunctionKey(const char16_t* element) {
-  const bool restricting = CDocumentProxy().GetEditMode() == kRestrictingSelectEditMode;
-  if (!element) return;
-  const std::u16string_view clicked(element);
+  const CDocumentProxy document;
   const CEditSetupProxy setup;
+  if (!element || !document.Object() || !setup.Object()) return;
+  const bool restricting = document.GetEditMode() == kRestrictingSelectEditMode;
+  const std::u16string_view clicked(element);
   const KeySetting* key = nullptr;
   int16_t value = 0;
   if (clicked == kKey1) {

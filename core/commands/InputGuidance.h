@@ -6,8 +6,10 @@
 // the guidance routine of the mode stores the click handler of its family
 // (SetFunctionKeyHandler), the last one shown wins.
 //
-// The settings are read and written unguarded: without a document, or
-// when the component refuses a value, the run-time error passes to the
+// Without a document (the application starts in the first selection mode
+// before one is open) a routine only names the mode, and a click changes
+// nothing. With one, the settings are read and written unguarded: when the
+// component refuses a read or a write, the run-time error passes to the
 // caller. A value outside its setting's range shows an empty caption, and
 // a click on it writes the value its setting wraps to.
 #pragma once

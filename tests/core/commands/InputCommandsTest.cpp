@@ -40,8 +40,6 @@ class InputCommands : public frametest::FrameTest {
       });
     }
     document->ObjectProperty(u"InputSetup", inputSetup);
-    // The selection modes' guidance reads the selection settings.
-    document->ObjectProperty(u"EditSetup", &Object());
   }
   void TearDown() override {
     core::ClearShownToolbarFlags();

@@ -184,6 +184,9 @@ TEST_F(InputGuidance, ACommandWithoutGuidanceChangesNoElement) {
   Element(u"InputMode").Property(u"Caption", coretest::TextValue(u"kept"));
   for (const auto& [name, element] : elements) element->calls.clear();
   EXPECT_EQ(core::RunCommand(3291), shared::kCommandDone);
+  // Nor as the other callers ask for it; the roads show theirs through
+  // their own commands.
+  for (uint32_t command : {3291u, 3292u, 3536u, 3628u, 0u, 2036u}) core::ShowInputGuidance(command);
   for (const auto& [name, element] : elements) {
     SCOPED_TRACE(std::string(name.begin(), name.end()));
     EXPECT_TRUE(element->calls.empty());
@@ -450,11 +453,39 @@ TEST_F(InputGuidance, ASelectionModeOfZeroShowsNoCaption) {
   EXPECT_EQ(Caption(u"Func1_2"), u"1図形不可");
 }
 
-// The guidance reads the settings unguarded: a document without its edit
-// setup fails the command, which the command layer reports once.
-TEST_F(InputGuidance, ASelectionModeWithoutTheEditSetupFailsTheCommand) {
+// The application starts in the first selection mode before a document
+// is open: the modes are named, and no key is labelled or stepped.
+TEST_F(InputGuidance, WithoutTheSetupsTheModeIsOnlyNamed) {
   document->ObjectProperty(u"EditSetup", nullptr);
-  EXPECT_EQ(core::RunCommand(177), shared::kCommandCancelled);
+  document->ObjectProperty(u"InputSetup", nullptr);
+  const std::pair<uint32_t, const char16_t*> cases[] = {
+      {177, u"選択1"}, {179, u"選択3"}, {180, u"直線"}, {194, u"上下半楕円"}, {3536, u"直線道路"}};
+  for (const auto& [command, name] : cases) {
+    SCOPED_TRACE(command);
+    PresetKeys(u"kept");
+    core::SetFunctionKeyHandler(nullptr);
+    EXPECT_EQ(core::RunCommand(command), shared::kCommandDone);
+    EXPECT_EQ(Caption(u"InputMode"), name);
+    for (const char16_t* key : kKeys) EXPECT_EQ(Caption(key), u"kept");
+    EXPECT_EQ(core::CurrentFunctionKeyHandler(), nullptr);
+  }
+  // A handler stored while a document was open steps nothing without it.
+  for (auto handler : {&core::OnSelectionFunctionKey, &core::OnLineFunctionKey}) {
+    core::SetFunctionKeyHandler(handler);
+    Click(u"Func1_1");
+    EXPECT_EQ(Caption(u"Func1_1"), u"kept");
+  }
+}
+
+// With a document the settings are read unguarded: a value the component
+// refuses to give fails the command, which the command layer reports.
+TEST_F(InputGuidance, ARefusedReadFailsTheCommand) {
+  editSetup->On(u"SelectPriority", [](const auto&, SprValue*) { SprRaiseError(5); });
+  inputSetup->On(u"LineMode", [](const auto&, SprValue*) { SprRaiseError(5); });
+  for (uint32_t command : {177u, 180u}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(core::RunCommand(command), shared::kCommandCancelled);
+  }
 }
 
 }  // namespace
