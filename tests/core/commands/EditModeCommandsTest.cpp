@@ -161,6 +161,12 @@ TEST_F(EditModeCommands, AFailingMethodIsReportedOnceAndTheNameStillShows) {
   EXPECT_EQ(Caption(u"InputMode"), u"点で切断");
 }
 
+TEST_F(EditModeCommands, TheBlendsFailureGoesToTheCommandRunner) {
+  failingMethod = 4022;
+  EXPECT_EQ(core::RunCommand(3492), shared::kCommandCancelled);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
 TEST_F(EditModeCommands, ChamferTurnsAnyNumberedWayIntoTheCutLengthKeepingTheSize) {
   struct Case {
     int32_t way;
@@ -313,6 +319,24 @@ TEST_F(EditModeCommands, TheRoundDialogMapsTheWayToItsChoiceAndBack) {
     EXPECT_EQ(Setting(u"ChamferWay"), c.putWay);
     EXPECT_EQ(Caption(u"Func1_1"), c.key);
   }
+}
+
+TEST_F(EditModeCommands, ARoundChoiceTheDialogDoesNotOfferChangesNothing) {
+  setup->Property(u"ChamferWay", LongValue(7));
+  int16_t shown = -1;
+  BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+    auto* round = dynamic_cast<core::CRoundOptionsDialog*>(&dialog);
+    if (!round) return IDCANCEL;
+    shown = round->m_choice;
+    round->m_choice = 4;
+    round->m_size = 9;
+    return IDOK;
+  });
+  core::ShowStatusText(u"Func1_1", u"key");
+  EXPECT_EQ(core::RunRoundOptionsDialog(), IDOK);
+  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(setup->puts.empty());
+  EXPECT_EQ(Caption(u"Func1_1"), u"key");
 }
 
 TEST_F(EditModeCommands, TheRoundDialogsLimitsAndTheSizePutOnlyWhenChanged) {

@@ -5,6 +5,7 @@
 // unit labels with.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <string>
@@ -418,6 +419,19 @@ TEST_F(TransformDialogUnit, EditRangesAreTheUnitValuesOfTenThousandUnitsInTheUni
   core::SetCoordinateEditRanges(core::CCoordinateUnitProxy(), edits);
   EXPECT_EQ(first.properties[1], 451);
   EXPECT_EQ(first.properties[25], 0);
+}
+
+TEST_F(TransformDialogUnit, RangesPastThirtyTwoBitsAreHeldAtTheirLimits) {
+  // Nine decimals scale 451 units past what the control's 32-bit maximum
+  // and minimum hold: each keeps its sign at the limit.
+  unit->Property(u"ScaleFloatNum", LongValue(9));
+  NumericControl control;
+  CBxAliasWnd alias(&control);
+  CBxAliasWnd* const edits[] = {&alias};
+  core::SetCoordinateEditRanges(core::CCoordinateUnitProxy(), edits);
+  EXPECT_EQ(control.properties[25], 9);
+  EXPECT_EQ(control.properties[1], INT32_MAX);
+  EXPECT_EQ(control.properties[2], INT32_MIN);
 }
 
 TEST_F(TransformDialogUnit, UnitLabelsNameTheUnitFittedToTheirWidth) {
