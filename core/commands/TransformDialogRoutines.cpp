@@ -22,6 +22,8 @@ constexpr int16_t kMillimetreMode = 1;
 constexpr int16_t kInchMode = 2;
 constexpr int16_t kUserUnitMode = 3;
 
+constexpr int kDetailsMargin = 15;
+
 // The region's x and y of a point, by its column and row.
 double ColumnX(int column, double left, double centre, double right) {
   return column == 0 ? left : column == 1 ? centre : right;
@@ -122,6 +124,29 @@ void SetUnitLabels(const CCoordinateUnitProxy& unit, std::span<DialogLabel* cons
       break;
   }
   for (DialogLabel* label : labels) label->text = ShortenTextToWidth(text, label->width);
+}
+
+void ToggleDialogDetails(HWND dialog, HWND detailsButton, int* expanded, int delta,
+                         std::span<const HWND> controls, HWND checkBox, bool checkBoxChecked) {
+  const bool showing = *expanded == 0;
+  if (!checkBox || !checkBoxChecked) {
+    for (HWND control : controls) EnableWindow(control, showing ? TRUE : FALSE);
+  }
+  if (checkBox) EnableWindow(checkBox, showing ? TRUE : FALSE);
+  SetWindowTextW(detailsButton, showing ? kHideDetailsText : kShowDetailsText);
+  *expanded = showing ? 1 : 0;
+  RECT frame{};
+  GetWindowRect(dialog, &frame);
+  const int height = frame.bottom - frame.top + (showing ? delta : -delta);
+  SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, height, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+int DetailsAreaHeight(HWND dialog, HWND control) {
+  RECT dialogFrame{};
+  RECT controlFrame{};
+  GetWindowRect(dialog, &dialogFrame);
+  GetWindowRect(control, &controlFrame);
+  return dialogFrame.bottom - controlFrame.bottom - kDetailsMargin;
 }
 
 }  // namespace core

@@ -12,6 +12,7 @@
 #include "../framework/AliasWnd.h"
 #include "../proxies/DrawingAidProxies.h"
 #include "../proxies/SelectionProxies.h"
+#include "win/Window.h"
 
 namespace core {
 
@@ -57,5 +58,20 @@ struct DialogLabel {
 // 2, the unit's Name for Mode 3 (nothing for another mode), fitted to the
 // label's width with "..." and with "&" doubled.
 void SetUnitLabels(const CCoordinateUnitProxy& unit, std::span<DialogLabel* const> labels);
+
+// The details part of a dialog, shown (expanded 1) or hidden (0) by its
+// details button. Showing enables the controls and the check box, names
+// the button "詳細(&O) <<" and makes the dialog delta pixels higher;
+// hiding does the reverse with "詳細(&O) >>". While the check box is
+// checked the controls are left as they are (the check box itself is
+// enabled or disabled all the same).
+inline constexpr char16_t kShowDetailsText[] = u"詳細(&O) >>";
+inline constexpr char16_t kHideDetailsText[] = u"詳細(&O) <<";
+void ToggleDialogDetails(HWND dialog, HWND detailsButton, int* expanded, int delta,
+                         std::span<const HWND> controls, HWND checkBox = nullptr,
+                         bool checkBoxChecked = false);
+// The height of the details part below a control: the dialog window's
+// bottom less the control's bottom less 15 pixels of margin.
+int DetailsAreaHeight(HWND dialog, HWND control);
 
 }  // namespace core

@@ -461,4 +461,78 @@ TEST_F(TransformDialogUnit, UnitLabelsNameTheUnitFittedToTheirWidth) {
   EXPECT_EQ(name.substr(0, narrow.text.size() - 3), narrow.text.substr(0, narrow.text.size() - 3));
 }
 
+// A dialog window 300 x 200 with a details button, two controls of the
+// details part and a check box, all children of it.
+class DialogDetails : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialog = CreateWindowExW(0, u"LISTBOX", u"", WS_POPUP, 10, 20, 300, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    button = Child(150);
+    for (int top : {60, 90}) controls.push_back(Child(top));
+    checkBox = Child(30);
+  }
+  void TearDown() override { DestroyWindow(dialog); }
+
+  HWND Child(int top) {
+    return CreateWindowExW(0, u"LISTBOX", u"", WS_CHILD, 10, top, 80, 20, dialog, nullptr, nullptr,
+                           nullptr);
+  }
+  int Height() const {
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    return frame.bottom - frame.top;
+  }
+  std::u16string ButtonText() const {
+    char16_t text[32] = {};
+    GetWindowTextW(button, text, 32);
+    return text;
+  }
+  std::vector<bool> Enabled() const {
+    std::vector<bool> enabled;
+    for (HWND control : controls) enabled.push_back(IsWindowEnabled(control) != FALSE);
+    return enabled;
+  }
+
+  HWND dialog = nullptr;
+  HWND button = nullptr;
+  std::vector<HWND> controls;
+  HWND checkBox = nullptr;
+};
+
+TEST_F(DialogDetails, HidingAndShowingTheDetailsResizesRelabelsAndSwitchesTheControls) {
+  int expanded = 1;
+  core::ToggleDialogDetails(dialog, button, &expanded, 70, controls, checkBox, false);
+  EXPECT_EQ(expanded, 0);
+  EXPECT_EQ(Height(), 130);
+  EXPECT_EQ(ButtonText(), u"詳細(&O) >>");
+  EXPECT_EQ(Enabled(), (std::vector<bool>{false, false}));
+  EXPECT_FALSE(IsWindowEnabled(checkBox));
+
+  core::ToggleDialogDetails(dialog, button, &expanded, 70, controls, checkBox, false);
+  EXPECT_EQ(expanded, 1);
+  EXPECT_EQ(Height(), 200);
+  EXPECT_EQ(ButtonText(), u"詳細(&O) <<");
+  EXPECT_EQ(Enabled(), (std::vector<bool>{true, true}));
+  EXPECT_TRUE(IsWindowEnabled(checkBox));
+}
+
+TEST_F(DialogDetails, ACheckedCheckBoxLeavesTheControlsAsTheyAre) {
+  int expanded = 1;
+  EnableWindow(controls[1], FALSE);
+  core::ToggleDialogDetails(dialog, button, &expanded, 70, controls, checkBox, true);
+  EXPECT_EQ(Enabled(), (std::vector<bool>{true, false}));
+  EXPECT_FALSE(IsWindowEnabled(checkBox));
+  EXPECT_EQ(Height(), 130);
+  // Without a check box the controls follow.
+  core::ToggleDialogDetails(dialog, button, &expanded, 70, controls);
+  EXPECT_EQ(Enabled(), (std::vector<bool>{true, true}));
+}
+
+TEST_F(DialogDetails, TheDetailsAreaIsWhatLiesBelowTheControlLessAMargin) {
+  // The dialog ends at 220 on the screen, the control at 20 + 60 + 20.
+  EXPECT_EQ(core::DetailsAreaHeight(dialog, controls[0]), 220 - 100 - 15);
+}
+
 }  // namespace
