@@ -10,7 +10,8 @@
 //
 // The option dialogs of the chamfer, round and space modes are run from
 // the text-frame and drawing-method dialogs; they have no command of
-// their own.
+// their own. Not built yet: waits for the drawing-method dialogs, so no
+// caller runs them yet.
 #pragma once
 
 #include <cstdint>
