@@ -31,6 +31,9 @@ constexpr int32_t kChamferMethod = 6077;
 constexpr int32_t kRoundMethod = 6078;
 constexpr int32_t kSpaceMethod = 6081;
 
+constexpr uint32_t kTearContinueCommand = 3091;
+constexpr uint32_t kTearRemainCommand = 2698;
+
 // What a mode command does after its method.
 enum class After { Nothing, ResetPaletteTargets, SkipRefresh };
 
@@ -293,8 +296,8 @@ int AllPointsChamferCommand(uint32_t command) {
 
 int TearSwitchCommand(uint32_t command) {
   const CEditSetupProxy setup;
-  if (command == 3091) setup.SetTearContinue(!setup.GetTearContinue());
-  if (command == 2698) setup.SetTearRemain(!setup.GetTearRemain());
+  if (command == kTearContinueCommand) setup.SetTearContinue(!setup.GetTearContinue());
+  if (command == kTearRemainCommand) setup.SetTearRemain(!setup.GetTearRemain());
   return 1;
 }
 

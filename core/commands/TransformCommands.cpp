@@ -139,6 +139,24 @@ int Skew(const CRangeProxy& selection) {
                    : Start(kSkewCommand, kSkewByMouseMethod, true);
 }
 
+// The quick commands: a turn by an angle in degrees about the selection's
+// centre, or a mirror of a kind (0: none) about it.
+struct QuickTransform {
+  uint32_t command;
+  double angle;
+  int16_t mirrorKind;
+};
+
+constexpr QuickTransform kQuickTransforms[] = {
+    {1711, 270, 0}, {1712, 90, 0}, {1713, 0, kMirrorAcrossKind}, {1714, 0, kMirrorDownKind}};
+
+const QuickTransform* QuickTransformOf(uint32_t command) {
+  for (const QuickTransform& quick : kQuickTransforms) {
+    if (quick.command == command) return &quick;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int TransformDialogCommand(uint32_t command) {
@@ -188,6 +206,8 @@ int MirrorCommand(uint32_t) {
 }
 
 int QuickTransformCommand(uint32_t command) {
+  const QuickTransform* quick = QuickTransformOf(command);
+  if (!quick) return shared::kCommandCancelled;
   const CRangeProxy selection;
   if (!HasSelection(selection)) {
     DefaultBeep();
@@ -196,23 +216,14 @@ int QuickTransformCommand(uint32_t command) {
   const ScriptArg centerX = ScriptArg::InitDouble(selection.GetRegionCenterX());
   const ScriptArg centerY = ScriptArg::InitDouble(selection.GetRegionCenterY());
   const CEditSetupProxy setup;
-  switch (command) {
-    case 1711:
-    case 1712: {
-      const double angle = command == 1711 ? 270 : 90;
-      setup.SetRotate(false, kSingle, 1, false, false, centerX, centerY,
-                      ScriptArg::InitDouble(angle));
-      ExecuteCommandNumber(kRotateMethod);
-      break;
-    }
-    case 1713:
-    case 1714:
-      setup.SetMirror(command == 1713 ? kMirrorAcrossKind : kMirrorDownKind, false, false, centerX,
-                      centerY, shared::GetMissingArg(), shared::GetMissingArg());
-      ExecuteCommandNumber(kMirrorMethod);
-      break;
-    default:
-      return shared::kCommandCancelled;
+  if (quick->mirrorKind) {
+    setup.SetMirror(quick->mirrorKind, false, false, centerX, centerY, shared::GetMissingArg(),
+                    shared::GetMissingArg());
+    ExecuteCommandNumber(kMirrorMethod);
+  } else {
+    setup.SetRotate(false, kSingle, 1, false, false, centerX, centerY,
+                    ScriptArg::InitDouble(quick->angle));
+    ExecuteCommandNumber(kRotateMethod);
   }
   return shared::kCommandDone;
 }
