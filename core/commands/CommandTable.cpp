@@ -10,10 +10,12 @@
 #include "../filefront/FileCommands.h"
 #include "ColourPaletteCommands.h"
 #include "EditCommands.h"
+#include "EditModeCommands.h"
 #include "InputCommands.h"
 #include "LineWidthCommands.h"
 #include "SelectionCommands.h"
 #include "ToolboxCommands.h"
+#include "TransformCommands.h"
 
 namespace core {
 
@@ -133,25 +135,31 @@ constexpr TableRun kCommandRuns[] = {
     {3550, 3550, &LeaveModeOnlyCommand},
     {3612, 3612, &SnapSelectionCommand},
     // Figure transformation commands.
-    {86, 90, &CommandNotBuilt},
-    {1711, 1714, &CommandNotBuilt},
+    {86, 88, &TransformDialogCommand},
+    {89, 89, &MirrorCommand},
+    {90, 90, &TransformDialogCommand},
+    {1711, 1714, &QuickTransformCommand},
     // Cutting, chamfer and spacing edit-mode commands.
-    {80, 82, &CommandNotBuilt},
-    {200, 200, &CommandNotBuilt},
-    {202, 203, &CommandNotBuilt},
-    {206, 207, &CommandNotBuilt},
-    {209, 209, &CommandNotBuilt},
-    {216, 217, &CommandNotBuilt},
-    {1752, 1755, &CommandNotBuilt},
-    {1808, 1811, &CommandNotBuilt},
-    {2088, 2088, &CommandNotBuilt},
-    {2698, 2698, &CommandNotBuilt},
-    {3008, 3008, &CommandNotBuilt},
-    {3090, 3091, &CommandNotBuilt},
-    {3492, 3492, &CommandNotBuilt},
-    {3528, 3530, &CommandNotBuilt},
-    {3549, 3549, &CommandNotBuilt},
-    {3673, 3673, &CommandNotBuilt},
+    {80, 82, &EditModeCommand},
+    {200, 200, &EditModeCommand},
+    {202, 203, &EditModeCommand},
+    {206, 207, &EditModeCommand},
+    {209, 209, &EditModeCommand},
+    {216, 216, &SpaceCommand},
+    {217, 217, &ChamferCommand},
+    {1752, 1752, &EditModeCommand},
+    {1753, 1753, &RoundCommand},
+    {1754, 1755, &EditModeCommand},
+    {1808, 1811, &EditModeCommand},
+    {2088, 2088, &EditModeCommand},
+    {2698, 2698, &TearSwitchCommand},
+    {3008, 3008, &EditModeCommand},
+    {3090, 3090, &EditModeCommand},
+    {3091, 3091, &TearSwitchCommand},
+    {3492, 3492, &EditModeCommand},
+    {3528, 3530, &AllPointsChamferCommand},
+    {3549, 3549, &EditModeCommand},
+    {3673, 3673, &EditModeCommand},
     // Figure edit option dialogs and direct edit commands.
     {91, 92, &CommandNotBuilt},
     {94, 94, &CommandNotBuilt},

@@ -1,5 +1,8 @@
 #include "DocumentCommands.h"
 
+#include <exception>
+
+#include "../app/CoreErrors.h"
 #include "../app/GuardedMembers.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
@@ -25,6 +28,16 @@ int16_t ExecuteCommandNumber(int32_t method) {
   const CDocumentProxy document;
   return document.ExecuteCommand(static_cast<int16_t>(method), shared::GetMissingArg(),
                                  shared::GetMissingArg());
+}
+
+int ExecuteCommandNumberReporting(int32_t method) {
+  try {
+    ExecuteCommandNumber(method);
+    return 1;
+  } catch (...) {
+    ReportError(ErrorCodeFromException(std::current_exception()), 1, nullptr);
+    return 0;
+  }
 }
 
 int32_t OpenDocumentCount() {

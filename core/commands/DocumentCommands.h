@@ -24,6 +24,10 @@ int16_t ExecuteDocumentCommand(IScriptObject* document, int32_t method);
 // error the component raises (or an unusable document's E_UNEXPECTED, or
 // the overflow of an answer outside 16 bits) passes to the caller.
 int16_t ExecuteCommandNumber(int32_t method);
+// ExecuteCommandNumber for the mode-starting commands: 1 when the method
+// ran; an error it raised is reported once (ReportError(code, 1)) and
+// answers 0, so the caller can leave the mode's texts unset.
+int ExecuteCommandNumberReporting(int32_t method);
 // The number of open documents ("Count" of "Documents"); 0 when it cannot
 // be read.
 int32_t OpenDocumentCount();

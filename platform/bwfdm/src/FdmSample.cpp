@@ -17,6 +17,21 @@ namespace {
 
 std::atomic<bool> sampleRequested{false};
 
+// The figures a caller asked for, and where they were put.
+struct FigureRequest {
+  bool requested = false;
+  std::vector<std::vector<uint8_t>> records;
+  bool put = false;
+  HFDM store = nullptr;
+  FDMPAGESET pageSet{};
+  int page = 0;
+};
+
+FigureRequest& Request() {
+  static FigureRequest request;
+  return request;
+}
+
 constexpr int32_t kOrigin = -16384;
 constexpr uint8_t kPlaneA = 1;
 constexpr uint8_t kChildPlane = 0xFF;
@@ -110,13 +125,43 @@ Record Composite(std::initializer_list<Record> children) {
 
 void BwFdmPutSampleOnNextView() { sampleRequested = true; }
 
+void BwFdmPutFiguresOnNextView(std::vector<std::vector<uint8_t>> records) {
+  FigureRequest& request = Request();
+  request.requested = true;
+  request.records = std::move(records);
+}
+
+bool BwFdmSamplePage(HFDM* store, FDMPAGESET* pageSet, int* page) {
+  const FigureRequest& request = Request();
+  if (!request.put) return false;
+  *store = request.store;
+  *pageSet = request.pageSet;
+  *page = request.page;
+  return true;
+}
+
 namespace fdm {
 
 void PutRequestedSample(HFDM store, const FDMPAGESET* pageSet) {
-  if (!sampleRequested.exchange(false)) return;
+  FigureRequest& request = Request();
+  const bool asked = request.requested;
+  if (!sampleRequested.exchange(false) && !asked) return;
+  request.requested = false;
   int slots = 0, backgroundPages = 0;
   if (!FdmGetPageCount(store, pageSet, &slots, &backgroundPages)) return;
   if (!FdmSelectEditPage(store, pageSet, backgroundPages + 1)) return;
+  if (asked) {
+    for (std::vector<uint8_t>& record : request.records) {
+      FdmRefreshFigure(store, record.data(), 1);
+      FdmAppendFigure(store, record.data());
+    }
+    request.records.clear();
+    request.put = true;
+    request.store = store;
+    request.pageSet = *pageSet;
+    request.page = backgroundPages + 1;
+    return;
+  }
   const int32_t x = kOrigin, y = kOrigin;
   std::vector<Record> figures;
   figures.push_back(Line(x + 600, y + 700, x + 3600, y + 2600, kNavy));
@@ -130,6 +175,11 @@ void PutRequestedSample(HFDM store, const FDMPAGESET* pageSet) {
     FdmRefreshFigure(store, figure.bytes.data(), 1);
     FdmAppendFigure(store, figure.bytes.data());
   }
+}
+
+void ForgetSamplePage(HFDM store) {
+  FigureRequest& request = Request();
+  if (request.put && request.store == store) request = FigureRequest{};
 }
 
 }  // namespace fdm

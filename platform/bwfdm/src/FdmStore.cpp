@@ -9,6 +9,7 @@
 #include "FdmBounds.h"
 #include "FdmPageSet.h"
 #include "FdmPages.h"
+#include "FdmSampleRequest.h"
 #include "FdmStoreState.h"
 #include "bwfdm/FdmGeometry.h"
 #include "bwmisc32/MiscBlock.h"
@@ -109,7 +110,10 @@ using fdm::PageSet;
 int32_t FdmGetLastError(HFDM store) { return store ? store->lastError : FDM_ERROR_BAD_ARGUMENT; }
 
 HFDM FdmCreateStore() { return new FdmStore(); }
-void FdmDestroyStore(HFDM store) { delete store; }
+void FdmDestroyStore(HFDM store) {
+  fdm::ForgetSamplePage(store);
+  delete store;
+}
 
 int FdmCreatePageSet(HFDM store, FDMPAGESET* pageSet, int slotCount, int reserved) {
   return Guarded(store, 0, [&] {

@@ -1,0 +1,79 @@
+// The host's figure hook: the figures asked for land on the first normal
+// page of the next page set a view is opened on, once, and the page is
+// told until its store goes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "RecordBuilder.h"
+#include "bwfdm/FdmSample.h"
+#include "bwfdm/FdmStore.h"
+#include "bwfdm/FdmView.h"
+#include "bwmisc32/MiscBlock.h"
+
+namespace {
+
+using fdmtest::Line;
+using fdmtest::Polyline;
+
+constexpr int kSampleSlots = 4;
+constexpr int kSampleBackgroundPages = 2;
+
+// A store with one page set of kSampleSlots slots, kSampleBackgroundPages of them
+// background pages.
+struct StoreWithPages {
+  StoreWithPages() {
+    store = FdmCreateStore();
+    EXPECT_EQ(FdmCreatePageSet(store, &pageSet, kSampleSlots, kSampleBackgroundPages), 1);
+  }
+  ~StoreWithPages() {
+    FdmRefreshPageInfo(store, &pageSet);
+    for (uint32_t block : pageSet.blocks) MiscBlockFree(block);
+    FdmDestroyStore(store);
+  }
+  std::vector<uint8_t> Figure(int page, int n) const {
+    int kind = 0, size = 0;
+    EXPECT_EQ(FdmGetFigureInfo(store, &pageSet, page, n, &kind, &size), 1);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    EXPECT_EQ(
+        FdmReadPageFigure(store, &pageSet, page, n, bytes.data(), size, FDM_PART_WHOLE, nullptr),
+        size);
+    return bytes;
+  }
+  HFDM store = nullptr;
+  FDMPAGESET pageSet{};
+};
+
+TEST(FdmSample, AskedFiguresLandOnTheFirstNormalPageOfTheNextViewOnce) {
+  const std::vector<uint8_t> line = Line(-16000, -16000, -15000, -15500, 40).bytes;
+  const std::vector<uint8_t> box =
+      Polyline({{-14000, -14000}, {-12000, -14000}, {-12000, -13000}, {-14000, -14000}}).bytes;
+  HFDM store = nullptr;
+  FDMPAGESET pageSet{};
+  int page = 0;
+  {
+    StoreWithPages pages;
+    BwFdmPutFiguresOnNextView({line, box});
+    const int view = FdmOpenView(pages.store, &pages.pageSet);
+    ASSERT_NE(view, 0);
+    const int firstNormal = kSampleBackgroundPages + 1;
+    EXPECT_EQ(FdmGetFigureCount(pages.store, &pages.pageSet, firstNormal), 2);
+    // The store's own bounds fields aside, the records are those given.
+    EXPECT_EQ(pages.Figure(firstNormal, 0), line);
+    EXPECT_EQ(pages.Figure(firstNormal, 1).size(), box.size());
+    ASSERT_TRUE(BwFdmSamplePage(&store, &pageSet, &page));
+    EXPECT_EQ(store, pages.store);
+    EXPECT_EQ(page, firstNormal);
+    EXPECT_EQ(FdmGetFigureCount(store, &pageSet, page), 2);
+
+    // Once: the next view puts nothing.
+    FdmCloseView(pages.store, view);
+    const int again = FdmOpenView(pages.store, &pages.pageSet);
+    EXPECT_EQ(FdmGetFigureCount(pages.store, &pages.pageSet, firstNormal), 2);
+    FdmCloseView(pages.store, again);
+  }
+  // The store is gone: so is the page.
+  EXPECT_FALSE(BwFdmSamplePage(&store, &pageSet, &page));
+}
+
+}  // namespace
