@@ -186,7 +186,8 @@ extern "C" int PRN_GetPrinterSettings(const PrinterInformation* information, uin
   int32_t height = 0;
   PortraitSize(*information, &width, &height);
   win::PutI16LE(settings + kPrnWholeSheetAt, printer.wholeSheet);
-  win::PutI16LE(settings + kPrnLandscapeAt, information->orientation == kLandscapeOrientation ? 1 : 0);
+  win::PutI16LE(settings + kPrnLandscapeAt,
+                information->orientation == kLandscapeOrientation ? 1 : 0);
   win::PutI32LE(settings + kPrnPaperWidthAt, width);
   win::PutI32LE(settings + kPrnPaperHeightAt, height);
   win::PutI16LE(settings + kPrnTackColumnsAt, printer.tackColumns);
@@ -205,9 +206,17 @@ extern "C" int PRN_GetPrinterCapabilities(const PrinterInformation* information,
 }
 
 extern "C" int PRN_StartDocument(const PrnDocument* document, HPRNJOB* job, HDC* dc) {
-  if (auto failed = Enter("PRN_StartDocument",
-                          {document ? document->copies : 0, document ? document->firstCell : 0},
-                          nullptr)) {
+  // A status planned for the start goes to the document's procedures as
+  // any call's does: a question (kPrnStatusAsk) to its query procedure.
+  PrnJob asking;
+  if (document) {
+    asking.abortProc = document->abortProc;
+    asking.queryProc = document->queryProc;
+    asking.data = document->data;
+  }
+  if (auto failed =
+          Enter("PRN_StartDocument",
+                {document ? document->copies : 0, document ? document->firstCell : 0}, &asking)) {
     return *failed;
   }
   if (!document || !document->paper || !job || !dc) return kPrnStatusSpooler;
@@ -347,8 +356,8 @@ extern "C" int PRN_SetLayoutMargins(HPRNLAYOUT layout, int32_t top, int32_t bott
   return 0;
 }
 
-extern "C" int PRN_GetLayoutMargins(HPRNLAYOUT layout, int32_t* top, int32_t* bottom,
-                                    int32_t* left, int32_t* right) {
+extern "C" int PRN_GetLayoutMargins(HPRNLAYOUT layout, int32_t* top, int32_t* bottom, int32_t* left,
+                                    int32_t* right) {
   if (!layout || !top || !bottom || !left || !right) return -1;
   *top = layout->top;
   *bottom = layout->bottom;

@@ -67,8 +67,9 @@ class PrinterTest : public ::testing::Test {
     fs::create_directories(folder_);
     PrnVirtualPrinter printer;
     printer.outputFolder = folder_;
-    guard_.Reset([] { BwRuzareSetPrinter(PrnVirtualPrinter{}); })
-        .Reset([] { BwRuzareProbe().Reset(); });
+    guard_.Reset([] { BwRuzareSetPrinter(PrnVirtualPrinter{}); }).Reset([] {
+      BwRuzareProbe().Reset();
+    });
     BwRuzareSetPrinter(printer);
     EXPECT_EQ(PRN_SelectPaperByName(&a4_, u"A4"), 0);
     EXPECT_EQ(PRN_SelectPaperByName(&a3_, u"A3"), 0);
@@ -202,8 +203,8 @@ TEST_F(PrinterTest, TackSealSheetsFillTheCellsOfOnePaperSheet) {
     int page;
     int x, y;
     bool inked;
-  } corners[] = {{1, 0, 0, false},  {1, 396, 0, true},  {1, 0, 561, true},  {1, 396, 561, true},
-                 {2, 0, 0, true},   {2, 396, 0, false}, {2, 0, 561, false}, {2, 396, 561, false}};
+  } corners[] = {{1, 0, 0, false}, {1, 396, 0, true},  {1, 0, 561, true},  {1, 396, 561, true},
+                 {2, 0, 0, true},  {2, 396, 0, false}, {2, 0, 561, false}, {2, 396, 561, false}};
   testsupport::Picture pages[2];
   for (int page = 1; page <= 2; ++page) {
     ASSERT_TRUE(testsupport::RenderPdfPage(path, page, &pages[page - 1]));
@@ -252,6 +253,26 @@ TEST_F(PrinterTest, PlannedStatusTellsTheAbortProcedureAndAskGoesToTheQuery) {
   EXPECT_EQ(PRN_EndPage(job), kPrnStatusAsk);
   EXPECT_EQ(PRN_EndPage(job), 0);
   EXPECT_EQ(PRN_EndDocument(job, 1), 0);
+}
+
+// The start of a job asks its question through the document's query
+// procedure too: go on starts the job, stop answers the status, tells the
+// abort procedure and starts nothing.
+TEST_F(PrinterTest, AQuestionAtTheStartGoesToTheDocumentsQueryProcedure) {
+  for (const bool goOn : {true, false}) {
+    AbortLog log;
+    log.queryAnswer = goOn;
+    const PrnDocument document = Document("Dravik11-start", &log);
+    BwRuzareProbe().PlanFailure("PRN_StartDocument", kPrnStatusAsk);
+    HPRNJOB job = nullptr;
+    HDC dc = nullptr;
+    EXPECT_EQ(PRN_StartDocument(&document, &job, &dc), goOn ? 0 : kPrnStatusAsk) << goOn;
+    EXPECT_EQ(log.queries, 1) << goOn;
+    EXPECT_EQ(log.statuses, goOn ? std::vector<int>{} : std::vector<int>{kPrnStatusAsk});
+    EXPECT_EQ(job != nullptr, goOn);
+    if (job) EXPECT_EQ(PRN_EndDocument(job, 1), 0);
+    EXPECT_TRUE(fs::is_empty(folder_)) << goOn;
+  }
 }
 
 TEST_F(PrinterTest, PrintToFileGoesToTheNamedFile) {
