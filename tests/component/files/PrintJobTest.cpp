@@ -595,6 +595,20 @@ TEST_F(PrintJobTest, LayoutWithoutRoomForItsCellsEndsAsBadArguments) {
   EXPECT_TRUE(fs::is_empty(folder_));
 }
 
+// An expand ratio of 0 per cent or below would be divided by on every
+// sheet just the same.
+TEST_F(PrintJobTest, ExpandRatioOfNoneOrBelowEndsAsBadArguments) {
+  FillPages(1);
+  for (const int32_t percent : {0, -50}) {
+    bool printed = true;
+    EXPECT_EQ(Print(u"xbwExpandPrintOut", {N({u"Ratio"}, {L(percent)})}, &printed), 0x2020AEC)
+        << percent;
+    EXPECT_FALSE(printed);
+  }
+  EXPECT_EQ(CallsOf("PRN_StartDocument"), 0);
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
 TEST_F(PrintJobTest, ExpandRatioAboveTheLargestPrintIsCut) {
   FillPages(1);
   NumberPagesAtTheBottom();

@@ -113,8 +113,22 @@ std::optional<int> Enter(std::string_view entry, std::vector<int64_t> args, PrnJ
 
 std::string OutputPath(const PrnDocument& document, const PrnVirtualPrinter& printer) {
   if (document.printToFile) return printer.printToFileName;
-  std::string name(document.name ? document.name : "");
-  name = name.substr(0, kKeptNameBytes);
+  // The job's name is in the system code page; the file is named in the
+  // file system's UTF-8. A double-byte character the kept bytes cut in
+  // half is left out.
+  const std::string kept =
+      std::string(document.name ? document.name : "").substr(0, kKeptNameBytes);
+  size_t whole = 0;
+  for (const char* at = kept.c_str(); *at; at = CharNextA(at)) {
+    const char* next = CharNextA(at);
+    if (static_cast<size_t>(next - kept.c_str()) > kept.size() ||
+        (IsDBCSLeadByte(static_cast<BYTE>(*at)) && next - at < 2)) {
+      break;
+    }
+    whole = static_cast<size_t>(next - kept.c_str());
+  }
+  const std::optional<std::u16string> wide = win::AnsiToWide(kept.substr(0, whole));
+  std::string name = wide ? win::WideToUtf8(*wide) : std::string();
   std::replace(name.begin(), name.end(), '/', '_');
   if (name.empty()) name = "print";
   const std::filesystem::path folder = printer.outputFolder.empty()

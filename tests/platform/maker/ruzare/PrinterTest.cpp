@@ -15,6 +15,7 @@
 #include "ruzare/Printer.h"
 #include "win/ByteOrder.h"
 #include "win/CairoDraw.h"
+#include "win/Text.h"
 
 namespace {
 
@@ -215,6 +216,32 @@ TEST_F(PrinterTest, TackSealSheetsFillTheCellsOfOnePaperSheet) {
     const uint32_t pixel = page.pixels[size_t(c.y + 5) * page.width + c.x + 5];
     EXPECT_EQ(pixel, c.inked ? 0u : 0xFFFFFFu) << c.page << ": " << c.x << ", " << c.y;
   }
+}
+
+// A job's name comes in the system code page; its file in the output folder
+// is named in the file system's UTF-8, a character the 32 kept bytes cut
+// in half left out.
+TEST_F(PrinterTest, AJobsFileIsNamedInUtf8FromTheSystemCodePage) {
+  const std::u16string wide = u"Dravik11-図面一二三四五六七八九十あいう";
+  std::string name(64, '\0');
+  name.resize(static_cast<size_t>(WideCharToMultiByte(
+      CP_ACP, 0, reinterpret_cast<LPCWSTR>(wide.data()), static_cast<int>(wide.size()), name.data(),
+      static_cast<int>(name.size()), nullptr, nullptr)));
+  ASSERT_GT(name.size(), 32u);
+  ASSERT_NE(name.substr(9, 2), "\xE5\x9B") << "not UTF-8 already";
+  AbortLog log;
+  const PrnDocument document = Document(name.c_str(), &log);
+  HPRNJOB job = nullptr;
+  HDC dc = nullptr;
+  ASSERT_EQ(PRN_StartDocument(&document, &job, &dc), 0);
+  POINT origin{};
+  ASSERT_EQ(PRN_StartPage(job, &a4_, &origin), 0);
+  ASSERT_EQ(PRN_EndPage(job), 0);
+  ASSERT_EQ(PRN_EndDocument(job, 0), 0);
+  // 9 bytes and 11 characters of two bytes fit; the twelfth is cut.
+  const std::string expected = folder_ + "/Dravik11-図面一二三四五六七八九.pdf";
+  EXPECT_EQ(BwRuzareLastOutput(), expected);
+  EXPECT_TRUE(fs::exists(expected));
 }
 
 TEST_F(PrinterTest, JobThatEndsFailedOrStoppedLeavesNoFile) {
