@@ -5,18 +5,18 @@
 #include <cmath>
 #include <vector>
 
-#include "files/PrintProgressDialog.h"
-#include "geometry/PlaneMasks.h"
-#include "objectmodel/PageSetup.h"
-#include "shell/DravDoc.h"
-#include "shell/PasteFrameDrawing.h"
 #include "bwfdm/FdmView.h"
 #include "bwgci/GciDraw.h"
 #include "bwgci/GciText.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"
+#include "files/PrintProgressDialog.h"
+#include "geometry/PlaneMasks.h"
+#include "objectmodel/PageSetup.h"
 #include "ruzare/Printer.h"
 #include "shared/ByteOrder.h"
+#include "shell/DravDoc.h"
+#include "shell/PasteFrameDrawing.h"
 #include "win/Gdi.h"
 #include "zidu/Exceptions.h"
 
@@ -120,8 +120,8 @@ bool DrawTextLine(const PrintSheetContext& sheet, const TextStyle& style, std::u
       const double w = TexGetCharWidth1024(style.latin, c) * style.size / kTexAdvanceUnits;
       advance = style.unit == 1 ? w * (100 + style.spacing) / 100 : w + style.spacing / 2.0;
     } else {
-      const double full = style.unit == 1 ? style.size * (100 + style.spacing) / 100
-                                          : style.size + style.spacing;
+      const double full =
+          style.unit == 1 ? style.size * (100 + style.spacing) / 100 : style.size + style.spacing;
       advance = TexIsFullWidthChar(c, nullptr) ? full : full / 2;
     }
     advances.push_back(advance);
@@ -138,32 +138,40 @@ bool DrawTextLine(const PrintSheetContext& sheet, const TextStyle& style, std::u
   if (alignment == 3 || alignment == 6) left = x - total;
   const double centreY = vertical == 1 ? y + style.size / 2 : y - style.size / 2;
   const double emDots = style.size * kPrnDotsPerInch / kHundredthsPerInch;
-  // The Japanese characters as one run and the Latin ones as another.
+  // The Japanese characters as one run and the Latin ones as another. Each
+  // character's glyph starts where the advances before it end, as a run
+  // with explicit advances is placed: the graphics library centres a glyph
+  // by the advance it draws it with, so the cell centre handed over is the
+  // origin plus half that advance. (Centred in its own cell instead, a
+  // glyph whose drawn advance differs from its measured one leaves a gap
+  // or an overlap where the runs meet.)
   for (bool latinRun : {false, true}) {
-    std::vector<GciGlyph> glyphs;
+    std::vector<WCHAR> codes;
+    std::vector<double> origins;
     double at = left;
     for (size_t i = 0; i < text.size(); ++i) {
       if (IsLatinPrintChar(text[i]) == latinRun) {
-        const double cell = latinRun ? advances[i] : (TexIsFullWidthChar(text[i], nullptr)
-                                                          ? style.size
-                                                          : style.size / 2);
-        glyphs.push_back(GciGlyph{(at + cell / 2 + sheet.originX) * kPrnDotsPerInch /
-                                      kHundredthsPerInch,
-                                  (centreY + sheet.originY) * kPrnDotsPerInch / kHundredthsPerInch,
-                                  text[i]});
+        codes.push_back(text[i]);
+        origins.push_back((at + sheet.originX) * kPrnDotsPerInch / kHundredthsPerInch);
       }
       at += advances[i];
     }
-    if (glyphs.empty()) continue;
+    if (codes.empty()) continue;
     GciTextOutput output{};
     output.font = TexLogFontOf(latinRun ? style.latin : style.japanese, SheetDots(style.size));
     output.size = emDots;
     output.scaleX = output.scaleY = GCI_TEXT_SCALE_ONE;
     output.kind = GCI_TEXT_FILLED;
     output.colour = 0;
-    if (!GciExtTextOut(sheet.gci, &output, glyphs.data(), static_cast<int>(glyphs.size()))) {
-      return false;
+    std::vector<double> drawn(codes.size());
+    const int count = static_cast<int>(codes.size());
+    if (!GciGetGlyphAdvances(sheet.gci, &output, codes.data(), count, drawn.data())) return false;
+    std::vector<GciGlyph> glyphs;
+    const double y = (centreY + sheet.originY) * kPrnDotsPerInch / kHundredthsPerInch;
+    for (size_t i = 0; i < codes.size(); ++i) {
+      glyphs.push_back(GciGlyph{origins[i] + drawn[i] / 2, y, codes[i]});
     }
+    if (!GciExtTextOut(sheet.gci, &output, glyphs.data(), count)) return false;
   }
   return true;
 }
@@ -171,7 +179,8 @@ bool DrawTextLine(const PrintSheetContext& sheet, const TextStyle& style, std::u
 // The rectangle ornaments and page numbers stand in (sheet units), and
 // their margins: as stored in layout printing, else scaled by the fit.
 int32_t PrintMarginOf(const PrintSheetContext& sheet, int32_t margin) {
-  return sheet.layout ? ScaledByRatio(margin, sheet.ratio, 1000) : ScaledByRatio(margin, sheet.fitRatio, 1000);
+  return sheet.layout ? ScaledByRatio(margin, sheet.ratio, 1000)
+                      : ScaledByRatio(margin, sheet.fitRatio, 1000);
 }
 
 int PrintedPageOf(const PrintSheetContext& sheet, int cell) {
@@ -263,8 +272,8 @@ bool DrawFrames(const PrintSheetContext& sheet, const CPageSetup::Values& v,
   const GciPenDescription dotted{GCI_PEN_DOTTED, 0, width};
   HGCIOBJ paperPen = nullptr;
   HGCIOBJ marginPen = nullptr;
-  bool drawn = GciCreatePen(sheet.gci, &solid, &paperPen) &&
-               GciCreatePen(sheet.gci, &dotted, &marginPen);
+  bool drawn =
+      GciCreatePen(sheet.gci, &solid, &paperPen) && GciCreatePen(sheet.gci, &dotted, &marginPen);
   HGCIOBJ before = GciSelectObject(sheet.gci, nullptr);
   const auto frame = [&](HGCIOBJ pen, const SheetRect& r) {
     GciSelectObject(sheet.gci, pen);
@@ -335,9 +344,8 @@ bool DrawPage(CDravDoc& document, const PrintSheetContext& sheet, const CPageSet
   const int16_t target = sheet.item->target;
   const bool planesInCells = sheet.layout && sheet.layout->target == 2;
   const int page = planesInCells ? sheet.item->page : PrintedPageOf(sheet, cell);
-  const int slot = page + (target == 1 ? document.GetFirstPageIndex()
-                                       : document.GetFirstBackPageIndex()) -
-                   1;
+  const int slot =
+      page + (target == 1 ? document.GetFirstPageIndex() : document.GetFirstBackPageIndex()) - 1;
   uint16_t planes = 0xFFFF;
   uint16_t backPages = 0;
   if (CEditPane* pane = document.GetPicturePane()) {
@@ -348,9 +356,10 @@ bool DrawPage(CDravDoc& document, const PrintSheetContext& sheet, const CPageSet
   const SheetRect printable = PrintableOf(sheet, v, cellRect);
   double cornerX = printable.left;
   double cornerY = printable.top;
-  SheetRect clip{printable.left, printable.top,
-                 printable.left + ScaledByRatio(sheet.pageWidth - v.rightMargin - v.leftMargin, r, 1000),
-                 printable.top + ScaledByRatio(sheet.pageHeight - v.bottomMargin - v.topMargin, r, 1000)};
+  SheetRect clip{
+      printable.left, printable.top,
+      printable.left + ScaledByRatio(sheet.pageWidth - v.rightMargin - v.leftMargin, r, 1000),
+      printable.top + ScaledByRatio(sheet.pageHeight - v.bottomMargin - v.topMargin, r, 1000)};
   if (const PartPrintArea* region = sheet.region) {
     cornerX += ScaledByRatio(region->offsetX, r, 1000);
     cornerY += ScaledByRatio(region->offsetY, r, 1000);
@@ -370,16 +379,13 @@ bool DrawPage(CDravDoc& document, const PrintSheetContext& sheet, const CPageSet
   const POINT wanted = SheetToDevice(sheet, cornerX, cornerY);
   const POINT a = SheetToDevice(sheet, clip.left, clip.top);
   const POINT b = SheetToDevice(sheet, clip.right, clip.bottom);
-  bool drawn = FdmOrd130(store, id, 1000, 1000) &&
-               FdmSetViewTransform(store, id, slot, 0, 0, r, r) &&
-               FdmDocToDevicePoint(store, id, &corner) &&
-               FdmSetViewTransform(store, id, slot, corner.x - wanted.x, corner.y - wanted.y, r,
-                                   r) &&
-               FdmSetViewClip(store, id, a.x, a.y, b.x, b.y) &&
-               FdmSetViewColor(store, id, planes) && FdmSetViewPattern(store, id, backPages) &&
-               FdmSetViewBackground(store, id, kPaperWhite) &&
-               FdmOrd50(store, id, v.linePatternStretch ? 0 : 1) &&
-               FdmOrd76(store, id, v.paintPattern - 1);
+  bool drawn =
+      FdmOrd130(store, id, 1000, 1000) && FdmSetViewTransform(store, id, slot, 0, 0, r, r) &&
+      FdmDocToDevicePoint(store, id, &corner) &&
+      FdmSetViewTransform(store, id, slot, corner.x - wanted.x, corner.y - wanted.y, r, r) &&
+      FdmSetViewClip(store, id, a.x, a.y, b.x, b.y) && FdmSetViewColor(store, id, planes) &&
+      FdmSetViewPattern(store, id, backPages) && FdmSetViewBackground(store, id, kPaperWhite) &&
+      FdmOrd50(store, id, v.linePatternStretch ? 0 : 1) && FdmOrd76(store, id, v.paintPattern - 1);
   if (!drawn) return false;
   InstallDrawCallback(store, &document);
   FdmSetViewMode(store, id, FDM_VIEW_PRINTING);
@@ -399,14 +405,14 @@ SheetRect CellRectangle(const PrintSheetContext& sheet, int row, int column) {
   const LayoutPrintOptions& l = *sheet.layout;
   const int32_t cw = ScaledByRatio(sheet.pageWidth, sheet.ratio, 1000);
   const int32_t ch = ScaledByRatio(sheet.pageHeight, sheet.ratio, 1000);
-  const int32_t gap = l.hDivision > 1 ? (sheet.sheetWidth - l.hDivision * cw - l.leftMargin -
-                                         l.rightMargin) /
-                                            (l.hDivision - 1)
-                                      : 0;
-  const int32_t vgap = l.vDivision > 1 ? (sheet.sheetHeight - l.vDivision * ch - l.topMargin -
-                                          l.bottomMargin) /
-                                             (l.vDivision - 1)
-                                       : 0;
+  const int32_t gap =
+      l.hDivision > 1
+          ? (sheet.sheetWidth - l.hDivision * cw - l.leftMargin - l.rightMargin) / (l.hDivision - 1)
+          : 0;
+  const int32_t vgap = l.vDivision > 1
+                           ? (sheet.sheetHeight - l.vDivision * ch - l.topMargin - l.bottomMargin) /
+                                 (l.vDivision - 1)
+                           : 0;
   const int32_t left = column * (gap + cw) + l.leftMargin;
   const int32_t top = row * (vgap + ch) + l.topMargin;
   return SheetRect{left, top, left + cw, top + ch};

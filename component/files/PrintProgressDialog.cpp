@@ -15,6 +15,9 @@ CPrintProgressDialog::CPrintProgressDialog(HWND parent, bool* abortFlag)
 
 CPrintProgressDialog::~CPrintProgressDialog() { Close(); }
 
+// Not built yet: waits for the standard static and button controls; the
+// window shows none of its texts or its cancel button, which are kept for
+// the responder and answered through the window's cancel command (Esc).
 bool CPrintProgressDialog::Open(const std::u16string& documentName) {
   documentName_ = documentName;
   *abortFlag_ = false;

@@ -145,12 +145,8 @@ TEST_F(PrintOutRoad, ThePrintedSamplePageIsTheViewsPageWithItsNumberAndOrnament)
   ASSERT_EQ(testsupport::PdfPageCount(output), 1);
   const std::string text = testsupport::PdfText(output, 1);
   EXPECT_NE(text.find("- 1 -"), std::string::npos) << text;
-  // The Latin characters and the Japanese ones print as two runs in two
-  // fonts; pdftotext reads them as two words and may part them by a space.
   const std::string name8 = Utf8(documentName);
-  EXPECT_TRUE(text.find("1-" + name8) != std::string::npos ||
-              text.find("1- " + name8) != std::string::npos)
-      << text;
+  EXPECT_NE(text.find("1-" + name8), std::string::npos) << text;
 
   testsupport::Picture sheet;
   ASSERT_TRUE(testsupport::RenderPdfPage(output, 1, &sheet));

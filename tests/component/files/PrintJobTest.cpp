@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,24 +13,26 @@
 #include "DocumentMemberCalls.h"
 #include "PdfPages.h"
 #include "ProcessStateGuard.h"
+#include "RouteEventSink.h"
 #include "StorePagePicture.h"
 #include "TestSupport.h"
+#include "bwfdm/FdmSample.h"
+#include "bwfdm/FdmView.h"
+#include "bwoleutl/OleUtlSinks.h"
+#include "bwvda/VdaContainer.h"
+#include "bwvda/VdaFileUse.h"
 #include "files/AutoBackup.h"
 #include "files/DocFileInfo.h"
 #include "files/DravDocFile.h"
 #include "files/PrintHook.h"
 #include "files/PrintJob.h"
 #include "files/PrintProgressDialog.h"
+#include "geometry/PlaneMasks.h"
 #include "objectmodel/PageSetup.h"
 #include "ruzare/Paper.h"
 #include "ruzare/Printer.h"
-#include "bwfdm/FdmSample.h"
-#include "bwvda/VdaContainer.h"
-#include "bwvda/VdaFileUse.h"
 #include "win/Input.h"
 #include "win/Paths.h"
-#include "bwfdm/FdmView.h"
-#include "geometry/PlaneMasks.h"
 #include "zidu/Dialog.h"
 #include "zidu/Exceptions.h"
 
@@ -97,13 +100,23 @@ class PrintJobTest : public membercalls::MemberDocumentTest {
     }
     return texts;
   }
-  void NumberPagesAtTheBottom() {
-    setup->m_values.pageNumberPosition = kBottomCentre;
-  }
+  void NumberPagesAtTheBottom() { setup->m_values.pageNumberPosition = kBottomCentre; }
   int CallsOf(const std::string& entry) const {
     int calls = 0;
     for (const win::StandInCall& call : BwRuzareProbe().Calls()) calls += call.entry == entry;
     return calls;
+  }
+
+  // A horizontal line of length mm at (x, y) mm from the corner of page n.
+  void MarkAt(int page, double x, double y, double length) {
+    std::vector<uint8_t> line = ContainerLine(Units(x), Units(y), Units(x + length), Units(y));
+    ASSERT_EQ(doc->AppendFigure(doc->GetFirstPageIndex() + page - 1, line.data()), 1);
+  }
+  static int32_t Units(double mm) { return CDravDoc::kPageOrigin + static_cast<int32_t>(mm * 40); }
+  testsupport::Picture Sheet(int n) const {
+    testsupport::Picture page;
+    EXPECT_TRUE(testsupport::RenderPdfPage(Output(), n, &page)) << n;
+    return page;
   }
 
   CPageSetup* setup = nullptr;
@@ -113,6 +126,15 @@ class PrintJobTest : public membercalls::MemberDocumentTest {
 
 bool HasText(const std::string& page, const std::string& text) {
   return page.find(text) != std::string::npos;
+}
+
+// Whether pages hold no text at all (pdftotext ends each page with a form
+// feed).
+bool AllBlank(const std::vector<std::string>& pages) {
+  for (const std::string& page : pages) {
+    if (page.find_first_not_of(" \n\f") != std::string::npos) return false;
+  }
+  return true;
 }
 
 TEST_F(PrintJobTest, PageNumbersStartAtTheInitialNumber) {
@@ -172,9 +194,9 @@ TEST_F(PrintJobTest, RangesWithoutSheetsOrPagesRaiseTheirErrors) {
   EXPECT_FALSE(printed);
   FillPages(9);
   EXPECT_EQ(Print(u"PrintOut", {S(1), L(5), L(3)}, &printed), 0x2020C39);
-  EXPECT_EQ(Print(u"PrintOut", {S(1), L(1), L(1), Value{}, Value{}, Value{}, Value{}, S(3)},
-                  &printed),
-            0x2020C8B);
+  EXPECT_EQ(
+      Print(u"PrintOut", {S(1), L(1), L(1), Value{}, Value{}, Value{}, Value{}, S(3)}, &printed),
+      0x2020C8B);
   EXPECT_FALSE(printed);
   EXPECT_EQ(CallsOf("PRN_StartDocument"), 0);
   ASSERT_EQ(Print(u"PrintOut", {S(1), L(8), L(99)}, &printed), 0);
@@ -217,9 +239,9 @@ TEST_F(PrintJobTest, TackSealPagesFillTheCellsOfOneSheetFromTheStartPosition) {
   } cases[] = {{9, {9, 10}, {1}, "2"}, {20, {10}, {1, 2}, "1"}, {1, {1, 2, 3}, {}, "3"}};
   for (const auto& c : cases) {
     bool printed = false;
-    ASSERT_EQ(Print(u"xbwTackPrintOut", {N({u"TackSealPosition"}, {S(int16_t(c.position))})},
-                    &printed),
-              0);
+    ASSERT_EQ(
+        Print(u"xbwTackPrintOut", {N({u"TackSealPosition"}, {S(int16_t(c.position))})}, &printed),
+        0);
     ASSERT_TRUE(printed);
     const int sheets = c.second.empty() ? 1 : 2;
     ASSERT_EQ(testsupport::PdfPageCount(Output()), sheets) << c.position;
@@ -236,12 +258,15 @@ TEST_F(PrintJobTest, TackSealPagesFillTheCellsOfOneSheetFromTheStartPosition) {
   }
 }
 
+// A length on the sheet in pixels of the rendering (96 dots per inch).
+double Pixels(double mm) { return mm * 96 / 25.4; }
+
 // The box of a page's pixels that are not white (right and bottom
-// exclusive).
-RECT InkBox(const testsupport::Picture& page) {
+// exclusive), within area when one is given; left > right when none is.
+RECT InkBox(const testsupport::Picture& page, RECT area = RECT{0, 0, 1 << 20, 1 << 20}) {
   RECT box{page.width, page.height, 0, 0};
-  for (int y = 0; y < page.height; ++y) {
-    for (int x = 0; x < page.width; ++x) {
+  for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, page.height); ++y) {
+    for (int x = std::max<int>(area.left, 0); x < std::min<int>(area.right, page.width); ++x) {
       if (page.pixels[size_t(y) * page.width + x] == 0xFFFFFF) continue;
       box.left = std::min<LONG>(box.left, x);
       box.top = std::min<LONG>(box.top, y);
@@ -346,8 +371,8 @@ TEST_F(PrintJobTest, HairlinesPrintOnThePixelsTheViewDraws) {
     std::vector<uint8_t> line = ContainerLine(-12000, -10000, x, y, 0x800000);
     ASSERT_EQ(doc->AppendFigure(slot, line.data()), 1);
   }
-  const POINT star[] = {{-6000, -12000}, {-4200, -6500}, {-8800, -9800}, {-3200, -9800},
-                        {-7800, -6500}};
+  const POINT star[] = {
+      {-6000, -12000}, {-4200, -6500}, {-8800, -9800}, {-3200, -9800}, {-7800, -6500}};
   for (int i = 0; i < 5; ++i) {
     const POINT a = star[i], b = star[(i + 1) % 5];
     std::vector<uint8_t> line = ContainerLine(a.x, a.y, b.x, b.y, 0x0000C0);
@@ -479,9 +504,8 @@ TEST_F(PrintJobTest, TheDocumentsFileIsToldOfEachPrintAndItsOutcome) {
     std::vector<Value> args;
     int32_t error;
     int64_t printed;
-  } jobs[] = {{{S(1), L(1), L(2)}, 0, 1},
-              {{S(1), L(5), L(3)}, 0x2020C39, 0},
-              {{S(1), L(1), L(2)}, 0, 0}};
+  } jobs[] = {
+      {{S(1), L(1), L(2)}, 0, 1}, {{S(1), L(5), L(3)}, 0x2020C39, 0}, {{S(1), L(1), L(2)}, 0, 0}};
   for (size_t i = 0; i < std::size(jobs); ++i) {
     if (i == 2) BwSetDialogResponder([](CDialog&) -> INT_PTR { return IDCANCEL; });
     BwVdaProbe().Reset();
@@ -500,8 +524,7 @@ TEST_F(PrintJobTest, TheDocumentsFileIsToldOfEachPrintAndItsOutcome) {
 
 TEST_F(PrintJobTest, PrinterStatusesRaiseTheirErrorsAndLeaveNoFile) {
   FillPages(2);
-  const std::pair<int, int32_t> cases[] = {
-      {1001, 0x2020AEB}, {1005, 0x2020AEA}, {2001, 0x2020AE9}};
+  const std::pair<int, int32_t> cases[] = {{1001, 0x2020AEB}, {1005, 0x2020AEA}, {2001, 0x2020AE9}};
   for (const auto& [status, error] : cases) {
     BwRuzareProbe().PlanFailure("PRN_EndPage", status);
     bool printed = true;
@@ -526,8 +549,8 @@ TEST_F(PrintJobTest, APrinterQuestionAnsweredGoOnKeepsPrinting) {
 TEST_F(PrintJobTest, BadArgumentsPrintNothing) {
   FillPages(1);
   const auto part = [](bool withPositionX) {
-    std::vector<std::u16string> names = {u"TargetPage", u"PageNo",       u"RegionLeft",
-                                         u"RegionRight", u"RegionTop",  u"RegionBottom",
+    std::vector<std::u16string> names = {u"TargetPage",  u"PageNo",    u"RegionLeft",
+                                         u"RegionRight", u"RegionTop", u"RegionBottom",
                                          u"PositionY"};
     std::vector<Value> values = {S(1), L(1), D(0), D(5000), D(0), D(5000), D(0)};
     if (withPositionX) {
@@ -564,10 +587,24 @@ TEST_F(PrintJobTest, BadArgumentsPrintNothing) {
 TEST_F(PrintJobTest, LayoutWithoutRoomForItsCellsEndsAsBadArguments) {
   FillPages(2);
   bool printed = true;
-  EXPECT_EQ(Print(u"xbwLayoutPrintOut",
-                  {N({u"LeftMargin", u"RightMargin"}, {D(10500), D(10500)})}, &printed),
+  EXPECT_EQ(Print(u"xbwLayoutPrintOut", {N({u"LeftMargin", u"RightMargin"}, {D(10500), D(10500)})},
+                  &printed),
             0x2020AEC);
   EXPECT_FALSE(printed);
+  EXPECT_EQ(CallsOf("PRN_StartDocument"), 0);
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+// An expand ratio of 0 per cent or below would be divided by on every
+// sheet just the same.
+TEST_F(PrintJobTest, ExpandRatioOfNoneOrBelowEndsAsBadArguments) {
+  FillPages(1);
+  for (const int32_t percent : {0, -50}) {
+    bool printed = true;
+    EXPECT_EQ(Print(u"xbwExpandPrintOut", {N({u"Ratio"}, {L(percent)})}, &printed), 0x2020AEC)
+        << percent;
+    EXPECT_FALSE(printed);
+  }
   EXPECT_EQ(CallsOf("PRN_StartDocument"), 0);
   EXPECT_TRUE(fs::is_empty(folder_));
 }
@@ -610,9 +647,9 @@ TEST_F(PrintJobTest, LayoutPrintingPutsItsCellsOnAsManySheetsAsTheyFill) {
   FillPages(7);
   ASSERT_EQ(Print(u"xbwLayoutPrintOut", {N({u"HDivision", u"VDivision"}, {S(2), S(2)})}), 0);
   EXPECT_EQ(testsupport::PdfPageCount(Output()), 2);
-  ASSERT_EQ(Print(u"xbwLayoutPrintOut",
-                  {N({u"From", u"To", u"LayoutPrintTarget"}, {L(1), L(1), S(2)})}),
-            0);
+  ASSERT_EQ(
+      Print(u"xbwLayoutPrintOut", {N({u"From", u"To", u"LayoutPrintTarget"}, {L(1), L(1), S(2)})}),
+      0);
   EXPECT_EQ(testsupport::PdfPageCount(Output()), 4);
 }
 
@@ -629,13 +666,321 @@ TEST_F(PrintJobTest, PrintedSamplePageIsThePageTheViewDrawsSaveAlongEdges) {
       doc->GetStore(), ToStorePageSet(doc->GetPageSet()), doc->GetFirstPageIndex(), a4);
   ASSERT_EQ(printed.width, view.width);
   ASSERT_EQ(printed.height, view.height);
-  const auto coloured = static_cast<int>(
-      std::count_if(view.pixels.begin(), view.pixels.end(), [](uint32_t p) { return p != 0xFFFFFF; }));
+  const auto coloured = static_cast<int>(std::count_if(view.pixels.begin(), view.pixels.end(),
+                                                       [](uint32_t p) { return p != 0xFFFFFF; }));
   const testsupport::PictureDifference difference =
       testsupport::DifferingInsideAreas(view, printed, RECT{0, 0, view.width, view.height});
   EXPECT_GT(coloured, 10000) << "the sample page shows";
   EXPECT_EQ(difference.inAreas, 0) << difference.differing << " pixels differ";
   EXPECT_LT(difference.differing, coloured / 10);
+}
+
+// Divided printing of a 480 mm page on 2 x 2 portrait A4 sheets with
+// margins of 10 mm: sheet (column c, row r) starts at (190 (c - 1),
+// 277 (r - 1)) mm of the page, the paper less the margins of the sheets
+// before it. Each quarter holds a mark at a place of its own on its sheet:
+// every sheet shows its own quarter's mark there and nothing else.
+TEST_F(PrintJobTest, DividedSheetsEachShowTheirOwnQuarterOfThePage) {
+  setup->SetDefaultPaper();
+  CPageSetup::Values& v = setup->m_values;
+  v.topMargin = v.bottomMargin = v.leftMargin = v.rightMargin = 0;
+  setup->Apply();
+  v.dividedPrinting = 1;
+  ASSERT_EQ(PRN_SelectPaperByName(&v.dividedPaper, u"A4"), 0);
+  v.sheetsAcross = 2;
+  v.sheetsDown = 2;
+  ASSERT_EQ(v.dividedTopMargin, 1000);
+  ASSERT_EQ(v.dividedLeftMargin, 1000);
+  // In print order (down first): top left, bottom left, top right, bottom
+  // right; where the mark lies on its sheet, mm.
+  const struct {
+    int column, row;
+    double x, y;
+  } quarters[] = {{1, 1, 40, 60}, {1, 2, 80, 120}, {2, 1, 120, 180}, {2, 2, 160, 240}};
+  for (const auto& q : quarters) {
+    MarkAt(1, 190.0 * (q.column - 1) + q.x, 277.0 * (q.row - 1) + q.y, 10);
+  }
+  ASSERT_EQ(Print(u"PrintOut", {S(1), L(1), L(1)}), 0);
+  ASSERT_EQ(testsupport::PdfPageCount(Output()), 4);
+  for (int sheet = 1; sheet <= 4; ++sheet) {
+    const auto& q = quarters[sheet - 1];
+    const RECT box = InkBox(Sheet(sheet));
+    EXPECT_NEAR(box.left, Pixels(q.x), 2) << sheet;
+    EXPECT_NEAR(box.right, Pixels(q.x + 10), 2) << sheet;
+    EXPECT_NEAR(box.top, Pixels(q.y), 2) << sheet;
+    EXPECT_LE(box.bottom - box.top, 3) << sheet << ": one mark only";
+  }
+}
+
+// The x of the first pixel of every dark run along row y of a page.
+std::vector<int> DarkRunsAlong(const testsupport::Picture& page, int y) {
+  std::vector<int> starts;
+  bool wasDark = false;
+  for (int x = 0; x < page.width; ++x) {
+    const bool dark = page.pixels[size_t(y) * page.width + x] != 0xFFFFFF;
+    if (dark && !wasDark) starts.push_back(x);
+    wasDark = dark;
+  }
+  return starts;
+}
+
+// The paper frames of layout printing on A4 (margins 10 mm) drawn where the
+// cells lie, along a row through the cells. One column (HDivision 1, two
+// rows, ratio 462): its cell starts at the left margin, 9702 wide. Three
+// columns in one row (ratio 295): cells 6195 wide with gaps of
+// (21000 - 3 x 6195 - 2000) / 2 = 207 between them, the first at the margin.
+TEST_F(PrintJobTest, LayoutCellsStandAtTheMarginWithEqualGapsBetweenColumns) {
+  FillPages(3);
+  const auto px = [](int32_t hundredths) {
+    return static_cast<int>(Pixels(hundredths / 100.0) + 0.5);
+  };
+  const struct {
+    int16_t h, v;
+    std::vector<int> frames;  // left and right side of each cell, 1/100 mm
+  } cases[] = {{1, 2, {1000, 10702}}, {3, 1, {1000, 7195, 7402, 13597, 13804, 19999}}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(Print(u"xbwLayoutPrintOut",
+                    {N({u"HDivision", u"VDivision", u"PaperFrame"}, {S(c.h), S(c.v), B(true)})}),
+              0)
+        << c.h;
+    const std::vector<int> runs = DarkRunsAlong(Sheet(1), 300);
+    ASSERT_EQ(runs.size(), c.frames.size()) << c.h;
+    for (size_t i = 0; i < runs.size(); ++i) EXPECT_NEAR(runs[i], px(c.frames[i]), 1) << c.h << i;
+    if (c.h == 3) {
+      EXPECT_GT(runs[2] - runs[1], 4) << "a gap of 2 mm";
+      EXPECT_NEAR(runs[2] - runs[1], runs[4] - runs[3], 1) << "equal gaps";
+    }
+  }
+}
+
+// The planes of one page four to a sheet (2 x 2 on A4, ratio 447) with
+// their labels: each cell's plane letter, at the cell's top-left corner.
+TEST_F(PrintJobTest, PlaneLayoutLabelsEveryCellWithItsPlaneAtItsCorner) {
+  FillPages(1);
+  const auto print = [this](bool labels) {
+    EXPECT_EQ(Print(u"xbwLayoutPrintOut", {N({u"From", u"To", u"LayoutPrintTarget", u"PlaneInfo"},
+                                             {L(1), L(1), S(2), B(labels)})}),
+              0);
+    EXPECT_EQ(testsupport::PdfPageCount(Output()), 4);
+  };
+  print(false);
+  const testsupport::Picture plain = Sheet(1);
+  EXPECT_TRUE(AllBlank(PageTexts()));
+  print(true);
+  const std::vector<std::string> texts = PageTexts();
+  const char* letters[] = {"A B C D", "E F G H", "I J K L", "M N"};
+  ASSERT_EQ(texts.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    std::string words;
+    for (char c : texts[i]) {
+      if (c >= 'A' && c <= 'Z') words += words.empty() ? std::string(1, c) : std::string(" ") + c;
+    }
+    EXPECT_EQ(words, letters[i]) << i;
+  }
+  // The labels are what the labelled sheet adds, each just inside its
+  // cell's corner: cells at x 1000 and 10613, y 1000 and 15425 (1/100 mm).
+  const testsupport::Picture labelled = Sheet(1);
+  ASSERT_EQ(labelled.pixels.size(), plain.pixels.size());
+  testsupport::Picture added = labelled;
+  for (size_t i = 0; i < added.pixels.size(); ++i) {
+    if (labelled.pixels[i] == plain.pixels[i]) added.pixels[i] = 0xFFFFFF;
+  }
+  const POINT corners[] = {{1000, 1000}, {10613, 1000}, {1000, 15425}, {10613, 15425}};
+  int inCorners = 0;
+  for (const POINT& c : corners) {
+    const int x = static_cast<int>(Pixels(c.x / 100.0)), y = static_cast<int>(Pixels(c.y / 100.0));
+    const RECT box = InkBox(added, RECT{x - 2, y - 2, x + 30, y + 30});
+    EXPECT_LT(box.left, box.right) << c.x << "," << c.y << ": a label";
+    EXPECT_NEAR(box.left, x, 3) << c.x;
+    EXPECT_NEAR(box.top, y, 4) << c.y;
+    EXPECT_LE(box.bottom - box.top, 14) << "about 2.9 mm high";
+    inCorners += box.left < box.right;
+  }
+  EXPECT_EQ(inCorners, 4);
+  const RECT all = InkBox(added);
+  EXPECT_GE(all.left, static_cast<int>(Pixels(10)) - 2);
+  EXPECT_LE(all.bottom, static_cast<int>(Pixels(154.25)) + 30) << "nothing but the labels";
+}
+
+// Part printing prints the region of the page where PositionX and PositionY
+// put it (from the printable corner, 10 mm and 20 mm on A4) and nothing
+// outside the region, in the record form and the positional one.
+TEST_F(PrintJobTest, PartPrintingPrintsTheRegionAtItsPosition) {
+  MarkAt(1, 30, 30, 10);    // inside the region 20-60 mm
+  MarkAt(1, 5, 30, 10);     // left of it
+  MarkAt(1, 100, 100, 10);  // below and right of it
+  // Region 20-60 mm square, placed at (100, 30) mm: the mark inside moves by
+  // (80, 10) mm.
+  const std::vector<Value> forms[] = {
+      {N({u"TargetPage", u"PageNo", u"RegionLeft", u"RegionTop", u"RegionRight", u"RegionBottom",
+          u"PositionX", u"PositionY"},
+         {S(1), L(1), D(2000), D(2000), D(6000), D(6000), D(10000), D(3000)})},
+      {S(1), L(1), D(2000), D(6000), D(2000), D(6000), D(10000), D(3000)}};
+  for (const std::vector<Value>& args : forms) {
+    bool printed = false;
+    ASSERT_EQ(Print(u"xbwPartPrintOut", args, &printed), 0);
+    EXPECT_TRUE(printed);
+    ASSERT_EQ(testsupport::PdfPageCount(Output()), 1);
+    const RECT box = InkBox(Sheet(1));
+    EXPECT_NEAR(box.left, Pixels(10 + 110), 2);
+    EXPECT_NEAR(box.right, Pixels(10 + 120), 2);
+    EXPECT_NEAR(box.top, Pixels(20 + 40), 2);
+    EXPECT_LE(box.bottom - box.top, 3) << "the marks outside the region do not print";
+  }
+}
+
+// An A4 page expanded onto A3: without "Ratio" at the fit ratio
+// min(29700 x 1000 / 21000, 42000 x 1000 / 29700) = 1414, with it at the
+// ratio asked, cut to the largest (404 per cent). The printable corner
+// lies at the margins (10 mm, 20 mm) x 1.414; a mark 10 mm long at
+// (30, 30) mm of the page prints from the corner at the drawing ratio.
+TEST_F(PrintJobTest, ExpandedPagesPrintAtTheFitRatioUnlessAskedForAnother) {
+  MarkAt(1, 30, 30, 10);
+  const struct {
+    std::optional<int32_t> percent;
+    double ratio;
+  } cases[] = {{std::nullopt, 1.414}, {100, 1.0}, {250, 2.5}, {1000, 4.04}};
+  for (const auto& c : cases) {
+    std::vector<std::u16string> names = {u"PaperName"};
+    std::vector<Value> values = {T(u"A3")};
+    if (c.percent) {
+      names.push_back(u"Ratio");
+      values.push_back(L(*c.percent));
+    }
+    ASSERT_EQ(Print(u"xbwExpandPrintOut", {N(names, values)}), 0) << c.ratio;
+    const testsupport::Picture sheet = Sheet(1);
+    EXPECT_EQ(sheet.width, 1123) << "A3";
+    const RECT box = InkBox(sheet);
+    EXPECT_NEAR(box.left, Pixels(10 * 1.414 + 30 * c.ratio), 2) << c.ratio;
+    EXPECT_NEAR(box.right, Pixels(10 * 1.414 + 40 * c.ratio), 2) << c.ratio;
+    EXPECT_NEAR(box.top, Pixels(20 * 1.414 + 30 * c.ratio), 2) << c.ratio;
+  }
+}
+
+// Page numbers and ornaments stand on the A4 sheet where their position
+// says (margins 10 mm left and right, page number margin 10 mm, ornament
+// margins 15 mm): left ones start at the left margin, right ones end at
+// the right margin, centre ones are centred between them; top ones hang
+// below their margin from the top, bottom ones stand on theirs from the
+// bottom. The texts lie outside the printable area (20 mm from top and
+// bottom), where nothing else prints.
+TEST_F(PrintJobTest, PageNumbersAndOrnamentsStandWhereTheirPositionSays) {
+  FillPages(1);
+  enum Align { kLeft, kCentre, kRight };
+  const struct {
+    int16_t pageNumberAt;  // 0: an ornament
+    int slot;              // the ornament's slot, 0-5
+    Align align;
+    bool top;
+  } cases[] = {{5, 0, kLeft, true},  {10, 0, kCentre, true},  {6, 0, kRight, true},
+               {7, 0, kLeft, false}, {11, 0, kCentre, false}, {8, 0, kRight, false},
+               {0, 0, kLeft, true},  {0, 1, kCentre, true},   {0, 2, kRight, true},
+               {0, 3, kLeft, false}, {0, 4, kCentre, false},  {0, 5, kRight, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pageNumberAt << " " << c.slot);
+    setup->ResetToDefaults();
+    ASSERT_EQ(PRN_SelectPaperByName(&setup->m_values.paper, u"A4"), 0);
+    setup->Apply();
+    double y = 0;
+    if (c.pageNumberAt) {
+      setup->m_values.pageNumberPosition = c.pageNumberAt;
+      y = c.top ? 10 : 297 - 10;
+    } else {
+      (c.top ? setup->m_values.topOrnament : setup->m_values.bottomOrnament) = 1;
+      setup->SetOrnamentText(size_t(c.slot), u"-%P-");
+      y = c.top ? 15 : 297 - 15;
+    }
+    ASSERT_EQ(Print(u"PrintOut", {S(1), L(1), L(1)}), 0);
+    const testsupport::Picture sheet = Sheet(1);
+    const RECT band = c.top ? RECT{0, 0, sheet.width, static_cast<int>(Pixels(20))}
+                            : RECT{0, static_cast<int>(Pixels(277)) + 1, sheet.width, sheet.height};
+    const RECT box = InkBox(sheet, band);
+    ASSERT_LT(box.left, box.right) << "printed";
+    if (c.align == kLeft) EXPECT_NEAR(box.left, Pixels(10), 2);
+    if (c.align == kRight) EXPECT_NEAR(box.right, Pixels(200), 2);
+    if (c.align == kCentre) EXPECT_NEAR((box.left + box.right) / 2.0, Pixels(105), 2);
+    if (c.top) {
+      EXPECT_GE(box.top, Pixels(y) - 1);
+      EXPECT_LE(box.top, Pixels(y) + 5);
+    } else {
+      EXPECT_LE(box.bottom, Pixels(y) + 1);
+      EXPECT_GE(box.bottom, Pixels(y) - 5);
+    }
+    EXPECT_LE(box.bottom - box.top, Pixels(3.7) + 1) << "one line of 10.5 points";
+  }
+}
+
+// The container's answer to the printer's question (xbwInquire 0x2020AE8,
+// buttons 1, default 5 go on): anything else stops the job. Asked at the
+// start, the job ends as printed without a sheet; asked after a sheet, it
+// stops there and answers false; neither raises an error, and no file is
+// left.
+TEST_F(PrintJobTest, APrinterQuestionAnsweredStopEndsTheJobWithoutAnError) {
+  FillPages(3);
+  IOleObject* object = nullptr;
+  doc->ExternalQueryInterface(&IID_IOleObject, reinterpret_cast<void**>(&object));
+  ASSERT_NE(object, nullptr);
+  auto* sink = new RouteEventSink;
+  DWORD cookie = 0;
+  ASSERT_EQ(OleUtlConnectSink(object, IID_DDravDocEvents, sink, &cookie), S_OK);
+  guard_.AtEnd([object, sink, cookie] {
+    OleUtlDisconnectSink(object, IID_DDravDocEvents, cookie);
+    sink->Release();
+    object->Release();
+  });
+  const struct {
+    const char* asks;
+    bool printed;
+    int sheets;
+  } cases[] = {{"PRN_StartDocument", true, 0}, {"PRN_EndPage", false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asks);
+    BwRuzareProbe().Reset();
+    sink->Clear();
+    sink->answer = 7;
+    BwRuzareProbe().PlanFailure(c.asks, kPrnStatusAsk);
+    bool printed = !c.printed;
+    EXPECT_EQ(Print(u"PrintOut", {S(1), L(1), L(3)}, &printed), 0);
+    EXPECT_EQ(printed, c.printed);
+    ASSERT_EQ(sink->CountOf(kEventXbwInquire), 1u);
+    const RouteEvent& asked = sink->events.front();
+    EXPECT_EQ(asked.args.at(0).lVal, 0x2020AE8);
+    EXPECT_EQ(asked.args.at(1).lVal, 1);
+    EXPECT_EQ(CallsOf("PRN_StartPage"), c.sheets);
+    EXPECT_TRUE(fs::is_empty(folder_)) << "no file";
+  }
+  // Answered go on, the same question at the start lets all three print.
+  BwRuzareProbe().Reset();
+  sink->answer = 5;
+  BwRuzareProbe().PlanFailure("PRN_StartDocument", kPrnStatusAsk);
+  bool printed = false;
+  EXPECT_EQ(Print(u"PrintOut", {S(1), L(1), L(3)}, &printed), 0);
+  EXPECT_TRUE(printed);
+  EXPECT_EQ(testsupport::PdfPageCount(Output()), 3);
+}
+
+// A paper that is a whole sheet (settings item 52 is 1) takes no page
+// numbers or ornaments, and its copies are the job's own even on a
+// printer that makes copies itself.
+TEST_F(PrintJobTest, AWholeSheetPaperPrintsThePageAloneAndMakesItsOwnCopies) {
+  FillPages(1);
+  NumberPagesAtTheBottom();
+  setup->m_values.topOrnament = 1;
+  setup->SetOrnamentText(0, u"%P-%F");
+  PrnVirtualPrinter printer = BwRuzarePrinter();
+  printer.maxCopies = 9;
+  printer.wholeSheet = 1;
+  BwRuzareSetPrinter(printer);
+  bool printed = false;
+  ASSERT_EQ(Print(u"PrintOut", {S(1), L(1), L(1), L(2)}, &printed), 0);
+  EXPECT_TRUE(printed);
+  EXPECT_EQ(PageTexts().size(), 2u) << "the job's two copies";
+  EXPECT_TRUE(AllBlank(PageTexts()));
+  const RECT box = InkBox(Sheet(1));
+  EXPECT_LT(box.left, box.right) << "the page prints";
+  for (const win::StandInCall& call : BwRuzareProbe().Calls()) {
+    if (call.entry == "PRN_StartDocument") EXPECT_EQ(call.args[0], 1) << "the printer makes one";
+  }
 }
 
 }  // namespace

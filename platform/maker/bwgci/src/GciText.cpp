@@ -271,18 +271,71 @@ void BwGciRecordTextCalls(bool on) {
 
 const std::vector<BwGciTextCall>& BwGciTextCalls() { return textCalls; }
 
-BOOL GciExtTextOut(HGCI context, const GciTextOutput* output, const GciGlyph* glyphs, int count) {
-  if (!gci::IsLive(context)) return FALSE;
-  if (!output || count < 0 || (count > 0 && !glyphs) || output->size < 0 || output->scaleX <= 0 ||
-      output->scaleY <= 0 ||
+namespace {
+
+// Whether an output's arguments are sound and the context can draw them;
+// the context's last error says why not.
+bool CanOutput(HGCI context, const GciTextOutput* output, bool haveItems, int count) {
+  if (!gci::IsLive(context)) return false;
+  if (!output || count < 0 || (count > 0 && !haveItems) || output->size < 0 ||
+      output->scaleX <= 0 || output->scaleY <= 0 ||
       (output->kind != GCI_TEXT_FILLED && output->kind != GCI_TEXT_OUTLINED)) {
     context->lastError = GCI_ERROR_BAD_ARGUMENT;
-    return FALSE;
+    return false;
   }
   if (!context->dc) {
     context->lastError = GCI_ERROR_NO_TARGET;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+BOOL GciGetGlyphAdvances(HGCI context, const GciTextOutput* output, const WCHAR* codes, int count,
+                         double* advances) {
+  if (!CanOutput(context, output, codes && advances, count)) return FALSE;
+  TextSetup setup = Setup(*output);
+  if (!setup.face) {
+    context->lastError = GCI_ERROR_BAD_ARGUMENT;
     return FALSE;
   }
+  std::fill_n(advances, count, 0.0);
+  if (count == 0 || setup.sizeX <= 0 || setup.sizeY <= 0 ||
+      std::max(setup.sizeX, setup.sizeY) > kFarthestPoint) {
+    return TRUE;
+  }
+  // Measured on the context the characters would be drawn on, whose device
+  // the metrics are hinted to; a DC drawn through GDI measures as the
+  // characters' outlines are made, on a scratch surface.
+  cairo_t* cr = context->rop == GCI_ROP_COPY ? BwBeginCairoDraw(context->dc) : nullptr;
+  cairo_surface_t* scratch = nullptr;
+  if (!cr) {
+    scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cr = cairo_create(scratch);
+  }
+  cairo_save(cr);
+  SelectFont(cr, setup);
+  for (int i = 0; i < count; ++i) {
+    cairo_glyph_t glyph;
+    if (!LookUpGlyph(cr, codes[i], &glyph, &advances[i])) advances[i] = 0;
+  }
+  cairo_restore(cr);
+  if (scratch) {
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+  } else {
+    // Nothing was drawn: no pixels go back.
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, 0, 0);
+    cairo_clip(cr);
+    BwEndCairoDraw(cr);
+  }
+  return TRUE;
+}
+
+BOOL GciExtTextOut(HGCI context, const GciTextOutput* output, const GciGlyph* glyphs, int count) {
+  if (!CanOutput(context, output, glyphs != nullptr, count)) return FALSE;
   if (recordingTextCalls) {
     textCalls.push_back({*output, std::vector<GciGlyph>(glyphs, glyphs + count)});
   }

@@ -113,8 +113,22 @@ std::optional<int> Enter(std::string_view entry, std::vector<int64_t> args, PrnJ
 
 std::string OutputPath(const PrnDocument& document, const PrnVirtualPrinter& printer) {
   if (document.printToFile) return printer.printToFileName;
-  std::string name(document.name ? document.name : "");
-  name = name.substr(0, kKeptNameBytes);
+  // The job's name is in the system code page; the file is named in the
+  // file system's UTF-8. A double-byte character the kept bytes cut in
+  // half is left out.
+  const std::string kept =
+      std::string(document.name ? document.name : "").substr(0, kKeptNameBytes);
+  size_t whole = 0;
+  for (const char* at = kept.c_str(); *at; at = CharNextA(at)) {
+    const char* next = CharNextA(at);
+    if (static_cast<size_t>(next - kept.c_str()) > kept.size() ||
+        (IsDBCSLeadByte(static_cast<BYTE>(*at)) && next - at < 2)) {
+      break;
+    }
+    whole = static_cast<size_t>(next - kept.c_str());
+  }
+  const std::optional<std::u16string> wide = win::AnsiToWide(kept.substr(0, whole));
+  std::string name = wide ? win::WideToUtf8(*wide) : std::string();
   std::replace(name.begin(), name.end(), '/', '_');
   if (name.empty()) name = "print";
   const std::filesystem::path folder = printer.outputFolder.empty()
@@ -186,7 +200,8 @@ extern "C" int PRN_GetPrinterSettings(const PrinterInformation* information, uin
   int32_t height = 0;
   PortraitSize(*information, &width, &height);
   win::PutI16LE(settings + kPrnWholeSheetAt, printer.wholeSheet);
-  win::PutI16LE(settings + kPrnLandscapeAt, information->orientation == kLandscapeOrientation ? 1 : 0);
+  win::PutI16LE(settings + kPrnLandscapeAt,
+                information->orientation == kLandscapeOrientation ? 1 : 0);
   win::PutI32LE(settings + kPrnPaperWidthAt, width);
   win::PutI32LE(settings + kPrnPaperHeightAt, height);
   win::PutI16LE(settings + kPrnTackColumnsAt, printer.tackColumns);
@@ -205,9 +220,17 @@ extern "C" int PRN_GetPrinterCapabilities(const PrinterInformation* information,
 }
 
 extern "C" int PRN_StartDocument(const PrnDocument* document, HPRNJOB* job, HDC* dc) {
-  if (auto failed = Enter("PRN_StartDocument",
-                          {document ? document->copies : 0, document ? document->firstCell : 0},
-                          nullptr)) {
+  // A status planned for the start goes to the document's procedures as
+  // any call's does: a question (kPrnStatusAsk) to its query procedure.
+  PrnJob asking;
+  if (document) {
+    asking.abortProc = document->abortProc;
+    asking.queryProc = document->queryProc;
+    asking.data = document->data;
+  }
+  if (auto failed =
+          Enter("PRN_StartDocument",
+                {document ? document->copies : 0, document ? document->firstCell : 0}, &asking)) {
     return *failed;
   }
   if (!document || !document->paper || !job || !dc) return kPrnStatusSpooler;
@@ -347,8 +370,8 @@ extern "C" int PRN_SetLayoutMargins(HPRNLAYOUT layout, int32_t top, int32_t bott
   return 0;
 }
 
-extern "C" int PRN_GetLayoutMargins(HPRNLAYOUT layout, int32_t* top, int32_t* bottom,
-                                    int32_t* left, int32_t* right) {
+extern "C" int PRN_GetLayoutMargins(HPRNLAYOUT layout, int32_t* top, int32_t* bottom, int32_t* left,
+                                    int32_t* right) {
   if (!layout || !top || !bottom || !left || !right) return -1;
   *top = layout->top;
   *bottom = layout->bottom;

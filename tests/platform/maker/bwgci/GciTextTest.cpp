@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "bwgci/GciDraw.h"
@@ -166,6 +167,48 @@ TEST_F(GciText, ExclusiveOrOutputDrawnTwiceRestoresThePixels) {
   EXPECT_NE(Pixels(), before);
   ASSERT_TRUE(Draw(out, u'永'));
   EXPECT_EQ(Pixels(), before);
+}
+
+// The advances characters are centred by: a full-width ideograph's is its
+// em, a Latin letter's its own width, hinted to whole pixels on a bitmap;
+// a character that draws nothing has none. Two letters centred at their
+// origins plus half these advances stand one advance apart and touch
+// without overlapping as a run of the face does.
+TEST_F(GciText, GlyphAdvancesAreTheOnesCharactersAreCentredBy) {
+  GciTextOutput japanese = Output(u"ＭＳ 明朝", 20);
+  const WCHAR ideograph[] = {u'永'};
+  double em = 0;
+  ASSERT_TRUE(GciGetGlyphAdvances(context_, &japanese, ideograph, 1, &em));
+  EXPECT_DOUBLE_EQ(em, 20);
+  GciTextOutput latin = Output(u"Arial", 20);
+  const WCHAR codes[] = {u'i', u'W', 9};
+  double advances[3] = {-1, -1, -1};
+  ASSERT_TRUE(GciGetGlyphAdvances(context_, &latin, codes, 3, advances));
+  EXPECT_GT(advances[0], 2);
+  EXPECT_GT(advances[1], advances[0] * 2);
+  EXPECT_NEAR(advances[0], std::round(advances[0]), 1e-6) << "whole pixels";
+  EXPECT_NEAR(advances[1], std::round(advances[1]), 1e-6);
+  EXPECT_EQ(advances[2], 0) << "a control code";
+  EXPECT_EQ(Count(kBlue), 0) << "measuring draws nothing";
+  // "WW" with its origins one advance apart: the second W's ink is the
+  // first's moved by exactly that advance.
+  const double w = advances[1];
+  ASSERT_TRUE(Draw(latin, u'W', 10 + w / 2, 60));
+  const RECT first = Bounds(kBlue);
+  Clear();
+  ASSERT_TRUE(Draw(latin, u'W', 10 + w + w / 2, 60));
+  const RECT second = Bounds(kBlue);
+  EXPECT_EQ(second.left - first.left, static_cast<LONG>(w));
+  int32_t code = 0;
+  latin.kind = 5;
+  EXPECT_FALSE(GciGetGlyphAdvances(context_, &latin, codes, 3, advances));
+  ASSERT_TRUE(GciQueryContext(context_, &code));
+  EXPECT_EQ(code, GCI_ERROR_BAD_ARGUMENT);
+  latin.kind = GCI_TEXT_FILLED;
+  EXPECT_FALSE(GciGetGlyphAdvances(context_, &latin, codes, 3, nullptr));
+  HGCI bare = GciCreateContext(nullptr);
+  EXPECT_FALSE(GciGetGlyphAdvances(bare, &latin, codes, 3, advances));
+  GciDestroyContext(bare);
 }
 
 TEST_F(GciText, BadArgumentsAndMissingTargetsAreRefused) {

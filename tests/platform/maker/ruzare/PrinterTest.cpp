@@ -15,6 +15,7 @@
 #include "ruzare/Printer.h"
 #include "win/ByteOrder.h"
 #include "win/CairoDraw.h"
+#include "win/Text.h"
 
 namespace {
 
@@ -67,8 +68,9 @@ class PrinterTest : public ::testing::Test {
     fs::create_directories(folder_);
     PrnVirtualPrinter printer;
     printer.outputFolder = folder_;
-    guard_.Reset([] { BwRuzareSetPrinter(PrnVirtualPrinter{}); })
-        .Reset([] { BwRuzareProbe().Reset(); });
+    guard_.Reset([] { BwRuzareSetPrinter(PrnVirtualPrinter{}); }).Reset([] {
+      BwRuzareProbe().Reset();
+    });
     BwRuzareSetPrinter(printer);
     EXPECT_EQ(PRN_SelectPaperByName(&a4_, u"A4"), 0);
     EXPECT_EQ(PRN_SelectPaperByName(&a3_, u"A3"), 0);
@@ -202,8 +204,8 @@ TEST_F(PrinterTest, TackSealSheetsFillTheCellsOfOnePaperSheet) {
     int page;
     int x, y;
     bool inked;
-  } corners[] = {{1, 0, 0, false},  {1, 396, 0, true},  {1, 0, 561, true},  {1, 396, 561, true},
-                 {2, 0, 0, true},   {2, 396, 0, false}, {2, 0, 561, false}, {2, 396, 561, false}};
+  } corners[] = {{1, 0, 0, false}, {1, 396, 0, true},  {1, 0, 561, true},  {1, 396, 561, true},
+                 {2, 0, 0, true},  {2, 396, 0, false}, {2, 0, 561, false}, {2, 396, 561, false}};
   testsupport::Picture pages[2];
   for (int page = 1; page <= 2; ++page) {
     ASSERT_TRUE(testsupport::RenderPdfPage(path, page, &pages[page - 1]));
@@ -214,6 +216,32 @@ TEST_F(PrinterTest, TackSealSheetsFillTheCellsOfOnePaperSheet) {
     const uint32_t pixel = page.pixels[size_t(c.y + 5) * page.width + c.x + 5];
     EXPECT_EQ(pixel, c.inked ? 0u : 0xFFFFFFu) << c.page << ": " << c.x << ", " << c.y;
   }
+}
+
+// A job's name comes in the system code page; its file in the output folder
+// is named in the file system's UTF-8, a character the 32 kept bytes cut
+// in half left out.
+TEST_F(PrinterTest, AJobsFileIsNamedInUtf8FromTheSystemCodePage) {
+  const std::u16string wide = u"Dravik11-図面一二三四五六七八九十あいう";
+  std::string name(64, '\0');
+  name.resize(static_cast<size_t>(WideCharToMultiByte(
+      CP_ACP, 0, reinterpret_cast<LPCWSTR>(wide.data()), static_cast<int>(wide.size()), name.data(),
+      static_cast<int>(name.size()), nullptr, nullptr)));
+  ASSERT_GT(name.size(), 32u);
+  ASSERT_NE(name.substr(9, 2), "\xE5\x9B") << "not UTF-8 already";
+  AbortLog log;
+  const PrnDocument document = Document(name.c_str(), &log);
+  HPRNJOB job = nullptr;
+  HDC dc = nullptr;
+  ASSERT_EQ(PRN_StartDocument(&document, &job, &dc), 0);
+  POINT origin{};
+  ASSERT_EQ(PRN_StartPage(job, &a4_, &origin), 0);
+  ASSERT_EQ(PRN_EndPage(job), 0);
+  ASSERT_EQ(PRN_EndDocument(job, 0), 0);
+  // 9 bytes and 11 characters of two bytes fit; the twelfth is cut.
+  const std::string expected = folder_ + "/Dravik11-図面一二三四五六七八九.pdf";
+  EXPECT_EQ(BwRuzareLastOutput(), expected);
+  EXPECT_TRUE(fs::exists(expected));
 }
 
 TEST_F(PrinterTest, JobThatEndsFailedOrStoppedLeavesNoFile) {
@@ -252,6 +280,26 @@ TEST_F(PrinterTest, PlannedStatusTellsTheAbortProcedureAndAskGoesToTheQuery) {
   EXPECT_EQ(PRN_EndPage(job), kPrnStatusAsk);
   EXPECT_EQ(PRN_EndPage(job), 0);
   EXPECT_EQ(PRN_EndDocument(job, 1), 0);
+}
+
+// The start of a job asks its question through the document's query
+// procedure too: go on starts the job, stop answers the status, tells the
+// abort procedure and starts nothing.
+TEST_F(PrinterTest, AQuestionAtTheStartGoesToTheDocumentsQueryProcedure) {
+  for (const bool goOn : {true, false}) {
+    AbortLog log;
+    log.queryAnswer = goOn;
+    const PrnDocument document = Document("Dravik11-start", &log);
+    BwRuzareProbe().PlanFailure("PRN_StartDocument", kPrnStatusAsk);
+    HPRNJOB job = nullptr;
+    HDC dc = nullptr;
+    EXPECT_EQ(PRN_StartDocument(&document, &job, &dc), goOn ? 0 : kPrnStatusAsk) << goOn;
+    EXPECT_EQ(log.queries, 1) << goOn;
+    EXPECT_EQ(log.statuses, goOn ? std::vector<int>{} : std::vector<int>{kPrnStatusAsk});
+    EXPECT_EQ(job != nullptr, goOn);
+    if (job) EXPECT_EQ(PRN_EndDocument(job, 1), 0);
+    EXPECT_TRUE(fs::is_empty(folder_)) << goOn;
+  }
 }
 
 TEST_F(PrinterTest, PrintToFileGoesToTheNamedFile) {

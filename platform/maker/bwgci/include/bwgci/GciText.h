@@ -55,6 +55,16 @@ struct GciGlyph {
 // (GCI_ERROR_NO_TARGET) or a face that cannot be found.
 BOOL GciExtTextOut(HGCI context, const GciTextOutput* output, const GciGlyph* glyphs, int count);
 
+// The advances by which GciExtTextOut centres each character's glyph across
+// its cell, in logical units of the context's device context: the glyph's
+// own advance at the output's size as it is drawn there (hinted to whole
+// units of the device the DC draws on), 0 for a character it draws
+// nothing for. A caller that places characters at advances of its own
+// puts a glyph's cell centre at its origin plus half this advance. FALSE
+// as GciExtTextOut.
+BOOL GciGetGlyphAdvances(HGCI context, const GciTextOutput* output, const WCHAR* codes, int count,
+                         double* advances);
+
 // For tests: while recording is on, every call of GciExtTextOut that
 // reached a target is kept with its output record and its glyphs; turning
 // recording on or off empties the record.
