@@ -566,6 +566,7 @@ void PrintEntry(CDravDoc& document, shared::ArgFrame* frame, shared::ScriptValue
     BackupHold() { ProhibitAutoBackup(); }
     ~BackupHold() { ReleaseAutoBackup(); }
   } hold;
+  result->SetBoolean(false);
   if (!document.GetStore()) ThrowDocumentError(PrintStateError(kPrintStateBadArguments));
   PrintJobOptions options;
   int state = ReadPrintJobOptions(document, frame, kind, &options);
