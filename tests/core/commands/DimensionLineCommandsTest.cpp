@@ -109,7 +109,7 @@ TEST_F(DimensionLineCommands, AKeyOnAValueOutsideItsRangeEmptiesItsCaptionAndWri
   current->Property(u"Style", LongValue(7));
   current->Property(u"AutoValue", LongValue(-1));
   ASSERT_EQ(core::RunCommand(1723), shared::kCommandDone);
-  current->calls.clear();
+  ClearCalls(*current);
   core::ShowStatusText(u"Func1_1", u"x");
   core::ShowStatusText(u"Func1_2", u"y");
   ClickKey(u"Func1_1");
@@ -155,7 +155,7 @@ TEST_F(DimensionLineCommands, TheAxisSwapRunsTheOtherAxisOfPlainSeriesAndParalle
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     editMode = c.mode;
-    current->calls.clear();
+    ClearCalls(*current);
     sent.clear();
     EXPECT_EQ(core::RunCommand(2788), shared::kCommandDone);
     if (c.kind == 0) {
@@ -192,8 +192,8 @@ TEST_F(DimensionLineCommands, SettingsApplyToTheSelectionOnlyWhenItHoldsDimensio
     SCOPED_TRACE(c.count * 10 + c.measureLines);
     range->Property(u"Count", LongValue(c.count));
     measureLineSelected = c.measureLines;
-    current->calls.clear();
-    change->calls.clear();
+    ClearCalls(*current);
+    ClearCalls(*change);
     sent.clear();
     AnswerSettings(
         [](core::DimensionLineDialogValues& values) {
@@ -290,7 +290,7 @@ TEST_F(DimensionLineCommands, TheRequestedValueIsWrittenAfterOkAndEmptiedAfterCa
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode * 10 + c.result);
     editMode = c.mode;
-    current->calls.clear();
+    ClearCalls(*current);
     std::vector<UINT> runs;
     BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
       runs.push_back(dialog.GetTemplateId());

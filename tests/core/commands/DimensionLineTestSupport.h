@@ -102,6 +102,17 @@ class DimensionLineTest : public frametest::FrameTest {
     return setup;
   }
 
+  // Forgets an object's calls, letting go of the values they copied.
+  static void ClearCalls(FakeScriptObject& object) {
+    for (coretest::FakeCall& call : object.calls) {
+      for (shared::ScriptValue& arg : call.args) {
+        arg.Clear();
+        arg.SetEmpty();
+      }
+    }
+    object.calls.clear();
+  }
+
   // The puts a setup took, in order.
   static std::vector<std::u16string> Puts(const FakeScriptObject& setup) {
     std::vector<std::u16string> puts;

@@ -160,7 +160,7 @@ TEST_F(DimensionLineTransfer, TheLineWidthChoiceGivesSizeAndValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice);
-    current->calls.clear();
+    ClearCalls(*current);
     Confirm(false, [&c](Values& values) {
       values.pageFlags[core::kLinePage] = 1;
       values.record.fields.lineSize = c.choice;
@@ -201,7 +201,7 @@ TEST_F(DimensionLineTransfer, TheSecondArrowAngleIsWrittenOnlyWhereItApplies) {
                         {5, 30, false}, {2, 30, true},  {4, 90, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type * 1000 + c.firstAngle);
-    current->calls.clear();
+    ClearCalls(*current);
     Confirm(false, [&c](Values& values) {
       values.pageFlags[core::kArrowPage] = 1;
       values.record.fields.arrowType = c.type;
@@ -218,8 +218,8 @@ TEST_F(DimensionLineTransfer, TheSecondArrowAngleIsWrittenOnlyWhereItApplies) {
 TEST_F(DimensionLineTransfer, AFontLeftUnchangedIsSentAsAMissingArgument) {
   for (const bool selected : {false, true}) {
     SCOPED_TRACE(selected);
-    current->calls.clear();
-    change->calls.clear();
+    ClearCalls(*current);
+    ClearCalls(*change);
     Confirm(selected, [](Values& values) {
       values.pageFlags[core::kFontPage] = 1;
       values.changed.charSize = true;
