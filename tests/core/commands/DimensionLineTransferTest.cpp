@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommandLayer.h"
@@ -48,6 +49,23 @@ class DimensionLineTransfer : public DimensionLineTest {
     RegCloseKey(key);
     if (result != ERROR_SUCCESS) return std::nullopt;
     return std::u16string(text);
+  }
+  // A scaled decimal of the record: {decimals, scaled value}.
+  std::optional<std::pair<uint16_t, int32_t>> RecordDecimal(const char16_t* field) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRecordKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    uint8_t bytes[16] = {};
+    DWORD size = sizeof bytes;
+    DWORD type = 0;
+    const LONG result = RegQueryValueExW(key, field, nullptr, &type, bytes, &size);
+    RegCloseKey(key);
+    // u16 6, u16 decimals, i32 scaled.
+    if (result != ERROR_SUCCESS || size != 8 || bytes[0] != 6) return std::nullopt;
+    int32_t scaled = 0;
+    for (int i = 3; i >= 0; --i) scaled = scaled * 256 + bytes[4 + i];
+    return std::pair<uint16_t, int32_t>{static_cast<uint16_t>(bytes[2] | bytes[3] << 8), scaled};
   }
   void PutRecordText(const char16_t* field, const std::u16string& text) {
     HKEY key = nullptr;
@@ -99,6 +117,13 @@ TEST_F(DimensionLineTransfer, AChangeWithNothingTickedSendsNoChangeSavesAndAppli
   EXPECT_EQ(RecordText(u"7"), std::u16string(u"±0.5"));
   EXPECT_EQ(RecordText(u"21"), std::u16string(u"ＭＳ ゴシック"));
   EXPECT_EQ(RecordText(u"11"), std::u16string(u"mm"));
+  // Lengths given in tenths, the character size and the arrow length go
+  // back in the record's own units: 1.0 mm, 10.0 points, 2.0 mm.
+  using Decimal = std::pair<uint16_t, int32_t>;
+  EXPECT_EQ(RecordDecimal(u"24"), (Decimal{1, 10}));
+  EXPECT_EQ(RecordDecimal(u"23"), (Decimal{1, 100}));
+  EXPECT_EQ(RecordDecimal(u"38"), (Decimal{1, 20}));
+  EXPECT_EQ(RecordDecimal(u"25"), (Decimal{1, 150}));
 }
 
 // Outside the change form nothing is saved and 6098 is not sent.
