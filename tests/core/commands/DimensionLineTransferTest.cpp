@@ -50,6 +50,21 @@ class DimensionLineTransfer : public DimensionLineTest {
     if (result != ERROR_SUCCESS) return std::nullopt;
     return std::u16string(text);
   }
+  // A 16-bit or 32-bit field of the record.
+  std::optional<int32_t> RecordNumber(const char16_t* field) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRecordKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    int32_t number = 0;
+    DWORD size = sizeof number;
+    DWORD type = 0;
+    const LONG result =
+        RegQueryValueExW(key, field, nullptr, &type, reinterpret_cast<LPBYTE>(&number), &size);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS || type != REG_DWORD) return std::nullopt;
+    return number;
+  }
   // A scaled decimal of the record: {decimals, scaled value}.
   std::optional<std::pair<uint16_t, int32_t>> RecordDecimal(const char16_t* field) {
     HKEY key = nullptr;
@@ -327,6 +342,53 @@ TEST_F(DimensionLineTransfer, RecordTextsTooLongForTheirFieldsWriteWhatFits) {
   EXPECT_EQ(PutOf(*change, u"UNITCHAR"), u"UNITCHAR=\"millimetres-lo\"");
   // The record keeps what fitted.
   EXPECT_EQ(RecordText(u"7"), std::u16string(u"Aあいうえ"));
+}
+
+// Unticked symbol pairs go back to their opening values, but the radius
+// only its position and the chamfering only its text.
+TEST_F(DimensionLineTransfer, UntickedSymbolsSetBackTheirOwnHalves) {
+  Confirm(true, [](Values& values) {
+    values.pageFlags[core::kSymbolPage] = 1;
+    values.record.fields.symbolLength = 2;
+    values.record.fields.symbolLengthChar.Assign(u"L");
+    values.record.fields.symbolRadius = 2;
+    values.record.fields.symbolRadiusChar.Assign(u"X");
+    values.record.fields.symbolChamfering = 2;
+    values.record.fields.symbolChamferingChar.Assign(u"Y");
+  });
+  EXPECT_EQ(PutOf(*change, u"SYMBOLRADIUS"), u"SYMBOLRADIUS=-1");
+  EXPECT_EQ(PutOf(*change, u"SYMBOLCHAMFERINGCHAR"), u"SYMBOLCHAMFERINGCHAR=missing");
+  // The defaults the dialog opened with: length 0 "φ", radius 0 "R",
+  // chamfering 1 "C".
+  EXPECT_EQ(RecordNumber(u"13"), 0);
+  EXPECT_EQ(RecordText(u"14"), std::u16string(u"φ"));
+  EXPECT_EQ(RecordNumber(u"17"), 0);
+  EXPECT_EQ(RecordText(u"18"), std::u16string(u"X"));
+  EXPECT_EQ(RecordNumber(u"19"), 2);
+  EXPECT_EQ(RecordText(u"20"), std::u16string(u"C"));
+}
+
+// The character attributes have no change boxes: -1 sends no change and
+// keeps the record's choice, any other value is sent and kept as the
+// change form's choice (1 yes, 2 no).
+TEST_F(DimensionLineTransfer, CharacterAttributesKeepTheChoiceOfWhatWasSent) {
+  Confirm(true, [](Values& values) {
+    values.pageFlags[core::kCharacterPage] = 1;
+    values.record.fields.charFlags = {-1, -1, -1, 1, 0, -1, -1, -1};
+    values.record.fields.charColor = 0x0000FF;
+    values.record.fields.charDecoColor = -1;
+  });
+  EXPECT_EQ(Puts(*change),
+            (std::vector<std::u16string>{u"CHARCOLOR=255", u"CHARPERMEATE=-1", u"CHARHDOUBLE=-1",
+                                         u"CHARVDOUBLE=-1", u"CHARITALIC=1", u"CHARBOLD=0",
+                                         u"CHARDECOCOLOR=-1", u"CHARUNDERLINE=-1",
+                                         u"CHARSTRIKETHROUGH=-1", u"CHARBORDER=-1"}));
+  EXPECT_EQ(RecordNumber(u"46"), 1);
+  EXPECT_EQ(RecordNumber(u"49"), 1);
+  EXPECT_EQ(RecordNumber(u"50"), 2);
+  EXPECT_EQ(RecordNumber(u"51"), 2);
+  EXPECT_EQ(RecordNumber(u"54"), 0x0000FF);
+  EXPECT_EQ(RecordNumber(u"55"), 0);
 }
 
 }  // namespace
