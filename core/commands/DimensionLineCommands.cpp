@@ -65,7 +65,7 @@ constexpr DimensionLineKind kKinds[] = {
     {13, 1718, u"直径寸法線"},     {14, 1725, u"半径寸法線"},     {15, 1717, u"角度寸法線"},
     {16, 1726, u"弧寸法線"},       {17, 3541, u"道しるべ"}};
 
-// The value specification 1-3 and the value entry 0-1 as the keys show
+// The measuring style 1-3 and the value entry 0-1 as the keys show
 // them.
 constexpr const char16_t* kStyleTexts[] = {u"１辺", u"２辺", u"任意"};
 constexpr const char16_t* kValueEntryTexts[] = {u"自動", u"手動"};

@@ -30,10 +30,10 @@ int DimensionLineInputCommand(uint32_t command);
 // mode (method 4014) and shows the kind's guidance.
 void StartDimensionLineInput(int16_t kind);
 // Names the kind's mode in "InputMode", registers the function-key
-// handler and, except for the guidepost, shows the value specification in
+// handler and, except for the guidepost, shows the measuring style in
 // "Func1_1" and the value entry in "Func1_2".
 void ShowDimensionLineGuidance(int16_t kind);
-// "Func1_1" steps the value specification (１辺, ２辺, 任意, ...), "Func1_2"
+// "Func1_1" steps the measuring style (１辺, ２辺, 任意, ...), "Func1_2"
 // switches the value entry (自動, 手動); each writes "MLineSetup". A
 // value outside its range changes nothing and empties the key's caption.
 void OnDimensionLineFunctionKey(const char16_t* element);

@@ -243,14 +243,22 @@ TEST_F(StandardFunctionWait, PointStatusOpensItsDialogAndEndsTheWaitWithItsAnswe
     uint32_t dialog;
     int32_t first, second;
   };
-  const Case cases[] = {{1, 0, 0, 194, 101, 0}, {3, 0, 0, 194, 103, 0}, {4, 9, 0, 120, 0, 9},
-                        {4, 9, 1, 120, 1, 9},   {4, 9, 2, 112, 9, 0},   {4, 9, 3, 167, 9, 5},
-                        {4, 9, 4, 173, 9, 0},   {4, 9, 5, 167, 9, 5},   {6, 7, 8, 375, 1, 0},
-                        {7, 7, 8, 377, 1, 0},   {8, 7, 8, 376, 1, 0},
+  const Case cases[] = {{1, 0, 0, 194, 101, 0},
+                        {3, 0, 0, 194, 103, 0},
+                        {4, 9, 0, 120, 0, 9},
+                        {4, 9, 1, 120, 1, 9},
+                        {4, 9, 2, 112, 9, 0},
+                        {4, 9, 3, 167, 9, 5},
+                        {4, 9, 4, 173, 9, 0},
+                        {4, 9, 5, 167, 9, 5},
+                        {6, 7, 8, 375, 1, 0},
+                        {7, 7, 8, 377, 1, 0},
+                        {8, 7, 8, 376, 1, 0},
                         // The dimension-line settings reopened after a pick
                         // (a = 1) in the form b asks for: its mode, and
                         // whether it serves guideposts.
-                        {5, 1, 1, 155, 3, 0},   {10, 1, 0, 155, 2, 1}};
+                        {5, 1, 1, 155, 3, 0},
+                        {10, 1, 0, 155, 2, 1}};
   core::RunDialogById(core::kAttributePaletteId, nullptr, nullptr);
   HWND palette = core::FindDialogWindow(core::kAttributePaletteId)->GetSafeHwnd();
   commandEvent = u"xbwPointStatusChanged";

@@ -47,7 +47,7 @@ class DimensionLineCommands : public DimensionLineTest {
 };
 
 // Each kind: its command puts the kind, sends method 4014 and shows the
-// mode's name with the value specification and entry on the keys; the
+// mode's name with the measuring style and entry on the keys; the
 // guidepost leaves the keys as they were.
 TEST_F(DimensionLineCommands, EachKindStartsItsModeWithItsGuidance) {
   struct Case {
