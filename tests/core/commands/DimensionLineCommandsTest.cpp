@@ -262,14 +262,25 @@ TEST_F(DimensionLineCommands, ThePickButtonStartsThePickOfTheDialogsForm) {
 }
 
 // After the pick the point-status event reopens the dialog (origin 1): in
-// mode 3 for a change, else 2, whatever is selected.
+// mode 3 for a change, else 2, whatever is selected; a pick from there
+// picks again for the same form.
 TEST_F(DimensionLineCommands, AReopenedDialogRunsInThePickedModes) {
   range->Property(u"Count", LongValue(4));
   measureLineSelected = 1;
-  for (const auto& [changing, mode] : {std::pair{0, 2}, std::pair{1, 3}}) {
+  struct Case {
+    int32_t changing;
+    int16_t mode;
+    int32_t pickMethod;
+  };
+  for (const Case& c : {Case{0, 2, 2046}, Case{1, 3, 2047}}) {
+    SCOPED_TRACE(c.mode);
     AnswerSettings(nullptr, IDCANCEL);
-    EXPECT_EQ(core::RunDimensionLineDialog(1, changing), IDCANCEL);
-    EXPECT_EQ(shownMode, mode);
+    EXPECT_EQ(core::RunDimensionLineDialog(1, c.changing), IDCANCEL);
+    EXPECT_EQ(shownMode, c.mode);
+    sent.clear();
+    AnswerSettings(nullptr, core::kDimensionLinePickResult);
+    EXPECT_EQ(core::RunDimensionLineDialog(1, c.changing), IDOK);
+    EXPECT_EQ(sent, std::vector<int32_t>{c.pickMethod});
   }
 }
 
