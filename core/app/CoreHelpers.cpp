@@ -38,7 +38,6 @@ namespace {
 constexpr uint32_t kFirstOpenPalettes[] = {172, 227, 224};
 constexpr int32_t kFirstDimensionMode = 250;
 constexpr int32_t kLastDimensionMode = 265;
-constexpr char16_t kDimensionToolbar[] = u"寸法線";
 constexpr int32_t kNormalWindowStateOfPalette = 1;
 // The palette overlaps the window's frame by two pixels on each side.
 constexpr int32_t kPaletteOverlap = 2;
@@ -155,7 +154,7 @@ void LeaveDimensionMode(int32_t newMode, int32_t oldMode) {
   if (const int32_t command = CommandForEditMode(oldMode)) {
     SetCommandCheckState(static_cast<uint32_t>(command), false);
   }
-  ShowModeToolbox(kDimensionToolbar, 0);
+  ShowModeToolbox(kDimensionLineToolbox, 0);
 }
 
 void PlacePartsPalette(int32_t mode, int32_t width, IScriptObject* window) {

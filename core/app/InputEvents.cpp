@@ -76,9 +76,7 @@ int RunTextFrameStyle(int32_t, int32_t a, int32_t) {
   return RunTextFrameStyleDialog(a, kTextFrameStyleChoice);
 }
 int RunCharacterAttribute(int32_t, int32_t a, int32_t) { return RunCharacterAttributeDialog(a); }
-int RunDimensionLineSetup(int32_t, int32_t a, int32_t b) {
-  return RunDimensionLineSetupDialog(a, b);
-}
+int RunDimensionLineSetup(int32_t, int32_t a, int32_t b) { return RunDimensionLineDialog(a, b); }
 int RunReplaceLine(int32_t, int32_t, int32_t) { return RunReplaceLineDialog(kReplaceDialogMode); }
 int RunReplaceFill(int32_t, int32_t, int32_t) {
   SyncFillPaletteStores(kSearchInterior);
@@ -91,7 +89,7 @@ int RunGifSave(int32_t, int32_t, int32_t) {
   RunCommand(kGifSaveCommand);
   return kNoDialogResult;
 }
-int RunGuidePostSetup(int32_t, int32_t a, int32_t b) { return RunGuidePostSetupDialog(a, b); }
+int RunGuidePostSetup(int32_t, int32_t a, int32_t b) { return RunGuidepostDialog(a, b); }
 
 // Kinds 1 to 10 (kind 4 by its choice b, 0 to 5).
 constexpr StatusDialog kStatusDialogs[] = {{220, &RunFigureAttribute},

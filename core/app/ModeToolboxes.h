@@ -10,6 +10,9 @@ namespace core {
 
 inline constexpr char16_t kFigureSelectToolbox[] = u"図形選択";
 inline constexpr char16_t kFigureEditToolbox[] = u"図形編集";
+// The dimension-line toolbar, shown by command 140 and hidden again when
+// the dimension-line modes are left.
+inline constexpr char16_t kDimensionLineToolbox[] = u"寸法線";
 
 // Shows (1) or hides (0) a mode toolbox: the visibility changes only when
 // it differs from show, and a toolbox that is open without the core having

@@ -26,6 +26,10 @@ void OnChangeMeasureValue(int32_t mode, const shared::CScriptString& text);
 void OnScreenButtonClick(int32_t button);
 // mode 1 parts, 2 reference.
 void OnDecideCenter(int16_t kind, int32_t x, int32_t y, int32_t flag, int32_t mode);
+// The component asks for the value text of a dimension line being drawn
+// with manual value entry: dialog 268, or in the guidepost mode (266) the
+// guidepost dialog in its input form; OK puts the text into
+// "AutoValueChar" of "MLineSetup", Cancel the empty text.
 void OnMeasureLineRequestValue();
 void OnImageEditing(int32_t flag);
 void OnRedisplayReferencePalette(IScriptObject* document);

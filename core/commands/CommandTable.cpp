@@ -9,6 +9,7 @@
 #include "../dialogs/DialogCommands.h"
 #include "../filefront/FileCommands.h"
 #include "ColourPaletteCommands.h"
+#include "DimensionLineCommands.h"
 #include "EditCommands.h"
 #include "EditModeCommands.h"
 #include "InputCommands.h"
@@ -184,14 +185,15 @@ constexpr TableRun kCommandRuns[] = {
     {3069, 3072, &CommandNotBuilt},
     {3168, 3168, &CommandNotBuilt},
     // Dimension-line and guidepost commands.
-    {140, 140, &CommandNotBuilt},
-    {1716, 1728, &CommandNotBuilt},
-    {2009, 2009, &CommandNotBuilt},
-    {2368, 2371, &CommandNotBuilt},
-    {2788, 2788, &CommandNotBuilt},
-    {2908, 2908, &CommandNotBuilt},
-    {3541, 3541, &CommandNotBuilt},
-    {3788, 3788, &CommandNotBuilt},
+    {140, 140, &ShowDimensionLineTools},
+    {1716, 1716, &DimensionLineDialogCommand},
+    {1717, 1728, &DimensionLineInputCommand},
+    {2009, 2009, &ToggleDimensionValueAutoChange},
+    {2368, 2371, &DimensionLineInputCommand},
+    {2788, 2788, &SwapDimensionLineAxis},
+    {2908, 2908, &StartDimensionValueChange},
+    {3541, 3541, &DimensionLineInputCommand},
+    {3788, 3788, &GuidepostDialogCommand},
     // Drawing-method dialogs by input mode.
     {2154, 2154, &CommandNotBuilt},
     {3548, 3548, &CommandNotBuilt},

@@ -29,13 +29,9 @@ int RunFigureAttributeDialog(int32_t page) {
   return RunCommandDialog(dialog);
 }
 
-int RunDimensionLineSetupDialog(int32_t a, int32_t b) {
-  return RunWith(kDimensionLineSetupDialogId, a, b);
-}
 int RunReplaceLineDialog(int32_t mode) { return RunWith(kReplaceLineDialogId, mode); }
 int RunReplaceFillDialog(int32_t mode) { return RunWith(kReplaceFillDialogId, mode); }
 int RunReplaceDotDialog(int32_t mode) { return RunWith(kReplaceDotDialogId, mode); }
-int RunGuidePostSetupDialog(int32_t a, int32_t b) { return RunWith(kGuidePostSetupDialogId, a, b); }
 
 int RunMacroSetEditDialog() {
   CPartsMacroDialog dialog(true);

@@ -13,11 +13,15 @@ int RunTextFrameStyleDialog(int32_t a, int32_t b);
 int RunCharacterAttributeDialog(int32_t a);
 // The figure attribute (change) dialog opened at page.
 int RunFigureAttributeDialog(int32_t page);
-int RunDimensionLineSetupDialog(int32_t a, int32_t b);
+// The dimension-line settings dialog 155, and the guidepost dialogs: origin
+// 1 reopens them after the pick of a figure (change selects the change
+// form), any other origin opens them for the selection. They answer the
+// dialog's end code (1 OK, 2 cancelled), the pick ("取得(&G)") as 1.
+int RunDimensionLineDialog(int32_t origin, int32_t change);
 int RunReplaceLineDialog(int32_t mode);
 int RunReplaceFillDialog(int32_t mode);
 int RunReplaceDotDialog(int32_t mode);
-int RunGuidePostSetupDialog(int32_t a, int32_t b);
+int RunGuidepostDialog(int32_t origin, int32_t change);
 // Leaves the input mode and runs dialog 206 with its macro-set object.
 int RunMacroSetEditDialog();
 

@@ -1,7 +1,7 @@
 // The dialogs that commands and the component's requests run modally: the
 // text dialogs a point-status change opens, the figure attribute dialog,
-// the attribute replace dialogs, the dimension line and guide-post setups,
-// the view registration and the macro dialogs.
+// the attribute replace dialogs, the view registration and the macro
+// dialogs.
 //
 // Not built yet: waits for the dialogs' templates, controls and persisted
 // values. Each object keeps the values its caller gave it (the preset a and b
@@ -21,7 +21,6 @@ namespace core {
 inline constexpr uint32_t kEvenSpacingDialogId = 112;
 inline constexpr uint32_t kLineSpacingDialogId = 120;
 inline constexpr uint32_t kViewRegistrationDialogId = 129;
-inline constexpr uint32_t kDimensionLineSetupDialogId = 155;
 inline constexpr uint32_t kTextFrameStyleDialogId = 167;
 inline constexpr uint32_t kCharacterAttributeDialogId = 173;
 inline constexpr uint32_t kFigureAttributeDialogId = 194;
@@ -31,7 +30,6 @@ inline constexpr uint32_t kMacroBoxConvertDialogId = 305;
 inline constexpr uint32_t kReplaceLineDialogId = 375;
 inline constexpr uint32_t kReplaceDotDialogId = 376;
 inline constexpr uint32_t kReplaceFillDialogId = 377;
-inline constexpr uint32_t kGuidePostSetupDialogId = 384;
 inline constexpr uint32_t kReplaceTextDialogId = 337;
 inline constexpr uint32_t kReplaceReferenceDialogId = 338;
 inline constexpr uint32_t kReplaceFigureDialogId = 356;

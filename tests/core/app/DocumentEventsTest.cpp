@@ -7,6 +7,7 @@
 #include "CommandLayer.h"
 #include "CurrentDocument.h"
 #include "DialogManager.h"
+#include "DimensionLineDialog.h"
 #include "DocumentWindowEvents.h"
 #include "FactoryDialogs.h"
 #include "FrameTestSupport.h"
@@ -242,11 +243,22 @@ TEST_F(StandardFunctionWait, PointStatusOpensItsDialogAndEndsTheWaitWithItsAnswe
     uint32_t dialog;
     int32_t first, second;
   };
-  const Case cases[] = {{1, 0, 0, 194, 101, 0}, {3, 0, 0, 194, 103, 0}, {4, 9, 0, 120, 0, 9},
-                        {4, 9, 1, 120, 1, 9},   {4, 9, 2, 112, 9, 0},   {4, 9, 3, 167, 9, 5},
-                        {4, 9, 4, 173, 9, 0},   {4, 9, 5, 167, 9, 5},   {5, 7, 8, 155, 7, 8},
-                        {6, 7, 8, 375, 1, 0},   {7, 7, 8, 377, 1, 0},   {8, 7, 8, 376, 1, 0},
-                        {10, 7, 8, 384, 7, 8}};
+  const Case cases[] = {{1, 0, 0, 194, 101, 0},
+                        {3, 0, 0, 194, 103, 0},
+                        {4, 9, 0, 120, 0, 9},
+                        {4, 9, 1, 120, 1, 9},
+                        {4, 9, 2, 112, 9, 0},
+                        {4, 9, 3, 167, 9, 5},
+                        {4, 9, 4, 173, 9, 0},
+                        {4, 9, 5, 167, 9, 5},
+                        {6, 7, 8, 375, 1, 0},
+                        {7, 7, 8, 377, 1, 0},
+                        {8, 7, 8, 376, 1, 0},
+                        // The dimension-line settings reopened after a pick
+                        // (a = 1) in the form b asks for: its mode, and
+                        // whether it serves guideposts.
+                        {5, 1, 1, 155, 3, 0},
+                        {10, 1, 0, 155, 2, 1}};
   core::RunDialogById(core::kAttributePaletteId, nullptr, nullptr);
   HWND palette = core::FindDialogWindow(core::kAttributePaletteId)->GetSafeHwnd();
   commandEvent = u"xbwPointStatusChanged";
@@ -255,6 +267,11 @@ TEST_F(StandardFunctionWait, PointStatusOpensItsDialogAndEndsTheWaitWithItsAnswe
     EnableWindow(palette, FALSE);
     std::vector<std::array<int32_t, 4>> runs;
     BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+      if (auto* settings = dynamic_cast<core::CDimensionLineDialog*>(&dialog)) {
+        runs.push_back({static_cast<int32_t>(settings->TemplateId()), settings->m_values.mode,
+                        settings->m_values.guidepost, IsWindowEnabled(palette)});
+        return 6;
+      }
       auto& command = dynamic_cast<core::CCommandDialog&>(dialog);
       runs.push_back({static_cast<int32_t>(command.DialogId()), command.FirstValue(),
                       command.SecondValue(), IsWindowEnabled(palette)});
