@@ -234,14 +234,11 @@ int CAttributeReplacer::ReplaceOnPage(int page, CSelection* selection, CAttribut
 }
 
 int CAttributeReplacer::ReadCandidate(int page, int figure, std::vector<uint8_t>* record) {
-  const FDMPAGESET set = ToStorePageSet(document_->GetPageSet());
-  int kind = 0;
-  int size = 0;
-  if (!FdmGetFigureInfo(document_->GetStore(), &set, page, figure, &kind, &size)) return -1;
-  if (!TakesKind(kind)) return 0;
+  // One read gives the kind with the record: every record fits the buffer.
   if (!attribute_walk::ReadWhole(document_, document_->GetPageSet(), page, figure, record)) {
     return -1;
   }
+  if (!TakesKind(static_cast<int>(figures::RecordKindOf(record->data())))) return 0;
   const uint16_t flags = shared::ReadU16LE(record->data());
   if (flags & figures::kFlagLocked) return 0;
   const int plane = (*record)[figures::kPlaneAt];
