@@ -157,6 +157,7 @@ HostCore::~HostCore() {
 
 HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   auto container = std::make_unique<ControlContainer>(kDocumentWidth, kDocumentHeight);
+  IScriptObject* drawing = nullptr;
   CLSID clsid{};
   if (SUCCEEDED(CLSIDFromProgID(kDocumentControlProgId, &clsid))) {
     RECT client{};
@@ -170,8 +171,15 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
                     static_cast<unsigned>(error));
       }
     }
+    if (site && site->Object()) {
+      site->Object()->QueryInterface(IID_IScriptObject, reinterpret_cast<void**>(&drawing));
+    }
   }
   auto document = std::make_unique<HostObject>();
+  // The document answers its control's drawing members beside its own, so
+  // the core reaches the drawing through the document an event names.
+  document->SetInner(drawing);
+  if (drawing) drawing->Release();
   document->SetMethod(u"xbwStockPrinterInformation", [](const auto&, SprValue*) {});
   document->SetText(u"FullName", fullName);
   document->SetText(u"Name", fullName.empty() ? NewDocumentName(documentObjects_.size() + 1)

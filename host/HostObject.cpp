@@ -12,6 +12,13 @@ HostObject::~HostObject() { ReleaseValues(); }
 
 void HostObject::ReleaseValues() {
   for (auto& [name, value] : properties_) SprValueRelease(&value);
+  SetInner(nullptr);
+}
+
+void HostObject::SetInner(IScriptObject* inner) {
+  if (inner) inner->AddRef();
+  if (inner_) inner_->Release();
+  inner_ = inner;
 }
 
 std::u16string HostObject::Folded(std::u16string_view name) {
@@ -92,7 +99,10 @@ HRESULT HostObject::GetTypeInfoCount(UINT* count) {
 
 LONG HostObject::GetMemberId(const char16_t* name) {
   const std::u16string key = Folded(name);
-  if (!methods_.count(key) && !properties_.count(key)) return kSprUnknownMember;
+  if (!methods_.count(key) && !properties_.count(key) &&
+      (!inner_ || inner_->GetMemberId(name) == kSprUnknownMember)) {
+    return kSprUnknownMember;
+  }
   auto it = std::find(ids_.begin(), ids_.end(), key);
   if (it == ids_.end()) it = ids_.insert(ids_.end(), key);
   return static_cast<LONG>(it - ids_.begin()) + 1;
@@ -105,6 +115,9 @@ void HostObject::InvokeMember(LONG id, const char16_t* name, DWORD flags, SprArg
     key = Folded(name);
   } else if (id >= 1 && static_cast<size_t>(id) <= ids_.size()) {
     key = ids_[static_cast<size_t>(id - 1)];
+  } else if (id == kSprNewEnumMember) {
+    // A collection's enumerator, asked for by its id, is its "_NewEnum".
+    key = Folded(u"_NewEnum");
   }
   std::vector<const SprValue*> args;
   for (uint32_t i = 0; frame && i < frame->count; ++i) {
@@ -116,7 +129,16 @@ void HostObject::InvokeMember(LONG id, const char16_t* name, DWORD flags, SprArg
     return;
   }
   auto property = properties_.find(key);
-  if (property == properties_.end()) SprRaiseError(SprErrMemberNotFound);
+  if (property == properties_.end()) {
+    if (inner_ && !key.empty()) {
+      const LONG innerId = inner_->GetMemberId(key.c_str());
+      if (innerId != kSprUnknownMember) {
+        inner_->InvokeMember(innerId, key.c_str(), flags, frame, result);
+        return;
+      }
+    }
+    SprRaiseError(SprErrMemberNotFound);
+  }
   if (flags == kSprInvokePut || flags == kSprInvokePutRef) {
     if (args.empty()) SprRaiseError(SprErrArgumentNotOptional);
     SprValueCopy(&property->second, args.back());

@@ -1,7 +1,9 @@
 // The host's run-time objects as the macro run time sees them: each member
 // is a stored property (read and put by name, any case) or a method
 // answered by a handler. The root object, the collections and the
-// documents the host offers the core are made of these.
+// documents the host offers the core are made of these. A collection's
+// enumerator, which the run time asks for by its id, is its method
+// "_NewEnum".
 #pragma once
 
 #include <functional>
@@ -36,6 +38,12 @@ class HostObject final : public IScriptObject {
   void ReleaseValues();
   // The property's value (the empty value when there is none).
   const SprValue& Property(const std::u16string& name) const;
+  // The object whose members this one answers when it has no member of the
+  // name itself, as a container's extended control answers the control's
+  // own members next to the container's: a host document answers its
+  // control's drawing members so. A reference is held until
+  // ReleaseValues; null lets the object answer its own members alone.
+  void SetInner(IScriptObject* inner);
 
   // A further interface the object answers (the root answers the run
   // time's registration).
@@ -78,6 +86,7 @@ class HostObject final : public IScriptObject {
   std::map<std::u16string, Method> methods_;
   std::map<std::u16string, SprValue> properties_;
   std::vector<std::u16string> ids_;
+  IScriptObject* inner_ = nullptr;
 };
 
 // The text of a value (the run time's to-text conversion).

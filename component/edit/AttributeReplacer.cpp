@@ -1,7 +1,9 @@
 #include "edit/AttributeReplacer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "bwfdm/FdmGeometry.h"
 #include "bwfdm/FdmStore.h"
@@ -50,10 +52,9 @@ int32_t AskFirstMessage(const CSelection* selection, int page) {
 FDMRECT BoundsOf(HFDM store, const uint8_t* record) {
   uint8_t bounds[FDM_BOUNDS_BYTES] = {};
   if (!FdmGetFigureBounds(store, record, bounds, FDM_BOUNDS_WITH_LINE)) return FDMRECT{};
-  return FDMRECT{shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT),
-                 shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
-                 shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT),
-                 shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
+  return FDMRECT{
+      shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT), shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
+      shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT), shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
 }
 
 }  // namespace
@@ -141,8 +142,8 @@ int CAttributeReplacer::Replace(CSelection* selection, int page, int confirmEach
   std::unique_ptr<CAttributePairUndo> record;
   CAttributePairUndo* kept = nullptr;
   if (!confirmEach_) {
-    if (askFirst && document_->FireInquire(AskFirstMessage(selection, page), 1, 1) !=
-                        kAnswerReplace) {
+    if (askFirst &&
+        document_->FireInquire(AskFirstMessage(selection, page), 1, 1) != kAnswerReplace) {
       return 0;
     }
     record = CreateUndoRecord();
@@ -194,17 +195,21 @@ int CAttributeReplacer::ReplaceOnPage(int page, CSelection* selection, CAttribut
     CSelection* matches = manager_->PrepareSlot(kMatchSlot, context_, 1);
     if (!matches) return 0;
     matches->RemoveAll();
+    std::vector<int16_t> numbers;
     const int count = document_->GetFigureCount(page);
     for (int n = 0; n < count; ++n) {
       const int match = MatchFigure(page, n);
       if (match == kMatchFailed) return 0;
       if (match != kMatches) continue;
-      if (!matches->AddFigure(n, 0, 1)) return 0;
+      numbers.push_back(static_cast<int16_t>(n));
       const uint32_t size = attribute_walk::RecordSize(document_, record_.data());
       if (size == 0 || size > record_.size()) return 0;
       matched_.push_back(MatchedRecord{n, matchedBytes_.size(), size});
       matchedBytes_.insert(matchedBytes_.end(), record_.begin(), record_.begin() + size);
     }
+    // The matches join the empty slot in figure order, their extents and
+    // records read for all of them at once.
+    if (!matches->AddFiguresAtHead(numbers)) return 0;
   }
   if (confirmEach_ && !selection) {
     for (int n = 0; n < document_->GetFigureCount(page); ++n) figures.push_back(n);
@@ -229,14 +234,11 @@ int CAttributeReplacer::ReplaceOnPage(int page, CSelection* selection, CAttribut
 }
 
 int CAttributeReplacer::ReadCandidate(int page, int figure, std::vector<uint8_t>* record) {
-  const FDMPAGESET set = ToStorePageSet(document_->GetPageSet());
-  int kind = 0;
-  int size = 0;
-  if (!FdmGetFigureInfo(document_->GetStore(), &set, page, figure, &kind, &size)) return -1;
-  if (!TakesKind(kind)) return 0;
+  // One read gives the kind with the record: every record fits the buffer.
   if (!attribute_walk::ReadWhole(document_, document_->GetPageSet(), page, figure, record)) {
     return -1;
   }
+  if (!TakesKind(static_cast<int>(figures::RecordKindOf(record->data())))) return 0;
   const uint16_t flags = shared::ReadU16LE(record->data());
   if (flags & figures::kFlagLocked) return 0;
   const int plane = (*record)[figures::kPlaneAt];
@@ -261,9 +263,8 @@ int CAttributeReplacer::ReplaceInFigure(int page, int figure) {
   std::vector<uint8_t>& record = record_;
   // A match of this page's walk is replaced as it was read for the match.
   int readable = 0;
-  const auto kept =
-      std::lower_bound(matched_.begin(), matched_.end(), figure,
-                       [](const MatchedRecord& m, int n) { return m.figure < n; });
+  const auto kept = std::lower_bound(matched_.begin(), matched_.end(), figure,
+                                     [](const MatchedRecord& m, int n) { return m.figure < n; });
   if (kept != matched_.end() && kept->figure == figure && page == context_.page) {
     record.resize(std::max(record.size(), size_t{shared::kMaxCompositeBytes}));
     std::copy_n(matchedBytes_.begin() + static_cast<std::ptrdiff_t>(kept->offset), kept->size,
@@ -279,8 +280,7 @@ int CAttributeReplacer::ReplaceInFigure(int page, int figure) {
   const uint32_t stored = attribute_walk::RecordSize(document_, record.data());
   // Replacing everything at once redraws every pane at the end: only a
   // confirmed replacement redraws the figure's area on its own.
-  const FDMRECT before =
-      confirmEach_ ? BoundsOf(document_->GetStore(), record.data()) : FDMRECT{};
+  const FDMRECT before = confirmEach_ ? BoundsOf(document_->GetStore(), record.data()) : FDMRECT{};
   Walk walk;
   walk.page = page;
   walk.figure = figure;
@@ -365,7 +365,8 @@ int CAttributeReplacer::WalkFill(uint8_t* fill, Walk& walk, int childIndex) {
 }
 
 int CAttributeReplacer::VisitPart(uint8_t* part, Walk& walk) {
-  return VisitUnit(walk, [&] { return MatchesPart(part); }, [&] { return ReplacePart(part); });
+  return VisitUnit(
+      walk, [&] { return MatchesPart(part); }, [&] { return ReplacePart(part); });
 }
 
 int CAttributeReplacer::VisitUnit(Walk& walk, const std::function<int()>& matches,
@@ -400,7 +401,8 @@ int CAttributeReplacer::VisitUnit(Walk& walk, const std::function<int()>& matche
 }
 
 int CAttributeReplacer::VisitSpecial(uint8_t* record, Walk& walk) {
-  std::unique_ptr<CSpecialFigure> figure = CSpecialFigureFactory(document_).CreateFromRecord(record);
+  std::unique_ptr<CSpecialFigure> figure =
+      CSpecialFigureFactory(document_).CreateFromRecord(record);
   if (!figure) return kNotHandled;
   if (LeavesSpecialAlone(*figure)) return kSkipped;
   if (!TakesSpecial(*figure)) return kNotHandled;
@@ -455,8 +457,8 @@ void CAttributeReplacer::ShowFigure(int page, int figure) {
   const int32_t x = box.left + (box.right - box.left) / 2;
   const int32_t y = box.top + (box.bottom - box.top) / 2;
   const FDMRECT visible = pane_->GetVisibleDocRect();
-  const bool seen = x >= visible.left && x <= visible.right && y >= visible.top &&
-                    y <= visible.bottom;
+  const bool seen =
+      x >= visible.left && x <= visible.right && y >= visible.top && y <= visible.bottom;
   if (pane_->GetCurrentPage() != page || !seen) {
     pane_->ShowPoint(page, x, y, 1, pane_->GetZoom());
     document_->UpdateAllPanes();

@@ -5,10 +5,8 @@
 // context menu follow the state of the drag.
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
-#include "figures/FigureObjectFactory.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/SelectionManager.h"
 #include "interaction/TextEditMode.h"
@@ -32,9 +30,8 @@ constexpr int32_t kVerticalZonePixels = 12;
 // Guidance and range status of a selection drag.
 constexpr LONG kSelectionDragGuidance = 9;
 constexpr LONG kRangeDragging = 1;
-// The open code of a frame a user clicks into and of a frame just drawn.
+// The open code of a frame a user clicks into.
 constexpr int kOpenByUser = 1;
-constexpr int kOpenDrawn = 2;
 // Cursor kinds of CursorKindAt.
 constexpr int kKindNone = 0;
 constexpr int kKindHorizontal = 1;
@@ -106,8 +103,9 @@ int CTextEditMode::TextFrameAt(int page, int32_t x, int32_t y, int* direction) {
     std::vector<uint8_t> record(static_cast<size_t>(size));
     if (document_->ReadFigure(page, n, record.data(), size, FDM_PART_WHOLE) != 1) continue;
     const uint8_t* r = record.data();
-    const FDMRECT rect{shared::ReadI32LE(r + kTextModeRectAt), shared::ReadI32LE(r + kTextModeRectAt + 4),
-                       shared::ReadI32LE(r + kTextModeRectAt + 8), shared::ReadI32LE(r + kTextModeRectAt + 12)};
+    const FDMRECT rect{
+        shared::ReadI32LE(r + kTextModeRectAt), shared::ReadI32LE(r + kTextModeRectAt + 4),
+        shared::ReadI32LE(r + kTextModeRectAt + 8), shared::ReadI32LE(r + kTextModeRectAt + 12)};
     if (!InsideFrameRect(rect, x, y)) continue;
     if (direction) *direction = shared::ReadU16LE(r + kTextModeFlagsAt) & 7;
     return n;
@@ -248,20 +246,14 @@ void CTextEditMode::FinishNewFrame(int32_t x, int32_t y) {
                      std::max(pressY_, y)};
   pendingCommand_ = 0;
   // Not built yet: waits for the snapping of new frames to whole
-  // characters and lines; a press released where it began makes no frame.
+  // characters and lines; the frame takes the dragged rectangle as it is,
+  // and a press released where it began makes no frame.
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-  // The one place the mouse makes a new frame: the document's text
-  // settings taken and a simple frame record made for the rectangle.
-  ApplyTextSetup();
-  std::vector<uint8_t> record = CreateFrameRecord(rect, 0);
-  if (record.empty()) return;
-  std::unique_ptr<CFigureObject> figure = CreateFigureObjectFromRecord(document_, record.data());
-  if (!figure || document_->AddNewFigure(pressPage_, figure.get()) != 1) return;
-  const int index = document_->GetFigureCount(pressPage_) - 1;
-  if (OpenFrameAt(pressPage_, index, kOpenDrawn)) {
-    SetCaret(1, 1);
-    ShowCaret();
-  }
+  // The editor's own new frame: the document's style of new frames, its
+  // empty text, and its entry into the page as one undo group, opened with
+  // the caret at its start.
+  PrepareNewFrameRecord();
+  CreateFrameFromRect(pressPage_, rect, true);
 }
 
 void CTextEditMode::FinishSelectionDrag(int32_t x, int32_t y) {
@@ -359,8 +351,8 @@ int CTextEditMode::OnRButtonDown(UINT keys, int page, int32_t x, int32_t y) {
     document_->FirePointStatusChanged(4, 0, command);
     return 1;
   }
-  const bool idle = phase_ == kPhaseIdle && drag_ == kDragNone && pendingCommand_ == 0 &&
-                    rangeDragKind_ == 0;
+  const bool idle =
+      phase_ == kPhaseIdle && drag_ == kDragNone && pendingCommand_ == 0 && rangeDragKind_ == 0;
   if (idle) return 1;
   const int drag = drag_;
   CancelTracking();

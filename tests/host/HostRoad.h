@@ -5,14 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Deliverables.h"
 #include "HostCore.h"
+#include "HostObject.h"
 #include "ProcessStateGuard.h"
 #include "WindowPicture.h"
 #include "bwfdm/FdmSample.h"
+#include "bwpre/Convert.h"
+#include "com/EnumVariant.h"
 #include "com/OleControl.h"
 #include "shared/ByNameCalls.h"
 #include "win/Input.h"
@@ -224,5 +230,106 @@ inline int32_t ComponentCommand(IScriptObject* drawing, int32_t number) {
   EXPECT_TRUE(shared::CallMethodByName(drawing, u"EC", &result, 1, args));
   return result.ToLong();
 }
+
+// The items of a toolbar the road's user sees, each bound to one command:
+// the macro root's "ToolBars" answers "CommandElements"(command) with a
+// collection of that command's item (nothing for a command without one),
+// as the core looks its toolbox items up. An item keeps what the core puts
+// into it ("Value", "Text", "CaretPosition"); a switch button's "Switch"
+// is true and its "Value" tells whether it is checked. The toolbar leaves
+// the root when it ends.
+class RoadToolbar {
+ public:
+  RoadToolbar(host::HostCore& core, std::initializer_list<int32_t> boxes,
+              std::initializer_list<int32_t> switches)
+      : core_(core) {
+    for (int32_t command : boxes) AddItem(command, false);
+    for (int32_t command : switches) AddItem(command, true);
+    toolBars_.SetMethod(u"CommandElements", [this](const auto& args, SprValue* result) {
+      auto found = collections_.find(args.empty() ? 0 : SprToInteger(args[0]));
+      if (found != collections_.end()) host::StoreObject(result, found->second.get());
+    });
+    core_.Root().SetObject(u"ToolBars", &toolBars_);
+  }
+  ~RoadToolbar() {
+    core_.Root().SetObject(u"ToolBars", nullptr);
+    toolBars_.ReleaseValues();
+    for (auto& [command, item] : items_) item->ReleaseValues();
+    for (auto& [command, collection] : collections_) collection->ReleaseValues();
+  }
+  RoadToolbar(const RoadToolbar&) = delete;
+  RoadToolbar& operator=(const RoadToolbar&) = delete;
+
+  host::HostObject& Item(int32_t command) { return *items_.at(command); }
+  int32_t Value(int32_t command) { return SprToInteger(&Item(command).Property(u"Value")); }
+  bool Checked(int32_t command) { return Value(command) != 0; }
+
+ private:
+  // Hands out one item, then ends.
+  class OneItem final : public IEnumVARIANT {
+   public:
+    explicit OneItem(IScriptObject* item) : item_(item) {}
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+      if (iid != IID_IUnknown && iid != IID_IEnumVARIANT) {
+        *object = nullptr;
+        return E_NOINTERFACE;
+      }
+      *object = this;
+      AddRef();
+      return S_OK;
+    }
+    ULONG AddRef() override { return ++refs_; }
+    ULONG Release() override {
+      const ULONG left = --refs_;
+      if (left == 0) delete this;
+      return left;
+    }
+    HRESULT Next(ULONG count, VARIANT* values, ULONG* fetched) override {
+      ULONG n = 0;
+      if (count > 0 && !done_) {
+        item_->AddRef();
+        values[0].vt = VT_UNKNOWN;
+        values[0].punkVal = item_;
+        done_ = true;
+        n = 1;
+      }
+      if (fetched) *fetched = n;
+      return n == count ? S_OK : S_FALSE;
+    }
+    HRESULT Skip(ULONG) override { return E_NOTIMPL; }
+    HRESULT Reset() override {
+      done_ = false;
+      return S_OK;
+    }
+    HRESULT Clone(IEnumVARIANT**) override { return E_NOTIMPL; }
+
+   private:
+    ~OneItem() = default;
+    IScriptObject* item_;
+    ULONG refs_ = 1;
+    bool done_ = false;
+  };
+
+  void AddItem(int32_t command, bool isSwitch) {
+    auto item = std::make_unique<host::HostObject>();
+    item->SetLong(u"Value", 0);
+    item->SetText(u"Text", u"");
+    item->SetLong(u"CaretPosition", 0);
+    if (isSwitch) item->SetBoolean(u"Switch", true);
+    auto collection = std::make_unique<host::HostObject>();
+    host::HostObject* held = item.get();
+    collection->SetMethod(u"_NewEnum", [held](const auto&, SprValue* result) {
+      result->tag = kSprOwnedInterfaceTag;
+      result->payload.unknown = new OneItem(held);
+    });
+    items_[command] = std::move(item);
+    collections_[command] = std::move(collection);
+  }
+
+  host::HostCore& core_;
+  host::HostObject toolBars_;
+  std::map<int32_t, std::unique_ptr<host::HostObject>> items_;
+  std::map<int32_t, std::unique_ptr<host::HostObject>> collections_;
+};
 
 }  // namespace hosttest

@@ -8,12 +8,10 @@
 // their width back: the page shows exactly what it showed before. The
 // component reports the change of the selection's lines (colour, style and
 // width) to the core although the summary of the widened lines matches the
-// change set.
-//
-// Not built yet: waits for the core's attribute refresh to bind the
-// attribute sets inside the host, so the toolbars' refresh after the change
-// (the line-width box showing 7 and the check of 3730) is not looked at
-// here.
+// change set, and the core's refresh, reading the change set through the
+// host's document, shows the new width on the toolbar: the line-width box
+// (1756) its seventh entry, 2.0 mm, and the 2.0 mm button (3730) checked in
+// place of the 1 mm one.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -68,6 +66,10 @@ TEST_F(LineWidthRoad, CommandThreeSevenThirtyWidensBothSelectedLinesInOneUndoSte
   host::HostCore core(u"/NOLOGO");
   const hosttest::RoadDocument road = hosttest::StartRoadDocument(core);
   ASSERT_NE(road.drawing, nullptr);
+  // The line-width box and the buttons of the line-weight group, the 1 mm
+  // button checked.
+  hosttest::RoadToolbar toolbar(core, {1756}, {3728, 3729, 3730, 3731, 3732, 3748, 3749, 3794});
+  toolbar.Item(3728).SetBoolean(u"Value", true);
   const HWND window = road.window;
   IScriptObject* drawing = road.drawing;
 
@@ -104,6 +106,9 @@ TEST_F(LineWidthRoad, CommandThreeSevenThirtyWidensBothSelectedLinesInOneUndoSte
   EXPECT_EQ(hosttest::StandardFunction(3730), 1);
   core.ObserveComponentEvents(nullptr);
   EXPECT_EQ(lineFlags, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(toolbar.Value(1756), 7);
+  EXPECT_TRUE(toolbar.Checked(3730));
+  EXPECT_FALSE(toolbar.Checked(3728));
   EXPECT_DOUBLE_EQ(Weight(drawing, u"ChangeBorder"), 2.0);
   EXPECT_DOUBLE_EQ(Weight(drawing, u"Border"), newFigures);
   EXPECT_EQ(hosttest::SelectedCount(drawing), 2);

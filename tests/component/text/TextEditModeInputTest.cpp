@@ -11,9 +11,13 @@
 #include "TextFrameMaker.h"
 #include "UndoFixture.h"
 #include "edit/UndoList.h"
+#include "figures/FrameRecord.h"
 #include "interaction/TextEditMode.h"
 #include "interaction/TextEditorBridge.h"
+#include "shared/ByteOrder.h"
 #include "shell/DravEvents.h"
+#include "shell/services/UnitConversions.h"
+#include "text/TextStorageTypes.h"
 #include "view/EditPane.h"
 #include "win/Input.h"
 #include "win/SystemInfo.h"
@@ -94,10 +98,11 @@ constexpr FDMPOINT kEmptySpace{-2000, -2000};
 
 // ---- Mouse ----
 
-TEST_F(TextEditModeInputTest, AThirdPressSoonAndNearSelectsTheLineALaterOrFartherOnePlacesTheCaret) {
+TEST_F(TextEditModeInputTest,
+       AThirdPressSoonAndNearSelectsTheLineALaterOrFartherOnePlacesTheCaret) {
   struct Case {
     const char* name;
-    DWORD delay;  // after the double click
+    DWORD delay;    // after the double click
     int32_t shift;  // of the third press along x, in half double-click widths
     bool line;
   };
@@ -155,6 +160,47 @@ TEST_F(TextEditModeInputTest, AClickOnEmptySpaceEndsTheEditAndDragsOutANewFrameT
   EXPECT_EQ(r.right, kEmptySpace.x + 3000);
   EXPECT_EQ(r.bottom, kEmptySpace.y + 1500);
   EXPECT_EQ(mode->GetDragState(), CTextEditMode::kDragNone);
+}
+
+TEST_F(TextEditModeInputTest,
+       ADraggedOutFrameTakesTheStyleOfNewFramesAndEntersThePageAsAnUndoStep) {
+  // The style of new frames: 20-point characters 3 points apart in two
+  // columns 5 points apart, a transparent frame.
+  CTextFrameStyle* style = doc->GetTextFrameStyle();
+  style->m_values.charSize = 200;
+  style->m_values.lineSpacing = 30;
+  style->m_values.columnCount = 2;
+  style->m_values.columnSpacing = 50;
+  style->m_values.element22 = 1;
+  CTextEditMode* mode = StartMode();
+  const int figures = doc->GetFigureCount(page);
+  const int groups = Manager()->GetActiveList()->GetGroupCount();
+  mode->OnLButtonDown(0, page, kEmptySpace.x, kEmptySpace.y);
+  mode->OnLButtonUp(0, page, kEmptySpace.x + 6000, kEmptySpace.y + 3000);
+  ASSERT_EQ(doc->GetFigureCount(page), figures + 1);
+  ASSERT_TRUE(mode->IsOpen());
+  EXPECT_EQ(mode->OpenFrameIndex(), figures);
+  EXPECT_EQ(Manager()->GetActiveList()->GetGroupCount(), groups + 1);
+  const std::vector<uint8_t> r = PageRecords(page).back();
+  EXPECT_EQ(shared::ReadU16LE(r.data() + figures::kTextFrameCharSizeAt) & textstore::kAttrSizeMask,
+            TenthPointToInternal(200));
+  EXPECT_EQ(shared::ReadI16LE(r.data() + figures::kTextFrameLineSpacingAt),
+            TenthPointToInternal(30));
+  EXPECT_EQ(shared::ReadU16LE(r.data() + figures::kTextFrameColumnCountAt), 2);
+  EXPECT_EQ(shared::ReadI16LE(r.data() + figures::kTextFrameColumnGapAt), TenthPointToInternal(50));
+  EXPECT_EQ(shared::ReadU16LE(r.data() + figures::kTextFrameTransparencyAt),
+            figures::kTextFrameTransparent);
+  EXPECT_EQ(mode->CaretRecord().line, 1);
+  EXPECT_EQ(mode->CaretRecord().index, 1);
+  // Undoing the frame's entry and the text typed into it leaves the page
+  // as it was.
+  mode->TypeChar(u'a');
+  doc->SetInputMode(1);
+  ASSERT_EQ(doc->GetFigureCount(page), figures + 1);
+  const int steps = Manager()->GetActiveList()->GetGroupCount() - groups;
+  EXPECT_GE(steps, 1);
+  for (int i = 0; i < steps; ++i) Manager()->Undo(0);
+  EXPECT_EQ(doc->GetFigureCount(page), figures);
 }
 
 TEST_F(TextEditModeInputTest, AClickIntoAnotherFrameCommitsTheOpenOneAndOpensTheOtherAtThePoint) {
@@ -295,8 +341,7 @@ TEST_F(TextEditModeInputTest, ASpaceWhileDraggingActsAsTheReleaseNotAsACharacter
   const int figures = doc->GetFigureCount(page);
   mode->OnLButtonDown(0, page, kEmptySpace.x, kEmptySpace.y);
   mode->OnMouseMove(0, page, kEmptySpace.x + 2000, kEmptySpace.y + 1000);
-  EXPECT_EQ(mode->OnKeyDown(VK_SPACE, 1, 0, page, kEmptySpace.x + 2000, kEmptySpace.y + 1000),
-            1);
+  EXPECT_EQ(mode->OnKeyDown(VK_SPACE, 1, 0, page, kEmptySpace.x + 2000, kEmptySpace.y + 1000), 1);
   ASSERT_EQ(doc->GetFigureCount(page), figures + 1);
   ASSERT_TRUE(mode->IsOpen());
   EXPECT_EQ(mode->GetPhase(), CTextEditMode::kPhaseIdle);
