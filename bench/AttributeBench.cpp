@@ -140,12 +140,7 @@ TEST_F(AttributeBench, LineAttributeUndoAndRedoAgainstTheStoresReadAndReplace) {
   const double store = StoreSteps();
   std::printf("\nstore read and replace, 3 passes of %d figures %10.2f ms\n", kFigures, store);
   std::printf("line attribute, undo and redo over %d figures   %10.2f ms\n", kFigures, command);
-  if (store <= 0 || command < 0) {
-    std::printf("ratio -  limit %.1f  MISSED (not measured)\n", kTarget);
-    return;
-  }
-  const double ratio = command / store;
-  std::printf("ratio %.2f  limit %.1f  %s\n", ratio, kTarget, ratio <= kTarget ? "met" : "MISSED");
+  bench::PrintRatio(command, store, kTarget);
 }
 
 }  // namespace

@@ -144,12 +144,7 @@ TEST_F(AttributeReplaceBench, ALineColourOverAllPagesAgainstTheStoresReadAndRepl
   std::printf("\nstore read and replace, %d pages of %d figures %10.2f ms\n", kPages,
               kFiguresPerPage, store);
   std::printf("line colour replaced over the same pages        %10.2f ms\n", replacer);
-  if (store <= 0 || replacer < 0) {
-    std::printf("ratio -  limit %.1f  MISSED (not measured)\n", kTarget);
-    return;
-  }
-  const double ratio = replacer / store;
-  std::printf("ratio %.2f  limit %.1f  %s\n", ratio, kTarget, ratio <= kTarget ? "met" : "MISSED");
+  bench::PrintRatio(replacer, store, kTarget);
 }
 
 }  // namespace

@@ -117,12 +117,7 @@ TEST_F(ClipboardBench, CopyAndPasteAgainstTheStoresAppends) {
   const double command = CopyAndPaste();
   std::printf("\nFdmAppendFigure of 10,000 records twice %10.2f ms\n", store);
   std::printf("copy and paste of 10,000 figures        %10.2f ms\n", command);
-  if (store <= 0 || command < 0) {
-    std::printf("ratio -  limit %.1f  MISSED (not measured)\n", kTarget);
-    return;
-  }
-  const double ratio = command / store;
-  std::printf("ratio %.2f  limit %.1f  %s\n", ratio, kTarget, ratio <= kTarget ? "met" : "MISSED");
+  bench::PrintRatio(command, store, kTarget);
 }
 
 }  // namespace

@@ -127,12 +127,7 @@ TEST_F(PictureExportBench, SaveAreaAsPngAgainstTheStoresDrawingAndLibpng) {
   const double saved = SaveArea();
   std::printf("\nstore view and libpng, 10,000 figures %10.2f ms\n", direct);
   std::printf("SaveArea as PNG, 10,000 figures       %10.2f ms\n", saved);
-  if (direct <= 0 || saved < 0) {
-    std::printf("ratio -  limit %.1f  MISSED (not measured)\n", kTarget);
-    return;
-  }
-  const double ratio = saved / direct;
-  std::printf("ratio %.2f  limit %.1f  %s\n", ratio, kTarget, ratio <= kTarget ? "met" : "MISSED");
+  bench::PrintRatio(saved, direct, kTarget);
 }
 
 }  // namespace

@@ -99,12 +99,8 @@ TEST_F(TextSearchBench, ReplacingAWordInTwentyFramesAgainstLayingThemOut) {
   const double replace = Replace(&replaced);
   std::printf("\nlayout of 20 frames of 20,000 characters %10.2f ms\n", layout);
   std::printf("replace run (%d words)                    %10.2f ms\n", replaced, replace);
-  if (layout <= 0 || replace < 0 || replaced != kFrames * kWordsPerFrame) {
-    std::printf("ratio -  limit %.1f  MISSED (not measured)\n", kTarget);
-    return;
-  }
-  const double ratio = replace / layout;
-  std::printf("ratio %.2f  limit %.1f  %s\n", ratio, kTarget, ratio <= kTarget ? "met" : "MISSED");
+  // A run that replaced the wrong number of words measured something else.
+  bench::PrintRatio(replaced == kFrames * kWordsPerFrame ? replace : -1, layout, kTarget);
 }
 
 }  // namespace

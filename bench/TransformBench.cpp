@@ -118,12 +118,7 @@ TEST_F(TransformBench, RotationInPlaceAgainstTheStoresTransform) {
   const double command = CommandRotation();
   std::printf("\nFdmTransformFigure of 10,000 records %10.2f ms\n", store);
   std::printf("rotation command over 10,000 figures %10.2f ms\n", command);
-  if (store <= 0 || command < 0) {
-    std::printf("ratio -  limit %.1f  MISSED (not measured)\n", kTarget);
-    return;
-  }
-  const double ratio = command / store;
-  std::printf("ratio %.2f  limit %.1f  %s\n", ratio, kTarget, ratio <= kTarget ? "met" : "MISSED");
+  bench::PrintRatio(command, store, kTarget);
 }
 
 }  // namespace
