@@ -1,7 +1,9 @@
 #include "DialogRunners.h"
 
 #include "../app/DialogManager.h"
+#include "../dialogs/AttributeReplaceDialog.h"
 #include "../dialogs/CommandDialogs.h"
+#include "../proxies/ScriptObjectProxy.h"
 #include "DocumentCommands.h"
 
 namespace core {
@@ -16,6 +18,22 @@ int RunWith(uint32_t id, int32_t first, int32_t second = 0) {
   CCommandDialog dialog(id, first, second);
   return RunCommandDialog(dialog);
 }
+
+// Runs an attribute replace dialog; after OK the document replaces the
+// attributes by the method with the dialog's two values.
+int RunAttributeReplaceDialog(uint32_t id, int16_t method, int32_t start) {
+  CAttributeReplaceDialog dialog(id, start);
+  const int result = RunCommandDialog(dialog);
+  if (result == IDOK) {
+    CDocumentProxy().ExecuteCommand(method, shared::ScriptArg::InitShort(dialog.m_first),
+                                    shared::ScriptArg::InitShort(dialog.m_second));
+  }
+  return result;
+}
+
+constexpr int16_t kReplaceLineMethod = 2080;
+constexpr int16_t kReplaceFillMethod = 2081;
+constexpr int16_t kReplaceDotMethod = 2082;
 
 }  // namespace
 
@@ -32,9 +50,15 @@ int RunFigureAttributeDialog(int32_t page) {
 int RunDimensionLineSetupDialog(int32_t a, int32_t b) {
   return RunWith(kDimensionLineSetupDialogId, a, b);
 }
-int RunReplaceLineDialog(int32_t mode) { return RunWith(kReplaceLineDialogId, mode); }
-int RunReplaceFillDialog(int32_t mode) { return RunWith(kReplaceFillDialogId, mode); }
-int RunReplaceDotDialog(int32_t mode) { return RunWith(kReplaceDotDialogId, mode); }
+int RunReplaceLineDialog(int32_t start) {
+  return RunAttributeReplaceDialog(kReplaceLineDialogId, kReplaceLineMethod, start);
+}
+int RunReplaceFillDialog(int32_t start) {
+  return RunAttributeReplaceDialog(kReplaceFillDialogId, kReplaceFillMethod, start);
+}
+int RunReplaceDotDialog(int32_t start) {
+  return RunAttributeReplaceDialog(kReplaceDotDialogId, kReplaceDotMethod, start);
+}
 int RunGuidePostSetupDialog(int32_t a, int32_t b) { return RunWith(kGuidePostSetupDialogId, a, b); }
 
 int RunMacroSetEditDialog() {
