@@ -13,6 +13,7 @@
 #include "ProcessStateGuard.h"
 #include "WindowPicture.h"
 #include "bwfdm/FdmSample.h"
+#include "bwfdm/FdmStore.h"
 #include "com/OleControl.h"
 #include "shared/ByNameCalls.h"
 #include "win/Input.h"
@@ -223,6 +224,25 @@ inline int32_t ComponentCommand(IScriptObject* drawing, int32_t number) {
   shared::OwnedScriptValue result;
   EXPECT_TRUE(shared::CallMethodByName(drawing, u"EC", &result, 1, args));
   return result.ToLong();
+}
+
+// The records of the page the figures asked for were put on, in page
+// order; none before any were put.
+inline std::vector<std::vector<uint8_t>> PageFigures() {
+  HFDM store = nullptr;
+  FDMPAGESET pageSet{};
+  int page = 0;
+  std::vector<std::vector<uint8_t>> figures;
+  if (!BwFdmSamplePage(&store, &pageSet, &page)) return figures;
+  const int count = FdmGetFigureCount(store, &pageSet, page);
+  for (int n = 0; n < count; ++n) {
+    int kind = 0, size = 0;
+    FdmGetFigureInfo(store, &pageSet, page, n, &kind, &size);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    FdmReadPageFigure(store, &pageSet, page, n, bytes.data(), size, FDM_PART_WHOLE, nullptr);
+    figures.push_back(bytes);
+  }
+  return figures;
 }
 
 }  // namespace hosttest
