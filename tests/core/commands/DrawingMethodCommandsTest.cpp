@@ -7,6 +7,7 @@
 // answered for the user through the class library's responder.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -292,10 +293,16 @@ TEST_F(DrawingMethodCommands, LengthsOpenWithinTheirConvertedLimits) {
     double shown;
   };
   const Case cases[] = {
-      {207, u"SpFigTextMargin", 3, 5.001},     {207, u"SpFigTextMargin", 2000, 1000.002},
-      {207, u"SpFigTextMargin", 40, 40},       {241, u"RailLineWidth", 5, 10.001},
-      {241, u"RailLineWidth", 150, 100.002},   {241, u"RailLineWidth", 50, 50},
-      {240, u"ParaLineWidth", 4000, 1000.002}, {141, u"RoundCornerLength", 1, 5.001},
+      {207, u"SpFigTextMargin", 3, 5.001},
+      {207, u"SpFigTextMargin", 2000, 1000.002},
+      {207, u"SpFigTextMargin", 40, 40},
+      {241, u"RailLineWidth", 5, 10.001},
+      {241, u"RailLineWidth", 150, 100.002},
+      {241, u"RailLineWidth", 50, 50},
+      {240, u"ParaLineWidth", 4000, 1000.002},
+      {141, u"RoundCornerLength", 1, 5.001},
+      // A length that is not a number is no length at most the upper limit.
+      {207, u"SpFigTextMargin", std::numeric_limits<double>::quiet_NaN(), 1000.002},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.stored));
