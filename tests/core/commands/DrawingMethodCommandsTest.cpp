@@ -16,7 +16,9 @@
 #include "CommandLayer.h"
 #include "DrawingMethodCommands.h"
 #include "DrawingMethodDialog.h"
+#include "EditModeTable.h"
 #include "FrameTestSupport.h"
+#include "InputGuidance.h"
 #include "SelectionDialog.h"
 #include "TextFrameStyleDialog.h"
 #include "win/Input.h"
@@ -568,6 +570,38 @@ TEST_F(DrawingMethodCommands, TheArrowAdditionSettingsWorkOnTheSelectionsArrows)
   });
   EXPECT_EQ(core::RunCommand(3548), shared::kCommandDone);
   EXPECT_EQ(arrows->Get(u"ArrowInsWay").ToLong(), 2);
+}
+
+TEST_F(DrawingMethodCommands, AfterOkTheGuidanceOfTheModesCommandIsShown) {
+  // The figure modes show the guidance of their edit mode's command, as the
+  // command itself shows it.
+  Answer([](CDialog&) -> INT_PTR { return IDOK; });
+  for (const int16_t mode : {130, 132, 140, 221, 150, 161, 192, 207, 208, 220, 223,
+                             225, 226, 240, 241, 195, 200, 211, 215, 231, 246, 244}) {
+    SCOPED_TRACE(mode);
+    core::ShowStatusText(u"InputMode", u"none");
+    core::ShowInputGuidance(static_cast<uint32_t>(core::CommandForEditMode(mode)));
+    const std::u16string expected = Caption(u"InputMode");
+    ASSERT_NE(expected, u"none");
+    editMode = mode;
+    core::ShowStatusText(u"InputMode", u"before");
+    EXPECT_EQ(core::RunCommand(2154), shared::kCommandDone);
+    EXPECT_EQ(Caption(u"InputMode"), expected);
+  }
+  // The roads, railways and private railways name their kind.
+  const std::pair<int16_t, const char16_t*> roads[] = {
+      {400, u"直線道路"},      {402, u"曲線道路"},   {403, u"全円道路"},      {404, u"半円道路"},
+      {405, u"1/4楕円道路"},   {406, u"円弧道路"},   {410, u"直線鉄道線"},    {412, u"曲線鉄道線"},
+      {413, u"全円鉄道線"},    {414, u"半円鉄道線"}, {415, u"1/4楕円鉄道線"}, {416, u"円弧鉄道線"},
+      {420, u"直線私鉄線"},    {422, u"曲線私鉄線"}, {423, u"全円私鉄線"},    {424, u"半円私鉄線"},
+      {425, u"1/4楕円私鉄線"}, {426, u"円弧私鉄線"}};
+  for (const auto& [mode, name] : roads) {
+    SCOPED_TRACE(mode);
+    editMode = mode;
+    core::ShowStatusText(u"InputMode", u"before");
+    EXPECT_EQ(core::RunCommand(2154), shared::kCommandDone);
+    EXPECT_EQ(Caption(u"InputMode"), name);
+  }
 }
 
 }  // namespace
