@@ -23,6 +23,8 @@
 #include "HelpContext.h"
 #include "JoinOptionsDialog.h"
 #include "OneFigureDialog.h"
+#include "ProcessStateGuard.h"
+#include "RecordStoreSupport.h"
 #include "ShadowDialog.h"
 #include "TraceDialog.h"
 #include "zidu/Dialog.h"
@@ -53,6 +55,8 @@ class EditOptionCommands : public frametest::FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
+    // The trace window's record starts as a fresh profile has it.
+    state_.Reset([] { RegDeleteTreeW(HKEY_CURRENT_USER, coretest::RecordKey(22).c_str()); });
     MakeStatusBar({u"InputMode", u"Func1_1", u"Func1_2", u"Func1_3", u"Func1_4", u"Func1_5"});
     document = &OpenDocument();
     document->On(u"EC", [this](const std::vector<const SprValue*>& args, SprValue* result) {
@@ -94,6 +98,7 @@ class EditOptionCommands : public frametest::FrameTest {
   void TearDown() override {
     BwSetDialogResponder(nullptr);
     FrameTest::TearDown();
+    state_.Release();
   }
 
   // The puts on a setup since the last clear, in order.
@@ -127,6 +132,7 @@ class EditOptionCommands : public frametest::FrameTest {
   FakeScriptObject* unit = nullptr;
   std::vector<int32_t> sent;
   bool recordLeave = false;
+  testsupport::ProcessStateGuard state_;
 };
 
 TEST_F(EditOptionCommands, TheAlignmentsPutTheirAxisTheMethodAndNoChangeAcrossThenSend6091) {
