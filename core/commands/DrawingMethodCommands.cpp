@@ -555,9 +555,11 @@ void RunSpecialArrowMethodDialog(const MethodSetup& s, int16_t type, int16_t mod
   ShowBoxGuidance(CommandOf(mode));
 }
 
+// The solids' types: 2 has two angles of its own, 1 no side count; the
+// inclined solid of type 3 has its inclination, the others a depression.
 constexpr int16_t kCubeType = 2;
-constexpr int16_t kPyramidType = 1;
-constexpr int16_t kInclinedPrismType = 3;
+constexpr int16_t kSolidWithoutSides = 1;
+constexpr int16_t kInclinedType = 3;
 
 // The solids' dialog counts the box mode from 0; what it answers is
 // written as it comes.
@@ -567,7 +569,7 @@ void RunSolidMethodDialog(const MethodSetup& s, int16_t type, int16_t mode) {
     dialog.m_cubeRightAngle = Whole(s.GetCubeRightAngle());
     dialog.m_cubeLeftAngle = Whole(s.GetCubeLeftAngle());
   } else {
-    if (type != kPyramidType) dialog.m_prismSide = s.GetPrismSide();
+    if (type != kSolidWithoutSides) dialog.m_prismSide = s.GetPrismSide();
     dialog.m_azimuthalAngle = Whole(s.GetAzimuthalAngle());
     dialog.m_depressionAngle = Whole(s.GetDepressionAngle());
   }
@@ -586,7 +588,7 @@ void RunSolidMethodDialog(const MethodSetup& s, int16_t type, int16_t mode) {
 
 void RunInclinedSolidMethodDialog(const MethodSetup& s, int16_t type, int16_t mode) {
   CInclinedSolidMethodDialog dialog(type, mode);
-  const bool inclination = type == kInclinedPrismType;
+  const bool inclination = type == kInclinedType;
   dialog.m_angle = Whole(inclination ? s.GetInclinationAngle() : s.GetDepressionAngle());
   dialog.m_boxMode = static_cast<int16_t>(s.GetBoxMode() - 1);
   if (!Ok(dialog)) return;

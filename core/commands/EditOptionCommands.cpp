@@ -40,9 +40,9 @@ constexpr int32_t kTraceMethod = 6049;
 constexpr int16_t kKeepShape = -1;
 
 // The alignment methods: by the figures' region, and the one command 3532
-// uses alone.
+// alone uses.
 constexpr int16_t kAlignByFigureRegion = 1;
-constexpr int16_t kAlignByCentreOfPage = 4;
+constexpr int16_t kCentreCommandMethod = 4;
 constexpr int16_t kNoAlignment = 0;
 constexpr int16_t kAlign = 1;
 constexpr int16_t kDistribute = 2;
@@ -55,7 +55,8 @@ constexpr double kWidestFill = 20;
 constexpr double kShortestJoinLength = 0.5;
 constexpr double kLongestJoinLength = 100;
 
-constexpr int kWholePage = 0;
+// The figure attribute dialog opens at its first page.
+constexpr int kFirstAttributePage = 0;
 
 int DoneWhenOk(int result) {
   return result == IDOK ? shared::kCommandDone : shared::kCommandCancelled;
@@ -197,7 +198,9 @@ int FigureInfoCommand(uint32_t) {
   return DoneWhenOk(RunDialogById(kFigureInfoDialogId, &dialog, nullptr));
 }
 
-int FigureAttributeCommand(uint32_t) { return DoneWhenOk(RunFigureAttributeDialog(kWholePage)); }
+int FigureAttributeCommand(uint32_t) {
+  return DoneWhenOk(RunFigureAttributeDialog(kFirstAttributePage));
+}
 
 int FillWidthCommand(uint32_t) {
   const CInputSetupProxy setup;
@@ -275,7 +278,7 @@ int AlignCommand(uint32_t command) {
     setup.SetAdjustHPos(kCentre);
     setup.SetAdjustVMode(kAlign);
     setup.SetAdjustVPos(kCentre);
-    setup.SetAdjustMode(kAlignByCentreOfPage);
+    setup.SetAdjustMode(kCentreCommandMethod);
     ExecuteCommandNumber(kAlignMethod);
     return shared::kCommandDone;
   }
