@@ -14,6 +14,7 @@
 #include "AttributeReplaceDialog.h"
 #include "BrightnessDialog.h"
 #include "CommandLayer.h"
+#include "DialogRunners.h"
 #include "DivideDialog.h"
 #include "EditOptionCommands.h"
 #include "EndShapeDialog.h"
@@ -371,6 +372,28 @@ TEST_F(EditOptionCommands, BrightnessAndTheAttributeReplacementsSendTheDialogsVa
     EXPECT_EQ(args[0][0].ToLong(), 375 + static_cast<int32_t>(command - 3408));
     EXPECT_EQ(args[0][1].ToLong(), 9);
   }
+}
+
+TEST_F(EditOptionCommands, TheReplaceRunnersTakeTheirCallersStartAndSendOnlyAfterOk) {
+  // The component's requests run the same dialogs with their own start.
+  int32_t start = -1;
+  INT_PTR answer = IDOK;
+  BwSetDialogResponder([&](CDialog& dialog) -> INT_PTR {
+    auto* replace = dynamic_cast<core::CAttributeReplaceDialog*>(&dialog);
+    if (!replace) return IDCANCEL;
+    start = replace->Start();
+    replace->m_first = 4;
+    replace->m_second = 5;
+    return answer;
+  });
+  EXPECT_EQ(core::RunReplaceFillDialog(1), IDOK);
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(sent, std::vector<int32_t>{2081});
+  answer = 6;
+  sent.clear();
+  EXPECT_EQ(core::RunReplaceDotDialog(3), 6);
+  EXPECT_EQ(start, 3);
+  EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(EditOptionCommands, FigureInfoSelectsFirstAndOpensWithTheFigureName) {
