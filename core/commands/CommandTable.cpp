@@ -10,8 +10,10 @@
 #include "../filefront/FileCommands.h"
 #include "ColourPaletteCommands.h"
 #include "DimensionLineCommands.h"
+#include "DrawingMethodCommands.h"
 #include "EditCommands.h"
 #include "EditModeCommands.h"
+#include "EditOptionCommands.h"
 #include "InputCommands.h"
 #include "LineWidthCommands.h"
 #include "SelectionCommands.h"
@@ -162,25 +164,31 @@ constexpr TableRun kCommandRuns[] = {
     {3549, 3549, &EditModeCommand},
     {3673, 3673, &EditModeCommand},
     // Figure edit option dialogs and direct edit commands.
-    {91, 92, &CommandNotBuilt},
-    {94, 94, &CommandNotBuilt},
-    {97, 105, &CommandNotBuilt},
-    {110, 110, &CommandNotBuilt},
-    {220, 220, &CommandNotBuilt},
-    {1760, 1760, &CommandNotBuilt},
-    {1762, 1762, &CommandNotBuilt},
-    {2047, 2062, &CommandNotBuilt},
-    {2318, 2319, &CommandNotBuilt},
-    {2868, 2870, &CommandNotBuilt},
-    {2909, 2910, &CommandNotBuilt},
-    {3308, 3309, &CommandNotBuilt},
-    {3390, 3390, &CommandNotBuilt},
-    {3408, 3410, &CommandNotBuilt},
-    {3513, 3513, &CommandNotBuilt},
-    {3532, 3535, &CommandNotBuilt},
-    {3551, 3551, &CommandNotBuilt},
-    {3569, 3569, &CommandNotBuilt},
-    {3608, 3609, &CommandNotBuilt},
+    {91, 91, &OneFigureCommand},
+    {92, 92, &DirectEditCommand},
+    {94, 94, &DirectEditCommand},
+    {97, 98, &DirectEditCommand},
+    {99, 99, &FigureInfoCommand},
+    {100, 100, &EndShapeCommand},
+    {101, 104, &DirectEditCommand},
+    {105, 105, &AlignDialogCommand},
+    {110, 110, &TraceCommand},
+    {220, 220, &FigureAttributeCommand},
+    {1760, 1760, &DivideCommand},
+    {1762, 1762, &FillWidthCommand},
+    {2047, 2062, &AlignCommand},
+    {2318, 2319, &DirectEditCommand},
+    {2868, 2870, &DirectEditCommand},
+    {2909, 2910, &DirectEditCommand},
+    {3308, 3309, &DirectEditCommand},
+    {3390, 3390, &BlendCommand},
+    {3408, 3410, &AttributeReplaceCommand},
+    {3513, 3513, &DirectEditCommand},
+    {3532, 3532, &AlignCommand},
+    {3533, 3535, &DirectEditCommand},
+    {3551, 3551, &ShadowCommand},
+    {3569, 3569, &BrightnessCommand},
+    {3608, 3609, &DirectEditCommand},
     // Replace-selection commands and the image-editing window.
     {3069, 3072, &CommandNotBuilt},
     {3168, 3168, &CommandNotBuilt},
@@ -195,10 +203,10 @@ constexpr TableRun kCommandRuns[] = {
     {3541, 3541, &DimensionLineInputCommand},
     {3788, 3788, &GuidepostDialogCommand},
     // Drawing-method dialogs by input mode.
-    {2154, 2154, &CommandNotBuilt},
-    {3548, 3548, &CommandNotBuilt},
-    {3568, 3568, &CommandNotBuilt},
-    {3689, 3689, &CommandNotBuilt},
+    {2154, 2154, &DrawingMethodCommand},
+    {3548, 3548, &ArrowAddSettingsCommand},
+    {3568, 3568, &RoundSettingsCommand},
+    {3689, 3689, &ChamferSettingsCommand},
     // Page commands.
     {28, 28, &CommandNotBuilt},
     {78, 78, &CommandNotBuilt},

@@ -1,7 +1,9 @@
 #include "DialogRunners.h"
 
 #include "../app/DialogManager.h"
+#include "../dialogs/AttributeReplaceDialog.h"
 #include "../dialogs/CommandDialogs.h"
+#include "../proxies/ScriptObjectProxy.h"
 #include "DocumentCommands.h"
 
 namespace core {
@@ -17,6 +19,22 @@ int RunWith(uint32_t id, int32_t first, int32_t second = 0) {
   return RunCommandDialog(dialog);
 }
 
+// Runs an attribute replace dialog; after OK the document replaces the
+// attributes by the method with the dialog's two values.
+int RunAttributeReplaceDialog(uint32_t id, int16_t method, int32_t start) {
+  CAttributeReplaceDialog dialog(id, start);
+  const int result = RunCommandDialog(dialog);
+  if (result == IDOK) {
+    CDocumentProxy().ExecuteCommand(method, shared::ScriptArg::InitShort(dialog.m_first),
+                                    shared::ScriptArg::InitShort(dialog.m_second));
+  }
+  return result;
+}
+
+constexpr int16_t kReplaceLineMethod = 2080;
+constexpr int16_t kReplaceFillMethod = 2081;
+constexpr int16_t kReplaceDotMethod = 2082;
+
 }  // namespace
 
 int RunLineSpacingDialog(int32_t b, int32_t a) { return RunWith(kLineSpacingDialogId, b, a); }
@@ -29,9 +47,15 @@ int RunFigureAttributeDialog(int32_t page) {
   return RunCommandDialog(dialog);
 }
 
-int RunReplaceLineDialog(int32_t mode) { return RunWith(kReplaceLineDialogId, mode); }
-int RunReplaceFillDialog(int32_t mode) { return RunWith(kReplaceFillDialogId, mode); }
-int RunReplaceDotDialog(int32_t mode) { return RunWith(kReplaceDotDialogId, mode); }
+int RunReplaceLineDialog(int32_t start) {
+  return RunAttributeReplaceDialog(kReplaceLineDialogId, kReplaceLineMethod, start);
+}
+int RunReplaceFillDialog(int32_t start) {
+  return RunAttributeReplaceDialog(kReplaceFillDialogId, kReplaceFillMethod, start);
+}
+int RunReplaceDotDialog(int32_t start) {
+  return RunAttributeReplaceDialog(kReplaceDotDialogId, kReplaceDotMethod, start);
+}
 
 int RunMacroSetEditDialog() {
   CPartsMacroDialog dialog(true);

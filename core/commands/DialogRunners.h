@@ -18,10 +18,13 @@ int RunFigureAttributeDialog(int32_t page);
 // form), any other origin opens them for the selection. They answer the
 // dialog's end code (1 OK, 2 cancelled), the pick ("取得(&G)") as 1.
 int RunDimensionLineDialog(int32_t origin, int32_t change);
-int RunReplaceLineDialog(int32_t mode);
-int RunReplaceFillDialog(int32_t mode);
-int RunReplaceDotDialog(int32_t mode);
 int RunGuidepostDialog(int32_t origin, int32_t change);
+// The attribute replace dialogs 375 (lines), 377 (fills) and 376 (dots)
+// with their start argument (0 from the commands); after OK the document's
+// EC 2080, 2081 or 2082 with the dialog's two 16-bit values.
+int RunReplaceLineDialog(int32_t start);
+int RunReplaceFillDialog(int32_t start);
+int RunReplaceDotDialog(int32_t start);
 // Leaves the input mode and runs dialog 206 with its macro-set object.
 int RunMacroSetEditDialog();
 

@@ -8,11 +8,11 @@
 #include "../dialogs/ChamferOptionsDialog.h"
 #include "../dialogs/RoundOptionsDialog.h"
 #include "../dialogs/SpaceOptionsDialog.h"
-#include "../proxies/DrawingAidProxies.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "../proxies/WellKnownProxies.h"
 #include "CommandLayer.h"
 #include "DocumentCommands.h"
+#include "UserLengths.h"
 
 namespace core {
 
@@ -192,21 +192,9 @@ struct LengthLimits {
 };
 
 LengthLimits ReadLengthLimits(double lowest, double size) {
-  const CCoordinateUnitProxy unit;
-  const CDocumentProxy document;
-  const int16_t mode = unit.GetMode();
-  const int32_t decimals = unit.GetScaleFloatNum();
   constexpr double kHighest = 100;
-  constexpr int16_t kLengthUnit = 1;
-  constexpr int32_t kRoundDown = 2;
-  constexpr int32_t kRoundUp = 1;
-  constexpr int32_t kRoundNearest = 0;
-  return LengthLimits{
-      document.RoundUserUnitValue(unit.ConvertUnit_LengthX(kHighest, kLengthUnit, mode), kRoundDown,
-                                  decimals),
-      document.RoundUserUnitValue(unit.ConvertUnit_LengthX(lowest, kLengthUnit, mode), kRoundUp,
-                                  decimals),
-      document.RoundUserUnitValue(size, kRoundNearest, decimals)};
+  const UserLengthLimits limits = ReadUserLengthLimits(lowest, kHighest);
+  return LengthLimits{limits.upper, limits.lower, RoundUserLength(size)};
 }
 
 }  // namespace

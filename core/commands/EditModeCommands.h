@@ -8,10 +8,9 @@
 // keys' clicks to switch them while the mode runs; the options live in
 // the document's edit setup.
 //
-// The option dialogs of the chamfer, round and space modes are run from
-// the text-frame and drawing-method dialogs; they have no command of
-// their own. Not built yet: waits for the drawing-method dialogs, so no
-// caller runs them yet.
+// The option dialogs of the chamfer, round and space modes are run by the
+// drawing-method command and its two direct commands; they have no command
+// of their own.
 #pragma once
 
 #include <cstdint>

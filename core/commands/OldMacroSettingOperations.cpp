@@ -9,6 +9,7 @@
 #include "../app/EditModeTable.h"
 #include "../app/MacroEngineHost.h"
 #include "../commondialogs/SharedAttributeSettings.h"
+#include "../dialogs/TraceDialog.h"
 #include "PaletteRoutines.h"
 #include "bwpre/Errors.h"
 #include "shared/ByNameCalls.h"
@@ -31,10 +32,6 @@ constexpr int32_t kSetMeasureLineInput = 76;
 constexpr int32_t kAddDefaultGradation = 80;
 constexpr int32_t kReapplyColourPalette = 47;
 constexpr int32_t kSnapshotColourPalette = 53;
-
-constexpr uint16_t kTraceRecord = 22;
-constexpr size_t kTraceFields = 5;
-constexpr size_t kTraceField = 4;
 
 // The bit of each member of the rule flags, members 1 to 22.
 constexpr int kSearchRuleBits[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
@@ -183,16 +180,16 @@ void RunOldMacroSettingOperation(int32_t code, shared::ScriptValue& value) {
       return;
     }
     case kGetTraceValue: {
-      NumbersRecord<kTraceFields> record(kTraceRecord);
+      CTraceValueRecord record;
       record.Load();
       value.Clear();
-      value.SetShort(static_cast<int16_t>(record.values[kTraceField - 1]));
+      value.SetShort(static_cast<int16_t>(record.Plane()));
       return;
     }
     case kSetTraceValue: {
-      NumbersRecord<kTraceFields> record(kTraceRecord);
+      CTraceValueRecord record;
       record.Load();
-      record.values[kTraceField - 1] = value.ToShortChecked();
+      record.Plane() = value.ToShortChecked();
       record.Save();
       return;
     }

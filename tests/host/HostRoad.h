@@ -17,6 +17,7 @@
 #include "ProcessStateGuard.h"
 #include "WindowPicture.h"
 #include "bwfdm/FdmSample.h"
+#include "bwfdm/FdmStore.h"
 #include "bwpre/Convert.h"
 #include "com/EnumVariant.h"
 #include "com/OleControl.h"
@@ -331,5 +332,23 @@ class RoadToolbar {
   std::map<int32_t, std::unique_ptr<host::HostObject>> items_;
   std::map<int32_t, std::unique_ptr<host::HostObject>> collections_;
 };
+// The records of the page the figures asked for were put on, in page
+// order; none before any were put.
+inline std::vector<std::vector<uint8_t>> PageFigures() {
+  HFDM store = nullptr;
+  FDMPAGESET pageSet{};
+  int page = 0;
+  std::vector<std::vector<uint8_t>> figures;
+  if (!BwFdmSamplePage(&store, &pageSet, &page)) return figures;
+  const int count = FdmGetFigureCount(store, &pageSet, page);
+  for (int n = 0; n < count; ++n) {
+    int kind = 0, size = 0;
+    FdmGetFigureInfo(store, &pageSet, page, n, &kind, &size);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    FdmReadPageFigure(store, &pageSet, page, n, bytes.data(), size, FDM_PART_WHOLE, nullptr);
+    figures.push_back(bytes);
+  }
+  return figures;
+}
 
 }  // namespace hosttest

@@ -51,24 +51,6 @@ std::vector<uint8_t> Rectangle(int32_t l, int32_t t, int32_t r, int32_t b) {
   return bytes;
 }
 
-// The figures of the page the rectangle was put on.
-std::vector<std::vector<uint8_t>> PageFigures() {
-  HFDM store = nullptr;
-  FDMPAGESET pageSet{};
-  int page = 0;
-  std::vector<std::vector<uint8_t>> figures;
-  if (!BwFdmSamplePage(&store, &pageSet, &page)) return figures;
-  const int count = FdmGetFigureCount(store, &pageSet, page);
-  for (int n = 0; n < count; ++n) {
-    int kind = 0, size = 0;
-    FdmGetFigureInfo(store, &pageSet, page, n, &kind, &size);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    FdmReadPageFigure(store, &pageSet, page, n, bytes.data(), size, FDM_PART_WHOLE, nullptr);
-    figures.push_back(bytes);
-  }
-  return figures;
-}
-
 struct Box {
   int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
   void Add(int32_t x, int32_t y) {
@@ -119,11 +101,11 @@ TEST_F(TransformRoad, CommandSeventeenTwelveTurnsTheRectangleUprightAndOneUndoGi
   const Box wide = PixelsBox(hosttest::PixelsOf(before, hosttest::kSampleCrimson));
   ASSERT_GT(wide.right - wide.left, 40);
   ASSERT_GT(wide.right - wide.left, wide.bottom - wide.top);
-  const std::vector<std::vector<uint8_t>> original = PageFigures();
+  const std::vector<std::vector<uint8_t>> original = hosttest::PageFigures();
   ASSERT_EQ(original.size(), 1u);
 
   EXPECT_EQ(hosttest::StandardFunction(1712), 1);
-  const std::vector<std::vector<uint8_t>> turned = PageFigures();
+  const std::vector<std::vector<uint8_t>> turned = hosttest::PageFigures();
   ASSERT_EQ(turned.size(), 1u);
   const Box box = PointsBox(turned[0]);
   EXPECT_EQ(box.right - box.left, kHeight);
@@ -148,7 +130,7 @@ TEST_F(TransformRoad, CommandSeventeenTwelveTurnsTheRectangleUprightAndOneUndoGi
 
   // The turn was one step: one undo gives the record back as it was.
   EXPECT_EQ(hosttest::StandardFunction(15), 1);
-  EXPECT_EQ(PageFigures(), original);
+  EXPECT_EQ(hosttest::PageFigures(), original);
   hosttest::ExpectWindowShows(window, before, "transform-road-undone.png");
 
   EXPECT_EQ(hosttest::StandardFunction(185), 1);

@@ -184,9 +184,10 @@ TEST_F(CommandLayer, TheInputModeIsLeftBeforeTheCommandsThatNeedIt) {
   // 26 sends 5008 before its handler empties the drawing (2013); 27 has no
   // handler; 151 has a handler that leaves the mode as it is; 150 is not
   // one of them, but its handler runs the colour palette dialog, whose
-  // modal run leaves the mode (5005) once.
+  // modal run leaves the mode (5005) once; 101 then brings the selection
+  // to the front (6043).
   const Case cases[] = {{26, {5008, 2013}}, {27, {}},      {150, {5005}},       {151, {}},
-                        {152, {5005}},      {101, {5005}}, {3306, {5005, 2029}}};
+                        {152, {5005}},      {101, {5005, 6043}}, {3306, {5005, 2029}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     document.calls.clear();

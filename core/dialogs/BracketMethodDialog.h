@@ -1,0 +1,21 @@
+// 361: brackets and parentheses.
+//
+// Not built yet: waits for the dialog's template and its controls. Until
+// then the values are edited through the class library's dialog responder.
+#pragma once
+
+#include <cstdint>
+
+#include "DrawingMethodDialog.h"
+
+namespace core {
+
+class CBracketMethodDialog : public CTypedMethodDialog {
+ public:
+  CBracketMethodDialog(int16_t type, int16_t editMode) : CTypedMethodDialog(361, type, editMode) {}
+  int16_t m_boxMode = 0;
+  int16_t m_bracketType = 0;
+  int32_t m_ratio = 0;
+};
+
+}  // namespace core

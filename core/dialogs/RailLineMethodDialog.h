@@ -1,0 +1,22 @@
+// 279: rail lines; the width flag says the user changed the width.
+//
+// Not built yet: waits for the dialog's template and its controls. Until
+// then the values are edited through the class library's dialog responder.
+#pragma once
+
+#include <cstdint>
+
+#include "DrawingMethodDialog.h"
+
+namespace core {
+
+class CRailLineMethodDialog : public CDrawingMethodDialog {
+ public:
+  CRailLineMethodDialog() : CDrawingMethodDialog(279) {}
+  int16_t m_boxMode = 0;
+  double m_lineWidth = 0;
+  int32_t m_interval = 0;
+  bool m_widthFlag = false;
+};
+
+}  // namespace core

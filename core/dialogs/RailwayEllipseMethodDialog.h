@@ -1,0 +1,21 @@
+// 394: railway quarter ellipses, with the railway's interval.
+//
+// Not built yet: waits for the dialog's template and its controls. Until
+// then the values are edited through the class library's dialog responder.
+#pragma once
+
+#include <cstdint>
+
+#include "DrawingMethodDialog.h"
+
+namespace core {
+
+class CRailwayEllipseMethodDialog : public CDrawingMethodDialog, public RailwayValues {
+ public:
+  CRailwayEllipseMethodDialog() : CDrawingMethodDialog(394) {}
+  int16_t m_ellipseMode = 0;
+  int16_t m_circleData = 0;
+  int16_t m_ellipseRotate = 0;
+};
+
+}  // namespace core
