@@ -1,30 +1,30 @@
 #include "edit/ClipboardCommands.h"
-#include "edit/WaitGuidance.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "files/DocFileTool.h"
-#include "shell/DravControlApp.h"
-#include "shell/DravDoc.h"
-#include "view/EditPane.h"
-#include "objectmodel/EditSetup.h"
-#include "figures/FigureObject.h"
-#include "figures/FigureRecordTool.h"
-#include "geometry/PlaneMasks.h"
-#include "geometry/RectGeometry.h"
-#include "interaction/items/SelectionItem.h"
-#include "edit/UndoManager.h"
-#include "text/TextFrameArea.h"
-#include "text/TextFrameEditor.h"
-#include "text/convert/TextConverter.h"
-#include "interaction/MouseMode.h"
-#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "com/DataObject.h"
+#include "edit/UndoManager.h"
+#include "edit/WaitGuidance.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecordTool.h"
+#include "files/DocFileTool.h"
+#include "geometry/PlaneMasks.h"
+#include "geometry/RectGeometry.h"
+#include "interaction/MouseMode.h"
+#include "interaction/items/SelectionItem.h"
+#include "objectmodel/EditSetup.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/services/UnitConversions.h"
+#include "text/TextFrameArea.h"
+#include "text/TextFrameEditor.h"
+#include "text/convert/TextConverter.h"
+#include "view/EditPane.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
 #include "zidu/OleDataObject.h"
@@ -37,23 +37,6 @@ constexpr int kTextEditingMode = 50;
 constexpr int kWholeFigureParts = 15 | 1;
 // The page's plane flags cleared after the paste.
 constexpr int kPlaneFlagsMask = 7;
-
-// A temporary page set shaped like the document's: a native document keeps
-// its figures in the page slots they came from.
-class ScratchPages {
- public:
-  explicit ScratchPages(CDravDoc* document) : document_(document) {
-    document_->CreatePageSet(&set_, document_->GetPageCount(), document_->GetBackPageCount());
-  }
-  ~ScratchPages() { document_->FreePageSet(&set_); }
-  ScratchPages(const ScratchPages&) = delete;
-  ScratchPages& operator=(const ScratchPages&) = delete;
-  const shared::PageSetRecord& Get() const { return set_; }
-
- private:
-  CDravDoc* document_;
-  shared::PageSetRecord set_{};
-};
 
 // A new frame for pasted text outside text editing: 50 by 50 points.
 constexpr int32_t kNewFramePoints = 50;
@@ -107,6 +90,13 @@ CPasteCommand::CPasteCommand(CDravDoc* document, int32_t flags, int32_t insertMo
 }
 
 CPasteCommand::~CPasteCommand() = default;
+
+CPasteCommand::TemporaryPages::TemporaryPages(CDravDoc* document, int pages, int backPages)
+    : document_(document) {
+  document_->CreatePageSet(&set_, pages, backPages);
+}
+
+CPasteCommand::TemporaryPages::~TemporaryPages() { document_->FreePageSet(&set_); }
 
 int CPasteCommand::PreparePaste() {
   prepared_ = true;
@@ -201,7 +191,10 @@ bool CPasteCommand::PlaceFigures(const shared::PageSetRecord& pageSet, int slot,
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<CFigureObject> figure =
         document->LoadFigureObject(&pageSet, slot, i, kWholeFigureParts);
-    if (!figure || !IsPlainFigure(figure->GetRecord()) || !figure->Move(offset)) return false;
+    if (!figure || !IsPlainFigure(figure->GetRecord()) || !figure->Move(offset) ||
+        !AdjustPlacedFigure(figure.get())) {
+      return false;
+    }
     document->StampInputPlaneOfActivePane(figure->GetRecord());
     // A frame whose text lies in the scratch pages' text block brings it.
     std::vector<uint8_t> room;
@@ -209,9 +202,10 @@ bool CPasteCommand::PlaceFigures(const shared::PageSetRecord& pageSet, int slot,
     // In front of or behind the selection the figures keep their source
     // order from the insert index on.
     const bool placed =
-        record && (insertMode_ == kNoPlacement
-                       ? document->AppendFigureTo(&document->GetPageSet(), page, record)
-                       : document->InsertFigureTo(&document->GetPageSet(), page, first + i, record));
+        record &&
+        (insertMode_ == kNoPlacement
+             ? document->AppendFigureTo(&document->GetPageSet(), page, record)
+             : document->InsertFigureTo(&document->GetPageSet(), page, first + i, record));
     if (!placed || !target->AddFigure(first + i, kItemAtTail, 1)) return false;
   }
   return true;
@@ -219,9 +213,10 @@ bool CPasteCommand::PlaceFigures(const shared::PageSetRecord& pageSet, int slot,
 
 int CPasteCommand::PasteNative(COleDataObject& clipboard) {
   CDravDoc* document = GetDocument();
-  CSelection* target = GetTarget();
-  target->RemoveAll();
-  ScratchPages scratch(document);
+  GetTarget()->RemoveAll();
+  // Shaped like the document's: a native document keeps its figures in the
+  // page slots they came from.
+  TemporaryPages scratch(document, document->GetPageCount(), document->GetBackPageCount());
   if (!ReadNative(clipboard, chosenFormat_, scratch.Get())) return 0;
   // The figures of the first page slot that holds any.
   const FDMPAGESET set = ToStorePageSet(scratch.Get());
@@ -229,11 +224,18 @@ int CPasteCommand::PasteNative(COleDataObject& clipboard) {
   int slot = 1;
   while (slot <= lastSlot && FdmGetFigureCount(document->GetStore(), &set, slot) <= 0) ++slot;
   if (slot > lastSlot) return 0;
+  return PlaceSourcePage(scratch.Get(), slot);
+}
+
+int CPasteCommand::PlaceSourcePage(const shared::PageSetRecord& pageSet, int slot) {
+  CDravDoc* document = GetDocument();
+  CSelection* target = GetTarget();
   FDMRECT extent{};
-  const int count = FdmGetFigureCount(document->GetStore(), &set, slot);
+  const FDMPAGESET source = ToStorePageSet(pageSet);
+  const int count = FdmGetFigureCount(document->GetStore(), &source, slot);
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<CFigureObject> figure =
-        document->LoadFigureObject(&scratch.Get(), slot, i, kWholeFigureParts);
+        document->LoadFigureObject(&pageSet, slot, i, kWholeFigureParts);
     RECT box{};
     if (!figure || !document->GetRecordBounds(figure->GetRecord(), &box, 0)) return 0;
     const FDMRECT b{box.left, box.top, box.right, box.bottom};
@@ -241,6 +243,7 @@ int CPasteCommand::PasteNative(COleDataObject& clipboard) {
                     : FDMRECT{std::min(extent.left, b.left), std::min(extent.top, b.top),
                               std::max(extent.right, b.right), std::max(extent.bottom, b.bottom)};
   }
+  if (count <= 0) return 0;
   const FDMPOINT anchor =
       (flags_ & kPointGiven) && insertMode_ == kNoPlacement
           ? FDMPOINT{extent.left, extent.top}
@@ -248,7 +251,7 @@ int CPasteCommand::PasteNative(COleDataObject& clipboard) {
   const FDMPAGESET own = ToStorePageSet(document->GetPageSet());
   bool placed = false;
   try {
-    placed = PlaceFigures(scratch.Get(), slot, anchor);
+    placed = PlaceFigures(pageSet, slot, anchor);
   } catch (...) {
     FdmSetPlaneFlags(document->GetStore(), &own, target->GetPage(), 0, kPlaneFlagsMask);
     target->RemoveAll();
@@ -264,7 +267,8 @@ int CPasteCommand::PasteText(COleDataObject& clipboard) {
   CDravControlApp& app = TheDravApp();
   const UINT ownText = app.GetClipboardFormat(DravClipboardFormat::NativeText);
   int kind = 0;
-  if (textFormat_ == app.GetClipboardFormat(DravClipboardFormat::RichText)) kind = TextConverter::kRtf;
+  if (textFormat_ == app.GetClipboardFormat(DravClipboardFormat::RichText))
+    kind = TextConverter::kRtf;
   if (textFormat_ == CF_UNICODETEXT) kind = TextConverter::kUnicode;
   if (textFormat_ == CF_TEXT) kind = TextConverter::kMultiByte;
   // Not built yet: comma-separated text (waits for the table paste).

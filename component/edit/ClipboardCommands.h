@@ -32,6 +32,7 @@
 #include "shared/PageSetRecord.h"
 #include "win/Geometry.h"
 
+class CFigureObject;
 class COleDataObject;
 class CTextFrameEditor;
 
@@ -133,6 +134,32 @@ class CPasteCommand : public CEditCommand {
   // target. 0 when nothing was pasted (a beep); a failure part way takes
   // the target's figures out of it and passes on.
   int Execute(void* argument) override;
+
+ protected:
+  // A page set of the given shape that lives as long as the object.
+  class TemporaryPages {
+   public:
+    TemporaryPages(CDravDoc* document, int pages, int backPages);
+    ~TemporaryPages();
+    TemporaryPages(const TemporaryPages&) = delete;
+    TemporaryPages& operator=(const TemporaryPages&) = delete;
+    const shared::PageSetRecord& Get() const { return set_; }
+
+   private:
+    CDravDoc* document_;
+    shared::PageSetRecord set_{};
+  };
+
+  // Places the figures of slot of pageSet on the target's page, moved from
+  // their extent's anchor (its top-left corner with a point and appended,
+  // else its centre) to the paste point, and selects them; the page's plane
+  // flags are cleared afterwards. 0 when a figure cannot be read or placed:
+  // the target is emptied, and a raise passes on after the same clean-up.
+  int PlaceSourcePage(const shared::PageSetRecord& pageSet, int slot);
+  // What a derived paste does to each figure after the move and before it
+  // is written; false fails the placement.
+  virtual bool AdjustPlacedFigure(CFigureObject* figure) { return true; }
+  const POINT& GetPastePoint() const { return pastePoint_; }
 
  private:
   // The native document in format read into pageSet; false when the
