@@ -25,6 +25,7 @@ constexpr WPARAM kPartsPlaced = 32788;
 constexpr int32_t kRefused = 0x2020BC2;
 constexpr int32_t kOutsideWorkArea = 0x2020BAE;
 constexpr LONG kAskPlaceUngrouped = 0x202126C;
+constexpr LONG kAskPlaceFramesUngrouped = 0x202126D;
 // A quarter turn in the records' 1/64 degree.
 constexpr uint16_t kQuarterTurn = 5760;
 
@@ -231,25 +232,30 @@ TEST_F(PastePartsCommandTest, ThePartTakesTheEditSetupsTransform) {
 }
 
 // A part the group command cannot take (201 figures, or more bytes than a
-// composite holds) asks 0x202126C: 5 places the figures one by one, any
-// other answer cancels the paste with nothing placed, no undo step and no
-// macros asked for.
+// composite holds) asks 0x202126C, one holding a frame 0x202126D: 5 places
+// the figures one by one, any other answer cancels the paste with nothing
+// placed, no undo step and no macros asked for.
 TEST_F(PastePartsCommandTest, APartThatCannotBeGroupedIsPlacedUngroupedOnlyWhenTheUserGoesOn) {
   std::vector<Bytes> manyLines;
   for (int i = 0; i < 201; ++i) manyLines.push_back(figtest::Line(10 * i, 0, 10 * i + 5, 0));
   std::vector<FDMPOINT> points;
   for (int i = 0; i < 740; ++i) points.push_back(FDMPOINT{i * 10, (i % 2) * 10});
   const std::vector<Bytes> bigPolylines(5, seltest::Polyline(points));
+  const std::vector<Bytes> withFrame = {figtest::Line(0, 0, 400, 0),
+                                        seltest::ImageFrame(0, 100, 400, 300)};
   struct Case {
     const char* what;
     const std::vector<Bytes>* part;
     LONG answer;
+    LONG question;
     int placed;
   };
-  const Case cases[] = {{"201 lines", &manyLines, 6, 0},
-                        {"201 lines", &manyLines, 5, 201},
-                        {"large polylines", &bigPolylines, 2, 0},
-                        {"large polylines", &bigPolylines, 5, 5}};
+  const Case cases[] = {{"201 lines", &manyLines, 6, kAskPlaceUngrouped, 0},
+                        {"201 lines", &manyLines, 5, kAskPlaceUngrouped, 201},
+                        {"large polylines", &bigPolylines, 2, kAskPlaceUngrouped, 0},
+                        {"large polylines", &bigPolylines, 5, kAskPlaceUngrouped, 5},
+                        {"an image frame", &withFrame, 6, kAskPlaceFramesUngrouped, 0},
+                        {"an image frame", &withFrame, 5, kAskPlaceFramesUngrouped, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.what << " answer " << c.answer);
     ClearPage();
@@ -258,7 +264,7 @@ TEST_F(PastePartsCommandTest, APartThatCannotBeGroupedIsPlacedUngroupedOnlyWhenT
     sink->Clear();
     const int groups = Groups();
     ASSERT_EQ(EC(2051), 0);
-    EXPECT_EQ(edittest::InquiryMessages(*sink), std::vector<LONG>{kAskPlaceUngrouped});
+    EXPECT_EQ(edittest::InquiryMessages(*sink), std::vector<LONG>{c.question});
     EXPECT_EQ(Count(), c.placed);
     EXPECT_EQ(Groups(), groups + (c.placed ? 1 : 0));
     const std::vector<WPARAM> posted = TakeViewCommands();
