@@ -98,12 +98,22 @@ CPasteCommand::TemporaryPages::TemporaryPages(CDravDoc* document, int pages, int
 
 CPasteCommand::TemporaryPages::~TemporaryPages() { document_->FreePageSet(&set_); }
 
+bool CPasteCommand::AttachSource(COleDataObject& source) {
+  if (!dropped_) return source.AttachClipboard() != 0;
+  source.Attach(dropped_, FALSE);
+  return true;
+}
+
+bool CPasteCommand::IntoOpenFrame() const {
+  return (flags_ & kNewFrame) == 0 && textFormat_ && OpenTextFrameEditor(GetDocument());
+}
+
 int CPasteCommand::PreparePaste() {
   prepared_ = true;
   chosenFormat_ = 0;
   textFormat_ = 0;
   COleDataObject clipboard;
-  if (!clipboard.AttachClipboard()) return 1;
+  if (!AttachSource(clipboard)) return 1;
   CDravControlApp& app = TheDravApp();
   if ((flags_ & kChosenFormat) == 0) {
     chosenFormat_ = app.ChoosePasteFormat(clipboard, false);
@@ -116,7 +126,7 @@ int CPasteCommand::PreparePaste() {
     if (chosenFormat_ != app.GetClipboardFormat(DravClipboardFormat::FrameData)) chosenFormat_ = 0;
   }
   textFormat_ = app.ChooseTextPasteFormat(clipboard);
-  return OpenTextFrameEditor(GetDocument()) && textFormat_ ? 0 : 1;
+  return IntoOpenFrame() ? 0 : 1;
 }
 
 int CPasteCommand::CheckTargets() {
@@ -129,7 +139,7 @@ int CPasteCommand::CheckTargets() {
 }
 
 int CPasteCommand::CheckTargetsExist() {
-  if (OpenTextFrameEditor(GetDocument()) && textFormat_) return 1;
+  if (IntoOpenFrame()) return 1;
   const int page = page_ != kTargetPage ? page_ : GetTargetPage();
   if (GetDocument()->GetFigureCount(page) > kMostPageFigures) ThrowDocumentError(kErrPageFull);
   return 1;
@@ -141,7 +151,7 @@ int CPasteCommand::GetRedrawMode() {
 
 void CPasteCommand::BeginUndoGroup(void*) {
   // Text that goes into the open frame is the frame's own edit step.
-  if (OpenTextFrameEditor(GetDocument()) && textFormat_) return;
+  if (IntoOpenFrame()) return;
   if (CUndoManager* undo = GetUndoManager()) {
     undo->BeginGroup(undo_category::kPaste, nullptr);
     flags_ |= kGroupOpen;
@@ -308,9 +318,20 @@ int CPasteCommand::Execute(void*) {
   CDravDoc* document = GetDocument();
   WaitGuidance wait(document);
   CSelection* target = GetTarget();
+  if (dropped_) {
+    // A drop's target comes without a context: the figures land on the
+    // document's page the pane dropped on shows.
+    SelectionContext context;
+    context.pageSet = document->GetPageSet();
+    context.pane = dropPane_;
+    context.code = kWholePageCode;
+    context.page = page_;
+    target->RemoveAll();
+    target->SetContext(context);
+  }
   if (page_ != kTargetPage) target->SetPage(page_);
   COleDataObject clipboard;
-  if (!clipboard.AttachClipboard()) return 0;
+  if (!AttachSource(clipboard)) return 0;
   int pasted = 0;
   if (textFormat_ && (OpenTextFrameEditor(document) || !IsNativeFormat(chosenFormat_))) {
     flags_ |= kIntoText;
