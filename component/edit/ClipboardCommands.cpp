@@ -1,30 +1,30 @@
 #include "edit/ClipboardCommands.h"
-#include "edit/WaitGuidance.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "files/DocFileTool.h"
-#include "shell/DravControlApp.h"
-#include "shell/DravDoc.h"
-#include "view/EditPane.h"
-#include "objectmodel/EditSetup.h"
-#include "figures/FigureObject.h"
-#include "figures/FigureRecordTool.h"
-#include "geometry/PlaneMasks.h"
-#include "geometry/RectGeometry.h"
-#include "interaction/items/SelectionItem.h"
-#include "edit/UndoManager.h"
-#include "text/TextFrameArea.h"
-#include "text/TextFrameEditor.h"
-#include "text/convert/TextConverter.h"
-#include "interaction/MouseMode.h"
-#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "com/DataObject.h"
+#include "edit/UndoManager.h"
+#include "edit/WaitGuidance.h"
+#include "figures/FigureObject.h"
+#include "figures/FigureRecordTool.h"
+#include "files/DocFileTool.h"
+#include "geometry/PlaneMasks.h"
+#include "geometry/RectGeometry.h"
+#include "interaction/MouseMode.h"
+#include "interaction/items/SelectionItem.h"
+#include "objectmodel/EditSetup.h"
 #include "shared/ByteOrder.h"
 #include "shared/DocumentError.h"
 #include "shared/FigureKind.h"
+#include "shell/DravControlApp.h"
+#include "shell/DravDoc.h"
+#include "shell/services/UnitConversions.h"
+#include "text/TextFrameArea.h"
+#include "text/TextFrameEditor.h"
+#include "text/convert/TextConverter.h"
+#include "view/EditPane.h"
 #include "win/GlobalMemory.h"
 #include "win/Input.h"
 #include "zidu/OleDataObject.h"
@@ -37,23 +37,6 @@ constexpr int kTextEditingMode = 50;
 constexpr int kWholeFigureParts = 15 | 1;
 // The page's plane flags cleared after the paste.
 constexpr int kPlaneFlagsMask = 7;
-
-// A temporary page set shaped like the document's: a native document keeps
-// its figures in the page slots they came from.
-class ScratchPages {
- public:
-  explicit ScratchPages(CDravDoc* document) : document_(document) {
-    document_->CreatePageSet(&set_, document_->GetPageCount(), document_->GetBackPageCount());
-  }
-  ~ScratchPages() { document_->FreePageSet(&set_); }
-  ScratchPages(const ScratchPages&) = delete;
-  ScratchPages& operator=(const ScratchPages&) = delete;
-  const shared::PageSetRecord& Get() const { return set_; }
-
- private:
-  CDravDoc* document_;
-  shared::PageSetRecord set_{};
-};
 
 // A new frame for pasted text outside text editing: 50 by 50 points.
 constexpr int32_t kNewFramePoints = 50;
@@ -108,12 +91,29 @@ CPasteCommand::CPasteCommand(CDravDoc* document, int32_t flags, int32_t insertMo
 
 CPasteCommand::~CPasteCommand() = default;
 
+CPasteCommand::TemporaryPages::TemporaryPages(CDravDoc* document, int pages, int backPages)
+    : document_(document) {
+  document_->CreatePageSet(&set_, pages, backPages);
+}
+
+CPasteCommand::TemporaryPages::~TemporaryPages() { document_->FreePageSet(&set_); }
+
+bool CPasteCommand::AttachSource(COleDataObject& source) {
+  if (!dropped_) return source.AttachClipboard() != 0;
+  source.Attach(dropped_, FALSE);
+  return true;
+}
+
+bool CPasteCommand::IntoOpenFrame() const {
+  return (flags_ & kNewFrame) == 0 && textFormat_ && OpenTextFrameEditor(GetDocument());
+}
+
 int CPasteCommand::PreparePaste() {
   prepared_ = true;
   chosenFormat_ = 0;
   textFormat_ = 0;
   COleDataObject clipboard;
-  if (!clipboard.AttachClipboard()) return 1;
+  if (!AttachSource(clipboard)) return 1;
   CDravControlApp& app = TheDravApp();
   if ((flags_ & kChosenFormat) == 0) {
     chosenFormat_ = app.ChoosePasteFormat(clipboard, false);
@@ -126,7 +126,7 @@ int CPasteCommand::PreparePaste() {
     if (chosenFormat_ != app.GetClipboardFormat(DravClipboardFormat::FrameData)) chosenFormat_ = 0;
   }
   textFormat_ = app.ChooseTextPasteFormat(clipboard);
-  return OpenTextFrameEditor(GetDocument()) && textFormat_ ? 0 : 1;
+  return IntoOpenFrame() ? 0 : 1;
 }
 
 int CPasteCommand::CheckTargets() {
@@ -139,7 +139,7 @@ int CPasteCommand::CheckTargets() {
 }
 
 int CPasteCommand::CheckTargetsExist() {
-  if (OpenTextFrameEditor(GetDocument()) && textFormat_) return 1;
+  if (IntoOpenFrame()) return 1;
   const int page = page_ != kTargetPage ? page_ : GetTargetPage();
   if (GetDocument()->GetFigureCount(page) > kMostPageFigures) ThrowDocumentError(kErrPageFull);
   return 1;
@@ -151,7 +151,7 @@ int CPasteCommand::GetRedrawMode() {
 
 void CPasteCommand::BeginUndoGroup(void*) {
   // Text that goes into the open frame is the frame's own edit step.
-  if (OpenTextFrameEditor(GetDocument()) && textFormat_) return;
+  if (IntoOpenFrame()) return;
   if (CUndoManager* undo = GetUndoManager()) {
     undo->BeginGroup(undo_category::kPaste, nullptr);
     flags_ |= kGroupOpen;
@@ -201,7 +201,10 @@ bool CPasteCommand::PlaceFigures(const shared::PageSetRecord& pageSet, int slot,
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<CFigureObject> figure =
         document->LoadFigureObject(&pageSet, slot, i, kWholeFigureParts);
-    if (!figure || !IsPlainFigure(figure->GetRecord()) || !figure->Move(offset)) return false;
+    if (!figure || !IsPlainFigure(figure->GetRecord()) || !figure->Move(offset) ||
+        !AdjustPlacedFigure(figure.get())) {
+      return false;
+    }
     document->StampInputPlaneOfActivePane(figure->GetRecord());
     // A frame whose text lies in the scratch pages' text block brings it.
     std::vector<uint8_t> room;
@@ -209,9 +212,10 @@ bool CPasteCommand::PlaceFigures(const shared::PageSetRecord& pageSet, int slot,
     // In front of or behind the selection the figures keep their source
     // order from the insert index on.
     const bool placed =
-        record && (insertMode_ == kNoPlacement
-                       ? document->AppendFigureTo(&document->GetPageSet(), page, record)
-                       : document->InsertFigureTo(&document->GetPageSet(), page, first + i, record));
+        record &&
+        (insertMode_ == kNoPlacement
+             ? document->AppendFigureTo(&document->GetPageSet(), page, record)
+             : document->InsertFigureTo(&document->GetPageSet(), page, first + i, record));
     if (!placed || !target->AddFigure(first + i, kItemAtTail, 1)) return false;
   }
   return true;
@@ -219,9 +223,10 @@ bool CPasteCommand::PlaceFigures(const shared::PageSetRecord& pageSet, int slot,
 
 int CPasteCommand::PasteNative(COleDataObject& clipboard) {
   CDravDoc* document = GetDocument();
-  CSelection* target = GetTarget();
-  target->RemoveAll();
-  ScratchPages scratch(document);
+  GetTarget()->RemoveAll();
+  // Shaped like the document's: a native document keeps its figures in the
+  // page slots they came from.
+  TemporaryPages scratch(document, document->GetPageCount(), document->GetBackPageCount());
   if (!ReadNative(clipboard, chosenFormat_, scratch.Get())) return 0;
   // The figures of the first page slot that holds any.
   const FDMPAGESET set = ToStorePageSet(scratch.Get());
@@ -229,11 +234,18 @@ int CPasteCommand::PasteNative(COleDataObject& clipboard) {
   int slot = 1;
   while (slot <= lastSlot && FdmGetFigureCount(document->GetStore(), &set, slot) <= 0) ++slot;
   if (slot > lastSlot) return 0;
+  return PlaceSourcePage(scratch.Get(), slot);
+}
+
+int CPasteCommand::PlaceSourcePage(const shared::PageSetRecord& pageSet, int slot) {
+  CDravDoc* document = GetDocument();
+  CSelection* target = GetTarget();
   FDMRECT extent{};
-  const int count = FdmGetFigureCount(document->GetStore(), &set, slot);
+  const FDMPAGESET source = ToStorePageSet(pageSet);
+  const int count = FdmGetFigureCount(document->GetStore(), &source, slot);
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<CFigureObject> figure =
-        document->LoadFigureObject(&scratch.Get(), slot, i, kWholeFigureParts);
+        document->LoadFigureObject(&pageSet, slot, i, kWholeFigureParts);
     RECT box{};
     if (!figure || !document->GetRecordBounds(figure->GetRecord(), &box, 0)) return 0;
     const FDMRECT b{box.left, box.top, box.right, box.bottom};
@@ -241,6 +253,7 @@ int CPasteCommand::PasteNative(COleDataObject& clipboard) {
                     : FDMRECT{std::min(extent.left, b.left), std::min(extent.top, b.top),
                               std::max(extent.right, b.right), std::max(extent.bottom, b.bottom)};
   }
+  if (count <= 0) return 0;
   const FDMPOINT anchor =
       (flags_ & kPointGiven) && insertMode_ == kNoPlacement
           ? FDMPOINT{extent.left, extent.top}
@@ -248,7 +261,7 @@ int CPasteCommand::PasteNative(COleDataObject& clipboard) {
   const FDMPAGESET own = ToStorePageSet(document->GetPageSet());
   bool placed = false;
   try {
-    placed = PlaceFigures(scratch.Get(), slot, anchor);
+    placed = PlaceFigures(pageSet, slot, anchor);
   } catch (...) {
     FdmSetPlaneFlags(document->GetStore(), &own, target->GetPage(), 0, kPlaneFlagsMask);
     target->RemoveAll();
@@ -264,7 +277,8 @@ int CPasteCommand::PasteText(COleDataObject& clipboard) {
   CDravControlApp& app = TheDravApp();
   const UINT ownText = app.GetClipboardFormat(DravClipboardFormat::NativeText);
   int kind = 0;
-  if (textFormat_ == app.GetClipboardFormat(DravClipboardFormat::RichText)) kind = TextConverter::kRtf;
+  if (textFormat_ == app.GetClipboardFormat(DravClipboardFormat::RichText))
+    kind = TextConverter::kRtf;
   if (textFormat_ == CF_UNICODETEXT) kind = TextConverter::kUnicode;
   if (textFormat_ == CF_TEXT) kind = TextConverter::kMultiByte;
   // Not built yet: comma-separated text (waits for the table paste).
@@ -304,9 +318,20 @@ int CPasteCommand::Execute(void*) {
   CDravDoc* document = GetDocument();
   WaitGuidance wait(document);
   CSelection* target = GetTarget();
+  if (dropped_) {
+    // A drop's target comes without a context: the figures land on the
+    // document's page the pane dropped on shows.
+    SelectionContext context;
+    context.pageSet = document->GetPageSet();
+    context.pane = dropPane_;
+    context.code = kWholePageCode;
+    context.page = page_;
+    target->RemoveAll();
+    target->SetContext(context);
+  }
   if (page_ != kTargetPage) target->SetPage(page_);
   COleDataObject clipboard;
-  if (!clipboard.AttachClipboard()) return 0;
+  if (!AttachSource(clipboard)) return 0;
   int pasted = 0;
   if (textFormat_ && (OpenTextFrameEditor(document) || !IsNativeFormat(chosenFormat_))) {
     flags_ |= kIntoText;

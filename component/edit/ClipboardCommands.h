@@ -32,7 +32,10 @@
 #include "shared/PageSetRecord.h"
 #include "win/Geometry.h"
 
+class CEditPane;
+class CFigureObject;
 class COleDataObject;
+struct IDataObject;
 class CTextFrameEditor;
 
 class CFigureDataSource;
@@ -107,8 +110,16 @@ class CPasteCommand : public CEditCommand {
   UINT GetChosenFormat() const { return chosenFormat_; }
   UINT GetTextFormat() const { return textFormat_; }
 
+  // The paste reads data dropped on pane (kept by the caller) instead of
+  // the clipboard, and places on the page the pane shows of the document.
+  void TakeDataFrom(IDataObject* data, CEditPane* pane) {
+    dropped_ = data;
+    dropPane_ = pane;
+  }
+
   // Chooses the figure and text formats; 0 (text editing stays open) when
-  // a frame is edited and the clipboard offers text.
+  // a frame is edited and the clipboard offers text, unless the text goes
+  // into a new frame.
   int EndsTextEditFirst() override { return PreparePaste(); }
   int PreparePaste();
   // Nothing this command can paste on the clipboard: beeps and ends the run
@@ -134,11 +145,41 @@ class CPasteCommand : public CEditCommand {
   // the target's figures out of it and passes on.
   int Execute(void* argument) override;
 
+ protected:
+  // A page set of the given shape that lives as long as the object.
+  class TemporaryPages {
+   public:
+    TemporaryPages(CDravDoc* document, int pages, int backPages);
+    ~TemporaryPages();
+    TemporaryPages(const TemporaryPages&) = delete;
+    TemporaryPages& operator=(const TemporaryPages&) = delete;
+    const shared::PageSetRecord& Get() const { return set_; }
+
+   private:
+    CDravDoc* document_;
+    shared::PageSetRecord set_{};
+  };
+
+  // Places the figures of slot of pageSet on the target's page, moved from
+  // their extent's anchor (its top-left corner with a point and appended,
+  // else its centre) to the paste point, and selects them; the page's plane
+  // flags are cleared afterwards. 0 when a figure cannot be read or placed:
+  // the target is emptied, and a raise passes on after the same clean-up.
+  int PlaceSourcePage(const shared::PageSetRecord& pageSet, int slot);
+  // What a derived paste does to each figure after the move and before it
+  // is written; false fails the placement.
+  virtual bool AdjustPlacedFigure(CFigureObject* figure) { return true; }
+  const POINT& GetPastePoint() const { return pastePoint_; }
+
  private:
   // The native document in format read into pageSet; false when the
   // clipboard does not give it.
   bool ReadNative(COleDataObject& clipboard, UINT format, const shared::PageSetRecord& pageSet);
   int PasteNative(COleDataObject& clipboard);
+  // The clipboard, or the data taken from a drop.
+  bool AttachSource(COleDataObject& source);
+  // Text goes into the frame open in text editing.
+  bool IntoOpenFrame() const;
   // Places the figures of slot of pageSet on the target's page.
   bool PlaceFigures(const shared::PageSetRecord& pageSet, int slot, FDMPOINT anchor);
   // The clipboard's text in textFormat_ into the open frame, or into a new
@@ -154,6 +195,8 @@ class CPasteCommand : public CEditCommand {
   bool prepared_ = false;
   UINT chosenFormat_ = 0;
   UINT textFormat_ = 0;
+  IDataObject* dropped_ = nullptr;
+  CEditPane* dropPane_ = nullptr;
   // A worker editor made for a paste outside text editing.
   std::unique_ptr<CTextFrameEditor> worker_;
 };

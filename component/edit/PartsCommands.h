@@ -1,31 +1,101 @@
-// The parts command that the component's methods run: insert the scratch
-// page set's figures.
+// Pasting a part: the figures of page 1 of a page set in memory (the
+// document's scratch page set, where the host puts a part it took from its
+// library) become figures of the document.
 //
-// Not built yet: waits for the parts insertion of the edit commands. Until
-// then it is a CNotAvailableEditCommand that keeps its values.
+// CPartsTransform is the transform the edit setup gives a part: turned by
+// AffineAngle, then scaled by AffineRatioX and AffineRatioY (percent) about
+// a centre. The placement modes check with it that the figures can take
+// it; the paste applies it.
+//
+// CPastePartsCommand places the part as a paste places the clipboard's
+// figures (CPasteCommand's placement): on the working selection's page or
+// a given one, the extent's top-left corner on a given point, else its
+// centre on the centre of the active pane's visible area, each figure in
+// the active pane's input plane, appended to the page and selected, in one
+// paste group (category 52). Before that the part is copied into a page
+// set of its own (the scratch page stays as it is, for the next copy),
+// transformed about PartsAffineCenter, and grouped into one composite
+// unless PartsUngroup is set or it is one figure. A composite of one child
+// is unwrapped when placed, and a figure that would lie wholly outside the
+// work area raises 0x2020BAE. When the group command refuses the part (too
+// many figures 0x2020B3C, a composite too large 0x2020B3D, a figure too
+// large 0x2020CA9: question 0x202126C; a frame among them 0x2020CA7:
+// question 0x202126D), answer 5 places the figures ungrouped and any other
+// answer cancels the paste with nothing placed.
+//
+// Not built yet: reference figures and paste frames in a part (refused as
+// the clipboard paste refuses them), and text frames laid out again after a
+// scale (they keep their layout).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "edit/NotAvailableEditCommand.h"
+#include "edit/ClipboardCommands.h"
+#include "edit/RotateCommand.h"
+#include "edit/ScaleCommand.h"
 #include "shared/PageSetRecord.h"
 #include "win/Geometry.h"
 
-// Inserts page 1 of pageSet into the current page (editPage -1) or into
-// editPage; with a point the extent's top-left corner goes there, else the
-// extent's centre goes on the active pane's current point.
-class CInsertPageSetCommand : public CNotAvailableEditCommand {
+class CPartsTransform {
  public:
-  static constexpr int16_t kCurrentPage = -1;
-  CInsertPageSetCommand(CDravDoc* document, const shared::PageSetRecord& pageSet, int16_t editPage,
-                        std::optional<POINT> point)
-      : CNotAvailableEditCommand(document), pageSet_(pageSet), editPage_(editPage), point_(point) {}
-  int16_t GetEditPage() const { return editPage_; }
-  const std::optional<POINT>& GetPoint() const { return point_; }
+  CPartsTransform(CDravDoc* document, FDMPOINT centre);
+
+  // 100 % on both axes and no angle: the figures stay as they are.
+  bool IsIdentity() const { return identity_; }
+  CRotateCommand& Rotate() { return rotate_; }
+  CScaleCommand& Scale() { return scale_; }
+  // Turns, then scales figure; false when the store cannot hold the
+  // result.
+  bool Apply(CFigureObject* figure);
 
  private:
-  shared::PageSetRecord pageSet_;
-  int16_t editPage_;
-  std::optional<POINT> point_;
+  bool identity_;
+  CRotateCommand rotate_;
+  CScaleCommand scale_;
+};
+
+class CPastePartsCommand : public CPasteCommand {
+ public:
+  // The page slot of the source page set that holds the part.
+  static constexpr int kSourcePage = 1;
+  static constexpr shared::DocumentErrorCode kErrOutsideWorkArea = 0x2020BAE;
+  // The questions asked when the part cannot be grouped, and the answer
+  // that places it ungrouped.
+  static constexpr int32_t kAskPlaceUngrouped = 0x202126C;
+  static constexpr int32_t kAskPlaceFramesUngrouped = 0x202126D;
+  static constexpr int32_t kAnswerGoOn = 5;
+
+  // page kTargetPage: the working selection's page.
+  CPastePartsCommand(CDravDoc* document, const shared::PageSetRecord& source, int16_t page,
+                     std::optional<POINT> point);
+
+  int EndsTextEditFirst() override { return 1; }
+  int ResetsPaneAfterCreate() override { return 1; }
+  // No clipboard and no selection are needed.
+  int CheckTargets() override { return 1; }
+  // A declined question rolls the paste group back.
+  int CancelsAfterExecute() override { return declined_ ? 1 : 0; }
+  // 0 when the source holds no figure or a figure cannot be placed (the
+  // focus goes back to the active pane).
+  int Execute(void* argument) override;
+
+  // Whether the user declined to place a part that could not be grouped.
+  bool WasDeclined() const { return declined_; }
+
+ protected:
+  // A composite of one child becomes that child; a figure wholly outside
+  // the work area raises 0x2020BAE.
+  bool AdjustPlacedFigure(CFigureObject* figure) override;
+
+ private:
+  // The part transformed into pagesOfPart; false when a figure cannot be
+  // read or written.
+  bool CopyFittedPart(const shared::PageSetRecord& pagesOfPart);
+  // Groups the part's figures; false when the user declined to place them
+  // ungrouped.
+  bool GroupPart(const shared::PageSetRecord& pagesOfPart);
+
+  shared::PageSetRecord source_;
+  bool declined_ = false;
 };

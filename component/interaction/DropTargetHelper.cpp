@@ -5,6 +5,7 @@
 
 #include "bwfdm/FdmStore.h"
 #include "com/DataObject.h"
+#include "edit/ClipboardCommands.h"
 #include "edit/DragTransformCommand.h"
 #include "edit/DropCommand.h"
 #include "figures/FigureObject.h"
@@ -212,16 +213,17 @@ bool CDropTargetHelper::Drop(IDataObject* data, CEditPane* pane, DWORD keyState,
     if (ran == 1 && !selfDrag_) selection_->CommitWorkingSelection(1, 1);
     return ran == 1;
   }
-  // Not built yet: waits for the frame paste, which puts the object's frame
-  // centred where its rectangle was (the point moved from the grab point
-  // to the object's centre), and for the text-frame editor's text drop.
-  CDravItemContainer* items = document_->GetItemContainer();
-  if (!items) return false;
   COleDataObject wrapper;
   wrapper.Attach(data, FALSE);
   UINT text = 0;
   const UINT format = PasteFormatOf(wrapper, &text);
   wrapper.Detach();
+  if (format == 0 && text != 0) return DropText(data, pane, point);
+  // Not built yet: waits for the frame paste, which puts the object's frame
+  // centred where its rectangle was (the point moved from the grab point
+  // to the object's centre).
+  CDravItemContainer* items = document_->GetItemContainer();
+  if (!items) return false;
   if (items->IsOwnDocumentFormat(format)) return false;
   // Ctrl and Shift ask for a link; the pane asks it only of data that can be
   // linked (never of the component's own figure data).
@@ -229,6 +231,17 @@ bool CDropTargetHelper::Drop(IDataObject* data, CEditPane* pane, DWORD keyState,
     return items->InsertObjectFromDataAs(0, 1, 0, nullptr, 0, nullptr, data) != nullptr;
   }
   return items->InsertObjectFromData(data) != nullptr;
+}
+
+bool CDropTargetHelper::DropText(IDataObject* data, CEditPane* pane, POINT point) {
+  // The text goes into a new frame whose corner is the drop point, made
+  // and filled as a paste of the dropped data, in one paste group.
+  CPasteCommand command(document_, CPasteCommand::kNewFrame, CPasteCommand::kNoPlacement, point, 0,
+                        static_cast<int16_t>(page_));
+  command.TakeDataFrom(data, pane);
+  const int ran = selection_->ExecuteCommandOnContext(command, pane);
+  if (ran == 1) selection_->CommitWorkingSelection(1, 1);
+  return ran == 1;
 }
 
 void CDropTargetHelper::DragLeave() {

@@ -17,14 +17,16 @@
 // Other data is acceptable when it offers a format the component pastes
 // (images, objects, text) and shows a rectangle of the object's size held
 // at its grab point; its drop becomes an OLE item of the document, linked
-// when Ctrl and Shift ask for a link. A drop outside the pane's visible
-// rectangle only beeps.
+// when Ctrl and Shift ask for a link. Text offered alone is dropped into a
+// new text frame whose corner is the drop point. A drop outside the pane's
+// visible rectangle only beeps.
 //
 // Not built yet: waits for the text-frame editor's hit test of a frame and
-// its insertion of dropped text at a point (text is taken as an object
-// meanwhile, also over a frame), and for the paste command's frame paste,
-// which places a dropped object's frame centred where its rectangle was
-// (the item is inserted without a frame meanwhile).
+// its insertion of dropped text at a point (text dropped over a frame makes
+// a new frame there too), the move of text dragged out of this document's
+// open frame, and the paste command's frame paste, which places a dropped
+// object's frame centred where its rectangle was (the item is inserted
+// without a frame meanwhile).
 #pragma once
 
 #include <cstdint>
@@ -99,6 +101,9 @@ class CDropTargetHelper {
   // The native figures of the data in format read into the scratch page
   // set; false (the set emptied) when they cannot be read or are refused.
   bool ReadFigures(COleDataObject& data, UINT format);
+  // Text alone (no picture or object beside it) dropped at a document
+  // point of pane goes into a new text frame there.
+  bool DropText(IDataObject* data, CEditPane* pane, POINT point);
   bool FindFiguresCentre();
   // The preview of the read figures moving with the cursor.
   bool BuildFiguresFeedback(CEditPane* pane);

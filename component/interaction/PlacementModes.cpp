@@ -7,8 +7,6 @@
 #include "edit/DragTransformCommand.h"
 #include "edit/PartsCommands.h"
 #include "edit/PlaceReferenceCommand.h"
-#include "edit/RotateCommand.h"
-#include "edit/ScaleCommand.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureObject.h"
 #include "files/AutoBackup.h"
@@ -121,12 +119,9 @@ BOOL CPlacementPreviewMode::StartPreview(bool (CPlacementPreviewMode::*prepare)(
 bool CPlacementPreviewMode::CheckTransform(const shared::PageSetRecord& pageSet, int page,
                                            FDMPOINT centre) {
   CDravDoc* document = GetDocument();
-  CScaleCommand scale(document, document->GetApp()->Settings().scaleOptionWord,
-                      CScaleCommand::kBothSeparately, setup_->m_affineRatioX,
-                      setup_->m_affineRatioY, centre, 0, 0, 1, 0);
-  CRotateCommand rotate(document, setup_->m_transAngle, centre, 0, 0, 1, 0);
-  return PlacementAccepts(document, scale, pageSet, page) &&
-         PlacementAccepts(document, rotate, pageSet, page);
+  CPartsTransform transform(document, centre);
+  return PlacementAccepts(document, transform.Scale(), pageSet, page) &&
+         PlacementAccepts(document, transform.Rotate(), pageSet, page);
 }
 
 bool CPlacementPreviewMode::PreparePreview(const shared::PageSetRecord& pageSet, int page,
@@ -243,8 +238,8 @@ void CPlacementPreviewMode::End() {
 }
 
 BOOL CPlacePartsMode::BeginMode() {
-  return StartPreview(static_cast<bool (CPlacementPreviewMode::*)()>(
-      &CPlacePartsMode::PreparePartsPreview));
+  return StartPreview(
+      static_cast<bool (CPlacementPreviewMode::*)()>(&CPlacePartsMode::PreparePartsPreview));
 }
 
 bool CPlacePartsMode::PreparePartsPreview() {
@@ -261,10 +256,13 @@ int CPlacePartsMode::Place(UINT keys, int, int32_t x, int32_t y) {
   const FDMPOINT point = TakePlacedPoint(keys, x, y);
   shared::PageSetRecord scratch{};
   document->GetScratchPageSet(&scratch, 0);
-  CInsertPageSetCommand command(document, scratch, CInsertPageSetCommand::kCurrentPage,
-                                POINT{point.x, point.y});
-  RunPlacement(keys, command, 1);
-  if (!(keys & kCtrlKey)) document->PostViewCommand(kPartsPlacedCommand);
+  CPastePartsCommand command(document, scratch, CPastePartsCommand::kTargetPage,
+                             POINT{point.x, point.y});
+  // A paste that ends text editing in a mode asks for the select mode when
+  // it is told to show its guidance: a copy placed with Ctrl keeps the mode.
+  const bool keep = (keys & kCtrlKey) != 0;
+  RunPlacement(keys, command, keep ? 0 : 1);
+  if (!keep && !command.WasDeclined()) document->PostViewCommand(kPartsPlacedCommand);
   return 1;
 }
 
@@ -313,9 +311,9 @@ int CPlaceReferenceMode::Place(UINT keys, int, int32_t x, int32_t y) {
   CDravDoc* document = GetDocument();
   const FDMPOINT point = TakePlacedPoint(keys, x, y);
   const CEditSetup* setup = GetEditSetup();
-  CPlaceReferenceCommand command(document, CPlaceReferenceCommand::kSelectionPage, point.x,
-                                 point.y, setup->m_refFigNo, setup->m_affineRatioX,
-                                 setup->m_affineRatioY, static_cast<int16_t>(setup->m_transAngle));
+  CPlaceReferenceCommand command(document, CPlaceReferenceCommand::kSelectionPage, point.x, point.y,
+                                 setup->m_refFigNo, setup->m_affineRatioX, setup->m_affineRatioY,
+                                 static_cast<int16_t>(setup->m_transAngle));
   RunPlacement(keys, command, 0);
   return 1;
 }

@@ -128,9 +128,9 @@ class CPlacementPreviewMode : public CMouseMode {
 };
 
 // Input mode 66: the figures of page 1 of the scratch page set, hot spot
-// and centre as the edit setup gives them.
-// Not built yet: waits for the parts insertion of the edit commands; until
-// then a placement is refused and ends the mode (so 32788 is never posted).
+// and centre as the edit setup gives them. A click pastes the part with
+// CPastePartsCommand at the point (the placed extent's top-left corner
+// lies on it); a part the user declined to place ungrouped posts no 32788.
 class CPlacePartsMode : public CPlacementPreviewMode {
  public:
   static constexpr uint16_t kPartsPlacedCommand = 32788;

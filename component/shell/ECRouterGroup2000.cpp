@@ -307,10 +307,11 @@ int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame* frame) {
     case 2051: {
       shared::PageSetRecord scratch{};
       GetScratchPageSet(&scratch, 0);
-      CInsertPageSetCommand command(this, scratch, CInsertPageSetCommand::kCurrentPage,
-                                    std::nullopt);
+      CPastePartsCommand command(this, scratch, CPastePartsCommand::kTargetPage, std::nullopt);
       const int created = G2RunCreate(*this, command);
-      if (CDravView* view = GetActiveView(); view && view->m_hWnd) {
+      // The macros of the placed part run once it is selected; a part the
+      // user declined to place has none.
+      if (CDravView* view = GetActiveView(); view && view->m_hWnd && !command.WasDeclined()) {
         PostMessageW(view->m_hWnd, WM_COMMAND, kG2PartsInsertedCommand, 0);
       }
       PostHostNotify(kG2NotifyFailed);
@@ -320,8 +321,8 @@ int CDravDoc::RunCommandGroup2000(int number, shared::ArgFrame* frame) {
       CEditSetup* setup = GetEditSetup();
       shared::PageSetRecord scratch{};
       GetScratchPageSet(&scratch, 0);
-      CInsertPageSetCommand command(this, scratch, setup->m_editPage,
-                                    POINT{setup->m_editPointX, setup->m_editPointY});
+      CPastePartsCommand command(this, scratch, setup->m_editPage,
+                                 POINT{setup->m_editPointX, setup->m_editPointY});
       return G2RunCreate(*this, command);
     }
     case 2054: {

@@ -4,9 +4,13 @@
 // refused transform ends the mode before anything is placed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ClickModeFixture.h"
+#include "com/Bstr.h"
 #include "figures/CompositeRecord.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureRecord.h"
@@ -25,6 +29,8 @@ using seltest::Bytes;
 constexpr int16_t kReferencePage = 0;
 constexpr int kScratchPage = 1;
 constexpr uint32_t kRefused = 0x2020BC2;
+constexpr uint32_t kOutsideWorkArea = 0x2020BAE;
+constexpr WPARAM kPartsPlaced = 32788;
 constexpr LONG kPlacementGuidance = 3;
 constexpr LONG kPlacementOperationGuidance = 58;
 // A quarter turn in the records' 1/64 degree.
@@ -43,7 +49,8 @@ class PlacementModesTest : public clickmode::ClickModeTest {
     // spot lies 100, 50 into its box and whose centre 200, 100.
     Bytes referred = seltest::Composite(
         doc->GetStore(), 0,
-        {seltest::Polyline({{1000, 2000}, {1400, 2000}, {1400, 2200}, {1000, 2200}, {1000, 2000}})});
+        {seltest::Polyline(
+            {{1000, 2000}, {1400, 2000}, {1400, 2200}, {1000, 2200}, {1000, 2000}})});
     shared::PutI32LE(referred.data() + figures::kCompositeWidthAt, 100);
     shared::PutI32LE(referred.data() + figures::kCompositeHeightAt, 50);
     shared::PutI32LE(referred.data() + figures::kCompositeReferenceXAt, 200);
@@ -81,10 +88,63 @@ class PlacementModesTest : public clickmode::ClickModeTest {
   }
   Bytes PlacedRecord(int n) {
     Bytes record(figures::kReferenceBytes);
-    EXPECT_GT(doc->ReadFigure(page, n, record.data(), static_cast<int>(record.size()),
-                              FDM_PART_WHOLE),
-              0);
+    EXPECT_GT(
+        doc->ReadFigure(page, n, record.data(), static_cast<int>(record.size()), FDM_PART_WHOLE),
+        0);
     return record;
+  }
+
+  // The scratch page holds one composite of a line from (1000, 500) to
+  // (3000, 500) whose figure macro is "Fig" and whose edit macro "Edit"
+  // (UTF-16 texts).
+  void PutMacroPartOnScratch() {
+    Bytes group = seltest::Composite(doc->GetStore(), 0, {figtest::Line(1000, 500, 3000, 500)});
+    const std::pair<int, std::u16string> macros[] = {{3, u"Fig"}, {4, u"Edit"}};
+    for (const auto& [key, text] : macros) {
+      std::vector<uint8_t> bytes(text.size() * 2);
+      for (size_t i = 0; i < text.size(); ++i) shared::PutU16LE(&bytes[2 * i], text[i]);
+      ASSERT_TRUE(figures::SetAttachedBlock(doc->GetStore(), group.data(), key,
+                                            {bytes.data(), bytes.size()}));
+    }
+    shared::PageSetRecord scratch{};
+    ASSERT_NE(doc->GetScratchPageSet(&scratch, 1), nullptr);
+    ASSERT_EQ(doc->AppendFigureTo(&scratch, kScratchPage, group.data()), 1);
+  }
+  Bytes PlacedPart(int n) {
+    Bytes record(shared::kMaxCompositeBytes);
+    EXPECT_GT(
+        doc->ReadFigure(page, n, record.data(), static_cast<int>(record.size()), FDM_PART_WHOLE),
+        0);
+    return record;
+  }
+  // A document point some way into the part of the page the pane shows.
+  FDMPOINT PanePoint() const {
+    const RECT v = activePane->GetVisibleRect();
+    const FDMRECT area = activePane->GetPageArea();
+    return FDMPOINT{std::max(v.left, area.left) + activePane->ClientToDocLengthX(20),
+                    std::max(v.top, area.top) + activePane->ClientToDocLengthY(20)};
+  }
+  // The document point the pane makes of the client point of p.
+  FDMPOINT Routed(FDMPOINT p) const {
+    return FDMPOINT{activePane->ClientToDocX(activePane->DocToClientX(p.x)),
+                    activePane->ClientToDocY(activePane->DocToClientY(p.y))};
+  }
+  // A click at p as the pane's window receives it.
+  void SendClick(FDMPOINT p, WPARAM keys) {
+    const LPARAM at = MAKELPARAM(activePane->DocToClientX(p.x), activePane->DocToClientY(p.y));
+    SendMessageW(activePane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+    SendMessageW(activePane->m_hWnd, WM_LBUTTONUP, keys, at);
+  }
+  // The view commands posted to the view, handled as its message loop
+  // handles them.
+  std::vector<WPARAM> DispatchViewCommands() {
+    std::vector<WPARAM> commands;
+    MSG msg{};
+    while (PeekMessageW(&msg, view->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+      commands.push_back(msg.wParam);
+      DispatchMessageW(&msg);
+    }
+    return commands;
   }
 
   POINT keptMouseCentre{};
@@ -268,20 +328,81 @@ TEST_F(PlacementModesTest, EscBackspaceAndTheRightButtonEndWithoutPlacing) {
 }
 
 // A placement the command refuses ends the mode even with Ctrl held, and
-// the parts notice is not posted. (The parts insertion refuses every
-// placement so far.)
+// the parts notice is not posted: here the part would lie wholly outside
+// the work area.
 TEST_F(PlacementModesTest, ARefusedPlacementEndsTheModeEvenWithCtrl) {
   PutPartOnScratch();
   auto* mode = Start<CPlacePartsMode>(66);
   ASSERT_NE(mode, nullptr);
   TakeViewCommands();
-  const FDMPOINT at = WorkCentre();
-  EXPECT_NE(seltest::RaisedCode([&] { Click(mode, at.x, at.y, clickmode::kCtrl); }), 0u);
+  FDMRECT area{};
+  doc->GetWorkArea(&area);
+  EXPECT_EQ(seltest::RaisedCode(
+                [&] { Click(mode, area.right + 5000, area.bottom + 5000, clickmode::kCtrl); }),
+            kOutsideWorkArea);
   EXPECT_TRUE(mode->IsEnded());
   EXPECT_FALSE(mode->HasPreview());
   const std::vector<WPARAM> posted = TakeViewCommands();
   EXPECT_EQ(posted, std::vector<WPARAM>{clickmode::kBackToSelect});
   EXPECT_EQ(doc->GetFigureCount(page), 0);
+}
+
+// A user's click on the pane places the part (the extent's top-left corner
+// on the clicked point) in one undo step and ends the mode; the view then
+// goes back to the select mode and fires the part's macros.
+TEST_F(PlacementModesTest, APlainClickOnThePanePlacesThePartAndRunsItsMacros) {
+  PutMacroPartOnScratch();
+  auto* mode = Start<CPlacePartsMode>(66);
+  ASSERT_NE(mode, nullptr);
+  TakeViewCommands();
+  const int history = doc->GetUndoManager()->GetHistoryCount();
+  const FDMPOINT at = PanePoint();
+  SendClick(at, 0);
+  ASSERT_EQ(doc->GetFigureCount(page), 1);
+  const Bytes placed = PlacedPart(0);
+  EXPECT_EQ(figures::RecordKindOf(placed.data()), shared::FigureKind::Composite);
+  const FDMPOINT clicked = Routed(at);
+  const uint8_t* bounds = placed.data() + figures::kCompositeBoundsAt;
+  EXPECT_EQ(shared::ReadI32LE(bounds), clicked.x);
+  EXPECT_EQ(shared::ReadI32LE(bounds + 4), clicked.y);
+  EXPECT_EQ(doc->GetUndoManager()->GetHistoryCount(), history + 1);
+  EXPECT_TRUE(mode->IsEnded());
+  sink->Clear();
+  const std::vector<WPARAM> posted = DispatchViewCommands();
+  ASSERT_FALSE(posted.empty());
+  EXPECT_EQ(posted.front(), clickmode::kBackToSelect);
+  EXPECT_EQ(posted.back(), kPartsPlaced);
+  // The host is asked back to the select mode (the paste and the mode's
+  // end each ask).
+  ASSERT_GE(sink->CountOf(kEventXbwRenewEditMode), 1u);
+  for (const RouteEvent& event : sink->events) {
+    if (event.id == kEventXbwRenewEditMode) EXPECT_EQ(event.args.at(0).iVal, doc->GetEditModeOf(1));
+  }
+  ASSERT_EQ(sink->CountOf(kEventXbwMacroByPasteParts), 1u);
+  for (const RouteEvent& event : sink->events) {
+    if (event.id != kEventXbwMacroByPasteParts) continue;
+    EXPECT_EQ(com::BstrView(event.args.at(0).bstrVal), u"Fig");
+    EXPECT_EQ(com::BstrView(event.args.at(1).bstrVal), u"Edit");
+  }
+}
+
+// With Ctrl each click on the pane places another copy of the part and the
+// mode stays, asking the view for nothing.
+TEST_F(PlacementModesTest, ACtrlClickPlacesACopyOfThePartAndKeepsTheMode) {
+  PutMacroPartOnScratch();
+  auto* mode = Start<CPlacePartsMode>(66);
+  ASSERT_NE(mode, nullptr);
+  TakeViewCommands();
+  const FDMPOINT at = PanePoint();
+  SendClick(at, MK_CONTROL);
+  SendClick(FDMPOINT{at.x + activePane->ClientToDocLengthX(40), at.y}, MK_CONTROL);
+  ASSERT_EQ(doc->GetFigureCount(page), 2);
+  EXPECT_GT(shared::ReadI32LE(PlacedPart(1).data() + figures::kCompositeBoundsAt),
+            shared::ReadI32LE(PlacedPart(0).data() + figures::kCompositeBoundsAt));
+  EXPECT_FALSE(mode->IsEnded());
+  EXPECT_TRUE(mode->HasPreview());
+  EXPECT_TRUE(DispatchViewCommands().empty());
+  EXPECT_EQ(doc->GetCurrentMode(), mode);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "shell/DravItemContainer.h"
 #include "shell/DravView.h"
 #include "shell/OleItems.h"
+#include "text/TextFrameEditor.h"
 #include "win/Input.h"
 #include "win/Timer.h"
 #include "zemalib/Zema.h"
@@ -95,6 +96,23 @@ class EditPaneFeedbackTest : public PaneTest {
     std::copy(element.begin(), element.end(), bytes + 4);
     GlobalUnlock(m.hGlobal);
     source->CacheData(format, &m, &etc);
+    return static_cast<IDataObject*>(source->GetInterface(&IID_IDataObject));
+  }
+  // A data object offering text alone, as UTF-16 with its terminating
+  // zero.
+  IDataObject* OfferingText(std::u16string_view text) {
+    auto* source = new COleDataSource;
+    sources_.push_back(source);
+    FORMATETC etc{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM m{};
+    m.tymed = TYMED_HGLOBAL;
+    m.hGlobal = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * 2);
+    auto* bytes = static_cast<uint8_t*>(GlobalLock(m.hGlobal));
+    for (size_t i = 0; i <= text.size(); ++i) {
+      shared::PutU16LE(bytes + 2 * i, i < text.size() ? text[i] : 0);
+    }
+    GlobalUnlock(m.hGlobal);
+    source->CacheData(CF_UNICODETEXT, &m, &etc);
     return static_cast<IDataObject*>(source->GetInterface(&IID_IDataObject));
   }
   UINT Own(DravClipboardFormat f) const { return TheDravApp().GetClipboardFormat(f); }
@@ -211,6 +229,38 @@ TEST_F(EditPaneFeedbackTest, DroppedFiguresArriveCentredOnTheDropPointInOneUndoG
   EXPECT_EQ(MiddleOf(all.left, all.right), dropped.x);
   EXPECT_EQ(MiddleOf(all.top, all.bottom), dropped.y);
   EXPECT_EQ(doc->GetSelectionManager()->GetSelectionCount(CSelectionManager::kCurrentSlot), 2);
+  doc->GetUndoManager()->Undo(0);
+  EXPECT_EQ(doc->GetFigureCount(page), before);
+}
+
+// Text dropped on the page goes into a new text frame whose corner is the
+// drop point, selected, in one undo group.
+TEST_F(EditPaneFeedbackTest, DroppedTextMakesANewFrameAtTheDropPoint) {
+  IDataObject* text = OfferingText(u"ドロップ");
+  const int page = pane->GetCurrentPage();
+  const int before = doc->GetFigureCount(page);
+  const int groups = doc->GetUndoManager()->GetHistoryCount();
+  const POINT at = ScreenOnPage();
+  ASSERT_NE(pane->DragEnter(text, 0, at), static_cast<DWORD>(DROPEFFECT_NONE));
+  ASSERT_NE(pane->DragOver(0, at), static_cast<DWORD>(DROPEFFECT_NONE));
+  ASSERT_NE(pane->Drop(text, 0, at), static_cast<DWORD>(DROPEFFECT_NONE));
+  const POINT dropped = doc->GetDropHandler()->GetPoint();
+  ASSERT_EQ(doc->GetFigureCount(page), before + 1);
+  std::vector<uint8_t> frame(shared::kMaxCompositeBytes);
+  ASSERT_GT(
+      doc->ReadFigure(page, before, frame.data(), static_cast<int>(frame.size()), FDM_PART_WHOLE),
+      0);
+  EXPECT_EQ(shared::ReadU16LE(frame.data() + 2) & 0x1F, 22) << "a text frame";
+  EXPECT_EQ(shared::ReadI32LE(frame.data() + 8), dropped.x);
+  EXPECT_EQ(shared::ReadI32LE(frame.data() + 12), dropped.y);
+  CTextFrameEditor reader(doc);
+  ASSERT_TRUE(reader.OpenFrameAt(page, before, 3));
+  std::u16string units(static_cast<size_t>(std::max(0, reader.CharCount() - 1)), u'\0');
+  reader.ReadChars(1, static_cast<int>(units.size()), units.data());
+  reader.EndEditing(3);
+  EXPECT_EQ(units, u"ドロップ");
+  EXPECT_EQ(doc->GetSelectionManager()->GetSelectionCount(CSelectionManager::kCurrentSlot), 1);
+  EXPECT_EQ(doc->GetUndoManager()->GetHistoryCount(), groups + 1);
   doc->GetUndoManager()->Undo(0);
   EXPECT_EQ(doc->GetFigureCount(page), before);
 }
