@@ -403,4 +403,53 @@ TEST_F(EditModeCommands, TheSpaceDialogPutsItsThreeValuesAndRelabelsTheKeys) {
   EXPECT_EQ(KeyCaptions(), (std::vector<std::u16string>{u"ｽﾍﾟｰｽ削除", u"全体", u"横方向"}));
 }
 
+// The limits are asked in the coordinate unit's mode and rounded in its
+// decimals: 100 down, the least length up, the current size to the nearest.
+// Each option dialog runs as its own dialog.
+TEST_F(EditModeCommands, TheOptionDialogsAskTheLimitsInTheUnitsModeAndDecimals) {
+  unit->Property(u"Mode", LongValue(2));
+  unit->Property(u"ScaleFloatNum", LongValue(3));
+  struct Case {
+    int (*run)();
+    UINT dialog;
+    std::vector<std::vector<double>> converts;  // ConvertUnit_LengthX
+    std::vector<std::vector<double>> rounds;    // RoundUserUnitValue
+  };
+  const Case cases[] = {
+      {&core::RunRoundOptionsDialog,
+       109,
+       {{100, 1, 2}, {0.5, 1, 2}},
+       {{1000, 2, 3}, {5, 1, 3}, {2.5, 0, 3}}},
+      {&core::RunChamferOptionsDialog,
+       117,
+       {{100, 1, 2}, {0, 1, 2}},
+       {{1000, 2, 3}, {0, 1, 3}, {2.5, 0, 3}}},
+      {&core::RunSpaceOptionsDialog, 275, {}, {}},
+  };
+  auto argsOf = [](const std::vector<const coretest::FakeCall*>& calls) {
+    std::vector<std::vector<double>> all;
+    for (const coretest::FakeCall* call : calls) {
+      std::vector<double> values;
+      for (const shared::ScriptValue& arg : call->args) values.push_back(arg.ToReal());
+      all.push_back(values);
+    }
+    return all;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    unit->calls.clear();
+    document->calls.clear();
+    UINT shown = 0;
+    BwSetDialogResponder([&shown](CDialog& dialog) -> INT_PTR {
+      shown = dialog.GetTemplateId();
+      return IDCANCEL;
+    });
+    EXPECT_EQ(c.run(), IDCANCEL);
+    EXPECT_EQ(shown, c.dialog);
+    EXPECT_EQ(argsOf(unit->CallsOf(u"ConvertUnit_LengthX")), c.converts);
+    EXPECT_EQ(argsOf(document->CallsOf(u"RoundUserUnitValue")), c.rounds);
+    EXPECT_TRUE(setup->puts.empty());
+  }
+}
+
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(SelectionCommands, OkWritesEverySettingBackAndRestartsTheMode) {
   AnswerSelection(IDOK);
   editSetup->calls.clear();
   EXPECT_EQ(core::RunCommand(1730), shared::kCommandDone);
-  EXPECT_EQ(shownId, core::kSelectionDialogId);
+  EXPECT_EQ(shownId, 145u);
   // The start value, then the settings as the document holds them.
   EXPECT_EQ(shown, (std::vector<std::vector<int32_t>>{{100, 2, 1, 1, 4, 2, 1, 0x1234}}));
   // Unchanged values are written all the same, in this order.
