@@ -12,12 +12,14 @@
 
 #include "ChamferOptionsDialog.h"
 #include "CommandLayer.h"
+#include "CoreErrors.h"
 #include "EditModeCommands.h"
 #include "FrameTestSupport.h"
 #include "RoundOptionsDialog.h"
 #include "SpaceOptionsDialog.h"
 #include "bwpre/Errors.h"
 #include "zidu/Dialog.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -159,6 +161,21 @@ TEST_F(EditModeCommands, AFailingMethodIsReportedOnceAndTheNameStillShows) {
   EXPECT_EQ(core::RunCommand(200), shared::kCommandDone);
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(Caption(u"InputMode"), u"点で切断");
+  // The report carries the component's own code: a deferral of the
+  // reports keeps it, and its end raises it.
+  boxes.clear();
+  uint32_t deferred = 0;
+  uint32_t raised = 0;
+  try {
+    core::ErrorDeferralScope scope;
+    EXPECT_EQ(core::EditModeCommand(200), shared::kCommandDone);
+    deferred = core::LastDeferredCode();
+  } catch (const CSprException& e) {
+    raised = static_cast<uint32_t>(e.Result());
+  }
+  EXPECT_EQ(deferred, kFailingCode);
+  EXPECT_EQ(raised, kFailingCode);
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(EditModeCommands, TheBlendsFailureGoesToTheCommandRunner) {
