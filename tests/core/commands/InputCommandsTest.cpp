@@ -367,3 +367,24 @@ TEST_F(InputCommands, GroupButtonsAndTheUnboundBracketsDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The handlers do not ask for a document: without one the method and the
+// setting are skipped, while the button and the mode's name still show.
+class InputCommandsWithoutDocument : public frametest::FrameTest {};
+
+TEST_F(InputCommandsWithoutDocument, TheButtonAndTheNameStillShow) {
+  MakeStatusBar({u"InputMode"});
+  FakeScriptObject& group = ToolboxElement(2036);
+  EXPECT_EQ(core::InputCommand(186), shared::kCommandDone);
+  ASSERT_EQ(group.CallsOf(u"Value").size(), 1u);
+  EXPECT_EQ(group.Get(u"Value").ToLong(), 1);
+  EXPECT_EQ(Caption(u"InputMode"), u"丸め長方形");
+  FakeScriptObject& road = ToolboxElement(3629);
+  EXPECT_EQ(core::RoadCommand(3631), shared::kCommandDone);
+  EXPECT_EQ(road.Get(u"Value").ToLong(), 1);
+  EXPECT_EQ(Caption(u"InputMode"), u"半円道路");
+}
+
+}  // namespace
