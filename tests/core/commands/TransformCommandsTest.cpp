@@ -427,6 +427,13 @@ TEST_F(TransformDialogUnit, EditRangesAreTheUnitValuesOfTenThousandUnitsInTheUni
   core::SetCoordinateEditRanges(core::CCoordinateUnitProxy(), edits);
   EXPECT_EQ(first.properties[1], 451);
   EXPECT_EQ(first.properties[25], 0);
+  // Fewer than no decimals (a unit read from a document may say so): ten to
+  // that power is no whole number, so the factor is 1, never a fraction.
+  unit->Property(u"ScaleFloatNum", LongValue(-2));
+  core::SetCoordinateEditRanges(core::CCoordinateUnitProxy(), edits);
+  EXPECT_EQ(first.properties[1], 451);
+  EXPECT_EQ(first.properties[2], -48);
+  EXPECT_EQ(first.properties[25], -2);
 }
 
 TEST_F(TransformDialogUnit, RangesPastThirtyTwoBitsAreHeldAtTheirLimits) {
