@@ -404,6 +404,35 @@ TEST_F(EditModeCommands, TheChamferDialogPutsTheWayAndAChangedLength) {
   EXPECT_EQ(Caption(u"Func1_1"), u"切取長さ");
 }
 
+// The chamfer dialog puts the length only for a numbered way and only when
+// the user changed it; the key shows the cut length for way 2 alone.
+TEST_F(EditModeCommands, TheChamferDialogPutsALengthOnlyWhenItCounts) {
+  struct Case {
+    int16_t way;
+    double size;
+    std::vector<double> sizePuts;
+    const char16_t* key;
+  };
+  const Case cases[] = {
+      {1, 9, {}, u"ﾏｳｽ"}, {2, 2.5, {}, u"切取長さ"}, {2, 9, {9}, u"切取長さ"}, {3, 9, {9}, u"ﾏｳｽ"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.way << " " << c.size);
+    setup->Property(u"ChamferSize", bindingtest::DoubleValue(2.5));
+    setup->calls.clear();
+    BwSetDialogResponder([&c](CDialog& dialog) -> INT_PTR {
+      auto* chamfer = dynamic_cast<core::CChamferOptionsDialog*>(&dialog);
+      if (!chamfer) return IDCANCEL;
+      chamfer->m_way = c.way;
+      chamfer->m_size = c.size;
+      return IDOK;
+    });
+    EXPECT_EQ(core::RunChamferOptionsDialog(), IDOK);
+    EXPECT_EQ(Puts(u"ChamferWay"), std::vector<double>{static_cast<double>(c.way)});
+    EXPECT_EQ(Puts(u"ChamferSize"), c.sizePuts);
+    EXPECT_EQ(Caption(u"Func1_1"), c.key);
+  }
+}
+
 TEST_F(EditModeCommands, TheSpaceDialogPutsItsThreeValuesAndRelabelsTheKeys) {
   BwSetDialogResponder([](CDialog& dialog) -> INT_PTR {
     auto* space = dynamic_cast<core::CSpaceOptionsDialog*>(&dialog);
