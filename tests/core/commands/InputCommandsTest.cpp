@@ -358,7 +358,9 @@ TEST_F(InputCommands, LeavingATemplateModeLeavesAToolbarTheUserOpened) {
 }
 
 TEST_F(InputCommands, GroupButtonsAndTheUnboundBracketsDoNothing) {
-  for (uint32_t command : {2036u, 2040u, 3169u, 3554u, 3629u, 3291u}) {
+  for (uint32_t command :
+       {2036u, 2038u, 2039u, 2040u, 2041u, 2349u, 3169u, 3251u, 3554u, 3629u, 3636u,
+        3637u, 3291u, 3292u, 3295u, 3296u, 3299u, 3300u, 3331u, 3333u, 3334u}) {
     SCOPED_TRACE(command);
     log.clear();
     EXPECT_EQ(core::RunCommand(command), shared::kCommandDone);
