@@ -95,8 +95,9 @@ void SetCoordinateEditRanges(const CCoordinateUnitProxy& unit,
                              std::span<CBxAliasWnd* const> edits) {
   const int16_t mode = unit.GetMode();
   const int16_t decimals = unit.GetScaleFloatNum();
-  double factor = std::pow(10.0, decimals);
-  if (factor == 0) factor = 1;
+  // Ten to the power of the decimals as a whole number: for fewer than no
+  // decimals that is none, and the factor 1 is taken in its place.
+  const double factor = decimals > 0 ? std::pow(10.0, decimals) : 1;
   const int32_t maximum =
       TruncatedLong(factor * unit.ConvertUnit_PointX(kEditRangeUnits, kPointUnit, mode));
   const int32_t minimum =

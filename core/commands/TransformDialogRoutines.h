@@ -46,7 +46,7 @@ inline constexpr DISPID kEditMinimumProperty = 2;
 // Every edit takes the coordinate unit's decimals ("ScaleFloatNum") and,
 // scaled by 10 to that power, the unit values of -10000 and 10000 document
 // units as its minimum and maximum, truncated to integers (held within 32
-// bits).
+// bits). Ten to a power below 0 is no whole number: the factor is then 1.
 void SetCoordinateEditRanges(const CCoordinateUnitProxy& unit, std::span<CBxAliasWnd* const> edits);
 
 // A label of a dialog: its width in pixels and the text it shows.

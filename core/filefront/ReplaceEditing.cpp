@@ -19,9 +19,7 @@ void LeaveReplaceEditMode() {
   uint32_t command = kFirstSelectionCommand;
   if (modeBeforeReplaceEditing != 0) {
     const int32_t recorded = CommandForEditMode(modeBeforeReplaceEditing);
-    if (recorded != 0 && MethodForEditMode(modeBeforeReplaceEditing) != 0) {
-      command = static_cast<uint32_t>(recorded);
-    }
+    if (recorded != 0) command = static_cast<uint32_t>(recorded);
   }
   RunCommandAndResetSource(command);
 }

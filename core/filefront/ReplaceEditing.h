@@ -16,7 +16,7 @@ void RecordModeBeforeReplaceEditing(int32_t mode);
 
 // Ends replace editing: runs the command of the recorded mode, or 177
 // (the first selection mode) when none was recorded or the edit-mode table
-// gives that mode no command or no method.
+// gives that mode no command.
 void LeaveReplaceEditMode();
 
 }  // namespace core

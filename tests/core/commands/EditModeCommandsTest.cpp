@@ -12,12 +12,14 @@
 
 #include "ChamferOptionsDialog.h"
 #include "CommandLayer.h"
+#include "CoreErrors.h"
 #include "EditModeCommands.h"
 #include "FrameTestSupport.h"
 #include "RoundOptionsDialog.h"
 #include "SpaceOptionsDialog.h"
 #include "bwpre/Errors.h"
 #include "zidu/Dialog.h"
+#include "zidu/Exceptions.h"
 
 namespace {
 
@@ -159,6 +161,21 @@ TEST_F(EditModeCommands, AFailingMethodIsReportedOnceAndTheNameStillShows) {
   EXPECT_EQ(core::RunCommand(200), shared::kCommandDone);
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(Caption(u"InputMode"), u"点で切断");
+  // The report carries the component's own code: a deferral of the
+  // reports keeps it, and its end raises it.
+  boxes.clear();
+  uint32_t deferred = 0;
+  uint32_t raised = 0;
+  try {
+    core::ErrorDeferralScope scope;
+    EXPECT_EQ(core::EditModeCommand(200), shared::kCommandDone);
+    deferred = core::LastDeferredCode();
+  } catch (const CSprException& e) {
+    raised = static_cast<uint32_t>(e.Result());
+  }
+  EXPECT_EQ(deferred, kFailingCode);
+  EXPECT_EQ(raised, kFailingCode);
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(EditModeCommands, TheBlendsFailureGoesToTheCommandRunner) {
@@ -387,6 +404,35 @@ TEST_F(EditModeCommands, TheChamferDialogPutsTheWayAndAChangedLength) {
   EXPECT_EQ(Caption(u"Func1_1"), u"切取長さ");
 }
 
+// The chamfer dialog puts the length only for a numbered way and only when
+// the user changed it; the key shows the cut length for way 2 alone.
+TEST_F(EditModeCommands, TheChamferDialogPutsALengthOnlyWhenItCounts) {
+  struct Case {
+    int16_t way;
+    double size;
+    std::vector<double> sizePuts;
+    const char16_t* key;
+  };
+  const Case cases[] = {
+      {1, 9, {}, u"ﾏｳｽ"}, {2, 2.5, {}, u"切取長さ"}, {2, 9, {9}, u"切取長さ"}, {3, 9, {9}, u"ﾏｳｽ"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.way << " " << c.size);
+    setup->Property(u"ChamferSize", bindingtest::DoubleValue(2.5));
+    setup->calls.clear();
+    BwSetDialogResponder([&c](CDialog& dialog) -> INT_PTR {
+      auto* chamfer = dynamic_cast<core::CChamferOptionsDialog*>(&dialog);
+      if (!chamfer) return IDCANCEL;
+      chamfer->m_way = c.way;
+      chamfer->m_size = c.size;
+      return IDOK;
+    });
+    EXPECT_EQ(core::RunChamferOptionsDialog(), IDOK);
+    EXPECT_EQ(Puts(u"ChamferWay"), std::vector<double>{static_cast<double>(c.way)});
+    EXPECT_EQ(Puts(u"ChamferSize"), c.sizePuts);
+    EXPECT_EQ(Caption(u"Func1_1"), c.key);
+  }
+}
+
 TEST_F(EditModeCommands, TheSpaceDialogPutsItsThreeValuesAndRelabelsTheKeys) {
   BwSetDialogResponder([](CDialog& dialog) -> INT_PTR {
     auto* space = dynamic_cast<core::CSpaceOptionsDialog*>(&dialog);
@@ -401,6 +447,55 @@ TEST_F(EditModeCommands, TheSpaceDialogPutsItsThreeValuesAndRelabelsTheKeys) {
   EXPECT_EQ(Setting(u"SpaceDirection"), 2);
   EXPECT_EQ(Setting(u"SpaceRegion"), 2);
   EXPECT_EQ(KeyCaptions(), (std::vector<std::u16string>{u"ｽﾍﾟｰｽ削除", u"全体", u"横方向"}));
+}
+
+// The limits are asked in the coordinate unit's mode and rounded in its
+// decimals: 100 down, the least length up, the current size to the nearest.
+// Each option dialog runs as its own dialog.
+TEST_F(EditModeCommands, TheOptionDialogsAskTheLimitsInTheUnitsModeAndDecimals) {
+  unit->Property(u"Mode", LongValue(2));
+  unit->Property(u"ScaleFloatNum", LongValue(3));
+  struct Case {
+    int (*run)();
+    UINT dialog;
+    std::vector<std::vector<double>> converts;  // ConvertUnit_LengthX
+    std::vector<std::vector<double>> rounds;    // RoundUserUnitValue
+  };
+  const Case cases[] = {
+      {&core::RunRoundOptionsDialog,
+       109,
+       {{100, 1, 2}, {0.5, 1, 2}},
+       {{1000, 2, 3}, {5, 1, 3}, {2.5, 0, 3}}},
+      {&core::RunChamferOptionsDialog,
+       117,
+       {{100, 1, 2}, {0, 1, 2}},
+       {{1000, 2, 3}, {0, 1, 3}, {2.5, 0, 3}}},
+      {&core::RunSpaceOptionsDialog, 275, {}, {}},
+  };
+  auto argsOf = [](const std::vector<const coretest::FakeCall*>& calls) {
+    std::vector<std::vector<double>> all;
+    for (const coretest::FakeCall* call : calls) {
+      std::vector<double> values;
+      for (const shared::ScriptValue& arg : call->args) values.push_back(arg.ToReal());
+      all.push_back(values);
+    }
+    return all;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    unit->calls.clear();
+    document->calls.clear();
+    UINT shown = 0;
+    BwSetDialogResponder([&shown](CDialog& dialog) -> INT_PTR {
+      shown = dialog.GetTemplateId();
+      return IDCANCEL;
+    });
+    EXPECT_EQ(c.run(), IDCANCEL);
+    EXPECT_EQ(shown, c.dialog);
+    EXPECT_EQ(argsOf(unit->CallsOf(u"ConvertUnit_LengthX")), c.converts);
+    EXPECT_EQ(argsOf(document->CallsOf(u"RoundUserUnitValue")), c.rounds);
+    EXPECT_TRUE(setup->puts.empty());
+  }
 }
 
 }  // namespace

@@ -274,6 +274,10 @@ TEST_F(InputGuidance, AKeyTheModeDoesNotUseChangesNothing) {
   Element(u"Func1_2").Property(u"Caption", coretest::TextValue(u"kept"));
   inputSetup->calls.clear();
   for (const char16_t* key : {u"Func1_2", u"Func1_3", u"Func1_4", u"Func1_5"}) Click(key);
+  // Names are compared exactly, case included.
+  const core::FunctionKeyHandler handler = core::CurrentFunctionKeyHandler();
+  ASSERT_NE(handler, nullptr);
+  for (const char16_t* key : {u"func1_1", u"FUNC1_1", u"Func1_1 ", u"Func1_"}) handler(key);
   EXPECT_TRUE(inputSetup->calls.empty());
   EXPECT_EQ(Caption(u"Func1_2"), u"kept");
   EXPECT_EQ(Caption(u"Func1_1"), u"中心");

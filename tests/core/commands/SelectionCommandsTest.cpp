@@ -136,7 +136,7 @@ TEST_F(SelectionCommands, OkWritesEverySettingBackAndRestartsTheMode) {
   AnswerSelection(IDOK);
   editSetup->calls.clear();
   EXPECT_EQ(core::RunCommand(1730), shared::kCommandDone);
-  EXPECT_EQ(shownId, core::kSelectionDialogId);
+  EXPECT_EQ(shownId, 145u);
   // The start value, then the settings as the document holds them.
   EXPECT_EQ(shown, (std::vector<std::vector<int32_t>>{{100, 2, 1, 1, 4, 2, 1, 0x1234}}));
   // Unchanged values are written all the same, in this order.
@@ -259,8 +259,10 @@ TEST_F(MapMaking, ReplaceEditingEndsBeforeMapMakingStarts) {
       {140, {u"EC 4003", u"map toolbar shown"}},
       // None recorded: the first selection mode (177).
       {0, {u"EC 5005", u"EC 2091", u"map toolbar shown"}},
-      // Mode 1000 has a command (1786) but no method; mode 249 no command.
-      {1000, {u"EC 5005", u"EC 2091", u"map toolbar shown"}},
+      // Mode 1000 has no method of its own but a command, 1786, which
+      // runs (it leaves the input mode and, not built yet, does no more)
+      // in place of 177. Mode 249 has no command.
+      {1000, {u"EC 5005", u"map toolbar shown"}},
       {249, {u"EC 5005", u"EC 2091", u"map toolbar shown"}},
   };
   for (const Case& c : cases) {

@@ -189,7 +189,7 @@ TEST_F(TransformCommands, AMoveRunsAtOnceOnlyWhenItNeedsNoPlacedCentre) {
       return IDOK;
     };
     EXPECT_EQ(core::TransformDialogCommand(87), shared::kCommandDone);
-    EXPECT_EQ(shownId, core::kMoveDialogId);
+    EXPECT_EQ(shownId, 298u);
     // The centre offered is the region's, rounded.
     const double amountX = c.byValue ? 5 : NAN;
     const double amountY = c.byValue ? -7 : NAN;
@@ -211,11 +211,19 @@ TEST_F(TransformCommands, TheDialogIsFilledFromTheRoundedRegionAndTheSelection) 
     return IDCANCEL;
   };
   EXPECT_EQ(core::RunCommand(88), shared::kCommandCancelled);
-  EXPECT_EQ(shownId, core::kRotateDialogId);
+  EXPECT_EQ(shownId, 300u);
   ExpectValues(
       {region.left, region.top, region.centerX, region.centerY, region.right, region.bottom},
       {10, 20, 20, 40, 30, 60});
   EXPECT_EQ(selection, range);
+  // Each value rounded to the nearest step of the unit in its own decimals.
+  const auto rounds = document->CallsOf(u"RoundUserUnitValue");
+  ASSERT_EQ(rounds.size(), 6u);
+  for (const coretest::FakeCall* call : rounds) {
+    ASSERT_EQ(call->args.size(), 3u);
+    EXPECT_EQ(call->args[1].ToLong(), 0);
+    EXPECT_EQ(call->args[2].ToLong(), -1);
+  }
   // Cancel sets and sends nothing.
   EXPECT_TRUE(setup->calls.empty());
   for (int32_t method : sent) EXPECT_EQ(method, kEndInputMode);
@@ -232,12 +240,12 @@ TEST_F(TransformCommands, EachDialogCommandPassesItsWayAmountsAndMethods) {
   };
   // Continuous copies in equal steps, four times: the originals stay.
   const Case cases[] = {
-      {86, core::kExpandDialogId, u"SetExpand", true, {4, 1, 2, 4, 0, 1, 20, 40, 150, 50}, 6002},
-      {86, core::kExpandDialogId, u"SetExpand", false, {4, 1, 2, 4, 0, 0, 20, 40, NAN, NAN}, 6007},
-      {90, core::kSkewDialogId, u"SetSkew", true, {3, 1, 2, 4, 0, 1, 20, 40, 150, 50}, 6004},
-      {90, core::kSkewDialogId, u"SetSkew", false, {3, 1, 2, 4, 0, 0, 20, 40, NAN, NAN}, 6009},
-      {88, core::kRotateDialogId, u"SetRotate", true, {1, 2, 4, 0, 1, 20, 40, 150}, 6003},
-      {88, core::kRotateDialogId, u"SetRotate", false, {1, 2, 4, 0, 0, 20, 40, NAN}, 6008},
+      {86, 302, u"SetExpand", true, {4, 1, 2, 4, 0, 1, 20, 40, 150, 50}, 6002},
+      {86, 302, u"SetExpand", false, {4, 1, 2, 4, 0, 0, 20, 40, NAN, NAN}, 6007},
+      {90, 301, u"SetSkew", true, {3, 1, 2, 4, 0, 1, 20, 40, 150, 50}, 6004},
+      {90, 301, u"SetSkew", false, {3, 1, 2, 4, 0, 0, 20, 40, NAN, NAN}, 6009},
+      {88, 300, u"SetRotate", true, {1, 2, 4, 0, 1, 20, 40, 150}, 6003},
+      {88, 300, u"SetRotate", false, {1, 2, 4, 0, 0, 20, 40, NAN}, 6008},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.command << " " << c.byValue);
@@ -260,7 +268,7 @@ TEST_F(TransformCommands, EachDialogCommandPassesItsWayAmountsAndMethods) {
       }
       return IDOK;
     };
-    EXPECT_EQ(core::TransformDialogCommand(c.command), shared::kCommandDone);
+    EXPECT_EQ(core::RunCommand(c.command), shared::kCommandDone);
     EXPECT_EQ(shownId, c.dialog);
     ExpectValues(Call(c.method), c.args);
     EXPECT_EQ(sent, (std::vector<int32_t>{kEndInputMode, c.sent}));
@@ -317,7 +325,7 @@ TEST_F(TransformCommands, MirrorTakesItsKindFromTheDirectionAndItsPointFromTheSe
       return IDOK;
     };
     EXPECT_EQ(core::MirrorCommand(89), shared::kCommandDone);
-    EXPECT_EQ(shownId, core::kMirrorDialogId);
+    EXPECT_EQ(shownId, 299u);
     ExpectValues(Call(u"SetMirror"), c.args);
     EXPECT_EQ(sent, (std::vector<int32_t>{kEndInputMode, 6010}));
     EXPECT_EQ(core::GetCurrentHelpId(), 89);
@@ -419,6 +427,13 @@ TEST_F(TransformDialogUnit, EditRangesAreTheUnitValuesOfTenThousandUnitsInTheUni
   core::SetCoordinateEditRanges(core::CCoordinateUnitProxy(), edits);
   EXPECT_EQ(first.properties[1], 451);
   EXPECT_EQ(first.properties[25], 0);
+  // Fewer than no decimals (a unit read from a document may say so): ten to
+  // that power is no whole number, so the factor is 1, never a fraction.
+  unit->Property(u"ScaleFloatNum", LongValue(-2));
+  core::SetCoordinateEditRanges(core::CCoordinateUnitProxy(), edits);
+  EXPECT_EQ(first.properties[1], 451);
+  EXPECT_EQ(first.properties[2], -48);
+  EXPECT_EQ(first.properties[25], -2);
 }
 
 TEST_F(TransformDialogUnit, RangesPastThirtyTwoBitsAreHeldAtTheirLimits) {
