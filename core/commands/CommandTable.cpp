@@ -13,6 +13,7 @@
 #include "EditModeCommands.h"
 #include "InputCommands.h"
 #include "LineWidthCommands.h"
+#include "PageCommands.h"
 #include "SelectionCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
@@ -198,15 +199,15 @@ constexpr TableRun kCommandRuns[] = {
     {3568, 3568, &CommandNotBuilt},
     {3689, 3689, &CommandNotBuilt},
     // Page commands.
-    {28, 28, &CommandNotBuilt},
-    {78, 78, &CommandNotBuilt},
-    {253, 254, &CommandNotBuilt},
-    {1709, 1710, &CommandNotBuilt},
-    {2188, 2188, &CommandNotBuilt},
-    {3429, 3429, &CommandNotBuilt},
-    {3508, 3510, &CommandNotBuilt},
-    {3542, 3542, &CommandNotBuilt},
-    {3610, 3611, &CommandNotBuilt},
+    {28, 28, &PageDialogCommand},
+    {78, 78, &PageDialogCommand},
+    {253, 254, &PageStepCommand},
+    {1709, 1710, &PageDialogCommand},
+    {2188, 2188, &PageStepCommand},
+    {3429, 3429, &SelectionToPagesCommand},
+    {3508, 3510, &SelectionToPagesCommand},
+    {3542, 3542, &PageStepCommand},
+    {3610, 3611, &PageStepCommand},
     // Parts palettes and the clip window.
     {1812, 1812, &CommandNotBuilt},
     {2029, 2029, &CommandNotBuilt},
