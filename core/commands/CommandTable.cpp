@@ -9,6 +9,7 @@
 #include "../dialogs/DialogCommands.h"
 #include "../filefront/FileCommands.h"
 #include "ColourPaletteCommands.h"
+#include "DrawingStyleCommand.h"
 #include "EditCommands.h"
 #include "EditModeCommands.h"
 #include "InputCommands.h"
@@ -54,7 +55,7 @@ constexpr TableRun kCommandRuns[] = {
     // Print command and print jobs.
     {10, 10, &CommandNotBuilt},
     // Drawing-style command.
-    {12, 12, &CommandNotBuilt},
+    {12, 12, &DrawingStyleCommand},
     // Figure-input commands.
     {177, 198, &InputCommand},
     {255, 266, &InputCommand},
