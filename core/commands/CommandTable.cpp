@@ -13,6 +13,7 @@
 #include "EditCommands.h"
 #include "EditModeCommands.h"
 #include "InputCommands.h"
+#include "LayoutCommands.h"
 #include "LineWidthCommands.h"
 #include "PageCommands.h"
 #include "SelectionCommands.h"
@@ -227,16 +228,16 @@ constexpr TableRun kCommandRuns[] = {
     {2448, 2448, &CommandNotBuilt},
     {2528, 2528, &CommandNotBuilt},
     // Layout view commands.
-    {157, 157, &CommandNotBuilt},
-    {1977, 1977, &CommandNotBuilt},
-    {1995, 1995, &CommandNotBuilt},
-    {2016, 2020, &CommandNotBuilt},
-    {2023, 2023, &CommandNotBuilt},
-    {2695, 2697, &CommandNotBuilt},
-    {2718, 2718, &CommandNotBuilt},
-    {2723, 2723, &CommandNotBuilt},
-    {3338, 3339, &CommandNotBuilt},
-    {3431, 3431, &CommandNotBuilt},
+    {157, 157, &LayoutCommand},
+    {1977, 1977, &LayoutCommand},
+    {1995, 1995, &LayoutCommand},
+    {2016, 2020, &LayoutCommand},
+    {2023, 2023, &LayoutCommand},
+    {2695, 2697, &LayoutCommand},
+    {2718, 2718, &LayoutCommand},
+    {2723, 2723, &LayoutCommand},
+    {3338, 3339, &LayoutCommand},
+    {3431, 3431, &LayoutCommand},
     // Option and tool-window commands.
     {151, 151, &CommandNotBuilt},
     {1751, 1751, &CommandNotBuilt},
