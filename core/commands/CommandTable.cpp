@@ -16,6 +16,7 @@
 #include "LayoutCommands.h"
 #include "LineWidthCommands.h"
 #include "PageCommands.h"
+#include "PrintCommands.h"
 #include "SelectionCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
@@ -54,7 +55,7 @@ constexpr TableRun kCommandRuns[] = {
     {3333, 3334, &CommandDoesNothing},
     {3795, 3795, &CommandDoesNothing},
     // Print command and print jobs.
-    {10, 10, &CommandNotBuilt},
+    {10, 10, &PrintCommand},
     // Drawing-style command.
     {12, 12, &DrawingStyleCommand},
     // Figure-input commands.
