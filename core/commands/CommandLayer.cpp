@@ -215,7 +215,8 @@ void DocumentPrintOut(const PrintOutArguments& args) {
   const CScriptObjectProxy document(TryGetGlobalObject(u"Document"));
   shared::OwnedScriptValue control;
   TryGetPropertyByName(document.Object(), u"Control", &control);
-  CallPrintOut(control.GetObject(), args);
+  const CScriptObjectProxy held(control.GetObject());
+  CallPrintOut(held.Object(), args);
 }
 
 void CommandLayerCleanup() { StandInHandlers().clear(); }

@@ -48,14 +48,11 @@ IScriptObject* CurrentPaneOf(IScriptObject* window) {
   const shared::ScriptArg* missing[] = {&shared::GetMissingArg()};
   if (TryCallMethodByName(window, u"Panes", &panes, 1, missing) != kCallDone) return nullptr;
   const CScriptObjectProxy held(panes.GetObject());
-  if (held.Object()) held.Object()->AddRef();
   shared::OwnedScriptValue current;
   if (TryCallMethodByName(held.Object(), u"Current", &current, 0, nullptr) != kCallDone) {
     return nullptr;
   }
-  IScriptObject* pane = current.GetObject();
-  if (pane) pane->AddRef();
-  return pane;
+  return current.GetObject();
 }
 
 // The planes of the catalog display's panes: read from the window that

@@ -168,9 +168,12 @@ bool PreparePrintDialog(CPrintDialog& dialog) {
     return false;
   }
   CPaperInformationsProxy papers;
-  IScriptObject* item = papers.Item(ScriptArg::InitWideString(dialog.outputPaperName.c_str()));
+  IScriptObject* item = papers.Object()
+                            ? papers.Item(ScriptArg::InitWideString(dialog.outputPaperName.c_str()))
+                            : nullptr;
+  // A paper the collection does not hold prints as a normal paper.
   const CPaperInformationProxy paper(item, TRUE);
-  dialog.isTackPaper = paper.GetPaperType() == kTackPaperType;
+  dialog.isTackPaper = paper.Object() && paper.GetPaperType() == kTackPaperType;
   OwnedScriptValue position;
   ReadStyleMember(u"PageNumberPosition", position);
   dialog.pageNumber = position.ToShortChecked() != 0;
@@ -183,7 +186,7 @@ bool PreparePrintDialog(CPrintDialog& dialog) {
   const int16_t background = document.GetBackGroundPageNumber();
   dialog.currentPage =
       dialog.editPageMode == kBackgroundPages ? static_cast<int16_t>(v + background) : v;
-  dialog.tackSealCount = paper.GetSealsAcross() * paper.GetSealsDown();
+  dialog.tackSealCount = paper.Object() ? paper.GetSealsAcross() * paper.GetSealsDown() : 0;
   return true;
 }
 
