@@ -15,6 +15,7 @@
 #include "PageDeleteDialog.h"
 #include "PageInsertDialog.h"
 #include "PageMoveDialog.h"
+#include "bwpre/Errors.h"
 #include "zidu/Dialog.h"
 
 namespace {
@@ -423,6 +424,32 @@ TEST_F(PageCommands, TheSelectionGoesToTheNeighbouringPageSlots) {
   }
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(shownIds.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageCommands, AFailingPageCallIsReportedAndTheSelectionCopyDropsItsFailure) {
+  pages->On(u"Delete", [](const auto&, SprValue*) { SprRaiseError(SprErrTypeMismatch); });
+  Show(4, 1);
+  // The step command reports the failure once and answers as done.
+  EXPECT_EQ(core::RunCommand(2188), shared::kCommandDone);
+  EXPECT_EQ(boxes.size(), 1u);
+  // The dialog command reports it and answers the dialog's result.
+  boxes.clear();
+  Reply<core::CPageDeleteDialog>([](core::CPageDeleteDialog& d) { d.m_lastPage = 6; });
+  EXPECT_EQ(core::RunCommand(28), shared::kCommandDone);
+  EXPECT_EQ(boxes.size(), 1u);
+  // The selection commands drop the component's failure without a message.
+  boxes.clear();
+  layout->On(u"xbwAddSelectFigToPage",
+             [](const auto&, SprValue*) { SprRaiseError(SprErrTypeMismatch); });
+  Select(2);
+  EXPECT_EQ(core::RunCommand(3510), shared::kCommandDone);
+  EXPECT_EQ(core::RunCommand(3508), shared::kCommandDone);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(layout->CallsOf(u"xbwAddSelectFigToPage").size(), 2u);
 }
 
 }  // namespace
