@@ -6,6 +6,7 @@
 #include "../proxies/ScriptObjectProxy.h"
 #include "CoreErrors.h"
 #include "CoreHelpers.h"
+#include "D11ComApp.h"
 #include "FullScreenToolbars.h"
 #include "GuardedMembers.h"
 
@@ -21,7 +22,6 @@ constexpr int32_t kCatalogEditMode = 2017;
 constexpr uint32_t kCatalogEditCommand = 177;
 constexpr UINT kRefusalButtons = 1;
 
-int16_t viewMode = kNormalViewMode;
 int32_t catalogWindow = 0;
 
 // Makes the first window in reference-figure editing current in its
@@ -41,6 +41,11 @@ bool ActivateReferenceEditWindow() {
   return !none;
 }
 
+// The view mode is the application object's display mode, which the
+// command layer reads where it shows pages (CurrentDisplayMode).
+int16_t StoredViewMode() { return static_cast<int16_t>(TheCoreApp().m_nAppMode); }
+void StoreViewMode(int16_t mode) { TheCoreApp().m_nAppMode = mode; }
+
 int16_t CurrentEditMode() {
   const CDocumentProxy document;
   return static_cast<int16_t>(TryCallForLong(document.Object(), u"GetEditMode").value_or(0));
@@ -49,6 +54,7 @@ int16_t CurrentEditMode() {
 }  // namespace
 
 void SetApplicationViewMode(int16_t mode, bool invertCatalogChoice) {
+  const int16_t viewMode = StoredViewMode();
   if (mode == viewMode && mode != kCatalogViewMode) return;
   if (ActivateReferenceEditWindow()) {
     ReportError(kReferenceEditingRefusal, kRefusalButtons, nullptr);
@@ -64,7 +70,7 @@ void SetApplicationViewMode(int16_t mode, bool invertCatalogChoice) {
     ResetGrayoutMode(kCatalogGrayoutMode);
     ResetGrayoutMode(kCatalogResetGrayoutMode);
   }
-  viewMode = kNormalViewMode;
+  StoreViewMode(kNormalViewMode);
   if (mode == kNormalViewMode) {
     SetCommandCheckState(kNormalViewCheck, true);
   } else if (mode == kLayoutViewMode) {
@@ -79,10 +85,10 @@ void SetApplicationViewMode(int16_t mode, bool invertCatalogChoice) {
     ResetGrayoutMode(kCatalogResetGrayoutMode);
     if (CurrentEditMode() == kCatalogEditMode) RunCommand(kCatalogEditCommand);
   }
-  viewMode = mode;
+  StoreViewMode(mode);
 }
 
-int16_t ApplicationViewMode() { return viewMode; }
+int16_t ApplicationViewMode() { return StoredViewMode(); }
 
 void SetCatalogWindowHandle(int32_t handle) { catalogWindow = handle; }
 int32_t CatalogWindowHandle() { return catalogWindow; }

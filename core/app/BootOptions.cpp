@@ -84,10 +84,9 @@ void PrintCurrentDocument() {
   CDocumentProxy document;
   CScriptObjectProxy control(document.GetControl());
   PrintOutArguments arguments;
-  arguments.lastPage = kPrintLastPage;
-  arguments.pageNumbers = true;
-  arguments.firstPageNumber.reset();
-  arguments.seventh = 0;
+  arguments.to = kPrintLastPage;
+  arguments.pageNumber = true;
+  arguments.initialPageNumber.reset();
   PrintOut(control.Object(), arguments);
 }
 

@@ -17,7 +17,8 @@ class CD11ComApp : public CWinApp {
   int ExitInstance() override;
   LRESULT ProcessWndProcException(CException* e, const MSG* msg) override;
 
-  // The application mode; 3 is tested by DRAV_STATIF.
+  // The display mode (1 editing view, 2 layout, 3 catalog), kept by
+  // SetApplicationViewMode; 3 is tested by DRAV_STATIF.
   LONG m_nAppMode = 1;
   // Set during the application's initialisation.
   CString m_strHelpFilePath;

@@ -150,9 +150,9 @@ HRESULT CDravCom::XPrintTarget::Print(DWORD flags, void* targetDevice, void*, vo
     const PrintTargetDevice device(targetDevice);
     const core::CScriptObjectProxy control(document.GetControl());
     core::PrintOutArguments arguments;
-    arguments.lastPage = lastPage;
-    arguments.pageNumbers = pageNumberPosition != 0;
-    arguments.firstPageNumber = first;
+    arguments.to = lastPage;
+    arguments.pageNumber = pageNumberPosition != 0;
+    arguments.initialPageNumber = first;
     arguments.printToFile = (flags & core::kPrintToFile) != 0;
     core::PrintOut(control.Object(), arguments);
   }

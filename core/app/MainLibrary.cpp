@@ -1,6 +1,7 @@
 #include "MainLibrary.h"
 
 #include "../commands/CommandLayer.h"
+#include "../commands/PrintCommands.h"
 #include "../commands/StartupCommands.h"
 #include "ApplicationNatives.h"
 #include "ApplicationQuit.h"
@@ -65,7 +66,7 @@ using PassBoth = MainEntry<EntryForm::PassBoth, Method>;
 // Natives whose owner is not built yet: each raises "function not defined".
 // Not built yet: waits for the chart library (the TW_, GPH_, GRAPH and PMR_
 // natives), document files through the file front end (the XBW natives),
-// printing out, the file history and command sets.
+// the file history and command sets.
 template <DeziName Name>
 using NotAvailable = PassBoth<DeziMethod<Name, shared::kDeziAny, &RaiseNativeNotAvailable>>;
 template <DeziName Name>
@@ -507,7 +508,7 @@ using MainLibrary = MainLibraryTables<
     // The command and any further arguments pass on to the component.
     PassBoth<
         shared::DeziOpenMethod<u"DRAV_ENTERRECURSIVEEDITEX", kDeziAny, &DravEnterRecursiveEditEx>>,
-    NotAvailable<u"DRAV_DOCUMENTPRINTOUT">,
+    PassBoth<shared::DeziOpenMethod<u"DRAV_DOCUMENTPRINTOUT", kDeziNone, &DravDocumentPrintOut>>,
     NothingEntry<u"DRAV_REALIZETIMEREND", &DravRealizeTimerEnd>,
     PassBoth<DeziMethod<u"DRAV_TRANSPARENCYEDIT", kDeziAny, &DravTransparencyEdit,
                         OptionalArg(kDeziAny), OptionalArg(kDeziAny)>>,

@@ -585,6 +585,10 @@ void DestroyDravLibrary() {
 
 int16_t OldMacroKeptValue(int32_t code) { return keptValues[code == kKeptValueA ? 0 : 1]; }
 
+void SetOldMacroKeptValue(int32_t code, int16_t value) {
+  keptValues[code == kKeptValueA ? 0 : 1] = value;
+}
+
 void DravGetDravLibrary(ArgFrame*, ScriptValue* result) { GetDravLibrary(*result); }
 
 void DravOldMacIf(ArgFrame* frame, ScriptValue*) {

@@ -64,8 +64,13 @@ void InitializeMacroLibraries();
 // The application's unload: lets the library object go.
 void DestroyDravLibrary();
 
-// The two 16-bit values code 29 and 45 keep for the old-macro libraries.
+// The two 16-bit values code 29 and 45 keep for the old-macro libraries:
+// 29 the tab the drawing-style sheet opens at, 45 the print kind the print
+// dialog opens with. The commands that use them reset them.
+inline constexpr int32_t kDrawingStyleInitialTabCode = 29;
+inline constexpr int32_t kPrintKindRequestCode = 45;
 int16_t OldMacroKeptValue(int32_t code);
+void SetOldMacroKeptValue(int32_t code, int16_t value);
 
 // Natives.
 void DravGetDravLibrary(shared::ArgFrame* frame, shared::ScriptValue* result);

@@ -5,7 +5,6 @@
 
 namespace core {
 
-int32_t OnStartPartPrint(double, double, double, double, double, double) { return 0; }
 void OnDocumentMeasure(int32_t, int32_t, const shared::CScriptString&) {}
 void OnChangeMeasureValue(int32_t, const shared::CScriptString&) {}
 void OnScreenButtonClick(int32_t) {}

@@ -3,12 +3,12 @@
 // call them.
 //
 // Not built yet: waits for the command layer's own parts behind these
-// (part printing, measure input, screen buttons, centre and reference
+// (measure input, screen buttons, centre and reference
 // decisions, the reference-figure palette, the function-key layout box,
 // the repeat of the remembered command, the special modes 1001 and 1003,
 // the toolboxes and palettes of a mode, the layout
-// and catalog views). Until then each does nothing, part printing prints
-// nothing (answers 0) and no palette is hidden by the user.
+// and catalog views). Until then each does nothing and no palette is
+// hidden by the user.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,11 @@
 
 namespace core {
 
-// 1 when the part was printed.
+// The component's "StartPartPrint" event: the dragged rectangle (start and
+// end corner) and a position, each x 100 to a 32-bit integer, printed
+// through "xbwPartPrintOut" on the page shown (PrintCommands.cpp). 1 when
+// printed; 2 for an empty rectangle, a value out of range or an error of
+// the component (reported).
 int32_t OnStartPartPrint(double x1, double y1, double x2, double y2, double x3, double y3);
 void OnDocumentMeasure(int32_t kind, int32_t value, const shared::CScriptString& text);
 void OnChangeMeasureValue(int32_t mode, const shared::CScriptString& text);

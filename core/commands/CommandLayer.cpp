@@ -182,23 +182,41 @@ int SetCommandCheckState(uint32_t command, bool on) {
 
 void ShowCommandHelp(uint32_t) {}
 
-void PrintOut(IScriptObject* control, const PrintOutArguments& args) {
-  if (!control) SprRaiseError(SprErrObjectRequired);
+namespace {
+
+void CallPrintOut(IScriptObject* control, const PrintOutArguments& args) {
   using shared::ScriptArg;
   const ScriptArg values[] = {
-      ScriptArg::InitLong(args.first),
-      ScriptArg::InitLong(args.second),
-      ScriptArg::InitShort(args.lastPage),
-      ScriptArg::InitLong(args.fourth),
-      ScriptArg::InitBool(args.pageNumbers),
-      args.firstPageNumber ? ScriptArg::InitLong(*args.firstPageNumber) : shared::GetMissingArg(),
-      ScriptArg::InitLong(args.seventh),
-      ScriptArg::InitLong(args.eighth),
+      ScriptArg::InitShort(args.targetPage),
+      ScriptArg::InitLong(args.from),
+      ScriptArg::InitLong(args.to),
+      ScriptArg::InitLong(args.copies),
+      ScriptArg::InitBool(args.pageNumber),
+      args.initialPageNumber ? ScriptArg::InitLong(*args.initialPageNumber)
+                             : shared::GetMissingArg(),
+      ScriptArg::InitBool(args.reversePrint),
+      ScriptArg::InitShort(args.pageType),
       ScriptArg::InitBool(args.printToFile),
   };
   const ScriptArg* list[std::size(values)];
   for (size_t i = 0; i < std::size(values); ++i) list[i] = &values[i];
-  CallMethodByName(control, u"PrintOut", nullptr, static_cast<uint32_t>(std::size(values)), list);
+  shared::OwnedScriptValue result;
+  CallMethodByName(control, u"PrintOut", &result, static_cast<uint32_t>(std::size(values)), list);
+}
+
+}  // namespace
+
+void PrintOut(IScriptObject* control, const PrintOutArguments& args) {
+  if (!control) SprRaiseError(SprErrObjectRequired);
+  CallPrintOut(control, args);
+}
+
+void DocumentPrintOut(const PrintOutArguments& args) {
+  const CScriptObjectProxy document(TryGetGlobalObject(u"Document"));
+  shared::OwnedScriptValue control;
+  TryGetPropertyByName(document.Object(), u"Control", &control);
+  const CScriptObjectProxy held(control.GetObject());
+  CallPrintOut(held.Object(), args);
 }
 
 void CommandLayerCleanup() { StandInHandlers().clear(); }

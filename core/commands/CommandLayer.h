@@ -67,22 +67,28 @@ int SetCommandCheckState(uint32_t command, bool on);
 // viewer, so nothing is shown.
 void ShowCommandHelp(uint32_t command);
 
-// The nine arguments of a document control's "PrintOut".
+// The nine arguments of a document control's "PrintOut", in order: the
+// page kind (1 normal, 2 background pages), the first and last page, the
+// copies, the page numbers switch, the first page number (not given: the
+// argument is passed as missing), reverse printing, the odd/even choice
+// (1 both) and printing to a file.
 struct PrintOutArguments {
-  int32_t first = 1;
-  int32_t second = 1;
-  int16_t lastPage = 0;
-  int32_t fourth = 1;
-  bool pageNumbers = false;
-  // Not given: the argument is passed as missing.
-  std::optional<int32_t> firstPageNumber = 1;
-  int32_t seventh = 0;
-  int32_t eighth = 1;
+  int16_t targetPage = 1;
+  int32_t from = 1;
+  int32_t to = 0;
+  int32_t copies = 1;
+  bool pageNumber = false;
+  std::optional<int32_t> initialPageNumber = 1;
+  bool reversePrint = false;
+  int16_t pageType = 1;
   bool printToFile = false;
 };
 // Calls "PrintOut" of the document's control; run-time errors pass to the
-// caller.
+// caller, a null control raises "object required".
 void PrintOut(IScriptObject* control, const PrintOutArguments& args);
+// Calls "PrintOut" of the control of the global "Document"; without a
+// document or control the call raises the by-name layer's error.
+void DocumentPrintOut(const PrintOutArguments& args);
 
 // The command layer's step of the core's final clean-up: removes the
 // stand-in handlers.

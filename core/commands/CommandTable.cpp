@@ -11,11 +11,15 @@
 #include "ColourPaletteCommands.h"
 #include "DimensionLineCommands.h"
 #include "DrawingMethodCommands.h"
+#include "DrawingStyleCommand.h"
 #include "EditCommands.h"
 #include "EditModeCommands.h"
 #include "EditOptionCommands.h"
 #include "InputCommands.h"
+#include "LayoutCommands.h"
 #include "LineWidthCommands.h"
+#include "PageCommands.h"
+#include "PrintCommands.h"
 #include "SelectionCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
@@ -54,9 +58,9 @@ constexpr TableRun kCommandRuns[] = {
     {3333, 3334, &CommandDoesNothing},
     {3795, 3795, &CommandDoesNothing},
     // Print command and print jobs.
-    {10, 10, &CommandNotBuilt},
+    {10, 10, &PrintCommand},
     // Drawing-style command.
-    {12, 12, &CommandNotBuilt},
+    {12, 12, &DrawingStyleCommand},
     // Figure-input commands.
     {177, 198, &InputCommand},
     {255, 266, &InputCommand},
@@ -208,15 +212,15 @@ constexpr TableRun kCommandRuns[] = {
     {3568, 3568, &RoundSettingsCommand},
     {3689, 3689, &ChamferSettingsCommand},
     // Page commands.
-    {28, 28, &CommandNotBuilt},
-    {78, 78, &CommandNotBuilt},
-    {253, 254, &CommandNotBuilt},
-    {1709, 1710, &CommandNotBuilt},
-    {2188, 2188, &CommandNotBuilt},
-    {3429, 3429, &CommandNotBuilt},
-    {3508, 3510, &CommandNotBuilt},
-    {3542, 3542, &CommandNotBuilt},
-    {3610, 3611, &CommandNotBuilt},
+    {28, 28, &PageDialogCommand},
+    {78, 78, &PageDialogCommand},
+    {253, 254, &PageStepCommand},
+    {1709, 1710, &PageDialogCommand},
+    {2188, 2188, &PageStepCommand},
+    {3429, 3429, &SelectionToPagesCommand},
+    {3508, 3510, &SelectionToPagesCommand},
+    {3542, 3542, &PageStepCommand},
+    {3610, 3611, &PageStepCommand},
     // Parts palettes and the clip window.
     {1812, 1812, &CommandNotBuilt},
     {2029, 2029, &CommandNotBuilt},
@@ -235,16 +239,16 @@ constexpr TableRun kCommandRuns[] = {
     {2448, 2448, &CommandNotBuilt},
     {2528, 2528, &CommandNotBuilt},
     // Layout view commands.
-    {157, 157, &CommandNotBuilt},
-    {1977, 1977, &CommandNotBuilt},
-    {1995, 1995, &CommandNotBuilt},
-    {2016, 2020, &CommandNotBuilt},
-    {2023, 2023, &CommandNotBuilt},
-    {2695, 2697, &CommandNotBuilt},
-    {2718, 2718, &CommandNotBuilt},
-    {2723, 2723, &CommandNotBuilt},
-    {3338, 3339, &CommandNotBuilt},
-    {3431, 3431, &CommandNotBuilt},
+    {157, 157, &LayoutCommand},
+    {1977, 1977, &LayoutCommand},
+    {1995, 1995, &LayoutCommand},
+    {2016, 2020, &LayoutCommand},
+    {2023, 2023, &LayoutCommand},
+    {2695, 2697, &LayoutCommand},
+    {2718, 2718, &LayoutCommand},
+    {2723, 2723, &LayoutCommand},
+    {3338, 3339, &LayoutCommand},
+    {3431, 3431, &LayoutCommand},
     // Option and tool-window commands.
     {151, 151, &CommandNotBuilt},
     {1751, 1751, &CommandNotBuilt},

@@ -23,7 +23,8 @@ namespace {
 std::atomic<LONG> liveObjects{0};
 std::atomic<LONG> serverLocks{0};
 
-// The members each class answers, with dispatch ids from firstId on.
+// The members each class answers, with dispatch ids from firstId on; a
+// null entry is an id that names no member.
 struct ObjectClass {
   const char16_t* progId;
   CLSID clsid;
@@ -62,8 +63,13 @@ const std::vector<ObjectClass>& Classes() {
        {u"CheckPathType", u"RecentFile", u"ExistFile"}},
       {outside::kPrinterSetupProgId,
        com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B0D"),
-       {u"SystemSettingsChanged", u"DeviceModeChanged"},
+       {u"Printers", u"CurrentPrinter", u"PrinterType", u"PrinterLocation", u"MaxCopies",
+        u"ShowProperties", u"SystemSettingsChanged", u"DeviceModeChanged", u"PrintOptions"},
        outside::kPrinterSetupFirstId},
+      {outside::kPaperInformationsProgId,
+       com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B0E"),
+       {u"Count", u"Item", u"Add", nullptr, nullptr, nullptr, u"LastErrorCode", u"PaperNameOfInfo",
+        u"AddFromFile", u"Save"}},
   };
   return classes;
 }
@@ -147,7 +153,7 @@ class RecordingObject final : public IDispatch, public outside::IMacroOpenDialog
     if (!names || !ids || count == 0) return E_INVALIDARG;
     const std::u16string wanted = Upper(names[0]);
     for (size_t i = 0; i < class_.members.size(); ++i) {
-      if (Upper(class_.members[i]) == wanted) {
+      if (class_.members[i] && Upper(class_.members[i]) == wanted) {
         ids[0] = class_.firstId + static_cast<DISPID>(i);
         return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
       }
@@ -162,6 +168,7 @@ class RecordingObject final : public IDispatch, public outside::IMacroOpenDialog
       return DISP_E_MEMBERNOTFOUND;
     }
     const char16_t* member = class_.members[static_cast<size_t>(index)];
+    if (!member) return DISP_E_MEMBERNOTFOUND;
     const bool put = flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
     // The arguments come last first.
     std::u16string line = std::u16string(class_.progId) + u"." + member;

@@ -5,23 +5,27 @@
 #include <vector>
 
 #include "ApplicationRecords.h"
-#include "CommandEvents.h"
-#include "CoreErrors.h"
-#include "CommandLayer.h"
 #include "ChartCommands.h"
+#include "CommandEvents.h"
+#include "CommandLayer.h"
 #include "CommandTable.h"
+#include "CoreErrors.h"
 #include "DialogCommands.h"
+#include "DocumentCommands.h"
+#include "DrawingStyleCommand.h"
 #include "EditCommands.h"
 #include "FileCommands.h"
-#include "MacroCommandLine.h"
-#include "MacroCommands.h"
-#include "ToolboxCommands.h"
-#include "TwainScanner.h"
-#include "DocumentCommands.h"
 #include "FrameTestSupport.h"
 #include "HelpContext.h"
+#include "LayoutCommands.h"
+#include "MacroCommandLine.h"
+#include "MacroCommands.h"
+#include "PageCommands.h"
+#include "PrintCommands.h"
 #include "StartupCommands.h"
 #include "SystemServices.h"
+#include "ToolboxCommands.h"
+#include "TwainScanner.h"
 #include "UserCommands.h"
 
 namespace {
@@ -142,17 +146,30 @@ TEST(CommandTable, EachFamilyIsServedByItsOwnersHandler) {
     shared::CommandHandler handler;
   };
   const Case cases[] = {
-      {2, &core::RunFileCommand},           {3493, &core::RunFileCommand},
-      {30, &core::RunDrawingDialogCommand}, {3848, &core::RunDrawingDialogCommand},
+      {2, &core::RunFileCommand},
+      {3493, &core::RunFileCommand},
+      {30, &core::RunDrawingDialogCommand},
+      {3848, &core::RunDrawingDialogCommand},
       {106, &core::RunFigureEditDialogCommand},
-      {83, &core::RunChartCommand},         {2388, &core::RunChartCommand},
-      {142, &core::RunMacroCommand},        {2928, &core::RunMacroCommand},
-      {1794, &core::ToggleCommandLine},     {3388, &core::RunTwainCommand},
-      {3489, &core::ChooseToolWindow},      {3490, &core::ChooseToolWindow},
-      {15, &core::RunEditMethodCommand},    {16, &core::RepeatLastCommand},
-      {21, &core::PasteSpecialCommand},     {26, &core::ClearDrawingCommand},
-      {2691, &core::ResetDrawingCommand},   {3550, &core::LeaveModeOnlyCommand},
-      {10, &core::CommandNotBuilt},         {3888, &core::CommandNotBuilt},
+      {83, &core::RunChartCommand},
+      {2388, &core::RunChartCommand},
+      {142, &core::RunMacroCommand},
+      {2928, &core::RunMacroCommand},
+      {1794, &core::ToggleCommandLine},
+      {3388, &core::RunTwainCommand},
+      {3489, &core::ChooseToolWindow},
+      {3490, &core::ChooseToolWindow},
+      {15, &core::RunEditMethodCommand},
+      {16, &core::RepeatLastCommand},
+      {21, &core::PasteSpecialCommand},
+      {26, &core::ClearDrawingCommand},
+      {2691, &core::ResetDrawingCommand},
+      {3550, &core::LeaveModeOnlyCommand},
+      {10, &core::PrintCommand},
+      {12, &core::DrawingStyleCommand},
+      {28, &core::PageDialogCommand},
+      {3431, &core::LayoutCommand},
+      {3888, &core::CommandNotBuilt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

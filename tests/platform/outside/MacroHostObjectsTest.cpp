@@ -127,7 +127,7 @@ TEST_F(MacroHostObjectsTest, AScriptedAnswerComesBackUntilTakenBack) {
 
 // The printer setup is reached by dispatch id: 9 and 10 are recorded under
 // their member names, every other id is unknown.
-TEST_F(MacroHostObjectsTest, ThePrinterSetupAnswersDispatchIdsNineAndTen) {
+TEST_F(MacroHostObjectsTest, ThePrinterSetupAnswersDispatchIdsThreeToEleven) {
   IDispatch* printer = MakeByProgId(outside::kPrinterSetupProgId);
   ASSERT_NE(printer, nullptr);
   auto invoke = [printer](DISPID id, std::vector<VARIANT> args) {
@@ -139,7 +139,7 @@ TEST_F(MacroHostObjectsTest, ThePrinterSetupAnswersDispatchIdsNineAndTen) {
   };
   EXPECT_EQ(invoke(9, {}), S_OK);
   EXPECT_EQ(invoke(10, {Text(u"Printer A")}), S_OK);
-  for (DISPID other : {1, 8, 11}) EXPECT_EQ(invoke(other, {}), DISP_E_MEMBERNOTFOUND) << other;
+  for (DISPID other : {1, 2, 12}) EXPECT_EQ(invoke(other, {}), DISP_E_MEMBERNOTFOUND) << other;
   EXPECT_EQ(recorder.Log(),
             u"BW.PrinterSetup.1.SystemSettingsChanged()\n"
             u"BW.PrinterSetup.1.DeviceModeChanged(\"Printer A\")\n");
@@ -148,4 +148,29 @@ TEST_F(MacroHostObjectsTest, ThePrinterSetupAnswersDispatchIdsNineAndTen) {
   ASSERT_EQ(printer->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
   EXPECT_EQ(id, 10);
   printer->Release();
+}
+
+TEST_F(MacroHostObjectsTest, ThePaperInformationsAnswerTheirDispatchIdsAndTwoNames) {
+  IDispatch* papers = MakeByProgId(outside::kPaperInformationsProgId);
+  ASSERT_NE(papers, nullptr);
+  auto invoke = [papers](DISPID id, std::vector<VARIANT> args) {
+    DISPPARAMS params{args.data(), nullptr, static_cast<UINT>(args.size()), 0};
+    const HRESULT hr =
+        papers->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    for (VARIANT& v : args) VariantClear(&v);
+    return hr;
+  };
+  EXPECT_EQ(invoke(2, {Text(u"A4")}), S_OK);
+  EXPECT_EQ(invoke(7, {}), S_OK);
+  for (DISPID none : {0, 4, 5, 6, 11}) EXPECT_EQ(invoke(none, {}), DISP_E_MEMBERNOTFOUND) << none;
+  EXPECT_EQ(recorder.Log(),
+            u"BW.PaperInformations.1.Item(\"A4\")\n"
+            u"BW.PaperInformations.1.LastErrorCode()\n");
+  for (const char16_t* name : {u"addfromfile", u"Save", u"PaperNameOfInfo"}) {
+    DISPID id = 0;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    EXPECT_EQ(papers->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+    EXPECT_EQ(invoke(id, {}), S_OK);
+  }
+  papers->Release();
 }

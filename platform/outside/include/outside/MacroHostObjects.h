@@ -14,11 +14,19 @@
 //   "BW.Document.1"            a macro file document ("Open", "Close")
 //   "BW.DocumentUtility.1"     the document utility ("CheckPathType",
 //                              "RecentFile", "ExistFile")
-//   "BW.PrinterSetup.1"        the printer setup, of which the stand-in
-//                              answers only the notifications of changed
-//                              system settings (dispatch id 9,
+//   "BW.PrinterSetup.1"        the printer setup: "Printers" (dispatch id
+//                              3), "CurrentPrinter" (4), "PrinterType" (5),
+//                              "PrinterLocation" (6), "MaxCopies" (7),
+//                              "ShowProperties" (8), the notifications of
+//                              changed system settings (9,
 //                              "SystemSettingsChanged") and of a changed
-//                              device mode (10, "DeviceModeChanged")
+//                              device mode (10, "DeviceModeChanged") and
+//                              "PrintOptions" (11)
+//   "BW.PaperInformations.1"   the paper-information collection: "Count"
+//                              (1), "Item" (2), "Add" (3), "LastErrorCode"
+//                              (7), "PaperNameOfInfo" (8) and, by name,
+//                              "AddFromFile" and "Save"; ids 4 to 6 are no
+//                              members
 //
 // Each class answers the members its callers use (any case) and nothing
 // else. The objects take no action of their own: every call is recorded in
@@ -54,7 +62,8 @@ inline constexpr const char16_t* kDravMacroHookProgId = u"BW.DravMacroHook.3";
 inline constexpr const char16_t* kMacroDocumentProgId = u"BW.Document.1";
 inline constexpr const char16_t* kDocumentUtilityProgId = u"BW.DocumentUtility.1";
 inline constexpr const char16_t* kPrinterSetupProgId = u"BW.PrinterSetup.1";
-inline constexpr LONG kPrinterSetupFirstId = 9;
+inline constexpr LONG kPrinterSetupFirstId = 3;
+inline constexpr const char16_t* kPaperInformationsProgId = u"BW.PaperInformations.1";
 
 // The functions the execution library answers by name.
 inline constexpr const char16_t* kMacroExecLibraryFunctions[] = {
