@@ -16,6 +16,7 @@
 #include "PaneFixture.h"
 #include "bwfdm/FdmStore.h"
 #include "edit/ClipboardCommands.h"
+#include "edit/UndoManager.h"
 #include "figures/FigureRecord.h"
 #include "geometry/PlaneMasks.h"
 #include "interaction/SelectionManager.h"
