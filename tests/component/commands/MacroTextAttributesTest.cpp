@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "objectmodel/attributes/CharStyle.h"
 #include "DocumentMemberCalls.h"
 #include "MacroTextTestSupport.h"
+#include "objectmodel/attributes/CharStyle.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/DravEvents.h"
 #include "MacroCommandTestSupport.h"
 #include "RouteEventSink.h"
-#include "text/TextFrameEditor.h"
 #include "bwfdm/FdmStore.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/MacroCommandObjects.h"
+#include "shell/DravEvents.h"
+#include "text/TextFrameEditor.h"
 
 struct MacroTextOutcome {
   uint32_t code = 0;
@@ -85,6 +85,16 @@ class MacroTextTest : public testing::Test {
   uint32_t Code(int32_t number, std::vector<MacroArgValue> values) {
     return Run(number, std::move(values)).code;
   }
+
+  // The open frame's text between its opening and closing paragraph ends.
+  std::u16string TextOf() const {
+    if (!editor_->IsOpen() || editor_->CharCount() <= 1) return {};
+    std::u16string units(static_cast<size_t>(editor_->CharCount() - 1), u'\0');
+    editor_->ReadChars(1, static_cast<int>(units.size()), units.data());
+    return units;
+  }
+  // The caret as an index into TextOf() (0 before the first unit).
+  size_t Caret() const { return static_cast<size_t>(editor_->CaretRecord().index - 1); }
 
   // Appends a new text frame to the current page; its index.
   int AddFrame(int32_t charSizeInternal = 0) {
