@@ -392,7 +392,7 @@ void CMacroCommandSet::SetEvenSpaceColumns() {
 }
 
 void CMacroCommandSet::GetEvenSpaceColumns() {
-  CTextFrameEditor* editor = RequireTextEdit(0);
+  CTextFrameEditor* editor = RequireTextEdit(1);
   RequireCaretCharacter(editor);
   editor->ReportEvenSpacing();
   result_->SetShort(document_->GetChangeTextFrameStyle()->m_textEvenSpaceColumn);

@@ -12,12 +12,15 @@ namespace {
 
 class TextAttributesTest : public MacroTextTest {
  protected:
-  // Editing a frame with text and its first character selected.
-  void EditWithSelection(int32_t charSizeInternal = 0) {
-    EditNewFrame(charSizeInternal);
+  // Editing a frame with text, its line selected and the caret on its
+  // first character.
+  void EditWithSelection() {
+    EditNewFullFrame();
     ASSERT_EQ(Code(433, {u"ab"}), 0u);
     Code(453, {});
     ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
+    ASSERT_EQ(Code(453, {}), 0u);
+    ASSERT_TRUE(editor_->HasTextSelection());
   }
   CCharStyle* Style() { return doc_->GetChangeCharStyle(); }
   const MacroArgValue missing_;
@@ -193,13 +196,18 @@ TEST_F(TextAttributesTest, SpacingIndentsAndEvenSpacingRoundTrip) {
   EXPECT_EQ(Style()->m_relCharSpacing, 0);
   EXPECT_EQ(Run(1393, {}).Number(), 20);
   EXPECT_EQ(Code(81, {int32_t{1}, int32_t{201}}), 0x2020BE9u);
-  ASSERT_EQ(Code(411, {int32_t{1}, int32_t{2}, int32_t{3}, int32_t{-4}, int32_t{5}}), 0u);
+  // The paragraph keeps the indents as two pairs, the first line's start
+  // and end (5 - 4, 6 - 2) and the other lines' (5, 6).
+  ASSERT_EQ(Code(411, {int32_t{1}, int32_t{5}, int32_t{6}, int32_t{-4}, int32_t{2}}), 0u);
   const MacroTextOutcome indents = Run(362, {});
   for (int16_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(indents.Arg(i), (std::vector<double>{2, 3, -4, 5})[i]);
+    EXPECT_EQ(indents.Arg(i), (std::vector<double>{5, 6, -4, 2})[i]);
   }
   EXPECT_EQ(Code(411, {int32_t{1}, int32_t{-1}, int32_t{3}, int32_t{4}, int32_t{5}}), 0x2020BE9u);
   ASSERT_EQ(Code(285, {int32_t{1}, int32_t{12}}), 0u);
+  // The caret inside the group made over the line reads its columns.
+  ASSERT_EQ(Code(453, {}), 0u);
+  ASSERT_EQ(Code(134, {int32_t{1}}), 0u);
   EXPECT_EQ(Run(347, {}).Number(), 12);
   ASSERT_EQ(Code(464, {int32_t{1}, 2.5}), 0u);
   EXPECT_DOUBLE_EQ(Run(368, {}).Number(), 2.5);
@@ -220,7 +228,7 @@ TEST_F(TextAttributesTest, EditorValuesOfWidthAlignmentAndSuperscript) {
   } cases[] = {
       {47, missing, 5021, -1},    {75, int32_t{1}, 5025, 0},  {75, int32_t{2}, 5025, 1},
       {72, missing, 5026, 3},     {72, int32_t{0}, 5026, 3},  {72, int32_t{3}, 5026, 2},
-      {695, int32_t{0}, 5028, 7}, {695, int32_t{1}, 5028, 0}, {695, int32_t{7}, 5028, 6},
+      {695, int32_t{0}, 5028, 1}, {695, int32_t{1}, 5028, 2}, {695, int32_t{7}, 5028, 8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.number << " " << c.value.value.index());
@@ -295,8 +303,9 @@ TEST_F(TextAttributesTest, FontsBySlotAndTheSuperscriptMark) {
   const double expected[] = {1, 1, 6, 1};
   for (int16_t i = 0; i < 4; ++i) EXPECT_EQ(fonts.Arg(i), expected[i]) << i;
   EXPECT_EQ(Run(443, {}).Number(), 0);
-  ASSERT_EQ(Code(433, {std::u16string{char16_t{28}, char16_t{39}}}), 0u);
-  Code(130, {int32_t{2}});
+  // A superscript group made over the selection, the caret on it.
+  ASSERT_EQ(Code(695, {int32_t{1}}), 0u);
+  ASSERT_EQ(Code(453, {}), 0u);
   EXPECT_EQ(Run(443, {}).Number(), 1);
   // A face by name joins the editor's font list, which 356 reports.
   ASSERT_EQ(Code(160, {int32_t{1}}), 0u);

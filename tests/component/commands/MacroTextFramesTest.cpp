@@ -6,7 +6,6 @@
 
 #include "MacroTextTestSupport.h"
 #include "RecordingScriptObject.h"
-#include "TextFrameMaker.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
 #include "shared/DocumentUnit.h"
 #include "shell/DravControlApp.h"
@@ -571,9 +570,7 @@ TEST_F(TextFramesTest, CaretPlacePastTheLastLineAndItsHostileArguments) {
 // any other character; behind the text there is nothing to act on. The
 // groups are made by 285 and 695 on the selected character.
 TEST_F(TextFramesTest, CaretCharacterClassByTheCharacter) {
-  // A full frame: a simple frame's text is styled as a whole.
-  const int frame = textmaker::AddFrame(doc_.get(), doc_->GetCurrentPage(), {});
-  ASSERT_EQ(Code(550, {int32_t{frame + 1}}), 0u);
+  EditNewFullFrame();
   ASSERT_EQ(Code(433, {u"a \t\x3000\xFD21\xFD81\x65E5"
                        u"EXZ",
                        int32_t{1}}),

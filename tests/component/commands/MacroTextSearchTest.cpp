@@ -216,13 +216,15 @@ TEST_F(TextSearchTest, TextsOver256UnitsAreRefusedAndNothingIsSearched) {
 }
 
 TEST_F(TextSearchTest, CaretCharacterAndItsClass) {
+  // The marks of groups are read on groups the commands made (the text
+  // frame tests' class walk): a text cannot carry them.
   EditText(std::u16string(u"a\t") + char16_t{0x8140} + u" \r" + char16_t{0xFD25} +
-           char16_t{0xFD81} + char16_t{28} + char16_t{39});
+           char16_t{0xFD81} + u"z");
   const struct {
     int16_t cls;
     const char16_t* text;  // null: no character
   } expected[] = {{21, u"a"},    {9, nullptr},    {20, u"\x8140"}, {20, u" "},
-                  {10, nullptr}, {31, u"\xFD25"}, {30, u"\xFD81"}, {40, nullptr}};
+                  {10, nullptr}, {31, u"\xFD25"}, {30, u"\xFD81"}, {21, u"z"}};
   for (const auto& e : expected) {
     SCOPED_TRACE(Caret());
     EXPECT_EQ(Run(329, {}).Number(), e.cls);

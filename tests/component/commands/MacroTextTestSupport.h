@@ -12,6 +12,7 @@
 
 #include "MacroCommandTestSupport.h"
 #include "RouteEventSink.h"
+#include "TextFrameMaker.h"
 #include "bwfdm/FdmStore.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/MacroCommandObjects.h"
@@ -113,6 +114,15 @@ class MacroTextTest : public testing::Test {
     ASSERT_EQ(Code(550, {int32_t{index + 1}}), 0u);
     ASSERT_EQ(doc_->GetInputModeType(), kTextMode);
     ASSERT_TRUE(editor_->IsEditing());
+  }
+
+  // Text-frame editing of a new full-form frame of the current page, whose
+  // characters keep attributes of their own (a simple frame's text is
+  // styled as a whole).
+  void EditNewFullFrame() {
+    const int index = textmaker::AddFrame(doc_.get(), doc_->GetCurrentPage(), {});
+    ASSERT_EQ(Code(550, {int32_t{index + 1}}), 0u);
+    ASSERT_TRUE(editor_->IsOpen());
   }
 
   MacroTestDocument doc_;
