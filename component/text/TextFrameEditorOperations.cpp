@@ -381,8 +381,17 @@ bool CTextFrameEditor::RepeatRange(int count) {
 
 bool CTextFrameEditor::OpenFrameByNumber(int index, int endCode) {
   if (!document_) return false;
-  if (IsOpen() || editing_) EndEditing(endCode);
   const int page = document_->GetCurrentPage();
+  // A number that names no text frame leaves the open frame open.
+  int kind = 0;
+  int size = 0;
+  if (!FdmGetFigureInfo(document_->FigureStore(),
+                        reinterpret_cast<const FDMPAGESET*>(document_->EditablePageSet()), page,
+                        index, &kind, &size) ||
+      !IsTextFrameFigure(kind)) {
+    return false;
+  }
+  if (IsOpen() || editing_) EndEditing(endCode);
   BeginEditing();
   if (!OpenFrameAt(page, index, kOpenByUser)) {
     editing_ = false;
