@@ -400,9 +400,9 @@ TEST_F(TextAttributesTest, FontsOfTheWrongCharacterSetAreRefused) {
     std::vector<MacroArgValue> args;
     uint32_t code;
   } cases[] = {
-      {{u"DejaVu Sans"}, 0x2020BE9u},                     // Latin face as the Japanese font
-      {{missing, missing, u"ＭＳ 明朝"}, 0x2020BE9u},     // Japanese face as the Latin font
-      {{int32_t{4}}, 0x2020BE9u},                         // the value 4
+      {{u"DejaVu Sans"}, 0x2020BE9u},                  // Latin face as the Japanese font
+      {{missing, missing, u"ＭＳ 明朝"}, 0x2020BE9u},  // Japanese face as the Latin font
+      {{int32_t{4}}, 0x2020BE9u},                      // the value 4
       {{missing, missing, int32_t{4}}, 0x2020BE9u},
       {{u"no such face"}, 0x2020BE9u},
       {{u"ＭＳ 明朝", missing, u"DejaVu Sans"}, 0u},
