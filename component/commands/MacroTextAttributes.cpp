@@ -6,15 +6,15 @@
 #include <array>
 #include <string>
 
-#include "objectmodel/attributes/CharStyle.h"
-#include "shell/DravDoc.h"
+#include "bwpre/MacroCommandObjects.h"
 #include "commands/MacroCommandSet.h"
 #include "commands/MacroObjectRefs.h"
 #include "commands/MacroTextMode.h"
-#include "text/TextFrameEditor.h"
+#include "objectmodel/attributes/CharStyle.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/DravDoc.h"
 #include "shell/services/UnitConversions.h"
-#include "bwpre/MacroCommandObjects.h"
+#include "text/TextFrameEditor.h"
 
 namespace {
 
@@ -79,10 +79,13 @@ constexpr int kOutlineStep = 2;
 constexpr int16_t kSlantOfCode[] = {0, -30, -20, -10, 0, 10, 20, 30};
 int16_t ScaleOfCode(int code) { return static_cast<int16_t>(code == 0 ? 0 : 25 * (code + 1)); }
 
-CTextFrameEditor::CaretAttributes CaretAttributesOf(const CTextFrameEditor* editor) {
-  CTextFrameEditor::CaretAttributes attributes;
-  if (!editor->GetCaretAttributes(&attributes)) ThrowDocumentError(kErrNoCaretCharacter);
-  return attributes;
+// A pick-up that found no character at the caret leaves nothing to read.
+void RequirePicked(int picked) {
+  if (!picked) ThrowDocumentError(kErrNoCaretCharacter);
+}
+
+void RequireCaretCharacter(const CTextFrameEditor* editor) {
+  if (editor->CaretRecord().index >= editor->CharCount()) ThrowDocumentError(kErrNoCaretCharacter);
 }
 
 // A change style that changes nothing until members are written.
@@ -131,9 +134,12 @@ void CMacroCommandSet::SetCharSize() {
 
 // 327: the size at the caret, answered in document units, as points.
 void CMacroCommandSet::GetCharSize() {
-  const CTextFrameEditor::CaretAttributes a = CaretAttributesOf(RequireTextEdit(0));
-  if (a.charSize < 0) Raise(kErrNoTarget);
-  result_->SetDouble(InternalToTenthPoint(a.charSize) * 0.1);
+  CTextFrameEditor* editor = RequireTextEdit(0);
+  RequirePicked(editor->PickCharSize());
+  // A character without a size of its own has the frame's.
+  int32_t tenths = document_->GetChangeCharStyle()->m_charSize;
+  if (tenths <= 0) tenths = InternalToTenthPoint(editor->BaseSize());
+  result_->SetDouble(tenths * 0.1);
 }
 
 void CMacroCommandSet::SetCharColor() {
@@ -146,7 +152,8 @@ void CMacroCommandSet::SetCharColor() {
 }
 
 void CMacroCommandSet::GetCharColor() {
-  result_->SetColor(static_cast<int32_t>(CaretAttributesOf(RequireTextEdit(0)).charColor));
+  RequirePicked(RequireTextEdit(0)->PickCharColor());
+  result_->SetColor(document_->GetChangeCharStyle()->m_charColor);
 }
 
 // 77: horizontal and vertical scale, rotation, slant, weight, outline,
@@ -201,17 +208,21 @@ void CMacroCommandSet::SetCharShape() {
 }
 
 void CMacroCommandSet::GetCharShape() {
-  const CTextFrameEditor::CaretAttributes a = CaretAttributesOf(RequireTextEdit(0));
+  RequirePicked(RequireTextEdit(0)->PickCharShape());
   const ParametersRef parameters(args_->GetParameters(77));
   if (!parameters) Raise(kErrNoTarget);
-  const auto code = [&a](int i) { return std::clamp<int>(a.shape[i], 0, kLastCode); };
+  const CCharStyle* style = document_->GetChangeCharStyle();
+  const int16_t shape[] = {style->m_hScaling, style->m_vScaling, style->m_rotateAngle,
+                           style->m_italic,   style->m_bold,     style->m_openFace,
+                           style->m_reverse};
+  const auto code = [&shape](int i) { return std::clamp<int>(shape[i], 0, kLastCode); };
   const int16_t values[] = {ScaleOfCode(code(0)),
                             ScaleOfCode(code(1)),
                             static_cast<int16_t>(code(2) * 45),
                             kSlantOfCode[code(3)],
                             static_cast<int16_t>(code(4) * kWeightStep),
                             static_cast<int16_t>(code(5) * kOutlineStep),
-                            a.shape[6]};
+                            shape[6]};
   for (int16_t i = 0; i < 7; ++i) result_->SetArgShort(values[i], i, parameters->ParameterAt(i));
 }
 
@@ -248,13 +259,16 @@ void CMacroCommandSet::SetCharDecoration() {
 }
 
 void CMacroCommandSet::GetCharDecoration() {
-  const CTextFrameEditor::CaretAttributes a = CaretAttributesOf(RequireTextEdit(0));
+  RequirePicked(RequireTextEdit(0)->PickCharDecoration());
   const ParametersRef parameters(args_->GetParameters(83));
   if (!parameters) Raise(kErrNoTarget);
+  const CCharStyle* style = document_->GetChangeCharStyle();
+  const int16_t decoration[] = {style->m_underLine, style->m_strikeThrough, style->m_upperLine,
+                                style->m_pattern, style->m_charBorder};
   for (int16_t i = 0; i < 5; ++i) {
-    result_->SetArgShort(static_cast<int16_t>(a.decoration[i]), i, parameters->ParameterAt(i));
+    result_->SetArgShort(decoration[i], i, parameters->ParameterAt(i));
   }
-  result_->SetArgColor(a.decoration[5], 5, parameters->ParameterAt(5));
+  result_->SetArgColor(style->m_decoColor, 5, parameters->ParameterAt(5));
 }
 
 void CMacroCommandSet::ResetTextFonts() { RunTextCommand(RequireTextSelection(), kCmdResetFonts); }
@@ -277,12 +291,12 @@ void CMacroCommandSet::SetTextAlignment() {
   RunTextCommand(editor, kCmdAlignment);
 }
 
-// 695: 0-7; 0 is stored as 7, the others as value - 1.
+// 695: 0-7, the superscript entry type value + 1.
 void CMacroCommandSet::SetSuperscriptKind() {
   CTextFrameEditor* editor = RequireTextEdit(0);
   int16_t value = 0;
   if (!args_->GetShortInRange(0, &value, 0, 7)) Raise(kErrBadArgument);
-  editor->SetTextCommandValue(kCmdSuperscript, value == 0 ? 7 : value - 1);
+  editor->SetTextCommandValue(kCmdSuperscript, value + 1);
   RunTextCommand(editor, kCmdSuperscript);
 }
 
@@ -305,7 +319,8 @@ void CMacroCommandSet::SetBaseShift() {
 }
 
 void CMacroCommandSet::GetBaseShift() {
-  result_->SetDouble(CaretAttributesOf(RequireTextEdit(0)).baseShift * -0.1);
+  RequirePicked(RequireTextEdit(0)->PickBaseShift());
+  result_->SetDouble(document_->GetChangeCharStyle()->m_baseShift * -0.1);
 }
 
 // 81: mode 1 sets the spacing (a percentage, as 1024ths and back) and the
@@ -330,7 +345,8 @@ void CMacroCommandSet::SetCharSpacing() {
 }
 
 void CMacroCommandSet::GetCharSpacing() {
-  result_->SetShort(CaretAttributesOf(RequireTextEdit(0)).charSpacing);
+  RequirePicked(RequireTextEdit(0)->PickCharSpacing());
+  result_->SetShort(static_cast<int16_t>(document_->GetChangeCharStyle()->m_charSpacing));
 }
 
 // 464: mode 1 stores the value (tenths, -3000..3000) in the editor; mode 0
@@ -339,18 +355,23 @@ void CMacroCommandSet::SetEditorLineSpacing() {
   CTextFrameEditor* editor = RequireTextSelection();
   int16_t mode = 0;
   if (!args_->GetShortInRange(0, &mode, 0, 1)) Raise(kErrBadArgument);
+  CTextFrameStyle* frames = document_->GetChangeTextFrameStyle();
   if (mode == 1) {
     const int32_t tenths = RoundToInt32(args_->GetDouble(1) * kTenthsPerPoint);
     if (tenths < -kMaxLineValue || tenths > kMaxLineValue) Raise(kErrBadArgument);
     editor->SetTextCommandValue(kCmdLineValue, tenths);
+    frames->m_lineSpace = tenths;
   }
+  // The line-spacing state: 1 the value is applied, 0 the entries go.
+  frames->m_checkStates[0] = mode == 1 ? 1 : 0;
   editor->SetTextCommandSwitch(kCmdLineValue, mode == 1 ? 0 : 1);
   RunTextCommand(editor, kCmdLineValue);
 }
 
 void CMacroCommandSet::GetEditorLineSpacing() {
   CTextFrameEditor* editor = RequireTextEdit(0);
-  CaretAttributesOf(editor);
+  RequireCaretCharacter(editor);
+  editor->PickLineSpacing();
   result_->SetDouble(editor->GetTextCommandValue(kCmdLineValue) * 0.1);
 }
 
@@ -371,7 +392,10 @@ void CMacroCommandSet::SetEvenSpaceColumns() {
 }
 
 void CMacroCommandSet::GetEvenSpaceColumns() {
-  result_->SetShort(CaretAttributesOf(RequireTextEdit(1)).evenSpaceColumn);
+  CTextFrameEditor* editor = RequireTextEdit(1);
+  RequireCaretCharacter(editor);
+  editor->ReportEvenSpacing();
+  result_->SetShort(document_->GetChangeTextFrameStyle()->m_textEvenSpaceColumn);
 }
 
 // 411: mode 1 stores the four indents (0..99 twice, -99..99 twice).
@@ -392,11 +416,14 @@ void CMacroCommandSet::SetIndentPositions() {
 }
 
 void CMacroCommandSet::GetIndentPositions() {
-  const CTextFrameEditor::CaretAttributes a = CaretAttributesOf(RequireTextEdit(0));
+  CTextFrameEditor* editor = RequireTextEdit(0);
+  RequireCaretCharacter(editor);
+  editor->PickIndents();
   const ParametersRef parameters(args_->GetParameters(411));
   if (!parameters) Raise(kErrNoTarget);
+  const auto& indents = document_->GetChangeTextFrameStyle()->m_absIndentPosition;
   for (int16_t i = 0; i < 4; ++i) {
-    result_->SetArgShort(a.indents[i], i, parameters->ParameterAt(i + 1));
+    result_->SetArgShort(static_cast<int16_t>(indents[i]), i, parameters->ParameterAt(i + 1));
   }
 }
 

@@ -2,18 +2,19 @@
 // the caret, marking ranges, opening, naming and creating text frames, and
 // the styles of frames. Each checks the editor's state, converts its
 // arguments and calls one operation of the text-frame editor.
+#include <algorithm>
 #include <array>
 #include <string>
 
-#include "shell/DravDoc.h"
-#include "view/EditPane.h"
+#include "bwpre/MacroCommandObjects.h"
 #include "commands/MacroCommandSet.h"
 #include "commands/MacroObjectRefs.h"
 #include "commands/MacroTextMode.h"
-#include "text/TextFrameEditor.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
+#include "shell/DravDoc.h"
 #include "shell/services/UnitConversions.h"
-#include "bwpre/MacroCommandObjects.h"
+#include "text/TextFrameEditor.h"
+#include "view/EditPane.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr int32_t kErrRangeOrder = 0x2020E07;
 constexpr int32_t kErrFrameTooLong = 0x2020B44;
 constexpr int32_t kErrPointOffPage = 0x2020C04;
 constexpr size_t kMaxInsertedUnits = 200;
+constexpr char16_t kFirstTextUnit = 32;
 constexpr size_t kMaxFrameNameArgUnits = 31;
 constexpr size_t kMaxStyleFontUnits = 37;
 // The steps of a range a macro selects with the caret.
@@ -53,7 +55,7 @@ std::u16string TextOf(const char16_t* text) {
 CTextFrameEditor* CMacroCommandSet::RequireTextEdit(int allowClosed) const {
   CTextFrameEditor* editor = document_->GetTextEditor();
   if (document_->GetInputModeType() != kMacroTextEditMode || !editor ||
-      (!allowClosed && !editor->IsEditing())) {
+      (!allowClosed && !editor->IsOpen())) {
     Raise(kErrNotTextEditing);
   }
   return editor;
@@ -61,7 +63,7 @@ CTextFrameEditor* CMacroCommandSet::RequireTextEdit(int allowClosed) const {
 
 CTextFrameEditor* CMacroCommandSet::RequireTextSelection() const {
   CTextFrameEditor* editor = RequireTextEdit(0);
-  if (!(editor->GetStateWord() & CTextFrameEditor::kStateSelected)) Raise(kErrNoRange);
+  if (!editor->HasTextSelection()) Raise(kErrNoRange);
   if (selectionStep_ == kRangeStartMarked) Raise(kErrRangeOrder);
   return editor;
 }
@@ -77,12 +79,19 @@ void CMacroCommandSet::InsertText() {
   CTextFrameEditor* editor = RequireTextEdit(0);
   if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   const std::u16string text = TextOf(args_->GetString(0));
-  if (text.size() > kMaxInsertedUnits) Raise(kErrBadArgument);
+  // The control units below 32 other than tab and paragraph end open and
+  // close the text's groups in the frame's storage: a text holding them
+  // would break the frame's structure, so it is refused whole.
+  const bool control = std::any_of(text.begin(), text.end(), [](char16_t c) {
+    return c < kFirstTextUnit && c != CTextFrameEditor::kTabUnit &&
+           c != CTextFrameEditor::kParagraphEndUnit;
+  });
+  if (text.size() > kMaxInsertedUnits || control) Raise(kErrBadArgument);
   int16_t lineBreak = 0;
   if (!args_->IsMissing(1) && !args_->GetShortInRange(1, &lineBreak, 0, 1)) {
     Raise(kErrBadArgument);
   }
-  editor->InsertText(text, lineBreak);
+  if (!editor->InsertText(text, lineBreak)) Raise(kErrNoTarget);
 }
 
 void CMacroCommandSet::InsertLineBreaks() {
@@ -251,7 +260,7 @@ void CMacroCommandSet::CreateTextFrame() {
   if (name.size() > kMaxFrameNameArgUnits) Raise(kErrBadArgument);
   int16_t flag = 0;
   if (!args_->IsMissing(4) && !args_->GetShortInRange(4, &flag, 0, 1)) Raise(kErrBadArgument);
-  if (editor->IsEditing()) editor->EndEditing(CTextFrameEditor::kEndCommit);
+  if (editor->IsOpen()) editor->EndEditing(CTextFrameEditor::kEndCommit);
   if (!document_->IsPointInWorkArea(point)) Raise(kErrPointOffPage);
   const int32_t width = TenthPointToInternal(size[0] * kTenthsPerUnit);
   const int32_t height = TenthPointToInternal(size[1] * kTenthsPerUnit);
@@ -292,7 +301,7 @@ void CMacroCommandSet::CommitTextFrame() {
   CTextFrameEditor* editor = document_->GetTextEditor();
   if (!editor) Raise(kErrNoTarget);
   const CTextFrameEditor::FrameRef remembered = editor->GetOpenFrame();
-  if (editor->IsEditing()) editor->EndEditing(CTextFrameEditor::kEndCommit);
+  if (editor->IsOpen()) editor->EndEditing(CTextFrameEditor::kEndCommit);
   const bool opened =
       byNumber ? editor->OpenFrameByNumber(number - 1, CTextFrameEditor::kEndByOtherOperation)
                : editor->OpenFrameByName(name, CTextFrameEditor::kEndByOtherOperation);

@@ -5,15 +5,15 @@
 #include <array>
 #include <string>
 
-#include "shell/DravDoc.h"
-#include "view/EditPane.h"
+#include "bwmisc32/MiscString.h"
+#include "bwpre/MacroCommandObjects.h"
 #include "commands/MacroCommandSet.h"
 #include "commands/MacroTextMode.h"
 #include "objectmodel/attributes/StringSetup.h"
-#include "text/TextFrameEditor.h"
-#include "bwmisc32/MiscString.h"
-#include "bwpre/MacroCommandObjects.h"
 #include "shared/ByNameCalls.h"
+#include "shell/DravDoc.h"
+#include "text/TextFrameEditor.h"
+#include "view/EditPane.h"
 
 namespace {
 
@@ -195,7 +195,7 @@ void CMacroCommandSet::GetSearchOptions() {
 // result as the dispatch emptied it) for a tab, a return, a control
 // sequence or behind the text.
 void CMacroCommandSet::GetCaretCharacter() {
-  const CTextFrameEditor* editor = RequireTextEdit(0);
+  CTextFrameEditor* editor = RequireTextEdit(0);
   int characterClass = 0;
   editor->ClassifyCaretCharacter(&characterClass);
   const char16_t c = editor->CaretUnit();

@@ -21,24 +21,25 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "bwfdm/FdmTypes.h"
+#include "bwgci/GciText.h"
 #include "bwmisc32/MiscBlock.h"
+#include "com/Storage.h"
 #include "figures/PackedCharStyle.h"
 #include "text/SearchHistory.h"
 #include "text/TextCaretTypes.h"
-#include "text/TextSearchRequest.h"
 #include "text/TextFrameDocument.h"
 #include "text/TextLayoutTypes.h"
+#include "text/TextSearchRequest.h"
 #include "text/TextStorageTypes.h"
 #include "text/convert/TextTransferBlock.h"
-#include "bwgci/GciText.h"
 #include "win/Handles.h"
-#include "com/Storage.h"
 
 class ITextFramePane;
 class TextConverter;
@@ -145,7 +146,6 @@ class CTextFrameEditor {
   // 56 for a simple one).
   static int32_t RecordCharSize(const uint8_t* record);
   static void SetRecordCharSize(uint8_t* record, int32_t size);
-
 
   // ---- Text storage of the open frame (TextStorage.cpp) ----
   // The text lives in four blocks: the characters (2 bytes a position), the
@@ -279,8 +279,8 @@ class CTextFrameEditor {
   int TypedCharFont(char16_t code, int current, const std::array<int, 4>& fonts);
   // use[i]: fonts[i] may take the description the running range change
   // (ChangeFontsOfRange) took of it (0 and 2 only).
-  int ChooseFontForChar(char16_t code, int current, const std::array<int, 4>& fonts,
-                        int* fontClass, int mode, const std::array<bool, 4>& use);
+  int ChooseFontForChar(char16_t code, int current, const std::array<int, 4>& fonts, int* fontClass,
+                        int mode, const std::array<bool, 4>& use);
   // Modes: 0 both fonts from the change character style, 1 re-decide with
   // the frame's fonts, 2-5 italic, bold, not italic, not bold, 6 the
   // Japanese font only, 7 the alphabet font only, 8 the font description
@@ -766,89 +766,77 @@ class CTextFrameEditor {
   uint32_t GetStateWordAtLastEnd() const { return stateAtLastEnd_; }
 
   // ---- Operations of the numbered macro commands (TextFrameEditorOperations.cpp) ----
-  // Not built yet: waits for the text engine's layout. Until then the open
-  // frame's text is EditedText(), whose lines end with a paragraph end
-  // (13); the caret is an index into it (0 before the first unit, the size
-  // behind the text); the attributes at the caret are those the last text
-  // commands applied, the character size that of the loaded frame; frame
-  // names, frame styles and fonts are kept by the editor.
-  static constexpr uint32_t kStateSelected = 0x1;
-  // While set, the text commands of kLockableTextCommands are refused.
-  static constexpr uint32_t kStateTextCommandsLocked = 0x8000;
+  // They work on the open frame (IsOpen) through the editor's own text
+  // storage, caret, selection and edit step: positions are those of the
+  // text storage, the caret stands at 1 before the first character and at
+  // CharCount() behind the text, lines are the laid-out lines. Frame styles
+  // and the font list are kept by the editor.
   static constexpr char16_t kParagraphEndUnit = 13;
   static constexpr char16_t kTabUnit = 9;
-  // A control sequence: this unit followed by its type unit.
-  static constexpr char16_t kControlSequenceUnit = 28;
-  static constexpr char16_t kSuperscriptSequenceType = 39;
-  static constexpr char16_t kEvenSpacingSequenceType = 38;
   static constexpr int kMaxStepCount = 100;
   static constexpr size_t kInsertPieceUnits = 256;
-  static constexpr size_t kMaxFrameCharacters = 20001;
   static constexpr int kMaxFrameNameUnits = 31;
 
   // Text and caret.
-  // Inserts the text at the caret in pieces of at most 256 units, then one
-  // paragraph end when lineBreak is 1; 1.
+  // Inserts the text at the caret (an in-text selection is cleared first,
+  // not replaced) in pieces of at most 256 units as one edit step, then a
+  // paragraph end when lineBreak is 1; 0 without an open frame, else 1. A
+  // text that would pass kMaxTextUnits raises kErrTextFull.
   int InsertText(std::u16string_view text, int lineBreak);
   // count paragraph ends or tabs at the caret; counts outside 1..100 are
-  // ignored. In a single-line frame a line break ends the editing instead.
+  // ignored. In a one-line frame a line break ends the editing instead.
   void InsertLineBreaks(int count);
   void InsertTabs(int count);
   void DeleteBackward(int count);
   void DeleteForward(int count);
+  // Deletes the whole text in one edit step.
   void ClearText();
-  // A frame of the single-line kinds (set when such a frame is opened).
-  void SetSingleLine(bool singleLine) { singleLine_ = singleLine; }
-  // Movement codes: 1 text start, 2 text end, 5 line start, 6 line end, 7
-  // back one, 8 forward one, 9 up a line, 10 down a line, 13 and 14 a word
-  // back and forward (one position in this form), 0 none. The logical
-  // directions 0-3 of MoveCaret become a code by the writing direction.
-  // Both answer the steps done (a step that does not move ends the walk);
-  // with selectionStep 2 the range from the marked start follows the caret
-  // and the caret stays hidden, otherwise the caret is shown after the move.
+  // Movement codes of textcaret (1 text start, 2 text end, 5 line start, 6
+  // line end, 7 back, 8 forward, 9 up, 10 down, 13 and 14 a word back and
+  // forward). The logical directions 0-3 of MoveCaret become a code by the
+  // writing direction. Both answer the steps done (a step that does not
+  // move ends the walk); with selectionStep 2 and a start marked, the
+  // in-text selection runs from the mark to the caret after each step.
   int16_t MoveCaret(int direction, int count, int selectionStep);
   int16_t MoveCaretByCode(int code, int count, int selectionStep);
   static int MovementCodeOf(int writingDirection, int direction);
   // To line and column (from 1; the last line and the line end at most);
   // writes back the place reached; false without an open frame.
   bool MoveCaretTo(int* line, int* column);
-  size_t GetCaret() const { return caret_; }
+  // The caret's line and its column on that line (from 1).
   int GetCaretLine() const;
-  // The caret's column; false behind the text.
-  bool GetCaretColumn(int* column) const;
-  bool HasNoText() const { return editedText_.empty(); }
+  bool GetCaretColumn(int* column);
+  bool HasNoText() const { return CharCount() <= 1; }
   // The position value of the caret on its line (from 0); false when no
   // character stands at the caret.
   bool ComputeCaretPosition(int line);
   int GetPositionValue() const { return positionValue_; }
-  // 0 for tab, paragraph end and control sequences, 1 for a space or a
+  // 0 for tab, paragraph end and the marks of groups, 1 for a space or a
   // half-width character, 2 for a full-width one.
-  int CaretCharacterKind() const;
-  // 0 behind the text, 40 and 41 for the control sequences of types 39
-  // and 38, 9 tab, 10 paragraph end, 20 a half- or full-width space, 31 for
-  // 0xFD20-0xFD2F, 30 for 0xFD80-0xFD8F, 21 otherwise; 1.
-  int ClassifyCaretCharacter(int* characterClass) const;
+  int CaretCharacterKind();
+  // 0 behind the text, 40 and 41 for the header of a superscript (kind 39)
+  // or even-spacing (kind 38) group, 9 tab, 10 paragraph end, 20 a half-
+  // or full-width space, 31 for 0xFD20-0xFD2F, 30 for 0xFD80-0xFD8F, 21
+  // otherwise; 1.
+  int ClassifyCaretCharacter(int* characterClass);
   // The unit at the caret; 0 behind the text.
-  char16_t CaretUnit() const;
-  bool IsCaretShown() const { return caretShown_; }
-  void ShowTextCaret() { caretShown_ = true; }
-  void HideTextCaret() { caretShown_ = false; }
+  char16_t CaretUnit();
 
   // Selection. The selection unit is that of the range kinds (0-2).
   void CancelSelection();
   void ResetSelection();
   void SetSelectionUnit(int unit) { selectionUnit_ = unit; }
   int GetSelectionUnit() const { return selectionUnit_; }
+  // The start of a range selected with the caret: the caret's place.
   bool MarkRangeStart();
   void CompleteRange();
+  // Selects from the marked start to the caret when nothing is selected.
   void SelectFromMark();
   void SelectLines(int count);
-  // The selected range (start, end), empty without a selection.
-  std::u16string_view SelectedText() const;
-  size_t GetSelectionStart() const { return selectionStart_; }
-  size_t GetSelectionEnd() const { return selectionEnd_; }
-  // Repeats the selected range count times behind it; false when the text
-  // would pass kMaxFrameCharacters.
+  // The units of the in-text selection; empty without one.
+  std::u16string SelectedText();
+  // Repeats the selected range (with its attributes) count times behind
+  // it in one edit step; false when the text would pass kMaxTextUnits.
   bool RepeatRange(int count);
 
   // Frames of the editing page.
@@ -858,11 +846,14 @@ class CTextFrameEditor {
     bool operator==(const FrameRef&) const = default;
   };
   FrameRef GetOpenFrame() const {
-    return editing_ ? FrameRef{framePage_, frameIndex_} : FrameRef{};
+    return IsOpen() ? FrameRef{recordPage_, openIndex_} : FrameRef{};
   }
   // Ends any editing with endCode and opens figure index (a text frame) of
-  // the current page; false when refused (nothing open then).
+  // the current page as the user opens one, the caret at the start of line
+  // 1; false when refused (nothing open then).
   bool OpenFrameByNumber(int index, int endCode);
+  // The same for the first text frame of the current page stored under
+  // name (the open frame by its own name).
   bool OpenFrameByName(std::u16string_view name, int endCode);
   bool ReopenFrame(const FrameRef& frame);
   // Appends a new frame of width x height document units at point to the
@@ -875,9 +866,11 @@ class CTextFrameEditor {
   // wrapping; scope 0 only frames that overlap visible, 1 any. false when
   // the walk came back to the open frame.
   bool MoveToTextFrame(int scope, bool backwards, const FDMRECT& visible);
+  // The open frame's name (its 64-byte name field; empty clears the name
+  // flag), and whether a text frame of the current page is named so.
   void SetFrameName(std::u16string_view name);
   std::u16string GetFrameName() const;
-  bool FrameNameExists(std::u16string_view name) const;
+  bool FrameNameExists(std::u16string_view name);
 
   // Frame styles: target 1 the style of new frames, 2 the open frame's.
   // Values 0-22 as the style commands give them (0 the target; 2, 4 and
@@ -903,29 +896,36 @@ class CTextFrameEditor {
   int GetWritingDirection() const { return static_cast<int>(flagWord_ & kDirectionMask); }
   void PlaceCaret(int line, int position);
 
-  // Text commands 5015-5032: take the given members of the document's
-  // change styles into the attributes of the text; false (nothing taken)
-  // for a command of kLockableTextCommands while the state word locks
-  // them.
+  // Text commands 5015-5032 as the macros run them: the members the macro
+  // wrote into the document's change styles (and the editor's command
+  // values) applied to the in-text selection, or to the typing attributes
+  // without one, through ApplyStyleCommand; false (nothing applied) for a
+  // command of kLockableTextCommands while the state word locks them.
+  static constexpr uint32_t kStateTextCommandsLocked = 0x8000;
   static constexpr int kFirstTextCommand = 5015;
   static constexpr int kLastTextCommand = 5032;
   static bool IsLockableTextCommand(int command);
   bool ApplyTextCommand(int command);
-  // The attributes at the caret; false behind the text. The size in the
-  // internal size unit (the loaded frame's size when a frame is loaded).
-  struct CaretAttributes {
-    int32_t charSize = 0;
-    uint32_t charColor = 0;
-    std::array<int16_t, 7> shape{};       // HScaling, VScaling, RotateAngle, Italic, Bold,
-                                          // OpenFace, Reverse codes
-    std::array<int32_t, 6> decoration{};  // UnderLine, StrikeThrough, UpperLine, Pattern,
-                                          // CharBorder, DecoColor
-    int32_t baseShift = 0;                // tenths
-    int16_t charSpacing = 0;              // percent
-    std::array<int16_t, 4> indents{};
-    uint8_t evenSpaceColumn = 0;
-  };
-  bool GetCaretAttributes(CaretAttributes* out) const;
+  // The selection operation kind of a text command (0 none).
+  static int SelectionCommandKind(int command);
+  // The caret hidden; kinds 8, 9 and 13 through ApplyCharStyle, every
+  // other kind through RunSelectionOperation; the caret shown again.
+  void ApplyStyleCommand(int command, int kind);
+  // One operation over the in-text selection in one edit step: 4 indents,
+  // 5, 10 and 15 the size, colour and spacing members of the change
+  // character style, 6 and 7 the fonts (change modes 0 and 1), 11 the width
+  // conversion, 12 the alignment, 14 a superscript group, 16 the line
+  // spacing, 17 an even-spacing group. Kinds 5, 10 and 15 take the typing
+  // attributes without a selection; the others need one. 1 when it ran.
+  int RunSelectionOperation(int kind);
+  // The pick-up of one group of the caret's attributes into the change
+  // styles: 0 with nothing picked when the caret stands behind the text.
+  int PickCharSize();
+  int PickCharColor();
+  int PickCharShape();
+  int PickCharDecoration();
+  int PickBaseShift();
+  int PickCharSpacing();
   // The editor's own values of text commands (5025 the width conversion,
   // 5026 the alignment, 5028 the superscript kind, 5031 the line value)
   // and the switches of 5029, 5031 and 5032 (nonzero: the style's value is
@@ -945,7 +945,7 @@ class CTextFrameEditor {
   bool CheckFonts(const std::array<FontChoice, 4>& fonts) const;
   bool ApplyFonts(const std::array<FontChoice, 4>& fonts);
   // The font at the caret and its slot; false behind the text.
-  bool GetFonts(int16_t* font, int* slot) const;
+  bool GetFonts(int16_t* font, int* slot);
   std::vector<int16_t> GetFontList() const;
   // The number a face name has in the font list (added when new).
   int16_t FontNumberOf(std::u16string_view name);
@@ -1115,7 +1115,9 @@ class CTextFrameEditor {
   bool HasPendingSettingsStep() const { return settingsStep_.pending; }
   // The step's copy of the frame record (rotation put back, the simple-form
   // bit set for a simple frame).
-  const std::array<uint8_t, kRecordBytes>& SettingsStepRecord() const { return settingsStep_.record; }
+  const std::array<uint8_t, kRecordBytes>& SettingsStepRecord() const {
+    return settingsStep_.record;
+  }
 
   // ---- New text frames and resizing (TextNewFrames.cpp) ----
   // The area drawn again when the open frame's rectangle or settings
@@ -1486,12 +1488,17 @@ class CTextFrameEditor {
                                                 3, 0, 3,   3, 1, 0, 0, 100, 1, 1, 0};
   // Moves the caret one step by code; whether it moved.
   bool StepCaret(int code);
-  void AfterCaretMove(int selectionStep);
   int16_t RunSearch(const SearchOptions& options, const std::u16string* replacement, bool all);
-  bool InsertUnits(std::u16string_view units);
-  size_t LineStart(size_t at) const;
-  size_t LineEnd(size_t at) const;
-
+  // The units of the open text (positions 1 to CharCount() - 1).
+  std::u16string OpenTextUnits();
+  // The last position of line (its paragraph end or last character).
+  int LineLastPosition(int line);
+  // The group members of the change character style a selection
+  // operation of kind applies (5 size, 10 colour, 15 spacing).
+  void ApplyStyleMembers(bool withFonts);
+  int PickMembers(std::initializer_list<int> members);
+  // The first text frame of the current page named name; -1 for none.
+  int FrameIndexByName(std::u16string_view name);
 
   // Text storage.
   void EmptyWindows();
@@ -1794,20 +1801,14 @@ class CTextFrameEditor {
   int lastCommand_ = 0;
   int inputReference_ = 1;
   std::u16string editedText_;
-  size_t caret_ = 0;
-  bool caretShown_ = true;
-  bool singleLine_ = false;
   int selectionUnit_ = 0;
-  size_t selectionStart_ = 0;
-  size_t selectionEnd_ = 0;
+  // The start a macro marked for a range selected with the caret.
   bool markSet_ = false;
-  size_t mark_ = 0;
+  int mark_ = 1;
   int positionValue_ = 0;
   uint32_t flagWord_ = 1;
-  std::vector<std::pair<FrameRef, std::u16string>> frameNames_;
   StyleValues frameStyles_[2] = {kDefaultStyle, kDefaultStyle};
   std::array<int32_t, 5> paragraphSpacing_{};
-  CaretAttributes caretAttributes_;
   std::array<int16_t, 4> fonts_{};
   std::map<int, int32_t> commandValues_;
   std::map<int, int32_t> commandSwitches_;

@@ -1,36 +1,26 @@
 // The text-frame editor's operations that the numbered macro commands call:
 // text and caret, selection, frames of the page, frame styles, text
-// commands, fonts, and search and replace. See the header for the least
-// form they take until the text engine lays out text.
+// commands, fonts, and search and replace, on the open frame's text
+// storage, caret, selection and edit step.
 #include <algorithm>
+#include <vector>
 
-#include "objectmodel/attributes/CharStyle.h"
-#include "figures/FigureObject.h"
-#include "figures/FrameRecord.h"
-#include "objectmodel/attributes/StringSetup.h"
-#include "text/TextFrameEditor.h"
-#include "objectmodel/attributes/TextFrameStyle.h"
-#include "shell/services/UnitConversions.h"
 #include "bwfdm/FdmStore.h"
 #include "bwtex/TexAttributes.h"
 #include "bwtex/TexFont.h"
+#include "figures/FigureObject.h"
+#include "figures/FrameRecord.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "objectmodel/attributes/StringSetup.h"
+#include "objectmodel/attributes/TextFrameStyle.h"
 #include "shared/ByteOrder.h"
 #include "shared/FigureKind.h"
+#include "shell/services/UnitConversions.h"
+#include "text/TextFrameEditor.h"
 
 namespace {
 
-// Movement codes.
-constexpr int kMoveNone = 0;
-constexpr int kMoveTextStart = 1;
-constexpr int kMoveTextEnd = 2;
-constexpr int kMoveLineStart = 5;
-constexpr int kMoveLineEnd = 6;
-constexpr int kMoveBack = 7;
-constexpr int kMoveForward = 8;
-constexpr int kMoveUp = 9;
-constexpr int kMoveDown = 10;
-constexpr int kMoveWordBack = 13;
-constexpr int kMoveWordForward = 14;
+using textcaret::kMoveNone;
 // The movement code of the logical directions 0-3 by writing direction
 // (rows 0 to 7; the rows 2, 4 and 6 and the rows 3 and 5 are alike).
 constexpr int kEditorMovementCodes[8][4] = {
@@ -58,8 +48,44 @@ constexpr char16_t kSecondMarkRange = 0xFD80;
 constexpr char16_t kLastHalfWidthUnit = 0xFF;
 constexpr char16_t kFirstHalfWidthKana = 0xFF61;
 constexpr char16_t kLastHalfWidthKana = 0xFF9F;
+using textstore::kEvenSpacingKind;
+using textstore::kSuperscriptKind;
+// The composition word of the working record: its writing direction, of
+// which 2 and above make one-line frames, and the name flag.
+constexpr int kCompositionAt = 36;
+constexpr int kFirstOneLineDirection = 2;
+constexpr uint16_t kNameFlag = 0x8000;
+constexpr int kOpenByUser = 1;
 constexpr int kIndentCommand = 5029;
-constexpr int kEvenSpaceCommand = 5032;
+constexpr int kWidthCommand = 5025;
+constexpr int kAlignmentCommand = 5026;
+constexpr int kSuperscriptCommand = 5028;
+// The selection operations of the text commands.
+constexpr int kKindIndents = 4;
+constexpr int kKindSize = 5;
+constexpr int kKindFontsFromStyle = 6;
+constexpr int kKindFrameFonts = 7;
+constexpr int kKindShape = 8;
+constexpr int kKindDecoration = 9;
+constexpr int kKindColour = 10;
+constexpr int kKindWidth = 11;
+constexpr int kKindAlignment = 12;
+constexpr int kKindBaseShift = 13;
+constexpr int kKindSuperscript = 14;
+constexpr int kKindSpacing = 15;
+constexpr int kKindLineSpacing = 16;
+constexpr int kKindEvenSpacing = 17;
+struct CommandKind {
+  int command;
+  int kind;
+};
+constexpr CommandKind kCommandKinds[] = {
+    {5015, kKindSize},           {5016, kKindFontsFromStyle}, {5018, kKindFontsFromStyle},
+    {5019, kKindFontsFromStyle}, {5020, kKindFontsFromStyle}, {5021, kKindFrameFonts},
+    {5022, kKindShape},          {5023, kKindDecoration},     {5024, kKindColour},
+    {5025, kKindWidth},          {5026, kKindAlignment},      {5027, kKindBaseShift},
+    {5028, kKindSuperscript},    {5029, kKindIndents},        {5030, kKindSpacing},
+    {5031, kKindLineSpacing},    {5032, kKindEvenSpacing}};
 constexpr int kTextCommandsRefusedWhileLocked[] = {5015, 5016, 5018, 5019, 5020, 5021, 5025,
                                                    5026, 5028, 5029, 5030, 5031, 5032};
 
@@ -92,68 +118,73 @@ FaceAnswer AnalyseFace(const std::u16string& name) {
 
 // ---- Text and caret ----
 
-size_t CTextFrameEditor::LineStart(size_t at) const {
-  const size_t end = editedText_.rfind(kParagraphEndUnit, at == 0 ? 0 : at - 1);
-  if (at == 0 || end == std::u16string::npos) return 0;
-  return end + 1;
+std::u16string CTextFrameEditor::OpenTextUnits() {
+  if (!IsOpen() || CharCount() <= 1) return {};
+  std::u16string units(static_cast<size_t>(CharCount() - 1), u'\0');
+  ReadChars(1, static_cast<int>(units.size()), units.data());
+  return units;
 }
 
-size_t CTextFrameEditor::LineEnd(size_t at) const {
-  const size_t end = editedText_.find(kParagraphEndUnit, at);
-  return end == std::u16string::npos ? editedText_.size() : end;
-}
-
-bool CTextFrameEditor::InsertUnits(std::u16string_view units) {
-  if (!editing_) return false;
-  // An edit ends the selection: its places no longer hold.
-  CancelSelection();
-  editedText_.insert(caret_, units);
-  caret_ += units.size();
-  return true;
+int CTextFrameEditor::LineLastPosition(int line) {
+  const int count = std::max(1, LineCount());
+  if (line >= count) return CharCount();
+  return std::max<int>(lines_[line].start, PreviousPosition(lines_[line + 1].start));
 }
 
 int CTextFrameEditor::InsertText(std::u16string_view text, int lineBreak) {
+  if (!IsOpen()) return 0;
+  // A macro's insertion goes in at the caret and is an edit step of its
+  // own: a selection is not replaced, and the typing run before it ends.
+  ClearTextSelection();
+  ClearStepKind();
   for (size_t at = 0; at < text.size(); at += kInsertPieceUnits) {
-    InsertUnits(text.substr(at, kInsertPieceUnits));
+    const std::u16string_view piece = text.substr(at, kInsertPieceUnits);
+    CommitUnits(piece.data(), static_cast<int>(piece.size()));
   }
-  if (lineBreak == 1) InsertUnits(std::u16string_view(&kParagraphEndUnit, 1));
+  if (lineBreak == 1) InsertParagraphEnds(1);
   return 1;
 }
 
 void CTextFrameEditor::InsertLineBreaks(int count) {
-  if (count < 1 || count > kMaxStepCount) return;
-  if (singleLine_) {
+  if (!IsOpen() || count < 1 || count > kMaxStepCount) return;
+  if ((record_[kCompositionAt] & kDirectionMask) >= kFirstOneLineDirection) {
     EndEditing(kEndCommit);
     return;
   }
-  InsertUnits(std::u16string(static_cast<size_t>(count), kParagraphEndUnit));
+  ClearTextSelection();
+  ClearStepKind();
+  InsertParagraphEnds(count);
 }
 
 void CTextFrameEditor::InsertTabs(int count) {
-  if (count < 1 || count > kMaxStepCount) return;
-  InsertUnits(std::u16string(static_cast<size_t>(count), kTabUnit));
+  if (!IsOpen() || count < 1 || count > kMaxStepCount) return;
+  ClearTextSelection();
+  ClearStepKind();
+  const std::u16string tabs(static_cast<size_t>(count), kTabUnit);
+  CommitUnits(tabs.data(), count);
 }
 
 void CTextFrameEditor::DeleteBackward(int count) {
-  const size_t n = std::min(caret_, static_cast<size_t>(std::max(count, 0)));
-  CancelSelection();
-  HideTextCaret();
-  editedText_.erase(caret_ - n, n);
-  caret_ -= n;
-  ShowTextCaret();
+  ClearTextSelection();
+  ClearStepKind();
+  DeleteBefore(count);
 }
 
 void CTextFrameEditor::DeleteForward(int count) {
-  CancelSelection();
-  HideTextCaret();
-  editedText_.erase(caret_, static_cast<size_t>(std::max(count, 0)));
-  ShowTextCaret();
+  ClearTextSelection();
+  ClearStepKind();
+  DeleteAfter(count);
 }
 
 void CTextFrameEditor::ClearText() {
-  editedText_.clear();
-  caret_ = 0;
-  CancelSelection();
+  if (!IsOpen()) return;
+  ClearTextSelection();
+  if (CharCount() > 1) {
+    BeginEditStep();
+    DeleteRangeAt(lines_[1].start, CharCount());
+    textChanged_ = true;
+  }
+  SetCaret(1, lines_[1].start);
 }
 
 int CTextFrameEditor::MovementCodeOf(int writingDirection, int direction) {
@@ -162,64 +193,20 @@ int CTextFrameEditor::MovementCodeOf(int writingDirection, int direction) {
 }
 
 bool CTextFrameEditor::StepCaret(int code) {
-  const size_t before = caret_;
-  const size_t size = editedText_.size();
-  switch (code) {
-    case kMoveTextStart:
-      caret_ = 0;
-      break;
-    case kMoveTextEnd:
-      caret_ = size;
-      break;
-    case kMoveLineStart:
-      caret_ = LineStart(caret_);
-      break;
-    case kMoveLineEnd:
-      caret_ = LineEnd(caret_);
-      break;
-    case kMoveBack:
-    case kMoveWordBack:
-      if (caret_ > 0) --caret_;
-      break;
-    case kMoveForward:
-    case kMoveWordForward:
-      if (caret_ < size) ++caret_;
-      break;
-    case kMoveUp: {
-      const size_t start = LineStart(caret_);
-      if (start == 0) break;
-      const size_t column = caret_ - start;
-      const size_t previous = LineStart(start - 1);
-      caret_ = std::min(previous + column, start - 1);
-      break;
-    }
-    case kMoveDown: {
-      const size_t start = LineStart(caret_);
-      const size_t end = LineEnd(caret_);
-      if (end >= size) break;
-      caret_ = std::min(end + 1 + (caret_ - start), LineEnd(end + 1));
-      break;
-    }
-    default:
-      break;
-  }
-  return caret_ != before;
-}
-
-void CTextFrameEditor::AfterCaretMove(int selectionStep) {
-  if (selectionStep == kSelectionStepMarked && markSet_) {
-    selectionStart_ = std::min(mark_, caret_);
-    selectionEnd_ = std::max(mark_, caret_);
-    HideTextCaret();
-    return;
-  }
-  ShowTextCaret();
+  const int before = textCaret_.index;
+  const int line = textCaret_.line;
+  MoveCaret(code);
+  return textCaret_.index != before || textCaret_.line != line;
 }
 
 int16_t CTextFrameEditor::MoveCaretByCode(int code, int count, int selectionStep) {
+  if (!IsOpen() || code == kMoveNone) return 0;
+  const bool extend = selectionStep == kSelectionStepMarked && markSet_;
+  HideCaret();
   int16_t steps = 0;
   for (int i = 0; i < count && StepCaret(code); ++i) ++steps;
-  AfterCaretMove(selectionStep);
+  if (extend) FollowCaret();
+  ShowCaret();
   return steps;
 }
 
@@ -228,53 +215,66 @@ int16_t CTextFrameEditor::MoveCaret(int direction, int count, int selectionStep)
 }
 
 bool CTextFrameEditor::MoveCaretTo(int* line, int* column) {
-  if (!editing_) return false;
-  size_t start = 0;
-  int reached = 1;
-  while (reached < *line) {
-    const size_t end = LineEnd(start);
-    if (end >= editedText_.size()) break;
-    start = end + 1;
-    ++reached;
+  if (!IsOpen()) return false;
+  const int reached = std::clamp(*line, 1, std::max(1, LineCount()));
+  const int last = LineLastPosition(reached);
+  int at = lines_[reached].start;
+  int steps = 1;
+  while (steps < *column && at < last) {
+    const int next = NextPosition(at);
+    if (next <= at || next > last) break;
+    at = next;
+    ++steps;
   }
-  const size_t end = LineEnd(start);
-  caret_ = std::min(start + static_cast<size_t>(std::max(*column, 1) - 1), end);
-  *line = reached;
-  *column = static_cast<int>(caret_ - start) + 1;
+  SetCaret(reached, at);
+  *line = textCaret_.line;
+  *column = steps;
   return true;
 }
 
-int CTextFrameEditor::GetCaretLine() const {
-  const size_t end = std::min(caret_, editedText_.size());
-  return 1 + static_cast<int>(std::count(editedText_.begin(),
-                                         editedText_.begin() + static_cast<ptrdiff_t>(end),
-                                         kParagraphEndUnit));
-}
+int CTextFrameEditor::GetCaretLine() const { return IsOpen() ? textCaret_.line : 1; }
 
-bool CTextFrameEditor::GetCaretColumn(int* column) const {
-  if (caret_ > editedText_.size()) return false;
-  *column = static_cast<int>(caret_ - LineStart(caret_)) + 1;
+bool CTextFrameEditor::GetCaretColumn(int* column) {
+  if (!IsOpen()) return false;
+  int at = lines_[textCaret_.line].start;
+  int steps = 1;
+  while (at < textCaret_.index) {
+    const int next = NextPosition(at);
+    if (next <= at) break;
+    at = next;
+    ++steps;
+  }
+  *column = steps;
   return true;
 }
 
 bool CTextFrameEditor::ComputeCaretPosition(int) {
-  if (caret_ >= editedText_.size()) return false;
-  positionValue_ = static_cast<int>(caret_ - LineStart(caret_));
+  int column = 1;
+  if (!IsOpen() || textCaret_.index >= CharCount() || !GetCaretColumn(&column)) return false;
+  positionValue_ = column - 1;
   return true;
 }
 
-char16_t CTextFrameEditor::CaretUnit() const {
-  return caret_ < editedText_.size() ? editedText_[caret_] : char16_t{0};
+char16_t CTextFrameEditor::CaretUnit() {
+  if (!IsOpen() || textCaret_.index >= CharCount()) return 0;
+  return GetChar(textCaret_.index);
 }
 
-int CTextFrameEditor::ClassifyCaretCharacter(int* characterClass) const {
+int CTextFrameEditor::ClassifyCaretCharacter(int* characterClass) {
   const char16_t c = CaretUnit();
-  if (caret_ >= editedText_.size()) {
+  // The caret stands on a group's header where a line starts with it, or
+  // inside the group.
+  int group = 0;
+  if (IsOpen() && textCaret_.index < CharCount()) {
+    group = c == textstore::kGroupHeader ? GetChar(textCaret_.index + 2) & 0xFF
+                                         : EnclosingGroupKind(textCaret_.index);
+  }
+  if (!IsOpen() || textCaret_.index >= CharCount()) {
     *characterClass = 0;
-  } else if (c == kControlSequenceUnit && caret_ + 1 < editedText_.size() &&
-             (editedText_[caret_ + 1] == kSuperscriptSequenceType ||
-              editedText_[caret_ + 1] == kEvenSpacingSequenceType)) {
-    *characterClass = editedText_[caret_ + 1] == kSuperscriptSequenceType ? 40 : 41;
+  } else if (group == kSuperscriptKind) {
+    *characterClass = 40;
+  } else if (group == kEvenSpacingKind) {
+    *characterClass = 41;
   } else if (c == kTabUnit) {
     *characterClass = 9;
   } else if (c == kParagraphEndUnit) {
@@ -291,7 +291,7 @@ int CTextFrameEditor::ClassifyCaretCharacter(int* characterClass) const {
   return 1;
 }
 
-int CTextFrameEditor::CaretCharacterKind() const {
+int CTextFrameEditor::CaretCharacterKind() {
   int characterClass = 0;
   ClassifyCaretCharacter(&characterClass);
   switch (characterClass) {
@@ -302,7 +302,7 @@ int CTextFrameEditor::CaretCharacterKind() const {
     case 41:
       return 0;
     case 20:
-      return 1;
+      return CaretUnit() == kSpace ? 1 : 2;
     default:
       return IsHalfWidthUnit(CaretUnit()) ? 1 : 2;
   }
@@ -310,64 +310,70 @@ int CTextFrameEditor::CaretCharacterKind() const {
 
 // ---- Selection ----
 
-void CTextFrameEditor::CancelSelection() {
-  stateWord_ &= ~kStateSelected;
-  selectionStart_ = selectionEnd_ = 0;
-}
+void CTextFrameEditor::CancelSelection() { ClearTextSelection(); }
 
 void CTextFrameEditor::ResetSelection() {
-  CancelSelection();
+  ClearTextSelection();
   markSet_ = false;
 }
 
 bool CTextFrameEditor::MarkRangeStart() {
-  if (!editing_ || caret_ > editedText_.size()) return false;
-  mark_ = caret_;
+  if (!IsOpen() || textCaret_.index > CharCount()) return false;
+  ClearTextSelection();
+  StartSelection();
+  mark_ = textCaret_.index;
   markSet_ = true;
-  HideTextCaret();
+  HideCaret();
   return true;
 }
 
 void CTextFrameEditor::CompleteRange() {
-  if (markSet_) {
-    selectionStart_ = std::min(mark_, caret_);
-    selectionEnd_ = std::max(mark_, caret_);
-  }
-  stateWord_ |= kStateSelected;
-  ShowTextCaret();
+  if (markSet_ && IsOpen()) FollowCaret();
+  ShowCaret();
 }
 
 void CTextFrameEditor::SelectFromMark() {
-  if ((stateWord_ & kStateSelected) || !markSet_) return;
-  CompleteRange();
+  if (textSelected_ || !markSet_ || !IsOpen()) return;
+  const int caret = textCaret_.index;
+  SelectPositions(std::min(mark_, caret), std::max(mark_, caret));
 }
 
 void CTextFrameEditor::SelectLines(int count) {
-  if (count < 1 || count > kMaxStepCount || singleLine_ || caret_ >= editedText_.size()) return;
+  if (!IsOpen() || count < 1 || count > kMaxStepCount || textCaret_.index >= CharCount()) return;
+  if ((record_[kCompositionAt] & kDirectionMask) >= kFirstOneLineDirection) return;
   selectionUnit_ = kLineSelectionUnit;
-  size_t end = LineStart(caret_);
-  selectionStart_ = end;
-  for (int i = 0; i < count && end < editedText_.size(); ++i) {
-    end = std::min(LineEnd(end) + 1, editedText_.size());
-  }
-  selectionEnd_ = end;
-  stateWord_ |= kStateSelected;
+  const int line = textCaret_.line;
+  const int last = std::min(std::max(1, LineCount()), line + count - 1);
+  const int end = std::min(LineLastPosition(last) + 1, CharCount());
+  SelectPositions(lines_[line].start, end);
 }
 
-std::u16string_view CTextFrameEditor::SelectedText() const {
-  if (!(stateWord_ & kStateSelected)) return {};
-  return std::u16string_view(editedText_).substr(selectionStart_, selectionEnd_ - selectionStart_);
+std::u16string CTextFrameEditor::SelectedText() {
+  if (!IsOpen() || !textSelected_) return {};
+  const int n = selectionRange_.end - selectionRange_.start + 1;
+  std::u16string units(static_cast<size_t>(std::max(n, 0)), u'\0');
+  if (n > 0) ReadChars(selectionRange_.start, n, units.data());
+  return units;
 }
 
 bool CTextFrameEditor::RepeatRange(int count) {
-  if (count < 1 || count > kMaxStepCount) return true;
-  const std::u16string range(SelectedText());
-  if (editedText_.size() + range.size() * static_cast<size_t>(count) > kMaxFrameCharacters) {
-    return false;
+  if (!IsOpen() || !textSelected_ || count < 1 || count > kMaxStepCount) return true;
+  const int start = selectionRange_.start;
+  const int n = selectionRange_.end - start + 1;
+  if (n <= 0) return true;
+  if (CharCount() + static_cast<int64_t>(n) * count > kMaxTextUnits) return false;
+  std::vector<char16_t> chars(static_cast<size_t>(n));
+  std::vector<uint8_t> attrs(static_cast<size_t>(n) * textstore::kAttributeBytes);
+  std::vector<uint8_t> fonts(static_cast<size_t>(n) * textstore::kFontRecordBytes);
+  ReadRange(start, n, chars.data(), attrs.data(), fonts.data());
+  BeginEditStep();
+  const int line = selectionRange_.endLine;
+  int at = selectionRange_.end + 1;
+  for (int i = 0; i < count; ++i) {
+    at += InsertAtLine(LineOfPosition(line, at), at, n, chars.data(), attrs.data(), fonts.data(),
+                       false);
   }
-  std::u16string repeated;
-  for (int i = 0; i < count; ++i) repeated += range;
-  editedText_.insert(selectionEnd_, repeated);
+  textChanged_ = true;
   return true;
 }
 
@@ -375,28 +381,68 @@ bool CTextFrameEditor::RepeatRange(int count) {
 
 bool CTextFrameEditor::OpenFrameByNumber(int index, int endCode) {
   if (!document_) return false;
-  if (editing_) EndEditing(endCode);
   const int page = document_->GetCurrentPage();
+  // A number that names no text frame leaves the open frame open.
+  int kind = 0;
+  int size = 0;
+  if (!FdmGetFigureInfo(document_->FigureStore(),
+                        reinterpret_cast<const FDMPAGESET*>(document_->EditablePageSet()), page,
+                        index, &kind, &size) ||
+      !IsTextFrameFigure(kind)) {
+    return false;
+  }
+  if (IsOpen() || editing_) EndEditing(endCode);
   BeginEditing();
-  if (!LoadFrame(page, index)) {
+  if (!OpenFrameAt(page, index, kOpenByUser)) {
     editing_ = false;
     return false;
   }
-  PrepareFrame();
-  editedText_.clear();
-  caret_ = 0;
   ResetSelection();
+  SetCaret(1, lines_[1].start);
+  ShowCaret();
   frameStyles_[1] = kDefaultStyle;
   return true;
 }
 
 bool CTextFrameEditor::OpenFrameByName(std::u16string_view name, int endCode) {
-  if (!document_) return false;
+  const int index = FrameIndexByName(name);
+  return index >= 0 && OpenFrameByNumber(index, endCode);
+}
+
+int CTextFrameEditor::FrameIndexByName(std::u16string_view name) {
+  if (!document_ || name.empty()) return -1;
+  HFDM store = document_->FigureStore();
+  auto* pageSet = reinterpret_cast<const FDMPAGESET*>(document_->EditablePageSet());
   const int page = document_->GetCurrentPage();
-  for (const auto& [frame, frameName] : frameNames_) {
-    if (frame.page == page && frameName == name) return OpenFrameByNumber(frame.index, endCode);
+  const int count = FdmGetFigureCount(store, pageSet, page);
+  for (int i = 0; i < count; ++i) {
+    // The open frame's name is the editor's until it is written back.
+    if (IsOpen() && recordPage_ == page && openIndex_ == i) {
+      if (FrameNameText() == name) return i;
+      continue;
+    }
+    int kind = 0;
+    int size = 0;
+    if (!FdmGetFigureInfo(store, pageSet, page, i, &kind, &size) || !IsTextFrameFigure(kind) ||
+        size < kRecordBytes) {
+      continue;
+    }
+    std::vector<uint8_t> record(static_cast<size_t>(size));
+    uint8_t stored[kNameBytes] = {};
+    if (!FdmSelectPage(store, pageSet, page) ||
+        FdmReadFigure(store, i, record.data(), size, FDM_PART_WHOLE) <= 0 ||
+        !ReadStoredFrameName(record.data(), record.size(), pageSet, stored)) {
+      continue;
+    }
+    std::u16string storedName;
+    for (int u = 0; u < kNameBytes / 2; ++u) {
+      const char16_t c = shared::ReadU16LE(stored + 2 * u);
+      if (!c) break;
+      storedName.push_back(c);
+    }
+    if (storedName == name) return i;
   }
-  return false;
+  return -1;
 }
 
 bool CTextFrameEditor::ReopenFrame(const FrameRef& frame) {
@@ -439,13 +485,13 @@ int CTextFrameEditor::CountTextFrames() const {
 }
 
 bool CTextFrameEditor::MoveToTextFrame(int scope, bool backwards, const FDMRECT& visible) {
-  if (!document_ || !editing_) return false;
+  if (!document_ || !IsOpen()) return false;
   HFDM store = document_->FigureStore();
   auto* pageSet = reinterpret_cast<const FDMPAGESET*>(document_->EditablePageSet());
   const int page = document_->GetCurrentPage();
   const int count = FdmGetFigureCount(store, pageSet, page);
   if (count <= 0) return false;
-  const int open = frameIndex_;
+  const int open = openIndex_;
   for (int step = 1; step < count; ++step) {
     const int index = backwards ? (open - step + count) % count : (open + step) % count;
     int kind = 0;
@@ -471,32 +517,25 @@ bool CTextFrameEditor::MoveToTextFrame(int scope, bool backwards, const FDMRECT&
 }
 
 void CTextFrameEditor::SetFrameName(std::u16string_view name) {
-  const FrameRef open = GetOpenFrame();
-  std::erase_if(frameNames_, [&](const auto& entry) { return entry.first == open; });
-  if (name.empty() || open.index < 0) return;
-  frameNames_.emplace_back(open, std::u16string(name.substr(0, kMaxFrameNameUnits)));
+  if (!IsOpen()) return;
+  SetFrameNameText(name.substr(0, kMaxFrameNameUnits));
+  textChanged_ = true;
 }
 
 std::u16string CTextFrameEditor::GetFrameName() const {
-  const FrameRef open = GetOpenFrame();
-  for (const auto& [frame, name] : frameNames_) {
-    if (frame == open) return name;
-  }
-  return {};
+  if (!IsOpen() || !(shared::ReadU16LE(record_.data() + kCompositionAt) & kNameFlag)) return {};
+  return FrameNameText();
 }
 
-bool CTextFrameEditor::FrameNameExists(std::u16string_view name) const {
-  const int page = document_ ? document_->GetCurrentPage() : 0;
-  return std::any_of(frameNames_.begin(), frameNames_.end(), [&](const auto& entry) {
-    return entry.first.page == page && entry.second == name;
-  });
+bool CTextFrameEditor::FrameNameExists(std::u16string_view name) {
+  return FrameIndexByName(name) >= 0;
 }
 
 // ---- Frame styles ----
 
 bool CTextFrameEditor::SetFrameStyle(const StyleValues& values, uint32_t given,
                                      const StyleFonts& fonts, int target) {
-  if (target == 2 && !IsValid()) return false;
+  if (target == 2 && !IsOpen()) return false;
   StyleValues next = frameStyles_[target == 2 ? 1 : 0];
   auto has = [given](int i) { return (given & (1u << i)) != 0; };
   const int32_t size = has(2) ? values[2] : next[2];
@@ -534,7 +573,7 @@ bool CTextFrameEditor::SetFrameStyle(const StyleValues& values, uint32_t given,
 }
 
 bool CTextFrameEditor::GetFrameStyle(StyleValues* values, int target) const {
-  if (target == 2 && !IsValid()) return false;
+  if (target == 2 && !IsOpen()) return false;
   *values = frameStyles_[target == 2 ? 1 : 0];
   (*values)[0] = target;
   return true;
@@ -555,11 +594,11 @@ bool CTextFrameEditor::SetParagraphSpacing(int kind, int32_t tenths, int unit, i
       break;
     case 5:
       paragraphSpacing_.fill(0);
-      return IsValid();
+      return IsOpen();
     default:
       return false;
   }
-  if (!ok || !IsValid()) return false;
+  if (!ok || !IsOpen()) return false;
   paragraphSpacing_[static_cast<size_t>(kind - 1)] = tenths;
   return true;
 }
@@ -585,41 +624,72 @@ bool CTextFrameEditor::IsLockableTextCommand(int command) {
                    command) != std::end(kTextCommandsRefusedWhileLocked);
 }
 
+int CTextFrameEditor::SelectionCommandKind(int command) {
+  for (const CommandKind& entry : kCommandKinds) {
+    if (entry.command == command) return entry.kind;
+  }
+  return 0;
+}
+
 bool CTextFrameEditor::ApplyTextCommand(int command) {
   if ((stateWord_ & kStateTextCommandsLocked) && IsLockableTextCommand(command)) return false;
   lastCommand_ = command;
-  CaretAttributes& a = caretAttributes_;
-  if (const CCharStyle* s = document_ ? document_->GetChangeCharStyle() : nullptr) {
-    auto take = [s](CCharStyle::Attribute attribute, auto& field, auto value) {
-      if (!s->IsUnset(attribute)) field = static_cast<std::decay_t<decltype(field)>>(value);
-    };
-    if (!s->IsUnset(CCharStyle::kCharSize)) a.charSize = TenthPointToInternal(s->m_charSize);
-    take(CCharStyle::kCharColor, a.charColor, s->m_charColor);
-    take(CCharStyle::kHScaling, a.shape[0], s->m_hScaling);
-    take(CCharStyle::kVScaling, a.shape[1], s->m_vScaling);
-    take(CCharStyle::kRotation, a.shape[2], s->m_rotateAngle);
-    take(CCharStyle::kItalic, a.shape[3], s->m_italic);
-    take(CCharStyle::kBold, a.shape[4], s->m_bold);
-    take(CCharStyle::kOutline, a.shape[5], s->m_openFace);
-    take(CCharStyle::kReverse, a.shape[6], s->m_reverse);
-    take(CCharStyle::kUnderline, a.decoration[0], s->m_underLine);
-    take(CCharStyle::kStrikeThrough, a.decoration[1], s->m_strikeThrough);
-    take(CCharStyle::kOverline, a.decoration[2], s->m_upperLine);
-    take(CCharStyle::kPattern, a.decoration[3], s->m_pattern);
-    take(CCharStyle::kCharBorder, a.decoration[4], s->m_charBorder);
-    take(CCharStyle::kDecoColor, a.decoration[5], s->m_decoColor);
-    take(CCharStyle::kBaseShift, a.baseShift, s->m_baseShift);
-    take(CCharStyle::kCharSpacing, a.charSpacing, s->m_charSpacing);
-  }
-  if (const CTextFrameStyle* f = document_ ? document_->GetChangeTextFrameStyle() : nullptr) {
-    if (command == kIndentCommand && GetTextCommandSwitch(command) == 0) {
-      a.indents = f->m_absIndentPosition;
-    }
-    if (command == kEvenSpaceCommand && GetTextCommandSwitch(command) == 0) {
-      a.evenSpaceColumn = f->m_textEvenSpaceColumn;
-    }
-  }
+  const int kind = SelectionCommandKind(command);
+  if (kind != 0) ApplyStyleCommand(command, kind);
   return true;
+}
+
+void CTextFrameEditor::ApplyStyleCommand(int, int kind) {
+  if (!IsOpen()) return;
+  HideCaret();
+  if (kind == kKindShape || kind == kKindDecoration || kind == kKindBaseShift) {
+    ApplyCharStyle();
+  } else {
+    RunSelectionOperation(kind);
+  }
+  ShowCaret();
+}
+
+int CTextFrameEditor::RunSelectionOperation(int kind) {
+  if (!IsOpen()) return 0;
+  if (kind == kKindSize || kind == kKindColour || kind == kKindSpacing) {
+    // Without a selection these members go to the typing attributes.
+    ApplyStyleMembers(false);
+    return 1;
+  }
+  TextRange range;
+  if (!textSelected_ || !SelectionPreamble(&range, false)) return 0;
+  const int end = range.end + 1;
+  const CTextFrameStyle* frameStyle = document_ ? document_->GetChangeTextFrameStyle() : nullptr;
+  switch (kind) {
+    case kKindIndents:
+      SetIndents(range.start, end, GetTextCommandSwitch(kIndentCommand) != 0);
+      break;
+    case kKindFontsFromStyle:
+    case kKindFrameFonts:
+      ChangeFontsOfRange(range, kind == kKindFontsFromStyle ? 0 : 1);
+      break;
+    case kKindWidth:
+      ConvertWidthOfRange(range, GetTextCommandValue(kWidthCommand) == 1);
+      break;
+    case kKindAlignment:
+      SetAlignment(range.start, range.end, GetTextCommandValue(kAlignmentCommand));
+      break;
+    case kKindSuperscript:
+      SetAnnotation(range.start, end, GetTextCommandValue(kSuperscriptCommand));
+      break;
+    case kKindLineSpacing:
+      SetLineSpacing(range.start, end);
+      break;
+    case kKindEvenSpacing:
+      if (frameStyle) SetEvenSpacing(range.start, end, frameStyle->m_textEvenSpaceColumn);
+      break;
+    default:
+      break;
+  }
+  textChanged_ = true;
+  SelectionEpilogue(true);
+  return 1;
 }
 
 int32_t CTextFrameEditor::GetTextCommandValue(int command) const {
@@ -630,17 +700,6 @@ int32_t CTextFrameEditor::GetTextCommandValue(int command) const {
 int32_t CTextFrameEditor::GetTextCommandSwitch(int command) const {
   const auto found = commandSwitches_.find(command);
   return found == commandSwitches_.end() ? 0 : found->second;
-}
-
-bool CTextFrameEditor::GetCaretAttributes(CaretAttributes* out) const {
-  if (!editing_ || caret_ >= editedText_.size()) return false;
-  *out = caretAttributes_;
-  // A size applied to the text wins over the frame's own.
-  if (out->charSize == 0) {
-    out->charSize =
-        measures_.valid ? measures_.charSize : TenthPointToInternal(kDefaultCharSizeTenths);
-  }
-  return true;
 }
 
 // ---- Fonts ----
@@ -676,7 +735,7 @@ bool CTextFrameEditor::CheckFonts(const std::array<FontChoice, 4>& fonts) const 
 }
 
 bool CTextFrameEditor::ApplyFonts(const std::array<FontChoice, 4>& fonts) {
-  if (!IsValid() && !editing_) return false;
+  if (!IsOpen()) return false;
   for (size_t slot = 0; slot < fonts.size(); ++slot) {
     const FontChoice& f = fonts[slot];
     if (!f.given) continue;
@@ -685,8 +744,8 @@ bool CTextFrameEditor::ApplyFonts(const std::array<FontChoice, 4>& fonts) {
   return true;
 }
 
-bool CTextFrameEditor::GetFonts(int16_t* font, int* slot) const {
-  if (!editing_ || caret_ >= editedText_.size()) return false;
+bool CTextFrameEditor::GetFonts(int16_t* font, int* slot) {
+  if (!IsOpen() || textCaret_.index >= CharCount()) return false;
   const bool latin = IsHalfWidthUnit(CaretUnit());
   *slot = latin ? kLatinFontSlot : kJapaneseFontSlot;
   const int16_t chosen = fonts_[static_cast<size_t>(*slot)];
@@ -707,33 +766,61 @@ std::vector<int16_t> CTextFrameEditor::GetFontList() const {
 int16_t CTextFrameEditor::RunSearch(const SearchOptions& options, const std::u16string* replacement,
                                     bool all) {
   searchState_ &= static_cast<uint16_t>(~kSearchFound);
-  if (!editing_ || lastSearchText_.empty() || lastSearchText_.size() > kSearchTextLimit) {
+  if (!IsOpen() || lastSearchText_.empty() || lastSearchText_.size() > kSearchTextLimit) {
     return kSearchFailed;
   }
+  // Unit u of the text is position u + 1 of the storage.
+  std::u16string units = OpenTextUnits();
+  const size_t caret = static_cast<size_t>(std::max(textCaret_.index - 1, 0));
   const bool forward = options.direction == 1;
   const bool whole = options.scope == 2 && options.continueSwitch == 0;
   size_t at = std::u16string::npos;
   if (forward) {
-    at = editedText_.find(lastSearchText_, whole ? 0 : caret_);
-  } else if (caret_ > 0 || whole) {
-    const size_t from = whole ? editedText_.size() : caret_ - 1;
-    at = editedText_.rfind(lastSearchText_, from);
+    at = units.find(lastSearchText_, whole ? 0 : caret);
+  } else if (caret > 0 || whole) {
+    const size_t from = whole ? units.size() : caret - 1;
+    at = units.rfind(lastSearchText_, from);
   }
   if (at == std::u16string::npos) return kSearchNotFound;
   size_t length = lastSearchText_.size();
+  if (replacement) {
+    ClearTextSelection();
+    BeginEditStep();
+  }
   do {
     if (replacement) {
-      editedText_.replace(at, length, *replacement);
+      // The replacement takes the attributes and font of the first
+      // character it replaces.
+      const int pos = static_cast<int>(at) + 1;
+      uint8_t attributes[textstore::kAttributeBytes];
+      uint8_t font[textstore::kFontRecordBytes];
+      ReadRange(pos, 1, nullptr, attributes, font);
+      DeleteRangeAt(pos, pos + static_cast<int>(length));
+      const int n = static_cast<int>(replacement->size());
+      std::vector<uint8_t> attrs;
+      std::vector<uint8_t> fonts;
+      for (int i = 0; i < n; ++i) {
+        attrs.insert(attrs.end(), std::begin(attributes), std::end(attributes));
+        fonts.insert(fonts.end(), std::begin(font), std::end(font));
+      }
+      if (n > 0) {
+        InsertAtLine(LineOfPosition(textCaret_.line, pos), pos, n, replacement->data(),
+                     attrs.data(), fonts.data(), false);
+      }
+      units.replace(at, length, *replacement);
       length = replacement->size();
+      textChanged_ = true;
     }
-    selectionStart_ = at;
-    selectionEnd_ = at + length;
-    caret_ = forward ? selectionEnd_ : at;
     if (!all || !replacement) break;
-    at = editedText_.find(lastSearchText_, selectionEnd_);
+    const size_t next = units.find(lastSearchText_, at + length);
+    if (next == std::u16string::npos) break;
+    at = next;
     length = lastSearchText_.size();
-  } while (at != std::u16string::npos);
-  stateWord_ |= kStateSelected;
+  } while (true);
+  const int start = static_cast<int>(at) + 1;
+  const int end = start + static_cast<int>(length);
+  SelectPositions(start, end);
+  if (!forward) SetCaret(textCaret_.line, start);
   searchState_ |= kSearchFound;
   return 1;
 }

@@ -38,11 +38,11 @@ struct DecorationCommand {
   bool line;  // a line decoration: its on command also takes DecoColor
 };
 constexpr DecorationCommand kDecorationCommands[] = {
-    {5270, 5271, Chars::kBold, false},          {5272, 5273, Chars::kItalic, false},
-    {5274, 5275, Chars::kOutline, false},       {5276, 5277, Chars::kReverse, false},
-    {5278, 5279, Chars::kRotation, false},      {5351, 5352, Chars::kUnderline, true},
-    {5353, 5354, Chars::kOverline, true},       {5355, 5356, Chars::kStrikeThrough, true},
-    {5357, 5358, Chars::kCharBorder, true},     {5359, 5360, Chars::kPattern, true},
+    {5270, 5271, Chars::kBold, false},      {5272, 5273, Chars::kItalic, false},
+    {5274, 5275, Chars::kOutline, false},   {5276, 5277, Chars::kReverse, false},
+    {5278, 5279, Chars::kRotation, false},  {5351, 5352, Chars::kUnderline, true},
+    {5353, 5354, Chars::kOverline, true},   {5355, 5356, Chars::kStrikeThrough, true},
+    {5357, 5358, Chars::kCharBorder, true}, {5359, 5360, Chars::kPattern, true},
     {5402, 0, Chars::kDecoColor, false}};
 constexpr int kAllLinesOff = 5371;
 constexpr int kAllShapesOff = 5372;
@@ -54,10 +54,10 @@ constexpr Chars::Attribute kShapeMembers[] = {Chars::kItalic,   Chars::kRotation
                                               Chars::kBold};
 // The order in which the whole style opens its members.
 constexpr Chars::Attribute kWholeStyleOrder[] = {
-    Chars::kUnderline, Chars::kOverline,     Chars::kStrikeThrough, Chars::kCharBorder,
-    Chars::kPattern,   Chars::kCharSize,     Chars::kVScaling,      Chars::kHScaling,
-    Chars::kRotation,  Chars::kOutline,      Chars::kReverse,       Chars::kCharColor,
-    Chars::kBaseShift, Chars::kCharSpacing,  Chars::kDecoColor,     Chars::kBold,
+    Chars::kUnderline, Chars::kOverline,       Chars::kStrikeThrough, Chars::kCharBorder,
+    Chars::kPattern,   Chars::kCharSize,       Chars::kVScaling,      Chars::kHScaling,
+    Chars::kRotation,  Chars::kOutline,        Chars::kReverse,       Chars::kCharColor,
+    Chars::kBaseShift, Chars::kCharSpacing,    Chars::kDecoColor,     Chars::kBold,
     Chars::kItalic,    Chars::kRelCharSpacing, Chars::kCharAdjustment};
 
 constexpr int kStyleSizeCommand = 5301;
@@ -131,7 +131,8 @@ void CTextFrameEditor::ApplyMaskToTyping(const uint8_t* mask, const uint8_t* val
   std::array<int, 4> fonts{};
   TypingAttributes(typing.data(), &font, &fonts);
   for (int i = 0; i < kAttributeBytes; ++i) {
-    typing[static_cast<size_t>(i)] = static_cast<uint8_t>((typing[static_cast<size_t>(i)] & mask[i]) | value[i]);
+    typing[static_cast<size_t>(i)] =
+        static_cast<uint8_t>((typing[static_cast<size_t>(i)] & mask[i]) | value[i]);
   }
   SetPendingAttribute(typing.data(), font, GetChar(textCaret_.index));
 }
@@ -192,10 +193,10 @@ void CTextFrameEditor::ApplyDecorationCommand(int command) {
 void CTextFrameEditor::ApplyStyleCharSize(int command) {
   const Chars* style = document_ ? document_->GetChangeCharStyle() : nullptr;
   if (!style || !IsOpen()) return;
-  const uint32_t size = command == kStyleSizeCommand
-                            ? static_cast<uint32_t>(TenthPointToInternal(style->m_charSize))
-                            : shared::ReadU16LE(record_.data() + figures::kTextFrameCharSizeAt) &
-                                  kAttrSizeMask;
+  const uint32_t size =
+      command == kStyleSizeCommand
+          ? static_cast<uint32_t>(TenthPointToInternal(style->m_charSize))
+          : shared::ReadU16LE(record_.data() + figures::kTextFrameCharSizeAt) & kAttrSizeMask;
   MaskedChange change;
   OpenField(change.mask.data(), change.value.data(), FieldOf(Chars::kCharSize), size);
   TextRange range;
@@ -227,10 +228,11 @@ void CTextFrameEditor::StepCharSize(int command) {
       // The simple frame's size is its one style's.
       LoadAttributes(range.start);
       const uint16_t word = shared::ReadU16LE(record_.data() + figures::kTextFrameCharSizeAt);
-      shared::PutU16LE(record_.data() + figures::kTextFrameCharSizeAt,
-                       static_cast<uint16_t>((word & ~kAttrSizeMask) |
-                                             (shared::ReadU16LE(currentAttributes_.data() + kAttrSizeAt) &
-                                              kAttrSizeMask)));
+      shared::PutU16LE(
+          record_.data() + figures::kTextFrameCharSizeAt,
+          static_cast<uint16_t>(
+              (word & ~kAttrSizeMask) |
+              (shared::ReadU16LE(currentAttributes_.data() + kAttrSizeAt) & kAttrSizeMask)));
     }
     SelectionEpilogue(false);
     return;
@@ -254,7 +256,9 @@ void CTextFrameEditor::StepCharSize(int command) {
   textChanged_ = true;
 }
 
-void CTextFrameEditor::ApplyCharStyle() {
+void CTextFrameEditor::ApplyCharStyle() { ApplyStyleMembers(true); }
+
+void CTextFrameEditor::ApplyStyleMembers(bool withFonts) {
   const Chars* style = document_ ? document_->GetChangeCharStyle() : nullptr;
   if (!style || !IsOpen()) return;
   MaskedChange change;
@@ -264,18 +268,23 @@ void CTextFrameEditor::ApplyCharStyle() {
   TextRange range;
   if (textSelected_) {
     if (!SelectionPreamble(&range, false)) return;
-    ApplyAttributes(range.start, range.end + 1, kWithoutRelayout, change.mask.data(),
+    // The font change lays the range out again; without it the attributes
+    // do.
+    ApplyAttributes(range.start, range.end + 1,
+                    withFonts ? kWithoutRelayout : kAttributeOperationSet, change.mask.data(),
                     change.value.data());
-    ChangeFontsOfRange(range, kFontsFromStyle);
+    if (withFonts) ChangeFontsOfRange(range, kFontsFromStyle);
     SelectionEpilogue(true);
   } else {
     HideCaret();
     ApplyMaskToTyping(change.mask.data(), change.value.data());
     int id = 0;
-    if (!style->IsUnset(Chars::kKanjiFont) && FontIdFromName(style->m_kanjiFont, &id)) {
+    if (withFonts && !style->IsUnset(Chars::kKanjiFont) &&
+        FontIdFromName(style->m_kanjiFont, &id)) {
       pendingJapanese_ = id;
     }
-    if (!style->IsUnset(Chars::kAlphabetFont) && FontIdFromName(style->m_alphabetFont, &id)) {
+    if (withFonts && !style->IsUnset(Chars::kAlphabetFont) &&
+        FontIdFromName(style->m_alphabetFont, &id)) {
       pendingAlphabet_ = id;
     }
     PlaceCaret(&textCaret_);
@@ -303,10 +312,10 @@ void CTextFrameEditor::ReadSelectionIntoCharStyle() {
     std::array<int, 4> fonts{};
     TypingAttributes(typing.data(), &font, &fonts);
     FillCharStyleFrom(typing.data());
-    style->m_kanjiFont = FontNameOf(inputMode_ == textcaret::kInputPendingStyle ? pendingJapanese_
-                                                                                 : JapaneseFont());
-    style->m_alphabetFont = FontNameOf(
-        inputMode_ == textcaret::kInputPendingStyle ? pendingAlphabet_ : AlphabetFont());
+    style->m_kanjiFont =
+        FontNameOf(inputMode_ == textcaret::kInputPendingStyle ? pendingJapanese_ : JapaneseFont());
+    style->m_alphabetFont =
+        FontNameOf(inputMode_ == textcaret::kInputPendingStyle ? pendingAlphabet_ : AlphabetFont());
     style->SetUnset(Chars::kKanjiFont, false);
     style->SetUnset(Chars::kAlphabetFont, false);
     return;
@@ -384,7 +393,8 @@ void CTextFrameEditor::SetLineSpacing(int start, int end) {
   const char16_t value = static_cast<char16_t>(TenthPointToInternal(frames->m_lineSpace));
   // The paragraphs touched, last first, so that earlier starts stay put.
   std::vector<int> starts;
-  for (int p = ParagraphStartOf(std::max(start, 1)); p < std::max(end, start + 1) && p < CharCount();) {
+  for (int p = ParagraphStartOf(std::max(start, 1));
+       p < std::max(end, start + 1) && p < CharCount();) {
     starts.push_back(p);
     int next = p + 1;
     while (next < CharCount() && GetChar(next) != kParagraphEnd) ++next;
@@ -404,8 +414,8 @@ void CTextFrameEditor::SetLineSpacing(int start, int end) {
       char16_t old[255] = {};
       const bool hadSpacing = ReadParagraphEntry(*it, kLineSpacingTag, old) >= 2;
       const bool hadSecond = ReadParagraphEntry(*it, kSecondSpacingTag, old) >= 2;
-      second = hadSpacing && hadSecond ? old[1] : (!hadSpacing && !hadSecond ? kNoSecondSpacing
-                                                                             : value);
+      second =
+          hadSpacing && hadSecond ? old[1] : (!hadSpacing && !hadSecond ? kNoSecondSpacing : value);
     }
     const char16_t spacing[2] = {kLineSpacingEntry, value};
     const char16_t kept[2] = {kSecondSpacingEntry, second};
@@ -478,10 +488,10 @@ void CTextFrameEditor::ApplyStyleBaseSize() {
   if (!frames || !IsOpen()) return;
   const std::array<uint8_t, kRecordBytes> old = record_;
   const uint16_t word = shared::ReadU16LE(record_.data() + figures::kTextFrameCharSizeAt);
-  shared::PutU16LE(record_.data() + figures::kTextFrameCharSizeAt,
-                   static_cast<uint16_t>((word & ~kAttrSizeMask) |
-                                         (TenthPointToInternal(frames->m_values.charSize) &
-                                          kAttrSizeMask)));
+  shared::PutU16LE(
+      record_.data() + figures::kTextFrameCharSizeAt,
+      static_cast<uint16_t>((word & ~kAttrSizeMask) |
+                            (TenthPointToInternal(frames->m_values.charSize) & kAttrSizeMask)));
   if (!PropagateBaseChange(old.data(), record_.data(), kBaseSize, false)) {
     record_ = old;
     return;
@@ -514,7 +524,8 @@ void CTextFrameEditor::SetIndents(int start, int end, bool remove) {
   const char16_t b = static_cast<char16_t>((LowByte(i[0]) << 8) | LowByte(i[1]));
   remove = remove || (a == 0 && b == 0);
   std::vector<int> starts;
-  for (int p = ParagraphStartOf(std::max(start, 1)); p < std::max(end, start + 1) && p < CharCount();) {
+  for (int p = ParagraphStartOf(std::max(start, 1));
+       p < std::max(end, start + 1) && p < CharCount();) {
     starts.push_back(p);
     int next = p + 1;
     while (next < CharCount() && GetChar(next) != kParagraphEnd) ++next;
@@ -585,7 +596,8 @@ void CTextFrameEditor::ReportEvenSpacing() {
   int start = 0;
   int end = 0;
   frames->m_textEvenSpaceColumn = 0;
-  if (GroupAround(textCaret_.index, &start, &end) && (GetChar(start + 2) & 0xFF) == kEvenSpacingKind) {
+  if (GroupAround(textCaret_.index, &start, &end) &&
+      (GetChar(start + 2) & 0xFF) == kEvenSpacingKind) {
     frames->m_textEvenSpaceColumn =
         static_cast<uint8_t>(GetChar(start + kEvenColumnUnit) & kColumnCountMask);
   }
@@ -621,7 +633,8 @@ int32_t CTextFrameEditor::CaretCharSize() {
   int font = 0;
   std::array<int, 4> fonts{};
   TypingAttributes(typing.data(), &font, &fonts);
-  return InternalToTenthPoint(static_cast<int32_t>(ReadField(typing.data(), FieldOf(Chars::kCharSize))));
+  return InternalToTenthPoint(
+      static_cast<int32_t>(ReadField(typing.data(), FieldOf(Chars::kCharSize))));
 }
 
 bool CTextFrameEditor::CaretFontName(std::u16string* text) {

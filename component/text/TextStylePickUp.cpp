@@ -47,11 +47,11 @@ int ElementOfEntry(char16_t entry) {
 }
 
 constexpr Chars::Attribute kPickOrder[] = {
-    Chars::kUnderline,     Chars::kOverline,       Chars::kCharBorder, Chars::kItalic,
-    Chars::kStrikeThrough, Chars::kPattern,        Chars::kRotation,   Chars::kHScaling,
-    Chars::kOutline,       Chars::kVScaling,       Chars::kBold,       Chars::kCharSize,
-    Chars::kCharSpacing,   Chars::kBaseShift,      Chars::kCharAdjustment,
-    Chars::kRelCharSpacing, Chars::kCharColor,     Chars::kDecoColor,  Chars::kReverse};
+    Chars::kUnderline,     Chars::kOverline,  Chars::kCharBorder,     Chars::kItalic,
+    Chars::kStrikeThrough, Chars::kPattern,   Chars::kRotation,       Chars::kHScaling,
+    Chars::kOutline,       Chars::kVScaling,  Chars::kBold,           Chars::kCharSize,
+    Chars::kCharSpacing,   Chars::kBaseShift, Chars::kCharAdjustment, Chars::kRelCharSpacing,
+    Chars::kCharColor,     Chars::kDecoColor, Chars::kReverse};
 
 }  // namespace
 
@@ -158,7 +158,8 @@ void CTextFrameEditor::WriteGroupText(int kind, std::u16string_view text,
     const int n = static_cast<int>(text.size());
     header[static_cast<size_t>(countUnit)] = static_cast<char16_t>(n);
     if (!even) {
-      for (size_t i = 0; i < entries.size(); ++i) header[static_cast<size_t>(kEntryUnits[i])] = entries[i];
+      for (size_t i = 0; i < entries.size(); ++i)
+        header[static_cast<size_t>(kEntryUnits[i])] = entries[i];
     }
     std::u16string units(text);
     units += {kGroupTrailer, static_cast<char16_t>(n), kGroupTrailer};
@@ -172,8 +173,8 @@ void CTextFrameEditor::WriteGroupText(int kind, std::u16string_view text,
       attrs.insert(attrs.end(), groupAttributes_.begin(), groupAttributes_.end());
       uint8_t f[kFontRecordBytes] = {};
       const bool control = c == kGroupTrailer || c < kSpace;
-      shared::PutI16LE(f, static_cast<int16_t>(control ? caretFont
-                                                       : TypedCharFont(c, caretFont, fonts)));
+      shared::PutI16LE(
+          f, static_cast<int16_t>(control ? caretFont : TypedCharFont(c, caretFont, fonts)));
       fontRecords.insert(fontRecords.end(), f, f + kFontRecordBytes);
     }
     const int total = static_cast<int>(units.size());
@@ -200,12 +201,45 @@ void CTextFrameEditor::WriteGroupText(int kind, std::u16string_view text,
   ShowCaret();
 }
 
+int CTextFrameEditor::PickMembers(std::initializer_list<int> members) {
+  Chars* style = document_ ? document_->GetChangeCharStyle() : nullptr;
+  if (!style || !IsOpen() || textCaret_.index >= CharCount()) return 0;
+  LoadAttributes(textCaret_.index);
+  for (int member : members) {
+    const auto m = static_cast<Chars::Attribute>(member);
+    style->SetFromTextValue(m,
+                            static_cast<int32_t>(ReadField(currentAttributes_.data(), FieldOf(m))));
+  }
+  return 1;
+}
+
+int CTextFrameEditor::PickCharSize() { return PickMembers({Chars::kCharSize}); }
+
+int CTextFrameEditor::PickCharColor() { return PickMembers({Chars::kCharColor}); }
+
+int CTextFrameEditor::PickCharShape() {
+  return PickMembers({Chars::kHScaling, Chars::kVScaling, Chars::kRotation, Chars::kItalic,
+                      Chars::kBold, Chars::kOutline, Chars::kReverse});
+}
+
+int CTextFrameEditor::PickCharDecoration() {
+  return PickMembers({Chars::kUnderline, Chars::kOverline, Chars::kStrikeThrough, Chars::kPattern,
+                      Chars::kCharBorder, Chars::kDecoColor});
+}
+
+int CTextFrameEditor::PickBaseShift() { return PickMembers({Chars::kBaseShift}); }
+
+int CTextFrameEditor::PickCharSpacing() {
+  return PickMembers({Chars::kCharSpacing, Chars::kRelCharSpacing});
+}
+
 void CTextFrameEditor::PickAllCharAttributes() {
   Chars* style = document_ ? document_->GetChangeCharStyle() : nullptr;
   if (!style || !IsOpen()) return;
   LoadAttributes(textCaret_.index);
   for (Chars::Attribute m : kPickOrder) {
-    style->SetFromTextValue(m, static_cast<int32_t>(ReadField(currentAttributes_.data(), FieldOf(m))));
+    style->SetFromTextValue(m,
+                            static_cast<int32_t>(ReadField(currentAttributes_.data(), FieldOf(m))));
   }
   std::array<uint8_t, kFontDescriptionBytes> d{};
   const int font = shared::ReadI16LE(currentFont_.data());
@@ -297,8 +331,8 @@ void CTextFrameEditor::ApplyStyleFonts(int command) {
 
 bool CTextFrameEditor::BeginFrameSettingsStep() {
   if (!IsOpen()) return false;
-  const int fit = shared::ReadU16LE(record_.data() + figures::kTextFrameFitAt) &
-                  figures::kTextFrameFitMask;
+  const int fit =
+      shared::ReadU16LE(record_.data() + figures::kTextFrameFitAt) & figures::kTextFrameFitMask;
   if (IsFrameEmpty() && fit != 0) {
     // The frame would be removed when its edit ends: no settings to copy.
     if (document_) document_->FireInquire(kErrNotNow, 1, 1);

@@ -116,7 +116,9 @@ TEST_F(MacroEditOperationsTest, Command146WhileATextFrameIsEditedDeletesAtTheCar
   ASSERT_EQ(Run(433, {u"abc"}), 0u);
   ASSERT_EQ(Run(454, {int32_t{1}, int32_t{1}}), 0u);
   ASSERT_EQ(Run(146, {}), 0u);
-  EXPECT_EQ(editor->EditedText(), u"bc");
+  std::u16string text(static_cast<size_t>(editor->CharCount() - 1), u'\0');
+  editor->ReadChars(1, static_cast<int>(text.size()), text.data());
+  EXPECT_EQ(text, u"bc");
   EXPECT_EQ(FiguresOnPage(), figures) << "the frame stays";
   Doc()->EndTextEditing(true);
 }

@@ -3,21 +3,24 @@
 #include <string>
 #include <vector>
 
-#include "objectmodel/attributes/CharStyle.h"
 #include "DocumentMemberCalls.h"
 #include "MacroTextTestSupport.h"
+#include "objectmodel/attributes/CharStyle.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
 
 namespace {
 
 class TextAttributesTest : public MacroTextTest {
  protected:
-  // Editing a frame with text and its first character selected.
-  void EditWithSelection(int32_t charSizeInternal = 0) {
-    EditNewFrame(charSizeInternal);
+  // Editing a frame with text, its line selected and the caret on its
+  // first character.
+  void EditWithSelection() {
+    EditNewFullFrame();
     ASSERT_EQ(Code(433, {u"ab"}), 0u);
     Code(453, {});
     ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
+    ASSERT_EQ(Code(453, {}), 0u);
+    ASSERT_TRUE(editor_->HasTextSelection());
   }
   CCharStyle* Style() { return doc_->GetChangeCharStyle(); }
   const MacroArgValue missing_;
@@ -193,13 +196,18 @@ TEST_F(TextAttributesTest, SpacingIndentsAndEvenSpacingRoundTrip) {
   EXPECT_EQ(Style()->m_relCharSpacing, 0);
   EXPECT_EQ(Run(1393, {}).Number(), 20);
   EXPECT_EQ(Code(81, {int32_t{1}, int32_t{201}}), 0x2020BE9u);
-  ASSERT_EQ(Code(411, {int32_t{1}, int32_t{2}, int32_t{3}, int32_t{-4}, int32_t{5}}), 0u);
+  // The paragraph keeps the indents as two pairs, the first line's start
+  // and end (5 - 4, 6 - 2) and the other lines' (5, 6).
+  ASSERT_EQ(Code(411, {int32_t{1}, int32_t{5}, int32_t{6}, int32_t{-4}, int32_t{2}}), 0u);
   const MacroTextOutcome indents = Run(362, {});
   for (int16_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(indents.Arg(i), (std::vector<double>{2, 3, -4, 5})[i]);
+    EXPECT_EQ(indents.Arg(i), (std::vector<double>{5, 6, -4, 2})[i]);
   }
   EXPECT_EQ(Code(411, {int32_t{1}, int32_t{-1}, int32_t{3}, int32_t{4}, int32_t{5}}), 0x2020BE9u);
   ASSERT_EQ(Code(285, {int32_t{1}, int32_t{12}}), 0u);
+  // The caret inside the group made over the line reads its columns.
+  ASSERT_EQ(Code(453, {}), 0u);
+  ASSERT_EQ(Code(134, {int32_t{1}}), 0u);
   EXPECT_EQ(Run(347, {}).Number(), 12);
   ASSERT_EQ(Code(464, {int32_t{1}, 2.5}), 0u);
   EXPECT_DOUBLE_EQ(Run(368, {}).Number(), 2.5);
@@ -220,7 +228,7 @@ TEST_F(TextAttributesTest, EditorValuesOfWidthAlignmentAndSuperscript) {
   } cases[] = {
       {47, missing, 5021, -1},    {75, int32_t{1}, 5025, 0},  {75, int32_t{2}, 5025, 1},
       {72, missing, 5026, 3},     {72, int32_t{0}, 5026, 3},  {72, int32_t{3}, 5026, 2},
-      {695, int32_t{0}, 5028, 7}, {695, int32_t{1}, 5028, 0}, {695, int32_t{7}, 5028, 6},
+      {695, int32_t{0}, 5028, 1}, {695, int32_t{1}, 5028, 2}, {695, int32_t{7}, 5028, 8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.number << " " << c.value.value.index());
@@ -295,8 +303,9 @@ TEST_F(TextAttributesTest, FontsBySlotAndTheSuperscriptMark) {
   const double expected[] = {1, 1, 6, 1};
   for (int16_t i = 0; i < 4; ++i) EXPECT_EQ(fonts.Arg(i), expected[i]) << i;
   EXPECT_EQ(Run(443, {}).Number(), 0);
-  ASSERT_EQ(Code(433, {std::u16string{char16_t{28}, char16_t{39}}}), 0u);
-  Code(130, {int32_t{2}});
+  // A superscript group made over the selection, the caret on it.
+  ASSERT_EQ(Code(695, {int32_t{1}}), 0u);
+  ASSERT_EQ(Code(453, {}), 0u);
   EXPECT_EQ(Run(443, {}).Number(), 1);
   // A face by name joins the editor's font list, which 356 reports.
   ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
@@ -307,6 +316,115 @@ TEST_F(TextAttributesTest, FontsBySlotAndTheSuperscriptMark) {
   ASSERT_EQ(list.paramValues.size(), 1u);
   EXPECT_EQ(std::get<int32_t>(list.paramValues[0].value), 5);
   EXPECT_EQ(doc_->GetInputModeType(), 1) << "back to the mode before";
+}
+
+}  // namespace
+
+namespace {
+
+// The setters change the characters of the selection only: each character
+// keeps its own attributes, which the queries read where the caret stands.
+TEST_F(TextAttributesTest, SettersChangeOnlyTheSelectedCharacters) {
+  EditNewFullFrame();
+  ASSERT_EQ(Code(433, {u"abc"}), 0u);
+  // "b" selected as a range with the caret.
+  ASSERT_EQ(Code(454, {int32_t{1}, int32_t{2}}), 0u);
+  ASSERT_EQ(Code(592, {int32_t{1}}), 0u);
+  ASSERT_EQ(Code(593, {}), 0u);
+  ASSERT_EQ(Code(134, {int32_t{1}}), 0u);
+  ASSERT_EQ(Code(591, {}), 0u);
+  ASSERT_EQ(editor_->SelectedText(), u"b");
+  const double base = Run(327, {}).Number();
+  ASSERT_NE(base, 24.0);
+  ASSERT_EQ(Code(79, {int32_t{1}, 24.0}), 0u);
+  ASSERT_EQ(Code(73, {int32_t{0x0000FF}}), 0u);
+  ASSERT_EQ(Code(85, {int32_t{2}, 3.0}), 0u);
+  const struct {
+    int column;
+    double size;
+    double colour;
+    double shift;
+  } expected[] = {{1, base, 0, 0}, {2, 24.0, 0x0000FF, 3.0}, {3, base, 0, 0}};
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.column);
+    ASSERT_EQ(Code(454, {int32_t{1}, int32_t{e.column}}), 0u);
+    EXPECT_NEAR(Run(327, {}).Number(), e.size, 0.05);
+    EXPECT_EQ(Run(324, {}).Number(), e.colour);
+    EXPECT_NEAR(Run(330, {}).Number(), e.shift, 1e-9);
+  }
+}
+
+// Hostile arguments: out of range raises 0x2020BE9, missing 0x2020BEC,
+// nothing to act on 0x2020BC2; none of them changes the text or the
+// attributes at the caret.
+TEST_F(TextAttributesTest, RefusedArgumentsChangeNothing) {
+  EditNewFullFrame();
+  ASSERT_EQ(Code(433, {u"ab"}), 0u);
+  ASSERT_EQ(Code(453, {}), 0u);
+  const MacroArgValue missing;
+  const struct {
+    int32_t number;
+    std::vector<MacroArgValue> args;
+    uint32_t code;
+  } cases[] = {
+      {433, {std::u16string(201, u'x')}, 0x2020BE9u},
+      {433, {u"x", int32_t{2}}, 0x2020BE9u},
+      {433, {}, 0x2020BECu},
+      {454, {int32_t{0}, int32_t{1}}, 0x2020BE9u},
+      {454, {missing, int32_t{1}}, 0x2020BECu},
+      {85, {int32_t{2}, 100.0}, 0x2020BE9u},
+      {81, {int32_t{1}, int32_t{201}}, 0x2020BE9u},
+      {695, {int32_t{8}}, 0x2020BE9u},
+      {550, {}, 0x2020BECu},
+      {550, {int32_t{9}}, 0x2020BC2u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(Code(c.number, c.args), c.code);
+    ASSERT_TRUE(editor_->IsOpen());
+    EXPECT_EQ(TextOf(), u"ab");
+    EXPECT_EQ(Caret(), 0u);
+    EXPECT_NEAR(Run(330, {}).Number(), 0, 1e-9);
+  }
+  // Behind the text the queries have nothing to act on.
+  ASSERT_EQ(Code(451, {}), 0u);
+  for (int32_t number : {327, 324, 330, 1393}) EXPECT_EQ(Code(number, {}), 0x2020BC2u) << number;
+}
+
+// 310 checks its fonts first: a Japanese font must have the Shift-JIS
+// character set (128), a Latin font must not, and the value 4 is refused.
+TEST_F(TextAttributesTest, FontsOfTheWrongCharacterSetAreRefused) {
+  EditWithSelection();
+  const MacroArgValue missing;
+  const struct {
+    std::vector<MacroArgValue> args;
+    uint32_t code;
+  } cases[] = {
+      {{u"DejaVu Sans"}, 0x2020BE9u},                  // Latin face as the Japanese font
+      {{missing, missing, u"ＭＳ 明朝"}, 0x2020BE9u},  // Japanese face as the Latin font
+      {{int32_t{4}}, 0x2020BE9u},                      // the value 4
+      {{missing, missing, int32_t{4}}, 0x2020BE9u},
+      {{u"no such face"}, 0x2020BE9u},
+      {{u"ＭＳ 明朝", missing, u"DejaVu Sans"}, 0u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.args.size());
+    EXPECT_EQ(Code(310, c.args), c.code);
+  }
+}
+
+// A macro's insertion is an edit step of the open frame: the editor's
+// undo of the step gives the text before it back, a second undo the text
+// after it.
+TEST_F(TextAttributesTest, InsertedTextIsOneEditStep) {
+  EditNewFullFrame();
+  ASSERT_EQ(Code(433, {u"ab"}), 0u);
+  ASSERT_EQ(Code(433, {u"cd", int32_t{1}}), 0u);
+  ASSERT_EQ(TextOf(), u"abcd\r");
+  editor_->UndoEditStep();
+  EXPECT_EQ(TextOf(), u"ab");
+  editor_->UndoEditStep();
+  EXPECT_EQ(TextOf(), u"abcd\r");
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 // The text-frame editing commands of the macros, through the document's
 // command object and its text-frame editor.
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "shell/DravControlApp.h"
 #include "MacroTextTestSupport.h"
 #include "RecordingScriptObject.h"
 #include "objectmodel/attributes/TextFrameStyle.h"
-#include "shell/services/UnitConversions.h"
 #include "shared/DocumentUnit.h"
+#include "shell/DravControlApp.h"
+#include "shell/services/UnitConversions.h"
 
 namespace {
 
@@ -46,14 +47,14 @@ TEST_F(TextFramesTest, EditingCommandsOutsideTextEditingRaise2020D81) {
 TEST_F(TextFramesTest, InsertTextTakesAtMost200UnitsAndBreaksOnlyWhenAsked) {
   EditNewFrame();
   EXPECT_EQ(Code(433, {std::u16string(201, u'a')}), 0x2020BE9u);
-  EXPECT_TRUE(editor_->EditedText().empty());
+  EXPECT_TRUE(TextOf().empty());
   EXPECT_EQ(Code(433, {}), 0x2020BECu);
   EXPECT_EQ(Code(433, {u"ab"}), 0u);
-  EXPECT_EQ(editor_->EditedText(), u"ab") << "no line break without argument 1";
+  EXPECT_EQ(TextOf(), u"ab") << "no line break without argument 1";
   EXPECT_EQ(Code(433, {u"c", int32_t{1}}), 0u);
-  EXPECT_EQ(editor_->EditedText(), u"abc\r");
+  EXPECT_EQ(TextOf(), u"abc\r");
   EXPECT_EQ(Code(433, {std::u16string(200, u'z')}), 0u);
-  EXPECT_EQ(editor_->EditedText().size(), 204u);
+  EXPECT_EQ(TextOf().size(), 204u);
   EXPECT_EQ(Code(433, {u"c", int32_t{2}}), 0x2020BE9u);
   EXPECT_EQ(Code(432, {int32_t{0}}), 0x2020BE9u) << "a count below 1";
 }
@@ -78,9 +79,9 @@ TEST_F(TextFramesTest, TabsDeletionsLineBreaksAndClearingWorkAtTheCaret) {
     ASSERT_EQ(Code(step.number, step.number == 151 ? std::vector<MacroArgValue>{}
                                                    : std::vector<MacroArgValue>{step.count}),
               0u);
-    EXPECT_EQ(editor_->EditedText(), step.text);
+    EXPECT_EQ(TextOf(), step.text);
   }
-  EXPECT_EQ(editor_->GetCaret(), 0u);
+  EXPECT_EQ(Caret(), 0u);
   for (int32_t number : {699, 31, 154}) EXPECT_EQ(Code(number, {int32_t{0}}), 0x2020BE9u);
 }
 
@@ -91,7 +92,7 @@ TEST_F(TextFramesTest, CaretCharacterKindReadsTheEditorsZeroAsTwo) {
   ASSERT_EQ(Code(433, {u"a あ\t", int32_t{1}}), 0u);
   Code(453, {});
   for (int16_t kind : {1, 1, 2, 2, 2}) {
-    SCOPED_TRACE(editor_->GetCaret());
+    SCOPED_TRACE(Caret());
     EXPECT_EQ(Run(325, {}).Number(), kind);
     Code(134, {int32_t{1}});
   }
@@ -101,23 +102,26 @@ TEST_F(TextFramesTest, SelectFromStartMarkActsOnlyWithAMarkAndNoSelection) {
   EditNewFrame();
   ASSERT_EQ(Code(433, {u"hello"}), 0u);
   EXPECT_EQ(Code(614, {}), 0u);
-  EXPECT_FALSE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected) << "no mark";
+  EXPECT_FALSE(editor_->HasTextSelection()) << "no mark";
   Code(453, {});
   ASSERT_EQ(Code(592, {int32_t{1}}), 0u);
   ASSERT_EQ(Code(593, {}), 0u);
   Code(134, {int32_t{3}});
-  ASSERT_FALSE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected);
+  ASSERT_TRUE(editor_->HasTextSelection()) << "the range follows the caret";
+  ASSERT_EQ(Code(49, {}), 0u);
+  ASSERT_FALSE(editor_->HasTextSelection());
   EXPECT_EQ(Code(614, {}), 0u);
-  EXPECT_TRUE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected);
+  EXPECT_TRUE(editor_->HasTextSelection());
   EXPECT_EQ(editor_->SelectedText(), u"hel");
+  ASSERT_EQ(Code(591, {}), 0u);
   // 160 selects nothing with the caret behind the text or beyond 100 lines.
   Code(49, {});
   Code(451, {});
   ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
-  EXPECT_FALSE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected);
+  EXPECT_FALSE(editor_->HasTextSelection());
   Code(453, {});
   ASSERT_EQ(Code(160, {int32_t{101}}), 0u);
-  EXPECT_FALSE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected);
+  EXPECT_FALSE(editor_->HasTextSelection());
 }
 
 // 490 makes a frame of width and height given in points (0 to 200), on
@@ -137,9 +141,9 @@ TEST_F(TextFramesTest, NewFrameAtAPointOnThePage) {
   EXPECT_EQ(Run(126, {}).Number(), 0);
   ASSERT_EQ(Code(490, {inside, int32_t{20}, int32_t{10}, u"box"}), 0u);
   EXPECT_EQ(Run(126, {}).Number(), 1);
-  ASSERT_TRUE(editor_->IsEditing());
+  ASSERT_TRUE(editor_->IsOpen());
   EXPECT_EQ(Run(391, {}).Text(), u"box");
-  const FDMRECT rect = editor_->GetFrameRect();
+  const FDMRECT rect = editor_->OpenFrameRect();
   EXPECT_EQ(rect.left, shared::kPageCorner + 400);
   EXPECT_EQ(rect.right - rect.left, TenthPointToInternal(200));
   EXPECT_EQ(rect.bottom - rect.top, TenthPointToInternal(100));
@@ -224,14 +228,14 @@ TEST_F(TextFramesTest, CaretCommandsMoveByDirectionAndCode) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.number);
     ASSERT_EQ(Code(step.number, step.args), 0u);
-    EXPECT_EQ(editor_->GetCaret(), step.caret);
+    EXPECT_EQ(Caret(), step.caret);
   }
   ASSERT_EQ(Code(434, {int32_t{2}}), 0u);
   Code(453, {});
   ASSERT_EQ(Run(131, {int32_t{2}}).Number(), 2) << "forward in a vertical frame";
-  EXPECT_EQ(editor_->GetCaret(), 2u);
+  EXPECT_EQ(Caret(), 2u);
   ASSERT_EQ(Run(136, {int32_t{1}}).Number(), 1);
-  EXPECT_EQ(editor_->GetCaret(), 1u);
+  EXPECT_EQ(Caret(), 1u);
 }
 
 TEST_F(TextFramesTest, MovementCodesFollowTheWritingDirection) {
@@ -261,15 +265,14 @@ TEST_F(TextFramesTest, RangeStepsRunInOrder) {
   EXPECT_EQ(editor_->GetSelectionUnit(), 0);
   EXPECT_EQ(Code(592, {int32_t{1}}), 0x2020E07u);
   EXPECT_EQ(Code(593, {}), 0u);
-  EXPECT_FALSE(editor_->IsCaretShown());
   EXPECT_EQ(Run(134, {int32_t{2}}).Number(), 2);
-  EXPECT_EQ(editor_->GetSelectionEnd(), 2u) << "the range follows the caret while marked";
+  EXPECT_EQ(static_cast<size_t>(editor_->TextSelection().end), 2u)
+      << "the range follows the caret while marked";
   EXPECT_EQ(Code(591, {}), 0u);
-  EXPECT_TRUE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected);
+  EXPECT_TRUE(editor_->HasTextSelection());
   EXPECT_EQ(editor_->SelectedText(), u"he");
-  EXPECT_TRUE(editor_->IsCaretShown());
   EXPECT_EQ(Code(49, {}), 0u);
-  EXPECT_FALSE(editor_->GetStateWord() & CTextFrameEditor::kStateSelected);
+  EXPECT_FALSE(editor_->HasTextSelection());
 }
 
 TEST_F(TextFramesTest, ParagraphSpacingKind2TakesMinus50AndRefusesMinus60) {
@@ -502,24 +505,29 @@ TEST_F(TextFramesTest, WritingDirectionGoesToTheStyleAndTheCore) {
 
 TEST_F(TextFramesTest, RepeatedRangeMayNotPass20001Characters) {
   EditNewFrame();
+  // The whole text selected as a range from its start to its end.
+  auto selectAll = [&] {
+    Code(453, {});
+    ASSERT_EQ(Code(592, {int32_t{1}}), 0u);
+    ASSERT_EQ(Code(593, {}), 0u);
+    ASSERT_EQ(Code(451, {}), 0u);
+    ASSERT_EQ(Code(591, {}), 0u);
+  };
   ASSERT_EQ(Code(433, {std::u16string(200, u'a')}), 0u);
-  Code(453, {});
-  ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
+  selectAll();
   ASSERT_EQ(editor_->SelectedText().size(), 200u);
   EXPECT_EQ(Code(194, {int32_t{2}}), 0u);
-  EXPECT_EQ(editor_->EditedText().size(), 600u);
+  EXPECT_EQ(TextOf().size(), 600u);
   // An edit ends the selection.
   ASSERT_EQ(Code(433, {u"b"}), 0u);
   EXPECT_TRUE(editor_->SelectedText().empty());
   for (int i = 0; i < 32; ++i) ASSERT_EQ(Code(433, {std::u16string(200, u'c')}), 0u);
-  Code(453, {});
-  ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
+  selectAll();
   ASSERT_EQ(editor_->SelectedText().size(), 7001u);
   EXPECT_EQ(Code(194, {int32_t{1}}), 0u) << "14002 characters";
-  Code(453, {});
-  ASSERT_EQ(Code(160, {int32_t{1}}), 0u);
+  selectAll();
   EXPECT_EQ(Code(194, {int32_t{1}}), 0x2020B44u) << "28004 characters";
-  EXPECT_EQ(editor_->EditedText().size(), 14002u);
+  EXPECT_EQ(TextOf().size(), 14002u);
 }
 
 }  // namespace
@@ -557,24 +565,66 @@ TEST_F(TextFramesTest, CaretPlacePastTheLastLineAndItsHostileArguments) {
 }
 
 // 329 answers the class of the character at the caret: 40 a superscript
-// group's mark, 41 an even-spacing group's, 9 a tab, 10 a paragraph end,
-// 20 a space of either width, 31 and 30 the two ranges of internal marks,
-// 21 any other character; behind the text there is nothing to act on.
+// group's, 41 an even-spacing group's, 9 a tab, 10 a paragraph end, 20 a
+// space of either width, 31 and 30 the two ranges of internal marks, 21
+// any other character; behind the text there is nothing to act on. The
+// groups are made by 285 and 695 on the selected character.
 TEST_F(TextFramesTest, CaretCharacterClassByTheCharacter) {
-  EditNewFrame();
-  const std::u16string text = u"a \t\x3000\x1c\x27\x1c\x26\xFD21\xFD81\x65E5";
-  ASSERT_EQ(Code(433, {text, int32_t{1}}), 0u);
-  struct Case {
-    int column;
-    int characterClass;
+  EditNewFullFrame();
+  ASSERT_EQ(Code(433, {u"a \t\x3000\xFD21\xFD81\x65E5"
+                       u"EXZ",
+                       int32_t{1}}),
+            0u);
+  auto selectColumn = [&](int column) {
+    ASSERT_EQ(Code(454, {int32_t{1}, int32_t{column}}), 0u);
+    ASSERT_EQ(Code(592, {int32_t{1}}), 0u);
+    ASSERT_EQ(Code(593, {}), 0u);
+    ASSERT_EQ(Code(134, {int32_t{1}}), 0u);
+    ASSERT_EQ(Code(591, {}), 0u);
   };
-  const Case cases[] = {{1, 21}, {2, 20}, {3, 9},  {4, 20}, {5, 40},
-                        {7, 41}, {9, 31}, {10, 30}, {11, 21}, {12, 10}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.column);
-    ASSERT_EQ(Code(454, {int32_t{1}, int32_t{c.column}}), 0u);
-    EXPECT_EQ(Run(329, {}).Number(), c.characterClass);
+  selectColumn(8);
+  ASSERT_EQ(editor_->SelectedText(), u"E");
+  ASSERT_EQ(Code(285, {int32_t{1}, int32_t{2}}), 0u);
+  selectColumn(10);
+  ASSERT_EQ(editor_->SelectedText(), u"Z");
+  ASSERT_EQ(Code(695, {int32_t{1}}), 0u);
+  // Walk the text from its start with 134 (forward in a horizontal frame):
+  // a superscript group is one step, the caret stands on it only when it
+  // comes back to it.
+  ASSERT_EQ(Code(453, {}), 0u);
+  const int forward[] = {21, 20, 9, 20, 31, 30, 21, 41, 21, 10};
+  for (size_t i = 0; i < std::size(forward); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Run(329, {}).Number(), forward[i]);
+    ASSERT_EQ(Run(134, {int32_t{1}}).Number(), 1);
   }
+  EXPECT_EQ(Run(329, {}).Number(), 0) << "behind the text";
+  std::vector<int> back;
+  while (Run(130, {int32_t{1}}).Number() == 1 && back.size() < 4) {
+    back.push_back(static_cast<int>(Run(329, {}).Number()));
+  }
+  EXPECT_EQ(back, (std::vector<int>{10, 21, 41, 21})) << "the superscript group is one step";
+  // A line that starts with a superscript group has the caret on it.
+  selectColumn(1);
+  ASSERT_EQ(editor_->SelectedText(), u"a");
+  ASSERT_EQ(Code(695, {int32_t{1}}), 0u);
+  ASSERT_EQ(Code(453, {}), 0u);
+  EXPECT_EQ(Run(329, {}).Number(), 40);
+  EXPECT_EQ(Run(323, {}).code, 0u);
+  EXPECT_EQ(Run(323, {}).Text(), u"<none>") << "no character for a group's mark";
+}
+
+// A text holding the units that open and close the storage's groups is
+// refused whole: inserted, it would break the frame's text apart.
+TEST_F(TextFramesTest, InsertedTextWithGroupControlUnitsIsRefusedWhole) {
+  EditNewFrame();
+  ASSERT_EQ(Code(433, {u"ab"}), 0u);
+  for (const char16_t* hostile : {u"x\x1c\x27y", u"\x1d", u"z\x1e", u"\x01"}) {
+    EXPECT_EQ(Code(433, {std::u16string(hostile)}), 0x2020BE9u);
+    EXPECT_EQ(TextOf(), u"ab");
+  }
+  EXPECT_EQ(Code(433, {u"\t"}), 0u) << "a tab is text";
+  EXPECT_EQ(TextOf(), u"ab\t");
 }
 
 // 126 counts the text frames of the current page and nothing else on it.

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "../figures/RecordBuilders.h"
-#include "shell/DravControlApp.h"
 #include "MacroTextTestSupport.h"
 #include "RecordingScriptObject.h"
 #include "objectmodel/attributes/StringSetup.h"
 #include "shared/ByNameCalls.h"
+#include "shell/DravControlApp.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ TEST_F(TextSearchTest, FindSwitchesToTheEditorAndBack) {
   ASSERT_TRUE(editor_->IsEditing());
   EXPECT_EQ(Code(647, {u"two"}), 0u);
   EXPECT_EQ(doc_->GetInputModeType(), kSelectMode);
-  EXPECT_EQ(editor_->GetCaret(), 7u);
+  EXPECT_EQ(Caret(), 7u);
   EXPECT_EQ(Run(1463, {}).Text(), u"") << "outside mode 50";
   EXPECT_EQ(Run(649, {}).Number(), 0) << "outside mode 50";
   // An out-of-range switch leaves the editor active.
@@ -139,7 +139,7 @@ TEST_F(TextSearchTest, TheEditorsAnswersBecomeErrors) {
   EXPECT_EQ(Code(647, {u""}), 0x2020E2Fu);
   EXPECT_EQ(Code(647, {u"abc"}), 0u);
   EXPECT_EQ(Code(109, {int32_t{1}}), 0u);
-  EXPECT_EQ(editor_->GetCaret(), 7u);
+  EXPECT_EQ(Caret(), 7u);
   EXPECT_EQ(Code(109, {int32_t{1}}), 0x2020E30u);
   EXPECT_EQ(Code(109, {int32_t{3}}), 0x2020BE9u);
   // The switches go to the string setup and the search-state word.
@@ -152,7 +152,7 @@ TEST_F(TextSearchTest, TheEditorsAnswersBecomeErrors) {
   EXPECT_EQ(setup->m_rules[CStringSetup::kMatchKana], 0);
   EXPECT_EQ(setup->m_useQira, 1);
   EXPECT_EQ(editor_->GetSearchStateWord() & 0xFE, CTextFrameEditor::kSearchMatchWidthBit);
-  EXPECT_EQ(editor_->GetCaret(), 4u) << "backward from the end";
+  EXPECT_EQ(Caret(), 4u) << "backward from the end";
 }
 
 // The switches of a search go into the search-state word: bit 6 for
@@ -189,14 +189,14 @@ TEST_F(TextSearchTest, ReplaceAndReplaceAgain) {
   EditText(u"a-b-c");
   EXPECT_EQ(Code(108, {}), 0x2020E2Fu);
   EXPECT_EQ(Code(612, {u"-", u"+"}), 0u);
-  EXPECT_EQ(editor_->EditedText(), u"a+b-c");
+  EXPECT_EQ(TextOf(), u"a+b-c");
   EXPECT_EQ(Code(108, {}), 0u);
-  EXPECT_EQ(editor_->EditedText(), u"a+b+c");
+  EXPECT_EQ(TextOf(), u"a+b+c");
   Code(453, {});
   EXPECT_EQ(Code(612, {u"+", u"=", int32_t{1}, int32_t{0}, int32_t{0}, int32_t{0}, int32_t{0},
                        int32_t{0}, int32_t{2}}),
             0u);
-  EXPECT_EQ(editor_->EditedText(), u"a=b=c") << "scope 2 from the start replaces every match";
+  EXPECT_EQ(TextOf(), u"a=b=c") << "scope 2 from the start replaces every match";
 }
 
 // Search and replacement texts longer than the editor's 256 units are
@@ -205,26 +205,28 @@ TEST_F(TextSearchTest, TextsOver256UnitsAreRefusedAndNothingIsSearched) {
   const std::u16string long256(256, u'x');
   EditText(long256 + u"y");
   ASSERT_EQ(Code(647, {long256}), 0u);
-  const size_t caret = editor_->GetCaret();
+  const size_t caret = Caret();
   sent_.clear();
   EXPECT_EQ(Code(647, {long256 + u"x"}), 0x2020BE9u);
   EXPECT_EQ(Code(612, {u"y", long256 + u"z"}), 0x2020BE9u);
   EXPECT_EQ(editor_->GetLastSearchText(), long256);
-  EXPECT_EQ(editor_->GetCaret(), caret);
-  EXPECT_EQ(editor_->EditedText(), long256 + u"y");
+  EXPECT_EQ(Caret(), caret);
+  EXPECT_EQ(TextOf(), long256 + u"y");
   EXPECT_TRUE(sent_.empty());
 }
 
 TEST_F(TextSearchTest, CaretCharacterAndItsClass) {
+  // The marks of groups are read on groups the commands made (the text
+  // frame tests' class walk): a text cannot carry them.
   EditText(std::u16string(u"a\t") + char16_t{0x8140} + u" \r" + char16_t{0xFD25} +
-           char16_t{0xFD81} + char16_t{28} + char16_t{39});
+           char16_t{0xFD81} + u"z");
   const struct {
     int16_t cls;
     const char16_t* text;  // null: no character
   } expected[] = {{21, u"a"},    {9, nullptr},    {20, u"\x8140"}, {20, u" "},
-                  {10, nullptr}, {31, u"\xFD25"}, {30, u"\xFD81"}, {40, nullptr}};
+                  {10, nullptr}, {31, u"\xFD25"}, {30, u"\xFD81"}, {21, u"z"}};
   for (const auto& e : expected) {
-    SCOPED_TRACE(editor_->GetCaret());
+    SCOPED_TRACE(Caret());
     EXPECT_EQ(Run(329, {}).Number(), e.cls);
     const MacroTextOutcome character = Run(323, {});
     EXPECT_EQ(character.code, 0u);
@@ -283,10 +285,10 @@ TEST_F(TextSearchTest, RepeatedSearchesSwitchToTheEditorAndBack) {
   ASSERT_TRUE(doc_->SetInputMode(kSelectMode));
   EXPECT_EQ(Code(108, {}), 0u);
   EXPECT_EQ(doc_->GetInputModeType(), kSelectMode);
-  EXPECT_EQ(editor_->EditedText(), u"a-b+c+d");
+  EXPECT_EQ(TextOf(), u"a-b+c+d");
   EXPECT_EQ(Code(109, {int32_t{2}}), 0u);
   EXPECT_EQ(doc_->GetInputModeType(), kSelectMode);
-  EXPECT_EQ(editor_->GetCaret(), 1u) << "backward to the first dash";
+  EXPECT_EQ(Caret(), 1u) << "backward to the first dash";
 }
 
 }  // namespace

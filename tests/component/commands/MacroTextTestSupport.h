@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "shell/DravEvents.h"
 #include "MacroCommandTestSupport.h"
 #include "RouteEventSink.h"
-#include "text/TextFrameEditor.h"
+#include "TextFrameMaker.h"
 #include "bwfdm/FdmStore.h"
 #include "bwoleutl/OleUtlSinks.h"
 #include "bwpre/MacroCommandObjects.h"
+#include "shell/DravEvents.h"
+#include "text/TextFrameEditor.h"
 
 struct MacroTextOutcome {
   uint32_t code = 0;
@@ -86,6 +87,16 @@ class MacroTextTest : public testing::Test {
     return Run(number, std::move(values)).code;
   }
 
+  // The open frame's text between its opening and closing paragraph ends.
+  std::u16string TextOf() const {
+    if (!editor_->IsOpen() || editor_->CharCount() <= 1) return {};
+    std::u16string units(static_cast<size_t>(editor_->CharCount() - 1), u'\0');
+    editor_->ReadChars(1, static_cast<int>(units.size()), units.data());
+    return units;
+  }
+  // The caret as an index into TextOf() (0 before the first unit).
+  size_t Caret() const { return static_cast<size_t>(editor_->CaretRecord().index - 1); }
+
   // Appends a new text frame to the current page; its index.
   int AddFrame(int32_t charSizeInternal = 0) {
     CTextFrameEditor maker(doc_.get());
@@ -103,6 +114,15 @@ class MacroTextTest : public testing::Test {
     ASSERT_EQ(Code(550, {int32_t{index + 1}}), 0u);
     ASSERT_EQ(doc_->GetInputModeType(), kTextMode);
     ASSERT_TRUE(editor_->IsEditing());
+  }
+
+  // Text-frame editing of a new full-form frame of the current page, whose
+  // characters keep attributes of their own (a simple frame's text is
+  // styled as a whole).
+  void EditNewFullFrame() {
+    const int index = textmaker::AddFrame(doc_.get(), doc_->GetCurrentPage(), {});
+    ASSERT_EQ(Code(550, {int32_t{index + 1}}), 0u);
+    ASSERT_TRUE(editor_->IsOpen());
   }
 
   MacroTestDocument doc_;
