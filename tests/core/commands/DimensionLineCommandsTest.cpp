@@ -137,6 +137,18 @@ TEST_F(DimensionLineCommands, ToolsShowTheToolbarAndStartTheLastDimensionMode) {
   }
 }
 
+// A second 140 finds the toolbar it showed itself visible: the toolbar
+// stays marked as shown for the mode and goes when the mode is left.
+TEST_F(DimensionLineCommands, ToolsRunAgainKeepTheToolbarMarkedAsShownForTheMode) {
+  FakeScriptObject& bar = DimensionToolbar(false);
+  EXPECT_EQ(core::RunCommand(140), shared::kCommandDone);
+  ASSERT_TRUE(bar.Get(u"Visible").ToBoolean());
+  EXPECT_EQ(core::RunCommand(140), shared::kCommandDone);
+  EXPECT_TRUE(bar.Get(u"Visible").ToBoolean());
+  core::LeaveDimensionMode(100, 250);
+  EXPECT_FALSE(bar.Get(u"Visible").ToBoolean());
+}
+
 TEST_F(DimensionLineCommands, ToolsStartTheRememberedDimensionMode) {
   DimensionToolbar(true);
   core::SetLastInputModes(210, 259);
