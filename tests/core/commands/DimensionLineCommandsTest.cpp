@@ -273,6 +273,31 @@ TEST_F(DimensionLineCommands, ThePickButtonStartsThePickOfTheDialogsForm) {
   core::DestroyAllDialogs();
 }
 
+// Run by a macro's standard-function call, the pick tells the macro that
+// the command goes on, so the macro waits for the pick to end; a cancelled
+// dialog tells it nothing and the macro does not wait.
+TEST_F(DimensionLineCommands, APickDuringAMacroCallMakesTheMacroWaitForIt) {
+  FakeScriptObject& workPlace = Object();
+  int waits = 0;
+  workPlace.Property(u"RevolveDepth", LongValue(0));
+  workPlace.On(u"Revolve", [&](const std::vector<const SprValue*>& args, SprValue* result) {
+    if (!args.empty()) return;
+    ++waits;
+    frametest::AnswerLong(result, 1);
+  });
+  workPlace.On(u"Dispel", [](const auto&, SprValue*) {});
+  root.ObjectProperty(u"WorkPlace", &workPlace);
+  for (const INT_PTR end : {INT_PTR{IDCANCEL}, INT_PTR{core::kDimensionLinePickResult}}) {
+    SCOPED_TRACE(end);
+    waits = 0;
+    AnswerSettings(nullptr, end);
+    shared::OwnedScriptValue result;
+    EXPECT_EQ(Run(u"DRAV_STDFUNCTIONMACRO", {shared::ScriptArg::InitLong(1716)}, &result), 0);
+    EXPECT_EQ(waits, end == IDCANCEL ? 0 : 1);
+  }
+  core::DestroyAllDialogs();
+}
+
 // After the pick the point-status event reopens the dialog (origin 1): in
 // mode 3 for a change, else 2, whatever is selected; a pick from there
 // picks again for the same form.
