@@ -137,6 +137,18 @@ TEST_F(DimensionLineCommands, ToolsShowTheToolbarAndStartTheLastDimensionMode) {
   }
 }
 
+// A second 140 finds the toolbar it showed itself visible: the toolbar
+// stays marked as shown for the mode and goes when the mode is left.
+TEST_F(DimensionLineCommands, ToolsRunAgainKeepTheToolbarMarkedAsShownForTheMode) {
+  FakeScriptObject& bar = DimensionToolbar(false);
+  EXPECT_EQ(core::RunCommand(140), shared::kCommandDone);
+  ASSERT_TRUE(bar.Get(u"Visible").ToBoolean());
+  EXPECT_EQ(core::RunCommand(140), shared::kCommandDone);
+  EXPECT_TRUE(bar.Get(u"Visible").ToBoolean());
+  core::LeaveDimensionMode(100, 250);
+  EXPECT_FALSE(bar.Get(u"Visible").ToBoolean());
+}
+
 TEST_F(DimensionLineCommands, ToolsStartTheRememberedDimensionMode) {
   DimensionToolbar(true);
   core::SetLastInputModes(210, 259);
@@ -257,6 +269,31 @@ TEST_F(DimensionLineCommands, ThePickButtonStartsThePickOfTheDialogsForm) {
     EXPECT_FALSE(IsWindowEnabled(palette));
     EXPECT_EQ(core::GetCurrentHelpId(), 1716);
     EXPECT_TRUE(Puts(*current).empty());
+  }
+  core::DestroyAllDialogs();
+}
+
+// Run by a macro's standard-function call, the pick tells the macro that
+// the command goes on, so the macro waits for the pick to end; a cancelled
+// dialog tells it nothing and the macro does not wait.
+TEST_F(DimensionLineCommands, APickDuringAMacroCallMakesTheMacroWaitForIt) {
+  FakeScriptObject& workPlace = Object();
+  int waits = 0;
+  workPlace.Property(u"RevolveDepth", LongValue(0));
+  workPlace.On(u"Revolve", [&](const std::vector<const SprValue*>& args, SprValue* result) {
+    if (!args.empty()) return;
+    ++waits;
+    frametest::AnswerLong(result, 1);
+  });
+  workPlace.On(u"Dispel", [](const auto&, SprValue*) {});
+  root.ObjectProperty(u"WorkPlace", &workPlace);
+  for (const INT_PTR end : {INT_PTR{IDCANCEL}, INT_PTR{core::kDimensionLinePickResult}}) {
+    SCOPED_TRACE(end);
+    waits = 0;
+    AnswerSettings(nullptr, end);
+    shared::OwnedScriptValue result;
+    EXPECT_EQ(Run(u"DRAV_STDFUNCTIONMACRO", {shared::ScriptArg::InitLong(1716)}, &result), 0);
+    EXPECT_EQ(waits, end == IDCANCEL ? 0 : 1);
   }
   core::DestroyAllDialogs();
 }

@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -611,6 +612,154 @@ TEST_F(DrawingMethodCommands, AfterOkTheGuidanceOfTheModesCommandIsShown) {
     core::ShowStatusText(u"InputMode", u"before");
     EXPECT_EQ(core::RunCommand(2154), shared::kCommandDone);
     EXPECT_EQ(Caption(u"InputMode"), name);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// After OK, each edit mode writes exactly its members, in its order, and
+// each member gets back the value it was read as (the dialog answers
+// unchanged; the length and width flags stay clear, the trace data is 2).
+// The star and the solids count their box mode (and the star its type)
+// from 0, so those come back one lower.
+TEST_F(DrawingMethodCommands, EveryModeWritesItsMembersInItsOrderWithTheValuesItRead) {
+  struct Case {
+    std::vector<int16_t> modes;
+    std::vector<const char16_t*> written;
+    std::vector<const char16_t*> fromZero;
+  };
+  const std::vector<Case> cases = {
+      {{130}, {u"LineMode"}, {}},
+      {{132}, {u"LineHVMode"}, {}},
+      {{140, 143, 221}, {u"BoxMode"}, {}},
+      {{141, 144}, {u"BoxMode", u"RoundRectangleData"}, {}},
+      {{142, 145}, {u"BoxMode"}, {}},
+      {{150},
+       {u"TraceDrawingData", u"TraceDrawingPrecise", u"TraceDrawingSmooth", u"TraceDrawingLength"},
+       {}},
+      {{160, 161, 162, 163}, {u"CircleMode", u"CircleData"}, {}},
+      {{190, 191, 192, 193, 194}, {u"EllipseMode", u"EllipseData", u"EllipseRotate"}, {}},
+      {{207},
+       {u"BoxMode", u"RCallOutJetWidth", u"RCallOutJetRatio", u"SpFigTextMargin", u"SpFigIsText"},
+       {}},
+      {{208},
+       {u"BoxMode", u"RRCallOutJetWidth", u"RRCallOutJetRatio", u"RRCallOutChamferLength",
+        u"SpFigTextMargin", u"SpFigIsText"},
+       {}},
+      {{209}, {u"BoxMode", u"ECallOutJetDeg", u"SpFigTextMargin", u"SpFigIsText"}, {}},
+      {{220}, {u"BoxMode", u"ParallelAngle1", u"ParallelAngle2"}, {}},
+      {{222}, {u"BoxMode", u"TrapezoidRatio"}, {}},
+      {{223}, {u"BoxMode", u"PolygonSide"}, {}},
+      {{224}, {u"BoxMode", u"CrossRatioX", u"CrossRatioY"}, {}},
+      {{225}, {u"BoxMode", u"StarType", u"StarPointNum", u"StarRange"}, {u"BoxMode", u"StarType"}},
+      {{226}, {u"BoxMode", u"SpiralWay", u"SpiralCount"}, {}},
+      {{227}, {u"BoxMode", u"BridgeLineWidth"}, {}},
+      {{240}, {u"BoxMode", u"ParaLineNum"}, {}},
+      {{241}, {u"BoxMode", u"RailLineInterval"}, {}},
+      {{400}, {u"LineRoadMode"}, {}},
+      {{402}, {u"TraceRoadData", u"TraceRoadPrecise", u"TraceRoadSmooth", u"TraceRoadLength"}, {}},
+      {{403}, {u"CircleRoadData", u"CircleRoadMode"}, {}},
+      {{404}, {u"CircleRoadData", u"HalfCircleRoadMode"}, {}},
+      {{406}, {u"CircleRoadData", u"FreeCircleRoadMode"}, {}},
+      {{405}, {u"QuarterEllipseRoadMode", u"CircleRoadData", u"EllipseRoadRotate"}, {}},
+      {{410}, {u"LineRoadMode", u"RailLineInterval"}, {}},
+      {{412},
+       {u"TraceRoadData", u"RailLineInterval", u"TraceRoadPrecise", u"TraceRoadSmooth",
+        u"TraceRoadLength"},
+       {}},
+      {{413}, {u"CircleRoadData", u"RailLineInterval", u"CircleRoadMode"}, {}},
+      {{414}, {u"CircleRoadData", u"RailLineInterval", u"HalfCircleRoadMode"}, {}},
+      {{416}, {u"CircleRoadData", u"RailLineInterval", u"FreeCircleRoadMode"}, {}},
+      {{415},
+       {u"QuarterEllipseRoadMode", u"CircleRoadData", u"EllipseRoadRotate", u"RailLineInterval"},
+       {}},
+      {{420}, {u"LineRoadMode", u"PrivateRailInterval", u"PrivateRailWidth"}, {}},
+      {{422},
+       {u"TraceRoadData", u"PrivateRailInterval", u"PrivateRailWidth", u"TraceRoadPrecise",
+        u"TraceRoadSmooth", u"TraceRoadLength"},
+       {}},
+      {{423},
+       {u"CircleRoadData", u"PrivateRailInterval", u"PrivateRailWidth", u"CircleRoadMode"},
+       {}},
+      {{424},
+       {u"CircleRoadData", u"PrivateRailInterval", u"PrivateRailWidth", u"HalfCircleRoadMode"},
+       {}},
+      {{426},
+       {u"CircleRoadData", u"PrivateRailInterval", u"PrivateRailWidth", u"FreeCircleRoadMode"},
+       {}},
+      {{425},
+       {u"QuarterEllipseRoadMode", u"CircleRoadData", u"EllipseRoadRotate", u"PrivateRailInterval",
+        u"PrivateRailWidth"},
+       {}},
+      {{195, 196}, {u"BoxMode", u"BracketType", u"BracketRatio"}, {}},
+      {{203, 204}, {u"BoxMode", u"BracketType", u"ParenthesisRatio"}, {}},
+      {{199, 200}, {u"BoxMode", u"BracketType", u"BraceRatio", u"BraceBreath"}, {}},
+      {{210, 213, 214}, {u"AzimuthalAngle", u"DepressionAngle", u"BoxMode"}, {u"BoxMode"}},
+      {{211}, {u"CubeRightAngle", u"CubeLeftAngle", u"BoxMode"}, {u"BoxMode"}},
+      {{212}, {u"BoxMode", u"InclinationAngle"}, {u"BoxMode"}},
+      {{215, 216}, {u"BoxMode", u"DepressionAngle"}, {u"BoxMode"}},
+      {{230, 231, 232, 233, 234, 235}, {u"BoxMode", u"SpArrowLength", u"SpArrowWidth"}, {}},
+      {{242},
+       {u"BoxMode", u"BracketType", u"BracketWidth", u"SpFigTextMargin", u"SpFigIsText",
+        u"BracketRatio"},
+       {}},
+      {{246},
+       {u"BoxMode", u"BracketType", u"BracketWidth", u"SpFigTextMargin", u"SpFigIsText",
+        u"ParenthesisRatio"},
+       {}},
+      {{244},
+       {u"BoxMode", u"BracketType", u"BracketWidth", u"SpFigTextMargin", u"BraceRatio",
+        u"BraceBreath", u"SpFigIsText"},
+       {}},
+  };
+  // Every member a value of its own, whole numbers so that the angles the
+  // dialogs show as whole numbers come back as they were, and lengths well
+  // inside their limits.
+  // Written back before each mode: a mode's own puts change them.
+  std::vector<Put> stored;
+  auto store = [&] {
+    stored.clear();
+    int next = 20;
+    for (const char16_t* name : kWholeMembers) {
+      const int value = name == std::u16string_view(u"TraceDrawingData") ||
+                                name == std::u16string_view(u"TraceRoadData")
+                            ? 2
+                            : next++;
+      input->Property(name, LongValue(value));
+      stored.emplace_back(name, value);
+    }
+    for (const char16_t* name : kRealMembers) {
+      input->Property(name, bindingtest::DoubleValue(next));
+      stored.emplace_back(name, next++);
+    }
+  };
+  auto storedValue = [&](std::u16string_view name) {
+    for (const Put& put : stored) {
+      if (put.first == name) return put.second;
+    }
+    ADD_FAILURE() << "no stored member";
+    return 0.0;
+  };
+  Answer([](CDialog&) -> INT_PTR { return IDOK; });
+  for (const Case& c : cases) {
+    for (const int16_t mode : c.modes) {
+      SCOPED_TRACE(mode);
+      editMode = mode;
+      store();
+      input->calls.clear();
+      EXPECT_EQ(core::RunCommand(2154), shared::kCommandDone);
+      std::vector<Put> expected;
+      for (const char16_t* name : c.written) {
+        double value = storedValue(name);
+        for (const char16_t* lower : c.fromZero) {
+          if (std::u16string_view(lower) == name) value -= 1;
+        }
+        expected.emplace_back(name, value);
+      }
+      EXPECT_EQ(Puts(), Expected(expected));
+    }
   }
 }
 
