@@ -14,6 +14,7 @@
 #include "shell/DravDoc.h"
 #include "shell/services/UnitConversions.h"
 #include "text/TextFrameEditor.h"
+#include "text/TextStorageTypes.h"
 #include "view/EditPane.h"
 
 namespace {
@@ -24,7 +25,6 @@ constexpr int32_t kErrRangeOrder = 0x2020E07;
 constexpr int32_t kErrFrameTooLong = 0x2020B44;
 constexpr int32_t kErrPointOffPage = 0x2020C04;
 constexpr size_t kMaxInsertedUnits = 200;
-constexpr char16_t kFirstTextUnit = 32;
 constexpr size_t kMaxFrameNameArgUnits = 31;
 constexpr size_t kMaxStyleFontUnits = 37;
 // The steps of a range a macro selects with the caret.
@@ -79,12 +79,12 @@ void CMacroCommandSet::InsertText() {
   CTextFrameEditor* editor = RequireTextEdit(0);
   if (args_->IsMissing(0)) Raise(kErrMissingArgument);
   const std::u16string text = TextOf(args_->GetString(0));
-  // The control units below 32 other than tab and paragraph end open and
-  // close the text's groups in the frame's storage: a text holding them
-  // would break the frame's structure, so it is refused whole.
+  // The units that open and close the text's groups in the frame's storage
+  // would break the frame's structure, so a text holding one is refused
+  // whole; other control units (a line feed among them) are text.
   const bool control = std::any_of(text.begin(), text.end(), [](char16_t c) {
-    return c < kFirstTextUnit && c != CTextFrameEditor::kTabUnit &&
-           c != CTextFrameEditor::kParagraphEndUnit;
+    return c == textstore::kGroupHeader || c == textstore::kGroupTrailer ||
+           c == textstore::kPropertyGroup;
   });
   if (text.size() > kMaxInsertedUnits || control) Raise(kErrBadArgument);
   int16_t lineBreak = 0;

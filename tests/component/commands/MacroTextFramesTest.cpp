@@ -619,12 +619,13 @@ TEST_F(TextFramesTest, CaretCharacterClassByTheCharacter) {
 TEST_F(TextFramesTest, InsertedTextWithGroupControlUnitsIsRefusedWhole) {
   EditNewFrame();
   ASSERT_EQ(Code(433, {u"ab"}), 0u);
-  for (const char16_t* hostile : {u"x\x1c\x27y", u"\x1d", u"z\x1e", u"\x01"}) {
+  for (const char16_t* hostile : {u"x\x1c\x27y", u"\x1d", u"z\x1e"}) {
     EXPECT_EQ(Code(433, {std::u16string(hostile)}), 0x2020BE9u);
     EXPECT_EQ(TextOf(), u"ab");
   }
   EXPECT_EQ(Code(433, {u"\t"}), 0u) << "a tab is text";
-  EXPECT_EQ(TextOf(), u"ab\t");
+  EXPECT_EQ(Code(433, {u"\n"}), 0u) << "so is a line feed";
+  EXPECT_EQ(TextOf(), u"ab\t\n");
 }
 
 // 126 counts the text frames of the current page and nothing else on it.
