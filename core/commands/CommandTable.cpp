@@ -23,6 +23,7 @@
 #include "SelectionCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
+#include "ViewCommands.h"
 
 namespace core {
 
@@ -115,11 +116,12 @@ constexpr TableRun kCommandRuns[] = {
     {3250, 3250, &PaletteCommand},
     {3391, 3392, &PaletteCommand},
     // View zoom, pan and page navigation commands.
-    {31, 35, &CommandNotBuilt},
-    {210, 212, &CommandNotBuilt},
-    {2035, 2035, &CommandNotBuilt},
-    {2157, 2158, &CommandNotBuilt},
-    {2490, 2490, &CommandNotBuilt},
+    {31, 34, &PageNavigationCommand},
+    {35, 35, &GoToPageCommand},
+    {210, 212, &ZoomMouseModeCommand},
+    {2035, 2035, &CommandDoesNothing},
+    {2157, 2158, &KeyScrollCommand},
+    {2490, 2490, &PageSwitchCommand},
     // Plane commands.
     {2206, 2219, &CommandNotBuilt},
     {2648, 2650, &CommandNotBuilt},

@@ -11,6 +11,7 @@
 #include "FrameTestSupport.h"
 #include "LayoutCommands.h"
 #include "RunTimeCollections.h"
+#include "WindowToggleSettings.h"
 #include "zidu/Dialog.h"
 
 namespace {
@@ -90,20 +91,7 @@ class LayoutCommands : public frametest::FrameTest {
     FakeScriptObject& grid = Object();
     pane.ObjectProperty(u"GridSetup", &grid);
     parts.push_back(&grid);
-    for (FakeScriptObject* part : parts) {
-      for (const char16_t* name :
-           {u"DisplayAssistLine",     u"DisplayCoordinate", u"DisplayCoordinateWindowTytle",
-            u"DisplayDeskTop",        u"DisplayGrid",       u"DisplayMargin",
-            u"DisplayScale",          u"DisplayScaleGuide", u"DisplaySimpleCoordinate",
-            u"DisplayView",           u"DraftMode",         u"ForePageOutline",
-            u"PopupCommand",          u"SmartMouseSnap",    u"SnapAngle",
-            u"SnapAssistLine",        u"SnapMode",          u"SnapRegionCorner",
-            u"SnapRulerGuideToRuler", u"SnapScale",         u"SnapScaleGuide",
-            u"TearContinue",          u"ValueAutoChange",   u"xbwIsDisplaySnapshot",
-            u"xbwRunAnimation",       u"WindowMode"}) {
-        part->Property(name, LongValue(0));
-      }
-    }
+    for (FakeScriptObject* part : parts) coretest::GiveWindowToggleSettings(*part);
     window->ObjectProperty(u"Parent", &document);
     window->On(u"Panes", [&panes](const auto&, SprValue* result) { AnswerObject(result, &panes); });
     panes.On(u"Current", [&pane](const auto&, SprValue* result) { AnswerObject(result, &pane); });
