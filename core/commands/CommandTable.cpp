@@ -24,6 +24,7 @@
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
 #include "ViewCommands.h"
+#include "ZoomCommands.h"
 
 namespace core {
 
@@ -278,12 +279,12 @@ constexpr TableRun kCommandRuns[] = {
     // Save as web page.
     {7, 7, &CommandNotBuilt},
     // Zoom commands.
-    {45, 45, &CommandNotBuilt},
-    {48, 55, &CommandNotBuilt},
-    {57, 61, &CommandNotBuilt},
-    {63, 63, &CommandNotBuilt},
-    {1774, 1777, &CommandNotBuilt},
-    {3348, 3348, &CommandNotBuilt},
+    {45, 45, &ZoomCommand},
+    {48, 55, &ZoomCommand},
+    {57, 61, &ZoomCommand},
+    {63, 63, &ZoomCommand},
+    {1774, 1777, &ZoomCommand},
+    {3348, 3348, &ZoomCommand},
     // Screen display commands.
     {41, 41, &CommandNotBuilt},
     {43, 44, &CommandNotBuilt},
