@@ -95,10 +95,10 @@ int16_t LastFigurePageOfOtherKind(int32_t editPageMode) {
                                                                        : kNormalKindArgument);
 }
 
-// The document's "PageJumpMode" put 0 for the length of a scope: a page
-// change then keeps the view's origin where the page shows it. The former
-// mode goes back also when the page change raised (a failure to put it
-// back changes nothing more).
+// The document's "PageJumpMode" put 0 for the length of a scope, so that
+// stepping through the pages does not move the view's origin to each
+// page's top left. The former mode goes back also when the page change
+// raised; a failure to put it back is not reported again.
 class CPageJumpModeOff {
  public:
   CPageJumpModeOff() : saved_(document_.GetPageJumpMode()) {
