@@ -20,6 +20,7 @@
 #include "LineWidthCommands.h"
 #include "PageCommands.h"
 #include "PrintCommands.h"
+#include "RegisteredViewCommands.h"
 #include "SelectionCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
@@ -298,11 +299,11 @@ constexpr TableRun kCommandRuns[] = {
     {3352, 3352, &CommandNotBuilt},
     {3491, 3491, &CommandNotBuilt},
     // Registered views and viewpoint commands.
-    {64, 65, &CommandNotBuilt},
-    {1909, 1919, &CommandNotBuilt},
-    {2089, 2089, &CommandNotBuilt},
-    {2091, 2111, &CommandNotBuilt},
-    {2139, 2142, &CommandNotBuilt},
+    {64, 65, &RegisteredViewCommand},
+    {1909, 1919, &RegisteredViewCommand},
+    {2089, 2089, &RegisteredViewCommand},
+    {2091, 2111, &RegisteredViewCommand},
+    {2139, 2142, &RegisteredViewCommand},
     // Window and pane arrangement commands.
     {152, 155, &CommandNotBuilt},
     {160, 168, &CommandNotBuilt},
