@@ -24,6 +24,7 @@
 #include "SelectionCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
+#include "WindowArrangeCommands.h"
 
 namespace core {
 
@@ -305,10 +306,10 @@ constexpr TableRun kCommandRuns[] = {
     {2091, 2111, &RegisteredViewCommand},
     {2139, 2142, &RegisteredViewCommand},
     // Window and pane arrangement commands.
-    {152, 155, &CommandNotBuilt},
-    {160, 168, &CommandNotBuilt},
-    {2156, 2156, &CommandNotBuilt},
-    {3012, 3012, &CommandNotBuilt},
+    {152, 155, &WindowArrangeCommand},
+    {160, 168, &WindowArrangeCommand},
+    {2156, 2156, &WindowArrangeCommand},
+    {3012, 3012, &WindowArrangeCommand},
     // Grid, snap, assist-line and unit commands.
     {73, 73, &CommandNotBuilt},
     {75, 75, &CommandNotBuilt},
