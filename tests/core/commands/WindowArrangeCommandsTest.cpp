@@ -350,4 +350,15 @@ TEST_F(WindowArrangement, TheWindowListIsShownWithTheGuidancePutAway) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(WindowArrangement, AnInPlaceServersGuidanceIsNotTouchedByTheWindowList) {
+  const std::vector<std::u16string> names = {u"Guidance", u"InputMode", u"Func1_1",
+                                             u"Func2_Layout"};
+  MakeStatusBar(names);
+  for (const std::u16string& name : names) Element(name).Property(u"Visible", BooleanValue(true));
+  OpenDocument().Property(u"xbwInplaceServer", BooleanValue(true));
+  EXPECT_EQ(core::RunCommand(2156), shared::kCommandDone);
+  EXPECT_EQ(windows->CallsOf(u"QuerySelect").size(), 1u);
+  for (const std::u16string& name : names) EXPECT_TRUE(Element(name).puts.empty());
+}
+
 }  // namespace
