@@ -35,6 +35,14 @@ int IsAbsolutePath(const char* path);
 // Answers q. n below 1 gives k = q = r = 0.
 int SplitGridCount(int n, int* k, int* q, int* r);
 
+// The tile grid of n windows as the window arrangement reads it: rows =
+// the integer square root, columns = rows + (n - rows * rows) / rows, and
+// remainder = (n - rows * rows) % rows columns that hold one window more,
+// so that columns * rows + remainder = n. The same grid as SplitGridCount.
+inline void ComputeTileGrid(int n, int* rows, int* columns, int* remainder) {
+  SplitGridCount(n, rows, columns, remainder);
+}
+
 // Puts a window object in place: "WindowState" 0, "Left", "Top", "Width",
 // "Height", then "Visible" TRUE.
 void PlaceWindow(IScriptObject* window, int32_t left, int32_t top, int32_t width, int32_t height);

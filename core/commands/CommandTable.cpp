@@ -20,10 +20,12 @@
 #include "LineWidthCommands.h"
 #include "PageCommands.h"
 #include "PrintCommands.h"
+#include "RegisteredViewCommands.h"
 #include "SelectionCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
 #include "ViewCommands.h"
+#include "WindowArrangeCommands.h"
 #include "ZoomCommands.h"
 
 namespace core {
@@ -301,16 +303,16 @@ constexpr TableRun kCommandRuns[] = {
     {3352, 3352, &CommandNotBuilt},
     {3491, 3491, &CommandNotBuilt},
     // Registered views and viewpoint commands.
-    {64, 65, &CommandNotBuilt},
-    {1909, 1919, &CommandNotBuilt},
-    {2089, 2089, &CommandNotBuilt},
-    {2091, 2111, &CommandNotBuilt},
-    {2139, 2142, &CommandNotBuilt},
+    {64, 65, &RegisteredViewCommand},
+    {1909, 1919, &RegisteredViewCommand},
+    {2089, 2089, &RegisteredViewCommand},
+    {2091, 2111, &RegisteredViewCommand},
+    {2139, 2142, &RegisteredViewCommand},
     // Window and pane arrangement commands.
-    {152, 155, &CommandNotBuilt},
-    {160, 168, &CommandNotBuilt},
-    {2156, 2156, &CommandNotBuilt},
-    {3012, 3012, &CommandNotBuilt},
+    {152, 155, &WindowArrangeCommand},
+    {160, 168, &WindowArrangeCommand},
+    {2156, 2156, &WindowArrangeCommand},
+    {3012, 3012, &WindowArrangeCommand},
     // Grid, snap, assist-line and unit commands.
     {73, 73, &CommandNotBuilt},
     {75, 75, &CommandNotBuilt},
