@@ -41,7 +41,6 @@ void PlacePartsPalette(int32_t mode, int32_t width, IScriptObject* window);
 // 227 and 224 are opened in this order, then the open palettes are tiled
 // by the stored palette display settings.
 void OpenFirstOpenPalettes();
-bool CatalogFlag();
 // The status line switched to the layout's function keys (on) or back
 // (off); nothing when on equals the last switch. On: a document in edit
 // mode 1001 or 1003 runs its method 2091, the guidance is hidden, the
