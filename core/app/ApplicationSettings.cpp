@@ -27,8 +27,7 @@ constexpr uint16_t kLastInputModesRecord = 5024;
 constexpr uint16_t kPatternSettingsRecord = 5042;
 constexpr uint16_t kStartDialogRecord = 5055;
 constexpr uint16_t kModeToolboxRecord = 5060;
-constexpr uint16_t kRecord5061 = 5061;
-
+constexpr uint16_t kPageDisplayStackedRecord = 5061;
 
 class StockFilesRecord : public DialogValueRecord {
  public:
@@ -352,7 +351,8 @@ void SetPatternSettings(int16_t first, int32_t second, int32_t third) {
 
 int32_t GetStartDialogFlag() { return LoadedFlag(kStartDialogRecord); }
 int32_t GetModeToolboxAutoDisplay() { return LoadedFlag(kModeToolboxRecord); }
-int32_t GetFlagRecord5061() { return LoadedFlag(kRecord5061); }
+int32_t GetPageDisplayStacked() { return LoadedFlag(kPageDisplayStackedRecord); }
+void SetPageDisplayStacked(int32_t stacked) { SetFlagRecord(kPageDisplayStackedRecord, stacked); }
 
 void ReadChartAttributeSettings(ChartAttributeSettings& settings) {
   shared::OwnedScriptValue record;

@@ -87,7 +87,10 @@ void SetPatternSettings(int16_t first, int32_t second, int32_t third);
 // The one-flag records read here.
 int32_t GetStartDialogFlag();         // 5055
 int32_t GetModeToolboxAutoDisplay();  // 5060
-int32_t GetFlagRecord5061();          // 5061
+// Record 5061: the page display view stands above the document window
+// (non-zero) or beside it in the catalog display.
+int32_t GetPageDisplayStacked();
+void SetPageDisplayStacked(int32_t stacked);
 
 // The chart settings kept by registry path (the application library's
 // settings records): a read takes the stored record, or the run time's

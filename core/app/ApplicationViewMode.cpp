@@ -1,6 +1,6 @@
 #include "ApplicationViewMode.h"
 
-#include "../commands/CommandEvents.h"
+#include "../commands/CatalogDisplayWindows.h"
 #include "../commands/CommandLayer.h"
 #include "../commands/GrayoutModes.h"
 #include "../proxies/ScriptObjectProxy.h"
@@ -23,6 +23,7 @@ constexpr uint32_t kCatalogEditCommand = 177;
 constexpr UINT kRefusalButtons = 1;
 
 int32_t catalogWindow = 0;
+bool creatingWindow = false;
 
 // Makes the first window in reference-figure editing current in its
 // collection; false when there is none.
@@ -53,7 +54,7 @@ int16_t CurrentEditMode() {
 
 }  // namespace
 
-void SetApplicationViewMode(int16_t mode, bool invertCatalogChoice) {
+void SetApplicationViewMode(int16_t mode, bool /*rebuild*/) {
   const int16_t viewMode = StoredViewMode();
   if (mode == viewMode && mode != kCatalogViewMode) return;
   if (ActivateReferenceEditWindow()) {
@@ -63,10 +64,10 @@ void SetApplicationViewMode(int16_t mode, bool invertCatalogChoice) {
   }
   if (viewMode == kLayoutViewMode) {
     SetToolBarVisibleByName(kLayoutViewToolbar, false);
-    RefreshLayoutView();
+    ResetLayoutModes();
   } else if (viewMode == kCatalogViewMode) {
     SetToolBarVisibleByName(kCatalogViewToolbar, false);
-    SwitchCatalogView(false, CatalogFlag() != invertCatalogChoice);
+    SetPageDisplayView(false);
     ResetGrayoutMode(kCatalogGrayoutMode);
     ResetGrayoutMode(kCatalogResetGrayoutMode);
   }
@@ -76,11 +77,11 @@ void SetApplicationViewMode(int16_t mode, bool invertCatalogChoice) {
   } else if (mode == kLayoutViewMode) {
     SetCommandCheckState(kLayoutViewCheck, true);
     SetToolBarVisibleByName(kLayoutViewToolbar, true);
-    RefreshLayoutView();
+    ResetLayoutModes();
   } else if (mode == kCatalogViewMode) {
     SetCommandCheckState(kCatalogViewCheck, true);
     SetToolBarVisibleByName(kCatalogViewToolbar, true);
-    SwitchCatalogView(true, CatalogFlag());
+    SetPageDisplayView(true);
     SetGrayoutMode(kCatalogGrayoutMode);
     ResetGrayoutMode(kCatalogResetGrayoutMode);
     if (CurrentEditMode() == kCatalogEditMode) RunCommand(kCatalogEditCommand);
@@ -92,5 +93,8 @@ int16_t ApplicationViewMode() { return StoredViewMode(); }
 
 void SetCatalogWindowHandle(int32_t handle) { catalogWindow = handle; }
 int32_t CatalogWindowHandle() { return catalogWindow; }
+
+void SetWindowCreationFlag(bool on) { creatingWindow = on; }
+bool WindowCreationFlag() { return creatingWindow; }
 
 }  // namespace core

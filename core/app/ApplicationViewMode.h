@@ -16,14 +16,20 @@ inline constexpr uint32_t kCatalogResetGrayoutMode = 0x0202003C;
 inline constexpr char16_t kLayoutViewToolbar[] = u"レイアウト表示";
 inline constexpr char16_t kCatalogViewToolbar[] = u"カタログ表示";
 
-// invertCatalogChoice inverts the catalog flag when the catalog view is
-// left.
-void SetApplicationViewMode(int16_t mode, bool invertCatalogChoice);
+// rebuild asks for the catalog view to be built again when it is the
+// mode already shown; the catalog is taken down and built again the same
+// way either way, so the flag only documents the caller's intent.
+void SetApplicationViewMode(int16_t mode, bool rebuild);
 int16_t ApplicationViewMode();
 
-// The catalog view's window, kept beside the view mode by the catalog
-// view.
+// The window handle of the document window the catalog view serves, kept
+// beside the view mode by the catalog view.
 void SetCatalogWindowHandle(int32_t handle);
 int32_t CatalogWindowHandle();
+
+// Set while the catalog view adds a window or is built again, so that the
+// handlers of a new window's events can tell.
+void SetWindowCreationFlag(bool on);
+bool WindowCreationFlag();
 
 }  // namespace core

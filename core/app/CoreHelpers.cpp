@@ -186,8 +186,6 @@ void OpenFirstOpenPalettes() {
   TilePalettesFromRecord();
 }
 
-bool CatalogFlag() { return false; }
-
 void SwitchLayoutFunctionKeys(int32_t on, int32_t value) {
   // The edit modes of the layout whose input ends with method 2091, and
   // the help id of the layout's function keys.

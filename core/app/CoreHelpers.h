@@ -1,11 +1,9 @@
 // Helpers of the core that the frame's event handling and view modes call:
 // the replace callbacks of the component's replace events, the end of a
 // dimension mode, the parts palette's placement beside a document window,
-// the macro dialogs' messages, the layout's function keys and the catalog
-// view's form.
+// the macro dialogs' messages and the layout's function keys.
 //
-// Not built yet: waits for the catalog view (the catalog flag is 0) and
-// the parts palette's own contents and layout (there is nothing of it to
+// Not built yet: waits for the parts palette's own contents and layout (there is nothing of it to
 // refresh, nor the two flags with which it suppresses its placing).
 #pragma once
 
@@ -41,7 +39,6 @@ void PlacePartsPalette(int32_t mode, int32_t width, IScriptObject* window);
 // 227 and 224 are opened in this order, then the open palettes are tiled
 // by the stored palette display settings.
 void OpenFirstOpenPalettes();
-bool CatalogFlag();
 // The status line switched to the layout's function keys (on) or back
 // (off); nothing when on equals the last switch. On: a document in edit
 // mode 1001 or 1003 runs its method 2091, the guidance is hidden, the

@@ -5,6 +5,7 @@
 
 #include "../chart/ChartCommands.h"
 #include "../commands/AttributeSync.h"
+#include "../commands/CatalogDisplayWindows.h"
 #include "../commands/CommandEvents.h"
 #include "../commands/CommandLayer.h"
 #include "../commands/CommandStatus.h"
@@ -504,6 +505,7 @@ void OnDocumentActivate(IScriptObject* window) {
       EnableDialogWindow(kEffectsPalette, usable);
     }
     if (selected == 1 || selected == 2) UpdatePaletteSelection(count, 0, 0);
+    if (ApplicationViewMode() == kCatalogViewMode) SyncPageDisplayView(window);
   } catch (...) {
     ErrorCodeFromException(std::current_exception());
   }

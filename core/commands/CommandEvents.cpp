@@ -35,7 +35,5 @@ void SwitchToolboxesForMode(int32_t, int32_t) {}
 void SwitchPalettesForMode(int32_t, int32_t) {}
 void RunPasteParts(const shared::CScriptString&, const shared::CScriptString&) {}
 bool PalettesHiddenByUser() { return false; }
-void RefreshLayoutView() {}
-void SwitchCatalogView(bool, bool) {}
 
 }  // namespace core

@@ -6,8 +6,7 @@
 // (measure input, screen buttons, centre and reference
 // decisions, the reference-figure palette, the function-key layout box,
 // the repeat of the remembered command, the special modes 1001 and 1003,
-// the toolboxes and palettes of a mode, the layout
-// and catalog views). Until then each does nothing and no palette is
+// the toolboxes and palettes of a mode). Until then each does nothing and no palette is
 // hidden by the user.
 #pragma once
 
@@ -57,9 +56,5 @@ void RunPasteParts(const shared::CScriptString& figureMacro,
                    const shared::CScriptString& editMacro);
 // True while the palettes are hidden by the user's hide-palettes command.
 bool PalettesHiddenByUser();
-// The layout view's refresh, and the catalog view switched on or off in
-// one of its two forms.
-void RefreshLayoutView();
-void SwitchCatalogView(bool on, bool secondForm);
 
 }  // namespace core

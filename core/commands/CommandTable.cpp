@@ -8,6 +8,7 @@
 #include "../chart/ChartCommands.h"
 #include "../dialogs/DialogCommands.h"
 #include "../filefront/FileCommands.h"
+#include "CatalogDisplayWindows.h"
 #include "ColourPaletteCommands.h"
 #include "DimensionLineCommands.h"
 #include "DrawingMethodCommands.h"
@@ -334,9 +335,9 @@ constexpr TableRun kCommandRuns[] = {
     {2271, 2274, &CommandNotBuilt},
     {2468, 2468, &CommandNotBuilt},
     // Catalog display windows.
-    {3350, 3350, &CommandNotBuilt},
-    {3368, 3369, &CommandNotBuilt},
-    {3511, 3512, &CommandNotBuilt},
+    {3350, 3350, &CatalogDisplayCommand},
+    {3368, 3369, &CatalogDisplayCommand},
+    {3511, 3512, &CatalogDisplayCommand},
     // OLE object commands.
     {36, 38, &CommandNotBuilt},
     {85, 85, &CommandNotBuilt},
