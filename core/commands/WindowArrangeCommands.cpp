@@ -12,6 +12,8 @@
 #include "../dialogs/WindowSelectDialog.h"
 #include "../proxies/PaneProxies.h"
 #include "../proxies/WellKnownProxies.h"
+#include "CatalogDisplayWindows.h"
+#include "PageNumbering.h"
 #include "shared/CommandTableEntry.h"
 #include "shared/ScriptString.h"
 #include "shared/ScriptValue.h"
@@ -66,8 +68,7 @@ void OpenNewWindow() {
   const CDocumentProxy document;
   const CScriptObjectProxy windows(document.GetWindows());
   const CWindowProxy window(CallAdd(windows.Object()), TRUE);
-  // Not built yet: waits for the catalog display windows, which give a new
-  // window of the layout display (display mode 2) its layout mode.
+  if (CurrentDisplayMode() == kLayoutDisplay) FixLayoutMode(window.Object());
 }
 
 void ShowWindowList() {

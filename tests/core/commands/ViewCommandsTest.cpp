@@ -11,6 +11,7 @@
 
 #include "ApplicationViewMode.h"
 #include "CommandLayer.h"
+#include "D11ComApp.h"
 #include "FrameTestSupport.h"
 #include "GoToPageDialog.h"
 #include "LayoutCommands.h"
@@ -258,7 +259,9 @@ TEST_F(ViewCommands, InTheCatalogDisplayThePageDisplayWindowsLayoutShowsThePage)
   FakeScriptObject* shown = &pageWindow;
   windows.On(u"Item", [shown](const auto&, SprValue* result) { AnswerObject(result, shown); });
   core::CacheRunTimeCollections();
-  core::SetApplicationViewMode(core::kCatalogViewMode, false);
+  // The catalog display stands already (its page display view is the
+  // window above): only the mode is set.
+  TheCoreApp().m_nAppMode = core::kCatalogViewMode;
   Show(5, 1);
   EXPECT_EQ(core::RunCommand(33), shared::kCommandDone);
   EXPECT_EQ(activePagePuts, (std::vector<PagePut>{{4, 0}}));

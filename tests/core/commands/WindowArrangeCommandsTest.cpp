@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "CommandLayer.h"
+#include "D11ComApp.h"
 #include "FrameTestSupport.h"
 #include "GuidanceSuspendScope.h"
+#include "PageNumbering.h"
 #include "RunTimeCollections.h"
 #include "WindowArrangeCommands.h"
 #include "WindowSelectDialog.h"
@@ -317,6 +319,29 @@ TEST_F(WindowArrangement, ANewWindowIsAddedToTheDocumentsWindows) {
   // The new window's reference is given back.
   EXPECT_EQ(added.refs, before);
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WindowArrangement, ANewWindowOfTheLayoutDisplayGetsTheLayoutModeOfItsPage) {
+  FakeScriptObject& document = OpenDocument();
+  FakeScriptObject& documentWindows = Object();
+  FakeScriptObject& added = Object();
+  FakeScriptObject& layout = Object();
+  FakeScriptObject& panes = Object();
+  FakeScriptObject& pane = Object();
+  document.ObjectProperty(u"Windows", &documentWindows);
+  documentWindows.On(u"Add",
+                     [&added](const auto&, SprValue* result) { AnswerObject(result, &added); });
+  added.ObjectProperty(u"LayoutSetup", &layout);
+  added.On(u"Panes", [&panes](const auto&, SprValue* result) { AnswerObject(result, &panes); });
+  panes.On(u"Item", [&pane](const auto&, SprValue* result) { AnswerObject(result, &pane); });
+  pane.Property(u"ViewPage", LongValue(-1));
+  layout.Property(u"Mode", LongValue(0));
+  const LONG mode = TheCoreApp().m_nAppMode;
+  TheCoreApp().m_nAppMode = core::kLayoutDisplay;
+  EXPECT_EQ(core::RunCommand(152), shared::kCommandDone);
+  TheCoreApp().m_nAppMode = mode;
+  // A background page: the background pages' layout.
+  EXPECT_EQ(layout.Get(u"Mode").ToLong(), 2);
 }
 
 TEST_F(WindowArrangement, TheWindowListIsShownWithTheGuidancePutAway) {
