@@ -19,6 +19,7 @@
 #include "LayoutCommands.h"
 #include "LineWidthCommands.h"
 #include "PageCommands.h"
+#include "PlaneCommands.h"
 #include "PrintCommands.h"
 #include "SelectionCommands.h"
 #include "ToolboxCommands.h"
@@ -121,9 +122,9 @@ constexpr TableRun kCommandRuns[] = {
     {2157, 2158, &CommandNotBuilt},
     {2490, 2490, &CommandNotBuilt},
     // Plane commands.
-    {2206, 2219, &CommandNotBuilt},
-    {2648, 2650, &CommandNotBuilt},
-    {3751, 3751, &CommandNotBuilt},
+    {2206, 2219, &SelectPlaneCommand},
+    {2648, 2650, &PlaneDialogCommand},
+    {3751, 3751, &PlaneDialogCommand},
     // Edit menu and drawing reset commands.
     {15, 15, &RunEditMethodCommand},
     {16, 16, &RepeatLastCommand},
