@@ -21,6 +21,7 @@
 #include "PageCommands.h"
 #include "PlaneCommands.h"
 #include "PrintCommands.h"
+#include "ScreenDisplayCommands.h"
 #include "SelectionCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
@@ -284,20 +285,20 @@ constexpr TableRun kCommandRuns[] = {
     {1774, 1777, &CommandNotBuilt},
     {3348, 3348, &CommandNotBuilt},
     // Screen display commands.
-    {41, 41, &CommandNotBuilt},
-    {43, 44, &CommandNotBuilt},
-    {66, 69, &CommandNotBuilt},
-    {71, 72, &CommandNotBuilt},
-    {76, 76, &CommandNotBuilt},
-    {159, 159, &CommandNotBuilt},
-    {1769, 1769, &CommandNotBuilt},
-    {1778, 1778, &CommandNotBuilt},
-    {1784, 1784, &CommandNotBuilt},
-    {1787, 1787, &CommandNotBuilt},
-    {2628, 2628, &CommandNotBuilt},
-    {2809, 2809, &CommandNotBuilt},
-    {3352, 3352, &CommandNotBuilt},
-    {3491, 3491, &CommandNotBuilt},
+    {41, 41, &DisplayToggleCommand},
+    {43, 44, &DisplayToggleCommand},
+    {66, 69, &DisplayToggleCommand},
+    {71, 72, &DisplayToggleCommand},
+    {76, 76, &DisplayToggleCommand},
+    {159, 159, &DisplayToggleCommand},
+    {1769, 1769, &DisplayToggleCommand},
+    {1778, 1778, &DisplayToggleCommand},
+    {1784, 1784, &ScreenDisplayDialogCommand},
+    {1787, 1787, &DisplayToggleCommand},
+    {2628, 2628, &DisplayToggleCommand},
+    {2809, 2809, &DisplayToggleCommand},
+    {3352, 3352, &DisplayToggleCommand},
+    {3491, 3491, &DisplayToggleCommand},
     // Registered views and viewpoint commands.
     {64, 65, &CommandNotBuilt},
     {1909, 1919, &CommandNotBuilt},
