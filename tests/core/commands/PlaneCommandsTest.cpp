@@ -45,8 +45,9 @@ class PlaneCommands : public frametest::FrameTest {
     FrameTest::SetUp();
     keptDisplayMode = TheCoreApp().m_nAppMode;
     const core::MessageRecord records[] = {
-        {core::kPlaneChangeFailedMessage, 4, u"Error", u"plane failed", 0xF82, 1, u"", 0},
-        {core::kNoFigureForPlaneMessage, 4, u"Error", u"no figure for plane", 0xDAF, 2, u"", 0},
+        // The codes as the commands must report them.
+        {0x02030F82, 4, u"Error", u"plane failed", 0xF82, 1, u"", 0},
+        {0x02030DAF, 4, u"Error", u"no figure for plane", 0xDAF, 2, u"", 0},
     };
     core::InstallMessageRecords(records);
     document = &OpenDocument();
