@@ -20,8 +20,10 @@
 #include "LayoutCommands.h"
 #include "LineWidthCommands.h"
 #include "PageCommands.h"
+#include "PlaneCommands.h"
 #include "PrintCommands.h"
 #include "RegisteredViewCommands.h"
+#include "ScreenDisplayCommands.h"
 #include "SelectionCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
@@ -127,9 +129,9 @@ constexpr TableRun kCommandRuns[] = {
     {2157, 2158, &KeyScrollCommand},
     {2490, 2490, &PageSwitchCommand},
     // Plane commands.
-    {2206, 2219, &CommandNotBuilt},
-    {2648, 2650, &CommandNotBuilt},
-    {3751, 3751, &CommandNotBuilt},
+    {2206, 2219, &SelectPlaneCommand},
+    {2648, 2650, &PlaneDialogCommand},
+    {3751, 3751, &PlaneDialogCommand},
     // Edit menu and drawing reset commands.
     {15, 15, &RunEditMethodCommand},
     {16, 16, &RepeatLastCommand},
@@ -289,20 +291,20 @@ constexpr TableRun kCommandRuns[] = {
     {1774, 1777, &ZoomCommand},
     {3348, 3348, &ZoomCommand},
     // Screen display commands.
-    {41, 41, &CommandNotBuilt},
-    {43, 44, &CommandNotBuilt},
-    {66, 69, &CommandNotBuilt},
-    {71, 72, &CommandNotBuilt},
-    {76, 76, &CommandNotBuilt},
-    {159, 159, &CommandNotBuilt},
-    {1769, 1769, &CommandNotBuilt},
-    {1778, 1778, &CommandNotBuilt},
-    {1784, 1784, &CommandNotBuilt},
-    {1787, 1787, &CommandNotBuilt},
-    {2628, 2628, &CommandNotBuilt},
-    {2809, 2809, &CommandNotBuilt},
-    {3352, 3352, &CommandNotBuilt},
-    {3491, 3491, &CommandNotBuilt},
+    {41, 41, &DisplayToggleCommand},
+    {43, 44, &DisplayToggleCommand},
+    {66, 69, &DisplayToggleCommand},
+    {71, 72, &DisplayToggleCommand},
+    {76, 76, &DisplayToggleCommand},
+    {159, 159, &DisplayToggleCommand},
+    {1769, 1769, &DisplayToggleCommand},
+    {1778, 1778, &DisplayToggleCommand},
+    {1784, 1784, &ScreenDisplayDialogCommand},
+    {1787, 1787, &DisplayToggleCommand},
+    {2628, 2628, &DisplayToggleCommand},
+    {2809, 2809, &DisplayToggleCommand},
+    {3352, 3352, &DisplayToggleCommand},
+    {3491, 3491, &DisplayToggleCommand},
     // Registered views and viewpoint commands.
     {64, 65, &RegisteredViewCommand},
     {1909, 1919, &RegisteredViewCommand},

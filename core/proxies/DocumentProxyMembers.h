@@ -7,7 +7,7 @@
 #pragma once
 
 #define BW_DOCUMENT_PROPERTIES(X)                \
-  X(Saved, Get, kBool)                           \
+  X(Saved, GetPut, kBool)                        \
   X(xbwRunLinked, Get, kBool)                    \
   X(xbwRunEmbedded, Get, kBool)                  \
   X(xbwIsLayoutMode, Get, kBool)                 \

@@ -57,6 +57,7 @@ TEST_F(FrameProxyMembers, EachMemberHasItsNameAccessAndConversion) {
     coretest::CheckMemberTable<P>(
         proxy, bare,
         {GET(P, Saved, kBool),
+         PUT(P, Saved, kBool),
          GET(P, xdeVizarud9Exec, kBool),
          GET(P, xbwBAM, kBool),
          GET(P, xbwRunLinked, kBool),
