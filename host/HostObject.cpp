@@ -125,7 +125,7 @@ void HostObject::InvokeMember(LONG id, const char16_t* name, DWORD flags, SprArg
   }
   if (auto forward = forwards_.find(key); forward != forwards_.end()) {
     IScriptObject* target = forward->second();
-    SprValueRelease(result);
+    if (result) SprValueRelease(result);
     if (!target) return;
     struct Held {
       IScriptObject* object;

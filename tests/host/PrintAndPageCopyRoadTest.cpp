@@ -33,6 +33,8 @@
 #include "TestSupport.h"
 #include "bwfdm/FdmSample.h"
 #include "bwfdm/FdmStore.h"
+#include "bwpre/AutomationObject.h"
+#include "bwpre/Errors.h"
 #include "com/AutomationErrors.h"
 #include "outside/MacroHostObjects.h"
 #include "ruzare/Printer.h"
@@ -53,9 +55,10 @@ constexpr int32_t kBoxWidth = 2000, kBoxHeight = 1000;
 constexpr int kPrintCommand = 10;
 constexpr int kCopyPagesCommand = 1710;
 constexpr int32_t kCommandDone = 1;
-// The special zooms that fit the whole paper, and its width, into the pane.
+// The special zooms that fit the whole paper ("用紙全面"), and the whole
+// print area ("印字全面"), into the pane.
 constexpr int32_t kWholePaperZoom = 4;
-constexpr int32_t kPaperWidthZoom = 5;
+constexpr int32_t kWholePrintAreaZoom = 5;
 
 // A closed polyline of five points, 1 mm wide, crimson.
 std::vector<uint8_t> CrimsonBox(int32_t l, int32_t t, int32_t r, int32_t b) {
@@ -414,6 +417,53 @@ TEST_F(PrintAndPageCopyRoad, CommandSeventeenTenCopiesPageOneOntoTwoWhichThePane
   hosttest::EndRoadDocument(core, road.drawing);
 }
 
+// The host's macro engine makes the outside objects by ProgID through the
+// class registry: the core's answer to a changed printer reaches the
+// printer-setup stand-in, and a ProgID nobody registered makes nothing.
+TEST_F(PrintAndPageCopyRoad, TheMacroEngineMakesTheRegisteredOutsideObjectsByProgId) {
+  host::HostCore core(u"/NOLOGO");
+  ASSERT_TRUE(core.Start());
+  recorder_.Clear();
+  const ScriptArg device = ScriptArg::InitWideString(u"Printer A");
+  const ScriptArg* deviceArgs[] = {&device};
+  OwnedScriptValue answer;
+  ASSERT_EQ(shared::RunNamedFunction(u"DRAV_ONDEVICEMODECHANGED", &answer, 1, deviceArgs),
+            shared::kCallDone);
+  EXPECT_EQ(recorder_.Log(), u"BW.PrinterSetup.1.DeviceModeChanged(\"Printer A\")\n");
+
+  OwnedScriptValue engine;
+  ASSERT_TRUE(shared::GetPropertyByName(&core.Root(), u"MacroEngine", &engine));
+  IScriptObject* engineObject = engine.GetObject();
+  ASSERT_NE(engineObject, nullptr);
+  const ScriptArg known = ScriptArg::InitWideString(outside::kDocumentUtilityProgId);
+  const ScriptArg* knownArgs[] = {&known};
+  OwnedScriptValue made;
+  ASSERT_TRUE(shared::CallMethodByName(engineObject, u"CreateObject", &made, 1, knownArgs));
+  IScriptObject* utility = made.GetObject();
+  ASSERT_NE(utility, nullptr);
+  const ScriptArg path = ScriptArg::InitWideString(u"Z:\\nowhere");
+  const ScriptArg* pathArgs[] = {&path};
+  OwnedScriptValue exists;
+  EXPECT_TRUE(shared::CallMethodByName(utility, u"ExistFile", &exists, 1, pathArgs));
+  utility->Release();
+  EXPECT_NE(recorder_.Log().find(u"BW.DocumentUtility.1.ExistFile(\"Z:\\nowhere\")"),
+            std::u16string::npos);
+
+  const ScriptArg unknown = ScriptArg::InitWideString(u"BW.NoSuchThing.1");
+  const ScriptArg* unknownArgs[] = {&unknown};
+  OwnedScriptValue none;
+  int32_t raised = 0;
+  try {
+    shared::CallMethodByName(engineObject, u"CreateObject", &none, 1, unknownArgs);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+  }
+  SprClearErrorState();
+  EXPECT_EQ(raised, SprErrCannotCreateObject);
+  EXPECT_TRUE(none.IsMissing()) << "nothing was made";
+  engineObject->Release();
+}
+
 using WindowPanesRoad = hosttest::RoadTest;
 
 // Window.Panes.Current reads and writes the view's own pane: the page it
@@ -440,14 +490,14 @@ TEST_F(WindowPanesRoad, ThePanesPageAndSpecialZoomAreReadAndWrittenThroughTheWin
   PutPaneLong(core, u"ViewPage", 1);
   hosttest::ExpectWindowShows(road.window, pageOne, "window-panes-page1-again.png");
 
-  // A new window fits the whole paper into its pane. The paper's width
+  // A new window fits the whole paper into its pane. The print area
   // fitted instead: the zoom grows, the code stays and the rectangle is
   // drawn at the new zoom.
   EXPECT_EQ(PaneLong(core, u"ZoomSpecial"), kWholePaperZoom);
   const double zoomBefore = PaneDouble(core, u"Zoom");
   ASSERT_GT(zoomBefore, 0);
-  PutPaneLong(core, u"ZoomSpecial", kPaperWidthZoom);
-  EXPECT_EQ(PaneLong(core, u"ZoomSpecial"), kPaperWidthZoom);
+  PutPaneLong(core, u"ZoomSpecial", kWholePrintAreaZoom);
+  EXPECT_EQ(PaneLong(core, u"ZoomSpecial"), kWholePrintAreaZoom);
   const double zoomAfter = PaneDouble(core, u"Zoom");
   EXPECT_GT(zoomAfter, zoomBefore);
   const testsupport::Picture fitted =
