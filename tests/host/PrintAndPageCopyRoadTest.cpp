@@ -5,7 +5,8 @@
 // pages 1 to 1, one copy, to a file. The printer-setup and paper objects
 // are the outside stand-ins the host's macro engine makes by ProgID. The
 // virtual printer writes the file, which poppler renders as a person would
-// see it. Command 1710 with the page-copy dialog (241) answered (page 1,
+// see it (this road waits, disabled, for the printer-setup stand-in to
+// take the print options; see the test). Command 1710 with the page-copy dialog (241) answered (page 1,
 // overwriting, onto page 2) leaves page 2 holding the rectangle, which the
 // pane shows when it turns to page 2.
 //
@@ -401,7 +402,7 @@ TEST_F(PrintAndPageCopyRoad, CommandSeventeenTenCopiesPageOneOntoTwoWhichThePane
   EXPECT_EQ(PaneLong(core, u"ViewPage"), 1);
 
   // The user turns to page 2, which shows the rectangle where page 1 has
-  // it; printing it prints the rectangle.
+  // it.
   const testsupport::Picture pageOne =
       hosttest::RedrawnWindowPicture(road.window, "print-copy-road-view1.png");
   PutPaneLong(core, u"ViewPage", 2);
