@@ -119,7 +119,13 @@ HostCore::HostCore(std::u16string commandLine) : commandLine_(std::move(commandL
   });
   root_.SetObject(u"Projects", &projects_);
   macroEngine_.SetProperty(u"REFERENCELIST", SprEmptyValue);
-  macroEngine_.SetMethod(u"CreateObject", [](const auto&, SprValue*) {});
+  // The run time's CreateObject: the class the COM class registry names.
+  macroEngine_.SetMethod(u"CreateObject", [](const auto& args, SprValue* result) {
+    if (args.empty()) SprRaiseError(SprErrArgumentNotOptional);
+    IScriptObject* made = SprCreateObject(TextOf(*args[0]).c_str());
+    StoreObject(result, made);
+    made->Release();
+  });
   root_.SetObject(u"MacroEngine", &macroEngine_);
   status_.SetMethod(u"GetGrayoutStatus",
                     [](const auto&, SprValue* result) { *result = LongValue(1); });
@@ -194,6 +200,23 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   window->SetLong(u"WindowMode", 0);
   window->SetLong(u"xbwWindowHandle", static_cast<int32_t>(BwHandleValue(container->Window())));
   window->SetBoolean(u"CanUnload", true);
+  // The window's panes are the view's own: "Panes" goes to the view the
+  // document control shows ("xbwWindow", which answers while the control
+  // is not hosted by the application), asked at each call, so every pane
+  // object and every value it answers is the component's.
+  ControlContainer* shown = container.get();
+  window->SetForward(u"Panes", [shown]() -> IScriptObject* {
+    ControlSite* controlSite = shown->Site(0);
+    IScriptObject* control = nullptr;
+    if (!controlSite || !controlSite->Object() ||
+        FAILED(controlSite->Object()->QueryInterface(IID_IScriptObject,
+                                                     reinterpret_cast<void**>(&control)))) {
+      return nullptr;
+    }
+    IScriptObject* view = PropertyObject(control, u"xbwWindow");
+    control->Release();
+    return view;
+  });
   auto windows = std::make_unique<HostObject>();
   windows->SetLong(u"Count", 1);
   HostObject* theWindow = window.get();

@@ -10,7 +10,9 @@
 // "RunEmbedded", "RunAutomation", "IsStationaryManager", "WorkPlace",
 // "Documents" (whose "Add" and "Open" open a document window with the
 // component's document control, "Item" and "Current" give its documents), "Windows", "Projects"
-// (the loaded "Dravcom"), "MacroEngine", "DravStatus", "Document" (the current one), "Quit" and the
+// (the loaded "Dravcom"), "MacroEngine" (whose "CreateObject" makes a class of the COM class
+// registry by its ProgID), "DravStatus", "Document" (the current one), "Window" (the current
+// document window, whose "Panes" are the panes of the view its control shows), "Quit" and the
 // switches the start options set; "Timers", the run time's timers, whose fired timers the host
 // hands to DRAV_ONTIMER; and the run time's registration of the command server.
 //

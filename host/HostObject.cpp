@@ -33,6 +33,10 @@ void HostObject::SetMethod(const std::u16string& name, Method method) {
   methods_[Folded(name)] = std::move(method);
 }
 
+void HostObject::SetForward(const std::u16string& name, Target target) {
+  forwards_[Folded(name)] = std::move(target);
+}
+
 void HostObject::SetProperty(const std::u16string& name, const SprValue& value) {
   auto [slot, added] = properties_.try_emplace(Folded(name), SprEmptyValue);
   SprValueCopy(&slot->second, &value);
@@ -99,7 +103,7 @@ HRESULT HostObject::GetTypeInfoCount(UINT* count) {
 
 LONG HostObject::GetMemberId(const char16_t* name) {
   const std::u16string key = Folded(name);
-  if (!methods_.count(key) && !properties_.count(key) &&
+  if (!methods_.count(key) && !properties_.count(key) && !forwards_.count(key) &&
       (!inner_ || inner_->GetMemberId(name) == kSprUnknownMember)) {
     return kSprUnknownMember;
   }
@@ -118,6 +122,19 @@ void HostObject::InvokeMember(LONG id, const char16_t* name, DWORD flags, SprArg
   } else if (id == kSprNewEnumMember) {
     // A collection's enumerator, asked for by its id, is its "_NewEnum".
     key = Folded(u"_NewEnum");
+  }
+  if (auto forward = forwards_.find(key); forward != forwards_.end()) {
+    IScriptObject* target = forward->second();
+    if (result) SprValueRelease(result);
+    if (!target) return;
+    struct Held {
+      IScriptObject* object;
+      ~Held() { object->Release(); }
+    } held{target};
+    const LONG targetId = target->GetMemberId(key.c_str());
+    if (targetId == kSprUnknownMember) SprRaiseError(SprErrMemberNotFound);
+    target->InvokeMember(targetId, key.c_str(), flags, frame, result);
+    return;
   }
   std::vector<const SprValue*> args;
   for (uint32_t i = 0; frame && i < frame->count; ++i) {
@@ -166,6 +183,27 @@ void StoreObject(SprValue* value, IScriptObject* object) {
   object->AddRef();
   value->tag = kSprOwnedObjectTag;
   value->payload.object = object;
+}
+
+IScriptObject* PropertyObject(IScriptObject* object, const char16_t* name) {
+  if (!object) return nullptr;
+  const LONG id = object->GetMemberId(name);
+  if (id == kSprUnknownMember) return nullptr;
+  SprValue value = SprEmptyValue;
+  SprArgFrame frame{SprValueStack.top, 0, 0, 0};
+  struct Releaser {
+    SprValue& value;
+    ~Releaser() { SprValueRelease(&value); }
+  } releaser{value};
+  object->InvokeMember(id, name, kSprInvokeGet, &frame, &value);
+  const SprValue* held = SprValueResolve(&value);
+  if (SprTypeOf(held->tag) != kSprTypeObject || !held->payload.object ||
+      held->payload.object == SprNothingObject) {
+    return nullptr;
+  }
+  IScriptObject* found = held->payload.object;
+  found->AddRef();
+  return found;
 }
 
 }  // namespace host

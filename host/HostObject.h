@@ -27,6 +27,13 @@ class HostObject final : public IScriptObject {
   HostObject& operator=(const HostObject&) = delete;
 
   void SetMethod(const std::u16string& name, Method method);
+  // A member that another object answers: each call goes to that object's
+  // member of the same name with the call's own arguments and kind (an
+  // argument left out stays left out), so the answer is always that
+  // object's own. target gives the object with a reference for the caller,
+  // asked anew at each call; while it gives null the call answers empty.
+  using Target = std::function<IScriptObject*()>;
+  void SetForward(const std::u16string& name, Target target);
   // A property holding a copy of value (owned by the object).
   void SetProperty(const std::u16string& name, const SprValue& value);
   void SetLong(const std::u16string& name, int32_t value);
@@ -84,6 +91,7 @@ class HostObject final : public IScriptObject {
   // Held for the object's life; the host keeps its objects until it ends.
   ULONG refs_ = 1;
   std::map<std::u16string, Method> methods_;
+  std::map<std::u16string, Target> forwards_;
   std::map<std::u16string, SprValue> properties_;
   std::vector<std::u16string> ids_;
   IScriptObject* inner_ = nullptr;
@@ -93,5 +101,9 @@ class HostObject final : public IScriptObject {
 std::u16string TextOf(const SprValue& value);
 // A value holding an object with a new reference (Nothing for null).
 void StoreObject(SprValue* value, IScriptObject* object);
+// The object a property of object holds, with a reference for the caller;
+// null when object is null, has no such member or the property holds no
+// object. Errors of the property's get pass to the caller.
+IScriptObject* PropertyObject(IScriptObject* object, const char16_t* name);
 
 }  // namespace host

@@ -332,14 +332,15 @@ class RoadToolbar {
   std::map<int32_t, std::unique_ptr<host::HostObject>> items_;
   std::map<int32_t, std::unique_ptr<host::HostObject>> collections_;
 };
-// The records of the page the figures asked for were put on, in page
-// order; none before any were put.
-inline std::vector<std::vector<uint8_t>> PageFigures() {
+// The records of the page the figures asked for were put on (or of the
+// page that many after it), in page order; none before any were put.
+inline std::vector<std::vector<uint8_t>> PageFigures(int after = 0) {
   HFDM store = nullptr;
   FDMPAGESET pageSet{};
   int page = 0;
   std::vector<std::vector<uint8_t>> figures;
   if (!BwFdmSamplePage(&store, &pageSet, &page)) return figures;
+  page += after;
   const int count = FdmGetFigureCount(store, &pageSet, page);
   for (int n = 0; n < count; ++n) {
     int kind = 0, size = 0;

@@ -7,6 +7,7 @@
 #include "bwpre/Stack.h"
 #include "com/AutomationErrors.h"
 #include "com/Bstr.h"
+#include "com/ComApi.h"
 #include "com/Variant.h"
 
 namespace {
@@ -267,4 +268,22 @@ IScriptObject* SprObjectFromDispatch(IDispatch* object) {
     return static_cast<IScriptObject*>(script);
   }
   return new AutomationObject(object);
+}
+
+IScriptObject* SprCreateObject(const char16_t* progId) {
+  if (!progId || !*progId) SprRaiseError(SprErrIllegalCall);
+  CLSID clsid{};
+  IDispatch* object = nullptr;
+  if (FAILED(CLSIDFromProgID(progId, &clsid)) ||
+      FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                              reinterpret_cast<void**>(&object))) ||
+      !object) {
+    SprSetErrorInfo(SprCurrentContext.errorSource, u"ActiveX component can't create object",
+                    static_cast<HRESULT>(kSprRuntimeErrorFacility | SprErrCannotCreateObject), 0,
+                    SprErrCannotCreateObject, nullptr, 0, 0);
+    SprThrowPendingError();
+  }
+  IScriptObject* made = SprObjectFromDispatch(object);
+  object->Release();
+  return made;
 }

@@ -132,17 +132,9 @@ class MacroHostingTest : public frametest::FrameTest {
     engine->On(u"CreateObject", [this](const auto& args, SprValue* result) {
       const std::u16string progId = TextOf(*args.at(0));
       created.push_back(progId);
-      CLSID clsid{};
-      IDispatch* object = nullptr;
-      if (FAILED(CLSIDFromProgID(progId.c_str(), &clsid)) ||
-          FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                                  reinterpret_cast<void**>(&object)))) {
-        return;
-      }
-      IScriptObject* wrapped = SprObjectFromDispatch(object);
-      object->Release();
-      AnswerObject(result, wrapped);
-      wrapped->Release();
+      IScriptObject* made = SprCreateObject(progId.c_str());
+      AnswerObject(result, made);
+      made->Release();
     });
     project->On(u"LoadObject", [this](const auto& args, SprValue*) {
       const auto& value = *static_cast<const shared::ScriptValue*>(args.at(1));

@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "ProcessStateGuard.h"
 #include "RuntimeTestValues.h"
 #include "bwpre/AutomationObject.h"
 #include "bwpre/Errors.h"
 #include "bwpre/Stack.h"
 #include "com/AutomationErrors.h"
 #include "com/Bstr.h"
+#include "com/ComApi.h"
 #include "com/Variant.h"
+#include "win/Registry.h"
 
 namespace {
 
@@ -236,6 +239,77 @@ TEST(AutomationObject, AVariantBecomesTheValueItHoldsOrRefersTo) {
   SprValueFromVariant(real, &value);
   EXPECT_EQ(value.tag, kSprDoubleTag);
   EXPECT_EQ(value.payload.f64, 2.5);
+}
+
+// A class factory whose objects are the automation stand-in above.
+class StandInFactory final : public IClassFactory {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    *object = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
+    *object = static_cast<IClassFactory*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT CreateInstance(IUnknown*, REFIID iid, void** object) override {
+    ++made;
+    return made_.QueryInterface(iid, object);
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+  AutomationStandIn& Made() { return made_; }
+  ULONG refs = 1;
+  int made = 0;
+
+ private:
+  AutomationStandIn made_;
+};
+
+TEST(AutomationObject, CreateObjectMakesTheClassTheRegistryNamesForTheProgId) {
+  constexpr CLSID kStandInClass = com::MakeGuid("5A1E0F3C-7D21-4B8E-9C0A-1B2C3D4E5F60");
+  StandInFactory factory;  // outlives the guard, which revokes it
+  testsupport::ProcessStateGuard state;
+  state.Reset([] { RegDeleteTreeW(HKEY_CLASSES_ROOT, u"BW.AutomationStandIn.1"); });
+  ASSERT_EQ(RegSetValueW(HKEY_CLASSES_ROOT, u"BW.AutomationStandIn.1\\CLSID", REG_SZ,
+                         u"{5A1E0F3C-7D21-4B8E-9C0A-1B2C3D4E5F60}", 0),
+            ERROR_SUCCESS);
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(kStandInClass, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                  &cookie),
+            S_OK);
+  state.AtEnd([cookie] { CoRevokeClassObject(cookie); });
+
+  IScriptObject* made = SprCreateObject(u"bw.automationstandin.1");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(factory.made, 1);
+  EXPECT_EQ(made->GetOwnerObject(), static_cast<IDispatch*>(&factory.Made()));
+  {
+    Frame frame({Long(5), Long(1)});
+    SprValue result = SprEmptyValue;
+    made->InvokeMember(kSprUnknownMember, u"Add", kSprInvokeMethod, frame.get(), &result);
+    EXPECT_EQ(result.payload.i32, 5 - 10 * 1);
+  }
+  made->Release();
+  EXPECT_EQ(factory.Made().refs, 1u) << "the wrapper let its object go";
+
+  struct Case {
+    const char16_t* progId;
+    int32_t error;
+  };
+  for (const Case& c : {Case{u"BW.NoSuchThing.1", SprErrCannotCreateObject},
+                        Case{u"", SprErrIllegalCall}, Case{nullptr, SprErrIllegalCall}}) {
+    int32_t raised = 0;
+    try {
+      SprCreateObject(c.progId);
+    } catch (const CSprException& e) {
+      raised = e.Number();
+    }
+    EXPECT_EQ(raised, c.error);
+    SprClearErrorState();
+  }
+  EXPECT_EQ(factory.made, 1);
 }
 
 }  // namespace

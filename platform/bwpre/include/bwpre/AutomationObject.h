@@ -35,6 +35,15 @@
 // a reference for the caller. Null for null.
 IScriptObject* SprObjectFromDispatch(IDispatch* object);
 
+// The run time's CreateObject: the object of the class the COM class
+// registry names for progId, made in process (IDispatch) and reached as
+// above, with a reference for the caller. A ProgID the registry does not
+// know, or a class that cannot be made, raises "ActiveX component can't
+// create object" (429); a null or empty ProgID raises the illegal-call
+// error.
+inline constexpr int32_t SprErrCannotCreateObject = 429;
+IScriptObject* SprCreateObject(const char16_t* progId);
+
 // The run-time value of a VARIANT as an automation result converts (see
 // above); a by-reference VARIANT gives the value it refers to. result is
 // released first.
