@@ -29,7 +29,6 @@ constexpr uint16_t kStartDialogRecord = 5055;
 constexpr uint16_t kModeToolboxRecord = 5060;
 constexpr uint16_t kRecord5061 = 5061;
 
-
 class StockFilesRecord : public DialogValueRecord {
  public:
   StockFilesRecord() : DialogValueRecord(kStockFilesRecord) {}
@@ -353,6 +352,7 @@ void SetPatternSettings(int16_t first, int32_t second, int32_t third) {
 int32_t GetStartDialogFlag() { return LoadedFlag(kStartDialogRecord); }
 int32_t GetModeToolboxAutoDisplay() { return LoadedFlag(kModeToolboxRecord); }
 int32_t GetFlagRecord5061() { return LoadedFlag(kRecord5061); }
+void SetToolWindowsHiddenSetting(int32_t shown) { SetFlagRecord(kModeToolboxRecord, shown); }
 
 void ReadChartAttributeSettings(ChartAttributeSettings& settings) {
   shared::OwnedScriptValue record;

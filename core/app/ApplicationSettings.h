@@ -88,6 +88,9 @@ void SetPatternSettings(int16_t first, int32_t second, int32_t third);
 int32_t GetStartDialogFlag();         // 5055
 int32_t GetModeToolboxAutoDisplay();  // 5060
 int32_t GetFlagRecord5061();          // 5061
+// Record 5060 is also the shown flag of the figure-editing tool windows:
+// while it is clear, mode changes switch no toolbox. Stored at once.
+void SetToolWindowsHiddenSetting(int32_t shown);
 
 // The chart settings kept by registry path (the application library's
 // settings records): a read takes the stored record, or the run time's

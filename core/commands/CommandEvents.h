@@ -7,8 +7,7 @@
 // decisions, the reference-figure palette, the function-key layout box,
 // the repeat of the remembered command, the special modes 1001 and 1003,
 // the toolboxes and palettes of a mode, the layout
-// and catalog views). Until then each does nothing and no palette is
-// hidden by the user.
+// and catalog views). Until then each does nothing.
 #pragma once
 
 #include <cstdint>
@@ -55,8 +54,6 @@ void SwitchToolboxesForMode(int32_t newMode, int32_t oldMode);
 void SwitchPalettesForMode(int32_t newMode, int32_t oldMode);
 void RunPasteParts(const shared::CScriptString& figureMacro,
                    const shared::CScriptString& editMacro);
-// True while the palettes are hidden by the user's hide-palettes command.
-bool PalettesHiddenByUser();
 // The layout view's refresh, and the catalog view switched on or off in
 // one of its two forms.
 void RefreshLayoutView();

@@ -3,6 +3,9 @@
 // window keeps what SetLayeredWindowAttributes gave it until the style is
 // taken away again.
 //
+// Not built yet: waits for windows drawn over each other with their
+// alpha; a layered window is drawn opaque.
+//
 // SetLayeredWindowAttributes has C linkage: the window library offers it by
 // name, as callers that run on systems without layered windows look it up
 // (GetModuleHandle("USER32.DLL"), then GetProcAddress) instead of linking
