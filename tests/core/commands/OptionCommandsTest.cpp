@@ -485,8 +485,11 @@ class PaletteCommands : public OptionCommands {
 };
 
 TEST_F(PaletteCommands, HidingKeepsTheClipWindowAndKeepsThePalettesAwayUntilPressedAgain) {
+  FakeScriptObject& check = ToolboxElement(3448);
   for (uint32_t id : {369u, 224u, 227u}) core::RunDialogById(id, nullptr, nullptr);
   EXPECT_EQ(core::RunCommand(3448), shared::kCommandDone);
+  // The command's check mark shows the palettes put away.
+  EXPECT_TRUE(check.Get(u"Value").ToBoolean());
   EXPECT_NE(core::FindDialogWindow(369), nullptr);
   EXPECT_EQ(core::FindDialogWindow(224), nullptr);
   EXPECT_EQ(core::FindDialogWindow(227), nullptr);
@@ -505,6 +508,7 @@ TEST_F(PaletteCommands, HidingKeepsTheClipWindowAndKeepsThePalettesAwayUntilPres
   EXPECT_NE(core::FindDialogWindow(369), nullptr);
   EXPECT_FALSE(core::ArePalettesHidden());
   EXPECT_FALSE(core::PalettesKeptHidden());
+  EXPECT_FALSE(check.Get(u"Value").ToBoolean());
 }
 
 TEST_F(PaletteCommands, TheTilingCommandsTileByTheStoredSettings) {
