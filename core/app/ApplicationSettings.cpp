@@ -29,6 +29,7 @@ constexpr uint16_t kStartDialogRecord = 5055;
 constexpr uint16_t kModeToolboxRecord = 5060;
 constexpr uint16_t kRecord5061 = 5061;
 
+
 class StockFilesRecord : public DialogValueRecord {
  public:
   StockFilesRecord() : DialogValueRecord(kStockFilesRecord) {}

@@ -194,7 +194,9 @@ int RunDialogById(uint32_t id, CBxDialog* dialog, HWND parent) {
   return callerOwns ? RunModal(id, dialog) : ShowModeless(id, dialog, parent);
 }
 
-int FindModeOneDialog(uint32_t& id) { return FindWorkingDialog(&id, nullptr) ? 1 : 0; }
+int FindModeOneDialog(uint32_t& id) {
+  return FindWorkingDialog(&id, nullptr) ? 1 : 0;
+}
 
 void RegisterDialog(uint32_t id, CBxDialog* dialog, BOOL callerOwns) {
   Manager().entries.push_back({id, callerOwns, dialog, FALSE});
