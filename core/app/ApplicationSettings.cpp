@@ -353,6 +353,7 @@ int32_t GetStartDialogFlag() { return LoadedFlag(kStartDialogRecord); }
 int32_t GetModeToolboxAutoDisplay() { return LoadedFlag(kModeToolboxRecord); }
 int32_t GetPageDisplayStacked() { return LoadedFlag(kPageDisplayStackedRecord); }
 void SetPageDisplayStacked(int32_t stacked) { SetFlagRecord(kPageDisplayStackedRecord, stacked); }
+void SetToolWindowsHiddenSetting(int32_t shown) { SetFlagRecord(kModeToolboxRecord, shown); }
 
 void ReadChartAttributeSettings(ChartAttributeSettings& settings) {
   shared::OwnedScriptValue record;

@@ -91,6 +91,9 @@ int32_t GetModeToolboxAutoDisplay();  // 5060
 // (non-zero) or beside it in the catalog display.
 int32_t GetPageDisplayStacked();
 void SetPageDisplayStacked(int32_t stacked);
+// Record 5060 is also the shown flag of the figure-editing tool windows:
+// while it is clear, mode changes switch no toolbox. Stored at once.
+void SetToolWindowsHiddenSetting(int32_t shown);
 
 // The chart settings kept by registry path (the application library's
 // settings records): a read takes the stored record, or the run time's

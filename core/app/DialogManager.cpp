@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "../commands/CommandEvents.h"
 #include "../commands/DocumentCommands.h"
+#include "../commands/OptionCommands.h"
 #include "../commondialogs/GaijiConverter.h"
 #include "../dialogs/FactoryDialogs.h"
 #include "../filefront/FrontEndEvents.h"
@@ -343,7 +343,7 @@ void RestoreHiddenDialogs(bool keepParts) {
   manager.restoring = true;
   const auto& list = HiddenDialogIds();
   const std::vector<int32_t> ids(list.begin(), list.begin() + HiddenCount());
-  const bool palettesHidden = PalettesHiddenByUser();
+  const bool palettesHidden = PalettesKeptHidden();
   for (int32_t id : ids) {
     if (id == kCoordinateWindowId) {
       CScriptObjectProxy application(u"Application");
@@ -365,6 +365,8 @@ void RestoreHiddenDialogs(bool keepParts) {
   }
   manager.restoring = false;
 }
+
+bool ArePalettesHidden() { return Manager().hiddenListInUse; }
 
 std::array<int32_t, kHiddenDialogIdCount>& HiddenDialogIds() {
   static std::array<int32_t, kHiddenDialogIdCount> ids = [] {

@@ -86,6 +86,9 @@ void ClampRectToScreen(RECT& rect);
 // the parts palette (369) alone.
 void HideModelessDialogs(bool keepParts);
 void RestoreHiddenDialogs(bool keepParts);
+// Whether dialogs are put away: set when HideModelessDialogs put any away,
+// cleared once they are all back.
+bool ArePalettesHidden();
 
 // The dialogs hidden, ended by -1 (20 entries at most); also the list the
 // last quit saved.

@@ -34,6 +34,5 @@ void SetMode1003(int32_t) {}
 void SwitchToolboxesForMode(int32_t, int32_t) {}
 void SwitchPalettesForMode(int32_t, int32_t) {}
 void RunPasteParts(const shared::CScriptString&, const shared::CScriptString&) {}
-bool PalettesHiddenByUser() { return false; }
 
 }  // namespace core

@@ -6,8 +6,7 @@
 // (measure input, screen buttons, centre and reference
 // decisions, the reference-figure palette, the function-key layout box,
 // the repeat of the remembered command, the special modes 1001 and 1003,
-// the toolboxes and palettes of a mode). Until then each does nothing and no palette is
-// hidden by the user.
+// the toolboxes and palettes of a mode). Until then each does nothing.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +53,5 @@ void SwitchToolboxesForMode(int32_t newMode, int32_t oldMode);
 void SwitchPalettesForMode(int32_t newMode, int32_t oldMode);
 void RunPasteParts(const shared::CScriptString& figureMacro,
                    const shared::CScriptString& editMacro);
-// True while the palettes are hidden by the user's hide-palettes command.
-bool PalettesHiddenByUser();
 
 }  // namespace core

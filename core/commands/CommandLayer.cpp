@@ -19,6 +19,7 @@
 #include "CommandStatus.h"
 #include "DocumentCommands.h"
 #include "HelpContext.h"
+#include "OptionCommands.h"
 #include "ToggleCommandChecks.h"
 #include "bwpre/Errors.h"
 
@@ -219,6 +220,9 @@ void DocumentPrintOut(const PrintOutArguments& args) {
   CallPrintOut(held.Object(), args);
 }
 
-void CommandLayerCleanup() { StandInHandlers().clear(); }
+void CommandLayerCleanup() {
+  StandInHandlers().clear();
+  ForgetPalettesKeptHidden();
+}
 
 }  // namespace core

@@ -19,6 +19,7 @@
 #include "InputCommands.h"
 #include "LayoutCommands.h"
 #include "LineWidthCommands.h"
+#include "OptionCommands.h"
 #include "PageCommands.h"
 #include "PlaneCommands.h"
 #include "PrintCommands.h"
@@ -258,19 +259,20 @@ constexpr TableRun kCommandRuns[] = {
     {3338, 3339, &LayoutCommand},
     {3431, 3431, &LayoutCommand},
     // Option and tool-window commands.
-    {151, 151, &CommandNotBuilt},
-    {1751, 1751, &CommandNotBuilt},
-    {1761, 1761, &CommandNotBuilt},
-    {2688, 2688, &CommandNotBuilt},
-    {2694, 2694, &CommandNotBuilt},
-    {2699, 2703, &CommandNotBuilt},
-    {2808, 2808, &CommandNotBuilt},
-    {3448, 3449, &CommandNotBuilt},
-    {3468, 3468, &CommandNotBuilt},
-    {3488, 3488, &CommandNotBuilt},
+    {151, 151, &OptionsCommand},
+    {1751, 1751, &InternetOptionsCommand},
+    {1761, 1761, &CopyAlongFigureCommand},
+    {2688, 2688, &DrawingToolbarCommand},
+    {2694, 2694, &AutoScrollCommand},
+    {2699, 2703, &CoordinateWindowCommand},
+    {2808, 2808, &CoordinateWindowCommand},
+    {3448, 3448, &PalettesOnOffCommand},
+    {3449, 3449, &EditContinueCommand},
+    {3468, 3468, &TilePalettesCommand},
+    {3488, 3488, &PaletteDisplayCommand},
     {3489, 3490, &ChooseToolWindow},
-    {3588, 3588, &CommandNotBuilt},
-    {3709, 3709, &CommandNotBuilt},
+    {3588, 3588, &TilePalettesCommand},
+    {3709, 3709, &ToolWindowCommand},
     // Help, version and web commands.
     {169, 171, &CommandNotBuilt},
     {175, 176, &CommandNotBuilt},

@@ -142,7 +142,7 @@ void UpdateApplicationGroup() {
     SetCommandCheckState(toggle.command, words[toggle.word] != 0);
   }
   SetCommandCheckState(kMenuSetCommand, GetPersistedModeFlag() != 0);
-  SetCommandCheckState(kPalettesHiddenCommand, PalettesHiddenByUser());
+  SetCommandCheckState(kPalettesHiddenCommand, ArePalettesHidden());
 }
 
 // The layout commands, from the window's "LayoutSetup" (guarded reads).

@@ -4,9 +4,8 @@
 // tile with the stored settings; the settings dialog (template 380) tiles
 // with the ones the user chose.
 //
-// The record and the tiling are complete.
-// Not built yet: waits for the settings dialogs, which bring the settings
-// dialog itself.
+// The record and the tiling are complete; the settings dialog is
+// PaletteDisplayDialog.h.
 #pragma once
 
 #include <cstdint>

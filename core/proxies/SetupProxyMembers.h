@@ -52,6 +52,7 @@
   X(CubeRightAngle, GetPut, kDouble)         \
   X(CubeLeftAngle, GetPut, kDouble)          \
   X(SimpleDrag, GetPut, kBool)               \
+  X(TextInputReference, GetPut, kShort)      \
   X(FuncMouseSnap, Method, kNone, kLong)     \
   X(LineHVMode, GetPut, kShort)              \
   X(SnapRegionCorner, GetPut, kBool)         \

@@ -106,6 +106,9 @@ class CEditSetupProxy : public CScriptObjectProxy {
 class CInputSetupProxy : public CScriptObjectProxy {
  public:
   CInputSetupProxy();
+  // Takes over one reference of a document's input setup (which may be
+  // null).
+  explicit CInputSetupProxy(IScriptObject* setup) { InitFromObject(setup, TRUE); }
   BW_INPUT_SETUP_MEMBERS(BW_PROXY_MEMBER)
 };
 

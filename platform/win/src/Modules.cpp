@@ -4,10 +4,12 @@
 #include <link.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ struct LoadedModule {
 struct ModuleTable {
   std::mutex mutex;
   std::map<ULONG_PTR, LoadedModule> loaded;  // by base address
+  std::set<std::string> withdrawnEntries;    // of the window library
 };
 
 ModuleTable& Table() {
@@ -139,6 +142,35 @@ std::vector<std::string> Candidates(std::u16string_view name) {
 
 HMODULE AsModule(ULONG_PTR base) { return reinterpret_cast<HMODULE>(base); }
 
+// This library stands in for the system's window library: the module that
+// holds this anchor.
+const char kWindowLibraryAnchor = 0;
+HMODULE WindowLibrary() { return BwModuleFromAddress(&kWindowLibraryAnchor); }
+
+// "USER32" with or without ".DLL", in any case.
+bool IsWindowLibraryName(std::u16string_view name) {
+  constexpr std::u16string_view kBase = u"USER32";
+  constexpr std::u16string_view kExtension = u".DLL";
+  const auto upper = [](char16_t c) {
+    return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+  };
+  const auto sameAs = [&](std::u16string_view text, std::u16string_view wanted) {
+    return text.size() == wanted.size() &&
+           std::equal(text.begin(), text.end(), wanted.begin(),
+                      [&](char16_t a, char16_t b) { return upper(a) == b; });
+  };
+  if (name.size() < kBase.size() || !sameAs(name.substr(0, kBase.size()), kBase)) return false;
+  const std::u16string_view rest = name.substr(kBase.size());
+  return rest.empty() || sameAs(rest, kExtension);
+}
+
+bool IsWithdrawnEntry(HMODULE module, LPCSTR name) {
+  if (module != WindowLibrary()) return false;
+  auto& table = Table();
+  std::lock_guard lock(table.mutex);
+  return table.withdrawnEntries.count(name) != 0;
+}
+
 bool IsOrdinal(LPCSTR name) { return reinterpret_cast<ULONG_PTR>(name) < 0x10000; }
 
 // The module's own ordinal table: dlsym also searches the libraries a module
@@ -224,7 +256,7 @@ BOOL FreeLibrary(HMODULE module) {
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   auto base = reinterpret_cast<ULONG_PTR>(module);
-  if (!name) {
+  if (!name || (!IsOrdinal(name) && IsWithdrawnEntry(module, name))) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
@@ -263,6 +295,7 @@ HMODULE GetModuleHandleW(LPCWSTR moduleName) {
         &q);
     return AsModule(q.base);
   }
+  if (IsWindowLibraryName(moduleName)) return WindowLibrary();
   for (const std::string& candidate : Candidates(moduleName)) {
     void* dl = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (!dl) continue;
@@ -316,6 +349,19 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
   }
   std::memcpy(fileName, ansi->c_str(), ansi->size() + 1);
   return static_cast<DWORD>(ansi->size());
+}
+
+void BwWithdrawWindowLibraryEntry(LPCSTR name) {
+  if (!name) return;
+  auto& table = Table();
+  std::lock_guard lock(table.mutex);
+  table.withdrawnEntries.insert(name);
+}
+
+void BwRestoreWindowLibraryEntries() {
+  auto& table = Table();
+  std::lock_guard lock(table.mutex);
+  table.withdrawnEntries.clear();
 }
 
 HMODULE BwModuleFromAddress(const void* address) {

@@ -8,6 +8,7 @@
 #include "StandardControls.h"
 #include "WindowManager.h"
 #include "win/Image.h"
+#include "win/LayeredWindow.h"
 #include "win/Text.h"
 
 namespace win::detail {
@@ -817,6 +818,8 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
       break;
     case GWL_EXSTYLE:
       w->exStyle = static_cast<DWORD>(value);
+      // A window that stops being layered forgets its attributes.
+      if (!(w->exStyle & WS_EX_LAYERED)) w->layered.reset();
       break;
     case GWLP_USERDATA:
       w->userData = value;

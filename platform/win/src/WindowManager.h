@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct ScrollState {
   int trackPos = 0;
 };
 
+// What a layered window was given by SetLayeredWindowAttributes.
+struct LayeredAttributes {
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+};
+
 struct Window {
   HWND hwnd = nullptr;
   std::shared_ptr<WindowClass> cls;
@@ -66,6 +74,8 @@ struct Window {
   std::shared_ptr<Pixmap> surface;  // top-level windows only
   ScrollState scroll[2];            // SB_HORZ, SB_VERT
   bool frameDirty = true;           // the non-client area needs drawing
+  // Set while the window has WS_EX_LAYERED and was given attributes.
+  std::optional<LayeredAttributes> layered;
 };
 
 std::shared_ptr<Window> FindWindow(HWND hwnd);

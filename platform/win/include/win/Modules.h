@@ -17,12 +17,20 @@ BOOL FreeLibrary(HMODULE module);
 // found in the module's ordinal table (win/OrdinalTable.h).
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 
-// null asks for the program itself.
+// null asks for the program itself. "USER32.DLL" (or "USER32", any case)
+// answers the window library, which offers the system's window entries by
+// name.
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
 HMODULE GetModuleHandleA(LPCSTR moduleName);
 // The module's Windows path ("Z:\...\BWDRAV11.dll").
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+
+// A test stands for an older system whose window library lacks an entry:
+// GetProcAddress on the window library answers null (ERROR_PROC_NOT_FOUND)
+// for a withdrawn name until the entries are restored.
+void BwWithdrawWindowLibraryEntry(LPCSTR name);
+void BwRestoreWindowLibraryEntries();
 
 // The module that holds an address (code or data): how a library finds its
 // own instance handle.
