@@ -279,4 +279,38 @@ TEST_F(StorageFileTest, WithoutAFileTheElementCannotBeOpened) {
   VdaCloseFileUse(use);
 }
 
+TEST_F(StorageFileTest, RawValuesAndObjectsComeBackAsTheLibrarysObjects) {
+  CStorageFile file;
+  ASSERT_EQ(file.Open(path_, 2, 2), 1);
+  ASSERT_EQ(file.OpenAttributeElement(CStorageFile::kElementWrite), 0);
+  // A list of object references: its first word the count (none here).
+  VdaObject list = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagList, 4, &list), 0);
+  ASSERT_EQ(file.SetAttribute(0x3110000D, 0, 4, list), 0);
+  VdaFreeObject(list);
+  const uint8_t value[] = {7, 0, 0, 0};
+  ASSERT_EQ(file.SetAttribute(0x31000009, 3, sizeof value, value), 0);
+  struct Case {
+    uint32_t code;
+    int (CStorageFile::*get)(VdaObject*);
+    uint8_t first;
+  };
+  for (const Case& c : {Case{0x3110000D, &CStorageFile::GetObject3110000D, 0},
+                        Case{0x31000009, &CStorageFile::GetValue31000009, 7}}) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.code);
+    VdaObject read = nullptr;
+    ASSERT_EQ((file.*c.get)(&read), 0);
+    uint32_t size = 0;
+    ASSERT_EQ(VdaGetAttributeSize(read, &size), 0);
+    EXPECT_EQ(size, 8u);
+    EXPECT_EQ(win::ReadU32LE(static_cast<const uint8_t*>(read)), c.code);
+    EXPECT_EQ(static_cast<const uint8_t*>(read)[4], c.first);
+    VdaFreeObject(read);
+  }
+  VdaObject missing = reinterpret_cast<VdaObject>(1);
+  EXPECT_EQ(file.GetValue3100000E(&missing), -11);
+  EXPECT_EQ(missing, nullptr);
+  EXPECT_EQ(file.Close(), 0);
+}
+
 }  // namespace
