@@ -10,6 +10,11 @@
 //   -7 nothing open, -9 the attribute element could not be opened, -10 busy,
 //   -26 the attribute read is marked protected, -255 bad argument or state.
 // Library objects taken for a request are freed before an operation returns.
+//
+// Not built yet: the 44-byte attribute records (with the sub-records of
+// 0x10000008), the converted text of 0x31000012 and the state queries of the
+// file and the element wait for the library conversions and state calls
+// they use.
 #pragma once
 
 #include <cstdint>
