@@ -1,6 +1,9 @@
 #include "RegistryKeys.h"
 
+#include <algorithm>
+
 #include "../framework/SettingsRoots.h"
+#include "bwmisc32/MiscKeys.h"
 
 namespace core {
 
@@ -174,78 +177,153 @@ LONG CAppRegistryKey::DeleteValue(const char16_t* subKey, const char16_t* name) 
   return key.Get() ? RegDeleteValueW(key.Get(), name) : ERROR_INVALID_HANDLE;
 }
 
-HRESULT CCommonRegistryKey::Open(const char16_t* path, int mode) {
-  return key_.Open(kCommonSettingsHive, path, mode) == ERROR_SUCCESS ? S_OK : E_FAIL;
+namespace {
+
+// The registry's status of a settings-library result.
+LONG StatusOf(LONG result) { return result < 0 ? -result : ERROR_SUCCESS; }
+
+}  // namespace
+
+bool CBxRegistryKey::WriteLong(const char16_t* subPath, const char16_t* name, LONG value) {
+  return MiscRegWriteLong(key_, subPath, name, value) >= 0;
 }
 
-LONG CCommonRegistryKey::ReadText(const char16_t* subKey, const char16_t* name,
-                                  std::u16string& text) {
-  return ReadTextValue(key_.Handle(), subKey, name, text);
+bool CBxRegistryKey::WriteBinary(const char16_t* subPath, const char16_t* name, const void* data,
+                                 DWORD size) {
+  return WriteBinaryRaw(subPath, name, data, size) >= 0;
 }
 
-LONG CCommonRegistryKey::WriteText(const char16_t* subKey, const char16_t* name,
-                                   const char16_t* text) {
-  SubKey key(key_.Handle(), subKey, true);
-  return SetText(key.Get(), name, text ? text : u"");
+LONG CBxRegistryKey::WriteBinaryRaw(const char16_t* subPath, const char16_t* name, const void* data,
+                                    DWORD size) {
+  return MiscRegWriteBinary(key_, subPath, name, data, size);
 }
 
-LONG CCommonRegistryKey::QueryValue(const char16_t* subKey, const char16_t* name, LONG* value) {
-  return QueryLongValue(key_.Handle(), subKey, name, value);
+bool CBxRegistryKey::DeleteValue(const char16_t* subPath, const char16_t* name) {
+  return MiscRegDeleteValue(key_, subPath, name) >= 0;
 }
 
-LONG CCommonRegistryKey::SetValue(const char16_t* subKey, const char16_t* name, LONG value) {
-  SubKey key(key_.Handle(), subKey, true);
-  return SetLong(key.Get(), name, value);
+LONG CBxRegistryKey::ReadLong(const char16_t* subPath, const char16_t* name, LONG defaultValue) {
+  LONG value = 0;
+  return MiscRegReadLong(key_, subPath, name, &value) >= 0 ? value : defaultValue;
 }
 
-LONG CCommonRegistryKey::ReadBinary(const char16_t* subKey, const char16_t* name,
-                                    std::vector<uint8_t>& bytes) {
-  SubKey key(key_.Handle(), subKey, false);
-  ValueData data;
-  const LONG status = core::QueryValue(key.Get(), name, data);
-  if (status != ERROR_SUCCESS) return status;
-  if (data.type != REG_BINARY) return ERROR_INVALID_DATA;
-  bytes = std::move(data.bytes);
-  return ERROR_SUCCESS;
+bool CBxRegistryKey::ReadLong(const char16_t* subPath, const char16_t* name, LONG* value,
+                              LONG defaultValue) {
+  *value = ReadLong(subPath, name, defaultValue);
+  return true;
+}
+
+int CBxRegistryKey::ReadString(const char16_t* subPath, const char16_t* name, char16_t* buffer,
+                               int size, const char16_t* defaultText) {
+  const DWORD units = buffer && size > 0 ? static_cast<DWORD>(size) : 0;
+  const LONG result = MiscRegReadString(key_, subPath, name, units ? buffer : nullptr, units);
+  if (result >= 0) return result;
+  if (!defaultText) return 0;
+  const std::u16string text = defaultText;
+  if (units) {
+    const size_t copied = std::min<size_t>(text.size(), units - 1);
+    text.copy(buffer, copied);
+    buffer[copied] = u'\0';
+  }
+  return static_cast<int>(text.size()) + 1;
 }
 
 bool CBxProfileKey::Open(const char16_t* path, int mode) {
-  return key_.Open(kProductSettingsHive, path, mode) == ERROR_SUCCESS;
+  Close();
+  key_ = MiscRegOpenUserKey(path, mode);
+  return key_ != nullptr;
+}
+
+void CBxProfileKey::Close() {
+  if (!key_) return;
+  MiscRegCloseUserKey(key_);
+  key_ = nullptr;
 }
 
 std::optional<std::vector<uint8_t>> CBxProfileKey::ReadBinary(const char16_t* name) {
-  ValueData data;
-  if (QueryValue(key_.Handle(), name, data) != ERROR_SUCCESS || data.type != REG_BINARY) {
+  const LONG size = MiscRegReadBinary(key_, nullptr, name, nullptr, 0);
+  if (size < 0) return std::nullopt;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (MiscRegReadBinary(key_, nullptr, name, bytes.data(), static_cast<DWORD>(size)) != size) {
     return std::nullopt;
   }
-  return std::move(data.bytes);
+  return bytes;
 }
 
 std::optional<std::u16string> CBxProfileKey::ReadText(const char16_t* name) {
-  ValueData data;
-  if (QueryValue(key_.Handle(), name, data) != ERROR_SUCCESS || data.type != REG_SZ) {
+  const LONG units = MiscRegReadString(key_, nullptr, name, nullptr, 0);
+  if (units <= 0) return std::nullopt;
+  std::u16string text(static_cast<size_t>(units), u'\0');
+  if (MiscRegReadString(key_, nullptr, name, text.data(), static_cast<DWORD>(units)) != units) {
     return std::nullopt;
   }
-  return TextOf(data);
+  text.resize(static_cast<size_t>(units) - 1);
+  return text;
 }
 
 std::optional<int32_t> CBxProfileKey::ReadLong(const char16_t* name) {
-  ValueData data;
-  if (QueryValue(key_.Handle(), name, data) != ERROR_SUCCESS) return std::nullopt;
-  return LongOf(data);
+  LONG value = 0;
+  if (MiscRegReadLong(key_, nullptr, name, &value) < 0) return std::nullopt;
+  return value;
 }
 
 bool CBxProfileKey::WriteBinary(const char16_t* name, const std::vector<uint8_t>& bytes) {
-  return key_.IsOpen() && RegSetValueExW(key_.Handle(), name, 0, REG_BINARY, bytes.data(),
-                                         static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+  return WriteBinary(nullptr, name, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
 bool CBxProfileKey::WriteText(const char16_t* name, const std::u16string& text) {
-  return SetText(key_.Handle(), name, text) == ERROR_SUCCESS;
+  return MiscRegWriteString(key_, nullptr, name, text.c_str()) >= 0;
 }
 
 bool CBxProfileKey::WriteLong(const char16_t* name, int32_t value) {
-  return SetLong(key_.Handle(), name, value) == ERROR_SUCCESS;
+  return WriteLong(nullptr, name, value);
+}
+
+bool CBxCommonKey::Open(const char16_t* path, int mode) {
+  Close();
+  key_ = MiscRegOpenCommonKey(path, mode);
+  return key_ != nullptr;
+}
+
+void CBxCommonKey::Close() {
+  if (!key_) return;
+  MiscRegCloseCommonKey(key_);
+  key_ = nullptr;
+}
+
+LONG CBxCommonKey::ReadText(const char16_t* subKey, const char16_t* name, std::u16string& text) {
+  const LONG units = MiscRegReadString(key_, subKey, name, nullptr, 0);
+  if (units < 0) return StatusOf(units);
+  std::u16string read(static_cast<size_t>(units), u'\0');
+  const LONG again = MiscRegReadString(key_, subKey, name, read.data(), static_cast<DWORD>(units));
+  if (again < 0) return StatusOf(again);
+  read.resize(std::min<size_t>(static_cast<size_t>(again), read.size()) - 1);
+  text = std::move(read);
+  return ERROR_SUCCESS;
+}
+
+LONG CBxCommonKey::WriteText(const char16_t* subKey, const char16_t* name, const char16_t* text) {
+  return StatusOf(MiscRegWriteString(key_, subKey, name, text ? text : u""));
+}
+
+LONG CBxCommonKey::QueryValue(const char16_t* subKey, const char16_t* name, LONG* value) {
+  return StatusOf(MiscRegReadLong(key_, subKey, name, value));
+}
+
+LONG CBxCommonKey::SetValue(const char16_t* subKey, const char16_t* name, LONG value) {
+  return StatusOf(MiscRegWriteLong(key_, subKey, name, value));
+}
+
+LONG CBxCommonKey::ReadBinary(const char16_t* subKey, const char16_t* name,
+                              std::vector<uint8_t>& bytes) {
+  const LONG size = MiscRegReadBinary(key_, subKey, name, nullptr, 0);
+  if (size < 0) return StatusOf(size);
+  std::vector<uint8_t> read(static_cast<size_t>(size));
+  const LONG again = MiscRegReadBinary(key_, subKey, name, read.data(), static_cast<DWORD>(size));
+  if (again < 0) return StatusOf(again);
+  read.resize(std::min<size_t>(static_cast<size_t>(again), read.size()));
+  bytes = std::move(read);
+  return ERROR_SUCCESS;
 }
 
 }  // namespace core

@@ -32,7 +32,7 @@ constexpr LONG kSlot2InUse = 1;
 struct SlotState {
   CBxColorPalette before;
   CAppRegistryKey product;
-  CCommonRegistryKey store;
+  CBxCommonKey store;
   std::u16string slot1;
   std::u16string slot2;
   std::u16string inUse;
@@ -57,7 +57,7 @@ bool StartSlotCommand(SlotState& state) {
   SelectCurrentColorPalette(&current);
   if (current) state.before = *current;
   if (state.product.Open(kPaletteSlotKey, kKeyWriteCreate) != S_OK ||
-      state.store.Open(kColorPaletteKey, kKeyWriteCreate) != S_OK) {
+      !state.store.Open(kColorPaletteKey, kKeyWriteCreate)) {
     return false;
   }
   return ReadName(state.product.ReadText(nullptr, u"Current", state.slot1), state.slot1) &&

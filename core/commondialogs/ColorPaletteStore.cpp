@@ -34,8 +34,8 @@ int FindPalette(const std::u16string& name, int count) {
 }  // namespace
 
 bool LoadColorPalette(const char16_t* path, CBxColorPalette& palette) {
-  CCommonRegistryKey key;
-  if (key.Open((std::u16string(kCommonRoot) + (path ? path : u"")).c_str()) != S_OK) return false;
+  CBxCommonKey key;
+  if (!key.Open((std::u16string(kCommonRoot) + (path ? path : u"")).c_str())) return false;
   LONG count = 0;
   if (key.QueryValue(nullptr, u"Count", &count) != ERROR_SUCCESS) count = 0;
   std::u16string name;
@@ -60,9 +60,9 @@ bool LoadColorPalette(const char16_t* path, CBxColorPalette& palette) {
 }
 
 int ColorPaletteCount() {
-  CCommonRegistryKey key;
+  CBxCommonKey key;
   LONG count = 0;
-  if (key.Open(kColorPaletteKey) != S_OK ||
+  if (!key.Open(kColorPaletteKey) ||
       key.QueryValue(nullptr, u"Count", &count) != ERROR_SUCCESS) {
     return 0;
   }
@@ -70,9 +70,9 @@ int ColorPaletteCount() {
 }
 
 std::u16string ColorPaletteName(int number) {
-  CCommonRegistryKey key;
+  CBxCommonKey key;
   std::u16string name;
-  if (key.Open(kColorPaletteKey) != S_OK ||
+  if (!key.Open(kColorPaletteKey) ||
       key.ReadText(PaletteKeyName(number).c_str(), u"Name", name) != ERROR_SUCCESS) {
     return {};
   }
@@ -82,7 +82,7 @@ std::u16string ColorPaletteName(int number) {
 int SelectCurrentColorPalette(CBxColorPalette** palette) {
   ReleaseCurrentColorPalette();
   const int count = ColorPaletteCount();
-  CCommonRegistryKey key;
+  CBxCommonKey key;
   key.Open(kColorPaletteKey, kKeyWriteCreate);
   std::u16string inUse;
   key.ReadText(nullptr, u"Current2", inUse);

@@ -62,9 +62,9 @@ bool ReadGradation(const std::u16string& text, Gradation& g) {
 
 void LoadGradationList(CxbwGradationTable& list) {
   list.Clear();
-  CCommonRegistryKey key;
+  CBxCommonKey key;
   LONG count = 0;
-  if (key.Open(kGradationListKey) != S_OK ||
+  if (!key.Open(kGradationListKey) ||
       key.QueryValue(nullptr, kCountValue, &count) != ERROR_SUCCESS) {
     return;
   }
@@ -81,8 +81,8 @@ void LoadGradationList(CxbwGradationTable& list) {
 
 void SaveGradationTable(const CxbwGradationTable* table) {
   if (!table) return;
-  CCommonRegistryKey key;
-  if (key.Open(kGradationListKey, kKeyWriteCreate) != S_OK) return;
+  CBxCommonKey key;
+  if (!key.Open(kGradationListKey, kKeyWriteCreate)) return;
   for (size_t i = 0; i < table->Count(); ++i) {
     key.WriteText(nullptr, Widen(std::to_string(i + 1)).c_str(),
                   GradationText(table->Entry(i)).c_str());
@@ -91,9 +91,9 @@ void SaveGradationTable(const CxbwGradationTable* table) {
 }
 
 uint32_t ReadSearchRuleFlags() {
-  CCommonRegistryKey key;
+  CBxCommonKey key;
   LONG flags = 0;
-  if (key.Open(kSearchRulesKey) != S_OK ||
+  if (!key.Open(kSearchRulesKey) ||
       key.QueryValue(nullptr, kSearchRulesValue, &flags) != ERROR_SUCCESS) {
     return kDefaultSearchRuleFlags;
   }
@@ -101,8 +101,8 @@ uint32_t ReadSearchRuleFlags() {
 }
 
 void WriteSearchRuleFlags(uint32_t flags) {
-  CCommonRegistryKey key;
-  if (key.Open(kSearchRulesKey, kKeyWriteCreate) != S_OK) return;
+  CBxCommonKey key;
+  if (!key.Open(kSearchRulesKey, kKeyWriteCreate)) return;
   key.SetValue(nullptr, kSearchRulesValue, static_cast<LONG>(flags));
 }
 

@@ -89,9 +89,9 @@ int32_t OpenSystemMacroFile(const shared::CScriptString& path) {
 }
 
 int32_t ReadCommonSetting(const char16_t* path, const char16_t* name) {
-  CCommonRegistryKey key;
+  CBxCommonKey key;
   LONG value = 0;
-  if (FAILED(key.Open(path)) || key.QueryValue(nullptr, name, &value) != ERROR_SUCCESS) {
+  if (!key.Open(path) || key.QueryValue(nullptr, name, &value) != ERROR_SUCCESS) {
     SprRaiseError(SprErrFileNotFound);
   }
   return value;

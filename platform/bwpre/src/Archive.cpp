@@ -1,6 +1,7 @@
 #include "bwpre/Archive.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -197,15 +198,41 @@ void ReadValue(SprArchive* archive, SprValue* value, uint32_t depth) {
 
 }  // namespace
 
-void SprCountingArchive::Read(void*, uint32_t) { ThrowBadFormat(); }
-
-void SprBufferWriteArchive::Write(const void* data, uint32_t size) {
-  if (size > size_ - used_) ThrowBadFormat();
-  if (size) std::memcpy(buffer_ + used_, data, size);
-  used_ += size;
+const uint8_t* SprArchiveBlockImage() {
+  // "BLK" and its NUL, then the node's version 1 and a reserved word.
+  static constexpr uint8_t kImage[kSprArchiveBlockImageSize] = {'B', 'L', 'K', 0, 1, 0,
+                                                                0,   0,   0,   0, 0, 0};
+  return kImage;
 }
 
-void SprBufferWriteArchive::Read(void*, uint32_t) { ThrowBadFormat(); }
+void SprValueArchive::AddBlockNode() {
+  uint8_t* node = Reserve(kSprArchiveBlockNodeSize);
+  if (!node) return;
+  std::memcpy(node, SprArchiveBlockImage(), kSprArchiveBlockImageSize);
+  win::PutU32LE(node + kSprArchiveBlockImageSize, 1);
+}
+
+void SprValueArchive::Write(const void* data, uint32_t size) {
+  uint8_t* target = Reserve(size);
+  if (target && size) std::memcpy(target, data, size);
+}
+
+void SprValueArchive::Read(void*, uint32_t) { ThrowBadFormat(); }
+
+uint8_t* SprCountingArchive::Reserve(uint32_t n) {
+  if (n > UINT32_MAX - size_) ThrowBadFormat();
+  size_ += n;
+  return nullptr;
+}
+
+uint8_t* SprBufferWriteArchive::Reserve(uint32_t n) {
+  // Compared with what is left, so that no count wraps: a request larger
+  // than the whole buffer is refused as one larger than the rest.
+  if (n > size_ - used_) ThrowBadFormat();
+  uint8_t* at = buffer_ ? buffer_ + used_ : nullptr;
+  used_ += n;
+  return at;
+}
 
 void SprBufferReadArchive::Write(const void*, uint32_t) { ThrowBadFormat(); }
 

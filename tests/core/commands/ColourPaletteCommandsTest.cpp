@@ -101,9 +101,9 @@ void StorePalettes(const std::vector<StoredPalette>& palettes) {
 }
 
 std::u16string StoreText(const char16_t* name) {
-  core::CCommonRegistryKey key;
+  core::CBxCommonKey key;
   std::u16string text;
-  if (key.Open(u"Common\\ColorPalette") != S_OK) return u"<no key>";
+  if (!key.Open(u"Common\\ColorPalette")) return u"<no key>";
   if (key.ReadText(nullptr, name, text) != ERROR_SUCCESS) return u"<none>";
   return text;
 }

@@ -152,4 +152,57 @@ TEST(Archive, RecordsNestedTooDeeplyAreRefused) {
   EXPECT_EQ(ReadFailure(bytes), kSprArchiveBadFormat);
 }
 
+// The code of the dispatch exception that step raises; 0 when none.
+template <typename Step>
+uint32_t Failure(Step step) {
+  try {
+    step();
+  } catch (COleDispatchException* e) {
+    const auto code = static_cast<uint32_t>(e->m_scError);
+    e->Delete();
+    return code;
+  }
+  return 0;
+}
+
+TEST(Archive, ReserveCountsInTheFirstPassAndHandsOutTheBufferInTheSecond) {
+  SprCountingArchive counter;
+  EXPECT_EQ(counter.Reserve(5), nullptr);
+  counter.AddBlockNode();
+  EXPECT_EQ(counter.Size(), 5u + 16u);
+
+  std::vector<uint8_t> bytes(counter.Size(), 0xEE);
+  SprBufferWriteArchive writer(bytes.data(), counter.Size());
+  EXPECT_EQ(writer.Reserve(5), bytes.data());
+  writer.AddBlockNode();
+  EXPECT_EQ(writer.Written(), 21u);
+  // The block node: the run time's 12-byte image, then the word 1.
+  EXPECT_EQ(std::memcmp(bytes.data() + 5, SprArchiveBlockImage(), 12), 0);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 17, bytes.end()),
+            (std::vector<uint8_t>{1, 0, 0, 0}));
+  EXPECT_EQ(bytes[0], 0xEE) << "reserved bytes are the writer's to fill";
+}
+
+TEST(Archive, ASecondPassReservingMoreThanWasCountedRaisesTheOverflow) {
+  // A value that writes more in the second pass than it counted in the
+  // first: larger than what is left, and larger than the whole buffer.
+  struct Case {
+    uint32_t first;
+    uint32_t second;
+  };
+  for (const Case& c : {Case{4, 5}, Case{4, 16}, Case{0, 9}, Case{8, 0xFFFFFFFF}}) {
+    SCOPED_TRACE(c.second);
+    std::vector<uint8_t> bytes(9, 0);
+    SprBufferWriteArchive writer(bytes.data(), 8);
+    ASSERT_EQ(writer.Reserve(c.first), bytes.data());
+    EXPECT_EQ(Failure([&] { writer.Reserve(c.second); }), kSprArchiveBadFormat);
+    EXPECT_EQ(writer.Written(), c.first) << "a refused request takes nothing";
+    EXPECT_EQ(bytes[8], 0);
+  }
+  std::vector<uint8_t> bytes(12, 0);
+  SprBufferWriteArchive small(bytes.data(), 12);
+  EXPECT_EQ(Failure([&] { small.AddBlockNode(); }), kSprArchiveBadFormat);
+  EXPECT_EQ(small.Written(), 0u);
+}
+
 }  // namespace

@@ -35,26 +35,45 @@ class SprArchive {
   virtual uint32_t Remaining() const = 0;
 };
 
-// Counts the bytes written, keeps none.
-class SprCountingArchive final : public SprArchive {
+// The bytes of a block node that the value writers put before a block of
+// their own: this run time's 12-byte image, which AddBlockNode follows with
+// the 32-bit word 1 (little-endian).
+inline constexpr uint32_t kSprArchiveBlockImageSize = 12;
+inline constexpr uint32_t kSprArchiveBlockNodeSize = 16;
+const uint8_t* SprArchiveBlockImage();
+
+// An archive being written that value writers may also fill in place: the
+// counting archive of a first pass and the bounded archive of the second.
+class SprValueArchive : public SprArchive {
  public:
-  void Write(const void*, uint32_t size) override { size_ += size; }
+  // Takes the next n bytes: where they are to be written, or null for an
+  // archive that only counts. More bytes than are left raise the archive's
+  // overflow (the bad-format exception) and take nothing.
+  virtual uint8_t* Reserve(uint32_t n) = 0;
+  // Reserves 16 bytes and writes a block node into them: the block image
+  // and the word 1.
+  void AddBlockNode();
+  void Write(const void* data, uint32_t size) override;
   void Read(void*, uint32_t) override;
   uint32_t Remaining() const override { return 0; }
+};
+
+// Counts the bytes written, keeps none.
+class SprCountingArchive final : public SprValueArchive {
+ public:
+  uint8_t* Reserve(uint32_t n) override;
   uint32_t Size() const { return size_; }
 
  private:
   uint32_t size_ = 0;
 };
 
-// Writes into a buffer of a fixed size; writing past its end raises the
-// bad-format exception.
-class SprBufferWriteArchive final : public SprArchive {
+// Writes into a buffer of a fixed size (the size a counting pass found);
+// writing or reserving past its end raises the bad-format exception.
+class SprBufferWriteArchive final : public SprValueArchive {
  public:
   SprBufferWriteArchive(uint8_t* buffer, uint32_t size) : buffer_(buffer), size_(size) {}
-  void Write(const void* data, uint32_t size) override;
-  void Read(void*, uint32_t) override;
-  uint32_t Remaining() const override { return 0; }
+  uint8_t* Reserve(uint32_t n) override;
   uint32_t Written() const { return used_; }
 
  private:

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "VdaInternal.h"
+#include "bwvda/VdaAttributes.h"
 #include "com/Storage.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -43,12 +45,19 @@ struct OpenFileUse {
   VdaPropertyCallback answer = nullptr;
   void* answerContext = nullptr;
   std::map<uint32_t, std::vector<uint8_t>> attributes;  // by the first word
+  std::map<uint32_t, uint32_t> attributeWords;          // type words, by code
   bool printing = false;
+};
+
+struct AttributeElement {
+  VdaHandle use = kVdaNoHandle;
+  uint32_t mode = 0;
 };
 
 struct FileUseTable {
   std::mutex mutex;
   std::map<VdaHandle, OpenFileUse> uses;
+  std::map<VdaHandle, AttributeElement> elements;
 };
 
 FileUseTable& FileUses() {
@@ -187,6 +196,7 @@ VdaResult VdaCloseFileUse(VdaHandle use) {
   RemoveHolderRecord(it->second);
   close(it->second.descriptor);
   table.uses.erase(it);
+  std::erase_if(table.elements, [use](const auto& element) { return element.second.use == use; });
   return 0;
 }
 
@@ -393,6 +403,7 @@ VdaResult VdaWriteObject(VdaHandle use, VdaObject object, uint32_t flags) {
   auto& attributes = it->second.attributes;
   if (attributes.count(id) && !(flags & kVdaWriteReplace)) return kVdaErrBadName;
   attributes[id] = *bytes;
+  it->second.attributeWords.erase(id);
   return 0;
 }
 
@@ -421,4 +432,189 @@ int VdaFileUseCount() {
   FileUseTable& table = FileUses();
   std::lock_guard lock(table.mutex);
   return static_cast<int>(table.uses.size());
+}
+
+namespace {
+
+uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
+  return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+         static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+// The code and type word of a live request object; nullopt for anything
+// else.
+struct Request {
+  uint32_t code;
+  uint32_t word;
+};
+std::optional<Request> RequestOf(VdaObject request) {
+  const std::optional<std::vector<uint8_t>> bytes = VdaObjectContent(request, kVdaTagAttribute);
+  if (!bytes || bytes->size() < kVdaRequestBytes) return std::nullopt;
+  return Request{WordAt(*bytes, 0), WordAt(*bytes, 4)};
+}
+
+// The use of a file handle or of an element's file, under the table's lock.
+OpenFileUse* UseOf(FileUseTable& table, VdaHandle use) {
+  auto it = table.uses.find(use);
+  return it == table.uses.end() ? nullptr : &it->second;
+}
+const AttributeElement* ElementOf(FileUseTable& table, VdaHandle element) {
+  auto it = table.elements.find(element);
+  return it == table.elements.end() ? nullptr : &it->second;
+}
+
+VdaResult WriteAttribute(OpenFileUse& use, VdaObject request, const void* data, uint32_t size) {
+  const std::optional<Request> asked = RequestOf(request);
+  if (!asked || (!data && size > 0)) return kVdaErrBadObject;
+  std::vector<uint8_t> bytes(sizeof(uint32_t) + size);
+  for (size_t i = 0; i < sizeof(uint32_t); ++i)
+    bytes[i] = static_cast<uint8_t>(asked->code >> (8 * i));
+  if (size) std::memcpy(bytes.data() + sizeof(uint32_t), data, size);
+  use.attributes[asked->code] = std::move(bytes);
+  use.attributeWords[asked->code] = asked->word;
+  return 0;
+}
+
+// The attribute as a new object; its type word into the request when one is
+// given.
+VdaResult ReadAttribute(OpenFileUse& use, uint32_t code, VdaObject request, VdaObject* out) {
+  if (!out) return kVdaErrBadObject;
+  *out = nullptr;
+  auto found = use.attributes.find(code);
+  if (found == use.attributes.end()) return kVdaErrNotFound;
+  if (request) {
+    const auto word = use.attributeWords.find(code);
+    const uint32_t value = word == use.attributeWords.end() ? 0 : word->second;
+    auto* bytes = static_cast<uint8_t*>(request);
+    for (size_t i = 0; i < sizeof(uint32_t); ++i)
+      bytes[4 + i] = static_cast<uint8_t>(value >> (8 * i));
+  }
+  *out = VdaNewObjectWith(1, kVdaTagAttribute, found->second);
+  return 0;
+}
+
+uint32_t StateWordOf(const OpenFileUse& held) {
+  const uint32_t written = WriteStateOf(held.path);
+  const bool others = HeldByOthers(held.descriptor, F_WRLCK, kOpenByte) ||
+                      (WantsWrite(held.access) && !held.writes);
+  const uint32_t word = written ? written : others ? kVdaStateInUse : 0;
+  return word | (held.writes ? 0 : kVdaStateReadsOnly);
+}
+
+}  // namespace
+
+VdaResult VdaOpenFileByFlags(int32_t reserved, uint32_t flags, const char16_t* path,
+                             VdaHandle* file) {
+  if (file) *file = kVdaNoHandle;
+  if (auto failed = EnterUseEntry("VdaOpenFileByFlags", {reserved, flags})) return *failed;
+  const uint32_t access = flags & kVdaOpenWrite ? kVdaAccessShared : kVdaAccessRead;
+  return VdaOpenFileUse(path, access, flags & kVdaShareMask, file);
+}
+
+VdaResult VdaWriteFileAttribute(VdaHandle file, uint32_t flags, VdaObject request, const void* data,
+                                uint32_t size) {
+  if (auto failed = EnterUseEntry("VdaWriteFileAttribute", {file, flags, size})) return *failed;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  OpenFileUse* use = UseOf(table, file);
+  if (!use) return kVdaErrBadHandle;
+  return WriteAttribute(*use, request, data, size);
+}
+
+VdaResult VdaOpenAttributeElement(uint32_t mode, VdaHandle file, int32_t, VdaObject,
+                                  VdaHandle* element, int32_t) {
+  if (element) *element = kVdaNoHandle;
+  if (auto failed = EnterUseEntry("VdaOpenAttributeElement", {mode, file})) return *failed;
+  if (!element) return kVdaErrBadHandle;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  if (!UseOf(table, file)) return kVdaErrBadHandle;
+  *element = VdaNewHandle();
+  table.elements.emplace(*element, AttributeElement{file, mode});
+  return 0;
+}
+
+VdaResult VdaCloseAttributeElement(VdaHandle element) {
+  if (auto failed = EnterUseEntry("VdaCloseAttributeElement", {element})) return *failed;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  return table.elements.erase(element) ? 0 : kVdaErrBadHandle;
+}
+
+VdaResult VdaReadElementAttribute(VdaHandle element, uint32_t flags, VdaObject request,
+                                  VdaObject* out, int32_t) {
+  if (out) *out = nullptr;
+  if (auto failed = EnterUseEntry("VdaReadElementAttribute", {element, flags})) return *failed;
+  const std::optional<Request> asked = RequestOf(request);
+  if (!asked) return kVdaErrBadObject;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  const AttributeElement* opened = ElementOf(table, element);
+  OpenFileUse* use = opened ? UseOf(table, opened->use) : nullptr;
+  if (!use) return kVdaErrBadHandle;
+  return ReadAttribute(*use, asked->code, request, out);
+}
+
+VdaResult VdaWriteElementAttribute(VdaHandle element, uint32_t flags, VdaObject request,
+                                   const void* data, uint32_t size) {
+  if (auto failed = EnterUseEntry("VdaWriteElementAttribute", {element, flags, size})) {
+    return *failed;
+  }
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  const AttributeElement* opened = ElementOf(table, element);
+  OpenFileUse* use = opened ? UseOf(table, opened->use) : nullptr;
+  if (!use) return kVdaErrBadHandle;
+  if (!(opened->mode & kVdaAttributeWrite)) return kVdaAccessDenied;
+  return WriteAttribute(*use, request, data, size);
+}
+
+VdaResult VdaGetFileStateWord(VdaHandle file, uint32_t* state) {
+  if (state) *state = 0;
+  if (auto failed = EnterUseEntry("VdaGetFileStateWord", {file})) return *failed;
+  if (!state) return kVdaErrBadHandle;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  const OpenFileUse* use = UseOf(table, file);
+  if (!use) return kVdaErrBadHandle;
+  *state = StateWordOf(*use);
+  return 0;
+}
+
+VdaResult VdaGetElementStateWord(VdaHandle element, uint32_t* state) {
+  if (state) *state = 0;
+  if (auto failed = EnterUseEntry("VdaGetElementStateWord", {element})) return *failed;
+  if (!state) return kVdaErrBadHandle;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  const AttributeElement* opened = ElementOf(table, element);
+  const OpenFileUse* use = opened ? UseOf(table, opened->use) : nullptr;
+  if (!use) return kVdaErrBadHandle;
+  *state = StateWordOf(*use);
+  return 0;
+}
+
+VdaResult VdaReadFileAttribute(VdaHandle file, uint32_t flags, uint32_t code, VdaObject* out,
+                               int32_t) {
+  if (out) *out = nullptr;
+  if (auto failed = EnterUseEntry("VdaReadFileAttribute", {file, flags, code})) return *failed;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  OpenFileUse* use = UseOf(table, file);
+  if (!use) return kVdaErrBadHandle;
+  return ReadAttribute(*use, code, nullptr, out);
+}
+
+VdaResult VdaGetAttributeSize(VdaObject attribute, uint32_t* bytes) {
+  if (bytes) *bytes = 0;
+  const std::optional<std::vector<uint8_t>> content = VdaObjectContent(attribute, kVdaTagAttribute);
+  if (!content || !bytes) return kVdaErrBadObject;
+  *bytes = static_cast<uint32_t>(content->size());
+  return 0;
+}
+
+int VdaAttributeElementCount() {
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  return static_cast<int>(table.elements.size());
 }

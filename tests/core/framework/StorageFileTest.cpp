@@ -1,0 +1,316 @@
+// The file-information object over the typed-data library: opening and
+// closing, error numbers, and attributes through the file and its element.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ProcessStateGuard.h"
+#include "StorageFile.h"
+#include "TestSupport.h"
+#include "bwvda/VdaAttributes.h"
+#include "bwvda/VdaFileUse.h"
+#include "win/ByteOrder.h"
+#include "win/Paths.h"
+
+namespace {
+
+class StorageFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    guard_.Reset([] { BwVdaProbe().Reset(); });
+    uses_ = VdaFileUseCount();
+    linuxPath_ = testsupport::TempRoot() + "/storage-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name() + ".bdd";
+    std::ofstream(linuxPath_) << "plan";
+    path_ = win::WindowsPathFromLinux(linuxPath_).c_str();
+    guard_.AtEnd([this] {
+      EXPECT_EQ(VdaFileUseCount(), uses_) << "every use closed";
+      EXPECT_EQ(VdaAttributeElementCount(), 0) << "every element closed";
+      std::filesystem::remove(linuxPath_);
+    });
+  }
+  void TearDown() override { guard_.Release(); }
+
+  // A use of the test's file, as a document bound to its file holds one.
+  VdaHandle OpenUse() {
+    VdaHandle use = kVdaNoHandle;
+    EXPECT_EQ(VdaOpenFileUse(path_, kVdaAccessShared, kVdaShareDenyWrite, &use), 0);
+    return use;
+  }
+
+  testsupport::ProcessStateGuard guard_;
+  int uses_ = 0;
+  std::string linuxPath_;
+  CBxWString path_;
+};
+
+TEST(StorageErrors, LibraryStatusesMapToTheirErrorNumbers) {
+  struct Case {
+    uint32_t status;
+    int error;
+  };
+  const Case cases[] = {
+      {0x80030002, -13},
+      {0x80030008, -6},
+      {0x8007000E, -6},
+      {0x80030050, -34},
+      {0x80030057, -37},
+      {0x800300FC, -1},
+      {0x800F0022, -1},
+      {0x80030106, -17},
+      {0x800706F9, -25},
+      {0x800F0000, -8},
+      {0x800F0006, -24},
+      {0x800F0007, -4},
+      {0x800F000D, -5},
+      {0x800F000E, -31},
+      {0x800F0016, -11},
+      {0x800F001C, -16},
+      {0x800F001E, -2},
+      {0x800F001F, -3},
+      {0x800F0021, -19},
+      {0x800F0025, -15},
+      {0x800F0029, -20},
+      {0x800F002B, -23},
+      {0x800F002C, -21},
+      {0x800F002D, -22},
+      {0x800F0033, -30},
+      {0x800F0034, -27},
+      {0x800F0035, -28},
+      {0x800F0036, -29},
+      {0x800F0037, -33},
+      {0x800F0038, -32},
+      {0x800F003A, -36},
+      {0x800FF000, -35},
+      {0x80004005, -255},
+      {0x800F0001, -255},
+      {0, 0},
+      {1, 0},
+      {0x7FFFFFFF, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.status);
+    EXPECT_EQ(MapStorageError(static_cast<VdaResult>(c.status)), c.error);
+  }
+}
+
+TEST_F(StorageFileTest, ABadModeIsRefusedWithoutALibraryCall) {
+  CStorageFile file;
+  BwVdaProbe().Reset();
+  EXPECT_EQ(file.Open(path_, 12, 2), -255);
+  EXPECT_EQ(file.Open(path_, 0x40, 2), -255);
+  EXPECT_TRUE(BwVdaProbe().Calls().empty());
+  EXPECT_EQ(file.Close(), -7);
+}
+
+TEST_F(StorageFileTest, OpenAnswersWhetherTheFileCanBeEditedAndPassesItsFlags) {
+  CStorageFile first;
+  BwVdaProbe().Reset();
+  EXPECT_EQ(first.Open(path_, 0x22, 2), 1);
+  const auto calls = BwVdaProbe().Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0].entry, "VdaOpenFileByFlags");
+  EXPECT_EQ(calls[0].args, (std::vector<int64_t>{-1, 0x20000025}));
+  EXPECT_EQ(first.Open(path_, 2, 2), -255) << "a file is open already";
+  CStorageFile second;
+  EXPECT_EQ(second.Open(path_, 2, 2), 0) << "another use holds the write";
+  CStorageFile reader;
+  BwVdaProbe().Reset();
+  EXPECT_EQ(reader.Open(path_, 0x32, 1), 0);
+  EXPECT_EQ(BwVdaProbe().Calls()[0].args, (std::vector<int64_t>{-1, 0x10000024}));
+  EXPECT_EQ(first.Close(), 0);
+  EXPECT_EQ(second.Close(), 0);
+  EXPECT_EQ(reader.Close(), 0);
+  CStorageFile missing;
+  EXPECT_EQ(missing.Open(CBxWString(u"Z:\\no-such-folder\\x.bdd"), 2, 2), -13);
+}
+
+TEST_F(StorageFileTest, LibraryFailuresOfOpenBecomeErrorNumbers) {
+  struct Case {
+    uint32_t status;
+    int error;
+  };
+  for (const Case& c : {Case{0x8007000E, -6}, Case{0x80030008, -6}, Case{0x800F0007, -4}}) {
+    SCOPED_TRACE(c.error);
+    BwVdaProbe().PlanFailure("VdaOpenFileByFlags", static_cast<int32_t>(c.status));
+    CStorageFile file;
+    EXPECT_EQ(file.Open(path_, 2, 2), c.error);
+    EXPECT_EQ(file.Close(), -7) << "nothing was opened";
+  }
+  // The state flag cannot be read: the file is closed again.
+  BwVdaProbe().PlanFailure("VdaGetFileStateWord", static_cast<int32_t>(0x800F0007));
+  CStorageFile file;
+  EXPECT_EQ(file.Open(path_, 2, 2), -4);
+  EXPECT_EQ(VdaFileUseCount(), uses_);
+}
+
+TEST_F(StorageFileTest, CloseOnAnAttachedHandleClosesNothingOfTheFileAndResetsTheObject) {
+  const VdaHandle use = OpenUse();
+  {
+    CStorageFile file;
+    file.Attach(use);
+    ASSERT_EQ(file.SetText31000005(CBxWString(u"題名")), 0);
+    EXPECT_TRUE(file.HasWritten());
+    EXPECT_EQ(VdaAttributeElementCount(), 1);
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(file.FileHandle(), kVdaNoHandle);
+    EXPECT_FALSE(file.HasWritten());
+    EXPECT_EQ(VdaAttributeElementCount(), 0) << "its own element is closed";
+    EXPECT_EQ(file.Close(), -7);
+  }
+  int32_t writes = -1;
+  EXPECT_EQ(VdaFileUseWrites(use, &writes), 0) << "the use is still open";
+  VdaObject attribute = nullptr;
+  EXPECT_EQ(VdaReadAttribute(use, 0x31000005, &attribute), 0);
+  VdaFreeObject(attribute);
+  VdaCloseFileUse(use);
+}
+
+TEST_F(StorageFileTest, ABusyObjectAnswersMinusTen) {
+  CStorageFile file;
+  ASSERT_EQ(file.Open(path_, 2, 2), 1);
+  file.SetBusy(true);
+  EXPECT_EQ(file.Close(), -10);
+  EXPECT_EQ(file.CloseStream(), -10);
+  EXPECT_EQ(file.Open(path_, 2, 2), -10);
+  EXPECT_NE(file.FileHandle(), kVdaNoHandle);
+  file.SetBusy(false);
+  EXPECT_EQ(file.Close(), 0);
+}
+
+TEST_F(StorageFileTest, AProtectedAttributeReadThroughTheElementGivesMinus26) {
+  const VdaHandle use = OpenUse();
+  CStorageFile file;
+  file.Attach(use);
+  ASSERT_EQ(file.OpenAttributeElement(CStorageFile::kElementWrite), 0);
+  const char16_t text[] = u"秘";
+  // Bit 5 of the sixth byte of the request: 0x2000 in its type word.
+  ASSERT_EQ(file.SetAttribute(0x31000005, 0x200C, sizeof text, text), 0);
+  ASSERT_EQ(file.SetAttribute(0x21000005, 0x200C, sizeof text, text), 0);
+  CBxWString out(u"before");
+  EXPECT_EQ(file.GetText31000005(out), -26);
+  EXPECT_EQ(out.str(), u"before");
+  EXPECT_EQ(file.GetAttributeText(out, 0x21000005, CStorageFile::kRouteElement), 0)
+      << "only the 0x3xxxxxxx codes are protected";
+  EXPECT_EQ(out.str(), u"秘");
+  // Read directly from the file the attribute is not refused.
+  EXPECT_EQ(file.GetAttributeText(out, 0x31000005, CStorageFile::kRouteFile), 0);
+  EXPECT_EQ(file.Close(), 0);
+  VdaCloseFileUse(use);
+}
+
+TEST_F(StorageFileTest, ThePrinterNameTheDocumentsFileKeepsReadsBackAsText) {
+  const VdaHandle use = OpenUse();
+  // The attribute as the page setup writes it into the document's open
+  // file: the code, then the name in 100 UTF-16 units.
+  VdaObject object = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagAttribute, 4 + 200, &object), 0);
+  auto* bytes = static_cast<uint8_t*>(object);
+  win::PutU32LE(bytes, 0x3110000A);
+  const std::u16string name = u"Office レーザー";
+  for (size_t i = 0; i < name.size(); ++i) win::PutU16LE(bytes + 4 + 2 * i, name[i]);
+  ASSERT_EQ(VdaWriteObject(use, object, kVdaWriteReplace), 0);
+  VdaFreeObject(object);
+
+  CStorageFile file;
+  file.Attach(use);
+  CBxWString read;
+  EXPECT_EQ(file.GetText3110000A(read), 0);
+  EXPECT_EQ(read.str(), name);
+  EXPECT_EQ(file.Close(), 0);
+  VdaCloseFileUse(use);
+}
+
+TEST_F(StorageFileTest, TextsRoundTripThroughTheFileAndTheTranslatedCodes) {
+  CStorageFile file;
+  ASSERT_EQ(file.Open(path_, 2, 2), 1);
+  // The translated route reads the code the file keeps the text under.
+  ASSERT_EQ(file.SetAttributeText(CBxWString(u"作成者"), 0x10000001, CStorageFile::kRouteFile), 0);
+  CBxWString out;
+  EXPECT_EQ(file.GetText31000011(out), 0);
+  EXPECT_EQ(out.str(), u"作成者");
+  EXPECT_EQ(file.GetAttributeText(out, 0x10000001, CStorageFile::kRouteFile), 0);
+  EXPECT_EQ(out.str(), u"作成者");
+  ASSERT_EQ(file.SetAttributeText(CBxWString(), 0x1000000C, CStorageFile::kRouteFile), 0);
+  out = u"before";
+  EXPECT_EQ(file.GetText31000002(out), 0);
+  EXPECT_TRUE(out.IsEmpty());
+  EXPECT_EQ(file.GetText31000013(out), -11) << "a missing attribute";
+  EXPECT_EQ(file.GetAttributeText(out, 0x10000001, 7), -255);
+  EXPECT_FALSE(file.HasWritten()) << "nothing went through the element";
+  EXPECT_EQ(file.Close(), 0);
+}
+
+TEST_F(StorageFileTest, TheNumberOf3100000AIsDividedBy100000) {
+  CStorageFile file;
+  ASSERT_EQ(file.Open(path_, 2, 2), 1);
+  ASSERT_EQ(file.OpenAttributeElement(CStorageFile::kElementWrite), 0);
+  std::array<uint8_t, 8> value{};
+  const uint64_t stored = 1234567890123;
+  win::PutU32LE(value.data(), static_cast<uint32_t>(stored));
+  win::PutU32LE(value.data() + 4, static_cast<uint32_t>(stored >> 32));
+  ASSERT_EQ(file.SetAttribute(0x3100000A, 20, 8, value.data()), 0);
+  int64_t number = 0;
+  EXPECT_EQ(file.GetNumber3100000A(&number), 0);
+  EXPECT_EQ(number, 12345678);
+  ASSERT_EQ(file.SetAttribute(0x3100000A, 20, 4, value.data()), 0);
+  EXPECT_EQ(file.GetNumber3100000A(&number), -255) << "a value shorter than 64 bits";
+  EXPECT_EQ(file.Close(), 0);
+}
+
+TEST_F(StorageFileTest, WithoutAFileTheElementCannotBeOpened) {
+  CStorageFile file;
+  int flag = 0;
+  EXPECT_EQ(file.GetStateFlag(&flag), -7);
+  EXPECT_EQ(file.OpenAttributeElement(CStorageFile::kElementRead), -9);
+  EXPECT_EQ(file.OpenAttributeElement(5), -255);
+  CBxWString out;
+  EXPECT_EQ(file.GetText3110000A(out), -9);
+  EXPECT_EQ(file.SetAttribute(0x31000005, 12, 0, nullptr), -7);
+  BwVdaProbe().PlanFailure("VdaOpenAttributeElement", static_cast<int32_t>(0x800F0007));
+  const VdaHandle use = OpenUse();
+  file.Attach(use);
+  EXPECT_EQ(file.OpenAttributeElement(CStorageFile::kElementRead), -9);
+  EXPECT_EQ(file.Close(), 0);
+  VdaCloseFileUse(use);
+}
+
+TEST_F(StorageFileTest, RawValuesAndObjectsComeBackAsTheLibrarysObjects) {
+  CStorageFile file;
+  ASSERT_EQ(file.Open(path_, 2, 2), 1);
+  ASSERT_EQ(file.OpenAttributeElement(CStorageFile::kElementWrite), 0);
+  // A list of object references: its first word the count (none here).
+  VdaObject list = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagList, 4, &list), 0);
+  ASSERT_EQ(file.SetAttribute(0x3110000D, 0, 4, list), 0);
+  VdaFreeObject(list);
+  const uint8_t value[] = {7, 0, 0, 0};
+  ASSERT_EQ(file.SetAttribute(0x31000009, 3, sizeof value, value), 0);
+  struct Case {
+    uint32_t code;
+    int (CStorageFile::*get)(VdaObject*);
+    uint8_t first;
+  };
+  for (const Case& c : {Case{0x3110000D, &CStorageFile::GetObject3110000D, 0},
+                        Case{0x31000009, &CStorageFile::GetValue31000009, 7}}) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.code);
+    VdaObject read = nullptr;
+    ASSERT_EQ((file.*c.get)(&read), 0);
+    uint32_t size = 0;
+    ASSERT_EQ(VdaGetAttributeSize(read, &size), 0);
+    EXPECT_EQ(size, 8u);
+    EXPECT_EQ(win::ReadU32LE(static_cast<const uint8_t*>(read)), c.code);
+    EXPECT_EQ(static_cast<const uint8_t*>(read)[4], c.first);
+    VdaFreeObject(read);
+  }
+  VdaObject missing = reinterpret_cast<VdaObject>(1);
+  EXPECT_EQ(file.GetValue3100000E(&missing), -11);
+  EXPECT_EQ(missing, nullptr);
+  EXPECT_EQ(file.Close(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// File attributes through the file and through its attribute element.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "bwvda/VdaAttributes.h"
+#include "bwvda/VdaFileUse.h"
+#include "win/Paths.h"
+
+namespace {
+
+class VdaAttributesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    BwVdaProbe().Reset();
+    linuxPath_ = testsupport::TempRoot() + "/attributes-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name() + ".bdd";
+    std::ofstream(linuxPath_) << "plan";
+    path_ = win::WindowsPathFromLinux(linuxPath_);
+  }
+  void TearDown() override {
+    if (file_ != kVdaNoHandle) VdaCloseFileUse(file_);
+    EXPECT_EQ(VdaAttributeElementCount(), 0);
+    BwVdaProbe().Reset();
+    std::filesystem::remove(linuxPath_);
+  }
+
+  // A request for code with a type word; the caller frees it.
+  static VdaObject Request(uint32_t code, uint32_t word) {
+    VdaObject request = nullptr;
+    EXPECT_EQ(VdaCreateObject(1, kVdaTagAttribute, kVdaRequestBytes, &request), 0);
+    auto* bytes = static_cast<uint8_t*>(request);
+    std::memcpy(bytes, &code, 4);
+    std::memcpy(bytes + 4, &word, 4);
+    return request;
+  }
+  static uint32_t WordAt(VdaObject object, size_t at) {
+    uint32_t word = 0;
+    std::memcpy(&word, static_cast<const uint8_t*>(object) + at, 4);
+    return word;
+  }
+
+  std::string linuxPath_;
+  std::u16string path_;
+  VdaHandle file_ = kVdaNoHandle;
+};
+
+TEST_F(VdaAttributesTest, OpenFlagsChooseWritingAndTheStateWordSaysWhetherTheUseWrites) {
+  ASSERT_EQ(
+      VdaOpenFileByFlags(-1, 0x20 | kVdaOpenAttributes | kVdaOpenWrite, path_.c_str(), &file_), 0);
+  uint32_t state = 0xFFFF;
+  EXPECT_EQ(VdaGetFileStateWord(file_, &state), 0);
+  EXPECT_EQ(state, 0u);
+  VdaHandle reader = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFileByFlags(-1, 0x20 | kVdaOpenAttributes, path_.c_str(), &reader), 0);
+  EXPECT_EQ(VdaGetFileStateWord(reader, &state), 0);
+  EXPECT_EQ(state & kVdaStateReadsOnly, kVdaStateReadsOnly);
+  VdaCloseFileUse(reader);
+  const auto calls = BwVdaProbe().Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0].entry, "VdaOpenFileByFlags");
+  EXPECT_EQ(calls[0].args, (std::vector<int64_t>{-1, 0x25}));
+}
+
+TEST_F(VdaAttributesTest, AnAttributeWrittenThroughTheElementIsReadThroughTheFileAndTheElement) {
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes | kVdaOpenWrite, path_.c_str(), &file_), 0);
+  VdaHandle writer = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenAttributeElement(kVdaAttributeWrite, file_, 0, nullptr, &writer, 0), 0);
+  VdaObject request = Request(0x31000005, 0x200C);
+  const char16_t text[] = u"題";
+  ASSERT_EQ(VdaWriteElementAttribute(writer, 0x10000, request, text, sizeof text), 0);
+  VdaFreeObject(request);
+
+  VdaObject direct = nullptr;
+  ASSERT_EQ(VdaReadFileAttribute(file_, 0x100000, 0x31000005, &direct, 0), 0);
+  EXPECT_EQ(WordAt(direct, 0), 0x31000005u);
+  EXPECT_EQ(std::memcmp(static_cast<const uint8_t*>(direct) + 4, text, sizeof text), 0);
+  VdaFreeObject(direct);
+
+  request = Request(0x31000005, 0);
+  VdaObject read = nullptr;
+  ASSERT_EQ(VdaReadElementAttribute(writer, 0x100000, request, &read, 0), 0);
+  EXPECT_EQ(WordAt(request, 4), 0x200Cu) << "the kept type word comes back in the request";
+  VdaFreeObject(read);
+  VdaFreeObject(request);
+
+  request = Request(0x31000099, 0);
+  EXPECT_EQ(VdaReadElementAttribute(writer, 0x100000, request, &read, 0), kVdaErrNotFound);
+  EXPECT_EQ(read, nullptr);
+  VdaFreeObject(request);
+  EXPECT_EQ(VdaCloseAttributeElement(writer), 0);
+  EXPECT_EQ(VdaCloseAttributeElement(writer), kVdaErrBadHandle);
+}
+
+TEST_F(VdaAttributesTest, AReadingElementRefusesWritesAndGoesWithItsFile) {
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes, path_.c_str(), &file_), 0);
+  VdaHandle reader = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenAttributeElement(kVdaAttributeRead, file_, 0, nullptr, &reader, 0), 0);
+  VdaObject request = Request(0x31000005, 12);
+  const uint8_t data[] = {1, 0};
+  EXPECT_EQ(VdaWriteElementAttribute(reader, 0x10000, request, data, 2), kVdaAccessDenied);
+  // Through the file the write is taken.
+  EXPECT_EQ(VdaWriteFileAttribute(file_, 0x10000, request, data, 2), 0);
+  VdaFreeObject(request);
+  EXPECT_EQ(VdaAttributeElementCount(), 1);
+  VdaCloseFileUse(file_);
+  file_ = kVdaNoHandle;
+  EXPECT_EQ(VdaAttributeElementCount(), 0);
+  uint32_t state = 0;
+  EXPECT_EQ(VdaGetElementStateWord(reader, &state), kVdaErrBadHandle);
+}
+
+}  // namespace
