@@ -10,6 +10,7 @@
 #include "GdiObjects.h"
 #include "win/ByteOrder.h"
 #include "win/SystemInfo.h"
+#include "win/Text.h"
 
 namespace win::detail {
 
@@ -307,6 +308,12 @@ HICON LoadIconW(HINSTANCE module, LPCWSTR name) {
     return StandardCursor(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), true);
   }
   return LoadFromGroup(module, name, false, 0, 0);
+}
+
+HICON LoadIconA(HINSTANCE module, LPCSTR name) {
+  if (IS_INTRESOURCE(name)) return LoadIconW(module, reinterpret_cast<LPCWSTR>(name));
+  auto wide = win::AnsiToWide(name);
+  return wide ? LoadIconW(module, wide->c_str()) : nullptr;
 }
 
 HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {

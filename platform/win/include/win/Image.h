@@ -36,6 +36,7 @@ HBITMAP LoadBitmapA(HINSTANCE module, LPCSTR name);
 HCURSOR LoadCursorW(HINSTANCE module, LPCWSTR name);
 HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name);
 HICON LoadIconW(HINSTANCE module, LPCWSTR name);
+HICON LoadIconA(HINSTANCE module, LPCSTR name);
 
 inline constexpr UINT IMAGE_BITMAP = 0;
 inline constexpr UINT IMAGE_ICON = 1;
