@@ -103,6 +103,9 @@ ResourceModule* ResourceModuleList::Add(const char* fileName) {
   return node;
 }
 
+// Not built yet: waits for the host's application object to be a CBxWinApp
+// that the core can reach; under the core's own module state the current
+// application is the core's, so only the class library's search runs there.
 HMODULE FindResourceModule(LPCSTR name, LPCSTR type) {
   if (CBxWinApp* app = BxGetApp(); app && app->m_pResourceModules) {
     for (ResourceModule* node = app->m_pResourceModules->Head(); node; node = node->next) {
