@@ -5,8 +5,8 @@
 //
 // This system's printer is a virtual one that writes every job as a PDF
 // file through cairo's PDF surface: one PDF page per sheet (per paper sheet
-// of tack-seal cells), of the sheet's paper size as it lies. Its device draws at kPrnDotsPerInch;
-// what cairo draws on a sheet's device context is kept in the PDF as shapes and text
+// of tack-seal cells), of the sheet's paper size as it lies. Its device draws at kPrnDotsPerInch; what cairo
+// draws on a sheet's device context is kept in the PDF as shapes and text
 // (win/CairoDraw.h, BwSetVectorTarget). A job goes to the print-to-file name
 // when it prints to a file, else to the printer's output folder under the
 // document's name with ".pdf"; a job that is ended as failed leaves no file.
@@ -23,9 +23,9 @@
 #include <string>
 
 #include "ruzare/PrinterDialog.h"
+#include "win/StandInProbe.h"
 #include "win/Geometry.h"
 #include "win/Handles.h"
-#include "win/StandInProbe.h"
 #include "win/WinTypes.h"
 
 // Statuses of the print sequence: the printer is off line or the user
@@ -62,13 +62,13 @@ enum PrnSettingsOffset : size_t {
 // The virtual printer's set-up.
 struct PrnVirtualPrinter {
   std::u16string name = u"PDF";
-  int maxCopies = 1;        // copies the printer makes itself
-  int16_t wholeSheet = 0;   // settings item 52
-  int16_t tackColumns = 1;  // the tack-seal grid
+  int maxCopies = 1;            // copies the printer makes itself
+  int16_t wholeSheet = 0;       // settings item 52
+  int16_t tackColumns = 1;      // the tack-seal grid
   int16_t tackRows = 1;
   int32_t unprintableBorder = 0;  // 1/100 mm on every side
-  std::string outputFolder;       // empty: the temporary folder
-  std::string printToFileName;    // the file a job printed to a file goes to
+  std::string outputFolder;     // empty: the temporary folder
+  std::string printToFileName;  // the file a job printed to a file goes to
 };
 void BwRuzareSetPrinter(const PrnVirtualPrinter& printer);
 PrnVirtualPrinter BwRuzarePrinter();
@@ -98,7 +98,7 @@ using PrnAbortProc = BOOL (*)(int status, void* data);
 using PrnQueryProc = BOOL (*)(int code, void* data);
 struct PrnDocument {
   const PrinterInformation* paper;
-  const char* name;   // at most 32 bytes are kept
+  const char* name;  // at most 32 bytes are kept
   int32_t firstCell;  // the tack-seal cell the first sheet takes, from 0
   PrnAbortProc abortProc;
   int32_t copies;
@@ -144,8 +144,8 @@ extern "C" int PRN_RecomputeLayout(HPRNLAYOUT layout);
 extern "C" int PRN_SetLayoutPaper(HPRNLAYOUT layout, int32_t width, int32_t height);
 extern "C" int PRN_SetLayoutMargins(HPRNLAYOUT layout, int32_t top, int32_t bottom, int32_t left,
                                     int32_t right);
-extern "C" int PRN_GetLayoutMargins(HPRNLAYOUT layout, int32_t* top, int32_t* bottom, int32_t* left,
-                                    int32_t* right);
+extern "C" int PRN_GetLayoutMargins(HPRNLAYOUT layout, int32_t* top, int32_t* bottom,
+                                    int32_t* left, int32_t* right);
 
 // A device context of the current printer for measuring, not printing
 // (found by name, "PRN_CreateDC"): the virtual printer writes with the
