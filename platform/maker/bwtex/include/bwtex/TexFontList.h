@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "win/Handles.h"
 #include "win/StandInProbe.h"
 #include "win/WinTypes.h"
 
