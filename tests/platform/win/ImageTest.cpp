@@ -366,6 +366,12 @@ TEST(BitfieldBitmaps, TwentyFourBitsStartAfterTheMasks) {
   EXPECT_EQ(PixelOf(bitmap, 1, 0), RGB(0x66, 0x55, 0x44));
   DeleteObject(bitmap);
 
+  // A deep DIB's colour table entries come before its bits too.
+  HBITMAP withTable = LoadBitmapA(module, MAKEINTRESOURCEA(21));
+  ASSERT_NE(withTable, nullptr);
+  EXPECT_EQ(PixelOf(withTable, 0, 0), RGB(0x33, 0x22, 0x11));
+  DeleteObject(withTable);
+
   // The same resource through CreateDIBitmap, the bits 12 bytes after the
   // header.
   HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(20), RT_BITMAP);
