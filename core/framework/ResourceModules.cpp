@@ -109,7 +109,11 @@ ResourceModule* ResourceModuleList::Add(const char* fileName) {
 HMODULE FindResourceModule(LPCSTR name, LPCSTR type) {
   if (CBxWinApp* app = BxGetApp(); app && app->m_pResourceModules) {
     for (ResourceModule* node = app->m_pResourceModules->Head(); node; node = node->next) {
-      if (!node->module) LoadResourceModule(node->fileName.c_str());
+      // Loaded into this node itself, so that a name listed twice cannot
+      // leave a node that is loaded anew at every lookup.
+      if (!node->module) {
+        node->module = LoadLibraryExA(node->fileName.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+      }
       if (node->module && FindResourceA(node->module, name, type)) return node->module;
     }
   }
