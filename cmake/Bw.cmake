@@ -29,8 +29,9 @@ function(bw_deliverable_objects name)
 endfunction()
 
 # Compiles a Windows resource script with windres into the standard .res form
-# and embeds it into target; the module's resources are registered with the
-# platform layer when the module loads.
+# and embeds it into target in the section ".bwres"; the module's resources
+# are registered with the platform layer when the module loads, and a module
+# loaded as a data file has that section read instead (win/Modules.h).
 function(bw_add_resources target rcfile)
   find_program(BW_WINDRES x86_64-w64-mingw32-windres REQUIRED)
   get_filename_component(rc_abs ${rcfile} ABSOLUTE)
@@ -47,7 +48,7 @@ function(bw_add_resources target rcfile)
   set(reg ${CMAKE_CURRENT_BINARY_DIR}/${target}_res.cpp)
   set(sym bw_res_${target})
   file(WRITE ${asm}
-    "  .section .rodata\n  .balign 16\n  .globl ${sym}_begin\n  .hidden ${sym}_begin\n${sym}_begin:\n"
+    "  .section .bwres,\"a\",@progbits\n  .balign 16\n  .globl ${sym}_begin\n  .hidden ${sym}_begin\n${sym}_begin:\n"
     "  .incbin \"${res}\"\n  .globl ${sym}_end\n  .hidden ${sym}_end\n${sym}_end:\n"
     "  .section .note.GNU-stack,\"\",@progbits\n")
   file(WRITE ${reg}

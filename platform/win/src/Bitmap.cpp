@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "GdiObjects.h"
+#include "win/ByteOrder.h"
 
 namespace win::detail {
 
@@ -78,6 +79,20 @@ bool DibSupported(const BITMAPINFOHEADER& h) {
          h.biCompression == BI_RGB &&
          (h.biBitCount == 1 || h.biBitCount == 4 || h.biBitCount == 8 || h.biBitCount == 24 ||
           h.biBitCount == 32);
+}
+
+bool PlainBitfields(BITMAPINFOHEADER* h, const BYTE* masks) {
+  if (h->biCompression != BI_BITFIELDS) return true;
+  if (h->biBitCount == 32) {
+    if (!masks || ReadU32LE(masks) != 0xFF0000u || ReadU32LE(masks + 4) != 0xFF00u ||
+        ReadU32LE(masks + 8) != 0xFFu) {
+      return false;
+    }
+  } else if (h->biBitCount != 24) {
+    return false;
+  }
+  h->biCompression = BI_RGB;
+  return true;
 }
 
 // Reads DIB rows into pixmap rows [first, first + lines) counted from the
@@ -443,11 +458,14 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, con
 
 HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT) {
-  if (!header || !DibSupported(*header)) return nullptr;
+  if (!header) return nullptr;
+  BITMAPINFOHEADER h = *header;
+  const BYTE* masks = info ? reinterpret_cast<const BYTE*>(info->bmiColors) : nullptr;
+  if (!PlainBitfields(&h, masks) || !DibSupported(h)) return nullptr;
   if (init == CBM_INIT && bits && info) {
-    return BitmapFromDib(*header, info->bmiColors, static_cast<const BYTE*>(bits), false);
+    return BitmapFromDib(h, info->bmiColors, static_cast<const BYTE*>(bits), false);
   }
-  return CreateBitmap(header->biWidth, std::abs(header->biHeight), 1, 32, nullptr);
+  return CreateBitmap(h.biWidth, std::abs(h.biHeight), 1, 32, nullptr);
 }
 
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,

@@ -236,6 +236,10 @@ namespace win::detail {
 // DIB helpers (Bitmap.cpp).
 size_t DibStride(int width, int bits);
 bool DibSupported(const BITMAPINFOHEADER& header);
+// A BI_BITFIELDS header whose masks (three little-endian DWORDs at masks)
+// describe the plain layout becomes BI_RGB; false when they do not. Other
+// headers are left as they are (true).
+bool PlainBitfields(BITMAPINFOHEADER* header, const BYTE* masks);
 HBITMAP BitmapFromDib(const BITMAPINFOHEADER& header, const RGBQUAD* colours, const BYTE* bits,
                       bool keepMono);
 

@@ -40,6 +40,7 @@ enum class HandleKind : uint8_t {
   kEvent,
   kProcess,
   kFileMapping,
+  kMenu,
 };
 
 class HandleTable {

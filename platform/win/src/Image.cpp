@@ -10,6 +10,7 @@
 #include "GdiObjects.h"
 #include "win/ByteOrder.h"
 #include "win/SystemInfo.h"
+#include "win/Text.h"
 
 namespace win::detail {
 
@@ -45,12 +46,20 @@ struct PackedDib {
   size_t bitsSize = 0;
 };
 
+// The colour table of a DIB up to 8 bits deep holds biClrUsed colours (all
+// 1 << biBitCount when 0); a deeper DIB has biClrUsed entries it does not
+// use for its pixels, after the three masks of BI_BITFIELDS.
 bool SplitDib(const BYTE* p, size_t size, PackedDib* dib) {
   if (!ReadInfoHeader(p, size, &dib->header)) return false;
-  const BITMAPINFOHEADER& h = dib->header;
-  size_t count = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) : 0;
-  size_t offset = h.biSize + count * 4;
-  if (offset > size || count > 256) return false;
+  BITMAPINFOHEADER& h = dib->header;
+  const bool indexed = h.biBitCount <= 8;
+  const size_t count = indexed ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) : 0;
+  if (indexed && count > 256) return false;
+  const size_t maskBytes = !indexed && h.biCompression == BI_BITFIELDS ? 12 : 0;
+  const size_t tableBytes = maskBytes + 4 * (indexed ? count : size_t{h.biClrUsed});
+  if (h.biSize > size || tableBytes > size - h.biSize) return false;
+  const size_t offset = h.biSize + tableBytes;
+  if (maskBytes && !PlainBitfields(&h, p + h.biSize)) return false;
   for (size_t i = 0; i < count; ++i) {
     const BYTE* q = p + h.biSize + i * 4;
     dib->colours.push_back(RGBQUAD{q[0], q[1], q[2], 0});
@@ -142,17 +151,14 @@ std::shared_ptr<CursorObject> ParseIconImage(const BYTE* p, size_t size, bool cu
   return c;
 }
 
-// Picks the image of a group (RT_GROUP_CURSOR / RT_GROUP_ICON) nearest the
-// size asked and loads it.
-HICON LoadFromGroup(HINSTANCE module, LPCWSTR name, bool cursor, int cx, int cy) {
-  HRSRC group = FindResourceW(module, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
-  if (!group) return nullptr;
-  const BYTE* p = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
-  size_t size = SizeofResource(module, group);
+// The id of the image of a group directory (RT_GROUP_CURSOR / RT_GROUP_ICON
+// data: reserved, type, count, then 14-byte entries) nearest the size asked;
+// 0 when the directory lists none. size bounds the directory when given.
+int BestImageId(const BYTE* p, size_t size, bool cursor, int cx, int cy) {
   constexpr size_t kHeader = 6, kEntry = 14;
-  if (!p || size < kHeader) return nullptr;
+  if (!p || size < kHeader) return 0;
   WORD count = ReadU16LE(p + 4);
-  if (size < kHeader + count * kEntry) return nullptr;
+  if (size < kHeader + count * kEntry) return 0;
   int wantW = cx ? cx : kStandardIconSize, wantH = cy ? cy : kStandardIconSize;
   int best = -1;
   int bestScore = 0;
@@ -168,8 +174,19 @@ HICON LoadFromGroup(HINSTANCE module, LPCWSTR name, bool cursor, int cx, int cy)
       bestId = ReadU16LE(e + 12);
     }
   }
-  if (best < 0) return nullptr;
-  HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(bestId), cursor ? RT_CURSOR : RT_ICON);
+  return best < 0 ? 0 : bestId;
+}
+
+// Loads the image of a group (RT_GROUP_CURSOR / RT_GROUP_ICON) nearest the
+// size asked.
+HICON LoadFromGroup(HINSTANCE module, LPCWSTR name, bool cursor, int cx, int cy) {
+  HRSRC group = FindResourceW(module, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
+  if (!group) return nullptr;
+  const BYTE* p = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
+  const int bestId = BestImageId(p, SizeofResource(module, group), cursor, cx, cy);
+  if (bestId == 0) return nullptr;
+  HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(static_cast<WORD>(bestId)),
+                              cursor ? RT_CURSOR : RT_ICON);
   if (!image) return nullptr;
   const BYTE* data = static_cast<const BYTE*>(LockResource(LoadResource(module, image)));
   auto c = ParseIconImage(data, SizeofResource(module, image), cursor);
@@ -293,6 +310,12 @@ HICON LoadIconW(HINSTANCE module, LPCWSTR name) {
   return LoadFromGroup(module, name, false, 0, 0);
 }
 
+HICON LoadIconA(HINSTANCE module, LPCSTR name) {
+  if (IS_INTRESOURCE(name)) return LoadIconW(module, reinterpret_cast<LPCWSTR>(name));
+  auto wide = win::AnsiToWide(name);
+  return wide ? LoadIconW(module, wide->c_str()) : nullptr;
+}
+
 HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
   switch (type) {
     case IMAGE_BITMAP: {
@@ -313,6 +336,34 @@ HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UIN
     default:
       return nullptr;
   }
+}
+
+int LookupIconIdFromDirectory(PBYTE directory, BOOL icon) {
+  return LookupIconIdFromDirectoryEx(directory, icon, 0, 0, LR_DEFAULTCOLOR);
+}
+
+int LookupIconIdFromDirectoryEx(PBYTE directory, BOOL icon, int cx, int cy, UINT) {
+  if (!directory || win::ReadU16LE(directory + 2) != (icon ? 1 : 2)) return 0;
+  // The directory is trusted to hold the entries its count gives.
+  const size_t size = 6 + size_t{win::ReadU16LE(directory + 4)} * 14;
+  return BestImageId(directory, size, !icon, cx, cy);
+}
+
+HICON CreateIconFromResource(PBYTE bits, DWORD size, BOOL icon, DWORD version) {
+  return CreateIconFromResourceEx(bits, size, icon, version, 0, 0, LR_DEFAULTCOLOR);
+}
+
+HICON CreateIconFromResourceEx(PBYTE bits, DWORD size, BOOL icon, DWORD version, int, int, UINT) {
+  if (!bits || version != kIconResourceVersion) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto c = ParseIconImage(bits, size, !icon);
+  if (!c) {
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  return NewCursor(c);
 }
 
 namespace {

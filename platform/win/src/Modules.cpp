@@ -1,19 +1,24 @@
 #include "win/Modules.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ModuleResources.h"
 #include "win/OrdinalTable.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -29,6 +34,8 @@ struct ModuleTable {
   std::mutex mutex;
   std::map<ULONG_PTR, LoadedModule> loaded;  // by base address
   std::set<std::string> withdrawnEntries;    // of the window library
+  // Modules loaded as data files: their resource blocks, by handle.
+  std::map<ULONG_PTR, std::unique_ptr<BYTE[]>> dataFiles;
 };
 
 ModuleTable& Table() {
@@ -192,7 +199,91 @@ void* OrdinalEntry(void* dl, ULONG_PTR base, WORD ordinal) {
   return nullptr;
 }
 
+constexpr char kResourceSection[] = ".bwres";
+
+// The bytes of the resource section of a 64-bit ELF file; false when the
+// file is no such module (a module without the section has no resources).
+bool ReadResourceSection(const std::string& path, std::vector<BYTE>* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::vector<BYTE> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (file.size() < sizeof(Elf64_Ehdr)) return false;
+  Elf64_Ehdr header;
+  std::memcpy(&header, file.data(), sizeof header);
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+      header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shstrndx >= header.e_shnum ||
+      header.e_shoff > file.size() ||
+      header.e_shnum > (file.size() - header.e_shoff) / sizeof(Elf64_Shdr)) {
+    return false;
+  }
+  auto section = [&](size_t index) {
+    Elf64_Shdr s;
+    std::memcpy(&s, file.data() + header.e_shoff + index * sizeof(Elf64_Shdr), sizeof s);
+    return s;
+  };
+  const Elf64_Shdr names = section(header.e_shstrndx);
+  if (names.sh_offset > file.size() || names.sh_size > file.size() - names.sh_offset) return false;
+  const std::string_view nameTable(reinterpret_cast<const char*>(file.data() + names.sh_offset),
+                                   names.sh_size);
+  out->clear();
+  for (size_t i = 0; i < header.e_shnum; ++i) {
+    const Elf64_Shdr s = section(i);
+    if (s.sh_name >= nameTable.size()) continue;
+    std::string_view name = nameTable.substr(s.sh_name);
+    name = name.substr(0, name.find('\0'));
+    if (name != kResourceSection || s.sh_type == SHT_NOBITS) continue;
+    if (s.sh_offset > file.size() || s.sh_size > file.size() - s.sh_offset) return false;
+    out->assign(file.begin() + s.sh_offset, file.begin() + s.sh_offset + s.sh_size);
+    break;
+  }
+  return true;
+}
+
+HMODULE LoadDataFile(LPCWSTR fileName) {
+  for (const std::string& candidate : Candidates(fileName)) {
+    if (!FileExists(candidate)) continue;
+    std::vector<BYTE> resources;
+    if (!ReadResourceSection(candidate, &resources)) {
+      SetLastError(ERROR_BAD_FORMAT);
+      return nullptr;
+    }
+    // The block is kept 16-byte aligned so the handle, one past its
+    // address, has its lowest bit set as a data file's handle has.
+    std::unique_ptr<BYTE[]> block(new BYTE[std::max<size_t>(resources.size(), 1)]);
+    std::copy(resources.begin(), resources.end(), block.get());
+    auto handle = reinterpret_cast<HMODULE>(reinterpret_cast<ULONG_PTR>(block.get()) | 1);
+    win::detail::RegisterResourcesOf(handle, block.get(), resources.size());
+    auto& table = Table();
+    std::lock_guard lock(table.mutex);
+    table.dataFiles[reinterpret_cast<ULONG_PTR>(handle)] = std::move(block);
+    return handle;
+  }
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  return nullptr;
+}
+
 }  // namespace
+
+HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
+  if (!fileName || !*fileName || file) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return (flags & LOAD_LIBRARY_AS_DATAFILE) ? LoadDataFile(fileName) : LoadLibraryW(fileName);
+}
+
+HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
+  if (!fileName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto wide = win::AnsiToWide(fileName);
+  if (!wide) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return LoadLibraryExW(wide->c_str(), file, flags);
+}
 
 HMODULE LoadLibraryW(LPCWSTR fileName) {
   if (!fileName || !*fileName) {
@@ -239,6 +330,12 @@ BOOL FreeLibrary(HMODULE module) {
   void* toClose = nullptr;
   {
     std::lock_guard lock(table.mutex);
+    auto data = table.dataFiles.find(reinterpret_cast<ULONG_PTR>(module));
+    if (data != table.dataFiles.end()) {
+      win::detail::UnregisterResourcesOf(module);
+      table.dataFiles.erase(data);
+      return TRUE;
+    }
     auto it = table.loaded.find(reinterpret_cast<ULONG_PTR>(module));
     if (it == table.loaded.end()) {
       SetLastError(ERROR_INVALID_HANDLE);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ModuleResources.h"
 #include "win/ByteOrder.h"
 #include "win/Modules.h"
 #include "win/Text.h"
@@ -150,6 +151,22 @@ void BwUnregisterModuleResources(const void* anchor) {
     }
   }
 }
+
+namespace win::detail {
+
+void RegisterResourcesOf(HMODULE module, const BYTE* data, size_t size) {
+  auto& table = Resources();
+  std::lock_guard lock(table.mutex);
+  table.modules[module] = ModuleResources{nullptr, Parse(data, size)};
+}
+
+void UnregisterResourcesOf(HMODULE module) {
+  auto& table = Resources();
+  std::lock_guard lock(table.mutex);
+  table.modules.erase(module);
+}
+
+}  // namespace win::detail
 
 namespace {
 

@@ -38,6 +38,13 @@ BOOL FillVersion(Info* info) {
 BOOL GetVersionExA(OSVERSIONINFOA* info) { return FillVersion(info); }
 BOOL GetVersionExW(OSVERSIONINFOW* info) { return FillVersion(info); }
 
+DWORD GetVersion() {
+  const WindowsVersion& version = CurrentVersion();
+  const DWORD low = (version.major & 0xFF) | ((version.minor & 0xFF) << 8);
+  if (version.platform != VER_PLATFORM_WIN32_NT) return low | 0x80000000u;
+  return low | ((version.build & 0x7FFF) << 16);
+}
+
 void BwSetWindowsVersion(DWORD major, DWORD minor, DWORD build, DWORD platform) {
   CurrentVersion() = {major, minor, build, platform};
 }

@@ -2,6 +2,8 @@
 
 #include "zidu/Exceptions.h"
 
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
 CWinApp::CWinApp(LPCTSTR appName, AFX_MODULE_STATE* state) : m_strAppName(appName) {
   m_pModuleState = state;
   state->m_pCurrentWinApp = this;

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "GdiTestSupport.h"
 #include "IconFile.h"
+#include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "win/Modules.h"
+#include "win/Paths.h"
 
 namespace {
 
@@ -234,4 +242,165 @@ TEST(Images, ExtractIconReadsTheIconsOfAnIconFile) {
   std::ofstream(other) << "plain text";
   EXPECT_EQ(ExtractIconA(nullptr, other.c_str(), 0), nullptr);
   EXPECT_EQ(ExtractIconA(nullptr, (::testing::TempDir() + "missing.ico").c_str(), 0), nullptr);
+}
+
+namespace {
+
+std::vector<BYTE> Bytes(std::initializer_list<uint32_t> words, std::initializer_list<int> sizes) {
+  std::vector<BYTE> out;
+  auto size = sizes.begin();
+  for (uint32_t w : words) {
+    for (int i = 0; i < *size; ++i) out.push_back(static_cast<BYTE>(w >> (8 * i)));
+    ++size;
+  }
+  return out;
+}
+
+// A 1 x 1 icon image of 32 bits: header of doubled height, one pixel, one
+// mask row.
+std::vector<BYTE> OneByOneIcon(uint32_t pixel) {
+  std::vector<BYTE> image =
+      Bytes({40, 1, 2, 1, 32, 0, 0, 0, 0, 0, 0}, {4, 4, 4, 2, 2, 4, 4, 4, 4, 4, 4});
+  for (int i = 0; i < 4; ++i) image.push_back(static_cast<BYTE>(pixel >> (8 * i)));
+  image.insert(image.end(), {0, 0, 0, 0});
+  return image;
+}
+
+std::u16string DataModulePathForImages() {
+  return win::WindowsPathFromLinux(testsupport::BinDir()) + u"\\bwtestdatamodule.dll";
+}
+
+COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  COLORREF c = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return c;
+}
+
+}  // namespace
+
+TEST(IconResources, LookupPicksTheEntryNearestTheStandardSize) {
+  // Directory of three icons: 16, 32 and 48 pixels, ids 11, 12, 13.
+  std::vector<BYTE> dir = Bytes({0, 1, 3}, {2, 2, 2});
+  for (auto [size, id] : {std::pair{16, 11}, {32, 12}, {48, 13}}) {
+    std::vector<BYTE> e = Bytes({static_cast<uint32_t>(size), static_cast<uint32_t>(size), 0, 0, 1,
+                                 32, 100, static_cast<uint32_t>(id)},
+                                {1, 1, 1, 1, 2, 2, 4, 2});
+    dir.insert(dir.end(), e.begin(), e.end());
+  }
+  EXPECT_EQ(LookupIconIdFromDirectory(dir.data(), TRUE), 12);
+  EXPECT_EQ(LookupIconIdFromDirectoryEx(dir.data(), TRUE, 48, 48, LR_DEFAULTCOLOR), 13);
+  EXPECT_EQ(LookupIconIdFromDirectory(dir.data(), FALSE), 0) << "an icon directory, not a cursor";
+  std::vector<BYTE> empty = Bytes({0, 1, 0}, {2, 2, 2});
+  EXPECT_EQ(LookupIconIdFromDirectory(empty.data(), TRUE), 0);
+}
+
+TEST(IconResources, CreateFromOneImageAndRefuseImagesPassingTheirEnd) {
+  std::vector<BYTE> image = OneByOneIcon(0x00102030);
+  HICON icon = CreateIconFromResource(image.data(), static_cast<DWORD>(image.size()), TRUE,
+                                      kIconResourceVersion);
+  ASSERT_NE(icon, nullptr);
+  ICONINFO info;
+  ASSERT_TRUE(GetIconInfo(icon, &info));
+  EXPECT_TRUE(info.fIcon);
+  EXPECT_EQ(PixelOf(info.hbmColor, 0, 0), RGB(0x10, 0x20, 0x30));
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  DestroyIcon(icon);
+
+  EXPECT_EQ(CreateIconFromResource(image.data(), static_cast<DWORD>(image.size()), TRUE, 0x20000),
+            nullptr);
+  // One byte short of the mask; a colour count passing the end; a size
+  // smaller than the header.
+  std::vector<BYTE> manyColours =
+      Bytes({40, 1, 2, 1, 8, 0, 0, 0, 0, 200, 0}, {4, 4, 4, 2, 2, 4, 4, 4, 4, 4, 4});
+  manyColours.resize(manyColours.size() + 16);
+  struct Case {
+    std::vector<BYTE> data;
+    DWORD size;
+  } cases[] = {{image, static_cast<DWORD>(image.size() - 1)},
+               {manyColours, static_cast<DWORD>(manyColours.size())},
+               {image, 39}};
+  for (const Case& c : cases) {
+    // Copied into a buffer of exactly that size, so a read past it is caught.
+    std::vector<BYTE> exact(c.data.begin(), c.data.begin() + c.size);
+    SetLastError(0);
+    EXPECT_EQ(CreateIconFromResource(exact.data(), c.size, TRUE, kIconResourceVersion), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  }
+}
+
+TEST(IconResources, DataFileModuleIconsLoadThroughTheirDirectory) {
+  HMODULE module =
+      LoadLibraryExW(DataModulePathForImages().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(40), RT_GROUP_ICON);
+  ASSERT_NE(group, nullptr);
+  int id = LookupIconIdFromDirectory(static_cast<PBYTE>(LockResource(LoadResource(module, group))),
+                                     TRUE);
+  HRSRC image = FindResourceW(module, MAKEINTRESOURCEW(static_cast<WORD>(id)), RT_ICON);
+  ASSERT_NE(image, nullptr);
+  HICON icon = CreateIconFromResource(static_cast<PBYTE>(LockResource(LoadResource(module, image))),
+                                      SizeofResource(module, image), TRUE, kIconResourceVersion);
+  ASSERT_NE(icon, nullptr);
+  Canvas c(20, 20, RGB(0, 128, 0));
+  DrawIcon(c.dc(), 2, 2, icon);
+  EXPECT_EQ(c.At(2, 2), RGB(0, 128, 0));
+  EXPECT_EQ(c.At(2 + 8, 2 + 8), kImageWhite);
+  DestroyIcon(icon);
+  HICON plain = LoadIconW(module, MAKEINTRESOURCEW(40));
+  EXPECT_NE(plain, nullptr) << "the plain loader serves a data file's handle too";
+  DestroyIcon(plain);
+  FreeLibrary(module);
+}
+
+TEST(BitfieldBitmaps, TwentyFourBitsStartAfterTheMasks) {
+  HMODULE module =
+      LoadLibraryExW(DataModulePathForImages().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  HBITMAP bitmap = LoadBitmapA(module, MAKEINTRESOURCEA(20));
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(PixelOf(bitmap, 0, 0), RGB(0x33, 0x22, 0x11));
+  EXPECT_EQ(PixelOf(bitmap, 1, 0), RGB(0x66, 0x55, 0x44));
+  DeleteObject(bitmap);
+
+  // A deep DIB's colour table entries come before its bits too.
+  HBITMAP withTable = LoadBitmapA(module, MAKEINTRESOURCEA(21));
+  ASSERT_NE(withTable, nullptr);
+  EXPECT_EQ(PixelOf(withTable, 0, 0), RGB(0x33, 0x22, 0x11));
+  DeleteObject(withTable);
+
+  // The same resource through CreateDIBitmap, the bits 12 bytes after the
+  // header.
+  HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(20), RT_BITMAP);
+  const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(module, res)));
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(data);
+  HBITMAP made = CreateDIBitmap(nullptr, header, CBM_INIT, data + 40 + 12,
+                                reinterpret_cast<const BITMAPINFO*>(data), DIB_RGB_COLORS);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(PixelOf(made, 0, 0), RGB(0x33, 0x22, 0x11));
+  DeleteObject(made);
+  FreeLibrary(module);
+}
+
+TEST(BitfieldBitmaps, OnlyThePlainThirtyTwoBitMasksAreTaken) {
+  struct Case {
+    uint32_t red, green, blue;
+    bool made;
+  } cases[] = {{0xFF0000, 0xFF00, 0xFF, true}, {0xF800, 0x7E0, 0x1F, false}};
+  for (const Case& c : cases) {
+    std::vector<BYTE> dib =
+        Bytes({40, 1, 1, 1, 32, BI_BITFIELDS, 4, 0, 0, 0, 0, c.red, c.green, c.blue, 0x00AABBCC},
+              {4, 4, 4, 2, 2, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4});
+    HBITMAP made =
+        CreateDIBitmap(nullptr, reinterpret_cast<BITMAPINFOHEADER*>(dib.data()), CBM_INIT,
+                       dib.data() + 52, reinterpret_cast<BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
+    EXPECT_EQ(made != nullptr, c.made) << std::hex << c.red;
+    if (made) {
+      EXPECT_EQ(PixelOf(made, 0, 0), RGB(0xAA, 0xBB, 0xCC));
+    }
+    DeleteObject(made);
+  }
 }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -172,3 +173,77 @@ TEST(Modules, ResourcesOfALoadedModule) {
 }
 
 }  // namespace
+
+namespace {
+
+std::u16string DataModulePath() {
+  return win::WindowsPathFromLinux(testsupport::BinDir()) + u"\\bwtestdatamodule.dll";
+}
+
+}  // namespace
+
+TEST(ModulesAsDataFiles, ResourcesAreFoundWithoutRunningTheModule) {
+  unsetenv("BW_TEST_DATA_MODULE_RAN");
+  HMODULE module = LoadLibraryExW(DataModulePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(reinterpret_cast<ULONG_PTR>(module) & 1, 1u) << "a data file's handle";
+  EXPECT_EQ(std::getenv("BW_TEST_DATA_MODULE_RAN"), nullptr) << "its code ran";
+  WCHAR text[32];
+  ASSERT_EQ(LoadStringW(module, 5, text, 32), 6);
+  EXPECT_EQ(std::u16string(text), u"データ文字列");
+  EXPECT_EQ(GetProcAddress(module, "BwTestModuleAnswer"), nullptr);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(1), RT_STRING), nullptr) << "freed";
+  EXPECT_FALSE(FreeLibrary(module));
+}
+
+TEST(ModulesAsDataFiles, EachLoadIsItsOwnAndAnsiNamesWork) {
+  HMODULE first = LoadLibraryExA("bwtestdatamodule.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE second = LoadLibraryExW(u"BWTESTDATAMODULE.DLL", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(FreeLibrary(first));
+  EXPECT_NE(FindResourceW(second, MAKEINTRESOURCEW(1), RT_STRING), nullptr)
+      << "freeing one load leaves the other";
+  EXPECT_TRUE(FreeLibrary(second));
+}
+
+TEST(ModulesAsDataFiles, AModuleWithCodeIsReadAsData) {
+  HMODULE data = LoadLibraryExW(ModulePathInBin().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(GetModuleHandleW(u"bwtestmodule.dll"), nullptr) << "not loaded as code";
+  WCHAR text[16];
+  EXPECT_EQ(LoadStringW(data, 7, text, 16), 7);
+  EXPECT_EQ(std::u16string(text), u"図形モジュール");
+  FreeLibrary(data);
+}
+
+TEST(ModulesAsDataFiles, MissingOrForeignFilesFail) {
+  namespace fs = std::filesystem;
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryExW(u"no_such_module.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+
+  const fs::path dir = fs::temp_directory_path() / ("bwdatafile-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  // Not an ELF file, and an ELF header whose section table lies past the end.
+  {
+    std::ofstream(dir / "libbwtext.so") << "MZ not a module";
+    std::string elf(64, '\0');
+    elf.replace(0, 5,
+                "\x7F"
+                "ELF\x02");
+    elf[40] = '\x7F';  // e_shoff far past the file
+    elf[58] = 64;      // e_shentsize
+    elf[60] = 3;       // e_shnum
+    std::ofstream(dir / "libbwcut.so", std::ios::binary) << elf;
+  }
+  const std::u16string folder = win::WindowsPathFromLinux(dir.string());
+  for (const char16_t* name : {u"\\bwtext.dll", u"\\bwcut.dll"}) {
+    SetLastError(0);
+    EXPECT_EQ(LoadLibraryExW((folder + name).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FORMAT));
+  }
+  fs::remove_all(dir);
+}

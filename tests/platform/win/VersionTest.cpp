@@ -39,4 +39,13 @@ TEST_F(Version, RefusesARecordOfAnotherSize) {
   EXPECT_EQ(info.dwMajorVersion, 0u);
 }
 
+TEST_F(Version, GetVersionPacksTheSettingAndMarksWindows9x) {
+  EXPECT_EQ(GetVersion(), 0x05650004u) << "NT 4.0 build 1381";
+  BwSetWindowsVersion(4, 10, 2222, VER_PLATFORM_WIN32_WINDOWS);
+  EXPECT_EQ(GetVersion(), 0x80000A04u);
+  BwSetWindowsVersion(5, 1, 2600, VER_PLATFORM_WIN32_NT);
+  EXPECT_EQ(GetVersion() & 0x80000000u, 0u);
+  EXPECT_EQ(GetVersion(), 0x0A280105u);
+}
+
 }  // namespace

@@ -379,3 +379,13 @@ extern "C" int PRN_GetLayoutMargins(HPRNLAYOUT layout, int32_t* top, int32_t* bo
   *right = layout->right;
   return 0;
 }
+
+extern "C" HDC PRN_CreateDC() {
+  if (Enter("PRN_CreateDC", {}, nullptr)) return nullptr;
+  return CreateCompatibleDC(nullptr);
+}
+
+extern "C" BOOL PRN_DeleteDC(HDC dc) {
+  Enter("PRN_DeleteDC", {static_cast<int64_t>(BwHandleValue(dc))}, nullptr);
+  return DeleteDC(dc);
+}

@@ -184,6 +184,11 @@ struct BITMAPINFO {
   RGBQUAD bmiColors[1];
 };
 inline constexpr DWORD BI_RGB = 0;
+// The colour table holds three DWORD masks (red, green, blue) instead of
+// colours. Here only the masks of the plain layout are taken (0xFF0000,
+// 0xFF00, 0xFF for 32 bits); a 24-bit DIB keeps its bytes in blue, green,
+// red order whatever its masks say.
+inline constexpr DWORD BI_BITFIELDS = 3;
 inline constexpr UINT DIB_RGB_COLORS = 0;
 
 // Objects.
@@ -265,7 +270,8 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int srcX, int srcY,
                       UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
 // A device-dependent bitmap of the DIB's size, its pixels set from bits when
-// init is CBM_INIT; null for an unsupported header.
+// init is CBM_INIT (the colours, or BI_BITFIELDS masks, from info); null for
+// an unsupported header.
 inline constexpr DWORD CBM_INIT = 4;
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage);

@@ -36,6 +36,7 @@ HBITMAP LoadBitmapA(HINSTANCE module, LPCSTR name);
 HCURSOR LoadCursorW(HINSTANCE module, LPCWSTR name);
 HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name);
 HICON LoadIconW(HINSTANCE module, LPCWSTR name);
+HICON LoadIconA(HINSTANCE module, LPCSTR name);
 
 inline constexpr UINT IMAGE_BITMAP = 0;
 inline constexpr UINT IMAGE_ICON = 1;
@@ -51,6 +52,22 @@ inline constexpr UINT LR_SHARED = 0x8000;
 // monochrome bitmap; cx, cy (0 = the image's own) choose among a group's
 // images and scale a bitmap.
 HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
+
+// The resource id of the image of a group resource (the RT_GROUP_ICON data
+// for an icon, RT_GROUP_CURSOR for a cursor) nearest the standard size, or
+// cx by cy; 0 when the directory is of the other kind or lists no image.
+// The directory must hold the entries its count gives.
+int LookupIconIdFromDirectory(PBYTE directory, BOOL icon);
+int LookupIconIdFromDirectoryEx(PBYTE directory, BOOL icon, int cx, int cy, UINT flags);
+// An icon or cursor from the data of one RT_ICON or RT_CURSOR resource (a
+// cursor's begins with its hot spot), of size bytes: null (ERROR_INVALID_DATA)
+// when the image does not fit in them or is not a DIB this layer draws, and
+// (ERROR_INVALID_PARAMETER) for a format version other than 0x30000. The
+// image keeps its own size; cx, cy and flags are not used.
+inline constexpr DWORD kIconResourceVersion = 0x00030000;
+HICON CreateIconFromResource(PBYTE bits, DWORD size, BOOL icon, DWORD version);
+HICON CreateIconFromResourceEx(PBYTE bits, DWORD size, BOOL icon, DWORD version, int cx, int cy,
+                               UINT flags);
 
 // The icon at the index of an icon file (an .ico file: its directory and
 // images); with index 0xFFFFFFFF the number of icons the file holds, as a

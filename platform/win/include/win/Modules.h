@@ -12,6 +12,18 @@
 
 HMODULE LoadLibraryW(LPCWSTR fileName);
 HMODULE LoadLibraryA(LPCSTR fileName);
+
+// With LOAD_LIBRARY_AS_DATAFILE the module's file is read, not loaded: none
+// of its code runs and GetProcAddress finds nothing in it, but its resources
+// are found under the handle answered (the resource block the build embeds
+// in the section ".bwres"; a module without one has no resources). Such a
+// handle has its lowest bit set, and each load makes a new one, released by
+// FreeLibrary. Null (ERROR_MOD_NOT_FOUND, or ERROR_BAD_FORMAT for a file
+// that is no 64-bit ELF module) when the file cannot be used. Without the
+// flag, as LoadLibrary; file must be null.
+inline constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 0x00000002;
+HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags);
+HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags);
 BOOL FreeLibrary(HMODULE module);
 // name may also be an ordinal (MAKEINTRESOURCE-style: a value below 0x10000),
 // found in the module's ordinal table (win/OrdinalTable.h).

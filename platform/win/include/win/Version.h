@@ -36,6 +36,11 @@ struct OSVERSIONINFOW {
 BOOL GetVersionExA(OSVERSIONINFOA* info);
 BOOL GetVersionExW(OSVERSIONINFOW* info);
 
-// Sets what GetVersionEx answers; BwResetWindowsVersion restores NT 4.0.
+// The same setting packed: the major version in the low byte, the minor in
+// the next, the build in the high word; on Windows 9x (a platform other
+// than VER_PLATFORM_WIN32_NT) the top bit is set and the build is not given.
+DWORD GetVersion();
+
+// Sets what GetVersionEx and GetVersion answer; BwResetWindowsVersion restores NT 4.0.
 void BwSetWindowsVersion(DWORD major, DWORD minor, DWORD build, DWORD platform);
 void BwResetWindowsVersion();

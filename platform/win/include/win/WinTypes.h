@@ -25,6 +25,7 @@ using ULONGLONG = uint64_t;
 using LPVOID = void*;
 using LPCVOID = const void*;
 using LPBYTE = BYTE*;
+using PBYTE = BYTE*;
 using LPDWORD = DWORD*;
 using LPSTR = CHAR*;
 using LPCSTR = const CHAR*;

@@ -11,6 +11,8 @@
 class CException;
 
 class CWinApp : public CCmdTarget {
+  DECLARE_DYNAMIC(CWinApp)
+
  public:
   explicit CWinApp(LPCTSTR appName = nullptr, AFX_MODULE_STATE* state = AfxGetStaticModuleState());
   ~CWinApp() override;

@@ -15,6 +15,7 @@
 #include "ruzare/Printer.h"
 #include "win/ByteOrder.h"
 #include "win/CairoDraw.h"
+#include "win/Font.h"
 #include "win/Text.h"
 
 namespace {
@@ -358,6 +359,33 @@ TEST_F(PrinterTest, PaperRecordSelectsCustomPaperKeepingThePrinter) {
   EXPECT_EQ(PRN_SetPaperRecord(&a4_, &empty), kPrnUnknownPaper);
   PRN_GetPaperSize(&a4_, &width, &height);
   EXPECT_EQ(width, 120000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrinterTest, MeasuringContextTakesFontsAndIsLoggedAndFreed) {
+  HDC dc = PRN_CreateDC();
+  ASSERT_NE(dc, nullptr);
+  HFONT font =
+      CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, u"ＭＳ 明朝");
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  EXPECT_TRUE(GetTextExtentPoint32W(dc, u"図", 1, &size));
+  EXPECT_EQ(size.cx, 20) << "a full-width character is one em";
+  SelectObject(dc, old);
+  DeleteObject(font);
+  EXPECT_TRUE(PRN_DeleteDC(dc));
+  EXPECT_FALSE(PRN_DeleteDC(dc)) << "already freed";
+  const auto calls = BwRuzareProbe().Calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[0].entry, "PRN_CreateDC");
+  EXPECT_EQ(calls[1].entry, "PRN_DeleteDC");
+  EXPECT_EQ(calls[1].args.at(0), static_cast<int64_t>(BwHandleValue(dc)));
+
+  BwRuzareProbe().PlanFailure("PRN_CreateDC", kPrnStatusDriver);
+  EXPECT_EQ(PRN_CreateDC(), nullptr);
 }
 
 }  // namespace

@@ -146,3 +146,11 @@ extern "C" int PRN_SetLayoutMargins(HPRNLAYOUT layout, int32_t top, int32_t bott
                                     int32_t right);
 extern "C" int PRN_GetLayoutMargins(HPRNLAYOUT layout, int32_t* top, int32_t* bottom,
                                     int32_t* left, int32_t* right);
+
+// A device context of the current printer for measuring, not printing
+// (found by name, "PRN_CreateDC"): the virtual printer writes with the
+// screen's fonts, so it answers a memory context of them. Null when none
+// can be made (or the probe plans a failure for it). "PRN_DeleteDC" frees
+// it: FALSE for a context that is not one.
+extern "C" HDC PRN_CreateDC();
+extern "C" BOOL PRN_DeleteDC(HDC dc);

@@ -1,0 +1,60 @@
+// Menus: menu objects built item by item or from a menu template
+// (RT_MENU resources), and what their items hold. Nothing here shows a
+// menu: the menus are what the program's code reads, builds and hands on.
+//
+// A menu template is a header {version 0, offset 0} followed by items, each
+// a WORD of flags, for an item that is no popup a WORD command id, then the
+// item's NUL-terminated UTF-16 text; a popup's items follow it up to the one
+// flagged MF_END, and the menu itself ends at its own item flagged MF_END.
+// An item with id 0 and empty text is a separator.
+#pragma once
+
+#include "win/Handles.h"
+#include "win/Resources.h"
+#include "win/WinTypes.h"
+
+inline constexpr UINT MF_STRING = 0x0000;
+inline constexpr UINT MF_GRAYED = 0x0001;
+inline constexpr UINT MF_DISABLED = 0x0002;
+inline constexpr UINT MF_CHECKED = 0x0008;
+inline constexpr UINT MF_POPUP = 0x0010;
+inline constexpr UINT MF_MENUBARBREAK = 0x0020;
+inline constexpr UINT MF_MENUBREAK = 0x0040;
+inline constexpr UINT MF_END = 0x0080;
+inline constexpr UINT MF_BYCOMMAND = 0x0000;
+inline constexpr UINT MF_BYPOSITION = 0x0400;
+inline constexpr UINT MF_SEPARATOR = 0x0800;
+
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+// Destroys the menu and the popups it holds; FALSE for a handle that is no
+// menu.
+BOOL DestroyMenu(HMENU menu);
+BOOL IsMenu(HMENU menu);
+// Appends an item: with MF_POPUP item is the popup's HMENU (the menu then
+// owns it), else the command id. text is ignored for MF_SEPARATOR.
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR text);
+// -1 for a handle that is no menu.
+int GetMenuItemCount(HMENU menu);
+// The command id of the item at position; 0xFFFFFFFF for a popup or a
+// position outside the menu.
+UINT GetMenuItemID(HMENU menu, int position);
+HMENU GetSubMenu(HMENU menu, int position);
+// The item's text (at most max - 1 units and a NUL), its length answered;
+// with a null text, the length alone. 0 when there is no such item. item is
+// a command id (searched in popups too) or, with MF_BYPOSITION, a position.
+int GetMenuStringW(HMENU menu, UINT item, LPWSTR text, int max, UINT flags);
+// The item's flags (MF_GRAYED, MF_CHECKED, MF_POPUP, MF_SEPARATOR, ...);
+// 0xFFFFFFFF when there is no such item.
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+
+// A menu from a template in memory; the template is trusted to be whole, as
+// Win32 trusts it. Null for a template of another version (the extended
+// templates of version 1 are not read here).
+HMENU LoadMenuIndirectW(const void* menuTemplate);
+// The template holds UTF-16 texts for both forms.
+HMENU LoadMenuIndirectA(const void* menuTemplate);
+// The module's RT_MENU resource; null when there is none or the template
+// runs past the resource's end.
+HMENU LoadMenuW(HINSTANCE module, LPCWSTR name);
+HMENU LoadMenuA(HINSTANCE module, LPCSTR name);

@@ -1,0 +1,232 @@
+#include "win/Menu.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HandleTable.h"
+#include "win/ByteOrder.h"
+
+namespace {
+
+using win::detail::HandleKind;
+using win::detail::HandleTable;
+
+struct MenuItem {
+  UINT flags = 0;
+  UINT id = 0;
+  std::u16string text;
+  HMENU popup = nullptr;
+};
+
+struct MenuObject {
+  bool popup = false;
+  std::vector<MenuItem> items;
+};
+
+constexpr UINT kNoItem = 0xFFFFFFFFu;
+constexpr WORD kTemplateFlagsKept =
+    MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_MENUBARBREAK | MF_MENUBREAK;
+
+std::shared_ptr<MenuObject> FindMenu(HMENU menu) {
+  return HandleTable::Instance().GetAs<MenuObject>(BwHandleValue(menu), HandleKind::kMenu);
+}
+
+HMENU NewMenu(bool popup) {
+  auto object = std::make_shared<MenuObject>();
+  object->popup = popup;
+  return BwHandleFromValue<HMENU>(HandleTable::Instance().Add(HandleKind::kMenu, object));
+}
+
+// The item of a command id, searched depth first through the popups.
+MenuItem* ItemByCommand(MenuObject& menu, UINT id) {
+  for (MenuItem& item : menu.items) {
+    if (!(item.flags & MF_POPUP)) {
+      if (item.id == id) return &item;
+      continue;
+    }
+    if (auto sub = FindMenu(item.popup)) {
+      if (MenuItem* found = ItemByCommand(*sub, id)) return found;
+    }
+  }
+  return nullptr;
+}
+
+MenuItem* FindItem(HMENU menu, UINT item, UINT flags) {
+  auto object = FindMenu(menu);
+  if (!object) return nullptr;
+  if (flags & MF_BYPOSITION) return item < object->items.size() ? &object->items[item] : nullptr;
+  return ItemByCommand(*object, item);
+}
+
+// Reads a template's items into menu, from at up to the item flagged
+// MF_END; false when the template runs past limit or nests too deep.
+class TemplateReader {
+ public:
+  TemplateReader(const BYTE* data, size_t limit) : data_(data), limit_(limit) {}
+
+  bool Items(HMENU menu, int depth) {
+    if (depth > kMaxDepth) return false;
+    while (true) {
+      WORD flags = 0;
+      if (!Word(&flags)) return false;
+      MenuItem item;
+      item.flags = flags & kTemplateFlagsKept;
+      if (!(flags & MF_POPUP) && !Word(&item.id)) return false;
+      if (!Text(&item.text)) return false;
+      if (flags & MF_POPUP) {
+        item.popup = NewMenu(true);
+        FindMenu(menu)->items.push_back(item);
+        if (!Items(item.popup, depth + 1)) return false;
+      } else {
+        if (item.id == 0 && item.text.empty()) item.flags |= MF_SEPARATOR;
+        FindMenu(menu)->items.push_back(item);
+      }
+      if (flags & MF_END) return true;
+    }
+  }
+
+  bool Word(WORD* out) {
+    if (limit_ - at_ < 2) return false;
+    *out = win::ReadU16LE(data_ + at_);
+    at_ += 2;
+    return true;
+  }
+  bool Word(UINT* out) {
+    WORD w = 0;
+    if (!Word(&w)) return false;
+    *out = w;
+    return true;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 32;
+
+  bool Text(std::u16string* out) {
+    for (WORD c = 0; Word(&c);) {
+      if (c == 0) return true;
+      out->push_back(static_cast<char16_t>(c));
+    }
+    return false;
+  }
+
+  const BYTE* data_;
+  size_t limit_;
+  size_t at_ = 0;
+};
+
+HMENU LoadTemplate(const void* menuTemplate, size_t limit) {
+  if (!menuTemplate) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  TemplateReader reader(static_cast<const BYTE*>(menuTemplate), limit);
+  WORD version = 1, offset = 0;
+  if (!reader.Word(&version) || !reader.Word(&offset) || version != 0 || offset != 0) {
+    // Not built yet: waits for a caller with extended (version 1) templates.
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  HMENU menu = NewMenu(false);
+  if (!reader.Items(menu, 0)) {
+    DestroyMenu(menu);
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  return menu;
+}
+
+}  // namespace
+
+HMENU CreateMenu() { return NewMenu(false); }
+HMENU CreatePopupMenu() { return NewMenu(true); }
+
+BOOL DestroyMenu(HMENU menu) {
+  auto object = FindMenu(menu);
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  HandleTable::Instance().Remove(BwHandleValue(menu));
+  for (const MenuItem& item : object->items) {
+    if (item.popup) DestroyMenu(item.popup);
+  }
+  return TRUE;
+}
+
+BOOL IsMenu(HMENU menu) { return FindMenu(menu) ? TRUE : FALSE; }
+
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR text) {
+  auto object = FindMenu(menu);
+  if (!object || ((flags & MF_POPUP) && !FindMenu(reinterpret_cast<HMENU>(item)))) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  MenuItem entry;
+  entry.flags = flags & ~MF_BYPOSITION;
+  if (flags & MF_POPUP)
+    entry.popup = reinterpret_cast<HMENU>(item);
+  else
+    entry.id = static_cast<UINT>(item);
+  if (!(flags & MF_SEPARATOR) && text) entry.text = text;
+  object->items.push_back(entry);
+  return TRUE;
+}
+
+int GetMenuItemCount(HMENU menu) {
+  auto object = FindMenu(menu);
+  return object ? static_cast<int>(object->items.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU menu, int position) {
+  auto object = FindMenu(menu);
+  if (!object || position < 0 || static_cast<size_t>(position) >= object->items.size())
+    return kNoItem;
+  const MenuItem& item = object->items[position];
+  return (item.flags & MF_POPUP) ? kNoItem : item.id;
+}
+
+HMENU GetSubMenu(HMENU menu, int position) {
+  auto object = FindMenu(menu);
+  if (!object || position < 0 || static_cast<size_t>(position) >= object->items.size())
+    return nullptr;
+  return object->items[position].popup;
+}
+
+int GetMenuStringW(HMENU menu, UINT item, LPWSTR text, int max, UINT flags) {
+  const MenuItem* found = FindItem(menu, item, flags);
+  if (!found) return 0;
+  const int length = static_cast<int>(found->text.size());
+  if (!text) return length;
+  if (max <= 0) return 0;
+  const int n = std::min(length, max - 1);
+  std::copy_n(found->text.begin(), n, text);
+  text[n] = u'\0';
+  return n;
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+  const MenuItem* found = FindItem(menu, item, flags);
+  return found ? found->flags : kNoItem;
+}
+
+HMENU LoadMenuIndirectW(const void* menuTemplate) {
+  return LoadTemplate(menuTemplate, std::numeric_limits<size_t>::max());
+}
+
+HMENU LoadMenuIndirectA(const void* menuTemplate) { return LoadMenuIndirectW(menuTemplate); }
+
+HMENU LoadMenuW(HINSTANCE module, LPCWSTR name) {
+  HRSRC found = FindResourceW(module, name, RT_MENU);
+  if (!found) return nullptr;
+  return LoadTemplate(LockResource(LoadResource(module, found)), SizeofResource(module, found));
+}
+
+HMENU LoadMenuA(HINSTANCE module, LPCSTR name) {
+  HRSRC found = FindResourceA(module, name, reinterpret_cast<LPCSTR>(RT_MENU));
+  if (!found) return nullptr;
+  return LoadTemplate(LockResource(LoadResource(module, found)), SizeofResource(module, found));
+}

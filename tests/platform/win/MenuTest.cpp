@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "win/Menu.h"
+#include "win/Modules.h"
+#include "win/Paths.h"
+
+namespace {
+
+std::u16string Text(HMENU menu, UINT item, UINT flags) {
+  WCHAR text[64];
+  int n = GetMenuStringW(menu, item, text, 64, flags);
+  return std::u16string(text, n);
+}
+
+// A template of the data module's menu 30, built word by word.
+std::vector<uint16_t> Template() {
+  std::vector<uint16_t> t = {0, 0};
+  auto text = [&](const std::u16string& s) {
+    t.insert(t.end(), s.begin(), s.end());
+    t.push_back(0);
+  };
+  t.push_back(MF_POPUP);
+  text(u"&File");
+  t.insert(t.end(), {0, 101});
+  text(u"&Open");
+  t.insert(t.end(), {0, 0});
+  text(u"");
+  t.insert(t.end(), {MF_GRAYED | MF_END, 102});
+  text(u"E&xit");
+  t.insert(t.end(), {MF_END, 103});
+  text(u"&Help");
+  return t;
+}
+
+void ExpectFileAndHelp(HMENU menu) {
+  ASSERT_TRUE(IsMenu(menu));
+  ASSERT_EQ(GetMenuItemCount(menu), 2);
+  EXPECT_EQ(Text(menu, 0, MF_BYPOSITION), u"&File");
+  EXPECT_EQ(GetMenuItemID(menu, 0), 0xFFFFFFFFu) << "a popup";
+  EXPECT_EQ(GetMenuItemID(menu, 1), 103u);
+  HMENU file = GetSubMenu(menu, 0);
+  ASSERT_EQ(GetMenuItemCount(file), 3);
+  EXPECT_EQ(GetMenuItemID(file, 0), 101u);
+  EXPECT_EQ(GetMenuState(file, 1, MF_BYPOSITION), MF_SEPARATOR);
+  EXPECT_EQ(GetMenuState(menu, 102, MF_BYCOMMAND), MF_GRAYED) << "found in the popup";
+  EXPECT_EQ(Text(menu, 102, MF_BYCOMMAND), u"E&xit");
+  EXPECT_EQ(GetMenuState(menu, 999, MF_BYCOMMAND), 0xFFFFFFFFu);
+}
+
+TEST(Menus, TemplateInMemoryBuildsTheMenuAndItsPopups) {
+  std::vector<uint16_t> t = Template();
+  HMENU menu = LoadMenuIndirectA(t.data());
+  ExpectFileAndHelp(menu);
+  HMENU file = GetSubMenu(menu, 0);
+  EXPECT_TRUE(DestroyMenu(menu));
+  EXPECT_FALSE(IsMenu(file)) << "destroyed with its menu";
+  EXPECT_FALSE(DestroyMenu(menu));
+}
+
+TEST(Menus, ResourceMenuOfADataFileModule) {
+  const std::u16string path =
+      win::WindowsPathFromLinux(testsupport::BinDir()) + u"\\bwtestdatamodule.dll";
+  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(30));
+  ExpectFileAndHelp(menu);
+  DestroyMenu(menu);
+  EXPECT_EQ(LoadMenuW(module, MAKEINTRESOURCEW(31)), nullptr);
+  FreeLibrary(module);
+}
+
+TEST(Menus, TemplatesThatAreNotWholeOrOfAnotherVersionAreRefused) {
+  std::vector<uint16_t> extended = {1, 4, 0, 0};
+  SetLastError(0);
+  EXPECT_EQ(LoadMenuIndirectW(extended.data()), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_EQ(LoadMenuIndirectW(nullptr), nullptr);
+}
+
+TEST(Menus, BuiltItemByItem) {
+  HMENU bar = CreateMenu();
+  HMENU popup = CreatePopupMenu();
+  ASSERT_TRUE(AppendMenuW(popup, MF_STRING | MF_CHECKED, 7, u"Seven"));
+  ASSERT_TRUE(AppendMenuW(popup, MF_SEPARATOR, 0, u"ignored"));
+  ASSERT_TRUE(AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), u"Numbers"));
+  EXPECT_FALSE(AppendMenuW(bar, MF_POPUP, 12345, u"no menu"));
+  EXPECT_EQ(GetMenuState(bar, 7, MF_BYCOMMAND), MF_CHECKED);
+  EXPECT_EQ(Text(popup, 1, MF_BYPOSITION), u"");
+  EXPECT_EQ(GetMenuStringW(bar, 0, nullptr, 0, MF_BYPOSITION), 7);
+  EXPECT_EQ(GetMenuItemCount(nullptr), -1);
+  DestroyMenu(bar);
+  EXPECT_FALSE(IsMenu(popup));
+}
+
+}  // namespace
