@@ -18,6 +18,7 @@
 #include "InputCommands.h"
 #include "LayoutCommands.h"
 #include "LineWidthCommands.h"
+#include "OleObjectCommands.h"
 #include "PageCommands.h"
 #include "PrintCommands.h"
 #include "SelectionCommands.h"
@@ -333,12 +334,12 @@ constexpr TableRun kCommandRuns[] = {
     {3368, 3369, &CommandNotBuilt},
     {3511, 3512, &CommandNotBuilt},
     // OLE object commands.
-    {36, 38, &CommandNotBuilt},
-    {85, 85, &CommandNotBuilt},
-    {234, 249, &CommandNotBuilt},
-    {1793, 1793, &CommandNotBuilt},
-    {2713, 2717, &CommandNotBuilt},
-    {3336, 3336, &CommandNotBuilt},
+    {36, 38, &OleObjectCommand},
+    {85, 85, &OleObjectCommand},
+    {234, 249, &OleObjectCommand},
+    {1793, 1793, &OleObjectCommand},
+    {2713, 2717, &OleObjectCommand},
+    {3336, 3336, &OleObjectCommand},
     // Picture, video and telop frame commands.
     {250, 252, &CommandNotBuilt},
     {1788, 1788, &CommandNotBuilt},
