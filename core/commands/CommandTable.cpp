@@ -18,6 +18,7 @@
 #include "InputCommands.h"
 #include "LayoutCommands.h"
 #include "LineWidthCommands.h"
+#include "MediaFrameCommands.h"
 #include "OleObjectCommands.h"
 #include "PageCommands.h"
 #include "PrintCommands.h"
@@ -341,9 +342,9 @@ constexpr TableRun kCommandRuns[] = {
     {2713, 2717, &OleObjectCommand},
     {3336, 3336, &OleObjectCommand},
     // Picture, video and telop frame commands.
-    {250, 252, &CommandNotBuilt},
-    {1788, 1788, &CommandNotBuilt},
-    {1791, 1792, &CommandNotBuilt},
+    {250, 252, &MediaFrameCommand},
+    {1788, 1788, &MediaFrameCommand},
+    {1791, 1792, &MediaFrameCommand},
     // Image effect commands.
     {3048, 3066, &CommandNotBuilt},
     {3073, 3074, &CommandNotBuilt},
