@@ -368,11 +368,15 @@ TEST_F(MediaFrameCommands, APictureChangeShowsTheControlsValuesAndPutsTheChosenO
 // The video properties serve movie frames only; the replace event's flag
 // reaches the dialog.
 TEST_F(MediaFrameCommands, TheVideoChangeLeavesOtherFramesAloneAndTakesTheFlagItRunsWith) {
-  SelectPicture();
-  EXPECT_EQ(core::RunCommand(1792), shared::kCommandDone);
-  EXPECT_TRUE(shownIds.empty());
-  EXPECT_TRUE(log.empty());
-  EXPECT_TRUE(boxes.empty());
+  // A picture frame, and a class that differs in case only.
+  for (const char16_t* progId : {u"BW.PictureCtrl.1", u"bw.moviectrl.1"}) {
+    SCOPED_TRACE(std::string(progId, progId + std::char_traits<char16_t>::length(progId)));
+    SelectFrame(progId, {{u"FileName", TextValue(u"Z:\\m.avi")}});
+    EXPECT_EQ(core::RunCommand(1792), shared::kCommandDone);
+    EXPECT_TRUE(shownIds.empty());
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(boxes.empty());
+  }
   SelectMovie();
   for (const int32_t flag : {1, 2}) {
     SCOPED_TRACE(flag);

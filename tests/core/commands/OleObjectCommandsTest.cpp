@@ -179,6 +179,21 @@ TEST_F(OleObjectCommands, ASiblingClassIsInsertedOnlyWhenItsProgIDIsRegistered) 
   }
 }
 
+// A displayed page that cannot be read puts the new object on page 1.
+TEST_F(OleObjectCommands, AnUnreadablePagePutsTheNewObjectOnPageOne) {
+  testsupport::ProcessStateGuard guard;
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  guard.AtEnd(CoUninitialize);
+  const StandInEmbedProgID registered(u"PMR.WorkSheet",
+                                      com::MakeGuid("7D3E2A11-4C5B-4E61-9F72-0A1B2C3D4E5F"));
+  pane->On(u"ViewPage", [](const auto&, SprValue*) { SprRaiseError(SprErrIllegalCall); });
+  EXPECT_EQ(core::RunCommand(2715), shared::kCommandDone);
+  const auto adds = oleObjects->CallsOf(u"Add");
+  ASSERT_EQ(adds.size(), 1u);
+  EXPECT_EQ(adds[0]->args.at(0).ToLong(), 1);
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(OleObjectCommands, TheVerbCommandsRunTheirVerbOnTheSelectedObjectOnly) {
   // Without a selected object verb 7 (command 240) does nothing.
   EXPECT_EQ(core::RunCommand(240), shared::kCommandDone);
