@@ -4,6 +4,7 @@
 
 #include "../commands/DocumentCommands.h"
 #include "../commands/GrayoutModes.h"
+#include "../filefront/FileFrontEnd.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "CoreErrors.h"
@@ -130,6 +131,20 @@ void DravDocumentRun(shared::ArgFrame* frame, shared::ScriptValue*) {
   EnsureMacroExecLibrary();
   ExecuteDocumentCommand(document.Object(), kEndInputModeCommand);
   RunLibraryFunctionUnguarded(u"MACLIB_RunDocumentMacro", {ScriptArg::InitString(name)});
+}
+
+void DravCbOleIsOwnFile(shared::ArgFrame* frame, shared::ScriptValue* result) {
+  shared::CScriptString path;
+  if (frame->count > 0 && !frame->PeekArg(0).IsMissing()) {
+    shared::OwnedScriptValue argument;
+    shared::CopyValueCheckRefOwned(argument, *SprValueResolve(&frame->PeekArg(0)), kSprTagObject);
+    if (SprTypeOf(argument.tag) != kSprTypeString) {
+      result->SetBoolean(false);
+      return;
+    }
+    argument.ToScriptString(path);
+  }
+  result->SetBoolean(IsOwnDocumentFile(path.Text()) != FALSE);
 }
 
 }  // namespace core

@@ -29,5 +29,9 @@ void DravGetSaveOptionOnClose(shared::ArgFrame* frame, shared::ScriptValue* resu
 // (name): runs the current document's macro of that name; 0x2040D46 when
 // it has none, 0x2040F5C while document macros are refused.
 void DravDocumentRun(shared::ArgFrame* frame, shared::ScriptValue* result);
+// (path) -> boolean: TRUE when the file is a document of this application
+// (IsOwnDocumentFile). A missing argument asks for the empty path; an
+// argument that is no text names no file: both answer FALSE.
+void DravCbOleIsOwnFile(shared::ArgFrame* frame, shared::ScriptValue* result);
 
 }  // namespace core

@@ -19,6 +19,8 @@
 #include "InputCommands.h"
 #include "LayoutCommands.h"
 #include "LineWidthCommands.h"
+#include "MediaFrameCommands.h"
+#include "OleObjectCommands.h"
 #include "OptionCommands.h"
 #include "PageCommands.h"
 #include "PlaneCommands.h"
@@ -343,16 +345,16 @@ constexpr TableRun kCommandRuns[] = {
     {3368, 3369, &CatalogDisplayCommand},
     {3511, 3512, &CatalogDisplayCommand},
     // OLE object commands.
-    {36, 38, &CommandNotBuilt},
-    {85, 85, &CommandNotBuilt},
-    {234, 249, &CommandNotBuilt},
-    {1793, 1793, &CommandNotBuilt},
-    {2713, 2717, &CommandNotBuilt},
-    {3336, 3336, &CommandNotBuilt},
+    {36, 38, &OleObjectCommand},
+    {85, 85, &OleObjectCommand},
+    {234, 249, &OleObjectCommand},
+    {1793, 1793, &OleObjectCommand},
+    {2713, 2717, &OleObjectCommand},
+    {3336, 3336, &OleObjectCommand},
     // Picture, video and telop frame commands.
-    {250, 252, &CommandNotBuilt},
-    {1788, 1788, &CommandNotBuilt},
-    {1791, 1792, &CommandNotBuilt},
+    {250, 252, &MediaFrameCommand},
+    {1788, 1788, &MediaFrameCommand},
+    {1791, 1792, &MediaFrameCommand},
     // Image effect commands.
     {3048, 3066, &CommandNotBuilt},
     {3073, 3074, &CommandNotBuilt},

@@ -12,6 +12,8 @@
 #include "../app/StartContext.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "com/ComApi.h"
+#include "com/OleContainer.h"
 
 namespace core {
 
@@ -131,6 +133,14 @@ int ClearStartupHistory() {
     key.DeleteValue(kHistorySubKey, std::u16string(digits.begin(), digits.end()).c_str());
   }
   return key.SetValue(kHistorySubKey, kHistoryCountValue, 0) == ERROR_SUCCESS ? 1 : 0;
+}
+
+BOOL IsOwnDocumentFile(const char16_t* path) {
+  if (!path || !*path) return FALSE;
+  CLSID own{};
+  if (FAILED(CLSIDFromProgID(kOwnDocumentProgID, &own))) return FALSE;
+  CLSID found{};
+  return SUCCEEDED(GetClassFile(path, &found)) && found == own;
 }
 
 }  // namespace core

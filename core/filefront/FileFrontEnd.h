@@ -84,4 +84,12 @@ inline constexpr char16_t kHistorySubKey[] = u"USER\\System\\Template\\History";
 inline constexpr char16_t kHistoryCountValue[] = u"PreFileNumber";
 int ClearStartupHistory();
 
+// The ProgID of this application's documents.
+inline constexpr char16_t kOwnDocumentProgID[] = u"DRAVIK.Document.9";
+// TRUE when the file at path is a document of this application: a compound
+// file whose root names the class registered for kOwnDocumentProgID. A
+// missing path, a file that is no compound file, or a machine where that
+// class is not registered answer FALSE.
+BOOL IsOwnDocumentFile(const char16_t* path);
+
 }  // namespace core

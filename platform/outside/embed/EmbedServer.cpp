@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "com/ComApi.h"
@@ -10,6 +11,7 @@
 #include "com/Persist.h"
 #include "com/SimpleUnknown.h"
 #include "com/Storage.h"
+#include "win/Registry.h"
 #include "win/Window.h"
 
 namespace {
@@ -346,4 +348,19 @@ HRESULT RegisterStandInEmbedServerAs(REFCLSID clsid, DWORD* cookie) {
       CoRegisterClassObject(clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, cookie);
   factory->Release();
   return hr;
+}
+
+StandInEmbedProgID::StandInEmbedProgID(const char16_t* progId, REFCLSID clsid) : progId_(progId) {
+  char16_t text[39] = {};
+  StringFromGUID2(clsid, text, static_cast<int>(std::size(text)));
+  classKey_ = std::u16string(u"CLSID\\") + text;
+  RegisterStandInEmbedServerAs(clsid, &cookie_);
+  RegSetValueW(HKEY_CLASSES_ROOT, (progId_ + u"\\CLSID").c_str(), REG_SZ, text, 0);
+  RegSetValueW(HKEY_CLASSES_ROOT, (classKey_ + u"\\ProgID").c_str(), REG_SZ, progId_.c_str(), 0);
+}
+
+StandInEmbedProgID::~StandInEmbedProgID() {
+  CoRevokeClassObject(cookie_);
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, progId_.c_str());
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, classKey_.c_str());
 }

@@ -14,6 +14,7 @@
 #include "com/OleContainer.h"
 #include "com/OleControl.h"
 #include "outside/EmbedServer.h"
+#include "win/Registry.h"
 #include "win/Window.h"
 
 namespace {
@@ -131,6 +132,37 @@ TEST_F(EmbedServerTest, GetClassFileTellsMissingFilesFromFilesOfNoClass) {
   std::fclose(file);
   EXPECT_EQ(MK_E_INVALIDEXTENSION, GetClassFile(plain.c_str(), &clsid));
   EXPECT_EQ(GUID_NULL, clsid);
+}
+
+TEST_F(EmbedServerTest, ARegisteredProgIDNamesTheServerUntilItsRegistrationEnds) {
+  constexpr CLSID kSibling = com::MakeGuid("5B1E4C2E-7A3D-4E11-9C51-2F0A6B7D8E01");
+  CLSID clsid{};
+  {
+    const StandInEmbedProgID registered(u"PMR.WorkSheet", kSibling);
+    ASSERT_EQ(S_OK, CLSIDFromProgID(u"PMR.WorkSheet", &clsid));
+    EXPECT_EQ(kSibling, clsid);
+    Ref<IStorage> root;
+    ASSERT_EQ(S_OK, StgCreateDocfile(
+                        nullptr,
+                        STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE,
+                        0, reinterpret_cast<IStorage**>(root.Out())));
+    Ref<IOleObject> object;
+    ASSERT_EQ(S_OK, OleCreate(clsid, IID_IOleObject, OLERENDER_DRAW, nullptr, nullptr, root.p,
+                              reinterpret_cast<void**>(object.Out())));
+    CLSID reported{};
+    EXPECT_EQ(S_OK, object->GetUserClassID(&reported));
+    EXPECT_EQ(kSibling, reported);
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CLASSES_ROOT, u"PMR.WorkSheet", 0, KEY_READ, &key));
+    RegCloseKey(key);
+  }
+  // Gone with the registration: the ProgID and the class object.
+  EXPECT_EQ(CO_E_CLASSSTRING, CLSIDFromProgID(u"PMR.WorkSheet", &clsid));
+  HKEY key = nullptr;
+  EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CLASSES_ROOT, u"PMR.WorkSheet", 0, KEY_READ, &key));
+  void* object = nullptr;
+  EXPECT_EQ(REGDB_E_CLASSNOTREG,
+            CoCreateInstance(kSibling, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object));
 }
 
 // A container's site that notes, in order, what the server asks of it and

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "com/Unknown.h"
 #include "win/Geometry.h"
@@ -57,3 +58,21 @@ HRESULT RegisterStandInEmbedServer(DWORD* cookie);
 // version of it) that reads the data of the first: its objects report and
 // save that class.
 HRESULT RegisterStandInEmbedServerAs(REFCLSID clsid, DWORD* cookie);
+
+// The server registered for its lifetime as the class of a ProgID, as a
+// sibling application's installation leaves it: the class object of clsid
+// in this process, HKEY_CLASSES_ROOT\<progId>\CLSID naming clsid and
+// HKEY_CLASSES_ROOT\CLSID\<clsid>\ProgID naming progId. Both keys go again
+// when it ends.
+class StandInEmbedProgID {
+ public:
+  StandInEmbedProgID(const char16_t* progId, REFCLSID clsid);
+  ~StandInEmbedProgID();
+  StandInEmbedProgID(const StandInEmbedProgID&) = delete;
+  StandInEmbedProgID& operator=(const StandInEmbedProgID&) = delete;
+
+ private:
+  std::u16string progId_;
+  std::u16string classKey_;
+  DWORD cookie_ = 0;
+};
