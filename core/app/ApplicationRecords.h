@@ -23,6 +23,21 @@ inline constexpr size_t kPartsFileTexts = 10;
 
 using ToggleSettings = std::array<int32_t, kToggleSettingsWords>;
 
+// The words of the toggle settings that the option and display commands
+// keep and put into documents.
+inline constexpr size_t kEditContinueWord = 0;
+inline constexpr size_t kAutoScrollWord = 1;
+inline constexpr size_t kAutoScrollRatioWord = 2;
+inline constexpr size_t kDisplayScrollContentsWord = 3;
+inline constexpr size_t kTextInputReferenceWord = 4;
+inline constexpr size_t kSelectAfterDrawWord = 5;
+inline constexpr size_t kSimpleDragWord = 6;
+inline constexpr size_t kDisplayDragWord = 7;
+inline constexpr size_t kSelectContinueKeyWord = 8;
+inline constexpr size_t kPopupCommandWord = 9;
+inline constexpr size_t kPopupTypeWord = 10;
+inline constexpr size_t kUndoHistoryWord = 12;
+
 // The toggle settings record; fields map to the words of its block.
 class ToggleSettingsRecord : public DialogValueRecord {
  public:

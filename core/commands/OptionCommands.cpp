@@ -29,22 +29,6 @@ namespace core {
 
 namespace {
 
-// The toggle settings' words the option commands put into documents.
-enum ToggleWord : size_t {
-  kEditContinueWord = 0,
-  kAutoScrollWord = 1,
-  kAutoScrollRatioWord = 2,
-  kDisplayScrollContentsWord = 3,
-  kTextInputReferenceWord = 4,
-  kSelectAfterDrawWord = 5,
-  kSimpleDragWord = 6,
-  kDisplayDragWord = 7,
-  kSelectContinueKeyWord = 8,
-  kPopupCommandWord = 9,
-  kPopupTypeWord = 10,
-  kUndoHistoryWord = 12,
-};
-
 constexpr int32_t kCopyAlongFigureMethod = 6083;
 constexpr char16_t kDrawingToolbar[] = u"描画";
 constexpr uint32_t kCloseCoordinateWindowCommand = 2808;

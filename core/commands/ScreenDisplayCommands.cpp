@@ -160,7 +160,7 @@ int DisplayToggleCommand(uint32_t command) {
       const CDocumentProxy document;
       const bool on = !document.GetDisplayScrollContents();
       document.SetDisplayScrollContents(on);
-      KeepToggleWord(kScrollContentsWord, on);
+      KeepToggleWord(kDisplayScrollContentsWord, on);
       break;
     }
     case kPopupCommandCommand: {

@@ -18,12 +18,6 @@
 
 namespace core {
 
-// The words of the toggle settings that the switches keep.
-inline constexpr size_t kScrollContentsWord = 3;
-inline constexpr size_t kSimpleDragWord = 6;
-inline constexpr size_t kDisplayDragWord = 7;
-inline constexpr size_t kPopupCommandWord = 9;
-
 // 41, 43, 44, 66 to 69, 71, 159, 1769, 1778, 1787, 2628, 3352, 3491: the
 // display switches; 72 the function-key bar, 76 full-screen display on or
 // off, 2809 full-screen display off. Each answers 1.
