@@ -10,6 +10,7 @@
 #include "../filefront/FileCommands.h"
 #include "ColourPaletteCommands.h"
 #include "DimensionLineCommands.h"
+#include "DrawingAidCommands.h"
 #include "DrawingMethodCommands.h"
 #include "DrawingStyleCommand.h"
 #include "EditCommands.h"
@@ -309,20 +310,20 @@ constexpr TableRun kCommandRuns[] = {
     {2156, 2156, &CommandNotBuilt},
     {3012, 3012, &CommandNotBuilt},
     // Grid, snap, assist-line and unit commands.
-    {73, 73, &CommandNotBuilt},
-    {75, 75, &CommandNotBuilt},
-    {1779, 1783, &CommandNotBuilt},
-    {2013, 2013, &CommandNotBuilt},
-    {2015, 2015, &CommandNotBuilt},
-    {2063, 2072, &CommandNotBuilt},
-    {2112, 2133, &CommandNotBuilt},
-    {2145, 2153, &CommandNotBuilt},
-    {2308, 2308, &CommandNotBuilt},
-    {2488, 2489, &CommandNotBuilt},
-    {2515, 2515, &CommandNotBuilt},
-    {2651, 2651, &CommandNotBuilt},
-    {3172, 3172, &CommandNotBuilt},
-    {3710, 3710, &CommandNotBuilt},
+    {73, 73, &DrawingAidDialogCommand},
+    {75, 75, &DrawingAidDialogCommand},
+    {1779, 1783, &DrawingAidSwitchCommand},
+    {2013, 2013, &DrawingAidSwitchCommand},
+    {2015, 2015, &DrawingAidDialogCommand},
+    {2063, 2072, &DrawingAidSwitchCommand},
+    {2112, 2133, &DrawingAidSwitchCommand},
+    {2145, 2153, &DrawingAidSwitchCommand},
+    {2308, 2308, &DrawingAidDialogCommand},
+    {2488, 2489, &DrawingAidDialogCommand},
+    {2515, 2515, &DrawingAidDialogCommand},
+    {2651, 2651, &DrawingAidDialogCommand},
+    {3172, 3172, &DrawingAidSwitchCommand},
+    {3710, 3710, &DrawingAidSwitchCommand},
     // Slide show commands.
     {1785, 1786, &CommandNotBuilt},
     {2014, 2014, &CommandNotBuilt},
