@@ -22,6 +22,7 @@
 #include "PageCommands.h"
 #include "PrintCommands.h"
 #include "SelectionCommands.h"
+#include "SlideShowCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
 
@@ -325,10 +326,11 @@ constexpr TableRun kCommandRuns[] = {
     {3172, 3172, &DrawingAidSwitchCommand},
     {3710, 3710, &DrawingAidSwitchCommand},
     // Slide show commands.
-    {1785, 1786, &CommandNotBuilt},
-    {2014, 2014, &CommandNotBuilt},
-    {2271, 2274, &CommandNotBuilt},
-    {2468, 2468, &CommandNotBuilt},
+    {1785, 1785, &SlideSettingsCommand},
+    {1786, 1786, &SlideShowCommand},
+    {2014, 2014, &SlideShowCommand},
+    {2271, 2274, &SlideShowCommand},
+    {2468, 2468, &SlideShowCommand},
     // Catalog display windows.
     {3350, 3350, &CommandNotBuilt},
     {3368, 3369, &CommandNotBuilt},
