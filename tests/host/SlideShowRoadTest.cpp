@@ -60,11 +60,26 @@ void ShowPage(host::HostCore& core, int32_t page) {
   hosttest::PumpMessages();
 }
 
+// Lets the road's document go on every way out of the test, a failed
+// assertion's too, so that no reference outlives the host.
+class EndsRoad {
+ public:
+  EndsRoad(host::HostCore& core, IScriptObject* drawing) : core_(core), drawing_(drawing) {}
+  ~EndsRoad() { hosttest::EndRoadDocument(core_, drawing_); }
+  EndsRoad(const EndsRoad&) = delete;
+  EndsRoad& operator=(const EndsRoad&) = delete;
+
+ private:
+  host::HostCore& core_;
+  IScriptObject* drawing_;
+};
+
 TEST_F(SlideShowRoad, TheShowStartsAtTheShownSecondPageInItsOwnActiveWindowAndEnds) {
   host::HostCore core(u"/NOLOGO");
   const hosttest::RoadDocument road = hosttest::StartSampleRoad(core);
   ASSERT_NE(road.drawing, nullptr);
   IScriptObject* drawing = road.drawing;
+  const EndsRoad ends(core, drawing);
 
   // The sample goes from page 1 to page 2: the page is copied over the
   // page after it (which is then shown) and page 1 is emptied.
@@ -92,8 +107,6 @@ TEST_F(SlideShowRoad, TheShowStartsAtTheShownSecondPageInItsOwnActiveWindowAndEn
   EXPECT_EQ(StandardFunction(2271), 1);
   hosttest::PumpMessages();
   EXPECT_FALSE(IsSlideMode(drawing));
-
-  hosttest::EndRoadDocument(core, drawing);
 }
 
 }  // namespace
