@@ -11,6 +11,7 @@
 #include "CatalogDisplayWindows.h"
 #include "ColourPaletteCommands.h"
 #include "DimensionLineCommands.h"
+#include "DrawingAidCommands.h"
 #include "DrawingMethodCommands.h"
 #include "DrawingStyleCommand.h"
 #include "EditCommands.h"
@@ -28,6 +29,7 @@
 #include "RegisteredViewCommands.h"
 #include "ScreenDisplayCommands.h"
 #include "SelectionCommands.h"
+#include "SlideShowCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
 #include "ViewCommands.h"
@@ -321,25 +323,26 @@ constexpr TableRun kCommandRuns[] = {
     {2156, 2156, &WindowArrangeCommand},
     {3012, 3012, &WindowArrangeCommand},
     // Grid, snap, assist-line and unit commands.
-    {73, 73, &CommandNotBuilt},
-    {75, 75, &CommandNotBuilt},
-    {1779, 1783, &CommandNotBuilt},
-    {2013, 2013, &CommandNotBuilt},
-    {2015, 2015, &CommandNotBuilt},
-    {2063, 2072, &CommandNotBuilt},
-    {2112, 2133, &CommandNotBuilt},
-    {2145, 2153, &CommandNotBuilt},
-    {2308, 2308, &CommandNotBuilt},
-    {2488, 2489, &CommandNotBuilt},
-    {2515, 2515, &CommandNotBuilt},
-    {2651, 2651, &CommandNotBuilt},
-    {3172, 3172, &CommandNotBuilt},
-    {3710, 3710, &CommandNotBuilt},
+    {73, 73, &DrawingAidDialogCommand},
+    {75, 75, &DrawingAidDialogCommand},
+    {1779, 1783, &DrawingAidSwitchCommand},
+    {2013, 2013, &DrawingAidSwitchCommand},
+    {2015, 2015, &DrawingAidDialogCommand},
+    {2063, 2072, &DrawingAidSwitchCommand},
+    {2112, 2133, &DrawingAidSwitchCommand},
+    {2145, 2153, &DrawingAidSwitchCommand},
+    {2308, 2308, &DrawingAidDialogCommand},
+    {2488, 2489, &DrawingAidDialogCommand},
+    {2515, 2515, &DrawingAidDialogCommand},
+    {2651, 2651, &DrawingAidDialogCommand},
+    {3172, 3172, &DrawingAidSwitchCommand},
+    {3710, 3710, &DrawingAidSwitchCommand},
     // Slide show commands.
-    {1785, 1786, &CommandNotBuilt},
-    {2014, 2014, &CommandNotBuilt},
-    {2271, 2274, &CommandNotBuilt},
-    {2468, 2468, &CommandNotBuilt},
+    {1785, 1785, &SlideSettingsCommand},
+    {1786, 1786, &SlideShowCommand},
+    {2014, 2014, &SlideShowCommand},
+    {2271, 2274, &SlideShowCommand},
+    {2468, 2468, &SlideShowCommand},
     // Catalog display windows.
     {3350, 3350, &CatalogDisplayCommand},
     {3368, 3369, &CatalogDisplayCommand},

@@ -56,6 +56,9 @@ class CAttributeSetProxy : public CScriptObjectProxy {
 class CBorderProxy : public CAttributeSetProxy {
  public:
   explicit CBorderProxy(int kind = kCurrentAttributeSet) : CAttributeSetProxy(kBorderSets, kind) {}
+  // Takes over one reference of a border object another object gave (a
+  // pane's "BorderScaleGuide"; may be null).
+  explicit CBorderProxy(IScriptObject* border) { InitFromObject(border, TRUE); }
   BW_BORDER_MEMBERS(BW_PROXY_MEMBER)
 };
 

@@ -82,9 +82,9 @@ class CViewObjProxy : public CScriptObjectProxy {
 #define BW_COORDINATE_UNIT_MEMBERS(X)                               \
   X(DirectionX, GetPut, kBool)                                      \
   X(DirectionY, GetPut, kBool)                                      \
-  X(Mode, Get, kShort)                                              \
+  X(Mode, GetPut, kShort)                                           \
   X(Exponent, GetPut, kShort)                                       \
-  X(Name, Get, kText)                                               \
+  X(Name, GetPut, kText)                                            \
   X(Mantissa, GetPut, kDouble)                                      \
   X(OriginalPointX, GetPut, kDouble)                                \
   X(OriginalPointY, GetPut, kDouble)                                \

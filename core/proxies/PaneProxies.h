@@ -77,16 +77,16 @@ class CPaneProxy : public CScriptObjectProxy {
 
 // The current pane's grid: colours, pattern, origin, intervals and snap
 // divisions.
-#define BW_GRID_SETUP_MEMBERS(X)  \
-  X(Color, GetPut, kLong)         \
-  X(Pattern, GetPut, kShort)      \
-  X(SnapMode, GetPut, kBool)      \
-  X(OriginalPointX, Get, kDouble) \
-  X(OriginalPointY, Get, kDouble) \
-  X(IntervalX, GetPut, kDouble)   \
-  X(IntervalY, GetPut, kDouble)   \
-  X(SnapDivideX, GetPut, kShort)  \
-  X(SnapDivideY, GetPut, kShort)  \
+#define BW_GRID_SETUP_MEMBERS(X)     \
+  X(Color, GetPut, kLong)            \
+  X(Pattern, GetPut, kShort)         \
+  X(SnapMode, GetPut, kBool)         \
+  X(OriginalPointX, GetPut, kDouble) \
+  X(OriginalPointY, GetPut, kDouble) \
+  X(IntervalX, GetPut, kDouble)      \
+  X(IntervalY, GetPut, kDouble)      \
+  X(SnapDivideX, GetPut, kShort)     \
+  X(SnapDivideY, GetPut, kShort)     \
   X(DivideColor, GetPut, kLong)
 class CGridSetupProxy : public CScriptObjectProxy {
  public:
