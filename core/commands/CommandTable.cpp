@@ -20,6 +20,7 @@
 #include "LineWidthCommands.h"
 #include "PageCommands.h"
 #include "PrintCommands.h"
+#include "ReplaceCommands.h"
 #include "SelectionCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
@@ -194,8 +195,8 @@ constexpr TableRun kCommandRuns[] = {
     {3569, 3569, &BrightnessCommand},
     {3608, 3609, &DirectEditCommand},
     // Replace-selection commands and the image-editing window.
-    {3069, 3072, &CommandNotBuilt},
-    {3168, 3168, &CommandNotBuilt},
+    {3069, 3072, &ReplaceSelectionCommand},
+    {3168, 3168, &ReplaceSelectionCommand},
     // Dimension-line and guidepost commands.
     {140, 140, &ShowDimensionLineTools},
     {1716, 1716, &DimensionLineDialogCommand},
