@@ -15,6 +15,7 @@
 #include "EditCommands.h"
 #include "EditModeCommands.h"
 #include "EditOptionCommands.h"
+#include "ImageEffectCommands.h"
 #include "InputCommands.h"
 #include "LayoutCommands.h"
 #include "LineWidthCommands.h"
@@ -345,10 +346,10 @@ constexpr TableRun kCommandRuns[] = {
     {1788, 1788, &CommandNotBuilt},
     {1791, 1792, &CommandNotBuilt},
     // Image effect commands.
-    {3048, 3066, &CommandNotBuilt},
-    {3073, 3074, &CommandNotBuilt},
-    {3108, 3108, &CommandNotBuilt},
-    {3110, 3110, &CommandNotBuilt},
+    {3048, 3066, &ImageEffectCommand},
+    {3073, 3074, &ImageEffectCommand},
+    {3108, 3108, &ImageEffectCommand},
+    {3110, 3110, &ImageEffectCommand},
     // Image vectorising command.
     {3010, 3010, &CommandNotBuilt},
     // Program and service launch commands.
