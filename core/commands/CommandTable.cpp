@@ -16,6 +16,7 @@
 #include "EditModeCommands.h"
 #include "EditOptionCommands.h"
 #include "ImageEffectCommands.h"
+#include "ImageVectorizeCommand.h"
 #include "InputCommands.h"
 #include "LayoutCommands.h"
 #include "LineWidthCommands.h"
@@ -351,7 +352,7 @@ constexpr TableRun kCommandRuns[] = {
     {3108, 3108, &ImageEffectCommand},
     {3110, 3110, &ImageEffectCommand},
     // Image vectorising command.
-    {3010, 3010, &CommandNotBuilt},
+    {3010, 3010, &ImageVectorizeCommand},
     // Program and service launch commands.
     {2693, 2693, &CommandNotBuilt},
     {2704, 2705, &CommandNotBuilt},
