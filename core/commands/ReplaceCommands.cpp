@@ -130,12 +130,15 @@ int32_t ReplaceReference(int32_t number) {
 }
 
 int32_t ReplaceText(int32_t value) {
-  // The request's seven words live only while the event runs; a handle
-  // that names nothing opens no dialog.
-  const auto* words = static_cast<const int32_t*>(BwPointerFromHandle(static_cast<DWORD>(value)));
-  if (!words) return kReplaceNotDone;
+  // The request's seven words live only while the event runs. Without a
+  // request (a switch from another replace dialog) the dialog starts empty;
+  // a handle that names nothing opens no dialog.
   ReplaceTextValues values{};
-  std::copy(words, words + kReplaceTextValueCount, values.begin());
+  if (value != 0) {
+    const auto* words = static_cast<const int32_t*>(BwPointerFromHandle(static_cast<DWORD>(value)));
+    if (!words) return kReplaceNotDone;
+    std::copy(words, words + kReplaceTextValueCount, values.begin());
+  }
   return RunReplaceWithTextDialog(values);
 }
 

@@ -42,7 +42,8 @@ bool IsReplaceEditMode();
 
 // The handlers of the component's replace events. ReplacePicture forwards
 // to the picture frame's change (command 1788) with the event's argument;
-// ReplaceText's value is the pointer handle of the request's seven words.
+// ReplaceText's value is the pointer handle of the request's seven words
+// (0: none, the dialog starts with zeros).
 int32_t ReplacePicture(int32_t mode);
 int32_t ReplaceImage();
 int32_t ReplaceReference(int32_t number);

@@ -14,6 +14,7 @@
 #include "FrameTestSupport.h"
 #include "ImageEditingWindow.h"
 #include "ProcessStateGuard.h"
+#include "ReplaceCommands.h"
 #include "ReplacePartDialog.h"
 #include "ReplaceReferenceDialog.h"
 #include "ReplaceTextDialog.h"
@@ -209,6 +210,19 @@ TEST_F(ReplaceCommands, ACancelledTextDialogReplacesNothing) {
   Dispatch(document, u"xbwReplaceText", 1, &EventArguments({LongValue(0x7FFF0)}));
   EXPECT_EQ(shown, std::vector<uint32_t>{337});
   EXPECT_TRUE(replacing.texts.empty());
+}
+
+TEST_F(ReplaceCommands, WithoutARequestTheTextDialogStartsEmpty) {
+  std::vector<int32_t> given;
+  steps = {[&given](CDialog& dialog) -> INT_PTR {
+    auto* text = dynamic_cast<core::CReplaceTextDialog*>(&dialog);
+    if (!text) return IDCANCEL;
+    given.assign(text->values.begin(), text->values.end());
+    return IDOK;
+  }};
+  EXPECT_EQ(core::ReplaceText(0), 1);
+  EXPECT_EQ(given, std::vector<int32_t>(7, 0));
+  ASSERT_EQ(replacing.texts.size(), 1u);
 }
 
 TEST_F(ReplaceCommands, ImageEditingOpensTheWindowAndAnyOtherFlagClosesIt) {
