@@ -338,6 +338,11 @@ TEST_F(ImageEffectCommands, ACancelledEffectDialogAnswersOneAndChangesNothing) {
 
 TEST_F(ImageEffectCommands, FrostedGlassRunsPassZeroThenPassOneAndFreesPassZerosPicture) {
   HoldLibrary();
+#ifdef BW_EFFECT_TEST_LEAK_CHECK
+  // Leaks of earlier tests in this process would be counted too: the check
+  // below judges only from a clean start.
+  const bool cleanStart = __lsan_do_recoverable_leak_check() == 0;
+#endif
   BwSetDialogResponder([](CDialog& dialog) -> INT_PTR {
     return dynamic_cast<core::CFrostedGlassDialog*>(&dialog) ? IDOK : IDCANCEL;
   });
@@ -351,7 +356,7 @@ TEST_F(ImageEffectCommands, FrostedGlassRunsPassZeroThenPassOneAndFreesPassZeros
   EXPECT_EQ(pictures.puts, 1);
 #ifdef BW_EFFECT_TEST_LEAK_CHECK
   // Every picture of the two passes has been freed.
-  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+  if (cleanStart) EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 #endif
 }
 
