@@ -1,5 +1,7 @@
 #include "CommandEvents.h"
 
+#include "../app/DialogManager.h"
+#include "../dialogs/ImageEditingWindow.h"
 #include "../maclib/UserCommands.h"
 #include "StartupCommands.h"
 
@@ -9,10 +11,27 @@ void OnDocumentMeasure(int32_t, int32_t, const shared::CScriptString&) {}
 void OnChangeMeasureValue(int32_t, const shared::CScriptString&) {}
 void OnScreenButtonClick(int32_t) {}
 void OnDecideCenter(int16_t, int32_t, int32_t, int32_t, int32_t) {}
-void OnImageEditing(int32_t) {}
 void OnRedisplayReferencePalette(IScriptObject*) {}
 void OnChangeReferEditFigureNumber(int32_t) {}
 void SetFunctionKeyLayout(int32_t) {}
+void OnImageEditing(int32_t flag) {
+  constexpr int32_t kEditingStarted = 1;
+  CBxDialog* open = FindDialogWindow(kImageEditingWindowId);
+  if (flag == kEditingStarted) {
+    if (!open) RunDialogById(kImageEditingWindowId, nullptr, nullptr);
+    return;
+  }
+  if (!open) return;
+  // The window asks whether to stop waiting: it closes itself when
+  // answered, so it is not closed under the question.
+  auto* window = dynamic_cast<CImageEditingWindow*>(open);
+  if (window && window->IsAsking()) {
+    window->ClearAsking();
+    return;
+  }
+  CloseDialog(kImageEditingWindowId);
+}
+
 namespace {
 
 int32_t lastCommand = 0;

@@ -17,6 +17,8 @@
 #include "EditCommands.h"
 #include "EditModeCommands.h"
 #include "EditOptionCommands.h"
+#include "ImageEffectCommands.h"
+#include "ImageVectorizeCommand.h"
 #include "InputCommands.h"
 #include "LayoutCommands.h"
 #include "LineWidthCommands.h"
@@ -27,6 +29,7 @@
 #include "PlaneCommands.h"
 #include "PrintCommands.h"
 #include "RegisteredViewCommands.h"
+#include "ReplaceCommands.h"
 #include "ScreenDisplayCommands.h"
 #include "SelectionCommands.h"
 #include "SlideShowCommands.h"
@@ -207,8 +210,8 @@ constexpr TableRun kCommandRuns[] = {
     {3569, 3569, &BrightnessCommand},
     {3608, 3609, &DirectEditCommand},
     // Replace-selection commands and the image-editing window.
-    {3069, 3072, &CommandNotBuilt},
-    {3168, 3168, &CommandNotBuilt},
+    {3069, 3072, &ReplaceSelectionCommand},
+    {3168, 3168, &ReplaceSelectionCommand},
     // Dimension-line and guidepost commands.
     {140, 140, &ShowDimensionLineTools},
     {1716, 1716, &DimensionLineDialogCommand},
@@ -359,12 +362,12 @@ constexpr TableRun kCommandRuns[] = {
     {1788, 1788, &MediaFrameCommand},
     {1791, 1792, &MediaFrameCommand},
     // Image effect commands.
-    {3048, 3066, &CommandNotBuilt},
-    {3073, 3074, &CommandNotBuilt},
-    {3108, 3108, &CommandNotBuilt},
-    {3110, 3110, &CommandNotBuilt},
+    {3048, 3066, &ImageEffectCommand},
+    {3073, 3074, &ImageEffectCommand},
+    {3108, 3108, &ImageEffectCommand},
+    {3110, 3110, &ImageEffectCommand},
     // Image vectorising command.
-    {3010, 3010, &CommandNotBuilt},
+    {3010, 3010, &ImageVectorizeCommand},
     // Program and service launch commands.
     {2693, 2693, &CommandNotBuilt},
     {2704, 2705, &CommandNotBuilt},

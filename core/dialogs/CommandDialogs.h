@@ -82,12 +82,15 @@ class CPartsMacroDialog : public CCommandDialog {
 };
 
 // The answer of the replace dialogs besides OK: the user switched to
-// another kind of replacement (1 picture, 2 image, 3 reference, 4 text),
-// or -1 for none.
+// another kind of replacement, or -1 for none. The frame's replace-event
+// callback reads it as 1 picture, 2 image, 3 reference, 4 text; the
+// command layer's ring of replace dialogs (ReplaceCommands.h) as 1 image,
+// 2 part, 3 reference figure, 4 figure.
 inline constexpr int32_t kNoReplaceSwitch = -1;
 
 // Dialog 366: the image file that replaces the selected figures and how
-// it is placed (the option); or a switch to another kind of replacement.
+// it is placed (the option; the ring reads it as the "fit to the selected
+// figure's size" check); or a switch to another kind of replacement.
 class CReplaceImageDialog : public CCommandDialog {
  public:
   CReplaceImageDialog() : CCommandDialog(kReplaceImageDialogId) {}

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "../app/DialogManager.h"
+#include "ImageEditingWindow.h"
 
 namespace core {
 
@@ -74,6 +75,7 @@ std::unique_ptr<CBxDialog> MakeFactoryDialog(uint32_t id) {
   if (id == kAttributePaletteId) return std::make_unique<CAttributePalette>();
   if (id == kScrollPaletteId) return std::make_unique<CScrollPalette>();
   if (id == kFillPaletteId) return std::make_unique<CFillPalette>();
+  if (id == kImageEditingWindowId) return std::make_unique<CImageEditingWindow>();
   if (std::find(std::begin(kPartsWindowIds), std::end(kPartsWindowIds), id) !=
       std::end(kPartsWindowIds)) {
     return std::make_unique<CPartsWindow>(id);

@@ -49,4 +49,9 @@ HRESULT DocumentAccessReplaceWithText(void* record) {
   return access ? access->ReplaceWithText(record) : E_FAIL;
 }
 
+HRESULT DocumentAccessReplaceWithPart(LONG option) {
+  IDocumentAccess* access = DocumentAccessReference();
+  return access ? access->ReplaceWithPart(0, option) : E_FAIL;
+}
+
 }  // namespace core

@@ -33,5 +33,6 @@ HRESULT DocumentAccessReplaceWithImage(const char16_t* fileName, LONG option);
 HRESULT DocumentAccessReplaceWithFigure(LONG kind);
 HRESULT DocumentAccessReplaceWithReference(LONG number, LONG option);
 HRESULT DocumentAccessReplaceWithText(void* record);
+HRESULT DocumentAccessReplaceWithPart(LONG option);
 
 }  // namespace core

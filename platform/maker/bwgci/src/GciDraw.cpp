@@ -1,10 +1,11 @@
 #include "bwgci/GciDraw.h"
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
-
-#include <cairo.h>
 
 #include "GciState.h"
 #include "win/CairoDraw.h"
@@ -119,6 +120,28 @@ BOOL GciGetDibBits(HGCI bitmap, WORD bitCount, void* rows, uint64_t bytes) {
       to[3 * x + 2] = from[sourceBytes * x + 2];
     }
   }
+  return TRUE;
+}
+
+BOOL GciGetDibHeader(HGCI bitmap, WORD bitCount, void* header) {
+  if (!gci::IsLive(bitmap)) return FALSE;
+  if (!bitmap->image || !header || bitCount != kTrueColourBits) {
+    return Failed(bitmap, GCI_ERROR_BAD_ARGUMENT);
+  }
+  BITMAP image{};
+  if (!GetObjectW(bitmap->image, sizeof image, &image)) {
+    return Failed(bitmap, GCI_ERROR_BAD_ARGUMENT);
+  }
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = image.bmWidth;
+  info.biHeight = image.bmHeight;
+  info.biPlanes = 1;
+  info.biBitCount = bitCount;
+  info.biCompression = BI_RGB;
+  info.biSizeImage =
+      static_cast<DWORD>(RowBytes(image.bmWidth, bitCount) * uint64_t(image.bmHeight));
+  std::memcpy(header, &info, sizeof info);
   return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "bwgci/GciDraw.h"
 #include "win/Gdi.h"
@@ -234,6 +235,34 @@ TEST(GciDrawTest, LinesTakeThePensWidthAndExclusiveOrUndoesThem) {
   HGCI bare = GciCreateContext(nullptr);
   EXPECT_FALSE(GciLine(bare, 0, 0, 1, 1));
   GciDestroyContext(bare);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GciDrawTest, TheDibHeaderDescribesTheBlockGetDibBitsFills) {
+  Bitmap bitmap(5, 3);
+  ASSERT_NE(bitmap.get(), nullptr);
+  BITMAPINFOHEADER header{};
+  ASSERT_TRUE(GciGetDibHeader(bitmap.get(), 24, &header));
+  EXPECT_EQ(header.biSize, 40u);
+  EXPECT_EQ(header.biWidth, 5);
+  EXPECT_EQ(header.biHeight, 3);
+  EXPECT_EQ(header.biPlanes, 1);
+  EXPECT_EQ(header.biBitCount, 24);
+  EXPECT_EQ(header.biCompression, BI_RGB);
+  // Rows of 15 bytes padded to 16.
+  EXPECT_EQ(header.biSizeImage, 48u);
+  std::vector<uint8_t> rows(header.biSizeImage);
+  EXPECT_TRUE(GciGetDibBits(bitmap.get(), 24, rows.data(), rows.size()));
+  EXPECT_FALSE(GciGetDibBits(bitmap.get(), 24, rows.data(), rows.size() - 1));
+
+  EXPECT_FALSE(GciGetDibHeader(bitmap.get(), 32, &header));
+  EXPECT_FALSE(GciGetDibHeader(bitmap.get(), 24, nullptr));
+  int32_t code = -1;
+  EXPECT_TRUE(GciQueryContext(bitmap.get(), &code));
+  EXPECT_EQ(code, GCI_ERROR_BAD_ARGUMENT);
 }
 
 }  // namespace

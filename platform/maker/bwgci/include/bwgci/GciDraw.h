@@ -56,6 +56,12 @@ BOOL GciFreeBitmap(HGCI bitmap);
 // (GCI_ERROR_BAD_ARGUMENT) for a context without an image, another bit
 // count, or too few bytes.
 BOOL GciGetDibBits(HGCI bitmap, WORD bitCount, void* rows, uint64_t bytes);
+// The 40-byte header of that packed bitmap (a BITMAPINFOHEADER, win/Gdi.h):
+// the image's width and height (rows bottom first), one plane, the bit
+// count, no compression and biSizeImage = row bytes x height, so a caller
+// knows the block to give GciGetDibBits. FALSE (GCI_ERROR_BAD_ARGUMENT) for
+// a context without an image, another bit count than 24, or a null header.
+BOOL GciGetDibHeader(HGCI bitmap, WORD bitCount, void* header);
 
 // Each setter answers the value it replaces.
 COLORREF GciSetLineColor(HGCI context, COLORREF color);
