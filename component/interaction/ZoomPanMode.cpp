@@ -53,6 +53,12 @@ BOOL CZoomPanMode::BeginMode() {
   const FDMPOINT frame[6] = {none, none, none, none, none, none};
   SetFigures(frame, none, none);
   ApplyModifiers(0);
+  // A zoom asked for while the pane waits for the user to place it: the
+  // frame shows the area of that zoom, and the pane takes its code with it.
+  if (tool_ == kFrameTool && pane_->GetPendingZoomFlag()) {
+    targetZoom_ = pane_->GetPendingZoom();
+    specialZoom_ = pane_->GetPendingZoomCode();
+  }
   if (tool_ != kPanTool) ComputeFrameSize();
   if (tool_ == kFrameTool) {
     const POINT centre = pane_->GetVisibleCentre();
@@ -424,6 +430,7 @@ void CZoomPanMode::ZoomToFrame() {
     corner.y = area.bottom - frameHeight_;
   }
   pane_->SetZoomSpecial(specialZoom_);
+  pane_->SetPendingZoomFlag(0);
   pane_->ZoomToCorner(targetZoom_, POINT{corner.x, corner.y});
 }
 

@@ -138,7 +138,7 @@ void ApplyZoomCode(CEditWindow& window, CEditPane& pane, int code, bool change) 
     const int target = pane.ChooseZoom(pane.GetZoom(), code, 0);
     const int current = pane.GetZoom();
     if (target > current) {
-      pane.BeginInteractiveZoomIn(target);
+      pane.BeginInteractiveZoomIn(target, static_cast<uint8_t>(code));
     } else if (target < current || !change) {
       ZoomOutKeepingCentre(window, pane, target, code);
     }
@@ -187,7 +187,7 @@ void PutZoom(CEditWindow& window, ArgFrame* frame, ScriptValue*) {
   view.SetJointV(false);
   view.SetJointH(false);
   if (view.GetLayoutSubMode() == 0) {
-    pane.BeginInteractiveZoomIn(zoom);
+    pane.BeginInteractiveZoomIn(zoom, kNavZoomNone);
     return;
   }
   RECT client{};

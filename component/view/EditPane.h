@@ -459,18 +459,23 @@ class CEditPane : public CWnd, public ITextFramePane {
   int SplitPageNumber(int* page) const;
   int32_t GetClientWidthDoc() const;
   int32_t GetClientHeightDoc() const;
-  // The pending zoom the zoom/pan mode completes.
+  // The pending zoom the zoom/pan mode completes, and the special-zoom code
+  // the pane takes with it.
   int32_t GetPendingZoomFlag() const { return pendingZoomFlag_; }
   void SetPendingZoomFlag(int32_t flag) { pendingZoomFlag_ = flag; }
   int16_t GetPendingZoom() const { return pendingZoom_; }
   void SetPendingZoom(int16_t zoom) { pendingZoom_ = zoom; }
+  uint8_t GetPendingZoomCode() const { return pendingZoomCode_; }
   // The interactive zoom-in: the document's zoom-in mode (input mode 77)
-  // takes over with the target zoom pending and the interactive-zoom flag
-  // set; 0 when the mode does not start. The zoom-in runs while the flag is
-  // set and the mode is still the document's: a mode that ends without
-  // completing it leaves no pane deaf to zoom requests.
+  // takes over with the target zoom and its special-zoom code pending and
+  // the interactive-zoom flag set; the mode's frame shows the area of the
+  // target zoom and the user's click zooms there (the mode clears the flag
+  // when it completes the zoom). 0 when the mode does not start.
+  // The zoom-in runs while the flag is set and the mode is still the
+  // document's: a mode that ends without completing it leaves no pane deaf
+  // to zoom requests.
   static constexpr int kZoomInModeType = 77;
-  int BeginInteractiveZoomIn(int zoom);
+  int BeginInteractiveZoomIn(int zoom, uint8_t code);
   bool IsInteractiveZoom() const;
 
   // Conversions through the store view (EditPaneConversions.cpp). Each
@@ -1129,6 +1134,7 @@ class CEditPane : public CWnd, public ITextFramePane {
   int32_t firstPaintDone_ = 0;
   int32_t pendingZoomFlag_ = 0;
   int16_t pendingZoom_ = 0;
+  uint8_t pendingZoomCode_ = kSpecialZoomNone;
   int16_t backPageOverlap_ = 0;
   int16_t backPageOverlapPage_ = 0;
   int32_t linkedScrolling_ = 0;

@@ -199,6 +199,7 @@ void CEditPane::ZoomFromPageCentre(int zoom) {
     if (m_hWnd) ::ClientToScreen(m_hWnd, &centre);
     SetCursorPos(centre.x, centre.y);
     pendingZoom_ = static_cast<int16_t>(zoom);
+    pendingZoomCode_ = kSpecialZoomNone;
     pendingZoomFlag_ = 1;
     return;
   }

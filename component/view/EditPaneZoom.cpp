@@ -263,11 +263,21 @@ void CEditPane::ZoomAboutClientCentre(int zoom) {
   ShowPoint(state_.currentPage, v.left, v.top, 0, state_.zoom);
 }
 
-int CEditPane::BeginInteractiveZoomIn(int zoom) {
-  if (!document_ || !document_->SetInputMode(kZoomInModeType)) return 0;
+int CEditPane::BeginInteractiveZoomIn(int zoom, uint8_t code) {
+  if (!document_) return 0;
+  // Pending before the mode starts: the mode takes its target from it.
   pendingZoom_ = static_cast<int16_t>(std::clamp(zoom, 0, static_cast<int>(INT16_MAX)));
+  pendingZoomCode_ = code;
   pendingZoomFlag_ = 1;
-  return 1;
+  int started = 0;
+  try {
+    started = document_->SetInputMode(kZoomInModeType);
+  } catch (...) {
+    pendingZoomFlag_ = 0;
+    throw;
+  }
+  if (!started) pendingZoomFlag_ = 0;
+  return started;
 }
 
 bool CEditPane::IsInteractiveZoom() const {

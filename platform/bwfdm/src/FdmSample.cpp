@@ -21,6 +21,7 @@ std::atomic<bool> sampleRequested{false};
 struct FigureRequest {
   bool requested = false;
   std::vector<std::vector<uint8_t>> records;
+  int normalPage = 1;
   bool put = false;
   HFDM store = nullptr;
   FDMPAGESET pageSet{};
@@ -125,10 +126,11 @@ Record Composite(std::initializer_list<Record> children) {
 
 void BwFdmPutSampleOnNextView() { sampleRequested = true; }
 
-void BwFdmPutFiguresOnNextView(std::vector<std::vector<uint8_t>> records) {
+void BwFdmPutFiguresOnNextView(std::vector<std::vector<uint8_t>> records, int normalPage) {
   FigureRequest& request = Request();
   request.requested = true;
   request.records = std::move(records);
+  request.normalPage = normalPage;
 }
 
 bool BwFdmSamplePage(HFDM* store, FDMPAGESET* pageSet, int* page) {
@@ -149,7 +151,11 @@ void PutRequestedSample(HFDM store, const FDMPAGESET* pageSet) {
   request.requested = false;
   int slots = 0, backgroundPages = 0;
   if (!FdmGetPageCount(store, pageSet, &slots, &backgroundPages)) return;
-  if (!FdmSelectEditPage(store, pageSet, backgroundPages + 1)) return;
+  const int page = backgroundPages + (asked ? request.normalPage : 1);
+  if ((asked && request.normalPage < 1) || !FdmSelectEditPage(store, pageSet, page)) {
+    request.records.clear();
+    return;
+  }
   if (asked) {
     for (std::vector<uint8_t>& record : request.records) {
       FdmRefreshFigure(store, record.data(), 1);
@@ -159,7 +165,7 @@ void PutRequestedSample(HFDM store, const FDMPAGESET* pageSet) {
     request.put = true;
     request.store = store;
     request.pageSet = *pageSet;
-    request.page = backgroundPages + 1;
+    request.page = page;
     return;
   }
   const int32_t x = kOrigin, y = kOrigin;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "EditWindowsFixture.h"
+#include "interaction/ZoomPanMode.h"
+#include "objectmodel/EditSetup.h"
 
 namespace panecalls {
 namespace {
@@ -69,6 +71,56 @@ TEST_F(EditWindowNavigationTest, ZoomingInStartsTheInteractiveZoomWhichHoldsOffF
   EXPECT_FALSE(activePane->IsInteractiveZoom());
   Put(window.get(), u"Zoom", Real(50));
   EXPECT_EQ(activePane->GetZoom(), 500);
+}
+
+// A zoom above the current one waits for the user to place it: the frame
+// of the area it shows follows the pointer, and a click zooms there, to
+// that zoom with the code asked for (the preset's own, or 1 for a zoom
+// given in percent); then further requests act again.
+TEST_F(EditWindowNavigationTest, AZoomInIsPlacedByTheUsersClickAtItsZoomAndCode) {
+  constexpr int32_t kTwoHundredPercentCode = 108;
+  struct Case {
+    const char16_t* member;
+    ScriptValue value;
+    int code;
+  };
+  const Case cases[] = {{u"ZoomSpecial", Long(kTwoHundredPercentCode), kTwoHundredPercentCode},
+                        {u"Zoom", Real(200), CEditPane::kSpecialZoomNone}};
+  ASSERT_EQ(doc->GetEditSetup()->m_zoomMode, CZoomPanMode::kFrameTool);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member, c.member + std::char_traits<char16_t>::length(c.member)));
+    ASSERT_EQ(doc->SetInputMode(kSelectModeType), 1);
+    activePane->SetZoomSpecial(CEditPane::kSpecialZoomNone);
+    activePane->ZoomAboutClientCentre(kHundredPercent);
+    const int target = activePane->ChooseZoom(kHundredPercent, kTwoHundredPercentCode, 0);
+    ASSERT_EQ(target, 2 * kHundredPercent);
+    Put(window.get(), c.member, c.value);
+    auto* mode = dynamic_cast<CZoomPanMode*>(doc->GetCurrentMode());
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(activePane->GetZoom(), kHundredPercent) << "nothing changes before the click";
+    // The frame shows the area the zoom asked for.
+    EXPECT_EQ(mode->GetTargetZoom(), target);
+    const RECT shown = activePane->GetVisibleRect();
+    EXPECT_EQ(mode->GetFrameWidth(),
+              static_cast<int32_t>(int64_t{shown.right - shown.left} * kHundredPercent / target));
+    // The user clicks a quarter of the way in from the view's top left.
+    const POINT picked{shown.left + (shown.right - shown.left) / 4,
+                       shown.top + (shown.bottom - shown.top) / 4};
+    const int page = activePane->GetCurrentPage();
+    mode->OnMouseMove(0, page, picked.x, picked.y);
+    mode->OnLButtonUp(0, page, picked.x, picked.y);
+    EXPECT_EQ(activePane->GetZoom(), target);
+    EXPECT_DOUBLE_EQ(GetReal(window.get(), u"Zoom"), 200.0);
+    EXPECT_EQ(GetLong(window.get(), u"ZoomSpecial"), c.code);
+    // The picked point is the middle of the view now.
+    const POINT centre = Centre(activePane->GetVisibleRect());
+    const int32_t tolerance = activePane->ClientToDocLengthX(2);
+    EXPECT_NEAR(centre.x, picked.x, tolerance);
+    EXPECT_NEAR(centre.y, picked.y, tolerance);
+    EXPECT_FALSE(activePane->IsInteractiveZoom());
+    Put(window.get(), u"Zoom", Real(50));
+    EXPECT_EQ(activePane->GetZoom(), kHundredPercent / 2) << "requests act again";
+  }
 }
 
 TEST_F(EditWindowNavigationTest, ChangeZoomToTheSelectionWithoutOneOnlyPostsTheLayoutUpdates) {

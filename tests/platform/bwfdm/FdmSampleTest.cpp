@@ -1,6 +1,6 @@
 // The host's figure hook: the figures asked for land on the first normal
-// page of the next page set a view is opened on, once, and the page is
-// told until its store goes.
+// page (or the normal page named) of the next page set a view is opened
+// on, once, and the page is told until its store goes.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -74,6 +74,42 @@ TEST(FdmSample, AskedFiguresLandOnTheFirstNormalPageOfTheNextViewOnce) {
   }
   // The store is gone: so is the page.
   EXPECT_FALSE(BwFdmSamplePage(&store, &pageSet, &page));
+}
+
+// A later normal page named gets the figures, the first none; a page the
+// set has no slot for, or no normal page at all, gets nothing and no page
+// is told.
+TEST(FdmSample, AskedFiguresLandOnTheNormalPageNamedOrNowhere) {
+  const std::vector<uint8_t> line = Line(-16000, -16000, -15000, -15500, 40).bytes;
+  struct Case {
+    int normalPage;
+    bool lands;
+  };
+  for (const Case& c : {Case{2, true}, Case{kSampleSlots, false}, Case{0, false}}) {
+    SCOPED_TRACE(c.normalPage);
+    StoreWithPages pages;
+    BwFdmPutFiguresOnNextView({line}, c.normalPage);
+    const int view = FdmOpenView(pages.store, &pages.pageSet);
+    ASSERT_NE(view, 0);
+    int figures = 0;
+    for (int slot = 0; slot < kSampleSlots + 1; ++slot) {
+      const int count = FdmGetFigureCount(pages.store, &pages.pageSet, slot);
+      if (count > 0) figures += count;
+    }
+    HFDM store = nullptr;
+    FDMPAGESET pageSet{};
+    int page = 0;
+    EXPECT_EQ(BwFdmSamplePage(&store, &pageSet, &page), c.lands);
+    if (c.lands) {
+      EXPECT_EQ(page, kSampleBackgroundPages + c.normalPage);
+      EXPECT_EQ(FdmGetFigureCount(pages.store, &pages.pageSet, page), 1);
+      EXPECT_EQ(pages.Figure(page, 0), line);
+      EXPECT_EQ(figures, 1) << "the first normal page gets nothing";
+    } else {
+      EXPECT_EQ(figures, 0);
+    }
+    FdmCloseView(pages.store, view);
+  }
 }
 
 }  // namespace

@@ -15,8 +15,9 @@
 void BwFdmPutSampleOnNextView();
 // The same with the caller's figure records (each as FdmAppendFigure takes
 // it; the store refreshes the bounds it keeps in them first) instead of the
-// sample.
-void BwFdmPutFiguresOnNextView(std::vector<std::vector<uint8_t>> records);
+// sample, on the normal page of that number (1, the first, by default).
+// A page the page set has no slot for gets nothing.
+void BwFdmPutFiguresOnNextView(std::vector<std::vector<uint8_t>> records, int normalPage = 1);
 // Where the figures asked for were last put: the store, the page set and
 // the slot; false before any were put, or once that store is destroyed.
 bool BwFdmSamplePage(HFDM* store, FDMPAGESET* pageSet, int* page);
