@@ -198,17 +198,15 @@ class RecordingObject final : public IDispatch, public outside::IMacroOpenDialog
       VariantInit(result);
       auto it = recording.answers.find(AnswerKey(class_.progId, member));
       if (it != recording.answers.end()) return VariantCopy(result, &it->second);
-      // A paper asked for by a name the collection knows.
+      // A paper asked for by a name the collection knows; a null object
+      // for any other paper.
       if (std::u16string_view(class_.progId) == outside::kPaperInformationsProgId &&
           std::u16string_view(member) == u"Item" && count == 1) {
         const VARIANT& given = params->rgvarg[0];
         const VARIANT& name = (given.vt & VT_BYREF) && given.pvarVal ? *given.pvarVal : given;
-        if (name.vt == VT_BSTR) {
-          if (IDispatch* paper = NewKnownPaper(com::BstrView(name.bstrVal))) {
-            result->vt = VT_DISPATCH;
-            result->pdispVal = paper;
-          }
-        }
+        result->vt = VT_DISPATCH;
+        result->pdispVal =
+            name.vt == VT_BSTR ? NewKnownPaper(com::BstrView(name.bstrVal)) : nullptr;
       }
     }
     return S_OK;

@@ -250,13 +250,32 @@ TEST_F(MacroHostObjectsTest, ThePaperCollectionKnowsTheNormalPapersByName) {
   VariantClear(&first);
   VariantClear(&second);
 
-  // A paper it does not know, or an index, answers empty; a scripted answer
-  // comes first.
+  // A paper it does not hold, or an index, answers a null object, which the
+  // run time reads as Nothing; a scripted answer comes first.
   VARIANT none;
   ASSERT_EQ(CallMember(papers, u"Item", {Text(u"A4 連続・横方向")}, &none), S_OK);
-  EXPECT_EQ(none.vt, VT_EMPTY);
+  EXPECT_EQ(none.vt, VT_DISPATCH);
+  EXPECT_EQ(none.pdispVal, nullptr);
   ASSERT_EQ(CallMember(papers, u"Item", {Long(1)}, &none), S_OK);
-  EXPECT_EQ(none.vt, VT_EMPTY);
+  EXPECT_EQ(none.vt, VT_DISPATCH);
+  EXPECT_EQ(none.pdispVal, nullptr);
+  IScriptObject* reached = SprObjectFromDispatch(papers);
+  SprArgFrame frame{};
+  frame.first = SprStackGrow(&SprValueStack, SprValueStack.top + 1);
+  frame.count = 1;
+  SprValue* name = SprStackAt(&SprValueStack, frame.first);
+  const std::u16string_view unknown = u"A4 連続・横方向";
+  SprTextBlock* block = SprStringAlloc(static_cast<uint32_t>(unknown.size() + 1));
+  std::copy(unknown.begin(), unknown.end(), block->units);
+  name->tag = kSprOwnedStringTag;
+  name->payload.ptr = block;
+  SprValue answer = SprEmptyValue;
+  reached->InvokeMember(kSprUnknownMember, u"Item", kSprInvokeMethod, &frame, &answer);
+  SprStackUnwind(&SprValueStack, frame.first);
+  EXPECT_EQ(SprTypeOf(answer.tag), kSprTypeObject);
+  EXPECT_EQ(SprValueIsValidRef(&answer), 0) << "Nothing";
+  SprValueRelease(&answer);
+  reached->Release();
   recorder.AnswerLong(outside::kPaperInformationsProgId, u"Item", 7);
   ASSERT_EQ(CallMember(papers, u"Item", {Text(u"A4")}, &none), S_OK);
   EXPECT_EQ(none.vt, VT_I4);

@@ -42,7 +42,7 @@
 //   across and down (8, 9) with zero spacings, tack margins and further
 //   lengths (10 to 17), and group 1; ids 1 to 17 by name too (any case).
 //   A put of ids 2 to 15 changes that item only. Any other name, or an
-//   index, answers empty.
+//   index, answers a null object (a paper the collection does not hold).
 // - The printer setup's "PrintOptions" reads the options it is given (an
 //   automation object, as a record crosses to one) by the names of
 //   kPrintOptionNames, and records those it answers as
