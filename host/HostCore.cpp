@@ -185,6 +185,9 @@ HostObject* HostCore::OpenDocumentWindow(const std::u16string& fullName) {
   // The document answers its control's drawing members beside its own, so
   // the core reaches the drawing through the document an event names.
   document->SetInner(drawing);
+  // "Control" is the control itself, as a container's extended control
+  // answers it: the core prints through the control's own members.
+  if (drawing) document->SetObject(u"Control", drawing);
   if (drawing) drawing->Release();
   document->SetMethod(u"xbwStockPrinterInformation", [](const auto&, SprValue*) {});
   document->SetText(u"FullName", fullName);

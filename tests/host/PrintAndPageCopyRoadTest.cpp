@@ -5,8 +5,7 @@
 // pages 1 to 1, one copy, to a file. The printer-setup and paper objects
 // are the outside stand-ins the host's macro engine makes by ProgID. The
 // virtual printer writes the file, which poppler renders as a person would
-// see it (this road waits, disabled, for the printer-setup stand-in to
-// take the print options; see the test). Command 1710 with the page-copy dialog (241) answered (page 1,
+// see it. Command 1710 with the page-copy dialog (241) answered (page 1,
 // overwriting, onto page 2) leaves page 2 holding the rectangle, which the
 // pane shows when it turns to page 2.
 //
@@ -50,12 +49,17 @@ using shared::OwnedScriptValue;
 using shared::ScriptArg;
 
 constexpr int32_t kPageOrigin = -16384;
+// Document units are 1/40 mm.
+constexpr int32_t kUnitsPerMm = 40;
 // 20 mm from the page's corner, 20 mm wide and 10 mm high.
-constexpr int32_t kBoxLeft = kPageOrigin + 2000, kBoxTop = kPageOrigin + 2000;
-constexpr int32_t kBoxWidth = 2000, kBoxHeight = 1000;
+constexpr int32_t kBoxLeft = kPageOrigin + 20 * kUnitsPerMm;
+constexpr int32_t kBoxTop = kPageOrigin + 20 * kUnitsPerMm;
+constexpr int32_t kBoxWidth = 20 * kUnitsPerMm, kBoxHeight = 10 * kUnitsPerMm;
 constexpr int kPrintCommand = 10;
 constexpr int kCopyPagesCommand = 1710;
 constexpr int32_t kCommandDone = 1;
+// The print job's modeless progress dialog ("印刷").
+constexpr UINT kPrintProgressDialogId = 271;
 // The special zooms that fit the whole paper ("用紙全面"), and the whole
 // print area ("印字全面"), into the pane.
 constexpr int32_t kWholePaperZoom = 4;
@@ -189,39 +193,23 @@ void PutPaneLong(host::HostCore& core, const char16_t* member, int32_t value) {
   pane->Release();
 }
 
-// One paper of the paper collection as the print command reads it by
-// dispatch id: a normal paper (type 1) of one seal across and down.
-class NormalPaper final : public IDispatch {
- public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    *object = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
-    *object = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
+// Makes the host's document object of the current window (its "Parent")
+// the macro root's "Document"; whether there was one.
+bool UseHostDocument(host::HostCore& core) {
+  OwnedScriptValue window;
+  if (!shared::GetPropertyByName(&core.Root(), u"Window", &window) || !window.GetObject()) {
+    return false;
   }
-  // Kept by the fixture for the test's length.
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return DISP_E_UNKNOWNNAME;
-  }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
-                 UINT*) override {
-    constexpr DISPID kPaperType = 7, kSealsAcross = 8, kSealsDown = 9;
-    if (id != kPaperType && id != kSealsAcross && id != kSealsDown) return DISP_E_MEMBERNOTFOUND;
-    if (result) {
-      result->vt = VT_I4;
-      result->lVal = 1;
-    }
-    return S_OK;
-  }
-};
+  IScriptObject* windowObject = window.GetObject();
+  OwnedScriptValue document;
+  const bool got = shared::GetPropertyByName(windowObject, u"Parent", &document);
+  windowObject->Release();
+  IScriptObject* documentObject = got ? document.GetObject() : nullptr;
+  if (!documentObject) return false;
+  core.Root().SetObject(u"Document", documentObject);
+  documentObject->Release();
+  return true;
+}
 
 // What the print dialog showed the user and what the user chose.
 struct PrintChoice {
@@ -253,13 +241,6 @@ class PrintAndPageCopyRoad : public hosttest::RoadTest {
     // The outside objects of macro hosting, registered as an installed
     // system has them, and taken out of the class registry again at the end.
     ASSERT_TRUE(recorder_.Ready());
-    // The paper collection answers the document's A4 as a normal paper.
-    VARIANT paper;
-    VariantInit(&paper);
-    paper.vt = VT_DISPATCH;
-    paper.pdispVal = &paper_;
-    recorder_.Answer(outside::kPaperInformationsProgId, u"Item", &paper);
-    state_.AtEnd([this] { recorder_.Answer(outside::kPaperInformationsProgId, u"Item", nullptr); });
     state_.AtEnd(
         [] { hosttest::CallModuleEntry(outside::kMacroHostModule, "DllUnregisterServer"); });
     state_.AtEnd([] { BwSetDialogResponder(nullptr); });
@@ -291,6 +272,12 @@ class PrintAndPageCopyRoad : public hosttest::RoadTest {
         copy.m_times = 1;
         return IDOK;
       }
+      if (dialog.GetTemplateId() == kPrintProgressDialogId) {
+        // The job's progress, shown once for each sheet; the user lets it
+        // print.
+        ++progressShown_;
+        return IDOK;
+      }
       ADD_FAILURE() << "dialog " << dialog.GetTemplateId() << " was not expected";
       return IDCANCEL;
     });
@@ -316,21 +303,20 @@ class PrintAndPageCopyRoad : public hosttest::RoadTest {
   std::string PrintedFile() const { return folder_ + "/printed.pdf"; }
 
   std::string folder_;
-  NormalPaper paper_;
   outside::MacroHostRecorder recorder_;
   PrintChoice printChoice_;
   PrintDialogSeen printSeen_;
   int copyShown_ = 0;
+  int progressShown_ = 0;
   int32_t copyOffered_ = 0;
 };
 
-// Not built yet: waits for the printer-setup object to take the print
-// options. The core puts them as a record of named values ("PrintOptions"),
-// and the outside stand-in is an automation object, to which the run
-// time's automation wrapper has no form to pass a record in (type
-// mismatch, 13): the command reports the error and prints nothing. The
-// road is kept whole, disabled, for the day the stand-in takes records.
-TEST_F(PrintAndPageCopyRoad, DISABLED_CommandTenPrintsPageOneToAFileThatShowsTheRectangle) {
+// The core puts its print options into the printer setup as a record of
+// named values, which reaches the stand-in as an automation object; the
+// paper collection answers the document's paper by name. Page 2 holds the
+// rectangle too (copied there by command 1710), so the one sheet printed
+// shows that the range 1 to 1 was kept.
+TEST_F(PrintAndPageCopyRoad, CommandTenPrintsPageOneToAFileThatShowsTheRectangle) {
   if (!OnSearchPath("pdftoppm")) GTEST_SKIP() << "poppler-utils (pdftoppm) is not installed";
   BwFdmPutFiguresOnNextView({TheBox()});
   host::HostCore core(u"/NOLOGO");
@@ -338,6 +324,12 @@ TEST_F(PrintAndPageCopyRoad, DISABLED_CommandTenPrintsPageOneToAFileThatShowsThe
   ASSERT_NE(road.drawing, nullptr);
   SetFocus(GetWindow(road.window, GW_CHILD));
   hosttest::PumpMessages();
+  // The print command prints through the document's "Control": the macro
+  // root's document is the host's own document object, which answers the
+  // drawing's members beside its control.
+  ASSERT_TRUE(UseHostDocument(core));
+  ASSERT_EQ(hosttest::StandardFunction(kCopyPagesCommand), kCommandDone);
+  ASSERT_EQ(hosttest::PageFigures(1), hosttest::PageFigures());
 
   const int32_t printed = PrintPages(1, 1);
   ASSERT_EQ(printed, kCommandDone);
@@ -352,11 +344,17 @@ TEST_F(PrintAndPageCopyRoad, DISABLED_CommandTenPrintsPageOneToAFileThatShowsThe
   const std::u16string log = recorder_.Log();
   EXPECT_NE(log.find(u"BW.PrinterSetup.1.Printers"), std::u16string::npos)
       << std::string(log.begin(), log.end());
-  EXPECT_NE(log.find(u"BW.PrinterSetup.1.PrintOptions = "), std::u16string::npos);
+  EXPECT_NE(log.find(u"BW.PrinterSetup.1.PrintOptions = {ColorMode: 1, PostScriptMode: 1, "
+                     u"GradationMode: 1}\n"),
+            std::u16string::npos)
+      << std::string(log.begin(), log.end());
+  // The paper collection answered the document's paper, a normal one.
+  EXPECT_NE(log.find(u"BW.PaperInformations.1.Item(\"A4\")\n"), std::u16string::npos);
 
   // One job of one copy went to the file the user named: one sheet.
   EXPECT_EQ(PrinterCalls("PRN_StartDocument"), (std::vector<std::vector<int64_t>>{{1, 0}}));
   EXPECT_EQ(PrinterCalls("PRN_StartPage").size(), 1u);
+  EXPECT_EQ(progressShown_, 1) << "the progress dialog showed the one sheet";
   EXPECT_EQ(BwRuzareLastOutput(), PrintedFile());
   ASSERT_EQ(testsupport::PdfPageCount(PrintedFile()), 1);
 

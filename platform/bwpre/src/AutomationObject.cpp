@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bwpre/Errors.h"
+#include "bwpre/MacroValueObjects.h"
 #include "bwpre/Stack.h"
 #include "com/AutomationErrors.h"
 #include "com/Bstr.h"
@@ -68,12 +69,27 @@ void ToVariant(const SprValue* value, VARIANT* out) {
                                           : std::u16string_view());
       return;
     }
+    case kSprTypeRecord:
+    case kSprTypeArray: {
+      IScriptObject* record = NewRecordValueObject(value);
+      void* dispatch = nullptr;
+      record->QueryInterface(IID_IDispatch, &dispatch);
+      record->Release();
+      out->vt = VT_DISPATCH;
+      out->pdispVal = static_cast<IDispatch*>(dispatch);
+      return;
+    }
     default:
       break;
   }
   if (value->tag & kSprTagAnyInterfaceBits) {
     IUnknown* object = value->payload.unknown;
     if (!object) return;
+    if (object == SprNothingObject) {
+      out->vt = VT_DISPATCH;
+      out->pdispVal = nullptr;
+      return;
+    }
     void* dispatch = nullptr;
     if (SUCCEEDED(object->QueryInterface(IID_IDispatch, &dispatch))) {
       out->vt = VT_DISPATCH;
@@ -114,7 +130,10 @@ void FromVariant(VARIANT* in, SprValue* result) {
       result->payload.f64 = in->dblVal;
       return;
     case VT_DISPATCH:
-      if (!in->pdispVal) return;
+      if (!in->pdispVal) {
+        SprNothingObject->ToObjectValue(result);
+        return;
+      }
       result->payload.object = SprObjectFromDispatch(in->pdispVal);
       result->tag = kSprOwnedObjectTag;
       return;
@@ -253,6 +272,8 @@ void AutomationObject::InvokeMember(LONG id, const char16_t* name, DWORD flags, 
 }
 
 }  // namespace
+
+void SprValueToVariant(const SprValue* value, VARIANT* out) { ToVariant(value, out); }
 
 void SprValueFromVariant(const VARIANT& in, SprValue* result) {
   SprValueRelease(result);

@@ -4,8 +4,11 @@
 #include <cstring>
 #include <map>
 
+#include "bwpre/AutomationObject.h"
 #include "bwpre/Errors.h"
+#include "bwpre/Record.h"
 #include "bwpre/Stack.h"
+#include "com/AutomationErrors.h"
 #include "com/ComApi.h"
 #include "com/HResult.h"
 
@@ -70,11 +73,16 @@ class ValueObjectBase : public IScriptObject, public Extra... {
   std::atomic<ULONG> refs_{1};
 };
 
-class ScriptRecordObject final : public ValueObjectBase<> {
+// A record object is also an automation object: its members are property
+// gets (and, unless it is read-only, puts) by the ids GetIDsOfNames answers.
+class ScriptRecordObject final : public ValueObjectBase<IDispatch> {
  public:
+  struct ReadOnly {};
+
   ScriptRecordObject(std::initializer_list<const char16_t*> shape) : shaped_(shape.size() != 0) {
     for (const char16_t* name : shape) AddMember(name);
   }
+  explicit ScriptRecordObject(ReadOnly) : shaped_(true), readOnly_(true) {}
 
   LONG GetMemberId(const char16_t* name) override {
     if (!name) return kSprUnknownMember;
@@ -90,6 +98,7 @@ class ScriptRecordObject final : public ValueObjectBase<> {
     }
     SprValue& member = values_[id - kFirstMember];
     if (flags & (kSprInvokePut | kSprInvokePutRef)) {
+      if (readOnly_) SprRaiseError(SprErrReadOnlyProperty);
       if (!frame || frame->count == 0) SprRaiseError(SprErrArgumentNotOptional);
       SprValueCopy(&member, SprStackAt(&SprValueStack, frame->first + frame->count - 1));
       return;
@@ -97,22 +106,79 @@ class ScriptRecordObject final : public ValueObjectBase<> {
     if (result) SprValueCopy(result, &member);
   }
 
+  using ValueObjectBase::GetTypeInfo;
+  using ValueObjectBase::Invoke;
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+    if (info) *info = nullptr;
+    return E_NOTIMPL;
+  }
+  // Automation's view of the members. A conversion the run time refuses
+  // answers a type mismatch; no run-time error is left pending.
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO*, UINT*) override {
+    if (id < kFirstMember || static_cast<size_t>(id - kFirstMember) >= values_.size()) {
+      return DISP_E_MEMBERNOTFOUND;
+    }
+    SprValue& member = values_[id - kFirstMember];
+    const UINT count = params ? params->cArgs : 0;
+    try {
+      if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+        if (readOnly_) return DISP_E_MEMBERNOTFOUND;
+        if (count != 1) return DISP_E_BADPARAMCOUNT;
+        SprValueFromVariant(params->rgvarg[0], &member);
+        return S_OK;
+      }
+      if (count != 0) return DISP_E_BADPARAMCOUNT;
+      if (result) SprValueToVariant(&member, result);
+      return S_OK;
+    } catch (const CSprException&) {
+      SprClearErrorState();
+      return DISP_E_TYPEMISMATCH;
+    }
+  }
+
+  // Adds a member of a read-only record with a copy of value; a record
+  // becomes a read-only record object in turn. Raises a type mismatch for
+  // a value that has no automation form.
+  void AddField(std::u16string_view name, const SprValue* value) {
+    value = SprValueResolve(value);
+    SprValue copy = SprEmptyValue;
+    const uint32_t type = SprTypeOf(value->tag);
+    if (type == kSprTypeRecord || type == kSprTypeArray) {
+      copy.payload.object = NewRecordValueObject(value);
+      copy.tag = kSprOwnedObjectTag;
+    } else {
+      VARIANT probe;
+      SprValueToVariant(value, &probe);
+      VariantClear(&probe);
+      SprValueCopy(&copy, value);
+    }
+    const LONG id = AddMember(std::u16string(name));
+    SprValueMoveInto(&values_[id - kFirstMember], &copy);
+  }
+
  protected:
   ~ScriptRecordObject() override {
     for (SprValue& value : values_) SprValueRelease(&value);
+  }
+  bool QueryExtra(REFIID iid, void** object) override {
+    if (iid != IID_IDispatch) return false;
+    *object = static_cast<IDispatch*>(this);
+    return true;
   }
 
  private:
   static constexpr LONG kFirstMember = 1;
 
-  LONG AddMember(const char16_t* name) {
+  LONG AddMember(std::u16string name) {
     const LONG id = kFirstMember + static_cast<LONG>(values_.size());
-    ids_.emplace(name, id);
+    ids_.emplace(std::move(name), id);
     values_.push_back(SprEmptyValue);
     return id;
   }
 
   bool shaped_;
+  bool readOnly_ = false;
   std::map<std::u16string, LONG> ids_;
   std::vector<SprValue> values_;
 };
@@ -188,6 +254,29 @@ HRESULT RegisterValueClass(REFCLSID clsid, Make make, DWORD* cookie) {
 
 IScriptObject* NewScriptRecordObject(std::initializer_list<const char16_t*> shape) {
   return new ScriptRecordObject(shape);
+}
+
+IScriptObject* NewRecordValueObject(const SprValue* record) {
+  record = SprValueResolve(record);
+  const uint32_t type = SprTypeOf(record->tag);
+  if (type != kSprTypeRecord && type != kSprTypeArray) SprRaiseError(SprErrTypeMismatch);
+  auto* object = new ScriptRecordObject(ScriptRecordObject::ReadOnly{});
+  try {
+    const SprRecordEntry* entry = record->payload.ptr ? SprArrayFirst(&record->payload) : nullptr;
+    for (; entry; entry = SprArrayNext(entry)) {
+      const SprValue* key = SprCursorKey(entry);
+      // A member keyed by a number makes the record an array.
+      if (SprTypeOf(key->tag) != kSprTypeString) SprRaiseError(SprErrTypeMismatch);
+      const auto* name = static_cast<const SprTextBlock*>(key->payload.ptr);
+      object->AddField(
+          name ? std::u16string_view(name->units, name->count - 1) : std::u16string_view(),
+          SprCursorValue(entry));
+    }
+  } catch (...) {
+    object->Release();
+    throw;
+  }
+  return object;
 }
 
 IScriptObject* NewFigureDataObject() { return new FigureDataObject; }

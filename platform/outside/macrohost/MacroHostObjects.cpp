@@ -108,6 +108,8 @@ std::u16string AnswerKey(std::u16string_view progId, std::u16string_view member)
 
 class RecordingObject;
 std::u16string DescribeArgument(const VARIANT& value);
+std::u16string DescribePrintOptions(const VARIANT& value);
+IDispatch* NewKnownPaper(std::u16string_view name);
 
 class RecordingObject final : public IDispatch, public outside::IMacroOpenDialogs {
  public:
@@ -173,9 +175,14 @@ class RecordingObject final : public IDispatch, public outside::IMacroOpenDialog
     // The arguments come last first.
     std::u16string line = std::u16string(class_.progId) + u"." + member;
     const UINT count = params ? params->cArgs : 0;
+    const bool printOptions = std::u16string_view(class_.progId) == outside::kPrinterSetupProgId &&
+                              std::u16string_view(member) == u"PrintOptions";
     if (put) {
       line += u" = ";
-      if (count > 0) line += DescribeArgument(params->rgvarg[0]);
+      if (count > 0) {
+        line += printOptions ? DescribePrintOptions(params->rgvarg[0])
+                             : DescribeArgument(params->rgvarg[0]);
+      }
     } else {
       line += u"(";
       for (UINT i = 0; i < count; ++i) {
@@ -191,6 +198,16 @@ class RecordingObject final : public IDispatch, public outside::IMacroOpenDialog
       VariantInit(result);
       auto it = recording.answers.find(AnswerKey(class_.progId, member));
       if (it != recording.answers.end()) return VariantCopy(result, &it->second);
+      // A paper asked for by a name the collection knows; a null object
+      // for any other paper.
+      if (std::u16string_view(class_.progId) == outside::kPaperInformationsProgId &&
+          std::u16string_view(member) == u"Item" && count == 1) {
+        const VARIANT& given = params->rgvarg[0];
+        const VARIANT& name = (given.vt & VT_BYREF) && given.pvarVal ? *given.pvarVal : given;
+        result->vt = VT_DISPATCH;
+        result->pdispVal =
+            name.vt == VT_BSTR ? NewKnownPaper(com::BstrView(name.bstrVal)) : nullptr;
+      }
     }
     return S_OK;
   }
@@ -251,6 +268,159 @@ std::u16string DescribeArgument(const VARIANT& given) {
       return described;
     }
   }
+}
+
+// The print options the printer setup is given: an automation object read
+// by the names of the options, each that it answers as "Name: value".
+// Not built yet: the options go no further; the virtual printer has no
+// colour, PostScript or gradation modes to take them.
+std::u16string DescribePrintOptions(const VARIANT& given) {
+  const VARIANT& value = (given.vt & VT_BYREF) && given.pvarVal ? *given.pvarVal : given;
+  if (value.vt != VT_DISPATCH || !value.pdispVal) return DescribeArgument(value);
+  std::u16string described;
+  for (const char16_t* option : outside::kPrintOptionNames) {
+    DISPID id = DISPID_UNKNOWN;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(option)};
+    if (FAILED(value.pdispVal->GetIDsOfNames(IID_NULL, names, 1, 0, &id))) continue;
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT read;
+    VariantInit(&read);
+    if (FAILED(value.pdispVal->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &read, nullptr,
+                                      nullptr))) {
+      continue;
+    }
+    described +=
+        (described.empty() ? u"" : u", ") + std::u16string(option) + u": " + DescribeArgument(read);
+    VariantClear(&read);
+  }
+  return described.empty() ? DescribeArgument(value) : u"{" + described + u"}";
+}
+
+// A paper of the collection: its members by dispatch id, the lengths in
+// millimetres.
+struct KnownPaper {
+  const char16_t* name;
+  double width;
+  double length;
+};
+constexpr KnownPaper kKnownPapers[] = {
+    {u"A4 単票・縦方向", 210, 297},
+    {u"A3", 297, 420},
+    {u"A4", 210, 297},
+    {u"B4", 257, 364},
+    {u"B5", 182, 257},
+};
+
+// Group, name, sheet kind (1 single sheet), direction (1 portrait), width,
+// length, paper type (1 normal), seals across and down, the seal spacings
+// and the four tack margins, and the two further lengths.
+constexpr const char16_t* kPaperMembers[] = {
+    u"Group",        u"Name",          u"SheetKind",        u"Direction",      u"Width",
+    u"Length",       u"PaperType",     u"SealsAcross",      u"SealsDown",      u"SealSpacingX",
+    u"SealSpacingY", u"TackMarginTop", u"TackMarginBottom", u"TackMarginLeft", u"TackMarginRight",
+    u"Measure16",    u"Measure17"};
+
+class PaperItem final : public IDispatch {
+ public:
+  explicit PaperItem(const KnownPaper& paper) {
+    ++liveObjects;
+    for (VARIANT& v : values_) VariantInit(&v);
+    const auto setLong = [this](size_t index, LONG n) {
+      values_[index].vt = VT_I4;
+      values_[index].lVal = n;
+    };
+    const auto setDouble = [this](size_t index, double d) {
+      values_[index].vt = VT_R8;
+      values_[index].dblVal = d;
+    };
+    setLong(0, 1);
+    values_[1].vt = VT_BSTR;
+    values_[1].bstrVal = SysAllocString(paper.name);
+    setLong(2, kSingleSheet);
+    setLong(3, kPortrait);
+    setDouble(4, paper.width);
+    setDouble(5, paper.length);
+    setLong(6, kNormalPaper);
+    setLong(7, 1);
+    setLong(8, 1);
+    for (size_t i = 9; i < std::size(values_); ++i) setDouble(i, 0);
+  }
+  ~PaperItem() {
+    for (VARIANT& v : values_) VariantClear(&v);
+    --liveObjects;
+  }
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
+    *object = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (!names || !ids || count == 0) return E_INVALIDARG;
+    const std::u16string wanted = Upper(names[0]);
+    for (size_t i = 0; i < std::size(kPaperMembers); ++i) {
+      if (Upper(kPaperMembers[i]) == wanted) {
+        ids[0] = static_cast<DISPID>(i + 1);
+        return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+      }
+    }
+    ids[0] = DISPID_UNKNOWN;
+    return DISP_E_UNKNOWNNAME;
+  }
+  // Gets answer the member; a put (of a member the paper dialogs edit,
+  // ids 2 to 15) keeps the new value in this item.
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO*, UINT*) override {
+    if (id < 1 || static_cast<size_t>(id) > std::size(values_)) return DISP_E_MEMBERNOTFOUND;
+    VARIANT& member = values_[static_cast<size_t>(id - 1)];
+    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+      if (id < kFirstEdited || id > kLastEdited) return DISP_E_MEMBERNOTFOUND;
+      if (!params || params->cArgs != 1) return DISP_E_BADPARAMCOUNT;
+      VARIANT changed;
+      VariantInit(&changed);
+      const HRESULT hr = VariantChangeType(&changed, &params->rgvarg[0], 0, member.vt);
+      if (FAILED(hr)) return DISP_E_TYPEMISMATCH;
+      VariantClear(&member);
+      member = changed;
+      return S_OK;
+    }
+    if (params && params->cArgs != 0) return DISP_E_BADPARAMCOUNT;
+    if (!result) return S_OK;
+    VariantInit(result);
+    return VariantCopy(result, &member);
+  }
+
+ private:
+  static constexpr LONG kSingleSheet = 1;
+  static constexpr LONG kPortrait = 1;
+  static constexpr LONG kNormalPaper = 1;
+  static constexpr DISPID kFirstEdited = 2;
+  static constexpr DISPID kLastEdited = 15;
+
+  std::atomic<ULONG> refs_{1};
+  VARIANT values_[std::size(kPaperMembers)];
+};
+
+IDispatch* NewKnownPaper(std::u16string_view name) {
+  for (const KnownPaper& paper : kKnownPapers) {
+    if (name == paper.name) return new PaperItem(paper);
+  }
+  return nullptr;
 }
 
 void Record(const std::u16string& line) {

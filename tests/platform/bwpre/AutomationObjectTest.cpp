@@ -9,6 +9,8 @@
 #include "RuntimeTestValues.h"
 #include "bwpre/AutomationObject.h"
 #include "bwpre/Errors.h"
+#include "bwpre/MacroValueObjects.h"
+#include "bwpre/Record.h"
 #include "bwpre/Stack.h"
 #include "com/AutomationErrors.h"
 #include "com/Bstr.h"
@@ -24,11 +26,14 @@ constexpr DISPID kAdd = 1;
 constexpr DISPID kCaption = 2;
 constexpr DISPID kFail = 3;
 constexpr DISPID kChild = 4;
+constexpr DISPID kTake = 5;
+constexpr DISPID kNobody = 6;
 constexpr HRESULT kObjectsOwnError = MakeHResult(0x80040001u);
 
-// An automation object with four members: Add(a, b) answers a + b as a
+// An automation object with six members: Add(a, b) answers a + b as a
 // long, Caption is a text property, Fail raises its own exception, Child
-// answers another automation object.
+// answers another automation object, Take keeps copies of its arguments
+// and Nobody answers a null object.
 class AutomationStandIn final : public IDispatch {
  public:
   HRESULT QueryInterface(REFIID iid, void** object) override {
@@ -51,6 +56,8 @@ class AutomationStandIn final : public IDispatch {
                       : name == u"Caption" ? kCaption
                       : name == u"Fail"    ? kFail
                       : name == u"Child"   ? kChild
+                      : name == u"Take"    ? kTake
+                      : name == u"Nobody"  ? kNobody
                                            : DISPID_UNKNOWN;
     if (count != 1 || id == DISPID_UNKNOWN) return DISP_E_UNKNOWNNAME;
     *ids = id;
@@ -91,12 +98,28 @@ class AutomationStandIn final : public IDispatch {
         result->vt = VT_DISPATCH;
         result->pdispVal = child;
         return S_OK;
+      case kTake:
+        for (UINT i = 0; i < params->cArgs; ++i) {
+          taken.emplace_back();
+          VariantInit(&taken.back());
+          VariantCopy(&taken.back(), &params->rgvarg[i]);
+        }
+        return S_OK;
+      case kNobody:
+        result->vt = VT_DISPATCH;
+        result->pdispVal = nullptr;
+        return S_OK;
       default:
         return DISP_E_MEMBERNOTFOUND;
     }
   }
 
+  ~AutomationStandIn() {
+    for (VARIANT& v : taken) VariantClear(&v);
+  }
+
   ULONG refs = 1;
+  std::vector<VARIANT> taken;
   WORD lastFlags = 0;
   bool namedPut = false;
   std::vector<VARTYPE> seenTypes;
@@ -310,6 +333,204 @@ TEST(AutomationObject, CreateObjectMakesTheClassTheRegistryNamesForTheProgId) {
     SprClearErrorState();
   }
   EXPECT_EQ(factory.made, 1);
+}
+
+// A record built through the run time's key paths, released at the end.
+struct CrossingRecord {
+  SprValue value = SprEmptyValue;
+  CrossingRecord() {
+    SprArrayInit(&value.payload);
+    value.tag = kSprOwnedRecordTag;
+  }
+  ~CrossingRecord() { SprValueRelease(&value); }
+  CrossingRecord(const CrossingRecord&) = delete;
+  CrossingRecord& operator=(const CrossingRecord&) = delete;
+
+  // Sets the member at a path of keys (names as text, numbers as longs).
+  void Set(std::vector<SprValue> path, SprValue member) {
+    SprInvokeMember(&value, static_cast<uint32_t>(path.size()), path.data(), &member);
+    for (SprValue& key : path) SprValueRelease(&key);
+    SprValueRelease(&member);
+  }
+  // An owned copy for a frame.
+  SprValue Copy() const {
+    SprValue copy = SprEmptyValue;
+    SprArrayCopy(&copy, &value);
+    return copy;
+  }
+};
+
+// A member of an automation object read as a property get by name.
+HRESULT DispatchGet(IDispatch* object, const char16_t* name, VARIANT* out) {
+  VariantInit(out);
+  DISPID id = DISPID_UNKNOWN;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+  const HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+  if (FAILED(hr)) return hr;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  return object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, out, nullptr, nullptr);
+}
+
+HRESULT DispatchPut(IDispatch* object, const char16_t* name, VARIANT value) {
+  DISPID id = DISPID_UNKNOWN;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+  DISPID put = DISPID_PROPERTYPUT;
+  DISPPARAMS params{&value, &put, 1, 1};
+  if (SUCCEEDED(hr)) {
+    hr = object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
+  }
+  VariantClear(&value);
+  return hr;
+}
+
+// A record crosses to an automation object as an automation object of its
+// named members, copied when it crosses, nested records likewise, which
+// the receiver can read but not write.
+TEST(AutomationObject, ARecordCrossesAsAReadOnlyObjectOfItsNamedMembers) {
+  testsupport::ProcessStateGuard state;
+  state.AtEnd([] { SprClearErrorState(); });
+  AutomationStandIn object;
+  IScriptObject* wrapped = SprObjectFromDispatch(&object);
+  CrossingRecord options;
+  options.Set({Text(u"ColorMode")}, Long(2));
+  options.Set({Text(u"PostScriptMode")}, Short(1));
+  options.Set({Text(u"PaperName")}, Text(u"A4 単票・縦方向"));
+  options.Set({Text(u"Margins"), Text(u"Left")}, bwpretest::Double(10.5));
+  {
+    Frame frame({options.Copy()});
+    wrapped->InvokeMember(kSprUnknownMember, u"Take", kSprInvokePut, frame.get(), nullptr);
+  }
+  // The macro changes its record afterwards: what crossed stays.
+  options.Set({Text(u"ColorMode")}, Long(5));
+  ASSERT_EQ(object.taken.size(), 1u);
+  ASSERT_EQ(object.taken[0].vt, VT_DISPATCH);
+  IDispatch* taken = object.taken[0].pdispVal;
+  ASSERT_NE(taken, nullptr);
+
+  VARIANT v;
+  ASSERT_EQ(DispatchGet(taken, u"ColorMode", &v), S_OK);
+  EXPECT_EQ(v.vt, VT_I4);
+  EXPECT_EQ(v.lVal, 2);
+  ASSERT_EQ(DispatchGet(taken, u"PostScriptMode", &v), S_OK);
+  EXPECT_EQ(v.vt, VT_I2);
+  EXPECT_EQ(v.iVal, 1);
+  ASSERT_EQ(DispatchGet(taken, u"PaperName", &v), S_OK);
+  ASSERT_EQ(v.vt, VT_BSTR);
+  EXPECT_EQ(com::BstrView(v.bstrVal), u"A4 単票・縦方向");
+  VariantClear(&v);
+  VARIANT margins;
+  ASSERT_EQ(DispatchGet(taken, u"Margins", &margins), S_OK);
+  ASSERT_EQ(margins.vt, VT_DISPATCH);
+  ASSERT_EQ(DispatchGet(margins.pdispVal, u"Left", &v), S_OK);
+  EXPECT_EQ(v.vt, VT_R8);
+  EXPECT_EQ(v.dblVal, 10.5);
+  VariantClear(&margins);
+
+  EXPECT_EQ(DispatchGet(taken, u"GradationMode", &v), DISP_E_UNKNOWNNAME) << "no such field";
+  VARIANT seven;
+  VariantInit(&seven);
+  seven.vt = VT_I4;
+  seven.lVal = 7;
+  EXPECT_EQ(DispatchPut(taken, u"ColorMode", seven), DISP_E_MEMBERNOTFOUND);
+  ASSERT_EQ(DispatchGet(taken, u"ColorMode", &v), S_OK);
+  EXPECT_EQ(v.lVal, 2) << "the put was refused";
+
+  // Handed back to the run time, it is the record object itself, read by
+  // name and read-only there too.
+  IScriptObject* back = SprObjectFromDispatch(taken);
+  SprValue paper = SprEmptyValue;
+  back->InvokeMember(back->GetMemberId(u"PaperName"), nullptr, kSprInvokeGet, nullptr, &paper);
+  ASSERT_EQ(SprTypeOf(paper.tag), kSprTypeString);
+  EXPECT_EQ(TextOf(paper), u"A4 単票・縦方向");
+  SprValueRelease(&paper);
+  int32_t raised = 0;
+  try {
+    Frame frame({Long(3)});
+    back->InvokeMember(back->GetMemberId(u"ColorMode"), nullptr, kSprInvokePut, frame.get(),
+                       nullptr);
+  } catch (const CSprException& e) {
+    raised = e.Number();
+  }
+  EXPECT_EQ(raised, SprErrReadOnlyProperty);
+  back->Release();
+  wrapped->Release();
+}
+
+// A record with a member keyed by a number is an array, which has no
+// automation form here: the call raises a type mismatch and never reaches
+// the object. An empty record crosses as an object without members.
+TEST(AutomationObject, ARecordOfNumberedMembersRaisesATypeMismatchAndIsNotPassed) {
+  testsupport::ProcessStateGuard state;
+  state.AtEnd([] { SprClearErrorState(); });
+  AutomationStandIn object;
+  IScriptObject* wrapped = SprObjectFromDispatch(&object);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::vector<SprValue>, SprValue>> members;
+  };
+  const std::vector<Case> cases = {
+      {"an array", {{{Long(1)}, Long(10)}, {{Long(2)}, Long(20)}}},
+      {"a named and a numbered member", {{{Text(u"Copies")}, Long(1)}, {{Long(2)}, Long(20)}}},
+      {"an array inside a record",
+       {{{Text(u"Copies")}, Long(1)}, {{Text(u"Pages"), Long(1)}, Long(3)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CrossingRecord record;
+    for (const auto& [path, member] : c.members) record.Set(path, member);
+    int32_t raised = 0;
+    try {
+      Frame frame({record.Copy()});
+      wrapped->InvokeMember(kSprUnknownMember, u"Take", kSprInvokeMethod, frame.get(), nullptr);
+    } catch (const CSprException& e) {
+      raised = e.Number();
+    }
+    SprClearErrorState();
+    EXPECT_EQ(raised, SprErrTypeMismatch);
+    EXPECT_TRUE(object.taken.empty());
+  }
+
+  CrossingRecord empty;
+  {
+    Frame frame({empty.Copy()});
+    wrapped->InvokeMember(kSprUnknownMember, u"Take", kSprInvokeMethod, frame.get(), nullptr);
+  }
+  ASSERT_EQ(object.taken.size(), 1u);
+  ASSERT_EQ(object.taken[0].vt, VT_DISPATCH);
+  VARIANT v;
+  EXPECT_EQ(DispatchGet(object.taken[0].pdispVal, u"Anything", &v), DISP_E_UNKNOWNNAME);
+  wrapped->Release();
+}
+
+// Nothing crosses as a null object, and a null object comes back as
+// Nothing, not as the empty value.
+TEST(AutomationObject, NothingAndANullObjectAreTheSameOnBothSides) {
+  AutomationStandIn object;
+  IScriptObject* wrapped = SprObjectFromDispatch(&object);
+  SprValue nothing = SprEmptyValue;
+  SprNothingObject->ToObjectValue(&nothing);
+  {
+    Frame frame({nothing});
+    wrapped->InvokeMember(kSprUnknownMember, u"Take", kSprInvokeMethod, frame.get(), nullptr);
+  }
+  ASSERT_EQ(object.taken.size(), 1u);
+  EXPECT_EQ(object.taken[0].vt, VT_DISPATCH);
+  EXPECT_EQ(object.taken[0].pdispVal, nullptr);
+
+  SprValue result = SprEmptyValue;
+  wrapped->InvokeMember(kSprUnknownMember, u"Nobody", kSprInvokeGet, nullptr, &result);
+  EXPECT_EQ(SprTypeOf(result.tag), kSprTypeObject);
+  EXPECT_EQ(result.payload.object, SprNothingObject);
+  EXPECT_EQ(SprValueIsValidRef(&result), 0);
+  SprValueRelease(&result);
+
+  VARIANT null;
+  VariantInit(&null);
+  null.vt = VT_DISPATCH;
+  SprValueFromVariant(null, &result);
+  EXPECT_EQ(result.payload.object, SprNothingObject) << "an event's null object too";
+  wrapped->Release();
 }
 
 }  // namespace

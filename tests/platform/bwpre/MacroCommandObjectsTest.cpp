@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "ProcessStateGuard.h"
+#include "RuntimeTestValues.h"
 #include "bwpre/Errors.h"
 #include "bwpre/MacroCommandObjects.h"
 #include "bwpre/MacroValueObjects.h"
+#include "com/AutomationErrors.h"
 #include "com/ComApi.h"
+#include "com/Dispatch.h"
 
 namespace {
 
@@ -201,6 +204,47 @@ TEST(MacroValueObjects, OpenRecordsKnowEveryNameShapedOnesOnlyTheirOwn) {
   LPOLESTR names[] = {const_cast<LPOLESTR>(u"Z")};
   LONG id = 0;
   EXPECT_EQ(shaped->GetIDsOfNames(IID_NULL, names, 1, 0, &id), DISP_E_UNKNOWNNAME);
+}
+
+// A record object is an automation object too: a member a macro put is
+// read through IDispatch, and a member put through IDispatch is what the
+// macro reads.
+TEST(MacroValueObjects, ARecordObjectsMembersAreReadAndWrittenThroughAutomation) {
+  ComHeld<IScriptObject> record(NewScriptRecordObject({u"X", u"Y"}));
+  void* found = nullptr;
+  ASSERT_EQ(record->QueryInterface(IID_IDispatch, &found), S_OK);
+  ComHeld<IDispatch> dispatch(static_cast<IDispatch*>(found));
+  {
+    bwpretest::Frame frame({bwpretest::Long(12)});
+    record->InvokeMember(record->GetMemberId(u"X"), nullptr, kSprInvokePut, frame.get(), nullptr);
+  }
+  LPOLESTR names[] = {const_cast<LPOLESTR>(u"X")};
+  DISPID x = 0;
+  ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &x), S_OK);
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  VARIANT read;
+  VariantInit(&read);
+  ASSERT_EQ(dispatch->Invoke(x, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &read, nullptr, nullptr),
+            S_OK);
+  EXPECT_EQ(read.vt, VT_I4);
+  EXPECT_EQ(read.lVal, 12);
+
+  VARIANT half;
+  VariantInit(&half);
+  half.vt = VT_R8;
+  half.dblVal = 0.5;
+  DISPID put = DISPID_PROPERTYPUT;
+  DISPPARAMS one{&half, &put, 1, 1};
+  const LONG y = record->GetMemberId(u"Y");
+  ASSERT_EQ(dispatch->Invoke(y, IID_NULL, 0, DISPATCH_PROPERTYPUT, &one, nullptr, nullptr, nullptr),
+            S_OK);
+  SprValue value = SprEmptyValue;
+  record->InvokeMember(y, nullptr, kSprInvokeGet, nullptr, &value);
+  EXPECT_EQ(value.tag, kSprDoubleTag);
+  EXPECT_EQ(value.payload.f64, 0.5);
+  EXPECT_EQ(
+      dispatch->Invoke(y + 1, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &read, nullptr, nullptr),
+      DISP_E_MEMBERNOTFOUND);
 }
 
 TEST(MacroValueObjects, FigureDataTakesOnlyWholeRecordsOfAllowedSize) {

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "VariantArgs.h"
+#include "bwpre/AutomationObject.h"
+#include "bwpre/Errors.h"
+#include "bwpre/Record.h"
+#include "bwpre/Stack.h"
 #include "com/Bstr.h"
 #include "com/ComApi.h"
 #include "com/Dispatch.h"
@@ -174,3 +178,149 @@ TEST_F(MacroHostObjectsTest, ThePaperInformationsAnswerTheirDispatchIdsAndTwoNam
   }
   papers->Release();
 }
+
+namespace {
+
+// A member of an automation object read by name.
+VARIANT Member(IDispatch* object, const char16_t* name) {
+  VARIANT value;
+  VariantInit(&value);
+  DISPID id = DISPID_UNKNOWN;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+  if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, 0, &id))) {
+    ADD_FAILURE() << "no member of that name";
+    return value;
+  }
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  EXPECT_EQ(object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr),
+            S_OK);
+  return value;
+}
+
+// The collection answers the papers the core asks for by name, unscripted:
+// each a normal single portrait sheet of one seal at its size in mm.
+TEST_F(MacroHostObjectsTest, ThePaperCollectionKnowsTheNormalPapersByName) {
+  IDispatch* papers = MakeByProgId(outside::kPaperInformationsProgId);
+  ASSERT_NE(papers, nullptr);
+  const struct {
+    const char16_t* name;
+    double width;
+    double length;
+  } cases[] = {{u"A4 単票・縦方向", 210, 297}, {u"A4", 210, 297}, {u"B5", 182, 257}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "paper " << (&c - cases));
+    VARIANT item;
+    ASSERT_EQ(CallMember(papers, u"Item", {Text(c.name)}, &item), S_OK);
+    ASSERT_EQ(item.vt, VT_DISPATCH);
+    ASSERT_NE(item.pdispVal, nullptr);
+    VARIANT name = Member(item.pdispVal, u"Name");
+    ASSERT_EQ(name.vt, VT_BSTR);
+    EXPECT_EQ(com::BstrView(name.bstrVal), c.name);
+    VariantClear(&name);
+    EXPECT_EQ(Member(item.pdispVal, u"Width").dblVal, c.width);
+    EXPECT_EQ(Member(item.pdispVal, u"Length").dblVal, c.length);
+    // Read by id as the core's proxies do: 3 sheet kind, 4 direction, 7
+    // paper type, 8 and 9 the seals.
+    for (const auto& [id, expected] :
+         {std::pair<DISPID, LONG>{3, 1}, {4, 1}, {7, 1}, {8, 1}, {9, 1}}) {
+      VARIANT value;
+      VariantInit(&value);
+      DISPPARAMS none{nullptr, nullptr, 0, 0};
+      ASSERT_EQ(item.pdispVal->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr,
+                                      nullptr),
+                S_OK);
+      EXPECT_EQ(value.vt, VT_I4) << id;
+      EXPECT_EQ(value.lVal, expected) << id;
+    }
+    VariantClear(&item);
+  }
+
+  // A put changes that item only.
+  VARIANT first, second;
+  ASSERT_EQ(CallMember(papers, u"Item", {Text(u"A4")}, &first), S_OK);
+  ASSERT_EQ(CallMember(papers, u"Item", {Text(u"A4")}, &second), S_OK);
+  VARIANT wider = outsidetest::Long(250);
+  DISPID put = DISPID_PROPERTYPUT;
+  DISPPARAMS one{&wider, &put, 1, 1};
+  EXPECT_EQ(
+      first.pdispVal->Invoke(5, IID_NULL, 0, DISPATCH_PROPERTYPUT, &one, nullptr, nullptr, nullptr),
+      S_OK);
+  EXPECT_EQ(Member(first.pdispVal, u"Width").dblVal, 250);
+  EXPECT_EQ(Member(second.pdispVal, u"Width").dblVal, 210);
+  VariantClear(&first);
+  VariantClear(&second);
+
+  // A paper it does not hold, or an index, answers a null object, which the
+  // run time reads as Nothing; a scripted answer comes first.
+  VARIANT none;
+  ASSERT_EQ(CallMember(papers, u"Item", {Text(u"A4 連続・横方向")}, &none), S_OK);
+  EXPECT_EQ(none.vt, VT_DISPATCH);
+  EXPECT_EQ(none.pdispVal, nullptr);
+  ASSERT_EQ(CallMember(papers, u"Item", {Long(1)}, &none), S_OK);
+  EXPECT_EQ(none.vt, VT_DISPATCH);
+  EXPECT_EQ(none.pdispVal, nullptr);
+  IScriptObject* reached = SprObjectFromDispatch(papers);
+  SprArgFrame frame{};
+  frame.first = SprStackGrow(&SprValueStack, SprValueStack.top + 1);
+  frame.count = 1;
+  SprValue* name = SprStackAt(&SprValueStack, frame.first);
+  const std::u16string_view unknown = u"A4 連続・横方向";
+  SprTextBlock* block = SprStringAlloc(static_cast<uint32_t>(unknown.size() + 1));
+  std::copy(unknown.begin(), unknown.end(), block->units);
+  name->tag = kSprOwnedStringTag;
+  name->payload.ptr = block;
+  SprValue answer = SprEmptyValue;
+  reached->InvokeMember(kSprUnknownMember, u"Item", kSprInvokeMethod, &frame, &answer);
+  SprStackUnwind(&SprValueStack, frame.first);
+  EXPECT_EQ(SprTypeOf(answer.tag), kSprTypeObject);
+  EXPECT_EQ(SprValueIsValidRef(&answer), 0) << "Nothing";
+  SprValueRelease(&answer);
+  reached->Release();
+  recorder.AnswerLong(outside::kPaperInformationsProgId, u"Item", 7);
+  ASSERT_EQ(CallMember(papers, u"Item", {Text(u"A4")}, &none), S_OK);
+  EXPECT_EQ(none.vt, VT_I4);
+  recorder.Answer(outside::kPaperInformationsProgId, u"Item", nullptr);
+  papers->Release();
+}
+
+// The print options reach the printer setup as the run time hands a record
+// to an automation object; the stand-in reads them by name.
+TEST_F(MacroHostObjectsTest, ThePrinterSetupReadsThePrintOptionsItIsGivenByName) {
+  IDispatch* printer = MakeByProgId(outside::kPrinterSetupProgId);
+  ASSERT_NE(printer, nullptr);
+  IScriptObject* reached = SprObjectFromDispatch(printer);
+  const auto putOptions = [reached](std::vector<std::pair<const char16_t*, int32_t>> members) {
+    SprValue record = SprEmptyValue;
+    SprArrayInit(&record.payload);
+    record.tag = kSprOwnedRecordTag;
+    for (const auto& [name, number] : members) {
+      SprValue key = SprEmptyValue;
+      key.tag = kSprOwnedStringTag;
+      const size_t length = std::char_traits<char16_t>::length(name);
+      SprTextBlock* block = SprStringAlloc(static_cast<uint32_t>(length + 1));
+      std::copy(name, name + length, block->units);
+      key.payload.ptr = block;
+      SprValue value = SprEmptyValue;
+      value.tag = kSprShortTag;
+      value.payload.i16 = static_cast<int16_t>(number);
+      SprInvokeMember(&record, 1, &key, &value);
+      SprValueRelease(&key);
+    }
+    SprArgFrame frame{};
+    frame.first = SprStackGrow(&SprValueStack, SprValueStack.top + 1);
+    frame.count = 1;
+    *SprStackAt(&SprValueStack, frame.first) = record;
+    reached->InvokeMember(kSprUnknownMember, u"PrintOptions", kSprInvokePut, &frame, nullptr);
+    SprStackUnwind(&SprValueStack, frame.first);
+  };
+  putOptions({{u"PostScriptMode", 0}, {u"GradationMode", 1}, {u"ColorMode", 2}});
+  putOptions({{u"ColorMode", 1}, {u"Unread", 9}});
+  EXPECT_EQ(
+      recorder.Log(),
+      u"BW.PrinterSetup.1.PrintOptions = {ColorMode: 2, PostScriptMode: 0, GradationMode: 1}\n"
+      u"BW.PrinterSetup.1.PrintOptions = {ColorMode: 1}\n");
+  reached->Release();
+  printer->Release();
+}
+
+}  // namespace

@@ -13,10 +13,15 @@
 //   text                  VT_BSTR
 //   object, interface     VT_DISPATCH when the object answers IDispatch,
 //                         else VT_UNKNOWN
+//   Nothing               VT_DISPATCH with a null pointer
+//   record                VT_DISPATCH: a read-only record object of the
+//                         record's named members, nested records likewise
+//                         (NewRecordValueObject, bwpre/MacroValueObjects.h)
 // A VT_DISPATCH result becomes an object value (wrapped again when it is no
-// run-time object), VT_UNKNOWN an interface value. Any other argument raises
-// a type mismatch (13), any other result type converts as the automation
-// layer converts it to text.
+// run-time object; Nothing for a null pointer), VT_UNKNOWN an interface
+// value. Any other argument raises a type mismatch (13), also a record with
+// a member keyed by a number (an array: the com layer has no SAFEARRAY); any
+// other result type converts as the automation layer converts it to text.
 //
 // Errors: an unknown name raises "member not found" (438); Invoke's failures
 // raise the matching run-time error (438, 13, 449, 450), or, for any other
@@ -43,6 +48,11 @@ IScriptObject* SprObjectFromDispatch(IDispatch* object);
 // error.
 inline constexpr int32_t SprErrCannotCreateObject = 429;
 IScriptObject* SprCreateObject(const char16_t* progId);
+
+// The VARIANT of a run-time value as an argument converts (see above); out
+// is overwritten, not cleared. Raises a type mismatch for a value that has
+// no automation form.
+void SprValueToVariant(const SprValue* value, VARIANT* out);
 
 // The run-time value of a VARIANT as an automation result converts (see
 // above); a by-reference VARIANT gives the value it refers to. result is

@@ -8,6 +8,12 @@
 // type) knows only the members it was made with; other names are unknown
 // to it, as to any object.
 //
+// Every record object is also an automation object (it answers
+// IID_IDispatch): GetIDsOfNames answers its members' ids, and Invoke reads
+// a member as a VARIANT (bwpre/AutomationObject.h) and, unless the record
+// is read-only, writes one from a VARIANT. A conversion the run time
+// refuses answers DISP_E_TYPEMISMATCH.
+//
 // A figure data object hands its record over by value through
 // IFigureDataRecord: the record is copied in and out, never shared, and a
 // record shorter than kFigureDataMinBytes or longer than kFigureDataMaxBytes
@@ -42,6 +48,13 @@ struct IFigureDataRecord : IUnknown {
 // Makes a record object; shaped with the given member names when any are
 // given. One reference for the caller.
 IScriptObject* NewScriptRecordObject(std::initializer_list<const char16_t*> shape = {});
+// Makes a read-only record object of a record value, as a record is handed
+// to an automation object: its members are copies of the record's members
+// under their names, a member that is a record a read-only record object in
+// turn. Raises a type mismatch when the value is no record, when a member
+// is keyed by a number (an array, which has no automation form here) or
+// when a member has no automation form. One reference for the caller.
+IScriptObject* NewRecordValueObject(const SprValue* record);
 // Makes an empty figure data object. One reference for the caller.
 IScriptObject* NewFigureDataObject();
 

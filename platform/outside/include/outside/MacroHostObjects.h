@@ -33,6 +33,22 @@
 // one log of the module, in the order the calls came, and answers what the
 // caller scripted for that class and member (empty when nothing is).
 //
+// Two answers the objects know besides what is scripted:
+// - The paper-information collection's "Item" asked for by the name of a
+//   paper it knows answers a new paper item (an automation object, not
+//   recorded): "A4 単票・縦方向" (210 by 297 mm) and the table papers "A3",
+//   "A4", "B4" and "B5" at their sizes, each a single sheet (SheetKind 1),
+//   portrait (Direction 1), a normal paper (PaperType 7 = 1) of one seal
+//   across and down (8, 9) with zero spacings, tack margins and further
+//   lengths (10 to 17), and group 1; ids 1 to 17 by name too (any case).
+//   A put of ids 2 to 15 changes that item only. Any other name, or an
+//   index, answers a null object (a paper the collection does not hold).
+// - The printer setup's "PrintOptions" reads the options it is given (an
+//   automation object, as a record crosses to one) by the names of
+//   kPrintOptionNames, and records those it answers as
+//   `{ColorMode: 1, PostScriptMode: 0, GradationMode: 0}`; the virtual
+//   printer takes none of them.
+//
 // A recorded line reads `ProgID.Member(arg, arg)`, or `ProgID.Member = arg`
 // for a put: a text argument in double quotes, a long or short as a
 // decimal number, a boolean as True or False, an object of this module as
@@ -64,6 +80,9 @@ inline constexpr const char16_t* kDocumentUtilityProgId = u"BW.DocumentUtility.1
 inline constexpr const char16_t* kPrinterSetupProgId = u"BW.PrinterSetup.1";
 inline constexpr LONG kPrinterSetupFirstId = 3;
 inline constexpr const char16_t* kPaperInformationsProgId = u"BW.PaperInformations.1";
+// The print options the print command puts into the printer setup.
+inline constexpr const char16_t* kPrintOptionNames[] = {u"ColorMode", u"PostScriptMode",
+                                                        u"GradationMode"};
 
 // The functions the execution library answers by name.
 inline constexpr const char16_t* kMacroExecLibraryFunctions[] = {
