@@ -4,6 +4,7 @@
 #include <map>
 
 #include "../app/DialogManager.h"
+#include "win/Window.h"
 
 namespace core {
 
@@ -65,6 +66,17 @@ BOOL CPartsWindow::OnInitDialog() {
   return TRUE;
 }
 
+void CMeasurePalette::SetLabelText(int label, const std::u16string& text) {
+  labels_[label] = text;
+  if (!GetSafeHwnd()) return;
+  if (HWND item = GetDlgItem(GetSafeHwnd(), label)) SetWindowTextW(item, text.c_str());
+}
+
+std::u16string CMeasurePalette::LabelText(int label) const {
+  auto it = labels_.find(label);
+  return it == labels_.end() ? std::u16string() : it->second;
+}
+
 bool IsFactoryDialogId(uint32_t id) {
   return std::find(std::begin(kFactoryDialogIds), std::end(kFactoryDialogIds), id) !=
          std::end(kFactoryDialogIds);
@@ -74,6 +86,7 @@ std::unique_ptr<CBxDialog> MakeFactoryDialog(uint32_t id) {
   if (id == kAttributePaletteId) return std::make_unique<CAttributePalette>();
   if (id == kScrollPaletteId) return std::make_unique<CScrollPalette>();
   if (id == kFillPaletteId) return std::make_unique<CFillPalette>();
+  if (id == kMeasurePaletteId) return std::make_unique<CMeasurePalette>();
   if (std::find(std::begin(kPartsWindowIds), std::end(kPartsWindowIds), id) !=
       std::end(kPartsWindowIds)) {
     return std::make_unique<CPartsWindow>(id);
