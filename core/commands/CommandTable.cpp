@@ -21,6 +21,7 @@
 #include "LineWidthCommands.h"
 #include "PageCommands.h"
 #include "PartsPaletteCommands.h"
+#include "PartsRegistrationCommands.h"
 #include "PlaneCommands.h"
 #include "PrintCommands.h"
 #include "RegisteredViewCommands.h"
@@ -243,10 +244,10 @@ constexpr TableRun kCommandRuns[] = {
     {3555, 3555, &ClipWindowCommand},
     {3688, 3688, &ClipWindowCommand},
     // Registration of parts and reference figures, reference-figure editing and measuring.
-    {2028, 2028, &CommandNotBuilt},
-    {2031, 2032, &CommandNotBuilt},
-    {2448, 2448, &CommandNotBuilt},
-    {2528, 2528, &CommandNotBuilt},
+    {2028, 2028, &RegisterPartsCommand},
+    {2031, 2032, &RefFigureCommand},
+    {2448, 2448, &RefFigureMethodCommand},
+    {2528, 2528, &MeasureCommand},
     // Layout view commands.
     {157, 157, &LayoutCommand},
     {1977, 1977, &LayoutCommand},

@@ -49,11 +49,6 @@ constexpr int kListChanged = 2;
 constexpr int kAnswerYes = 5;
 constexpr int32_t kNormalWindowState = 1;
 
-// The component method that prepares the selection for a registration, and
-// its code for "nothing to register", which the user has seen already.
-constexpr int32_t kPrepareRegistrationMethod = 2050;
-constexpr int32_t kNothingToRegister = 0x02021255;
-
 // The parts control's members used here.
 constexpr short kNextPartNumberKind = 2;
 constexpr short kRegisterSelectionKind = 2;
@@ -83,19 +78,6 @@ uint32_t PaletteIdOf(int32_t kind) {
 // control's codes onto their messages, so each code is shown as it is.
 void ReportControlError(LONG code) {
   if (code != 0) ReportError(static_cast<uint32_t>(code), 1, nullptr);
-}
-
-// Runs a component method; an error it raises is reported (unless it is
-// quiet) and answers false.
-bool RunComponentMethod(int32_t method, int32_t quietCode = 0) {
-  try {
-    ExecuteCommandNumber(method);
-    return true;
-  } catch (...) {
-    const int32_t code = ErrorCodeFromException(std::current_exception());
-    if (code != quietCode) ReportError(static_cast<uint32_t>(code), 1, nullptr);
-    return false;
-  }
 }
 
 // The clip window, opened first when its flag is clear or it is not found;
@@ -171,6 +153,17 @@ bool WriteSelectionMacros(CBWparts& control, int32_t part) {
 }
 
 }  // namespace
+
+bool RunComponentMethodReporting(int32_t method, int32_t quietCode) {
+  try {
+    ExecuteCommandNumber(method);
+    return true;
+  } catch (...) {
+    const int32_t code = ErrorCodeFromException(std::current_exception());
+    if (code != quietCode) ReportError(static_cast<uint32_t>(code), 1, nullptr);
+    return false;
+  }
+}
 
 void TogglePalette(int32_t kind) {
   const uint32_t id = PaletteIdOf(kind);
@@ -263,7 +256,7 @@ int OnRegisterSelectionInClipWindow() {
     }
     control->SetText1(partsFile.Text());
   }
-  if (!RunComponentMethod(kPrepareRegistrationMethod, kNothingToRegister)) {
+  if (!RunComponentMethodReporting(kPrepareRegistrationMethod, kNothingToRegister)) {
     return shared::kCommandCancelled;
   }
   const LONG part = control->Method35(&cell, kNextPartNumberKind);

@@ -31,8 +31,16 @@ inline constexpr uint32_t kClipWindowInplaceRefusal = 0x02030D40;
 inline constexpr uint32_t kClipWindowClearQuestion = 0x0203124E;
 inline constexpr uint32_t kStockPartsFileNotMade = 0x0203125F;
 inline constexpr uint32_t kRegistrationRefusedMessage = 0x0203125D;
+// The component method that prepares the selection for a registration,
+// and its code for "nothing to register", which the user has seen already.
+inline constexpr int32_t kPrepareRegistrationMethod = 2050;
+inline constexpr int32_t kNothingToRegister = 0x02021255;
 // The highest part number (and name number) the registration uses.
 inline constexpr int32_t kLastPartNumber = 100;
+
+// Runs a component method: true when it ran; an error it raised is
+// reported (except quietCode) and answers false.
+bool RunComponentMethodReporting(int32_t method, int32_t quietCode = 0);
 
 // Commands 1812 (parts palette) and 2748 (reference-figure palette).
 int TogglePaletteCommand(uint32_t command);

@@ -31,7 +31,7 @@
 #include "win/Window.h"
 #include "zidu/Dialog.h"
 
-namespace {
+namespace partspalette {
 
 using coretest::BooleanValue;
 using coretest::FakeScriptObject;
@@ -442,9 +442,9 @@ TEST_F(PartsPaletteCommands, ListEditingAnswersOneWhenTheListChanged) {
   EXPECT_EQ(shownIds, (std::vector<UINT>{317, 383}));
 }
 
-}  // namespace
+}  // namespace partspalette
 
-namespace {
+namespace partspalette {
 
 // The move and copy dialog starts from the record's default value 1 and
 // the command answers 1 only after OK. (That the value comes back on the
@@ -466,4 +466,4 @@ TEST_F(PartsPaletteCommands, MoveAndCopyOffersTheRecordsValueAndAnswersByTheEndC
   }
 }
 
-}  // namespace
+}  // namespace partspalette
