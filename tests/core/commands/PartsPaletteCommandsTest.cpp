@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "PartsMoveCopyDialog.h"
 #include "PartsPaletteCommands.h"
 #include "RefFigureListEditDialog.h"
+#include "com/ComApi.h"
 #include "outside/RecordingControl.h"
 #include "win/Files.h"
 #include "win/Paths.h"
@@ -312,6 +314,73 @@ TEST_F(PartsPaletteCommands, ATakenNameRegistersUnderTheNextNumberKeepingThePart
   const auto puts = Puts(*control);
   ASSERT_FALSE(puts.empty());
   EXPECT_EQ(puts.back(), (std::pair<DISPID, LONG>{56, 5}));
+}
+
+// The selected figures' macros go into the new part: a figure macro the
+// document holds as entry o of kind 1 of the control's current part, an
+// edit macro as entry o of kind 2 of the new part; a name the document
+// does not hold writes nothing.
+TEST_F(PartsPaletteCommands, TheSelectionsMacrosAreWrittenIntoTheNewPart) {
+  ASSERT_EQ(core::RunCommand(3349), shared::kCommandDone);
+  outside::RecordingControl* control = AnswerAsPartsFile(ClipControl());
+  ASSERT_NE(control, nullptr);
+  // The control's current part (property 56 with the error cell).
+  VARIANT args[2];
+  args[1].vt = VT_I4;
+  args[1].lVal = 0;
+  args[0].vt = VT_I4;
+  args[0].lVal = 7;
+  DISPID putId = DISPID_PROPERTYPUT;
+  DISPPARAMS put{args, &putId, 2, 1};
+  ASSERT_EQ(control->Invoke(56, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr),
+            S_OK);
+  control->ForgetCalls();
+  // Figure 1 names figure macro "M1" and edit macro "E9" (not held), figure
+  // 2 edit macro "E2".
+  range->Property(u"Count", LongValue(2));
+  const auto names = [](std::u16string first, std::u16string second) {
+    return [first, second](const std::vector<const SprValue*>& args, SprValue* result) {
+      const std::u16string& name = SprToInteger(args.at(0)) == 1 ? first : second;
+      static_cast<shared::ScriptValue*>(result)->InitFromScriptString(
+          shared::CScriptString(name.c_str()));
+    };
+  };
+  range->On(u"xbwGetFigMacroOne", names(u"M1", u""));
+  range->On(u"xbwGetEditMacroOne", names(u"E9", u"E2"));
+  FakeScriptObject& macros = Object();
+  std::map<std::u16string, FakeScriptObject*> held;
+  for (const char16_t* name : {u"M1", u"E2"}) {
+    FakeScriptObject& macro = Object();
+    macro.Property(u"Script", coretest::TextValue((std::u16string(u"Sub ") + name).c_str()));
+    held[name] = &macro;
+  }
+  macros.On(u"_Default", [&held](const std::vector<const SprValue*>& args, SprValue*) {
+    if (!held.count(coretest::TextOf(*args.at(0)))) SprRaiseError(SprErrIllegalCall);
+  });
+  macros.On(u"Item", [&held](const std::vector<const SprValue*>& args, SprValue* result) {
+    frametest::AnswerObject(result, held.at(coretest::TextOf(*args.at(0))));
+  });
+  document->ObjectProperty(u"DocumentMacros", &macros);
+
+  EXPECT_EQ(core::RunCommand(3688), shared::kCommandDone);
+  struct Written {
+    LONG part;
+    LONG entry;
+    int16_t kind;
+    std::u16string text;
+    bool operator==(const Written&) const = default;
+  };
+  std::vector<Written> written;
+  for (const RecordedControlCall& call : control->Calls()) {
+    if (call.id != 75 || call.flags != DISPATCH_PROPERTYPUT) continue;
+    ASSERT_EQ(call.args.size(), 5u);
+    written.push_back({call.args[1].value.lVal, call.args[2].value.lVal, call.args[3].value.iVal,
+                       std::u16string(com::BstrView(call.args[4].value.bstrVal))});
+  }
+  EXPECT_EQ(written, (std::vector<Written>{{7, 1, 1, u"Sub M1"}, {5, 2, 2, u"Sub E2"}}));
+  // The part is finished only after its macros.
+  const std::vector<DISPID> ids = MethodIds(*control);
+  EXPECT_EQ(ids.back(), 29);
 }
 
 // A control that refuses every name stops once the name number passes 100,
