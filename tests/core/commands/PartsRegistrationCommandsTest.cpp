@@ -18,6 +18,7 @@
 #include "PartsRegistrationCommands.h"
 #include "PartsRegistrationDialog.h"
 #include "RefFigureRegistrationDialog.h"
+#include "win/Window.h"
 #include "zidu/Dialog.h"
 
 namespace partsregistration {
@@ -153,11 +154,14 @@ TEST_F(PartsRegistrationCommands, TheEditingWindowsCaptionKeepsTheModifiedMarkAt
     methods.clear();
     window->Property(u"Caption", TextValue(c.caption));
     MakeWindows({window});
+    ASSERT_EQ(core::RunDialogById(350, nullptr, nullptr), 1);
     EXPECT_EQ(core::RunCommand(2032), shared::kCommandDone);
+    EXPECT_FALSE(IsWindowEnabled(core::FindDialogWindow(350)->GetSafeHwnd()));
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(TextOf(added->Get(u"Caption")), c.editing);
     EXPECT_EQ(methods, std::vector<int32_t>{8002});
-    // The reference-figure palette opens with the editing.
+    // The reference-figure palette opens with the editing; the effects
+    // palette is not usable meanwhile.
     EXPECT_NE(core::FindDialogWindow(209), nullptr);
   }
 }
@@ -178,7 +182,11 @@ TEST_F(PartsRegistrationCommands, EndingTheEditingAsksForAChangedFigureAndCloses
     closes.clear();
     boxes.clear();
     answer = userAnswer;
+    ASSERT_EQ(core::RunDialogById(350, nullptr, nullptr), 1);
+    const HWND effects = core::FindDialogWindow(350)->GetSafeHwnd();
     const int result = core::RunCommand(2032);
+    // The effects palette is usable again only once the editing ended.
+    EXPECT_EQ(IsWindowEnabled(effects) != FALSE, userAnswer == 5);
     EXPECT_EQ(Texts(), std::vector<std::u16string>{u"end editing?"});
     // The editing window was made current before the question.
     IScriptObject* current = windows->Get(u"Current").GetObject();
@@ -343,6 +351,33 @@ TEST_F(PartsRegistrationCommands, ScreenButtonsRunTheNumberDialogAndShowThePalet
   SendEvent(u"ScreenButtonClick", {LongValue(6), LongValue(0), LongValue(0)});
   EXPECT_EQ(core::FindDialogWindow(209), palette);
   EXPECT_EQ(core::CFactoryDialog::ObjectsAlive(209), 1);
+}
+
+// Command 2448 runs the component's method 2064 and 2528 its measuring
+// (2036), which names its mode in the status bar; a failure of either is
+// reported once and the command still answers 1.
+TEST_F(PartsRegistrationCommands, TheMethodCommandsAnswerOneAndReportFailures) {
+  MakeStatusBar({u"InputMode"});
+  const struct {
+    uint32_t command;
+    int32_t method;
+  } cases[] = {{2448, 2064}, {2528, 2036}};
+  for (const auto& c : cases) {
+    for (bool fails : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.command << " " << fails);
+      methods.clear();
+      boxes.clear();
+      Element(u"InputMode").Property(u"Caption", TextValue(u""));
+      failingMethod = fails ? c.method : 0;
+      failingCode = 0x02020BC0;
+      EXPECT_EQ(core::RunCommand(c.command), shared::kCommandDone);
+      EXPECT_EQ(methods, std::vector<int32_t>{c.method});
+      EXPECT_EQ(Texts(), fails ? std::vector<std::u16string>{u"component failed"}
+                               : std::vector<std::u16string>{});
+      const bool named = c.command == 2528 && !fails;
+      EXPECT_EQ(Caption(u"InputMode"), named ? u"ﾒｼﾞｬ" : u"");
+    }
+  }
 }
 
 }  // namespace partsregistration
