@@ -418,12 +418,13 @@ TEST_F(PartsPaletteCommands, FailuresOfTheRegistrationAreReportedOnce) {
   };
   const Case cases[] = {
       {0x02010E9E, 5, 0, {u"registration refused"}, 1},
-      {0x02010E9B, 5, 0, {u"failed"}, 1},
+      {0x02010EA2, 5, 0, {u"no such part"}, 1},
       {0, 101, 0, {}, 0},
       {0, 5, 0x02021255, {}, 0},
       {0, 5, 0x02020BC0, {u"component failed"}, 0},
   };
-  const core::MessageRecord missing[] = {{0x02010E9B, 4, u"Error", u"failed", 0xE9B, 1, u"", 0}};
+  const core::MessageRecord missing[] = {
+      {0x02010EA2, 4, u"Error", u"no such part", 0xEA2, 1, u"", 0}};
   core::InstallMessageRecords(missing);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
