@@ -92,6 +92,8 @@ int32_t GetPartsPaletteShown() {
   return LoadedOnFirstUse(*FlagRecordGlobal(kPartsPaletteShownRecord)).flag;
 }
 
+void SetPartsPaletteShown(int32_t shown) { SetFlagRecord(kPartsPaletteShownRecord, shown); }
+
 int32_t GetPersistedModeFlag() {
   return LoadedOnFirstUse(*FlagRecordGlobal(kMenuSetFlagRecord)).flag;
 }

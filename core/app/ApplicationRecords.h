@@ -91,6 +91,8 @@ int32_t GetFlagRecord5058();
 int32_t GetPersistedModeFlag();
 // Whether the parts palette is shown (record 5057), loaded on first use.
 int32_t GetPartsPaletteShown();
+// Stores whether the parts palette is shown (record 5057, saved at once).
+void SetPartsPaletteShown(int32_t shown);
 
 // Record 5059's ten texts in field order (loaded on first use), and the
 // setter that copies them in and marks the record for the unload's save.

@@ -7,11 +7,7 @@
 
 namespace core {
 
-void OnDocumentMeasure(int32_t, int32_t, const shared::CScriptString&) {}
 void OnChangeMeasureValue(int32_t, const shared::CScriptString&) {}
-void OnScreenButtonClick(int32_t) {}
-void OnDecideCenter(int16_t, int32_t, int32_t, int32_t, int32_t) {}
-void OnRedisplayReferencePalette(IScriptObject*) {}
 void OnChangeReferEditFigureNumber(int32_t) {}
 void SetFunctionKeyLayout(int32_t) {}
 void OnImageEditing(int32_t flag) {

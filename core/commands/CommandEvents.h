@@ -2,9 +2,11 @@
 // mode switches, as the frame's event dispatcher and edit-mode handling
 // call them.
 //
-// Not built yet: waits for the command layer's own parts behind these
-// (measure input, screen buttons, centre and reference
-// decisions, the reference-figure palette, the function-key layout box,
+// The measure values, screen buttons, centre decisions and the
+// reference-figure palette's event are PartsRegistrationCommands.cpp's.
+//
+// Not built yet: waits for the command layer's own parts behind the others
+// (the function-key layout box,
 // the repeat of the remembered command, the special modes 1001 and 1003,
 // the toolboxes and palettes of a mode). Until then each does nothing.
 #pragma once
@@ -22,18 +24,27 @@ namespace core {
 // printed; 2 for an empty rectangle, a value out of range or an error of
 // the component (reported).
 int32_t OnStartPartPrint(double x1, double y1, double x2, double y2, double x3, double y3);
-void OnDocumentMeasure(int32_t kind, int32_t value, const shared::CScriptString& text);
+// The component's "Measure" event: the value text of a length (kind 1) or
+// an area (kind 2) with the document's unit ("12.5 (mm)2"), into the open
+// measure palette's measured row (target 1) or running total (target 2).
+void OnDocumentMeasure(int32_t kind, int32_t target, const shared::CScriptString& text);
 void OnChangeMeasureValue(int32_t mode, const shared::CScriptString& text);
-// Buttons 4 to 7 of the screen.
+// Buttons 4 to 7 of the screen: reference-figure editing started or ended,
+// the figure number dialog 260, the reference-figure palette shown, the
+// figure registration (after the component's method 8004).
 void OnScreenButtonClick(int32_t button);
-// mode 1 parts, 2 reference.
-void OnDecideCenter(int16_t kind, int32_t x, int32_t y, int32_t flag, int32_t mode);
+// The picked centre: kind 1 reopens the parts registration with the mouse
+// and transformation centres, any other kind the reference figure's (or,
+// after its mouse button, the figure registration's) dialog; the result
+// ends a waiting standard-function call.
+void OnDecideCenter(int16_t mouseX, int32_t mouseY, int32_t affineX, int32_t affineY, int32_t kind);
 // The component asks for the value text of a dimension line being drawn
 // with manual value entry: dialog 268, or in the guidepost mode (266) the
 // guidepost dialog in its input form; OK puts the text into
 // "AutoValueChar" of "MLineSetup", Cancel the empty text.
 void OnMeasureLineRequestValue();
 void OnImageEditing(int32_t flag);
+// The open reference-figure palette shown again for the document.
 void OnRedisplayReferencePalette(IScriptObject* document);
 void OnChangeReferEditFigureNumber(int32_t number);
 // 1 normal pages, 2 background pages.

@@ -26,6 +26,8 @@
 #include "OleObjectCommands.h"
 #include "OptionCommands.h"
 #include "PageCommands.h"
+#include "PartsPaletteCommands.h"
+#include "PartsRegistrationCommands.h"
 #include "PlaneCommands.h"
 #include "PrintCommands.h"
 #include "RegisteredViewCommands.h"
@@ -238,22 +240,22 @@ constexpr TableRun kCommandRuns[] = {
     {3542, 3542, &PageStepCommand},
     {3610, 3611, &PageStepCommand},
     // Parts palettes and the clip window.
-    {1812, 1812, &CommandNotBuilt},
-    {2029, 2029, &CommandNotBuilt},
-    {2228, 2228, &CommandNotBuilt},
-    {2728, 2728, &CommandNotBuilt},
-    {2748, 2748, &CommandNotBuilt},
-    {3009, 3009, &CommandNotBuilt},
-    {3349, 3349, &CommandNotBuilt},
-    {3428, 3428, &CommandNotBuilt},
-    {3430, 3430, &CommandNotBuilt},
-    {3555, 3555, &CommandNotBuilt},
-    {3688, 3688, &CommandNotBuilt},
+    {1812, 1812, &TogglePaletteCommand},
+    {2029, 2029, &ListEditCommand},
+    {2228, 2228, &ListEditCommand},
+    {2728, 2728, &PartsMoveCopyCommand},
+    {2748, 2748, &TogglePaletteCommand},
+    {3009, 3009, &PartsNameSearchCommand},
+    {3349, 3349, &ClipWindowCommand},
+    {3428, 3428, &ClipWindowCommand},
+    {3430, 3430, &ClipWindowCommand},
+    {3555, 3555, &ClipWindowCommand},
+    {3688, 3688, &ClipWindowCommand},
     // Registration of parts and reference figures, reference-figure editing and measuring.
-    {2028, 2028, &CommandNotBuilt},
-    {2031, 2032, &CommandNotBuilt},
-    {2448, 2448, &CommandNotBuilt},
-    {2528, 2528, &CommandNotBuilt},
+    {2028, 2028, &RegisterPartsCommand},
+    {2031, 2032, &RefFigureCommand},
+    {2448, 2448, &RefFigureMethodCommand},
+    {2528, 2528, &MeasureCommand},
     // Layout view commands.
     {157, 157, &LayoutCommand},
     {1977, 1977, &LayoutCommand},

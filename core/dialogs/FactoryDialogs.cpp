@@ -5,6 +5,7 @@
 
 #include "../app/DialogManager.h"
 #include "ImageEditingWindow.h"
+#include "win/Window.h"
 
 namespace core {
 
@@ -66,6 +67,17 @@ BOOL CPartsWindow::OnInitDialog() {
   return TRUE;
 }
 
+void CMeasurePalette::SetLabelText(int label, const std::u16string& text) {
+  labels_[label] = text;
+  if (!GetSafeHwnd()) return;
+  if (HWND item = GetDlgItem(GetSafeHwnd(), label)) SetWindowTextW(item, text.c_str());
+}
+
+std::u16string CMeasurePalette::LabelText(int label) const {
+  auto it = labels_.find(label);
+  return it == labels_.end() ? std::u16string() : it->second;
+}
+
 bool IsFactoryDialogId(uint32_t id) {
   return std::find(std::begin(kFactoryDialogIds), std::end(kFactoryDialogIds), id) !=
          std::end(kFactoryDialogIds);
@@ -76,6 +88,7 @@ std::unique_ptr<CBxDialog> MakeFactoryDialog(uint32_t id) {
   if (id == kScrollPaletteId) return std::make_unique<CScrollPalette>();
   if (id == kFillPaletteId) return std::make_unique<CFillPalette>();
   if (id == kImageEditingWindowId) return std::make_unique<CImageEditingWindow>();
+  if (id == kMeasurePaletteId) return std::make_unique<CMeasurePalette>();
   if (std::find(std::begin(kPartsWindowIds), std::end(kPartsWindowIds), id) !=
       std::end(kPartsWindowIds)) {
     return std::make_unique<CPartsWindow>(id);

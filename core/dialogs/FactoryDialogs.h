@@ -7,13 +7,15 @@
 // and the fill palette (227) keep the refresh and redraw requests they were
 // given (the fill palette also the gradations and patterns handed to it);
 // the parts windows (172, 209, 369) hold their parts control and the map-making switch,
-// which changes nothing else in them yet. Every dialog
+// which changes nothing else in them yet; the measure palette (226) keeps
+// the texts of its two labels. Every dialog
 // object counts the live objects of its id, so the owner of a dialog slot can
 // be seen to free the old object before it makes a new one.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -158,6 +160,26 @@ class CPartsWindow : public CFactoryDialog {
   // Map making switched on or off (the map-making toolbar shown or hidden).
   void SetMapMaking(BOOL on) { mapMaking_ = on; }
   BOOL IsMapMaking() const { return mapMaking_; }
+  // The clip window emptied, or saved into another parts file (path and
+  // the title given to the file). Not built yet: waits for the clip
+  // window's page, so each request is only kept.
+  void ClearClipWindow() { ++clears_; }
+  int ClipWindowClears() const { return clears_; }
+  void SaveClipWindowAs(const std::u16string& path, const std::u16string& title) {
+    savedAs_.push_back({path, title});
+  }
+  const std::vector<std::pair<std::u16string, std::u16string>>& ClipWindowSaves() const {
+    return savedAs_;
+  }
+  // The reference-figure palette reloaded from the document, or shown again
+  // for the document the component names. Not built yet: waits for the
+  // palette's page, so each request is only counted.
+  void ReloadRefFigurePalette() { ++reloads_; }
+  int RefFigureReloads() const { return reloads_; }
+  void RedisplayRefFigurePalette(IScriptObject* document) {
+    if (document) ++redisplays_;
+  }
+  int RefFigureRedisplays() const { return redisplays_; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -166,6 +188,31 @@ class CPartsWindow : public CFactoryDialog {
   static constexpr UINT kPartsControlId = 1000;
   CBWparts control_;
   BOOL mapMaking_ = FALSE;
+  int clears_ = 0;
+  std::vector<std::pair<std::u16string, std::u16string>> savedAs_;
+  int reloads_ = 0;
+  int redisplays_ = 0;
+};
+
+inline constexpr uint32_t kMeasurePaletteId = 226;
+
+// The measure palette "ﾒｼﾞｬ": its labels show the last measured length
+// (1006, "測定長さ：") and the running total (1005, "累計長さ：").
+// Not built yet: waits for the palette's template; until its labels exist
+// the texts are only kept.
+class CMeasurePalette : public CFactoryDialog {
+ public:
+  static constexpr int kMeasuredLabel = 1006;
+  static constexpr int kTotalLabel = 1005;
+
+  CMeasurePalette() : CFactoryDialog(kMeasurePaletteId) {}
+  // Sets the label's text (kept as given).
+  void SetLabelText(int label, const std::u16string& text);
+  // The last text set on the label; empty when none was.
+  std::u16string LabelText(int label) const;
+
+ private:
+  std::map<int, std::u16string> labels_;
 };
 
 // True for the 15 ids above.

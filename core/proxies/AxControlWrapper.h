@@ -347,6 +347,7 @@ class CBWparts : public CAxControlWrapper {
   }
   using CAxControlWrapper::GetEnabled;
   using CAxControlWrapper::GetLong11;
+  using CAxControlWrapper::GetShort10;
   using CAxControlWrapper::GetShort12;
   using CAxControlWrapper::GetShort3;
   using CAxControlWrapper::GetShort4;
@@ -358,6 +359,7 @@ class CBWparts : public CAxControlWrapper {
   using CAxControlWrapper::SetBool68;
   using CAxControlWrapper::SetEnabled;
   using CAxControlWrapper::SetLong66;
+  using CAxControlWrapper::SetShort10;
   using CAxControlWrapper::SetShort12;
   using CAxControlWrapper::SetShort14;
   using CAxControlWrapper::SetShort61;

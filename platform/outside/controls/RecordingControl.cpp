@@ -1,6 +1,7 @@
 #include "outside/RecordingControl.h"
 
 #include <string>
+#include <utility>
 
 #include "com/ComApi.h"
 
@@ -117,9 +118,21 @@ HRESULT RecordingControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS
     if (it != properties_.end() && result) VariantCopy(result, &it->second);
     return S_OK;
   }
+  if (auto responder = responders_.find(id); responder != responders_.end()) {
+    std::vector<VARIANT*> args;
+    if (params) {
+      for (UINT i = params->cArgs; i > 0; --i) args.push_back(&params->rgvarg[i - 1]);
+    }
+    responder->second(args, result);
+    return S_OK;
+  }
   auto answer = answers_.find(id);
   if (answer != answers_.end() && result) VariantCopy(result, &answer->second);
   return S_OK;
+}
+
+void RecordingControl::Respond(DISPID id, Responder responder) {
+  responders_[id] = std::move(responder);
 }
 
 void RecordingControl::SetAnswer(DISPID id, const VARIANT& answer) {

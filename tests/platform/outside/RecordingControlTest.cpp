@@ -35,3 +35,42 @@ TEST(RecordingControl, NamedMembersAnswerTheirIdsAndOthersAreUnknown) {
 }
 
 }  // namespace
+
+namespace {
+
+// A responder answers a method in place of the fixed answer and writes the
+// caller's cell passed by reference; the call is still recorded.
+TEST(RecordingControl, ARespondingMethodWritesTheCallersCellAndAnswers) {
+  auto* control = new outside::RecordingControl;
+  VARIANT fixed;
+  VariantInit(&fixed);
+  fixed.vt = VT_I4;
+  fixed.lVal = 1;
+  control->SetAnswer(35, fixed);
+  control->Respond(35, [](std::vector<VARIANT*>& args, VARIANT* result) {
+    ASSERT_EQ(args.size(), 2u);
+    ASSERT_EQ(args[0]->vt, VT_I4 | VT_BYREF);
+    *args[0]->plVal = 0x02010EB9;
+    result->vt = VT_I4;
+    result->lVal = args[1]->iVal * 10;
+  });
+  LONG cell = 0;
+  VARIANT args[2];
+  args[1].vt = VT_I4 | VT_BYREF;  // rgvarg holds the arguments last first
+  args[1].plVal = &cell;
+  args[0].vt = VT_I2;
+  args[0].iVal = 4;
+  DISPPARAMS params{args, nullptr, 2, 0};
+  VARIANT result;
+  VariantInit(&result);
+  EXPECT_EQ(control->Invoke(35, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr),
+            S_OK);
+  EXPECT_EQ(cell, 0x02010EB9);
+  EXPECT_EQ(result.vt, VT_I4);
+  EXPECT_EQ(result.lVal, 40);
+  ASSERT_EQ(control->Calls().size(), 1u);
+  EXPECT_EQ(control->Calls()[0].args.size(), 2u);
+  control->Release();
+}
+
+}  // namespace

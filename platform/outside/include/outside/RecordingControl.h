@@ -8,7 +8,9 @@
 //   standard automation object); a property get with the same id
 //   and index arguments answers it, or the empty value when none was put.
 // - A method answers what the test set for its dispatch id (SetAnswer),
-//   else the empty value.
+//   else the empty value; a responder set for the id (Respond) runs
+//   instead, after the call is recorded, and may write the arguments passed
+//   by reference (the error cell of a parts control) and the result.
 // - A dispatch id set to fail (Fail) answers DISP_E_EXCEPTION with the
 //   given code and description.
 // - Names given with Name are answered by GetIDsOfNames (without regard
@@ -23,6 +25,7 @@
 // so that a test can look at it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,6 +48,9 @@ struct RecordedControlCall {
 
 class RecordingControl final : public com::SimpleUnknown<IDispatch, IID_IDispatch> {
  public:
+  // The arguments in the caller's order (rgvarg reversed) and the result.
+  using Responder = std::function<void(std::vector<VARIANT*>& args, VARIANT* result)>;
+
   RecordingControl() = default;
 
   HRESULT GetTypeInfoCount(UINT* count) override;
@@ -55,6 +61,8 @@ class RecordingControl final : public com::SimpleUnknown<IDispatch, IID_IDispatc
 
   // The answer of method id (copied).
   void SetAnswer(DISPID id, const VARIANT& answer);
+  // Method id runs responder (it replaces the answer of SetAnswer).
+  void Respond(DISPID id, Responder responder);
   // The property id as if put with no index arguments.
   void SetProperty(DISPID id, const VARIANT& value);
   void Fail(DISPID id, SCODE code, const char16_t* description);
@@ -73,6 +81,7 @@ class RecordingControl final : public com::SimpleUnknown<IDispatch, IID_IDispatc
   std::vector<RecordedControlCall> calls_;
   std::map<std::u16string, VARIANT> properties_;  // each owned
   std::map<DISPID, VARIANT> answers_;             // each owned
+  std::map<DISPID, Responder> responders_;
   std::map<DISPID, std::pair<SCODE, std::u16string>> failures_;
   std::map<std::u16string, DISPID> names_;  // upper-case ASCII
 };
