@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <filesystem>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "../app/CoreErrors.h"
@@ -13,6 +15,8 @@
 #include "../app/StatusElements.h"
 #include "../app/SystemHelpers.h"
 #include "../dialogs/FactoryDialogs.h"
+#include "../proxies/WellKnownProxies.h"
+#include "DocumentCommands.h"
 #include "win/Font.h"
 #include "win/Gdi.h"
 #include "win/ListControls.h"
@@ -54,6 +58,14 @@ constexpr char16_t kLabelFontFace[] = u"ＭＳ Ｐゴシック";
 constexpr size_t kCutMargin = 3;
 constexpr char kEllipsis[] = "...";
 constexpr size_t kLabelTextLimit = 260;
+constexpr int32_t kPartsMode = 1;
+constexpr int32_t kRenameRefFigureMethod = 2063;
+constexpr uint32_t kRefFigureNameRefused = 0x02020D7F;
+
+std::u16string PartNumberText(int32_t number) {
+  const std::string digits = std::to_string(number);
+  return std::u16string(digits.begin(), digits.end());
+}
 
 std::string FoldedBytes(std::u16string_view path) {
   std::string bytes = win::WideToAnsi(path).value_or(std::string());
@@ -310,6 +322,56 @@ void AbbreviateLabelText(HWND window, const RECT& rect, std::string& text) {
     text = text.substr(0, cut) + kEllipsis;
   }
   text = EscapeAmpersands(text);
+}
+
+int32_t ShowPartNumber(int32_t mode, CBWparts& control, HWND nameLabel, CBWparts* mirror,
+                       HWND numberEdit, bool read, int32_t number) {
+  LONG error = 0;
+  if (read) {
+    number = control.GetLong56(&error);
+  } else {
+    control.SetLong56(&error, number);
+  }
+  if (error != 0) {
+    ReportPartsError(static_cast<uint32_t>(error), false);
+    return -1;
+  }
+  if (numberEdit) SetWindowTextW(numberEdit, PartNumberText(number).c_str());
+  if (nameLabel) {
+    std::u16string name;
+    if (mode == kPartsMode) {
+      name = control.GetPartName71(&error, number).str();
+    } else {
+      const CEditSetupProxy setup;
+      name = std::u16string(setup.GetRefOriginName(static_cast<int16_t>(number)).View());
+    }
+    SetLabelTextEscaped(nameLabel, win::WideToAnsi(name).value_or(std::string()));
+  }
+  if (mirror) mirror->SetLong56(&error, number);
+  return number;
+}
+
+int32_t RenamePartOrRefFigure(int32_t mode, int32_t number, const char16_t* name, CBWparts& control,
+                              bool redraw) {
+  if (mode == kPartsMode) {
+    LONG error = 0;
+    control.Method32(&error, static_cast<short>(number), name);
+    if (error != 0)
+      return static_cast<int32_t>(ReportPartsError(static_cast<uint32_t>(error), false));
+    if (redraw) control.Method29(0);
+    return 0;
+  }
+  try {
+    const CEditSetupProxy setup;
+    setup.SetRefFigNo(static_cast<int16_t>(number));
+    setup.SetRefFigName(name);
+    ExecuteCommandNumber(kRenameRefFigureMethod);
+  } catch (...) {
+    const int32_t code = ErrorCodeFromException(std::current_exception());
+    ReportError(static_cast<uint32_t>(code), 0, nullptr);
+    return static_cast<uint32_t>(code) == kRefFigureNameRefused ? -2 : -1;
+  }
+  return 0;
 }
 
 void SetLabelTextEscaped(HWND control, const std::string& text) {

@@ -89,6 +89,22 @@ std::u16string GetFileNameText(const std::u16string& path);
 // boundary at or after three bytes before the bytes that fit, and "..."
 // appended; then every "&" is doubled so that the label shows it.
 void AbbreviateLabelText(HWND window, const RECT& rect, std::string& text);
+// Shows a part (mode 1) or reference figure (other modes) by number: with
+// read, number is the control's current part (property 56), else the
+// current part becomes number. The number goes into numberEdit, the
+// part's name (mode 1, the control's) or the reference figure's origin
+// name (the edit setup's) into nameLabel, and mirror shows the same part.
+// The number; -1 on a control error (reported). Each window or control
+// may be null.
+int32_t ShowPartNumber(int32_t mode, CBWparts& control, HWND nameLabel, CBWparts* mirror,
+                       HWND numberEdit, bool read, int32_t number);
+// Renames part number (mode 1, through the control, redrawn when asked)
+// or reference figure number (other modes, the edit setup's "RefFigNo"
+// and "RefFigName" and component method 2063). 0 done; a part's control
+// error code (reported); for a reference figure the component's error is
+// reported and -2 answered for 0x02020D7F, else -1.
+int32_t RenamePartOrRefFigure(int32_t mode, int32_t number, const char16_t* name, CBWparts& control,
+                              bool redraw);
 // Sets text (at most 260 bytes) with every "&" doubled as the window text
 // of control.
 void SetLabelTextEscaped(HWND control, const std::string& text);

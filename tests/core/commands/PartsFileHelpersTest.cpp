@@ -272,6 +272,81 @@ TEST_F(ConvertOldPartsFileTest, ReadsTheFilesInformation) {
   EXPECT_EQ(info.title, u"");
 }
 
+TEST_F(ConvertOldPartsFileTest, APartIsShownByNumberAndRenamedInItsFile) {
+  outside::PartsFile file;
+  file.parts.resize(2);
+  file.parts[1].name = "Box&Co";
+  const std::vector<uint8_t> bytes = outside::WritePartsFile(file).value();
+  std::ofstream(folder + "/two.ptm", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  control.SetText1(win::WindowsPathFromLinux(folder + "/two.ptm").c_str());
+  CBWparts mirror;
+  ASSERT_TRUE(mirror.Create(nullptr, u"", WS_VISIBLE, CRect(), &holder, 2));
+  mirror.SetText1(win::WindowsPathFromLinux(folder + "/two.ptm").c_str());
+  const HWND label = CreateWindowExW(0, WC_COMBOBOXW, u"", WS_POPUP, 0, 0, 9, 9, nullptr, nullptr,
+                                     nullptr, nullptr);
+  const HWND edit = CreateWindowExW(0, WC_COMBOBOXW, u"", WS_POPUP, 0, 0, 9, 9, nullptr, nullptr,
+                                    nullptr, nullptr);
+  const auto textOf = [](HWND window) {
+    std::u16string text(40, u'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), 40)));
+    return text;
+  };
+  EXPECT_EQ(core::ShowPartNumber(1, control, label, &mirror, edit, false, 2), 2);
+  EXPECT_EQ(textOf(edit), u"2");
+  EXPECT_EQ(textOf(label), u"Box&&Co");
+  LONG error = 0;
+  EXPECT_EQ(mirror.GetLong56(&error), 2);
+  EXPECT_EQ(core::ShowPartNumber(1, control, nullptr, nullptr, nullptr, true, 0), 2);
+
+  EXPECT_EQ(core::RenamePartOrRefFigure(1, 2, u"Crate", control, true), 0);
+  control.SetText1(win::WindowsPathFromLinux(folder + "/two.ptm").c_str());  // read again
+  core::ShowPartNumber(1, control, label, nullptr, nullptr, false, 2);
+  EXPECT_EQ(textOf(label), u"Crate");
+  EXPECT_TRUE(boxes.empty());
+
+  // A part the file does not have: the control's error, reported.
+  EXPECT_EQ(core::ShowPartNumber(1, control, label, nullptr, edit, false, 3), -1);
+  EXPECT_EQ(core::RenamePartOrRefFigure(1, 3, u"X", control, false),
+            static_cast<int32_t>(outside::kNoSuchPart));
+  EXPECT_EQ(boxes.size(), 2u);
+  DestroyWindow(label);
+  DestroyWindow(edit);
+  mirror.DestroyWindow();
+}
+
+// A reference figure is renamed through the edit setup and component
+// method 2063; the component's refusal 0x02020D7F answers -2, another
+// error -1.
+TEST_F(PartsFileHelpersTest, AReferenceFigureIsRenamedThroughTheComponent) {
+  coretest::FakeScriptObject& document = OpenDocument();
+  coretest::FakeScriptObject& setup = Object();
+  setup.Property(u"RefFigNo", coretest::LongValue(0));
+  setup.Property(u"RefFigName", coretest::TextValue(u""));
+  document.ObjectProperty(u"EditSetup", &setup);
+  uint32_t raised = 0;
+  std::vector<int32_t> methods;
+  document.On(u"EC", [&](const std::vector<const SprValue*>& args, SprValue* result) {
+    methods.push_back(SprToInteger(args.at(0)));
+    if (raised != 0) {
+      SprSetMessageErrorInfo(u"", u"", 0, 0, static_cast<HRESULT>(raised), u"", 0, 0);
+      SprThrowPendingError();
+    }
+    frametest::AnswerLong(result, 1);
+  });
+  CBWparts unused;
+  EXPECT_EQ(core::RenamePartOrRefFigure(2, 4, u"Gate", unused, false), 0);
+  EXPECT_EQ(setup.Get(u"RefFigNo").ToLong(), 4);
+  EXPECT_EQ(coretest::TextOf(setup.Get(u"RefFigName")), u"Gate");
+  EXPECT_EQ(methods, (std::vector<int32_t>{2063}));
+  raised = 0x02020D7F;
+  EXPECT_EQ(core::RenamePartOrRefFigure(2, 4, u"Gate", unused, false), -2);
+  raised = 0x02020BC2;
+  EXPECT_EQ(core::RenamePartOrRefFigure(2, 4, u"Gate", unused, false), -1);
+  EXPECT_EQ(boxes.size(), 2u);
+}
+
 // Label texts as code page 932 bytes.
 std::string Bytes(const char16_t* text) { return win::WideToAnsi(text).value(); }
 
