@@ -161,6 +161,31 @@ TEST_F(PartsMacrosTest, APastedPartBringsItsMacrosAndRunsItsPasteMacroUnderTheGr
   EXPECT_EQ(partsClass_->Made()[0]->ShortProperty(14), 2);
 }
 
+// The component's paste event, passed on as the host passes events, with
+// the macro engine's stand-ins behind the execution library: the figure
+// macro is stored and read back by name, the statement reaches the
+// engine's log, and nothing stays pending.
+TEST_F(PartsMacrosTest, ThePasteEventRunsThePartThroughTheEngineStandIn) {
+  UseClassRegistry();
+  ASSERT_TRUE(core::SetPendingPartsMacroSource(WritePartsFile().c_str(), 1));
+  recorder.Clear();
+  Dispatch(document, u"xbwMacroByPasteParts", 2,
+           &EventArguments({TextValue(u"ignored"), TextValue(u"ignored")}));
+  shared::OwnedScriptValue macro;
+  ASSERT_EQ(core::TryCallWith(macros, u"Item", {ScriptArg::InitWideString(u"M1")}, &macro),
+            core::kCallDone);
+  IScriptObject* m1 = macro.GetObject();
+  ASSERT_NE(m1, nullptr);
+  shared::CScriptString script;
+  core::TryReadText(m1, u"Script", script);
+  m1->Release();
+  EXPECT_EQ(script.View(), u"Beep");
+  EXPECT_NE(recorder.Log().find(u"MACLIB_RunStatement(\"Paste statement\", 1)"),
+            std::u16string::npos)
+      << std::string(recorder.Log().begin(), recorder.Log().end());
+  EXPECT_FALSE(core::HasPendingPartsMacroSource());
+}
+
 TEST_F(PartsMacrosTest, ASameNamedMacroIsKeptOrReplacedByItsTextAndTheAnswer) {
   struct Case {
     const char16_t* storedScript;
