@@ -149,7 +149,7 @@ TEST_F(PartsControlTest, AnswersThePasteMacroAndItsFlags) {
               u"Run \"M1\"");
     EXPECT_EQ(error_, 0);
   }
-  // Part 2 has no figure macro.
+  // The second part has no figure macro.
   EXPECT_EQ(LongAnswer(40, DISPATCH_METHOD, {Short(1), Short(2)}), 0);
   EXPECT_EQ(LongAnswer(40, DISPATCH_METHOD, {Short(1), Short(1)}), -1);
 }
