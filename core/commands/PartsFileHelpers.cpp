@@ -292,7 +292,12 @@ int ReadPartsFileInfo(CBWparts& control, PartsFileInfo& info) {
   info.path = path;
   LONG error = 0;
   info.title = control.GetText53(&error).str();
-  if (error != 0) return 0;
+  if (error != 0) {
+    // A file that exists but cannot be read (cut short, say) is told to
+    // the user, not taken silently as no parts file.
+    ReportPartsError(static_cast<uint32_t>(error), false);
+    return 0;
+  }
   if (control.Method49(path.c_str()) == kFileCheckFailed) return 0;
   const LONG index = control.GetLong59(&error, path.c_str());
   if (error != 0 || index < 0 || static_cast<size_t>(index) >= std::size(kFormatKinds)) return 0;

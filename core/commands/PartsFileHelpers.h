@@ -79,7 +79,9 @@ struct PartsFileInfo {
   uint32_t kind = 0;
 };
 // 1 with info filled; 0 when the file does not exist (0x02010E9B
-// reported), the control fails or knows no format index of 0 to 5.
+// reported), the control cannot read it (its error reported through
+// ReportPartsError), or the control fails or knows no format index of 0
+// to 5.
 int ReadPartsFileInfo(CBWparts& control, PartsFileInfo& info);
 
 // The file-name part of path; empty when path has none.

@@ -270,6 +270,7 @@ TEST_F(ConvertOldPartsFileTest, ReadsTheFilesInformation) {
   control.SetText1(win::WindowsPathFromLinux(folder + "/info.ptm").c_str());  // read again
   EXPECT_EQ(core::ReadPartsFileInfo(control, info), 0);
   EXPECT_EQ(info.title, u"");
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"E9C"}));
 }
 
 TEST_F(ConvertOldPartsFileTest, APartIsShownByNumberAndRenamedInItsFile) {
