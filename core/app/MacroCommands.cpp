@@ -183,23 +183,6 @@ ConvertMacroTextFn MacroTextConverter() {
       GetProcAddress(library, MAKEINTRESOURCEA(kMacroConverterExport)));
 }
 
-std::u16string ConvertMacroText(const std::u16string& text) {
-  const ConvertMacroTextFn convert = MacroTextConverter();
-  if (!convert) return {};
-  const std::optional<std::string> ansi = win::WideToAnsi(text);
-  if (!ansi) return {};
-  HGLOBAL converted = convert(ansi->c_str());
-  if (!converted) return {};
-  // The outside block is read only within its size, ended or not.
-  const auto* bytes = static_cast<const char*>(GlobalLock(converted));
-  const std::string_view answer =
-      bytes ? std::string_view(bytes, strnlen(bytes, GlobalSize(converted))) : std::string_view();
-  std::u16string result = win::AnsiToWide(answer).value_or(u"");
-  GlobalUnlock(converted);
-  GlobalFree(converted);
-  return result;
-}
-
 int32_t ControlAnswer(IScriptObject* control, LONG id, const shared::ScriptArg* argument) {
   shared::OwnedScriptValue answer;
   const shared::ScriptArg* args[] = {argument};
@@ -208,6 +191,45 @@ int32_t ControlAnswer(IScriptObject* control, LONG id, const shared::ScriptArg* 
 }
 
 }  // namespace
+
+std::optional<std::u16string> ConvertOldMacroText(std::u16string_view text) {
+  const ConvertMacroTextFn convert = MacroTextConverter();
+  if (!convert) return std::nullopt;
+  const std::optional<std::string> ansi = win::WideToAnsi(text);
+  if (!ansi) return std::nullopt;
+  HGLOBAL converted = convert(ansi->c_str());
+  if (!converted) return std::nullopt;
+  // The outside block is read only within its size, ended or not.
+  const auto* bytes = static_cast<const char*>(GlobalLock(converted));
+  const std::string_view answer =
+      bytes ? std::string_view(bytes, strnlen(bytes, GlobalSize(converted))) : std::string_view();
+  std::optional<std::u16string> result = win::AnsiToWide(answer);
+  GlobalUnlock(converted);
+  GlobalFree(converted);
+  return result;
+}
+
+bool StoreDocumentMacroText(const char16_t* name, std::u16string_view compared,
+                            std::u16string_view text, int32_t kind, SameScriptMacro same) {
+  CScriptObjectProxy macros(GetObjectByPath(u"Document.DocumentMacros"));
+  CScriptObjectProxy stored(
+      TryCallForObject(macros.Object(), u"Item", shared::ScriptArg::InitWideString(name)));
+  if (!stored.IsNull()) {
+    shared::CScriptString script;
+    TryReadText(stored.Object(), u"Script", script);
+    if (SameNameIgnoringCase(script.View(), compared)) {
+      if (same == SameScriptMacro::Keep) return false;
+    } else if (ReportError(kind == 1 ? kReplaceSystemMacroQuestion : kReplaceDocumentMacroQuestion,
+                           0, nullptr) != kAnswerYes) {
+      return false;
+    }
+    TryCallWith(stored.Object(), u"Delete", {});
+  }
+  CScriptObjectProxy added(
+      TryCallForObject(macros.Object(), u"Add", shared::ScriptArg::InitWideString(name)));
+  TryPutText(added.Object(), u"Script", std::u16string(text).c_str());
+  return true;
+}
 
 int RunMacroCommand(uint32_t command) {
   for (const shared::CommandTableEntry& entry : kMacroCommands) {
@@ -299,25 +321,10 @@ void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* n
   GetPropertyById(control, kEntryTextId, &shown, 1, atArgs);
   shared::CScriptString text;
   shown.ToScriptString(text);
-  CScriptObjectProxy macros(GetObjectByPath(u"Document.DocumentMacros"));
-  CScriptObjectProxy stored(
-      TryCallForObject(macros.Object(), u"Item", shared::ScriptArg::InitWideString(name)));
-  if (!stored.IsNull()) {
-    shared::CScriptString script;
-    TryReadText(stored.Object(), u"Script", script);
-    if (!SameNameIgnoringCase(script.View(), text.View()) &&
-        ReportError(kind == 1 ? kReplaceSystemMacroQuestion : kReplaceDocumentMacroQuestion, 0,
-                    nullptr) != kAnswerYes) {
-      return;
-    }
-    TryCallWith(stored.Object(), u"Delete", {});
-  }
   const std::u16string kept = ControlAnswer(control, kStoreAsIsId, nullptr) != 0
                                   ? std::u16string(text.View())
-                                  : ConvertMacroText(std::u16string(text.View()));
-  CScriptObjectProxy added(
-      TryCallForObject(macros.Object(), u"Add", shared::ScriptArg::InitWideString(name)));
-  TryPutText(added.Object(), u"Script", kept.c_str());
+                                  : ConvertOldMacroText(text.View()).value_or(u"");
+  StoreDocumentMacroText(name, text.View(), kept, kind, SameScriptMacro::Replace);
 }
 
 BOOL IsMapToolbarVisible() { return IsToolBarVisible(kMapToolbar) ? TRUE : FALSE; }

@@ -9,7 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "bwpre/ScriptObject.h"
 #include "shared/CommandTableEntry.h"
@@ -32,6 +35,23 @@ int RunMacroCommand(uint32_t command);
 // allocates with GlobalAlloc out); without the converter the empty text
 // is stored.
 void StoreDocumentMacro(IScriptObject* control, int32_t entry, const char16_t* name, int32_t kind);
+
+// What a store does with a document macro of the same name whose "Script"
+// equals the new text without regard to case: replace it, or keep it
+// (nothing stored, nothing asked).
+enum class SameScriptMacro { Replace, Keep };
+// Stores text under name in the document's "DocumentMacros" (a new macro
+// by "Add", its "Script" put). A stored macro of that name whose script
+// differs from compared (case ignored) is deleted first on the answer 5 to
+// 0x0203114F (kind 1) or 0x02031150 (kind 2), and any other answer stores
+// nothing. True when the text was stored.
+bool StoreDocumentMacroText(const char16_t* name, std::u16string_view compared,
+                            std::u16string_view text, int32_t kind, SameScriptMacro same);
+// The text converted from the old macro dialect by the converter library
+// (export 10 of "D11SMFC.DLL": 8-bit text in, a text it allocates with
+// GlobalAlloc out); nullopt when the library cannot be found or the text
+// does not convert.
+std::optional<std::u16string> ConvertOldMacroText(std::u16string_view text);
 
 // Whether the map-making toolbar ("地図作成") is visible.
 BOOL IsMapToolbarVisible();

@@ -3,6 +3,7 @@
 #include "../app/DialogManager.h"
 #include "../dialogs/ImageEditingWindow.h"
 #include "../maclib/UserCommands.h"
+#include "PartsMacros.h"
 #include "StartupCommands.h"
 
 namespace core {
@@ -48,6 +49,8 @@ void LeaveMode1001(int32_t, int32_t) {}
 void SetMode1003(int32_t) {}
 void SwitchToolboxesForMode(int32_t, int32_t) {}
 void SwitchPalettesForMode(int32_t, int32_t) {}
-void RunPasteParts(const shared::CScriptString&, const shared::CScriptString&) {}
+// The texts the event carries are not used: the pending part says what
+// was pasted.
+void RunPasteParts(const shared::CScriptString&, const shared::CScriptString&) { OnPasteParts(); }
 
 }  // namespace core

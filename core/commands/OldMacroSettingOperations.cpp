@@ -10,6 +10,7 @@
 #include "../app/MacroEngineHost.h"
 #include "../commondialogs/SharedAttributeSettings.h"
 #include "../dialogs/TraceDialog.h"
+#include "CommandParamRecords.h"
 #include "PaletteRoutines.h"
 #include "bwpre/Errors.h"
 #include "shared/ByNameCalls.h"
@@ -20,9 +21,8 @@ namespace {
 
 using shared::ScriptArg;
 
-constexpr int32_t kCommandLayerCodes[] = {1,  2,  16, 17, 18, 24, 25, 26, 27, 28, 34,
-                                          60, 65, 47, 50, 51, 53, 58, 59, 66, 67, 69,
-                                          70, 71, 72, 73, 74, 75, 76, 78, 79, 80};
+constexpr int32_t kCommandLayerCodes[] = {47, 50, 51, 53, 58, 59, 66, 67, 69, 70,
+                                          71, 72, 73, 74, 75, 76, 78, 79, 80};
 constexpr int32_t kGetAutoBackup = 50;
 constexpr int32_t kSetAutoBackup = 51;
 constexpr int32_t kGetTraceValue = 58;
@@ -123,8 +123,9 @@ void SetTransformRecord(const TransformRecord& r, const shared::ScriptValue& val
 }  // namespace
 
 bool IsCommandLayerOldMacroCode(int32_t code) {
-  return std::find(std::begin(kCommandLayerCodes), std::end(kCommandLayerCodes), code) !=
-         std::end(kCommandLayerCodes);
+  return IsPartsOldMacroCode(code) ||
+         std::find(std::begin(kCommandLayerCodes), std::end(kCommandLayerCodes), code) !=
+             std::end(kCommandLayerCodes);
 }
 
 void GetSearchRuleFlagsValue(shared::ScriptValue& value) {
@@ -226,6 +227,7 @@ void RunOldMacroSettingOperation(int32_t code, shared::ScriptValue& value) {
       SnapshotColourPalette();
       return;
     default:
+      if (IsPartsOldMacroCode(code)) PartsOldMacroCodes(code, value);
       return;
   }
 }

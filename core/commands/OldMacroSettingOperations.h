@@ -14,6 +14,8 @@
 //   modes; setting it also moves a pending measure-line command to the
 //   command of the new mode.
 // - 80 adds the new figures' gradation to the stored gradation list.
+// - the parts codes 1, 2, 16-18, 24-28, 33, 34, 60 and 65
+//   (CommandParamRecords.h).
 // - 53 keeps a copy of the colour palette in use; 47 refreshes the palettes
 //   and the colour tool controls when the palette in use differs from it.
 //

@@ -505,6 +505,20 @@ class CBWparts : public CAxControlWrapper {
   LONG Method71(LONG* item, LONG a1, LONG* a2) {
     return Call<LONG>(71, DISPATCH_METHOD, VT_I4, PTS_PI4 PTS_I4 PTS_PI4, item, a1, a2);
   }
+  // Dispatch 71 with the part's name coming back as a text by reference:
+  // the control's old 66-byte name buffer has no 32-bit address here.
+  CString GetPartName71(LONG* item, LONG a1) {
+    BSTR name = nullptr;
+    try {
+      Call<void>(71, DISPATCH_METHOD, VT_EMPTY, PTS_PI4 PTS_I4 PTS_PBSTR, item, a1, &name);
+    } catch (...) {
+      SysFreeString(name);
+      throw;
+    }
+    CString text(name ? static_cast<LPCTSTR>(name) : u"");
+    SysFreeString(name);
+    return text;
+  }
   LONG Method72(LONG* item, LONG a1) {
     return Call<LONG>(72, DISPATCH_METHOD, VT_I4, PTS_PI4 PTS_I4, item, a1);
   }

@@ -145,6 +145,18 @@ TEST_F(ControlCalls, InvokeHelperSendsArgumentsInOrderAndByReference) {
   EXPECT_EQ(call.args[6].value.iVal, 9);
 }
 
+TEST_F(ControlCalls, ATextByReferenceIsPassedThroughItsPointer) {
+  LONG item = 0;
+  BSTR name = SysAllocString(u"before");
+  wnd.InvokeHelper(71, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_PI4 PTS_I4 PTS_PBSTR, &item, LONG{2},
+                   &name);
+  const outside::RecordedControlCall& call = OnlyCall();
+  ASSERT_EQ(call.args.size(), 3u);
+  EXPECT_EQ(call.args[2].vt, VT_BYREF | VT_BSTR);
+  EXPECT_EQ(com::BstrView(call.args[2].value.bstrVal), u"before");
+  SysFreeString(name);
+}
+
 TEST_F(ControlCalls, AnIndexedPutSendsTheValueLastAsThePutArgument) {
   LONG item = 4;
   wnd.InvokeHelper(58, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_PI4 PTS_I2 PTS_I2 PTS_TEXT,

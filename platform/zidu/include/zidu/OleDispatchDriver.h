@@ -44,6 +44,8 @@ inline constexpr BYTE VT_LIBTEXT = 0x0E;
 #define PTS_VARIANT "\x0C"
 #define PTS_PI2 "\x42"
 #define PTS_PI4 "\x43"
+// A text by reference (BSTR*): the control may put a new text there.
+#define PTS_PBSTR "\x48"
 #define PTS_NONE ""
 
 class COleDispatchDriver {
