@@ -6,6 +6,7 @@
 
 #include "../app/CoreErrors.h"
 #include "../app/DialogManager.h"
+#include "../app/GuidanceSuspendScope.h"
 #include "../app/StatusElements.h"
 #include "../dialogs/PictureFrameDialog.h"
 #include "../dialogs/TelopFrameDialog.h"
@@ -140,7 +141,7 @@ int ApplyFrame(const COLEObjectProxy& frame, std::initializer_list<FramePut> put
 template <typename Add>
 void AddFrame(Add add) {
   ClearSelection();
-  // Not built yet: waits for the guidance suspension scope.
+  const CGuidanceSuspendScope suspend(1);
   const CBusyState busy;
   add(GetCurrentPageNumber());
 }
@@ -254,7 +255,7 @@ int ChangePictureFrame(uint32_t command, int32_t flag) {
   if (RunDialogById(kPictureFrameDialogId, &dialog, nullptr) != IDOK) {
     return shared::kCommandCancelled;
   }
-  // Not built yet: waits for the guidance suspension scope.
+  const CGuidanceSuspendScope suspend(1);
   const CBusyState applying;
   return ApplyFrame(frame,
                     {{u"Picture", ScriptArg::InitWideString(dialog.m_picturePath.c_str())},
@@ -278,7 +279,7 @@ int ChangeVideoFrame(uint32_t command, int32_t flag) {
   if (RunDialogById(kVideoFrameDialogId, &dialog, nullptr) != IDOK) {
     return shared::kCommandCancelled;
   }
-  // Not built yet: waits for the guidance suspension scope.
+  const CGuidanceSuspendScope suspend(1);
   const CBusyState applying;
   return ApplyFrame(frame, {{u"FileName", ScriptArg::InitWideString(dialog.m_moviePath.c_str())}},
                     UpdateMode(dialog.m_fitToSelection));
@@ -313,7 +314,7 @@ int ChangeTelopFrame() {
   if (RunDialogById(kTelopFrameDialogId, &dialog, nullptr) != IDOK) {
     return shared::kCommandCancelled;
   }
-  // Not built yet: waits for the guidance suspension scope.
+  const CGuidanceSuspendScope suspend(1);
   const CBusyState applying;
   return ApplyFrame(frame,
                     {{u"MaqText", ScriptArg::InitWideString(dialog.m_text.c_str())},

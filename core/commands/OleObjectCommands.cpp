@@ -7,6 +7,7 @@
 
 #include "../app/CoreErrors.h"
 #include "../app/DialogManager.h"
+#include "../app/GuidanceSuspendScope.h"
 #include "../app/StatusElements.h"
 #include "../dialogs/ConvertObjectDialog.h"
 #include "../dialogs/InsertObjectDialog.h"
@@ -63,7 +64,7 @@ int InsertFromObjectFrameDialog() {
   if (RunDialogById(kObjectFrameDialogId, &dialog, nullptr) != IDOK) {
     return shared::kCommandCancelled;
   }
-  // Not built yet: waits for the guidance suspension scope.
+  const CGuidanceSuspendScope suspend(1);
   const CBusyState busy;
   ClearSelection();
   IScriptObject* made =
@@ -115,7 +116,7 @@ void CallWith(IScriptObject* object, const char16_t* method,
 void ApplyConversion(const COLEObjectProxy& item, const CConvertObjectDialog& dialog,
                      const std::u16string& oldProgId) {
   const CDocumentProxy document;
-  // Not built yet: waits for the guidance suspension scope.
+  const CGuidanceSuspendScope suspend(1);
   const CBusyState busy;
   document.xbwBackupStart(0);
   try {

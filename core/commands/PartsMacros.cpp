@@ -15,6 +15,7 @@
 #include "../proxies/WellKnownProxies.h"
 #include "GrayoutModes.h"
 #include "PartsFileHelpers.h"
+#include "ReplaceCommands.h"
 #include "win/Text.h"
 
 namespace core {
@@ -31,20 +32,12 @@ constexpr int32_t kRunStatementFlag = 1;
 constexpr UINT kHiddenPartsControlId = 875;
 constexpr short kPartsControlUse = 2;
 // The component's replace-editing edit mode.
-constexpr int32_t kReplaceEditingMode = 1010;
 
 struct PendingPart {
   std::u16string path;
   int16_t number = 0;
 };
 PendingPart pending;
-
-// Not built yet: waits for the replace commands' IsReplaceEditMode, which
-// reads the same edit mode.
-bool InReplaceEditing() {
-  const CDocumentProxy document;
-  return TryCallForLong(document.Object(), u"GetEditMode").value_or(0) == kReplaceEditingMode;
-}
 
 // The grey-out mode for the length of a scope.
 class GrayoutModeScope {
@@ -62,7 +55,7 @@ void RunPasteMacro(CBWparts& control, int16_t part) {
   for (uint32_t mode : kPasteMacroBlockedModes) {
     if (CheckGrayoutMode(mode)) return;
   }
-  if (InReplaceEditing()) return;
+  if (IsReplaceEditMode()) return;
   LONG error = 0;
   const BOOL hasMacro = control.Method40(&error, kPasteMacroKind, part);
   if (error != 0) {

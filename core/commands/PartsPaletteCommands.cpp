@@ -29,6 +29,7 @@
 #include "../proxies/SelectionProxies.h"
 #include "../proxies/WellKnownProxies.h"
 #include "DocumentCommands.h"
+#include "PartsFileHelpers.h"
 #include "shared/CommandTableEntry.h"
 #include "win/Files.h"
 
@@ -73,11 +74,10 @@ uint32_t PaletteIdOf(int32_t kind) {
   return kind == kPartsPaletteKind ? kPartsPaletteWindowId : kRefFigurePaletteId;
 }
 
-// Shows a code the parts control left in its error cell; 0 shows nothing.
-// Not built yet: waits for the parts-file helpers' mapping of the
-// control's codes onto their messages, so each code is shown as it is.
+// Shows a code the parts control left in its error cell as the parts-file
+// message it stands for; 0 shows nothing.
 void ReportControlError(LONG code) {
-  if (code != 0) ReportError(static_cast<uint32_t>(code), 1, nullptr);
+  if (code != 0) ReportPartsError(static_cast<uint32_t>(code), false);
 }
 
 // The clip window, opened first when its flag is clear or it is not found;
