@@ -17,6 +17,7 @@
 #include "EditModeCommands.h"
 #include "EditOptionCommands.h"
 #include "InputCommands.h"
+#include "LaunchCommands.h"
 #include "LayoutCommands.h"
 #include "LineWidthCommands.h"
 #include "PageCommands.h"
@@ -359,11 +360,11 @@ constexpr TableRun kCommandRuns[] = {
     // Image vectorising command.
     {3010, 3010, &CommandNotBuilt},
     // Program and service launch commands.
-    {2693, 2693, &CommandNotBuilt},
-    {2704, 2705, &CommandNotBuilt},
-    {2707, 2710, &CommandNotBuilt},
-    {2988, 2995, &CommandNotBuilt},
-    {3337, 3337, &CommandNotBuilt},
+    {2693, 2693, &LaunchCommand},
+    {2704, 2705, &LaunchCommand},
+    {2707, 2710, &LaunchCommand},
+    {2988, 2995, &LaunchCommand},
+    {3337, 3337, &LaunchCommand},
     // File-find tool hand-off.
     {2952, 2953, &CommandNotBuilt},
     // Palette, menu, command-line and other small commands.
