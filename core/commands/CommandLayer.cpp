@@ -18,6 +18,7 @@
 #include "CommandEvents.h"
 #include "CommandStatus.h"
 #include "DocumentCommands.h"
+#include "FindResultWindow.h"
 #include "HelpContext.h"
 #include "ToggleCommandChecks.h"
 #include "bwpre/Errors.h"
@@ -219,6 +220,9 @@ void DocumentPrintOut(const PrintOutArguments& args) {
   CallPrintOut(held.Object(), args);
 }
 
-void CommandLayerCleanup() { StandInHandlers().clear(); }
+void CommandLayerCleanup() {
+  StandInHandlers().clear();
+  ReleaseFindResultWindow();
+}
 
 }  // namespace core

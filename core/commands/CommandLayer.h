@@ -91,7 +91,7 @@ void PrintOut(IScriptObject* control, const PrintOutArguments& args);
 void DocumentPrintOut(const PrintOutArguments& args);
 
 // The command layer's step of the core's final clean-up: removes the
-// stand-in handlers.
+// stand-in handlers and the file-find tool's receiver.
 void CommandLayerCleanup();
 
 }  // namespace core

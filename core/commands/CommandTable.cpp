@@ -16,6 +16,7 @@
 #include "EditCommands.h"
 #include "EditModeCommands.h"
 #include "EditOptionCommands.h"
+#include "FindToolCommands.h"
 #include "InputCommands.h"
 #include "LaunchCommands.h"
 #include "LayoutCommands.h"
@@ -366,7 +367,7 @@ constexpr TableRun kCommandRuns[] = {
     {2988, 2995, &LaunchCommand},
     {3337, 3337, &LaunchCommand},
     // File-find tool hand-off.
-    {2952, 2953, &CommandNotBuilt},
+    {2952, 2953, &FindToolCommand},
     // Palette, menu, command-line and other small commands.
     {77, 77, &CommandNotBuilt},
     {1768, 1768, &CommandNotBuilt},

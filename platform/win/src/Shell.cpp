@@ -156,6 +156,8 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
   return TRUE;
 }
 
+BOOL BwIsProgramFile(LPCSTR file) { return file && IsProgram(file) ? TRUE : FALSE; }
+
 INT_PTR FindExecutableA(LPCSTR file, LPCSTR, LPSTR result) {
   if (!file || !result) return SE_ERR_FNF;
   result[0] = 0;
