@@ -48,10 +48,15 @@ function(bw_fuzz_target name)
   # New inputs the run finds go to the build folder, never into the sources.
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   file(MAKE_DIRECTORY ${output})
-  add_test(NAME ${ARG_LABEL}/fuzz
+  # A folder's first fuzz test is <label>/fuzz, further ones <label>/<name>.
+  set(test_name ${ARG_LABEL}/fuzz)
+  if(TEST ${test_name})
+    set(test_name ${ARG_LABEL}/${name})
+  endif()
+  add_test(NAME ${test_name}
     COMMAND ${fuzzer} -runs=${ARG_RUNS} -max_len=${ARG_MAX_LEN} -rss_limit_mb=1024 ${output}
             ${ARG_CORPUS})
-  set_tests_properties(${ARG_LABEL}/fuzz PROPERTIES LABELS ${ARG_LABEL}
+  set_tests_properties(${test_name} PROPERTIES LABELS ${ARG_LABEL}
     ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 

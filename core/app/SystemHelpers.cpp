@@ -67,6 +67,14 @@ void GetInstallFolderPath(const shared::CScriptString& valueName, shared::CScrip
   GetCommonSetupFolder(valueName.Text(), folder);
 }
 
+BOOL ExistFileByName(const shared::CScriptString& path) {
+  const shared::ScriptArg argument = shared::ScriptArg::InitString(path);
+  const shared::ScriptArg* args[] = {&argument};
+  shared::OwnedScriptValue answer;
+  if (shared::RunNamedFunction(u"ExistFile", &answer, 1, args) != shared::kCallDone) return FALSE;
+  return answer.ToBoolean() ? TRUE : FALSE;
+}
+
 int GetHtmlOpenCommand(CString& program) {
   const std::optional<std::u16string> htmlClass = ClassesDefaultValue(kHtmlExtensionKey);
   if (!htmlClass) return 0;

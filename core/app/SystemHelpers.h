@@ -18,6 +18,10 @@ const OSVERSIONINFOA& GetOSVersionInfo();
 // key "COMMON\Setup\Folder", else the application object's "Path".
 void GetInstallFolderPath(const shared::CScriptString& valueName, shared::CScriptString& folder);
 
+// The truth value of the run time's function "ExistFile"(path); FALSE when
+// the call fails (its error state cleared).
+BOOL ExistFileByName(const shared::CScriptString& path);
+
 // The program that opens HTML pages: the command of the class of ".Htm"
 // ("<class>\shell\open\command" below HKEY_CLASSES_ROOT), without its
 // options: the text between the first two double quotes when it starts

@@ -18,6 +18,7 @@
 #include "CommandEvents.h"
 #include "CommandStatus.h"
 #include "DocumentCommands.h"
+#include "FindResultWindow.h"
 #include "HelpContext.h"
 #include "OptionCommands.h"
 #include "ToggleCommandChecks.h"
@@ -223,6 +224,7 @@ void DocumentPrintOut(const PrintOutArguments& args) {
 void CommandLayerCleanup() {
   StandInHandlers().clear();
   ForgetPalettesKeptHidden();
+  ReleaseFindResultWindow();
 }
 
 }  // namespace core

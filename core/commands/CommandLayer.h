@@ -91,7 +91,8 @@ void PrintOut(IScriptObject* control, const PrintOutArguments& args);
 void DocumentPrintOut(const PrintOutArguments& args);
 
 // The command layer's step of the core's final clean-up: removes the
-// stand-in handlers and forgets that the user keeps the palettes hidden.
+// stand-in handlers and the file-find tool's receiver, and forgets that the
+// user keeps the palettes hidden.
 void CommandLayerCleanup();
 
 }  // namespace core

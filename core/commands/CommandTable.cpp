@@ -17,9 +17,11 @@
 #include "EditCommands.h"
 #include "EditModeCommands.h"
 #include "EditOptionCommands.h"
+#include "FindToolCommands.h"
 #include "ImageEffectCommands.h"
 #include "ImageVectorizeCommand.h"
 #include "InputCommands.h"
+#include "LaunchCommands.h"
 #include "LayoutCommands.h"
 #include "LineWidthCommands.h"
 #include "MediaFrameCommands.h"
@@ -35,6 +37,7 @@
 #include "ScreenDisplayCommands.h"
 #include "SelectionCommands.h"
 #include "SlideShowCommands.h"
+#include "SmallCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
 #include "ViewCommands.h"
@@ -371,28 +374,28 @@ constexpr TableRun kCommandRuns[] = {
     // Image vectorising command.
     {3010, 3010, &ImageVectorizeCommand},
     // Program and service launch commands.
-    {2693, 2693, &CommandNotBuilt},
-    {2704, 2705, &CommandNotBuilt},
-    {2707, 2710, &CommandNotBuilt},
-    {2988, 2995, &CommandNotBuilt},
-    {3337, 3337, &CommandNotBuilt},
+    {2693, 2693, &LaunchCommand},
+    {2704, 2705, &LaunchCommand},
+    {2707, 2710, &LaunchCommand},
+    {2988, 2995, &LaunchCommand},
+    {3337, 3337, &LaunchCommand},
     // File-find tool hand-off.
-    {2952, 2953, &CommandNotBuilt},
+    {2952, 2953, &FindToolCommand},
     // Palette, menu, command-line and other small commands.
-    {77, 77, &CommandNotBuilt},
-    {1768, 1768, &CommandNotBuilt},
+    {77, 77, &SmallCommand},
+    {1768, 1768, &SmallCommand},
     {1794, 1794, &ToggleCommandLine},
-    {1908, 1908, &CommandNotBuilt},
-    {2159, 2159, &CommandNotBuilt},
-    {2161, 2161, &CommandNotBuilt},
-    {2408, 2408, &CommandNotBuilt},
-    {2428, 2428, &CommandNotBuilt},
-    {2668, 2669, &CommandNotBuilt},
-    {2692, 2692, &CommandNotBuilt},
-    {3088, 3089, &CommandNotBuilt},
-    {3128, 3128, &CommandNotBuilt},
-    {3328, 3328, &CommandNotBuilt},
-    {3351, 3351, &CommandNotBuilt},
+    {1908, 1908, &SmallCommand},
+    {2159, 2159, &SmallCommand},
+    {2161, 2161, &SmallCommand},
+    {2408, 2408, &SmallCommand},
+    {2428, 2428, &SmallCommand},
+    {2668, 2669, &CommandDoesNothing},
+    {2692, 2692, &SmallCommand},
+    {3088, 3089, &SmallCommand},
+    {3128, 3128, &SmallCommand},
+    {3328, 3328, &SaveGifAnimationCommand},
+    {3351, 3351, &SmallCommand},
     {3388, 3389, &RunTwainCommand},
     // File commands (the file front end).
     {2, 6, &RunFileCommand},

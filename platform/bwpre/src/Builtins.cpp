@@ -1,5 +1,6 @@
 // The run time's own functions, a library searched after the registered
-// ones: "ParseCommandLine", "ThisTime", "Left" and "Right".
+// ones: "ParseCommandLine", "ThisTime", "Left", "Right", "System" and
+// "ExistFile".
 #include <iterator>
 
 #include "Internal.h"
@@ -19,9 +20,9 @@ struct Builtin {
 };
 // Members from 2 on, in this order.
 constexpr Builtin kTimeAndText[] = {
-    {u"THISTIME", &bwpre::RunThisTime},
-    {u"LEFT", &bwpre::RunLeft},
-    {u"RIGHT", &bwpre::RunRight},
+    {u"THISTIME", &bwpre::RunThisTime},   {u"LEFT", &bwpre::RunLeft},
+    {u"RIGHT", &bwpre::RunRight},         {u"SYSTEM", &bwpre::RunSystem},
+    {u"EXISTFILE", &bwpre::RunExistFile},
 };
 
 class BuiltinLibrary final : public IScriptObject {

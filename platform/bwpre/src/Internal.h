@@ -35,6 +35,10 @@ void RunThisTime(const SprArgFrame* frame, SprValue* result);
 void RunLeft(const SprArgFrame* frame, SprValue* result);
 void RunRight(const SprArgFrame* frame, SprValue* result);
 
+// The run time's functions "System" and "ExistFile" (SystemFunctions.cpp).
+void RunSystem(const SprArgFrame* frame, SprValue* result);
+void RunExistFile(const SprArgFrame* frame, SprValue* result);
+
 // A name with its ASCII letters in upper case, as names are compared.
 std::u16string FoldedName(const char16_t* name);
 

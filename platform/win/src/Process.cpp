@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "StartedProcesses.h"
 #include "win/Paths.h"
@@ -76,6 +77,11 @@ std::u16string RunningProgramFolder() {
   return win::WindowsPathFromLinux(path.substr(0, path.rfind('/')));
 }
 
+BwProcessStartResponder& StartResponder() {
+  static BwProcessStartResponder responder;
+  return responder;
+}
+
 std::optional<std::string> ResolveProgram(std::u16string_view program) {
   if (program.find_first_of(u"\\/:") != std::u16string_view::npos) return ProgramFile(program);
   if (std::optional<std::u16string> registered = RegisteredProgram(program)) {
@@ -85,6 +91,10 @@ std::optional<std::string> ResolveProgram(std::u16string_view program) {
 }
 
 }  // namespace
+
+void BwSetProcessStartResponder(BwProcessStartResponder responder) {
+  StartResponder() = std::move(responder);
+}
 
 void win::detail::AddStartedProcess(pid_t pid) {
   std::lock_guard<std::mutex> lock(StartedMutex());
@@ -98,6 +108,16 @@ bool win::detail::TakeStartedProcess(pid_t pid) {
 
 BOOL BwCreateProcess(const char16_t* program, const std::vector<std::u16string>& arguments,
                      DWORD* processId) {
+  if (StartResponder()) {
+    const std::optional<DWORD> started =
+        program ? StartResponder()(program, arguments) : std::nullopt;
+    if (!started) {
+      SetLastError(ERROR_FILE_NOT_FOUND);
+      return FALSE;
+    }
+    if (processId) *processId = *started;
+    return TRUE;
+  }
   const std::optional<std::string> file = program ? ResolveProgram(program) : std::nullopt;
   if (!file) {
     SetLastError(ERROR_FILE_NOT_FOUND);

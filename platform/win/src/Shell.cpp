@@ -63,7 +63,8 @@ std::vector<std::string> BwCommandArguments(const std::string& command, const st
 
 namespace {
 
-BOOL Start(const std::string& program, const std::vector<std::string>& arguments, HANDLE* process) {
+BOOL Start(const std::string& program, const std::vector<std::string>& arguments, HANDLE* process,
+           DWORD* processId = nullptr) {
   const std::optional<std::u16string> wideProgram = win::AnsiToWide(program);
   if (!wideProgram) return FALSE;
   std::vector<std::u16string> wide;
@@ -74,6 +75,7 @@ BOOL Start(const std::string& program, const std::vector<std::string>& arguments
   }
   DWORD id = 0;
   if (!BwCreateProcess(wideProgram->c_str(), wide, &id)) return FALSE;
+  if (processId) *processId = id;
   HANDLE handle = BwOpenProcessHandle(id);
   if (process) {
     *process = handle;
@@ -154,6 +156,8 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
   return TRUE;
 }
 
+BOOL BwIsProgramFile(LPCSTR file) { return file && IsProgram(file) ? TRUE : FALSE; }
+
 INT_PTR FindExecutableA(LPCSTR file, LPCSTR, LPSTR result) {
   if (!file || !result) return SE_ERR_FNF;
   result[0] = 0;
@@ -172,8 +176,10 @@ BOOL CreateProcessA(LPCSTR application, const std::vector<std::string>& argument
   if (!application || !info) return FALSE;
   *info = PROCESS_INFORMATION{};
   HANDLE process = nullptr;
-  if (!Start(application, arguments, &process)) return FALSE;
+  DWORD id = 0;
+  if (!Start(application, arguments, &process, &id)) return FALSE;
   info->hProcess = process;
+  info->dwProcessId = id;
   return TRUE;
 }
 

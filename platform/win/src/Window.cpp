@@ -481,8 +481,23 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   auto w = FindWindow(hwnd);
   if (!w) return 0;
-  if (processId) *processId = static_cast<DWORD>(getpid());
+  if (processId) {
+    *processId = w->outsideProcess ? w->outsideProcess : static_cast<DWORD>(getpid());
+  }
   return w->thread;
+}
+
+HWND BwCreateOutsideWindow(DWORD processId) {
+  if (!processId) return nullptr;
+  // Registered on each call: a class already there is kept as it is.
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"BwOutsideWindow";
+  RegisterClassW(&wc);
+  HWND hwnd = CreateWindowExW(0, u"BwOutsideWindow", u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                              nullptr, nullptr);
+  if (auto w = FindWindow(hwnd)) w->outsideProcess = processId;
+  return hwnd;
 }
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {

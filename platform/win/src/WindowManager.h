@@ -68,7 +68,8 @@ struct Window {
   std::vector<BYTE> extra;
   std::map<std::u16string, HANDLE> props;
   DWORD thread = 0;
-  Region update;  // client coordinates
+  DWORD outsideProcess = 0;  // a window of another program: its process id
+  Region update;             // client coordinates
   bool erase = false;
   bool destroying = false;
   std::shared_ptr<Pixmap> surface;  // top-level windows only

@@ -166,6 +166,20 @@ TEST_F(MacroCommandLine, Command1794ShowsTheLineAndEscapeUndoesAllThree) {
   EXPECT_EQ(core::GetKeyAssignmentSetNumber(), 1);
 }
 
+TEST_F(MacroCommandLine, Command1794TwiceRestoresTheKeySetThatWasCurrentBefore) {
+  core::InstallKeyAssignmentSet(3, {});
+  core::SetKeyAssignmentSetNumber(3, 0);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(Run(u"DRAV_STDFUNCTION", {ScriptArg::InitLong(1794)}), 0);
+    EXPECT_TRUE(toolbar->Get(u"Visible").ToBoolean());
+    EXPECT_EQ(core::GetKeyAssignmentSetNumber(), core::kCommandLineKeySet);
+    ASSERT_EQ(Run(u"DRAV_STDFUNCTION", {ScriptArg::InitLong(1794)}), 0);
+    EXPECT_FALSE(toolbar->Get(u"Visible").ToBoolean());
+    EXPECT_EQ(core::GetKeyAssignmentSetNumber(), 3);
+  }
+}
+
 TEST_F(MacroCommandLine, ANameAndAnArgumentRunAsACallWhileTheHistoryKeepsTheText) {
   Type(u"name a\r\n");
   EXPECT_EQ(Shown(), u"");

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProcessStateGuard.h"
@@ -13,6 +15,7 @@
 #include "win/Paths.h"
 #include "win/Process.h"
 #include "win/Registry.h"
+#include "win/Shell.h"
 #include "win/Text.h"
 
 namespace {
@@ -78,6 +81,34 @@ TEST_F(ProcessTest, AMissingProgramIsFileNotFound) {
   SetLastError(0);
   EXPECT_FALSE(BwCreateProcess(u"NO-SUCH-PROGRAM-HERE.EXE", {}, nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(ProcessTest, AStartResponderTakesTheStartInsteadOfTheSystem) {
+  std::vector<std::pair<std::u16string, std::vector<std::u16string>>> starts;
+  std::optional<DWORD> answer = 4321;
+  BwSetProcessStartResponder(
+      [&](const std::u16string& program, const std::vector<std::u16string>& arguments) {
+        starts.emplace_back(program, arguments);
+        return answer;
+      });
+  state_.AtEnd([] { BwSetProcessStartResponder(nullptr); });
+
+  PROCESS_INFORMATION info;
+  ASSERT_TRUE(CreateProcessA("NOT-INSTALLED.EXE", {"/a", "b c"}, 0, nullptr, &info));
+  EXPECT_EQ(info.dwProcessId, 4321u);
+  SHELLEXECUTEINFOA shell;
+  shell.lpFile = "Z:\\nowhere\\tool.exe";
+  shell.parameters = {"x"};
+  EXPECT_TRUE(ShellExecuteExA(&shell));
+  answer = std::nullopt;
+  SetLastError(0);
+  EXPECT_FALSE(CreateProcessA("GONE.EXE", {}, 0, nullptr, &info));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  using Start = std::pair<std::u16string, std::vector<std::u16string>>;
+  EXPECT_EQ(starts, (std::vector<Start>{{u"NOT-INSTALLED.EXE", {u"/a", u"b c"}},
+                                        {u"Z:\\nowhere\\tool.exe", {u"x"}},
+                                        {u"GONE.EXE", {}}}));
+  EXPECT_FALSE(std::ifstream(record_).good()) << "nothing was really started";
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -386,6 +388,33 @@ TEST_F(FindingWindows, FindWindowMatchesClassAndTitleOfTopLevelWindowsOnly) {
   EXPECT_EQ(FindWindowW(cls, u"Child title"), nullptr);
   DestroyWindow(top);
   EXPECT_EQ(FindWindowW(cls, u"Wanted title"), nullptr);
+}
+
+TEST_F(FindingWindows, AnOutsideWindowBelongsToItsProcessAndSendsCopyData) {
+  HWND receiver = wintest::MakeTopLevel(0, 0, 50, 50);
+  HWND own = wintest::MakeTopLevel(0, 0, 10, 10);
+  HWND outside = BwCreateOutsideWindow(4242);
+  ASSERT_NE(outside, nullptr);
+  DWORD process = 0;
+  EXPECT_EQ(GetWindowThreadProcessId(outside, &process), GetCurrentThreadId());
+  EXPECT_EQ(process, 4242u);
+  GetWindowThreadProcessId(own, &process);
+  EXPECT_EQ(process, static_cast<DWORD>(getpid()));
+  EXPECT_EQ(BwCreateOutsideWindow(0), nullptr);
+
+  const char block[] = "data";
+  COPYDATASTRUCT data{2003, sizeof block, const_cast<char*>(block)};
+  SendMessageW(receiver, WM_COPYDATA, reinterpret_cast<WPARAM>(outside),
+               reinterpret_cast<LPARAM>(&data));
+  const std::vector<wintest::Logged> copies = LogOf(WM_COPYDATA);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].hwnd, receiver);
+  EXPECT_EQ(copies[0].wParam, reinterpret_cast<WPARAM>(outside));
+  EXPECT_EQ(copies[0].lParam, reinterpret_cast<LPARAM>(&data));
+  EXPECT_TRUE(DestroyWindow(outside));
+  EXPECT_FALSE(GetWindowThreadProcessId(outside, &process));
+  DestroyWindow(own);
+  DestroyWindow(receiver);
 }
 
 }  // namespace

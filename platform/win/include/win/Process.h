@@ -10,6 +10,8 @@
 // unchanged, as UTF-8, after its own path.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,15 @@ inline constexpr char16_t kAppPathsKey[] =
 BOOL BwCreateProcess(const char16_t* program, const std::vector<std::u16string>& arguments,
                      DWORD* processId);
 
+// A stand-in for the system's start of programs, for tests whose programs
+// lie outside: while one is set, BwCreateProcess (and so CreateProcessA and
+// ShellExecuteExA) hands it the program as given and the arguments instead
+// of starting anything. It answers the started process's id, or nothing for
+// a program that cannot be found. Null goes back to real starts.
+using BwProcessStartResponder = std::function<std::optional<DWORD>(
+    const std::u16string& program, const std::vector<std::u16string>& arguments)>;
+void BwSetProcessStartResponder(BwProcessStartResponder responder);
+
 // A process handle for a process this program started (WaitForSingleObject
 // and GetExitCodeProcess take it; CloseHandle closes it); null for one it
 // did not start.
@@ -39,7 +50,8 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
 
 // CreateProcessA with the command line given as a program and an argument
 // vector (the program's own path is not repeated among the arguments).
-// The process handle in info->hProcess; no thread handle (null).
+// The process handle in info->hProcess and its id in info->dwProcessId; no
+// thread handle (null).
 inline constexpr DWORD NORMAL_PRIORITY_CLASS = 0x00000020;
 inline constexpr DWORD CREATE_DEFAULT_ERROR_MODE = 0x04000000;
 inline constexpr DWORD STARTF_USESHOWWINDOW = 0x00000001;

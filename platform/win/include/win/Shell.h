@@ -37,6 +37,10 @@ struct SHELLEXECUTEINFOA {
 
 // TRUE when the program was started; hInstApp holds the result either way.
 BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info);
+// TRUE for a file that ShellExecuteExA would start as a program rather than
+// open with its type's program: a ".exe" file, or a file the system can
+// run.
+BOOL BwIsProgramFile(LPCSTR file);
 // The program the file's type opens files with ("open" verb), in result
 // (MAX_PATH bytes): a result above 32, SE_ERR_FNF when the file does not
 // exist, SE_ERR_NOASSOC when its type has no program.

@@ -334,6 +334,21 @@ HWND GetDesktopWindow();
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
 
+// WM_COPYDATA: another program hands a block to a window; wParam is the
+// sending window, lParam the COPYDATASTRUCT, valid only during the call.
+// The block is cbData bytes long: nothing past it belongs to the message.
+inline constexpr UINT WM_COPYDATA = 0x004A;
+struct COPYDATASTRUCT {
+  ULONG_PTR dwData;
+  DWORD cbData;
+  LPVOID lpData;
+};
+// A hidden window that stands for a window of another program, the process
+// processId: GetWindowThreadProcessId answers that process. The stand-ins
+// of outside programs send their messages (WM_COPYDATA) from one; it is
+// destroyed with DestroyWindow.
+HWND BwCreateOutsideWindow(DWORD processId);
+
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
 // Widens a client rectangle to the window rectangle a window of the styles
 // has (frame, caption, scroll bars; this layer draws no menu bar).

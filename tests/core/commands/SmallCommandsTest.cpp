@@ -1,0 +1,269 @@
+// The small commands: the animated GIF export with its two dialogs, the
+// palette switches, the menu-set switch kept in record 5056, the
+// mode-dependent component method and the commands that forward one call.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ApplicationRecords.h"
+#include "CommandLayer.h"
+#include "DialogManager.h"
+#include "FrameTestSupport.h"
+#include "GifAnimationDialog.h"
+#include "GifAnimationFileDialog.h"
+#include "MessageLibrary.h"
+#include "SmallCommands.h"
+#include "bwpre/Errors.h"
+#include "zidu/Dialog.h"
+
+namespace {
+
+using coretest::BooleanValue;
+using coretest::FakeScriptObject;
+using coretest::LongValue;
+using frametest::AnswerLong;
+using frametest::AnswerObject;
+
+constexpr uint32_t kSaveFailedCode = 0x02020BC2;
+
+[[noreturn]] void RaiseSaveError() {
+  SprSetMessageErrorInfo(u"", u"", 0, 0, static_cast<HRESULT>(kSaveFailedCode), u"", 0, 0);
+  SprThrowPendingError();
+}
+
+class SmallCommands : public frametest::FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    document = &OpenDocument();
+    document->Property(u"AGifDelay", LongValue(50));
+    document->Property(u"AGifWidth", LongValue(320));
+    document->Property(u"AGifHeight", LongValue(240));
+    document->Property(u"AGifTransparent", BooleanValue(true));
+    document->Property(u"Saved", BooleanValue(true));
+    document->On(u"EC", [this](const std::vector<const SprValue*>& args, SprValue* result) {
+      methods.push_back(SprToInteger(args.at(0)));
+      AnswerLong(result, 1);
+    });
+    BwSetDialogResponder([this](CDialog& dialog) -> INT_PTR {
+      shown.push_back(static_cast<CBxDialog&>(dialog).TemplateId());
+      if (answers.empty()) return IDCANCEL;
+      auto answer = answers.front();
+      answers.erase(answers.begin());
+      return answer(dialog);
+    });
+  }
+  void TearDown() override {
+    BwSetDialogResponder(nullptr);
+    core::CommandLayerCleanup();
+    FrameTest::TearDown();
+  }
+
+  // The settings dialog answered OK with pages 1 to 2, or cancelled.
+  void AnswerSettings(bool ok) {
+    answers.push_back([ok](CDialog& dialog) -> INT_PTR {
+      auto& settings = dynamic_cast<core::CGifAnimationDialog&>(dialog);
+      settings.m_firstPage = 1;
+      settings.m_lastPage = 2;
+      settings.m_transparentColor = 0x00FF00FF;
+      settings.m_filePerPage = 1;
+      return ok ? IDOK : IDCANCEL;
+    });
+  }
+  void AnswerFile(bool ok) {
+    answers.push_back([ok](CDialog& dialog) -> INT_PTR {
+      dynamic_cast<core::CGifAnimationFileDialog&>(dialog).m_path = u"C:\\out\\anim.gif";
+      return ok ? IDOK : IDCANCEL;
+    });
+  }
+
+  FakeScriptObject* document = nullptr;
+  std::vector<int32_t> methods;
+  std::vector<UINT> shown;
+  std::vector<std::function<INT_PTR(CDialog&)>> answers;
+};
+
+TEST_F(SmallCommands, TheGifIsSavedWithTheDialogsValuesAndTheDocumentMarkedUnsaved) {
+  std::vector<shared::ScriptValue> saved;
+  document->On(u"SaveGIFAnimation", [&saved](const std::vector<const SprValue*>& args, SprValue*) {
+    for (const SprValue* arg : args) {
+      saved.emplace_back();
+      saved.back().Copy(*arg);
+    }
+  });
+  AnswerSettings(true);
+  AnswerFile(false);  // the settings come back
+  AnswerSettings(true);
+  AnswerFile(true);
+  EXPECT_EQ(core::RunCommand(3328), shared::kCommandDone);
+  EXPECT_EQ(shown, (std::vector<UINT>{359, 31036, 359, 31036}));
+  ASSERT_EQ(saved.size(), 9u);
+  EXPECT_EQ(coretest::TextOf(saved[0]), u"C:\\out\\anim.gif");
+  const std::vector<int32_t> numbers = {saved[1].ToLong(), saved[2].ToLong(), saved[3].ToLong(),
+                                        saved[4].ToLong(), saved[5].ToLong(), saved[6].ToLong(),
+                                        saved[7].ToLong(), saved[8].ToLong()};
+  // Pages, transparency, colour, one file per page, height, width, delay.
+  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 1, 0x00FF00FF, 1, 240, 320, 50}));
+  EXPECT_EQ(saved[3].Type(), shared::ScriptType::Boolean);
+  EXPECT_EQ(saved[5].Type(), shared::ScriptType::Boolean);
+  EXPECT_FALSE(document->Get(u"Saved").ToBoolean());
+  for (shared::ScriptValue& value : saved) value.Clear();
+}
+
+TEST_F(SmallCommands, CancellingTheSettingsEndsTheCommandWithTwoAndSavesNothing) {
+  AnswerSettings(true);
+  AnswerFile(false);
+  AnswerSettings(false);
+  EXPECT_EQ(core::RunCommand(3328), shared::kCommandCancelled);
+  EXPECT_EQ(shown, (std::vector<UINT>{359, 31036, 359}));
+  EXPECT_TRUE(document->CallsOf(u"SaveGIFAnimation").empty());
+  EXPECT_TRUE(document->Get(u"Saved").ToBoolean());
+}
+
+TEST_F(SmallCommands, AFailedSaveIsReportedAndTheDocumentStillMarkedUnsaved) {
+  document->On(u"SaveGIFAnimation", [](const auto&, SprValue*) { RaiseSaveError(); });
+  AnswerSettings(true);
+  AnswerFile(true);
+  EXPECT_EQ(core::RunCommand(3328), shared::kCommandDone);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"general"});
+  EXPECT_FALSE(document->Get(u"Saved").ToBoolean());
+}
+
+TEST_F(SmallCommands, ThePaletteCommandsOpenTheirPaletteAndCloseItAgain) {
+  for (uint32_t command : {3128u, 3351u}) {
+    const uint32_t id = command == 3128 ? core::kScrollPaletteDialog : core::kPageUnitPaletteDialog;
+    SCOPED_TRACE(command);
+    EXPECT_EQ(core::RunCommand(command), shared::kCommandDone);
+    EXPECT_NE(core::FindDialogWindow(id), nullptr);
+    EXPECT_EQ(core::RunCommand(command), shared::kCommandDone);
+    EXPECT_EQ(core::FindDialogWindow(id), nullptr);
+  }
+}
+
+TEST_F(SmallCommands, TheMenuSetSwitchTwiceComesBackToTheFirstSetAndRecordValue) {
+  FakeScriptObject& menuBars = Global(u"MenuBars");
+  std::map<int32_t, FakeScriptObject*> menus;
+  for (int32_t kind : {1, 6}) {
+    menus[kind] = &Object();
+    menus[kind]->On(u"Activate", [](const auto&, SprValue*) {});
+    menus[kind]->Property(u"Name", coretest::TextValue(kind == 1 ? u"MainMenu" : u"SimpleMenu"));
+  }
+  menuBars.On(u"Item", [&menus](const std::vector<const SprValue*>& args, SprValue* result) {
+    auto it = menus.find(SprToInteger(args.at(0)));
+    if (it != menus.end()) AnswerObject(result, it->second);
+  });
+  const int32_t first = core::GetPersistedModeFlag();
+  ASSERT_EQ(first, 0);
+  EXPECT_EQ(core::RunCommand(3089), shared::kCommandDone);
+  EXPECT_EQ(menus[6]->CallsOf(u"Activate").size(), 1u);
+  EXPECT_EQ(core::GetPersistedModeFlag(), 1);
+  EXPECT_EQ(core::RunCommand(3089), shared::kCommandDone);
+  EXPECT_EQ(menus[1]->CallsOf(u"Activate").size(), 1u);
+  EXPECT_EQ(core::GetPersistedModeFlag(), first);
+  // The record is kept: read again from the store it holds the same flag.
+  core::ReleaseLibraryRecords();
+  EXPECT_EQ(core::GetPersistedModeFlag(), first);
+}
+
+TEST_F(SmallCommands, TheModeDependentCommandSendsTheMethodOfTheFirstGreyedMode) {
+  FakeScriptObject& status = Global(u"DravStatus");
+  uint32_t greyed = 0;
+  status.On(u"CheckGrayoutMode", [&greyed](const std::vector<const SprValue*>& args, SprValue* r) {
+    r->tag = kSprBooleanTag;
+    r->payload.u8 = static_cast<uint32_t>(SprToInteger(args[0])) == greyed ? 1 : 0;
+  });
+  struct Case {
+    uint32_t mode;
+    int32_t method;
+  };
+  const Case cases[] = {{0x02020020, 4016}, {0x02020069, 2071}, {0, 4018}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    greyed = c.mode;
+    methods.clear();
+    EXPECT_EQ(core::RunCommand(3088), shared::kCommandDone);
+    EXPECT_EQ(methods, std::vector<int32_t>{c.method});
+  }
+}
+
+TEST_F(SmallCommands, TheForwardingCommandsMakeTheirOneCall) {
+  FakeScriptObject& window = Global(u"Window");
+  window.On(u"xbwTrackPopupMenu", [](const auto&, SprValue* result) { AnswerLong(result, 1); });
+  document->On(u"Redraw", [](const auto&, SprValue*) {});
+  FakeScriptObject& setup = Object();
+  setup.Property(u"PointMode", LongValue(0));
+  setup.Property(u"PointCommand", LongValue(0));
+  document->ObjectProperty(u"EditSetup", &setup);
+  std::vector<int32_t> popups;
+  FakeScriptObject& menuBars = Global(u"MenuBars");
+  FakeScriptObject& menu = Object();
+  menu.On(u"TrackPopup", [](const auto&, SprValue*) {});
+  menuBars.On(u"Item", [&](const std::vector<const SprValue*>& args, SprValue* result) {
+    popups.push_back(SprToInteger(args.at(0)));
+    AnswerObject(result, &menu);
+  });
+
+  EXPECT_EQ(core::RunCommand(2159), shared::kCommandDone);
+  EXPECT_EQ(core::RunCommand(2408), shared::kCommandDone);
+  EXPECT_EQ(popups, (std::vector<int32_t>{321, 322}));
+  EXPECT_EQ(menu.CallsOf(u"TrackPopup").size(), 2u);
+  EXPECT_EQ(core::RunCommand(2161), shared::kCommandDone);
+  EXPECT_EQ(window.CallsOf(u"xbwTrackPopupMenu").size(), 1u);
+  EXPECT_EQ(core::RunCommand(1768), shared::kCommandDone);
+  EXPECT_EQ(document->CallsOf(u"Redraw").size(), 1u);
+  methods.clear();
+  EXPECT_EQ(core::RunCommand(2428), shared::kCommandDone);
+  EXPECT_EQ(core::RunCommand(1908), shared::kCommandDone);
+  EXPECT_EQ(methods, (std::vector<int32_t>{2027, 2035}));
+  EXPECT_EQ(setup.Get(u"PointMode").ToLong(), 3);
+  EXPECT_EQ(setup.Get(u"PointCommand").ToLong(), 2);
+  methods.clear();
+  for (uint32_t command : {2668u, 2669u}) {
+    EXPECT_EQ(core::RunCommand(command), shared::kCommandDone);
+  }
+  EXPECT_TRUE(methods.empty());
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(SmallCommands, TheCharacterConverterRunsThroughTheDialogRunner) {
+  EXPECT_EQ(core::RunCommand(2692), shared::kCommandDone);
+  EXPECT_EQ(core::FindDialogWindow(core::kGaijiConverterDialog), nullptr);
+}
+
+TEST_F(SmallCommands, TheMacroDialogOpensModelessLockedWithValueOneAndAnswersItsResult) {
+  FakeScriptObject& dialogs = Global(u"Dialogs");
+  int32_t answer = 0;
+  struct Opened {
+    int32_t index;
+    bool modal;
+    bool lock;
+    int32_t value;
+  };
+  std::vector<Opened> opened;
+  dialogs.On(u"Open", [&](const std::vector<const SprValue*>& args, SprValue* result) {
+    auto member = [&args](const char16_t* name) {
+      const shared::ScriptArg key = shared::ScriptArg::InitWideString(name);
+      const shared::ScriptArg* keys[] = {&key};
+      shared::OwnedScriptValue found;
+      shared::TryGetRecordMember(*static_cast<const shared::ScriptValue*>(args.at(2)), &found, 1,
+                                 keys);
+      return found.ToBoolean();
+    };
+    opened.push_back(
+        {SprToInteger(args.at(0)), member(u"Modal"), member(u"Lock"), SprToInteger(args.at(3))});
+    AnswerLong(result, answer);
+  });
+  // The library answers 0 for OK and 1 for cancel.
+  EXPECT_EQ(core::RunCommand(77), shared::kCommandDone);
+  answer = 1;
+  EXPECT_EQ(core::RunCommand(77), shared::kCommandCancelled);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].index, 77);
+  EXPECT_FALSE(opened[0].modal);
+  EXPECT_TRUE(opened[0].lock);
+  EXPECT_EQ(opened[0].value, 1);
+}
+
+}  // namespace
