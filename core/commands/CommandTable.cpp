@@ -24,6 +24,7 @@
 #include "PrintCommands.h"
 #include "RegisteredViewCommands.h"
 #include "ScreenDisplayCommands.h"
+#include "StartupCommands.h"
 #include "SelectionCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
@@ -280,7 +281,7 @@ constexpr TableRun kCommandRuns[] = {
     {3708, 3708, &CommandNotBuilt},
     {3808, 3808, &CommandNotBuilt},
     {3868, 3868, &CommandNotBuilt},
-    {3888, 3888, &CommandNotBuilt},
+    {3888, 3888, &InternetDiskIntroductionCommand},
     // Save as web page.
     {7, 7, &CommandNotBuilt},
     // Zoom commands.

@@ -132,12 +132,15 @@ TEST_F(ProfileFile, NullNamesListTheSectionsOrKeysClosedByTwoNuls) {
 TEST_F(ProfileFile, ABareNameLiesInTheWindowsFolderAndBytesComeAsTheyAre) {
   const std::optional<std::string> windows = win::LinuxPathFromWindows(u"C:\\WINDOWS");
   ASSERT_TRUE(windows);
-  std::filesystem::create_directories(*windows);
+  const bool made = std::filesystem::create_directories(*windows);
   // "図" in code page 932, a trail byte that is an ASCII letter's.
   Write(*windows + "/bwprofile.ini", "[S]\nk=\x90\x7D\x8A\x47\n");
   EXPECT_EQ(GetPrivateProfileStringA("s", "K", "", buffer_, sizeof buffer_, "bwprofile.ini"), 4u);
   EXPECT_STREQ(buffer_, "\x90\x7D\x8A\x47");
   std::filesystem::remove(*windows + "/bwprofile.ini");
+  // The folder goes again when this test made it: another test makes it in
+  // another letter case.
+  if (made) std::filesystem::remove_all(*windows);
 }
 
 }  // namespace
