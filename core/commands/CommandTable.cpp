@@ -16,6 +16,7 @@
 #include "EditCommands.h"
 #include "EditModeCommands.h"
 #include "EditOptionCommands.h"
+#include "HelpCommands.h"
 #include "InputCommands.h"
 #include "LayoutCommands.h"
 #include "LineWidthCommands.h"
@@ -24,8 +25,8 @@
 #include "PrintCommands.h"
 #include "RegisteredViewCommands.h"
 #include "ScreenDisplayCommands.h"
-#include "StartupCommands.h"
 #include "SelectionCommands.h"
+#include "StartupCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
 #include "ViewCommands.h"
@@ -273,14 +274,15 @@ constexpr TableRun kCommandRuns[] = {
     {3588, 3588, &CommandNotBuilt},
     {3709, 3709, &CommandNotBuilt},
     // Help, version and web commands.
-    {169, 171, &CommandNotBuilt},
-    {175, 176, &CommandNotBuilt},
-    {2768, 2768, &CommandNotBuilt},
-    {3268, 3268, &CommandNotBuilt},
-    {3353, 3353, &CommandNotBuilt},
-    {3708, 3708, &CommandNotBuilt},
-    {3808, 3808, &CommandNotBuilt},
-    {3868, 3868, &CommandNotBuilt},
+    {169, 171, &HelpCommand},
+    {175, 175, &VersionCommand},
+    {176, 176, &HelpCommand},
+    {2768, 2768, &WebPageCommand},
+    {3268, 3268, &WebPageCommand},
+    {3353, 3353, &TipsCommand},
+    {3708, 3708, &TipsCommand},
+    {3808, 3808, &WebPageCommand},
+    {3868, 3868, &WebPageCommand},
     {3888, 3888, &InternetDiskIntroductionCommand},
     // Save as web page.
     {7, 7, &CommandNotBuilt},
