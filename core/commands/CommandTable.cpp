@@ -30,6 +30,7 @@
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
 #include "ViewCommands.h"
+#include "WebPageSaveCommand.h"
 #include "WindowArrangeCommands.h"
 #include "ZoomCommands.h"
 
@@ -285,7 +286,7 @@ constexpr TableRun kCommandRuns[] = {
     {3868, 3868, &WebPageCommand},
     {3888, 3888, &InternetDiskIntroductionCommand},
     // Save as web page.
-    {7, 7, &CommandNotBuilt},
+    {7, 7, &OnSaveAsWebPage},
     // Zoom commands.
     {45, 45, &ZoomCommand},
     {48, 55, &ZoomCommand},

@@ -48,14 +48,19 @@ bool FileExists(const std::u16string& path) {
 
 }  // namespace
 
-intptr_t OpenWithShell(const std::u16string& address, const std::u16string& parameters) {
-  const std::optional<std::string> file = win::WideToAnsi(address);
-  const std::optional<std::string> arguments = win::WideToAnsi(parameters);
-  const INT_PTR answer =
-      file && arguments
-          ? ShellExecuteA(nullptr, "", file->c_str(),
-                          arguments->empty() ? nullptr : arguments->c_str(), nullptr, kShowNormal)
-          : SE_ERR_NOASSOC;
+intptr_t OpenWithShell(const std::u16string& file, const std::u16string& argument) {
+  const std::optional<std::string> target = win::WideToAnsi(file);
+  const std::optional<std::string> parameter = win::WideToAnsi(argument);
+  INT_PTR answer = SE_ERR_NOASSOC;
+  if (target && parameter) {
+    SHELLEXECUTEINFOA info;
+    info.lpVerb = "";
+    info.lpFile = target->c_str();
+    if (!parameter->empty()) info.parameters.push_back(*parameter);
+    info.nShow = kShowNormal;
+    ShellExecuteExA(&info);
+    answer = info.hInstApp;
+  }
   if (answer == SE_ERR_NOASSOC) ReportError(kAddressNotOpenedMessage, 1, nullptr);
   return answer;
 }

@@ -26,10 +26,12 @@ inline constexpr char16_t kInternetDiskLink[] = u"DravikIDisk11";
 inline constexpr char16_t kInternetDiskSignUpLink[] = u"DravikIDiskSignUp11";
 
 // Opens an address or file with the shell (its default verb, shown
-// normally); when the shell finds no program for it (31) the failure is
-// reported (kAddressNotOpenedMessage). Answers the shell's result (above
-// 32 when opened).
-intptr_t OpenWithShell(const std::u16string& address, const std::u16string& parameters = u"");
+// normally); a program is started with the argument, when one is given, as
+// its one parameter, so that a path with blanks stays whole. When the shell
+// finds no program for it (31) the failure is reported
+// (kAddressNotOpenedMessage). Answers the shell's result (above 32 when
+// opened).
+intptr_t OpenWithShell(const std::u16string& file, const std::u16string& argument = u"");
 
 // Opens the address set under the value name of "Common\HomePageURL" when
 // it holds 1 to 255 bytes, else the built-in address.

@@ -28,6 +28,7 @@
 #include "ToolboxCommands.h"
 #include "TwainScanner.h"
 #include "UserCommands.h"
+#include "WebPageSaveCommand.h"
 
 namespace {
 
@@ -176,6 +177,7 @@ TEST(CommandTable, EachFamilyIsServedByItsOwnersHandler) {
       {175, &core::VersionCommand},
       {3868, &core::WebPageCommand},
       {3708, &core::TipsCommand},
+      {7, &core::OnSaveAsWebPage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

@@ -225,12 +225,14 @@ TEST_F(TipsCommands, TheFirstPageOpensAsALocalAddress) {
 
   SetUpFolder(windowsFolder);
   EXPECT_EQ(core::RunCommand(3353), 1);
-  EXPECT_EQ(launches.Take(), std::vector<std::string>{"file://" + Folder() + "\\Start.htm"});
+  EXPECT_EQ(launches.Take(),
+            (std::vector<std::string>{"/local", "file://" + Folder() + "\\Start.htm"}));
 
   // Without the file the first page is "Index.htm".
   std::filesystem::remove(folder + "/D11Tips.ini");
   EXPECT_EQ(core::RunCommand(3353), 1);
-  EXPECT_EQ(launches.Take(), std::vector<std::string>{"file://" + Folder() + "\\Index.htm"});
+  EXPECT_EQ(launches.Take(),
+            (std::vector<std::string>{"/local", "file://" + Folder() + "\\Index.htm"}));
 }
 
 TEST_F(TipsCommands, ThePopupTypesPageIsReadByItsNumber) {

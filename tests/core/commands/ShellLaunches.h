@@ -1,7 +1,8 @@
 // The programs the shell starts for addresses and pages, as the command
-// tests see them: web addresses ("http"), local addresses ("file") and
-// ".htm" pages open with the argument recorder of the test support, and
-// each launch is read back from its record (its arguments in order).
+// tests see them: web addresses ("http"), local addresses ("file", whose
+// program gets "/local" first) and ".htm" pages open with the argument
+// recorder of the test support, and each launch is read back from its
+// record (its arguments in order).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,10 +30,9 @@ class ShellLaunches {
     std::remove(record_.c_str());
     setenv("BW_ARGUMENT_RECORD", record_.c_str(), 1);
     const std::u16string command = u"\"" + Recorder() + u"\" \"%1\"";
-    for (const char16_t* scheme : {u"http", u"file"}) {
-      win::RegWriteString(HKEY_CLASSES_ROOT, std::u16string(scheme) + u"\\shell\\open\\command",
-                          nullptr, command);
-    }
+    win::RegWriteString(HKEY_CLASSES_ROOT, u"http\\shell\\open\\command", nullptr, command);
+    win::RegWriteString(HKEY_CLASSES_ROOT, u"file\\shell\\open\\command", nullptr,
+                        u"\"" + Recorder() + u"\" /local \"%1\"");
     win::RegWriteString(HKEY_CLASSES_ROOT, u".htm", nullptr, u"BwTestPage");
     win::RegWriteString(HKEY_CLASSES_ROOT, u"BwTestPage\\shell\\open\\command", nullptr, command);
   }
@@ -45,6 +45,12 @@ class ShellLaunches {
   }
   ShellLaunches(const ShellLaunches&) = delete;
   ShellLaunches& operator=(const ShellLaunches&) = delete;
+
+  // ".htm" files lose their program.
+  void ForgetPages() {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, u".htm");
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, u"BwTestPage");
+  }
 
   static std::u16string Recorder() {
     return win::WindowsPathFromLinux(testsupport::BinDir() + "/bw-argument-recorder");
