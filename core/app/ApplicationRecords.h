@@ -76,7 +76,7 @@ int32_t GetFlagRecord5058();
 // The persisted menu-set flag (record 5056), loaded on first use.
 int32_t GetPersistedModeFlag();
 // Whether the internet-disk introduction shows at start-up (record 5045,
-// on until the user switches it off), loaded on first use; the setter
+// off until the user switches it on), loaded on first use; the setter
 // saves it at once.
 inline constexpr uint16_t kIntroductionAtStartRecord = 5045;
 BOOL IsIntroductionShownAtStart();

@@ -71,7 +71,10 @@ class InternetDiskIntroduction : public frametest::FrameTest {
   std::u16string offeredPath = u"(not offered)";
 };
 
-TEST_F(InternetDiskIntroduction, TheSettingIsOnUntilSwitchedOffAndKeptAcrossRuns) {
+TEST_F(InternetDiskIntroduction, TheSettingIsOffUntilSwitchedOnAndKeptAcrossRuns) {
+  EXPECT_FALSE(core::IsIntroductionShownAtStart());
+  core::SetIntroductionShownAtStart(TRUE);
+  core::ReleaseLibraryRecords();
   EXPECT_TRUE(core::IsIntroductionShownAtStart());
   core::SetIntroductionShownAtStart(FALSE);
   core::ReleaseLibraryRecords();
@@ -79,6 +82,10 @@ TEST_F(InternetDiskIntroduction, TheSettingIsOnUntilSwitchedOffAndKeptAcrossRuns
 }
 
 TEST_F(InternetDiskIntroduction, AtStartItShowsOnlyWhileTheSettingIsOn) {
+  EXPECT_EQ(core::ShowInternetDiskIntroduction(0), 1);
+  EXPECT_TRUE(shown.empty());
+
+  core::SetIntroductionShownAtStart(TRUE);
   EXPECT_EQ(core::ShowInternetDiskIntroduction(0), 1);
   EXPECT_EQ(shown, std::vector<UINT>{core::kInternetDiskIntroDialogId});
 
@@ -138,8 +145,9 @@ TEST_F(InternetDiskIntroduction, AnEmbeddedRunOrAnOutsideToolsDocumentShowsNothi
     EXPECT_TRUE(shown.empty());
     document->Property(member, BooleanValue(false));
   }
+  // Shown again once neither holds (with the setting off, the hint too).
   EXPECT_EQ(core::RunCommand(kIntroductionCommand), 1);
-  EXPECT_EQ(shown, std::vector<UINT>{403});
+  EXPECT_EQ(shown, (std::vector<UINT>{403, 404}));
 }
 
 TEST_F(InternetDiskIntroduction, TheDialogIsToldWhereTheSignUpProgramIs) {
