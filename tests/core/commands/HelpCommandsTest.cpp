@@ -68,7 +68,8 @@ class HelpCommands : public frametest::FrameTest {
     FrameTest::TearDown();
   }
 
-  // The "Help" calls on the root: file, command and data as text.
+  // The "Help" calls on the root since the last look: file, command and
+  // data as text.
   struct HelpCall {
     std::u16string file;
     int32_t command;
@@ -77,16 +78,18 @@ class HelpCommands : public frametest::FrameTest {
   };
   std::vector<HelpCall> HelpCalls() {
     std::vector<HelpCall> calls;
-    for (const coretest::FakeCall* call : root.CallsOf(u"Help")) {
-      const shared::ScriptValue& data = call->args.at(2);
+    const auto made = root.CallsOf(u"Help");
+    for (size_t i = helpCallsSeen; i < made.size(); ++i) {
+      const shared::ScriptValue& data = made[i]->args.at(2);
       calls.push_back(
-          {TextOf(call->args.at(0)), call->args.at(1).ToLong(),
+          {TextOf(made[i]->args.at(0)), made[i]->args.at(1).ToLong(),
            data.Type() == shared::ScriptType::String ? TextOf(data) : Decimal(data.ToLong())});
     }
-    root.calls.clear();
+    helpCallsSeen = made.size();
     return calls;
   }
 
+  size_t helpCallsSeen = 0;
   std::vector<UINT> shown;
 };
 
