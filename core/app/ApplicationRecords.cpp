@@ -12,7 +12,7 @@ constexpr uint16_t kLastDirectField = 11;
 constexpr uint16_t kLastToggleField = 12;
 constexpr size_t kLastToggleWord = 12;
 
-constexpr uint16_t kFlagRecordIds[] = {5055, 5056, 5057, 5058, 5060, 5061};
+constexpr uint16_t kFlagRecordIds[] = {5045, 5055, 5056, 5057, 5058, 5060, 5061};
 constexpr uint16_t kFlagRecord5058 = 5058;
 constexpr uint16_t kMenuSetFlagRecord = 5056;
 constexpr uint16_t kPartsPaletteShownRecord = 5057;
@@ -29,9 +29,9 @@ Record& LoadedOnFirstUse(Record& record) {
 // The library's records, made on first use and let go at its unload.
 struct LibraryRecords {
   ToggleSettingsRecord toggles;
-  FlagRecord flags[std::size(kFlagRecordIds)] = {FlagRecord(5055), FlagRecord(5056),
-                                                 FlagRecord(5057), FlagRecord(5058),
-                                                 FlagRecord(5060), FlagRecord(5061)};
+  FlagRecord flags[std::size(kFlagRecordIds)] = {
+      FlagRecord(5045), FlagRecord(5055), FlagRecord(5056), FlagRecord(5057),
+      FlagRecord(5058), FlagRecord(5060), FlagRecord(5061)};
   TextListRecord partsFiles2{kPartsFileList2Record};
 };
 
@@ -93,6 +93,14 @@ int32_t GetPartsPaletteShown() {
 }
 
 void SetPartsPaletteShown(int32_t shown) { SetFlagRecord(kPartsPaletteShownRecord, shown); }
+
+BOOL IsIntroductionShownAtStart() {
+  return LoadedOnFirstUse(*FlagRecordGlobal(kIntroductionAtStartRecord)).flag != 0;
+}
+
+void SetIntroductionShownAtStart(BOOL shown) {
+  SetFlagRecord(kIntroductionAtStartRecord, shown ? 1 : 0);
+}
 
 int32_t GetPersistedModeFlag() {
   return LoadedOnFirstUse(*FlagRecordGlobal(kMenuSetFlagRecord)).flag;

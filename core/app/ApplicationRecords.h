@@ -7,6 +7,7 @@
 // - 5055 to 5061 but 5059: one flag each; a setter stores the value, marks
 //   the record loaded and saves it at once; 5058 also has a getter.
 // - 5059: ten texts (the second list of parts files).
+// - 5045: one flag, the internet-disk introduction shown at start-up.
 #pragma once
 
 #include <array>
@@ -72,8 +73,8 @@ inline constexpr uint16_t kPartsFileList2Record = 5059;
 
 // The library's records (the unload saves those marked loaded).
 ToggleSettingsRecord& ToggleSettingsGlobal();
-// The one-flag records 5055, 5056, 5057, 5058, 5060 and 5061; null for
-// another id.
+// The one-flag records 5045, 5055, 5056, 5057, 5058, 5060 and 5061; null
+// for another id.
 FlagRecord* FlagRecordGlobal(uint16_t id);
 TextListRecord& PartsFileList2Global();
 // Lets the records go (the library's unload); the next use makes and loads
@@ -89,6 +90,12 @@ void SetFlagRecord(uint16_t id, int32_t value);
 int32_t GetFlagRecord5058();
 // The persisted menu-set flag (record 5056), loaded on first use.
 int32_t GetPersistedModeFlag();
+// Whether the internet-disk introduction shows at start-up (record 5045,
+// off until the user switches it on), loaded on first use; the setter
+// saves it at once.
+inline constexpr uint16_t kIntroductionAtStartRecord = 5045;
+BOOL IsIntroductionShownAtStart();
+void SetIntroductionShownAtStart(BOOL shown);
 // Whether the parts palette is shown (record 5057), loaded on first use.
 int32_t GetPartsPaletteShown();
 // Stores whether the parts palette is shown (record 5057, saved at once).

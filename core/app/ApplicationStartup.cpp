@@ -286,7 +286,7 @@ int32_t InitializeApplication() {
   decided = decided || CommandLineDecidesStart();
   if (!decided) {
     const int32_t answer =
-        CheckGrayoutMode(kGrayoutStartDialogMode) ? 1 : ShowStartupIntroduction(0);
+        CheckGrayoutMode(kGrayoutStartDialogMode) ? 1 : ShowInternetDiskIntroduction(0);
     if (answer == 1) RunStartDialog();
   }
   ClearStartupHistory();

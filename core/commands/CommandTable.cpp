@@ -18,6 +18,7 @@
 #include "EditModeCommands.h"
 #include "EditOptionCommands.h"
 #include "FindToolCommands.h"
+#include "HelpCommands.h"
 #include "ImageEffectCommands.h"
 #include "ImageVectorizeCommand.h"
 #include "InputCommands.h"
@@ -38,9 +39,11 @@
 #include "SelectionCommands.h"
 #include "SlideShowCommands.h"
 #include "SmallCommands.h"
+#include "StartupCommands.h"
 #include "ToolboxCommands.h"
 #include "TransformCommands.h"
 #include "ViewCommands.h"
+#include "WebPageSaveCommand.h"
 #include "WindowArrangeCommands.h"
 #include "ZoomCommands.h"
 
@@ -286,17 +289,18 @@ constexpr TableRun kCommandRuns[] = {
     {3588, 3588, &TilePalettesCommand},
     {3709, 3709, &ToolWindowCommand},
     // Help, version and web commands.
-    {169, 171, &CommandNotBuilt},
-    {175, 176, &CommandNotBuilt},
-    {2768, 2768, &CommandNotBuilt},
-    {3268, 3268, &CommandNotBuilt},
-    {3353, 3353, &CommandNotBuilt},
-    {3708, 3708, &CommandNotBuilt},
-    {3808, 3808, &CommandNotBuilt},
-    {3868, 3868, &CommandNotBuilt},
-    {3888, 3888, &CommandNotBuilt},
+    {169, 171, &HelpCommand},
+    {175, 175, &VersionCommand},
+    {176, 176, &HelpCommand},
+    {2768, 2768, &WebPageCommand},
+    {3268, 3268, &WebPageCommand},
+    {3353, 3353, &TipsCommand},
+    {3708, 3708, &TipsCommand},
+    {3808, 3808, &WebPageCommand},
+    {3868, 3868, &WebPageCommand},
+    {3888, 3888, &InternetDiskIntroductionCommand},
     // Save as web page.
-    {7, 7, &CommandNotBuilt},
+    {7, 7, &OnSaveAsWebPage},
     // Zoom commands.
     {45, 45, &ZoomCommand},
     {48, 55, &ZoomCommand},

@@ -106,9 +106,9 @@ int LaunchByProgId(const ProgIdLaunch& row) {
 }
 
 std::string ServiceTopPage() {
-  CCommonRegistryKey key;
+  CBxCommonKey key;
   std::u16string stored;
-  if (key.Open(kHomePageKey) != S_OK ||
+  if (!key.Open(kHomePageKey) ||
       key.ReadText(kHomePageSubKey, kServiceTopPageValue, stored) != ERROR_SUCCESS) {
     return kDefaultServiceTopPage;
   }

@@ -10,8 +10,6 @@ int32_t commandSource = 0;
 
 }  // namespace
 
-int32_t ShowStartupIntroduction(int32_t) { return 1; }
-
 int32_t GetCommandSource() { return commandSource; }
 void SetCommandSource(int32_t source) { commandSource = source; }
 

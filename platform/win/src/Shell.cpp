@@ -39,6 +39,20 @@ std::optional<std::string> DefaultValue(const std::string& key) {
   return win::WideToAnsi(std::u16string(text));
 }
 
+// The scheme of an address ("http" of "http://host/"): two or more
+// characters before its ':', so that a drive letter is none.
+std::string SchemeOf(const std::string& file) {
+  const size_t colon = file.find(':');
+  if (colon == std::string::npos || colon < 2) return {};
+  for (size_t i = 0; i < colon; ++i) {
+    const char c = file[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    if (!letter && !(i > 0 && other)) return {};
+  }
+  return file.substr(0, colon);
+}
+
 std::string ExtensionOf(const std::string& file) {
   const size_t dot = file.rfind('.');
   const size_t slash = file.find_last_of("\\/");
@@ -129,16 +143,23 @@ std::string BwFileTypeCommand(const std::string& extension, const std::string& v
   return DefaultValue(*fileClass + "\\shell\\" + verb + "\\command").value_or("");
 }
 
+std::string BwUrlSchemeCommand(const std::string& scheme, const std::string& verb) {
+  if (scheme.empty()) return {};
+  return DefaultValue(scheme + "\\shell\\" + verb + "\\command").value_or("");
+}
+
 BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
   if (!info || !info->lpFile) return FALSE;
   HANDLE* process = (info->fMask & SEE_MASK_NOCLOSEPROCESS) ? &info->hProcess : nullptr;
   if (process) *process = nullptr;
   const std::string file = info->lpFile;
+  const std::string verb = info->lpVerb && *info->lpVerb ? info->lpVerb : kOpenVerb;
+  const std::string scheme = SchemeOf(file);
   std::string program = file;
   std::vector<std::string> arguments = info->parameters;
-  if (!IsProgram(file)) {
-    const std::string command =
-        BwFileTypeCommand(ExtensionOf(file), info->lpVerb ? info->lpVerb : kOpenVerb);
+  if (!scheme.empty() || !IsProgram(file)) {
+    const std::string command = scheme.empty() ? BwFileTypeCommand(ExtensionOf(file), verb)
+                                               : BwUrlSchemeCommand(scheme, verb);
     std::vector<std::string> split =
         command.empty() ? std::vector<std::string>{} : BwCommandArguments(command, file);
     if (split.empty()) {
@@ -157,6 +178,17 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
 }
 
 BOOL BwIsProgramFile(LPCSTR file) { return file && IsProgram(file) ? TRUE : FALSE; }
+
+INT_PTR ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR, int show) {
+  SHELLEXECUTEINFOA info;
+  info.lpVerb = verb;
+  info.lpFile = file;
+  if (parameters) info.parameters = BwSplitCommandLine(parameters);
+  info.nShow = show;
+  if (!file) return SE_ERR_FNF;
+  ShellExecuteExA(&info);
+  return info.hInstApp;
+}
 
 INT_PTR FindExecutableA(LPCSTR file, LPCSTR, LPSTR result) {
   if (!file || !result) return SE_ERR_FNF;

@@ -10,11 +10,13 @@
 #include "AppLibraryState.h"
 #include "ApplicationStartup.h"
 #include "ProcessHandles.h"
+#include "ProcessStateGuard.h"
 #include "RecordStoreSupport.h"
 #include "StartupTestSupport.h"
 #include "StatusBar.h"
 #include "bwpre/Record.h"
 #include "shared/ByteOrder.h"
+#include "zidu/Dialog.h"
 
 namespace {
 
@@ -233,6 +235,35 @@ TEST_F(ApplicationStartupTest, TheStartupIntroductionStepIsReachedOnlyWhenNothin
     if (!asked.empty()) {
       EXPECT_EQ(asked[0]->args.at(0).ToLong(), 0x0203002D);
     }
+  }
+}
+
+// The internet-disk introduction runs in the start-up's step only while
+// its stored setting is on.
+TEST_F(ApplicationStartupTest, TheIntroductionShowsAtStartOnlyWhileItsSettingIsOn) {
+  std::vector<UINT> shown;
+  testsupport::ProcessStateGuard guard;
+  guard.AtEnd([] { BwSetDialogResponder(nullptr); });
+  BwSetDialogResponder([&shown](CDialog& dialog) -> INT_PTR {
+    shown.push_back(dialog.GetTemplateId());
+    return IDCANCEL;
+  });
+  struct Case {
+    int32_t stored;  // -1: nothing stored
+    const char16_t* line;
+    std::vector<UINT> dialogs;
+  };
+  const Case cases[] = {
+      {-1, u"/NOLOGO", {}}, {0, u"/NOLOGO", {}}, {1, u"/NOLOGO", {403}}, {1, u"a.bdd", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    coretest::ClearMakerSettings();
+    if (c.stored >= 0) coretest::StoreLong(5045, 1, c.stored);
+    SetCommandLine(c.line);
+    ASSERT_EQ(Run(u"DRAV_INITIALIZEEXECUTEOPTION", {ScriptArg::InitLong(0)}), 0);
+    shown.clear();
+    Initialize();
+    EXPECT_EQ(shown, c.dialogs);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "EditCommands.h"
 #include "FileCommands.h"
 #include "FrameTestSupport.h"
+#include "HelpCommands.h"
 #include "HelpContext.h"
 #include "LayoutCommands.h"
 #include "MacroCommandLine.h"
@@ -27,6 +28,7 @@
 #include "ToolboxCommands.h"
 #include "TwainScanner.h"
 #include "UserCommands.h"
+#include "WebPageSaveCommand.h"
 
 namespace {
 
@@ -169,7 +171,13 @@ TEST(CommandTable, EachFamilyIsServedByItsOwnersHandler) {
       {12, &core::DrawingStyleCommand},
       {28, &core::PageDialogCommand},
       {3431, &core::LayoutCommand},
-      {3888, &core::CommandNotBuilt},
+      {3888, &core::InternetDiskIntroductionCommand},
+      {169, &core::HelpCommand},
+      {176, &core::HelpCommand},
+      {175, &core::VersionCommand},
+      {3868, &core::WebPageCommand},
+      {3708, &core::TipsCommand},
+      {7, &core::OnSaveAsWebPage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -203,8 +211,9 @@ TEST_F(CommandLayer, TheInputModeIsLeftBeforeTheCommandsThatNeedIt) {
   // one of them, but its handler runs the colour palette dialog, whose
   // modal run leaves the mode (5005) once; 101 then brings the selection
   // to the front (6043).
-  const Case cases[] = {{26, {5008, 2013}}, {27, {}},      {150, {5005}},       {151, {}},
-                        {152, {5005}},      {101, {5005, 6043}}, {3306, {5005, 2029}}};
+  const Case cases[] = {{26, {5008, 2013}},  {27, {}},      {150, {5005}},
+                        {151, {}},           {152, {5005}}, {101, {5005, 6043}},
+                        {3306, {5005, 2029}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     document.calls.clear();

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "RegistryTestSupport.h"
+#include "TestSupport.h"
 #include "win/Events.h"
+#include "win/Paths.h"
 #include "win/Process.h"
 #include "win/Shell.h"
+#include "win/Text.h"
 
 namespace {
 
@@ -69,6 +75,72 @@ TEST_F(ShellTypes, AFileTypesCommandGivesItsProgram) {
   info.lpFile = "Z:\\tmp\\x.unknown";
   EXPECT_FALSE(ShellExecuteExA(&info));
   EXPECT_EQ(info.hInstApp, SE_ERR_NOASSOC);
+}
+
+// The arguments the recorder program was started with (written when it
+// ends, which the wait on its process handle sees).
+std::vector<std::string> Recorded(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> arguments;
+  size_t start = 0;
+  for (size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1) {
+    arguments.push_back(bytes.substr(start, end - start));
+  }
+  return arguments;
+}
+
+TEST_F(ShellTypes, AnAddressOpensWithItsSchemesCommandAndADriveIsNoScheme) {
+  const std::string record = testsupport::TempRoot() + "/shell-scheme";
+  setenv("BW_ARGUMENT_RECORD", record.c_str(), 1);
+  const std::u16string recorder =
+      win::WindowsPathFromLinux(testsupport::BinDir() + "/bw-argument-recorder");
+  Set(u"http\\shell\\open\\command", (u"\"" + recorder + u"\" /page \"%1\"").c_str());
+  Set(u".bwdrive", u"BwDriveTest");
+  Set(u"BwDriveTest\\shell\\open\\command", (u"\"" + recorder + u"\" local %1").c_str());
+  struct Case {
+    const char* file;
+    const char* verb;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"HTTP://www.example.com/a b.exe", "", {"/page", "HTTP://www.example.com/a b.exe"}},
+      {"http://x/", nullptr, {"/page", "http://x/"}},
+      {"C:\\tips\\page.bwdrive", "", {"local", "C:\\tips\\page.bwdrive"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::remove(record.c_str());
+    SHELLEXECUTEINFOA info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = c.verb;
+    info.lpFile = c.file;
+    ASSERT_TRUE(ShellExecuteExA(&info));
+    ASSERT_EQ(WaitForSingleObject(info.hProcess, 5000), WAIT_OBJECT_0);
+    CloseHandle(info.hProcess);
+    EXPECT_EQ(Recorded(record), c.arguments);
+  }
+  // A scheme without a command has no program, whatever its extension.
+  EXPECT_EQ(ShellExecuteA(nullptr, "", "ftp://x/y.exe", nullptr, nullptr, 1), SE_ERR_NOASSOC);
+  unsetenv("BW_ARGUMENT_RECORD");
+}
+
+TEST_F(ShellTypes, ShellExecuteSplitsItsParametersAsACommandLine) {
+  const std::string record = testsupport::TempRoot() + "/shell-parameters";
+  std::remove(record.c_str());
+  setenv("BW_ARGUMENT_RECORD", record.c_str(), 1);
+  const std::string recorder =
+      win::WideToUtf8(win::WindowsPathFromLinux(testsupport::BinDir() + "/bw-argument-recorder"));
+  EXPECT_GT(
+      ShellExecuteA(nullptr, nullptr, recorder.c_str(), "\"file://C:\\a b.htm\" /x", nullptr, 1),
+      32);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < 250 && arguments.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    arguments = Recorded(record);
+  }
+  EXPECT_EQ(arguments, (std::vector<std::string>{"file://C:\\a b.htm", "/x"}));
+  unsetenv("BW_ARGUMENT_RECORD");
 }
 
 TEST(Processes, AProcessHandleWaitsWithATimeOut) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "win/Handles.h"
 #include "win/WinTypes.h"
 
 inline constexpr ULONG SEE_MASK_NOCLOSEPROCESS = 0x00000040;
@@ -36,11 +37,21 @@ struct SHELLEXECUTEINFOA {
 };
 
 // TRUE when the program was started; hInstApp holds the result either way.
+// An address with a scheme ("http://host/page", "file://C:\\x.htm") opens
+// with the command of its scheme (HKEY_CLASSES_ROOT\<scheme>\shell\<verb>\
+// command), as the system's URL protocols do; a null or empty verb is
+// "open".
 BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info);
 // TRUE for a file that ShellExecuteExA would start as a program rather than
 // open with its type's program: a ".exe" file, or a file the system can
 // run.
 BOOL BwIsProgramFile(LPCSTR file);
+// ShellExecuteExA with the parameters given as one text, split as the
+// system splits command lines; the owner window and the folder are not
+// used. The result: above 32 when started, SE_ERR_NOASSOC when the file's
+// type or scheme has no program, SE_ERR_FNF otherwise.
+INT_PTR ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                      int show);
 // The program the file's type opens files with ("open" verb), in result
 // (MAX_PATH bytes): a result above 32, SE_ERR_FNF when the file does not
 // exist, SE_ERR_NOASSOC when its type has no program.
@@ -55,3 +66,5 @@ std::vector<std::string> BwCommandArguments(const std::string& command, const st
 // The command of a file type's verb ("HKEY_CLASSES_ROOT" paths), empty
 // when the extension or the verb has none.
 std::string BwFileTypeCommand(const std::string& extension, const std::string& verb);
+// The command of an address scheme's verb, empty when it has none.
+std::string BwUrlSchemeCommand(const std::string& scheme, const std::string& verb);

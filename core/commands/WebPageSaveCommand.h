@@ -1,0 +1,35 @@
+// Command 7: a copy of the document saved as a web page. The user chooses
+// the target and the page title in the file dialog 31009; the document
+// takes the HTML details kept by dialog 289 (record 159) and writes the
+// copy ("SaveCopyAs" with the type "HTML") while the busy state shows;
+// then the user is asked whether to open the saved page, which opens in
+// the program registered for ".htm" files, or through the shell when none
+// is. A target on a web or FTP server is not offered for opening.
+//
+// Not built yet: waits for the data-container library's transfer
+// notification and the file front end's transfer of saved pages. Until
+// then no notification is sent and the dialog's send option sends
+// nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace core {
+
+// The question whether to open the saved page.
+inline constexpr uint32_t kOpenSavedPageQuestion = 0x0203124F;
+
+// 1 when the copy was written, else 2 (also when the dialog was
+// cancelled).
+int OnSaveAsWebPage(uint32_t command);
+// Writes the copy: the back-up flag from the automatic-backup settings,
+// the title, the HTML details, then "SaveCopyAs"(path, title, missing,
+// missing, 1, "HTML", format). The component's errors pass to the caller.
+// Answers 1.
+int SaveDocumentAsHtml(const std::u16string& path, const std::u16string& title, int32_t format);
+// Puts the six HTML details of record 159 on the document, in the
+// record's order.
+void ApplyHtmlExportOptions();
+
+}  // namespace core
