@@ -241,6 +241,10 @@ int32_t ErrorCodeFromException(const std::exception_ptr& caught) {
   return code;
 }
 
+void ReportCaughtError() {
+  ReportError(static_cast<uint32_t>(ErrorCodeFromException(std::current_exception())), 1, nullptr);
+}
+
 int ValueToInfoRecord(const SprValue& value, shared::ScriptValue& target) {
   try {
     shared::OwnedScriptValue referred;

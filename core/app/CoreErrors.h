@@ -93,6 +93,9 @@ class ErrorDeferralScope {
 // class-library exception is deleted; the run time's error state is
 // cleared.
 int32_t ErrorCodeFromException(const std::exception_ptr& caught);
+// Reports the exception being handled once (its code as
+// ErrorCodeFromException gives it, button style 1); for a catch block.
+void ReportCaughtError();
 
 // Makes target a new owned record copied from a record, an array or a
 // reference to either, and answers 1; any other value leaves target as it

@@ -19,6 +19,14 @@ namespace core {
 // cannot be read.
 HWND ApplicationWindow();
 
+// Whether the run time has an application (root) object.
+inline bool HasApplicationObject() {
+  IScriptObject* root = TryGetRootObject();
+  if (!root) return false;
+  root->Release();
+  return true;
+}
+
 // Whether the object has a member of that name (false for null).
 inline bool HasMember(IScriptObject* object, const char16_t* name) {
   return object && object->GetMemberId(name) != kSprUnknownMember;

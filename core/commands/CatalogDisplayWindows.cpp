@@ -126,11 +126,6 @@ int32_t WindowHandleOf(IScriptObject* window) {
   return TryReadLong(window, u"xbwWindowHandle").value_or(0);
 }
 
-bool HasApplicationObject() {
-  const CScriptObjectProxy root(TryGetRootObject());
-  return !root.IsNull();
-}
-
 // The frame of a view window two parents up loses its sizing and system
 // styles.
 void StripFrameStyles(int32_t viewHandle) {

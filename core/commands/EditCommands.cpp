@@ -79,10 +79,6 @@ bool UserCancelsEmptying() {
   return answer == kAnswerCancels || answer == kAnswerClosed;
 }
 
-void ReportCaughtError() {
-  ReportError(ErrorCodeFromException(std::current_exception()), 1, nullptr);
-}
-
 // Opens the figure-edit file again and empties the drawing; false when
 // the file could not be opened.
 bool ReopenFigureEditFile(const CDocumentProxy& document) {

@@ -64,8 +64,7 @@ constexpr int16_t kNoPopupType = -1;
 std::optional<std::string> TipsFolder() {
   CBxCommonKey key;
   std::u16string folder;
-  if (!key.Open(kSetupKey) ||
-      key.ReadText(nullptr, kTipsFolderValue, folder) != ERROR_SUCCESS) {
+  if (!key.Open(kSetupKey) || key.ReadText(nullptr, kTipsFolderValue, folder) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   std::optional<std::string> bytes = win::WideToAnsi(folder);

@@ -36,11 +36,6 @@ bool layoutViewOn = false;
 const char16_t* const kPlaneMembers[] = {u"InputPlane", u"SelectPlane", u"ViewPlane",
                                          u"ViewBackPages"};
 
-bool HasApplicationObject() {
-  const CScriptObjectProxy root(TryGetRootObject());
-  return !root.IsNull();
-}
-
 // The current pane of a window ("Panes" with its argument left out, then
 // "Current"), AddRef'd, or null.
 IScriptObject* CurrentPaneOf(IScriptObject* window) {

@@ -6,6 +6,7 @@
 
 #include "../app/CoreErrors.h"
 #include "../app/DialogManager.h"
+#include "../app/GuardedMembers.h"
 #include "../dialogs/PageCopyDialog.h"
 #include "../dialogs/PageDeleteDialog.h"
 #include "../dialogs/PageInsertDialog.h"
@@ -59,15 +60,6 @@ constexpr int16_t kBackgroundKindArgument = 1;
 // background layout mode, else that of normal page 99.
 constexpr int32_t kLastBackgroundSlot = 8;
 constexpr int32_t kLastNormalSlot = kLastNormalPage + kBackgroundOffset;
-
-void ReportCaughtError() {
-  ReportError(static_cast<uint32_t>(ErrorCodeFromException(std::current_exception())), 1, nullptr);
-}
-
-bool HasApplicationObject() {
-  const CScriptObjectProxy root(TryGetRootObject());
-  return !root.IsNull();
-}
 
 int32_t DisplayedPage(const CPaneProxy& pane) {
   shared::OwnedScriptValue page;

@@ -39,10 +39,6 @@ constexpr int32_t kMacroDialogValue = 1;
 // The marker with which the dialog runner starts the converter itself.
 CBxDialog* const kRunnerStartsConverter = reinterpret_cast<CBxDialog*>(-1);
 
-void ReportCaughtError() {
-  ReportError(ErrorCodeFromException(std::current_exception()), 1, nullptr);
-}
-
 int TogglePalette(uint32_t id) {
   if (FindDialogWindow(id)) {
     CloseDialog(id);

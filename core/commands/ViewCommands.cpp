@@ -63,15 +63,6 @@ constexpr int16_t kNormalKindArgument = 0;
 constexpr int16_t kBackgroundKindArgument = 1;
 constexpr char16_t kBackgroundPlane = u'N';
 
-void ReportCaughtError() {
-  ReportError(static_cast<uint32_t>(ErrorCodeFromException(std::current_exception())), 1, nullptr);
-}
-
-bool HasApplicationObject() {
-  const CScriptObjectProxy root(TryGetRootObject());
-  return !root.IsNull();
-}
-
 int32_t DisplayedPage(const CPaneProxy& pane) {
   shared::OwnedScriptValue page;
   pane.GetViewPage(page);

@@ -69,8 +69,7 @@ void OpenLink(const char16_t* valueName, const char16_t* builtInAddress) {
   std::u16string address = builtInAddress;
   CBxCommonKey key;
   std::u16string value;
-  if (key.Open(kCommonKey) &&
-      key.ReadText(kHomePageSubKey, valueName, value) == ERROR_SUCCESS) {
+  if (key.Open(kCommonKey) && key.ReadText(kHomePageSubKey, valueName, value) == ERROR_SUCCESS) {
     const std::optional<size_t> bytes = SystemCodePageLength(value);
     if (bytes && *bytes >= 1 && *bytes < kAddressBytes) address = value;
   }
@@ -80,8 +79,7 @@ void OpenLink(const char16_t* valueName, const char16_t* builtInAddress) {
 void OpenHomePageEntry(const char16_t* valueName) {
   CBxCommonKey key;
   std::u16string address;
-  if (!key.Open(kHomePageKey) ||
-      key.ReadText(nullptr, valueName, address) != ERROR_SUCCESS) {
+  if (!key.Open(kHomePageKey) || key.ReadText(nullptr, valueName, address) != ERROR_SUCCESS) {
     ReportError(kAddressNotOpenedMessage, 1, nullptr);
     return;
   }
