@@ -64,6 +64,7 @@ class LaunchCommands : public frametest::FrameTest {
     std::filesystem::remove_all(win::DriveCFolder() + "/Program Files");
     RegDeleteTreeW(HKEY_CLASSES_ROOT, u".htm");
     RegDeleteTreeW(HKEY_CLASSES_ROOT, u"BwLaunchPage");
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, u"https");
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"Software\\Classes\\BXW.Document");
     RegDeleteTreeW(HKEY_LOCAL_MACHINE,
                    u"Software\\Classes\\CLSID\\{B0000000-0000-0000-0000-00000000B0B0}");
@@ -75,10 +76,15 @@ class LaunchCommands : public frametest::FrameTest {
     ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, kSetupFolderKey, value, path));
   }
   void MakeProgram(const std::string& name) { std::ofstream(folder + "/" + name) << "program"; }
+  // The web program, for pages and for "https" addresses alike (the shell
+  // opens an address by its scheme).
   void RegisterPageProgram() {
     ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, u".htm", nullptr, u"BwLaunchPage"));
-    ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, u"BwLaunchPage\\shell\\open\\command",
-                                    nullptr, u"\"C:\\Web\\browser.exe\" \"%1\""));
+    for (const char16_t* key : {u"BwLaunchPage\\shell\\open\\command",
+                                u"https\\shell\\open\\command"}) {
+      ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, key, nullptr,
+                                      u"\"C:\\Web\\browser.exe\" \"%1\""));
+    }
   }
 
   std::string folder;

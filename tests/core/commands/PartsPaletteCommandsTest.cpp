@@ -521,18 +521,26 @@ namespace partspalette {
 // next run needs the record's field list, which comes with the
 // command-parameter records.)
 TEST_F(PartsPaletteCommands, MoveAndCopyOffersTheRecordsValueAndAnswersByTheEndCode) {
-  for (INT_PTR end : {IDOK, IDCANCEL}) {
-    SCOPED_TRACE(end);
+  // The dialog's value is stored after every run, a cancelled one too, and
+  // offered at the next; the record's default is 1.
+  struct Run {
+    INT_PTR end;
+    int32_t chosen;
+    int32_t offered;
+  };
+  const Run runs[] = {{IDOK, 2, 1}, {IDCANCEL, 3, 2}, {IDOK, 1, 3}};
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.offered);
     int32_t offered = 0;
-    reply = [&offered, end](CDialog& dialog) -> INT_PTR {
+    reply = [&offered, &run](CDialog& dialog) -> INT_PTR {
       auto& moveCopy = dynamic_cast<core::CPartsMoveCopyDialog&>(dialog);
       offered = moveCopy.m_value;
-      moveCopy.m_value = 2;
-      return end;
+      moveCopy.m_value = run.chosen;
+      return run.end;
     };
     EXPECT_EQ(core::RunCommand(2728),
-              end == IDOK ? shared::kCommandDone : shared::kCommandCancelled);
-    EXPECT_EQ(offered, 1);
+              run.end == IDOK ? shared::kCommandDone : shared::kCommandCancelled);
+    EXPECT_EQ(offered, run.offered);
   }
 }
 
