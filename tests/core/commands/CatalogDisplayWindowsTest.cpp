@@ -18,6 +18,7 @@
 #include "ProcessHandles.h"
 #include "RecordingScriptObject.h"
 #include "RunTimeCollections.h"
+#include "WindowToggleSettings.h"
 #include "win/Window.h"
 
 namespace {
@@ -55,10 +56,10 @@ class CatalogDisplay : public frametest::FrameTest {
     });
     for (const char16_t* setup : {u"InputSetup", u"MLineSetup", u"EditSetup"}) {
       FakeScriptObject& object = Object();
-      SwitchesOff(object);
+      coretest::GiveWindowToggleSettings(object);
       document->ObjectProperty(setup, &object);
     }
-    SwitchesOff(*document);
+    coretest::GiveWindowToggleSettings(*document);
     documentWindows = &Object();
     document->ObjectProperty(u"Windows", documentWindows);
     documentWindows->On(u"Add", [this](const auto&, SprValue* result) {
@@ -138,21 +139,6 @@ class CatalogDisplay : public frametest::FrameTest {
                                  nullptr, nullptr, nullptr);
   }
 
-  // What the refresh of a window's toggle checks reads, every switch off.
-  static void SwitchesOff(FakeScriptObject& part) {
-    for (const char16_t* name :
-         {u"DisplayAssistLine",     u"DisplayCoordinate", u"DisplayCoordinateWindowTytle",
-          u"DisplayDeskTop",        u"DisplayGrid",       u"DisplayMargin",
-          u"DisplayScale",          u"DisplayScaleGuide", u"DisplaySimpleCoordinate",
-          u"DisplayView",           u"DraftMode",         u"ForePageOutline",
-          u"PopupCommand",          u"SmartMouseSnap",    u"SnapAngle",
-          u"SnapAssistLine",        u"SnapMode",          u"SnapRegionCorner",
-          u"SnapRulerGuideToRuler", u"SnapScale",         u"SnapScaleGuide",
-          u"TearContinue",          u"ValueAutoChange",   u"xbwIsDisplaySnapshot"}) {
-      part.Property(name, LongValue(0));
-    }
-  }
-
   // A view window of the document with one pane.
   FakeScriptObject& MakeWindow(HWND handle, bool pageDisplayView) {
     FakeScriptObject& window = Object();
@@ -188,9 +174,9 @@ class CatalogDisplay : public frametest::FrameTest {
     pane.Property(u"ZoomSpecial", LongValue(0));
     pane.On(u"Split", [](const auto&, SprValue*) {});
     FakeScriptObject& grid = Object();
-    SwitchesOff(grid);
-    SwitchesOff(pane);
-    SwitchesOff(window);
+    coretest::GiveWindowToggleSettings(grid);
+    coretest::GiveWindowToggleSettings(pane);
+    coretest::GiveWindowToggleSettings(window);
     pane.ObjectProperty(u"GridSetup", &grid);
     if (!pageDisplayView && !servedPane) servedPane = &pane;
     if (pageDisplayView) viewPane = &pane;
