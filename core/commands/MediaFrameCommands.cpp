@@ -337,7 +337,7 @@ int MediaFrameCommand(uint32_t command) {
     case kNewTelopFrameCommand:
       return NewTelopFrame(command);
     case kChangePictureFrameCommand:
-      return ChangePictureFrame(command, kCommandArgumentOfCommands);
+      return ChangePictureFrame(command, RunningCommandArgument());
     case kChangeVideoFrameCommand:
       return ChangeVideoFrame(command, RunningCommandArgument());
     case kChangeTelopFrameCommand:

@@ -71,8 +71,8 @@ class MediaFrameCommands : public frametest::FrameTest {
   void SetUp() override {
     FrameTest::SetUp();
     const core::MessageRecord records[] = {
-        {core::kNoObjectMadeMessage, 4, u"Error", kNoObjectText, 0xB18, 1, u"", 0},
-        {core::kNoSelectedFrameMessage, 4, u"Error", kNoFrameText, 0xBF6, 2, u"", 0},
+        {0x02020B18, 4, u"Error", kNoObjectText, 0xB18, 1, u"", 0},
+        {0x02030BF6, 4, u"Error", kNoFrameText, 0xBF6, 2, u"", 0},
     };
     core::InstallMessageRecords(records);
     document = &OpenDocument();
@@ -363,6 +363,11 @@ TEST_F(MediaFrameCommands, APictureChangeShowsTheControlsValuesAndPutsTheChosenO
     EXPECT_EQ(Put(u"Style").ToLong(), 7);
     EXPECT_EQ(UpdateModes(), std::vector<int32_t>{fit ? 0 : 2});
   }
+  // The replace event's flag reaches the dialog as it came.
+  PictureShown offered;
+  Reply<core::CPictureFrameDialog>([&](core::CPictureFrameDialog& d) { offered = ShownBy(d); });
+  EXPECT_EQ(core::RunCommand(1788, 2), shared::kCommandDone);
+  EXPECT_EQ(offered.flag, 2);
 }
 
 // The video properties serve movie frames only; the replace event's flag

@@ -38,8 +38,8 @@ class OleObjectCommands : public frametest::FrameTest {
   void SetUp() override {
     FrameTest::SetUp();
     const core::MessageRecord records[] = {
-        {core::kNoObjectMadeMessage, 4, u"Error", kNoObjectText, 0xB18, 1, u"", 0},
-        {core::kClassNotRegisteredMessage, 4, u"Error", kNotRegisteredText, 0x11B1, 2, u"", 0},
+        {0x02020B18, 4, u"Error", kNoObjectText, 0xB18, 1, u"", 0},
+        {0x020311B1, 4, u"Error", kNotRegisteredText, 0x11B1, 2, u"", 0},
     };
     core::InstallMessageRecords(records);
     document = &OpenDocument();
