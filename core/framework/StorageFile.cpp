@@ -264,24 +264,24 @@ int CStorageFile::SetAttribute(uint32_t code, uint32_t type, uint32_t size, cons
   return MapStorageError(VdaWriteFileAttribute(file_, kWriteFlags, request, data, size));
 }
 
-int CStorageFile::GetAttributeText(CBxWString& out, uint32_t code, int route) {
-  VdaObject attribute = nullptr;
-  int error = 0;
+int CStorageFile::ReadByRoute(uint32_t code, int route, VdaObject* out) {
+  *out = nullptr;
   switch (route) {
     case kRouteFile:
-      error = GetAttribute(code, &attribute);
-      break;
+      return GetAttribute(code, out);
     case kRouteElement:
-      error = ReadThroughElement(code, &attribute);
-      break;
+      return ReadThroughElement(code, out);
     case kRouteTranslated:
       if (file_ == kVdaNoHandle) return kStorageNothingOpen;
-      error = MapStorageError(
-          VdaReadFileAttribute(file_, kReadFlags, TranslatedCode(code), &attribute, 0));
-      break;
+      return MapStorageError(VdaReadFileAttribute(file_, kReadFlags, TranslatedCode(code), out, 0));
     default:
       return kStorageBadArgument;
   }
+}
+
+int CStorageFile::GetAttributeText(CBxWString& out, uint32_t code, int route) {
+  VdaObject attribute = nullptr;
+  const int error = ReadByRoute(code, route, &attribute);
   if (error < 0) return error;
   ObjectScope freed(attribute);
   uint32_t size = 0;
@@ -335,5 +335,77 @@ int CStorageFile::GetNumber3100000A(int64_t* out) {
   const uint64_t low = win::ReadU32LE(value);
   const uint64_t high = win::ReadU32LE(value + 4);
   *out = static_cast<int64_t>(low | high << 32) / kNumberScale;
+  return 0;
+}
+
+int CStorageFile::QueryState() {
+  VdaResult result = 0;
+  if (file_ != kVdaNoHandle) {
+    result = VdaFileAttributesChanged(file_);
+  } else if (element_ != kVdaNoHandle) {
+    result = VdaElementAttributesChanged(element_);
+  } else {
+    return kStorageNothingOpen;
+  }
+  if (result < 0) return MapStorageError(result);
+  return result == 0 || result == 1 ? result : kStorageBadArgument;
+}
+
+int CStorageFile::TestState(VdaHandle value) {
+  if (element_ == kVdaNoHandle) return kStorageNothingOpen;
+  const VdaResult result = VdaElementIsOfFile(element_, value);
+  if (result < 0) return MapStorageError(result);
+  if (result == 0) return 1;
+  return result == 1 ? 0 : kStorageBadArgument;
+}
+
+int CStorageFile::GetAttributeRecord(VdaRecord* out, uint32_t code, int selector, int route) {
+  if (!out) return kStorageBadArgument;
+  const bool picksTime = code == kTimesCode;
+  if (picksTime && selector != kFirstTime && selector != kSecondTime) return kStorageBadArgument;
+  VdaObject attribute = nullptr;
+  const int error = ReadByRoute(code, route, &attribute);
+  ObjectScope freed(attribute);
+  VdaRecord record{};
+  if (picksTime && error == MapStorageError(kVdaErrNotFound)) {
+    if (const VdaResult status = VdaConvertToRecord(nullptr, 0, &record); status < 0) {
+      return MapStorageError(status);
+    }
+    *out = record;
+    return 0;
+  }
+  if (error < 0) return error;
+  uint32_t size = 0;
+  const uint8_t* value = ValueOf(attribute, &size);
+  if (!value) return kStorageBadArgument;
+  if (picksTime) {
+    // The times lie at the fifth and ninth words, each a whole time value.
+    const uint32_t at = selector == kFirstTime ? 4 * 4 : 8 * 4;
+    if (size < 4 || (win::ReadU32LE(value) & static_cast<uint32_t>(selector)) == 0 ||
+        size < at + kVdaTimeBytes) {
+      return kStorageBadArgument;
+    }
+    value += at;
+    size = kVdaTimeBytes;
+  }
+  if (const VdaResult status = VdaConvertToRecord(value, size, &record); status < 0) {
+    return MapStorageError(status);
+  }
+  *out = record;
+  return 0;
+}
+
+int CStorageFile::GetConvertedText31000012(CBxWString& out) {
+  CBxWString kept;
+  if (const int error = GetAttributeText(kept, 0x31000012, kRouteTranslated); error < 0) {
+    return error;
+  }
+  VdaObject converted = nullptr;
+  if (const VdaResult status = VdaConvertText(kVdaConvertDisplayPath, kept, 0, &converted);
+      status < 0) {
+    return MapStorageError(status);
+  }
+  ObjectScope freed(converted);
+  out = static_cast<const char16_t*>(converted);
   return 0;
 }

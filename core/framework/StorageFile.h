@@ -10,16 +10,12 @@
 //   -7 nothing open, -9 the attribute element could not be opened, -10 busy,
 //   -26 the attribute read is marked protected, -255 bad argument or state.
 // Library objects taken for a request are freed before an operation returns.
-//
-// Not built yet: the 44-byte attribute records (with the sub-records of
-// 0x10000008), the converted text of 0x31000012 and the state queries of the
-// file and the element wait for the library conversions and state calls
-// they use.
 #pragma once
 
 #include <cstdint>
 
 #include "WideString.h"
+#include "bwvda/VdaAttributes.h"
 #include "bwvda/VdaContainer.h"
 
 inline constexpr int kStorageNothingOpen = -7;
@@ -59,17 +55,35 @@ class CStorageFile {
   virtual int CloseStream();
   int OpenAttributeElement(int kind);
   int GetStateFlag(int* flag);
+  // The library's 0-or-1 state of the file (of the element when no file is
+  // open): 0, 1 or an error.
+  int QueryState();
+  // 1 when the element's file is the file of handle value, 0 when it is
+  // another, or an error (-7 without an element).
+  int TestState(VdaHandle value);
 
   // The attribute as a new library object (the caller frees it).
   int GetAttribute(uint32_t code, VdaObject* out);
   int SetAttribute(uint32_t code, uint32_t type, uint32_t size, const void* data);
   int GetAttributeText(CBxWString& out, uint32_t code, int route);
   int SetAttributeText(const CBxWString& text, uint32_t code, int route);
+  // The attribute converted by the library into its 44-byte record. For
+  // 0x10000008 the selector picks one of the two times it holds: 64 the
+  // sub-record at its fifth word, 512 the one at its ninth, each present
+  // when the attribute's first word has that bit; a missing attribute gives
+  // the empty record. Other selectors, an absent time and a value too short
+  // for the sub-record it names: -255.
+  static constexpr uint32_t kTimesCode = 0x10000008;
+  static constexpr int kFirstTime = 64;
+  static constexpr int kSecondTime = 512;
+  int GetAttributeRecord(VdaRecord* out, uint32_t code, int selector, int route);
 
   // Named accessors.
   int GetText31000011(CBxWString& out) {
     return GetAttributeText(out, 0x31000011, kRouteTranslated);
   }
+  // The text of 0x31000012 as the library converts it for showing.
+  int GetConvertedText31000012(CBxWString& out);
   int GetText31000013(CBxWString& out) {
     return GetAttributeText(out, 0x31000013, kRouteTranslated);
   }
@@ -97,6 +111,13 @@ class CStorageFile {
   int GetObject3110000D(VdaObject* out) { return GetThroughElement(0x3110000D, out); }
   // The 64-bit value of 0x3100000A divided by 100000.
   int GetNumber3100000A(int64_t* out);
+  int GetRecord3100000B(VdaRecord* out) {
+    return GetAttributeRecord(out, 0x3100000B, 0, kRouteElement);
+  }
+  // selector kFirstTime or kSecondTime.
+  int GetRecord10000008(VdaRecord* out, int selector) {
+    return GetAttributeRecord(out, kTimesCode, selector, kRouteTranslated);
+  }
 
   // While the owner runs a transfer with the file, Open, Close and
   // CloseStream answer -10.
@@ -106,6 +127,7 @@ class CStorageFile {
 
  private:
   int ReadThroughElement(uint32_t code, VdaObject* out);
+  int ReadByRoute(uint32_t code, int route, VdaObject* out);
   int GetThroughElement(uint32_t code, VdaObject* out);
   int SetThroughElement(const CBxWString& text, uint32_t code);
   void Reset();

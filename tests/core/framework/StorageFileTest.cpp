@@ -2,11 +2,14 @@
 // closing, error numbers, and attributes through the file and its element.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ProcessStateGuard.h"
 #include "StorageFile.h"
@@ -311,6 +314,210 @@ TEST_F(StorageFileTest, RawValuesAndObjectsComeBackAsTheLibrarysObjects) {
   EXPECT_EQ(file.GetValue3100000E(&missing), -11);
   EXPECT_EQ(missing, nullptr);
   EXPECT_EQ(file.Close(), 0);
+}
+
+int CallsOf(std::string_view entry) {
+  int count = 0;
+  for (const auto& call : BwVdaProbe().Calls()) count += call.entry == entry ? 1 : 0;
+  return count;
+}
+
+// A value of 0x10000008: its first word says which times it holds, the
+// times lie at its fifth and ninth words (16 bytes each, SYSTEMTIME order).
+std::vector<uint8_t> TimesValue(uint32_t present, size_t size = 48) {
+  std::vector<uint8_t> value(size);
+  if (size >= 4) win::PutU32LE(value.data(), present);
+  const uint16_t first[] = {2024, 2, 4, 29, 9, 15, 30, 250};
+  const uint16_t second[] = {2026, 12, 3, 16, 15, 40, 27, 0};
+  for (size_t i = 0; i < 8; ++i) {
+    if (16 + 2 * i + 2 <= size) win::PutU16LE(value.data() + 16 + 2 * i, first[i]);
+    if (32 + 2 * i + 2 <= size) win::PutU16LE(value.data() + 32 + 2 * i, second[i]);
+  }
+  return value;
+}
+
+std::array<uint16_t, 6> DateOf(const VdaRecord& record) {
+  return {win::ReadU16LE(record.data() + kVdaRecordYear),
+          win::ReadU16LE(record.data() + kVdaRecordMonth),
+          win::ReadU16LE(record.data() + kVdaRecordDay),
+          win::ReadU16LE(record.data() + kVdaRecordHour),
+          win::ReadU16LE(record.data() + kVdaRecordMinute),
+          win::ReadU16LE(record.data() + kVdaRecordSecond)};
+}
+
+TEST_F(StorageFileTest, TheTwoTimesOf10000008AreChosenByTheirSelectorBits) {
+  CStorageFile file;
+  VdaRecord record{};
+  EXPECT_EQ(file.GetRecord10000008(&record, 64), -7);
+  ASSERT_EQ(file.Open(path_, 2, 2), 1);
+  std::vector<uint8_t> value = TimesValue(64 | 512);
+  ASSERT_EQ(file.SetAttribute(0x10000008, 0, static_cast<uint32_t>(value.size()), value.data()), 0);
+  ASSERT_EQ(file.GetRecord10000008(&record, 64), 0);
+  EXPECT_EQ(DateOf(record), (std::array<uint16_t, 6>{2024, 2, 29, 9, 15, 30}));
+  EXPECT_EQ(win::ReadU16LE(record.data() + kVdaRecordHoldsTime), 1);
+  ASSERT_EQ(file.GetRecord10000008(&record, 512), 0);
+  EXPECT_EQ(DateOf(record), (std::array<uint16_t, 6>{2026, 12, 16, 15, 40, 27}));
+
+  // A time whose bit the first word lacks is not there.
+  value = TimesValue(64);
+  ASSERT_EQ(file.SetAttribute(0x10000008, 0, static_cast<uint32_t>(value.size()), value.data()), 0);
+  record.fill(0xEE);
+  const VdaRecord kept = record;
+  EXPECT_EQ(file.GetRecord10000008(&record, 512), -255);
+  EXPECT_EQ(record, kept);
+  for (int selector : {0, 1, 128, 64 | 512}) {
+    SCOPED_TRACE(selector);
+    BwVdaProbe().Reset();
+    EXPECT_EQ(file.GetRecord10000008(&record, selector), -255);
+    EXPECT_TRUE(BwVdaProbe().Calls().empty()) << "refused before any library call";
+  }
+  EXPECT_EQ(record, kept);
+  EXPECT_EQ(file.Close(), 0);
+}
+
+TEST_F(StorageFileTest, AMissing10000008GivesTheEmptyRecord) {
+  CStorageFile file;
+  ASSERT_EQ(file.Open(path_, 2, 2), 1);
+  for (int selector : {64, 512}) {
+    VdaRecord record;
+    record.fill(0xEE);
+    ASSERT_EQ(file.GetRecord10000008(&record, selector), 0);
+    EXPECT_EQ(record, VdaRecord{});
+  }
+  // Any other failure of the read is the caller's to see.
+  BwVdaProbe().PlanFailure("VdaReadFileAttribute", static_cast<int32_t>(0x8007000E));
+  VdaRecord record{};
+  EXPECT_EQ(file.GetRecord10000008(&record, 64), -6);
+  EXPECT_EQ(file.Close(), 0);
+}
+
+TEST_F(StorageFileTest, ATimesValueTooShortForTheTimeItNamesIsRefused) {
+  CStorageFile file;
+  ASSERT_EQ(file.Open(path_, 2, 2), 1);
+  struct Case {
+    size_t size;
+    int selector;
+    int result;
+  };
+  // The value is exactly as long as it says; the last time ends at 48.
+  const Case cases[] = {
+      {0, 64, -255}, {3, 64, -255},   {4, 64, -255},   {31, 64, -255},
+      {32, 64, 0},   {32, 512, -255}, {47, 512, -255}, {48, 512, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " bytes, selector " << c.selector);
+    const std::vector<uint8_t> value = TimesValue(64 | 512, c.size);
+    // Kept in a block of its own size, so that a read past it is seen.
+    auto block = std::make_unique<uint8_t[]>(std::max<size_t>(c.size, 1));
+    std::copy(value.begin(), value.end(), block.get());
+    ASSERT_EQ(file.SetAttribute(0x10000008, 0, static_cast<uint32_t>(c.size), block.get()), 0);
+    VdaRecord record{};
+    EXPECT_EQ(file.GetRecord10000008(&record, c.selector), c.result);
+  }
+  // A sub-record that holds no time: the library's refusal, as an error.
+  std::vector<uint8_t> value = TimesValue(64 | 512);
+  win::PutU16LE(value.data() + 16 + 2, 13);  // month 13
+  ASSERT_EQ(file.SetAttribute(0x10000008, 0, static_cast<uint32_t>(value.size()), value.data()), 0);
+  VdaRecord record{};
+  EXPECT_EQ(file.GetRecord10000008(&record, 64), -24);
+  EXPECT_EQ(file.GetRecord10000008(&record, 512), 0);
+  EXPECT_EQ(file.Close(), 0);
+}
+
+TEST_F(StorageFileTest, TheRecordOf3100000BIsReadThroughTheElement) {
+  const VdaHandle use = OpenUse();
+  CStorageFile file;
+  file.Attach(use);
+  ASSERT_EQ(file.OpenAttributeElement(CStorageFile::kElementWrite), 0);
+  VdaRecord record{};
+  EXPECT_EQ(file.GetRecord3100000B(&record), -11) << "a missing attribute";
+  const std::vector<uint8_t> times = TimesValue(512);
+  ASSERT_EQ(file.SetAttribute(0x3100000B, 0, 16, times.data() + 32), 0);
+  BwVdaProbe().Reset();
+  ASSERT_EQ(file.GetRecord3100000B(&record), 0);
+  EXPECT_EQ(DateOf(record), (std::array<uint16_t, 6>{2026, 12, 16, 15, 40, 27}));
+  EXPECT_EQ(CallsOf("VdaReadFileAttribute"), 0) << "not read from the file";
+  EXPECT_EQ(CallsOf("VdaReadElementAttribute"), 1);
+  ASSERT_EQ(file.SetAttribute(0x3100000B, 0, 12, times.data() + 32), 0);
+  EXPECT_EQ(file.GetRecord3100000B(&record), -24) << "no time";
+  EXPECT_EQ(file.GetAttributeRecord(&record, 0x3100000B, 0, 9), -255);
+  EXPECT_EQ(file.GetAttributeRecord(nullptr, 0x3100000B, 0, 1), -255);
+  EXPECT_EQ(file.Close(), 0);
+  VdaCloseFileUse(use);
+}
+
+TEST_F(StorageFileTest, TheFolderTextIsConvertedForShowing) {
+  CStorageFile file;
+  CBxWString out(u"before");
+  EXPECT_EQ(file.GetConvertedText31000012(out), -7);
+  ASSERT_EQ(file.Open(path_, 2, 2), 1);
+  EXPECT_EQ(file.GetConvertedText31000012(out), -11) << "a missing attribute";
+  // The file keeps the folder under the translated code.
+  ASSERT_EQ(file.SetAttributeText(CBxWString(u"/srv/図面"), 0x10000002, CStorageFile::kRouteFile),
+            0);
+  BwVdaProbe().Reset();
+  ASSERT_EQ(file.GetConvertedText31000012(out), 0);
+  EXPECT_EQ(out.str(), u"Z:\\srv\\図面");
+  const auto calls = BwVdaProbe().Calls();
+  ASSERT_EQ(CallsOf("VdaConvertText"), 1);
+  for (const auto& call : calls) {
+    if (call.entry == "VdaConvertText") EXPECT_EQ(call.args, (std::vector<int64_t>{1, 0}));
+  }
+  BwVdaProbe().PlanFailure("VdaConvertText", static_cast<int32_t>(0x8007000E));
+  out = u"before";
+  EXPECT_EQ(file.GetConvertedText31000012(out), -6);
+  EXPECT_EQ(out.str(), u"before");
+  EXPECT_EQ(file.Close(), 0);
+}
+
+TEST_F(StorageFileTest, QueryStateAnswersWhetherTheFilesAttributesChanged) {
+  CStorageFile file;
+  EXPECT_EQ(file.QueryState(), -7);
+  ASSERT_EQ(file.Open(path_, 2, 2), 1);
+  BwVdaProbe().Reset();
+  EXPECT_EQ(file.QueryState(), 0);
+  EXPECT_EQ(CallsOf("VdaFileAttributesChanged"), 1);
+  ASSERT_EQ(file.SetText31000005(CBxWString(u"題名")), 0);
+  EXPECT_EQ(file.QueryState(), 1);
+  struct Case {
+    int32_t result;
+    int error;
+  };
+  for (const Case& c : {Case{static_cast<int32_t>(0x800F0007), -4}, Case{2, -255},
+                        Case{static_cast<int32_t>(0x80030008), -6}}) {
+    SCOPED_TRACE(c.result);
+    BwVdaProbe().PlanFailure("VdaFileAttributesChanged", c.result);
+    EXPECT_EQ(file.QueryState(), c.error);
+  }
+  EXPECT_EQ(file.Close(), 0);
+  EXPECT_EQ(file.QueryState(), -7);
+}
+
+TEST_F(StorageFileTest, TestStateAnswersWhetherTheElementIsOfTheGivenFile) {
+  const VdaHandle sameFile = OpenUse();
+  const std::string otherPath = linuxPath_ + ".other";
+  std::ofstream(otherPath) << "plan";
+  VdaHandle otherFile = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFileUse(win::WindowsPathFromLinux(otherPath).c_str(), kVdaAccessRead,
+                           kVdaShareReading, &otherFile),
+            0);
+  CStorageFile file;
+  ASSERT_EQ(file.Open(path_, 2, 1), 0);
+  EXPECT_EQ(file.TestState(sameFile), -7) << "no element yet";
+  ASSERT_EQ(file.OpenAttributeElement(CStorageFile::kElementRead), 0);
+  EXPECT_EQ(file.TestState(file.FileHandle()), 1);
+  EXPECT_EQ(file.TestState(sameFile), 1);
+  EXPECT_EQ(file.TestState(otherFile), 0);
+  EXPECT_EQ(file.TestState(kVdaNoHandle), -255) << "an unknown handle";
+  BwVdaProbe().PlanFailure("VdaElementIsOfFile", 2);
+  EXPECT_EQ(file.TestState(sameFile), -255);
+  BwVdaProbe().PlanFailure("VdaElementIsOfFile", static_cast<int32_t>(0x8007000E));
+  EXPECT_EQ(file.TestState(sameFile), -6);
+  EXPECT_EQ(file.Close(), 0);
+  EXPECT_EQ(file.TestState(sameFile), -7);
+  VdaCloseFileUse(otherFile);
+  VdaCloseFileUse(sameFile);
+  std::filesystem::remove(otherPath);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ struct OpenFileUse {
   void* answerContext = nullptr;
   std::map<uint32_t, std::vector<uint8_t>> attributes;  // by the first word
   std::map<uint32_t, uint32_t> attributeWords;          // type words, by code
+  bool attributesChanged = false;
   bool printing = false;
 };
 
@@ -404,6 +405,7 @@ VdaResult VdaWriteObject(VdaHandle use, VdaObject object, uint32_t flags) {
   if (attributes.count(id) && !(flags & kVdaWriteReplace)) return kVdaErrBadName;
   attributes[id] = *bytes;
   it->second.attributeWords.erase(id);
+  it->second.attributesChanged = true;
   return 0;
 }
 
@@ -472,6 +474,7 @@ VdaResult WriteAttribute(OpenFileUse& use, VdaObject request, const void* data, 
   if (size) std::memcpy(bytes.data() + sizeof(uint32_t), data, size);
   use.attributes[asked->code] = std::move(bytes);
   use.attributeWords[asked->code] = asked->word;
+  use.attributesChanged = true;
   return 0;
 }
 
@@ -617,4 +620,41 @@ int VdaAttributeElementCount() {
   FileUseTable& table = FileUses();
   std::lock_guard lock(table.mutex);
   return static_cast<int>(table.elements.size());
+}
+
+VdaResult VdaFileAttributesChanged(VdaHandle file) {
+  if (auto failed = EnterUseEntry("VdaFileAttributesChanged", {file})) return *failed;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  const OpenFileUse* use = UseOf(table, file);
+  if (!use) return kVdaErrBadHandle;
+  return use->attributesChanged ? 1 : 0;
+}
+
+VdaResult VdaElementAttributesChanged(VdaHandle element) {
+  if (auto failed = EnterUseEntry("VdaElementAttributesChanged", {element})) return *failed;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  const AttributeElement* opened = ElementOf(table, element);
+  const OpenFileUse* use = opened ? UseOf(table, opened->use) : nullptr;
+  if (!use) return kVdaErrBadHandle;
+  return use->attributesChanged ? 1 : 0;
+}
+
+VdaResult VdaElementIsOfFile(VdaHandle element, VdaHandle file) {
+  if (auto failed = EnterUseEntry("VdaElementIsOfFile", {element, file})) return *failed;
+  FileUseTable& table = FileUses();
+  std::lock_guard lock(table.mutex);
+  const AttributeElement* opened = ElementOf(table, element);
+  const OpenFileUse* own = opened ? UseOf(table, opened->use) : nullptr;
+  const OpenFileUse* other = UseOf(table, file);
+  if (!own || !other) return kVdaErrBadHandle;
+  if (own == other) return 0;
+  // Two uses of one file: the same file on disk, whatever name opened it.
+  struct stat ownFile {};
+  struct stat otherFile {};
+  if (fstat(own->descriptor, &ownFile) != 0 || fstat(other->descriptor, &otherFile) != 0) {
+    return STG_E_ACCESSDENIED;
+  }
+  return ownFile.st_dev == otherFile.st_dev && ownFile.st_ino == otherFile.st_ino ? 0 : 1;
 }

@@ -115,4 +115,76 @@ TEST_F(VdaAttributesTest, AReadingElementRefusesWritesAndGoesWithItsFile) {
   EXPECT_EQ(VdaGetElementStateWord(reader, &state), kVdaErrBadHandle);
 }
 
+TEST_F(VdaAttributesTest, AUseCountsAsChangedOnceAnAttributeIsWrittenThroughIt) {
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes | kVdaOpenWrite, path_.c_str(), &file_), 0);
+  VdaHandle writer = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenAttributeElement(kVdaAttributeWrite, file_, 0, nullptr, &writer, 0), 0);
+  VdaHandle other = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes, path_.c_str(), &other), 0);
+  EXPECT_EQ(VdaFileAttributesChanged(file_), 0);
+  EXPECT_EQ(VdaElementAttributesChanged(writer), 0);
+  // A read changes nothing.
+  VdaObject read = nullptr;
+  EXPECT_EQ(VdaReadFileAttribute(file_, 0x100000, 0x31000005, &read, 0), kVdaErrNotFound);
+  EXPECT_EQ(VdaFileAttributesChanged(file_), 0);
+
+  VdaObject request = Request(0x31000005, 12);
+  const uint8_t data[] = {'a', 0};
+  ASSERT_EQ(VdaWriteElementAttribute(writer, 0x10000, request, data, 2), 0);
+  VdaFreeObject(request);
+  EXPECT_EQ(VdaFileAttributesChanged(file_), 1);
+  EXPECT_EQ(VdaElementAttributesChanged(writer), 1);
+  EXPECT_EQ(VdaFileAttributesChanged(other), 0) << "each use counts its own writes";
+
+  // A typed object written into the file (as the page setup keeps the
+  // printer's name) changes the use too.
+  VdaObject object = nullptr;
+  ASSERT_EQ(VdaCreateObject(1, kVdaTagAttribute, 8, &object), 0);
+  std::memcpy(object, "\x0A\x00\x10\x31", 4);
+  ASSERT_EQ(VdaWriteObject(other, object, kVdaWriteReplace), 0);
+  VdaFreeObject(object);
+  EXPECT_EQ(VdaFileAttributesChanged(other), 1);
+
+  EXPECT_EQ(VdaCloseAttributeElement(writer), 0);
+  EXPECT_EQ(VdaElementAttributesChanged(writer), kVdaErrBadHandle);
+  VdaCloseFileUse(other);
+  EXPECT_EQ(VdaFileAttributesChanged(other), kVdaErrBadHandle);
+}
+
+TEST_F(VdaAttributesTest, AnElementBelongsToEveryUseOfItsFileAndToNoOther) {
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes | kVdaOpenWrite, path_.c_str(), &file_), 0);
+  VdaHandle element = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenAttributeElement(kVdaAttributeRead, file_, 0, nullptr, &element, 0), 0);
+  VdaHandle sameFile = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes, path_.c_str(), &sameFile), 0);
+  // The same file reached through a link is still the same file.
+  const std::string linked = linuxPath_ + ".link";
+  std::filesystem::remove(linked);
+  std::filesystem::create_symlink(linuxPath_, linked);
+  VdaHandle throughLink = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes, win::WindowsPathFromLinux(linked).c_str(),
+                               &throughLink),
+            0);
+  const std::string otherPath = linuxPath_ + ".other";
+  std::ofstream(otherPath) << "plan";
+  VdaHandle otherFile = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes, win::WindowsPathFromLinux(otherPath).c_str(),
+                               &otherFile),
+            0);
+
+  EXPECT_EQ(VdaElementIsOfFile(element, file_), 0);
+  EXPECT_EQ(VdaElementIsOfFile(element, sameFile), 0);
+  EXPECT_EQ(VdaElementIsOfFile(element, throughLink), 0);
+  EXPECT_EQ(VdaElementIsOfFile(element, otherFile), 1);
+  EXPECT_EQ(VdaElementIsOfFile(element, kVdaNoHandle), kVdaErrBadHandle);
+  EXPECT_EQ(VdaElementIsOfFile(file_, file_), kVdaErrBadHandle) << "a file is no element";
+
+  VdaCloseFileUse(otherFile);
+  VdaCloseFileUse(throughLink);
+  VdaCloseFileUse(sameFile);
+  std::filesystem::remove(otherPath);
+  std::filesystem::remove(linked);
+  EXPECT_EQ(VdaCloseAttributeElement(element), 0);
+}
+
 }  // namespace

@@ -23,8 +23,16 @@
 //   reads (it does not hold the write).
 // - Every entry is logged by the probe (BwVdaProbe) with its handle and
 //   flags or code, and can be made to fail by its name.
+// - Whether a use's attributes changed (95 on the file, 111 on the
+//   element): 1 once an attribute was written through the use, its element
+//   or VdaWriteObject since the use was opened, else 0.
+// - Whether an element belongs to a file (104): 0 when the element's file
+//   is the file of the handle given (the same use, or another use of the
+//   same file on disk), 1 when it is another file.
+// - Time records (89) and path texts (213): see their entries below.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "bwvda/VdaContainer.h"
@@ -70,3 +78,49 @@ VdaResult VdaReadFileAttribute(VdaHandle file, uint32_t flags, uint32_t code, Vd
 VdaResult VdaGetAttributeSize(VdaObject attribute, uint32_t* bytes);
 // Attribute elements open now (for tests that check nothing is left open).
 int VdaAttributeElementCount();
+
+// Ordinal 95: 1 when the use's attributes changed since it was opened, 0
+// when not, or a failure.
+VdaResult VdaFileAttributesChanged(VdaHandle file);
+// Ordinal 111: the same for the file of an attribute element.
+VdaResult VdaElementAttributesChanged(VdaHandle element);
+// Ordinal 104: 0 when the element's file is the file of handle file, 1
+// when it is not, or a failure (an unknown element or file handle).
+VdaResult VdaElementIsOfFile(VdaHandle element, VdaHandle file);
+
+// A time as the library keeps it in an attribute (16 bytes, little-endian
+// 16-bit fields, the order of a Windows SYSTEMTIME): year, month, day of
+// week (not read), day, hour, minute, second, milliseconds.
+inline constexpr uint32_t kVdaTimeBytes = 16;
+// The record a time converts into (ordinal 89), 44 bytes, little-endian:
+//   0 year, 2 month, 4 day, 6 hour, 8 minute, 10 second, 12 milliseconds
+//   (16-bit each), 14 day of week (0 Sunday), 16 day of year (1 to 366),
+//   18 1 when the record holds a time and 0 when it is empty, 20 the time
+//   as 100-nanosecond intervals since 1601-01-01 (64-bit); bytes 28-43 are
+//   0. An empty record is all 0.
+inline constexpr size_t kVdaRecordBytes = 44;
+inline constexpr size_t kVdaRecordYear = 0;
+inline constexpr size_t kVdaRecordMonth = 2;
+inline constexpr size_t kVdaRecordDay = 4;
+inline constexpr size_t kVdaRecordHour = 6;
+inline constexpr size_t kVdaRecordMinute = 8;
+inline constexpr size_t kVdaRecordSecond = 10;
+inline constexpr size_t kVdaRecordMilliseconds = 12;
+inline constexpr size_t kVdaRecordDayOfWeek = 14;
+inline constexpr size_t kVdaRecordDayOfYear = 16;
+inline constexpr size_t kVdaRecordHoldsTime = 18;
+inline constexpr size_t kVdaRecordTicks = 20;
+using VdaRecord = std::array<uint8_t, kVdaRecordBytes>;
+// Ordinal 89: the record of a time value of size bytes. A null value of
+// size 0 gives the empty record; a value of any other size than
+// kVdaTimeBytes, or one whose fields are no date and time of the years
+// 1601 to 30827, is kVdaErrBadObject and leaves the record as it was.
+VdaResult VdaConvertToRecord(const void* value, uint32_t size, VdaRecord* record);
+
+// Ordinal 213: text converted into a new text object (tag "STR", which the
+// caller frees). Kind 1 gives a path as the user sees it: a folder or file
+// the library keeps by its Linux path (starting with "/") gets its Windows
+// path; any other text comes back as it was. Other kinds, a null text or
+// reserved not 0: kVdaErrBadObject.
+inline constexpr int kVdaConvertDisplayPath = 1;
+VdaResult VdaConvertText(int kind, const char16_t* text, int32_t reserved, VdaObject* out);
