@@ -122,7 +122,8 @@ TEST_F(FontLists, DetailsAreEnumeratedOnceAndAFaceWithNoneIsNotAskedAgain) {
 }
 
 TEST_F(FontLists, APrinterKeyMakesThePrinterContextAndDestroyFreesIt) {
-  FontList* list = cache_.GetList(core::kFontListPrinterKey, 0, 0, 0);
+  // Key bit 1, the value 2, asks for the printer.
+  FontList* list = cache_.GetList(2, 0, 0, 0);
   ASSERT_NE(list, nullptr);
   HDC dc = list->DeviceContext();
   ASSERT_NE(dc, nullptr);

@@ -12,6 +12,7 @@
 #include "ProcessStateGuard.h"
 #include "ResourceModules.h"
 #include "TestSupport.h"
+#include "WideString.h"
 #include "win/Gdi.h"
 #include "win/Modules.h"
 #include "win/Paths.h"
@@ -216,6 +217,49 @@ TEST_F(ResourceModules, DataFileIconsAndMenusOnWindows9x) {
   HMENU menu = core::LoadMenuFromModule(module, MAKEINTRESOURCEA(30));
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(GetMenuItemCount(menu), 1);
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, 0), 0), 101u);
+  DestroyMenu(menu);
+  EXPECT_EQ(core::LoadMenuFromModule(module, MAKEINTRESOURCEA(31)), nullptr);
+}
+
+TEST_F(ResourceModules, AModuleThatCannotBeLoadedIsNotListed) {
+  CBxWinApp& app = UseBxWinApp();
+  EXPECT_EQ(core::LoadResourceModule("no-such-module.dll"), nullptr);
+  EXPECT_EQ(app.m_pResourceModules, nullptr) << "no list is made for it";
+  ASSERT_NE(core::LoadResourceModule(kFirst), nullptr);
+  EXPECT_EQ(core::LoadResourceModule("no-such-module.dll"), nullptr);
+  int nodes = 0;
+  for (auto* node = app.m_pResourceModules->Head(); node; node = node->next) ++nodes;
+  EXPECT_EQ(nodes, 1);
+}
+
+TEST_F(ResourceModules, ATextItemNamingAStringThatPassesItsBlockGivesTheEmptyString) {
+  UseBxWinApp();
+  ASSERT_NE(core::LoadResourceModule(kFirst), nullptr);
+  // 0xFFFF and id 34, whose length claims 50 units of a block holding one.
+  const uint8_t item[] = {0xFF, 0xFF, 34, 0};
+  CBxWString out(u"before");
+  EXPECT_EQ(ReadTextItemW(item, sizeof item, out), 4);
+  EXPECT_TRUE(out.IsEmpty());
+  std::string ansi = "before";
+  EXPECT_EQ(ReadTextItemA(item, sizeof item, ansi), 4);
+  EXPECT_TRUE(ansi.empty());
+  // The same item naming string 21 of that module loads it.
+  const uint8_t good[] = {0xFF, 0xFF, 21, 0};
+  EXPECT_EQ(ReadTextItemW(good, sizeof good, out), 4);
+  EXPECT_EQ(out.str(), u"block two");
+}
+
+TEST_F(ResourceModules, UnderWindowsNtADataFileModulesIconsAndMenusComeFromThePlainLoaders) {
+  UseBxWinApp();
+  HMODULE module = core::LoadResourceModule(kFirst);
+  ASSERT_NE(module, nullptr);
+  BwSetWindowsVersion(4, 0, 1381, VER_PLATFORM_WIN32_NT);
+  HICON icon = core::LoadIconFromModule(module, MAKEINTRESOURCEA(40));
+  ASSERT_NE(icon, nullptr);
+  DestroyIcon(icon);
+  HMENU menu = core::LoadMenuFromModule(module, MAKEINTRESOURCEA(30));
+  ASSERT_NE(menu, nullptr);
   EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, 0), 0), 101u);
   DestroyMenu(menu);
   EXPECT_EQ(core::LoadMenuFromModule(module, MAKEINTRESOURCEA(31)), nullptr);

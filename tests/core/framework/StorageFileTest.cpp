@@ -15,6 +15,7 @@
 #include "StorageFile.h"
 #include "TestSupport.h"
 #include "bwvda/VdaAttributes.h"
+#include "bwvda/VdaData.h"
 #include "bwvda/VdaFileUse.h"
 #include "win/ByteOrder.h"
 #include "win/Paths.h"
@@ -518,6 +519,82 @@ TEST_F(StorageFileTest, TestStateAnswersWhetherTheElementIsOfTheGivenFile) {
   VdaCloseFileUse(otherFile);
   VdaCloseFileUse(sameFile);
   std::filesystem::remove(otherPath);
+}
+
+// The calls of the library with the flags and modes they carry.
+std::vector<int64_t> ArgsOf(const char* entry) {
+  for (const auto& call : BwVdaProbe().Calls()) {
+    if (call.entry == entry) return call.args;
+  }
+  return {};
+}
+
+TEST_F(StorageFileTest, ReadsAndWritesCarryTheLibrarysFlagsAndElementModes) {
+  CStorageFile file;
+  ASSERT_EQ(file.Open(path_, 2, 2), 1);
+  const int64_t handle = file.FileHandle();
+  BwVdaProbe().Reset();
+  ASSERT_EQ(file.SetAttributeText(CBxWString(u"ab"), 0x10000001, CStorageFile::kRouteFile), 0);
+  EXPECT_EQ(ArgsOf("VdaWriteFileAttribute"), (std::vector<int64_t>{handle, 0x10000, 4}));
+  CBxWString out;
+  ASSERT_EQ(file.GetAttributeText(out, 0x10000001, CStorageFile::kRouteFile), 0);
+  EXPECT_EQ(ArgsOf("VdaReadFileAttribute"), (std::vector<int64_t>{handle, 0x100000, 0x10000001}));
+
+  BwVdaProbe().Reset();
+  ASSERT_EQ(file.GetAttributeText(out, 0x10000001, CStorageFile::kRouteElement), 0);
+  EXPECT_EQ(ArgsOf("VdaOpenAttributeElement"), (std::vector<int64_t>{0x82, handle}));
+  const std::vector<int64_t> read = ArgsOf("VdaReadElementAttribute");
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[1], 0x100000);
+  ASSERT_EQ(file.CloseStream(), 0);
+  EXPECT_EQ(ArgsOf("VdaCloseAttributeElement"), (std::vector<int64_t>{read[0]}));
+
+  BwVdaProbe().Reset();
+  ASSERT_EQ(file.SetText31000005(CBxWString(u"題")), 0);
+  EXPECT_EQ(ArgsOf("VdaOpenAttributeElement"), (std::vector<int64_t>{4, handle}));
+  const std::vector<int64_t> written = ArgsOf("VdaWriteElementAttribute");
+  ASSERT_EQ(written.size(), 3u);
+  EXPECT_EQ(written[1], 0x10000);
+  EXPECT_EQ(written[2], 2) << "one UTF-16 unit, without its NUL";
+  EXPECT_EQ(file.Close(), 0);
+}
+
+TEST_F(StorageFileTest, WithoutVersionOneOfTheLibraryNothingOpens) {
+  for (const bool fails : {true, false}) {
+    SCOPED_TRACE(fails ? "the version is not answered" : "version 2");
+    if (fails) {
+      BwVdaProbe().PlanFailure("VdaGetVersion", static_cast<int32_t>(0x800F0000));
+    } else {
+      BwVdaSetVersion(2);
+      guard_.AtEnd([] { BwVdaSetVersion(kVdaVersion); });
+    }
+    CStorageFile file;
+    BwVdaProbe().Reset();
+    EXPECT_EQ(file.Open(path_, 2, 2), -255);
+    EXPECT_TRUE(BwVdaProbe().Calls().empty());
+    const VdaHandle use = OpenUse();
+    file.Attach(use);
+    EXPECT_EQ(file.FileHandle(), kVdaNoHandle) << "nor is a handle taken";
+    EXPECT_EQ(file.Close(), -7);
+    VdaCloseFileUse(use);
+  }
+}
+
+TEST_F(StorageFileTest, AFailedCloseReportsItsErrorAndKeepsWhatItCouldNotClose) {
+  CStorageFile file;
+  ASSERT_EQ(file.Open(path_, 2, 2), 1);
+  ASSERT_EQ(file.OpenAttributeElement(CStorageFile::kElementRead), 0);
+  BwVdaProbe().PlanFailure("VdaCloseAttributeElement", static_cast<int32_t>(0x800F0007));
+  EXPECT_EQ(file.CloseStream(), -4);
+  EXPECT_EQ(VdaAttributeElementCount(), 1) << "the element is kept";
+  EXPECT_EQ(file.CloseStream(), 0);
+  EXPECT_EQ(VdaAttributeElementCount(), 0);
+
+  BwVdaProbe().PlanFailure("VdaCloseFileUse", static_cast<int32_t>(0x80030008));
+  EXPECT_EQ(file.Close(), -6);
+  EXPECT_NE(file.FileHandle(), kVdaNoHandle) << "the file is kept";
+  EXPECT_EQ(file.Close(), 0);
+  EXPECT_EQ(file.FileHandle(), kVdaNoHandle);
 }
 
 }  // namespace
