@@ -224,6 +224,10 @@ uint16_t UnitAt(const uint8_t* bytes, int index) {
 }  // namespace
 
 int ReadTextItemW(const void* item, int byteLength, CBxWString& out) {
+  if (byteLength < 0) {
+    out = CBxWString();
+    return 0;
+  }
   const auto* bytes = static_cast<const uint8_t*>(item);
   // A resource reference takes two units; a shorter item cannot hold one.
   if ((byteLength == 0 || byteLength >= 4) && UnitAt(bytes, 0) == kResourceReference) {
@@ -246,6 +250,10 @@ int ReadTextItemW(const void* item, int byteLength, CBxWString& out) {
 }
 
 int ReadTextItemA(const void* item, int byteLength, std::string& out) {
+  if (byteLength < 0) {
+    out.clear();
+    return 0;
+  }
   const auto* bytes = static_cast<const uint8_t*>(item);
   if ((byteLength == 0 || byteLength >= 4) && UnitAt(bytes, 0) == kResourceReference) {
     CBxWString text;

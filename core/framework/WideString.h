@@ -87,7 +87,8 @@ class CBxWString {
 // string; an item whose last unit is not NUL gives exactly byteLength / 2
 // units and nothing past them is read; otherwise the NUL-terminated text. The
 // bytes used: with byteLength 0, the text's units and NUL (length x 2 + 2);
-// otherwise byteLength.
+// otherwise byteLength. A negative byteLength (a damaged record's length)
+// reads nothing: out becomes empty and the result is 0.
 int ReadTextItemW(const void* item, int byteLength, CBxWString& out);
 // The same for multibyte text: 0xFFFF and an id, a byteLength whose last
 // byte is not NUL (that many bytes), or the NUL-terminated text (with

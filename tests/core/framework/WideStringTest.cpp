@@ -2,8 +2,10 @@
 // resources, and the text items of dialog data.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ProcessStateGuard.h"
@@ -202,6 +204,20 @@ TEST_F(WideStringResources, MultibyteTextItems) {
     std::string out = "before";
     EXPECT_EQ(ReadTextItemA(item.get(), c.byteLength, out), c.used);
     EXPECT_EQ(out, c.expected);
+  }
+}
+
+TEST(WideString, ATextItemWithANegativeByteLengthReadsNothing) {
+  // A length taken from a damaged record (an unsigned length past 2^31).
+  auto item = ExactBytes(Units({u'a', u'b', 0}));
+  for (int byteLength : {-1, -2, -6, INT32_MIN}) {
+    SCOPED_TRACE(byteLength);
+    CBxWString wide(u"before");
+    EXPECT_EQ(ReadTextItemW(item.get(), byteLength, wide), 0);
+    EXPECT_TRUE(wide.IsEmpty());
+    std::string ansi = "before";
+    EXPECT_EQ(ReadTextItemA(item.get(), byteLength, ansi), 0);
+    EXPECT_TRUE(ansi.empty());
   }
 }
 
