@@ -17,10 +17,10 @@ namespace {
 
 constexpr char16_t kString5[] = u"五番の文字列";
 
-std::u16string LongString() {
+std::u16string LongString(int units = 150) {
   const char16_t digits[] = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
   std::u16string text;
-  for (int i = 0; i < 150; ++i) text.push_back(digits[i % 50]);
+  for (int i = 0; i < units; ++i) text.push_back(digits[i % 50]);
   return text;
 }
 
@@ -218,6 +218,21 @@ TEST(WideString, ATextItemWithANegativeByteLengthReadsNothing) {
     std::string ansi = "before";
     EXPECT_EQ(ReadTextItemA(item.get(), byteLength, ansi), 0);
     EXPECT_TRUE(ansi.empty());
+  }
+}
+
+TEST_F(WideStringResources, StringsAtTheEdgesOfTheLoadBuffersLoadWhole) {
+  // A load that leaves 2 bytes or fewer of its buffer free may have been
+  // cut and is repeated with a larger buffer.
+  const struct {
+    UINT id;
+    int units;
+  } cases[] = {{21, 127}, {22, 128}, {23, 255}, {24, 256}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.units);
+    CBxWString text;
+    EXPECT_TRUE(text.LoadString(c.id));
+    EXPECT_EQ(text.str(), LongString(c.units));
   }
 }
 
