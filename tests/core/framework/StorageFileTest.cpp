@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProcessStateGuard.h"
@@ -595,6 +596,86 @@ TEST_F(StorageFileTest, AFailedCloseReportsItsErrorAndKeepsWhatItCouldNotClose) 
   EXPECT_NE(file.FileHandle(), kVdaNoHandle) << "the file is kept";
   EXPECT_EQ(file.Close(), 0);
   EXPECT_EQ(file.FileHandle(), kVdaNoHandle);
+}
+
+TEST_F(StorageFileTest, TheTranslatingRouteReadsTheCodesTheFileKeepsTextsUnder) {
+  CStorageFile file;
+  ASSERT_EQ(file.Open(path_, 2, 2), 1);
+  struct Case {
+    uint32_t asked;
+    uint32_t kept;
+  };
+  const Case cases[] = {
+      {0x30000001, 0x10000009}, {0x30000003, 0x10000009}, {0x31000002, 0x1000000C},
+      {0x31000011, 0x10000001}, {0x31000012, 0x10000002}, {0x31000013, 0x10000003},
+      {0x31000016, 0x31000016},  // not translated
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.asked);
+    const CBxWString text(u"値");
+    ASSERT_EQ(file.SetAttributeText(text, c.kept, CStorageFile::kRouteFile), 0);
+    BwVdaProbe().Reset();
+    CBxWString out;
+    ASSERT_EQ(file.GetAttributeText(out, c.asked, CStorageFile::kRouteTranslated), 0);
+    EXPECT_EQ(out.str(), u"値");
+    EXPECT_EQ(ArgsOf("VdaReadFileAttribute"),
+              (std::vector<int64_t>{file.FileHandle(), 0x100000, c.kept}));
+    ASSERT_EQ(file.SetAttributeText(CBxWString(), c.kept, CStorageFile::kRouteFile), 0);
+  }
+  EXPECT_EQ(file.Close(), 0);
+}
+
+TEST_F(StorageFileTest, EachNamedTextIsReadByItsRouteAndWrittenThroughTheElement) {
+  const VdaHandle use = OpenUse();
+  CStorageFile file;
+  file.Attach(use);
+  using Getter = int (CStorageFile::*)(CBxWString&);
+  struct Case {
+    Getter get;
+    uint32_t kept;  // the code the file keeps the text under
+    const char* read;
+  };
+  const Case cases[] = {
+      {&CStorageFile::GetText31000011, 0x10000001, "VdaReadFileAttribute"},
+      {&CStorageFile::GetText31000013, 0x10000003, "VdaReadFileAttribute"},
+      {&CStorageFile::GetText31000002, 0x1000000C, "VdaReadFileAttribute"},
+      {&CStorageFile::GetText31000016, 0x31000016, "VdaReadFileAttribute"},
+      {&CStorageFile::GetText31000017, 0x31000017, "VdaReadFileAttribute"},
+      {&CStorageFile::GetText31000004, 0x31000004, "VdaReadElementAttribute"},
+      {&CStorageFile::GetText31000005, 0x31000005, "VdaReadElementAttribute"},
+      {&CStorageFile::GetText31000008, 0x31000008, "VdaReadElementAttribute"},
+      {&CStorageFile::GetText3110000A, 0x3110000A, "VdaReadElementAttribute"},
+      {&CStorageFile::GetText31100008, 0x31100008, "VdaReadElementAttribute"},
+  };
+  ASSERT_EQ(file.OpenAttributeElement(CStorageFile::kElementWrite), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.kept);
+    ASSERT_EQ(file.SetAttributeText(CBxWString(u"文"), c.kept, CStorageFile::kRouteFile), 0);
+    BwVdaProbe().Reset();
+    CBxWString out;
+    ASSERT_EQ((file.*c.get)(out), 0);
+    EXPECT_EQ(out.str(), u"文");
+    EXPECT_EQ(CallsOf(c.read), 1);
+  }
+  using Setter = int (CStorageFile::*)(const CBxWString&);
+  const std::pair<Setter, uint32_t> setters[] = {
+      {&CStorageFile::SetText31000002, 0x31000002},
+      {&CStorageFile::SetText31000016, 0x31000016},
+      {&CStorageFile::SetText31000005, 0x31000005},
+      {&CStorageFile::SetText31100008, 0x31100008},
+  };
+  for (const auto& [set, code] : setters) {
+    SCOPED_TRACE(testing::Message() << std::hex << code);
+    BwVdaProbe().Reset();
+    ASSERT_EQ((file.*set)(CBxWString(u"書")), 0);
+    EXPECT_EQ(CallsOf("VdaWriteElementAttribute"), 1);
+    VdaObject kept = nullptr;
+    ASSERT_EQ(VdaReadAttribute(use, code, &kept), 0);
+    EXPECT_EQ(win::ReadU16LE(static_cast<const uint8_t*>(kept) + 4), u'書');
+    VdaFreeObject(kept);
+  }
+  EXPECT_EQ(file.Close(), 0);
+  VdaCloseFileUse(use);
 }
 
 }  // namespace
