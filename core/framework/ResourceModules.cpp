@@ -1,5 +1,6 @@
 #include "ResourceModules.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -169,6 +170,17 @@ int LoadResourceStringW(CString& out, UINT id) {
   const char16_t* entry = FindStringResource(id);
   if (!entry) return 0;
   out = CString(std::u16string_view(entry + 1, entry[0]));
+  return 1;
+}
+
+int LoadResourceStringW(CBxWString& out, UINT id) {
+  const char16_t* entry = FindStringResource(id);
+  if (!entry) return 0;
+  const WORD units = entry[0];
+  // The entry is not NUL-terminated: its units go into a buffer of their
+  // own length.
+  std::copy_n(entry + 1, units, out.GetBuffer(units));
+  out.ReleaseBuffer(units);
   return 1;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "WideString.h"
 #include "win/Image.h"
 #include "win/Menu.h"
 #include "win/Resources.h"
@@ -71,6 +72,7 @@ const void* GetRawResource(HMODULE module, LPCSTR name, LPCSTR type, DWORD* size
 const char16_t* FindStringResource(UINT id);
 // The string's text into out: 1 when found, 0 (out unchanged) when not.
 int LoadResourceStringW(CString& out, UINT id);
+int LoadResourceStringW(CBxWString& out, UINT id);
 // The string in the system's code page into out: 1 or 0 as above.
 int LoadResourceStringA(std::string& out, UINT id);
 

@@ -265,4 +265,17 @@ TEST_F(ResourceModules, UnderWindowsNtADataFileModulesIconsAndMenusComeFromThePl
   EXPECT_EQ(core::LoadMenuFromModule(module, MAKEINTRESOURCEA(31)), nullptr);
 }
 
+TEST_F(ResourceModules, AStringLoadsIntoAWideStringWithItsLength) {
+  UseBxWinApp();
+  ASSERT_NE(core::LoadResourceModule(kFirst), nullptr);
+  CBxWString shared(u"kept");
+  CBxWString out(shared);
+  EXPECT_EQ(core::LoadResourceStringW(out, 34), 0) << "its length passes the block";
+  EXPECT_EQ(out.str(), u"kept");
+  EXPECT_EQ(core::LoadResourceStringW(out, 21), 1);
+  EXPECT_EQ(out.str(), u"block two");
+  EXPECT_EQ(out.GetLength(), 9);
+  EXPECT_EQ(shared.str(), u"kept") << "a shared buffer is not written";
+}
+
 }  // namespace
