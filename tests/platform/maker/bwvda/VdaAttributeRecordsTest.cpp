@@ -2,7 +2,9 @@
 // records, kept paths into the texts a user reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 
 #include "bwvda/VdaAttributes.h"
@@ -100,7 +102,11 @@ TEST(VdaTimeRecords, ValuesThatAreNoTimeAreRefusedAndLeaveTheRecord) {
   // it (the sizes around 16 and a size given without its bytes).
   const auto value = TimeValue(good);
   VdaRecord record = kept;
-  EXPECT_EQ(VdaConvertToRecord(value.data(), kVdaTimeBytes - 1, &record), kVdaErrBadObject);
+  // Fifteen bytes in a block of their own size, so that a read past them is
+  // caught by the address sanitizer.
+  auto shortValue = std::make_unique<uint8_t[]>(kVdaTimeBytes - 1);
+  std::copy_n(value.begin(), kVdaTimeBytes - 1, shortValue.get());
+  EXPECT_EQ(VdaConvertToRecord(shortValue.get(), kVdaTimeBytes - 1, &record), kVdaErrBadObject);
   EXPECT_EQ(VdaConvertToRecord(value.data(), 0, &record), kVdaErrBadObject);
   EXPECT_EQ(VdaConvertToRecord(nullptr, kVdaTimeBytes, &record), kVdaErrBadObject);
   EXPECT_EQ(record, kept);
