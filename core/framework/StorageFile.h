@@ -55,8 +55,9 @@ class CStorageFile {
   virtual int CloseStream();
   int OpenAttributeElement(int kind);
   int GetStateFlag(int* flag);
-  // The library's 0-or-1 state of the file (of the element when no file is
-  // open): 0, 1 or an error.
+  // 1 when the library reports that the file's attributes changed since it
+  // was opened (asked of the element when no file is open), 0 when not, or
+  // an error.
   int QueryState();
   // 1 when the element's file is the file of handle value, 0 when it is
   // another, or an error (-7 without an element).
