@@ -678,4 +678,19 @@ TEST_F(StorageFileTest, EachNamedTextIsReadByItsRouteAndWrittenThroughTheElement
   VdaCloseFileUse(use);
 }
 
+TEST_F(StorageFileTest, AHeadingWrittenThroughTheElementIsTheOneTheTranslatingRouteReads) {
+  // The properties dialog sets the heading; the file dialog shows it.
+  CStorageFile file;
+  ASSERT_EQ(file.Open(path_, 2, 2), 1);
+  ASSERT_EQ(file.SetText31000002(CBxWString(u"見出し")), 0);
+  CBxWString out;
+  ASSERT_EQ(file.GetText31000002(out), 0);
+  EXPECT_EQ(out.str(), u"見出し");
+  // And a text the file keeps under its own code is the element's too.
+  ASSERT_EQ(file.SetAttributeText(CBxWString(u"作成者"), 0x10000001, CStorageFile::kRouteFile), 0);
+  ASSERT_EQ(file.GetAttributeText(out, 0x31000011, CStorageFile::kRouteElement), 0);
+  EXPECT_EQ(out.str(), u"作成者");
+  EXPECT_EQ(file.Close(), 0);
+}
+
 }  // namespace

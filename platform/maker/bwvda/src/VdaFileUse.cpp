@@ -66,6 +66,31 @@ FileUseTable& FileUses() {
   return *table;
 }
 
+// The file keeps some texts under codes of its own that the attribute
+// element knows by others: either code names the one text.
+uint32_t KeptCode(uint32_t code) {
+  struct Alias {
+    uint32_t element;
+    uint32_t kept;
+  };
+  constexpr Alias kAliases[] = {
+      {0x30000001, 0x10000009}, {0x30000003, 0x10000009}, {0x31000002, 0x1000000C},
+      {0x31000011, 0x10000001}, {0x31000012, 0x10000002}, {0x31000013, 0x10000003},
+  };
+  for (const Alias& alias : kAliases) {
+    if (alias.element == code) return alias.kept;
+  }
+  return code;
+}
+
+// An attribute's bytes as asked for: the code asked in the first word.
+std::vector<uint8_t> AnsweredAs(uint32_t code, std::vector<uint8_t> bytes) {
+  for (size_t i = 0; i < sizeof(uint32_t) && i < bytes.size(); ++i) {
+    bytes[i] = static_cast<uint8_t>(code >> (8 * i));
+  }
+  return bytes;
+}
+
 std::optional<VdaResult> EnterUseEntry(std::string_view entry, std::vector<int64_t> args) {
   BwVdaProbe().Record(entry, std::move(args));
   return BwVdaProbe().TakeFailure(entry);
@@ -402,9 +427,10 @@ VdaResult VdaWriteObject(VdaHandle use, VdaObject object, uint32_t flags) {
   auto it = table.uses.find(use);
   if (it == table.uses.end()) return kVdaErrBadHandle;
   auto& attributes = it->second.attributes;
-  if (attributes.count(id) && !(flags & kVdaWriteReplace)) return kVdaErrBadName;
-  attributes[id] = *bytes;
-  it->second.attributeWords.erase(id);
+  const uint32_t kept = KeptCode(id);
+  if (attributes.count(kept) && !(flags & kVdaWriteReplace)) return kVdaErrBadName;
+  attributes[kept] = *bytes;
+  it->second.attributeWords.erase(kept);
   it->second.attributesChanged = true;
   return 0;
 }
@@ -418,9 +444,9 @@ VdaResult VdaReadAttribute(VdaHandle use, uint32_t attribute, VdaObject* object)
     std::lock_guard lock(table.mutex);
     auto it = table.uses.find(use);
     if (it == table.uses.end()) return kVdaErrBadHandle;
-    auto found = it->second.attributes.find(attribute);
+    auto found = it->second.attributes.find(KeptCode(attribute));
     if (found == it->second.attributes.end()) return kVdaErrNotFound;
-    bytes = found->second;
+    bytes = AnsweredAs(attribute, found->second);
   }
   *object = VdaNewObjectWith(1, kVdaTagAttribute, bytes);
   return 0;
@@ -472,8 +498,8 @@ VdaResult WriteAttribute(OpenFileUse& use, VdaObject request, const void* data, 
   for (size_t i = 0; i < sizeof(uint32_t); ++i)
     bytes[i] = static_cast<uint8_t>(asked->code >> (8 * i));
   if (size) std::memcpy(bytes.data() + sizeof(uint32_t), data, size);
-  use.attributes[asked->code] = std::move(bytes);
-  use.attributeWords[asked->code] = asked->word;
+  use.attributes[KeptCode(asked->code)] = std::move(bytes);
+  use.attributeWords[KeptCode(asked->code)] = asked->word;
   use.attributesChanged = true;
   return 0;
 }
@@ -483,16 +509,16 @@ VdaResult WriteAttribute(OpenFileUse& use, VdaObject request, const void* data, 
 VdaResult ReadAttribute(OpenFileUse& use, uint32_t code, VdaObject request, VdaObject* out) {
   if (!out) return kVdaErrBadObject;
   *out = nullptr;
-  auto found = use.attributes.find(code);
+  auto found = use.attributes.find(KeptCode(code));
   if (found == use.attributes.end()) return kVdaErrNotFound;
   if (request) {
-    const auto word = use.attributeWords.find(code);
+    const auto word = use.attributeWords.find(KeptCode(code));
     const uint32_t value = word == use.attributeWords.end() ? 0 : word->second;
     auto* bytes = static_cast<uint8_t*>(request);
     for (size_t i = 0; i < sizeof(uint32_t); ++i)
       bytes[4 + i] = static_cast<uint8_t>(value >> (8 * i));
   }
-  *out = VdaNewObjectWith(1, kVdaTagAttribute, found->second);
+  *out = VdaNewObjectWith(1, kVdaTagAttribute, AnsweredAs(code, found->second));
   return 0;
 }
 

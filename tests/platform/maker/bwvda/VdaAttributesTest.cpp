@@ -187,4 +187,53 @@ TEST_F(VdaAttributesTest, AnElementBelongsToEveryUseOfItsFileAndToNoOther) {
   EXPECT_EQ(VdaCloseAttributeElement(element), 0);
 }
 
+TEST_F(VdaAttributesTest, TheElementsCodesOfTheFilesTextsNameTheTextsTheFileKeeps) {
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes | kVdaOpenWrite, path_.c_str(), &file_), 0);
+  VdaHandle writer = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenAttributeElement(kVdaAttributeWrite, file_, 0, nullptr, &writer, 0), 0);
+  struct Case {
+    uint32_t element;
+    uint32_t kept;
+  };
+  const Case cases[] = {
+      {0x30000001, 0x10000009}, {0x30000003, 0x10000009}, {0x31000002, 0x1000000C},
+      {0x31000011, 0x10000001}, {0x31000012, 0x10000002}, {0x31000013, 0x10000003},
+  };
+  uint8_t byte = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.element);
+    // Written through the element under its code, read from the file under
+    // the file's: the code asked for comes back in the first word.
+    ++byte;
+    VdaObject request = Request(c.element, 12);
+    ASSERT_EQ(VdaWriteElementAttribute(writer, 0x10000, request, &byte, 1), 0);
+    VdaFreeObject(request);
+    VdaObject read = nullptr;
+    ASSERT_EQ(VdaReadFileAttribute(file_, 0x100000, c.kept, &read, 0), 0);
+    EXPECT_EQ(WordAt(read, 0), c.kept);
+    EXPECT_EQ(static_cast<const uint8_t*>(read)[4], byte);
+    VdaFreeObject(read);
+    // And back: written under the file's code, read under the element's.
+    ++byte;
+    request = Request(c.kept, 12);
+    ASSERT_EQ(VdaWriteFileAttribute(file_, 0x10000, request, &byte, 1), 0);
+    VdaFreeObject(request);
+    request = Request(c.element, 0);
+    ASSERT_EQ(VdaReadElementAttribute(writer, 0x100000, request, &read, 0), 0);
+    EXPECT_EQ(WordAt(request, 4), 12u) << "the type word goes with the text";
+    EXPECT_EQ(WordAt(read, 0), c.element);
+    EXPECT_EQ(static_cast<const uint8_t*>(read)[4], byte);
+    VdaFreeObject(read);
+    VdaFreeObject(request);
+    ASSERT_EQ(VdaReadAttribute(file_, c.element, &read), 0);
+    EXPECT_EQ(static_cast<const uint8_t*>(read)[4], byte);
+    VdaFreeObject(read);
+  }
+  // Other codes stay apart.
+  VdaObject read = nullptr;
+  EXPECT_EQ(VdaReadFileAttribute(file_, 0x100000, 0x31000016, &read, 0), kVdaErrNotFound);
+  EXPECT_EQ(VdaReadFileAttribute(file_, 0x100000, 0x10000016, &read, 0), kVdaErrNotFound);
+  EXPECT_EQ(VdaCloseAttributeElement(writer), 0);
+}
+
 }  // namespace

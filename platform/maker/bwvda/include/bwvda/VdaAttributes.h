@@ -17,6 +17,11 @@
 //   word; a read answers a new "VII" object (kind 1) holding the code and
 //   the bytes, which the caller frees, and puts the kept type word into the
 //   request's second word. A missing attribute is kVdaErrNotFound.
+// - The file keeps some texts under codes of its own that the element knows
+//   by others, and either code names the one text: 0x31000002 is
+//   0x1000000C, 0x31000011 to 0x31000013 are 0x10000001 to 0x10000003, and
+//   0x30000001 and 0x30000003 are 0x10000009 (so also for VdaWriteObject
+//   and VdaReadAttribute). A read answers the code it was asked for.
 // - An element opened for reading (kVdaAttributeRead) refuses writes with
 //   STG_E_ACCESSDENIED; closing the file closes its elements.
 // - State word: VdaFileUseState's word, with bit 0 set when the use only
