@@ -19,6 +19,7 @@
 #include "HelpContext.h"
 #include "RegistryKeys.h"
 #include "ShellLaunches.h"
+#include "StatusElements.h"
 #include "VersionDialog.h"
 #include "WebLinks.h"
 #include "win/Paths.h"
@@ -197,6 +198,20 @@ TEST_F(HelpCommands, WhatsThisSwitchesTheToolbarsHintsAndGuidanceOffWhileItRuns)
     EXPECT_EQ(bar->Get(u"GuidanceMode").ToLong(), 1);
   }
   EXPECT_TRUE(boxes.empty());
+}
+
+// Context help and what's this leave the display as the help left it: the
+// refresh after them is skipped once; the other help commands refresh.
+TEST_F(HelpCommands, ContextHelpAndWhatsThisSkipTheRefreshAfterThem) {
+  const std::pair<uint32_t, bool> cases[] = {{169, true}, {176, true}, {170, false}, {171, false}};
+  for (const auto& [command, skips] : cases) {
+    SCOPED_TRACE(command);
+    core::TakeRefreshFlag();
+    const shared::CommandHandler handler = core::FindCommandHandler(command);
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler(command), 1);
+    EXPECT_EQ(core::TakeRefreshFlag(), skips);
+  }
 }
 
 TEST_F(HelpCommands, TheVersionDialogRunsAndTheCommandIsDone) {

@@ -15,6 +15,7 @@
 #include "GifAnimationFileDialog.h"
 #include "MessageLibrary.h"
 #include "SmallCommands.h"
+#include "StatusElements.h"
 #include "bwpre/Errors.h"
 #include "bwvda/VdaPaths.h"
 #include "zidu/Dialog.h"
@@ -220,6 +221,10 @@ TEST_F(SmallCommands, TheForwardingCommandsMakeTheirOneCall) {
   EXPECT_EQ(methods, (std::vector<int32_t>{2027, 2035}));
   EXPECT_EQ(setup.Get(u"PointMode").ToLong(), 3);
   EXPECT_EQ(setup.Get(u"PointCommand").ToLong(), 2);
+  // The point edit skips the refresh after it once.
+  core::TakeRefreshFlag();
+  EXPECT_EQ(core::FindCommandHandler(1908)(1908), shared::kCommandDone);
+  EXPECT_TRUE(core::TakeRefreshFlag());
   methods.clear();
   for (uint32_t command : {2668u, 2669u}) {
     EXPECT_EQ(core::RunCommand(command), shared::kCommandDone);
