@@ -22,6 +22,7 @@
 #include "StatusElements.h"
 #include "VersionDialog.h"
 #include "WebLinks.h"
+#include "bwpre/Errors.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 #include "zidu/Dialog.h"
@@ -198,6 +199,20 @@ TEST_F(HelpCommands, WhatsThisSwitchesTheToolbarsHintsAndGuidanceOffWhileItRuns)
     EXPECT_EQ(bar->Get(u"GuidanceMode").ToLong(), 1);
   }
   EXPECT_TRUE(boxes.empty());
+
+  // A mode that fails still gives the toolbars their hints and guidance
+  // back; the failure is reported once.
+  bars[0]->Property(u"HintMode", LongValue(1));
+  root.On(u"WhatsThisMode", [](const auto&, SprValue*) {
+    SprSetMessageErrorInfo(u"", u"", 0, 0, static_cast<HRESULT>(0x02020BC2), u"", 0, 0);
+    SprThrowPendingError();
+  });
+  EXPECT_EQ(core::RunCommand(176), 2);
+  for (FakeScriptObject* bar : bars) {
+    EXPECT_EQ(bar->Get(u"HintMode").ToLong(), 1);
+    EXPECT_EQ(bar->Get(u"GuidanceMode").ToLong(), 1);
+  }
+  EXPECT_EQ(boxes.size(), 1u);
 }
 
 // Context help and what's this leave the display as the help left it: the
