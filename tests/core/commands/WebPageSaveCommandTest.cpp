@@ -60,6 +60,7 @@ class WebPageSave : public frametest::FrameTest {
     answer = kNo;
   }
   void TearDown() override {
+    VdaSetProgressListener(nullptr, nullptr);
     BwSetDialogResponder(nullptr);
     core::CommandLayerCleanup();
     // The automatic-backup settings a test changed go with the records.
