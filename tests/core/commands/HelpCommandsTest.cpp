@@ -381,6 +381,14 @@ TEST_F(TipsCommands, AnAddressOrCompletePathIsOpenedAsItIsAnyOtherPageBelowTheFo
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(TipsCommands, APageWithoutAProgramIsReportedAndThePopupPageCountsAsOpened) {
+  SetUpFolder(windowsFolder);
+  document->Property(u"ShowPopupType", LongValue(3));
+  EXPECT_EQ(core::RunCommand(3353), 1);
+  EXPECT_EQ(core::RunCommand(3708), 1);
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"not opened", u"not opened"}));
+}
+
 TEST_F(TipsCommands, AFolderNotSetUpEmptyOr256BytesLongOpensNothing) {
   shelltest::ShellLaunches launches;
   document->Property(u"ShowPopupType", LongValue(3));
