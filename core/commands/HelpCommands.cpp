@@ -13,6 +13,7 @@
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "HelpContext.h"
+#include "SmallCommands.h"
 #include "WebLinks.h"
 #include "shared/CommandTableEntry.h"
 #include "win/Profile.h"
@@ -101,8 +102,10 @@ int OpenPopupTipsPage() {
   const int16_t type = CDocumentProxy().GetShowPopupType();
   if (type == kNoPopupType) return shared::kCommandCancelled;
   const std::string page = TipsPage(*folder, kPopupPageSection, std::to_string(type).c_str());
-  if (page.empty() || !OpenPage(*folder + "\\" + page)) return shared::kCommandCancelled;
-  return shared::kCommandDone;
+  if (page.empty()) return shared::kCommandCancelled;
+  // A page named by an address or a complete path stands as it is.
+  const std::string address = ProbeDataFileKind(page.c_str()) ? page : *folder + "\\" + page;
+  return OpenPage(address) ? shared::kCommandDone : shared::kCommandCancelled;
 }
 
 }  // namespace
@@ -123,7 +126,10 @@ void ResetStatusBarHelpIds() { statusBarHelpIdsPending = true; }
 int HelpCommand(uint32_t command) {
   switch (command) {
     case kContextHelpCommand:
-      if (const int32_t context = GetCurrentHelpId(); context != 0) {
+      // A command without a help context of its own (-1) gets the contents
+      // like one without a help id: the help engine has no topic -1.
+      if (const int32_t context = GetHelpContextOfCurrentCommand();
+          context != 0 && context != kNoHelpContext) {
         ShowHelpPopup(context, kProductHelpSelector);
       } else {
         ShowHelpTopic(kProductHelpSelector, 0);

@@ -8,10 +8,13 @@
 // The tips folder is the value "Dravik11Tips" of "Common\Setup" (1 to 255
 // bytes); its "D11Tips.ini" names the first page ("TipsTop", "File1") and a
 // page per pop-up type ("TipsFile", the type in decimal), each "Index.htm"
-// when not set.
+// when not set. A pop-up type's page that the data-container library takes
+// as an address or a complete path (ProbeDataFileKind) opens as it is, any
+// other as a file below the tips folder.
 //
-// Not built yet: waits for the data-container library's probe of complete
-// addresses. Until then a tips page is always a file of the tips folder.
+// Context help (169) shows the help context that the command information
+// table holds for the current help id as a pop-up, and the contents when
+// there is no help id or the table holds no context for it.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "HelpContext.h"
 
+#include "../maclib/CommandInformationTable.h"
 #include "../maclib/SystemServices.h"
 
 namespace core {
@@ -34,6 +35,11 @@ constexpr HelpCommandRun kCommandsWithHelp[] = {
 int32_t SetCurrentHelpId(int32_t id) { return CurrentHelpId() = id; }
 
 int32_t GetCurrentHelpId() { return CurrentHelpId(); }
+
+int32_t GetHelpContextOfCurrentCommand() {
+  const int32_t id = GetCurrentHelpId();
+  return id == 0 ? 0 : GetCommandHelpContextId(id);
+}
 
 void NoteCommandHelpId(int32_t command) {
   for (const HelpCommandRun& run : kCommandsWithHelp) {

@@ -11,6 +11,12 @@ namespace core {
 int32_t SetCurrentHelpId(int32_t id);
 int32_t GetCurrentHelpId();
 
+// The help context of the current help id: 0 when none is noted, else the
+// command information table's context of that command, kNoHelpContext when
+// the table holds none for it.
+inline constexpr int32_t kNoHelpContext = -1;
+int32_t GetHelpContextOfCurrentCommand();
+
 // Makes the command the current help id when it is one of the 138 commands
 // with a help topic of their own; other numbers leave the help id as it is.
 void NoteCommandHelpId(int32_t command);

@@ -68,7 +68,7 @@ constexpr char16_t kHomePageKey[] = u"Common";
 constexpr char16_t kHomePageSubKey[] = u"HomePageURL";
 constexpr char16_t kServiceTopPageValue[] = u"BrinNetTopMenu";
 // A stored address is taken when its multibyte text with its NUL is 1 to
-// 255 bytes long.
+// 255 bytes long and the text is not empty: an empty value names no page.
 constexpr size_t kMostAddressBytes = 255;
 
 void Report(uint32_t code) { ReportError(code, 1, nullptr); }
@@ -113,7 +113,9 @@ std::string ServiceTopPage() {
     return kDefaultServiceTopPage;
   }
   const std::optional<std::string> address = win::WideToAnsi(stored);
-  if (!address || address->size() + 1 > kMostAddressBytes) return kDefaultServiceTopPage;
+  if (!address || address->empty() || address->size() + 1 > kMostAddressBytes) {
+    return kDefaultServiceTopPage;
+  }
   return *address;
 }
 

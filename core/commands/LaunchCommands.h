@@ -12,7 +12,8 @@
 namespace core {
 
 // The address command 2709 opens when the common key "Common\HomePageURL"
-// holds no usable "BrinNetTopMenu" value (one of 1 to 255 bytes).
+// holds no usable "BrinNetTopMenu" value (a text that is not empty, of 1 to
+// 255 bytes with its NUL).
 inline constexpr char kDefaultServiceTopPage[] = "https://brinnet.brindlewax.example/index.htm";
 inline constexpr uint32_t kNoWebProgramCode = 0x0203119F;
 

@@ -1,6 +1,8 @@
 #include "SmallCommands.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "../app/ApplicationRecords.h"
 #include "../app/CoreErrors.h"
@@ -15,8 +17,10 @@
 #include "../proxies/WellKnownProxies.h"
 #include "DocumentCommands.h"
 #include "GrayoutModes.h"
+#include "bwvda/VdaPaths.h"
 #include "shared/CommandTableEntry.h"
 #include "shared/ScriptValue.h"
+#include "win/Text.h"
 
 namespace core {
 
@@ -117,6 +121,15 @@ int SaveGifAnimationCommand(uint32_t) {
     document.SetSaved(false);
     return shared::kCommandDone;
   }
+}
+
+bool ProbeDataFileKind(const char* path) {
+  if (!path) return false;
+  const std::optional<std::u16string> wide = win::AnsiToWide(path);
+  if (!wide) return false;
+  VDANAMEKIND answer{};
+  if (VdaAnalyzePath(wide->c_str(), &answer) < 0) return false;
+  return answer.kind == kVdaNameAddress || (answer.kind == kVdaNamePath && answer.detail != 0);
 }
 
 int SmallCommand(uint32_t command) {

@@ -5,9 +5,6 @@
 // macro dialog 77, redrawing (1768), two forwarded component methods (2428,
 // 1908) and two commands that do nothing (2668, 2669). The command line
 // (1794) and scanning (3388, 3389) have handlers of their own.
-//
-// Not built yet: waits for the data-container library's two-word file
-// probe, which the file front end's data-file kind test asks.
 #pragma once
 
 #include <cstdint>
@@ -28,5 +25,12 @@ inline constexpr uint32_t kSecondMethodGrayoutMode = 0x02020069;
 // 359 is cancelled.
 int SaveGifAnimationCommand(uint32_t command);
 int SmallCommand(uint32_t command);
+
+// Whether the data-container library takes the name (in the system code
+// page) as a complete one that stands without a folder of the caller's: an
+// address (kind 6) or a complete path (kind 5 with a non-zero detail).
+// FALSE when the library cannot analyse it or the name cannot be written
+// in UTF-16.
+bool ProbeDataFileKind(const char* path);
 
 }  // namespace core

@@ -12,6 +12,7 @@
 #include "../dialogs/SaveAsWebPageDialog.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "WebLinks.h"
+#include "bwvda/VdaProgress.h"
 #include "shared/CommandTableEntry.h"
 
 namespace core {
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kAnswerYes = 5;
 constexpr int32_t kCopyKind = 1;
+constexpr int32_t kPathProgressKind = 1;
 constexpr char16_t kHtmlSaveType[] = u"HTML";
 constexpr char16_t kLocalAddressPrefix[] = u"file://";
 // Targets on servers are not opened from here.
@@ -90,6 +92,11 @@ int OnSaveAsWebPage(uint32_t) {
   if (RunDialogById(kSaveAsWebPageDialogId, &dialog, nullptr) == IDOK && dialog.m_fileChosen) {
     result = SaveDocumentAsHtml(dialog.m_path, dialog.m_title, dialog.m_format);
   }
+  // Whatever follows the path's progress (a transfer window) is told that
+  // it has ended; the library's answer changes nothing here.
+  VdaSendProgress(kVdaProgressEnded, kPathProgressKind, dialog.m_path.c_str());
+  // Not built yet: waits for the file front end's transfer of saved pages;
+  // until then the dialog's send option sends nothing.
   if (result == shared::kCommandDone) OfferToOpenPage(dialog.m_path);
   return result;
 }

@@ -4,12 +4,12 @@
 // copy ("SaveCopyAs" with the type "HTML") while the busy state shows;
 // then the user is asked whether to open the saved page, which opens in
 // the program registered for ".htm" files, or through the shell when none
-// is. A target on a web or FTP server is not offered for opening.
+// is. A target on a web or FTP server is not offered for opening. Once the
+// dialog is done the data-container library is told that the progress of
+// the path has ended (state -1, kind 1), after a cancel too.
 //
-// Not built yet: waits for the data-container library's transfer
-// notification and the file front end's transfer of saved pages. Until
-// then no notification is sent and the dialog's send option sends
-// nothing.
+// Not built yet: waits for the file front end's transfer of saved pages.
+// Until then the dialog's send option sends nothing.
 #pragma once
 
 #include <cstdint>

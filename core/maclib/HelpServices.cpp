@@ -3,6 +3,7 @@
 #include "../app/CoreNatives.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
+#include "Toolboxes.h"
 
 namespace core {
 
@@ -64,6 +65,12 @@ void ShowHelpPopup(int32_t context, int32_t selector) {
 }
 
 void EnterWhatsThisMode() {
+  // Hints and guidance would cover what the user points at; they come back
+  // however the mode ends.
+  SetHintGuidanceForAll(false);
+  struct HintsBack {
+    ~HintsBack() { SetHintGuidanceForAll(true); }
+  } hintsBack;
   CScriptObjectProxy root(GetRootObject());
   CallMethodByName(root.Object(), u"WhatsThisMode", nullptr);
 }

@@ -2,17 +2,16 @@
 // display goes through the root object's method "Help"(help file, command,
 // data), whose command numbers are those of the system's help engine (1 a
 // topic, 8 a topic as a pop-up, 258 a help macro, 261 a search word); the
-// what's-this mode through the root's "WhatsThisMode". Run-time errors of
-// these calls pass to the caller.
+// what's-this mode through the root's "WhatsThisMode", while the toolbars
+// show neither hints nor guidance. Run-time errors of these calls pass to
+// the caller.
 //
 // Help files are named by a selector: 0 the application's "HelpFile", 1
 // "COMDLG.HLP", 101 and above the core's help-file table (HelpFileOfId),
 // any other an empty name, with which "Help" is still called.
 //
-// Not built yet: waits for the library's declared functions and the
-// toolbar table's hint and guidance switches. Until then the selectors from
-// 101 are the core's own table, and the toolbars keep their hints while
-// the what's-this mode runs.
+// Not built yet: waits for the library's declared functions. Until then the
+// selectors from 101 are the core's own table.
 #pragma once
 
 #include <cstdint>

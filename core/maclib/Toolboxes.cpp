@@ -10,6 +10,8 @@ namespace core {
 namespace {
 
 int32_t inplacePreparation = 0;
+// The hint mode the toolbars had before their hints were switched off.
+int32_t keptHintMode = 1;
 int32_t layoutStores = 0;
 bool customising = false;
 
@@ -28,6 +30,22 @@ void SetToolBarVisible(const char16_t* name, bool visible) {
 bool IsToolBarVisible(const char16_t* name) {
   CScriptObjectProxy toolbar(ToolBarNamed(name));
   return TryReadBoolean(toolbar.Object(), u"Visible").value_or(false);
+}
+
+void SetHintGuidanceForAll(bool on) {
+  CScriptObjectProxy root(TryGetRootObject());
+  CScriptObjectProxy toolBars(TryReadObject(root.Object(), u"ToolBars"));
+  if (!on) {
+    CScriptObjectProxy first(TryCollectionItem(toolBars.Object(), 1));
+    keptHintMode = TryReadLong(first.Object(), u"HintMode").value_or(keptHintMode);
+  }
+  const int32_t hintMode = on ? keptHintMode : 0;
+  const int32_t guidanceMode = on ? 1 : 0;
+  ForEachItem(toolBars.Object(), [hintMode, guidanceMode](IScriptObject* toolbar) {
+    TryPutLong(toolbar, u"HintMode", hintMode);
+    TryPutLong(toolbar, u"GuidanceMode", guidanceMode);
+    return true;
+  });
 }
 
 void ShowToolboxPopup(int32_t a, int32_t b, int32_t c, int32_t d, IScriptObject* control, int32_t e,

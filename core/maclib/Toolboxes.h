@@ -26,6 +26,12 @@ inline void ShowToolbox(const char16_t* name) { SetToolBarVisible(name, true); }
 // False when there is no toolbar of that name.
 bool IsToolBarVisible(const char16_t* name);
 
+// Hints and guidance of every toolbar of the root's "ToolBars": off puts
+// "HintMode" 0 and "GuidanceMode" 0 on each after keeping the first
+// toolbar's "HintMode"; on puts the kept hint mode and "GuidanceMode" 1 on
+// each. Toolbars or members that cannot be had are passed over.
+void SetHintGuidanceForAll(bool on);
+
 // The popup of a toolbox control, opened by its "MouseUp" event.
 void ShowToolboxPopup(int32_t a, int32_t b, int32_t c, int32_t d, IScriptObject* control, int32_t e,
                       int32_t f);

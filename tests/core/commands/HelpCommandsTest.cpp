@@ -11,14 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "CommandInformationTable.h"
 #include "CommandLayer.h"
+#include "CommandTableResource.h"
 #include "FrameTestSupport.h"
 #include "HelpCommands.h"
 #include "HelpContext.h"
 #include "RegistryKeys.h"
 #include "ShellLaunches.h"
+#include "StatusElements.h"
 #include "VersionDialog.h"
 #include "WebLinks.h"
+#include "bwpre/Errors.h"
 #include "win/Paths.h"
 #include "win/Text.h"
 #include "zidu/Dialog.h"
@@ -64,6 +68,7 @@ class HelpCommands : public frametest::FrameTest {
     BwSetDialogResponder(nullptr);
     core::ResetStatusBarHelpIds();
     core::SetCurrentHelpId(0);
+    core::UnloadCommandTable();
     core::CommandLayerCleanup();
     FrameTest::TearDown();
   }
@@ -94,17 +99,37 @@ class HelpCommands : public frametest::FrameTest {
 };
 
 TEST_F(HelpCommands, TheHelpCommandsCallTheHelpEngineOnTheProductsHelpFile) {
+  ASSERT_TRUE(core::LoadCommandTable(coretest::CommandTableResource({{1760, 41760}})));
   EXPECT_EQ(core::RunCommand(169), 1);
   EXPECT_EQ(HelpCalls(), (std::vector<HelpCall>{{kHelpFile, 258, u"NS()"}, {kHelpFile, 1, u"0"}}));
   core::SetCurrentHelpId(1760);
   EXPECT_EQ(core::RunCommand(169), 1);
-  EXPECT_EQ(HelpCalls(), (std::vector<HelpCall>{{kHelpFile, 8, u"1760"}}));
+  EXPECT_EQ(HelpCalls(), (std::vector<HelpCall>{{kHelpFile, 8, u"41760"}}));
   EXPECT_EQ(core::RunCommand(170), 1);
   EXPECT_EQ(HelpCalls(),
             (std::vector<HelpCall>{{kHelpFile, 258, u"NS()"}, {kHelpFile, 1, u"50675"}}));
   EXPECT_EQ(core::RunCommand(171), 1);
   EXPECT_EQ(HelpCalls(), (std::vector<HelpCall>{{kHelpFile, 261, u""}}));
   EXPECT_TRUE(boxes.empty());
+}
+
+// A command the table holds no help context for (-1) opens the contents,
+// like a command without a help id, and so does every command while no
+// table is loaded; the help engine is never asked for a topic -1.
+TEST_F(HelpCommands, ContextHelpOfACommandWithoutAHelpContextOpensTheContents) {
+  const std::vector<HelpCall> contents = {{kHelpFile, 258, u"NS()"}, {kHelpFile, 1, u"0"}};
+  core::SetCurrentHelpId(1760);
+  EXPECT_EQ(core::RunCommand(169), 1);
+  EXPECT_EQ(HelpCalls(), contents);
+
+  ASSERT_TRUE(core::LoadCommandTable(
+      coretest::CommandTableResource({{169, 40169}, {1760, 0}, {1761, 0xFFFFFFFF}})));
+  for (int32_t id : {1760, 1761, 1762}) {
+    SCOPED_TRACE(id);
+    core::SetCurrentHelpId(id);
+    EXPECT_EQ(core::RunCommand(169), 1);
+    EXPECT_EQ(HelpCalls(), contents);
+  }
 }
 
 TEST_F(HelpCommands, WhatsThisPutsTheFunctionKeyHelpIdsOnlyTheFirstTime) {
@@ -128,6 +153,80 @@ TEST_F(HelpCommands, WhatsThisPutsTheFunctionKeyHelpIdsOnlyTheFirstTime) {
     EXPECT_TRUE(elements.at(name)->calls.empty());
   }
   EXPECT_EQ(root.CallsOf(u"WhatsThisMode").size(), 2u);
+}
+
+// While the what's-this mode runs, no toolbar shows hints or guidance;
+// afterwards each shows the first toolbar's hint mode from before and its
+// guidance again.
+TEST_F(HelpCommands, WhatsThisSwitchesTheToolbarsHintsAndGuidanceOffWhileItRuns) {
+  FakeScriptObject& toolBars = Object();
+  root.ObjectProperty(u"ToolBars", &toolBars);
+  std::vector<FakeScriptObject*> bars = {&Object(), &Object(), &Object()};
+  const int32_t hintsBefore[] = {1, 0, 1};
+  for (size_t i = 0; i < bars.size(); ++i) {
+    bars[i]->Property(u"HintMode", LongValue(hintsBefore[i]));
+    bars[i]->Property(u"GuidanceMode", LongValue(0));
+  }
+  toolBars.Property(u"Count", LongValue(static_cast<int32_t>(bars.size())));
+  toolBars.On(u"Item", [&bars](const std::vector<const SprValue*>& args, SprValue* result) {
+    const int32_t i = SprToInteger(args.at(0));
+    if (i >= 1 && static_cast<size_t>(i) <= bars.size()) {
+      frametest::AnswerObject(result, bars[static_cast<size_t>(i - 1)]);
+    }
+  });
+  std::vector<int32_t> duringMode;
+  root.On(u"WhatsThisMode", [&](const auto&, SprValue*) {
+    for (FakeScriptObject* bar : bars) {
+      duringMode.push_back(bar->Get(u"HintMode").ToLong());
+      duringMode.push_back(bar->Get(u"GuidanceMode").ToLong());
+    }
+  });
+
+  EXPECT_EQ(core::RunCommand(176), 1);
+  EXPECT_EQ(duringMode, std::vector<int32_t>(6, 0));
+  for (FakeScriptObject* bar : bars) {
+    EXPECT_EQ(bar->Get(u"HintMode").ToLong(), 1);
+    EXPECT_EQ(bar->Get(u"GuidanceMode").ToLong(), 1);
+  }
+
+  // The hint mode kept is the first toolbar's of this time.
+  bars[0]->Property(u"HintMode", LongValue(0));
+  duringMode.clear();
+  EXPECT_EQ(core::RunCommand(176), 1);
+  EXPECT_EQ(duringMode, std::vector<int32_t>(6, 0));
+  for (FakeScriptObject* bar : bars) {
+    EXPECT_EQ(bar->Get(u"HintMode").ToLong(), 0);
+    EXPECT_EQ(bar->Get(u"GuidanceMode").ToLong(), 1);
+  }
+  EXPECT_TRUE(boxes.empty());
+
+  // A mode that fails still gives the toolbars their hints and guidance
+  // back; the failure is reported once.
+  bars[0]->Property(u"HintMode", LongValue(1));
+  root.On(u"WhatsThisMode", [](const auto&, SprValue*) {
+    SprSetMessageErrorInfo(u"", u"", 0, 0, static_cast<HRESULT>(0x02020BC2), u"", 0, 0);
+    SprThrowPendingError();
+  });
+  EXPECT_EQ(core::RunCommand(176), 2);
+  for (FakeScriptObject* bar : bars) {
+    EXPECT_EQ(bar->Get(u"HintMode").ToLong(), 1);
+    EXPECT_EQ(bar->Get(u"GuidanceMode").ToLong(), 1);
+  }
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+// Context help and what's this leave the display as the help left it: the
+// refresh after them is skipped once; the other help commands refresh.
+TEST_F(HelpCommands, ContextHelpAndWhatsThisSkipTheRefreshAfterThem) {
+  const std::pair<uint32_t, bool> cases[] = {{169, true}, {176, true}, {170, false}, {171, false}};
+  for (const auto& [command, skips] : cases) {
+    SCOPED_TRACE(command);
+    core::TakeRefreshFlag();
+    const shared::CommandHandler handler = core::FindCommandHandler(command);
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler(command), 1);
+    EXPECT_EQ(core::TakeRefreshFlag(), skips);
+  }
 }
 
 TEST_F(HelpCommands, TheVersionDialogRunsAndTheCommandIsDone) {
@@ -202,8 +301,10 @@ class TipsCommands : public HelpCommands {
     HelpCommands::SetUp();
     folder = testsupport::TempRoot() + "/tips folder";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/D11Tips.ini") << "[TipsTop]\r\nFile1=Start.htm\r\n"
-                                              "[TipsFile]\r\n3=Three.htm\r\n4=\r\n";
+    std::ofstream(folder + "/D11Tips.ini")
+        << "[TipsTop]\r\nFile1=Start.htm\r\n"
+           "[TipsFile]\r\n3=Three.htm\r\n4=\r\n6=http://tips.example/six.htm\r\n"
+           "7=C:\\tips\\seven.htm\r\n8=sub\\eight.htm\r\n9=C:nine.htm\r\n";
     windowsFolder = win::WindowsPathFromLinux(folder);
     document = &OpenDocument();
   }
@@ -258,6 +359,34 @@ TEST_F(TipsCommands, ThePopupTypesPageIsReadByItsNumber) {
       EXPECT_TRUE(launches.NothingStarted());
     }
   }
+}
+
+TEST_F(TipsCommands, AnAddressOrCompletePathIsOpenedAsItIsAnyOtherPageBelowTheFolder) {
+  shelltest::ShellLaunches launches;
+  SetUpFolder(windowsFolder);
+  struct Case {
+    int16_t type;
+    std::string opened;
+  };
+  const Case cases[] = {{6, "http://tips.example/six.htm"},
+                        {7, "C:\\tips\\seven.htm"},
+                        {8, Folder() + "\\sub\\eight.htm"},
+                        {9, Folder() + "\\C:nine.htm"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    document->Property(u"ShowPopupType", LongValue(c.type));
+    EXPECT_EQ(core::RunCommand(3708), 1);
+    EXPECT_EQ(launches.Take(), std::vector<std::string>{c.opened});
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(TipsCommands, APageWithoutAProgramIsReportedAndThePopupPageCountsAsOpened) {
+  SetUpFolder(windowsFolder);
+  document->Property(u"ShowPopupType", LongValue(3));
+  EXPECT_EQ(core::RunCommand(3353), 1);
+  EXPECT_EQ(core::RunCommand(3708), 1);
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"not opened", u"not opened"}));
 }
 
 TEST_F(TipsCommands, AFolderNotSetUpEmptyOr256BytesLongOpensNothing) {

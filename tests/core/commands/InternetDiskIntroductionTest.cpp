@@ -6,6 +6,7 @@
 // dialog.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "InternetDiskIntroDialog.h"
 #include "RegistryKeys.h"
 #include "ShellLaunches.h"
+#include "StartContext.h"
 #include "StartupCommands.h"
 #include "WebLinks.h"
 #include "win/Process.h"
@@ -148,6 +150,23 @@ TEST_F(InternetDiskIntroduction, AnEmbeddedRunOrAnOutsideToolsDocumentShowsNothi
   // Shown again once neither holds (with the setting off, the hint too).
   EXPECT_EQ(core::RunCommand(kIntroductionCommand), 1);
   EXPECT_EQ(shown, (std::vector<UINT>{403, 404}));
+}
+
+TEST_F(InternetDiskIntroduction, AStartForTransparencyEditingShowsNothing) {
+  // The switch stays set for the process: the check runs in a process of
+  // its own.
+  core::SetIntroductionShownAtStart(TRUE);
+  const auto switchAndCheck = [this] {
+    SetCommandLine(u"/DEVIZARUD edit.doc");
+    core::ParseCommandLine(0);
+    const bool suppressed = core::ShowInternetDiskIntroduction(0) == 2 &&
+                            core::RunCommand(kIntroductionCommand) == 2 && shown.empty();
+    std::_Exit(suppressed ? 0 : 1);
+  };
+  EXPECT_EXIT(switchAndCheck(), ::testing::ExitedWithCode(0), "");
+  // This process was never switched: the introduction shows.
+  EXPECT_EQ(core::ShowInternetDiskIntroduction(0), 1);
+  EXPECT_EQ(shown, std::vector<UINT>{403});
 }
 
 TEST_F(InternetDiskIntroduction, TheDialogIsToldWhereTheSignUpProgramIs) {

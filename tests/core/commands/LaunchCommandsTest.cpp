@@ -80,10 +80,10 @@ class LaunchCommands : public frametest::FrameTest {
   // opens an address by its scheme).
   void RegisterPageProgram() {
     ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, u".htm", nullptr, u"BwLaunchPage"));
-    for (const char16_t* key : {u"BwLaunchPage\\shell\\open\\command",
-                                u"https\\shell\\open\\command"}) {
-      ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, key, nullptr,
-                                      u"\"C:\\Web\\browser.exe\" \"%1\""));
+    for (const char16_t* key :
+         {u"BwLaunchPage\\shell\\open\\command", u"https\\shell\\open\\command"}) {
+      ASSERT_TRUE(
+          win::RegWriteString(HKEY_CLASSES_ROOT, key, nullptr, u"\"C:\\Web\\browser.exe\" \"%1\""));
     }
   }
 
@@ -203,7 +203,7 @@ TEST_F(LaunchCommands, AProgIdLaunchStartsItsLocalServerOrAnswersTwo) {
   EXPECT_EQ(Texts(), std::vector<std::u16string>{CodeText(0x20311FF)});
 }
 
-TEST_F(LaunchCommands, TheTopPageIsTheStoredAddressOfOneTo255BytesElseTheDefault) {
+TEST_F(LaunchCommands, TheTopPageIsTheStoredAddressOfOneTo255BytesElseTheDefaultAlsoForAnEmptyOne) {
   RegisterPageProgram();
   const std::u16string stored = u"https://top.example/page.htm";
   struct Case {
@@ -213,9 +213,11 @@ TEST_F(LaunchCommands, TheTopPageIsTheStoredAddressOfOneTo255BytesElseTheDefault
   const std::u16string defaultPage = Wide(core::kDefaultServiceTopPage);
   // Addresses of n characters, n + 1 bytes with the NUL.
   auto page = [](size_t n) { return std::u16string(n - 4, u'a') + u".htm"; };
+  // An empty value names no page: the default opens, not a report that no
+  // program opens "".
   const Case cases[] = {
       {std::nullopt, defaultPage}, {stored, stored},         {page(254), page(254)},
-      {page(255), defaultPage},    {page(299), defaultPage},
+      {page(255), defaultPage},    {page(299), defaultPage}, {u"", defaultPage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opened.size());

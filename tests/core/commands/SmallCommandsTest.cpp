@@ -15,7 +15,9 @@
 #include "GifAnimationFileDialog.h"
 #include "MessageLibrary.h"
 #include "SmallCommands.h"
+#include "StatusElements.h"
 #include "bwpre/Errors.h"
+#include "bwvda/VdaPaths.h"
 #include "zidu/Dialog.h"
 
 namespace {
@@ -219,6 +221,10 @@ TEST_F(SmallCommands, TheForwardingCommandsMakeTheirOneCall) {
   EXPECT_EQ(methods, (std::vector<int32_t>{2027, 2035}));
   EXPECT_EQ(setup.Get(u"PointMode").ToLong(), 3);
   EXPECT_EQ(setup.Get(u"PointCommand").ToLong(), 2);
+  // The point edit skips the refresh after it once.
+  core::TakeRefreshFlag();
+  EXPECT_EQ(core::FindCommandHandler(1908)(1908), shared::kCommandDone);
+  EXPECT_TRUE(core::TakeRefreshFlag());
   methods.clear();
   for (uint32_t command : {2668u, 2669u}) {
     EXPECT_EQ(core::RunCommand(command), shared::kCommandDone);
@@ -264,6 +270,39 @@ TEST_F(SmallCommands, TheMacroDialogOpensModelessLockedWithValueOneAndAnswersIts
   EXPECT_FALSE(opened[0].modal);
   EXPECT_TRUE(opened[0].lock);
   EXPECT_EQ(opened[0].value, 1);
+}
+
+// An address or a complete path is a name that stands on its own; a bare
+// name, a partial path, a name the system code page cannot hold and a name
+// the library fails on are not.
+TEST(ProbeDataFileKind, OnlyAnAddressOrACompletePathIsTrue) {
+  struct Case {
+    const char* path;
+    bool complete;
+  };
+  const Case cases[] = {
+      {"http://tips.example/a.htm", true},
+      {"ftp://files.example/a.htm", true},
+      {"C:\\tips\\a.htm", true},
+      {"\\\\server\\share\\a.htm", true},
+      // "C:\ヒント\a.htm" in code page 932.
+      {"C:\\\x83\x71\x83\x93\x83\x67\\a.htm", true},
+      {"C:a.htm", false},
+      {"sub\\a.htm", false},
+      {"a.htm", false},
+      {"", false},
+      // A lead byte without its trail byte.
+      {"C:\\\x83", false},
+      {nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path ? c.path : "(null)");
+    EXPECT_EQ(core::ProbeDataFileKind(c.path), c.complete);
+  }
+  BwVdaProbe().PlanFailure("VdaAnalyzePath", kVdaErrNotFound);
+  EXPECT_FALSE(core::ProbeDataFileKind("http://tips.example/a.htm"));
+  EXPECT_TRUE(core::ProbeDataFileKind("http://tips.example/a.htm"));
+  BwVdaProbe().Reset();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "ShellLaunches.h"
 #include "WebLinks.h"
 #include "WebPageSaveCommand.h"
+#include "bwvda/VdaProgress.h"
 #include "zidu/Dialog.h"
 
 namespace {
@@ -59,6 +60,7 @@ class WebPageSave : public frametest::FrameTest {
     answer = kNo;
   }
   void TearDown() override {
+    VdaSetProgressListener(nullptr, nullptr);
     BwSetDialogResponder(nullptr);
     core::CommandLayerCleanup();
     // The automatic-backup settings a test changed go with the records.
@@ -179,6 +181,38 @@ TEST_F(WebPageSave, ATargetOnAServerIsNotOfferedForOpening) {
   }
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(launches.NothingStarted());
+}
+
+// The progress of the path ends (-1, 1) once the dialog is done: after the
+// copy was written and before the question, and after a cancel too.
+TEST_F(WebPageSave, TheTransferNotificationOfThePathFollowsTheDialog) {
+  struct Notice {
+    int32_t state;
+    int32_t kind;
+    std::u16string name;
+    size_t savesBefore;
+    size_t questionsBefore;
+    bool operator==(const Notice&) const = default;
+  };
+  struct Heard {
+    FakeScriptObject* document;
+    const std::vector<coretest::ShownBox>* shownBoxes;
+    std::vector<Notice> notices;
+  } heard{document, &boxes, {}};
+  VdaSetProgressListener(
+      [](int32_t state, int32_t kind, const char16_t* name, void* context) {
+        auto* heard = static_cast<Heard*>(context);
+        heard->notices.push_back({state, kind, name, heard->document->CallsOf(u"SaveCopyAs").size(),
+                                  heard->shownBoxes->size()});
+      },
+      &heard);
+  EXPECT_EQ(core::RunCommand(7), 1);
+  dialogAnswer = IDCANCEL;
+  path = u"C:\\Pages\\other.htm";
+  EXPECT_EQ(core::RunCommand(7), 2);
+  VdaSetProgressListener(nullptr, nullptr);
+  EXPECT_EQ(heard.notices, (std::vector<Notice>{{-1, 1, u"C:\\Pages\\my page.htm", 1, 0},
+                                                {-1, 1, u"C:\\Pages\\other.htm", 1, 1}}));
 }
 
 TEST_F(WebPageSave, APageWithoutAProgramIsReportedAfterYes) {
