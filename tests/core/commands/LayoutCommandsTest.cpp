@@ -28,7 +28,7 @@ class LayoutCommands : public frametest::FrameTest {
     core::ResetLastLayoutMode();
     core::SetLayoutViewState(false);
     const core::MessageRecord records[] = {
-        {core::kDividedLayoutPrintMessage, 4, u"Error", u"divided", 0x1222, 1, u"", 0},
+        {0x02031222, 4, u"Error", u"divided", 0x1222, 1, u"", 0},
     };
     core::InstallMessageRecords(records);
     window = &Global(u"Window");
