@@ -343,18 +343,32 @@ TEST_F(PrintCommands, APartRangeWaitsForTheDraggedRegion) {
 
 // Run by a macro's standard-function call, the print command that chose a
 // part range tells the macro 3 (the command goes on in the region drag),
-// so the macro waits in the nested loop; printing a page range tells it
-// nothing and the macro does not wait.
+// so the macro waits in the nested loop until the component's
+// "StartPartPrint" event of the dragged region prints it and ends the wait
+// with 1; printing a page range tells it nothing and the macro does not
+// wait.
 TEST_F(PrintCommands, APartRangeRunByAMacroTellsTheWaitingCallThree) {
   FakeScriptObject& workPlace = Object();
   int waits = 0;
   int32_t reported = -1;
+  int32_t ended = 0;
   workPlace.Property(u"RevolveDepth", LongValue(0));
   workPlace.On(u"Revolve", [&](const std::vector<const SprValue*>& args, SprValue* result) {
-    if (!args.empty()) return;
+    if (!args.empty()) {
+      ended = SprToInteger(args.back());
+      return;
+    }
     ++waits;
     reported = core::StdFunctionReportedValue();
-    AnswerLong(result, 1);
+    // The user drags out the region during the wait.
+    std::vector<shared::ScriptValue> values;
+    for (double d : {1.0, 2.0, 3.5, 4.25, 0.0, 0.0}) {
+      values.emplace_back();
+      values.back().SetDouble(d);
+    }
+    FakeScriptObject& arguments = EventArguments(std::move(values));
+    Dispatch(nullptr, u"StartPartPrint", 6, &arguments);
+    AnswerLong(result, ended);
   });
   workPlace.On(u"Dispel", [](const auto&, SprValue*) {});
   root.ObjectProperty(u"WorkPlace", &workPlace);
@@ -362,17 +376,19 @@ TEST_F(PrintCommands, APartRangeRunByAMacroTellsTheWaitingCallThree) {
     int16_t range;
     int waits;
     int32_t reported;
-    size_t regionDrags;
+    size_t regionDrags, regionsPrinted;
+    int32_t answer;
   };
   const Case cases[] = {
-      {core::kPrintPageRange, 0, -1, 0},
-      {core::kPrintPart, 1, 3, 1},
+      {core::kPrintPageRange, 0, -1, 0, 0, 1},
+      {core::kPrintPart, 1, 3, 1, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.range);
     waits = 0;
     reported = -1;
     sent.clear();
+    ForgetCalls(*document);
     reply = [&c](core::CPrintDialog& sheet) -> INT_PTR {
       Choose(sheet);
       sheet.printRange = c.range;
@@ -383,6 +399,10 @@ TEST_F(PrintCommands, APartRangeRunByAMacroTellsTheWaitingCallThree) {
     EXPECT_EQ(waits, c.waits);
     EXPECT_EQ(reported, c.reported);
     EXPECT_EQ(Sent(1110), c.regionDrags);
+    EXPECT_EQ(document->CallsOf(u"xbwPartPrintOut").size(), c.regionsPrinted);
+    EXPECT_EQ(result.ToLong(), c.answer);
+    // The wait is over: nothing is left reported for the next call.
+    EXPECT_EQ(core::StdFunctionReportedValue(), 0);
   }
 }
 
