@@ -2,7 +2,9 @@
 // values choose with its arguments and the printer options, the region
 // print of the component's "StartPartPrint" event, the dialog's outcome
 // (the divided kind, a printer that cannot answer, a paper the printer
-// does not know, the printer kept or restored), and DRAV_DOCUMENTPRINTOUT.
+// does not know, the printer kept or restored, the fonts of a changed
+// printer dropped), a macro's standard-function call waiting for the
+// region, and DRAV_DOCUMENTPRINTOUT.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -303,7 +305,7 @@ TEST_F(PrintCommands, ThePrinterOptionsAreWrittenBeforePrinting) {
                 d.monochrome = monochrome;
               }),
               shared::kCommandDone);
-    // The options go before the print method.
+    // The page is printed with them.
     ASSERT_EQ(control->CallsOf(u"PrintOut").size(), 1u);
     const RecordedCall* put = nullptr;
     for (const RecordedCall& call : printer.calls) {
@@ -680,6 +682,30 @@ TEST_F(PrintCommands, AChangedPrinterDropsTheFontCachesHoweverTheDialogEnds) {
     EXPECT_EQ(core::TheFontListCache().Count(), c.dropped ? 0 : 1);
     // Made anew for the next use.
     EXPECT_NE(core::ApplicationLibraryFont(), nullptr);
+  }
+}
+
+// Closed another way after a change, the dialog puts the former printer
+// back only when it knew one: an empty name puts nothing.
+TEST_F(PrintCommands, AnUnknownFormerPrinterIsNotPutBack) {
+  for (const char16_t* former : {u"", u"Old printer"}) {
+    SCOPED_TRACE(std::u16string(former).size());
+    printer.ForgetCalls();
+    reply = [former](core::CPrintDialog& sheet) -> INT_PTR {
+      sheet.printerName = former;
+      sheet.settingsUntouched = FALSE;
+      sheet.printerUntouched = TRUE;
+      return IDCANCEL;
+    };
+    EXPECT_EQ(core::RunCommand(10), shared::kCommandCancelled);
+    std::vector<std::u16string> putBack;
+    for (const RecordedCall& call : printer.calls) {
+      if (call.id == 4 && call.flags == kSprInvokePut) {
+        putBack.push_back(coretest::TextOf(call.args.back()));
+      }
+    }
+    EXPECT_EQ(putBack,
+              *former ? std::vector<std::u16string>{former} : std::vector<std::u16string>{});
   }
 }
 
