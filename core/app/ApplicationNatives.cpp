@@ -10,6 +10,7 @@
 #include "../commands/HelpContext.h"
 #include "../commondialogs/CommonDialogFonts.h"
 #include "../filefront/FileFrontEnd.h"
+#include "../framework/FontListCache.h"
 #include "../maclib/MenuService.h"
 #include "../maclib/ServerToolbars.h"
 #include "../maclib/StatusBar.h"
@@ -56,11 +57,6 @@ int32_t CurrentDocumentEditMode() {
   return TryCallForLong(document.Object(), u"GetEditMode").value_or(0);
 }
 
-void DropFontCaches() {
-  DropApplicationFontCache();
-  DropCommonDialogFontCache();
-}
-
 bool MacroEngineExists() {
   CScriptObjectProxy engine(TryGetGlobalObject(u"MacroEngine"));
   return !engine.IsNull();
@@ -74,7 +70,7 @@ void NotifyPrinterSetup(Call call) {
   try {
     const CPrinterSetupProxy printer;
     call(printer);
-    DropFontCaches();
+    DropPrinterFontCaches();
   } catch (...) {
     ErrorCodeFromException(std::current_exception());
   }
@@ -116,7 +112,13 @@ void DravOnDeactivateApp(shared::ArgFrame*, shared::ScriptValue*) {
   InformActivate(kInformApplication, 0, 0);
 }
 
-void DravOnFontChanged(shared::ArgFrame*, shared::ScriptValue*) { DropFontCaches(); }
+void DropPrinterFontCaches() {
+  DropApplicationFontCache();
+  DropCommonDialogFontCache();
+  TheFontListCache().Clear();
+}
+
+void DravOnFontChanged(shared::ArgFrame*, shared::ScriptValue*) { DropPrinterFontCaches(); }
 
 void DravOnWinIniChanged(shared::ArgFrame*, shared::ScriptValue*) {
   NotifyPrinterSetup([](const CPrinterSetupProxy& printer) { printer.SystemSettingsChanged(); });

@@ -39,8 +39,15 @@ int32_t GetAppActivationState();
 void DravOnActivateApp(shared::ArgFrame* frame, shared::ScriptValue* result);
 void DravOnDeactivateApp(shared::ArgFrame* frame, shared::ScriptValue* result);
 
-// The cached fonts of the application library and of the common dialogs
-// dropped, to be made anew on next use.
+// Drops the font caches that depend on the system's fonts and the
+// printer: the cached fonts of the application library and of the common
+// dialogs, and the font list cache of the font boxes (whose printer lists
+// were enumerated on the former printer). Each is made anew on next use.
+// The settings and device-mode natives and the print command after a
+// printer change call it.
+void DropPrinterFontCaches();
+
+// The font caches dropped (DropPrinterFontCaches).
 void DravOnFontChanged(shared::ArgFrame* frame, shared::ScriptValue* result);
 // While the macro engine exists: the printer setup told (dispatch id 9;
 // id 10 with the device name), then the font caches dropped. An exception

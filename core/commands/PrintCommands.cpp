@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "../app/ApplicationNatives.h"
 #include "../app/CoreErrors.h"
 #include "../app/DialogManager.h"
 #include "../app/GuardedMembers.h"
@@ -254,15 +255,20 @@ bool RunPrintDialog(int32_t kind) {
   if (!PreparePrintDialog(dialog)) return false;
   SetPrintKind(dialog, kind);
   const INT_PTR result = RunDialogById(kPrintDialogId, &dialog, nullptr);
+  // The user changed the printer or its settings: the fonts enumerated on
+  // the former printer are dropped.
+  if (!dialog.settingsUntouched) DropPrinterFontCaches();
   if (result == IDOK) {
     ExecutePrint(dialog);
     return true;
   }
   if (dialog.settingsUntouched) return false;
   // Closed through the focused "終了" after a change: the new printer and
-  // its settings stay. Closed any other way: the former printer comes back.
+  // its settings stay. Closed any other way: the former printer comes back,
+  // and with it the fonts of the former printer.
   if (!dialog.printerUntouched) return true;
   dialog.RestorePrinter();
+  DropPrinterFontCaches();
   return false;
 }
 

@@ -4,11 +4,8 @@
 //
 // The printing itself is the component's: these handlers decide which
 // print method is called with which arguments and set the printer options
-// of the shared printer-setup object.
-//
-// Not built yet: waits for the font caches that depend on the printer
-// (the font information and font list caches are not dropped after the
-// user changed printer settings).
+// of the shared printer-setup object; after the user changed the printer
+// in the dialog, the font caches that depend on it are dropped.
 #pragma once
 
 #include <cstdint>

@@ -19,6 +19,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,8 @@ bool UseHostDocument(host::HostCore& core) {
 struct PrintChoice {
   int16_t from = 1;
   int16_t to = 1;
+  // The print options, when the user changed them.
+  std::optional<int16_t> monochrome, postScriptMode, gradationMode;
 };
 struct PrintDialogSeen {
   int shown = 0;
@@ -257,6 +260,9 @@ class PrintAndPageCopyRoad : public hosttest::RoadTest {
         print.toPage = printChoice_.to;
         print.copies = 1;
         print.printToFile = TRUE;
+        if (printChoice_.monochrome) print.monochrome = *printChoice_.monochrome;
+        if (printChoice_.postScriptMode) print.postScriptMode = *printChoice_.postScriptMode;
+        if (printChoice_.gradationMode) print.gradationMode = *printChoice_.gradationMode;
         return IDOK;
       }
       if (dialog.GetTemplateId() == core::kPageCopyDialogId) {
@@ -285,8 +291,10 @@ class PrintAndPageCopyRoad : public hosttest::RoadTest {
 
   // Command 10 through DRAV_STDFUNCTION printing pages from..to to the
   // file; its answer.
-  int32_t PrintPages(int16_t from, int16_t to) {
-    printChoice_ = {from, to};
+  int32_t PrintPages(int16_t from, int16_t to, PrintChoice options = {}) {
+    printChoice_ = options;
+    printChoice_.from = from;
+    printChoice_.to = to;
     BwRuzareProbe().Reset();
     return hosttest::StandardFunction(kPrintCommand);
   }
@@ -376,6 +384,63 @@ TEST_F(PrintAndPageCopyRoad, CommandTenPrintsPageOneToAFileThatShowsTheRectangle
   const testsupport::PictureDifference difference =
       testsupport::DifferingInsideAreas(view, sheet, printable);
   EXPECT_EQ(difference.inAreas, 0) << difference.differing << " pixels differ";
+
+  hosttest::EndRoadDocument(core, road.drawing);
+}
+
+// The user checks "白黒2値で出力" and picks PostScript mode 3 and gradation
+// mode 2: the printer setup hands them to the printer, whose job prints
+// the crimson rectangle in the grey of its luminosity (0.30 x 220 + 0.59 x
+// 20 + 0.11 x 60 = 84) where the colour job printed it in crimson; the
+// next job, with the check box cleared, prints in colour again.
+TEST_F(PrintAndPageCopyRoad, ABlackAndWhitePrintShowsTheRectangleInGrey) {
+  if (!OnSearchPath("pdftoppm")) GTEST_SKIP() << "poppler-utils (pdftoppm) is not installed";
+  BwFdmPutFiguresOnNextView({TheBox()});
+  host::HostCore core(u"/NOLOGO");
+  const hosttest::RoadDocument road = hosttest::StartRoadDocument(core);
+  ASSERT_NE(road.drawing, nullptr);
+  SetFocus(GetWindow(road.window, GW_CHILD));
+  hosttest::PumpMessages();
+  ASSERT_TRUE(UseHostDocument(core));
+
+  PrintChoice greyChoice;
+  greyChoice.monochrome = 1;
+  greyChoice.postScriptMode = 3;
+  greyChoice.gradationMode = 2;
+  ASSERT_EQ(PrintPages(1, 1, greyChoice), kCommandDone);
+  EXPECT_NE(recorder_.Log().find(u"BW.PrinterSetup.1.PrintOptions = {ColorMode: 2, "
+                                 u"PostScriptMode: 3, GradationMode: 2}\n"),
+            std::u16string::npos);
+  EXPECT_EQ(BwRuzareLastJobOptions(), (PrnPrintOptions{kPrnMonochrome, 3, 2}));
+  ASSERT_EQ(BwRuzareLastOutput(), PrintedFile());
+  testsupport::Picture grey;
+  ASSERT_TRUE(testsupport::RenderPdfPage(PrintedFile(), 1, &grey));
+  ASSERT_TRUE(testsupport::WritePng(testsupport::TempRoot() + "/print-copy-road-grey.png", grey));
+
+  ASSERT_EQ(PrintPages(1, 1), kCommandDone);
+  EXPECT_EQ(BwRuzareLastJobOptions(), (PrnPrintOptions{kPrnColour, 1, 1}));
+  testsupport::Picture colour;
+  ASSERT_TRUE(testsupport::RenderPdfPage(PrintedFile(), 1, &colour));
+
+  const std::vector<POINT> crimson = hosttest::PixelsOf(colour, hosttest::kSampleCrimson);
+  ASSERT_FALSE(crimson.empty());
+  EXPECT_TRUE(hosttest::PixelsOf(grey, hosttest::kSampleCrimson).empty());
+  ASSERT_EQ(grey.width, colour.width);
+  ASSERT_EQ(grey.height, colour.height);
+  // Every pixel is grey, and the rectangle's are the grey of crimson.
+  size_t coloured = 0;
+  for (uint32_t pixel : grey.pixels) {
+    if ((pixel >> 16 & 0xFF) != (pixel & 0xFF) || (pixel >> 8 & 0xFF) != (pixel & 0xFF)) {
+      ++coloured;
+    }
+  }
+  EXPECT_EQ(coloured, 0u);
+  size_t notItsGrey = 0;
+  for (POINT p : crimson) {
+    const int level = static_cast<int>(grey.pixels[size_t(p.y) * grey.width + p.x] & 0xFF);
+    if (std::abs(level - 84) > 2) ++notItsGrey;
+  }
+  EXPECT_EQ(notItsGrey, 0u) << "of " << crimson.size() << " pixels of the rectangle";
 
   hosttest::EndRoadDocument(core, road.drawing);
 }

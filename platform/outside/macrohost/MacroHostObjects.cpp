@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "outside/MacroEditManager.h"
 #include "outside/MacroOpenDialogs.h"
 #include "outside/MacroVisor.h"
+#include "ruzare/Printer.h"
 #include "win/Registry.h"
 
 #define BW_EXPORT extern "C" __attribute__((visibility("default")))
@@ -109,6 +111,7 @@ std::u16string AnswerKey(std::u16string_view progId, std::u16string_view member)
 class RecordingObject;
 std::u16string DescribeArgument(const VARIANT& value);
 std::u16string DescribePrintOptions(const VARIANT& value);
+void TakePrintOptions(const VARIANT& value);
 IDispatch* NewKnownPaper(std::u16string_view name);
 
 class RecordingObject final : public IDispatch, public outside::IMacroOpenDialogs {
@@ -191,6 +194,7 @@ class RecordingObject final : public IDispatch, public outside::IMacroOpenDialog
       }
       line += u")";
     }
+    if (put && printOptions && count > 0) TakePrintOptions(params->rgvarg[0]);
     Recording& recording = TheRecording();
     const std::lock_guard<std::mutex> hold(recording.lock);
     recording.log += line + u"\n";
@@ -270,30 +274,74 @@ std::u16string DescribeArgument(const VARIANT& given) {
   }
 }
 
+// The options object of a "PrintOptions" put (not AddRef'd), or null when
+// the value is no object.
+IDispatch* PrintOptionsObject(const VARIANT& given) {
+  const VARIANT& value = (given.vt & VT_BYREF) && given.pvarVal ? *given.pvarVal : given;
+  return value.vt == VT_DISPATCH ? value.pdispVal : nullptr;
+}
+
+// The member of that name of the options object into *read (which the
+// caller clears); false when the object does not answer it.
+bool ReadPrintOption(IDispatch* options, const char16_t* option, VARIANT* read) {
+  DISPID id = DISPID_UNKNOWN;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(option)};
+  if (FAILED(options->GetIDsOfNames(IID_NULL, names, 1, 0, &id))) return false;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  VariantInit(read);
+  return SUCCEEDED(
+      options->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, read, nullptr, nullptr));
+}
+
+// An option as a whole number within [low, high]; nothing when the object
+// does not answer it or answers another value.
+std::optional<LONG> PrintOptionInRange(IDispatch* options, const char16_t* option, LONG low,
+                                       LONG high) {
+  VARIANT read;
+  if (!ReadPrintOption(options, option, &read)) return std::nullopt;
+  VARIANT number;
+  VariantInit(&number);
+  const bool whole = SUCCEEDED(VariantChangeType(&number, &read, 0, VT_I4));
+  VariantClear(&read);
+  if (!whole || number.lVal < low || number.lVal > high) return std::nullopt;
+  return number.lVal;
+}
+
 // The print options the printer setup is given: an automation object read
 // by the names of the options, each that it answers as "Name: value".
-// Not built yet: the options go no further; the virtual printer has no
-// colour, PostScript or gradation modes to take them.
 std::u16string DescribePrintOptions(const VARIANT& given) {
-  const VARIANT& value = (given.vt & VT_BYREF) && given.pvarVal ? *given.pvarVal : given;
-  if (value.vt != VT_DISPATCH || !value.pdispVal) return DescribeArgument(value);
+  IDispatch* options = PrintOptionsObject(given);
+  if (!options) return DescribeArgument(given);
   std::u16string described;
   for (const char16_t* option : outside::kPrintOptionNames) {
-    DISPID id = DISPID_UNKNOWN;
-    LPOLESTR names[] = {const_cast<LPOLESTR>(option)};
-    if (FAILED(value.pdispVal->GetIDsOfNames(IID_NULL, names, 1, 0, &id))) continue;
-    DISPPARAMS none{nullptr, nullptr, 0, 0};
     VARIANT read;
-    VariantInit(&read);
-    if (FAILED(value.pdispVal->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &read, nullptr,
-                                      nullptr))) {
-      continue;
-    }
+    if (!ReadPrintOption(options, option, &read)) continue;
     described +=
         (described.empty() ? u"" : u", ") + std::u16string(option) + u": " + DescribeArgument(read);
     VariantClear(&read);
   }
-  return described.empty() ? DescribeArgument(value) : u"{" + described + u"}";
+  return described.empty() ? DescribeArgument(given) : u"{" + described + u"}";
+}
+
+// The printer setup hands the options to the printer's device mode, where
+// the jobs started after take them: each option the object answers within
+// its values (ColorMode 1 or 2, PostScriptMode 1 to 3, GradationMode 1 or
+// 2); one it does not answer, or answers with another value, stays as the
+// printer had it.
+void TakePrintOptions(const VARIANT& given) {
+  IDispatch* options = PrintOptionsObject(given);
+  if (!options) return;
+  PrnPrintOptions taken = BwRuzarePrinter().options;
+  if (auto colour = PrintOptionInRange(options, u"ColorMode", kPrnColour, kPrnMonochrome)) {
+    taken.colorMode = *colour;
+  }
+  if (auto postScript = PrintOptionInRange(options, u"PostScriptMode", 1, 3)) {
+    taken.postScriptMode = static_cast<int16_t>(*postScript);
+  }
+  if (auto gradation = PrintOptionInRange(options, u"GradationMode", 1, 2)) {
+    taken.gradationMode = static_cast<int16_t>(*gradation);
+  }
+  BwRuzareSetPrintOptions(taken);
 }
 
 // A paper of the collection: its members by dispatch id, the lengths in

@@ -16,6 +16,7 @@
 #include "DimensionTextDialog.h"
 #include "FactoryDialogs.h"
 #include "GuidepostDialog.h"
+#include "StdFunctionWait.h"
 #include "win/Window.h"
 
 namespace {
@@ -283,6 +284,9 @@ TEST_F(DimensionLineCommands, APickDuringAMacroCallMakesTheMacroWaitForIt) {
   workPlace.On(u"Revolve", [&](const std::vector<const SprValue*>& args, SprValue* result) {
     if (!args.empty()) return;
     ++waits;
+    // The pick ends the wait as the component's input event does, which
+    // leaves nothing reported for the next call.
+    core::EndStdFunctionWait(1);
     frametest::AnswerLong(result, 1);
   });
   workPlace.On(u"Dispel", [](const auto&, SprValue*) {});

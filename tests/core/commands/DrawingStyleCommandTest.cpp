@@ -83,7 +83,7 @@ class DrawingStyle : public frametest::FrameTest {
     };
     BwSetDialogResponder([this](CDialog& dialog) -> INT_PTR {
       auto& sheet = dynamic_cast<core::CDrawingStyleDialog&>(dialog);
-      EXPECT_EQ(sheet.TemplateId(), core::kDrawingStyleDialogId);
+      EXPECT_EQ(sheet.TemplateId(), 106u);
       ++sheetsShown;
       return reply ? reply(sheet) : IDCANCEL;
     });
@@ -138,6 +138,31 @@ TEST_F(DrawingStyle, PageNumberPositionCodesMapToTheListAndBack) {
     sheet.pageNumberPosition = 4;
     EXPECT_EQ(core::LoadDrawingStyle(sheet, core::CPageSetupProxy()), 1);
     EXPECT_EQ(sheet.pageNumberPosition, 4);
+  }
+}
+
+// A record code outside the table leaves the index the sheet opened with
+// (0), and OK writes back the code of the index the sheet then holds: the
+// code of index 0, or of the index the user picked.
+TEST_F(DrawingStyle, AnUnknownPositionCodeIsWrittenBackAsTheCodeOfTheSheetsIndex) {
+  struct Case {
+    int16_t stored;
+    int16_t picked;  // -1: the user leaves the list alone
+    int32_t written;
+  };
+  const Case cases[] = {{1, -1, 0}, {9, -1, 0}, {3, 3, 8}, {4, 6, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Style(RecordBuilder().Set(u"PageNumberPosition", ScriptArg::InitShort(c.stored)));
+    int16_t shown = -1;
+    reply = [&](core::CDrawingStyleDialog& sheet) -> INT_PTR {
+      shown = sheet.pageNumberPosition;
+      if (c.picked >= 0) sheet.pageNumberPosition = c.picked;
+      return IDOK;
+    };
+    EXPECT_EQ(core::RunCommand(12), shared::kCommandDone);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(Member(Stored(), u"PageNumberPosition")->ToLong(), c.written);
   }
 }
 
@@ -362,7 +387,7 @@ TEST_F(DrawingStyle, ThePrintButtonStoresTheStyleFirstThenRunsThePrintCommand) {
   core::AddStandInCommandHandlers(printStandIn);
   reply = [](core::CDrawingStyleDialog& sheet) -> INT_PTR {
     sheet.paperName = u"B4";
-    return core::kDrawingStylePrintResult;
+    return 101;
   };
   EXPECT_EQ(core::RunCommand(12), shared::kCommandDone);
   EXPECT_EQ(seenByPrint, std::vector<std::u16string>{u"B4"});
@@ -380,9 +405,8 @@ TEST_F(DrawingStyle, ThePrintButtonStoresTheStyleFirstThenRunsThePrintCommand) {
 
 TEST_F(DrawingStyle, TheTabAMacroAskedForOpensTheSheetOnce) {
   shared::ScriptValue tab = LongValue(2);
-  ASSERT_EQ(Run(u"DRAV_OLDMACIF", {ScriptArg::InitLong(core::kDrawingStyleInitialTabCode),
-                                   ScriptArg::InitByRef(&tab)}),
-            0);
+  // Code 29 of DRAV_OLDMACIF keeps the tab a macro asks for.
+  ASSERT_EQ(Run(u"DRAV_OLDMACIF", {ScriptArg::InitLong(29), ScriptArg::InitByRef(&tab)}), 0);
   std::vector<int16_t> tabs;
   reply = [&](core::CDrawingStyleDialog& sheet) -> INT_PTR {
     tabs.push_back(sheet.initialTab);

@@ -28,7 +28,7 @@ class LayoutCommands : public frametest::FrameTest {
     core::ResetLastLayoutMode();
     core::SetLayoutViewState(false);
     const core::MessageRecord records[] = {
-        {core::kDividedLayoutPrintMessage, 4, u"Error", u"divided", 0x1222, 1, u"", 0},
+        {0x02031222, 4, u"Error", u"divided", 0x1222, 1, u"", 0},
     };
     core::InstallMessageRecords(records);
     window = &Global(u"Window");
@@ -213,6 +213,55 @@ TEST_F(LayoutCommands, LayoutPrintingIsRefusedWithDividedPrinting) {
   EXPECT_EQ(core::RunCommand(2017), shared::kCommandCancelled);
   EXPECT_EQ(Texts(), std::vector<std::u16string>{u"divided"});
   EXPECT_EQ(dialogs, 0);
+}
+
+// In the catalog display the page windows are shown again after a layout
+// mode change; leaving the toggled mode 3 also gives them the planes of the
+// window that showed the layout (the windows walked in order: the planes
+// come from a window before them).
+TEST_F(LayoutCommands, InTheCatalogDisplayThePageWindowsTakeThePlanesOfTheLayoutWindow) {
+  core::SetApplicationViewMode(core::kCatalogViewMode, false);
+  const char16_t* const planeMembers[] = {u"InputPlane", u"SelectPlane", u"ViewPlane",
+                                          u"ViewBackPages"};
+  const char16_t* const shown[] = {u"B", u"BC", u"ABC", u"12"};
+  struct Case {
+    int32_t modeBefore;
+    bool planesCopied;
+  };
+  for (const Case& c : {Case{3, true}, Case{2, false}}) {
+    SCOPED_TRACE(c.modeBefore);
+    Windows({1, 2});
+    windowList[1]->Property(u"xbwPageDisplayView", BooleanValue(true));
+    windowList[1]->Property(u"Visible", BooleanValue(false));
+    // The catalog display's layout set-up is the page window's.
+    windowList[1]->ObjectProperty(u"LayoutSetup", layout);
+    std::vector<FakeScriptObject*> paneOf;
+    for (FakeScriptObject* w : windowList) {
+      FakeScriptObject& panes = Object();
+      FakeScriptObject& pane = Object();
+      w->On(u"Panes", [&panes](const auto&, SprValue* result) { AnswerObject(result, &panes); });
+      panes.On(u"Current", [&pane](const auto&, SprValue* result) { AnswerObject(result, &pane); });
+      paneOf.push_back(&pane);
+    }
+    for (size_t i = 0; i < 4; ++i) {
+      paneOf[0]->Property(planeMembers[i], coretest::TextValue(shown[i]));
+      paneOf[1]->Property(planeMembers[i], coretest::TextValue(u"A"));
+    }
+    layout->Property(u"Mode", LongValue(c.modeBefore));
+    EXPECT_EQ(core::RunCommand(c.modeBefore == 3 ? 3431 : 2696), shared::kCommandDone);
+    EXPECT_TRUE(windowList[1]->Get(u"Visible").ToBoolean());
+    for (size_t i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      if (c.planesCopied) {
+        const shared::ScriptValue& put = paneOf[1]->Get(planeMembers[i]);
+        ASSERT_EQ(put.Type(), shared::ScriptType::String);
+        EXPECT_EQ(coretest::TextOf(put), shown[i]);
+      } else {
+        EXPECT_TRUE(paneOf[1]->puts.empty());
+      }
+    }
+    EXPECT_TRUE(paneOf[0]->puts.empty());
+  }
 }
 
 TEST_F(LayoutCommands, WithoutALayoutSetUpNothingChanges) {

@@ -34,12 +34,12 @@ class PageCommands : public frametest::FrameTest {
   void SetUp() override {
     FrameTest::SetUp();
     const core::MessageRecord records[] = {
-        {core::kNoFigureSelectedMessage, 4, u"Error", u"no figure", 0xCAF, 1, u"", 0},
-        {core::kLastPageHoldsFiguresQuestion, 1, u"Question", u"last page full", 0xDF7, 2, u"", 0},
-        {core::kNoPageAfterLastNormalMessage, 4, u"Error", u"after 99", 0x1151, 3, u"", 0},
-        {core::kNoPageAfterLastBackgroundMessage, 4, u"Error", u"after 0", 0x1152, 4, u"", 0},
-        {core::kTooFewFiguresToSpreadMessage, 4, u"Error", u"too few", 0x1252, 5, u"", 0},
-        {core::kFiguresDoNotFitMessage, 4, u"Error", u"no room", 0x0FC1, 6, u"", 0},
+        {0x02030CAF, 4, u"Error", u"no figure", 0xCAF, 1, u"", 0},
+        {0x02030DF7, 1, u"Question", u"last page full", 0xDF7, 2, u"", 0},
+        {0x02031151, 4, u"Error", u"after 99", 0x1151, 3, u"", 0},
+        {0x02031152, 4, u"Error", u"after 0", 0x1152, 4, u"", 0},
+        {0x02031252, 4, u"Error", u"too few", 0x1252, 5, u"", 0},
+        {0x02020FC1, 4, u"Error", u"no room", 0x0FC1, 6, u"", 0},
     };
     core::InstallMessageRecords(records);
     document = &OpenDocument();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessStateGuard.h"
 #include "VariantArgs.h"
 #include "bwpre/AutomationObject.h"
 #include "bwpre/Errors.h"
@@ -15,6 +16,7 @@
 #include "com/ComApi.h"
 #include "com/Dispatch.h"
 #include "outside/MacroHostObjects.h"
+#include "ruzare/Printer.h"
 
 namespace {
 
@@ -60,9 +62,15 @@ class MacroHostObjectsTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     ASSERT_TRUE(recorder.Ready());
+    // The printer setup hands its print options to the virtual printer.
+    state.Reset([] { BwRuzareSetPrintOptions(PrnPrintOptions{}); });
   }
-  void TearDown() override { CoUninitialize(); }
+  void TearDown() override {
+    state.Release();
+    CoUninitialize();
+  }
   outside::MacroHostRecorder recorder;
+  testsupport::ProcessStateGuard state;
 };
 
 TEST_F(MacroHostObjectsTest, EveryClassIsMadeByItsProgId) {
@@ -283,6 +291,35 @@ TEST_F(MacroHostObjectsTest, ThePaperCollectionKnowsTheNormalPapersByName) {
   papers->Release();
 }
 
+// Puts "PrintOptions" on the printer setup reached through the run time:
+// a record of the named short values, which the run time hands to the
+// automation object as an object of named members.
+void PutPrintOptions(IScriptObject* reached,
+                     std::vector<std::pair<const char16_t*, int32_t>> members) {
+  SprValue record = SprEmptyValue;
+  SprArrayInit(&record.payload);
+  record.tag = kSprOwnedRecordTag;
+  for (const auto& [name, number] : members) {
+    SprValue key = SprEmptyValue;
+    key.tag = kSprOwnedStringTag;
+    const size_t length = std::char_traits<char16_t>::length(name);
+    SprTextBlock* block = SprStringAlloc(static_cast<uint32_t>(length + 1));
+    std::copy(name, name + length, block->units);
+    key.payload.ptr = block;
+    SprValue value = SprEmptyValue;
+    value.tag = kSprShortTag;
+    value.payload.i16 = static_cast<int16_t>(number);
+    SprInvokeMember(&record, 1, &key, &value);
+    SprValueRelease(&key);
+  }
+  SprArgFrame frame{};
+  frame.first = SprStackGrow(&SprValueStack, SprValueStack.top + 1);
+  frame.count = 1;
+  *SprStackAt(&SprValueStack, frame.first) = record;
+  reached->InvokeMember(kSprUnknownMember, u"PrintOptions", kSprInvokePut, &frame, nullptr);
+  SprStackUnwind(&SprValueStack, frame.first);
+}
+
 // The print options reach the printer setup as the run time hands a record
 // to an automation object; the stand-in reads them by name.
 TEST_F(MacroHostObjectsTest, ThePrinterSetupReadsThePrintOptionsItIsGivenByName) {
@@ -290,28 +327,7 @@ TEST_F(MacroHostObjectsTest, ThePrinterSetupReadsThePrintOptionsItIsGivenByName)
   ASSERT_NE(printer, nullptr);
   IScriptObject* reached = SprObjectFromDispatch(printer);
   const auto putOptions = [reached](std::vector<std::pair<const char16_t*, int32_t>> members) {
-    SprValue record = SprEmptyValue;
-    SprArrayInit(&record.payload);
-    record.tag = kSprOwnedRecordTag;
-    for (const auto& [name, number] : members) {
-      SprValue key = SprEmptyValue;
-      key.tag = kSprOwnedStringTag;
-      const size_t length = std::char_traits<char16_t>::length(name);
-      SprTextBlock* block = SprStringAlloc(static_cast<uint32_t>(length + 1));
-      std::copy(name, name + length, block->units);
-      key.payload.ptr = block;
-      SprValue value = SprEmptyValue;
-      value.tag = kSprShortTag;
-      value.payload.i16 = static_cast<int16_t>(number);
-      SprInvokeMember(&record, 1, &key, &value);
-      SprValueRelease(&key);
-    }
-    SprArgFrame frame{};
-    frame.first = SprStackGrow(&SprValueStack, SprValueStack.top + 1);
-    frame.count = 1;
-    *SprStackAt(&SprValueStack, frame.first) = record;
-    reached->InvokeMember(kSprUnknownMember, u"PrintOptions", kSprInvokePut, &frame, nullptr);
-    SprStackUnwind(&SprValueStack, frame.first);
+    PutPrintOptions(reached, std::move(members));
   };
   putOptions({{u"PostScriptMode", 0}, {u"GradationMode", 1}, {u"ColorMode", 2}});
   putOptions({{u"ColorMode", 1}, {u"Unread", 9}});
@@ -319,6 +335,34 @@ TEST_F(MacroHostObjectsTest, ThePrinterSetupReadsThePrintOptionsItIsGivenByName)
       recorder.Log(),
       u"BW.PrinterSetup.1.PrintOptions = {ColorMode: 2, PostScriptMode: 0, GradationMode: 1}\n"
       u"BW.PrinterSetup.1.PrintOptions = {ColorMode: 1}\n");
+  reached->Release();
+  printer->Release();
+}
+
+// The printer setup hands the options to the virtual printer's device
+// mode, where the next job takes them: each option given within its values;
+// one left out, or given another value, stays as it was.
+TEST_F(MacroHostObjectsTest, ThePrinterSetupHandsItsOptionsToThePrinter) {
+  IDispatch* printer = MakeByProgId(outside::kPrinterSetupProgId);
+  ASSERT_NE(printer, nullptr);
+  IScriptObject* reached = SprObjectFromDispatch(printer);
+  struct Case {
+    std::vector<std::pair<const char16_t*, int32_t>> given;
+    PrnPrintOptions printer;
+  };
+  const Case cases[] = {
+      {{{u"ColorMode", 2}, {u"PostScriptMode", 3}, {u"GradationMode", 2}}, {2, 3, 2}},
+      {{{u"ColorMode", 1}}, {1, 3, 2}},
+      {{{u"PostScriptMode", 0}, {u"GradationMode", 3}, {u"ColorMode", -1}}, {1, 3, 2}},
+      {{{u"PostScriptMode", 1}, {u"GradationMode", 1}, {u"ColorMode", 2}}, {2, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    PutPrintOptions(reached, c.given);
+    const PrnPrintOptions taken = BwRuzarePrinter().options;
+    EXPECT_EQ(taken.colorMode, c.printer.colorMode);
+    EXPECT_EQ(taken.postScriptMode, c.printer.postScriptMode);
+    EXPECT_EQ(taken.gradationMode, c.printer.gradationMode);
+  }
   reached->Release();
   printer->Release();
 }

@@ -31,6 +31,7 @@ struct PrinterState {
   PrnVirtualPrinter printer;
   win::StandInProbe probe;
   std::string lastOutput;
+  PrnPrintOptions lastOptions;
 };
 
 PrinterState& State() {
@@ -79,6 +80,9 @@ struct PrnJob {
   int16_t columns = 1;
   int16_t rows = 1;
   int cell = 0;
+  // The printer's options when the job started.
+  PrnPrintOptions options;
+  bool Monochrome() const { return options.colorMode == kPrnMonochrome; }
 };
 
 struct PrnLayout {
@@ -139,6 +143,16 @@ std::string OutputPath(const PrnDocument& document, const PrnVirtualPrinter& pri
 
 int CellsOf(const PrnJob& job) { return job.columns * job.rows; }
 
+// Paints the whole of the surface's current page with a grey of that
+// level through op.
+void PaintSheet(cairo_surface_t* surface, cairo_operator_t op, double level) {
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_operator(cr, op);
+  cairo_set_source_rgb(cr, level, level, level);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+}
+
 // Starts a paper sheet of the paper's size: its PDF page and the DC's own
 // pixels, which hold what is drawn through GDI and bound its clip.
 int BeginSheet(PrnJob& job, const PrinterInformation& paper) {
@@ -152,6 +166,9 @@ int BeginSheet(PrnJob& job, const PrinterInformation& paper) {
   job.sheet = CreateBitmap(std::max(dotsWide, 1), std::max(dotsHigh, 1), 1, 32, nullptr);
   if (!job.sheet) return kPrnStatusNoMemory;
   job.before = SelectObject(job.dc, job.sheet);
+  // A black-and-white sheet starts as white paper: turning it grey at its
+  // end blends every colour with what lies below it, which must be opaque.
+  if (job.Monochrome()) PaintSheet(job.surface, CAIRO_OPERATOR_OVER, 1.0);
   BwSetVectorTarget(job.dc, job.surface, kPointsPerDot);
   return 0;
 }
@@ -164,7 +181,12 @@ void EndSheet(PrnJob& job, bool show) {
   SelectObject(job.dc, job.before);
   DeleteObject(job.sheet);
   job.sheet = nullptr;
-  if (show) cairo_surface_show_page(job.surface);
+  if (!show) return;
+  // Black and white: a grey of no saturation laid over the sheet with the
+  // saturation blend keeps each colour's hue and luminosity and takes away
+  // its saturation, which leaves its grey.
+  if (job.Monochrome()) PaintSheet(job.surface, CAIRO_OPERATOR_HSL_SATURATION, 0.5);
+  cairo_surface_show_page(job.surface);
 }
 
 }  // namespace
@@ -176,6 +198,18 @@ void BwRuzareSetPrinter(const PrnVirtualPrinter& printer) {
 }
 
 PrnVirtualPrinter BwRuzarePrinter() { return Printer(); }
+
+void BwRuzareSetPrintOptions(const PrnPrintOptions& options) {
+  PrinterState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.printer.options = options;
+}
+
+PrnPrintOptions BwRuzareLastJobOptions() {
+  PrinterState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.lastOptions;
+}
 
 win::StandInProbe& BwRuzareProbe() { return State().probe; }
 
@@ -243,6 +277,7 @@ extern "C" int PRN_StartDocument(const PrnDocument* document, HPRNJOB* job, HDC*
   made->columns = std::max<int16_t>(printer.tackColumns, 1);
   made->rows = std::max<int16_t>(printer.tackRows, 1);
   made->cell = std::max(document->firstCell, 0) % CellsOf(*made);
+  made->options = printer.options;
   if (made->path.empty()) return kPrnStatusSpooler;
   int32_t width = 0;
   int32_t height = 0;
@@ -305,6 +340,7 @@ extern "C" int PRN_EndDocument(HPRNJOB job, int failed) {
   PrinterState& s = State();
   std::lock_guard lock(s.mutex);
   s.lastOutput = kept ? job->path : std::string();
+  s.lastOptions = job->options;
   return status.value_or(0);
 }
 

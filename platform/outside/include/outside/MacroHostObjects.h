@@ -46,8 +46,12 @@
 // - The printer setup's "PrintOptions" reads the options it is given (an
 //   automation object, as a record crosses to one) by the names of
 //   kPrintOptionNames, and records those it answers as
-//   `{ColorMode: 1, PostScriptMode: 0, GradationMode: 0}`; the virtual
-//   printer takes none of them.
+//   `{ColorMode: 1, PostScriptMode: 0, GradationMode: 0}`. It hands them
+//   to the virtual printer's device mode (BwRuzareSetPrintOptions), which
+//   the jobs started after take: each option answered within its values
+//   (ColorMode 1 colour or 2 black and white, PostScriptMode 1 to 3,
+//   GradationMode 1 or 2); an option not answered, or answered with any
+//   other value, stays as the printer had it.
 //
 // A recorded line reads `ProgID.Member(arg, arg)`, or `ProgID.Member = arg`
 // for a put: a text argument in double quotes, a long or short as a

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -167,6 +168,70 @@ TEST_F(PrinterTest, JobWritesOnePdfPageOfItsPaperPerSheetWithWhatCairoDrew) {
   EXPECT_EQ(at(59, 59), 0u);
   EXPECT_EQ(at(60, 60), 0xFFFFFFu);
   EXPECT_EQ(at(9, 30), 0xFFFFFFu);
+}
+
+// The job takes the printer's options when it starts. In black and white
+// every colour of a sheet, drawn shapes and pictures alike, prints as the
+// grey of its luminosity (0.30 red, 0.59 green, 0.11 blue), white paper
+// staying white; in colour the same sheet keeps its colours. A change of
+// the options while a job runs waits for the next job.
+TEST_F(PrinterTest, ABlackAndWhiteJobPrintsEveryColourAsItsGrey) {
+  struct Case {
+    int32_t colorMode;
+    bool grey;
+  };
+  for (const Case& c : {Case{kPrnColour, false}, Case{kPrnMonochrome, true}, Case{7, false}}) {
+    SCOPED_TRACE(c.colorMode);
+    const PrnPrintOptions options{c.colorMode, 3, 2};
+    BwRuzareSetPrintOptions(options);
+    EXPECT_EQ(BwRuzarePrinter().options, options);
+    AbortLog log;
+    const PrnDocument document = Document("colours", &log);
+    HPRNJOB job = nullptr;
+    HDC dc = nullptr;
+    ASSERT_EQ(PRN_StartDocument(&document, &job, &dc), 0);
+    BwRuzareSetPrintOptions(PrnPrintOptions{});
+    POINT origin{};
+    ASSERT_EQ(PRN_StartPage(job, &a4_, &origin), 0);
+    cairo_t* cr = BwBeginCairoDraw(dc);
+    ASSERT_NE(cr, nullptr);
+    // Pure red and blue shapes, and a green picture of 20 x 20 dots.
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 10, 10, 40, 40);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, 60, 10, 40, 40);
+    cairo_fill(cr);
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 20, 20);
+    cairo_t* paint = cairo_create(picture);
+    cairo_set_source_rgb(paint, 0, 1, 0);
+    cairo_paint(paint);
+    cairo_destroy(paint);
+    cairo_set_source_surface(cr, picture, 110, 10);
+    cairo_paint(cr);
+    cairo_surface_destroy(picture);
+    BwEndCairoDraw(cr);
+    ASSERT_EQ(PRN_EndPage(job), 0);
+    ASSERT_EQ(PRN_EndDocument(job, 0), 0);
+    EXPECT_EQ(BwRuzareLastJobOptions(), options);
+
+    testsupport::Picture page;
+    ASSERT_TRUE(testsupport::RenderPdfPage(folder_ + "/colours.pdf", 1, &page));
+    const auto at = [&](int x, int y) { return page.pixels[size_t(y) * page.width + x]; };
+    const auto grey = [](uint32_t level) { return level << 16 | level << 8 | level; };
+    const auto near = [](uint32_t actual, uint32_t expected) {
+      for (int shift : {0, 8, 16}) {
+        const int a = int(actual >> shift & 0xFF), e = int(expected >> shift & 0xFF);
+        if (std::abs(a - e) > 2) return false;
+      }
+      return true;
+    };
+    const uint32_t red = at(30, 30), blue = at(80, 30), green = at(120, 20);
+    EXPECT_TRUE(near(red, c.grey ? grey(77) : 0xFF0000u)) << std::hex << red;
+    EXPECT_TRUE(near(blue, c.grey ? grey(28) : 0x0000FFu)) << std::hex << blue;
+    EXPECT_TRUE(near(green, c.grey ? grey(150) : 0x00FF00u)) << std::hex << green;
+    EXPECT_EQ(at(300, 500), 0xFFFFFFu) << "the paper stays white";
+  }
 }
 
 // On a 2 x 2 tack-seal grid of A4 (cells 105 x 148.5 mm) a job from cell

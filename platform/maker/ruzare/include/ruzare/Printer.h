@@ -5,17 +5,19 @@
 //
 // This system's printer is a virtual one that writes every job as a PDF
 // file through cairo's PDF surface: one PDF page per sheet (per paper sheet
-// of tack-seal cells), of the sheet's paper size as it lies. Its device draws at kPrnDotsPerInch; what cairo
-// draws on a sheet's device context is kept in the PDF as shapes and text
+// of tack-seal cells), of the sheet's paper size as it lies. Its device draws at kPrnDotsPerInch;
+// what cairo draws on a sheet's device context is kept in the PDF as shapes and text
 // (win/CairoDraw.h, BwSetVectorTarget). A job goes to the print-to-file name
 // when it prints to a file, else to the printer's output folder under the
 // document's name with ".pdf"; a job that is ended as failed leaves no file.
 //
 // The virtual printer's set-up (how many copies it makes itself, its
 // unprintable border, its tack-seal grid, whether its paper is a whole
-// sheet, where files go) is process-wide and changed through
-// BwRuzareSetPrinter; the probe (BwRuzareProbe) logs the print sequence and
-// can plan a status for any of its entries by name.
+// sheet, where files go, the print options of its device mode) is
+// process-wide and changed through BwRuzareSetPrinter (the options alone
+// through BwRuzareSetPrintOptions, which the printer setup calls); the
+// probe (BwRuzareProbe) logs the print sequence and can plan a status for
+// any of its entries by name.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +25,9 @@
 #include <string>
 
 #include "ruzare/PrinterDialog.h"
-#include "win/StandInProbe.h"
 #include "win/Geometry.h"
 #include "win/Handles.h"
+#include "win/StandInProbe.h"
 #include "win/WinTypes.h"
 
 // Statuses of the print sequence: the printer is off line or the user
@@ -59,19 +61,45 @@ enum PrnSettingsOffset : size_t {
   kPrnSheetHeightAt = 144,
 };
 
+// The print options of the printer's device mode, which a job takes when
+// it starts:
+// - colorMode: 1 colour, 2 black and white: every sheet of the job is
+//   turned to grey (each colour keeps its luminosity, so white stays white
+//   and black black), shapes, text and pictures alike, still as shapes in
+//   the PDF; any other value prints in colour.
+// - postScriptMode (1 GDI output, 2 PostScript code, 3 output suited to
+//   PDF) and gradationMode (1 vector, 2 image) are kept with the job only:
+//   this printer writes PDF whatever the PostScript mode, and the figure
+//   store draws its gradations as pictures whatever the gradation mode, so
+//   neither changes the file.
+inline constexpr int32_t kPrnColour = 1;
+inline constexpr int32_t kPrnMonochrome = 2;
+struct PrnPrintOptions {
+  int32_t colorMode = kPrnColour;
+  int16_t postScriptMode = 1;
+  int16_t gradationMode = 1;
+  bool operator==(const PrnPrintOptions&) const = default;
+};
+
 // The virtual printer's set-up.
 struct PrnVirtualPrinter {
   std::u16string name = u"PDF";
-  int maxCopies = 1;            // copies the printer makes itself
-  int16_t wholeSheet = 0;       // settings item 52
-  int16_t tackColumns = 1;      // the tack-seal grid
+  int maxCopies = 1;        // copies the printer makes itself
+  int16_t wholeSheet = 0;   // settings item 52
+  int16_t tackColumns = 1;  // the tack-seal grid
   int16_t tackRows = 1;
   int32_t unprintableBorder = 0;  // 1/100 mm on every side
-  std::string outputFolder;     // empty: the temporary folder
-  std::string printToFileName;  // the file a job printed to a file goes to
+  std::string outputFolder;       // empty: the temporary folder
+  std::string printToFileName;    // the file a job printed to a file goes to
+  PrnPrintOptions options;
 };
 void BwRuzareSetPrinter(const PrnVirtualPrinter& printer);
 PrnVirtualPrinter BwRuzarePrinter();
+// Changes the print options alone; jobs started later take them.
+void BwRuzareSetPrintOptions(const PrnPrintOptions& options);
+// The options the last job that ended printed with (the defaults before
+// any job).
+PrnPrintOptions BwRuzareLastJobOptions();
 win::StandInProbe& BwRuzareProbe();
 // The path of the PDF file the last job that ended wrote (empty: none).
 std::string BwRuzareLastOutput();
@@ -98,7 +126,7 @@ using PrnAbortProc = BOOL (*)(int status, void* data);
 using PrnQueryProc = BOOL (*)(int code, void* data);
 struct PrnDocument {
   const PrinterInformation* paper;
-  const char* name;  // at most 32 bytes are kept
+  const char* name;   // at most 32 bytes are kept
   int32_t firstCell;  // the tack-seal cell the first sheet takes, from 0
   PrnAbortProc abortProc;
   int32_t copies;
@@ -144,8 +172,8 @@ extern "C" int PRN_RecomputeLayout(HPRNLAYOUT layout);
 extern "C" int PRN_SetLayoutPaper(HPRNLAYOUT layout, int32_t width, int32_t height);
 extern "C" int PRN_SetLayoutMargins(HPRNLAYOUT layout, int32_t top, int32_t bottom, int32_t left,
                                     int32_t right);
-extern "C" int PRN_GetLayoutMargins(HPRNLAYOUT layout, int32_t* top, int32_t* bottom,
-                                    int32_t* left, int32_t* right);
+extern "C" int PRN_GetLayoutMargins(HPRNLAYOUT layout, int32_t* top, int32_t* bottom, int32_t* left,
+                                    int32_t* right);
 
 // A device context of the current printer for measuring, not printing
 // (found by name, "PRN_CreateDC"): the virtual printer writes with the
