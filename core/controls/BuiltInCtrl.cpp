@@ -11,10 +11,21 @@
 
 namespace {
 
-// Built-in control windows and their stock parts.
-std::unordered_map<HWND, IBxCtrl*>& ControlPartsByWindow() {
-  static auto* map = new std::unordered_map<HWND, IBxCtrl*>;
-  return *map;
+// Built-in control windows and their stock parts, from the library's load
+// to its unload; a control that goes after the map finds nothing to leave.
+struct PartMap {
+  ~PartMap() { gone = true; }
+  std::unordered_map<HWND, IBxCtrl*> map;
+  static inline bool gone = false;
+};
+
+PartMap& Parts() {
+  static PartMap parts;
+  return parts;
+}
+
+std::unordered_map<HWND, IBxCtrl*>* ControlParts() {
+  return PartMap::gone ? nullptr : &Parts().map;
 }
 
 SHORT ShiftState() {
@@ -59,9 +70,10 @@ UINT BxGetCtrlMessage() {
 }
 
 IBxCtrl* FindNativeControl(HWND window) {
-  if (!window) return nullptr;
-  auto it = ControlPartsByWindow().find(window);
-  return it == ControlPartsByWindow().end() ? nullptr : it->second;
+  auto* parts = ControlParts();
+  if (!window || !parts) return nullptr;
+  auto it = parts->find(window);
+  return it == parts->end() ? nullptr : it->second;
 }
 
 // ---- value helpers ----
@@ -181,17 +193,19 @@ HRESULT IBxCtrl::LoadProperties(CArchive& archive) {
 }
 
 HRESULT IBxCtrl::AttachWindow(HWND window) {
-  if (!window || Window() != window) return E_INVALIDARG;
-  if (attached_ && attached_ != window) ControlPartsByWindow().erase(attached_);
-  ControlPartsByWindow()[window] = this;
+  auto* parts = ControlParts();
+  if (!window || Window() != window || !parts) return E_INVALIDARG;
+  if (attached_ && attached_ != window) parts->erase(attached_);
+  (*parts)[window] = this;
   attached_ = window;
   return S_OK;
 }
 
 HRESULT IBxCtrl::DetachWindow() {
-  if (attached_) {
-    auto it = ControlPartsByWindow().find(attached_);
-    if (it != ControlPartsByWindow().end() && it->second == this) ControlPartsByWindow().erase(it);
+  auto* parts = ControlParts();
+  if (attached_ && parts) {
+    auto it = parts->find(attached_);
+    if (it != parts->end() && it->second == this) parts->erase(it);
   }
   attached_ = nullptr;
   return S_OK;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 #include "../controls/BuiltInControls.h"
 #include "win/Image.h"
@@ -28,10 +29,19 @@ struct Maps {
   std::unordered_map<ATOM, CBxControlClass*> byAtom;
 };
 
+// The maps live from the library's load to its unload; the entries, made
+// after them, go first at unload and take themselves out of the maps.
 Maps& RegistryMaps() {
-  static auto* maps = new Maps;
-  return *maps;
+  static Maps maps;
+  return maps;
 }
+
+struct EntryTable {
+  EntryTable() = default;
+  EntryTable(EntryTable&&) = default;
+  ~EntryTable() { entries.clear(); }
+  std::vector<std::unique_ptr<CBxControlClass>> entries;
+};
 
 template <typename T>
 CBxBuiltInCtrl* Make(HWND window) {
@@ -55,14 +65,15 @@ constexpr DWORD kFontComboStyle = 0x200252;
 
 // The 49 entries, in registration order; made once and kept for the
 // process (the window classes they registered go with the process).
-CBxControlClass* const* Entries() {
-  static CBxControlClass* const* entries = [] {
+const EntryTable& Entries() {
+  static const EntryTable table = [] {
     RegistryMaps();
-    auto** e = new CBxControlClass*[49];
-    int n = 0;
+    EntryTable e;
+    e.entries.reserve(49);
     auto add = [&](LPCWSTR text, LPCWSTR window, WORD ordinal, BxControlFactory f, UINT cs,
                    DWORD style, DWORD ex) {
-      e[n++] = new CBxControlClass(text, window, ordinal, f, cs, style, ex);
+      e.entries.push_back(
+          std::make_unique<CBxControlClass>(text, window, ordinal, f, cs, style, ex));
     };
     add(nullptr, u"BWBitmapButton10", 0, Make<BWBitmapButton10>, kParentDblClks, 0, 0);
     add(nullptr, u"BWPictureOptionButton10", 0, Make<BWPictureOptionButton10>, kParentDblClks, 0,
@@ -149,7 +160,7 @@ CBxControlClass* const* Entries() {
     for (const Picker& p : pickers) add(p.name, nullptr, p.ordinal, p.factory, 0, p.style, 0);
     return e;
   }();
-  return entries;
+  return table;
 }
 
 // The registry exists from the library's load.

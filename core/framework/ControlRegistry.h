@@ -123,7 +123,7 @@ extern const char16_t* const kRegisteredMessageNames[12];
 // (a picker on a standard window) attached by subclassing; that object is
 // handed to *built, which must outlive the window. Null when the class
 // cannot be had or the window not made.
-// Not built yet: waits for the dialog base, which makes every item of a
-// template this way.
+// Not built yet: the dialog base does not make its template's items
+// through it; it waits for the dialogs' templates.
 HWND BxCreateDialogItem(BxTemplateItem item, HWND dialog, UINT id, const RECT& rect,
                         std::unique_ptr<CBxBuiltInCtrl>* built);
