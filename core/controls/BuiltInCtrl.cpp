@@ -491,7 +491,11 @@ BOOL CBxBuiltInCtrl::SubclassWindow(HWND hwnd) {
   return TRUE;
 }
 
-void CBxBuiltInCtrl::DoPropExchange(CPropExchange* px) { stock_.LoadStockProperties(px); }
+void CBxBuiltInCtrl::DoPropExchange(CPropExchange* px) {
+  // Storing the stock properties is not built yet: it waits for the
+  // controls that save their properties.
+  if (px->IsLoading()) stock_.LoadStockProperties(px);
+}
 
 HRESULT CBxBuiltInCtrl::GetOwnProperty(DISPID, VARIANT*) { return DISP_E_MEMBERNOTFOUND; }
 HRESULT CBxBuiltInCtrl::PutOwnProperty(DISPID, const VARIANT&) { return DISP_E_MEMBERNOTFOUND; }

@@ -264,6 +264,30 @@ TEST_F(StockPartTest, StockPropertiesLoadFromTheirExchange) {
   EXPECT_EQ(other.StockPart().ExtentY(), 0);
 }
 
+TEST_F(StockPartTest, AStoringExchangeLeavesTheWindowAsItIs) {
+  CTestControl control(0);
+  Make(control);
+  // Loaded first with border and appearance on.
+  CArchive props;
+  CArchivePropExchange store(props);
+  LONG extent = 0;
+  ULONG stock = kStockBorderStyle | kStockAppearance;
+  short one = 1;
+  PX_Long(&store, u"_ExtentX", extent);
+  PX_Long(&store, u"_ExtentY", extent);
+  PX_ULong(&store, u"_StockProps", stock);
+  PX_Short(&store, u"BorderStyle", one);
+  PX_Short(&store, u"Appearance", one);
+  CArchive in(props.Stored());
+  ASSERT_EQ(control.StockPart().LoadProperties(in), S_OK);
+  ASSERT_TRUE(GetWindowLongW(control.m_hWnd, GWL_STYLE) & WS_BORDER);
+  CArchive out;
+  EXPECT_EQ(control.StockPart().LoadProperties(out), S_OK);
+  EXPECT_TRUE(GetWindowLongW(control.m_hWnd, GWL_STYLE) & WS_BORDER);
+  EXPECT_TRUE(GetWindowLongW(control.m_hWnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_EQ(control.setTexts, 0);
+}
+
 TEST_F(StockPartTest, TheRegisteredMessageAnswersThePartAndTheMapFindsIt) {
   CTestControl control(0);
   Make(control);
