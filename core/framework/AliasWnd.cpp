@@ -1,42 +1,501 @@
 #include "AliasWnd.h"
 
-CBxAliasWnd::CBxAliasWnd(IDispatch* control) : control_(control) {
-  if (control_) control_->AddRef();
+#include <cstdarg>
+
+#include "../controls/BuiltInControls.h"
+
+IMPLEMENT_DYNAMIC(CBxAliasWnd, CWnd)
+
+namespace {
+
+// Runs an outside control's call; a failure leaves the caller's default.
+template <typename Call>
+HRESULT Guarded(Call call) {
+  try {
+    call();
+    return S_OK;
+  } catch (CException* e) {
+    const HRESULT hr = COleException::Process(e);
+    e->Delete();
+    return hr;
+  }
 }
 
+}  // namespace
+
+CBxAliasWnd::CBxAliasWnd(IDispatch* control) { AttachControlSite(control); }
+
 CBxAliasWnd::~CBxAliasWnd() {
-  if (control_) control_->Release();
+  // The dialog owns its windows: give the window up before the base
+  // destructor would destroy it. A window the wrapper subclassed gets its
+  // own procedure back, so that its later messages find no dead object.
+  if (m_hWnd && CWnd::FromHandlePermanent(m_hWnd) == this) {
+    UnsubclassWindow();
+  } else {
+    // Only named (a built-in control's window, or one already gone).
+    m_hWnd = nullptr;
+  }
+}
+
+BOOL CBxAliasWnd::BindControlWindow(HWND window) {
+  if (!window || m_hWnd) return FALSE;
+  if (FindNativeControl(window)) {
+    // Named only: the control object owns the window's handle-map entry.
+    m_hWnd = window;
+    return TRUE;
+  }
+  return SubclassWindow(window);
+}
+
+CBxBuiltInCtrl* CBxAliasWnd::BuiltIn() const {
+  IBxCtrl* part = FindNativeControl(m_hWnd);
+  return part ? part->Control() : nullptr;
+}
+
+template <typename T>
+T* CBxAliasWnd::BuiltInAs() const {
+  return dynamic_cast<T*>(BuiltIn());
+}
+
+void CBxAliasWnd::GetProperty(DISPID id, VARTYPE type, void* value) {
+  if (IBxCtrl* part = FindNativeControl(m_hWnd)) {
+    part->GetPropertyImpl(id, type, value);
+  } else if (HasSite()) {
+    Guarded([&] { CWnd::InvokeHelper(id, DISPATCH_PROPERTYGET, type, value, PTS_NONE); });
+  }
+}
+
+void CBxAliasWnd::SetProperty(DISPID id, VARTYPE type, ...) {
+  va_list args;
+  va_start(args, type);
+  if (IBxCtrl* part = FindNativeControl(m_hWnd)) {
+    part->SetPropertyV(id, type, args);
+  } else if (HasSite()) {
+    const char info[2] = {static_cast<char>(type == VT_BSTR ? VT_LIBTEXT : type), 0};
+    Guarded([&] {
+      va_list copy;
+      va_copy(copy, args);
+      try {
+        GetControlDriver()->InvokeHelperV(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, info, copy);
+      } catch (...) {
+        va_end(copy);
+        throw;
+      }
+      va_end(copy);
+    });
+  }
+  va_end(args);
+}
+
+void CBxAliasWnd::InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result,
+                               const char* paramInfo, ...) {
+  va_list args;
+  va_start(args, paramInfo);
+  if (IBxCtrl* part = FindNativeControl(m_hWnd)) {
+    part->InvokeHelperV(id, flags, resultType, result, paramInfo, args);
+  } else if (HasSite()) {
+    Guarded([&] {
+      va_list copy;
+      va_copy(copy, args);
+      try {
+        GetControlDriver()->InvokeHelperV(id, flags, resultType, result, paramInfo, copy);
+      } catch (...) {
+        va_end(copy);
+        throw;
+      }
+      va_end(copy);
+    });
+  }
+  va_end(args);
 }
 
 int32_t CBxAliasWnd::GetProperty(DISPID id, VARTYPE type) {
-  if (!control_) return 0;
-  DISPPARAMS none{nullptr, nullptr, 0, 0};
-  VARIANT answer;
-  VariantInit(&answer);
-  if (FAILED(control_->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &answer, nullptr,
-                              nullptr))) {
-    return 0;
+  switch (type) {
+    case VT_I2: {
+      short value = 0;
+      GetProperty(id, VT_I2, &value);
+      return value;
+    }
+    case VT_BOOL: {
+      BOOL value = FALSE;
+      GetProperty(id, VT_BOOL, &value);
+      return value;
+    }
+    default: {
+      LONG value = 0;
+      GetProperty(id, VT_I4, &value);
+      return value;
+    }
   }
-  VARIANT converted;
-  VariantInit(&converted);
-  const HRESULT hr = VariantChangeType(&converted, &answer, 0, type);
-  VariantClear(&answer);
-  if (FAILED(hr)) return 0;
-  return type == VT_I2 ? converted.iVal : converted.lVal;
 }
 
 HRESULT CBxAliasWnd::SetProperty(DISPID id, VARTYPE type, int32_t value) {
-  if (!control_) return E_POINTER;
-  VARIANT argument;
-  VariantInit(&argument);
-  argument.vt = type;
-  if (type == VT_I2) {
-    argument.iVal = static_cast<SHORT>(value);
-  } else {
-    argument.lVal = value;
+  const char info[2] = {static_cast<char>(type), 0};
+  if (IBxCtrl* part = FindNativeControl(m_hWnd)) {
+    return part->InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, info,
+                              static_cast<LONG>(value));
   }
-  DISPID named = DISPID_PROPERTYPUT;
-  DISPPARAMS params{&argument, &named, 1, 1};
-  return control_->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
-                          nullptr);
+  if (!HasSite()) return E_POINTER;
+  return Guarded([&] {
+    CWnd::InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, info, static_cast<LONG>(value));
+  });
+}
+
+// ---- by dispatch number ----
+
+BOOL CBxAliasWnd::GetEnabled() {
+  BOOL value = FALSE;
+  GetProperty(-514, VT_BOOL, &value);
+  return value;
+}
+void CBxAliasWnd::SetEnabled(BOOL enabled) { SetProperty(-514, VT_BOOL, enabled); }
+
+#define BX_LONG_GET(name, id)       \
+  LONG CBxAliasWnd::name() {        \
+    LONG value = 0;                 \
+    GetProperty(id, VT_I4, &value); \
+    return value;                   \
+  }
+#define BX_LONG_SET(name, id) \
+  void CBxAliasWnd::name(LONG value) { SetProperty(id, VT_I4, value); }
+
+BX_LONG_GET(GetValue, 1)
+BX_LONG_SET(SetLongProp1, 1)
+BX_LONG_GET(GetLongProp2, 2)
+BX_LONG_SET(SetLongProp2, 2)
+BX_LONG_GET(GetLongProp3, 3)
+BX_LONG_SET(SetLongProp3, 3)
+BX_LONG_GET(GetLongProp4, 4)
+BX_LONG_SET(SetLongProp4, 4)
+BX_LONG_GET(GetLongProp5, 5)
+BX_LONG_SET(SetLongProp5, 5)
+BX_LONG_SET(SetLongProp6, 6)
+BX_LONG_GET(GetLongProp9, 9)
+BX_LONG_SET(SetLongProp9, 9)
+BX_LONG_GET(GetLongProp6, 6)
+BX_LONG_GET(GetLongProp7, 7)
+#undef BX_LONG_GET
+#undef BX_LONG_SET
+
+#define BX_SHORT_GET(name, id)      \
+  short CBxAliasWnd::name() {       \
+    short value = 0;                \
+    GetProperty(id, VT_I2, &value); \
+    return value;                   \
+  }
+#define BX_SHORT_SET(name, id) \
+  void CBxAliasWnd::name(short value) { SetProperty(id, VT_I2, static_cast<int>(value)); }
+
+BX_SHORT_GET(GetShortProp3, 3)
+BX_SHORT_GET(GetShortProp4, 4)
+BX_SHORT_SET(SetShortProp4, 4)
+BX_SHORT_GET(GetShortProp5, 5)
+BX_SHORT_SET(SetShortProp5, 5)
+BX_SHORT_GET(GetShortProp6, 6)
+BX_SHORT_SET(SetShortProp6, 6)
+BX_SHORT_GET(GetShortProp22, 22)
+BX_SHORT_GET(GetShortProp24, 24)
+BX_SHORT_SET(SetShortProp24, 24)
+BX_SHORT_GET(GetShortProp25, 25)
+BX_SHORT_SET(SetShortProp25, 25)
+#undef BX_SHORT_GET
+#undef BX_SHORT_SET
+
+void CBxAliasWnd::SetBoolProp7(BOOL value) { SetProperty(7, VT_BOOL, value); }
+void CBxAliasWnd::SetDispatchProp1(IDispatch* object) { SetProperty(1, VT_DISPATCH, object); }
+void CBxAliasWnd::GetTextProp2(CString& text) { GetProperty(2, VT_BSTR, &text); }
+void CBxAliasWnd::SetTextProp2(LPCWSTR text) { SetProperty(2, VT_BSTR, text ? text : u""); }
+void CBxAliasWnd::SetTextProp3(LPCWSTR text) { SetProperty(3, VT_BSTR, text ? text : u""); }
+
+BOOL CBxAliasWnd::CallBoolMethod6(short value) {
+  BOOL answer = FALSE;
+  InvokeHelper(6, DISPATCH_METHOD, VT_BOOL, &answer, PTS_I2, static_cast<int>(value));
+  return answer;
+}
+
+BOOL CBxAliasWnd::CallBoolMethod8(LONG value) {
+  BOOL answer = FALSE;
+  InvokeHelper(8, DISPATCH_METHOD, VT_BOOL, &answer, PTS_I4, value);
+  return answer;
+}
+
+BOOL CBxAliasWnd::CallBoolMethod10(LONG value) {
+  BOOL answer = FALSE;
+  InvokeHelper(10, DISPATCH_METHOD, VT_BOOL, &answer, PTS_I4, value);
+  return answer;
+}
+
+#define BX_LONG_METHOD(name, id)                                 \
+  LONG CBxAliasWnd::name() {                                     \
+    LONG answer = 0;                                             \
+    InvokeHelper(id, DISPATCH_METHOD, VT_I4, &answer, PTS_NONE); \
+    return answer;                                               \
+  }
+BX_LONG_METHOD(CallLongMethod8, 8)
+BX_LONG_METHOD(CallLongMethod9, 9)
+BX_LONG_METHOD(CallLongMethod11, 11)
+#undef BX_LONG_METHOD
+
+short CBxAliasWnd::CallShortMethod4() {
+  short answer = 0;
+  InvokeHelper(4, DISPATCH_METHOD, VT_I2, &answer, PTS_NONE);
+  return answer;
+}
+
+void CBxAliasWnd::SetForeColor(COLORREF color) {
+  SetProperty(-513, VT_I4, static_cast<LONG>(color));
+}
+void CBxAliasWnd::SetBackColor(COLORREF color) {
+  SetProperty(-501, VT_I4, static_cast<LONG>(color));
+}
+void CBxAliasWnd::Refresh() { InvokeHelper(-550, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE); }
+
+// ---- direct path on built-in controls ----
+
+LONG CBxAliasWnd::GetItemCount() {
+  if (auto* list = BuiltInAs<BWListBox10>()) return list->Count();
+  LONG value = 0;
+  GetProperty(15, VT_I4, &value);
+  return value;
+}
+
+LONG CBxAliasWnd::GetListIndex() {
+  if (BuiltInAs<BWListBox10>() || !BuiltIn()) {
+    LONG value = 0;
+    GetProperty(14, VT_I4, &value);
+    return value;
+  }
+  return 0;
+}
+
+void CBxAliasWnd::SetListIndex(LONG position) {
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    list->SetCurrent(static_cast<int>(position) - 1);
+    return;
+  }
+  SetProperty(14, VT_I4, position);
+}
+
+void CBxAliasWnd::SetTopIndexProp12(LONG position) {
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    list->SetTopIndex(static_cast<int>(position) - 1);
+    return;
+  }
+  SetProperty(12, VT_I4, position);
+}
+
+void CBxAliasWnd::EnsureListItemVisible(LONG position) {
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    list->SetFocusItem(static_cast<int>(position) - 1);
+    return;
+  }
+  InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, position);
+}
+
+void CBxAliasWnd::RedrawList() {
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    list->Relayout();
+    return;
+  }
+  InvokeHelper(16, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+}
+
+CString CBxAliasWnd::GetListItemText(LONG position) {
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    const CString* text = list->ItemText(static_cast<int>(position) - 1);
+    return text ? *text : CString();
+  }
+  VARIANT answer;
+  VariantInit(&answer);
+  InvokeHelper(25, DISPATCH_PROPERTYGET, VT_VARIANT, &answer, PTS_I4, position);
+  CString text = answer.vt == VT_BSTR ? BxVariantText(answer) : CString();
+  VariantClear(&answer);
+  return text;
+}
+
+void CBxAliasWnd::SetListItemText(LONG position, LPCWSTR text) {
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    list->SetItemText(static_cast<int>(position) - 1, text);
+    return;
+  }
+  VARIANT value = BxTextVariant(text);
+  InvokeHelper(25, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_VARIANT, position, &value);
+  VariantClear(&value);
+}
+
+void CBxAliasWnd::SetListCellText(LONG position, LONG column, LPCWSTR text) {
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    list->SetCellText(static_cast<int>(position) - 1, static_cast<int>(column), text);
+    return;
+  }
+  VARIANT value = BxTextVariant(text);
+  InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_VARIANT, position,
+               column, &value);
+  VariantClear(&value);
+}
+
+LONG CBxAliasWnd::FindListText(LPCWSTR text) {
+  if (auto* list = BuiltInAs<BWListBox10>()) return list->FindText(text) + 1;
+  VARIANT value = BxTextVariant(text);
+  LONG answer = 0;
+  InvokeHelper(20, DISPATCH_METHOD, VT_I4, &answer, PTS_VARIANT, &value);
+  VariantClear(&value);
+  return answer;
+}
+
+CString CBxAliasWnd::GetListItemTextProp10(LONG position) {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) {
+    if (position < 1 || position > drop->Count()) return CString(u"");
+    return drop->List().items[position - 1];
+  }
+  if (BuiltIn()) return CString(u"");
+  CString text;
+  InvokeHelper(10, DISPATCH_PROPERTYGET, VT_BSTR, &text, PTS_I4, position);
+  return text;
+}
+
+LONG CBxAliasWnd::InsertListText(LPCWSTR text) {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) return drop->InsertText(text);
+  if (BuiltIn()) return -1;
+  LONG answer = 0;
+  VARIANT missing;
+  VariantInit(&missing);
+  missing.vt = VT_ERROR;
+  missing.scode = DISP_E_PARAMNOTFOUND;
+  InvokeHelper(9, DISPATCH_METHOD, VT_I4, &answer, PTS_TEXT PTS_VARIANT, text, &missing);
+  return answer;
+}
+
+void CBxAliasWnd::AddListText(LPCWSTR text) {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) {
+    drop->InsertText(text);
+    return;
+  }
+  if (BuiltIn()) return;
+  VARIANT value = BxTextVariant(text);
+  InvokeHelper(6, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_VARIANT, &value);
+  VariantClear(&value);
+}
+
+void CBxAliasWnd::SetCurrentListItem(LONG position) {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) {
+    drop->SetCurrentPosition(static_cast<int>(position));
+    return;
+  }
+  if (BuiltIn()) return;
+  InvokeHelper(11, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, position);
+}
+
+LONG CBxAliasWnd::GetDropListCount() {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) return drop->Count();
+  if (BuiltIn()) return 0;
+  LONG value = 0;
+  GetProperty(9, VT_I4, &value);
+  return value;
+}
+
+void CBxAliasWnd::DeleteListItem(LONG position) {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) {
+    drop->DeleteItem(static_cast<int>(position));
+    return;
+  }
+  if (BuiltIn()) return;
+  InvokeHelper(7, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, position);
+}
+
+void CBxAliasWnd::ResetList() {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) {
+    drop->Reset();
+    return;
+  }
+  if (BuiltIn()) return;
+  InvokeHelper(7, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+}
+
+LONG CBxAliasWnd::GetCurrentListPosition() {
+  if (auto* drop = BuiltInAs<BWDropDownList10>()) return drop->CurrentPosition();
+  if (BuiltIn()) return -1;
+  LONG value = 0;
+  InvokeHelper(10, DISPATCH_METHOD, VT_I4, &value, PTS_NONE);
+  return value;
+}
+
+void CBxAliasWnd::RunListViewOperation() {
+  if (BuiltIn()) {
+    if (BuiltInAs<BWListBox10>() && m_hWnd) {
+      InvokeHelper(18, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+    }
+    return;
+  }
+  InvokeHelper(18, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+}
+
+void CBxAliasWnd::AddListColumnKey(LONG key) {
+  InvokeHelper(21, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, key);
+}
+
+void CBxAliasWnd::SetEditorFirstLine(LPCWSTR text) {
+  if (auto* edit = BuiltInAs<BWEditText10>()) {
+    if (m_hWnd) edit->Editor().SetTextAtLine(0, text ? text : u"");
+    return;
+  }
+  if (BuiltIn()) return;
+  // Not built yet: the outside control's method 19 takes the text's address
+  // as a 32-bit number, which addresses here do not fit; nothing is sent.
+}
+
+void CBxAliasWnd::RemoveListColumnKeys() {
+  InvokeHelper(30, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+}
+
+CString CBxAliasWnd::GetComboText() {
+  if (auto* combo = BuiltInAs<BWCombo10>()) return combo->Text();
+  if (BuiltIn()) return CString(u"");
+  CString text;
+  InvokeHelper(16, DISPATCH_METHOD, VT_BSTR, &text, PTS_NONE);
+  return text;
+}
+
+void CBxAliasWnd::SetComboText(LPCWSTR text) {
+  if (auto* combo = BuiltInAs<BWCombo10>()) {
+    combo->SetText(text);
+    return;
+  }
+  if (BuiltIn()) return;
+  VARIANT value = BxTextVariant(text);
+  InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_VARIANT, &value);
+  VariantClear(&value);
+}
+
+// ---- built-in controls only ----
+
+int CBxAliasWnd::AppendListItemObject(LPCWSTR text) {
+  auto* list = BuiltInAs<BWListBox10>();
+  return list ? list->AppendItem(text) : -1;
+}
+
+void CBxAliasWnd::InsertListTextAt(LPCWSTR text, LONG position) {
+  if (auto* list = BuiltInAs<BWListBox10>()) list->InsertItem(text, static_cast<int>(position) - 1);
+}
+
+CString CBxAliasWnd::GetEditTextDirect() {
+  auto* edit = BuiltInAs<BWEditText10>();
+  return edit ? edit->Text() : CString(u"");
+}
+
+void CBxAliasWnd::SetEditTextDirect(LPCWSTR text) {
+  if (auto* edit = BuiltInAs<BWEditText10>()) edit->SetText(text);
+}
+
+void CBxAliasWnd::SetEditModeA(BOOL locked) {
+  if (auto* edit = BuiltInAs<BWEditText10>()) edit->SetLocked(locked);
+}
+
+LONG CBxAliasWnd::GetEditState() {
+  auto* edit = BuiltInAs<BWEditText10>();
+  return edit ? static_cast<LONG>(edit->Editor().text.size()) : 0;
+}
+
+void CBxAliasWnd::Repaint() {
+  if (BuiltIn() && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }

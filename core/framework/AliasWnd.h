@@ -1,30 +1,138 @@
-// A dialog item's window that wraps an outside control: the item reads and
-// sets the control's properties by dispatch id.
+// CBxAliasWnd: how dialog code reaches a control. The same calls work
+// whether the control turned out to be a built-in control of the core or
+// an outside (ActiveX) control: every call asks whether the window is a
+// built-in control (FindNativeControl, never cached) and goes to its stock
+// part, else to the control site the class library holds, else does
+// nothing.
 //
-// It holds the control's IDispatch (with a reference) and moves 16- and
-// 32-bit integer properties.
-// Not built yet: waits for the framework's dialogs, which bring the window
-// side.
+// Positions are 1-based (0 means none); texts returned are CStrings.
+// Destroying a wrapper never destroys its window: the dialog owns it.
 #pragma once
 
 #include <cstdint>
 
 #include "com/Dispatch.h"
 #include "com/Variant.h"
+#include "zidu/Wnd.h"
 
-class CBxAliasWnd {
+class CBxBuiltInCtrl;
+
+class CBxAliasWnd : public CWnd {
+  DECLARE_DYNAMIC(CBxAliasWnd)
+
  public:
+  CBxAliasWnd() = default;
+  // A wrapper of an outside control held through its automation interface
+  // (a reference is taken), without a window.
   explicit CBxAliasWnd(IDispatch* control);
-  ~CBxAliasWnd();
-  CBxAliasWnd(const CBxAliasWnd&) = delete;
-  CBxAliasWnd& operator=(const CBxAliasWnd&) = delete;
+  ~CBxAliasWnd() override;
 
-  // The property as an integer of type (VT_I2 or VT_I4); 0 when the
-  // control cannot answer.
+  // Binds a dialog's control window: a built-in control is only named
+  // (neither subclassed nor entered into the handle map); another window
+  // is subclassed. FALSE for a null or taken window.
+  BOOL BindControlWindow(HWND window);
+  // The pickers on standard list and combo boxes override it; FALSE here.
+  virtual BOOL AttachStandardWindow(HWND window) { return FALSE; }
+
+  // The three routings.
+  void GetProperty(DISPID id, VARTYPE type, void* value);
+  void SetProperty(DISPID id, VARTYPE type, ...);
+  void InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result, const char* paramInfo,
+                    ...);
+
+  // The property as an integer of type (VT_I2, VT_I4 or VT_BOOL); 0 when
+  // the control cannot answer.
   int32_t GetProperty(DISPID id, VARTYPE type);
-  // Sets the property to value as type; the control's result.
+  // Sets an integer property (VT_I2, VT_I4 or VT_BOOL); S_OK, or the
+  // control's failure.
   HRESULT SetProperty(DISPID id, VARTYPE type, int32_t value);
 
+  // Accessors by dispatch number.
+  BOOL GetEnabled();
+  void SetEnabled(BOOL enabled);
+  LONG GetValue();
+  void SetLongProp1(LONG value);
+  LONG GetLongProp2();
+  void SetLongProp2(LONG value);
+  LONG GetLongProp3();
+  void SetLongProp3(LONG value);
+  LONG GetLongProp4();
+  void SetLongProp4(LONG value);
+  LONG GetLongProp5();
+  void SetLongProp5(LONG value);
+  void SetLongProp6(LONG value);
+  LONG GetLongProp9();
+  void SetLongProp9(LONG value);
+  LONG GetLongProp6();
+  LONG GetLongProp7();
+  void SetBoolProp7(BOOL value);
+  short GetShortProp3();
+  short GetShortProp4();
+  void SetShortProp4(short value);
+  short GetShortProp5();
+  void SetShortProp5(short value);
+  short GetShortProp6();
+  void SetShortProp6(short value);
+  short GetShortProp22();
+  short GetShortProp24();
+  void SetShortProp24(short value);
+  short GetShortProp25();
+  void SetShortProp25(short value);
+  void SetDispatchProp1(IDispatch* object);
+  void GetTextProp2(CString& text);
+  void SetTextProp2(LPCWSTR text);
+  void SetTextProp3(LPCWSTR text);
+  BOOL CallBoolMethod6(short value);
+  BOOL CallBoolMethod8(LONG value);
+  LONG CallLongMethod8();
+  LONG CallLongMethod9();
+  BOOL CallBoolMethod10(LONG value);
+  LONG CallLongMethod11();
+  short CallShortMethod4();
+  void SetForeColor(COLORREF color);
+  void SetBackColor(COLORREF color);
+  void Refresh();
+
+  // Accessors with a direct path on a built-in control.
+  LONG GetItemCount();
+  LONG GetListIndex();
+  void SetListIndex(LONG position);
+  void SetTopIndexProp12(LONG position);
+  void EnsureListItemVisible(LONG position);
+  void RedrawList();
+  CString GetListItemText(LONG position);
+  void SetListItemText(LONG position, LPCWSTR text);
+  void SetListCellText(LONG position, LONG column, LPCWSTR text);
+  LONG FindListText(LPCWSTR text);
+  CString GetListItemTextProp10(LONG position);
+  LONG InsertListText(LPCWSTR text);
+  void AddListText(LPCWSTR text);
+  void SetCurrentListItem(LONG position);
+  LONG GetDropListCount();
+  void DeleteListItem(LONG position);
+  void ResetList();
+  LONG GetCurrentListPosition();
+  void RunListViewOperation();
+  void AddListColumnKey(LONG key);
+  void RemoveListColumnKeys();
+  // Line 0 of the inner text editor.
+  void SetEditorFirstLine(LPCWSTR text);
+  CString GetComboText();
+  void SetComboText(LPCWSTR text);
+
+  // Built-in controls only.
+  // The list box's new item (0-based index), -1 when none was made.
+  int AppendListItemObject(LPCWSTR text);
+  void InsertListTextAt(LPCWSTR text, LONG position);
+  CString GetEditTextDirect();
+  void SetEditTextDirect(LPCWSTR text);
+  void SetEditModeA(BOOL locked);
+  LONG GetEditState();
+  void Repaint();
+
  private:
-  IDispatch* control_;
+  CBxBuiltInCtrl* BuiltIn() const;
+  template <typename T>
+  T* BuiltInAs() const;
+  bool HasSite() const { return GetControlUnknown() != nullptr; }
 };

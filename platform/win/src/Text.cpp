@@ -316,6 +316,13 @@ BOOL IsDBCSLeadByte(BYTE byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte) {
+  if (codePage != CP_ACP && codePage != CP_SHIFT_JIS) return FALSE;
+  return IsDBCSLeadByte(byte);
+}
+
+int _getmbcp() { return CP_SHIFT_JIS; }
+
 LPSTR CharNextA(LPCSTR text) {
   if (!text || *text == '\0') return const_cast<LPSTR>(text);
   const bool lead = IsDBCSLeadByte(static_cast<BYTE>(*text)) && text[1] != '\0';

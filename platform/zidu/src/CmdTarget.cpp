@@ -10,6 +10,33 @@ const AFX_INTERFACEMAP_ENTRY kNoEntries[] = {{nullptr, 0}};
 
 const AFX_INTERFACEMAP CCmdTarget::interfaceMap = {nullptr, kNoEntries};
 
+namespace {
+const AFX_EVENTSINKMAP_ENTRY kNoSinkEntries[] = {{0, 0, nullptr}};
+}
+
+const AFX_EVENTSINKMAP* CCmdTarget::GetThisEventSinkMap() {
+  static const AFX_EVENTSINKMAP map = {nullptr, kNoSinkEntries};
+  return &map;
+}
+
+const AFX_EVENTSINKMAP* CCmdTarget::GetEventSinkMap() const { return GetThisEventSinkMap(); }
+
+BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  if (code != CN_EVENT || !extra) return FALSE;
+  auto* event = static_cast<AFX_EVENT*>(extra);
+  if (event->m_eventKind != 0) return FALSE;
+  for (const AFX_EVENTSINKMAP* map = GetEventSinkMap(); map;
+       map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_EVENTSINKMAP_ENTRY* e = map->lpEntries; e->pfn; ++e) {
+      if (e->nCtrlId != id || e->dispid != event->m_dispid) continue;
+      // A handler only asks whether the caller may go on with the entry.
+      if (handlerInfo) return TRUE;
+      return e->pfn(this, event->m_pDispParams);
+    }
+  }
+  return FALSE;
+}
+
 const AFX_INTERFACEMAP* CCmdTarget::GetInterfaceMap() const { return &interfaceMap; }
 
 CCmdTarget::CCmdTarget() : m_pModuleState(AfxGetModuleState()) {}

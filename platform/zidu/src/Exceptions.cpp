@@ -4,6 +4,7 @@
 
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
+IMPLEMENT_DYNAMIC(CResourceException, CException)
 IMPLEMENT_DYNAMIC(COleException, CException)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 IMPLEMENT_DYNAMIC(COleDispatchException, CException)
@@ -62,3 +63,5 @@ void AfxThrowOleDispatchExceptionScode(SCODE sc, LPCTSTR description, UINT helpI
   e->m_scError = sc;
   throw e;
 }
+
+void AfxThrowResourceException() { throw new CResourceException; }

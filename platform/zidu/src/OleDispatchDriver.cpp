@@ -5,84 +5,69 @@
 #include "com/Bstr.h"
 #include "zidu/ZString.h"
 
-namespace {
+COleCallArguments::~COleCallArguments() {
+  for (BSTR text : texts_) SysFreeString(text);
+}
 
-// The arguments of one call as variants, in the order given; the texts
-// made for them are freed at the end of the call.
-class CallArguments {
- public:
-  CallArguments() = default;
-  ~CallArguments() {
-    for (BSTR text : texts_) SysFreeString(text);
-  }
-  CallArguments(const CallArguments&) = delete;
-  CallArguments& operator=(const CallArguments&) = delete;
-
-  void Read(const char* paramInfo, va_list given) {
-    va_list args;
-    va_copy(args, given);
-    try {
-      for (const char* code = paramInfo; code && *code; ++code) {
-        values_.push_back(ReadOne(static_cast<BYTE>(*code), args));
-      }
-    } catch (...) {
-      va_end(args);
-      throw;
+void COleCallArguments::Read(const char* paramInfo, va_list given) {
+  va_list args;
+  va_copy(args, given);
+  try {
+    for (const char* code = paramInfo; code && *code; ++code) {
+      values_.push_back(ReadOne(static_cast<BYTE>(*code), args));
     }
+  } catch (...) {
     va_end(args);
+    throw;
   }
+  va_end(args);
+}
 
-  // DISPPARAMS holds the arguments last first.
-  std::vector<VARIANT> Reversed() const { return {values_.rbegin(), values_.rend()}; }
-
- private:
-  VARIANT ReadOne(BYTE type, va_list& args) {
-    VARIANT v;
-    VariantInit(&v);
-    if (type & VT_MFCBYREF) {
-      v.vt = static_cast<VARTYPE>((type & ~VT_MFCBYREF) | VT_BYREF);
-      v.byref = va_arg(args, void*);
+VARIANT COleCallArguments::ReadOne(BYTE type, va_list& args) {
+  VARIANT v;
+  VariantInit(&v);
+  if (type & VT_MFCBYREF) {
+    v.vt = static_cast<VARTYPE>((type & ~VT_MFCBYREF) | VT_BYREF);
+    v.byref = va_arg(args, void*);
+    return v;
+  }
+  v.vt = type;
+  switch (type) {
+    case VT_I2:
+      v.iVal = static_cast<SHORT>(va_arg(args, int));
+      return v;
+    case VT_I4:
+      v.lVal = va_arg(args, LONG);
+      return v;
+    case VT_R8:
+      v.dblVal = va_arg(args, double);
+      return v;
+    case VT_BOOL:
+      v.boolVal = va_arg(args, BOOL) ? VARIANT_TRUE : VARIANT_FALSE;
+      return v;
+    case VT_DISPATCH:
+      v.pdispVal = va_arg(args, IDispatch*);
+      return v;
+    case VT_CY:
+      v.cyVal = *va_arg(args, const CY*);
+      return v;
+    case VT_VARIANT:
+      // The caller's value, shared for the call.
+      return *va_arg(args, const VARIANT*);
+    case VT_LIBTEXT: {
+      LPCTSTR text = va_arg(args, LPCTSTR);
+      v.vt = VT_BSTR;
+      v.bstrVal = SysAllocString(text ? text : u"");
+      if (!v.bstrVal) AfxThrowMemoryException();
+      texts_.push_back(v.bstrVal);
       return v;
     }
-    v.vt = type;
-    switch (type) {
-      case VT_I2:
-        v.iVal = static_cast<SHORT>(va_arg(args, int));
-        return v;
-      case VT_I4:
-        v.lVal = va_arg(args, LONG);
-        return v;
-      case VT_R8:
-        v.dblVal = va_arg(args, double);
-        return v;
-      case VT_BOOL:
-        v.boolVal = va_arg(args, BOOL) ? VARIANT_TRUE : VARIANT_FALSE;
-        return v;
-      case VT_DISPATCH:
-        v.pdispVal = va_arg(args, IDispatch*);
-        return v;
-      case VT_CY:
-        v.cyVal = *va_arg(args, const CY*);
-        return v;
-      case VT_VARIANT:
-        // The caller's value, shared for the call.
-        return *va_arg(args, const VARIANT*);
-      case VT_LIBTEXT: {
-        LPCTSTR text = va_arg(args, LPCTSTR);
-        v.vt = VT_BSTR;
-        v.bstrVal = SysAllocString(text ? text : u"");
-        if (!v.bstrVal) AfxThrowMemoryException();
-        texts_.push_back(v.bstrVal);
-        return v;
-      }
-      default:
-        AfxThrowOleException(DISP_E_BADVARTYPE);
-    }
+    default:
+      AfxThrowOleException(DISP_E_BADVARTYPE);
   }
+}
 
-  std::vector<VARIANT> values_;
-  std::vector<BSTR> texts_;
-};
+namespace {
 
 // Clears the value on every way out.
 struct VariantHolder {
@@ -106,7 +91,9 @@ struct VariantHolder {
   throw e;
 }
 
-void StoreResult(VARIANT& answer, VARTYPE type, void* result) {
+}  // namespace
+
+void AfxStoreDispatchResult(VARIANT& answer, VARTYPE type, void* result) {
   if (type == VT_VARIANT) {
     *static_cast<VARIANT*>(result) = answer;
     VariantInit(&answer);
@@ -144,8 +131,6 @@ void StoreResult(VARIANT& answer, VARTYPE type, void* result) {
   }
 }
 
-}  // namespace
-
 void COleDispatchDriver::AttachDispatch(IDispatch* dispatch, BOOL autoRelease) {
   ReleaseDispatch();
   m_lpDispatch = dispatch;
@@ -179,7 +164,7 @@ void COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE resultType,
 void COleDispatchDriver::InvokeHelperV(DISPID id, WORD flags, VARTYPE resultType, void* result,
                                        const char* paramInfo, va_list args) {
   if (!m_lpDispatch) AfxThrowOleException(E_UNEXPECTED);
-  CallArguments arguments;
+  COleCallArguments arguments;
   arguments.Read(paramInfo, args);
   std::vector<VARIANT> reversed = arguments.Reversed();
   DISPID putId = DISPID_PROPERTYPUT;
@@ -196,7 +181,7 @@ void COleDispatchDriver::InvokeHelperV(DISPID id, WORD flags, VARTYPE resultType
       m_lpDispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
                            resultType == VT_EMPTY ? nullptr : &answer.v, &info, &argError);
   if (FAILED(hr)) ThrowCallFailure(hr, info);
-  if (resultType != VT_EMPTY) StoreResult(answer.v, resultType, result);
+  if (resultType != VT_EMPTY) AfxStoreDispatchResult(answer.v, resultType, result);
 }
 
 void COleDispatchDriver::GetProperty(DISPID id, VARTYPE type, void* value) {

@@ -212,7 +212,10 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     AttachHandle(wnd, hwnd);
   }
   if (!wnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  return AfxCallWndProc(wnd, hwnd, message, wParam, lParam);
+}
 
+LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG msg{hwnd, message, wParam, lParam, 0, {}};
   MSG* outer = currentMessage;
   currentMessage = &msg;
@@ -235,6 +238,47 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     wnd->PostNcDestroy();
   }
   return result;
+}
+
+BOOL CWnd::Attach(HWND hwnd) {
+  if (!hwnd || m_hWnd || FromHandlePermanent(hwnd)) return FALSE;
+  AttachHandle(this, hwnd);
+  return TRUE;
+}
+
+HWND CWnd::Detach() {
+  HWND hwnd = m_hWnd;
+  if (hwnd) HandleMap().erase(hwnd);
+  m_hWnd = nullptr;
+  return hwnd;
+}
+
+HWND CWnd::UnsubclassWindow() {
+  if (m_hWnd && m_pfnSuper &&
+      reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC)) == &AfxWndProc) {
+    ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+  }
+  m_pfnSuper = nullptr;
+  return Detach();
+}
+
+BOOL CWnd::SubclassWindow(HWND hwnd) {
+  if (!Attach(hwnd)) return FALSE;
+  m_pfnSuper = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+  if (m_pfnSuper == &AfxWndProc) m_pfnSuper = nullptr;
+  ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc));
+  return TRUE;
+}
+
+BOOL CWnd::AttachControlSite(IDispatch* control) {
+  if (!control || m_pCtrlDriver) return FALSE;
+  control->AddRef();
+  m_pCtrlDriver = std::make_unique<COleDispatchDriver>(control, TRUE);
+  return TRUE;
+}
+
+BOOL CWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 BOOL AfxPreTranslateMessage(MSG* msg) {

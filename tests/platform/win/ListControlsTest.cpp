@@ -174,3 +174,21 @@ TEST_F(ListControlsTest, ListViewItemsKeepTextAndData) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListControlsTest, TheEditControlKeepsItsTextAndAsksForCharacters) {
+  WNDCLASSEXW info{};
+  EXPECT_TRUE(GetClassInfoExW(nullptr, u"EDIT", &info));
+  HWND edit = Make(WC_EDITW);
+  const auto atom = static_cast<ATOM>(GetClassLongPtrW(edit, GCW_ATOM));
+  EXPECT_NE(atom, 0);
+  EXPECT_NE(atom, static_cast<ATOM>(GetClassLongPtrW(Make(WC_LISTBOXW), GCW_ATOM)));
+  ASSERT_TRUE(SetWindowTextW(edit, u"日本"));
+  char16_t text[8] = {};
+  EXPECT_EQ(GetWindowTextW(edit, text, 8), 2);
+  EXPECT_EQ(std::u16string(text), u"日本");
+  EXPECT_EQ(Send(edit, WM_GETDLGCODE, 0), DLGC_HASSETSEL | DLGC_WANTCHARS);
+}
+
+}  // namespace

@@ -121,3 +121,25 @@ TEST(CodePage932, CharNextStepsOverBothBytesOfADoubleByteCharacter) {
   const char cut[] = {static_cast<char>(0x95), 0};
   EXPECT_EQ(CharNextA(cut), cut + 1);
 }
+
+namespace {
+
+TEST(CodePage932, LeadBytesByCodePage) {
+  struct Case {
+    UINT codePage;
+    BYTE byte;
+    BOOL lead;
+  };
+  const Case cases[] = {
+      {932, 0x81, TRUE},  {932, 0x9F, TRUE},    {932, 0xE0, TRUE},   {932, 0xFC, TRUE},
+      {932, 0x80, FALSE}, {932, 0xA0, FALSE},   {932, 0xDF, FALSE},  {932, 0xFD, FALSE},
+      {932, 'A', FALSE},  {CP_ACP, 0x82, TRUE}, {1252, 0x82, FALSE}, {CP_UTF8, 0xE3, FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.codePage << " " << int{c.byte});
+    EXPECT_EQ(IsDBCSLeadByteEx(c.codePage, c.byte), c.lead);
+  }
+  EXPECT_EQ(_getmbcp(), 932);
+}
+
+}  // namespace

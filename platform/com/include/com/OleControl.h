@@ -15,6 +15,7 @@
 #include "com/Dispatch.h"
 #include "com/OleRegistry.h"
 #include "com/TypeLib.h"
+#include "win/SystemInfo.h"
 #include "win/Window.h"
 
 inline constexpr IID IID_IOleObject = com::MakeGuid("00000112-0000-0000-C000-000000000046");
@@ -178,3 +179,9 @@ struct IProvideClassInfo : IUnknown {
  protected:
   ~IProvideClassInfo() = default;
 };
+
+// The colour an OLE colour stands for: 0x80000000 | n is the system colour
+// n (GetSysColor), 0x00bbggrr the colour itself, 0x01000000 | i and
+// 0x02bbggrr are taken as their low three bytes (no palette is used);
+// E_INVALIDARG for another high byte or a system colour beyond the table.
+HRESULT OleTranslateColor(OLE_COLOR color, HPALETTE palette, COLORREF* out);

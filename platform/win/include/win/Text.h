@@ -29,6 +29,11 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPS
 
 // Whether the byte opens a double-byte character of the ANSI code page.
 BOOL IsDBCSLeadByte(BYTE byte);
+// The same for a code page: CP_ACP and 932 have lead bytes 0x81-0x9F and
+// 0xE0-0xFC; a single-byte code page (1252, 65001 and the others) has none.
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte);
+// The multibyte code page of the C run time: 932.
+int _getmbcp();
 // The next character of ANSI text: past both bytes of a double-byte
 // character (but never past the terminator); text itself at the terminator.
 LPSTR CharNextA(LPCSTR text);

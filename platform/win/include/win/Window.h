@@ -327,6 +327,9 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
 // -1 select the whole text).
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+// The standard edit control's class: its text is the window text.
+inline constexpr char16_t WC_EDITW[] = u"Edit";
 inline constexpr UINT EM_SETSEL = 0x00B1;
 HWND GetDesktopWindow();
 // The first top-level window of the class and title (either null: any);

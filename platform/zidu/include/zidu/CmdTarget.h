@@ -21,9 +21,41 @@
 
 #include <cstddef>
 
+#include "com/Dispatch.h"
 #include "com/Unknown.h"
 #include "zidu/ModuleState.h"
 #include "zidu/Object.h"
+
+class CCmdTarget;
+
+// The notification code of a control's event routed through OnCmdMsg; the
+// extra data is the AFX_EVENT.
+inline constexpr int CN_EVENT = -2;
+
+// One event of a control: kind 0 (a fired event), its dispatch id and its
+// arguments (last first, as an automation call has them).
+struct AFX_EVENT {
+  int m_eventKind = 0;
+  DISPID m_dispid = 0;
+  DISPPARAMS* m_pDispParams = nullptr;
+  EXCEPINFO* m_pExcepInfo = nullptr;
+  VARIANT* m_pResult = nullptr;
+  HRESULT m_hResult = S_OK;
+};
+
+// An entry of an event-sink map: the handler of one event of one control.
+// The handler gets the event's arguments (last first) and answers whether
+// it handled the event; it may change by-reference arguments.
+struct AFX_EVENTSINKMAP_ENTRY {
+  UINT nCtrlId;
+  DISPID dispid;
+  BOOL (*pfn)(CCmdTarget* target, DISPPARAMS* params);
+};
+
+struct AFX_EVENTSINKMAP {
+  const AFX_EVENTSINKMAP* (*pfnGetBaseMap)();
+  const AFX_EVENTSINKMAP_ENTRY* lpEntries;  // ends with a null pfn
+};
 
 struct AFX_INTERFACEMAP_ENTRY {
   const IID* piid;
@@ -54,6 +86,11 @@ class CCmdTarget : public CObject {
   // The interface part for iid, without a reference; null when none.
   LPUNKNOWN GetInterface(const void* iid);
 
+  // Routes a command or notification to the object's maps; for CN_EVENT
+  // the extra data is an AFX_EVENT, handed to the event-sink map's entry
+  // of the control id and dispatch id. TRUE when a handler took it.
+  virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
+
   // Deletes the object. Runs under the module state the object was made in,
   // whoever releases it last, so that a module's object count follows its
   // own objects.
@@ -65,6 +102,8 @@ class CCmdTarget : public CObject {
  protected:
   static const AFX_INTERFACEMAP interfaceMap;
   virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
+  static const AFX_EVENTSINKMAP* GetThisEventSinkMap();
+  virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const;
 
  private:
   // Answers IUnknown for a class whose maps have no entries.
@@ -74,6 +113,34 @@ class CCmdTarget : public CObject {
     ULONG Release() override;
   } m_xUnknown;
 };
+
+// The events of child controls a class handles:
+//
+//   BEGIN_EVENTSINK_MAP(CMyDialog, CWnd)
+//     ON_EVENT(CMyDialog, 101, -600, OnListClick)  // BOOL OnListClick(DISPPARAMS*)
+//   END_EVENTSINK_MAP()
+#define DECLARE_EVENTSINK_MAP()                             \
+ protected:                                                 \
+  static const AFX_EVENTSINKMAP* GetThisEventSinkMap();     \
+  const AFX_EVENTSINKMAP* GetEventSinkMap() const override; \
+                                                            \
+ public:
+
+#define BEGIN_EVENTSINK_MAP(theClass, baseClass)                                              \
+  const AFX_EVENTSINKMAP* theClass::GetEventSinkMap() const { return GetThisEventSinkMap(); } \
+  const AFX_EVENTSINKMAP* theClass::GetThisEventSinkMap() {                                   \
+    using TheBaseClass = baseClass;                                                           \
+    static const AFX_EVENTSINKMAP_ENTRY _sinkEntries[] = {
+#define ON_EVENT(theClass, id, dispid, handler)        \
+  {static_cast<UINT>(id), static_cast<DISPID>(dispid), \
+   [](CCmdTarget* t, DISPPARAMS* p) -> BOOL { return static_cast<theClass*>(t)->handler(p); }},
+#define END_EVENTSINK_MAP()                                                                       \
+  { 0, 0, nullptr }                                                                               \
+  }                                                                                               \
+  ;                                                                                               \
+  static const AFX_EVENTSINKMAP sinkMap = {&TheBaseClass::GetThisEventSinkMap, &_sinkEntries[0]}; \
+  return &sinkMap;                                                                                \
+  }
 
 #define DECLARE_INTERFACE_MAP()                                      \
  protected:                                                          \

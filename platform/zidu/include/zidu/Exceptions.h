@@ -33,6 +33,11 @@ class CMemoryException : public CException {
   explicit CMemoryException(BOOL autoDelete = TRUE) : CException(autoDelete) {}
 };
 
+// A window class or other system resource could not be had.
+class CResourceException : public CException {
+  DECLARE_DYNAMIC(CResourceException)
+};
+
 // An OLE call failed with m_sc.
 class COleException : public CException {
   DECLARE_DYNAMIC(COleException)
@@ -96,6 +101,7 @@ class COleDispatchException : public CException {
 };
 
 [[noreturn]] void AfxThrowMemoryException();
+[[noreturn]] void AfxThrowResourceException();
 [[noreturn]] void AfxThrowOleException(SCODE sc);
 [[noreturn]] void AfxThrowFileException(int cause, LONG osError = -1, LPCTSTR fileName = nullptr);
 [[noreturn]] void AfxThrowOleDispatchException(WORD code, LPCTSTR description, UINT helpId = 0);

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <vector>
 
 #include "com/Dispatch.h"
 #include "zidu/Exceptions.h"
@@ -47,6 +48,34 @@ inline constexpr BYTE VT_LIBTEXT = 0x0E;
 // A text by reference (BSTR*): the control may put a new text there.
 #define PTS_PBSTR "\x48"
 #define PTS_NONE ""
+
+// The arguments of one call read from a parameter-type string and its
+// variadic values, by the rules above, as variants in the order given; the
+// texts made for them are freed with the object. A code it does not know
+// raises COleException(DISP_E_BADVARTYPE).
+class COleCallArguments {
+ public:
+  COleCallArguments() = default;
+  ~COleCallArguments();
+  COleCallArguments(const COleCallArguments&) = delete;
+  COleCallArguments& operator=(const COleCallArguments&) = delete;
+
+  void Read(const char* paramInfo, va_list args);
+  const std::vector<VARIANT>& InOrder() const { return values_; }
+  // DISPPARAMS holds the arguments last first.
+  std::vector<VARIANT> Reversed() const { return {values_.rbegin(), values_.rend()}; }
+
+ private:
+  VARIANT ReadOne(BYTE type, va_list& args);
+
+  std::vector<VARIANT> values_;
+  std::vector<BSTR> texts_;
+};
+
+// Stores answer at result as the result type says (see above); a
+// VT_VARIANT result takes the answer over. Raises COleException when the
+// answer does not convert.
+void AfxStoreDispatchResult(VARIANT& answer, VARTYPE type, void* result);
 
 class COleDispatchDriver {
  public:

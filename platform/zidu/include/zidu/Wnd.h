@@ -75,6 +75,25 @@ class CWnd : public CCmdTarget {
   static CWnd* FromHandlePermanent(HWND hwnd);
 
   HWND GetSafeHwnd() const { return m_hWnd; }
+
+  // Makes the object the owner of hwnd (its permanent handle map entry)
+  // without changing the window's procedure; FALSE when either is taken.
+  BOOL Attach(HWND hwnd);
+  // Gives the window up without destroying it; answers it.
+  HWND Detach();
+  // Gives a subclassed window its former procedure back and detaches it;
+  // a window that was only attached is detached. Answers the window.
+  HWND UnsubclassWindow();
+  // Attaches and routes the window's messages through AfxWndProc, keeping
+  // its former procedure for the default handling.
+  virtual BOOL SubclassWindow(HWND hwnd);
+  // Gives the object an outside control to call (a reference is added),
+  // as CreateControl does for the control it makes; FALSE when the object
+  // has one already or control is null.
+  BOOL AttachControlSite(IDispatch* control);
+  // Routes a command or a control's event (code CN_EVENT) to the object's
+  // maps; the default searches the event-sink map.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
   operator HWND() const { return GetSafeHwnd(); }
 
   virtual BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x,
@@ -95,6 +114,8 @@ class CWnd : public CCmdTarget {
                              BSTR licenseKey = nullptr);
   // The control's automation interface (no reference added), or null.
   IDispatch* GetControlUnknown() const;
+  // The caller of the control, or null.
+  COleDispatchDriver* GetControlDriver() const { return m_pCtrlDriver.get(); }
   // Calls on the control; without one they raise COleException(E_UNEXPECTED).
   void InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result, const char* paramInfo,
                     ...);
@@ -173,10 +194,15 @@ class CWnd : public CCmdTarget {
 
  protected:
   friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT AfxCallWndProc(CWnd*, HWND, UINT, WPARAM, LPARAM);
 };
 
 // The class library's window procedure.
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Hands a message of hwnd to the object wnd as AfxWndProc does (exceptions,
+// the default handling, the detach after WM_NCDESTROY); for window
+// procedures of their own that find the object themselves.
+LRESULT AfxCallWndProc(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A message loop's pre-translation: offers msg to the PreTranslateMessage
 // of the object owning its window, then of each ancestor's owner, innermost

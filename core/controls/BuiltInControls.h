@@ -1,0 +1,125 @@
+// The built-in controls in their least form: each is a control of the
+// dialog control registry with its class, kind and stock part. Drawing and
+// input of their own come with the controls' own work.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "BWEditText10.h"
+#include "BWListBox10.h"
+#include "BuiltInCtrl.h"
+
+// The icon display: label switch, label text, the file holding the icon,
+// the icon's index, a value and the icon metafile picture built from them.
+class BWDispIcon10 : public CBxBuiltInCtrl {
+ public:
+  LONG labelShown = 0;
+  CString labelText;
+  CString iconFile;
+  LONG iconIndex = 0;
+  LONG value6 = 0;
+  // The metafile picture (CF_METAFILEPICT block); null until built.
+  HANDLE picture = nullptr;
+
+ protected:
+  HRESULT GetOwnProperty(DISPID id, VARIANT* value) override;
+};
+
+// The list of a combo-type control: items, the current item (0-based, -1
+// none) and a count setting.
+class CBxComboList {
+ public:
+  std::vector<CString> items;
+  int current = -1;
+  LONG countSetting = 0;
+};
+
+// The drop-down list: a list it drops down and the current item.
+class BWDropDownList10 : public CBxBuiltInCtrl {
+ public:
+  CBxComboList& List() { return list_; }
+  int Count() const { return static_cast<int>(list_.items.size()); }
+  // Appends (or, before a 1-based position within the list, inserts) an
+  // item; its 1-based position. The first item becomes current.
+  int InsertText(LPCWSTR text, int position = 0);
+  // Makes the item at the 1-based position current (0 clears) and tells
+  // the owner when it changed.
+  void SetCurrentPosition(int position);
+  // Removes the item at the 1-based position; nothing outside 1..count.
+  void DeleteItem(int position);
+  // Drops every item and repaints with erase in any case.
+  void Reset();
+  // 1-based current position (0 none), -1 when the list is empty.
+  int CurrentPosition() const;
+
+ private:
+  CBxComboList list_;
+};
+
+// Controls with an inner text editor line: the combos.
+class BWCombo10 : public CBxBuiltInCtrl {
+ public:
+  int GetKind() override { return kBxKindTextInput; }
+  const CString& Text() const { return text_; }
+  // Sets the text and tells the owner.
+  void SetText(LPCWSTR text);
+
+ private:
+  CString text_;
+};
+
+class BWStandardCombo10 : public BWCombo10 {};
+
+#define BX_PLAIN_CONTROL(name) \
+  class name : public CBxBuiltInCtrl {};
+#define BX_LIST_CONTROL(name)                      \
+  class name : public CBxBuiltInCtrl {             \
+   public:                                         \
+    int GetKind() override { return kBxKindList; } \
+  };
+#define BX_LISTBOX_PICKER(name) \
+  class name : public CBxBuiltInListBox {};
+#define BX_COMBOBOX_PICKER(name) \
+  class name : public CBxBuiltInComboBox {};
+
+BX_PLAIN_CONTROL(BWBitmapButton10)
+BX_PLAIN_CONTROL(BWPictureOptionButton10)
+BX_PLAIN_CONTROL(BWPopupMenuButton10)
+BX_PLAIN_CONTROL(BWBitmapLabel10)
+BX_PLAIN_CONTROL(BWMultiBitmapLabel10)
+BX_PLAIN_CONTROL(BWDIBButton10)
+BX_PLAIN_CONTROL(BWDIBLabel10)
+BX_PLAIN_CONTROL(BWIconPatternEdit10)
+BX_PLAIN_CONTROL(BWLineStyleView10)
+BX_PLAIN_CONTROL(BWLineStyleEdit10)
+BX_PLAIN_CONTROL(BWGradationBar10)
+BX_PLAIN_CONTROL(BWHatchingPatternView10)
+BX_PLAIN_CONTROL(BWHatchingPatternEdit10)
+BX_PLAIN_CONTROL(BWDropDownColorSelect10)
+BX_PLAIN_CONTROL(BWDropDownGradationSelect10)
+BX_PLAIN_CONTROL(BWDropDownHatchingPatternSelect10)
+BX_PLAIN_CONTROL(BWEditValue10)
+BX_PLAIN_CONTROL(BWColorEdit10)
+BX_PLAIN_CONTROL(BWColorBar10)
+BX_PLAIN_CONTROL(BWGradationEdit10)
+BX_PLAIN_CONTROL(BWBitmapList10)
+BX_PLAIN_CONTROL(BWImageList10)
+BX_LIST_CONTROL(BWColorSelect10)
+BX_LIST_CONTROL(BWGradationSelect10)
+BX_LIST_CONTROL(BWHatchingPatternSelect10)
+
+BX_LISTBOX_PICKER(BWIconDisplay10)
+BX_LISTBOX_PICKER(BWArrowStyleList10)
+BX_LISTBOX_PICKER(BWDecorationPatternList10)
+BX_LISTBOX_PICKER(BWFontInformationList10)
+BX_LISTBOX_PICKER(BWLineStyleList10)
+BX_COMBOBOX_PICKER(BWDecorationPatternSelect10)
+BX_COMBOBOX_PICKER(BWLineStyleSelect10)
+BX_COMBOBOX_PICKER(BWFontInformationSelect10)
+BX_COMBOBOX_PICKER(BWFontInformationCombo10)
+
+#undef BX_PLAIN_CONTROL
+#undef BX_LIST_CONTROL
+#undef BX_LISTBOX_PICKER
+#undef BX_COMBOBOX_PICKER

@@ -1,0 +1,395 @@
+// The stock part of the built-in controls: stock events fired into the
+// parent's event routing, the message filter's keyboard and mouse rules,
+// stock properties from a property exchange, and the common protocol by
+// dispatch number.
+#include <gtest/gtest.h>
+
+#include "BuiltInControls.h"
+#include "ControlRegistry.h"
+#include "ControlTestSupport.h"
+#include "win/Paint.h"
+
+namespace {
+
+using controltest::CEventParent;
+using controltest::Pump;
+
+constexpr UINT kControlId = 41;
+
+// A control with the events its class asks for, living on a window of the
+// class library's default class that it subclasses, as the pickers do.
+class CTestControl : public CBxBuiltInCtrl {
+ public:
+  explicit CTestControl(DWORD mask) { StockPart().SetEventMask(mask); }
+  std::vector<WPARAM> chars;  // WM_CHAR that reached the control's own handling
+  int setTexts = 0;
+  int frameChanges = 0;
+
+ protected:
+  LRESULT OnCharSeen(WPARAM wParam, LPARAM) {
+    chars.push_back(wParam);
+    return 0;
+  }
+  LRESULT OnSetTextSeen(WPARAM wParam, LPARAM lParam) {
+    ++setTexts;
+    return DefWindowProc(WM_SETTEXT, wParam, lParam);
+  }
+  LRESULT OnPosChanging(WPARAM wParam, LPARAM lParam) {
+    if (reinterpret_cast<WINDOWPOS*>(lParam)->flags & SWP_FRAMECHANGED) ++frameChanges;
+    return DefWindowProc(WM_WINDOWPOSCHANGING, wParam, lParam);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestControl, CBxBuiltInCtrl)
+ON_MESSAGE(WM_CHAR, OnCharSeen)
+ON_MESSAGE(WM_SETTEXT, OnSetTextSeen)
+ON_MESSAGE(WM_WINDOWPOSCHANGING, OnPosChanging)
+END_MESSAGE_MAP()
+
+class StockPartTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    controltest::GuardWindows(guard_);
+    ASSERT_TRUE(
+        parent_.CreateEx(0, nullptr, u"dialog", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, 0));
+  }
+  // A control window child of the parent at (10, 10), 100 x 50.
+  void Make(CTestControl& control) {
+    const std::u16string cls = MakePrivateClassName(nullptr, 0, nullptr, nullptr, nullptr);
+    HWND hwnd = CreateWindowExW(0, cls.c_str(), nullptr, WS_CHILD | WS_VISIBLE, 10, 10, 100, 50,
+                                parent_.m_hWnd, reinterpret_cast<HMENU>(uintptr_t{kControlId}),
+                                nullptr, nullptr);
+    ASSERT_TRUE(hwnd);
+    ASSERT_TRUE(control.SubclassWindow(hwnd));
+  }
+  static LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+  testsupport::ProcessStateGuard guard_;
+  CEventParent parent_;
+};
+
+TEST_F(StockPartTest, EachStockEventReachesTheParentWithItsNumberAndArguments) {
+  CTestControl control(kEventAllStock);
+  Make(control);
+  HWND hwnd = control.m_hWnd;
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 6));
+  SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, At(7, 8));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, At(7, 8));
+  SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, At(7, 8));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, At(7, 8));
+  SendMessageW(hwnd, WM_KEYDOWN, 'A', 0);
+  SendMessageW(hwnd, WM_CHAR, 'a', 0);
+  SendMessageW(hwnd, WM_KEYUP, 'A', 0);
+  SendMessageW(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, At(1, 2));
+  SendMessageW(hwnd, WM_RBUTTONUP, 0, At(1, 2));
+
+  struct Expected {
+    DISPID id;
+    std::vector<LONG> args;
+  };
+  const std::vector<Expected> expected = {
+      {-605, {1, 0, 5, 6}},  // MouseDown: button, shift, x, y
+      {-606, {1, 0, 7, 8}},  // MouseMove: buttons held
+      {-607, {1, 0, 7, 8}},  // MouseUp
+      {-600, {}},            // Click
+      {-601, {}},            // DblClick
+      {-607, {1, 0, 7, 8}},  // MouseUp, no Click after a double click
+      {-602, {'A', 0}},      // KeyDown
+      {-603, {'a'}},         // KeyPress
+      {-604, {'A', 0}},      // KeyUp
+      {-605, {2, 0, 1, 2}}, {-607, {2, 0, 1, 2}}, {-600, {}},
+  };
+  ASSERT_EQ(parent_.events.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(parent_.events[i].controlId, kControlId);
+    EXPECT_EQ(parent_.events[i].dispid, expected[i].id);
+    EXPECT_EQ(parent_.events[i].args, expected[i].args);
+  }
+}
+
+TEST_F(StockPartTest, OnlyTheEventsOfTheMaskAreFiredAndAParentWithoutObjectGetsNone) {
+  CTestControl control(kEventClick);
+  Make(control);
+  SendMessageW(control.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  SendMessageW(control.m_hWnd, WM_LBUTTONUP, 0, At(5, 5));
+  SendMessageW(control.m_hWnd, WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(parent_.Ids(), std::vector<DISPID>{-600});
+
+  // A parent window that no class-library object owns.
+  HWND bare = CreateWindowExW(0, u"ListBox", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                              nullptr);
+  CTestControl orphan(kEventAllStock);
+  HWND hwnd =
+      CreateWindowExW(0, MakePrivateClassName(nullptr, 0, nullptr, nullptr, nullptr).c_str(),
+                      nullptr, WS_CHILD, 0, 0, 10, 10, bare, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(orphan.SubclassWindow(hwnd));
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(1, 1));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, At(1, 1));
+  EXPECT_EQ(parent_.events.size(), 1u);
+}
+
+TEST_F(StockPartTest, AKeyPressAnsweredWithZeroSwallowsTheCharacter) {
+  CTestControl control(kEventKeyPress);
+  Make(control);
+  parent_.keyPress = [](SHORT code) { return code == 'x' ? SHORT{0} : code; };
+  SendMessageW(control.m_hWnd, WM_CHAR, 'x', 0);
+  SendMessageW(control.m_hWnd, WM_CHAR, 'y', 0);
+  EXPECT_EQ(control.chars, std::vector<WPARAM>{'y'});
+  EXPECT_EQ(parent_.Ids(), (std::vector<DISPID>{-603, -603}));
+  // A changed code goes on in place of the old one.
+  parent_.keyPress = [](SHORT) { return SHORT{'Z'}; };
+  SendMessageW(control.m_hWnd, WM_CHAR, 'q', 0);
+  EXPECT_EQ(control.chars, (std::vector<WPARAM>{'y', 'Z'}));
+  // KeyPress in the mask asks the dialog for characters.
+  EXPECT_TRUE(SendMessageW(control.m_hWnd, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS);
+}
+
+TEST_F(StockPartTest, ALeadByteAndItsQueuedTrailByteArriveAsOneCode) {
+  CTestControl control(kEventKeyPress);
+  Make(control);
+  // "あ" is 0x82 0xA0 in code page 932.
+  PostMessageW(control.m_hWnd, WM_CHAR, 0x82, 0);
+  PostMessageW(control.m_hWnd, WM_CHAR, 0xA0, 0);
+  PostMessageW(control.m_hWnd, WM_CHAR, 'b', 0);
+  Pump();
+  ASSERT_EQ(parent_.events.size(), 2u);
+  EXPECT_EQ(parent_.events[0].args, std::vector<LONG>{0x82A0});
+  EXPECT_EQ(parent_.events[1].args, std::vector<LONG>{'b'});
+  // The control's class takes the character whole: its trail byte was
+  // taken off the queue.
+  EXPECT_EQ(control.chars, (std::vector<WPARAM>{0x82, 'b'}));
+}
+
+TEST_F(StockPartTest, ADoubleByteCodeGivenByTheHandlerGoesOnAsItsTwoBytesInOrder) {
+  CTestControl control(kEventKeyPress);
+  Make(control);
+  parent_.keyPress = [](SHORT code) { return code == 'a' ? static_cast<SHORT>(0x82A0) : code; };
+  PostMessageW(control.m_hWnd, WM_CHAR, 'a', 0);
+  PostMessageW(control.m_hWnd, WM_CHAR, 'b', 0);
+  Pump();
+  // The trail byte is put before the character queued earlier.
+  EXPECT_EQ(control.chars, (std::vector<WPARAM>{0x82, 0xA0, 'b'}));
+}
+
+TEST_F(StockPartTest, AButtonUpOutsideFiresMouseUpButNoClick) {
+  CTestControl control(kEventAllStock);
+  Make(control);
+  SendMessageW(control.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  EXPECT_EQ(GetCapture(), control.m_hWnd);
+  SendMessageW(control.m_hWnd, WM_LBUTTONUP, 0, At(150, 5));
+  EXPECT_EQ(parent_.Ids(), (std::vector<DISPID>{-605, -607}));
+  EXPECT_EQ(GetCapture(), nullptr);
+  // An up of a button that went down elsewhere fires nothing.
+  SendMessageW(control.m_hWnd, WM_LBUTTONUP, 0, At(5, 5));
+  EXPECT_EQ(parent_.events.size(), 2u);
+}
+
+TEST_F(StockPartTest, ADoubleClickFiresDblClickAndNoClickAfter) {
+  CTestControl control(kEventClick | kEventDblClick);
+  Make(control);
+  SendMessageW(control.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  SendMessageW(control.m_hWnd, WM_LBUTTONUP, 0, At(5, 5));
+  SendMessageW(control.m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, At(5, 5));
+  SendMessageW(control.m_hWnd, WM_LBUTTONUP, 0, At(5, 5));
+  SendMessageW(control.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  SendMessageW(control.m_hWnd, WM_LBUTTONUP, 0, At(5, 5));
+  EXPECT_EQ(parent_.Ids(), (std::vector<DISPID>{-600, -601, -600}));
+}
+
+TEST_F(StockPartTest, Bit31KeepsTheControlFromTakingCaptureOrFocus) {
+  for (DWORD mask : {kEventAllStock, kEventAllStock | kEventNoCaptureOrFocus}) {
+    SCOPED_TRACE(mask);
+    CTestControl control(mask);
+    Make(control);
+    SetFocus(parent_.m_hWnd);
+    SendMessageW(control.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+    const bool quiet = mask & kEventNoCaptureOrFocus;
+    EXPECT_EQ(GetCapture(), quiet ? nullptr : control.m_hWnd);
+    EXPECT_EQ(GetFocus(), quiet ? parent_.m_hWnd : control.m_hWnd);
+    SendMessageW(control.m_hWnd, WM_LBUTTONUP, 0, At(5, 5));
+    EXPECT_EQ(GetCapture(), nullptr);
+    control.DestroyWindow();
+  }
+}
+
+TEST_F(StockPartTest, StockPropertiesLoadFromTheirExchange) {
+  CTestControl control(0);
+  Make(control);
+  CArchive out;
+  CArchivePropExchange store(out);
+  LONG extentX = 2646, extentY = 1323;
+  ULONG props =
+      kStockCaption | kStockForeColor | kStockBorderStyle | kStockAppearance | kStockEnabled;
+  CString caption(u"見出し");
+  DWORD fore = 0x80000000 | COLOR_BTNFACE;
+  short border = 1, appearance = 1;
+  BOOL enabled = FALSE;
+  // The order the loader reads them in.
+  PX_Long(&store, u"_ExtentX", extentX);
+  PX_Long(&store, u"_ExtentY", extentY);
+  PX_ULong(&store, u"_StockProps", props);
+  PX_String(&store, u"Caption", caption);
+  PX_Color(&store, u"ForeColor", fore);
+  PX_Short(&store, u"BorderStyle", border);
+  PX_Bool(&store, u"Enabled", enabled);
+  PX_Short(&store, u"Appearance", appearance);
+  ValidateRect(control.m_hWnd, nullptr);
+
+  CArchive in(out.Stored());
+  EXPECT_EQ(control.StockPart().LoadProperties(in), S_OK);
+  IBxCtrl& part = control.StockPart();
+  EXPECT_EQ(part.ExtentX(), 2646);
+  EXPECT_EQ(part.ExtentY(), 1323);
+  EXPECT_EQ(part.StockProps(), props);
+  EXPECT_EQ(part.ForeColor(), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(part.BackColor(), GetSysColor(COLOR_WINDOW));  // not stored: as made
+  char16_t text[8] = {};
+  GetWindowTextW(control.m_hWnd, text, 8);
+  EXPECT_EQ(std::u16string(text), u"見出し");
+  EXPECT_TRUE(GetWindowLongW(control.m_hWnd, GWL_STYLE) & WS_BORDER);
+  EXPECT_TRUE(GetWindowLongW(control.m_hWnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_FALSE(IsWindowEnabled(control.m_hWnd));
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(control.m_hWnd, &update, FALSE));
+
+  // Data cut short: what was read stays, the load says it failed.
+  std::vector<BYTE> cut(out.Stored().begin(), out.Stored().begin() + 6);
+  CTestControl other(0);
+  Make(other);
+  CArchive shortIn(cut);
+  EXPECT_EQ(other.StockPart().LoadProperties(shortIn), E_FAIL);
+  EXPECT_EQ(other.StockPart().ExtentX(), 2646);
+  EXPECT_EQ(other.StockPart().ExtentY(), 0);
+}
+
+TEST_F(StockPartTest, AStoringExchangeLeavesTheWindowAsItIs) {
+  CTestControl control(0);
+  Make(control);
+  // Loaded first with border and appearance on.
+  CArchive props;
+  CArchivePropExchange store(props);
+  LONG extent = 0;
+  ULONG stock = kStockBorderStyle | kStockAppearance;
+  short one = 1;
+  PX_Long(&store, u"_ExtentX", extent);
+  PX_Long(&store, u"_ExtentY", extent);
+  PX_ULong(&store, u"_StockProps", stock);
+  PX_Short(&store, u"BorderStyle", one);
+  PX_Short(&store, u"Appearance", one);
+  CArchive in(props.Stored());
+  ASSERT_EQ(control.StockPart().LoadProperties(in), S_OK);
+  ASSERT_TRUE(GetWindowLongW(control.m_hWnd, GWL_STYLE) & WS_BORDER);
+  CArchive out;
+  EXPECT_EQ(control.StockPart().LoadProperties(out), S_OK);
+  EXPECT_TRUE(GetWindowLongW(control.m_hWnd, GWL_STYLE) & WS_BORDER);
+  EXPECT_TRUE(GetWindowLongW(control.m_hWnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_EQ(control.setTexts, 0);
+}
+
+TEST_F(StockPartTest, TheRegisteredMessageAnswersThePartAndTheMapFindsIt) {
+  CTestControl control(0);
+  Make(control);
+  EXPECT_EQ(reinterpret_cast<IBxCtrl*>(SendMessageW(control.m_hWnd, BxGetCtrlMessage(), 0, 0)),
+            &control.StockPart());
+  EXPECT_EQ(FindNativeControl(control.m_hWnd), &control.StockPart());
+  EXPECT_EQ(FindNativeControl(parent_.m_hWnd), nullptr);
+  EXPECT_EQ(FindNativeControl(nullptr), nullptr);
+  EXPECT_EQ(SendMessageW(parent_.m_hWnd, BxGetCtrlMessage(), 0, 0), 0);
+  // Attaching to another window is refused and changes nothing.
+  EXPECT_EQ(control.StockPart().AttachWindow(parent_.m_hWnd), E_INVALIDARG);
+  EXPECT_EQ(FindNativeControl(parent_.m_hWnd), nullptr);
+  HWND hwnd = control.m_hWnd;
+  control.DestroyWindow();
+  EXPECT_EQ(FindNativeControl(hwnd), nullptr);
+}
+
+class ProtocolTest : public StockPartTest {};
+
+TEST_F(ProtocolTest, NumbersOutsideTheStockOnesAreRefused) {
+  CTestControl control(kEventAllStock);
+  Make(control);
+  IBxCtrl& part = control.StockPart();
+  for (DISPID id : {-501, -504, -513, -514, -517, -518, -520}) {
+    SCOPED_TRACE(id);
+    VARIANT value;
+    VariantInit(&value);
+    EXPECT_EQ(part.InvokeHelper(id, DISPATCH_PROPERTYGET, VT_VARIANT, &value, PTS_NONE), S_OK);
+    EXPECT_NE(value.vt, VT_EMPTY);
+    VariantClear(&value);
+  }
+  for (DISPID id : {-500, -502, -503, -505, -515, -516, -519, -521, -549, -552, 0, 1, 99}) {
+    SCOPED_TRACE(id);
+    LONG value = 77;
+    EXPECT_EQ(part.InvokeHelper(id, DISPATCH_PROPERTYGET, VT_I4, &value, PTS_NONE),
+              static_cast<HRESULT>(0x80070057));
+    EXPECT_EQ(value, 77);
+    EXPECT_EQ(part.InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4, 1L),
+              static_cast<HRESULT>(0x80070057));
+  }
+  // DoClick fires Click; Refresh repaints; a method with a put's shape is refused.
+  EXPECT_EQ(part.InvokeHelper(-551, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE), S_OK);
+  EXPECT_EQ(parent_.Ids(), std::vector<DISPID>{-600});
+  ValidateRect(control.m_hWnd, nullptr);
+  EXPECT_EQ(part.InvokeHelper(-550, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE), S_OK);
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(control.m_hWnd, &update, FALSE));
+  EXPECT_EQ(part.InvokeHelper(-501, DISPATCH_PROPERTYGET, VT_I4, nullptr, PTS_I4, 1L),
+            static_cast<HRESULT>(0x80070057));
+}
+
+TEST_F(ProtocolTest, CaptionPutToItsOwnTextSetsNothing) {
+  CTestControl control(0);
+  Make(control);
+  IBxCtrl& part = control.StockPart();
+  part.SetProperty(-518, VT_BSTR, u"名前");
+  EXPECT_EQ(control.setTexts, 1);
+  part.SetProperty(-518, VT_BSTR, u"名前");
+  EXPECT_EQ(control.setTexts, 1);
+  CString text;
+  part.GetProperty(-517, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"名前");
+}
+
+TEST_F(ProtocolTest, AppearanceAndBorderStyleSwitchTheirStylesAndRedrawTheFrame) {
+  CTestControl control(0);
+  Make(control);
+  IBxCtrl& part = control.StockPart();
+  part.SetProperty(-520, VT_I2, 1);
+  EXPECT_TRUE(GetWindowLongW(control.m_hWnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  EXPECT_EQ(control.frameChanges, 1);
+  part.SetProperty(-520, VT_I2, 1);  // unchanged: no redraw
+  EXPECT_EQ(control.frameChanges, 1);
+  short appearance = 0;
+  part.GetProperty(-520, VT_I2, &appearance);
+  EXPECT_EQ(appearance, 1);
+  part.SetProperty(-504, VT_I2, 1);
+  EXPECT_TRUE(GetWindowLongW(control.m_hWnd, GWL_STYLE) & WS_BORDER);
+  EXPECT_EQ(control.frameChanges, 2);
+  part.SetProperty(-520, VT_I2, 0);
+  EXPECT_FALSE(GetWindowLongW(control.m_hWnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  part.SetProperty(-514, VT_BOOL, FALSE);
+  EXPECT_FALSE(IsWindowEnabled(control.m_hWnd));
+  BOOL enabled = TRUE;
+  part.GetProperty(-514, VT_BOOL, &enabled);
+  EXPECT_FALSE(enabled);
+}
+
+TEST_F(ProtocolTest, KindsOfTheControls) {
+  struct Case {
+    CBxBuiltInCtrl* control;
+    int kind;
+  };
+  BWEditText10 edit;
+  BWListBox10 list;
+  BWCombo10 combo;
+  BWStandardCombo10 standardCombo;
+  BWColorSelect10 colour;
+  BWBitmapButton10 button;
+  const Case cases[] = {{&edit, 2},          {&list, 4},   {&combo, 2},
+                        {&standardCombo, 2}, {&colour, 4}, {&button, 0}};
+  for (const Case& c : cases) EXPECT_EQ(c.control->StockPart().GetKind(), c.kind);
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+// The dispatch tables of the built-in list box, text edit and icon display,
+// driven through the stock part as the wrapper and dialogs drive them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BuiltInControls.h"
+#include "ControlRegistry.h"
+#include "ControlTestSupport.h"
+#include "zidu/ModuleState.h"
+
+namespace {
+
+constexpr HRESULT kInvalidArg = static_cast<HRESULT>(0x80070057);
+
+class ControlTablesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    controltest::GuardWindows(guard_);
+    ASSERT_TRUE(parent_.CreateEx(0, nullptr, u"dialog", WS_POPUP, 0, 0, 300, 200, nullptr, 0));
+  }
+  IBxCtrl* Make(LPCWSTR cls) {
+    EXPECT_TRUE(RegisterControlClassByName(cls, AfxGetInstanceHandle()));
+    HWND hwnd = CreateWindowExW(0, cls, u"", WS_CHILD, 0, 0, 100, 60, parent_.m_hWnd, nullptr,
+                                AfxGetInstanceHandle(), nullptr);
+    return FindNativeControl(hwnd);
+  }
+  static LONG GetLong(IBxCtrl* part, DISPID id) {
+    LONG value = -999;
+    part->GetProperty(id, VT_I4, &value);
+    return value;
+  }
+  static HRESULT PutLong(IBxCtrl* part, DISPID id, LONG value) {
+    return part->InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4, value);
+  }
+  static std::u16string ItemText(IBxCtrl* part, LONG position) {
+    CString text;
+    part->InvokeHelper(25, DISPATCH_PROPERTYGET, VT_BSTR, &text, PTS_I4, position);
+    return text.str();
+  }
+
+  testsupport::ProcessStateGuard guard_;
+  controltest::CEventParent parent_;
+};
+
+TEST_F(ControlTablesTest, ListBoxSortsAndChecksItsLayoutSettings) {
+  IBxCtrl* part = Make(u"BWListBox10");
+  ASSERT_NE(part, nullptr);
+  auto* list = dynamic_cast<BWListBox10*>(part->Control());
+  ASSERT_NE(list, nullptr);
+  for (LPCWSTR text : {u"c", u"a", u"b"}) list->AppendItem(text);
+  EXPECT_EQ(ItemText(part, 1), u"c");
+  EXPECT_EQ(PutLong(part, 1, 1), S_OK);
+  EXPECT_EQ(ItemText(part, 1), u"a");
+  EXPECT_EQ(ItemText(part, 3), u"c");
+  list->AppendItem(u"aa");  // a sorting list inserts in order
+  EXPECT_EQ(ItemText(part, 2), u"aa");
+  EXPECT_EQ(PutLong(part, 1, 2), S_OK);
+  EXPECT_EQ(ItemText(part, 1), u"c");
+  EXPECT_EQ(PutLong(part, 1, 3), kInvalidArg);
+  EXPECT_EQ(GetLong(part, 1), 2);
+
+  struct Step {
+    DISPID id;
+    LONG value;
+    HRESULT hr;
+  };
+  const Step steps[] = {
+      {2, 0, kInvalidArg},                        // at least 1
+      {2, 3, S_OK},         {7, 1, kInvalidArg},  // bit 7 only while 2 is at most 1
+      {2, 1, S_OK},         {7, 1, S_OK},         {2, 4, kInvalidArg},  // not while bit 7 is set
+      {13, -4, S_OK},                             // while bit 7 is set and below 1
+      {13, 1, kInvalidArg}, {3, 5, kInvalidArg},  // only while 9 is non-zero
+      {9, 2, S_OK},         {3, 0, kInvalidArg},  {3, 5, S_OK},
+      {8, 4, kInvalidArg},                         // modes 0-3
+      {8, 2, S_OK},         {15, 9, kInvalidArg},  // the count is read only
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.id << " <- " << s.value);
+    EXPECT_EQ(PutLong(part, s.id, s.value), s.hr);
+  }
+  EXPECT_EQ(GetLong(part, 2), 1);
+  EXPECT_EQ(GetLong(part, 3), 5);
+  // The change from selection mode 0 put the horizontal offset back.
+  EXPECT_EQ(GetLong(part, 13), 0);
+  EXPECT_EQ(GetLong(part, 8), 2);
+  EXPECT_EQ(PutLong(part, 13, -4), S_OK);
+  EXPECT_EQ(PutLong(part, 8, 3), S_OK);  // between other modes it stays
+  EXPECT_EQ(GetLong(part, 13), -4);
+  EXPECT_EQ(PutLong(part, 8, 2), S_OK);
+  EXPECT_EQ(GetLong(part, 15), 4);
+  BOOL bit7 = FALSE;
+  part->GetProperty(7, VT_BOOL, &bit7);
+  EXPECT_TRUE(bit7);
+  // In selection mode 2 the current item is not cleared.
+  EXPECT_EQ(PutLong(part, 14, 2), S_OK);
+  EXPECT_EQ(PutLong(part, 14, 0), S_OK);
+  EXPECT_EQ(GetLong(part, 14), 2);
+  // Numbers the list box does not have.
+  for (DISPID id : {10, 22, 26, 28, 31}) {
+    SCOPED_TRACE(id);
+    LONG value = 0;
+    EXPECT_EQ(part->InvokeHelper(id, DISPATCH_PROPERTYGET, VT_I4, &value, PTS_NONE), kInvalidArg);
+    EXPECT_EQ(part->InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE), kInvalidArg);
+  }
+}
+
+TEST_F(ControlTablesTest, ListBoxItemsTopColumnsAndSearch) {
+  IBxCtrl* part = Make(u"BWListBox10");
+  ASSERT_NE(part, nullptr);
+  auto* list = dynamic_cast<BWListBox10*>(part->Control());
+  EXPECT_EQ(GetLong(part, 12), -1);  // no items
+  EXPECT_EQ(GetLong(part, 14), 0);
+  for (LPCWSTR text : {u"一", u"二", u"三", u"四"}) list->AppendItem(text);
+  EXPECT_EQ(PutLong(part, 12, 3), S_OK);
+  EXPECT_EQ(GetLong(part, 12), 3);
+
+  LONG answer = 0;
+  part->InvokeHelper(19, DISPATCH_METHOD, VT_I4, &answer, PTS_I4, 2L);
+  EXPECT_EQ(answer, 2);
+  part->InvokeHelper(19, DISPATCH_METHOD, VT_I4, &answer, PTS_I4, 5L);
+  EXPECT_EQ(answer, -1);
+  part->InvokeHelper(20, DISPATCH_METHOD, VT_I4, &answer, PTS_TEXT, u"三");
+  EXPECT_EQ(answer, 3);
+  part->InvokeHelper(20, DISPATCH_METHOD, VT_I4, &answer, PTS_TEXT, u"五");
+  EXPECT_EQ(answer, 0);
+
+  // Column keys: added once each, read by 1-based column, removed together.
+  part->InvokeHelper(21, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 40L);
+  part->InvokeHelper(21, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 50L);
+  part->InvokeHelper(21, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 40L);
+  auto key = [&](LONG column) {
+    LONG k = 0;
+    part->InvokeHelper(29, DISPATCH_PROPERTYGET, VT_I4, &k, PTS_I4, column);
+    return k;
+  };
+  EXPECT_EQ(key(1), 40);
+  EXPECT_EQ(key(2), 50);
+  EXPECT_EQ(key(3), -1);
+  // A put of a key already used changes nothing.
+  part->InvokeHelper(29, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4, 1L, 50L);
+  EXPECT_EQ(key(1), 40);
+  part->InvokeHelper(29, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4, 1L, 60L);
+  EXPECT_EQ(key(1), 60);
+  // Cells up to the column count.
+  EXPECT_EQ(part->InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_TEXT,
+                               2L, 2L, u"セル"),
+            S_OK);
+  CString cell;
+  part->InvokeHelper(24, DISPATCH_PROPERTYGET, VT_BSTR, &cell, PTS_I4 PTS_I4, 2L, 2L);
+  EXPECT_EQ(cell.str(), u"セル");
+  EXPECT_EQ(part->InvokeHelper(24, DISPATCH_PROPERTYGET, VT_BSTR, &cell, PTS_I4 PTS_I4, 2L, 3L),
+            kInvalidArg);
+  part->InvokeHelper(30, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_EQ(key(1), -1);
+  // The second flag and the enabled flag of an item.
+  part->InvokeHelper(27, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 4L, TRUE);
+  BOOL flag = FALSE;
+  part->InvokeHelper(27, DISPATCH_PROPERTYGET, VT_BOOL, &flag, PTS_I4, 4L);
+  EXPECT_TRUE(flag);
+  part->InvokeHelper(23, DISPATCH_PROPERTYGET, VT_BOOL, &flag, PTS_I4, 4L);
+  EXPECT_TRUE(flag);
+  EXPECT_EQ(part->InvokeHelper(23, DISPATCH_PROPERTYGET, VT_BOOL, &flag, PTS_I4, 9L), kInvalidArg);
+  // The item's text by number 25.
+  part->InvokeHelper(25, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_TEXT, 1L, u"壱");
+  EXPECT_EQ(ItemText(part, 1), u"壱");
+  // Focus item by number 17 scrolls it into view.
+  part->InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4, 2L);
+  EXPECT_EQ(list->FocusItem(), 1);
+  EXPECT_EQ(GetLong(part, 12), 2);
+}
+
+TEST_F(ControlTablesTest, TextEditLinesSelectionAndSettings) {
+  IBxCtrl* part = Make(u"BWEditText10");
+  ASSERT_NE(part, nullptr);
+  part->SetProperty(9, VT_BSTR, u"ab\r\ncde\r\n");
+  CString text;
+  part->GetProperty(6, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"ab\r\ncde\r\n");
+
+  auto call = [&](DISPID id, const char* types, auto... args) {
+    LONG answer = -999;
+    part->InvokeHelper(id, DISPATCH_METHOD, VT_I4, &answer, types, args...);
+    return answer;
+  };
+  EXPECT_EQ(call(15, PTS_NONE), 3);      // three lines, the last empty
+  EXPECT_EQ(call(17, PTS_I4, 1L), 4);    // line 1 starts after "ab\r\n"
+  EXPECT_EQ(call(18, PTS_I4, 1L), 3);    // "cde"
+  EXPECT_EQ(call(18, PTS_I4, 3L), -1);   // no such line
+  EXPECT_EQ(call(16, PTS_I4, 5L), 1);    // position 5 is in line 1
+  EXPECT_EQ(call(16, PTS_I4, 99L), -1);  // outside the text
+  EXPECT_EQ(call(23, PTS_NONE), 9);      // length
+  EXPECT_EQ(call(21, PTS_I4 PTS_I4, 1L, 1L), 'd');
+  EXPECT_EQ(call(21, PTS_I4 PTS_I4, 7L, 0L), -1);
+
+  struct Select {
+    LONG first, last;
+    BOOL ok;
+  };
+  for (const Select& s : {Select{0, -1, TRUE}, Select{2, 5, TRUE}, Select{-1, 0, TRUE},
+                          Select{5, 2, FALSE}, Select{0, 10, FALSE}}) {
+    SCOPED_TRACE(testing::Message() << s.first << ".." << s.last);
+    BOOL ok = 2;
+    part->InvokeHelper(19, DISPATCH_METHOD, VT_BOOL, &ok, PTS_I4 PTS_I4, s.first, s.last);
+    EXPECT_EQ(ok, s.ok);
+  }
+  // Deleting the selection (2..5) when not locked.
+  BOOL ok = FALSE;
+  part->InvokeHelper(19, DISPATCH_METHOD, VT_BOOL, &ok, PTS_I4 PTS_I4, 2L, 5L);
+  part->InvokeHelper(25, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE);
+  EXPECT_EQ(call(23, PTS_NONE), 6);
+  // Text at a line.
+  part->InvokeHelper(13, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_I4 PTS_TEXT, 0L, u"XY");
+  CString line;
+  part->InvokeHelper(24, DISPATCH_METHOD, VT_BSTR, &line, PTS_I4, 0L);
+  EXPECT_EQ(line.str(), u"XY\r\n");  // the whole line is replaced
+  part->InvokeHelper(24, DISPATCH_METHOD, VT_BSTR, &line, PTS_I4, 5L);
+  EXPECT_EQ(line.str(), u"");
+
+  // Settings: 3 takes 0-3 only; 2 takes values between the lower bound and 0xFFFF.
+  EXPECT_EQ(part->InvokeHelper(3, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I2, 4), kInvalidArg);
+  EXPECT_EQ(part->InvokeHelper(3, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I2, 3), S_OK);
+  PutLong(part, 2, 0x10000);
+  EXPECT_EQ(GetLong(part, 2), 0);
+  PutLong(part, 2, 0xFFFF);
+  EXPECT_EQ(GetLong(part, 2), 0xFFFF);
+  PutLong(part, 2, -1);
+  EXPECT_EQ(GetLong(part, 2), 0xFFFF);
+  // Two texts held by the editor, an empty one for none.
+  part->SetProperty(4, VT_BSTR, u"前");
+  part->GetProperty(4, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"前");
+  part->GetProperty(5, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"");
+  // The two line numbers of 28.
+  LONG lineOfCaret = -1, length = -1;
+  part->InvokeHelper(28, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_PI4 PTS_PI4, &lineOfCaret,
+                     &length);
+  EXPECT_EQ(lineOfCaret, call(22, PTS_NONE));
+  EXPECT_EQ(length, call(23, PTS_NONE));
+  // Numbers beyond the table.
+  EXPECT_EQ(part->InvokeHelper(32, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE), kInvalidArg);
+  EXPECT_EQ(part->InvokeHelper(7, DISPATCH_PROPERTYGET, VT_I4, &lineOfCaret, PTS_NONE),
+            kInvalidArg);
+}
+
+TEST_F(ControlTablesTest, IconDisplayAnswersItsValues) {
+  IBxCtrl* part = Make(u"BWDispIcon10");
+  ASSERT_NE(part, nullptr);
+  auto* icon = dynamic_cast<BWDispIcon10*>(part->Control());
+  ASSERT_NE(icon, nullptr);
+  icon->labelShown = 1;
+  icon->labelText = CString(u"ラベル");
+  icon->iconFile = CString(u"Z:\\icons\\a.ico");
+  icon->iconIndex = 3;
+  icon->value6 = 8;
+  EXPECT_EQ(GetLong(part, 1), 1);
+  EXPECT_EQ(GetLong(part, 4), 3);
+  EXPECT_EQ(GetLong(part, 6), 8);
+  CString text;
+  part->GetProperty(2, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"ラベル");
+  part->GetProperty(3, VT_BSTR, &text);
+  EXPECT_EQ(text.str(), u"Z:\\icons\\a.ico");
+  VARIANT picture;
+  VariantInit(&picture);
+  part->GetProperty(9, VT_VARIANT, &picture);
+  EXPECT_EQ(picture.vt, VT_BYREF);
+  EXPECT_EQ(picture.byref, nullptr);  // no picture built yet
+  LONG value = 0;
+  EXPECT_EQ(part->InvokeHelper(5, DISPATCH_PROPERTYGET, VT_I4, &value, PTS_NONE), kInvalidArg);
+}
+
+}  // namespace

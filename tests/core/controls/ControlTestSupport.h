@@ -1,0 +1,69 @@
+// A parent window that records the stock events its built-in controls fire
+// into it, and helpers that make and drive control windows.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "BuiltInCtrl.h"
+#include "ProcessStateGuard.h"
+#include "win/Windows.h"
+#include "zidu/Wnd.h"
+
+namespace controltest {
+
+struct SeenEvent {
+  UINT controlId;
+  DISPID dispid;
+  std::vector<LONG> args;  // in the order fired
+};
+
+class CEventParent : public CWnd {
+ public:
+  std::vector<SeenEvent> events;
+  // Answers a KeyPress: the code to leave in place of the one fired.
+  std::function<SHORT(SHORT)> keyPress;
+
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override {
+    if (code != CN_EVENT) return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
+    auto* event = static_cast<AFX_EVENT*>(extra);
+    SeenEvent seen{id, event->m_dispid, {}};
+    DISPPARAMS* p = event->m_pDispParams;
+    for (UINT i = p->cArgs; i-- > 0;) {
+      const VARIANT& v = p->rgvarg[i];
+      if (v.vt == (VT_I2 | VT_BYREF)) {
+        seen.args.push_back(static_cast<USHORT>(*v.piVal));
+      } else if (v.vt == VT_I2) {
+        seen.args.push_back(v.iVal);
+      } else {
+        seen.args.push_back(v.lVal);
+      }
+    }
+    if (event->m_dispid == -603 && keyPress) {
+      *p->rgvarg[0].piVal = keyPress(*p->rgvarg[0].piVal);
+    }
+    events.push_back(seen);
+    return TRUE;
+  }
+
+  std::vector<DISPID> Ids() const {
+    std::vector<DISPID> ids;
+    for (const SeenEvent& e : events) ids.push_back(e.dispid);
+    return ids;
+  }
+};
+
+inline void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+// Resets windows and input around a test.
+inline void GuardWindows(testsupport::ProcessStateGuard& guard) {
+  guard.Reset([] {
+    BwResetWindows();
+    BwResetInput();
+  });
+}
+
+}  // namespace controltest

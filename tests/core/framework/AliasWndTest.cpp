@@ -1,0 +1,399 @@
+// The control wrapper: the same dialog code reaches a built-in control and
+// an outside (ActiveX) control; direct paths on built-in lists; the
+// wrapper leaves its window alone when it goes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AliasWnd.h"
+#include "BuiltInControls.h"
+#include "ControlRegistry.h"
+#include "ProcessStateGuard.h"
+#include "com/Bstr.h"
+#include "com/ComApi.h"
+#include "outside/RecordingControl.h"
+#include "win/Windows.h"
+#include "zidu/ModuleState.h"
+
+namespace {
+
+constexpr UINT kListId = 101;
+constexpr char16_t kListBoxClassId[] = u"{30B6FFE3-27E8-11D0-A8E8-0020AFD8084B}";
+
+// The dialog: it takes its controls' events through its event-sink map.
+class CRoadDialog : public CWnd {
+ public:
+  int clicks = 0;
+  BOOL OnListClick(DISPPARAMS*) {
+    ++clicks;
+    return TRUE;
+  }
+  DECLARE_EVENTSINK_MAP()
+};
+
+BEGIN_EVENTSINK_MAP(CRoadDialog, CWnd)
+ON_EVENT(CRoadDialog, kListId, -600, OnListClick)
+END_EVENTSINK_MAP()
+
+class AliasWndTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    guard_.Reset([] {
+      BwResetWindows();
+      BwResetInput();
+    });
+    ASSERT_TRUE(
+        dialog_.CreateEx(0, nullptr, u"dialog", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, 0));
+  }
+  HWND MakeItem(LPCWSTR cls, UINT id) {
+    BxTemplateItem item;
+    item.instance = AfxGetInstanceHandle();
+    item.className = cls;
+    item.style = WS_VISIBLE;
+    return BxCreateDialogItem(item, dialog_.m_hWnd, id, RECT{10, 10, 110, 60}, nullptr);
+  }
+
+  testsupport::ProcessStateGuard guard_;
+  CRoadDialog dialog_;
+};
+
+struct RoadResult {
+  LONG count = 0;
+  LONG before = 0;
+  LONG selected = 0;
+  std::u16string selectedText;
+  LONG found = 0;
+  LONG missing = 0;
+  std::u16string outside;
+  bool operator==(const RoadResult&) const = default;
+};
+
+// The dialog code: fills the list, selects its third item and
+// reads it back.
+RoadResult FillSelectRead(CBxAliasWnd& list) {
+  for (LPCWSTR text : {u"直線", u"曲線", u"円弧", u"楕円"}) {
+    if (list.AppendListItemObject(text) < 0) list.AddListText(text);
+  }
+  RoadResult r;
+  list.SetListIndex(0);
+  r.before = list.GetListIndex();
+  r.count = list.GetItemCount();
+  list.SetListIndex(3);
+  r.selected = list.GetListIndex();
+  r.selectedText = list.GetListItemText(r.selected).str();
+  r.found = list.FindListText(u"楕円");
+  r.missing = list.FindListText(u"点");
+  r.outside = list.GetListItemText(9).str();
+  return r;
+}
+
+// A stand-in outside list box: it keeps its items and answers the list
+// box's numbers (6 add, 14 current, 15 count, 20 find, 25 item text).
+class OutsideListBox {
+ public:
+  explicit OutsideListBox(outside::RecordingControl* control) : control_(control) {
+    Long(15, 0);
+    Long(14, 0);
+    control_->Respond(6, [this](std::vector<VARIANT*>& args, VARIANT*) {
+      items_.emplace_back(com::BstrView(args[0]->bstrVal));
+      Long(15, static_cast<LONG>(items_.size()));
+      // The item's text as the indexed property 25.
+      VARIANT index, text;
+      VariantInit(&index);
+      index.vt = VT_I4;
+      index.lVal = static_cast<LONG>(items_.size());
+      VariantInit(&text);
+      text.vt = VT_BSTR;
+      text.bstrVal = SysAllocString(items_.back().c_str());
+      VARIANT reversed[2] = {text, index};
+      DISPID put = DISPID_PROPERTYPUT;
+      DISPPARAMS params{reversed, &put, 2, 1};
+      control_->Invoke(25, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
+      VariantClear(&text);
+    });
+    control_->Respond(20, [this](std::vector<VARIANT*>& args, VARIANT* result) {
+      const std::u16string wanted(com::BstrView(args[0]->bstrVal));
+      LONG found = 0;
+      for (size_t i = 0; i < items_.size() && !found; ++i) {
+        if (items_[i] == wanted) found = static_cast<LONG>(i + 1);
+      }
+      result->vt = VT_I4;
+      result->lVal = found;
+    });
+  }
+
+ private:
+  void Long(DISPID id, LONG value) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = value;
+    control_->SetProperty(id, v);
+  }
+
+  outside::RecordingControl* control_;
+  std::vector<std::u16string> items_;
+};
+
+TEST_F(AliasWndTest, OneDialogCodePathGivesTheSameResultsOnBothKindsOfListBox) {
+  // The built-in list box the template's class identifier becomes.
+  HWND builtIn = MakeItem(kListBoxClassId, kListId);
+  ASSERT_NE(builtIn, nullptr);
+  CBxAliasWnd builtInList;
+  ASSERT_TRUE(builtInList.BindControlWindow(builtIn));
+  // Named only: the control object keeps the window.
+  EXPECT_NE(CWnd::FromHandlePermanent(builtIn), &builtInList);
+  const RoadResult a = FillSelectRead(builtInList);
+
+  // Where the class is not the core's, the class library hosts the
+  // outside list box of that class identifier.
+  const CLSID clsid = com::MakeGuid("30B6FFE3-27E8-11D0-A8E8-0020AFD8084B");
+  outside::RecordingControlClass registration(clsid);
+  CBxAliasWnd outsideList;
+  ASSERT_TRUE(outsideList.CreateControl(clsid, u"", WS_VISIBLE, CRect(10, 70, 110, 120), &dialog_,
+                                        kListId + 1));
+  ASSERT_EQ(FindNativeControl(outsideList.m_hWnd), nullptr);
+  OutsideListBox standIn(registration.Last());
+  const RoadResult b = FillSelectRead(outsideList);
+
+  const RoadResult expected{4, 0, 3, u"円弧", 4, 0, u""};
+  EXPECT_EQ(a, expected);
+  EXPECT_EQ(b, expected);
+  // The outside control was asked for property 14.
+  bool askedCurrent = false;
+  for (const auto& call : registration.Last()->Calls()) {
+    askedCurrent |= call.id == 14 && call.flags == DISPATCH_PROPERTYGET;
+  }
+  EXPECT_TRUE(askedCurrent);
+
+  // A click fed on the built-in list reaches the dialog's event sink.
+  BwFeedClick(50, 30);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  EXPECT_EQ(dialog_.clicks, 1);
+}
+
+TEST_F(AliasWndTest, ListIndexOfABuiltInListBox) {
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(MakeItem(u"BWListBox10", kListId)));
+  EXPECT_EQ(list.GetListIndex(), 0);  // empty
+  list.SetListIndex(1);               // nothing on an empty list
+  EXPECT_EQ(list.GetListIndex(), 0);
+  for (LPCWSTR text : {u"a", u"b", u"c", u"d"}) list.AppendListItemObject(text);
+  EXPECT_EQ(list.GetListIndex(), 1);  // the first item became current
+  list.SetListIndex(0);
+  EXPECT_EQ(list.GetListIndex(), 0);
+  list.SetListIndex(3);
+  EXPECT_EQ(list.GetListIndex(), 3);
+  list.SetListIndex(9);  // outside: unchanged
+  EXPECT_EQ(list.GetListIndex(), 3);
+  // Through dispatch numbers the same control answers the same.
+  LONG current = 0, count = 0;
+  list.GetProperty(14, VT_I4, &current);
+  list.GetProperty(15, VT_I4, &count);
+  EXPECT_EQ(current, 3);
+  EXPECT_EQ(count, 4);
+  // A disabled item is not current; a method number the list lacks is refused.
+  list.InvokeHelper(23, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_BOOL, 3L, FALSE);
+  EXPECT_EQ(list.GetListIndex(), 0);
+  list.SetListIndex(3);
+  EXPECT_EQ(list.GetListIndex(), 0);
+  IBxCtrl* part = FindNativeControl(list.m_hWnd);
+  EXPECT_EQ(part->InvokeHelper(22, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_NONE),
+            static_cast<HRESULT>(0x80070057));
+}
+
+TEST_F(AliasWndTest, DropDownListTextsPositionsAndRemovals) {
+  CBxAliasWnd drop;
+  ASSERT_TRUE(drop.BindControlWindow(MakeItem(u"BWDropDownList10", kListId)));
+  EXPECT_EQ(drop.GetCurrentListPosition(), -1);  // no items
+  EXPECT_EQ(drop.InsertListText(u"一"), 1);
+  EXPECT_EQ(drop.InsertListText(u"二"), 2);
+  drop.AddListText(u"三");
+  EXPECT_EQ(drop.GetDropListCount(), 3);
+  EXPECT_EQ(drop.GetCurrentListPosition(), 1);
+  drop.SetCurrentListItem(0);
+  EXPECT_EQ(drop.GetCurrentListPosition(), 0);  // items, none current
+
+  const LONG count = drop.GetDropListCount();
+  for (LONG position : {LONG{0}, count + 1, LONG{-3}}) {
+    SCOPED_TRACE(position);
+    const CString text = drop.GetListItemTextProp10(position);
+    EXPECT_EQ(text.str(), u"");
+    EXPECT_NE(static_cast<LPCWSTR>(text), nullptr);
+    drop.DeleteListItem(position);
+    EXPECT_EQ(drop.GetDropListCount(), 3);
+  }
+  EXPECT_EQ(drop.GetListItemTextProp10(2).str(), u"二");
+  drop.DeleteListItem(2);
+  EXPECT_EQ(drop.GetDropListCount(), 2);
+  EXPECT_EQ(drop.GetListItemTextProp10(2).str(), u"三");
+
+  ValidateRect(drop.m_hWnd, nullptr);
+  drop.ResetList();
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(drop.m_hWnd, &update, FALSE));
+  EXPECT_EQ(drop.GetDropListCount(), 0);
+  EXPECT_EQ(drop.GetCurrentListPosition(), -1);
+  // An empty list still repaints.
+  ValidateRect(drop.m_hWnd, nullptr);
+  drop.ResetList();
+  EXPECT_TRUE(GetUpdateRect(drop.m_hWnd, &update, FALSE));
+}
+
+TEST_F(AliasWndTest, EditTextAndRoutingWithoutAControl) {
+  CBxAliasWnd edit;
+  ASSERT_TRUE(edit.BindControlWindow(MakeItem(u"{9D1E8628-ACF6-11D0-8930-00C04FDD6BD4}", 5)));
+  edit.SetEditTextDirect(u"一行目\r\n二行目");
+  EXPECT_EQ(edit.GetEditTextDirect().str(), u"一行目\r\n二行目");
+  EXPECT_EQ(edit.GetEditState(), 8);
+  LONG lines = 0;
+  edit.InvokeHelper(15, DISPATCH_METHOD, VT_I4, &lines, PTS_NONE);
+  EXPECT_EQ(lines, 2);
+  CString second;
+  edit.InvokeHelper(24, DISPATCH_METHOD, VT_BSTR, &second, PTS_I4, 1L);
+  EXPECT_EQ(second.str(), u"二行目");
+  CString first;
+  edit.InvokeHelper(24, DISPATCH_METHOD, VT_BSTR, &first, PTS_I4, 0L);
+  EXPECT_EQ(first.str(), u"一行目\r\n");
+  BOOL selected = TRUE;
+  edit.InvokeHelper(19, DISPATCH_METHOD, VT_BOOL, &selected, PTS_I4 PTS_I4, 3L, 99L);
+  EXPECT_FALSE(selected);
+  // Locked, the text is not replaced.
+  edit.SetEditModeA(TRUE);
+  VARIANT replacement;
+  VariantInit(&replacement);
+  replacement.vt = VT_BSTR;
+  replacement.bstrVal = SysAllocString(u"別");
+  edit.InvokeHelper(20, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_VARIANT, &replacement);
+  EXPECT_EQ(edit.GetEditTextDirect().str(), u"一行目\r\n二行目");
+  edit.SetEditModeA(FALSE);
+  edit.InvokeHelper(20, DISPATCH_METHOD, VT_EMPTY, nullptr, PTS_VARIANT, &replacement);
+  EXPECT_EQ(edit.GetEditTextDirect().str(), u"別");
+  VariantClear(&replacement);
+
+  // A wrapper of neither kind does nothing and keeps the defaults.
+  CBxAliasWnd none;
+  LONG value = 5;
+  none.GetProperty(14, VT_I4, &value);
+  EXPECT_EQ(value, 5);
+  EXPECT_EQ(none.GetListIndex(), 0);
+  EXPECT_EQ(none.GetListItemTextProp10(1).str(), u"");
+  EXPECT_EQ(none.SetProperty(1, VT_I4, 3), E_POINTER);
+  // Direct accessors on a window that is no built-in control change nothing.
+  EXPECT_EQ(none.AppendListItemObject(u"x"), -1);
+  EXPECT_EQ(none.GetEditTextDirect().str(), u"");
+}
+
+TEST_F(AliasWndTest, DestroyingAWrapperLeavesItsWindow) {
+  HWND builtIn = MakeItem(u"BWListBox10", 7);
+  HWND standard = CreateWindowExW(0, u"ListBox", u"", WS_CHILD, 0, 0, 50, 50, dialog_.m_hWnd,
+                                  reinterpret_cast<HMENU>(uintptr_t{8}), nullptr, nullptr);
+  {
+    CBxAliasWnd a, b;
+    ASSERT_TRUE(a.BindControlWindow(builtIn));
+    ASSERT_TRUE(b.BindControlWindow(standard));  // subclassed
+    EXPECT_EQ(CWnd::FromHandlePermanent(standard), &b);
+  }
+  EXPECT_TRUE(IsWindow(builtIn));
+  EXPECT_TRUE(IsWindow(standard));
+  EXPECT_NE(FindNativeControl(builtIn), nullptr);
+  // The standard window answers through its own procedure again.
+  EXPECT_EQ(CWnd::FromHandlePermanent(standard), nullptr);
+  SendMessageW(standard, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"x"));
+  EXPECT_EQ(SendMessageW(standard, LB_GETCOUNT, 0, 0), 1);
+}
+
+TEST_F(AliasWndTest, AccessorsByNumberCallTheirNumbersWithTheirTypes) {
+  const CLSID clsid = com::MakeGuid("6B1D0A44-0C52-4E7A-8F21-3C4D5E6F7A81");
+  outside::RecordingControlClass registration(clsid);
+  CBxAliasWnd w;
+  ASSERT_TRUE(w.CreateControl(clsid, u"", 0, CRect(0, 0, 10, 10), &dialog_, 9));
+  outside::RecordingControl* control = registration.Last();
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    DISPID id;
+    WORD flags;
+    std::vector<VARTYPE> args;  // the value of a put is its last argument
+  };
+  const WORD get = DISPATCH_PROPERTYGET, put = DISPATCH_PROPERTYPUT, method = DISPATCH_METHOD;
+  const Case cases[] = {
+      {"GetEnabled", [&] { w.GetEnabled(); }, -514, get, {}},
+      {"SetEnabled", [&] { w.SetEnabled(TRUE); }, -514, put, {VT_BOOL}},
+      {"GetValue", [&] { w.GetValue(); }, 1, get, {}},
+      {"SetLongProp1", [&] { w.SetLongProp1(5); }, 1, put, {VT_I4}},
+      {"SetDispatchProp1", [&] { w.SetDispatchProp1(nullptr); }, 1, put, {VT_DISPATCH}},
+      {"GetLongProp2", [&] { w.GetLongProp2(); }, 2, get, {}},
+      {"SetTextProp2", [&] { w.SetTextProp2(u"t"); }, 2, put, {VT_BSTR}},
+      {"GetShortProp3", [&] { w.GetShortProp3(); }, 3, get, {}},
+      {"SetTextProp3", [&] { w.SetTextProp3(u"t"); }, 3, put, {VT_BSTR}},
+      {"SetLongProp3", [&] { w.SetLongProp3(3); }, 3, put, {VT_I4}},
+      {"SetShortProp4", [&] { w.SetShortProp4(4); }, 4, put, {VT_I2}},
+      {"SetLongProp5", [&] { w.SetLongProp5(5); }, 5, put, {VT_I4}},
+      {"SetShortProp6", [&] { w.SetShortProp6(6); }, 6, put, {VT_I2}},
+      {"SetLongProp6", [&] { w.SetLongProp6(6); }, 6, put, {VT_I4}},
+      {"SetBoolProp7", [&] { w.SetBoolProp7(TRUE); }, 7, put, {VT_BOOL}},
+      {"SetLongProp9", [&] { w.SetLongProp9(9); }, 9, put, {VT_I4}},
+      {"SetShortProp24", [&] { w.SetShortProp24(24); }, 24, put, {VT_I2}},
+      {"SetShortProp25", [&] { w.SetShortProp25(25); }, 25, put, {VT_I2}},
+      {"SetForeColor", [&] { w.SetForeColor(0x123456); }, -513, put, {VT_I4}},
+      {"SetBackColor", [&] { w.SetBackColor(0x654321); }, -501, put, {VT_I4}},
+      {"Refresh", [&] { w.Refresh(); }, -550, method, {}},
+      {"CallShortMethod4", [&] { w.CallShortMethod4(); }, 4, method, {}},
+      {"CallBoolMethod6", [&] { w.CallBoolMethod6(2); }, 6, method, {VT_I2}},
+      {"CallBoolMethod8", [&] { w.CallBoolMethod8(2); }, 8, method, {VT_I4}},
+      {"CallLongMethod9", [&] { w.CallLongMethod9(); }, 9, method, {}},
+      {"CallBoolMethod10", [&] { w.CallBoolMethod10(2); }, 10, method, {VT_I4}},
+      {"CallLongMethod11", [&] { w.CallLongMethod11(); }, 11, method, {}},
+      {"GetItemCount", [&] { w.GetItemCount(); }, 15, get, {}},
+      {"GetListIndex", [&] { w.GetListIndex(); }, 14, get, {}},
+      {"SetListIndex", [&] { w.SetListIndex(2); }, 14, put, {VT_I4}},
+      {"SetTopIndexProp12", [&] { w.SetTopIndexProp12(2); }, 12, put, {VT_I4}},
+      {"EnsureListItemVisible", [&] { w.EnsureListItemVisible(2); }, 17, method, {VT_I4}},
+      {"RedrawList", [&] { w.RedrawList(); }, 16, method, {}},
+      {"GetListItemText", [&] { w.GetListItemText(2); }, 25, get, {VT_I4}},
+      {"SetListItemText", [&] { w.SetListItemText(2, u"x"); }, 25, put, {VT_I4, VT_BSTR}},
+      {"SetListCellText", [&] { w.SetListCellText(2, 3, u"x"); }, 24, put, {VT_I4, VT_I4, VT_BSTR}},
+      {"FindListText", [&] { w.FindListText(u"x"); }, 20, method, {VT_BSTR}},
+      {"GetListItemTextProp10", [&] { w.GetListItemTextProp10(2); }, 10, get, {VT_I4}},
+      {"InsertListText", [&] { w.InsertListText(u"x"); }, 9, method, {VT_BSTR, VT_ERROR}},
+      {"AddListText", [&] { w.AddListText(u"x"); }, 6, method, {VT_BSTR}},
+      {"SetCurrentListItem", [&] { w.SetCurrentListItem(2); }, 11, method, {VT_I4}},
+      {"GetDropListCount", [&] { w.GetDropListCount(); }, 9, get, {}},
+      {"DeleteListItem", [&] { w.DeleteListItem(2); }, 7, method, {VT_I4}},
+      {"ResetList", [&] { w.ResetList(); }, 7, method, {}},
+      {"GetCurrentListPosition", [&] { w.GetCurrentListPosition(); }, 10, method, {}},
+      {"RunListViewOperation", [&] { w.RunListViewOperation(); }, 18, method, {}},
+      {"AddListColumnKey", [&] { w.AddListColumnKey(4); }, 21, method, {VT_I4}},
+      {"RemoveListColumnKeys", [&] { w.RemoveListColumnKeys(); }, 30, method, {}},
+      {"GetComboText", [&] { w.GetComboText(); }, 16, method, {}},
+      {"SetComboText", [&] { w.SetComboText(u"x"); }, 17, method, {VT_BSTR}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    control->ForgetCalls();
+    c.call();
+    ASSERT_EQ(control->Calls().size(), 1u);
+    const auto& call = control->Calls().back();
+    EXPECT_EQ(call.id, c.id);
+    EXPECT_EQ(call.flags, c.flags);
+    std::vector<VARTYPE> types;
+    for (const auto& arg : call.args) types.push_back(arg.vt);
+    EXPECT_EQ(types, c.args);
+  }
+  // Values come back through the routing: a put followed by a get.
+  w.SetShortProp5(-12);
+  EXPECT_EQ(w.GetShortProp5(), -12);
+  w.SetLongProp4(70000);
+  EXPECT_EQ(w.GetLongProp4(), 70000);
+  w.SetTextProp2(u"日本");
+  CString text;
+  w.GetTextProp2(text);
+  EXPECT_EQ(text.str(), u"日本");
+}
+
+}  // namespace
