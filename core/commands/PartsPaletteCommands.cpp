@@ -30,6 +30,7 @@
 #include "../proxies/WellKnownProxies.h"
 #include "DocumentCommands.h"
 #include "PartsFileHelpers.h"
+#include "PartsMacros.h"
 #include "shared/CommandTableEntry.h"
 #include "win/Files.h"
 
@@ -49,6 +50,8 @@ constexpr uint32_t kRegisterInClipWindowCommand = 3688;
 constexpr int kListChanged = 2;
 constexpr int kAnswerYes = 5;
 constexpr int32_t kNormalWindowState = 1;
+// The component method that pastes the part prepared for it.
+constexpr int32_t kPastePartMethod = 2051;
 
 // The parts control's members used here.
 constexpr short kNextPartNumberKind = 2;
@@ -152,6 +155,19 @@ bool WriteSelectionMacros(CBWparts& control, int32_t part) {
   return true;
 }
 
+// A part of the stock parts file called from the clip window's list: the
+// part is named for the macros that follow its paste, then the component
+// pastes it at once.
+// Not built yet: waits for the list dialog's parts control, which hands
+// the part's figures and centres to the document's work page set first.
+void CallStockPart(int16_t part) {
+  shared::CScriptString paletteFile;
+  shared::CScriptString partsFile;
+  GetStockFilePaths(paletteFile, partsFile);
+  if (!SetPendingPartsMacroSource(partsFile.Text(), part)) return;
+  ExecuteCommandNumberReporting(kPastePartMethod);
+}
+
 }  // namespace
 
 bool RunComponentMethodReporting(int32_t method, int32_t quietCode) {
@@ -169,8 +185,19 @@ void TogglePalette(int32_t kind) {
   const uint32_t id = PaletteIdOf(kind);
   if (FindDialogWindow(id)) {
     CloseDialog(id);
-  } else {
-    RunDialogById(id, nullptr, nullptr);
+    return;
+  }
+  RunDialogById(id, nullptr, nullptr);
+  // The parts palette starts on the most recent parts file of the history,
+  // which it lists in its combo box, at its first part.
+  CPartsWindow* palette = kind == kPartsPaletteKind ? OpenPartsWindow(id) : nullptr;
+  if (!palette || !palette->PartsControl()) return;
+  CBWparts& control = *palette->PartsControl();
+  if (InitPartsFileCombo(palette->FileHistory(), palette->FileCombo(), &control, nullptr,
+                         palette->IsMapMaking() != FALSE) == 1) {
+    LONG cell = 0;
+    control.SetLong56(&cell, 1);
+    ReportControlError(cell);
   }
 }
 
@@ -332,6 +359,7 @@ int ClipWindowCommand(uint32_t command) {
     case kClipWindowListCommand: {
       CClipWindowListEditDialog dialog;
       RunDialogById(kClipWindowListEditDialogId, &dialog, nullptr);
+      if (dialog.m_calledPart != 0) CallStockPart(dialog.m_calledPart);
       return shared::kCommandDone;
     }
     case kRegisterInClipWindowCommand:

@@ -17,12 +17,15 @@
 #include "ApplicationRecords.h"
 #include "ApplicationSettings.h"
 #include "ClipWindowListEditDialog.h"
+#include "CommandDialogs.h"
 #include "CommandLayer.h"
 #include "CoreHelpers.h"
 #include "FactoryDialogs.h"
 #include "FrameTestSupport.h"
 #include "PartsFileDialog.h"
+#include "PartsFileHelpers.h"
 #include "PartsListEditDialog.h"
+#include "PartsMacros.h"
 #include "PartsMoveCopyDialog.h"
 #include "PartsPaletteCommands.h"
 #include "RefFigureListEditDialog.h"
@@ -542,6 +545,245 @@ TEST_F(PartsPaletteCommands, MoveAndCopyOffersTheRecordsValueAndAnswersByTheEndC
               run.end == IDOK ? shared::kCommandDone : shared::kCommandCancelled);
     EXPECT_EQ(offered, run.offered);
   }
+}
+
+// The parts palette's own file history: the files of the saved history,
+// each an existing file, the palette's combo box and its control.
+class PartsPaletteFiles : public PartsPaletteCommands {
+ protected:
+  void SetUp() override {
+    PartsPaletteCommands::SetUp();
+    for (int i = 1; i <= 4; ++i) {
+      const std::string linux =
+          ::testing::TempDir() + "n131r_palette_" + std::to_string(i) + ".ptm";
+      FILE* file = std::fopen(linux.c_str(), "wb");
+      ASSERT_NE(file, nullptr);
+      std::fclose(file);
+      files.push_back(win::WindowsPathFromLinux(linux));
+    }
+    SaveHistory({files[0], files[1], files[2], files[3]});
+  }
+  void TearDown() override {
+    for (const std::u16string& file : files) DeleteFileW(file.c_str());
+    PartsPaletteCommands::TearDown();
+  }
+
+  static void SaveHistory(const std::vector<std::u16string>& entries) {
+    core::PartsFileTexts history;
+    for (size_t i = 0; i < entries.size(); ++i) history[i].SetText(entries[i].c_str());
+    core::SetPartsFileList(history);
+  }
+  static std::vector<std::u16string> Entries(const core::PartsFileTexts& history) {
+    std::vector<std::u16string> entries;
+    for (const shared::CScriptString& entry : history) {
+      if (entry.Length() != 0) entries.emplace_back(entry.View());
+    }
+    return entries;
+  }
+  static std::vector<std::u16string> SavedHistory() {
+    core::PartsFileTexts history;
+    core::GetPartsFileList(history);
+    return Entries(history);
+  }
+  static std::vector<std::u16string> ComboItems(HWND combo) {
+    std::vector<std::u16string> items;
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      std::u16string text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)), u'\0');
+      SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+      items.push_back(text);
+    }
+    return items;
+  }
+  core::CPartsWindow* OpenPalette() {
+    EXPECT_EQ(core::RunCommand(1812), shared::kCommandDone);
+    auto* palette = dynamic_cast<core::CPartsWindow*>(core::FindDialogWindow(kPartsPalette));
+    if (!palette || !palette->PartsControl() || !palette->FileCombo()) {
+      ADD_FAILURE() << "the parts palette opens with its combo box and control";
+      return nullptr;
+    }
+    return palette;
+  }
+  static outside::RecordingControl& Recording(core::CPartsWindow& palette) {
+    return *static_cast<outside::RecordingControl*>(palette.PartsControl()->GetControlUnknown());
+  }
+  static std::u16string ShownFile(core::CPartsWindow& palette) {
+    return palette.PartsControl()->GetText1().str();
+  }
+  // DRAV_OLDMACIF(17, path): the path made the current parts file.
+  int32_t MakeCurrent(const std::u16string& path) {
+    shared::ScriptValue variable = coretest::TextValue(path.c_str());
+    EXPECT_EQ(Run(u"DRAV_OLDMACIF",
+                  {shared::ScriptArg::InitLong(17), shared::ScriptArg::InitByRef(&variable)}),
+              0);
+    const int32_t answer = variable.ToLong();
+    variable.Clear();
+    return answer;
+  }
+
+  std::vector<std::u16string> files;
+};
+
+// The palette opens on the history's first file, listed with the others in
+// its combo box, at part 1; a path third in the history, made current,
+// moves to the front of the palette's history and of the saved one, the
+// combo loses its entry 3 and gains the path on top, and the control
+// shows it, redrawn. The same path in other letter case changes nothing.
+TEST_F(PartsPaletteFiles, APathMadeCurrentLeadsThePalettesHistoryAndCombo) {
+  core::CPartsWindow* palette = OpenPalette();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(ComboItems(palette->FileCombo()), files);
+  EXPECT_EQ(ShownFile(*palette), files[0]);
+  LONG cell = 0;
+  EXPECT_EQ(palette->PartsControl()->GetLong56(&cell), 1);
+  EXPECT_TRUE(Texts().empty());
+
+  outside::RecordingControl& control = Recording(*palette);
+  control.ForgetCalls();
+  EXPECT_EQ(MakeCurrent(files[2]), 1);
+  const std::vector<std::u16string> moved = {files[2], files[0], files[1], files[3]};
+  EXPECT_EQ(Entries(palette->FileHistory()), moved);
+  EXPECT_EQ(SavedHistory(), moved);
+  EXPECT_EQ(ComboItems(palette->FileCombo()), moved);
+  EXPECT_EQ(ShownFile(*palette), files[2]);
+  EXPECT_EQ(MethodIds(control), std::vector<DISPID>{29});
+
+  std::u16string upper = files[2];
+  for (char16_t& c : upper) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+  ASSERT_NE(upper, files[2]);
+  EXPECT_EQ(MakeCurrent(upper), 1);
+  EXPECT_EQ(Entries(palette->FileHistory()), moved);
+  EXPECT_EQ(ComboItems(palette->FileCombo()), moved);
+  EXPECT_EQ(ShownFile(*palette), files[2]);
+}
+
+// Without the palette a path made current only leads the saved history.
+TEST_F(PartsPaletteFiles, WithoutThePaletteOnlyTheSavedHistoryChanges) {
+  EXPECT_EQ(MakeCurrent(files[3]), 1);
+  EXPECT_EQ(SavedHistory(), (std::vector<std::u16string>{files[3], files[0], files[1], files[2]}));
+  EXPECT_EQ(core::FindDialogWindow(kPartsPalette), nullptr);
+}
+
+// Refilling the palette's list takes the saved history as it is now: the
+// combo lists its entries alone and the control shows its first file.
+TEST_F(PartsPaletteFiles, RefillingTheListTakesTheSavedHistoryAgain) {
+  core::RefillPartsFileList();  // no palette: nothing to fill
+  EXPECT_EQ(SavedHistory(), files);
+  core::CPartsWindow* palette = OpenPalette();
+  ASSERT_NE(palette, nullptr);
+  SaveHistory({files[1], files[3]});
+  Recording(*palette).ForgetCalls();
+  core::RefillPartsFileList();
+  const std::vector<std::u16string> refilled = {files[1], files[3]};
+  EXPECT_EQ(ComboItems(palette->FileCombo()), refilled);
+  EXPECT_EQ(Entries(palette->FileHistory()), refilled);
+  EXPECT_EQ(SavedHistory(), refilled);
+  EXPECT_EQ(ShownFile(*palette), files[1]);
+  EXPECT_EQ(MethodIds(Recording(*palette)), std::vector<DISPID>{29});
+}
+
+// A palette opened on a history whose first file is gone shows the
+// missing-file message and no file; the history keeps its entries.
+TEST_F(PartsPaletteFiles, APaletteOnAMissingFileShowsNoFile) {
+  const core::MessageRecord records[] = {
+      {0x02010E9D, 4, u"Error", u"no parts file", 0xE9D, 1, u"", 0},
+  };
+  core::InstallMessageRecords(records);
+  SaveHistory({u"C:\\gone\\none.ptm", files[0]});
+  core::CPartsWindow* palette = OpenPalette();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"no parts file"});
+  EXPECT_EQ(ShownFile(*palette), u"");
+  EXPECT_EQ(SavedHistory(), (std::vector<std::u16string>{u"C:\\gone\\none.ptm", files[0]}));
+}
+
+// The parts dialog 206 of command 2309 opens after the input mode was left
+// (method 5005), showing the most recent parts file; a file made current
+// while it is open is shown in its combo box.
+TEST_F(PartsPaletteFiles, ThePasteMacroDialogFollowsTheCurrentFile) {
+  std::u16string shownAtStart;
+  std::u16string shownAfter;
+  std::vector<int32_t> methodsBefore;
+  reply = [&](CDialog& dialog) -> INT_PTR {
+    auto& macros = dynamic_cast<core::CPartsMacroDialog&>(dialog);
+    EXPECT_TRUE(macros.EditsMacroSet());
+    methodsBefore = methods;
+    shownAtStart = macros.ShownPartsFile();
+    MakeCurrent(files[1]);
+    shownAfter = macros.ShownPartsFile();
+    return IDOK;
+  };
+  EXPECT_EQ(core::RunCommand(2309), shared::kCommandDone);
+  EXPECT_EQ(shownIds, std::vector<UINT>{206});
+  // (The dialog manager leaves the input mode before this dialog too.)
+  ASSERT_FALSE(methodsBefore.empty());
+  EXPECT_EQ(std::count(methodsBefore.begin(), methodsBefore.end(), 5005),
+            static_cast<std::ptrdiff_t>(methodsBefore.size()));
+  EXPECT_EQ(shownAtStart, files[0]);
+  EXPECT_EQ(shownAfter, files[1]);
+  EXPECT_EQ(SavedHistory()[0], files[1]);
+}
+
+// The old-macro code 1 reloads the open reference-figure palette (nothing
+// when it is closed); code 28 switches the open parts palette to the kind
+// and view style it stores.
+TEST_F(PartsPaletteFiles, OldMacroCodesReachTheOpenPalettes) {
+  auto settings = [this](int32_t code, shared::ScriptValue value) {
+    EXPECT_EQ(Run(u"DRAV_OLDMACIF",
+                  {shared::ScriptArg::InitLong(code), shared::ScriptArg::InitByRef(&value)}),
+              0);
+    value.Clear();
+  };
+  settings(1, shared::ScriptValue());
+  ASSERT_EQ(core::RunCommand(2748), shared::kCommandDone);
+  auto* figures = dynamic_cast<core::CPartsWindow*>(core::FindDialogWindow(kRefFigurePalette));
+  ASSERT_NE(figures, nullptr);
+  settings(1, shared::ScriptValue());
+  EXPECT_EQ(figures->RefFigureReloads(), 1);
+
+  core::CPartsWindow* palette = OpenPalette();
+  ASSERT_NE(palette, nullptr);
+  auto view = [](int32_t kind, int32_t style) {
+    shared::ScriptValue record;
+    record.InitRecord();
+    for (int32_t i = 1; i <= 2; ++i) {
+      const shared::ScriptArg key = shared::ScriptArg::InitLong(i);
+      const shared::ScriptArg* keys[] = {&key};
+      shared::TrySetRecordMember(&record, shared::ScriptArg::InitLong(i == 1 ? kind : style), 1,
+                                 keys);
+    }
+    return record;
+  };
+  using Put = std::pair<DISPID, LONG>;
+  Recording(*palette).ForgetCalls();
+  settings(28, view(2, 2));
+  EXPECT_EQ(Puts(Recording(*palette)), (std::vector<Put>{{3, 2}, {12, 2}, {10, 1}}));
+  EXPECT_EQ(MethodIds(Recording(*palette)), std::vector<DISPID>{29});
+  Recording(*palette).ForgetCalls();
+  settings(28, view(1, 4));
+  EXPECT_TRUE(Recording(*palette).Calls().empty());
+}
+
+// "呼び出し(&C)" of the clip window's list names the stock file's part
+// for the macros of its paste, and the component pastes it (2051).
+TEST_F(PartsPaletteCommands, ACalledClipWindowPartIsPendingForItsPaste) {
+  reply = [](CDialog& dialog) -> INT_PTR {
+    dynamic_cast<core::CClipWindowListEditDialog&>(dialog).m_calledPart = 3;
+    return IDCANCEL;
+  };
+  EXPECT_EQ(core::RunCommand(3555), shared::kCommandDone);
+  ASSERT_FALSE(methods.empty());
+  EXPECT_EQ(methods.back(), 2051);
+  EXPECT_EQ(std::count(methods.begin(), methods.end(), 2051), 1);
+  EXPECT_TRUE(core::HasPendingPartsMacroSource());
+  core::OnPasteParts();  // the paste event forgets it
+  EXPECT_FALSE(core::HasPendingPartsMacroSource());
+
+  methods.clear();
+  reply = nullptr;  // closed without a call
+  EXPECT_EQ(core::RunCommand(3555), shared::kCommandDone);
+  EXPECT_EQ(std::count(methods.begin(), methods.end(), 2051), 0);
+  EXPECT_FALSE(core::HasPendingPartsMacroSource());
 }
 
 }  // namespace partspalette
