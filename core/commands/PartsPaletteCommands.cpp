@@ -28,6 +28,7 @@
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/SelectionProxies.h"
 #include "../proxies/WellKnownProxies.h"
+#include "CommandParamRecords.h"
 #include "DocumentCommands.h"
 #include "PartsFileHelpers.h"
 #include "PartsMacros.h"
@@ -226,18 +227,15 @@ int ListEditCommand(uint32_t command) {
 }
 
 int PartsMoveCopyCommand(uint32_t) {
-  // The command's record keeps the dialog's one value between runs; its
-  // field list (record 160, default 1) comes with the command-parameter
-  // records, and until it is there the default stays as set here.
-  constexpr uint16_t kMoveCopyRecord = 160;
-  NumbersRecord<1> record(kMoveCopyRecord);
-  record.values = {1};
+  // The command's record keeps the dialog's one value between runs.
+  constexpr uint16_t kValueField = 1;
+  CommandParamRecord record(kCommand2728Record);
   record.Load();
   CPartsMoveCopyDialog dialog;
-  dialog.m_value = record.values[0];
+  dialog.m_value = record.Number(kValueField);
   const int result = RunDialogById(kPartsMoveCopyDialogId, &dialog, nullptr);
   record.Load();
-  record.values[0] = dialog.m_value;
+  record.SetNumber(kValueField, dialog.m_value);
   record.Save();
   return result == IDOK ? shared::kCommandDone : shared::kCommandCancelled;
 }
@@ -396,6 +394,46 @@ void SelectRefFigureInPalette(int32_t number) {
 void RedrawPartsPalette() {
   CPartsWindow* palette = OpenPartsWindow(kPartsPaletteWindowId);
   if (palette && palette->PartsControl()) palette->PartsControl()->Method29(kRedrawAll);
+}
+
+void EnablePaletteControl(int32_t kind, bool enable) {
+  if (CPartsWindow* palette = OpenPartsWindow(PaletteIdOf(kind))) {
+    palette->EnablePartsControl(enable ? TRUE : FALSE);
+  }
+}
+
+void SelectPartInPartsPalette(int32_t number) {
+  CPartsWindow* palette = OpenPartsWindow(kPartsPaletteWindowId);
+  if (!palette || !palette->PartsControl()) return;
+  LONG cell = 0;
+  palette->PartsControl()->SetLong56(&cell, number);
+  ReportControlError(cell);
+}
+
+void RedrawClipWindowShowing(const char16_t* file) {
+  CPartsWindow* clip = OpenPartsWindow(kPartsPaletteId);
+  if (!clip || !clip->PartsControl()) return;
+  CBWparts& control = *clip->PartsControl();
+  if (file) {
+    const CString shown = control.GetText1();
+    if (!SameNameIgnoringCase(static_cast<LPCWSTR>(shown), file)) return;
+  }
+  control.Method29(kRedrawAll);
+}
+
+int32_t CallPartsControl69(int32_t mode, CBWparts& control, int16_t value, LONG* reference,
+                           bool redraw) {
+  if (mode != kPartsPaletteKind) return 0;
+  LONG cell = 0;
+  control.Method69(&cell, value, reference);
+  if (cell != 0) return static_cast<int32_t>(ReportPartsError(static_cast<uint32_t>(cell), false));
+  if (redraw) control.Method29(kRedrawAll);
+  return 0;
+}
+
+int RunPartsFileDialog(CPartsFileDialog& dialog) {
+  return RunDialogById(kPartsFileDialogId, &dialog, nullptr) == IDCANCEL ? shared::kCommandCancelled
+                                                                         : shared::kCommandDone;
 }
 
 void ReloadRefFigurePalette() {

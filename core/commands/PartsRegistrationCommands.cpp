@@ -369,4 +369,13 @@ int EditPasteMacros() {
   return RunDialogById(kPartsMacroDialogId, &dialog, nullptr);
 }
 
+void ShowMeasurePalette(int32_t show) {
+  const bool open = FindDialogWindow(kMeasurePaletteId) != nullptr;
+  if (show != 0 && !open) {
+    RunDialogById(kMeasurePaletteId, nullptr, nullptr);
+  } else if (open) {
+    CloseDialog(kMeasurePaletteId);
+  }
+}
+
 }  // namespace core

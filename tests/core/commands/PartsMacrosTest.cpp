@@ -186,17 +186,25 @@ TEST_F(PartsMacrosTest, ThePasteEventRunsThePartThroughTheEngineStandIn) {
   EXPECT_FALSE(core::HasPendingPartsMacroSource());
 }
 
+// A figure macro (M1) asks 0x0203114F, an edit macro (E1) 0x02031150.
 TEST_F(PartsMacrosTest, ASameNamedMacroIsKeptOrReplacedByItsTextAndTheAnswer) {
   struct Case {
+    const char16_t* name;
     const char16_t* storedScript;
     int answer;
-    bool asked;
+    const char16_t* question;  // null: not asked
     const char16_t* after;
   };
   const Case cases[] = {
-      {u"BEEP", IDOK, false, u"BEEP"},   // same text in other letter case: left alone
-      {u"Other", IDOK, true, u"Other"},  // another text, not answered 5: skipped
-      {u"Other", 5, true, u"Beep"},      // answer 5: deleted, then added
+      // same text in other letter case: left alone
+      {u"M1", u"BEEP", IDOK, nullptr, u"BEEP"},
+      {u"E1", u"EDIT TEXT", IDOK, nullptr, u"EDIT TEXT"},
+      // another text, not answered 5: skipped
+      {u"M1", u"Other", IDOK, u"replace figure macro", u"Other"},
+      {u"E1", u"Other", IDOK, u"replace edit macro", u"Other"},
+      // answer 5: deleted, then added
+      {u"M1", u"Other", 5, u"replace figure macro", u"Beep"},
+      {u"E1", u"Other", 5, u"replace edit macro", u"Edit text"},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
@@ -205,15 +213,17 @@ TEST_F(PartsMacrosTest, ASameNamedMacroIsKeptOrReplacedByItsTextAndTheAnswer) {
     added.clear();
     deleted.clear();
     stored.clear();
-    stored[u"M1"] = &Macro(u"M1", c.storedScript);
+    stored[c.name] = &Macro(c.name, c.storedScript);
     answer = c.answer;
     ASSERT_TRUE(core::SetPendingPartsMacroSource(WritePartsFile(0).c_str(), 1));
     core::OnPasteParts();
-    EXPECT_EQ(BoxTexts().size(), c.asked ? 1u : 0u);
-    if (c.asked) EXPECT_EQ(BoxTexts()[0], u"replace figure macro");
-    EXPECT_EQ(ScriptOf(u"M1"), c.after);
-    EXPECT_EQ(deleted.size(), c.answer == 5 ? 1u : 0u);
-    EXPECT_EQ(ScriptOf(u"E1"), u"Edit text");
+    EXPECT_EQ(BoxTexts(),
+              c.question ? std::vector<std::u16string>{c.question} : std::vector<std::u16string>{});
+    EXPECT_EQ(ScriptOf(c.name), c.after);
+    EXPECT_EQ(deleted,
+              c.answer == 5 ? std::vector<std::u16string>{c.name} : std::vector<std::u16string>{});
+    EXPECT_EQ(ScriptOf(u"M1"), std::u16string(c.name) == u"M1" ? c.after : u"Beep");
+    EXPECT_EQ(ScriptOf(u"E1"), std::u16string(c.name) == u"E1" ? c.after : u"Edit text");
   }
 }
 

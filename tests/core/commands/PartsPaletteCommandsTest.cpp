@@ -520,9 +520,7 @@ TEST_F(PartsPaletteCommands, ListEditingAnswersOneWhenTheListChanged) {
 namespace partspalette {
 
 // The move and copy dialog starts from the record's default value 1 and
-// the command answers 1 only after OK. (That the value comes back on the
-// next run needs the record's field list, which comes with the
-// command-parameter records.)
+// the command answers 1 only after OK.
 TEST_F(PartsPaletteCommands, MoveAndCopyOffersTheRecordsValueAndAnswersByTheEndCode) {
   // The dialog's value is stored after every run, a cancelled one too, and
   // offered at the next; the record's default is 1.
@@ -762,6 +760,89 @@ TEST_F(PartsPaletteFiles, OldMacroCodesReachTheOpenPalettes) {
   Recording(*palette).ForgetCalls();
   settings(28, view(1, 4));
   EXPECT_TRUE(Recording(*palette).Calls().empty());
+
+  // Code 27 reads the open palette's display kind from its control (the
+  // stored kind is 2 too, so the control is made to differ), code 2
+  // redraws it.
+  palette->SetDisplayKind(1);
+  shared::ScriptValue answer;
+  EXPECT_EQ(Run(u"DRAV_OLDMACIF",
+                {shared::ScriptArg::InitLong(27), shared::ScriptArg::InitByRef(&answer)}),
+            0);
+  const shared::ScriptArg first = shared::ScriptArg::InitLong(1);
+  const shared::ScriptArg* keys[] = {&first};
+  shared::OwnedScriptValue kind;
+  shared::TryGetRecordMember(answer, &kind, 1, keys);
+  EXPECT_EQ(kind.ToLong(), 1);
+  answer.Clear();
+  Recording(*palette).ForgetCalls();
+  settings(2, shared::ScriptValue());
+  EXPECT_EQ(MethodIds(Recording(*palette)), std::vector<DISPID>{29});
+}
+
+// The palettes' small operations act only on an open window: enabling a
+// palette's control, selecting a part of the parts palette, redrawing the
+// clip window for the file it shows (any file for none), dispatch 69 in
+// mode 1 and the parts-file dialog's end.
+TEST_F(PartsPaletteFiles, TheSmallPaletteOperationsReachOnlyOpenWindows) {
+  core::EnablePaletteControl(core::kPartsPaletteKind, false);
+  core::SelectPartInPartsPalette(4);
+  core::RedrawClipWindowShowing(nullptr);
+  core::CPartsWindow* palette = OpenPalette();
+  ASSERT_NE(palette, nullptr);
+  outside::RecordingControl& control = Recording(*palette);
+  control.ForgetCalls();
+  core::EnablePaletteControl(core::kPartsPaletteKind, false);
+  core::EnablePaletteControl(core::kRefFigurePaletteKind, true);  // not open
+  core::SelectPartInPartsPalette(4);
+  using Put = std::pair<DISPID, LONG>;
+  EXPECT_EQ(Puts(control), (std::vector<Put>{{DISPID_ENABLED, 0}, {56, 4}}));
+
+  ASSERT_EQ(core::RunCommand(3349), shared::kCommandDone);  // the clip window opens
+  outside::RecordingControl* clip = ClipControl();
+  ASSERT_NE(clip, nullptr);
+  auto* clipWindow = dynamic_cast<core::CPartsWindow*>(core::FindDialogWindow(kClipWindow));
+  clipWindow->PartsControl()->SetText1(u"C:\\Stock\\Dr11_stk.ptm");
+  struct Case {
+    const char16_t* file;
+    size_t redraws;
+  };
+  for (const Case& c :
+       {Case{u"c:\\stock\\DR11_STK.PTM", 1}, Case{u"C:\\Other.ptm", 0}, Case{nullptr, 1}}) {
+    clip->ForgetCalls();
+    core::RedrawClipWindowShowing(c.file);
+    EXPECT_EQ(MethodIds(*clip).size(), c.redraws);
+  }
+
+  // Dispatch 69: mode 1 passes the values and answers the control's code,
+  // reported; other modes call nothing.
+  const core::MessageRecord records[] = {
+      {0x02010EB9, 4, u"Error", u"name taken", 0xEB9, 1, u"", 0},
+  };
+  core::InstallMessageRecords(records);
+  LONG errorCode = 0;
+  control.Respond(69, [&errorCode](std::vector<VARIANT*>& args, VARIANT*) {
+    *args.at(0)->plVal = errorCode;
+    *args.at(2)->plVal = 77;
+  });
+  LONG reference = 0;
+  control.ForgetCalls();
+  EXPECT_EQ(core::CallPartsControl69(2, *palette->PartsControl(), 3, &reference, true), 0);
+  EXPECT_TRUE(control.Calls().empty());
+  EXPECT_EQ(core::CallPartsControl69(1, *palette->PartsControl(), 3, &reference, true), 0);
+  EXPECT_EQ(reference, 77);
+  EXPECT_EQ(MethodIds(control), (std::vector<DISPID>{69, 29}));
+  errorCode = 0x02010EB9;
+  control.ForgetCalls();
+  EXPECT_EQ(core::CallPartsControl69(1, *palette->PartsControl(), 3, &reference, true), 0x02010EB9);
+  EXPECT_EQ(MethodIds(control), std::vector<DISPID>{69});
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"name taken"});
+
+  for (INT_PTR end : {IDOK, IDCANCEL, 5}) {
+    reply = [end](CDialog&) { return end; };
+    core::CPartsFileDialog dialog;
+    EXPECT_EQ(core::RunPartsFileDialog(dialog), end == IDCANCEL ? 2 : 1);
+  }
 }
 
 // "呼び出し(&C)" of the clip window's list names the stock file's part

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CommandLayer.h"
+#include "EditModeStatus.h"
 #include "FactoryDialogs.h"
 #include "FigureRegistrationDialog.h"
 #include "FrameTestSupport.h"
@@ -378,6 +379,20 @@ TEST_F(PartsRegistrationCommands, TheMethodCommandsAnswerOneAndReportFailures) {
       EXPECT_EQ(Caption(u"InputMode"), named ? u"ﾒｼﾞｬ" : u"");
     }
   }
+}
+
+// The measure mode (edit mode 1003) opens the measure palette and leaving
+// it closes the palette again; other modes leave it closed.
+TEST_F(PartsRegistrationCommands, TheMeasureModeOpensAndClosesTheMeasurePalette) {
+  constexpr uint32_t kMeasurePalette = 226;
+  core::OnChangeEditMode(101, 100);
+  EXPECT_EQ(core::FindDialogWindow(kMeasurePalette), nullptr);
+  core::OnChangeEditMode(1003, 101);
+  EXPECT_NE(dynamic_cast<core::CMeasurePalette*>(core::FindDialogWindow(kMeasurePalette)), nullptr);
+  core::OnChangeEditMode(100, 1003);
+  EXPECT_EQ(core::FindDialogWindow(kMeasurePalette), nullptr);
+  core::OnChangeEditMode(101, 100);
+  EXPECT_EQ(core::FindDialogWindow(kMeasurePalette), nullptr);
 }
 
 }  // namespace partsregistration
