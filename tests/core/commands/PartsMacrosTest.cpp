@@ -4,6 +4,7 @@
 // parts control's stand-in.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -102,7 +103,8 @@ class PartsMacrosTest : public macrotest::MacroHostingTest {
 
   // A parts file whose part 1 carries figure macro M1, edit macro E1 and
   // a paste macro; flags are the paste macro's.
-  std::u16string WritePartsFile(uint16_t pasteFlags = outside::kPastePresent) {
+  std::u16string WritePartsFile(uint16_t pasteFlags = outside::kPastePresent,
+                                const char* pasteText = "Paste statement") {
     outside::PartsFile file;
     file.title = "Office";
     outside::PartRecord part;
@@ -110,7 +112,7 @@ class PartsMacrosTest : public macrotest::MacroHostingTest {
     part.macros = {{outside::kFigureMacroKind, "M1", "Beep"},
                    {outside::kEditMacroKind, "E1", "Edit text"}};
     part.pasteFlags = pasteFlags;
-    part.pasteText = "Paste statement";
+    part.pasteText = pasteText;
     file.parts = {part};
     const std::string path = folder_ + "/office.ptm";
     const std::vector<uint8_t> bytes = outside::WritePartsFile(file).value();
@@ -310,6 +312,32 @@ TEST_F(PartsMacrosTest, APathOver255BytesIsRefusedNotCut) {
   EXPECT_FALSE(core::SetPendingPartsMacroSource((wide + u"あ").c_str(), 1));
   EXPECT_TRUE(core::SetPendingPartsMacroSource(fits.c_str(), 1));
   EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
+// A paste macro in the old dialect (dispatch 47 answers 0) runs as the
+// old-macro converter gives it back (its lines ended with carriage return
+// and line feed); without the converter it runs as it is. The converter,
+// once found, stays loaded, so it is looked for in a process of its own.
+TEST_F(PartsMacrosTest, AnOldFormatPasteMacroRunsAsTheConverterGivesItBack) {
+  const std::u16string path =
+      WritePartsFile(outside::kPastePresent | outside::kPasteOldFormat, "a = 1\nb = 2");
+  ASSERT_TRUE(core::SetPendingPartsMacroSource(path.c_str(), 1));
+  core::OnPasteParts();
+  ASSERT_EQ(statements.size(), 1u);
+  EXPECT_EQ(statements[0].text, u"a = 1\nb = 2");
+
+  statements.clear();
+  const auto convertAndCheck = [this, &path] {
+    EXPECT_EQ(setenv("BW_LIBRARY_PATH", BW_OUTSIDE_LIBRARY_DIR, 1), 0);
+    EXPECT_TRUE(core::SetPendingPartsMacroSource(path.c_str(), 1));
+    core::OnPasteParts();
+    EXPECT_EQ(statements.size(), 1u);
+    if (statements.size() == 1) {
+      EXPECT_EQ(statements[0].text, u"a = 1\r\nb = 2");
+    }
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  };
+  EXPECT_EXIT(convertAndCheck(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

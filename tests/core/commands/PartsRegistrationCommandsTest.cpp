@@ -395,4 +395,32 @@ TEST_F(PartsRegistrationCommands, TheMeasureModeOpensAndClosesTheMeasurePalette)
   EXPECT_EQ(core::FindDialogWindow(kMeasurePalette), nullptr);
 }
 
+// Screen button 4 starts reference-figure editing (the component's 8002
+// in a new window); 7 whose preparation (8004) fails reports it once and
+// runs no dialog; buttons outside 4 to 7 do nothing.
+TEST_F(PartsRegistrationCommands, ScreenButtonsStartEditingAndStopAtAFailedPreparation) {
+  MakeWindows({window});
+  SendEvent(u"ScreenButtonClick", {LongValue(4), LongValue(0), LongValue(0)});
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(methods, std::vector<int32_t>{8002});
+  EXPECT_EQ(TextOf(added->Get(u"Caption")), u"A.bdd-参照図形編集");
+
+  methods.clear();
+  failingMethod = 8004;
+  failingCode = 0x02020BC0;
+  SendEvent(u"ScreenButtonClick", {LongValue(7), LongValue(0), LongValue(0)});
+  EXPECT_EQ(methods, std::vector<int32_t>{8004});
+  EXPECT_TRUE(shownIds.empty());
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"component failed"});
+
+  methods.clear();
+  boxes.clear();
+  for (int32_t button : {3, 8}) {
+    SendEvent(u"ScreenButtonClick", {LongValue(button), LongValue(0), LongValue(0)});
+  }
+  EXPECT_TRUE(methods.empty());
+  EXPECT_TRUE(shownIds.empty());
+  EXPECT_TRUE(Texts().empty());
+}
+
 }  // namespace partsregistration
