@@ -173,9 +173,12 @@ TEST_F(PartsMacroRoad, ACalledPartBringsItsFigureMacroAndRunsItsPasteStatementOn
   // command after a paste stands in for it, on the figures selected as a
   // pasted part is.
   ASSERT_GT(hosttest::SelectAllFigures(road.drawing), 0);
+  const size_t shownBefore = boxes.size();
   SendMessageW(view, WM_COMMAND, kPartsInsertedCommand, 0);
   hosttest::PumpMessages();
   EXPECT_EQ(pasteEvents, 1);
+  // The part's file was read and its macro stored without a message.
+  EXPECT_EQ(boxes.size(), shownBefore);
   EXPECT_EQ(DocumentMacroScript(road.drawing, u"M1"), u"MsgBox \"door\"");
   const std::u16string log = recorder_.Log();
   EXPECT_EQ(Count(log, kStatementCall), 1u) << std::string(log.begin(), log.end());
