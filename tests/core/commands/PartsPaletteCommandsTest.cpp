@@ -867,4 +867,51 @@ TEST_F(PartsPaletteCommands, ACalledClipWindowPartIsPendingForItsPaste) {
   EXPECT_FALSE(core::HasPendingPartsMacroSource());
 }
 
+// After a registration into the clip window's file the parts palette's
+// control is redrawn too when it shows that file (case aside); a stock
+// file that cannot be made is reported (0x0203125F) and registers
+// nothing; a failed finish (39) is reported and nothing is redrawn.
+TEST_F(PartsPaletteFiles, TheRegistrationRedrawsAPaletteShowingTheClipWindowsFile) {
+  core::CPartsWindow* palette = OpenPalette();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_EQ(core::RunCommand(3349), shared::kCommandDone);
+  outside::RecordingControl* clip = AnswerAsPartsFile(ClipControl());
+  ASSERT_NE(clip, nullptr);
+  std::u16string upper = stockFile;
+  for (char16_t& c : upper) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+  struct Case {
+    std::u16string shown;
+    size_t paletteRedraws;
+  };
+  for (const Case& c : {Case{upper, 1}, Case{files[0], 0}}) {
+    palette->PartsControl()->SetText1(c.shown.c_str());
+    Recording(*palette).ForgetCalls();
+    EXPECT_EQ(core::RunCommand(3688), shared::kCommandDone);
+    EXPECT_EQ(MethodIds(Recording(*palette)).size(), c.paletteRedraws);
+  }
+
+  const core::MessageRecord records[] = {
+      {0x02010F86, 4, u"Error", u"not written", 0xF86, 1, u"", 0},
+      {0x02010E9C, 4, u"Error", u"unreadable", 0xE9C, 1, u"", 0},
+      {0x0203125F, 4, u"Error", u"no stock file", 0x125F, 1, u"", 0},
+  };
+  core::InstallMessageRecords(records);
+  DeleteFileW(stockFile.c_str());
+  clip->Respond(38, [](std::vector<VARIANT*>& args, VARIANT*) { *args.at(0)->plVal = 0x02010F86; });
+  clip->ForgetCalls();
+  registeredNames.clear();
+  EXPECT_EQ(core::RunCommand(3688), shared::kCommandCancelled);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"no stock file"});
+  EXPECT_TRUE(registeredNames.empty());
+
+  clip->Respond(38, [](std::vector<VARIANT*>& args, VARIANT*) { *args.at(0)->plVal = 0; });
+  clip->Respond(39, [](std::vector<VARIANT*>& args, VARIANT*) { *args.at(0)->plVal = 0x02010F86; });
+  boxes.clear();
+  clip->ForgetCalls();
+  EXPECT_EQ(core::RunCommand(3688), shared::kCommandCancelled);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"unreadable"});
+  const std::vector<DISPID> ids = MethodIds(*clip);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 29), 0);
+}
+
 }  // namespace partspalette
