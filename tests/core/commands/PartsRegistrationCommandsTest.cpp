@@ -423,4 +423,34 @@ TEST_F(PartsRegistrationCommands, ScreenButtonsStartEditingAndStopAtAFailedPrepa
   EXPECT_TRUE(Texts().empty());
 }
 
+// A picked centre reopens its registration dialog with the palette
+// windows disabled, for the parts (DecideCenterParts) and the reference
+// figures (DecideCenterRefer) alike.
+TEST_F(PartsRegistrationCommands, APickedCentreReopensItsDialogWithThePalettesDisabled) {
+  ASSERT_EQ(core::RunDialogById(350, nullptr, nullptr), 1);
+  const HWND effects = core::FindDialogWindow(350)->GetSafeHwnd();
+  struct Case {
+    const char16_t* event;
+    std::vector<shared::ScriptValue> values;
+    UINT dialog;
+  };
+  Case cases[] = {
+      {u"DecideCenterParts", {LongValue(1), LongValue(2), LongValue(3), LongValue(4)}, 198},
+      {u"DecideCenterRefer", {}, 208},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    EnableWindow(effects, TRUE);
+    shownIds.clear();
+    bool enabledMeanwhile = true;
+    reply = [&enabledMeanwhile, effects](CDialog&) -> INT_PTR {
+      enabledMeanwhile = IsWindowEnabled(effects) != FALSE;
+      return IDOK;
+    };
+    SendEvent(c.event, std::move(c.values));
+    EXPECT_EQ(shownIds, std::vector<UINT>{c.dialog});
+    EXPECT_FALSE(enabledMeanwhile);
+  }
+}
+
 }  // namespace partsregistration
