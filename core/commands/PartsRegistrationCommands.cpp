@@ -378,4 +378,6 @@ void ShowMeasurePalette(int32_t show) {
   }
 }
 
+void ForgetFigureRegistrationPick() { refFigDialogIsFigureRegistration = false; }
+
 }  // namespace core
