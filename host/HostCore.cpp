@@ -26,6 +26,7 @@ namespace {
 constexpr char16_t kCommandServerProgId[] = u"BW.DravCommand.3";
 constexpr char16_t kDocumentControlProgId[] = u"BW.Dravik.Ctrl.3";
 constexpr char16_t kCommandServerProject[] = u"DRAVCOM";
+constexpr char16_t kApplicationProject[] = u"DRAVIK11";
 constexpr int kDocumentWidth = 640;
 constexpr int kDocumentHeight = 480;
 // The kind of a ReSize: the window was sized in its normal state.
@@ -117,6 +118,35 @@ HostCore::HostCore(std::u16string commandLine) : commandLine_(std::move(commandL
     const bool server = name == kCommandServerProject;
     StoreObject(result, server ? library_ : nullptr);
   });
+  // The application's own macro project: the objects the core loads into
+  // it (the macro execution library among them) answer the project's
+  // macros by their functions' names, and it can be made current for a
+  // while.
+  projects_.SetMethod(u"", [this](const auto& args, SprValue* result) {
+    std::u16string name = args.empty() ? u"" : TextOf(*args[0]);
+    for (char16_t& c : name) {
+      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    }
+    if (name == kApplicationProject) StoreObject(result, &applicationProject_);
+  });
+  applicationProject_.SetMethod(u"LoadObject", [this](const auto& args, SprValue*) {
+    if (args.size() < 2) return;
+    const SprValue* held = SprValueResolve(args[1]);
+    if (SprTypeOf(held->tag) != kSprTypeObject || !held->payload.object ||
+        held->payload.object == SprNothingObject) {
+      return;
+    }
+    IScriptObject* object = held->payload.object;
+    for (IScriptObject* loaded : loadedObjects_) {
+      if (loaded == object) return;
+    }
+    object->AddRef();
+    loadedObjects_.push_back(object);
+    SprRegisterLibrary(object);
+  });
+  applicationProject_.SetMethod(u"TemporaryChangeCurrent", [this](const auto&, SprValue* result) {
+    StoreObject(result, &currentProjectHolder_);
+  });
   root_.SetObject(u"Projects", &projects_);
   macroEngine_.SetProperty(u"REFERENCELIST", SprEmptyValue);
   // The run time's CreateObject: the class the COM class registry names.
@@ -150,11 +180,16 @@ HostCore::~HostCore() {
     SprRevokeLibrary(library_);
     library_->Release();
   }
+  for (IScriptObject* loaded : loadedObjects_) {
+    SprRevokeLibrary(loaded);
+    loaded->Release();
+  }
   SprSetGlobalObject(nullptr);
   if (server_) server_->Release();
   if (timers_) timers_->Release();
-  for (HostObject* object : {&root_, &workPlace_, &documents_, &windowsCollection_, &projects_,
-                             &macroEngine_, &status_}) {
+  for (HostObject* object :
+       {&root_, &workPlace_, &documents_, &windowsCollection_, &projects_, &applicationProject_,
+        &currentProjectHolder_, &macroEngine_, &status_}) {
     object->ReleaseValues();
   }
   for (auto& document : documentObjects_) document->ReleaseValues();

@@ -87,6 +87,11 @@ class HostCore {
   HostObject documents_;
   HostObject windowsCollection_;
   HostObject projects_;
+  HostObject applicationProject_;
+  HostObject currentProjectHolder_;
+  // The objects loaded into the application project, each a library of
+  // the run time until the host ends.
+  std::vector<IScriptObject*> loadedObjects_;
   HostObject macroEngine_;
   HostObject status_;
   std::vector<std::unique_ptr<ControlContainer>> windows_;

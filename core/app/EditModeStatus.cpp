@@ -100,7 +100,7 @@ constexpr const char16_t* kSelectionModeToolboxes[] = {u"図形選択", u"図形
 
 constexpr int32_t kSelectMode = 120;
 constexpr int32_t kLeaveMode1001 = 1001;
-constexpr int32_t kSwitchMode1003 = 1003;
+constexpr int32_t kMeasureEditMode = 1003;
 constexpr int32_t kEditLayoutMode = 1010;
 constexpr int32_t kRangeModeCommand = 122;
 constexpr uint32_t kFigureInputCheck = 2568;
@@ -148,8 +148,8 @@ void FollowNewMode(int32_t newMode) {
     SetKeyAssignmentSetNumber(kTextKeySet, 1);
     return;
   }
-  if (newMode == kSwitchMode1003) {
-    SetMode1003(1);
+  if (newMode == kMeasureEditMode) {
+    ShowMeasurePalette(1);
     return;
   }
   SetKeyAssignmentSetNumber(kDefaultKeySet, 1);
@@ -196,7 +196,7 @@ void OnChangeEditMode(int32_t newMode, int32_t oldMode) {
   lastEditMode = newMode;
   if (oldMode == kSelectMode) RangeDialogHook(0);
   if (oldMode == kLeaveMode1001) LeaveMode1001(0, kRangeModeCommand);
-  if (oldMode == kSwitchMode1003) SetMode1003(0);
+  if (oldMode == kMeasureEditMode) ShowMeasurePalette(0);
   ResetStatusForEditMode(oldMode);
   HandleTemplateModeChange(newMode, oldMode);
   HandlePointModeChange(newMode, oldMode);

@@ -9,6 +9,7 @@
 #include "../commands/AttributeSync.h"
 #include "../commands/DialogRunners.h"
 #include "../commands/DocumentCommands.h"
+#include "../commands/PartsRegistrationCommands.h"
 #include "../dialogs/CommandDialogs.h"
 #include "../maclib/ToolbarElements.h"
 #include "../maclib/Toolboxes.h"
@@ -147,7 +148,7 @@ int PartsMacroCommand(uint32_t) {
 int MacroSetEditCommand(uint32_t) {
   EnsureMacroExecLibrary();
   const ModalStateScope modal;
-  RunMacroSetEditDialog();
+  EditPasteMacros();
   return kCommandDone;
 }
 

@@ -46,7 +46,6 @@ void RememberLastCommand(int32_t command, int32_t testRepeatable) {
 int32_t LastRememberedCommand() { return lastCommand; }
 void ClearRememberedCommand() { lastCommand = 0; }
 void LeaveMode1001(int32_t, int32_t) {}
-void SetMode1003(int32_t) {}
 void SwitchToolboxesForMode(int32_t, int32_t) {}
 void SwitchPalettesForMode(int32_t, int32_t) {}
 // The texts the event carries are not used: the pending part says what

@@ -59,7 +59,9 @@ int32_t LastRememberedCommand();
 // Forgets the remembered command (the repeat then has none).
 void ClearRememberedCommand();
 void LeaveMode1001(int32_t value, int32_t command);
-void SetMode1003(int32_t on);
+// The measure palette 226 for the measure mode (edit mode 1003): opened
+// when asked and not open, closed otherwise.
+void ShowMeasurePalette(int32_t show);
 void SwitchToolboxesForMode(int32_t newMode, int32_t oldMode);
 void SwitchPalettesForMode(int32_t newMode, int32_t oldMode);
 void RunPasteParts(const shared::CScriptString& figureMacro,

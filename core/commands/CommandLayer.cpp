@@ -21,6 +21,7 @@
 #include "FindResultWindow.h"
 #include "HelpContext.h"
 #include "OptionCommands.h"
+#include "PartsRegistrationCommands.h"
 #include "ToggleCommandChecks.h"
 #include "bwpre/Errors.h"
 
@@ -225,6 +226,7 @@ void CommandLayerCleanup() {
   StandInHandlers().clear();
   ForgetPalettesKeptHidden();
   ReleaseFindResultWindow();
+  ForgetFigureRegistrationPick();
 }
 
 }  // namespace core

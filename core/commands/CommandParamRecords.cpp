@@ -9,6 +9,7 @@
 #include "../app/DialogManager.h"
 #include "../dialogs/FactoryDialogs.h"
 #include "PartsFileHelpers.h"
+#include "PartsPaletteCommands.h"
 #include "shared/ByNameCalls.h"
 
 namespace core {
@@ -181,8 +182,10 @@ void SetPartsPaletteView(int16_t kind, int32_t style) {
   if (style < 0 || style > kLargestViewStyle || (kind != 1 && kind != 2)) return;
   SaveNumber(kPartsPlacementRecord, kViewStyleField, style);
   SaveNumber(kPartsPaletteRecord, kDisplayKindField, kind);
-  // Not built yet: waits for the parts palette's display kind and view
-  // style switches; an open palette takes them when it is opened again.
+  if (CPartsWindow* palette = OpenPartsPalette()) {
+    palette->SetDisplayKind(kind);
+    SetPartsViewStyle(style, palette->PartsControl());
+  }
 }
 
 void SetMeasureMethod(int32_t value) { SaveNumber(kMeasurePaletteRecord, 1, value); }
@@ -190,7 +193,7 @@ void SetMeasureMethod(int32_t value) { SaveNumber(kMeasurePaletteRecord, 1, valu
 void PartsOldMacroCodes(int32_t code, shared::ScriptValue& value) {
   switch (code) {
     case kReloadRefFigurePalette:
-      // Not built yet: waits for the reference figure palette's reload.
+      ReloadRefFigurePalette();
       return;
     case kRedrawPartsPalette:
       if (CPartsWindow* palette = OpenPartsPalette(); palette && palette->PartsControl()) {

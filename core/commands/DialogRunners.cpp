@@ -57,10 +57,4 @@ int RunReplaceDotDialog(int32_t start) {
   return RunAttributeReplaceDialog(kReplaceDotDialogId, kReplaceDotMethod, start);
 }
 
-int RunMacroSetEditDialog() {
-  CPartsMacroDialog dialog(true);
-  ExecuteCommandNumber(kEndInputModeMethod);
-  return RunCommandDialog(dialog);
-}
-
 }  // namespace core

@@ -25,7 +25,5 @@ int RunGuidepostDialog(int32_t origin, int32_t change);
 int RunReplaceLineDialog(int32_t start);
 int RunReplaceFillDialog(int32_t start);
 int RunReplaceDotDialog(int32_t start);
-// Leaves the input mode and runs dialog 206 with its macro-set object.
-int RunMacroSetEditDialog();
 
 }  // namespace core

@@ -14,6 +14,7 @@
 #include "../app/MacroCalls.h"
 #include "../app/StatusElements.h"
 #include "../app/SystemHelpers.h"
+#include "../dialogs/CommandDialogs.h"
 #include "../dialogs/FactoryDialogs.h"
 #include "../proxies/WellKnownProxies.h"
 #include "DocumentCommands.h"
@@ -61,6 +62,7 @@ constexpr size_t kLabelTextLimit = 260;
 constexpr int32_t kPartsMode = 1;
 constexpr int32_t kRenameRefFigureMethod = 2063;
 constexpr uint32_t kRefFigureNameRefused = 0x02020D7F;
+constexpr LONG kRedrawAll = 0;
 
 std::u16string PartNumberText(int32_t number) {
   const std::string digits = std::to_string(number);
@@ -108,6 +110,18 @@ PartsFileTexts MovedToFront(const char16_t* path, const PartsFileTexts& history,
     if (next < moved.size()) moved[next++] = history[i];
   }
   return moved;
+}
+
+CPartsWindow* OpenPartsPalette() {
+  return dynamic_cast<CPartsWindow*>(FindDialogWindow(kPartsPaletteWindowId));
+}
+
+// The parts dialog 206, while it is open, shows the parts file made
+// current in its file combo box.
+void ShowInPartsMacroDialog(const char16_t* path) {
+  if (auto* dialog = dynamic_cast<CPartsMacroDialog*>(FindDialogWindow(kPartsMacroDialogId))) {
+    dialog->ShowPartsFile(path);
+  }
 }
 
 void ShowFileNameInCombo(HWND combo, const std::u16string& path) {
@@ -181,21 +195,44 @@ int AddToPartsFileHistory(const char16_t* path, PartsFileTexts& history, HWND co
   history = moved;
   ShowFileNameInCombo(combo, path);
   SetPartsFileList(history);
-  // Not built yet: waits for the parts dialog 206, whose file combo box
-  // shows path too.
+  ShowInPartsMacroDialog(path);
   return 1;
 }
 
 int SetCurrentPartsFile(const char16_t* path) {
-  PartsFileTexts history;
-  GetPartsFileList(history);
-  auto* palette = dynamic_cast<CPartsWindow*>(FindDialogWindow(kPartsPaletteWindowId));
-  CBWparts* control = palette ? palette->PartsControl() : nullptr;
-  // Not built yet: waits for the parts palette's own history and combo
-  // box; the palette's control is switched and the saved history kept.
-  AddToPartsFileHistory(path, history, nullptr, control, nullptr, false);
-  if (control) control->Method29(0);
+  if (CPartsWindow* palette = OpenPartsPalette()) {
+    CBWparts* control = palette->PartsControl();
+    AddToPartsFileHistory(path, palette->FileHistory(), palette->FileCombo(), control, nullptr,
+                          false);
+    if (control) control->Method29(kRedrawAll);
+  } else {
+    PartsFileTexts history;
+    GetPartsFileList(history);
+    size_t place = 0;
+    SetPartsFileList(MovedToFront(path, history, place));
+  }
+  ShowInPartsMacroDialog(path);
   return 1;
+}
+
+void RefillPartsFileList() {
+  CPartsWindow* palette = OpenPartsPalette();
+  if (!palette) return;
+  PartsFileTexts& history = palette->FileHistory();
+  GetPartsFileList(history);
+  HWND combo = palette->FileCombo();
+  if (combo) {
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    for (const shared::CScriptString& entry : history) {
+      if (entry.Length() != 0) {
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.Text()));
+      }
+    }
+  }
+  CBWparts* control = palette->PartsControl();
+  const std::u16string first(history[0].View());
+  AddToPartsFileHistory(first.c_str(), history, combo, control, nullptr, false);
+  if (control) control->Method29(kRedrawAll);
 }
 
 void RemovePathFromHistory(const char16_t* path, PartsFileTexts& history) {

@@ -43,15 +43,23 @@ uint32_t ReportPartsError(uint32_t code, bool quiet);
 // taken out, at most ten entries kept), deletes the combo box's entry at
 // the old place of path (the tenth when it was not there) when the combo
 // holds that many, inserts path as its first entry, shows path's file
-// name in its edit field and saves the history. Unless applied, the
+// name in its edit field, saves the history and shows path in the open
+// parts dialog 206. Unless applied, the
 // controls are first switched to path (property 1), and nothing changes
 // when the first control already shows that file: 0 then, else 1. combo,
 // control and second may be null.
 int AddToPartsFileHistory(const char16_t* path, PartsFileTexts& history, HWND combo,
                           CBWparts* control, CBWparts* second, bool applied);
-// The saved history with path moved to the front; the parts palette's
-// control, when the palette is open, switched to it and redrawn. 1.
+// Makes path the current parts file: with the parts palette open, as
+// AddToPartsFileHistory on the palette's own history, combo box and
+// control (not applied), the control redrawn; else the saved history with
+// path moved to the front. The open parts dialog 206 shows path in its
+// file combo box. 1.
 int SetCurrentPartsFile(const char16_t* path);
+// With the parts palette open: its history loaded again, its combo box
+// listing every entry, and its control switched to the first entry (as
+// AddToPartsFileHistory, not applied) and redrawn. Nothing otherwise.
+void RefillPartsFileList();
 // Takes path out of the history (the entries behind it move up, the freed
 // slots at the end are empty) and saves it.
 void RemovePathFromHistory(const char16_t* path, PartsFileTexts& history);

@@ -28,8 +28,10 @@
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/SelectionProxies.h"
 #include "../proxies/WellKnownProxies.h"
+#include "CommandParamRecords.h"
 #include "DocumentCommands.h"
 #include "PartsFileHelpers.h"
+#include "PartsMacros.h"
 #include "shared/CommandTableEntry.h"
 #include "win/Files.h"
 
@@ -49,6 +51,8 @@ constexpr uint32_t kRegisterInClipWindowCommand = 3688;
 constexpr int kListChanged = 2;
 constexpr int kAnswerYes = 5;
 constexpr int32_t kNormalWindowState = 1;
+// The component method that pastes the part prepared for it.
+constexpr int32_t kPastePartMethod = 2051;
 
 // The parts control's members used here.
 constexpr short kNextPartNumberKind = 2;
@@ -152,6 +156,19 @@ bool WriteSelectionMacros(CBWparts& control, int32_t part) {
   return true;
 }
 
+// A part of the stock parts file called from the clip window's list: the
+// part is named for the macros that follow its paste, then the component
+// pastes it at once.
+// Not built yet: waits for the list dialog's parts control, which hands
+// the part's figures and centres to the document's work page set first.
+void CallStockPart(int16_t part) {
+  shared::CScriptString paletteFile;
+  shared::CScriptString partsFile;
+  GetStockFilePaths(paletteFile, partsFile);
+  if (!SetPendingPartsMacroSource(partsFile.Text(), part)) return;
+  ExecuteCommandNumberReporting(kPastePartMethod);
+}
+
 }  // namespace
 
 bool RunComponentMethodReporting(int32_t method, int32_t quietCode) {
@@ -169,8 +186,19 @@ void TogglePalette(int32_t kind) {
   const uint32_t id = PaletteIdOf(kind);
   if (FindDialogWindow(id)) {
     CloseDialog(id);
-  } else {
-    RunDialogById(id, nullptr, nullptr);
+    return;
+  }
+  RunDialogById(id, nullptr, nullptr);
+  // The parts palette starts on the most recent parts file of the history,
+  // which it lists in its combo box, at its first part.
+  CPartsWindow* palette = kind == kPartsPaletteKind ? OpenPartsWindow(id) : nullptr;
+  if (!palette || !palette->PartsControl()) return;
+  CBWparts& control = *palette->PartsControl();
+  if (InitPartsFileCombo(palette->FileHistory(), palette->FileCombo(), &control, nullptr,
+                         palette->IsMapMaking() != FALSE) == 1) {
+    LONG cell = 0;
+    control.SetLong56(&cell, 1);
+    ReportControlError(cell);
   }
 }
 
@@ -199,18 +227,15 @@ int ListEditCommand(uint32_t command) {
 }
 
 int PartsMoveCopyCommand(uint32_t) {
-  // The command's record keeps the dialog's one value between runs; its
-  // field list (record 160, default 1) comes with the command-parameter
-  // records, and until it is there the default stays as set here.
-  constexpr uint16_t kMoveCopyRecord = 160;
-  NumbersRecord<1> record(kMoveCopyRecord);
-  record.values = {1};
+  // The command's record keeps the dialog's one value between runs.
+  constexpr uint16_t kValueField = 1;
+  CommandParamRecord record(kCommand2728Record);
   record.Load();
   CPartsMoveCopyDialog dialog;
-  dialog.m_value = record.values[0];
+  dialog.m_value = record.Number(kValueField);
   const int result = RunDialogById(kPartsMoveCopyDialogId, &dialog, nullptr);
   record.Load();
-  record.values[0] = dialog.m_value;
+  record.SetNumber(kValueField, dialog.m_value);
   record.Save();
   return result == IDOK ? shared::kCommandDone : shared::kCommandCancelled;
 }
@@ -332,6 +357,7 @@ int ClipWindowCommand(uint32_t command) {
     case kClipWindowListCommand: {
       CClipWindowListEditDialog dialog;
       RunDialogById(kClipWindowListEditDialogId, &dialog, nullptr);
+      if (dialog.m_calledPart != 0) CallStockPart(dialog.m_calledPart);
       return shared::kCommandDone;
     }
     case kRegisterInClipWindowCommand:
@@ -368,6 +394,46 @@ void SelectRefFigureInPalette(int32_t number) {
 void RedrawPartsPalette() {
   CPartsWindow* palette = OpenPartsWindow(kPartsPaletteWindowId);
   if (palette && palette->PartsControl()) palette->PartsControl()->Method29(kRedrawAll);
+}
+
+void EnablePaletteControl(int32_t kind, bool enable) {
+  if (CPartsWindow* palette = OpenPartsWindow(PaletteIdOf(kind))) {
+    palette->EnablePartsControl(enable ? TRUE : FALSE);
+  }
+}
+
+void SelectPartInPartsPalette(int32_t number) {
+  CPartsWindow* palette = OpenPartsWindow(kPartsPaletteWindowId);
+  if (!palette || !palette->PartsControl()) return;
+  LONG cell = 0;
+  palette->PartsControl()->SetLong56(&cell, number);
+  ReportControlError(cell);
+}
+
+void RedrawClipWindowShowing(const char16_t* file) {
+  CPartsWindow* clip = OpenPartsWindow(kPartsPaletteId);
+  if (!clip || !clip->PartsControl()) return;
+  CBWparts& control = *clip->PartsControl();
+  if (file) {
+    const CString shown = control.GetText1();
+    if (!SameNameIgnoringCase(static_cast<LPCWSTR>(shown), file)) return;
+  }
+  control.Method29(kRedrawAll);
+}
+
+int32_t CallPartsControl69(int32_t mode, CBWparts& control, int16_t value, LONG* reference,
+                           bool redraw) {
+  if (mode != kPartsPaletteKind) return 0;
+  LONG cell = 0;
+  control.Method69(&cell, value, reference);
+  if (cell != 0) return static_cast<int32_t>(ReportPartsError(static_cast<uint32_t>(cell), false));
+  if (redraw) control.Method29(kRedrawAll);
+  return 0;
+}
+
+int RunPartsFileDialog(CPartsFileDialog& dialog) {
+  return RunDialogById(kPartsFileDialogId, &dialog, nullptr) == IDCANCEL ? shared::kCommandCancelled
+                                                                         : shared::kCommandDone;
 }
 
 void ReloadRefFigurePalette() {

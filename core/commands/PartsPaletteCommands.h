@@ -15,6 +15,10 @@
 class CBWparts;
 
 namespace core {
+class CPartsFileDialog;
+}
+
+namespace core {
 
 inline constexpr uint32_t kRefFigurePaletteId = 209;
 
@@ -80,6 +84,23 @@ void SetPartsViewStyle(int32_t style, CBWparts* control);
 void SelectRefFigureInPalette(int32_t number);
 // The open parts palette's control redrawn.
 void RedrawPartsPalette();
+// The control of the open palette of that kind enabled or disabled (its
+// stock "Enabled").
+void EnablePaletteControl(int32_t kind, bool enable);
+// Part number shown as the current part of the open parts palette.
+void SelectPartInPartsPalette(int32_t number);
+// The open clip window's control redrawn when it shows file (without
+// regard to case); with no file, always.
+void RedrawClipWindowShowing(const char16_t* file);
+// In mode 1, the control's dispatch 69 with value and the 32-bit value
+// by reference: a control error is reported and answered, else the
+// control is redrawn when asked and 0 answered. Other modes answer 0 at
+// once.
+int32_t CallPartsControl69(int32_t mode, CBWparts& control, int16_t value, LONG* reference,
+                           bool redraw);
+// Runs the parts-file dialog 31036 with dialog: 2 when it ended with 2,
+// else 1.
+int RunPartsFileDialog(CPartsFileDialog& dialog);
 // The open reference-figure palette reloaded from the document, or shown
 // again for the document of the component's event.
 void ReloadRefFigurePalette();

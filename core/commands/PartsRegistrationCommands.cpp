@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "../app/ApplicationSettings.h"
 #include "../app/CoreErrors.h"
 #include "../app/DialogManager.h"
 #include "../app/PaletteWindows.h"
 #include "../app/StatusElements.h"
 #include "../app/StdFunctionWait.h"
 #include "../app/WindowCaptions.h"
+#include "../dialogs/CommandDialogs.h"
 #include "../dialogs/FactoryDialogs.h"
 #include "../dialogs/FigureNumberChangeDialog.h"
 #include "../dialogs/FigureRegistrationDialog.h"
@@ -357,5 +359,25 @@ void OnDocumentMeasure(int32_t kind, int32_t target, const shared::CScriptString
 }
 
 void OnRedisplayReferencePalette(IScriptObject* document) { RedisplayRefFigurePalette(document); }
+
+int EditPasteMacros() {
+  CPartsMacroDialog dialog(true);
+  PartsFileTexts history;
+  GetPartsFileList(history);
+  dialog.ShowPartsFile(std::u16string(history[0].View()));
+  ExecuteCommandNumber(kEndInputModeMethod);
+  return RunDialogById(kPartsMacroDialogId, &dialog, nullptr);
+}
+
+void ShowMeasurePalette(int32_t show) {
+  const bool open = FindDialogWindow(kMeasurePaletteId) != nullptr;
+  if (show != 0 && !open) {
+    RunDialogById(kMeasurePaletteId, nullptr, nullptr);
+  } else if (open) {
+    CloseDialog(kMeasurePaletteId);
+  }
+}
+
+void ForgetFigureRegistrationPick() { refFigDialogIsFigureRegistration = false; }
 
 }  // namespace core

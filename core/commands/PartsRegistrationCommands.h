@@ -39,4 +39,13 @@ int RegisterFigure(bool fromEvent);
 // when refused or failed.
 int ToggleRefFigureEditing();
 
+// Forgets that the figure registration asked for the mouse (the core's
+// unload).
+void ForgetFigureRegistrationPick();
+
+// Command 2309's dialog: leaves the input mode (the component's method
+// 5005) and runs the paste-macro editing dialog 206 modally, showing the
+// most recent parts file; its end code.
+int EditPasteMacros();
+
 }  // namespace core

@@ -73,12 +73,29 @@ class CViewRegistrationDialog : public CCommandDialog {
 };
 
 // Dialog 206 "部品呼出実行ﾏｸﾛ編集": the macros run when a part is called;
-// its second object edits the macro set.
+// its second object edits the macro set. Its file combo box (1014) shows
+// the parts file whose parts it lists; another parts file made current
+// while it is open is shown there too.
+//
+// Not built yet: waits for the dialog's template; until its combo box
+// exists the file shown is only kept.
 class CPartsMacroDialog : public CCommandDialog {
  public:
+  static constexpr int kFileCombo = 1014;
+
   explicit CPartsMacroDialog(bool editsMacroSet)
       : CCommandDialog(kPartsMacroDialogId, editsMacroSet ? 1 : 0) {}
   bool EditsMacroSet() const { return FirstValue() != 0; }
+
+  void ShowPartsFile(const std::u16string& path) {
+    shownFile_ = path;
+    if (!GetSafeHwnd()) return;
+    if (HWND combo = GetDlgItem(GetSafeHwnd(), kFileCombo)) SetWindowTextW(combo, path.c_str());
+  }
+  const std::u16string& ShownPartsFile() const { return shownFile_; }
+
+ private:
+  std::u16string shownFile_;
 };
 
 // The answer of the replace dialogs besides OK: the user switched to

@@ -5,6 +5,7 @@
 
 #include "../app/DialogManager.h"
 #include "ImageEditingWindow.h"
+#include "win/ListControls.h"
 #include "win/Window.h"
 
 namespace core {
@@ -60,10 +61,21 @@ BOOL CPartsWindow::IsPartsControlEnabled() {
   }
 }
 
+void CPartsWindow::SetDisplayKind(short kind) {
+  if (CBWparts* control = PartsControl()) control->SetShort3(kind);
+}
+
 BOOL CPartsWindow::OnInitDialog() {
   CRect client;
   GetClientRect(&client);
-  control_.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, client, this, kPartsControlId);
+  UINT controlId = kPartsControlId;
+  if (DialogId() == kPartsPaletteWindowId) {
+    combo_ =
+        CreateWindowExW(0, WC_COMBOBOXW, u"", WS_CHILD | WS_VISIBLE, 0, 0, client.Width(), 0,
+                        GetSafeHwnd(), reinterpret_cast<HMENU>(kPaletteComboId), nullptr, nullptr);
+    controlId = kPalettePartsControlId;
+  }
+  control_.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, client, this, controlId);
   return TRUE;
 }
 

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "../app/ApplicationSettings.h"
 #include "../controls/ColorPalette.h"
 #include "../controls/GradationTable.h"
 #include "../controls/HatchPatternStore.h"
@@ -151,6 +152,14 @@ class CPartsWindow : public CFactoryDialog {
 
   // The parts control; null when the outside control could not be made.
   CBWparts* PartsControl();
+  // The parts palette's (172) own parts-file history, most recent first,
+  // and the combo box that lists it (control 1000; null in the other parts
+  // windows and before the window is made).
+  PartsFileTexts& FileHistory() { return history_; }
+  HWND FileCombo() const { return combo_; }
+  // The parts palette shows its parts as pictures (1) or as a list of
+  // names (2): the control's display kind (property 3).
+  void SetDisplayKind(short kind);
   // The control's stock "Enabled"; FALSE when there is no control or it
   // refused the call (the window then stays as it was).
   BOOL EnablePartsControl(BOOL enable);
@@ -186,7 +195,13 @@ class CPartsWindow : public CFactoryDialog {
 
  private:
   static constexpr UINT kPartsControlId = 1000;
+  // The parts palette's own controls: its file combo box takes id 1000,
+  // so its parts control is 1002.
+  static constexpr UINT kPaletteComboId = 1000;
+  static constexpr UINT kPalettePartsControlId = 1002;
   CBWparts control_;
+  PartsFileTexts history_;
+  HWND combo_ = nullptr;
   BOOL mapMaking_ = FALSE;
   int clears_ = 0;
   std::vector<std::pair<std::u16string, std::u16string>> savedAs_;

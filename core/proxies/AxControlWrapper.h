@@ -362,6 +362,7 @@ class CBWparts : public CAxControlWrapper {
   using CAxControlWrapper::SetShort10;
   using CAxControlWrapper::SetShort12;
   using CAxControlWrapper::SetShort14;
+  using CAxControlWrapper::SetShort3;
   using CAxControlWrapper::SetShort61;
   using CAxControlWrapper::SetShort7;
   using CAxControlWrapper::SetText1;

@@ -4,6 +4,7 @@
 // parts control's stand-in.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -102,7 +103,8 @@ class PartsMacrosTest : public macrotest::MacroHostingTest {
 
   // A parts file whose part 1 carries figure macro M1, edit macro E1 and
   // a paste macro; flags are the paste macro's.
-  std::u16string WritePartsFile(uint16_t pasteFlags = outside::kPastePresent) {
+  std::u16string WritePartsFile(uint16_t pasteFlags = outside::kPastePresent,
+                                const char* pasteText = "Paste statement") {
     outside::PartsFile file;
     file.title = "Office";
     outside::PartRecord part;
@@ -110,7 +112,7 @@ class PartsMacrosTest : public macrotest::MacroHostingTest {
     part.macros = {{outside::kFigureMacroKind, "M1", "Beep"},
                    {outside::kEditMacroKind, "E1", "Edit text"}};
     part.pasteFlags = pasteFlags;
-    part.pasteText = "Paste statement";
+    part.pasteText = pasteText;
     file.parts = {part};
     const std::string path = folder_ + "/office.ptm";
     const std::vector<uint8_t> bytes = outside::WritePartsFile(file).value();
@@ -186,17 +188,25 @@ TEST_F(PartsMacrosTest, ThePasteEventRunsThePartThroughTheEngineStandIn) {
   EXPECT_FALSE(core::HasPendingPartsMacroSource());
 }
 
+// A figure macro (M1) asks 0x0203114F, an edit macro (E1) 0x02031150.
 TEST_F(PartsMacrosTest, ASameNamedMacroIsKeptOrReplacedByItsTextAndTheAnswer) {
   struct Case {
+    const char16_t* name;
     const char16_t* storedScript;
     int answer;
-    bool asked;
+    const char16_t* question;  // null: not asked
     const char16_t* after;
   };
   const Case cases[] = {
-      {u"BEEP", IDOK, false, u"BEEP"},   // same text in other letter case: left alone
-      {u"Other", IDOK, true, u"Other"},  // another text, not answered 5: skipped
-      {u"Other", 5, true, u"Beep"},      // answer 5: deleted, then added
+      // same text in other letter case: left alone
+      {u"M1", u"BEEP", IDOK, nullptr, u"BEEP"},
+      {u"E1", u"EDIT TEXT", IDOK, nullptr, u"EDIT TEXT"},
+      // another text, not answered 5: skipped
+      {u"M1", u"Other", IDOK, u"replace figure macro", u"Other"},
+      {u"E1", u"Other", IDOK, u"replace edit macro", u"Other"},
+      // answer 5: deleted, then added
+      {u"M1", u"Other", 5, u"replace figure macro", u"Beep"},
+      {u"E1", u"Other", 5, u"replace edit macro", u"Edit text"},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
@@ -205,15 +215,17 @@ TEST_F(PartsMacrosTest, ASameNamedMacroIsKeptOrReplacedByItsTextAndTheAnswer) {
     added.clear();
     deleted.clear();
     stored.clear();
-    stored[u"M1"] = &Macro(u"M1", c.storedScript);
+    stored[c.name] = &Macro(c.name, c.storedScript);
     answer = c.answer;
     ASSERT_TRUE(core::SetPendingPartsMacroSource(WritePartsFile(0).c_str(), 1));
     core::OnPasteParts();
-    EXPECT_EQ(BoxTexts().size(), c.asked ? 1u : 0u);
-    if (c.asked) EXPECT_EQ(BoxTexts()[0], u"replace figure macro");
-    EXPECT_EQ(ScriptOf(u"M1"), c.after);
-    EXPECT_EQ(deleted.size(), c.answer == 5 ? 1u : 0u);
-    EXPECT_EQ(ScriptOf(u"E1"), u"Edit text");
+    EXPECT_EQ(BoxTexts(),
+              c.question ? std::vector<std::u16string>{c.question} : std::vector<std::u16string>{});
+    EXPECT_EQ(ScriptOf(c.name), c.after);
+    EXPECT_EQ(deleted,
+              c.answer == 5 ? std::vector<std::u16string>{c.name} : std::vector<std::u16string>{});
+    EXPECT_EQ(ScriptOf(u"M1"), std::u16string(c.name) == u"M1" ? c.after : u"Beep");
+    EXPECT_EQ(ScriptOf(u"E1"), std::u16string(c.name) == u"E1" ? c.after : u"Edit text");
   }
 }
 
@@ -300,6 +312,32 @@ TEST_F(PartsMacrosTest, APathOver255BytesIsRefusedNotCut) {
   EXPECT_FALSE(core::SetPendingPartsMacroSource((wide + u"あ").c_str(), 1));
   EXPECT_TRUE(core::SetPendingPartsMacroSource(fits.c_str(), 1));
   EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
+// A paste macro in the old dialect (dispatch 47 answers 0) runs as the
+// old-macro converter gives it back (its lines ended with carriage return
+// and line feed); without the converter it runs as it is. The converter,
+// once found, stays loaded, so it is looked for in a process of its own.
+TEST_F(PartsMacrosTest, AnOldFormatPasteMacroRunsAsTheConverterGivesItBack) {
+  const std::u16string path =
+      WritePartsFile(outside::kPastePresent | outside::kPasteOldFormat, "a = 1\nb = 2");
+  ASSERT_TRUE(core::SetPendingPartsMacroSource(path.c_str(), 1));
+  core::OnPasteParts();
+  ASSERT_EQ(statements.size(), 1u);
+  EXPECT_EQ(statements[0].text, u"a = 1\nb = 2");
+
+  statements.clear();
+  const auto convertAndCheck = [this, &path] {
+    EXPECT_EQ(setenv("BW_LIBRARY_PATH", BW_OUTSIDE_LIBRARY_DIR, 1), 0);
+    EXPECT_TRUE(core::SetPendingPartsMacroSource(path.c_str(), 1));
+    core::OnPasteParts();
+    EXPECT_EQ(statements.size(), 1u);
+    if (statements.size() == 1) {
+      EXPECT_EQ(statements[0].text, u"a = 1\r\nb = 2");
+    }
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  };
+  EXPECT_EXIT(convertAndCheck(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

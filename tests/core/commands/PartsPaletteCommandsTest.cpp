@@ -17,12 +17,15 @@
 #include "ApplicationRecords.h"
 #include "ApplicationSettings.h"
 #include "ClipWindowListEditDialog.h"
+#include "CommandDialogs.h"
 #include "CommandLayer.h"
 #include "CoreHelpers.h"
 #include "FactoryDialogs.h"
 #include "FrameTestSupport.h"
 #include "PartsFileDialog.h"
+#include "PartsFileHelpers.h"
 #include "PartsListEditDialog.h"
+#include "PartsMacros.h"
 #include "PartsMoveCopyDialog.h"
 #include "PartsPaletteCommands.h"
 #include "RefFigureListEditDialog.h"
@@ -517,9 +520,7 @@ TEST_F(PartsPaletteCommands, ListEditingAnswersOneWhenTheListChanged) {
 namespace partspalette {
 
 // The move and copy dialog starts from the record's default value 1 and
-// the command answers 1 only after OK. (That the value comes back on the
-// next run needs the record's field list, which comes with the
-// command-parameter records.)
+// the command answers 1 only after OK.
 TEST_F(PartsPaletteCommands, MoveAndCopyOffersTheRecordsValueAndAnswersByTheEndCode) {
   // The dialog's value is stored after every run, a cancelled one too, and
   // offered at the next; the record's default is 1.
@@ -542,6 +543,375 @@ TEST_F(PartsPaletteCommands, MoveAndCopyOffersTheRecordsValueAndAnswersByTheEndC
               run.end == IDOK ? shared::kCommandDone : shared::kCommandCancelled);
     EXPECT_EQ(offered, run.offered);
   }
+}
+
+// The parts palette's own file history: the files of the saved history,
+// each an existing file, the palette's combo box and its control.
+class PartsPaletteFiles : public PartsPaletteCommands {
+ protected:
+  void SetUp() override {
+    PartsPaletteCommands::SetUp();
+    for (int i = 1; i <= 4; ++i) {
+      const std::string linux =
+          ::testing::TempDir() + "n131r_palette_" + std::to_string(i) + ".ptm";
+      FILE* file = std::fopen(linux.c_str(), "wb");
+      ASSERT_NE(file, nullptr);
+      std::fclose(file);
+      files.push_back(win::WindowsPathFromLinux(linux));
+    }
+    SaveHistory({files[0], files[1], files[2], files[3]});
+  }
+  void TearDown() override {
+    for (const std::u16string& file : files) DeleteFileW(file.c_str());
+    PartsPaletteCommands::TearDown();
+  }
+
+  static void SaveHistory(const std::vector<std::u16string>& entries) {
+    core::PartsFileTexts history;
+    for (size_t i = 0; i < entries.size(); ++i) history[i].SetText(entries[i].c_str());
+    core::SetPartsFileList(history);
+  }
+  static std::vector<std::u16string> Entries(const core::PartsFileTexts& history) {
+    std::vector<std::u16string> entries;
+    for (const shared::CScriptString& entry : history) {
+      if (entry.Length() != 0) entries.emplace_back(entry.View());
+    }
+    return entries;
+  }
+  static std::vector<std::u16string> SavedHistory() {
+    core::PartsFileTexts history;
+    core::GetPartsFileList(history);
+    return Entries(history);
+  }
+  static std::vector<std::u16string> ComboItems(HWND combo) {
+    std::vector<std::u16string> items;
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      std::u16string text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)), u'\0');
+      SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+      items.push_back(text);
+    }
+    return items;
+  }
+  core::CPartsWindow* OpenPalette() {
+    EXPECT_EQ(core::RunCommand(1812), shared::kCommandDone);
+    auto* palette = dynamic_cast<core::CPartsWindow*>(core::FindDialogWindow(kPartsPalette));
+    if (!palette || !palette->PartsControl() || !palette->FileCombo()) {
+      ADD_FAILURE() << "the parts palette opens with its combo box and control";
+      return nullptr;
+    }
+    return palette;
+  }
+  static outside::RecordingControl& Recording(core::CPartsWindow& palette) {
+    return *static_cast<outside::RecordingControl*>(palette.PartsControl()->GetControlUnknown());
+  }
+  static std::u16string ShownFile(core::CPartsWindow& palette) {
+    return palette.PartsControl()->GetText1().str();
+  }
+  // DRAV_OLDMACIF(17, path): the path made the current parts file.
+  int32_t MakeCurrent(const std::u16string& path) {
+    shared::ScriptValue variable = coretest::TextValue(path.c_str());
+    EXPECT_EQ(Run(u"DRAV_OLDMACIF",
+                  {shared::ScriptArg::InitLong(17), shared::ScriptArg::InitByRef(&variable)}),
+              0);
+    const int32_t answer = variable.ToLong();
+    variable.Clear();
+    return answer;
+  }
+
+  std::vector<std::u16string> files;
+};
+
+// The palette opens on the history's first file, listed with the others in
+// its combo box, at part 1; a path third in the history, made current,
+// moves to the front of the palette's history and of the saved one, the
+// combo loses its entry 3 and gains the path on top, and the control
+// shows it, redrawn. The same path in other letter case changes nothing.
+TEST_F(PartsPaletteFiles, APathMadeCurrentLeadsThePalettesHistoryAndCombo) {
+  core::CPartsWindow* palette = OpenPalette();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(ComboItems(palette->FileCombo()), files);
+  EXPECT_EQ(ShownFile(*palette), files[0]);
+  LONG cell = 0;
+  EXPECT_EQ(palette->PartsControl()->GetLong56(&cell), 1);
+  EXPECT_TRUE(Texts().empty());
+
+  outside::RecordingControl& control = Recording(*palette);
+  control.ForgetCalls();
+  EXPECT_EQ(MakeCurrent(files[2]), 1);
+  const std::vector<std::u16string> moved = {files[2], files[0], files[1], files[3]};
+  EXPECT_EQ(Entries(palette->FileHistory()), moved);
+  EXPECT_EQ(SavedHistory(), moved);
+  EXPECT_EQ(ComboItems(palette->FileCombo()), moved);
+  EXPECT_EQ(ShownFile(*palette), files[2]);
+  EXPECT_EQ(MethodIds(control), std::vector<DISPID>{29});
+
+  std::u16string upper = files[2];
+  for (char16_t& c : upper) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+  ASSERT_NE(upper, files[2]);
+  EXPECT_EQ(MakeCurrent(upper), 1);
+  EXPECT_EQ(Entries(palette->FileHistory()), moved);
+  EXPECT_EQ(ComboItems(palette->FileCombo()), moved);
+  EXPECT_EQ(ShownFile(*palette), files[2]);
+}
+
+// Without the palette a path made current only leads the saved history.
+TEST_F(PartsPaletteFiles, WithoutThePaletteOnlyTheSavedHistoryChanges) {
+  EXPECT_EQ(MakeCurrent(files[3]), 1);
+  EXPECT_EQ(SavedHistory(), (std::vector<std::u16string>{files[3], files[0], files[1], files[2]}));
+  EXPECT_EQ(core::FindDialogWindow(kPartsPalette), nullptr);
+}
+
+// Refilling the palette's list takes the saved history as it is now: the
+// combo lists its entries alone and the control shows its first file.
+TEST_F(PartsPaletteFiles, RefillingTheListTakesTheSavedHistoryAgain) {
+  core::RefillPartsFileList();  // no palette: nothing to fill
+  EXPECT_EQ(SavedHistory(), files);
+  core::CPartsWindow* palette = OpenPalette();
+  ASSERT_NE(palette, nullptr);
+  SaveHistory({files[1], files[3]});
+  Recording(*palette).ForgetCalls();
+  core::RefillPartsFileList();
+  const std::vector<std::u16string> refilled = {files[1], files[3]};
+  EXPECT_EQ(ComboItems(palette->FileCombo()), refilled);
+  EXPECT_EQ(Entries(palette->FileHistory()), refilled);
+  EXPECT_EQ(SavedHistory(), refilled);
+  EXPECT_EQ(ShownFile(*palette), files[1]);
+  EXPECT_EQ(MethodIds(Recording(*palette)), std::vector<DISPID>{29});
+}
+
+// A palette opened on a history whose first file is gone shows the
+// missing-file message and no file; the history keeps its entries.
+TEST_F(PartsPaletteFiles, APaletteOnAMissingFileShowsNoFile) {
+  const core::MessageRecord records[] = {
+      {0x02010E9D, 4, u"Error", u"no parts file", 0xE9D, 1, u"", 0},
+  };
+  core::InstallMessageRecords(records);
+  SaveHistory({u"C:\\gone\\none.ptm", files[0]});
+  core::CPartsWindow* palette = OpenPalette();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"no parts file"});
+  EXPECT_EQ(ShownFile(*palette), u"");
+  EXPECT_EQ(SavedHistory(), (std::vector<std::u16string>{u"C:\\gone\\none.ptm", files[0]}));
+}
+
+// The parts dialog 206 of command 2309 opens after the input mode was left
+// (method 5005), showing the most recent parts file; a file made current
+// while it is open is shown in its combo box.
+TEST_F(PartsPaletteFiles, ThePasteMacroDialogFollowsTheCurrentFile) {
+  std::u16string shownAtStart;
+  std::u16string shownAfter;
+  std::vector<int32_t> methodsBefore;
+  reply = [&](CDialog& dialog) -> INT_PTR {
+    auto& macros = dynamic_cast<core::CPartsMacroDialog&>(dialog);
+    EXPECT_TRUE(macros.EditsMacroSet());
+    methodsBefore = methods;
+    shownAtStart = macros.ShownPartsFile();
+    MakeCurrent(files[1]);
+    shownAfter = macros.ShownPartsFile();
+    return IDOK;
+  };
+  EXPECT_EQ(core::RunCommand(2309), shared::kCommandDone);
+  EXPECT_EQ(shownIds, std::vector<UINT>{206});
+  // (The dialog manager leaves the input mode before this dialog too.)
+  ASSERT_FALSE(methodsBefore.empty());
+  EXPECT_EQ(std::count(methodsBefore.begin(), methodsBefore.end(), 5005),
+            static_cast<std::ptrdiff_t>(methodsBefore.size()));
+  EXPECT_EQ(shownAtStart, files[0]);
+  EXPECT_EQ(shownAfter, files[1]);
+  EXPECT_EQ(SavedHistory()[0], files[1]);
+}
+
+// The old-macro code 1 reloads the open reference-figure palette (nothing
+// when it is closed); code 28 switches the open parts palette to the kind
+// and view style it stores.
+TEST_F(PartsPaletteFiles, OldMacroCodesReachTheOpenPalettes) {
+  auto settings = [this](int32_t code, shared::ScriptValue value) {
+    EXPECT_EQ(Run(u"DRAV_OLDMACIF",
+                  {shared::ScriptArg::InitLong(code), shared::ScriptArg::InitByRef(&value)}),
+              0);
+    value.Clear();
+  };
+  settings(1, shared::ScriptValue());
+  ASSERT_EQ(core::RunCommand(2748), shared::kCommandDone);
+  auto* figures = dynamic_cast<core::CPartsWindow*>(core::FindDialogWindow(kRefFigurePalette));
+  ASSERT_NE(figures, nullptr);
+  settings(1, shared::ScriptValue());
+  EXPECT_EQ(figures->RefFigureReloads(), 1);
+
+  core::CPartsWindow* palette = OpenPalette();
+  ASSERT_NE(palette, nullptr);
+  auto view = [](int32_t kind, int32_t style) {
+    shared::ScriptValue record;
+    record.InitRecord();
+    for (int32_t i = 1; i <= 2; ++i) {
+      const shared::ScriptArg key = shared::ScriptArg::InitLong(i);
+      const shared::ScriptArg* keys[] = {&key};
+      shared::TrySetRecordMember(&record, shared::ScriptArg::InitLong(i == 1 ? kind : style), 1,
+                                 keys);
+    }
+    return record;
+  };
+  using Put = std::pair<DISPID, LONG>;
+  Recording(*palette).ForgetCalls();
+  settings(28, view(2, 2));
+  EXPECT_EQ(Puts(Recording(*palette)), (std::vector<Put>{{3, 2}, {12, 2}, {10, 1}}));
+  EXPECT_EQ(MethodIds(Recording(*palette)), std::vector<DISPID>{29});
+  Recording(*palette).ForgetCalls();
+  settings(28, view(1, 4));
+  EXPECT_TRUE(Recording(*palette).Calls().empty());
+
+  // Code 27 reads the open palette's display kind from its control (the
+  // stored kind is 2 too, so the control is made to differ), code 2
+  // redraws it.
+  palette->SetDisplayKind(1);
+  shared::ScriptValue answer;
+  EXPECT_EQ(Run(u"DRAV_OLDMACIF",
+                {shared::ScriptArg::InitLong(27), shared::ScriptArg::InitByRef(&answer)}),
+            0);
+  const shared::ScriptArg first = shared::ScriptArg::InitLong(1);
+  const shared::ScriptArg* keys[] = {&first};
+  shared::OwnedScriptValue kind;
+  shared::TryGetRecordMember(answer, &kind, 1, keys);
+  EXPECT_EQ(kind.ToLong(), 1);
+  answer.Clear();
+  Recording(*palette).ForgetCalls();
+  settings(2, shared::ScriptValue());
+  EXPECT_EQ(MethodIds(Recording(*palette)), std::vector<DISPID>{29});
+}
+
+// The palettes' small operations act only on an open window: enabling a
+// palette's control, selecting a part of the parts palette, redrawing the
+// clip window for the file it shows (any file for none), dispatch 69 in
+// mode 1 and the parts-file dialog's end.
+TEST_F(PartsPaletteFiles, TheSmallPaletteOperationsReachOnlyOpenWindows) {
+  core::EnablePaletteControl(core::kPartsPaletteKind, false);
+  core::SelectPartInPartsPalette(4);
+  core::RedrawClipWindowShowing(nullptr);
+  core::CPartsWindow* palette = OpenPalette();
+  ASSERT_NE(palette, nullptr);
+  outside::RecordingControl& control = Recording(*palette);
+  control.ForgetCalls();
+  core::EnablePaletteControl(core::kPartsPaletteKind, false);
+  core::EnablePaletteControl(core::kRefFigurePaletteKind, true);  // not open
+  core::SelectPartInPartsPalette(4);
+  using Put = std::pair<DISPID, LONG>;
+  EXPECT_EQ(Puts(control), (std::vector<Put>{{DISPID_ENABLED, 0}, {56, 4}}));
+
+  ASSERT_EQ(core::RunCommand(3349), shared::kCommandDone);  // the clip window opens
+  outside::RecordingControl* clip = ClipControl();
+  ASSERT_NE(clip, nullptr);
+  auto* clipWindow = dynamic_cast<core::CPartsWindow*>(core::FindDialogWindow(kClipWindow));
+  clipWindow->PartsControl()->SetText1(u"C:\\Stock\\Dr11_stk.ptm");
+  struct Case {
+    const char16_t* file;
+    size_t redraws;
+  };
+  for (const Case& c :
+       {Case{u"c:\\stock\\DR11_STK.PTM", 1}, Case{u"C:\\Other.ptm", 0}, Case{nullptr, 1}}) {
+    clip->ForgetCalls();
+    core::RedrawClipWindowShowing(c.file);
+    EXPECT_EQ(MethodIds(*clip).size(), c.redraws);
+  }
+
+  // Dispatch 69: mode 1 passes the values and answers the control's code,
+  // reported; other modes call nothing.
+  const core::MessageRecord records[] = {
+      {0x02010EB9, 4, u"Error", u"name taken", 0xEB9, 1, u"", 0},
+  };
+  core::InstallMessageRecords(records);
+  LONG errorCode = 0;
+  control.Respond(69, [&errorCode](std::vector<VARIANT*>& args, VARIANT*) {
+    *args.at(0)->plVal = errorCode;
+    *args.at(2)->plVal = 77;
+  });
+  LONG reference = 0;
+  control.ForgetCalls();
+  EXPECT_EQ(core::CallPartsControl69(2, *palette->PartsControl(), 3, &reference, true), 0);
+  EXPECT_TRUE(control.Calls().empty());
+  EXPECT_EQ(core::CallPartsControl69(1, *palette->PartsControl(), 3, &reference, true), 0);
+  EXPECT_EQ(reference, 77);
+  EXPECT_EQ(MethodIds(control), (std::vector<DISPID>{69, 29}));
+  errorCode = 0x02010EB9;
+  control.ForgetCalls();
+  EXPECT_EQ(core::CallPartsControl69(1, *palette->PartsControl(), 3, &reference, true), 0x02010EB9);
+  EXPECT_EQ(MethodIds(control), std::vector<DISPID>{69});
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"name taken"});
+
+  for (INT_PTR end : {IDOK, IDCANCEL, 5}) {
+    reply = [end](CDialog&) { return end; };
+    core::CPartsFileDialog dialog;
+    EXPECT_EQ(core::RunPartsFileDialog(dialog), end == IDCANCEL ? 2 : 1);
+  }
+}
+
+// "呼び出し(&C)" of the clip window's list names the stock file's part
+// for the macros of its paste, and the component pastes it (2051).
+TEST_F(PartsPaletteCommands, ACalledClipWindowPartIsPendingForItsPaste) {
+  reply = [](CDialog& dialog) -> INT_PTR {
+    dynamic_cast<core::CClipWindowListEditDialog&>(dialog).m_calledPart = 3;
+    return IDCANCEL;
+  };
+  EXPECT_EQ(core::RunCommand(3555), shared::kCommandDone);
+  ASSERT_FALSE(methods.empty());
+  EXPECT_EQ(methods.back(), 2051);
+  EXPECT_EQ(std::count(methods.begin(), methods.end(), 2051), 1);
+  EXPECT_TRUE(core::HasPendingPartsMacroSource());
+  core::OnPasteParts();  // the paste event forgets it
+  EXPECT_FALSE(core::HasPendingPartsMacroSource());
+
+  methods.clear();
+  reply = nullptr;  // closed without a call
+  EXPECT_EQ(core::RunCommand(3555), shared::kCommandDone);
+  EXPECT_EQ(std::count(methods.begin(), methods.end(), 2051), 0);
+  EXPECT_FALSE(core::HasPendingPartsMacroSource());
+}
+
+// After a registration into the clip window's file the parts palette's
+// control is redrawn too when it shows that file (case aside); a stock
+// file that cannot be made is reported (0x0203125F) and registers
+// nothing; a failed finish (39) is reported and nothing is redrawn.
+TEST_F(PartsPaletteFiles, TheRegistrationRedrawsAPaletteShowingTheClipWindowsFile) {
+  core::CPartsWindow* palette = OpenPalette();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_EQ(core::RunCommand(3349), shared::kCommandDone);
+  outside::RecordingControl* clip = AnswerAsPartsFile(ClipControl());
+  ASSERT_NE(clip, nullptr);
+  std::u16string upper = stockFile;
+  for (char16_t& c : upper) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+  struct Case {
+    std::u16string shown;
+    size_t paletteRedraws;
+  };
+  for (const Case& c : {Case{upper, 1}, Case{files[0], 0}}) {
+    palette->PartsControl()->SetText1(c.shown.c_str());
+    Recording(*palette).ForgetCalls();
+    EXPECT_EQ(core::RunCommand(3688), shared::kCommandDone);
+    EXPECT_EQ(MethodIds(Recording(*palette)).size(), c.paletteRedraws);
+  }
+
+  const core::MessageRecord records[] = {
+      {0x02010F86, 4, u"Error", u"not written", 0xF86, 1, u"", 0},
+      {0x02010E9C, 4, u"Error", u"unreadable", 0xE9C, 1, u"", 0},
+      {0x0203125F, 4, u"Error", u"no stock file", 0x125F, 1, u"", 0},
+  };
+  core::InstallMessageRecords(records);
+  DeleteFileW(stockFile.c_str());
+  clip->Respond(38, [](std::vector<VARIANT*>& args, VARIANT*) { *args.at(0)->plVal = 0x02010F86; });
+  clip->ForgetCalls();
+  registeredNames.clear();
+  EXPECT_EQ(core::RunCommand(3688), shared::kCommandCancelled);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"no stock file"});
+  EXPECT_TRUE(registeredNames.empty());
+
+  clip->Respond(38, [](std::vector<VARIANT*>& args, VARIANT*) { *args.at(0)->plVal = 0; });
+  clip->Respond(39, [](std::vector<VARIANT*>& args, VARIANT*) { *args.at(0)->plVal = 0x02010F86; });
+  boxes.clear();
+  clip->ForgetCalls();
+  EXPECT_EQ(core::RunCommand(3688), shared::kCommandCancelled);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"unreadable"});
+  const std::vector<DISPID> ids = MethodIds(*clip);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 29), 0);
 }
 
 }  // namespace partspalette

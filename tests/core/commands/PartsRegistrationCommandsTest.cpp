@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CommandLayer.h"
+#include "EditModeStatus.h"
 #include "FactoryDialogs.h"
 #include "FigureRegistrationDialog.h"
 #include "FrameTestSupport.h"
@@ -377,6 +378,78 @@ TEST_F(PartsRegistrationCommands, TheMethodCommandsAnswerOneAndReportFailures) {
       const bool named = c.command == 2528 && !fails;
       EXPECT_EQ(Caption(u"InputMode"), named ? u"ﾒｼﾞｬ" : u"");
     }
+  }
+}
+
+// The measure mode (edit mode 1003) opens the measure palette and leaving
+// it closes the palette again; other modes leave it closed.
+TEST_F(PartsRegistrationCommands, TheMeasureModeOpensAndClosesTheMeasurePalette) {
+  constexpr uint32_t kMeasurePalette = 226;
+  core::OnChangeEditMode(101, 100);
+  EXPECT_EQ(core::FindDialogWindow(kMeasurePalette), nullptr);
+  core::OnChangeEditMode(1003, 101);
+  EXPECT_NE(dynamic_cast<core::CMeasurePalette*>(core::FindDialogWindow(kMeasurePalette)), nullptr);
+  core::OnChangeEditMode(100, 1003);
+  EXPECT_EQ(core::FindDialogWindow(kMeasurePalette), nullptr);
+  core::OnChangeEditMode(101, 100);
+  EXPECT_EQ(core::FindDialogWindow(kMeasurePalette), nullptr);
+}
+
+// Screen button 4 starts reference-figure editing (the component's 8002
+// in a new window); 7 whose preparation (8004) fails reports it once and
+// runs no dialog; buttons outside 4 to 7 do nothing.
+TEST_F(PartsRegistrationCommands, ScreenButtonsStartEditingAndStopAtAFailedPreparation) {
+  MakeWindows({window});
+  SendEvent(u"ScreenButtonClick", {LongValue(4), LongValue(0), LongValue(0)});
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(methods, std::vector<int32_t>{8002});
+  EXPECT_EQ(TextOf(added->Get(u"Caption")), u"A.bdd-参照図形編集");
+
+  methods.clear();
+  failingMethod = 8004;
+  failingCode = 0x02020BC0;
+  SendEvent(u"ScreenButtonClick", {LongValue(7), LongValue(0), LongValue(0)});
+  EXPECT_EQ(methods, std::vector<int32_t>{8004});
+  EXPECT_TRUE(shownIds.empty());
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"component failed"});
+
+  methods.clear();
+  boxes.clear();
+  for (int32_t button : {3, 8}) {
+    SendEvent(u"ScreenButtonClick", {LongValue(button), LongValue(0), LongValue(0)});
+  }
+  EXPECT_TRUE(methods.empty());
+  EXPECT_TRUE(shownIds.empty());
+  EXPECT_TRUE(Texts().empty());
+}
+
+// A picked centre reopens its registration dialog with the palette
+// windows disabled, for the parts (DecideCenterParts) and the reference
+// figures (DecideCenterRefer) alike.
+TEST_F(PartsRegistrationCommands, APickedCentreReopensItsDialogWithThePalettesDisabled) {
+  ASSERT_EQ(core::RunDialogById(350, nullptr, nullptr), 1);
+  const HWND effects = core::FindDialogWindow(350)->GetSafeHwnd();
+  struct Case {
+    const char16_t* event;
+    std::vector<shared::ScriptValue> values;
+    UINT dialog;
+  };
+  Case cases[] = {
+      {u"DecideCenterParts", {LongValue(1), LongValue(2), LongValue(3), LongValue(4)}, 198},
+      {u"DecideCenterRefer", {}, 208},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    EnableWindow(effects, TRUE);
+    shownIds.clear();
+    bool enabledMeanwhile = true;
+    reply = [&enabledMeanwhile, effects](CDialog&) -> INT_PTR {
+      enabledMeanwhile = IsWindowEnabled(effects) != FALSE;
+      return IDOK;
+    };
+    SendEvent(c.event, std::move(c.values));
+    EXPECT_EQ(shownIds, std::vector<UINT>{c.dialog});
+    EXPECT_FALSE(enabledMeanwhile);
   }
 }
 
