@@ -199,7 +199,9 @@ inline constexpr uint16_t kTblKeptMask = 0x77;
 // Layout request flags.
 inline constexpr uint16_t kTblayHorizontalLine = 0x001;
 inline constexpr uint16_t kTblayVerticalLine = 0x002;
-inline constexpr uint16_t kTblayExtentIsWidth = 0x004;
+// Wrapped lines: the extent is a line's length when this bit equals
+// kTblayColumns, else it limits the other dimension.
+inline constexpr uint16_t kTblayExtentAcross = 0x004;
 inline constexpr uint16_t kTblayColumns = 0x008;
 inline constexpr uint16_t kTblayApply = 0x100;
 

@@ -214,8 +214,7 @@ bool ToolbarWindow::Layout(ToolbarLayoutRequest& request) {
   } else {
     lineHorizontal = !(flags & kTblayColumns);
     Planner planner(*this, lineHorizontal);
-    const bool extentIsLine =
-        ((flags & kTblayExtentIsWidth) != 0) == ((flags & kTblayColumns) != 0);
+    const bool extentIsLine = ((flags & kTblayExtentAcross) != 0) == ((flags & kTblayColumns) != 0);
     plan = extentIsLine ? planner.Wrapped(request.extent) : planner.Fit(request.extent);
   }
   // Items lower (narrower) than their line are centred across it in rows.

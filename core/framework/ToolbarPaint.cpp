@@ -1,5 +1,6 @@
 // Toolbar painting, frame, tool tips, hot tracking and mouse presses.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "ToolbarWindow.h"
@@ -507,16 +508,17 @@ LRESULT ToolbarWindow::OnNotify(const NMHDR* header) {
     ToolbarTipTextNotifyA record{};
     if (item) record.info = item->Info();
     record.toolId = static_cast<int32_t>(header->idFrom);
-    std::memcpy(record.request, request, sizeof(record.request));
-    // A text the owner writes into the request's own buffer is moved
-    // across with the copy; the pointer is made to follow it.
-    auto* inRecord = reinterpret_cast<NMTTDISPINFOA*>(record.request);
+    // The request travels inside the packed record; a text pointer to its
+    // own buffer is made to follow the copy both ways.
     auto* original = const_cast<NMTTDISPINFOA*>(reinterpret_cast<const NMTTDISPINFOA*>(header));
-    if (inRecord->lpszText == original->szText) inRecord->lpszText = inRecord->szText;
+    char* copiedBuffer = reinterpret_cast<char*>(record.request) + offsetof(NMTTDISPINFOA, szText);
+    NMTTDISPINFOA request = *original;
+    if (request.lpszText == original->szText) request.lpszText = copiedBuffer;
+    std::memcpy(record.request, &request, sizeof(request));
     Notify(BFXTBN_GETTIPTEXTA, index, &record);
-    const bool own = inRecord->lpszText == inRecord->szText;
-    std::memcpy(original, record.request, sizeof(record.request));
-    if (own) original->lpszText = original->szText;
+    std::memcpy(&request, record.request, sizeof(request));
+    if (request.lpszText == copiedBuffer) request.lpszText = original->szText;
+    *original = request;
   }
   return 0;
 }

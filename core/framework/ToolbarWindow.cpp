@@ -393,7 +393,8 @@ bool ToolbarWindow::SetStyle(uint32_t value) {
     if (style & kTbsFlat) {
       if (!trackLookedUp) {
         trackLookedUp = true;
-        user32Module = LoadLibraryA("USER32.DLL");
+        // The window library is always loaded; it is found, not loaded.
+        user32Module = GetModuleHandleA("USER32.DLL");
         if (user32Module) {
           trackMouseEvent = reinterpret_cast<TrackMouseEventProc>(
               GetProcAddress(user32Module, "TrackMouseEvent"));
@@ -743,7 +744,6 @@ LRESULT ToolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, 0, 0);
     self->DeleteAllItems();
-    if (self->user32Module) FreeLibrary(self->user32Module);
     delete self;
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
