@@ -47,8 +47,9 @@ class Writer {
       Bytes(&zero, 1);
     }
   }
+  // Moves past n bytes written by someone else.
+  void Advance(size_t n) { at_ += n; }
   size_t At() const { return at_; }
-  uint8_t* Base() const { return out_; }
 
  private:
   uint8_t* out_;
@@ -305,7 +306,7 @@ int ToolbarWindow::SaveState(uint32_t size, uint8_t* buffer) {
   w.PadTo(4 + header);
   for (auto& item : items) {
     const int n = item->Serialize(buffer + w.At());
-    w.PadTo(w.At() + static_cast<size_t>(n));
+    w.Advance(static_cast<size_t>(n));
   }
   return static_cast<int>(needed);
 }
@@ -532,10 +533,10 @@ bool ToolbarWindow::RestoreState(const uint8_t* blob) {
       SetImageSetCount(parsed.imageSetCount) && SetImageSet(parsed.currentImageSet) &&
       SetSpacing(parsed.spacing[0], parsed.spacing[1]) &&
       SetGroupGap(parsed.groupGap[0], parsed.groupGap[1]) && SetArrowSize(parsed.arrowSize) &&
-      SetTextMargins(parsed.textMargins) && parsed.borderStyle <= 3 &&
-      SetBorder(parsed.borderEdges, parsed.borderStyle) && SetMargins(parsed.margins) &&
-      SetCornerMarkSize(parsed.cornerMarkSize) && SetDragThreshold(parsed.dragThreshold) &&
-      SetHoldDelay(parsed.holdDelay) && (!parsed.hasColors || SetColors(&parsed.colors));
+      SetTextMargins(parsed.textMargins) && SetBorder(parsed.borderEdges, parsed.borderStyle) &&
+      SetMargins(parsed.margins) && SetCornerMarkSize(parsed.cornerMarkSize) &&
+      SetDragThreshold(parsed.dragThreshold) && SetHoldDelay(parsed.holdDelay) &&
+      (!parsed.hasColors || SetColors(&parsed.colors));
   bool ok = applied;
   if (ok) {
     altDrag = parsed.altDrag & 1;
@@ -923,10 +924,13 @@ bool ToolbarWindow::BeginDrag(int index) {
 HWND ToolbarWindow::CreateFlyout(const ToolbarFlyoutRequest& request) {
   ToolbarCreateParams params{kToolbarBlockTag, notifyWindow};
   RegisterToolbarClass(request.module);
-  return CreateWindowExW(WS_EX_TOOLWINDOW, kToolbarClassName, nullptr, WS_CHILD | WS_CLIPSIBLINGS,
-                         0, 0, buttonCx, buttonCy, GetDesktopWindow(),
-                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(request.controlId)),
-                         request.module, &params);
+  // The desktop has no window of its own in this window layer, so a flyout
+  // is a top-level pop-up rather than a child of the desktop.
+  HWND flyout =
+      CreateWindowExW(WS_EX_TOOLWINDOW, kToolbarClassName, nullptr, WS_POPUP | WS_CLIPSIBLINGS, 0,
+                      0, buttonCx, buttonCy, nullptr, nullptr, request.module, &params);
+  if (flyout) SetWindowLongPtrW(flyout, GWLP_ID, static_cast<LONG_PTR>(request.controlId));
+  return flyout;
 }
 
 void ToolbarWindow::CheckFlyoutTrigger(uint16_t code) {
