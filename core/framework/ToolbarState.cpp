@@ -713,7 +713,17 @@ struct DropTarget : com::SimpleUnknown<IDropTarget, IID_IDropTarget> {
 namespace {
 
 // Where a drop at center goes: the index to insert before (or the count).
-int DropIndex(const ToolbarWindow& t, POINT center, const ToolbarItem* skip) {
+// Where a drop at center goes: the reference item (an index of the whole
+// list, skip passed over) and whether the drop goes after it; reference -1
+// puts it after the last item.
+POINT Center(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+struct DropPlace {
+  int reference = -1;
+  bool after = true;
+};
+
+DropPlace FindDropPlace(const ToolbarWindow& t, POINT center, const ToolbarItem* skip) {
   const bool rows = t.horizontal != 0;
   std::vector<std::vector<int>> lines;
   int lineMid = 0, lineFar = 0;
@@ -735,19 +745,108 @@ int DropIndex(const ToolbarWindow& t, POINT center, const ToolbarItem* skip) {
   }
   for (auto& line : lines) {
     int far = 0;
-    for (int i : line)
+    for (int i : line) {
       far = std::max<int>(far, rows ? t.ItemAt(i)->rect.bottom : t.ItemAt(i)->rect.right);
+    }
     if (far < (rows ? center.y : center.x)) continue;
     for (int i : line) {
       const RECT& r = t.ItemAt(i)->rect;
       const int end = rows ? r.right : r.bottom;
       const int mid = rows ? (r.left + r.right) / 2 : (r.top + r.bottom) / 2;
       const int c = rows ? center.x : center.y;
-      if (end >= c) return c >= mid ? i + 1 : i;
+      if (end >= c) return DropPlace{i, c >= mid};
     }
-    return line.back() + 1;
+    return DropPlace{line.back(), true};
   }
-  return t.Count();
+  return DropPlace{};
+}
+
+int DropIndex(const ToolbarWindow& t, POINT center, const ToolbarItem* skip) {
+  const DropPlace place = FindDropPlace(t, center, skip);
+  if (place.reference < 0) return t.Count();
+  return place.after ? place.reference + 1 : place.reference;
+}
+
+void SetGroupStart(ToolbarItem* item, bool on) {
+  if (!item) return;
+  if (on) {
+    item->layoutFlags |= kTblGroupStart;
+  } else {
+    item->layoutFlags &= ~kTblGroupStart;
+  }
+}
+
+// Moves item within its toolbar to the drop at center and lets the group
+// starts follow the move; the new index.
+int MoveWithinToolbar(ToolbarWindow& t, ToolbarItem* item, POINT center) {
+  const int from = t.IndexOfItem(item);
+  const DropPlace place = FindDropPlace(t, center, item);
+  const bool rows = t.horizontal != 0;
+  const int gap = rows ? t.GroupGapH() : t.GroupGapV();
+  const int m = std::min(gap, 3);
+  const int h = gap >= 6 ? gap : 5;
+  ToolbarItem* next = t.ItemAt(from + 1);
+  ToolbarItem* previous = t.ItemAt(from - 1);
+  ToolbarItem* reference = t.ItemAt(place.reference);
+  const bool starts = (item->layoutFlags & kTblGroupStart) != 0;
+  int insertAt =
+      place.reference < 0 ? t.Count() : (place.after ? place.reference + 1 : place.reference);
+  const bool ownPlace = insertAt == from || insertAt == from + 1;
+  if (ownPlace) {
+    // The displacement along the line, or across it when larger and the
+    // item starts its line.
+    const POINT now = Center(item->rect);
+    int d = rows ? center.x - now.x : center.y - now.y;
+    const int across = rows ? center.y - now.y : center.x - now.x;
+    const bool lineStart = !previous || (rows ? item->rect.top >= previous->rect.bottom
+                                              : item->rect.left >= previous->rect.right);
+    if (lineStart && std::abs(across) > std::abs(d)) d = across;
+    if (std::abs(d) >= m) {
+      if (d > 0) {
+        if (d > h && next && (next->layoutFlags & kTblGroupStart)) {
+          SetGroupStart(next, false);
+        } else {
+          SetGroupStart(item, true);
+        }
+      } else {
+        if (d < -h && starts) {
+          SetGroupStart(item, false);
+        } else {
+          SetGroupStart(next, true);
+        }
+      }
+    }
+    return from;
+  }
+  if (reference == next && place.after) {
+    // Next to its following item.
+    if (next->layoutFlags & kTblGroupStart) {
+      SetGroupStart(next, false);
+    } else {
+      SetGroupStart(item, true);
+    }
+  } else if (reference == previous && !place.after) {
+    // Next to its preceding item.
+    if (starts) {
+      SetGroupStart(item, false);
+    } else {
+      SetGroupStart(previous, true);
+    }
+  } else {
+    if (starts) SetGroupStart(next, true);
+    if (place.after || !reference) {
+      SetGroupStart(item, false);
+    } else {
+      SetGroupStart(item, (reference->layoutFlags & kTblGroupStart) != 0);
+      SetGroupStart(reference, false);
+    }
+  }
+  auto moving = std::move(t.items[from]);
+  t.items.erase(t.items.begin() + from);
+  if (insertAt > from) --insertAt;
+  insertAt = std::min(insertAt, t.Count());
+  t.items.insert(t.items.begin() + insertAt, std::move(moving));
+  return insertAt;
 }
 
 }  // namespace
@@ -763,13 +862,7 @@ HRESULT DropTarget::Drop(IDataObject* data, DWORD keys, POINTL point, DWORD* eff
   ToolbarItem* own = bar->draggedItem;
   if (own && *effect == DROPEFFECT_MOVE) {
     const int from = bar->IndexOfItem(own);
-    int to = DropIndex(*bar, center, own);
-    // to counts the list without the moved item.
-    auto moving = std::move(bar->items[from]);
-    bar->items.erase(bar->items.begin() + from);
-    if (to > from) --to;
-    to = std::min(to, bar->Count());
-    bar->items.insert(bar->items.begin() + to, std::move(moving));
+    const int to = MoveWithinToolbar(*bar, own, center);
     RECT r{center.x - own->Width() / 2, center.y - own->Height() / 2, 0, 0};
     r.right = r.left + own->Width();
     r.bottom = r.top + own->Height();

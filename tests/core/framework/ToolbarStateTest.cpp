@@ -252,6 +252,57 @@ TEST_F(ToolbarDrag, WithRemovalABButtonDroppedNowhereGoesUnlessCtrlIsHeld) {
   EXPECT_EQ(Send(*first_, BFXTB_GETITEMCOUNT), 1);
 }
 
+TEST_F(ToolbarDrag, AButtonMovedWithinItsToolbarTakesTheGroupStartsAlong) {
+  // Commands 11, 12, 13, 14; 13 starts a group. The buttons lie at 0, 24,
+  // 57 (after the gap of 9) and 81.
+  AddButton(*first_, 13, 0, kTbstEnabled, kTblGroupStart);
+  AddButton(*first_, 14);
+  LayOut(*first_);
+  struct Case {
+    const char* what;
+    int from;
+    POINT to;
+    std::vector<UINT> order;
+    std::vector<bool> groups;
+  };
+  const Case cases[] = {
+      // Past the last button: the moved one starts no group.
+      {"elsewhere, after", 0, {100, 12}, {12, 13, 14, 11}, {false, true, false, false}},
+      // Before the group's first button: it takes over the group start.
+      {"elsewhere, before", 0, {60, 12}, {12, 11, 13, 14}, {false, true, false, false}},
+      // On its own place, 4 pixels on (at least min(9, 3), at most 9).
+      {"own place, a little forward", 1, {40, 12}, {11, 12, 13, 14}, {false, true, true, false}},
+      // On its own place, 10 pixels back while starting a group.
+      {"own place, far back", 2, {59, 12}, {11, 12, 13, 14}, {false, false, false, false}},
+  };
+  const std::vector<uint8_t> initial = Save(*first_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bar = MakeToolbar(0, 50, 300, 40, 79);
+    ASSERT_EQ(SendRecord(*bar, BFXTB_RESTORESTATE, 0, initial.data()), 1);
+    LayOut(*bar);
+    owner_.heard.clear();
+    MoveTo(*bar, Center(ItemRect(*bar, c.from)));
+    BwFeedMouseButton(VK_LBUTTON, true);
+    MoveTo(*bar, c.to);
+    BwFeedMouseButton(VK_LBUTTON, false);
+    Pump();
+    std::vector<UINT> order;
+    std::vector<bool> groups;
+    for (int i = 0; i < 4; ++i) {
+      ToolbarItemInfo info{};
+      SendRecord(*bar, BFXTB_GETITEMINFO, i, &info);
+      order.push_back(Val(info.command));
+      groups.push_back((Val(info.layoutFlags) & kTblGroupStart) != 0);
+    }
+    EXPECT_EQ(order, c.order);
+    EXPECT_EQ(groups, c.groups);
+    EXPECT_EQ(owner_.Of(BFXTBN_MOVED).size(), 1u);
+    EXPECT_TRUE(owner_.Of(BFXTBN_QUERYREMOVE).empty());
+    bar->DestroyWindow();
+  }
+}
+
 // A drop source that drops when the left button goes up.
 class Dropper : public com::SimpleUnknown<IDropSource, IID_IDropSource> {
  public:
