@@ -915,7 +915,11 @@ HRESULT DropTarget::Drop(IDataObject* data, DWORD keys, POINTL point, DWORD* eff
 bool ToolbarWindow::RegisterDropTarget() {
   if (dropRegistered) return true;
   if (!dropTarget) dropTarget = new DropTarget(this);
-  if (FAILED(RegisterDragDrop(window, dropTarget))) return false;
+  CoLockObjectExternal(dropTarget, TRUE, FALSE);
+  if (FAILED(RegisterDragDrop(window, dropTarget))) {
+    CoLockObjectExternal(dropTarget, FALSE, TRUE);
+    return false;
+  }
   dropRegistered = true;
   return true;
 }
@@ -923,6 +927,7 @@ bool ToolbarWindow::RegisterDropTarget() {
 void ToolbarWindow::RevokeDropTarget() {
   if (dropRegistered) {
     RevokeDragDrop(window);
+    CoLockObjectExternal(dropTarget, FALSE, TRUE);
     dropRegistered = false;
   }
   if (dropTarget) {
