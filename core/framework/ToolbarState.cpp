@@ -6,8 +6,11 @@
 // against the block it came in before anything is read past it, and a
 // state is parsed whole before the toolbar changes.
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstring>
 
+#include "ResourceModules.h"
 #include "ToolbarWindow.h"
 #include "com/SimpleUnknown.h"
 #include "win/Text.h"
@@ -437,8 +440,104 @@ void PutBack(ToolbarWindow& t, const Settings& s) {
 
 }  // namespace
 
+namespace {
+
+// The strips and string resources one rebuilding operation (a restore, a
+// drop, a flyout replacement) loads, each once: 16 entries, a hit counts a
+// use, a miss takes a free entry or the least used one (the first of
+// equal ones). Everything it holds is freed with it.
+class ImageCache {
+ public:
+  explicit ImageCache(ToolbarWindow& t) : t_(t) {}
+  ~ImageCache() {
+    for (Entry& e : entries_) Free(e);
+  }
+  ImageCache(const ImageCache&) = delete;
+  ImageCache& operator=(const ImageCache&) = delete;
+
+  // The strip bitmap, kept by the cache; null when it cannot be loaded.
+  HBITMAP Bitmap(const BitmapName& name) {
+    Entry* e = Find(kBitmap, name, t_.ModuleFor(name.Resource(), MAKEINTRESOURCEA(2)));
+    if (e) return e->bitmap;
+    Entry& slot = Slot();
+    int w = 0, h = 0;
+    HBITMAP loaded = t_.LoadImage(name.Resource(), &w, &h);
+    if (!loaded) return nullptr;
+    slot = Entry{1, t_.ModuleFor(name.Resource(), MAKEINTRESOURCEA(2)), name, kBitmap, kMappedColours,
+                 loaded, {}};
+    return loaded;
+  }
+  bool String(UINT id, std::string* out) {
+    BitmapName name;
+    name.id = static_cast<WORD>(id);
+    HMODULE module = t_.resourceModule;
+    if (Entry* e = Find(kString, name, module)) {
+      *out = e->text;
+      return true;
+    }
+    Entry& slot = Slot();
+    std::string text;
+    if (!t_.LoadString(id, text, 1024)) return false;
+    slot = Entry{1, module, name, kString, 0, nullptr, text};
+    *out = text;
+    return true;
+  }
+
+ private:
+  static constexpr uint32_t kBitmap = 2;
+  static constexpr uint32_t kString = 6;
+  static constexpr uint32_t kMappedColours = 3;
+  struct Entry {
+    uint32_t use = 0;
+    HMODULE module = nullptr;
+    BitmapName name;
+    uint32_t type = 0;
+    uint32_t key = 0;
+    HBITMAP bitmap = nullptr;
+    std::string text;
+  };
+
+  static bool SameName(const BitmapName& a, const BitmapName& b) {
+    if (a.IsId() != b.IsId()) return false;
+    if (a.IsId()) return a.id == b.id;
+    return a.name.size() == b.name.size() &&
+           std::equal(a.name.begin(), a.name.end(), b.name.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) ==
+                    std::tolower(static_cast<unsigned char>(y));
+           });
+  }
+  Entry* Find(uint32_t type, const BitmapName& name, HMODULE module) {
+    const uint32_t key = type == kBitmap ? kMappedColours : 0;
+    for (Entry& e : entries_) {
+      if (e.use && e.type == type && e.key == key && e.module == module && SameName(e.name, name)) {
+        ++e.use;
+        return &e;
+      }
+    }
+    return nullptr;
+  }
+  Entry& Slot() {
+    Entry* least = &entries_[0];
+    for (Entry& e : entries_) {
+      if (e.use == 0) return e;
+      if (e.use < least->use) least = &e;
+    }
+    Free(*least);
+    return *least;
+  }
+  static void Free(Entry& e) {
+    if (e.bitmap) DeleteObject(e.bitmap);
+    e = Entry{};
+  }
+
+  ToolbarWindow& t_;
+  std::array<Entry, 16> entries_;
+};
+
+}  // namespace
+
 // Builds an item from its parsed records at position; the index or -1.
-static int BuildItem(ToolbarWindow& t, const ParsedItem& p, int position) {
+static int BuildItem(ToolbarWindow& t, const ParsedItem& p, int position, ImageCache& cache) {
   int index;
   if (p.kind == 1) {
     ToolbarItemInfo info{};
@@ -501,7 +600,7 @@ static int BuildItem(ToolbarWindow& t, const ParsedItem& p, int position) {
   }
   if (b.textById) {
     std::string all;
-    if (!t.LoadString(b.textId, all, 1024)) return fail();
+    if (!cache.String(b.textId, &all)) return fail();
     if (b.textField >= 0) {
       size_t start = 0;
       for (int k = 0; k < b.textField; ++k) {
@@ -541,8 +640,9 @@ bool ToolbarWindow::RestoreState(const uint8_t* blob) {
   if (ok) {
     altDrag = parsed.altDrag & 1;
     dragGroup = parsed.dragGroup;
+    ImageCache cache(*this);
     for (const ParsedItem& item : parsed.items) {
-      if (BuildItem(*this, item, -1) < 0) {
+      if (BuildItem(*this, item, -1, cache) < 0) {
         ok = false;
         break;
       }
@@ -893,7 +993,8 @@ HRESULT DropTarget::Drop(IDataObject* data, DWORD keys, POINTL point, DWORD* eff
   }
   const int at = DropIndex(*bar, center, nullptr);
   parsed.layoutFlags &= ~kTblGroupStart;
-  const int index = BuildItem(*bar, parsed, at);
+  ImageCache cache(*bar);
+  const int index = BuildItem(*bar, parsed, at, cache);
   if (index < 0) {
     *effect = DROPEFFECT_NONE;
     return S_OK;
@@ -985,9 +1086,13 @@ bool ToolbarWindow::BeginDrag(int index) {
   GlobalUnlock(block);
 
   if ((style & kTbsRemoveOnDropNowhere) && !dragCursor) {
-    // Not built yet: waits for the class library's group cursor 31120; the
-    // no-drop cursor of the system stands for it.
-    dragCursor = LoadCursorW(nullptr, IDC_NO);
+    // The group cursor 31120 of the class library's resources; without it
+    // the system's no-drop cursor stands for it.
+    const LPCSTR name = MAKEINTRESOURCEA(31120);
+    HMODULE module = FindResourceModule(name, MAKEINTRESOURCEA(12));
+    dragCursor = module ? CreateIconFromDirectory(module, name, FALSE) : nullptr;
+    ownDragCursor = dragCursor != nullptr;
+    if (!dragCursor) dragCursor = LoadCursorW(nullptr, IDC_NO);
   }
   auto* source = new COleDataSource;
   source->CacheGlobalData(static_cast<CLIPFORMAT>(ToolbarDataFormat()), block);
@@ -1287,7 +1392,8 @@ void ToolbarWindow::OnFlyoutDone(HWND flyout) {
         if (answer == 1) {
           parsed.layoutFlags = static_cast<uint16_t>((parsed.layoutFlags & ~kTblGroupStart) |
                                                      (source->layoutFlags & kTblGroupStart));
-          const int at = BuildItem(*this, parsed, sourceIndex);
+          ImageCache cache(*this);
+          const int at = BuildItem(*this, parsed, sourceIndex, cache);
           if (at >= 0) {
             ToolbarItem& made = *ItemAt(at);
             RECT r{source->rect.left, source->rect.top, source->rect.left + made.Width(),

@@ -191,7 +191,7 @@ ToolbarWindow::~ToolbarWindow() {
   if (maskDC) DeleteDC(maskDC);
   if (ditherBrush) DeleteObject(ditherBrush);
   if (hotDitherBrush) DeleteObject(hotDitherBrush);
-  if (dragCursor) DestroyCursor(dragCursor);
+  if (dragCursor && ownDragCursor) DestroyCursor(dragCursor);
 }
 
 ToolbarWindow* ToolbarWindow::FromWindow(HWND hwnd) {

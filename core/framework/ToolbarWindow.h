@@ -243,6 +243,7 @@ class ToolbarWindow {
   std::vector<std::unique_ptr<ToolbarItem>> items;
   int horizontal = 1;
   HCURSOR dragCursor = nullptr;
+  bool ownDragCursor = false;
   DropTarget* dropTarget = nullptr;
   bool dropRegistered = false;
   uint32_t altDrag = 0;
