@@ -233,6 +233,11 @@ TEST_F(ToolbarDrag, AnotherDragGroupRefusesTheButton) {
   EXPECT_EQ(owner_.Codes(), want);
   EXPECT_EQ(Send(*first_, BFXTB_GETITEMCOUNT), 2);
   EXPECT_EQ(Send(*second_, BFXTB_GETITEMCOUNT), 2);
+  // A removing toolbar keeps a refused button while Ctrl is held.
+  Send(*first_, BFXTB_SETSTYLE, 0, kTbsDragOut | kTbsAcceptDrops | kTbsRemoveOnDropNowhere);
+  Drag(*second_, POINT{60, 12}, /*control=*/true);
+  EXPECT_EQ(Send(*first_, BFXTB_GETITEMCOUNT), 2);
+  EXPECT_EQ(Send(*second_, BFXTB_GETITEMCOUNT), 2);
 }
 
 TEST_F(ToolbarDrag, WithRemovalABButtonDroppedNowhereGoesUnlessCtrlIsHeld) {
