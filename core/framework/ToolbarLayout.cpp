@@ -129,7 +129,7 @@ class Planner {
         newLine();
       }
       if (empty && fitLength(true) > lineLength) {
-        // Broken item by item; the pieces follow each other without a gap.
+        // Broken item by item; its parts follow each other without a gap.
         for (int i = g.first; i < g.second; ++i) {
           const int lead = empty ? 0 : (Spaced(i) ? sp_ : 0);
           if (!empty && pos + lead + len_[i] > lineLength) newLine();

@@ -463,8 +463,13 @@ class ImageCache {
     int w = 0, h = 0;
     HBITMAP loaded = t_.LoadImage(name.Resource(), &w, &h);
     if (!loaded) return nullptr;
-    slot = Entry{1, t_.ModuleFor(name.Resource(), MAKEINTRESOURCEA(2)), name, kBitmap, kMappedColours,
-                 loaded, {}};
+    slot = Entry{1,
+                 t_.ModuleFor(name.Resource(), MAKEINTRESOURCEA(2)),
+                 name,
+                 kBitmap,
+                 kMappedColours,
+                 loaded,
+                 {}};
     return loaded;
   }
   bool String(UINT id, std::string* out) {

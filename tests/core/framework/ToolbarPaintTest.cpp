@@ -57,7 +57,8 @@ TEST_F(ToolbarLayout, OneLinePlacesGroupsAndSpacingAndCentresLowItems) {
   const RECT want[] = {{0, 0, 24, 24}, {33, 0, 57, 24}, {61, 0, 85, 24}, {89, 7, 113, 17}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_TRUE(EqualRect(&want[i], &(const RECT&)ItemRect(*bar, i)));
+    const RECT got = ItemRect(*bar, i);
+    EXPECT_TRUE(EqualRect(&want[i], &got));
   }
   EXPECT_EQ(Val(request.width), 113);
   EXPECT_EQ(Val(request.height), 24);

@@ -497,6 +497,43 @@ TEST_F(ToolbarFlyout, AHoldDelayOfZeroOpensOnThePressAndAHeldReleaseOutsideKeeps
   EXPECT_EQ(Val(info.state), kTbstEnabled);
 }
 
+TEST_F(ToolbarFlyout, AnswerOneReplacesTheSourceByACopyOfTheSelection) {
+  Send(*bar_, BFXTB_SETGROUPSTART, 0, 1);
+  ToolbarItemInfo before{};
+  SendRecord(*bar_, BFXTB_GETITEMINFO, 0, &before);
+  owner_.answers[BFXTBN_FLYOUTSELECTED] = [](void*) { return LRESULT{1}; };
+  Send(*bar_, BFXTB_SETHOLDDELAY, 0);
+  Press(*bar_, Center(ItemRect(*bar_, 0)));
+  ASSERT_TRUE(IsWindowVisible(flyout_));
+  Release(flyout_, Center(ItemRect(flyout_, 2)));
+  Pump();
+  ASSERT_EQ(Send(*bar_, BFXTB_GETITEMCOUNT), 2);
+  ToolbarButtonInfo info{};
+  ASSERT_EQ(SendRecord(*bar_, BFXTB_GETBUTTONINFO, 0, &info), 1);
+  EXPECT_EQ(Val(info.item.command), 303u);
+  EXPECT_EQ(Val(info.item.itemId), Val(before.itemId));  // the source's id
+  EXPECT_EQ(Val(info.item.layoutFlags) & kTblGroupStart, kTblGroupStart);
+  EXPECT_EQ(Val(info.style), kTbbText);  // the selection's style: no check button now
+  char text[16]{};
+  SendRecord(*bar_, BFXTB_GETBUTTONTEXT, 0, text);
+  EXPECT_STREQ(text, "Next");
+  EXPECT_EQ(Val(owner_.Of(BFXTBN_FLYOUTCLOSED)[0].As<ToolbarFlyoutResultNotify>().selected), 1);
+}
+
+TEST_F(ToolbarFlyout, EscapeOnTheOpenerCancelsTheFlyout) {
+  Send(*bar_, BFXTB_SETHOLDDELAY, 0);
+  Press(*bar_, Center(ItemRect(*bar_, 0)));
+  ASSERT_TRUE(IsWindowVisible(flyout_));
+  EXPECT_EQ(GetFocus(), bar_->GetSafeHwnd());
+  BwFeedKey(VK_ESCAPE, true);
+  BwFeedKey(VK_ESCAPE, false);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(flyout_));
+  ASSERT_EQ(owner_.Of(BFXTBN_FLYOUTSELECTED).size(), 1u);
+  EXPECT_EQ(Val(owner_.Of(BFXTBN_FLYOUTSELECTED)[0].As<ToolbarFlyoutResultNotify>().selected), -1);
+  EXPECT_EQ(Send(*bar_, BFXTB_GETFLYOUT), 0);
+}
+
 TEST_F(ToolbarFlyout, AnAnswerThatIsNoFlyoutLetsThePressGoOn) {
   owner_.answers[BFXTBN_OPENFLYOUT] = [this](void*) {
     return reinterpret_cast<LRESULT>(owner_.GetSafeHwnd());

@@ -1,4 +1,4 @@
-// Shared pieces of the toolbar tests: an owner window that records the
+// Shared helpers of the toolbar tests: an owner window that records the
 // toolbar's notifications and commands and answers them as a test asks, a
 // toolbar created in it through CBxToolBarCtrl, and fed mouse input.
 #pragma once
