@@ -143,6 +143,9 @@ TEST_F(ToolbarImages, GreyLightGreyAndWhiteTakeTheSchemeColours) {
   const int button = AddButton(*bar, 1, kTbbImage);
   const WORD ids[] = {102};  // the square: light grey around, white inside
   ASSERT_TRUE(bar->SetButtonBitmapIds(button, 1, ids));
+  const int arrowButton = AddButton(*bar, 2, kTbbImage);
+  const WORD arrow[] = {101};  // the arrow: a grey shadow line in row 9
+  ASSERT_TRUE(bar->SetButtonBitmapIds(arrowButton, 1, arrow));
   LayOut(*bar);
   UpdateWindow(*bar);
   auto picture = testsupport::WrittenWindowPicture(*bar, "toolbar_colours.png");
