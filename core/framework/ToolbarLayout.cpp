@@ -164,6 +164,36 @@ class Planner {
     }
     target = std::max(target, maxCross);
     Plan plan = Wrapped(lineLength);
+    if (plan.crossTotal < target) {
+      // Shorter lines, step by step: each group as long as the line whose
+      // longest item is shorter is broken with one pixel less, and the
+      // longest group after that is the next line length.
+      std::vector<int> groupLength;
+      for (auto g : Groups()) {
+        int length = GroupLength(g);
+        if (Spaced(g.second - 1)) length -= sp_;
+        if (Spaced(g.first)) length -= sp_;
+        groupLength.push_back(length);
+      }
+      for (;;) {
+        auto groups = Groups();
+        for (size_t k = 0; k < groups.size(); ++k) {
+          int longest = 0;
+          for (int i = groups[k].first; i < groups[k].second; ++i)
+            longest = std::max(longest, len_[i]);
+          if (groupLength[k] >= lineLength && longest < lineLength) {
+            groupLength[k] = BrokenLength(groups[k], lineLength - 1);
+          }
+        }
+        const int next = *std::max_element(groupLength.begin(), groupLength.end());
+        if (next == lineLength) break;
+        Plan shorter = Wrapped(next);
+        if (shorter.crossTotal > target) break;
+        plan = shorter;
+        lineLength = next;
+      }
+      return plan;
+    }
     while (plan.crossTotal > target && plan.lineCross.size() > 1) {
       // The smallest length at which some line takes the group that now
       // starts the next line.
@@ -184,6 +214,24 @@ class Planner {
       plan = Wrapped(lineLength);
     }
     return plan;
+  }
+
+  // The longest piece of a group broken item by item into lines of length.
+  int BrokenLength(std::pair<int, int> g, int length) const {
+    int pos = 0, longest = 0;
+    bool empty = true;
+    for (int i = g.first; i < g.second; ++i) {
+      const int lead = empty ? 0 : (Spaced(i) ? sp_ : 0);
+      if (!empty && pos + lead + len_[i] > length) {
+        pos = 0;
+        empty = true;
+      }
+      pos += (empty ? 0 : (Spaced(i) ? sp_ : 0)) + len_[i];
+      longest = std::max(longest, pos);
+      if (Spaced(i)) pos += sp_;
+      empty = false;
+    }
+    return longest;
   }
 
   int crossGap() const { return crossGap_; }

@@ -88,6 +88,8 @@ TEST_F(ToolbarLayout, WrappedRowsBreakBeforeAGroupThatDoesNotFit) {
       // The extent limits the height: the rows lengthen until one fits.
       {0x004, 24, 129, 24},
       {0x004, 52, 72, 52},
+      // Room for more rows: the lines shorten while the rows fit.
+      {0x004, 100, 48, 80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.flags << " " << c.extent);
