@@ -190,6 +190,81 @@ TEST_F(ToolbarImages, CustomColoursSurviveASystemColourChangeAndSystemColoursAre
   EXPECT_EQ(SendRecord(*bar, BFXTB_SETCOLORS, 0, &small), 0);
 }
 
+TEST_F(ToolbarImages, TheContentSizeJoinsImageAndTextByTheTextPlace) {
+  auto bar = MakeToolbar(0, 0, 300, 40, 77);
+  const int button = AddButton(*bar, 1, kTbbImage | kTbbText);
+  const WORD ids[] = {101};
+  ASSERT_TRUE(bar->SetButtonBitmapIds(button, 1, ids));
+  Send(*bar, BFXTB_SETBUTTONTEXT, button, reinterpret_cast<LPARAM>("Next"));
+  const RECT margins{3, 1, 5, 2};
+  ASSERT_EQ(SendRecord(*bar, BFXTB_SETTEXTMARGINS, 0, &margins), 1);
+  // The text's own extent, from a button showing text alone.
+  const int textOnly = AddButton(*bar, 2, kTbbText);
+  Send(*bar, BFXTB_SETBUTTONTEXT, textOnly, reinterpret_cast<LPARAM>("Next"));
+  int32_t text[2]{};
+  ASSERT_EQ(SendRecord(*bar, BFXTB_GETCONTENTSIZE, textOnly, text), 1);
+  ASSERT_GT(text[0], 0);
+  int32_t size[2]{};
+  ASSERT_EQ(SendRecord(*bar, BFXTB_GETCONTENTSIZE, button, size), 1);
+  EXPECT_EQ(size[0], std::max(16, text[0]));  // text below
+  EXPECT_EQ(size[1], 16 + 1 + 2 + text[1]);
+  Send(*bar, BFXTB_SETSTYLE, 0, kTbsTextRight);
+  ASSERT_EQ(SendRecord(*bar, BFXTB_GETCONTENTSIZE, button, size), 1);
+  EXPECT_EQ(size[0], 16 + 3 + 5 + text[0]);
+  EXPECT_EQ(size[1], std::max(16, text[1]));
+  Send(*bar, BFXTB_SETBUTTONSTYLE, button, kTbbImage);
+  ASSERT_EQ(SendRecord(*bar, BFXTB_GETCONTENTSIZE, button, size), 1);
+  EXPECT_EQ(size[0], 16);
+  EXPECT_EQ(size[1], 16);
+  Send(*bar, BFXTB_SETBUTTONSTYLE, button, 0);
+  ASSERT_EQ(SendRecord(*bar, BFXTB_GETCONTENTSIZE, button, size), 1);
+  EXPECT_EQ(size[0], 0);
+  EXPECT_EQ(size[1], 0);
+}
+
+TEST_F(ToolbarImages, ACustomDrawnButtonIsLeftToItsOwnerWhenItAnswersOne) {
+  auto bar = MakeToolbar(0, 0, 300, 40, 77);
+  AddButton(*bar, 1);
+  ASSERT_EQ(Send(*bar, BFXTB_SETCUSTOMDRAW, 0, 1), 1);
+  LayOut(*bar);
+  for (LRESULT answer : {LRESULT{0}, LRESULT{1}}) {
+    SCOPED_TRACE(answer);
+    owner_.heard.clear();
+    owner_.answers[BFXTBN_PREPAINT] = [answer](void*) { return answer; };
+    InvalidateRect(*bar, nullptr, FALSE);
+    UpdateWindow(*bar);
+    std::vector<UINT> want = {BFXTBN_PREPAINT};
+    if (answer == 0) want.push_back(BFXTBN_POSTPAINT);
+    EXPECT_EQ(owner_.Codes(), want);
+    auto record = owner_.heard[0].As<ToolbarCustomDraw>();
+    EXPECT_EQ(Val(record.kind), 2);
+    EXPECT_EQ(Val(record.info.item.command), 1u);
+    EXPECT_EQ(Val(record.rect.right), 24);
+  }
+}
+
+TEST_F(ToolbarImages, TheFrameTakesTheBorderWidthsAndMargins) {
+  auto bar = MakeToolbar(0, 0, 300, 40, 77);
+  struct Case {
+    WORD edges, style;
+    RECT want;  // taken off left, top, right, bottom
+  };
+  const Case cases[] = {{0xF, 1, {1, 1, 1, 1}}, {0xF, 2, {1, 1, 2, 2}}, {0x5, 3, {2, 0, 2, 0}}};
+  const RECT margins{1, 2, 3, 4};
+  ASSERT_EQ(SendRecord(*bar, BFXTB_SETMARGINS, 0, &margins), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    ASSERT_EQ(Send(*bar, BFXTB_SETBORDER, 0, MAKELPARAM(c.style, c.edges)), 1);
+    RECT r{0, 0, 100, 50};
+    EXPECT_EQ(SendRecord(*bar, WM_NCCALCSIZE, FALSE, &r), 0);
+    EXPECT_EQ(r.left, c.want.left + 1);
+    EXPECT_EQ(r.top, c.want.top + 2);
+    EXPECT_EQ(r.right, 100 - c.want.right - 3);
+    EXPECT_EQ(r.bottom, 50 - c.want.bottom - 4);
+  }
+  EXPECT_EQ(Send(*bar, BFXTB_GETBORDER), (0x5 << 16) | 3);
+}
+
 class ToolbarMouse : public ToolbarTest {};
 
 TEST_F(ToolbarMouse, AClickSendsTheCommandAndACheckButtonToggles) {
