@@ -139,6 +139,16 @@ class DragLoop {
 
 }  // namespace
 
+HRESULT CoLockObjectExternal(IUnknown* object, BOOL lock, BOOL) {
+  if (!object) return E_INVALIDARG;
+  if (lock) {
+    object->AddRef();
+  } else {
+    object->Release();
+  }
+  return S_OK;
+}
+
 HRESULT RegisterDragDrop(HWND window, IDropTarget* target) {
   if (!target) return E_INVALIDARG;
   if (!IsWindow(window)) return DRAGDROP_E_INVALIDHWND;

@@ -6,6 +6,9 @@
 
 namespace win::detail {
 
+// Posts WM_MOUSELEAVE to a window that asked for it (MouseTracking.cpp).
+void NoteMouseTarget(HWND target);
+
 namespace {
 
 constexpr BYTE kKeyDown = 0x80;
@@ -117,6 +120,7 @@ void QueueMouse(UINT clientMessage) {
   POINT screen = s.cursor;
   HWND capture = Focus().capture;
   HWND target = capture ? capture : WindowFromPoint(screen);
+  NoteMouseTarget(target);
   if (!target) return;
   auto w = FindWindow(target);
   if (!w) return;

@@ -150,6 +150,14 @@ TEST_F(DragDrop, DragOverTwoTargetsLeavesTheFirstAndDropsOnTheSecond) {
   EXPECT_EQ(b.lastKeyState & MK_LBUTTON, 0u);
 }
 
+TEST_F(DragDrop, AnExternalLockHoldsAReferenceUntilUnlocked) {
+  ASSERT_EQ(CoLockObjectExternal(&a, TRUE, TRUE), S_OK);
+  EXPECT_EQ(a.refs, 2u);
+  ASSERT_EQ(CoLockObjectExternal(&a, FALSE, TRUE), S_OK);
+  EXPECT_EQ(a.refs, 1u);
+  EXPECT_EQ(CoLockObjectExternal(nullptr, TRUE, TRUE), E_INVALIDARG);
+}
+
 TEST_F(DragDrop, EscapeCancelsWithDragLeave) {
   a.answer = DROPEFFECT_MOVE;
   ASSERT_EQ(RegisterDragDrop(first, &a), S_OK);

@@ -71,6 +71,11 @@ using LPDROPSOURCE = IDropSource*;
 HRESULT RegisterDragDrop(HWND window, IDropTarget* target);
 // DRAGDROP_E_NOTREGISTERED when the window has no target.
 HRESULT RevokeDragDrop(HWND window);
+// Keeps an object alive from outside (lock TRUE adds a reference, FALSE
+// gives one back) while nothing else holds it, as a drop target embedded
+// in a window object is kept while registered. lastUnlockReleases is
+// accepted and not read. E_INVALIDARG for no object.
+HRESULT CoLockObjectExternal(IUnknown* object, BOOL lock, BOOL lastUnlockReleases);
 // E_INVALIDARG for a missing argument or no allowed effect.
 HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD allowed, DWORD* effect);
 

@@ -29,6 +29,7 @@ enum Setting { kConversion, kSentence, kComposition, kCandidate, kStatusPosition
 struct ZemaState {
   std::mutex lock;
   std::map<HWND, std::unique_ptr<ZemaContext>> contexts;
+  std::map<HWND, HZEMACTX> associations;
   int outstanding = 0;
   int callsOutside = 0;
   LONG propertyAnswer = 0;
@@ -127,6 +128,7 @@ int BwZemaOutstandingContexts() {
 void BwZemaReset() {
   std::lock_guard hold(TheState().lock);
   TheState().contexts.clear();
+  TheState().associations.clear();
   TheState().outstanding = 0;
   TheState().callsOutside = 0;
   TheState().propertyAnswer = 0;
@@ -252,6 +254,19 @@ void BwZemaQueueResult(HWND window, std::u16string_view units, uint32_t claimedU
     if (n > 0) std::memcpy(r.data() + kZemaResultUnitsAt, units.data(), n * 2);
   }
   PostMessageW(window, kZemaCompositionMessage, 0, kZemaResultStringBit);
+}
+
+BOOL ZemaAssociate(HWND window, HZEMACTX context) {
+  if (!window || !IsWindow(window)) return FALSE;
+  std::lock_guard hold(TheState().lock);
+  TheState().associations[window] = context;
+  return TRUE;
+}
+
+BOOL BwZemaIsDetached(HWND window) {
+  std::lock_guard hold(TheState().lock);
+  auto found = TheState().associations.find(window);
+  return found != TheState().associations.end() && found->second == nullptr;
 }
 
 BwZemaWindowState BwZemaStateOf(HWND window) {

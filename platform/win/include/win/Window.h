@@ -48,6 +48,14 @@ inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 // lParam: its keyboard layout.
 inline constexpr UINT WM_INPUTLANGCHANGE = 0x0051;
 inline constexpr UINT WM_DISPLAYCHANGE = 0x007E;
+// Not built yet: waits for non-client areas that windows work out
+// themselves; the layer computes them from the styles and sends neither
+// WM_NCCALCSIZE nor WM_NCPAINT, nor WM_SYSCOLORCHANGE and WM_CANCELMODE of
+// its own (a caller may send them).
+inline constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
+inline constexpr UINT WM_CANCELMODE = 0x001F;
+inline constexpr UINT WM_NCCALCSIZE = 0x0083;
+inline constexpr UINT WM_NCPAINT = 0x0085;
 inline constexpr UINT WM_NCCREATE = 0x0081;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_NCHITTEST = 0x0084;

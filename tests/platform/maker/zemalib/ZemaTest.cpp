@@ -25,6 +25,21 @@ class ZemaTest : public ::testing::Test {
   HWND window = nullptr;
 };
 
+TEST_F(ZemaTest, AssociatingNoContextDetachesTheWindowAndAContextBindsItAgain) {
+  EXPECT_FALSE(BwZemaIsDetached(window));
+  EXPECT_TRUE(ZemaAssociate(window, nullptr));
+  EXPECT_TRUE(BwZemaIsDetached(window));
+  HZEMACTX context = ZemaGetContext(window);
+  EXPECT_TRUE(ZemaAssociate(window, context));
+  EXPECT_FALSE(BwZemaIsDetached(window));
+  ZemaReleaseContext(window, context);
+  EXPECT_FALSE(ZemaAssociate(nullptr, nullptr));
+  HWND gone = window;
+  DestroyWindow(window);
+  window = nullptr;
+  EXPECT_FALSE(ZemaAssociate(gone, nullptr));
+}
+
 TEST_F(ZemaTest, AWindowKeepsItsOpenStatusAndSettingsAcrossContexts) {
   HZEMACTX context = ZemaGetContext(window);
   ASSERT_NE(context, nullptr);

@@ -20,17 +20,17 @@
 // - TTM_GETTOOLCOUNT: the number of tools.
 #pragma once
 
+#include "win/ToolTip.h"
 #include "win/Window.h"
 
-inline constexpr UINT TTM_ACTIVATE = WM_USER + 1;
-inline constexpr UINT TTM_GETTOOLCOUNT = WM_USER + 13;
+// TTM_ACTIVATE, TTM_GETTOOLCOUNT and TTF_IDISHWND are the common controls'
+// (win/ToolTip.h).
 inline constexpr UINT TTM_ADDTOOLW = WM_USER + 50;
 inline constexpr UINT TTM_DELTOOLW = WM_USER + 51;
 inline constexpr UINT TTM_GETTEXTW = WM_USER + 56;
 inline constexpr UINT TTM_UPDATETIPTEXTW = WM_USER + 57;
 
 // Tool flags.
-inline constexpr UINT TTF_IDISHWND = 0x0001;
 inline constexpr UINT TTF_SUBCLASS = 0x0010;
 
 // Answered by GetClassNameW for the control's windows.

@@ -44,6 +44,10 @@ BOOL ZemaSetOpenOff(HZEMACTX context);
 // Binds the context's windows to window (ordinal 2); flags 0x700 asks for
 // the composition, candidate and status windows of the input method.
 BOOL ZemaConfigureWindow(HZEMACTX context, HWND window, LONG reserved, LONG flags);
+// Binds window to context (ordinal 352); a null context detaches the input
+// method from the window, which then takes no composition. FALSE for a
+// null or destroyed window.
+BOOL ZemaAssociate(HWND window, HZEMACTX context);
 // Activates or deactivates the context (ordinal 235).
 BOOL ZemaSetActive(HZEMACTX context, BOOL active);
 
@@ -109,5 +113,7 @@ struct BwZemaWindowState {
   std::basic_string<uint8_t> reconversion;
 };
 BwZemaWindowState BwZemaStateOf(HWND window);
+// Whether ZemaAssociate detached the input method from window.
+BOOL BwZemaIsDetached(HWND window);
 // The answer ZemaQueryProperty gives every context.
 void BwZemaSetPropertyAnswer(LONG answer);

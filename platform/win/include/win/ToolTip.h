@@ -1,0 +1,82 @@
+// The common controls' tool-tip window, class "tooltips_class32", in the
+// least form a toolbar needs: tools added by window and id with a
+// rectangle of that window's client area and a text asked for when shown,
+// activation, mouse messages relayed to it, and showing and hiding the tip.
+// The class exists once InitCommonControls has registered it.
+//
+// Not built yet: waits for the framework's dialog base class, which brings
+// the rest of the control (tool texts kept by the control, delays, the tip
+// placed at the cursor and drawn, TTF_SUBCLASS).
+//
+// Messages (wParam, lParam):
+// - TTM_ADDTOOLA (0, TOOLINFOA*): adds the tool; FALSE for a record without
+//   a window or a tool already added (same window and id). Only
+//   LPSTR_TEXTCALLBACKA texts are kept: the tip asks for the text with
+//   TTN_NEEDTEXTA when it shows.
+// - TTM_DELTOOLA (0, TOOLINFOA*): removes the tool named by hwnd and uId.
+// - TTM_NEWTOOLRECTA (0, TOOLINFOA*): the named tool takes the rectangle.
+// - TTM_ACTIVATE (TRUE or FALSE, 0): turns the tips on or off (off hides).
+// - TTM_RELAYEVENT (0, MSG*): a mouse message of a tool's window. A move
+//   onto a tool of an active control sends WM_NOTIFY (TTN_NEEDTEXTA, an
+//   NMTTDISPINFOA whose hdr.idFrom is the tool's id; TTF_IDISHWND in
+//   uFlags when the tool's id is a window) to the tool's window and shows
+//   the tip with the text answered as its window text, without taking the
+//   activation; a move off every tool or a button message hides it.
+// - TTM_POP (0, 0): hides the tip.
+// - TTM_GETTOOLCOUNT: the number of tools.
+#pragma once
+
+#include "win/Notify.h"
+#include "win/Window.h"
+
+inline constexpr char16_t TOOLTIPS_CLASS[] = u"tooltips_class32";
+
+inline constexpr UINT TTM_ACTIVATE = WM_USER + 1;
+inline constexpr UINT TTM_ADDTOOLA = WM_USER + 4;
+inline constexpr UINT TTM_DELTOOLA = WM_USER + 5;
+inline constexpr UINT TTM_NEWTOOLRECTA = WM_USER + 6;
+inline constexpr UINT TTM_RELAYEVENT = WM_USER + 7;
+inline constexpr UINT TTM_GETTOOLCOUNT = WM_USER + 13;
+inline constexpr UINT TTM_POP = WM_USER + 28;
+
+inline constexpr UINT TTF_IDISHWND = 0x0001;
+
+inline constexpr int TTN_NEEDTEXTA = -520;
+inline constexpr int TTN_NEEDTEXTW = -530;
+
+inline const LPSTR LPSTR_TEXTCALLBACKA = reinterpret_cast<LPSTR>(static_cast<LONG_PTR>(-1));
+
+struct TOOLINFOA {
+  UINT cbSize;
+  UINT uFlags;
+  HWND hwnd;
+  UINT_PTR uId;
+  RECT rect;
+  HINSTANCE hinst;
+  LPSTR lpszText;
+  LPARAM lParam;
+};
+
+struct NMTTDISPINFOA {
+  NMHDR hdr;
+  LPSTR lpszText;
+  char szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+};
+
+struct NMTTDISPINFOW {
+  NMHDR hdr;
+  LPWSTR lpszText;
+  WCHAR szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+};
+
+// Registers the common controls' classes this layer has (the tool tip).
+void InitCommonControls();
+
+// Test support: the id of the tool whose tip shows, or (UINT_PTR)-1.
+UINT_PTR BwToolTipShownTool(HWND toolTip);
