@@ -1,5 +1,6 @@
 #include "D11ComApp.h"
 
+#include "../commondialogs/FileAccess.h"
 #include "../commondialogs/MessageBoxes.h"
 #include "../filefront/BitmapLabel.h"
 #include "CoreErrors.h"
@@ -37,6 +38,7 @@ int CD11ComApp::ExitInstance() {
   // The class's procedure lies in this module: it must not outlive it.
   UnregisterClassW(core::kBitmapLabelClassName, m_hInstance);
   core::ReleaseFileFindInformation();
+  core::files::ReleaseFileAccess();
   core::messages::FreeMessageModules();
   return CWinApp::ExitInstance();
 }
