@@ -28,17 +28,6 @@ std::u16string Wide(const std::string& text) {
   return out;
 }
 
-std::string Ansi(const std::u16string& text) {
-  const auto* w = reinterpret_cast<LPCWSTR>(text.data());
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), nullptr, 0,
-                                        nullptr, nullptr);
-  std::string out(static_cast<size_t>(std::max(bytes, 0)), '\0');
-  if (bytes > 0)
-    WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), out.data(), bytes, nullptr,
-                        nullptr);
-  return out;
-}
-
 struct FileAccessState {
   std::vector<std::unique_ptr<CBxFileInfo>> pool;
   std::vector<std::string> tempFiles;
@@ -177,33 +166,6 @@ int OpenOnce(CBxFileInfo* info, const std::string& path, int openMode, int share
     default:
       return -255;
   }
-}
-
-// Whether the entry passes the listing's filter.
-bool Listed(const MISCFINDDATA& data, int what, bool showHidden) {
-  const bool folder = (data.attributes & MISC_FIND_DIRECTORY) != 0;
-  switch (what) {
-    case kListFiles:
-      return !folder && !(data.attributes & (MISC_FIND_SYSTEM | MISC_FIND_TEMPORARY)) &&
-             (showHidden || !(data.attributes & MISC_FIND_HIDDEN));
-    case kListFolders:
-      return folder;
-    case kListAll:
-      return true;
-    default:
-      return false;
-  }
-}
-
-int CompareNames(const std::u16string& a, const std::u16string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
-  for (size_t i = 0; i < n; ++i) {
-    const char16_t x = fold(a[i]), y = fold(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
@@ -411,43 +373,6 @@ void MakeUniqueFileName(std::string* out, const std::string& folder, const std::
     *out = paths::JoinPath(folder, candidate);
     if (!ItemExists(*out)) return;
   }
-}
-
-void ListFolder(std::vector<std::string>* out, const std::string& path, const char* pattern,
-                int what, int sort, int order, bool showHidden) {
-  out->clear();
-  const std::string search = paths::GetFolderPart(path) + (pattern ? pattern : "*.*");
-  struct Entry {
-    std::u16string name;
-    uint64_t time;
-  };
-  std::vector<Entry> entries;
-  MISCFINDDATA data{};
-  const HMISCFIND find = MiscFindFirst(Wide(search).c_str(), &data);
-  if (find == MISC_FIND_NONE) return;
-  const bool descending = order == kOrderDescending;
-  auto before = [&](const Entry& a, const Entry& b) {
-    int c = sort == kSortTime ? (a.time < b.time   ? -1
-                                 : a.time > b.time ? 1
-                                                   : 0)
-                              : CompareNames(a.name, b.name);
-    return descending ? c > 0 : c < 0;
-  };
-  do {
-    if (!Listed(data, what, showHidden)) continue;
-    Entry entry{data.name, data.lastWriteTime};
-    if (data.attributes & MISC_FIND_DIRECTORY) entry.name += u'\\';
-    if (sort == kSortName || sort == kSortTime) {
-      // Before the first entry that compares greater.
-      auto at = std::upper_bound(entries.begin(), entries.end(), entry, before);
-      entries.insert(at, std::move(entry));
-    } else {
-      entries.push_back(std::move(entry));
-    }
-  } while (MiscFindNext(find, &data));
-  MiscFindClose(find);
-  out->reserve(entries.size());
-  for (const Entry& e : entries) out->push_back(Ansi(e.name));
 }
 
 int CheckFilePassword(const std::string& path, const char* password) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../framework/BxFileInfo.h"
+#include "FolderListing.h"
 
 namespace core::files {
 
@@ -55,19 +56,6 @@ bool ItemExists(const std::string& path);
 // The folder joined with the name when no such item exists, else the first
 // of base_1, base_2, ... (with the name's extension) that does not.
 void MakeUniqueFileName(std::string* out, const std::string& folder, const std::string& name);
-
-inline constexpr int kListFiles = 1;
-inline constexpr int kListFolders = 2;
-inline constexpr int kListAll = 3;
-inline constexpr int kSortNone = 1;
-inline constexpr int kSortName = 2;
-inline constexpr int kSortTime = 3;
-inline constexpr int kOrderDescending = 2;
-// The entries of the path's folder matching pattern (null: "*.*"); folders
-// end in "\". Sort by name compares without regard to case first, then
-// exactly.
-void ListFolder(std::vector<std::string>* out, const std::string& path, const char* pattern,
-                int what, int sort, int order, bool showHidden);
 
 // 0 no password or the right one, -1 a password is set and not matched, 1
 // the file cannot be tested (only "bxw" files with a readable ".CTL"

@@ -65,4 +65,26 @@ TEST_F(MiscFind, GivesFoldersAndHiddenFilesTheirAttributes) {
   EXPECT_EQ(MiscFindNext(12345, &data), 0);
 }
 
+TEST_F(MiscFind, ABasicSearchGivesNamesAndKindsWithoutTimes) {
+  const std::u16string full = win::WindowsPathFromLinux(dir_.string()) + u"\\*.*";
+  MISCFINDDATA data{};
+  HMISCFIND find = MiscFindFirstEx(full.c_str(), MISC_FIND_BASIC, &data);
+  ASSERT_NE(find, MISC_FIND_NONE);
+  std::set<std::u16string> folders, files;
+  do {
+    if (std::u16string_view(data.name) != u"." && std::u16string_view(data.name) != u"..")
+      EXPECT_EQ(data.lastWriteTime, 0u) << win::WideToUtf8(data.name);
+    (data.attributes & MISC_FIND_DIRECTORY ? folders : files).insert(data.name);
+  } while (MiscFindNext(find, &data));
+  MiscFindClose(find);
+  EXPECT_EQ(folders, (std::set<std::u16string>{u".", u"..", u"Sub"}));
+  EXPECT_EQ(files, (std::set<std::u16string>{u"a.BDD", u"b.bdd", u"c.txt", u".hidden"}));
+  // The full search gives the times.
+  find = MiscFindFirst((win::WindowsPathFromLinux(dir_.string()) + u"\\c.txt").c_str(), &data);
+  ASSERT_NE(find, MISC_FIND_NONE);
+  EXPECT_GT(data.lastWriteTime, 116444736000000000ull);
+  EXPECT_EQ(data.size, 1u);
+  MiscFindClose(find);
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 // case; "*.*" matches every name). The folder is read once when the search
 // begins, in the file system's order, "." and ".." first.
 //
-// Attributes: 0x01 read-only (the user may not write it), 0x02 hidden (a
+// Attributes: 0x01 read-only (nobody may write it), 0x02 hidden (a
 // name beginning with "." other than "." and ".."), 0x10 folder, 0x80
 // normal (none of the others). Times are 100-ns units since 1601 (as
 // FILETIME).
@@ -35,6 +35,11 @@ inline constexpr HMISCFIND MISC_FIND_NONE = -1;
 // MISC_FIND_NONE (last error MISC_ERROR_BAD_ARGUMENT for a folder that
 // cannot be read, MISC_ERROR_NONE when nothing matches).
 HMISCFIND MiscFindFirst(const char16_t* pattern, MISCFINDDATA* data);
+// The same; with MISC_FIND_BASIC only the names and the folder and hidden
+// attributes are given (times, sizes and the read-only attribute are 0),
+// which a search that needs no more finishes faster.
+inline constexpr uint32_t MISC_FIND_BASIC = 1;
+HMISCFIND MiscFindFirstEx(const char16_t* pattern, uint32_t flags, MISCFINDDATA* data);
 // The next entry: 1, or 0 when there is none.
 int32_t MiscFindNext(HMISCFIND find, MISCFINDDATA* data);
 void MiscFindClose(HMISCFIND find);
