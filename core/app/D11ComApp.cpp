@@ -3,6 +3,7 @@
 #include "../commondialogs/FileAccess.h"
 #include "../commondialogs/MessageBoxes.h"
 #include "../filefront/BitmapLabel.h"
+#include "../maclib/DocumentHelper.h"
 #include "CoreErrors.h"
 #include "FileFindInformation.h"
 #include "win/Image.h"
@@ -39,6 +40,7 @@ int CD11ComApp::ExitInstance() {
   UnregisterClassW(core::kBitmapLabelClassName, m_hInstance);
   core::ReleaseFileFindInformation();
   core::files::ReleaseFileAccess();
+  core::ReleaseDocumentHelper();
   core::messages::FreeMessageModules();
   return CWinApp::ExitInstance();
 }
