@@ -7,6 +7,8 @@
 #include "../commondialogs/PathUtilities.h"
 #include "bwmisc32/MiscFind.h"
 #include "bwvda/VdaAttributes.h"
+#include "bwvda/VdaLibrary.h"
+#include "shared/ByNameCalls.h"
 #include "win/Drives.h"
 #include "win/Text.h"
 
@@ -243,6 +245,44 @@ int ProbeFileAccess(const std::string& path, int mode, int flags) {
   const int result = file.Open(CBxWString(wide.c_str()), flags, mode);
   if (result >= 0) file.Close();
   return result;
+}
+
+int OpenFileContainer(const std::string& path, uint32_t mode, VdaHandle* out) {
+  *out = kVdaNoHandle;
+  std::u16string wide;
+  ToUnicode(path, &wide);
+  VdaObject text = nullptr;
+  if (const VdaResult status = VdaObjectFromText(wide.c_str(), 1, 0, &text); status < 0)
+    return MapStorageError(status);
+  const int32_t length = static_cast<int32_t>(wide.size());
+  const VdaResult status = VdaOpenByName(mode, text, out, &length);
+  VdaFreeObject(text);
+  if (status < 0) {
+    *out = kVdaNoHandle;
+    return MapStorageError(status);
+  }
+  return 0;
+}
+
+bool StorageBegin() { return VdaInitialize() == 1; }
+
+void StorageEnd() { VdaTerminate(); }
+
+void CloseStorageFile(CStorageFile* file) {
+  if (!file) return;
+  file->Close();
+  file->CloseStream();
+  delete file;
+}
+
+bool IsReferenceOnlySave(IScriptObject* document) {
+  for (const char16_t* name : {u"ReferenceSave", u"ForceEditing"}) {
+    shared::OwnedScriptValue value;
+    if (shared::TryGetPropertyByName(document, name, &value) == shared::kCallDone &&
+        value.ToLong() != 0)
+      return true;
+  }
+  return false;
 }
 
 int StorageErrorMessage(int error, const std::string& path) {

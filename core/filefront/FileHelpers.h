@@ -8,13 +8,15 @@
 // UTF-16.
 //
 // Not built yet: existence goes through the file search, not the document
-// file helper's "ExistFile" (waits for that object).
+// file helper's "ExistFile"; the child element opened with a descriptor and
+// the storage of open and insert requests wait for their callers.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "../framework/StorageFile.h"
+#include "shared/ScriptValue.h"
 
 namespace core::filefront {
 
@@ -54,6 +56,19 @@ int ReadFileInformationFrom(CStorageFile& file, std::string* name, std::string* 
                             std::string* updater, std::string* date);
 // Opens the file with the open mode and closes it again: the open's result.
 int ProbeFileAccess(const std::string& path, int mode, int flags);
+// Storage wrappers over the data library. OpenFileContainer opens the
+// file at path with the container open (mode) through a text object of
+// the path, freed again: 0 or the storage error. StorageBegin answers
+// whether the library starts; each is paired with StorageEnd.
+// CloseStorageFile closes the file, then its streams, and deletes it.
+int OpenFileContainer(const std::string& path, uint32_t mode, VdaHandle* out);
+bool StorageBegin();
+void StorageEnd();
+void CloseStorageFile(CStorageFile* file);
+// Whether the document saves only references (its ReferenceSave or
+// ForceEditing is not 0); a failed read counts as false.
+bool IsReferenceOnlySave(IScriptObject* document);
+
 // The message number of a negative storage error; -23 and -3 add the type
 // of the path's drive (removable 1, fixed 2, remote 3, CD-ROM 4, RAM 5).
 int StorageErrorMessage(int error, const std::string& path);

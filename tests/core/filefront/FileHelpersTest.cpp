@@ -7,8 +7,10 @@
 #include <fstream>
 
 #include "../../core/filefront/FileHelpers.h"
+#include "FakeScriptObject.h"
 #include "ProcessStateGuard.h"
 #include "bwvda/VdaFileUse.h"
+#include "bwvda/VdaLibrary.h"
 #include "win/Drives.h"
 #include "win/Paths.h"
 
@@ -179,6 +181,44 @@ TEST_F(FileHelpersOnDisk, FileInformationFallsBackToTheAuthor) {
   EXPECT_EQ(ff::ProbeFileAccess(Path("none.bdd"), 1, 2), -13);
   EXPECT_GE(ff::ProbeFileAccess(Path("doc.bdd"), 1, 2), 0);
   EXPECT_EQ(VdaFileUseCount(), 0);
+}
+
+TEST(FileHelpersStorage, TheLibraryStartsAndAContainerOpensByPath) {
+  const int uses = VdaUseCount();
+  ASSERT_TRUE(ff::StorageBegin());
+  EXPECT_EQ(VdaUseCount(), uses + 1);
+  VdaHandle file = kVdaNoHandle;
+  EXPECT_EQ(ff::OpenFileContainer("C:\\docs\\a.bdd", 0, &file), 0);
+  EXPECT_GT(file, 0);
+  EXPECT_EQ(VdaCloseFile(file), 0);
+  // A refused open leaves no handle and reports its storage error.
+  BwVdaProbe().PlanFailure("VdaOpenByName", static_cast<int32_t>(0x80030002));
+  EXPECT_EQ(ff::OpenFileContainer("C:\\docs\\b.bdd", 0, &file), -13);
+  EXPECT_EQ(file, kVdaNoHandle);
+  ff::StorageEnd();
+  EXPECT_EQ(VdaUseCount(), uses);
+  // The object goes with its file.
+  auto* storage = new CStorageFile;
+  ff::CloseStorageFile(storage);
+  ff::CloseStorageFile(nullptr);
+}
+
+TEST(FileHelpersStorage, ReferenceOnlySavesAreToldByEitherProperty) {
+  struct Case {
+    int32_t referenceSave;
+    int32_t forceEditing;
+    bool only;
+  };
+  for (const Case& c : {Case{0, 0, false}, Case{1, 0, true}, Case{0, 2, true}}) {
+    coretest::FakeScriptObject document;
+    document.Property(u"ReferenceSave", coretest::LongValue(c.referenceSave));
+    document.Property(u"ForceEditing", coretest::LongValue(c.forceEditing));
+    EXPECT_EQ(ff::IsReferenceOnlySave(&document), c.only) << c.referenceSave << c.forceEditing;
+  }
+  // A document that cannot answer: false.
+  coretest::FakeScriptObject bare;
+  EXPECT_FALSE(ff::IsReferenceOnlySave(&bare));
+  EXPECT_FALSE(ff::IsReferenceOnlySave(nullptr));
 }
 
 }  // namespace
