@@ -392,6 +392,19 @@ int CheckFilePassword(const std::string& path, const char* password) {
   return CompareField(document.data(), password, true);
 }
 
+int CheckItemPassword(const CBxFileInfo* info) {
+  if (!info || info->IsFree()) return 0;
+  const std::u16string path(static_cast<LPCWSTR>(info->Path()));
+  const auto* w = reinterpret_cast<LPCWSTR>(path.data());
+  const int bytes = WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(path.size()), nullptr, 0,
+                                        nullptr, nullptr);
+  std::string ansi(static_cast<size_t>(std::max(bytes, 0)), '\0');
+  if (bytes > 0)
+    WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(path.size()), ansi.data(), bytes, nullptr,
+                        nullptr);
+  return CheckFilePassword(ansi, nullptr) == -1 ? 2 : 0;
+}
+
 void AddTempFile(const std::string& path) { State().tempFiles.push_back(path); }
 
 void ReleaseFileAccess() {

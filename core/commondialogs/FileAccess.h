@@ -62,6 +62,13 @@ void MakeUniqueFileName(std::string* out, const std::string& folder, const std::
 // control file can).
 int CheckFilePassword(const std::string& path, const char* password);
 
+// The password state of the object's file: 0 nothing open or no
+// password, 2 when the file's control file holds a password
+// (CheckFilePassword without one answers -1).
+// Not built yet: the object's own protection test (answer 1) waits for the
+// library's password call.
+int CheckItemPassword(const CBxFileInfo* info);
+
 // A file deleted (when it still exists) at unload.
 void AddTempFile(const std::string& path);
 // The unload: the pool's objects go, then the temporary files.

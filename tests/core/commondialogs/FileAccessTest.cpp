@@ -247,6 +247,15 @@ TEST_F(FileAccess, PasswordsOfProtectedFiles) {
     SCOPED_TRACE(testing::Message() << c.name << " " << (c.password ? c.password : "(none)"));
     EXPECT_EQ(files::CheckFilePassword(Path(c.name), c.password), c.result);
   }
+  // An open object: 2 when its control file holds a password.
+  CBxFileInfo* info = files::GetFreeFileInfo();
+  EXPECT_EQ(files::CheckItemPassword(info), 0);
+  ASSERT_EQ(files::OpenFileItem(info, Path("p.bxw"), 0, 1, 1, nullptr, false, false), 0);
+  EXPECT_EQ(files::CheckItemPassword(info), 2);
+  info->Close();
+  ASSERT_EQ(files::OpenFileItem(info, Path("q.bxw"), 0, 1, 1, nullptr, false, false), 0);
+  EXPECT_EQ(files::CheckItemPassword(info), 0);
+  info->Close();
 }
 
 TEST_F(FileAccess, ListedTemporaryFilesGoAtUnload) {
