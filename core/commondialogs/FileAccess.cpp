@@ -327,6 +327,13 @@ bool CanOpenFile(const std::string& path, bool forWriting) {
   return result >= 0;
 }
 
+int TryOpenFile(const std::string& path) {
+  CBxFileInfo* info = GetFreeFileInfo();
+  const int result = info->OpenFile(CBxWString(Wide(path).c_str()), 0, 2);
+  info->Close();
+  return result;
+}
+
 bool ItemExists(const std::string& path) {
   std::string trimmed = path;
   paths::RemoveTrailingSeparator(trimmed);

@@ -43,6 +43,8 @@ int CheckFileAccess(const CBxFileInfo* info, int mode);
 // Whether the library opens the path (for writing with the flag); closed
 // again.
 bool CanOpenFile(const std::string& path, bool forWriting);
+// The library's result of opening the path for reading (closed again).
+int TryOpenFile(const std::string& path);
 
 bool DeleteFileItem(const std::string& path);
 bool CreateFolder(const std::string& path);

@@ -88,6 +88,11 @@ TEST_F(FileAccess, LibraryCodesBecomeResultsAndMessages) {
       {static_cast<int32_t>(0x800F0036), 1, -100},  // -29
       {static_cast<int32_t>(0x800F0037), 1, -111},  // -33
       {static_cast<int32_t>(0x80030050), 1, -255},  // -34
+      // Refused for writing: reopened for reading, which succeeds.
+      {static_cast<int32_t>(0x80030106), 1, -3},    // -17
+      {static_cast<int32_t>(0x800F001C), 1, -5},    // -16
+      {static_cast<int32_t>(0x800F0025), 1, -4},    // -15
+      {static_cast<int32_t>(0x80030106), 2, -105},  // a folder wanted: closed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.status << " use " << c.use);
@@ -97,6 +102,22 @@ TEST_F(FileAccess, LibraryCodesBecomeResultsAndMessages) {
               c.result);
     info->Close();
   }
+}
+
+TEST_F(FileAccess, AFileThatCannotEvenBeReadAgainIsMinusEight) {
+  Touch("a.bdd");
+  BwVdaProbe().PlanFailure("VdaOpenFileByFlags", static_cast<int32_t>(0x80030106));  // -17
+  BwVdaProbe().PlanFailure("VdaOpenFileByFlags", static_cast<int32_t>(0x800F0007));  // then -4
+  CBxFileInfo* info = files::GetFreeFileInfo();
+  EXPECT_EQ(files::OpenFileItem(info, Path("a.bdd"), 0, 1, 1, nullptr, false, true), -8);
+  info->Close();
+  // A missing file on the reopen keeps the first answer.
+  BwVdaProbe().PlanFailure("VdaOpenFileByFlags", static_cast<int32_t>(0x80030106));
+  BwVdaProbe().PlanFailure("VdaOpenFileByFlags", static_cast<int32_t>(0x80030002));  // -13
+  EXPECT_EQ(files::OpenFileItem(info, Path("a.bdd"), 0, 1, 1, nullptr, false, true), -3);
+  info->Close();
+  EXPECT_EQ(files::TryOpenFile(Path("a.bdd")), 0);
+  EXPECT_EQ(files::TryOpenFile(Path("none.bdd")), -13);
 }
 
 TEST(FileAccessMessages, EachOpenResultHasItsMessage) {
