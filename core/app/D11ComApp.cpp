@@ -1,6 +1,9 @@
 #include "D11ComApp.h"
 
+#include "../commondialogs/FileAccess.h"
+#include "../commondialogs/MessageBoxes.h"
 #include "../filefront/BitmapLabel.h"
+#include "../maclib/DocumentHelper.h"
 #include "CoreErrors.h"
 #include "FileFindInformation.h"
 #include "win/Image.h"
@@ -36,6 +39,9 @@ int CD11ComApp::ExitInstance() {
   // The class's procedure lies in this module: it must not outlive it.
   UnregisterClassW(core::kBitmapLabelClassName, m_hInstance);
   core::ReleaseFileFindInformation();
+  core::files::ReleaseFileAccess();
+  core::ReleaseDocumentHelper();
+  core::messages::FreeMessageModules();
   return CWinApp::ExitInstance();
 }
 

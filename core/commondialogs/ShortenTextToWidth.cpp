@@ -1,62 +1,29 @@
 #include "ShortenTextToWidth.h"
 
-#include "CommonDialogFonts.h"
-#include "win/Font.h"
-#include "win/Gdi.h"
-#include "win/Paint.h"
+#include <algorithm>
+
+#include "PathUtilities.h"
+#include "win/Text.h"
 
 namespace core {
 
-namespace {
-
-constexpr char16_t kEllipsis[] = u"...";
-
-// The text's width in the dialogs' font on a screen DC.
-class TextMeasure {
- public:
-  TextMeasure() : dc_(GetDC(nullptr)) {
-    if (HFONT font = CommonDialogFont()) old_ = SelectObject(dc_, font);
-  }
-  ~TextMeasure() {
-    if (old_) SelectObject(dc_, old_);
-    ReleaseDC(nullptr, dc_);
-  }
-  TextMeasure(const TextMeasure&) = delete;
-  TextMeasure& operator=(const TextMeasure&) = delete;
-
-  int Width(const std::u16string& text) const {
-    SIZE size{};
-    GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &size);
-    return size.cx;
-  }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
-
-std::u16string DoubleAmpersands(const std::u16string& text) {
-  std::u16string doubled;
-  for (char16_t c : text) {
-    doubled.push_back(c);
-    if (c == u'&') doubled.push_back(u'&');
-  }
-  return doubled;
-}
-
-}  // namespace
-
 std::u16string ShortenTextToWidth(std::u16string_view text, int width) {
-  const TextMeasure measure;
-  std::u16string shown(text);
-  if (measure.Width(shown) > width) {
-    std::u16string kept(text);
-    do {
-      kept.pop_back();
-      shown = kept + kEllipsis;
-    } while (!kept.empty() && measure.Width(shown) > width);
-  }
-  return DoubleAmpersands(shown);
+  const auto* wide = reinterpret_cast<LPCWSTR>(text.data());
+  const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(text.size()), nullptr, 0,
+                                        nullptr, nullptr);
+  std::string ansi(static_cast<size_t>(std::max(bytes, 0)), '\0');
+  if (bytes > 0)
+    WideCharToMultiByte(CP_ACP, 0, wide, static_cast<int>(text.size()), ansi.data(), bytes, nullptr,
+                        nullptr);
+  std::string shown;
+  paths::ShortenForDisplay(&shown, ansi, 1, width, true);
+  const int units =
+      MultiByteToWideChar(CP_ACP, 0, shown.data(), static_cast<int>(shown.size()), nullptr, 0);
+  std::u16string out(static_cast<size_t>(std::max(units, 0)), u'\0');
+  if (units > 0)
+    MultiByteToWideChar(CP_ACP, 0, shown.data(), static_cast<int>(shown.size()),
+                        reinterpret_cast<LPWSTR>(out.data()), units);
+  return out;
 }
 
 }  // namespace core

@@ -6,10 +6,11 @@
 
 namespace core {
 
-// The text as a label of that pixel width shows it in the common dialogs'
-// font: cut at the end and closed with "..." until it fits (the dots alone
-// when nothing else does), then every "&" doubled so that the label shows
-// it rather than taking it as its mnemonic mark.
+// The text as a label of that pixel width shows it: cut at the end and
+// closed with "..." until it fits (ShortenForDisplay's end shortening in
+// the display font), then every "&" doubled so that the label shows it
+// rather than taking it as its mnemonic mark. The text passes through the
+// system code page.
 std::u16string ShortenTextToWidth(std::u16string_view text, int width);
 
 }  // namespace core

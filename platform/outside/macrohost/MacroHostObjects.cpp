@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentObjects.h"
 #include "com/Bstr.h"
 #include "com/Dispatch.h"
 #include "com/SimpleUnknown.h"
@@ -59,10 +60,13 @@ const std::vector<ObjectClass>& Classes() {
        {u"xbwSetDravMac"}},
       {outside::kMacroDocumentProgId,
        com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B09"),
-       {u"Open", u"Close"}},
+       {u"Open", u"Close", u"OpenFile", u"xbwDocClose", u"Type", u"ReadOnly", u"FullName",
+        u"HasPassword", u"CheckTargetFilekind", u"ExistFile", u"ChangePassword"}},
       {outside::kDocumentUtilityProgId,
        com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B0C"),
-       {u"CheckPathType", u"RecentFile", u"ExistFile"}},
+       {u"CheckPathType", u"RecentFile", u"ExistFile", u"GetStyleList", u"LookUpNameConvert",
+        u"GetDefaultSuffix", u"GetCodeList", u"LookUpCodeNameByName", u"JoinFilePath",
+        u"IsSamePath", u"GetDialupConnectList", u"DisconnectDialup", u"CheckPasswordBXW"}},
       {outside::kPrinterSetupProgId,
        com::MakeGuid("6B3A2F10-7C41-4E2B-9D5A-1F0C3B7E8B0D"),
        {u"Printers", u"CurrentPrinter", u"PrinterType", u"PrinterLocation", u"MaxCopies",
@@ -117,7 +121,10 @@ IDispatch* NewKnownPaper(std::u16string_view name);
 class RecordingObject final : public IDispatch, public outside::IMacroOpenDialogs {
  public:
   explicit RecordingObject(const ObjectClass& objectClass) : class_(objectClass) { ++liveObjects; }
-  ~RecordingObject() { --liveObjects; }
+  ~RecordingObject() {
+    outside::documents::CloseHelper(helper_);
+    --liveObjects;
+  }
 
   const char16_t* ProgId() const { return class_.progId; }
 
@@ -198,10 +205,31 @@ class RecordingObject final : public IDispatch, public outside::IMacroOpenDialog
     Recording& recording = TheRecording();
     const std::lock_guard<std::mutex> hold(recording.lock);
     recording.log += line + u"\n";
+    if (!put) {
+      auto it = recording.answers.find(AnswerKey(class_.progId, member));
+      if (it != recording.answers.end()) {
+        if (!result) return S_OK;
+        VariantInit(result);
+        return VariantCopy(result, &it->second);
+      }
+      // The document utility and file helper work when nothing is scripted.
+      VARIANT worked;
+      VariantInit(&worked);
+      const VARIANT* args = params ? params->rgvarg : nullptr;
+      const std::u16string_view progId(class_.progId);
+      if ((progId == outside::kDocumentUtilityProgId &&
+           outside::documents::UtilityAnswer(member, args, count, &worked)) ||
+          (progId == outside::kMacroDocumentProgId &&
+           outside::documents::HelperAnswer(helper_, member, args, count, &worked))) {
+        if (result)
+          *result = worked;
+        else
+          VariantClear(&worked);
+        return S_OK;
+      }
+    }
     if (result && !put) {
       VariantInit(result);
-      auto it = recording.answers.find(AnswerKey(class_.progId, member));
-      if (it != recording.answers.end()) return VariantCopy(result, &it->second);
       // A paper asked for by a name the collection knows; a null object
       // for any other paper.
       if (std::u16string_view(class_.progId) == outside::kPaperInformationsProgId &&
@@ -240,6 +268,7 @@ class RecordingObject final : public IDispatch, public outside::IMacroOpenDialog
 
   std::atomic<ULONG> refs_{1};
   const ObjectClass& class_;
+  outside::documents::HelperState helper_;
 };
 
 std::u16string DescribeArgument(const VARIANT& given) {

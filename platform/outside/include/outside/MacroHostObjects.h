@@ -11,9 +11,19 @@
 //   "BW.AppStandardFunction.2", "BW.DravMacro.3"
 //                              the four macro-side function libraries
 //   "BW.DravMacroHook.3"       the macro hook ("xbwSetDravMac")
-//   "BW.Document.1"            a macro file document ("Open", "Close")
+//   "BW.Document.1"            a macro file document ("Open", "Close") and
+//                              the document file helper ("OpenFile",
+//                              "xbwDocClose", "Type", "ReadOnly",
+//                              "FullName", "HasPassword",
+//                              "CheckTargetFilekind", "ExistFile",
+//                              "ChangePassword")
 //   "BW.DocumentUtility.1"     the document utility ("CheckPathType",
-//                              "RecentFile", "ExistFile")
+//                              "RecentFile", "ExistFile", "GetStyleList",
+//                              "LookUpNameConvert", "GetDefaultSuffix",
+//                              "GetCodeList", "LookUpCodeNameByName",
+//                              "JoinFilePath", "IsSamePath",
+//                              "GetDialupConnectList", "DisconnectDialup",
+//                              "CheckPasswordBXW")
 //   "BW.PrinterSetup.1"        the printer setup: "Printers" (dispatch id
 //                              3), "CurrentPrinter" (4), "PrinterType" (5),
 //                              "PrinterLocation" (6), "MaxCopies" (7),
@@ -29,9 +39,15 @@
 //                              members
 //
 // Each class answers the members its callers use (any case) and nothing
-// else. The objects take no action of their own: every call is recorded in
-// one log of the module, in the order the calls came, and answers what the
-// caller scripted for that class and member (empty when nothing is).
+// else. Every call is recorded in one log of the module, in the order the
+// calls came, and answers what the caller scripted for that class and
+// member. Without a scripted answer the objects take no action of their
+// own (the answer is empty), except the document utility and the document
+// file helper, which work on real files and paths (DocumentObjects.h):
+// the helper's "OpenFile"(path) opens the file (0, -102 missing, -103 not
+// readable, -107 no path) and its file style comes from the extension of
+// the styles table of the file front end; lists come back as automation
+// objects with members "1" to "n" and "Count".
 //
 // Two answers the objects know besides what is scripted:
 // - The paper-information collection's "Item" asked for by the name of a

@@ -1,10 +1,110 @@
-// The analysis of file names: addresses, complete and partial paths, bare
-// names, and the names the library refuses.
+// The library's path texts: splitting, composing and kinds, and the
+// analysis of file names (addresses, complete and partial paths, bare names
+// and the names the library refuses).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "bwvda/VdaPaths.h"
+
+namespace {
+
+TEST(VdaPaths, SplitsIntoDriveFolderNameAndExtension) {
+  struct Case {
+    const char16_t* path;
+    const char16_t* drive;
+    const char16_t* folder;
+    const char16_t* name;
+    const char16_t* extension;
+  };
+  const Case cases[] = {
+      {u"C:\\a\\b\\c.txt", u"C:", u"\\a\\b\\", u"c.txt", u"txt"},
+      {u"C:/a/b.tar.gz", u"C:", u"/a/", u"b.tar.gz", u"gz"},
+      {u"\\\\srv\\share\\x\\y.bdd", u"\\\\srv\\share", u"\\x\\", u"y.bdd", u"bdd"},
+      {u"rel\\name", u"", u"rel\\", u"name", u""},
+      {u".profile", u"", u"", u".profile", u""},
+      {u"C:\\folder\\", u"C:", u"\\folder\\", u"", u""},
+      {u"http://host/dir/page.htm", u"", u"http://host/dir/", u"page.htm", u"htm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::u16string(c.path).size());
+    std::u16string drive, folder, name, extension;
+    ASSERT_EQ(VdaSplitPath(c.path, &drive, &folder, &name, &extension), 0);
+    EXPECT_EQ(drive, c.drive);
+    EXPECT_EQ(folder, c.folder);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(extension, c.extension);
+  }
+  std::u16string name = u"kept";
+  EXPECT_EQ(VdaSplitPath(u"a?b", nullptr, nullptr, &name, nullptr), kVdaErrBadName);
+  EXPECT_TRUE(name.empty());
+}
+
+TEST(VdaPaths, KindsOfTexts) {
+  struct Case {
+    const char16_t* text;
+    int32_t kind;
+  };
+  const Case cases[] = {
+      {u"C:\\a", kVdaPathFull},
+      {u"\\\\srv\\s", kVdaPathNetwork},
+      {u"http://x/", kVdaPathInternet},
+      {u"HTTPS://x", kVdaPathInternet},
+      {u"ftp://x", kVdaPathInternet},
+      {u"a\\b", kVdaPathRelative},
+      {u"C:a", kVdaPathDriveRelative},
+      {u"CON", kVdaPathDevice},
+      {u"C:\\x\\nul.txt", kVdaPathDevice},
+      {u"com3", kVdaPathDevice},
+      {u"com0", kVdaPathRelative},
+      {u"", kVdaPathText},
+      {u"a|b", kVdaPathText},
+      {u"ab:c", kVdaPathText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::u16string(c.text).size());
+    int32_t kind = 0;
+    ASSERT_EQ(VdaPathKind(c.text, 0, &kind), 0);
+    EXPECT_EQ(kind, c.kind);
+  }
+  int32_t kind = 0;
+  EXPECT_EQ(VdaPathKind(u"x", 9, &kind), kVdaErrBadName);
+  EXPECT_EQ(VdaIsFullPath(u"C:\\a"), 0);
+  EXPECT_EQ(VdaIsFullPath(u"a\\b"), kVdaErrBadName);
+}
+
+TEST(VdaPaths, ComposesJoinsAndResolves) {
+  struct Case {
+    const char16_t* first;
+    const char16_t* second;
+    uint32_t operation;
+    VdaResult result;
+    const char16_t* out;
+  };
+  const Case cases[] = {
+      {u"C:\\a\\.\\b\\..\\c", nullptr, kVdaComposeNormalise, 0, u"C:\\a\\c"},
+      {u"C:/a/b/", nullptr, kVdaComposeFull, 0, u"C:\\a\\b\\"},
+      {u"C:\\..", nullptr, kVdaComposeFull, kVdaErrBadName, u""},
+      {u"C:\\docs", u"x.bdd", kVdaComposeJoin, 0, u"C:\\docs\\x.bdd"},
+      {u"C:\\docs\\", u"x.bdd", kVdaComposeJoin, 0, u"C:\\docs\\x.bdd"},
+      {u"..\\y.bdd", u"C:\\docs\\sub", kVdaComposeResolve, 0, u"C:\\docs\\y.bdd"},
+      {u"D:\\z.bdd", u"C:\\docs", kVdaComposeResolve, 0, u"D:\\z.bdd"},
+      {u"a*b", u"C:\\docs", kVdaComposeResolve, kVdaErrBadName, u""},
+      {u"C:\\a", nullptr, 2, kVdaErrBadName, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::u16string(c.first).size());
+    std::u16string out = u"old";
+    EXPECT_EQ(VdaComposePath(c.first, c.second, c.operation, &out), c.result);
+    EXPECT_EQ(out, c.out);
+  }
+  std::u16string out;
+  EXPECT_EQ(VdaCombinePath(u"n.txt", u"C:\\f", &out), 0);
+  EXPECT_EQ(out, u"C:\\f\\n.txt");
+  EXPECT_EQ(VdaCombinePath(u"n.txt", u"", &out), kVdaErrBadName);
+}
+
+}  // namespace
 
 namespace {
 

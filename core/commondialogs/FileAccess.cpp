@@ -1,0 +1,425 @@
+#include "FileAccess.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "MessageBoxes.h"
+#include "PathUtilities.h"
+#include "bwmisc32/MiscFind.h"
+#include "win/Files.h"
+#include "win/Paths.h"
+#include "win/Text.h"
+
+namespace core::files {
+
+namespace {
+
+constexpr int kPathKindSkipped = 6;
+
+std::u16string Wide(const std::string& text) {
+  const int units =
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::u16string out(static_cast<size_t>(std::max(units, 0)), u'\0');
+  if (units > 0)
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                        reinterpret_cast<LPWSTR>(out.data()), units);
+  return out;
+}
+
+struct FileAccessState {
+  std::vector<std::unique_ptr<CBxFileInfo>> pool;
+  std::vector<std::string> tempFiles;
+  int depth = 0;
+};
+
+FileAccessState& State() {
+  static FileAccessState state;
+  return state;
+}
+
+// Counts the nesting of OpenFileItem within one request.
+class DepthScope {
+ public:
+  DepthScope() { ++State().depth; }
+  ~DepthScope() { --State().depth; }
+  DepthScope(const DepthScope&) = delete;
+  DepthScope& operator=(const DepthScope&) = delete;
+};
+
+int OpenOnce(CBxFileInfo* info, const std::string& path, int openMode, int shareMode, int use,
+             const std::vector<std::string>* alternatives, bool skipKindTest, uint32_t* message,
+             std::string* place);
+
+// The translation of one open code; see the table in OpenOnce.
+int OpenOnce(CBxFileInfo* info, const std::string& path, int openMode, int shareMode, int use,
+             const std::vector<std::string>* alternatives, bool skipKindTest, uint32_t* message,
+             std::string* place) {
+  *message = 0;
+  int code;
+  if (!skipKindTest && paths::GetPathKind(path) == kPathKindSkipped) {
+    code = -1;
+  } else {
+    info->Close();
+    code = info->OpenFile(CBxWString(Wide(path).c_str()), openMode, shareMode);
+  }
+  switch (code) {
+    case 0:
+    case 1:
+      if (use == 2 && !skipKindTest) {
+        info->Close();
+        *message = 0x040102C4;
+        return -105;
+      }
+      return shareMode == 0 && info->IsReadOnly() ? -1 : 0;
+    case -1:
+    case -20:
+    case -21:
+      *message = use == 1 ? 0x040102C0 : 0x040102C1;
+      return -102;
+    case -2:
+      *message = 0x040102C2;
+      return -103;
+    case -3:
+      *message = 0x040102C3;
+      return -104;
+    case -4:
+      *message = 0x040102C4;
+      return -105;
+    case -5:
+      return use == 2 ? 0 : -2;
+    case -6:
+      *message = 0x040102EE;
+      return -106;
+    case -11:
+      *message = 0x0401036D;
+      return -112;
+    case -13: {
+      if (alternatives) {
+        for (const std::string& extension : *alternatives) {
+          uint32_t ignored = 0;
+          std::string unused;
+          info->Close();
+          const int result = OpenOnce(info, path + "." + extension, openMode, shareMode, use,
+                                      nullptr, skipKindTest, &ignored, &unused);
+          if (result == 0 || result == -1 || result == -3 || result == -4 || result == -5 ||
+              result == -8)
+            return result;
+        }
+      }
+      if (use == 1)
+        *message = skipKindTest ? 0x04010371 : 0x040102C5;
+      else
+        *message = 0x040102C4;
+      return -101;
+    }
+    case -15:
+    case -16:
+    case -17: {
+      const int result = code == -15 ? -4 : code == -16 ? -5 : -3;
+      if (use == 2) {
+        info->Close();
+        *message = 0x040102C4;
+        return -105;
+      }
+      // Reopened for reading alone; a file that cannot even be read is -8.
+      info->Close();
+      const int again = info->OpenFile(CBxWString(Wide(path).c_str()), 0, 1);
+      return again == 0 || again == 1 || again == -13 ? result : -8;
+    }
+    case -22: {
+      if (State().depth > 1) {
+        *message = 0x040102C4;
+        return -105;
+      }
+      std::string folder = paths::GetFolderPart(path);
+      paths::RemoveTrailingSeparator(folder);
+      info->Close();
+      DepthScope nested;
+      const int result =
+          OpenOnce(info, folder, openMode, shareMode, 2, nullptr, skipKindTest, message, place);
+      return result == 0 ? -6 : result;
+    }
+    case -23:
+      return -7;
+    case -24:
+      *message = use == 1 ? 0x040102C6 : 0x040102C7;
+      return -107;
+    case -25: {
+      *message = 0x040102C8;
+      const std::string folder = paths::GetFolderPart(path);
+      *place = folder.substr(0, std::min<size_t>(2, folder.size()));
+      return -108;
+    }
+    case -27:
+      *message = 0x0401036A;
+      return -109;
+    case -28:
+      *message = 0x0401036B;
+      return -110;
+    case -29:
+      return -100;
+    case -33:
+      *message = 0x0401036C;
+      return -111;
+    default:
+      return -255;
+  }
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  auto linux = win::LinuxPathFromWindows(Wide(path));
+  if (!linux) return {};
+  std::ifstream in(*linux, std::ios::binary);
+  if (!in) return {};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The stored password fields are each byte rotated left by three bits.
+std::string Unscramble(const uint8_t* field) {
+  std::string plain;
+  for (int i = 0; i < 8; ++i) {
+    const uint8_t b = field[i];
+    const auto c = static_cast<char>(static_cast<uint8_t>((b >> 3) | (b << 5)));
+    if (c == '\0') break;
+    plain.push_back(c);
+  }
+  return plain;
+}
+
+bool FieldEmpty(const uint8_t* field) {
+  return std::all_of(field, field + 8, [](uint8_t b) { return b == 0; });
+}
+
+// -1 not matched, 0 matched (none typed: matched when the field is empty).
+int CompareField(const uint8_t* field, const char* password, bool noneMatches) {
+  if (!password) return FieldEmpty(field) || noneMatches ? 0 : -1;
+  if (FieldEmpty(field)) return -1;
+  return Unscramble(field) == password ? 0 : -1;
+}
+
+}  // namespace
+
+CBxFileInfo* GetFreeFileInfo() {
+  FileAccessState& state = State();
+  for (auto& info : state.pool)
+    if (info->IsFree()) return info.get();
+  state.pool.push_back(std::make_unique<CBxFileInfo>());
+  return state.pool.back().get();
+}
+
+int OpenFileItem(CBxFileInfo* info, const std::string& path, int openMode, int shareMode, int use,
+                 const std::vector<std::string>* alternatives, bool showMessages,
+                 bool skipKindTest) {
+  if (!info) return -255;
+  DepthScope depth;
+  uint32_t message = 0;
+  std::string place;
+  const int result =
+      OpenOnce(info, path, openMode, shareMode, use, alternatives, skipKindTest, &message, &place);
+  if (showMessages && message) {
+    const messages::MessageInsert inserts[] = {{"PLACE01", place.c_str()}};
+    messages::ShowMessageBox(message, place.empty() ? nullptr : inserts, 1, 1, 0, nullptr);
+    return -100;
+  }
+  return result;
+}
+
+int OpenFileItemOrParent(const std::string& path, int openMode, int shareMode,
+                         const std::vector<std::string>* alternatives, bool showMessages,
+                         bool skipKindTest) {
+  std::string current = path;
+  paths::RemoveTrailingSeparator(current);
+  for (;;) {
+    CBxFileInfo* info = GetFreeFileInfo();
+    const int result = OpenFileItem(info, current, openMode, shareMode, 1, alternatives,
+                                    showMessages, skipKindTest);
+    info->Close();
+    if (result != -105) return result;
+    std::string parent;
+    if (!paths::GetParentFolder(current, &parent)) return -102;
+    current = parent;
+    paths::RemoveTrailingSeparator(current);
+  }
+}
+
+uint32_t GetOpenErrorMessage(int result) {
+  switch (result) {
+    case -112:
+      return 0x0401036D;
+    case -111:
+      return 0x0401036C;
+    case -110:
+      return 0x0401036B;
+    case -109:
+      return 0x0401036A;
+    case -108:
+      return 0x040102C8;
+    case -107:
+      return 0x040102C7;
+    case -106:
+      return 0x040102EE;
+    case -105:
+      return 0x040102C4;
+    case -104:
+      return 0x040102C3;
+    case -103:
+      return 0x040102C2;
+    case -102:
+    case -6:
+      return 0x040102C1;
+    case -8:
+      return 0x04010624;
+    case -4:
+      return 0x04010390;
+    default:
+      return 0;
+  }
+}
+
+int CheckFileAccess(const CBxFileInfo* info, int mode) {
+  if (!info) return -255;
+  int check = info->CheckAccess(mode);
+  if (check > 0 && mode != 1) check = 0;
+  if (mode == 0 || mode == 2) {
+    switch (check) {
+      case 0:
+        return 0;
+      case -17:
+        return -8;
+      case -6:
+        return -106;
+      case -5:
+        return -2;
+      default:
+        return -255;
+    }
+  }
+  if (mode == 1) {
+    switch (check) {
+      case -17:
+        return -3;
+      case -23:
+        return -7;
+      case -16:
+        return -5;
+      case -15:
+        return -4;
+      case -6:
+        return -106;
+      case -5:
+        return -2;
+      case 0:
+      case 1:
+        return info->IsReadOnly() ? -1 : 0;
+      default:
+        return check < -17 ? -255 : -255;
+    }
+  }
+  return -255;
+}
+
+bool CanOpenFile(const std::string& path, bool forWriting) {
+  CBxFileInfo* info = GetFreeFileInfo();
+  const int result = info->OpenFile(CBxWString(Wide(path).c_str()), forWriting ? 1 : 0, 2);
+  info->Close();
+  return result >= 0;
+}
+
+int TryOpenFile(const std::string& path) {
+  CBxFileInfo* info = GetFreeFileInfo();
+  const int result = info->OpenFile(CBxWString(Wide(path).c_str()), 0, 2);
+  info->Close();
+  return result;
+}
+
+bool ItemExists(const std::string& path) {
+  std::string trimmed = path;
+  paths::RemoveTrailingSeparator(trimmed);
+  if (trimmed.find_first_of("*?") != std::string::npos) return false;
+  MISCFINDDATA data{};
+  const HMISCFIND find = MiscFindFirst(Wide(trimmed).c_str(), &data);
+  if (find == MISC_FIND_NONE) return false;
+  MiscFindClose(find);
+  return true;
+}
+
+bool DeleteFileItem(const std::string& path) { return DeleteFileW(Wide(path).c_str()) != 0; }
+
+bool CreateFolder(const std::string& path) {
+  return CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
+}
+
+bool CreateFolderTree(const std::string& path) {
+  std::string folder = path;
+  paths::RemoveTrailingSeparator(folder);
+  std::string parent;
+  if (paths::GetParentFolder(folder, &parent) && !ItemExists(parent) && !CreateFolderTree(parent))
+    return false;
+  return CreateFolder(folder);
+}
+
+bool CreateFolderPath(const std::string& path) {
+  const std::string normal = paths::ComposePath(path, nullptr, 1);
+  return !normal.empty() && CreateFolderTree(normal);
+}
+
+bool CopyFileItem(const std::string& source, const std::string& destination) {
+  return CopyFileW(Wide(source).c_str(), Wide(destination).c_str(), FALSE) != 0;
+}
+
+void MakeUniqueFileName(std::string* out, const std::string& folder, const std::string& name) {
+  *out = paths::JoinPath(folder, name);
+  if (!ItemExists(*out)) return;
+  const std::string extension = paths::GetExtension(name);
+  const std::string base = paths::GetNameWithoutExtension(name);
+  for (int n = 1;; ++n) {
+    std::string candidate = base + "_" + std::to_string(n);
+    if (!extension.empty()) candidate += "." + extension;
+    *out = paths::JoinPath(folder, candidate);
+    if (!ItemExists(*out)) return;
+  }
+}
+
+int CheckFilePassword(const std::string& path, const char* password) {
+  const std::string extension = paths::GetExtension(path);
+  if (extension.size() != 3 || (extension[0] | 0x20) != 'b' || (extension[1] | 0x20) != 'x' ||
+      (extension[2] | 0x20) != 'w')
+    return 1;
+  const std::vector<uint8_t> control = ReadBytes(paths::GetPathWithoutExtension(path) + ".CTL");
+  constexpr size_t kHeader = 6, kField = 8;
+  if (control.size() < kHeader + kField) return 1;
+  if ((control[0] | 0x20) != 'v' || control[1] != '0' || (control[2] != '2' && control[2] != '3'))
+    return 1;
+  const int result = CompareField(control.data() + kHeader, password, false);
+  if (result != 0 || control[2] != '3') return result;
+  const std::vector<uint8_t> document = ReadBytes(path);
+  if (document.size() < kField) return 1;
+  return CompareField(document.data(), password, true);
+}
+
+int CheckItemPassword(const CBxFileInfo* info) {
+  if (!info || info->IsFree()) return 0;
+  const std::u16string path(static_cast<LPCWSTR>(info->Path()));
+  const auto* w = reinterpret_cast<LPCWSTR>(path.data());
+  const int bytes = WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(path.size()), nullptr, 0,
+                                        nullptr, nullptr);
+  std::string ansi(static_cast<size_t>(std::max(bytes, 0)), '\0');
+  if (bytes > 0)
+    WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(path.size()), ansi.data(), bytes, nullptr,
+                        nullptr);
+  return CheckFilePassword(ansi, nullptr) == -1 ? 2 : 0;
+}
+
+void AddTempFile(const std::string& path) { State().tempFiles.push_back(path); }
+
+void ReleaseFileAccess() {
+  FileAccessState& state = State();
+  state.pool.clear();
+  for (const std::string& path : state.tempFiles)
+    if (ItemExists(path)) DeleteFileItem(path);
+  state.tempFiles.clear();
+}
+
+}  // namespace core::files

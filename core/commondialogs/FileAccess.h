@@ -1,0 +1,79 @@
+// File access helpers of the file dialogs, file commands and document
+// loader: a pool of file information objects, opening with the fixed
+// translation of the library's codes into results and messages, access
+// checks, unique names, a sorted folder listing, the password test of
+// protected files and the temporary files deleted at unload.
+//
+// Paths are Windows paths in the system code page (932).
+//
+// Open results: 0 success, -1 success with a read-only file, -2 to -8,
+// -100 (a message was shown), -101 to -112, -255 (anything else).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "../framework/BxFileInfo.h"
+#include "FolderListing.h"
+
+namespace core::files {
+
+// A free object of the pool (made when none is free); the caller closes it.
+CBxFileInfo* GetFreeFileInfo();
+
+// Opens path in info; use 1 for files, 2 when a path's folder is opened.
+// alternatives: extensions tried in order when the file is missing (may be
+// null). With showMessages a message of the failure is shown (button set
+// 1) and the result is -100.
+int OpenFileItem(CBxFileInfo* info, const std::string& path, int openMode, int shareMode, int use,
+                 const std::vector<std::string>* alternatives, bool showMessages,
+                 bool skipKindTest);
+// Opens the path (trailing separator removed) with a pooled object; on -105
+// its parent folder instead, and so on up; -102 when there is no parent.
+// The object is closed again.
+int OpenFileItemOrParent(const std::string& path, int openMode, int shareMode,
+                         const std::vector<std::string>* alternatives, bool showMessages,
+                         bool skipKindTest);
+// The message id of an open result, 0 for none.
+uint32_t GetOpenErrorMessage(int result);
+
+// The object's access check translated (see the table of CheckFileAccess in
+// the .cpp).
+int CheckFileAccess(const CBxFileInfo* info, int mode);
+// Whether the library opens the path (for writing with the flag); closed
+// again.
+bool CanOpenFile(const std::string& path, bool forWriting);
+// The library's result of opening the path for reading (closed again).
+int TryOpenFile(const std::string& path);
+
+bool DeleteFileItem(const std::string& path);
+bool CreateFolder(const std::string& path);
+// Creates the folder after its parent (made first the same way).
+bool CreateFolderTree(const std::string& path);
+bool CreateFolderPath(const std::string& path);
+bool CopyFileItem(const std::string& source, const std::string& destination);
+// Whether something (file or folder) exists at the path.
+bool ItemExists(const std::string& path);
+
+// The folder joined with the name when no such item exists, else the first
+// of base_1, base_2, ... (with the name's extension) that does not.
+void MakeUniqueFileName(std::string* out, const std::string& folder, const std::string& name);
+
+// 0 no password or the right one, -1 a password is set and not matched, 1
+// the file cannot be tested (only "bxw" files with a readable ".CTL"
+// control file can).
+int CheckFilePassword(const std::string& path, const char* password);
+
+// The password state of the object's file: 0 nothing open or no
+// password, 2 when the file's control file holds a password
+// (CheckFilePassword without one answers -1).
+// Not built yet: the object's own protection test (answer 1) waits for the
+// library's password call.
+int CheckItemPassword(const CBxFileInfo* info);
+
+// A file deleted (when it still exists) at unload.
+void AddTempFile(const std::string& path);
+// The unload: the pool's objects go, then the temporary files.
+void ReleaseFileAccess();
+
+}  // namespace core::files

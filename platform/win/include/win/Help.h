@@ -1,0 +1,28 @@
+// The system's help engine, headless: WinHelp opens no help window; every
+// call is recorded (BwWinHelpCalls) so that callers can be checked.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win/Handles.h"
+#include "win/WinTypes.h"
+
+inline constexpr UINT HELP_CONTEXT = 0x0001;
+inline constexpr UINT HELP_QUIT = 0x0002;
+inline constexpr UINT HELP_CONTEXTPOPUP = 0x0008;
+
+// Records the call and answers TRUE; FALSE for a null or empty help file
+// with any command other than HELP_QUIT. The file is in the system code
+// page; "file>window" names a window of the help file.
+BOOL WinHelpA(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data);
+
+struct BwWinHelpCall {
+  HWND owner;
+  std::string helpFile;
+  UINT command;
+  ULONG_PTR data;
+};
+// The calls recorded so far, oldest first; BwClearWinHelpCalls forgets them.
+std::vector<BwWinHelpCall> BwWinHelpCalls();
+void BwClearWinHelpCalls();

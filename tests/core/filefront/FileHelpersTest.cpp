@@ -1,0 +1,224 @@
+// The file front end's path texts, document extensions, folder scans,
+// file information and storage error messages.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../../core/filefront/FileHelpers.h"
+#include "FakeScriptObject.h"
+#include "ProcessStateGuard.h"
+#include "bwvda/VdaFileUse.h"
+#include "bwvda/VdaLibrary.h"
+#include "win/Drives.h"
+#include "win/Paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ff = core::filefront;
+
+TEST(FileHelpers, PathTexts) {
+  struct Case {
+    std::string path;
+    std::string root;
+  };
+  const Case cases[] = {
+      {"C:\\", "C:\\"},
+      {"C:\\docs\\a.bdd", "C:\\"},
+      {"a\\b\\c", "a\\"},
+      {"name", "name\\"},
+  };
+  for (const Case& c : cases) {
+    std::string root;
+    ff::DriveRootOf(c.path, &root);
+    EXPECT_EQ(root, c.root) << c.path;
+  }
+  std::string text = "C:\\a";
+  EXPECT_FALSE(ff::IsPathRooted(text));
+  ff::AppendBackslash(text);
+  ff::AppendBackslash(text);
+  EXPECT_EQ(text, "C:\\a\\");
+  EXPECT_TRUE(ff::IsPathRooted(text));
+  ff::StripBackslash(text);
+  EXPECT_EQ(text, "C:\\a");
+  // "表" ends in the byte of "\": no backslash to strip or to count.
+  std::string hyo = "\x95\x5c";
+  EXPECT_FALSE(ff::IsPathRooted(hyo));
+  ff::AppendBackslash(hyo);
+  EXPECT_EQ(hyo, "\x95\x5c\\");
+  std::u16string wide = u"c:\\x";
+  ff::AppendBackslash(wide);
+  ff::UpperCaseInPlace(wide);
+  EXPECT_EQ(wide, u"C:\\X\\");
+  std::string name = "a.b.bdd";
+  ff::RemoveExtension(name);
+  EXPECT_EQ(name, "a.b");
+  ff::SetTemplateExtension(name);
+  EXPECT_EQ(name, "a.bdt");
+  std::string multibyte;
+  ff::ToMultibyte(u"資料", &multibyte);
+  std::u16string back;
+  ff::ToUnicode(multibyte, &back);
+  EXPECT_EQ(back, u"資料");
+  EXPECT_EQ(multibyte.size(), 4u);
+}
+
+TEST(FileHelpers, DocumentExtensions) {
+  struct Case {
+    const char* path;
+    bool document;
+    bool templ;
+  };
+  const Case cases[] = {
+      {"x.bddc", true, false}, {"X.BDT", true, true},  {"x.bdtc", true, false},
+      {"x.BUD", true, false},  {"x.bbd", true, false}, {"x.bdd", true, false},
+      {"x.bad", false, false}, {"x", false, false},    {"x.bdt.txt", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ff::IsDocumentExtension(c.path), c.document) << c.path;
+    EXPECT_EQ(ff::IsTemplateExtension(c.path), c.templ) << c.path;
+  }
+}
+
+TEST(FileHelpers, StorageErrorsByDriveType) {
+  testsupport::ProcessStateGuard guard;
+  guard.AtEnd([] {
+    for (char d : {'E', 'F', 'G', 'R'}) BwSetDriveType(d, std::nullopt);
+  });
+  BwSetDriveType('E', DRIVE_REMOVABLE);
+  BwSetDriveType('F', DRIVE_CDROM);
+  BwSetDriveType('R', DRIVE_RAMDISK);
+  struct Case {
+    int error;
+    const char* path;
+    int message;
+  };
+  const Case cases[] = {
+      {-23, "C:\\docs\\a.bdd", 27},
+      {-23, "F:\\a.bdd", 29},
+      {-3, "E:\\a.bdd", 12},
+      {-3, "R:\\a.bdd", 16},
+      {-23, "\\\\srv\\x\\a.bdd", 25},
+      {-23, "G:\\a.bdd", 25},
+      {-13, "F:\\a.bdd", 17},
+      {-255, "", 41},
+      {-25, "C:\\", 18},
+      {-1, "", 7},
+      {-7, "", 0},
+      {5, "", 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ff::StorageErrorMessage(c.error, c.path), c.message) << c.error << " " << c.path;
+}
+
+class FileHelpersOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(win::DriveCFolder()) / ("filehelpers-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name = "") const {
+    const std::string folder = "C:\\" + dir_.filename().string();
+    return name.empty() ? folder : folder + "\\" + name;
+  }
+  fs::path dir_;
+};
+
+TEST_F(FileHelpersOnDisk, FolderScans) {
+  EXPECT_FALSE(ff::FolderHasSubfolder(Path()));
+  EXPECT_FALSE(ff::FolderHasDocuments(Path()));
+  std::vector<std::string> list;
+  EXPECT_TRUE(ff::ListSubfolders(Path(), &list));
+  EXPECT_TRUE(list.empty());
+  fs::create_directories(dir_ / "sub.bdd");  // a folder named like a document
+  EXPECT_TRUE(ff::FolderHasSubfolder(Path() + "\\"));
+  EXPECT_FALSE(ff::FolderHasDocuments(Path()));
+  std::ofstream(dir_ / "x.BDTC") << "x";
+  EXPECT_TRUE(ff::FolderHasDocuments(Path()));
+  EXPECT_TRUE(ff::ListSubfolders(Path(), &list));
+  EXPECT_EQ(list, std::vector<std::string>{"sub.bdd"});
+  EXPECT_FALSE(ff::ListSubfolders(Path("none"), &list));
+  EXPECT_TRUE(ff::PathExists(Path("sub.bdd\\\\")));
+  EXPECT_TRUE(ff::PathExistsIn(Path(), "x.BDTC"));
+  EXPECT_FALSE(ff::PathExistsIn(Path() + "\\", "y.bdd"));
+}
+
+TEST_F(FileHelpersOnDisk, FileInformationFallsBackToTheAuthor) {
+  std::ofstream(dir_ / "doc.bdd") << "x";
+  std::u16string path = win::WindowsPathFromLinux((dir_ / "doc.bdd").string());
+  CStorageFile file;
+  ASSERT_GE(file.Open(CBxWString(path.c_str()), 2, 2), 0);
+  ASSERT_EQ(file.SetAttributeText(CBxWString(u"会議.bdd"), 0x10000003, CStorageFile::kRouteFile),
+            0);
+  ASSERT_EQ(file.SetAttributeText(CBxWString(u"資料"), 0x1000000C, CStorageFile::kRouteFile), 0);
+  const uint16_t date[] = {2024, 3, 5, 9, 7, 0};
+  ASSERT_EQ(file.SetAttribute(0x10000008, 0, sizeof date, date), 0);
+  ASSERT_EQ(file.OpenAttributeElement(CStorageFile::kElementWrite), 0);
+  ASSERT_EQ(file.SetAttributeText(CBxWString(u"山田"), 0x31000004, CStorageFile::kRouteElement), 0);
+  ASSERT_EQ(file.SetAttributeText(CBxWString(u""), 0x31000008, CStorageFile::kRouteElement), 0);
+  std::string name, title, updater, when;
+  EXPECT_EQ(ff::ReadFileInformationFrom(file, &name, &title, &updater, &when), 0);
+  std::string expectedName, expectedTitle, expectedAuthor;
+  ff::ToMultibyte(u"会議", &expectedName);
+  ff::ToMultibyte(u"資料", &expectedTitle);
+  ff::ToMultibyte(u"山田", &expectedAuthor);
+  EXPECT_EQ(name, expectedName);
+  EXPECT_EQ(title, expectedTitle);
+  EXPECT_EQ(updater, expectedAuthor);
+  EXPECT_EQ(when, "2024/3/5 9:7:0");
+  // An updater given wins over the author.
+  ASSERT_EQ(file.SetAttributeText(CBxWString(u"佐藤"), 0x31000008, CStorageFile::kRouteElement), 0);
+  EXPECT_EQ(ff::ReadFileInformationFrom(file, nullptr, nullptr, &updater, nullptr), 0);
+  std::string sato;
+  ff::ToMultibyte(u"佐藤", &sato);
+  EXPECT_EQ(updater, sato);
+  file.Close();
+  // By path: a missing file answers the open's error.
+  EXPECT_EQ(ff::ReadFileInformation(Path("none.bdd"), &name, nullptr, nullptr, nullptr), -13);
+  EXPECT_EQ(ff::ProbeFileAccess(Path("none.bdd"), 1, 2), -13);
+  EXPECT_GE(ff::ProbeFileAccess(Path("doc.bdd"), 1, 2), 0);
+  EXPECT_EQ(VdaFileUseCount(), 0);
+}
+
+TEST(FileHelpersStorage, TheLibraryStartsAndAContainerOpensByPath) {
+  const int uses = VdaUseCount();
+  ASSERT_TRUE(ff::StorageBegin());
+  EXPECT_EQ(VdaUseCount(), uses + 1);
+  VdaHandle file = kVdaNoHandle;
+  EXPECT_EQ(ff::OpenFileContainer("C:\\docs\\a.bdd", 0, &file), 0);
+  EXPECT_GT(file, 0);
+  EXPECT_EQ(VdaCloseFile(file), 0);
+  // A refused open leaves no handle and reports its storage error.
+  BwVdaProbe().PlanFailure("VdaOpenByName", static_cast<int32_t>(0x80030002));
+  EXPECT_EQ(ff::OpenFileContainer("C:\\docs\\b.bdd", 0, &file), -13);
+  EXPECT_EQ(file, kVdaNoHandle);
+  ff::StorageEnd();
+  EXPECT_EQ(VdaUseCount(), uses);
+  // The object goes with its file.
+  auto* storage = new CStorageFile;
+  ff::CloseStorageFile(storage);
+  ff::CloseStorageFile(nullptr);
+}
+
+TEST(FileHelpersStorage, ReferenceOnlySavesAreToldByEitherProperty) {
+  struct Case {
+    int32_t referenceSave;
+    int32_t forceEditing;
+    bool only;
+  };
+  for (const Case& c : {Case{0, 0, false}, Case{1, 0, true}, Case{0, 2, true}}) {
+    coretest::FakeScriptObject document;
+    document.Property(u"ReferenceSave", coretest::LongValue(c.referenceSave));
+    document.Property(u"ForceEditing", coretest::LongValue(c.forceEditing));
+    EXPECT_EQ(ff::IsReferenceOnlySave(&document), c.only) << c.referenceSave << c.forceEditing;
+  }
+  // A document that cannot answer: false.
+  coretest::FakeScriptObject bare;
+  EXPECT_FALSE(ff::IsReferenceOnlySave(&bare));
+  EXPECT_FALSE(ff::IsReferenceOnlySave(nullptr));
+}
+
+}  // namespace
