@@ -140,15 +140,15 @@ bool ReadScanValue(HKEY key, const char* path, char (&value)[kScanValueBytes]) {
 }
 
 // Whether one of the comma-separated names of list equals name (in any
-// case); the pieces are compared as they stand, blanks included.
+// case); the names are compared as they stand, blanks included.
 bool ListNamesFormat(const char* list, const char* name) {
-  const char* piece = list;
+  const char* start = list;
   for (const char* at = list;; at = CharNextA(at)) {
     if (*at == ',' || *at == 0) {
-      const std::string_view text(piece, static_cast<size_t>(at - piece));
+      const std::string_view text(start, static_cast<size_t>(at - start));
       if (EqualFolded(text, std::string_view(name))) return true;
       if (*at == 0) return false;
-      piece = at + 1;
+      start = at + 1;
     }
   }
 }
@@ -183,6 +183,17 @@ HRESULT AppendFormat(CBxFormatEnumerator* enumerator, const FORMATETC& format) {
   return enumerator->Append(format);
 }
 IEnumFORMATETC* AsEnumFORMATETC(CBxFormatEnumerator* enumerator) { return enumerator; }
+
+bool FormatListed(CBxFormatEnumerator* enumerator, CLIPFORMAT format) {
+  IEnumFORMATETC* walk = nullptr;
+  if (!enumerator || FAILED(enumerator->Clone(&walk))) return false;
+  walk->Reset();
+  bool listed = false;
+  FORMATETC entry{};
+  while (!listed && walk->Next(1, &entry, nullptr) == S_OK) listed = entry.cfFormat == format;
+  walk->Release();
+  return listed;
+}
 
 int FillFormatEtc(FORMATETC* format, CLIPFORMAT clipboardFormat, DVTARGETDEVICE* targetDevice,
                   DWORD aspect) {

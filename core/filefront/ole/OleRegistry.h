@@ -37,6 +37,9 @@ class CBxFormatEnumerator;
 CBxFormatEnumerator* NewFormatEnumerator();
 HRESULT AppendFormat(CBxFormatEnumerator* enumerator, const FORMATETC& format);
 IEnumFORMATETC* AsEnumFORMATETC(CBxFormatEnumerator* enumerator);
+// Whether an entry of the list has the clipboard format (the list's own
+// walk is left where it was).
+bool FormatListed(CBxFormatEnumerator* enumerator, CLIPFORMAT format);
 
 class CBxOleRegistry : public CCmdTarget {
  public:
