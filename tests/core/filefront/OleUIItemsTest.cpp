@@ -207,6 +207,8 @@ class ClassLists : public ::testing::Test {
       RegSetValueW(HKEY_CLASSES_ROOT, (key + u"\\Conversion\\Readwritable\\Main").c_str(), REG_SZ,
                    u"BwOleItemFormat", 0);
     }
+    RegSetValueW(HKEY_CLASSES_ROOT, u"CLSID\\{B5000001-0000-0000-0000-000000000001}\\ProgID",
+                 REG_SZ, u"BwOleItem.Reader", 0);
     format_ = RegisterClipboardFormatA("BwOleItemFormat");
   }
   testsupport::ProcessStateGuard guard_;
@@ -230,6 +232,45 @@ TEST_F(ClassLists, AFormatOfZeroKeepsThePreviousList) {
   EXPECT_FALSE(item.NextListedClass(&clsid, nullptr));
   item.BeginReadClassList();  // still format 0
   EXPECT_FALSE(item.NextListedClass(&clsid, nullptr));
+
+  // A new list: the classes' ProgIDs, where they have one.
+  object.Property(u"DocFormat", coretest::LongValue(static_cast<int32_t>(format_)));
+  item.BeginReadWriteClassList();
+  std::vector<std::u16string> progIds;
+  LPOLESTR progId = nullptr;
+  for (int i = 0; i < 2; ++i) {
+    if (item.NextListedProgId(&progId)) {
+      progIds.emplace_back(progId);
+      CoTaskMemFree(progId);
+    }
+  }
+  EXPECT_EQ(progIds, std::vector<std::u16string>{u"BwOleItem.Reader"});
+  EXPECT_FALSE(item.NextListedProgId(&progId));
+  item.BeginReadClassList();  // "Readable" names no class
+  EXPECT_FALSE(item.NextListedClass(&clsid, nullptr));
+}
+
+TEST(OleUIItems, TheCollectionsEnumeratorOrNone) {
+  FakeScriptObject enumerator;
+  Collection source(1);
+  source.collection.On(u"_NewEnum",
+                       [&](const Args&, SprValue* result) { enumerator.ToObjectValue(result); });
+  source.collection.AddRef();
+  {
+    core::CBxOCXUIItemList list(&source.collection);
+    IUnknown* found = list.GetNewEnum();
+    ASSERT_NE(found, nullptr);
+    found->Release();
+  }
+  EXPECT_EQ(enumerator.refs, 1);
+  Collection without(1);
+  without.collection.AddRef();
+  core::CBxOCXUIItemList list(&without.collection);
+  EXPECT_EQ(list.GetNewEnum(), nullptr);
+  core::CBxOCXUIItemList none(nullptr);
+  EXPECT_EQ(none.GetNewEnum(), nullptr);
+  EXPECT_EQ(none.GetCount(), 0);
+  EXPECT_EQ(none.GetHeadPosition(), nullptr);
 }
 
 }  // namespace
