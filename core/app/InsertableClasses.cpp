@@ -38,7 +38,20 @@ void OfferKey(InsertableClassSink& sink, const char* name) {
   RegCloseKey(key);
 }
 
+bool HasSubkey(HKEY key, const char* path) {
+  HKEY sub = nullptr;
+  if (RegOpenKeyExA(key, path, 0, KEY_READ, &sub) != ERROR_SUCCESS) return false;
+  RegCloseKey(sub);
+  return true;
+}
+
 }  // namespace
+
+bool IsInsertableClassKey(HKEY key, REFCLSID clsid) {
+  if (HasSubkey(key, "NotInsertable")) return false;
+  if (HasSubkey(key, "Insertable")) return true;
+  return CoIsOle1Class(clsid) && HasSubkey(key, "protocol\\StdFileEditing\\server");
+}
 
 void EnumInsertableClasses(InsertableClassSink& sink) {
   for (DWORD index = 0;; ++index) {

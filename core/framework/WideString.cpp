@@ -171,8 +171,31 @@ LPWSTR CBxWString::GetBuffer(int minimum) {
   return text_;
 }
 
+void CBxWString::CopyBeforeWrite() {
+  if (IsEmptyRepresentation() || Data()->refs < 2) return;
+  const int length = GetLength();
+  CBxWString previous;
+  std::swap(previous.text_, text_);
+  AllocBuffer(length);
+  std::memcpy(text_, previous.text_, (static_cast<size_t>(length) + 1) * sizeof(WCHAR));
+}
+
+void CBxWString::ConcatCopy(int count1, LPCWSTR text1, int count2, LPCWSTR text2) {
+  count1 = std::max(count1, 0);
+  count2 = std::max(count2, 0);
+  if (count1 + count2 == 0) return;
+  CBxWString joined;
+  joined.AllocBuffer(count1 + count2);
+  if (count1 > 0) std::memcpy(joined.text_, text1, static_cast<size_t>(count1) * sizeof(WCHAR));
+  if (count2 > 0) {
+    std::memcpy(joined.text_ + count1, text2, static_cast<size_t>(count2) * sizeof(WCHAR));
+  }
+  std::swap(joined.text_, text_);
+}
+
 void CBxWString::ReleaseBuffer(int length) {
   if (IsEmptyRepresentation()) return;
+  CopyBeforeWrite();
   Header* header = Data();
   if (length < 0) {
     length = 0;
@@ -198,6 +221,12 @@ CBxWString operator+(const CBxWString& string, LPCWSTR text) {
   if (second > 0) {
     std::memcpy(result.text_ + first, text, static_cast<size_t>(second) * sizeof(WCHAR));
   }
+  return result;
+}
+
+CBxWString operator+(LPCWSTR text, const CBxWString& string) {
+  CBxWString result;
+  result.ConcatCopy(TextLength(text), text, string.GetLength(), string.text_);
   return result;
 }
 

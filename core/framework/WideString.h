@@ -49,12 +49,21 @@ class CBxWString {
   // ReleaseBuffer.
   LPWSTR GetBuffer(int minimum);
   // Fixes the length after a direct write: length units, or up to the NUL
-  // with -1 (never beyond the capacity); unlocks the buffer.
+  // with -1 (never beyond the capacity); unlocks the buffer. A shared
+  // buffer is first copied, so the other copies keep their text.
   void ReleaseBuffer(int length = -1);
+
+  // Gives a string whose buffer is shared a private copy of its text.
+  void CopyBeforeWrite();
+  // The string becomes count1 units of text1 followed by count2 units of
+  // text2 (nothing changes when both counts are 0).
+  void ConcatCopy(int count1, LPCWSTR text1, int count2, LPCWSTR text2);
 
   // The first count units, count clamped to 0..length.
   CBxWString Left(int count) const;
   friend CBxWString operator+(const CBxWString& string, LPCWSTR text);
+  // The text (null counts as empty) followed by the string.
+  friend CBxWString operator+(LPCWSTR text, const CBxWString& string);
   // The comparison with multibyte text, as wcscmp answers it.
   int Compare(const char* text) const;
 

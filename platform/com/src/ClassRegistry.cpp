@@ -129,6 +129,12 @@ HRESULT IIDFromString(LPCOLESTR text, IID* iid) {
   return S_OK;
 }
 
+BOOL CoIsOle1Class(REFCLSID clsid) {
+  static constexpr BYTE kOleTail[8] = {0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+  if ((clsid.Data1 >> 16) != 0x0003 || clsid.Data2 != 0 || clsid.Data3 != 0) return FALSE;
+  return std::memcmp(clsid.Data4, kOleTail, sizeof(kOleTail)) == 0 ? TRUE : FALSE;
+}
+
 HRESULT CoGetTreatAsClass(REFCLSID clsid, LPCLSID treatAs) {
   if (!treatAs) return E_POINTER;
   *treatAs = clsid;

@@ -6,6 +6,7 @@
 
 #include "com/SimpleUnknown.h"
 #include "storage/ComPtr.h"
+#include "win/Clipboard.h"
 #include "win/Window.h"
 
 namespace {
@@ -316,4 +317,39 @@ HRESULT OleFlushClipboard() {
 
 HRESULT OleIsCurrentClipboard(IDataObject* data) {
   return data && State().source.get() == data ? S_OK : S_FALSE;
+}
+
+namespace {
+
+bool Offers(IDataObject* data, const char* name, CLIPFORMAT standard, DWORD tymed) {
+  FORMATETC format{};
+  format.cfFormat = name ? static_cast<CLIPFORMAT>(RegisterClipboardFormatA(name)) : standard;
+  format.dwAspect = DVASPECT_CONTENT;
+  format.lindex = -1;
+  format.tymed = tymed;
+  return data->QueryGetData(&format) == S_OK;
+}
+
+}  // namespace
+
+HRESULT OleQueryCreateFromData(IDataObject* data) {
+  if (!data) return S_FALSE;
+  if (Offers(data, "Embedded Object", 0, TYMED_ISTORAGE) ||
+      Offers(data, "Embed Source", 0, TYMED_ISTORAGE) ||
+      Offers(data, "FileName", 0, TYMED_HGLOBAL)) {
+    return S_OK;
+  }
+  if (Offers(data, nullptr, CF_METAFILEPICT, TYMED_MFPICT) ||
+      Offers(data, nullptr, CF_ENHMETAFILE, TYMED_ENHMF) ||
+      Offers(data, nullptr, CF_DIB, TYMED_HGLOBAL) || Offers(data, nullptr, CF_BITMAP, TYMED_GDI)) {
+    return OLE_S_STATIC;
+  }
+  return S_FALSE;
+}
+
+HRESULT OleQueryLinkFromData(IDataObject* data) {
+  if (!data) return S_FALSE;
+  return Offers(data, "Link Source", 0, TYMED_ISTREAM) || Offers(data, "FileName", 0, TYMED_HGLOBAL)
+             ? S_OK
+             : S_FALSE;
 }

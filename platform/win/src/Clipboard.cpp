@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Atoms.h"
@@ -25,6 +26,8 @@ struct ClipboardState {
   HWND opener = nullptr;
   HWND owner = nullptr;
   std::vector<std::pair<UINT, HANDLE>> formats;  // in the order set
+  HWND viewer = nullptr;                         // the first clipboard viewer
+  bool changed = false;                          // since the clipboard was opened
 };
 
 ClipboardState& Clip() {
@@ -211,13 +214,53 @@ BOOL OpenClipboard(HWND owner) {
   return TRUE;
 }
 
-BOOL CloseClipboard() {
+// The first viewer, or null when there is none or it no longer exists.
+HWND FirstViewer() {
   std::lock_guard lock(Clip().mutex);
-  if (!OpenByCaller()) return FALSE;
-  Clip().open = false;
-  Clip().opener = nullptr;
+  if (Clip().viewer && !IsWindow(Clip().viewer)) Clip().viewer = nullptr;
+  return Clip().viewer;
+}
+
+BOOL CloseClipboard() {
+  bool changed = false;
+  {
+    std::lock_guard lock(Clip().mutex);
+    if (!OpenByCaller()) return FALSE;
+    Clip().open = false;
+    Clip().opener = nullptr;
+    changed = std::exchange(Clip().changed, false);
+  }
+  // The viewers hear of the change once the clipboard is closed, so that
+  // they can open it to look.
+  if (HWND viewer = changed ? FirstViewer() : nullptr) SendMessageW(viewer, WM_DRAWCLIPBOARD, 0, 0);
   return TRUE;
 }
+
+HWND SetClipboardViewer(HWND viewer) {
+  if (!viewer || !IsWindow(viewer)) return nullptr;
+  HWND next = FirstViewer();
+  {
+    std::lock_guard lock(Clip().mutex);
+    Clip().viewer = viewer;
+  }
+  SendMessageW(viewer, WM_DRAWCLIPBOARD, 0, 0);
+  return next == viewer ? nullptr : next;
+}
+
+BOOL ChangeClipboardChain(HWND remove, HWND next) {
+  HWND first = FirstViewer();
+  if (!remove || !first) return FALSE;
+  if (first == remove) {
+    std::lock_guard lock(Clip().mutex);
+    Clip().viewer = next;
+    return TRUE;
+  }
+  SendMessageW(first, WM_CHANGECBCHAIN, reinterpret_cast<WPARAM>(remove),
+               reinterpret_cast<LPARAM>(next));
+  return TRUE;
+}
+
+HWND GetClipboardViewer() { return FirstViewer(); }
 
 BOOL EmptyClipboard() {
   std::lock_guard lock(Clip().mutex);
@@ -227,6 +270,7 @@ BOOL EmptyClipboard() {
   for (auto& [format, data] : Clip().formats) FreeData(format, data);
   Clip().formats.clear();
   Clip().owner = Clip().opener;
+  Clip().changed = true;
   return TRUE;
 }
 
@@ -234,10 +278,13 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   std::lock_guard lock(Clip().mutex);
   if (!OpenByCaller() || format == 0) return nullptr;
   if (auto* existing = Find(format)) {
+    // Rendering a format offered without data changes nothing a viewer sees.
+    if (existing->second) Clip().changed = true;
     if (existing->second != data) FreeData(format, existing->second);
     existing->second = data;
   } else {
     Clip().formats.emplace_back(format, data);
+    Clip().changed = true;
   }
   return data ? data : reinterpret_cast<HANDLE>(static_cast<uintptr_t>(format));
 }

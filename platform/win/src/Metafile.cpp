@@ -72,3 +72,36 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) { return Delete(HandleKind::kEnhMe
 HENHMETAFILE CopyEnhMetaFileW(HENHMETAFILE metafile, LPCWSTR file) {
   return BwHandleFromValue<HENHMETAFILE>(Copy(HandleKind::kEnhMetaFile, metafile, file));
 }
+
+BOOL EnumMetaFile(HDC dc, HMETAFILE metafile, MFENUMPROC proc, LPARAM data) {
+  constexpr size_t kHeaderBytes = 18;
+  constexpr size_t kHeaderWords = 9;
+  constexpr size_t kRecordHeaderBytes = 6;
+  auto bytes = FindMetafile(HandleKind::kMetaFile, metafile);
+  if (!bytes || !proc || bytes->size() < kHeaderBytes) return FALSE;
+  const BYTE* bits = bytes->data();
+  if ((bits[2] | (bits[3] << 8)) != kHeaderWords) return FALSE;
+  const WORD objects = static_cast<WORD>(bits[10] | (bits[11] << 8));
+  std::vector<HGDIOBJ> table(std::max<size_t>(objects, 1), nullptr);
+  // Each record is handed over in a block of its own, aligned for the
+  // record's fields, so that a callback reading past it is caught.
+  size_t at = kHeaderBytes;
+  while (at + kRecordHeaderBytes <= bytes->size()) {
+    const uint32_t words =
+        static_cast<uint32_t>(bits[at]) | (static_cast<uint32_t>(bits[at + 1]) << 8) |
+        (static_cast<uint32_t>(bits[at + 2]) << 16) | (static_cast<uint32_t>(bits[at + 3]) << 24);
+    const WORD function = static_cast<WORD>(bits[at + 4] | (bits[at + 5] << 8));
+    if (words < 3 || words > (bytes->size() - at) / 2) return FALSE;
+    if (function == META_EOF) return TRUE;
+    const size_t size = static_cast<size_t>(words) * 2;
+    std::vector<WORD> record((size + 1) / 2 + 1, 0);
+    std::copy_n(bits + at, size, reinterpret_cast<BYTE*>(record.data()));
+    if (!proc(dc, reinterpret_cast<HANDLETABLE*>(table.data()),
+              reinterpret_cast<METARECORD*>(record.data()), objects, data)) {
+      return FALSE;
+    }
+    at += size;
+  }
+  // Without an end record the bytes must end with the last whole record.
+  return at == bytes->size() ? TRUE : FALSE;
+}

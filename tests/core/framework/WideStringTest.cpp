@@ -108,6 +108,45 @@ TEST(WideString, ReleaseBufferMeasuresOrTakesTheLength) {
   EXPECT_EQ(small.str(), u"xy");
 }
 
+TEST(WideString, ReleaseBufferOnASharedBufferLeavesTheOtherCopyIntact) {
+  const CBxWString original(u"abcdef");
+  CBxWString copy(original);
+  ASSERT_EQ(static_cast<LPCWSTR>(copy), static_cast<LPCWSTR>(original));  // one buffer
+  copy.ReleaseBuffer(2);
+  EXPECT_EQ(copy.str(), u"ab");
+  EXPECT_EQ(original.str(), u"abcdef");
+  EXPECT_EQ(original.GetLength(), 6);
+  CBxWString measured(original);
+  measured.ReleaseBuffer(-1);
+  EXPECT_EQ(measured.str(), u"abcdef");
+  EXPECT_NE(static_cast<LPCWSTR>(measured), static_cast<LPCWSTR>(original));
+}
+
+TEST(WideString, AssignAnsiOfDoubleByteTextHasFewerCharactersThanBytes) {
+  CBxWString text(u"previous");
+  text.AssignAnsi("\x93\xfa\x96\x7b\x8c\xea");  // 日本語 in Shift-JIS: 6 bytes
+  EXPECT_EQ(text.str(), u"日本語");
+  EXPECT_EQ(text.GetLength(), 3);
+  text.AssignAnsi(nullptr);
+  EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST(WideString, ATextBeforeAStringConcatenates) {
+  const CBxWString string(u"def");
+  EXPECT_EQ((u"abc" + string).str(), u"abcdef");
+  const CBxWString copied = static_cast<LPCWSTR>(nullptr) + string;
+  EXPECT_EQ(copied.str(), u"def");
+  EXPECT_EQ((u"" + CBxWString()).GetLength(), 0);
+  EXPECT_EQ((u"ab" + CBxWString()).str(), u"ab");
+  CBxWString shared(string);
+  shared.CopyBeforeWrite();
+  EXPECT_NE(static_cast<LPCWSTR>(shared), static_cast<LPCWSTR>(string));
+  EXPECT_EQ(shared.str(), u"def");
+  CBxWString joined;
+  joined.ConcatCopy(2, u"xyz", 1, u"w");
+  EXPECT_EQ(joined.str(), u"xyw");
+}
+
 TEST(WideString, LeftClampsItsCount) {
   const CBxWString text(u"abcdef");
   struct Case {

@@ -154,4 +154,22 @@ TEST_F(ClassRegistryTest, AClassTreatedAsAnotherIsMadeByTheOtherUntilTheTreatmen
   factory->Release();
 }
 
+TEST(ClassRegistry, OnlyClassesOfTheOle1PatternAreOle1Classes) {
+  struct Case {
+    CLSID clsid;
+    BOOL ole1;
+  };
+  const Case cases[] = {
+      {com::MakeGuid("0003000C-0000-0000-C000-000000000046"), TRUE},  // an OLE 1 server's class
+      {com::MakeGuid("0003FFFF-0000-0000-C000-000000000046"), TRUE},
+      {com::MakeGuid("00020906-0000-0000-C000-000000000046"),
+       FALSE},  // an OLE 2 class of the same tail
+      {com::MakeGuid("0004000C-0000-0000-C000-000000000046"), FALSE},
+      {com::MakeGuid("0003000C-0001-0000-C000-000000000046"), FALSE},
+      {com::MakeGuid("0003000C-0000-0000-C000-000000000047"), FALSE},
+      {com::MakeGuid("11111111-2222-3333-4444-555555555555"), FALSE},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CoIsOle1Class(c.clsid), c.ole1) << c.clsid.Data1;
+}
+
 }  // namespace

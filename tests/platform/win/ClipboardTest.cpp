@@ -25,6 +25,7 @@ class Clipboard : public wintest::WindowTest {
         EmptyClipboard();
         CloseClipboard();
       }
+      if (HWND viewer = GetClipboardViewer()) ChangeClipboardChain(viewer, nullptr);
     });
   }
 };
@@ -225,6 +226,63 @@ TEST(GlobalMemory, LockCountsAndResizing) {
   EXPECT_EQ(GlobalFree(h), nullptr);
   EXPECT_EQ(GlobalFree(h), h);
   EXPECT_EQ(GlobalSize(h), 0u);
+}
+
+TEST_F(Clipboard, ViewersHearOfEachChangeAndPassItOnAlongTheChain) {
+  HWND first = MakeTopLevel(0, 0, 10, 10);
+  HWND second = MakeTopLevel(0, 0, 10, 10);
+  // Each viewer passes the news on to the next one it was given.
+  static HWND nextOfSecond;
+  nextOfSecond = nullptr;
+  wintest::SetHandler([second](HWND hwnd, UINT m, WPARAM w, LPARAM l, LRESULT* r) {
+    if (hwnd != second) return false;
+    if (m == WM_DRAWCLIPBOARD && nextOfSecond) SendMessageW(nextOfSecond, m, w, l);
+    if (m == WM_CHANGECBCHAIN && reinterpret_cast<HWND>(w) == nextOfSecond) {
+      nextOfSecond = reinterpret_cast<HWND>(l);
+    }
+    *r = 0;
+    return true;
+  });
+  EXPECT_EQ(SetClipboardViewer(first), nullptr);
+  EXPECT_EQ(wintest::LogOf(WM_DRAWCLIPBOARD).size(), 1u);  // at once
+  nextOfSecond = SetClipboardViewer(second);
+  EXPECT_EQ(nextOfSecond, first);
+  EXPECT_EQ(GetClipboardViewer(), second);
+  wintest::Log().clear();
+
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, Block("abc", 4));
+  EXPECT_TRUE(wintest::LogOf(WM_DRAWCLIPBOARD).empty());  // not while it is open
+  CloseClipboard();
+  auto draws = wintest::LogOf(WM_DRAWCLIPBOARD);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0].hwnd, second);
+  EXPECT_EQ(draws[1].hwnd, first);
+
+  // Reading changes nothing a viewer sees.
+  wintest::Log().clear();
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_NE(GetClipboardData(CF_UNICODETEXT), nullptr);
+  CloseClipboard();
+  EXPECT_TRUE(wintest::LogOf(WM_DRAWCLIPBOARD).empty());
+
+  // The first viewer leaving: the second hears of it and drops it.
+  EXPECT_TRUE(ChangeClipboardChain(first, nullptr));
+  ASSERT_EQ(wintest::LogOf(WM_CHANGECBCHAIN).size(), 1u);
+  EXPECT_EQ(nextOfSecond, nullptr);
+  wintest::Log().clear();
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  draws = wintest::LogOf(WM_DRAWCLIPBOARD);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].hwnd, second);
+
+  // A viewer that is destroyed leaves the chain.
+  DestroyWindow(second);
+  EXPECT_EQ(GetClipboardViewer(), nullptr);
+  EXPECT_FALSE(ChangeClipboardChain(second, nullptr));
 }
 
 }  // namespace

@@ -30,6 +30,23 @@ HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId);
 // Braced text, or a ProgID. CO_E_CLASSSTRING when neither.
 HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid);
 HRESULT IIDFromString(LPCOLESTR text, IID* iid);
+// Whether the class is one of an OLE 1 server: OLE 1 classes have the
+// identifiers {0003xxxx-0000-0000-C000-000000000046}.
+BOOL CoIsOle1Class(REFCLSID clsid);
+
+// An enumerator of class identifiers.
+inline constexpr IID IID_IEnumGUID = com::MakeGuid("0002E000-0000-0000-C000-000000000046");
+struct IEnumGUID : IUnknown {
+  // S_FALSE when fewer than asked were left.
+  virtual HRESULT Next(ULONG count, GUID* items, ULONG* fetched) = 0;
+  virtual HRESULT Skip(ULONG count) = 0;
+  virtual HRESULT Reset() = 0;
+  virtual HRESULT Clone(IEnumGUID** clone) = 0;
+
+ protected:
+  ~IEnumGUID() = default;
+};
+using IEnumCLSID = IEnumGUID;
 
 // A class object a module of this process registered (CoRegisterClassObject)
 // is answered first, on any thread: the module is loaded already, so no

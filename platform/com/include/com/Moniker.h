@@ -40,8 +40,8 @@ struct IPersistStream : IPersist {
   ~IPersistStream() = default;
 };
 
-// Not built yet: waits for a caller that needs binding contexts; every
-// bindContext argument is null.
+// The monikers here do not read the binding context they are given
+// (com/BindCtx.h); it may be null.
 struct IBindCtx;
 struct IMoniker;
 

@@ -36,6 +36,19 @@ inline constexpr HRESULT CLIPBRD_E_CANT_SET = MakeHResult(0x800401D2u);
 inline constexpr HRESULT CLIPBRD_E_BAD_DATA = MakeHResult(0x800401D3u);
 inline constexpr HRESULT CLIPBRD_E_CANT_CLOSE = MakeHResult(0x800401D4u);
 
+// The data object can give an object that only shows its picture.
+inline constexpr HRESULT OLE_S_STATIC = MakeHResult(0x00040001u);
+
+// Whether an OLE object can be made from the data object's data (asked with
+// QueryGetData): S_OK when it offers "Embedded Object", "Embed Source" or
+// "FileName"; OLE_S_STATIC when it offers a picture (CF_METAFILEPICT,
+// CF_ENHMETAFILE, CF_DIB or CF_BITMAP) only; S_FALSE otherwise, and for a
+// null data object.
+HRESULT OleQueryCreateFromData(IDataObject* data);
+// Whether a link can be made to its source: S_OK when it offers "Link
+// Source" or "FileName", else S_FALSE.
+HRESULT OleQueryLinkFromData(IDataObject* data);
+
 // A null data object empties the clipboard.
 HRESULT OleSetClipboard(IDataObject* data);
 HRESULT OleGetClipboard(IDataObject** data);

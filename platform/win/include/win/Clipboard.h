@@ -23,6 +23,8 @@ inline constexpr UINT CF_PALETTE = 9;
 inline constexpr UINT CF_ENHMETAFILE = 14;
 inline constexpr UINT WM_RENDERFORMAT = 0x0305;
 inline constexpr UINT WM_DESTROYCLIPBOARD = 0x0307;
+inline constexpr UINT WM_DRAWCLIPBOARD = 0x0308;
+inline constexpr UINT WM_CHANGECBCHAIN = 0x030D;
 
 UINT RegisterClipboardFormatW(LPCWSTR name);
 UINT RegisterClipboardFormatA(LPCSTR name);
@@ -42,3 +44,15 @@ BOOL IsClipboardFormatAvailable(UINT format);
 UINT EnumClipboardFormats(UINT previous);
 int CountClipboardFormats();
 HWND GetClipboardOwner();
+
+// The clipboard viewer chain. The window becomes the first viewer and hears
+// WM_DRAWCLIPBOARD at once and whenever the clipboard's content has changed
+// (when the clipboard is closed after EmptyClipboard or SetClipboardData);
+// each viewer passes the message on to the next viewer, which this call
+// answers (null: none). ChangeClipboardChain takes a window out: the first
+// viewer hears WM_CHANGECBCHAIN (removed window, its next viewer) and passes
+// it on, so that the window before the removed one takes its next viewer.
+// A first viewer that no longer exists is dropped from the chain.
+HWND SetClipboardViewer(HWND viewer);
+BOOL ChangeClipboardChain(HWND remove, HWND next);
+HWND GetClipboardViewer();
