@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "com/DispatchMap.h"
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 namespace {
@@ -40,7 +42,9 @@ LPUNKNOWN CCmdTarget::GetInterface(const void* iid) {
       }
     }
   }
-  return wantsUnknown ? &m_xUnknown : nullptr;
+  if (wantsUnknown) return &m_xUnknown;
+  if (m_bAutomation && wanted == IID_IDispatch) return &m_xDispatch;
+  return nullptr;
 }
 
 DWORD CCmdTarget::InternalQueryInterface(const void* iid, LPVOID* object) {
@@ -72,4 +76,53 @@ ULONG CCmdTarget::XUnknown::AddRef() {
 }
 ULONG CCmdTarget::XUnknown::Release() {
   return OwnerOf(this, offsetof(CCmdTarget, m_xUnknown))->ExternalRelease();
+}
+
+LPDISPATCH CCmdTarget::GetIDispatch(BOOL addRef) {
+  if (!m_bAutomation) return nullptr;
+  if (addRef) ExternalAddRef();
+  return &m_xDispatch;
+}
+
+CCmdTarget* CCmdTarget::FromIDispatch(LPDISPATCH dispatch) {
+  // Ours when the interface is the interface part of a CCmdTarget.
+  auto* part = dynamic_cast<XDispatch*>(dispatch);
+  return part ? OwnerOf(part, offsetof(CCmdTarget, m_xDispatch)) : nullptr;
+}
+
+HRESULT CCmdTarget::XDispatch::QueryInterface(REFIID iid, void** object) {
+  return OwnerOf(this, offsetof(CCmdTarget, m_xDispatch))->ExternalQueryInterface(&iid, object);
+}
+ULONG CCmdTarget::XDispatch::AddRef() {
+  return OwnerOf(this, offsetof(CCmdTarget, m_xDispatch))->ExternalAddRef();
+}
+ULONG CCmdTarget::XDispatch::Release() {
+  return OwnerOf(this, offsetof(CCmdTarget, m_xDispatch))->ExternalRelease();
+}
+HRESULT CCmdTarget::XDispatch::GetTypeInfoCount(UINT* count) {
+  if (!count) return E_POINTER;
+  *count = 0;
+  return S_OK;
+}
+HRESULT CCmdTarget::XDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+  if (info) *info = nullptr;
+  return E_NOTIMPL;
+}
+HRESULT CCmdTarget::XDispatch::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID,
+                                             DISPID* ids) {
+  CCmdTarget* owner = OwnerOf(this, offsetof(CCmdTarget, m_xDispatch));
+  const com::DispatchMap* map = owner->GetDispatchMap();
+  if (!map) return DISP_E_UNKNOWNNAME;
+  return com::DispatchGetIDsOfNames(*map, iid, names, count, ids);
+}
+HRESULT CCmdTarget::XDispatch::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
+                                      VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
+  CCmdTarget* owner = OwnerOf(this, offsetof(CCmdTarget, m_xDispatch));
+  const com::DispatchMap* map = owner->GetDispatchMap();
+  if (!map) return DISP_E_MEMBERNOTFOUND;
+  // The object stays alive for the call even when a member releases it.
+  owner->ExternalAddRef();
+  HRESULT hr = com::DispatchInvoke(*map, owner, id, iid, flags, params, result, excepInfo, argErr);
+  owner->ExternalRelease();
+  return hr;
 }

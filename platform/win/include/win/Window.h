@@ -91,7 +91,9 @@ inline constexpr UINT WM_NCPAINT = 0x0085;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 inline constexpr UINT WM_PALETTECHANGED = 0x0311;
-// WM_SYSCOMMAND commands (wParam & 0xFFF0).
+// WM_SYSCOMMAND commands (wParam & 0xFFF0); DefWindowProc closes (sends
+// WM_CLOSE), minimises, maximises and restores, and does nothing for the
+// others.
 inline constexpr UINT SC_SIZE = 0xF000;
 inline constexpr UINT SC_MOVE = 0xF010;
 inline constexpr UINT SC_MINIMIZE = 0xF020;
