@@ -1,7 +1,9 @@
 #include "BxWinApp.h"
 
+#include <new>
 #include <optional>
 
+#include "BxAutomation.h"
 #include "ResourceModules.h"
 #include "win/Modules.h"
 
@@ -19,7 +21,31 @@ std::optional<std::u16string>& ShortProductName() {
 
 CBxWinApp::CBxWinApp(LPCTSTR appName, AFX_MODULE_STATE* state) : CWinApp(appName, state) {}
 
-CBxWinApp::~CBxWinApp() { delete m_pResourceModules; }
+CBxWinApp::~CBxWinApp() {
+  delete m_pResourceModules;
+  if (ABxApplication* application = m_pApplicationObject) {
+    m_pApplicationObject = nullptr;
+    application->m_pApp = nullptr;
+    application->ExternalRelease();
+  }
+  if (ABxDocuments* documents = m_pDocumentsObject) {
+    m_pDocumentsObject = nullptr;
+    documents->ExternalRelease();
+  }
+}
+
+ABxApplication* CBxWinApp::GetApplicationObject() {
+  if (!m_pApplicationObject) {
+    m_pApplicationObject = new (std::nothrow) ABxApplication;
+    if (m_pApplicationObject) m_pApplicationObject->m_pApp = this;
+  }
+  return m_pApplicationObject;
+}
+
+ABxDocuments* CBxWinApp::GetDocumentsObject() {
+  if (!m_pDocumentsObject) m_pDocumentsObject = new (std::nothrow) ABxDocuments;
+  return m_pDocumentsObject;
+}
 
 int CBxWinApp::GetShortProductName(LPWSTR dest, int size) {
   std::optional<std::u16string>& name = ShortProductName();

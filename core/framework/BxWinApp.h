@@ -23,7 +23,8 @@ class CBxWinApp : public CWinApp {
  public:
   explicit CBxWinApp(LPCTSTR appName = nullptr,
                      AFX_MODULE_STATE* state = AfxGetStaticModuleState());
-  // Frees the resource module list and its nodes (never the modules).
+  // Frees the resource module list and its nodes (never the modules) and
+  // lets its automation objects go.
   ~CBxWinApp() override;
 
   // The host's answers to the main frame's registered messages and window
@@ -38,9 +39,11 @@ class CBxWinApp : public CWinApp {
   virtual BOOL SaveApplicationState() { return TRUE; }
   // "WM_CSTMRESDLL": the message's result.
   virtual LRESULT OnCustomResourceModule(WPARAM, LPARAM) { return 0; }
-  // The application's automation objects, or null.
-  virtual ABxApplication* GetApplicationObject() { return m_pApplicationObject; }
-  virtual ABxDocuments* GetDocumentsObject() { return nullptr; }
+  // The application's automation objects, made on first request and kept
+  // until the application goes (a client may keep them longer: they then
+  // answer empty values); null when they cannot be made.
+  virtual ABxApplication* GetApplicationObject();
+  virtual ABxDocuments* GetDocumentsObject();
 
   // The product name of the settings object up to its first blank, copied
   // into dest (NUL included) when it is shorter than size; answers the
@@ -73,6 +76,7 @@ class CBxWinApp : public CWinApp {
   // The automation application object serving this application; that object
   // clears it when it is destroyed.
   ABxApplication* m_pApplicationObject = nullptr;
+  ABxDocuments* m_pDocumentsObject = nullptr;
 };
 
 // The application settings object: the settings key below which the main
