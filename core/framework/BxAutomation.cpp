@@ -5,6 +5,7 @@
 
 #include "BxDocument.h"
 #include "BxFrames.h"
+#include "BxServerDoc.h"
 #include "BxWinApp.h"
 #include "com/DispatchMap.h"
 #include "win/SystemInfo.h"
@@ -45,7 +46,8 @@ CDocTemplate* FirstTemplate(CBxWinApp* app) {
 }
 
 bool IsFrameworkDocument(CDocument* doc) {
-  return doc && doc->IsKindOf(RUNTIME_CLASS(CBxDocument));
+  return doc &&
+         (doc->IsKindOf(RUNTIME_CLASS(CBxDocument)) || doc->IsKindOf(RUNTIME_CLASS(CBxServerDoc)));
 }
 
 // The main window's placement; false without one.
@@ -136,6 +138,9 @@ IDispatch* BxDocumentDispatch(CDocument* doc) {
   if (!doc) return nullptr;
   if (doc->IsKindOf(RUNTIME_CLASS(CBxDocument))) {
     return DispatchOf(static_cast<CBxDocument*>(doc)->GetDocumentObject());
+  }
+  if (doc->IsKindOf(RUNTIME_CLASS(CBxServerDoc))) {
+    return DispatchOf(static_cast<CBxServerDoc*>(doc)->GetDocumentObject());
   }
   return doc->GetIDispatch(TRUE);
 }
@@ -346,8 +351,11 @@ void ABxDocument::OnFinalRelease() {
 }
 
 void ABxDocument::Detach() {
-  if (IsFrameworkDocument(m_pDocument)) {
+  if (m_pDocument && m_pDocument->IsKindOf(RUNTIME_CLASS(CBxDocument))) {
     auto* doc = static_cast<CBxDocument*>(m_pDocument);
+    if (doc->m_pDocumentObject == this) doc->m_pDocumentObject = nullptr;
+  } else if (m_pDocument && m_pDocument->IsKindOf(RUNTIME_CLASS(CBxServerDoc))) {
+    auto* doc = static_cast<CBxServerDoc*>(m_pDocument);
     if (doc->m_pDocumentObject == this) doc->m_pDocumentObject = nullptr;
   }
   m_pDocument = nullptr;

@@ -34,6 +34,7 @@ void CCmdTarget::OnFinalRelease() { delete this; }
 LPUNKNOWN CCmdTarget::GetInterface(const void* iid) {
   const IID& wanted = *static_cast<const IID*>(iid);
   bool wantsUnknown = wanted == IID_IUnknown;
+  if (LPUNKNOWN hooked = GetInterfaceHook(iid)) return hooked;
   for (const AFX_INTERFACEMAP* map = GetInterfaceMap(); map; map = map->pBaseMap) {
     for (const AFX_INTERFACEMAP_ENTRY* e = map->pEntry; e->piid; ++e) {
       // IUnknown is the first interface part of the most derived map.
@@ -48,6 +49,13 @@ LPUNKNOWN CCmdTarget::GetInterface(const void* iid) {
 }
 
 DWORD CCmdTarget::InternalQueryInterface(const void* iid, LPVOID* object) {
+  // An interface of the hook may belong to another object: the reference
+  // goes to the interface itself, so that its Release balances it.
+  if (LPUNKNOWN hooked = GetInterfaceHook(iid)) {
+    hooked->AddRef();
+    *object = hooked;
+    return S_OK;
+  }
   LPUNKNOWN found = GetInterface(iid);
   *object = found;
   if (!found) return static_cast<DWORD>(E_NOINTERFACE);

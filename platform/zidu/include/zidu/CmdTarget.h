@@ -86,6 +86,10 @@ class CCmdTarget : public CObject {
  protected:
   static const AFX_INTERFACEMAP interfaceMap;
   virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
+  // Asked first by GetInterface: an interface the object answers before
+  // its maps (null: look in the maps). It may be another object's part:
+  // QueryInterface adds its reference through the interface itself.
+  virtual LPUNKNOWN GetInterfaceHook(const void* iid) { return nullptr; }
   // The members automation clients reach; null: none.
   virtual const com::DispatchMap* GetDispatchMap() const { return nullptr; }
 
