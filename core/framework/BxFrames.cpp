@@ -231,20 +231,22 @@ BOOL CBxDockBar::OnEraseBkgnd(CDC* dc) {
   return TRUE;
 }
 
-void CBxDockBar::DrawBorders(HDC dc, const RECT& rect, COLORREF shadow, COLORREF highlight,
+void CBxDockBar::DrawBorders(HDC dc, RECT& rect, COLORREF shadow, COLORREF highlight,
                              COLORREF frame) {
   auto fill = [dc](RECT r, COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
     FillRect(dc, &r, brush);
     DeleteObject(brush);
   };
-  const RECT& r = rect;
+  const RECT r = rect;
   if (r.right - r.left < 2 || r.bottom - r.top < 2) return;
+  InflateRect(&rect, -1, -1);
   fill(RECT{r.left, r.top, r.right, r.top + 1}, frame);
   fill(RECT{r.left, r.bottom - 1, r.right, r.bottom}, frame);
   fill(RECT{r.left, r.top, r.left + 1, r.bottom}, frame);
   fill(RECT{r.right - 1, r.top, r.right, r.bottom}, frame);
   if (r.right - r.left < 4 || r.bottom - r.top < 4) return;
+  InflateRect(&rect, -1, -1);
   fill(RECT{r.left + 1, r.top + 1, r.right - 1, r.top + 2}, highlight);
   fill(RECT{r.left + 1, r.top + 1, r.left + 2, r.bottom - 1}, highlight);
   fill(RECT{r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 1}, shadow);

@@ -99,9 +99,8 @@ class CBxDockBar : public CDockBar {
 
   // Draws the bar's border inside rect (window coordinates): a frame line
   // around, the highlight on the top and left inside it, the shadow on the
-  // bottom and right.
-  virtual void DrawBorders(HDC dc, const RECT& rect, COLORREF shadow, COLORREF highlight,
-                           COLORREF frame);
+  // bottom and right; rect is left as the part inside the border.
+  virtual void DrawBorders(HDC dc, RECT& rect, COLORREF shadow, COLORREF highlight, COLORREF frame);
 
  protected:
   BOOL OnEraseBkgnd(CDC* dc);

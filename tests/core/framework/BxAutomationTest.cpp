@@ -369,6 +369,38 @@ TEST_F(Automation, WithoutAnApplicationTheStupAnswersNotImplemented) {
   EXPECT_EQ(client_->GetTypeInfoCount(&count), static_cast<HRESULT>(0x80004001));
 }
 
+TEST_F(Automation, TheMainWindowsSizeVisibilityAndTheDefaultPath) {
+  CBxMDIFrame* frame = MakeFrame<CBxMDIFrame>();
+  HWND hwnd = frame->m_hWnd;
+  Answer width, height, hide, shown, path, pathBack, folder, interactive, status;
+  Call(width, client_, u"Width", DISPATCH_PROPERTYPUT, {Single(250.9f)});
+  Call(height, client_, u"Height", DISPATCH_PROPERTYPUT, {Long(120)});
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.left, 100) << "the place is kept";
+  EXPECT_EQ(r.right - r.left, 250);
+  EXPECT_EQ(r.bottom - r.top, 120);
+  VARIANT no;
+  VariantInit(&no);
+  no.vt = VT_BOOL;
+  no.boolVal = VARIANT_FALSE;
+  Call(hide, client_, u"Visible", DISPATCH_PROPERTYPUT, {no});
+  EXPECT_FALSE(IsWindowVisible(hwnd));
+  Call(shown, client_, u"Visible", DISPATCH_PROPERTYGET);
+  EXPECT_EQ(shown.value.boolVal, VARIANT_FALSE);
+  Call(folder, client_, u"Path", DISPATCH_PROPERTYGET);
+  Call(path, client_, u"DefaultFilePath", DISPATCH_PROPERTYGET);
+  EXPECT_EQ(path.Text(), folder.Text()) << "the module's folder until one is set";
+  Answer put;
+  Call(put, client_, u"DefaultFilePath", DISPATCH_PROPERTYPUT, {Text(u"C:\\Drawings")});
+  Call(pathBack, client_, u"DefaultFilePath", DISPATCH_PROPERTYGET);
+  EXPECT_EQ(pathBack.Text(), u"C:\\Drawings");
+  Call(interactive, client_, u"Interactive", DISPATCH_PROPERTYGET);
+  EXPECT_EQ(interactive.value.boolVal, VARIANT_FALSE);
+  Call(status, client_, u"StatusBar", DISPATCH_PROPERTYGET);
+  EXPECT_EQ(status.Text(), u"");
+}
+
 TEST_F(Automation, TheActiveDocumentIsTheFramesShownFrameworkDocument) {
   MakeFrame<CBxMDIFrame>();
   Answer none;

@@ -252,6 +252,48 @@ TEST_F(MainFrames, TheDockBarFillsItsOwnBackgroundOrErasesByDefault) {
   }
 }
 
+TEST_F(MainFrames, TheDockBarDrawsItsBorderInItsOwnOrTheSystemsColours) {
+  CBxMDIFrame* frame = MakeFrame<CBxMDIFrame>();
+  struct Case {
+    COLORREF frameColour;
+    COLORREF highlight;
+    COLORREF expectedFrame;
+    COLORREF expectedHighlight;
+  } cases[] = {{RGB(200, 0, 0), RGB(0, 0, 200), RGB(200, 0, 0), RGB(0, 0, 200)},
+               {static_cast<COLORREF>(-1), static_cast<COLORREF>(-1),
+                GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_BTNHIGHLIGHT)}};
+  for (const Case& c : cases) {
+    CBxDockBar bar;
+    ASSERT_TRUE(bar.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_DLGFRAME, 0, 0, 60, 20,
+                             frame->m_hWnd, 0));
+    bar.m_clrFrame = c.frameColour;
+    bar.m_clrHighlight = c.highlight;
+    bar.m_clrBackground = RGB(0, 120, 0);
+    bar.SendMessage(WM_NCPAINT, 1, 0);
+    HDC dc = GetWindowDC(bar.m_hWnd);
+    EXPECT_EQ(GetPixel(dc, 0, 0), c.expectedFrame);
+    EXPECT_EQ(GetPixel(dc, 59, 19), c.expectedFrame);
+    EXPECT_EQ(GetPixel(dc, 1, 1), c.expectedHighlight);
+    // Inside the border the non-client area takes the background.
+    RECT window{};
+    GetWindowRect(bar.m_hWnd, &window);
+    RECT client{};
+    GetClientRect(bar.m_hWnd, &client);
+    ASSERT_GE(window.right - window.left - client.right, 6) << "a frame of three pixels a side";
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(0, 120, 0));
+    ReleaseDC(bar.m_hWnd, dc);
+    bar.DestroyWindow();
+  }
+}
+
+TEST_F(MainFrames, OnlyARealEndOfTheSessionSavesTheApplicationState) {
+  CBxSDIFrame* frame = MakeFrame<CBxSDIFrame>();
+  SendMessageW(frame->m_hWnd, WM_ENDSESSION, FALSE, 0);
+  EXPECT_EQ(app_->statesSaved, 0);
+  SendMessageW(frame->m_hWnd, WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(app_->statesSaved, 1);
+}
+
 // Splash ----------------------------------------------------------------
 
 class StartupSplash : public MainFrames {

@@ -169,4 +169,30 @@ TEST(CmdTargetAutomation, AnAutomatedTargetAnswersItsMapThroughIDispatch) {
   counter->ExternalRelease();
 }
 
+// A target whose hook answers IDispatch with another target's part.
+class CHookedTarget : public CCmdTarget {
+ public:
+  explicit CHookedTarget(CCmdTarget* other) : other_(other) {}
+  LPUNKNOWN GetInterfaceHook(const void* iid) override {
+    return *static_cast<const IID*>(iid) == IID_IDispatch ? other_->GetIDispatch(FALSE) : nullptr;
+  }
+
+ private:
+  CCmdTarget* other_;
+};
+
+TEST(CmdTargetHooks, AHookedInterfaceIsCountedOnItsOwnObject) {
+  auto* other = new CAutomatedCounter;
+  CHookedTarget target(other);
+  IDispatch* dispatch = nullptr;
+  ASSERT_EQ(target.ExternalQueryInterface(&IID_IDispatch, reinterpret_cast<void**>(&dispatch)),
+            S_OK);
+  EXPECT_EQ(dispatch, other->GetIDispatch(FALSE));
+  EXPECT_EQ(other->m_dwRef, 2);
+  EXPECT_EQ(target.m_dwRef, 1);
+  dispatch->Release();
+  EXPECT_EQ(other->m_dwRef, 1);
+  other->ExternalRelease();
+}
+
 }  // namespace
