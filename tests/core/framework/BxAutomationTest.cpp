@@ -401,6 +401,33 @@ TEST_F(Automation, TheMainWindowsSizeVisibilityAndTheDefaultPath) {
   EXPECT_EQ(status.Text(), u"");
 }
 
+TEST_F(Automation, TheStupKeepsTheModuleLockedWhileItLives) {
+  const LONG held = state_.m_nObjectCount;
+  ASSERT_GE(held, 1) << "the stup of SetUp";
+  client_->Release();
+  client_ = nullptr;
+  EXPECT_EQ(state_.m_nObjectCount, held - 1);
+}
+
+TEST_F(Automation, ActivateShowsTheDocumentsFirstView) {
+  MakeFrame<CBxMDIFrame>();
+  IDispatch* docs = Documents();
+  Answer added, activated;
+  Call(added, docs, u"Add", DISPATCH_METHOD);
+  auto* object = static_cast<ABxDocument*>(CCmdTarget::FromIDispatch(added.Object()));
+  ASSERT_NE(object, nullptr);
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, u"view", WS_POPUP, 0, 0, 10, 10, nullptr, 0));
+  object->GetDocument()->AddView(&view);
+  EXPECT_FALSE(IsWindowVisible(view.m_hWnd));
+  Call(activated, added.Object(), u"Activate", DISPATCH_METHOD);
+  EXPECT_EQ(activated.hr, S_OK);
+  EXPECT_TRUE(IsWindowVisible(view.m_hWnd));
+  object->GetDocument()->RemoveView(&view);
+  view.DestroyWindow();
+  docs->Release();
+}
+
 TEST_F(Automation, TheActiveDocumentIsTheFramesShownFrameworkDocument) {
   MakeFrame<CBxMDIFrame>();
   Answer none;
