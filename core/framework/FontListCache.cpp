@@ -170,4 +170,6 @@ FontListCache& TheFontListCache() {
   return cache;
 }
 
+void DiscardFontListCache() { TheFontListCache().Clear(); }
+
 }  // namespace core

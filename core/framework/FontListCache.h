@@ -93,5 +93,8 @@ class FontListCache {
 
 // The process's cache, made on first use.
 FontListCache& TheFontListCache();
+// Drops every list of the process's cache (the system's fonts or settings
+// changed); the next request builds them again.
+void DiscardFontListCache();
 
 }  // namespace core

@@ -176,6 +176,60 @@ BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR text) {
   return TRUE;
 }
 
+namespace {
+
+// The index of the item named by position or by command id among the
+// menu's own items; -1 when there is none.
+int OwnItemIndex(const MenuObject& object, UINT item, UINT flags) {
+  if (flags & MF_BYPOSITION) return item < object.items.size() ? static_cast<int>(item) : -1;
+  for (size_t i = 0; i < object.items.size(); ++i) {
+    const MenuItem& entry = object.items[i];
+    if (!entry.popup && !(entry.flags & MF_SEPARATOR) && entry.id == item) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR text) {
+  auto object = FindMenu(menu);
+  if (!object || ((flags & MF_POPUP) && !FindMenu(reinterpret_cast<HMENU>(item)))) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  size_t at = object->items.size();
+  if (flags & MF_BYPOSITION) {
+    at = std::min<size_t>(position, object->items.size());
+  } else {
+    const int found = OwnItemIndex(*object, position, MF_BYCOMMAND);
+    if (found < 0) return FALSE;
+    at = static_cast<size_t>(found);
+  }
+  MenuItem entry;
+  entry.flags = flags & ~MF_BYPOSITION;
+  if (flags & MF_POPUP)
+    entry.popup = reinterpret_cast<HMENU>(item);
+  else
+    entry.id = static_cast<UINT>(item);
+  if (!(flags & MF_SEPARATOR) && text) entry.text = text;
+  object->items.insert(object->items.begin() + static_cast<std::ptrdiff_t>(at), entry);
+  return TRUE;
+}
+
+BOOL RemoveMenu(HMENU menu, UINT item, UINT flags) {
+  auto object = FindMenu(menu);
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  const int index = OwnItemIndex(*object, item, flags);
+  if (index < 0) return FALSE;
+  object->items.erase(object->items.begin() + index);
+  return TRUE;
+}
+
 int GetMenuItemCount(HMENU menu) {
   auto object = FindMenu(menu);
   return object ? static_cast<int>(object->items.size()) : -1;

@@ -205,3 +205,7 @@ BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID out, UINT) {
       return FALSE;
   }
 }
+
+BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID out, UINT winIni) {
+  return SystemParametersInfoW(action, param, out, winIni);
+}

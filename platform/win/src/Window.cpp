@@ -669,17 +669,128 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
                       SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
+namespace {
+
+// Where minimised windows are parked.
+constexpr int kMinimizedPosition = -32000;
+
+RECT WorkArea() {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
+bool IsMinimizeCommand(int command) {
+  return command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
+}
+
+// Moves a window into the show state that command asks for (maximised,
+// minimised or normal); other commands leave the state alone.
+void ApplyShowState(HWND hwnd, int command) {
+  auto w = FindWindow(hwnd);
+  if (!w) return;
+  const bool maximized = (w->style & WS_MAXIMIZE) != 0;
+  const bool minimized = (w->style & WS_MINIMIZE) != 0;
+  constexpr UINT kFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+  if (command == SW_MAXIMIZE) {
+    if (maximized) return;
+    if (!minimized) w->normal = w->rect;
+    const RECT work = WorkArea();
+    MINMAXINFO info{};
+    info.ptMaxSize = POINT{work.right - work.left, work.bottom - work.top};
+    info.ptMaxPosition = POINT{work.left, work.top};
+    info.ptMaxTrackSize = POINT{kMaxTrackExtent, kMaxTrackExtent};
+    Send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    w = FindWindow(hwnd);
+    if (!w) return;
+    w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+    SetWindowPos(hwnd, nullptr, info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxSize.x,
+                 info.ptMaxSize.y, kFlags);
+  } else if (IsMinimizeCommand(command)) {
+    if (minimized) return;
+    if (!maximized) w->normal = w->rect;
+    w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+    SetWindowPos(hwnd, nullptr, kMinimizedPosition, kMinimizedPosition, 0, 0, kFlags | SWP_NOSIZE);
+  } else if (command == SW_RESTORE || command == SW_SHOWNORMAL) {
+    if (!maximized && !minimized) return;
+    w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
+    const RECT r = w->normal;
+    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, kFlags);
+  }
+}
+
+}  // namespace
+
 BOOL ShowWindow(HWND hwnd, int command) {
   auto w = FindWindow(hwnd);
   if (!w) return FALSE;
   BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
   bool show = command != SW_HIDE;
-  if (show == static_cast<bool>(wasVisible)) return wasVisible;
-  Send(hwnd, WM_SHOWWINDOW, show, 0);
-  UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
-  if (command == SW_SHOWNA || command == SW_SHOWNOACTIVATE) flags |= SWP_NOACTIVATE;
-  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags);
+  if (show != static_cast<bool>(wasVisible)) {
+    Send(hwnd, WM_SHOWWINDOW, show, 0);
+    UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+    if (command == SW_SHOWNA || command == SW_SHOWNOACTIVATE || command == SW_SHOWMINNOACTIVE) {
+      flags |= SWP_NOACTIVATE;
+    }
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags);
+  }
+  ApplyShowState(hwnd, command);
   return wasVisible;
+}
+
+BOOL IsZoomed(HWND hwnd) {
+  auto w = FindWindow(hwnd);
+  return w && (w->style & WS_MAXIMIZE);
+}
+
+BOOL IsIconic(HWND hwnd) {
+  auto w = FindWindow(hwnd);
+  return w && (w->style & WS_MINIMIZE);
+}
+
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+  auto w = FindWindow(hwnd);
+  if (!w || !placement || placement->length != sizeof(WINDOWPLACEMENT)) return FALSE;
+  const bool maximized = (w->style & WS_MAXIMIZE) != 0;
+  const bool minimized = (w->style & WS_MINIMIZE) != 0;
+  // Top-level windows measure from the work area; children from their
+  // parent's client area as they are.
+  POINT origin{0, 0};
+  if (!w->parent) {
+    const RECT work = WorkArea();
+    origin = POINT{work.left, work.top};
+  }
+  RECT normal = (maximized || minimized) ? w->normal : w->rect;
+  OffsetRect(&normal, -origin.x, -origin.y);
+  placement->flags = 0;
+  placement->showCmd = minimized ? SW_SHOWMINIMIZED : maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  placement->ptMinPosition =
+      minimized ? POINT{w->rect.left - origin.x, w->rect.top - origin.y} : POINT{-1, -1};
+  placement->ptMaxPosition =
+      maximized ? POINT{w->rect.left - origin.x, w->rect.top - origin.y} : POINT{-1, -1};
+  placement->rcNormalPosition = normal;
+  return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
+  auto w = FindWindow(hwnd);
+  if (!w || !placement || placement->length != sizeof(WINDOWPLACEMENT)) return FALSE;
+  RECT normal = placement->rcNormalPosition;
+  if (!w->parent) {
+    const RECT work = WorkArea();
+    OffsetRect(&normal, work.left, work.top);
+  }
+  if (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) {
+    w->normal = normal;
+  } else {
+    MoveWindow(hwnd, normal.left, normal.top, normal.right - normal.left,
+               normal.bottom - normal.top, TRUE);
+    w = FindWindow(hwnd);
+    if (!w) return TRUE;
+    w->normal = normal;
+  }
+  ShowWindow(hwnd, static_cast<int>(placement->showCmd));
+  return TRUE;
 }
 
 BOOL IsWindowVisible(HWND hwnd) { return IsReallyVisible(hwnd); }
@@ -995,6 +1106,25 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return static_cast<LRESULT>(w->text.size());
     case WM_CLOSE:
       DestroyWindow(hwnd);
+      return 0;
+    case WM_SYSCOMMAND:
+      // The system menu's window commands; the others do nothing here.
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+          Send(hwnd, WM_CLOSE, 0, 0);
+          break;
+        case SC_MINIMIZE:
+          ShowWindow(hwnd, SW_MINIMIZE);
+          break;
+        case SC_MAXIMIZE:
+          ShowWindow(hwnd, SW_MAXIMIZE);
+          break;
+        case SC_RESTORE:
+          ShowWindow(hwnd, SW_RESTORE);
+          break;
+        default:
+          break;
+      }
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;

@@ -75,6 +75,9 @@ struct Window {
   std::shared_ptr<Pixmap> surface;  // top-level windows only
   ScrollState scroll[2];            // SB_HORZ, SB_VERT
   bool frameDirty = true;           // the non-client area needs drawing
+  // The normal (restored) rectangle while the window is maximised or
+  // minimised.
+  RECT normal{};
   // Set while the window has WS_EX_LAYERED and was given attributes.
   std::optional<LayeredAttributes> layered;
 };

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "com/DispatchMap.h"
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 namespace {
@@ -59,6 +61,7 @@ void CCmdTarget::OnFinalRelease() { delete this; }
 LPUNKNOWN CCmdTarget::GetInterface(const void* iid) {
   const IID& wanted = *static_cast<const IID*>(iid);
   bool wantsUnknown = wanted == IID_IUnknown;
+  if (LPUNKNOWN hooked = GetInterfaceHook(iid)) return hooked;
   for (const AFX_INTERFACEMAP* map = GetInterfaceMap(); map; map = map->pBaseMap) {
     for (const AFX_INTERFACEMAP_ENTRY* e = map->pEntry; e->piid; ++e) {
       // IUnknown is the first interface part of the most derived map.
@@ -67,10 +70,19 @@ LPUNKNOWN CCmdTarget::GetInterface(const void* iid) {
       }
     }
   }
-  return wantsUnknown ? &m_xUnknown : nullptr;
+  if (wantsUnknown) return &m_xUnknown;
+  if (m_bAutomation && wanted == IID_IDispatch) return &m_xDispatch;
+  return nullptr;
 }
 
 DWORD CCmdTarget::InternalQueryInterface(const void* iid, LPVOID* object) {
+  // An interface of the hook may belong to another object: the reference
+  // goes to the interface itself, so that its Release balances it.
+  if (LPUNKNOWN hooked = GetInterfaceHook(iid)) {
+    hooked->AddRef();
+    *object = hooked;
+    return S_OK;
+  }
   LPUNKNOWN found = GetInterface(iid);
   *object = found;
   if (!found) return static_cast<DWORD>(E_NOINTERFACE);
@@ -99,4 +111,53 @@ ULONG CCmdTarget::XUnknown::AddRef() {
 }
 ULONG CCmdTarget::XUnknown::Release() {
   return OwnerOf(this, offsetof(CCmdTarget, m_xUnknown))->ExternalRelease();
+}
+
+LPDISPATCH CCmdTarget::GetIDispatch(BOOL addRef) {
+  if (!m_bAutomation) return nullptr;
+  if (addRef) ExternalAddRef();
+  return &m_xDispatch;
+}
+
+CCmdTarget* CCmdTarget::FromIDispatch(LPDISPATCH dispatch) {
+  // Ours when the interface is the interface part of a CCmdTarget.
+  auto* part = dynamic_cast<XDispatch*>(dispatch);
+  return part ? OwnerOf(part, offsetof(CCmdTarget, m_xDispatch)) : nullptr;
+}
+
+HRESULT CCmdTarget::XDispatch::QueryInterface(REFIID iid, void** object) {
+  return OwnerOf(this, offsetof(CCmdTarget, m_xDispatch))->ExternalQueryInterface(&iid, object);
+}
+ULONG CCmdTarget::XDispatch::AddRef() {
+  return OwnerOf(this, offsetof(CCmdTarget, m_xDispatch))->ExternalAddRef();
+}
+ULONG CCmdTarget::XDispatch::Release() {
+  return OwnerOf(this, offsetof(CCmdTarget, m_xDispatch))->ExternalRelease();
+}
+HRESULT CCmdTarget::XDispatch::GetTypeInfoCount(UINT* count) {
+  if (!count) return E_POINTER;
+  *count = 0;
+  return S_OK;
+}
+HRESULT CCmdTarget::XDispatch::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+  if (info) *info = nullptr;
+  return E_NOTIMPL;
+}
+HRESULT CCmdTarget::XDispatch::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID,
+                                             DISPID* ids) {
+  CCmdTarget* owner = OwnerOf(this, offsetof(CCmdTarget, m_xDispatch));
+  const com::DispatchMap* map = owner->GetDispatchMap();
+  if (!map) return DISP_E_UNKNOWNNAME;
+  return com::DispatchGetIDsOfNames(*map, iid, names, count, ids);
+}
+HRESULT CCmdTarget::XDispatch::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
+                                      VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) {
+  CCmdTarget* owner = OwnerOf(this, offsetof(CCmdTarget, m_xDispatch));
+  const com::DispatchMap* map = owner->GetDispatchMap();
+  if (!map) return DISP_E_MEMBERNOTFOUND;
+  // The object stays alive for the call even when a member releases it.
+  owner->ExternalAddRef();
+  HRESULT hr = com::DispatchInvoke(*map, owner, id, iid, flags, params, result, excepInfo, argErr);
+  owner->ExternalRelease();
+  return hr;
 }

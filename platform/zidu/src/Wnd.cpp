@@ -311,3 +311,26 @@ LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, 
   ::RegisterClassExW(&wc);
   return text.c_str();
 }
+
+void CWnd::CenterWindow(CWnd* alternateOwner) {
+  RECT mine{};
+  ::GetWindowRect(m_hWnd, &mine);
+  const bool child = (GetStyle() & WS_CHILD) != 0;
+  HWND over = alternateOwner ? alternateOwner->GetSafeHwnd() : ::GetParent(m_hWnd);
+  RECT area{};
+  if (child && over) {
+    ::GetClientRect(over, &area);
+    ::MapWindowPoints(over, nullptr, reinterpret_cast<POINT*>(&area), 2);
+  } else if (over) {
+    ::GetWindowRect(over, &area);
+  } else {
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  }
+  const int width = mine.right - mine.left;
+  const int height = mine.bottom - mine.top;
+  POINT place{area.left + (area.right - area.left - width) / 2,
+              area.top + (area.bottom - area.top - height) / 2};
+  if (child) ::ScreenToClient(::GetParent(m_hWnd), &place);
+  ::SetWindowPos(m_hWnd, nullptr, place.x, place.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}

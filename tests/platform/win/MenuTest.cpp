@@ -98,3 +98,42 @@ TEST(Menus, BuiltItemByItem) {
 }
 
 }  // namespace
+
+namespace {
+
+std::u16string TextAt(HMENU menu, int position) {
+  WCHAR text[32] = {};
+  GetMenuStringW(menu, position, text, 32, MF_BYPOSITION);
+  return text;
+}
+
+TEST(MenuInsertion, ItemsGoBeforeThePositionOrCommandAndRemovalKeepsPopups) {
+  HMENU bar = CreateMenu();
+  AppendMenuW(bar, MF_STRING, 10, u"A");
+  AppendMenuW(bar, MF_STRING, 20, u"C");
+  HMENU popup = CreatePopupMenu();
+  AppendMenuW(popup, MF_STRING, 30, u"inner");
+  ASSERT_TRUE(
+      InsertMenuW(bar, 1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), u"B"));
+  ASSERT_TRUE(InsertMenuW(bar, 10, MF_BYCOMMAND | MF_STRING, 5, u"first"));
+  ASSERT_TRUE(InsertMenuW(bar, 99, MF_BYPOSITION | MF_STRING, 40, u"last"));
+  EXPECT_FALSE(InsertMenuW(bar, 77, MF_BYCOMMAND | MF_STRING, 41, u"nowhere"));
+  ASSERT_EQ(GetMenuItemCount(bar), 5);
+  EXPECT_EQ(TextAt(bar, 0), u"first");
+  EXPECT_EQ(TextAt(bar, 1), u"A");
+  EXPECT_EQ(GetSubMenu(bar, 2), popup);
+  EXPECT_EQ(TextAt(bar, 4), u"last");
+  // Removing the popup's item leaves the popup whole.
+  ASSERT_TRUE(RemoveMenu(bar, 2, MF_BYPOSITION));
+  EXPECT_TRUE(IsMenu(popup));
+  EXPECT_EQ(GetMenuItemCount(popup), 1);
+  ASSERT_TRUE(RemoveMenu(bar, 20, MF_BYCOMMAND));
+  EXPECT_FALSE(RemoveMenu(bar, 20, MF_BYCOMMAND));
+  EXPECT_FALSE(RemoveMenu(bar, 9, MF_BYPOSITION));
+  EXPECT_EQ(GetMenuItemCount(bar), 3);
+  DestroyMenu(bar);
+  EXPECT_TRUE(IsMenu(popup)) << "no longer the bar's";
+  DestroyMenu(popup);
+}
+
+}  // namespace

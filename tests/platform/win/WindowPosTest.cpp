@@ -163,3 +163,97 @@ TEST_F(WindowPosTest, AdjustWindowRectAddsTheFrameOfTheStyle) {
 }
 
 }  // namespace
+
+namespace {
+
+WINDOWPLACEMENT PlacementOf(HWND hwnd) {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  EXPECT_TRUE(GetWindowPlacement(hwnd, &placement));
+  return placement;
+}
+
+void ExpectRect(const RECT& r, LONG left, LONG top, LONG right, LONG bottom) {
+  EXPECT_EQ(r.left, left);
+  EXPECT_EQ(r.top, top);
+  EXPECT_EQ(r.right, right);
+  EXPECT_EQ(r.bottom, bottom);
+}
+
+class WindowPlacementTest : public wintest::WindowTest {};
+
+TEST_F(WindowPlacementTest, MaximisingTakesTheWorkAreaAndKeepsTheNormalRectangle) {
+  HWND w = MakeTopLevel(10, 20, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  EXPECT_EQ(PlacementOf(w).showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+  ShowWindow(w, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(IsZoomed(w));
+  EXPECT_FALSE(IsIconic(w));
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  RECT now{};
+  GetWindowRect(w, &now);
+  ExpectRect(now, work.left, work.top, work.right, work.bottom);
+  const WINDOWPLACEMENT p = PlacementOf(w);
+  EXPECT_EQ(p.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+  EXPECT_EQ(p.ptMaxPosition.x, 0);
+  ExpectRect(p.rcNormalPosition, 10, 20, 310, 220);
+  ShowWindow(w, SW_RESTORE);
+  EXPECT_FALSE(IsZoomed(w));
+  GetWindowRect(w, &now);
+  ExpectRect(now, 10, 20, 310, 220);
+}
+
+TEST_F(WindowPlacementTest, TheMaximisedPlaceComesFromGetMinMaxInfo) {
+  wintest::SetHandler([](HWND, UINT m, WPARAM, LPARAM lp, LRESULT* result) {
+    if (m != WM_GETMINMAXINFO) return false;
+    auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+    info->ptMaxPosition = POINT{40, 30};
+    info->ptMaxSize = POINT{500, 400};
+    *result = 0;
+    return true;
+  });
+  HWND w = MakeTopLevel(10, 20, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ShowWindow(w, SW_MAXIMIZE);
+  RECT now{};
+  GetWindowRect(w, &now);
+  ExpectRect(now, 40, 30, 540, 430);
+  EXPECT_EQ(PlacementOf(w).ptMaxPosition.x, 40);
+}
+
+TEST_F(WindowPlacementTest, MinimisingParksTheWindowAndRestoringBringsItBack) {
+  HWND w = MakeTopLevel(10, 20, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ShowWindow(w, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(w));
+  WINDOWPLACEMENT p = PlacementOf(w);
+  EXPECT_EQ(p.showCmd, static_cast<UINT>(SW_SHOWMINIMIZED));
+  EXPECT_EQ(p.ptMinPosition.x, -32000);
+  ExpectRect(p.rcNormalPosition, 10, 20, 310, 220);
+  // From minimised to maximised and back to normal keeps the first rectangle.
+  ShowWindow(w, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(IsZoomed(w));
+  EXPECT_FALSE(IsIconic(w));
+  ExpectRect(PlacementOf(w).rcNormalPosition, 10, 20, 310, 220);
+  ShowWindow(w, SW_SHOWNORMAL);
+  RECT now{};
+  GetWindowRect(w, &now);
+  ExpectRect(now, 10, 20, 310, 220);
+}
+
+TEST_F(WindowPlacementTest, SetWindowPlacementTakesTheRectangleAndTheShowState) {
+  HWND w = MakeTopLevel(10, 20, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  WINDOWPLACEMENT p = PlacementOf(w);
+  p.rcNormalPosition = RECT{50, 60, 250, 160};
+  p.showCmd = SW_SHOWMAXIMIZED;
+  ASSERT_TRUE(SetWindowPlacement(w, &p));
+  EXPECT_TRUE(IsZoomed(w));
+  ShowWindow(w, SW_RESTORE);
+  RECT now{};
+  GetWindowRect(w, &now);
+  ExpectRect(now, 50, 60, 250, 160);
+  // A record of another length is refused.
+  p.length = 0;
+  EXPECT_FALSE(GetWindowPlacement(w, &p));
+  EXPECT_FALSE(SetWindowPlacement(w, &p));
+}
+
+}  // namespace

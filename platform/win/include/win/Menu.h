@@ -48,6 +48,16 @@ int GetMenuStringW(HMENU menu, UINT item, LPWSTR text, int max, UINT flags);
 // 0xFFFFFFFF when there is no such item.
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 
+// Inserts an item before the one named by position (MF_BYPOSITION; a
+// position at or past the end appends) or by command id (searched in this
+// menu's own items); flags and item as for AppendMenuW. FALSE when the menu
+// or the named item does not exist.
+BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR text);
+// Takes the item out of the menu without destroying a popup it holds (the
+// caller keeps it). item is a position with MF_BYPOSITION, else a command
+// id of the menu's own items. FALSE when there is no such item.
+BOOL RemoveMenu(HMENU menu, UINT item, UINT flags);
+
 // A menu from a template in memory; the template is trusted to be whole, as
 // Win32 trusts it. Null for a template of another version (the extended
 // templates of version 1 are not read here).

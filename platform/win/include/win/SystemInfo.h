@@ -113,3 +113,5 @@ inline constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFF;
 // bottom), SPI_GETWHEELSCROLLLINES (a UINT: 3 until SPI_SETWHEELSCROLLLINES
 // sets param for the process); FALSE for other actions.
 BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID out, UINT winIni);
+// The same answers (no action of this layer takes a text).
+BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID out, UINT winIni);

@@ -89,6 +89,29 @@ inline constexpr UINT WM_MOUSEFIRST = 0x0200;
 inline constexpr UINT WM_MOUSELAST = 0x020A;
 inline constexpr UINT WM_PARENTNOTIFY = 0x0210;
 inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
+// Session, settings, font and palette changes, the system menu's commands
+// and the non-client paint.
+inline constexpr UINT WM_ENDSESSION = 0x0016;
+inline constexpr UINT WM_WININICHANGE = 0x001A;
+inline constexpr UINT WM_DEVMODECHANGE = 0x001B;
+inline constexpr UINT WM_FONTCHANGE = 0x001D;
+inline constexpr UINT WM_NCPAINT = 0x0085;
+inline constexpr UINT WM_SYSCOMMAND = 0x0112;
+inline constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
+inline constexpr UINT WM_PALETTECHANGED = 0x0311;
+// WM_SYSCOMMAND commands (wParam & 0xFFF0); DefWindowProc closes (sends
+// WM_CLOSE), minimises, maximises and restores, and does nothing for the
+// others.
+inline constexpr UINT SC_SIZE = 0xF000;
+inline constexpr UINT SC_MOVE = 0xF010;
+inline constexpr UINT SC_MINIMIZE = 0xF020;
+inline constexpr UINT SC_MAXIMIZE = 0xF030;
+inline constexpr UINT SC_NEXTWINDOW = 0xF040;
+inline constexpr UINT SC_PREVWINDOW = 0xF050;
+inline constexpr UINT SC_CLOSE = 0xF060;
+inline constexpr UINT SC_KEYMENU = 0xF100;
+inline constexpr UINT SC_RESTORE = 0xF120;
+inline constexpr UINT SC_TASKLIST = 0xF130;
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;
 // Offset from a client mouse message to its non-client twin.
@@ -153,6 +176,12 @@ inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOW = 5;
 inline constexpr int SW_SHOWNA = 8;
 inline constexpr int SW_SHOWNOACTIVATE = 4;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+inline constexpr int SW_MAXIMIZE = 3;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_SHOWMINNOACTIVE = 7;
+inline constexpr int SW_RESTORE = 9;
 
 // SetWindowPos.
 inline const HWND HWND_TOP = nullptr;
@@ -385,6 +414,31 @@ BOOL ShowWindow(HWND hwnd, int command);
 // bits per pixel and MAKELPARAM(width, height).
 void BwChangeDisplay(int width, int height, int bitsPerPixel);
 BOOL IsWindowVisible(HWND hwnd);
+
+// Window placement of top-level windows. Maximising (SW_MAXIMIZE,
+// SW_SHOWMAXIMIZED) keeps the normal rectangle and moves the window to the
+// maximised position and size that WM_GETMINMAXINFO gives (the work area by
+// default); minimising (SW_MINIMIZE, SW_SHOWMINIMIZED, SW_SHOWMINNOACTIVE)
+// keeps it too and parks the window at (-32000, -32000); SW_RESTORE and
+// SW_SHOWNORMAL put a maximised or minimised window back on its normal
+// rectangle. Positions of the placement are in workspace coordinates (the
+// screen less the work area's left and top).
+struct WINDOWPLACEMENT {
+  UINT length;
+  UINT flags;
+  UINT showCmd;
+  POINT ptMinPosition;
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;
+};
+// showCmd SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or SW_SHOWNORMAL (also for a
+// hidden window). FALSE for a dead window or a length that is not the
+// record's size.
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
+// Takes the normal rectangle, then shows the window with showCmd.
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
+BOOL IsZoomed(HWND hwnd);
+BOOL IsIconic(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
 // The topmost visible, enabled window under a screen point, descending into

@@ -17,6 +17,12 @@
 //   HRESULT CThing::XThing::DoIt() { METHOD_PROLOGUE(CThing, Thing) ... pThis ... }
 //
 // A class without entries answers IUnknown alone.
+//
+// Automation: an object that called EnableAutomation also answers IDispatch
+// from its dispatch map (GetDispatchMap, see com/DispatchMap.h; the
+// entries' thunks receive the object as a CCmdTarget*). The class library's
+// maps number their members from 1 in map order: a map lists its entries
+// with the ids 1, 2, 3, ...
 #pragma once
 
 #include <cstddef>
@@ -56,6 +62,9 @@ struct AFX_EVENTSINKMAP {
   const AFX_EVENTSINKMAP* (*pfnGetBaseMap)();
   const AFX_EVENTSINKMAP_ENTRY* lpEntries;  // ends with a null pfn
 };
+namespace com {
+struct DispatchMap;
+}
 
 struct AFX_INTERFACEMAP_ENTRY {
   const IID* piid;
@@ -90,6 +99,15 @@ class CCmdTarget : public CObject {
   // the extra data is an AFX_EVENT, handed to the event-sink map's entry
   // of the control id and dispatch id. TRUE when a handler took it.
   virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
+  // Makes the object answer IDispatch (called by an automation class's
+  // constructor).
+  void EnableAutomation() { m_bAutomation = true; }
+  bool IsAutomationEnabled() const { return m_bAutomation; }
+  // The object's IDispatch, with a reference added when addRef is TRUE;
+  // null when automation is not enabled.
+  LPDISPATCH GetIDispatch(BOOL addRef);
+  // The object behind an IDispatch of ours, or null for any other.
+  static CCmdTarget* FromIDispatch(LPDISPATCH dispatch);
 
   // Deletes the object. Runs under the module state the object was made in,
   // whoever releases it last, so that a module's object count follows its
@@ -104,8 +122,27 @@ class CCmdTarget : public CObject {
   virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
   static const AFX_EVENTSINKMAP* GetThisEventSinkMap();
   virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const;
+  // Asked first by GetInterface: an interface the object answers before
+  // its maps (null: look in the maps). It may be another object's part:
+  // QueryInterface adds its reference through the interface itself.
+  virtual LPUNKNOWN GetInterfaceHook(const void* iid) { return nullptr; }
+  // The members automation clients reach; null: none.
+  virtual const com::DispatchMap* GetDispatchMap() const { return nullptr; }
 
  private:
+  // IDispatch over the dispatch map.
+  struct XDispatch : IDispatch {
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT GetTypeInfoCount(UINT* count) override;
+    HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+    HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+    HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) override;
+  } m_xDispatch;
+  bool m_bAutomation = false;
+
   // Answers IUnknown for a class whose maps have no entries.
   struct XUnknown : IUnknown {
     HRESULT QueryInterface(REFIID iid, void** object) override;
@@ -142,22 +179,19 @@ class CCmdTarget : public CObject {
   return &sinkMap;                                                                                \
   }
 
-#define DECLARE_INTERFACE_MAP()                                      \
- protected:                                                          \
-  static const AFX_INTERFACEMAP_ENTRY _interfaceEntries[];           \
-  static const AFX_INTERFACEMAP interfaceMap;                        \
-  const AFX_INTERFACEMAP* GetInterfaceMap() const override;          \
-                                                                     \
+#define DECLARE_INTERFACE_MAP()                             \
+ protected:                                                 \
+  static const AFX_INTERFACEMAP_ENTRY _interfaceEntries[];  \
+  static const AFX_INTERFACEMAP interfaceMap;               \
+  const AFX_INTERFACEMAP* GetInterfaceMap() const override; \
+                                                            \
  public:
 
-#define BEGIN_INTERFACE_MAP(theClass, baseClass)                                  \
-  const AFX_INTERFACEMAP* theClass::GetInterfaceMap() const {                     \
-    return &theClass::interfaceMap;                                               \
-  }                                                                               \
-  const AFX_INTERFACEMAP theClass::interfaceMap = {&baseClass::interfaceMap,      \
-                                                   &theClass::_interfaceEntries[0]}; \
+#define BEGIN_INTERFACE_MAP(theClass, baseClass)                                                \
+  const AFX_INTERFACEMAP* theClass::GetInterfaceMap() const { return &theClass::interfaceMap; } \
+  const AFX_INTERFACEMAP theClass::interfaceMap = {&baseClass::interfaceMap,                    \
+                                                   &theClass::_interfaceEntries[0]};            \
   const AFX_INTERFACEMAP_ENTRY theClass::_interfaceEntries[] = {
-
 #define INTERFACE_PART(theClass, iid, localClass) {&(iid), offsetof(theClass, m_x##localClass)},
 
 #define END_INTERFACE_MAP() \
@@ -166,12 +200,12 @@ class CCmdTarget : public CObject {
   ;
 
 // An embedded interface part; its IUnknown methods delegate to the owner.
-#define BEGIN_INTERFACE_PART(localClass, baseInterface)   \
- public:                                                  \
-  class X##localClass : public baseInterface {            \
-   public:                                                \
+#define BEGIN_INTERFACE_PART(localClass, baseInterface)         \
+ public:                                                        \
+  class X##localClass : public baseInterface {                  \
+   public:                                                      \
     HRESULT QueryInterface(REFIID iid, void** object) override; \
-    ULONG AddRef() override;                              \
+    ULONG AddRef() override;                                    \
     ULONG Release() override;
 
 #define END_INTERFACE_PART(localClass) \
@@ -179,22 +213,22 @@ class CCmdTarget : public CObject {
   m_x##localClass;                     \
   friend class X##localClass;
 
-#define METHOD_PROLOGUE(theClass, localClass)                                          \
-  theClass* pThis = reinterpret_cast<theClass*>(reinterpret_cast<BYTE*>(this) -        \
-                                                offsetof(theClass, m_x##localClass));  \
+#define METHOD_PROLOGUE(theClass, localClass)                                         \
+  theClass* pThis = reinterpret_cast<theClass*>(reinterpret_cast<BYTE*>(this) -       \
+                                                offsetof(theClass, m_x##localClass)); \
   (void)pThis;
 
 // The three IUnknown methods of an interface part, delegating to the owner.
-#define IMPLEMENT_INTERFACE_PART_UNKNOWN(theClass, localClass)                          \
-  HRESULT theClass::X##localClass::QueryInterface(REFIID iid, void** object) {          \
-    METHOD_PROLOGUE(theClass, localClass)                                               \
-    return pThis->ExternalQueryInterface(&iid, object);                                 \
-  }                                                                                     \
-  ULONG theClass::X##localClass::AddRef() {                                             \
-    METHOD_PROLOGUE(theClass, localClass)                                               \
-    return pThis->ExternalAddRef();                                                     \
-  }                                                                                     \
-  ULONG theClass::X##localClass::Release() {                                            \
-    METHOD_PROLOGUE(theClass, localClass)                                               \
-    return pThis->ExternalRelease();                                                    \
+#define IMPLEMENT_INTERFACE_PART_UNKNOWN(theClass, localClass)                 \
+  HRESULT theClass::X##localClass::QueryInterface(REFIID iid, void** object) { \
+    METHOD_PROLOGUE(theClass, localClass)                                      \
+    return pThis->ExternalQueryInterface(&iid, object);                        \
+  }                                                                            \
+  ULONG theClass::X##localClass::AddRef() {                                    \
+    METHOD_PROLOGUE(theClass, localClass)                                      \
+    return pThis->ExternalAddRef();                                            \
+  }                                                                            \
+  ULONG theClass::X##localClass::Release() {                                   \
+    METHOD_PROLOGUE(theClass, localClass)                                      \
+    return pThis->ExternalRelease();                                           \
   }

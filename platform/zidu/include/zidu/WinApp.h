@@ -5,10 +5,13 @@
 
 #include "win/Window.h"
 #include "zidu/CmdTarget.h"
+#include "zidu/Collections.h"
 #include "zidu/ModuleState.h"
 #include "zidu/ZString.h"
 
 class CException;
+class CDocTemplate;
+class CWnd;
 
 class CWinApp : public CCmdTarget {
   DECLARE_DYNAMIC(CWinApp)
@@ -25,6 +28,22 @@ class CWinApp : public CCmdTarget {
   // default deletes the exception and answers -1 for WM_CREATE, else 0.
   virtual LRESULT ProcessWndProcException(CException* e, const MSG* msg);
 
+  // The application's main window (null while there is none); a main
+  // frame stops being it when its window is gone.
+  virtual CWnd* GetMainWnd() { return m_pMainWnd; }
+
+  // The document templates, in the order they were added; the application
+  // owns them.
+  void AddDocTemplate(CDocTemplate* docTemplate);
+  POSITION GetFirstDocTemplatePosition() const { return m_templates.GetHeadPosition(); }
+  CDocTemplate* GetNextDocTemplate(POSITION& pos) const { return m_templates.GetNext(pos); }
+  // Closes the documents of every template, in template order.
+  void CloseAllDocuments(BOOL endSession);
+
   CString m_strAppName;
   HINSTANCE m_hInstance = nullptr;
+  CWnd* m_pMainWnd = nullptr;
+
+ private:
+  zidu::PositionList<CDocTemplate*> m_templates;
 };

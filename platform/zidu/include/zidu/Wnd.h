@@ -157,6 +157,9 @@ class CWnd : public CCmdTarget {
   HWND SetCapture() { return ::SetCapture(m_hWnd); }
   UINT_PTR SetTimer(UINT_PTR id, UINT elapse) { return ::SetTimer(m_hWnd, id, elapse, nullptr); }
   BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
+  // Centres the window over alternateOwner, else over its parent (owner),
+  // else over the work area (a child window: over its parent's client area).
+  void CenterWindow(CWnd* alternateOwner = nullptr);
   DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE)); }
 
   HWND m_hWnd = nullptr;
