@@ -1,8 +1,5 @@
 #include "edit/ReplaceFiguresCommand.h"
 
-#include "view/errors/LibraryErrors.h"
-#include "edit/WaitGuidance.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,6 +11,7 @@
 #include "bwmisc32/MiscBlock.h"
 #include "edit/AttributeRecordWalk.h"
 #include "edit/CommandRecords.h"
+#include "edit/WaitGuidance.h"
 #include "figures/FigureObject.h"
 #include "figures/FigureObjectFactory.h"
 #include "figures/FigureRecord.h"
@@ -27,6 +25,7 @@
 #include "geometry/PlaneMasks.h"
 #include "geometry/RectGeometry.h"
 #include "interaction/Selection.h"
+#include "interaction/SelectionSummary.h"
 #include "objectmodel/attributes/Border.h"
 #include "objectmodel/attributes/Interior.h"
 #include "shared/ByteOrder.h"
@@ -34,6 +33,7 @@
 #include "shell/DravDoc.h"
 #include "shell/HelperLibraries.h"
 #include "shell/services/DocumentError.h"
+#include "view/errors/LibraryErrors.h"
 
 namespace {
 
@@ -63,10 +63,9 @@ FDMRECT RectOfHeader(const uint8_t* header) {
 }
 
 FDMRECT RectOfBounds(const uint8_t* bounds) {
-  return FDMRECT{shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT),
-                 shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
-                 shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT),
-                 shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
+  return FDMRECT{
+      shared::ReadI32LE(bounds + FDM_BOUNDS_LEFT), shared::ReadI32LE(bounds + FDM_BOUNDS_TOP),
+      shared::ReadI32LE(bounds + FDM_BOUNDS_RIGHT), shared::ReadI32LE(bounds + FDM_BOUNDS_BOTTOM)};
 }
 
 GeoRect ToGeo(const FDMRECT& r) { return GeoRect{r.left, r.top, r.right, r.bottom}; }
@@ -193,8 +192,7 @@ int CReplaceFiguresCommand::Execute(void*) {
 
 // Images from files.
 
-CReplaceWithImageCommand::CReplaceWithImageCommand(CDravDoc* document, std::u16string path,
-                                                   int fit)
+CReplaceWithImageCommand::CReplaceWithImageCommand(CDravDoc* document, std::u16string path, int fit)
     : CReplaceFiguresCommand(document), path_(std::move(path)), fit_(fit) {}
 
 CReplaceWithImageCommand::~CReplaceWithImageCommand() { FreeReplacement(); }
@@ -204,10 +202,9 @@ void CReplaceWithImageCommand::Load() {
   document->CreatePageSet(&loaded_, 1, 0);
   loadedMade_ = true;
   int32_t kind = 0;
-  const byname::Word converted =
-      ZODI_LoadToFdmConvert(reinterpret_cast<byname::Word>(&kind),
-                            reinterpret_cast<byname::Word>(&loaded_),
-                            reinterpret_cast<byname::Word>(path_.c_str()), 0, 0, 0, 0, 0);
+  const byname::Word converted = ZODI_LoadToFdmConvert(
+      reinterpret_cast<byname::Word>(&kind), reinterpret_cast<byname::Word>(&loaded_),
+      reinterpret_cast<byname::Word>(path_.c_str()), 0, 0, 0, 0, 0);
   if (!converted) ThrowDocumentError(ConversionLibraryError(kind));
   const FDMPAGESET set = ToStorePageSet(loaded_);
   HFDM store = document->GetStore();
@@ -218,10 +215,11 @@ void CReplaceWithImageCommand::Load() {
   while (page <= pages && FdmGetFigureCount(store, &set, page) <= 0) ++page;
   if (page > pages) ThrowDocumentError(kNothingLoadedError);
   frame_.assign(kFrameBytes, 0);
-  const bool single = FdmGetFigureCount(store, &set, page) == 1 &&
-                      document->ReadFigureFrom(&loaded_, page, 0, frame_.data(),
-                                               static_cast<int>(kFrameBytes), FDM_PART_WHOLE) == 1 &&
-                      figures::RecordKindOf(frame_.data()) == FigureKind::ImageFrame;
+  const bool single =
+      FdmGetFigureCount(store, &set, page) == 1 &&
+      document->ReadFigureFrom(&loaded_, page, 0, frame_.data(), static_cast<int>(kFrameBytes),
+                               FDM_PART_WHOLE) == 1 &&
+      figures::RecordKindOf(frame_.data()) == FigureKind::ImageFrame;
   if (!single) {
     FigureRecordTool tool(document->FigureStore());
     tool.Bind(document);
@@ -356,9 +354,9 @@ int CReplaceWithReferenceCommand::InsertReplacement(int number, uint8_t plane) {
   const int32_t dx = centre_.x - MiddleOf(placed.left, placed.right);
   const int32_t dy = centre_.y - MiddleOf(placed.top, placed.bottom);
   const std::pair<int, int32_t> moves[] = {
-      {figures::kReferenceDxAt, dx},          {figures::kReferenceDyAt, dy},
-      {figures::kReferenceBoundsAt, dx},      {figures::kReferenceBoundsAt + 4, dy},
-      {figures::kReferenceBoundsAt + 8, dx},  {figures::kReferenceBoundsAt + 12, dy}};
+      {figures::kReferenceDxAt, dx},         {figures::kReferenceDyAt, dy},
+      {figures::kReferenceBoundsAt, dx},     {figures::kReferenceBoundsAt + 4, dy},
+      {figures::kReferenceBoundsAt + 8, dx}, {figures::kReferenceBoundsAt + 12, dy}};
   for (const auto& [at, by] : moves) shared::PutI32LE(r + at, shared::ReadI32LE(r + at) + by);
   InsertAt(number, r);
   return 1;
@@ -398,6 +396,47 @@ void CReplaceWithShapeCommand::ReadTarget(int number) {
   if (figure) {
     figure->GetBorder(border_, &present);
     figure->GetInterior(interior_, &present);
+  }
+  TakeChangeAttributes(number);
+}
+
+void CReplaceWithShapeCommand::TakeChangeAttributes(int number) {
+  CDravDoc* document = GetDocument();
+  // The target alone, summarised as a pick of it would be: the document's
+  // change attributes (and, while they follow the selection, its current
+  // ones) become the target's, values it lacks taken from the current
+  // sets.
+  CSelection alone(document);
+  const CSelection* target = GetTarget();
+  SelectionContext context;
+  context.pageSet = target->GetPageSet();
+  context.pane = target->GetPane();
+  context.page = target->GetPage();
+  context.code = kWholePageCode;
+  alone.Init(context);
+  if (!alone.AddFigure(number, kItemAtTail, 1)) return;
+  CSelectionSummary summary;
+  summary.Init(document, &alone, 0);
+  summary.Build();
+  // The current sets with every value the change sets hold: taken when
+  // that is the change sets themselves, that is when they leave nothing
+  // unset; otherwise the target's own attributes stay.
+  const CBorder* currentBorder = document->GetBorder(0);
+  const CBorder* changeBorder = document->GetChangeBorder();
+  if (currentBorder && changeBorder) {
+    CBorder merged;
+    merged.CopyFrom(*currentBorder);
+    merged.AssignSetValues(*changeBorder);
+    if (merged.Equals(*changeBorder)) border_->CopyFrom(merged);
+  }
+  const CInterior* currentInterior = document->GetInterior();
+  const CInterior* changeInterior = document->GetChangeInterior();
+  if (currentInterior && changeInterior) {
+    CInterior merged;
+    merged.SetDocument(document);
+    merged.CopyFrom(*currentInterior);
+    merged.AssignSetValues(*changeInterior);
+    if (merged.Equals(*changeInterior)) interior_->CopyFrom(merged);
   }
 }
 
@@ -503,8 +542,7 @@ std::vector<uint8_t> CReplaceWithPolygonCommand::BuildShape(const FDMRECT& exten
   shared::PutU16LE(record.data() + figures::kStyleAt, kPolygonClosure);
   shared::PutU16LE(record.data() + figures::kCountAt, static_cast<uint16_t>(points.size()));
   for (size_t i = 0; i < points.size(); ++i) {
-    figures::PutRecordPoint(record.data() + figures::kListPointsAt +
-                                figures::kRecordPointBytes * i,
+    figures::PutRecordPoint(record.data() + figures::kListPointsAt + figures::kRecordPointBytes * i,
                             points[i]);
   }
   return Dressed(std::move(record));

@@ -118,7 +118,7 @@ class CReplaceWithReferenceCommand : public CReplaceFiguresCommand {
 };
 
 // A new shape in the target's extent with the target's line and fill
-// attributes.
+// attributes, merged with the document's current and change attributes.
 class CReplaceWithShapeCommand : public CReplaceFiguresCommand {
  public:
   explicit CReplaceWithShapeCommand(CDravDoc* document);
@@ -140,6 +140,10 @@ class CReplaceWithShapeCommand : public CReplaceFiguresCommand {
   const CInterior& Interior() const { return *interior_; }
   // Whether the interior fills.
   bool Fills() const;
+  // The target summarised alone into the document's change attributes;
+  // the current attributes merged with them replace the target's own when
+  // the change attributes leave no value unset.
+  void TakeChangeAttributes(int number);
 
  private:
   CBorder* border_ = nullptr;

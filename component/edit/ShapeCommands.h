@@ -153,7 +153,7 @@ int GetOutlineState(HFDM store, const uint8_t* record, int insideFill);
 // Fills of several outlines become one fill per outline at their place,
 // each with the attributes of the fill that was split; inside composites
 // every fill child is split so (component method 6057). The target then
-// holds every figure that came out, and the composites that changed.
+// holds every figure that came out and every selected composite.
 class CSplitFillCommand : public CEditCommand {
  public:
   static constexpr shared::DocumentErrorCode kNoDocumentError = 0x20209B9;

@@ -45,30 +45,28 @@ int OutlineCount(const uint8_t* fill) {
   return shared::ReadU16LE(fill + figures::kFillOutlineCountAt);
 }
 
-bool IsFill(const uint8_t* record) {
-  return RecordKind(record) == KindCode(FigureKind::Fill);
-}
+bool IsFill(const uint8_t* record) { return RecordKind(record) == KindCode(FigureKind::Fill); }
 
 void CopyFillHead(const uint8_t* from, uint8_t* to) {
   to[figures::kPlaneAt] = from[figures::kPlaneAt];
   to[figures::kDisplayFlagsAt] = from[figures::kDisplayFlagsAt];
   const uint16_t kindWord = shared::ReadU16LE(to + figures::kKindWordAt);
-  shared::PutU16LE(to + figures::kKindWordAt,
-                   static_cast<uint16_t>((kindWord & ~kKindWordStoreBits) |
-                                         (shared::ReadU16LE(from + figures::kKindWordAt) &
-                                          kKindWordStoreBits)));
+  shared::PutU16LE(
+      to + figures::kKindWordAt,
+      static_cast<uint16_t>((kindWord & ~kKindWordStoreBits) |
+                            (shared::ReadU16LE(from + figures::kKindWordAt) & kKindWordStoreBits)));
   shared::PutU16LE(to + kFillWord8At, shared::ReadU16LE(from + kFillWord8At));
   shared::PutU16LE(to + kFillWord10At, shared::ReadU16LE(from + kFillWord10At));
   const uint16_t flags = shared::ReadU16LE(to + figures::kFillFlagsAt);
   shared::PutU16LE(to + figures::kFillFlagsAt,
-                   static_cast<uint16_t>((flags & ~kFillFlagsKeptBits) |
-                                         (shared::ReadU16LE(from + figures::kFillFlagsAt) &
-                                          kFillFlagsKeptBits)));
-  const uint16_t code = shared::ReadU16LE(to + figures::kFillGradationCodeAt);
-  shared::PutU16LE(to + figures::kFillGradationCodeAt,
                    static_cast<uint16_t>(
-                       (code & ~kHighByte) |
-                       (shared::ReadU16LE(from + figures::kFillGradationCodeAt) & kHighByte)));
+                       (flags & ~kFillFlagsKeptBits) |
+                       (shared::ReadU16LE(from + figures::kFillFlagsAt) & kFillFlagsKeptBits)));
+  const uint16_t code = shared::ReadU16LE(to + figures::kFillGradationCodeAt);
+  shared::PutU16LE(
+      to + figures::kFillGradationCodeAt,
+      static_cast<uint16_t>((code & ~kHighByte) |
+                            (shared::ReadU16LE(from + figures::kFillGradationCodeAt) & kHighByte)));
 }
 
 }  // namespace
@@ -109,8 +107,7 @@ int CSplitFillCommand::SplitFillAt(int number) {
   }
   if (!document->DeleteFigureFrom(&pageSet, page, number)) document->RaiseLastStoreError();
   for (size_t k = 0; k < pieces.size(); ++k) {
-    if (!document->InsertFigureTo(&pageSet, page, number + static_cast<int>(k),
-                                  pieces[k].data())) {
+    if (!document->InsertFigureTo(&pageSet, page, number + static_cast<int>(k), pieces[k].data())) {
       document->RaiseLastStoreError();
     }
   }
@@ -184,7 +181,9 @@ int CSplitFillCommand::Execute(void*) {
       for (int& kept : selected) kept += made - 1;
       for (int k = 0; k < made; ++k) selected.push_back(number + k);
     } else if (RecordKind(record.data()) == KindCode(FigureKind::Composite)) {
-      if (SplitCompositeAt(number)) selected.push_back(number);
+      // A composite stays selected also when it held nothing to split.
+      SplitCompositeAt(number);
+      selected.push_back(number);
     }
   }
   if (selected.empty()) ThrowDocumentError(kNothingToSplitError);

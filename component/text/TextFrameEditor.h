@@ -1008,6 +1008,23 @@ class CTextFrameEditor {
   // fonts follow the new ones, the writing mode switched, the columns
   // fitted and the whole text laid out again without drawing.
   void ApplyStyleToFrame();
+  // The open frame's whole text replaced at once, as the host's text
+  // replacement does: a non-empty text takes the place of every character
+  // (CR LF, CR and LF end paragraphs) and is set in the fonts and size
+  // given; an empty text keeps the characters and only they take the fonts
+  // and size. The frame's own fonts, size and alignment take the given
+  // values too, and paragraphs lose alignments of their own. A font that is
+  // empty, a size of 0 or less and an alignment outside 0-2 leave that
+  // setting as it is. False, the frame unchanged, when a font cannot be
+  // added to the frame's font table or block memory ran short; a text that
+  // would pass kMaxTextUnits raises kErrTextFull.
+  struct WholeTextSettings {
+    std::u16string japaneseFont;  // "face" or "face,style"
+    std::u16string latinFont;
+    int32_t sizeTenths = 0;
+    int alignment = -1;
+  };
+  bool ReplaceWholeText(std::u16string_view text, const WholeTextSettings& settings);
   // After the record's writing mode changed from oldRecord's: between the
   // two-dimensional modes (below 2) the rectangle turns about its centre;
   // the fit mode is cleared.

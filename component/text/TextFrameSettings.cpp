@@ -62,8 +62,8 @@ void CTextFrameEditor::ReadFrameIntoStyle() {
   style->m_values.kanjiFont = FontNameOf(JapaneseFont());
   style->m_values.alphabetFont = FontNameOf(AlphabetFont());
   style->m_values.element21 = FrameNameText();
-  for (size_t element : {Style::kKanjiFontElement, Style::kAlphabetFontElement,
-                         Style::kNameElement}) {
+  for (size_t element :
+       {Style::kKanjiFontElement, Style::kAlphabetFontElement, Style::kNameElement}) {
     style->m_unset[element] = 0;
   }
 }
@@ -87,13 +87,16 @@ void CTextFrameEditor::CopyItemsOf(const CTextFrameStyle* style, bool all, bool*
     SetFitMode(r, fixed ? 0 : Style::FitModeOfValue(v.element3));
   }
   if (given(Style::kColumnCountElement)) {
-    shared::PutU16LE(r + kTextFrameColumnCountAt,
-                     static_cast<uint16_t>(mode >= kOneLineModes ? 1 : std::max<int>(v.columnCount, 1)));
+    shared::PutU16LE(
+        r + kTextFrameColumnCountAt,
+        static_cast<uint16_t>(mode >= kOneLineModes ? 1 : std::max<int>(v.columnCount, 1)));
   }
-  if (given(Style::kRuleLengthElement)) r[kTextFrameRuleLengthAt] = static_cast<uint8_t>(v.element7);
+  if (given(Style::kRuleLengthElement))
+    r[kTextFrameRuleLengthAt] = static_cast<uint8_t>(v.element7);
   if (given(Style::kRuleKindElement)) {
-    r[kTextFrameRuleKindAt] = static_cast<uint8_t>((r[kTextFrameRuleKindAt] & ~kTextFrameRuleKindMask) |
-                                                   (v.element6 & kTextFrameRuleKindMask));
+    r[kTextFrameRuleKindAt] =
+        static_cast<uint8_t>((r[kTextFrameRuleKindAt] & ~kTextFrameRuleKindMask) |
+                             (v.element6 & kTextFrameRuleKindMask));
   }
   if (given(Style::kColumnSpacingElement)) {
     shared::PutI16LE(r + kTextFrameColumnGapAt,
@@ -109,9 +112,10 @@ void CTextFrameEditor::CopyItemsOf(const CTextFrameStyle* style, bool all, bool*
   }
   if (given(Style::kAlignmentElement)) {
     const uint16_t word = shared::ReadU16LE(r + kTextFrameNameFlagsAt);
-    shared::PutU16LE(r + kTextFrameNameFlagsAt,
-                     static_cast<uint16_t>((word & ~(3u << kTextFrameAlignmentShift)) |
-                                           (style->GetAlignmentForRecord() << kTextFrameAlignmentShift)));
+    shared::PutU16LE(
+        r + kTextFrameNameFlagsAt,
+        static_cast<uint16_t>((word & ~(3u << kTextFrameAlignmentShift)) |
+                              (style->GetAlignmentForRecord() << kTextFrameAlignmentShift)));
   }
   int id = 0;
   if (given(Style::kKanjiFontElement) && !v.kanjiFont.empty() && FontIdFromName(v.kanjiFont, &id)) {
@@ -131,8 +135,8 @@ void CTextFrameEditor::CopyItemsOf(const CTextFrameStyle* style, bool all, bool*
     shared::PutU16LE(r + kTextFrameTransparencyAt, v.element22 ? kTextFrameTransparent : 0);
   }
   if (given(Style::kNameElement)) {
-    SetFrameNameText(std::u16string_view(v.element21).substr(
-        0, std::min<size_t>(v.element21.size(), kMaxNameUnits)));
+    SetFrameNameText(std::u16string_view(v.element21)
+                         .substr(0, std::min<size_t>(v.element21.size(), kMaxNameUnits)));
   }
 }
 
@@ -244,4 +248,65 @@ void CTextFrameEditor::ApplyStyleToFrame() {
   layoutOnly_ = true;
   Reflow(1, 0, CharCount() + 1, 0);
   layoutOnly_ = measuring;
+}
+
+bool CTextFrameEditor::ReplaceWholeText(std::u16string_view text,
+                                        const WholeTextSettings& settings) {
+  if (!IsOpen()) return false;
+  const std::array<uint8_t, kRecordBytes> saved = record_;
+  uint8_t* r = record_.data();
+  int id = 0;
+  if (!settings.japaneseFont.empty()) {
+    if (!FontIdFromName(settings.japaneseFont, &id)) return false;
+    shared::PutI16LE(r + kTextFrameKanjiFontAt, static_cast<int16_t>(id));
+  }
+  if (!settings.latinFont.empty()) {
+    if (!FontIdFromName(settings.latinFont, &id)) {
+      record_ = saved;
+      return false;
+    }
+    shared::PutI16LE(r + kTextFrameAlphabetFontAt, static_cast<int16_t>(id));
+  }
+  if (settings.sizeTenths > 0) {
+    const uint16_t word = shared::ReadU16LE(r + kTextFrameCharSizeAt);
+    shared::PutU16LE(
+        r + kTextFrameCharSizeAt,
+        static_cast<uint16_t>((word & ~kAttrSizeMask) |
+                              (TenthPointToInternal(settings.sizeTenths) & kAttrSizeMask)));
+  }
+  const bool aligned = settings.alignment >= 0 && settings.alignment <= 2;
+  if (aligned) {
+    const uint16_t word = shared::ReadU16LE(r + kTextFrameNameFlagsAt);
+    shared::PutU16LE(r + kTextFrameNameFlagsAt,
+                     static_cast<uint16_t>((word & ~(3u << kTextFrameAlignmentShift)) |
+                                           (settings.alignment << kTextFrameAlignmentShift)));
+  }
+  BeginEditStep();
+  // The old characters go first, so that the paragraph ends left carry the
+  // new size and fonts into the text typed after them.
+  if (!text.empty()) ClearText();
+  if (!PropagateBaseChange(saved.data(), r, kBaseSize | kBaseFont, true)) {
+    record_ = saved;
+    return false;
+  }
+  if (!text.empty()) {
+    size_t at = 0;
+    while (at <= text.size()) {
+      size_t end = text.find_first_of(u"\r\n", at);
+      const bool last = end == std::u16string_view::npos;
+      if (last) end = text.size();
+      if (end > at || !last) InsertText(text.substr(at, end - at), last ? 0 : 1);
+      if (last) break;
+      at = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+    }
+  }
+  // The frame's alignment holds for every paragraph.
+  if (aligned) SetAlignment(1, CharCount(), settings.alignment);
+  textChanged_ = true;
+  InitLayoutValues();
+  const bool measuring = layoutOnly_;
+  layoutOnly_ = true;
+  Reflow(1, 0, CharCount() + 1, 0);
+  layoutOnly_ = measuring;
+  return true;
 }

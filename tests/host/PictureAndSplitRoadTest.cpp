@@ -4,8 +4,10 @@
 // outlines (the crimson ellipse, the purple rectangle and the navy circle,
 // EC 6072 and EC 6056); then clicks the navy line and Ctrl-clicks the
 // gold fill and the forest curve and turns them into one picture (EC
-// 4019); clicks the fill and splits it (EC 6057). The document's undo (EC
-// 2031) twice shows the page as it was before the picture. The window is
+// 4019), which puts one image frame at the lowest of their numbers; clicks
+// the fill and splits it (EC 6057). The document's undo (EC 2031) twice
+// gives the page's records back byte for byte and shows the page as it
+// was before the picture. The window is
 // written as PNGs and read back with libpng.
 #include <gtest/gtest.h>
 
@@ -22,6 +24,8 @@
 #include "bwfdm/FdmSample.h"
 #include "com/OleControl.h"
 #include "shared/ByNameCalls.h"
+#include "shared/ByteOrder.h"
+#include "shared/FigureKind.h"
 #include "win/Input.h"
 #include "win/Window.h"
 
@@ -29,6 +33,8 @@ namespace {
 
 using hosttest::Click;
 
+// The store's kind word of a figure record.
+constexpr int kKindWordAt = 2;
 constexpr uint32_t kSamplePurple = 0x800080;
 constexpr uint32_t kSampleForest = 0x228B22;
 
@@ -98,8 +104,18 @@ TEST_F(PictureAndSplitRoad, ThreeFiguresBecomeOnePictureAFillSplitsAndUndoGivesT
   Click(hosttest::OnScreen(window, gold[gold.size() / 2]), true);
   Click(hosttest::OnScreen(window, forest[forest.size() / 2]), true);
   ASSERT_EQ(hosttest::SelectedCount(drawing), 3);
+  const std::vector<std::vector<uint8_t>> records = hosttest::PageFigures();
   hosttest::ComponentCommand(drawing, 4019);
   EXPECT_EQ(hosttest::SelectedCount(drawing), 1) << "the picture is selected";
+  // The picture stands at the lowest of the three numbers: the figures
+  // below it are as they were, and the page holds two figures fewer.
+  const std::vector<std::vector<uint8_t>> pictured = hosttest::PageFigures();
+  ASSERT_EQ(pictured.size() + 2, records.size());
+  size_t lowest = 0;
+  while (lowest < pictured.size() && pictured[lowest] == records[lowest]) ++lowest;
+  ASSERT_LT(lowest, pictured.size());
+  EXPECT_EQ(shared::KindOfWord(shared::ReadU16LE(pictured[lowest].data() + kKindWordAt)),
+            shared::FigureKind::ImageFrame);
 
   // The fill of three outlines splits into three selected fills.
   Click(hosttest::OnScreen(window, circle), false);
@@ -109,8 +125,7 @@ TEST_F(PictureAndSplitRoad, ThreeFiguresBecomeOnePictureAFillSplitsAndUndoGivesT
 
   // The picture shows the three figures where they were, and the three
   // fills their outlines.
-  const testsupport::Picture after =
-      hosttest::RedrawnWindowPicture(window, "split-road-after.png");
+  const testsupport::Picture after = hosttest::RedrawnWindowPicture(window, "split-road-after.png");
   ASSERT_EQ(after.pixels.size(), before.pixels.size());
   const auto shown = [&](uint32_t colour) { return hosttest::PixelsOf(after, colour).size(); };
   EXPECT_GT(shown(hosttest::kSampleGold), gold.size() / 2) << "the gold fill in the picture";
@@ -122,6 +137,7 @@ TEST_F(PictureAndSplitRoad, ThreeFiguresBecomeOnePictureAFillSplitsAndUndoGivesT
   // Undo twice: the page as it was before the picture.
   hosttest::ComponentCommand(drawing, 2031);
   hosttest::ComponentCommand(drawing, 2031);
+  EXPECT_EQ(hosttest::PageFigures(), records) << "the page's records byte for byte";
   hosttest::ExpectWindowShows(window, before, "split-road-undone.png");
 
   hosttest::EndRoadDocument(core, drawing);

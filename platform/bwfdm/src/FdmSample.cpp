@@ -181,6 +181,10 @@ void PutRequestedSample(HFDM store, const FDMPAGESET* pageSet) {
     FdmRefreshFigure(store, figure.bytes.data(), 1);
     FdmAppendFigure(store, figure.bytes.data());
   }
+  request.put = true;
+  request.store = store;
+  request.pageSet = *pageSet;
+  request.page = page;
 }
 
 void ForgetSamplePage(HFDM store) {

@@ -25,7 +25,9 @@ using edittest::Bytes;
 
 constexpr char16_t kLibraryFolderKey[] = u"SOFTWARE\\Brindlewax\\Common\\SETUP\\Folder";
 
-std::u16string WindowsPath(const fs::path& path) { return win::WindowsPathFromLinux(path.string()); }
+std::u16string WindowsPath(const fs::path& path) {
+  return win::WindowsPathFromLinux(path.string());
+}
 
 fs::path ImageFile(const char* name) { return fs::path(BW_IMAGE_FILES_DIR) / name; }
 
@@ -142,7 +144,8 @@ TEST_F(ReplaceImageCommandTest, AFileThatIsNoPictureChangesNothing) {
   const std::vector<uint8_t> png = FileBytes(ImageFile("four_by_two.png"));
   const fs::path truncated = Scratch() / "truncated.png";
   std::ofstream(truncated, std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size() / 2));
+      .write(reinterpret_cast<const char*>(png.data()),
+             static_cast<std::streamsize>(png.size() / 2));
   const fs::path text = Scratch() / "notes.png";
   std::ofstream(text) << "not a picture at all\n";
   const std::pair<fs::path, uint32_t> cases[] = {
@@ -164,13 +167,34 @@ TEST_F(ReplaceImageCommandTest, AFileThatIsNoPictureChangesNothing) {
 TEST_F(ReplaceImageCommandTest, AMissingLibraryRaises) {
   const fs::path empty = Scratch() / "nolibraries";
   fs::create_directories(empty);
-  ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, kLibraryFolderKey, u"Bwlib32",
-                                  WindowsPath(empty)));
+  ASSERT_TRUE(
+      win::RegWriteString(HKEY_LOCAL_MACHINE, kLibraryFolderKey, u"Bwlib32", WindowsPath(empty)));
   const int n = Append(Box(0, 0, 1000, 1000));
   const std::vector<Bytes> before = PageRecords(page);
   SelectCurrent({n});
   EXPECT_EQ(Replace(WindowsPath(ImageFile("four_by_two.png")), 0), 0x2020BC1u);
   EXPECT_EQ(PageRecords(page), before);
+}
+
+// The user is told to wait while the file loads, and told it is over also
+// when the load fails.
+TEST_F(ReplaceImageCommandTest, TheWaitGuidanceEndsAlsoWhenTheFileFails) {
+  const int n = Append(Box(0, 0, 1000, 1000));
+  const std::pair<fs::path, uint32_t> cases[] = {
+      {ImageFile("four_by_two.png"), 0},
+      {Scratch() / "missing.png", 0x2020CE7},
+  };
+  for (const auto& [file, error] : cases) {
+    SCOPED_TRACE(file.string());
+    sink->Clear();
+    SelectCurrent({n});
+    EXPECT_EQ(Replace(WindowsPath(file), 0), error);
+    std::vector<LONG> guidance;
+    for (const RouteEvent& event : sink->events) {
+      if (event.id == kEventWaitGuidance) guidance.push_back(event.args.at(0).lVal);
+    }
+    EXPECT_EQ(guidance, (std::vector<LONG>{1, 0}));
+  }
 }
 
 }  // namespace

@@ -129,8 +129,8 @@ TEST_F(SetCapJoinCommandTest, TracesMeasureLinesAndKeptStylesStayAsTheyAre) {
   Bytes trace = seltest::Polyline({{0, 0}, {100, 100}, {200, 0}});
   shared::PutU16LE(trace.data() + figures::kStyleAt, 0x0C00);
   const int traced = Append(trace);
-  const int measure = Append(seltest::Composite(
-      doc->GetStore(), figures::kMeasureLine, {figtest::Line(0, 0, 500, 0)}));
+  const int measure = Append(
+      seltest::Composite(doc->GetStore(), figures::kMeasureLine, {figtest::Line(0, 0, 500, 0)}));
   const int line = Append(figtest::Line(0, 0, 500, 0));
   const std::vector<Bytes> before = PageRecords(page);
   SelectCurrent({traced, measure, line});
@@ -145,8 +145,8 @@ TEST_F(SetCapJoinCommandTest, TracesMeasureLinesAndKeptStylesStayAsTheyAre) {
 TEST_F(SetCapJoinCommandTest, FillOutlinesAndCompositeChildrenChange) {
   const Bytes outline = seltest::Polyline({{0, 0}, {100, 0}, {100, 100}, {0, 0}}, 1);
   const int fill = Append(seltest::FillOfOutlines({outline}));
-  const int group = Append(
-      seltest::Composite(doc->GetStore(), 0, {figtest::Line(0, 0, 50, 0), outline}));
+  const int group =
+      Append(seltest::Composite(doc->GetStore(), 0, {figtest::Line(0, 0, 50, 0), outline}));
   SelectCurrent({fill, group});
   ASSERT_EQ(Change(1, 2), 0);
   std::vector<uint8_t> child;
@@ -174,6 +174,23 @@ TEST_F(SetCapJoinCommandTest, APointNumberChangesOnlyThatPoint) {
   EXPECT_EQ(seltest::RaisedCode([&] { selection->ExecuteCommand(third, &beyond); }), 0x2020BC2u)
       << "the line has no third point";
   EXPECT_EQ(PageRecords(page), before);
+}
+
+// A Bezier curve without a point array keeps its caps and its join in its
+// style word; a closed one joins at both ends.
+TEST_F(SetCapJoinCommandTest, ABezierWithoutPointArrayTakesThemInItsStyleWord) {
+  const int open = Append(seltest::BezierOf(4));
+  Bytes closedCurve = seltest::BezierOf(4);
+  shared::PutU16LE(closedCurve.data() + figures::kStyleAt, figures::kBezierClosed);
+  const int closed = Append(closedCurve);
+  SelectCurrent({open, closed});
+  ASSERT_EQ(Change(1, 2), 0);
+  const auto fields = [&](int n) {
+    return (Style(RecordAt(n)) >> figures::kFirstTypeShift) & 0x3F;
+  };
+  EXPECT_EQ(fields(open), 0x25) << "caps 1 at both ends, join 2";
+  EXPECT_EQ(fields(closed), 0x2A) << "joins everywhere";
+  EXPECT_EQ(Style(RecordAt(open)) & figures::kStyleVertexArray, 0) << "no array made";
 }
 
 }  // namespace

@@ -121,4 +121,46 @@ TEST_F(SplitFillCommandTest, APageThatWouldPassThirtyThousandFiguresIsRefused) {
   EXPECT_EQ(Count(), 29999);
 }
 
+// A selected composite is among the figures selected afterwards, also when
+// it held nothing to split, at its number after the pieces below it.
+TEST_F(SplitFillCommandTest, ASelectedCompositeStaysSelectedBesideThePieces) {
+  Append(ColouredFill(3, 0x0000FF, 0x00FF00));
+  const Bytes group =
+      seltest::Composite(doc->GetStore(), figures::kPlainGroup,
+                         {figtest::Line(0, 0, 100, 0), figtest::Line(0, 50, 100, 50)});
+  Append(group);
+  const std::vector<Bytes> before = PageRecords(page);
+  SelectCurrent({0, 1});
+  ASSERT_EQ(EC(kSplitFill), 0);
+  ASSERT_EQ(Count(), 4);
+  EXPECT_EQ(RecordAt(3), before[1]) << "the composite itself is unchanged";
+  EXPECT_EQ(Current(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+// A composite holds at most 200 children after the split: 197 lines and a
+// fill of three outlines give 200, 198 lines and the fill are refused.
+TEST_F(SplitFillCommandTest, ACompositeThatWouldPassTwoHundredChildrenIsRefused) {
+  struct Case {
+    int lines;
+    uint32_t error;
+  };
+  for (const Case c : {Case{197, 0}, Case{198, 0x2020B3C}}) {
+    SCOPED_TRACE(c.lines);
+    ClearPage();
+    std::vector<Bytes> children;
+    for (int i = 0; i < c.lines; ++i) children.push_back(figtest::Line(0, i, 10, i));
+    children.push_back(ColouredFill(3, 0x0000FF, 0x00FF00));
+    Bytes group = seltest::Composite(doc->GetStore(), figures::kPlainGroup, children);
+    Append(group);
+    const std::vector<Bytes> before = PageRecords(page);
+    SelectCurrent({0});
+    EXPECT_EQ(static_cast<uint32_t>(EC(kSplitFill)), c.error);
+    if (c.error != 0) {
+      EXPECT_EQ(PageRecords(page), before);
+      continue;
+    }
+    EXPECT_EQ(ContainerChildCount(RecordAt(0).data()), 200);
+  }
+}
+
 }  // namespace

@@ -112,4 +112,24 @@ TEST(FdmSample, AskedFiguresLandOnTheNormalPageNamedOrNowhere) {
   }
 }
 
+// The sample's page is told as the caller's figures' page is: its five
+// figures on the first normal page, until the store goes.
+TEST(FdmSample, TheSamplesPageIsToldUntilItsStoreGoes) {
+  HFDM store = nullptr;
+  FDMPAGESET pageSet{};
+  int page = 0;
+  {
+    StoreWithPages pages;
+    BwFdmPutSampleOnNextView();
+    const int view = FdmOpenView(pages.store, &pages.pageSet);
+    ASSERT_NE(view, 0);
+    ASSERT_TRUE(BwFdmSamplePage(&store, &pageSet, &page));
+    EXPECT_EQ(store, pages.store);
+    EXPECT_EQ(page, kSampleBackgroundPages + 1);
+    EXPECT_EQ(FdmGetFigureCount(store, &pageSet, page), 5);
+    FdmCloseView(pages.store, view);
+  }
+  EXPECT_FALSE(BwFdmSamplePage(&store, &pageSet, &page));
+}
+
 }  // namespace

@@ -18,6 +18,7 @@ void BwFdmPutSampleOnNextView();
 // sample, on the normal page of that number (1, the first, by default).
 // A page the page set has no slot for gets nothing.
 void BwFdmPutFiguresOnNextView(std::vector<std::vector<uint8_t>> records, int normalPage = 1);
-// Where the figures asked for were last put: the store, the page set and
-// the slot; false before any were put, or once that store is destroyed.
+// Where the figures asked for (the sample or the caller's) were last put:
+// the store, the page set and the slot; false before any were put, or once
+// that store is destroyed.
 bool BwFdmSamplePage(HFDM* store, FDMPAGESET* pageSet, int* page);
