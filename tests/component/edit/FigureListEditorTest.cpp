@@ -417,4 +417,30 @@ TEST_F(FigureListEditorTest, TheListMethodsRunWithTheEditSetupsValues) {
   EXPECT_EQ(shared::ReadU16LE(master.data() + figures::kCompositeCountAt), 2);
 }
 
+// 2055 writes the page display's edited figures back as a master: the
+// pane that edits them holds no unregistered change afterwards, while a
+// refused registration leaves the change standing.
+TEST_F(FigureListEditorTest, ARegistrationClearsThePageDisplaysUnregisteredChange) {
+  ASSERT_EQ(Register("Taken", 0), 1);
+  ASSERT_EQ(view->SwitchReferenceView(true, 0), 1);
+  ASSERT_EQ(doc->AppendFigure(doc->GetSpecialPageIndex(), figtest::Line(0, 0, 500, 500).data()), 1);
+  ASSERT_TRUE(doc->IsReferenceEditChanged());
+  setup->m_refFigNo = kAppend;
+  setup->m_refFigRegistMode = kInsert;
+  struct Case {
+    const char* name;
+    int32_t raised;
+    bool changedAfter;
+  };
+  for (const Case c : {Case{"Taken", 0x2020D7F, true}, Case{"Fresh", 0, false}}) {
+    SCOPED_TRACE(c.name);
+    Scratch({figtest::Line(0, 0, 300, 300)});
+    setup->m_refFigName = c.name;
+    EXPECT_EQ(EC(2055), c.raised);
+    EXPECT_EQ(doc->IsReferenceEditChanged(), c.changedAfter);
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Taken", "Fresh"}));
+  view->SwitchReferenceView(false, 0);
+}
+
 }  // namespace
