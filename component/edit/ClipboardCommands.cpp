@@ -190,6 +190,8 @@ bool CPasteCommand::ReadNative(COleDataObject& clipboard, UINT format,
   return read;
 }
 
+bool CPasteCommand::TakesFigure(const uint8_t* record) const { return IsPlainFigure(record); }
+
 bool CPasteCommand::PlaceFigures(const shared::PageSetRecord& pageSet, int slot, FDMPOINT anchor) {
   CDravDoc* document = GetDocument();
   CSelection* target = GetTarget();
@@ -201,7 +203,7 @@ bool CPasteCommand::PlaceFigures(const shared::PageSetRecord& pageSet, int slot,
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<CFigureObject> figure =
         document->LoadFigureObject(&pageSet, slot, i, kWholeFigureParts);
-    if (!figure || !IsPlainFigure(figure->GetRecord()) || !figure->Move(offset) ||
+    if (!figure || !TakesFigure(figure->GetRecord()) || !figure->Move(offset) ||
         !AdjustPlacedFigure(figure.get())) {
       return false;
     }

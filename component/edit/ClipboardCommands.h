@@ -169,6 +169,9 @@ class CPasteCommand : public CEditCommand {
   // What a derived paste does to each figure after the move and before it
   // is written; false fails the placement.
   virtual bool AdjustPlacedFigure(CFigureObject* figure) { return true; }
+  // Whether the paste can place the figure record; the clipboard's paste
+  // places no reference figures and no paste frames (see above).
+  virtual bool TakesFigure(const uint8_t* record) const;
   const POINT& GetPastePoint() const { return pastePoint_; }
 
  private:

@@ -23,19 +23,37 @@
 // question 0x202126D), answer 5 places the figures ungrouped and any other
 // answer cancels the paste with nothing placed.
 //
-// Not built yet: reference figures and paste frames in a part (refused as
-// the clipboard paste refuses them), and text frames laid out again after a
-// scale (they keep their layout).
+// A reference figure of the part shows a master of the source's page slot
+// 0: the document's master of the same name serves when it is the same
+// figure, a master of that name that differs raises 0x2020D7F, and a master
+// the document lacks is appended to its list (the reference-figure palette
+// is told to redisplay). A paste frame gets an item of its own, a copy of
+// the part's, so the part on the scratch page keeps its data for the next
+// placement. The text frames of a scaled part are laid out again at their
+// new size.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "edit/ClipboardCommands.h"
 #include "edit/RotateCommand.h"
 #include "edit/ScaleCommand.h"
 #include "shared/PageSetRecord.h"
 #include "win/Geometry.h"
+
+class COleUtlItem;
+
+// The scale command with its text layout open to the part's transform.
+class CPartsScale : public CScaleCommand {
+ public:
+  using CScaleCommand::CScaleCommand;
+  using CScaleCommand::GetOptionWord;
+  using CScaleCommand::RelayoutCompositeText;
+  using CScaleCommand::TextPercentages;
+};
 
 class CPartsTransform {
  public:
@@ -45,14 +63,18 @@ class CPartsTransform {
   bool IsIdentity() const { return identity_; }
   CRotateCommand& Rotate() { return rotate_; }
   CScaleCommand& Scale() { return scale_; }
-  // Turns, then scales figure; false when the store cannot hold the
-  // result.
+  // Turns, then scales figure and lays its text frames (a frame of its
+  // own or a composite's) out again at their new size; false when the
+  // store cannot hold the result or the text cannot be laid out.
   bool Apply(CFigureObject* figure);
 
  private:
+  bool LayOutText(const std::vector<uint8_t>& before, CFigureObject* figure);
+
+  CDravDoc* document_;
   bool identity_;
   CRotateCommand rotate_;
-  CScaleCommand scale_;
+  CPartsScale scale_;
 };
 
 class CPastePartsCommand : public CPasteCommand {
@@ -60,6 +82,8 @@ class CPastePartsCommand : public CPasteCommand {
   // The page slot of the source page set that holds the part.
   static constexpr int kSourcePage = 1;
   static constexpr shared::DocumentErrorCode kErrOutsideWorkArea = 0x2020BAE;
+  // A reference's master has the name of another master of the document.
+  static constexpr shared::DocumentErrorCode kErrMasterNameUsed = 0x2020D7F;
   // The questions asked when the part cannot be grouped, and the answer
   // that places it ungrouped.
   static constexpr int32_t kAskPlaceUngrouped = 0x202126C;
@@ -85,8 +109,10 @@ class CPastePartsCommand : public CPasteCommand {
 
  protected:
   // A composite of one child becomes that child; a figure wholly outside
-  // the work area raises 0x2020BAE.
+  // the work area raises 0x2020BAE; a paste frame gets a copy of its item.
   bool AdjustPlacedFigure(CFigureObject* figure) override;
+  // Reference figures and paste frames are placed too.
+  bool TakesFigure(const uint8_t*) const override { return true; }
 
  private:
   // The part transformed into pagesOfPart; false when a figure cannot be
@@ -95,7 +121,18 @@ class CPastePartsCommand : public CPasteCommand {
   // Groups the part's figures; false when the user declined to place them
   // ungrouped.
   bool GroupPart(const shared::PageSetRecord& pagesOfPart);
+  // Points the reference record at the document's master that shows what
+  // its master in the source shows, appending that master when the
+  // document has none of its name.
+  void TakeMaster(uint8_t* reference);
+  // The placed paste frames' items learn their page and figure numbers.
+  void RebindFrameItems(int page, int first);
 
   shared::PageSetRecord source_;
   bool declined_ = false;
+  bool mastersAdded_ = false;
+  // The document's number of each source master taken.
+  std::map<int, int> masters_;
+  // The item copied for each placed figure, null for figures without one.
+  std::vector<COleUtlItem*> placedItems_;
 };

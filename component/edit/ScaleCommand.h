@@ -56,13 +56,14 @@ class CScaleCommand : public CFigureTransformCommand {
   int AfterFigure(CFigureObject* figure) override;
   int RelayoutCompositeText(const std::vector<uint8_t>& before, CFigureObject* figure) override;
   int RelayoutTextFrame(int page, int index, const std::vector<uint8_t>& before) override;
+  // The text percentages of the current copy: x and y.
+  std::pair<int, int> TextPercentages() const;
+  int32_t GetOptionWord() const { return value_; }
 
  private:
   // The factors of the current copy.
   double CopyScaleX() const { return CopyShare(scaleX_ - 1.0) + 1.0; }
   double CopyScaleY() const { return CopyShare(scaleY_ - 1.0) + 1.0; }
-  // The text percentages of the current copy: x and y.
-  std::pair<int, int> TextPercentages() const;
 
   int32_t value_;
   double scaleX_ = 1.0;

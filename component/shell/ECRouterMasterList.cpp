@@ -8,7 +8,9 @@
 #include "edit/FigureListEditor.h"
 #include "objectmodel/EditSetup.h"
 #include "shell/DravDoc.h"
+#include "shell/DravView.h"
 #include "shell/ECRouter.h"
+#include "view/EditPane.h"
 
 namespace {
 
@@ -21,6 +23,32 @@ constexpr int kRetargetReferences = 2062;
 constexpr int kRenameMaster = 2063;
 // args1 of 2055 that asks for the form with the two points.
 constexpr int32_t kWithPoints = 1;
+
+// A registration writes the edited figures back as the master: the pane
+// that edits them in the page display holds no unregistered change any
+// more.
+void ForgetReferenceEditChange(CDravDoc& document) {
+  CDravView* view = document.GetActiveView();
+  if (!view || !view->IsReferenceView()) return;
+  if (CEditPane* pane = view->GetActivePane()) pane->SetReferenceEditChanged(false);
+}
+
+int RegisterFromScratch(CDravDoc& document, CFigureListEditor& editor, shared::ArgFrame* frame) {
+  CEditSetup* setup = document.GetEditSetup();
+  const std::string& name = setup->m_refFigName;
+  const int length = static_cast<int>(name.size());
+  shared::PageSetRecord scratch{};
+  document.GetScratchPageSet(&scratch, 0);
+  if (ec_router::LongArgument(frame, 1) != kWithPoints) {
+    return editor.RegisterMaster(scratch, name.c_str(), length, setup->m_refFigNo,
+                                 setup->m_refFigRegistMode);
+  }
+  // The points are the edit region's: its top-left corner and its size.
+  const RECT& region = setup->m_editRegion;
+  return editor.RegisterMasterAt(scratch, name.c_str(), length, {region.left, region.top},
+                                 {region.right - region.left, region.bottom - region.top},
+                                 setup->m_refFigNo, setup->m_refFigRegistMode);
+}
 
 }  // namespace
 
@@ -36,17 +64,9 @@ int RunMasterListCommand(CDravDoc& document, int number, shared::ArgFrame* frame
   const int count = static_cast<int>(list.size());
   switch (number) {
     case kRegisterMaster: {
-      shared::PageSetRecord scratch{};
-      document.GetScratchPageSet(&scratch, 0);
-      if (LongArgument(frame, 1) != kWithPoints) {
-        return editor.RegisterMaster(scratch, name.c_str(), length, target,
-                                     setup->m_refFigRegistMode);
-      }
-      // The points are the edit region's: its top-left corner and its size.
-      const RECT& region = setup->m_editRegion;
-      return editor.RegisterMasterAt(scratch, name.c_str(), length, {region.left, region.top},
-                                     {region.right - region.left, region.bottom - region.top},
-                                     target, setup->m_refFigRegistMode);
+      const int registered = RegisterFromScratch(document, editor, frame);
+      ForgetReferenceEditChange(document);
+      return registered;
     }
     case kDeleteMasters:
       return editor.DeleteMasters(list.data(), count);

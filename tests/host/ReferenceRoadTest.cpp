@@ -20,6 +20,30 @@ namespace {
 
 // A reference figure's shape type in the shape information.
 constexpr int32_t kReferenceShapeType = 11;
+// A reference figure's kind (the low 5 bits of the kind word at byte 2),
+// and where its record keeps its master's number.
+constexpr int kReferenceKind = 12;
+constexpr size_t kReferenceMasterAt = 8;
+
+// The records of the document's master list (page slot 0), in list order.
+std::vector<std::vector<uint8_t>> MasterFigures() {
+  HFDM store = nullptr;
+  FDMPAGESET pageSet{};
+  int page = 0;
+  if (!BwFdmSamplePage(&store, &pageSet, &page)) return {};
+  return hosttest::PageFigures(-page);
+}
+
+// The figures of the page that are reference figures.
+std::vector<std::vector<uint8_t>> ReferenceFigures() {
+  std::vector<std::vector<uint8_t>> references;
+  for (const auto& record : hosttest::PageFigures()) {
+    if (record.size() > kReferenceMasterAt + 1 && (record[2] & 0x1F) == kReferenceKind) {
+      references.push_back(record);
+    }
+  }
+  return references;
+}
 
 using ReferenceRoad = hosttest::RoadTest;
 
@@ -77,6 +101,10 @@ TEST_F(ReferenceRoad, AMasterIsRegisteredPlacedAndShiftedAndThreeUndosTakeItAllB
 
   const testsupport::Picture before =
       hosttest::RedrawnWindowPicture(window, "reference-road-before.png");
+  const std::vector<std::vector<uint8_t>> pageBefore = hosttest::PageFigures();
+  const std::vector<std::vector<uint8_t>> listBefore = MasterFigures();
+  ASSERT_FALSE(pageBefore.empty());
+  ASSERT_TRUE(ReferenceFigures().empty());
   const std::vector<POINT> navy = hosttest::PixelsOf(before, hosttest::kSampleNavy);
   ASSERT_GT(navy.size(), 40u);
   const int half = before.height / 2;
@@ -113,6 +141,9 @@ TEST_F(ReferenceRoad, AMasterIsRegisteredPlacedAndShiftedAndThreeUndosTakeItAllB
 
   // The placed figure is selected: the shape information reads a reference
   // figure showing master 0.
+  const std::vector<std::vector<uint8_t>> references = ReferenceFigures();
+  ASSERT_EQ(references.size(), 1u);
+  EXPECT_EQ(references[0][kReferenceMasterAt] | references[0][kReferenceMasterAt + 1] << 8, 0);
   ASSERT_EQ(hosttest::SelectedCount(drawing), 1);
   hosttest::ComponentCommand(drawing, 6094);
   EXPECT_EQ(ObjectLong(drawing, u"ShapeInfo", u"ShapeType"), kReferenceShapeType);
@@ -138,6 +169,8 @@ TEST_F(ReferenceRoad, AMasterIsRegisteredPlacedAndShiftedAndThreeUndosTakeItAllB
   for (int undo = 0; undo < 3; ++undo) hosttest::ComponentCommand(drawing, 2031);
   hosttest::ExpectWindowShows(window, before, "reference-road-undone.png");
   EXPECT_EQ(ObjectLong(drawing, u"EditSetup", u"RefFigCount"), 0);
+  EXPECT_EQ(hosttest::PageFigures(), pageBefore) << "the page back byte for byte";
+  EXPECT_EQ(MasterFigures(), listBefore) << "the master list back byte for byte";
 
   hosttest::EndRoadDocument(core, drawing);
 }

@@ -181,6 +181,7 @@ void PutRequestedSample(HFDM store, const FDMPAGESET* pageSet) {
     FdmRefreshFigure(store, figure.bytes.data(), 1);
     FdmAppendFigure(store, figure.bytes.data());
   }
+  // The sample's page is where the figures asked for were put as well.
   request.put = true;
   request.store = store;
   request.pageSet = *pageSet;

@@ -417,4 +417,69 @@ TEST_F(FigureListEditorTest, TheListMethodsRunWithTheEditSetupsValues) {
   EXPECT_EQ(shared::ReadU16LE(master.data() + figures::kCompositeCountAt), 2);
 }
 
+// 2055 writes the page display's edited figures back as a master: the
+// pane that edits them holds no unregistered change afterwards, while a
+// refused registration leaves the change standing.
+TEST_F(FigureListEditorTest, ARegistrationClearsThePageDisplaysUnregisteredChange) {
+  ASSERT_EQ(Register("Taken", 0), 1);
+  ASSERT_EQ(view->SwitchReferenceView(true, 0), 1);
+  ASSERT_EQ(doc->AppendFigure(doc->GetSpecialPageIndex(), figtest::Line(0, 0, 500, 500).data()), 1);
+  ASSERT_TRUE(doc->IsReferenceEditChanged());
+  setup->m_refFigNo = kAppend;
+  setup->m_refFigRegistMode = kInsert;
+  struct Case {
+    const char* name;
+    int32_t raised;
+    bool changedAfter;
+  };
+  for (const Case c : {Case{"Taken", 0x2020D7F, true}, Case{"Fresh", 0, false}}) {
+    SCOPED_TRACE(c.name);
+    Scratch({figtest::Line(0, 0, 300, 300)});
+    setup->m_refFigName = c.name;
+    EXPECT_EQ(EC(2055), c.raised);
+    EXPECT_EQ(doc->IsReferenceEditChanged(), c.changedAfter);
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Taken", "Fresh"}));
+  view->SwitchReferenceView(false, 0);
+}
+
+// A retargeted reference is placed where it stood: its offsets (i32 at
+// bytes 10 and 14) become its rectangle's left and top (bytes 26 and 30)
+// less the new master's left and top, read from the store's header (i32 at
+// bytes 6 and 14).
+TEST_F(FigureListEditorTest, ARetargetedReferenceKeepsItsPlaceOnTheNewMaster) {
+  ASSERT_EQ(Register("M0", 0), 1);
+  ASSERT_EQ(Register("M1", 3000), 1);
+  Bytes reference = ReferenceTo(0);
+  PutBounds(reference, {500, 600, 900, 800});
+  Append(reference);
+  const int16_t from[] = {0};
+  ASSERT_EQ(editor.RetargetReferences(from, 1, 1), 1);
+  uint8_t header[FDM_FIGURE_INFO_BYTES] = {};
+  ASSERT_EQ(doc->ReadFigureHeader(kListPage, 1, header), 1);
+  const int32_t masterLeft = shared::ReadI32LE(header + 6);
+  const int32_t masterTop = shared::ReadI32LE(header + 14);
+  ASSERT_GE(masterLeft, 2900) << "the master drawn from x 3000";
+  const Bytes moved = RecordAt(0);
+  EXPECT_EQ(shared::ReadU16LE(moved.data() + figures::kReferenceSourceAt), 1);
+  EXPECT_EQ(shared::ReadI32LE(moved.data() + figures::kReferenceDxAt), 500 - masterLeft);
+  EXPECT_EQ(shared::ReadI32LE(moved.data() + figures::kReferenceDyAt), 600 - masterTop);
+}
+
+// The registration with points keeps the first point at bytes 44/48 and
+// the second at bytes 36/40 of the master.
+TEST_F(FigureListEditorTest, ARegistrationWithPointsKeepsThemInTheMaster) {
+  const std::string name = "P";
+  ASSERT_EQ(editor.RegisterMasterAt(Scratch({figtest::Line(0, 0, 400, 200)}), name.c_str(), 1,
+                                    {11, 22}, {33, 44}, kAppend, kInsert),
+            1);
+  const Bytes master = PageRecords(kListPage).back();
+  EXPECT_EQ(shared::ReadI32LE(master.data() + 44), 11);
+  EXPECT_EQ(shared::ReadI32LE(master.data() + 48), 22);
+  EXPECT_EQ(shared::ReadI32LE(master.data() + 36), 33);
+  EXPECT_EQ(shared::ReadI32LE(master.data() + 40), 44);
+  EXPECT_EQ(master[figures::kPlaneAt], CFigureListEditor::kMasterPlane);
+  EXPECT_EQ(editor.GetName(0), "P");
+}
+
 }  // namespace

@@ -5,13 +5,25 @@
 // the work area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "ClipboardFixture.h"
+#include "OleItemFixture.h"
 #include "RecordBuilders.h"
+#include "edit/FigureListEditor.h"
 #include "edit/PartsCommands.h"
+#include "figures/FigureRecord.h"
+#include "figures/FrameRecord.h"
+#include "figures/ReferenceRecord.h"
 #include "geometry/RectGeometry.h"
 #include "objectmodel/EditSetup.h"
+#include "objectmodel/attributes/CharStyle.h"
+#include "shell/DravEvents.h"
+#include "shell/DravItemContainer.h"
+#include "shell/OleItems.h"
+#include "text/TextFrameEditor.h"
 #include "view/EditPane.h"
 #include "win/Input.h"
 
@@ -305,6 +317,185 @@ TEST_F(PastePartsCommandTest, AGroupOfOneFigureLandsAsTheFigure) {
   EXPECT_EQ(figures::RecordKindOf(placed.data()), shared::FigureKind::Line);
   EXPECT_EQ(Start(placed).x, -9000);
   EXPECT_EQ(End(placed).x, -7000);
+}
+
+// A master of the document's list named name, made from one line from
+// (x, 0); its whole record. Unless kept it leaves the list again, so that
+// only a part's own pages hold it.
+Bytes MakeMaster(CDravDoc* doc, const std::string& name, int32_t x, bool kept) {
+  shared::PageSetRecord scratch{};
+  doc->GetScratchPageSet(&scratch, 1);
+  Bytes line = figtest::Line(x, 0, x + 400, 200);
+  EXPECT_EQ(doc->AppendFigureTo(&scratch, kScratchPage, line.data()), 1);
+  CFigureListEditor list(doc);
+  EXPECT_EQ(list.RegisterMaster(scratch, name.c_str(), static_cast<int>(name.size()), -1,
+                                CFigureListEditor::kInsertMode),
+            1);
+  const int number = list.GetCount() - 1;
+  Bytes master(shared::kMaxCompositeBytes);
+  EXPECT_GT(doc->ReadFigure(CFigureListEditor::kListPage, number, master.data(),
+                            static_cast<int>(master.size()), FDM_PART_WHOLE),
+            0);
+  if (!kept) EXPECT_EQ(doc->DeleteFigure(CFigureListEditor::kListPage, number), 1);
+  doc->GetScratchPageSet(&scratch, 1);
+  return master;
+}
+
+Bytes ReferenceTo(int master, int32_t left) {
+  Bytes r(figures::kReferenceBytes);
+  InitFigureRecordHeader(12, r.data());
+  figures::InitReferenceRecord(r.data());
+  shared::PutU16LE(r.data() + figures::kReferenceSourceAt, static_cast<uint16_t>(master));
+  const int32_t bounds[] = {left, 0, left + 400, 200};
+  for (int i = 0; i < 4; ++i) {
+    shared::PutI32LE(r.data() + figures::kReferenceBoundsAt + 4 * i, bounds[i]);
+  }
+  return r;
+}
+
+class PastePartsReferenceTest : public PastePartsCommandTest {
+ protected:
+  void TearDown() override {
+    while (list().GetCount() > 0) doc->DeleteFigure(CFigureListEditor::kListPage, 0);
+    shared::PageSetRecord scratch{};
+    doc->GetScratchPageSet(&scratch, 0);
+    const FDMPAGESET set = ToStorePageSet(scratch);
+    FdmClearPage(doc->GetStore(), &set, CFigureListEditor::kListPage);
+    PastePartsCommandTest::TearDown();
+  }
+  CFigureListEditor list() const { return CFigureListEditor(doc); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < list().GetCount(); ++i) names.push_back(list().GetName(i));
+    return names;
+  }
+  // The part's masters on the scratch page set's list page.
+  void PutMasters(const std::vector<Bytes>& masters) {
+    shared::PageSetRecord scratch{};
+    doc->GetScratchPageSet(&scratch, 0);
+    for (Bytes master : masters) {
+      ASSERT_EQ(doc->AppendFigureTo(&scratch, CFigureListEditor::kListPage, master.data()), 1);
+    }
+  }
+  std::vector<std::string> ShownNames() {
+    std::vector<std::string> shown;
+    for (const Bytes& r : PageRecords(page)) {
+      EXPECT_EQ(figures::RecordKindOf(r.data()), shared::FigureKind::Reference);
+      shown.push_back(list().GetName(shared::ReadU16LE(r.data() + figures::kReferenceSourceAt)));
+    }
+    return shown;
+  }
+  int PaletteRedisplays() const {
+    int n = 0;
+    for (const RouteEvent& event : sink->events) n += event.id == kEventRedisplayRefFigPalette;
+    return n;
+  }
+};
+
+// The part's references show masters of the part's own list: the
+// document's master of the same name serves when it is the same figure,
+// one the document lacks joins its list once (the palette redisplays), and
+// each placed reference shows what it showed in the part.
+TEST_F(PastePartsReferenceTest, ReferencesOfAPartShowTheirMastersInTheDocument) {
+  const Bytes kept = MakeMaster(doc, "Kept", 0, true);
+  const Bytes star = MakeMaster(doc, "Star", 1000, false);
+  ASSERT_EQ(Names(), std::vector<std::string>{"Kept"});
+  Manager()->ClearAll();
+  PutMasters({star, kept});
+  PutPart({ReferenceTo(0, 0), ReferenceTo(1, 1000), ReferenceTo(0, 2000)});
+  setup->m_partsUngroup = 1;
+  PasteAt(page, POINT{-9000, -8000});
+  const int redisplays = PaletteRedisplays();
+  ASSERT_EQ(EC(2052), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Kept", "Star"}));
+  EXPECT_EQ(ShownNames(), (std::vector<std::string>{"Star", "Kept", "Star"}));
+  EXPECT_EQ(PaletteRedisplays(), redisplays + 1);
+  // A second placement finds the master in the list.
+  ASSERT_EQ(EC(2052), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Kept", "Star"}));
+  EXPECT_EQ(Count(), 6);
+  // Undo takes both placements away, and the master the first one added.
+  ASSERT_EQ(EC(2031), 0);
+  ASSERT_EQ(EC(2031), 0);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Kept"});
+}
+
+// A master of the document that bears the name of the part's master but
+// shows another figure would change what the reference shows: 0x2020D7F,
+// nothing placed and the list as it was.
+TEST_F(PastePartsReferenceTest, AMasterNameTheDocumentUsesForAnotherFigureIsRefused) {
+  const Bytes star = MakeMaster(doc, "Star", 1000, false);
+  MakeMaster(doc, "Star", 5000, true);
+  Manager()->ClearAll();
+  PutMasters({star});
+  PutPart({ReferenceTo(0, 0), figtest::Line(0, 500, 400, 500)});
+  setup->m_partsUngroup = 1;
+  PasteAt(page, POINT{-9000, -8000});
+  EXPECT_EQ(EC(2052), 0x2020D7F);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Star"});
+  EXPECT_EQ(Groups(), 0);
+}
+
+// A paste frame of the part is placed with an item of its own, a copy of
+// the part's, which knows its page and number: the part on the scratch page
+// keeps its item for the next placement.
+TEST_F(PastePartsCommandTest, APlacedPasteFrameGetsACopyOfThePartsItem) {
+  COleUtlItem* item = doc->GetItemContainer()->NewStaticItem();
+  SetOleItemExtent(item, 2000, 1000);
+  OleItemSetUpdateFlags(item, ItemPresent);
+  const paste_frame::Record frame =
+      ole_item_test::FrameRecord(item->GetItemNumber(), {100, 100, 300, 200});
+  PutPart({Bytes(frame.begin(), frame.end())});
+  const std::vector<Bytes> scratch = ScratchRecords();
+  PasteAt(page, POINT{-9000, -8000});
+  std::vector<COleUtlItem*> seen{item};
+  for (int n : {0, 1}) {
+    SCOPED_TRACE(n);
+    ASSERT_EQ(EC(2052), 0);
+    ASSERT_EQ(Count(), n + 1);
+    const Bytes placed = RecordAt(n);
+    EXPECT_EQ(figures::RecordKindOf(placed.data()), shared::FigureKind::PasteFrame);
+    COleUtlItem* own = FindFrameRecordItem(doc, placed.data());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), own), seen.end()) << "an item of its own";
+    seen.push_back(own);
+    int32_t at = -1, index = -1;
+    GetOleItemFrameLocation(own, &at, &index);
+    EXPECT_EQ(at, page);
+    EXPECT_EQ(index, n);
+    EXPECT_EQ(ScratchRecords(), scratch) << "the part keeps its item";
+  }
+}
+
+// A text frame of a part doubled in text scaling mode 0 is laid out again
+// with characters of twice the size, as the scale command lays out a frame
+// of the page; at 100 % it keeps its characters.
+TEST_F(PastePartsCommandTest, TheTextFramesOfAScaledPartAreLaidOutAgain) {
+  ASSERT_EQ(doc->GetApp()->Settings().scaleOptionWord, 0);
+  doc->GetCharStyle()->m_charSize = 100;
+  CTextFrameEditor editor(doc);
+  editor.ApplyTextSetup();
+  const Bytes frame = editor.CreateFrameRecord({400, 400, 800, 600}, 0);
+  const int32_t size = CTextFrameEditor::RecordCharSize(frame.data());
+  ASSERT_GT(size, 0);
+  for (const double ratio : {100.0, 200.0}) {
+    SCOPED_TRACE(ratio);
+    ClearPage();
+    PutPart({frame});
+    setup->m_affineRatioX = ratio;
+    setup->m_affineRatioY = ratio;
+    PasteAt(page, POINT{-9000, -8000});
+    ASSERT_EQ(EC(2052), 0);
+    ASSERT_EQ(Count(), 1);
+    const Bytes placed = RecordAt(0);
+    EXPECT_EQ(CTextFrameEditor::RecordCharSize(placed.data()),
+              static_cast<int32_t>(size * ratio / 100));
+    const uint8_t* rect = placed.data() + figures::kTextFrameRectAt;
+    EXPECT_EQ(shared::ReadI32LE(rect + 8) - shared::ReadI32LE(rect),
+              static_cast<int32_t>(400 * ratio / 100));
+  }
 }
 
 }  // namespace
