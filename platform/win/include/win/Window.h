@@ -89,13 +89,12 @@ inline constexpr UINT WM_MOUSEFIRST = 0x0200;
 inline constexpr UINT WM_MOUSELAST = 0x020A;
 inline constexpr UINT WM_PARENTNOTIFY = 0x0210;
 inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
-// Session, settings, font and palette changes, the system menu's commands
-// and the non-client paint.
+// Session, settings, font and palette changes and the system menu's
+// commands.
 inline constexpr UINT WM_ENDSESSION = 0x0016;
 inline constexpr UINT WM_WININICHANGE = 0x001A;
 inline constexpr UINT WM_DEVMODECHANGE = 0x001B;
 inline constexpr UINT WM_FONTCHANGE = 0x001D;
-inline constexpr UINT WM_NCPAINT = 0x0085;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 inline constexpr UINT WM_PALETTECHANGED = 0x0311;
