@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ResourceModules.h"
+#include "win/Modules.h"
 #include "win/Text.h"
 #include "zemalib/Zema.h"
 #include "zidu/ModuleState.h"
