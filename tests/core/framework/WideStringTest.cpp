@@ -11,6 +11,7 @@
 #include "ProcessStateGuard.h"
 #include "WideString.h"
 #include "win/Modules.h"
+#include "win/Resources.h"
 #include "zidu/ModuleState.h"
 
 namespace {
