@@ -206,6 +206,7 @@ void CBxAliasWnd::SetDispatchProp1(IDispatch* object) { SetProperty(1, VT_DISPAT
 void CBxAliasWnd::GetTextProp2(CString& text) { GetProperty(2, VT_BSTR, &text); }
 void CBxAliasWnd::SetTextProp2(LPCWSTR text) { SetProperty(2, VT_BSTR, text ? text : u""); }
 void CBxAliasWnd::SetTextProp3(LPCWSTR text) { SetProperty(3, VT_BSTR, text ? text : u""); }
+void CBxAliasWnd::GetTextProp3(CString& text) { GetProperty(3, VT_BSTR, &text); }
 
 BOOL CBxAliasWnd::CallBoolMethod6(short value) {
   BOOL answer = FALSE;
@@ -332,6 +333,14 @@ void CBxAliasWnd::SetListCellText(LONG position, LONG column, LPCWSTR text) {
   InvokeHelper(24, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, PTS_I4 PTS_I4 PTS_VARIANT, position,
                column, &value);
   VariantClear(&value);
+}
+
+void CBxAliasWnd::SetListCellText(LONG row, LONG column, const CBxWString& text) {
+  // The list box counts its columns from 1.
+  if (row < 1 || column < 0 || column >= 0x7fffffff) return;
+  if (auto* list = BuiltInAs<BWListBox10>()) {
+    list->SetCellText(static_cast<int>(row) - 1, static_cast<int>(column) + 1, text);
+  }
 }
 
 LONG CBxAliasWnd::FindListText(LPCWSTR text) {

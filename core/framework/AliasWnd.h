@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "WideString.h"
 #include "com/Dispatch.h"
 #include "com/Variant.h"
 #include "zidu/Wnd.h"
@@ -82,6 +83,9 @@ class CBxAliasWnd : public CWnd {
   void GetTextProp2(CString& text);
   void SetTextProp2(LPCWSTR text);
   void SetTextProp3(LPCWSTR text);
+  // Property 3 as a text (the icon file of the icon display and icon list
+  // controls).
+  void GetTextProp3(CString& text);
   BOOL CallBoolMethod6(short value);
   BOOL CallBoolMethod8(LONG value);
   LONG CallLongMethod8();
@@ -129,6 +133,10 @@ class CBxAliasWnd : public CWnd {
   void SetEditModeA(BOOL locked);
   LONG GetEditState();
   void Repaint();
+  // A cell of a built-in list box: row 1-based, column 0-based (0 is the
+  // item's own text). Unlike the text overload above, a control that is
+  // not a built-in list box is left alone.
+  void SetListCellText(LONG row, LONG column, const CBxWString& text);
 
  private:
   CBxBuiltInCtrl* BuiltIn() const;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AliasWnd.h"
@@ -331,6 +332,14 @@ TEST_F(AliasWndTest, AccessorsByNumberCallTheirNumbersWithTheirTypes) {
       {"SetTextProp2", [&] { w.SetTextProp2(u"t"); }, 2, put, {VT_BSTR}},
       {"GetShortProp3", [&] { w.GetShortProp3(); }, 3, get, {}},
       {"SetTextProp3", [&] { w.SetTextProp3(u"t"); }, 3, put, {VT_BSTR}},
+      {"GetTextProp3",
+       [&] {
+         CString t;
+         w.GetTextProp3(t);
+       },
+       3,
+       get,
+       {}},
       {"SetLongProp3", [&] { w.SetLongProp3(3); }, 3, put, {VT_I4}},
       {"SetShortProp4", [&] { w.SetShortProp4(4); }, 4, put, {VT_I2}},
       {"SetLongProp5", [&] { w.SetLongProp5(5); }, 5, put, {VT_I4}},
@@ -394,6 +403,56 @@ TEST_F(AliasWndTest, AccessorsByNumberCallTheirNumbersWithTheirTypes) {
   CString text;
   w.GetTextProp2(text);
   EXPECT_EQ(text.str(), u"日本");
+  // The icon file of an icon control, read back as a text.
+  w.SetTextProp3(u"C:\\アイコン\\shell32.dll");
+  CString iconFile;
+  w.GetTextProp3(iconFile);
+  EXPECT_EQ(iconFile.str(), u"C:\\アイコン\\shell32.dll");
+}
+
+TEST_F(AliasWndTest, WideStringCellTextReachesOnlyABuiltInListBox) {
+  HWND builtIn = MakeItem(kListBoxClassId, kListId);
+  ASSERT_NE(builtIn, nullptr);
+  CBxAliasWnd list;
+  ASSERT_TRUE(list.BindControlWindow(builtIn));
+  // Two columns, two rows.
+  list.AddListColumnKey(1);
+  list.AddListColumnKey(2);
+  ASSERT_GE(list.AppendListItemObject(u"リンク1"), 0);
+  ASSERT_GE(list.AppendListItemObject(u"リンク2"), 0);
+  const auto cell = [&](LONG row, LONG column) {
+    CString text;
+    list.InvokeHelper(24, DISPATCH_PROPERTYGET, VT_BSTR, &text, PTS_I4 PTS_I4, row, column);
+    return text.str();
+  };
+  // Row 1-based, column 0-based: column 0 is the item's own text.
+  list.SetListCellText(2, 0, CBxWString(u"名前"));
+  list.SetListCellText(2, 1, CBxWString(u"自動"));
+  list.SetListCellText(1, 1, CBxWString(u"手動"));
+  EXPECT_EQ(list.GetListItemText(2).str(), u"名前");
+  EXPECT_EQ(cell(2, 2), u"自動");
+  EXPECT_EQ(cell(1, 2), u"手動");
+  EXPECT_EQ(list.GetListItemText(1).str(), u"リンク1");
+  // Out of the list: nothing changes and nothing breaks.
+  for (auto [row, column] :
+       {std::pair<LONG, LONG>{0, 0}, {3, 0}, {1, 2}, {1, -1}, {-5, 0}, {1, 0x7fffffff}}) {
+    list.SetListCellText(row, column, CBxWString(u"外"));
+  }
+  EXPECT_EQ(list.GetListItemText(1).str(), u"リンク1");
+  EXPECT_EQ(list.GetListItemText(2).str(), u"名前");
+  EXPECT_EQ(cell(1, 2), u"手動");
+
+  // An outside control is left alone: no call reaches it.
+  const CLSID clsid = com::MakeGuid("6B1D0A44-0C52-4E7A-8F21-3C4D5E6F7A82");
+  outside::RecordingControlClass registration(clsid);
+  CBxAliasWnd outsideList;
+  ASSERT_TRUE(outsideList.CreateControl(clsid, u"", 0, CRect(0, 0, 10, 10), &dialog_, 12));
+  registration.Last()->ForgetCalls();
+  outsideList.SetListCellText(1, 0, CBxWString(u"x"));
+  EXPECT_TRUE(registration.Last()->Calls().empty());
+  // And so is a wrapper without any control.
+  CBxAliasWnd none;
+  none.SetListCellText(1, 0, CBxWString(u"x"));
 }
 
 }  // namespace
