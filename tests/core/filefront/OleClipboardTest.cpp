@@ -227,6 +227,41 @@ TEST_F(OleClipboard, TheChartServersObjectGetsADescriptorBuiltFromItsOwnerLink) 
   EXPECT_FALSE(clipboard->IsIconAspect());
 }
 
+TEST_F(OleClipboard, TheTwoSpecialServersAreKnownByTheClassNameOfTheirLinkData) {
+  core::CBxOleClipboard* clipboard = core::GetOleClipboard();
+  struct Case {
+    const char* name;
+    std::string ownerLink;   // empty: not offered
+    std::string objectLink;  // empty: not offered
+    BOOL special;
+  } cases[] = {
+      {"chart in OwnerLink", std::string("Plotwen.Graph.1\0a\0b\0", 20), "", TRUE},
+      {"case does not matter", std::string("PLOTWEN.graph.1\0a\0b\0", 20), "", TRUE},
+      {"word processor in ObjectLink", "", std::string("zada.document.2\0a\0b\0", 20), TRUE},
+      {"OwnerLink without its NULs falls back to ObjectLink", "Other.Class",
+       std::string("ZADA.Document.2\0a\0b\0", 20), TRUE},
+      {"OwnerLink read: ObjectLink not asked", std::string("Other.Class\0a\0b\0", 16),
+       std::string("ZADA.Document.2\0a\0b\0", 20), FALSE},
+      {"another version", std::string("ZADA.Document.3\0a\0b\0", 20), "", FALSE},
+      {"a longer name", std::string("Plotwen.Graph.10\0a\0b\0", 21), "", FALSE},
+      {"no link data", "", "", FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* source = new COleDataSource;
+    source->CacheGlobalData(CF_TEXT, Block(std::string("x", 2)));
+    if (!c.ownerLink.empty()) source->CacheGlobalData(Format("OwnerLink"), Block(c.ownerLink));
+    if (!c.objectLink.empty()) source->CacheGlobalData(Format("ObjectLink"), Block(c.objectLink));
+    Put(source);
+    EXPECT_EQ(clipboard->IsSpecialServerOnClipboard(nullptr), c.special);
+    // A data object given to the check is read in place of the clipboard.
+    IDataObject* data = nullptr;
+    ASSERT_EQ(OleGetClipboard(&data), S_OK);
+    EXPECT_EQ(clipboard->IsSpecialServerOnClipboard(data), c.special);
+    data->Release();
+  }
+}
+
 TEST_F(OleClipboard, AnotherServersDescriptorIsReadAsItStands) {
   core::CBxOleClipboard* clipboard = core::GetOleClipboard();
   auto* source = new COleDataSource;
