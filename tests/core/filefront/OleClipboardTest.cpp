@@ -21,6 +21,7 @@
 #include "win/GlobalMemory.h"
 #include "win/Registry.h"
 #include "win/Window.h"
+#include "zidu/Exceptions.h"
 #include "zidu/OleDataSource.h"
 
 namespace {
@@ -260,6 +261,42 @@ TEST_F(OleClipboard, TheTwoSpecialServersAreKnownByTheClassNameOfTheirLinkData) 
     EXPECT_EQ(clipboard->IsSpecialServerOnClipboard(data), c.special);
     data->Release();
   }
+}
+
+TEST_F(OleClipboard, APlainDataObjectWalksTheFormatsOfTheDataItHolds) {
+  core::CBxOleDataObject object;
+  // Without a data object: not embeddable, and the linkable question fails
+  // with E_FAIL at its caller.
+  EXPECT_FALSE(object.IsEmbeddable());
+  HRESULT failure = S_OK;
+  try {
+    object.IsLinkable();
+  } catch (CException* e) {
+    failure = COleException::Process(e);
+    e->Delete();
+  }
+  EXPECT_EQ(failure, E_FAIL);
+  EXPECT_FALSE(object.HasPicture());
+  EXPECT_EQ(object.GetObjectDescriptor(), nullptr);
+
+  auto* source = new COleDataSource;
+  source->CacheGlobalData(Format("Embedded Object"), Block(std::string("e", 1)));
+  source->CacheGlobalData(Format("Object Descriptor"),
+                          Block(Descriptor(kIconClass, DVASPECT_CONTENT, u"T")));
+  source->CacheGlobalData(Format("Link Source"), Block(std::string("l", 1)));
+  Put(source);
+  ASSERT_TRUE(object.AttachClipboard(TRUE));
+  EXPECT_TRUE(object.IsEmbeddable());
+  // "Link Source" without its descriptor is no link.
+  EXPECT_FALSE(object.IsLinkable());
+  std::vector<CLIPFORMAT> walked;
+  object.BeginEnumFormats();
+  FORMATETC format{};
+  while (object.GetNextFormat(&format)) walked.push_back(format.cfFormat);
+  EXPECT_EQ(walked, (std::vector<CLIPFORMAT>{Format("Embedded Object"), Format("Object Descriptor"),
+                                             Format("Link Source")}));
+  // The walk ended: the next asks nothing more.
+  EXPECT_FALSE(object.GetNextFormat(&format));
 }
 
 TEST_F(OleClipboard, AnotherServersDescriptorIsReadAsItStands) {
