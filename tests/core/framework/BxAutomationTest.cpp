@@ -294,6 +294,40 @@ TEST_F(Automation, AMaximisedFrameAnswersItsMaximisedPlaceAndIgnoresPuts) {
   EXPECT_EQ(normal.value.fltVal, 100.0f);
 }
 
+// A frame whose maximised place is its own, away from the screen's corner.
+class CClientPlacedFrame : public CBxMDIFrame {
+ public:
+  CClientPlacedFrame() { m_dwFlags = kBxFrameMaximizedRect; }
+  void GetMaximizedRect(RECT* rect) override { *rect = RECT{20, 30, 620, 430}; }
+};
+
+TEST_F(Automation, LeftAndTopAnswerTheMaximisedOrMinimisedPosition) {
+  CClientPlacedFrame* frame = MakeFrame<CClientPlacedFrame>();
+  HWND hwnd = frame->m_hWnd;
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  struct Case {
+    int show;
+  } cases[] = {{SW_SHOWMAXIMIZED}, {SW_SHOWMINIMIZED}, {SW_SHOWNORMAL}};
+  for (const Case& c : cases) {
+    ShowWindow(hwnd, c.show);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(GetWindowPlacement(hwnd, &placement));
+    POINT expected{placement.rcNormalPosition.left, placement.rcNormalPosition.top};
+    if (c.show == SW_SHOWMAXIMIZED) expected = POINT{20 - work.left, 30 - work.top};
+    if (c.show == SW_SHOWMINIMIZED) expected = placement.ptMinPosition;
+    Answer left, top;
+    Call(left, client_, u"Left", DISPATCH_PROPERTYGET);
+    Call(top, client_, u"Top", DISPATCH_PROPERTYGET);
+    EXPECT_EQ(left.value.fltVal, static_cast<float>(expected.x)) << c.show;
+    EXPECT_EQ(top.value.fltVal, static_cast<float>(expected.y)) << c.show;
+  }
+  Answer normal;
+  Call(normal, client_, u"Left", DISPATCH_PROPERTYGET);
+  EXPECT_EQ(normal.value.fltVal, 100.0f);
+}
+
 TEST_F(Automation, BadPlacesFromClientsMoveNothing) {
   CBxMDIFrame* frame = MakeFrame<CBxMDIFrame>();
   const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
