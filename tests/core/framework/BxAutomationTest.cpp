@@ -443,6 +443,64 @@ TEST_F(Automation, TheStupKeepsTheModuleLockedWhileItLives) {
   EXPECT_EQ(state_.m_nObjectCount, held - 1);
 }
 
+// Application and Parent lead back up the object tree: a document's parent
+// is the Documents object, the others' the Application object.
+TEST_F(Automation, ApplicationAndParentLeadUpTheObjectTree) {
+  MakeFrame<CBxMDIFrame>();
+  IDispatch* docs = Documents();
+  Answer doc;
+  Call(doc, docs, u"Add", DISPATCH_METHOD);
+  ASSERT_NE(doc.Object(), nullptr);
+  Answer self;
+  Call(self, client_, u"Application", DISPATCH_PROPERTYGET);
+  IDispatch* application = self.Object();
+  ASSERT_NE(application, nullptr);
+  struct Case {
+    IDispatch* from;
+    const char16_t* member;
+    IDispatch* expected;
+  } cases[] = {{client_, u"Parent", application}, {docs, u"Application", application},
+               {docs, u"Parent", application},    {doc.Object(), u"Application", application},
+               {doc.Object(), u"Parent", docs},   {application, u"Documents", docs}};
+  for (const Case& c : cases) {
+    Answer a;
+    Call(a, c.from, c.member, DISPATCH_PROPERTYGET);
+    EXPECT_EQ(a.hr, S_OK);
+    EXPECT_EQ(a.Object(), c.expected) << std::u16string(c.member).size();
+  }
+  docs->Release();
+}
+
+// Title is the document's own and can be put; the summary texts answer
+// empty and ignore a put; ReadOnly is always false.
+TEST_F(Automation, TheTitleIsTheDocumentsAndTheSummaryTextsAreEmpty) {
+  MakeFrame<CBxMDIFrame>();
+  IDispatch* docs = Documents();
+  Answer doc;
+  Call(doc, docs, u"Add", DISPATCH_METHOD);
+  ASSERT_NE(doc.Object(), nullptr);
+  auto* object = static_cast<ABxDocument*>(CCmdTarget::FromIDispatch(doc.Object()));
+  ASSERT_NE(object, nullptr);
+  Answer put, title;
+  Call(put, doc.Object(), u"Title", DISPATCH_PROPERTYPUT, {Text(u"平面図")});
+  EXPECT_EQ(put.hr, S_OK);
+  EXPECT_EQ(object->GetDocument()->GetTitle().str(), u"平面図");
+  Call(title, doc.Object(), u"Title", DISPATCH_PROPERTYGET);
+  EXPECT_EQ(title.Text(), u"平面図");
+  for (const char16_t* member : {u"Author", u"Comments", u"Keywords", u"Subject"}) {
+    Answer text, back;
+    Call(text, doc.Object(), member, DISPATCH_PROPERTYPUT, {Text(u"x")});
+    EXPECT_EQ(text.hr, S_OK);
+    Call(back, doc.Object(), member, DISPATCH_PROPERTYGET);
+    EXPECT_EQ(back.Text(), u"");
+  }
+  Answer readOnly;
+  Call(readOnly, doc.Object(), u"ReadOnly", DISPATCH_PROPERTYGET);
+  EXPECT_EQ(readOnly.value.vt, VT_BOOL);
+  EXPECT_EQ(readOnly.value.boolVal, VARIANT_FALSE);
+  docs->Release();
+}
+
 TEST_F(Automation, ActivateShowsTheDocumentsFirstView) {
   MakeFrame<CBxMDIFrame>();
   IDispatch* docs = Documents();
