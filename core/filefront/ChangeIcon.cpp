@@ -1,37 +1,20 @@
 #include "ChangeIcon.h"
 
-#include <algorithm>
-
-#include "bwoleutl/OleUtlIcon.h"
 #include "com/ComApi.h"
+#include "ole/IconSource.h"
 
 namespace core {
-
-namespace {
-
-LPOLESTR TaskCopy(const std::u16string& text) {
-  auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(char16_t)));
-  if (!copy) return nullptr;
-  std::copy(text.begin(), text.end(), copy);
-  copy[text.size()] = 0;
-  return copy;
-}
-
-}  // namespace
 
 int GetClassDefaultIcon(void*, REFCLSID clsid, LPOLESTR* path, int* index) {
   if (!path || !index) return 0;
   *path = nullptr;
   *index = 0;
-  if (clsid == GUID{}) return 0;
-  std::u16string file;
+  // The one icon-source rule of OLE classes: "DefaultIcon", the server of an
+  // OLE 1 class, else "OLE2.DLL" 0.
+  LPOLESTR file = nullptr;
   int number = 0;
-  if (!OleUtlGetClassIcon(clsid, &file, &number)) {
-    file = kOleFallbackIconFile;
-    number = 0;
-  }
-  *path = TaskCopy(file);
-  if (!*path) return 0;
+  if (!GetIconSource(clsid, &file, &number) || !file) return 0;
+  *path = file;
   *index = number;
   return 1;
 }

@@ -19,12 +19,12 @@ inline constexpr char16_t kPackagerIconFile[] = u"packager.exe";
 // The source of classes that name no icon of their own.
 inline constexpr char16_t kOleFallbackIconFile[] = u"OLE2.DLL";
 
-// The default icon source of clsid: the file of its "DefaultIcon" entry and
-// the index there, else "OLE2.DLL" index 0; *path is allocated with the COM
-// task allocator (the caller frees it with CoTaskMemFree). 1 when a source
-// was given; 0, with nothing allocated, for the null class and missing
-// outputs. classScan is the caller's class scan; the registry of classes is
-// read directly.
+// The default icon source of clsid, by the OLE classes' icon-source rule
+// (GetIconSource: its "DefaultIcon", the server of an OLE 1 class, else
+// "OLE2.DLL" index 0); *path is allocated with the COM task allocator (the
+// caller frees it with CoTaskMemFree). 1 when a source was given; 0, with
+// nothing allocated, for the null class and missing outputs. classScan is
+// the caller's class scan; the registry of classes is read directly.
 int GetClassDefaultIcon(void* classScan, REFCLSID clsid, LPOLESTR* path, int* index);
 
 // What the change-icon dialog's controls show.

@@ -1,6 +1,7 @@
 #include "BxFrames.h"
 
 #include "../app/RegistryKeys.h"
+#include "../commondialogs/MessageBoxes.h"
 #include "BxSplashWnd.h"
 #include "BxWinApp.h"
 #include "FontListCache.h"
@@ -43,8 +44,17 @@ bool LacksNativeWheel() {
 
 // After the base creation of either frame.
 void FinishCreate(CFrameWnd* frame, BxFrameState& state) {
+  // Message boxes are centred over the main frame.
+  core::messages::SetMessageBoxMainWindow(frame->m_hWnd);
   ShowStartupSplash(frame);
   if (LacksNativeWheel()) state.m_nWheelMessage = BxWheelRollMessage();
+}
+
+// A destroyed frame is no place to centre message boxes over; a newer main
+// frame that named itself since is kept.
+void ForgetMessageBoxWindow(HWND hwnd) {
+  if (core::messages::MessageBoxMainWindow() == hwnd)
+    core::messages::SetMessageBoxMainWindow(nullptr);
 }
 
 bool MayClose() {
@@ -158,6 +168,7 @@ UINT BxWheelRollMessage() {
   }                                                                               \
   void theClass::OnDestroy() {                                                    \
     SaveWindowState(m_hWnd, *this);                                               \
+    ForgetMessageBoxWindow(m_hWnd);                                               \
     baseClass::OnDestroy();                                                       \
     SaveApplicationState();                                                       \
   }                                                                               \

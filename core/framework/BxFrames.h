@@ -1,10 +1,11 @@
 // The framework's main frames and dock bar. The host's main frame is a
 // CBxMDIFrame or a CBxSDIFrame; both add the same handlers to the class
 // library's frames:
-// - WM_CREATE shows the start-up splash over the frame and, on systems
-//   without native wheel messages (Windows 9x before 5.0, NT 3 and older),
-//   registers "MSWHEEL_ROLLMSG" (the SDI frame also sets the application's
-//   SDI mark);
+// - WM_CREATE names the frame as the window message boxes centre over
+//   (WM_DESTROY takes it back), shows the start-up splash over the frame
+//   and, on systems without native wheel messages (Windows 9x before 5.0,
+//   NT 3 and older), registers "MSWHEEL_ROLLMSG" (the SDI frame also sets
+//   the application's SDI mark);
 // - WM_CLOSE closes only when the application's CanCloseMainFrame agrees;
 // - WM_DESTROY keeps the window state under "USER\System\State" of the
 //   application settings object's key ("ShowCmd", "Left", "Top", "Width",

@@ -1,6 +1,7 @@
 #include "BxServerDoc.h"
 
 #include <string>
+#include <vector>
 
 #include "BxAutomation.h"
 #include "win/Menu.h"
@@ -51,13 +52,30 @@ LPUNKNOWN CBxServerDoc::GetInterfaceHook(const void* iid) {
   return COleServerDoc::GetInterfaceHook(iid);
 }
 
+namespace {
+
+// Hides the visible top-level windows owner owns.
+void HideOwnedWindows(HWND owner) {
+  std::vector<HWND> owned;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w != owner && GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w)) owned.push_back(w);
+  }
+  for (HWND w : owned) ShowWindow(w, SW_HIDE);
+}
+
+}  // namespace
+
 void CBxServerDoc::OnDeactivateUI(BOOL undoable) {
   COleIPFrameWnd* frame = m_pInPlaceFrame;
   if (!frame || !frame->m_bUIActive) return;
   if (frame->m_lpFrame) frame->m_lpFrame->SetActiveObject(nullptr, nullptr);
   if (frame->m_lpDocFrame) frame->m_lpDocFrame->SetActiveObject(nullptr, nullptr);
-  // A document object stays visible; an embedded object's frame goes.
-  if (!m_pDocObjectServer) frame->ShowWindow(SW_HIDE);
+  // A document object stays visible; an embedded object's frame goes, with
+  // the windows it owns (its floating palettes and dialogs).
+  if (!m_pDocObjectServer) {
+    HideOwnedWindows(frame->m_hWnd);
+    frame->ShowWindow(SW_HIDE);
+  }
   frame->m_bUIActive = FALSE;
   if (IOleInPlaceSite* site = GetInPlaceSite()) {
     site->OnUIDeactivate(undoable);

@@ -12,15 +12,28 @@ namespace {
 
 constexpr CLSID kDrawingClass = com::MakeGuid("7D2B0C11-3A4E-4F50-9A61-B2C3D4E5F607");
 constexpr CLSID kBareClass = com::MakeGuid("7D2B0C12-3A4E-4F50-9A61-B2C3D4E5F607");
+constexpr CLSID kSpacedClass = com::MakeGuid("7D2B0C13-3A4E-4F50-9A61-B2C3D4E5F607");
+constexpr CLSID kSignedClass = com::MakeGuid("7D2B0C14-3A4E-4F50-9A61-B2C3D4E5F607");
 constexpr char16_t kDrawingKey[] = u"CLSID\\{7D2B0C11-3A4E-4F50-9A61-B2C3D4E5F607}";
+constexpr char16_t kSpacedKey[] = u"CLSID\\{7D2B0C13-3A4E-4F50-9A61-B2C3D4E5F607}";
+constexpr char16_t kSignedKey[] = u"CLSID\\{7D2B0C14-3A4E-4F50-9A61-B2C3D4E5F607}";
 
 class ChangeIcon : public ::testing::Test {
  protected:
   void SetUp() override {
-    guard_.Reset([] { RegDeleteTreeW(HKEY_CLASSES_ROOT, kDrawingKey); });
-    ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT,
-                                    std::u16string(kDrawingKey) + u"\\DefaultIcon", nullptr,
-                                    u"C:\\Dravik\\dravik.exe,3"));
+    guard_.Reset([] {
+      for (const char16_t* key : {kDrawingKey, kSpacedKey, kSignedKey})
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
+    });
+    struct Entry {
+      const char16_t* key;
+      const char16_t* value;
+    } entries[] = {{kDrawingKey, u"C:\\Dravik\\dravik.exe,3"},
+                   {kSpacedKey, u"  C:\\Dravik\\draw.dll, 5"},
+                   {kSignedKey, u"C:\\Dravik\\draw.dll,-101"}};
+    for (const Entry& e : entries)
+      ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, std::u16string(e.key) + u"\\DefaultIcon",
+                                      nullptr, e.value));
   }
   testsupport::ProcessStateGuard guard_;
 };
@@ -33,6 +46,10 @@ TEST_F(ChangeIcon, TheDefaultIconComesFromTheClassElseFromOle2) {
     int index;
   } cases[] = {{kDrawingClass, 1, u"C:\\Dravik\\dravik.exe", 3},
                {kBareClass, 1, u"OLE2.DLL", 0},
+               // The OLE classes' one icon-source rule: blanks before the
+               // file and after the comma skipped, no sign read.
+               {kSpacedClass, 1, u"C:\\Dravik\\draw.dll", 5},
+               {kSignedClass, 1, u"C:\\Dravik\\draw.dll", 0},
                {GUID{}, 0, nullptr, 0}};
   for (const Case& c : cases) {
     LPOLESTR path = reinterpret_cast<LPOLESTR>(1);

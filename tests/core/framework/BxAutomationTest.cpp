@@ -294,6 +294,40 @@ TEST_F(Automation, AMaximisedFrameAnswersItsMaximisedPlaceAndIgnoresPuts) {
   EXPECT_EQ(normal.value.fltVal, 100.0f);
 }
 
+// A frame whose maximised place is its own, away from the screen's corner.
+class CClientPlacedFrame : public CBxMDIFrame {
+ public:
+  CClientPlacedFrame() { m_dwFlags = kBxFrameMaximizedRect; }
+  void GetMaximizedRect(RECT* rect) override { *rect = RECT{20, 30, 620, 430}; }
+};
+
+TEST_F(Automation, LeftAndTopAnswerTheMaximisedOrMinimisedPosition) {
+  CClientPlacedFrame* frame = MakeFrame<CClientPlacedFrame>();
+  HWND hwnd = frame->m_hWnd;
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  struct Case {
+    int show;
+  } cases[] = {{SW_SHOWMAXIMIZED}, {SW_SHOWMINIMIZED}, {SW_SHOWNORMAL}};
+  for (const Case& c : cases) {
+    ShowWindow(hwnd, c.show);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(GetWindowPlacement(hwnd, &placement));
+    POINT expected{placement.rcNormalPosition.left, placement.rcNormalPosition.top};
+    if (c.show == SW_SHOWMAXIMIZED) expected = POINT{20 - work.left, 30 - work.top};
+    if (c.show == SW_SHOWMINIMIZED) expected = placement.ptMinPosition;
+    Answer left, top;
+    Call(left, client_, u"Left", DISPATCH_PROPERTYGET);
+    Call(top, client_, u"Top", DISPATCH_PROPERTYGET);
+    EXPECT_EQ(left.value.fltVal, static_cast<float>(expected.x)) << c.show;
+    EXPECT_EQ(top.value.fltVal, static_cast<float>(expected.y)) << c.show;
+  }
+  Answer normal;
+  Call(normal, client_, u"Left", DISPATCH_PROPERTYGET);
+  EXPECT_EQ(normal.value.fltVal, 100.0f);
+}
+
 TEST_F(Automation, BadPlacesFromClientsMoveNothing) {
   CBxMDIFrame* frame = MakeFrame<CBxMDIFrame>();
   const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
@@ -407,6 +441,64 @@ TEST_F(Automation, TheStupKeepsTheModuleLockedWhileItLives) {
   client_->Release();
   client_ = nullptr;
   EXPECT_EQ(state_.m_nObjectCount, held - 1);
+}
+
+// Application and Parent lead back up the object tree: a document's parent
+// is the Documents object, the others' the Application object.
+TEST_F(Automation, ApplicationAndParentLeadUpTheObjectTree) {
+  MakeFrame<CBxMDIFrame>();
+  IDispatch* docs = Documents();
+  Answer doc;
+  Call(doc, docs, u"Add", DISPATCH_METHOD);
+  ASSERT_NE(doc.Object(), nullptr);
+  Answer self;
+  Call(self, client_, u"Application", DISPATCH_PROPERTYGET);
+  IDispatch* application = self.Object();
+  ASSERT_NE(application, nullptr);
+  struct Case {
+    IDispatch* from;
+    const char16_t* member;
+    IDispatch* expected;
+  } cases[] = {{client_, u"Parent", application}, {docs, u"Application", application},
+               {docs, u"Parent", application},    {doc.Object(), u"Application", application},
+               {doc.Object(), u"Parent", docs},   {application, u"Documents", docs}};
+  for (const Case& c : cases) {
+    Answer a;
+    Call(a, c.from, c.member, DISPATCH_PROPERTYGET);
+    EXPECT_EQ(a.hr, S_OK);
+    EXPECT_EQ(a.Object(), c.expected) << std::u16string(c.member).size();
+  }
+  docs->Release();
+}
+
+// Title is the document's own and can be put; the summary texts answer
+// empty and ignore a put; ReadOnly is always false.
+TEST_F(Automation, TheTitleIsTheDocumentsAndTheSummaryTextsAreEmpty) {
+  MakeFrame<CBxMDIFrame>();
+  IDispatch* docs = Documents();
+  Answer doc;
+  Call(doc, docs, u"Add", DISPATCH_METHOD);
+  ASSERT_NE(doc.Object(), nullptr);
+  auto* object = static_cast<ABxDocument*>(CCmdTarget::FromIDispatch(doc.Object()));
+  ASSERT_NE(object, nullptr);
+  Answer put, title;
+  Call(put, doc.Object(), u"Title", DISPATCH_PROPERTYPUT, {Text(u"平面図")});
+  EXPECT_EQ(put.hr, S_OK);
+  EXPECT_EQ(object->GetDocument()->GetTitle().str(), u"平面図");
+  Call(title, doc.Object(), u"Title", DISPATCH_PROPERTYGET);
+  EXPECT_EQ(title.Text(), u"平面図");
+  for (const char16_t* member : {u"Author", u"Comments", u"Keywords", u"Subject"}) {
+    Answer text, back;
+    Call(text, doc.Object(), member, DISPATCH_PROPERTYPUT, {Text(u"x")});
+    EXPECT_EQ(text.hr, S_OK);
+    Call(back, doc.Object(), member, DISPATCH_PROPERTYGET);
+    EXPECT_EQ(back.Text(), u"");
+  }
+  Answer readOnly;
+  Call(readOnly, doc.Object(), u"ReadOnly", DISPATCH_PROPERTYGET);
+  EXPECT_EQ(readOnly.value.vt, VT_BOOL);
+  EXPECT_EQ(readOnly.value.boolVal, VARIANT_FALSE);
+  docs->Release();
 }
 
 TEST_F(Automation, ActivateShowsTheDocumentsFirstView) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "../commondialogs/MessageBoxes.h"
 #include "BxFrames.h"
 #include "BxSplashWnd.h"
 #include "FontListCache.h"
@@ -31,7 +32,8 @@ class MainFrames : public ::testing::Test {
         .Reset(BwResetWindowsVersion)
         .Reset([] { BwUseManualClock(false); })
         .Reset(ResetStartupSplash)
-        .Reset(BxFreeShortProductName);
+        .Reset(BxFreeShortProductName)
+        .Reset([] { core::messages::SetMessageBoxMainWindow(nullptr); });
     app_ = std::make_unique<frametest::TestApp>(&state_);
     manage_ = std::make_unique<AFX_MAINTAIN_STATE2>(&state_);
   }
@@ -126,6 +128,31 @@ TEST_F(MainFrames, ARefusedCloseLeavesFrameAndApplicationRunning) {
   SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(app_->GetMainWnd(), nullptr);
+}
+
+// Message boxes centre over the main frame from its creation to its end; a
+// frame destroyed after a newer one named itself leaves the newer one.
+TEST_F(MainFrames, TheMainFrameIsTheWindowMessageBoxesCentreOver) {
+  CBxSDIFrame* sdi = MakeFrame<CBxSDIFrame>();
+  HWND sdiWindow = sdi->m_hWnd;
+  EXPECT_EQ(core::messages::MessageBoxMainWindow(), sdiWindow);
+  SendMessageW(sdiWindow, WM_CLOSE, 0, 0);
+  ASSERT_FALSE(IsWindow(sdiWindow));
+  EXPECT_EQ(core::messages::MessageBoxMainWindow(), nullptr);
+
+  CBxMDIFrame* first = MakeFrame<CBxMDIFrame>();
+  HWND firstWindow = first->m_hWnd;
+  EXPECT_EQ(core::messages::MessageBoxMainWindow(), firstWindow);
+  CBxMDIFrame* second = MakeFrame<CBxMDIFrame>();
+  HWND secondWindow = second->m_hWnd;
+  EXPECT_EQ(core::messages::MessageBoxMainWindow(), secondWindow);
+  app_->m_pMainWnd = first;
+  SendMessageW(firstWindow, WM_CLOSE, 0, 0);
+  ASSERT_FALSE(IsWindow(firstWindow));
+  EXPECT_EQ(core::messages::MessageBoxMainWindow(), secondWindow);
+  app_->m_pMainWnd = second;
+  SendMessageW(secondWindow, WM_CLOSE, 0, 0);
+  EXPECT_EQ(core::messages::MessageBoxMainWindow(), nullptr);
 }
 
 TEST_F(MainFrames, InHelpModeTheWindowCommandsOnlyEndHelpMode) {

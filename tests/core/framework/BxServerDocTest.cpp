@@ -267,8 +267,21 @@ TEST_F(ServerDocuments, UiDeactivationHidesAnEmbeddedObjectsFrameButNotADocument
     frame->m_lpFrame = &container;
     frame->m_bUIActive = TRUE;
     doc->m_pInPlaceFrame = frame;
+    // A palette the frame owns goes and comes with it; a window of its own
+    // stays.
+    LPCTSTR cls = AfxRegisterWndClass(0);
+    HWND palette = CreateWindowExW(0, cls, u"palette", WS_POPUP | WS_VISIBLE, 60, 0, 20, 20,
+                                   frame->m_hWnd, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExW(0, cls, u"other", WS_POPUP | WS_VISIBLE, 90, 0, 20, 20, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(palette, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(GetWindow(palette, GW_OWNER), frame->m_hWnd);
     doc->OnDeactivateUI(FALSE);
     EXPECT_EQ(IsWindowVisible(frame->m_hWnd) != FALSE, documentObject);
+    EXPECT_EQ(IsWindowVisible(palette) != FALSE, documentObject);
+    EXPECT_TRUE(IsWindowVisible(other));
+    DestroyWindow(other);
     EXPECT_FALSE(frame->m_bUIActive);
     EXPECT_EQ(site.uiDeactivations, 1);
     EXPECT_EQ(container.activeCleared, 1);
