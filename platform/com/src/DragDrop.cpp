@@ -3,6 +3,7 @@
 #include <map>
 
 #include "storage/ComPtr.h"
+#include "win/Image.h"
 #include "win/Input.h"
 
 namespace {
@@ -66,7 +67,7 @@ class DragLoop {
       if (hr == DRAGDROP_S_DROP) return Finish(keyState, point, effect);
       if (hr != S_OK) return Cancel(hr, effect);
       Track(keyState, point);
-      source_->GiveFeedback(answer_);
+      if (source_->GiveFeedback(answer_) == DRAGDROP_S_USEDEFAULTCURSORS) ShowDefaultCursor();
       MSG msg;
       if (!NextInput(&msg)) return Cancel(DRAGDROP_S_CANCEL, effect);
       if (IsMouse(msg.message)) point = msg.pt;
@@ -76,6 +77,12 @@ class DragLoop {
 
  private:
   static POINTL At(POINT p) { return {p.x, p.y}; }
+
+  // The cursor a source that asks for the default ones gets: the no-drop
+  // cursor while no target takes the data, the arrow otherwise.
+  void ShowDefaultCursor() const {
+    SetCursor(LoadCursorW(nullptr, answer_ == DROPEFFECT_NONE ? IDC_NO : IDC_ARROW));
+  }
 
   void Track(DWORD keyState, POINT point) {
     HWND under = TargetWindowAt(point);

@@ -1,5 +1,6 @@
 // The toolbar's saved state, buttons dragged between toolbars and flyout
 // popups; states and drag data from elsewhere are read within their blocks.
+#include <algorithm>
 #include <cstring>
 
 #include "ToolbarTestSupport.h"
@@ -92,6 +93,39 @@ TEST_F(ToolbarState, AnEmptyToolbarSavesSeventySixBytes) {
   EXPECT_EQ(U32(blob, 4 + 66), 0u);      // no colour block
   std::vector<uint8_t> small(75);
   EXPECT_EQ(SendRecord(*bar, BFXTB_SAVESTATE, small.size(), small.data()), -1);
+}
+
+TEST_F(ToolbarState, SerialisingOneItemWritesItsSavedRecordsIntoABufferLargeEnough) {
+  auto bar = MakeToolbar(0, 0, 300, 40, 77);
+  Fill(*bar);
+  const std::vector<uint8_t> blob = Save(*bar);
+  size_t at = 4 + U32(blob, 4);  // the first item's records
+  const int count = static_cast<int>(Send(*bar, BFXTB_GETITEMCOUNT));
+  ASSERT_EQ(count, 4);
+  for (int index = 0; index < count; ++index) {
+    SCOPED_TRACE(index);
+    ToolbarSerializeRequest ask{index, 0, nullptr};
+    const auto size = static_cast<int>(SendRecord(*bar, BFXTB_SERIALIZEITEM, 0, &ask));
+    ASSERT_GT(size, 28);
+    EXPECT_EQ(size % 4, 0);
+    ASSERT_LE(at + size, blob.size());
+    // One byte short: refused, nothing written.
+    std::vector<uint8_t> buffer(size + 8, 0xEE);
+    ToolbarSerializeRequest shortOne{index, size - 1, buffer.data()};
+    EXPECT_EQ(SendRecord(*bar, BFXTB_SERIALIZEITEM, 0, &shortOne), -1);
+    EXPECT_EQ(buffer, std::vector<uint8_t>(size + 8, 0xEE));
+    // Larger than needed: the records alone, as the saved state holds them.
+    ToolbarSerializeRequest write{index, size + 8, buffer.data()};
+    EXPECT_EQ(SendRecord(*bar, BFXTB_SERIALIZEITEM, 0, &write), size);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + size, blob.begin() + at));
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + size, buffer.end()),
+              std::vector<uint8_t>(8, 0xEE));
+    at += size;
+  }
+  EXPECT_EQ(at, blob.size());
+  ToolbarSerializeRequest past{count, 0, nullptr};
+  EXPECT_EQ(SendRecord(*bar, BFXTB_SERIALIZEITEM, 0, &past), -1);
+  EXPECT_EQ(Send(*bar, BFXTB_SERIALIZEITEM, 0, 0), -1);
 }
 
 TEST_F(ToolbarState, ARestoredStateSavesAgainToTheSameBytes) {
@@ -211,8 +245,32 @@ class ToolbarDrag : public ToolbarTest {
   std::unique_ptr<CBxToolBarCtrl> first_, second_;
 };
 
+// The cursor shown when the left button is released, read as the release is
+// taken from the queue (the window under the cursor may set its own after).
+class CursorAtRelease {
+ public:
+  explicit CursorAtRelease(testsupport::ProcessStateGuard& state) {
+    state.AtEnd([before = GetCursor()] { SetCursor(before); });
+    SetCursor(nullptr);
+    shown = nullptr;
+    hook_ = SetWindowsHookExW(WH_MOUSE, Hook, nullptr, GetCurrentThreadId());
+    EXPECT_NE(hook_, nullptr);
+  }
+  ~CursorAtRelease() { UnhookWindowsHookEx(hook_); }
+  static inline HCURSOR shown = nullptr;
+
+ private:
+  static LRESULT Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && wParam == WM_LBUTTONUP) shown = GetCursor();
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  HHOOK hook_;
+};
+
 TEST_F(ToolbarDrag, AButtonMovesOntoAToolbarOfTheSameGroup) {
+  CursorAtRelease cursor(state_);
   Drag(*second_, POINT{60, 12});
+  EXPECT_EQ(cursor.shown, LoadCursorW(nullptr, IDC_ARROW));  // a taking target: no no-drop cursor
   std::vector<UINT> want = {BFXTBN_BEGINDRAG,   BFXTBN_DRAGSTARTED, BFXTBN_GETDRAGDATA,
                             BFXTBN_QUERYINSERT, BFXTBN_INSERTED,    BFXTBN_QUERYREMOVE,
                             BFXTBN_REMOVING,    BFXTBN_ENDDRAG};
@@ -227,7 +285,9 @@ TEST_F(ToolbarDrag, AButtonMovesOntoAToolbarOfTheSameGroup) {
 
 TEST_F(ToolbarDrag, AnotherDragGroupRefusesTheButton) {
   Send(*second_, BFXTB_SETDRAGGROUP, 0, 6);
+  CursorAtRelease cursor(state_);
   Drag(*second_, POINT{60, 12});
+  EXPECT_EQ(cursor.shown, LoadCursorW(nullptr, IDC_NO));
   std::vector<UINT> want = {BFXTBN_BEGINDRAG, BFXTBN_DRAGSTARTED, BFXTBN_GETDRAGDATA,
                             BFXTBN_ENDDRAG};
   EXPECT_EQ(owner_.Codes(), want);

@@ -185,6 +185,29 @@ TEST_F(DragDrop, TargetAnsweringNoneGetsDragLeaveInsteadOfDrop) {
   EXPECT_EQ(log, expected);
 }
 
+TEST_F(DragDrop, ASourceAskingForDefaultCursorsGetsNoDropOnlyWhereNoTargetTakesTheData) {
+  const HCURSOR noDrop = LoadCursorW(nullptr, IDC_NO);
+  const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+  ASSERT_NE(noDrop, arrow);
+  state_.AtEnd([before = GetCursor()] { SetCursor(before); });
+  struct Case {
+    DWORD answer;
+    HCURSOR shown;
+  };
+  for (const Case& c : {Case{DROPEFFECT_NONE, noDrop}, Case{DROPEFFECT_COPY, arrow}}) {
+    SCOPED_TRACE(c.answer);
+    a.answer = c.answer;
+    ASSERT_EQ(RegisterDragDrop(first, &a), S_OK);
+    SetCursor(nullptr);
+    PressAt(120, 120);
+    BwFeedMouseButton(VK_LBUTTON, false);
+    DWORD effect = 99;
+    EXPECT_EQ(DoDragDrop(&data, &source, DROPEFFECT_COPY, &effect), DRAGDROP_S_DROP);
+    EXPECT_EQ(GetCursor(), c.shown);
+    RevokeDragDrop(first);
+  }
+}
+
 TEST_F(DragDrop, ChildWindowsDropOnTheirRegisteredAncestor) {
   HWND child = CreateWindowExW(0, u"BwDragDropTestWindow", u"", WS_CHILD | WS_VISIBLE, 10, 10, 20,
                                20, first, nullptr, nullptr, nullptr);
