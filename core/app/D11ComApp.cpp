@@ -1,6 +1,7 @@
 #include "D11ComApp.h"
 
 #include "../filefront/BitmapLabel.h"
+#include "../framework/DialogTemplate.h"
 #include "CoreErrors.h"
 #include "FileFindInformation.h"
 #include "win/Image.h"
@@ -21,6 +22,9 @@ CD11ComApp::CD11ComApp() : CWinApp(nullptr) {}
 
 BOOL CD11ComApp::InitInstance() {
   CWinApp::InitInstance();
+  // Help on right click, on F1 and the caption's help button are off for
+  // every dialog.
+  SetFrameworkHelpFlags(0);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = kBitmapLabelClassStyle;

@@ -2,8 +2,16 @@
 // id and its parent window.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "BxDialog.h"
+#include "ProcessStateGuard.h"
+#include "win/Input.h"
+#include "win/Modules.h"
 #include "win/Window.h"
+#include "zidu/ModuleState.h"
 
 namespace {
 
@@ -38,6 +46,189 @@ TEST(BxDialog, AModelessDialogIsMadeWithItsKeptTemplateAndParent) {
     dialog.DestroyWindow();
   }
   parent.DestroyWindow();
+}
+
+constexpr UINT kRoadDialog = 4001;
+constexpr UINT kLongExtrasDialog = 4002;
+
+// The dialog templates come from the test program's own resources.
+class TemplateDialogs : public testing::Test {
+ protected:
+  void SetUp() override {
+    const HINSTANCE kept = AfxGetResourceHandle();
+    guard_.AtEnd([kept] { AfxSetResourceHandle(kept); });
+    AfxSetResourceHandle(GetModuleHandleW(nullptr));
+    guard_.Reset([] {
+      BwResetWindows();
+      BwResetInput();
+      BwSetDialogResponder(nullptr);
+    });
+    const DWORD help = SetFrameworkHelpFlags(0);
+    guard_.AtEnd([help] { SetFrameworkHelpFlags(help); });
+  }
+
+  testsupport::ProcessStateGuard guard_;
+};
+
+// The road dialog with its variables; a step list drives it with fed keys,
+// one step once the keys of the one before were handled.
+class RoadDialog : public CBxDialog {
+ public:
+  RoadDialog() : CBxDialog(kRoadDialog) {}
+
+  CString name = CString(u"start");
+  int check = 0;
+  int radio = 0;
+  std::vector<std::function<void()>> steps;
+  std::vector<int> focus;
+  bool initialised = false;
+
+ protected:
+  BOOL OnInitDialog() override {
+    initialised = true;
+    if (!steps.empty()) PostMessageW(m_hWnd, WM_APP, 0, 0);
+    return TRUE;
+  }
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, 101, name);
+    DDX_Check(dx, 104, check);
+    DDX_Radio(dx, 102, radio);
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_APP) return CBxDialog::WindowProc(message, wParam, lParam);
+    MSG pending;
+    if (!PeekMessageW(&pending, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) &&
+        next_ < steps.size()) {
+      focus.push_back(GetDlgCtrlID(GetFocus()));
+      steps[next_++]();
+    }
+    if (next_ <= steps.size()) PostMessageW(m_hWnd, WM_APP, 0, 0);
+    return 0;
+  }
+
+ private:
+  size_t next_ = 0;
+};
+
+void Press(BYTE key) {
+  BwFeedKey(key, true);
+  BwFeedKey(key, false);
+}
+
+void With(BYTE modifier, BYTE key) {
+  BwFeedKey(modifier, true);
+  Press(key);
+  BwFeedKey(modifier, false);
+}
+
+TEST_F(TemplateDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
+  RoadDialog dialog;
+  dialog.steps = {
+      [] { Press(VK_TAB); },           // edit -> Red
+      [] { Press(VK_TAB); },           // -> Check
+      [] { Press(VK_TAB); },           // -> the list box
+      [] { Press(VK_TAB); },           // -> OK
+      [] { Press(VK_TAB); },           // -> Cancel
+      [] { Press(VK_TAB); },           // wraps to the edit
+      [] { With(VK_SHIFT, VK_TAB); },  // back to Cancel
+      [] { With(VK_MENU, 'N'); },      // Alt+N: the edit after "&Name"
+      [] {                             // typed over the selected text
+        SetWindowTextW(GetFocus(), u"");
+        Press('A');
+        Press('B');
+      },
+      [] { With(VK_SHIFT, VK_TAB); },  // -> Cancel
+      [] { With(VK_MENU, 'C'); },      // Alt+C: the check box, checked
+      [] { Press(VK_SPACE); },         // Space unchecks it
+      [] { Press(VK_SPACE); },         // and checks it again
+      [] { With(VK_SHIFT, VK_TAB); },  // -> Red
+      [] { Press(VK_DOWN); },          // -> Blue, checked
+      [] { Press(VK_RETURN); },        // the default: OK
+  };
+  const int expectedFocus[] = {101, 102, 104, 105, 1,   2,   101, 2,
+                               101, 101, 2,   104, 104, 104, 102, 103};
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(dialog.initialised);
+  EXPECT_EQ(dialog.focus, std::vector<int>(std::begin(expectedFocus), std::end(expectedFocus)));
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(dialog.name)), u"ab");
+  EXPECT_EQ(dialog.check, 1);
+  EXPECT_EQ(dialog.radio, 1);
+  EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
+
+TEST_F(TemplateDialogs, TheTemplateIsPreparedAndTheExtrasApplied) {
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  ASSERT_NE(hwnd, nullptr);
+  // Loaded from the variables before the dialog's own initialisation.
+  char16_t text[16] = {};
+  GetDlgItemTextW(hwnd, 101, text, 16);
+  EXPECT_EQ(std::u16string(text), u"start");
+  EXPECT_EQ(IsDlgButtonChecked(hwnd, 102), BST_CHECKED);
+  // The caption's help button is gone; the label is centred vertically.
+  EXPECT_FALSE(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
+  EXPECT_TRUE(GetWindowLongW(GetDlgItem(hwnd, 100), GWL_STYLE) & SS_CENTERIMAGE);
+  // The built-in list box has its registered class.
+  char16_t name[40] = {};
+  GetClassNameW(GetDlgItem(hwnd, 105), name, 40);
+  EXPECT_EQ(std::u16string(name), u"BWListBox10");
+  // Items in template order; the extras' values.
+  const UINT ids[] = {100, 101, 102, 103, 104, 105, 1, 2};
+  ASSERT_EQ(dialog.Items().size(), 8u);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(dialog.Items()[i].id, ids[i]);
+  EXPECT_EQ(dialog.DialogHelpId(), 12345u);
+  EXPECT_EQ(dialog.FindItem(101)->imeSetting, 4);
+  EXPECT_EQ(dialog.FindItem(103)->layout, 0);
+  EXPECT_EQ(dialog.FindItem(104)->imeSetting, 0);  // after the end of the list
+  EXPECT_EQ(dialog.SetItemFlags(101, 3), 4);
+  EXPECT_EQ(dialog.SetItemFlags(999, 3), 0);
+  EXPECT_EQ(static_cast<DWORD>(SendMessageW(hwnd, DM_GETDEFID, 0, 0)), 0x534B0001u);
+  dialog.DestroyWindow();
+  EXPECT_EQ(dialog.FindItem(101), nullptr);
+}
+
+// A double click on a radio button accepts the dialog unless its layout
+// word lost bit 0.
+TEST_F(TemplateDialogs, DoubleClickingARadioButtonPostsOk) {
+  struct Case {
+    int id;
+    bool accepts;
+  };
+  for (const Case c : {Case{102, true}, Case{103, false}}) {
+    SCOPED_TRACE(c.id);
+    RoadDialog dialog;
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    HWND hwnd = dialog.GetSafeHwnd();
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(c.id, BN_DOUBLECLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hwnd, c.id)));
+    MSG msg{};
+    const bool posted = PeekMessageW(&msg, hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE) != 0;
+    EXPECT_EQ(posted, c.accepts);
+    if (posted) EXPECT_EQ(msg.wParam, MAKEWPARAM(IDOK, BN_CLICKED));
+    dialog.DestroyWindow();
+  }
+}
+
+TEST_F(TemplateDialogs, AnExtrasRecordPassingItsResourceEndsTheDialogWithMinusOne) {
+  CBxDialog dialog(kLongExtrasDialog);
+  EXPECT_EQ(dialog.DoModal(), -1);
+  EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(GetTopWindow(nullptr), nullptr);
+}
+
+// A responder answers for the user over the initialised template dialog.
+TEST_F(TemplateDialogs, AResponderAnswersForTheUser) {
+  BwSetDialogResponder([](CDialog& shown) -> INT_PTR {
+    HWND hwnd = shown.GetSafeHwnd();
+    EXPECT_NE(GetDlgItem(hwnd, 101), nullptr);
+    SetDlgItemTextW(hwnd, 101, u"typed");
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return IDOK;
+  });
+  RoadDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(dialog.name)), u"typed");
 }
 
 }  // namespace
