@@ -1,6 +1,7 @@
 #include "BxDialog.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "ResourceModules.h"
@@ -8,6 +9,7 @@
 #include "win/ListControls.h"
 #include "win/Resources.h"
 #include "win/Text.h"
+#include "zemalib/Zema.h"
 #include "zidu/Exceptions.h"
 
 IMPLEMENT_DYNAMIC(CBxDialog, CDialog)
@@ -55,7 +57,78 @@ std::u16string WindowText(HWND hwnd) {
   return text;
 }
 
+// Conversion modes of input-method settings 4 to 8 and 104 to 108.
+constexpr LONG kConversionModes[] = {0x10001, 0x20001, 0x40001, 0x30001, 0x50001};
+constexpr LONG kWideConversionModes[] = {0x60001, 0x70001, 0x90001, 0x80001, 0xA0001};
+constexpr DWORD kImeOnBit = 0x80000000u;
+
+DWORD& SharedIme() {
+  static DWORD state = 1;
+  return state;
+}
+
+// The windowed items of every framework dialog, with the procedure their
+// window had before.
+struct HookedItem {
+  CBxDialog* dialog;
+  WNDPROC previous;
+};
+std::map<HWND, HookedItem>& HookedItems() {
+  static auto* items = new std::map<HWND, HookedItem>;
+  return *items;
+}
+
 }  // namespace
+
+DWORD SharedImeState() { return SharedIme(); }
+
+void SetSharedImeState(DWORD state) { SharedIme() = state; }
+
+void ApplyImeSetting(HWND window, WORD setting) {
+  HZEMACTX context = ZemaGetContext(window);
+  if (!context) return;
+  bool store = false;
+  WORD value = setting;
+  if (setting >= 200 && setting <= 299) {
+    value = static_cast<WORD>(setting - 200);
+    store = true;
+  }
+  auto switchOn = [&](LONG mode) {
+    ZemaSetConversionMode(context, mode);
+    ZemaSetOpenOn(context);
+    if (store) SharedIme() = static_cast<DWORD>(mode) | kImeOnBit;
+  };
+  if (value == 0) {
+    const DWORD shared = SharedIme();
+    if (shared & kImeOnBit) {
+      ZemaSetOpenOn(context);
+    } else {
+      ZemaSetOpenOff(context);
+    }
+    ZemaSetConversionMode(context, static_cast<LONG>(shared & ~kImeOnBit));
+  } else if (value == 1) {
+    ZemaSetOpenOn(context);
+  } else if (value == 2) {
+    ZemaSetOpenOff(context);
+  } else if (value >= 4 && value <= 8) {
+    switchOn(kConversionModes[value - 4]);
+  } else if (value >= 104 && value <= 108) {
+    switchOn(kWideConversionModes[value - 104]);
+  }
+  // Not built yet: setting 3 detaches the input method from the window,
+  // which waits for ZemaAssociate.
+  ZemaReleaseContext(window, context);
+}
+
+void SaveSharedImeState(HWND window) {
+  HZEMACTX context = ZemaGetContext(window);
+  if (!context) return;
+  LONG mode = 0;
+  ZemaGetConversionMode(context, &mode);
+  SharedIme() =
+      (static_cast<DWORD>(mode) & ~kImeOnBit) | (ZemaGetOpenStatus(context) ? kImeOnBit : 0);
+  ZemaReleaseContext(window, context);
+}
 
 CBxDialog::CBxDialog(UINT templateId, CWnd* parent)
     : CDialog(templateId, parent), frameworkFlags_(FrameworkFlags()) {}
@@ -211,6 +284,7 @@ INT_PTR CBxDialog::DialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
 BOOL CBxDialog::HandleInitDialog() {
   for (BxDialogItemInfo& item : items_)
     item.window = ::GetDlgItem(m_hWnd, static_cast<int>(item.id));
+  HookItemWindows();
   helpId_ = static_cast<DWORD>(-1);
   if (!ApplyExtras()) {
     EndDialog(-1);
@@ -419,4 +493,35 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CBxDialog::HookItemWindows() {
+  for (const BxDialogItemInfo& item : items_) {
+    if (!item.window || HookedItems().count(item.window)) continue;
+    auto previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(item.window, GWLP_WNDPROC));
+    HookedItems()[item.window] = HookedItem{this, previous};
+    ::SetWindowLongPtrW(item.window, GWLP_WNDPROC,
+                        reinterpret_cast<LONG_PTR>(&CBxDialog::ItemWindowProc));
+  }
+}
+
+BxDialogItemInfo* CBxDialog::ItemOfWindow(HWND window) {
+  for (BxDialogItemInfo& item : items_)
+    if (item.window == window) return &item;
+  return nullptr;
+}
+
+LRESULT CBxDialog::ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto found = HookedItems().find(hwnd);
+  if (found == HookedItems().end()) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  const HookedItem hooked = found->second;
+  if (message == WM_NCDESTROY) {
+    HookedItems().erase(found);
+    return ::CallWindowProcW(hooked.previous, hwnd, message, wParam, lParam);
+  }
+  BxDialogItemInfo* item = hooked.dialog->ItemOfWindow(hwnd);
+  if (item && message == WM_KILLFOCUS && item->imeSetting == 0) SaveSharedImeState(hwnd);
+  const LRESULT result = ::CallWindowProcW(hooked.previous, hwnd, message, wParam, lParam);
+  if (item && message == WM_SETFOCUS) ApplyImeSetting(hwnd, item->imeSetting);
+  return result;
 }

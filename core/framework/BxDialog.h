@@ -27,6 +27,17 @@
 #include "zidu/Dialog.h"
 #include "zidu/ZString.h"
 
+// The input-method state shared by the items with setting 0: bit 31 on,
+// the low 31 bits the conversion mode; initially 1.
+DWORD SharedImeState();
+void SetSharedImeState(DWORD state);
+// Applies an item's input-method setting to the window that gets the
+// focus; with setting 0 the shared state.
+void ApplyImeSetting(HWND window, WORD setting);
+// Keeps the window's state as the shared state (an item with setting 0
+// losing the focus).
+void SaveSharedImeState(HWND window);
+
 // One control of a framework dialog, in template order.
 struct BxDialogItemInfo {
   UINT id = 0;
@@ -109,6 +120,10 @@ class CBxDialog : public CDialog {
   BOOL HandleInitDialog();
   BOOL ApplyExtras();
   void RunModalLoop();
+  // Windowed items get and lose the focus through their window procedure.
+  static LRESULT ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void HookItemWindows();
+  BxDialogItemInfo* ItemOfWindow(HWND window);
 
   bool ended_ = false;
   bool idle_ = true;

@@ -11,6 +11,7 @@
 #include "win/Input.h"
 #include "win/Modules.h"
 #include "win/Window.h"
+#include "zemalib/Zema.h"
 #include "zidu/ModuleState.h"
 
 namespace {
@@ -229,6 +230,71 @@ TEST_F(TemplateDialogs, AResponderAnswersForTheUser) {
   RoadDialog dialog;
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(dialog.name)), u"typed");
+}
+
+struct ImeState {
+  BOOL open;
+  LONG mode;
+};
+
+ImeState ImeOf(HWND window) {
+  HZEMACTX context = ZemaGetContext(window);
+  ImeState state{ZemaGetOpenStatus(context), 0};
+  ZemaGetConversionMode(context, &state.mode);
+  ZemaReleaseContext(window, context);
+  return state;
+}
+
+void SetIme(HWND window, BOOL open, LONG mode) {
+  HZEMACTX context = ZemaGetContext(window);
+  ZemaSetOpenStatus(context, open);
+  ZemaSetConversionMode(context, mode);
+  ZemaReleaseContext(window, context);
+}
+
+TEST_F(TemplateDialogs, AnItemsInputMethodSettingIsAppliedWhenItGetsTheFocus) {
+  guard_.Reset(BwZemaReset);
+  const DWORD shared = SharedImeState();
+  guard_.AtEnd([shared] { SetSharedImeState(shared); });
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND edit = GetDlgItem(dialog.GetSafeHwnd(), 101);
+  HWND check = GetDlgItem(dialog.GetSafeHwnd(), 104);
+  struct Case {
+    WORD setting;
+    LONG mode;
+  };
+  const Case cases[] = {{4, 0x10001},   {5, 0x20001},   {6, 0x40001},   {7, 0x30001},
+                        {8, 0x50001},   {104, 0x60001}, {105, 0x70001}, {106, 0x90001},
+                        {107, 0x80001}, {108, 0xA0001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    dialog.SetItemFlags(101, c.setting);
+    SetFocus(check);
+    SetIme(edit, FALSE, 0);
+    SetFocus(edit);
+    EXPECT_TRUE(ImeOf(edit).open);
+    EXPECT_EQ(ImeOf(edit).mode, c.mode);
+  }
+  // Setting 200 + n also keeps the mode, switched on, as the shared state.
+  dialog.SetItemFlags(101, 206);
+  SetFocus(check);
+  SetFocus(edit);
+  EXPECT_EQ(ImeOf(edit).mode, 0x40001);
+  EXPECT_EQ(SharedImeState(), 0x80040001u);
+  // Setting 0: the edit gets back what the user left when it lost the focus.
+  dialog.SetItemFlags(101, 0);
+  SetFocus(check);
+  SetFocus(edit);
+  SetIme(edit, FALSE, 0x30001);
+  SetFocus(check);
+  EXPECT_EQ(SharedImeState(), 0x30001u);
+  SetIme(edit, TRUE, 0x10001);
+  SetFocus(edit);
+  EXPECT_FALSE(ImeOf(edit).open);
+  EXPECT_EQ(ImeOf(edit).mode, 0x30001);
+  EXPECT_EQ(BwZemaOutstandingContexts(), 0);
+  dialog.DestroyWindow();
 }
 
 }  // namespace
