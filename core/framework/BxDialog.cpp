@@ -7,8 +7,10 @@
 #include "ResourceModules.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
+#include "win/Modules.h"
 #include "win/Resources.h"
 #include "win/Text.h"
+#include "win/WinEvents.h"
 #include "zemalib/Zema.h"
 #include "zidu/Exceptions.h"
 
@@ -79,6 +81,13 @@ std::map<HWND, HookedItem>& HookedItems() {
 }
 
 }  // namespace
+
+void RaiseWinEvent(DWORD event, HWND window, LONG objectId, LONG childId) {
+  HMODULE user = ::GetModuleHandleA("USER32.DLL");
+  if (!user) return;
+  auto notify = reinterpret_cast<NotifyWinEventProc>(::GetProcAddress(user, "NotifyWinEvent"));
+  if (notify) notify(event, window, objectId, childId);
+}
 
 DWORD SharedImeState() { return SharedIme(); }
 
@@ -522,6 +531,12 @@ LRESULT CBxDialog::ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   BxDialogItemInfo* item = hooked.dialog->ItemOfWindow(hwnd);
   if (item && message == WM_KILLFOCUS && item->imeSetting == 0) SaveSharedImeState(hwnd);
   const LRESULT result = ::CallWindowProcW(hooked.previous, hwnd, message, wParam, lParam);
-  if (item && message == WM_SETFOCUS) ApplyImeSetting(hwnd, item->imeSetting);
+  if (item && message == WM_SETFOCUS) {
+    // Screen readers follow the focus by the item's control id.
+    if (item->id != 0 && item->id != kExtrasResourceType)
+      RaiseWinEvent(EVENT_OBJECT_FOCUS, hooked.dialog->m_hWnd, OBJID_CLIENT,
+                    static_cast<LONG>(item->id));
+    ApplyImeSetting(hwnd, item->imeSetting);
+  }
   return result;
 }

@@ -38,6 +38,10 @@ void ApplyImeSetting(HWND window, WORD setting);
 // losing the focus).
 void SaveSharedImeState(HWND window);
 
+// Raises an accessibility event through NotifyWinEvent, looked up by name
+// in "USER32.DLL" at every call; nothing when the system lacks it.
+void RaiseWinEvent(DWORD event, HWND window, LONG objectId, LONG childId);
+
 // One control of a framework dialog, in template order.
 struct BxDialogItemInfo {
   UINT id = 0;

@@ -390,6 +390,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTempla
   }
   {
     DialogState& state = Tables().dialogs[dialog];
+    state = DialogState{};
     state.proc = proc;
     state.font = font;
     state.ownsFont = font != nullptr;
@@ -902,8 +903,8 @@ LRESULT DlgCode(HWND control, const MSG* msg) {
                  : 0;
 }
 
-// The character after the single "&" of text, folded to upper case; 0 when
-// there is none ("&&" stands for "&").
+// The character after the single "&" of text; 0 when there is none ("&&"
+// stands for "&").
 char16_t MnemonicOf(const std::u16string& text) {
   for (size_t i = 0; i + 1 < text.size(); ++i) {
     if (text[i] != u'&') continue;
@@ -911,9 +912,7 @@ char16_t MnemonicOf(const std::u16string& text) {
       ++i;
       continue;
     }
-    char16_t c = text[i + 1];
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    return c;
+    return text[i + 1];
   }
   return 0;
 }
@@ -936,7 +935,10 @@ bool Usable(HWND hwnd) {
 // control after it; a button is clicked, unless another control marks the
 // same letter, when the focus only moves to it.
 bool HandleMnemonic(HWND dialog, HWND focus, char16_t key) {
-  if (key >= u'a' && key <= u'z') key = static_cast<char16_t>(key - u'a' + u'A');
+  // Characters match when the same key types them (the low byte of
+  // VkKeyScanW): "n" matches "&N".
+  const auto keyOf = [](char16_t c) { return static_cast<BYTE>(VkKeyScanW(c) & 0xFF); };
+  if (VkKeyScanW(key) == -1) return false;
   std::vector<HWND> children;
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
     children.push_back(c);
@@ -953,7 +955,9 @@ bool HandleMnemonic(HWND dialog, HWND focus, char16_t key) {
     const LRESULT code = SendMessageW(c, WM_GETDLGCODE, 0, 0);
     const bool label = (code & DLGC_STATIC) != 0;
     if (label && (style & SS_NOPREFIX) && !(code & DLGC_BUTTON)) continue;
-    if (MnemonicOf(TextOf(c)) == key) matches.push_back(i);
+    const char16_t mnemonic = MnemonicOf(TextOf(c));
+    if (mnemonic && VkKeyScanW(mnemonic) != -1 && keyOf(mnemonic) == keyOf(key))
+      matches.push_back(i);
   }
   if (matches.empty()) return false;
   HWND target = children[matches.front()];

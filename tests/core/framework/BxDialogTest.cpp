@@ -10,6 +10,7 @@
 #include "ProcessStateGuard.h"
 #include "win/Input.h"
 #include "win/Modules.h"
+#include "win/WinEvents.h"
 #include "win/Window.h"
 #include "zemalib/Zema.h"
 #include "zidu/ModuleState.h"
@@ -294,6 +295,34 @@ TEST_F(TemplateDialogs, AnItemsInputMethodSettingIsAppliedWhenItGetsTheFocus) {
   EXPECT_FALSE(ImeOf(edit).open);
   EXPECT_EQ(ImeOf(edit).mode, 0x30001);
   EXPECT_EQ(BwZemaOutstandingContexts(), 0);
+  dialog.DestroyWindow();
+}
+
+// A windowed item that gets the focus raises the focus event for its
+// control id on the dialog window; without NotifyWinEvent the dialog works
+// on and raises nothing.
+TEST_F(TemplateDialogs, TheFocusEventNamesTheItemThatGotTheFocus) {
+  guard_.Reset(BwClearWinEventLog).AtEnd(BwRestoreWindowLibraryEntries);
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  BwClearWinEventLog();
+  SetFocus(GetDlgItem(hwnd, 104));
+  SetFocus(GetDlgItem(hwnd, 101));
+  std::vector<LONG> children;
+  for (const BwWinEvent& e : BwWinEventLog()) {
+    EXPECT_EQ(e.event, EVENT_OBJECT_FOCUS);
+    EXPECT_EQ(e.hwnd, hwnd);
+    EXPECT_EQ(e.idObject, OBJID_CLIENT);
+    children.push_back(e.idChild);
+  }
+  EXPECT_EQ(children, (std::vector<LONG>{104, 101}));
+
+  BwWithdrawWindowLibraryEntry("NotifyWinEvent");
+  BwClearWinEventLog();
+  SetFocus(GetDlgItem(hwnd, 104));
+  EXPECT_EQ(GetFocus(), GetDlgItem(hwnd, 104));
+  EXPECT_TRUE(BwWinEventLog().empty());
   dialog.DestroyWindow();
 }
 

@@ -429,4 +429,39 @@ TEST_F(Dialogs, EnterOnADisabledDefaultDoesNothing) {
   EXPECT_EQ(commands[0], MAKEWPARAM(IDOK, BN_CLICKED));
 }
 
+TEST(VkKeyScan, CharactersGiveTheKeyAndShiftThatTypeThem) {
+  struct Case {
+    char16_t character;
+    SHORT answer;
+  };
+  const Case cases[] = {{u'n', 'N'},        {u'N', 0x100 | 'N'}, {u'7', '7'},     {u' ', VK_SPACE},
+                        {u'\r', VK_RETURN}, {u'\t', VK_TAB},     {u'\u3042', -1}, {u'&', -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.character));
+    EXPECT_EQ(VkKeyScanW(c.character), c.answer);
+  }
+  EXPECT_EQ(VkKeyScanA('z'), 'Z');
+}
+
+// A letter typed without Alt where the focus takes no characters is a
+// mnemonic as well; the label hands the focus on, a unique button is
+// clicked.
+TEST_F(Dialogs, MnemonicsMatchTheKeyWhateverTheCase) {
+  HWND dialog = CreatePlain();
+  ASSERT_NE(dialog, nullptr);
+  HWND check = GetDlgItem(dialog, 104);
+  SetFocus(check);
+  MSG msg{check, WM_CHAR, u'c', 1, 0, {}};
+  EXPECT_TRUE(IsDialogMessageW(dialog, &msg));
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 104), BST_CHECKED);
+  msg = MSG{check, WM_SYSCHAR, u'N', 1, 0, {}};
+  EXPECT_TRUE(IsDialogMessageW(dialog, &msg));
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
+  // The edit takes characters: typed letters are no mnemonics there.
+  msg = MSG{GetFocus(), WM_CHAR, u'c', 1, 0, {}};
+  IsDialogMessageW(dialog, &msg);
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 104), BST_CHECKED);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
+}
+
 }  // namespace
