@@ -8,6 +8,7 @@
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Modules.h"
+#include "win/Paint.h"
 #include "win/Resources.h"
 #include "win/Text.h"
 #include "win/WinEvents.h"
@@ -294,6 +295,10 @@ BOOL CBxDialog::HandleInitDialog() {
   for (BxDialogItemInfo& item : items_)
     item.window = ::GetDlgItem(m_hWnd, static_cast<int>(item.id));
   HookItemWindows();
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  lastWidth_ = client.right;
+  lastHeight_ = client.bottom;
   helpId_ = static_cast<DWORD>(-1);
   if (!ApplyExtras()) {
     EndDialog(-1);
@@ -472,6 +477,20 @@ LRESULT CBxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case DM_GETDEFID:
       return MAKELONG(defaultId_, DC_HASDEFID);
+    case WM_SIZE: {
+      const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+      constexpr WPARAM kMinimized = 1;
+      if (wParam == kMinimized) return result;
+      const int width = LOWORD(lParam);
+      const int height = HIWORD(lParam);
+      if ((lastWidth_ || lastHeight_) && (width != lastWidth_ || height != lastHeight_)) {
+        for (const BxDialogItemInfo& item : items_)
+          LayoutItemOnSize(item, width - lastWidth_, height - lastHeight_);
+      }
+      lastWidth_ = width;
+      lastHeight_ = height;
+      return result;
+    }
     case DM_SETDEFID:
       defaultId_ = static_cast<WORD>(wParam);
       break;
@@ -539,4 +558,26 @@ LRESULT CBxDialog::ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     ApplyImeSetting(hwnd, item->imeSetting);
   }
   return result;
+}
+
+void CBxDialog::LayoutItemOnSize(const BxDialogItemInfo& item, int dx, int dy) {
+  constexpr WORD kMoveRight = 0x02, kStretchRight = 0x04, kMoveDown = 0x08, kStretchDown = 0x10;
+  if (!item.window || !(item.layout & 0x1E)) return;
+  RECT r{};
+  ::GetWindowRect(item.window, &r);
+  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+  if (item.layout & kMoveRight) {
+    r.left += dx;
+    r.right += dx;
+  } else if (item.layout & kStretchRight) {
+    r.right += dx;
+  }
+  if (item.layout & kMoveDown) {
+    r.top += dy;
+    r.bottom += dy;
+  } else if (item.layout & kStretchDown) {
+    r.bottom += dy;
+  }
+  ::MoveWindow(item.window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  ::InvalidateRect(item.window, nullptr, TRUE);
 }

@@ -122,6 +122,9 @@ class CBxDialog : public CDialog {
   // Finds the template of the kept id; null when there is none.
   const void* FindTemplate(DWORD* size, HMODULE* module) const;
   BOOL HandleInitDialog();
+  // Moves or stretches the item by the change of the client size, as its
+  // layout bits 1 to 4 say.
+  void LayoutItemOnSize(const BxDialogItemInfo& item, int dx, int dy);
   BOOL ApplyExtras();
   void RunModalLoop();
   // Windowed items get and lose the focus through their window procedure.
@@ -137,6 +140,8 @@ class CBxDialog : public CDialog {
   BxStyleMasks masks_;
   WORD defaultId_ = IDOK;
   DWORD helpId_ = 0;
+  int lastWidth_ = 0;
+  int lastHeight_ = 0;
   HMODULE templateModule_ = nullptr;
   std::vector<BxDialogItemInfo> items_;
 };

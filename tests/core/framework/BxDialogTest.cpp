@@ -326,4 +326,38 @@ TEST_F(TemplateDialogs, TheFocusEventNamesTheItemThatGotTheFocus) {
   dialog.DestroyWindow();
 }
 
+RECT PlaceIn(HWND dialog, int id) {
+  RECT r{};
+  GetWindowRect(GetDlgItem(dialog, id), &r);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Items move or stretch with the dialog as their layout words say.
+TEST_F(TemplateDialogs, AnchoredItemsFollowASizeChange) {
+  CBxDialog dialog(4003);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  const int ids[] = {100, 101, 102, 1};
+  RECT before[4];
+  for (int i = 0; i < 4; ++i) before[i] = PlaceIn(hwnd, ids[i]);
+  RECT frame{};
+  GetWindowRect(hwnd, &frame);
+  SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left + 40, frame.bottom - frame.top + 30,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  struct Change {
+    int left, top, right, bottom;
+  };
+  const Change changes[] = {{0, 0, 0, 0}, {0, 0, 40, 0}, {0, 0, 40, 30}, {40, 30, 40, 30}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(ids[i]);
+    const RECT after = PlaceIn(hwnd, ids[i]);
+    EXPECT_EQ(after.left - before[i].left, changes[i].left);
+    EXPECT_EQ(after.top - before[i].top, changes[i].top);
+    EXPECT_EQ(after.right - before[i].right, changes[i].right);
+    EXPECT_EQ(after.bottom - before[i].bottom, changes[i].bottom);
+  }
+  dialog.DestroyWindow();
+}
+
 }  // namespace
