@@ -199,6 +199,13 @@ INT_PTR CBxDialog::DoModal() {
   } catch (CException* e) {
     e->Delete();
     result = -1;
+  } catch (...) {
+    // The parent is enabled again and the window goes, also when the run
+    // raises something else.
+    if (disabledParent) ::EnableWindow(parent, TRUE);
+    if (m_hWnd) DestroyWindow();
+    idle_ = true;
+    throw;
   }
   if (disabledParent) ::EnableWindow(parent, TRUE);
   if (m_hWnd) DestroyWindow();

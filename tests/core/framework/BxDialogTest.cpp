@@ -213,9 +213,13 @@ TEST_F(TemplateDialogs, DoubleClickingARadioButtonPostsOk) {
 }
 
 TEST_F(TemplateDialogs, AnExtrasRecordPassingItsResourceEndsTheDialogWithMinusOne) {
-  CBxDialog dialog(kLongExtrasDialog);
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, u"parent", WS_POPUP, 0, 0, 50, 50, nullptr, 0));
+  CBxDialog dialog(kLongExtrasDialog, &parent);
   EXPECT_EQ(dialog.DoModal(), -1);
   EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(parent.GetSafeHwnd()));
+  parent.DestroyWindow();
   EXPECT_EQ(GetTopWindow(nullptr), nullptr);
 }
 
