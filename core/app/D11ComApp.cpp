@@ -3,6 +3,7 @@
 #include "../commondialogs/FileAccess.h"
 #include "../commondialogs/MessageBoxes.h"
 #include "../filefront/BitmapLabel.h"
+#include "../framework/DialogTemplate.h"
 #include "../maclib/DocumentHelper.h"
 #include "CoreErrors.h"
 #include "FileFindInformation.h"
@@ -24,6 +25,9 @@ CD11ComApp::CD11ComApp() : CWinApp(nullptr) {}
 
 BOOL CD11ComApp::InitInstance() {
   CWinApp::InitInstance();
+  // Help on right click, on F1 and the caption's help button are off for
+  // every dialog.
+  SetFrameworkHelpFlags(0);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = kBitmapLabelClassStyle;

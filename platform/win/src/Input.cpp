@@ -419,3 +419,25 @@ void BwFeedClick(int x, int y) {
 unsigned BwMessageBeepCount() { return State().beeps; }
 
 void BwResetInput() { State() = InputState{}; }
+
+SHORT VkKeyScanW(WCHAR c) {
+  if (c >= u'a' && c <= u'z') return static_cast<SHORT>(c - u'a' + 'A');
+  if (c >= u'A' && c <= u'Z') return static_cast<SHORT>(0x100 | c);
+  if (c >= u'0' && c <= u'9') return static_cast<SHORT>(c);
+  switch (c) {
+    case u' ':
+      return VK_SPACE;
+    case u'\r':
+      return VK_RETURN;
+    case u'\t':
+      return VK_TAB;
+    case 0x08:
+      return VK_BACK;
+    case 0x1B:
+      return VK_ESCAPE;
+    default:
+      return -1;
+  }
+}
+
+SHORT VkKeyScanA(char c) { return VkKeyScanW(static_cast<WCHAR>(static_cast<unsigned char>(c))); }

@@ -289,6 +289,10 @@ LRESULT DispatchMessageW(const MSG* msg) {
   return result;
 }
 
+namespace win::detail {
+bool HandleDialogKey(HWND dialog, const MSG* msg);
+}
+
 BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
   if (!msg || !dialog || !msg->hwnd || !FindWindow(dialog)) return FALSE;
   if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
@@ -297,6 +301,7 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
     return TRUE;
   }
+  if (win::detail::HandleDialogKey(dialog, msg)) return TRUE;
   TranslateMessage(msg);
   DispatchMessageW(msg);
   return TRUE;

@@ -289,3 +289,21 @@ int LoadStringA(HINSTANCE module, UINT id, LPSTR buffer, int max) {
   buffer[n] = '\0';
   return n;
 }
+
+namespace win::detail {
+
+// The bytes from data to the end of the loaded resource that holds it; SIZE_MAX
+// for an address in no resource.
+size_t ResourceExtentAt(const void* data) {
+  const BYTE* at = static_cast<const BYTE*>(data);
+  auto& table = Resources();
+  std::lock_guard lock(table.mutex);
+  for (const auto& [module, resources] : table.modules) {
+    for (const Entry& e : resources.entries) {
+      if (at >= e.data && at <= e.data + e.size) return e.size - static_cast<size_t>(at - e.data);
+    }
+  }
+  return SIZE_MAX;
+}
+
+}  // namespace win::detail

@@ -1,5 +1,7 @@
 #include "StandardControls.h"
 
+#include <string>
+
 #include "Atoms.h"
 #include "win/ListControls.h"
 
@@ -24,12 +26,40 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return DLGC_HASSETSEL | DLGC_WANTCHARS;
     case EM_SETSEL:
       return 0;
+    case WM_CHAR: {
+      // Typed characters are added at the end; Backspace takes the last.
+      const int length = GetWindowTextLengthW(hwnd);
+      std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+      GetWindowTextW(hwnd, text.data(), length + 1);
+      text.resize(static_cast<size_t>(length));
+      if (wParam == 0x08) {
+        if (text.empty()) return 0;
+        text.pop_back();
+      } else if (wParam >= 0x20) {
+        text.push_back(static_cast<char16_t>(wParam));
+      } else {
+        return 0;
+      }
+      SetWindowTextW(hwnd, text.c_str());
+      return 0;
+    }
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 }
 
+}  // namespace
+
+LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ButtonClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT StaticClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace {
+
 constexpr StandardClass kStandardClasses[] = {
+    {u"#32770", DialogClassProc, CS_DBLCLKS | CS_SAVEBITS},
+    {u"Button", ButtonClassProc, CS_DBLCLKS},
+    {u"Static", StaticClassProc, 0},
     {WC_EDITW, EditProc, CS_DBLCLKS},
     {WC_LISTBOXW, ListBoxProc, CS_DBLCLKS},
     {WC_COMBOBOXW, ComboBoxProc, CS_DBLCLKS},

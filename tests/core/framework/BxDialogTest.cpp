@@ -2,8 +2,18 @@
 // id and its parent window.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "BxDialog.h"
+#include "ProcessStateGuard.h"
+#include "win/Input.h"
+#include "win/Modules.h"
+#include "win/WinEvents.h"
 #include "win/Window.h"
+#include "zemalib/Zema.h"
+#include "zidu/ModuleState.h"
 
 namespace {
 
@@ -38,6 +48,320 @@ TEST(BxDialog, AModelessDialogIsMadeWithItsKeptTemplateAndParent) {
     dialog.DestroyWindow();
   }
   parent.DestroyWindow();
+}
+
+constexpr UINT kRoadDialog = 4001;
+constexpr UINT kLongExtrasDialog = 4002;
+
+// The dialog templates come from the test program's own resources.
+class TemplateDialogs : public testing::Test {
+ protected:
+  void SetUp() override {
+    const HINSTANCE kept = AfxGetResourceHandle();
+    guard_.AtEnd([kept] { AfxSetResourceHandle(kept); });
+    AfxSetResourceHandle(GetModuleHandleW(nullptr));
+    guard_.Reset([] {
+      BwResetWindows();
+      BwResetInput();
+      BwSetDialogResponder(nullptr);
+    });
+    const DWORD help = SetFrameworkHelpFlags(0);
+    guard_.AtEnd([help] { SetFrameworkHelpFlags(help); });
+  }
+
+  testsupport::ProcessStateGuard guard_;
+};
+
+// The road dialog with its variables; a step list drives it with fed keys,
+// one step once the keys of the one before were handled.
+class RoadDialog : public CBxDialog {
+ public:
+  RoadDialog() : CBxDialog(kRoadDialog) {}
+
+  CString name = CString(u"start");
+  int check = 0;
+  int radio = 0;
+  std::vector<std::function<void()>> steps;
+  std::vector<int> focus;
+  bool initialised = false;
+
+ protected:
+  BOOL OnInitDialog() override {
+    initialised = true;
+    if (!steps.empty()) PostMessageW(m_hWnd, WM_APP, 0, 0);
+    return TRUE;
+  }
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, 101, name);
+    DDX_Check(dx, 104, check);
+    DDX_Radio(dx, 102, radio);
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_APP) return CBxDialog::WindowProc(message, wParam, lParam);
+    MSG pending;
+    if (!PeekMessageW(&pending, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) &&
+        next_ < steps.size()) {
+      focus.push_back(GetDlgCtrlID(GetFocus()));
+      steps[next_++]();
+    }
+    if (next_ <= steps.size()) PostMessageW(m_hWnd, WM_APP, 0, 0);
+    return 0;
+  }
+
+ private:
+  size_t next_ = 0;
+};
+
+void Press(BYTE key) {
+  BwFeedKey(key, true);
+  BwFeedKey(key, false);
+}
+
+void With(BYTE modifier, BYTE key) {
+  BwFeedKey(modifier, true);
+  Press(key);
+  BwFeedKey(modifier, false);
+}
+
+TEST_F(TemplateDialogs, TheRoadDialogRunsModallyUnderFedKeys) {
+  RoadDialog dialog;
+  dialog.steps = {
+      [] { Press(VK_TAB); },           // edit -> Red
+      [] { Press(VK_TAB); },           // -> Check
+      [] { Press(VK_TAB); },           // -> the list box
+      [] { Press(VK_TAB); },           // -> OK
+      [] { Press(VK_TAB); },           // -> Cancel
+      [] { Press(VK_TAB); },           // wraps to the edit
+      [] { With(VK_SHIFT, VK_TAB); },  // back to Cancel
+      [] { With(VK_MENU, 'N'); },      // Alt+N: the edit after "&Name"
+      [] {                             // typed over the selected text
+        SetWindowTextW(GetFocus(), u"");
+        Press('A');
+        Press('B');
+      },
+      [] { With(VK_SHIFT, VK_TAB); },  // -> Cancel
+      [] { With(VK_MENU, 'C'); },      // Alt+C: the check box, checked
+      [] { Press(VK_SPACE); },         // Space unchecks it
+      [] { Press(VK_SPACE); },         // and checks it again
+      [] { With(VK_SHIFT, VK_TAB); },  // -> Red
+      [] { Press(VK_DOWN); },          // -> Blue, checked
+      [] { Press(VK_RETURN); },        // the default: OK
+  };
+  const int expectedFocus[] = {101, 102, 104, 105, 1,   2,   101, 2,
+                               101, 101, 2,   104, 104, 104, 102, 103};
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(dialog.initialised);
+  EXPECT_EQ(dialog.focus, std::vector<int>(std::begin(expectedFocus), std::end(expectedFocus)));
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(dialog.name)), u"ab");
+  EXPECT_EQ(dialog.check, 1);
+  EXPECT_EQ(dialog.radio, 1);
+  EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
+
+TEST_F(TemplateDialogs, TheTemplateIsPreparedAndTheExtrasApplied) {
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  ASSERT_NE(hwnd, nullptr);
+  // Loaded from the variables before the dialog's own initialisation.
+  char16_t text[16] = {};
+  GetDlgItemTextW(hwnd, 101, text, 16);
+  EXPECT_EQ(std::u16string(text), u"start");
+  EXPECT_EQ(IsDlgButtonChecked(hwnd, 102), BST_CHECKED);
+  // The caption's help button is gone; the label is centred vertically.
+  EXPECT_FALSE(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
+  EXPECT_TRUE(GetWindowLongW(GetDlgItem(hwnd, 100), GWL_STYLE) & SS_CENTERIMAGE);
+  // The built-in list box has its registered class.
+  char16_t name[40] = {};
+  GetClassNameW(GetDlgItem(hwnd, 105), name, 40);
+  EXPECT_EQ(std::u16string(name), u"BWListBox10");
+  // Items in template order; the extras' values.
+  const UINT ids[] = {100, 101, 102, 103, 104, 105, 1, 2};
+  ASSERT_EQ(dialog.Items().size(), 8u);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(dialog.Items()[i].id, ids[i]);
+  EXPECT_EQ(dialog.DialogHelpId(), 12345u);
+  EXPECT_EQ(dialog.FindItem(101)->imeSetting, 4);
+  EXPECT_EQ(dialog.FindItem(103)->layout, 0);
+  EXPECT_EQ(dialog.FindItem(104)->imeSetting, 0);  // after the end of the list
+  EXPECT_EQ(dialog.SetItemFlags(101, 3), 4);
+  EXPECT_EQ(dialog.SetItemFlags(999, 3), 0);
+  EXPECT_EQ(static_cast<DWORD>(SendMessageW(hwnd, DM_GETDEFID, 0, 0)), 0x534B0001u);
+  dialog.DestroyWindow();
+  EXPECT_EQ(dialog.FindItem(101), nullptr);
+}
+
+// A double click on a radio button accepts the dialog unless its layout
+// word lost bit 0.
+TEST_F(TemplateDialogs, DoubleClickingARadioButtonPostsOk) {
+  struct Case {
+    int id;
+    bool accepts;
+  };
+  for (const Case c : {Case{102, true}, Case{103, false}}) {
+    SCOPED_TRACE(c.id);
+    RoadDialog dialog;
+    ASSERT_TRUE(dialog.CreateModelessDialog());
+    HWND hwnd = dialog.GetSafeHwnd();
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(c.id, BN_DOUBLECLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hwnd, c.id)));
+    MSG msg{};
+    const bool posted = PeekMessageW(&msg, hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE) != 0;
+    EXPECT_EQ(posted, c.accepts);
+    if (posted) EXPECT_EQ(msg.wParam, MAKEWPARAM(IDOK, BN_CLICKED));
+    dialog.DestroyWindow();
+  }
+}
+
+TEST_F(TemplateDialogs, AnExtrasRecordPassingItsResourceEndsTheDialogWithMinusOne) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, u"parent", WS_POPUP, 0, 0, 50, 50, nullptr, 0));
+  CBxDialog dialog(kLongExtrasDialog, &parent);
+  EXPECT_EQ(dialog.DoModal(), -1);
+  EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(parent.GetSafeHwnd()));
+  parent.DestroyWindow();
+  EXPECT_EQ(GetTopWindow(nullptr), nullptr);
+}
+
+// A responder answers for the user over the initialised template dialog.
+TEST_F(TemplateDialogs, AResponderAnswersForTheUser) {
+  BwSetDialogResponder([](CDialog& shown) -> INT_PTR {
+    HWND hwnd = shown.GetSafeHwnd();
+    EXPECT_NE(GetDlgItem(hwnd, 101), nullptr);
+    SetDlgItemTextW(hwnd, 101, u"typed");
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return IDOK;
+  });
+  RoadDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(dialog.name)), u"typed");
+}
+
+struct ImeState {
+  BOOL open;
+  LONG mode;
+};
+
+ImeState ImeOf(HWND window) {
+  HZEMACTX context = ZemaGetContext(window);
+  ImeState state{ZemaGetOpenStatus(context), 0};
+  ZemaGetConversionMode(context, &state.mode);
+  ZemaReleaseContext(window, context);
+  return state;
+}
+
+void SetIme(HWND window, BOOL open, LONG mode) {
+  HZEMACTX context = ZemaGetContext(window);
+  ZemaSetOpenStatus(context, open);
+  ZemaSetConversionMode(context, mode);
+  ZemaReleaseContext(window, context);
+}
+
+TEST_F(TemplateDialogs, AnItemsInputMethodSettingIsAppliedWhenItGetsTheFocus) {
+  guard_.Reset(BwZemaReset);
+  const DWORD shared = SharedImeState();
+  guard_.AtEnd([shared] { SetSharedImeState(shared); });
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND edit = GetDlgItem(dialog.GetSafeHwnd(), 101);
+  HWND check = GetDlgItem(dialog.GetSafeHwnd(), 104);
+  struct Case {
+    WORD setting;
+    LONG mode;
+  };
+  const Case cases[] = {{4, 0x10001},   {5, 0x20001},   {6, 0x40001},   {7, 0x30001},
+                        {8, 0x50001},   {104, 0x60001}, {105, 0x70001}, {106, 0x90001},
+                        {107, 0x80001}, {108, 0xA0001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    dialog.SetItemFlags(101, c.setting);
+    SetFocus(check);
+    SetIme(edit, FALSE, 0);
+    SetFocus(edit);
+    EXPECT_TRUE(ImeOf(edit).open);
+    EXPECT_EQ(ImeOf(edit).mode, c.mode);
+  }
+  // Setting 200 + n also keeps the mode, switched on, as the shared state.
+  dialog.SetItemFlags(101, 206);
+  SetFocus(check);
+  SetFocus(edit);
+  EXPECT_EQ(ImeOf(edit).mode, 0x40001);
+  EXPECT_EQ(SharedImeState(), 0x80040001u);
+  // Setting 0: the edit gets back what the user left when it lost the focus.
+  dialog.SetItemFlags(101, 0);
+  SetFocus(check);
+  SetFocus(edit);
+  SetIme(edit, FALSE, 0x30001);
+  SetFocus(check);
+  EXPECT_EQ(SharedImeState(), 0x30001u);
+  SetIme(edit, TRUE, 0x10001);
+  SetFocus(edit);
+  EXPECT_FALSE(ImeOf(edit).open);
+  EXPECT_EQ(ImeOf(edit).mode, 0x30001);
+  EXPECT_EQ(BwZemaOutstandingContexts(), 0);
+  dialog.DestroyWindow();
+}
+
+// A windowed item that gets the focus raises the focus event for its
+// control id on the dialog window; without NotifyWinEvent the dialog works
+// on and raises nothing.
+TEST_F(TemplateDialogs, TheFocusEventNamesTheItemThatGotTheFocus) {
+  guard_.Reset(BwClearWinEventLog).AtEnd(BwRestoreWindowLibraryEntries);
+  RoadDialog dialog;
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  BwClearWinEventLog();
+  SetFocus(GetDlgItem(hwnd, 104));
+  SetFocus(GetDlgItem(hwnd, 101));
+  std::vector<LONG> children;
+  for (const BwWinEvent& e : BwWinEventLog()) {
+    EXPECT_EQ(e.event, EVENT_OBJECT_FOCUS);
+    EXPECT_EQ(e.hwnd, hwnd);
+    EXPECT_EQ(e.idObject, OBJID_CLIENT);
+    children.push_back(e.idChild);
+  }
+  EXPECT_EQ(children, (std::vector<LONG>{104, 101}));
+
+  BwWithdrawWindowLibraryEntry("NotifyWinEvent");
+  BwClearWinEventLog();
+  SetFocus(GetDlgItem(hwnd, 104));
+  EXPECT_EQ(GetFocus(), GetDlgItem(hwnd, 104));
+  EXPECT_TRUE(BwWinEventLog().empty());
+  dialog.DestroyWindow();
+}
+
+RECT PlaceIn(HWND dialog, int id) {
+  RECT r{};
+  GetWindowRect(GetDlgItem(dialog, id), &r);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Items move or stretch with the dialog as their layout words say.
+TEST_F(TemplateDialogs, AnchoredItemsFollowASizeChange) {
+  CBxDialog dialog(4003);
+  ASSERT_TRUE(dialog.CreateModelessDialog());
+  HWND hwnd = dialog.GetSafeHwnd();
+  const int ids[] = {100, 101, 102, 1};
+  RECT before[4];
+  for (int i = 0; i < 4; ++i) before[i] = PlaceIn(hwnd, ids[i]);
+  RECT frame{};
+  GetWindowRect(hwnd, &frame);
+  SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left + 40, frame.bottom - frame.top + 30,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  struct Change {
+    int left, top, right, bottom;
+  };
+  const Change changes[] = {{0, 0, 0, 0}, {0, 0, 40, 0}, {0, 0, 40, 30}, {40, 30, 40, 30}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(ids[i]);
+    const RECT after = PlaceIn(hwnd, ids[i]);
+    EXPECT_EQ(after.left - before[i].left, changes[i].left);
+    EXPECT_EQ(after.top - before[i].top, changes[i].top);
+    EXPECT_EQ(after.right - before[i].right, changes[i].right);
+    EXPECT_EQ(after.bottom - before[i].bottom, changes[i].bottom);
+  }
+  dialog.DestroyWindow();
 }
 
 }  // namespace

@@ -98,6 +98,12 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 inline constexpr UINT MB_OK = 0x00000000;
 inline constexpr UINT MB_ICONHAND = 0x00000010;
 inline constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
+// The key that types a character on the keyboard of this layer (the one
+// TranslateMessage follows): the virtual key in the low byte, the shift
+// state in the high byte (1: Shift); -1 for a character no key types.
+SHORT VkKeyScanW(WCHAR character);
+SHORT VkKeyScanA(char character);
+
 // Counts the beep (BwMessageBeepCount) and answers TRUE.
 BOOL MessageBeep(UINT type);
 

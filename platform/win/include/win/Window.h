@@ -355,7 +355,9 @@ HWND GetTopWindow(HWND hwnd);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // A message for a modeless dialog or one of its controls, taken from the
 // queue: the Esc key becomes the dialog's IDCANCEL command (WM_COMMAND from
-// its cancel button), any other message is translated and dispatched.
+// its cancel button); Tab, the arrows, Enter and mnemonics move and click as
+// Dialog.h tells, unless the focused control's WM_GETDLGCODE asks for the
+// key; any other message is translated and dispatched.
 // FALSE, with the message untouched, when it is for another window.
 BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
 // WM_GETDLGCODE: what a control wants of dialog navigation; an edit

@@ -14,6 +14,17 @@
 #include "win/WinTypes.h"
 #include "zidu/Wnd.h"
 
+// The direction and the dialog of one data exchange: saving copies the
+// controls' values into the dialog's variables, loading the other way.
+class CDataExchange {
+ public:
+  CDataExchange(CWnd* dialog, BOOL saveAndValidate)
+      : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
+
+  BOOL m_bSaveAndValidate;
+  CWnd* m_pDlgWnd;
+};
+
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)
 
