@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "win/Paths.h"
 #include "win/Profile.h"
+#include "win/Text.h"
 #include "win/WindowsDirectory.h"
 
 namespace {
