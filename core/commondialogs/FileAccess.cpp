@@ -7,6 +7,7 @@
 #include "PathUtilities.h"
 #include "bwmisc32/MiscFind.h"
 #include "bwvda/VdaPassword.h"
+#include "bwvda/VdaStorage.h"
 #include "win/Files.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -313,7 +314,10 @@ bool ItemExists(const std::string& path) {
   return true;
 }
 
-bool DeleteFileItem(const std::string& path) { return DeleteFileW(Wide(path).c_str()) != 0; }
+bool DeleteFileItem(const std::string& path, int flag, uint32_t baseFlags) {
+  const uint32_t flags = baseFlags | (flag == 1 ? 0x20000000u : 0u);
+  return VdaOrd35(Wide(path).c_str(), flags) == 0;
+}
 
 bool CreateFolder(const std::string& path) {
   return CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
