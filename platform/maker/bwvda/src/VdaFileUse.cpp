@@ -326,8 +326,13 @@ VdaResult VdaCloseFileUse(VdaHandle use) {
   std::lock_guard lock(table.mutex);
   auto it = table.uses.find(use);
   if (it == table.uses.end()) return kVdaErrBadHandle;
-  // Attributes written through a use that holds the write go into the file.
-  if (it->second.attributesChanged && it->second.writes) SaveAttributes(it->second);
+  // Attributes written through a use that holds the write go into the file,
+  // unless another use (here or in another program) still has it open: the
+  // container is saved by renaming a new file over the old one, which would
+  // leave that use's locks on a file nobody sees.
+  if (it->second.attributesChanged && it->second.writes &&
+      !HeldByOthers(it->second.descriptor, F_WRLCK, kOpenByte))
+    SaveAttributes(it->second);
   RemoveHolderRecord(it->second);
   close(it->second.descriptor);
   table.uses.erase(it);

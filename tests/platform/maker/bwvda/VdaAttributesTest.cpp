@@ -1,5 +1,6 @@
 // File attributes through the file and through its attribute element.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -324,6 +325,30 @@ TEST_F(VdaKeptAttributesTest, AContainerFileKeepsTheAttributesALaterUseReads) {
   ASSERT_EQ(VdaCloseFileUse(file_), 0);
   file_ = kVdaNoHandle;
   EXPECT_EQ(BodyText(), "plan") << "the file's own streams stay as they were";
+}
+
+// While another use has the file open, the file is not replaced under it:
+// that use keeps the file it holds locked, and the attributes go with the
+// writing use.
+TEST_F(VdaKeptAttributesTest, AFileAnotherUseHoldsIsNotReplacedUnderIt) {
+  VdaHandle other = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes, path_.c_str(), &other), 0);
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes | kVdaOpenWrite, path_.c_str(), &file_), 0);
+  const uint8_t data[] = {1, 2};
+  VdaObject request = Request(0x31000004, 0);
+  ASSERT_EQ(VdaWriteFileAttribute(file_, 0x10000, request, data, sizeof data), 0);
+  VdaFreeObject(request);
+  struct stat before {};
+  ASSERT_EQ(stat(linuxPath_.c_str(), &before), 0);
+  ASSERT_EQ(VdaCloseFileUse(file_), 0);
+  file_ = kVdaNoHandle;
+  struct stat after {};
+  ASSERT_EQ(stat(linuxPath_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file the other use holds stays in place";
+  uint32_t state = 0;
+  ASSERT_EQ(VdaFileState(path_.c_str(), &state), 0);
+  EXPECT_EQ(state, kVdaStateInUse) << "the other use is still seen";
+  EXPECT_EQ(VdaCloseFileUse(other), 0);
 }
 
 TEST_F(VdaKeptAttributesTest, WritesOfAUseWithoutTheWriteGoWithTheUse) {

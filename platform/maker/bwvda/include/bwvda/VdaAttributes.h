@@ -37,8 +37,9 @@
 // - A container file keeps its attributes: when a use that holds the write
 //   and changed them is closed, they go into the stream "VdaFileAttributes"
 //   of the file's root storage, and every later use starts with them. A
-//   file that is not a container, or that cannot be opened when the use
-//   ends (open elsewhere), keeps them only while the use is open.
+//   file that is not a container, that another use (of this or another
+//   program) still has open, or that cannot be opened when the use ends
+//   (open elsewhere as a container), keeps them only while the use is open.
 // - Time records (89) and path texts (213): see their entries below.
 #pragma once
 
