@@ -1,13 +1,13 @@
 #include "FileAccess.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "MessageBoxes.h"
 #include "PathUtilities.h"
 #include "bwmisc32/MiscFind.h"
+#include "bwvda/VdaPassword.h"
+#include "bwvda/VdaStorage.h"
 #include "win/Files.h"
 #include "win/Paths.h"
 #include "win/Text.h"
@@ -168,37 +168,6 @@ int OpenOnce(CBxFileInfo* info, const std::string& path, int openMode, int share
   }
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  auto linux = win::LinuxPathFromWindows(Wide(path));
-  if (!linux) return {};
-  std::ifstream in(*linux, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The stored password fields are each byte rotated left by three bits.
-std::string Unscramble(const uint8_t* field) {
-  std::string plain;
-  for (int i = 0; i < 8; ++i) {
-    const uint8_t b = field[i];
-    const auto c = static_cast<char>(static_cast<uint8_t>((b >> 3) | (b << 5)));
-    if (c == '\0') break;
-    plain.push_back(c);
-  }
-  return plain;
-}
-
-bool FieldEmpty(const uint8_t* field) {
-  return std::all_of(field, field + 8, [](uint8_t b) { return b == 0; });
-}
-
-// -1 not matched, 0 matched (none typed: matched when the field is empty).
-int CompareField(const uint8_t* field, const char* password, bool noneMatches) {
-  if (!password) return FieldEmpty(field) || noneMatches ? 0 : -1;
-  if (FieldEmpty(field)) return -1;
-  return Unscramble(field) == password ? 0 : -1;
-}
-
 }  // namespace
 
 CBxFileInfo* GetFreeFileInfo() {
@@ -345,7 +314,10 @@ bool ItemExists(const std::string& path) {
   return true;
 }
 
-bool DeleteFileItem(const std::string& path) { return DeleteFileW(Wide(path).c_str()) != 0; }
+bool DeleteFileItem(const std::string& path, int flag, uint32_t baseFlags) {
+  const uint32_t flags = baseFlags | (flag == 1 ? 0x20000000u : 0u);
+  return VdaOrd35(Wide(path).c_str(), flags) == 0;
+}
 
 bool CreateFolder(const std::string& path) {
   return CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
@@ -383,20 +355,7 @@ void MakeUniqueFileName(std::string* out, const std::string& folder, const std::
 }
 
 int CheckFilePassword(const std::string& path, const char* password) {
-  const std::string extension = paths::GetExtension(path);
-  if (extension.size() != 3 || (extension[0] | 0x20) != 'b' || (extension[1] | 0x20) != 'x' ||
-      (extension[2] | 0x20) != 'w')
-    return 1;
-  const std::vector<uint8_t> control = ReadBytes(paths::GetPathWithoutExtension(path) + ".CTL");
-  constexpr size_t kHeader = 6, kField = 8;
-  if (control.size() < kHeader + kField) return 1;
-  if ((control[0] | 0x20) != 'v' || control[1] != '0' || (control[2] != '2' && control[2] != '3'))
-    return 1;
-  const int result = CompareField(control.data() + kHeader, password, false);
-  if (result != 0 || control[2] != '3') return result;
-  const std::vector<uint8_t> document = ReadBytes(path);
-  if (document.size() < kField) return 1;
-  return CompareField(document.data(), password, true);
+  return VdaCheckFilePassword(Wide(path).c_str(), password);
 }
 
 int CheckItemPassword(const CBxFileInfo* info) {

@@ -46,7 +46,9 @@ bool CanOpenFile(const std::string& path, bool forWriting);
 // The library's result of opening the path for reading (closed again).
 int TryOpenFile(const std::string& path);
 
-bool DeleteFileItem(const std::string& path);
+// Deletes the file through the data library: base flags 0, or 1 for the
+// second form; flag 1 adds 0x20000000. True when the file was deleted.
+bool DeleteFileItem(const std::string& path, int flag = 0, uint32_t baseFlags = 0);
 bool CreateFolder(const std::string& path);
 // Creates the folder after its parent (made first the same way).
 bool CreateFolderTree(const std::string& path);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bwvda/VdaFileUse.h"
+#include "bwvda/VdaPassword.h"
 #include "bwvda/VdaPaths.h"
 #include "com/Bstr.h"
 #include "com/Dispatch.h"
@@ -301,7 +302,9 @@ bool UtilityAnswer(std::u16string_view member, const VARIANT* args, unsigned cou
     return true;
   }
   if (SameNoCase(member, u"CheckPasswordBXW")) {
-    SetLong(result, 0);
+    // 1 when the file's control file holds a password, else 0.
+    const std::u16string path = TextArg(args, count, 0);
+    SetLong(result, VdaCheckFilePassword(path.c_str(), nullptr) == -1 ? 1 : 0);
     return true;
   }
   // "GetDialupConnectList": no connection, so not a record; "RecentFile" and
@@ -367,7 +370,7 @@ bool HelperAnswer(HelperState& state, std::u16string_view member, const VARIANT*
     return true;
   }
   if (SameNoCase(member, u"HasPassword")) {
-    SetBool(result, false);
+    SetBool(result, VdaCheckFilePassword(state.path.c_str(), nullptr) == -1);
     return true;
   }
   if (SameNoCase(member, u"CheckTargetFilekind")) {

@@ -305,4 +305,27 @@ TEST_F(FileAccess, FoldersAreMadeWithTheirParents) {
   EXPECT_FALSE(files::CanOpenFile(Path("none.txt"), false));
 }
 
+// Deletions go through the data library with the base flags of the form
+// and 0x20000000 for flag 1; a missing file is no success.
+TEST_F(FileAccess, DeletionsGoThroughTheDataLibrary) {
+  struct Case {
+    int flag;
+    uint32_t base;
+    int64_t flags;
+  };
+  for (const Case& c :
+       {Case{0, 0, 0}, Case{1, 0, 0x20000000}, Case{0, 1, 1}, Case{1, 1, 0x20000001}}) {
+    SCOPED_TRACE(testing::Message() << c.flag << " " << c.base);
+    Touch("gone.txt");
+    BwVdaProbe().Reset();
+    EXPECT_TRUE(files::DeleteFileItem(Path("gone.txt"), c.flag, c.base));
+    EXPECT_FALSE(fs::exists(dir_ / "gone.txt"));
+    const auto calls = BwVdaProbe().Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].entry, "VdaOrd35");
+    EXPECT_EQ(calls[0].args, std::vector<int64_t>{c.flags});
+    EXPECT_FALSE(files::DeleteFileItem(Path("gone.txt"), c.flag, c.base));
+  }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ProcessStateGuard.h"
 #include "bwvda/VdaFileUse.h"
 #include "bwvda/VdaLibrary.h"
+#include "com/Storage.h"
 #include "win/Drives.h"
 #include "win/Paths.h"
 
@@ -144,6 +145,39 @@ TEST_F(FileHelpersOnDisk, FolderScans) {
   EXPECT_TRUE(ff::PathExists(Path("sub.bdd\\\\")));
   EXPECT_TRUE(ff::PathExistsIn(Path(), "x.BDTC"));
   EXPECT_FALSE(ff::PathExistsIn(Path() + "\\", "y.bdd"));
+}
+
+// A document file is a container file: the texts and date written while it
+// was open are read again by path.
+TEST_F(FileHelpersOnDisk, FileInformationByPathReadsWhatTheDocumentKeeps) {
+  std::u16string path = win::WindowsPathFromLinux((dir_ / "kept.bdd").string());
+  IStorage* storage = nullptr;
+  ASSERT_EQ(StgCreateDocfile(reinterpret_cast<LPCOLESTR>(path.c_str()),
+                             STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+            S_OK);
+  storage->Release();
+  {
+    CStorageFile file;
+    ASSERT_GE(file.Open(CBxWString(path.c_str()), 2, 2), 0);
+    ASSERT_EQ(file.SetAttributeText(CBxWString(u"会議.bdd"), 0x10000003, CStorageFile::kRouteFile),
+              0);
+    const uint16_t date[] = {2024, 3, 5, 9, 7, 0};
+    ASSERT_EQ(file.SetAttribute(0x10000008, 0, sizeof date, date), 0);
+    ASSERT_EQ(file.OpenAttributeElement(CStorageFile::kElementWrite), 0);
+    ASSERT_EQ(file.SetAttributeText(CBxWString(u"山田"), 0x31000004, CStorageFile::kRouteElement),
+              0);
+    ASSERT_EQ(file.SetAttributeText(CBxWString(u""), 0x31000008, CStorageFile::kRouteElement), 0);
+    file.Close();
+  }
+  std::string name, updater, when;
+  ASSERT_EQ(ff::ReadFileInformation(Path("kept.bdd"), &name, nullptr, &updater, &when), 0);
+  std::string expectedName, expectedAuthor;
+  ff::ToMultibyte(u"会議", &expectedName);
+  ff::ToMultibyte(u"山田", &expectedAuthor);
+  EXPECT_EQ(name, expectedName);
+  EXPECT_EQ(updater, expectedAuthor);
+  EXPECT_EQ(when, "2024/3/5 9:7:0");
+  EXPECT_EQ(VdaFileUseCount(), 0);
 }
 
 TEST_F(FileHelpersOnDisk, FileInformationFallsBackToTheAuthor) {

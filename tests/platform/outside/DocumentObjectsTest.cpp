@@ -202,4 +202,31 @@ TEST_F(DocumentObjects, TheHelperOpensAFileAndTellsItsStyle) {
   EXPECT_EQ(VdaFileUseCount(), 0);
 }
 
+// A drawing of the maker's protected kind keeps its password in the control
+// file beside it: both objects tell whether one is set.
+TEST_F(DocumentObjects, BothObjectsTellAProtectedDrawingByItsControlFile) {
+  const std::string secret = {char(0x9B), char(0x2B), char(0x1B),
+                              char(0x93), char(0x2B), char(0xA3)};
+  std::ofstream(dir_ / "p.bxw", std::ios::binary) << std::string(8, '\0');
+  std::ofstream(dir_ / "p.CTL", std::ios::binary) << "V02xxx" << secret << std::string(2, '\0');
+  std::ofstream(dir_ / "q.bxw", std::ios::binary) << std::string(8, '\0');
+  std::ofstream(dir_ / "q.CTL", std::ios::binary) << "V02xxx" << std::string(8, '\0');
+  struct Case {
+    const char* name;
+    LONG protectedFile;
+  };
+  for (const Case& c : {Case{"p.bxw", 1}, Case{"q.bxw", 0}, Case{"missing.bxw", 0}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LongOf(Call(utility_, u"CheckPasswordBXW", {Text(Path(c.name).c_str()), Text(u"")})),
+              c.protectedFile);
+  }
+  for (const Case& c : {Case{"p.bxw", 1}, Case{"q.bxw", 0}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(LongOf(Call(helper_, u"OpenFile", {Text(Path(c.name).c_str())})), 0);
+    EXPECT_EQ(BoolOf(Call(helper_, u"HasPassword")), c.protectedFile);
+    Call(helper_, u"xbwDocClose");
+    Call(helper_, u"Close");
+  }
+}
+
 }  // namespace

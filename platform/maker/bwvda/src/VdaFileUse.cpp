@@ -35,6 +35,7 @@ constexpr off_t kWriteByte = kOpenByte + 1;
 
 struct OpenFileUse {
   std::string path;
+  std::u16string windowsPath;
   int descriptor = -1;
   uint32_t access = 0;
   uint32_t share = 0;
@@ -194,6 +195,111 @@ std::optional<std::string> LocalPathOf(const char16_t* path) {
   return win::LinuxPathFromWindows(path);
 }
 
+// A container file keeps the attributes of its uses in a stream of its root
+// storage, so that a later use of the file reads what an earlier one wrote.
+// A file that is not a container keeps them only while a use is open.
+// Stream layout (little-endian 32-bit words): the count, then per attribute
+// its kept code, whether it has a type word (0 or 1), the type word, the
+// byte count and the bytes (the code in their first word).
+constexpr char16_t kAttributeStream[] = u"VdaFileAttributes";
+
+void PutWord(std::vector<uint8_t>& out, uint32_t word) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(word >> (8 * i)));
+}
+
+std::vector<uint8_t> EncodeAttributes(const OpenFileUse& use) {
+  std::vector<uint8_t> out;
+  PutWord(out, static_cast<uint32_t>(use.attributes.size()));
+  for (const auto& [code, bytes] : use.attributes) {
+    const auto word = use.attributeWords.find(code);
+    PutWord(out, code);
+    PutWord(out, word != use.attributeWords.end() ? 1 : 0);
+    PutWord(out, word != use.attributeWords.end() ? word->second : 0);
+    PutWord(out, static_cast<uint32_t>(bytes.size()));
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  }
+  return out;
+}
+
+// False (and nothing taken) when the stream's words or sizes pass its end.
+bool DecodeAttributes(const std::vector<uint8_t>& in, OpenFileUse* use) {
+  size_t at = 0;
+  auto word = [&](uint32_t* out) {
+    if (in.size() - at < 4) return false;
+    *out = static_cast<uint32_t>(in[at]) | static_cast<uint32_t>(in[at + 1]) << 8 |
+           static_cast<uint32_t>(in[at + 2]) << 16 | static_cast<uint32_t>(in[at + 3]) << 24;
+    at += 4;
+    return true;
+  };
+  std::map<uint32_t, std::vector<uint8_t>> attributes;
+  std::map<uint32_t, uint32_t> words;
+  uint32_t count = 0;
+  if (!word(&count)) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t code = 0, hasWord = 0, type = 0, size = 0;
+    if (!word(&code) || !word(&hasWord) || !word(&type) || !word(&size)) return false;
+    if (in.size() - at < size) return false;
+    attributes[code].assign(in.begin() + static_cast<ptrdiff_t>(at),
+                            in.begin() + static_cast<ptrdiff_t>(at + size));
+    at += size;
+    if (hasWord) words[code] = type;
+  }
+  use->attributes = std::move(attributes);
+  use->attributeWords = std::move(words);
+  return true;
+}
+
+bool IsContainerFile(const std::u16string& path) {
+  return StgIsStorageFile(reinterpret_cast<LPCOLESTR>(path.c_str())) == S_OK;
+}
+
+// The attributes the container file keeps; none when it keeps none or can
+// not be read now.
+void LoadAttributes(OpenFileUse* use) {
+  if (!IsContainerFile(use->windowsPath)) return;
+  IStorage* storage = nullptr;
+  if (FAILED(StgOpenStorage(reinterpret_cast<LPCOLESTR>(use->windowsPath.c_str()), nullptr,
+                            STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage)))
+    return;
+  IStream* stream = nullptr;
+  if (SUCCEEDED(storage->OpenStream(reinterpret_cast<LPCOLESTR>(kAttributeStream), nullptr,
+                                    STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) {
+    std::vector<uint8_t> bytes;
+    uint8_t block[4096];
+    ULONG read = 0;
+    while (SUCCEEDED(stream->Read(block, sizeof block, &read)) && read > 0)
+      bytes.insert(bytes.end(), block, block + read);
+    DecodeAttributes(bytes, use);
+    stream->Release();
+  }
+  storage->Release();
+}
+
+// Writes the use's attributes into its container file; false when the file
+// is no container or could not be written (the attributes then go with the
+// use, as before).
+bool SaveAttributes(const OpenFileUse& use) {
+  if (!IsContainerFile(use.windowsPath)) return false;
+  IStorage* storage = nullptr;
+  if (FAILED(StgOpenStorage(reinterpret_cast<LPCOLESTR>(use.windowsPath.c_str()), nullptr,
+                            STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage)))
+    return false;
+  IStream* stream = nullptr;
+  bool saved = false;
+  if (SUCCEEDED(storage->CreateStream(reinterpret_cast<LPCOLESTR>(kAttributeStream),
+                                      STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                      &stream))) {
+    const std::vector<uint8_t> bytes = EncodeAttributes(use);
+    ULONG written = 0;
+    saved = SUCCEEDED(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written)) &&
+            written == bytes.size();
+    stream->Release();
+  }
+  saved = saved && SUCCEEDED(storage->Commit(0));
+  storage->Release();
+  return saved;
+}
+
 }  // namespace
 
 VdaResult VdaOpenFileUse(const char16_t* path, uint32_t access, uint32_t share, VdaHandle* use) {
@@ -202,10 +308,11 @@ VdaResult VdaOpenFileUse(const char16_t* path, uint32_t access, uint32_t share, 
   if (!use) return kVdaErrBadHandle;
   const std::optional<std::string> local = LocalPathOf(path);
   if (!local) return kVdaErrBadName;
-  OpenFileUse made{*local, -1, access, share, false};
+  OpenFileUse made{*local, path, -1, access, share, false};
   if (const VdaResult result = TakeUse(made.path, access, share, &made.descriptor, &made.writes)) {
     return result;
   }
+  LoadAttributes(&made);
   FileUseTable& table = FileUses();
   std::lock_guard lock(table.mutex);
   *use = VdaNewHandle();
@@ -219,6 +326,13 @@ VdaResult VdaCloseFileUse(VdaHandle use) {
   std::lock_guard lock(table.mutex);
   auto it = table.uses.find(use);
   if (it == table.uses.end()) return kVdaErrBadHandle;
+  // Attributes written through a use that holds the write go into the file,
+  // unless another use (here or in another program) still has it open: the
+  // container is saved by renaming a new file over the old one, which would
+  // leave that use's locks on a file nobody sees.
+  if (it->second.attributesChanged && it->second.writes &&
+      !HeldByOthers(it->second.descriptor, F_WRLCK, kOpenByte))
+    SaveAttributes(it->second);
   RemoveHolderRecord(it->second);
   close(it->second.descriptor);
   table.uses.erase(it);

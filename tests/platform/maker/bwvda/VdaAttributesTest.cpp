@@ -1,15 +1,18 @@
 // File attributes through the file and through its attribute element.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 #include "bwvda/VdaAttributes.h"
 #include "bwvda/VdaFileUse.h"
+#include "com/Storage.h"
 #include "win/Paths.h"
 
 namespace {
@@ -234,6 +237,146 @@ TEST_F(VdaAttributesTest, TheElementsCodesOfTheFilesTextsNameTheTextsTheFileKeep
   EXPECT_EQ(VdaReadFileAttribute(file_, 0x100000, 0x31000016, &read, 0), kVdaErrNotFound);
   EXPECT_EQ(VdaReadFileAttribute(file_, 0x100000, 0x10000016, &read, 0), kVdaErrNotFound);
   EXPECT_EQ(VdaCloseAttributeElement(writer), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A container file at the fixture's path holding one stream "Body" with
+// "plan"; the attributes a use writes then outlive the use.
+class VdaKeptAttributesTest : public VdaAttributesTest {
+ protected:
+  void SetUp() override {
+    VdaAttributesTest::SetUp();
+    IStorage* storage = nullptr;
+    ASSERT_EQ(StgCreateDocfile(reinterpret_cast<LPCOLESTR>(path_.c_str()),
+                               STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+              S_OK);
+    IStream* body = nullptr;
+    ASSERT_EQ(storage->CreateStream(u"Body", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                    0, &body),
+              S_OK);
+    ULONG written = 0;
+    body->Write("plan", 4, &written);
+    body->Release();
+    storage->Release();
+  }
+
+  void WriteThroughElement(VdaHandle file, uint32_t code, uint32_t word, const void* data,
+                           uint32_t size) {
+    VdaHandle writer = kVdaNoHandle;
+    ASSERT_EQ(VdaOpenAttributeElement(kVdaAttributeWrite, file, 0, nullptr, &writer, 0), 0);
+    VdaObject request = Request(code, word);
+    EXPECT_EQ(VdaWriteElementAttribute(writer, 0x10000, request, data, size), 0);
+    VdaFreeObject(request);
+    EXPECT_EQ(VdaCloseAttributeElement(writer), 0);
+  }
+
+  std::string BodyText() {
+    IStorage* storage = nullptr;
+    if (StgOpenStorage(reinterpret_cast<LPCOLESTR>(path_.c_str()), nullptr,
+                       STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage) != S_OK)
+      return "(no container)";
+    IStream* body = nullptr;
+    std::string text;
+    if (storage->OpenStream(u"Body", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &body) == S_OK) {
+      char buffer[16] = {};
+      ULONG read = 0;
+      body->Read(buffer, sizeof buffer, &read);
+      text.assign(buffer, read);
+      body->Release();
+    }
+    storage->Release();
+    return text;
+  }
+};
+
+TEST_F(VdaKeptAttributesTest, AContainerFileKeepsTheAttributesALaterUseReads) {
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes | kVdaOpenWrite, path_.c_str(), &file_), 0);
+  const char16_t author[] = u"山田";
+  WriteThroughElement(file_, 0x31000004, 0x200C, author, sizeof author);
+  const uint16_t date[] = {2024, 3, 5, 9, 7, 0};
+  VdaObject request = Request(0x10000008, 7);
+  ASSERT_EQ(VdaWriteFileAttribute(file_, 0x10000, request, date, sizeof date), 0);
+  VdaFreeObject(request);
+  ASSERT_EQ(VdaCloseFileUse(file_), 0);
+  file_ = kVdaNoHandle;
+
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes, path_.c_str(), &file_), 0);
+  VdaObject read = nullptr;
+  ASSERT_EQ(VdaReadFileAttribute(file_, 0x100000, 0x31000004, &read, 0), 0);
+  uint32_t size = 0;
+  ASSERT_EQ(VdaGetAttributeSize(read, &size), 0);
+  ASSERT_EQ(size, 4 + sizeof author);
+  EXPECT_EQ(std::memcmp(static_cast<const uint8_t*>(read) + 4, author, sizeof author), 0);
+  VdaFreeObject(read);
+  // The type word and the alias codes come back as a fresh use asks.
+  VdaHandle reader = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenAttributeElement(kVdaAttributeRead, file_, 0, nullptr, &reader, 0), 0);
+  request = Request(0x10000008, 0);
+  ASSERT_EQ(VdaReadElementAttribute(reader, 0x100000, request, &read, 0), 0);
+  EXPECT_EQ(WordAt(request, 4), 7u);
+  EXPECT_EQ(std::memcmp(static_cast<const uint8_t*>(read) + 4, date, sizeof date), 0);
+  VdaFreeObject(read);
+  VdaFreeObject(request);
+  EXPECT_EQ(VdaCloseAttributeElement(reader), 0);
+  EXPECT_EQ(VdaFileAttributesChanged(file_), 0) << "read from the file, not written by this use";
+  ASSERT_EQ(VdaCloseFileUse(file_), 0);
+  file_ = kVdaNoHandle;
+  EXPECT_EQ(BodyText(), "plan") << "the file's own streams stay as they were";
+}
+
+// While another use has the file open, the file is not replaced under it:
+// that use keeps the file it holds locked, and the attributes go with the
+// writing use.
+TEST_F(VdaKeptAttributesTest, AFileAnotherUseHoldsIsNotReplacedUnderIt) {
+  VdaHandle other = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes, path_.c_str(), &other), 0);
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes | kVdaOpenWrite, path_.c_str(), &file_), 0);
+  const uint8_t data[] = {1, 2};
+  VdaObject request = Request(0x31000004, 0);
+  ASSERT_EQ(VdaWriteFileAttribute(file_, 0x10000, request, data, sizeof data), 0);
+  VdaFreeObject(request);
+  struct stat before {};
+  ASSERT_EQ(stat(linuxPath_.c_str(), &before), 0);
+  ASSERT_EQ(VdaCloseFileUse(file_), 0);
+  file_ = kVdaNoHandle;
+  struct stat after {};
+  ASSERT_EQ(stat(linuxPath_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file the other use holds stays in place";
+  uint32_t state = 0;
+  ASSERT_EQ(VdaFileState(path_.c_str(), &state), 0);
+  EXPECT_EQ(state, kVdaStateInUse) << "the other use is still seen";
+  EXPECT_EQ(VdaCloseFileUse(other), 0);
+}
+
+TEST_F(VdaKeptAttributesTest, WritesOfAUseWithoutTheWriteGoWithTheUse) {
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes, path_.c_str(), &file_), 0);
+  const uint8_t data[] = {1, 2};
+  VdaObject request = Request(0x31000004, 0);
+  ASSERT_EQ(VdaWriteFileAttribute(file_, 0x10000, request, data, sizeof data), 0);
+  VdaFreeObject(request);
+  ASSERT_EQ(VdaCloseFileUse(file_), 0);
+  file_ = kVdaNoHandle;
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes, path_.c_str(), &file_), 0);
+  VdaObject read = nullptr;
+  EXPECT_EQ(VdaReadFileAttribute(file_, 0x100000, 0x31000004, &read, 0), kVdaErrNotFound);
+}
+
+TEST_F(VdaAttributesTest, APlainFileKeepsAttributesOnlyWhileItsUseIsOpen) {
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes | kVdaOpenWrite, path_.c_str(), &file_), 0);
+  const uint8_t data[] = {1, 2};
+  VdaObject request = Request(0x31000004, 0);
+  ASSERT_EQ(VdaWriteFileAttribute(file_, 0x10000, request, data, sizeof data), 0);
+  VdaFreeObject(request);
+  ASSERT_EQ(VdaCloseFileUse(file_), 0);
+  file_ = kVdaNoHandle;
+  std::ifstream in(linuxPath_, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "plan") << "bytes untouched";
+  ASSERT_EQ(VdaOpenFileByFlags(-1, kVdaOpenAttributes, path_.c_str(), &file_), 0);
+  VdaObject read = nullptr;
+  EXPECT_EQ(VdaReadFileAttribute(file_, 0x100000, 0x31000004, &read, 0), kVdaErrNotFound);
 }
 
 }  // namespace

@@ -34,6 +34,12 @@
 // - Whether an element belongs to a file (104): 0 when the element's file
 //   is the file of the handle given (the same use, or another use of the
 //   same file on disk), 1 when it is another file.
+// - A container file keeps its attributes: when a use that holds the write
+//   and changed them is closed, they go into the stream "VdaFileAttributes"
+//   of the file's root storage, and every later use starts with them. A
+//   file that is not a container, that another use (of this or another
+//   program) still has open, or that cannot be opened when the use ends
+//   (open elsewhere as a container), keeps them only while the use is open.
 // - Time records (89) and path texts (213): see their entries below.
 #pragma once
 
