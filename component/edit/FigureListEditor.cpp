@@ -507,13 +507,15 @@ int CFigureListEditor::RetargetReferences(const int16_t* numbers, int count, int
   if (!ValidNumbers(numbers, count) || !ValidNumbers(target, 1)) Fail(kErrStore);
   return InGroup(std::make_unique<CMasterRetargetUndo>(numbers, count, newNumber),
                  [&](CUndoRecord* head) {
-                   RetargetReferencesTo(numbers, count, newNumber, true,
-                                        static_cast<CMasterRetargetUndo*>(head));
-                   return 1;
+                   // A reference the record cannot save aborts the group.
+                   return RetargetReferencesTo(numbers, count, newNumber, true,
+                                               static_cast<CMasterRetargetUndo*>(head))
+                              ? 1
+                              : 0;
                  });
 }
 
-void CFigureListEditor::RetargetReferencesTo(const int16_t* numbers, int count, int target,
+bool CFigureListEditor::RetargetReferencesTo(const int16_t* numbers, int count, int target,
                                              bool reposition, CMasterRetargetUndo* record) {
   ClearSelection();
   uint8_t masterHeader[kHeaderBytes] = {};
@@ -537,7 +539,7 @@ void CFigureListEditor::RetargetReferencesTo(const int16_t* numbers, int count, 
       damage.Add(HeaderExtent(header));
       if (record && !record->AddChangedReference(document_, static_cast<int16_t>(page),
                                                  static_cast<int16_t>(i))) {
-        Fail(kErrStore);
+        return false;
       }
       shared::PutU16LE(reference + figures::kReferenceSourceAt, static_cast<uint16_t>(target));
       if (reposition) {
@@ -556,6 +558,7 @@ void CFigureListEditor::RetargetReferencesTo(const int16_t* numbers, int count, 
     }
     damage.Flush(document_, page);
   }
+  return true;
 }
 
 int CFigureListEditor::RenameMaster(int number, const char* name, int length) {

@@ -114,7 +114,9 @@ class CFigureListEditor {
   int InsertEntryAt(FigureCopy& record, int position);
   int ReplaceEntryAt(FigureCopy& record, int position);
   void DeleteEntriesAndReferences(const int16_t* numbers, int count, CMasterDeleteUndo* record);
-  void RetargetReferencesTo(const int16_t* numbers, int count, int target, bool reposition,
+  // false when the record cannot save a reference it is to change; other
+  // failures raise 0x2020BC2.
+  bool RetargetReferencesTo(const int16_t* numbers, int count, int target, bool reposition,
                             CMasterRetargetUndo* record);
   int RenumberReferences(const Map& map);
   void RenumberOrDeleteReferences(const Map& map, CMasterDeleteUndo* record);

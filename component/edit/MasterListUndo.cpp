@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bwfdm/FdmStore.h"
+#include "bwpre/Errors.h"
 #include "edit/FigureListEditor.h"
 #include "figures/ReferenceRecord.h"
 #include "geometry/PlaneMasks.h"
@@ -60,6 +61,15 @@ void PutReference(CDravDoc* document, int16_t page, int16_t index, FigureCopy& c
 }
 
 }  // namespace
+
+FigureCopy CMasterListUndo::SavedCopy(CDravDoc* document, int16_t page, int16_t index) {
+  try {
+    return ReadFigureCopy(document, page, index, 0);
+  } catch (const CSprException&) {
+    SprClearErrorState();
+    return {};
+  }
+}
 
 int CMasterListUndo::Undo(CDravDoc* document, short*, FDMRECT*, short*, FDMRECT*) {
   CFigureListEditor editor(document);
@@ -172,14 +182,14 @@ int CMasterDeleteUndo::SaveMasters(CDravDoc* document, const int16_t* numbers, i
   numbers_.erase(std::unique(numbers_.begin(), numbers_.end()), numbers_.end());
   copies_.clear();
   for (int16_t number : numbers_) {
-    copies_.push_back(ReadFigureCopy(document, kListPage, number, 0));
+    copies_.push_back(SavedCopy(document, kListPage, number));
     if (copies_.back().empty()) return 0;
   }
   return 1;
 }
 
 int CMasterDeleteUndo::AddDeletedReference(CDravDoc* document, int16_t page, int16_t index) {
-  FigureCopy copy = ReadFigureCopy(document, page, index, 0);
+  FigureCopy copy = SavedCopy(document, page, index);
   if (copy.empty()) return 0;
   references_.push_back({index, page, std::move(copy)});
   return 1;
@@ -215,7 +225,7 @@ CMasterRetargetUndo::CMasterRetargetUndo(const int16_t* numbers, int count, int 
     : numbers_(numbers, numbers + count), newMaster_(static_cast<int16_t>(newMaster)) {}
 
 int CMasterRetargetUndo::AddChangedReference(CDravDoc* document, int16_t page, int16_t index) {
-  FigureCopy former = ReadFigureCopy(document, page, index, 0);
+  FigureCopy former = SavedCopy(document, page, index);
   if (former.empty()) return 0;
   references_.push_back({page, index, std::move(former)});
   return 1;

@@ -23,6 +23,9 @@ class CMasterListUndo : public CUndoRecord {
  protected:
   virtual int UndoWith(CDravDoc* document, CFigureListEditor& editor) = 0;
   virtual int RedoWith(CDravDoc* document, CFigureListEditor& editor) = 0;
+  // A copy of the figure for the record to keep; empty when the store
+  // cannot read it (its raise is taken here: the editor answers 0 then).
+  FigureCopy SavedCopy(CDravDoc* document, int16_t page, int16_t index);
 };
 
 // A master stored: inserted (mode 1, also an append) or replaced (mode 2).

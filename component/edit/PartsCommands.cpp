@@ -277,9 +277,18 @@ bool CPastePartsCommand::AdjustPlacedFigure(CFigureObject* figure) {
   if (GetDocument()->ClassifyBoundsInWorkArea(bounds) == kRectOutsideWorkArea) {
     ThrowDocumentError(kErrOutsideWorkArea);
   }
-  // The placed frame shows a copy of the part's object: the part keeps its
-  // own for the next placement.
+  // The placed frame shows a copy of the part's object or picture: the
+  // part keeps its own for the next placement, and deleting the placed
+  // frame frees only the copy.
   MarkCopiedPasteFrame(figure->GetRecord());
   placedItems_.push_back(DuplicateFrameItem(GetDocument(), figure->GetRecord()));
+  if (figures::RecordKindOf(figure->GetRecord()) == shared::FigureKind::ImageFrame) {
+    const uint32_t size = figures::RecordByteSize(GetDocument()->GetStore(), figure->GetRecord());
+    if (size == 0) return false;
+    std::vector<uint8_t> record(figure->GetRecord(), figure->GetRecord() + size);
+    DuplicateCopiedImageBlock(GetDocument(), &record);
+    std::memcpy(figure->GetRecord() + figures::kImageBlockAt,
+                record.data() + figures::kImageBlockAt, sizeof(uint32_t));
+  }
   return true;
 }

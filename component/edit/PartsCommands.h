@@ -28,9 +28,9 @@
 // figure, a master of that name that differs raises 0x2020D7F, and a master
 // the document lacks is appended to its list (the reference-figure palette
 // is told to redisplay). A paste frame gets an item of its own, a copy of
-// the part's, so the part on the scratch page keeps its data for the next
-// placement. The text frames of a scaled part are laid out again at their
-// new size.
+// the part's, and an image frame a copy of the part's image block, so the
+// part on the scratch page keeps its data for the next placement. The text frames of a scaled part
+// are laid out again at their new size.
 #pragma once
 
 #include <cstdint>
@@ -109,7 +109,8 @@ class CPastePartsCommand : public CPasteCommand {
 
  protected:
   // A composite of one child becomes that child; a figure wholly outside
-  // the work area raises 0x2020BAE; a paste frame gets a copy of its item.
+  // the work area raises 0x2020BAE; a paste frame gets a copy of its item
+  // and an image frame a copy of its image block.
   bool AdjustPlacedFigure(CFigureObject* figure) override;
   // Reference figures and paste frames are placed too.
   bool TakesFigure(const uint8_t*) const override { return true; }

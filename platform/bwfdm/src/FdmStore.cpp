@@ -222,6 +222,7 @@ int FdmReadFigure(HFDM store, int n, void* buffer, int size, int partMask) {
 int FdmReadPageFigure(HFDM store, const FDMPAGESET* pageSet, int page, int n, void* buffer,
                       int size, int partMask, int* mark) {
   return Guarded(store, 0, [&] {
+    if (auto planned = BwFdmProbe().TakeFailure("FdmReadPageFigure")) fdm::Fail(*planned);
     if (!pageSet) fdm::Fail(FDM_ERROR_BAD_ARGUMENT);
     PageReader reader(pageSet);
     // The page is selected for reading as FdmSelectPage selects it, before

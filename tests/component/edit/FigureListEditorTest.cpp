@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "EditCommandFixture.h"
+#include "ProcessStateGuard.h"
+#include "bwfdm/FdmError.h"
+#include "bwfdm/FdmStore.h"
 #include "edit/FigureListEditor.h"
 #include "edit/MasterListUndo.h"
 #include "edit/UndoList.h"
@@ -18,6 +21,7 @@
 #include "objectmodel/EditSetup.h"
 #include "shared/ByteOrder.h"
 #include "shell/DravEvents.h"
+#include "shell/DravView.h"
 
 namespace {
 
@@ -464,6 +468,116 @@ TEST_F(FigureListEditorTest, ARetargetedReferenceKeepsItsPlaceOnTheNewMaster) {
   EXPECT_EQ(shared::ReadU16LE(moved.data() + figures::kReferenceSourceAt), 1);
   EXPECT_EQ(shared::ReadI32LE(moved.data() + figures::kReferenceDxAt), 500 - masterLeft);
   EXPECT_EQ(shared::ReadI32LE(moved.data() + figures::kReferenceDyAt), 600 - masterTop);
+}
+
+// Renumbering references keeps each one's store mark (bit 0x4000 of the
+// first word as a read gives it): two of four references are marked, and
+// after every edit that renumbers or retargets them the same ones are.
+TEST_F(FigureListEditorTest, RenumberedReferencesKeepTheirMarks) {
+  const int16_t second[] = {1};
+  const int16_t first[] = {0};
+  const struct {
+    const char* what;
+    std::function<int()> edit;
+    std::vector<bool> marked;
+    // Whether the references end with other numbers (a replacement moves
+    // them to the new master and back to the old number).
+    bool changes;
+  } cases[] = {
+      {"insert", [&] { return Register("N", 0, 0, kInsert); }, {false, true, false, true}, true},
+      {"move", [&] { return editor.MoveMasters(second, 1, 4); }, {false, true, false, true}, true},
+      {"swap", [&] { return editor.SwapMasters(1, 3); }, {false, true, false, true}, true},
+      // Master 0's reference goes with it: the others move down by one.
+      {"delete", [&] { return editor.DeleteMasters(first, 1); }, {true, false, true}, true},
+      {"retarget",
+       [&] { return editor.RetargetReferences(second, 1, 2); },
+       {false, true, false, true},
+       true},
+      {"replace",
+       [&] { return Register("M1", 9000, 1, kReplace); },
+       {false, true, false, true},
+       false},
+  };
+
+  auto marks = [&] {
+    std::vector<bool> marked;
+    for (const Bytes& r : PageRecords(page)) {
+      marked.push_back((shared::ReadU16LE(r.data()) & figures::kFlagStoreMark) != 0);
+    }
+    return marked;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearPage();
+    for (int i = editor.GetCount() - 1; i >= 0; --i) doc->DeleteFigure(kListPage, i);
+    MastersWithReferences(4);
+    const FDMPAGESET set = ToStorePageSet(doc->GetPageSet());
+    ASSERT_NE(FdmSelectEditPage(doc->GetStore(), &set, page), 0);
+    for (int n : {1, 3}) ASSERT_EQ(FdmSetFigureMark(doc->GetStore(), n, 1), 1);
+    ASSERT_EQ(marks(), (std::vector<bool>{false, true, false, true}));
+    const std::vector<Bytes> before = PageRecords(page);
+    ASSERT_EQ(c.edit(), 1);
+    if (c.changes) EXPECT_NE(PageRecords(page), before) << "the references were renumbered";
+    EXPECT_EQ(marks(), c.marked);
+  }
+}
+
+// The deletion of the unused masters closes its group as a callback does:
+// the list that holds the group stays the current one until the next group
+// ends, so the palette that asked reads that list back even while the view
+// steps through the figures (whose changes have a list of their own).
+TEST_F(FigureListEditorTest, DeletingTheUnusedMastersKeepsTheirListCurrentUntilTheNextGroup) {
+  MastersWithReferences(2);
+  ASSERT_EQ(Register("Unused", 0), 1);
+  Manager()->ClearAll();
+  const int16_t layout = view->GetLayout();
+  ASSERT_EQ(editor.DeleteUnusedMasters(), 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"M0", "M1"}));
+  EXPECT_EQ(Manager()->GetMainList()->GetGroupCount(), 1);
+  view->SetLayout(CDravView::kLayoutFigureStepping);
+  EXPECT_EQ(Manager()->GetActiveList(), Manager()->GetMainList());
+  ASSERT_NE(Manager()->BeginGroup(49, nullptr), nullptr);
+  Manager()->EndGroup();
+  EXPECT_EQ(Manager()->GetActiveList(), Manager()->GetSecondList());
+  view->SetLayout(layout);
+}
+
+// When the record cannot save what the change would lose (the store fails
+// to read a master or a reference), DeleteMasters and RetargetReferences
+// roll the group back and answer 0: the list, the references and the
+// history stay as they were.
+TEST_F(FigureListEditorTest, AMasterOrReferenceTheRecordCannotSaveAbortsAndAnswersZero) {
+  testsupport::ProcessStateGuard probe;
+  probe.Reset([] { BwFdmProbe().Reset(); });
+  const int16_t doomed[] = {1};
+  const struct {
+    const char* what;
+    // Reads that go through before the record's read of the master or the
+    // reference fails (once, and once more when the size is asked first).
+    int readsBefore;
+    std::function<int()> edit;
+  } cases[] = {
+      {"delete", 0, [&] { return editor.DeleteMasters(doomed, 1); }},
+      {"retarget", 2, [&] { return editor.RetargetReferences(doomed, 1, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearPage();
+    for (int i = editor.GetCount() - 1; i >= 0; --i) doc->DeleteFigure(kListPage, i);
+    MastersWithReferences(3);
+    const std::vector<Bytes> list = PageRecords(kListPage);
+    const std::vector<Bytes> figures = PageRecords(page);
+    BwFdmProbe().Reset();
+    BwFdmProbe().PlanFailure("FdmReadPageFigure", FDM_ERROR_BAD_RECORD, c.readsBefore);
+    BwFdmProbe().PlanFailure("FdmReadPageFigure", FDM_ERROR_BAD_RECORD);
+    int answer = -1;
+    EXPECT_EQ(RaisedCode([&] { answer = c.edit(); }), 0u);
+    EXPECT_EQ(answer, 0);
+    BwFdmProbe().Reset();
+    EXPECT_EQ(PageRecords(kListPage), list);
+    EXPECT_EQ(PageRecords(page), figures);
+    EXPECT_EQ(Manager()->GetHistoryCount(), 0);
+  }
 }
 
 // The registration with points keeps the first point at bytes 44/48 and

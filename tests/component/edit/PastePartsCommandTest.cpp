@@ -12,6 +12,7 @@
 #include "ClipboardFixture.h"
 #include "OleItemFixture.h"
 #include "RecordBuilders.h"
+#include "bwmisc32/MiscBlock.h"
 #include "edit/FigureListEditor.h"
 #include "edit/PartsCommands.h"
 #include "figures/FigureRecord.h"
@@ -467,6 +468,54 @@ TEST_F(PastePartsCommandTest, APlacedPasteFrameGetsACopyOfThePartsItem) {
     EXPECT_EQ(index, n);
     EXPECT_EQ(ScratchRecords(), scratch) << "the part keeps its item";
   }
+}
+
+// An image frame of a part is placed with an image block of its own that
+// holds the part's picture: deleting a placed frame frees its block once
+// the step is in, and the part on the scratch page, the frame undo puts
+// back and a frame placed later all keep their pictures.
+TEST_F(PastePartsCommandTest, APlacedImageFrameGetsACopyOfThePartsImageBlock) {
+  const Bytes picture{1, 2, 3, 4, 5, 6, 7, 8};
+  const MISCBLOCK block = MiscBlockCreate(static_cast<uint32_t>(picture.size()), 1);
+  ASSERT_NE(block, 0u);
+  ASSERT_EQ(MiscBlockOverwrite(block, 0, static_cast<uint32_t>(picture.size()), picture.data()),
+            picture.size());
+  Bytes frame = seltest::ImageFrame(100, 100, 300, 200);
+  shared::PutU32LE(frame.data() + figures::kImageBlockAt, block);
+  PutPart({frame});
+  auto blockOf = [](const Bytes& r) {
+    return shared::ReadU32LE(r.data() + figures::kImageBlockAt);
+  };
+  auto contentOf = [](MISCBLOCK b) {
+    Bytes content(MiscBlockSize(b));
+    MiscBlockRead(b, 0, static_cast<uint32_t>(content.size()), content.data());
+    return content;
+  };
+  PasteAt(page, POINT{-9000, -8000});
+  ASSERT_EQ(EC(2052), 0);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_NE(blockOf(RecordAt(0)), block) << "the placed frame has a block of its own";
+  Select({0});
+  ASSERT_EQ(EC(2011), 0);
+  ASSERT_EQ(Count(), 0);
+  ASSERT_EQ(EC(2031), 0);
+  ASSERT_EQ(Count(), 1);
+  ASSERT_EQ(EC(2052), 0);
+  ASSERT_EQ(Count(), 2);
+  Manager()->ClearAll();
+  const std::vector<Bytes> scratch = ScratchRecords();
+  ASSERT_EQ(scratch.size(), 1u);
+  EXPECT_EQ(blockOf(scratch[0]), block);
+  EXPECT_EQ(contentOf(block), picture) << "the part keeps its picture";
+  const MISCBLOCK restored = blockOf(RecordAt(0));
+  const MISCBLOCK second = blockOf(RecordAt(1));
+  EXPECT_NE(second, block);
+  EXPECT_NE(second, restored);
+  EXPECT_EQ(contentOf(restored), picture);
+  EXPECT_EQ(contentOf(second), picture);
+  ClearPage();
+  Manager()->ClearAll();
+  MiscBlockFree(block);
 }
 
 // A text frame of a part doubled in text scaling mode 0 is laid out again

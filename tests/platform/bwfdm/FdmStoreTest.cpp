@@ -186,6 +186,21 @@ TEST_F(FdmStoreTest, APlannedAppendFailureStoresNothingAndRecordsItsReason) {
   EXPECT_EQ(FdmGetFigureCount(store_, &set_, 1), 2);
 }
 
+TEST_F(FdmStoreTest, APlannedReadFailureReadsNothingAndRecordsItsReason) {
+  SelectBoth(1);
+  Rec point = fdmtest::Point(0, 0);
+  ASSERT_EQ(FdmAppendFigure(store_, point.data()), 1);
+  BwFdmProbe().PlanFailure("FdmReadPageFigure", FDM_ERROR_BLOCK_MEMORY, 1);
+  std::vector<uint8_t> buffer(256, 0xAB);
+  EXPECT_GT(FdmReadPageFigure(store_, &set_, 1, 0, buffer.data(), 256, FDM_PART_WHOLE, nullptr), 0);
+  std::fill(buffer.begin(), buffer.end(), 0xAB);
+  EXPECT_EQ(FdmReadPageFigure(store_, &set_, 1, 0, buffer.data(), 256, FDM_PART_WHOLE, nullptr), 0);
+  EXPECT_EQ(FdmGetLastError(store_), FDM_ERROR_BLOCK_MEMORY);
+  EXPECT_EQ(buffer, std::vector<uint8_t>(256, 0xAB)) << "nothing read";
+  EXPECT_GT(FdmReadPageFigure(store_, &set_, 1, 0, buffer.data(), 256, FDM_PART_WHOLE, nullptr), 0)
+      << "the plan is used up";
+}
+
 TEST_F(FdmStoreTest, RecordWhosePointsRunPastItsLengthIsNotStored) {
   SelectBoth(1);
   Rec poly = fdmtest::Polyline({{0, 0}, {5, 5}});

@@ -107,8 +107,8 @@ int FdmSetFigureMark(HFDM store, int n, int mark);
 // them into buffer and gives the bytes written and the figure count; with
 // buffer null it gives only the bytes the entries take at most and the
 // count. A buffer too small fails with FDM_ERROR_TOO_LARGE.
-int FdmReadPageEntries(HFDM store, const FDMPAGESET* pageSet, int page, void* buffer,
-                       uint32_t size, uint32_t* bytes, int* count);
+int FdmReadPageEntries(HFDM store, const FDMPAGESET* pageSet, int page, void* buffer, uint32_t size,
+                       uint32_t* bytes, int* count);
 // Appends count figures given as such entries (marks 0 or 1) to a slot,
 // each stored as FdmAppendFigure stores it (text areas placed) with its
 // mark: all of them, or none when any fails (FDM_ERROR_BAD_RECORD for
@@ -171,5 +171,6 @@ int FdmHitPageRect(HFDM store, const FDMRECT* rect, int form, int32_t* numbers, 
 // failure of "FdmAppendFigure", "FdmAppendPageEntries", "FdmInsertFigure",
 // "FdmReplaceFigure", "FdmDeleteFigure" or "FdmDeleteFigureList" makes that
 // call change nothing and fail with the planned result as its reason (a full
-// store answers FDM_ERROR_BLOCK_MEMORY).
+// store answers FDM_ERROR_BLOCK_MEMORY); one of "FdmReadPageFigure" reads
+// nothing and fails the same way.
 win::StandInProbe& BwFdmProbe();
