@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,7 +170,8 @@ TEST_F(PartsMacroRoad, ACalledPartPlacesItsFiguresBringsItsMacroAndRunsItsStatem
     return IDOK;
   });
   state_.AtEnd([] { BwSetMessageBoxResponder(nullptr); });
-  host::HostCore core(u"/NOLOGO");
+  std::optional<host::HostCore> host(std::in_place, u"/NOLOGO");
+  host::HostCore& core = *host;
   const hosttest::RoadDocument road = hosttest::StartSampleRoad(core);
   ASSERT_NE(road.drawing, nullptr);
   const HWND view = GetWindow(road.window, GW_CHILD);
@@ -220,6 +222,13 @@ TEST_F(PartsMacroRoad, ACalledPartPlacesItsFiguresBringsItsMacroAndRunsItsStatem
   EXPECT_EQ(PageKinds().size(), kindsAfter.size());
 
   hosttest::EndRoadDocument(core, road.drawing);
+  // The document's macro engine, made for the part's macro, held the
+  // document as its parent: once the host has let the document go,
+  // nothing keeps the component loaded.
+  host.reset();
+  hosttest::PumpMessages();
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(GetModuleHandleW(u"BWDRAV11.dll"), nullptr) << "the component stays loaded";
 }
 
 }  // namespace
